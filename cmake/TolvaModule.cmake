@@ -1,0 +1,21 @@
+# tolva_deliverable(NAME DIR EXPORT_DEFINE [QT] [LINKS ...])
+#
+# Every deliverable is compiled once into an object library NAME_objs (hidden
+# visibility, position-independent). The shipped shared library NAME is linked
+# from those objects; NAME_static, linked from the same objects, lets the tests
+# reach functions the shared library does not export.
+# Sources are gathered from the deliverable's folder tree, so a new module is a
+# new file in its subsystem folder and nothing else.
+function(tolva_deliverable name dir export_define)
+  cmake_parse_arguments(ARG "" "" "LINKS;STATIC_LINKS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  add_library(${name}_objs OBJECT ${srcs})
+  target_compile_definitions(${name}_objs PRIVATE ${export_define})
+  target_link_libraries(${name}_objs PUBLIC tolva_warnings plat ${ARG_LINKS})
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objs>)
+  target_link_libraries(${name} PUBLIC tolva_warnings plat ${ARG_LINKS})
+  add_library(${name}_static STATIC $<TARGET_OBJECTS:${name}_objs>)
+  target_link_libraries(${name}_static PUBLIC tolva_warnings plat ${ARG_STATIC_LINKS})
+  target_compile_definitions(${name}_static PUBLIC TOLVA_STATIC_LINK)
+endfunction()

@@ -1,0 +1,16 @@
+// Tolva: the board editor's entry point.
+#include <QApplication>
+
+#include <clocale>
+
+#include "editor/shell/main_window.h"
+#include "platform/paths.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // Files keep a '.' decimal point and English names whatever the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_TIME, "C");
+  plat::ProgramFolder();
+  return tolva::RunMainWindow();
+}

@@ -1,0 +1,30 @@
+// The program folder and the mapping between stored (Windows-form, CP932)
+// paths and native ones.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The program folder (native UTF-8 path, ending in '/'): $TOLVA_HOME when set,
+// else $XDG_DATA_HOME/tolva (default ~/.local/share/tolva). Created on first
+// use and seeded with the installed data files that are missing there.
+std::string ProgramFolder();
+// The same as a stored-form path (CP932, backslashes, ending in '\').
+std::string ProgramFolderWindows();
+
+// A stored path ("c:\tolva\Pcb\a.tpw", CP932) as a native UTF-8 path:
+// backslashes become slashes ("表"'s trail byte 0x5C is not a separator),
+// "X:\" for any drive letter but Z is the home folder, "Z:\" is "/". A path
+// without a drive stays relative.
+std::string NativePath(std::string_view windows_sjis);
+
+// A native UTF-8 path as a stored path: under the home folder "c:\...",
+// elsewhere "z:\...", CP932 with backslashes.
+std::string WindowsPath(std::string_view native_utf8);
+
+// Where the installed data files (res/) are: $TOLVA_RES_DIR when set, else the
+// folder the build or install placed them in.
+std::string ResourceFolder();
+
+}  // namespace plat

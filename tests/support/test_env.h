@@ -1,0 +1,32 @@
+// What every test gets from the shared test main:
+//  - QT_QPA_PLATFORM=offscreen and one QApplication for the whole binary;
+//  - a fresh temporary folder per test, with TOLVA_HOME, XDG_CONFIG_HOME and
+//    XDG_DATA_HOME pointing into it (removed after the test);
+//  - message boxes and beeps answered by the scripted hook below; a box the
+//    test did not expect fails the test.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/msgbox.h"
+
+namespace tolva::test {
+
+// The current test's temporary folder (native path ending in '/').
+const std::string& TempDir();
+
+// Scripted answers for message boxes. Expect() queues one answer for the next box
+// whose text contains text_part (empty: any box). Boxes shown are recorded.
+struct MsgBoxScript {
+  static void Expect(const std::string& text_part, int answer = plat::IDOK);
+  // Answer every box with 'answer' and record it, without failing (for tests that
+  // only count or inspect boxes).
+  static void AllowAll(int answer = plat::IDOK);
+  static const std::vector<plat::MessageBoxCall>& Shown();
+  static void Clear();
+};
+
+// Beeps seen during the current test, in order.
+const std::vector<unsigned>& Beeps();
+
+}  // namespace tolva::test

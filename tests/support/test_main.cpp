@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+
+#include "tests/support/test_env.h"
+
+namespace tolva::test {
+namespace {
+
+struct Expected {
+  std::string text_part;
+  int answer;
+};
+
+std::mutex g_mutex;
+std::string g_tempdir;
+std::deque<Expected> g_expected;
+std::vector<plat::MessageBoxCall> g_shown;
+std::vector<unsigned> g_beeps;
+bool g_allow_all = false;
+int g_allow_answer = plat::IDOK;
+
+int AnswerBox(const plat::MessageBoxCall& call) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_shown.push_back(call);
+  if (!g_expected.empty()) {
+    Expected e = g_expected.front();
+    if (e.text_part.empty() || call.text.find(e.text_part) != std::string::npos) {
+      g_expected.pop_front();
+      return e.answer;
+    }
+  }
+  if (g_allow_all) return g_allow_answer;
+  ADD_FAILURE() << "unexpected message box: caption \"" << call.caption << "\" text \"" << call.text << "\"";
+  return (call.type & 0xF) == plat::MB_OK ? plat::IDOK : plat::IDCANCEL;
+}
+
+class PerTestEnvironment : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tolva-test-XXXXXX").string();
+    char* made = mkdtemp(tmpl.data());
+    ASSERT_NE(made, nullptr);
+    g_tempdir = std::string(made) + "/";
+    setenv("TOLVA_HOME", (g_tempdir + "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_tempdir + "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_tempdir + "data").c_str(), 1);
+    MsgBoxScript::Clear();
+    std::lock_guard<std::mutex> g(g_mutex);
+    g_beeps.clear();
+  }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    {
+      std::lock_guard<std::mutex> g(g_mutex);
+      if (!g_expected.empty())
+        ADD_FAILURE() << g_expected.size() << " expected message box(es) never shown, first: \""
+                      << g_expected.front().text_part << "\"";
+    }
+    std::error_code ec;
+    if (!info.result()->Failed() || !std::getenv("TOLVA_KEEP_TEMP")) std::filesystem::remove_all(g_tempdir, ec);
+  }
+};
+
+}  // namespace
+
+const std::string& TempDir() { return g_tempdir; }
+
+void MsgBoxScript::Expect(const std::string& text_part, int answer) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_expected.push_back({text_part, answer});
+}
+
+void MsgBoxScript::AllowAll(int answer) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_allow_all = true;
+  g_allow_answer = answer;
+}
+
+const std::vector<plat::MessageBoxCall>& MsgBoxScript::Shown() { return g_shown; }
+
+void MsgBoxScript::Clear() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_expected.clear();
+  g_shown.clear();
+  g_allow_all = false;
+}
+
+const std::vector<unsigned>& Beeps() { return g_beeps; }
+
+}  // namespace tolva::test
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_TIME, "C");
+  plat::SetMessageBoxHook(tolva::test::AnswerBox);
+  plat::SetBeepHook([](unsigned kind) {
+    std::lock_guard<std::mutex> g(tolva::test::g_mutex);
+    tolva::test::g_beeps.push_back(kind);
+  });
+  ::testing::UnitTest::GetInstance()->listeners().Append(new tolva::test::PerTestEnvironment);
+  return RUN_ALL_TESTS();
+}
