@@ -96,6 +96,11 @@ const std::vector<unsigned>& Beeps() { return g_beeps; }
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    // Qt wants a private runtime folder; make one instead of warning about it.
+    std::string rt = (std::filesystem::temp_directory_path() / "tolva-runtime-XXXXXX").string();
+    if (mkdtemp(rt.data())) setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
+  }
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

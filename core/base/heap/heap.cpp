@@ -1,0 +1,116 @@
+// Heap services: zero-filled blocks with their failure messages.
+//
+// NOTES ON THE DESIGN
+// (1) Each block carries a 16-byte head before the caller's bytes: a magic word
+//     and the block's size. The size lets MemReAlloc zero the growth; the magic
+//     lets MemFree recognise a pointer that is not a live block and report it
+//     instead of corrupting the heap.
+// (2) Out-of-memory is a null from the C heap (or an injected failure in tests);
+//     it is reported once by a message box and then by a null result.
+#include "core/base/heap/heap.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/base/heap/heap_internal.h"
+#include "core/base/res/string_table.h"
+
+namespace {
+
+constexpr uint64_t kLiveMagic = 0x51'4E'48'45'41'50'4C'56ull;  // "QNHEAPLV"
+constexpr uint64_t kDeadMagic = 0x51'4E'48'45'41'50'44'44ull;
+
+struct alignas(16) BlockHead {
+  uint64_t magic;
+  uint64_t size;
+};
+static_assert(sizeof(BlockHead) == 16);
+
+std::atomic<long> g_fail_after{-1};
+
+bool InjectedFailure() {
+  long n = g_fail_after.load();
+  while (n >= 0) {
+    if (n == 0) return true;
+    if (g_fail_after.compare_exchange_weak(n, n - 1)) return false;
+  }
+  return false;
+}
+
+BlockHead* HeadOf(const void* block) {
+  return reinterpret_cast<BlockHead*>(const_cast<char*>(static_cast<const char*>(block)) - sizeof(BlockHead));
+}
+
+void Report(plat::Hwnd owner, int string_id, const char* caption, const char* fallback) {
+  plat::MessageBox(owner, QNT_LoadString(string_id), caption ? caption : fallback, plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+}  // namespace
+
+void MemTestFailAfter(long successes) { g_fail_after = successes; }
+
+void* MemAlloc(plat::Hwnd owner, size_t bytes, const char* caption) {
+  void* raw = (bytes > SIZE_MAX - sizeof(BlockHead) || InjectedFailure())
+                  ? nullptr
+                  : std::calloc(1, sizeof(BlockHead) + bytes);
+  if (!raw) {
+    Report(owner, 100, caption, "MemAlloc");
+    return nullptr;
+  }
+  auto* head = static_cast<BlockHead*>(raw);
+  head->magic = kLiveMagic;
+  head->size = bytes;
+  return head + 1;
+}
+
+int MemFree(plat::Hwnd owner, void* block, const char* caption) {
+  if (!block) return 1;
+  BlockHead* head = HeadOf(block);
+  if (head->magic != kLiveMagic) {
+    Report(owner, 101, caption, "MemFree");
+    return 0;
+  }
+  head->magic = kDeadMagic;
+  std::free(head);
+  return 1;
+}
+
+void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* caption) {
+  if (!block) return MemAlloc(owner, bytes, caption ? caption : "MemReAlloc");
+  BlockHead* head = HeadOf(block);
+  if (head->magic != kLiveMagic) {
+    Report(owner, 102, caption, "MemReAlloc");
+    return nullptr;
+  }
+  size_t old = head->size;
+  void* raw = (bytes > SIZE_MAX - sizeof(BlockHead) || InjectedFailure())
+                  ? nullptr
+                  : std::realloc(head, sizeof(BlockHead) + bytes);
+  if (!raw) {
+    Report(owner, 102, caption, "MemReAlloc");
+    return nullptr;
+  }
+  head = static_cast<BlockHead*>(raw);
+  head->size = bytes;
+  if (bytes > old) std::memset(reinterpret_cast<char*>(head + 1) + old, 0, bytes - old);
+  return head + 1;
+}
+
+size_t MemSize(const void* block) { return block ? HeadOf(block)->size : 0; }
+
+int ErrMsgFormat(plat::Hwnd owner, int error, const char* caption) {
+  plat::MessageBeep(plat::MB_ICONSTOP);
+  char buf[1024];
+  // GNU strerror_r returns the text (possibly not in buf).
+  const char* text = strerror_r(error, buf, sizeof buf);
+  return plat::MessageBox(owner, text, caption ? caption : "debug", plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+void* DLL_GetInstance() {
+  static int instance_marker;
+  return &instance_marker;
+}

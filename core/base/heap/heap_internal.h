@@ -1,0 +1,6 @@
+// Test hooks of the heap services.
+#pragma once
+
+// After 'successes' more successful allocations or re-allocations, every further
+// one fails as if the heap were exhausted; -1 turns the injection off.
+void MemTestFailAfter(long successes);

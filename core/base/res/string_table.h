@@ -1,0 +1,7 @@
+// The core library's string resources: texts the other modules load by id
+// (the ids other parts of the system and the tests refer to). Texts are UTF-8.
+#pragma once
+#include "core/qnt_api.h"
+
+// The text of string resource id, or "" when the library has none.
+QNT_API const char* QNT_LoadString(int id);

@@ -1,0 +1,96 @@
+#include "core/base/heap/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/base/heap/heap_internal.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using tolva::test::MsgBoxScript;
+
+struct FailInjection {
+  explicit FailInjection(long after) { MemTestFailAfter(after); }
+  ~FailInjection() { MemTestFailAfter(-1); }
+};
+
+TEST(Heap, ZeroBytesGiveAValidBlock) {
+  void* p = MemAlloc(nullptr, 0, "t");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(MemSize(p), 0u);
+  EXPECT_EQ(MemFree(nullptr, p, "t"), 1);
+}
+
+TEST(Heap, BlocksAreZeroFilled) {
+  auto* p = static_cast<unsigned char*>(MemAlloc(nullptr, 4096, "t"));
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 4096; ++i) ASSERT_EQ(p[i], 0) << i;
+  MemFree(nullptr, p, "t");
+}
+
+TEST(Heap, GrowthKeepsContentAndZeroesTheRest) {
+  auto* p = static_cast<char*>(MemAlloc(nullptr, 8, "t"));
+  std::memcpy(p, "ABCDEFGH", 8);
+  auto* q = static_cast<char*>(MemReAlloc(nullptr, p, 100000, "t"));
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(std::memcmp(q, "ABCDEFGH", 8), 0);
+  for (int i = 8; i < 100000; ++i) ASSERT_EQ(q[i], 0) << i;
+  MemFree(nullptr, q, "t");
+}
+
+struct FailureCase {
+  const char* caption;  // given caption, or null
+  const char* shown;    // caption shown
+};
+
+class AllocFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(AllocFailure, AllocReportsAndReturnsNull) {
+  MsgBoxScript::Expect("メモリ(Heap)の確保に失敗しました．");
+  FailInjection fail(0);
+  EXPECT_EQ(MemAlloc(nullptr, 16, GetParam().caption), nullptr);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  const auto& box = MsgBoxScript::Shown()[0];
+  EXPECT_EQ(box.caption, GetParam().caption ? GetParam().caption : "MemAlloc");
+  EXPECT_EQ(box.type, plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, AllocFailure,
+                         ::testing::Values(FailureCase{nullptr, "MemAlloc"}, FailureCase{"DDM Open", "DDM Open"}),
+                         [](const auto& info) { return info.param.caption ? "GivenCaption" : "NullCaption"; });
+
+TEST(Heap, FailedReAllocKeepsTheOldBlock) {
+  auto* p = static_cast<char*>(MemAlloc(nullptr, 4, "t"));
+  std::memcpy(p, "xyz", 4);
+  MsgBoxScript::Expect("メモリ(Heap)の再確保に失敗しました．");
+  {
+    FailInjection fail(0);
+    EXPECT_EQ(MemReAlloc(nullptr, p, 64, nullptr), nullptr);
+  }
+  EXPECT_EQ(MsgBoxScript::Shown().at(0).caption, "MemReAlloc");
+  EXPECT_STREQ(p, "xyz");
+  EXPECT_EQ(MemSize(p), 4u);
+  EXPECT_EQ(MemFree(nullptr, p, "t"), 1);
+}
+
+TEST(Heap, FreeingAForeignPointerIsReported) {
+  alignas(16) char not_a_block[64] = {};
+  MsgBoxScript::Expect("メモリ(Heap)の解放に失敗しました．");
+  EXPECT_EQ(MemFree(nullptr, not_a_block + 16, nullptr), 0);
+  EXPECT_EQ(MsgBoxScript::Shown().at(0).caption, "MemFree");
+}
+
+TEST(Heap, ErrMsgFormatShowsTheSystemTextWithDebugCaption) {
+  MsgBoxScript::Expect("");
+  ErrMsgFormat(nullptr, ENOENT, nullptr);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "debug");
+  EXPECT_FALSE(MsgBoxScript::Shown()[0].text.empty());
+  EXPECT_EQ(MsgBoxScript::Shown()[0].type & 0xF0, plat::MB_ICONSTOP);
+  ASSERT_EQ(tolva::test::Beeps().size(), 1u);
+  EXPECT_EQ(tolva::test::Beeps()[0], plat::MB_ICONSTOP);
+}
+
+}  // namespace
