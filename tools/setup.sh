@@ -27,12 +27,13 @@ export CCACHE_BASEDIR="$src"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_NOHASHDIR=1
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TOLVA_CMAKE_ARGS:-}
-cmake --build "$build" -j "$(nproc)"
+jobs=${TOLVA_JOBS:-$(nproc)}
+cmake --build "$build" -j "$jobs"
 
 case "$mode" in
   test)
     cd "$build"
-    ctest --output-on-failure -j "$(nproc)"
+    ctest --output-on-failure -j "$jobs"
     ;;
   run)
     exec "$build/editor/Tolva"
