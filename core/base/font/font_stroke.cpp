@@ -6,18 +6,13 @@
 // (1) A font point is scaled, then mirrored and rotated by the text flags, then
 //     moved: the pen origin of a character is itself a design point, so the
 //     advance of each character is rounded once per character.
-// (2) The stroke walk never reads past a glyph's points: a pen lift only
-//     raises the pen, and a stroke starts at the next real point, so a lift at
-//     the end of a glyph (or two in a row) draws nothing further.
-#include <cstring>
-
+// (2) The stroke walk (FntWalkStrokes) never reads past a glyph's points.
 #include "core/base/font/font.h"
+#include "core/base/font/font_internal.h"
 #include "core/base/font/text_line_seam.h"
 #include "core/base/heap/heap.h"
 
 namespace {
-
-bool IsPenLift(const FontPoint& p) { return p.x == kFntPenLift && p.y == kFntPenLift; }
 
 // A stroke list growing one point at a time; null after a heap failure.
 struct StrokeListBuilder {
@@ -55,30 +50,13 @@ FntStrokeList* FNT_Text2Line(const uint16_t* codes, int32_t /*str_width*/, int32
                              PlaceFlags place_flags, int32_t place_x, int32_t place_y) {
   FmtXY origin = geo_seam::MirrorRotate(x, y, place_flags);
   origin = {origin.x + place_x, origin.y + place_y};
-  // A font point in design coordinates, from the pen (relative to the origin).
-  auto place = [&](const FontPoint& fp, FmtXY pen) {
-    FmtXY p = FNT_ConvFntPoint(fp.x, fp.y, height, width_scale, pen.x, pen.y, text_flags);
-    p = geo_seam::MirrorRotate(p.x, p.y, place_flags);
-    return FmtXY{p.x + origin.x, p.y + origin.y};
-  };
-
   StrokeListBuilder out;
-  FmtXY pen = {0, 0};
-  for (int i = 0; i < count && codes; ++i) {
-    const FontGlyph* glyph = FNT_GetFontInformation(codes[i]);
-    if (!glyph) continue;
-    bool pen_up = true;
-    for (int k = 1; k < glyph->count; ++k) {
-      if (IsPenLift(glyph->points[k])) {
-        pen_up = true;
-        continue;
-      }
-      out.Add(pen_up ? kSigPointFirst : kSigPointLine, place(glyph->points[k], pen));
-      pen_up = false;
-    }
-    const FontPoint& adv = glyph->points[0];
-    pen = FNT_ConvFntPoint(adv.x + font_gap, adv.y, height, width_scale, pen.x, pen.y, text_flags);
-  }
+  // The pen runs from (0, 0) relative to the origin; each point is placed
+  // with the part's placement, then moved to the origin.
+  FntWalkStrokes(codes, count, height, width_scale, text_flags, font_gap, FmtXY{0, 0}, [&](bool move, FmtXY p) {
+    p = geo_seam::MirrorRotate(p.x, p.y, place_flags);
+    out.Add(move ? kSigPointFirst : kSigPointLine, {p.x + origin.x, p.y + origin.y});
+  });
   return out.list;
 }
 
