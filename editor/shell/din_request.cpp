@@ -15,9 +15,10 @@
 //     only while armed and while that request is not busy; then the thread is
 //     disarmed and woken. Any other answer (the command thread is working, a
 //     handler answers its own request, the top is busy) is kept, latest wins,
-//     and delivered when the thread is armed again with a top that is not busy.
-//     So a busy request is never answered, and an answer never overwrites one
-//     the command thread has not read yet.
+//     and delivered by the command thread itself when it arms its next wait
+//     (never from the UI thread, which may be running a handler call for the
+//     command at that moment). So a busy request is never answered, and an
+//     answer never overwrites one the command thread has not read yet.
 // (3) Answers 0-4 belong to the request they were given for: a kept one is
 //     delivered only when that request is still on top and nothing was pushed
 //     or closed since (stack serial). A completion (0) of a point request is
@@ -207,7 +208,6 @@ int DIN_PushRequest(DinRequest* req) {
     if (g_count >= kStackSize) return 0;
     g_stack[g_count++] = req;
     ++g_serial;
-    DeliverKeptLocked();
   }
   SHELL_Port().SetStatusText(DIN_GetMessage(req->prompt_no));
   return 1;
@@ -233,7 +233,6 @@ DinRequest* CloseRequest(DinRequest* req) {
   (void)req;
   FreeRequest(g_stack[--g_count]);
   ++g_serial;
-  DeliverKeptLocked();
   return TopLocked();
 }
 
@@ -413,7 +412,6 @@ int DIN_SetBusy(DinRequest* req, int on) {
   if (!req) return 1;
   int old = req->busy;
   req->busy = on;
-  if (!on) DeliverKeptLocked();
   DinMemberClient* client = ENGENV_MemberClient();
   if (!ENGENV_ConcurrentMode() || !client) return old;
   if (on) {

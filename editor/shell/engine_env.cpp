@@ -14,11 +14,15 @@ std::atomic<int> g_abs{0}, g_rel{0}, g_assin{0};
 std::atomic<int> g_jump{0}, g_jump_x{0}, g_jump_y{0};
 std::atomic<int> g_concurrent{0};
 std::atomic<DinMemberClient*> g_client{nullptr};
+std::atomic<void (*)()> g_flush_hook{nullptr};
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 }  // namespace
 
-void ENGENV_FlushDesign() {}
+void ENGENV_FlushDesign() {
+  if (auto hook = g_flush_hook.load()) hook();
+}
+void ENGENV_SetFlushHook(void (*hook)()) { g_flush_hook.store(hook); }
 
 int ENGENV_GetAbsZahyou() { return g_abs.load(kRelaxed); }
 void ENGENV_SetAbsZahyou(int on) { g_abs.store(on, kRelaxed); }

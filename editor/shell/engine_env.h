@@ -10,9 +10,12 @@
 // Opens a design context on the work file, flushes the design file's buffers
 // and closes the context again (the first step of a command's end).
 void ENGENV_FlushDesign();
+// Called by ENGENV_FlushDesign while no design module is wired in (tests
+// watch the order of a command's end through it); null: none.
+void ENGENV_SetFlushHook(void (*hook)());
 
-// The environment's coordinate-input switches (0/1). env is the environment
-// table the caller holds, or null for the open design's.
+// The environment's coordinate-input switches (0/1). env (assign input) is the
+// environment table the caller holds, or null for the open design's.
 int ENGENV_GetAbsZahyou();
 void ENGENV_SetAbsZahyou(int on);
 int ENGENV_GetRelZahyou();
