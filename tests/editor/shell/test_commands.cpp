@@ -110,7 +110,7 @@ int TestCommand(const FuncTblRec* row, int flag, DinRequest* req) {
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
     case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
+      if (spec.reset_modes) FUNC_ResetZahyouModes();
       DIN_CloseRequestsEnd(1, req, row);
       return 0;
     default:

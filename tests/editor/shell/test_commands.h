@@ -19,6 +19,7 @@ struct CommandSpec {
   int close_reply = 1;       // answer to a close request
   bool repeat = false;       // on a complete input: drop the points and wait again (else end)
   bool ignore_terminate = false;
+  bool reset_modes = true;   // FUNC_ResetZahyouModes when it ends
   int next_no = -1;          // >= 0: returned on every answered call (a stray function number)
   size_t leak_bytes = 0;     // counted bytes taken at the start and never given back
   bool finish_at_start = false;  // begins and ends within its start call
