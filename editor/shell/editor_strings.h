@@ -1,0 +1,18 @@
+// The editor's string resources, by id (UTF-8).
+//
+// Id 1 is the request event's name, ids 2 to 180 the prompt texts of the
+// input requests (prompt n is id n + 2), ids from 200 the command engine's
+// messages.
+#pragma once
+
+enum EditorStringId {
+  EDS_DIN_EVENT = 1,
+  EDS_PROMPT_FIRST = 2,
+  EDS_PROMPT_LAST = 180,
+  EDS_FUNC_MEMORY_LEAK = 200,    // "%d" bytes left by a command
+  EDS_FUNC_NO_HANDLER = 201,     // "%d" a function number without a row or handler
+  EDS_FUNC_ENGINE_CAPTION = 202, // caption when no command is running
+};
+
+// The text of string id, or "" when the editor has none.
+const char* EDT_LoadString(int id);

@@ -1,0 +1,49 @@
+// The engine's seam to the design, the environment table and the member
+// client: in-memory values until those modules are wired in.
+//
+// NOTES ON THE DESIGN
+// (1) The switches are relaxed atomics: the option panels and the bars write
+//     them on the UI thread while the command thread reads them.
+#include "editor/shell/engine_env.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_abs{0}, g_rel{0}, g_assin{0};
+std::atomic<int> g_jump{0}, g_jump_x{0}, g_jump_y{0};
+std::atomic<int> g_concurrent{0};
+std::atomic<DinMemberClient*> g_client{nullptr};
+std::atomic<void (*)()> g_flush_hook{nullptr};
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
+}  // namespace
+
+void ENGENV_FlushDesign() {
+  if (auto hook = g_flush_hook.load()) hook();
+}
+void ENGENV_SetFlushHook(void (*hook)()) { g_flush_hook.store(hook); }
+
+int ENGENV_GetAbsZahyou() { return g_abs.load(kRelaxed); }
+void ENGENV_SetAbsZahyou(int on) { g_abs.store(on, kRelaxed); }
+int ENGENV_GetRelZahyou() { return g_rel.load(kRelaxed); }
+void ENGENV_SetRelZahyou(int on) { g_rel.store(on, kRelaxed); }
+int ENGENV_GetAssInZahyou() { return g_assin.load(kRelaxed); }
+void ENGENV_SetAssInZahyou(void*, int on) { g_assin.store(on, kRelaxed); }
+
+int ENGENV_GetCursorJump() { return g_jump.load(kRelaxed); }
+void ENGENV_SetCursorJump(int on) { g_jump.store(on, kRelaxed); }
+void ENGENV_GetCsrJmpXY(int* x, int* y) {
+  *x = g_jump_x.load(kRelaxed);
+  *y = g_jump_y.load(kRelaxed);
+}
+void ENGENV_SetCsrJmpXY(int x, int y) {
+  g_jump_x.store(x, kRelaxed);
+  g_jump_y.store(y, kRelaxed);
+}
+
+int ENGENV_ConcurrentMode() { return g_concurrent.load(kRelaxed); }
+void ENGENV_SetConcurrentMode(int mode) { g_concurrent.store(mode, kRelaxed); }
+
+void ENGENV_SetMemberClient(DinMemberClient* client) { g_client.store(client); }
+DinMemberClient* ENGENV_MemberClient() { return g_client.load(); }

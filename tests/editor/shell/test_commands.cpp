@@ -1,0 +1,122 @@
+#include "tests/editor/shell/test_commands.h"
+
+#include <map>
+#include <mutex>
+
+#include "editor/shell/func_engine.h"
+
+namespace tolva::test {
+namespace {
+
+std::mutex g_mutex;
+std::map<int, CommandSpec> g_specs;
+std::map<int, std::vector<Seen>> g_seen;
+
+CommandSpec SpecOf(int func_no) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_specs[func_no];
+}
+
+void Note(int func_no, Seen s) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_seen[func_no].push_back(std::move(s));
+}
+
+Seen Observe(const FuncTblRec* row, int flag, const DinRequest* req) {
+  Seen s;
+  s.flag = flag;
+  s.kind = DIN_GetAnswerKind(req);
+  s.value = DIN_GetAnswerValue(req);
+  s.items = DIN_GetItemCount(req);
+  DIN_GetItemPoint(req, 1, &s.x, &s.y);
+  s.integer = DIN_GetIntegerAnswer(req);
+  s.real = DIN_GetFloatAnswer(req);
+  s.text = DIN_GetStringAnswer(req);
+  DIN_GetZahyouAnswer(req, &s.zx, &s.zy);
+  s.work = FUNC_GetWork(row);
+  s.thread = std::this_thread::get_id();
+  return s;
+}
+
+int Start(const FuncTblRec* row, const CommandSpec& spec) {
+  if (!FUNC_Begin(row)) return 0;
+  if (spec.leak_bytes) FUNC_Alloc(row, spec.leak_bytes);
+  if (spec.finish_at_start) {
+    FUNC_End(row);
+    return 0;
+  }
+  DinRequest* req = CreateRequestNoLock(row->func_no, spec.type, 0, spec.prompt, 0, spec.record ? spec.record() : nullptr);
+  DIN_PushRequest(req);
+  return 0;
+}
+
+}  // namespace
+
+void TestCommands::Reset() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_specs.clear();
+  g_seen.clear();
+}
+
+void TestCommands::Configure(int func_no, CommandSpec spec) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_specs[func_no] = std::move(spec);
+}
+
+std::vector<Seen> TestCommands::SeenBy(int func_no) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  return g_seen[func_no];
+}
+
+std::vector<int> TestCommands::KindsSeenBy(int func_no) {
+  std::vector<int> kinds;
+  for (const Seen& s : SeenBy(func_no))
+    if (s.flag == 1) kinds.push_back(s.kind);
+  return kinds;
+}
+
+int TestCommand(const FuncTblRec* row, int flag, DinRequest* req) {
+  CommandSpec spec = SpecOf(row->func_no);
+  Note(row->func_no, Observe(row, flag, req));
+  if (flag == 0) return Start(row, spec);
+
+  DIN_SetBusy(req, 1);
+  if (spec.on_answer) spec.on_answer(row, req);
+  int kind = DIN_GetAnswerKind(req);
+  if (kind == DIN_ANS_CLOSE) {
+    DIN_SetCloseReply(req, spec.close_reply);
+    DIN_SetBusy(req, 0);
+    return 0;
+  }
+  if (kind == DIN_ANS_TERMINATE && spec.ignore_terminate) {
+    DIN_SetBusy(req, 0);
+    return 0;
+  }
+  if (spec.next_no >= 0 && kind != DIN_ANS_TERMINATE) {
+    DIN_SetBusy(req, 0);
+    return spec.next_no;
+  }
+  switch (kind) {
+    case DIN_ANS_INPUT:
+      if (spec.repeat) {
+        while (DIN_DropLastItem(req) > 0) {
+        }
+        DIN_SetBusy(req, 0);
+        return 0;
+      }
+      [[fallthrough]];
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+    case DIN_ANS_TERMINATE:
+      if (spec.reset_modes) FUNC_ResetZahyouModes();
+      DIN_CloseRequestsEnd(1, req, row);
+      return 0;
+    default:
+      DIN_SetBusy(req, 0);
+      return 2;
+  }
+}
+
+}  // namespace tolva::test

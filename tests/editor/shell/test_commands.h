@@ -1,0 +1,55 @@
+// A scripted command for engine tests: one handler that follows the handler
+// protocol and does, per function number, what the test configured, recording
+// every call it gets.
+#pragma once
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/shell/din_request.h"
+#include "editor/shell/func_table.h"
+
+namespace tolva::test {
+
+struct CommandSpec {
+  int type = DIN_REQ_POINT;  // the request it pushes when it starts
+  int prompt = 40;
+  std::function<void*()> record;  // its item record (null: the default buffer)
+  int close_reply = 1;       // answer to a close request
+  bool repeat = false;       // on a complete input: drop the points and wait again (else end)
+  bool ignore_terminate = false;
+  bool reset_modes = true;   // FUNC_ResetZahyouModes when it ends
+  int next_no = -1;          // >= 0: returned on every answered call (a stray function number)
+  size_t leak_bytes = 0;     // counted bytes taken at the start and never given back
+  bool finish_at_start = false;  // begins and ends within its start call
+  // Runs on an answered call with the request busy, before the step decides.
+  std::function<void(const FuncTblRec* row, DinRequest* req)> on_answer;
+};
+
+// One call the handler got.
+struct Seen {
+  int flag = 0;
+  int kind = -1;
+  int value = 0;
+  int items = 0;
+  int x = 0, y = 0;  // item 1
+  int integer = 0;
+  double real = 0;
+  std::string text;  // Shift-JIS
+  int zx = 0, zy = 0;
+  void* work = nullptr;
+  std::thread::id thread;
+};
+
+struct TestCommands {
+  static void Reset();
+  static void Configure(int func_no, CommandSpec spec);
+  static std::vector<Seen> SeenBy(int func_no);
+  // The kinds of the answered calls func_no got, in order.
+  static std::vector<int> KindsSeenBy(int func_no);
+};
+
+int TestCommand(const FuncTblRec* row, int flag, DinRequest* req);
+
+}  // namespace tolva::test
