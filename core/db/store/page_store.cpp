@@ -66,13 +66,13 @@ std::vector<DAMPageMoveObserver>& Observers() {
   return *v;
 }
 
-void NotifyMoved(WPSHandle store, DAMPageNo no, void* newData) {
+void NotifyMoved(WPSHandle store, DAMPageNo no, void* oldData, void* newData) {
   std::vector<DAMPageMoveObserver> copy;
   {
     std::lock_guard<std::mutex> lock(g_observerMutex);
     copy = Observers();
   }
-  for (auto* fn : copy) fn(store, no, newData);
+  for (auto* fn : copy) fn(store, no, oldData, newData);
 }
 
 bool HasSlot(uint32_t code) { return code < static_cast<uint32_t>(kDamCodesWithPages); }
@@ -347,7 +347,7 @@ void* DAM_ReSizePage(DAMHandle* h, void* data, uint32_t newDataSize, void** oldC
   RetireBlock(store, old);
   MakeHead(store, p);
   if (oldCopy) *oldCopy = copy;
-  NotifyMoved(store, no, DAM_GetPageData(p));
+  NotifyMoved(store, no, data, DAM_GetPageData(p));
   return DAM_GetPageData(p);
 }
 
@@ -364,7 +364,7 @@ int DAM_DeletePage(DAMHandle* h, DAMPageNo no) {
   WpsSlot* entry = DirEntry(store, no, false);
   entry->pageNo = entry->offset = 0;
   RetireBlock(store, p);
-  NotifyMoved(store, no, nullptr);
+  NotifyMoved(store, no, DAM_GetPageData(p), nullptr);
   return 1;
 }
 
@@ -488,7 +488,7 @@ plat::Hwnd DAM_GetOwnerWindow() { return g_owner; }
 int DAM_Clear(DAMHandle* h) {
   if (!h) return 0;
   WPS_Clear(h->store);
-  NotifyMoved(h->store, 0, nullptr);
+  NotifyMoved(h->store, 0, nullptr, nullptr);
   return 1;
 }
 

@@ -2,10 +2,11 @@
 #pragma once
 #include "core/db/store/page_store.h"
 
-// Told after a page of 'store' moved (re-sized: newData its new data pointer)
-// or went away (deleted: newData null; store cleared: no == 0). Design
-// contexts refresh the pointers they cache through it.
-using DAMPageMoveObserver = void (*)(WPSHandle store, DAMPageNo no, void* newData);
+// Told after a page of 'store' moved (re-sized: oldData its former, newData
+// its new data pointer) or went away (deleted: newData null; store cleared:
+// no 0 and both pointers null). Design contexts refresh the pointers they
+// cache through it.
+using DAMPageMoveObserver = void (*)(WPSHandle store, DAMPageNo no, void* oldData, void* newData);
 void DAM_AddPageMoveObserver(DAMPageMoveObserver observer);
 void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer);
 

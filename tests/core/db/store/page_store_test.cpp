@@ -273,9 +273,14 @@ TEST_F(PageStore, FullStoreShowsString205AndFails) {
 }
 
 TEST_F(PageStore, ObserversHearOfMovesAndDeletions) {
-  static std::vector<std::pair<DAMPageNo, void*>> seen;
+  struct Seen {
+    DAMPageNo no;
+    void* oldData;
+    void* newData;
+  };
+  static std::vector<Seen> seen;
   seen.clear();
-  auto observer = +[](WPSHandle, DAMPageNo no, void* data) { seen.emplace_back(no, data); };
+  auto observer = +[](WPSHandle, DAMPageNo no, void* o, void* n) { seen.push_back({no, o, n}); };
   DAM_AddPageMoveObserver(observer);
   void* p = Create(10, 0x1010);
   DAMPageNo no = No(p);
@@ -284,9 +289,13 @@ TEST_F(PageStore, ObserversHearOfMovesAndDeletions) {
   DAM_Clear(h);
   DAM_RemovePageMoveObserver(observer);
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0], std::make_pair(no, q));
-  EXPECT_EQ(seen[1], std::make_pair(no, static_cast<void*>(nullptr)));
-  EXPECT_EQ(seen[2].first, 0u);
+  EXPECT_EQ(seen[0].no, no);
+  EXPECT_EQ(seen[0].oldData, p);
+  EXPECT_EQ(seen[0].newData, q);
+  EXPECT_EQ(seen[1].no, no);
+  EXPECT_EQ(seen[1].oldData, q);
+  EXPECT_EQ(seen[1].newData, nullptr);
+  EXPECT_EQ(seen[2].no, 0u);
 }
 
 TEST_F(PageStore, RebuildChainsRestoresAllocationOrderForPlanesShapesAndParts) {
