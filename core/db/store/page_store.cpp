@@ -494,3 +494,8 @@ int DAM_Clear(DAMHandle* h) {
 
 void DAM_SetStoreHandle(WPSHandle store, intptr_t, intptr_t, void*) { g_store = store; }
 WPSHandle DAM_GetStoreHandle() { return g_store; }
+
+DataPH* DAM_GetChainHead(WPSHandle store, uint32_t damCode) {
+  if (!store || !HasSlot(damCode)) return nullptr;
+  return HeaderAt(store, WPS_GetSlot(store, static_cast<int>(damCode))->offset);
+}

@@ -13,3 +13,6 @@ void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer);
 // The header of a live page of the store, or null (no DAM error set): the
 // lookup every walker uses.
 DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no);
+
+// The head (newest page) of the code chain of 'damCode', or null.
+DataPH* DAM_GetChainHead(WPSHandle store, uint32_t damCode);
