@@ -1,0 +1,27 @@
+// A design in a small store in memory, registered as the work store, with one
+// design context open on it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "core/db/store/design_context.h"
+#include "core/db/store/work_file_internal.h"
+
+namespace tolva::test {
+
+struct MemoryStore : ::testing::Test {
+  WPSHandle store = nullptr;
+  DDMContext* ctx = nullptr;
+  void SetUp() override {
+    store = WPS_OpenInMemory(32 * 1048576);
+    ctx = DDM_Open(store);
+    ASSERT_NE(ctx, nullptr);
+  }
+  void TearDown() override {
+    DDM_Close(ctx);
+    WPS_Close(store);
+  }
+  DAMHandle* dam() { return DDM_GetDamHandle(ctx); }
+  DAMPageNo No(const void* data) { return DAM_GetPageNo(dam(), data); }
+};
+
+}  // namespace tolva::test
