@@ -31,6 +31,7 @@ struct alignas(16) BlockHead {
 static_assert(sizeof(BlockHead) == 16);
 
 std::atomic<long> g_fail_after{-1};
+std::atomic<long> g_live_blocks{0};
 
 bool InjectedFailure() {
   long n = g_fail_after.load();
@@ -52,6 +53,7 @@ void Report(plat::Hwnd owner, int string_id, const char* caption, const char* fa
 }  // namespace
 
 void MemTestFailAfter(long successes) { g_fail_after = successes; }
+long MemTestLiveBlocks() { return g_live_blocks.load(); }
 
 void* MemAlloc(plat::Hwnd owner, size_t bytes, const char* caption) {
   void* raw = (bytes > SIZE_MAX - sizeof(BlockHead) || InjectedFailure())
@@ -64,6 +66,7 @@ void* MemAlloc(plat::Hwnd owner, size_t bytes, const char* caption) {
   auto* head = static_cast<BlockHead*>(raw);
   head->magic = kLiveMagic;
   head->size = bytes;
+  g_live_blocks.fetch_add(1, std::memory_order_relaxed);
   return head + 1;
 }
 
@@ -75,6 +78,7 @@ int MemFree(plat::Hwnd owner, void* block, const char* caption) {
     return 0;
   }
   head->magic = kDeadMagic;
+  g_live_blocks.fetch_sub(1, std::memory_order_relaxed);
   std::free(head);
   return 1;
 }

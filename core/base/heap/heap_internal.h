@@ -4,3 +4,7 @@
 // After 'successes' more successful allocations or re-allocations, every further
 // one fails as if the heap were exhausted; -1 turns the injection off.
 void MemTestFailAfter(long successes);
+
+// Blocks taken and not yet freed (process-wide), for tests that check a
+// function gives back everything it took.
+long MemTestLiveBlocks();

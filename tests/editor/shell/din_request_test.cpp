@@ -3,7 +3,8 @@
 #include "editor/shell/din_request.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
+
+#include "core/base/heap/heap_internal.h"
 
 #include <atomic>
 #include <chrono>
@@ -138,31 +139,17 @@ TEST_F(DinRequestTest, PushShowsThePromptAndCloseReturnsTheRequestBelow) {
 }
 
 TEST_F(DinRequestTest, CloseFreesRubberBandItemsAndRequest) {
-  // The heap's in-use figure sees a freed block only when it goes back to the
-  // arena: fill the thread cache of the request's block size first (the
-  // heap takes its blocks with calloc, which bypasses that cache), and give
-  // the list and the record sizes above the cache's range.
-  constexpr size_t kHead = 16;  // the heap's block head
-  void* fill[7];
-  for (void*& p : fill) p = std::malloc(kHead + sizeof(DinRequest));
-  for (void* p : fill) std::free(p);
   DIN_GetMessage(0);  // the prompt cache is filled once and kept
-  size_t before = mallinfo2().uordblks;
-
+  long before = MemTestLiveBlocks();
   StringIORec* record = StringIO("", 4000, 0, 0);
   DinRequest* req = CreateRequestNoLock(40, DIN_REQ_STRING, 0, 0, 0, record);
   auto* list = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(200), "test"));
   list->step_count = 200;
   req->rubber = list;
   ASSERT_EQ(DIN_PushRequest(req), 1);
-  size_t held = mallinfo2().uordblks;
-  if (held == before) {
-    CloseRequest(req);
-    GTEST_SKIP() << "the heap's statistics are not kept (sanitizer build)";
-  }
-  EXPECT_GE(held - before, sizeof(DinRequest) + 4000 + RubberListBytes(200));
+  EXPECT_GE(MemTestLiveBlocks() - before, 3);
   EXPECT_EQ(CloseRequest(req), nullptr);
-  EXPECT_EQ(mallinfo2().uordblks, before);
+  EXPECT_EQ(MemTestLiveBlocks(), before);
 }
 
 TEST_F(DinRequestTest, AnswerWritesKindValueDataAndWakesTheWaiter) {
