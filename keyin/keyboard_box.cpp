@@ -77,6 +77,27 @@ bool ToUnits(double mm, int32_t* out) {
 
 }  // namespace
 
+BoxRequest StringRequest(char* text, int max_len, bool show_initial, int check_mode) {
+  return {.mode = EntryMode::kString, .show_initial = show_initial, .check_mode = check_mode, .text = text,
+          .max_len = std::max(max_len, 0)};
+}
+
+BoxRequest IntegerRequest(int32_t* values, int32_t min, int32_t max, int count, bool show_initial) {
+  return {.mode = EntryMode::kInteger, .count = count, .show_initial = show_initial, .check_mode = 1,
+          .ints = values, .int_min = min, .int_max = max};
+}
+
+BoxRequest RealRequest(double* values, double min, double max, int count, bool show_initial) {
+  return {.mode = EntryMode::kReal, .count = count, .show_initial = show_initial, .check_mode = 1,
+          .reals = values, .real_min = min, .real_max = max};
+}
+
+BoxRequest CoordRequest(EntryMode mode, QuilletPoint* points, int32_t min_x, int32_t max_x, int32_t min_y,
+                        int32_t max_y, int count, bool show_initial) {
+  return {.mode = mode, .count = count, .show_initial = show_initial, .check_mode = 1, .points = points,
+          .x_min = min_x, .x_max = max_x, .y_min = min_y, .y_max = max_y};
+}
+
 KeyboardBox::KeyboardBox(QuilletParam* param, QuilletCharCheck check, const BoxRequest& request)
     : param_(param), check_(check), req_(request) {
   if (req_.count < 1) req_.count = 1;
@@ -414,8 +435,7 @@ void KeyboardBox::Enter() {
       accepted_ = text;
       result_ = kBoxAccepted;
       return;
-    case EntryMode::kInteger: TakeInteger(text); return;
-    case EntryMode::kReal: TakeReal(text); return;
+    case EntryMode::kInteger: case EntryMode::kReal: TakeNumber(text); return;
     default: TakeCoordinate(text); return;
   }
 }
@@ -433,29 +453,22 @@ void KeyboardBox::ShowValue() {
   }
 }
 
-bool KeyboardBox::TakeInteger(std::string_view text) {
+// Integer and real modes: one number in the limits, an integer truncated
+// toward zero.
+bool KeyboardBox::TakeNumber(std::string_view text) {
+  bool integer = req_.mode == EntryMode::kInteger;
+  double lo = integer ? req_.int_min : req_.real_min;
+  double hi = integer ? req_.int_max : req_.real_max;
   double v;
   size_t used;
   // A text that holds no number ("-") is refused like a value out of range.
-  if (!ReadNumber(text, &v, &used) || !(v >= req_.int_min && v <= req_.int_max)) {
+  if (!ReadNumber(text, &v, &used) || !(v >= lo && v <= hi)) {
     OutOfRange();
     return false;
   }
-  req_.ints[index_++] = static_cast<int32_t>(std::trunc(v));
-  if (index_ >= req_.count) result_ = kBoxAccepted;
-  else ShowValue();
-  return true;
-}
-
-bool KeyboardBox::TakeReal(std::string_view text) {
-  double v;
-  size_t used;
-  if (!ReadNumber(text, &v, &used) || !(v >= req_.real_min && v <= req_.real_max)) {
-    OutOfRange();
-    return false;
-  }
-  req_.reals[index_++] = v;
-  if (index_ >= req_.count) result_ = kBoxAccepted;
+  if (integer) req_.ints[index_] = static_cast<int32_t>(std::trunc(v));
+  else req_.reals[index_] = v;
+  if (++index_ >= req_.count) result_ = kBoxAccepted;
   else ShowValue();
   return true;
 }

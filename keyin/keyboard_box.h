@@ -29,14 +29,27 @@ struct BoxRequest {
   int max_len = 0;
   // integer
   int32_t* ints = nullptr;
-  int32_t int_min = 0, int_max = 0;
+  int32_t int_min = 0;
+  int32_t int_max = 0;
   // real
   double* reals = nullptr;
-  double real_min = 0, real_max = 0;
+  double real_min = 0;
+  double real_max = 0;
   // coordinates (mode 3 uses the X range for both axes)
   QuilletPoint* points = nullptr;
-  int32_t x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+  int32_t x_min = 0;
+  int32_t x_max = 0;
+  int32_t y_min = 0;
+  int32_t y_max = 0;
 };
+
+// Requests of the entry functions (numeric modes check with mode 1).
+BoxRequest StringRequest(char* text, int max_len, bool show_initial, int check_mode);
+BoxRequest IntegerRequest(int32_t* values, int32_t min, int32_t max, int count, bool show_initial);
+BoxRequest RealRequest(double* values, double min, double max, int count, bool show_initial);
+// mode kCoord reads only the X range (for both axes).
+BoxRequest CoordRequest(EntryMode mode, QuilletPoint* points, int32_t min_x, int32_t max_x, int32_t min_y,
+                        int32_t max_y, int count, bool show_initial);
 
 // Results of a box.
 inline constexpr int kBoxRunning = -1;
@@ -146,8 +159,7 @@ class KeyboardBox {
   void LeaveNumbering();
   void Escape();
   void BeginRegister();
-  bool TakeInteger(std::string_view text);
-  bool TakeReal(std::string_view text);
+  bool TakeNumber(std::string_view text);
   bool TakeCoordinate(std::string_view text);
   void ShowValue();
   void OutOfRange();

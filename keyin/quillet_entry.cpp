@@ -71,13 +71,8 @@ int RunBox(plat::Hwnd owner, const BoxRequest& request, std::string* accepted) {
 }
 
 // Numeric boxes need somewhere to write and at least one value.
-bool NumericArgsValid(const void* values, int count) { return values && count >= 1; }
-
-int RunNumeric(plat::Hwnd owner, BoxRequest req, const void* values, int count, int show_initial) {
-  if (!NumericArgsValid(values, count)) return 0;
-  req.count = count;
-  req.show_initial = show_initial != 0;
-  req.check_mode = 1;
+int RunNumeric(plat::Hwnd owner, const BoxRequest& req, const void* values) {
+  if (!values || req.count < 1) return 0;
   return RunBox(owner, req, nullptr);
 }
 
@@ -148,12 +143,7 @@ QUILLET_API int QuilletInitialize(void* /*instance*/, QuilletParam* param, Quill
 
 QUILLET_API int QuilletString(plat::Hwnd owner, char* buf, int max_len, int show_initial, int check_mode) {
   if (!buf) return 0;
-  BoxRequest req;
-  req.mode = EntryMode::kString;
-  req.text = buf;
-  req.max_len = std::max(max_len, 0);
-  req.show_initial = show_initial != 0;
-  req.check_mode = check_mode;
+  BoxRequest req = quillet::StringRequest(buf, max_len, show_initial != 0, check_mode);
   std::string text;
   int result = quillet::RunBox(owner, req, &text);
   if (result != quillet::kBoxAccepted) return result;
@@ -167,42 +157,23 @@ QUILLET_API int QuilletString(plat::Hwnd owner, char* buf, int max_len, int show
 
 QUILLET_API int QuilletInteger(plat::Hwnd owner, int32_t* values, int32_t min, int32_t max, int count,
                                int show_initial) {
-  BoxRequest req;
-  req.mode = EntryMode::kInteger;
-  req.ints = values;
-  req.int_min = min;
-  req.int_max = max;
-  return quillet::RunNumeric(owner, req, values, count, show_initial);
+  return quillet::RunNumeric(owner, quillet::IntegerRequest(values, min, max, count, show_initial != 0), values);
 }
 
 QUILLET_API int QuilletFloat(plat::Hwnd owner, double* values, double min, double max, int count,
                              int show_initial) {
-  BoxRequest req;
-  req.mode = EntryMode::kReal;
-  req.reals = values;
-  req.real_min = min;
-  req.real_max = max;
-  return quillet::RunNumeric(owner, req, values, count, show_initial);
+  return quillet::RunNumeric(owner, quillet::RealRequest(values, min, max, count, show_initial != 0), values);
 }
 
 QUILLET_API int QuilletZahyou(plat::Hwnd owner, QuilletPoint* points, int32_t min, int32_t max, int count,
                               int show_initial) {
-  BoxRequest req;
-  req.mode = EntryMode::kCoord;
-  req.points = points;
-  req.x_min = req.y_min = min;
-  req.x_max = req.y_max = max;
-  return quillet::RunNumeric(owner, req, points, count, show_initial);
+  BoxRequest req = quillet::CoordRequest(EntryMode::kCoord, points, min, max, min, max, count, show_initial != 0);
+  return quillet::RunNumeric(owner, req, points);
 }
 
 QUILLET_API int QuilletZahyou2(plat::Hwnd owner, QuilletPoint* points, int32_t min_x, int32_t max_x,
                                int32_t min_y, int32_t max_y, int count, int show_initial) {
-  BoxRequest req;
-  req.mode = EntryMode::kCoord2;
-  req.points = points;
-  req.x_min = min_x;
-  req.x_max = max_x;
-  req.y_min = min_y;
-  req.y_max = max_y;
-  return quillet::RunNumeric(owner, req, points, count, show_initial);
+  BoxRequest req =
+      quillet::CoordRequest(EntryMode::kCoord2, points, min_x, max_x, min_y, max_y, count, show_initial != 0);
+  return quillet::RunNumeric(owner, req, points);
 }

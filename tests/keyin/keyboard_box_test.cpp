@@ -22,7 +22,7 @@ TEST_F(KeyboardBoxTest, IntegerTruncatesTowardZero) {
   for (const Case& c : cases) {
     int32_t v = 7;
     param_->memo_x = c.memo;
-    KeyboardBox box = Box(IntegerRequest(&v, -100, 100));
+    KeyboardBox box = Box(Int(&v, -100, 100));
     box.PressKey(kIdMemoX);  // "12.90000": the memo is inserted as it stands
     box.PressKey(kIdEnter);
     EXPECT_EQ(box.Result(), kBoxAccepted) << c.memo;
@@ -32,7 +32,7 @@ TEST_F(KeyboardBoxTest, IntegerTruncatesTowardZero) {
 
 TEST_F(KeyboardBoxTest, IntegerOutOfRangeIsRefusedAndKeptForCorrection) {
   int32_t v = 7;
-  KeyboardBox box = Box(IntegerRequest(&v, 0, 100));
+  KeyboardBox box = Box(Int(&v, 0, 100));
   MsgBoxScript::Expect("入力値が範囲外です");
   Line(box, "101");
   EXPECT_FALSE(box.Done());
@@ -50,7 +50,7 @@ TEST_F(KeyboardBoxTest, IntegerOutOfRangeIsRefusedAndKeptForCorrection) {
 
 TEST_F(KeyboardBoxTest, TextWithoutNumberIsRefusedAsOutOfRange) {
   int32_t v = 7;
-  KeyboardBox box = Box(IntegerRequest(&v, -100, 100));
+  KeyboardBox box = Box(Int(&v, -100, 100));
   MsgBoxScript::Expect("入力値が範囲外です");
   Line(box, "-");
   EXPECT_FALSE(box.Done());
@@ -59,7 +59,7 @@ TEST_F(KeyboardBoxTest, TextWithoutNumberIsRefusedAsOutOfRange) {
 
 TEST_F(KeyboardBoxTest, NumericFilterDropsSilentlyAfterTheCheck) {
   int32_t v = 0;
-  KeyboardBox box = Box(IntegerRequest(&v, -100, 100));
+  KeyboardBox box = Box(Int(&v, -100, 100));
   box.TypeText("1a.,-2");  // letters and '.' ',' pass the check (below 128) but not the filter
   EXPECT_EQ(box.Text(), "1-2");
   EXPECT_TRUE(Beeps().empty());
@@ -72,9 +72,7 @@ TEST_F(KeyboardBoxTest, NumericFilterDropsSilentlyAfterTheCheck) {
 
 TEST_F(KeyboardBoxTest, SeveralValuesAreWrittenAsTheyAreTaken) {
   int32_t v[3] = {1, 2, 3};
-  BoxRequest r = IntegerRequest(v, 0, 100, 3);
-  r.show_initial = true;
-  KeyboardBox box = Box(r);
+  KeyboardBox box = Box(IntegerRequest(v, 0, 100, 3, true));
   EXPECT_EQ(box.Text(), "1");
   box.PressKey(kIdAc);
   Line(box, "40");
@@ -91,15 +89,7 @@ TEST_F(KeyboardBoxTest, SeveralValuesAreWrittenAsTheyAreTaken) {
 
 TEST_F(KeyboardBoxTest, RealShowsFiveDecimalsAndRefusesComma) {
   double v[2] = {1.25, -0.5};
-  BoxRequest r;
-  r.mode = EntryMode::kReal;
-  r.reals = v;
-  r.real_min = -10;
-  r.real_max = 10;
-  r.count = 2;
-  r.show_initial = true;
-  r.check_mode = 1;
-  KeyboardBox box = Box(r);
+  KeyboardBox box = Box(RealRequest(v, -10, 10, 2, true));
   EXPECT_EQ(box.Text(), "1.25000");
   EXPECT_FALSE(box.KeyEnabled(kIdComma1));
   EXPECT_TRUE(box.KeyEnabled(kIdPeriod1));
@@ -116,7 +106,7 @@ TEST_F(KeyboardBoxTest, RealShowsFiveDecimalsAndRefusesComma) {
 
 TEST_F(KeyboardBoxTest, CoordinateTypedInTwoStages) {
   QuilletPoint p{0, 0};
-  KeyboardBox box = Box(CoordRequest(&p, -1000000, 1000000, -1000000, 1000000));
+  KeyboardBox box = Box(Coord(&p, -1000000, 1000000, -1000000, 1000000));
   EXPECT_EQ(box.PromptId(), kStrPromptCoord);
   Line(box, "1.5");
   EXPECT_FALSE(box.Done());
@@ -137,7 +127,7 @@ TEST_F(KeyboardBoxTest, CoordinateRoundsTypedMillimetres) {
   } cases[] = {{"0.3,0.3", {30000, 30000}}, {"-0.3,1.00001", {-30000, 100001}}, {"0.000009,0", {1, 0}}};
   for (const Case& c : cases) {
     QuilletPoint p{9, 9};
-    KeyboardBox box = Box(CoordRequest(&p, -1000000, 1000000, -1000000, 1000000));
+    KeyboardBox box = Box(Coord(&p, -1000000, 1000000, -1000000, 1000000));
     Line(box, c.typed);
     EXPECT_EQ(box.Result(), kBoxAccepted) << c.typed;
     EXPECT_EQ(p.x, c.want.x) << c.typed;
@@ -147,7 +137,7 @@ TEST_F(KeyboardBoxTest, CoordinateRoundsTypedMillimetres) {
 
 TEST_F(KeyboardBoxTest, SecondRangeHoldsForYOnlyInModeFour) {
   QuilletPoint p{0, 0};
-  KeyboardBox box = Box(CoordRequest(&p, 0, 100000, 500000, 600000));
+  KeyboardBox box = Box(Coord(&p, 0, 100000, 500000, 600000));
   MsgBoxScript::Expect("入力値が範囲外です");
   Line(box, "1,2");  // y = 2 mm below the Y range
   EXPECT_TRUE(box.XStage());
@@ -166,7 +156,7 @@ TEST_F(KeyboardBoxTest, SecondRangeHoldsForYOnlyInModeFour) {
 
 TEST_F(KeyboardBoxTest, ModeThreeUsesOneRangeForBothAxes) {
   QuilletPoint p{0, 0};
-  BoxRequest r = CoordRequest(&p, 0, 100000, 500000, 600000);
+  BoxRequest r = Coord(&p, 0, 100000, 500000, 600000);
   r.mode = EntryMode::kCoord;  // the Y limits of the request are not used
   KeyboardBox box = Box(r);
   Line(box, "1,0.5");
@@ -176,7 +166,7 @@ TEST_F(KeyboardBoxTest, ModeThreeUsesOneRangeForBothAxes) {
 
 TEST_F(KeyboardBoxTest, HugeCoordinateIsOutOfRangeNotWrapped) {
   QuilletPoint p{0, 0};
-  KeyboardBox box = Box(CoordRequest(&p, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX));
+  KeyboardBox box = Box(Coord(&p, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX));
   MsgBoxScript::Expect("入力値が範囲外です");
   Line(box, "99999999,0");
   EXPECT_FALSE(box.Done());
@@ -186,7 +176,7 @@ TEST_F(KeyboardBoxTest, HugeCoordinateIsOutOfRangeNotWrapped) {
 
 TEST_F(KeyboardBoxTest, EmptyEnterDoesNothing) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   box.PressKey(kIdEnter);
   EXPECT_FALSE(box.Done());
   EXPECT_EQ(param_->history_count, 0);
@@ -195,7 +185,7 @@ TEST_F(KeyboardBoxTest, EmptyEnterDoesNothing) {
 
 TEST_F(KeyboardBoxTest, RefusedDoubleByteCharacterIsDroppedWhole) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15, false, 1));
+  KeyboardBox box = Box(Str(buf, 15, false, 1));
   box.TypeText("A表B");  // 表 is 0x95 0x5C in CP932: neither byte may remain
   EXPECT_EQ(box.Text(), "AB");
   ASSERT_FALSE(CheckCalls().empty());
@@ -205,7 +195,7 @@ TEST_F(KeyboardBoxTest, RefusedDoubleByteCharacterIsDroppedWhole) {
 
 TEST_F(KeyboardBoxTest, DoubleByteCharacterIsEditedWhole) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   box.TypeText("表示");
   EXPECT_EQ(box.Text(), plat::ToSjis("表示"));
   box.SetSelection(1, 1);  // inside 表: snapped to its start
@@ -220,12 +210,12 @@ TEST_F(KeyboardBoxTest, DoubleByteCharacterIsEditedWhole) {
 
 TEST_F(KeyboardBoxTest, BackspacePassesEveryCheckMode) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15, false, 3));  // mode 3 refuses every character
+  KeyboardBox box = Box(Str(buf, 15, false, 3));  // mode 3 refuses every character
   box.TypeText("A");
   EXPECT_EQ(box.Text(), "");
   box.PressKey(kIdDigit0 + 5);  // keys are checked too
   EXPECT_EQ(box.Text(), "");
-  KeyboardBox box2 = Box(StringRequest(buf, 15, false, 3));
+  KeyboardBox box2 = Box(Str(buf, 15, false, 3));
   box2.Paste("xy");
   box2.TypeChar(0x08);
   EXPECT_EQ(box2.Text(), "x");
@@ -233,7 +223,7 @@ TEST_F(KeyboardBoxTest, BackspacePassesEveryCheckMode) {
 
 TEST_F(KeyboardBoxTest, EditLimitIsTheMaximumLength) {
   char buf[8] = "";
-  KeyboardBox box = Box(StringRequest(buf, 4));
+  KeyboardBox box = Box(Str(buf, 4));
   box.TypeText("ABC表");  // 表 needs two bytes, only one is left
   EXPECT_EQ(box.Text(), "ABC");
   box.Paste(plat::ToSjis("D表E"));
@@ -242,13 +232,13 @@ TEST_F(KeyboardBoxTest, EditLimitIsTheMaximumLength) {
 
 TEST_F(KeyboardBoxTest, CloseKeyOnEmptyStringEmptiesCallerText) {
   char buf[16] = "R12";
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   box.PressKey(kIdClose);
   EXPECT_EQ(box.Result(), kBoxClosed);
   EXPECT_STREQ(buf, "");
 
   char kept[16] = "R12";
-  KeyboardBox shown = Box(StringRequest(kept, 15, true));
+  KeyboardBox shown = Box(Str(kept, 15, true));
   EXPECT_EQ(shown.Text(), "R12");
   shown.PressKey(kIdClose);
   EXPECT_EQ(shown.Result(), kBoxClosed);
@@ -262,7 +252,7 @@ TEST_F(KeyboardBoxTest, RightClickAndEscape) {
     int want;
   } cases[] = {{false, kBoxEscape}, {true, kBoxClosed}};
   for (const Case& c : cases) {
-    KeyboardBox box = Box(StringRequest(buf, 15));
+    KeyboardBox box = Box(Str(buf, 15));
     box.PressKey(kIdNum);
     box.RightClick(c.held);  // leaves numbering only
     EXPECT_FALSE(box.Done());
@@ -274,7 +264,7 @@ TEST_F(KeyboardBoxTest, RightClickAndEscape) {
 
 TEST_F(KeyboardBoxTest, FullWidthKeysAreCheckedOnTheirWideCode) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15, false, 2));
+  KeyboardBox box = Box(Str(buf, 15, false, 2));
   box.PressKey(kIdFullWidth);
   box.PressKey(kIdLetterA);           // Ａ 0x8260: allowed by mode 2
   box.PressKey(kIdDigit0 + 1);        // １ 0x8250: refused
@@ -294,21 +284,19 @@ TEST_F(KeyboardBoxTest, KeysOfTheModes) {
   double rv = 0;
   char buf[4] = "";
   QuilletPoint p{};
-  BoxRequest real;
-  real.mode = EntryMode::kReal;
-  real.reals = &rv;
+  BoxRequest real = RealRequest(&rv, 0, 1, 1, false);
   struct Case {
     BoxRequest req;
     int key;
     bool enabled;
   } cases[] = {
-      {StringRequest(buf, 3), kIdMemoX, false}, {StringRequest(buf, 3), kIdLetterA, true},
-      {IntegerRequest(&iv, 0, 1), kIdLetterA, false}, {IntegerRequest(&iv, 0, 1), kIdPeriod2, false},
-      {IntegerRequest(&iv, 0, 1), kIdMinus, true}, {IntegerRequest(&iv, 0, 1), kIdMemoX, true},
-      {IntegerRequest(&iv, 0, 1), kIdNum, false}, {IntegerRequest(&iv, 0, 1), kIdListArea, true},
+      {Str(buf, 3), kIdMemoX, false}, {Str(buf, 3), kIdLetterA, true},
+      {Int(&iv, 0, 1), kIdLetterA, false}, {Int(&iv, 0, 1), kIdPeriod2, false},
+      {Int(&iv, 0, 1), kIdMinus, true}, {Int(&iv, 0, 1), kIdMemoX, true},
+      {Int(&iv, 0, 1), kIdNum, false}, {Int(&iv, 0, 1), kIdListArea, true},
       {real, kIdComma2, false}, {real, kIdPeriod1, true}, {real, kIdSpecialFirst, false},
-      {CoordRequest(&p, 0, 1, 0, 1), kIdComma1, true}, {CoordRequest(&p, 0, 1, 0, 1), kIdHash, false},
-      {CoordRequest(&p, 0, 1, 0, 1), kIdSpace2, false},
+      {Coord(&p, 0, 1, 0, 1), kIdComma1, true}, {Coord(&p, 0, 1, 0, 1), kIdHash, false},
+      {Coord(&p, 0, 1, 0, 1), kIdSpace2, false},
   };
   for (const Case& c : cases) {
     KeyboardBox box = Box(c.req);
@@ -320,7 +308,7 @@ TEST_F(KeyboardBoxTest, MemoKeysInsertFiveTruncatedDecimals) {
   int32_t v = 0;
   param_->memo_x = 123456789;
   param_->memo_y = -1;
-  KeyboardBox box = Box(IntegerRequest(&v, -10000, 10000));
+  KeyboardBox box = Box(Int(&v, -10000, 10000));
   box.PressKey(kIdMemoX);
   EXPECT_EQ(box.Text(), "1234.56789");
   box.PressKey(kIdAc);
@@ -330,7 +318,7 @@ TEST_F(KeyboardBoxTest, MemoKeysInsertFiveTruncatedDecimals) {
 
 TEST_F(KeyboardBoxTest, InsertionFilterCutsAtFirstRefusedCharacter) {
   int32_t v = 0;
-  KeyboardBox box = Box(IntegerRequest(&v, -100000, 100000));
+  KeyboardBox box = Box(Int(&v, -100000, 100000));
   box.Paste("12a3");
   EXPECT_EQ(box.Text(), "12");
   box.PressKey(kIdAc);
@@ -338,7 +326,7 @@ TEST_F(KeyboardBoxTest, InsertionFilterCutsAtFirstRefusedCharacter) {
   EXPECT_EQ(box.Text(), "2026");
 
   char buf[64] = "";
-  KeyboardBox text = Box(StringRequest(buf, 63, false, 1));
+  KeyboardBox text = Box(Str(buf, 63, false, 1));
   text.InsertDate(2026, 12, 3);
   EXPECT_EQ(text.Text(), "2026/12/3");
   text.PressKey(kIdAc);
@@ -348,11 +336,11 @@ TEST_F(KeyboardBoxTest, InsertionFilterCutsAtFirstRefusedCharacter) {
 
 TEST_F(KeyboardBoxTest, ClickInEmptyEditInsertsNewestHistory) {
   char buf[16] = "";
-  KeyboardBox first = Box(StringRequest(buf, 15));
+  KeyboardBox first = Box(Str(buf, 15));
   EXPECT_TRUE(first.ClickEdit());  // empty history: nothing
   EXPECT_EQ(first.Text(), "");
   Line(first, "C12");
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   EXPECT_TRUE(box.ClickEdit());
   EXPECT_EQ(box.Text(), "C12");
   EXPECT_FALSE(box.ClickEdit());  // not empty: the click places the caret
@@ -362,7 +350,7 @@ TEST_F(KeyboardBoxTest, ClickInEmptyEditInsertsNewestHistory) {
 
 TEST_F(KeyboardBoxTest, NumberingTemplateAndCounter) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   box.PressKey(kIdNum);
   EXPECT_EQ(box.PromptId(), kStrPromptTemplate);
   MsgBoxScript::Expect("「*」がありません");
@@ -394,7 +382,7 @@ TEST_F(KeyboardBoxTest, NumberingTemplateAndCounter) {
 
 TEST_F(KeyboardBoxTest, EscapeDuringNumberingOnlyLeavesIt) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   box.PressKey(kIdNum);
   box.PressKey(kIdEsc);
   EXPECT_FALSE(box.Done());
@@ -408,7 +396,7 @@ TEST_F(KeyboardBoxTest, EscapeDuringNumberingOnlyLeavesIt) {
 TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
   char buf[16] = "";
   param_->display_flags = kShowLists;
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   box.TypeText("abc");
   box.PressKey(kIdReg);
   EXPECT_TRUE(box.Registering());
@@ -425,7 +413,7 @@ TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
     int selected;
   } cases[] = {{plat::IDCANCEL, 1, -1}, {plat::IDNO, 1, 0}, {plat::IDYES, 2, 0}};
   for (const Case& c : cases) {
-    KeyboardBox again = Box(StringRequest(buf, 15));
+    KeyboardBox again = Box(Str(buf, 15));
     again.TypeText("AB");
     MsgBoxScript::Expect("同じ文字列が登録されています", c.answer);
     again.PressKey(kIdReg);
@@ -439,7 +427,7 @@ TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
 
 TEST_F(KeyboardBoxTest, RegisterNeedsShownListsAndText) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   box.TypeText("A");
   box.PressKey(kIdReg);  // lists hidden
   EXPECT_FALSE(box.Registering());
@@ -453,7 +441,7 @@ TEST_F(KeyboardBoxTest, FiftyFirstStringDropsTheOldestAndStaysInItsList) {
   char buf[16] = "";
   std::strcpy(param_->list[1][0], "LIST2");
   param_->list_count[1] = 1;
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   for (int i = 0; i <= kListEntries; ++i) box.RegisterString(1, "S" + std::to_string(i));
   EXPECT_EQ(param_->list_count[0], kListEntries);
   EXPECT_STREQ(param_->list[0][0], "S50");
@@ -466,14 +454,14 @@ TEST_F(KeyboardBoxTest, FiftyFirstStringDropsTheOldestAndStaysInItsList) {
 
 TEST_F(KeyboardBoxTest, SortShowsByteOrderAndKeepsStoredOrder) {
   char buf[16] = "";
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   for (const char* s : {"b", "C", "a"}) box.RegisterString(2, s);
   box.SortRegisteredList(2);
   EXPECT_EQ(box.ListShown(2), (std::vector<std::string>{"C", "a", "b"}));
   box.SelectListEntry(2, 2);
   box.ChooseListEntry(2);
   EXPECT_EQ(box.Text(), "b");
-  KeyboardBox next = Box(StringRequest(buf, 15));
+  KeyboardBox next = Box(Str(buf, 15));
   EXPECT_EQ(next.ListShown(2), (std::vector<std::string>{"a", "C", "b"}));
 }
 
@@ -484,7 +472,7 @@ TEST_F(KeyboardBoxTest, LoadedPageWithBadCountsIsReadWithinItsAreas) {
   std::memset(param_->list[0], 'x', sizeof param_->list[0]);  // no NUL anywhere
   std::memset(param_->history, 'h', kHistoryBytes);
   param_->history_count = 99;
-  KeyboardBox box = Box(StringRequest(buf, 15));
+  KeyboardBox box = Box(Str(buf, 15));
   EXPECT_EQ(box.ListShown(1).size(), static_cast<size_t>(kListEntries));
   EXPECT_EQ(box.ListShown(1)[0].size(), kListEntryBytes - 1);
   EXPECT_TRUE(box.ListShown(2).empty());

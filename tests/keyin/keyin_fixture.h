@@ -44,37 +44,14 @@ class KeyinTest : public ::testing::Test {
     SetBoxHook(nullptr);
   }
 
-  static BoxRequest StringRequest(char* buf, int max_len, bool show_initial = false, int check_mode = 0) {
-    BoxRequest r;
-    r.mode = EntryMode::kString;
-    r.text = buf;
-    r.max_len = max_len;
-    r.show_initial = show_initial;
-    r.check_mode = check_mode;
-    return r;
+  static BoxRequest Str(char* buf, int max_len, bool show_initial = false, int check_mode = 0) {
+    return StringRequest(buf, max_len, show_initial, check_mode);
   }
-  static BoxRequest IntegerRequest(int32_t* v, int32_t lo, int32_t hi, int count = 1) {
-    BoxRequest r;
-    r.mode = EntryMode::kInteger;
-    r.ints = v;
-    r.int_min = lo;
-    r.int_max = hi;
-    r.count = count;
-    r.check_mode = 1;
-    return r;
+  static BoxRequest Int(int32_t* v, int32_t lo, int32_t hi, int count = 1) {
+    return IntegerRequest(v, lo, hi, count, false);
   }
-  static BoxRequest CoordRequest(QuilletPoint* p, int32_t xlo, int32_t xhi, int32_t ylo, int32_t yhi,
-                                 int count = 1) {
-    BoxRequest r;
-    r.mode = EntryMode::kCoord2;
-    r.points = p;
-    r.x_min = xlo;
-    r.x_max = xhi;
-    r.y_min = ylo;
-    r.y_max = yhi;
-    r.count = count;
-    r.check_mode = 1;
-    return r;
+  static BoxRequest Coord(QuilletPoint* p, int32_t xlo, int32_t xhi, int32_t ylo, int32_t yhi, int count = 1) {
+    return CoordRequest(EntryMode::kCoord2, p, xlo, xhi, ylo, yhi, count, false);
   }
 
   KeyboardBox Box(const BoxRequest& r) { return KeyboardBox(param_.get(), RecordingCheck, r); }

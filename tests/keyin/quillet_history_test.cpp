@@ -54,7 +54,7 @@ TEST_F(HistoryTest, BoxAddsOnlyWhatDiffersFromTheNewest) {
     std::memset(param_.get(), 0, sizeof(QuilletParam));
     for (const std::string& s : c.accepted) {
       char buf[16] = "";
-      KeyboardBox box = Box(StringRequest(buf, 15));
+      KeyboardBox box = Box(Str(buf, 15));
       Line(box, s);
       ASSERT_EQ(box.Result(), kBoxAccepted);
     }
