@@ -3,17 +3,11 @@
 // Keep the rows sorted by id; each module adds the ids it owns as one block.
 #include "editor/shell/editor_strings.h"
 
-#include <algorithm>
-#include <iterator>
+#include "platform/string_rows.h"
 
 namespace {
 
-struct StringRow {
-  int id;
-  const char* text;
-};
-
-constexpr StringRow kStrings[] = {
+constexpr plat::StringRow kStrings[] = {
     // Input-request layer: the event name, then the prompt texts (prompt n = id n + 2).
     {1, "DIN_EVENT"},
     {2, " "},
@@ -201,17 +195,10 @@ constexpr StringRow kStrings[] = {
     {202, "コマンドエンジン"},
 };
 
-constexpr bool Sorted() {
-  for (size_t i = 1; i < std::size(kStrings); ++i)
-    if (kStrings[i - 1].id >= kStrings[i].id) return false;
-  return true;
-}
-static_assert(Sorted(), "string table rows must be sorted by id and unique");
+static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
 
 }  // namespace
 
 const char* EDT_LoadString(int id) {
-  auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                             [](const StringRow& r, int v) { return r.id < v; });
-  return (it != std::end(kStrings) && it->id == id) ? it->text : "";
+  return plat::FindStringRow(kStrings, id);
 }
