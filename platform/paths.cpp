@@ -6,6 +6,8 @@
 #include <mutex>
 #include <system_error>
 
+#include <QString>
+
 #include "platform/sjis.h"
 
 #ifndef TOLVA_RES_DIR_DEFAULT
@@ -44,6 +46,39 @@ void Seed(const std::string& folder) {
     fs::path target = fs::path(folder) / e.path().filename();
     if (!fs::exists(target, ec)) fs::copy_file(e.path(), target, ec);
   }
+}
+
+// The name in 'folder' equal to 'name' but for case, or "" (the first such
+// name in byte order when there are several, so the choice is stable).
+std::string MatchNoCase(const std::string& folder, const std::string& name) {
+  const QString want = QString::fromUtf8(name);
+  std::string best;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (QString::fromUtf8(entry).compare(want, Qt::CaseInsensitive) == 0 && (best.empty() || entry < best))
+      best = entry;
+  }
+  return best;
+}
+
+// The stored form of a native path, still in UTF-8.
+std::string WindowsFormUtf8(std::string_view native_utf8) {
+  std::string p(native_utf8);
+  std::string home = HomeFolder();
+  std::string w;
+  if (p.compare(0, home.size(), home) == 0) {
+    w = "c:\\" + p.substr(home.size());
+  } else if (p + "/" == home) {
+    w = "c:\\";
+  } else if (!p.empty() && p.front() == '/') {
+    w = "z:\\" + p.substr(1);
+  } else {
+    w = p;
+  }
+  for (char& c : w)
+    if (c == '/') c = '\\';
+  return w;
 }
 
 }  // namespace
@@ -97,25 +132,41 @@ std::string NativePath(std::string_view windows_sjis) {
     if (utf8[0] == 'z' || utf8[0] == 'Z') return "/" + rest;
     return HomeFolder() + rest;
   }
+  // "\tolva" is on the current drive, which is C: here ("\\host\share" stays as it is).
+  if (utf8.size() >= 1 && utf8[0] == '/' && (utf8.size() == 1 || utf8[1] != '/')) return HomeFolder() + utf8.substr(1);
   return utf8;
 }
 
-std::string WindowsPath(std::string_view native_utf8) {
-  std::string p(native_utf8);
-  std::string home = HomeFolder();
-  std::string out;
-  if (p.compare(0, home.size(), home) == 0) {
-    out = "c:\\" + p.substr(home.size());
-  } else if (p + "/" == home) {
-    out = "c:\\";
-  } else if (!p.empty() && p.front() == '/') {
-    out = "z:\\" + p.substr(1);
-  } else {
-    out = p;
+bool TryWindowsPath(std::string_view native_utf8, std::string* out) {
+  return TryToSjis(WindowsFormUtf8(native_utf8), out);
+}
+
+std::string WindowsPath(std::string_view native_utf8) { return ToSjis(WindowsFormUtf8(native_utf8)); }
+
+std::string ResolveExisting(const std::string& native) {
+  std::error_code ec;
+  if (native.empty() || fs::exists(fs::symlink_status(native, ec))) return native;
+  std::string done;  // the part resolved so far
+  size_t pos = 0;
+  if (native.front() == '/') {
+    done = "/";
+    pos = 1;
   }
-  for (char& c : out)
-    if (c == '/') c = '\\';
-  return ToSjis(out);
+  while (pos <= native.size()) {
+    size_t slash = native.find('/', pos);
+    if (slash == std::string::npos) slash = native.size();
+    std::string part = native.substr(pos, slash - pos);
+    std::string candidate = done + part;
+    if (!part.empty() && part != "." && part != ".." && !fs::exists(fs::symlink_status(candidate, ec))) {
+      std::string match = MatchNoCase(done.empty() ? "." : done, part);
+      if (match.empty()) return native;  // nothing to match: the caller reports the missing file
+      candidate = done + match;
+    }
+    done = candidate;
+    if (slash < native.size()) done += '/';
+    pos = slash + 1;
+  }
+  return done;
 }
 
 }  // namespace plat
