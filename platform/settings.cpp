@@ -324,9 +324,10 @@ int WriteSetting(SettingsRoot root, std::string_view key, std::string_view name,
     size_t end = 0;
     long v = FindValue(lines, s, name, &end);
     Line l;
-    l.raw = FormatValue(name, value);
     l.is_value = true;
-    l.name = std::string(name);
+    // A value keeps the name it was first written with, as registry values do.
+    l.name = v >= 0 ? lines[static_cast<size_t>(v)].name : std::string(name);
+    l.raw = FormatValue(l.name, value);
     if (v >= 0) {
       if (lines[static_cast<size_t>(v)].raw == l.raw) return false;
       lines[static_cast<size_t>(v)] = std::move(l);
