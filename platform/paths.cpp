@@ -89,7 +89,7 @@ std::string ResourceFolder() {
   return r.empty() ? r : WithSlash(r);
 }
 
-std::string ProgramFolder() {
+std::string ProgramFolder(int* error) {
   std::string folder = Env("TOLVA_HOME");
   if (folder.empty()) {
     std::string data = Env("XDG_DATA_HOME");
@@ -98,7 +98,13 @@ std::string ProgramFolder() {
   }
   folder = WithSlash(folder);
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) {
+    ec.clear();
+    fs::create_directories(folder, ec);
+    if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (error) *error = ec.value();
+  if (ec) return folder;
   // Seed each folder once per process: the environment may point elsewhere later (tests).
   static std::mutex m;
   static std::string seeded;

@@ -8,8 +8,9 @@ namespace plat {
 
 // The program folder (native UTF-8 path, ending in '/'): $TOLVA_HOME when set,
 // else $XDG_DATA_HOME/tolva (default ~/.local/share/tolva). Created on first
-// use and seeded with the installed data files that are missing there.
-std::string ProgramFolder();
+// use and seeded with the installed data files that are missing there. When
+// 'error' is given it receives 0, or the errno why the folder could not be made.
+std::string ProgramFolder(int* error = nullptr);
 // The same as a stored-form path (CP932, backslashes, ending in '\').
 std::string ProgramFolderWindows();
 
