@@ -16,14 +16,17 @@ namespace {
 
 int g_instance_marker;  // its address is the instance handle: unique to this library
 
-__attribute__((constructor)) void QntLibraryLoad() {
+}  // namespace
+
+// External (C) linkage so the static twin of the library can be linked with
+// this member forced in (see core/CMakeLists.txt): its tests get the same
+// load-time set-up as the shared library.
+extern "C" __attribute__((constructor)) void qnt_library_load() {
   DDM_InitCriticalSection();
   if (DDM_RegisterHeaderWndClass(DLL_GetInstance()) == 0) {
     std::fprintf(stderr, "qntdll: the header window class cannot be registered\n");
     std::abort();
   }
 }
-
-}  // namespace
 
 void* DLL_GetInstance() { return &g_instance_marker; }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/window_class.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -45,6 +46,8 @@ TEST(MainWindow, StartsWithItsTitleAndAnEmptyViewAndClosingEndsTheLoop) {
   EXPECT_TRUE(view_empty);
   EXPECT_TRUE(std::filesystem::is_directory(home)) << "the program folder is made at start";
   EXPECT_EQ(TheMainWindow(), nullptr) << "the window is gone after the loop";
+  // The core library's load-time set-up has run.
+  EXPECT_NE(plat::FindWindowClass("QNWheader"), 0);
 }
 
 TEST(MainWindow, AProgramFolderThatCannotBeMadeIsReported) {
