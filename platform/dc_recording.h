@@ -6,7 +6,8 @@
 //   "SelectStockObject NULL_PEN"
 //   "MoveTo 0 19"   "LineTo 49 19"
 //   "DrawText \"番号\" {0,0,50,20} CENTER|VCENTER|SINGLELINE"
-// State calls change the state as in any context, so State() answers too.
+// State calls change the state as in any context, so State() answers too;
+// drawing calls answer success (DrawText: 16, one line's height).
 #pragma once
 #include <string>
 #include <vector>

@@ -13,6 +13,7 @@
 #include "platform/sync.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace plat {
@@ -49,7 +50,9 @@ void CriticalSection::Leave() {
   bool freed = false;
   {
     std::lock_guard<std::mutex> g(m_);
-    if (count_ == 0 || !OursLocked()) return;  // not held by us: nothing to give up
+    const bool ours = count_ != 0 && OursLocked();
+    assert(ours && "leaving a critical section this thread does not hold");
+    if (!ours) return;  // not held by us: nothing to give up
     if (--count_ == 0) {
       owner_ = std::thread::id();
       freed = true;
