@@ -8,6 +8,8 @@
 namespace {
 
 constexpr plat::StringRow kStrings[] = {
+    // Header window class name.
+    {10, "QNWheader"},
     // Heap services.
     {100, "メモリ(Heap)の確保に失敗しました．"},
     {101, "メモリ(Heap)の解放に失敗しました．"},
