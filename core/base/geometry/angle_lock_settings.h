@@ -1,0 +1,17 @@
+// The lock mode and lock angle the angle lock works with. They belong to the
+// design's environment table; until that table is wired in, these hold the
+// values, starting from the table's defaults (mode 0, angle 45). Safe on any
+// thread.
+#pragma once
+
+#include "core/qnt_api.h"
+
+// Lock modes: 1 round lock, 2 auto lock with the axis leg first, 3 auto lock
+// with the other leg first; anything else leaves points free.
+inline constexpr int kLockModeRound = 1;
+inline constexpr int kLockModeAutoAxisFirst = 2;
+inline constexpr int kLockModeAutoDiagonalFirst = 3;
+
+QNT_API int AngleLockMode();
+QNT_API int AngleLockAngle();
+QNT_API void SetAngleLockSettings(int mode, int angle);
