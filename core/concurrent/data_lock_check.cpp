@@ -53,7 +53,8 @@ int DDM_DataLockCheck(DDMContext* ctx, const DataPH* header, const void* recordO
       uint32_t flags = Word(recordOrPage, 0);
       if (flags & kHeldSignal) return 0;
       if (flags & kDeletedSignal) return 1;
-      const void* part = ctx ? DAM_GetPage(ctx->dam, Word(recordOrPage, kPartRecordPageNo)) : nullptr;
+      bool holdsLink = page->pageSize >= kDataPHBytes + kPartRecordPageNo + 4;
+      const void* part = ctx && holdsLink ? DAM_GetPage(ctx->dam, Word(recordOrPage, kPartRecordPageNo)) : nullptr;
       return part ? Marked(Word(part, 0), kDeletedRecord, kHeldFigure) : 0;
     }
     case 0x3030: return Marked(Word(recordOrPage, 0), kDeletedSignal, kHeldSignal);
