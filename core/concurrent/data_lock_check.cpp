@@ -3,7 +3,7 @@
 // walkers must treat it as present until then.
 #include "core/concurrent/data_lock_check.h"
 
-#include <cstring>
+#include "core/db/store/record_bytes.h"
 
 namespace {
 
@@ -16,11 +16,7 @@ constexpr uint32_t kDeletedSignal = 0x1;
 constexpr uint32_t kHeldSignal = 0x4000;
 constexpr size_t kPartRecordPageNo = 180;  // in a placed-part page
 
-uint32_t Word(const void* p, size_t offset) {
-  uint32_t v;
-  std::memcpy(&v, static_cast<const char*>(p) + offset, sizeof v);
-  return v;
-}
+uint32_t Word(const void* p, size_t offset) { return RecGet<uint32_t>(p, offset); }
 
 bool Marked(uint32_t word, uint32_t deleted, uint32_t held) { return (word & deleted) && !(word & held); }
 
@@ -53,7 +49,8 @@ int DDM_DataLockCheck(DDMContext* ctx, const DataPH* header, const void* recordO
       uint32_t flags = Word(recordOrPage, 0);
       if (flags & kHeldSignal) return 0;
       if (flags & kDeletedSignal) return 1;
-      const void* part = ctx ? DAM_GetPage(ctx->dam, Word(recordOrPage, kPartRecordPageNo)) : nullptr;
+      bool holdsLink = page->pageSize >= kDataPHBytes + kPartRecordPageNo + 4;
+      const void* part = ctx && holdsLink ? DAM_GetPage(ctx->dam, Word(recordOrPage, kPartRecordPageNo)) : nullptr;
       return part ? Marked(Word(part, 0), kDeletedRecord, kHeldFigure) : 0;
     }
     case 0x3030: return Marked(Word(recordOrPage, 0), kDeletedSignal, kHeldSignal);

@@ -44,7 +44,7 @@ int32_t DDM_TablePageList_Add(DDMContext* ctx, void* page) {
   if (!list || !page) return 0;
   DAMPageNo no = DAM_GetPageNo(ctx->dam, page);
   DDM_LockGuard lock;
-  int64_t count = list->count < 0 ? 0 : list->count;
+  int64_t count = DDM_TablePageList_Count(list);  // a count beyond the page is not trusted
   if (count >= list->capacity || count >= EntriesHeld(list)) {
     int64_t capacity = 2 * (list->capacity > count ? int64_t{list->capacity} : count);
     if (capacity < kTablePageListInitialCapacity) capacity = kTablePageListInitialCapacity;

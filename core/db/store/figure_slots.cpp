@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "core/db/store/level_pages_internal.h"
+#include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 
 namespace {
@@ -26,18 +27,6 @@ constexpr int16_t kKindVia = 1328;
 constexpr int32_t kLineListEntryBytes = 62;
 constexpr uint32_t kFigPageDataBytes = kFigPageRecords * kFigRecBytes;  // 30,000
 
-template <typename T>
-void Put(void* rec, size_t offset, T v) {
-  std::memcpy(static_cast<char*>(rec) + offset, &v, sizeof v);
-}
-
-template <typename T>
-T Get(const void* rec, size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const char*>(rec) + offset, sizeof v);
-  return v;
-}
-
 // The rounded distance of two points. Same formula as the geometry kernel's
 // Distance_Pnt_to_Pnt (rounded half away from zero, clamped to 32 bits),
 // which this call is to use once the kernel is in the library.
@@ -46,6 +35,19 @@ int32_t PointDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   double r = std::sqrt(dx * dx + dy * dy) + 0.5;
   if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(r);
+}
+
+// The fields lines and arcs share: end points, nets, pin number, page link 0.
+void PutEndsAndNets(void* rec, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t physNet, int32_t logNet,
+                    int16_t pinNo) {
+  RecPut<int32_t>(rec, 22, x1);
+  RecPut<int32_t>(rec, 26, y1);
+  RecPut<int32_t>(rec, 30, x2);
+  RecPut<int32_t>(rec, 34, y2);
+  RecPut<int32_t>(rec, 38, physNet);
+  RecPut<int32_t>(rec, 42, logNet);
+  RecPut<int16_t>(rec, 46, pinNo);
+  RecPut<uint32_t>(rec, 48, 0);
 }
 
 bool PageIsSound(const void* page) {
@@ -63,7 +65,7 @@ int32_t SlotInNewestPage(DDMContext* ctx, LevelPage* lp, uint32_t code, void** p
     if (!PageIsSound(p)) return -1;
     const DataPH* h = DAM_GetPageHeader(p);
     for (int32_t r = 0; r < h->cnt; ++r)
-      if (Get<uint32_t>(p, size_t(r) * kFigRecBytes) & 0x80000000u) return r;
+      if (RecGet<uint32_t>(p, size_t(r) * kFigRecBytes) & 0x80000000u) return r;
     return h->cnt < h->max ? h->cnt : -1;
   }
   return -1;
@@ -104,93 +106,79 @@ void* DDM_FigureRecordSlot(DDMContext* ctx, int32_t level) {
 
 DAMPageNo PDL_SetQNLineRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t x1, int32_t y1, int32_t x2,
                            int32_t y2, int32_t physNet, int32_t logNet, int16_t pinNo, void* rec) {
-  Put<uint32_t>(rec, 0, head);
-  Put<int16_t>(rec, 4, kKindLine);
-  Put<int32_t>(rec, 6, tableNo);
-  Put<int32_t>(rec, 10, PointDistance(x1, y1, x2, y2));
-  Put<int32_t>(rec, 14, x2 - x1);
-  Put<int32_t>(rec, 18, y2 - y1);
-  Put<int32_t>(rec, 22, x1);
-  Put<int32_t>(rec, 26, y1);
-  Put<int32_t>(rec, 30, x2);
-  Put<int32_t>(rec, 34, y2);
-  Put<int32_t>(rec, 38, physNet);
-  Put<int32_t>(rec, 42, logNet);
-  Put<int16_t>(rec, 46, pinNo);
-  Put<uint32_t>(rec, 48, 0);
+  RecPut<uint32_t>(rec, 0, head);
+  RecPut<int16_t>(rec, 4, kKindLine);
+  RecPut<int32_t>(rec, 6, tableNo);
+  RecPut<int32_t>(rec, 10, PointDistance(x1, y1, x2, y2));
+  RecPut<int32_t>(rec, 14, x2 - x1);
+  RecPut<int32_t>(rec, 18, y2 - y1);
+  PutEndsAndNets(rec, x1, y1, x2, y2, physNet, logNet, pinNo);
   return 0;
 }
 
 DAMPageNo PDL_SetQNArcRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t cx, int32_t cy, int32_t r,
                           int clockwise, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t physNet,
                           int32_t logNet, int16_t pinNo, void* rec) {
-  Put<uint32_t>(rec, 0, head);
-  Put<int16_t>(rec, 4, clockwise ? kKindArcCw : kKindArcCcw);
-  Put<int32_t>(rec, 6, tableNo);
-  Put<int32_t>(rec, 10, r);
-  Put<int32_t>(rec, 14, cx);
-  Put<int32_t>(rec, 18, cy);
-  Put<int32_t>(rec, 22, x1);
-  Put<int32_t>(rec, 26, y1);
-  Put<int32_t>(rec, 30, x2);
-  Put<int32_t>(rec, 34, y2);
-  Put<int32_t>(rec, 38, physNet);
-  Put<int32_t>(rec, 42, logNet);
-  Put<int16_t>(rec, 46, pinNo);
-  Put<uint32_t>(rec, 48, 0);
+  RecPut<uint32_t>(rec, 0, head);
+  RecPut<int16_t>(rec, 4, clockwise ? kKindArcCw : kKindArcCcw);
+  RecPut<int32_t>(rec, 6, tableNo);
+  RecPut<int32_t>(rec, 10, r);
+  RecPut<int32_t>(rec, 14, cx);
+  RecPut<int32_t>(rec, 18, cy);
+  PutEndsAndNets(rec, x1, y1, x2, y2, physNet, logNet, pinNo);
   return 0;
 }
 
 void PDL_SetQNViaRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t x, int32_t y, const char* name,
                      int32_t defViaNo, int32_t logNet, int16_t pinNo, void* rec) {
-  Put<uint32_t>(rec, 0, head);
-  Put<int16_t>(rec, 4, kKindVia);
-  Put<int32_t>(rec, 6, tableNo);
-  Put<uint32_t>(rec, 48, 0);
-  Put<int32_t>(rec, 14, x);
-  Put<int32_t>(rec, 18, y);
-  Put<int16_t>(rec, 22, 0);
+  RecPut<uint32_t>(rec, 0, head);
+  RecPut<int16_t>(rec, 4, kKindVia);
+  RecPut<int32_t>(rec, 6, tableNo);
+  RecPut<uint32_t>(rec, 48, 0);
+  RecPut<int32_t>(rec, 14, x);
+  RecPut<int32_t>(rec, 18, y);
+  RecPut<int16_t>(rec, 22, 0);
   char* field = static_cast<char*>(rec) + 24;
   std::memset(field, 0, 14);
   if (name) std::memcpy(field, name, strnlen(name, 14));
   field[13] = 0;  // at most 13 characters stay
-  Put<int32_t>(rec, 38, defViaNo);
-  Put<int32_t>(rec, 42, logNet);
-  Put<int16_t>(rec, 46, pinNo);
+  RecPut<int32_t>(rec, 38, defViaNo);
+  RecPut<int32_t>(rec, 42, logNet);
+  RecPut<int16_t>(rec, 46, pinNo);
 }
 
 int DDM_RegistQNFigList(DDMContext* ctx, void* lineList) {
   if (!ctx || !lineList) return 1;
-  int32_t capacity = Get<int32_t>(lineList, 0), count = Get<int32_t>(lineList, 4);
+  int32_t capacity = RecGet<int32_t>(lineList, 0), count = RecGet<int32_t>(lineList, 4);
   if (count > capacity) count = capacity;
   for (int32_t i = 0; i < count; ++i) {
     char* entry = static_cast<char*>(lineList) + 8 + int64_t{i} * kLineListEntryBytes;
-    int16_t level = Get<int16_t>(entry, 0);
+    int16_t level = RecGet<int16_t>(entry, 0);
     const char* e = entry + 2;  // the figure record of the entry
-    int16_t kind = Get<int16_t>(e, 4);
-    uint32_t head = Get<uint32_t>(e, 0);
-    int32_t table = Get<int32_t>(e, 6);
+    int16_t kind = RecGet<int16_t>(e, 4);
+    uint32_t head = RecGet<uint32_t>(e, 0);
+    int32_t table = RecGet<int32_t>(e, 6);
     if (kind == kKindLine || kind == kKindArcCw || kind == kKindArcCcw) {
       void* rec = DDM_FigureRecordSlot(ctx, level);
       if (!rec) continue;
       if (kind == kKindLine)
-        PDL_SetQNLineRec(ctx, head, table, Get<int32_t>(e, 22), Get<int32_t>(e, 26), Get<int32_t>(e, 30),
-                         Get<int32_t>(e, 34), Get<int32_t>(e, 38), Get<int32_t>(e, 42), Get<int16_t>(e, 46), rec);
+        PDL_SetQNLineRec(ctx, head, table, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
+                         RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
       else
-        PDL_SetQNArcRec(ctx, head, table, Get<int32_t>(e, 14), Get<int32_t>(e, 18), Get<int32_t>(e, 10),
-                        kind == kKindArcCw, Get<int32_t>(e, 22), Get<int32_t>(e, 26), Get<int32_t>(e, 30),
-                        Get<int32_t>(e, 34), Get<int32_t>(e, 38), Get<int32_t>(e, 42), Get<int16_t>(e, 46), rec);
-      Put<uint32_t>(rec, 48, Get<uint32_t>(e, 48));
+        PDL_SetQNArcRec(ctx, head, table, RecGet<int32_t>(e, 14), RecGet<int32_t>(e, 18), RecGet<int32_t>(e, 10),
+                        kind == kKindArcCw, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
+                        RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
+      RecPut<uint32_t>(rec, 48, RecGet<uint32_t>(e, 48));
     } else if (kind == kKindVia) {
       // The defined-via number comes from the via-table row of the record
       // once the via table exists; until then the entry's own field 38 is it.
-      int32_t defVia = Get<int32_t>(e, 38);
+      int32_t defVia = RecGet<int32_t>(e, 38);
       void* rec = DDM_FigureRecordSlot(ctx, 0);
       if (!rec) continue;
       char name[15] = {};
       std::memcpy(name, e + 24, 14);
-      PDL_SetQNViaRec(ctx, head, table, Get<int32_t>(e, 14), Get<int32_t>(e, 18), name, defVia,
-                      Get<int32_t>(e, 42), Get<int16_t>(e, 46), rec);
+      PDL_SetQNViaRec(ctx, head, table, RecGet<int32_t>(e, 14), RecGet<int32_t>(e, 18), name, defVia,
+                      RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
     }
   }
   return 1;

@@ -81,6 +81,12 @@ std::string JoinStored(const char* folder, const char* name) {
   return path + n;
 }
 
+// The native path of folder + name; without a folder the name is taken in
+// the program folder (never in the current directory).
+std::string NativeTarget(const char* folder, const char* name) {
+  return folder ? plat::NativePath(JoinStored(folder, name)) : plat::ProgramFolder() + plat::NativePath(name);
+}
+
 std::string NativeFolderOf(const std::string& nativePath) {
   size_t slash = nativePath.rfind('/');
   return slash == std::string::npos ? std::string("./") : nativePath.substr(0, slash + 1);
@@ -149,7 +155,7 @@ WPSHandle WPS_OpenInMemory(uint32_t bytes) {
 
 WPSHandle WPS_Open(const char* folder, const char* name) {
   if (!name) return WPS_OpenInMemory(kWpsMemoryStoreBytes);
-  std::string path = plat::NativePath(JoinStored(folder, name));
+  std::string path = NativeTarget(folder, name);
   OpenStore info;
   info.folder = NativeFolderOf(path);
 
@@ -203,7 +209,7 @@ int WPS_Close(WPSHandle store) {
 
 int WPS_Delete(const char* folder, const char* name) {
   if (!name) return 0;
-  return wps_os::Unlink(plat::NativePath(JoinStored(folder, name))) ? 1 : 0;
+  return wps_os::Unlink(NativeTarget(folder, name)) ? 1 : 0;
 }
 
 int WPS_CheckDiskFreeSpace(WPSHandle store, int byRequest, uint32_t megabytes) {

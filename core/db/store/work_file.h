@@ -60,7 +60,8 @@ constexpr uint32_t kWpsHeaderBytes = sizeof(WpsHeader);
 constexpr uint32_t kWpsMemoryStoreBytes = 268435456;  // a store in memory: 256 MB
 
 // Opens the work file folder + name (stored form: CP932, backslashes; a
-// backslash is put between them unless one is there). An existing file is
+// backslash is put between them unless one is there; without a folder, the
+// program folder). An existing file is
 // mapped as it is, so the previous run's design is found again; a missing one
 // is created at the size "%wpssize:" in "dozar.are" of its folder gives, with
 // the space reserved on disk. Without a name the store lives in memory (256 MB).
@@ -73,7 +74,8 @@ QNT_API WPSHandle WPS_Open(const char* folder, const char* name);
 // Flushes and unmaps the store; the file stays on disk. 1, or 0 for null.
 QNT_API int WPS_Close(WPSHandle store);
 
-// Deletes folder + name: 1 when deleted, 0 otherwise or for a null name.
+// Deletes folder + name (the program folder without a folder): 1 when
+// deleted, 0 otherwise or for a null name.
 QNT_API int WPS_Delete(const char* folder, const char* name);
 
 // 1 when the disk of the work file has 'megabytes' free (byRequest set), or the

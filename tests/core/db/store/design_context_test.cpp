@@ -10,6 +10,7 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/store/root_pages.h"
 #include "core/tables/table_page_list.h"
+#include "core/db/store/record_bytes.h"
 #include "tests/core/db/store/memory_store.h"
 #include "tests/support/test_env.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 using DesignContext = tolva::test::MemoryStore;
 using tolva::test::MsgBoxScript;
-
-template <typename T>
-void Put(void* p, size_t offset, T v) {
-  std::memcpy(static_cast<char*>(p) + offset, &v, sizeof v);
-}
-
-template <typename T>
-T Get(const void* p, size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const char*>(p) + offset, sizeof v);
-  return v;
-}
 
 TEST(DesignContextBasics, CloseOfNullGivesZeroAndANullStoreGivesNoContext) {
   EXPECT_EQ(DDM_Close(nullptr), 0);
@@ -118,23 +107,23 @@ struct Verify : tolva::test::MemoryStore {
   void* strings = nullptr;
   void BuildSignals() {
     void* net = DAM_CreatePage(dam(), 10, 0x3030, 120 + 4 * 64);
-    Put<int32_t>(net, 106, 64);
+    RecPut<int32_t>(net, 106, 64);
     strings = DAM_CreatePage(dam(), 10, 0xA5030, 16 + 80 + 80 + 132 + 4);
-    Put<int32_t>(net, 110, 2);
-    Put<DAMPageNo>(net, 120, No(strings));
-    Put<DAMPageNo>(net, 124, MakeDAMPageNo(10, 999));  // a stale number: skipped
+    RecPut<int32_t>(net, 110, 2);
+    RecPut<DAMPageNo>(net, 120, No(strings));
+    RecPut<DAMPageNo>(net, 124, MakeDAMPageNo(10, 999));  // a stale number: skipped
     int32_t points[] = {1, 1, 3};
     int32_t at = 16;
     for (int i = 0; i < 3; ++i) {
       auto len = static_cast<int16_t>(54 + 26 * points[i]);
-      Put<int16_t>(strings, at, len);
-      Put<uint16_t>(strings, at + 2, 5);
-      Put<int32_t>(strings, at + 46, points[i]);
-      Put<int32_t>(strings, at + 50, 100 + i);
+      RecPut<int16_t>(strings, at, len);
+      RecPut<uint16_t>(strings, at + 2, 5);
+      RecPut<int32_t>(strings, at + 46, points[i]);
+      RecPut<int32_t>(strings, at + 50, 100 + i);
       at += len;
     }
-    Put<int16_t>(strings, at, 4);
-    Put<uint16_t>(strings, at + 2, 0xFFFF);
+    RecPut<int16_t>(strings, at, 4);
+    RecPut<uint16_t>(strings, at + 2, 0xFFFF);
     DAM_SetCount(dam(), strings, 3);
     DDM_PCBInf_AddNetPage(ctx, net);
   }
@@ -153,9 +142,9 @@ TEST_F(Verify, MarksOnePointStringsAndReportsEachStringOnce) {
   }
   EXPECT_EQ(reports[0].payload.size(), 54u + 26);
   EXPECT_EQ(reports[2].payload.size(), 54u + 26 * 3);
-  EXPECT_EQ(Get<uint32_t>(strings, 16 + 4) & 1, 1u);
-  EXPECT_EQ(Get<uint32_t>(strings, 16 + 80 + 4) & 1, 1u);
-  EXPECT_EQ(Get<uint32_t>(strings, 16 + 80 + 80 + 4) & 1, 0u);
+  EXPECT_EQ(RecGet<uint32_t>(strings, 16 + 4) & 1, 1u);
+  EXPECT_EQ(RecGet<uint32_t>(strings, 16 + 80 + 4) & 1, 1u);
+  EXPECT_EQ(RecGet<uint32_t>(strings, 16 + 80 + 80 + 4) & 1, 0u);
 }
 
 TEST_F(Verify, GivesLevelListedPagesTheirLevelAsKeyOne) {

@@ -6,35 +6,24 @@
 #include <vector>
 
 #include "core/db/store/level_pages_internal.h"
+#include "core/db/store/record_bytes.h"
 #include "tests/core/db/store/memory_store.h"
 
 namespace {
 
 using RootPages = tolva::test::MemoryStore;
 
-template <typename T>
-T Get(const void* p, size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const char*>(p) + offset, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Put(void* p, size_t offset, T v) {
-  std::memcpy(static_cast<char*>(p) + offset, &v, sizeof v);
-}
-
 // A line list of 62-byte entries.
 struct LineList {
   std::vector<char> bytes = std::vector<char>(8);
   void* Add(int16_t level, int16_t kind) {
     bytes.resize(bytes.size() + 62);
-    int32_t n = Get<int32_t>(bytes.data(), 4) + 1;
-    Put<int32_t>(bytes.data(), 0, n);
-    Put<int32_t>(bytes.data(), 4, n);
+    int32_t n = RecGet<int32_t>(bytes.data(), 4) + 1;
+    RecPut<int32_t>(bytes.data(), 0, n);
+    RecPut<int32_t>(bytes.data(), 4, n);
     char* e = bytes.data() + bytes.size() - 62;
-    Put<int16_t>(e, 0, level);
-    Put<int16_t>(e + 2, 4, kind);
+    RecPut<int16_t>(e, 0, level);
+    RecPut<int16_t>(e + 2, 4, kind);
     return e + 2;
   }
   void* data() { return bytes.data(); }
@@ -52,8 +41,8 @@ TEST_F(RootPages, NewRootHasItsListsAndIsFoundAgain) {
   DDM_Close(other);
   SLIBInfData* lib = DDM_Open_SLIBInfData(ctx);
   EXPECT_EQ(DAM_GetPageSize(dam(), lib), 112u + 628 + 4 * 128);
-  EXPECT_EQ(Get<int32_t>(DDM_Open_Code12Root(ctx), 392), 100);
-  EXPECT_EQ(Get<int32_t>(DDM_Open_Code13Root(ctx), 612), 500);
+  EXPECT_EQ(RecGet<int32_t>(DDM_Open_Code12Root(ctx), 392), 100);
+  EXPECT_EQ(RecGet<int32_t>(DDM_Open_Code13Root(ctx), 612), 500);
   EXPECT_EQ(DAM_GetPageSize(dam(), DDM_Open_Code13Root(ctx)), 112u + 2620);
 }
 
@@ -93,7 +82,7 @@ TEST_F(RootPages, ShapeLibraryListsGrowAndReturnTheMovedRoot) {
   ASSERT_NE(now, nullptr);
   EXPECT_EQ(now->lists[0].capacity, 128);
   EXPECT_EQ(now->lists[0].count, 65);
-  EXPECT_EQ(Get<DAMPageNo>(now + 1, 4 * 128), No(sym));  // the symbol list moved behind the grown one
+  EXPECT_EQ(RecGet<DAMPageNo>(now + 1, 4 * 128), No(sym));  // the symbol list moved behind the grown one
   EXPECT_EQ(DDM_SLIBInfData_AddShapePage(ctx, nullptr), nullptr);
 }
 
@@ -147,7 +136,7 @@ TEST_F(RootPages, The501stFigureLineOfALevelStartsASecondPage) {
   LineList list;
   for (int i = 0; i < 501; ++i) {
     void* rec = list.Add(3, 1297);
-    Put<int32_t>(rec, 22, i);
+    RecPut<int32_t>(rec, 22, i);
   }
   EXPECT_EQ(DDM_RegistQNFigList(ctx, list.data()), 1);
   LevelPage* lp = DDM_FindLevelPage(ctx, 3, false);
@@ -159,65 +148,65 @@ TEST_F(RootPages, The501stFigureLineOfALevelStartsASecondPage) {
   EXPECT_EQ(DAM_GetPageSize(dam(), first), 112u + 30000);
   EXPECT_EQ(DAM_GetKey(dam(), first, 1), 3);
   EXPECT_EQ(DAM_GetCount(dam(), second), 1);
-  EXPECT_EQ(Get<int32_t>(second, 22), 500);
+  EXPECT_EQ(RecGet<int32_t>(second, 22), 500);
   // A deleted record of the first page is not reused: only the newest page is examined.
-  Put<uint32_t>(first, 60 * 10, 0x80000000u);
+  RecPut<uint32_t>(first, 60 * 10, 0x80000000u);
   LineList more;
-  Put<int32_t>(more.Add(3, 1297), 22, 1000);
+  RecPut<int32_t>(more.Add(3, 1297), 22, 1000);
   DDM_RegistQNFigList(ctx, more.data());
   EXPECT_EQ(DAM_GetCount(dam(), second), 2);
-  EXPECT_EQ(Get<int32_t>(second, 60 + 22), 1000);
+  EXPECT_EQ(RecGet<int32_t>(second, 60 + 22), 1000);
   // A deleted record of the newest page is, and the count stays.
-  Put<uint32_t>(second, 0, 0x80000000u);
-  Put<int32_t>(second, 56, 77);  // element number of the slot: kept
+  RecPut<uint32_t>(second, 0, 0x80000000u);
+  RecPut<int32_t>(second, 56, 77);  // element number of the slot: kept
   LineList again;
-  Put<int32_t>(again.Add(3, 1297), 22, 2000);
+  RecPut<int32_t>(again.Add(3, 1297), 22, 2000);
   DDM_RegistQNFigList(ctx, again.data());
   EXPECT_EQ(DAM_GetCount(dam(), second), 2);
-  EXPECT_EQ(Get<int32_t>(second, 22), 2000);
-  EXPECT_EQ(Get<int32_t>(second, 56), 77);
+  EXPECT_EQ(RecGet<int32_t>(second, 22), 2000);
+  EXPECT_EQ(RecGet<int32_t>(second, 56), 77);
 }
 
 TEST_F(RootPages, RecordsAreFilledAsTheirKindsSay) {
   LineList list;
   void* line = list.Add(1, 1297);
-  Put<uint32_t>(line, 0, 0x40000000u);
-  Put<int32_t>(line, 6, 9);
-  Put<int32_t>(line, 22, 100);
-  Put<int32_t>(line, 26, 200);
-  Put<int32_t>(line, 30, 103);
-  Put<int32_t>(line, 34, 204);
-  Put<int32_t>(line, 38, 5);
-  Put<int32_t>(line, 42, 6);
-  Put<int16_t>(line, 46, 7);
-  Put<uint32_t>(line, 48, 0xABCD);
+  RecPut<uint32_t>(line, 0, 0x40000000u);
+  RecPut<int32_t>(line, 6, 9);
+  RecPut<int32_t>(line, 22, 100);
+  RecPut<int32_t>(line, 26, 200);
+  RecPut<int32_t>(line, 30, 103);
+  RecPut<int32_t>(line, 34, 204);
+  RecPut<int32_t>(line, 38, 5);
+  RecPut<int32_t>(line, 42, 6);
+  RecPut<int16_t>(line, 46, 7);
+  RecPut<uint32_t>(line, 48, 0xABCD);
   void* arc = list.Add(1, 1313);
-  Put<int32_t>(arc, 10, 50);
-  Put<int32_t>(arc, 14, -10);
-  Put<int32_t>(arc, 18, -20);
+  RecPut<int32_t>(arc, 10, 50);
+  RecPut<int32_t>(arc, 14, -10);
+  RecPut<int32_t>(arc, 18, -20);
   list.Add(1, 1234);  // other kinds are skipped
   void* via = list.Add(4, 1328);
   std::memcpy(static_cast<char*>(via) + 24, "ABCDEFGHIJKLMN", 14);
-  Put<int32_t>(via, 38, 12);  // defined-via number
-  Put<int32_t>(via, 14, 1000);
+  RecPut<int32_t>(via, 38, 12);  // defined-via number
+  RecPut<int32_t>(via, 14, 1000);
   DDM_RegistQNFigList(ctx, list.data());
 
   LevelPage* one = DDM_FindLevelPage(ctx, 1, false);
   void* page = DAM_GetPage(dam(), DDM_LevelPage_GetEntry(one, 0));
   ASSERT_EQ(DAM_GetCount(dam(), page), 2);
-  EXPECT_EQ(Get<uint32_t>(page, 0), 0x40000000u);
-  EXPECT_EQ(Get<int16_t>(page, 4), 1297);
-  EXPECT_EQ(Get<int32_t>(page, 6), 9);
-  EXPECT_EQ(Get<int32_t>(page, 10), 5);  // 3-4-5 triangle
-  EXPECT_EQ(Get<int32_t>(page, 14), 3);
-  EXPECT_EQ(Get<int32_t>(page, 18), 4);
-  EXPECT_EQ(Get<int32_t>(page, 38), 5);
-  EXPECT_EQ(Get<int32_t>(page, 42), 6);
-  EXPECT_EQ(Get<int16_t>(page, 46), 7);
-  EXPECT_EQ(Get<uint32_t>(page, 48), 0xABCDu);  // the page link comes from the entry
-  EXPECT_EQ(Get<int16_t>(page, 60 + 4), 1313);
-  EXPECT_EQ(Get<int32_t>(page, 60 + 10), 50);
-  EXPECT_EQ(Get<int32_t>(page, 60 + 14), -10);
+  EXPECT_EQ(RecGet<uint32_t>(page, 0), 0x40000000u);
+  EXPECT_EQ(RecGet<int16_t>(page, 4), 1297);
+  EXPECT_EQ(RecGet<int32_t>(page, 6), 9);
+  EXPECT_EQ(RecGet<int32_t>(page, 10), 5);  // 3-4-5 triangle
+  EXPECT_EQ(RecGet<int32_t>(page, 14), 3);
+  EXPECT_EQ(RecGet<int32_t>(page, 18), 4);
+  EXPECT_EQ(RecGet<int32_t>(page, 38), 5);
+  EXPECT_EQ(RecGet<int32_t>(page, 42), 6);
+  EXPECT_EQ(RecGet<int16_t>(page, 46), 7);
+  EXPECT_EQ(RecGet<uint32_t>(page, 48), 0xABCDu);  // the page link comes from the entry
+  EXPECT_EQ(RecGet<int16_t>(page, 60 + 4), 1313);
+  EXPECT_EQ(RecGet<int32_t>(page, 60 + 10), 50);
+  EXPECT_EQ(RecGet<int32_t>(page, 60 + 14), -10);
 
   // The via went to level 0, whatever the entry's level.
   EXPECT_EQ(DDM_FindLevelPage(ctx, 4, false), nullptr);
@@ -226,9 +215,9 @@ TEST_F(RootPages, RecordsAreFilledAsTheirKindsSay) {
   void* vias = DAM_GetPage(dam(), DDM_LevelPage_GetEntry(zero, 0));
   EXPECT_EQ(DAM_GetPageCode(vias), 0x14000u);
   EXPECT_EQ(DAM_GetDamCode(No(vias)), 1u);
-  EXPECT_EQ(Get<int16_t>(vias, 4), 1328);
-  EXPECT_EQ(Get<int32_t>(vias, 14), 1000);
-  EXPECT_EQ(Get<int32_t>(vias, 38), 12);
+  EXPECT_EQ(RecGet<int16_t>(vias, 4), 1328);
+  EXPECT_EQ(RecGet<int32_t>(vias, 14), 1000);
+  EXPECT_EQ(RecGet<int32_t>(vias, 38), 12);
   EXPECT_STREQ(static_cast<char*>(vias) + 24, "ABCDEFGHIJKLM");  // 13 characters stay
 }
 
@@ -238,8 +227,8 @@ TEST_F(RootPages, ViaNameOfTwentyCharactersKeepsThirteen) {
   PDL_SetQNViaRec(ctx, 0, 1, 10, 20, "ABCDEFGHIJKLMNOPQRST", 3, 4, 5, rec);
   EXPECT_STREQ(rec + 24, "ABCDEFGHIJKLM");
   EXPECT_EQ(rec[37], 0);
-  EXPECT_EQ(Get<int32_t>(rec, 10), 0x77777777);  // offset 10 is not touched
-  EXPECT_EQ(Get<int32_t>(rec, 52), 0x77777777);  // nor the work word
+  EXPECT_EQ(RecGet<int32_t>(rec, 10), 0x77777777);  // offset 10 is not touched
+  EXPECT_EQ(RecGet<int32_t>(rec, 52), 0x77777777);  // nor the work word
   PDL_SetQNViaRec(ctx, 0, 1, 10, 20, nullptr, 3, 4, 5, rec);
   EXPECT_EQ(rec[24], 0);
 }

@@ -113,6 +113,25 @@ TEST_F(WorkFile, HeaderThatDoesNotFitTheFileStartsAnEmptyStore) {
 
 TEST_F(WorkFile, CloseOfNullGivesZero) { EXPECT_EQ(WPS_Close(nullptr), 0); }
 
+TEST_F(WorkFile, WithoutAFolderTheProgramFolderIsUsed) {
+  WriteFile(plat::ProgramFolder() + "dozar.are", "%wpssize:128\r\n");
+  WPSHandle s = WPS_Open(nullptr, "work.wps");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(FileSize(plat::ProgramFolder() + "work.wps"), 128ll * kMB);
+  WPS_Close(s);
+  EXPECT_EQ(WPS_Delete(nullptr, "work.wps"), 1);
+  EXPECT_EQ(FileSize(plat::ProgramFolder() + "work.wps"), -1);
+}
+
+TEST_F(WorkFile, StoreInMemoryHasTheDefaultSize) {
+  WPSHandle s = WPS_Open(nullptr, nullptr);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->size, 268435456u);
+  EXPECT_EQ(DAM_GetStoreHandle(), s);
+  EXPECT_EQ(WPS_CheckDiskFreeSpace(s, 1, 1), 0);
+  WPS_Close(s);
+}
+
 TEST_F(WorkFile, CopyWritesTheWholeFileOnceAndDeleteRemovesIt) {
   WPSHandle s = Open();
   ASSERT_NE(s, nullptr);

@@ -1,0 +1,121 @@
+#include "core/concurrent/member_client.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/concurrent/data_lock_check.h"
+#include "core/concurrent/member_client_internal.h"
+#include "tests/core/db/store/memory_store.h"
+
+namespace {
+
+TEST(MemberClient, ElementNumbersComeFromALocalCounter) {
+  TZMC_TestSetElementCounter(41);
+  int32_t first = 0;
+  EXPECT_EQ(TZMC_ReqElementNo(TZMC_GetClient(), &first, 3), 0);
+  EXPECT_EQ(first, 42);
+  EXPECT_EQ(TZMC_ReqElementNo(TZMC_GetClient(), &first, 0), 0);  // 0 counts as 1
+  EXPECT_EQ(first, 45);
+  EXPECT_EQ(TZMC_ReqElementNo(TZMC_GetClient(), &first, 1), 0);
+  EXPECT_EQ(first, 46);
+  EXPECT_EQ(TZMC_ReqElementNo(TZMC_GetClient(), &first, -1), -1);
+  EXPECT_EQ(TZMC_ReqElementNo(nullptr, &first, 1), -1);
+}
+
+TEST(MemberClient, ReportsAreRecordedWithTheirPayload) {
+  TZMC_TestTakeReports();
+  const char payload[] = "abc";
+  EXPECT_EQ(TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, 0x24010, 1, 3, 77, 4, 5, 6, 3, payload), 0);
+  EXPECT_EQ(TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, 0x14000, 0, 0, 78, 0, 0, 0, 0, nullptr), 0);
+  EXPECT_EQ(TZMC_UpdateData(nullptr, kTzmcDelete, 0x14000, 0, 0, 78, 0, 0, 0, 0, nullptr), -1);
+  auto r = TZMC_TestTakeReports();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].operation, kTzmcRegister);
+  EXPECT_EQ(r[0].dataCode, 0x24010u);
+  EXPECT_EQ(r[0].levelOrMode, 3);
+  EXPECT_EQ(r[0].elementNo, 77);
+  EXPECT_EQ(r[0].values[2], 6);
+  EXPECT_EQ(std::string(r[0].payload.begin(), r[0].payload.end()), "abc");
+  EXPECT_TRUE(r[1].payload.empty());
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}
+
+TEST(MemberClient, DialogsAreAnnouncedAndUnlimitedUnlessATestSaysSo) {
+  TZMC_TestTakeDialogNotices();
+  TZMC_EnterDialog(1, 123);
+  TZMC_EnterDialog(0, 123);
+  auto d = TZMC_TestTakeDialogNotices();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].entering, 1);
+  EXPECT_EQ(d[1].dialogId, 123);
+  EXPECT_EQ(TZMC_GetDlgLimitLevel(), 0);
+  TZMC_TestSetDlgLimitLevel(1);
+  EXPECT_EQ(TZMC_GetDlgLimitLevel(), 1);
+  TZMC_TestSetDlgLimitLevel(0);
+}
+
+struct LockCase {
+  uint32_t pageCode;
+  size_t offset;  // of the record's word
+  uint32_t word;
+  int gone;
+};
+
+using DataLock = tolva::test::MemoryStore;
+
+TEST_F(DataLock, RecordsCountAsGoneWhenDeletedAndNotHeld) {
+  const LockCase cases[] = {
+      {0x24010, 0, 0x80000000u, 1}, {0x24010, 0, 0x80000800u, 0}, {0x14000, 0, 0x80000000u, 1},
+      {0x740A0, 0, 0x40000000u, 0}, {0x64090, 0, 0x80000000u, 1}, {0x34020, 0, 0x80000000u, 1},
+      {0x34020, 0, 0x80010000u, 0}, {0x54070, 0, 0x80000800u, 1}, {0xA5030, 4, 0x1, 1},
+      {0xA5020, 4, 0x4001, 0},      {0xA50E0, 4, 0x1, 1},         {0xA5040, 4, 0x1, 0},
+      {0xA5010, 4, 0x1, 0},
+  };
+  for (const auto& c : cases) {
+    char rec[64] = {};
+    std::memcpy(rec + c.offset, &c.word, 4);
+    DataPH header{};
+    header.dataCode = c.pageCode;
+    EXPECT_EQ(DDM_DataLockCheck(ctx, &header, rec) != 0, c.gone != 0) << std::hex << c.pageCode << " " << c.word;
+  }
+}
+
+TEST_F(DataLock, PagesCountByTheirOwnMarks) {
+  void* plane = DAM_CreatePage(dam(), 4, 0x44030, 40);
+  DAM_SetStatus(dam(), plane, 0x8000);
+  EXPECT_NE(DDM_DataLockCheck(ctx, nullptr, plane), 0);
+  DAM_SetStatus(dam(), plane, 0x8400);
+  EXPECT_EQ(DDM_DataLockCheck(ctx, nullptr, plane), 0);
+
+  void* net = DAM_CreatePage(dam(), 10, 0x3030, 376);
+  *static_cast<uint32_t*>(net) = 1;
+  EXPECT_NE(DDM_DataLockCheck(ctx, nullptr, net), 0);
+  *static_cast<uint32_t*>(net) = 0x4001;
+  EXPECT_EQ(DDM_DataLockCheck(ctx, nullptr, net), 0);
+
+  void* strings = DAM_CreatePage(dam(), 10, 0xA5030, 100);
+  DAM_SetStatus(dam(), strings, 1);
+  EXPECT_NE(DDM_DataLockCheck(ctx, nullptr, strings), 0);
+
+  // A placed part: its own flags, else its part record.
+  void* symbol = DAM_CreatePage(dam(), 6, 0x64090, 60);
+  void* part = DAM_CreatePage(dam(), 10, 0x3000, 196 + 4 * 64);
+  DAMPageNo symNo = No(symbol);
+  std::memcpy(static_cast<char*>(part) + 180, &symNo, 4);
+  EXPECT_EQ(DDM_DataLockCheck(ctx, nullptr, part), 0);
+  *static_cast<uint32_t*>(symbol) = 0x80000000u;
+  EXPECT_NE(DDM_DataLockCheck(ctx, nullptr, part), 0);
+  *static_cast<uint32_t*>(part) = 0x4000;
+  EXPECT_EQ(DDM_DataLockCheck(ctx, nullptr, part), 0);
+  *static_cast<uint32_t*>(part) = 0x1;
+  *static_cast<uint32_t*>(symbol) = 0;
+  EXPECT_NE(DDM_DataLockCheck(ctx, nullptr, part), 0);
+
+  void* other = DAM_CreatePage(dam(), 0, 0x2030, 40);
+  *static_cast<uint32_t*>(other) = 0xFFFFFFFF;
+  EXPECT_EQ(DDM_DataLockCheck(ctx, nullptr, other), 0);
+  EXPECT_EQ(DDM_DataLockCheck(ctx, nullptr, nullptr), 0);
+}
+
+}  // namespace
