@@ -8,6 +8,8 @@
 //     advance of each character is rounded once per character.
 // (2) The stroke walk (FntWalkStrokes) never reads past a glyph's points.
 #include "core/base/font/font.h"
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/rotation.h"
 #include "core/base/font/font_internal.h"
 #include "core/base/font/text_line_seam.h"
 #include "core/base/heap/heap.h"
@@ -39,22 +41,22 @@ struct StrokeListBuilder {
 
 FmtXY FNT_ConvFntPoint(int32_t fx, int32_t fy, int32_t height, double width_scale, int32_t ox, int32_t oy,
                        PlaceFlags text_flags) {
-  int32_t x = geo_seam::Round(static_cast<double>(fx) * height * width_scale / kFntHeightUnits);
-  int32_t y = geo_seam::Round(static_cast<double>(fy) * height / kFntHeightUnits);
-  FmtXY p = geo_seam::MirrorRotate(x, y, text_flags);
+  int32_t x = dtol(static_cast<double>(fx) * height * width_scale / kFntHeightUnits);
+  int32_t y = dtol(static_cast<double>(fy) * height / kFntHeightUnits);
+  FmtXY p = MrrAndRotAtGenten(x, y, text_flags);
   return {p.x + ox, p.y + oy};
 }
 
 FntStrokeList* FNT_Text2Line(const uint16_t* codes, int32_t /*str_width*/, int32_t height, double width_scale,
                              int count, int32_t x, int32_t y, PlaceFlags text_flags, int font_gap,
                              PlaceFlags place_flags, int32_t place_x, int32_t place_y) {
-  FmtXY origin = geo_seam::MirrorRotate(x, y, place_flags);
+  FmtXY origin = MrrAndRotAtGenten(x, y, place_flags);
   origin = {origin.x + place_x, origin.y + place_y};
   StrokeListBuilder out;
   // The pen runs from (0, 0) relative to the origin; each point is placed
   // with the part's placement, then moved to the origin.
   FntWalkStrokes(codes, count, height, width_scale, text_flags, font_gap, FmtXY{0, 0}, [&](bool move, FmtXY p) {
-    p = geo_seam::MirrorRotate(p.x, p.y, place_flags);
+    p = MrrAndRotAtGenten(p.x, p.y, place_flags);
     out.Add(move ? kSigPointFirst : kSigPointLine, {p.x + origin.x, p.y + origin.y});
   });
   return out.list;
@@ -68,7 +70,7 @@ FmtXY FNT_CalcStrWidth(DDMContext* ctx, int text_line_no, const uint16_t* codes,
     const FontGlyph* glyph = FNT_GetFontInformation(codes[i]);
     if (!glyph) continue;
     int advance = glyph->points[0].x + (i + 1 < count ? gap : 0);
-    width += geo_seam::Round(scale * advance * height / kFntHeightUnits);
+    width += dtol(scale * advance * height / kFntHeightUnits);
   }
   return {width, height};
 }
@@ -76,11 +78,11 @@ FmtXY FNT_CalcStrWidth(DDMContext* ctx, int text_line_no, const uint16_t* codes,
 int FNT_CalcArea(PlaceFlags text_flags, int32_t x, int32_t y, int32_t w, int32_t h, FmtXY* p0h, FmtXY* p00,
                  FmtXY* pwh, FmtXY* pw0) {
   FmtXY c[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  double angle = geo_seam::Degrees(text_flags);
+  double angle = PlaceRotation(text_flags) / 1000.0;
   for (int i = 0; i < 4; ++i) {
     if (text_flags & 2) c[i].y = -c[i].y;
     if (text_flags & 1) c[i].x = -c[i].x;
-    if (i > 0) c[i] = geo_seam::Rotate(c[i].x, c[i].y, angle);
+    if (i > 0) c[i] = RotationAtGenten(c[i].x, c[i].y, angle);
     c[i] = {c[i].x + x, c[i].y + y};
   }
   *p0h = c[3];

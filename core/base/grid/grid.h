@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/base/font/geometry_seam.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid_object.h"
 #include "core/qnt_api.h"
 
