@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/base/rubber/rubber_list.h"
 #include "core/nets/sig_point.h"
 #include "core/qnt_api.h"
 
@@ -84,6 +85,16 @@ QNT_API FmtXY FNT_ConvFntPoint(int32_t fx, int32_t fy, int32_t height, double wi
 QNT_API FntStrokeList* FNT_Text2Line(const uint16_t* codes, int32_t str_width, int32_t height, double width_scale,
                                      int count, int32_t x, int32_t y, PlaceFlags text_flags, int font_gap,
                                      PlaceFlags place_flags, int32_t place_x, int32_t place_y);
+
+// The strokes of a string appended to a rubber-band list as relative steps
+// (401 move, 402 draw), or to a new list (white pen, no wide rubber, base
+// offset 0) when list is null. The text is placed as FNT_Text2Line places it,
+// with the text's and the placement's words combined into one. Returns the
+// list; when the heap fails the list comes back as it was (or null when it was
+// to be new).
+QNT_API RubberList* FNT_TextRubber(RubberList* list, const uint16_t* codes, int32_t str_width, int32_t height,
+                                   double width_scale, int count, int32_t x, int32_t y, PlaceFlags text_flags,
+                                   int font_gap, PlaceFlags place_flags, int32_t place_x, int32_t place_y);
 
 // (width, height) of a string of the given text-line row: the advances and
 // gaps of its characters, without a gap after the last one.

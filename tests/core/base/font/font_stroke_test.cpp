@@ -125,3 +125,64 @@ TEST(FontArea, CornersComeOutInTheirOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Pt> RubberSteps(const RubberList* list) {
+  std::vector<Pt> out;
+  const RubberStep* s = RubberListSteps(list);
+  for (int i = 0; i < list->step_count; ++i) {
+    EXPECT_EQ(s[i].flags | static_cast<uint32_t>(s[i].radius) | static_cast<uint32_t>(s[i].spare), 0u);
+    out.push_back({s[i].kind, s[i].x, s[i].y});
+  }
+  return out;
+}
+
+class FontRubber : public FontStroke {};
+
+TEST_F(FontRubber, NewListHasTheWhitePenAndRelativeSteps) {
+  const uint16_t codes[] = {'C', 'B'};
+  RubberList* list = FNT_TextRubber(nullptr, codes, 0, kHeight, 1.0, 2, 0, 0, 0, 5, 0, 0, 0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->colour, 0xFFFFFFu);
+  EXPECT_EQ(list->half_width, 0);
+  EXPECT_EQ(list->base_dx, 0);
+  EXPECT_EQ(list->base_dy, 0);
+  EXPECT_EQ(RubberSteps(list), (std::vector<Pt>{{401, 1300, 0}, {402, 1300, 500}}));
+  RubberListFree(nullptr, list, "test");
+}
+
+TEST_F(FontRubber, WordsCombineAnglesAddAndMirrorsCancel) {
+  const uint16_t codes[] = {'C', 'B'};
+  struct Case {
+    PlaceFlags text, place;
+    int32_t x, y, px, py;
+    std::vector<Pt> steps;
+  } cases[] = {
+      // Placed as FNT_Text2Line places it: origin turned with the part, strokes turned once.
+      {0, kRot90, 100, 0, 50, 60, {{401, 50, 1460}, {402, -450, 1460}}},
+      // 90 + 90: the string runs to the left, upside down.
+      {kRot90, kRot90, 0, 0, 0, 0, {{401, -1300, 0}, {402, -1300, -500}}},
+      // Mirrored twice: not mirrored.
+      {1, 1, 0, 0, 0, 0, {{401, 1300, 0}, {402, 1300, 500}}},
+  };
+  for (const Case& c : cases) {
+    RubberList* list = FNT_TextRubber(nullptr, codes, 0, kHeight, 1.0, 2, c.x, c.y, c.text, 5, c.place, c.px, c.py);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(RubberSteps(list), c.steps) << c.text << " " << c.place;
+    RubberListFree(nullptr, list, "test");
+  }
+}
+
+TEST_F(FontRubber, AppendsToAGivenListAndKeepsItsSteps) {
+  const uint16_t b[] = {'B'};
+  RubberList* list = FNT_TextRubber(nullptr, b, 0, kHeight, 1.0, 1, 0, 0, 0, 5, 0, 0, 0);
+  list->colour = 0x123456;
+  list = FNT_TextRubber(list, b, 0, kHeight, 1.0, 1, 1000, 0, 0, 5, 0, 0, 0);
+  EXPECT_EQ(list->colour, 0x123456u);
+  EXPECT_EQ(RubberSteps(list),
+            (std::vector<Pt>{{401, 0, 0}, {402, 0, 500}, {401, 1000, 0}, {402, 1000, 500}}));
+  RubberListFree(nullptr, list, "test");
+}
+
+}  // namespace
