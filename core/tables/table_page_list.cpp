@@ -40,10 +40,10 @@ int32_t DDM_TablePageList_Count(const TablePageList* list) {
 }
 
 int32_t DDM_TablePageList_Add(DDMContext* ctx, void* page) {
-  TablePageList* list = DDM_Open_TablePageList(ctx);
-  if (!list || !page) return 0;
+  if (!DDM_Open_TablePageList(ctx) || !page) return 0;
   DAMPageNo no = DAM_GetPageNo(ctx->dam, page);
   DDM_LockGuard lock;
+  TablePageList* list = DDM_Open_TablePageList(ctx);  // again: it may have moved meanwhile
   int64_t count = DDM_TablePageList_Count(list);  // a count beyond the page is not trusted
   if (count >= list->capacity || count >= EntriesHeld(list)) {
     int64_t capacity = 2 * (list->capacity > count ? int64_t{list->capacity} : count);

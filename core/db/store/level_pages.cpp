@@ -6,7 +6,8 @@
 // (1) A level page is found through list 3 of the root by its 16-bit level
 //     number; the first match wins. Its entries only grow; removal blanks an
 //     entry (0) and keeps the count, so walkers skip empty and stale numbers.
-// (2) A full level page doubles under the database lock and keeps its number.
+// (2) Registration (search, growth, append) runs under the database lock; a
+//     full level page doubles and keeps its number.
 //     Capacity and count come from design files and are checked against the
 //     page before any entry is touched.
 #include <cstring>
@@ -68,11 +69,13 @@ LevelPage* DDM_CreateLevelPage(DDMContext* ctx, int32_t level) {
 int32_t DDM_AddPageToLevelPage(DDMContext* ctx, void* page, int32_t level) {
   if (!ctx || !page) return 0;
   DAMPageNo no = DAM_GetPageNo(ctx->dam, page);
+  // Found, grown and appended under the lock, so no other thread moves the
+  // level page between the search and the append.
+  DDM_LockGuard lock;
   LevelPage* lp = DDM_FindLevelPage(ctx, level, false);
   if (!lp) lp = DDM_CreateLevelPage(ctx, level);
   if (!lp || !Fits(lp)) return 0;
   if (lp->count >= lp->capacity) {
-    DDM_LockGuard lock;
     int64_t capacity = lp->capacity ? 2 * int64_t{lp->capacity} : 1;
     if (capacity > 0x1FFFFFF0) return 0;
     auto* grown = static_cast<LevelPage*>(DAM_ReSizePage(ctx->dam, lp, GrownLevelPageBytes(capacity), nullptr));

@@ -74,9 +74,12 @@ void* DDM_OpenRoot(DDMContext* ctx, const RootShape& s) {
 int32_t DDM_RootListAdd(DDMContext* ctx, const RootShape& s, int list, const void* entry, void** rootOut) {
   if (rootOut) *rootOut = nullptr;
   if (!ctx || !entry) return 0;
+  if (!DDM_OpenRoot(ctx, s)) return 0;
+  DDM_LockGuard lock;
+  // Taken again under the lock: another context may have moved the root
+  // meanwhile, and the cache follows such moves.
   void* root = DDM_OpenRoot(ctx, s);
   if (!root) return 0;
-  DDM_LockGuard lock;
   int64_t caps[4] = {};
   if (!ReadCaps(ctx, s, root, caps)) return 0;
   DdmListHead* heads = Heads(root);

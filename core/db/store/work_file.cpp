@@ -17,9 +17,10 @@
 // (4) Blocks start on 8-byte boundaries (the used mark is rounded up), so
 //     page headers and records are aligned; a block's size field keeps the
 //     size asked for.
-// (5) A file left by an earlier run is checked before use: a header that does
-//     not fit the file (size, limit, used mark, newest block) is started
-//     afresh as an empty store rather than followed.
+// (5) A file left by an earlier run is checked before use: a file too small
+//     (or too large) to be a store, or a header that does not fit the file
+//     (size, limit, used mark, newest block), is started afresh as an empty
+//     store rather than followed.
 //
 // States:
 //
@@ -162,9 +163,17 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
   int fd = wps_os::OpenLocked(path);
   if (fd >= 0) {
     long long size = wps_os::FileSize(fd);
-    void* view = size >= kWpsHeaderBytes ? wps_os::MapFile(fd, static_cast<size_t>(size)) : nullptr;
+    if (size < kWpsHeaderBytes || size > 0xFFFFFFFFll) {  // no work file: start it afresh
+      size = WPS_ReadConfiguredSize(info.folder);
+      if (!wps_os::Resize(fd, static_cast<size_t>(size))) {
+        int e = errno;
+        wps_os::CloseFile(fd);
+        return OpenFailed(e);
+      }
+    }
+    void* view = wps_os::MapFile(fd, static_cast<size_t>(size));
     if (!view) {
-      int e = size >= kWpsHeaderBytes ? errno : EINVAL;
+      int e = errno;
       wps_os::CloseFile(fd);
       return OpenFailed(e);
     }

@@ -41,6 +41,13 @@ int CreateLocked(const std::string& path, size_t size) {
   return fd;
 }
 
+bool Resize(int fd, size_t size) {
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
+  int rc = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+  if (rc != 0) errno = rc;
+  return rc == 0;
+}
+
 long long FileSize(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return -1;

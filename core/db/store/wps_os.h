@@ -15,6 +15,8 @@ int OpenLocked(const std::string& path);
 // Creates a new file (never an existing one), locks it and reserves 'size'
 // bytes on disk. -1 on failure, and no file is left behind.
 int CreateLocked(const std::string& path, size_t size);
+// Sets the file's size to 'size' with the space reserved on disk. False on failure.
+bool Resize(int fd, size_t size);
 // Size of an open file, or -1.
 long long FileSize(int fd);
 void CloseFile(int fd);

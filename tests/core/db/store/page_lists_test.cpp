@@ -53,7 +53,7 @@ TEST_F(PageLists, KeyWalksVisitThePagesOfOneLevelNewestFirst) {
   EXPECT_EQ(dam_GetDataSize(82, s2), 8192);
   EXPECT_EQ(dam_GetDataInPage(82, s1), a);
   // The pages were registered in the level pages of key 1.
-  EXPECT_EQ(DDM_FindLevelPage(ctx, 5, false)->count, 2);
+  EXPECT_EQ(+DDM_FindLevelPage(ctx, 5, false)->count, 2);
 }
 
 TEST_F(PageLists, AppendRegistersByDamCode) {

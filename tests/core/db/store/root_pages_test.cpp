@@ -106,13 +106,13 @@ TEST_F(RootPages, LevelsOneTwoOneGiveTwoLevelPages) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   ASSERT_EQ(root->lists[2].count, 2);
   auto* one = static_cast<LevelPage*>(DAM_GetPage(dam(), DDM_PCBInf_GetEntry(root, 2, 0)));
-  EXPECT_EQ(one->level, 1);
+  EXPECT_EQ(+one->level, 1);
   EXPECT_EQ(DAM_GetPageSize(dam(), one), 112u + 326);
   EXPECT_EQ(DDM_LevelPage_GetEntry(one, 0), No(a));
   EXPECT_EQ(DDM_LevelPage_GetEntry(one, 1), No(c));
   EXPECT_EQ(DDM_RemovePageFromLevelPage(ctx, c), 1);
   EXPECT_EQ(DDM_LevelPage_GetEntry(one, 1), 0u);
-  EXPECT_EQ(one->count, 2);
+  EXPECT_EQ(+one->count, 2);
   EXPECT_EQ(DDM_RemovePageFromLevelPage(ctx, c), 0);
   // Levels compare as 16-bit numbers.
   EXPECT_EQ(DDM_AddPageToLevelPage(ctx, c, 65536 + 2), 2);
@@ -126,8 +126,8 @@ TEST_F(RootPages, FullLevelPageDoublesAndKeepsItsNumber) {
   for (int i = 1; i < 65; ++i) DDM_AddPageToLevelPage(ctx, DAM_CreatePage(dam(), 3, 0x34020, 8), 7);
   lp = DDM_FindLevelPage(ctx, 7, false);
   EXPECT_EQ(No(lp), no);
-  EXPECT_EQ(lp->capacity, 128);
-  EXPECT_EQ(lp->count, 65);
+  EXPECT_EQ(+lp->capacity, 128);
+  EXPECT_EQ(+lp->count, 65);
   EXPECT_EQ(DAM_GetPageSize(dam(), lp), 112u + 120 + 4 * 128);
   EXPECT_EQ(DDM_LevelPage_GetEntry(lp, 0), No(first));
 }
@@ -140,7 +140,7 @@ TEST_F(RootPages, The501stFigureLineOfALevelStartsASecondPage) {
   }
   EXPECT_EQ(DDM_RegistQNFigList(ctx, list.data()), 1);
   LevelPage* lp = DDM_FindLevelPage(ctx, 3, false);
-  ASSERT_EQ(lp->count, 2);
+  ASSERT_EQ(+lp->count, 2);
   void* first = DAM_GetPage(dam(), DDM_LevelPage_GetEntry(lp, 0));
   void* second = DAM_GetPage(dam(), DDM_LevelPage_GetEntry(lp, 1));
   EXPECT_EQ(DAM_GetCount(dam(), first), 500);

@@ -69,10 +69,12 @@ TEST_F(WorkFile, ReopenedStoreKeepsItsPagesAndNumbers) {
   std::strcpy(b, "second page");
   DAMPageNo na = DAM_GetPageNo(h, a), nb = DAM_GetPageNo(h, b);
   DAM_Close(h);
+  s->viewAddress = 0x12345678;  // as an earlier process would have left it
   ASSERT_EQ(WPS_Close(s), 1);
 
   s = Open();
   ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->viewAddress, 0u);
   h = DAM_Open(s, nullptr);
   EXPECT_STREQ(static_cast<char*>(DAM_GetPage(h, na)), "first page");
   EXPECT_STREQ(static_cast<char*>(DAM_GetPage(h, nb)), "second page");
@@ -108,6 +110,16 @@ TEST_F(WorkFile, HeaderThatDoesNotFitTheFileStartsAnEmptyStore) {
   s = Open();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->used, 8032u);
+  WPS_Close(s);
+}
+
+TEST_F(WorkFile, FileTooSmallToBeAStoreStartsAnEmptyOne) {
+  WriteFile(TempDir() + "qntolva.wps", "not a work file");
+  WPSHandle s = Open();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->size, 128u * kMB);
+  EXPECT_EQ(s->used, 8032u);
+  EXPECT_EQ(FileSize(TempDir() + "qntolva.wps"), 128ll * kMB);
   WPS_Close(s);
 }
 
