@@ -1,5 +1,5 @@
 // The engine's seam to the design, the environment table and the member
-// client: in-memory values until those modules are wired in.
+// client.
 //
 // NOTES ON THE DESIGN
 // (1) The switches are relaxed atomics: the option panels and the bars write
@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+#include "core/db/store/design_context.h"
+
 namespace {
 
 std::atomic<int> g_abs{0}, g_rel{0}, g_assin{0};
@@ -15,13 +17,24 @@ std::atomic<int> g_jump{0}, g_jump_x{0}, g_jump_y{0};
 std::atomic<int> g_concurrent{0};
 std::atomic<DinMemberClient*> g_client{nullptr};
 std::atomic<void (*)()> g_flush_hook{nullptr};
+std::atomic<WPSHandle> g_store{nullptr};
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 }  // namespace
 
 void ENGENV_FlushDesign() {
-  if (auto hook = g_flush_hook.load()) hook();
+  if (auto hook = g_flush_hook.load()) {
+    hook();
+    return;
+  }
+  WPSHandle store = g_store.load();
+  if (!store) return;
+  if (DDMContext* ctx = DDM_Open(store)) {
+    DDM_FlushFileBuffers(ctx);
+    DDM_Close(ctx);
+  }
 }
+void ENGENV_SetWorkStore(WPSHandle store) { g_store.store(store); }
 void ENGENV_SetFlushHook(void (*hook)()) { g_flush_hook.store(hook); }
 
 int ENGENV_GetAbsZahyou() { return g_abs.load(kRelaxed); }

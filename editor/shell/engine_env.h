@@ -1,17 +1,22 @@
 // What the command engine needs of the design, the environment table and the
 // member client of concurrent design, in one small seam.
 //
-// Until those modules are wired in, the switches and the jump point are kept
-// here in memory, flushing the design does nothing and there is no member
-// client (concurrent mode 0). Each function is the one call the engine makes.
+// The switches and the jump point are kept here in memory until the
+// environment table is wired in; there is no member client until concurrent
+// design exists (mode 0). Each function is the one call the engine makes.
 #pragma once
 #include <cstdint>
+
+#include "core/db/store/work_file.h"
 
 // Opens a design context on the work file, flushes the design file's buffers
 // and closes the context again (the first step of a command's end).
 void ENGENV_FlushDesign();
-// Called by ENGENV_FlushDesign while no design module is wired in (tests
-// watch the order of a command's end through it); null: none.
+// The work file the editor holds for the whole run (null: none yet, and
+// flushing does nothing).
+void ENGENV_SetWorkStore(WPSHandle store);
+// Tests watch the order of a command's end through this hook: while set, it is
+// called instead of flushing. Null: flush for real.
 void ENGENV_SetFlushHook(void (*hook)());
 
 // The environment's coordinate-input switches (0/1). env (assign input) is the

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/base/geometry/distance.h"
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
@@ -26,16 +27,6 @@ constexpr int16_t kKindArcCcw = 1314;
 constexpr int16_t kKindVia = 1328;
 constexpr int32_t kLineListEntryBytes = 62;
 constexpr uint32_t kFigPageDataBytes = kFigPageRecords * kFigRecBytes;  // 30,000
-
-// The rounded distance of two points. Same formula as the geometry kernel's
-// Distance_Pnt_to_Pnt (rounded half away from zero, clamped to 32 bits),
-// which this call is to use once the kernel is in the library.
-int32_t PointDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  double dx = double(x2) - x1, dy = double(y2) - y1;
-  double r = std::sqrt(dx * dx + dy * dy) + 0.5;
-  if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(r);
-}
 
 // The fields lines and arcs share: end points, nets, pin number, page link 0.
 void PutEndsAndNets(void* rec, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t physNet, int32_t logNet,
@@ -109,7 +100,7 @@ DAMPageNo PDL_SetQNLineRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t 
   RecPut<uint32_t>(rec, 0, head);
   RecPut<int16_t>(rec, 4, kKindLine);
   RecPut<int32_t>(rec, 6, tableNo);
-  RecPut<int32_t>(rec, 10, PointDistance(x1, y1, x2, y2));
+  RecPut<int32_t>(rec, 10, Distance_Pnt_to_Pnt(x1, y1, x2, y2));
   RecPut<int32_t>(rec, 14, x2 - x1);
   RecPut<int32_t>(rec, 18, y2 - y1);
   PutEndsAndNets(rec, x1, y1, x2, y2, physNet, logNet, pinNo);
