@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/db/store/wps_os.h"
+#include "platform/atomic_write.h"
+#include "platform/os_file.h"
 
 namespace {
 
@@ -46,15 +47,15 @@ bool DozarFindValue(const std::string& content, const char* key, std::string* va
 
 bool DozarReadValue(const std::string& folder, const char* key, std::string* value) {
   std::string content;
-  return wps_os::ReadWholeFile(folder + kDozarName, &content) && DozarFindValue(content, key, value);
+  return plat::os::ReadWholeFile(folder + kDozarName, &content) && DozarFindValue(content, key, value);
 }
 
 bool DozarAppendLine(const std::string& folder, const std::string& line) {
   std::string path = folder + kDozarName;
   std::string content;
-  if (!wps_os::ReadWholeFile(path, &content) && errno != ENOENT) return false;
+  if (!plat::os::ReadWholeFile(path, &content) && errno != ENOENT) return false;
   content.resize(std::min(content.size(), content.find('\x1A')));  // text after the end mark is never read
   if (!content.empty() && content.back() != '\n') content += "\r\n";
   content += line + "\r\n";
-  return wps_os::ReplaceFile(path, content);
+  return plat::WriteFileAtomically(path, content) == 0;
 }

@@ -41,7 +41,7 @@
 #include "core/db/store/dozar_file.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/work_file_internal.h"
-#include "core/db/store/wps_os.h"
+#include "platform/os_file.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -146,7 +146,7 @@ uint32_t WPS_ReadConfiguredSize(const std::string& folder) {
 
 WPSHandle WPS_OpenInMemory(uint32_t bytes) {
   if (bytes < kWpsHeaderBytes) bytes = kWpsHeaderBytes;
-  void* view = wps_os::MapMemory(bytes);
+  void* view = plat::os::MapMemory(bytes);
   if (!view) return OpenFailed(errno);
   InitHeader(static_cast<WpsHeader*>(view), bytes);
   OpenStore info;
@@ -160,21 +160,21 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
   OpenStore info;
   info.folder = NativeFolderOf(path);
 
-  int fd = wps_os::OpenLocked(path);
+  int fd = plat::os::OpenLocked(path);
   if (fd >= 0) {
-    long long size = wps_os::FileSize(fd);
+    long long size = plat::os::FileSize(fd);
     if (size < kWpsHeaderBytes || size > 0xFFFFFFFFll) {  // no work file: start it afresh
       size = WPS_ReadConfiguredSize(info.folder);
-      if (!wps_os::Resize(fd, static_cast<size_t>(size))) {
+      if (!plat::os::Resize(fd, static_cast<size_t>(size))) {
         int e = errno;
-        wps_os::CloseFile(fd);
+        plat::os::CloseFile(fd);
         return OpenFailed(e);
       }
     }
-    void* view = wps_os::MapFile(fd, static_cast<size_t>(size));
+    void* view = plat::os::MapFile(fd, static_cast<size_t>(size));
     if (!view) {
       int e = errno;
-      wps_os::CloseFile(fd);
+      plat::os::CloseFile(fd);
       return OpenFailed(e);
     }
     auto* h = static_cast<WpsHeader*>(view);
@@ -186,13 +186,13 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
   if (errno != ENOENT) return OpenFailed(errno);
 
   uint32_t size = WPS_ReadConfiguredSize(info.folder);
-  fd = wps_os::CreateLocked(path, size);
+  fd = plat::os::CreateLocked(path, size);
   if (fd < 0) return OpenFailed(errno);
-  void* view = wps_os::MapFile(fd, size);
+  void* view = plat::os::MapFile(fd, size);
   if (!view) {
     int e = errno;
-    wps_os::CloseFile(fd);
-    wps_os::Unlink(path);
+    plat::os::CloseFile(fd);
+    plat::os::Unlink(path);
     return OpenFailed(e);
   }
   InitHeader(static_cast<WpsHeader*>(view), size);
@@ -205,26 +205,26 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
 int WPS_Close(WPSHandle store) {
   OpenStore info;
   if (!store || !Find(store, &info)) return 0;
-  if (info.fd >= 0) wps_os::Flush(store, info.mapped);
+  if (info.fd >= 0) plat::os::Flush(store, info.mapped);
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     Stores().erase(store);
   }
   if (DAM_GetStoreHandle() == store) DAM_SetStoreHandle(nullptr, 0, 0, nullptr);
-  wps_os::Unmap(store, info.mapped);
-  wps_os::CloseFile(info.fd);
+  plat::os::Unmap(store, info.mapped);
+  plat::os::CloseFile(info.fd);
   return 1;
 }
 
 int WPS_Delete(const char* folder, const char* name) {
   if (!name) return 0;
-  return wps_os::Unlink(NativeTarget(folder, name)) ? 1 : 0;
+  return plat::os::Unlink(NativeTarget(folder, name)) ? 1 : 0;
 }
 
 int WPS_CheckDiskFreeSpace(WPSHandle store, int byRequest, uint32_t megabytes) {
   OpenStore info;
   unsigned long long free = 0;
-  if (!store || !Find(store, &info) || info.fd < 0 || !wps_os::FreeBytes(info.folder, &free)) return 0;
+  if (!store || !Find(store, &info) || info.fd < 0 || !plat::os::FreeBytes(info.folder, &free)) return 0;
   if (byRequest) return free >= static_cast<unsigned long long>(megabytes) * kMegabyte ? 1 : 0;
   unsigned long long need = info.ceiling > store->size ? info.ceiling - store->size : 0;
   return free >= need ? 1 : 0;
@@ -233,7 +233,7 @@ int WPS_CheckDiskFreeSpace(WPSHandle store, int byRequest, uint32_t megabytes) {
 int WPS_FlushView(WPSHandle store) {
   OpenStore info;
   if (!store || !Find(store, &info)) return 0;
-  if (info.fd >= 0) wps_os::Flush(store, info.mapped);
+  if (info.fd >= 0) plat::os::Flush(store, info.mapped);
   return 1;
 }
 
@@ -242,19 +242,19 @@ int WPS_CopyWorkFile(WPSHandle store, const char* folder, const char* name) {
   if (!store || !name || !Find(store, &info) || info.fd < 0) return 0;
   std::string target = folder ? plat::NativePath(JoinStored(folder, name))
                               : info.folder + plat::NativePath(name);
-  int out = wps_os::CreateNew(target);
+  int out = plat::os::CreateNew(target);
   if (out < 0) return 0;
   auto* buf = static_cast<char*>(MemAlloc(nullptr, kCopyChunk, "WPS_CopyWorkFile"));
   int ok = buf ? 1 : 0;
   for (unsigned long long off = 0; ok;) {
-    long long n = wps_os::ReadAt(info.fd, off, buf, kCopyChunk);
+    long long n = plat::os::ReadAt(info.fd, off, buf, kCopyChunk);
     if (n < 0) ok = 0;
     if (n <= 0) break;
-    if (wps_os::Write(out, buf, static_cast<size_t>(n)) != n) ok = 0;
+    if (plat::os::Write(out, buf, static_cast<size_t>(n)) != n) ok = 0;
     off += static_cast<unsigned long long>(n);
   }
   MemFree(nullptr, buf, "WPS_CopyWorkFile");
-  wps_os::CloseFile(out);
+  plat::os::CloseFile(out);
   return ok;
 }
 

@@ -1,12 +1,12 @@
-// File, mapping and disk services of the work file over the operating system.
-// Kept in one small unit so the rest of the store knows no system names.
+// File, mapping and disk services over the operating system, for the work
+// file and the files the core library reads whole.
 // Paths are native (UTF-8). Failures return false/null and leave errno set.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace wps_os {
+namespace plat::os {
 
 // Opens an existing file for reading and writing and takes its exclusive
 // lock without waiting. -1 when it cannot be opened or is locked (errno
@@ -41,8 +41,4 @@ bool Unlink(const std::string& path);
 
 // The whole content of a file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* content);
-// Replaces (or creates) 'path' with 'content' through a temporary file in the
-// same folder and a rename, so a failure leaves the old file as it was.
-bool ReplaceFile(const std::string& path, const std::string& content);
-
-}  // namespace wps_os
+}  // namespace plat::os

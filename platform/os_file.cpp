@@ -1,7 +1,7 @@
 // System calls of the work file: open with an exclusive lock, space reserved
 // at creation, shared mappings, disk free space and the small whole-file
 // helpers "dozar.are" is read and rewritten with.
-#include "core/db/store/wps_os.h"
+#include "platform/os_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace wps_os {
+namespace plat::os {
 
 int OpenLocked(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -124,21 +124,4 @@ bool ReadWholeFile(const std::string& path, std::string* content) {
   return true;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& content) {
-  std::string slash = path.substr(0, path.rfind('/') + 1);
-  std::vector<char> tmpl(slash.begin(), slash.end());
-  const char suffix[] = ".dozar-XXXXXX";
-  tmpl.insert(tmpl.end(), suffix, suffix + sizeof suffix);
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  bool ok = Write(fd, content.data(), content.size()) == static_cast<long long>(content.size()) &&
-            ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(tmpl.data(), path.c_str()) == 0) return true;
-  ::unlink(tmpl.data());
-  return false;
-}
-
-}  // namespace wps_os
+}  // namespace plat::os
