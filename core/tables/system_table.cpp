@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/base/grid/grid.h"
+#include "core/base/grid/grid_internal.h"
 #include "core/base/heap/heap.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
@@ -21,41 +23,6 @@ constexpr uint32_t kSystemTableBytes = sizeof(SystemTable);
 constexpr uint32_t kDefaultColours[16] = {
     0x000000, 0xF0F0A0, 0xFFFFFF, 0x808000, 0xFFFF00, 0x0000FF, 0x00FF00, 0x00FFFF,
     0xFF00FF, 0x0099FF, 0x00FF99, 0xFF9900, 0x99FF99, 0x9999FF, 0xFF99FF, 0x999999,
-};
-
-constexpr SysGridGroup kDefaultGroups[kSysGridGroups] = {
-    {0, 0, 0, 1, 0, 0, {0, 1, 3, -1, -1}}, {1, 0, 0, 1, 0, 2, {0, 2, 4, -1, -1}},
-    {2, 0, 0, 1, 0, 1, {5, 6, 7, -1, -1}}, {3, 0, 0, 1, 3, 4, {0, 1, 2, 3, 4}},
-    {4, 0, 0, 1, 4, 2, {0, 1, 2, 3, 4}},   {5, 0, 0, 1, 5, 3, {0, 1, 2, 3, 4}},
-    {6, 0, 0, 1, 6, 2, {0, 1, 2, 3, 4}},   {7, 0, 0, 1, 7, 4, {0, 1, 2, 3, 4}},
-};
-
-constexpr int32_t kInputPitches[kSysInputGrids] = {254000, 127000, 63500,  50800,  31750,  100000, 50000,  10000,
-                                                   254000, 254000, 254000, 254000, 254000, 254000, 254000, 254000};
-
-struct DisplayDefault {
-  int32_t pitch;
-  int32_t marks[8][2];
-  const char* name;  // UTF-8; stored as CP932
-};
-
-const DisplayDefault kDisplayGrids[kSysDisplayGrids] = {
-    {254000, {}, "2540A"},
-    {254000, {{127000, 127000}}, "2540B"},
-    {254000, {{63500, 127000}, {127000, 63500}, {127000, 127000}, {127000, 190500}, {190500, 127000}}, "2540D"},
-    {254000, {{101600, 101600}, {152400, 101600}, {101600, 152400}, {152400, 152400}}, "2540C"},
-    {254000, {{95250, 127000}, {127000, 95250}, {127000, 127000}, {158750, 127000}, {127000, 158750}}, "2540E"},
-    {100000, {}, "1000"},
-    {50000, {}, "500"},
-    {10000, {}, "100"},
-    {254000, {{127000, 127000}}, "グリッド９"},
-    {254000, {{127000, 127000}}, "グリッド10"},
-    {254000, {{127000, 127000}}, "グリッド11"},
-    {254000, {{127000, 127000}}, "グリッド12"},
-    {254000, {{127000, 127000}}, "グリッド13"},
-    {254000, {{127000, 127000}}, "グリッド14"},
-    {254000, {{127000, 127000}}, "グリッド15"},
-    {254000, {{127000, 127000}}, "グリッド16"},
 };
 
 struct TblMaxRow {
@@ -126,22 +93,7 @@ int SYS_TableInit(DDMContext*, SystemTable* t) {
   t->version2 = 9;
   for (int i = 0; i < kSysPaletteEntries; ++i) t->palette[i].colour = i < 16 ? kDefaultColours[i] : 0;
 
-  SysGridBlock& g = t->grid;
-  g.size = 1878;
-  g.version = 11;
-  g.currentGroup = 0;
-  std::memcpy(g.groups, kDefaultGroups, sizeof g.groups);
-  for (int i = 0; i < kSysInputGrids; ++i)
-    g.inputGrids[i] = SysInputGrid{static_cast<int16_t>(i), kInputPitches[i], kInputPitches[i], 1, static_cast<int16_t>(i)};
-  for (int i = 0; i < kSysDisplayGrids; ++i) {
-    SysDisplayGrid& d = g.displayGrids[i];
-    std::memset(&d, 0, sizeof d);
-    d.pitchX = d.pitchY = kDisplayGrids[i].pitch;
-    d.style = 1;
-    std::memcpy(d.marks, kDisplayGrids[i].marks, sizeof d.marks);
-    std::string name = plat::ToSjis(kDisplayGrids[i].name);
-    std::memcpy(d.name, name.data(), std::min(name.size(), sizeof d.name - 1));
-  }
+  GRD_InitObject(&t->grid);
   return 1;
 }
 
@@ -154,10 +106,11 @@ int SYS_ModuleInit(DDMContext* ctx, int) {
     DDM_TablePageList_Add(ctx, t);
     DDM_SetCachedPage(ctx, kDdmSystemTable, t, false);
   }
+  GRD_SetObject(&t->grid);
   return 1;
 }
 
-SysGridBlock* SYS_GetGridBlock(DDMContext* ctx) {
+GrdObject* SYS_GetGridBlock(DDMContext* ctx) {
   SystemTable* t = DDM_Open_SystemTable(ctx);
   return t ? &t->grid : nullptr;
 }

@@ -7,56 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/base/grid/grid_object.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
 constexpr uint32_t kPageCodeSystemTable = 0x2000;
 constexpr int kSysPaletteEntries = 1024;
-constexpr int kSysGridGroups = 8;
-constexpr int kSysInputGrids = 16;
-constexpr int kSysDisplayGrids = 16;
 constexpr int kSysDataKinds = 23;
 
 #pragma pack(push, 2)
 struct SysPaletteEntry {
   char reserved[8];
   uint32_t colour;  // red bits 0-7, green 8-15, blue 16-23
-};
-
-struct SysGridGroup {
-  int16_t letter;          // 'A' + value
-  int32_t originX;
-  int32_t originY;
-  int16_t flags;
-  int16_t absOriginGroup;  // the group whose origin is this group's absolute origin
-  int16_t current;         // position 0..4 in inputGrids
-  int16_t inputGrids[5];   // -1 = none
-};
-
-struct SysInputGrid {
-  int16_t number;
-  int32_t pitchX;
-  int32_t pitchY;
-  int16_t flags;
-  int16_t displayGrid;
-};
-
-struct SysDisplayGrid {
-  int32_t pitchX;
-  int32_t pitchY;
-  int16_t style;
-  int32_t marks[8][2];  // extra marks inside a cell, {0, 0} = none
-  char name[16];        // CP932
-};
-
-// The grid block (part 3), as the grid module points at it.
-struct SysGridBlock {
-  uint16_t size;
-  uint16_t version;
-  int16_t currentGroup;
-  SysGridGroup groups[kSysGridGroups];
-  SysInputGrid inputGrids[kSysInputGrids];
-  SysDisplayGrid displayGrids[kSysDisplayGrids];
 };
 
 struct SystemTable {
@@ -88,16 +50,11 @@ struct SystemTable {
   uint16_t version2;
   SysPaletteEntry palette[kSysPaletteEntries];
   // Part 3: grid block.
-  SysGridBlock grid;
+  GrdObject grid;
 };
 #pragma pack(pop)
 
 static_assert(sizeof(SysPaletteEntry) == 12);
-static_assert(sizeof(SysGridGroup) == 26);
-static_assert(sizeof(SysInputGrid) == 14);
-static_assert(sizeof(SysDisplayGrid) == 90);
-static_assert(offsetof(SysDisplayGrid, style) == 8);
-static_assert(offsetof(SysDisplayGrid, name) == 74);
 static_assert(sizeof(SystemTable) == 14558);
 static_assert(offsetof(SystemTable, environName) == 4);
 static_assert(offsetof(SystemTable, max2020) == 36);
@@ -112,19 +69,20 @@ static_assert(offsetof(SystemTable, sigPlaneMethod) == 316);
 static_assert(offsetof(SystemTable, size2) == 388);
 static_assert(offsetof(SystemTable, palette) == 392);
 static_assert(offsetof(SystemTable, grid) == 12680);
-static_assert(offsetof(SystemTable, grid.currentGroup) == 12684);
+static_assert(offsetof(SystemTable, grid.current_group) == 12684);
 static_assert(offsetof(SystemTable, grid.groups) == 12686);
-static_assert(offsetof(SystemTable, grid.inputGrids) == 12894);
-static_assert(offsetof(SystemTable, grid.displayGrids) == 13118);
+static_assert(offsetof(SystemTable, grid.inp) == 12894);
+static_assert(offsetof(SystemTable, grid.dsp) == 13118);
 
 QNT_API SystemTable* DDM_Open_SystemTable(DDMContext* ctx);
 // Opens the system table, creating it with its defaults when the design has
-// none. 1, or 0 when it could not be created.
+// none, and points the grid module at its grid object. 1, or 0 when it could
+// not be created.
 QNT_API int SYS_ModuleInit(DDMContext* ctx, int ignored);
 // Writes the defaults of all three parts. Returns 1.
 QNT_API int SYS_TableInit(DDMContext* ctx, SystemTable* table);
-// The grid block of the design's system table, or null.
-QNT_API SysGridBlock* SYS_GetGridBlock(DDMContext* ctx);
+// The grid object in the design's system table, or null.
+QNT_API GrdObject* SYS_GetGridBlock(DDMContext* ctx);
 
 // Maxima by page code; 0 for another code or without a system table.
 QNT_API int32_t SYS_GetTblMax(DDMContext* ctx, uint32_t pageCode);
