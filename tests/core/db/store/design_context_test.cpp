@@ -89,6 +89,21 @@ TEST_F(DesignContext, CloseFreesEditCopiesAndClearEmptiesTheStore) {
   ctx->copies[kDdmCopyRule] = MemAlloc(nullptr, 100, "t");  // freed by the fixture's DDM_Close
 }
 
+TEST_F(DesignContext, CloseGivesBackTheHandleTheContextAndEveryCopy) {
+  struct Case {
+    int copies;
+  } cases[] = {{0}, {2}};
+  for (const Case& c : cases) {
+    long before = MemTestLiveBlocks();
+    DDMContext* other = DDM_Open(store);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(MemTestLiveBlocks() - before, 2) << "the context and its handle";
+    for (int i = 0; i < c.copies; ++i) other->copies[i] = MemAlloc(nullptr, 64, "t");
+    EXPECT_EQ(DDM_Close(other), 1);
+    EXPECT_EQ(MemTestLiveBlocks(), before) << c.copies << " copies";
+  }
+}
+
 TEST_F(DesignContext, OpenWithoutMemoryGivesNull) {
   MsgBoxScript::Expect("メモリ(Heap)の確保に失敗しました．");
   MemTestFailAfter(0);
