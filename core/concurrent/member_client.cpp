@@ -1,0 +1,79 @@
+// The member client working alone: a local element-number counter and a record
+// of the change reports and dialog notices. The networked client replaces the
+// insides of these calls; their callers stay as they are.
+#include "core/concurrent/member_client.h"
+
+#include <mutex>
+#include <utility>
+
+#include "core/concurrent/member_client_internal.h"
+
+struct TzcClientRec {
+  std::mutex mutex;
+  int32_t elementCounter = 0;
+  int dlgLimitLevel = 0;
+  std::vector<TzmcReport> reports;
+  std::vector<TzmcDialogNotice> dialogs;
+};
+
+namespace {
+TzcClientRec& Client() {
+  static auto* c = new TzcClientRec;
+  return *c;
+}
+}  // namespace
+
+TzcClientRec* TZMC_GetClient() { return &Client(); }
+
+int TZMC_ReqElementNo(TzcClientRec* client, int32_t* first, int32_t count) {
+  if (!client || count < 0) return -1;
+  std::lock_guard<std::mutex> lock(client->mutex);
+  if (count == 0) count = 1;
+  if (first) *first = client->elementCounter + 1;
+  client->elementCounter += count;
+  return 0;
+}
+
+int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode, int32_t levelOrMode,
+                    int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t payloadLength,
+                    const void* payload) {
+  if (!client) return -1;
+  TzmcReport r{operation, dataCode, subMode, levelOrMode, elementNo, {value1, value2, value3}, {}};
+  if (payload && payloadLength > 0) {
+    auto* p = static_cast<const unsigned char*>(payload);
+    r.payload.assign(p, p + payloadLength);
+  }
+  std::lock_guard<std::mutex> lock(client->mutex);
+  client->reports.push_back(std::move(r));
+  return 0;
+}
+
+void TZMC_EnterDialog(int entering, int dialogId) {
+  std::lock_guard<std::mutex> lock(Client().mutex);
+  Client().dialogs.push_back({entering, dialogId});
+}
+
+int TZMC_GetDlgLimitLevel() {
+  std::lock_guard<std::mutex> lock(Client().mutex);
+  return Client().dlgLimitLevel;
+}
+
+std::vector<TzmcReport> TZMC_TestTakeReports() {
+  std::lock_guard<std::mutex> lock(Client().mutex);
+  return std::exchange(Client().reports, {});
+}
+
+std::vector<TzmcDialogNotice> TZMC_TestTakeDialogNotices() {
+  std::lock_guard<std::mutex> lock(Client().mutex);
+  return std::exchange(Client().dialogs, {});
+}
+
+void TZMC_TestSetDlgLimitLevel(int level) {
+  std::lock_guard<std::mutex> lock(Client().mutex);
+  Client().dlgLimitLevel = level;
+}
+
+void TZMC_TestSetElementCounter(int32_t value) {
+  std::lock_guard<std::mutex> lock(Client().mutex);
+  Client().elementCounter = value;
+}

@@ -1,0 +1,32 @@
+// The member client of concurrent design as the core library sees it: element
+// numbers for new records, the report of every change, and the dialog notices.
+// Until the networked client exists this client works alone: numbers come from
+// a local counter and reports are kept for inspection (member_client_internal.h).
+#pragma once
+#include <cstdint>
+
+#include "core/qnt_api.h"
+
+struct TzcClientRec;
+
+// Update operations.
+enum : int { kTzmcRegister = 1, kTzmcDelete = 2, kTzmcUpdate = 3, kTzmcLock = 4, kTzmcUnlock = 5 };
+
+// The process's member client (never null).
+QNT_API TzcClientRec* TZMC_GetClient();
+
+// Reserves 'count' consecutive element numbers (0 counts as 1) and gives the
+// first. 0 on success; -1 for a null client or a negative count.
+QNT_API int TZMC_ReqElementNo(TzcClientRec* client, int32_t* first, int32_t count);
+
+// Reports one change of the design. 0 on success, -1 for a null client.
+QNT_API int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode,
+                            int32_t levelOrMode, int32_t elementNo, int32_t value1, int32_t value2,
+                            int32_t value3, int32_t payloadLength, const void* payload);
+
+// Announces that this member enters (1) or leaves (0) the modal dialog 'dialogId'.
+QNT_API void TZMC_EnterDialog(int entering, int dialogId);
+
+// 1 when dialogs that change the whole design must be read-only (networked with
+// more than one member), else 0.
+QNT_API int TZMC_GetDlgLimitLevel();

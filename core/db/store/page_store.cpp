@@ -1,0 +1,501 @@
+// The page store: creation, loading, re-sizing and deletion of pages, the page
+// directory that turns a page number into its page, the code chains and the
+// key chains. It owns the slots 0-512 of the work-file header; what a page
+// holds is the business of the kinds, tables and roots above it.
+//
+// NOTES ON THE DESIGN
+//
+// Page numbers. A number is MakeDAMPageNo(code, serial): bits 0-9 the DAM code,
+// bits 10-31 the serial. Slot c (c < 256) keeps the last number issued for
+// code c; serials only grow (loading raises the counter to at least the loaded
+// serial) until the store is cleared. Codes 256 and above have no slot and are
+// refused by every call, never used as a slot index.
+//
+// Directory. For code c, slot 256 + c names a top block; its entry (number
+// bits 22-31) names a second-level block; that block's entry (bits 10-21) is
+// {number, offset} of the page. A lookup is two indexed steps. Directory
+// blocks are made on first use and never freed.
+//
+// Invariants:
+// (1) A live page has exactly one directory entry, which names its block, and
+//     the block's header carries the same number.
+// (2) Only DAM_ReSizePage moves a page. Creating a page moves no other page;
+//     deleting a page and clearing the store end pages. A data pointer is
+//     therefore valid until its own page is re-sized or deleted, and the
+//     page-move observers (design contexts) are told of both.
+// (3) The code chain of c runs from the head (slot c) through the older links
+//     and holds every live page of c once. The page made, loaded or re-sized
+//     last is the head.
+// (4) Key chain n links pages of one code with the same data code and key-n
+//     value through page numbers, so a re-sized page keeps its place in its
+//     key chains (its number does not change).
+// (5) A deleted block leaves the directory and both chains, gets data code 0
+//     and a number of code 0 from slot 512's counter, and heads the chain of
+//     deleted blocks (slot 512). Its space comes back only when the store is
+//     cleared or the design packed.
+//
+// Page life:
+//
+//     (none) --DAM_CreatePage / DAM_CreateKeyedPage / DAM_AllocPageIndirect--> live
+//     live --DAM_ReSizePage--> live (same number, new block; the old block is deleted)
+//     live --DAM_DeletePage--> deleted block
+//     every page --DAM_Clear--> (none), serials start again
+#include "core/db/store/page_store.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/db/store/page_store_internal.h"
+#include "core/db/store/work_file_internal.h"
+
+namespace {
+
+constexpr uint32_t kDirEntries = 4096;
+constexpr uint32_t kDirBlockBytes = sizeof(WpsBlockHeader) + kDirEntries * sizeof(WpsSlot);
+static_assert(kDirBlockBytes == 32784);
+
+std::mutex g_observerMutex;
+std::vector<DAMPageMoveObserver>& Observers() {
+  static auto* v = new std::vector<DAMPageMoveObserver>;
+  return *v;
+}
+
+void NotifyMoved(WPSHandle store, DAMPageNo no, void* oldData, void* newData) {
+  std::vector<DAMPageMoveObserver> copy;
+  {
+    std::lock_guard<std::mutex> lock(g_observerMutex);
+    copy = Observers();
+  }
+  for (auto* fn : copy) fn(store, no, oldData, newData);
+}
+
+bool HasSlot(uint32_t code) { return code < static_cast<uint32_t>(kDamCodesWithPages); }
+
+DataPH* HeaderAt(WPSHandle store, uint32_t offset) {
+  if (offset < kWpsHeaderBytes || offset > store->used - kDataPHBytes) return nullptr;
+  return static_cast<DataPH*>(WPS_Ptr(store, offset));
+}
+
+WpsSlot* DirEntries(WPSHandle store, uint32_t blockOffset) {
+  if (blockOffset < kWpsHeaderBytes || blockOffset > store->used - kDirBlockBytes) return nullptr;
+  return reinterpret_cast<WpsSlot*>(static_cast<char*>(WPS_Ptr(store, blockOffset)) + sizeof(WpsBlockHeader));
+}
+
+// A new block of 'bytes' linked behind the newest block, or null (DAM error set).
+WpsBlockHeader* AllocLinkedBlock(WPSHandle store, uint32_t bytes) {
+  WpsBlockHeader* prev = nullptr;
+  WpsBlockHeader* b = WPS_AllocBlock(store, bytes, &prev);
+  if (!b) return nullptr;
+  b->size = bytes;
+  b->prevBlock = WPS_Offset(store, prev);
+  b->nextBlock = 0;
+  if (prev) prev->nextBlock = WPS_Offset(store, b);
+  return b;
+}
+
+// The directory entry of 'no'; with 'create' the blocks on its way are made
+// (null and DAM error set when the store is full).
+WpsSlot* DirEntry(WPSHandle store, DAMPageNo no, bool create) {
+  uint32_t code = no & kDamCodeMask;
+  if (!HasSlot(code)) return nullptr;
+  WpsSlot* dirSlot = WPS_GetSlot(store, kWpsDirectorySlot0 + static_cast<int>(code));
+  auto newDirBlock = [&](WpsSlot* into) -> bool {
+    WpsBlockHeader* b = AllocLinkedBlock(store, kDirBlockBytes);
+    if (!b) return false;
+    ++dirSlot->pageNo;
+    b->pageNo = MakeDAMPageNo((code + 256) & kDamCodeMask, dirSlot->pageNo);
+    into->pageNo = b->pageNo;
+    into->offset = WPS_Offset(store, b);
+    return true;
+  };
+  if (!dirSlot->offset && !(create && newDirBlock(dirSlot))) return nullptr;
+  WpsSlot* top = DirEntries(store, dirSlot->offset);
+  if (!top) return nullptr;
+  WpsSlot* topEntry = &top[no >> 22];
+  if (!topEntry->offset && !(create && newDirBlock(topEntry))) return nullptr;
+  WpsSlot* second = DirEntries(store, topEntry->offset);
+  return second ? &second[(no >> 10) & (kDirEntries - 1)] : nullptr;
+}
+
+DataPH* Lookup(WPSHandle store, DAMPageNo no) {
+  if (no == 0) return nullptr;
+  WpsSlot* e = DirEntry(store, no, false);
+  if (!e || e->pageNo != no) return nullptr;
+  DataPH* p = HeaderAt(store, e->offset);
+  return (p && p->pageNo == no) ? p : nullptr;
+}
+
+// ---- Code chain ----
+
+void MakeHead(WPSHandle store, DataPH* p) {
+  WpsSlot* slot = WPS_GetSlot(store, static_cast<int>(p->pageNo & kDamCodeMask));
+  DataPH* head = HeaderAt(store, slot->offset);
+  p->newerPage = 0;
+  p->olderPage = head ? head->pageNo : 0;
+  if (head) head->newerPage = p->pageNo;
+  slot->offset = WPS_Offset(store, p);
+}
+
+void UnlinkCodeChain(WPSHandle store, DataPH* p) {
+  DataPH* newer = Lookup(store, p->newerPage);
+  DataPH* older = Lookup(store, p->olderPage);
+  if (newer) newer->olderPage = p->olderPage;
+  if (older) older->newerPage = p->newerPage;
+  WpsSlot* slot = WPS_GetSlot(store, static_cast<int>(p->pageNo & kDamCodeMask));
+  if (slot->offset == WPS_Offset(store, p)) slot->offset = older ? WPS_Offset(store, older) : 0;
+  p->newerPage = p->olderPage = 0;
+}
+
+// ---- Key chains ----
+
+void UnlinkKey(WPSHandle store, DataPH* p, int k) {
+  DataPH* newer = Lookup(store, p->key[k].newer);
+  DataPH* older = Lookup(store, p->key[k].older);
+  if (newer) newer->key[k].older = p->key[k].older;
+  if (older) older->key[k].newer = p->key[k].newer;
+  p->key[k].newer = p->key[k].older = 0;
+}
+
+// Appends p at the newest end of the key-k chain that 'member' belongs to.
+void AppendToKeyChain(WPSHandle store, DataPH* p, int k, DataPH* member) {
+  DataPH* newest = member;
+  for (DataPH* n; (n = Lookup(store, newest->key[k].newer)) != nullptr && n != p;) newest = n;
+  p->key[k].older = newest->pageNo;
+  p->key[k].newer = 0;
+  newest->key[k].newer = p->pageNo;
+}
+
+// Joins p to the chain of key k: the first page from 'from' towards the oldest
+// with the same key value (and data code when matchCode) gives the chain.
+void JoinKeyChain(WPSHandle store, DataPH* p, int k, DataPH* from, bool matchCode) {
+  for (DataPH* q = from; q; q = Lookup(store, q->olderPage)) {
+    if (q == p) continue;
+    if (q->key[k].value == p->key[k].value && (!matchCode || q->dataCode == p->dataCode)) {
+      AppendToKeyChain(store, p, k, q);
+      return;
+    }
+  }
+}
+
+// Retires a block that no longer holds a live page (invariant 5).
+void RetireBlock(WPSHandle store, DataPH* p) {
+  WpsSlot* del = WPS_GetSlot(store, kWpsDeletedSlot);
+  DataPH* oldHead = HeaderAt(store, del->offset);
+  del->pageNo = MakeDAMPageNo(0, DAM_GetSerial(del->pageNo) + 1);
+  p->pageNo = del->pageNo;
+  p->dataCode = 0;
+  p->newerPage = 0;
+  p->olderPage = oldHead ? oldHead->pageNo : 0;
+  for (auto& key : p->key) key.newer = key.older = 0;
+  del->offset = WPS_Offset(store, p);
+}
+
+bool ValidSize(uint32_t dataSize) { return dataSize <= 0x7FFFFFFFu - kDataPHBytes; }
+
+// Allocates a page block for 'no' and enters it in the directory. Null with
+// the DAM message when the store is full, null without one when the number
+// is taken.
+DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize) {
+  WPSHandle store = h->store;
+  if (!ValidSize(dataSize)) {
+    DAM_SetDamError(kDamErrFull);
+    DAM_ErrorMessage(h, kDamErrFull, "DAM:AllocPage");
+    return nullptr;
+  }
+  WpsSlot* entry = DirEntry(store, no, true);
+  if (!entry) {
+    DAM_ErrorMessage(h, DAM_GetDamError(), "DAM:AllocPage");
+    return nullptr;
+  }
+  if (entry->offset) return nullptr;
+  auto* p = reinterpret_cast<DataPH*>(AllocLinkedBlock(store, dataSize + kDataPHBytes));
+  if (!p) {
+    DAM_ErrorMessage(h, DAM_GetDamError(), "DAM:AllocPage");
+    return nullptr;
+  }
+  p->pageNo = no;
+  entry->pageNo = no;
+  entry->offset = WPS_Offset(store, p);
+  return p;
+}
+
+DataPH* Header(void* data) { return static_cast<DataPH*>(DAM_GetPageHeader(data)); }
+
+}  // namespace
+
+// ---- Page numbers ----
+
+DAMPageNo MakeDAMPageNo(uint32_t damCode, uint32_t serial) {
+  return ((serial & kDamMaxSerial) << kDamCodeBits) | (damCode & kDamCodeMask);
+}
+uint32_t DAM_GetDamCode(DAMPageNo no) { return no & kDamCodeMask; }
+uint32_t DAM_GetSerial(DAMPageNo no) { return no >> kDamCodeBits; }
+int IsPagenoEmpty(DAMPageNo no) { return no == 0 ? 1 : 0; }
+int IsEqualPageNo(DAMPageNo a, DAMPageNo b) { return a == b ? 1 : 0; }
+
+// ---- Observers ----
+
+void DAM_AddPageMoveObserver(DAMPageMoveObserver observer) {
+  std::lock_guard<std::mutex> lock(g_observerMutex);
+  Observers().push_back(observer);
+}
+
+void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer) {
+  std::lock_guard<std::mutex> lock(g_observerMutex);
+  auto& v = Observers();
+  v.erase(std::remove(v.begin(), v.end(), observer), v.end());
+}
+
+DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Lookup(store, no) : nullptr; }
+
+// ---- Pages ----
+
+uint32_t DAM_PeekNextSerial(DAMHandle* h, uint32_t damCode) {
+  if (!h || !HasSlot(damCode)) return 0;
+  return DAM_GetSerial(WPS_GetSlot(h->store, static_cast<int>(damCode))->pageNo) + 1;
+}
+
+void* DAM_CreateKeyedPage(DAMHandle* h, uint32_t damCode, uint32_t pageCode, uint32_t dataSize,
+                          const int32_t keys[4]) {
+  if (!h) return nullptr;
+  if (!HasSlot(damCode)) {
+    DAM_SetDamError(kDamErrPageCode);
+    return nullptr;
+  }
+  WPSHandle store = h->store;
+  uint32_t serial = DAM_PeekNextSerial(h, damCode);
+  if (serial > kDamMaxSerial) {  // the code's numbers are used up until the store is cleared
+    DAM_SetDamError(kDamErrFull);
+    DAM_ErrorMessage(h, kDamErrFull, "DAM:AllocPage");
+    return nullptr;
+  }
+  DAMPageNo no = MakeDAMPageNo(damCode, serial);
+  DataPH* p = NewPageBlock(h, no, dataSize);
+  if (!p) return nullptr;
+  WPS_GetSlot(store, static_cast<int>(damCode))->pageNo = no;
+  p->dataCode = pageCode;
+  MakeHead(store, p);
+  if (keys) {
+    DataPH* older = Lookup(store, p->olderPage);
+    for (int k = 0; k < 4; ++k) {
+      p->key[k].value = keys[k];
+      JoinKeyChain(store, p, k, older, true);
+    }
+  }
+  return DAM_GetPageData(p);
+}
+
+void* DAM_CreatePage(DAMHandle* h, uint32_t damCode, uint32_t pageCode, uint32_t dataSize) {
+  return DAM_CreateKeyedPage(h, damCode, pageCode, dataSize, nullptr);
+}
+
+void* DAM_AllocPageIndirect(DAMHandle* h, const DataPH* image, const void* data, uint32_t dataSize) {
+  if (!h || !image) return nullptr;
+  DAMPageNo no = image->pageNo;
+  uint32_t code = no & kDamCodeMask;
+  if (no == 0 || !HasSlot(code) || DAM_GetSerial(no) == 0) {
+    DAM_SetDamError(kDamErrPageCode);
+    return nullptr;
+  }
+  WPSHandle store = h->store;
+  DataPH* p = NewPageBlock(h, no, dataSize);
+  if (!p) return nullptr;
+  std::memcpy(reinterpret_cast<char*>(p) + 16, reinterpret_cast<const char*>(image) + 16, kDataPHBytes - 16);
+  if (data) std::memcpy(DAM_GetPageData(p), data, dataSize);
+  WpsSlot* slot = WPS_GetSlot(store, static_cast<int>(code));
+  if (DAM_GetSerial(slot->pageNo) < DAM_GetSerial(no)) slot->pageNo = no;
+  MakeHead(store, p);
+  return DAM_GetPageData(p);
+}
+
+void* DAM_ReSizePage(DAMHandle* h, void* data, uint32_t newDataSize, void** oldCopy) {
+  if (oldCopy) *oldCopy = nullptr;
+  if (!h || !data) return nullptr;
+  WPSHandle store = h->store;
+  DataPH* old = Header(data);
+  assert(Lookup(store, old->pageNo) == old);
+  uint32_t oldDataSize = old->pageSize - kDataPHBytes;
+  void* copy = nullptr;
+  if (oldCopy) {
+    copy = MemAlloc(nullptr, oldDataSize, nullptr);
+    if (!copy) return nullptr;
+    std::memcpy(copy, data, oldDataSize);
+  }
+  WpsSlot* entry = DirEntry(store, old->pageNo, false);
+  DataPH* p = ValidSize(newDataSize)
+                  ? reinterpret_cast<DataPH*>(AllocLinkedBlock(store, newDataSize + kDataPHBytes))
+                  : (DAM_SetDamError(kDamErrFull), nullptr);
+  if (!p || !entry) {
+    MemFree(nullptr, copy, nullptr);
+    if (!p) DAM_ErrorMessage(h, DAM_GetDamError(), "DAM:AllocPage");
+    return nullptr;
+  }
+  DAMPageNo no = old->pageNo;
+  p->pageNo = no;
+  std::memcpy(reinterpret_cast<char*>(p) + 16, reinterpret_cast<char*>(old) + 16, kDataPHBytes - 16);
+  std::memcpy(DAM_GetPageData(p), data, std::min(oldDataSize, newDataSize));
+  // The key links name page numbers, so the new block keeps the old one's
+  // place in every key chain; only the code chain and the directory change.
+  UnlinkCodeChain(store, old);
+  entry->offset = WPS_Offset(store, p);
+  RetireBlock(store, old);
+  MakeHead(store, p);
+  if (oldCopy) *oldCopy = copy;
+  NotifyMoved(store, no, data, DAM_GetPageData(p));
+  return DAM_GetPageData(p);
+}
+
+int DAM_DeletePage(DAMHandle* h, DAMPageNo no) {
+  if (!h) return 0;
+  WPSHandle store = h->store;
+  DataPH* p = Lookup(store, no);
+  if (!p) {
+    DAM_SetDamError(kDamErrNoPage);
+    return 0;
+  }
+  for (int k = 0; k < 4; ++k) UnlinkKey(store, p, k);
+  UnlinkCodeChain(store, p);
+  WpsSlot* entry = DirEntry(store, no, false);
+  entry->pageNo = entry->offset = 0;
+  RetireBlock(store, p);
+  NotifyMoved(store, no, DAM_GetPageData(p), nullptr);
+  return 1;
+}
+
+DataPH* dAM_GetPage(DAMHandle* h, DAMPageNo no) {
+  DataPH* p = h ? Lookup(h->store, no) : nullptr;
+  if (!p) DAM_SetDamError(kDamErrNoPage);
+  return p;
+}
+
+void* DAM_GetPage(DAMHandle* h, DAMPageNo no) { return DAM_GetPageData(dAM_GetPage(h, no)); }
+
+void* DAM_OpenPage(DAMHandle* h, uint32_t damCode, uint32_t pageCode) {
+  if (!h || !HasSlot(damCode)) return nullptr;
+  WPSHandle store = h->store;
+  WpsSlot* top = DirEntries(store, WPS_GetSlot(store, kWpsDirectorySlot0 + static_cast<int>(damCode))->offset);
+  if (!top) return nullptr;
+  for (uint32_t i = 0; i < 1024; ++i) {
+    WpsSlot* second = DirEntries(store, top[i].offset);
+    if (!second) continue;
+    for (uint32_t j = 0; j < kDirEntries; ++j) {
+      if (!second[j].offset) continue;
+      DataPH* p = HeaderAt(store, second[j].offset);
+      if (p && p->dataCode == pageCode) return DAM_GetPageData(p);
+    }
+  }
+  return nullptr;
+}
+
+DAMPageNo DAM_GetPageNo(DAMHandle*, const void* data) { return data ? Header(const_cast<void*>(data))->pageNo : 0; }
+DAMPageNo DAM_GetHeaderPageNo(DAMHandle*, const DataPH* header) { return header ? header->pageNo : 0; }
+
+DataPH* DAM_GetPageHeader(const void* data) {
+  return data ? reinterpret_cast<DataPH*>(static_cast<char*>(const_cast<void*>(data)) - kDataPHBytes) : nullptr;
+}
+void* DAM_GetPageData(const DataPH* header) {
+  return header ? reinterpret_cast<char*>(const_cast<DataPH*>(header)) + kDataPHBytes : nullptr;
+}
+uint32_t DAM_GetPageCode(const void* data) { return data ? Header(const_cast<void*>(data))->dataCode : 0; }
+uint32_t dAM_GetPageCode(const DataPH* header) { return header ? header->dataCode : 0; }
+uint32_t DAM_GetPageSize(DAMHandle*, const void* data) {
+  return data ? Header(const_cast<void*>(data))->pageSize : 0;
+}
+
+int DAM_SetPageKey(DAMHandle* h, void* data, int n, int32_t value) {
+  if (n < 1 || n > 4) return 0;
+  if (!h || !data) return 0;
+  int k = n - 1;
+  DataPH* p = Header(data);
+  if (p->key[k].value == value) return 1;
+  WPSHandle store = h->store;
+  UnlinkKey(store, p, k);
+  p->key[k].value = value;
+  WpsSlot* slot = WPS_GetSlot(store, static_cast<int>(p->pageNo & kDamCodeMask));
+  JoinKeyChain(store, p, k, HeaderAt(store, slot->offset), false);
+  return 1;
+}
+
+int DAM_RebuildChains(DAMHandle* h) {
+  if (!h) return 0;
+  WPSHandle store = h->store;
+  for (uint32_t code : {4u, 5u, 6u}) {
+    WpsSlot* slot = WPS_GetSlot(store, static_cast<int>(code));
+    slot->offset = 0;
+    std::vector<DataPH*> pages;  // allocation order, oldest first
+    for (uint32_t off = store->used > kWpsHeaderBytes ? kWpsHeaderBytes : 0; off;) {
+      DataPH* b = HeaderAt(store, off);
+      if (!b) break;
+      if ((b->pageNo & kDamCodeMask) == code && Lookup(store, b->pageNo) == b) pages.push_back(b);
+      if (b->nextBlock <= off) break;
+      off = b->nextBlock;
+    }
+    DataPH* prev = nullptr;
+    for (DataPH* p : pages) {
+      p->olderPage = prev ? prev->pageNo : 0;
+      p->newerPage = 0;
+      if (prev) prev->newerPage = p->pageNo;
+      prev = p;
+    }
+    slot->offset = WPS_Offset(store, prev);
+    for (int k = 0; k < 4; ++k) {
+      std::unordered_map<uint64_t, DataPH*> newestSoFar;  // (data code, value) -> page
+      for (DataPH* p : pages) {
+        uint64_t key = (uint64_t{p->dataCode} << 32) | static_cast<uint32_t>(p->key[k].value);
+        auto it = newestSoFar.find(key);
+        DataPH* older = it == newestSoFar.end() ? nullptr : it->second;
+        p->key[k].older = older ? older->pageNo : 0;
+        p->key[k].newer = 0;
+        if (older) older->key[k].newer = p->pageNo;
+        newestSoFar[key] = p;
+      }
+    }
+  }
+  return 1;
+}
+
+// ---- Handles ----
+
+namespace {
+std::atomic<WPSHandle> g_store{nullptr};
+std::atomic<plat::Hwnd> g_owner{nullptr};
+}  // namespace
+
+DAMHandle* DAM_Open(WPSHandle store, plat::Hwnd owner) {
+  if (!store) return nullptr;
+  auto* h = static_cast<DAMHandle*>(MemAlloc(nullptr, sizeof(DAMHandle), "DAM_Open"));
+  if (!h) return nullptr;
+  h->store = store;
+  h->owner = owner;
+  h->slotGroup = 1;
+  g_owner = owner;
+  return h;
+}
+
+int DAM_Close(DAMHandle* h) {
+  MemFree(nullptr, h, "DAM_Close");
+  return 1;
+}
+
+plat::Hwnd DAM_GetOwnerWindow() { return g_owner; }
+
+int DAM_Clear(DAMHandle* h) {
+  if (!h) return 0;
+  WPS_Clear(h->store);
+  NotifyMoved(h->store, 0, nullptr, nullptr);
+  return 1;
+}
+
+void DAM_SetStoreHandle(WPSHandle store, intptr_t, intptr_t, void*) { g_store = store; }
+WPSHandle DAM_GetStoreHandle() { return g_store; }
+
+DataPH* DAM_GetChainHead(WPSHandle store, uint32_t damCode) {
+  if (!store || !HasSlot(damCode)) return nullptr;
+  return HeaderAt(store, WPS_GetSlot(store, static_cast<int>(damCode))->offset);
+}

@@ -1,0 +1,18 @@
+// What the design database reaches of the page store beyond its public calls.
+#pragma once
+#include "core/db/store/page_store.h"
+
+// Told after a page of 'store' moved (re-sized: oldData its former, newData
+// its new data pointer) or went away (deleted: newData null; store cleared:
+// no 0 and both pointers null). Design contexts refresh the pointers they
+// cache through it.
+using DAMPageMoveObserver = void (*)(WPSHandle store, DAMPageNo no, void* oldData, void* newData);
+void DAM_AddPageMoveObserver(DAMPageMoveObserver observer);
+void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer);
+
+// The header of a live page of the store, or null (no DAM error set): the
+// lookup every walker uses.
+DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no);
+
+// The head (newest page) of the code chain of 'damCode', or null.
+DataPH* DAM_GetChainHead(WPSHandle store, uint32_t damCode);

@@ -1,0 +1,270 @@
+// The work file: opening, sizing, closing, copying and clearing the store that
+// holds the open design, and the allocator that hands out its blocks. The
+// pages inside the blocks belong to the page store.
+//
+// NOTES ON THE DESIGN
+//
+// (1) The file holds offsets only. The header's handle and address words are
+//     written as 0; the process keeps its descriptor, mapping and paths in a
+//     table keyed by the view address (the store handle).
+// (2) One editor per folder: the file is opened with an exclusive flock taken
+//     without waiting, so a second editor is refused at once.
+// (3) The capacity is fixed when the file is created: the configured size is
+//     reserved on disk (a full disk is an error then, not a fault later) and
+//     the whole file is mapped shared. A block that does not fit fails with
+//     DAM error 5 and leaves the header as it was; nothing ever remaps, so a
+//     pointer into the view stays valid while the store is open.
+// (4) Blocks start on 8-byte boundaries (the used mark is rounded up), so
+//     page headers and records are aligned; a block's size field keeps the
+//     size asked for.
+// (5) A file left by an earlier run is checked before use: a header that does
+//     not fit the file (size, limit, used mark, newest block) is started
+//     afresh as an empty store rather than followed.
+//
+// States:
+//
+//     closed --WPS_Open (new file, or memory)--> open, empty
+//     closed --WPS_Open (existing file)--> open, holding the last run's design
+//     open --WPS_Clear (DAM_Clear)--> open, empty
+//     open --WPS_AllocBlock--> open (used mark moved)
+//     open --WPS_Close--> closed (file kept for the next run)
+#include "core/db/store/work_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "core/base/heap/heap.h"
+#include "core/db/store/dozar_file.h"
+#include "core/db/store/page_store.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/db/store/wps_os.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr uint32_t kMegabyte = 1048576;
+constexpr uint32_t kCopyChunk = 102400;
+constexpr const char* kOpenCaption = "WPS Open - ";
+
+// What this process knows of an open store.
+struct OpenStore {
+  int fd = -1;                   // -1 for a store in memory
+  size_t mapped = 0;             // bytes of the view
+  std::string folder;            // native, ending in '/'
+  unsigned long long ceiling = 0;  // size + 1 when this process created the file
+};
+
+std::mutex g_mutex;
+std::map<WPSHandle, OpenStore>& Stores() {
+  static auto* m = new std::map<WPSHandle, OpenStore>;
+  return *m;
+}
+
+bool Find(WPSHandle store, OpenStore* out) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = Stores().find(store);
+  if (it == Stores().end()) return false;
+  *out = it->second;
+  return true;
+}
+
+// folder + name in stored form, with one backslash between them.
+std::string JoinStored(const char* folder, const char* name) {
+  std::string path = folder ? folder : "";
+  std::string n = name ? name : "";
+  if (!path.empty() && !plat::SjisEndsWithBackslash(path) && (n.empty() || n[0] != '\\')) path += '\\';
+  return path + n;
+}
+
+std::string NativeFolderOf(const std::string& nativePath) {
+  size_t slash = nativePath.rfind('/');
+  return slash == std::string::npos ? std::string("./") : nativePath.substr(0, slash + 1);
+}
+
+void InitHeader(WpsHeader* h, uint32_t size) {
+  std::memset(h, 0, sizeof *h);
+  h->size = size;
+  h->used = kWpsHeaderBytes;
+  h->limit = size;
+}
+
+bool HeaderFits(const WpsHeader* h, long long fileSize) {
+  return fileSize >= kWpsHeaderBytes && fileSize <= 0xFFFFFFFFll && h->size == fileSize && h->limit == h->size &&
+         h->used >= kWpsHeaderBytes && h->used <= h->limit &&
+         (h->lastBlock == 0 || (h->lastBlock >= kWpsHeaderBytes && h->lastBlock < h->used));
+}
+
+WPSHandle Register(void* view, const OpenStore& info) {
+  auto* h = static_cast<WpsHeader*>(view);
+  h->fileHandle = h->mappingHandle = h->viewAddress = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Stores()[h] = info;
+  }
+  DAM_SetStoreHandle(h, info.fd, 0, view);
+  return h;
+}
+
+WPSHandle OpenFailed(int error) {
+  ErrMsgFormat(nullptr, error, kOpenCaption);
+  plat::MessageBox(nullptr, "同じTolvaが立ち上がっています。\n起動できません", kOpenCaption, plat::MB_OK);
+  return nullptr;
+}
+
+}  // namespace
+
+uint32_t WPS_ReadConfiguredSize(const std::string& folder) {
+  constexpr const char* kKey = "%wpssize:";
+  std::string value;
+  if (!DozarReadValue(folder, kKey, &value)) {
+    if (!DozarAppendLine(folder, "%wpssize:256"))
+      plat::MessageBox(nullptr, "ファイルDozar.Areをオープンできません", "ＨＰ作成ファイル登録", plat::MB_OK);
+    return 256 * kMegabyte;
+  }
+  if (value.empty()) return 256 * kMegabyte;
+  long mb = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9' || mb > 512) break;
+    mb = mb * 10 + (c - '0');
+  }
+  if (mb < 128) mb = 128;
+  if (mb > 512) mb = 512;
+  return static_cast<uint32_t>(mb) * kMegabyte;
+}
+
+WPSHandle WPS_OpenInMemory(uint32_t bytes) {
+  if (bytes < kWpsHeaderBytes) bytes = kWpsHeaderBytes;
+  void* view = wps_os::MapMemory(bytes);
+  if (!view) return OpenFailed(errno);
+  InitHeader(static_cast<WpsHeader*>(view), bytes);
+  OpenStore info;
+  info.mapped = bytes;
+  return Register(view, info);
+}
+
+WPSHandle WPS_Open(const char* folder, const char* name) {
+  if (!name) return WPS_OpenInMemory(kWpsMemoryStoreBytes);
+  std::string path = plat::NativePath(JoinStored(folder, name));
+  OpenStore info;
+  info.folder = NativeFolderOf(path);
+
+  int fd = wps_os::OpenLocked(path);
+  if (fd >= 0) {
+    long long size = wps_os::FileSize(fd);
+    void* view = size >= kWpsHeaderBytes ? wps_os::MapFile(fd, static_cast<size_t>(size)) : nullptr;
+    if (!view) {
+      int e = size >= kWpsHeaderBytes ? errno : EINVAL;
+      wps_os::CloseFile(fd);
+      return OpenFailed(e);
+    }
+    auto* h = static_cast<WpsHeader*>(view);
+    if (!HeaderFits(h, size)) InitHeader(h, static_cast<uint32_t>(size));
+    info.fd = fd;
+    info.mapped = static_cast<size_t>(size);
+    return Register(view, info);
+  }
+  if (errno != ENOENT) return OpenFailed(errno);
+
+  uint32_t size = WPS_ReadConfiguredSize(info.folder);
+  fd = wps_os::CreateLocked(path, size);
+  if (fd < 0) return OpenFailed(errno);
+  void* view = wps_os::MapFile(fd, size);
+  if (!view) {
+    int e = errno;
+    wps_os::CloseFile(fd);
+    wps_os::Unlink(path);
+    return OpenFailed(e);
+  }
+  InitHeader(static_cast<WpsHeader*>(view), size);
+  info.fd = fd;
+  info.mapped = size;
+  info.ceiling = static_cast<unsigned long long>(size) + 1;
+  return Register(view, info);
+}
+
+int WPS_Close(WPSHandle store) {
+  OpenStore info;
+  if (!store || !Find(store, &info)) return 0;
+  if (info.fd >= 0) wps_os::Flush(store, info.mapped);
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Stores().erase(store);
+  }
+  if (DAM_GetStoreHandle() == store) DAM_SetStoreHandle(nullptr, 0, 0, nullptr);
+  wps_os::Unmap(store, info.mapped);
+  wps_os::CloseFile(info.fd);
+  return 1;
+}
+
+int WPS_Delete(const char* folder, const char* name) {
+  if (!name) return 0;
+  return wps_os::Unlink(plat::NativePath(JoinStored(folder, name))) ? 1 : 0;
+}
+
+int WPS_CheckDiskFreeSpace(WPSHandle store, int byRequest, uint32_t megabytes) {
+  OpenStore info;
+  unsigned long long free = 0;
+  if (!store || !Find(store, &info) || info.fd < 0 || !wps_os::FreeBytes(info.folder, &free)) return 0;
+  if (byRequest) return free >= static_cast<unsigned long long>(megabytes) * kMegabyte ? 1 : 0;
+  unsigned long long need = info.ceiling > store->size ? info.ceiling - store->size : 0;
+  return free >= need ? 1 : 0;
+}
+
+int WPS_FlushView(WPSHandle store) {
+  OpenStore info;
+  if (!store || !Find(store, &info)) return 0;
+  if (info.fd >= 0) wps_os::Flush(store, info.mapped);
+  return 1;
+}
+
+int WPS_CopyWorkFile(WPSHandle store, const char* folder, const char* name) {
+  OpenStore info;
+  if (!store || !name || !Find(store, &info) || info.fd < 0) return 0;
+  std::string target = folder ? plat::NativePath(JoinStored(folder, name))
+                              : info.folder + plat::NativePath(name);
+  int out = wps_os::CreateNew(target);
+  if (out < 0) return 0;
+  auto* buf = static_cast<char*>(MemAlloc(nullptr, kCopyChunk, "WPS_CopyWorkFile"));
+  int ok = buf ? 1 : 0;
+  for (unsigned long long off = 0; ok;) {
+    long long n = wps_os::ReadAt(info.fd, off, buf, kCopyChunk);
+    if (n < 0) ok = 0;
+    if (n <= 0) break;
+    if (wps_os::Write(out, buf, static_cast<size_t>(n)) != n) ok = 0;
+    off += static_cast<unsigned long long>(n);
+  }
+  MemFree(nullptr, buf, "WPS_CopyWorkFile");
+  wps_os::CloseFile(out);
+  return ok;
+}
+
+int WPS_Clear(WPSHandle store) {
+  if (!store) return 0;
+  uint32_t size = store->size;
+  InitHeader(store, size);
+  return 1;
+}
+
+WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader** previous) {
+  if (previous) *previous = nullptr;
+  uint64_t start = (uint64_t{store->used} + 7) & ~uint64_t{7};
+  if (bytes < sizeof(WpsBlockHeader) || start + bytes > store->limit) {
+    DAM_SetDamError(kDamErrFull);
+    return nullptr;
+  }
+  auto* b = static_cast<WpsBlockHeader*>(WPS_Ptr(store, static_cast<uint32_t>(start)));
+  std::memset(b, 0, bytes);
+  if (previous) *previous = static_cast<WpsBlockHeader*>(WPS_Ptr(store, store->lastBlock));
+  store->used = static_cast<uint32_t>(start + bytes);
+  store->lastBlock = static_cast<uint32_t>(start);
+  return b;
+}
+
+uint32_t WPS_GetUsed(WPSHandle store) { return store->used; }
+WpsSlot* WPS_GetSlot(WPSHandle store, int n) { return &store->slots[n]; }
+void WPS_ClearSlot(WPSHandle store, int n) { store->slots[n] = WpsSlot{0, 0}; }

@@ -1,0 +1,137 @@
+// System calls of the work file: open with an exclusive lock, space reserved
+// at creation, shared mappings, disk free space and the small whole-file
+// helpers "dozar.are" is read and rewritten with.
+#include "core/db/store/wps_os.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace wps_os {
+
+int OpenLocked(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    ::close(fd);
+    errno = e;
+    return -1;
+  }
+  return fd;
+}
+
+int CreateLocked(const std::string& path, size_t size) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  int rc = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? errno : ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+  if (rc != 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    errno = rc;
+    return -1;
+  }
+  return fd;
+}
+
+long long FileSize(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return -1;
+  return st.st_size;
+}
+
+void CloseFile(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+void* MapFile(int fd, size_t size) {
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+void* MapMemory(size_t size) {
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+void Unmap(void* view, size_t size) {
+  if (view) ::munmap(view, size);
+}
+
+bool Flush(void* view, size_t size) { return ::msync(view, size, MS_SYNC) == 0; }
+
+bool FreeBytes(const std::string& path, unsigned long long* bytes) {
+  struct statvfs st;
+  if (::statvfs(path.c_str(), &st) != 0) return false;
+  *bytes = static_cast<unsigned long long>(st.f_frsize) * st.f_bavail;
+  return true;
+}
+
+long long ReadAt(int fd, unsigned long long offset, void* buf, size_t n) {
+  ssize_t r;
+  do r = ::pread(fd, buf, n, static_cast<off_t>(offset));
+  while (r < 0 && errno == EINTR);
+  return r;
+}
+
+int CreateNew(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+long long Write(int fd, const void* buf, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::write(fd, static_cast<const char*>(buf) + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return done ? static_cast<long long>(done) : -1;
+    done += static_cast<size_t>(w);
+  }
+  return static_cast<long long>(done);
+}
+
+bool Unlink(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool ReadWholeFile(const std::string& path, std::string* content) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  content->clear();
+  char buf[4096];
+  for (;;) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (r == 0) break;
+    content->append(buf, static_cast<size_t>(r));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& content) {
+  std::string slash = path.substr(0, path.rfind('/') + 1);
+  std::vector<char> tmpl(slash.begin(), slash.end());
+  const char suffix[] = ".dozar-XXXXXX";
+  tmpl.insert(tmpl.end(), suffix, suffix + sizeof suffix);
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  bool ok = Write(fd, content.data(), content.size()) == static_cast<long long>(content.size()) &&
+            ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok && ::rename(tmpl.data(), path.c_str()) == 0) return true;
+  ::unlink(tmpl.data());
+  return false;
+}
+
+}  // namespace wps_os

@@ -1,0 +1,46 @@
+// File, mapping and disk services of the work file over the operating system.
+// Kept in one small unit so the rest of the store knows no system names.
+// Paths are native (UTF-8). Failures return false/null and leave errno set.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace wps_os {
+
+// Opens an existing file for reading and writing and takes its exclusive
+// lock without waiting. -1 when it cannot be opened or is locked (errno
+// EWOULDBLOCK then); errno ENOENT when it does not exist.
+int OpenLocked(const std::string& path);
+// Creates a new file (never an existing one), locks it and reserves 'size'
+// bytes on disk. -1 on failure, and no file is left behind.
+int CreateLocked(const std::string& path, size_t size);
+// Size of an open file, or -1.
+long long FileSize(int fd);
+void CloseFile(int fd);
+
+// The whole file mapped shared for reading and writing, or null.
+void* MapFile(int fd, size_t size);
+// A private zero-filled mapping of 'size' bytes, or null.
+void* MapMemory(size_t size);
+void Unmap(void* view, size_t size);
+bool Flush(void* view, size_t size);
+
+// Free bytes on the disk holding 'path' (bytes per block x free blocks).
+bool FreeBytes(const std::string& path, unsigned long long* bytes);
+
+// Reads up to n bytes at 'offset'; the count read, or -1.
+long long ReadAt(int fd, unsigned long long offset, void* buf, size_t n);
+// Creates a new file for writing (fails when it exists); -1 on failure.
+int CreateNew(const std::string& path);
+// Writes n bytes; the count written, or -1.
+long long Write(int fd, const void* buf, size_t n);
+bool Unlink(const std::string& path);
+
+// The whole content of a file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string* content);
+// Replaces (or creates) 'path' with 'content' through a temporary file in the
+// same folder and a rename, so a failure leaves the old file as it was.
+bool ReplaceFile(const std::string& path, const std::string& content);
+
+}  // namespace wps_os
