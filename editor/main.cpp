@@ -4,13 +4,11 @@
 #include <clocale>
 
 #include "editor/shell/main_window.h"
-#include "platform/paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Files keep a '.' decimal point and English names whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   std::setlocale(LC_TIME, "C");
-  plat::ProgramFolder();
   return tolva::RunMainWindow();
 }

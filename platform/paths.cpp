@@ -6,6 +6,8 @@
 #include <mutex>
 #include <system_error>
 
+#include <QString>
+
 #include "platform/sjis.h"
 
 #ifndef TOLVA_RES_DIR_DEFAULT
@@ -46,6 +48,39 @@ void Seed(const std::string& folder) {
   }
 }
 
+// The name in 'folder' equal to 'name' but for case, or "" (the first such
+// name in byte order when there are several, so the choice is stable).
+std::string MatchNoCase(const std::string& folder, const std::string& name) {
+  const QString want = QString::fromUtf8(name);
+  std::string best;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (QString::fromUtf8(entry).compare(want, Qt::CaseInsensitive) == 0 && (best.empty() || entry < best))
+      best = entry;
+  }
+  return best;
+}
+
+// The stored form of a native path, still in UTF-8.
+std::string WindowsFormUtf8(std::string_view native_utf8) {
+  std::string p(native_utf8);
+  std::string home = HomeFolder();
+  std::string w;
+  if (p.compare(0, home.size(), home) == 0) {
+    w = "c:\\" + p.substr(home.size());
+  } else if (p + "/" == home) {
+    w = "c:\\";
+  } else if (!p.empty() && p.front() == '/') {
+    w = "z:\\" + p.substr(1);
+  } else {
+    w = p;
+  }
+  for (char& c : w)
+    if (c == '/') c = '\\';
+  return w;
+}
+
 }  // namespace
 
 std::string ResourceFolder() {
@@ -54,7 +89,7 @@ std::string ResourceFolder() {
   return r.empty() ? r : WithSlash(r);
 }
 
-std::string ProgramFolder() {
+std::string ProgramFolder(int* error) {
   std::string folder = Env("TOLVA_HOME");
   if (folder.empty()) {
     std::string data = Env("XDG_DATA_HOME");
@@ -63,7 +98,13 @@ std::string ProgramFolder() {
   }
   folder = WithSlash(folder);
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) {
+    ec.clear();
+    fs::create_directories(folder, ec);
+    if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (error) *error = ec.value();
+  if (ec) return folder;
   // Seed each folder once per process: the environment may point elsewhere later (tests).
   static std::mutex m;
   static std::string seeded;
@@ -97,25 +138,41 @@ std::string NativePath(std::string_view windows_sjis) {
     if (utf8[0] == 'z' || utf8[0] == 'Z') return "/" + rest;
     return HomeFolder() + rest;
   }
+  // "\tolva" is on the current drive, which is C: here ("\\host\share" stays as it is).
+  if (utf8.size() >= 1 && utf8[0] == '/' && (utf8.size() == 1 || utf8[1] != '/')) return HomeFolder() + utf8.substr(1);
   return utf8;
 }
 
-std::string WindowsPath(std::string_view native_utf8) {
-  std::string p(native_utf8);
-  std::string home = HomeFolder();
-  std::string out;
-  if (p.compare(0, home.size(), home) == 0) {
-    out = "c:\\" + p.substr(home.size());
-  } else if (p + "/" == home) {
-    out = "c:\\";
-  } else if (!p.empty() && p.front() == '/') {
-    out = "z:\\" + p.substr(1);
-  } else {
-    out = p;
+bool TryWindowsPath(std::string_view native_utf8, std::string* out) {
+  return TryToSjis(WindowsFormUtf8(native_utf8), out);
+}
+
+std::string WindowsPath(std::string_view native_utf8) { return ToSjis(WindowsFormUtf8(native_utf8)); }
+
+std::string ResolveExisting(const std::string& native) {
+  std::error_code ec;
+  if (native.empty() || fs::exists(fs::symlink_status(native, ec))) return native;
+  std::string done;  // the part resolved so far
+  size_t pos = 0;
+  if (native.front() == '/') {
+    done = "/";
+    pos = 1;
   }
-  for (char& c : out)
-    if (c == '/') c = '\\';
-  return ToSjis(out);
+  while (pos <= native.size()) {
+    size_t slash = native.find('/', pos);
+    if (slash == std::string::npos) slash = native.size();
+    std::string part = native.substr(pos, slash - pos);
+    std::string candidate = done + part;
+    if (!part.empty() && part != "." && part != ".." && !fs::exists(fs::symlink_status(candidate, ec))) {
+      std::string match = MatchNoCase(done.empty() ? "." : done, part);
+      if (match.empty()) return native;  // nothing to match: the caller reports the missing file
+      candidate = done + match;
+    }
+    done = candidate;
+    if (slash < native.size()) done += '/';
+    pos = slash + 1;
+  }
+  return done;
 }
 
 }  // namespace plat

@@ -1,6 +1,62 @@
+// Critical sections and events for every thread of the program.
+//
+// NOTES ON THE DESIGN
+// (1) A critical section records its owner thread and a hold count under a
+//     plain mutex; waiters sleep on a condition variable until the count is 0.
+// (2) A thread running work for a caller blocked in CallOnUiThread (an ActingFor
+//     scope) may enter the locks that caller holds: the caller cannot run until
+//     the work returns, so nothing else touches what those locks guard. Such a
+//     hold is added to the caller's count and must be left before the work
+//     returns; the lock stays the caller's.
+// (3) The acting-for ids of a thread form a stack (a blocking call made by the
+//     work's own nested message loop acts for a second caller).
 #include "platform/sync.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace plat {
+namespace {
+
+thread_local std::vector<std::thread::id> t_acting_for;
+
+}  // namespace
+
+ActingFor::ActingFor(std::thread::id caller) { t_acting_for.push_back(caller); }
+ActingFor::~ActingFor() { t_acting_for.pop_back(); }
+
+bool CriticalSection::OursLocked() const {
+  if (owner_ == std::this_thread::get_id()) return true;
+  return std::find(t_acting_for.begin(), t_acting_for.end(), owner_) != t_acting_for.end();
+}
+
+void CriticalSection::Enter() {
+  std::unique_lock<std::mutex> lk(m_);
+  cv_.wait(lk, [this] { return count_ == 0 || OursLocked(); });
+  if (count_ == 0) owner_ = std::this_thread::get_id();
+  ++count_;
+}
+
+bool CriticalSection::TryEnter() {
+  std::lock_guard<std::mutex> g(m_);
+  if (count_ != 0 && !OursLocked()) return false;
+  if (count_ == 0) owner_ = std::this_thread::get_id();
+  ++count_;
+  return true;
+}
+
+void CriticalSection::Leave() {
+  bool freed = false;
+  {
+    std::lock_guard<std::mutex> g(m_);
+    if (count_ == 0 || !OursLocked()) return;  // not held by us: nothing to give up
+    if (--count_ == 0) {
+      owner_ = std::thread::id();
+      freed = true;
+    }
+  }
+  if (freed) cv_.notify_all();
+}
 
 void Event::Set() {
   {

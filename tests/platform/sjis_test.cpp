@@ -25,6 +25,8 @@ TEST(Sjis, RefusesWhatCp932CannotHold) {
   EXPECT_FALSE(plat::TryToSjis("\xF0\x9F\x98\x80", &out));  // an emoji
   EXPECT_EQ(out, "unchanged");
   EXPECT_EQ(plat::ToSjis("a\xF0\x9F\x98\x80" "b"), "a?b");
+  EXPECT_FALSE(plat::TryToSjis("\xE3\x81", &out));  // cut-off UTF-8
+  EXPECT_EQ(out, "unchanged");
 }
 
 TEST(Sjis, CompareNoCaseLeavesTrailBytesAlone) {

@@ -3,8 +3,10 @@
 //  - a fresh temporary folder per test, with TOLVA_HOME, XDG_CONFIG_HOME and
 //    XDG_DATA_HOME pointing into it (removed after the test);
 //  - message boxes and beeps answered by the scripted hook below; a box the
-//    test did not expect fails the test.
+//    test did not expect fails the test;
+//  - the real clock (a test that fixes it with plat::FixClock needs no clean-up).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,21 @@ struct MsgBoxScript {
   static void Clear();
 };
 
+// While alive, message boxes are real Qt boxes on the UI thread instead of the
+// scripted answers (for tests of the boxes themselves; the test must close them).
+struct RealMessageBoxes {
+  RealMessageBoxes();
+  ~RealMessageBoxes();
+  RealMessageBoxes(const RealMessageBoxes&) = delete;
+  RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+};
+
 // Beeps seen during the current test, in order.
 const std::vector<unsigned>& Beeps();
+
+// Runs the UI thread's events (the test body runs on the UI thread) until
+// 'done' is true or timeout_ms pass; returns done(). For tests in which another
+// thread waits for the UI thread.
+bool PumpEventsUntil(const std::function<bool()>& done, int timeout_ms = 10000);
 
 }  // namespace tolva::test

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <clocale>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/clock.h"
 #include "tests/support/test_env.h"
 
 namespace tolva::test {
@@ -51,6 +54,7 @@ class PerTestEnvironment : public ::testing::EmptyTestEventListener {
     setenv("XDG_CONFIG_HOME", (g_tempdir + "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_tempdir + "data").c_str(), 1);
     MsgBoxScript::Clear();
+    plat::ReleaseClock();
     std::lock_guard<std::mutex> g(g_mutex);
     g_beeps.clear();
   }
@@ -91,6 +95,20 @@ void MsgBoxScript::Clear() {
 }
 
 const std::vector<unsigned>& Beeps() { return g_beeps; }
+
+RealMessageBoxes::RealMessageBoxes() { plat::SetMessageBoxHook({}); }
+RealMessageBoxes::~RealMessageBoxes() { plat::SetMessageBoxHook(AnswerBox); }
+
+bool PumpEventsUntil(const std::function<bool()>& done, int timeout_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeout_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
+}
 
 }  // namespace tolva::test
 

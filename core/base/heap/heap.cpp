@@ -109,8 +109,3 @@ int ErrMsgFormat(plat::Hwnd owner, int error, const char* caption) {
   const char* text = strerror_r(error, buf, sizeof buf);
   return plat::MessageBox(owner, text, caption ? caption : "debug", plat::MB_OK | plat::MB_ICONSTOP);
 }
-
-void* DLL_GetInstance() {
-  static int instance_marker;
-  return &instance_marker;
-}

@@ -14,6 +14,8 @@ struct StringRow {
 };
 
 constexpr StringRow kStrings[] = {
+    // Header window class name.
+    {10, "QNWheader"},
     // Heap services.
     {100, "メモリ(Heap)の確保に失敗しました．"},
     {101, "メモリ(Heap)の解放に失敗しました．"},

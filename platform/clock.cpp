@@ -1,0 +1,53 @@
+// The program's clock and its test override.
+#include "platform/clock.h"
+
+#include <mutex>
+#include <optional>
+
+namespace plat {
+namespace {
+
+std::mutex g_mutex;
+std::optional<std::tm> g_fixed;
+
+}  // namespace
+
+std::tm ClockLocalTime() {
+  {
+    std::lock_guard<std::mutex> g(g_mutex);
+    if (g_fixed) return *g_fixed;
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::time_t ClockNow() {
+  {
+    std::lock_guard<std::mutex> g(g_mutex);
+    if (g_fixed) {
+      std::tm copy = *g_fixed;
+      copy.tm_isdst = -1;
+      return std::mktime(&copy);
+    }
+  }
+  return std::time(nullptr);
+}
+
+void FixClock(const std::tm& local) {
+  std::tm t = local;
+  t.tm_isdst = -1;
+  std::tm normal = t;
+  // Normalise the fields (and fill the weekday) as a real local time would have them.
+  if (std::mktime(&normal) != static_cast<std::time_t>(-1)) t = normal;
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_fixed = t;
+}
+
+void ReleaseClock() {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_fixed.reset();
+}
+
+}  // namespace plat

@@ -1,0 +1,17 @@
+// The clock: the one source of the dates and times the program writes into
+// files and logs, so tests can fix it.
+#pragma once
+#include <ctime>
+
+namespace plat {
+
+// Seconds since the epoch: the real time, or the fixed time while one is set.
+std::time_t ClockNow();
+// The current local time, broken down (from the fixed local time while one is set).
+std::tm ClockLocalTime();
+
+// Fixes the clock at a local time until ReleaseClock (tests).
+void FixClock(const std::tm& local);
+void ReleaseClock();
+
+}  // namespace plat
