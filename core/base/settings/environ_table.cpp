@@ -60,15 +60,8 @@ constexpr int32_t kOsClassOther = 0;
 }  // namespace
 
 EnvironTable* DDM_Open_EnvironTable(DDMContext* ctx) {
-  if (!ctx) return nullptr;
-  if (void* cached = DDM_GetCachedPage(ctx, kDdmEnvironTable)) return static_cast<EnvironTable*>(cached);
-  void* data = PGS_FindTablePage(ctx, kPageCodeEnvironTable);
-  if (!data) return nullptr;
-  if (PGS_DataBytes(data) < kEnvironDataBytes) {
-    data = DAM_ReSizePage(ctx->dam, data, kEnvironDataBytes, nullptr);
-    if (!data) return nullptr;
-  }
-  return static_cast<EnvironTable*>(DDM_SetCachedPage(ctx, kDdmEnvironTable, DAM_GetPageHeader(data), true));
+  return static_cast<EnvironTable*>(
+      PGS_OpenCachedTable(ctx, kDdmEnvironTable, kPageCodeEnvironTable, true, kEnvironDataBytes));
 }
 
 int ENV_Initialize(DDMContext* ctx) {

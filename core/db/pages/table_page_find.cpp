@@ -27,10 +27,12 @@ void* PGS_FindTablePage(DDMContext* ctx, uint32_t pageCode) {
   return PGS_NextTablePage(ctx, pageCode, &pos);
 }
 
-void* PGS_OpenCachedTable(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode, bool asHeader) {
+void* PGS_OpenCachedTable(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode, bool asHeader,
+                          uint32_t minDataBytes) {
   if (!ctx) return nullptr;
   if (void* cached = DDM_GetCachedPage(ctx, slot)) return cached;
   void* data = PGS_FindTablePage(ctx, pageCode);
+  if (data && PGS_DataBytes(data) < minDataBytes) data = DAM_ReSizePage(ctx->dam, data, minDataBytes, nullptr);
   if (!data) return nullptr;
   void* handle = asHeader ? static_cast<void*>(DAM_GetPageHeader(data)) : data;
   return DDM_SetCachedPage(ctx, slot, handle, asHeader);

@@ -16,7 +16,11 @@ QNT_API void* PGS_FindTablePage(DDMContext* ctx, uint32_t pageCode);
 
 // The page of 'slot': the context's cached pointer, else the first page of
 // 'pageCode' (cached as its data, or its header when asHeader). Never creates.
-QNT_API void* PGS_OpenCachedTable(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode, bool asHeader);
+// A page found with fewer than minDataBytes (one of an older or damaged file)
+// is first grown to that size, its new bytes zero, so no field of the layout
+// lies outside it; null when it cannot be grown.
+QNT_API void* PGS_OpenCachedTable(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode, bool asHeader,
+                                  uint32_t minDataBytes);
 
 // Creates a zero-filled table page (DAM code 0) of 'dataBytes', lets 'fill'
 // write its creation values, registers it in the table-page list and caches
