@@ -5,21 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/db/pages/text_checks.h"
 #include "platform/paths.h"
 
-namespace {
-
-// The part without its trailing blanks ("" for null).
-std::string Trimmed(const char* part) {
-  std::string s = part ? part : "";
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-}  // namespace
-
 int FIL_IsFileExist(const char* folder, const char* name, const char* extension) {
-  std::string stored = Trimmed(folder) + Trimmed(name) + Trimmed(extension);
+  std::string stored = MojiTrimmed(folder) + MojiTrimmed(name) + MojiTrimmed(extension);
   if (stored.empty()) return 0;
   std::string path = plat::ResolveExisting(plat::NativePath(stored));
   std::error_code ec;

@@ -17,3 +17,9 @@ int Moji_DispStrCheck(const char* text) {
     if (*text != ' ') return 1;
   return 0;
 }
+
+std::string MojiTrimmed(const char* text) {
+  std::string s = text ? text : "";
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
