@@ -17,10 +17,10 @@
 #include <atomic>
 #include <cstring>
 
-#include "core/base/settings/bounded_text.h"
+#include "core/base/settings/bounded_text_internal.h"
 #include "core/base/settings/env_palette_seam.h"
 #include "core/base/settings/env_paths.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 
 namespace {
 

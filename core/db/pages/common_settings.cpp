@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "core/base/heap/heap.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 #include "platform/paths.h"
 
 namespace {

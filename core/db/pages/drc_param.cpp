@@ -17,7 +17,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/drc_param_internal.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/db/pages/text_checks.h"
+#include "core/db/pages/text_checks_internal.h"
 #include "platform/paths.h"
 
 int FIL_IsFileExist(const char* folder, const char* name, const char* extension) {

@@ -13,10 +13,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/settings/bounded_text.h"
+#include "core/base/settings/bounded_text_internal.h"
 #include "core/db/pages/inner_table_internal.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 #include "core/db/pages/text_checks.h"
+#include "core/db/pages/text_checks_internal.h"
 #include "platform/sjis.h"
 
 namespace {

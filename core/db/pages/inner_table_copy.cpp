@@ -16,7 +16,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/inner_table.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/db/pages/quillet_param_page.h"
 
 #include "core/db/pages/screen_size_seam.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 
 namespace {
 

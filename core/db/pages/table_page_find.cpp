@@ -7,7 +7,7 @@
 //     registers what it creates or removes it again.
 // (2) The list's count comes from design files; DDM_TablePageList_Count bounds
 //     it by what the list page holds.
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 
 #include "core/tables/table_page_list.h"
 

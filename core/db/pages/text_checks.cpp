@@ -2,6 +2,7 @@
 // Both look at single bytes only: the blank 0x20 is never a trail byte of a
 // CP932 character, so no double-byte character is cut or mistaken for one.
 #include "core/db/pages/text_checks.h"
+#include "core/db/pages/text_checks_internal.h"
 
 #include <cstring>
 

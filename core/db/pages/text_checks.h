@@ -11,8 +11,3 @@ QNT_API char* Moji_spacecut(char* text);
 // 1 when the text holds a character other than the blank 0x20; 0 when it is
 // empty, only blanks, or null.
 QNT_API int Moji_DispStrCheck(const char* text);
-
-#include <string>
-
-// A copy of the text (null: empty) without its trailing blanks.
-std::string MojiTrimmed(const char* text);

@@ -1,7 +1,7 @@
 // The window-map page: finding, creating and initialising it.
 #include "core/db/pages/window_map_page.h"
 
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 
 namespace {
 

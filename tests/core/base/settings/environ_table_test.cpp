@@ -8,7 +8,7 @@
 
 #include "core/base/settings/env_paths.h"
 #include "core/base/settings/environ_access.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 #include "core/tables/table_page_list.h"
 #include "tests/core/db/pages/design_fixture.h"
 

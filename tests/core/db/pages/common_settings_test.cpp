@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 #include "platform/paths.h"
 #include "tests/core/db/pages/design_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/base/heap/heap_internal.h"
 #include "core/db/pages/drc_param_internal.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 #include "tests/core/db/pages/design_fixture.h"
 
 namespace {

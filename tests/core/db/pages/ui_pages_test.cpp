@@ -4,7 +4,7 @@
 
 #include "core/db/pages/quillet_param_page.h"
 #include "core/db/pages/screen_size_seam.h"
-#include "core/db/pages/table_page_find.h"
+#include "core/db/pages/table_page_find_internal.h"
 #include "core/db/pages/window_map_page.h"
 #include "core/tables/table_page_list.h"
 #include "tests/core/db/pages/design_fixture.h"

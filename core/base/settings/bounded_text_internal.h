@@ -2,12 +2,10 @@
 #pragma once
 #include <cstddef>
 
-#include "core/qnt_api.h"
-
 // Copies at most size - 1 bytes of 'src' (null counts as empty) into 'dst' and
 // terminates it; the cut never falls between the two bytes of a double-byte
 // character. Returns dst. A size of 0 writes nothing.
-QNT_API char* SjisCopyBounded(char* dst, size_t size, const char* src);
+char* SjisCopyBounded(char* dst, size_t size, const char* src);
 
 // The same for a source of 'len' bytes that need not be terminated.
-QNT_API char* SjisCopyBoundedN(char* dst, size_t size, const char* src, size_t len);
+char* SjisCopyBoundedN(char* dst, size_t size, const char* src, size_t len);
