@@ -23,7 +23,7 @@ EnvironTable* Table(EnvironTable* env) { return env; }
 }  // namespace
 
 // The getter and setter of a field, for a table or a design context ('Arg');
-// the setter returns 'Result': 'old' (the previous value) or 'v' (the new one).
+// the setter returns 'Result': 'old' (the previous value), 'v' (the new one) or 1.
 #define ENV_ACCESSORS(Name, field, T, Arg, Result) \
   T ENV_Get##Name(Arg a) {                         \
     EnvironTable* env = Table(a);                  \
@@ -104,13 +104,7 @@ EnvSizeLimit ENV_SetSizeLimit(EnvironTable* env, int n, int32_t max, int32_t min
   return env->sizeLimit[n];
 }
 
-int32_t ENV_GetEdgeCatchMode(EnvironTable* env) { return env ? env->edgeCatchMode : 0; }
-
-int ENV_SetEdgeCatchMode(EnvironTable* env, int32_t v) {
-  if (!env) return 0;
-  env->edgeCatchMode = v;
-  return 1;
-}
+ENV_ACCESSORS(EdgeCatchMode, edgeCatchMode, int32_t, EnvironTable*, 1)
 
 FmtXY ENV_GetCsrJmpXY(DDMContext* ctx) {
   EnvironTable* env = Table(ctx);
@@ -124,29 +118,8 @@ int ENV_SetCsrJmpXY(DDMContext* ctx, const FmtXY* point) {
   return 1;
 }
 
-int32_t ENV_GetLevelCororKeep(DDMContext* ctx) {
-  EnvironTable* env = Table(ctx);
-  return env ? env->levelColorKeep : 0;
-}
-
-int ENV_SetLevelCororKeep(DDMContext* ctx, int32_t v) {
-  EnvironTable* env = Table(ctx);
-  if (!env) return 0;
-  env->levelColorKeep = v;
-  return 1;
-}
-
-int32_t ENV_GetNetNameGamenDisp(DDMContext* ctx) {
-  EnvironTable* env = Table(ctx);
-  return env ? env->netNameGamenDisp : 0;
-}
-
-int ENV_SetNetNameGamenDisp(DDMContext* ctx, int32_t v) {
-  EnvironTable* env = Table(ctx);
-  if (!env) return 0;
-  env->netNameGamenDisp = v;
-  return 1;
-}
+ENV_ACCESSORS(LevelCororKeep, levelColorKeep, int32_t, DDMContext*, 1)
+ENV_ACCESSORS(NetNameGamenDisp, netNameGamenDisp, int32_t, DDMContext*, 1)
 
 // ---- Fields that answer without a table ------------------------------------------
 

@@ -103,13 +103,13 @@ QNT_API double ENV_SetPopUpTime(DDMContext* ctx, double v);
 // ---- Setters that return 1 -------------------------------------------------------
 
 QNT_API int32_t ENV_GetEdgeCatchMode(EnvironTable* env);
-QNT_API int ENV_SetEdgeCatchMode(EnvironTable* env, int32_t v);
+QNT_API int32_t ENV_SetEdgeCatchMode(EnvironTable* env, int32_t v);
 QNT_API FmtXY ENV_GetCsrJmpXY(DDMContext* ctx);
 QNT_API int ENV_SetCsrJmpXY(DDMContext* ctx, const FmtXY* point);
 QNT_API int32_t ENV_GetLevelCororKeep(DDMContext* ctx);
-QNT_API int ENV_SetLevelCororKeep(DDMContext* ctx, int32_t v);
+QNT_API int32_t ENV_SetLevelCororKeep(DDMContext* ctx, int32_t v);
 QNT_API int32_t ENV_GetNetNameGamenDisp(DDMContext* ctx);
-QNT_API int ENV_SetNetNameGamenDisp(DDMContext* ctx, int32_t v);
+QNT_API int32_t ENV_SetNetNameGamenDisp(DDMContext* ctx, int32_t v);
 
 // ---- Without a table these answer the defaults and the setters give -value ------
 // (ignore mode and manual check 0, check size 30, check interval 10). With a

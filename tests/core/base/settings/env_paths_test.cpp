@@ -9,9 +9,12 @@
 #include "core/base/settings/registry.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "tests/core/base/settings/env_fixture.h"
 #include "tests/core/db/pages/design_fixture.h"
 
 namespace {
+
+using tolva::test::NewEnvTable;
 
 using EnvPaths = tolva::test::DesignFixture;
 
@@ -26,11 +29,6 @@ EnvPathFile Pair(const char* folder, const char* file) {
   std::strcpy(p.folder, folder);
   std::strcpy(p.file, file);
   return p;
-}
-
-EnvironTable* NewTable(DDMContext* ctx) {
-  EXPECT_EQ(ENV_Initialize(ctx), 1);
-  return ENV_GetENVClass();
 }
 
 TEST(EnvPathsWithoutDesign, PartLibraryDefaultsAndLeavesItsFolderInTheSettings) {
@@ -91,7 +89,7 @@ TEST(EnvPathsWithoutDesign, RecentFileRoundTrips) {
 }
 
 TEST_F(EnvPaths, TemplateSetterWithATableLeavesTheSettingsAlone) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   EnvPathFile pair = Pair("c:\\mine\\", "base.tqp");
   EnvPathFile* stored = ENV_SetTQPpathfile(env, &pair);
   EXPECT_EQ(reinterpret_cast<char*>(stored) - reinterpret_cast<char*>(env), 2180);
@@ -101,7 +99,7 @@ TEST_F(EnvPaths, TemplateSetterWithATableLeavesTheSettingsAlone) {
 }
 
 TEST_F(EnvPaths, TemplateGetterWithAnEmptyFolderGivesTheDefaults) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   env->tqp.folder[0] = '\0';
   EnvPathFile* p = ENV_GetTQPpathfile(env);
   EXPECT_NE(p, &env->tqp);
@@ -109,7 +107,7 @@ TEST_F(EnvPaths, TemplateGetterWithAnEmptyFolderGivesTheDefaults) {
 }
 
 TEST_F(EnvPaths, DesignAndLibrarySettersWithATableStoreAndWriteTheFolder) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   EnvPathFile pcb = Pair("c:\\work\\", "board.tpw");
   EnvPathFile* stored = ENV_SetPCBpathfile(env, &pcb);
   EXPECT_EQ(reinterpret_cast<char*>(stored) - reinterpret_cast<char*>(env), 522);
@@ -124,7 +122,7 @@ TEST_F(EnvPaths, DesignAndLibrarySettersWithATableStoreAndWriteTheFolder) {
 }
 
 TEST_F(EnvPaths, LongFoldersAreCutToTheField) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   std::string longFolder(400, 'a');
   EXPECT_EQ(std::strlen(ENV_SetPCBpathname(env, longFolder.c_str())), 259u);
   // A caller's pair without terminators inside its 260 bytes.

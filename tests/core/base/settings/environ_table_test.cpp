@@ -10,19 +10,17 @@
 #include "core/base/settings/environ_access.h"
 #include "core/db/pages/table_page_find_internal.h"
 #include "core/tables/table_page_list.h"
+#include "tests/core/base/settings/env_fixture.h"
 #include "tests/core/db/pages/design_fixture.h"
 
 namespace {
 
+using tolva::test::NewEnvTable;
+
 using Environ = tolva::test::DesignFixture;
 
-EnvironTable* NewTable(DDMContext* ctx) {
-  EXPECT_EQ(ENV_Initialize(ctx), 1);
-  return ENV_GetENVClass();
-}
-
 TEST_F(Environ, NewDesignHasTheDefaultsAtTheirOffsets) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   ASSERT_NE(env, nullptr);
   EXPECT_EQ(env->header.dataCode, kPageCodeEnvironTable);
   EXPECT_EQ(env->header.pageSize, 4096u);
@@ -60,7 +58,7 @@ TEST_F(Environ, NewDesignHasTheDefaultsAtTheirOffsets) {
 }
 
 TEST_F(Environ, TableIsRegisteredOnceAndFoundAgainByAnotherContext) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   EXPECT_EQ(DDM_Open_EnvironTable(ctx), env);
   Reopen();
   EXPECT_EQ(DDM_Open_EnvironTable(ctx), env);
@@ -75,7 +73,7 @@ TEST_F(Environ, DesignWithoutTableOpensNothing) {
 }
 
 TEST_F(Environ, InitializeResetsTheRunFieldsOfAStoredTable) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   env->pinNameDisp = 1;
   env->scaleManualChange = 1;
   env->winZoom = 7;
@@ -142,7 +140,7 @@ int64_t Word(FmtXY p) {
 }
 
 TEST_F(Environ, SettersReturnWhatTheirGroupPromises) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   const FmtXY jump{900, 100};
   const SetterCase cases[] = {
       // The previous value.
@@ -186,7 +184,7 @@ TEST_F(Environ, SettersReturnWhatTheirGroupPromises) {
 }
 
 TEST_F(Environ, PinNumberCountsIn16Bits) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   EXPECT_EQ(ENV_SetPinNo(env, 32767), 32767);
   EXPECT_EQ(ENV_IncPinNo(env), -32768);
   EXPECT_EQ(ENV_DecPinNo(env), 32767);
@@ -201,7 +199,7 @@ TEST_F(Environ, DiskCheckSettingsHaveDefaultsWithAndWithoutATable) {
   EXPECT_EQ(ENV_SetHDCheckSize(ctx, 50), -50);
   EXPECT_EQ(ENV_SetDispLevelIgnoreMode(ctx, 2), -2);
 
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   EXPECT_EQ(At<int32_t>(env, 2724), 0);
   EXPECT_EQ(ENV_GetHDCheckSize(ctx), 30);
   EXPECT_EQ(At<int32_t>(env, 2724), 30);
@@ -214,7 +212,7 @@ TEST_F(Environ, DiskCheckSettingsHaveDefaultsWithAndWithoutATable) {
 }
 
 TEST_F(Environ, DesignTextsKeepAtMost15BytesAndNeverHalfACharacter) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   EXPECT_STREQ(ENV_SetComment(env, "0123456789ABCDEFGHIJ"), "0123456789ABCDE");
   EXPECT_EQ(env->designer[15], '\0');
   // 14 bytes and a double-byte character that would need bytes 15 and 16.
@@ -224,7 +222,7 @@ TEST_F(Environ, DesignTextsKeepAtMost15BytesAndNeverHalfACharacter) {
 }
 
 TEST_F(Environ, SearchCursorsSitAtTheirOffsetsAndAreClearedTogether) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   EnvSearchCursor* (*getters[])(EnvironTable*) = {
       ENV_GetPdlSearchPointer, ENV_GetPdvSearchPointer, ENV_GetPdfVSearchPointer, ENV_GetPdfPSearchPointer,
       ENV_GetPdtSearchPointer, ENV_GetPdpSearchPointer, ENV_GetPdppinSearchPointer, ENV_GetPzbSearchPointer};
@@ -238,7 +236,7 @@ TEST_F(Environ, SearchCursorsSitAtTheirOffsetsAndAreClearedTogether) {
 }
 
 TEST_F(Environ, SizeLimitsOutsideTheTableAreRefused) {
-  EnvironTable* env = NewTable(ctx);
+  EnvironTable* env = NewEnvTable(ctx);
   EXPECT_EQ(ENV_SetSizeLimit(env, 11, 1, 1).max, 0);
   EXPECT_EQ(ENV_GetSizeLimit(env, -1).max, 0);
   EXPECT_EQ(ENV_GetSizeLimit(env, 8).max, 1500000);
