@@ -81,21 +81,27 @@ int ENV_SetBinPath(DDMContext* ctx, const char* folder) {
   return 1;
 }
 
+// The pair functions that part libraries and designs share: the file part,
+// and the setters of the pair (which also write its folder as 'value') and of
+// each part.
+#define ENV_PAIR_SETTERS(Kind, member, value)                                                    \
+  char* ENV_Get##Kind##filename(EnvironTable* env) { return env ? env->member.file : nullptr; } \
+  EnvPathFile* ENV_Set##Kind##pathfile(EnvironTable* env, const EnvPathFile* pair) {             \
+    return SetPair(env ? &env->member : nullptr, pair, value);                                   \
+  }                                                                                              \
+  char* ENV_Set##Kind##pathname(EnvironTable* env, const char* folder) {                         \
+    return env ? CopyFolder(env->member.folder, folder) : nullptr;                               \
+  }                                                                                              \
+  char* ENV_Set##Kind##filename(EnvironTable* env, const char* name) {                           \
+    return env ? CopyFolder(env->member.file, name) : nullptr;                                   \
+  }
+
+ENV_PAIR_SETTERS(PLB, plb, "PLB Path")
+ENV_PAIR_SETTERS(PCB, pcb, "TPW Path")
+
 EnvPathFile* ENV_GetPLBpathfile(EnvironTable* env) { return env ? &env->plb : DefaultPlb(); }
 
 char* ENV_GetPLBpathname(EnvironTable* env) { return env ? env->plb.folder : DefaultPlb()->folder; }
-
-char* ENV_GetPLBfilename(EnvironTable* env) { return env ? env->plb.file : nullptr; }
-
-EnvPathFile* ENV_SetPLBpathfile(EnvironTable* env, const EnvPathFile* pair) {
-  return SetPair(env ? &env->plb : nullptr, pair, "PLB Path");
-}
-
-char* ENV_SetPLBpathname(EnvironTable* env, const char* folder) {
-  return env ? CopyFolder(env->plb.folder, folder) : nullptr;
-}
-
-char* ENV_SetPLBfilename(EnvironTable* env, const char* mask) { return env ? CopyFolder(env->plb.file, mask) : nullptr; }
 
 EnvPathFile* ENV_GetPCBpathfile(EnvironTable* env) {
   if (env) return &env->pcb;
@@ -113,18 +119,6 @@ EnvPathFile* ENV_GetPCBpathfile(EnvironTable* env) {
 }
 
 char* ENV_GetPCBpathname(EnvironTable* env) { return env ? env->pcb.folder : nullptr; }
-
-char* ENV_GetPCBfilename(EnvironTable* env) { return env ? env->pcb.file : nullptr; }
-
-EnvPathFile* ENV_SetPCBpathfile(EnvironTable* env, const EnvPathFile* pair) {
-  return SetPair(env ? &env->pcb : nullptr, pair, "TPW Path");
-}
-
-char* ENV_SetPCBpathname(EnvironTable* env, const char* folder) {
-  return env ? CopyFolder(env->pcb.folder, folder) : nullptr;
-}
-
-char* ENV_SetPCBfilename(EnvironTable* env, const char* name) { return env ? CopyFolder(env->pcb.file, name) : nullptr; }
 
 EnvPathFile* ENV_GetTQPpathfile(EnvironTable* env) {
   if (env && env->tqp.folder[0]) return &env->tqp;
