@@ -2,10 +2,10 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) Each accessor reads or writes one field with a plain store; the table is
-//     shared by the command thread, the UI thread and the concurrent-design
-//     thread without a lock, as every field is 32 bits or smaller (the zoom and
-//     the pop-up delay are written by the UI thread only).
+// (1) Each accessor reads or writes one field with a plain load or store; the
+//     table is shared by the command thread, the UI thread and the
+//     concurrent-design thread without a lock, each field being a switch or a
+//     value that one writer sets at a time.
 // (2) The families differ only in how the table is reached and what their
 //     setter returns; each is spelt once, as a macro that defines the getter
 //     and the setter of a field.
