@@ -26,9 +26,12 @@ int32_t EntryRoom(uint32_t bytes) {
   return bytes > kDrcFixedBytes ? static_cast<int32_t>((bytes - kDrcFixedBytes) / sizeof(DrcLevelEntry)) : 0;
 }
 
-int32_t Capacity(const DRCParam* p, uint32_t bytes) { return std::clamp(p->capacity, 0, EntryRoom(bytes)); }
+// Values, not references: the fields are packed.
+int32_t Clamped(int32_t v, int32_t hi) { return std::clamp(v, 0, hi); }
 
-int32_t EntriesInUse(const DRCParam* p, int32_t capacity) { return std::clamp(p->entryCount, 0, capacity); }
+int32_t Capacity(const DRCParam* p, uint32_t bytes) { return Clamped(p->capacity, EntryRoom(bytes)); }
+
+int32_t EntriesInUse(const DRCParam* p, int32_t capacity) { return Clamped(p->entryCount, capacity); }
 
 void ExchangeSortByLevel(DrcLevelEntry* e, int32_t n) {
   for (int32_t j = 0; j + 1 < n; ++j)
@@ -84,7 +87,7 @@ DRCParam* DrcResizePage(DDMContext* ctx, int32_t levels) {
   p = static_cast<DRCParam*>(DAM_ReSizePage(ctx->dam, p, DrcParamBytes(levels), nullptr));
   if (!p) return nullptr;
   p->capacity = levels;
-  p->entryCount = std::clamp(p->entryCount, 0, levels);
+  p->entryCount = Clamped(p->entryCount, levels);
   DDM_SetCachedPage(ctx, kDdmDRCParam, p, false);
   DrcApplyDefaults(p);
   return p;
@@ -115,7 +118,7 @@ int DDM_UpdateDRCParam(DDMContext* ctx, const DRCParam* copy) {
   int32_t capacity = Capacity(p, PGS_DataBytes(p));
   int32_t entries = std::min(capacity, Capacity(copy, static_cast<uint32_t>(MemSize(copy))));
   std::memcpy(p, copy, offsetof(DRCParam, capacity));
-  p->entryCount = std::clamp(copy->entryCount, 0, capacity);
+  p->entryCount = Clamped(copy->entryCount, capacity);
   std::memcpy(p->entries, copy->entries, sizeof(DrcLevelEntry) * entries);
   return 1;
 }

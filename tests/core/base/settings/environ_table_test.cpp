@@ -22,8 +22,8 @@ using Environ = tolva::test::DesignFixture;
 TEST_F(Environ, NewDesignHasTheDefaultsAtTheirOffsets) {
   EnvironTable* env = NewEnvTable(ctx);
   ASSERT_NE(env, nullptr);
-  EXPECT_EQ(env->header.dataCode, kPageCodeEnvironTable);
-  EXPECT_EQ(env->header.pageSize, 4096u);
+  EXPECT_EQ(+env->header.dataCode, kPageCodeEnvironTable);
+  EXPECT_EQ(+env->header.pageSize, 4096u);
   EXPECT_EQ(At<int32_t>(env, 116), 25);
   EXPECT_EQ(At<double>(env, 124), 1.0);
   EXPECT_EQ(At<int32_t>(env, 152), 45);
@@ -86,23 +86,23 @@ TEST_F(Environ, InitializeResetsTheRunFieldsOfAStoredTable) {
   env->ratsDisp = 0;  // a user's own setting stays
   Reopen();
   ASSERT_EQ(ENV_Initialize(ctx), 1);
-  EXPECT_EQ(env->pinNameDisp, 0);
-  EXPECT_EQ(env->scaleManualChange, 0);
-  EXPECT_EQ(env->winZoom, 0);
-  EXPECT_EQ(env->edgeCatchMode, 0);
-  EXPECT_EQ(env->edgeLeadinInvalid, 0);
-  EXPECT_EQ(env->osClass, 0);
-  EXPECT_EQ(env->searchCursor[3].page, 0u);
-  EXPECT_EQ(env->searchCursor[3].index, 0);
-  EXPECT_EQ(env->assignNameHeight, 200000);
-  EXPECT_EQ(env->pinNameHeight, 100000);
-  EXPECT_EQ(env->ratsDisp, 0);
+  EXPECT_EQ(+env->pinNameDisp, 0);
+  EXPECT_EQ(+env->scaleManualChange, 0);
+  EXPECT_EQ(+env->winZoom, 0);
+  EXPECT_EQ(+env->edgeCatchMode, 0);
+  EXPECT_EQ(+env->edgeLeadinInvalid, 0);
+  EXPECT_EQ(+env->osClass, 0);
+  EXPECT_EQ(+env->searchCursor[3].page, 0u);
+  EXPECT_EQ(+env->searchCursor[3].index, 0);
+  EXPECT_EQ(+env->assignNameHeight, 200000);
+  EXPECT_EQ(+env->pinNameHeight, 100000);
+  EXPECT_EQ(+env->ratsDisp, 0);
 
   env->assignNameHeight = 150000;
   env->pinNameHeight = 70000;
   ASSERT_EQ(ENV_Initialize(ctx), 1);
-  EXPECT_EQ(env->assignNameHeight, 150000);
-  EXPECT_EQ(env->pinNameHeight, 70000);
+  EXPECT_EQ(+env->assignNameHeight, 150000);
+  EXPECT_EQ(+env->pinNameHeight, 70000);
 }
 
 TEST_F(Environ, ShortTableFromAnOlderFileIsGrownBeforeUse) {
@@ -111,9 +111,9 @@ TEST_F(Environ, ShortTableFromAnOlderFileIsGrownBeforeUse) {
   ASSERT_GT(DDM_TablePageList_Add(ctx, data), 0);
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   ASSERT_NE(env, nullptr);
-  EXPECT_EQ(env->header.pageSize, 4096u);
-  EXPECT_EQ(env->defRate, 42);
-  EXPECT_EQ(env->netNameGamenDisp, 0);
+  EXPECT_EQ(+env->header.pageSize, 4096u);
+  EXPECT_EQ(+env->defRate, 42);
+  EXPECT_EQ(+env->netNameGamenDisp, 0);
 }
 
 TEST_F(Environ, FullStoreGivesZeroAfterTheStoresMessage) {
@@ -214,7 +214,7 @@ TEST_F(Environ, DiskCheckSettingsHaveDefaultsWithAndWithoutATable) {
 TEST_F(Environ, DesignTextsKeepAtMost15BytesAndNeverHalfACharacter) {
   EnvironTable* env = NewEnvTable(ctx);
   EXPECT_STREQ(ENV_SetComment(env, "0123456789ABCDEFGHIJ"), "0123456789ABCDE");
-  EXPECT_EQ(env->designer[15], '\0');
+  EXPECT_EQ(+env->designer[15], '\0');
   // 14 bytes and a double-byte character that would need bytes 15 and 16.
   std::string sjis = "01234567890123\x95\x5C";
   EXPECT_STREQ(ENV_SetDesigner(env, sjis.c_str()), "01234567890123");

@@ -42,7 +42,7 @@ TEST_F(DrcParamTest, DefaultsKeepTheTwoKeptFlagsAndClearTheTopByte) {
   ASSERT_NE(p, nullptr);
   p->flags = 0xFF000000u | kDrcNoDefinedViaCorrection | kDrcSilkResist;
   DrcApplyDefaults(p);
-  EXPECT_EQ(p->flags, 0x0034D473u | kDrcNoDefinedViaCorrection);
+  EXPECT_EQ(+p->flags, 0x0034D473u | kDrcNoDefinedViaCorrection);
 }
 
 TEST_F(DrcParamTest, CopyIsSortedByLevelAndKeptUntilClosed) {
@@ -54,14 +54,14 @@ TEST_F(DrcParamTest, CopyIsSortedByLevelAndKeptUntilClosed) {
   p->entries[2] = {9, 3};
   DRCParam* copy = DDM_OpenDRCParam(ctx);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->entries[0].level, 2);
-  EXPECT_EQ(copy->entries[1].level, 5);
-  EXPECT_EQ(copy->entries[2].level, 9);
-  EXPECT_EQ(copy->entries[0].errorLevel, 2);
-  EXPECT_EQ(p->entries[0].level, 5);  // the page itself is not sorted
+  EXPECT_EQ(+copy->entries[0].level, 2);
+  EXPECT_EQ(+copy->entries[1].level, 5);
+  EXPECT_EQ(+copy->entries[2].level, 9);
+  EXPECT_EQ(+copy->entries[0].errorLevel, 2);
+  EXPECT_EQ(+p->entries[0].level, 5);  // the page itself is not sorted
   EXPECT_EQ(DDM_OpenDRCParam(ctx), copy);
   EXPECT_NE(DDM_CloseDRCParam(ctx, copy), 0);
-  EXPECT_EQ(ctx->copies[kDdmCopyDRCParam], nullptr);
+  EXPECT_EQ(+ctx->copies[kDdmCopyDRCParam], nullptr);
 }
 
 TEST_F(DrcParamTest, UpdateWritesTheCountButNeverTheCapacity) {
@@ -77,14 +77,14 @@ TEST_F(DrcParamTest, UpdateWritesTheCountButNeverTheCapacity) {
   // Paths from design files are kept exactly as given.
   std::strcpy(copy->outputs[kDrcOutErrors].path, "..\\..\\report.drc");
   EXPECT_EQ(DDM_UpdateDRCParam(ctx, copy), 1);
-  EXPECT_EQ(p->entryCount, 2);
-  EXPECT_EQ(p->capacity, 3);
-  EXPECT_EQ(p->entries[1].errorLevel, 8);
-  EXPECT_EQ(p->flags, kDrcRoutingParts);
+  EXPECT_EQ(+p->entryCount, 2);
+  EXPECT_EQ(+p->capacity, 3);
+  EXPECT_EQ(+p->entries[1].errorLevel, 8);
+  EXPECT_EQ(+p->flags, kDrcRoutingParts);
   EXPECT_STREQ(p->outputs[kDrcOutErrors].path, "..\\..\\report.drc");
   copy->entryCount = 50;  // more than the page has room for
   EXPECT_EQ(DDM_UpdateDRCParam(ctx, copy), 1);
-  EXPECT_EQ(p->entryCount, 3);
+  EXPECT_EQ(+p->entryCount, 3);
   DDM_CloseDRCParam(ctx, copy);
 }
 
@@ -102,8 +102,8 @@ TEST_F(DrcParamTest, CountsFromAFileAreBelievedOnlyAsFarAsThePageHolds) {
   p->entryCount = 1000000;
   DRCParam* copy = DDM_OpenDRCParam(ctx);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->capacity, 2);
-  EXPECT_EQ(copy->entryCount, 2);
+  EXPECT_EQ(+copy->capacity, 2);
+  EXPECT_EQ(+copy->entryCount, 2);
   DDM_CloseDRCParam(ctx, copy);
 }
 
@@ -119,11 +119,11 @@ TEST_F(DrcParamTest, ResizeKeepsThePageNumberAndResetsTheSettings) {
   EXPECT_EQ(DDM_GetPageNo(ctx, q), no);
   EXPECT_EQ(DDM_Open_DRCParam(ctx), q);
   EXPECT_EQ(PGS_DataBytes(q), 1396u + 12u);
-  EXPECT_EQ(q->capacity, 2);
-  EXPECT_EQ(q->entryCount, 2);
-  EXPECT_EQ(q->errorMax, 5000);
-  EXPECT_EQ(q->entries[1].level, 1);
-  EXPECT_EQ(q->entries[1].errorLevel, 0);
+  EXPECT_EQ(+q->capacity, 2);
+  EXPECT_EQ(+q->entryCount, 2);
+  EXPECT_EQ(+q->errorMax, 5000);
+  EXPECT_EQ(+q->entries[1].level, 1);
+  EXPECT_EQ(+q->entries[1].errorLevel, 0);
 }
 
 TEST_F(DrcParamTest, HeapFailureGivesNullAfterTheMessage) {

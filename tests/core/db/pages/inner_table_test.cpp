@@ -33,15 +33,15 @@ struct InnerTableTest : tolva::test::DesignFixture {
 TEST_F(InnerTableTest, CreationValues) {
   EXPECT_EQ(PGS_DataBytes(t), 7414u);
   EXPECT_EQ(DAM_GetPageHeader(t)->dataCode, kPageCodeInnerTable);
-  EXPECT_EQ(t->rowCount, 64);
+  EXPECT_EQ(+t->rowCount, 64);
   EXPECT_EQ(std::string(t->rows[0].name), plat::ToSjis("部品構成図形  "));
   for (int n = 0; n <= 64; ++n) {
     const InnerTableRow& r = t->rows[n];
-    EXPECT_EQ(r.rowNo, n);
-    EXPECT_EQ(r.reserved, 0);
-    EXPECT_EQ(r.netNo, -1);
-    EXPECT_EQ(r.code, 0);
-    for (int32_t v : r.via) EXPECT_EQ(v, 0);
+    EXPECT_EQ(+r.rowNo, n);
+    EXPECT_EQ(+r.reserved, 0);
+    EXPECT_EQ(+r.netNo, -1);
+    EXPECT_EQ(+r.code, 0);
+    for (int c = 0; c < kInnerColumns; ++c) EXPECT_EQ(+r.via[c], 0);
     if (n) {
       EXPECT_STREQ(r.name, "              ");
     }
@@ -108,14 +108,14 @@ TEST_F(InnerTableTest, CopyTakesTheRowsSortedAndIsKeptUntilClosed) {
   t->rows[2].rowNo = 3;
   InnerTableCopy* copy = DDM_OpenInnerTable(ctx);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->rowCount, 64);
-  EXPECT_EQ(copy->rowCount2, 64);
-  EXPECT_EQ(copy->rows[0].rowNo, 3);
-  EXPECT_EQ(copy->rows[1].rowNo, 3);  // row 3 keeps its number too
-  EXPECT_EQ(copy->rows[63].rowNo, 64);
+  EXPECT_EQ(+copy->rowCount, 64);
+  EXPECT_EQ(+copy->rowCount2, 64);
+  EXPECT_EQ(+copy->rows[0].rowNo, 3);
+  EXPECT_EQ(+copy->rows[1].rowNo, 3);  // row 3 keeps its number too
+  EXPECT_EQ(+copy->rows[63].rowNo, 64);
   EXPECT_EQ(DDM_OpenInnerTable(ctx), copy);
   EXPECT_NE(DDM_CloseInnerTable(ctx, copy), 0);
-  EXPECT_EQ(ctx->copies[kDdmCopyInner], nullptr);
+  EXPECT_EQ(+ctx->copies[kDdmCopyInner], nullptr);
 }
 
 TEST_F(InnerTableTest, UpdateWritesFromRowOneAndLeavesTheRestAlone) {
@@ -126,11 +126,11 @@ TEST_F(InnerTableTest, UpdateWritesFromRowOneAndLeavesTheRestAlone) {
   std::strcpy(copy->rows[1].name, "B");
   std::strcpy(t->rows[3].name, "old");
   EXPECT_EQ(DDM_UpdateInnerTable(ctx, copy), 1);
-  EXPECT_EQ(t->rowCount, 2);
+  EXPECT_EQ(+t->rowCount, 2);
   EXPECT_STREQ(t->rows[1].name, "A");
   EXPECT_STREQ(t->rows[2].name, "B");
   EXPECT_STREQ(t->rows[3].name, "old");
-  EXPECT_EQ(t->rows[0].rowNo, 0);
+  EXPECT_EQ(+t->rows[0].rowNo, 0);
   DDM_CloseInnerTable(ctx, copy);
 }
 
@@ -144,15 +144,15 @@ TEST_F(InnerTableTest, RowsSpreadOverASecondPageFromItsRowZero) {
   second->rows[2].rowNo = 99;  // beyond the count: not taken
   InnerTableCopy* copy = DDM_OpenInnerTable(ctx);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->rowCount, 66);
-  EXPECT_EQ(copy->rows[64].rowNo, 65);
-  EXPECT_EQ(copy->rows[65].rowNo, 66);
+  EXPECT_EQ(+copy->rowCount, 66);
+  EXPECT_EQ(+copy->rows[64].rowNo, 65);
+  EXPECT_EQ(+copy->rows[65].rowNo, 66);
   copy->rows[65].code = 'Z';
   second->rowCount = 0;
   EXPECT_EQ(DDM_UpdateInnerTable(ctx, copy), 1);
-  EXPECT_EQ(t->rowCount, 64);
-  EXPECT_EQ(second->rowCount, 2);
-  EXPECT_EQ(second->rows[1].code, 'Z');
+  EXPECT_EQ(+t->rowCount, 64);
+  EXPECT_EQ(+second->rowCount, 2);
+  EXPECT_EQ(+second->rows[1].code, 'Z');
   DDM_CloseInnerTable(ctx, copy);
 }
 
@@ -160,10 +160,10 @@ TEST_F(InnerTableTest, BadCountsFromAFileStayInsideThePage) {
   t->rowCount = 100000;
   InnerTableCopy* copy = DDM_OpenInnerTable(ctx);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->rowCount, 64);
+  EXPECT_EQ(+copy->rowCount, 64);
   copy->rowCount = 1 << 30;  // a caller's count beyond its block
   EXPECT_EQ(DDM_UpdateInnerTable(ctx, copy), 1);
-  EXPECT_EQ(t->rowCount, 64);
+  EXPECT_EQ(+t->rowCount, 64);
   DDM_CloseInnerTable(ctx, copy);
   t->rowCount = -5;
   EXPECT_EQ(DDM_OpenInnerTable(ctx), nullptr);

@@ -26,10 +26,10 @@ TEST_F(UiPages, NewParameterPageIsEmptyWithTheBoxAtAThirdOfTheScreen) {
   ScreenSize s = PagesPrimaryScreenSize();
   EXPECT_EQ(At<int32_t>(p, 36128), s.width / 3);
   EXPECT_EQ(At<int32_t>(p, 36132), s.height / 3);
-  EXPECT_EQ(p->history_count, 0);
-  EXPECT_EQ(p->history[0], 0);
-  EXPECT_EQ(p->list_count[0], 0);
-  EXPECT_EQ(p->list_count[1], 0);
+  EXPECT_EQ(+p->history_count, 0);
+  EXPECT_EQ(+p->history[0], 0);
+  EXPECT_EQ(+p->list_count[0], 0);
+  EXPECT_EQ(+p->list_count[1], 0);
   EXPECT_EQ(At<uint32_t>(p, 36136), 0u);
   EXPECT_EQ(DDM_Open_QuilletParam(ctx), p);
 }
@@ -45,7 +45,7 @@ TEST_F(UiPages, StoredParameterPageKeepsItsContentAndLosesAnyCheckAddress) {
   Reopen();
   QuilletParam* again = DDM_Open_QuilletParam(ctx);
   ASSERT_EQ(again, p);
-  EXPECT_EQ(again->char_check_word, 0u);
+  EXPECT_EQ(+again->char_check_word, 0u);
   EXPECT_STREQ(again->history, "12.5");
   EXPECT_STREQ(again->list[1][0], "R*");
 }
