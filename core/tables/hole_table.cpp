@@ -1,0 +1,106 @@
+// The hole table: its page with defaults, the hole dialog's edit copy and its
+// write-back (which recounts the rows), and the row accessors.
+//
+// NOTES ON THE DESIGN
+//
+// (1) Vias name holes by number and the update packs the used rows from row
+//     1, so THL_Get_HoleTblRec finds the row holding the number (row k is
+//     tried first) among rows 1..U; outside them it answers null.
+// (2) THL_GetHoleColorNo is asked with hole numbers taken from the design's
+//     records while drawing, so it goes through the same lookup and answers
+//     colour 0 for a number no row holds.
+#include "core/tables/hole_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/tables/system_table.h"
+#include "core/tables/table_page_list.h"
+#include "core/tables/table_pattern.h"
+#include "core/tables/table_rows.h"
+
+namespace {
+
+HoleTableHead* Head(void* data) { return static_cast<HoleTableHead*>(data); }
+const HoleTableHead* Head(const void* data) { return static_cast<const HoleTableHead*>(data); }
+const HoleCopyHead* CopyHead(const void* copy) { return static_cast<const HoleCopyHead*>(copy); }
+
+const TblEditCopySpec kHoleSpec{
+    kDdmCopyHole,
+    kPageCodeHoleTable,
+    kHoleRowsOffset,
+    kHoleRowBytes,
+    4,
+    kHoleCopyHeadBytes,
+    [](const void* page) { return TblPageCount(page, kHoleSpec, Head(page)->useNum); },
+    [](void* copy, const void* page) {
+      auto* c = static_cast<HoleCopyHead*>(copy);
+      c->useNum = TblPageCount(page, kHoleSpec, Head(page)->useNum);
+      c->dispNum = Head(page)->dispNum;
+    },
+    [](const void* copy) { return CopyHead(copy)->useNum; },
+    [](void* page, const void* copy) {
+      int32_t written = TblRowsWritten(page, kHoleSpec, copy);
+      Head(page)->useNum = written;
+      Head(page)->dispNum = TblClampCount(CopyHead(copy)->dispNum, written);
+    },
+};
+
+HoleTblRec* Rows(void* data) { return reinterpret_cast<HoleTblRec*>(static_cast<char*>(data) + kHoleRowsOffset); }
+
+void* Create(DDMContext* ctx) {
+  int64_t n = std::max(0, SYS_GetTblMax(ctx, kPageCodeHoleTable));
+  int64_t bytes = n * kHoleRowBytes + kHoleFixedBytes;
+  if (bytes > INT32_MAX) return nullptr;
+  void* d = DAM_CreatePage(ctx->dam, kDamTables, kPageCodeHoleTable, static_cast<uint32_t>(bytes));
+  if (!d) return nullptr;
+  HoleTableHead* h = Head(d);
+  h->size = static_cast<uint16_t>(bytes);
+  h->useNum = h->dispNum = static_cast<int32_t>(n);
+  std::memset(Rows(d), 0, size_t(n + 1) * kHoleRowBytes);
+  for (int64_t k = 1; k <= n; ++k) Rows(d)[k].number = static_cast<int32_t>(k);
+  DDM_TablePageList_Add(ctx, d);
+  return d;
+}
+
+}  // namespace
+
+void* DDM_Open_HoleTable(DDMContext* ctx) { return TBL_OpenTable(ctx, kDdmHoleTable, kPageCodeHoleTable, false); }
+
+int THL_ModuleInit(DDMContext* ctx, int) { return DDM_Open_HoleTable(ctx) || Create(ctx) ? 1 : 0; }
+
+void* DDM_OpenHoleTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kHoleSpec); }
+int DDM_UpdateHoleTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kHoleSpec, copy); }
+int DDM_CloseHoleTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kHoleSpec, copy); }
+
+HoleTblRec* THL_Get_HoleTblRec(DDMContext* ctx, int32_t k) {
+  void* d = DDM_Open_HoleTable(ctx);
+  if (!d || k < 1) return nullptr;
+  return reinterpret_cast<HoleTblRec*>(TblPageRowOf(d, kHoleSpec, Head(d)->useNum, k, false));
+}
+
+uint16_t THL_GetHoleColorNo(DDMContext* ctx, int32_t k) {
+  const HoleTblRec* r = THL_Get_HoleTblRec(ctx, k);
+  return r ? r->colour : 0;
+}
+
+int32_t THL_GetHoleNo(DDMContext*, const HoleTblRec* r) { return r->number; }
+int32_t THL_GetHoleDBcno(DDMContext*, const HoleTblRec* r) { return r->dbConvNo; }
+int32_t THL_GetHoleToolNo(DDMContext*, const HoleTblRec* r) { return r->toolNo; }
+uint16_t THL_GetHoleColor(DDMContext*, const HoleTblRec* r) { return r->colour; }
+uint16_t THL_GetFromLayer(DDMContext*, const HoleTblRec* r) { return r->fromLayer; }
+uint16_t THL_GetToLayer(DDMContext*, const HoleTblRec* r) { return r->toLayer; }
+uint32_t THL_GetHoleType(DDMContext*, const HoleTblRec* r) { return r->type; }
+uint16_t THL_GetHoleShpCode(DDMContext*, const HoleTblRec* r) { return r->shapeCode; }
+FmtXY THL_GetHoleSize(DDMContext*, const HoleTblRec* r) { return {r->sizeX, r->sizeY}; }
+const char* THL_GetHoleName(DDMContext*, const HoleTblRec* r) { return r->name; }
+
+int32_t THL_Get_HoleTbl_UseNum(DDMContext* ctx) {
+  void* d = DDM_Open_HoleTable(ctx);
+  return d ? Head(d)->useNum : 0;
+}
+
+int32_t THL_Get_HoleTbl_DispNum(DDMContext* ctx) {
+  void* d = DDM_Open_HoleTable(ctx);
+  return d ? Head(d)->dispNum : 0;
+}
