@@ -28,28 +28,8 @@ namespace {
 std::atomic<DataPH*> g_apSizeTable{nullptr};
 
 TszTableHead* Head(void* data) { return static_cast<TszTableHead*>(data); }
-const TszTableHead* Head(const void* data) { return static_cast<const TszTableHead*>(data); }
-const TszCopyHead* CopyHead(const void* copy) { return static_cast<const TszCopyHead*>(copy); }
 
-const TblEditCopySpec kTszSpec{
-    kDdmCopyAPSize,
-    kPageCodeAPSizeTable,
-    kTszRowsOffset,
-    kTszRowBytes,
-    4,
-    kTszCopyHeadBytes,
-    [](const void* page) { return TblPageCount(page, kTszSpec, Head(page)->useNum); },
-    [](void* copy, const void* page) {
-      auto* c = static_cast<TszCopyHead*>(copy);
-      c->useNum = TblPageCount(page, kTszSpec, Head(page)->useNum);
-      c->dispNum = Head(page)->dispNum;
-    },
-    [](const void* copy) { return CopyHead(copy)->useNum; },
-    [](void* page, const void* copy) {
-      Head(page)->useNum = TblRowsWritten(page, kTszSpec, copy);
-      Head(page)->dispNum = CopyHead(copy)->dispNum;
-    },
-};
+const TblEditCopySpec& kTszSpec = TblCountedTable<kDdmCopyAPSize, kPageCodeAPSizeTable, kTszRowBytes>::kSpec;
 
 TszTblRec* Rows(void* data) { return reinterpret_cast<TszTblRec*>(static_cast<char*>(data) + kTszRowsOffset); }
 

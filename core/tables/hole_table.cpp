@@ -22,29 +22,8 @@
 namespace {
 
 HoleTableHead* Head(void* data) { return static_cast<HoleTableHead*>(data); }
-const HoleTableHead* Head(const void* data) { return static_cast<const HoleTableHead*>(data); }
-const HoleCopyHead* CopyHead(const void* copy) { return static_cast<const HoleCopyHead*>(copy); }
 
-const TblEditCopySpec kHoleSpec{
-    kDdmCopyHole,
-    kPageCodeHoleTable,
-    kHoleRowsOffset,
-    kHoleRowBytes,
-    4,
-    kHoleCopyHeadBytes,
-    [](const void* page) { return TblPageCount(page, kHoleSpec, Head(page)->useNum); },
-    [](void* copy, const void* page) {
-      auto* c = static_cast<HoleCopyHead*>(copy);
-      c->useNum = TblPageCount(page, kHoleSpec, Head(page)->useNum);
-      c->dispNum = Head(page)->dispNum;
-    },
-    [](const void* copy) { return CopyHead(copy)->useNum; },
-    [](void* page, const void* copy) {
-      int32_t written = TblRowsWritten(page, kHoleSpec, copy);
-      Head(page)->useNum = written;
-      Head(page)->dispNum = TblClampCount(CopyHead(copy)->dispNum, written);
-    },
-};
+const TblEditCopySpec& kHoleSpec = TblCountedTable<kDdmCopyHole, kPageCodeHoleTable, kHoleRowBytes, true>::kSpec;
 
 HoleTblRec* Rows(void* data) { return reinterpret_cast<HoleTblRec*>(static_cast<char*>(data) + kHoleRowsOffset); }
 

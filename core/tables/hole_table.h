@@ -9,6 +9,7 @@
 #include "core/base/font/geometry_seam.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
+#include "core/tables/table_rows.h"
 
 constexpr uint32_t kPageCodeHoleTable = 0x2050;
 constexpr uint32_t kHoleRowsOffset = 12;
@@ -34,19 +35,10 @@ struct HoleTblRec {
   int32_t sizeX, sizeY;
   char name[16];
 };
-
-struct HoleTableHead {
-  uint16_t size;  // low 16 bits of the data size
-  uint16_t reserved;
-  int32_t useNum;
-  int32_t dispNum;
-};
-
-struct HoleCopyHead {
-  int32_t useNum;
-  int32_t dispNum;
-};
 #pragma pack(pop)
+
+using HoleTableHead = TblCountedHead;
+using HoleCopyHead = TblCountedCopyHead;
 
 static_assert(sizeof(HoleTblRec) == kHoleRowBytes);
 static_assert(offsetof(HoleTblRec, dbConvNo) == 4);
@@ -60,8 +52,6 @@ static_assert(offsetof(HoleTblRec, sizeX) == 24);
 static_assert(offsetof(HoleTblRec, sizeY) == 28);
 static_assert(offsetof(HoleTblRec, name) == 32);
 static_assert(sizeof(HoleTableHead) == kHoleRowsOffset);
-static_assert(offsetof(HoleTableHead, useNum) == 4);
-static_assert(offsetof(HoleTableHead, dispNum) == 8);
 static_assert(sizeof(HoleCopyHead) == kHoleCopyHeadBytes);
 
 // The page data, cached in the context; null without a hole table.

@@ -29,25 +29,7 @@ RuleTableHead* Head(void* data) { return static_cast<RuleTableHead*>(data); }
 const RuleTableHead* Head(const void* data) { return static_cast<const RuleTableHead*>(data); }
 const RuleCopyHead* CopyHead(const void* copy) { return static_cast<const RuleCopyHead*>(copy); }
 
-const TblEditCopySpec kRuleSpec{
-    kDdmCopyRule,
-    kPageCodeRuleTable,
-    kRuleRowsOffset,
-    kRuleRowBytes,
-    4,
-    kRuleCopyHeadBytes,
-    [](const void* page) { return TblPageCount(page, kRuleSpec, Head(page)->useNum); },
-    [](void* copy, const void* page) {
-      auto* c = static_cast<RuleCopyHead*>(copy);
-      c->useNum = TblPageCount(page, kRuleSpec, Head(page)->useNum);
-      c->dispNum = Head(page)->dispNum;
-    },
-    [](const void* copy) { return CopyHead(copy)->useNum; },
-    [](void* page, const void* copy) {
-      Head(page)->useNum = TblRowsWritten(page, kRuleSpec, copy);
-      Head(page)->dispNum = CopyHead(copy)->dispNum;
-    },
-};
+const TblEditCopySpec& kRuleSpec = TblCountedTable<kDdmCopyRule, kPageCodeRuleTable, kRuleRowBytes>::kSpec;
 
 // The level copy's layout, for finding a level's row in it.
 const TblEditCopySpec kLevelCopyRows{kDdmCopyLevel, kPageCodeLevelTable, kLevelRowsOffset, kLevelRowBytes, 2,

@@ -9,6 +9,7 @@
 
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
+#include "core/tables/table_rows.h"
 
 constexpr uint32_t kPageCodeRuleTable = 0x20B0;
 constexpr int kRuleEntries = 128;
@@ -40,18 +41,6 @@ struct RuleRec {
   int16_t words[10];
 };
 
-struct RuleTableHead {
-  uint16_t size;  // low 16 bits of n * 1578 + 1590
-  uint16_t reserved;
-  int32_t useNum;
-  int32_t dispNum;
-};
-
-struct RuleCopyHead {
-  int32_t useNum;
-  int32_t dispNum;
-};
-
 // What TRL_GetHaisenRule hands out: the routing settings of a level's rule.
 struct RuleHaisen {
   int32_t width;      // -1 not set
@@ -61,6 +50,10 @@ struct RuleHaisen {
 };
 #pragma pack(pop)
 
+// The size field of the head holds the low 16 bits of n * 1578 + 1590.
+using RuleTableHead = TblCountedHead;
+using RuleCopyHead = TblCountedCopyHead;
+
 static_assert(sizeof(RuleEntry) == 12);
 static_assert(sizeof(RuleRec) == kRuleRowBytes);
 static_assert(offsetof(RuleRec, kind) == 4);
@@ -68,8 +61,6 @@ static_assert(offsetof(RuleRec, name) == 6);
 static_assert(offsetof(RuleRec, entries) == 22);
 static_assert(offsetof(RuleRec, words) == 1558);
 static_assert(sizeof(RuleTableHead) == kRuleRowsOffset);
-static_assert(offsetof(RuleTableHead, useNum) == 4);
-static_assert(offsetof(RuleTableHead, dispNum) == 8);
 static_assert(sizeof(RuleCopyHead) == kRuleCopyHeadBytes);
 static_assert(sizeof(RuleHaisen) == 16);
 
