@@ -11,11 +11,9 @@
 // (2) The switch comes with the template and nothing here writes it.
 #include "core/tables/defvia_table.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/base/heap/heap.h"
-#include "core/tables/system_table.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
@@ -54,18 +52,16 @@ DefViaTblRec* Rows(void* data) {
 }
 
 void* Create(DDMContext* ctx) {
-  int64_t n = std::max(0, SYS_GetTblMax(ctx, kPageCodeDefViaTable));
-  int64_t bytes = n * kDefViaRowBytes + kDefViaFixedBytes;
-  if (bytes > INT32_MAX) return nullptr;
-  void* d = DAM_CreatePage(ctx->dam, kDamTables, kPageCodeDefViaTable, static_cast<uint32_t>(bytes));
+  int32_t n = 0;
+  void* d = TblCreateTablePage(ctx, kPageCodeDefViaTable, kDefViaRowBytes, kDefViaFixedBytes, INT32_MAX, &n);
   if (!d) return nullptr;
   DefViaTableHead* h = Head(d);
   std::memset(h, 0, sizeof *h);
   h->size = static_cast<uint16_t>(n * kDefViaRowBytes + kDefViaSizeField);
-  h->useNum = h->dispNum = static_cast<int32_t>(n);
+  h->useNum = h->dispNum = n;
   h->activeNo = 1;
   std::memset(Rows(d), 0, size_t(n + 1) * kDefViaRowBytes);
-  for (int64_t r = 1; r <= n; ++r) Rows(d)[r].number = static_cast<int32_t>(r);
+  for (int32_t r = 1; r <= n; ++r) Rows(d)[r].number = r;
   DDM_TablePageList_Add(ctx, d);
   return d;
 }

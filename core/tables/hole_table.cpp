@@ -11,10 +11,8 @@
 //     colour 0 for a number no row holds.
 #include "core/tables/hole_table.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "core/tables/system_table.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
@@ -28,16 +26,14 @@ const TblEditCopySpec& kHoleSpec = TblCountedTable<kDdmCopyHole, kPageCodeHoleTa
 HoleTblRec* Rows(void* data) { return reinterpret_cast<HoleTblRec*>(static_cast<char*>(data) + kHoleRowsOffset); }
 
 void* Create(DDMContext* ctx) {
-  int64_t n = std::max(0, SYS_GetTblMax(ctx, kPageCodeHoleTable));
-  int64_t bytes = n * kHoleRowBytes + kHoleFixedBytes;
-  if (bytes > INT32_MAX) return nullptr;
-  void* d = DAM_CreatePage(ctx->dam, kDamTables, kPageCodeHoleTable, static_cast<uint32_t>(bytes));
+  int32_t n = 0;
+  void* d = TblCreateTablePage(ctx, kPageCodeHoleTable, kHoleRowBytes, kHoleFixedBytes, INT32_MAX, &n);
   if (!d) return nullptr;
   HoleTableHead* h = Head(d);
-  h->size = static_cast<uint16_t>(bytes);
-  h->useNum = h->dispNum = static_cast<int32_t>(n);
+  h->size = static_cast<uint16_t>(n * kHoleRowBytes + kHoleFixedBytes);
+  h->useNum = h->dispNum = n;
   std::memset(Rows(d), 0, size_t(n + 1) * kHoleRowBytes);
-  for (int64_t k = 1; k <= n; ++k) Rows(d)[k].number = static_cast<int32_t>(k);
+  for (int32_t k = 1; k <= n; ++k) Rows(d)[k].number = k;
   DDM_TablePageList_Add(ctx, d);
   return d;
 }

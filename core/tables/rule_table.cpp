@@ -13,12 +13,10 @@
 // (3) An entry list ends at the first code 0 or after 128 entries.
 #include "core/tables/rule_table.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/base/heap/heap.h"
 #include "core/tables/level_table.h"
-#include "core/tables/system_table.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
@@ -44,15 +42,13 @@ void InitRow(RuleRec& r, int32_t number) {
 }
 
 void* Create(DDMContext* ctx) {
-  int64_t n = std::max(0, SYS_GetTblMax(ctx, kPageCodeRuleTable));
-  int64_t bytes = n * kRuleRowBytes + kRuleFixedBytes;
-  if (bytes > INT32_MAX) return nullptr;
-  void* d = DAM_CreatePage(ctx->dam, kDamTables, kPageCodeRuleTable, static_cast<uint32_t>(bytes));
+  int32_t n = 0;
+  void* d = TblCreateTablePage(ctx, kPageCodeRuleTable, kRuleRowBytes, kRuleFixedBytes, INT32_MAX, &n);
   if (!d) return nullptr;
   RuleTableHead* h = Head(d);
   h->size = static_cast<uint16_t>(n * kRuleRowBytes + kRuleSizeField);
-  h->useNum = h->dispNum = static_cast<int32_t>(n);
-  for (int64_t k = 0; k <= n; ++k) InitRow(Rows(d)[k], static_cast<int32_t>(k));
+  h->useNum = h->dispNum = n;
+  for (int32_t k = 0; k <= n; ++k) InitRow(Rows(d)[k], k);
   DDM_TablePageList_Add(ctx, d);
   return d;
 }

@@ -32,6 +32,13 @@ char* TblPageRowOrPlaceholder(void* data, const TblEditCopySpec& spec, int64_t c
 // is tried first.
 char* TblCopyRowOf(void* copy, const TblEditCopySpec& spec, int64_t count, int32_t number);
 
+// Creates the zero-filled page of a new table in DAM code 0: n rows of
+// rowBytes plus fixedBytes, n being the system table's maximum for 'code'
+// (none when negative, at most maxRows). The data, with n in *rows, or null
+// when the store refuses the page.
+void* TblCreateTablePage(DDMContext* ctx, uint32_t code, uint32_t rowBytes, uint32_t fixedBytes, int32_t maxRows,
+                         int32_t* rows);
+
 // ---- Tables with a plain counted head ---------------------------------------
 // The aperture size, hole and rule tables open their data with these 12
 // bytes and their edit copies with the two counts; their rows start at 12.
