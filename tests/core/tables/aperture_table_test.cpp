@@ -30,18 +30,18 @@ TEST_F(ApertureTable, NewTableHasItsSizeAndEmptyNumberedRows) {
   EXPECT_EQ(TSZ_Get_TszTbl_DispNum(t), 256);
   EXPECT_EQ(TSZ_Get_TszClass(), t);
   EXPECT_EQ(DDM_GetCachedPage(ctx, kDdmAPSizeTable), t);
-  EXPECT_EQ(row(0).number, 0);
+  EXPECT_EQ(+row(0).number, 0);
   for (int k = 1; k <= 256; ++k) {
     SCOPED_TRACE(k);
     const TszTblRec* r = TSZ_Get_TszTblRec(t, k);
     EXPECT_EQ(r, &row(k));
-    EXPECT_EQ(r->number, k);
-    EXPECT_EQ(r->dCode, 0);
+    EXPECT_EQ(+r->number, k);
+    EXPECT_EQ(+r->dCode, 0);
     EXPECT_EQ(TSZ_Get_Expenditure(r), 0u);
     EXPECT_EQ(TSZ_Get_Classification(r), 0u);
     EXPECT_EQ(TSZ_Get_ShpCode(r), 0);
     EXPECT_EQ(TSZ_Get_OutWidthXY(r).x, 0);
-    EXPECT_EQ(r->pageNo, 0u);
+    EXPECT_EQ(+r->pageNo, 0u);
   }
   EXPECT_EQ(DDM_Tsz_Use1stIdx2(ctx), -1);
   EXPECT_EQ(DDM_Tsz_Use1stIdx(ctx, 0), -1);
@@ -53,9 +53,9 @@ TEST_F(ApertureTable, NewTableHasItsSizeAndEmptyNumberedRows) {
 
 TEST_F(ApertureTable, RowsPast256GetAutomaticDCodes) {
   Init(300);
-  EXPECT_EQ(row(256).dCode, 0);
-  EXPECT_EQ(row(257).dCode, 266);
-  EXPECT_EQ(row(300).dCode, 309);
+  EXPECT_EQ(+row(256).dCode, 0);
+  EXPECT_EQ(+row(257).dCode, 266);
+  EXPECT_EQ(+row(300).dCode, 309);
 }
 
 TEST_F(ApertureTable, ThermalShapability) {
@@ -125,11 +125,11 @@ TEST_F(ApertureTable, AClearedRowMovesLaterNumbersAndTheyAreStillFound) {
   void* copy = DDM_OpenAPSizeTable(ctx);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(MemSize(copy), 257u * 80 + 8);
-  EXPECT_EQ(copyRow(copy, 1).number, 3);
-  EXPECT_EQ(copyRow(copy, 255).number, 0);
+  EXPECT_EQ(+copyRow(copy, 1).number, 3);
+  EXPECT_EQ(+copyRow(copy, 255).number, 0);
   EXPECT_EQ(DDM_UpdateAPSizeTable(ctx, copy), 1);
-  EXPECT_EQ(row(2).number, 3);
-  EXPECT_EQ(row(256).number, 0);
+  EXPECT_EQ(+row(2).number, 3);
+  EXPECT_EQ(+row(256).number, 0);
   EXPECT_EQ(TSZ_Get_TszTblRec(t, 3)->outX, 333);
   EXPECT_EQ(TSZ_Get_TszTblRec(t, 256), &row(255));
   // A number no row holds gives the placeholder, with no size.

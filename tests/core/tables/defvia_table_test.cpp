@@ -36,13 +36,13 @@ struct DefViaTable : tolva::test::DesignTables {
 
 TEST_F(DefViaTable, NewTableHas128NumberedRowsAndTheDefaults) {
   EXPECT_EQ(DataBytes(d), 128u * 426 + 788);
-  EXPECT_EQ(head()->size, 55312);
-  EXPECT_EQ(head()->version, 0);
+  EXPECT_EQ(+head()->size, 55312);
+  EXPECT_EQ(+head()->version, 0);
   EXPECT_EQ(TDV_Get_DefViaTbl_UseNum(d), 128);
   EXPECT_EQ(TDV_Get_DefViaTbl_DispNum(d), 128);
   EXPECT_EQ(TDV_GetActiveDefViaNo(d), 1);
   EXPECT_EQ(DDM_GetDefViaUse(ctx), 0);
-  EXPECT_EQ(row(0).number, 0);
+  EXPECT_EQ(+row(0).number, 0);
   for (int n = 1; n <= 128; ++n) {
     SCOPED_TRACE(n);
     const DefViaTblRec* r = TDV_Get_DefViaTblRec(d, n);
@@ -91,13 +91,13 @@ TEST_F(DefViaTable, AClearedRowIsDroppedAndLaterNumbersAreStillFound) {
   void* copy = DDM_OpenDefViaTable(ctx);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(MemSize(copy), 129u * 426 + 12);
-  EXPECT_EQ(copyRow(copy, 126).number, 128);
-  EXPECT_EQ(copyRow(copy, 127).number, 0);
+  EXPECT_EQ(+copyRow(copy, 126).number, 128);
+  EXPECT_EQ(+copyRow(copy, 127).number, 0);
   EXPECT_EQ(DDM_UpdateDefViaTable(ctx, copy), 1);
   DDM_CloseDefViaTable(ctx, copy);
-  EXPECT_EQ(row(1).number, 1);
-  for (int r = 2; r <= 127; ++r) EXPECT_EQ(row(r).number, r + 1) << r;
-  EXPECT_EQ(row(128).number, 0);
+  EXPECT_EQ(+row(1).number, 1);
+  for (int r = 2; r <= 127; ++r) EXPECT_EQ(+row(r).number, r + 1) << r;
+  EXPECT_EQ(+row(128).number, 0);
   const DefViaTblRec* three = TDV_Get_DefViaTblRec(d, 3);
   EXPECT_EQ(TDV_GetDefViaNo(three), 3);
   EXPECT_EQ(TDV_GetColor(three), 33);
@@ -113,10 +113,10 @@ TEST_F(DefViaTable, RowsNumbered30_10_20ComeBackInOrder) {
   row(3).number = 20;
   row(1).colour = 300;
   Cycle();
-  EXPECT_EQ(row(1).number, 10);
-  EXPECT_EQ(row(2).number, 20);
-  EXPECT_EQ(row(3).number, 30);
-  EXPECT_EQ(row(3).colour, 300);
+  EXPECT_EQ(+row(1).number, 10);
+  EXPECT_EQ(+row(2).number, 20);
+  EXPECT_EQ(+row(3).number, 30);
+  EXPECT_EQ(+row(3).colour, 300);
   EXPECT_EQ(TDV_GetColor(TDV_Get_DefViaTblRec(d, 30)), 300);
 }
 
@@ -136,9 +136,9 @@ TEST_F(DefViaTable, LevelNamesCopy) {
   std::strcpy(head()->levels[0].name, "not copied");
   auto* names = static_cast<DefViaLevelNames*>(DDM_OpenDefViaLevelTable(ctx));
   ASSERT_NE(names, nullptr);
-  EXPECT_EQ(names->count, 16);
+  EXPECT_EQ(+names->count, 16);
   EXPECT_STREQ(names->entries[0].name, "TOP");
-  EXPECT_EQ(names->entries[0].word, 3);
+  EXPECT_EQ(+names->entries[0].word, 3);
   for (int k = 1; k < 16; ++k) EXPECT_STREQ(names->entries[k].name, "") << k;
   EXPECT_EQ(DDM_OpenDefViaLevelTable(ctx), names);
   EXPECT_EQ(DDM_CloseDefViaLevelTable(ctx, names), 1);

@@ -22,10 +22,10 @@ struct HoleTable : tolva::test::DesignTables {
 
 TEST_F(HoleTable, NewTableHas128NumberedEmptyRows) {
   EXPECT_EQ(DataBytes(d), 128u * 48 + 60);
-  EXPECT_EQ(head()->size, 128 * 48 + 60);
+  EXPECT_EQ(+head()->size, 128 * 48 + 60);
   EXPECT_EQ(THL_Get_HoleTbl_UseNum(ctx), 128);
   EXPECT_EQ(THL_Get_HoleTbl_DispNum(ctx), 128);
-  EXPECT_EQ(row(0).number, 0);
+  EXPECT_EQ(+row(0).number, 0);
   for (int k = 1; k <= 128; ++k) {
     SCOPED_TRACE(k);
     const HoleTblRec* r = THL_Get_HoleTblRec(ctx, k);
@@ -102,7 +102,7 @@ TEST_F(HoleTable, HolesAreFoundByNumberAfterARowIsCleared) {
   void* copy = DDM_OpenHoleTable(ctx);
   DDM_UpdateHoleTable(ctx, copy);
   DDM_CloseHoleTable(ctx, copy);
-  EXPECT_EQ(row(2).number, 3);
+  EXPECT_EQ(+row(2).number, 3);
   EXPECT_EQ(THL_Get_HoleTblRec(ctx, 3), &row(2));
   EXPECT_EQ(THL_GetHoleColorNo(ctx, 3), 6);
   EXPECT_EQ(THL_Get_HoleTblRec(ctx, 1), nullptr);

@@ -30,7 +30,7 @@ struct LevelTable : tolva::test::DesignTables {
 TEST_F(LevelTable, NewTableHasItsSizeDefaultRowsPresetsAndCounts) {
   constexpr uint32_t kBytes = 256 * 66 + 162564;
   EXPECT_EQ(DataBytes(data()), kBytes);
-  EXPECT_EQ(head()->size, kBytes & 0xFFFF);  // the size does not fit in 16 bits
+  EXPECT_EQ(+head()->size, kBytes & 0xFFFF);  // the size does not fit in 16 bits
   EXPECT_EQ(TLV_GetActiveLevel(t), 1);
   EXPECT_EQ(TLV_Get_Layer_UseNum(t), 4);
   EXPECT_EQ(TLV_Get_Level_UseNum(t), 256);
@@ -38,9 +38,9 @@ TEST_F(LevelTable, NewTableHasItsSizeDefaultRowsPresetsAndCounts) {
   EXPECT_EQ(TLV_Get_TlvClass(), t);
   for (int16_t k = 1; k <= 256; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(row(k).number, k);
+    EXPECT_EQ(+row(k).number, k);
     EXPECT_EQ(TLV_GetSwapLevel(t, k), k);
-    EXPECT_EQ(row(k).pairLevel, k);
+    EXPECT_EQ(+row(k).pairLevel, k);
     EXPECT_EQ(TLV_GetLevCode_DatType(t, k), 2u);
     EXPECT_EQ(TLV_GetLevCode_LevType(t, k), 0u);
     EXPECT_EQ(TLV_Get_DispColor(t, k), 4);
@@ -53,21 +53,21 @@ TEST_F(LevelTable, NewTableHasItsSizeDefaultRowsPresetsAndCounts) {
     EXPECT_EQ(TLV_GetViaLayerIdx(t, k), 0);
     EXPECT_STREQ(TLV_Get_LevelName(t, k), "");
   }
-  EXPECT_EQ(row(0).number, 0);
-  EXPECT_EQ(row(0).pairLevel, 0);
-  EXPECT_EQ(row(0).colour, 0);
-  EXPECT_EQ(row(0).levelCode, 2u);
-  EXPECT_EQ(row(0).rule, 1);
+  EXPECT_EQ(+row(0).number, 0);
+  EXPECT_EQ(+row(0).pairLevel, 0);
+  EXPECT_EQ(+row(0).colour, 0);
+  EXPECT_EQ(+row(0).levelCode, 2u);
+  EXPECT_EQ(+row(0).rule, 1);
   for (int p = 0; p < kLevelPresets; ++p) {
     const LevelDispSet& s = head()->presets[p];
     SCOPED_TRACE(p);
-    EXPECT_EQ(s.registered, -1);
-    EXPECT_EQ(s.reserved, 4);
-    EXPECT_EQ(s.dispSts[0], 0);
-    EXPECT_EQ(s.dispSts[999], 0);
-    EXPECT_EQ(s.colour[0], 4);
-    EXPECT_EQ(s.colour[999], 4);
-    EXPECT_EQ(s.viaSlots[5][1], 0);
+    EXPECT_EQ(+s.registered, -1);
+    EXPECT_EQ(+s.reserved, 4);
+    EXPECT_EQ(+s.dispSts[0], 0);
+    EXPECT_EQ(+s.dispSts[999], 0);
+    EXPECT_EQ(+s.colour[0], 4);
+    EXPECT_EQ(+s.colour[999], 4);
+    EXPECT_EQ(+s.viaSlots[5][1], 0);
     EXPECT_EQ(std::string(s.name), std::to_string(p + 1));
   }
 }
@@ -97,8 +97,8 @@ TEST_F(LevelTable, EditCopyHoldsTheCountsPresetsAndRows) {
   EXPECT_EQ(copy->levelDispNum, 256);
   EXPECT_EQ(copy->activeLevel, -2);
   EXPECT_EQ(std::memcmp(copy->presets, head()->presets, sizeof copy->presets), 0);
-  EXPECT_EQ(copyRow(copy, 0).number, 1);
-  EXPECT_EQ(copyRow(copy, 255).number, 256);
+  EXPECT_EQ(+copyRow(copy, 0).number, 1);
+  EXPECT_EQ(+copyRow(copy, 255).number, 256);
   EXPECT_EQ(DDM_OpenLevelTable(ctx), copy);
   EXPECT_EQ(DDM_CloseLevelTable(ctx, copy), 1);
   EXPECT_EQ(ctx->copies[kDdmCopyLevel], nullptr);
@@ -118,12 +118,12 @@ TEST_F(LevelTable, UpdateWritesCountsPresetsAndRowsAndLeavesRowsAboveTheCount) {
   EXPECT_EQ(TLV_Get_Level_UseNum(t), 10);
   EXPECT_EQ(TLV_Get_Level_DispNum(t), 8);
   EXPECT_EQ(TLV_GetActiveLevel(t), 7);
-  EXPECT_EQ(head()->presets[3].registered, 0);
+  EXPECT_EQ(+head()->presets[3].registered, 0);
   EXPECT_STREQ(head()->presets[3].name, "top");
   EXPECT_STREQ(TLV_Get_LevelName(t, 5), "level 5");
   EXPECT_EQ(TLV_Get_DispColor(t, 5), 9);
   EXPECT_STREQ(row(11).name, "above");
-  EXPECT_EQ(row(11).number, 11);
+  EXPECT_EQ(+row(11).number, 11);
   DDM_CloseLevelTable(ctx, copy);
 }
 
@@ -139,20 +139,20 @@ TEST_F(LevelTable, RowsNumbered5304ComeBackSortedWithTheirPairLevels) {
   void* copy = DDM_OpenLevelTable(ctx);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(static_cast<LevelCopyHead*>(copy)->levelUseNum, 4);
-  EXPECT_EQ(copyRow(copy, 0).number, 3);
-  EXPECT_EQ(copyRow(copy, 1).number, 4);
-  EXPECT_EQ(copyRow(copy, 2).number, 5);
-  EXPECT_EQ(copyRow(copy, 3).number, 0);
+  EXPECT_EQ(+copyRow(copy, 0).number, 3);
+  EXPECT_EQ(+copyRow(copy, 1).number, 4);
+  EXPECT_EQ(+copyRow(copy, 2).number, 5);
+  EXPECT_EQ(+copyRow(copy, 3).number, 0);
   DDM_UpdateLevelTable(ctx, copy);
-  EXPECT_EQ(row(1).number, 3);
-  EXPECT_EQ(row(1).pairLevel, 7);  // kept
-  EXPECT_EQ(row(2).number, 4);
-  EXPECT_EQ(row(2).pairLevel, 2);  // was 0: its row index
-  EXPECT_EQ(row(3).number, 5);
-  EXPECT_EQ(row(3).pairLevel, 3);
-  EXPECT_EQ(row(4).number, 0);
-  EXPECT_EQ(row(4).pairLevel, 4);
-  EXPECT_EQ(row(0).number, 0);
+  EXPECT_EQ(+row(1).number, 3);
+  EXPECT_EQ(+row(1).pairLevel, 7);  // kept
+  EXPECT_EQ(+row(2).number, 4);
+  EXPECT_EQ(+row(2).pairLevel, 2);  // was 0: its row index
+  EXPECT_EQ(+row(3).number, 5);
+  EXPECT_EQ(+row(3).pairLevel, 3);
+  EXPECT_EQ(+row(4).number, 0);
+  EXPECT_EQ(+row(4).pairLevel, 4);
+  EXPECT_EQ(+row(0).number, 0);
   // Levels are found by number wherever the update put them.
   EXPECT_EQ(TLV_Get_DispColor(t, 5), 15);
   EXPECT_EQ(TLV_Get_DispColor(t, 3), 13);
@@ -166,8 +166,8 @@ TEST_F(LevelTable, SigListLevelDropsTheRatsMarkOfLevelsThatAreNotRatsLevels) {
   row(5).levelCode = 0x10 | kLevDataTypeRats;
   row(9).status = kLevStatusListed | 2;
   EXPECT_EQ(TLV_GetSigListLevel(ctx, kLevStatusRatsListed, 1), 5);
-  EXPECT_EQ(row(2).status, kLevStatusListed);  // mark and list position gone
-  EXPECT_EQ(row(5).status, kLevStatusListed | kLevStatusRatsListed | 1);
+  EXPECT_EQ(+row(2).status, kLevStatusListed);  // mark and list position gone
+  EXPECT_EQ(+row(5).status, kLevStatusListed | kLevStatusRatsListed | 1);
   EXPECT_EQ(TLV_GetSigListLevel(ctx, kLevStatusRatsListed, 2), 0);
   // Any other mask counts every marked level.
   EXPECT_EQ(TLV_GetSigListLevel(ctx, kLevStatusListed, 1), 2);
@@ -252,8 +252,8 @@ TEST_F(LevelTable, LevelsNoRowHoldsReadAsThePlaceholderAndAreNotWritten) {
     LevelRec out;
     EXPECT_EQ(TLV_Get_LevTblRec(t, k, &out), 0);
   }
-  EXPECT_EQ(row(0).colour, 0);
-  EXPECT_EQ(row(0).status, 0u);
+  EXPECT_EQ(+row(0).colour, 0);
+  EXPECT_EQ(+row(0).status, 0u);
 }
 
 TEST_F(LevelTable, CountsFromABrokenFileAreBoundedByThePage) {

@@ -36,15 +36,15 @@ struct RuleTable : tolva::test::DesignTables {
 
 TEST_F(RuleTable, NewTableHasItsSizeAndTenEmptyRules) {
   EXPECT_EQ(DataBytes(d), 10u * 1578 + 1594);
-  EXPECT_EQ(head()->size, 10 * 1578 + 1590);
+  EXPECT_EQ(+head()->size, 10 * 1578 + 1590);
   EXPECT_EQ(TRL_Get_RuleTbl_UseNum(d), 10);
-  EXPECT_EQ(head()->dispNum, 10);
+  EXPECT_EQ(+head()->dispNum, 10);
   for (int k = 0; k <= 10; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(rule(k).number, k);
-    EXPECT_EQ(rule(k).kind, 1);
+    EXPECT_EQ(+rule(k).number, k);
+    EXPECT_EQ(+rule(k).kind, 1);
     EXPECT_STREQ(rule(k).name, "");
-    EXPECT_EQ(rule(k).entries[0].code, 0);
+    EXPECT_EQ(+rule(k).entries[0].code, 0);
   }
   EXPECT_EQ(TRL_ModuleInit(ctx, 0), 1);
   EXPECT_EQ(DDM_Open_RuleTable(ctx), d);
@@ -60,10 +60,10 @@ TEST_F(RuleTable, NewDesignHasNoClearancesAndNoRoutingSettings) {
     for (int32_t code : {Via(18, 18), Via(32, 18), kRuleWidth}) EXPECT_EQ(TRL_GetClearance(ctx, lv, code), -1);
   RuleHaisen* h = TRL_GetHaisenRule(ctx, 1);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(h->width, -1);
-  EXPECT_EQ(h->wireGrid, -1);
-  EXPECT_EQ(h->viaGrid, -1);
-  EXPECT_EQ(h->direction, 0);
+  EXPECT_EQ(+h->width, -1);
+  EXPECT_EQ(+h->wireGrid, -1);
+  EXPECT_EQ(+h->viaGrid, -1);
+  EXPECT_EQ(+h->direction, 0);
   MemFree(nullptr, h, nullptr);
 }
 
@@ -92,7 +92,7 @@ TEST_F(RuleTable, LevelsWithoutARuleOrOutsideTheTableGetNoClearance) {
   EXPECT_EQ(TRL_GetHaisenRule(ctx, 300), nullptr);
   RuleHaisen* h = TRL_GetHaisenRule(ctx, 6);  // a rule that does not exist: the initial values
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(h->width, -1);
+  EXPECT_EQ(+h->width, -1);
   MemFree(nullptr, h, nullptr);
 }
 
@@ -108,15 +108,15 @@ TEST_F(RuleTable, RoutingSettingsStopAtTheFirstEmptyEntry) {
   level(2).rule = 2;
   RuleHaisen* h = TRL_GetHaisenRule(ctx, 1);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(h->width, 20000);
-  EXPECT_EQ(h->wireGrid, -1);
+  EXPECT_EQ(+h->width, 20000);
+  EXPECT_EQ(+h->wireGrid, -1);
   MemFree(nullptr, h, nullptr);
   h = TRL_GetHaisenRule(ctx, 2);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(h->width, 150);
-  EXPECT_EQ(h->wireGrid, 400);
-  EXPECT_EQ(h->viaGrid, 300);
-  EXPECT_EQ(h->direction, 2);
+  EXPECT_EQ(+h->width, 150);
+  EXPECT_EQ(+h->wireGrid, 400);
+  EXPECT_EQ(+h->viaGrid, 300);
+  EXPECT_EQ(+h->direction, 2);
   MemFree(nullptr, h, nullptr);
 }
 
@@ -136,8 +136,8 @@ TEST_F(RuleTable, RulesAreFoundByNumberAfterTheDialogClearsOne) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(MemSize(copy), 11u * 1578 + 8);
   EXPECT_EQ(DDM_UpdateRuleTable(ctx, copy), 1);
-  EXPECT_EQ(rule(2).number, 3);
-  EXPECT_EQ(rule(10).number, 0);
+  EXPECT_EQ(+rule(2).number, 3);
+  EXPECT_EQ(+rule(10).number, 0);
   level(4).rule = 3;
   Refresh();
   EXPECT_EQ(TRL_GetClearanceFromRule(ctx, 3, Via(19, 19)), 33);

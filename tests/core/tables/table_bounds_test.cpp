@@ -48,11 +48,17 @@ struct TableBounds : tolva::test::DesignTables, ::testing::WithParamInterface<Ta
     page = DAM_OpenPage(dam(), kDamTables, GetParam().pageCode);
     ASSERT_NE(page, nullptr);
   }
-  int32_t& pageCount() { return *reinterpret_cast<int32_t*>(static_cast<char*>(page) + GetParam().pageCountOffset); }
+  // The row count may lie unaligned in the page.
+  int32_t pageCount() {
+    int32_t v;
+    std::memcpy(&v, static_cast<char*>(page) + GetParam().pageCountOffset, sizeof v);
+    return v;
+  }
+  void setPageCount(int32_t v) { std::memcpy(static_cast<char*>(page) + GetParam().pageCountOffset, &v, sizeof v); }
 };
 
 TEST_P(TableBounds, ACopyOfABrokenCountHoldsOnlyThePagesRows) {
-  pageCount() = 1 << 30;
+  setPageCount(1 << 30);
   auto* copy = static_cast<int32_t*>(GetParam().openCopy(ctx));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy[0], GetParam().rows);
