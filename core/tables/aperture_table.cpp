@@ -12,6 +12,7 @@
 //     the row holds, not its index.
 // (3) Rows past 256 get an automatic D code of k + 9 at creation, so that the
 //     photoplot codes of a larger table follow on from the first 256.
+#include "core/db/store/page_followers.h"
 #include "core/tables/aperture_table.h"
 
 #include <algorithm>
@@ -72,6 +73,8 @@ int TSZ_ModuleInit(DDMContext* ctx, int) {
   DataPH* t = DDM_Open_APSizeTable(ctx);
   if (!t) t = Create(ctx);
   g_apSizeTable = t;
+  // The process-wide pointer follows the page and never outlives it.
+  if (t) DAM_FollowPage([](void* d) { g_apSizeTable = d ? DAM_GetPageHeader(d) : nullptr; }, ctx->dam, DAM_GetPageData(t));
   return t ? 1 : 0;
 }
 

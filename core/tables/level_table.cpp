@@ -14,6 +14,7 @@
 //     level order, and a level numbered above U is still seen.
 // (3) The stored counts come from design files: every row index is bounded by
 //     the page's size, never by a count alone.
+#include "core/db/store/page_followers.h"
 #include "core/tables/level_table.h"
 
 #include <atomic>
@@ -130,6 +131,8 @@ int TLV_ModuleInit(DDMContext* ctx, int) {
   DataPH* t = DDM_Open_LevelTable(ctx);
   if (!t) t = Create(ctx);
   g_levelTable = t;
+  // The process-wide pointer follows the page and never outlives it.
+  if (t) DAM_FollowPage([](void* d) { g_levelTable = d ? DAM_GetPageHeader(d) : nullptr; }, ctx->dam, DAM_GetPageData(t));
   return t ? 1 : 0;
 }
 

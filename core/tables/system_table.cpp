@@ -1,6 +1,7 @@
 // The system table: its creation with defaults, its accessors, and the
 // palettes made from its colours (kept in a token table, since stored pages
 // hold 32-bit tokens, never addresses).
+#include "core/db/store/page_followers.h"
 #include "core/tables/system_table.h"
 
 #include <algorithm>
@@ -107,6 +108,8 @@ int SYS_ModuleInit(DDMContext* ctx, int) {
     DDM_SetCachedPage(ctx, kDdmSystemTable, t, false);
   }
   GRD_SetObject(&t->grid);
+  // The grid module's pointer follows the page and never outlives it.
+  DAM_FollowPage([](void* d) { GRD_SetObject(d ? &static_cast<SystemTable*>(d)->grid : nullptr); }, ctx->dam, t);
   return 1;
 }
 

@@ -1,9 +1,12 @@
-// The lock mode and lock angle of the angle lock (see the header): relaxed
-// atomics, because the command thread reads them while the UI thread may set
-// them.
+// The lock mode and lock angle of the angle lock (see the header). The
+// fallback values are relaxed atomics, because the command thread reads them
+// while the UI thread may set them.
 #include "core/base/geometry/angle_lock_settings.h"
 
 #include <atomic>
+
+#include "core/base/settings/environ_access.h"
+#include "core/base/settings/environ_table.h"
 
 namespace {
 
@@ -12,11 +15,22 @@ std::atomic<int> g_angle{45};
 
 }  // namespace
 
-int AngleLockMode() { return g_mode.load(std::memory_order_relaxed); }
+int AngleLockMode() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env ? ENV_GetLock(env) : g_mode.load(std::memory_order_relaxed);
+}
 
-int AngleLockAngle() { return g_angle.load(std::memory_order_relaxed); }
+int AngleLockAngle() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env ? ENV_GetLockAngle(env) : g_angle.load(std::memory_order_relaxed);
+}
 
 void SetAngleLockSettings(int mode, int angle) {
+  if (EnvironTable* env = ENV_GetENVClass()) {
+    ENV_SetLock(env, mode);
+    ENV_SetLockAngle(env, angle);
+    return;
+  }
   g_mode.store(mode, std::memory_order_relaxed);
   g_angle.store(angle, std::memory_order_relaxed);
 }

@@ -1,7 +1,7 @@
-// The lock mode and lock angle the angle lock works with. They belong to the
-// design's environment table; until that table is wired in, these hold the
-// values, starting from the table's defaults (mode 0, angle 45). Safe on any
-// thread.
+// The lock mode and lock angle the angle lock works with: the design's
+// environment table (ENV_GetLock, ENV_GetLockAngle through ENV_GetENVClass).
+// Without an open design they fall back to values kept here, starting from the
+// table's defaults (mode 0, angle 45).
 #pragma once
 
 #include "core/qnt_api.h"
@@ -14,4 +14,6 @@ inline constexpr int kLockModeAutoDiagonalFirst = 3;
 
 QNT_API int AngleLockMode();
 QNT_API int AngleLockAngle();
+// Stores both in the open design's environment table, or in the fallback
+// values when there is none.
 QNT_API void SetAngleLockSettings(int mode, int angle);

@@ -12,6 +12,7 @@
 //     initialisation, so a loaded design never uses another run's values.
 // (3) Default folders are kept in the stored (Windows) form; whoever opens a
 //     file there maps the path through plat::NativePath.
+#include "core/db/store/page_followers.h"
 #include "core/base/settings/environ_table.h"
 
 #include <atomic>
@@ -73,6 +74,9 @@ int ENV_Initialize(DDMContext* ctx) {
     env = reinterpret_cast<EnvironTable*>(DAM_GetPageHeader(data));
   }
   g_env = env;
+  // The process-wide pointer follows the page and never outlives it.
+  DAM_FollowPage([](void* d) { g_env = d ? reinterpret_cast<EnvironTable*>(DAM_GetPageHeader(d)) : nullptr; },
+                 ctx->dam, DAM_GetPageData(reinterpret_cast<DataPH*>(env)));
   env->paletteToken = EnvCreatePalette(ctx);
   env->pinNameDisp = 0;
   env->scaleManualChange = 0;

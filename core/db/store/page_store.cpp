@@ -492,6 +492,8 @@ int DAM_Clear(DAMHandle* h) {
   return 1;
 }
 
+void DAM_NotifyStoreGone(WPSHandle store) { NotifyMoved(store, 0, nullptr, nullptr); }
+
 void DAM_SetStoreHandle(WPSHandle store, intptr_t, intptr_t, void*) { g_store = store; }
 WPSHandle DAM_GetStoreHandle() { return g_store; }
 

@@ -9,6 +9,8 @@
 using DAMPageMoveObserver = void (*)(WPSHandle store, DAMPageNo no, void* oldData, void* newData);
 void DAM_AddPageMoveObserver(DAMPageMoveObserver observer);
 void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer);
+// Tells the observers that every page of 'store' is gone (the store closes).
+void DAM_NotifyStoreGone(WPSHandle store);
 
 // The header of a live page of the store, or null (no DAM error set): the
 // lookup every walker uses.

@@ -40,6 +40,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/store/dozar_file.h"
 #include "core/db/store/page_store.h"
+#include "core/db/store/page_store_internal.h"
 #include "core/db/store/work_file_internal.h"
 #include "platform/os_file.h"
 #include "platform/msgbox.h"
@@ -205,6 +206,7 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
 int WPS_Close(WPSHandle store) {
   OpenStore info;
   if (!store || !Find(store, &info)) return 0;
+  DAM_NotifyStoreGone(store);
   if (info.fd >= 0) plat::os::Flush(store, info.mapped);
   {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -233,6 +235,7 @@ int WPS_CheckDiskFreeSpace(WPSHandle store, int byRequest, uint32_t megabytes) {
 int WPS_FlushView(WPSHandle store) {
   OpenStore info;
   if (!store || !Find(store, &info)) return 0;
+  DAM_NotifyStoreGone(store);
   if (info.fd >= 0) plat::os::Flush(store, info.mapped);
   return 1;
 }

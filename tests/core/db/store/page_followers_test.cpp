@@ -1,0 +1,75 @@
+#include "core/db/store/page_followers.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/geometry/angle_lock_settings.h"
+#include "core/base/grid/grid.h"
+#include "core/base/settings/environ_access.h"
+#include "core/base/settings/environ_table.h"
+#include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
+#include "tests/core/db/store/memory_store.h"
+
+namespace {
+
+void* g_followed = nullptr;
+int g_calls = 0;
+void Follower(void* d) {
+  g_followed = d;
+  ++g_calls;
+}
+
+struct PageFollowers : tolva::test::MemoryStore {
+  void* page = nullptr;
+  void SetUp() override {
+    MemoryStore::SetUp();
+    page = DAM_CreatePage(dam(), 2, 0x24010, 64);
+    g_followed = page;
+    g_calls = 0;
+    DAM_FollowPage(Follower, dam(), page);
+  }
+  void TearDown() override {
+    DAM_FollowPage(Follower, nullptr, nullptr);
+    MemoryStore::TearDown();
+  }
+};
+
+TEST_F(PageFollowers, FollowAResizeAndDropWhenThePageGoes) {
+  void* moved = DAM_ReSizePage(dam(), page, 100000, nullptr);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(g_followed, moved);
+  DAM_DeletePage(dam(), No(moved));
+  EXPECT_EQ(g_followed, nullptr);
+  int calls = g_calls;
+  DAM_Clear(dam());
+  EXPECT_EQ(g_calls, calls) << "a dropped follower is not called again";
+}
+
+TEST_F(PageFollowers, ClearingOrClosingTheStoreDropsTheFollower) {
+  DAM_Clear(dam());
+  EXPECT_EQ(g_followed, nullptr);
+  g_followed = page;
+  DAM_FollowPage(Follower, dam(), DAM_CreatePage(dam(), 2, 0x24010, 64));
+  DDM_Close(ctx);
+  ctx = nullptr;
+  WPS_Close(store);
+  store = nullptr;
+  EXPECT_EQ(g_followed, nullptr);
+}
+
+TEST_F(PageFollowers, ModulePointersNeverOutliveTheirDesign) {
+  ASSERT_EQ(SYS_ModuleInit(ctx, 0), 1);
+  ASSERT_EQ(ENV_Initialize(ctx), 1);
+  ASSERT_EQ(TLV_ModuleInit(ctx, 0), 1);
+  ENV_SetLock(ENV_GetENVClass(), 2);
+  EXPECT_EQ(AngleLockMode(), 2) << "the lock mode comes from the open design";
+  EXPECT_NE(GRD_GetObject(), nullptr);
+  EXPECT_NE(TLV_Get_TlvClass(), nullptr);
+  DAM_Clear(dam());
+  EXPECT_EQ(ENV_GetENVClass(), nullptr);
+  EXPECT_EQ(GRD_GetObject(), nullptr);
+  EXPECT_EQ(TLV_Get_TlvClass(), nullptr);
+  EXPECT_EQ(AngleLockMode(), 0) << "without a design the fallback answers";
+}
+
+}  // namespace
