@@ -12,7 +12,6 @@
 //     the row holds, not its index.
 // (3) Rows past 256 get an automatic D code of k + 9 at creation, so that the
 //     photoplot codes of a larger table follow on from the first 256.
-#include "core/db/store/page_followers.h"
 #include "core/tables/aperture_table.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
+#include "core/db/store/page_followers.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 //     level order, and a level numbered above U is still seen.
 // (3) The stored counts come from design files: every row index is bounded by
 //     the page's size, never by a count alone.
-#include "core/db/store/page_followers.h"
 #include "core/tables/level_table.h"
 
 #include <atomic>
@@ -24,6 +23,7 @@
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
+#include "core/db/store/page_followers.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The system table: its creation with defaults, its accessors, and the
 // palettes made from its colours (kept in a token table, since stored pages
 // hold 32-bit tokens, never addresses).
-#include "core/db/store/page_followers.h"
 #include "core/tables/system_table.h"
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "core/base/heap/heap.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
+#include "core/db/store/page_followers.h"
 #include "platform/sjis.h"
 
 namespace {

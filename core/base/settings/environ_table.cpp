@@ -12,16 +12,16 @@
 //     initialisation, so a loaded design never uses another run's values.
 // (3) Default folders are kept in the stored (Windows) form; whoever opens a
 //     file there maps the path through plat::NativePath.
-#include "core/db/store/page_followers.h"
 #include "core/base/settings/environ_table.h"
 
 #include <atomic>
 #include <cstring>
 
 #include "core/base/settings/bounded_text_internal.h"
-#include "core/base/settings/env_palette_seam.h"
+#include "core/tables/system_table.h"
 #include "core/base/settings/env_paths.h"
 #include "core/db/pages/table_page_find_internal.h"
+#include "core/db/store/page_followers.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int ENV_Initialize(DDMContext* ctx) {
   // The process-wide pointer follows the page and never outlives it.
   DAM_FollowPage([](void* d) { g_env = d ? reinterpret_cast<EnvironTable*>(DAM_GetPageHeader(d)) : nullptr; },
                  ctx->dam, DAM_GetPageData(reinterpret_cast<DataPH*>(env)));
-  env->paletteToken = EnvCreatePalette(ctx);
+  env->paletteToken = SYS_CreatePalette(ctx);
   env->pinNameDisp = 0;
   env->scaleManualChange = 0;
   env->winZoom = 0;
