@@ -1,21 +1,11 @@
 // The few geometry services the font and the grids use, until they call the
-// geometry kernel itself: its point type, its placement word, its rounding and
-// its two rotations, with the kernel's formulas. Swap this header for the
-// kernel's when both are in one tree.
+// geometry kernel itself: its rounding and its two rotations, with the
+// kernel's formulas. The point type and the placement word are the kernel's own.
 #pragma once
 #include <cmath>
 #include <cstdint>
 
-// A point passed and returned as one 64-bit value (x low, y high).
-struct FmtXY {
-  int32_t x;
-  int32_t y;
-};
-static_assert(sizeof(FmtXY) == 8);
-
-// Placement word: bit 0 mirrors x, bit 1 mirrors y, bits 8-31 the
-// counterclockwise rotation in thousandths of a degree (arithmetic shift).
-using PlaceFlags = uint32_t;
+#include "core/base/geometry/geometry_types.h"
 
 namespace geo_seam {
 
