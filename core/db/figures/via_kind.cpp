@@ -1,6 +1,6 @@
 // The via and pin kind: the PDV class page and the common settings page, the
 // pin height, the largest pad of a via row and the use checks of via and pin
-// numbers over figure vias and signal vias.
+// numbers over figure vias, the pins of placed parts and signal vias.
 //
 // NOTES ON THE DESIGN
 //
@@ -32,6 +32,9 @@ constexpr uint32_t kPageCodeSigVias = 0xA5040;
 constexpr size_t kNetGroupCountAt = 110;
 constexpr size_t kNetGroupPagesAt = 120;
 constexpr size_t kVarRecordsAt = 16;  // after the head of a page of variable-length records
+constexpr uint32_t kPageCodePlacedPart = 0x3000;
+constexpr size_t kPartPageCountAt = 192;  // the part's page list: count, then page numbers
+constexpr size_t kPartPagesAt = 196;
 
 void PdvDefaults(void* data) {
   PdvClass c{};
@@ -68,6 +71,28 @@ int AnyFigureVia(DDMContext* ctx, Hit hit) {
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
       for (int32_t r = 0; r < FigPageRecordCount(h, sizeof(QNFigRec)); ++r)
         if (!FigIsDeleted(recs[r]) && hit(recs[r])) return 1;
+    }
+  }
+  return 0;
+}
+
+// Calls hit(page) for every page of 'code' listed in the list at countAt and
+// pagesAt of every page in root list 'list' with code 'ownerCode', until it
+// answers true.
+template <typename Hit>
+int AnyListedPage(DDMContext* ctx, int list, uint32_t ownerCode, size_t countAt, size_t pagesAt, uint32_t code,
+                  Hit hit) {
+  PCBInfData* root = ctx ? DDM_Open_PCBInfData(ctx) : nullptr;
+  if (!root) return 0;
+  for (int32_t oi = 0; oi < root->lists[list].count; ++oi) {
+    DataPH* owner = dAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, list, oi));
+    if (!owner || owner->dataCode != ownerCode || owner->pageSize < kDataPHBytes + pagesAt) continue;
+    const void* od = DAM_GetPageData(owner);
+    int64_t room = (int64_t{owner->pageSize} - kDataPHBytes - int64_t(pagesAt)) / 4;
+    int64_t count = std::clamp<int64_t>(RecGet<int32_t>(od, countAt), 0, room);
+    for (int64_t i = 0; i < count; ++i) {
+      DataPH* h = dAM_GetPage(ctx->dam, RecGet<DAMPageNo>(od, pagesAt + size_t(i) * 4));
+      if (h && h->dataCode == code && hit(h)) return 1;
     }
   }
   return 0;
@@ -150,19 +175,17 @@ int DDM_SameViaNoUseCheck_Via(DDMContext* ctx, int32_t viaNo) {
   return AnyFigureVia(ctx, [&](const QNFigRec& r) { return r.tableNo == viaNo; });
 }
 
+int DDM_SameViaNoUseCheck_Pin(DDMContext* ctx, int32_t viaNo) {
+  return AnyListedPage(ctx, 0, kPageCodePlacedPart, kPartPageCountAt, kPartPagesAt, kPageCodePartPinPage,
+                       [&](const DataPH* h) {
+                         const auto* pins = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+                         for (int32_t r = 0; r < FigPageRecordCount(h, sizeof(QNFigRec)); ++r)
+                           if (!FigIsDeleted(pins[r]) && pins[r].tableNo == viaNo) return true;
+                         return false;
+                       });
+}
+
 int DDM_SameViaNoUseCheck_QVVia(DDMContext* ctx, int32_t viaNo) {
-  PCBInfData* root = ctx ? DDM_Open_PCBInfData(ctx) : nullptr;
-  if (!root) return 0;
-  for (int32_t ni = 0; ni < root->lists[1].count; ++ni) {
-    DataPH* net = dAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 1, ni));
-    if (!net || net->dataCode != kPageCodeNetGroup || net->pageSize < kDataPHBytes + kNetGroupPagesAt) continue;
-    const void* nd = DAM_GetPageData(net);
-    int64_t room = (int64_t{net->pageSize} - kDataPHBytes - int64_t{kNetGroupPagesAt}) / 4;
-    int64_t count = std::clamp<int64_t>(RecGet<int32_t>(nd, kNetGroupCountAt), 0, std::max<int64_t>(room, 0));
-    for (int64_t i = 0; i < count; ++i) {
-      DataPH* h = dAM_GetPage(ctx->dam, RecGet<DAMPageNo>(nd, kNetGroupPagesAt + size_t(i) * 4));
-      if (h && h->dataCode == kPageCodeSigVias && SigViaPageUses(h, viaNo)) return 1;
-    }
-  }
-  return 0;
+  return AnyListedPage(ctx, 1, kPageCodeNetGroup, kNetGroupCountAt, kNetGroupPagesAt, kPageCodeSigVias,
+                       [&](const DataPH* h) { return SigViaPageUses(h, viaNo) != 0; });
 }

@@ -95,5 +95,7 @@ QNT_API FmtXY PDV_GetViaMaxSize(DDMContext* ctx, int32_t viaNo);
 QNT_API int DDM_SamePinNoUseCheck_Via(DDMContext* ctx, int32_t pinNo);
 // 1 when a live figure via uses the via number, else 0.
 QNT_API int DDM_SameViaNoUseCheck_Via(DDMContext* ctx, int32_t viaNo);
+// 1 when a live pin of a placed part uses the via number, else 0.
+QNT_API int DDM_SameViaNoUseCheck_Pin(DDMContext* ctx, int32_t viaNo);
 // 1 when a live signal via uses the via number, else 0.
 QNT_API int DDM_SameViaNoUseCheck_QVVia(DDMContext* ctx, int32_t viaNo);

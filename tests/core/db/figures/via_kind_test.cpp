@@ -120,6 +120,25 @@ TEST_F(ViaUse, LiveSignalViasCount) {
   EXPECT_EQ(DDM_SameViaNoUseCheck_QVVia(ctx, 9), 0);
 }
 
+TEST_F(ViaUse, LivePinsOfPlacedPartsCount) {
+  auto* pins = static_cast<QNFigRec*>(DAM_CreatePage(dam(), kDamPartPins, kPageCodePartPinPage, 4 * sizeof(QNFigRec)));
+  pins[0].tableNo = 11;
+  pins[1].tableNo = 12;
+  pins[1].status = kFigDeleted;
+  DAM_GetPageHeader(pins)->cnt = 2;
+  DAM_GetPageHeader(pins)->max = 4;
+  char* part = static_cast<char*>(DAM_CreatePage(dam(), kDamRoot, 0x3000, 196 + 4 * 4));
+  RecPut<int32_t>(part, 188, 4);
+  RecPut<int32_t>(part, 192, 1);
+  RecPut<DAMPageNo>(part, 196, No(pins));
+  ASSERT_GT(DDM_PCBInf_AddSymPage(ctx, part), 0);
+  EXPECT_EQ(DDM_SameViaNoUseCheck_Pin(ctx, 11), 1);
+  EXPECT_EQ(DDM_SameViaNoUseCheck_Pin(ctx, 12), 0);
+  RecPut<int32_t>(part, 192, 1000);  // a list count beyond the page reads only what is there
+  EXPECT_EQ(DDM_SameViaNoUseCheck_Pin(ctx, 11), 1);
+  EXPECT_EQ(DDM_SameViaNoUseCheck_Pin(ctx, 13), 0);
+}
+
 TEST_F(ViaUse, ABrokenRecordLengthEndsTheWalk) {
   AddNetWithVias(*this, {{7, 0}, {9, 0}});
   // The first record claims to run past its page.
