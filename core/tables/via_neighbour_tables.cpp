@@ -5,6 +5,7 @@
 // from row 1); levels are indexed by their number, as the level accessors do.
 #include "core/tables/via_neighbour_tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/tables/table_module_pointer.h"
@@ -49,6 +50,11 @@ int32_t RowsInUse(const char* data, int64_t bytes, size_t countAt, size_t rowsAt
 void* LevelTable() { return g_level.Get(); }
 void* LevelTableOf(DDMContext* ctx) { return TBL_OpenTable(ctx, kDdmLevelTable, kLevelCode, true); }
 int32_t LevelCount(const void* t) { return t ? Get<int32_t>(Data(t), 10) : 0; }
+int32_t LevelLast(const void* t) {
+  if (!t) return 0;
+  int64_t held = (DataBytes(t) - int64_t(kLevelRows)) / int64_t(kLevelRowBytes) - 1;
+  return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(LevelCount(t), held)));
+}
 bool LevelExists(const void* t, int32_t k) {
   return t && k >= 0 && int64_t(kLevelRows) + (int64_t{k} + 1) * int64_t(kLevelRowBytes) <= DataBytes(t);
 }

@@ -22,6 +22,8 @@ void* LevelTable();
 void* LevelTableOf(DDMContext* ctx);
 // TLV_Get_Level_UseNum.
 int32_t LevelCount(const void* t);
+// The highest level whose row the page holds, bounded by the level count.
+int32_t LevelLast(const void* t);
 // Row fields of level k (TLV_Get_Layer, TLV_GetLevelCode, TLV_GetViaLayerIdx,
 // TLV_Get_DispSts, TLV_Get_DispColor, TLV_GetPosiNega, TLV_Get_LevelName).
 int16_t Layer(const void* t, int32_t k);
