@@ -92,6 +92,19 @@ int LF_ModuleInit(DDMContext* ctx, const LineFamily& f) {
   return t ? 1 : 0;
 }
 
+int32_t LF_UseNum(void* t) { return t ? LF_Head(t)->useNum : 0; }
+int32_t LF_DispNum(void* t) { return t ? LF_Head(t)->dispNum : 0; }
+int32_t LF_Active(void* t) { return t ? LF_Head(t)->active : 0; }
+int LF_SetActive(void* t, int32_t no) {
+  LF_Head(t)->active = no;
+  return 1;
+}
+int32_t LF_Number(const LineFamily& f, void* t, int32_t k) { return LF_Get<int32_t>(LF_Row(f, t, k), 0); }
+const char* LF_Name(const LineFamily& f, void* t, int32_t k) {
+  const char* row = LF_Row(f, t, k);
+  return row ? row + f.nameAt : "";
+}
+
 int32_t LF_AptNo(const LineFamily& f, void* t, int32_t k) { return LF_Get<int32_t>(LF_Row(f, t, k), 4); }
 
 int32_t LF_Width(const LineFamily& f, void* t, int32_t k, size_t ownAt, bool heightOfAperture) {

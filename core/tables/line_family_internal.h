@@ -65,7 +65,13 @@ void LF_Put(char* row, size_t offset, T v) {
   std::memcpy(row + offset, &v, sizeof v);
 }
 
-// Accessors shared by the three tables.
+// Accessors shared by the three tables (0 and an empty name without a row).
+int32_t LF_UseNum(void* t);
+int32_t LF_DispNum(void* t);
+int32_t LF_Active(void* t);
+int LF_SetActive(void* t, int32_t no);
+int32_t LF_Number(const LineFamily& f, void* t, int32_t k);
+const char* LF_Name(const LineFamily& f, void* t, int32_t k);
 int32_t LF_AptNo(const LineFamily& f, void* t, int32_t k);
 // Outer width X (or Y) of the row's aperture when it has one, else the i32 at ownAt.
 int32_t LF_Width(const LineFamily& f, void* t, int32_t k, size_t ownAt, bool heightOfAperture);

@@ -65,14 +65,11 @@ void* DDM_OpenLineLineTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kLin
 int DDM_UpdateLineLineTable(DDMContext* ctx, void* copy) { return TBL_UpdateFromCopy(ctx, kLine.copy, copy); }
 int DDM_CloseLineLineTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kLine.copy, copy); }
 
-int32_t TLL_Get_ZLinTbl_UseNum(void* t) { return t ? LF_Head(t)->useNum : 0; }
-int32_t TLL_Get_ZLinTbl_DispNum(void* t) { return t ? LF_Head(t)->dispNum : 0; }
-int32_t TLL_GetActiveLTblNo(void* t) { return t ? LF_Head(t)->active : 0; }
-int tLL_SetActiveLTblNo(void* t, int32_t no) {
-  LF_Head(t)->active = no;
-  return 1;
-}
-int32_t TLL_Get_ZLinTbl_LineTblNo(void* t, int32_t k) { return LF_Get<int32_t>(LF_Row(kLine, t, k), 0); }
+int32_t TLL_Get_ZLinTbl_UseNum(void* t) { return LF_UseNum(t); }
+int32_t TLL_Get_ZLinTbl_DispNum(void* t) { return LF_DispNum(t); }
+int32_t TLL_GetActiveLTblNo(void* t) { return LF_Active(t); }
+int tLL_SetActiveLTblNo(void* t, int32_t no) { return LF_SetActive(t, no); }
+int32_t TLL_Get_ZLinTbl_LineTblNo(void* t, int32_t k) { return LF_Number(kLine, t, k); }
 int32_t TLL_Get_AptNo(void* t, int32_t k) { return LF_AptNo(kLine, t, k); }
 int32_t TLL_Get_ZLinWidth(void* t, int32_t k) { return LF_Width(kLine, t, k, offsetof(ZLinTbl, width), false); }
 uint32_t TLL_Get_ZLinTbl_LineType(void* t, int32_t k) {
@@ -82,10 +79,7 @@ uint32_t TLL_GetLevTypeHighUse(void* t, int32_t k) { return (TLL_Get_ZLinTbl_Lin
 uint32_t TLL_Get_ZLinTbl_LineSw(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kLine, t, k), offsetof(ZLinTbl, lineSw));
 }
-const char* TLL_Get_ZLinTbl_Name(void* t, int32_t k) {
-  const char* row = LF_Row(kLine, t, k);
-  return row ? row + offsetof(ZLinTbl, name) : "";
-}
+const char* TLL_Get_ZLinTbl_Name(void* t, int32_t k) { return LF_Name(kLine, t, k); }
 int32_t TLL_Get_ZLinTbl_color(void* t, int32_t k, int16_t level) { return LF_Colour(kLine, t, k, level); }
 int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t) {
   return LF_Colour(kLine, t, k, level);

@@ -65,14 +65,11 @@ void* DDM_OpenPlaneLineTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kPl
 int DDM_UpdatePlaneLineTable(DDMContext* ctx, void* copy) { return TBL_UpdateFromCopy(ctx, kPlane.copy, copy); }
 int DDM_ClosePlaneLineTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kPlane.copy, copy); }
 
-int32_t TPL_Get_PlnTbl_UseNum(void* t) { return t ? LF_Head(t)->useNum : 0; }
-int32_t TPL_Get_PlnTbl_DispNum(void* t) { return t ? LF_Head(t)->dispNum : 0; }
-int32_t TPL_GetActiveLTblNo(void* t) { return t ? LF_Head(t)->active : 0; }
-int tPL_SetActiveLTblNo(void* t, int32_t no) {
-  LF_Head(t)->active = no;
-  return 1;
-}
-int32_t TPL_Get_PlnTblPlnLineNo(void* t, int32_t k) { return LF_Get<int32_t>(LF_Row(kPlane, t, k), 0); }
+int32_t TPL_Get_PlnTbl_UseNum(void* t) { return LF_UseNum(t); }
+int32_t TPL_Get_PlnTbl_DispNum(void* t) { return LF_DispNum(t); }
+int32_t TPL_GetActiveLTblNo(void* t) { return LF_Active(t); }
+int tPL_SetActiveLTblNo(void* t, int32_t no) { return LF_SetActive(t, no); }
+int32_t TPL_Get_PlnTblPlnLineNo(void* t, int32_t k) { return LF_Number(kPlane, t, k); }
 int32_t TPL_Get_AptNo(void* t, int32_t k) { return LF_AptNo(kPlane, t, k); }
 int32_t TPL_GetLineWidth(void* t, int32_t k) { return LF_Width(kPlane, t, k, offsetof(PlnLinTbl, width), false); }
 uint32_t TPL_Get_PlnTblPlnType(void* t, int32_t k) {
@@ -82,10 +79,7 @@ uint32_t TPL_GetLevTypeHighUse(void* t, int32_t k) { return (TPL_Get_PlnTblPlnTy
 uint32_t TPL_Get_PlnTblSw(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kPlane, t, k), offsetof(PlnLinTbl, planeSw));
 }
-const char* TPL_Get_PlnTblName(void* t, int32_t k) {
-  const char* row = LF_Row(kPlane, t, k);
-  return row ? row + offsetof(PlnLinTbl, name) : "";
-}
+const char* TPL_Get_PlnTblName(void* t, int32_t k) { return LF_Name(kPlane, t, k); }
 int32_t TPL_Get_PlnTblDsts_color(void* t, int32_t k, int16_t level) { return LF_Colour(kPlane, t, k, level); }
 int32_t TPL_Get_PlnTblDsts_color_withLgnet(void* t, int32_t k, int16_t level, int32_t) {
   return LF_Colour(kPlane, t, k, level);

@@ -124,15 +124,12 @@ void* DDM_OpenTextLineTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kTex
 int DDM_UpdateTextLineTable(DDMContext* ctx, void* copy) { return TBL_UpdateFromCopy(ctx, kText.copy, copy); }
 int DDM_CloseTextLineTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kText.copy, copy); }
 
-int32_t TTL_Get_TLtbl_UseNum(void* t) { return t ? LF_Head(t)->useNum : 0; }
-int32_t TTL_Get_TLtbl_DispNum(void* t) { return t ? LF_Head(t)->dispNum : 0; }
-int32_t TTL_GetActiveLTblNo(void* t) { return t ? LF_Head(t)->active : 0; }
-int tTL_SetActiveLTblNo(void* t, int32_t no) {
-  LF_Head(t)->active = no;
-  return 1;
-}
+int32_t TTL_Get_TLtbl_UseNum(void* t) { return LF_UseNum(t); }
+int32_t TTL_Get_TLtbl_DispNum(void* t) { return LF_DispNum(t); }
+int32_t TTL_GetActiveLTblNo(void* t) { return LF_Active(t); }
+int tTL_SetActiveLTblNo(void* t, int32_t no) { return LF_SetActive(t, no); }
 TLtblRec* TTL_Get_TLtblRec(void* t, int32_t k) { return reinterpret_cast<TLtblRec*>(LF_Row(kText, t, k)); }
-int32_t TTL_Get_TLtblTxtTblNo(void* t, int32_t k) { return LF_Get<int32_t>(LF_Row(kText, t, k), 0); }
+int32_t TTL_Get_TLtblTxtTblNo(void* t, int32_t k) { return LF_Number(kText, t, k); }
 int32_t TTL_Get_AptNo(void* t, int32_t k) { return LF_AptNo(kText, t, k); }
 int32_t TTL_Get_TextLinWidth(void* t, int32_t k) { return LF_Width(kText, t, k, offsetof(TLtblRec, width), false); }
 int32_t TTL_Get_TLtblTxtHeight(void* t, int32_t k) { return LF_Width(kText, t, k, offsetof(TLtblRec, height), true); }
@@ -143,10 +140,7 @@ uint32_t TTL_GetLevTypeHighUse(void* t, int32_t k) { return (TTL_Get_TLtblTxtTyp
 uint32_t TTL_Get_TLtblTxtSw(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kText, t, k), offsetof(TLtblRec, textSw));
 }
-const char* TTL_Get_TLtblName(void* t, int32_t k) {
-  const char* row = LF_Row(kText, t, k);
-  return row ? row + offsetof(TLtblRec, name) : "";
-}
+const char* TTL_Get_TLtblName(void* t, int32_t k) { return LF_Name(kText, t, k); }
 int32_t TTL_Get_TLtblDsts_color(void* t, int32_t k, int16_t level) { return LF_Colour(kText, t, k, level); }
 int TTL_GetTantenKeijyou(void* t, int32_t k) { return LF_SquareEnds(kText, t, k); }
 
