@@ -8,11 +8,12 @@
 //     highest row, which is as much a generated row as the others.
 // (2) The use count reads figure vias through the level pages. Pin figures
 //     of placed parts and signal vias of nets join it when those pages exist
-//     in this tree; until then a generated row used only by them would count
-//     as unused, so callers run the clean-up only on designs without them.
+//     in this tree; until then a design with placed parts or nets frees
+//     nothing, so no row they may use is ever lost.
 #include <cstring>
 #include <vector>
 
+#include "core/db/store/root_pages.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_record_walk_internal.h"
 #include "core/tables/via_table.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kPageCodeFigVias = 0x14000;
-constexpr uint32_t kFigRecBytes = 60;
 constexpr uint32_t kFigDeleted = 0x80000000u;
 
 }  // namespace
@@ -47,6 +46,8 @@ int DDM_TVT_NewFTCheck(DDMContext* ctx, int32_t drill, int32_t first, int32_t la
 int DDM_TVT_ViaUseCheck(DDMContext* ctx) {
   void* t = DDM_Open_ViaTable(ctx);
   if (!t || VT_Last(t) < kViaFirstGenerated) return 1;
+  PCBInfData* root = DDM_Open_PCBInfData(ctx);
+  if (!root || root->lists[0].count > 0 || root->lists[1].count > 0) return 1;
   int32_t last = VT_Last(t);
   std::vector<int32_t> uses(size_t(last - kViaFirstGenerated + 1), 0);
   auto count = [&](int32_t viaNo) {
