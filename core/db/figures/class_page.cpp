@@ -18,12 +18,12 @@ DataPH* FigOpenClassPage(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode) {
 }
 
 DataPH* FigOpenOrCreateClassPage(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode, uint32_t dataBytes,
-                                 void (*defaults)(void* data)) {
+                                 void (*defaults)(DDMContext* ctx, void* data)) {
   if (!ctx) return nullptr;
   if (DataPH* h = FigOpenClassPage(ctx, slot, pageCode)) return h;
   void* d = DAM_CreatePage(ctx->dam, kDamTables, pageCode, dataBytes);
   if (!d) return nullptr;
-  defaults(d);
+  defaults(ctx, d);
   if (!DDM_TablePageList_Add(ctx, d)) {
     DAM_DeletePage(ctx->dam, DAM_GetPageNo(ctx->dam, d));
     return nullptr;

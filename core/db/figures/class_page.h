@@ -13,4 +13,4 @@ DataPH* FigOpenClassPage(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode);
 // filled by 'defaults' (on its data), registered and cached. Null when it can
 // neither be found nor made.
 DataPH* FigOpenOrCreateClassPage(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode, uint32_t dataBytes,
-                                 void (*defaults)(void* data));
+                                 void (*defaults)(DDMContext* ctx, void* data));

@@ -19,14 +19,15 @@
 #include "core/base/geometry/lines.h"
 #include "core/db/figures/class_page.h"
 #include "core/db/figures/figure_internal.h"
-#include "core/db/figures/table_seams.h"
 #include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/via_table.h"
 
 namespace {
 
 DataPH* g_pdlClass = nullptr;
 
-void PdlDefaults(void* data) {
+void PdlDefaults(DDMContext*, void* data) {
   PdlClass c{};
   c.first = 1;
   c.filletSize = 100000;
@@ -160,7 +161,10 @@ int PDL_UpdateQNArc(QNFigRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet
   return ArcByMode(rec, mode, start, end, mid, centre, radius);
 }
 
-int32_t PDL_GetLineWidth(const QNFigRec* rec) { return FigSeamLineWidth(rec->tableNo); }
+int32_t PDL_GetLineWidth(const QNFigRec* rec) {
+  void* lines = TLL_Get_TllClass();
+  return lines ? TLL_Get_ZLinWidth(lines, rec->tableNo) : 0;
+}
 
 void PDL_Lin_MinMaxPointGet(const QNFigRec* rec, FmtXY* min, FmtXY* max) {
   Lin_MinMaxPointGet(rec->u.ends.x1, rec->u.ends.y1, rec->u.ends.x2, rec->u.ends.y2, min, max);
@@ -193,14 +197,17 @@ QNFigRec* PDL_FigVia2Flash(QNFigRec* out, const QNFigRec* via, int16_t originWor
   QNFigRec src = *via;  // out may be the via itself
   DataPH* levels = TLV_Get_TlvClass();
   if ((src.status & kFigMirrored) && src.tableNo < 1024 && levels) level = TLV_GetSwapLevel(levels, level);
-  FlashCommon(out, &src, FigSeamViaAptNoOnLevel(src.tableNo, level), MakeFmtXY(src.p.pos.x, src.p.pos.y),
-              originWord);
+  void* vias = TVT_Get_TvtClass();
+  int32_t aperture = vias ? TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), TVT_Get_QNViaTblRec(vias, src.tableNo), level)
+                          : -1;
+  FlashCommon(out, &src, aperture, MakeFmtXY(src.p.pos.x, src.p.pos.y), originWord);
   return out;
 }
 
 QNFigRec* PDL_FigLine2Flash(QNFigRec* out, DDMContext*, const QNFigRec* rec, int, int atStart) {
   QNFigRec src = *rec;
   FmtXY at = atStart ? MakeFmtXY(src.u.ends.x1, src.u.ends.y1) : MakeFmtXY(src.u.ends.x2, src.u.ends.y2);
-  FlashCommon(out, &src, FigSeamLineAptNo(src.tableNo), at, 0);
+  void* lines = TLL_Get_TllClass();
+  FlashCommon(out, &src, lines ? TLL_Get_AptNo(lines, src.tableNo) : 0, at, 0);
   return out;
 }

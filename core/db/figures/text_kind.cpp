@@ -29,10 +29,10 @@ namespace {
 
 DataPH* g_pdtClass = nullptr;
 
-void PdtDefaults(void* data) {
-  // The first two values come from the plane-text class page, or its defaults.
+void PdtDefaults(DDMContext* ctx, void* data) {
+  // The first two values come from the design's plane-text class page, or its defaults.
   PztClass pzt{1, 200000, 0};
-  if (DataPH* h = PZT_GetPZTClass()) std::memcpy(&pzt, DAM_GetPageData(h), sizeof pzt);
+  if (DataPH* h = DDM_Open_PztClass(ctx)) std::memcpy(&pzt, DAM_GetPageData(h), sizeof pzt);
   PdtClass c{};
   c.first = 1;
   c.word4 = static_cast<int32_t>(pzt.flags8);

@@ -17,10 +17,12 @@
 #include "core/db/figures/figure_internal.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
-#include "core/db/figures/table_seams.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 #include "core/tables/aperture_table.h"
+#include "core/tables/via_layer_table.h"
+#include "core/tables/via_record_walk_internal.h"
+#include "core/tables/via_table.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ constexpr uint32_t kPageCodePlacedPart = 0x3000;
 constexpr size_t kPartPageCountAt = 192;  // the part's page list: count, then page numbers
 constexpr size_t kPartPagesAt = 196;
 
-void PdvDefaults(void* data) {
+void PdvDefaults(DDMContext*, void* data) {
   PdvClass c{};
   c.first = 1;
   c.name[0] = '*';
@@ -48,7 +50,7 @@ void PdvDefaults(void* data) {
   std::memcpy(data, &c, sizeof c);
 }
 
-void PdsDefaults(void* data) {
+void PdsDefaults(DDMContext*, void* data) {
   PdsCommon c{};
   for (auto& v : c.value2602) v = 25;
   for (auto& v : c.value2612) v = 1;
@@ -57,23 +59,17 @@ void PdsDefaults(void* data) {
   std::memcpy(data, &c, sizeof c);
 }
 
-// Calls hit(record) for every live figure via of the design until it answers true.
+// 1 when hit(record) answers true for a live figure via of the design.
 template <typename Hit>
 int AnyFigureVia(DDMContext* ctx, Hit hit) {
-  PCBInfData* root = ctx ? DDM_Open_PCBInfData(ctx) : nullptr;
-  if (!root) return 0;
-  for (int32_t li = 0; li < root->lists[2].count; ++li) {
-    auto* lp = static_cast<LevelPage*>(DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 2, li)));
-    if (!lp || DAM_GetPageCode(lp) != kPageCodeLevelPage) continue;
-    for (int32_t pi = 0; pi < FigLevelPageEntryCount(lp); ++pi) {
-      DataPH* h = dAM_GetPage(ctx->dam, DDM_LevelPage_GetEntry(lp, pi));
-      if (!h || h->dataCode != kPageCodeFigViaPage) continue;
-      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
-      for (int32_t r = 0; r < FigPageRecordCount(h, sizeof(QNFigRec)); ++r)
-        if (!FigIsDeleted(recs[r]) && hit(recs[r])) return 1;
-    }
-  }
-  return 0;
+  bool found = false;
+  if (!ctx) return 0;
+  TBL_ForEachLevelRecord(ctx, kPageCodeFigViaPage, sizeof(QNFigRec), [&](DataPH*, char* rec) {
+    QNFigRec r;
+    std::memcpy(&r, rec, sizeof r);
+    if (!found && !FigIsDeleted(r) && hit(r)) found = true;
+  });
+  return found ? 1 : 0;
 }
 
 // Calls hit(page) for every page of 'code' listed in the list at countAt and
@@ -138,7 +134,7 @@ int32_t PDV_Set_PinHeight(DataPH* pdvClass, int32_t height) {
 }
 
 int PDV_CommonInit(DataPH* pdvClass) {
-  PdvDefaults(DAM_GetPageData(pdvClass));
+  PdvDefaults(nullptr, DAM_GetPageData(pdvClass));
   return 1;
 }
 
@@ -156,15 +152,19 @@ FmtXY PdvMaxPadSize(DataPH* tsz, const int32_t layerNo[129], const int32_t aptNo
 }
 
 FmtXY PDV_GetViaMaxSize(DDMContext* ctx, int32_t viaNo) {
-  if (viaNo < 1 || viaNo > FigSeamViaRowsInUse(ctx)) return FmtXY{0, 0};
+  void* vias = DDM_Open_ViaTable(ctx);
+  if (!vias || viaNo < 1 || viaNo > TVT_Get_ViaTbl_UseNum(vias)) return FmtXY{0, 0};
+  const QNViaTblRec* row = TVT_Get_QNViaTblRec(vias, viaNo);
+  ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vias);
   int32_t layerNo[kViaLayerCount + 1] = {};
   int32_t aptNo[kViaLayerCount + 1] = {};
   for (int32_t i = 1; i <= kViaLayerCount; ++i) {
-    layerNo[i] = FigSeamViaLayerNo(ctx, i);
+    const ViaLayerRec* layer = TVT_GetViaLayerRec(layers, i);
+    layerNo[i] = layer ? TVT_GetViaLayerLayerNo(layer) : 0;
     if (layerNo[i] <= 0) break;
-    aptNo[i] = FigSeamViaAptNo(ctx, viaNo, i);
+    aptNo[i] = TVT_Get_AptNo(row, i);
   }
-  return PdvMaxPadSize(TSZ_Get_TszClass(), layerNo, aptNo);
+  return PdvMaxPadSize(DDM_Open_APSizeTable(ctx), layerNo, aptNo);
 }
 
 int DDM_SamePinNoUseCheck_Via(DDMContext* ctx, int32_t pinNo) {

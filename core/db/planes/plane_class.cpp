@@ -15,7 +15,7 @@ DataPH* g_pzb = nullptr;
 DataPH* g_pzl = nullptr;
 DataPH* g_pzt = nullptr;
 
-void PzbDefaults(void* data) {
+void PzbDefaults(DDMContext*, void* data) {
   PzbClass c{};
   c.first = 1;
   c.size8 = 100000;
@@ -31,17 +31,18 @@ void PzbDefaults(void* data) {
   std::memcpy(data, &c, sizeof c);
 }
 
-void PzlDefaults(void* data) {
+void PzlDefaults(DDMContext*, void* data) {
   PzlClass c{1};
   std::memcpy(data, &c, sizeof c);
 }
 
-void PztDefaults(void* data) {
+void PztDefaults(DDMContext*, void* data) {
   PztClass c{1, 200000, 0};
   std::memcpy(data, &c, sizeof c);
 }
 
-int Init(DDMContext* ctx, DataPH** pointer, DdmPageSlot slot, uint32_t code, uint32_t bytes, void (*defaults)(void*)) {
+int Init(DDMContext* ctx, DataPH** pointer, DdmPageSlot slot, uint32_t code, uint32_t bytes,
+         void (*defaults)(DDMContext*, void*)) {
   *pointer = FigOpenOrCreateClassPage(ctx, slot, code, bytes, defaults);
   return *pointer ? 1 : 0;
 }

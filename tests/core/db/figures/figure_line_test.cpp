@@ -8,11 +8,17 @@
 
 #include "core/db/figures/figure_internal.h"
 #include "core/db/store/record_bytes.h"
-#include "tests/core/db/store/memory_store.h"
+#include "tests/core/tables/design_tables_fixture.h"
 
 namespace {
 
-using FigureLine = tolva::test::MemoryStore;
+// A design whose line and via tables are up: line row k takes aperture k.
+struct FigureTables : tables2_test::DesignTables {
+  void SetUp() override {
+    DesignTables::SetUp();
+    TablesUp();
+  }
+};
 
 QNFigRec Filled(unsigned char byte) {
   QNFigRec r;
@@ -164,10 +170,19 @@ TEST(FigureExtent, LineGrownByHalfItsWidthAndOne) {
   EXPECT_EQ(rect.miny, -101);
   EXPECT_EQ(rect.maxx, 1101);
   EXPECT_EQ(rect.maxy, 101);
-  // Without a line table the row has no width.
-  PDL_GetMinMaxPoint(&rect, &r);
-  EXPECT_EQ(rect.minx, -1);
-  EXPECT_EQ(rect.maxx, 1001);
+}
+
+TEST_F(FigureTables, ExtentTakesTheWidthOfTheLineRow) {
+  SetAperture(7, 200, 0);
+  QNFigRec r{};
+  PDL_MakeNewQNLine(kFigKindLine, &r, 7, -1, -1, -1, 0, 0, 1000, 0);
+  EXPECT_EQ(PDL_GetLineWidth(&r), 200);
+  MinMaxRect rect;
+  EXPECT_EQ(PDL_GetMinMaxPoint(&rect, &r), &rect);
+  EXPECT_EQ(rect.minx, -101);
+  EXPECT_EQ(rect.miny, -101);
+  EXPECT_EQ(rect.maxx, 1101);
+  EXPECT_EQ(rect.maxy, 101);
 }
 
 TEST(FigureExtent, ArcsSweepCounterclockwiseFromTheirFirstPoint) {
@@ -193,7 +208,7 @@ TEST(FigureExtent, ArcsSweepCounterclockwiseFromTheirFirstPoint) {
   EXPECT_EQ(rect.maxy, 1001);
 }
 
-TEST(FigureFlash, ViaWithoutAViaLayerGivesApertureMinusOne) {
+TEST_F(FigureTables, ViaFlashOnALevelWithoutAViaLayerGivesApertureMinusOne) {
   QNFigRec via = Filled(0x55);
   via.status = kFigPinPad;
   via.kind = kFigKindVia;
@@ -221,7 +236,7 @@ TEST(FigureFlash, ViaWithoutAViaLayerGivesApertureMinusOne) {
   for (int i = 48; i < 60; ++i) EXPECT_EQ(b[i], 0) << i;
 }
 
-TEST(FigureFlash, LineEndsGiveFlashesAtTheChosenEnd) {
+TEST_F(FigureTables, LineEndsGiveFlashesAtTheChosenEnd) {
   QNFigRec line{};
   PDL_MakeNewQNLine(kFigKindLine, &line, 2, 4, 5, -1, 10, 20, 30, 40);
   line.elementNo = 77;
@@ -230,7 +245,7 @@ TEST(FigureFlash, LineEndsGiveFlashesAtTheChosenEnd) {
   EXPECT_EQ(out.p.pos.x, 10);
   EXPECT_EQ(out.p.pos.y, 20);
   EXPECT_EQ(out.u.flash.origin, 0);
-  EXPECT_EQ(out.tableNo, 0);  // a row that gives its width directly
+  EXPECT_EQ(out.tableNo, 2);  // the aperture of line row 2
   EXPECT_EQ(out.elementNo, 0);
   PDL_FigLine2Flash(&out, nullptr, &line, 0, 0);
   EXPECT_EQ(out.p.pos.x, 30);

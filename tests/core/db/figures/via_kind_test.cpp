@@ -10,7 +10,8 @@
 #include "core/db/store/root_pages.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/system_table.h"
-#include "tests/core/db/store/memory_store.h"
+#include "core/tables/via_layer_table.h"
+#include "tests/core/tables/design_tables_fixture.h"
 
 namespace {
 
@@ -71,6 +72,28 @@ TEST_F(ViaPads, ShapesBeyond7KeepAZeroHeight) {
 
 TEST_F(ViaPads, AViaNumberBeyondTheRowsInUseGivesZero) {
   FmtXY m = PDV_GetViaMaxSize(ctx, 1);
+  EXPECT_EQ(m.x, 0);
+  EXPECT_EQ(m.y, 0);
+}
+
+struct ViaRows : tables2_test::DesignTables {};
+
+TEST_F(ViaRows, LargestPadOfAViaRowOverItsViaLayers) {
+  MakeLevels(4);
+  SetLevel(1, 1, 2);
+  SetLevel(2, 2, 2);
+  TablesUp();
+  ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(Vias());
+  ASSERT_GT(TVT_GetViaLayerLayerNo(TVT_GetViaLayerRec(layers, 1)), 0);
+  ASSERT_GT(TVT_GetViaLayerLayerNo(TVT_GetViaLayerRec(layers, 2)), 0);
+  SetAperture(11, 50000, 0);
+  SetAperture(12, 80000, 0);
+  Via(1)->apt[1] = 11;
+  Via(1)->apt[2] = 12;
+  FmtXY m = PDV_GetViaMaxSize(ctx, 1);
+  EXPECT_EQ(m.x, 80000);
+  EXPECT_EQ(m.y, 80000);
+  m = PDV_GetViaMaxSize(ctx, TVT_Get_ViaTbl_UseNum(Vias()) + 1);
   EXPECT_EQ(m.x, 0);
   EXPECT_EQ(m.y, 0);
 }
