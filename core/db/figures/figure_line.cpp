@@ -198,8 +198,9 @@ QNFigRec* PDL_FigVia2Flash(QNFigRec* out, const QNFigRec* via, int16_t originWor
   DataPH* levels = TLV_Get_TlvClass();
   if ((src.status & kFigMirrored) && src.tableNo < 1024 && levels) level = TLV_GetSwapLevel(levels, level);
   void* vias = TVT_Get_TvtClass();
-  int32_t aperture = vias ? TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), TVT_Get_QNViaTblRec(vias, src.tableNo), level)
-                          : -1;
+  int32_t aperture = -1;
+  if (vias)
+    aperture = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), TVT_Get_QNViaTblRec(vias, src.tableNo), level);
   FlashCommon(out, &src, aperture, MakeFmtXY(src.p.pos.x, src.p.pos.y), originWord);
   return out;
 }

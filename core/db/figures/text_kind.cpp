@@ -163,7 +163,9 @@ TextRec* DDM_GetSelectDataAdr2(DDMContext* ctx, const SelectObj* sel, DataPH** h
   return static_cast<TextRec*>(DAM_GetPageData(h)) + e.index;
 }
 
-TextRec* DDM_GetSelectDataAdr(DDMContext* ctx, const SelectObj* sel) { return DDM_GetSelectDataAdr2(ctx, sel, nullptr); }
+TextRec* DDM_GetSelectDataAdr(DDMContext* ctx, const SelectObj* sel) {
+  return DDM_GetSelectDataAdr2(ctx, sel, nullptr);
+}
 
 int16_t DDM_GetLevelSelTextData(DDMContext* ctx, const SelectObj* sel) {
   DataPH* h;

@@ -43,7 +43,8 @@ TEST(SelCondition, LongNamesAreCutWithoutSplittingACharacter) {
   std::string name(126, 'a');
   name += "\x82\xa0";
   name += "tail";
-  SelCondition* c = DDM_CleateSelCondition(nullptr, nullptr, 0, 0, 0, 0, name.c_str(), std::string(300, 'b').c_str(), 0);
+  std::string longName(300, 'b');
+  SelCondition* c = DDM_CleateSelCondition(nullptr, nullptr, 0, 0, 0, 0, name.c_str(), longName.c_str(), 0);
   EXPECT_EQ(std::string(c->name1), std::string(126, 'a'));
   EXPECT_EQ(std::string(c->name2), std::string(127, 'b'));
   DDM_DelSelCondition(nullptr, c);
