@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/db/store/db_lock.h"
+#include "core/db/store/work_file_internal.h"
 #include "core/db/store/root_pages.h"
 #include "core/base/heap/heap.h"
 #include "core/tables/level_via_layers.h"
@@ -88,6 +89,19 @@ TEST_F(ViaTable, FirstAddGrowsByAThousandRowsAndEveryHolderSeesTheMovedPage) {
   EXPECT_EQ(TVT_AddViaTblRec(other, &row), 1025);
   EXPECT_EQ(Vias(), after);
   DDM_Close(other);
+}
+
+TEST_F(ViaTable, ClearingAStoreEmptiesTheModulePointersIntoItOnly) {
+  WPSHandle otherStore = WPS_OpenInMemory(1 << 20);
+  DDMContext* other = DDM_Open(otherStore);
+  ASSERT_EQ(DDM_ClearContext(other), 1);
+  EXPECT_EQ(TVT_Get_TvtClass(), Vias());
+  DDM_Close(other);
+  WPS_Close(otherStore);
+  ASSERT_EQ(DDM_ClearContext(ctx), 1);
+  EXPECT_EQ(TVT_Get_TvtClass(), nullptr);
+  EXPECT_EQ(TLL_Get_TllClass(), nullptr);
+  EXPECT_EQ(TTL_Get_TtlClass(), nullptr);
 }
 
 TEST_F(ViaTable, GrowthWaitsForTheDatabaseLock) {
