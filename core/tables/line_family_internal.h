@@ -37,7 +37,7 @@ struct LineFamily {
   void (*defaultRows)(char* rows, int32_t first, int32_t last, int32_t apCount);
 };
 
-// The edit-copy spec of a family table (three i32 counts, then rows).
+// How a family table's edit copy is made (three i32 counts, then rows).
 TblEditCopySpec LineFamilyCopySpec(DdmCopySlot slot, uint32_t pageCode, uint32_t rowBytes);
 
 LineFamilyHead* LF_Head(void* t);

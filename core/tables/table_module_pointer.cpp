@@ -22,11 +22,18 @@ std::vector<TableModulePointer*>& Pointers() {
   return *v;
 }
 
-void OnPageMoved(WPSHandle, DAMPageNo no, void* oldData, void* newData) {
+// Whether a pointer lies in the mapped view of a store.
+bool InStore(WPSHandle store, const void* p) {
+  auto* base = reinterpret_cast<const char*>(store);
+  auto* at = static_cast<const char*>(p);
+  return store && at >= base && at < base + store->size;
+}
+
+void OnPageMoved(WPSHandle store, DAMPageNo no, void* oldData, void* newData) {
   std::lock_guard<std::mutex> lock(g_mutex);
   for (TableModulePointer* p : Pointers()) {
-    if (no == 0) {
-      p->Set(nullptr);
+    if (no == 0) {  // the store was cleared: its tables are gone, others stay
+      if (InStore(store, p->Get())) p->Set(nullptr);
       continue;
     }
     void* oldHeader = DAM_GetPageHeader(oldData);

@@ -82,11 +82,6 @@ int32_t VT_LastHeld(void* t) {
 
 int32_t VT_Last(void* t) { return std::min(VT_Head(t)->useNum, VT_LastHeld(t)); }
 
-ViaTableHead* VT_OpenData(DDMContext* ctx) {
-  void* t = DDM_Open_ViaTable(ctx);
-  return t ? VT_Head(t) : nullptr;
-}
-
 int32_t VT_LevelViaLayer(const void* levelTable, int32_t level) {
   if (!nbr::LevelExists(levelTable, level)) return 0;
   return nbr::ViaLayerIdx(levelTable, level);
