@@ -7,8 +7,9 @@
 //     first and then one per point slot; rebuilt strings keep the element
 //     numbers of their points and of the buffer they are built into.
 // (2) A string's rectangle follows the drawn trace: a fillet corner adds its
-//     arc between the tangent points, a chamfer its two cut points; the stored
-//     corner point itself adds nothing.
+//     arc between the tangent points, a chamfer its two cut points, each with
+//     the legs from its neighbours; the stored corner point itself adds
+//     nothing, nor does a corner that does not fit on its legs.
 #include "core/nets/sig_format.h"
 
 #include <algorithm>
@@ -221,6 +222,9 @@ MinMaxRect* DDM_GetStringMinMax(MinMaxRect* out, DDMContext* ctx, const void* st
         if (!calc_Chamfer(pt->x, pt->y, p.x, p.y, n.x, n.y, pt->value, &t1, &t2, nullptr)) continue;
         Lin_MinMaxPointGet(t1.x, t1.y, t2.x, t2.y, &mn, &mx);
       }
+      // The straight legs from the neighbours to the corner's drawn ends.
+      Extend(out, p, p);
+      Extend(out, n, n);
     } else {
       continue;
     }
