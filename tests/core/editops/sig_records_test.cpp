@@ -9,6 +9,7 @@
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_via.h"
 #include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/design_tables_fixture.h"
 
 namespace {
 
@@ -56,6 +57,26 @@ TEST_F(SigRecords, TapersOfAPointAreCopiedInPageOrder) {
   SigPoint wrong{};
   wrong.taper_page = No(DDM_RatsPageCreate(ctx, 0));  // names a page of another kind
   EXPECT_EQ(DDM_SigTaper_GetTaperData2(ctx, &wrong, out), 0);
+}
+
+// With the design's line table the rectangle grows by half the row's width.
+struct SigRecordsWithTables : tables2_test::DesignTables {
+  void SetUp() override {
+    DesignTables::SetUp();
+    TablesUp();
+    SetAperture(7, 2001, 0);  // line row 7 draws 2001 wide: half is 1000
+  }
+};
+
+TEST_F(SigRecordsWithTables, RatsAndSegmentsGrowByHalfTheirWidth) {
+  LtrbRect r{};
+  Rats rats{};
+  DDM_MakeFmtRats(ctx, 1, 7, 0, 0, 5000, 3000, 0, 0, &rats);
+  EXPECT_TRUE(Is(*DDM_SigDataRect(&r, ctx, &rats, 0), -1000, 4000, 6000, -1000));
+  StringBuf s(2);
+  s.Add(0x111, 0, 0).Add(0x112, 0, 8000);
+  s.head()->lineNo = 7;
+  EXPECT_TRUE(Is(*DDM_SigDataRect(&r, ctx, s.data(), 0), -1000, 9000, 1000, -1000));
 }
 
 }  // namespace
