@@ -10,6 +10,13 @@
 
 struct SelectObj;
 
+// The editor's picked-part entry as the display-level checks read it.
+struct SymPartRef {
+  void* word0;            // not read here
+  DataPH* recordPage;     // the part's record page (legacy kind 101)
+  DataPH* pinFigurePage;  // the part's pin figure page (legacy kind 102)
+};
+
 // ---- Pin lookups ---------------------------------------------------------------
 
 // The first SymPin of the part that owns entry (g, c) (its owner page) whose
@@ -81,3 +88,20 @@ QNT_API int32_t DDM_AllPinQnLGNetnoClear(DDMContext* ctx, int32_t value);
 QNT_API int DDM_UpdateAllSymPinPnt_QnPin(DDMContext* ctx);
 // 1 when any pin of the part of this record page has a logical net.
 QNT_API int DDM_SymPinNetInfCheck(DDMContext* ctx, const DataPH* partRecordPage);
+
+// ---- Display levels --------------------------------------------------------------
+
+// Non-zero when the part shows anything on a displayed level: its pins first,
+// then its shape's line, plane and text pages.
+QNT_API int16_t Symbol_DispLevel_Check(const SymPartRef* ref);
+// 1 when a pin pad lies on one of the first three via display levels (the
+// first slot without a level ends the test), else 0.
+QNT_API int16_t Symbol_DispLevel_Check_pin(const SymPartRef* ref);
+// 1 when a non-empty page of the shape of that kind lies on a shown level
+// (the swap level for a mirrored part), else 0.
+QNT_API int16_t Symbol_DispLevel_Check_line(const SymPartRef* ref);
+QNT_API int16_t Symbol_DispLevel_Check_plane(const SymPartRef* ref);
+QNT_API int16_t Symbol_DispLevel_Check_text(const SymPartRef* ref);
+// The last pin figure page of the key-4 chain of the part's record page (the
+// oldest such page), or null.
+QNT_API DataPH* DDM_GetSymUsePinData(const SymPartRef* ref);
