@@ -12,17 +12,9 @@ int64_t SigPageDataBytes(const void* page) {
   return int64_t{DAM_GetPageHeader(page)->pageSize} - int64_t{kDataPHBytes};
 }
 
-int32_t NetGrpListRoom(const NetGrpData* grp) {
-  int64_t held = (SigPageDataBytes(grp) - int64_t{kNetGrpListOffset}) / 4;
-  if (held < 0) held = 0;
-  int64_t cap = grp->capacity;
-  if (cap < 0) cap = 0;
-  return static_cast<int32_t>(cap < held ? cap : held);
-}
+int32_t NetGrpListRoom(const NetGrpData* grp) { return PNL_Room(grp, kNetGrpPageList); }
 
-DAMPageNo NetGrpPageAt(const NetGrpData* grp, int32_t i) {
-  return RecGet<DAMPageNo>(grp, kNetGrpListOffset + size_t(i) * 4);
-}
+DAMPageNo NetGrpPageAt(const NetGrpData* grp, int32_t i) { return PNL_At(grp, kNetGrpPageList, i); }
 
 void NetGrpSetPageAt(NetGrpData* grp, int32_t i, DAMPageNo no) {
   RecPut<DAMPageNo>(grp, kNetGrpListOffset + size_t(i) * 4, no);

@@ -6,9 +6,14 @@
 
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group.h"
+#include "core/nets/page_number_list_internal.h"
 
 // Bytes of a page's data (its size less the header).
 int64_t SigPageDataBytes(const void* page);
+// The data-page list of a net group.
+inline constexpr PageNumberList kNetGrpPageList{kPageCodeNetGroup, kNetGrpListOffset, offsetof(NetGrpData, capacity),
+                                               offsetof(NetGrpData, count), kNetGrpDefaultCapacity};
+
 // The list slots a net group really holds: min(capacity, what its page holds).
 int32_t NetGrpListRoom(const NetGrpData* grp);
 // Entry i of the group's list (the caller keeps i below NetGrpListRoom).

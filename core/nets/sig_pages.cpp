@@ -75,50 +75,22 @@ void* GrowFixedPage(DDMContext* ctx, void* page, uint32_t pageCode, int32_t recB
 
 NetGrpData* DDM_NetGrpCreate(DDMContext* ctx, int32_t netNo, const char* name, const char* name2,
                              int32_t capacity) {
-  if (!ctx || capacity < 0 || capacity > (kMaxPageData - int64_t{kNetGrpListOffset}) / 4) return nullptr;
-  if (capacity == 0) capacity = kNetGrpDefaultCapacity;
-  void* page = DAM_CreatePage(ctx->dam, kSigDamCode, kPageCodeNetGroup,
-                              static_cast<uint32_t>(kNetGrpListOffset + 4 * size_t(capacity)));
-  if (!page) return nullptr;
-  auto* grp = static_cast<NetGrpData*>(page);
-  grp->status = 0;
+  auto* grp = static_cast<NetGrpData*>(PNL_Create(ctx, kNetGrpPageList, capacity));
+  if (!grp) return nullptr;
   grp->netNo = netNo;
   NetNameCopy(grp->netName, sizeof grp->netName, name);
   NetNameCopy(grp->secondName, sizeof grp->secondName, name2);
-  grp->ratsLevel = 0;
-  grp->ratsLineNo = 0;
-  grp->routeLineNo = 0;
-  grp->ruleNo = 0;
-  grp->capacity = capacity;
-  grp->count = 0;
-  for (int32_t i = 0; i < capacity; ++i) NetGrpSetPageAt(grp, i, MakeDAMPageNo(0, 0));
-  return grp;
+  return grp;  // status, rats level and line, route line and rule stay 0
 }
 
 NetGrpData* DDM_NetGrpGrowPageList(DDMContext* ctx, NetGrpData* grp) {
-  if (!ctx || !grp || DAM_GetPageCode(grp) != kPageCodeNetGroup) return nullptr;
-  DDM_LockGuard lock;
-  int64_t room = NetGrpListRoom(grp);
-  int64_t cap = room > 0 ? room * 2 : kNetGrpDefaultCapacity;
-  int64_t bytes = int64_t{kNetGrpListOffset} + 4 * cap;
-  if (bytes > kMaxPageData) return nullptr;
-  auto* grown = static_cast<NetGrpData*>(DAM_ReSizePage(ctx->dam, grp, static_cast<uint32_t>(bytes), nullptr));
-  if (!grown) return nullptr;
-  // A list slot beyond the page's old bytes is zero, the empty page number.
-  grown->capacity = static_cast<int32_t>(cap);
-  return grown;
+  return static_cast<NetGrpData*>(PNL_Grow(ctx, grp, kNetGrpPageList));
 }
 
 int32_t DDM_NetGrpAppendDataPage(DDMContext* ctx, NetGrpData* grp, void* dataPage) {
   if (!ctx || !grp || !dataPage) return 0;
-  int32_t count = grp->count < 0 ? 0 : grp->count;
-  if (count >= NetGrpListRoom(grp)) {
-    grp = DDM_NetGrpGrowPageList(ctx, grp);
-    if (!grp || count >= NetGrpListRoom(grp)) return 0;
-  }
-  NetGrpSetPageAt(grp, count, DAM_GetPageNo(ctx->dam, dataPage));
-  grp->count = count + 1;
-  return grp->count;
+  auto* after = static_cast<NetGrpData*>(PNL_Append(ctx, grp, kNetGrpPageList, DAM_GetPageNo(ctx->dam, dataPage)));
+  return after ? after->count : 0;
 }
 
 int32_t DDM_NetGrpAddDataPage(DDMContext* ctx, void* dataPage, int32_t netNo, const char* name,

@@ -16,7 +16,8 @@ SymPlace* DDM_SymPlaceCreate(DDMContext* ctx, void* shapeInfo, void* shapeIndex,
 // (its number stays), or null (the page unchanged).
 SymPlace* DDM_SymGrowPageList(DDMContext* ctx, SymPlace* part);
 // Appends the page's number to the part's list (growing it when full); the
-// part page's possibly new address, or null when it could not grow.
+// part page's possibly new address, or null when it could not grow (the part
+// page is then unchanged at its old address).
 SymPlace* DDM_SymAddPageNo(DDMContext* ctx, SymPlace* part, void* page);
 // The first live part whose assign name equals 'name' (trailing blanks cut
 // from both, case ignored). The caller's buffer loses its trailing blanks,

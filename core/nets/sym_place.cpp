@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "core/concurrent/data_lock_check.h"
-#include "core/db/store/db_lock.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_names_internal.h"
@@ -21,26 +20,11 @@
 #include "core/nets/sym_walk_internal.h"
 #include "core/select/select_obj.h"
 
-namespace {
-
-constexpr int64_t kMaxPageData = 0x7FFFFFFF;
-
-int64_t DataBytes(const void* page) { return int64_t{DAM_GetPageHeader(page)->pageSize} - int64_t{kDataPHBytes}; }
-
-}  // namespace
-
 // ---- Walk helpers ------------------------------------------------------------------
 
-int32_t SymListRoom(const SymPlace* part) {
-  int64_t held = (DataBytes(part) - int64_t{kSymPlaceListOffset}) / 4;
-  int64_t cap = part->capacity < 0 ? 0 : part->capacity;
-  if (held < 0) held = 0;
-  return static_cast<int32_t>(cap < held ? cap : held);
-}
+int32_t SymListRoom(const SymPlace* part) { return PNL_Room(part, kSymPageList); }
 
-DAMPageNo SymPageAt(const SymPlace* part, int32_t i) {
-  return RecGet<DAMPageNo>(part, kSymPlaceListOffset + size_t(i) * 4);
-}
+DAMPageNo SymPageAt(const SymPlace* part, int32_t i) { return PNL_At(part, kSymPageList, i); }
 
 int32_t SymPartCount(DDMContext* ctx) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
@@ -51,7 +35,7 @@ SymPlace* SymPartAt(DDMContext* ctx, int32_t i) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   if (!root || i < 0 || i >= root->lists[0].count) return nullptr;
   void* page = DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 0, i));
-  if (!page || DAM_GetPageCode(page) != kPageCodeSymPlace || DataBytes(page) < int64_t{kSymPlaceListOffset})
+  if (!page || DAM_GetPageCode(page) != kPageCodeSymPlace || SigPageDataBytes(page) < int64_t{kSymPlaceListOffset})
     return nullptr;
   return static_cast<SymPlace*>(page);
 }
@@ -59,21 +43,13 @@ SymPlace* SymPartAt(DDMContext* ctx, int32_t i) {
 bool SymIsLive(DDMContext* ctx, const SymPlace* part) { return DDM_DataLockCheck(ctx, nullptr, part) == 0; }
 
 SymPin* SymPinAt(void* pinPage, int32_t k) {
-  int64_t end = DataBytes(pinPage);
-  int64_t at = kSigPageFirstRecord;
-  for (int32_t i = 0;; ++i) {
-    if (at + 4 > end) return nullptr;
-    char* rec = static_cast<char*>(pinPage) + at;
-    int16_t length = RecGet<int16_t>(rec, 0);
-    if (RecGet<uint16_t>(rec, 2) == kSigKindEnd || length < 4 || at + length > end) return nullptr;
-    if (i == k) return length >= kSymPinBytes ? reinterpret_cast<SymPin*>(rec) : nullptr;
-    at += length;
-  }
+  void* rec = SigVarRecord(pinPage, k);
+  return rec && RecGet<int16_t>(rec, 0) >= kSymPinBytes ? static_cast<SymPin*>(rec) : nullptr;
 }
 
 int32_t PinRecCount(DDMContext* ctx, const void* page) {
   int32_t n = DAM_GetCount(ctx->dam, page);
-  int64_t held = DataBytes(page) / kPinRecBytes;
+  int64_t held = SigPageDataBytes(page) / kPinRecBytes;
   if (n < 0) n = 0;
   return n < held ? n : static_cast<int32_t>(held);
 }
@@ -111,51 +87,21 @@ char* SelPinRec(DDMContext* ctx, const SelectGrpData* e, void** page) {
 // ---- Part pages ----------------------------------------------------------------------
 
 SymPlace* DDM_SymPlaceCreate(DDMContext* ctx, void* shapeInfo, void* shapeIndex, int32_t capacity) {
-  if (!ctx || capacity < 0 || capacity > (kMaxPageData - int64_t{kSymPlaceListOffset}) / 4) return nullptr;
-  if (capacity == 0) capacity = kSymPlaceDefaultCapacity;
-  auto* part = static_cast<SymPlace*>(DAM_CreatePage(ctx->dam, kDamRoot, kPageCodeSymPlace,
-                                                     static_cast<uint32_t>(kSymPlaceListOffset + 4 * size_t(capacity))));
+  auto* part = static_cast<SymPlace*>(PNL_Create(ctx, kSymPageList, capacity));
   if (!part) return nullptr;
-  part->flags = 0;
-  part->assignName[0] = '\0';
-  part->reserved42[0] = 0;
   for (auto& corner : part->corners) corner[0] = corner[1] = kSymNoCoord;
   part->shapeInfoPage = shapeInfo ? DAM_GetPageNo(ctx->dam, shapeInfo) : MakeDAMPageNo(0, 0);
   part->shapeIndexPage = shapeIndex ? DAM_GetPageNo(ctx->dam, shapeIndex) : MakeDAMPageNo(0, 0);
-  part->reservedBits = 0;
-  part->reserved166 = 0;
-  part->placement = 0;
-  part->originX = part->originY = 0;
-  part->capacity = capacity;
-  part->count = 0;
-  part->elementNo = 0;
-  for (int32_t i = 0; i < capacity; ++i) RecPut<DAMPageNo>(part, kSymPlaceListOffset + size_t(i) * 4, MakeDAMPageNo(0, 0));
-  return part;
+  return part;  // flags, name, reserved words, placement and origin stay 0
 }
 
 SymPlace* DDM_SymGrowPageList(DDMContext* ctx, SymPlace* part) {
-  if (!ctx || !part || DAM_GetPageCode(part) != kPageCodeSymPlace) return nullptr;
-  DDM_LockGuard lock;
-  int64_t room = SymListRoom(part);
-  int64_t cap = room > 0 ? room * 2 : kSymPlaceDefaultCapacity;
-  int64_t bytes = int64_t{kSymPlaceListOffset} + 4 * cap;
-  if (bytes > kMaxPageData) return nullptr;
-  auto* grown = static_cast<SymPlace*>(DAM_ReSizePage(ctx->dam, part, static_cast<uint32_t>(bytes), nullptr));
-  if (!grown) return nullptr;
-  grown->capacity = static_cast<int32_t>(cap);
-  return grown;
+  return static_cast<SymPlace*>(PNL_Grow(ctx, part, kSymPageList));
 }
 
 SymPlace* DDM_SymAddPageNo(DDMContext* ctx, SymPlace* part, void* page) {
-  if (!ctx || !part || !page) return part;
-  int32_t count = part->count < 0 ? 0 : part->count;
-  if (count >= SymListRoom(part)) {
-    part = DDM_SymGrowPageList(ctx, part);
-    if (!part || count >= SymListRoom(part)) return part;
-  }
-  RecPut<DAMPageNo>(part, kSymPlaceListOffset + size_t(count) * 4, DAM_GetPageNo(ctx->dam, page));
-  part->count = count + 1;
-  return part;
+  if (!ctx || !part || !page) return nullptr;
+  return static_cast<SymPlace*>(PNL_Append(ctx, part, kSymPageList, DAM_GetPageNo(ctx->dam, page)));
 }
 
 SymPlace* DDM_GetSymFromName(DDMContext* ctx, char* name) {

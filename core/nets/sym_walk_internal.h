@@ -5,10 +5,15 @@
 #include <cstdint>
 
 #include "core/db/store/design_context.h"
+#include "core/nets/page_number_list_internal.h"
 #include "core/nets/sym_place.h"
 
 struct SelectObj;
 struct SelectGrpData;
+
+// The page list of a part page.
+inline constexpr PageNumberList kSymPageList{kPageCodeSymPlace, kSymPlaceListOffset, offsetof(SymPlace, capacity),
+                                            offsetof(SymPlace, count), kSymPlaceDefaultCapacity};
 
 // The list slots a part page really holds, and entry i of its list.
 int32_t SymListRoom(const SymPlace* part);
