@@ -20,19 +20,24 @@ void NetGrpSetPageAt(NetGrpData* grp, int32_t i, DAMPageNo no) {
   RecPut<DAMPageNo>(grp, kNetGrpListOffset + size_t(i) * 4, no);
 }
 
-int32_t NetListCount(DDMContext* ctx) {
+int32_t RootListCount(DDMContext* ctx, int list) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  return root ? root->lists[1].count : 0;
+  return root ? root->lists[list].count : 0;
 }
 
-NetGrpData* NetListGroup(DDMContext* ctx, int32_t i) {
+void* RootListPage(DDMContext* ctx, int list, int32_t i, const PageNumberList& shape) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  if (!root || i < 0 || i >= root->lists[1].count) return nullptr;
-  void* page = DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 1, i));
-  if (!page || DAM_GetPageCode(page) != kPageCodeNetGroup ||
-      SigPageDataBytes(page) < int64_t{kNetGrpListOffset})
+  if (!root || i < 0 || i >= root->lists[list].count) return nullptr;
+  void* page = DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, list, i));
+  if (!page || DAM_GetPageCode(page) != shape.pageCode || SigPageDataBytes(page) < int64_t(shape.listOffset))
     return nullptr;
-  return static_cast<NetGrpData*>(page);
+  return page;
+}
+
+int32_t NetListCount(DDMContext* ctx) { return RootListCount(ctx, kRootNetList); }
+
+NetGrpData* NetListGroup(DDMContext* ctx, int32_t i) {
+  return static_cast<NetGrpData*>(RootListPage(ctx, kRootNetList, i, kNetGrpPageList));
 }
 
 NetGrpData* NetGrpFind(DDMContext* ctx, int32_t netNo) {

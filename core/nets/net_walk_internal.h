@@ -14,6 +14,14 @@ int64_t SigPageDataBytes(const void* page);
 inline constexpr PageNumberList kNetGrpPageList{kPageCodeNetGroup, kNetGrpListOffset, offsetof(NetGrpData, capacity),
                                                offsetof(NetGrpData, count), kNetGrpDefaultCapacity};
 
+// The root's lists of placed parts and of net groups.
+inline constexpr int kRootPartList = 0;
+inline constexpr int kRootNetList = 1;
+int32_t RootListCount(DDMContext* ctx, int list);
+// Position i of a root list when it resolves to a page of the shape's kind
+// holding at least the shape's head, else null.
+void* RootListPage(DDMContext* ctx, int list, int32_t i, const PageNumberList& shape);
+
 // The list slots a net group really holds: min(capacity, what its page holds).
 int32_t NetGrpListRoom(const NetGrpData* grp);
 // Entry i of the group's list (the caller keeps i below NetGrpListRoom).

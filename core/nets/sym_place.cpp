@@ -26,18 +26,10 @@ int32_t SymListRoom(const SymPlace* part) { return PNL_Room(part, kSymPageList);
 
 DAMPageNo SymPageAt(const SymPlace* part, int32_t i) { return PNL_At(part, kSymPageList, i); }
 
-int32_t SymPartCount(DDMContext* ctx) {
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  return root ? root->lists[0].count : 0;
-}
+int32_t SymPartCount(DDMContext* ctx) { return RootListCount(ctx, kRootPartList); }
 
 SymPlace* SymPartAt(DDMContext* ctx, int32_t i) {
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  if (!root || i < 0 || i >= root->lists[0].count) return nullptr;
-  void* page = DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 0, i));
-  if (!page || DAM_GetPageCode(page) != kPageCodeSymPlace || SigPageDataBytes(page) < int64_t{kSymPlaceListOffset})
-    return nullptr;
-  return static_cast<SymPlace*>(page);
+  return static_cast<SymPlace*>(RootListPage(ctx, kRootPartList, i, kSymPageList));
 }
 
 bool SymIsLive(DDMContext* ctx, const SymPlace* part) { return DDM_DataLockCheck(ctx, nullptr, part) == 0; }
