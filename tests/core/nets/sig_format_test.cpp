@@ -132,6 +132,21 @@ TEST_F(SigFormat, StringRectangleFollowsTheDrawnTrace) {
   EXPECT_EQ(r.miny, -100000);
   EXPECT_EQ(r.maxy, 0);
 
+  // Fillets filling their whole legs: the quarter arc, never the long way round.
+  struct Turn {
+    int32_t endY;
+    MinMaxRect want;
+  } turns[] = {{1000, {0, 0, 1000, 1000}}, {-1000, {0, -1000, 1000, 0}}};
+  for (const Turn& t : turns) {
+    StringBuf tight(3);
+    tight.Add(0x111, 0, 0).Add(0x142, 1000, 0, 1000).Add(0x112, 1000, t.endY);
+    DDM_GetStringMinMax(&r, ctx, tight.data());
+    EXPECT_EQ(r.minx, t.want.minx);
+    EXPECT_EQ(r.miny, t.want.miny);
+    EXPECT_EQ(r.maxx, t.want.maxx);
+    EXPECT_EQ(r.maxy, t.want.maxy);
+  }
+
   // A fillet that does not fit on its legs adds nothing of its own: only the
   // segment into point 2 counts, from (0, 0), the corner having no drawn end.
   StringBuf tooBig(3);
