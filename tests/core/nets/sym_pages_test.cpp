@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/concurrent/data_lock_check.h"
 #include "core/nets/net_group.h"
 #include "core/nets/pin_ref.h"
@@ -236,6 +238,35 @@ TEST_F(SymPages, StatusWordsOfPinsAndWholeDesignClears) {
   DDM_SelectObjFree(ctx, sel);
 }
 
+TEST_F(SymPages, NetInformationAndPageWideDeleteFlags) {
+  SymPlace* part = Part("Q1", {"1", "2"}, {{1, "1", 0, 0, 0}, {2, "2", 0, 0, 0}});
+  part->symbolNo = 41;
+  DataPH* record = DAM_GetPageHeader(DAM_CreateKeyedPage(dam(), 6, kPageCodePartRecord, 60, std::array<int32_t, 4>{0, 0, 0, 41}.data()));
+  EXPECT_EQ(DDM_SymPinNetInfCheck(ctx, record), 0);
+  SelectObj* sel = PinSel(part, 1);
+  // The pin reference is stored before the page kind is checked.
+  SelectObj* wrong = DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(No(part)), 0, 0, 0, 0, int32_t(No(part)), 0, 0, 0, 0);
+  EXPECT_EQ(DDM_SetSymPinLGNet(ctx, wrong, 0, 8, "N8", "", 1, 0, 0), 0);
+  EXPECT_EQ(NetList().size(), 1u);
+  EXPECT_EQ(DDM_SetSymPinLGNet(ctx, sel, 3, 8, "", "", 1, 0, 0), 1);
+  EXPECT_EQ(DDM_SymPinNetInfCheck(ctx, record), 1);
+  EXPECT_EQ(DDM_SetSymPinLGNet(ctx, sel, 4, 8, "", "", 1, 0, 0), 0);  // slots are 0..3
+
+  void* figs = DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure);
+  void* pins = DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin);
+  DAM_SetCount(dam(), pins, 2);
+  EXPECT_EQ(DDM_PageRecDelFlagSet(ctx, figs, 1), 1);
+  EXPECT_EQ(DDM_PageVarRecFlagSet(ctx, pins, 1), 1);
+  EXPECT_EQ(RecGet<uint32_t>(figs, 60), 0x80000000u);
+  EXPECT_EQ(PinOf(part, 1)->status, 1u);
+  DDM_PageRecDelFlagSet(ctx, figs, 0);
+  DDM_PageVarRecFlagSet(ctx, pins, 0);
+  EXPECT_EQ(RecGet<uint32_t>(figs, 0), 0u);
+  EXPECT_EQ(PinOf(part, 0)->status, 0u);
+  DDM_SelectObjFree(ctx, wrong);
+  DDM_SelectObjFree(ctx, sel);
+}
+
 TEST_F(SymPages, PartWalkVisitsLivePartsAndEndsAtTheCount) {
   Part("A", {}, {});
   SymPlace* b = Part("B", {}, {});
@@ -247,6 +278,11 @@ TEST_F(SymPages, PartWalkVisitsLivePartsAndEndsAtTheCount) {
   EXPECT_EQ(seen, "AC");
   EXPECT_EQ(cond->cursor[0], 3);
   EXPECT_EQ(DDM_SelCond_NextSym(ctx, cond), nullptr);
+  b->flags |= kSymPlaceHeld;  // deleted here, but another designer still holds it
+  cond->cursor[0] = 0;
+  seen.clear();
+  while (SymPlace* p = DDM_SelCond_NextSym(ctx, cond)) seen += p->assignName;
+  EXPECT_EQ(seen, "ABC");
   DDM_DelSelCondition(ctx, cond);
 }
 
