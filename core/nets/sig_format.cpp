@@ -201,7 +201,8 @@ void DDM_MakeFmtSigTaper(DDMContext*, int16_t level, int32_t lineNo, int32_t set
 MinMaxRect* DDM_GetStringMinMax(MinMaxRect* out, DDMContext* ctx, const void* string) {
   *out = MinMaxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   const auto* head = static_cast<const SigStringData*>(string);
-  int32_t used = std::min(head->used, head->capacity);
+  int32_t used = head->used, capacity = head->capacity;  // packed fields: read by value
+  if (used > capacity) used = capacity;
   for (int32_t i = 1; i < used; ++i) {
     const SigPoint* pt = SigStringPoint(string, i);
     FmtXY mn{}, mx{};

@@ -35,7 +35,8 @@ constexpr int32_t kLevelTableLast = 1000;
 
 int32_t UsedPoints(const void* s) {
   const auto* head = static_cast<const SigStringData*>(s);
-  int32_t used = std::min(head->used, head->capacity);
+  int32_t used = head->used, capacity = head->capacity;  // packed fields: read by value
+  if (used > capacity) used = capacity;
   return used < 0 ? 0 : used;
 }
 

@@ -137,8 +137,8 @@ int DDM_SymPinNetInfCheck(DDMContext* ctx, const DataPH* partRecordPage) {
   int found = 0;
   ForEachPartPage(ctx, part, kPageCodeSymPin, [&](void* page) {
     ForEachSymPin(page, [&](SymPin* pin) {
-      for (DAMPageNo no : pin->netPages)
-        if (!IsPagenoEmpty(no)) found = 1;
+      for (int32_t s = 0; s < kSymPinNetSlots; ++s)
+        if (!IsPagenoEmpty(pin->netPages[s])) found = 1;
     });
   });
   return found;

@@ -56,10 +56,10 @@ TEST_F(SigPages, PageKindsTakeTheirDefaultsAndSizes) {
       {DDM_SigStringPageCreate(ctx, 3, 12), kPageCodeSigString, 3 * (54 + 26 * 12) + 100, 3},
   };
   for (const Case& c : cases) {
-    ASSERT_NE(c.page, nullptr);
-    EXPECT_EQ(DAM_GetPageCode(c.page), c.code);
-    EXPECT_EQ(DataBytes(c.page), c.bytes);
-    EXPECT_EQ(Max(c.page), c.max);
+    ASSERT_NE(+c.page, nullptr);
+    EXPECT_EQ(DAM_GetPageCode(c.page), +c.code);
+    EXPECT_EQ(DataBytes(c.page), +c.bytes);
+    EXPECT_EQ(Max(c.page), +c.max);
   }
 }
 
@@ -68,11 +68,11 @@ TEST_F(SigPages, UnusedPinReferenceSlotsCarryTheirOwnIndex) {
   for (int i = 0; i < 32; ++i) {
     PinRef ref;
     std::memcpy(&ref, static_cast<char*>(page) + 16 + 32 * i, sizeof ref);
-    EXPECT_EQ(ref.index, i);
-    EXPECT_EQ(ref.index2, i);
-    EXPECT_EQ(ref.partPage, 0u);
-    EXPECT_EQ(ref.length, 32);
-    EXPECT_EQ(ref.kind, 2);
+    EXPECT_EQ(+ref.index, i);
+    EXPECT_EQ(+ref.index2, i);
+    EXPECT_EQ(+ref.partPage, 0u);
+    EXPECT_EQ(+ref.length, 32);
+    EXPECT_EQ(+ref.kind, 2);
   }
 }
 
@@ -101,11 +101,11 @@ TEST_F(SigPages, NetGroupIsCreatedWithItsNamesAndEmptyList) {
   NetGrpData* grp = DDM_NetGrpCreate(ctx, 7, "GND", "AGND", 0);
   ASSERT_NE(grp, nullptr);
   EXPECT_EQ(DataBytes(grp), 376u);
-  EXPECT_EQ(grp->netNo, 7);
+  EXPECT_EQ(+grp->netNo, 7);
   EXPECT_STREQ(grp->netName, "GND");
   EXPECT_STREQ(grp->secondName, "AGND");
-  EXPECT_EQ(grp->capacity, 64);
-  EXPECT_EQ(grp->count, 0);
+  EXPECT_EQ(+grp->capacity, 64);
+  EXPECT_EQ(+grp->count, 0);
   EXPECT_TRUE(NetList().empty());  // the caller adds it to the root
 }
 
@@ -121,9 +121,9 @@ TEST_F(SigPages, AddingToAMissingNetCreatesTheGroupInTheRootList) {
   EXPECT_EQ(DDM_NetGrpAddDataPage(ctx, page, 12, "CLK", "C2"), 1);
   ASSERT_EQ(NetList().size(), 1u);
   auto* grp = static_cast<NetGrpData*>(DAM_GetPage(dam(), NetList()[0]));
-  EXPECT_EQ(grp->netNo, 12);
+  EXPECT_EQ(+grp->netNo, 12);
   EXPECT_STREQ(grp->netName, "CLK");
-  EXPECT_EQ(grp->capacity, 64);
+  EXPECT_EQ(+grp->capacity, 64);
   EXPECT_EQ(RecGet<DAMPageNo>(grp, 120), No(page));
   EXPECT_EQ(DDM_NetGrpAddDataPage(ctx, DDM_RatsPageCreate(ctx, 0), 12, "", ""), 2);
   EXPECT_EQ(NetList().size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(SigPages, The65thDataPageDoublesTheGroup) {
   EXPECT_EQ(DDM_NetGrpAddDataPage(ctx, last, 3, "N3", ""), 65);
   EXPECT_EQ(NetList()[0], grpNo);
   auto* grp = static_cast<NetGrpData*>(DAM_GetPage(dam(), grpNo));
-  EXPECT_EQ(grp->capacity, 128);
+  EXPECT_EQ(+grp->capacity, 128);
   EXPECT_EQ(DataBytes(grp), 120u + 4 * 128);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(RecGet<DAMPageNo>(grp, 120 + 4 * i), pages[i]);
   EXPECT_EQ(RecGet<DAMPageNo>(grp, 120 + 4 * 64), No(last));

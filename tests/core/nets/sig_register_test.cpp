@@ -53,7 +53,7 @@ TEST_F(SigRegister, StringsGoOnlyIntoNamedNetsUnlessTheSecondFormIsUsed) {
   void* page = DataPage(3, 0);
   EXPECT_EQ(DataBytes(page), uint32_t(54 + 26 * 4 + 100));  // exactly the record's capacity
   EXPECT_EQ(DDM_RegistorSigLine(ctx, s.data(), 3, "", ""), 1);  // the page is full: a new one
-  EXPECT_EQ(Group(3)->count, 2);
+  EXPECT_EQ(+Group(3)->count, 2);
 
   DAMPageNo no = 123;
   EXPECT_EQ(DDM_RegistorSigLine2(ctx, s.data(), 9, "N9", "S9", &no), 0);  // group and page made
@@ -61,8 +61,8 @@ TEST_F(SigRegister, StringsGoOnlyIntoNamedNetsUnlessTheSecondFormIsUsed) {
   EXPECT_STREQ(Group(9)->secondName, "S9");
   EXPECT_EQ(no, No(DataPage(9, 0)));
   auto* stored = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, DataPage(9, 0), 0));
-  EXPECT_EQ(stored->used, 3);
-  EXPECT_EQ(stored->convSwitch, 0);
+  EXPECT_EQ(+stored->used, 3);
+  EXPECT_EQ(+stored->convSwitch, 0);
 }
 
 TEST_F(SigRegister, AStringLandsInALargerFreeSlotAndKeepsItsCapacity) {
@@ -73,11 +73,11 @@ TEST_F(SigRegister, AStringLandsInALargerFreeSlotAndKeepsItsCapacity) {
   s.head()->elementNo = 321;
   EXPECT_EQ(DDM_RegistorSigLine(ctx, s.data(), 4, "", ""), 1);
   auto* stored = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, 0));
-  EXPECT_EQ(stored->length, 5254);
-  EXPECT_EQ(stored->capacity, 200);
-  EXPECT_EQ(stored->used, 12);
-  EXPECT_EQ(stored->elementNo, 321);
-  EXPECT_EQ(SigStringPoint(stored, 11)->x, 11000);
+  EXPECT_EQ(+stored->length, 5254);
+  EXPECT_EQ(+stored->capacity, 200);
+  EXPECT_EQ(+stored->used, 12);
+  EXPECT_EQ(+stored->elementNo, 321);
+  EXPECT_EQ(+SigStringPoint(stored, 11)->x, 11000);
 
   void* two = DDM_SigStringPageCreate(ctx, 2, 5);
   Net(5, "N5");
@@ -106,7 +106,7 @@ TEST_F(SigRegister, MalformedStringsAreRefused) {
     EXPECT_EQ(DDM_RegistorSigLine2(ctx, bad->data(), 6, "", "", &no), -1);
     EXPECT_EQ(no, 0u);
   }
-  EXPECT_EQ(Group(6)->count, 0);
+  EXPECT_EQ(+Group(6)->count, 0);
   EXPECT_EQ(DDM_RegistorSigLine(ctx, fits.data(), 6, "", ""), 1);
   EXPECT_EQ(static_cast<SigStringData*>(DDM_GetSigStringData(ctx, DataPage(6, 0), 0))->length, 32762);
 }
@@ -116,7 +116,7 @@ TEST_F(SigRegister, RatsIntoAMissingNetCreateTheGroupAndA64SlotPage) {
   EXPECT_EQ(DDM_RegistorRats(ctx, &r, 8, "CLK", "CLK2"), 1);
   NetGrpData* g = Group(8);
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->capacity, 64);
+  EXPECT_EQ(+g->capacity, 64);
   EXPECT_STREQ(g->netName, "CLK");
   void* page = DataPage(8, 0);
   EXPECT_EQ(Max(page), 64);
@@ -125,7 +125,7 @@ TEST_F(SigRegister, RatsIntoAMissingNetCreateTheGroupAndA64SlotPage) {
   DAMPageNo no = No(page);
   EXPECT_EQ(DDM_RegistorRats(ctx, &r, 8, "", ""), 65);  // the first page grows
   EXPECT_EQ(Max(DAM_GetPage(dam(), no)), 128);
-  EXPECT_EQ(Group(8)->count, 1);
+  EXPECT_EQ(+Group(8)->count, 1);
 
   // The second form skips full pages instead.
   Rats r2 = RatsRec(5000);
@@ -133,7 +133,7 @@ TEST_F(SigRegister, RatsIntoAMissingNetCreateTheGroupAndA64SlotPage) {
   DAMPageNo at = 0;
   EXPECT_EQ(DDM_RegistorRats2(ctx, &r2, 8, "", "", &at), 0);  // page 1 is full at 128
   EXPECT_NE(at, no);
-  EXPECT_EQ(Group(8)->count, 2);
+  EXPECT_EQ(+Group(8)->count, 2);
   EXPECT_EQ(DDM_RegistorRats2(ctx, &r2, 8, "", "", &at), 1);
 }
 
@@ -162,12 +162,12 @@ TEST_F(SigRegister, PinReferencesCarryTheSlotTheyLandIn) {
   DDM_MakeFmtPinRef(&ref, ctx, 77, 3, -1);
   for (int i = 0; i < 5; ++i) ASSERT_EQ(DDM_RegistorPinRef(ctx, &ref, 11, "P", ""), i + 1);
   EXPECT_EQ(DDM_RegistorPinRef(ctx, &ref, 11, "", ""), 6);
-  EXPECT_EQ(ref.index, 5);
-  EXPECT_EQ(ref.index2, 5);
+  EXPECT_EQ(+ref.index, 5);
+  EXPECT_EQ(+ref.index2, 5);
   PinRef stored;
   std::memcpy(&stored, static_cast<char*>(DataPage(11, 0)) + 16 + 32 * 5, sizeof stored);
-  EXPECT_EQ(stored.index, 5);
-  EXPECT_EQ(stored.partPage, 77u);
+  EXPECT_EQ(+stored.index, 5);
+  EXPECT_EQ(+stored.partPage, 77u);
 }
 
 TEST_F(SigRegister, APointHoldsAtMostTwoTapers) {
@@ -179,13 +179,13 @@ TEST_F(SigRegister, APointHoldsAtMostTwoTapers) {
   void* page = DAM_GetPage(dam(), pt.taper_page);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(first, static_cast<char*>(page) + 16);
-  EXPECT_EQ(Group(12)->count, 1);  // the page is listed in the net
+  EXPECT_EQ(+Group(12)->count, 1);  // the page is listed in the net
   EXPECT_STREQ(Group(12)->netName, "");
   t.status = kTaperStsAtSecond;
   EXPECT_EQ(DDM_RegistorSigTaper(ctx, &t, 12, &pt.taper_page), static_cast<char*>(page) + 16 + 74);
   DAMPageNo before = pt.taper_page;
   EXPECT_EQ(DDM_RegistorSigTaper(ctx, &t, 12, &pt.taper_page), nullptr);
-  EXPECT_EQ(pt.taper_page, before);
+  EXPECT_EQ(+pt.taper_page, before);
   EXPECT_EQ(Count(page), 2);
 }
 

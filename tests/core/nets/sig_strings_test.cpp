@@ -86,13 +86,13 @@ TEST_F(SigStrings, CuttingAStringKeepsElementNumbers) {
     s.pt(i)->marks = 0x80;
   }
   EXPECT_EQ(SIG_SetPointCount(ctx, s.data(), 2), 1);
-  EXPECT_EQ(s.head()->used, 2);
-  EXPECT_EQ(s.pt(1)->x, 100);
+  EXPECT_EQ(+s.head()->used, 2);
+  EXPECT_EQ(+s.pt(1)->x, 100);
   for (int i = 2; i < 5; ++i) {
-    EXPECT_EQ(s.pt(i)->kind, 0);
-    EXPECT_EQ(s.pt(i)->x, 0);
-    EXPECT_EQ(s.pt(i)->marks, 0);
-    EXPECT_EQ(s.pt(i)->element_no, 10 + i);
+    EXPECT_EQ(+s.pt(i)->kind, 0);
+    EXPECT_EQ(+s.pt(i)->x, 0);
+    EXPECT_EQ(+s.pt(i)->marks, 0);
+    EXPECT_EQ(+s.pt(i)->element_no, 10 + i);
   }
   EXPECT_EQ(SIG_SetPointCount(ctx, s.data(), 3), 0);  // beyond the used points
 }
@@ -109,7 +109,7 @@ TEST_F(SigStrings, RoundLockOfOneSegment) {
   };
   for (const Case& c : cases) {
     FmtXY q = c.q;
-    EXPECT_EQ(SIG_GetRoundLock({0, 0}, &q), c.code) << c.q.x << "," << c.q.y;
+    EXPECT_EQ(SIG_GetRoundLock({0, 0}, &q), +c.code) << c.q.x << "," << c.q.y;
     EXPECT_TRUE(Same(q, c.want)) << q.x << "," << q.y;
   }
   FmtXY snapped{1049, 20};  // the grid point is taken
@@ -164,10 +164,10 @@ TEST_F(SigStrings, ChainRectangleAndEndPointsOfASelection) {
   sel = DDM_SelectObj_AddData(ctx, sel, 0, int32_t(str), 0, 1, 0, 0, int32_t(No(grp)), 0, 0, 0, 0);
   LtrbRect r{};
   ASSERT_EQ(DDM_Sig_GetChaineMinMax(ctx, sel, 1, &r), 1);
-  EXPECT_EQ(r.left, -500);
-  EXPECT_EQ(r.right, 1000);
-  EXPECT_EQ(r.bottom, 0);
-  EXPECT_EQ(r.top, 3000);
+  EXPECT_EQ(+r.left, -500);
+  EXPECT_EQ(+r.right, 1000);
+  EXPECT_EQ(+r.bottom, 0);
+  EXPECT_EQ(+r.top, 3000);
   EXPECT_EQ(SIG_IsSelPointLast(ctx, sel, 0, 1), 0);  // point 1 of 3
   sel->grp[0]->data[1].pointIndex = 2;
   EXPECT_EQ(SIG_IsSelPointLast(ctx, sel, 0, 1), 1);

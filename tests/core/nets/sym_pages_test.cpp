@@ -70,13 +70,13 @@ TEST_F(SymPages, NewPartPageHasNoCornersAndAnEmptyList) {
   SymPlace* part = DDM_SymPlaceCreate(ctx, info, index, 0);
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(DataBytes(part), 196u + 4 * 64);
-  EXPECT_EQ(part->capacity, 64);
-  EXPECT_EQ(part->count, 0);
-  EXPECT_EQ(part->shapeInfoPage, No(info));
-  EXPECT_EQ(part->shapeIndexPage, No(index));
-  for (auto& corner : part->corners) {
-    EXPECT_EQ(uint32_t(corner[0]), 0x80000000u);
-    EXPECT_EQ(uint32_t(corner[1]), 0x80000000u);
+  EXPECT_EQ(+part->capacity, 64);
+  EXPECT_EQ(+part->count, 0);
+  EXPECT_EQ(+part->shapeInfoPage, No(info));
+  EXPECT_EQ(+part->shapeIndexPage, No(index));
+  for (int c = 0; c < kSymCorners; ++c) {
+    EXPECT_EQ(uint32_t(RecGet<int32_t>(part, 90 + 8 * c)), 0x80000000u);
+    EXPECT_EQ(uint32_t(RecGet<int32_t>(part, 94 + 8 * c)), 0x80000000u);
   }
   for (int i = 0; i < 64; ++i) EXPECT_EQ(RecGet<DAMPageNo>(part, 196 + 4 * i), 0u);
 }
@@ -91,8 +91,8 @@ TEST_F(SymPages, The65thPageDoublesThePartsListAndKeepsItsNumber) {
     part = DDM_SymAddPageNo(ctx, part, p);
   }
   EXPECT_EQ(No(part), no);
-  EXPECT_EQ(part->capacity, 128);
-  EXPECT_EQ(part->count, 65);
+  EXPECT_EQ(+part->capacity, 128);
+  EXPECT_EQ(+part->count, 65);
   EXPECT_EQ(DataBytes(part), 196u + 4 * 128);
   for (int i = 0; i < 65; ++i) EXPECT_EQ(RecGet<DAMPageNo>(part, 196 + 4 * i), pages[i]);
 }
@@ -113,7 +113,7 @@ TEST_F(SymPages, PartsAreFoundByAssignNameWithoutTrailingBlanksOrCase) {
     char buf[40];
     std::strcpy(buf, c.given);
     SymPlace* found = DDM_GetSymFromName(ctx, buf);
-    EXPECT_EQ(found ? No(found) : 0u, c.want) << c.given;
+    EXPECT_EQ(found ? No(found) : 0u, +c.want) << c.given;
     EXPECT_STREQ(buf, c.after);
   }
   static_cast<SymPlace*>(DAM_GetPage(dam(), r10No))->flags |= kSymPlaceDeleted;
@@ -126,11 +126,11 @@ TEST_F(SymPages, PinPointsAreRefreshedFromDistinctPinNumbers) {
                         {{1, "1", 11, 100, 200}, {1, "1", 12, 300, 400}, {2, "2", 13, 500, 600}, {0, "x", 14, 700, 800}});
   PinOf(part, 2)->x = -5;
   EXPECT_EQ(DDM_UpdateAllSymPinPnt_QnPin(ctx), 1);
-  EXPECT_EQ(PinOf(part, 0)->viaNo, 11);
-  EXPECT_EQ(PinOf(part, 0)->x, 100);
-  EXPECT_EQ(PinOf(part, 1)->viaNo, 13);
-  EXPECT_EQ(PinOf(part, 1)->y, 600);
-  EXPECT_EQ(PinOf(part, 2)->x, -5);  // only two updates
+  EXPECT_EQ(+PinOf(part, 0)->viaNo, 11);
+  EXPECT_EQ(+PinOf(part, 0)->x, 100);
+  EXPECT_EQ(+PinOf(part, 1)->viaNo, 13);
+  EXPECT_EQ(+PinOf(part, 1)->y, 600);
+  EXPECT_EQ(+PinOf(part, 2)->x, -5);  // only two updates
 }
 
 TEST_F(SymPages, AssignLookupsCompareSeventeenBytes) {
@@ -138,11 +138,11 @@ TEST_F(SymPages, AssignLookupsCompareSeventeenBytes) {
   SelectObj* one = DDM_GetSymPinDataFromAssignPin(ctx, "connector_panel_a9", "A");
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(DDM_GetSelectGrpDataNum(ctx, one, 0), 1);
-  EXPECT_EQ(one->grp[0]->data[0].index, 0);
+  EXPECT_EQ(+one->grp[0]->data[0].index, 0);
   DDM_SelectObjFree(ctx, one);
   SelectObj* all = DDM_GetSymPinDataFromAssignPin3(ctx, "CONNECTOR_PANEL_A1", "A");
   ASSERT_EQ(DDM_GetSelectGrpDataNum(ctx, all, 0), 2);
-  EXPECT_EQ(all->grp[0]->data[1].index, 2);
+  EXPECT_EQ(+all->grp[0]->data[1].index, 2);
   DDM_SelectObjFree(ctx, all);
   char name[] = "connector_panel_a9";
   EXPECT_EQ(DDM_GetSymFromName(ctx, name), nullptr);  // the name lookup compares all of it
@@ -158,13 +158,13 @@ TEST_F(SymPages, PinLookupsByOwnerAndPinFigureRecords) {
   SelectObj* sel = PinSel(part, 0);
   SelectObj* pin = DDM_GetSymPinDataFromPinName2(ctx, sel, 0, 0, "2  ");
   ASSERT_EQ(DDM_GetSelectGrpDataNum(ctx, pin, 0), 1);
-  EXPECT_EQ(pin->grp[0]->data[0].index, 1);
-  EXPECT_EQ(pin->grp[0]->data[0].ownerPageNo, sel->grp[0]->data[0].pageNo);
+  EXPECT_EQ(+pin->grp[0]->data[0].index, 1);
+  EXPECT_EQ(+pin->grp[0]->data[0].ownerPageNo, +sel->grp[0]->data[0].pageNo);
   DDM_SelectObjFree(ctx, pin);
   SelectObj* figs = DDM_GetPinQnDataFromPinName(ctx, sel, "2", 0);
   ASSERT_EQ(DDM_GetSelectGrpDataNum(ctx, figs, 0), 2);
-  EXPECT_EQ(figs->grp[0]->data[1].index, 2);
-  EXPECT_EQ(figs->grp[0]->data[0].ownerPageNo, No(part));
+  EXPECT_EQ(+figs->grp[0]->data[1].index, 2);
+  EXPECT_EQ(+figs->grp[0]->data[0].ownerPageNo, No(part));
   DDM_SetPinQnLGNet(ctx, figs, 0, 0, 44);  // both records of pin 2
   EXPECT_EQ(DDM_GetPinQnLGNet(ctx, figs, 0, 1), 44);
   DDM_SelectObjFree(ctx, figs);
@@ -185,11 +185,11 @@ TEST_F(SymPages, LogicalNetsOfPinsGoThroughPinReferences) {
   auto* grp = static_cast<NetGrpData*>(DAM_GetPage(dam(), NetList()[0]));
   PinRef ref;
   std::memcpy(&ref, static_cast<char*>(DAM_GetPage(dam(), RecGet<DAMPageNo>(grp, 120))) + 16, sizeof ref);
-  EXPECT_EQ(ref.partPage, partNo);
-  EXPECT_EQ(ref.pinIndex, 1);
-  EXPECT_EQ(ref.netinFileIdx, 6);
-  EXPECT_EQ(ref.status, kPinRefNetinMarks);
-  EXPECT_EQ(ref.physNet, -1);
+  EXPECT_EQ(+ref.partPage, partNo);
+  EXPECT_EQ(+ref.pinIndex, 1);
+  EXPECT_EQ(+ref.netinFileIdx, 6);
+  EXPECT_EQ(+ref.status, kPinRefNetinMarks);
+  EXPECT_EQ(+ref.physNet, -1);
 
   int32_t net = 0, phys = 0;
   char n1[32], n2[32];
@@ -220,7 +220,7 @@ TEST_F(SymPages, StatusWordsOfPinsAndWholeDesignClears) {
   PinOf(b, 0)->status = 0x20001;
   EXPECT_EQ(DDM_AllSymPinStsClear(ctx, 0x20000), 3);
   EXPECT_EQ(DDM_GetSymPinSts(ctx, sel), 0u);
-  EXPECT_EQ(PinOf(b, 0)->status, 1u);
+  EXPECT_EQ(+PinOf(b, 0)->status, 1u);
   EXPECT_EQ(DDM_AllSymPinPHNetnoClear(ctx, 0), 3);
   EXPECT_EQ(DDM_AllPinQnLGNetnoClear(ctx, -1), 2);
   EXPECT_EQ(DDM_AllPinQnPHNetnoClear(ctx, 0), 2);
@@ -258,11 +258,11 @@ TEST_F(SymPages, NetInformationAndPageWideDeleteFlags) {
   EXPECT_EQ(DDM_PageRecDelFlagSet(ctx, figs, 1), 1);
   EXPECT_EQ(DDM_PageVarRecFlagSet(ctx, pins, 1), 1);
   EXPECT_EQ(RecGet<uint32_t>(figs, 60), 0x80000000u);
-  EXPECT_EQ(PinOf(part, 1)->status, 1u);
+  EXPECT_EQ(+PinOf(part, 1)->status, 1u);
   DDM_PageRecDelFlagSet(ctx, figs, 0);
   DDM_PageVarRecFlagSet(ctx, pins, 0);
   EXPECT_EQ(RecGet<uint32_t>(figs, 0), 0u);
-  EXPECT_EQ(PinOf(part, 0)->status, 0u);
+  EXPECT_EQ(+PinOf(part, 0)->status, 0u);
   DDM_SelectObjFree(ctx, wrong);
   DDM_SelectObjFree(ctx, sel);
 }
@@ -276,7 +276,7 @@ TEST_F(SymPages, PartWalkVisitsLivePartsAndEndsAtTheCount) {
   std::string seen;
   while (SymPlace* p = DDM_SelCond_NextSym(ctx, cond)) seen += p->assignName;
   EXPECT_EQ(seen, "AC");
-  EXPECT_EQ(cond->cursor[0], 3);
+  EXPECT_EQ(+cond->cursor[0], 3);
   EXPECT_EQ(DDM_SelCond_NextSym(ctx, cond), nullptr);
   b->flags |= kSymPlaceHeld;  // deleted here, but another designer still holds it
   cond->cursor[0] = 0;
