@@ -9,7 +9,7 @@
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_via.h"
 #include "tests/core/nets/net_fixture.h"
-#include "tests/core/tables/design_tables_fixture.h"
+#include "tests/core/tables/via_tables_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/nets/sym_pages.h"
 #include "core/nets/sym_place.h"
 #include "core/tables/level_table.h"
-#include "tests/core/tables/design_tables_fixture.h"
+#include "tests/core/tables/via_tables_fixture.h"
 
 namespace {
 
