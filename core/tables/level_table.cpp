@@ -15,6 +15,7 @@
 // (3) The stored counts come from design files: every row index is bounded by
 //     the page's size, never by a count alone.
 #include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
 
 #include <atomic>
 #include <cstdio>
@@ -77,10 +78,10 @@ const LevelRec& Row(DataPH* t, int32_t k) {
 // Calls f(row) for each used row 1..U, in row order, until f returns true.
 template <typename F>
 LevelRec* EachLevel(DataPH* t, F f) {
-  void* d = Data(t);
-  int32_t n = TblPageCount(d, kLevelSpec, Head(d)->levelUseNum);
+  int32_t n = 0;
+  LevelRec* rows = TLV_LevelRows(t, &n);
   for (int32_t j = 1; j <= n; ++j) {
-    LevelRec& r = Rows(d)[j];
+    LevelRec& r = rows[j];
     if (r.number != 0 && f(r)) return &r;
   }
   return nullptr;
@@ -135,6 +136,14 @@ int TLV_ModuleInit(DDMContext* ctx, int) {
 }
 
 DataPH* TLV_Get_TlvClass() { return static_cast<DataPH*>(g_levelTable.Get()); }
+
+LevelRec* TLV_LevelRows(DataPH* t, int32_t* count) {
+  *count = 0;
+  if (!t) return nullptr;
+  void* d = Data(t);
+  *count = TblPageCount(d, kLevelSpec, Head(d)->levelUseNum);
+  return Rows(d);
+}
 
 void* DDM_OpenLevelTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kLevelSpec); }
 

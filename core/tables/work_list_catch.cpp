@@ -21,8 +21,9 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_hit.h"
+#include "core/tables/aperture_table_internal.h"
+#include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
-#include "core/tables/via_neighbour_tables.h"
 #include "core/tables/via_table.h"
 #include "core/tables/via_table_internal.h"
 #include "core/tables/work_list.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int32_t kCornerReach = 200000;  // 2 mm
 constexpr int32_t kCatchMargin = 3;
-constexpr uint16_t kHiddenLevel = 0x8000;
 
 int64_t Distance(FmtXY a, FmtXY b) {
   double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
@@ -53,8 +53,8 @@ int32_t ItemCount(void* buffer) {
 WorkItem* Items(void* buffer) { return reinterpret_cast<WorkItem*>(static_cast<char*>(buffer) + kWorkItemsAt); }
 
 bool LevelHidden(int16_t level) {
-  void* levels = nbr::LevelTable();
-  return nbr::LevelExists(levels, level) && (nbr::DispSts(levels, level) & kHiddenLevel) != 0;
+  DataPH* levels = TLV_Get_TlvClass();
+  return levels && (TLV_Get_DispSts(levels, level) & kLevDispHidden) != 0;
 }
 
 // The corner test of a line (arc: first/second and centre given) item.
@@ -79,11 +79,12 @@ bool CornerCatch(const WorkItem& item, FmtXY* p, FmtXY e1, FmtXY e2, const FmtXY
 bool PointInPad(DDMContext* ctx, FmtXY p, int16_t level, FmtXY pad, int32_t viaNo) {
   if (level <= 0 || viaNo <= 0) return false;
   QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), viaNo);
-  int32_t idx = VT_LevelViaLayer(nbr::LevelTableOf(ctx), level);
-  const void* ap = idx > 0 ? nbr::APSizeRow(nbr::APSizeTableOf(ctx), TVT_Get_AptNo(row, idx)) : nullptr;
+  int32_t idx = VT_LevelViaLayer(DDM_Open_LevelTable(ctx), level);
+  const TszTblRec* ap = idx > 0 ? TSZ_FindTszTblRec(DDM_Open_APSizeTable(ctx), TVT_Get_AptNo(row, idx)) : nullptr;
   if (!ap) return false;
-  int64_t w = nbr::OutWidthX(ap), h = nbr::OutWidthY(ap);
-  uint16_t shape = nbr::ShapeCode(ap);
+  FmtXY size = TSZ_Get_OutWidthXY(ap);
+  int64_t w = size.x, h = size.y;
+  uint16_t shape = TSZ_Get_ShpCode(ap);
   if (w <= 0 || shape > 7) return false;
   int64_t dx = std::llabs(int64_t{p.x} - pad.x), dy = std::llabs(int64_t{p.y} - pad.y);
   if (shape % 2 == 0) return dx <= w / 2 && dy <= w / 2 && Distance(p, pad) <= w / 2;
