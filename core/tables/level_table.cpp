@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/check/level_mode.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
@@ -106,6 +107,10 @@ void InitRow(LevelRec& r, int16_t k) {
   r.pairLevel = k;
 }
 
+// The clearance check's reader of a level's flag word (the placeholder row's
+// for a level no row holds).
+uint32_t CheckFlags(const void* t, int16_t k) { return Row(static_cast<DataPH*>(const_cast<void*>(t)), k).flags; }
+
 DataPH* Create(DDMContext* ctx) {
   int32_t n = 0;
   void* d = TblCreateTablePage(ctx, kPageCodeLevelTable, kLevelRowBytes, kLevelFixedBytes, INT16_MAX, &n);
@@ -132,6 +137,7 @@ int TLV_ModuleInit(DDMContext* ctx, int) {
   DataPH* t = DDM_Open_LevelTable(ctx);
   if (!t) t = Create(ctx);
   g_levelTable.Set(t);
+  DRC_SetLevelFlagsReader(&CheckFlags);
   return t ? 1 : 0;
 }
 
