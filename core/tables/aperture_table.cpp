@@ -13,6 +13,7 @@
 // (3) Rows past 256 get an automatic D code of k + 9 at creation, so that the
 //     photoplot codes of a larger table follow on from the first 256.
 #include "core/tables/aperture_table.h"
+#include "core/tables/aperture_table_internal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -90,6 +91,11 @@ TszTblRec* TSZ_Get_TszTblRec(DataPH* t, int32_t k) {
   return reinterpret_cast<TszTblRec*>(TblPageRowOrPlaceholder(d, kTszSpec, Head(d)->useNum, k));
 }
 
+const TszTblRec* TSZ_FindTszTblRec(DataPH* t, int32_t k) {
+  if (!t) return nullptr;
+  void* d = DAM_GetPageData(t);
+  return reinterpret_cast<const TszTblRec*>(TblPageRowOf(d, kTszSpec, Head(d)->useNum, k, true));
+}
 uint32_t TSZ_Get_Expenditure(const TszTblRec* r) { return r->flags & 3; }
 uint32_t TSZ_Get_Classification(const TszTblRec* r) { return (r->flags >> 2) & 7; }
 uint16_t TSZ_Get_ShpCode(const TszTblRec* r) { return r->shape; }

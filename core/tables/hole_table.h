@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/base/font/geometry_seam.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 #include "core/tables/table_rows.h"

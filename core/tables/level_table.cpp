@@ -15,11 +15,13 @@
 // (3) The stored counts come from design files: every row index is bounded by
 //     the page's size, never by a count alone.
 #include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/check/level_mode.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
@@ -77,10 +79,10 @@ const LevelRec& Row(DataPH* t, int32_t k) {
 // Calls f(row) for each used row 1..U, in row order, until f returns true.
 template <typename F>
 LevelRec* EachLevel(DataPH* t, F f) {
-  void* d = Data(t);
-  int32_t n = TblPageCount(d, kLevelSpec, Head(d)->levelUseNum);
+  int32_t n = 0;
+  LevelRec* rows = TLV_LevelRows(t, &n);
   for (int32_t j = 1; j <= n; ++j) {
-    LevelRec& r = Rows(d)[j];
+    LevelRec& r = rows[j];
     if (r.number != 0 && f(r)) return &r;
   }
   return nullptr;
@@ -104,6 +106,10 @@ void InitRow(LevelRec& r, int16_t k) {
   r.rule = 1;
   r.pairLevel = k;
 }
+
+// The clearance check's reader of a level's flag word (the placeholder row's
+// for a level no row holds).
+uint32_t CheckFlags(const void* t, int16_t k) { return Row(static_cast<DataPH*>(const_cast<void*>(t)), k).flags; }
 
 DataPH* Create(DDMContext* ctx) {
   int32_t n = 0;
@@ -131,10 +137,19 @@ int TLV_ModuleInit(DDMContext* ctx, int) {
   DataPH* t = DDM_Open_LevelTable(ctx);
   if (!t) t = Create(ctx);
   g_levelTable.Set(t);
+  DRC_SetLevelFlagsReader(&CheckFlags);
   return t ? 1 : 0;
 }
 
 DataPH* TLV_Get_TlvClass() { return static_cast<DataPH*>(g_levelTable.Get()); }
+
+LevelRec* TLV_LevelRows(DataPH* t, int32_t* count) {
+  *count = 0;
+  if (!t) return nullptr;
+  void* d = Data(t);
+  *count = TblPageCount(d, kLevelSpec, Head(d)->levelUseNum);
+  return Rows(d);
+}
 
 void* DDM_OpenLevelTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kLevelSpec); }
 

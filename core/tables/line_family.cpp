@@ -13,11 +13,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/tables/aperture_table_internal.h"
 #include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
 #include "core/tables/line_family_internal.h"
 #include "core/tables/system_table.h"
 #include "core/tables/table_page_list.h"
-#include "core/tables/via_neighbour_tables.h"
 
 namespace {
 
@@ -69,7 +70,6 @@ char* LF_Row(const LineFamily& f, void* t, int32_t k) {
 void* LF_Open(DDMContext* ctx, const LineFamily& f) { return TBL_OpenTable(ctx, f.slot, f.pageCode, true); }
 
 int LF_ModuleInit(DDMContext* ctx, const LineFamily& f) {
-  nbr::Refresh(ctx);
   void* t = LF_Open(ctx, f);
   if (!t) {
     int32_t n = std::max(SYS_GetTblMax(ctx, f.pageCode), 0);
@@ -83,7 +83,8 @@ int LF_ModuleInit(DDMContext* ctx, const LineFamily& f) {
       head->active = 1;
       char* rows = data + sizeof(LineFamilyHead);
       f.clearRows(rows, 0, n);
-      f.defaultRows(rows, 1, n, nbr::APSizeCount(nbr::APSizeTable()));
+      DataPH* apertures = DDM_Open_APSizeTable(ctx);
+      f.defaultRows(rows, 1, n, apertures ? TSZ_Get_LinTbl_UseNum(apertures) : 0);
       DDM_TablePageList_Add(ctx, data);
       t = LF_Open(ctx, f);
     }
@@ -111,23 +112,24 @@ int32_t LF_Width(const LineFamily& f, void* t, int32_t k, size_t ownAt, bool hei
   const char* row = LF_Row(f, t, k);
   int32_t apt = LF_Get<int32_t>(row, 4);
   if (apt < 1) return LF_Get<int32_t>(row, ownAt);
-  const void* ap = nbr::APSizeRow(nbr::APSizeTable(), apt);
+  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Get_TszClass(), apt);
   if (!ap) return 0;
-  return heightOfAperture ? nbr::OutWidthY(ap) : nbr::OutWidthX(ap);
+  FmtXY size = TSZ_Get_OutWidthXY(ap);
+  return heightOfAperture ? size.y : size.x;
 }
 
 int32_t LF_Colour(const LineFamily& f, void* t, int32_t k, int16_t level) {
   int32_t colour = LF_Get<uint16_t>(LF_Row(f, t, k), f.colourAt);
   if (colour != 0 || level < 1) return colour;
-  void* levels = nbr::LevelTable();
-  return nbr::LevelExists(levels, level) ? nbr::DispColor(levels, level) : 0;
+  DataPH* levels = TLV_Get_TlvClass();
+  return levels ? TLV_Get_DispColor(levels, level) : 0;
 }
 
 int LF_SquareEnds(const LineFamily& f, void* t, int32_t k) {
   int32_t apt = LF_AptNo(f, t, k);
   if (apt < 1) return 0;
-  const void* ap = nbr::APSizeRow(nbr::APSizeTable(), apt);
-  return ap && nbr::ShapeCode(ap) == 1 ? 1 : 0;
+  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Get_TszClass(), apt);
+  return ap && TSZ_Get_ShpCode(ap) == 1 ? 1 : 0;
 }
 
 int LF_DispMode(DDMContext* ctx, const LineFamily& f, int32_t k, const int map[3], int (*fallback)(DDMContext*)) {

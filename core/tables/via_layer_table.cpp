@@ -17,16 +17,33 @@
 #include <cstring>
 
 #include "core/base/heap/heap.h"
+#include "core/db/pages/text_checks.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/level_table_internal.h"
 #include "core/tables/level_via_layers.h"
 #include "core/tables/table_pattern.h"
-#include "core/tables/via_neighbour_tables.h"
 #include "core/tables/via_table_internal.h"
 
 namespace {
 
-constexpr size_t kLevelRowBytes = 66;
-
 uint32_t DataType(uint32_t levelCode) { return levelCode & 0xF; }
+
+// The row of level k (zeroed when no row holds it, or without a table).
+LevelRec LevelOf(void* levels, int32_t k) {
+  LevelRec r{};
+  if (levels) TLV_Get_LevTblRec(static_cast<DataPH*>(levels), static_cast<int16_t>(k), &r);
+  return r;
+}
+
+// False when no row of the level table holds level k.
+bool HasLevel(void* levels, int32_t k, LevelRec* out) {
+  *out = LevelRec{};
+  return levels && TLV_Get_LevTblRec(static_cast<DataPH*>(levels), static_cast<int16_t>(k), out) != 0;
+}
+
+bool SamePair(const LevelRec& a, const LevelRec& b) {
+  return a.layer == b.layer && DataType(a.levelCode) == DataType(b.levelCode);
+}
 
 // What rows 1..128 get from the levels: the level of each row, 0 when exhausted.
 void AssignLevels(void* levels, int32_t assigned[kViaLayerRows]) {
@@ -37,9 +54,8 @@ void AssignLevels(void* levels, int32_t assigned[kViaLayerRows]) {
       cursor = TLV_NextFlashLevel(levels, cursor);
       if (cursor < 0) break;
       bool taken = false;
-      for (int32_t r = 1; r < k && !taken; ++r)
-        taken = nbr::Layer(levels, assigned[r]) == nbr::Layer(levels, cursor) &&
-                DataType(nbr::LevelCode(levels, assigned[r])) == DataType(nbr::LevelCode(levels, cursor));
+      LevelRec candidate = LevelOf(levels, cursor);
+      for (int32_t r = 1; r < k && !taken; ++r) taken = SamePair(LevelOf(levels, assigned[r]), candidate);
       if (!taken) {
         assigned[k] = cursor;
         break;
@@ -52,25 +68,37 @@ void FillFromLevel(ViaLayerRec& row, int32_t k, void* levels, int32_t level, int
   std::memset(&row, 0, sizeof row);
   row.number = k;
   if (level <= 0) return;
-  row.levelCode = nbr::LevelCode(levels, level);
+  LevelRec from = LevelOf(levels, level);
+  row.levelCode = from.levelCode;
   row.level = static_cast<int16_t>(level);
-  row.layer = nbr::Layer(levels, level);
-  std::memcpy(row.name, nbr::LevelName(levels, level), sizeof row.name);
+  row.layer = from.layer;
+  static_assert(sizeof row.name == sizeof from.name);
+  std::memcpy(row.name, from.name, sizeof row.name);
   row.name[sizeof row.name - 1] = 0;
-  row.colour = static_cast<uint16_t>(nbr::DispColor(levels, level));
+  row.colour = static_cast<uint16_t>(from.colour);
   row.dispFlag = dispFlag;
 }
 
-template <typename T>
-T Field(const void* row, size_t offset) {
-  T v;
-  std::memcpy(&v, static_cast<const char*>(row) + offset, sizeof v);
-  return v;
+// 1 when defined-via level g (1..16) has a name other than blanks; the
+// stored name is read no further than its 16 bytes.
+int DefViaLevelNamed(DDMContext* ctx, int32_t g) {
+  const void* table = DDM_Open_DefViaTable(ctx);
+  if (!table || g < 0 || g >= kDefViaLevels) return 0;
+  char name[sizeof(DefViaLevelEntry::name) + 1] = {};
+  std::memcpy(name, TDV_Get_DefViaLevName(table, g), sizeof name - 1);
+  return Moji_DispStrCheck(name);
+}
+
+// The row of defined via n, or null when no row holds it.
+const DefViaTblRec* DefViaRow(DDMContext* ctx, int32_t n) {
+  void* table = DDM_Open_DefViaTable(ctx);
+  const DefViaTblRec* row = table && n >= 1 ? TDV_Get_DefViaTblRec(table, n) : nullptr;
+  return row && TDV_GetDefViaNo(row) == n ? row : nullptr;
 }
 
 // The pad kind a generated row takes on via layer s of its defined via.
 uint32_t KindForPolarity(DDMContext* ctx, const ViaLayerRec& layer, int32_t g, uint32_t kind) {
-  bool clearance = TVT_GetPosiNega(ctx, &layer) != 0 && nbr::DefViaLevelNamed(ctx, g);
+  bool clearance = TVT_GetPosiNega(ctx, &layer) != 0 && DefViaLevelNamed(ctx, g);
   if (clearance) return kind == 1 ? 3 : kind == 2 ? 4 : kind;
   return kind == 3 ? 1 : kind == 4 ? 2 : kind;
 }
@@ -78,10 +106,10 @@ uint32_t KindForPolarity(DDMContext* ctx, const ViaLayerRec& layer, int32_t g, u
 void MoveWords(DDMContext* ctx, void* t, const ViaLayerRec old[kViaLayerRows], const int32_t map[kViaLayerRows]) {
   ViaLayerRec* layers = VT_Head(t)->layers;
   QNViaTblRec* rows = VT_Rows(t);
-  int defViaUse = nbr::DefViaUse(ctx);
+  int defViaUse = DDM_GetDefViaUse(ctx);
   for (int32_t d = 1; d <= VT_Last(t); ++d) {
     QNViaTblRec& row = rows[d];
-    const void* defVia = row.defViaNo != 0 ? nbr::DefViaRow(ctx, row.defViaNo) : nullptr;
+    const DefViaTblRec* defVia = row.defViaNo != 0 ? DefViaRow(ctx, row.defViaNo) : nullptr;
     if (row.defViaNo != 0 && !defVia) continue;
     uint32_t before[kViaLayerRows];
     std::memcpy(before, row.apt, sizeof before);
@@ -97,7 +125,7 @@ void MoveWords(DDMContext* ctx, void* t, const ViaLayerRec old[kViaLayerRows], c
       uint32_t kind = ViaAptKind(word);
       if (kind == 0) continue;
       kind = KindForPolarity(ctx, layers[s], g, kind);
-      uint32_t apt = uint32_t(nbr::DefViaAptNo(defVia, g, int32_t(kind) - 1));
+      uint32_t apt = uint32_t(TDV_GetAptNo(defVia, g, int32_t(kind) - 1));
       row.apt[s] = (apt & kViaAptNumberMask) | (kind << 28) | fixed;
     }
   }
@@ -135,9 +163,9 @@ int TVT_ViaLayerInit_idx(DDMContext* ctx, void* levelTable, int32_t first, int32
   void* t = DDM_Open_ViaTable(ctx);
   if (!t || !levelTable) return 1;
   for (const ViaDispSlot& slot : VT_Head(t)->slots) {
-    if (slot.level <= 0 || !nbr::LevelExists(levelTable, slot.level)) continue;
-    int32_t i = TVT_GetViaLayerIdx_LayerLevCode(rows, nbr::Layer(levelTable, slot.level),
-                                                DataType(nbr::LevelCode(levelTable, slot.level)));
+    LevelRec level;
+    if (slot.level <= 0 || !HasLevel(levelTable, slot.level, &level)) continue;
+    int32_t i = TVT_GetViaLayerIdx_LayerLevCode(rows, level.layer, DataType(level.levelCode));
     if (i < first || i > last) continue;
     rows[i].dispFlag = 1;
     rows[i].colour = slot.colour;
@@ -147,7 +175,7 @@ int TVT_ViaLayerInit_idx(DDMContext* ctx, void* levelTable, int32_t first, int32
 
 int DDM_ViaLayerTblReCreate(DDMContext* ctx, const void* oldLevels, int32_t oldCount) {
   void* t = DDM_Open_ViaTable(ctx);
-  void* levels = nbr::LevelTableOf(ctx);
+  DataPH* levels = DDM_Open_LevelTable(ctx);
   if (!t || !levels) return 0;
   ViaLayerRec* layers = VT_Head(t)->layers;
   ViaLayerRec old[kViaLayerRows];
@@ -156,13 +184,16 @@ int DDM_ViaLayerTblReCreate(DDMContext* ctx, const void* oldLevels, int32_t oldC
   TLV_ViaLayerNoInit(ctx);
 
   int32_t map[kViaLayerRows] = {};
-  int32_t last = std::min(nbr::LevelLast(levels), oldLevels ? oldCount : 0);
+  int32_t levelRows = 0;
+  const LevelRec* now = TLV_LevelRows(levels, &levelRows);
+  int32_t last = std::min(levelRows, oldLevels ? oldCount : 0);
   for (int32_t i = 1; i <= last; ++i) {
-    const char* was = static_cast<const char*>(oldLevels) + size_t(i) * kLevelRowBytes;
-    int16_t oldLayer = Field<int16_t>(was, 10), newLayer = nbr::Layer(levels, i);
-    int32_t e = Field<int32_t>(was, 12), f = nbr::ViaLayerIdx(levels, i);
+    LevelRec was;
+    std::memcpy(&was, static_cast<const char*>(oldLevels) + size_t(i) * kLevelRowBytes, sizeof was);
+    int16_t oldLayer = was.layer, newLayer = now[i].layer;
+    int32_t e = was.viaLayerIdx, f = now[i].viaLayerIdx;
     if (oldLayer <= 0 || newLayer <= 0 || e <= 0 || f <= 0 || e >= kViaLayerRows || f >= kViaLayerRows) continue;
-    uint32_t oldCode = Field<uint32_t>(was, 20), newCode = nbr::LevelCode(levels, i);
+    uint32_t oldCode = was.levelCode, newCode = now[i].levelCode;
     if (TVT_IsFlushDataLevelCode(oldCode) && TVT_IsFlushDataLevelCode(newCode)) {
       bool changed = oldLayer != newLayer || DataType(oldCode) != DataType(newCode);
       if (changed && map[f] != 0) continue;
@@ -183,11 +214,12 @@ int DDM_ViaLayerTblReCreate(DDMContext* ctx, const void* oldLevels, int32_t oldC
 
 int32_t DDM_AddViaLayerRec(DDMContext* ctx, int16_t level) {
   void* t = DDM_Open_ViaTable(ctx);
-  void* levels = nbr::LevelTableOf(ctx);
-  if (!t || !nbr::LevelExists(levels, level)) return -1;
+  DataPH* levels = DDM_Open_LevelTable(ctx);
+  LevelRec from;
+  if (!t || !HasLevel(levels, level, &from)) return -1;
   ViaLayerRec* rows = VT_Head(t)->layers;
-  int16_t layer = nbr::Layer(levels, level);
-  uint32_t type = DataType(nbr::LevelCode(levels, level));
+  int16_t layer = from.layer;
+  uint32_t type = DataType(from.levelCode);
   for (int32_t i = 1; i < kViaLayerRows; ++i) {
     if (rows[i].layer == layer && DataType(rows[i].levelCode) == type) return 0;
     if (rows[i].layer > 0) continue;
@@ -273,19 +305,20 @@ int32_t TVT_GetViaLayerIdx_LayerLevCode(const ViaLayerRec* rows, int16_t layer, 
 }
 
 int32_t TVT_ViaLayerTbl_LevelCheck(const ViaLayerRec* rows, int16_t level) {
-  void* levels = nbr::LevelTable();
-  if (!nbr::LevelExists(levels, level)) return -1;
-  int32_t i = TVT_GetViaLayerIdx_LayerLevCode(rows, nbr::Layer(levels, level), DataType(nbr::LevelCode(levels, level)));
+  LevelRec from;
+  if (!HasLevel(TLV_Get_TlvClass(), level, &from)) return -1;
+  int32_t i = TVT_GetViaLayerIdx_LayerLevCode(rows, from.layer, DataType(from.levelCode));
   return i > 0 ? i : -1;
 }
 
 uint32_t TVT_GetPosiNega(DDMContext* ctx, const ViaLayerRec* r) {
-  void* levels = nbr::LevelTableOf(ctx);
+  int32_t last = 0;
+  const LevelRec* levels = TLV_LevelRows(DDM_Open_LevelTable(ctx), &last);
   if (!r || r->layer <= 0 || !levels) return 0;
-  int32_t last = nbr::LevelLast(levels);
   for (int32_t j = 1; j <= last; ++j)
-    if (nbr::Layer(levels, j) == r->layer && DataType(nbr::LevelCode(levels, j)) == DataType(r->levelCode))
-      return nbr::PosiNega(levels, j);
+    if (levels[j].number != 0 && levels[j].layer == r->layer &&
+        DataType(levels[j].levelCode) == DataType(r->levelCode))
+      return levels[j].flags & 3;
   return 0;
 }
 
@@ -298,13 +331,13 @@ int TVT_ViaLevel_DspCheck(int16_t level) {
 
 int TVT_ViaLayer_DspCheck(DDMContext* ctx, int16_t layer) {
   void* t = DDM_Open_ViaTable(ctx);
-  void* levels = nbr::LevelTableOf(ctx);
+  int32_t last = 0;
+  const LevelRec* levels = TLV_LevelRows(DDM_Open_LevelTable(ctx), &last);
   if (!t || !levels) return -1;
-  int32_t last = nbr::LevelLast(levels);
   for (int32_t j = 1; j <= last; ++j) {
-    if (nbr::Layer(levels, j) != layer) continue;
+    if (levels[j].number == 0 || levels[j].layer != layer) continue;
     for (int s = 0; s < kViaDispSlots; ++s)
-      if (VT_Head(t)->slots[s].level == j) return s;
+      if (VT_Head(t)->slots[s].level == levels[j].number) return s;
   }
   return -1;
 }

@@ -9,9 +9,11 @@
 //     so TVT_GetHoleSize gives its size on any layer.
 #include <cstring>
 
+#include "core/tables/aperture_table_internal.h"
+#include "core/tables/hole_table.h"
+#include "core/tables/level_table_internal.h"
 #include "core/tables/level_via_layers.h"
 #include "core/tables/via_layer_table.h"
-#include "core/tables/via_neighbour_tables.h"
 #include "core/tables/via_table.h"
 #include "core/tables/via_table_internal.h"
 
@@ -44,12 +46,12 @@ int32_t TVT_Get_AptNo(const QNViaTblRec* r, int32_t i) {
   return r && i >= 0 && i < kViaLayerRows ? int32_t(r->apt[i] & kViaAptNumberMask) : 0;
 }
 int32_t TVT_Get_AptNo_Level(const ViaLayerRec*, const QNViaTblRec* r, int16_t level) {
-  int32_t idx = VT_LevelViaLayer(nbr::LevelTable(), level);
+  int32_t idx = VT_LevelViaLayer(TLV_Get_TlvClass(), level);
   return idx < 1 ? -1 : TVT_Get_AptNo(r, idx);
 }
 int32_t TVT_Get_ViaClassification(const QNViaTblRec* r, int32_t i) {
-  const void* ap = nbr::APSizeRow(nbr::APSizeTable(), TVT_Get_AptNo(r, i));
-  return ap ? int32_t(nbr::Classification(ap)) : 0;
+  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Get_TszClass(), TVT_Get_AptNo(r, i));
+  return ap ? int32_t(TSZ_Get_Classification(ap)) : 0;
 }
 int32_t TVT_Get_DefViaNo(const QNViaTblRec* r) { return r->defViaNo; }
 int32_t TVT_Set_DefViaNo(QNViaTblRec* r, int32_t no) { return r->defViaNo = no; }
@@ -57,9 +59,9 @@ uint16_t TVT_Get_SetMode(const QNViaTblRec* r) { return r->setMode; }
 int32_t TVT_Get_DrlNo(const QNViaTblRec* r) { return r->drlNo; }
 int32_t TVT_Set_DrlNo(DDMContext* ctx, QNViaTblRec* r, int32_t drill) {
   int32_t old = r->drlNo;
-  nbr::HoleRow hole{};
+  const HoleTblRec* hole = drill >= 1 ? THL_Get_HoleTblRec(ctx, drill) : nullptr;
   r->drlNo = drill;
-  r->drlSize = drill >= 1 && nbr::Hole(ctx, drill, &hole) ? hole.sizeX : 0;
+  r->drlSize = hole ? THL_GetHoleSize(ctx, hole).x : 0;
   return old;
 }
 int TVT_Set_QNViaDrill(QNViaTblRec* r, int32_t size) {
@@ -74,7 +76,7 @@ int16_t TVT_Get_QNPin_DspCol_withLgnet(void* t, int32_t slot, int32_t) { return 
 
 ViaSize TVT_GetFlashSize(DDMContext* ctx, int32_t viaNo, int32_t slot) {
   void* t = DDM_Open_ViaTable(ctx);
-  void* levels = nbr::LevelTableOf(ctx);
+  DataPH* levels = DDM_Open_LevelTable(ctx);
   QNViaTblRec* row = TVT_Get_QNViaTblRec(t, viaNo);
   if (!row || !levels || slot < 0 || slot > kViaDispSlots) return kNoSize;
   int16_t level = 0;
@@ -83,39 +85,44 @@ ViaSize TVT_GetFlashSize(DDMContext* ctx, int32_t viaNo, int32_t slot) {
   } else {
     level = VT_Head(t)->slots[slot - 1].level;
   }
-  if (level <= 0 || !nbr::LevelExists(levels, level)) return kNoSize;
-  int16_t layer = nbr::Layer(levels, level);
-  uint32_t type = nbr::LevelCode(levels, level) & 0xF;
+  LevelRec lev;
+  if (level <= 0 || !TLV_Get_LevTblRec(levels, level, &lev)) return kNoSize;
+  int16_t layer = lev.layer;
+  uint32_t type = lev.levelCode & 0xF;
   const ViaLayerRec* layers = VT_Head(t)->layers;
   for (int32_t i = 1; i < kViaLayerRows; ++i) {
     if (layers[i].layer != layer || (layers[i].levelCode & 0xF) != type) continue;
     int32_t apt = TVT_Get_AptNo(row, i);
     if (apt == 0) continue;
-    const void* ap = nbr::APSizeRow(nbr::APSizeTableOf(ctx), apt);
-    return ap ? ViaSize{nbr::OutWidthX(ap), nbr::OutWidthY(ap)} : kNoSize;
+    const TszTblRec* ap = TSZ_FindTszTblRec(DDM_Open_APSizeTable(ctx), apt);
+    if (!ap) return kNoSize;
+    FmtXY size = TSZ_Get_OutWidthXY(ap);
+    return ViaSize{size.x, size.y};
   }
   return kNoSize;
 }
 
 ViaSize TVT_GetHoleSize(DDMContext* ctx, int32_t viaNo, int32_t layer) {
   QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), viaNo);
-  nbr::HoleRow hole{};
-  if (!row || row->drlNo < 1 || !nbr::Hole(ctx, row->drlNo, &hole)) return kNoSize;
-  bool through = hole.fromLayer == 0 && hole.toLayer == 0;
-  if (layer != 0 && !through && (layer < hole.fromLayer || layer > hole.toLayer)) return kNoSize;
-  return ViaSize{hole.sizeX, hole.sizeY};
+  const HoleTblRec* hole = row && row->drlNo >= 1 ? THL_Get_HoleTblRec(ctx, row->drlNo) : nullptr;
+  if (!hole) return kNoSize;
+  int32_t from = THL_GetFromLayer(ctx, hole), to = THL_GetToLayer(ctx, hole);
+  bool through = from == 0 && to == 0;
+  if (layer != 0 && !through && (layer < from || layer > to)) return kNoSize;
+  FmtXY size = THL_GetHoleSize(ctx, hole);
+  return ViaSize{size.x, size.y};
 }
 
 int TVT_SetRatsLevelFlash(DDMContext* ctx, int32_t viaNo) {
-  int32_t apt = nbr::DefaultLandAperture(ctx);
+  int32_t apt = DDM_Tsz_Use1stIdx2(ctx);
   void* t = DDM_Open_ViaTable(ctx);
-  void* levels = nbr::LevelTableOf(ctx);
+  int32_t last = 0;
+  const LevelRec* levels = TLV_LevelRows(DDM_Open_LevelTable(ctx), &last);
   QNViaTblRec* row = TVT_Get_QNViaTblRec(t, viaNo);
   if (apt < 1 || !row || !levels) return 1;
-  int32_t last = nbr::LevelLast(levels);
   for (int32_t j = 1; j <= last; ++j) {
-    if (nbr::Layer(levels, j) <= 0 || (nbr::LevelCode(levels, j) & 0xF) != 14) continue;
-    int32_t idx = nbr::ViaLayerIdx(levels, j);
+    if (levels[j].number == 0 || levels[j].layer <= 0 || (levels[j].levelCode & 0xF) != kLevDataTypeRats) continue;
+    int32_t idx = levels[j].viaLayerIdx;
     if (idx < 1 || idx >= kViaLayerRows) continue;
     row->apt[idx] = row->viaNo < kViaFirstGenerated ? uint32_t(apt) : TVT_MakeAptNo(1, 2, uint32_t(apt));
   }

@@ -29,7 +29,8 @@
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/via_layer_table.h"
-#include "core/tables/via_neighbour_tables.h"
+#include "core/tables/hole_table.h"
+#include "core/tables/level_table.h"
 #include "core/tables/via_table_internal.h"
 
 namespace {
@@ -82,15 +83,15 @@ int32_t VT_LastHeld(void* t) {
 
 int32_t VT_Last(void* t) { return std::min(VT_Head(t)->useNum, VT_LastHeld(t)); }
 
-int32_t VT_LevelViaLayer(const void* levelTable, int32_t level) {
-  if (!nbr::LevelExists(levelTable, level)) return 0;
-  return nbr::ViaLayerIdx(levelTable, level);
+int32_t VT_LevelViaLayer(DataPH* levelTable, int32_t level) {
+  LevelRec row;
+  if (!levelTable || level < 1 || level > INT16_MAX) return 0;
+  return TLV_Get_LevTblRec(levelTable, static_cast<int16_t>(level), &row) ? row.viaLayerIdx : 0;
 }
 
 void* DDM_Open_ViaTable(DDMContext* ctx) { return TBL_OpenTable(ctx, kDdmViaTable, kPageCodeViaTable, true); }
 
 int TVT_ModuleInit(DDMContext* ctx, int) {
-  nbr::Refresh(ctx);
   void* t = DDM_Open_ViaTable(ctx);
   if (!t && ctx) {
     int32_t n = std::max(SYS_GetTblMax(ctx, kPageCodeViaTable), 0);
@@ -104,7 +105,7 @@ int TVT_ModuleInit(DDMContext* ctx, int) {
       head->dispNum = 64;
       head->active = 1;
       std::memcpy(head->slots, kDefaultSlots, sizeof kDefaultSlots);
-      TVT_ViaLayerInit_idx(ctx, nbr::LevelTableOf(ctx), 0, 128, head->layers);
+      TVT_ViaLayerInit_idx(ctx, DDM_Open_LevelTable(ctx), 0, 128, head->layers);
       auto* rows = reinterpret_cast<QNViaTblRec*>(data + sizeof(ViaTableHead));
       FreeRows(rows, 0, n);
       for (int32_t k = 0; k <= n; ++k) rows[k].setMode = kViaSetUser;
@@ -180,8 +181,8 @@ QNViaTblRec* TVT_MakeViaTblData(QNViaTblRec* out, DDMContext* ctx, int32_t defVi
   std::memset(out, 0, sizeof *out);
   out->defViaNo = defViaNo;
   out->drlNo = drlNo;
-  nbr::HoleRow hole{};
-  out->drlSize = drlNo >= 1 && nbr::Hole(ctx, drlNo, &hole) ? hole.sizeX : 0;
+  const HoleTblRec* hole = drlNo >= 1 ? THL_Get_HoleTblRec(ctx, drlNo) : nullptr;
+  out->drlSize = hole ? THL_GetHoleSize(ctx, hole).x : 0;
   std::memcpy(out->apt, apt, sizeof out->apt);
   return out;
 }
@@ -236,7 +237,7 @@ uint32_t TVT_MakeAptNo(int flag, uint32_t kind, uint32_t number) {
 }
 
 int64_t TVT_SetAptNo_Level(ViaLayerRec*, QNViaTblRec* row, int16_t level, int flag, uint32_t kind, uint32_t number) {
-  int32_t idx = VT_LevelViaLayer(nbr::LevelTable(), level);
+  int32_t idx = VT_LevelViaLayer(TLV_Get_TlvClass(), level);
   if (idx < 1 || idx >= kViaLayerRows || !row) return -1;
   uint32_t old = row->apt[idx];
   if (row->viaNo < kViaFirstGenerated) {

@@ -16,13 +16,15 @@
 // (4) Buffers are heap blocks (MemAlloc): their item count is bounded by the
 //     block's size before any item is read.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_hit.h"
+#include "core/tables/aperture_table_internal.h"
+#include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
-#include "core/tables/via_neighbour_tables.h"
 #include "core/tables/via_table.h"
 #include "core/tables/via_table_internal.h"
 #include "core/tables/work_list.h"
@@ -31,16 +33,15 @@ namespace {
 
 constexpr int32_t kCornerReach = 200000;  // 2 mm
 constexpr int32_t kCatchMargin = 3;
-constexpr uint16_t kHiddenLevel = 0x8000;
 
-int64_t Distance(FmtXY a, FmtXY b) {
-  double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-  return static_cast<int64_t>(std::sqrt(dx * dx + dy * dy) + 0.5);
-}
+int64_t Distance(FmtXY a, FmtXY b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y); }
 
-// Touching rectangles count as apart, as the geometry kernel's IsSeparateRect.
-bool Apart(int64_t l1, int64_t b1, int64_t r1, int64_t t1, int64_t l2, int64_t b2, int64_t r2, int64_t t2) {
-  return std::min(r1, r2) - std::max(l1, l2) <= 0 || std::min(t1, t2) - std::max(b1, b2) <= 0;
+// The box of two points grown by m on every side, clamped to the coordinate
+// range (a grown box at the edge of the range stays a box).
+LtrbRect GrownBox(FmtXY a, FmtXY b, int64_t m) {
+  auto c = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return LtrbRect{c(std::min<int64_t>(a.x, b.x) - m), c(std::max<int64_t>(a.y, b.y) + m),
+                  c(std::max<int64_t>(a.x, b.x) + m), c(std::min<int64_t>(a.y, b.y) - m)};
 }
 
 int32_t ItemCount(void* buffer) {
@@ -53,18 +54,15 @@ int32_t ItemCount(void* buffer) {
 WorkItem* Items(void* buffer) { return reinterpret_cast<WorkItem*>(static_cast<char*>(buffer) + kWorkItemsAt); }
 
 bool LevelHidden(int16_t level) {
-  void* levels = nbr::LevelTable();
-  return nbr::LevelExists(levels, level) && (nbr::DispSts(levels, level) & kHiddenLevel) != 0;
+  DataPH* levels = TLV_Get_TlvClass();
+  return levels && (TLV_Get_DispSts(levels, level) & kLevDispHidden) != 0;
 }
 
 // The corner test of a line (arc: first/second and centre given) item.
 bool CornerCatch(const WorkItem& item, FmtXY* p, FmtXY e1, FmtXY e2, const FmtXY* centre, int32_t radius) {
   if (LevelHidden(item.level)) return false;
   int32_t t = TLL_Get_ZLinWidth(TLL_Get_TllClass(), item.number) / 2 + kCatchMargin;
-  if (Apart(int64_t{p->x} - t, int64_t{p->y} - t, int64_t{p->x} + t, int64_t{p->y} + t,
-            int64_t{std::min(e1.x, e2.x)} - t, int64_t{std::min(e1.y, e2.y)} - t, int64_t{std::max(e1.x, e2.x)} + t,
-            int64_t{std::max(e1.y, e2.y)} + t))
-    return false;
+  if (IsSeparateRect(GrownBox(*p, *p, t), GrownBox(e1, e2, t))) return false;
   int64_t d1 = Distance(*p, e1), d2 = Distance(*p, e2);
   bool hit = d1 <= t || d2 <= t ||
              (centre ? pDL_PointOnArc_Check(&t, *p, e1, e2, *centre, radius) : pDL_PointOnLine_Check(&t, *p, e1, e2));
@@ -79,16 +77,14 @@ bool CornerCatch(const WorkItem& item, FmtXY* p, FmtXY e1, FmtXY e2, const FmtXY
 bool PointInPad(DDMContext* ctx, FmtXY p, int16_t level, FmtXY pad, int32_t viaNo) {
   if (level <= 0 || viaNo <= 0) return false;
   QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), viaNo);
-  int32_t idx = VT_LevelViaLayer(nbr::LevelTableOf(ctx), level);
-  const void* ap = idx > 0 ? nbr::APSizeRow(nbr::APSizeTableOf(ctx), TVT_Get_AptNo(row, idx)) : nullptr;
+  int32_t idx = VT_LevelViaLayer(DDM_Open_LevelTable(ctx), level);
+  const TszTblRec* ap = idx > 0 ? TSZ_FindTszTblRec(DDM_Open_APSizeTable(ctx), TVT_Get_AptNo(row, idx)) : nullptr;
   if (!ap) return false;
-  int64_t w = nbr::OutWidthX(ap), h = nbr::OutWidthY(ap);
-  uint16_t shape = nbr::ShapeCode(ap);
-  if (w <= 0 || shape > 7) return false;
-  int64_t dx = std::llabs(int64_t{p.x} - pad.x), dy = std::llabs(int64_t{p.y} - pad.y);
-  if (shape % 2 == 0) return dx <= w / 2 && dy <= w / 2 && Distance(p, pad) <= w / 2;
-  if (h == 0) h = w;
-  return dx <= w / 2 && dy <= h / 2;
+  FmtXY size = TSZ_Get_OutWidthXY(ap);
+  uint16_t shape = TSZ_Get_ShpCode(ap);
+  if (size.x <= 0 || shape > 7) return false;
+  if (shape % 2 == 0) return Distance(p, pad) <= size.x / 2;
+  return PointInRectCheck(pad.x, pad.y, size.x, size.y != 0 ? size.y : size.x, p.x, p.y) != 0;
 }
 
 bool ViaCatch(DDMContext* ctx, const WorkItem& item, FmtXY* p) {

@@ -11,8 +11,8 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/font/font_internal.h"
-#include "core/base/font/text_line_seam.h"
 #include "core/base/heap/heap.h"
+#include "core/tables/text_line_table.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ FntStrokeList* FNT_Text2Line(const uint16_t* codes, int32_t /*str_width*/, int32
 }
 
 FmtXY FNT_CalcStrWidth(DDMContext* ctx, int text_line_no, const uint16_t* codes, int32_t height, int count) {
-  int gap = FntTextLineFontGap(ctx, text_line_no);
-  double scale = FntTextLineWidthScale(ctx, text_line_no);
+  int gap = TTL_GetFontGap(ctx, text_line_no);
+  double scale = TTL_GetWidthScale(ctx, text_line_no);
   int32_t width = 0;
   for (int i = 0; i < count && codes; ++i) {
     const FontGlyph* glyph = FNT_GetFontInformation(codes[i]);

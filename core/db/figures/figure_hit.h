@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/base/font/geometry_seam.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/qnt_api.h"
 
 // 1 when the point lies within *radius of the segment start-end, else 0.

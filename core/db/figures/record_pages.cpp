@@ -103,9 +103,3 @@ int32_t FigPageRecordCount(const DataPH* h, uint32_t recordBytes) {
 }
 
 int32_t FigLevelPageEntryCount(const LevelPage* lp) { return std::max(lp->count, 0); }
-
-std::string FigCutTrailingBlanks(const char* text) {
-  std::string s = text ? text : "";
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}

@@ -4,7 +4,6 @@
 // registration reported to the member client.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/text_record.h"
@@ -38,5 +37,3 @@ QNT_API QNFigRec* PDV_InsertNewData(QNFigRec* rec, DataPH** page);
 int32_t FigPageRecordCount(const DataPH* h, uint32_t recordBytes);
 // The entries a level page lists (entries past its size read as empty).
 int32_t FigLevelPageEntryCount(const LevelPage* lp);
-// The text with its trailing blanks (0x20) cut.
-std::string FigCutTrailingBlanks(const char* text);

@@ -16,12 +16,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/base/font/font.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/class_page.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/pages/text_checks.h"
+#include "core/db/pages/text_checks_internal.h"
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/root_pages.h"
 
@@ -48,7 +51,7 @@ void PdtDefaults(DDMContext* ctx, void* data) {
 std::string TextString(const TextRec& t) {
   char bytes[2 * kTextMaxCodes + 1];
   Short2Char(bytes, t.codes, std::clamp<int>(t.count, 0, kTextMaxCodes));
-  return FigCutTrailingBlanks(bytes);
+  return Moji_spacecut(bytes);
 }
 
 // Marks a text without characters deleted and reports it.
@@ -115,7 +118,7 @@ LtrbRect* PDT_GetRect(LtrbRect* out, const FmtXY corners[4]) {
 
 SelectObj* DDM_GetNextTextData(DDMContext* ctx, SelCondition* cursor) {
   if (!ctx || !cursor) return nullptr;
-  std::string filter = FigCutTrailingBlanks(cursor->name1);
+  std::string filter = MojiTrimmed(cursor->name1);  // the cursor keeps its name
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   int32_t levelPages = root ? std::max(root->lists[2].count, 0) : 0;
   for (int32_t li = std::max(cursor->cursor[0], 0); li < levelPages; ++li) {

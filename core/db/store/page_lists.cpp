@@ -18,6 +18,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/db/figures/record_pages.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/root_pages.h"
 #include "core/tables/table_page_list.h"
@@ -48,8 +49,6 @@ const DamKindRow& Row(int kind) {
   return kDamKindTbl[std::size(kDamKindTbl) - 1];
 }
 
-constexpr int32_t kShortFigPageBytes = 8192;
-constexpr int32_t kShortFigPageRecords = 134;
 constexpr int32_t kPlaneEntryBytes = 40;
 
 DAMHandle StoreHandle() { return DAMHandle{DAM_GetStoreHandle(), DAM_GetOwnerWindow(), 1}; }
@@ -249,23 +248,10 @@ void* dam_GetPageFromDataAdr(void* p) { return p; }
 
 void* PDL_AppendQNRec(DDMContext*, int16_t level, const void* record, DataPH** header) {
   if (header) *header = nullptr;
-  if (!record) return nullptr;
-  DataPH* p = dam_NextPage(nullptr, kKindFigLines, 1, level);
-  int32_t pos = -1;
-  if (p && p->cnt >= 0 && p->cnt < p->max &&
-      int64_t{p->max} * kFigRecBytes <= int64_t{p->pageSize} - kDataPHBytes)
-    pos = p->cnt;
-  if (pos < 0) {
-    p = dam_AppendPage(kKindFigLines, kShortFigPageBytes, level, 0, 0, 0, nullptr);
-    if (!p) return nullptr;
-    p->status = 0;
-    p->max = kShortFigPageRecords;
-    p->cnt = 0;
-    std::memset(p->area, 0, sizeof p->area);
-    pos = 0;
-  }
-  char* rec = reinterpret_cast<char*>(p) + kDataPHBytes + int64_t{pos} * kFigRecBytes;
-  std::memcpy(rec, record, kFigRecBytes);
+  DataPH* p = nullptr;
+  QNFigRec* rec = record ? PDL_AllocNewDataArea(level, &p) : nullptr;
+  if (!rec) return nullptr;
+  std::memcpy(rec, record, sizeof *rec);
   ++p->cnt;
   if (header) *header = p;
   return rec;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/check/level_mode.h"
 #include "core/base/heap/heap.h"
 #include "tests/core/tables/design_tables_fixture.h"
 
@@ -158,6 +159,30 @@ TEST_F(LevelTable, RowsNumbered5304ComeBackSortedWithTheirPairLevels) {
   EXPECT_EQ(TLV_Get_DispColor(t, 3), 13);
   EXPECT_EQ(TLV_GetSwapLevel(t, 5), 3);
   DDM_CloseLevelTable(ctx, copy);
+}
+
+// The clearance check reads the open design's level flags: the check flag set
+// in the level dialog's copy takes effect, by level number, after the update
+// packed the rows.
+TEST_F(LevelTable, ClearanceCheckModeFollowsTheLevelsCheckFlag) {
+  EXPECT_EQ(DRC_Get_DrcMode(TLV_Get_TlvClass(), 5), 1);
+  auto* copy = static_cast<LevelCopyHead*>(DDM_OpenLevelTable(ctx));
+  ASSERT_NE(copy, nullptr);
+  // Level 2 is removed: levels 3.. move up one row.
+  LevelRec* rows = &copyRow(copy, 0);
+  std::memmove(rows + 1, rows + 2, sizeof(LevelRec) * size_t(copy->levelUseNum - 2));
+  copy->levelUseNum -= 1;
+  ASSERT_EQ(+copyRow(copy, 3).number, 5);
+  copyRow(copy, 3).flags |= kLevFlagDrc;
+  EXPECT_EQ(DDM_UpdateLevelTable(ctx, copy), 1);
+  DDM_CloseLevelTable(ctx, copy);
+  ASSERT_EQ(+row(4).number, 5);
+  EXPECT_EQ(DRC_Get_DrcMode(TLV_Get_TlvClass(), 5), 0);
+  EXPECT_EQ(DRC_Get_DrcMode(t, 4), 1);    // now in row 3, flag clear
+  EXPECT_EQ(DRC_Get_DrcMode(t, 2), 1);    // no row holds it
+  EXPECT_EQ(DRC_Get_DrcMode(t, 300), 1);  // beyond the table
+  row(4).flags &= ~kLevFlagDrc;
+  EXPECT_EQ(DRC_Get_DrcMode(t, 5), 1);
 }
 
 TEST_F(LevelTable, SigListLevelDropsTheRatsMarkOfLevelsThatAreNotRatsLevels) {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "core/base/font/text_line_seam.h"
+#include "core/base/font/font.h"
+#include "core/base/geometry/coordinates.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/line_table.h"
 #include "core/tables/plane_line_table.h"
@@ -213,8 +214,12 @@ TEST_F(LineTables, WidthScaleAndGapOutsideTheRowsTakeTheDefaultsAndTheFontReadsT
   EXPECT_EQ(TTL_GetFontGap(ctx, 3), 8);
   EXPECT_EQ(TTL_GetFontGap(ctx, u + 1), 5);
   EXPECT_EQ(TTL_GetFontGap(ctx, -1), 5);
-  EXPECT_DOUBLE_EQ(FntTextLineWidthScale(ctx, 3), 1.5);
-  EXPECT_EQ(FntTextLineFontGap(ctx, 3), 8);
+  // The font measures strings with them.
+  ASSERT_EQ(FNT_Initialize(), 1);
+  const uint16_t ab[] = {'A', 'B'};
+  int32_t a = FNT_GetFontInformation('A')->points[0].x, b = FNT_GetFontInformation('B')->points[0].x;
+  EXPECT_EQ(FNT_CalcStrWidth(ctx, 3, ab, kFntHeightUnits, 2).x, dtol(1.5 * (a + 8)) + dtol(1.5 * b));
+  EXPECT_EQ(FNT_CalcStrWidth(ctx, u + 1, ab, kFntHeightUnits, 2).x, a + 5 + b);
   DDMContext* empty = DDM_Open(WPS_OpenInMemory(1 << 20));
   EXPECT_EQ(TTL_GetFontGap(empty, 3), 5);
   EXPECT_DOUBLE_EQ(TTL_GetWidthScale(empty, 3), 1.0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/tables/level_table.h"
 #include "core/tables/level_via_layers.h"
 #include "tests/core/tables/via_tables_fixture.h"
 
@@ -103,6 +104,31 @@ TEST_F(ViaLayers, LookupsByLayerTypeLevelAndSlot) {
     bool lands = type == 1 || type == 2 || type == 3 || type == 4 || type == 10 || type == 14 || type == 15;
     EXPECT_EQ(TVT_IsFlushDataLevelCode(0x30 | type), lands ? 1 : 0) << type;
   }
+}
+
+// The level dialog packs the rows when a level goes: levels are then found by
+// their number, not by their row.
+TEST_F(ViaLayers, AfterTheLevelDialogRemovesALevelTheViaLayersFollowLevelNumbers) {
+  auto* copy = static_cast<LevelCopyHead*>(DDM_OpenLevelTable(ctx));
+  ASSERT_NE(copy, nullptr);
+  auto* rows = reinterpret_cast<LevelRec*>(reinterpret_cast<char*>(copy) + kLevelCopyHeadBytes);
+  std::memmove(rows + 1, rows + 2, sizeof(LevelRec) * size_t(copy->levelUseNum - 2));  // level 2 goes
+  copy->levelUseNum -= 1;
+  ASSERT_EQ(DDM_UpdateLevelTable(ctx, copy), 1);
+  DDM_CloseLevelTable(ctx, copy);
+  ASSERT_EQ(Get<int16_t>(Level(2), 0), 3);  // level 3 now stands in row 2
+  Rebuild();
+  EXPECT_EQ(+Layers()[2].level, 3);
+  EXPECT_EQ(+Layers()[2].layer, 2);
+  auto* t = static_cast<DataPH*>(LevelHandle());
+  EXPECT_EQ(TLV_GetViaLayerIdx(t, 3), 2);
+  EXPECT_EQ(TLV_GetViaLayerIdx(t, 1), 1);
+  EXPECT_EQ(TVT_ViaLayerTbl_LevelCheck(Layers(), 3), 2);
+  EXPECT_EQ(TVT_ViaLayerTbl_LevelCheck(Layers(), 2), -1);  // no row holds level 2
+  EXPECT_EQ(TVT_ViaLevel_DspCheck(3), 2);
+  EXPECT_EQ(TVT_ViaLayer_DspCheck(ctx, 2), 2);  // slot 2 names level 3, on layer 2
+  SetNegative(2);                                // the row of level 3
+  EXPECT_EQ(TVT_GetPosiNega(ctx, &Layers()[2]), 1u);
 }
 
 TEST_F(ViaLayers, AddingAViaLayerForAKnownPairChangesNothingAndAFullTableRefuses) {

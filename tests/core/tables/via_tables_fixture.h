@@ -1,14 +1,17 @@
 // A design in a memory store with the tables the via, line and work-list
 // modules read: the system table and display modes through their modules,
 // and hand-built level, aperture-size, hole and defined-via pages laid out as
-// those tables store them (their modules are built elsewhere). The modules
-// under test are initialised on top with TablesUp().
+// those tables store them, so each test sets exactly the rows it needs. The
+// level and aperture-size modules open those pages, and the modules under
+// test are initialised on top, with TablesUp().
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "core/tables/aperture_table.h"
 #include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/plane_line_table.h"
 #include "core/tables/system_table.h"
@@ -111,10 +114,12 @@ struct DesignTables : tolva::test::MemoryStore {
   void NameDefViaLevel(int32_t g, const char* name) { std::strcpy(defVias + 54 + 18 * size_t(g), name); }
 
   // The neighbour pages as given (apertures and levels made when missing),
-  // then the modules under test.
+  // their modules, then the modules under test.
   void TablesUp() {
     if (!apSizes) MakeApertures(256);
     if (!levels) MakeLevels(16);
+    ASSERT_EQ(TLV_ModuleInit(ctx, 0), 1);
+    ASSERT_EQ(TSZ_ModuleInit(ctx, 0), 1);
     ASSERT_EQ(TLL_ModuleInit(ctx, 0), 1);
     ASSERT_EQ(TTL_ModuleInit(ctx, 0), 1);
     ASSERT_EQ(TPL_ModuleInit(ctx, 0), 1);
