@@ -1,0 +1,16 @@
+// The class pages of the record kinds: small settings pages of the design,
+// listed in the table-page list, cached in the design context and reached by
+// the process-wide pointer of their module.
+#pragma once
+#include <cstdint>
+
+#include "core/db/store/design_context.h"
+
+// The header of the class page 'pageCode': cached in 'slot', else the first
+// page of that code in the table-page list (then cached), else null.
+DataPH* FigOpenClassPage(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode);
+// The page found as above or, when missing, made with 'dataBytes' zero bytes,
+// filled by 'defaults' (on its data), registered and cached. Null when it can
+// neither be found nor made.
+DataPH* FigOpenOrCreateClassPage(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode, uint32_t dataBytes,
+                                 void (*defaults)(void* data));
