@@ -18,7 +18,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "core/tables/system_table.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
@@ -28,28 +27,8 @@ namespace {
 std::atomic<DataPH*> g_apSizeTable{nullptr};
 
 TszTableHead* Head(void* data) { return static_cast<TszTableHead*>(data); }
-const TszTableHead* Head(const void* data) { return static_cast<const TszTableHead*>(data); }
-const TszCopyHead* CopyHead(const void* copy) { return static_cast<const TszCopyHead*>(copy); }
 
-const TblEditCopySpec kTszSpec{
-    kDdmCopyAPSize,
-    kPageCodeAPSizeTable,
-    kTszRowsOffset,
-    kTszRowBytes,
-    4,
-    kTszCopyHeadBytes,
-    [](const void* page) { return TblPageCount(page, kTszSpec, Head(page)->useNum); },
-    [](void* copy, const void* page) {
-      auto* c = static_cast<TszCopyHead*>(copy);
-      c->useNum = TblPageCount(page, kTszSpec, Head(page)->useNum);
-      c->dispNum = Head(page)->dispNum;
-    },
-    [](const void* copy) { return CopyHead(copy)->useNum; },
-    [](void* page, const void* copy) {
-      Head(page)->useNum = TblRowsWritten(page, kTszSpec, copy);
-      Head(page)->dispNum = CopyHead(copy)->dispNum;
-    },
-};
+const TblEditCopySpec& kTszSpec = TblCountedTable<kDdmCopyAPSize, kPageCodeAPSizeTable, kTszRowBytes>::kSpec;
 
 TszTblRec* Rows(void* data) { return reinterpret_cast<TszTblRec*>(static_cast<char*>(data) + kTszRowsOffset); }
 
@@ -66,19 +45,17 @@ const TszTblRec* EachRow(DDMContext* ctx, F f) {
 }
 
 DataPH* Create(DDMContext* ctx) {
-  int64_t n = std::max(0, SYS_GetTblMax(ctx, kPageCodeAPSizeTable));
-  int64_t bytes = n * kTszRowBytes + kTszFixedBytes;
-  if (bytes > INT32_MAX) return nullptr;
-  void* d = DAM_CreatePage(ctx->dam, kDamTables, kPageCodeAPSizeTable, static_cast<uint32_t>(bytes));
+  int32_t n = 0;
+  void* d = TblCreateTablePage(ctx, kPageCodeAPSizeTable, kTszRowBytes, kTszFixedBytes, INT32_MAX, &n);
   if (!d) return nullptr;
   DataPH* t = static_cast<DataPH*>(DDM_SetCachedPage(ctx, kDdmAPSizeTable, DAM_GetPageHeader(d), true));
   TszTableHead* h = Head(d);
-  h->size = static_cast<uint16_t>(bytes);
-  h->useNum = h->dispNum = static_cast<int32_t>(n);
-  for (int64_t k = 0; k <= n; ++k) {
+  h->size = static_cast<uint16_t>(n * kTszRowBytes + kTszFixedBytes);
+  h->useNum = h->dispNum = n;
+  for (int32_t k = 0; k <= n; ++k) {
     TszTblRec& r = Rows(d)[k];
     std::memset(&r, 0, sizeof r);
-    r.number = static_cast<int32_t>(k);
+    r.number = k;
     if (k > 256) r.dCode = static_cast<int16_t>(k + 9);
   }
   DDM_TablePageList_Add(ctx, d);

@@ -9,6 +9,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
+#include "core/tables/table_rows.h"
 
 constexpr uint32_t kPageCodeAPSizeTable = 0x2040;
 constexpr uint32_t kTszRowsOffset = 12;
@@ -38,19 +39,10 @@ struct TszTblRec {
   int32_t slit;
   char value68[12];
 };
-
-struct TszTableHead {
-  uint16_t size;  // low 16 bits of the data size
-  uint16_t reserved;
-  int32_t useNum;
-  int32_t dispNum;
-};
-
-struct TszCopyHead {
-  int32_t useNum;
-  int32_t dispNum;
-};
 #pragma pack(pop)
+
+using TszTableHead = TblCountedHead;
+using TszCopyHead = TblCountedCopyHead;
 
 static_assert(sizeof(TszTblRec) == kTszRowBytes);
 static_assert(offsetof(TszTblRec, dbConvNo) == 4);
@@ -67,8 +59,6 @@ static_assert(offsetof(TszTblRec, value60) == 60);
 static_assert(offsetof(TszTblRec, slit) == 64);
 static_assert(offsetof(TszTblRec, value68) == 68);
 static_assert(sizeof(TszTableHead) == kTszRowsOffset);
-static_assert(offsetof(TszTableHead, useNum) == 4);
-static_assert(offsetof(TszTableHead, dispNum) == 8);
 static_assert(sizeof(TszCopyHead) == kTszCopyHeadBytes);
 
 // The table's handle (page header), cached in the context; null without one.

@@ -16,12 +16,10 @@
 //     the page's size, never by a count alone.
 #include "core/tables/level_table.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
-#include "core/tables/system_table.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
@@ -107,18 +105,16 @@ void InitRow(LevelRec& r, int16_t k) {
 }
 
 DataPH* Create(DDMContext* ctx) {
-  int64_t n = std::max(0, SYS_GetTblMax(ctx, kPageCodeLevelTable));
-  int64_t bytes = n * kLevelRowBytes + kLevelFixedBytes;
-  if (bytes > INT32_MAX) return nullptr;
-  void* d = DAM_CreatePage(ctx->dam, kDamTables, kPageCodeLevelTable, static_cast<uint32_t>(bytes));
+  int32_t n = 0;
+  void* d = TblCreateTablePage(ctx, kPageCodeLevelTable, kLevelRowBytes, kLevelFixedBytes, INT16_MAX, &n);
   if (!d) return nullptr;
   LevelTableHead* h = Head(d);
-  h->size = static_cast<uint16_t>(bytes);
+  h->size = static_cast<uint16_t>(n * kLevelRowBytes + kLevelFixedBytes);
   h->activeLevel = 1;
   h->layerUseNum = 4;
-  h->levelUseNum = h->levelDispNum = static_cast<int32_t>(n);
-  for (int64_t k = 0; k <= n; ++k) InitRow(Rows(d)[k], 0);
-  for (int64_t k = 1; k <= n; ++k) InitRow(Rows(d)[k], static_cast<int16_t>(k));
+  h->levelUseNum = h->levelDispNum = n;
+  for (int32_t k = 0; k <= n; ++k) InitRow(Rows(d)[k], 0);
+  for (int32_t k = 1; k <= n; ++k) InitRow(Rows(d)[k], static_cast<int16_t>(k));
   for (int p = 0; p < kLevelPresets; ++p) InitPreset(h->presets[p], p + 1);
   DDM_TablePageList_Add(ctx, d);
   return DAM_GetPageHeader(d);

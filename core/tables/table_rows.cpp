@@ -17,6 +17,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/store/page_store.h"
+#include "core/tables/system_table.h"
 
 namespace {
 
@@ -75,4 +76,14 @@ char* TblCopyRowOf(void* copy, const TblEditCopySpec& s, int64_t count, int32_t 
   for (int64_t i = 0; i < n; ++i)
     if (TBL_RowNumber(row(i), s.numberBytes) == number) return row(i);
   return nullptr;
+}
+
+void* TblCreateTablePage(DDMContext* ctx, uint32_t code, uint32_t rowBytes, uint32_t fixedBytes, int32_t maxRows,
+                         int32_t* rows) {
+  int64_t n = std::clamp(SYS_GetTblMax(ctx, code), 0, maxRows);
+  int64_t bytes = n * rowBytes + fixedBytes;
+  if (bytes > INT32_MAX) return nullptr;
+  void* d = DAM_CreatePage(ctx->dam, kDamTables, code, static_cast<uint32_t>(bytes));
+  if (d) *rows = static_cast<int32_t>(n);
+  return d;
 }
