@@ -1,7 +1,10 @@
-// The font's access to the text-line table (see text_line_seam.h): no table
-// module yet, so every row answers as a design without a text-line table.
+// The font's access to the text-line table (see text_line_seam.h): the
+// design's text-line rows, with the table's own answers for a design without
+// a text-line table or a number no row holds.
 #include "core/base/font/text_line_seam.h"
 
-int FntTextLineFontGap(DDMContext*, int) { return 5; }
+#include "core/tables/text_line_table.h"
 
-double FntTextLineWidthScale(DDMContext*, int) { return 1.0; }
+int FntTextLineFontGap(DDMContext* ctx, int k) { return TTL_GetFontGap(ctx, k); }
+
+double FntTextLineWidthScale(DDMContext* ctx, int k) { return TTL_GetWidthScale(ctx, k); }

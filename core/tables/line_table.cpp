@@ -1,0 +1,100 @@
+// The line table (TLL): its defaults, edit copy and accessors, on the shared
+// line-family code.
+#include "core/tables/line_table.h"
+
+#include <cstring>
+
+#include "core/tables/display_mode.h"
+#include "core/tables/line_family_internal.h"
+
+namespace {
+
+TableModulePointer g_module;
+
+void ClearRows(char* rows, int32_t first, int32_t last) {
+  tLL_ZLinTblInit_idx(first, last, reinterpret_cast<ZLinTbl*>(rows));
+}
+void DefaultRows(char* rows, int32_t first, int32_t last, int32_t apCount) {
+  tLL_ZLinTbl_SetDef_idx(first, last, apCount, reinterpret_cast<ZLinTbl*>(rows));
+}
+
+const LineFamily kLine{kPageCodeLineTable,
+                       kDdmLineLineTable,
+                       LineFamilyCopySpec(kDdmCopyLine, kPageCodeLineTable, sizeof(ZLinTbl)),
+                       sizeof(ZLinTbl),
+                       88,
+                       offsetof(ZLinTbl, colour),
+                       offsetof(ZLinTbl, lineType),
+                       offsetof(ZLinTbl, lineSw),
+                       offsetof(ZLinTbl, dispMode),
+                       offsetof(ZLinTbl, name),
+                       &g_module,
+                       ClearRows,
+                       DefaultRows};
+
+constexpr int kModeMap[3] = {3, 1, 2};
+
+}  // namespace
+
+void* DDM_Open_LineLineTable(DDMContext* ctx) { return LF_Open(ctx, kLine); }
+int TLL_ModuleInit(DDMContext* ctx, int) { return LF_ModuleInit(ctx, kLine); }
+void* TLL_Get_TllClass() { return g_module.Get(); }
+
+int tLL_ZLinTblInit_idx(int32_t first, int32_t last, ZLinTbl* rows) {
+  if (last < first) return 0;
+  for (int32_t k = first; k <= last; ++k) {
+    char* row = reinterpret_cast<char*>(rows + k);
+    std::memset(row, 0, offsetof(ZLinTbl, lineType));
+    LF_ClearTail(kLine, row, sizeof(ZLinTbl::name));
+  }
+  return 1;
+}
+
+int tLL_ZLinTbl_SetDef_idx(int32_t first, int32_t last, int32_t apCount, ZLinTbl* rows) {
+  if (last < first) return 0;
+  for (int32_t k = first; k <= last; ++k) {
+    char* row = reinterpret_cast<char*>(rows + k);
+    LF_Put<int32_t>(row, offsetof(ZLinTbl, number), k);
+    LF_Put<int32_t>(row, offsetof(ZLinTbl, aptNo), k < apCount ? k : apCount);
+    LF_Put<int32_t>(row, offsetof(ZLinTbl, width), k * 10000);
+  }
+  return 1;
+}
+
+void* DDM_OpenLineLineTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kLine.copy); }
+int DDM_UpdateLineLineTable(DDMContext* ctx, void* copy) { return TBL_UpdateFromCopy(ctx, kLine.copy, copy); }
+int DDM_CloseLineLineTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kLine.copy, copy); }
+
+int32_t TLL_Get_ZLinTbl_UseNum(void* t) { return t ? LF_Head(t)->useNum : 0; }
+int32_t TLL_Get_ZLinTbl_DispNum(void* t) { return t ? LF_Head(t)->dispNum : 0; }
+int32_t TLL_GetActiveLTblNo(void* t) { return t ? LF_Head(t)->active : 0; }
+int tLL_SetActiveLTblNo(void* t, int32_t no) {
+  LF_Head(t)->active = no;
+  return 1;
+}
+int32_t TLL_Get_ZLinTbl_LineTblNo(void* t, int32_t k) { return LF_Get<int32_t>(LF_Row(kLine, t, k), 0); }
+int32_t TLL_Get_AptNo(void* t, int32_t k) { return LF_AptNo(kLine, t, k); }
+int32_t TLL_Get_ZLinWidth(void* t, int32_t k) { return LF_Width(kLine, t, k, offsetof(ZLinTbl, width), false); }
+uint32_t TLL_Get_ZLinTbl_LineType(void* t, int32_t k) {
+  return LF_Get<uint32_t>(LF_Row(kLine, t, k), offsetof(ZLinTbl, lineType));
+}
+uint32_t TLL_GetLevTypeHighUse(void* t, int32_t k) { return (TLL_Get_ZLinTbl_LineType(t, k) >> 5) & 1; }
+uint32_t TLL_Get_ZLinTbl_LineSw(void* t, int32_t k) {
+  return LF_Get<uint32_t>(LF_Row(kLine, t, k), offsetof(ZLinTbl, lineSw));
+}
+const char* TLL_Get_ZLinTbl_Name(void* t, int32_t k) {
+  const char* row = LF_Row(kLine, t, k);
+  return row ? row + offsetof(ZLinTbl, name) : "";
+}
+int32_t TLL_Get_ZLinTbl_color(void* t, int32_t k, int16_t level) { return LF_Colour(kLine, t, k, level); }
+int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t) {
+  return LF_Colour(kLine, t, k, level);
+}
+int TLL_GetTantenKeijyou(void* t, int32_t k) { return LF_SquareEnds(kLine, t, k); }
+
+uint32_t TLL_GetLineType(DDMContext* ctx, int32_t k) { return TLL_Get_ZLinTbl_LineType(DDM_Open_LineLineTable(ctx), k); }
+int32_t TLL_GetShapeDistance(DDMContext* ctx, int32_t k, int32_t i) {
+  if (i < 0 || i > 3) return 0;
+  return LF_Get<int32_t>(LF_Row(kLine, DDM_Open_LineLineTable(ctx), k), offsetof(ZLinTbl, shapeDistance) + 4 * size_t(i));
+}
+int TLL_GetDispMode(DDMContext* ctx, int32_t k) { return LF_DispMode(ctx, kLine, k, kModeMap, WIN_GetLineDispMode); }

@@ -1,0 +1,15 @@
+// Walks over the design's records that the via and text-line tables need:
+// every record of the data pages of one page code listed in the level pages
+// of the root's level list. The walks over parts and nets (pin figures, part
+// texts, signal vias) join here when those pages exist in this tree.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "core/db/store/design_context.h"
+
+// Calls fn(page header, record) for records 0..count - 1 of every page of
+// 'pageCode' reached through the level pages (count bounded by the page's
+// size). Entries that name no page are skipped. The number of records visited.
+int64_t TBL_ForEachLevelRecord(DDMContext* ctx, uint32_t pageCode, uint32_t recordBytes,
+                               const std::function<void(DataPH*, char*)>& fn);

@@ -1,0 +1,154 @@
+// The catches of the work list: snapping a point to a corner or via of the
+// signal data under edit, so the view can join new data to it.
+//
+// NOTES ON THE DESIGN
+//
+// (1) Only signal-data slots (kind 1) are searched, items in order; the first
+//     item that catches ends the search. Figure-plane slots take no part.
+// (2) A corner is an end of a line, rats or arc item within half its line
+//     width plus 3 units of the point, or an end of one whose body the point
+//     touches; it is taken only when it lies within 2 mm. Hidden levels are
+//     never caught.
+// (3) The pad test is the one the selection layer's point-in-pad check
+//     specifies (DDM_PointInPadCheck), kept here until that check is in this
+//     tree: the via row's aperture on the level's via layer, round shapes by
+//     distance, square shapes by their rectangle.
+// (4) Buffers are heap blocks (MemAlloc): their item count is bounded by the
+//     block's size before any item is read.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/base/heap/heap.h"
+#include "core/db/figures/figure_hit.h"
+#include "core/tables/line_table.h"
+#include "core/tables/via_neighbour_tables.h"
+#include "core/tables/via_table.h"
+#include "core/tables/via_table_internal.h"
+#include "core/tables/work_list.h"
+
+namespace {
+
+constexpr int32_t kCornerReach = 200000;  // 2 mm
+constexpr int32_t kCatchMargin = 3;
+constexpr uint16_t kHiddenLevel = 0x8000;
+
+int64_t Distance(FmtXY a, FmtXY b) {
+  double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+  return static_cast<int64_t>(std::sqrt(dx * dx + dy * dy) + 0.5);
+}
+
+// Touching rectangles count as apart, as the geometry kernel's IsSeparateRect.
+bool Apart(int64_t l1, int64_t b1, int64_t r1, int64_t t1, int64_t l2, int64_t b2, int64_t r2, int64_t t2) {
+  return std::min(r1, r2) - std::max(l1, l2) <= 0 || std::min(t1, t2) - std::max(b1, b2) <= 0;
+}
+
+int32_t ItemCount(void* buffer) {
+  int32_t n;
+  std::memcpy(&n, buffer, sizeof n);
+  int64_t held = (int64_t(MemSize(buffer)) - int64_t(kWorkItemsAt)) / int64_t(sizeof(WorkItem));
+  return static_cast<int32_t>(std::clamp<int64_t>(n, 0, std::max<int64_t>(held, 0)));
+}
+
+WorkItem* Items(void* buffer) { return reinterpret_cast<WorkItem*>(static_cast<char*>(buffer) + kWorkItemsAt); }
+
+bool LevelHidden(int16_t level) {
+  void* levels = nbr::LevelTable();
+  return nbr::LevelExists(levels, level) && (nbr::DispSts(levels, level) & kHiddenLevel) != 0;
+}
+
+// The corner test of a line (arc: first/second and centre given) item.
+bool CornerCatch(const WorkItem& item, FmtXY* p, FmtXY e1, FmtXY e2, const FmtXY* centre, int32_t radius) {
+  if (LevelHidden(item.level)) return false;
+  int32_t t = TLL_Get_ZLinWidth(TLL_Get_TllClass(), item.number) / 2 + kCatchMargin;
+  if (Apart(int64_t{p->x} - t, int64_t{p->y} - t, int64_t{p->x} + t, int64_t{p->y} + t,
+            int64_t{std::min(e1.x, e2.x)} - t, int64_t{std::min(e1.y, e2.y)} - t, int64_t{std::max(e1.x, e2.x)} + t,
+            int64_t{std::max(e1.y, e2.y)} + t))
+    return false;
+  int64_t d1 = Distance(*p, e1), d2 = Distance(*p, e2);
+  bool hit = d1 <= t || d2 <= t ||
+             (centre ? pDL_PointOnArc_Check(&t, *p, e1, e2, *centre, radius) : pDL_PointOnLine_Check(&t, *p, e1, e2));
+  if (!hit) return false;
+  FmtXY nearer = d1 < d2 ? e1 : e2;
+  if (std::min(d1, d2) > kCornerReach) return false;
+  *p = nearer;
+  return true;
+}
+
+// 1 when (x, y) lies in the via's pad on the level.
+bool PointInPad(DDMContext* ctx, FmtXY p, int16_t level, FmtXY pad, int32_t viaNo) {
+  if (level <= 0 || viaNo <= 0) return false;
+  QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), viaNo);
+  int32_t idx = VT_LevelViaLayer(nbr::LevelTableOf(ctx), level);
+  const void* ap = idx > 0 ? nbr::APSizeRow(nbr::APSizeTableOf(ctx), TVT_Get_AptNo(row, idx)) : nullptr;
+  if (!ap) return false;
+  int64_t w = nbr::OutWidthX(ap), h = nbr::OutWidthY(ap);
+  uint16_t shape = nbr::ShapeCode(ap);
+  if (w <= 0 || shape > 7) return false;
+  int64_t dx = std::llabs(int64_t{p.x} - pad.x), dy = std::llabs(int64_t{p.y} - pad.y);
+  if (shape % 2 == 0) return dx <= w / 2 && dy <= w / 2 && Distance(p, pad) <= w / 2;
+  if (h == 0) h = w;
+  return dx <= w / 2 && dy <= h / 2;
+}
+
+bool ViaCatch(DDMContext* ctx, const WorkItem& item, FmtXY* p) {
+  void* vias = DDM_Open_ViaTable(ctx);
+  FmtXY pos = WorkItemPoint(&item, kWorkItemViaAt);
+  for (int s = 0; vias && s < kViaDispSlots; ++s) {
+    int16_t level = TVT_Get_QNVia_DspLevel(vias, s);
+    if (level > 0 && PointInPad(ctx, *p, level, pos, item.number)) {
+      *p = pos;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ItemCatch(DDMContext* ctx, const WorkItem& item, FmtXY* p) {
+  FmtXY start = WorkItemPoint(&item, kWorkItemStartAt), end = WorkItemPoint(&item, kWorkItemEndAt);
+  switch (item.type) {
+    case 4:
+      return ViaCatch(ctx, item, p);
+    case 3:
+    case 5:
+      return CornerCatch(item, p, start, end, nullptr, 0);
+    case 6:
+    case 7: {
+      FmtXY centre = WorkItemPoint(&item, kWorkItemCentreAt);
+      int32_t radius;
+      std::memcpy(&radius, reinterpret_cast<const char*>(&item) + kWorkItemRadiusAt, sizeof radius);
+      return item.type == 6 ? CornerCatch(item, p, start, end, &centre, radius)
+                            : CornerCatch(item, p, end, start, &centre, radius);
+    }
+    default:
+      return false;
+  }
+}
+
+// Calls fn for the items of every signal-data slot until it answers true;
+// that item, or null.
+template <typename Fn>
+WorkItem* FirstItem(DDMContext* ctx, Fn fn) {
+  int32_t count = WRK_GetCount(ctx);
+  for (int32_t k = 1; k <= count; ++k) {
+    void* buffer = WRK_GetData(ctx, k);
+    if (!buffer || WRK_GetKind(ctx, k) != kWorkKindSignal) continue;
+    WorkItem* items = Items(buffer);
+    int32_t n = ItemCount(buffer);
+    for (int32_t i = 0; i < n; ++i)
+      if (fn(items[i])) return &items[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int WRK_Edge_Catch(DDMContext* ctx, FmtXY* point) {
+  if (!point || !WRK_Open_WorkList(ctx, 0)) return 0;
+  return FirstItem(ctx, [&](const WorkItem& item) { return ItemCatch(ctx, item, point); }) ? 1 : 0;
+}
+
+WorkItem* WRK_Via_Catch(DDMContext* ctx, FmtXY* point) {
+  if (!point || !WRK_Open_WorkList(ctx, 0)) return nullptr;
+  return FirstItem(ctx, [&](const WorkItem& item) { return item.type == 4 && ViaCatch(ctx, item, point); });
+}
