@@ -1,0 +1,40 @@
+// The value-input parameter page: finding and creating it.
+//
+// NOTES ON THE DESIGN
+//
+// (1) The page is the whole 0x9000 bytes of the stored layout; a page found
+//     shorter (an older or damaged file) is grown before the library gets it,
+//     so the library never writes past it.
+// (2) The check word at 36136 is always 0 in the store: the character check is
+//     a function of this process, handed to the library with the page.
+#include "core/db/pages/quillet_param_page.h"
+
+#include "core/db/pages/screen_size_seam.h"
+#include "core/db/pages/table_page_find_internal.h"
+
+namespace {
+
+void FillCreationValues(void* data, void*) {
+  auto* p = static_cast<QuilletParam*>(data);
+  ScreenSize screen = PagesPrimaryScreenSize();
+  p->pos_x = screen.width / 3;
+  p->pos_y = screen.height / 3;
+  p->char_check_word = 0;
+}
+
+}  // namespace
+
+QuilletParam* DDM_Open_QuilletParam(DDMContext* ctx) {
+  if (!ctx) return nullptr;
+  bool cached = DDM_GetCachedPage(ctx, kDdmQuilletParam) != nullptr;
+  auto* p = static_cast<QuilletParam*>(PGS_OpenCachedTable(ctx, kDdmQuilletParam, quillet::kQuilletParamPageCode,
+                                                           false, quillet::kQuilletParamPageSize));
+  if (p && !cached) p->char_check_word = 0;
+  return p;
+}
+
+QuilletParam* DDM_Create_QuilletParam(void*, DDMContext* ctx) {
+  return static_cast<QuilletParam*>(PGS_CreateTablePage(ctx, kDdmQuilletParam, quillet::kQuilletParamPageCode,
+                                                        quillet::kQuilletParamPageSize, false, FillCreationValues,
+                                                        nullptr));
+}
