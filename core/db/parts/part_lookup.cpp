@@ -59,7 +59,7 @@ SelectObj* DDM_GetNextSymbolData(DDMContext* ctx, SelCondition* cond) {
     DataPH* sym = place ? SymbolOf(ctx, place) : nullptr;
     if (!sym || (PdpRecords<SymbolRec>(sym)->head & kPdpDeleted)) continue;
     if (name[0] && !PdpNameEqual(place->assignName, name, sizeof place->assignName)) continue;
-    SelectObj* sel = DDM_SelectObj_AddData(ctx, nullptr, int32_t(DDM_PCBInf_GetEntry(root, 0, i)), 0, 0, 0, 0, 0, 0,
+    SelectObj* sel = DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(DDM_PCBInf_GetEntry(root, 0, i)), 0, 0, 0, 0, 0,
                                            0, 0, 0, 0);
     if (!sel) return nullptr;
     Hit(cond, place, i + 1);
@@ -78,7 +78,7 @@ SelectObj* DDM_GetNextShapeData(SelCondition* cond, DDMContext* ctx, char* outNa
     if (!p || DAM_GetPageCode(p) != kPageCodeShapeIndex) continue;
     auto* s = static_cast<FmtSymShape*>(p);
     if (s->flags & kPdpIndexDeleted) continue;
-    SelectObj* sel = DDM_SelectObj_AddData(ctx, nullptr, int32_t(no), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    SelectObj* sel = DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(no), 0, 0, 0, 0, 0, 0, 0, 0, 0);
     if (!sel) return nullptr;
     Hit(cond, s, i + 1);
     if (outName) {
