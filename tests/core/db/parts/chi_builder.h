@@ -56,6 +56,7 @@ struct Plane {
   int16_t net = -1, pinNo = -1, holes = 0;
   std::vector<Line> points;  // flags carry 0x80 arc, 0x200 end, 0x1000 reversed
   int lastOverride = -1;
+  uint16_t first = 0;
 };
 
 struct ChiImage {
@@ -105,7 +106,7 @@ struct ChiImage {
     for (const Plane& p : planes) {
       Bytes r(22);
       int last = p.lastOverride >= 0 ? p.lastOverride : int(p.points.size()) - 1;
-      r.Put<uint16_t>(0, p.flags).Put<int16_t>(4, p.hatch).Put<uint16_t>(6, 0).Put<uint16_t>(8, uint16_t(last));
+      r.Put<uint16_t>(0, p.flags).Put<int16_t>(4, p.hatch).Put<uint16_t>(6, p.first).Put<uint16_t>(8, uint16_t(last));
       r.Put<int16_t>(12, p.level).Put<uint16_t>(14, p.lineNo).Put<int16_t>(16, p.net).Put<int16_t>(18, p.pinNo);
       r.Put<int16_t>(20, p.holes);
       out += r.b;
