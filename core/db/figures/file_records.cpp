@@ -192,7 +192,7 @@ const FilPolyPoint* FIL_SetOnePolygonToPZB(PzbRec* out, int32_t* index, uint16_t
   h.hatchAngle = head->hatch ? 900 : 0;
   h.phNet = head->net;
   const int32_t closing = at + 1;
-  const int32_t limit = at + 1 + std::max(vertexCount, 1);  // last entry that may be written
+  const int32_t limit = at + std::max(vertexCount, 1);  // last entry that may be written
   int32_t w = at + 2;
   auto point = [&](uint16_t kind, FmtXY p, int32_t length) {
     if (w > limit) return;
