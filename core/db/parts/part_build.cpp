@@ -11,6 +11,7 @@
 #include "core/db/parts/part_build.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
@@ -51,14 +52,18 @@ void GrowAbout(MinMaxRect* r, int32_t x, int32_t y, FmtXY size, int32_t fallback
   Grow(r, x - hx, y - hy, x + hx, y + hy);
 }
 
-void PlaceCorners(const MinMaxRect& r, PlaceFlags f, int32_t x, int32_t y, int32_t out[8]) {
+// Writes the four corners as eight int32 words; 'out' may be unaligned (the
+// corners of a part record are).
+void PlaceCorners(const MinMaxRect& r, PlaceFlags f, int32_t x, int32_t y, void* out) {
   MinMaxRect b = IsEmpty(r) ? MinMaxRect{0, 0, 0, 0} : r;
   const FmtXY c[4] = {{b.minx, b.miny}, {b.maxx, b.miny}, {b.maxx, b.maxy}, {b.minx, b.maxy}};
+  int32_t words[8];
   for (int i = 0; i < 4; ++i) {
     FmtXY p = Place(c[i].x, c[i].y, f, x, y);
-    out[2 * i] = p.x;
-    out[2 * i + 1] = p.y;
+    words[2 * i] = p.x;
+    words[2 * i + 1] = p.y;
   }
+  std::memcpy(out, words, sizeof words);
 }
 
 // Pads by their largest aperture, then by their hole.

@@ -70,7 +70,9 @@ DataPH* PDP_GetCripSymUsePinData(DataPH* part) {
 
 namespace {
 
-LtrbRect* BoxOfCorners(LtrbRect* out, const int32_t* c) {
+LtrbRect* BoxOfCorners(LtrbRect* out, const void* corners) {
+  int32_t c[8];
+  std::memcpy(c, corners, sizeof c);  // the corners of a part record are unaligned
   int32_t minx = c[0], maxx = c[0], miny = c[1], maxy = c[1];
   for (int i = 1; i < 4; ++i) {
     minx = std::min(minx, c[2 * i]);
