@@ -46,10 +46,14 @@ void Grow(MinMaxRect* r, int32_t minx, int32_t miny, int32_t maxx, int32_t maxy)
   AreaMinMaxPointMarge(r, minx, miny, maxx, maxy);
 }
 
+int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The box of a pad: its centre +- half its size (coordinates read from files
+// may lie near the ends of the range: the box is clamped, never wrapped).
 void GrowAbout(MinMaxRect* r, int32_t x, int32_t y, FmtXY size, int32_t fallback) {
-  int32_t hx = size.x > 0 ? size.x / 2 : fallback;
-  int32_t hy = size.y > 0 ? size.y / 2 : fallback;
-  Grow(r, x - hx, y - hy, x + hx, y + hy);
+  int64_t hx = size.x > 0 ? size.x / 2 : fallback;
+  int64_t hy = size.y > 0 ? size.y / 2 : fallback;
+  Grow(r, Clamp(x - hx), Clamp(y - hy), Clamp(x + hx), Clamp(y + hy));
 }
 
 // Writes the four corners as eight int32 words; 'out' may be unaligned (the
@@ -93,8 +97,10 @@ void GrowByLine(MinMaxRect* r, const QNFigRec& rec) {
 }
 
 void GrowByText(MinMaxRect* r, const TextRec& t) {
+  FmtXY corners[4];  // an aligned copy: the record's corners are not
+  std::memcpy(corners, t.corner, sizeof corners);
   LtrbRect box;
-  PDT_GetRect(&box, reinterpret_cast<const FmtXY*>(t.corner));
+  PDT_GetRect(&box, corners);
   Grow(r, box.left, box.bottom, box.right, box.top);
 }
 
