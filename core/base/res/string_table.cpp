@@ -40,6 +40,14 @@ constexpr plat::StringRow kStrings[] = {
     {1529, "ネット名"},
     {1530, "ｺｰﾄﾞ"},
     {1531, "変換ＶＩＡ番号"},
+    // Parts and shapes: pin-name checks, part-library reader, heap captions.
+    {2150, "部品 %s のピン %s はピン番号が－１になっています。\n部品を更新してください。"},
+    {2151, "部品 %s のピン番号 %d が重複しています。\n部品を更新してください。"},
+    {2152, "警　告"},
+    {2153, "CHIfile Read Error."},
+    {2154, "CL Read Error."},
+    {2155, "読み込みHD"},
+    {2156, "MakeSingleSymRubber"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
