@@ -40,6 +40,11 @@ constexpr plat::StringRow kStrings[] = {
     {1529, "ネット名"},
     {1530, "ｺｰﾄﾞ"},
     {1531, "変換ＶＩＡ番号"},
+    {1532, "OK"},
+    {1533, "ｷｬﾝｾﾙ"},
+    {1534, "クリア"},
+    {1535, "<<"},
+    {1536, ">>"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
