@@ -4,7 +4,7 @@
 // the editor calls INN_ModifayDlg.
 #pragma once
 #include "core/base/inner/inner_dialog_model.h"
-#include "core/db/store/page_store.h"
+#include "core/db/store/work_file.h"
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
 
