@@ -8,7 +8,10 @@
 //     taken before it is trusted after it.
 // (2) The leave notice follows every enter notice, whatever the dialog ends
 //     with.
-// (3) The port is set once when the dialog library loads; an entry without it
+// (3) One dialog at a time: an entry while the dialog is open (from another
+//     thread, or from inside it) shows nothing and returns 0, so two working
+//     copies never overwrite each other.
+// (4) The port is set once when the dialog library loads; an entry without it
 //     (a program without that library) shows nothing and changes nothing.
 #include "core/base/inner/inner_dialog.h"
 
@@ -23,6 +26,7 @@
 namespace {
 
 std::atomic<InnDialogPort> g_port{nullptr};
+std::atomic<bool> g_open{false};
 
 static_assert(inn::kInnerRows == kInnerRows + 1 && inn::kInnerViaColumns == kInnerColumns &&
               inn::kInnerNameBytes == static_cast<size_t>(kInnerNameBytes));
@@ -77,12 +81,15 @@ InnDialogPort INN_SetDialogPort(InnDialogPort port) { return g_port.exchange(por
 int INN_ModifayDlg(WPSHandle store, plat::Hwnd owner) {
   InnDialogPort port = g_port.load();
   if (!port) return 0;
-  DDMContext* ctx = DDM_Open(store);
-  if (!ctx) return 0;
-  DDM_SetOwnerWnd(ctx, owner);
-  TZMC_EnterDialog(1, kInnDialogId);
-  int result = RunOn(ctx, port, owner);
-  TZMC_EnterDialog(0, kInnDialogId);
-  DDM_Close(ctx);
+  if (g_open.exchange(true)) return 0;
+  int result = 0;
+  if (DDMContext* ctx = DDM_Open(store)) {
+    DDM_SetOwnerWnd(ctx, owner);
+    TZMC_EnterDialog(1, kInnDialogId);
+    result = RunOn(ctx, port, owner);
+    TZMC_EnterDialog(0, kInnDialogId);
+    DDM_Close(ctx);
+  }
+  g_open = false;
   return result;
 }

@@ -23,6 +23,6 @@ QNT_API InnDialogPort INN_SetDialogPort(InnDialogPort port);
 // dialog, announcing dialog 101 to the member client while it is open and
 // read-only while the client limits dialogs. The count of values accepted
 // from the keyboard boxes after OK (the page then holds the edited rows);
-// 0 after Cancel, without a table page or without a window to show it, the
-// page unchanged.
+// 0 after Cancel, without a table page, without a window to show it or while
+// the dialog is open already, the page unchanged.
 QNT_API int INN_ModifayDlg(WPSHandle store, plat::Hwnd owner);

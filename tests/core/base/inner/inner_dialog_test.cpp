@@ -104,6 +104,19 @@ TEST_F(InnerDialogEntry, LimitedDialogsOpenReadOnlyAndChangeNothing) {
   EXPECT_EQ(std::memcmp(DDM_Open_InnerTable(Reopen()), &before, sizeof before), 0);
 }
 
+TEST_F(InnerDialogEntry, SecondEntryWhileOpenShowsNothing) {
+  WPSHandle s = store;
+  g_user = [s](inn::InnerDialogModel&) {
+    EXPECT_EQ(INN_ModifayDlg(s, nullptr), 0);
+    return 0;
+  };
+  EXPECT_EQ(Run(), 0);
+  ExpectEnterAndLeave();  // the inner entry announced nothing
+  g_user = [](inn::InnerDialogModel&) { return 1; };
+  EXPECT_EQ(Run(), 0);  // open again once closed
+  ExpectEnterAndLeave();
+}
+
 TEST_F(InnerDialogEntry, WithoutAWindowNothingIsShownOrAnnounced) {
   INN_SetDialogPort(nullptr);
   EXPECT_EQ(Run(), 0);
