@@ -175,7 +175,7 @@ TEST_F(InnerLayerDialogTest, DuplicateNameIsRefusedAndANewNameTakesNetNumberHund
   });
   EXPECT_EQ(result, 1);
   EXPECT_STREQ(page_->rows[2].name, "GND");
-  EXPECT_EQ(page_->rows[2].netNo, 102);
+  EXPECT_EQ(+page_->rows[2].netNo, 102);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "警告");
 }
 
@@ -212,11 +212,11 @@ TEST_F(InnerLayerDialogTest, OkReturnsTheAcceptedEditsAndCancelLeavesThePage) {
             }),
             3);
   EXPECT_STREQ(page_->rows[9].name, "5V");
-  EXPECT_EQ(page_->rows[9].netNo, 109);
-  EXPECT_EQ(page_->rows[9].code, 'C');
-  EXPECT_EQ(page_->rows[5].via[3], via_rows_);
-  EXPECT_EQ(page_->rows[0].via[0], 7);
-  EXPECT_EQ(page_->rowCount, 64);
+  EXPECT_EQ(+page_->rows[9].netNo, 109);
+  EXPECT_EQ(+page_->rows[9].code, 'C');
+  EXPECT_EQ(+page_->rows[5].via[3], via_rows_);
+  EXPECT_EQ(+page_->rows[0].via[0], 7);
+  EXPECT_EQ(+page_->rowCount, 64);
 }
 
 TEST_F(InnerLayerDialogTest, SecondHalfHeadsClearAndArrowKeys) {
@@ -241,8 +241,8 @@ TEST_F(InnerLayerDialogTest, SecondHalfHeadsClearAndArrowKeys) {
     Click(dlg, 1);
   });
   EXPECT_EQ(result, 0);  // nothing typed into a cell
-  EXPECT_EQ(page_->rows[5].via[3], -1);
-  EXPECT_EQ(page_->rows[0].via[8], 9);
+  EXPECT_EQ(+page_->rows[5].via[3], -1);
+  EXPECT_EQ(+page_->rows[0].via[8], 9);
 }
 
 TEST_F(InnerLayerDialogTest, LimitedDialogsAreReadOnly) {

@@ -73,9 +73,9 @@ TEST_F(InnerDialogEntry, OkWritesTheEditedRowsAndReturnsTheAcceptedEdits) {
   EXPECT_EQ(g_owner_seen, reinterpret_cast<plat::Hwnd>(0x1234));
   page = DDM_Open_InnerTable(Reopen());
   EXPECT_STREQ(page->rows[3].name, "VCC");
-  EXPECT_EQ(page->rows[3].netNo, 103);
-  EXPECT_EQ(page->rows[3].code, 'V');
-  EXPECT_EQ(page->rowCount, 64);
+  EXPECT_EQ(+page->rows[3].netNo, 103);
+  EXPECT_EQ(+page->rows[3].code, 'V');
+  EXPECT_EQ(+page->rowCount, 64);
   EXPECT_EQ(INN_UseNetNameCheck(ctx, "VCC"), 3);
 }
 
