@@ -46,6 +46,11 @@ enum : int {
   kStrInnNoHead = 1526,
   kStrInnHeadTaken = 1527,
   kStrInnHeadingNumber = 1528,  // then name, code, via numbers
+  kStrInnOk = 1532,
+  kStrInnCancel = 1533,
+  kStrInnClear = 1534,
+  kStrInnFirstHalf = 1535,   // "<<"
+  kStrInnSecondHalf = 1536,  // ">>"
 };
 
 class InnerDialogModel {
@@ -66,6 +71,9 @@ class InnerDialogModel {
   std::string HeadText(int button) const;
 
   bool ReadOnly() const { return read_only_; }
+  // The window the keyboard boxes and refusals are shown over (the dialog's
+  // own, once it exists).
+  void SetOwner(plat::Hwnd owner) { owner_ = owner; }
   // The head buttons, OK and "クリア" are off while read-only.
   bool EditsEnabled() const { return !read_only_; }
 

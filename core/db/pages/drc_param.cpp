@@ -18,6 +18,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/pages/drc_param_internal.h"
 #include "core/db/pages/table_page_find_internal.h"
+#include "core/tables/level_table.h"
 
 namespace {
 
@@ -37,6 +38,16 @@ void ExchangeSortByLevel(DrcLevelEntry* e, int32_t n) {
   for (int32_t j = 0; j + 1 < n; ++j)
     for (int32_t k = j + 1; k < n; ++k)
       if (e[k].level < e[j].level) std::swap(e[j], e[k]);
+}
+
+// Levels in use by the design's level table, as far as its page holds rows
+// for them (the count comes from design files); 0 without a table.
+int32_t LevelsInUse(DDMContext* ctx) {
+  DataPH* t = DDM_Open_LevelTable(ctx);
+  if (!t) return 0;
+  uint32_t bytes = PGS_DataBytes(DAM_GetPageData(t));
+  int32_t held = bytes > kLevelFixedBytes ? static_cast<int32_t>((bytes - kLevelFixedBytes) / kLevelRowBytes) : 0;
+  return Clamped(TLV_Get_Level_UseNum(t), held);
 }
 
 void FillNew(void* data, void* levels) {
@@ -127,3 +138,7 @@ int DDM_CloseDRCParam(DDMContext* ctx, DRCParam* copy) {
   if (ctx && ctx->copies[kDdmCopyDRCParam] == copy) ctx->copies[kDdmCopyDRCParam] = nullptr;
   return MemFree(ctx ? DDM_GetOwnerWnd(ctx) : nullptr, copy, "DDM_CloseDRCParam");
 }
+
+int DDM_Init_DRCParam(DDMContext* ctx) { return DrcInitPage(ctx, LevelsInUse(ctx)); }
+
+DRCParam* DDM_ReSize_FmtDrcTable(DDMContext* ctx) { return DrcResizePage(ctx, LevelsInUse(ctx)); }

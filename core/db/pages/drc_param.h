@@ -90,3 +90,11 @@ QNT_API DRCParam* DDM_OpenDRCParam(DDMContext* ctx);
 QNT_API int DDM_UpdateDRCParam(DDMContext* ctx, const DRCParam* copy);
 // Forgets and frees the copy. MemFree's result.
 QNT_API int DDM_CloseDRCParam(DDMContext* ctx, DRCParam* copy);
+// At design initialisation: the design's page, created when missing with
+// room for one entry per level in use. 1 when the page exists, else 0.
+QNT_API int DDM_Init_DRCParam(DDMContext* ctx);
+// Re-sizes the page to the levels now in use (its number stays) and returns
+// every setting to its default: what a level edit that changes the count
+// needs. The page, or null (no page, or the store is full: the page then
+// stays as it was).
+QNT_API DRCParam* DDM_ReSize_FmtDrcTable(DDMContext* ctx);

@@ -1,7 +1,6 @@
 // The parts of the check parameter page that need the number of levels in
-// use (the level table's TLV_Get_Level_UseNum): creation and re-sizing take
-// it from the caller, so the level table's module can wrap them as the
-// design initialisation's creation step and DDM_ReSize_FmtDrcTable.
+// use, with that number given: DDM_Init_DRCParam and DDM_ReSize_FmtDrcTable
+// pass the level table's.
 #pragma once
 #include <cstdint>
 

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "core/base/settings/bounded_text_internal.h"
-#include "core/db/pages/inner_table_internal.h"
 #include "core/db/pages/table_page_find_internal.h"
 #include "core/db/pages/text_checks.h"
 #include "core/db/pages/text_checks_internal.h"
@@ -87,9 +86,10 @@ int32_t INN_Get_ChangeVia_Name(DDMContext* ctx, const char* name, int32_t viaNo)
   return c < 0 ? -1 : t->rows[row].via[c];
 }
 
-int32_t INN_ChangeViaOfCode(DDMContext* ctx, int32_t code, int32_t viaNo) {
+int32_t INN_Get_ChangeVia_Code(DDMContext* ctx, int32_t code, const QNFigRec* pin) {
   const InnerTable* t = DDM_Open_InnerTable(ctx);
-  if (!t) return -1;
+  if (!t || !pin) return -1;
+  const int32_t viaNo = pin->tableNo;
   for (int n = 1; n <= kInnerRows; ++n) {
     if (t->rows[n].code != code) continue;
     int c = Column(t, viaNo);

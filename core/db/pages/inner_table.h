@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
@@ -65,6 +66,11 @@ QNT_API int INN_UseNetNameCheck(DDMContext* ctx, const char* name);
 // The replacement of via 'viaNo' on a pin of net 'name'; -1 when the name is
 // not in the table or the via heads no column.
 QNT_API int32_t INN_Get_ChangeVia_Name(DDMContext* ctx, const char* name, int32_t viaNo);
+// The replacement of a pin's via (the via-table number of its figure record)
+// in the first row (1..64) whose code is 'code': the lower row wins when two
+// share it. -1 when no row has the code, the via heads no column, or there
+// is no pin.
+QNT_API int32_t INN_Get_ChangeVia_Code(DDMContext* ctx, int32_t code, const QNFigRec* pin);
 // For net numbers 100..164: copies the row's name (34 bytes) into 'name' and
 // returns 1 when the row is named; else 0.
 QNT_API int INN_GetNameFromNetNo(DDMContext* ctx, int32_t netNo, char* name);

@@ -9,14 +9,16 @@
 //     a function of this process, handed to the library with the page.
 #include "core/db/pages/quillet_param_page.h"
 
-#include "core/db/pages/screen_size_seam.h"
+#include "core/base/font/font.h"
 #include "core/db/pages/table_page_find_internal.h"
+#include "keyin/quillet.h"
+#include "platform/screen.h"
 
 namespace {
 
 void FillCreationValues(void* data, void*) {
   auto* p = static_cast<QuilletParam*>(data);
-  ScreenSize screen = PagesPrimaryScreenSize();
+  plat::ScreenSize screen = plat::PrimaryScreenSize();
   p->pos_x = screen.width / 3;
   p->pos_y = screen.height / 3;
   p->char_check_word = 0;
@@ -37,4 +39,12 @@ QuilletParam* DDM_Create_QuilletParam(void*, DDMContext* ctx) {
   return static_cast<QuilletParam*>(PGS_CreateTablePage(ctx, kDdmQuilletParam, quillet::kQuilletParamPageCode,
                                                         quillet::kQuilletParamPageSize, false, FillCreationValues,
                                                         nullptr));
+}
+
+int DDM_Init_QuilletParam(DDMContext* ctx, void* instance) {
+  QuilletParam* p = DDM_Open_QuilletParam(ctx);
+  if (!p) p = DDM_Create_QuilletParam(instance, ctx);
+  if (!p) return 0;
+  QuilletInitialize(instance, p, FNT_CharLimitCheck);
+  return 1;
 }

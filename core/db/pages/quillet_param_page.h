@@ -18,3 +18,8 @@ QNT_API QuilletParam* DDM_Open_QuilletParam(DDMContext* ctx);
 // primary screen's width and height, registers and caches it; null when the
 // store is full. The instance is not used.
 QNT_API QuilletParam* DDM_Create_QuilletParam(void* instance, DDMContext* ctx);
+// Opens the page, creating it when missing, and hands it to the value-input
+// library with the stroke font's character check (FNT_CharLimitCheck), so
+// every later keyboard box serves this design's history and lists. 1 when
+// the page exists, else 0 (the library is then left as it was).
+QNT_API int DDM_Init_QuilletParam(DDMContext* ctx, void* instance);

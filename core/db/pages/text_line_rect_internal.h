@@ -3,4 +3,6 @@
 #pragma once
 #include <cstdint>
 
-int32_t* FigTextLineRectOfWidth(int32_t rect[4], const void* textRecord, int32_t width);
+#include "core/db/figures/text_record.h"
+
+int32_t* FigTextLineRectOfWidth(int32_t rect[4], const TextRec* text, int32_t width);

@@ -7,6 +7,8 @@
 #include "core/base/heap/heap_internal.h"
 #include "core/db/pages/drc_param_internal.h"
 #include "core/db/pages/table_page_find_internal.h"
+#include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "tests/core/db/pages/design_fixture.h"
 
 namespace {
@@ -133,6 +135,55 @@ TEST_F(DrcParamTest, HeapFailureGivesNullAfterTheMessage) {
   EXPECT_EQ(DDM_OpenDRCParam(ctx), nullptr);
   MemTestFailAfter(-1);
   EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
+}
+
+// The page sized by the design's own level table.
+struct DrcParamLevels : tolva::test::DesignFixture {
+  void SetUp() override {
+    DesignFixture::SetUp();
+    ASSERT_EQ(SYS_ModuleInit(ctx, 0), 1);
+    ASSERT_EQ(TLV_ModuleInit(ctx, 0), 1);
+  }
+  LevelTableHead* Levels() { return static_cast<LevelTableHead*>(DAM_GetPageData(DDM_Open_LevelTable(ctx))); }
+};
+
+TEST_F(DrcParamLevels, CreatedWithRoomForTheLevelsInUseAndResizedWhenTheyChange) {
+  int32_t n = TLV_Get_Level_UseNum(DDM_Open_LevelTable(ctx));
+  ASSERT_GT(n, 3);
+  ASSERT_EQ(DDM_Init_DRCParam(ctx), 1);
+  DRCParam* p = DDM_Open_DRCParam(ctx);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(+p->capacity, n);
+  EXPECT_EQ(PGS_DataBytes(p), DrcParamBytes(n));
+  DAMPageNo no = DDM_GetPageNo(ctx, p);
+  p->errorMax = 9;
+  EXPECT_EQ(DDM_Init_DRCParam(ctx), 1);  // found: kept as it is
+  EXPECT_EQ(+DDM_Open_DRCParam(ctx)->errorMax, 9);
+
+  Levels()->levelUseNum = 3;
+  DRCParam* q = DDM_ReSize_FmtDrcTable(ctx);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(DDM_GetPageNo(ctx, q), no);
+  EXPECT_EQ(+q->capacity, 3);
+  EXPECT_EQ(PGS_DataBytes(q), DrcParamBytes(3));
+  EXPECT_EQ(+q->errorMax, 5000);
+}
+
+TEST_F(DrcParamLevels, LevelCountBeyondTheLevelPageIsBoundedByItsRows) {
+  uint32_t bytes = PGS_DataBytes(DAM_GetPageData(DDM_Open_LevelTable(ctx)));
+  int32_t held = static_cast<int32_t>((bytes - kLevelFixedBytes) / kLevelRowBytes);
+  Levels()->levelUseNum = 1 << 30;  // as a broken design file may hold it
+  ASSERT_EQ(DDM_Init_DRCParam(ctx), 1);
+  EXPECT_EQ(+DDM_Open_DRCParam(ctx)->capacity, held);
+  Levels()->levelUseNum = -5;
+  ASSERT_NE(DDM_ReSize_FmtDrcTable(ctx), nullptr);
+  EXPECT_EQ(+DDM_Open_DRCParam(ctx)->capacity, 0);
+}
+
+TEST_F(DrcParamTest, WithoutALevelTableThePageHasNoEntries) {
+  EXPECT_EQ(DDM_ReSize_FmtDrcTable(ctx), nullptr);  // no page yet
+  ASSERT_EQ(DDM_Init_DRCParam(ctx), 1);
+  EXPECT_EQ(+DDM_Open_DRCParam(ctx)->capacity, 0);
 }
 
 }  // namespace

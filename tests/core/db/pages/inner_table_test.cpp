@@ -6,13 +6,21 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
-#include "core/db/pages/inner_table_internal.h"
 #include "core/db/pages/table_page_find_internal.h"
 #include "core/tables/table_page_list.h"
 #include "platform/sjis.h"
 #include "tests/core/db/pages/design_fixture.h"
 
 namespace {
+
+// A pin's figure record on via 'viaNo'.
+QNFigRec Pin(int32_t viaNo) {
+  QNFigRec rec{};
+  rec.kind = kFigKindVia;
+  rec.tableNo = viaNo;
+  rec.pinNo = 1;
+  return rec;
+}
 
 struct InnerTableTest : tolva::test::DesignFixture {
   InnerTable* t = nullptr;
@@ -68,7 +76,8 @@ TEST_F(InnerTableTest, FreshTableLookups) {
   EXPECT_EQ(INN_UseNetNameCheck(ctx, "   "), 1);
   char name[kInnerNameBytes];
   for (int32_t no = 100; no <= 164; ++no) EXPECT_EQ(INN_GetNameFromNetNo(ctx, no, name), 0);
-  EXPECT_EQ(INN_ChangeViaOfCode(ctx, 'A', 0), -1);
+  const QNFigRec pin = Pin(0);
+  for (int32_t code : {int32_t{'A'}, int32_t{'1'}, int32_t{0xFF}}) EXPECT_EQ(INN_Get_ChangeVia_Code(ctx, code, &pin), -1) << code;
 }
 
 TEST_F(InnerTableTest, LookupsByNameCodeAndNetNumber) {
@@ -84,9 +93,11 @@ TEST_F(InnerTableTest, LookupsByNameCodeAndNetNumber) {
   EXPECT_EQ(INN_Get_ChangeVia_Name(ctx, "VCC", 12), 40);
   EXPECT_EQ(INN_Get_ChangeVia_Name(ctx, "VCC", 13), -1);
   EXPECT_EQ(INN_Get_ChangeVia_Name(ctx, "NONE", 12), -1);
-  EXPECT_EQ(INN_ChangeViaOfCode(ctx, 'A', 12), 40);  // the lower row wins
-  EXPECT_EQ(INN_ChangeViaOfCode(ctx, 'A', 13), -1);
-  EXPECT_EQ(INN_ChangeViaOfCode(ctx, 'B', 12), -1);
+  const QNFigRec on12 = Pin(12), on13 = Pin(13);
+  EXPECT_EQ(INN_Get_ChangeVia_Code(ctx, 'A', &on12), 40);  // the lower row wins
+  EXPECT_EQ(INN_Get_ChangeVia_Code(ctx, 'A', &on13), -1);
+  EXPECT_EQ(INN_Get_ChangeVia_Code(ctx, 'B', &on12), -1);
+  EXPECT_EQ(INN_Get_ChangeVia_Code(ctx, 'A', nullptr), -1);
   char name[kInnerNameBytes];
   EXPECT_EQ(INN_GetNameFromNetNo(ctx, 105, name), 1);
   EXPECT_STREQ(name, "VCC");

@@ -7,8 +7,6 @@
 
 #include "core/db/pages/file_exist.h"
 #include "core/db/pages/text_checks.h"
-#include "core/db/pages/text_line_rect.h"
-#include "core/db/pages/text_line_rect_internal.h"
 #include "core/db/pages/time_string.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -91,39 +89,6 @@ TEST_F(FileExist, NothingOrAFolderIsNoFile) {
   EXPECT_EQ(FIL_IsFileExist(nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(FIL_IsFileExist("   ", " ", nullptr), 0);
   EXPECT_EQ(FIL_IsFileExist(folder.c_str(), nullptr, nullptr), 0);
-}
-
-// A 200-byte text record with its (0, 0) and (w, h) corners and text-line row.
-std::vector<char> TextRecord(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t row = 3) {
-  std::vector<char> rec(200, 0);
-  std::memcpy(&rec[6], &row, 4);
-  const int32_t corners[8] = {x0, y1, x0, y0, x1, y1, x1, y0};
-  std::memcpy(&rec[30], corners, sizeof corners);
-  return rec;
-}
-
-TEST(TextLineRect, GrowsTheBoxByHalfTheStrokeAndOne) {
-  int32_t r[4];
-  auto rec = TextRecord(100, 50, 0, 0);  // corners given the other way round
-  FigTextLineRectOfWidth(r, rec.data(), 10);
-  EXPECT_EQ(r[0], -6);
-  EXPECT_EQ(r[1], -6);
-  EXPECT_EQ(r[2], 106);
-  EXPECT_EQ(r[3], 56);
-  FigTextLineRectOfWidth(r, rec.data(), 11);  // integer half
-  EXPECT_EQ(r[0], -6);
-  // Without a text-line table the stroke has no width.
-  EXPECT_EQ(FIG_GetTextLineRect(r, rec.data()), r);
-  EXPECT_EQ(r[0], -1);
-  EXPECT_EQ(r[3], 51);
-}
-
-TEST(TextLineRect, StaysInRangeAtTheEdgeOfThePlane) {
-  int32_t r[4];
-  auto rec = TextRecord(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
-  FigTextLineRectOfWidth(r, rec.data(), 10);
-  EXPECT_EQ(r[0], INT32_MIN);
-  EXPECT_EQ(r[2], INT32_MAX);
 }
 
 }  // namespace

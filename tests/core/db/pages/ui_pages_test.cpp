@@ -2,11 +2,15 @@
 
 #include <cstring>
 
+#include "core/base/font/font.h"
 #include "core/db/pages/quillet_param_page.h"
-#include "core/db/pages/screen_size_seam.h"
 #include "core/db/pages/table_page_find_internal.h"
 #include "core/db/pages/window_map_page.h"
 #include "core/tables/table_page_list.h"
+#include "keyin/quillet.h"
+#include "keyin/quillet_test_hook.h"
+#include "platform/sjis.h"
+#include "platform/screen.h"
 #include "tests/core/db/pages/design_fixture.h"
 
 namespace {
@@ -23,7 +27,7 @@ TEST_F(UiPages, NewParameterPageIsEmptyWithTheBoxAtAThirdOfTheScreen) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(PGS_DataBytes(p), 0x9000u);
   EXPECT_EQ(DAM_GetPageHeader(p)->dataCode, 0x20E0u);
-  ScreenSize s = PagesPrimaryScreenSize();
+  plat::ScreenSize s = plat::PrimaryScreenSize();
   EXPECT_EQ(At<int32_t>(p, 36128), s.width / 3);
   EXPECT_EQ(At<int32_t>(p, 36132), s.height / 3);
   EXPECT_EQ(+p->history_count, 0);
@@ -56,6 +60,27 @@ TEST_F(UiPages, ShortParameterPageIsGrownToTheWholeBlock) {
   QuilletParam* p = DDM_Open_QuilletParam(ctx);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(PGS_DataBytes(p), 0x9000u);
+}
+
+// Initialising hands the design's page to the keyboard boxes with the font's
+// check: what a box accepts lands in this page's history, and characters the
+// stroke font cannot draw are refused in the font's mode.
+TEST_F(UiPages, InitHandsThePageToTheKeyboardBoxWithTheFontsCheck) {
+  ASSERT_EQ(FNT_Initialize(), 1);
+  ASSERT_EQ(DDM_Init_QuilletParam(ctx, nullptr), 1);
+  QuilletParam* p = DDM_Open_QuilletParam(ctx);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(DDM_Init_QuilletParam(ctx, nullptr), 1);  // found, not made again
+  EXPECT_EQ(DDM_TablePageList_Count(DDM_Open_TablePageList(ctx)), 1);
+  quillet::ScriptAnswer({{"A表B"}});  // the font has no kanji
+  char buf[11] = "";
+  EXPECT_EQ(QuilletString(nullptr, buf, 10, 0, 2), 1);
+  quillet::ClearScript();
+  EXPECT_STREQ(buf, "AB");
+  EXPECT_EQ(+p->history_count, 1);
+  EXPECT_STREQ(p->history, "AB");
+  EXPECT_EQ(+p->char_check_word, 0u);  // the check lives in memory only
+  QuilletInitialize(nullptr, nullptr, nullptr);
 }
 
 TEST_F(UiPages, WindowMapCreationValues) {

@@ -1,0 +1,17 @@
+// The screen the program's windows open on.
+#pragma once
+
+namespace plat {
+
+struct ScreenSize {
+  int width;
+  int height;
+};
+
+// The primary screen's size in pixels. Without an application object or a
+// screen (a program started with no display), the smallest screen the
+// program is laid out for, 1024 x 768, so windows placed by it still open
+// inside any real screen.
+ScreenSize PrimaryScreenSize();
+
+}  // namespace plat
