@@ -11,7 +11,7 @@
 #include "core/db/store/record_bytes.h"
 #include "core/nets/sym_pages.h"
 #include "core/nets/sym_pages_internal.h"
-#include "core/nets/sym_shape_seam.h"
+#include "core/db/parts/shape_index.h"
 #include "core/nets/sym_walk_internal.h"
 
 namespace {
@@ -132,7 +132,7 @@ int DDM_UpdateAllSymPinPnt_QnPin(DDMContext* ctx) {
 }
 
 int DDM_SymPinNetInfCheck(DDMContext* ctx, const DataPH* partRecordPage) {
-  SymPlace* part = SymSeamPartOfRecordPage(ctx, partRecordPage);
+  SymPlace* part = partRecordPage ? DDM_GetSymSymPlace_groupQN(ctx, partRecordPage->key[3].value) : nullptr;
   if (!part) return 0;
   int found = 0;
   ForEachPartPage(ctx, part, kPageCodeSymPin, [&](void* page) {
