@@ -65,14 +65,16 @@ FntStrokeList* FNT_Text2Line(const uint16_t* codes, int32_t /*str_width*/, int32
 FmtXY FNT_CalcStrWidth(DDMContext* ctx, int text_line_no, const uint16_t* codes, int32_t height, int count) {
   int gap = TTL_GetFontGap(ctx, text_line_no);
   double scale = TTL_GetWidthScale(ctx, text_line_no);
-  int32_t width = 0;
+  // Summed in 64 bits: a height read from a file can make the sum leave the
+  // coordinate range, which then clamps.
+  int64_t width = 0;
   for (int i = 0; i < count && codes; ++i) {
     const FontGlyph* glyph = FNT_GetFontInformation(codes[i]);
     if (!glyph) continue;
     int advance = glyph->points[0].x + (i + 1 < count ? gap : 0);
     width += dtol(scale * advance * height / kFntHeightUnits);
   }
-  return {width, height};
+  return {dtol(static_cast<double>(width)), height};
 }
 
 int FNT_CalcArea(PlaceFlags text_flags, int32_t x, int32_t y, int32_t w, int32_t h, FmtXY* p0h, FmtXY* p00,

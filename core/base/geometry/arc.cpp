@@ -9,6 +9,7 @@
 #include "core/base/geometry/arc.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/distance.h"
@@ -166,11 +167,13 @@ void Arc_MinMaxPointGet(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
   Lin_MinMaxPointGet(x1, y1, x2, y2, min, max);
   int q, qe;
   int n = Arc_Direction(x1, y1, x2, y2, cx, cy, &q, &qe);
+  // A radius read from a file may be the one value without a negation.
+  const int32_t neg_r = r == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -r;
   for (int i = 0; i < n; ++i) {
     switch (q) {
       case 0: max->y = PointOffset(cx, cy, 0, r).y; break;
-      case 1: min->x = PointOffset(cx, cy, -r, 0).x; break;
-      case 2: min->y = PointOffset(cx, cy, 0, -r).y; break;
+      case 1: min->x = PointOffset(cx, cy, neg_r, 0).x; break;
+      case 2: min->y = PointOffset(cx, cy, 0, neg_r).y; break;
       default: max->x = PointOffset(cx, cy, r, 0).x; break;
     }
     q = (q + 1) % 4;

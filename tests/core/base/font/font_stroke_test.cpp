@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "core/base/font/font.h"
@@ -83,6 +84,12 @@ TEST_F(FontStroke, ConvFntPointScalesAndRounds) {
   p = FNT_ConvFntPoint(1, 1, 16, 1.0, 0, 0, 3);  // 0.5 rounds away from zero, then both mirrored
   EXPECT_EQ(p.x, -1);
   EXPECT_EQ(p.y, -1);
+}
+
+TEST_F(FontStroke, StringWidthOfAHugeHeightClampsInsteadOfWrapping) {
+  const uint16_t codes[] = {'A', 'A', 'A', 'A'};
+  FmtXY wh = FNT_CalcStrWidth(nullptr, 1, codes, 2000000000, 4);
+  EXPECT_EQ(wh.x, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(FontStroke, StringWidthLeavesTheGapOffTheLastCharacter) {

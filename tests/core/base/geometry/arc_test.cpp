@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/base/geometry/geometry_internal.h"
 #include "tests/core/base/geometry/geometry_test_util.h"
 
@@ -112,6 +114,13 @@ TEST(ArcExtent, QuadrantCrossings) {
     EXPECT_EQ(qs, c.qs);
     EXPECT_EQ(qe, c.qe);
   }
+}
+
+TEST(ArcExtent, RadiusFromABrokenFileStaysDefined) {
+  // The most negative radius has no negation; the box stays within the range.
+  FmtXY lo, hi;
+  Arc_MinMaxPointGet(0, 100, 0, -100, 0, 0, std::numeric_limits<int32_t>::min(), &lo, &hi);
+  EXPECT_EQ(lo.x, std::numeric_limits<int32_t>::max());
 }
 
 TEST(ArcExtent, BoxOfACounterclockwiseArc) {
