@@ -15,10 +15,8 @@
 #include "keyin/keyboard_dialog.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -34,6 +32,7 @@
 #include "keyin/quillet_history.h"
 #include "keyin/quillet_strings.h"
 #include "keyin/sjis_text.h"
+#include "platform/clipboard.h"
 #include "platform/sjis.h"
 
 namespace quillet {
@@ -57,7 +56,7 @@ QPoint LetterOffset(int letter, int layout) {
 // The clipboard's text as CP932, cut at its first character CP932 cannot
 // hold, at most max_bytes.
 std::string ClipboardSjis(size_t max_bytes) {
-  QString text = QApplication::clipboard()->text();
+  QString text = QString::fromStdString(plat::GetClipboardText());
   std::string out;
   for (qsizetype i = 0; i < text.size();) {
     qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -329,7 +328,7 @@ void KeyboardDialog::EditDelete() {
 void KeyboardDialog::EditCopy(bool cut) {
   if (grabbing_ || finished_) return;
   std::string s = cut ? box_.Cut() : box_.Copy();
-  if (!s.empty()) QApplication::clipboard()->setText(Utf8(plat::FromSjis(s)));
+  if (!s.empty()) plat::SetClipboardText(plat::FromSjis(s));
   Sync();
 }
 
@@ -407,7 +406,8 @@ void KeyboardDialog::closeEvent(QCloseEvent* e) {
 
 void KeyboardDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  QCursor::setPos(mapToGlobal(rect().center()));
+  QPoint centre = mapToGlobal(rect().center());
+  plat::SetPointerPos(centre.x(), centre.y());
   edit_->setFocus();
 }
 

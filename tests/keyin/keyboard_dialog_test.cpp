@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "platform/clipboard.h"
 #include "keyin/key_button.h"
 #include "keyin/keyboard_dialog.h"
 #include "keyin/quillet_history.h"
@@ -187,7 +188,7 @@ TEST_F(KeyboardDialogTest, HistoryDialogInsertsTheChosenString) {
 }
 
 TEST_F(KeyboardDialogTest, PasteGoesThroughTheInsertionFilter) {
-  QApplication::clipboard()->setText("12abc");
+  plat::SetClipboardText("12abc");
   int32_t v = 0;
   int result = WithDialog(
       [](KeyboardDialog* dlg) {
