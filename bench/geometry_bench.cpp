@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/base/geometry/arc_pieces.h"
+#include "core/base/geometry/arc_chords.h"
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/geometry_internal.h"
 #include "core/base/geometry/intersect.h"

@@ -8,7 +8,7 @@
 // (2) The list holds count points: the start and count - 1 inner points at
 //     steps of sweep/count; the caller adds the end. Only an arc too short for
 //     one step gets its end point in the list (two points).
-#include "core/base/geometry/arc_pieces.h"
+#include "core/base/geometry/arc_chords.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/base/geometry/arc_pieces.h"
+#include "core/base/geometry/arc_chords.h"
 
 #include <gtest/gtest.h>
 
