@@ -155,8 +155,9 @@ void StampCreation(DDMContext* ctx, const DdmPathRecord* path) {
 // The via table's used rows and the system table's maximum agree afterwards.
 void ReconcileVias(DDMContext* ctx) {
   SystemTable* sys = DDM_Open_SystemTable(ctx);
-  void* via = DDM_Open_ViaTable(ctx);
-  if (!sys || !via) return;
+  void* table = DDM_Open_ViaTable(ctx);  // the page's header
+  if (!sys || !table) return;
+  void* via = DAM_GetPageData(static_cast<DataPH*>(table));
   int32_t u = RecGet<int32_t>(via, 4);
   if (u == sys->maxVia) return;
   if (u > kViaUserRows) sys->maxVia = u;
