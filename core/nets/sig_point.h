@@ -13,6 +13,21 @@ inline constexpr uint16_t kSigPointArcCentre2 = 0x132;    // 306: arc centre, fi
 inline constexpr uint16_t kSigPointChamfer = 0x141;       // 321: chamfer corner
 inline constexpr uint16_t kSigPointFillet = 0x142;        // 322: fillet corner
 
+// Marks (offset 2) of a point and of the segment that begins at it.
+inline constexpr uint16_t kSigPtMarkSkipDisp = 0x1;   // the display-mark walk skips the point
+inline constexpr uint16_t kSigPtMarkHidden = 0x2;     // hidden segment; repaint mark; net display mark
+inline constexpr uint16_t kSigPtMarkInUse = 0x4;      // in use and taken by a drag; selected section
+inline constexpr uint16_t kSigPtMarkJoin = 0x80;      // segment mark of the joins; chamfer mark
+inline constexpr uint16_t kSigPtMarkNetDisp = 0x400;  // net display mark
+inline constexpr uint16_t kSigPtMarkVisited = 0x1000; // visited by the route check
+inline constexpr uint16_t kSigPtMarkPending = 0x4000; // held by another designer
+inline constexpr uint16_t kSigPtMarkWork = 0x8000;    // followed by the rats rebuild; net edits
+
+// Further marks (offset 4).
+inline constexpr uint16_t kSigPtTaperOnEndingSeg = 0x200;    // a taper on the segment that ends here
+inline constexpr uint16_t kSigPtTaperOnStartingSeg = 0x400;  // a taper on the segment that starts here
+inline constexpr uint16_t kSigPtJoinMark = 0x4000;           // mark of the string joins
+
 #pragma pack(push, 1)
 struct SigPoint {
   uint16_t kind;           // point kind above; 0 in a slot beyond the used points

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::atomic<DataPH*> g_apSizeTable{nullptr};
+PagePointer g_apSizeTable;
 
 TszTableHead* Head(void* data) { return static_cast<TszTableHead*>(data); }
 
@@ -72,13 +72,11 @@ DataPH* DDM_Open_APSizeTable(DDMContext* ctx) {
 int TSZ_ModuleInit(DDMContext* ctx, int) {
   DataPH* t = DDM_Open_APSizeTable(ctx);
   if (!t) t = Create(ctx);
-  g_apSizeTable = t;
-  // The process-wide pointer follows the page and never outlives it.
-  if (t) DAM_FollowPage([](void* d) { g_apSizeTable = d ? DAM_GetPageHeader(d) : nullptr; }, ctx->dam, DAM_GetPageData(t));
+  g_apSizeTable.Set(t);
   return t ? 1 : 0;
 }
 
-DataPH* TSZ_Get_TszClass() { return g_apSizeTable; }
+DataPH* TSZ_Get_TszClass() { return static_cast<DataPH*>(g_apSizeTable.Get()); }
 
 void* DDM_OpenAPSizeTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kTszSpec); }
 int DDM_UpdateAPSizeTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kTszSpec, copy); }

@@ -27,7 +27,7 @@
 
 namespace {
 
-std::atomic<DataPH*> g_levelTable{nullptr};
+PagePointer g_levelTable;
 
 LevelTableHead* Head(void* data) { return static_cast<LevelTableHead*>(data); }
 const LevelTableHead* Head(const void* data) { return static_cast<const LevelTableHead*>(data); }
@@ -130,13 +130,11 @@ DataPH* DDM_Open_LevelTable(DDMContext* ctx) {
 int TLV_ModuleInit(DDMContext* ctx, int) {
   DataPH* t = DDM_Open_LevelTable(ctx);
   if (!t) t = Create(ctx);
-  g_levelTable = t;
-  // The process-wide pointer follows the page and never outlives it.
-  if (t) DAM_FollowPage([](void* d) { g_levelTable = d ? DAM_GetPageHeader(d) : nullptr; }, ctx->dam, DAM_GetPageData(t));
+  g_levelTable.Set(t);
   return t ? 1 : 0;
 }
 
-DataPH* TLV_Get_TlvClass() { return g_levelTable; }
+DataPH* TLV_Get_TlvClass() { return static_cast<DataPH*>(g_levelTable.Get()); }
 
 void* DDM_OpenLevelTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kLevelSpec); }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/db/store/design_context.h"
-#include "core/tables/table_module_pointer.h"
+#include "core/db/store/page_followers.h"
 #include "core/tables/table_pattern.h"
 
 #pragma pack(push, 2)
@@ -30,14 +30,14 @@ struct LineFamily {
   uint32_t rowBytes;
   uint32_t fixedBytes;  // data size = n * rowBytes + fixedBytes
   size_t colourAt, typeAt, switchAt, modeAt, nameAt;
-  TableModulePointer* module;
+  PagePointer* module;
   // Clears rows first..last and gives rows first..last their defaults
   // (aperture numbers capped at apCount).
   void (*clearRows)(char* rows, int32_t first, int32_t last);
   void (*defaultRows)(char* rows, int32_t first, int32_t last, int32_t apCount);
 };
 
-// The edit-copy spec of a family table (three i32 counts, then rows).
+// How a family table's edit copy is made (three i32 counts, then rows).
 TblEditCopySpec LineFamilyCopySpec(DdmCopySlot slot, uint32_t pageCode, uint32_t rowBytes);
 
 LineFamilyHead* LF_Head(void* t);

@@ -9,7 +9,7 @@
 
 namespace {
 
-TableModulePointer g_module;
+PagePointer g_module;
 
 void ClearRows(char* rows, int32_t first, int32_t last) {
   tLL_ZLinTblInit_idx(first, last, reinterpret_cast<ZLinTbl*>(rows));

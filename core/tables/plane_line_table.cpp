@@ -8,7 +8,7 @@
 
 namespace {
 
-TableModulePointer g_module;
+PagePointer g_module;
 
 void ClearRows(char* rows, int32_t first, int32_t last) {
   tPL_PlnTblInit_idx(first, last, reinterpret_cast<PlnLinTbl*>(rows));

@@ -109,7 +109,9 @@ int SYS_ModuleInit(DDMContext* ctx, int) {
   }
   GRD_SetObject(&t->grid);
   // The grid module's pointer follows the page and never outlives it.
-  DAM_FollowPage([](void* d) { GRD_SetObject(d ? &static_cast<SystemTable*>(d)->grid : nullptr); }, ctx->dam, t);
+  static int grid_key;
+  DAM_FollowPage(
+      &grid_key, [](void*, void* d) { GRD_SetObject(d ? &static_cast<SystemTable*>(d)->grid : nullptr); }, t);
   return 1;
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-TableModulePointer g_module;
+PagePointer g_module;
 
 void ClearRows(char* rows, int32_t first, int32_t last) {
   tTL_TLtblInit_idx(first, last, reinterpret_cast<TLtblRec*>(rows));

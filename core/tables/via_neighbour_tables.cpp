@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/tables/table_module_pointer.h"
+#include "core/db/store/page_followers.h"
 #include "core/tables/table_pattern.h"
 
 namespace nbr {
@@ -32,8 +32,8 @@ constexpr size_t kAPRows = 12, kAPRowBytes = 80;
 constexpr size_t kHoleRows = 12, kHoleRowBytes = 48;
 constexpr size_t kDefViaRows = 358, kDefViaRowBytes = 426;
 
-TableModulePointer g_level;
-TableModulePointer g_apSize;
+PagePointer g_level;
+PagePointer g_apSize;
 
 const char* LevelRow(const void* t, int32_t k) { return Data(t) + kLevelRows + size_t(k) * kLevelRowBytes; }
 

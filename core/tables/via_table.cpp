@@ -7,7 +7,7 @@
 //     store, so two threads never grow the page twice or take one free row.
 //     The page store's re-size moves the page and tells its observers: every
 //     open design context replaces its cached via slot and the module pointer
-//     (a TableModulePointer) takes the new address. Row addresses are stale
+//     (a PagePointer) takes the new address. Row addresses are stale
 //     after the call; callers hold via numbers, not rows.
 // (2) The data-size word at offset 0 keeps its value from creation (it holds
 //     only 16 bits and nothing reads it); the page's own size is the bound of
@@ -25,7 +25,7 @@
 #include "core/db/store/db_lock.h"
 #include "core/tables/level_via_layers.h"
 #include "core/tables/system_table.h"
-#include "core/tables/table_module_pointer.h"
+#include "core/db/store/page_followers.h"
 #include "core/tables/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/via_layer_table.h"
@@ -34,7 +34,7 @@
 
 namespace {
 
-TableModulePointer g_module;
+PagePointer g_module;
 
 constexpr ViaDispSlot kDefaultSlots[kViaDispSlots] = {{1, 5}, {2, 6}, {3, 9}, {0, 0}, {0, 0}, {0, 0}};
 constexpr int64_t kMaxPageBytes = 0xFFFFFFFFLL - kDataPHBytes;
@@ -81,11 +81,6 @@ int32_t VT_LastHeld(void* t) {
 }
 
 int32_t VT_Last(void* t) { return std::min(VT_Head(t)->useNum, VT_LastHeld(t)); }
-
-ViaTableHead* VT_OpenData(DDMContext* ctx) {
-  void* t = DDM_Open_ViaTable(ctx);
-  return t ? VT_Head(t) : nullptr;
-}
 
 int32_t VT_LevelViaLayer(const void* levelTable, int32_t level) {
   if (!nbr::LevelExists(levelTable, level)) return 0;

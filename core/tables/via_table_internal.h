@@ -14,8 +14,6 @@ inline QNViaTblRec* VT_Rows(void* t) {
 int32_t VT_LastHeld(void* t);
 // The highest row number bounded by what the page holds.
 int32_t VT_Last(void* t);
-// The context's via table data, or null.
-QNT_API ViaTableHead* VT_OpenData(DDMContext* ctx);
 // The via-layer index of a level in a level table; 0 when it has none or the
 // level is outside the table.
 int32_t VT_LevelViaLayer(const void* levelTable, int32_t level);

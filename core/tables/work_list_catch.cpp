@@ -9,9 +9,9 @@
 //     width plus 3 units of the point, or an end of one whose body the point
 //     touches; it is taken only when it lies within 2 mm. Hidden levels are
 //     never caught.
-// (3) The pad test is the one the selection layer's point-in-pad check
-//     specifies (DDM_PointInPadCheck), kept here until that check is in this
-//     tree: the via row's aperture on the level's via layer, round shapes by
+// (3) The pad test is the selection layer's point-in-pad check
+//     (DDM_PointInPadCheck), kept here until that check is in this tree:
+//     the via row's aperture on the level's via layer, round shapes by
 //     distance, square shapes by their rectangle.
 // (4) Buffers are heap blocks (MemAlloc): their item count is bounded by the
 //     block's size before any item is read.

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::atomic<EnvironTable*> g_env{nullptr};
+PagePointer g_env;
 
 constexpr EnvSizeLimit kDefaultSizeLimits[kEnvSizeLimits] = {
     {2500000, 100},  {2500000, 100}, {2500000, 100},  {2500000, 100},  {9999900, 1000}, {150000000, 1000},
@@ -73,10 +73,7 @@ int ENV_Initialize(DDMContext* ctx) {
     if (!data) return 0;
     env = reinterpret_cast<EnvironTable*>(DAM_GetPageHeader(data));
   }
-  g_env = env;
-  // The process-wide pointer follows the page and never outlives it.
-  DAM_FollowPage([](void* d) { g_env = d ? reinterpret_cast<EnvironTable*>(DAM_GetPageHeader(d)) : nullptr; },
-                 ctx->dam, DAM_GetPageData(reinterpret_cast<DataPH*>(env)));
+  g_env.Set(env);
   env->paletteToken = SYS_CreatePalette(ctx);
   env->pinNameDisp = 0;
   env->scaleManualChange = 0;
@@ -90,4 +87,4 @@ int ENV_Initialize(DDMContext* ctx) {
   return 1;
 }
 
-EnvironTable* ENV_GetENVClass() { return g_env; }
+EnvironTable* ENV_GetENVClass() { return static_cast<EnvironTable*>(g_env.Get()); }

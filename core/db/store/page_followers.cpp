@@ -1,20 +1,26 @@
-// Followers of module-wide page pointers (see the header), fed by the page
+// Followers of process-wide page pointers (see the header), fed by the page
 // store's move observer.
 //
 // NOTES ON THE DESIGN
 // (1) Followers are called outside the registry's lock, so a follower may
-//     register again (a module re-pointing itself) without deadlock.
-// (2) A cleared or closed store drops every follower of that store.
+//     register again without deadlock. The page store tells the observer from
+//     the thread that moves the page, which holds the database lock while it
+//     grows a shared table, so a reader on another thread sees the old or the
+//     new address, never a freed one it has not been told about.
+// (2) A cleared or closed store ends every registration into that store and
+//     no other.
 #include "core/db/store/page_followers.h"
 
 #include <mutex>
 #include <vector>
 
 #include "core/db/store/page_store_internal.h"
+#include "core/db/store/work_file_internal.h"
 
 namespace {
 
 struct Follow {
+  void* key;
   DamPageFollower follower;
   WPSHandle store;
   DAMPageNo no;
@@ -30,7 +36,12 @@ std::vector<Follow>& Follows() {
 }
 
 void OnPageMoved(WPSHandle store, DAMPageNo no, void*, void* newData) {
-  std::vector<std::pair<DamPageFollower, void*>> calls;
+  struct Call {
+    void* key;
+    DamPageFollower follower;
+    void* data;
+  };
+  std::vector<Call> calls;
   {
     std::lock_guard<std::mutex> g(Mutex());
     auto& v = Follows();
@@ -38,7 +49,7 @@ void OnPageMoved(WPSHandle store, DAMPageNo no, void*, void* newData) {
       bool cleared = (no == 0);
       if (it->store == store && (cleared || it->no == no)) {
         void* now = cleared ? nullptr : newData;
-        calls.emplace_back(it->follower, now);
+        calls.push_back({it->key, it->follower, now});
         if (!now) {
           it = v.erase(it);
           continue;
@@ -47,21 +58,31 @@ void OnPageMoved(WPSHandle store, DAMPageNo no, void*, void* newData) {
       ++it;
     }
   }
-  for (auto& [f, data] : calls) f(data);
+  for (const Call& c : calls) c.follower(c.key, c.data);
 }
 
 }  // namespace
 
-void DAM_FollowPage(DamPageFollower follower, DAMHandle* h, const void* data) {
+void DAM_FollowPage(void* key, DamPageFollower follower, const void* data) {
   static std::once_flag once;
   std::call_once(once, [] { DAM_AddPageMoveObserver(OnPageMoved); });
+  WPSHandle store = data ? WPS_StoreOf(data) : nullptr;
   std::lock_guard<std::mutex> g(Mutex());
   auto& v = Follows();
   for (auto it = v.begin(); it != v.end(); ++it)
-    if (it->follower == follower) {
+    if (it->key == key) {
       v.erase(it);
       break;
     }
-  if (!data || !h || !h->store) return;
-  v.push_back({follower, h->store, DAM_GetPageNo(h, data)});
+  if (!store || !follower) return;
+  v.push_back({key, follower, store, DAM_GetPageHeader(data)->pageNo});
+}
+
+void PagePointer::Set(void* header) {
+  ptr_.store(header);
+  DAM_FollowPage(this, Follow, header ? DAM_GetPageData(static_cast<DataPH*>(header)) : nullptr);
+}
+
+void PagePointer::Follow(void* key, void* newData) {
+  static_cast<PagePointer*>(key)->ptr_.store(newData ? DAM_GetPageHeader(newData) : nullptr);
 }

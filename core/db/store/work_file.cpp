@@ -145,6 +145,16 @@ uint32_t WPS_ReadConfiguredSize(const std::string& folder) {
   return static_cast<uint32_t>(mb) * kMegabyte;
 }
 
+WPSHandle WPS_StoreOf(const void* p) {
+  auto* at = static_cast<const char*>(p);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (const auto& [store, info] : Stores()) {
+    auto* base = reinterpret_cast<const char*>(store);
+    if (at >= base && at < base + info.mapped) return store;
+  }
+  return nullptr;
+}
+
 WPSHandle WPS_OpenInMemory(uint32_t bytes) {
   if (bytes < kWpsHeaderBytes) bytes = kWpsHeaderBytes;
   void* view = plat::os::MapMemory(bytes);

@@ -10,6 +10,9 @@
 // size they need. Registered as the work store like every open.
 WPSHandle WPS_OpenInMemory(uint32_t bytes);
 
+// The open store whose view holds address p, or null.
+WPSHandle WPS_StoreOf(const void* p);
+
 // A zero-filled block of 'bytes' at the used mark, or null with DAM error 5
 // when the store is full (the header then stays as it was). *previous gets the
 // block allocated before it (null when none); the caller links the two.

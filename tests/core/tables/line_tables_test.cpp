@@ -49,11 +49,11 @@ TEST_F(LineTables, NewTablesHaveTheirSizesCountsAndModulePointers) {
 
 TEST_F(LineTables, NewLineRowsTakeTheApertureOfTheirNumberAndATenthOfAMillimetreEach) {
   ZLinTbl* row7 = reinterpret_cast<ZLinTbl*>(Row(Line(), 7, 72));
-  EXPECT_EQ(row7->number, 7);
-  EXPECT_EQ(row7->aptNo, 7);
-  EXPECT_EQ(row7->width, 70000);
-  EXPECT_EQ(row7->colour, 0);
-  EXPECT_EQ(row7->dispMode, 0);
+  EXPECT_EQ(+row7->number, 7);
+  EXPECT_EQ(+row7->aptNo, 7);
+  EXPECT_EQ(+row7->width, 70000);
+  EXPECT_EQ(+row7->colour, 0);
+  EXPECT_EQ(+row7->dispMode, 0);
   EXPECT_EQ(row7->name[0], 0);
   EXPECT_EQ(TLL_Get_ZLinWidth(Line(), 7), 0);  // aperture 7 has no size yet
   SetAperture(7, 12345, 500);
@@ -61,8 +61,8 @@ TEST_F(LineTables, NewLineRowsTakeTheApertureOfTheirNumberAndATenthOfAMillimetre
   row7->aptNo = 0;
   EXPECT_EQ(TLL_Get_ZLinWidth(Line(), 7), 70000);
   ZLinTbl* row0 = reinterpret_cast<ZLinTbl*>(Row(Line(), 0, 72));
-  EXPECT_EQ(row0->number, 0);
-  EXPECT_EQ(row0->width, 0);
+  EXPECT_EQ(+row0->number, 0);
+  EXPECT_EQ(+row0->width, 0);
 }
 
 struct SmallApertureTable : tables2_test::DesignTables {
@@ -155,8 +155,8 @@ TEST_F(LineTables, LineTypeShapeDistancesAndPriorityBit) {
   EXPECT_EQ(TLL_GetShapeDistance(ctx, 6, 4), 0);
   // Re-initialising a row keeps only the priority bit of its type.
   EXPECT_EQ(tLL_ZLinTblInit_idx(6, 6, reinterpret_cast<ZLinTbl*>(Row(Line(), 0, 72))), 1);
-  EXPECT_EQ(row->lineType, 0x20u);
-  EXPECT_EQ(row->number, 0);
+  EXPECT_EQ(+row->lineType, 0x20u);
+  EXPECT_EQ(+row->number, 0);
   EXPECT_EQ(tLL_ZLinTblInit_idx(7, 6, nullptr), 0);
   EXPECT_EQ(tLL_ZLinTbl_SetDef_idx(7, 6, 10, nullptr), 0);
 }
@@ -164,9 +164,9 @@ TEST_F(LineTables, LineTypeShapeDistancesAndPriorityBit) {
 TEST_F(LineTables, NewPlaneLineRowsHaveTheirWidthsAndZeroReservedWords) {
   for (int32_t k = 1; k <= 256; ++k) {
     const PlnLinTbl* row = reinterpret_cast<PlnLinTbl*>(Row(Plane(), k, 72));
-    ASSERT_EQ(row->number, k);
-    ASSERT_EQ(row->width, 10000 * k);
-    ASSERT_EQ(row->colour, 0);
+    ASSERT_EQ(+row->number, k);
+    ASSERT_EQ(+row->width, 10000 * k);
+    ASSERT_EQ(+row->colour, 0);
     ASSERT_EQ(row->name[0], 0);
     for (int32_t w : row->reserved56) ASSERT_EQ(w, 0);
   }
@@ -178,14 +178,14 @@ TEST_F(LineTables, NewPlaneLineRowsHaveTheirWidthsAndZeroReservedWords) {
 TEST_F(LineTables, NewTextLineRowsCarryTheFontDefaults) {
   for (int32_t k = 1; k <= 256; ++k) {
     const TLtblRec* row = TTL_Get_TLtblRec(Text(), k);
-    ASSERT_EQ(row->number, k);
-    ASSERT_EQ(row->width, 10000 * k);
-    ASSERT_EQ(row->height, 0);
-    ASSERT_EQ(row->charHeight, 1000000);
-    ASSERT_EQ(row->widthScale, 100000);
-    ASSERT_EQ(row->fontGap, 5);
+    ASSERT_EQ(+row->number, k);
+    ASSERT_EQ(+row->width, 10000 * k);
+    ASSERT_EQ(+row->height, 0);
+    ASSERT_EQ(+row->charHeight, 1000000);
+    ASSERT_EQ(+row->widthScale, 100000);
+    ASSERT_EQ(+row->fontGap, 5);
   }
-  EXPECT_EQ(TTL_Get_TLtblRec(Text(), 0)->widthScale, 0);
+  EXPECT_EQ(+TTL_Get_TLtblRec(Text(), 0)->widthScale, 0);
 }
 
 TEST_F(LineTables, ModuleInitRepairsZeroScaleAndGapInEveryRowUpToTheLast) {
@@ -197,10 +197,10 @@ TEST_F(LineTables, ModuleInitRepairsZeroScaleAndGapInEveryRowUpToTheLast) {
   TTL_Get_TLtblRec(Text(), 2)->fontGap = 9;
   ASSERT_EQ(TTL_ModuleInit(ctx, 0), 1);
   for (int32_t k : {0, 1, 100, u}) {
-    EXPECT_EQ(TTL_Get_TLtblRec(Text(), k)->widthScale, 100000) << k;
-    EXPECT_EQ(TTL_Get_TLtblRec(Text(), k)->fontGap, 5) << k;
+    EXPECT_EQ(+TTL_Get_TLtblRec(Text(), k)->widthScale, 100000) << k;
+    EXPECT_EQ(+TTL_Get_TLtblRec(Text(), k)->fontGap, 5) << k;
   }
-  EXPECT_EQ(TTL_Get_TLtblRec(Text(), 2)->fontGap, 9);
+  EXPECT_EQ(+TTL_Get_TLtblRec(Text(), 2)->fontGap, 9);
 }
 
 TEST_F(LineTables, WidthScaleAndGapOutsideTheRowsTakeTheDefaultsAndTheFontReadsThem) {

@@ -39,34 +39,34 @@ struct ViaLayers : tables2_test::DesignTables {
 
 TEST_F(ViaLayers, TheExampleLevelsBuildExactlyRowsOneAndTwo) {
   const ViaLayerRec* rows = Layers();
-  EXPECT_EQ(rows[1].number, 1);
-  EXPECT_EQ(rows[1].level, 1);
-  EXPECT_EQ(rows[1].layer, 1);
-  EXPECT_EQ(rows[1].levelCode, 2u);
-  EXPECT_EQ(rows[1].colour, 7);
+  EXPECT_EQ(+rows[1].number, 1);
+  EXPECT_EQ(+rows[1].level, 1);
+  EXPECT_EQ(+rows[1].layer, 1);
+  EXPECT_EQ(+rows[1].levelCode, 2u);
+  EXPECT_EQ(+rows[1].colour, 7);
   EXPECT_STREQ(rows[1].name, "TOP");
-  EXPECT_EQ(rows[2].number, 2);
-  EXPECT_EQ(rows[2].level, 3);
-  EXPECT_EQ(rows[2].layer, 2);
-  EXPECT_EQ(rows[2].levelCode, 3u);
+  EXPECT_EQ(+rows[2].number, 2);
+  EXPECT_EQ(+rows[2].level, 3);
+  EXPECT_EQ(+rows[2].layer, 2);
+  EXPECT_EQ(+rows[2].levelCode, 3u);
   for (int k = 3; k <= 128; ++k) {
-    ASSERT_EQ(rows[k].number, k);
-    ASSERT_EQ(rows[k].level, 0);
-    ASSERT_EQ(rows[k].layer, 0);
-    ASSERT_EQ(rows[k].colour, 0);
+    ASSERT_EQ(+rows[k].number, k);
+    ASSERT_EQ(+rows[k].level, 0);
+    ASSERT_EQ(+rows[k].layer, 0);
+    ASSERT_EQ(+rows[k].colour, 0);
     ASSERT_EQ(rows[k].name[0], 0);
   }
   // While the via page was being created the slots could not mark rows.
-  EXPECT_EQ(rows[0].dispFlag, 1);
-  EXPECT_EQ(rows[1].dispFlag, 0);
+  EXPECT_EQ(+rows[0].dispFlag, 1);
+  EXPECT_EQ(+rows[1].dispFlag, 0);
 }
 
 TEST_F(ViaLayers, RebuildWithThePageMarksTheRowsOfTheDisplaySlots) {
   Rebuild();
-  EXPECT_EQ(Layers()[1].dispFlag, 1);  // slots 0 and 1 name levels 1 and 2 on it
-  EXPECT_EQ(Layers()[1].colour, 6);    // the later slot's colour
-  EXPECT_EQ(Layers()[2].dispFlag, 1);  // slot 2 names level 3
-  EXPECT_EQ(Layers()[2].colour, 9);
+  EXPECT_EQ(+Layers()[1].dispFlag, 1);  // slots 0 and 1 name levels 1 and 2 on it
+  EXPECT_EQ(+Layers()[1].colour, 6);    // the later slot's colour
+  EXPECT_EQ(+Layers()[2].dispFlag, 1);  // slot 2 names level 3
+  EXPECT_EQ(+Layers()[2].colour, 9);
   EXPECT_EQ(TVT_ViaLayerInit_idx(ctx, LevelHandle(), 5, 4, Layers()), 0);
   EXPECT_EQ(TVT_ViaLayerInit_idx(ctx, LevelHandle(), 0, 129, Layers()), 0);
   EXPECT_EQ(TVT_ViaLayerInit_idx(ctx, LevelHandle(), -1, 3, Layers()), 0);
@@ -110,9 +110,9 @@ TEST_F(ViaLayers, AddingAViaLayerForAKnownPairChangesNothingAndAFullTableRefuses
   EXPECT_EQ(DDM_AddViaLayerRec(ctx, 2), 0);
   SetLevel(6, 4, 2, 12);
   EXPECT_EQ(DDM_AddViaLayerRec(ctx, 6), 3);
-  EXPECT_EQ(Layers()[3].level, 6);
-  EXPECT_EQ(Layers()[3].colour, 12);
-  EXPECT_EQ(Layers()[3].dispFlag, 1);
+  EXPECT_EQ(+Layers()[3].level, 6);
+  EXPECT_EQ(+Layers()[3].colour, 12);
+  EXPECT_EQ(+Layers()[3].dispFlag, 1);
   for (int k = 4; k <= 128; ++k) Layers()[k].layer = static_cast<int16_t>(100 + k);
   SetLevel(7, 50, 2);
   EXPECT_EQ(DDM_AddViaLayerRec(ctx, 7), -1);
@@ -130,10 +130,10 @@ TEST_F(ViaLayers, MovingALevelToAnotherLayerTakesTheViaWordsAndTheLayersSettings
   ASSERT_EQ(DDM_ViaLayerTblReCreate(ctx, before.data(), levelCount), 1);
   int32_t moved = ViaLayerOf(3);
   ASSERT_GT(moved, 0);
-  EXPECT_EQ(Layers()[moved].layer, 5);
-  EXPECT_EQ(Layers()[moved].defViaLevel, 4);
+  EXPECT_EQ(+Layers()[moved].layer, 5);
+  EXPECT_EQ(+Layers()[moved].defViaLevel, 4);
   EXPECT_STREQ(Layers()[moved].name, "INNER");
-  EXPECT_EQ(Layers()[moved].holeDispFlag, 1);
+  EXPECT_EQ(+Layers()[moved].holeDispFlag, 1);
   EXPECT_EQ(Via(12)->apt[moved], 33u);
   EXPECT_EQ(Via(12)->apt[ViaLayerOf(1)], 44u);
 }
@@ -171,13 +171,13 @@ TEST_F(ViaLayers, EditCopiesOfTheViaLayersAndTheDisplaySlots) {
   EXPECT_EQ(copy[0], 128);
   EXPECT_EQ(copy[1], 128);
   auto* rows = reinterpret_cast<ViaLayerRec*>(copy + 2);
-  EXPECT_EQ(rows[0].number, 1);
-  EXPECT_EQ(rows[127].number, 128);
+  EXPECT_EQ(+rows[0].number, 1);
+  EXPECT_EQ(+rows[127].number, 128);
   std::strcpy(rows[1].name, "EDITED");
   EXPECT_EQ(DDM_UpdateViaLayerTable(ctx, copy), 1);
   EXPECT_EQ(DDM_CloseViaLayerTable(ctx, copy), 1);
   EXPECT_STREQ(TVT_GetViaLayerViaLevName(&Layers()[2]), "EDITED");
-  EXPECT_EQ(Layers()[0].number, 0);
+  EXPECT_EQ(+Layers()[0].number, 0);
 
   auto* slots = static_cast<int32_t*>(DDM_OpenDispViaLevelTable(ctx));
   ASSERT_NE(slots, nullptr);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/db/store/db_lock.h"
+#include "core/db/store/work_file_internal.h"
 #include "core/db/store/root_pages.h"
 #include "core/base/heap/heap.h"
 #include "core/tables/level_via_layers.h"
@@ -50,12 +51,12 @@ TEST_F(ViaTable, NewTableHasItsSizeUserRowsDisplayCountAndSlots) {
   EXPECT_EQ(TVT_Get_QNVia_DspLevel(t, 6), 0);
   for (int32_t k = 1; k <= 1023; ++k) {
     const QNViaTblRec* r = Via(k);
-    ASSERT_EQ(r->viaNo, k);
-    ASSERT_EQ(r->setMode, kViaSetUser);
-    ASSERT_EQ(r->drlNo, 0);
+    ASSERT_EQ(+r->viaNo, k);
+    ASSERT_EQ(+r->setMode, kViaSetUser);
+    ASSERT_EQ(+r->drlNo, 0);
     for (uint32_t w : r->apt) ASSERT_EQ(w, 0u);
   }
-  EXPECT_EQ(Via(0)->viaNo, 0);
+  EXPECT_EQ(+Via(0)->viaNo, 0);
   EXPECT_EQ(Via(1024), nullptr);
 }
 
@@ -76,18 +77,31 @@ TEST_F(ViaTable, FirstAddGrowsByAThousandRowsAndEveryHolderSeesTheMovedPage) {
   EXPECT_EQ(TVT_Get_ViaTbl_UseNum(after), 2048);
   EXPECT_EQ(static_cast<DataPH*>(after)->pageSize, kDataPHBytes + 2048 * 552 + 8332);
   EXPECT_EQ(Get<uint16_t>(static_cast<char*>(after) + kDataPHBytes, 0), uint16_t(1023 * 552 + 8332));
-  EXPECT_EQ(Via(1024)->setMode, kViaSetGenerated);
-  EXPECT_EQ(Via(1024)->viaNo, 1024);
+  EXPECT_EQ(+Via(1024)->setMode, kViaSetGenerated);
+  EXPECT_EQ(+Via(1024)->viaNo, 1024);
   EXPECT_EQ(Via(1024)->apt[5], TVT_MakeAptNo(1, 2, 44));
   for (int32_t k = 1025; k <= 2048; ++k) {
-    ASSERT_EQ(Via(k)->viaNo, k);
-    ASSERT_EQ(Via(k)->setMode, kViaSetFree);
+    ASSERT_EQ(+Via(k)->viaNo, k);
+    ASSERT_EQ(+Via(k)->setMode, kViaSetFree);
   }
-  EXPECT_EQ(Via(1023)->setMode, kViaSetUser);
+  EXPECT_EQ(+Via(1023)->setMode, kViaSetUser);
 
   EXPECT_EQ(TVT_AddViaTblRec(other, &row), 1025);
   EXPECT_EQ(Vias(), after);
   DDM_Close(other);
+}
+
+TEST_F(ViaTable, ClearingAStoreEmptiesTheModulePointersIntoItOnly) {
+  WPSHandle otherStore = WPS_OpenInMemory(1 << 20);
+  DDMContext* other = DDM_Open(otherStore);
+  ASSERT_EQ(DDM_ClearContext(other), 1);
+  EXPECT_EQ(TVT_Get_TvtClass(), Vias());
+  DDM_Close(other);
+  WPS_Close(otherStore);
+  ASSERT_EQ(DDM_ClearContext(ctx), 1);
+  EXPECT_EQ(TVT_Get_TvtClass(), nullptr);
+  EXPECT_EQ(TLL_Get_TllClass(), nullptr);
+  EXPECT_EQ(TTL_Get_TtlClass(), nullptr);
 }
 
 TEST_F(ViaTable, GrowthWaitsForTheDatabaseLock) {
@@ -160,7 +174,7 @@ TEST_F(ViaTable, ApertureWordsAreStoredPlainOnUserRowsAndWithKindAndFlagOnGenera
 TEST_F(ViaTable, PutAtStoresUserRowsFrom129UpTo1023Only) {
   QNViaTblRec row = GeneratedRow(0, 2, 5);
   EXPECT_EQ(TVT_PutViaTblRecAt(ctx, &row, 0), 129);
-  EXPECT_EQ(Via(129)->setMode, kViaSetUser);
+  EXPECT_EQ(+Via(129)->setMode, kViaSetUser);
   EXPECT_EQ(Via(129)->apt[5], 5u);
   EXPECT_EQ(TVT_PutViaTblRecAt(ctx, &row, 894), 1023);
   EXPECT_EQ(TVT_PutViaTblRecAt(ctx, &row, 895), 0);
@@ -176,16 +190,16 @@ TEST_F(ViaTable, EditCopyHoldsTheRowsInUseAndWritesThemBackByNumber) {
   EXPECT_EQ(copy[0], 9);
   EXPECT_EQ(copy[1], 64);
   auto* rows = reinterpret_cast<QNViaTblRec*>(copy + 3);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(rows[i].viaNo, i + 1);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(+rows[i].viaNo, i + 1);
   rows[2].drlNo = 8;      // via 3
   rows[3].viaNo = 2000;   // beyond the rows: not written
   rows[3].drlNo = 9;
   copy[2] = 7;
   EXPECT_EQ(DDM_UpdateViaTable(ctx, copy), 1);
   EXPECT_EQ(DDM_CloseViaTable(ctx, copy), 1);
-  EXPECT_EQ(Via(3)->drlNo, 8);
-  EXPECT_EQ(Via(4)->drlNo, 0);
-  EXPECT_EQ(Via(0)->setMode, kViaSetFree);
+  EXPECT_EQ(+Via(3)->drlNo, 8);
+  EXPECT_EQ(+Via(4)->drlNo, 0);
+  EXPECT_EQ(+Via(0)->setMode, kViaSetFree);
   EXPECT_EQ(TVT_Get_ActiveQNViaNo(Vias()), 7);
 }
 
@@ -201,8 +215,8 @@ TEST_F(ViaTable, NewSpanCheckRefusesASpanThatCutsAConnectedWord) {
   SetLevel(4, 4, 14);
   ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(Vias());
   TVT_ViaLayerInit_idx(ctx, levels - kDataPHBytes, 0, 128, layers);
-  ASSERT_EQ(layers[3].layer, 3);
-  ASSERT_EQ(layers[4].layer, 4);
+  ASSERT_EQ(+layers[3].layer, 3);
+  ASSERT_EQ(+layers[4].layer, 4);
   QNViaTblRec row = GeneratedRow(1, 7, 0);
   row.apt[3] = TVT_MakeAptNo(1, 2, 10);  // connected land on layer 3
   row.apt[4] = TVT_MakeAptNo(1, 2, 10);  // rats layer: never counts
@@ -241,11 +255,11 @@ TEST_F(ViaTable, UseCheckFreesGeneratedRowsNoFigureViaUsesUpToTheLastRow) {
     ASSERT_EQ(DDM_RegistQNFigList(ctx, list), 1);
   }
   EXPECT_EQ(DDM_TVT_ViaUseCheck(ctx), 1);
-  EXPECT_EQ(Via(1024)->setMode, kViaSetGenerated);
-  EXPECT_EQ(Via(1025)->setMode, kViaSetFree);
-  EXPECT_EQ(Via(1025)->drlNo, 0);
-  EXPECT_EQ(Via(1025)->viaNo, 1025);
-  EXPECT_EQ(Via(2048)->setMode, kViaSetFree);
+  EXPECT_EQ(+Via(1024)->setMode, kViaSetGenerated);
+  EXPECT_EQ(+Via(1025)->setMode, kViaSetFree);
+  EXPECT_EQ(+Via(1025)->drlNo, 0);
+  EXPECT_EQ(+Via(1025)->viaNo, 1025);
+  EXPECT_EQ(+Via(2048)->setMode, kViaSetFree);
 }
 
 TEST_F(ViaTable, UseCheckFreesNothingInADesignWithNetsItCannotWalkYet) {
@@ -254,7 +268,7 @@ TEST_F(ViaTable, UseCheckFreesNothingInADesignWithNetsItCannotWalkYet) {
   void* net = DAM_CreatePage(dam(), 6, 0x3030, 64);
   ASSERT_GT(DDM_PCBInf_AddNetPage(ctx, net), 0);
   EXPECT_EQ(DDM_TVT_ViaUseCheck(ctx), 1);
-  EXPECT_EQ(Via(1024)->setMode, kViaSetGenerated);
+  EXPECT_EQ(+Via(1024)->setMode, kViaSetGenerated);
 }
 
 TEST_F(ViaTable, ApertureWordZeroIsClearedInEveryRowUpToTheLast) {
@@ -289,23 +303,23 @@ TEST_F(ViaTable, HoleSizeFollowsTheDrillAndAThroughHoleServesEveryLayer) {
   SetHole(3, 30000, 30000, 0, 0);
   SetHole(4, 40000, 41000, 2, 3);
   EXPECT_EQ(TVT_Set_DrlNo(ctx, Via(8), 4), 0);
-  EXPECT_EQ(Via(8)->drlSize, 40000);
+  EXPECT_EQ(+Via(8)->drlSize, 40000);
   EXPECT_EQ(TVT_GetHoleSize(ctx, 8, 0).y, 41000);
   EXPECT_EQ(TVT_GetHoleSize(ctx, 8, 3).x, 40000);
   EXPECT_EQ(TVT_GetHoleSize(ctx, 8, 5).x, -1);
   TVT_Set_DrlNo(ctx, Via(8), 3);
   EXPECT_EQ(TVT_GetHoleSize(ctx, 8, 5).x, 30000);
   TVT_Set_DrlNo(ctx, Via(8), 0);
-  EXPECT_EQ(Via(8)->drlSize, 0);
+  EXPECT_EQ(+Via(8)->drlSize, 0);
   EXPECT_EQ(TVT_GetHoleSize(ctx, 8, 0).x, -1);
   QNViaTblRec made{};
   uint32_t apt[kViaLayerRows] = {};
   apt[7] = 9;
   TVT_MakeViaTblData(&made, ctx, 6, 4, apt);
-  EXPECT_EQ(made.defViaNo, 6);
-  EXPECT_EQ(made.drlSize, 40000);
+  EXPECT_EQ(+made.defViaNo, 6);
+  EXPECT_EQ(+made.drlSize, 40000);
   EXPECT_EQ(made.apt[7], 9u);
-  EXPECT_EQ(made.setMode, 0);
+  EXPECT_EQ(+made.setMode, 0);
 }
 
 TEST_F(ViaTable, RatsLevelFlashGivesTheDefaultLandOnRatsLevelsOnly) {

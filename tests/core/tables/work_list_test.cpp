@@ -53,9 +53,9 @@ struct WorkListTest : tables2_test::DesignTables {
 TEST_F(WorkListTest, ANewListHasAHundredFreeSlotsInItsPage) {
   WorkList* list = List();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->capacity, 100);
-  EXPECT_EQ(list->count, 0);
-  EXPECT_EQ(DAM_GetPageHeader(list)->pageSize, kDataPHBytes + 808);
+  EXPECT_EQ(+list->capacity, 100);
+  EXPECT_EQ(+list->count, 0);
+  EXPECT_EQ(+DAM_GetPageHeader(list)->pageSize, kDataPHBytes + 808);
   EXPECT_EQ(DAM_GetDamCode(DAM_GetPageNo(dam(), list)), uint32_t(kDamWorkList));
   EXPECT_EQ(DAM_OpenPage(dam(), kDamWorkList, kPageCodeWorkList), list);
 }
@@ -95,7 +95,7 @@ TEST_F(WorkListTest, SlotsHoldTokensThatFollowAMovedBuffer) {
   char* a = Buffer(0);
   ASSERT_EQ(WRK_AppendData(ctx, a), 1);
   const auto* slot = reinterpret_cast<const WorkListSlot*>(List()) + 1;
-  EXPECT_NE(slot->token, 0u);
+  EXPECT_NE(+slot->token, 0u);
   DDMContext* other = DDM_Open(store);
   EXPECT_EQ(WRK_GetData(other, 1), a);
   char* moved = Buffer(4);
@@ -109,15 +109,15 @@ TEST(WorkListFull, AFullListRefusesAndWritesNothingPastIt) {
   DDMContext* ctx = DDM_Open(s);
   WorkList* list = WRK_Open_WorkList(ctx, 3);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(DAM_GetPageHeader(list)->pageSize, kDataPHBytes + 32);
+  EXPECT_EQ(+DAM_GetPageHeader(list)->pageSize, kDataPHBytes + 32);
   int dummy[4];
   for (int i = 0; i < 3; ++i) EXPECT_EQ(WRK_AppendData(ctx, &dummy[i]), i + 1);
   EXPECT_EQ(WRK_AppendData(ctx, &dummy[3]), 0);
-  EXPECT_EQ(list->count, 3);
+  EXPECT_EQ(+list->count, 3);
   EXPECT_EQ(WRK_DeleteData(ctx, 1), 1);
   EXPECT_EQ(WRK_AppendData(ctx, &dummy[3]), 1);
   EXPECT_EQ(WRK_EmptyWorkList(ctx), 1);
-  EXPECT_EQ(list->count, 0);
+  EXPECT_EQ(+list->count, 0);
   EXPECT_EQ(WRK_GetData(ctx, 1), nullptr);
   DDM_Close(ctx);
   WPS_Close(s);
@@ -132,9 +132,9 @@ TEST_F(WorkListTest, AListFromAnEarlierRunIsEmptyWhenOpened) {
   list->capacity = 100000;  // more than the page holds
   DDMContext* fresh = DDM_Open(store);
   WorkList* opened = WRK_Open_WorkList(fresh, 0);
-  EXPECT_EQ(opened->count, 0);
-  EXPECT_EQ(opened->capacity, 100);
-  EXPECT_EQ(slots[1].token, 0u);
+  EXPECT_EQ(+opened->count, 0);
+  EXPECT_EQ(+opened->capacity, 100);
+  EXPECT_EQ(+slots[1].token, 0u);
   EXPECT_EQ(WRK_AppendData(fresh, Buffer(0)), 1);
   DDM_Close(fresh);
 }

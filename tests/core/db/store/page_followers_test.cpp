@@ -14,7 +14,8 @@ namespace {
 
 void* g_followed = nullptr;
 int g_calls = 0;
-void Follower(void* d) {
+int g_key;
+void Follower(void*, void* d) {
   g_followed = d;
   ++g_calls;
 }
@@ -26,10 +27,10 @@ struct PageFollowers : tolva::test::MemoryStore {
     page = DAM_CreatePage(dam(), 2, 0x24010, 64);
     g_followed = page;
     g_calls = 0;
-    DAM_FollowPage(Follower, dam(), page);
+    DAM_FollowPage(&g_key, Follower, page);
   }
   void TearDown() override {
-    DAM_FollowPage(Follower, nullptr, nullptr);
+    DAM_FollowPage(&g_key, nullptr, nullptr);
     MemoryStore::TearDown();
   }
 };
@@ -49,12 +50,27 @@ TEST_F(PageFollowers, ClearingOrClosingTheStoreDropsTheFollower) {
   DAM_Clear(dam());
   EXPECT_EQ(g_followed, nullptr);
   g_followed = page;
-  DAM_FollowPage(Follower, dam(), DAM_CreatePage(dam(), 2, 0x24010, 64));
+  DAM_FollowPage(&g_key, Follower, DAM_CreatePage(dam(), 2, 0x24010, 64));
   DDM_Close(ctx);
   ctx = nullptr;
   WPS_Close(store);
   store = nullptr;
   EXPECT_EQ(g_followed, nullptr);
+}
+
+TEST_F(PageFollowers, APagePointerFollowsItsHeaderInItsOwnStoreOnly) {
+  PagePointer ptr;
+  ptr.Set(DAM_GetPageHeader(page));
+  void* moved = DAM_ReSizePage(dam(), page, 100000, nullptr);
+  EXPECT_EQ(ptr.Get(), DAM_GetPageHeader(moved));
+  WPSHandle other = WPS_OpenInMemory(1 << 20);
+  DAMHandle* h = DAM_Open(other, nullptr);
+  DAM_Clear(h);
+  EXPECT_EQ(ptr.Get(), DAM_GetPageHeader(moved)) << "clearing another store leaves it";
+  DAM_Close(h);
+  WPS_Close(other);
+  DAM_Clear(dam());
+  EXPECT_EQ(ptr.Get(), nullptr);
 }
 
 TEST_F(PageFollowers, ModulePointersNeverOutliveTheirDesign) {

@@ -1,0 +1,15 @@
+// Registering operations only the core library calls.
+#pragma once
+#include <cstdint>
+
+#include "core/db/store/design_context.h"
+
+// Stores a rats into the net's first rats page that has a free slot, else a
+// new page (and net group). The slot index and page number, or -1 (and the
+// empty page number).
+int32_t DDM_RegistorRats2(DDMContext* ctx, const void* rats, int32_t netNo, const char* name, const char* name2,
+                          DAMPageNo* pageNo);
+// Stores a pin reference into the net's first pin-reference page (grown when
+// full), else a new page (and net group); first writes the slot index into
+// the caller's record at offsets 12 and 16. The page's new count, or 0.
+int32_t DDM_RegistorPinRef(DDMContext* ctx, void* pinRef, int32_t netNo, const char* name, const char* name2);
