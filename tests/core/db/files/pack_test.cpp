@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/db/files/design_file.h"
+#include "core/db/files/design_file_internal.h"
 #include "core/db/files/design_walk.h"
 #include "core/db/files/pack.h"
 #include "core/db/files/pack_internal.h"
 #include "core/db/store/root_pages.h"
+#include "core/db/store/work_file_internal.h"
 #include "core/nets/sig_pages.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sym_place.h"
@@ -217,9 +220,11 @@ TEST_F(Pack, TaperLinksToMissingPagesBecomeEmpty) {
     SigStringPoint(s, i)->taper_page = links[i];
   }
   DAMPageNo strings = NetPage(5, page);
+  DAMPageNo orphan = No(DDM_SigViaPageCreate(ctx, 1));  // listed by no net: unreachable
 
   ASSERT_EQ(PackIt(), 1);
   EXPECT_EQ(Page(deadTaper), nullptr) << "no live taper on it";
+  EXPECT_EQ(Page(orphan), nullptr);
   const auto* after = static_cast<const char*>(Page(strings)) + 16;
   const DAMPageNo want[] = {liveTaper, 0, 0, gone};  // an arc centre keeps its word
   for (int i = 0; i < 4; ++i) EXPECT_EQ(SigStringPoint(after, i)->taper_page, want[i]) << i;
@@ -317,6 +322,112 @@ TEST_F(Pack, ProgressRunsFromZeroToFourOfFour) {
                        {kTpwMsgPhase, 0}, {kTpwMsgStep, 4}, {kTpwMsgStep, 104}, {kTpwMsgStep, 204},
                        {kTpwMsgStep, 304}, {kTpwMsgStep, 404}}));
   EXPECT_GT(seen.msgs.size(), 6u) << "the writer and the reader report too";
+}
+
+// Files of the program folder whose names begin with 'prefix'.
+std::vector<std::string> FilesStartingWith(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(plat::ProgramFolder())) {
+    std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) out.push_back(name);
+  }
+  return out;
+}
+
+void ExpectSameStore(const StoreImage& want, const StoreImage& got) {
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [no, page] : want) {
+    ASSERT_TRUE(got.count(no)) << std::hex << no;
+    EXPECT_EQ(std::memcmp(&got.at(no).head, &page.head, sizeof page.head), 0) << std::hex << no;
+    EXPECT_EQ(got.at(no).data, page.data) << std::hex << no;
+  }
+}
+
+std::string g_packFile;
+
+TEST_F(Pack, FailedReadBackKeepsTheTemporaryFileAndTheBackup) {
+  DAMPageNo a = FigLines(3, Mixed(5, 1), 1000);
+  const StoreImage before = SnapshotStore(store);
+  PACK_TestAfterWrite([](const std::string& path) {
+    g_packFile = path;
+    std::string bytes = ReadFileBytes(path);
+    bytes[8] = 'X';  // the signature: the reader refuses the file before making a page
+    WriteFileBytes(path, bytes);
+  });
+  MsgBoxScript::Expect("ファイルの形式が違います.");
+  MsgBoxScript::Expect("圧縮したデータを読み込めませんでした");
+  EXPECT_EQ(PackIt(), 0);
+  ASSERT_TRUE(fs::exists(g_packFile));
+  const std::string& text = MsgBoxScript::Shown().back().text;
+  EXPECT_NE(text.find(g_packFile), std::string::npos) << text;
+  EXPECT_NE(text.find(plat::ProgramFolder() + "backup.wps"), std::string::npos) << text;
+  EXPECT_EQ(Page(a), nullptr) << "an empty design, not a part of one";
+  EXPECT_NE(DDM_Open_PCBInfData(ctx), nullptr) << "initialised";
+
+  // The packed design from the kept file, once its signature is mended.
+  std::string bytes = ReadFileBytes(g_packFile);
+  bytes[8] = 'Q';
+  WriteFileBytes(g_packFile, bytes);
+  DdmPathRecord path;
+  TPW_MakePathRecord(plat::ProgramFolderWindows().c_str(), fs::path(g_packFile).filename().c_str(), &path);
+  ASSERT_EQ(DDM_LoadTPW(nullptr, ctx, &path, 0, nullptr, "load", nullptr, 0, 0), 1);
+  ASSERT_NE(Page(a), nullptr);
+  EXPECT_EQ(Count(a), 5);
+
+  // The design as it was before the pack from the backup of the work file.
+  DDM_Close(ctx);
+  WPS_Close(store);
+  store = WPS_Open(nullptr, "backup.wps");
+  ASSERT_NE(store, nullptr);
+  ctx = DDM_Open(store);
+  ExpectSameStore(before, SnapshotStore(store));
+}
+
+TEST_F(Pack, FailedBackupLeavesTheDesignUntouched) {
+  FigLines(3, Mixed(5, 1), 1000);
+  fs::create_directory(plat::ProgramFolder() + "backup.wps");  // nothing can be renamed over it
+  const StoreImage before = SnapshotStore(store);
+  MsgBoxScript::Expect("backup.wps に控えられないため、圧縮を中止しました");
+  EXPECT_EQ(PackIt(), 0);
+  ExpectSameStore(before, SnapshotStore(store));
+  EXPECT_EQ(FilesStartingWith(".backup.wps"), std::vector<std::string>{}) << "the new copy is removed";
+  EXPECT_EQ(FilesStartingWith("pac"), std::vector<std::string>{});
+
+  // A store in memory has no work file to copy: it is not packed either.
+  DDM_Close(ctx);
+  WPS_Close(store);
+  store = WPS_OpenInMemory(32 * 1048576);
+  ctx = DDM_Open(store);
+  DDM_Initialize(ctx, nullptr);
+  DAMPageNo dead = FigLines(1, {kDeleted}, 1);
+  MsgBoxScript::Expect("backup.wps に控えられないため");
+  EXPECT_EQ(PackIt(), 0);
+  EXPECT_NE(Page(dead), nullptr);
+}
+
+TEST_F(Pack, EarlierBackupIsReplacedAndNoWorkFilesStay) {
+  WriteFileBytes(plat::ProgramFolder() + "backup.wps", "an earlier backup");
+  ASSERT_EQ(PackIt(), 1);
+  EXPECT_EQ(fs::file_size(plat::ProgramFolder() + "backup.wps"), fs::file_size(plat::ProgramFolder() + "qntolva.wps"));
+  EXPECT_EQ(FilesStartingWith(".backup.wps"), std::vector<std::string>{});
+  EXPECT_EQ(FilesStartingWith("pac"), std::vector<std::string>{});
+  EXPECT_EQ(FilesStartingWith(".pac"), std::vector<std::string>{});
+}
+
+TEST_F(Pack, FailedWriteKeepsThePackedDesignInTheStore) {
+  DAMPageNo a = FigLines(3, Mixed(5, 1), 1000);
+  DAMPageNo b = FigLines(3, Mixed(5, 0), 2000);
+  TPW_TestFailWritesAfter(1000);
+  MsgBoxScript::Expect("");  // the system error text
+  MsgBoxScript::Expect("FileID Write Error.");
+  MsgBoxScript::Expect("TPW 登録に失敗しました");
+  EXPECT_EQ(PackIt(), 0);
+  TPW_TestFailWritesAfter(-1);
+  EXPECT_EQ(Count(a), 10);
+  EXPECT_EQ(Page(b), nullptr);
+  EXPECT_EQ(FilesStartingWith("pac"), std::vector<std::string>{});
+  EXPECT_EQ(FilesStartingWith(".pac"), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(plat::ProgramFolder() + "backup.wps"));
 }
 
 }  // namespace
