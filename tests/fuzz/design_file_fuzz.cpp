@@ -26,16 +26,11 @@ DDMContext* Design() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DDMContext* ctx = Design();
-  DDM_ClearContext(ctx);
   TpwSource src;
   src.mem = data;
   src.size = size;
-  TpwStoreSink sink{ctx, nullptr};
-  TpwReadOptions opt;
-  opt.ctx = ctx;
-  opt.caption = "fuzz";
-  opt.mode = size > 0 && (data[0] & 1) ? kTpwReadTemplate : kTpwReadDesign;
-  if (!TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink)) DDM_ClearContext(ctx);
+  TPW_ReplaceDesign(src, TPW_Options(nullptr, "fuzz", ctx,
+                                      size > 0 && (data[0] & 1) ? kTpwReadTemplate : kTpwReadDesign));
   DDM_Initialize(ctx, nullptr);
   return 0;
 }

@@ -63,8 +63,7 @@ int DDM_InitTZMData(DDMContext* ctx) {
       ctx,
       [&](DataPH* part) {
         if (DDM_WalkPartGone(ctx, part)) return false;
-        if (DataPH* rec = DDM_WalkPartRecordPage(ctx, part); rec && PageDataBytes(rec) >= 4) {
-          char* r = PageDataOf(rec);
+        if (char* r = DDM_WalkPartRecord(ctx, part)) {
           if (RecGet<uint32_t>(r, 0) & 0x800u) RecClear<uint32_t>(r, 0, 0x80000800u);
         }
         return true;

@@ -66,6 +66,31 @@ void TPW_DateTime(int32_t* date, int32_t* time) {
   *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
 }
 
+TpwReadOptions TPW_Options(plat::Hwnd owner, const char* caption, DDMContext* ctx, TpwReadMode mode) {
+  TpwReadOptions opt;
+  opt.owner = owner;
+  opt.caption = caption;
+  opt.ctx = ctx;
+  opt.mode = mode;
+  return opt;
+}
+
+void TPW_ClearDesign(DDMContext* ctx) {
+  plat::Hwnd owner = ctx->owner;
+  void* instance = ctx->ownerInstance;
+  DDM_ClearContext(ctx);
+  ctx->owner = owner;
+  ctx->ownerInstance = instance;
+}
+
+int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt) {
+  TPW_ClearDesign(opt.ctx);
+  TpwStoreSink sink{opt.ctx, nullptr};
+  int ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
+  if (!ok) TPW_ClearDesign(opt.ctx);
+  return ok;
+}
+
 int DDM_ReadTPWInto(plat::Hwnd owner, DDMContext* ctx, const DdmPathRecord* path, const char* caption) {
   if (!ctx || !path) return 0;
   TpwSource src;
@@ -75,11 +100,7 @@ int DDM_ReadTPWInto(plat::Hwnd owner, DDMContext* ctx, const DdmPathRecord* path
   }
   std::vector<DAMPageNo> made;
   TpwStoreSink sink{ctx, &made};
-  TpwReadOptions opt;
-  opt.owner = owner;
-  opt.caption = caption;
-  opt.ctx = ctx;
-  int ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
+  int ok = TPW_ReadRecords(src, TPW_Options(owner, caption, ctx, kTpwReadDesign), TPW_StoreRecord, &sink);
   TPW_CloseSource(&src);
   if (!ok) {
     for (DAMPageNo no : made) DAM_DeletePage(DDM_GetDamHandle(ctx), no);

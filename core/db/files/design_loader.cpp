@@ -27,36 +27,22 @@ int DDM_LoadTPW(plat::Hwnd owner, DDMContext* ctx, DdmPathRecord* path, int setP
   if (versionOut) *versionOut = 0;
   if (!ctx || !path) return 0;
   int ok = 0;
-  void* instance = ctx->ownerInstance;
-  plat::Hwnd ctxOwner = ctx->owner;
   TpwSource src;
   if (!TPW_OpenSource(TPW_NativePath(path), &src)) {
     ErrMsgFormat(owner, errno, caption);
   } else {
-    DDM_ClearContext(ctx);
-    ctx->owner = ctxOwner;
-    ctx->ownerInstance = instance;
-    TpwStoreSink sink{ctx, nullptr};
-    TpwReadOptions opt;
-    opt.owner = owner;
-    opt.caption = caption;
-    opt.ctx = ctx;
+    TpwReadOptions opt = TPW_Options(owner, caption, ctx, kTpwReadDesign);
     opt.progress = progress;
     opt.checkMode = checkMode;
     opt.versionOut = &version;
-    ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
+    ok = TPW_ReplaceDesign(src, opt);
     TPW_CloseSource(&src);
-    if (!ok) {
-      DDM_ClearContext(ctx);
-      ctx->owner = ctxOwner;
-      ctx->ownerInstance = instance;
-    }
   }
   if (versionOut) *versionOut = version;
   if (childFlag) {
-    DDM_InitializeChild(ctx, instance);
+    DDM_InitializeChild(ctx, ctx->ownerInstance);
   } else {
-    DDM_Initialize(ctx, instance);
+    DDM_Initialize(ctx, ctx->ownerInstance);
   }
   if (ok && setPath) TPW_StoreDesignPath(ctx, path);
   return ok;

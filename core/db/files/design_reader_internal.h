@@ -18,6 +18,14 @@ struct TpwStoreSink {
 };
 int TPW_StoreRecord(void* user, DataPH* header, void* data);
 
+// Options of a plain read of ctx's design: owner, caption, mode.
+TpwReadOptions TPW_Options(plat::Hwnd owner, const char* caption, DDMContext* ctx, TpwReadMode mode);
+// Empties the store and ctx; the context keeps its owner window and instance.
+void TPW_ClearDesign(DDMContext* ctx);
+// Replaces the design of opt.ctx by the source's: the store is cleared first
+// and again when the read fails, so it never holds a part of the source.
+int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt);
+
 // Folder and file of a path record joined, as a native path.
 std::string TPW_NativePath(const DdmPathRecord* path);
 // Builds a path record from a folder and a file name, putting a backslash

@@ -12,6 +12,13 @@ inline bool DDM_WalkPartGone(DDMContext* ctx, DataPH* part) {
   return DDM_DataLockCheck(ctx, nullptr, DAM_GetPageData(part)) != 0;
 }
 
+// The symbol record (its status word first) of a part page, or null.
+inline char* DDM_WalkPartRecord(DDMContext* ctx, const DataPH* part) {
+  DataPH* rec = DDM_WalkPartRecordPage(ctx, part);
+  if (!rec || rec->pageSize < kDataPHBytes + 4) return nullptr;
+  return reinterpret_cast<char*>(rec) + kDataPHBytes;
+}
+
 // onPart(part) -> whether to visit the part's pages; onPage(page) -> whether
 // it marked a held record; onNet(net, anyHeld) after the net's pages.
 template <typename PartFn, typename NetFn, typename PageFn>

@@ -189,8 +189,7 @@ int DDM_ResetRecordMarks(DDMContext* ctx) {
       ctx,
       [&](DataPH* part) {
         if (DDM_WalkPartGone(ctx, part)) return false;
-        if (DataPH* rec = DDM_WalkPartRecordPage(ctx, part); rec && PageDataBytes(rec) >= 4) {
-          char* r = PageDataOf(rec);
+        if (char* r = DDM_WalkPartRecord(ctx, part)) {
           RecClear<uint32_t>(r, 0, 0x70000000u);
           if (RecGet<uint32_t>(r, 0) & 0x800u) RecClear<uint32_t>(r, 0, kDelHeldFig);
         }
@@ -209,8 +208,7 @@ int DDM_ResetRecordMarksChild(DDMContext* ctx) {
       ctx,
       [&](DataPH* part) {
         if (DDM_WalkPartGone(ctx, part)) return false;
-        if (DataPH* rec = DDM_WalkPartRecordPage(ctx, part); rec && PageDataBytes(rec) >= 4) {
-          char* r = PageDataOf(rec);
+        if (char* r = DDM_WalkPartRecord(ctx, part)) {
           if (RecGet<uint32_t>(r, 0) & 0x20000000u) {
             RecClear<uint32_t>(r, 0, 0x20000000u);
             RecSet<uint32_t>(r, 0, kDelHeldFig);

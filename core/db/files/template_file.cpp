@@ -199,27 +199,10 @@ int DDM_LoadTQP(plat::Hwnd owner, DDMContext* ctx, const DdmPathRecord* path, co
     ErrMsgFormat(owner, errno, caption);
     return 0;
   }
-  void* instance = ctx->ownerInstance;
-  plat::Hwnd ctxOwner = ctx->owner;
-  DDM_ClearContext(ctx);
-  ctx->owner = ctxOwner;
-  ctx->ownerInstance = instance;
-  TpwStoreSink sink{ctx, nullptr};
-  TpwReadOptions opt;
-  opt.owner = owner;
-  opt.caption = caption;
-  opt.ctx = ctx;
-  opt.mode = kTpwReadTemplate;
-  int ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
+  int ok = TPW_ReplaceDesign(src, TPW_Options(owner, caption, ctx, kTpwReadTemplate));
   TPW_CloseSource(&src);
-  if (!ok) {
-    DDM_ClearContext(ctx);
-    ctx->owner = ctxOwner;
-    ctx->ownerInstance = instance;
-  } else {
-    StampCreation(ctx, path);
-  }
-  DDM_Initialize(ctx, instance);
+  if (ok) StampCreation(ctx, path);
+  DDM_Initialize(ctx, ctx->ownerInstance);
   ReconcileVias(ctx);
   return ok;
 }

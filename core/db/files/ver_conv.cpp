@@ -32,7 +32,7 @@ void* Commit(plat::Hwnd owner, DataPH* h, void* data, const ConvPage& p) {
   void* out = MemAlloc(owner, std::max<size_t>(p.d.size(), 1), "DDM_Load_VerConv");
   MemFree(owner, data, "DDM_Load_VerConv");
   if (!out) return nullptr;
-  std::memcpy(out, p.d.data(), p.d.size());
+  if (!p.d.empty()) std::memcpy(out, p.d.data(), p.d.size());
   h->pageSize = static_cast<uint32_t>(kDataPHBytes + p.d.size());
   return out;
 }

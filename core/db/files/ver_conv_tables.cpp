@@ -134,7 +134,7 @@ bool Pdl3To4(ConvPage& p) { return ConvResize(p.d, 86), true; }
 
 bool Pzb1To2(ConvPage& p) {
   ConvBytes out(628, 0);
-  std::memcpy(out.data(), p.d.data(), std::min<size_t>(20, p.d.size()));
+  if (!p.d.empty()) std::memcpy(out.data(), p.d.data(), std::min<size_t>(20, p.d.size()));
   const double values[] = {0.3, 0.3, 0.5, 0.5, -1.0};
   for (int i = 0; i < 5; ++i) RecPut<double>(out.data(), 20 + 8 * i, values[i]);
   std::string name = plat::ToSjis("設定なし");

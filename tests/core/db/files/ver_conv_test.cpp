@@ -163,6 +163,14 @@ TEST(VerConv, SizeRepairsRebuildTheTwoTables) {
   EXPECT_EQ(ok.data, before);
 }
 
+TEST(VerConv, PageWithoutRecordsBecomesAnEmptyPageOfTheCurrentLayout) {
+  OldPage p(0x24012, "", 0, 0);
+  EXPECT_EQ(p.Convert(), "");
+  ASSERT_NE(p.data, nullptr);
+  EXPECT_EQ(p.head.dataCode, 0x24013u);
+  EXPECT_EQ(p.head.pageSize, kDataPHBytes);
+}
+
 // Counts inside a page are checked against its data before anything is read.
 TEST(VerConv, PagesWhoseCountsDoNotFitAreRefused) {
   std::string fig = Pattern(52, 2);
