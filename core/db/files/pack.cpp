@@ -10,10 +10,11 @@
 //     one, so a failed copy leaves the previous backup whole); when it cannot
 //     be copied the pack stops with the design untouched.
 // (2) States: in place (steps on the store) -> written (the temporary file
-//     holds the packed design) -> cleared -> read. A failed write leaves the
-//     store packed but whole; a failed read leaves an empty, initialised
-//     design, never a half-read one, and keeps the temporary file, whose path
-//     the message shows beside the backup's.
+//     holds the packed design) -> cleared -> read. A failed write, or a
+//     temporary file that cannot be opened again, leaves the store packed but
+//     whole; a failed read leaves an empty, initialised design, never a
+//     half-read one, and keeps the temporary file, whose path the message
+//     shows beside the backup's.
 // (3) The temporary file lies in the program folder beside the work file and
 //     "backup.wps", under a new name "pacXXXX.tpw": it survives a restart
 //     and the editor can open it as a design file.
@@ -88,29 +89,20 @@ std::string NewPackFile() {
   return {};
 }
 
-// Empties the store and the context's caches, keeping its owner.
-void ClearDesign(DDMContext* ctx) {
-  plat::Hwnd owner = ctx->owner;
-  void* instance = ctx->ownerInstance;
-  DDM_ClearContext(ctx);
-  ctx->owner = owner;
-  ctx->ownerInstance = instance;
-}
-
-// The design file read into the (empty) store. 1 when every page was read.
-int ReadBack(plat::Hwnd owner, DDMContext* ctx, const std::string& path, DdmProgress* progress) {
+// The temporary file read in place of the design. 1 when every page was
+// read; 0 with the store as it was when the file cannot be opened (*cleared
+// false), else with an empty store.
+int ReadBack(plat::Hwnd owner, DDMContext* ctx, const std::string& path, DdmProgress* progress, bool* cleared) {
+  *cleared = false;
   TpwSource src;
   if (!TPW_OpenSource(path, &src)) {
     ErrMsgFormat(owner, errno, kCaption);
     return 0;
   }
-  TpwStoreSink sink{ctx, nullptr};
-  TpwReadOptions opt;
-  opt.owner = owner;
-  opt.caption = kCaption;
-  opt.ctx = ctx;
+  *cleared = true;
+  TpwReadOptions opt = TPW_Options(owner, kCaption, ctx, kTpwReadDesign);
   opt.progress = progress;
-  int ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
+  int ok = TPW_ReplaceDesign(src, opt);
   TPW_CloseSource(&src);
   return ok;
 }
@@ -156,14 +148,15 @@ int DDM_pack(plat::Hwnd owner, DDMContext* ctx, DdmProgress* progress) {
   }
   if (g_afterWrite) g_afterWrite(path);
 
-  ClearDesign(ctx);
-  int ok = ReadBack(owner, ctx, path, progress);
-  if (!ok) ClearDesign(ctx);
-  DDM_Initialize(ctx, ctx->ownerInstance);
-  if (ok) {
+  bool cleared = false;
+  int ok = ReadBack(owner, ctx, path, progress, &cleared);
+  if (ok || !cleared) {
+    // Read back, or never cleared: the store holds the packed design.
     plat::os::Unlink(path);
-    return 1;
+    if (ok) DDM_Initialize(ctx, ctx->ownerInstance);
+    return ok;
   }
+  DDM_Initialize(ctx, ctx->ownerInstance);
   std::string text = "圧縮したデータを読み込めませんでした．\n圧縮したデータは\n" + path +
                      "\nに、圧縮する前の作業ファイルは\n" + plat::ProgramFolder() + kBackupName +
                      "\nに残してあります．";

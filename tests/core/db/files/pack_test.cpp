@@ -383,6 +383,15 @@ TEST_F(Pack, FailedReadBackKeepsTheTemporaryFileAndTheBackup) {
   ExpectSameStore(before, SnapshotStore(store));
 }
 
+TEST_F(Pack, TemporaryFileThatCannotBeOpenedLeavesThePackedDesign) {
+  DAMPageNo a = FigLines(3, Mixed(5, 1), 1000);
+  PACK_TestAfterWrite([](const std::string& path) { fs::remove(path); });
+  MsgBoxScript::Expect("");  // the system error text
+  EXPECT_EQ(PackIt(), 0);
+  ASSERT_NE(Page(a), nullptr);
+  EXPECT_EQ(Count(a), 5);
+}
+
 TEST_F(Pack, FailedBackupLeavesTheDesignUntouched) {
   FigLines(3, Mixed(5, 1), 1000);
   fs::create_directory(plat::ProgramFolder() + "backup.wps");  // nothing can be renamed over it
