@@ -1,0 +1,109 @@
+// Services shared by the design-file reader, writer and template functions:
+// path records, the design path, creation and save stamps, the page sink of
+// the store, the newer-file notice, and the reading of a second design file
+// into the open design.
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/base/settings/env_paths.h"
+#include "core/base/settings/environ_table.h"
+#include "core/db/files/design_reader_internal.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/replace_file.h"
+#include "platform/sjis.h"
+
+void TPW_ShowLoadError(plat::Hwnd owner, const char* text) {
+  plat::MessageBeep(0);
+  std::string body = std::string(text) +
+                     "\n\n最新のQN-Viewerをホームページからダウンロードしてご使用ください。";
+  plat::MessageBox(owner, body, "読み込みエラー !", plat::MB_OK);
+}
+
+int TPW_StoreRecord(void* user, DataPH* header, void* data) {
+  auto* s = static_cast<TpwStoreSink*>(user);
+  uint32_t bytes = header->pageSize - kDataPHBytes;
+  void* page = DAM_AllocPageIndirect(DDM_GetDamHandle(s->ctx), header, data, bytes);
+  if (!page) return 0;
+  if (s->made) s->made->push_back(header->pageNo);
+  return 1;
+}
+
+std::string TPW_NativePath(const DdmPathRecord* path) {
+  std::string joined(path->folder, strnlen(path->folder, sizeof path->folder));
+  joined.append(path->file, strnlen(path->file, sizeof path->file));
+  return plat::NativePath(joined);
+}
+
+void TPW_MakePathRecord(const char* folder, const char* name, DdmPathRecord* out) {
+  std::memset(out, 0, sizeof *out);
+  std::string f = folder ? folder : "";
+  std::string n = name ? name : "";
+  if (!f.empty() && !plat::SjisEndsWithBackslash(f) && (n.empty() || n[0] != '\\')) f += '\\';
+  std::strncpy(out->folder, f.c_str(), sizeof out->folder - 1);
+  std::strncpy(out->file, n.c_str(), sizeof out->file - 1);
+}
+
+void TPW_StoreDesignPath(DDMContext* ctx, DdmPathRecord* path) {
+  if (char* dot = static_cast<char*>(std::memchr(path->file, '.', strnlen(path->file, sizeof path->file)))) {
+    *dot = '\0';
+  }
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), path);
+}
+
+void TPW_ComputerName(char out[16]) {
+  std::memset(out, 0, 16);
+  std::string name = plat::os::ComputerName();
+  std::memcpy(out, name.data(), name.size() < 15 ? name.size() : 15);
+}
+
+void TPW_DateTime(int32_t* date, int32_t* time) {
+  std::tm t = plat::ClockLocalTime();
+  *date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  *time = t.tm_hour * 10000 + t.tm_min * 100 + t.tm_sec;
+}
+
+TpwReadOptions TPW_Options(plat::Hwnd owner, const char* caption, DDMContext* ctx, TpwReadMode mode) {
+  TpwReadOptions opt;
+  opt.owner = owner;
+  opt.caption = caption;
+  opt.ctx = ctx;
+  opt.mode = mode;
+  return opt;
+}
+
+void TPW_ClearDesign(DDMContext* ctx) {
+  plat::Hwnd owner = ctx->owner;
+  void* instance = ctx->ownerInstance;
+  DDM_ClearContext(ctx);
+  ctx->owner = owner;
+  ctx->ownerInstance = instance;
+}
+
+int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt) {
+  TPW_ClearDesign(opt.ctx);
+  TpwStoreSink sink{opt.ctx, nullptr};
+  int ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
+  if (!ok) TPW_ClearDesign(opt.ctx);
+  return ok;
+}
+
+int DDM_ReadTPWInto(plat::Hwnd owner, DDMContext* ctx, const DdmPathRecord* path, const char* caption) {
+  if (!ctx || !path) return 0;
+  TpwSource src;
+  if (!TPW_OpenSource(TPW_NativePath(path), &src)) {
+    ErrMsgFormat(owner, errno, caption);
+    return 0;
+  }
+  std::vector<DAMPageNo> made;
+  TpwStoreSink sink{ctx, &made};
+  int ok = TPW_ReadRecords(src, TPW_Options(owner, caption, ctx, kTpwReadDesign), TPW_StoreRecord, &sink);
+  TPW_CloseSource(&src);
+  if (!ok) {
+    for (DAMPageNo no : made) DAM_DeletePage(DDM_GetDamHandle(ctx), no);
+  }
+  return ok;
+}

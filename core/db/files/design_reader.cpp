@@ -1,0 +1,224 @@
+// The reader of design-file records, shared by the design-file and template
+// loaders, the pack and the later readers of second files.
+//
+// NOTES ON THE DESIGN
+//
+// (1) Nothing a file says is used before it is checked: the header's size
+//     field must equal the file's size; every non-empty directory entry's
+//     records must lie inside the file, each record at least a page header
+//     long and ending within the file, and every page number (other than the
+//     empty one, which is reported and skipped) must name a DAM code with a
+//     slot. These checks run over the whole file before the first record is
+//     handed on, so a broken file is refused before the store is touched.
+// (2) No allocation is sized by the file without that bound: a record's data
+//     block is at most the file's remaining bytes.
+// (3) Records are then read one at a time, repaired, converted to the current
+//     layout and handed to the sink; only one data block is held at a time.
+#include "core/db/files/design_reader.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/db/files/design_reader_internal.h"
+#include "core/db/files/ver_conv.h"
+#include "platform/paths.h"
+#include "platform/replace_file.h"
+#include "platform/os_file.h"
+
+namespace {
+
+constexpr int32_t kNewestMajor = 1600;  // version / 10000 above this is a newer file
+
+void Stop(const TpwReadOptions& o, const char* text) {
+  plat::MessageBox(o.owner, text, o.caption ? o.caption : "", plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+void Post(const TpwReadOptions& o, uint32_t msg, intptr_t w, intptr_t l) {
+  if (o.progress && o.progress->post) o.progress->post(o.progress->user, msg, w, l);
+}
+
+const char* PhaseOf(uint32_t damCode, bool* known) {
+  *known = true;
+  switch (damCode) {
+    case 0: return "表データ読込中";
+    case 10: return "基板データ読込中";
+    case 11: return "シェイプデータ読込中";
+    case 12:
+    case 13: return nullptr;
+    default: *known = false; return nullptr;
+  }
+}
+
+bool IsTemplatePage(uint32_t code) {
+  return (code & ~0xFu) == 0x1000 || (code & ~0xFu) == 0x2000 ||
+         ((code & ~0xFu) >= 0x2030 && (code & ~0xFu) <= 0x20B0);
+}
+
+// The version checks of a design file. False after their message.
+bool VersionAccepted(const TpwReadOptions& o, int32_t version) {
+  int32_t major = version / 10000;
+  if (o.checkMode == 1 && major < 1500) {
+    char text[256];
+    if (major < 10) {
+      std::snprintf(text, sizeof text,
+                    "このファイルは読めません。\n\nバージョン１５以降で作成されたファイルが読み込み可能です。\n "
+                    "( Version [%d.0] )", major);
+    } else {
+      std::snprintf(text, sizeof text,
+                    "このファイルは読めません。\n\nバージョン１５以降で作成されたファイルが読み込み可能です。\n "
+                    "(This file's Version is [%lf])", version / 1000000.0);
+    }
+    plat::MessageBox(o.owner, text, "Qn-Viewer TPWﾌｧｲﾙｴﾗｰ", plat::MB_OK | plat::MB_ICONSTOP);
+    return false;
+  }
+  if (major > kNewestMajor) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "新しいバージョン(%d)のファイルです。\nデータベースが異なるため、このTPWは読み込めません。",
+                  version);
+    TPW_ShowLoadError(o.owner, text);
+    if (o.newerFileOut) *o.newerFileOut = true;
+    return false;
+  }
+  return true;
+}
+
+// Check (1) of the notes for one entry: its records lie inside the file.
+// In template mode the walk ends at the first record that is not a table page.
+bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry& e) {
+  if (e.count < 0 || e.offset < kTpwFirstRecord || e.offset > src.size) return false;
+  if (uint64_t{static_cast<uint32_t>(e.count)} * kDataPHBytes > src.size - e.offset) return false;
+  uint64_t at = e.offset;
+  for (int32_t i = 0; i < e.count; ++i) {
+    DataPH h;
+    if (!TPW_SourceRead(src, at, &h, sizeof h)) return false;
+    if (h.pageSize < kDataPHBytes || h.pageSize > src.size - at) return false;
+    if (o.mode == kTpwReadTemplate && !IsTemplatePage(h.dataCode)) return true;
+    if (h.pageNo != 0 && DAM_GetDamCode(h.pageNo) >= static_cast<uint32_t>(kDamCodesWithPages)) return false;
+    at += h.pageSize;
+  }
+  return true;
+}
+
+// Reads, repairs and converts one record and hands it on. 1 read (or skipped),
+// 0 failed, 2 the template's entry ends here.
+int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwRecordSink sink, void* user) {
+  DataPH h;
+  if (!TPW_SourceRead(src, *at, &h, sizeof h)) return Stop(o, kTpwMsgBroken), 0;
+  uint32_t dataBytes = h.pageSize - kDataPHBytes;
+  uint64_t dataAt = *at + kDataPHBytes;
+  *at += h.pageSize;
+  if (o.mode == kTpwReadTemplate && !IsTemplatePage(h.dataCode)) return 2;
+  if (o.mode == kTpwReadDesign && h.pageNo == 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, "No code/page Number PageCode=%x : Read continue ", h.dataCode);
+    Stop(o, text);
+    return 1;
+  }
+  uint32_t base = h.dataCode & ~0xFu;
+  uint32_t version = h.dataCode & 0xFu;
+  if (DAM_GetPageCodeInfo(base, kPageCodeVersion) == 0) return 1;  // unknown code: reported, skipped
+  if (o.mode == kTpwReadTemplate && version == 0) version = 1;
+  void* data = MemAlloc(o.owner, dataBytes ? dataBytes : 1, o.caption);
+  if (!data) return 0;
+  if (!TPW_SourceRead(src, dataAt, data, dataBytes)) {
+    MemFree(o.owner, data, o.caption);
+    return Stop(o, kTpwMsgBroken), 0;
+  }
+  h.dataCode = base | version;
+  data = DDM_Load_SizeRepair(o.owner, &h, data);
+  if (data && version != DAM_GetPageCodeInfo(base, kPageCodeVersion)) data = DDM_Load_VerConv(o.owner, o.ctx, &h, data);
+  if (!data) return 1;  // the page failed its conversion checks: skipped after the message
+  h.dataCode = base;
+  int taken = sink(user, &h, data);
+  MemFree(o.owner, data, o.caption);
+  if (taken) return 1;
+  Stop(o, kTpwMsgWrongFormat);
+  if (o.mode == kTpwReadDesign) {
+    Stop(o, "このTPWはデータが破損しているので、読み込む事はできません。製造元に連絡して下さい。\n Tolva.exeを終了してください");
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool TPW_OpenSource(const std::string& nativePath, TpwSource* src) {
+  *src = TpwSource{};
+  int fd = plat::os::OpenRead(plat::ResolveExisting(nativePath));
+  if (fd < 0) return false;
+  long long size = plat::os::FileSize(fd);
+  if (size < 0) {
+    plat::os::CloseFile(fd);
+    return false;
+  }
+  src->fd = fd;
+  src->size = static_cast<uint64_t>(size);
+  return true;
+}
+
+void TPW_CloseSource(TpwSource* src) {
+  if (src->fd >= 0) plat::os::CloseFile(src->fd);
+  *src = TpwSource{};
+}
+
+bool TPW_SourceRead(const TpwSource& src, uint64_t offset, void* buf, size_t n) {
+  if (offset > src.size || n > src.size - offset) return false;
+  if (src.mem) {
+    std::memcpy(buf, src.mem + offset, n);
+    return true;
+  }
+  size_t done = 0;
+  while (done < n) {
+    long long r = plat::os::ReadAt(src.fd, offset + done, static_cast<char*>(buf) + done, n - done);
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink sink, void* user) {
+  if (o.versionOut) *o.versionOut = 0;
+  TPWFileHeader head;
+  if (!TPW_SourceRead(src, 0, &head, sizeof head)) return Stop(o, kTpwMsgBroken), 0;
+  if (std::memcmp(head.signature, "QNQV", 4) != 0 || head.formatMark != 1) return Stop(o, kTpwMsgWrongFormat), 0;
+  if (head.fileSize != src.size) return Stop(o, kTpwMsgBroken), 0;
+  if (o.versionOut) *o.versionOut = head.version;
+  if (o.mode == kTpwReadDesign && !VersionAccepted(o, head.version)) return 0;
+
+  std::vector<TPWDirEntry> dir(kTpwDirEntries);
+  if (!TPW_SourceRead(src, kTpwHeaderBytes, dir.data(), kTpwDirBytes)) return Stop(o, kTpwMsgBroken), 0;
+  int64_t total = 0;
+  for (const TPWDirEntry& e : dir) {
+    if (e.count == 0) continue;
+    if (o.mode == kTpwReadDesign && o.progress) {
+      bool known = false;
+      PhaseOf(DAM_GetDamCode(e.rootPage), &known);
+      if (!known) return Stop(o, kTpwMsgBroken), 0;
+    }
+    if (!EntryFits(src, o, e)) return Stop(o, kTpwMsgBroken), 0;
+    total += e.count;
+    if (o.mode == kTpwReadTemplate) break;
+  }
+
+  int64_t step = 0;
+  for (const TPWDirEntry& e : dir) {
+    if (e.count == 0) continue;
+    if (o.mode == kTpwReadDesign && o.progress) {
+      bool known = false;
+      if (const char* phase = PhaseOf(DAM_GetDamCode(e.rootPage), &known)) {
+        Post(o, kTpwMsgPhase, 0, reinterpret_cast<intptr_t>(phase));
+      }
+    }
+    uint64_t at = e.offset;
+    for (int32_t i = 0; i < e.count; ++i) {
+      if (o.mode == kTpwReadDesign) Post(o, kTpwMsgStep, static_cast<intptr_t>(++step), static_cast<intptr_t>(total));
+      int r = ReadOne(src, o, &at, sink, user);
+      if (r == 0) return 0;
+      if (r == 2) break;
+    }
+    if (o.mode == kTpwReadTemplate) break;
+  }
+  return 1;
+}

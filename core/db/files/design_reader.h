@@ -1,0 +1,58 @@
+// The one reader of design-file records (design files, templates, the pack's
+// temporary file and, for later subsystems, second files that are merged or
+// compared). It checks the header, the directory and every record's size and
+// page number against the file before it reads or allocates anything, then
+// hands each record, converted to the current page layout, to a sink.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/db/files/tpw_format.h"
+#include "core/db/store/design_context.h"
+#include "core/qnt_api.h"
+
+// Where the bytes come from: an open file, or a block in memory.
+struct TpwSource {
+  int fd = -1;                    // the file, when mem is null
+  const uint8_t* mem = nullptr;   // the bytes, when given
+  uint64_t size = 0;              // bytes of the file or block
+};
+
+// Opens the native path for reading; false (errno set) when it cannot.
+QNT_API bool TPW_OpenSource(const std::string& nativePath, TpwSource* src);
+QNT_API void TPW_CloseSource(TpwSource* src);
+// Reads exactly n bytes at 'offset'; false for a short or failed read.
+QNT_API bool TPW_SourceRead(const TpwSource& src, uint64_t offset, void* buf, size_t n);
+
+// Receives one record: its header (version nibble cleared, size field that of
+// the converted data) and data. 1 to go on; 0 when the record cannot be taken
+// (the reader then shows the refusal messages and fails).
+using TpwRecordSink = int (*)(void* user, DataPH* header, void* data);
+
+enum TpwReadMode : int {
+  kTpwReadDesign = 0,    // every entry; empty page numbers reported and skipped
+  kTpwReadTemplate = 1,  // the first non-empty entry, table pages only
+};
+
+struct TpwReadOptions {
+  plat::Hwnd owner = nullptr;
+  const char* caption = "";
+  DDMContext* ctx = nullptr;          // handed to the version conversion
+  DdmProgress* progress = nullptr;    // null: no progress messages
+  TpwReadMode mode = kTpwReadDesign;
+  int checkMode = 0;                  // 1: refuse files older than version 15
+  int32_t* versionOut = nullptr;      // 0, then the header's version once it passed
+  bool* newerFileOut = nullptr;       // set when the file is of a newer version
+};
+
+// Reads the whole source into the sink. 1 when every record was read; 0 after
+// the messages of the failing check (nothing was handed to the sink when the
+// header, the directory or any record's size or page number was out of range).
+QNT_API int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& opt, TpwRecordSink sink, void* user);
+
+// Reads the design file 'path' (folder + file joined) into the open design
+// without clearing it, every page under its stored number. 1 on success; 0
+// when the file cannot be opened, fails a check or names a page the design
+// already has: the design is then as it was (pages already taken from the
+// file are deleted again).
+QNT_API int DDM_ReadTPWInto(plat::Hwnd owner, DDMContext* ctx, const DdmPathRecord* path, const char* caption);

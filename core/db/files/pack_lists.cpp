@@ -1,0 +1,123 @@
+// The page-number lists the pack compacts and orders: the lists of the two
+// roots and the lists inside part pages, net groups, level pages and shape
+// index pages.
+//
+// NOTES ON THE DESIGN
+//
+// (1) A list's slots are bounded by its capacity and by the bytes its page
+//     holds, and its count by its slots, so a list read from a file never
+//     leads the pack outside its page.
+// (2) The sort is an exchange sort, not a stable one: pages of equal keys
+//     end in the order the exchanges leave them, and the design file and
+//     every later merge keep that order.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/db/files/design_walk.h"
+#include "core/db/files/pack_internal.h"
+#include "core/db/store/record_bytes.h"
+#include "core/db/store/root_pages.h"
+
+namespace {
+
+struct ListPlace {
+  uint32_t pageCode;
+  uint32_t capacityAt;
+  uint32_t countAt;
+  uint32_t entriesAt;
+};
+
+constexpr ListPlace kPageLists[] = {
+    {kDwPageCodePart, 184, 188, 196},
+    {kDwPageCodeNetGroup, 106, 110, 120},
+    {kPageCodeLevelPage, 62, 66, 70},
+    {kDwPageCodeShapeIndex, 108, 112, 120},
+};
+
+uint32_t DataBytes(const DataPH* page) { return page->pageSize - kDataPHBytes; }
+
+PackList Make(char* data, uint32_t bytes, uint32_t capacityAt, uint32_t countAt, int64_t entriesAt) {
+  PackList l;
+  if (!data || entriesAt < 0 || entriesAt > bytes || countAt + 4 > bytes) return l;
+  int64_t room = std::min<int64_t>(std::max(RecGet<int32_t>(data, capacityAt), 0), (bytes - entriesAt) / 4);
+  l.data = data;
+  l.countAt = countAt;
+  l.entriesAt = static_cast<uint32_t>(entriesAt);
+  l.room = static_cast<int32_t>(room);
+  return l;
+}
+
+// List 'list' of a root whose {capacity, count} pairs follow its 612-byte
+// head, the lists one after the other behind the pairs.
+PackList RootList(void* rootData, int lists, int list) {
+  if (!rootData) return {};
+  const DataPH* h = DAM_GetPageHeader(rootData);
+  uint32_t bytes = DataBytes(h);
+  if (bytes < 612u + 8u * static_cast<uint32_t>(lists)) return {};
+  char* data = static_cast<char*>(rootData);
+  int64_t at = 612 + 8 * lists;
+  for (int j = 0; j < list; ++j) at += int64_t{std::max(RecGet<int32_t>(data, 612 + 8 * j), 0)} * 4;
+  return Make(data, bytes, 612 + 8 * list, 616 + 8 * list, at);
+}
+
+}  // namespace
+
+PackList PACK_RootList(DDMContext* ctx, int list) { return RootList(DDM_Open_PCBInfData(ctx), 4, list); }
+
+PackList PACK_ShapeLibList(DDMContext* ctx, int list) { return RootList(DDM_Open_SLIBInfData(ctx), 2, list); }
+
+PackList PACK_PageList(DataPH* page) {
+  if (!page) return {};
+  for (const ListPlace& p : kPageLists) {
+    if (p.pageCode == page->dataCode) {
+      return Make(reinterpret_cast<char*>(page) + kDataPHBytes, DataBytes(page), p.capacityAt, p.countAt,
+                  p.entriesAt);
+    }
+  }
+  return {};
+}
+
+int32_t PACK_Count(const PackList& l) {
+  if (!l.data) return 0;
+  return std::clamp(RecGet<int32_t>(l.data, l.countAt), 0, l.room);
+}
+
+DAMPageNo PACK_At(const PackList& l, int32_t i) {
+  if (!l.data || i < 0 || i >= l.room) return 0;
+  return RecGet<DAMPageNo>(l.data, l.entriesAt + 4u * static_cast<uint32_t>(i));
+}
+
+void PACK_Set(const PackList& l, int32_t i, DAMPageNo no) {
+  if (!l.data || i < 0 || i >= l.room) return;
+  RecPut<DAMPageNo>(l.data, l.entriesAt + 4u * static_cast<uint32_t>(i), no);
+}
+
+int32_t PACK_Compact(DDMContext* ctx, const PackList& l) {
+  if (!l.data) return 0;
+  int32_t n = PACK_Count(l);
+  int32_t kept = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    DAMPageNo no = PACK_At(l, i);
+    if (DDM_WalkPage(ctx, no)) PACK_Set(l, kept++, no);
+  }
+  for (int32_t i = kept; i < n; ++i) PACK_Set(l, i, 0);
+  RecPut<int32_t>(l.data, l.countAt, kept);
+  return kept;
+}
+
+void PACK_ExchangeSort(DDMContext* ctx, const PackList& l, PackKey key) {
+  int32_t n = PACK_Count(l);
+  std::vector<std::pair<int64_t, DAMPageNo>> e(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    DAMPageNo no = PACK_At(l, i);
+    const DataPH* page = DDM_WalkPage(ctx, no);
+    e[static_cast<size_t>(i)] = {page ? key(page) : INT64_MAX, no};
+  }
+  for (size_t i = 0; i < e.size(); ++i) {
+    for (size_t j = i + 1; j < e.size(); ++j) {
+      if (e[j].first < e[i].first) std::swap(e[i], e[j]);
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) PACK_Set(l, i, e[static_cast<size_t>(i)].second);
+}

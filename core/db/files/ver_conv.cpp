@@ -1,0 +1,83 @@
+// The version conversion of pages read from design and template files: the
+// dispatch over the chains of steps, and the size repairs run before it.
+//
+// NOTES ON THE DESIGN
+//
+// (1) A page of version v runs every step from v to the current version of
+//     its code, in order, on one copy of its data; the header's size field and
+//     version are set once at the end.
+// (2) A page whose counts do not fit its data is skipped after the page
+//     message: a half-converted page never reaches the store.
+#include "core/db/files/ver_conv.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/base/heap/heap.h"
+#include "core/db/files/ver_conv_internal.h"
+
+
+namespace {
+
+void PageMessage(plat::Hwnd owner, uint32_t base) {
+  char text[128];
+  std::snprintf(text, sizeof text, "DAM_GetPageCodeInfo(%08X)エラーです.\n至急販売元までご連絡下さい.", base);
+  plat::MessageBox(owner, text, "debug2", plat::MB_OK);
+}
+
+uint32_t DataBytes(const DataPH* h) { return h->pageSize - kDataPHBytes; }
+
+// The converted copy as a heap block in place of 'data', the header's size set.
+void* Commit(plat::Hwnd owner, DataPH* h, void* data, const ConvPage& p) {
+  void* out = MemAlloc(owner, std::max<size_t>(p.d.size(), 1), "DDM_Load_VerConv");
+  MemFree(owner, data, "DDM_Load_VerConv");
+  if (!out) return nullptr;
+  if (!p.d.empty()) std::memcpy(out, p.d.data(), p.d.size());
+  h->pageSize = static_cast<uint32_t>(kDataPHBytes + p.d.size());
+  return out;
+}
+
+}  // namespace
+
+void* DDM_Load_VerConv(plat::Hwnd owner, DDMContext*, DataPH* h, void* data) {
+  if (!h || !data) return data;
+  uint32_t base = h->dataCode & ~0xFu;
+  int v = static_cast<int>(h->dataCode & 0xFu);
+  const ConvChain* chain = ConvTableChain(base);
+  if (!chain) chain = ConvRecordChain(base);
+  if (!chain || v == 0 || v >= chain->current) {
+    PageMessage(owner, base);
+    return data;
+  }
+  const char* bytes = static_cast<const char*>(data);
+  ConvPage p{h, ConvBytes(bytes, bytes + DataBytes(h)), base};
+  for (int s = v; s < chain->current; ++s) {
+    if (!chain->steps[s - 1](p)) {
+      PageMessage(owner, base);
+      MemFree(owner, data, "DDM_Load_VerConv");
+      return nullptr;
+    }
+  }
+  void* out = Commit(owner, h, data, p);
+  if (out) h->dataCode = base | static_cast<uint32_t>(chain->current);
+  return out;
+}
+
+void* DDM_Load_SizeRepair(plat::Hwnd owner, DataPH* h, void* data) {
+  if (!h || !data) return data;
+  uint32_t base = h->dataCode & ~0xFu;
+  uint32_t v = h->dataCode & 0xFu;
+  int (*repair)(ConvPage&) = nullptr;
+  if (base == 0x2060 && v == 2) repair = ConvRepairDefVia;
+  if (base == 0x2030 && v == 2) repair = ConvRepairLevel;
+  if (!repair) return data;
+  const char* bytes = static_cast<const char*>(data);
+  ConvPage p{h, ConvBytes(bytes, bytes + DataBytes(h)), base};
+  int r = repair(p);
+  if (r < 0) {
+    PageMessage(owner, base);
+    MemFree(owner, data, "DDM_Load_SizeRepair");
+    return nullptr;
+  }
+  return r == 0 ? data : Commit(owner, h, data, p);
+}

@@ -1,0 +1,281 @@
+// Design files: the round trip, the bytes of the header and directory, the
+// progress messages, broken files, a save that fails half-way, and reading a
+// second file into an open design.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <filesystem>
+
+#include "core/base/settings/environ_table.h"
+#include "core/db/files/design_file.h"
+#include "core/db/files/design_file_internal.h"
+#include "core/db/store/root_pages.h"
+#include "core/db/store/work_file.h"
+#include "tests/core/db/files/design_fixture.h"
+
+namespace {
+
+using namespace tolva::test;
+
+struct Progress {
+  std::vector<std::pair<uint32_t, std::string>> phases;
+  std::vector<std::pair<intptr_t, intptr_t>> steps;
+  DdmProgress sink{[](void* u, uint32_t msg, intptr_t w, intptr_t l) {
+                     auto* p = static_cast<Progress*>(u);
+                     if (msg == kTpwMsgPhase) p->phases.emplace_back(msg, reinterpret_cast<const char*>(l));
+                     if (msg == kTpwMsgStep) p->steps.emplace_back(w, l);
+                   },
+                   this};
+};
+
+struct DesignFile : DesignStore {
+  // A few figure pages under levels 1..3, one with an empty slot in its level list.
+  void AddFigures() {
+    for (int level = 1; level <= 3; ++level) {
+      void* data = DAM_CreatePage(dam(), kDamFigLines, kPageCodeFigLines, 60 * 8);
+      DataPH* h = DAM_GetPageHeader(data);
+      h->max = 8;
+      h->cnt = 2;
+      for (int i = 0; i < 16 * 60; i += 4) RecPut<int32_t>(data, static_cast<size_t>(i) % 480, level * 1000 + i);
+      RecPut<uint32_t>(data, 0, 0);
+      RecPut<uint32_t>(data, 60, 0);
+      DDM_AddPageToLevelPage(ctx, data, level);
+    }
+  }
+  int Save(const char* name, DdmProgress* progress = nullptr) {
+    DdmPathRecord p = PathOf(name);
+    return DDM_SaveTPW(nullptr, ctx, &p, 0, "save", progress);
+  }
+  int Load(const char* name, int32_t* version = nullptr, DdmProgress* progress = nullptr) {
+    DdmPathRecord p = PathOf(name);
+    int32_t v = 0;
+    return DDM_LoadTPW(nullptr, ctx, &p, 0, version ? version : &v, "load", progress, 0, 0);
+  }
+};
+
+TEST_F(DesignFile, RoundTripKeepsNumbersCodesDataAndSerials) {
+  AddFigures();
+  ASSERT_EQ(Save("a.tpw"), 1);
+  StoreImage before = SnapshotStore(store);
+  uint32_t serials[kDamCodesWithPages];
+  for (uint32_t c = 0; c < kDamCodesWithPages; ++c) serials[c] = DAM_PeekNextSerial(dam(), c);
+
+  ASSERT_EQ(Load("a.tpw"), 1);
+  StoreImage after = SnapshotStore(store);
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [no, page] : before) {
+    ASSERT_TRUE(after.count(no)) << std::hex << no;
+    const PageImage& got = after[no];
+    EXPECT_EQ(got.head.dataCode, page.head.dataCode);
+    const char* a = reinterpret_cast<const char*>(&got.head);
+    const char* b = reinterpret_cast<const char*>(&page.head);
+    for (size_t off = 0; off < kDataPHBytes; off += 4) {
+      if (off == 8 || off == 12 || off == 40 || off == 44) continue;
+      EXPECT_EQ(std::memcmp(a + off, b + off, 4), 0) << std::hex << page.head.dataCode << " header +" << std::dec << off;
+    }
+    if (page.head.dataCode == 0x2100 || page.head.dataCode == 0x20A0) continue;  // initialisation rewrites these
+    EXPECT_TRUE(got.data == page.data) << std::hex << page.head.dataCode;
+  }
+  for (uint32_t c = 0; c < kDamCodesWithPages; ++c) EXPECT_EQ(DAM_PeekNextSerial(dam(), c), serials[c]) << c;
+}
+
+TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenAsSpecified) {
+  AddFigures();
+  ASSERT_EQ(Save("b.tpw"), 1);
+  std::string f = ReadFileBytes(Native("b.tpw"));
+  ASSERT_GE(f.size(), kTpwFirstRecord);
+  EXPECT_EQ(At<int32_t>(f, 0), 16000008);
+  EXPECT_EQ(At<int32_t>(f, 4), 0);
+  EXPECT_EQ(f.substr(8, 4), "QNQV");
+  EXPECT_EQ(At<int32_t>(f, 12), 1);
+  EXPECT_EQ(At<uint32_t>(f, 16), f.size());
+  EXPECT_EQ(f.substr(20, 12), std::string(12, '\0'));
+  uint32_t next = kTpwFirstRecord;
+  for (int e = 0; e < kTpwDirEntries; ++e) {
+    auto entry = At<TPWDirEntry>(f, kTpwHeaderBytes + 16 * e);
+    bool used = e == 0 || (e >= 10 && e <= 13);
+    if (!used) {
+      EXPECT_EQ(entry.count, 0) << e;
+      EXPECT_EQ(entry.rootPage, 0u) << e;
+      continue;
+    }
+    ASSERT_GT(entry.count, 0) << e;
+    EXPECT_EQ(DAM_GetDamCode(entry.rootPage), static_cast<uint32_t>(e));
+    EXPECT_EQ(entry.offset, next);
+    EXPECT_EQ(At<DAMPageNo>(f, entry.offset), entry.rootPage) << "the root page comes first";
+    uint32_t at = entry.offset;
+    for (int32_t i = 0; i < entry.count; ++i) at += At<uint32_t>(f, at + 4);
+    EXPECT_EQ(at - entry.offset, entry.bytes);
+    next = at;
+  }
+  EXPECT_EQ(next, f.size());
+  // Versions in the data codes: the level table 6, figure lines 3.
+  std::set<uint32_t> codes;
+  for (uint32_t at = kTpwFirstRecord; at < f.size(); at += At<uint32_t>(f, at + 4)) codes.insert(At<uint32_t>(f, at + 20));
+  EXPECT_TRUE(codes.count(0x2036));
+  EXPECT_TRUE(codes.count(0x24013));
+  EXPECT_TRUE(codes.count(0x1001));
+  EXPECT_EQ(DDM_Open_EnvironTable(ctx)->savedVersion, 16000008);
+}
+
+TEST_F(DesignFile, ProgressGoesToTheSink) {
+  AddFigures();
+  Progress saving;
+  ASSERT_EQ(Save("p.tpw", &saving.sink), 1);
+  ASSERT_FALSE(saving.phases.empty());
+  EXPECT_EQ(saving.phases.front().second, "表データ保存中");
+  ASSERT_FALSE(saving.steps.empty());
+  EXPECT_EQ(saving.steps.front().first, 0);
+  EXPECT_EQ(saving.steps.back().first, saving.steps.back().second - 1);
+
+  Progress loading;
+  ASSERT_EQ(Load("p.tpw", nullptr, &loading.sink), 1);
+  std::vector<std::string> phases;
+  for (auto& p : loading.phases) phases.push_back(p.second);
+  EXPECT_EQ(phases, (std::vector<std::string>{"表データ読込中", "基板データ読込中", "シェイプデータ読込中"}));
+  ASSERT_FALSE(loading.steps.empty());
+  EXPECT_EQ(loading.steps.front().first, 1);
+  EXPECT_EQ(loading.steps.back().first, loading.steps.back().second);
+}
+
+// Each broken file gives its message, loads nothing of the file, and leaves
+// an empty initialised design.
+TEST_F(DesignFile, BrokenFilesAreRefusedAndLeaveAnEmptyDesign) {
+  AddFigures();
+  ASSERT_EQ(Save("good.tpw"), 1);
+  const std::string good = ReadFileBytes(Native("good.tpw"));
+  auto entry10 = At<TPWDirEntry>(good, kTpwHeaderBytes + 16 * 10);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  std::string truncated = good.substr(0, good.size() - 100);
+  PutAt<uint32_t>(truncated, 16, static_cast<uint32_t>(truncated.size()));
+  std::string badSize = good;
+  PutAt<uint32_t>(badSize, entry10.offset + 4, 50);  // below the page header
+  std::string hugeSize = good;
+  PutAt<uint32_t>(hugeSize, entry10.offset + 4, 0x7FFFFFF0);
+  std::string badCount = good;
+  PutAt<int32_t>(badCount, kTpwHeaderBytes + 16 * 10 + 4, 1000000);
+  std::string noSlot = good;
+  PutAt<DAMPageNo>(noSlot, entry10.offset, MakeDAMPageNo(300, 1));
+  std::string sizeOff = good;
+  PutAt<uint32_t>(sizeOff, 16, static_cast<uint32_t>(good.size() + 1));
+  const Case cases[] = {
+      {"text.tpw", std::string(5000, 'x'), "ファイルの形式が違います."},
+      {"short.tpw", std::string("QNQV"), "ファイルが壊れています."},
+      {"truncated.tpw", truncated, "ファイルが壊れています."},
+      {"badsize.tpw", badSize, "ファイルが壊れています."},
+      {"hugesize.tpw", hugeSize, "ファイルが壊れています."},
+      {"badcount.tpw", badCount, "ファイルが壊れています."},
+      {"noslot.tpw", noSlot, "ファイルが壊れています."},
+      {"sizeoff.tpw", sizeOff, "ファイルが壊れています."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(Native(c.name), c.bytes);
+    MsgBoxScript::Expect(c.message);
+    EXPECT_EQ(Load(c.name), 0);
+    for (const auto& [no, page] : SnapshotStore(store)) EXPECT_NE(page.head.dataCode, kPageCodeFigLines);
+    EXPECT_EQ(DDM_Open_PCBInfData(ctx)->lists[2].count, 0);
+    EXPECT_NE(DDM_Open_EnvironTable(ctx), nullptr) << "initialisation ran";
+  }
+}
+
+TEST_F(DesignFile, NewerAndRefusedVersions) {
+  AddFigures();
+  ASSERT_EQ(Save("v.tpw"), 1);
+  std::string f = ReadFileBytes(Native("v.tpw"));
+  PutAt<int32_t>(f, 0, 16009999);
+  WriteFileBytes(Native("v1.tpw"), f);
+  int32_t version = 0;
+  EXPECT_EQ(Load("v1.tpw", &version), 1);
+  EXPECT_EQ(version, 16009999);
+  PutAt<int32_t>(f, 0, 16010000);
+  WriteFileBytes(Native("v2.tpw"), f);
+  MsgBoxScript::Expect("新しいバージョン(16010000)のファイルです。");
+  EXPECT_EQ(Load("v2.tpw", &version), 0);
+  EXPECT_EQ(version, 16010000);
+  PutAt<int32_t>(f, 0, 10000);  // a template's version passes mode 0
+  WriteFileBytes(Native("v3.tpw"), f);
+  EXPECT_EQ(Load("v3.tpw", &version), 1);
+
+  PutAt<int32_t>(f, 0, 90000);
+  WriteFileBytes(Native("v4.tpw"), f);
+  DdmPathRecord p = PathOf("v4.tpw");
+  MsgBoxScript::Expect("( Version [9.0] )");
+  EXPECT_EQ(DDM_LoadTPW(nullptr, ctx, &p, 0, &version, "load", nullptr, 0, 1), 0);
+  PutAt<int32_t>(f, 0, 14000000);
+  WriteFileBytes(Native("v4.tpw"), f);
+  MsgBoxScript::Expect("(This file's Version is [14.000000])");
+  EXPECT_EQ(DDM_LoadTPW(nullptr, ctx, &p, 0, &version, "load", nullptr, 0, 1), 0);
+}
+
+TEST_F(DesignFile, EmptyPageNumberIsReportedAndSkipped) {
+  FileBuilder b;
+  b.Begin(0, MakeDAMPageNo(0, 1));
+  b.Add(0, 0x2001, std::string(16, '\0'));
+  b.Add(MakeDAMPageNo(2, 7), 0x24013, std::string(60, '\0'), 1, 1);
+  WriteFileBytes(Native("empty.tpw"), b.Finish());
+  MsgBoxScript::Expect("No code/page Number PageCode=2001 : Read continue ");
+  EXPECT_EQ(Load("empty.tpw"), 1);
+  EXPECT_NE(DAM_GetPage(dam(), MakeDAMPageNo(2, 7)), nullptr);
+  EXPECT_EQ(DAM_PeekNextSerial(dam(), 2), 8u);
+}
+
+TEST_F(DesignFile, SaveThatFailsHalfWayKeepsTheOldFileAndWritesBackup) {
+  // A work file on disk, so that it can be copied to "backup.wps".
+  DDM_Close(ctx);
+  WPS_Close(store);
+  WriteFileBytes(plat::ProgramFolder() + "dozar.are", "%wpssize:128\r\n");
+  store = WPS_Open(nullptr, "qntolva.wps");
+  ASSERT_NE(store, nullptr);
+  ctx = DDM_Open(store);
+  DDM_Initialize(ctx, nullptr);
+  AddFigures();
+  ASSERT_EQ(Save("keep.tpw"), 1);
+  const std::string old = ReadFileBytes(Native("keep.tpw"));
+  AddFigures();
+
+  TPW_TestFailWritesAfter(20000);
+  MsgBoxScript::Expect("");  // the system error text
+  MsgBoxScript::Expect("FileID Write Error.");
+  MsgBoxScript::Expect("TPW 登録に失敗しました．\n販売元へ連絡して下さい．\n（データページ書き込み中）");
+  EXPECT_EQ(Save("keep.tpw"), 0);
+  TPW_TestFailWritesAfter(-1);
+  EXPECT_EQ(ReadFileBytes(Native("keep.tpw")), old);
+  EXPECT_TRUE(std::filesystem::exists(plat::ProgramFolder() + "backup.wps"));
+  for (const auto& e : std::filesystem::directory_iterator(TempDir())) {
+    EXPECT_EQ(e.path().filename().string().rfind(".keep.tpw", 0), std::string::npos) << "temporary file left";
+  }
+  ASSERT_EQ(Save("keep.tpw"), 1);
+  EXPECT_NE(ReadFileBytes(Native("keep.tpw")), old);
+}
+
+TEST_F(DesignFile, SecondFileReadIntoTheOpenDesignOrNotAtAll) {
+  FileBuilder b;
+  b.Begin(2, MakeDAMPageNo(2, 500));
+  b.Add(MakeDAMPageNo(2, 500), 0x24013, std::string(60, '\0'), 1, 1);
+  WriteFileBytes(Native("second.tpw"), b.Finish());
+  size_t pages = SnapshotStore(store).size();
+  DdmPathRecord p = PathOf("second.tpw");
+  EXPECT_EQ(DDM_ReadTPWInto(nullptr, ctx, &p, "merge"), 1);
+  EXPECT_EQ(SnapshotStore(store).size(), pages + 1);
+
+  // A file whose second page names a page the design has: nothing of it stays.
+  FileBuilder c;
+  c.Begin(2, MakeDAMPageNo(2, 600));
+  c.Add(MakeDAMPageNo(2, 600), 0x24013, std::string(60, '\0'), 1, 1);
+  c.Add(MakeDAMPageNo(2, 500), 0x24013, std::string(60, '\0'), 1, 1);
+  WriteFileBytes(Native("clash.tpw"), c.Finish());
+  p = PathOf("clash.tpw");
+  MsgBoxScript::Expect("ファイルの形式が違います.");
+  MsgBoxScript::Expect("このTPWはデータが破損しているので");
+  EXPECT_EQ(DDM_ReadTPWInto(nullptr, ctx, &p, "merge"), 0);
+  EXPECT_EQ(SnapshotStore(store).size(), pages + 1);
+  EXPECT_EQ(DAM_GetPage(dam(), MakeDAMPageNo(2, 600)), nullptr);
+}
+
+}  // namespace
