@@ -32,7 +32,7 @@
 #include "core/db/files/design_file_internal.h"
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/files/pack_internal.h"
-#include "core/db/files/pack_parts_seam.h"
+#include "core/db/parts/part_emulation.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
@@ -108,7 +108,7 @@ int ReadBack(plat::Hwnd owner, DDMContext* ctx, const std::string& path, DdmProg
 }
 
 void PackInPlace(DDMContext* ctx, DdmProgress* progress) {
-  PackRefreshPartCopies(ctx);
+  DDM_SymPlaceUpdateFromQN(ctx);  // placed parts take their symbol records first
   Step(progress, 0);
   ENV_ClearSerchPointer(DDM_Open_EnvironTable(ctx));
   PACK_Parts(ctx);
