@@ -123,7 +123,7 @@ TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenAsSpecified) {
   EXPECT_TRUE(codes.count(0x2036));
   EXPECT_TRUE(codes.count(0x24013));
   EXPECT_TRUE(codes.count(0x1001));
-  EXPECT_EQ(DDM_Open_EnvironTable(ctx)->savedVersion, 16000008);
+  EXPECT_EQ(int32_t{DDM_Open_EnvironTable(ctx)->savedVersion}, 16000008);
 }
 
 TEST_F(DesignFile, ProgressGoesToTheSink) {
@@ -186,7 +186,7 @@ TEST_F(DesignFile, BrokenFilesAreRefusedAndLeaveAnEmptyDesign) {
     MsgBoxScript::Expect(c.message);
     EXPECT_EQ(Load(c.name), 0);
     for (const auto& [no, page] : SnapshotStore(store)) EXPECT_NE(page.head.dataCode, kPageCodeFigLines);
-    EXPECT_EQ(DDM_Open_PCBInfData(ctx)->lists[2].count, 0);
+    EXPECT_EQ(int32_t{DDM_Open_PCBInfData(ctx)->lists[2].count}, 0);
     EXPECT_NE(DDM_Open_EnvironTable(ctx), nullptr) << "initialisation ran";
   }
 }

@@ -101,9 +101,9 @@ TEST_F(DesignWalk, WriterStoresPartsWithoutTheirShapeElementsAndCompactsLevelLis
   EXPECT_FALSE(has(partLines));
   EXPECT_TRUE(has(net));
   EXPECT_TRUE(has(rats));
-  EXPECT_EQ(DDM_Open_PCBInfData(ctx)->lists[2].count, 1);
+  EXPECT_EQ(int32_t{DDM_Open_PCBInfData(ctx)->lists[2].count}, 1);
   LevelPage* level = static_cast<LevelPage*>(DAM_GetPage(dam(), DDM_PCBInf_GetEntry(DDM_Open_PCBInfData(ctx), 2, 0)));
-  EXPECT_EQ(level->count, 1) << "the live level list is compacted too";
+  EXPECT_EQ(int32_t{level->count}, 1) << "the live level list is compacted too";
 }
 
 }  // namespace
