@@ -215,6 +215,8 @@ int32_t ProgressTotal(DDMContext* ctx) {
 
 bool WriteBody(Writer& w) {
   w.total = ProgressTotal(w.ctx);
+  // Stored before the pages, so the file's own environment carries it too.
+  if (EnvironTable* env = DDM_Open_EnvironTable(w.ctx)) env->savedVersion = kTpwDesignVersion;
   w.stepText = "データページ書き込み中";
   if (!plat::os::Truncate(w.fd, kTpwFirstRecord)) return Fail(w, errno);
   w.flushed = kTpwFirstRecord;
@@ -230,7 +232,6 @@ bool WriteBody(Writer& w) {
   std::memcpy(head.signature, "QNQV", 4);
   head.formatMark = 1;
   head.fileSize = static_cast<uint32_t>(w.flushed);
-  if (EnvironTable* env = DDM_Open_EnvironTable(w.ctx)) env->savedVersion = kTpwDesignVersion;
   if (WriteFile(w, 0, &head, sizeof head) != sizeof head) return Fail(w, errno ? errno : EIO);
   if (w.flushed < kTpwFirstRecord || w.flushed > UINT32_MAX) {
     w.stepText = "サイズ不正";

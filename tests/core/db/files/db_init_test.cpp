@@ -55,7 +55,7 @@ TEST_F(DbInit, EmptyStoreBecomesACompleteDesignWithItsPointers) {
   EXPECT_EQ(PZB_Get_PzbClass()->dataCode, 0x2330u);
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   ASSERT_NE(root, nullptr);
-  for (int list = 0; list < 3; ++list) EXPECT_EQ(root->lists[list].count, 0);
+  for (int list = 0; list < 3; ++list) EXPECT_EQ(int32_t{root->lists[list].count}, 0);
 }
 
 TEST_F(DbInit, SecondRunMakesNoPageAndAMissingPageComesBack) {

@@ -74,8 +74,15 @@ TEST_F(DesignFile, RoundTripKeepsNumbersCodesDataAndSerials) {
       if (off == 8 || off == 12 || off == 40 || off == 44) continue;
       EXPECT_EQ(std::memcmp(a + off, b + off, 4), 0) << std::hex << page.head.dataCode << " header +" << std::dec << off;
     }
-    if (page.head.dataCode == 0x2100 || page.head.dataCode == 0x20A0) continue;  // initialisation rewrites these
-    EXPECT_TRUE(got.data == page.data) << std::hex << page.head.dataCode;
+    // Initialisation gives the environment a new palette token (table offset
+    // 1562) and rewrites words of the text-line table's first row.
+    if (page.head.dataCode == 0x20A0) continue;
+    std::string want = page.data, have = got.data;
+    if (page.head.dataCode == 0x2100) {
+      want.replace(1562 - kDataPHBytes, 4, 4, '\0');
+      have.replace(1562 - kDataPHBytes, 4, 4, '\0');
+    }
+    EXPECT_TRUE(have == want) << std::hex << page.head.dataCode;
   }
   for (uint32_t c = 0; c < kDamCodesWithPages; ++c) EXPECT_EQ(DAM_PeekNextSerial(dam(), c), serials[c]) << c;
 }
@@ -116,7 +123,7 @@ TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenAsSpecified) {
   EXPECT_TRUE(codes.count(0x2036));
   EXPECT_TRUE(codes.count(0x24013));
   EXPECT_TRUE(codes.count(0x1001));
-  EXPECT_EQ(DDM_Open_EnvironTable(ctx)->savedVersion, 16000008);
+  EXPECT_EQ(int32_t{DDM_Open_EnvironTable(ctx)->savedVersion}, 16000008);
 }
 
 TEST_F(DesignFile, ProgressGoesToTheSink) {
@@ -179,7 +186,7 @@ TEST_F(DesignFile, BrokenFilesAreRefusedAndLeaveAnEmptyDesign) {
     MsgBoxScript::Expect(c.message);
     EXPECT_EQ(Load(c.name), 0);
     for (const auto& [no, page] : SnapshotStore(store)) EXPECT_NE(page.head.dataCode, kPageCodeFigLines);
-    EXPECT_EQ(DDM_Open_PCBInfData(ctx)->lists[2].count, 0);
+    EXPECT_EQ(int32_t{DDM_Open_PCBInfData(ctx)->lists[2].count}, 0);
     EXPECT_NE(DDM_Open_EnvironTable(ctx), nullptr) << "initialisation ran";
   }
 }

@@ -88,7 +88,7 @@ TEST_F(HeldRelease, SnapshotFileCarriesHeaderAndBoundedTexts) {
   EXPECT_EQ(At<int32_t>(f, kTpwFirstRecord + 1498), 77);
   EXPECT_EQ(f.substr(kTpwFirstRecord + 194, 260), std::string(260, 'A'));
   EXPECT_EQ(f[kTpwFirstRecord + 194 + 260], '\0');
-  EXPECT_EQ(env->savedVersion, 16000008);
+  EXPECT_EQ(int32_t{env->savedVersion}, 16000008);
 }
 
 }  // namespace

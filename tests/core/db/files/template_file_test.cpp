@@ -80,13 +80,13 @@ TEST_F(TemplateFile, NewDesignGetsTheTablesDefaultsAndTheCreationStamp) {
   EXPECT_STREQ(SYS_GetEnvironName(ctx), "from the template");
   EXPECT_STRNE(DDM_Open_EnvironTable(ctx)->pcbName, "BOARD-1") << "the environment is not in a template";
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  EXPECT_EQ(root->head.creationVersion, 16000008);
+  EXPECT_EQ(int32_t{root->head.creationVersion}, 16000008);
   EXPECT_STREQ(root->head.templateName, "base.tqp");
-  EXPECT_EQ(root->head.creationDate, 20261213);
-  EXPECT_EQ(root->head.creationTime, 90807);
-  EXPECT_EQ(DDM_Open_SLIBInfData(ctx)->head.creationDate, 20261213);
+  EXPECT_EQ(int32_t{root->head.creationDate}, 20261213);
+  EXPECT_EQ(int32_t{root->head.creationTime}, 90807);
+  EXPECT_EQ(int32_t{DDM_Open_SLIBInfData(ctx)->head.creationDate}, 20261213);
   EXPECT_EQ(RecGet<int32_t>(DDM_Open_Code12Root(ctx), 4), 20261213);
-  for (int list = 0; list < 3; ++list) EXPECT_EQ(root->lists[list].count, 0);
+  for (int list = 0; list < 3; ++list) EXPECT_EQ(int32_t{root->lists[list].count}, 0);
 }
 
 TEST_F(TemplateFile, ViaTableIsCutToItsUserRows) {
@@ -105,7 +105,7 @@ TEST_F(TemplateFile, ViaTableIsCutToItsUserRows) {
   }
   EXPECT_EQ(ViaUsed(), 1500) << "the open design is unchanged";
   ASSERT_EQ(LoadTqp("vias.tqp"), 1);
-  EXPECT_EQ(DDM_Open_SystemTable(ctx)->maxVia, 40);
+  EXPECT_EQ(int32_t{DDM_Open_SystemTable(ctx)->maxVia}, 40);
   EXPECT_EQ(ViaUsed(), 40);
 }
 
