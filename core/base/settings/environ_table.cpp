@@ -74,7 +74,12 @@ int ENV_Initialize(DDMContext* ctx) {
     env = reinterpret_cast<EnvironTable*>(DAM_GetPageHeader(data));
   }
   g_env.Set(env);
+  // The palette of the previous initialisation is given back: tokens live in
+  // this process only, and every load, template and pack initialises again.
+  static std::atomic<uint32_t> last_palette{0};
+  if (uint32_t old = last_palette.exchange(0)) SYS_DeletePalette(old);
   env->paletteToken = SYS_CreatePalette(ctx);
+  last_palette = env->paletteToken;
   env->pinNameDisp = 0;
   env->scaleManualChange = 0;
   env->winZoom = 0;

@@ -13,11 +13,6 @@
 // (3) The module pointers are process-wide: the design initialised last is
 //     the one the accessors serve.
 //
-// Not yet linked (their modules are being built elsewhere; add the call in
-// kSteps when they arrive):
-//   - step 20, the part class page: PDP_ModuleInit (core/db/parts);
-//   - in the mark reset, parts counted as deleted are to be marked deleted
-//     in both forms through DDM_SymbolDeleteQN (core/db/parts).
 #include "core/db/files/db_init.h"
 
 #include "core/base/settings/environ_table.h"
@@ -25,10 +20,11 @@
 #include "core/db/figures/text_kind.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/files/record_marks.h"
-#include "core/db/pages/drc_param_internal.h"
+#include "core/db/pages/drc_param.h"
 #include "core/db/pages/inner_table.h"
 #include "core/db/pages/quillet_param_page.h"
 #include "core/db/pages/window_map_page.h"
+#include "core/db/parts/part_class.h"
 #include "core/db/planes/plane_class.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/defvia_table.h"
@@ -42,23 +38,10 @@
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "core/tables/work_list.h"
-#include "keyin/quillet.h"
 
 namespace {
 
 using InitStep = int (*)(DDMContext* ctx, void* instance);
-
-int DrcParamStep(DDMContext* ctx, void*) {
-  DataPH* level = DDM_Open_LevelTable(ctx);
-  return DrcInitPage(ctx, level ? TLV_Get_Level_UseNum(level) : 0);
-}
-
-int QuilletStep(DDMContext* ctx, void* instance) {
-  QuilletParam* p = DDM_Open_QuilletParam(ctx);
-  if (!p) p = DDM_Create_QuilletParam(instance, ctx);
-  if (!p) return 0;
-  return QuilletInitialize(instance, p, nullptr);
-}
 
 // The order of initialisation (page code of each step's page in the comment).
 constexpr InitStep kSteps[] = {
@@ -81,10 +64,10 @@ constexpr InitStep kSteps[] = {
     [](DDMContext* c, void*) { return PZB_ModuleInit(c); },     // 17 0x2330
     [](DDMContext* c, void*) { return PZT_ModuleInit(c); },     // 18 0x2390
     [](DDMContext* c, void*) { return PDT_ModuleInit(c); },     // 19 0x23A0
-    // 20 0x2350 PDP_ModuleInit: not yet linked (see the notes above)
+    [](DDMContext* c, void*) { return PDP_ModuleInit(c); },     // 20 0x2350
     [](DDMContext* c, void*) { return PDS_ModuleInit(c); },     // 21 0x23B0
-    DrcParamStep,                                               // 22 0x23D0
-    QuilletStep,                                                // 23 0x20E0
+    [](DDMContext* c, void*) { return DDM_Init_DRCParam(c); },  // 22 0x23D0
+    [](DDMContext* c, void* i) { return DDM_Init_QuilletParam(c, i); },  // 23 0x20E0
     [](DDMContext* c, void*) { return WRK_ModuleInit(c, 0); },  // 24 0x1050
     [](DDMContext* c, void* i) { return DDM_Init_WindowMap(c, i); },  // 25 0x20F0
 };

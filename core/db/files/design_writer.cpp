@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/parts/part_emulation.h"
 #include "core/base/heap/heap.h"
 #include "core/base/settings/environ_table.h"
 #include "core/db/files/design_file.h"
@@ -306,8 +307,7 @@ int DDM_SaveTPW(plat::Hwnd owner, DDMContext* ctx, DdmPathRecord* path, int setP
   std::string target = TPW_NativePath(path);
   if (setPath) TPW_StoreDesignPath(ctx, path);
   StampSave(ctx);
-  // Placed parts copy their symbol data back before a save once the part
-  // module is linked (DDM_SymPlaceUpdateFromQN).
+  DDM_SymPlaceUpdateFromQN(ctx);  // placed parts take their symbol data before a save
   return TPW_WriteDesignFile(owner, ctx, target, caption, progress);
 }
 

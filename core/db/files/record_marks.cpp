@@ -7,9 +7,9 @@
 //     re-sized, so pointers into the pages stay valid during the walk.
 // (2) Every count comes from the page and is bounded by its bytes
 //     (page_records_internal.h), as the pages may come from a file.
-// (3) A placed part that counts as deleted is to be marked deleted in both its
-//     forms by the part module; until that module is linked such a part is
-//     left as it is (its pages are not visited either way).
+// (3) A placed part that counts as deleted is marked deleted in both its forms
+//     (its pages stay until the design is packed and are not visited).
+#include "core/db/parts/part_emulation.h"
 #include "core/db/files/record_marks.h"
 
 #include "core/concurrent/data_lock_check.h"
@@ -188,7 +188,10 @@ int DDM_ResetRecordMarks(DDMContext* ctx) {
   DDM_WalkDesign(
       ctx,
       [&](DataPH* part) {
-        if (DDM_WalkPartGone(ctx, part)) return false;
+        if (DDM_WalkPartGone(ctx, part)) {
+          DDM_SymbolDeleteQN(ctx, part, 1);
+          return false;
+        }
         if (char* r = DDM_WalkPartRecord(ctx, part)) {
           RecClear<uint32_t>(r, 0, 0x70000000u);
           if (RecGet<uint32_t>(r, 0) & 0x800u) RecClear<uint32_t>(r, 0, kDelHeldFig);

@@ -1,3 +1,4 @@
+#include "core/tables/system_table.h"
 #include "core/base/settings/environ_table.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,21 @@ TEST_F(Environ, SizeLimitsOutsideTheTableAreRefused) {
   EXPECT_EQ(ENV_GetSizeLimit(env, -1).max, 0);
   EXPECT_EQ(ENV_GetSizeLimit(env, 8).max, 1500000);
   EXPECT_EQ(ENV_GetSizeLimit(env, 8).min, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Environ, EachInitialisationGivesBackThePreviousPalette) {
+  ASSERT_EQ(SYS_ModuleInit(ctx, 0), 1);
+  EnvironTable* env = tolva::test::NewEnvTable(ctx);
+  uint32_t first = env->paletteToken;
+  ASSERT_NE(SYS_GetPalette(first), nullptr);
+  ASSERT_EQ(ENV_Initialize(ctx), 1);
+  ASSERT_EQ(ENV_Initialize(ctx), 1);
+  EXPECT_EQ(SYS_GetPalette(first), nullptr) << "a load, template or pack must not pile up palettes";
+  EXPECT_NE(SYS_GetPalette(ENV_GetENVClass()->paletteToken), nullptr);
 }
 
 }  // namespace

@@ -66,11 +66,14 @@ TEST_F(DesignWalk, InitialisationResetsPartsNetsAndTheirPages) {
   EXPECT_EQ(RecGet<uint16_t>(Get(rats), 18), 3);
 }
 
-TEST_F(DesignWalk, APartThatCountsAsDeletedKeepsItsMarks) {
+TEST_F(DesignWalk, APartThatCountsAsDeletedIsMarkedDeletedInBothForms) {
   Build(1);  // the part page's deleted flag
   DDM_Initialize(ctx, nullptr);
+  // Its transient marks are not reset; its records gain the deleted mark and
+  // its pages stay until the design is packed.
   EXPECT_EQ(RecGet<uint32_t>(Get(symbol), 0), 0xF0000800u);
-  EXPECT_EQ(RecGet<uint32_t>(Get(pins), 0), 0x70010000u);
+  EXPECT_EQ(RecGet<uint32_t>(Get(pins), 0), 0xF0010000u);
+  EXPECT_NE(Get(partLines), nullptr);
 }
 
 TEST_F(DesignWalk, WriterStoresPartsWithoutTheirShapeElementsAndCompactsLevelLists) {
