@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+#include "core/base/settings/environ_access.h"
+#include "core/base/settings/environ_table.h"
 #include "core/db/store/design_context.h"
 
 namespace {
@@ -37,12 +39,33 @@ void ENGENV_FlushDesign() {
 void ENGENV_SetWorkStore(WPSHandle store) { g_store.store(store); }
 void ENGENV_SetFlushHook(void (*hook)()) { g_flush_hook.store(hook); }
 
-int ENGENV_GetAbsZahyou() { return g_abs.load(kRelaxed); }
-void ENGENV_SetAbsZahyou(int on) { g_abs.store(on, kRelaxed); }
-int ENGENV_GetRelZahyou() { return g_rel.load(kRelaxed); }
-void ENGENV_SetRelZahyou(int on) { g_rel.store(on, kRelaxed); }
-int ENGENV_GetAssInZahyou() { return g_assin.load(kRelaxed); }
-void ENGENV_SetAssInZahyou(void*, int on) { g_assin.store(on, kRelaxed); }
+// The coordinate-input switches live in the open design's environment table;
+// without a design the values kept here answer.
+int ENGENV_GetAbsZahyou() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env ? ENV_GetAbsZahyou(env) : g_abs.load(kRelaxed);
+}
+void ENGENV_SetAbsZahyou(int on) {
+  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetAbsZahyou(env, on);
+  else g_abs.store(on, kRelaxed);
+}
+int ENGENV_GetRelZahyou() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env ? ENV_GetRelZahyou(env) : g_rel.load(kRelaxed);
+}
+void ENGENV_SetRelZahyou(int on) {
+  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetRelZahyou(env, on);
+  else g_rel.store(on, kRelaxed);
+}
+int ENGENV_GetAssInZahyou() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env ? ENV_GetAssInZahyou(env) : g_assin.load(kRelaxed);
+}
+void ENGENV_SetAssInZahyou(void* table, int on) {
+  EnvironTable* env = table ? static_cast<EnvironTable*>(table) : ENV_GetENVClass();
+  if (env) ENV_SetAssInZahyou(env, on);
+  else g_assin.store(on, kRelaxed);
+}
 
 int ENGENV_GetCursorJump() { return g_jump.load(kRelaxed); }
 void ENGENV_SetCursorJump(int on) { g_jump.store(on, kRelaxed); }

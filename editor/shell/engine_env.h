@@ -1,9 +1,10 @@
 // What the command engine needs of the design, the environment table and the
 // member client of concurrent design, in one small seam.
 //
-// The switches and the jump point are kept here in memory until the
-// environment table is wired in; there is no member client until concurrent
-// design exists (mode 0). Each function is the one call the engine makes.
+// The coordinate-input switches are the open design's environment fields
+// (kept here while no design is open); the cursor jump is kept here; there is
+// no member client until concurrent design exists (mode 0). Each function is
+// the one call the engine makes.
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/base/heap/heap_internal.h"
+#include "core/base/settings/environ_access.h"
+#include "core/base/settings/environ_table.h"
+#include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
 
 namespace {
@@ -17,6 +20,29 @@ TEST(EngineEnv, FlushOpensAndClosesAContextOnTheWorkStore) {
   ENGENV_SetWorkStore(nullptr);
   ENGENV_FlushDesign();  // no store: nothing to flush
   WPS_Close(store);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineEnv, InputSwitchesAreTheOpenDesignsEnvironmentFields) {
+  WPSHandle store = WPS_OpenInMemory(4u << 20);
+  DDMContext* ctx = DDM_Open(store);
+  ASSERT_EQ(ENV_Initialize(ctx), 1);
+  EnvironTable* env = ENV_GetENVClass();
+  ENGENV_SetAbsZahyou(1);
+  ENGENV_SetRelZahyou(1);
+  ENGENV_SetAssInZahyou(nullptr, 1);
+  EXPECT_EQ(ENV_GetAbsZahyou(env), 1);
+  EXPECT_EQ(ENV_GetRelZahyou(env), 1);
+  EXPECT_EQ(ENV_GetAssInZahyou(env), 1);
+  ENV_SetRelZahyou(env, 0);
+  EXPECT_EQ(ENGENV_GetRelZahyou(), 0) << "the engine reads what the panels wrote into the design";
+  DDM_Close(ctx);
+  WPS_Close(store);
+  EXPECT_EQ(ENV_GetENVClass(), nullptr);
+  EXPECT_EQ(ENGENV_GetAbsZahyou(), 0) << "without a design the kept value answers";
 }
 
 }  // namespace
