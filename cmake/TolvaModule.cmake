@@ -15,6 +15,12 @@ function(tolva_deliverable name dir export_define)
   target_link_libraries(${name}_objs PUBLIC tolva_warnings plat ${ARG_LINKS})
   add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objs>)
   target_link_libraries(${name} PUBLIC tolva_warnings plat ${ARG_LINKS})
+  # A call into another deliverable's unexported function is a link error
+  # here, not a failure when the program first makes the call (the sanitizer
+  # runtimes resolve only in the program, so not with them).
+  if(NOT TOLVA_ASAN AND NOT TOLVA_TSAN)
+    target_link_options(${name} PRIVATE "LINKER:--no-undefined")
+  endif()
   add_library(${name}_static STATIC $<TARGET_OBJECTS:${name}_objs>)
   target_link_libraries(${name}_static PUBLIC tolva_warnings plat ${ARG_STATIC_LINKS})
   target_compile_definitions(${name}_static PUBLIC TOLVA_STATIC_LINK)

@@ -53,7 +53,8 @@ enum : int {
   kStrInnSecondHalf = 1536,  // ">>"
 };
 
-class InnerDialogModel {
+// Exported: the dialog library draws and drives it.
+class QNT_API InnerDialogModel {
  public:
   // table: the page's rows (copied); via_rows: the row count of the via table
   // (the largest via number a cell or head may take); read_only: the dialog
