@@ -102,4 +102,7 @@ int32_t FigPageRecordCount(const DataPH* h, uint32_t recordBytes) {
   return static_cast<int32_t>(std::clamp<int64_t>(h->cnt, 0, std::max<int64_t>(room, 0)));
 }
 
-int32_t FigLevelPageEntryCount(const LevelPage* lp) { return std::max(lp->count, 0); }
+int32_t FigLevelPageEntryCount(const LevelPage* lp) {
+  int32_t n = lp->count;  // a packed field: read by value
+  return n > 0 ? n : 0;
+}

@@ -20,10 +20,13 @@ constexpr const char* kCaption = "ChiOutCollect";
 
 template <typename List, typename Entry>
 bool Append(plat::Hwnd owner, List** list, const Entry& e) {
-  int32_t n = *list ? (*list)->count : 0;
-  auto* grown = static_cast<List*>(MemReAlloc(owner, *list, sizeof(List) + size_t(n + 1) * sizeof(Entry), kCaption));
+  // The list pointer may sit unaligned inside a packed record.
+  List* cur;
+  std::memcpy(&cur, list, sizeof cur);
+  int32_t n = cur ? cur->count : 0;
+  auto* grown = static_cast<List*>(MemReAlloc(owner, cur, sizeof(List) + size_t(n + 1) * sizeof(Entry), kCaption));
   if (!grown) return false;
-  *list = grown;
+  std::memcpy(list, &grown, sizeof grown);
   std::memcpy(reinterpret_cast<char*>(grown + 1) + size_t(n) * sizeof(Entry), &e, sizeof e);
   grown->count = n + 1;
   return true;

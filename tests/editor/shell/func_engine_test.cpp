@@ -410,6 +410,8 @@ TEST_F(EngineTest, EndKeepsRelativeInputOnlyAfterTheRelativeBasePointCommand) {
 TEST_F(EngineTest, EndReportsMemoryTheCommandDidNotGiveBack) {
   CommandSpec leaky = Spec(kAskA);
   leaky.leak_bytes = 100;
+  void* leaked = nullptr;
+  leaky.leaked = &leaked;
   TestCommands::Configure(40, leaky);
   Start();
   Run(kEditA, kAskA);
@@ -426,6 +428,7 @@ TEST_F(EngineTest, EndReportsMemoryTheCommandDidNotGiveBack) {
   EXPECT_EQ(boxes[0].a, static_cast<int>(plat::MB_OK | plat::MB_ICONINFORMATION));
   EXPECT_EQ(boxes[0].p, ui_.ViewWindow());
   EXPECT_EQ(FUNC_StackDepth(), 1) << "the command ends normally after the report";
+  MemFree(nullptr, leaked, "test");  // the leak was the command's, not the test's
 }
 
 TEST_F(EngineTest, CountedAllocationsBalance) {

@@ -40,7 +40,10 @@ Seen Observe(const FuncTblRec* row, int flag, const DinRequest* req) {
 
 int Start(const FuncTblRec* row, const CommandSpec& spec) {
   if (!FUNC_Begin(row)) return 0;
-  if (spec.leak_bytes) FUNC_Alloc(row, spec.leak_bytes);
+  if (spec.leak_bytes) {
+    void* block = FUNC_Alloc(row, spec.leak_bytes);
+    if (spec.leaked) *spec.leaked = block;
+  }
   if (spec.finish_at_start) {
     FUNC_End(row);
     return 0;

@@ -22,6 +22,7 @@ struct CommandSpec {
   bool reset_modes = true;   // FUNC_ResetZahyouModes when it ends
   int next_no = -1;          // >= 0: returned on every answered call (a stray function number)
   size_t leak_bytes = 0;     // counted bytes taken at the start and never given back
+  void** leaked = nullptr;   // where the leaked block is handed to the test (to free it afterwards)
   bool finish_at_start = false;  // begins and ends within its start call
   // Runs on an answered call with the request busy, before the step decides.
   std::function<void(const FuncTblRec* row, DinRequest* req)> on_answer;
