@@ -112,6 +112,14 @@ bool PumpEventsUntil(const std::function<bool()>& done, int timeout_ms) {
 
 }  // namespace tolva::test
 
+// ThreadSanitizer reads this before main. Qt is not built with the sanitizer,
+// so the work of its own helper threads (image conversion, font rendering)
+// shows as races between uninstrumented frames; ours are still reported.
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
+  return "race:libQt6Core.so\n"
+         "race:libQt6Gui.so\n";
+}
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (!std::getenv("XDG_RUNTIME_DIR")) {
