@@ -22,10 +22,11 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
+#include "core/db/store/page_followers.h"
 
 namespace {
 
-DataPH* g_pdlClass = nullptr;
+PagePointer g_pdlClass;  // follows its page (see page_followers.h)
 
 void PdlDefaults(DDMContext*, void* data) {
   PdlClass c{};
@@ -124,11 +125,12 @@ void FlashCommon(QNFigRec* out, const QNFigRec* src, int32_t aperture, FmtXY at,
 
 }  // namespace
 
-DataPH* PDL_Get_PdlClass() { return g_pdlClass; }
+DataPH* PDL_Get_PdlClass() { return static_cast<DataPH*>(g_pdlClass.Get()); }
 
 int PDL_ModuleInit(DDMContext* ctx) {
-  g_pdlClass = FigOpenOrCreateClassPage(ctx, kDdmClassFigLine, kPageCodePdlClass, sizeof(PdlClass), PdlDefaults);
-  return g_pdlClass ? 1 : 0;
+  DataPH* page = FigOpenOrCreateClassPage(ctx, kDdmClassFigLine, kPageCodePdlClass, sizeof(PdlClass), PdlDefaults);
+  g_pdlClass.Set(page);
+  return page ? 1 : 0;
 }
 
 QNFigRec* PDL_MakeNewQNLine(int16_t kind, QNFigRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet,

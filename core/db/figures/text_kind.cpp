@@ -27,10 +27,11 @@
 #include "core/db/pages/text_checks_internal.h"
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/root_pages.h"
+#include "core/db/store/page_followers.h"
 
 namespace {
 
-DataPH* g_pdtClass = nullptr;
+PagePointer g_pdtClass;  // follows its page (see page_followers.h)
 
 void PdtDefaults(DDMContext* ctx, void* data) {
   // The first two values come from the design's plane-text class page, or its defaults.
@@ -62,11 +63,12 @@ void DropEmptyText(TextRec* t, int32_t level) {
 
 }  // namespace
 
-DataPH* PDT_GetPDTClass() { return g_pdtClass; }
+DataPH* PDT_GetPDTClass() { return static_cast<DataPH*>(g_pdtClass.Get()); }
 
 int PDT_ModuleInit(DDMContext* ctx) {
-  g_pdtClass = FigOpenOrCreateClassPage(ctx, kDdmClassText, kPageCodePdtClass, sizeof(PdtClass), PdtDefaults);
-  return g_pdtClass ? 1 : 0;
+  DataPH* page = FigOpenOrCreateClassPage(ctx, kDdmClassText, kPageCodePdtClass, sizeof(PdtClass), PdtDefaults);
+  g_pdtClass.Set(page);
+  return page ? 1 : 0;
 }
 
 DataPH* PDT_SetNewHead(DataPH* header, int16_t level) {

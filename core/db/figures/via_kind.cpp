@@ -23,11 +23,12 @@
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_record_walk_internal.h"
 #include "core/tables/via_table.h"
+#include "core/db/store/page_followers.h"
 
 namespace {
 
-DataPH* g_pdvClass = nullptr;
-DataPH* g_pdsClass = nullptr;
+PagePointer g_pdvClass;  // follows its page (see page_followers.h)
+PagePointer g_pdsClass;  // follows its page (see page_followers.h)
 
 constexpr uint32_t kPageCodeNetGroup = 0x3030;
 constexpr uint32_t kPageCodeSigVias = 0xA5040;
@@ -109,17 +110,19 @@ int SigViaPageUses(const DataPH* h, int32_t viaNo) {
 
 }  // namespace
 
-DataPH* PDV_Get_PdvClass() { return g_pdvClass; }
-DataPH* PDS_Get_PdsClass() { return g_pdsClass; }
+DataPH* PDV_Get_PdvClass() { return static_cast<DataPH*>(g_pdvClass.Get()); }
+DataPH* PDS_Get_PdsClass() { return static_cast<DataPH*>(g_pdsClass.Get()); }
 
 int PDV_ModuleInit(DDMContext* ctx) {
-  g_pdvClass = FigOpenOrCreateClassPage(ctx, kDdmClassFigVia, kPageCodePdvClass, sizeof(PdvClass), PdvDefaults);
-  return g_pdvClass ? 1 : 0;
+  DataPH* page = FigOpenOrCreateClassPage(ctx, kDdmClassFigVia, kPageCodePdvClass, sizeof(PdvClass), PdvDefaults);
+  g_pdvClass.Set(page);
+  return page ? 1 : 0;
 }
 
 int PDS_ModuleInit(DDMContext* ctx) {
-  g_pdsClass = FigOpenOrCreateClassPage(ctx, kDdmPartCommon, kPageCodePdsCommon, sizeof(PdsCommon), PdsDefaults);
-  return g_pdsClass ? 1 : 0;
+  DataPH* page = FigOpenOrCreateClassPage(ctx, kDdmPartCommon, kPageCodePdsCommon, sizeof(PdsCommon), PdsDefaults);
+  g_pdsClass.Set(page);
+  return page ? 1 : 0;
 }
 
 DataPH* DDM_Open_PDSCommon(DDMContext* ctx) { return FigOpenClassPage(ctx, kDdmPartCommon, kPageCodePdsCommon); }

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "core/db/figures/class_page.h"
+#include "core/db/store/page_followers.h"
 #include "platform/sjis.h"
 
 namespace {
 
-DataPH* g_pzb = nullptr;
-DataPH* g_pzl = nullptr;
-DataPH* g_pzt = nullptr;
+PagePointer g_pzb;  // follows its page (see page_followers.h)
+PagePointer g_pzl;  // follows its page (see page_followers.h)
+PagePointer g_pzt;  // follows its page (see page_followers.h)
 
 void PzbDefaults(DDMContext*, void* data) {
   PzbClass c{};
@@ -41,17 +42,18 @@ void PztDefaults(DDMContext*, void* data) {
   std::memcpy(data, &c, sizeof c);
 }
 
-int Init(DDMContext* ctx, DataPH** pointer, DdmPageSlot slot, uint32_t code, uint32_t bytes,
+int Init(DDMContext* ctx, PagePointer* pointer, DdmPageSlot slot, uint32_t code, uint32_t bytes,
          void (*defaults)(DDMContext*, void*)) {
-  *pointer = FigOpenOrCreateClassPage(ctx, slot, code, bytes, defaults);
-  return *pointer ? 1 : 0;
+  DataPH* page = FigOpenOrCreateClassPage(ctx, slot, code, bytes, defaults);
+  pointer->Set(page);
+  return page ? 1 : 0;
 }
 
 }  // namespace
 
-DataPH* PZB_Get_PzbClass() { return g_pzb; }
-DataPH* PZL_Get_PzlClass() { return g_pzl; }
-DataPH* PZT_GetPZTClass() { return g_pzt; }
+DataPH* PZB_Get_PzbClass() { return static_cast<DataPH*>(g_pzb.Get()); }
+DataPH* PZL_Get_PzlClass() { return static_cast<DataPH*>(g_pzl.Get()); }
+DataPH* PZT_GetPZTClass() { return static_cast<DataPH*>(g_pzt.Get()); }
 
 DataPH* DDM_Open_PzbClass(DDMContext* ctx) { return FigOpenClassPage(ctx, kDdmClassPlane, kPageCodePzbClass); }
 DataPH* DDM_Open_PzlClass(DDMContext* ctx) { return FigOpenClassPage(ctx, kDdmClassPlaneLine, kPageCodePzlClass); }
