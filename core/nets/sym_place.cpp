@@ -81,7 +81,10 @@ char* SelPinRec(DDMContext* ctx, const SelectGrpData* e, void** page) {
 SymPlace* DDM_SymPlaceCreate(DDMContext* ctx, void* shapeInfo, void* shapeIndex, int32_t capacity) {
   auto* part = static_cast<SymPlace*>(PNL_Create(ctx, kSymPageList, capacity));
   if (!part) return nullptr;
-  for (int32_t c = 0; c < kSymCorners; ++c) part->corners[c][0] = part->corners[c][1] = kSymNoCoord;
+  for (int32_t c = 0; c < kSymCorners; ++c) {  // packed fields: one plain store each
+    part->corners[c][0] = kSymNoCoord;
+    part->corners[c][1] = kSymNoCoord;
+  }
   part->shapeInfoPage = shapeInfo ? DAM_GetPageNo(ctx->dam, shapeInfo) : MakeDAMPageNo(0, 0);
   part->shapeIndexPage = shapeIndex ? DAM_GetPageNo(ctx->dam, shapeIndex) : MakeDAMPageNo(0, 0);
   return part;  // flags, name, reserved words, placement and origin stay 0
