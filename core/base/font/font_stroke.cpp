@@ -8,6 +8,9 @@
 //     advance of each character is rounded once per character.
 // (2) The stroke walk (FntWalkStrokes) never reads past a glyph's points.
 #include "core/base/font/font.h"
+
+#include <limits>
+
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/font/font_internal.h"
@@ -81,11 +84,14 @@ int FNT_CalcArea(PlaceFlags text_flags, int32_t x, int32_t y, int32_t w, int32_t
                  FmtXY* pwh, FmtXY* pw0) {
   FmtXY c[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   double angle = PlaceRotation(text_flags) / 1000.0;
+  // Sizes and positions may come from a file: negation and the move stay
+  // defined at the ends of the range.
+  auto neg = [](int32_t v) { return v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v; };
   for (int i = 0; i < 4; ++i) {
-    if (text_flags & 2) c[i].y = -c[i].y;
-    if (text_flags & 1) c[i].x = -c[i].x;
+    if (text_flags & 2) c[i].y = neg(c[i].y);
+    if (text_flags & 1) c[i].x = neg(c[i].x);
     if (i > 0) c[i] = RotationAtGenten(c[i].x, c[i].y, angle);
-    c[i] = {c[i].x + x, c[i].y + y};
+    c[i] = PointOffset(c[i].x, c[i].y, x, y);
   }
   *p0h = c[3];
   *p00 = c[0];

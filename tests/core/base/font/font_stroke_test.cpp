@@ -110,6 +110,13 @@ TEST_F(FontStroke, StringWidthLeavesTheGapOffTheLastCharacter) {
   }
 }
 
+TEST(FontArea, ExtremeSizesFromAFileStayDefined) {
+  // Found by fuzzing the part-library reader: a huge width at a huge position.
+  FmtXY a, b, c, d;
+  EXPECT_EQ(FNT_CalcArea(1, 2122219134, 0, 2122219134, std::numeric_limits<int32_t>::min(), &a, &b, &c, &d), 1);
+  EXPECT_EQ(b, (FmtXY{2122219134, 0})) << "the origin corner is the position itself";
+}
+
 TEST(FontArea, CornersComeOutInTheirOrder) {
   struct Case {
     PlaceFlags flags;
