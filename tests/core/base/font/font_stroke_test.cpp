@@ -114,7 +114,8 @@ TEST(FontArea, ExtremeSizesFromAFileStayDefined) {
   // Found by fuzzing the part-library reader: a huge width at a huge position.
   FmtXY a, b, c, d;
   EXPECT_EQ(FNT_CalcArea(1, 2122219134, 0, 2122219134, std::numeric_limits<int32_t>::min(), &a, &b, &c, &d), 1);
-  EXPECT_EQ(b, (FmtXY{2122219134, 0})) << "the origin corner is the position itself";
+  EXPECT_EQ(b.x, 2122219134) << "the origin corner is the position itself";
+  EXPECT_EQ(b.y, 0);
 }
 
 TEST(FontArea, CornersComeOutInTheirOrder) {
