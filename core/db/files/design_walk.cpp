@@ -4,7 +4,7 @@
 // NOTES ON THE DESIGN
 //
 // (1) Each list is {capacity, count, entries} at offsets that its page's data
-//     code fixes (the table below). The count read is bounded by the
+//     code fixes (list_places_internal.h). The count read is bounded by the
 //     capacity and by the bytes of the page, so a list from a file never
 //     leads a walker outside its page.
 #include "core/db/files/design_walk.h"
@@ -12,60 +12,38 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/db/files/list_places_internal.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 
 namespace {
 
-struct ListPlace {
-  uint32_t pageCode;
-  uint32_t capacityAt;
-  uint32_t countAt;
-  uint32_t entriesAt;
-};
-
-constexpr ListPlace kLists[] = {
-    {kDwPageCodePart, 184, 188, 196},      // placed part
-    {kDwPageCodeNetGroup, 106, 110, 120},  // net group
-    {0x3040, 62, 66, 70},                  // level page
-    {kDwPageCodeShapeIndex, 108, 112, 120},
-    {0x1030, 392, 396, 400},
-    {0x1040, 612, 616, 620},
-};
-
-const ListPlace* PlaceOf(const DataPH* page) {
-  if (!page) return nullptr;
-  for (const ListPlace& l : kLists) {
-    if (l.pageCode == page->dataCode) return &l;
-  }
-  return nullptr;
-}
-
 uint32_t DataBytes(const DataPH* page) { return page->pageSize - kDataPHBytes; }
 const char* Data(const DataPH* page) { return reinterpret_cast<const char*>(page) + kDataPHBytes; }
 
-int32_t Bounded(const DataPH* page, const ListPlace& l) {
-  if (DataBytes(page) < l.entriesAt) return 0;
-  int32_t cap = RecGet<int32_t>(Data(page), l.capacityAt);
-  int32_t cnt = RecGet<int32_t>(Data(page), l.countAt);
-  int64_t room = (DataBytes(page) - l.entriesAt) / 4;
+// The entries of a list, bounded by its capacity and by the page's bytes.
+int32_t Bounded(const char* data, uint32_t bytes, const ListPlace& l) {
+  if (l.entriesAt < 0 || bytes < l.entriesAt || bytes < l.countAt + 4) return 0;
+  int32_t cap = RecGet<int32_t>(data, l.capacityAt);
+  int32_t cnt = RecGet<int32_t>(data, l.countAt);
+  int64_t room = (bytes - l.entriesAt) / 4;
   return static_cast<int32_t>(std::clamp<int64_t>(std::min<int64_t>(cnt, cap), 0, room));
 }
 
-// Root lists as the page store keeps them (root_pages.h): {capacity, count}
-// pairs after the 612-byte head, then the lists one after the other.
+const ListPlace* PlaceOf(const DataPH* page, ListPlace* place) {
+  return page && DDM_ListPlaceOf(page->dataCode, place) ? place : nullptr;
+}
+
+int32_t Bounded(const DataPH* page, const ListPlace& l) { return Bounded(Data(page), DataBytes(page), l); }
+
 DAMPageNo RootEntry(const DataPH* root, int lists, int list, int32_t i, int32_t* count) {
   *count = 0;
-  if (!root || DataBytes(root) < 612u + 8u * static_cast<uint32_t>(lists)) return 0;
-  int64_t at = 612 + 8 * lists;
-  for (int j = 0; j < list; ++j) at += int64_t{std::max(RecGet<int32_t>(Data(root), 612 + 8 * j), 0)} * 4;
-  int32_t cap = RecGet<int32_t>(Data(root), 612 + 8 * list);
-  int32_t cnt = RecGet<int32_t>(Data(root), 616 + 8 * list);
-  int64_t room = at <= DataBytes(root) ? (DataBytes(root) - at) / 4 : 0;
-  *count = static_cast<int32_t>(std::clamp<int64_t>(std::min(cnt, cap), 0, room));
+  ListPlace l;
+  if (!root || !DDM_RootListPlace(Data(root), DataBytes(root), lists, list, &l)) return 0;
+  *count = Bounded(root, l);
   if (i < 0 || i >= *count) return 0;
-  return RecGet<DAMPageNo>(Data(root), static_cast<size_t>(at + int64_t{i} * 4));
+  return RecGet<DAMPageNo>(Data(root), static_cast<size_t>(l.entriesAt + int64_t{i} * 4));
 }
 
 DataPH* RootHeader(void* data) { return data ? DAM_GetPageHeader(data) : nullptr; }
@@ -95,28 +73,31 @@ DAMPageNo DDM_WalkShapeLibEntry(DDMContext* ctx, int list, int32_t i) {
 }
 
 int32_t DDM_WalkListCount(const DataPH* page) {
-  const ListPlace* l = PlaceOf(page);
+  ListPlace place;
+  const ListPlace* l = PlaceOf(page, &place);
   return l ? Bounded(page, *l) : 0;
 }
 
 DAMPageNo DDM_WalkListEntry(const DataPH* page, int32_t i) {
-  const ListPlace* l = PlaceOf(page);
+  ListPlace place;
+  const ListPlace* l = PlaceOf(page, &place);
   if (!l || i < 0 || i >= Bounded(page, *l)) return 0;
-  return RecGet<DAMPageNo>(Data(page), l->entriesAt + 4u * static_cast<uint32_t>(i));
+  return RecGet<DAMPageNo>(Data(page), static_cast<size_t>(l->entriesAt + 4 * int64_t{i}));
 }
 
 int32_t DDM_WalkCompactLevelPage(DataPH* page) {
-  const ListPlace* l = PlaceOf(page);
+  ListPlace place;
+  const ListPlace* l = PlaceOf(page, &place);
   if (!l || page->dataCode != 0x3040) return 0;
   int32_t n = Bounded(page, *l);
   char* data = reinterpret_cast<char*>(page) + kDataPHBytes;
   int32_t kept = 0;
   for (int32_t i = 0; i < n; ++i) {
-    DAMPageNo no = RecGet<DAMPageNo>(data, l->entriesAt + 4u * static_cast<uint32_t>(i));
+    DAMPageNo no = RecGet<DAMPageNo>(data, static_cast<size_t>(l->entriesAt + 4 * int64_t{i}));
     if (no == 0) continue;
-    RecPut<DAMPageNo>(data, l->entriesAt + 4u * static_cast<uint32_t>(kept++), no);
+    RecPut<DAMPageNo>(data, static_cast<size_t>(l->entriesAt + 4 * int64_t{kept++}), no);
   }
-  for (int32_t i = kept; i < n; ++i) RecPut<DAMPageNo>(data, l->entriesAt + 4u * static_cast<uint32_t>(i), 0);
+  for (int32_t i = kept; i < n; ++i) RecPut<DAMPageNo>(data, static_cast<size_t>(l->entriesAt + 4 * int64_t{i}), 0);
   if (kept != n) RecPut<int32_t>(data, l->countAt, kept);
   return n - kept;
 }

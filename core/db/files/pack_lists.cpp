@@ -15,25 +15,12 @@
 #include <vector>
 
 #include "core/db/files/design_walk.h"
+#include "core/db/files/list_places_internal.h"
 #include "core/db/files/pack_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 
 namespace {
-
-struct ListPlace {
-  uint32_t pageCode;
-  uint32_t capacityAt;
-  uint32_t countAt;
-  uint32_t entriesAt;
-};
-
-constexpr ListPlace kPageLists[] = {
-    {kDwPageCodePart, 184, 188, 196},
-    {kDwPageCodeNetGroup, 106, 110, 120},
-    {kPageCodeLevelPage, 62, 66, 70},
-    {kDwPageCodeShapeIndex, 108, 112, 120},
-};
 
 uint32_t DataBytes(const DataPH* page) { return page->pageSize - kDataPHBytes; }
 
@@ -48,17 +35,12 @@ PackList Make(char* data, uint32_t bytes, uint32_t capacityAt, uint32_t countAt,
   return l;
 }
 
-// List 'list' of a root whose {capacity, count} pairs follow its 612-byte
-// head, the lists one after the other behind the pairs.
 PackList RootList(void* rootData, int lists, int list) {
   if (!rootData) return {};
-  const DataPH* h = DAM_GetPageHeader(rootData);
-  uint32_t bytes = DataBytes(h);
-  if (bytes < 612u + 8u * static_cast<uint32_t>(lists)) return {};
-  char* data = static_cast<char*>(rootData);
-  int64_t at = 612 + 8 * lists;
-  for (int j = 0; j < list; ++j) at += int64_t{std::max(RecGet<int32_t>(data, 612 + 8 * j), 0)} * 4;
-  return Make(data, bytes, 612 + 8 * list, 616 + 8 * list, at);
+  uint32_t bytes = DataBytes(DAM_GetPageHeader(rootData));
+  ListPlace l;
+  if (!DDM_RootListPlace(static_cast<char*>(rootData), bytes, lists, list, &l)) return {};
+  return Make(static_cast<char*>(rootData), bytes, l.capacityAt, l.countAt, l.entriesAt);
 }
 
 }  // namespace
@@ -69,13 +51,9 @@ PackList PACK_ShapeLibList(DDMContext* ctx, int list) { return RootList(DDM_Open
 
 PackList PACK_PageList(DataPH* page) {
   if (!page) return {};
-  for (const ListPlace& p : kPageLists) {
-    if (p.pageCode == page->dataCode) {
-      return Make(reinterpret_cast<char*>(page) + kDataPHBytes, DataBytes(page), p.capacityAt, p.countAt,
-                  p.entriesAt);
-    }
-  }
-  return {};
+  ListPlace p;
+  if (!DDM_ListPlaceOf(page->dataCode, &p)) return {};
+  return Make(reinterpret_cast<char*>(page) + kDataPHBytes, DataBytes(page), p.capacityAt, p.countAt, p.entriesAt);
 }
 
 int32_t PACK_Count(const PackList& l) {
