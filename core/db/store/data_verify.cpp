@@ -8,52 +8,32 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_strings.h"
 
 namespace {
 
-constexpr uint32_t kPageCodeNetGroup = 0x3030;
-constexpr uint32_t kPageCodeSigStrings = 0xA5030;
-constexpr size_t kNetGroupListCount = 110;
-constexpr size_t kNetGroupList = 120;
-constexpr int64_t kSigPageFirstRecord = 16;
-constexpr int32_t kSigStringHeadBytes = 54;
-constexpr int32_t kSigPointBytes = 26;
-
-int64_t DataBytes(const void* page) { return int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes; }
-
-// Each signal string of a page: from data byte 16, advancing by each record's
-// length, for at most count records, up to an end record, never past the page.
-template <typename Fn>
-void ForEachSigString(void* page, Fn fn) {
-  int64_t end = DataBytes(page);
-  int32_t count = DAM_GetPageHeader(page)->cnt;
-  int64_t at = kSigPageFirstRecord;
-  for (int32_t i = 0; i < count && at + 4 <= end; ++i) {
-    char* rec = static_cast<char*>(page) + at;
-    int16_t length = RecGet<int16_t>(rec, 0);
-    if (RecGet<uint16_t>(rec, 2) == 0xFFFF || length < kSigStringHeadBytes || at + length > end) break;
-    fn(rec, length);
-    at += length;
-  }
-}
-
-void VerifySignalStrings(DDMContext* ctx, PCBInfData* root) {
-  for (int32_t i = 0; i < root->lists[1].count; ++i) {
-    void* net = DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 1, i));
-    if (!net || DAM_GetPageCode(net) != kPageCodeNetGroup || DataBytes(net) < int64_t{kNetGroupList}) continue;
-    int64_t listed = RecGet<int32_t>(net, kNetGroupListCount);
-    int64_t held = (DataBytes(net) - int64_t{kNetGroupList}) / 4;
-    for (int64_t k = 0; k < listed && k < held; ++k) {
-      void* page = DAM_GetPage(ctx->dam, RecGet<DAMPageNo>(net, kNetGroupList + size_t(k) * 4));
-      if (!page || DAM_GetPageCode(page) != kPageCodeSigStrings) continue;
-      ForEachSigString(page, [](char* rec, int16_t length) {
-        int32_t points = RecGet<int32_t>(rec, 46);
-        if (points <= 1) rec[4] = static_cast<char>(rec[4] | 1);
+// Every string of every signal-string page listed in a net group: one-point
+// strings are marked deleted (bit 0) and every string is reported once.
+void VerifySignalStrings(DDMContext* ctx) {
+  for (int32_t i = 0, nets = NetListCount(ctx); i < nets; ++i) {
+    NetGrpData* grp = NetListGroup(ctx, i);
+    if (!grp) continue;
+    for (int32_t k = 0; k < grp->count; ++k) {
+      void* page = NetGrpDataPage(ctx, grp, k, kPageCodeSigString);
+      if (!page) continue;
+      for (int32_t n = 0; void* rec = DDM_GetSigStringData(ctx, page, n); ++n) {
+        auto* str = static_cast<SigStringData*>(rec);
+        int32_t points = str->used;
+        if (points <= 1) str->status |= 1u;
+        int64_t length = static_cast<int16_t>(str->length);
         int64_t payload = kSigStringHeadBytes + int64_t{kSigPointBytes} * (points > 0 ? points : 0);
         if (payload > length) payload = length;  // never report bytes beyond the record
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigStrings, 0, 0, RecGet<int32_t>(rec, 50), 0, 0, 0,
+        TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0,
                         static_cast<int32_t>(payload), rec);
-      });
+      }
     }
   }
 }
@@ -75,7 +55,7 @@ void SetLevelKeys(DDMContext* ctx, PCBInfData* root) {
 int DDM_DataVerify(DDMContext* ctx) {
   if (!ctx) return 0;
   if (PCBInfData* root = DDM_Open_PCBInfData(ctx)) {
-    VerifySignalStrings(ctx, root);
+    VerifySignalStrings(ctx);
     SetLevelKeys(ctx, root);
   }
   return DAM_RebuildChains(ctx->dam);
