@@ -15,16 +15,13 @@
 #include <limits>
 
 #include "core/base/geometry/distance.h"
+#include "core/db/figures/figure_record.h"
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 
 namespace {
 
-constexpr int16_t kKindLine = 1297;
-constexpr int16_t kKindArcCw = 1313;
-constexpr int16_t kKindArcCcw = 1314;
-constexpr int16_t kKindVia = 1328;
 constexpr int32_t kLineListEntryBytes = 62;
 constexpr uint32_t kFigPageDataBytes = kFigPageRecords * kFigRecBytes;  // 30,000
 
@@ -98,7 +95,7 @@ void* DDM_FigureRecordSlot(DDMContext* ctx, int32_t level) {
 DAMPageNo PDL_SetQNLineRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t x1, int32_t y1, int32_t x2,
                            int32_t y2, int32_t physNet, int32_t logNet, int16_t pinNo, void* rec) {
   RecPut<uint32_t>(rec, 0, head);
-  RecPut<int16_t>(rec, 4, kKindLine);
+  RecPut<int16_t>(rec, 4, kFigKindLine);
   RecPut<int32_t>(rec, 6, tableNo);
   RecPut<int32_t>(rec, 10, Distance_Pnt_to_Pnt(x1, y1, x2, y2));
   RecPut<int32_t>(rec, 14, x2 - x1);
@@ -111,7 +108,7 @@ DAMPageNo PDL_SetQNArcRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t c
                           int clockwise, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t physNet,
                           int32_t logNet, int16_t pinNo, void* rec) {
   RecPut<uint32_t>(rec, 0, head);
-  RecPut<int16_t>(rec, 4, clockwise ? kKindArcCw : kKindArcCcw);
+  RecPut<int16_t>(rec, 4, clockwise ? kFigKindArcCw : kFigKindArcCcw);
   RecPut<int32_t>(rec, 6, tableNo);
   RecPut<int32_t>(rec, 10, r);
   RecPut<int32_t>(rec, 14, cx);
@@ -123,7 +120,7 @@ DAMPageNo PDL_SetQNArcRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t c
 void PDL_SetQNViaRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t x, int32_t y, const char* name,
                      int32_t defViaNo, int32_t logNet, int16_t pinNo, void* rec) {
   RecPut<uint32_t>(rec, 0, head);
-  RecPut<int16_t>(rec, 4, kKindVia);
+  RecPut<int16_t>(rec, 4, kFigKindVia);
   RecPut<int32_t>(rec, 6, tableNo);
   RecPut<uint32_t>(rec, 48, 0);
   RecPut<int32_t>(rec, 14, x);
@@ -149,18 +146,18 @@ int DDM_RegistQNFigList(DDMContext* ctx, void* lineList) {
     int16_t kind = RecGet<int16_t>(e, 4);
     uint32_t head = RecGet<uint32_t>(e, 0);
     int32_t table = RecGet<int32_t>(e, 6);
-    if (kind == kKindLine || kind == kKindArcCw || kind == kKindArcCcw) {
+    if (kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw) {
       void* rec = DDM_FigureRecordSlot(ctx, level);
       if (!rec) continue;
-      if (kind == kKindLine)
+      if (kind == kFigKindLine)
         PDL_SetQNLineRec(ctx, head, table, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
                          RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
       else
         PDL_SetQNArcRec(ctx, head, table, RecGet<int32_t>(e, 14), RecGet<int32_t>(e, 18), RecGet<int32_t>(e, 10),
-                        kind == kKindArcCw, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
+                        kind == kFigKindArcCw, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
                         RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
       RecPut<uint32_t>(rec, 48, RecGet<uint32_t>(e, 48));
-    } else if (kind == kKindVia) {
+    } else if (kind == kFigKindVia) {
       // The defined-via number comes from the via-table row of the record
       // once the via table exists; until then the entry's own field 38 is it.
       int32_t defVia = RecGet<int32_t>(e, 38);
