@@ -2,7 +2,7 @@
 // core library shows through its ports, so the core never needs a widget.
 // Registering only stores a function address: safe before the application
 // object exists.
-#include "core/base/inner/inner_dialog.h"
+#include "core/db/pages/inner_dialog.h"
 #include "dialogs/tools/inner_layer_dialog.h"
 
 // External (C) linkage so the static twin of the library can be linked with

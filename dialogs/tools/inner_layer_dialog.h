@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "core/base/inner/inner_dialog_model.h"
+#include "core/db/pages/inner_dialog_model.h"
 
 class QPushButton;
 

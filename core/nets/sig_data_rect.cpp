@@ -1,14 +1,14 @@
 // The rectangle of one signal record, as the chain extents and the repaint of
 // edits use it: line widths and pad sizes are included, so the rectangle
 // covers everything the record draws.
-#include "core/editops/sig_data_rect.h"
+#include "core/nets/sig_data_rect.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "core/db/figures/via_kind.h"
 #include "core/db/store/record_bytes.h"
-#include "core/editops/sig_rect_seam.h"
+#include "core/nets/sig_rect_seam.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_taper.h"

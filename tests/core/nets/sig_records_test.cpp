@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/editops/sig_data_rect.h"
-#include "core/editops/sig_taper_data.h"
+#include "core/nets/sig_data_rect.h"
+#include "core/nets/sig_taper_data.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_pages.h"

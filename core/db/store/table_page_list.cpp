@@ -8,7 +8,7 @@
 //     every open context sees the moved page (the page store tells them).
 // (3) Count and capacity come from design files: readers never go past the
 //     entries the page really holds.
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 
 #include "core/db/store/db_lock.h"
 

@@ -1,7 +1,7 @@
 // The tapers of a string point, read from the taper page its taper-page field
 // names. The page may come from a design file: its count is bounded by the
 // two slots it can hold.
-#include "core/editops/sig_taper_data.h"
+#include "core/nets/sig_taper_data.h"
 
 #include <cstring>
 

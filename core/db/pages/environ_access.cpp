@@ -9,11 +9,11 @@
 // (2) The families differ only in how the table is reached and what their
 //     setter returns; each is spelt once, as a macro that defines the getter
 //     and the setter of a field.
-#include "core/base/settings/environ_access.h"
+#include "core/db/pages/environ_access.h"
 
 #include <cstring>
 
-#include "core/base/settings/bounded_text_internal.h"
+#include "core/db/pages/bounded_text_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "core/tables/system_table.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "core/base/settings/env_paths.h"
-#include "core/base/settings/environ_access.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_access.h"
 #include "core/db/pages/table_page_find_internal.h"
-#include "core/tables/table_page_list.h"
-#include "tests/core/base/settings/env_fixture.h"
+#include "core/db/store/table_page_list.h"
+#include "tests/core/db/pages/env_fixture.h"
 #include "tests/core/db/pages/design_fixture.h"
 
 namespace {

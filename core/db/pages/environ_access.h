@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 #include "core/qnt_api.h"
 
 // ---- Setters that return the previous value ---------------------------------

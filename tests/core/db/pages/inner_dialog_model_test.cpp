@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/base/inner/inner_dialog_model.h"
+#include "core/db/pages/inner_dialog_model.h"
 #include "keyin/key_ids.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"

@@ -1,4 +1,4 @@
-#include "core/base/settings/env_paths.h"
+#include "core/db/pages/env_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "core/base/settings/registry.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
-#include "tests/core/base/settings/env_fixture.h"
+#include "tests/core/db/pages/env_fixture.h"
 #include "tests/core/db/pages/design_fixture.h"
 
 namespace {

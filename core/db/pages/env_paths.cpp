@@ -9,13 +9,13 @@
 //     changes only where tests point the program elsewhere).
 // (3) "dozar.are" is read by the one reader the work file uses, so a last
 //     line without a line end counts and no value loses a character.
-#include "core/base/settings/env_paths.h"
+#include "core/db/pages/env_paths.h"
 
 #include <cstring>
 #include <mutex>
 #include <string>
 
-#include "core/base/settings/bounded_text_internal.h"
+#include "core/db/pages/bounded_text_internal.h"
 #include "core/base/settings/registry.h"
 #include "core/db/store/dozar_file.h"
 #include "platform/paths.h"

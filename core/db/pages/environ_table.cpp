@@ -12,14 +12,14 @@
 //     initialisation, so a loaded design never uses another run's values.
 // (3) Default folders are kept in the stored (Windows) form; whoever opens a
 //     file there maps the path through plat::NativePath.
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "core/base/settings/bounded_text_internal.h"
+#include "core/db/pages/bounded_text_internal.h"
 #include "core/tables/system_table.h"
-#include "core/base/settings/env_paths.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/pages/table_page_find_internal.h"
 #include "core/db/store/page_followers.h"
 

@@ -6,7 +6,7 @@
 // them at once see each other's values.
 #pragma once
 
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 #include "core/qnt_api.h"
 
 // The program folder in stored form, ending in a backslash (a process-wide

@@ -13,7 +13,7 @@
 //     copies never overwrite each other.
 // (4) The port is set once when the dialog library loads; an entry without it
 //     (a program without that library) shows nothing and changes nothing.
-#include "core/base/inner/inner_dialog.h"
+#include "core/db/pages/inner_dialog.h"
 
 #include <atomic>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/db/store/design_context.h"
-#include "core/nets/sig_point.h"
+#include "core/base/records/sig_point.h"
 #include "core/qnt_api.h"
 
 // Copies every record of the point's taper page, in page order, into out

@@ -1,6 +1,6 @@
 // The dialog's entry point over a design, with the window played by a port
 // that edits the model as a user would.
-#include "core/base/inner/inner_dialog.h"
+#include "core/db/pages/inner_dialog.h"
 
 #include <gtest/gtest.h>
 

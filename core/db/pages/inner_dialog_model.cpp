@@ -15,7 +15,7 @@
 //     included), compared as the lookups of the table compare them.
 // (4) Column heads above 0 are unique; a head set below 1 unsets its column
 //     and clears it to 0 in every net row.
-#include "core/base/inner/inner_dialog_model.h"
+#include "core/db/pages/inner_dialog_model.h"
 
 #include <algorithm>
 #include <cstdio>

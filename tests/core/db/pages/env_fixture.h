@@ -2,7 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 
 namespace tolva::test {
 

@@ -16,6 +16,8 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_slots.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
@@ -170,4 +172,15 @@ int DDM_RegistQNFigList(DDMContext* ctx, void* lineList) {
     }
   }
   return 1;
+}
+
+void* PDL_AppendQNRec(DDMContext*, int16_t level, const void* record, DataPH** header) {
+  if (header) *header = nullptr;
+  DataPH* p = nullptr;
+  QNFigRec* rec = record ? PDL_AllocNewDataArea(level, &p) : nullptr;
+  if (!rec) return nullptr;
+  std::memcpy(rec, record, sizeof *rec);
+  ++p->cnt;
+  if (header) *header = p;
+  return rec;
 }

@@ -3,7 +3,7 @@
 // widgets: the dialog library registers the window when it is loaded, and
 // the editor calls INN_ModifayDlg.
 #pragma once
-#include "core/base/inner/inner_dialog_model.h"
+#include "core/db/pages/inner_dialog_model.h"
 #include "core/db/store/work_file.h"
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"

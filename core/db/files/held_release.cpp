@@ -8,7 +8,7 @@
 //     of live signal strings and the work list changes.
 // (2) A record that is deleted without the hold mark stays deleted; a part
 //     that counts as deleted keeps all its marks and its pages are not visited.
-#include "core/db/figures/held_release.h"
+#include "core/db/files/held_release.h"
 
 #include "core/db/files/design_walk_internal.h"
 #include "core/db/files/page_records_internal.h"
