@@ -79,7 +79,4 @@ class InnerLayerDialog : public QDialog {
   int h_ = 0;  // its line height
 };
 
-// Shows the dialog modally over owner (on the UI thread); 1 for OK, else 0.
-int RunInnerLayerDialog(inn::InnerDialogModel& model, plat::Hwnd owner);
-
 }  // namespace zev
