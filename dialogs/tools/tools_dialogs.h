@@ -5,7 +5,7 @@
 // header declares only the entry points, Qt-free. The inner-layer conduction
 // table's model sits in the core library, which opens the dialog itself.
 #pragma once
-#include "core/base/inner/inner_dialog_model.h"
+#include "core/db/pages/inner_dialog_model.h"
 #include "platform/msgbox.h"
 
 namespace zev {
