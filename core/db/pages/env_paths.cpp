@@ -15,7 +15,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/db/pages/bounded_text_internal.h"
+#include "core/base/settings/bounded_text_internal.h"
 #include "core/base/settings/registry.h"
 #include "core/db/store/dozar_file.h"
 #include "platform/paths.h"

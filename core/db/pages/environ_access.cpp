@@ -13,7 +13,7 @@
 
 #include <cstring>
 
-#include "core/db/pages/bounded_text_internal.h"
+#include "core/base/settings/bounded_text_internal.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "core/db/pages/bounded_text_internal.h"
+#include "core/base/settings/bounded_text_internal.h"
 #include "core/tables/system_table.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/table_page_find_internal.h"

@@ -4,7 +4,7 @@
 // field always ends up terminated, and a cut at the field's end never leaves
 // half a double-byte character behind (the lead byte alone would swallow the
 // terminator when the text is shown or compared).
-#include "core/db/pages/bounded_text_internal.h"
+#include "core/base/settings/bounded_text_internal.h"
 
 #include <cstring>
 

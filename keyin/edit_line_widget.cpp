@@ -1,6 +1,6 @@
 // Edit line of the keyboard box: forwards input to the box, keeps native
 // caret movement.
-#include "keyin/edit_line.h"
+#include "keyin/edit_line_widget.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
