@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
-#include "core/base/settings/bounded_text_internal.h"
+#include "core/db/pages/bounded_text_internal.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 

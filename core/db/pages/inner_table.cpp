@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/settings/bounded_text_internal.h"
+#include "core/db/pages/bounded_text_internal.h"
 #include "core/db/pages/table_page_find_internal.h"
 #include "core/db/pages/text_checks.h"
 #include "core/db/pages/text_checks_internal.h"
