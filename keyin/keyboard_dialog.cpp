@@ -177,7 +177,9 @@ void KeyboardDialog::Relayout() {
   place(kIdClose, right_x, sym_y + 45);
   place(kIdEsc, right_x, sym_y + 70);
   int width = right_x + KeySize(kIdEnter).width() + kMargin;
-  int bottom = sym_y + 4 * kKey + 10;
+  // The letter block's last row (cp 全 sp , .) is the lowest of the keys; the
+  // special symbol row, when shown, follows it after the margin.
+  int bottom = ly + 4 * kKey + kMargin;
 
   // Optional areas.
   bool symbols = box_.ShowSymbols(), lists = box_.ShowLists();
