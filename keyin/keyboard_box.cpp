@@ -27,13 +27,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <iterator>
 
 #include "keyin/key_ids.h"
 #include "keyin/quillet_history.h"
 #include "keyin/quillet_strings.h"
 #include "keyin/sjis_text.h"
+#include "platform/clock.h"
 #include "platform/sjis.h"
 
 namespace quillet {
@@ -376,10 +376,8 @@ void KeyboardBox::PressKey(int id) {
     case kIdListArea: param_->display_flags ^= kShowLists; return;
     case kIdLayout: param_->key_layout = Layout() == kLayoutQwerty ? kLayoutAlphabetical : kLayoutQwerty; return;
     case kIdDate: {
-      std::time_t now = std::time(nullptr);
-      std::tm tm{};
-      localtime_r(&now, &tm);
-      return InsertDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+      std::tm today = plat::ClockLocalTime();
+      return InsertDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
     }
     case kIdReg: return BeginRegister();
     case kIdSort1: return SortRegisteredList(1);

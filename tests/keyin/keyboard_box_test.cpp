@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "keyin/quillet_strings.h"
+#include "platform/clock.h"
 #include "tests/keyin/keyin_fixture.h"
 
 namespace quillet::test {
@@ -314,6 +315,24 @@ TEST_F(KeyboardBoxTest, MemoKeysInsertFiveTruncatedDecimals) {
   box.PressKey(kIdAc);
   box.PressKey(kIdMemoY);
   EXPECT_EQ(box.Text(), "-0.00001");
+}
+
+TEST_F(KeyboardBoxTest, DateKeyInsertsTheClocksDayThroughTheFilter) {
+  std::tm day{};
+  day.tm_year = 2027 - 1900;
+  day.tm_mon = 0;
+  day.tm_mday = 9;
+  day.tm_hour = 23;
+  day.tm_min = 59;
+  plat::FixClock(day);
+  char buf[64] = "";
+  KeyboardBox text = Box(Str(buf, 63));
+  text.PressKey(kIdDate);
+  EXPECT_EQ(text.Text(), "2027/1/9");
+  int32_t v = 0;
+  KeyboardBox number = Box(Int(&v, 0, 100000));
+  number.PressKey(kIdDate);
+  EXPECT_EQ(number.Text(), "2027");  // '/' is no character of a number
 }
 
 TEST_F(KeyboardBoxTest, InsertionFilterCutsAtFirstRefusedCharacter) {
