@@ -27,7 +27,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 #include "keyin/key_ids.h"
 #include "keyin/quillet_history.h"
@@ -42,11 +41,6 @@ namespace {
 constexpr size_t kReadMax = 255;      // bytes of the edit read on Enter
 constexpr size_t kNumericLimit = 256;  // edit limit of the numeric modes
 constexpr size_t kPasteMax = 256;
-
-constexpr const char* kSymbolChars = "#%()=:*/+";
-constexpr const char* kSpecialCaptions[] = {"Ω", "Θ", "μ", "π", "φ", "Σ", "＆",
-                                            "℃", "÷", "≠", "±", "＜", "＞", "～"};
-static_assert(std::size(kSpecialCaptions) == kIdSpecialLast - kIdSpecialFirst + 1);
 
 bool IsDigit(int code) { return code >= '0' && code <= '9'; }
 
@@ -285,41 +279,7 @@ bool KeyboardBox::KeyEnabled(int id) const {
 std::string KeyboardBox::KeyCaption(int id) const {
   if (IsLetterKey(id)) return std::string(1, static_cast<char>((upper_ ? 'A' : 'a') + (id - kIdLetterA)));
   if (IsDigitKey(id)) return std::string(1, static_cast<char>('0' + (id - kIdDigit0)));
-  if (IsSymbolKey(id)) return std::string(1, kSymbolChars[id - kIdSymbolFirst]);
-  if (IsSpecialKey(id)) return kSpecialCaptions[id - kIdSpecialFirst];
-  switch (id) {
-    case kIdReg: return "REG";
-    case kIdMemoX: return "X";
-    case kIdMemoY: return "Y";
-    case kIdNum: return "NUM";
-    case kIdNumUp: return "*UP";
-    case kIdSymbolRow: return "記";
-    case kIdListArea: return "登";
-    case kIdCut: return "CUT";
-    case kIdCopy: return "COPY";
-    case kIdPaste: return "貼";
-    case kIdLog: return "LOG";
-    case kIdLayout: return "配";
-    case kIdDate: return "日";
-    case kIdDel: return "DEL";
-    case kIdBs: return "BS";
-    case kIdAc: return "AC";
-    case kIdCase: return "cp";
-    case kIdFullWidth: return "全";
-    case kIdSpace1: case kIdSpace2: return "sp";
-    case kIdComma1: case kIdComma2: return ",";
-    case kIdPeriod1: case kIdPeriod2: return ".";
-    case kIdEnter: return "Enter";
-    case kIdMinus: return "-";
-    case kIdHash: return "#";
-    case kIdClose: return "閉";
-    case kIdEsc: return "ESC";
-    case kIdLabel1: return "登録1";
-    case kIdLabel2: return "登録2";
-    case kIdSort1: case kIdSort2: return "ｿｰﾄ";
-    case kIdChoose1: case kIdChoose2: return "選択";
-    default: return "";
-  }
+  return QuilletCaption(id);
 }
 
 // A key's character: refused (beep) during start entry when the key is not a
@@ -631,7 +591,7 @@ void KeyboardBox::ChooseListEntry(int list) {
 void KeyboardBox::Beep(unsigned kind) const { plat::MessageBeep(kind); }
 
 int KeyboardBox::Ask(int string_id, unsigned type) const {
-  return plat::MessageBox(owner_, QuilletLoadString(string_id), kBoxCaption, type);
+  return plat::MessageBox(owner_, QuilletLoadString(string_id), QuilletCaption(kIdBox), type);
 }
 
 }  // namespace quillet

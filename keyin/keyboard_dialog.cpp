@@ -74,7 +74,7 @@ QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 
 KeyboardDialog::KeyboardDialog(KeyboardBox& box, QWidget* parent) : QDialog(parent), box_(box) {
   setObjectName("101");
-  setWindowTitle(Utf8(kBoxCaption));
+  setWindowTitle(Utf8(QuilletCaption(kIdBox)));
   QFont f;
   f.setFamilies({"IPAGothic", "Monospace"});
   f.setPointSize(10);

@@ -40,7 +40,7 @@ TEST_F(KeyboardBoxTest, IntegerOutOfRangeIsRefusedAndKeptForCorrection) {
   EXPECT_EQ(v, 7);
   EXPECT_EQ(box.Text(), "101");
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
-  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, kBoxCaption);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "画面キーボード");
   ASSERT_FALSE(Beeps().empty());
   EXPECT_EQ(Beeps().back(), plat::MB_ICONHAND);
   box.PressKey(kIdBs);
@@ -278,6 +278,21 @@ TEST_F(KeyboardBoxTest, FullWidthKeysAreCheckedOnTheirWideCode) {
   box.PressKey(kIdLetterA + 1);
   EXPECT_EQ(box.Text(), plat::ToSjis("ＡΩb"));
   EXPECT_EQ(box.KeyCaption(kIdLetterA + 1), "b");
+}
+
+TEST_F(KeyboardBoxTest, EveryKeyHasItsCaption) {
+  char buf[4] = "";
+  KeyboardBox box = Box(Str(buf, 3));
+  std::vector<int> keys = {kIdLabel1, kIdSort1, kIdChoose1, kIdLabel2, kIdSort2, kIdChoose2, kIdClose, kIdEsc};
+  for (int id = kIdReg; id <= kIdHash; ++id) keys.push_back(id);
+  for (int id : keys) EXPECT_NE(box.KeyCaption(id), "") << id;
+  struct Case {
+    int id;
+    const char* caption;
+  } cases[] = {{kIdSymbolRow, "記"},     {kIdSpecialFirst, "Ω"}, {kIdSpecialLast, "～"}, {kIdSymbolFirst, "#"},
+               {kIdSymbolLast, "+"},    {kIdLabel2, "登録2"},   {kIdSort2, "ｿｰﾄ"},      {kIdPeriod2, "."},
+               {kIdLetterA + 25, "Z"}, {kIdDigit0 + 9, "9"},   {kIdEdit, ""}};
+  for (const Case& c : cases) EXPECT_EQ(box.KeyCaption(c.id), c.caption) << c.id;
 }
 
 TEST_F(KeyboardBoxTest, KeysOfTheModes) {
