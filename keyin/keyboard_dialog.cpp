@@ -81,7 +81,7 @@ KeyboardDialog::KeyboardDialog(KeyboardBox& box, QWidget* parent) : QDialog(pare
   setFont(f);
   Build();
   box_.SetOwner(this);
-  move(box_.Param()->pos_x, box_.Param()->pos_y);
+  move(box_.Param()->posX, box_.Param()->posY);
   Sync();
 }
 
@@ -126,7 +126,7 @@ void KeyboardDialog::Build() {
 }
 
 void KeyboardDialog::Relayout() {
-  laid_out_flags_ = static_cast<int>(box_.Param()->display_flags & (kShowLists | kShowSymbols));
+  laid_out_flags_ = static_cast<int>(box_.Param()->displayFlags & (kShowLists | kShowSymbols));
   laid_out_layout_ = box_.Layout();
   auto place = [this](int id, int x, int y) { keys_[id]->setGeometry(QRect(QPoint(x, y), KeySize(id))); };
 
@@ -251,7 +251,7 @@ void KeyboardDialog::Sync() {
   }
   SyncCombo(1);
   SyncCombo(2);
-  if (static_cast<int>(box_.Param()->display_flags & (kShowLists | kShowSymbols)) != laid_out_flags_ ||
+  if (static_cast<int>(box_.Param()->displayFlags & (kShowLists | kShowSymbols)) != laid_out_flags_ ||
       box_.Layout() != laid_out_layout_)
     Relayout();
   syncing_ = false;
@@ -266,8 +266,8 @@ void KeyboardDialog::Finish() {
     releaseKeyboard();
     grabbing_ = false;
   }
-  box_.Param()->pos_x = x();
-  box_.Param()->pos_y = y();
+  box_.Param()->posX = x();
+  box_.Param()->posY = y();
   done(box_.Result());
 }
 

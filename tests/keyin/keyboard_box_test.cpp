@@ -22,7 +22,7 @@ TEST_F(KeyboardBoxTest, IntegerTruncatesTowardZero) {
   } cases[] = {{1290000, 12}, {-1290000, -12}, {9999999, 99}};
   for (const Case& c : cases) {
     int32_t v = 7;
-    param_->memo_x = c.memo;
+    param_->memoX = c.memo;
     KeyboardBox box = Box(Int(&v, -100, 100));
     box.PressKey(kIdMemoX);  // "12.90000": the memo is inserted as it stands
     box.PressKey(kIdEnter);
@@ -117,8 +117,8 @@ TEST_F(KeyboardBoxTest, CoordinateTypedInTwoStages) {
   EXPECT_EQ(box.Result(), kBoxAccepted);
   EXPECT_EQ(p.x, 150000);
   EXPECT_EQ(p.y, 200000);
-  EXPECT_EQ(param_->memo_x, 150000);
-  EXPECT_EQ(param_->memo_y, 200000);
+  EXPECT_EQ(param_->memoX, 150000);
+  EXPECT_EQ(param_->memoY, 200000);
 }
 
 TEST_F(KeyboardBoxTest, CoordinateRoundsTypedMillimetres) {
@@ -180,7 +180,7 @@ TEST_F(KeyboardBoxTest, EmptyEnterDoesNothing) {
   KeyboardBox box = Box(Str(buf, 15));
   box.PressKey(kIdEnter);
   EXPECT_FALSE(box.Done());
-  EXPECT_EQ(param_->history_count, 0);
+  EXPECT_EQ(param_->historyCount, 0);
   EXPECT_EQ(param_->history[0], '\0');
 }
 
@@ -322,8 +322,8 @@ TEST_F(KeyboardBoxTest, KeysOfTheModes) {
 
 TEST_F(KeyboardBoxTest, MemoKeysInsertFiveTruncatedDecimals) {
   int32_t v = 0;
-  param_->memo_x = 123456789;
-  param_->memo_y = -1;
+  param_->memoX = 123456789;
+  param_->memoY = -1;
   KeyboardBox box = Box(Int(&v, -10000, 10000));
   box.PressKey(kIdMemoX);
   EXPECT_EQ(box.Text(), "1234.56789");
@@ -404,14 +404,14 @@ TEST_F(KeyboardBoxTest, NumberingTemplateAndCounter) {
   box.PressKey(kIdEnter);
   EXPECT_FALSE(box.StartEntry());
   EXPECT_EQ(box.PromptId(), kStrPromptString);
-  EXPECT_STREQ(param_->numbering_template, "R*");
-  EXPECT_EQ(param_->numbering_counter, 1);
+  EXPECT_STREQ(param_->numberingTemplate, "R*");
+  EXPECT_EQ(param_->numberingCounter, 1);
   box.PressKey(kIdNumUp);
   EXPECT_EQ(box.Text(), "R1");
   box.PressKey(kIdNumUp);
   EXPECT_EQ(box.Text(), "R2");
-  EXPECT_EQ(param_->numbering_counter, 3);
-  EXPECT_EQ(param_->history_count, 0);  // numbering entries are not history
+  EXPECT_EQ(param_->numberingCounter, 3);
+  EXPECT_EQ(param_->historyCount, 0);  // numbering entries are not history
 }
 
 TEST_F(KeyboardBoxTest, EscapeDuringNumberingOnlyLeavesIt) {
@@ -429,7 +429,7 @@ TEST_F(KeyboardBoxTest, EscapeDuringNumberingOnlyLeavesIt) {
 
 TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
   char buf[16] = "";
-  param_->display_flags = kShowLists;
+  param_->displayFlags = kShowLists;
   KeyboardBox box = Box(Str(buf, 15));
   box.TypeText("abc");
   box.PressKey(kIdReg);
@@ -438,7 +438,7 @@ TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
   box.PressKey(kIdLetterA);  // keys are ignored while a list is chosen
   box.EndRegister(1);
   EXPECT_EQ(box.PromptId(), kStrPromptString);
-  ASSERT_EQ(param_->list_count[0], 1);
+  ASSERT_EQ(param_->listCount[0], 1);
   EXPECT_STREQ(param_->list[0][0], "abc");
 
   struct Case {
@@ -452,7 +452,7 @@ TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
     MsgBoxScript::Expect("同じ文字列が登録されています", c.answer);
     again.PressKey(kIdReg);
     again.EndRegister(1);
-    EXPECT_EQ(param_->list_count[0], c.count);
+    EXPECT_EQ(param_->listCount[0], c.count);
     EXPECT_EQ(again.ListSelection(1), c.selected);
   }
   EXPECT_STREQ(param_->list[0][0], "AB");
@@ -474,15 +474,15 @@ TEST_F(KeyboardBoxTest, RegisterNeedsShownListsAndText) {
 TEST_F(KeyboardBoxTest, FiftyFirstStringDropsTheOldestAndStaysInItsList) {
   char buf[16] = "";
   std::strcpy(param_->list[1][0], "LIST2");
-  param_->list_count[1] = 1;
+  param_->listCount[1] = 1;
   KeyboardBox box = Box(Str(buf, 15));
   for (int i = 0; i <= kListEntries; ++i) box.RegisterString(1, "S" + std::to_string(i));
-  EXPECT_EQ(param_->list_count[0], kListEntries);
+  EXPECT_EQ(param_->listCount[0], kListEntries);
   EXPECT_STREQ(param_->list[0][0], "S50");
   EXPECT_STREQ(param_->list[0][kListEntries - 1], "S1");
   EXPECT_EQ(box.ListShown(1).size(), static_cast<size_t>(kListEntries));
   EXPECT_EQ(box.ListShown(1).back(), "S1");
-  EXPECT_EQ(param_->list_count[1], 1);
+  EXPECT_EQ(param_->listCount[1], 1);
   EXPECT_STREQ(param_->list[1][0], "LIST2");
 }
 
@@ -501,11 +501,11 @@ TEST_F(KeyboardBoxTest, SortShowsByteOrderAndKeepsStoredOrder) {
 
 TEST_F(KeyboardBoxTest, LoadedPageWithBadCountsIsReadWithinItsAreas) {
   char buf[16] = "";
-  param_->list_count[0] = 1000;
-  param_->list_count[1] = -5;
+  param_->listCount[0] = 1000;
+  param_->listCount[1] = -5;
   std::memset(param_->list[0], 'x', sizeof param_->list[0]);  // no NUL anywhere
   std::memset(param_->history, 'h', kHistoryBytes);
-  param_->history_count = 99;
+  param_->historyCount = 99;
   KeyboardBox box = Box(Str(buf, 15));
   EXPECT_EQ(box.ListShown(1).size(), static_cast<size_t>(kListEntries));
   EXPECT_EQ(box.ListShown(1)[0].size(), kListEntryBytes - 1);
@@ -513,7 +513,7 @@ TEST_F(KeyboardBoxTest, LoadedPageWithBadCountsIsReadWithinItsAreas) {
   EXPECT_TRUE(box.ClickEdit());
   EXPECT_EQ(box.Text(), "");  // the unterminated history holds no string
   box.RegisterString(1, "new");
-  EXPECT_EQ(param_->list_count[0], kListEntries);
+  EXPECT_EQ(param_->listCount[0], kListEntries);
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ class KeyboardDialogTest : public KeyinTest {
 };
 
 TEST_F(KeyboardDialogTest, OpensWithPromptAcceptsTypedAndClickedKeys) {
-  param_->pos_x = 123;
-  param_->pos_y = 77;
+  param_->posX = 123;
+  param_->posY = 77;
   int32_t v = 0;
   int result = WithDialog(
       [](KeyboardDialog* dlg) {
@@ -81,12 +81,12 @@ TEST_F(KeyboardDialogTest, OpensWithPromptAcceptsTypedAndClickedKeys) {
       [&] { return QuilletInteger(nullptr, &v, -100, 100, 1, 0); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(v, -42);
-  EXPECT_EQ(param_->pos_x, 123);
+  EXPECT_EQ(param_->posX, 123);
   EXPECT_EQ(HistoryEntries(param_.get()), std::vector<std::string>{"-42"});
 }
 
 TEST_F(KeyboardDialogTest, JapaneseCommitIsTypedAndShownReadably) {
-  param_->display_flags = kShowLists | kShowSymbols;
+  param_->displayFlags = kShowLists | kShowSymbols;
   for (const char* s : {"コンデンサ", "抵抗"}) PushRegisteredEntry(param_.get(), 1, plat::ToSjis(s));
   PushRegisteredEntry(param_.get(), 2, plat::ToSjis("電源"));
   char buf[32] = "";
@@ -123,7 +123,7 @@ TEST_F(KeyboardDialogTest, RefusedCommitBeepsAndLeavesTheEditAlone) {
 }
 
 TEST_F(KeyboardDialogTest, RegisterChoosesTheClickedList) {
-  param_->display_flags = kShowLists;
+  param_->displayFlags = kShowLists;
   char buf[16] = "";
   WithDialog(
       [](KeyboardDialog* dlg) {
@@ -137,9 +137,9 @@ TEST_F(KeyboardDialogTest, RegisterChoosesTheClickedList) {
         EXPECT_EQ(Child<QComboBox>(dlg, kIdCombo2)->currentText(), QString("C12"));
       },
       [&] { return QuilletString(nullptr, buf, 15, 0, 0); });
-  EXPECT_EQ(param_->list_count[1], 1);
+  EXPECT_EQ(param_->listCount[1], 1);
   EXPECT_STREQ(param_->list[1][0], "C12");
-  EXPECT_EQ(param_->list_count[0], 0);
+  EXPECT_EQ(param_->listCount[0], 0);
 }
 
 TEST_F(KeyboardDialogTest, OptionalAreasFollowTheDisplayFlags) {
@@ -152,13 +152,13 @@ TEST_F(KeyboardDialogTest, OptionalAreasFollowTheDisplayFlags) {
         EXPECT_GT(dlg->height(), plain);
         QTest::mouseClick(Child(dlg, kIdListArea), Qt::LeftButton);
         EXPECT_TRUE(Child(dlg, kIdCombo1)->isVisible());
-        EXPECT_EQ(param_->display_flags, kShowLists | kShowSymbols);
+        EXPECT_EQ(param_->displayFlags, kShowLists | kShowSymbols);
         QPoint a = Child(dlg, kIdLetterA)->pos();
         QTest::mouseClick(Child(dlg, kIdLayout), Qt::LeftButton);  // QWERTY: A moves to the second row
         EXPECT_EQ(Child(dlg, kIdLetterA)->pos(), a + QPoint(10, 20));
       },
       [&] { return QuilletString(nullptr, buf, 15, 0, 0); });
-  EXPECT_EQ(param_->key_layout, kLayoutQwerty);
+  EXPECT_EQ(param_->keyLayout, kLayoutQwerty);
 }
 
 // The four display-flag layouts (neither area, lists, symbol row, both), each
@@ -178,8 +178,8 @@ QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RG
 TEST_F(KeyboardDialogTest, EachLayoutDrawsEveryControlWholeAndApart) {
   for (const LayoutCase& c : kLayoutCases) {
     SCOPED_TRACE(testing::Message() << "flags " << c.flags << " layout " << c.keyLayout);
-    param_->display_flags = c.flags;
-    param_->key_layout = c.keyLayout;
+    param_->displayFlags = c.flags;
+    param_->keyLayout = c.keyLayout;
     char buf[16] = "";
     WithDialog(
         [&](KeyboardDialog* dlg) {
@@ -215,8 +215,8 @@ TEST_F(KeyboardDialogTest, EachLayoutDrawsEveryControlWholeAndApart) {
 TEST_F(KeyboardDialogTest, EachLayoutPlacesTheKeysOnTheirGrid) {
   for (const LayoutCase& c : kLayoutCases) {
     SCOPED_TRACE(testing::Message() << "flags " << c.flags << " layout " << c.keyLayout);
-    param_->display_flags = c.flags;
-    param_->key_layout = c.keyLayout;
+    param_->displayFlags = c.flags;
+    param_->keyLayout = c.keyLayout;
     char buf[16] = "";
     WithDialog(
         [&](KeyboardDialog* dlg) {
@@ -275,7 +275,7 @@ TEST_F(KeyboardDialogTest, EachLayoutPlacesTheKeysOnTheirGrid) {
 TEST_F(KeyboardDialogTest, HistoryDialogInsertsTheChosenString) {
   for (const char* s : {"R1", "C7"}) {
     int n = AddHistoryEntry(param_.get(), s);
-    param_->history_count = n;
+    param_->historyCount = n;
   }
   char buf[16] = "";
   int result = WithDialog(
