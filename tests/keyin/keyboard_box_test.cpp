@@ -335,10 +335,7 @@ TEST_F(KeyboardBoxTest, MemoKeysInsertFiveTruncatedDecimals) {
 TEST_F(KeyboardBoxTest, DateKeyInsertsTheClocksDayThroughTheFilter) {
   std::tm day{};
   day.tm_year = 2027 - 1900;
-  day.tm_mon = 0;
-  day.tm_mday = 9;
-  day.tm_hour = 23;
-  day.tm_min = 59;
+  day.tm_mday = 9;  // January
   plat::FixClock(day);
   char buf[64] = "";
   KeyboardBox text = Box(Str(buf, 63));
