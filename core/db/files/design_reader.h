@@ -1,5 +1,5 @@
 // The one reader of design-file records (design files, templates, the pack's
-// temporary file and, for later subsystems, second files that are merged or
+// temporary file and, for the merge and comparison tools, second files that are merged or
 // compared). It checks the header, the directory and every record's size and
 // page number against the file before it reads or allocates anything, then
 // hands each record, converted to the current page layout, to a sink.

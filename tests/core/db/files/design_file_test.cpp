@@ -87,7 +87,7 @@ TEST_F(DesignFile, RoundTripKeepsNumbersCodesDataAndSerials) {
   for (uint32_t c = 0; c < kDamCodesWithPages; ++c) EXPECT_EQ(DAM_PeekNextSerial(dam(), c), serials[c]) << c;
 }
 
-TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenAsSpecified) {
+TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenInTheirLayout) {
   AddFigures();
   ASSERT_EQ(Save("b.tpw"), 1);
   std::string f = ReadFileBytes(Native("b.tpw"));
