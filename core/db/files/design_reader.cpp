@@ -14,6 +14,11 @@
 //     block is at most the file's remaining bytes.
 // (3) Records are then read one at a time, repaired, converted to the current
 //     layout and handed to the sink; only one data block is held at a time.
+//     A mapped file's records that need neither repair nor conversion are
+//     handed on where they lie, so a page costs one copy, into the store.
+// (4) The check pass also counts the store room the records take; the
+//     caller's ready hook sees it before any record is handed on, so a design
+//     too large for the store is refused while the open design is intact.
 #include "core/db/files/design_reader.h"
 
 #include <cstring>
@@ -23,6 +28,8 @@
 #include "core/base/heap/heap.h"
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/files/ver_conv.h"
+#include "core/db/store/page_store_internal.h"
+#include "platform/file_view.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/os_file.h"
@@ -87,7 +94,7 @@ bool VersionAccepted(const TpwReadOptions& o, int32_t version) {
 
 // Check (1) of the notes for one entry: its records lie inside the file.
 // In template mode the walk ends at the first record that is not a table page.
-bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry& e) {
+bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry& e, DamLoadRoom* room) {
   if (e.count < 0 || e.offset < kTpwFirstRecord || e.offset > src.size) return false;
   if (uint64_t{static_cast<uint32_t>(e.count)} * kDataPHBytes > src.size - e.offset) return false;
   uint64_t at = e.offset;
@@ -97,9 +104,19 @@ bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry&
     if (h.pageSize < kDataPHBytes || h.pageSize > src.size - at) return false;
     if (o.mode == kTpwReadTemplate && !IsTemplatePage(h.dataCode)) return true;
     if (h.pageNo != 0 && DAM_GetDamCode(h.pageNo) >= static_cast<uint32_t>(kDamCodesWithPages)) return false;
+    if (h.pageNo != 0) DAM_CountLoadRoom(room, h.pageNo, h.pageSize - kDataPHBytes);
     at += h.pageSize;
   }
   return true;
+}
+
+// The store refused a record: its messages, and the read fails (0).
+int Refused(const TpwReadOptions& o) {
+  Stop(o, kTpwMsgWrongFormat);
+  if (o.mode == kTpwReadDesign) {
+    Stop(o, "このTPWはデータが破損しているので、読み込む事はできません。製造元に連絡して下さい。\n Tolva.exeを終了してください");
+  }
+  return 0;
 }
 
 // Reads, repairs and converts one record and hands it on. 1 read (or skipped),
@@ -121,25 +138,24 @@ int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwReco
   uint32_t version = h.dataCode & 0xFu;
   if (DAM_GetPageCodeInfo(base, kPageCodeVersion) == 0) return 1;  // unknown code: reported, skipped
   if (o.mode == kTpwReadTemplate && version == 0) version = 1;
+  h.dataCode = base | version;
+  if (src.mem && version == DAM_GetPageCodeInfo(base, kPageCodeVersion) && !DDM_Load_SizeRepairApplies(h.dataCode)) {
+    h.dataCode = base;  // current layout: taken from the mapping as it lies
+    return sink(user, &h, const_cast<uint8_t*>(src.mem + dataAt)) ? 1 : Refused(o);
+  }
   void* data = MemAlloc(o.owner, dataBytes ? dataBytes : 1, o.caption);
   if (!data) return 0;
   if (!TPW_SourceRead(src, dataAt, data, dataBytes)) {
     MemFree(o.owner, data, o.caption);
     return Stop(o, kTpwMsgBroken), 0;
   }
-  h.dataCode = base | version;
   data = DDM_Load_SizeRepair(o.owner, &h, data);
   if (data && version != DAM_GetPageCodeInfo(base, kPageCodeVersion)) data = DDM_Load_VerConv(o.owner, o.ctx, &h, data);
   if (!data) return 1;  // the page failed its conversion checks: skipped after the message
   h.dataCode = base;
   int taken = sink(user, &h, data);
   MemFree(o.owner, data, o.caption);
-  if (taken) return 1;
-  Stop(o, kTpwMsgWrongFormat);
-  if (o.mode == kTpwReadDesign) {
-    Stop(o, "このTPWはデータが破損しているので、読み込む事はできません。製造元に連絡して下さい。\n Tolva.exeを終了してください");
-  }
-  return 0;
+  return taken ? 1 : Refused(o);
 }
 
 }  // namespace
@@ -155,10 +171,17 @@ bool TPW_OpenSource(const std::string& nativePath, TpwSource* src) {
   }
   src->fd = fd;
   src->size = static_cast<uint64_t>(size);
+  // Mapped whole, the file is read without a call per record; a file that
+  // cannot be mapped is read through the descriptor instead.
+  if (const void* view = plat::os::MapReadOnly(fd, static_cast<size_t>(size))) {
+    src->mem = static_cast<const uint8_t*>(view);
+    src->mapped = true;
+  }
   return true;
 }
 
 void TPW_CloseSource(TpwSource* src) {
+  if (src->mapped) plat::os::Unmap(const_cast<uint8_t*>(src->mem), static_cast<size_t>(src->size));
   if (src->fd >= 0) plat::os::CloseFile(src->fd);
   *src = TpwSource{};
 }
@@ -190,6 +213,7 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
   std::vector<TPWDirEntry> dir(kTpwDirEntries);
   if (!TPW_SourceRead(src, kTpwHeaderBytes, dir.data(), kTpwDirBytes)) return Stop(o, kTpwMsgBroken), 0;
   int64_t total = 0;
+  DamLoadRoom room;
   for (const TPWDirEntry& e : dir) {
     if (e.count == 0) continue;
     if (o.mode == kTpwReadDesign && o.progress) {
@@ -197,10 +221,11 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
       PhaseOf(DAM_GetDamCode(e.rootPage), &known);
       if (!known) return Stop(o, kTpwMsgBroken), 0;
     }
-    if (!EntryFits(src, o, e)) return Stop(o, kTpwMsgBroken), 0;
+    if (!EntryFits(src, o, e, &room)) return Stop(o, kTpwMsgBroken), 0;
     total += e.count;
     if (o.mode == kTpwReadTemplate) break;
   }
+  if (o.ready && !o.ready(o.readyUser, room.bytes)) return 0;
 
   int64_t step = 0;
   for (const TPWDirEntry& e : dir) {

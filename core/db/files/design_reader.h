@@ -16,17 +16,20 @@ struct TpwSource {
   int fd = -1;                    // the file, when mem is null
   const uint8_t* mem = nullptr;   // the bytes, when given
   uint64_t size = 0;              // bytes of the file or block
+  bool mapped = false;            // mem is the file's mapping, unmapped on close
 };
 
-// Opens the native path for reading; false (errno set) when it cannot.
+// Opens the native path for reading, mapped whole when it can be (records are
+// then handed on straight from the mapping); false (errno set) when it cannot.
 QNT_API bool TPW_OpenSource(const std::string& nativePath, TpwSource* src);
 QNT_API void TPW_CloseSource(TpwSource* src);
 // Reads exactly n bytes at 'offset'; false for a short or failed read.
 QNT_API bool TPW_SourceRead(const TpwSource& src, uint64_t offset, void* buf, size_t n);
 
 // Receives one record: its header (version nibble cleared, size field that of
-// the converted data) and data. 1 to go on; 0 when the record cannot be taken
-// (the reader then shows the refusal messages and fails).
+// the converted data) and data, valid only during the call (it may lie in
+// the source's mapping). 1 to go on; 0 when the record cannot be taken (the
+// reader then shows the refusal messages and fails).
 using TpwRecordSink = int (*)(void* user, DataPH* header, void* data);
 
 enum TpwReadMode : int {
@@ -43,6 +46,11 @@ struct TpwReadOptions {
   int checkMode = 0;                  // 1: refuse files older than version 15
   int32_t* versionOut = nullptr;      // 0, then the header's version once it passed
   bool* newerFileOut = nullptr;       // set when the file is of a newer version
+  // Called once every check has passed, before the first record is handed
+  // on, with the store room the records take (DamLoadRoom); 0 stops the read
+  // (the reader then shows nothing more and fails).
+  int (*ready)(void* user, uint64_t roomNeeded) = nullptr;
+  void* readyUser = nullptr;
 };
 
 // Reads the whole source into the sink. 1 when every record was read; 0 after
