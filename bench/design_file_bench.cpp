@@ -3,9 +3,12 @@
 // pages of 8 kB), of about 6 MB and 60 MB, are saved and loaded; in the same
 // run the file is copied with cp, and with cp followed by an fsync of the
 // copy. Each figure is the median of five runs: load is set against cp (a
-// warm file, loaded into a fresh store), save against cp + fsync (a save
-// promises the file is on disk). Beside them: a 1,000-line design saved from
-// a work file on disk and from a store in memory, and the pack of it.
+// warm file), save against cp + fsync (a save promises the file is on disk).
+// A load is timed twice: into a fresh store ("fresh"), and again into that
+// store, as the editor loads into its open work file ("load"); the first
+// also pays for memory the process has never touched, which on some virtual
+// machines costs more than the load itself. Beside them: a 1,000-line design
+// saved from a work file on disk and from a store in memory, and its pack.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,24 +81,31 @@ void Report(benchmark::State& state, const char* what, double ours, const char* 
   state.counters["ratio"] = ours / theirs;
 }
 
+double TimeLoad(benchmark::State& state, DDMContext* ctx, DdmPathRecord* p) {
+  int32_t version = 0;
+  double t0 = bench::Now();
+  if (DDM_LoadTPW(nullptr, ctx, p, 0, &version, "bench", nullptr, 0, 0) != 1) state.SkipWithError("load");
+  return bench::Now() - t0;
+}
+
 void BM_LoadVsCp(benchmark::State& state) {
   int board = static_cast<int>(state.range(0));
   const std::string& file = BoardFile(board);
   DdmPathRecord p = PathOf(FileOf(board));
   for (auto _ : state) {
-    std::vector<double> load, cp;
+    std::vector<double> fresh, load, cp;
     for (int r = 0; r < kRuns; ++r) {
       WPSHandle store = WPS_OpenInMemory(kStoreBytes);
       DDMContext* ctx = DDM_Open(store);
-      int32_t version = 0;
-      double t0 = bench::Now();
-      if (DDM_LoadTPW(nullptr, ctx, &p, 0, &version, "bench", nullptr, 0, 0) != 1) state.SkipWithError("load");
-      load.push_back(bench::Now() - t0);
+      fresh.push_back(TimeLoad(state, ctx, &p));
+      load.push_back(TimeLoad(state, ctx, &p));
       DDM_Close(ctx);
       WPS_Close(store);
       cp.push_back(TimeCopy(file, false));
     }
     Report(state, "load", bench::Median(load), "cp", bench::Median(cp));
+    state.counters["fresh_ms"] = bench::Median(fresh) * 1e3;
+    state.counters["fresh_ratio"] = bench::Median(fresh) / bench::Median(cp);
   }
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1048576;
 }
@@ -127,11 +137,12 @@ BENCHMARK(BM_SaveVsCpFsync)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Uni
 
 // A design of 1,000 figure lines in a work file on disk (or in memory).
 struct SmallDesign {
+  bool onDisk;
   WPSHandle store;
   DDMContext* ctx;
-  explicit SmallDesign(bool onDisk) {
+  explicit SmallDesign(bool disk) : onDisk(disk) {
     bench::Folder();
-    ::unlink((bench::Folder() + "bench.wps").c_str());
+    if (onDisk) ::unlink((bench::Folder() + "bench.wps").c_str());
     store = onDisk ? WPS_Open(nullptr, "bench.wps") : WPS_OpenInMemory(kWpsMemoryStoreBytes);
     ctx = DDM_Open(store);
     DDM_Initialize(ctx, nullptr);
@@ -140,34 +151,30 @@ struct SmallDesign {
   ~SmallDesign() {
     DDM_Close(ctx);
     WPS_Close(store);
-    ::unlink((bench::Folder() + "bench.wps").c_str());
+    if (onDisk) ::unlink((bench::Folder() + "bench.wps").c_str());
   }
 };
 
-double MedianSave(DDMContext* ctx) {
+double TimeSave(DDMContext* ctx) {
   DdmPathRecord out = PathOf("small.tpw");
-  std::vector<double> t;
-  for (int r = 0; r < kRuns; ++r) {
-    double t0 = bench::Now();
-    DDM_SaveTPW(nullptr, ctx, &out, 0, "bench", nullptr);
-    t.push_back(bench::Now() - t0);
-  }
-  return bench::Median(t);
+  double t0 = bench::Now();
+  DDM_SaveTPW(nullptr, ctx, &out, 0, "bench", nullptr);
+  return bench::Now() - t0;
 }
 
-// Saving the 1,000-line design from the work file against the same from memory.
+// Saving the 1,000-line design from the work file against the same from
+// memory, the two saves taking turns (each one's median of nine, since the
+// fsync of so small a file varies with everything else on the disk).
 void BM_SaveWorkFileVsMemory(benchmark::State& state) {
+  SmallDesign disk(true);
+  SmallDesign memory(false);
   for (auto _ : state) {
-    double disk, memory;
-    {
-      SmallDesign d(true);
-      disk = MedianSave(d.ctx);
+    std::vector<double> d, m;
+    for (int r = 0; r < 9; ++r) {
+      d.push_back(TimeSave(disk.ctx));
+      m.push_back(TimeSave(memory.ctx));
     }
-    {
-      SmallDesign d(false);
-      memory = MedianSave(d.ctx);
-    }
-    Report(state, "work_file", disk, "memory", memory);
+    Report(state, "work_file", bench::Median(d), "memory", bench::Median(m));
   }
 }
 BENCHMARK(BM_SaveWorkFileVsMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -14,13 +14,17 @@
 //     block is at most the file's remaining bytes.
 // (3) Records are then read one at a time, repaired, converted to the current
 //     layout and handed to the sink; only one data block is held at a time.
-//     A mapped file's records that need neither repair nor conversion are
-//     handed on where they lie, so a page costs one copy, into the store.
+//     A file is read in large pieces into a window that every load on the
+//     thread reuses, so a record costs no call of its own and touches no
+//     memory the process has not used before; a record that needs neither
+//     repair nor conversion is handed on from the window, so its data is
+//     copied once, into the store.
 // (4) The check pass also counts the store room the records take; the
 //     caller's ready hook sees it before any record is handed on, so a design
 //     too large for the store is refused while the open design is intact.
 #include "core/db/files/design_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,7 +33,6 @@
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/files/ver_conv.h"
 #include "core/db/store/page_store_internal.h"
-#include "platform/file_view.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/os_file.h"
@@ -37,6 +40,32 @@
 namespace {
 
 constexpr int32_t kNewestMajor = 1600;  // version / 10000 above this is a newer file
+constexpr size_t kWindowBytes = 2u << 20;
+
+// The read window of the thread: bytes [start, start + length) of the source
+// 'owner' (none when null), in a buffer kept for the next load.
+struct ReadWindow {
+  const TpwSource* owner = nullptr;
+  int fd = -1;
+  uint64_t start = 0;
+  uint64_t length = 0;
+  std::vector<uint8_t> bytes;
+};
+
+ReadWindow& Window() {
+  thread_local ReadWindow w;
+  return w;
+}
+
+bool ReadFully(int fd, uint64_t offset, void* buf, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    long long r = plat::os::ReadAt(fd, offset + done, static_cast<char*>(buf) + done, n - done);
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
 
 void Stop(const TpwReadOptions& o, const char* text) {
   plat::MessageBox(o.owner, text, o.caption ? o.caption : "", plat::MB_OK | plat::MB_ICONSTOP);
@@ -139,9 +168,11 @@ int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwReco
   if (DAM_GetPageCodeInfo(base, kPageCodeVersion) == 0) return 1;  // unknown code: reported, skipped
   if (o.mode == kTpwReadTemplate && version == 0) version = 1;
   h.dataCode = base | version;
-  if (src.mem && version == DAM_GetPageCodeInfo(base, kPageCodeVersion) && !DDM_Load_SizeRepairApplies(h.dataCode)) {
-    h.dataCode = base;  // current layout: taken from the mapping as it lies
-    return sink(user, &h, const_cast<uint8_t*>(src.mem + dataAt)) ? 1 : Refused(o);
+  if (version == DAM_GetPageCodeInfo(base, kPageCodeVersion) && !DDM_Load_SizeRepairApplies(h.dataCode)) {
+    if (const uint8_t* in = TPW_SourceView(src, dataAt, dataBytes)) {
+      h.dataCode = base;  // current layout: handed on as it lies
+      return sink(user, &h, const_cast<uint8_t*>(in)) ? 1 : Refused(o);
+    }
   }
   void* data = MemAlloc(o.owner, dataBytes ? dataBytes : 1, o.caption);
   if (!data) return 0;
@@ -171,34 +202,41 @@ bool TPW_OpenSource(const std::string& nativePath, TpwSource* src) {
   }
   src->fd = fd;
   src->size = static_cast<uint64_t>(size);
-  // Mapped whole, the file is read without a call per record; a file that
-  // cannot be mapped is read through the descriptor instead.
-  if (const void* view = plat::os::MapReadOnly(fd, static_cast<size_t>(size))) {
-    src->mem = static_cast<const uint8_t*>(view);
-    src->mapped = true;
-  }
   return true;
 }
 
 void TPW_CloseSource(TpwSource* src) {
-  if (src->mapped) plat::os::Unmap(const_cast<uint8_t*>(src->mem), static_cast<size_t>(src->size));
   if (src->fd >= 0) plat::os::CloseFile(src->fd);
+  Window().owner = nullptr;
   *src = TpwSource{};
+}
+
+const uint8_t* TPW_SourceView(const TpwSource& src, uint64_t offset, size_t n) {
+  if (offset > src.size || n > src.size - offset) return nullptr;
+  if (src.mem) return src.mem + offset;
+  ReadWindow& w = Window();
+  if (w.owner == &src && w.fd == src.fd && offset >= w.start && offset + n <= w.start + w.length) {
+    return w.bytes.data() + (offset - w.start);
+  }
+  if (n > kWindowBytes) return nullptr;
+  if (w.bytes.empty()) w.bytes.resize(kWindowBytes);
+  w.owner = nullptr;
+  uint64_t want = std::min<uint64_t>(kWindowBytes, src.size - offset);
+  if (!ReadFully(src.fd, offset, w.bytes.data(), static_cast<size_t>(want))) return nullptr;
+  w.owner = &src;
+  w.fd = src.fd;
+  w.start = offset;
+  w.length = want;
+  return w.bytes.data();
 }
 
 bool TPW_SourceRead(const TpwSource& src, uint64_t offset, void* buf, size_t n) {
   if (offset > src.size || n > src.size - offset) return false;
-  if (src.mem) {
-    std::memcpy(buf, src.mem + offset, n);
+  if (const uint8_t* in = TPW_SourceView(src, offset, n)) {
+    std::memcpy(buf, in, n);
     return true;
   }
-  size_t done = 0;
-  while (done < n) {
-    long long r = plat::os::ReadAt(src.fd, offset + done, static_cast<char*>(buf) + done, n - done);
-    if (r <= 0) return false;
-    done += static_cast<size_t>(r);
-  }
-  return true;
+  return ReadFully(src.fd, offset, buf, n);
 }
 
 int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink sink, void* user) {

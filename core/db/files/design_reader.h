@@ -16,15 +16,18 @@ struct TpwSource {
   int fd = -1;                    // the file, when mem is null
   const uint8_t* mem = nullptr;   // the bytes, when given
   uint64_t size = 0;              // bytes of the file or block
-  bool mapped = false;            // mem is the file's mapping, unmapped on close
 };
 
-// Opens the native path for reading, mapped whole when it can be (records are
-// then handed on straight from the mapping); false (errno set) when it cannot.
+// Opens the native path for reading; false (errno set) when it cannot.
 QNT_API bool TPW_OpenSource(const std::string& nativePath, TpwSource* src);
 QNT_API void TPW_CloseSource(TpwSource* src);
 // Reads exactly n bytes at 'offset'; false for a short or failed read.
 QNT_API bool TPW_SourceRead(const TpwSource& src, uint64_t offset, void* buf, size_t n);
+// The n bytes at 'offset' where they can be read in place: in the block, or
+// in the read window of a file (valid until the next read of any source on
+// this thread). Null when they lie outside the source, cannot be read, or are
+// more than a window holds (read them with TPW_SourceRead then).
+QNT_API const uint8_t* TPW_SourceView(const TpwSource& src, uint64_t offset, size_t n);
 
 // Receives one record: its header (version nibble cleared, size field that of
 // the converted data) and data, valid only during the call (it may lie in
