@@ -25,7 +25,7 @@ void TPW_ShowLoadError(plat::Hwnd owner, const char* text) {
   plat::MessageBox(owner, body, "読み込みエラー !", plat::MB_OK);
 }
 
-int TPW_StoreRecord(void* user, DataPH* header, void* data) {
+int TPW_StoreRecord(void* user, DataPH* header, const void* data) {
   auto* s = static_cast<TpwStoreSink*>(user);
   uint32_t bytes = header->pageSize - kDataPHBytes;
   void* page = DAM_AllocPageIndirect(DDM_GetDamHandle(s->ctx), header, data, bytes);

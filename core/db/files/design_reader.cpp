@@ -171,7 +171,7 @@ int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwReco
   if (version == DAM_GetPageCodeInfo(base, kPageCodeVersion) && !DDM_Load_SizeRepairApplies(h.dataCode)) {
     if (const uint8_t* in = TPW_SourceView(src, dataAt, dataBytes)) {
       h.dataCode = base;  // current layout: handed on as it lies
-      return sink(user, &h, const_cast<uint8_t*>(in)) ? 1 : Refused(o);
+      return sink(user, &h, in) ? 1 : Refused(o);
     }
   }
   void* data = MemAlloc(o.owner, dataBytes ? dataBytes : 1, o.caption);

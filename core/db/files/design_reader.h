@@ -33,7 +33,7 @@ QNT_API const uint8_t* TPW_SourceView(const TpwSource& src, uint64_t offset, siz
 // the converted data) and data, valid only during the call (it may lie in
 // the source's mapping). 1 to go on; 0 when the record cannot be taken (the
 // reader then shows the refusal messages and fails).
-using TpwRecordSink = int (*)(void* user, DataPH* header, void* data);
+using TpwRecordSink = int (*)(void* user, DataPH* header, const void* data);
 
 enum TpwReadMode : int {
   kTpwReadDesign = 0,    // every entry; empty page numbers reported and skipped

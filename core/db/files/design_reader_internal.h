@@ -16,7 +16,7 @@ struct TpwStoreSink {
   DDMContext* ctx;
   std::vector<DAMPageNo>* made;
 };
-int TPW_StoreRecord(void* user, DataPH* header, void* data);
+int TPW_StoreRecord(void* user, DataPH* header, const void* data);
 
 // Options of a plain read of ctx's design: owner, caption, mode.
 TpwReadOptions TPW_Options(plat::Hwnd owner, const char* caption, DDMContext* ctx, TpwReadMode mode);
