@@ -12,6 +12,7 @@
 #include "core/base/settings/env_paths.h"
 #include "core/base/settings/environ_table.h"
 #include "core/db/files/design_reader_internal.h"
+#include "core/db/store/page_store_internal.h"
 #include "core/db/store/work_file_internal.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -28,8 +29,12 @@ void TPW_ShowLoadError(plat::Hwnd owner, const char* text) {
 int TPW_StoreRecord(void* user, DataPH* header, const void* data) {
   auto* s = static_cast<TpwStoreSink*>(user);
   uint32_t bytes = header->pageSize - kDataPHBytes;
-  void* page = DAM_AllocPageIndirect(DDM_GetDamHandle(s->ctx), header, data, bytes);
-  if (!page) return 0;
+  DAMHandle* dam = DDM_GetDamHandle(s->ctx);
+  void* page = DAM_AllocPageIndirect(dam, header, data, bytes);
+  // A full store has shown its own box (it names the setting of the store's
+  // size): the file is not damaged, so the reader's refusal boxes would
+  // mislead. A number already taken or not valid is the file's fault.
+  if (!page) return DAM_GetDamError() == kDamErrFull && !DAM_LookupPage(dam->store, header->pageNo) ? -1 : 0;
   if (s->made) s->made->push_back(header->pageNo);
   return 1;
 }

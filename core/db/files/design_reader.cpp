@@ -139,8 +139,11 @@ bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry&
   return true;
 }
 
-// The store refused a record: its messages, and the read fails (0).
-int Refused(const TpwReadOptions& o) {
+// What the sink's answer makes of a record: 1 taken; else the read fails (0),
+// after the refusal messages unless the sink has given its own.
+int Taken(const TpwReadOptions& o, int answer) {
+  if (answer > 0) return 1;
+  if (answer < 0) return 0;
   Stop(o, kTpwMsgWrongFormat);
   if (o.mode == kTpwReadDesign) {
     Stop(o, "このTPWはデータが破損しているので、読み込む事はできません。製造元に連絡して下さい。\n Tolva.exeを終了してください");
@@ -171,7 +174,7 @@ int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwReco
   if (version == DAM_GetPageCodeInfo(base, kPageCodeVersion) && !DDM_Load_SizeRepairApplies(h.dataCode)) {
     if (const uint8_t* in = TPW_SourceView(src, dataAt, dataBytes)) {
       h.dataCode = base;  // current layout: handed on as it lies
-      return sink(user, &h, in) ? 1 : Refused(o);
+      return Taken(o, sink(user, &h, in));
     }
   }
   void* data = MemAlloc(o.owner, dataBytes ? dataBytes : 1, o.caption);
@@ -186,7 +189,7 @@ int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwReco
   h.dataCode = base;
   int taken = sink(user, &h, data);
   MemFree(o.owner, data, o.caption);
-  return taken ? 1 : Refused(o);
+  return Taken(o, taken);
 }
 
 }  // namespace

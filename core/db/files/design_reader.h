@@ -31,8 +31,9 @@ QNT_API const uint8_t* TPW_SourceView(const TpwSource& src, uint64_t offset, siz
 
 // Receives one record: its header (version nibble cleared, size field that of
 // the converted data) and data, valid only during the call (it may lie in
-// the source's mapping). 1 to go on; 0 when the record cannot be taken (the
-// reader then shows the refusal messages and fails).
+// the reader's window). 1 to go on; 0 when the record cannot be taken (the
+// reader then shows the refusal messages and fails); -1 when it cannot be
+// taken and the sink has said why (the reader fails without more boxes).
 using TpwRecordSink = int (*)(void* user, DataPH* header, const void* data);
 
 enum TpwReadMode : int {

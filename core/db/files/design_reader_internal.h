@@ -11,7 +11,8 @@
 void TPW_ShowLoadError(plat::Hwnd owner, const char* text);
 
 // The record sink that re-creates each page in ctx's store under its number;
-// the numbers of the pages made are appended to *made when given.
+// the numbers of the pages made are appended to *made when given. A page the
+// full store cannot take ends the read after the store's own box.
 struct TpwStoreSink {
   DDMContext* ctx;
   std::vector<DAMPageNo>* made;

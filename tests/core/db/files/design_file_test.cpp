@@ -329,4 +329,33 @@ TEST_F(DesignFile, LargePagesLoadAndADesignLargerThanTheStoreIsRefusedUntouched)
   WPS_Close(small);
 }
 
+// Pages of an older layout grow as they are converted, so a file that fits
+// the store may still fill it while loading: the store's own box (which names
+// the setting of its size) is the only one, and the design ends empty.
+TEST_F(DesignFile, AStoreFilledWhileLoadingShowsOnlyItsOwnBox) {
+  constexpr int kRecords = 1000;
+  std::string page;
+  for (int i = 0; i < kRecords; ++i) {
+    std::string rec(52, '\0');
+    PutAt<int16_t>(rec, 4, 1297);
+    page += rec;
+  }
+  FileBuilder b;
+  b.Begin(2, MakeDAMPageNo(2, 1));
+  for (uint32_t n = 1; n <= 280; ++n) b.Add(MakeDAMPageNo(2, n), 0x24011, page, kRecords, kRecords);
+  WriteFileBytes(Native("old.tpw"), b.Finish());
+
+  WPSHandle small = WPS_OpenInMemory(16u << 20);
+  DDMContext* other = DDM_Open(small);
+  std::swap(ctx, other);
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("%wpssize:");
+  EXPECT_EQ(Load("old.tpw"), 0);
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(DAM_GetPage(dam(), MakeDAMPageNo(2, 1)), nullptr);
+  std::swap(ctx, other);
+  DDM_Close(other);
+  WPS_Close(small);
+}
+
 }  // namespace
