@@ -1,6 +1,7 @@
 // Registering strings and vias into their nets: N named nets, then one
 // four-segment string and one via into each, for N of 1k, 10k and 100k.
-// "per_item" is the time of one registration; it should not grow with N.
+// "per_item" is the processor time of one registration (the "Time" column
+// over 2N gives the wall time); it should not grow with N.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.h"
@@ -31,6 +32,9 @@ void BM_RegisterStringsAndVias(benchmark::State& state) {
   state.counters["per_item"] = benchmark::Counter(2.0 * nets, benchmark::Counter::kIsIterationInvariantRate |
                                                                   benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RegisterStringsAndVias)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Smaller boards run more often, so each size is measured over ~100k items.
+BENCHMARK(BM_RegisterStringsAndVias)->Arg(1000)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterStringsAndVias)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterStringsAndVias)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
