@@ -12,11 +12,11 @@
 
 namespace plat::os {
 
-long long WriteGatherAt(int fd, uint64_t offset, const WritePiece* pieces, size_t count) {
+long long WriteGatherAt(int fd, uint64_t offset, const WriteSpan* spans, size_t count) {
   std::vector<iovec> iov;
   iov.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    if (pieces[i].bytes) iov.push_back({const_cast<void*>(pieces[i].data), pieces[i].bytes});
+    if (spans[i].bytes) iov.push_back({const_cast<void*>(spans[i].data), spans[i].bytes});
   }
   long long done = 0;
   size_t first = 0;
@@ -26,7 +26,7 @@ long long WriteGatherAt(int fd, uint64_t offset, const WritePiece* pieces, size_
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return done ? done : -1;
     done += w;
-    // Skip the pieces written whole; a piece written in part continues.
+    // Skip the spans written whole; a span written in part continues.
     for (size_t left = static_cast<size_t>(w); left > 0;) {
       if (left >= iov[first].iov_len) {
         left -= iov[first].iov_len;
@@ -44,8 +44,8 @@ long long WriteGatherAt(int fd, uint64_t offset, const WritePiece* pieces, size_
 bool FlushPrefix(void* view, size_t bytes, bool wait) {
   if (bytes == 0) return true;
   size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  size_t span = (bytes + page - 1) / page * page;
-  return ::msync(view, span, wait ? MS_SYNC : MS_ASYNC) == 0;
+  size_t rounded = (bytes + page - 1) / page * page;
+  return ::msync(view, rounded, wait ? MS_SYNC : MS_ASYNC) == 0;
 }
 
 }  // namespace plat::os

@@ -14,9 +14,9 @@
 //     block is at most the file's remaining bytes.
 // (3) Records are then read one at a time, repaired, converted to the current
 //     layout and handed to the sink; only one data block is held at a time.
-//     A file is read in large pieces into a window that every load on the
-//     thread reuses, so a record costs no call of its own and touches no
-//     memory the process has not used before; a record that needs neither
+//     A file is read a large block at a time into a window that every load
+//     on the thread reuses, so a record costs no call of its own and touches
+//     no memory the process has not used before; a record that needs neither
 //     repair nor conversion is handed on from the window, so its data is
 //     copied once, into the store.
 // (4) The check pass also counts the store room the records take; the

@@ -49,7 +49,7 @@ struct Writer {
   int fd = -1;
   uint64_t flushed = 0;  // bytes of the file written so far
   std::vector<DataPH> heads;                   // versioned headers of the batch
-  std::vector<plat::os::WritePiece> pieces;    // header and data of each record
+  std::vector<plat::os::WriteSpan> spans;    // header and data of each record
   uint64_t pending = 0;                        // bytes of the batch
   bool failed = false;
   const char* stepText = "";
@@ -61,8 +61,8 @@ struct Writer {
   uint64_t End() const { return flushed + pending; }
 };
 
-// True when all n bytes of the pieces were written at 'at'.
-bool WriteFile(Writer& w, uint64_t at, const plat::os::WritePiece* pieces, size_t count, uint64_t n) {
+// True when all n bytes of the spans were written at 'at'.
+bool WriteFile(Writer& w, uint64_t at, const plat::os::WriteSpan* spans, size_t count, uint64_t n) {
   errno = 0;
   if (g_failAfter >= 0) {
     if (static_cast<int64_t>(n) > g_failAfter) {
@@ -72,12 +72,12 @@ bool WriteFile(Writer& w, uint64_t at, const plat::os::WritePiece* pieces, size_
     }
     g_failAfter -= static_cast<int64_t>(n);
   }
-  return plat::os::WriteGatherAt(w.fd, at, pieces, count) == static_cast<long long>(n);
+  return plat::os::WriteGatherAt(w.fd, at, spans, count) == static_cast<long long>(n);
 }
 
 bool WriteFile(Writer& w, uint64_t at, const void* p, size_t n) {
-  plat::os::WritePiece piece{p, n};
-  return WriteFile(w, at, &piece, 1, n);
+  plat::os::WriteSpan span{p, n};
+  return WriteFile(w, at, &span, 1, n);
 }
 
 bool Fail(Writer& w, int err) {
@@ -91,11 +91,11 @@ bool Fail(Writer& w, int err) {
 
 bool Flush(Writer& w) {
   if (w.failed) return false;
-  if (w.pieces.empty()) return true;
-  if (!WriteFile(w, w.flushed, w.pieces.data(), w.pieces.size(), w.pending)) return Fail(w, errno ? errno : EIO);
+  if (w.spans.empty()) return true;
+  if (!WriteFile(w, w.flushed, w.spans.data(), w.spans.size(), w.pending)) return Fail(w, errno ? errno : EIO);
   w.flushed += w.pending;
   w.pending = 0;
-  w.pieces.clear();
+  w.spans.clear();
   w.heads.clear();
   return true;
 }
@@ -114,8 +114,8 @@ bool WritePage(Writer& w, const DataPH* page) {
   w.heads.push_back(*page);  // never beyond the reserved batch: no header moves
   DataPH& h = w.heads.back();
   h.dataCode = DAM_GetPageCodeInfo(page->dataCode, kPageCodeWithVersion);
-  w.pieces.push_back({&h, kDataPHBytes});
-  w.pieces.push_back({DAM_GetPageData(page), page->pageSize - kDataPHBytes});
+  w.spans.push_back({&h, kDataPHBytes});
+  w.spans.push_back({DAM_GetPageData(page), page->pageSize - kDataPHBytes});
   w.pending += page->pageSize;
   w.entry->count++;
   w.entry->bytes += page->pageSize;
@@ -294,7 +294,7 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
     return 0;
   }
   w.heads.reserve(kBatchPages);
-  w.pieces.reserve(2 * kBatchPages);
+  w.spans.reserve(2 * kBatchPages);
   bool ok = WriteBody(w);
   if (ok && !plat::os::SyncAndClose(w.fd)) {
     w.fd = -1;
