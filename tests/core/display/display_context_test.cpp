@@ -175,3 +175,28 @@ TEST_F(DisplayContext, MarkingReachesTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayContext, TextUnderFivePixelsIsItsBox) {
+  plat::RecordingDc dc;
+  Scoped s{window, Context(&dc)};
+  const uint16_t codes[2] = {'A', 'B'};
+  DspDat text{};
+  text.height = 4;
+  text.count = 2;
+  text.codes = codes;
+  text.corner[0] = {0, 4};
+  text.corner[1] = {0, 0};
+  text.corner[2] = {9, 4};
+  text.corner[3] = {9, 0};
+  dc.Clear();
+  EXPECT_EQ(DSP_TextData(ctx, window, s.sc, &text), 1);
+  std::vector<std::string> drawn;
+  for (const auto& c : dc.Calls())
+    if (c.rfind("Select", 0) != 0) drawn.push_back(c);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"BeginPath", "MoveTo 0 4", "LineTo 0 0", "LineTo 9 0", "LineTo 9 4",
+                                             "LineTo 0 4", "EndPath", "StrokePath"}));
+}
+
+}  // namespace
