@@ -257,6 +257,12 @@ class Dc {
   // A line from the current position to (x, y), without its last pixel; the
   // current position moves to (x, y).
   virtual bool LineTo(int x, int y) = 0;
+  // Average character width and line height (height plus external leading)
+  // of the font text is drawn with.
+  virtual void GetTextMetrics(int* averageWidth, int* lineHeight) {
+    *averageWidth = 8;
+    *lineHeight = 16;
+  }
   // Text laid out in the rectangle by DT_ flags (one line with DT_SINGLELINE;
   // '&' marks a mnemonic unless DT_NOPREFIX). Returns the text height.
   virtual int DrawText(std::string_view utf8, const Rect& rect, unsigned format) = 0;

@@ -451,6 +451,12 @@ int PainterDc::DrawText(std::string_view utf8, const Rect& rect, unsigned format
   return used.height();
 }
 
+void PainterDc::GetTextMetrics(int* averageWidth, int* lineHeight) {
+  QFontMetrics fm(painter_->font());
+  *averageWidth = fm.averageCharWidth();
+  *lineHeight = fm.height() + fm.leading();
+}
+
 ImageDc::ImageDc(int width, int height) : image_(width, height, QImage::Format_RGB32) {
   image_.fill(Qt::white);
   painter_.begin(&image_);

@@ -22,6 +22,7 @@ class PainterDc : public Dc {
   bool Rectangle(int left, int top, int right, int bottom) override;
   bool LineTo(int x, int y) override;
   int DrawText(std::string_view utf8, const Rect& rect, unsigned format) override;
+  void GetTextMetrics(int* averageWidth, int* lineHeight) override;
   bool Polyline(const Point* points, int count) override;
   bool Polygon(const Point* points, int count) override;
   bool Ellipse(int left, int top, int right, int bottom) override;
