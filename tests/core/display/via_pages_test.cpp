@@ -1,0 +1,126 @@
+#include "core/display/via_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/db/figures/figure_record.h"
+#include "core/db/store/page_store.h"
+#include "core/display/draw_tools.h"
+#include "core/nets/sym_place.h"
+#include "core/tables/via_table.h"
+#include "platform/dc_recording.h"
+#include "tests/core/db/pages/env_fixture.h"
+#include "tests/core/tables/via_tables_fixture.h"
+
+namespace {
+
+// Levels 1 (layer 1) and 2 (layer 2, the swap level of 1); via display slot
+// 0 shows level 1; via-layer rows 1 and 2 are the two layers, row 1 with
+// holes; aperture 7 is a 300 round pad, 9 a 0 x 0 one; via row 5 has pad 7
+// on row 1 and pad 7 on row 2 but no drill.
+struct ViaPages : tables2_test::DesignTables {
+  plat::RecordingDc dc;
+  DisplaySC sc{};
+  DrawState ds = NewDrawState();
+  const DspRect clip{-100000, 100000, 100000, -100000};
+  std::vector<uint8_t> page;
+
+  void SetUp() override {
+    DesignTables::SetUp();
+    MakeApertures(16);
+    SetAperture(7, 300, 0);
+    SetAperture(9, 0, 0);
+    MakeLevels(4);
+    SetLevel(1, 1, 2);
+    SetLevel(2, 2, 2);
+    tables2_test::Put<int16_t>(Level(1), 32, 2);  // swap level
+    TablesUp();
+    tolva::test::NewEnvTable(ctx);
+    void* vt = Vias();
+    auto* head = reinterpret_cast<ViaTableHead*>(static_cast<char*>(vt) + kDataPHBytes);
+    for (auto& s : head->slots) s = {0, 0};
+    head->slots[0] = {1, 3};
+    ViaLayerRec* rows = TVT_Get_TvtViaLayerTbl(vt);
+    for (int i = 0; i < kViaLayerRows; ++i) rows[i] = ViaLayerRec{};
+    rows[1] = ViaLayerRec{1, 2, 1, 1, 0, {}, 3, 1, 1};
+    rows[2] = ViaLayerRec{2, 2, 2, 2, 0, {}, 3, 1, 0};
+    Via(5)->apt[1] = 7;
+    Via(5)->apt[2] = 7;
+    Via(5)->drlNo = 0;
+    sc.dc = &dc;
+    sc.colourFlag = sc.paletteFlag = 1;
+    sc.unitsX = sc.unitsY = 1;
+    sc.zoom = 1.0;
+    ds.displayMode = 3;
+  }
+  void TearDown() override {
+    ds.dataCode = 0;
+    DDM_SelectDrawingTool(ctx, ctx, &sc, &ds, nullptr);
+    DesignTables::TearDown();
+  }
+  // A figure record page of one record.
+  const DataPH* OneRecord(int16_t kind, int32_t tableNo, int32_t x, int32_t y, uint32_t status = 0) {
+    page.assign(kDataPHBytes + sizeof(QNFigRec), 0);
+    auto* h = reinterpret_cast<DataPH*>(page.data());
+    h->pageSize = static_cast<uint32_t>(page.size());
+    h->cnt = 1;
+    QNFigRec r{};
+    r.status = status;
+    r.kind = kind;
+    r.tableNo = tableNo;
+    r.p.pos.x = x;
+    r.p.pos.y = y;
+    std::memcpy(page.data() + kDataPHBytes, &r, sizeof r);
+    return h;
+  }
+  int Count(const char* kind) const {
+    return static_cast<int>(std::count_if(dc.Calls().begin(), dc.Calls().end(),
+                                          [&](const std::string& c) { return c.rfind(kind, 0) == 0; }));
+  }
+};
+
+TEST_F(ViaPages, PadsOnTheSlotsAndHolesOnlyWithADrillOrTheEraseFlag) {
+  ds.dataCode = 0x14000;
+  ds.displayMode = 2;
+  DDM_DrawFigViaPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 1000, 2000), 0);
+  EXPECT_EQ(Count("Ellipse"), 1);  // the pad on slot 0
+  dc.Clear();
+  DDM_DrawFigViaPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 1000, 2000), 1);
+  EXPECT_EQ(Count("Ellipse"), 0);  // no drill: no hole
+  ds.secondXor = 1;
+  DDM_DrawFigViaPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 1000, 2000), 1);
+  EXPECT_EQ(Count("Ellipse"), 1);  // erased with its pad size
+  ds.secondXor = 0;
+  dc.Clear();
+  Via(5)->apt[1] = 0;  // no aperture on the slot's layer
+  DDM_DrawFigViaPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 1000, 2000), 0);
+  EXPECT_EQ(Count("Ellipse"), 0);
+}
+
+TEST_F(ViaPages, FlippedPartsThroughPinsUseTheSwapLevel) {
+  Via(5)->apt[1] = 0;  // pad only on layer 2, the swap level's
+  SymPlace part{};
+  ds.dataCode = 0x740A0;
+  ds.displayMode = 2;
+  DDM_DrawPinPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 0, 0), nullptr, &part, 0, 0);
+  EXPECT_EQ(Count("Ellipse"), 0);
+  DDM_DrawPinPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 0, 0), nullptr, &part, 1, 0);
+  EXPECT_EQ(Count("Ellipse"), 1);
+}
+
+TEST_F(ViaPages, FlashPadsOfNoSizeAreSkipped) {
+  ds.dataCode = 0x840B0;
+  ds.displayMode = 2;
+  DDM_DrawFlashPage(ctx, ctx, &sc, &ds, clip, 1, OneRecord(kFigKindFlash, 9, 0, 0));
+  EXPECT_EQ(Count("Ellipse"), 0);
+  DDM_DrawFlashPage(ctx, ctx, &sc, &ds, clip, 1, OneRecord(kFigKindFlash, 7, 0, 0));
+  EXPECT_EQ(Count("Ellipse"), 1);
+  DDM_DrawFlashPage(ctx, ctx, &sc, &ds, clip, 1, OneRecord(kFigKindFlash, 7, 900000, 0));  // off the view
+  EXPECT_EQ(Count("Ellipse"), 1);
+}
+
+}  // namespace
