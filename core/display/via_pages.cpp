@@ -19,6 +19,8 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/page_store.h"
 #include "core/display/draw_tools.h"
+#include "core/base/font/font.h"
+#include "core/display/page_draw.h"
 #include "core/display/pad_draw.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
@@ -259,6 +261,42 @@ int ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
   return 1;
 }
 
+// The pins' names, at their centres, while pin-name display is on for a
+// part marked for it.
+void PinNames(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DataPH* pinPage,
+              const SymPlace* part) {
+  EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  if (!sc || !ds || !pinPage || !part || !env || !ENV_GetPinNameDisp(env) || !Has(part->flags, 0x1000000)) return;
+  const uint32_t savedCode = ds->dataCode;
+  ds->dataCode = 12;
+  ds->changed = 1;
+  ds->currentNet = 0;
+  DDM_SelectDrawingTool(ctx, owner, sc, ds, nullptr);
+  ds->halfWidth = 1;
+  const int32_t height = ENV_GetPinNameHeight(ctx);
+  const auto* r = static_cast<const QNFigRec*>(DAM_GetPageData(pinPage));
+  for (int32_t i = 0, n = FigPageRecordCount(pinPage, sizeof(QNFigRec)); i < n; ++i) {
+    const char* name = r[i].u.via.name;
+    uint16_t codes[sizeof(r[i].u.via.name)];
+    int count = 0;
+    for (size_t k = 0; k < sizeof(r[i].u.via.name) && name[k]; ++k) {
+      const auto b = static_cast<uint8_t>(name[k]);
+      const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+      if (lead && k + 1 < sizeof(r[i].u.via.name) && name[k + 1]) {
+        codes[count++] = static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(name[k + 1]));
+        ++k;
+      } else {
+        codes[count++] = b;
+      }
+    }
+    if (count == 0) continue;
+    const FmtXY w = FNT_CalcStrWidth(ctx, 0, codes, height, count);
+    DDM_DrawFontString(sc, codes, w.x, height, 1.0, count, r[i].p.pos.x, r[i].p.pos.y, 0, 0, 0, 0, 0, ds, ctx);
+  }
+  ds->dataCode = savedCode;
+  ds->changed = 1;
+}
+
 }  // namespace
 
 int DDM_DrawFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
@@ -285,14 +323,18 @@ int DDM_DrawSigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
 
 int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                     const DataPH* pinPage, const DataPH*, const SymPlace* part, PlaceFlags place) {
-  return ViaPasses(ctx, owner, sc, ds, clip, ViaKind{false, true, part, (place & 1) != 0, PinFlags},
-                   FigureItems(pinPage), -1);
+  ViaPasses(ctx, owner, sc, ds, clip, ViaKind{false, true, part, (place & 1) != 0, PinFlags}, FigureItems(pinPage),
+            -1);
+  PinNames(ctx, owner, sc, ds, pinPage, part);
+  return 1;
 }
 
 int DDM_DrawPinPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                      const DataPH* pinPage, const DataPH*, const SymPlace* part, PlaceFlags place, int holes) {
-  return ViaPasses(ctx, owner, sc, ds, clip, ViaKind{false, false, part, (place & 1) != 0, PinFlags},
-                   FigureItems(pinPage), holes ? 1 : 0);
+  ViaPasses(ctx, owner, sc, ds, clip, ViaKind{false, false, part, (place & 1) != 0, PinFlags}, FigureItems(pinPage),
+            holes ? 1 : 0);
+  if (!holes) PinNames(ctx, owner, sc, ds, pinPage, part);
+  return 1;
 }
 
 int DDM_DrawFlashPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,

@@ -124,3 +124,30 @@ TEST_F(ViaPages, FlashPadsOfNoSizeAreSkipped) {
 }
 
 }  // namespace
+
+#include "core/db/pages/environ_access.h"
+
+namespace {
+
+TEST_F(ViaPages, PinNamesNeedThePartMarkAndPinNameDisplay) {
+  EnvironTable* env = ENV_GetENVClass();
+  ASSERT_NE(env, nullptr);
+  const DataPH* pins = OneRecord(kFigKindVia, 5, 0, 0);
+  std::strcpy(reinterpret_cast<QNFigRec*>(page.data() + kDataPHBytes)->u.via.name, "12");
+  SymPlace part{};
+  ds.dataCode = 0x740A0;
+  auto names = [&] {
+    dc.Clear();
+    DDM_DrawPinPage(ctx, ctx, &sc, &ds, clip, pins, nullptr, &part, 0);
+    return std::count_if(dc.Calls().begin(), dc.Calls().end(),
+                         [](const std::string& c) { return c.rfind("BeginPath", 0) == 0 || c.rfind("LineTo", 0) == 0; });
+  };
+  ENV_SetPinNameDisp(env, 1);
+  EXPECT_EQ(names(), 0);  // the part is not marked
+  part.flags = 0x1000000;
+  EXPECT_GT(names(), 0);
+  ENV_SetPinNameDisp(env, 0);
+  EXPECT_EQ(names(), 0);
+}
+
+}  // namespace
