@@ -44,6 +44,7 @@ struct Item {
   int32_t x, y;
   uint32_t status;
   int32_t net;
+  uint32_t lookupStatus;  // what the lookups test (work items: none)
 };
 
 struct Flags {
@@ -58,6 +59,7 @@ struct ViaKind {
   const SymPlace* part;
   bool swap;          // a flipped part: through pins on the swap levels
   Flags (*flags)(const ViaKind& k, Pass pass, uint32_t status);
+  bool work = false;  // a command's work item: its own net; thermal rows by via-layer index
 };
 
 bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
@@ -72,6 +74,12 @@ Flags SigFlags(const ViaKind& k, Pass pass, uint32_t s) {
   if (pass == Pass::Pads) return {Has(s, kBit2), k.withInUse && Has(s, kBit14), Has(s, kSigWhite)};
   if (pass == Pass::Holes) return {Has(s, kBit29), k.withInUse && Has(s, kBit11), Has(s, kSigWhite)};
   return {0, k.withInUse && Has(s, kBit11), Has(s, kFigWhite3)};
+}
+
+Flags WorkFlags(const ViaKind&, Pass pass, uint32_t s) {
+  if (pass == Pass::Pads) return {Has(s, kBit2), 0, 0};
+  if (pass == Pass::Holes) return {Has(s, kBit29), 0, Has(s, 0x200 | 0x400 | 0x800)};
+  return {0, 0, 0};
 }
 
 Flags PinFlags(const ViaKind& k, Pass pass, uint32_t s) {
@@ -89,7 +97,7 @@ std::vector<Item> FigureItems(const DataPH* page) {
   if (!page) return out;
   const auto* r = static_cast<const QNFigRec*>(DAM_GetPageData(page));
   for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i)
-    out.push_back(Item{r[i].tableNo, r[i].p.pos.x, r[i].p.pos.y, r[i].status, r[i].lgNet});
+    out.push_back(Item{r[i].tableNo, r[i].p.pos.x, r[i].p.pos.y, r[i].status, r[i].lgNet, r[i].status});
   return out;
 }
 
@@ -104,7 +112,7 @@ std::vector<Item> SignalItems(const DataPH* page) {
     if (DDM_DataLength(rec) < kSigViaBytes) continue;
     SigVia v;
     std::memcpy(&v, rec, sizeof v);
-    out.push_back(Item{v.viaNo, v.x, v.y, v.status, 0});
+    out.push_back(Item{v.viaNo, v.x, v.y, v.status, 0, v.status});
   }
   return out;
 }
@@ -140,11 +148,12 @@ struct Walker {
     return kind.swap && it.viaRow < kGeneratedViaRows && lt ? TLV_GetSwapLevel(lt, level) : level;
   }
   int PadLookup(const Item& it, int16_t layer, uint32_t type, PadSize* p) const {
-    return kind.signal ? DDM_GetViaPadHalfSize(ctx, it.viaRow, it.x, it.y, it.status, &clip, layer, type, rows, p)
-                       : ViaDispCheckPoint(ctx, it.viaRow, it.x, it.y, it.status, &clip, layer, type, rows, p);
+    return kind.signal
+               ? DDM_GetViaPadHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, &clip, layer, type, rows, p)
+               : ViaDispCheckPoint(ctx, it.viaRow, it.x, it.y, it.lookupStatus, &clip, layer, type, rows, p);
   }
   void Net(const Item& it) const {
-    if (!kind.signal) Set(ds, ds->currentNet, it.net);
+    if (!kind.signal || kind.work) Set(ds, ds->currentNet, it.net);
   }
 
   void Pads() {
@@ -184,7 +193,7 @@ struct Walker {
       for (const Item& it : items) {
         if (kind.signal && (it.status & (kSigStsDeleted | kSigStsHidden))) continue;
         PadSize p{};
-        bool found = DDM_GetViaHoleHalfSize(ctx, it.viaRow, it.status, r.layer, type, rows, &p) != 0;
+        bool found = DDM_GetViaHoleHalfSize(ctx, it.viaRow, it.lookupStatus, r.layer, type, rows, &p) != 0;
         if (!found && ds->secondXor) found = PadLookup(it, r.layer, type, &p) != 0;
         if (!found || !DSP_PtInRect(DspRect{clip.x1 - p.halfWidth, clip.y1 + p.halfHeight, clip.x2 + p.halfWidth,
                                             clip.y2 - p.halfHeight},
@@ -197,7 +206,7 @@ struct Walker {
         ds->changed = 1;
         ds->displayMode = 3;
         ds->tableRow = it.viaRow;
-        if (!kind.signal) ds->currentNet = 0;
+        if (!kind.signal || kind.work) ds->currentNet = 0;
         DDM_SelectDrawingTool(ctx, owner, sc, ds, nullptr);
         const int mode = kind.part || kind.signal ? ENV_GetHoleDispMode(ctx) : ds->displayMode;
         DDM_DrawPadShape(ctx, sc, mode, ds->thermalMode, p.shape, it.x, it.y, p.halfWidth, p.halfHeight);
@@ -210,28 +219,35 @@ struct Walker {
     if (!rows || !lt || !vt) return;
     const uint32_t savedCode = ds->dataCode;
     const bool onlySlots = WIN_GetThermalDispMode2(ctx) != 0;
-    std::vector<int16_t> slotLayers;
+    // Rows shown by a display slot: by the levels' layer words, or for work
+    // items by the levels' via-layer indexes.
+    auto key = [&](int16_t level) -> int32_t {
+      return kind.work ? TLV_GetViaLayerIdx(lt, level) : TLV_Get_Layer(lt, level);
+    };
+    std::vector<int32_t> slotLayers;
     for (int slot = 0; slot < kViaDispSlots; ++slot) {
       const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
-      if (level > 0) slotLayers.push_back(TLV_Get_Layer(lt, level));
+      if (level > 0) slotLayers.push_back(key(level));
     }
     for (int j = 1; j < kViaLayerRows; ++j) {
       const ViaLayerRec& r = rows[j];
       if (r.layer < 1) break;
       if (onlySlots &&
-          std::find(slotLayers.begin(), slotLayers.end(), TLV_Get_Layer(lt, r.level)) == slotLayers.end())
+          std::find(slotLayers.begin(), slotLayers.end(), key(r.level)) == slotLayers.end())
         continue;
       ds->dataCode = 10;
       ds->viaLayerRow = j;
       ds->changed = 1;
       int32_t previous = -1;
       for (const Item& it : items) {
-        if (kind.signal && (it.status & (kSigStsDeleted | kSigStsHidden))) continue;
+        if (kind.signal && !kind.work && (it.status & (kSigStsDeleted | kSigStsHidden))) continue;
+        if (kind.work) ds->currentNet = 0;
         int32_t row = j;
         if (kind.swap && it.viaRow < kGeneratedViaRows) row = TLV_GetViaLayerIdx(lt, TLV_GetSwapLevel(lt, r.level));
         PadSize p{};
-        const int found = kind.signal ? DDM_GetViaThermalHalfSize(ctx, it.viaRow, it.x, it.y, it.status, &clip, row, &p)
-                                      : DDM_GetFigViaThermalHalfSize(ctx, it.viaRow, it.x, it.y, it.status, &clip, row, &p);
+        const int found =
+            kind.signal ? DDM_GetViaThermalHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, &clip, row, &p)
+                        : DDM_GetFigViaThermalHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, &clip, row, &p);
         if (!found) continue;
         ds->padShape = p.shape;
         ds->halfWidth = p.halfWidth;
@@ -335,6 +351,19 @@ int DDM_DrawPinPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawStat
             holes ? 1 : 0);
   if (!holes) PinNames(ctx, owner, sc, ds, pinPage, part);
   return 1;
+}
+
+int DDM_DrawWorkVia(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                    int32_t viaNo, int32_t x, int32_t y, uint32_t flags, int32_t net) {
+  const int mode = WIN_GetViaDispMode(ctx);
+  if (mode == 0) return 1;
+  if (viaNo < 0 || viaNo > 2000) return 0;
+  ds->displayMode = mode;
+  ds->thermalMode = WIN_GetThermalDispMode1(ctx);
+  ds->dataCode = 0x14000;
+  ViaKind kind{true, false, nullptr, false, WorkFlags};
+  kind.work = true;
+  return ViaPasses(ctx, owner, sc, ds, clip, kind, {Item{viaNo, x, y, flags, net, 0}}, -1);
 }
 
 int DDM_DrawFlashPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,

@@ -30,6 +30,12 @@ QNT_API int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, D
 QNT_API int DDM_DrawPinPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                              const DataPH* pinPage, const DataPH* partPage, const SymPlace* part, PlaceFlags place,
                              int holes);
+// One via item of a command's work data: pads (selected by flag bit 2),
+// holes unless flag bit 0 or 1 is set (selected by bit 29, white by bits
+// 9-11) and thermal marks. 1; 0 for a via number outside 0..2000. Nothing is
+// drawn while the via display mode is 0.
+QNT_API int DDM_DrawWorkVia(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                            int32_t viaNo, int32_t x, int32_t y, uint32_t flags, int32_t net);
 // The pads of a pad-flash page, on the given level. 1.
 QNT_API int DDM_DrawFlashPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                               int16_t level, const DataPH* page);

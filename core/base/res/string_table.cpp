@@ -45,6 +45,9 @@ constexpr plat::StringRow kStrings[] = {
     {1534, "クリア"},
     {1535, "<<"},
     {1536, ">>"},
+    // Display: work data in a mirrored view.
+    {1600, "表示モードを通常表示に戻してから実行してください"},
+    {1601, "ハッチング表示"},
     // Parts and shapes: pin-name checks, part-library reader, heap captions.
     {2150, "部品 %s のピン %s はピン番号が－１になっています。\n部品を更新してください。"},
     {2151, "部品 %s のピン番号 %d が重複しています。\n部品を更新してください。"},

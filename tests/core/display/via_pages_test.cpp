@@ -151,3 +151,77 @@ TEST_F(ViaPages, PinNamesNeedThePartMarkAndPinNameDisplay) {
 }
 
 }  // namespace
+
+#include "core/display/work_draw.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/work_list.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using WorkPainters = ViaPages;
+
+// A signal-data buffer of the given items.
+std::vector<uint8_t> Buffer(const std::vector<WorkItem>& items, int32_t slot = 1) {
+  std::vector<uint8_t> b(8 + items.size() * sizeof(WorkItem));
+  const int32_t head[2] = {static_cast<int32_t>(items.size()), slot};
+  std::memcpy(b.data(), head, sizeof head);
+  if (!items.empty()) std::memcpy(b.data() + 8, items.data(), items.size() * sizeof(WorkItem));
+  return b;
+}
+
+WorkItem Item(uint16_t type, int32_t number, uint32_t flags = 0) {
+  WorkItem it{};
+  it.type = type;
+  it.number = number;
+  it.flags = flags;
+  it.level = 1;
+  const int32_t pts[] = {0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0};
+  std::memcpy(it.geometry, pts, sizeof it.geometry);
+  return it;
+}
+
+TEST_F(WorkPainters, ViasFollowTheViaDisplayModeAndLinesTheirFlags) {
+  WIN_SetViaDispMode(ctx, 0);
+  auto vias = Buffer({Item(4, 5)});
+  EXPECT_EQ(WRK_DrawWorkItems(ctx, ctx, &sc, &ds, clip, vias.data()), 1);
+  EXPECT_EQ(Count("Ellipse"), 0);
+  WIN_SetViaDispMode(ctx, 2);
+  EXPECT_EQ(WRK_DrawWorkItems(ctx, ctx, &sc, &ds, clip, vias.data()), 1);
+  EXPECT_EQ(Count("Ellipse"), 1);
+  auto bad = Buffer({Item(4, 2001)});
+  EXPECT_EQ(WRK_DrawWorkItems(ctx, ctx, &sc, &ds, clip, bad.data()), 0);
+  auto late = Buffer({Item(5, 1)}, 3);
+  EXPECT_EQ(WRK_DrawWorkItems(ctx, ctx, &sc, &ds, clip, late.data()), 0);
+  dc.Clear();
+  auto lines = Buffer({Item(5, 1, 0x40000000), Item(5, 1)});
+  EXPECT_EQ(WRK_DrawWorkItems(ctx, ctx, &sc, &ds, clip, lines.data()), 1);
+  EXPECT_EQ(Count("LineTo") + Count("FillPath") + Count("Polygon"), 1);  // the hidden one skipped
+  EXPECT_EQ(WRK_DrawWorkItems(ctx, ctx, &sc, &ds, clip, nullptr), 0);
+}
+
+TEST_F(WorkPainters, FigurePlanesAreRefusedInAMirroredViewWithOneMessage) {
+  std::vector<uint8_t> b(30 + sizeof(QNFigRec), 0);
+  const int32_t count = 1;
+  std::memcpy(b.data() + 26, &count, sizeof count);
+  QNFigRec arc{};
+  arc.kind = kFigKindArcCcw;
+  arc.length = 1000;
+  arc.u.ends.x1 = 1000;
+  arc.u.ends.y2 = 1000;
+  std::memcpy(b.data() + 30, &arc, sizeof arc);
+  EXPECT_EQ(WRK_DrawWorkLines(ctx, ctx, &sc, &ds, clip, b.data()), 1);
+  EXPECT_EQ(Count("Arc "), 1);  // radius up to 500000: one arc
+  tolva::test::MsgBoxScript::AllowAll();
+  sc.viewMode = 1;
+  dc.Clear();
+  EXPECT_EQ(WRK_DrawWorkLines(ctx, ctx, &sc, &ds, clip, b.data()), 0);
+  EXPECT_EQ(WRK_DrawWorkLines(ctx, ctx, &sc, &ds, clip, b.data()), 0);
+  EXPECT_TRUE(dc.Calls().empty());
+  tolva::test::PumpEventsUntil([] { return !tolva::test::MsgBoxScript::Shown().empty(); }, 2000);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  sc.viewMode = 0;
+  WRK_DrawWorkLines(ctx, ctx, &sc, &ds, clip, b.data());  // back to normal: the next mirror reports again
+}
+
+}  // namespace
