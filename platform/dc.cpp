@@ -33,27 +33,31 @@ bool Dc::MoveTo(int x, int y) {
   return true;
 }
 
+namespace {
+
+// Selects an object of one kind into the state; the handle of the one before
+// (its stock handle when it was a stock object).
+template <typename T>
+GdiObject SelectInto(GdiObject object, const T& value, T& slot, GdiObject& handle, int& stock, int firstStock,
+                     int lastStock) {
+  const GdiObject old = handle ? handle : GetStockObject(stock);
+  slot = value;
+  handle = object;
+  stock = -1;
+  for (int s = firstStock; s <= lastStock; ++s)
+    if (GetStockObject(s) == object) stock = s;
+  return old;
+}
+
+}  // namespace
+
 GdiObject Dc::SelectObject(GdiObject object) {
   PenState pen;
   BrushState brush;
-  if (GetPenState(object, &pen)) {
-    GdiObject old = state_.penObject ? state_.penObject : GetStockObject(state_.pen_stock);
-    state_.pen = pen;
-    state_.penObject = object;
-    state_.pen_stock = -1;
-    for (int s = WHITE_PEN; s <= NULL_PEN; ++s)
-      if (GetStockObject(s) == object) state_.pen_stock = s;
-    return old;
-  }
-  if (GetBrushState(object, &brush)) {
-    GdiObject old = state_.brushObject ? state_.brushObject : GetStockObject(state_.brush_stock);
-    state_.brush = brush;
-    state_.brushObject = object;
-    state_.brush_stock = -1;
-    for (int s = WHITE_BRUSH; s <= NULL_BRUSH; ++s)
-      if (GetStockObject(s) == object) state_.brush_stock = s;
-    return old;
-  }
+  if (GetPenState(object, &pen))
+    return SelectInto(object, pen, state_.pen, state_.penObject, state_.pen_stock, WHITE_PEN, NULL_PEN);
+  if (GetBrushState(object, &brush))
+    return SelectInto(object, brush, state_.brush, state_.brushObject, state_.brush_stock, WHITE_BRUSH, NULL_BRUSH);
   return 0;
 }
 

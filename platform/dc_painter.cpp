@@ -350,9 +350,8 @@ ColorRef PainterDc::SetPixel(int x, int y, ColorRef color) {
 }
 
 bool PainterDc::BeginPath() {
-  path_ = QPainterPath();
+  AbortPath();
   state_.inPath = true;
-  pathDone_ = false;
   return true;
 }
 

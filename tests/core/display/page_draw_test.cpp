@@ -17,6 +17,7 @@
 #include "core/nets/sym_place.h"
 #include "platform/dc_recording.h"
 #include "tests/core/db/pages/env_fixture.h"
+#include "tests/core/display/page_buffer.h"
 #include "tests/core/tables/via_tables_fixture.h"
 
 namespace {
@@ -53,15 +54,7 @@ struct PageDraw : tables2_test::DesignTables {
   }
   template <typename T>
   const DataPH* Page(const std::vector<T>& recs, size_t lead = 0, uint32_t status = 0) {
-    page.assign(kDataPHBytes + lead + recs.size() * sizeof(T) + 4, 0);
-    auto* h = reinterpret_cast<DataPH*>(page.data());
-    h->pageSize = static_cast<uint32_t>(page.size());
-    h->cnt = static_cast<int32_t>(recs.size());
-    h->status = status;
-    std::memcpy(page.data() + kDataPHBytes + lead, recs.data(), recs.size() * sizeof(T));
-    const uint16_t endKind[2] = {4, 0xFFFF};
-    std::memcpy(page.data() + page.size() - 4, endKind, 4);
-    return h;
+    return tolva::test::FillPage(page, recs, lead, status);
   }
   static QNFigRec Line(int32_t x1, int32_t x2, uint32_t status = 0) {
     QNFigRec r{};

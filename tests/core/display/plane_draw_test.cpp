@@ -9,6 +9,7 @@
 #include "core/db/store/page_store.h"
 #include "core/base/heap/heap.h"
 #include "platform/dc_painter.h"
+#include "tests/core/display/page_buffer.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ struct PlanePage {
     }
   }
   void Square(bool outline, int32_t lo, int32_t hi) { Contour(outline, {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}); }
-  const DataPH* Page() {
-    bytes.assign(kDataPHBytes + recs.size() * sizeof(PzbRec), 0);
-    auto* h = reinterpret_cast<DataPH*>(bytes.data());
-    h->pageSize = static_cast<uint32_t>(bytes.size());
-    h->dataCode = kPageCodePlanePage;
-    h->cnt = static_cast<int32_t>(recs.size());
-    std::memcpy(bytes.data() + kDataPHBytes, recs.data(), recs.size() * sizeof(PzbRec));
-    return h;
-  }
+  const DataPH* Page() { return tolva::test::FillPage(bytes, recs); }
 };
 
 struct PlaneView {

@@ -14,6 +14,7 @@
 #include "core/tables/via_table.h"
 #include "platform/dc_recording.h"
 #include "tests/core/db/pages/env_fixture.h"
+#include "tests/core/display/page_buffer.h"
 #include "tests/core/tables/via_tables_fixture.h"
 
 namespace {
@@ -64,18 +65,13 @@ struct ViaPages : tables2_test::DesignTables {
   }
   // A figure record page of one record.
   const DataPH* OneRecord(int16_t kind, int32_t tableNo, int32_t x, int32_t y, uint32_t status = 0) {
-    page.assign(kDataPHBytes + sizeof(QNFigRec), 0);
-    auto* h = reinterpret_cast<DataPH*>(page.data());
-    h->pageSize = static_cast<uint32_t>(page.size());
-    h->cnt = 1;
     QNFigRec r{};
     r.status = status;
     r.kind = kind;
     r.tableNo = tableNo;
     r.p.pos.x = x;
     r.p.pos.y = y;
-    std::memcpy(page.data() + kDataPHBytes, &r, sizeof r);
-    return h;
+    return tolva::test::FillPage(page, std::vector<QNFigRec>{r});
   }
   int Count(const char* kind) const {
     return static_cast<int>(std::count_if(dc.Calls().begin(), dc.Calls().end(),
