@@ -375,28 +375,18 @@ bool PainterDc::CloseFigure() {
   return true;
 }
 
-bool PainterDc::StrokePath() {
-  if (!pathDone_) return false;
-  StrokeDevice(path_);
-  return AbortPath();
-}
-
-bool PainterDc::FillPath() {
+bool PainterDc::UsePath(bool fill, bool stroke) {
   if (!pathDone_) return false;
   QPainterPath p = path_;
   p.setFillRule(state_.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-  FillDevice(p, MakeBrush(state_.brush));
+  if (fill) FillDevice(p, MakeBrush(state_.brush));
+  if (stroke) StrokeDevice(p);
   return AbortPath();
 }
 
-bool PainterDc::StrokeAndFillPath() {
-  if (!pathDone_) return false;
-  QPainterPath p = path_;
-  p.setFillRule(state_.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-  FillDevice(p, MakeBrush(state_.brush));
-  StrokeDevice(p);
-  return AbortPath();
-}
+bool PainterDc::StrokePath() { return UsePath(false, true); }
+bool PainterDc::FillPath() { return UsePath(true, false); }
+bool PainterDc::StrokeAndFillPath() { return UsePath(true, true); }
 
 QRegion PainterDc::DeviceRegion(GdiObject region) const {
   QRegion logical, out;

@@ -60,6 +60,8 @@ class PainterDc : public Dc {
   void AddToPath(const QPainterPath& piece, bool connect);
   QRegion DeviceRegion(GdiObject region) const;
   bool FillRegion(GdiObject region, const BrushState& brush);
+  // Fills and/or strokes the closed path and discards it; false without one.
+  bool UsePath(bool fill, bool stroke);
 
   QPainter* painter_ = nullptr;
   QPainterPath path_;     // device coordinates
