@@ -122,7 +122,70 @@ QBrush PainterDc::MakeBrush(const BrushState& b) const {
   return QBrush(c);
 }
 
+namespace {
+
+// Device coordinates are kept inside this square before Qt sees them: its
+// rasteriser works in fixed point, and at the highest zoom a line's far end
+// lies beyond what that holds. The square is far larger than any view, so
+// what is visible does not change.
+constexpr double kGuard = 1 << 22;
+
+bool Outside(const QRectF& r) {
+  return r.left() < -kGuard || r.top() < -kGuard || r.right() > kGuard || r.bottom() > kGuard;
+}
+
+// Liang-Barsky clipping of a segment to the guard square; false when none of
+// it is inside.
+bool ClipToGuard(QPointF& a, QPointF& b) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() + kGuard, kGuard - a.x(), a.y() + kGuard, kGuard - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF a0 = a;
+  a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
+  b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
+  return true;
+}
+
+// The path with every segment clipped to the guard square (for strokes).
+QPainterPath GuardedStroke(const QPainterPath& path) {
+  QPainterPath out;
+  for (const QPolygonF& poly : path.toSubpathPolygons()) {
+    for (int i = 1; i < poly.size(); ++i) {
+      QPointF a = poly[i - 1], b = poly[i];
+      if (!ClipToGuard(a, b)) continue;
+      if (out.elementCount() == 0 || out.currentPosition() != a) out.moveTo(a);
+      out.lineTo(b);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void PainterDc::CosmeticSegment(QPoint from, QPoint to, const QPen& pen) {
+  if (Outside(QRectF(from, to).normalized())) {
+    QPointF a(from), b(to);
+    if (!ClipToGuard(a, b)) return;
+    from = a.toPoint();
+    if (b.toPoint() != to) {  // the end is far outside: no last pixel to leave out
+      painter_->setPen(pen);
+      painter_->drawLine(from, b.toPoint());
+      return;
+    }
+  }
   const int dx = to.x() - from.x(), dy = to.y() - from.y();
   const int n = std::max(std::abs(dx), std::abs(dy));
   if (n == 0) return;
@@ -159,7 +222,7 @@ void PainterDc::StrokeDevice(const QPainterPath& path) {
   ApplyRop();
   painter_->setBrush(Qt::NoBrush);
   painter_->setPen(MakePen());
-  painter_->drawPath(path);
+  painter_->drawPath(Outside(path.controlPointRect()) ? GuardedStroke(path) : path);
 }
 
 void PainterDc::FillDevice(const QPainterPath& path, const QBrush& brush) {
@@ -167,7 +230,13 @@ void PainterDc::FillDevice(const QPainterPath& path, const QBrush& brush) {
   ApplyRop();
   painter_->setPen(Qt::NoPen);
   painter_->setBrush(brush);
-  painter_->drawPath(path);
+  if (Outside(path.controlPointRect())) {
+    QPainterPath guard;
+    guard.addRect(QRectF(-kGuard, -kGuard, 2 * kGuard, 2 * kGuard));
+    painter_->drawPath(path.intersected(guard));
+  } else {
+    painter_->drawPath(path);
+  }
   painter_->setBrush(Qt::NoBrush);
 }
 

@@ -242,3 +242,28 @@ TEST(DcRecording, ListsLogicalCallsWithTheToolsInForce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcGuard, FarEndsStillDrawTheVisiblePart) {
+  // A horizontal line through the image whose ends lie far beyond what the
+  // rasteriser holds; and the same as a wide pen and as a filled polygon.
+  plat::ImageDc thin(40, 20), wide(40, 20), fill(40, 20);
+  thin.MoveTo(-2000000000, 10);
+  thin.LineTo(2000000000, 10);
+  EXPECT_NE(thin.PixelAt(20, 10), kWhite);
+  plat::GdiObject pen = plat::CreatePen(plat::PS_SOLID, 4, 0);
+  wide.SelectObject(pen);
+  wide.MoveTo(-2000000000, 10);
+  wide.LineTo(2000000000, 10);
+  EXPECT_NE(wide.PixelAt(20, 10), kWhite);
+  EXPECT_EQ(wide.PixelAt(20, 2), kWhite);
+  fill.SelectStockObject(plat::BLACK_BRUSH);
+  const plat::Point big[] = {{-2000000000, -2000000000}, {2000000000, -2000000000}, {2000000000, 15}, {-2000000000, 15}};
+  fill.Polygon(big, 4);
+  EXPECT_NE(fill.PixelAt(20, 10), kWhite);
+  EXPECT_EQ(fill.PixelAt(20, 18), kWhite);
+  plat::DeleteObject(pen);
+}
+
+}  // namespace
