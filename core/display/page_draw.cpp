@@ -23,7 +23,10 @@
 #include "core/display/draw_tools.h"
 #include "core/display/line_draw.h"
 #include "core/display/plane_draw.h"
+#include "core/nets/net_group.h"
 #include "core/nets/rats.h"
+#include "core/nets/sig_line_list.h"
+#include "core/nets/sig_string.h"
 #include "core/nets/sym_place.h"
 #include "core/tables/line_table.h"
 #include "core/tables/system_table.h"
@@ -274,5 +277,55 @@ int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawStat
     DDM_DrawOneLine(ctx, sc, ds->geometricPen, kDrawLine, ds->displayMode, ds->lineEndShape, ds->halfWidth, r.x1,
                     r.y1, r.x2, r.y2, 0, 0, 0);
   }
+  return 1;
+}
+
+int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                          const void* netPage, void* stringPage) {
+  if (!sc || !ds || !stringPage) return 1;
+  ds->white = 0;
+  ds->changed = 1;
+  struct Walk {
+    DDMContext* ctx;
+    DDMContext* owner;
+    DisplaySC* sc;
+    DrawState* ds;
+    const DspRect& clip;
+    const NetGrpData* net;
+    const DataPH* header;
+    bool ignore;
+  } w{ctx, owner, sc, ds, clip, static_cast<const NetGrpData*>(netPage), DAM_GetPageHeader(stringPage),
+      ENV_GetDispLevelIgnoreMode(ctx) == 2};
+  // Each string is converted and painted on its own, with its own highlight
+  // seed: converting the whole page for every string would paint a page of
+  // n strings n times.
+  SIG_ForEachStringRecord(
+      ctx, stringPage,
+      [](void* string, void* user) {
+        auto& w = *static_cast<Walk*>(user);
+        const auto* s = static_cast<const SigStringData*>(string);
+        if (DDM_DataLockCheck(w.ctx, w.header, string) || Has(s->status, kBit1)) return;
+        const int seed = Has(s->status, kBit2);
+        const bool shown = DDM_IsLevelDisp(w.ctx, s->level) != 0;
+        if (!(shown || (w.ignore && seed))) return;
+        DrawState* ds = w.ds;
+        Set(ds, ds->level, s->level);
+        Set(ds, ds->tableRow, s->lineNo);
+        DDMLList* list = DDM_SigStringToDDML(w.ctx, nullptr, w.net, string, true);
+        for (int32_t i = 0; i < DDML_Count(list); ++i) {
+          const QNFigRec& el = list->recs[i].body;
+          FmtXY a, b, c;
+          int32_t r = 0, width = 0;
+          if (!SigLineDispCheckPoint(w.ctx, &el, w.clip, &a, &b, &c, &r, &width)) continue;
+          Set(ds, ds->highlight, seed || Has(el.status, kBit2));
+          Set(ds, ds->inUse, Has(el.status, kBit14));
+          Set(ds, ds->white, Has(el.status, kSigWhite));
+          DDM_SelectDrawingTool(w.ctx, w.owner, w.sc, ds, &el);
+          DDM_DrawOneLine(w.ctx, w.sc, ds->geometricPen, el.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth,
+                          a.x, a.y, b.x, b.y, el.kind == kDrawLine ? a.x : c.x, el.kind == kDrawLine ? a.y : c.y, r);
+        }
+        if (list) MemFree(nullptr, list, "DDML");
+      },
+      &w);
   return 1;
 }

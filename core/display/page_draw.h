@@ -31,6 +31,11 @@ QNT_API int DDM_DrawPlanePage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc
                                PlaceFlags place, int32_t ox, int32_t oy);
 QNT_API int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                              const DataPH* page);
+// The signal strings of a net page's string page (page data): each live
+// string on a shown level (or highlighted, in ignore mode 2) converted once
+// into its segments, each visible segment painted. 1.
+QNT_API int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds,
+                                  const DspRect& clip, const void* netPage, void* stringPage);
 // A stroke-font string with the draw state's tools; under 5 pixels high
 // only its box. 1.
 QNT_API int DDM_DrawFontString(DisplaySC* sc, const uint16_t* codes, int32_t width, int32_t height, double scale,

@@ -158,3 +158,49 @@ TEST_F(PageDraw, MarkedRatsShowOnHiddenLevelsWithRatsOff) {
 }
 
 }  // namespace
+
+#include "core/base/records/sig_point.h"
+#include "core/nets/net_group.h"
+#include "core/nets/sig_string.h"
+
+namespace {
+
+// A signal string of straight points, as its page stores it.
+std::vector<uint8_t> StringRecord(uint32_t status, std::vector<FmtXY> pts) {
+  std::vector<uint8_t> rec(sizeof(SigStringData) + pts.size() * sizeof(SigPoint), 0);
+  SigStringData h{};
+  h.length = static_cast<uint16_t>(rec.size());
+  h.kind = 5;
+  h.status = status;
+  h.lineNo = 5;
+  h.level = 1;
+  h.capacity = h.used = static_cast<int32_t>(pts.size());
+  std::memcpy(rec.data(), &h, sizeof h);
+  for (size_t i = 0; i < pts.size(); ++i) {
+    SigPoint p{};
+    p.kind = i == 0 ? kSigPointFirst : kSigPointLine;
+    p.x = pts[i].x;
+    p.y = pts[i].y;
+    std::memcpy(rec.data() + sizeof h + i * sizeof p, &p, sizeof p);
+  }
+  return rec;
+}
+
+TEST_F(PageDraw, EachSignalStringIsPaintedOnceWithItsOwnHighlight) {
+  std::vector<uint8_t> recs = StringRecord(0x4, {{0, 0}, {100, 0}, {100, 100}});  // highlighted
+  std::vector<uint8_t> second = StringRecord(0, {{0, 50}, {60, 50}});
+  std::vector<uint8_t> inUse = StringRecord(0x2, {{0, 70}, {60, 70}});
+  recs.insert(recs.end(), second.begin(), second.end());
+  recs.insert(recs.end(), inUse.begin(), inUse.end());
+  const DataPH* h = Page(recs, kSigPageFirstRecord);
+  const_cast<DataPH*>(h)->cnt = 3;
+  NetGrpData net{};
+  net.netNo = 7;
+  Line(5)->width = 0;  // thin: one MoveTo and LineTo a segment
+  ds.dataCode = 0xA5030;
+  DDM_DrawSigStringPage(ctx, ctx, &sc, &ds, clip, &net, DAM_GetPageData(h));
+  EXPECT_EQ(Count("LineTo"), 3);  // two segments and one; the in-use string not at all
+  EXPECT_EQ(ds.highlight, 0);     // the last string painted had no highlight of its own
+}
+
+}  // namespace
