@@ -221,3 +221,26 @@ TEST_F(WorkPainters, FigurePlanesAreRefusedInAMirroredViewWithOneMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorkPainters, ThermalModeTwoKeepsToTheDisplaySlotsViaLayers) {
+  SetAperture(10, 1000, 1000, 4, 2 << 2);  // a thermal: classification 2
+  tables2_test::Put<int32_t>(Aperture(10), 24, 600);
+  tables2_test::Put<int32_t>(Level(1), 12, 1);  // via-layer indexes of the levels
+  tables2_test::Put<int32_t>(Level(2), 12, 2);
+  Via(5)->apt[1] = 10;
+  Via(5)->apt[2] = 10;
+  WIN_SetViaDispMode(ctx, 2);
+  WIN_SetThermalDispMode1(ctx, 1);
+  auto vias = Buffer({Item(4, 5)});
+  WIN_SetThermalDispMode2(ctx, 0);
+  EXPECT_EQ(WRK_DrawWorkItems(ctx, ctx, &sc, &ds, clip, vias.data()), 1);
+  EXPECT_EQ(Count("ArcTo"), 8);  // both via-layer rows: four ring arcs each
+  dc.Clear();
+  WIN_SetThermalDispMode2(ctx, 1);
+  EXPECT_EQ(WRK_DrawWorkItems(ctx, ctx, &sc, &ds, clip, vias.data()), 1);
+  EXPECT_EQ(Count("ArcTo"), 4);  // only the row of slot 0's level
+}
+
+}  // namespace
