@@ -46,6 +46,9 @@ constexpr plat::StringRow kStrings[] = {
     {1534, "クリア"},
     {1535, "<<"},
     {1536, ">>"},
+    // Display: work data in a mirrored view.
+    {1600, "表示モードを通常表示に戻してから実行してください"},
+    {1601, "ハッチング表示"},
     // Design files.
     {2120, "作業ファイルが小さすぎるため、この設計ファイルを読み込めません。\n"
            "dozar.are の %wpssize: (作業ファイルの大きさ、MB) を大きくしてから、もう一度開いてください。\n"
