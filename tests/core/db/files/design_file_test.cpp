@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <filesystem>
 
@@ -85,6 +86,45 @@ TEST_F(DesignFile, RoundTripKeepsNumbersCodesDataAndSerials) {
     EXPECT_TRUE(have == want) << std::hex << page.head.dataCode;
   }
   for (uint32_t c = 0; c < kDamCodesWithPages; ++c) EXPECT_EQ(DAM_PeekNextSerial(dam(), c), serials[c]) << c;
+}
+
+// The page records of a design file by page number.
+std::map<DAMPageNo, std::string> FilePages(const std::string& f) {
+  std::map<DAMPageNo, std::string> out;
+  for (uint32_t at = kTpwFirstRecord; at + kDataPHBytes <= f.size(); at += At<uint32_t>(f, at + 4)) {
+    out[At<DAMPageNo>(f, at)] = f.substr(at, At<uint32_t>(f, at + 4));
+    if (At<uint32_t>(f, at + 4) < kDataPHBytes) break;
+  }
+  return out;
+}
+
+TEST_F(DesignFile, UneditedDesignSavesThePagesItWasLoadedFrom) {
+  AddFigures();
+  DAMPageNo rats = AddOneRatsOfFour(ctx, 3);
+  const std::string unused = UnusedRatsSlots(ctx, rats);
+  DDM_Initialize(ctx, nullptr);
+  EXPECT_EQ(UnusedRatsSlots(ctx, rats), unused);
+  ASSERT_EQ(Save("first.tpw"), 1);
+  ASSERT_EQ(Load("first.tpw"), 1);
+  EXPECT_EQ(UnusedRatsSlots(ctx, rats), unused);
+  ASSERT_EQ(Save("second.tpw"), 1);
+
+  auto first = FilePages(ReadFileBytes(Native("first.tpw")));
+  auto second = FilePages(ReadFileBytes(Native("second.tpw")));
+  ASSERT_EQ(first.size(), second.size());
+  for (auto& [no, want] : first) {
+    ASSERT_TRUE(second.count(no)) << std::hex << no;
+    std::string have = second[no];
+    // A page keeps neither its block offsets in the store nor its place in
+    // the code chain (loading makes each page the head of its chain), and
+    // initialisation gives the environment a new palette token.
+    for (std::string* r : {&want, &have}) {
+      r->replace(offsetof(DataPH, prevBlock), 8, 8, '\0');
+      r->replace(offsetof(DataPH, newerPage), 8, 8, '\0');
+      if ((At<uint32_t>(*r, 20) & ~0xFu) == 0x2100) r->replace(1562, 4, 4, '\0');
+    }
+    EXPECT_TRUE(have == want) << std::hex << At<uint32_t>(want, 20);
+  }
 }
 
 TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenAsSpecified) {
