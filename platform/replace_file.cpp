@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/os_file.h"
+
 namespace plat::os {
 namespace {
 
@@ -24,6 +26,7 @@ std::string FolderOf(const std::string& path) {
 int OpenRead(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
 int CreateTempBeside(const std::string& target, std::string* tmpPath) {
+  IgnoreFileSizeSignal();
   size_t slash = target.rfind('/');
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string folder = FolderOf(target);

@@ -3,6 +3,8 @@
 // second file into an open design.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -299,6 +301,28 @@ TEST_F(DesignFile, SaveThatFailsHalfWayKeepsTheOldFileAndWritesBackup) {
   }
   ASSERT_EQ(Save("keep.tpw"), 1);
   EXPECT_NE(ReadFileBytes(Native("keep.tpw")), old);
+}
+
+TEST_F(DesignFile, SaveOverTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  AddFigures();
+  ASSERT_EQ(Save("limit.tpw"), 1);
+  const std::string old = ReadFileBytes(Native("limit.tpw"));
+  AddFigures();
+  struct rlimit was;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  struct rlimit limit = was;
+  limit.rlim_cur = kTpwFirstRecord + 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  MsgBoxScript::Expect("");  // the system error text
+  MsgBoxScript::Expect("FileID Write Error.");
+  MsgBoxScript::Expect("TPW 登録に失敗しました．\n販売元へ連絡して下さい．\n（データページ書き込み中）");
+  int saved = Save("limit.tpw");
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(ReadFileBytes(Native("limit.tpw")), old);
+  for (const auto& e : std::filesystem::directory_iterator(TempDir())) {
+    EXPECT_EQ(e.path().filename().string().rfind(".limit.tpw", 0), std::string::npos) << "temporary file left";
+  }
 }
 
 TEST_F(DesignFile, SecondFileReadIntoTheOpenDesignOrNotAtAll) {
