@@ -11,6 +11,7 @@
 #include "core/base/settings/env_paths.h"
 #include "core/base/settings/environ_table.h"
 #include "core/db/files/design_reader_internal.h"
+#include "core/db/files/load_lists_internal.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
@@ -87,7 +88,11 @@ int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt) {
   TPW_ClearDesign(opt.ctx);
   TpwStoreSink sink{opt.ctx, nullptr};
   int ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
-  if (!ok) TPW_ClearDesign(opt.ctx);
+  if (!ok) {
+    TPW_ClearDesign(opt.ctx);
+  } else {
+    TPW_ReportReconciled(opt, TPW_ReconcileLoaded(opt.ctx));
+  }
   return ok;
 }
 

@@ -26,6 +26,10 @@ void TPW_ClearDesign(DDMContext* ctx);
 // and again when the read fails, so it never holds a part of the source.
 int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt);
 
+// The writer's check of a file it made: header, directory and record bounds
+// as the reader checks them, and no page number twice.
+bool TPW_CheckWritten(const TpwSource& src);
+
 // Folder and file of a path record joined, as a native path.
 std::string TPW_NativePath(const DdmPathRecord* path);
 // Builds a path record from a folder and a file name, putting a backslash

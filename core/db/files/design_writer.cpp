@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/db/parts/part_emulation.h"
@@ -51,6 +52,7 @@ struct Writer {
   TPWDirEntry* entry = nullptr;
   int32_t counter = 0;
   int32_t total = 0;
+  std::unordered_set<DAMPageNo> written;  // a page twice would make a file the reader refuses
 
   uint64_t End() const { return flushed + buf.size(); }
 };
@@ -98,6 +100,10 @@ void Step(Writer& w) { Post(w, kTpwMsgStep, w.counter++, w.total); }
 bool WritePage(Writer& w, const DataPH* page) {
   if (w.failed) return false;
   if (!page) return true;
+  if (!w.written.insert(page->pageNo).second) {
+    w.failed = true;
+    return false;
+  }
   DataPH h = *page;
   h.dataCode = DAM_GetPageCodeInfo(page->dataCode, kPageCodeWithVersion);
   const char* h0 = reinterpret_cast<const char*>(&h);
@@ -263,6 +269,16 @@ void StampSave(DDMContext* ctx) {
   }
 }
 
+// The file just written passes the reader's checks, so it never replaces a
+// loadable file by one the reader would refuse.
+bool WrittenFileReads(const std::string& path) {
+  TpwSource src;
+  if (!TPW_OpenSource(path, &src)) return false;
+  bool ok = TPW_CheckWritten(src);
+  TPW_CloseSource(&src);
+  return ok;
+}
+
 }  // namespace
 
 void TPW_TestFailWritesAfter(int64_t bytes) { g_failAfter = bytes; }
@@ -288,7 +304,8 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
   }
   if (ok) {
     w.fd = -1;
-    if (!plat::os::RenameOver(tmp, nativePath)) ok = Fail(w, errno);
+    ok = WrittenFileReads(tmp);
+    if (ok && !plat::os::RenameOver(tmp, nativePath)) ok = Fail(w, errno);
   }
   if (ok) return 1;
   if (w.fd >= 0) plat::os::CloseFile(w.fd);
