@@ -16,6 +16,7 @@
 #include "core/db/files/design_walk.h"
 #include "core/db/store/root_pages.h"
 #include "core/db/store/work_file.h"
+#include "platform/clock.h"
 #include "tests/core/db/files/design_fixture.h"
 
 namespace {
@@ -46,6 +47,15 @@ struct DesignFile : DesignStore {
       RecPut<uint32_t>(data, 60, 0);
       DDM_AddPageToLevelPage(ctx, data, level);
     }
+  }
+  // Saves stamp the clock into the roots: fixed, two saves stamp alike.
+  static void FixTheClock() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 13;
+    t.tm_hour = 10;
+    plat::FixClock(t);
   }
   int Save(const char* name, DdmProgress* progress = nullptr) {
     DdmPathRecord p = PathOf(name);
@@ -102,6 +112,7 @@ std::map<DAMPageNo, std::string> FilePages(const std::string& f) {
 }
 
 TEST_F(DesignFile, UneditedDesignSavesThePagesItWasLoadedFrom) {
+  FixTheClock();
   AddFigures();
   DAMPageNo rats = AddOneRatsOfFour(ctx, 3);
   const std::string unused = UnusedRatsSlots(ctx, rats);
@@ -156,6 +167,7 @@ std::string Comparable(const PageImage& page) {
 // refused, or loads into a design that saves into a file which loads into
 // the same design again.
 TEST_F(DesignFile, AlteredFilesLoadIntoADesignThatSavesAndLoadsAgain) {
+  FixTheClock();
   AddFigures();
   AddOneRatsOfFour(ctx, 3);
   ASSERT_EQ(Save("base.tpw"), 1);
