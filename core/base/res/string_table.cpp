@@ -22,6 +22,8 @@ constexpr plat::StringRow kStrings[] = {
     {204, "指定ページが見つかりません．"},
     {205, "ＷＰＳに空き領域がありません。\n設計を保存し、dozar.are の %wpssize: (作業ファイルの大きさ、MB) を"
           "大きくしてから、設計を開き直してください。"},
+    // Design files: list entries dropped after a load.
+    {1400, "ページ一覧に読み込まれていないページ、または重複したページがありました。\n一覧から外しました。"},
     // Stroke font.
     {1500, "Text.fntファイルが見つかりませんでした。\nファイルを所定の位置へコピーしてTolvaを再起動してください"},
     {1501, "読み込み"},

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -150,11 +151,31 @@ int Taken(const TpwReadOptions& o, int answer) {
   return 0;
 }
 
+// Check (1) of the notes for the whole directory; the records it counts.
+bool DirectoryFits(const TpwSource& src, const TpwReadOptions& o, std::vector<TPWDirEntry>* dir, int64_t* total,
+                   DamLoadRoom* room) {
+  if (!TPW_SourceRead(src, kTpwHeaderBytes, dir->data(), kTpwDirBytes)) return false;
+  *total = 0;
+  for (const TPWDirEntry& e : *dir) {
+    if (e.count == 0) continue;
+    if (o.mode == kTpwReadDesign && o.progress) {
+      bool known = false;
+      PhaseOf(DAM_GetDamCode(e.rootPage), &known);
+      if (!known) return false;
+    }
+    if (!EntryFits(src, o, e, room)) return false;
+    *total += e.count;
+    if (o.mode == kTpwReadTemplate) break;
+  }
+  return true;
+}
+
 // Reads, repairs and converts one record and hands it on. 1 read (or skipped),
 // 0 failed, 2 the template's entry ends here.
 int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwRecordSink sink, void* user) {
   DataPH h;
   if (!TPW_SourceRead(src, *at, &h, sizeof h)) return Stop(o, kTpwMsgBroken), 0;
+  DAM_ClaimPageNo(DDM_GetDamHandle(o.ctx), h.pageNo);  // skipped or not, no later page takes its number
   uint32_t dataBytes = h.pageSize - kDataPHBytes;
   uint64_t dataAt = *at + kDataPHBytes;
   *at += h.pageSize;
@@ -251,20 +272,9 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
   if (o.mode == kTpwReadDesign && !VersionAccepted(o, head.version)) return 0;
 
   std::vector<TPWDirEntry> dir(kTpwDirEntries);
-  if (!TPW_SourceRead(src, kTpwHeaderBytes, dir.data(), kTpwDirBytes)) return Stop(o, kTpwMsgBroken), 0;
   int64_t total = 0;
   DamLoadRoom room;
-  for (const TPWDirEntry& e : dir) {
-    if (e.count == 0) continue;
-    if (o.mode == kTpwReadDesign && o.progress) {
-      bool known = false;
-      PhaseOf(DAM_GetDamCode(e.rootPage), &known);
-      if (!known) return Stop(o, kTpwMsgBroken), 0;
-    }
-    if (!EntryFits(src, o, e, &room)) return Stop(o, kTpwMsgBroken), 0;
-    total += e.count;
-    if (o.mode == kTpwReadTemplate) break;
-  }
+  if (!DirectoryFits(src, o, &dir, &total, &room)) return Stop(o, kTpwMsgBroken), 0;
   if (o.ready && !o.ready(o.readyUser, room.bytes)) return 0;
 
   int64_t step = 0;
@@ -286,4 +296,30 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
     if (o.mode == kTpwReadTemplate) break;
   }
   return 1;
+}
+
+bool TPW_CheckWritten(const TpwSource& src) {
+  TPWFileHeader head;
+  if (!TPW_SourceRead(src, 0, &head, sizeof head) || std::memcmp(head.signature, "QNQV", 4) != 0 ||
+      head.formatMark != 1 || head.fileSize != src.size) {
+    return false;
+  }
+  TpwReadOptions o;
+  o.mode = kTpwReadDesign;
+  std::vector<TPWDirEntry> dir(kTpwDirEntries);
+  int64_t total = 0;
+  DamLoadRoom room;
+  if (!DirectoryFits(src, o, &dir, &total, &room)) return false;
+  // The store takes every page number once only.
+  std::unordered_set<DAMPageNo> numbers;
+  for (const TPWDirEntry& e : dir) {
+    uint64_t at = e.offset;
+    for (int32_t i = 0; i < e.count; ++i) {
+      DataPH h;
+      if (!TPW_SourceRead(src, at, &h, sizeof h)) return false;
+      if (h.pageNo != 0 && !numbers.insert(h.pageNo).second) return false;
+      at += h.pageSize;
+    }
+  }
+  return true;
 }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/db/parts/part_emulation.h"
@@ -57,6 +58,7 @@ struct Writer {
   TPWDirEntry* entry = nullptr;
   int32_t counter = 0;
   int32_t total = 0;
+  std::unordered_set<DAMPageNo> written;  // a page twice would make a file the reader refuses
 
   uint64_t End() const { return flushed + pending; }
 };
@@ -111,6 +113,10 @@ void Step(Writer& w) { Post(w, kTpwMsgStep, w.counter++, w.total); }
 bool WritePage(Writer& w, const DataPH* page) {
   if (w.failed) return false;
   if (!page) return true;
+  if (!w.written.insert(page->pageNo).second) {
+    w.failed = true;
+    return false;
+  }
   w.heads.push_back(*page);  // never beyond the reserved batch: no header moves
   DataPH& h = w.heads.back();
   h.dataCode = DAM_GetPageCodeInfo(page->dataCode, kPageCodeWithVersion);
@@ -276,6 +282,16 @@ void StampSave(DDMContext* ctx) {
   }
 }
 
+// The file just written passes the reader's checks, so it never replaces a
+// loadable file by one the reader would refuse.
+bool WrittenFileReads(const std::string& path) {
+  TpwSource src;
+  if (!TPW_OpenSource(path, &src)) return false;
+  bool ok = TPW_CheckWritten(src);
+  TPW_CloseSource(&src);
+  return ok;
+}
+
 }  // namespace
 
 void TPW_TestFailWritesAfter(int64_t bytes) { g_failAfter = bytes; }
@@ -302,7 +318,8 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
   }
   if (ok) {
     w.fd = -1;
-    if (!plat::os::RenameOver(tmp, nativePath)) ok = Fail(w, errno);
+    ok = WrittenFileReads(tmp);
+    if (ok && !plat::os::RenameOver(tmp, nativePath)) ok = Fail(w, errno);
   }
   if (ok) return 1;
   if (w.fd >= 0) plat::os::CloseFile(w.fd);

@@ -133,6 +133,22 @@ WPSHandle OpenFailed(int error) {
   return nullptr;
 }
 
+// The store of a work file just created and locked.
+WPSHandle CreatedStore(int fd, const std::string& path, uint32_t size, OpenStore info) {
+  void* view = plat::os::MapFile(fd, size);
+  if (!view) {
+    int e = errno;
+    plat::os::CloseFile(fd);
+    plat::os::Unlink(path);
+    return OpenFailed(e);
+  }
+  InitHeader(static_cast<WpsHeader*>(view), size);
+  info.fd = fd;
+  info.mapped = size;
+  info.ceiling = static_cast<unsigned long long>(size) + 1;
+  return Register(view, info);
+}
+
 }  // namespace
 
 uint32_t WPS_ReadConfiguredSize(const std::string& folder) {
@@ -181,6 +197,13 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
   info.folder = NativeFolderOf(path);
 
   int fd = plat::os::OpenLocked(path);
+  if (fd < 0 && errno == ENOENT) {
+    uint32_t size = WPS_ReadConfiguredSize(info.folder);
+    fd = plat::os::CreateLocked(path, size);
+    if (fd >= 0) return CreatedStore(fd, path, size, info);
+    // Another editor made the file meanwhile: it is found locked now.
+    if (errno == EEXIST) fd = plat::os::OpenLocked(path);
+  }
   if (fd >= 0) {
     long long size = plat::os::FileSize(fd);
     if (size < kWpsHeaderBytes || size > 0xFFFFFFFFll) {  // no work file: start it afresh
@@ -203,23 +226,7 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
     info.mapped = static_cast<size_t>(size);
     return Register(view, info);
   }
-  if (errno != ENOENT) return OpenFailed(errno);
-
-  uint32_t size = WPS_ReadConfiguredSize(info.folder);
-  fd = plat::os::CreateLocked(path, size);
-  if (fd < 0) return OpenFailed(errno);
-  void* view = plat::os::MapFile(fd, size);
-  if (!view) {
-    int e = errno;
-    plat::os::CloseFile(fd);
-    plat::os::Unlink(path);
-    return OpenFailed(e);
-  }
-  InitHeader(static_cast<WpsHeader*>(view), size);
-  info.fd = fd;
-  info.mapped = size;
-  info.ceiling = static_cast<unsigned long long>(size) + 1;
-  return Register(view, info);
+  return OpenFailed(errno);
 }
 
 int WPS_Close(WPSHandle store) {

@@ -230,6 +230,20 @@ TEST_F(Pack, TaperLinksToMissingPagesBecomeEmpty) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(SigStringPoint(after, i)->taper_page, want[i]) << i;
 }
 
+TEST_F(Pack, UnusedRatsSlotsKeepTheirBytes) {
+  DAMPageNo rats = AddOneRatsOfFour(ctx, 4);
+  const std::string unused = UnusedRatsSlots(ctx, rats);
+  ASSERT_EQ(PackIt(), 1);
+  int found = 0;
+  for (const auto& [no, page] : SnapshotStore(store)) {
+    if (page.head.dataCode != 0xA5020) continue;
+    ++found;
+    EXPECT_EQ(page.head.cnt, 1);
+    EXPECT_EQ(UnusedRatsSlots(ctx, no), unused);
+  }
+  EXPECT_EQ(found, 1);
+}
+
 TEST_F(Pack, NetAndLevelListsComeOutOrdered) {
   for (int32_t net : {9, 2, 7}) {
     NetPage(net, DDM_SigViaPageCreate(ctx, 1));
