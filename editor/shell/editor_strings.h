@@ -12,6 +12,16 @@ enum EditorStringId {
   EDS_FUNC_MEMORY_LEAK = 200,    // "%d" bytes left by a command
   EDS_FUNC_NO_HANDLER = 201,     // "%d" a function number without a row or handler
   EDS_FUNC_ENGINE_CAPTION = 202, // caption when no command is running
+  EDS_OPEN_NEW_QUESTION = 300,   // the opening dialog's question before a new design
+  EDS_OPEN_NEW_CAPTION = 301,
+  EDS_MAIN_CAPTION = 302,        // the main window's and the opening dialog's caption
+  EDS_OPEN_CONTINUE = 303,       // the opening dialog's controls, 303-309
+  EDS_OPEN_NEW = 304,
+  EDS_OPEN_OPEN = 305,
+  EDS_OPEN_CANCEL = 306,
+  EDS_OPEN_SELECTED_LABEL = 307,
+  EDS_OPEN_SELECTED_OPEN = 308,
+  EDS_OPEN_CONCURRENT = 309,
 };
 
 // The text of string id, or "" when the editor has none.
