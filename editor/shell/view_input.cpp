@@ -87,10 +87,10 @@ int VIEW_ShowCrossHair(ViewWndState* st, int show) {
 }
 
 static int ShowRubberCounted(ViewWndState* st, DinRequest* req, int show, int items) {
-  if (!req) return 0;
-  if ((show != 0) == (st->rubberBandShown != 0)) return st->rubberBandShown;
-  st->rubberBandShown = show != 0;
-  if (g_ops) g_ops->XorRubber(req, items);
+  Locked g;
+  DrawRubberBand(&st->rubberBandShown, req, items, show, [](const std::vector<RubberStroke>& strokes) {
+    if (g_ops) g_ops->XorRubber(strokes);
+  });
   return st->rubberBandShown;
 }
 

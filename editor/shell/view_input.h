@@ -6,7 +6,10 @@
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
 #include "core/base/view/view_state.h"
+#include "editor/shell/rubber_band.h"
 
 struct DinRequest;
 
@@ -20,8 +23,8 @@ class ViewInputOps {
   virtual void HoldPointer(bool hold) = 0;
   // The XOR cross-hair at (x, y) across the client area (drawing it twice removes it).
   virtual void XorCrossHair(int x, int y) = 0;
-  // The request's XOR rubber band as if items points were entered.
-  virtual void XorRubber(const DinRequest* req, int items) = 0;
+  // Rubber-band strokes (design units) in XOR.
+  virtual void XorRubber(const std::vector<RubberStroke>& strokes) = 0;
   virtual void StartPopupTimer(int ms) = 0;
   // The view's pop-up menu at client point (x, y).
   virtual void ShowPopupMenu(int x, int y) = 0;

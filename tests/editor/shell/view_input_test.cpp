@@ -36,7 +36,7 @@ struct InputRecorder : ViewInputOps {
   bool PointOverView(int, int) override { return over; }
   void HoldPointer(bool hold) override { holds.push_back(hold); }
   void XorCrossHair(int, int) override { ++crossHairs; }
-  void XorRubber(const DinRequest*, int) override { ++rubbers; }
+  void XorRubber(const std::vector<RubberStroke>&) override { ++rubbers; }
   void StartPopupTimer(int ms) override { timers.push_back(ms); }
   void ShowPopupMenu(int, int) override { ++popups; }
   void ShowCursorXY(int32_t, int32_t) override {}
