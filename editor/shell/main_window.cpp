@@ -38,6 +38,9 @@
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/shell_settings.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_input.h"
+#include "editor/shell/view_widget.h"
 #include "platform/paths.h"
 
 namespace tolva {
@@ -120,7 +123,9 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     client_->setCursor(QCursor(ShapeOf(cursor_id)));
     client_->setProperty("cursorId", cursor_id);
   }
-  void HideViewCrossHair() override { SEAM_Record("HideCrossHair"); }
+  void HideViewCrossHair() override {
+    if (ViewWndState* v = VIEW_GetState()) VIEW_ShowCrossHair(v, 0);
+  }
   void PostCommand(uint32_t wparam, intptr_t lparam) override {
     QTimer::singleShot(0, this, [wparam, lparam] {
       SEAM_OnMainCommand(static_cast<int>(wparam & 0xFFFF), lparam, static_cast<int>(wparam >> 16));
@@ -199,16 +204,6 @@ void MainClient::resizeEvent(QResizeEvent*) {
   MAIN_OnSize(main->state(), type, width(), height());
 }
 
-// The view until the drawing view is built: a black field.
-QWidget* MakeView(QWidget* parent) {
-  auto* view = new QWidget(parent);
-  view->setAutoFillBackground(true);
-  QPalette pal = view->palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  view->setPalette(pal);
-  return view;
-}
-
 bool MainWindow::Create(int start_choice) {
   state_ = static_cast<MainWndState*>(MemAlloc(nullptr, sizeof(MainWndState), "ROT WM_ONCREATE"));
   if (!state_) return false;
@@ -234,6 +229,7 @@ bool MainWindow::Create(int start_choice) {
   state_->screenWidth = px.width();
   state_->screenHeight = px.height();
 
+  if (kShellEntries.iniGetZoomMax) VIEW_SetZoomMax(kShellEntries.iniGetZoomMax(folder.c_str()));
   if (width() < 640 || height() < 480) resize(1024, 768);
   const QSize client = client_->size().isEmpty() ? QSize(1024, 768) : client_->size();
   MAIN_LayoutAtCreate(state_, client.width(), client.height(), hc);
@@ -242,7 +238,9 @@ bool MainWindow::Create(int start_choice) {
   state_->menuList = Child("135", new QListWidget(client_));
   state_->atrBar = Child("Atr_CLASS", new QFrame(client_));
   state_->statusBar = Child("114", new QFrame(client_));
-  state_->view = Child("PLUME_CLASS", MakeView(client_));
+  state_->view = VIEW_CreateWindow(client_);
+  if (!state_->view) return false;
+  W(state_->view)->show();
   const std::pair<plat::Hwnd, MainRect*> placed[] = {
       {state_->btnBar, &state_->btnBarRect},       {state_->setBar, &state_->setBarRect},
       {state_->menuList, &state_->menuListRect},   {state_->atrBar, &state_->atrBarRect},

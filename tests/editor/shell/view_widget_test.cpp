@@ -1,0 +1,73 @@
+#include "editor/shell/view_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <thread>
+
+#include "core/base/view/view_port.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_input.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+TEST(ViewWidget, RegistersItsPortAndPaintsItsBackground) {
+  QWidget parent;
+  parent.resize(400, 300);
+  auto* view = static_cast<QWidget*>(VIEW_CreateWindow(&parent));
+  ASSERT_NE(view, nullptr);
+  view->setGeometry(10, 10, 320, 200);
+  parent.show();
+  QApplication::processEvents();
+  EXPECT_EQ(view->objectName(), "PLUME_CLASS");
+  ViewPort* port = VPT_Find(view);
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(port->State(), VIEW_GetState());
+  EXPECT_EQ(port->ClientRect(), (plat::Rect{0, 0, 320, 200}));
+  EXPECT_EQ(VIEW_GetState()->clientWidth, 320);
+  const QImage shot = view->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(100, 100), QColor(Qt::black));
+
+  // A paint from another thread: the context is on the backing image and its
+  // release shows it.
+  std::thread worker([&] {
+    plat::Dc* dc = port->AcquireDc();
+    ASSERT_NE(dc, nullptr);
+    dc->Rectangle(0, 0, 50, 50);
+    port->ReleaseDc(dc);
+  });
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return worker.joinable(); }));
+  worker.join();
+  QApplication::processEvents();
+  EXPECT_EQ(view->grab().toImage().pixelColor(20, 20), QColor(Qt::white));
+  delete view;
+  EXPECT_EQ(VPT_Find(view), nullptr);
+  EXPECT_EQ(VIEW_GetState(), nullptr);
+}
+
+TEST(ViewWidget, CrossHairIsDrawnInXorAndRemovedAgain) {
+  QWidget parent;
+  auto* view = static_cast<QWidget*>(VIEW_CreateWindow(&parent));
+  view->setGeometry(0, 0, 200, 100);
+  parent.show();
+  QApplication::processEvents();
+  ViewWndState* st = VIEW_GetState();
+  st->pointerHeld = 1;
+  st->crossHairX = 30;
+  st->crossHairY = 40;
+  VIEW_ShowCrossHair(st, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(view->grab().toImage().pixel(100, 40) & 0xFFFFFF, 0xA0A0A0u);
+  VIEW_ShowCrossHair(st, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(view->grab().toImage().pixel(100, 40) & 0xFFFFFF, 0u);
+  st->pointerHeld = 0;
+  delete view;
+}
+
+}  // namespace
