@@ -204,6 +204,11 @@ constexpr plat::StringRow kStrings[] = {
     {307, "選択ファイル"},
     {308, "選択を開く(&M)"},
     {309, "並行設計ﾓｰﾄﾞ"},
+    // Drawing view.
+    {320, "アサイン－ピンを入力してください"},
+    {321, "%s が見つかりません。"},
+    {322, "アサインＩＮ"},
+    {323, "メニューを選択してください"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -22,6 +22,10 @@ enum EditorStringId {
   EDS_OPEN_SELECTED_LABEL = 307,
   EDS_OPEN_SELECTED_OPEN = 308,
   EDS_OPEN_CONCURRENT = 309,
+  EDS_ASSIGN_PIN_PROMPT = 320,   // the assign-pin jump's status line
+  EDS_ASSIGN_PIN_NOT_FOUND = 321,
+  EDS_ASSIGN_PIN_CAPTION = 322,
+  EDS_MENU_PROMPT = 323,         // the status line after an assign-pin jump
 };
 
 // The text of string id, or "" when the editor has none.
