@@ -36,6 +36,8 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_entries.h"
+#include "editor/shell/screen_port.h"
+#include "editor/shell/shell_port.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/shell_settings.h"
 #include "editor/shell/view_area.h"
@@ -107,6 +109,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     if (MAIN_Ops() == this) MAIN_SetOps(nullptr);
     if (MAIN_ScreenOps() == this) MAIN_SetScreenOps(nullptr);
     if (MAIN_GetState() == state_) MAIN_SetState(nullptr);
+    if (&SHELL_Port() == SCREEN_Port()) SHELL_SetPort(nullptr);
     MemFree(nullptr, state_, "ROT WM_ONCREATE");
   }
 
@@ -210,6 +213,7 @@ bool MainWindow::Create(int start_choice) {
   MAIN_SetState(state_);
   MAIN_SetOps(this);
   MAIN_SetScreenOps(this);
+  SHELL_SetPort(SCREEN_Port());
 
   const QFontMetrics fm(client_->font());
   state_->charWidth = fm.averageCharWidth();
