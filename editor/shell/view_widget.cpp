@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/base/heap/heap.h"
@@ -62,7 +63,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     const int px = m && m->screenWidth > 0 ? m->screenWidth : 1024;
     image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     image_.fill(Qt::black);
-    shown_ = image_;
+    shown_ = image_.copy();
     VIEW_InitState(state_, mm * 100000 / px, width(), height(), 0);
     VIEW_SetState(state_);
     VIEW_SetInputOps(this);
@@ -116,33 +117,38 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     else releaseMouse();
   }
   void XorCrossHair(int x, int y) override {
-    Xor([&](QPainter& p) {
-      p.setPen(QPen(QColor::fromRgb(kCrossHairColour), 0));
-      p.drawLine(0, y, width(), y);
-      p.drawLine(x, 0, x, height());
-    }, {QRect(0, y, width(), 1), QRect(x, 0, 1, height())});
+    lock_.Enter();
+    XorSpan(0, y, width(), y, kCrossHairColour, false, true);
+    XorSpan(x, 0, x, height(), kCrossHairColour, false, true);
+    lock_.Leave();
+    ShowImage(QRect(0, y, width(), 1));
+    ShowImage(QRect(x, 0, 1, height()));
   }
   void XorRubber(const std::vector<RubberStroke>& strokes) override {
     QRect dirty;
-    Xor([&](QPainter& p) {
-      for (const RubberStroke& s : strokes) {
-        const QColor c(s.colour & 0xFF, (s.colour >> 8) & 0xFF, (s.colour >> 16) & 0xFF);
-        p.setPen(QPen(c, 0, s.dotted ? Qt::DotLine : Qt::SolidLine));
-        QPainterPath path;
-        if (s.kind == RubberStroke::kPolyline) {
-          for (size_t i = 0; i + 1 < s.points.size(); i += 2) {
-            const QPointF q = Pixel(s.points[i], s.points[i + 1]);
-            i == 0 ? path.moveTo(q) : path.lineTo(q);
-          }
-        } else {
-          const QPointF c0 = Pixel(s.cx, s.cy);
-          const double r = double(s.radius) / std::max(1, state_->unitsPerPixel);
-          path.addEllipse(c0, r, r);
+    lock_.Enter();
+    for (const RubberStroke& s : strokes) {
+      const QRgb rgb = qRgb(s.colour & 0xFF, (s.colour >> 8) & 0xFF, (s.colour >> 16) & 0xFF);
+      if (s.kind == RubberStroke::kPolyline) {
+        // One path: each segment leaves out its last pixel, the path's end
+        // is drawn once, so no shared vertex is inverted twice.
+        for (size_t i = 0; i + 3 < s.points.size(); i += 2) {
+          const QPoint a = Pixel(s.points[i], s.points[i + 1]).toPoint();
+          const QPoint b = Pixel(s.points[i + 2], s.points[i + 3]).toPoint();
+          XorSpan(a.x(), a.y(), b.x(), b.y(), rgb, s.dotted, i + 4 >= s.points.size());
+          dirty |= QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
         }
-        p.drawPath(path);
-        dirty |= path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+      } else {
+        QPainter p(&image_);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(QPen(QColor(rgb), 0, s.dotted ? Qt::DotLine : Qt::SolidLine));
+        const QPointF c0 = Pixel(s.cx, s.cy);
+        const double r = double(s.radius) / std::max(1, state_->unitsPerPixel);
+        p.drawEllipse(c0, r, r);
+        dirty |= QRectF(c0.x() - r, c0.y() - r, 2 * r, 2 * r).toAlignedRect().adjusted(-1, -1, 1, 1);
       }
-    }, {});
+    }
+    lock_.Leave();
     ShowImage(dirty);
   }
   void StartPopupTimer(int ms) override { QTimer::singleShot(ms, this, [] { VIEW_OnPopupTimer(); }); }
@@ -153,7 +159,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
     if (lock_.TryEnter()) {
-      shown_ = image_;
+      CopyShown(e->rect());
       lock_.Leave();
     } else {
       QTimer::singleShot(kRetryMs, this, [this] { update(); });
@@ -196,20 +202,55 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     const double py = state_->viewMode == 2 ? (y - state_->y2) / u : (state_->y1 - y) / u;
     return {px, py};
   }
+  // Takes the part of the backing image to be painted into the shown copy,
+  // row by row: sharing the whole image would make the next drawing copy it.
+  void CopyShown(const QRect& r) {
+    if (shown_.size() != image_.size()) shown_ = QImage(image_.size(), image_.format());
+    const QRect area = r.intersected(image_.rect());
+    if (area.isEmpty()) return;
+    const qsizetype bytes = qsizetype(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      std::memcpy(shown_.scanLine(y) + area.left() * 4, image_.constScanLine(y) + area.left() * 4, bytes);
+  }
   void PaintBackground(const QRect& area) {
     QPainter p(&image_);
     p.fillRect(area, Qt::black);
   }
-  template <class F>
-  void Xor(F draw, std::initializer_list<QRect> dirty) {
-    lock_.Enter();
-    {
-      QPainter p(&image_);
-      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-      draw(p);
+  // Inverts the pixels of the line a -> b (last pixel only when last) in
+  // colour, every other pixel when dotted; the caller holds the lock.
+  void XorSpan(int x0, int y0, int x1, int y1, QRgb colour, bool dotted, bool last) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy, n = 0;
+    const QRgb bits = colour & 0xFFFFFF;
+    uchar* base = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int w = image_.width(), h = image_.height();
+    if (y0 == y1 || x0 == x1) {
+      // Axis-aligned (cross-hair, boxes): walk the clipped run directly.
+      const bool horizontal = y0 == y1;
+      const int fixed = horizontal ? y0 : x0, limit = horizontal ? w : h;
+      if (fixed < 0 || fixed >= (horizontal ? h : w)) return;
+      const int from = horizontal ? x0 : y0, to = horizontal ? x1 : y1, step = from <= to ? 1 : -1;
+      const int count = std::abs(to - from) + (last ? 1 : 0);
+      for (int k = 0; k < count; k += dotted ? 2 : 1) {
+        const int v = from + k * step;
+        if (v < 0 || v >= limit) continue;
+        auto* row = reinterpret_cast<QRgb*>(base + (horizontal ? fixed : v) * stride);
+        row[horizontal ? v : fixed] ^= bits;
+      }
+      return;
     }
-    lock_.Leave();
-    for (const QRect& r : dirty) ShowImage(r);
+    for (;;) {
+      const bool end = x0 == x1 && y0 == y1;
+      if ((!end || last) && (!dotted || n % 2 == 0) && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h)
+        reinterpret_cast<QRgb*>(base + y0 * stride)[x0] ^= bits;
+      if (end) break;
+      ++n;
+      const int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x0 += sx;
+      if (e2 <= dx) err += dx, y0 += sy;
+    }
   }
   // Tells the window to show the image: posted from other threads.
   void ShowImage(const QRect& r) {
