@@ -209,6 +209,8 @@ constexpr plat::StringRow kStrings[] = {
     {321, "%s が見つかりません。"},
     {322, "アサインＩＮ"},
     {323, "メニューを選択してください"},
+    // Design information.
+    {330, " : 操作制限中"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

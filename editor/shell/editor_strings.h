@@ -26,6 +26,7 @@ enum EditorStringId {
   EDS_ASSIGN_PIN_NOT_FOUND = 321,
   EDS_ASSIGN_PIN_CAPTION = 322,
   EDS_MENU_PROMPT = 323,         // the status line after an assign-pin jump
+  EDS_PCBINFO_LIMITED = 330,     // appended to the design information's caption
 };
 
 // The text of string id, or "" when the editor has none.
