@@ -73,6 +73,20 @@ int EndFrozen(DinRequest* req, const FuncTblRec* row) {
   return 0;
 }
 
+// The answers the area zoom and the pan share besides their input: finish
+// beeps and keeps the request, back (with nothing to drop) and terminate
+// end the command, others go to the menu selection.
+int FrozenOther(DinRequest* req, const FuncTblRec* row, int kind) {
+  if (kind == DIN_ANS_FINISH) {
+    SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
+    DIN_SetBusy(req, 0);
+    return 0;
+  }
+  if (kind == DIN_ANS_BACK || kind == DIN_ANS_TERMINATE) return EndFrozen(req, row);
+  DIN_SetBusy(req, 0);
+  return 2;
+}
+
 int StartRequest(const FuncTblRec* row, int type, int prompt, int work_catch) {
   if (!FUNC_Begin(row)) return 0;
   DinRequest* r = CreateRequest(row->funcNo, type, 0, prompt, 0, nullptr, work_catch);
@@ -98,21 +112,15 @@ int CMD_ZoomArea(const FuncTblRec* row, int flag, DinRequest* req) {
       OnUi([&] { VIEW_ZoomArea(a[0], a[1], b[0], b[1], 1); });
       return EndFrozen(req, row);
     }
-    case DIN_ANS_FINISH:
-      SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
-      DIN_SetBusy(req, 0);
-      return 0;
     case DIN_ANS_BACK:
-    case DIN_ANS_TERMINATE:
-      if (DIN_GetAnswerKind(req) == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
+      if (DIN_GetItemCount(req) > 0) {
         DIN_DropLastItem(req);
         DIN_SetBusy(req, 0);
         return 0;
       }
       return EndFrozen(req, row);
     default:
-      DIN_SetBusy(req, 0);
-      return 2;
+      return FrozenOther(req, row, DIN_GetAnswerKind(req));
   }
 }
 
@@ -144,16 +152,8 @@ int CMD_Pan(const FuncTblRec* row, int flag, DinRequest* req) {
       });
       return EndFrozen(req, row);
     }
-    case DIN_ANS_FINISH:
-      SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
-      DIN_SetBusy(req, 0);
-      return 0;
-    case DIN_ANS_BACK:
-    case DIN_ANS_TERMINATE:
-      return EndFrozen(req, row);
     default:
-      DIN_SetBusy(req, 0);
-      return 2;
+      return FrozenOther(req, row, DIN_GetAnswerKind(req));
   }
 }
 

@@ -65,8 +65,14 @@ bool OutsideWorkArea(int32_t x, int32_t y) {
   return x > kWorkAreaLimit || x < -kWorkAreaLimit || y > kWorkAreaLimit || y < -kWorkAreaLimit;
 }
 
-// Finish for point and alternative click requests.
-bool FinishesOnBoth(int type) { return (type >= 1 && type <= 8) || type == 10; }
+// After both buttons were down, the release answers finish (point and
+// alternative click requests) and ends there; the flag is read and cleared.
+bool BothButtonsFinished(ViewWndState* st, int type) {
+  const bool both = st->bothButtons;
+  st->bothButtons = 0;
+  if (both && ((type >= 1 && type <= 8) || type == 10)) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
+  return both;
+}
 
 }  // namespace
 
@@ -220,12 +226,7 @@ void VIEW_OnLButtonUp(int, int) {
   DinRequest* req = Current(true);
   if (!req || st->rightDown) return;
   const int type = DIN_GetType(req);
-  const bool both = st->bothButtons;
-  st->bothButtons = 0;
-  if (both) {
-    if (FinishesOnBoth(type)) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
-    return;
-  }
+  if (BothButtonsFinished(st, type)) return;
   if (st->pressOutside) return;
   if (type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT) {
     DIN_Answer(DIN_ANS_CLICK, 0, nullptr);
@@ -286,12 +287,7 @@ void VIEW_OnRButtonUp(int x, int y, bool shift) {
   DinRequest* req = Current(false);
   if (!req) return;
   const int type = DIN_GetType(req);
-  const bool both = st->bothButtons;
-  st->bothButtons = 0;
-  if (both) {
-    if (FinishesOnBoth(type)) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
-    return;
-  }
+  if (BothButtonsFinished(st, type)) return;
   if (g_popup) {
     int running = 0;
     if (type == 0 || FUNC_CloseCurrent(&running, 0)) {

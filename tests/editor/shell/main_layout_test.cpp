@@ -138,9 +138,7 @@ TEST_F(Layout, StartChoicesPostTheirCommands) {
 }
 
 constexpr FuncTblRec kCharTable[] = {
-    {0, FUNC_NO_RESPONSE_WAIT, CMD_ResponseWait, FUNC_LEVEL_ENGINE, "w"},
-    {0, FUNC_NO_ROOT, CMD_RootApp, FUNC_LEVEL_ENGINE, "r"},
-    {0, FUNC_NO_MENU_SELECT, CMD_MenuSelect, FUNC_LEVEL_ENGINE, "m"},
+    TOLVA_TEST_ENGINE_ROWS,
     {40, 40, tolva::test::TestCommand, 8, "a"},
     {-1, 0, nullptr, 0, nullptr},
 };

@@ -2,27 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/view/view_port_recording.h"
+#include "tests/editor/shell/test_view.h"
 
 namespace {
 
 // A 1000 x 500 pixel view at 1000 units per pixel, zoom 1 about the origin.
 struct ViewArea_ : ::testing::Test {
-  ViewWndState st{};
-  RecordingViewPort port;
-  char window;
-  void SetUp() override {
-    VPT_Register(&window, &port);
-    VIEW_SetState(&st);
-    VIEW_SetZoomMax(3200);
-    VIEW_EnvSetZoom(1.0);
-    VIEW_EnvSetCenter(0, 0);
-    VIEW_InitState(&st, 1000, 1000, 500, 0);
-  }
-  void TearDown() override {
-    VIEW_SetState(nullptr);
-    VPT_Register(&window, nullptr);
-  }
+  tolva::test::TestView view;
+  ViewWndState& st = view.st;
+  RecordingViewPort& port = view.port;
   ViewArea Shown() const { return {st.x1, st.y1, st.x2, st.y2}; }
 };
 

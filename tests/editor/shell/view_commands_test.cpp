@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/base/grid/grid.h"
-#include "core/base/view/view_port_recording.h"
+#include "tests/editor/shell/test_view.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/view_area.h"
@@ -17,24 +17,11 @@ namespace {
 
 // The editor's own table, a 1000 x 500 pixel view at 1000 units per pixel.
 struct ViewCommands : ::testing::Test {
-  ViewWndState st{};
-  RecordingViewPort port;
-  char window;
+  tolva::test::TestView view;
+  ViewWndState& st = view.st;
   tolva::test::UiStandIn ui;
-  void SetUp() override {
-    VPT_Register(&window, &port);
-    VIEW_SetState(&st);
-    VIEW_SetZoomMax(3200);
-    VIEW_EnvSetZoom(1.0);
-    VIEW_EnvSetCenter(0, 0);
-    VIEW_InitState(&st, 1000, 1000, 500, 0);
-    ui.Start(nullptr);
-  }
-  void TearDown() override {
-    ui.Stop();
-    VIEW_SetState(nullptr);
-    VPT_Register(&window, nullptr);
-  }
+  void SetUp() override { ui.Start(nullptr); }
+  void TearDown() override { ui.Stop(); }
   // The command thread reaches the view through blocking calls: pump while waiting.
   bool Wait(int type, int prompt) {
     return tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(type, prompt); });

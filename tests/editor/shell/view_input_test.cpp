@@ -16,9 +16,7 @@ using tolva::test::CommandSpec;
 using tolva::test::TestCommands;
 
 constexpr FuncTblRec kTable[] = {
-    {0, FUNC_NO_RESPONSE_WAIT, CMD_ResponseWait, FUNC_LEVEL_ENGINE, "w"},
-    {0, FUNC_NO_ROOT, CMD_RootApp, FUNC_LEVEL_ENGINE, "r"},
-    {0, FUNC_NO_MENU_SELECT, CMD_MenuSelect, FUNC_LEVEL_ENGINE, "m"},
+    TOLVA_TEST_ENGINE_ROWS,
     {40, 40, tolva::test::TestCommand, 8, "a"},
     {41, 41, tolva::test::TestCommand, 8, "b"},
     {42, 42, tolva::test::TestCommand, 8, "c"},
