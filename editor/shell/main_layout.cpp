@@ -11,6 +11,8 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_seams.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_input.h"
 #include "platform/ui_thread.h"
 
 namespace {
@@ -187,4 +189,25 @@ int MAIN_SetCursorKind(int kind) {
   int previous = 0;
   plat::CallOnUiThread([&] { previous = MAIN_OnSetCursorKind(g_state, kind); });
   return previous;
+}
+
+void MAIN_OnActivate(MainWndState* st, bool active) {
+  if (!st) return;
+  if (ViewWndState* v = VIEW_GetState(); v && v->pointerHeld) VIEW_ReleaseInput();
+  st->active = active ? 1 : 0;
+}
+
+int MAIN_OnRecreatePanels() { return g_state ? PANEL_RecreateAll(g_state) : 0; }
+
+void MAIN_OnZoomToRect(int no_push, const int32_t rect[4]) {
+  VIEW_ZoomArea(rect[0], rect[1], rect[2], rect[3], no_push == 1 ? 0 : 1);
+}
+
+void MAIN_OnGetViewArea(int32_t rect[4]) {
+  const ViewWndState* v = VIEW_GetState();
+  if (!v) return;
+  rect[0] = v->x1;
+  rect[1] = v->y1;
+  rect[2] = v->x2;
+  rect[3] = v->y2;
 }

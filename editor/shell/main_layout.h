@@ -50,3 +50,14 @@ int MAIN_StartByChoice(int choice, intptr_t main_window);
 void MAIN_OnChar(int code);
 // Message 1032 from any thread: runs MAIN_OnSetCursorKind on the UI thread.
 int MAIN_SetCursorKind(int kind);
+
+// The main window became active or inactive: a pointer the view holds is
+// let go, and the view takes mouse input only while the window is active.
+void MAIN_OnActivate(MainWndState* st, bool active);
+// Message 1037 after a design load: the option panels made again.
+int MAIN_OnRecreatePanels();
+// Message 1033: the view shows the design rectangle {x1, y1, x2, y2},
+// pushing the shown area unless no_push is 1.
+void MAIN_OnZoomToRect(int no_push, const int32_t rect[4]);
+// Message 1038: the view's display area into rect {x1, y1, x2, y2}.
+void MAIN_OnGetViewArea(int32_t rect[4]);

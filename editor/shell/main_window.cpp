@@ -123,8 +123,11 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   }
   void NotifyWindowMap() override { SEAM_Record("WindowMap1035"); }
   void SetCursor(int cursor_id) override {
-    client_->setCursor(QCursor(ShapeOf(cursor_id)));
-    client_->setProperty("cursorId", cursor_id);
+    // The edge cursors are the margin's; the others show over the view.
+    const bool edge = cursor_id >= MAIN_CURSOR_LEFT && cursor_id <= MAIN_CURSOR_TOP;
+    QWidget* target = edge || !state_->view ? client_ : W(state_->view);
+    target->setCursor(QCursor(ShapeOf(cursor_id)));
+    target->setProperty("cursorId", cursor_id);
   }
   void HideViewCrossHair() override {
     if (ViewWndState* v = VIEW_GetState()) VIEW_ShowCrossHair(v, 0);
@@ -183,6 +186,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     QCoreApplication::quit();
   }
   void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange) MAIN_OnActivate(state_, isActiveWindow());
     if (e->type() == QEvent::WindowStateChange && isMinimized())
       MAIN_OnSize(state_, MAIN_SIZE_MINIMIZED, client_->width(), client_->height());
     QMainWindow::changeEvent(e);

@@ -212,9 +212,18 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     for (int y = area.top(); y <= area.bottom(); ++y)
       std::memcpy(shown_.scanLine(y) + area.left() * 4, image_.constScanLine(y) + area.left() * 4, bytes);
   }
+  // The background, and the border of the work area where it crosses the
+  // area (white, dashed).
   void PaintBackground(const QRect& area) {
     QPainter p(&image_);
     p.fillRect(area, Qt::black);
+    p.setClipRect(area);
+    p.setPen(QPen(Qt::white, 0, Qt::DashLine));
+    const QPointF lt = Pixel(-kWorkAreaLimit, kWorkAreaLimit), rb = Pixel(kWorkAreaLimit, -kWorkAreaLimit);
+    for (double x : {lt.x(), rb.x()})
+      if (x >= 0 && x < width()) p.drawLine(QPointF(x, std::max(0.0, lt.y())), QPointF(x, std::min<double>(height(), rb.y())));
+    for (double y : {lt.y(), rb.y()})
+      if (y >= 0 && y < height()) p.drawLine(QPointF(std::max(0.0, lt.x()), y), QPointF(std::min<double>(width(), rb.x()), y));
   }
   // Inverts the pixels of the line a -> b (last pixel only when last) in
   // colour, every other pixel when dotted; the caller holds the lock.

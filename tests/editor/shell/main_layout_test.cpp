@@ -8,7 +8,9 @@
 #include "editor/shell/func_engine.h"
 #include "tests/support/test_env.h"
 #include "editor/shell/shell_seams.h"
+#include "editor/shell/option_panels.h"
 #include "tests/editor/shell/main_ops_recorder.h"
+#include "tests/editor/shell/test_view.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/editor/shell/test_commands.h"
 
@@ -176,6 +178,39 @@ TEST(FileNameIncSuffix, AddsOneBehindTheLastUnderscore) {
   char small[6] = "abcde";
   FileName_IncSuffix(small, sizeof small);
   EXPECT_STREQ(small, "abcde") << "never written past the buffer";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Layout, ActivationLetsAHeldPointerGoAndGatesTheView) {
+  tolva::test::TestView view;
+  view.st.pointerHeld = 1;
+  MAIN_OnActivate(&st, false);
+  EXPECT_EQ(st.active, 0);
+  MAIN_OnActivate(&st, true);
+  EXPECT_EQ(st.active, 1);
+}
+
+TEST_F(Layout, RecreatingThePanelsAfterALoadClearsTheirRecords) {
+  ASSERT_EQ(PANEL_CreateAll(&st), 1);
+  PANEL_Record(&st, 29)->words[3] = 9;
+  EXPECT_EQ(MAIN_OnRecreatePanels(), 1);
+  EXPECT_EQ(PANEL_Record(&st, 29)->words[3], 0);
+}
+
+TEST_F(Layout, TheWindowMapZoomsTheViewAndReadsItsArea) {
+  tolva::test::TestView view;
+  const int32_t box[4] = {-100000, 100000, 100000, -100000};
+  MAIN_OnZoomToRect(1, box);
+  EXPECT_EQ(view.st.history[1].x1, 0) << "no push with 1";
+  int32_t area[4] = {};
+  MAIN_OnGetViewArea(area);
+  EXPECT_EQ(area[0], view.st.x1);
+  EXPECT_EQ(area[3], view.st.y2);
+  MAIN_OnZoomToRect(0, box);
+  EXPECT_EQ(view.st.history[0].x1, area[0]) << "pushed otherwise";
 }
 
 }  // namespace

@@ -71,3 +71,27 @@ TEST(ViewWidget, CrossHairIsDrawnInXorAndRemovedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewWidget, TheWorkAreaBorderIsDrawnWhereTheAreaCrossesIt) {
+  QWidget parent;
+  auto* view = static_cast<QWidget*>(VIEW_CreateWindow(&parent));
+  view->setGeometry(0, 0, 200, 100);
+  parent.show();
+  QApplication::processEvents();
+  ViewWndState* st = VIEW_GetState();
+  // Put the right edge of the work area at pixel 50.
+  VIEW_SetArea(st, kWorkAreaLimit + 50 * st->unitsPerPixel, 0, 200 * st->unitsPerPixel, 100 * st->unitsPerPixel);
+  VIEW_Invalidate(nullptr, 1, 1);
+  QApplication::processEvents();
+  const QImage shot = view->grab().toImage();
+  int white = 0;
+  for (int y = 0; y < 100; ++y) white += shot.pixelColor(50, y) == QColor(Qt::white);
+  EXPECT_GT(white, 20) << "a dashed line";
+  EXPECT_LT(white, 100);
+  EXPECT_EQ(shot.pixelColor(120, 50), QColor(Qt::black));
+  delete view;
+}
+
+}  // namespace
