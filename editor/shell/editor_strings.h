@@ -22,6 +22,10 @@ enum EditorStringId {
   EDS_OPEN_SELECTED_LABEL = 307,
   EDS_OPEN_SELECTED_OPEN = 308,
   EDS_OPEN_CONCURRENT = 309,
+  EDS_MAIN_NO_MANAGER = 310,     // the main window's creation failures, 310-313
+  EDS_MAIN_NO_CLIENT = 311,
+  EDS_MAIN_NO_CONNECT = 312,     // "%s": the client's error text
+  EDS_MAIN_NO_JOIN = 313,
   EDS_ASSIGN_PIN_PROMPT = 320,   // the assign-pin jump's status line
   EDS_ASSIGN_PIN_NOT_FOUND = 321,
   EDS_ASSIGN_PIN_CAPTION = 322,

@@ -8,11 +8,16 @@
 #include <string>
 
 #include "editor/shell/main_ops.h"
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_session.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
+#include "platform/msgbox.h"
 #include "platform/ui_thread.h"
 
 namespace {
@@ -173,12 +178,47 @@ int FileName_IncSuffix(char* name, int size) {
   return 1;
 }
 
+namespace {
+
+void SessionError(int text_id, const char* detail) {
+  std::string text = EDT_LoadString(text_id);
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, detail ? detail : "");
+  plat::MessageBox(nullptr, text, EDT_LoadString(EDS_MAIN_CAPTION), plat::MB_OK | plat::MB_ICONERROR);
+}
+
+}  // namespace
+
+int MAIN_StartSession(plat::Hwnd window) {
+  const int mode = ENGENV_ConcurrentMode();
+  if (!TZM_Create(window, mode, kTzmProductKey)) {
+    SessionError(EDS_MAIN_NO_MANAGER, nullptr);
+    return 0;
+  }
+  if (!TZMC_Create(window, mode)) {
+    TZM_Release();
+    SessionError(EDS_MAIN_NO_CLIENT, nullptr);
+    return 0;
+  }
+  if (const char* error = TZMC_ErrorMsg(TZMC_Connect(TZMC_GetClient()))) {
+    TZMC_Release();
+    TZM_Release();
+    SessionError(EDS_MAIN_NO_CONNECT, error);
+    return 0;
+  }
+  return 1;
+}
+
 int MAIN_StartByChoice(int choice, intptr_t main_window) {
   if (choice == START_NEW) {
     if (g_ops) g_ops->PostCommand(172, main_window);
     return 1;
   }
-  if (!SEAM_JoinAsParent()) return 0;
+  const int joined = TZMC_ReqJoin(TZMC_GetClient(), 1, kTzmProductKey);
+  if (joined != 0) {
+    TZMC_Release();
+    SessionError(EDS_MAIN_NO_JOIN, TZMC_ErrorMsg(joined));
+    return 0;
+  }
   if ((choice == START_OPEN || choice == START_OPEN_SELECTED) && g_ops) g_ops->PostCommand(40140u | 1u << 16, 0);
   return 1;
 }

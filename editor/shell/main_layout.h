@@ -40,11 +40,16 @@ int MAIN_OnSetCursorKind(MainWndState* st, int kind);
 // Returns 1.
 int FileName_IncSuffix(char* name, int size);
 
+// Starts the design manager and the member client and connects them: 1, or
+// 0 after the failure's message with what was started released again.
+int MAIN_StartSession(plat::Hwnd window);
+
 // Start choices of the opening dialog.
 enum StartChoice : int { START_CONTINUE = 0, START_NEW = 1, START_OPEN = 2, START_EXIT = 3, START_OPEN_SELECTED = 4 };
 // Starts the design by the choice: new posts the new-design command 172,
 // open and open-selected join as the parent and post the open command 40140
-// with notification 1, continue only joins. 0 when the join fails.
+// with notification 1, continue only joins. 0 after the message when the
+// join fails (the client is then released).
 int MAIN_StartByChoice(int choice, intptr_t main_window);
 // A typed character answers the pending request with kind 9 and its code.
 void MAIN_OnChar(int code);

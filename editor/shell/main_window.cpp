@@ -215,6 +215,7 @@ bool MainWindow::Create(int start_choice) {
   state_ = static_cast<MainWndState*>(MemAlloc(nullptr, sizeof(MainWndState), "ROT WM_ONCREATE"));
   if (!state_) return false;
   MAIN_SetState(state_);
+  if (!MAIN_StartSession(static_cast<QWidget*>(this))) return false;
   MAIN_SetOps(this);
   MAIN_SetScreenOps(this);
   SHELL_SetPort(SCREEN_Port());

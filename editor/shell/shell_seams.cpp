@@ -19,11 +19,6 @@ void SEAM_OnMainCommand(int id, intptr_t lparam, int notification) {
   SEAM_Record("OnMainCommand", id, notification, lparam);
 }
 
-int SEAM_JoinAsParent() {
-  SEAM_Record("TZMC_ReqJoin", 1);
-  return 1;
-}
-
 void SEAM_HintPcbDlg(plat::Hwnd owner) { SEAM_Record("HintPcbDLG", 0, 0, reinterpret_cast<intptr_t>(owner)); }
 
 std::vector<SeamCall> SEAM_Calls() {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/concurrent/member_client_internal.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
 #include "tests/support/test_env.h"
@@ -125,7 +126,6 @@ TEST_F(Layout, CursorKindMessageStoresTheKindAndSetsTheCursorOfKindsZeroToThree)
 }
 
 TEST_F(Layout, StartChoicesPostTheirCommands) {
-  SEAM_ClearCalls();
   EXPECT_EQ(MAIN_StartByChoice(START_NEW, 77), 1);
   EXPECT_EQ(MAIN_StartByChoice(START_OPEN, 0), 1);
   EXPECT_EQ(MAIN_StartByChoice(START_OPEN_SELECTED, 0), 1);
@@ -134,9 +134,30 @@ TEST_F(Layout, StartChoicesPostTheirCommands) {
   EXPECT_EQ(ops.posts[0], (std::pair<uint32_t, intptr_t>{172u, 77}));
   EXPECT_EQ(ops.posts[1], (std::pair<uint32_t, intptr_t>{40140u | 1u << 16, 0}));
   EXPECT_EQ(ops.posts[2], ops.posts[1]);
-  int joins = 0;
-  for (const SeamCall& c : SEAM_Calls()) joins += c.name == "TZMC_ReqJoin";
-  EXPECT_EQ(joins, 3) << "every choice but new joins as the parent";
+}
+
+TEST_F(Layout, SessionFailuresAreToldAndFailTheStart) {
+  struct Case {
+    int step;
+    const char* text;
+  } cases[] = {{kTzmcStepManager, "並行設計管理機能が起動できませんでした．"},
+               {kTzmcStepClient, "並行設計クライアント機能が起動できませんでした．"},
+               {kTzmcStepConnect, "並行設計管理機能に接続できませんでした。\n\n並行設計管理機能が応答しません。"}};
+  for (const Case& c : cases) {
+    TZMC_TestFailSessionStep(c.step);
+    tolva::test::MsgBoxScript::Clear();
+    tolva::test::MsgBoxScript::Expect(c.text);
+    EXPECT_EQ(MAIN_StartSession(nullptr), 0) << c.step;
+    ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "ZU-Vorev");
+  }
+  TZMC_TestFailSessionStep(kTzmcStepJoin);
+  tolva::test::MsgBoxScript::Expect("並行設計に参加できませんでした。");
+  EXPECT_EQ(MAIN_StartByChoice(START_OPEN, 0), 0);
+  EXPECT_TRUE(ops.posts.empty()) << "nothing is opened";
+  EXPECT_EQ(MAIN_StartByChoice(START_NEW, 0), 1) << "a new design does not join";
+  TZMC_TestFailSessionStep(0);
+  EXPECT_EQ(MAIN_StartSession(nullptr), 1);
 }
 
 constexpr FuncTblRec kCharTable[] = {
