@@ -23,6 +23,7 @@
 #include "editor/plot/plot_commands.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/origin_move.h"
 #include "editor/shell/view_commands.h"
 
 constinit const FuncTblRec FuncTbl[] = {
@@ -50,6 +51,7 @@ constinit const FuncTblRec FuncTbl[] = {
     {154, FUNC_NO_SHARED, CMD_AssignNames, FUNC_LEVEL_VIEW, "アサイン名表示切り替え"},
     {155, 155, CMD_PinNames, FUNC_LEVEL_TABLE, "ピン名表示切り替え"},
     {190, 190, CMD_RatLines, FUNC_LEVEL_TABLE, "ラッツ表示切り替え"},
+    {40318, 40318, CMD_OriginMove, FUNC_LEVEL_EDIT, "原点移動"},
     // File commands, design tables and information
     // Signal lines
     // Figure lines

@@ -213,8 +213,17 @@ constexpr plat::StringRow kStrings[] = {
     {321, "%s が見つかりません。"},
     {322, "アサインＩＮ"},
     {323, "メニューを選択してください"},
+    {324, "原点移動"},
+    {325, "全ての原点を初期化します。\nよろしいですか？"},
+    {326, "原点初期化"},
+    {327, "%s原点を移動してもよろしいですか？\n現在の位置から Ｘ＝%10.4f\n                      Ｙ＝%10.4f\n"},
+    {328, "座標選択"},
+    {329, "閉じる"},
     // Design information.
     {330, " : 操作制限中"},
+    // Origin move, continued.
+    {331, "初期化"},
+    {332, "原点"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -30,7 +30,15 @@ enum EditorStringId {
   EDS_ASSIGN_PIN_NOT_FOUND = 321,
   EDS_ASSIGN_PIN_CAPTION = 322,
   EDS_MENU_PROMPT = 323,         // the status line after an assign-pin jump
+  EDS_ORIGIN_CAPTION = 324,      // the origin move: dialog caption and question caption
+  EDS_ORIGIN_RESET_QUESTION = 325,
+  EDS_ORIGIN_RESET_CAPTION = 326,
+  EDS_ORIGIN_MOVE_QUESTION = 327,  // "%s" the letter, then x and y in mm
+  EDS_ORIGIN_CHOOSE = 328,
+  EDS_ORIGIN_CLOSE = 329,
   EDS_PCBINFO_LIMITED = 330,     // appended to the design information's caption
+  EDS_ORIGIN_RESET = 331,
+  EDS_ORIGIN_GROUP = 332,
 };
 
 // The text of string id, or "" when the editor has none.

@@ -8,6 +8,7 @@
 #include "tests/editor/shell/test_view.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/origin_move.h"
 #include "editor/shell/view_area.h"
 #include "platform/msgbox.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -95,6 +96,47 @@ TEST(InputGridStep, OneGridChangesNothingAndNextAndPreviousWrap) {
   EXPECT_EQ(g.active_slot, 0) << "wraps to the first";
   EXPECT_EQ(VIEW_StepInputGrid(false), 1);
   EXPECT_EQ(g.active_slot, 4) << "previous wraps to the last";
+  GRD_SetObject(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int g_dialog_runs = 0;
+
+TEST_F(ViewCommands, OriginMoveAsksThePointConfirmsAndMovesTheChosenOrigin) {
+  auto obj = std::make_unique<GrdObject>();
+  *obj = {};
+  GRD_SetObject(obj.get());
+  g_dialog_runs = 0;
+  ORIGIN_SetDialog([](int16_t* index) {
+    *index = 2;                 // "Ｃ"
+    return ++g_dialog_runs == 1 ? 1 : 0;  // choose a point once, then close
+  });
+  tolva::test::MsgBoxScript::Expect("Ｃ原点を移動してもよろしいですか？\n現在の位置から Ｘ＝    3.0000", plat::IDOK);
+  ui.MenuRaw(40318);
+  ASSERT_TRUE(Wait(DIN_REQ_POINT, 94));
+  ui.Points({{300000, -100000, 4}});
+  ASSERT_TRUE(Wait(DIN_REQ_NONE, 1));
+  EXPECT_EQ(GRD_GetGenten(obj.get(), 2).x, 300000);
+  EXPECT_EQ(GRD_GetGenten(obj.get(), 2).y, -100000);
+  EXPECT_EQ(g_dialog_runs, 2) << "the dialog opens again after a move";
+  ORIGIN_SetDialog(nullptr);
+  GRD_SetObject(nullptr);
+}
+
+TEST(OriginReset, AllOriginsGoBackToZeroOnlyAfterOk) {
+  auto obj = std::make_unique<GrdObject>();
+  *obj = {};
+  GRD_SetObject(obj.get());
+  GRD_SetGenten(obj.get(), 7, 5, 5);
+  tolva::test::MsgBoxScript::Expect("全ての原点を初期化します。", plat::IDCANCEL);
+  EXPECT_EQ(ORIGIN_ResetAll(), 0);
+  EXPECT_EQ(GRD_GetGenten(obj.get(), 7).x, 5);
+  tolva::test::MsgBoxScript::Expect("全ての原点を初期化します。", plat::IDOK);
+  EXPECT_EQ(ORIGIN_ResetAll(), 1);
+  EXPECT_EQ(GRD_GetGenten(obj.get(), 7).x, 0);
   GRD_SetObject(nullptr);
 }
 
