@@ -8,12 +8,16 @@
 #include <string>
 
 #include "editor/shell/main_ops.h"
+#include "core/base/grid/grid.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_session.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
@@ -250,4 +254,27 @@ void MAIN_OnGetViewArea(int32_t rect[4]) {
   rect[1] = v->y1;
   rect[2] = v->x2;
   rect[3] = v->y2;
+}
+
+void MAIN_FinishCreate(MainWndState* st) {
+  if (EnvironTable* env = ENV_GetENVClass()) {
+    for (int n : {4, 7}) {
+      const EnvSizeLimit l = ENV_GetSizeLimit(env, n);
+      ENV_SetSizeLimit(env, n, l.max, 1000);
+    }
+    // The attribute bar's toggles (origin, grid, rats, assign names, pin
+    // names) are the bar's to show; recorded until it exists.
+    SEAM_Record("ATRBAR_Toggles", ENV_GetGentenVisible(env) | ENV_GetGridVisible(env) << 1 |
+                                      ENV_GetRatsDisp(env) << 2 | ENV_GetAssignDisp(env) << 3 |
+                                      ENV_GetPinNameDisp(env) << 4);
+  }
+  VIEW_Invalidate(nullptr, 1, 1);
+  if (st && st->panels.commandPanelShown && !st->commandPanel) SEAM_Record("ShortcutPanelOpen");
+}
+
+void MAIN_ReadGridLimits(MainWndState* st, const char* folder) {
+  if (kShellEntries.iniGetMainGrid) st->panels.mainGridLimit = kShellEntries.iniGetMainGrid(folder);
+  if (kShellEntries.iniGetSubGrid) st->panels.subGridLimit = kShellEntries.iniGetSubGrid(folder);
+  SetDspMainGrdLimit(st->panels.mainGridLimit);
+  SetDspSubGrdLimit(st->panels.subGridLimit);
 }

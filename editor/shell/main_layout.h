@@ -66,3 +66,13 @@ int MAIN_OnRecreatePanels();
 void MAIN_OnZoomToRect(int no_push, const int32_t rect[4]);
 // Message 1038: the view's display area into rect {x1, y1, x2, y2}.
 void MAIN_OnGetViewArea(int32_t rect[4]);
+
+// The last steps of the main window's creation: the size limits 4 and 7 get
+// 1000 as their second value, the attribute bar's toggles follow the
+// environment, the view is repainted, and the shortcut panel opens again
+// when it was open at the last save.
+void MAIN_FinishCreate(MainWndState* st);
+
+// The main-grid and sub-grid limits of the settings file in folder (stored
+// form) into the state and the display.
+void MAIN_ReadGridLimits(MainWndState* st, const char* folder);

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "editor/shell/din_request.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
@@ -258,13 +259,15 @@ bool MainWindow::Create(int start_choice) {
   state_->panels.previewA = 0;
   state_->panels.previewB = 0;
   state_->panels.previewC = 1;
-  if (kShellEntries.iniGetMainGrid) state_->panels.mainGridLimit = kShellEntries.iniGetMainGrid(folder.c_str());
-  if (kShellEntries.iniGetSubGrid) state_->panels.subGridLimit = kShellEntries.iniGetSubGrid(folder.c_str());
+  MAIN_ReadGridLimits(state_, folder.c_str());
   state_->activePanel = 0;
   if (!PANEL_CreateAll(state_)) return false;
   MAIN_SetTitle();
+  DIN_SetEvent();
+  if (!MAIN_StartByChoice(start_choice, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)))) return false;
   CTSETUP_Load(state_);
-  return MAIN_StartByChoice(start_choice, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this))) != 0;
+  MAIN_FinishCreate(state_);
+  return true;
 }
 
 }  // namespace

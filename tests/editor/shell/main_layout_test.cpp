@@ -235,3 +235,19 @@ TEST_F(Layout, TheWindowMapZoomsTheViewAndReadsItsArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Layout, FinishingTheCreationReopensTheShortcutPanelOnlyWhenItWasOpen) {
+  tolva::test::TestView view;
+  SEAM_ClearCalls();
+  MAIN_FinishCreate(&st);
+  st.panels.commandPanelShown = 1;
+  MAIN_FinishCreate(&st);
+  int opens = 0;
+  for (const SeamCall& c : SEAM_Calls()) opens += c.name == "ShortcutPanelOpen";
+  EXPECT_EQ(opens, 1);
+  EXPECT_GE(view.port.Invalidations().size(), 2u) << "the view is repainted";
+}
+
+}  // namespace
