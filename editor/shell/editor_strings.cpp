@@ -224,6 +224,10 @@ constexpr plat::StringRow kStrings[] = {
     // Origin move, continued.
     {331, "初期化"},
     {332, "原点"},
+    // Design information, continued.
+    {333, "ＰＣＢ情報"},
+    {334, "OK"},
+    {335, "ｷｬﾝｾﾙ"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

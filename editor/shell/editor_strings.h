@@ -39,6 +39,9 @@ enum EditorStringId {
   EDS_PCBINFO_LIMITED = 330,     // appended to the design information's caption
   EDS_ORIGIN_RESET = 331,
   EDS_ORIGIN_GROUP = 332,
+  EDS_PCBINFO_CAPTION = 333,
+  EDS_OK = 334,
+  EDS_CANCEL = 335,
 };
 
 // The text of string id, or "" when the editor has none.

@@ -96,3 +96,28 @@ TEST_F(PcbInfo, OkWritesBackInTheDialogsOrderAndTheValuesArrive) {
 }
 
 }  // namespace
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/shell/pcb_info_dialog.h"
+
+namespace {
+
+TEST_F(PcbInfo, TheDialogShowsThePopUpTimeLimitsItsCaptionAndOkWrites) {
+  ENV_SetPopUpTime(ctx, 0);
+  auto* d = static_cast<QDialog*>(PcbInfoDlg_Create(nullptr, ctx, true));
+  EXPECT_EQ(d->windowTitle(), QString("ＰＣＢ情報 : 操作制限中"));
+  EXPECT_EQ(d->findChild<QLineEdit*>("1762")->text(), QString("    1.75"));
+  EXPECT_FALSE(d->findChild<QLineEdit*>("1099")->isEnabled());
+  d->findChild<QCheckBox*>("1748")->click();
+  EXPECT_TRUE(d->findChild<QCheckBox*>("1749")->isChecked()) << "short lines pull the plane check on";
+  d->findChild<QPushButton*>("1")->click();
+  EXPECT_EQ(ENV_GetPopUpTime(ctx), 1.75);
+  EXPECT_EQ(SYS_GetPlaneDrc_OnOff(ctx), 1);
+  delete d;
+}
+
+}  // namespace
