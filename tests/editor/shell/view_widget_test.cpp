@@ -16,6 +16,15 @@
 
 namespace {
 
+// A 200 x 100 view in a shown parent.
+QWidget* ShownView(QWidget* parent) {
+  auto* view = static_cast<QWidget*>(VIEW_CreateWindow(parent));
+  view->setGeometry(0, 0, 200, 100);
+  parent->show();
+  QApplication::processEvents();
+  return view;
+}
+
 TEST(ViewWidget, RegistersItsPortAndPaintsItsBackground) {
   QWidget parent;
   parent.resize(400, 300);
@@ -52,10 +61,7 @@ TEST(ViewWidget, RegistersItsPortAndPaintsItsBackground) {
 
 TEST(ViewWidget, CrossHairIsDrawnInXorAndRemovedAgain) {
   QWidget parent;
-  auto* view = static_cast<QWidget*>(VIEW_CreateWindow(&parent));
-  view->setGeometry(0, 0, 200, 100);
-  parent.show();
-  QApplication::processEvents();
+  QWidget* view = ShownView(&parent);
   ViewWndState* st = VIEW_GetState();
   st->pointerHeld = 1;
   st->crossHairX = 30;
@@ -76,10 +82,7 @@ namespace {
 
 TEST(ViewWidget, TheWorkAreaBorderIsDrawnWhereTheAreaCrossesIt) {
   QWidget parent;
-  auto* view = static_cast<QWidget*>(VIEW_CreateWindow(&parent));
-  view->setGeometry(0, 0, 200, 100);
-  parent.show();
-  QApplication::processEvents();
+  QWidget* view = ShownView(&parent);
   ViewWndState* st = VIEW_GetState();
   // Put the right edge of the work area at pixel 50.
   VIEW_SetArea(st, kWorkAreaLimit + 50 * st->unitsPerPixel, 0, 200 * st->unitsPerPixel, 100 * st->unitsPerPixel);
