@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -144,7 +145,20 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
         p.setPen(QPen(QColor(rgb), 0, s.dotted ? Qt::DotLine : Qt::SolidLine));
         const QPointF c0 = Pixel(s.cx, s.cy);
         const double r = double(s.radius) / std::max(1, state_->unitsPerPixel);
-        p.drawEllipse(c0, r, r);
+        if (s.kind == RubberStroke::kCircle) {
+          p.drawEllipse(c0, r, r);
+        } else {
+          // Counter-clockwise from -> to as the user sees it (angles in
+          // sixteenths of a degree, y pointing up on the screen).
+          auto angle = [&](int32_t x, int32_t y) {
+            const QPointF q = Pixel(x, y);
+            return std::atan2(-(q.y() - c0.y()), q.x() - c0.x()) * 180.0 / M_PI;
+          };
+          const double a = angle(s.fromX, s.fromY);
+          double span = angle(s.toX, s.toY) - a;
+          while (span <= 0) span += 360.0;
+          p.drawArc(QRectF(c0.x() - r, c0.y() - r, 2 * r, 2 * r), int(std::lround(a * 16)), int(std::lround(span * 16)));
+        }
         dirty |= QRectF(c0.x() - r, c0.y() - r, 2 * r, 2 * r).toAlignedRect().adjusted(-1, -1, 1, 1);
       }
     }

@@ -11,6 +11,7 @@
 
 #include "core/base/view/view_port.h"
 #include "editor/shell/view_area.h"
+#include "editor/shell/rubber_band.h"
 #include "editor/shell/view_input.h"
 #include "tests/support/test_env.h"
 
@@ -94,6 +95,38 @@ TEST(ViewWidget, TheWorkAreaBorderIsDrawnWhereTheAreaCrossesIt) {
   EXPECT_GT(white, 20) << "a dashed line";
   EXPECT_LT(white, 100);
   EXPECT_EQ(shot.pixelColor(120, 50), QColor(Qt::black));
+  delete view;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewWidget, ARubberArcIsDrawnCounterClockwiseOnlyBetweenItsEnds) {
+  QWidget parent;
+  QWidget* view = ShownView(&parent);
+  ViewWndState* st = VIEW_GetState();
+  // Design (0, 0) at pixel (100, 50); a quarter arc of 40 pixels from +x to +y.
+  VIEW_SetArea(st, 0, 0, 200 * st->unitsPerPixel, 100 * st->unitsPerPixel);
+  const int32_t r = 40 * st->unitsPerPixel;
+  RubberStroke arc;
+  arc.kind = RubberStroke::kArc;
+  arc.radius = r;
+  arc.fromX = r;
+  arc.toY = r;
+  auto* ops = dynamic_cast<ViewInputOps*>(view);
+  ASSERT_NE(ops, nullptr);
+  ops->XorRubber({arc});
+  QApplication::processEvents();
+  const QImage shot = view->grab().toImage();
+  auto lit = [&](int x0, int y0) {
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        if (shot.pixelColor(x0 + dx, y0 + dy) != QColor(Qt::black)) return true;
+    return false;
+  };
+  EXPECT_TRUE(lit(100 + 28, 50 - 28)) << "up and right of the centre: on the arc";
+  EXPECT_FALSE(lit(100 - 28, 50 + 28)) << "down and left: not drawn";
   delete view;
 }
 
