@@ -63,6 +63,8 @@ constexpr plat::StringRow kStrings[] = {
     {2154, "CL Read Error."},
     {2155, "読み込みHD"},
     {2156, "MakeSingleSymRubber"},
+    // Concurrent design: the local session's error text.
+    {2300, "並行設計管理機能が応答しません。"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
