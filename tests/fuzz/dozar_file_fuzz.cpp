@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "core/base/settings/env_paths.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/store/dozar_file.h"
 #include "core/db/store/work_file_internal.h"
 #include "platform/msgbox.h"

@@ -22,9 +22,8 @@
 
 void TPW_ShowLoadError(plat::Hwnd owner, const char* text) {
   plat::MessageBeep(0);
-  std::string body = std::string(text) +
-                     "\n\n最新のQN-Viewerをホームページからダウンロードしてご使用ください。";
-  plat::MessageBox(owner, body, "読み込みエラー !", plat::MB_OK);
+  std::string body = std::string(text) + QNT_LoadString(kStrTpwLoadErrorTail);
+  plat::MessageBox(owner, body, QNT_LoadString(kStrTpwLoadErrorCaption), plat::MB_OK);
 }
 
 int TPW_StoreRecord(void* user, DataPH* header, const void* data) {

@@ -19,7 +19,7 @@
 #include "core/db/files/pack_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 //     open --WPS_Clear (DAM_Clear)--> open, empty
 //     open --WPS_AllocBlock--> open (used mark moved)
 //     open --WPS_Close--> closed (file kept for the next run)
+#include "core/base/res/string_table.h"
 #include "core/db/store/work_file.h"
 
 #include <atomic>
@@ -129,7 +130,7 @@ WPSHandle Register(void* view, const OpenStore& info) {
 
 WPSHandle OpenFailed(int error) {
   ErrMsgFormat(nullptr, error, kOpenCaption);
-  plat::MessageBox(nullptr, "同じTolvaが立ち上がっています。\n起動できません", kOpenCaption, plat::MB_OK);
+  plat::MessageBox(nullptr, QNT_LoadString(kStrSecondEditor), kOpenCaption, plat::MB_OK);
   return nullptr;
 }
 
@@ -156,7 +157,7 @@ uint32_t WPS_ReadConfiguredSize(const std::string& folder) {
   std::string value;
   if (!DozarReadValue(folder, kKey, &value)) {
     if (!DozarAppendLine(folder, "%wpssize:256"))
-      plat::MessageBox(nullptr, "ファイルDozar.Areをオープンできません", "ＨＰ作成ファイル登録", plat::MB_OK);
+      plat::MessageBox(nullptr, QNT_LoadString(kStrDozarUnwritable), QNT_LoadString(kStrDozarCaption), plat::MB_OK);
     return 256 * kMegabyte;
   }
   if (value.empty()) return 256 * kMegabyte;
