@@ -53,6 +53,12 @@ constexpr plat::StringRow kStrings[] = {
     {2154, "CL Read Error."},
     {2155, "読み込みHD"},
     {2156, "MakeSingleSymRubber"},
+    // Void engine.
+    {2400, "HeiroDup"},
+    {2401, "NuriDup"},
+    {2402, "NurisDup"},
+    {2403, "オフセット漏れの点があります．\n開発元にご連絡下さい．"},
+    {2404, "debug"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
