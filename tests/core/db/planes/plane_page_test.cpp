@@ -130,6 +130,21 @@ TEST_F(PlanePage, OnlyClockwiseContoursAreReversed) {
   EXPECT_EQ(std::memcmp(island.data(), r + 6, island.size() * sizeof(PzbRec)), 0);
 }
 
+// The read-only twin answers what the turn would do and writes nothing.
+TEST_F(PlanePage, TheReadOnlyTurnTestLeavesThePage) {
+  DataPH* h = Make({{kPzbOutlineHead, 0, 0, Square(0, 0, true)},
+                    {kPzbIslandHead, 0, 0, Square(200, 200, false)},
+                    {kPzbIslandHead, 0, 0, {{P, 5000, 0}, {S, 5000, 0}, {CW, 0, 0, 5000}}},
+                    {kPzbIslandHead, 0, 0, ArchClockwise()}});
+  std::vector<PzbRec> before(Recs(h), Recs(h) + h->cnt);
+  PzbRec* r = Recs(h);
+  EXPECT_EQ(PZB_IsClockwiseOf(&r[0]), 1);
+  EXPECT_EQ(PZB_IsClockwiseOf(&r[6]), 0);
+  EXPECT_EQ(PZB_IsClockwiseOf(&r[12]), 1);  // the circle PZB_IsClockwise rewrites
+  EXPECT_EQ(PZB_IsClockwiseOf(&r[16]), 1);
+  EXPECT_EQ(std::memcmp(before.data(), r, before.size() * sizeof(PzbRec)), 0);
+}
+
 TEST_F(PlanePage, AContourOfZeroAreaIsNotReversed) {
   DataPH* h = Make({{kPzbOutlineHead, 0, 0, {{P, 0, 0}, {S, 0, 0}, {P, 1000, 0}, {P, 2000, 0}}}});
   std::vector<PzbRec> before(Recs(h), Recs(h) + h->cnt);
