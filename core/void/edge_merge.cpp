@@ -23,23 +23,37 @@ constexpr double kArcDirection = -9999.0;
 
 struct PrevEdge {
   int32_t kind;
-  double direction;  // degrees; arcs kArcDirection
-  int32_t radius;    // -1 for a line
+  double dx, dy;    // a line's vector
+  int32_t radius;   // -1 for a line
   int32_t cx, cy;
   int32_t from;  // the vertex the edge starts at
+
+  // The direction in degrees [0, 360); arcs kArcDirection.
+  double Degrees() const {
+    if (kind != kHeiroLine) return kArcDirection;
+    double a = std::atan2(dy, dx);
+    if (a < 0) a += kGeoTwoPi;
+    return a / kGeoPi * 180;
+  }
 };
 
 PrevEdge EdgeOf(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[i + 1 < h->count ? i + 1 : 0];
-  PrevEdge e{v.kind, kArcDirection, v.radius, v.cx, v.cy, i};
-  if (v.kind == kHeiroLine) {
-    double a = std::atan2(double(w.y) - v.y, double(w.x) - v.x);
-    if (a < 0) a += kGeoTwoPi;
-    e.direction = a / kGeoPi * 180;
-    e.radius = -1;
-  }
+  PrevEdge e{v.kind, double(w.x) - v.x, double(w.y) - v.y, v.radius, v.cx, v.cy, i};
+  if (v.kind == kHeiroLine) e.radius = -1;
   return e;
+}
+
+// The directions in degrees are compared only where the vectors already come
+// close (the angle is the hot spot of the merge): 'sine' bounds the sine of
+// the angle between them, 'sameWay' asks for vectors that do not oppose.
+bool MayMatch(const PrevEdge& a, const PrevEdge& b, double sine, bool sameWay) {
+  double la2 = a.dx * a.dx + a.dy * a.dy, lb2 = b.dx * b.dx + b.dy * b.dy;
+  if (la2 == 0 || lb2 == 0) return true;
+  double cross = a.dx * b.dy - a.dy * b.dx, dot = a.dx * b.dx + a.dy * b.dy;
+  if (cross * cross > sine * sine * la2 * lb2) return false;
+  return sameWay ? dot > 0 : dot < 0;
 }
 
 bool SameCircle(const PrevEdge& p, const HeiroVertex& v) {
@@ -85,7 +99,9 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
   for (int32_t k = 0; k < h->count; ++k) (*h)[k].mark = 0;
   Pass(h, [&](int32_t k, const PrevEdge& p, const PrevEdge& cur) -> int32_t {
     const HeiroVertex& v = (*h)[k];
-    if (v.kind == kHeiroLine && p.kind == kHeiroLine && cur.direction == p.direction) return k;
+    if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 1e-9, true) &&
+        cur.Degrees() == p.Degrees())
+      return k;
     if (IsArc(v.kind) && p.kind == v.kind && SameCircle(p, v)) return k;
     return -1;
   });
@@ -94,8 +110,8 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
   Pass(h, [&](int32_t k, const PrevEdge& p, const PrevEdge& cur) -> int32_t {
     const HeiroVertex& v = (*h)[k];
     int32_t n = k + 1 < h->count ? k + 1 : 0;
-    if (v.kind == kHeiroLine && p.kind == kHeiroLine &&
-        std::fabs(std::fabs(cur.direction - p.direction) - 180) <= kTurnBackDegrees)
+    if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 0.02, false) &&
+        std::fabs(std::fabs(cur.Degrees() - p.Degrees()) - 180) <= kTurnBackDegrees)
       return k;
     if (IsArc(v.kind) && IsArc(p.kind) && p.kind != v.kind && SameCircle(p, v)) {
       const HeiroVertex& next = (*h)[n];

@@ -14,6 +14,7 @@
 //     a straight bridge joins the feet of V on both curves instead.
 #include "core/void/offset_corner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/geometry/coordinates.h"
@@ -33,7 +34,10 @@ FmtXY Pos(const HeiroVertex& v) { return FmtXY{v.x, v.y}; }
 
 // Directions are kept in [0, 2pi): a run just below direction 0 and one just
 // above it are as flat as any other.
-bool SameDirection(double a, double b) { return std::fabs(std::remainder(a - b, kGeoTwoPi)) < kFlatTurn; }
+bool SameDirection(double a, double b) {
+  double d = std::fabs(a - b);
+  return std::min(d, kGeoTwoPi - d) < kFlatTurn;
+}
 
 // The offset curve of the edge leaving a vertex.
 struct Curve {
