@@ -128,7 +128,8 @@ Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos) {
 FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i) {
   const HeiroVertex& p0 = (*h)[i];
   const HeiroVertex& p1 = (*h)[i + 1 < h->count ? i + 1 : 0];
-  if (p0.kind == kHeiroLine) return FmtXY{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
+  if (p0.kind == kHeiroLine)
+    return FmtXY{int32_t((int64_t{p0.x} + p1.x) / 2), int32_t((int64_t{p0.y} + p1.y) / 2)};
   if (p0.kind != kHeiroArcCcw && p0.kind != kHeiroArcCw) return FmtXY{0, 0};
   double a0 = PositiveAngle(double(p0.y) - p0.cy, double(p0.x) - p0.cx);
   double a1 = PositiveAngle(double(p1.y) - p0.cy, double(p1.x) - p0.cx);
