@@ -157,42 +157,42 @@ OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t 
   return {Corner(h, i, u, e, limit, p), false};
 }
 
-Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
-  const HeiroVertex& U = (*h)[u];
-  const HeiroVertex& V = (*h)[i];
+namespace {
+
+// Of two crossings the one nearer the first reference point, a tie (within 5
+// units) going to the next; *decisive when the first reference settled it.
+FmtXY PickNearer(FmtXY p, FmtXY p2, FmtXY ref, FmtXY tie1, FmtXY tie2, bool* decisive) {
+  int code = 0;
+  FmtXY pick = Nearer(ref, p, p2, &code);
+  *decisive = code != 0;
+  if (!code) pick = Nearer(tie1, p, p2, &code);
+  if (!code) pick = Nearer(tie2, p, p2, &code);
+  return pick;
+}
+
+// A corner between a line and an arc: their offset curves' crossing, of two
+// the one nearer V, then the tie-breakers in the order given.
+Heiro* LineCircleCorner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, const HeiroVertex& line,
+                        const HeiroVertex& arc, const HeiroVertex& tie1, const HeiroVertex& tie2) {
   double x[2], y[2];
-  int n = Kouten_LineCircle(V.work1, V.work2, V.work3, U.work1, U.work2, U.work3, x, y);
+  int n = Kouten_LineCircle(line.work1, line.work2, line.work3, arc.work1, arc.work2, arc.work3, x, y);
   if (n < 1) return Bridge(h, i, u, e);
   FmtXY p{dtol(x[0]), dtol(y[0])};
-  if (n == 2) {
-    FmtXY p2{dtol(x[1]), dtol(y[1])};
-    const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
-    int code = 0;
-    FmtXY pick = Nearer(Pos(V), p, p2, &code);
-    if (!code) pick = Nearer(Pos(W), p, p2, &code);
-    if (!code) pick = Nearer(Pos(U), p, p2, &code);
-    p = pick;
-  }
+  bool decisive;
+  if (n == 2) p = PickNearer(p, FmtXY{dtol(x[1]), dtol(y[1])}, Pos((*h)[i]), Pos(tie1), Pos(tie2), &decisive);
   return Corner(h, i, u, e, limit, p);
 }
 
+}  // namespace
+
+Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+  const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
+  return LineCircleCorner(h, i, u, e, limit, (*h)[i], (*h)[u], W, (*h)[u]);
+}
+
 Heiro* OffsetCornerLineArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
-  const HeiroVertex& U = (*h)[u];
-  const HeiroVertex& V = (*h)[i];
-  double x[2], y[2];
-  int n = Kouten_LineCircle(U.work1, U.work2, U.work3, V.work1, V.work2, V.work3, x, y);
-  if (n < 1) return Bridge(h, i, u, e);
-  FmtXY p{dtol(x[0]), dtol(y[0])};
-  if (n == 2) {
-    FmtXY p2{dtol(x[1]), dtol(y[1])};
-    const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
-    int code = 0;
-    FmtXY pick = Nearer(Pos(V), p, p2, &code);
-    if (!code) pick = Nearer(Pos(U), p, p2, &code);
-    if (!code) pick = Nearer(Pos(W), p, p2, &code);
-    p = pick;
-  }
-  return Corner(h, i, u, e, limit, p);
+  const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
+  return LineCircleCorner(h, i, u, e, limit, (*h)[u], (*h)[i], (*h)[u], W);
 }
 
 Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
@@ -213,11 +213,8 @@ Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limi
                          p.y, p2.x, p2.y, nullptr);
     } else {
       const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
-      int code = 0;
-      FmtXY pick = Nearer(Pos(V), p, p2, &code);
-      bool decisive = code != 0;
-      if (!code) pick = Nearer(Pos(U), p, p2, &code);
-      if (!code) pick = Nearer(Pos(W), p, p2, &code);
+      bool decisive;
+      FmtXY pick = PickNearer(p, p2, Pos(V), Pos(U), Pos(W), &decisive);
       if (decisive) {
         double a, b, c;
         Chokusen(U.cx, U.cy, V.cx, V.cy, &a, &b, &c);

@@ -45,7 +45,7 @@ TEST_F(PlaneConvert, IslandsFollowTheOutlineAsHoles) {
 
 TEST_F(PlaneConvert, AnArcRecordAfterTheLastPointClosesWithAnArc) {
   for (auto [code, kind] : {std::pair{kCcw, kHeiroArcCcw}, std::pair{kCw, kHeiroArcCw}}) {
-    DataPH* page = Page({{kPzbOutlineHead, {{kP, 0, 0}, {kS, 0, 0}, {kP, 1000, 0}, {kP, 1000, 1000}, {kP, 0, 1000},
+    DataPH* page = Page({{kPzbOutlineHead, 0, 0, {{kP, 0, 0}, {kS, 0, 0}, {kP, 1000, 0}, {kP, 1000, 1000}, {kP, 0, 1000},
                                             {code, 0, 500, 500}}}});
     Nuri* r = PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(page));
     const HeiroVertex& last = (*(*r)[0])[3];

@@ -9,6 +9,7 @@
 #include "core/void/stop_watch.h"
 #include "tests/core/void/plane_fixture.h"
 #include "tests/core/void/void_fixtures.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -74,14 +75,30 @@ TEST_F(PlaneOffset, NoWidthOrAVanishedOutlineGiveNothing) {
   EXPECT_EQ(OFFSET(ctx, nullptr, nullptr, 1), nullptr);
 }
 
+TEST_F(PlaneOffset, RunningOutOfMemoryLeavesNothingBehind) {
+  SetPlaneLineWidth(1, 2000);
+  DataPH* page = Page({SquareFigure(kPzbOutlineHead, 0, 0, 100000), SquareFigure(kPzbIslandHead, 40000, 40000, 20000)});
+  tolva::test::MsgBoxScript::AllowAll();
+  LeakCheck leaks;
+  for (long n = 0; n < 30; ++n) {
+    MemTestFailAfter(n);
+    DataPH* copy = OFFSET(ctx, nullptr, page, 1);
+    MemTestFailAfter(-1);
+    if (copy) {
+      EXPECT_EQ(copy->cnt, 12);
+    }
+    MemFree(nullptr, copy, nullptr);
+  }
+}
+
 // The stored plane is never written; the copy of a clockwise plane is the
 // copy of its turned page.
 TEST_F(PlaneOffset, ClockwisePlanesStayAsStoredAndCopyAsTurned) {
   SetPlaneLineWidth(1, 2000);
   std::vector<std::vector<Figure>> planes = {
       {SquareFigure(kPzbOutlineHead, 0, 0, 100000, true), SquareFigure(kPzbIslandHead, 30000, 30000, 20000, true)},
-      {{kPzbOutlineHead, {{kP, 50000, 0}, {kS, 50000, 0}, {kCw, 0, 0, 50000}}}},
-      {{kPzbOutlineHead,
+      {{kPzbOutlineHead, 0, 0, {{kP, 50000, 0}, {kS, 50000, 0}, {kCw, 0, 0, 50000}}}},
+      {{kPzbOutlineHead, 0, 0,
         {{kP, 0, 0}, {kS, 0, 0}, {kP, 0, 100000}, {kCw, 50000, 100000, 50000}, {kP, 100000, 100000}, {kP, 100000, 0}}}},
   };
   for (const auto& figures : planes) {

@@ -7,20 +7,13 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/db/store/record_bytes.h"
+#include "tests/core/db/planes/plane_page_builder.h"
 #include "tests/core/db/store/memory_store.h"
 
 namespace {
 
-struct Pt {
-  uint16_t kind;
-  int32_t x, y, length = 0;
-};
-
-struct Contour {
-  uint16_t headKind;
-  int32_t ox, oy;
-  std::vector<Pt> records;  // records 1..N
-};
+using plane_test::Contour;
+using plane_test::Pt;
 
 constexpr uint16_t P = kPzbPoint, S = kPzbStartPoint, CW = kPzbArcCw, CCW = kPzbArcCcw;
 
@@ -37,35 +30,7 @@ std::vector<Pt> ArchClockwise() {
 }
 
 struct PlanePage : tolva::test::MemoryStore {
-  DataPH* Make(const std::vector<Contour>& contours) {
-    std::vector<int32_t> islands;
-    for (size_t i = 1; i < contours.size(); ++i) islands.push_back(static_cast<int32_t>(contours[i].records.size()));
-    DataPH* h = PZB_AllocNewDataArea(1, -1, static_cast<int32_t>(contours[0].records.size()),
-                                     static_cast<int32_t>(islands.size()), islands.data());
-    EXPECT_NE(h, nullptr);
-    auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
-    int32_t i = 0;
-    for (const auto& c : contours) {
-      PzbHead& head = r[i++].head;
-      head.kind = c.headKind;
-      head.lineNo = 1;
-      head.pinNo = -1;
-      head.n = head.n2 = static_cast<int32_t>(c.records.size());
-      head.ox = c.ox;
-      head.oy = c.oy;
-      head.phNet = -1;
-      for (const auto& p : c.records) {
-        PzbPoint& pt = r[i++].pt;
-        pt.kind = p.kind;
-        pt.lineNo = 1;
-        pt.x = p.x;
-        pt.y = p.y;
-        pt.length = p.length;
-      }
-    }
-    h->cnt = i;
-    return h;
-  }
+  DataPH* Make(const std::vector<Contour>& contours) { return plane_test::BuildPlanePage(contours); }
   static PzbRec* Recs(DataPH* h) { return static_cast<PzbRec*>(DAM_GetPageData(h)); }
 };
 
