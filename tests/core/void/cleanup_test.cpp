@@ -68,6 +68,29 @@ TEST(ShortEdges, ShortEdgesNextToArcsMoveTheFollowingVertexOntoTheCircle) {
   NurisFree(s);
 }
 
+TEST(ShortEdges, ShortEdgesAfterArcsMoveTheFollowingVertexOntoTheArcsCircle) {
+  // Arc-line: the lower half circle to (100000, 0), a 50-unit step up, then
+  // a line on up: N lands where that line touches the circle.
+  Nuris* s = SetOf(Contour({{0, 0, kHeiroArcCcw, 50000, 0, 50000}, {100000, 0}, {100000, 50}, {100000, 100000},
+                            {0, 100000}}));
+  NurisShortEdgeRemove(nullptr, nullptr, s, 0, 50, -1);
+  EXPECT_EQ(Points(First(s)), (std::vector<Pt>{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}}));
+  NurisFree(s);
+  // Arc-arc: two half circles that touch, joined by a 30-unit step.
+  s = SetOf(Contour({{0, 0, kHeiroArcCcw, 50000, 0, 50000},
+                     {100000, 0},
+                     {100000, 30, kHeiroArcCcw, 150000, 30, 50000},
+                     {200000, 30},
+                     {200000, 100000},
+                     {0, 100000}}));
+  NurisShortEdgeRemove(nullptr, nullptr, s, 0, 30, -1);
+  ASSERT_EQ(First(s)->count, 5);
+  EXPECT_EQ(Kinds(First(s)), (std::vector<int32_t>{kHeiroArcCcw, kHeiroArcCcw, kHeiroLine, kHeiroLine, kHeiroLine}));
+  EXPECT_NEAR((*First(s))[1].x, 100000, 1);
+  EXPECT_NEAR((*First(s))[1].y, 15, 2);
+  NurisFree(s);
+}
+
 TEST(ShortEdges, ClassesByTheNeighbouringEdges) {
   const int32_t L = kHeiroLine, A = kHeiroArcCcw;
   struct Case {

@@ -114,6 +114,23 @@ TEST(Offset, ArcsStayConcentricAndMeetTheirLines) {
   NuriFree(r);
 }
 
+TEST(Offset, TwoArcsMeetWhereTheirOffsetCirclesCross) {
+  // A lens: the lower arc about (0, 60000) from (-80000, 0) to (80000, 0),
+  // the upper one about (0, -60000) back.
+  struct Case {
+    int32_t d, x, r;
+  } cases[] = {{10000, 92195, 110000}, {-10000, 67082, 90000}};
+  for (const Case& c : cases) {
+    Heiro* lens = Contour({{-80000, 0, kHeiroArcCcw, 0, 60000, 100000}, {80000, 0, kHeiroArcCcw, 0, -60000, 100000}});
+    Nuri* r = NuriOffset(nullptr, nullptr, Region({lens}), c.d);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Points((*r)[0]), (std::vector<Pt>{{-c.x, 0}, {c.x, 0}})) << c.d;
+    EXPECT_EQ((*(*r)[0])[0].radius, c.r);
+    EXPECT_EQ((*(*r)[0])[1].radius, c.r);
+    NuriFree(r);
+  }
+}
+
 TEST(Offset, NearlyStraightVerticesGo) {
   LeakCheck leaks;
   // Bends of 4e-6 radian, one across direction 0 and one at 90 degrees.
