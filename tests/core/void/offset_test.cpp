@@ -181,6 +181,16 @@ TEST(Offset, RunningOutOfMemoryFailsTheOffsetWithoutLeaks) {
       EXPECT_EQ((*moved)[0]->count, 4);
     }
     NuriFree(moved);
+    // A set whose region fails is released and null, never returned short.
+    Nuris* set = NurisAppendHeiro(nullptr, Sharp());
+    set = NurisAppendHeiro(set, Rect(0, 0, 1000, 1000));
+    MemTestFailAfter(n);
+    Nuris* out = NurisOffset(nullptr, nullptr, set, 10000);
+    MemTestFailAfter(-1);
+    if (out) {
+      EXPECT_EQ(out->count, 2);
+    }
+    NurisFree(out);
   }
 }
 
