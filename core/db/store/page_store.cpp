@@ -44,7 +44,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -53,6 +52,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/work_file_internal.h"
+#include "platform/invariant.h"
 
 namespace {
 
@@ -88,9 +88,10 @@ WpsSlot* DirEntries(WPSHandle store, uint32_t blockOffset) {
 }
 
 // A new block of 'bytes' linked behind the newest block, or null (DAM error set).
-WpsBlockHeader* AllocLinkedBlock(WPSHandle store, uint32_t bytes) {
+// Without 'zero' only the block header is written.
+WpsBlockHeader* AllocLinkedBlock(WPSHandle store, uint32_t bytes, bool zero = true) {
   WpsBlockHeader* prev = nullptr;
-  WpsBlockHeader* b = WPS_AllocBlock(store, bytes, &prev);
+  WpsBlockHeader* b = WPS_AllocBlock(store, bytes, &prev, zero);
   if (!b) return nullptr;
   b->size = bytes;
   b->prevBlock = WPS_Offset(store, prev);
@@ -140,6 +141,7 @@ void MakeHead(WPSHandle store, DataPH* p) {
   p->olderPage = head ? head->pageNo : 0;
   if (head) head->newerPage = p->pageNo;
   slot->offset = WPS_Offset(store, p);
+  TOLVA_INVARIANT(head != p, "(3) a page is made the head of its code chain twice");
 }
 
 void UnlinkCodeChain(WPSHandle store, DataPH* p) {
@@ -166,6 +168,9 @@ void UnlinkKey(WPSHandle store, DataPH* p, int k) {
 void AppendToKeyChain(WPSHandle store, DataPH* p, int k, DataPH* member) {
   DataPH* newest = member;
   for (DataPH* n; (n = Lookup(store, newest->key[k].newer)) != nullptr && n != p;) newest = n;
+  TOLVA_INVARIANT((newest->pageNo & kDamCodeMask) == (p->pageNo & kDamCodeMask) &&
+                      newest->key[k].value == p->key[k].value,
+                  "(4) a key chain links pages of one code and one key value");
   p->key[k].older = newest->pageNo;
   p->key[k].newer = 0;
   newest->key[k].newer = p->pageNo;
@@ -194,14 +199,15 @@ void RetireBlock(WPSHandle store, DataPH* p) {
   p->olderPage = oldHead ? oldHead->pageNo : 0;
   for (auto& key : p->key) key.newer = key.older = 0;
   del->offset = WPS_Offset(store, p);
+  TOLVA_INVARIANT(DAM_GetDamCode(p->pageNo) == 0, "(5) a deleted block carries a number of code 0");
 }
 
 bool ValidSize(uint32_t dataSize) { return dataSize <= 0x7FFFFFFFu - kDataPHBytes; }
 
 // Allocates a page block for 'no' and enters it in the directory. Null with
 // the DAM message when the store is full, null without one when the number
-// is taken.
-DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize) {
+// is taken. Without 'zero' the caller writes header bytes 16-111 and the data.
+DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize, bool zero = true) {
   WPSHandle store = h->store;
   if (!ValidSize(dataSize)) {
     DAM_SetDamError(kDamErrFull);
@@ -214,7 +220,7 @@ DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize) {
     return nullptr;
   }
   if (entry->offset) return nullptr;
-  auto* p = reinterpret_cast<DataPH*>(AllocLinkedBlock(store, dataSize + kDataPHBytes));
+  auto* p = reinterpret_cast<DataPH*>(AllocLinkedBlock(store, dataSize + kDataPHBytes, zero));
   if (!p) {
     DAM_ErrorMessage(h, DAM_GetDamError(), "DAM:AllocPage");
     return nullptr;
@@ -222,6 +228,7 @@ DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize) {
   p->pageNo = no;
   entry->pageNo = no;
   entry->offset = WPS_Offset(store, p);
+  TOLVA_INVARIANT(Lookup(store, no) == p, "(1) a new page has its directory entry");
   return p;
 }
 
@@ -253,6 +260,20 @@ void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer) {
 }
 
 DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Lookup(store, no) : nullptr; }
+
+void DAM_CountLoadRoom(DamLoadRoom* room, DAMPageNo no, uint32_t dataSize) {
+  auto block = [](uint64_t bytes) { return (bytes + 7) & ~uint64_t{7}; };
+  room->bytes += block(uint64_t{dataSize} + kDataPHBytes);
+  uint32_t code = no & kDamCodeMask;
+  if (!HasSlot(code)) return;
+  constexpr size_t kPerCode = 1025;  // 1024 second-level blocks, then the top block
+  if (room->dirBlocks.empty()) room->dirBlocks.assign(kPerCode * kDamCodesWithPages, false);
+  for (size_t at : {code * kPerCode + 1024, code * kPerCode + (no >> 22)}) {
+    if (room->dirBlocks[at]) continue;
+    room->dirBlocks[at] = true;
+    room->bytes += block(kDirBlockBytes);
+  }
+}
 
 // ---- Pages ----
 
@@ -304,7 +325,9 @@ void* DAM_AllocPageIndirect(DAMHandle* h, const DataPH* image, const void* data,
     return nullptr;
   }
   WPSHandle store = h->store;
-  DataPH* p = NewPageBlock(h, no, dataSize);
+  // With the data given every byte of the block is written below, so the
+  // block is not zeroed first (loading a design writes each byte once).
+  DataPH* p = NewPageBlock(h, no, dataSize, data == nullptr);
   if (!p) return nullptr;
   std::memcpy(reinterpret_cast<char*>(p) + 16, reinterpret_cast<const char*>(image) + 16, kDataPHBytes - 16);
   if (data) std::memcpy(DAM_GetPageData(p), data, dataSize);
@@ -319,7 +342,7 @@ void* DAM_ReSizePage(DAMHandle* h, void* data, uint32_t newDataSize, void** oldC
   if (!h || !data) return nullptr;
   WPSHandle store = h->store;
   DataPH* old = Header(data);
-  assert(Lookup(store, old->pageNo) == old);
+  TOLVA_INVARIANT(Lookup(store, old->pageNo) == old, "(2) only a live page is re-sized (a stale data pointer?)");
   uint32_t oldDataSize = old->pageSize - kDataPHBytes;
   void* copy = nullptr;
   if (oldCopy) {
@@ -364,6 +387,7 @@ int DAM_DeletePage(DAMHandle* h, DAMPageNo no) {
   WpsSlot* entry = DirEntry(store, no, false);
   entry->pageNo = entry->offset = 0;
   RetireBlock(store, p);
+  TOLVA_INVARIANT(Lookup(store, no) == nullptr, "(5) a deleted page leaves the directory");
   NotifyMoved(store, no, DAM_GetPageData(p), nullptr);
   return 1;
 }

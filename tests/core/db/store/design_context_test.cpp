@@ -9,7 +9,7 @@
 #include "core/base/heap/heap_internal.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/store/root_pages.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/db/store/record_bytes.h"
 #include "tests/core/db/store/memory_store.h"
 #include "tests/support/test_env.h"
@@ -119,6 +119,7 @@ TEST_F(DesignContext, FlushAndCopyGoToTheWorkFile) {
 
 // A net page listing one signal-string page with three strings.
 struct Verify : tolva::test::MemoryStore {
+  TzmcReportRecorder recorder;
   void* strings = nullptr;
   void BuildSignals() {
     void* net = DAM_CreatePage(dam(), 10, 0x3030, 120 + 4 * 64);
