@@ -1,9 +1,10 @@
 // Fuzz target of the design-file reader: every input is read as a design file
 // (or, when its first byte is odd, as a template) into a cleared store in
 // memory, through the size repairs and the version conversion, and the store
-// is then initialised, which walks the roots and pages the file gave. A design
-// that loaded is saved and read back: a save that succeeds must give a file
-// the reader takes. Message boxes are answered at once.
+// is then initialised, which walks the roots and pages the file gave. Every
+// plane page it loaded is then read as a fill region and offset by its plane
+// line. A design that loaded is saved and read back: a save that succeeds must
+// give a file the reader takes. Message boxes are answered at once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,11 +13,17 @@
 
 #include <unistd.h>
 
+#include "core/base/heap/heap.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file_internal.h"
 #include "core/db/files/design_reader_internal.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/void/heiro.h"
+#include "core/void/plane_convert.h"
+#include "core/void/plane_offset.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -55,7 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TpwSource src;
   src.mem = data;
   src.size = size;
-  if (!Load(src, size > 0 && (data[0] & 1) ? kTpwReadTemplate : kTpwReadDesign)) return 0;
+  int loaded = Load(src, size > 0 && (data[0] & 1) ? kTpwReadTemplate : kTpwReadDesign);
+  DDMContext* ctx = Design();
+  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0)) {
+    if (p->dataCode != kPageCodePlanePage) continue;
+    NuriFree(PlanePageToNuri(ctx, 0x0001A001, 10, 20, DAM_GetPageData(p)));
+    MemFree(nullptr, OFFSET(ctx, nullptr, p, 1), nullptr);
+  }
+  if (!loaded) return 0;
   if (TPW_WriteDesignFile(nullptr, Design(), SavePath(), "fuzz", nullptr) != 1) return 0;
   TpwSource saved;
   if (!TPW_OpenSource(SavePath(), &saved)) std::abort();

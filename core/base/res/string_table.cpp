@@ -102,6 +102,12 @@ constexpr plat::StringRow kStrings[] = {
     {2180, "開く - DEFAULT.CMN"},
     // Concurrent design: the local session's error text.
     {2300, "並行設計管理機能が応答しません。"},
+    // Void engine.
+    {2400, "HeiroDup"},
+    {2401, "NuriDup"},
+    {2402, "NurisDup"},
+    {2403, "オフセット漏れの点があります．\n開発元にご連絡下さい．"},
+    {2404, "debug"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
