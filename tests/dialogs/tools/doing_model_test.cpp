@@ -57,17 +57,18 @@ struct DoingModelTest : ::testing::Test {
 };
 
 TEST(DoingBar, PartsOfTheBar) {
-  // A 101 x 20 bar: the inner rectangle is 100 wide from x 1; the parts stay
-  // inside the frame's lines (x 1..99, y 1..18).
-  const PixelRect none{1, 1, 1, 19}, all{1, 1, 100, 19};
+  // A 100 x 20 bar: the inner rectangle is 99 wide from x 1; the parts stay
+  // inside the frame's lines (x 1..98, y 1..18).
+  const PixelRect none{1, 1, 1, 19}, all{1, 1, 99, 19};
   struct Case {
     DoingCounts counts;
     PixelRect filled;
   } cases[] = {
       {{0, 0, false}, none},      // before the first position
       {{0, 3, true}, none},
-      {{1, 3, true}, {1, 1, 34, 19}},  // 1 + trunc(100 / 3)
+      {{1, 3, true}, {1, 1, 34, 19}},  // 1 + trunc(99 / 3)
       {{2, 3, true}, {1, 1, 67, 19}},
+      {{1, 7, true}, {1, 1, 15, 19}},  // 1 + trunc(14.14)
       {{3, 3, true}, all},
       {{7, 3, true}, all},        // more than the total: full, nothing white
       {{INT_MAX, 1, true}, all},
@@ -76,11 +77,11 @@ TEST(DoingBar, PartsOfTheBar) {
       {{1, -4, true}, none},
   };
   for (const Case& c : cases) {
-    zev::DoingBarParts parts = DoingBarLayout(101, 20, c.counts);
+    zev::DoingBarParts parts = DoingBarLayout(100, 20, c.counts);
     SCOPED_TRACE(std::to_string(c.counts.done) + "/" + std::to_string(c.counts.total));
-    EXPECT_EQ(parts.frame, (PixelRect{0, 0, 101, 20}));
+    EXPECT_EQ(parts.frame, (PixelRect{0, 0, 100, 20}));
     EXPECT_EQ(parts.filled, c.filled);
-    EXPECT_EQ(parts.empty, (PixelRect{c.filled.right, 1, 100, 19}));
+    EXPECT_EQ(parts.empty, (PixelRect{c.filled.right, 1, 99, 19}));
   }
   EXPECT_EQ(zev::DoingBarRect(300, 150), (PixelRect{20, 110, 280, 130}));
 }
