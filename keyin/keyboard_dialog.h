@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <map>
 
-#include "keyin/edit_line.h"
+#include "keyin/edit_line_widget.h"
 #include "keyin/keyboard_box.h"
 
 class QComboBox;

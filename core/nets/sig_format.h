@@ -7,7 +7,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
-#include "core/nets/sig_point.h"
+#include "core/base/records/sig_point.h"
 #include "core/qnt_api.h"
 
 // A new string of 'used' points from bare points (at least capacity of them),

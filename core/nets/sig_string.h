@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/nets/sig_point.h"
+#include "core/base/records/sig_point.h"
 #include "core/nets/sig_status.h"
 
 // Status bits of a string (besides the shared ones of sig_status.h).

@@ -19,7 +19,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
 #include "core/db/store/page_followers.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "core/base/heap/heap.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <cstring>
 
 #include "core/base/check/level_mode.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
 #include "core/db/store/page_followers.h"

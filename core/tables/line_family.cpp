@@ -18,7 +18,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_family_internal.h"
 #include "core/tables/system_table.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 
 namespace {
 

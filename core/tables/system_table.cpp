@@ -12,7 +12,7 @@
 #include "core/base/grid/grid.h"
 #include "core/base/grid/grid_internal.h"
 #include "core/base/heap/heap.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/db/store/page_followers.h"
 #include "platform/sjis.h"

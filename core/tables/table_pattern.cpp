@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "core/tables/level_via_layers.h"
 #include "core/tables/system_table.h"
 #include "core/db/store/page_followers.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/hole_table.h"

@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "core/base/res/string_table.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "platform/ui_thread.h"
 #include "platform/window_class.h"
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "core/base/inner/inner_dialog_model.h"
+#include "core/db/pages/inner_dialog_model.h"
 
 class QPushButton;
 
@@ -78,8 +78,5 @@ class InnerLayerDialog : public QDialog {
   int w_ = 0;  // average character width of the dialog font
   int h_ = 0;  // its line height
 };
-
-// Shows the dialog modally over owner (on the UI thread); 1 for OK, else 0.
-int RunInnerLayerDialog(inn::InnerDialogModel& model, plat::Hwnd owner);
 
 }  // namespace zev

@@ -47,7 +47,7 @@ int EndBrokenCommand(int func_no) {
     cur->handler(cur, 1, top);
   }
   if (FUNC_GetCurrent() == cur) {
-    int depth = FUNC_WorkOf(cur).req_depth;
+    int depth = FUNC_WorkOf(cur).reqDepth;
     while (DIN_StackCount() > depth) CloseRequest(DIN_TopRequest());
     FUNC_End(cur);
   }
@@ -78,7 +78,7 @@ int CMD_ResponseWait(const FuncTblRec* row, int, DinRequest*) {
   DinRequest* req = DIN_TopRequest();
   port.ViewFeedback(req, 1);
   port.RefreshPointer();
-  port.SetCursorKind(req ? req->cursor_kind : 0);
+  port.SetCursorKind(req ? req->cursorKind : 0);
   DIN_SetWaiting(req, 1);
   DIN_WaitAnswer();
   if (g_stop.load()) return FUNC_NO_RESPONSE_WAIT;

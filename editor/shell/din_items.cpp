@@ -23,7 +23,7 @@ struct StackLock {
 
 // Item n (from 1) of a request that holds at least n items, else null.
 const DinPointItem* ItemAt(const DinRequest* req, int n) {
-  if (!req || !req->items || n < 1 || n > req->item_count || n > DIN_MaxItems(req->type)) return nullptr;
+  if (!req || !req->items || n < 1 || n > req->itemCount || n > DIN_MaxItems(req->type)) return nullptr;
   return static_cast<const DinPointItem*>(req->items) + (n - 1);
 }
 
@@ -43,40 +43,40 @@ void ReadItem(const DinRequest* req, int n, int* x, int* y, Pick pick) {
 int DIN_AddItem(DinRequest* req, int x, int y, int snap_x, int snap_y, int press_x, int press_y, int lock_x,
                 int lock_y, int snap_code) {
   StackLock lock;
-  if (!req || !req->items || req->item_count >= DIN_MaxItems(req->type)) return 0;
-  auto* item = static_cast<DinPointItem*>(req->items) + req->item_count;
+  if (!req || !req->items || req->itemCount >= DIN_MaxItems(req->type)) return 0;
+  auto* item = static_cast<DinPointItem*>(req->items) + req->itemCount;
   *item = DinPointItem{x, y, snap_x, snap_y, press_x, press_y, lock_x, lock_y, snap_code};
-  return ++req->item_count;
+  return ++req->itemCount;
 }
 
 void DIN_GetItemPoint(const DinRequest* req, int n, int* x, int* y) {
   ReadItem(req, n, x, y, [](const DinPointItem& i, int* px, int* py) { *px = i.x, *py = i.y; });
 }
 void DIN_GetItemSnapPoint(const DinRequest* req, int n, int* x, int* y) {
-  ReadItem(req, n, x, y, [](const DinPointItem& i, int* px, int* py) { *px = i.snap_x, *py = i.snap_y; });
+  ReadItem(req, n, x, y, [](const DinPointItem& i, int* px, int* py) { *px = i.snapX, *py = i.snapY; });
 }
 void DIN_GetItemRawPoint(const DinRequest* req, int n, int* x, int* y) {
-  ReadItem(req, n, x, y, [](const DinPointItem& i, int* px, int* py) { *px = i.press_x, *py = i.press_y; });
+  ReadItem(req, n, x, y, [](const DinPointItem& i, int* px, int* py) { *px = i.pressX, *py = i.pressY; });
 }
 void DIN_GetItemLockPoint(const DinRequest* req, int n, int* x, int* y) {
-  ReadItem(req, n, x, y, [](const DinPointItem& i, int* px, int* py) { *px = i.lock_x, *py = i.lock_y; });
+  ReadItem(req, n, x, y, [](const DinPointItem& i, int* px, int* py) { *px = i.lockX, *py = i.lockY; });
 }
 
 int DIN_GetItemSnapKind(const DinRequest* req, int n) {
   StackLock lock;
   if (!req) return 4;
   const DinPointItem* item = ItemAt(req, n);
-  return item ? item->snap_code : 4;
+  return item ? item->snapCode : 4;
 }
 
 int DIN_DropLastItem(DinRequest* req) {
   StackLock lock;
   if (!req) return 0;
-  if (req->item_count > 0) {
-    --req->item_count;
-    std::memset(static_cast<DinPointItem*>(req->items) + req->item_count, 0, sizeof(DinPointItem));
+  if (req->itemCount > 0) {
+    --req->itemCount;
+    std::memset(static_cast<DinPointItem*>(req->items) + req->itemCount, 0, sizeof(DinPointItem));
   }
-  return req->item_count;
+  return req->itemCount;
 }
 
 // ---- Value records -------------------------------------------------------------

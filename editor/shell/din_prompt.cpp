@@ -20,7 +20,7 @@ constexpr int kPromptCount = 179;
 constexpr size_t kLoadBytes = 1024;
 
 struct DinMsgEntry {
-  int string_id;
+  int stringId;
   char* text;  // null until first use
 };
 
@@ -46,8 +46,8 @@ const char* DIN_GetMessage(int prompt_no) {
   std::lock_guard<plat::CriticalSection> g(g_table_cs);
   DinMsgEntry& e = g_table[prompt_no];
   if (!e.text) {
-    e.string_id = prompt_no + 2;
-    e.text = LoadPrompt(e.string_id);
+    e.stringId = prompt_no + 2;
+    e.text = LoadPrompt(e.stringId);
     if (!e.text) return "";
   }
   return e.text;

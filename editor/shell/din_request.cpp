@@ -80,13 +80,13 @@ bool IsPointType(int type) { return type >= DIN_REQ_POINT && type <= DIN_REQ_THR
 
 // False for an answer that would complete a point request without its points.
 bool AnswerFits(const DinRequest* top, int kind) {
-  return kind != DIN_ANS_INPUT || !IsPointType(top->type) || top->item_count >= DIN_MaxItems(top->type);
+  return kind != DIN_ANS_INPUT || !IsPointType(top->type) || top->itemCount >= DIN_MaxItems(top->type);
 }
 
 void WriteAnswerLocked(DinRequest* top, int kind, int value, void* data) {
-  top->answer_kind = kind;
-  top->answer_value = value;
-  top->answer_data = data;
+  top->answerKind = kind;
+  top->answerValue = value;
+  top->answerData = data;
   top->waiting = 0;
   g_armed = false;
   g_event.Set();
@@ -183,17 +183,17 @@ DinRequest* CreateRequest(int func_no, int type, int value, int prompt_no, int v
         return nullptr;
       }
       // A usable text limit for the default string buffer.
-      if (type == DIN_REQ_STRING) static_cast<StringIORec*>(items)->max_length = kDefaultStringMax;
+      if (type == DIN_REQ_STRING) static_cast<StringIORec*>(items)->maxLength = kDefaultStringMax;
     }
   }
-  req->func_no = func_no;
+  req->funcNo = func_no;
   req->type = type;
   req->value = value;
-  req->prompt_no = prompt_no;
+  req->promptNo = prompt_no;
   req->value2 = value2;
   req->items = items;
-  req->work_catch = work_catch & 1;
-  req->cursor_kind = type == DIN_REQ_CLICK ? 3 : 0;
+  req->workCatch = work_catch & 1;
+  req->cursorKind = type == DIN_REQ_CLICK ? 3 : 0;
   return req;
 }
 
@@ -209,7 +209,7 @@ int DIN_PushRequest(DinRequest* req) {
     g_stack[g_count++] = req;
     ++g_serial;
   }
-  SHELL_Port().SetStatusText(DIN_GetMessage(req->prompt_no));
+  SHELL_Port().SetStatusText(DIN_GetMessage(req->promptNo));
   return 1;
 }
 
@@ -332,19 +332,19 @@ int DIN_StackCount() {
   }
 DIN_GETTER(DIN_GetType, type, -1)
 DIN_GETTER(DIN_GetValue, value, -1)
-DIN_GETTER(DIN_GetAnswerKind, answer_kind, -1)
-DIN_GETTER(DIN_GetAnswerValue, answer_value, -1)
-DIN_GETTER(DIN_GetFuncNo, func_no, -1)
-DIN_GETTER(DIN_GetPromptNo, prompt_no, -1)
-DIN_GETTER(DIN_GetItemCount, item_count, 0)
+DIN_GETTER(DIN_GetAnswerKind, answerKind, -1)
+DIN_GETTER(DIN_GetAnswerValue, answerValue, -1)
+DIN_GETTER(DIN_GetFuncNo, funcNo, -1)
+DIN_GETTER(DIN_GetPromptNo, promptNo, -1)
+DIN_GETTER(DIN_GetItemCount, itemCount, 0)
 DIN_GETTER(DIN_IsBusy, busy, 0)
 DIN_GETTER(DIN_IsWaiting, waiting, 0)
-DIN_GETTER(DIN_GetCloseReply, close_reply, 0)
+DIN_GETTER(DIN_GetCloseReply, closeReply, 0)
 #undef DIN_GETTER
 
 void* DIN_GetAnswerData(const DinRequest* req) {
   Guard g(g_cs);
-  return req ? req->answer_data : nullptr;
+  return req ? req->answerData : nullptr;
 }
 
 int DIN_SetWaiting(DinRequest* req, int value) {
@@ -358,30 +358,30 @@ int DIN_SetWaiting(DinRequest* req, int value) {
 int DIN_SetCloseReply(DinRequest* req, int value) {
   Guard g(g_cs);
   if (!req) return 0;
-  req->close_reply = value;
+  req->closeReply = value;
   return 1;
 }
 
 int DIN_SetAnswerKind(DinRequest* req, int kind) {
   Guard g(g_cs);
   if (!req) return -1;
-  int old = req->answer_kind;
-  req->answer_kind = kind;
+  int old = req->answerKind;
+  req->answerKind = kind;
   return old;
 }
 
 int DIN_SetBasePoint(DinRequest* req, int x, int y) {
   Guard g(g_cs);
   if (!req) return 0;
-  req->base_x = x;
-  req->base_y = y;
+  req->baseX = x;
+  req->baseY = y;
   return 1;
 }
 
 void DIN_GetBasePoint(const DinRequest* req, int* x, int* y) {
   Guard g(g_cs);
-  *x = req ? req->base_x : 0;
-  *y = req ? req->base_y : 0;
+  *x = req ? req->baseX : 0;
+  *y = req ? req->baseY : 0;
 }
 
 // ---- Busy flag ------------------------------------------------------------------------
@@ -416,8 +416,8 @@ int DIN_SetBusy(DinRequest* req, int on) {
   if (!ENGENV_ConcurrentMode() || !client) return old;
   if (on) {
     // After the time-out the command goes on without the lock.
-    client->ReqLock2(5000, req->answer_kind, req->func_no);
-    if (!NoticeExempt(req->answer_kind, req->func_no)) {
+    client->ReqLock2(5000, req->answerKind, req->funcNo);
+    if (!NoticeExempt(req->answerKind, req->funcNo)) {
       char payload[256] = {};
       static const std::string kText = plat::ToSjis("お待ちください");
       std::memcpy(payload, kText.c_str(), kText.size());
@@ -426,7 +426,7 @@ int DIN_SetBusy(DinRequest* req, int on) {
     }
   } else {
     client->ReqUnlock2();
-    int element = (req->answer_kind == DIN_ANS_INPUT || req->answer_kind == DIN_ANS_BACK) ? 0 : 1;
+    int element = (req->answerKind == DIN_ANS_INPUT || req->answerKind == DIN_ANS_BACK) ? 0 : 1;
     client->UpdateData(3, kWaitNotice, 1, 2, element, 0, 0, 0, 0, nullptr);
     client->UpdateData(3, kBackupState, 0, 0, 0, 0, 0, 0, 0, nullptr);
   }

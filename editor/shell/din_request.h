@@ -65,61 +65,61 @@ enum DinViewMessage : int {
 // One input request. In-memory only (never stored), so the three blocks it
 // owns are real pointers.
 struct DinRequest {
-  int32_t func_no;         // routing function number: whose handler gets the answer
+  int32_t funcNo;          // routing function number: whose handler gets the answer
   int32_t step;            // the command's own step bookkeeping
   int32_t busy;            // nonzero while a handler works on it
   int32_t type;            // DinReqType
   int32_t value;           // set at creation
-  int32_t cursor_kind;     // 3 for a click request, else 0
-  int32_t prompt_no;       // prompt table index
+  int32_t cursorKind;      // 3 for a click request, else 0
+  int32_t promptNo;        // prompt table index
   int32_t value2;          // set at creation
-  int32_t rubber_base_x, rubber_base_y;      // kept by the view while it waits
-  int32_t rubber_cursor_x, rubber_cursor_y;
-  int32_t rubber_lock_x, rubber_lock_y;
-  int32_t base_x, base_y;  // DIN_SetBasePoint
-  int32_t work_catch;      // 0/1: the view's edge snap may catch unstored work data
+  int32_t rubberBaseX, rubberBaseY;  // kept by the view while it waits
+  int32_t rubberCursorX, rubberCursorY;
+  int32_t rubberLockX, rubberLockY;
+  int32_t baseX, baseY;    // DIN_SetBasePoint
+  int32_t workCatch;       // 0/1: the view's edge snap may catch unstored work data
   RubberList* rubber;      // owned; freed with the request
   void* items;             // owned: DinPointItem array or the value record
   int32_t waiting;         // 1 while the command thread waits for this request
-  int32_t answer_kind;     // DinAnswerKind
-  int32_t answer_value;
-  int32_t item_count;      // point items entered so far
-  void* answer_data;       // owned by the answering side
-  int32_t close_reply;     // above 0: the handler agrees to be closed
+  int32_t answerKind;      // DinAnswerKind
+  int32_t answerValue;
+  int32_t itemCount;       // point items entered so far
+  void* answerData;        // owned by the answering side
+  int32_t closeReply;      // above 0: the handler agrees to be closed
 };
 
 // One entered point.
 struct DinPointItem {
   int32_t x, y;            // pressed point (the snapped point when a lead-in pin was caught)
-  int32_t snap_x, snap_y;
-  int32_t press_x, press_y;  // pixels in the view's client area; (0, 0) when typed
-  int32_t lock_x, lock_y;  // snapped point after the angle lock
-  int32_t snap_code;       // 1 pin, 2 edge, 3 angle lock, 4 grid, 0 typed
+  int32_t snapX, snapY;
+  int32_t pressX, pressY;    // pixels in the view's client area; (0, 0) when typed
+  int32_t lockX, lockY;    // snapped point after the angle lock
+  int32_t snapCode;        // 1 pin, 2 edge, 3 angle lock, 4 grid, 0 typed
 };
 static_assert(sizeof(DinPointItem) == 36);
 
 // Value records: the item buffer of a value request.
 #pragma pack(push, 1)
 struct IntegerIORec {
-  int32_t minimum, maximum, show_initial, value;
+  int32_t minimum, maximum, showInitial, value;
 };
 struct FloatIORec {
   double minimum, maximum;
-  int32_t show_initial;
+  int32_t showInitial;
   double value;
 };
 struct StringIORec {
-  int32_t max_length;  // bytes of text, without the NUL
-  int32_t check_mode;  // passed to the keyboard string box
-  int32_t show_initial;
+  int32_t maxLength;   // bytes of text, without the NUL
+  int32_t checkMode;   // passed to the keyboard string box
+  int32_t showInitial;
   // Shift-JIS text, NUL-terminated, follows (StringIOText).
 };
 struct ZahyouIORec {
-  int32_t minimum, maximum, show_initial, x, y;
+  int32_t minimum, maximum, showInitial, x, y;
 };
 #pragma pack(pop)
 static_assert(sizeof(IntegerIORec) == 16);
-static_assert(sizeof(FloatIORec) == 28 && offsetof(FloatIORec, show_initial) == 16 && offsetof(FloatIORec, value) == 20);
+static_assert(sizeof(FloatIORec) == 28 && offsetof(FloatIORec, showInitial) == 16 && offsetof(FloatIORec, value) == 20);
 static_assert(sizeof(StringIORec) == 12);
 static_assert(sizeof(ZahyouIORec) == 20);
 

@@ -8,8 +8,8 @@
 
 #include <atomic>
 
-#include "core/base/settings/environ_access.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 
 namespace {

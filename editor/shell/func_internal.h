@@ -9,7 +9,7 @@ struct FuncWork {
   int32_t bytes = 0;           // held through FUNC_Alloc / FUNC_ReAlloc
   void* work1 = nullptr;
   void* work2 = nullptr;
-  int req_depth = 0;           // requests stacked when the command began
+  int reqDepth = 0;            // requests stacked when the command began
 };
 
 // The working fields of row's function number.

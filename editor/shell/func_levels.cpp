@@ -50,8 +50,8 @@ int FUNC_PrepareStart(int menu_id, int* running) {
   if (!DIN_IsWaitArmed()) return 0;
   const FuncTblRec* cur = FUNC_GetCurrent();
   const FuncTblRec* nw = FUNC_FindById(menu_id);
-  if (!cur || !nw || cur->func_no == 0 || nw->func_no == 0 || cur->func_no == nw->func_no) return 0;
-  *running = cur->menu_id;
+  if (!cur || !nw || cur->funcNo == 0 || nw->funcNo == 0 || cur->funcNo == nw->funcNo) return 0;
+  *running = cur->menuId;
   if (cur->level > nw->level) {
     Refuse();
     return 0;
@@ -63,7 +63,7 @@ int FUNC_PrepareStart(int menu_id, int* running) {
 
 int FUNC_CloseCurrent(int* running, int terminate) {
   const FuncTblRec* cur = DIN_IsWaitArmed() ? FUNC_GetCurrent() : nullptr;
-  *running = cur ? cur->menu_id : -1;
+  *running = cur ? cur->menuId : -1;
   if (!cur) return 0;
   if (cur->level == FUNC_LEVEL_VIEW) return 1;
   // The root never closes.
@@ -82,12 +82,12 @@ int CMD_MenuSelect(const FuncTblRec*, int, DinRequest* req) {
     return 0;
   }
   if (FUNC_IsEngineRow(nw)) return 0;
-  if (cur && cur->func_no == nw->func_no) {
+  if (cur && cur->funcNo == nw->funcNo) {
     SHELL_Port().MessageBeep(plat::MB_ICONHAND);
     return 0;
   }
   if (!nw->handler) {
-    FUNC_ReportNoHandler(nw->func_no);
+    FUNC_ReportNoHandler(nw->funcNo);
     return 0;
   }
   if (cur && running_level == nw->level && nw->level != FUNC_LEVEL_VIEW) {

@@ -54,7 +54,7 @@ int FUNC_Begin(const FuncTblRec* row) {
   w.owner = SHELL_Port().MainWindow();
   w.view = SHELL_Port().ViewWindow();
   w.bytes = 0;
-  w.req_depth = DIN_StackCount();
+  w.reqDepth = DIN_StackCount();
   return 1;
 }
 
@@ -69,7 +69,7 @@ int FUNC_End(const FuncTblRec* row) {
   }
   ENGENV_SetAbsZahyou(0);
   port.ShowZahyouMode(ZAHYOU_ABS, 0);
-  if (row->func_no != FUNC_NO_RELATIVE_BASE) {
+  if (row->funcNo != FUNC_NO_RELATIVE_BASE) {
     ENGENV_SetRelZahyou(0);
     port.ShowZahyouMode(ZAHYOU_REL, 0);
   }
@@ -80,7 +80,7 @@ int FUNC_End(const FuncTblRec* row) {
   MemFree(w.view, w.work2, nullptr);
   w.work1 = w.work2 = nullptr;
   port.SetButtonBarDataKind(0);
-  int no = row->func_no;
+  int no = row->funcNo;
   if (ENGENV_GetCursorJump() && no != 4 && no != 10 && no != 11 && no != 119) {
     int x, y;
     if (port.PointerInView(&x, &y)) {

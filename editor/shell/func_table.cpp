@@ -1,4 +1,4 @@
-// The command table and the working fields of its commands.
+// Lookups in the command table and the working fields of its commands.
 //
 // NOTES ON THE DESIGN
 // (1) Rows are constant. The working fields of a running command (windows,
@@ -11,15 +11,7 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
-#include "editor/shell/func_engine.h"
 #include "editor/shell/func_internal.h"
-
-const FuncTblRec FuncTbl[] = {
-    {0, FUNC_NO_RESPONSE_WAIT, CMD_ResponseWait, FUNC_LEVEL_ENGINE, "レスポンス待ち"},
-    {0, FUNC_NO_ROOT, CMD_RootApp, FUNC_LEVEL_ENGINE, "ルートアプリ"},
-    {0, FUNC_NO_MENU_SELECT, CMD_MenuSelect, FUNC_LEVEL_ENGINE, "メニュー選択"},
-    {-1, 0, nullptr, 0, nullptr},
-};
 
 namespace {
 
@@ -30,12 +22,12 @@ std::vector<FuncWork> g_work;  // by slot
 
 void Index() {
   g_rows = 0;
-  while (g_table[g_rows].menu_id >= 0) ++g_rows;
+  while (g_table[g_rows].menuId >= 0) ++g_rows;
   g_slot.assign(static_cast<size_t>(g_rows), 0);
   for (int i = 0; i < g_rows; ++i) {
     int first = i;
     for (int j = 0; j < i; ++j)
-      if (g_table[j].func_no == g_table[i].func_no) {
+      if (g_table[j].funcNo == g_table[i].funcNo) {
         first = j;
         break;
       }
@@ -68,13 +60,13 @@ FuncWork& FUNC_WorkOf(const FuncTblRec* row) {
   if (row >= g_table && row < g_table + g_rows) return g_work[static_cast<size_t>(g_slot[static_cast<size_t>(row - g_table)])];
   // A copy of a row: its number still decides.
   for (int i = 0; i < g_rows; ++i)
-    if (g_table[i].func_no == row->func_no) return g_work[static_cast<size_t>(i)];
+    if (g_table[i].funcNo == row->funcNo) return g_work[static_cast<size_t>(i)];
   return g_work[static_cast<size_t>(g_rows)];
 }
 
 bool FUNC_IsEngineRow(const FuncTblRec* row) {
-  return row->func_no == FUNC_NO_RESPONSE_WAIT || row->func_no == FUNC_NO_ROOT ||
-         row->func_no == FUNC_NO_MENU_SELECT;
+  return row->funcNo == FUNC_NO_RESPONSE_WAIT || row->funcNo == FUNC_NO_ROOT ||
+         row->funcNo == FUNC_NO_MENU_SELECT;
 }
 
 int FUNC_GetLevelById(int menu_id) {
@@ -84,20 +76,20 @@ int FUNC_GetLevelById(int menu_id) {
 
 const FuncTblRec* FUNC_FindByNo(int func_no) {
   for (int i = 0; i < g_rows; ++i)
-    if (g_table[i].func_no == func_no) return &g_table[i];
+    if (g_table[i].funcNo == func_no) return &g_table[i];
   return nullptr;
 }
 
 const FuncTblRec* FUNC_FindById(int menu_id) {
   for (int i = 0; i < g_rows; ++i)
-    if (g_table[i].menu_id == menu_id) return &g_table[i];
+    if (g_table[i].menuId == menu_id) return &g_table[i];
   return nullptr;
 }
 
 const char* FUNC_GetName(const FuncTblRec* row) { return row->name; }
-int FUNC_GetNo(const FuncTblRec* row) { return row->func_no; }
+int FUNC_GetNo(const FuncTblRec* row) { return row->funcNo; }
 int FUNC_GetLevel(const FuncTblRec* row) { return row->level; }
-int FUNC_GetId(const FuncTblRec* row) { return row->menu_id; }
+int FUNC_GetId(const FuncTblRec* row) { return row->menuId; }
 
 void* FUNC_GetWork(const FuncTblRec* row) { return FUNC_WorkOf(row).work1; }
 void* FUNC_SetWork(const FuncTblRec* row, void* block) { return FUNC_WorkOf(row).work1 = block; }

@@ -1,6 +1,6 @@
-// The command table: every command's menu id, function number, handler,
-// level and name, in table order, and the working fields of the running
-// commands.
+// The command table's row, its lookups and the working fields of the running
+// commands. The rows themselves are assembled outside the shell, in
+// editor/command_table.cpp, from the handlers of the editor's areas.
 #pragma once
 #include <cstdint>
 
@@ -36,14 +36,14 @@ enum FuncNo : int32_t {
 // (windows, counted bytes, work buffers) lives beside the table, one set per
 // function number (FUNC_GetWork and friends).
 struct FuncTblRec {
-  int32_t menu_id;      // negative ends the table; 0 for the engine rows
-  int32_t func_no;
+  int32_t menuId;       // negative ends the table; 0 for the engine rows
+  int32_t funcNo;
   FuncHandler handler;  // null for rows the UI thread runs itself
   int32_t level;        // FuncLevel
   const char* name;     // UTF-8: message-box and allocation caption
 };
 
-// The editor's table, ended by a row with menu id -1.
+// The editor's table, ended by a row with menu id -1 (editor/command_table.cpp).
 extern const FuncTblRec FuncTbl[];
 
 // Lookups: linear, in table order, first match wins; any thread.

@@ -8,7 +8,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
-#include "core/nets/sig_point.h"
+#include "core/base/records/sig_point.h"
 #include "core/qnt_api.h"
 
 struct DDMContext;
@@ -98,6 +98,16 @@ QNT_API RubberList* FNT_TextRubber(RubberList* list, const uint16_t* codes, int3
 
 // (width, height) of a string of the given text-line row: the advances and
 // gaps of its characters, without a gap after the last one.
+// The character gap of a text line whose table gives none.
+inline constexpr int kFntDefaultGap = 5;
+
+// How the font reads a text line's character gap and width scale: the
+// text-line table installs its getters here when the library loads.
+struct FntTextLineReaders {
+  int (*fontGap)(DDMContext* ctx, int32_t textLineNo);
+  double (*widthScale)(DDMContext* ctx, int32_t textLineNo);
+};
+QNT_API void FNT_SetTextLineReaders(const FntTextLineReaders& readers);
 QNT_API FmtXY FNT_CalcStrWidth(DDMContext* ctx, int text_line_no, const uint16_t* codes, int32_t height, int count);
 
 // The four corners of a text's box of width w and height h placed at (x, y)

@@ -15,9 +15,13 @@
 #include "core/base/geometry/rotation.h"
 #include "core/base/font/font_internal.h"
 #include "core/base/heap/heap.h"
-#include "core/tables/text_line_table.h"
 
 namespace {
+
+// The text-line table's readers, installed when the library loads (the table
+// lies above the font); without them a text line has the defaults of a row
+// with no values.
+FntTextLineReaders g_textLine{};
 
 // A stroke list growing one point at a time; null after a heap failure.
 struct StrokeListBuilder {
@@ -65,9 +69,11 @@ FntStrokeList* FNT_Text2Line(const uint16_t* codes, int32_t /*str_width*/, int32
   return out.list;
 }
 
+void FNT_SetTextLineReaders(const FntTextLineReaders& readers) { g_textLine = readers; }
+
 FmtXY FNT_CalcStrWidth(DDMContext* ctx, int text_line_no, const uint16_t* codes, int32_t height, int count) {
-  int gap = TTL_GetFontGap(ctx, text_line_no);
-  double scale = TTL_GetWidthScale(ctx, text_line_no);
+  int gap = g_textLine.fontGap ? g_textLine.fontGap(ctx, text_line_no) : kFntDefaultGap;
+  double scale = g_textLine.widthScale ? g_textLine.widthScale(ctx, text_line_no) : 1.0;
   // Summed in 64 bits: a height read from a file can make the sum leave the
   // coordinate range, which then clamps.
   int64_t width = 0;

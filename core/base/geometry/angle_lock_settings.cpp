@@ -5,32 +5,30 @@
 
 #include <atomic>
 
-#include "core/base/settings/environ_access.h"
-#include "core/base/settings/environ_table.h"
-
 namespace {
 
 std::atomic<int> g_mode{0};
 std::atomic<int> g_angle{45};
+AngleLockStore g_store{};
 
 }  // namespace
 
+void SetAngleLockStore(const AngleLockStore& store) { g_store = store; }
+
 int AngleLockMode() {
-  EnvironTable* env = ENV_GetENVClass();
-  return env ? ENV_GetLock(env) : g_mode.load(std::memory_order_relaxed);
+  int mode = 0, angle = 0;
+  if (g_store.read && g_store.read(&mode, &angle)) return mode;
+  return g_mode.load(std::memory_order_relaxed);
 }
 
 int AngleLockAngle() {
-  EnvironTable* env = ENV_GetENVClass();
-  return env ? ENV_GetLockAngle(env) : g_angle.load(std::memory_order_relaxed);
+  int mode = 0, angle = 0;
+  if (g_store.read && g_store.read(&mode, &angle)) return angle;
+  return g_angle.load(std::memory_order_relaxed);
 }
 
 void SetAngleLockSettings(int mode, int angle) {
-  if (EnvironTable* env = ENV_GetENVClass()) {
-    ENV_SetLock(env, mode);
-    ENV_SetLockAngle(env, angle);
-    return;
-  }
+  if (g_store.write && g_store.write(mode, angle)) return;
   g_mode.store(mode, std::memory_order_relaxed);
   g_angle.store(angle, std::memory_order_relaxed);
 }

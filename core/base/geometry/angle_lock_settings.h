@@ -1,5 +1,5 @@
-// The lock mode and lock angle the angle lock works with: the design's
-// environment table (ENV_GetLock, ENV_GetLockAngle through ENV_GetENVClass).
+// The lock mode and lock angle the angle lock works with: the open design's
+// environment table, through the store it installs when the library loads.
 // Without an open design they fall back to values kept here, starting from the
 // table's defaults (mode 0, angle 45).
 #pragma once
@@ -11,6 +11,14 @@
 inline constexpr int kLockModeRound = 1;
 inline constexpr int kLockModeAutoAxisFirst = 2;
 inline constexpr int kLockModeAutoDiagonalFirst = 3;
+
+// Where the settings live while a design is open: read gives false and write
+// stores nothing (false) when none is.
+struct AngleLockStore {
+  bool (*read)(int* mode, int* angle);
+  bool (*write)(int mode, int angle);
+};
+QNT_API void SetAngleLockStore(const AngleLockStore& store);
 
 QNT_API int AngleLockMode();
 QNT_API int AngleLockAngle();

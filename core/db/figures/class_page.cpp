@@ -10,7 +10,7 @@
 //     that a later search could not find.
 #include "core/db/figures/class_page.h"
 
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 
 DataPH* FigOpenClassPage(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode) {

@@ -15,7 +15,7 @@
 //
 #include "core/db/files/db_init.h"
 
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/figures/via_kind.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
-#include "core/base/settings/env_paths.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/files/design_reader_internal.h"
 #include "platform/clock.h"
 #include "platform/paths.h"

@@ -21,14 +21,14 @@
 
 #include "core/db/parts/part_emulation.h"
 #include "core/base/heap/heap.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_file_internal.h"
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/files/design_walk.h"
 #include "core/db/store/root_pages.h"
 #include "core/db/store/record_bytes.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "platform/os_file.h"
 #include "platform/replace_file.h"
 

@@ -26,8 +26,8 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
-#include "core/base/settings/environ_access.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file_internal.h"
 #include "core/db/files/design_reader_internal.h"

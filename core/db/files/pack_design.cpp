@@ -26,7 +26,7 @@
 #include "core/db/files/page_records_internal.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_group.h"
-#include "core/nets/sig_point.h"
+#include "core/base/records/sig_point.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sym_place.h"
 

@@ -14,7 +14,7 @@
 
 #include "core/base/grid/grid.h"
 #include "core/base/heap/heap.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/store/record_bytes.h"

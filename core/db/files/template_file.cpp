@@ -23,7 +23,7 @@
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 #include "core/tables/system_table.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/via_table.h"
 #include "platform/os_file.h"
 #include "platform/replace_file.h"

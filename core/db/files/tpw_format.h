@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/store/page_store.h"
 #include "core/qnt_api.h"
 

@@ -9,7 +9,7 @@
 //     it by what the list page holds.
 #include "core/db/pages/table_page_find_internal.h"
 
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 
 void* PGS_NextTablePage(DDMContext* ctx, uint32_t pageCode, int32_t* pos) {
   TablePageList* list = ctx ? DDM_Open_TablePageList(ctx) : nullptr;

@@ -18,7 +18,7 @@
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
-#include "core/base/settings/environ_access.h"
+#include "core/db/pages/environ_access.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"

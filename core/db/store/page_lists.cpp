@@ -18,10 +18,9 @@
 #include <iterator>
 #include <utility>
 
-#include "core/db/figures/record_pages.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/root_pages.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 
 namespace {
 
@@ -244,18 +243,7 @@ uint32_t dam_Get_PageSize_of_DataPH(const DataPH* p) { return p ? p->pageSize : 
 void* dam_GetDataAddress(void* p) { return p; }
 void* dam_GetPageFromDataAdr(void* p) { return p; }
 
-// ---- Short figure pages and plane pages ----
-
-void* PDL_AppendQNRec(DDMContext*, int16_t level, const void* record, DataPH** header) {
-  if (header) *header = nullptr;
-  DataPH* p = nullptr;
-  QNFigRec* rec = record ? PDL_AllocNewDataArea(level, &p) : nullptr;
-  if (!rec) return nullptr;
-  std::memcpy(rec, record, sizeof *rec);
-  ++p->cnt;
-  if (header) *header = p;
-  return rec;
-}
+// ---- Plane pages ----
 
 DataPH* PZB_AppendPlanePage(int16_t level, int32_t key3, int32_t outlinePoints, int32_t holeCount,
                             const int32_t* holePoints) {

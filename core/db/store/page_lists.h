@@ -67,10 +67,6 @@ QNT_API uint32_t dam_Get_PageSize_of_DataPH(const DataPH* p);
 QNT_API void* dam_GetDataAddress(void* p);
 QNT_API void* dam_GetPageFromDataAdr(void* p);
 
-// Stores a 60-byte figure record in the newest short figure page (kind 82) of
-// 'level', or a new one (8192 bytes, 134 records). The stored copy, or null;
-// *header gets its page.
-QNT_API void* PDL_AppendQNRec(DDMContext* ctx, int16_t level, const void* record, DataPH** header);
 // A new plane page (kind 32) big enough for an outline and its holes in
 // 40-byte entries, or null.
 QNT_API DataPH* PZB_AppendPlanePage(int16_t level, int32_t key3, int32_t outlinePoints, int32_t holeCount,

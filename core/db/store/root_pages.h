@@ -117,16 +117,3 @@ QNT_API int32_t DDM_AddPageToLevelPage(DDMContext* ctx, void* page, int32_t leve
 // Blanks the page's entry in its level page: 1 when found, else 0.
 QNT_API int DDM_RemovePageFromLevelPage(DDMContext* ctx, void* page);
 
-// ---- Figure records --------------------------------------------------------
-
-// Stores every entry of a line list (i32 capacity, i32 count, 62-byte entries
-// of i16 level + 60-byte figure record) as a figure record of its level.
-QNT_API int DDM_RegistQNFigList(DDMContext* ctx, void* lineList);
-QNT_API DAMPageNo PDL_SetQNLineRec(DDMContext* ctx, uint32_t head, int32_t tableNo, int32_t x1, int32_t y1,
-                                   int32_t x2, int32_t y2, int32_t physNet, int32_t logNet, int16_t pinNo,
-                                   void* rec);
-QNT_API DAMPageNo PDL_SetQNArcRec(DDMContext* ctx, uint32_t head, int32_t tableNo, int32_t cx, int32_t cy,
-                                  int32_t r, int clockwise, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                  int32_t physNet, int32_t logNet, int16_t pinNo, void* rec);
-QNT_API void PDL_SetQNViaRec(DDMContext* ctx, uint32_t head, int32_t tableNo, int32_t x, int32_t y,
-                             const char* name, int32_t defViaNo, int32_t logNet, int16_t pinNo, void* rec);

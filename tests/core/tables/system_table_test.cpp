@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "tests/core/db/store/memory_store.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "core/tables/level_via_layers.h"
 #include "core/tables/via_layer_table.h"
 #include "tests/core/tables/via_tables_fixture.h"
+#include "core/db/figures/figure_slots.h"
 
 namespace {
 

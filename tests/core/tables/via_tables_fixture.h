@@ -15,7 +15,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/plane_line_table.h"
 #include "core/tables/system_table.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "core/tables/work_list.h"

@@ -2,7 +2,7 @@
 // way the editor opens it (INN_ModifayDlg through the port the dialog library
 // registers when it loads), with the keyboard boxes answered by script.
 // The core's headers first: their records have fields named as Qt's keywords.
-#include "core/base/inner/inner_dialog.h"
+#include "core/db/pages/inner_dialog.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/pages/inner_table.h"
 #include "core/db/store/design_context.h"

@@ -45,10 +45,10 @@ class DinRequestTest : public ::testing::Test {
 
 struct TypeCase {
   int type;
-  int item_bytes;   // the buffer made when no record is given
-  int max_items;
+  int itemBytes;    // the buffer made when no record is given
+  int maxItems;
   int message;      // posted to the view while it waits
-  int cursor_kind;
+  int cursorKind;
 };
 
 const TypeCase kTypes[] = {
@@ -76,17 +76,17 @@ TEST_F(DinRequestTest, EveryTypeGetsItsBufferCursorAndMessage) {
     SCOPED_TRACE(c.type);
     DinRequest* req = CreateRequest(77, c.type, 5, 13, 6, nullptr, 3);
     ASSERT_NE(req, nullptr);
-    EXPECT_EQ(req->func_no, 77);
+    EXPECT_EQ(req->funcNo, 77);
     EXPECT_EQ(req->value, 5);
-    EXPECT_EQ(req->prompt_no, 13);
+    EXPECT_EQ(req->promptNo, 13);
     EXPECT_EQ(req->value2, 6);
-    EXPECT_EQ(req->work_catch, 1) << "only the lowest bit of the flag is kept";
-    EXPECT_EQ(req->cursor_kind, c.cursor_kind);
-    EXPECT_EQ(req->items != nullptr, c.item_bytes > 0);
+    EXPECT_EQ(req->workCatch, 1) << "only the lowest bit of the flag is kept";
+    EXPECT_EQ(req->cursorKind, c.cursorKind);
+    EXPECT_EQ(req->items != nullptr, c.itemBytes > 0);
     if (req->items) {
-      EXPECT_EQ(MemSize(req->items), static_cast<size_t>(c.item_bytes));
+      EXPECT_EQ(MemSize(req->items), static_cast<size_t>(c.itemBytes));
     }
-    EXPECT_EQ(DIN_MaxItems(c.type), c.max_items);
+    EXPECT_EQ(DIN_MaxItems(c.type), c.maxItems);
     EXPECT_EQ(DIN_MessageOf(c.type), c.message);
     ASSERT_EQ(DIN_PushRequest(req), 1);
     CloseRequest(req);
@@ -97,13 +97,13 @@ TEST_F(DinRequestTest, GivenRecordIsKeptAndDefaultStringBufferHasARoomyLimit) {
   IntegerIORec* rec = IntegerIO(7, 1, 9, 1);
   DinRequest* req = CreateRequestNoLock(1, DIN_REQ_INTEGER, 0, 0, 0, rec);
   EXPECT_EQ(req->items, rec);
-  EXPECT_EQ(req->work_catch, 0);
+  EXPECT_EQ(req->workCatch, 0);
   DIN_PushRequest(req);
   EXPECT_EQ(DIN_GetIntegerAnswer(req), 7);
 
   DinRequest* str = CreateRequestNoLock(1, DIN_REQ_STRING, 0, 0, 0, nullptr);
   auto* srec = static_cast<StringIORec*>(str->items);
-  EXPECT_EQ(srec->max_length, 63) << "the text fits the 76-byte buffer with its NUL";
+  EXPECT_EQ(srec->maxLength, 63) << "the text fits the 76-byte buffer with its NUL";
   DIN_PushRequest(str);
 }
 
@@ -257,7 +257,7 @@ TEST_F(DinRequestTest, ValueRecordsHoldTheirValues) {
   FloatIORec* f = FloatIO(2.5, -1.0, 359.999, 1);
   EXPECT_EQ(f->minimum, -1.0);
   EXPECT_EQ(f->maximum, 359.999);
-  EXPECT_EQ(f->show_initial, 1);
+  EXPECT_EQ(f->showInitial, 1);
   DinRequest* real = CreateRequestNoLock(40, DIN_REQ_REAL, 0, 32, 0, f);
   EXPECT_EQ(DIN_GetFloatAnswer(real), 2.5);
   DIN_PushRequest(real);
@@ -280,8 +280,8 @@ TEST_F(DinRequestTest, StringRecordCutsAtTheLimitButNeverInsideACharacter) {
   } cases[] = {{5, "AB表C"}, {4, "AB表"}, {3, "AB"}, {0, ""}};
   for (const Case& c : cases) {
     StringIORec* rec = StringIO(sjis.c_str(), c.max, 2, 1);
-    EXPECT_EQ(rec->max_length, c.max);
-    EXPECT_EQ(rec->check_mode, 2);
+    EXPECT_EQ(rec->maxLength, c.max);
+    EXPECT_EQ(rec->checkMode, 2);
     EXPECT_EQ(std::string(StringIOText(rec)), plat::ToSjis(c.expect)) << c.max;
     EXPECT_EQ(MemSize(rec), sizeof(StringIORec) + static_cast<size_t>(c.max) + 1);
     MemFree(nullptr, rec, nullptr);
@@ -291,7 +291,7 @@ TEST_F(DinRequestTest, StringRecordCutsAtTheLimitButNeverInsideACharacter) {
 // The member client as the request layer sees it.
 struct RecordingClient : DinMemberClient {
   struct Update {
-    int code, sub_mode, mode, element, length;
+    int code, subMode, mode, element, length;
     std::string text;
   };
   int locks = 0, unlocks = 0;
@@ -315,7 +315,7 @@ struct RecordingClient : DinMemberClient {
 
 TEST_F(DinRequestTest, BusyInConcurrentDesignLocksAndNotifiesTheOtherMembers) {
   struct Case {
-    int kind, func_no;
+    int kind, funcNo;
     bool notice;  // the wait notice is sent when set
     int element;  // of the clear
   } cases[] = {{DIN_ANS_INPUT, 300, false, 0}, {DIN_ANS_PANEL, 300, true, 1}, {DIN_ANS_BACK, 555, true, 0},
@@ -325,29 +325,29 @@ TEST_F(DinRequestTest, BusyInConcurrentDesignLocksAndNotifiesTheOtherMembers) {
   ENGENV_SetConcurrentMode(1);
   DinRequest* req = DIN_PushStepRequest(0, DIN_REQ_POINT, 0, 10, 0, nullptr, 0);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.kind << "/" << c.func_no);
+    SCOPED_TRACE(testing::Message() << c.kind << "/" << c.funcNo);
     client.updates.clear();
-    req->answer_kind = c.kind;
-    req->func_no = c.func_no;
+    req->answerKind = c.kind;
+    req->funcNo = c.funcNo;
     EXPECT_EQ(DIN_SetBusy(req, 1), 0);
     ASSERT_EQ(client.updates.size(), c.notice ? 2u : 0u);
     if (c.notice) {
       EXPECT_EQ(client.updates[0].code, 0xF00C0);
-      EXPECT_EQ(client.updates[0].sub_mode, 0);
+      EXPECT_EQ(client.updates[0].subMode, 0);
       EXPECT_EQ(client.updates[0].mode, 2);
       EXPECT_EQ(client.updates[0].length, 256);
       EXPECT_EQ(client.updates[0].text, plat::ToSjis("お待ちください"));
       EXPECT_EQ(client.updates[1].code, 0xF00E0);
-      EXPECT_EQ(client.updates[1].sub_mode, 1);
+      EXPECT_EQ(client.updates[1].subMode, 1);
     }
     client.updates.clear();
     EXPECT_EQ(DIN_SetBusy(req, 0), 1);
     ASSERT_EQ(client.updates.size(), 2u);
     EXPECT_EQ(client.updates[0].code, 0xF00C0);
-    EXPECT_EQ(client.updates[0].sub_mode, 1);
+    EXPECT_EQ(client.updates[0].subMode, 1);
     EXPECT_EQ(client.updates[0].element, c.element);
     EXPECT_EQ(client.updates[1].code, 0xF00E0);
-    EXPECT_EQ(client.updates[1].sub_mode, 0);
+    EXPECT_EQ(client.updates[1].subMode, 0);
   }
   EXPECT_EQ(client.locks, 5);
   EXPECT_EQ(client.unlocks, 5);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/base/heap/heap_internal.h"
-#include "core/base/settings/environ_access.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
 

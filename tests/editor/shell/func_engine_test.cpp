@@ -86,7 +86,7 @@ class EngineTest : public ::testing::Test {
     TestCommands::Configure(727, Spec(kAskVia));
     TestCommands::Configure(3, Spec(kAskRel));
     CommandSpec instant;
-    instant.finish_at_start = true;
+    instant.finishAtStart = true;
     TestCommands::Configure(60, instant);
   }
   static CommandSpec Spec(Asks a) {
@@ -113,7 +113,7 @@ TEST_F(EngineTest, LoopStartsTheRootWhichWaitsForAMenuCommand) {
   EXPECT_EQ(DIN_GetFuncNo(root), FUNC_NO_MENU_SELECT);
   EXPECT_EQ(DIN_GetType(root), DIN_REQ_NONE);
   EXPECT_EQ(FUNC_StackDepth(), 1);
-  EXPECT_EQ(FUNC_GetCurrent()->func_no, FUNC_NO_ROOT);
+  EXPECT_EQ(FUNC_GetCurrent()->funcNo, FUNC_NO_ROOT);
   EXPECT_EQ(ui_.LastStatus(), std::string(DIN_GetMessage(1)));
   EXPECT_TRUE(ui_.Calls(PortCall::kPostView).empty()) << "a type-0 request posts nothing";
   EXPECT_FALSE(ui_.Calls(PortCall::kRefreshPointer).empty());
@@ -173,7 +173,7 @@ TEST_P(ReplaceTest, RunningCommandThatAgreesIsClosedThenTerminated) {
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(b[0].flag, 0);
   EXPECT_EQ(FUNC_StackDepth(), 2);
-  EXPECT_EQ(FUNC_GetCurrent()->menu_id, kEditB);
+  EXPECT_EQ(FUNC_GetCurrent()->menuId, kEditB);
   if (GetParam()) {
     EXPECT_EQ(TestCommands::SeenBy(40)[1].thread, std::this_thread::get_id())
         << "the router closes on the UI thread";
@@ -182,7 +182,7 @@ TEST_P(ReplaceTest, RunningCommandThatAgreesIsClosedThenTerminated) {
 
 TEST_P(ReplaceTest, RunningCommandThatRefusesStaysAndTheNewOneDoesNotStart) {
   CommandSpec a = Spec(kAskA);
-  a.close_reply = 0;
+  a.closeReply = 0;
   TestCommands::Configure(40, a);
   Start();
   Run(kEditA, kAskA);
@@ -190,7 +190,7 @@ TEST_P(ReplaceTest, RunningCommandThatRefusesStaysAndTheNewOneDoesNotStart) {
   ASSERT_NE(WaitFor(kAskA), nullptr);
   EXPECT_EQ(TestCommands::KindsSeenBy(40), WithMenuFirst({DIN_ANS_CLOSE}));
   EXPECT_TRUE(TestCommands::SeenBy(41).empty());
-  EXPECT_EQ(FUNC_GetCurrent()->menu_id, kEditA);
+  EXPECT_EQ(FUNC_GetCurrent()->menuId, kEditA);
   EXPECT_EQ(DIN_GetAnswerKind(DIN_TopRequest()), GetParam() ? 0 : DIN_ANS_MENU)
       << "the answer kind is put back after the close request";
 }
@@ -238,7 +238,7 @@ TEST_F(EngineTest, ViewCommandNestsAndHandsBackWithTheRubberBandRedrawn) {
   ui_.ClearCalls();
   ui_.Box({0, 0}, {500, 500});
   ASSERT_EQ(WaitFor(kAskA), a_req);
-  EXPECT_EQ(FUNC_GetCurrent()->menu_id, kEditA);
+  EXPECT_EQ(FUNC_GetCurrent()->menuId, kEditA);
   bool redrawn = false;
   for (const PortCall& c : ui_.Calls(PortCall::kFeedback))
     if (c.a == 1 && c.p == a_req) redrawn = true;
@@ -283,7 +283,7 @@ TEST_F(EngineTest, CloseCurrentAsksTerminatesAndNeverClosesTheRoot) {
   Run(kEditA, kAskA);
   EXPECT_EQ(ui_.CloseCurrent(false, &running), 1);
   EXPECT_EQ(running, kEditA);
-  EXPECT_EQ(FUNC_GetCurrent()->menu_id, kEditA) << "asked only";
+  EXPECT_EQ(FUNC_GetCurrent()->menuId, kEditA) << "asked only";
   EXPECT_EQ(ui_.CloseCurrent(true, &running), 1);
   EXPECT_EQ(FUNC_StackDepth(), 1);
   EXPECT_EQ(TestCommands::KindsSeenBy(40), (std::vector<int>{DIN_ANS_CLOSE, DIN_ANS_CLOSE, DIN_ANS_TERMINATE}));
@@ -333,7 +333,7 @@ TEST_F(EngineTest, PickAndClickAnswers) {
   CommandSpec pick = Spec({DIN_REQ_PART_FILE, 47});
   pick.record = [] { return MemAlloc(nullptr, sizeof(PickRecord), "test"); };
   void* seen_record = nullptr;
-  pick.on_answer = [&seen_record](const FuncTblRec*, DinRequest* req) { seen_record = req->items; };
+  pick.onAnswer = [&seen_record](const FuncTblRec*, DinRequest* req) { seen_record = req->items; };
   TestCommands::Configure(40, pick);
   Start();
   Run(kEditA, {DIN_REQ_PART_FILE, 47});
@@ -343,7 +343,7 @@ TEST_F(EngineTest, PickAndClickAnswers) {
   ASSERT_NE(seen_record, nullptr);
 
   Run(kTable, kAskTable);
-  EXPECT_EQ(DIN_TopRequest()->cursor_kind, 3);
+  EXPECT_EQ(DIN_TopRequest()->cursorKind, 3);
   EXPECT_EQ(ui_.Calls(PortCall::kCursorKind).back().a, 3);
   ui_.Click(false);
   ASSERT_NE(WaitRoot(), nullptr);
@@ -385,23 +385,23 @@ TEST_F(EngineTest, EndRunsItsStepsInOrder) {
 
 TEST_F(EngineTest, EndKeepsRelativeInputOnlyAfterTheRelativeBasePointCommand) {
   struct Case {
-    int menu_id, func_no;
+    int menuId, funcNo;
     Asks asks;
-    int rel_after;
+    int relAfter;
   } cases[] = {{kRelBase, 3, kAskRel, 1}, {kPan, 10, kAskPan, 0}, {kEditA, 40, kAskA, 0}};
   Start();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.menu_id);
+    SCOPED_TRACE(c.menuId);
     CommandSpec s = Spec(c.asks);
-    s.reset_modes = false;  // only FUNC_End switches the modes off
-    TestCommands::Configure(c.func_no, s);
-    Run(c.menu_id, c.asks);
+    s.resetModes = false;   // only FUNC_End switches the modes off
+    TestCommands::Configure(c.funcNo, s);
+    Run(c.menuId, c.asks);
     ENGENV_SetAbsZahyou(1);
     ENGENV_SetRelZahyou(1);
     ENGENV_SetAssInZahyou(nullptr, 1);
     ui_.Back();
     ASSERT_NE(WaitRoot(), nullptr);
-    EXPECT_EQ(ENGENV_GetRelZahyou(), c.rel_after);
+    EXPECT_EQ(ENGENV_GetRelZahyou(), c.relAfter);
     EXPECT_EQ(ENGENV_GetAbsZahyou(), 0);
     EXPECT_EQ(ENGENV_GetAssInZahyou(), 0);
   }
@@ -409,7 +409,7 @@ TEST_F(EngineTest, EndKeepsRelativeInputOnlyAfterTheRelativeBasePointCommand) {
 
 TEST_F(EngineTest, EndReportsMemoryTheCommandDidNotGiveBack) {
   CommandSpec leaky = Spec(kAskA);
-  leaky.leak_bytes = 100;
+  leaky.leakBytes = 100;
   void* leaked = nullptr;
   leaky.leaked = &leaked;
   TestCommands::Configure(40, leaky);
@@ -433,7 +433,7 @@ TEST_F(EngineTest, EndReportsMemoryTheCommandDidNotGiveBack) {
 
 TEST_F(EngineTest, CountedAllocationsBalance) {
   CommandSpec spec = Spec(kAskA);
-  spec.on_answer = [](const FuncTblRec* row, DinRequest*) {
+  spec.onAnswer = [](const FuncTblRec* row, DinRequest*) {
     void* a = FUNC_Alloc(row, 10);
     void* b = FUNC_ReAlloc(row, a, 30);
     EXPECT_EQ(FUNC_GetAllocBytes(row), 30);
@@ -463,7 +463,7 @@ TEST_F(EngineTest, CommandStartedThroughItsSecondRowFindsItsWorkBuffer) {
   ui_.MenuRaw(kViaSecond);
   ASSERT_NE(WaitFor(kAskVia), nullptr);
   const FuncTblRec* second = FUNC_GetCurrent();
-  ASSERT_EQ(second->menu_id, kViaSecond);
+  ASSERT_EQ(second->menuId, kViaSecond);
   void* block = MemAlloc(nullptr, 8, "test");
   FUNC_SetWork(second, block);  // as the command keeps its state at its start
   ui_.Points({{1, 1}});
@@ -480,19 +480,19 @@ TEST_F(EngineTest, CommandStartedThroughItsSecondRowFindsItsWorkBuffer) {
 
 TEST_F(EngineTest, StrayFunctionNumberEndsTheCommandWithAMessage) {
   struct Case {
-    int next_no;
-    bool ignore_terminate;
+    int nextNo;
+    bool ignoreTerminate;
   } cases[] = {{555, false}, {FUNC_NO_SHARED, false}, {555, true}};
   Start();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.next_no << (c.ignore_terminate ? " ignoring 99" : ""));
+    SCOPED_TRACE(testing::Message() << c.nextNo << (c.ignoreTerminate ? " ignoring 99" : ""));
     CommandSpec a = Spec(kAskA);
-    a.next_no = c.next_no;
-    a.ignore_terminate = c.ignore_terminate;
+    a.nextNo = c.nextNo;
+    a.ignoreTerminate = c.ignoreTerminate;
     TestCommands::Configure(40, a);
     Run(kEditA, kAskA);
     ui_.ClearCalls();
-    MsgBoxScript::Expect("機能番号 " + std::to_string(c.next_no) + " の処理が登録されていません．");
+    MsgBoxScript::Expect("機能番号 " + std::to_string(c.nextNo) + " の処理が登録されていません．");
     ui_.Points({{1, 1}});
     ASSERT_NE(WaitRoot(), nullptr);
     EXPECT_EQ(FUNC_StackDepth(), 1);
@@ -530,7 +530,7 @@ TEST_F(EngineTest, AnswerWhileTheHandlerWorksIsKeptNotTurnedIntoACompletion) {
   plat::Event working(false, false), proceed(false, false);
   CommandSpec a = Spec(kAskA);
   a.repeat = true;
-  a.on_answer = [&](const FuncTblRec*, DinRequest* req) {
+  a.onAnswer = [&](const FuncTblRec*, DinRequest* req) {
     if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT) return;
     working.Set();
     EXPECT_EQ(proceed.Wait(UiStandIn::kWatchdogMs), plat::kWaitObject0);
@@ -600,26 +600,6 @@ TEST(FuncStackTest, PushPopAndBeginLimits) {
   FUNC_ResetEngine();
   EXPECT_EQ(FUNC_End(row), 0) << "nothing to end";
   EXPECT_EQ(FUNC_StackDepth(), 0);
-}
-
-TEST(FuncTableTest, EngineRowsAndLookups) {
-  struct Row {
-    int func_no;
-    const char* name;
-  } rows[] = {{0, "レスポンス待ち"}, {1, "ルートアプリ"}, {2, "メニュー選択"}};
-  for (const Row& r : rows) {
-    const FuncTblRec* row = FUNC_FindByNo(r.func_no);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(FUNC_GetId(row), 0);
-    EXPECT_EQ(FUNC_GetLevel(row), 0);
-    EXPECT_STREQ(FUNC_GetName(row), r.name);
-    EXPECT_NE(row->handler, nullptr);
-  }
-  EXPECT_EQ(FUNC_FindById(0), &FuncTbl[0]) << "menu id 0 finds the first engine row";
-  EXPECT_EQ(FUNC_FindById(40000), nullptr);
-  EXPECT_EQ(FUNC_FindByNo(9999), nullptr);
-  EXPECT_EQ(FUNC_GetLevelById(40000), 0);
-  EXPECT_EQ(FuncTbl[3].menu_id, -1);
 }
 
 TEST(FuncModesTest, ResetReportsTheModesThatWereOn) {

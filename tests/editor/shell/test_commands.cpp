@@ -40,15 +40,15 @@ Seen Observe(const FuncTblRec* row, int flag, const DinRequest* req) {
 
 int Start(const FuncTblRec* row, const CommandSpec& spec) {
   if (!FUNC_Begin(row)) return 0;
-  if (spec.leak_bytes) {
-    void* block = FUNC_Alloc(row, spec.leak_bytes);
+  if (spec.leakBytes) {
+    void* block = FUNC_Alloc(row, spec.leakBytes);
     if (spec.leaked) *spec.leaked = block;
   }
-  if (spec.finish_at_start) {
+  if (spec.finishAtStart) {
     FUNC_End(row);
     return 0;
   }
-  DinRequest* req = CreateRequestNoLock(row->func_no, spec.type, 0, spec.prompt, 0, spec.record ? spec.record() : nullptr);
+  DinRequest* req = CreateRequestNoLock(row->funcNo, spec.type, 0, spec.prompt, 0, spec.record ? spec.record() : nullptr);
   DIN_PushRequest(req);
   return 0;
 }
@@ -79,25 +79,25 @@ std::vector<int> TestCommands::KindsSeenBy(int func_no) {
 }
 
 int TestCommand(const FuncTblRec* row, int flag, DinRequest* req) {
-  CommandSpec spec = SpecOf(row->func_no);
-  Note(row->func_no, Observe(row, flag, req));
+  CommandSpec spec = SpecOf(row->funcNo);
+  Note(row->funcNo, Observe(row, flag, req));
   if (flag == 0) return Start(row, spec);
 
   DIN_SetBusy(req, 1);
-  if (spec.on_answer) spec.on_answer(row, req);
+  if (spec.onAnswer) spec.onAnswer(row, req);
   int kind = DIN_GetAnswerKind(req);
   if (kind == DIN_ANS_CLOSE) {
-    DIN_SetCloseReply(req, spec.close_reply);
+    DIN_SetCloseReply(req, spec.closeReply);
     DIN_SetBusy(req, 0);
     return 0;
   }
-  if (kind == DIN_ANS_TERMINATE && spec.ignore_terminate) {
+  if (kind == DIN_ANS_TERMINATE && spec.ignoreTerminate) {
     DIN_SetBusy(req, 0);
     return 0;
   }
-  if (spec.next_no >= 0 && kind != DIN_ANS_TERMINATE) {
+  if (spec.nextNo >= 0 && kind != DIN_ANS_TERMINATE) {
     DIN_SetBusy(req, 0);
-    return spec.next_no;
+    return spec.nextNo;
   }
   switch (kind) {
     case DIN_ANS_INPUT:
@@ -113,7 +113,7 @@ int TestCommand(const FuncTblRec* row, int flag, DinRequest* req) {
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
     case DIN_ANS_TERMINATE:
-      if (spec.reset_modes) FUNC_ResetZahyouModes();
+      if (spec.resetModes) FUNC_ResetZahyouModes();
       DIN_CloseRequestsEnd(1, req, row);
       return 0;
     default:

@@ -16,16 +16,16 @@ struct CommandSpec {
   int type = DIN_REQ_POINT;  // the request it pushes when it starts
   int prompt = 40;
   std::function<void*()> record;  // its item record (null: the default buffer)
-  int close_reply = 1;       // answer to a close request
+  int closeReply = 1;        // answer to a close request
   bool repeat = false;       // on a complete input: drop the points and wait again (else end)
-  bool ignore_terminate = false;
-  bool reset_modes = true;   // FUNC_ResetZahyouModes when it ends
-  int next_no = -1;          // >= 0: returned on every answered call (a stray function number)
-  size_t leak_bytes = 0;     // counted bytes taken at the start and never given back
+  bool ignoreTerminate = false;
+  bool resetModes = true;    // FUNC_ResetZahyouModes when it ends
+  int nextNo = -1;           // >= 0: returned on every answered call (a stray function number)
+  size_t leakBytes = 0;      // counted bytes taken at the start and never given back
   void** leaked = nullptr;   // where the leaked block is handed to the test (to free it afterwards)
-  bool finish_at_start = false;  // begins and ends within its start call
+  bool finishAtStart = false;    // begins and ends within its start call
   // Runs on an answered call with the request busy, before the step decides.
-  std::function<void(const FuncTblRec* row, DinRequest* req)> on_answer;
+  std::function<void(const FuncTblRec* row, DinRequest* req)> onAnswer;
 };
 
 // One call the handler got.

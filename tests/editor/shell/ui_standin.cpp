@@ -129,7 +129,7 @@ void UiStandIn::Points(std::initializer_list<ViewPoint> points) {
   DinRequest* top = WaitingTop();
   if (!top) return;
   for (const ViewPoint& p : points)
-    EXPECT_GT(DIN_AddItem(top, p.x, p.y, p.x, p.y, 0, 0, p.x, p.y, p.snap_code), 0) << "the request is full";
+    EXPECT_GT(DIN_AddItem(top, p.x, p.y, p.x, p.y, 0, 0, p.x, p.y, p.snapCode), 0) << "the request is full";
   Deliver(DIN_ANS_INPUT, 0, nullptr);
 }
 
@@ -157,7 +157,7 @@ void UiStandIn::Real(double value) {
 void UiStandIn::String(const std::string& utf8) {
   if (auto* rec = static_cast<StringIORec*>(PostedRecord(DIN_REQ_STRING))) {
     std::string sjis = plat::ToSjis(utf8);
-    ASSERT_LE(sjis.size(), static_cast<size_t>(rec->max_length)) << "the keyboard box refuses a longer text";
+    ASSERT_LE(sjis.size(), static_cast<size_t>(rec->maxLength)) << "the keyboard box refuses a longer text";
     std::memcpy(StringIOText(rec), sjis.c_str(), sjis.size() + 1);
     Answer(DIN_ANS_INPUT, 0, nullptr);
   }
@@ -289,7 +289,7 @@ void UiStandIn::OnAnswerWait(const DinRequest* req) {
   // Called under the request lock: the fields are stable.
   {
     std::lock_guard<std::mutex> g(m_);
-    wait_ = Wait{req, req ? req->type : -1, req ? req->prompt_no : -1};
+    wait_ = Wait{req, req ? req->type : -1, req ? req->promptNo : -1};
   }
   cv_.notify_all();
 }

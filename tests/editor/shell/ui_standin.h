@@ -56,7 +56,7 @@ struct PortCall {
 // A point as the view enters it.
 struct ViewPoint {
   int x = 0, y = 0;
-  int snap_code = 4;
+  int snapCode = 4;
 };
 
 class UiStandIn final : public ShellPort {

@@ -11,7 +11,7 @@
 #include "core/db/figures/via_kind.h"
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/record_bytes.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "tests/core/db/store/memory_store.h"
 
 namespace {

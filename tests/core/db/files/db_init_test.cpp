@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/base/grid/grid.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/files/record_marks.h"
 #include "core/db/planes/plane_class.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <filesystem>
 
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_file_internal.h"
 #include "core/db/store/root_pages.h"

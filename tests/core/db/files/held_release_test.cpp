@@ -2,8 +2,8 @@
 // concurrent-design manager.
 #include <gtest/gtest.h>
 
-#include "core/base/settings/environ_table.h"
-#include "core/db/figures/held_release.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/files/held_release.h"
 #include "core/db/files/design_file.h"
 #include "core/db/store/root_pages.h"
 #include "core/tables/work_list.h"

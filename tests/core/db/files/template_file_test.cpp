@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "core/base/settings/environ_access.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/template_file.h"
 #include "core/db/store/root_pages.h"
 #include "core/tables/system_table.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/tables/via_table.h"
 #include "platform/clock.h"
 #include "tests/core/db/files/design_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/table_page_find_internal.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "platform/sjis.h"
 #include "tests/core/db/pages/design_fixture.h"
 

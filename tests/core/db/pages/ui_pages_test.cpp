@@ -6,7 +6,7 @@
 #include "core/db/pages/quillet_param_page.h"
 #include "core/db/pages/table_page_find_internal.h"
 #include "core/db/pages/window_map_page.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/sjis.h"

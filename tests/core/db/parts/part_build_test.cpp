@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/base/heap/heap.h"
-#include "core/base/settings/environ_access.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/parts/chi_collect.h"
 #include "core/db/parts/chi_reader.h"

@@ -9,7 +9,7 @@
 #include "core/base/heap/heap_internal.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/store/root_pages.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "core/db/store/record_bytes.h"
 #include "tests/core/db/store/memory_store.h"
 #include "tests/support/test_env.h"

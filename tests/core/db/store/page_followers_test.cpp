@@ -4,8 +4,8 @@
 
 #include "core/base/geometry/angle_lock_settings.h"
 #include "core/base/grid/grid.h"
-#include "core/base/settings/environ_access.h"
-#include "core/base/settings/environ_table.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
 #include "tests/core/db/store/memory_store.h"

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "core/db/store/level_pages_internal.h"
-#include "core/tables/table_page_list.h"
+#include "core/db/store/table_page_list.h"
 #include "tests/core/db/store/memory_store.h"
 #include "tests/support/test_env.h"
+#include "core/db/figures/figure_slots.h"
 
 namespace {
 

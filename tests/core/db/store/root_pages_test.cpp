@@ -8,6 +8,7 @@
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "tests/core/db/store/memory_store.h"
+#include "core/db/figures/figure_slots.h"
 
 namespace {
 

@@ -1,0 +1,186 @@
+// Pages and slots for figure records, and the storing of a line list as
+// figure records of their levels.
+//
+// NOTES ON THE DESIGN
+//
+// (1) Only the most recently registered figure page of a level is examined
+//     for a slot: its first deleted record is reused, else the slot at its
+//     count; a full page means a new page. So storing stays O(1) per record.
+// (2) A page's max and count come from design files: a page whose max does
+//     not fit its data area, or whose count is outside 0..max, counts as full.
+// (3) Record fills leave bytes 52-59 (work word and element number) as the
+//     slot held them; element numbers and change reports are the callers'.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/base/geometry/distance.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_slots.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/store/level_pages_internal.h"
+#include "core/db/store/record_bytes.h"
+#include "core/db/store/root_pages.h"
+
+namespace {
+
+constexpr int32_t kLineListEntryBytes = 62;
+constexpr uint32_t kFigPageDataBytes = kFigPageRecords * kFigRecBytes;  // 30,000
+
+// The fields lines and arcs share: end points, nets, pin number, page link 0.
+void PutEndsAndNets(void* rec, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t physNet, int32_t logNet,
+                    int16_t pinNo) {
+  RecPut<int32_t>(rec, 22, x1);
+  RecPut<int32_t>(rec, 26, y1);
+  RecPut<int32_t>(rec, 30, x2);
+  RecPut<int32_t>(rec, 34, y2);
+  RecPut<int32_t>(rec, 38, physNet);
+  RecPut<int32_t>(rec, 42, logNet);
+  RecPut<int16_t>(rec, 46, pinNo);
+  RecPut<uint32_t>(rec, 48, 0);
+}
+
+bool PageIsSound(const void* page) {
+  const DataPH* h = DAM_GetPageHeader(page);
+  return h->max >= 0 && h->cnt >= 0 && h->cnt <= h->max &&
+         int64_t{h->max} * kFigRecBytes <= int64_t{h->pageSize} - kDataPHBytes;
+}
+
+// A free slot in the newest figure page of the level page, or -1.
+int32_t SlotInNewestPage(DDMContext* ctx, LevelPage* lp, uint32_t code, void** page) {
+  for (int32_t i = lp->count - 1; i >= 0; --i) {
+    void* p = DAM_GetPage(ctx->dam, DDM_LevelPage_GetEntry(lp, i));
+    if (!p || DAM_GetPageCode(p) != code) continue;
+    *page = p;
+    if (!PageIsSound(p)) return -1;
+    const DataPH* h = DAM_GetPageHeader(p);
+    for (int32_t r = 0; r < h->cnt; ++r)
+      if (RecGet<uint32_t>(p, size_t(r) * kFigRecBytes) & 0x80000000u) return r;
+    return h->cnt < h->max ? h->cnt : -1;
+  }
+  return -1;
+}
+
+void* NewFigurePage(DDMContext* ctx, int32_t level) {
+  bool vias = level == 0;
+  const int32_t keys[4] = {static_cast<int16_t>(level), 0, 0, 0};
+  void* p = DAM_CreateKeyedPage(ctx->dam, vias ? kDamFigVias : kDamFigLines, vias ? kPageCodeFigVias : kPageCodeFigLines,
+                                kFigPageDataBytes, keys);
+  if (!p) return nullptr;
+  DAM_SetMax(ctx->dam, p, kFigPageRecords);
+  if (!DDM_AddPageToLevelPage(ctx, p, level)) {  // an unlisted page would never be walked
+    DAM_DeletePage(ctx->dam, DAM_GetPageNo(ctx->dam, p));
+    return nullptr;
+  }
+  return p;
+}
+
+}  // namespace
+
+void* DDM_FigureRecordSlot(DDMContext* ctx, int32_t level) {
+  uint32_t code = level == 0 ? kPageCodeFigVias : kPageCodeFigLines;
+  void* page = nullptr;
+  int32_t slot = -1;
+  LevelPage* lp = DDM_FindLevelPage(ctx, level, true);
+  if (!lp && !DDM_CreateLevelPage(ctx, level)) return nullptr;
+  if (lp) slot = SlotInNewestPage(ctx, lp, code, &page);
+  if (slot < 0) {
+    page = NewFigurePage(ctx, level);
+    if (!page) return nullptr;
+    slot = 0;
+  }
+  DataPH* h = DAM_GetPageHeader(page);
+  if (slot >= h->cnt) h->cnt = slot + 1;
+  return static_cast<char*>(page) + int64_t{slot} * kFigRecBytes;
+}
+
+DAMPageNo PDL_SetQNLineRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t x1, int32_t y1, int32_t x2,
+                           int32_t y2, int32_t physNet, int32_t logNet, int16_t pinNo, void* rec) {
+  RecPut<uint32_t>(rec, 0, head);
+  RecPut<int16_t>(rec, 4, kFigKindLine);
+  RecPut<int32_t>(rec, 6, tableNo);
+  RecPut<int32_t>(rec, 10, Distance_Pnt_to_Pnt(x1, y1, x2, y2));
+  RecPut<int32_t>(rec, 14, x2 - x1);
+  RecPut<int32_t>(rec, 18, y2 - y1);
+  PutEndsAndNets(rec, x1, y1, x2, y2, physNet, logNet, pinNo);
+  return 0;
+}
+
+DAMPageNo PDL_SetQNArcRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t cx, int32_t cy, int32_t r,
+                          int clockwise, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t physNet,
+                          int32_t logNet, int16_t pinNo, void* rec) {
+  RecPut<uint32_t>(rec, 0, head);
+  RecPut<int16_t>(rec, 4, clockwise ? kFigKindArcCw : kFigKindArcCcw);
+  RecPut<int32_t>(rec, 6, tableNo);
+  RecPut<int32_t>(rec, 10, r);
+  RecPut<int32_t>(rec, 14, cx);
+  RecPut<int32_t>(rec, 18, cy);
+  PutEndsAndNets(rec, x1, y1, x2, y2, physNet, logNet, pinNo);
+  return 0;
+}
+
+void PDL_SetQNViaRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t x, int32_t y, const char* name,
+                     int32_t defViaNo, int32_t logNet, int16_t pinNo, void* rec) {
+  RecPut<uint32_t>(rec, 0, head);
+  RecPut<int16_t>(rec, 4, kFigKindVia);
+  RecPut<int32_t>(rec, 6, tableNo);
+  RecPut<uint32_t>(rec, 48, 0);
+  RecPut<int32_t>(rec, 14, x);
+  RecPut<int32_t>(rec, 18, y);
+  RecPut<int16_t>(rec, 22, 0);
+  char* field = static_cast<char*>(rec) + 24;
+  std::memset(field, 0, 14);
+  if (name) std::memcpy(field, name, strnlen(name, 14));
+  field[13] = 0;  // at most 13 characters stay
+  RecPut<int32_t>(rec, 38, defViaNo);
+  RecPut<int32_t>(rec, 42, logNet);
+  RecPut<int16_t>(rec, 46, pinNo);
+}
+
+int DDM_RegistQNFigList(DDMContext* ctx, void* lineList) {
+  if (!ctx || !lineList) return 1;
+  int32_t capacity = RecGet<int32_t>(lineList, 0), count = RecGet<int32_t>(lineList, 4);
+  if (count > capacity) count = capacity;
+  for (int32_t i = 0; i < count; ++i) {
+    char* entry = static_cast<char*>(lineList) + 8 + int64_t{i} * kLineListEntryBytes;
+    int16_t level = RecGet<int16_t>(entry, 0);
+    const char* e = entry + 2;  // the figure record of the entry
+    int16_t kind = RecGet<int16_t>(e, 4);
+    uint32_t head = RecGet<uint32_t>(e, 0);
+    int32_t table = RecGet<int32_t>(e, 6);
+    if (kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw) {
+      void* rec = DDM_FigureRecordSlot(ctx, level);
+      if (!rec) continue;
+      if (kind == kFigKindLine)
+        PDL_SetQNLineRec(ctx, head, table, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
+                         RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
+      else
+        PDL_SetQNArcRec(ctx, head, table, RecGet<int32_t>(e, 14), RecGet<int32_t>(e, 18), RecGet<int32_t>(e, 10),
+                        kind == kFigKindArcCw, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
+                        RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
+      RecPut<uint32_t>(rec, 48, RecGet<uint32_t>(e, 48));
+    } else if (kind == kFigKindVia) {
+      // The defined-via number comes from the via-table row of the record
+      // once the via table exists; until then the entry's own field 38 is it.
+      int32_t defVia = RecGet<int32_t>(e, 38);
+      void* rec = DDM_FigureRecordSlot(ctx, 0);
+      if (!rec) continue;
+      char name[15] = {};
+      std::memcpy(name, e + 24, 14);
+      PDL_SetQNViaRec(ctx, head, table, RecGet<int32_t>(e, 14), RecGet<int32_t>(e, 18), name, defVia,
+                      RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
+    }
+  }
+  return 1;
+}
+
+void* PDL_AppendQNRec(DDMContext*, int16_t level, const void* record, DataPH** header) {
+  if (header) *header = nullptr;
+  DataPH* p = nullptr;
+  QNFigRec* rec = record ? PDL_AllocNewDataArea(level, &p) : nullptr;
+  if (!rec) return nullptr;
+  std::memcpy(rec, record, sizeof *rec);
+  ++p->cnt;
+  if (header) *header = p;
+  return rec;
+}

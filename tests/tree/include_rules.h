@@ -1,0 +1,29 @@
+// The include rules of the source tree (docs/layout.md, "Layers"): which
+// header a file may include, by deliverable, by layer inside the core, by
+// area inside the editor, and where Qt and POSIX headers may appear.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tree {
+
+struct Layer {
+  int rank;
+  std::string folder;  // "core/db/store"
+};
+
+// The rows of the layer table between the "layers" markers of the layout
+// page; empty when the page has none.
+std::vector<Layer> ReadLayerTable(const std::filesystem::path& layoutPage);
+
+// One include that breaks a rule: "file:line: message".
+struct Violation {
+  std::string where;
+  std::string message;
+};
+
+// Every violation in the deliverables' folders under root.
+std::vector<Violation> CheckTree(const std::filesystem::path& root, const std::vector<Layer>& layers);
+
+}  // namespace tree
