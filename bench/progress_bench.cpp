@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "dialogs/tools/doing.h"
-#include "dialogs/tools/doing_internal.h"
+#include "dialogs/tools/tools_dialogs.h"
+#include "dialogs/tools/doing_dialog.h"
 
 namespace {
 

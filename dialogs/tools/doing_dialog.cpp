@@ -1,4 +1,4 @@
-// The progress box's window.
+// The progress box's window, and the library's one box behind the exports.
 //
 // The window keeps no state of its own: the phase line and the bar are drawn
 // from the model, so a repaint (after another window covered the box) shows
@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "dialogs/tools/tools_dialogs.h"
 #include "dialogs/zevdlg_strings.h"
 
 namespace zev {
@@ -96,4 +97,22 @@ void DoingDialogScreen::Redraw() {
 
 void DoingDialogScreen::PumpOnce() { QCoreApplication::processEvents(); }
 
+DoingDialogScreen& DoingBoxScreen() {
+  static DoingDialogScreen screen;
+  return screen;
+}
+
+DoingModel& DoingBoxModel() {
+  static DoingModel model(DoingBoxScreen());
+  return model;
+}
+
 }  // namespace zev
+
+ProgressPort* DOING_Start(plat::Hwnd, const char* title, int showCmd) {
+  return zev::DoingBoxModel().Start(title ? title : "", showCmd);
+}
+
+void DOING_End() { zev::DoingBoxModel().End(); }
+
+int DOING_IsCancel() { return zev::DoingBoxModel().IsCancel(); }

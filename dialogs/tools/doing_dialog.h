@@ -58,4 +58,8 @@ class DoingDialogScreen : public DoingScreen {
   DoingDialog* dialog_ = nullptr;
 };
 
+// The library's one box: the model behind DOING_Start and its screen.
+DoingModel& DoingBoxModel();
+DoingDialogScreen& DoingBoxScreen();
+
 }  // namespace zev

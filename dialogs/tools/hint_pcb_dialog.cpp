@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "dialogs/tools/hint_pcb.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "dialogs/tools/hint_pcb_model.h"
 #include "platform/ui_thread.h"
 

@@ -1,7 +1,7 @@
 // The progress box on the offscreen platform, driven through the library's
 // exports and the port: the bar's pixels, the texts, the cancel question
 // (scripted, and real when another thread runs), one box at a time.
-#include "dialogs/tools/doing.h"
+#include "dialogs/tools/tools_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <atomic>
 #include <thread>
 
-#include "dialogs/tools/doing_internal.h"
+#include "dialogs/tools/doing_dialog.h"
 #include "tests/support/test_env.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "dialogs/tools/hint_pcb.h"
+#include "dialogs/tools/tools_dialogs.h"
 
 namespace {
 
