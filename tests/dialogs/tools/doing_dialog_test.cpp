@@ -136,8 +136,17 @@ TEST_F(DoingBoxTest, EnterNeverClosesTheBoxAndEscapeAsksAsTheButtonDoes) {
 }
 
 TEST_F(DoingBoxTest, CancelOnTheUiThreadsRunIsAskedInsideTheNextReport) {
+  QPushButton editor("view");
+  int editorClicks = 0;
+  QObject::connect(&editor, &QPushButton::clicked, [&] { ++editorClicks; });
+  editor.show();
   ProgressPort* port = DOING_Start(nullptr, "手動ボイド", 1);
-  EXPECT_EQ(Box()->windowModality(), Qt::ApplicationModal) << "the editor's other windows wait for the run";
+  EXPECT_EQ(Box()->windowModality(), Qt::ApplicationModal);
+  // Clicks through the window system, where modality applies.
+  auto clickEditor = [&] { QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, {}, editor.rect().center()); };
+  QTimer::singleShot(0, &editor, clickEditor);
+  port->Pos(0, 3);
+  EXPECT_EQ(editorClicks, 0) << "the editor's other windows wait for the run";
 
   MsgBoxScript::Expect("中断しますか？", plat::IDNO);
   QTimer::singleShot(0, CancelButton(), [] { QTest::mouseClick(CancelButton(), Qt::LeftButton); });
@@ -161,6 +170,8 @@ TEST_F(DoingBoxTest, CancelOnTheUiThreadsRunIsAskedInsideTheNextReport) {
   DOING_End();
   EXPECT_EQ(Box(), nullptr);
   EXPECT_EQ(DOING_IsCancel(), 1);
+  clickEditor();
+  EXPECT_EQ(editorClicks, 1);
   port->Pos(2, 3);  // after the end: ignored
   DOING_End();      // no box: nothing
   EXPECT_EQ(DOING_IsCancel(), 1);
