@@ -6,6 +6,7 @@ namespace quillet {
 
 enum KeyId : int {
   kIdDefault = 1,  // hidden default button (Enter of the keyboard)
+  kIdBox = 101,    // the box itself
   kIdEdit = 1000,
   kIdPrompt = 1002,
   kIdCombo1 = 1003,

@@ -27,13 +27,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <ctime>
-#include <iterator>
 
 #include "keyin/key_ids.h"
 #include "keyin/quillet_history.h"
 #include "keyin/quillet_strings.h"
 #include "keyin/sjis_text.h"
+#include "platform/clock.h"
 #include "platform/sjis.h"
 
 namespace quillet {
@@ -42,11 +41,6 @@ namespace {
 constexpr size_t kReadMax = 255;      // bytes of the edit read on Enter
 constexpr size_t kNumericLimit = 256;  // edit limit of the numeric modes
 constexpr size_t kPasteMax = 256;
-
-constexpr const char* kSymbolChars = "#%()=:*/+";
-constexpr const char* kSpecialCaptions[] = {"Ω", "Θ", "μ", "π", "φ", "Σ", "＆",
-                                            "℃", "÷", "≠", "±", "＜", "＞", "～"};
-static_assert(std::size(kSpecialCaptions) == kIdSpecialLast - kIdSpecialFirst + 1);
 
 bool IsDigit(int code) { return code >= '0' && code <= '9'; }
 
@@ -78,24 +72,24 @@ bool ToUnits(double mm, int32_t* out) {
 }  // namespace
 
 BoxRequest StringRequest(char* text, int max_len, bool show_initial, int check_mode) {
-  return {.mode = EntryMode::kString, .show_initial = show_initial, .check_mode = check_mode, .text = text,
-          .max_len = std::max(max_len, 0)};
+  return {.mode = EntryMode::kString, .showInitial = show_initial, .checkMode = check_mode, .text = text,
+          .maxLen = std::max(max_len, 0)};
 }
 
 BoxRequest IntegerRequest(int32_t* values, int32_t min, int32_t max, int count, bool show_initial) {
-  return {.mode = EntryMode::kInteger, .count = count, .show_initial = show_initial, .check_mode = 1,
-          .ints = values, .int_min = min, .int_max = max};
+  return {.mode = EntryMode::kInteger, .count = count, .showInitial = show_initial, .checkMode = 1,
+          .ints = values, .intMin = min, .intMax = max};
 }
 
 BoxRequest RealRequest(double* values, double min, double max, int count, bool show_initial) {
-  return {.mode = EntryMode::kReal, .count = count, .show_initial = show_initial, .check_mode = 1,
-          .reals = values, .real_min = min, .real_max = max};
+  return {.mode = EntryMode::kReal, .count = count, .showInitial = show_initial, .checkMode = 1,
+          .reals = values, .realMin = min, .realMax = max};
 }
 
 BoxRequest CoordRequest(EntryMode mode, QuilletPoint* points, int32_t min_x, int32_t max_x, int32_t min_y,
                         int32_t max_y, int count, bool show_initial) {
-  return {.mode = mode, .count = count, .show_initial = show_initial, .check_mode = 1, .points = points,
-          .x_min = min_x, .x_max = max_x, .y_min = min_y, .y_max = max_y};
+  return {.mode = mode, .count = count, .showInitial = show_initial, .checkMode = 1, .points = points,
+          .xMin = min_x, .xMax = max_x, .yMin = min_y, .yMax = max_y};
 }
 
 KeyboardBox::KeyboardBox(QuilletParam* param, QuilletCharCheck check, const BoxRequest& request)
@@ -104,12 +98,12 @@ KeyboardBox::KeyboardBox(QuilletParam* param, QuilletCharCheck check, const BoxR
   for (int list = 1; list <= 2; ++list) shown_[list - 1] = RegisteredEntries(param_, list);
   switch (req_.mode) {
     case EntryMode::kString: {
-      int max_len = req_.max_len > 0 ? req_.max_len : 0;
+      int max_len = req_.maxLen > 0 ? req_.maxLen : 0;
       // What Enter reads is at most kReadMax bytes; a longer limit would only
       // let the user type what is then lost.
       limit_ = max_len > 0 ? std::min<size_t>(static_cast<size_t>(max_len), kReadMax) : kReadMax;
       allow_comma_ = allow_minus_ = allow_period_ = true;
-      if (req_.show_initial && req_.text)
+      if (req_.showInitial && req_.text)
         SetText(SjisCut(SjisField(req_.text, static_cast<size_t>(max_len)), limit_));
       break;
     }
@@ -167,7 +161,7 @@ void KeyboardBox::DeleteForward() {
   if (!Done() && !registering_) DeleteSelectionOrChar(true);
 }
 
-bool KeyboardBox::CheckChar(int code) const { return !check_ || check_(code, req_.check_mode) != 0; }
+bool KeyboardBox::CheckChar(int code) const { return !check_ || check_(code, req_.checkMode) != 0; }
 
 // The mode's filter of typed and inserted characters (after the check).
 bool KeyboardBox::FilterPasses(int code) const {
@@ -285,41 +279,7 @@ bool KeyboardBox::KeyEnabled(int id) const {
 std::string KeyboardBox::KeyCaption(int id) const {
   if (IsLetterKey(id)) return std::string(1, static_cast<char>((upper_ ? 'A' : 'a') + (id - kIdLetterA)));
   if (IsDigitKey(id)) return std::string(1, static_cast<char>('0' + (id - kIdDigit0)));
-  if (IsSymbolKey(id)) return std::string(1, kSymbolChars[id - kIdSymbolFirst]);
-  if (IsSpecialKey(id)) return kSpecialCaptions[id - kIdSpecialFirst];
-  switch (id) {
-    case kIdReg: return "REG";
-    case kIdMemoX: return "X";
-    case kIdMemoY: return "Y";
-    case kIdNum: return "NUM";
-    case kIdNumUp: return "*UP";
-    case kIdSymbolRow: return "記";
-    case kIdListArea: return "登";
-    case kIdCut: return "CUT";
-    case kIdCopy: return "COPY";
-    case kIdPaste: return "貼";
-    case kIdLog: return "LOG";
-    case kIdLayout: return "配";
-    case kIdDate: return "日";
-    case kIdDel: return "DEL";
-    case kIdBs: return "BS";
-    case kIdAc: return "AC";
-    case kIdCase: return "cp";
-    case kIdFullWidth: return "全";
-    case kIdSpace1: case kIdSpace2: return "sp";
-    case kIdComma1: case kIdComma2: return ",";
-    case kIdPeriod1: case kIdPeriod2: return ".";
-    case kIdEnter: return "Enter";
-    case kIdMinus: return "-";
-    case kIdHash: return "#";
-    case kIdClose: return "閉";
-    case kIdEsc: return "ESC";
-    case kIdLabel1: return "登録1";
-    case kIdLabel2: return "登録2";
-    case kIdSort1: case kIdSort2: return "ｿｰﾄ";
-    case kIdChoose1: case kIdChoose2: return "選択";
-    default: return "";
-  }
+  return QuilletCaption(id);
 }
 
 // A key's character: refused (beep) during start entry when the key is not a
@@ -361,8 +321,8 @@ void KeyboardBox::PressKey(int id) {
     case kIdAc: return SetText("");
     case kIdCase: upper_ = !upper_; return;
     case kIdFullWidth: full_width_ = !full_width_; return;
-    case kIdMemoX: return InsertMemo(param_->memo_x);
-    case kIdMemoY: return InsertMemo(param_->memo_y);
+    case kIdMemoX: return InsertMemo(param_->memoX);
+    case kIdMemoY: return InsertMemo(param_->memoY);
     case kIdNum:
       if (!InNumbering()) {
         template_entry_ = true;
@@ -372,14 +332,12 @@ void KeyboardBox::PressKey(int id) {
     case kIdNumUp:
       if (!InNumbering()) SetText(NextNumberedText(param_));
       return;
-    case kIdSymbolRow: param_->display_flags ^= kShowSymbols; return;
-    case kIdListArea: param_->display_flags ^= kShowLists; return;
-    case kIdLayout: param_->key_layout = Layout() == kLayoutQwerty ? kLayoutAlphabetical : kLayoutQwerty; return;
+    case kIdSymbolRow: param_->displayFlags ^= kShowSymbols; return;
+    case kIdListArea: param_->displayFlags ^= kShowLists; return;
+    case kIdLayout: param_->keyLayout = Layout() == kLayoutQwerty ? kLayoutAlphabetical : kLayoutQwerty; return;
     case kIdDate: {
-      std::time_t now = std::time(nullptr);
-      std::tm tm{};
-      localtime_r(&now, &tm);
-      return InsertDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+      std::tm today = plat::ClockLocalTime();
+      return InsertDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
     }
     case kIdReg: return BeginRegister();
     case kIdSort1: return SortRegisteredList(1);
@@ -428,7 +386,7 @@ void KeyboardBox::Enter() {
   std::optional<std::string> newest = GetHistoryEntry(param_, 0);
   if (!newest || *newest != text) {
     int n = AddHistoryEntry(param_, text);
-    if (n > 0) param_->history_count = n;
+    if (n > 0) param_->historyCount = n;
   }
   switch (req_.mode) {
     case EntryMode::kString:
@@ -443,7 +401,7 @@ void KeyboardBox::Enter() {
 // After a value was taken: the next one, or the end of the box.
 void KeyboardBox::ShowValue() {
   prompt_ = ModePrompt();
-  if (!req_.show_initial) return SetText("");
+  if (!req_.showInitial) return SetText("");
   switch (req_.mode) {
     case EntryMode::kInteger: return SetText(std::to_string(req_.ints[index_]));
     case EntryMode::kReal: return SetText(Fixed(req_.reals[index_], 5));
@@ -457,8 +415,8 @@ void KeyboardBox::ShowValue() {
 // toward zero.
 bool KeyboardBox::TakeNumber(std::string_view text) {
   bool integer = req_.mode == EntryMode::kInteger;
-  double lo = integer ? req_.int_min : req_.real_min;
-  double hi = integer ? req_.int_max : req_.real_max;
+  double lo = integer ? req_.intMin : req_.realMin;
+  double hi = integer ? req_.intMax : req_.realMax;
   double v;
   size_t used;
   // A text that holds no number ("-") is refused like a value out of range.
@@ -485,15 +443,15 @@ bool KeyboardBox::TakeCoordinate(std::string_view text) {
     size_t used2;
     two = ReadNumber(text.substr(used + 1), &second, &used2);
   }
-  int32_t y_min = req_.mode == EntryMode::kCoord ? req_.x_min : req_.y_min;
-  int32_t y_max = req_.mode == EntryMode::kCoord ? req_.x_max : req_.y_max;
+  int32_t y_min = req_.mode == EntryMode::kCoord ? req_.xMin : req_.yMin;
+  int32_t y_max = req_.mode == EntryMode::kCoord ? req_.xMax : req_.yMax;
   auto in_range = [](double mm, int32_t lo, int32_t hi, int32_t* out) {
     return ToUnits(mm, out) && *out >= lo && *out <= hi;
   };
   QuilletPoint& p = req_.points[index_];
   int32_t a, b = 0;
   if (x_stage_) {
-    if (!in_range(first, req_.x_min, req_.x_max, &a) || (two && !in_range(second, y_min, y_max, &b))) {
+    if (!in_range(first, req_.xMin, req_.xMax, &a) || (two && !in_range(second, y_min, y_max, &b))) {
       OutOfRange();
       return false;
     }
@@ -501,7 +459,7 @@ bool KeyboardBox::TakeCoordinate(std::string_view text) {
     if (!two) {
       x_stage_ = false;
       prompt_ = kStrPromptCoordY;
-      SetText(req_.show_initial ? Millimetres(p.y) : "");
+      SetText(req_.showInitial ? Millimetres(p.y) : "");
       return true;
     }
     p.y = b;
@@ -514,8 +472,8 @@ bool KeyboardBox::TakeCoordinate(std::string_view text) {
     x_stage_ = true;
   }
   if (++index_ >= req_.count) {
-    param_->memo_x = req_.points[req_.count - 1].x;
-    param_->memo_y = req_.points[req_.count - 1].y;
+    param_->memoX = req_.points[req_.count - 1].x;
+    param_->memoY = req_.points[req_.count - 1].y;
     result_ = kBoxAccepted;
   } else {
     ShowValue();
@@ -538,8 +496,8 @@ void KeyboardBox::FinishNumbering() {
       Ask(stars == 0 ? kStrNoStar : kStrManyStars, plat::MB_OK);
       return;
     }
-    std::memset(param_->numbering_template, 0, kTemplateBytes);
-    std::memcpy(param_->numbering_template, text.data(), text.size());
+    std::memset(param_->numberingTemplate, 0, kTemplateBytes);
+    std::memcpy(param_->numberingTemplate, text.data(), text.size());
     SetText("");
     template_entry_ = false;
     start_entry_ = true;
@@ -552,7 +510,7 @@ void KeyboardBox::FinishNumbering() {
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec == std::errc::result_out_of_range) v = INT32_MAX;
     if (r.ec != std::errc::invalid_argument)
-      param_->numbering_counter = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+      param_->numberingCounter = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
   }
   SetText("");
   LeaveNumbering();
@@ -633,7 +591,7 @@ void KeyboardBox::ChooseListEntry(int list) {
 void KeyboardBox::Beep(unsigned kind) const { plat::MessageBeep(kind); }
 
 int KeyboardBox::Ask(int string_id, unsigned type) const {
-  return plat::MessageBox(owner_, QuilletLoadString(string_id), kBoxCaption, type);
+  return plat::MessageBox(owner_, QuilletLoadString(string_id), QuilletCaption(kIdBox), type);
 }
 
 }  // namespace quillet

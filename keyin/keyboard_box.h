@@ -21,26 +21,26 @@ enum class EntryMode : int { kString = 0, kInteger = 1, kReal = 2, kCoord = 3, k
 // mode are read; the values are written only when accepted.
 struct BoxRequest {
   EntryMode mode = EntryMode::kString;
-  int count = 1;             // values wanted (1 for strings)
-  bool show_initial = false;
-  int check_mode = 0;        // handed to the character check
+  int count = 1;         // values wanted (1 for strings)
+  bool showInitial = false;
+  int checkMode = 0;     // handed to the character check
   // string
-  char* text = nullptr;      // caller's buffer of max_len + 1 bytes
-  int max_len = 0;
+  char* text = nullptr;  // caller's buffer of maxLen + 1 bytes
+  int maxLen = 0;
   // integer
   int32_t* ints = nullptr;
-  int32_t int_min = 0;
-  int32_t int_max = 0;
+  int32_t intMin = 0;
+  int32_t intMax = 0;
   // real
   double* reals = nullptr;
-  double real_min = 0;
-  double real_max = 0;
+  double realMin = 0;
+  double realMax = 0;
   // coordinates (mode 3 uses the X range for both axes)
   QuilletPoint* points = nullptr;
-  int32_t x_min = 0;
-  int32_t x_max = 0;
-  int32_t y_min = 0;
-  int32_t y_max = 0;
+  int32_t xMin = 0;
+  int32_t xMax = 0;
+  int32_t yMin = 0;
+  int32_t yMax = 0;
 };
 
 // Requests of the entry functions (numeric modes check with mode 1).
@@ -135,9 +135,9 @@ class KeyboardBox {
   bool StartEntry() const { return start_entry_; }
   bool XStage() const { return x_stage_; }
   int Index() const { return index_; }
-  bool ShowLists() const { return (param_->display_flags & kShowLists) != 0; }
-  bool ShowSymbols() const { return (param_->display_flags & kShowSymbols) != 0; }
-  int Layout() const { return param_->key_layout == kLayoutQwerty ? kLayoutQwerty : kLayoutAlphabetical; }
+  bool ShowLists() const { return (param_->displayFlags & kShowLists) != 0; }
+  bool ShowSymbols() const { return (param_->displayFlags & kShowSymbols) != 0; }
+  int Layout() const { return param_->keyLayout == kLayoutQwerty ? kLayoutQwerty : kLayoutAlphabetical; }
   EntryMode Mode() const { return req_.mode; }
   QuilletParam* Param() const { return param_; }
   // String mode: the accepted text (CP932).

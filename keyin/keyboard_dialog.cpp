@@ -74,14 +74,14 @@ QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 
 KeyboardDialog::KeyboardDialog(KeyboardBox& box, QWidget* parent) : QDialog(parent), box_(box) {
   setObjectName("101");
-  setWindowTitle(Utf8(kBoxCaption));
+  setWindowTitle(Utf8(QuilletCaption(kIdBox)));
   QFont f;
   f.setFamilies({"IPAGothic", "Monospace"});
   f.setPointSize(10);
   setFont(f);
   Build();
   box_.SetOwner(this);
-  move(box_.Param()->pos_x, box_.Param()->pos_y);
+  move(box_.Param()->posX, box_.Param()->posY);
   Sync();
 }
 
@@ -126,7 +126,7 @@ void KeyboardDialog::Build() {
 }
 
 void KeyboardDialog::Relayout() {
-  laid_out_flags_ = static_cast<int>(box_.Param()->display_flags & (kShowLists | kShowSymbols));
+  laid_out_flags_ = static_cast<int>(box_.Param()->displayFlags & (kShowLists | kShowSymbols));
   laid_out_layout_ = box_.Layout();
   auto place = [this](int id, int x, int y) { keys_[id]->setGeometry(QRect(QPoint(x, y), KeySize(id))); };
 
@@ -177,7 +177,9 @@ void KeyboardDialog::Relayout() {
   place(kIdClose, right_x, sym_y + 45);
   place(kIdEsc, right_x, sym_y + 70);
   int width = right_x + KeySize(kIdEnter).width() + kMargin;
-  int bottom = sym_y + 4 * kKey + 10;
+  // The letter block's last row (cp 全 sp , .) is the lowest of the keys; the
+  // special symbol row, when shown, follows it after the margin.
+  int bottom = ly + 4 * kKey + kMargin;
 
   // Optional areas.
   bool symbols = box_.ShowSymbols(), lists = box_.ShowLists();
@@ -249,7 +251,7 @@ void KeyboardDialog::Sync() {
   }
   SyncCombo(1);
   SyncCombo(2);
-  if (static_cast<int>(box_.Param()->display_flags & (kShowLists | kShowSymbols)) != laid_out_flags_ ||
+  if (static_cast<int>(box_.Param()->displayFlags & (kShowLists | kShowSymbols)) != laid_out_flags_ ||
       box_.Layout() != laid_out_layout_)
     Relayout();
   syncing_ = false;
@@ -264,8 +266,8 @@ void KeyboardDialog::Finish() {
     releaseKeyboard();
     grabbing_ = false;
   }
-  box_.Param()->pos_x = x();
-  box_.Param()->pos_y = y();
+  box_.Param()->posX = x();
+  box_.Param()->posY = y();
   done(box_.Result());
 }
 

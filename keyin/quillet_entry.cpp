@@ -99,7 +99,7 @@ void PlayScript(KeyboardBox& box) {
     box.TypeText(line);
     box.PressKey(kIdEnter);
   }
-  if (!box.Done()) box.PressKey(answer.end_key);
+  if (!box.Done()) box.PressKey(answer.endKey);
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ QUILLET_API int QuilletString(plat::Hwnd owner, char* buf, int max_len, int show
   std::string text;
   int result = quillet::RunBox(owner, req, &text);
   if (result != quillet::kBoxAccepted) return result;
-  if (text.size() > static_cast<size_t>(req.max_len)) {
+  if (text.size() > static_cast<size_t>(req.maxLen)) {
     quillet::DebugOut(quillet::kStrTooLong);
     return 0;
   }

@@ -36,7 +36,7 @@ std::vector<std::string_view> AreaStrings(const char* area, size_t bytes) {
 }
 
 int ListCount(const QuilletParam* param, int list) {
-  return std::clamp<int32_t>(param->list_count[list - 1], 0, kListEntries);
+  return std::clamp<int32_t>(param->listCount[list - 1], 0, kListEntries);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ int AddHistoryEntry(QuilletParam* param, std::string_view text) {
 }
 
 std::optional<std::string> GetHistoryEntry(const QuilletParam* param, int n) {
-  if (n < 0 || n >= param->history_count) return std::nullopt;
+  if (n < 0 || n >= param->historyCount) return std::nullopt;
   std::vector<std::string_view> all = AreaStrings(param->history, kHistoryBytes);
   if (static_cast<size_t>(n) >= all.size()) return std::nullopt;
   return std::string(all[static_cast<size_t>(n)]);
@@ -69,7 +69,7 @@ std::optional<std::string> GetHistoryEntry(const QuilletParam* param, int n) {
 std::vector<std::string> HistoryEntries(const QuilletParam* param) {
   std::vector<std::string> out;
   for (std::string_view s : AreaStrings(param->history, kHistoryBytes)) {
-    if (static_cast<int>(out.size()) >= param->history_count) break;
+    if (static_cast<int>(out.size()) >= param->historyCount) break;
     out.emplace_back(s);
   }
   return out;
@@ -92,7 +92,7 @@ void PushRegisteredEntry(QuilletParam* param, int list, std::string_view text) {
   std::memset(entries[0], 0, kListEntryBytes);
   text = SjisCut(text.substr(0, std::min(text.find('\0'), text.size())), kTextMax);
   std::memcpy(entries[0], text.data(), text.size());
-  param->list_count[list - 1] = keep + 1;
+  param->listCount[list - 1] = keep + 1;
 }
 
 int CountStars(std::string_view text) {
@@ -101,12 +101,12 @@ int CountStars(std::string_view text) {
 }
 
 std::string NextNumberedText(QuilletParam* param) {
-  std::string tmpl = SjisField(param->numbering_template, kTemplateBytes - 1);
+  std::string tmpl = SjisField(param->numberingTemplate, kTemplateBytes - 1);
   size_t star = tmpl.find('*');
   if (star == std::string::npos) return tmpl;
-  std::string out = tmpl.substr(0, star) + std::to_string(param->numbering_counter) + tmpl.substr(star + 1);
+  std::string out = tmpl.substr(0, star) + std::to_string(param->numberingCounter) + tmpl.substr(star + 1);
   // The counter wraps like the 32-bit word it is instead of overflowing.
-  param->numbering_counter = static_cast<int32_t>(static_cast<uint32_t>(param->numbering_counter) + 1u);
+  param->numberingCounter = static_cast<int32_t>(static_cast<uint32_t>(param->numberingCounter) + 1u);
   return out;
 }
 

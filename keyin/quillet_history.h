@@ -15,7 +15,7 @@ namespace quillet {
 // fits in the area is lost whole (a cut string is erased, not kept in part), so
 // the area always ends with an empty string. Returns the number of strings now
 // held, 0 for an empty text (nothing changes then). Does not touch
-// history_count; the box stores the result there.
+// historyCount; the box stores the result there.
 int AddHistoryEntry(QuilletParam* param, std::string_view text);
 
 // The n-th history string (0 the newest); none when n is not below the history

@@ -30,36 +30,36 @@ inline constexpr int32_t kLayoutQwerty = 1;
 
 #pragma pack(push, 1)
 struct QuilletParam {
-  int32_t history_count;                                        // strings in the history
+  int32_t historyCount;                                         // strings in the history
   char history[quillet::kHistoryBytes];                         // NUL-separated, newest first, ends with ""
-  int32_t list_count[2];                                        // registered lists 1 and 2
+  int32_t listCount[2];                                         // registered lists 1 and 2
   char list[2][quillet::kListEntries][quillet::kListEntryBytes];  // newest first
-  int32_t memo_x;                                               // last coordinate, design units
-  int32_t memo_y;
-  char numbering_template[quillet::kTemplateBytes];             // one '*' marks the counter
-  int32_t numbering_counter;
-  uint32_t display_flags;                                       // kShowLists, kShowSymbols
-  int32_t key_layout;                                           // kLayoutAlphabetical / kLayoutQwerty
-  int32_t pos_x;                                                // box position, screen pixels
-  int32_t pos_y;
-  uint32_t char_check_word;                                     // stored 0, never read
+  int32_t memoX;                                                // last coordinate, design units
+  int32_t memoY;
+  char numberingTemplate[quillet::kTemplateBytes];              // one '*' marks the counter
+  int32_t numberingCounter;
+  uint32_t displayFlags;                                        // kShowLists, kShowSymbols
+  int32_t keyLayout;                                            // kLayoutAlphabetical / kLayoutQwerty
+  int32_t posX;                                                 // box position, screen pixels
+  int32_t posY;
+  uint32_t charCheckWord;                                       // stored 0, never read
 };
 #pragma pack(pop)
 
-static_assert(offsetof(QuilletParam, history_count) == 0);
+static_assert(offsetof(QuilletParam, historyCount) == 0);
 static_assert(offsetof(QuilletParam, history) == 4);
-static_assert(offsetof(QuilletParam, list_count) == 10244);
-static_assert(offsetof(QuilletParam, list_count) + 4 == 10248);
+static_assert(offsetof(QuilletParam, listCount) == 10244);
+static_assert(offsetof(QuilletParam, listCount) + 4 == 10248);
 static_assert(offsetof(QuilletParam, list) == 10252);
 static_assert(offsetof(QuilletParam, list) + sizeof(QuilletParam::list[0]) == 23052);
-static_assert(offsetof(QuilletParam, memo_x) == 35852);
-static_assert(offsetof(QuilletParam, memo_y) == 35856);
-static_assert(offsetof(QuilletParam, numbering_template) == 35860);
-static_assert(offsetof(QuilletParam, numbering_counter) == 36116);
-static_assert(offsetof(QuilletParam, display_flags) == 36120);
-static_assert(offsetof(QuilletParam, key_layout) == 36124);
-static_assert(offsetof(QuilletParam, pos_x) == 36128);
-static_assert(offsetof(QuilletParam, pos_y) == 36132);
-static_assert(offsetof(QuilletParam, char_check_word) == 36136);
+static_assert(offsetof(QuilletParam, memoX) == 35852);
+static_assert(offsetof(QuilletParam, memoY) == 35856);
+static_assert(offsetof(QuilletParam, numberingTemplate) == 35860);
+static_assert(offsetof(QuilletParam, numberingCounter) == 36116);
+static_assert(offsetof(QuilletParam, displayFlags) == 36120);
+static_assert(offsetof(QuilletParam, keyLayout) == 36124);
+static_assert(offsetof(QuilletParam, posX) == 36128);
+static_assert(offsetof(QuilletParam, posY) == 36132);
+static_assert(offsetof(QuilletParam, charCheckWord) == 36136);
 static_assert(sizeof(QuilletParam) == 36140);
 static_assert(sizeof(QuilletParam) <= quillet::kQuilletParamPageSize);

@@ -1,4 +1,5 @@
-// The value-input library's own texts, by the ids the box uses.
+// The value-input library's own texts: the strings the box shows by id, and
+// the captions of the box and its controls by control id.
 #pragma once
 
 namespace quillet {
@@ -22,7 +23,10 @@ enum StringId : int {
 // The text of an id (UTF-8); "" for an unknown id.
 const char* QuilletLoadString(int id);
 
-// Caption of the box and of its message boxes.
-inline constexpr const char* kBoxCaption = "画面キーボード";
+// The caption (UTF-8) of a control of the box by its id (key_ids.h), or of the
+// box itself (kIdBox, also the caption of its message boxes); "" for a control
+// without one. Letter and digit keys have none here: their faces follow the
+// case and are made from the id.
+const char* QuilletCaption(int id);
 
 }  // namespace quillet

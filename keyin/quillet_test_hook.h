@@ -25,7 +25,7 @@ void SetBoxHook(BoxHook hook);
 // (kIdClose or kIdEsc).
 struct ScriptedAnswer {
   std::vector<std::string> lines;
-  int end_key = 1102;  // kIdEsc
+  int endKey = 1102;  // kIdEsc
 };
 
 // Queues answers for the next boxes and installs a hook that plays them in

@@ -1,5 +1,7 @@
 // Device contexts that draw with Qt: PainterDc over any QPainter (a widget
 // being painted), ImageDc over an image it owns (a view's backing image, tests).
+// The one platform header that shows Qt types (QPainter, QImage, QColor): plat
+// does not pass Qt on, so whoever includes it links Qt6::Gui itself.
 #pragma once
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
-// System calls of the work file: open with an exclusive lock, space reserved
-// at creation, shared mappings, disk free space and the small whole-file
-// helpers "dozar.are" is read and rewritten with.
+// System calls of the work file (open with an exclusive lock, space reserved
+// at creation, shared mappings, disk free space), positioned reads and writes,
+// and reading a small file whole.
 #include "platform/os_file.h"
 
 #include <fcntl.h>
@@ -15,6 +15,24 @@
 #include <vector>
 
 namespace plat::os {
+namespace {
+
+// Repeats 'write_some(done)' (one write of the bytes from 'done' on) until n
+// bytes are written; the count written (short when a write failed part way),
+// or -1.
+template <typename WriteSome>
+long long WriteAll(size_t n, WriteSome write_some) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = write_some(done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return done ? static_cast<long long>(done) : -1;
+    done += static_cast<size_t>(w);
+  }
+  return static_cast<long long>(done);
+}
+
+}  // namespace
 
 int OpenLocked(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -81,6 +99,8 @@ bool FreeBytes(const std::string& path, unsigned long long* bytes) {
   return true;
 }
 
+int OpenRead(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
 long long ReadAt(int fd, unsigned long long offset, void* buf, size_t n) {
   ssize_t r;
   do r = ::pread(fd, buf, n, static_cast<off_t>(offset));
@@ -93,20 +113,21 @@ int CreateNew(const std::string& path) {
 }
 
 long long Write(int fd, const void* buf, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = ::write(fd, static_cast<const char*>(buf) + done, n - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return done ? static_cast<long long>(done) : -1;
-    done += static_cast<size_t>(w);
-  }
-  return static_cast<long long>(done);
+  const char* p = static_cast<const char*>(buf);
+  return WriteAll(n, [&](size_t done) { return ::write(fd, p + done, n - done); });
 }
+
+long long WriteAt(int fd, uint64_t offset, const void* buf, size_t n) {
+  const char* p = static_cast<const char*>(buf);
+  return WriteAll(n, [&](size_t done) { return ::pwrite(fd, p + done, n - done, static_cast<off_t>(offset + done)); });
+}
+
+bool Truncate(int fd, uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
 
 bool Unlink(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool ReadWholeFile(const std::string& path, std::string* content) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRead(path);
   if (fd < 0) return false;
   content->clear();
   char buf[4096];

@@ -1,5 +1,6 @@
-// File, mapping and disk services over the operating system, for the work
-// file and the files the core library reads whole.
+// File, mapping and disk services over the operating system: the work file,
+// the files the core library reads whole, and positioned reads and writes of
+// the design files.
 // Paths are native (UTF-8). Failures return false/null and leave errno set.
 #pragma once
 #include <cstddef>
@@ -31,8 +32,15 @@ bool Flush(void* view, size_t size);
 // Free bytes on the disk holding 'path' (bytes per block x free blocks).
 bool FreeBytes(const std::string& path, unsigned long long* bytes);
 
+// Opens an existing file for reading; -1 on failure.
+int OpenRead(const std::string& path);
 // Reads up to n bytes at 'offset'; the count read, or -1.
 long long ReadAt(int fd, unsigned long long offset, void* buf, size_t n);
+// Writes all n bytes at 'offset'; the count written (short when a write
+// failed part way), or -1.
+long long WriteAt(int fd, uint64_t offset, const void* buf, size_t n);
+// Sets the file's length (no space reserved). False on failure.
+bool Truncate(int fd, uint64_t size);
 // Creates a new file for writing (fails when it exists); -1 on failure.
 int CreateNew(const std::string& path);
 // Writes n bytes; the count written, or -1.

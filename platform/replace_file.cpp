@@ -1,17 +1,18 @@
-// Temporary files beside a target, positioned writes, replacing renames.
+// Replacing files through a temporary file beside them and a rename.
 #include "platform/replace_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <vector>
+
+#include "platform/os_file.h"
 
 namespace plat::os {
 namespace {
+
+std::atomic<unsigned> g_serial{0};
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -21,34 +22,43 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-int OpenRead(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+bool ReplaceFileContent(const std::string& target, std::string_view bytes) {
+  std::string tmp;
+  int fd = CreateTempBeside(target, &tmp);
+  if (fd < 0) return false;
+  bool ok = WriteAt(fd, 0, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size());
+  int err = ok ? 0 : errno;
+  if (!SyncAndClose(fd) && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && !RenameOver(tmp, target)) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    Unlink(tmp);
+    errno = err;
+  }
+  return ok;
+}
 
 int CreateTempBeside(const std::string& target, std::string* tmpPath) {
   size_t slash = target.rfind('/');
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string folder = FolderOf(target);
-  std::string pattern = (folder == "/" ? std::string() : folder) + "/." + base + ".XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
-  ::fchmod(fd, 0644);
-  if (tmpPath) *tmpPath = buf.data();
-  return fd;
-}
-
-long long WriteAt(int fd, uint64_t offset, const void* buf, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = ::pwrite(fd, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return done ? static_cast<long long>(done) : -1;
-    done += static_cast<size_t>(w);
+  std::string prefix = slash == std::string::npos ? "." + target
+                                                  : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
+  // A name of our own rather than mkstemp's, so the file is created with the
+  // usual mode under the umask without touching the process-wide umask.
+  for (int attempt = 0;; ++attempt) {
+    std::string tmp = prefix + "." + std::to_string(::getpid()) + "-" + std::to_string(g_serial.fetch_add(1));
+    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      if (tmpPath) *tmpPath = tmp;
+      return fd;
+    }
+    if (errno != EEXIST || attempt >= 100) return -1;
   }
-  return static_cast<long long>(done);
 }
-
-bool Truncate(int fd, uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
 
 bool SyncAndClose(int fd) {
   bool ok = ::fsync(fd) == 0;
@@ -66,12 +76,6 @@ bool RenameOver(const std::string& from, const std::string& to) {
     ::close(dir);
   }
   return true;
-}
-
-std::string ComputerName() {
-  char name[HOST_NAME_MAX + 1] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
 }
 
 }  // namespace plat::os

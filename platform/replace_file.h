@@ -1,29 +1,32 @@
-// Writing a large file in place of another through a temporary file beside it,
-// so that the old file stays whole until the new one is complete; and the
-// other file services of the design-file functions. Paths are native (UTF-8).
+// Replacing a file without a window in which it is lost: the new content goes
+// to a temporary file beside the target, is flushed to disk, and is renamed
+// over the target, whose folder is then flushed so the rename survives a
+// crash. Until the rename the old file stays whole. Paths are native (UTF-8).
 // Failures return -1/false and leave errno set.
+//
+// ReplaceFileContent does all of it for content held in memory; writers that
+// build a file by positioned writes use the steps (CreateTempBeside, then
+// SyncAndClose and RenameOver, or os::Unlink of the temporary file on failure).
 #pragma once
-#include <cstddef>
-#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace plat::os {
 
-// Opens an existing file for reading; -1 on failure.
-int OpenRead(const std::string& path);
-// A new, empty temporary file in the folder of 'target' (a hidden name made
-// from the target's); its path in *tmpPath. -1 on failure.
+// Replaces the file 'target' by one holding 'bytes' (mode 0644 less the
+// umask). On failure the old file, if any, is unchanged and no temporary file
+// is left.
+bool ReplaceFileContent(const std::string& target, std::string_view bytes);
+
+// A new, empty temporary file in the folder of 'target', named from the
+// target's name with a leading dot (mode 0644 less the umask); its path in
+// *tmpPath. -1 on failure.
 int CreateTempBeside(const std::string& target, std::string* tmpPath);
-// Writes all n bytes at 'offset'; the count written, or -1.
-long long WriteAt(int fd, uint64_t offset, const void* buf, size_t n);
-// Sets the file's length (no space reserved). False on failure.
-bool Truncate(int fd, uint64_t size);
 // Flushes the file to disk and closes it; false when either fails (the
 // descriptor is closed in any case).
 bool SyncAndClose(int fd);
-// Renames 'from' over 'to' (replacing it) and flushes the folder.
+// Renames 'from' over 'to' (replacing it) and flushes the folder; a failure of
+// that last flush loses nothing already visible and is not reported.
 bool RenameOver(const std::string& from, const std::string& to);
-// The machine's name (the host name), empty when it cannot be read.
-std::string ComputerName();
 
 }  // namespace plat::os

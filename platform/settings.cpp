@@ -2,7 +2,7 @@
 //
 // NOTES ON THE DESIGN
 // (1) The file is the only state: every call reads it anew, and every write
-//     reads, changes and rewrites it whole (WriteFileAtomically). No value is
+//     reads, changes and rewrites it whole (os::ReplaceFileContent). No value is
 //     cached, so two processes see each other's writes.
 // (2) Writers hold an in-process mutex and an flock on "settings.lock" beside
 //     the files for the read-change-write, so no writer's change is lost.
@@ -24,7 +24,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/atomic_write.h"
+#include "platform/replace_file.h"
 #include "platform/sjis.h"
 
 namespace plat {
@@ -276,8 +276,7 @@ int Rewrite(SettingsRoot root, Change change) {
   int err = Load(root, &lines);
   if (err) return -err;
   if (!change(lines)) return 1;
-  err = WriteFileAtomically(SettingsFile(root), Serialise(lines));
-  return err ? -err : 1;
+  return os::ReplaceFileContent(SettingsFile(root), Serialise(lines)) ? 1 : -errno;
 }
 
 // The section line of a new key (the key's name as the file writes it).

@@ -3,17 +3,43 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstring>
-#include <mutex>
 
 namespace plat {
 namespace {
 
-// One conversion; 'replace' substitutes what cannot be converted instead of failing.
-bool Convert(const char* to, const char* from, std::string_view in, std::string* out,
-             const char* replacement) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
+// One iconv descriptor per direction and thread: the display converts every
+// text it draws, and opening a descriptor costs more than a short conversion.
+// iconv keeps shift state in the descriptor, so each conversion starts by
+// resetting it.
+class Descriptor {
+ public:
+  Descriptor(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Descriptor() {
+    if (cd_ != kNoDescriptor) iconv_close(cd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+enum class Direction { kToSjis, kFromSjis };
+
+iconv_t DescriptorFor(Direction d) {
+  thread_local Descriptor to_sjis("CP932", "UTF-8");
+  thread_local Descriptor from_sjis("UTF-8", "CP932");
+  return d == Direction::kToSjis ? to_sjis.get() : from_sjis.get();
+}
+
+// One conversion; 'replacement' substitutes what cannot be converted instead of failing.
+bool Convert(Direction direction, std::string_view in, std::string* out, const char* replacement) {
+  iconv_t cd = DescriptorFor(direction);
+  if (cd == kNoDescriptor) return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string result;
   result.reserve(in.size() * 2 + 4);
   char* inp = const_cast<char*>(in.data());
@@ -31,7 +57,7 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string*
     // EILSEQ or EINVAL: skip one input unit and put the replacement in its place.
     result += replacement;
     size_t skip = 1;
-    if (std::strcmp(from, "UTF-8") == 0) {
+    if (direction == Direction::kToSjis) {
       unsigned char c = static_cast<unsigned char>(*inp);
       skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
       if (skip > inleft) skip = inleft;
@@ -47,7 +73,6 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string*
     iconv(cd, nullptr, nullptr, &outp, &outleft);
     result.append(buf, static_cast<size_t>(outp - buf));
   }
-  iconv_close(cd);
   if (ok) *out = std::move(result);
   return ok;
 }
@@ -56,17 +81,17 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string*
 
 std::string ToSjis(std::string_view utf8) {
   std::string out;
-  Convert("CP932", "UTF-8", utf8, &out, "?");
+  Convert(Direction::kToSjis, utf8, &out, "?");
   return out;
 }
 
 bool TryToSjis(std::string_view utf8, std::string* out) {
-  return Convert("CP932", "UTF-8", utf8, out, nullptr);
+  return Convert(Direction::kToSjis, utf8, out, nullptr);
 }
 
 std::string FromSjis(std::string_view sjis) {
   std::string out;
-  Convert("UTF-8", "CP932", sjis, &out, "\xEF\xBF\xBD");
+  Convert(Direction::kFromSjis, sjis, &out, "\xEF\xBF\xBD");
   return out;
 }
 

@@ -1,10 +1,42 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tolva needs, builds it, and then either runs every
 # test ("test") or starts the editor ("run").
-#   bash tools/setup.sh test     install, build, run all tests
-#   bash tools/setup.sh run      install, build, start the editor
+#   bash tools/setup.sh test     install, build everything, run all tests
+#   bash tools/setup.sh run      install, build the editor, start it
 set -euo pipefail
-mode=${1:-test}
+
+usage() {
+  echo "usage: bash tools/setup.sh test|run" >&2
+  echo "  test  install what is missing, build everything, run all tests" >&2
+  echo "  run   install what is missing, build the editor, start it (needs a display)" >&2
+}
+
+# The argument and the display are checked before anything is installed or
+# built, so a wrong call ends at once instead of after minutes of building.
+if [ $# -ne 1 ]; then
+  usage
+  exit 2
+fi
+mode=$1
+case "$mode" in
+  test | run) ;;
+  -h | --help | help)
+    usage
+    exit 0
+    ;;
+  *)
+    echo "setup: unknown argument '$mode'" >&2
+    usage
+    exit 2
+    ;;
+esac
+# Qt aborts without a display; a platform chosen in QT_QPA_PLATFORM (offscreen,
+# vnc, ...) needs none.
+if [ "$mode" = run ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "setup: 'run' needs a display (DISPLAY is not set); without one try: xvfb-run -a bash tools/setup.sh run" >&2
+  exit 1
+fi
+
 cd "$(dirname "$0")/.."
 src=$(pwd)
 
@@ -33,18 +65,16 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_NOHASHDIR=1
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TOLVA_CMAKE_ARGS:-}
 jobs=${TOLVA_JOBS:-$(nproc)}
-cmake --build "$build" -j "$jobs"
 
 case "$mode" in
   test)
+    cmake --build "$build" -j "$jobs"
     cd "$build"
     ctest --output-on-failure -j "$jobs"
     ;;
   run)
+    # The editor and the libraries it links; the test programs are left out.
+    cmake --build "$build" -j "$jobs" --target Tolva
     exec "$build/editor/Tolva"
-    ;;
-  *)
-    echo "usage: $0 test|run" >&2
-    exit 2
     ;;
 esac

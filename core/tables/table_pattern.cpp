@@ -18,6 +18,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/store/table_page_list.h"
+#include "platform/invariant.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void* TBL_OpenEditCopy(DDMContext* ctx, const TblEditCopySpec& s) {
     if (TBL_RowNumber(row, s.numberBytes) == 0) continue;
     std::memcpy(rows + size_t(n++) * s.rowBytes, row, s.rowBytes);
   }
+  TOLVA_INVARIANT(n <= count + 1, "(1) a copy holds at most count + 1 rows");
   ExchangeSort(rows, n, s);
   ctx->copies[s.slot] = copy;
   return copy;

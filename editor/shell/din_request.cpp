@@ -44,6 +44,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
+#include "platform/invariant.h"
 #include "platform/sjis.h"
 #include "platform/sync.h"
 
@@ -206,6 +207,8 @@ int DIN_PushRequest(DinRequest* req) {
   {
     Guard g(g_cs);
     if (g_count >= kStackSize) return 0;
+    for (int i = 0; i < g_count; ++i)
+      TOLVA_INVARIANT(g_stack[i] != req, "(1) a request is on the stack once");
     g_stack[g_count++] = req;
     ++g_serial;
   }
@@ -230,7 +233,7 @@ DinRequest* CloseRequest(DinRequest* req) {
   Guard g(g_cs);
   if (g_count == 0) return nullptr;
   // The stack decides what is closed: the top, which callers pass.
-  (void)req;
+  TOLVA_INVARIANT(!req || req == g_stack[g_count - 1], "(1) the request closed is the top of the stack");
   FreeRequest(g_stack[--g_count]);
   ++g_serial;
   return TopLocked();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "keyin/quillet_strings.h"
+#include "platform/clock.h"
 #include "tests/keyin/keyin_fixture.h"
 
 namespace quillet::test {
@@ -21,7 +22,7 @@ TEST_F(KeyboardBoxTest, IntegerTruncatesTowardZero) {
   } cases[] = {{1290000, 12}, {-1290000, -12}, {9999999, 99}};
   for (const Case& c : cases) {
     int32_t v = 7;
-    param_->memo_x = c.memo;
+    param_->memoX = c.memo;
     KeyboardBox box = Box(Int(&v, -100, 100));
     box.PressKey(kIdMemoX);  // "12.90000": the memo is inserted as it stands
     box.PressKey(kIdEnter);
@@ -39,7 +40,7 @@ TEST_F(KeyboardBoxTest, IntegerOutOfRangeIsRefusedAndKeptForCorrection) {
   EXPECT_EQ(v, 7);
   EXPECT_EQ(box.Text(), "101");
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
-  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, kBoxCaption);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "画面キーボード");
   ASSERT_FALSE(Beeps().empty());
   EXPECT_EQ(Beeps().back(), plat::MB_ICONHAND);
   box.PressKey(kIdBs);
@@ -116,8 +117,8 @@ TEST_F(KeyboardBoxTest, CoordinateTypedInTwoStages) {
   EXPECT_EQ(box.Result(), kBoxAccepted);
   EXPECT_EQ(p.x, 150000);
   EXPECT_EQ(p.y, 200000);
-  EXPECT_EQ(param_->memo_x, 150000);
-  EXPECT_EQ(param_->memo_y, 200000);
+  EXPECT_EQ(param_->memoX, 150000);
+  EXPECT_EQ(param_->memoY, 200000);
 }
 
 TEST_F(KeyboardBoxTest, CoordinateRoundsTypedMillimetres) {
@@ -179,7 +180,7 @@ TEST_F(KeyboardBoxTest, EmptyEnterDoesNothing) {
   KeyboardBox box = Box(Str(buf, 15));
   box.PressKey(kIdEnter);
   EXPECT_FALSE(box.Done());
-  EXPECT_EQ(param_->history_count, 0);
+  EXPECT_EQ(param_->historyCount, 0);
   EXPECT_EQ(param_->history[0], '\0');
 }
 
@@ -279,6 +280,21 @@ TEST_F(KeyboardBoxTest, FullWidthKeysAreCheckedOnTheirWideCode) {
   EXPECT_EQ(box.KeyCaption(kIdLetterA + 1), "b");
 }
 
+TEST_F(KeyboardBoxTest, EveryKeyHasItsCaption) {
+  char buf[4] = "";
+  KeyboardBox box = Box(Str(buf, 3));
+  std::vector<int> keys = {kIdLabel1, kIdSort1, kIdChoose1, kIdLabel2, kIdSort2, kIdChoose2, kIdClose, kIdEsc};
+  for (int id = kIdReg; id <= kIdHash; ++id) keys.push_back(id);
+  for (int id : keys) EXPECT_NE(box.KeyCaption(id), "") << id;
+  struct Case {
+    int id;
+    const char* caption;
+  } cases[] = {{kIdSymbolRow, "記"},     {kIdSpecialFirst, "Ω"}, {kIdSpecialLast, "～"}, {kIdSymbolFirst, "#"},
+               {kIdSymbolLast, "+"},    {kIdLabel2, "登録2"},   {kIdSort2, "ｿｰﾄ"},      {kIdPeriod2, "."},
+               {kIdLetterA + 25, "Z"}, {kIdDigit0 + 9, "9"},   {kIdEdit, ""}};
+  for (const Case& c : cases) EXPECT_EQ(box.KeyCaption(c.id), c.caption) << c.id;
+}
+
 TEST_F(KeyboardBoxTest, KeysOfTheModes) {
   int32_t iv = 0;
   double rv = 0;
@@ -306,14 +322,29 @@ TEST_F(KeyboardBoxTest, KeysOfTheModes) {
 
 TEST_F(KeyboardBoxTest, MemoKeysInsertFiveTruncatedDecimals) {
   int32_t v = 0;
-  param_->memo_x = 123456789;
-  param_->memo_y = -1;
+  param_->memoX = 123456789;
+  param_->memoY = -1;
   KeyboardBox box = Box(Int(&v, -10000, 10000));
   box.PressKey(kIdMemoX);
   EXPECT_EQ(box.Text(), "1234.56789");
   box.PressKey(kIdAc);
   box.PressKey(kIdMemoY);
   EXPECT_EQ(box.Text(), "-0.00001");
+}
+
+TEST_F(KeyboardBoxTest, DateKeyInsertsTheClocksDayThroughTheFilter) {
+  std::tm day{};
+  day.tm_year = 2027 - 1900;
+  day.tm_mday = 9;  // January
+  plat::FixClock(day);
+  char buf[64] = "";
+  KeyboardBox text = Box(Str(buf, 63));
+  text.PressKey(kIdDate);
+  EXPECT_EQ(text.Text(), "2027/1/9");
+  int32_t v = 0;
+  KeyboardBox number = Box(Int(&v, 0, 100000));
+  number.PressKey(kIdDate);
+  EXPECT_EQ(number.Text(), "2027");  // '/' is no character of a number
 }
 
 TEST_F(KeyboardBoxTest, InsertionFilterCutsAtFirstRefusedCharacter) {
@@ -370,14 +401,14 @@ TEST_F(KeyboardBoxTest, NumberingTemplateAndCounter) {
   box.PressKey(kIdEnter);
   EXPECT_FALSE(box.StartEntry());
   EXPECT_EQ(box.PromptId(), kStrPromptString);
-  EXPECT_STREQ(param_->numbering_template, "R*");
-  EXPECT_EQ(param_->numbering_counter, 1);
+  EXPECT_STREQ(param_->numberingTemplate, "R*");
+  EXPECT_EQ(param_->numberingCounter, 1);
   box.PressKey(kIdNumUp);
   EXPECT_EQ(box.Text(), "R1");
   box.PressKey(kIdNumUp);
   EXPECT_EQ(box.Text(), "R2");
-  EXPECT_EQ(param_->numbering_counter, 3);
-  EXPECT_EQ(param_->history_count, 0);  // numbering entries are not history
+  EXPECT_EQ(param_->numberingCounter, 3);
+  EXPECT_EQ(param_->historyCount, 0);  // numbering entries are not history
 }
 
 TEST_F(KeyboardBoxTest, EscapeDuringNumberingOnlyLeavesIt) {
@@ -395,7 +426,7 @@ TEST_F(KeyboardBoxTest, EscapeDuringNumberingOnlyLeavesIt) {
 
 TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
   char buf[16] = "";
-  param_->display_flags = kShowLists;
+  param_->displayFlags = kShowLists;
   KeyboardBox box = Box(Str(buf, 15));
   box.TypeText("abc");
   box.PressKey(kIdReg);
@@ -404,7 +435,7 @@ TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
   box.PressKey(kIdLetterA);  // keys are ignored while a list is chosen
   box.EndRegister(1);
   EXPECT_EQ(box.PromptId(), kStrPromptString);
-  ASSERT_EQ(param_->list_count[0], 1);
+  ASSERT_EQ(param_->listCount[0], 1);
   EXPECT_STREQ(param_->list[0][0], "abc");
 
   struct Case {
@@ -418,7 +449,7 @@ TEST_F(KeyboardBoxTest, RegisterChoosesAListAndAsksForPrefixes) {
     MsgBoxScript::Expect("同じ文字列が登録されています", c.answer);
     again.PressKey(kIdReg);
     again.EndRegister(1);
-    EXPECT_EQ(param_->list_count[0], c.count);
+    EXPECT_EQ(param_->listCount[0], c.count);
     EXPECT_EQ(again.ListSelection(1), c.selected);
   }
   EXPECT_STREQ(param_->list[0][0], "AB");
@@ -440,15 +471,15 @@ TEST_F(KeyboardBoxTest, RegisterNeedsShownListsAndText) {
 TEST_F(KeyboardBoxTest, FiftyFirstStringDropsTheOldestAndStaysInItsList) {
   char buf[16] = "";
   std::strcpy(param_->list[1][0], "LIST2");
-  param_->list_count[1] = 1;
+  param_->listCount[1] = 1;
   KeyboardBox box = Box(Str(buf, 15));
   for (int i = 0; i <= kListEntries; ++i) box.RegisterString(1, "S" + std::to_string(i));
-  EXPECT_EQ(param_->list_count[0], kListEntries);
+  EXPECT_EQ(param_->listCount[0], kListEntries);
   EXPECT_STREQ(param_->list[0][0], "S50");
   EXPECT_STREQ(param_->list[0][kListEntries - 1], "S1");
   EXPECT_EQ(box.ListShown(1).size(), static_cast<size_t>(kListEntries));
   EXPECT_EQ(box.ListShown(1).back(), "S1");
-  EXPECT_EQ(param_->list_count[1], 1);
+  EXPECT_EQ(param_->listCount[1], 1);
   EXPECT_STREQ(param_->list[1][0], "LIST2");
 }
 
@@ -467,11 +498,11 @@ TEST_F(KeyboardBoxTest, SortShowsByteOrderAndKeepsStoredOrder) {
 
 TEST_F(KeyboardBoxTest, LoadedPageWithBadCountsIsReadWithinItsAreas) {
   char buf[16] = "";
-  param_->list_count[0] = 1000;
-  param_->list_count[1] = -5;
+  param_->listCount[0] = 1000;
+  param_->listCount[1] = -5;
   std::memset(param_->list[0], 'x', sizeof param_->list[0]);  // no NUL anywhere
   std::memset(param_->history, 'h', kHistoryBytes);
-  param_->history_count = 99;
+  param_->historyCount = 99;
   KeyboardBox box = Box(Str(buf, 15));
   EXPECT_EQ(box.ListShown(1).size(), static_cast<size_t>(kListEntries));
   EXPECT_EQ(box.ListShown(1)[0].size(), kListEntryBytes - 1);
@@ -479,7 +510,7 @@ TEST_F(KeyboardBoxTest, LoadedPageWithBadCountsIsReadWithinItsAreas) {
   EXPECT_TRUE(box.ClickEdit());
   EXPECT_EQ(box.Text(), "");  // the unterminated history holds no string
   box.RegisterString(1, "new");
-  EXPECT_EQ(param_->list_count[0], kListEntries);
+  EXPECT_EQ(param_->listCount[0], kListEntries);
 }
 
 }  // namespace

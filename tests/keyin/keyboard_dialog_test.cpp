@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 #include "platform/clipboard.h"
@@ -59,11 +60,27 @@ class KeyboardDialogTest : public KeyinTest {
     EXPECT_TRUE(ran) << "no keyboard box was shown";
     return result;
   }
+
+  // Opens a string box once for each of the four display-flag layouts
+  // (neither area, lists, symbol row, both), each with both letter layouts,
+  // and runs 'check' on it.
+  void ForEachLayout(const std::function<void(KeyboardDialog*, uint32_t flags, bool qwerty)>& check) {
+    for (uint32_t flags : {0u, kShowLists, kShowSymbols, kShowLists | kShowSymbols}) {
+      for (int32_t layout : {kLayoutAlphabetical, kLayoutQwerty}) {
+        SCOPED_TRACE(testing::Message() << "flags " << flags << " layout " << layout);
+        param_->displayFlags = flags;
+        param_->keyLayout = layout;
+        char buf[16] = "";
+        WithDialog([&](KeyboardDialog* dlg) { check(dlg, flags, layout == kLayoutQwerty); },
+                   [&] { return QuilletString(nullptr, buf, 15, 0, 0); });
+      }
+    }
+  }
 };
 
 TEST_F(KeyboardDialogTest, OpensWithPromptAcceptsTypedAndClickedKeys) {
-  param_->pos_x = 123;
-  param_->pos_y = 77;
+  param_->posX = 123;
+  param_->posY = 77;
   int32_t v = 0;
   int result = WithDialog(
       [](KeyboardDialog* dlg) {
@@ -80,12 +97,12 @@ TEST_F(KeyboardDialogTest, OpensWithPromptAcceptsTypedAndClickedKeys) {
       [&] { return QuilletInteger(nullptr, &v, -100, 100, 1, 0); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(v, -42);
-  EXPECT_EQ(param_->pos_x, 123);
+  EXPECT_EQ(param_->posX, 123);
   EXPECT_EQ(HistoryEntries(param_.get()), std::vector<std::string>{"-42"});
 }
 
 TEST_F(KeyboardDialogTest, JapaneseCommitIsTypedAndShownReadably) {
-  param_->display_flags = kShowLists | kShowSymbols;
+  param_->displayFlags = kShowLists | kShowSymbols;
   for (const char* s : {"コンデンサ", "抵抗"}) PushRegisteredEntry(param_.get(), 1, plat::ToSjis(s));
   PushRegisteredEntry(param_.get(), 2, plat::ToSjis("電源"));
   char buf[32] = "";
@@ -122,7 +139,7 @@ TEST_F(KeyboardDialogTest, RefusedCommitBeepsAndLeavesTheEditAlone) {
 }
 
 TEST_F(KeyboardDialogTest, RegisterChoosesTheClickedList) {
-  param_->display_flags = kShowLists;
+  param_->displayFlags = kShowLists;
   char buf[16] = "";
   WithDialog(
       [](KeyboardDialog* dlg) {
@@ -136,9 +153,9 @@ TEST_F(KeyboardDialogTest, RegisterChoosesTheClickedList) {
         EXPECT_EQ(Child<QComboBox>(dlg, kIdCombo2)->currentText(), QString("C12"));
       },
       [&] { return QuilletString(nullptr, buf, 15, 0, 0); });
-  EXPECT_EQ(param_->list_count[1], 1);
+  EXPECT_EQ(param_->listCount[1], 1);
   EXPECT_STREQ(param_->list[1][0], "C12");
-  EXPECT_EQ(param_->list_count[0], 0);
+  EXPECT_EQ(param_->listCount[0], 0);
 }
 
 TEST_F(KeyboardDialogTest, OptionalAreasFollowTheDisplayFlags) {
@@ -151,19 +168,101 @@ TEST_F(KeyboardDialogTest, OptionalAreasFollowTheDisplayFlags) {
         EXPECT_GT(dlg->height(), plain);
         QTest::mouseClick(Child(dlg, kIdListArea), Qt::LeftButton);
         EXPECT_TRUE(Child(dlg, kIdCombo1)->isVisible());
-        EXPECT_EQ(param_->display_flags, kShowLists | kShowSymbols);
+        EXPECT_EQ(param_->displayFlags, kShowLists | kShowSymbols);
         QPoint a = Child(dlg, kIdLetterA)->pos();
         QTest::mouseClick(Child(dlg, kIdLayout), Qt::LeftButton);  // QWERTY: A moves to the second row
         EXPECT_EQ(Child(dlg, kIdLetterA)->pos(), a + QPoint(10, 20));
       },
       [&] { return QuilletString(nullptr, buf, 15, 0, 0); });
-  EXPECT_EQ(param_->key_layout, kLayoutQwerty);
+  EXPECT_EQ(param_->keyLayout, kLayoutQwerty);
+}
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+TEST_F(KeyboardDialogTest, EachLayoutDrawsEveryControlWholeAndApart) {
+  ForEachLayout([](KeyboardDialog* dlg, uint32_t flags, bool qwerty) {
+    bool lists = flags & kShowLists, symbols = flags & kShowSymbols;
+    for (int id : {kIdCombo1, kIdCombo2, kIdLabel1, kIdLabel2, kIdSort1, kIdChoose2})
+      EXPECT_EQ(Child(dlg, id)->isVisible(), lists) << id;
+    for (int id : {kIdSpecialFirst, kIdSpecialLast, kIdStripSymbols})
+      EXPECT_EQ(Child(dlg, id)->isVisible(), symbols) << id;
+    QImage shot = Rgb(dlg->grab().toImage());
+    shot.save(QCoreApplication::applicationDirPath() +
+              QString("/keyboard_box_flags%1%2.png").arg(flags).arg(qwerty ? "_qwerty" : ""));
+    std::vector<QWidget*> shown;
+    for (QWidget* w : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible()) shown.push_back(w);
+    ASSERT_GE(shown.size(), 70u);  // the keys at least
+    for (size_t i = 0; i < shown.size(); ++i) {
+      QRect r = shown[i]->geometry();
+      EXPECT_TRUE(dlg->rect().contains(r)) << shown[i]->objectName().toStdString();
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(r.intersects(shown[j]->geometry()))
+            << shown[i]->objectName().toStdString() << " and " << shown[j]->objectName().toStdString();
+      // In the window's own picture each key looks as it draws itself:
+      // nothing covers it and the window's edge does not cut it.
+      if (auto* key = dynamic_cast<KeyButton*>(shown[i])) {
+        EXPECT_TRUE(Rgb(key->grab().toImage()) == shot.copy(r)) << key->objectName().toStdString();
+      }
+    }
+  });
+}
+
+TEST_F(KeyboardDialogTest, EachLayoutPlacesTheKeysOnTheirGrid) {
+  ForEachLayout([](KeyboardDialog* dlg, uint32_t flags, bool qwerty) {
+    auto at = [dlg](int id) { return Child(dlg, id)->geometry(); };
+    int row = at(kIdPrompt).bottom() + 1 + 5;
+    int s = at(kIdSymbolFirst).y();
+    auto letter = [&](int dx, int dy) { return QPoint(5 + dx, s + 20 + dy); };
+    struct Want {
+      int id;
+      QRect rect;
+    } wants[] = {
+        {kIdReg, {5, row, 20, 20}},
+        {kIdNumUp, {85, row, 30, 20}},
+        {kIdSymbolRow, {125, row, 20, 20}},  // 10 pixels after "*UP"
+        {kIdDate, {265, row, 20, 20}},
+        {kIdSymbolFirst, {5, s, 20, 20}},
+        {kIdSymbolLast, {165, s, 20, 20}},
+        {kIdLetterA, {qwerty ? letter(10, 20) : letter(0, 0), QSize(20, 20)}},
+        {kIdLetterA + 8, {qwerty ? letter(140, 0) : letter(160, 0), QSize(20, 20)}},   // I
+        {kIdLetterA + 15, {qwerty ? letter(180, 0) : letter(120, 20), QSize(20, 20)}},  // P
+        {kIdLetterZ, {qwerty ? letter(20, 40) : letter(140, 40), QSize(20, 20)}},
+        {kIdCase, {letter(qwerty ? 20 : 0, 60), QSize(20, 20)}},
+        {kIdPeriod1, {letter(qwerty ? 100 : 80, 60), QSize(30, 20)}},
+        {kIdDigit0 + 7, {210, s, 20, 20}},
+        {kIdDigit0 + 3, {250, s + 40, 20, 20}},
+        {kIdMinus, {270, s, 20, 20}},
+        {kIdComma2, {270, s + 20, 20, 20}},
+        {kIdPeriod2, {270, s + 40, 20, 30}},
+        {kIdSpace2, {210, s + 60, 20, 20}},
+        {kIdDigit0, {230, s + 60, 20, 20}},
+        {kIdHash, {250, s + 60, 20, 20}},
+        {kIdSpecialFirst, {5, s + 105, 20, 20}},
+        {kIdSpecialLast, {265, s + 105, 20, 20}},
+    };
+    for (const Want& w : wants) EXPECT_EQ(at(w.id), w.rect) << w.id;
+    QRect edit = at(kIdEdit);
+    EXPECT_EQ(edit.topLeft(), QPoint(5, row + 25));
+    EXPECT_EQ(at(kIdDel).x(), std::max(280, edit.right() + 1 + 5));
+    EXPECT_EQ(at(kIdAc).bottom(), edit.bottom());
+    // Each list: "選択" at the right end of the label's line, the combo
+    // below the label, "ｿｰﾄ" to the combo's right; below every key.
+    for (auto [label, choose, combo, sort] : {std::array{kIdLabel1, kIdChoose1, kIdCombo1, kIdSort1},
+                                               std::array{kIdLabel2, kIdChoose2, kIdCombo2, kIdSort2}}) {
+      EXPECT_EQ(at(choose).y(), at(label).y());
+      EXPECT_GT(at(choose).left(), at(label).right());
+      EXPECT_GT(at(combo).top(), at(label).bottom());
+      EXPECT_GT(at(sort).left(), at(combo).right());
+      EXPECT_GE(at(label).top(), s + ((flags & kShowSymbols) ? 125 : 100));
+    }
+  });
 }
 
 TEST_F(KeyboardDialogTest, HistoryDialogInsertsTheChosenString) {
   for (const char* s : {"R1", "C7"}) {
     int n = AddHistoryEntry(param_.get(), s);
-    param_->history_count = n;
+    param_->historyCount = n;
   }
   char buf[16] = "";
   int result = WithDialog(

@@ -82,7 +82,7 @@ TEST_F(EntryTest, NumericCallsUseCheckModeOne) {
   EXPECT_EQ(p.y, 200000);
   ASSERT_FALSE(CheckCalls().empty());
   for (auto [code, mode] : CheckCalls()) EXPECT_EQ(mode, 1);
-  EXPECT_EQ(param_->memo_x, 150000);
+  EXPECT_EQ(param_->memoX, 150000);
 }
 
 TEST_F(EntryTest, BadArgumentsOpenNoBox) {
@@ -101,8 +101,8 @@ TEST_F(EntryTest, LatestBlockServes) {
   char buf[8] = "";
   ScriptAnswer({{"N1"}});
   EXPECT_EQ(QuilletString(nullptr, buf, 7, 0, 0), 1);
-  EXPECT_EQ(other->history_count, 1);
-  EXPECT_EQ(param_->history_count, 0);
+  EXPECT_EQ(other->historyCount, 1);
+  EXPECT_EQ(param_->historyCount, 0);
 }
 
 }  // namespace

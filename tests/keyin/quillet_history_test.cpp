@@ -11,7 +11,7 @@ class HistoryTest : public KeyinTest {
  protected:
   void Add(const std::string& s) {
     int n = AddHistoryEntry(param_.get(), s);
-    if (n > 0) param_->history_count = n;
+    if (n > 0) param_->historyCount = n;
   }
 };
 
@@ -19,7 +19,7 @@ TEST_F(HistoryTest, NewestFirstAndEmptyTextChangesNothing) {
   Add("A");
   Add("BB");
   EXPECT_EQ(AddHistoryEntry(param_.get(), ""), 0);
-  EXPECT_EQ(param_->history_count, 2);
+  EXPECT_EQ(param_->historyCount, 2);
   EXPECT_EQ(HistoryEntries(param_.get()), (std::vector<std::string>{"BB", "A"}));
   EXPECT_EQ(GetHistoryEntry(param_.get(), 0), "BB");
   EXPECT_EQ(GetHistoryEntry(param_.get(), 2), std::nullopt);
@@ -32,7 +32,7 @@ TEST_F(HistoryTest, CutAtTheEndOfTheAreaKeepsWholeStringsOnly) {
   for (int i = 0; i < 60; ++i) {  // 60 * 204 bytes: more than 10240
     std::string s = std::to_string(1000 + i) + big;
     Add(s);
-    last = param_->history_count;
+    last = param_->historyCount;
   }
   // 50 strings of 205 bytes fit in 10239 bytes (49 do not fill it, 50 do: 10250 > 10239).
   EXPECT_EQ(last, 49);
@@ -58,19 +58,19 @@ TEST_F(HistoryTest, BoxAddsOnlyWhatDiffersFromTheNewest) {
       Line(box, s);
       ASSERT_EQ(box.Result(), kBoxAccepted);
     }
-    EXPECT_EQ(param_->history_count, c.want);
+    EXPECT_EQ(param_->historyCount, c.want);
   }
 }
 
 TEST_F(HistoryTest, NumberingWithoutStarKeepsTheCounter) {
-  std::strcpy(param_->numbering_template, "GND");
-  param_->numbering_counter = 4;
+  std::strcpy(param_->numberingTemplate, "GND");
+  param_->numberingCounter = 4;
   EXPECT_EQ(NextNumberedText(param_.get()), "GND");
-  EXPECT_EQ(param_->numbering_counter, 4);
-  std::strcpy(param_->numbering_template, "U*A");
-  param_->numbering_counter = INT32_MAX;
+  EXPECT_EQ(param_->numberingCounter, 4);
+  std::strcpy(param_->numberingTemplate, "U*A");
+  param_->numberingCounter = INT32_MAX;
   EXPECT_EQ(NextNumberedText(param_.get()), "U2147483647A");
-  EXPECT_EQ(param_->numbering_counter, INT32_MIN);
+  EXPECT_EQ(param_->numberingCounter, INT32_MIN);
 }
 
 TEST_F(HistoryTest, StarsAreCountedOnCharactersNotTrailBytes) {

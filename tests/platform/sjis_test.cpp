@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(Sjis, RoundTripsJapaneseAndNecRows) {
@@ -27,6 +31,27 @@ TEST(Sjis, RefusesWhatCp932CannotHold) {
   EXPECT_EQ(plat::ToSjis("a\xF0\x9F\x98\x80" "b"), "a?b");
   EXPECT_FALSE(plat::TryToSjis("\xE3\x81", &out));  // cut-off UTF-8
   EXPECT_EQ(out, "unchanged");
+}
+
+// The descriptors are kept per thread: a refused or cut-off text must not leave
+// state behind for the next text, and threads must not share one.
+TEST(Sjis, EachConversionStartsCleanOnEveryThread) {
+  auto convert_after_failures = [] {
+    std::string out;
+    for (int i = 0; i < 200; ++i) {
+      if (plat::TryToSjis("\xE3\x81", &out)) return false;
+      if (plat::FromSjis("\x95") != "\xEF\xBF\xBD") return false;  // lead byte without trail
+      if (!plat::TryToSjis("表示", &out) || out != "\x95\x5C\x8E\xA6") return false;
+      if (plat::FromSjis(out) != "表示") return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(convert_after_failures());
+  std::vector<char> ok(4, 0);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < ok.size(); ++t) threads.emplace_back([&, t] { ok[t] = convert_after_failures(); });
+  for (auto& th : threads) th.join();
+  for (char v : ok) EXPECT_TRUE(v);
 }
 
 TEST(Sjis, CompareNoCaseLeavesTrailBytesAlone) {

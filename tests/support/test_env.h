@@ -7,12 +7,18 @@
 //  - the real clock (a test that fixes it with plat::FixClock needs no clean-up).
 #pragma once
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/msgbox.h"
 
 namespace tolva::test {
+
+// What a broken invariant (TOLVA_INVARIANT) throws in the test programs.
+struct InvariantBroken : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // The current test's temporary folder (native path ending in '/').
 const std::string& TempDir();

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/clock.h"
+#include "platform/invariant.h"
 #include "tests/support/test_env.h"
 
 namespace tolva::test {
@@ -131,6 +132,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   std::setlocale(LC_TIME, "C");
+  // A broken invariant fails the test that broke it (gtest reports the
+  // exception with its text) instead of aborting the whole program.
+  plat::SetInvariantChecks(true);
+  plat::SetInvariantFailureHandler([](const char* file, int line, const char* text) {
+    throw tolva::test::InvariantBroken(std::string(file) + ":" + std::to_string(line) + ": " + text);
+  });
   plat::SetMessageBoxHook(tolva::test::AnswerBox);
   plat::SetBeepHook([](unsigned kind) {
     std::lock_guard<std::mutex> g(tolva::test::g_mutex);

@@ -107,14 +107,14 @@ int drcLineArcCrossPointCalc(const DRCLA& line, const DRCLA& arc, FmtXY out[2], 
     if (OnLine(q, line) && OnArc(q, arc)) return Put(out, kDrcCrossing, q, q);
     return 0;
   }
-  if (d >= 0.001 && rad > 0) {
+  if (d >= kGeoCentreOnLineUnits && rad > 0) {
     const double g = std::atan2(fy - cy, fx - cx), h = std::acos(std::min(1.0, d / rad));
     p = OnCircleAt(cx, cy, rad, g + h);
     q = OnCircleAt(cx, cy, rad, g - h);
   } else {
     const double t = std::atan2(double(line.y2) - line.y1, double(line.x2) - line.x1);
     p = OnCircleAt(cx, cy, rad, t);
-    q = OnCircleAt(cx, cy, rad, t + 3.141592653589793);
+    q = OnCircleAt(cx, cy, rad, t + kContactPi);
   }
   const bool p_on_arc = OnArc(p, arc);
   if (p_on_arc && OnLine(p, line)) return Put(out, kDrcCrossing, p, p);
@@ -133,8 +133,8 @@ namespace {
 
 // Direction of c2 from c1, exact on the axes.
 double CentreDirection(int64_t ox, int64_t oy) {
-  if (oy == 0) return ox >= 0 ? 0.0 : 3.141592653589793;
-  if (ox == 0) return oy > 0 ? 1.5707963267948966 : 4.712388980384691;
+  if (oy == 0) return ox >= 0 ? 0.0 : kContactPi;
+  if (ox == 0) return oy > 0 ? kContactHalfPi : kContactThreeHalfPi;
   return std::atan2(double(oy), double(ox));
 }
 

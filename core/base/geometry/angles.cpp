@@ -22,7 +22,7 @@ double GetAngleRad(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   double dx = double(x2) - x1, dy = double(y2) - y1;
   if (dy == 0) return dx > 0 ? 0.0 : dx < 0 ? kGeoPi : -1.0;
   if (dx == 0) return dy > 0 ? kGeoHalfPi : 4.7123889803846915;
-  if (std::fabs(1.0 - std::fabs(dx / dy)) < 0.001) {
+  if (std::fabs(1.0 - std::fabs(dx / dy)) < kGeoDiagonalRatioTolerance) {
     if (dx > 0) return dy > 0 ? 0.7853981633974485 : 5.49778714378214;
     return dy > 0 ? 2.3561944901923457 : 3.9269908169872423;
   }

@@ -98,7 +98,7 @@ int calc_Fillet(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2, int3
   // Truncated, but a length a rounding error short of a whole unit counts as
   // that unit: with the kernel's pi a right-angled corner gives 999.9999999
   // for R = 1000, and a 999 leg must still be refused.
-  double wt = std::trunc(w + 1e-6);
+  double wt = std::trunc(w + kGeoWholeUnitAllowance);
   if (Distance_Pnt_to_Pnt(px, py, x1, y1) < wt) return Refuse(status, kCornerLeg1Short);
   if (Distance_Pnt_to_Pnt(px, py, x2, y2) < wt) return Refuse(status, kCornerLeg2Short);
   double p1[2], p2[2];

@@ -50,6 +50,21 @@ inline constexpr double kGeoPi = 3.141592653589794;
 inline constexpr double kGeoTwoPi = 6.283185307179588;
 inline constexpr double kGeoHalfPi = 1.570796326794897;
 inline constexpr double kGeoDegToRad = 0.0174532925199433;
+// The clearance kernel's contact points and the exchange writers use the
+// closest double to pi; the hatching its ten-digit value. Each stays with the
+// code that was given it.
+inline constexpr double kContactPi = 3.141592653589793;
+inline constexpr double kContactHalfPi = 1.5707963267948966;
+inline constexpr double kContactThreeHalfPi = 4.712388980384691;
+inline constexpr double kHatchPi = 3.1415926535;
+
+// A slope ratio |dx/dy| this close to 1 counts as an exact diagonal.
+inline constexpr double kGeoDiagonalRatioTolerance = 0.001;
+// A circle centre this close (in units) to a line counts as on it.
+inline constexpr double kGeoCentreOnLineUnits = 0.001;
+// A computed length this short of a whole unit counts as that unit (the
+// kernel's pi leaves right-angle fillet legs at 999.9999999 for R = 1000).
+inline constexpr double kGeoWholeUnitAllowance = 1e-6;
 
 // Points closer than this count as one; crossings this far beyond a segment's
 // end still count; circles missing tangency by less than this are tangent.

@@ -245,7 +245,7 @@ int LineArcCrossPointCalc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_
     }
     double d = std::hypot(fx - cx, fy - cy);
     if (d > r) return 0;
-    if (d < 0.001) {
+    if (d < kGeoCentreOnLineUnits) {
       double len = Distance_Pnt_to_Pnt(x1, y1, x2, y2);
       put(0, cx + dx * r / len, cy + dy * r / len);
       put(1, cx - dx * r / len, cy - dy * r / len);

@@ -12,8 +12,8 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/files/design_reader_internal.h"
 #include "platform/clock.h"
+#include "platform/computer_name.h"
 #include "platform/paths.h"
-#include "platform/replace_file.h"
 #include "platform/sjis.h"
 
 void TPW_ShowLoadError(plat::Hwnd owner, const char* text) {

@@ -17,7 +17,6 @@
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_reader_internal.h"
-#include "platform/replace_file.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
 

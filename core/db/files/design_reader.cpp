@@ -24,7 +24,6 @@
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/files/ver_conv.h"
 #include "platform/paths.h"
-#include "platform/replace_file.h"
 #include "platform/os_file.h"
 
 namespace {

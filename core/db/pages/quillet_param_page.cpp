@@ -19,9 +19,9 @@ namespace {
 void FillCreationValues(void* data, void*) {
   auto* p = static_cast<QuilletParam*>(data);
   plat::ScreenSize screen = plat::PrimaryScreenSize();
-  p->pos_x = screen.width / 3;
-  p->pos_y = screen.height / 3;
-  p->char_check_word = 0;
+  p->posX = screen.width / 3;
+  p->posY = screen.height / 3;
+  p->charCheckWord = 0;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ QuilletParam* DDM_Open_QuilletParam(DDMContext* ctx) {
   bool cached = DDM_GetCachedPage(ctx, kDdmQuilletParam) != nullptr;
   auto* p = static_cast<QuilletParam*>(PGS_OpenCachedTable(ctx, kDdmQuilletParam, quillet::kQuilletParamPageCode,
                                                            false, quillet::kQuilletParamPageSize));
-  if (p && !cached) p->char_check_word = 0;
+  if (p && !cached) p->charCheckWord = 0;
   return p;
 }
 

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589794;
-constexpr double kTwoPi = 6.283185307179588;
-
 bool Reversed(const ChiLinRec& r) { return r.flags & kChiReversed; }
 FmtXY StartOf(const ChiLinRec& r) { return Reversed(r) ? FmtXY{r.x2, r.y2} : FmtXY{r.x1, r.y1}; }
 FmtXY EndOf(const ChiLinRec& r) { return Reversed(r) ? FmtXY{r.x1, r.y1} : FmtXY{r.x2, r.y2}; }
@@ -49,10 +46,10 @@ bool Clockwise(const ChiLinRec* c, int32_t n) {
     FmtXY s = StartOf(c[i]), e = EndOf(c[i]);
     double dx = double(e.x) - s.x, dy = double(e.y) - s.y;
     double a = (dx == 0 && dy == 0) ? 0 : std::atan2(dy, dx);
-    if (a < 0) a += kTwoPi;
+    if (a < 0) a += kGeoTwoPi;
     double d = a - prev;
-    if (d > kPi) d -= kTwoPi;
-    if (d < -kPi) d += kTwoPi;
+    if (d > kGeoPi) d -= kGeoTwoPi;
+    if (d < -kGeoPi) d += kGeoTwoPi;
     sum += d;
     prev = a;
   }

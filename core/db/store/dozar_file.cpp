@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/atomic_write.h"
 #include "platform/os_file.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -57,5 +57,5 @@ bool DozarAppendLine(const std::string& folder, const std::string& line) {
   content.resize(std::min(content.size(), content.find('\x1A')));  // text after the end mark is never read
   if (!content.empty() && content.back() != '\n') content += "\r\n";
   content += line + "\r\n";
-  return plat::WriteFileAtomically(path, content) == 0;
+  return plat::os::ReplaceFileContent(path, content);
 }

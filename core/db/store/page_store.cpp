@@ -44,7 +44,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -53,6 +52,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/work_file_internal.h"
+#include "platform/invariant.h"
 
 namespace {
 
@@ -140,6 +140,7 @@ void MakeHead(WPSHandle store, DataPH* p) {
   p->olderPage = head ? head->pageNo : 0;
   if (head) head->newerPage = p->pageNo;
   slot->offset = WPS_Offset(store, p);
+  TOLVA_INVARIANT(head != p, "(3) a page is made the head of its code chain twice");
 }
 
 void UnlinkCodeChain(WPSHandle store, DataPH* p) {
@@ -166,6 +167,9 @@ void UnlinkKey(WPSHandle store, DataPH* p, int k) {
 void AppendToKeyChain(WPSHandle store, DataPH* p, int k, DataPH* member) {
   DataPH* newest = member;
   for (DataPH* n; (n = Lookup(store, newest->key[k].newer)) != nullptr && n != p;) newest = n;
+  TOLVA_INVARIANT((newest->pageNo & kDamCodeMask) == (p->pageNo & kDamCodeMask) &&
+                      newest->key[k].value == p->key[k].value,
+                  "(4) a key chain links pages of one code and one key value");
   p->key[k].older = newest->pageNo;
   p->key[k].newer = 0;
   newest->key[k].newer = p->pageNo;
@@ -194,6 +198,7 @@ void RetireBlock(WPSHandle store, DataPH* p) {
   p->olderPage = oldHead ? oldHead->pageNo : 0;
   for (auto& key : p->key) key.newer = key.older = 0;
   del->offset = WPS_Offset(store, p);
+  TOLVA_INVARIANT(DAM_GetDamCode(p->pageNo) == 0, "(5) a deleted block carries a number of code 0");
 }
 
 bool ValidSize(uint32_t dataSize) { return dataSize <= 0x7FFFFFFFu - kDataPHBytes; }
@@ -222,6 +227,7 @@ DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize) {
   p->pageNo = no;
   entry->pageNo = no;
   entry->offset = WPS_Offset(store, p);
+  TOLVA_INVARIANT(Lookup(store, no) == p, "(1) a new page has its directory entry");
   return p;
 }
 
@@ -319,7 +325,7 @@ void* DAM_ReSizePage(DAMHandle* h, void* data, uint32_t newDataSize, void** oldC
   if (!h || !data) return nullptr;
   WPSHandle store = h->store;
   DataPH* old = Header(data);
-  assert(Lookup(store, old->pageNo) == old);
+  TOLVA_INVARIANT(Lookup(store, old->pageNo) == old, "(2) only a live page is re-sized (a stale data pointer?)");
   uint32_t oldDataSize = old->pageSize - kDataPHBytes;
   void* copy = nullptr;
   if (oldCopy) {
@@ -364,6 +370,7 @@ int DAM_DeletePage(DAMHandle* h, DAMPageNo no) {
   WpsSlot* entry = DirEntry(store, no, false);
   entry->pageNo = entry->offset = 0;
   RetireBlock(store, p);
+  TOLVA_INVARIANT(Lookup(store, no) == nullptr, "(5) a deleted page leaves the directory");
   NotifyMoved(store, no, DAM_GetPageData(p), nullptr);
   return 1;
 }

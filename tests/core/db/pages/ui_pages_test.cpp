@@ -30,10 +30,10 @@ TEST_F(UiPages, NewParameterPageIsEmptyWithTheBoxAtAThirdOfTheScreen) {
   plat::ScreenSize s = plat::PrimaryScreenSize();
   EXPECT_EQ(At<int32_t>(p, 36128), s.width / 3);
   EXPECT_EQ(At<int32_t>(p, 36132), s.height / 3);
-  EXPECT_EQ(+p->history_count, 0);
+  EXPECT_EQ(+p->historyCount, 0);
   EXPECT_EQ(+p->history[0], 0);
-  EXPECT_EQ(+p->list_count[0], 0);
-  EXPECT_EQ(+p->list_count[1], 0);
+  EXPECT_EQ(+p->listCount[0], 0);
+  EXPECT_EQ(+p->listCount[1], 0);
   EXPECT_EQ(At<uint32_t>(p, 36136), 0u);
   EXPECT_EQ(DDM_Open_QuilletParam(ctx), p);
 }
@@ -42,14 +42,14 @@ TEST_F(UiPages, StoredParameterPageKeepsItsContentAndLosesAnyCheckAddress) {
   QuilletParam* p = DDM_Create_QuilletParam(nullptr, ctx);
   ASSERT_NE(p, nullptr);
   std::strcpy(p->history, "12.5");
-  p->history_count = 1;
+  p->historyCount = 1;
   std::strcpy(p->list[1][0], "R*");
-  p->list_count[1] = 1;
-  p->char_check_word = 0x10001234;  // as a design file of the old program holds it
+  p->listCount[1] = 1;
+  p->charCheckWord = 0x10001234;  // as a design file of the old program holds it
   Reopen();
   QuilletParam* again = DDM_Open_QuilletParam(ctx);
   ASSERT_EQ(again, p);
-  EXPECT_EQ(+again->char_check_word, 0u);
+  EXPECT_EQ(+again->charCheckWord, 0u);
   EXPECT_STREQ(again->history, "12.5");
   EXPECT_STREQ(again->list[1][0], "R*");
 }
@@ -77,9 +77,9 @@ TEST_F(UiPages, InitHandsThePageToTheKeyboardBoxWithTheFontsCheck) {
   EXPECT_EQ(QuilletString(nullptr, buf, 10, 0, 2), 1);
   quillet::ClearScript();
   EXPECT_STREQ(buf, "AB");
-  EXPECT_EQ(+p->history_count, 1);
+  EXPECT_EQ(+p->historyCount, 1);
   EXPECT_STREQ(p->history, "AB");
-  EXPECT_EQ(+p->char_check_word, 0u);  // the check lives in memory only
+  EXPECT_EQ(+p->charCheckWord, 0u);  // the check lives in memory only
   QuilletInitialize(nullptr, nullptr, nullptr);
 }
 

@@ -160,6 +160,15 @@ TEST_F(PageStore, ResizeKeepsNumberKeysContentAndChains) {
   EXPECT_EQ(DAM_GetPage(h, no), r);
 }
 
+// Only re-sizing moves a page, and a data pointer dies with its block: the
+// store's invariant check catches a re-size through a pointer kept across an
+// earlier re-size.
+TEST_F(PageStore, ResizingThroughAStalePointerBreaksAnInvariant) {
+  void* p = Create(2, 0x24010, 64);
+  ASSERT_NE(DAM_ReSizePage(h, p, 128, nullptr), nullptr);
+  EXPECT_THROW(DAM_ReSizePage(h, p, 256, nullptr), tolva::test::InvariantBroken);
+}
+
 TEST_F(PageStore, ResizeThatDoesNotFitLeavesThePage) {
   void* p = Create(2, 0x24010, 64);
   DAMPageNo no = No(p);
