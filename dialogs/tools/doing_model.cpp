@@ -28,10 +28,10 @@
 #include "dialogs/tools/doing_model.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "dialogs/zevdlg_strings.h"
+#include "platform/invariant.h"
 #include "platform/ui_thread.h"
 
 namespace zev {
@@ -144,7 +144,7 @@ void DoingModel::Refresh() {
   {
     std::lock_guard<std::mutex> g(m_);
     --pending_;
-    assert(pending_ == 0);
+    TOLVA_INVARIANT(pending_ == 0, "at most one refresh waits for the UI thread (2)");
     open = open_;
   }
   if (open) screen_.Redraw();
