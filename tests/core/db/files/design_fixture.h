@@ -95,6 +95,17 @@ inline std::string UnusedRatsSlots(DDMContext* ctx, DAMPageNo no) {
   return std::string(static_cast<const char*>(page) + 16 + kRatsBytes, 3 * kRatsBytes);
 }
 
+// A complete design in a work file on disk (so a pack can back it up).
+struct WorkFileDesign : DesignStore {
+  void SetUp() override {
+    WriteFileBytes(plat::ProgramFolder() + "dozar.are", "%wpssize:128\r\n");
+    store = WPS_Open(nullptr, "qntolva.wps");
+    ASSERT_NE(store, nullptr);
+    ctx = DDM_Open(store);
+    DDM_Initialize(ctx, nullptr);
+  }
+};
+
 // A design file image built by hand: header, directory and records.
 struct FileBuilder {
   std::string bytes = std::string(kTpwFirstRecord, '\0');

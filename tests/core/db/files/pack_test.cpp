@@ -28,17 +28,10 @@ namespace fs = std::filesystem;
 constexpr uint32_t kDeleted = 0x80000000u;
 
 // A complete design in a work file on disk, so it can be backed up.
-struct Pack : DesignStore {
-  void SetUp() override {
-    WriteFileBytes(plat::ProgramFolder() + "dozar.are", "%wpssize:128\r\n");
-    store = WPS_Open(nullptr, "qntolva.wps");
-    ASSERT_NE(store, nullptr);
-    ctx = DDM_Open(store);
-    DDM_Initialize(ctx, nullptr);
-  }
+struct Pack : WorkFileDesign {
   void TearDown() override {
     PACK_TestAfterWrite(nullptr);
-    DesignStore::TearDown();
+    WorkFileDesign::TearDown();
   }
 
   // A page of fixed records on a level: one record per status word, its
