@@ -33,7 +33,7 @@ DDMLRec Base(const Ctx& c, uint32_t flags, int32_t element) {
   r.body.phNet = c.head->physNet;
   r.body.lgNet = c.net ? c.net->netNo : -1;
   r.body.pinNo = -1;
-  r.body.taperPage = c.points[0].taper_page;
+  r.body.taperPage = c.points[0].taperPage;
   r.body.elementNo = element;
   return r;
 }
@@ -82,12 +82,12 @@ DDMLList* DDM_SigStringToDDML(DDMContext* ctx, DDMLList* list, const NetGrpData*
       case kSigPointLine:
         // The point that ends an arc: the arc centre before it drew it.
         if (before.kind == kSigPointArcCentre1 || before.kind == kSigPointArcCentre2) break;
-        AddLine(c, flags, before.element_no, prev, FmtXY{p.x, p.y});
+        AddLine(c, flags, before.elementNo, prev, FmtXY{p.x, p.y});
         break;
       case kSigPointArcCentre1:
       case kSigPointArcCentre2:
         if (k + 1 < used)
-          AddArc(c, flags, before.element_no, p.kind == kSigPointArcCentre1 ? kFigKindArcCw : kFigKindArcCcw, prev,
+          AddArc(c, flags, before.elementNo, p.kind == kSigPointArcCentre1 ? kFigKindArcCw : kFigKindArcCcw, prev,
                  FmtXY{points[k + 1].x, points[k + 1].y}, FmtXY{p.x, p.y}, p.value);
         break;
       case kSigPointFillet: {
@@ -95,8 +95,8 @@ DDMLList* DDM_SigStringToDDML(DDMContext* ctx, DDMLList* list, const NetGrpData*
         FmtXY centre, t1, t2;
         int side = 0, status = 0;
         if (!calc_Fillet(p.x, p.y, prev.x, prev.y, next.x, next.y, p.value, &centre, &t1, &t2, &side, &status)) break;
-        AddLine(c, flags, before.element_no, prev, t1);
-        AddArc(c, kFilletArcFlags, before.element_no, side == 0 ? kFigKindArcCcw : kFigKindArcCw, t1, t2, centre,
+        AddLine(c, flags, before.elementNo, prev, t1);
+        AddArc(c, kFilletArcFlags, before.elementNo, side == 0 ? kFigKindArcCcw : kFigKindArcCw, t1, t2, centre,
                p.value);
         break;
       }
