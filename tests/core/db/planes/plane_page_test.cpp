@@ -7,67 +7,19 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/db/store/record_bytes.h"
-#include "tests/core/db/store/memory_store.h"
+#include "tests/core/db/planes/plane_fixture.h"
 
 namespace {
 
-struct Pt {
-  uint16_t kind;
-  int32_t x, y, length = 0;
-};
-
-struct Contour {
-  uint16_t headKind;
-  int32_t ox, oy;
-  std::vector<Pt> records;  // records 1..N
-};
-
-constexpr uint16_t P = kPzbPoint, S = kPzbStartPoint, CW = kPzbArcCw, CCW = kPzbArcCcw;
-
-// A counterclockwise square of side 1000 at (x, y) as records 1..5.
-std::vector<Pt> Square(int32_t x, int32_t y, bool clockwise) {
-  if (clockwise) return {{P, x, y}, {S, x, y}, {P, x, y + 1000}, {P, x + 1000, y + 1000}, {P, x + 1000, y}};
-  return {{P, x, y}, {S, x, y}, {P, x + 1000, y}, {P, x + 1000, y + 1000}, {P, x, y + 1000}};
-}
-
-// Up the left side, clockwise over a half circle about (500, 1000), down the
-// right side, back along the bottom.
-std::vector<Pt> ArchClockwise() {
-  return {{P, 0, 0}, {S, 0, 0}, {P, 0, 1000}, {CW, 500, 1000, 500}, {P, 1000, 1000}, {P, 1000, 0}};
-}
-
-struct PlanePage : tolva::test::MemoryStore {
-  DataPH* Make(const std::vector<Contour>& contours) {
-    std::vector<int32_t> islands;
-    for (size_t i = 1; i < contours.size(); ++i) islands.push_back(static_cast<int32_t>(contours[i].records.size()));
-    DataPH* h = PZB_AllocNewDataArea(1, -1, static_cast<int32_t>(contours[0].records.size()),
-                                     static_cast<int32_t>(islands.size()), islands.data());
-    EXPECT_NE(h, nullptr);
-    auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
-    int32_t i = 0;
-    for (const auto& c : contours) {
-      PzbHead& head = r[i++].head;
-      head.kind = c.headKind;
-      head.lineNo = 1;
-      head.pinNo = -1;
-      head.n = head.n2 = static_cast<int32_t>(c.records.size());
-      head.ox = c.ox;
-      head.oy = c.oy;
-      head.phNet = -1;
-      for (const auto& p : c.records) {
-        PzbPoint& pt = r[i++].pt;
-        pt.kind = p.kind;
-        pt.lineNo = 1;
-        pt.x = p.x;
-        pt.y = p.y;
-        pt.length = p.length;
-      }
-    }
-    h->cnt = i;
-    return h;
-  }
-  static PzbRec* Recs(DataPH* h) { return static_cast<PzbRec*>(DAM_GetPageData(h)); }
-};
+using planes_test::Contour;
+using planes_test::PlanePage;
+using planes_test::Pt;
+using planes_test::P;
+using planes_test::S;
+using planes_test::CW;
+using planes_test::CCW;
+using planes_test::Square;
+using planes_test::ArchClockwise;
 
 void ExpectRect(const MinMaxRect& r, int32_t minx, int32_t miny, int32_t maxx, int32_t maxy) {
   EXPECT_EQ(r.minx, minx);
