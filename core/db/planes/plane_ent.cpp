@@ -126,16 +126,6 @@ void Widen(DataPH* h, FmtXY min, FmtXY max) {
   AreaMinMaxPointMarge(reinterpret_cast<MinMaxRect*>(h->area), min.x, min.y, max.x, max.y);
 }
 
-PzbPoint MakePoint(uint16_t kind, int32_t lineNo, FmtXY at, int32_t length) {
-  PzbPoint p{};
-  p.kind = kind;
-  p.lineNo = lineNo;
-  p.length = length;
-  p.x = at.x;
-  p.y = at.y;
-  return p;
-}
-
 // Writes the entries of one contour from e after the head at r; returns the
 // entry after the contour's last.
 const PEnt* WriteContour(DataPH* h, PzbRec* r, const PEnt* e, const PzbHead& tmpl, bool outline, int32_t n) {
@@ -158,21 +148,21 @@ const PEnt* WriteContour(DataPH* h, PzbRec* r, const PEnt* e, const PzbHead& tmp
         auto c = FmtXY{int32_t(e->first), int32_t(e->second)};
         auto radius = int32_t(e->third);
         bool cw = e->flags & kPEntReversed;
-        r[k++].pt = MakePoint(kind, tmpl.lineNo, first, radius);
-        r[k++].pt = MakePoint(cw ? kPzbArcCw : kPzbArcCcw, tmpl.lineNo, c, radius);
+        r[k++].pt = planes::MakePoint(kind, tmpl.lineNo, first, radius);
+        r[k++].pt = planes::MakePoint(cw ? kPzbArcCw : kPzbArcCcw, tmpl.lineNo, c, radius);
         if (cw) std::swap(first, last);
         Arc_MinMaxPointGet(first.x, first.y, last.x, last.y, c.x, c.y, radius, &min, &max);
       } else {
         auto a = FmtXY{int32_t(e->first), int32_t(e->second)};
         auto b = FmtXY{int32_t(e->third), int32_t(e->fourth)};
-        r[k++].pt = MakePoint(kind, tmpl.lineNo, a, int32_t(e->fifth));
+        r[k++].pt = planes::MakePoint(kind, tmpl.lineNo, a, int32_t(e->fifth));
         Lin_MinMaxPointGet(a.x, a.y, b.x, b.y, &min, &max);
       }
       Widen(h, min, max);
     }
     if (e->flags & kPEntContourEnd) break;
   }
-  r[1].pt = MakePoint(kPzbPoint, tmpl.lineNo, EndPoint(*e), 0);
+  r[1].pt = planes::MakePoint(kPzbPoint, tmpl.lineNo, EndPoint(*e), 0);
   return e + 1;
 }
 

@@ -14,16 +14,6 @@ namespace {
 
 bool IsArc(const QNFigRec& f) { return f.kind == kFigKindArcCw || f.kind == kFigKindArcCcw; }
 
-PzbPoint Point(uint16_t kind, int32_t lineNo, FmtXY at, int32_t length) {
-  PzbPoint p{};
-  p.kind = kind;
-  p.lineNo = lineNo;
-  p.length = length;
-  p.x = at.x;
-  p.y = at.y;
-  return p;
-}
-
 }  // namespace
 
 int32_t PZB_PDLChainRecords(const PdlChain* chain) {
@@ -56,7 +46,7 @@ int32_t PZB_SetPDLOnePolygonToPZB(PzbRec* records, int32_t* index, uint16_t head
     bool forwards = i == 0 || IsNearlyPoint(s.x, s.y, end.x, end.y);
     FmtXY at = forwards ? s : e;
     end = forwards ? e : s;
-    records[k++].pt = Point(i == 0 ? kPzbStartPoint : kPzbPoint, lineNo, at, f.length);
+    records[k++].pt = planes::MakePoint(i == 0 ? kPzbStartPoint : kPzbPoint, lineNo, at, f.length);
     if (!IsArc(f)) {
       AreaMinMaxPointMarge(rect, at.x, at.y, at.x, at.y);
       continue;
@@ -64,12 +54,12 @@ int32_t PZB_SetPDLOnePolygonToPZB(PzbRec* records, int32_t* index, uint16_t head
     bool backwards = IsNearlyPoint(end.x, end.y, s.x, s.y);
     bool clockwise = (f.kind == kFigKindArcCw) != backwards;
     FmtXY c{f.p.centre.x, f.p.centre.y};
-    records[k++].pt = Point(clockwise ? kPzbArcCw : kPzbArcCcw, lineNo, c, f.length);
+    records[k++].pt = planes::MakePoint(clockwise ? kPzbArcCw : kPzbArcCcw, lineNo, c, f.length);
     FmtXY from = clockwise ? end : at, to = clockwise ? at : end, min, max;
     Arc_MinMaxPointGet(from.x, from.y, to.x, to.y, c.x, c.y, f.length, &min, &max);
     AreaMinMaxPointMarge(rect, min.x, min.y, max.x, max.y);
   }
-  records[i0 + 1].pt = Point(kPzbPoint, lineNo, end, 0);
+  records[i0 + 1].pt = planes::MakePoint(kPzbPoint, lineNo, end, 0);
   *index = k;
   return k;
 }

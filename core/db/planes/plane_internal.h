@@ -19,6 +19,17 @@ inline int32_t Successor(int32_t k, int32_t n) { return k == n ? 1 : k + 1; }
 
 inline FmtXY Rel(const PzbRec& r) { return FmtXY{r.pt.x, r.pt.y}; }
 
+// A point or centre record on the plane-line, its reserved bytes zero.
+inline PzbPoint MakePoint(uint16_t kind, int32_t lineNo, FmtXY at, int32_t length) {
+  PzbPoint p{};
+  p.kind = kind;
+  p.lineNo = lineNo;
+  p.length = length;
+  p.x = at.x;
+  p.y = at.y;
+  return p;
+}
+
 // Calls fn(head, index) for every contour whose records lie inside the page
 // (cnt records from r). False when a contour's N runs past the count: the
 // walk ends there, since a page from a file is not to be trusted.
