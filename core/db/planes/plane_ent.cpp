@@ -160,7 +160,7 @@ const PEnt* WriteContour(DataPH* h, PzbRec* r, const PEnt* e, const PzbHead& tmp
       }
       Widen(h, min, max);
     }
-    if (e->flags & kPEntContourEnd) break;
+    if (e->flags & (kPEntContourEnd | kPEntListEnd)) break;
   }
   r[1].pt = planes::MakePoint(kPzbPoint, tmpl.lineNo, EndPoint(*e), 0);
   return e + 1;
@@ -189,7 +189,7 @@ DataPH* PZB_ConvertP_ENTtoPZB(const DataPH* templ, const PEnt* first) {
   int32_t n = 1;
   for (const PEnt* e = first;; ++e) {
     if (Taken(*e)) n += (e->flags & kPEntArc) ? 2 : 1;
-    if (e->flags & kPEntContourEnd) {
+    if (e->flags & (kPEntContourEnd | kPEntListEnd)) {  // the list's end closes its contour too
       counts.push_back(n);
       n = 1;
     }

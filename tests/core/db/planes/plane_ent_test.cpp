@@ -174,4 +174,16 @@ TEST_F(PlaneEnt, SkippedEntriesTakeNoRecords) {
   MemFree(nullptr, list, "test");
 }
 
+TEST_F(PlaneEnt, TheListsEndClosesItsContour) {
+  DataPH* h = Make({{kPzbOutlineHead, 0, 0, Square(0, 0, false)}});
+  PEntList* list = PZB_ConvertPZBtoP_ENT(h);
+  ASSERT_NE(list, nullptr);
+  list->ent[3].flags &= ~kPEntContourEnd;
+  DataPH* back = PZB_ConvertP_ENTtoPZB(h, list->ent);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->cnt, 6);
+  MemFree(nullptr, back, "test");
+  MemFree(nullptr, list, "test");
+}
+
 }  // namespace
