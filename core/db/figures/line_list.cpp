@@ -1,0 +1,42 @@
+#include "core/db/figures/line_list.h"
+
+#include "core/base/heap/heap.h"
+#include "core/db/store/design_context.h"
+
+namespace {
+
+plat::Hwnd Owner(DDMContext* ctx) { return ctx ? ctx->owner : nullptr; }
+
+size_t ListBytes(int32_t capacity) { return sizeof(DDMLHead) + sizeof(DDMLRec) * size_t(capacity); }
+
+}  // namespace
+
+DDMLHead* DDML_Create(DDMContext* ctx) {
+  auto* list = static_cast<DDMLHead*>(MemAlloc(Owner(ctx), ListBytes(kDdmlFirstCapacity), "DDML_Create"));
+  if (list) list->capacity = kDdmlFirstCapacity;
+  return list;
+}
+
+DDMLRec* DDML_Append(DDMContext* ctx, DDMLHead** list) {
+  if (!*list && !(*list = DDML_Create(ctx))) return nullptr;
+  DDMLHead* l = *list;
+  if (l->count >= l->capacity) {
+    const int32_t grown = l->capacity > 0 ? l->capacity * 2 : kDdmlFirstCapacity;
+    auto* moved = static_cast<DDMLHead*>(MemReAlloc(Owner(ctx), l, ListBytes(grown), "DDML_Append"));
+    if (!moved) return nullptr;
+    moved->capacity = grown;
+    *list = l = moved;
+  }
+  DDMLRec* rec = DDML_Records(l) + l->count++;
+  *rec = DDMLRec{};
+  return rec;
+}
+
+int32_t DDM_GetDDMLDataNum(const DDMLHead* list) { return list ? list->count : 0; }
+
+QNFigRec* DDM_GetDDMLLineInfo(DDMContext*, DDMLHead* list, int32_t index, int16_t* level) {
+  if (!list || index < 0 || index >= list->count) return nullptr;
+  DDMLRec* rec = DDML_Records(list) + index;
+  if (level) *level = rec->level;
+  return &rec->fig;
+}
