@@ -2,10 +2,9 @@
 
 #include "core/base/geometry/corner.h"
 #include "core/base/heap/heap.h"
-#include "core/db/figures/figure_line.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
-#include "core/nets/sig_lines_internal.h"
+#include "core/db/figures/line_list_internal.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_strings.h"
 #include "core/nets/sig_taper.h"
@@ -13,24 +12,6 @@
 #include "core/nets/sig_via.h"
 #include "core/select/select_obj.h"
 #include "platform/msgbox.h"
-
-void DdmlSetLine(DDMLRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet, FmtXY a, FmtXY b) {
-  PDL_MakeNewQNLine(kFigKindLine, &rec->fig, tableNo, phNet, lgNet, -1, a.x, a.y, b.x, b.y);
-}
-
-void DdmlSetArc(DDMLRec* rec, int16_t kind, int32_t tableNo, int32_t phNet, int32_t lgNet, FmtXY a, FmtXY b,
-                FmtXY centre, int32_t radius) {
-  QNFigRec& f = rec->fig;
-  f = QNFigRec{};
-  f.kind = kind;
-  f.tableNo = tableNo;
-  f.length = radius;
-  f.p.centre = {centre.x, centre.y};
-  f.u.ends = {a.x, a.y, b.x, b.y};
-  f.phNet = phNet;
-  f.lgNet = lgNet;
-  f.pinNo = -1;
-}
 
 namespace {
 

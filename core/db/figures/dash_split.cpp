@@ -5,7 +5,7 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/lines.h"
-#include "core/db/figures/figure_line.h"
+#include "core/db/figures/line_list_internal.h"
 
 namespace {
 
@@ -14,20 +14,14 @@ int32_t RoundOff(double v) { return static_cast<int32_t>(std::lround(v)); }
 bool AddLine(DDMLHead** list, FmtXY a, FmtXY b) {
   DDMLRec* rec = DDML_Append(nullptr, list);
   if (!rec) return false;
-  PDL_MakeNewQNLine(kFigKindLine, &rec->fig, 0, -1, -1, -1, a.x, a.y, b.x, b.y);
+  DdmlSetLine(rec, 0, -1, -1, a, b);
   return true;
 }
 
 bool AddArc(DDMLHead** list, FmtXY a, FmtXY b, FmtXY centre, int32_t radius) {
   DDMLRec* rec = DDML_Append(nullptr, list);
   if (!rec) return false;
-  QNFigRec& f = rec->fig;
-  f.kind = kFigKindArcCcw;
-  f.length = radius;
-  f.p.centre = {centre.x, centre.y};
-  f.u.ends = {a.x, a.y, b.x, b.y};
-  f.phNet = f.lgNet = -1;
-  f.pinNo = -1;
+  DdmlSetArc(rec, kFigKindArcCcw, 0, -1, -1, a, b, centre, radius);
   return true;
 }
 

@@ -70,3 +70,12 @@ QNT_API FigTaperRec* DDM_RegistorFigTaper(DDMContext* ctx, const FigTaperRec* re
 // The stored tapers of a figure-taper page (bounded by its two slots).
 QNT_API int32_t FigTaperPageCount(DDMContext* ctx, const void* page);
 QNT_API FigTaperRec* FigTaperPageRecord(void* page, int32_t i);
+
+struct DDMLHead;
+// The fan of a figure taper by its line form: lines for a straight line,
+// arcs for 1 to 3; none for another form, no record or a taper that gives no
+// fan (a far point on the pad end, a base radius of 0). The list (null in:
+// a new one when anything is added).
+QNT_API DDMLHead* DDM_FigTaper2ddml(DDMContext* ctx, const FigTaperRec* taper, DDMLHead* list);
+// Every taper of a figure-taper page (data) into one list, or null.
+QNT_API DDMLHead* DDM_FigTaperPage2ddml(DDMContext* ctx, void* page);

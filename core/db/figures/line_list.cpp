@@ -1,6 +1,10 @@
 #include "core/db/figures/line_list.h"
 
 #include "core/base/heap/heap.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/line_list_internal.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 
 namespace {
@@ -39,4 +43,27 @@ QNFigRec* DDM_GetDDMLLineInfo(DDMContext*, DDMLHead* list, int32_t index, int16_
   DDMLRec* rec = DDML_Records(list) + index;
   if (level) *level = rec->level;
   return &rec->fig;
+}
+
+void DdmlSetLine(DDMLRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet, FmtXY a, FmtXY b) {
+  PDL_MakeNewQNLine(kFigKindLine, &rec->fig, tableNo, phNet, lgNet, -1, a.x, a.y, b.x, b.y);
+}
+
+void DdmlSetArc(DDMLRec* rec, int16_t kind, int32_t tableNo, int32_t phNet, int32_t lgNet, FmtXY a, FmtXY b,
+                FmtXY centre, int32_t radius) {
+  QNFigRec& f = rec->fig;
+  f = QNFigRec{};
+  f.kind = kind;
+  f.tableNo = tableNo;
+  f.length = radius;
+  f.p.centre = {centre.x, centre.y};
+  f.u.ends = {a.x, a.y, b.x, b.y};
+  f.phNet = phNet;
+  f.lgNet = lgNet;
+  f.pinNo = -1;
+}
+
+int32_t DdmlMinLineLength(DDMContext* ctx) {
+  EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : nullptr;
+  return env ? ENV_GetLineLenMin(env) : 0;
 }

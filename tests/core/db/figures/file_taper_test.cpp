@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/db/figures/fig_taper.h"
+#include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/line_list.h"
 #include "core/db/figures/file_records.h"
 #include "tests/core/db/store/memory_store.h"
 
@@ -64,6 +66,38 @@ TEST_F(FileTaper, ArcTapersKeepTheirLengthAndTakeTheArcsForm) {
   EXPECT_EQ(FigTaperPageRecord(data, 1)->lineForm, kFigTaperArcCw);
   EXPECT_EQ(FigTaperPageRecord(data, 0)->length, 5000);
   EXPECT_EQ(FigTaperPageRecord(data, 0)->radius, 10000);
+}
+
+TEST_F(FileTaper, FigureTaperFansRunFromTheTipAndRoundTheirStep) {
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 2, 0, 0, kFigTaperStraight, 500000, 0, 0, 0, 0, 0, 0, 10000, 0, 0, 30000,
+                      kFigTaperAtFirst, &t);
+  DDMLHead* list = DDM_FigTaper2ddml(ctx, &t, nullptr);
+  ASSERT_EQ(DDM_GetDDMLDataNum(list), 2);
+  const QNFigRec& l = DDML_Records(list)[0].fig;
+  EXPECT_EQ(l.u.ends.x1, 60000);  // from the tip
+  EXPECT_EQ(l.u.ends.y1, 0);
+  EXPECT_EQ(l.u.ends.x2, 0);
+  EXPECT_EQ(l.u.ends.y2, -20000);
+  EXPECT_EQ(l.lgNet, -1);
+  MemFree(nullptr, list, nullptr);
+
+  // An arc base whose pad radius equals the half width adds nothing; another
+  // line form, or a base of radius 0, neither.
+  FigTaperRec arc{};
+  DDM_MakeFmtFigTaper(ctx, 1, 2, 0, 0, kFigTaperArcCw, 0, 100000, 100000, 0, 0, 0, 100000, 10000, 100000, 0,
+                      10000, kFigTaperAtFirst, &arc);
+  EXPECT_EQ(DDM_FigTaper2ddml(ctx, &arc, nullptr), nullptr);
+  arc.halfPadWidth = 30000;
+  DDMLHead* arcs = DDM_FigTaper2ddml(ctx, &arc, nullptr);
+  ASSERT_EQ(DDM_GetDDMLDataNum(arcs), 2);
+  EXPECT_EQ(DDML_Records(arcs)[0].fig.length, 100000 - 10000);
+  EXPECT_EQ(DDML_Records(arcs)[1].fig.length, 100000 + 10000);
+  MemFree(nullptr, arcs, nullptr);
+  arc.radius = 0;
+  EXPECT_EQ(DDM_FigTaper2ddml(ctx, &arc, nullptr), nullptr);
+  t.lineForm = 4;
+  EXPECT_EQ(DDM_FigTaper2ddml(ctx, &t, nullptr), nullptr);
 }
 
 }  // namespace

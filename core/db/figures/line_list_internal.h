@@ -1,4 +1,4 @@
-// Filling line-list records, shared by the signal-data builders.
+// Filling line-list records, shared by the builders of the core.
 #pragma once
 #include <cstdint>
 
@@ -10,3 +10,5 @@
 void DdmlSetLine(DDMLRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet, FmtXY a, FmtXY b);
 void DdmlSetArc(DDMLRec* rec, int16_t kind, int32_t tableNo, int32_t phNet, int32_t lgNet, FmtXY a, FmtXY b,
                 FmtXY centre, int32_t radius);
+// The design's minimum line length, 0 without an environment table.
+int32_t DdmlMinLineLength(DDMContext* ctx);
