@@ -59,3 +59,14 @@ FigTaperRec* DDM_RegistorFigTaper(DDMContext* ctx, const FigTaperRec* rec, int16
   DAM_SetCount(ctx->dam, page, n + 1);
   return slot;
 }
+
+void* drcLineTaperData(DDMContext* ctx, QNFigRec line, int32_t* count) {
+  if (count) *count = 0;
+  if (!ctx || line.taperPage == DAMPageNo{}) return nullptr;
+  void* page = DAM_GetPage(ctx->dam, line.taperPage);
+  if (!page || DAM_GetPageCode(page) != kPageCodeFigTaper) return nullptr;
+  const int32_t n = FigTaperPageCount(ctx, page);
+  if (n == 0) return nullptr;
+  if (count) *count = n;
+  return page;
+}

@@ -79,3 +79,6 @@ struct DDMLHead;
 QNT_API DDMLHead* DDM_FigTaper2ddml(DDMContext* ctx, const FigTaperRec* taper, DDMLHead* list);
 // Every taper of a figure-taper page (data) into one list, or null.
 QNT_API DDMLHead* DDM_FigTaperPage2ddml(DDMContext* ctx, void* page);
+// The figure-taper page the line names and its record count, or null when the
+// line names none or the page is missing or empty.
+QNT_API void* drcLineTaperData(DDMContext* ctx, QNFigRec line, int32_t* count);

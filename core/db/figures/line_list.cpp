@@ -1,6 +1,7 @@
 #include "core/db/figures/line_list.h"
 
 #include "core/base/heap/heap.h"
+#include "core/db/figures/ac_taper_lines.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/line_list_internal.h"
 #include "core/db/pages/environ_access.h"
@@ -66,4 +67,17 @@ void DdmlSetArc(DDMLRec* rec, int16_t kind, int32_t tableNo, int32_t phNet, int3
 int32_t DdmlMinLineLength(DDMContext* ctx) {
   EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : nullptr;
   return env ? ENV_GetLineLenMin(env) : 0;
+}
+
+void DDM_DDML_ClearLinks(DDMContext*, DDMLHead* list) {
+  for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
+    DDMLRec& r = DDML_Records(list)[i];
+    QNFigRec& f = r.fig;
+    if (f.kind != kFigKindLine && f.kind != kFigKindArcCw && f.kind != kFigKindArcCcw && f.kind != kFigKindVia)
+      continue;
+    f.lgNet = -1;
+    if (f.kind != kFigKindLine) continue;
+    for (uint32_t bit : {kDdmlTaperAtStart, kDdmlTaperAtEnd})
+      if (f.status & bit) PDL_ACT_ACTaperOnLine(f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, 0, r.level);
+  }
 }

@@ -67,3 +67,8 @@ QNT_API int32_t DDM_GetDDMLDataNum(const DDMLHead* list);
 // The figure record at index and its level, or null when there is no list or
 // the index is not below the count.
 QNT_API QNFigRec* DDM_GetDDMLLineInfo(DDMContext* ctx, DDMLHead* list, int32_t index, int16_t* level);
+
+// Sets the logical net of every record to -1 and detaches the taper outline
+// lines of its level from every line flagged with a taper at an end (once for
+// each of the two flags set).
+QNT_API void DDM_DDML_ClearLinks(DDMContext* ctx, DDMLHead* list);

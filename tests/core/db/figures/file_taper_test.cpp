@@ -48,6 +48,14 @@ TEST_F(FileTaper, StraightLineTapersCorrectTheirLengthAndShareTheLinesPage) {
   EXPECT_EQ(b->ay, 0);
   EXPECT_EQ(b->by, 100000);
 
+  int32_t count = -1;
+  EXPECT_EQ(drcLineTaperData(ctx, line, &count), data);
+  EXPECT_EQ(count, 2);
+  QNFigRec bare = line;
+  bare.taperPage = 0;
+  EXPECT_EQ(drcLineTaperData(ctx, bare, &count), nullptr);
+  EXPECT_EQ(count, 0);
+
   EXPECT_EQ(DDM_QNTaperToFigTaper(ctx, 0, &start, &line), 0);  // the page is full
   EXPECT_EQ(FigTaperPageCount(ctx, data), 2);
   EXPECT_EQ(FigTaperPageRecord(data, 0)->length, 2000);
