@@ -1,149 +1,201 @@
-// Speed of saving and loading a design file of about 240 MB of pages (2400
-// figure pages of 100 kB under 48 levels), beside a plain write and a plain
-// read of the same bytes to and from the same folder. "MB/s" is the rate over
-// the file's bytes. The writer flushes the file to disk before renaming it, so
-// the plain write does too.
+// Design files against a plain copy of the same file. Two boards of 10,000
+// nets with a realistic page mix (net groups, string and via pages, figure
+// pages of 8 kB), of about 6 MB and 60 MB, are saved and loaded; in the same
+// run the file is copied with cp, and with cp followed by an fsync of the
+// copy. Each figure is the median of five runs: load is set against cp (a
+// warm file), save against cp + fsync (a save promises the file is on disk).
+// A load is timed twice: into a fresh store ("fresh"), and again into that
+// store, as the editor loads into its open work file ("load"); the first
+// also pays for memory the process has never touched, which on some virtual
+// machines costs more than the load itself. Beside them: a 1,000-line design
+// saved from a work file on disk and from a store in memory, and its pack.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "bench/bench_board.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_reader_internal.h"
-#include "core/db/store/root_pages.h"
+#include "core/db/files/pack.h"
 #include "core/db/store/work_file_internal.h"
-#include "platform/msgbox.h"
-#include "platform/paths.h"
 
 namespace {
 
-constexpr int kPages = 2400;
-constexpr int kRecords = 1700;  // 102 000 bytes a page
-constexpr uint32_t kStoreBytes = 400u * 1048576;
+constexpr int kRuns = 5;
+constexpr uint32_t kStoreBytes = 512u * 1048576;
 
-const std::string& Folder() {
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / "tolva_design_bench").string() + "/";
-    std::filesystem::create_directories(d + "home");
-    setenv("TOLVA_HOME", (d + "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", d.c_str(), 1);
-    plat::SetMessageBoxHook([](const plat::MessageBoxCall&) { return plat::IDOK; });
-    return d;
-  }();
-  return dir;
-}
+const bench::Board kBoards[] = {
+    {10000, 5000, 500, 3, 13400},     // about 6 MB
+    {10000, 25000, 10000, 3, 390000},  // about 60 MB
+};
 
-DdmPathRecord PathOf(const char* name) {
+DdmPathRecord PathOf(const std::string& name) {
   DdmPathRecord p;
-  TPW_MakePathRecord(plat::WindowsPath(Folder()).c_str(), name, &p);
+  TPW_MakePathRecord(plat::WindowsPath(bench::Folder()).c_str(), name.c_str(), &p);
   return p;
 }
 
-struct Design {
-  WPSHandle store;
-  DDMContext* ctx;
-  Design() {
-    Folder();
-    store = WPS_OpenInMemory(kStoreBytes);
-    ctx = DDM_Open(store);
+std::string FileOf(int board) { return "board" + std::to_string(board) + ".tpw"; }
+
+// The board saved once from a store in memory; its file's path.
+const std::string& BoardFile(int board) {
+  static std::string paths[2];
+  if (paths[board].empty()) {
+    WPSHandle store = WPS_OpenInMemory(kStoreBytes);
+    DDMContext* ctx = DDM_Open(store);
     DDM_Initialize(ctx, nullptr);
-    DAMHandle* dam = DDM_GetDamHandle(ctx);
-    for (int i = 0; i < kPages; ++i) {
-      auto* data = static_cast<char*>(DAM_CreatePage(dam, kDamFigLines, kPageCodeFigLines, 60 * kRecords));
-      DataPH* h = DAM_GetPageHeader(data);
-      h->max = kRecords;
-      h->cnt = kRecords;
-      for (int r = 0; r < kRecords; ++r) {
-        int16_t kind = 1297;
-        std::memcpy(data + 60 * r + 4, &kind, 2);
-        int32_t x = i * 1000 + r;
-        std::memcpy(data + 60 * r + 22, &x, 4);
-      }
-      DDM_AddPageToLevelPage(ctx, data, 1 + i % 48);
-    }
-  }
-  ~Design() {
+    bench::Build(ctx, kBoards[board]);
+    DdmPathRecord p = PathOf(FileOf(board));
+    DDM_SaveTPW(nullptr, ctx, &p, 0, "bench", nullptr);
     DDM_Close(ctx);
     WPS_Close(store);
+    paths[board] = bench::Folder() + FileOf(board);
   }
-};
-
-Design& TheDesign() {
-  static Design* d = new Design;
-  return *d;
+  return paths[board];
 }
 
-uint64_t FileBytes(const std::string& path) { return std::filesystem::file_size(path); }
-
-void BM_SaveDesign(benchmark::State& state) {
-  Design& d = TheDesign();
-  DdmPathRecord p = PathOf("bench.tpw");
-  for (auto _ : state) {
-    if (DDM_SaveTPW(nullptr, d.ctx, &p, 0, "bench", nullptr) != 1) state.SkipWithError("save failed");
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes(Folder() + "bench.tpw")));
-}
-BENCHMARK(BM_SaveDesign)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_LoadDesign(benchmark::State& state) {
-  Design& d = TheDesign();
-  DdmPathRecord p = PathOf("bench.tpw");
-  if (!std::filesystem::exists(Folder() + "bench.tpw")) DDM_SaveTPW(nullptr, d.ctx, &p, 0, "bench", nullptr);
-  int32_t version = 0;
-  for (auto _ : state) {
-    if (DDM_LoadTPW(nullptr, d.ctx, &p, 0, &version, "bench", nullptr, 0, 0) != 1) state.SkipWithError("load failed");
-  }
-  state.counters["level_pages"] = DDM_Open_PCBInfData(d.ctx)->lists[2].count;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes(Folder() + "bench.tpw")));
-}
-BENCHMARK(BM_LoadDesign)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// The same bytes written in 8 MB pieces to a new file and flushed.
-void BM_PlainWrite(benchmark::State& state) {
-  std::string path = Folder() + "bench.tpw";
-  std::string bytes;
-  {
-    std::ifstream f(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(f), {});
-  }
-  std::string copy = Folder() + "plain.bin";
-  for (auto _ : state) {
-    int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    for (size_t at = 0; at < bytes.size(); at += 8u << 20) {
-      size_t n = std::min<size_t>(8u << 20, bytes.size() - at);
-      if (::write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) state.SkipWithError("write failed");
-    }
+// cp of the file to a new one, with an fsync of the copy when asked.
+double TimeCopy(const std::string& from, bool sync) {
+  std::string to = bench::Folder() + "copy.bin";
+  ::unlink(to.c_str());
+  double t0 = bench::Now();
+  bench::Run({"cp", from, to});
+  if (sync) {
+    int fd = ::open(to.c_str(), O_RDONLY);
     ::fsync(fd);
     ::close(fd);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  double t = bench::Now() - t0;
+  ::unlink(to.c_str());
+  return t;
 }
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The same bytes read in 8 MB pieces into memory.
-void BM_PlainRead(benchmark::State& state) {
-  std::string path = Folder() + "bench.tpw";
-  std::vector<char> buf(FileBytes(path));
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    for (size_t at = 0; at < buf.size(); at += 8u << 20) {
-      size_t n = std::min<size_t>(8u << 20, buf.size() - at);
-      if (::pread(fd, buf.data() + at, n, static_cast<off_t>(at)) != static_cast<ssize_t>(n)) {
-        state.SkipWithError("read failed");
-      }
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(buf.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+void Report(benchmark::State& state, const char* what, double ours, const char* base, double theirs) {
+  state.SetIterationTime(ours);
+  state.counters[std::string(what) + "_ms"] = ours * 1e3;
+  state.counters[std::string(base) + "_ms"] = theirs * 1e3;
+  state.counters["ratio"] = ours / theirs;
 }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+double TimeLoad(benchmark::State& state, DDMContext* ctx, DdmPathRecord* p) {
+  int32_t version = 0;
+  double t0 = bench::Now();
+  if (DDM_LoadTPW(nullptr, ctx, p, 0, &version, "bench", nullptr, 0, 0) != 1) state.SkipWithError("load");
+  return bench::Now() - t0;
+}
+
+void BM_LoadVsCp(benchmark::State& state) {
+  int board = static_cast<int>(state.range(0));
+  const std::string& file = BoardFile(board);
+  DdmPathRecord p = PathOf(FileOf(board));
+  for (auto _ : state) {
+    std::vector<double> fresh, load, cp;
+    for (int r = 0; r < kRuns; ++r) {
+      WPSHandle store = WPS_OpenInMemory(kStoreBytes);
+      DDMContext* ctx = DDM_Open(store);
+      fresh.push_back(TimeLoad(state, ctx, &p));
+      load.push_back(TimeLoad(state, ctx, &p));
+      DDM_Close(ctx);
+      WPS_Close(store);
+      cp.push_back(TimeCopy(file, false));
+    }
+    Report(state, "load", bench::Median(load), "cp", bench::Median(cp));
+    state.counters["fresh_ms"] = bench::Median(fresh) * 1e3;
+    state.counters["fresh_ratio"] = bench::Median(fresh) / bench::Median(cp);
+  }
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1048576;
+}
+BENCHMARK(BM_LoadVsCp)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SaveVsCpFsync(benchmark::State& state) {
+  int board = static_cast<int>(state.range(0));
+  const std::string& file = BoardFile(board);
+  WPSHandle store = WPS_OpenInMemory(kStoreBytes);
+  DDMContext* ctx = DDM_Open(store);
+  DdmPathRecord p = PathOf(FileOf(board));
+  int32_t version = 0;
+  DDM_LoadTPW(nullptr, ctx, &p, 0, &version, "bench", nullptr, 0, 0);
+  DdmPathRecord out = PathOf("saved.tpw");
+  for (auto _ : state) {
+    std::vector<double> save, cp;
+    for (int r = 0; r < kRuns; ++r) {
+      double t0 = bench::Now();
+      if (DDM_SaveTPW(nullptr, ctx, &out, 0, "bench", nullptr) != 1) state.SkipWithError("save");
+      save.push_back(bench::Now() - t0);
+      cp.push_back(TimeCopy(file, true));
+    }
+    Report(state, "save", bench::Median(save), "cp_fsync", bench::Median(cp));
+  }
+  DDM_Close(ctx);
+  WPS_Close(store);
+}
+BENCHMARK(BM_SaveVsCpFsync)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A design of 1,000 figure lines in a work file on disk (or in memory).
+struct SmallDesign {
+  bool onDisk;
+  WPSHandle store;
+  DDMContext* ctx;
+  explicit SmallDesign(bool disk) : onDisk(disk) {
+    bench::Folder();
+    if (onDisk) ::unlink((bench::Folder() + "bench.wps").c_str());
+    store = onDisk ? WPS_Open(nullptr, "bench.wps") : WPS_OpenInMemory(kWpsMemoryStoreBytes);
+    ctx = DDM_Open(store);
+    DDM_Initialize(ctx, nullptr);
+    bench::AddLines(1000);
+  }
+  ~SmallDesign() {
+    DDM_Close(ctx);
+    WPS_Close(store);
+    if (onDisk) ::unlink((bench::Folder() + "bench.wps").c_str());
+  }
+};
+
+double TimeSave(DDMContext* ctx) {
+  DdmPathRecord out = PathOf("small.tpw");
+  double t0 = bench::Now();
+  DDM_SaveTPW(nullptr, ctx, &out, 0, "bench", nullptr);
+  return bench::Now() - t0;
+}
+
+// Saving the 1,000-line design from the work file against the same from
+// memory, the two saves taking turns (each one's median of nine, since the
+// fsync of so small a file varies with everything else on the disk).
+void BM_SaveWorkFileVsMemory(benchmark::State& state) {
+  SmallDesign disk(true);
+  SmallDesign memory(false);
+  for (auto _ : state) {
+    std::vector<double> d, m;
+    for (int r = 0; r < 9; ++r) {
+      d.push_back(TimeSave(disk.ctx));
+      m.push_back(TimeSave(memory.ctx));
+    }
+    Report(state, "work_file", bench::Median(d), "memory", bench::Median(m));
+  }
+}
+BENCHMARK(BM_SaveWorkFileVsMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Packing the 1,000-line design in its work file (backup, write, read back).
+void BM_PackSmall(benchmark::State& state) {
+  SmallDesign d(true);
+  for (auto _ : state) {
+    std::vector<double> t;
+    for (int r = 0; r < kRuns; ++r) {
+      double t0 = bench::Now();
+      if (DDM_pack(nullptr, d.ctx, nullptr) != 1) state.SkipWithError("pack");
+      t.push_back(bench::Now() - t0);
+    }
+    state.SetIterationTime(bench::Median(t));
+    state.counters["pack_ms"] = bench::Median(t) * 1e3;
+  }
+  struct stat st{};
+  ::stat((bench::Folder() + "backup.wps").c_str(), &st);
+  state.counters["backup_disk_MB"] = static_cast<double>(st.st_blocks) * 512 / 1048576;
+}
+BENCHMARK(BM_PackSmall)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

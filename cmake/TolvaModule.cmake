@@ -5,7 +5,7 @@
 # from those objects; NAME_static, linked from the same objects, lets the tests
 # reach functions the shared library does not export.
 # Sources are gathered from the deliverable's folder tree, so a new module is a
-# new file in its subsystem folder and nothing else. QT names the Qt modules
+# new file in its area folder and nothing else. QT names the Qt modules
 # (Gui, Widgets ...) the deliverable's own windows use; plat does not pass Qt on.
 function(tolva_deliverable name dir export_define)
   cmake_parse_arguments(ARG "" "" "QT;LINKS;STATIC_LINKS" ${ARGN})

@@ -3,6 +3,12 @@
 // NOTES ON THE DESIGN
 // (1) Painting is aliased, so a rectangle of whole pixels fills exactly those
 //     pixels, as GDI does.
+// (3) Coordinates are mapped to device pixels here and the painter draws
+//     with no transform of its own; colours resolve against the selected
+//     palette and the raster operation becomes the composition mode each
+//     time something is drawn.
+// (4) A path is kept in device coordinates; shapes drawn while it is open
+//     are added to it instead of being painted.
 // (2) GDI leaves out the last pixel of a line. Qt draws it, so a line is drawn
 //     to the point one step before its end along its longer axis; the pixels
 //     in between are Qt's own choice and may differ from GDI's by one pixel
@@ -10,10 +16,16 @@
 #include "platform/dc_painter.h"
 
 #include <QFontMetrics>
+#include <QPolygon>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+
+#include "platform/dc_objects.h"
 
 namespace plat {
 
@@ -30,9 +42,202 @@ void PainterDc::SetPainter(QPainter* painter) {
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+void PainterDc::ApplyRop() {
+  switch (state_.rop) {
+    case R2_XORPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case R2_MERGEPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+    default: painter_->setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+  }
+}
+
 void PainterDc::Fill(const Rect& r, ColorRef color) {
-  if (r.right > r.left && r.bottom > r.top)
-    painter_->fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), ToQColor(color));
+  if (r.right > r.left && r.bottom > r.top) {
+    ApplyRop();
+    painter_->fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), ToQColor(Resolve(color)));
+  }
+}
+
+QPointF PainterDc::Dev(int x, int y) const {
+  Point d = LPtoDP(Point{x, y});
+  return QPointF(d.x, d.y);
+}
+
+QPen PainterDc::MakePen() const {
+  const PenState& p = state_.pen;
+  if (p.null) return QPen(Qt::NoPen);
+  QPen pen(ToQColor(Resolve(p.color)));
+  const unsigned style = p.style & PS_STYLE_MASK;
+  if (!p.geometric) {
+    pen.setWidth(0);
+    if (style == PS_DASH) pen.setDashPattern({18, 6});
+    else if (style == PS_DOT) pen.setDashPattern({3, 3});
+    return pen;
+  }
+  double sx = std::fabs(static_cast<double>(LPtoDP(Point{p.width, 0}).x - LPtoDP(Point{0, 0}).x));
+  pen.setWidthF(std::max(1.0, sx));
+  switch (p.style & PS_ENDCAP_MASK) {
+    case PS_ENDCAP_SQUARE: pen.setCapStyle(Qt::SquareCap); break;
+    case PS_ENDCAP_FLAT: pen.setCapStyle(Qt::FlatCap); break;
+    default: pen.setCapStyle(Qt::RoundCap); break;
+  }
+  switch (p.style & PS_JOIN_MASK) {
+    case PS_JOIN_BEVEL: pen.setJoinStyle(Qt::BevelJoin); break;
+    case PS_JOIN_MITER: pen.setJoinStyle(Qt::MiterJoin); break;
+    default: pen.setJoinStyle(Qt::RoundJoin); break;
+  }
+  if (!p.dashes.empty()) {
+    QList<qreal> d;
+    for (uint32_t v : p.dashes) d << std::max<qreal>(v / pen.widthF(), 0.01);
+    if (d.size() % 2) d << d.back();
+    pen.setDashPattern(d);
+  } else if (style == PS_DASH) {
+    pen.setStyle(Qt::DashLine);
+  } else if (style == PS_DOT) {
+    pen.setStyle(Qt::DotLine);
+  }
+  return pen;
+}
+
+QBrush PainterDc::MakeBrush(const BrushState& b) const {
+  if (b.null || b.style == BS_NULL) return QBrush(Qt::NoBrush);
+  if (b.style == BS_PATTERN && b.pattern.size() == 64) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        ColorRef c = Resolve(b.pattern[static_cast<size_t>(y * 8 + x)]);
+        img.setPixel(x, y, qRgb(RedOf(c), GreenOf(c), BlueOf(c)));
+      }
+    QBrush brush(img);
+    brush.setTransform(QTransform::fromTranslate(state_.brushOrigin.x, state_.brushOrigin.y));
+    return brush;
+  }
+  QColor c = ToQColor(Resolve(b.color));
+  if (b.style == BS_HATCHED) {
+    static constexpr Qt::BrushStyle kHatch[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    QBrush brush(c, b.hatch < 6 ? kHatch[b.hatch] : Qt::SolidPattern);
+    brush.setTransform(QTransform::fromTranslate(state_.brushOrigin.x, state_.brushOrigin.y));
+    return brush;
+  }
+  return QBrush(c);
+}
+
+namespace {
+
+// Device coordinates are kept inside this square before Qt sees them: its
+// rasteriser works in fixed point, and at the highest zoom a line's far end
+// lies beyond what that holds. The square is far larger than any view, so
+// what is visible does not change.
+constexpr double kGuard = 1 << 22;
+
+bool Outside(const QRectF& r) {
+  return r.left() < -kGuard || r.top() < -kGuard || r.right() > kGuard || r.bottom() > kGuard;
+}
+
+// Liang-Barsky clipping of a segment to the guard square; false when none of
+// it is inside.
+bool ClipToGuard(QPointF& a, QPointF& b) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() + kGuard, kGuard - a.x(), a.y() + kGuard, kGuard - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF a0 = a;
+  a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
+  b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
+  return true;
+}
+
+// The path with every segment clipped to the guard square (for strokes).
+QPainterPath GuardedStroke(const QPainterPath& path) {
+  QPainterPath out;
+  for (const QPolygonF& poly : path.toSubpathPolygons()) {
+    for (int i = 1; i < poly.size(); ++i) {
+      QPointF a = poly[i - 1], b = poly[i];
+      if (!ClipToGuard(a, b)) continue;
+      if (out.elementCount() == 0 || out.currentPosition() != a) out.moveTo(a);
+      out.lineTo(b);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void PainterDc::CosmeticSegment(QPoint from, QPoint to, const QPen& pen) {
+  if (Outside(QRectF(from, to).normalized())) {
+    QPointF a(from), b(to);
+    if (!ClipToGuard(a, b)) return;
+    from = a.toPoint();
+    if (b.toPoint() != to) {  // the end is far outside: no last pixel to leave out
+      painter_->setPen(pen);
+      painter_->drawLine(from, b.toPoint());
+      return;
+    }
+  }
+  const int dx = to.x() - from.x(), dy = to.y() - from.y();
+  const int n = std::max(std::abs(dx), std::abs(dy));
+  if (n == 0) return;
+  // The last pixel drawn: one step before the end along the longer axis.
+  auto back = [n](int f, int d) {
+    long num = static_cast<long>(d) * (n - 1);
+    long q = (2 * num + (num >= 0 ? n : -n)) / (2L * n);  // rounded to nearest
+    return f + static_cast<int>(q);
+  };
+  const int x1 = back(from.x(), dx), y1 = back(from.y(), dy);
+  painter_->setPen(pen);
+  if (x1 == from.x() && y1 == from.y())
+    painter_->drawPoint(from);
+  else
+    painter_->drawLine(from.x(), from.y(), x1, y1);
+}
+
+void PainterDc::AddToPath(const QPainterPath& piece, bool connect) {
+  if (piece.elementCount() == 0) return;
+  QPointF start(piece.elementAt(0).x, piece.elementAt(0).y);
+  if (path_.elementCount() == 0 || !connect)
+    path_.moveTo(start);
+  else if (path_.currentPosition() != start)
+    path_.lineTo(start);
+  path_.connectPath(piece);
+}
+
+void PainterDc::StrokeDevice(const QPainterPath& path) {
+  if (state_.inPath) {
+    AddToPath(path, false);
+    return;
+  }
+  if (state_.pen.null) return;
+  ApplyRop();
+  painter_->setBrush(Qt::NoBrush);
+  painter_->setPen(MakePen());
+  painter_->drawPath(Outside(path.controlPointRect()) ? GuardedStroke(path) : path);
+}
+
+void PainterDc::FillDevice(const QPainterPath& path, const QBrush& brush) {
+  if (brush.style() == Qt::NoBrush) return;
+  ApplyRop();
+  painter_->setPen(Qt::NoPen);
+  painter_->setBrush(brush);
+  if (Outside(path.controlPointRect())) {
+    QPainterPath guard;
+    guard.addRect(QRectF(-kGuard, -kGuard, 2 * kGuard, 2 * kGuard));
+    painter_->drawPath(path.intersected(guard));
+  } else {
+    painter_->drawPath(path);
+  }
+  painter_->setBrush(Qt::NoBrush);
 }
 
 bool PainterDc::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view utf8) {
@@ -54,43 +259,232 @@ bool PainterDc::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std
 }
 
 bool PainterDc::Rectangle(int left, int top, int right, int bottom) {
-  Rect r = Normalized(Rect{left, top, right, bottom});
-  if (state_.pen.null) {
-    if (!state_.brush.null) Fill(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, state_.brush.color);
+  const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
+  Rect r = Normalized(Rect{a.x, a.y, b.x, b.y});
+  if (state_.inPath) {
+    QPainterPath p;
+    p.addRect(QRectF(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
+    AddToPath(p, false);
     return true;
   }
-  if (r.right - r.left < 1 || r.bottom - r.top < 1) return true;
-  if (!state_.brush.null) Fill(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, state_.brush.color);
-  // The outline lies on the rectangle's outermost pixels.
+  // With the null pen the filled area is one pixel narrower and lower;
+  // otherwise the pen takes the outermost pixels and the brush the rest.
+  const int in = state_.pen.null ? 0 : 1;
+  const Rect inside{r.left + in, r.top + in, r.right - 1, r.bottom - 1};
+  if (!state_.brush.null && inside.right > inside.left && inside.bottom > inside.top) {
+    ApplyRop();
+    painter_->fillRect(QRect(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top),
+                       MakeBrush(state_.brush));
+  }
+  if (state_.pen.null || r.right - r.left < 1 || r.bottom - r.top < 1) return true;
   const ColorRef pen = state_.pen.color;
   Fill(Rect{r.left, r.top, r.right, r.top + 1}, pen);
-  Fill(Rect{r.left, r.bottom - 1, r.right, r.bottom}, pen);
-  Fill(Rect{r.left, r.top, r.left + 1, r.bottom}, pen);
-  Fill(Rect{r.right - 1, r.top, r.right, r.bottom}, pen);
+  if (r.bottom - r.top > 1) Fill(Rect{r.left, r.bottom - 1, r.right, r.bottom}, pen);
+  Fill(Rect{r.left, r.top + 1, r.left + 1, r.bottom - 1}, pen);
+  if (r.right - r.left > 1) Fill(Rect{r.right - 1, r.top + 1, r.right, r.bottom - 1}, pen);
   return true;
 }
 
 bool PainterDc::LineTo(int x, int y) {
-  const int x0 = state_.x, y0 = state_.y;
-  state_.x = x;
-  state_.y = y;
-  if (state_.pen.null || (x == x0 && y == y0)) return true;
-  const int dx = x - x0, dy = y - y0;
-  const int n = std::max(std::abs(dx), std::abs(dy));
-  // The last pixel drawn: one step before the end along the longer axis.
-  auto back = [n](int from, int d) {
-    long num = static_cast<long>(d) * (n - 1);
-    long q = (2 * num + (num >= 0 ? n : -n)) / (2L * n);  // rounded to nearest
-    return from + static_cast<int>(q);
-  };
-  const int x1 = back(x0, dx), y1 = back(y0, dy);
-  QPen pen(ToQColor(state_.pen.color));
-  pen.setWidth(0);
-  painter_->setPen(pen);
-  if (x1 == x0 && y1 == y0)
-    painter_->drawPoint(x0, y0);
+  const Point p = Point{x, y};
+  return Polyline(std::array<Point, 2>{Point{state_.x, state_.y}, p}.data(), 2) && Dc::MoveTo(x, y);
+}
+
+bool PainterDc::Polyline(const Point* points, int count) {
+  if (count < 2) return count >= 0;
+  QPolygon dev;
+  for (int i = 0; i < count; ++i) {
+    Point d = LPtoDP(points[i]);
+    dev << QPoint(d.x, d.y);
+  }
+  if (state_.inPath) {
+    QPainterPath p;
+    p.moveTo(dev[0]);
+    for (int i = 1; i < count; ++i) p.lineTo(dev[i]);
+    AddToPath(p, true);
+    return true;
+  }
+  if (state_.pen.null) return true;
+  if (!state_.pen.geometric) {
+    ApplyRop();
+    QPen pen = MakePen();
+    for (int i = 1; i < count; ++i) CosmeticSegment(dev[i - 1], dev[i], pen);
+    return true;
+  }
+  QPainterPath p;
+  p.moveTo(dev[0]);
+  for (int i = 1; i < count; ++i) p.lineTo(dev[i]);
+  StrokeDevice(p);
+  return true;
+}
+
+bool PainterDc::Polygon(const Point* points, int count) {
+  if (count < 2) return false;
+  QPolygonF dev;
+  for (int i = 0; i < count; ++i) dev << Dev(points[i].x, points[i].y);
+  QPainterPath p;
+  p.addPolygon(dev);
+  p.closeSubpath();
+  if (state_.inPath) {
+    AddToPath(p, false);
+    return true;
+  }
+  p.setFillRule(state_.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  FillDevice(p, MakeBrush(state_.brush));
+  if (state_.pen.null) return true;
+  if (!state_.pen.geometric) {
+    ApplyRop();
+    QPen pen = MakePen();
+    for (int i = 0; i < count; ++i) CosmeticSegment(dev[i].toPoint(), dev[(i + 1) % count].toPoint(), pen);
+    return true;
+  }
+  StrokeDevice(p);
+  return true;
+}
+
+bool PainterDc::Ellipse(int left, int top, int right, int bottom) {
+  const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
+  Rect r = Normalized(Rect{a.x, a.y, b.x, b.y});
+  QPainterPath p;
+  p.addEllipse(QRectF(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1));
+  if (state_.inPath) {
+    AddToPath(p, false);
+    return true;
+  }
+  FillDevice(p, MakeBrush(state_.brush));
+  StrokeDevice(p);
+  return true;
+}
+
+QPainterPath PainterDc::ArcPath(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye,
+                                bool withLeadIn) {
+  const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
+  Rect r = Normalized(Rect{a.x, a.y, b.x, b.y});
+  ArcAngles ang = DeviceArcAngles(r, LPtoDP(Point{xs, ys}), LPtoDP(Point{xe, ye}), state_.arcDirection);
+  QRectF box(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
+  QPainterPath p;
+  if (withLeadIn) {
+    p.moveTo(Dev(state_.x, state_.y));
+    QPainterPath arc;
+    arc.arcMoveTo(box, ang.start);
+    p.lineTo(arc.currentPosition());
+  } else {
+    p.arcMoveTo(box, ang.start);
+  }
+  p.arcTo(box, ang.start, ang.sweep);
+  return p;
+}
+
+bool PainterDc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  StrokeDevice(ArcPath(left, top, right, bottom, xs, ys, xe, ye, false));
+  return true;
+}
+
+bool PainterDc::ArcTo(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  QPainterPath p = ArcPath(left, top, right, bottom, xs, ys, xe, ye, true);
+  if (state_.inPath)
+    AddToPath(p, true);
   else
-    painter_->drawLine(x0, y0, x1, y1);
+    StrokeDevice(p);
+  Point end = DPtoLP(Point{static_cast<int32_t>(std::lround(p.currentPosition().x())),
+                           static_cast<int32_t>(std::lround(p.currentPosition().y()))});
+  return Dc::MoveTo(end.x, end.y);
+}
+
+bool PainterDc::AngleArc(int x, int y, uint32_t radius, float start, float sweep) {
+  const QPointF c = Dev(x, y);
+  const double r = std::fabs(Dev(static_cast<int>(radius), 0).x() - Dev(0, 0).x());
+  QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+  QPainterPath p;
+  p.moveTo(Dev(state_.x, state_.y));
+  QPainterPath arc;
+  arc.arcMoveTo(box, start);
+  p.lineTo(arc.currentPosition());
+  p.arcTo(box, start, sweep);
+  if (state_.inPath)
+    AddToPath(p, true);
+  else
+    StrokeDevice(p);
+  Point end = DPtoLP(Point{static_cast<int32_t>(std::lround(p.currentPosition().x())),
+                           static_cast<int32_t>(std::lround(p.currentPosition().y()))});
+  return Dc::MoveTo(end.x, end.y);
+}
+
+ColorRef PainterDc::SetPixel(int x, int y, ColorRef color) {
+  const Point d = LPtoDP(Point{x, y});
+  const ColorRef c = Resolve(color);
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_->fillRect(QRect(d.x, d.y, 1, 1), ToQColor(c));
+  return c;
+}
+
+bool PainterDc::BeginPath() {
+  AbortPath();
+  state_.inPath = true;
+  return true;
+}
+
+bool PainterDc::EndPath() {
+  if (!state_.inPath) return false;
+  state_.inPath = false;
+  pathDone_ = true;
+  return true;
+}
+
+bool PainterDc::AbortPath() {
+  path_ = QPainterPath();
+  state_.inPath = false;
+  pathDone_ = false;
+  return true;
+}
+
+bool PainterDc::CloseFigure() {
+  if (!state_.inPath) return false;
+  path_.closeSubpath();
+  return true;
+}
+
+bool PainterDc::UsePath(bool fill, bool stroke) {
+  if (!pathDone_) return false;
+  QPainterPath p = path_;
+  p.setFillRule(state_.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  if (fill) FillDevice(p, MakeBrush(state_.brush));
+  if (stroke) StrokeDevice(p);
+  return AbortPath();
+}
+
+bool PainterDc::StrokePath() { return UsePath(false, true); }
+bool PainterDc::FillPath() { return UsePath(true, false); }
+bool PainterDc::StrokeAndFillPath() { return UsePath(true, true); }
+
+QRegion PainterDc::DeviceRegion(GdiObject region) const {
+  QRegion logical, out;
+  if (!GetRegion(region, &logical)) return out;
+  for (const QRect& r : logical) {
+    // Pixel (x, y) maps to the pixel at its device point, also on a flipped axis.
+    Point a = LPtoDP(Point{r.left(), r.top()}), b = LPtoDP(Point{r.left() + r.width(), r.top() + r.height()});
+    int x0 = std::min(a.x, b.x) + (b.x < a.x ? 1 : 0), x1 = std::max(a.x, b.x) + (b.x < a.x ? 1 : 0);
+    int y0 = std::min(a.y, b.y) + (b.y < a.y ? 1 : 0), y1 = std::max(a.y, b.y) + (b.y < a.y ? 1 : 0);
+    out += QRect(x0, y0, x1 - x0, y1 - y0);
+  }
+  return out;
+}
+
+bool PainterDc::FillRgn(GdiObject region, GdiObject brush) {
+  BrushState b;
+  return GetBrushState(brush, &b) && FillRegion(region, b);
+}
+
+bool PainterDc::PaintRgn(GdiObject region) { return FillRegion(region, state_.brush); }
+
+bool PainterDc::FillRegion(GdiObject region, const BrushState& brush) {
+  QRegion probe;
+  if (!GetRegion(region, &probe)) return false;
+  QRegion dev = DeviceRegion(region);
+  if (dev.isEmpty() || brush.null) return true;
+  const QBrush qb = MakeBrush(brush);
+  ApplyRop();
+  for (const QRect& r : dev) painter_->fillRect(r, qb);
   return true;
 }
 
@@ -113,6 +507,12 @@ int PainterDc::DrawText(std::string_view utf8, const Rect& rect, unsigned format
   painter_->drawText(box, flags, text);
   painter_->restore();
   return used.height();
+}
+
+void PainterDc::GetTextMetrics(int* averageWidth, int* lineHeight) {
+  QFontMetrics fm(painter_->font());
+  *averageWidth = fm.averageCharWidth();
+  *lineHeight = fm.height() + fm.leading();
 }
 
 ImageDc::ImageDc(int width, int height) : image_(width, height, QImage::Format_RGB32) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "platform/dc.h"
 
@@ -23,6 +24,23 @@ class PainterDc : public Dc {
   bool Rectangle(int left, int top, int right, int bottom) override;
   bool LineTo(int x, int y) override;
   int DrawText(std::string_view utf8, const Rect& rect, unsigned format) override;
+  void GetTextMetrics(int* averageWidth, int* lineHeight) override;
+  bool Polyline(const Point* points, int count) override;
+  bool Polygon(const Point* points, int count) override;
+  bool Ellipse(int left, int top, int right, int bottom) override;
+  bool Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) override;
+  bool ArcTo(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) override;
+  bool AngleArc(int x, int y, uint32_t radius, float start, float sweep) override;
+  ColorRef SetPixel(int x, int y, ColorRef color) override;
+  bool BeginPath() override;
+  bool EndPath() override;
+  bool AbortPath() override;
+  bool CloseFigure() override;
+  bool StrokePath() override;
+  bool FillPath() override;
+  bool StrokeAndFillPath() override;
+  bool FillRgn(GdiObject region, GdiObject brush) override;
+  bool PaintRgn(GdiObject region) override;
 
  protected:
   PainterDc() = default;
@@ -30,7 +48,26 @@ class PainterDc : public Dc {
 
  private:
   void Fill(const Rect& normalized, ColorRef color);
+  void ApplyRop();
+  QPen MakePen() const;
+  QBrush MakeBrush(const BrushState& brush) const;
+  QPointF Dev(int x, int y) const;
+  // A segment of a cosmetic pen without its end pixel.
+  void CosmeticSegment(QPoint from, QPoint to, const QPen& pen);
+  // Draws or, inside a path bracket, records a device path.
+  void StrokeDevice(const QPainterPath& path);
+  void FillDevice(const QPainterPath& path, const QBrush& brush);
+  // The arc of the box through the radials as a device path; its end point.
+  QPainterPath ArcPath(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, bool withLeadIn);
+  void AddToPath(const QPainterPath& piece, bool connect);
+  QRegion DeviceRegion(GdiObject region) const;
+  bool FillRegion(GdiObject region, const BrushState& brush);
+  // Fills and/or strokes the closed path and discards it; false without one.
+  bool UsePath(bool fill, bool stroke);
+
   QPainter* painter_ = nullptr;
+  QPainterPath path_;     // device coordinates
+  bool pathDone_ = false;  // EndPath was called and the path not used yet
 };
 
 // A context drawing into its own image (32-bit RGB), initially filled white.

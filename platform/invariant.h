@@ -1,6 +1,6 @@
 // Invariant checks: TOLVA_INVARIANT(cond, text) states an invariant of a
-// module at the point that keeps it (the numbered invariants of a module's
-// design notes).
+// module at the point that keeps it (the numbered invariants in a module's
+// opening notes).
 //
 // The checks are switched on at run time: the test programs switch them on
 // in their main, and TOLVA_CHECKS=1 in the environment switches them on in

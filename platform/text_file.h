@@ -1,4 +1,5 @@
-// Text files as the original run-time's text mode reads and writes them.
+// Text files as a Windows C run-time's text mode reads and writes them (the
+// stored text files keep that form).
 //
 // Reading: CR LF is read as LF (a lone CR stays), and the byte 0x1A ends the
 // file. Writing: every LF is written as CR LF. Bytes are passed through

@@ -1,6 +1,8 @@
-// The member client working alone: a local element-number counter and a record
-// of the change reports and dialog notices. The networked client replaces the
-// insides of these calls; their callers stay as they are.
+// The member client working alone: a local element-number counter, the dialog
+// notices, and the change reports, which are kept only while a test has a
+// recorder attached (alone, nobody ever reads them, and a copy of every
+// payload would grow with every record the design gains). The networked
+// client replaces the insides of these calls; their callers stay as they are.
 #include "core/concurrent/member_client.h"
 
 #include <mutex>
@@ -12,6 +14,7 @@ struct TzcClientRec {
   std::mutex mutex;
   int32_t elementCounter = 0;
   int dlgLimitLevel = 0;
+  int recorders = 0;  // attached report recorders
   std::vector<TzmcReport> reports;
   std::vector<TzmcDialogNotice> dialogs;
 };
@@ -38,6 +41,10 @@ int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int3
                     int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t payloadLength,
                     const void* payload) {
   if (!client) return -1;
+  {
+    std::lock_guard<std::mutex> lock(client->mutex);
+    if (client->recorders == 0) return 0;
+  }
   TzmcReport r{operation, dataCode, subMode, levelOrMode, elementNo, {value1, value2, value3}, {}};
   if (payload && payloadLength > 0) {
     auto* p = static_cast<const unsigned char*>(payload);
@@ -56,6 +63,15 @@ void TZMC_EnterDialog(int entering, int dialogId) {
 int TZMC_GetDlgLimitLevel() {
   std::lock_guard<std::mutex> lock(Client().mutex);
   return Client().dlgLimitLevel;
+}
+
+void TZMC_TestRecordReports(int attach) {
+  std::lock_guard<std::mutex> lock(Client().mutex);
+  Client().recorders += attach ? 1 : -1;
+  if (Client().recorders <= 0) {
+    Client().recorders = 0;
+    Client().reports.clear();
+  }
 }
 
 std::vector<TzmcReport> TZMC_TestTakeReports() {

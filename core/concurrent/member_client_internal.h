@@ -1,5 +1,6 @@
-// What tests see of the member client: the reports it was given, the dialog
-// notices, and switches that play a networked session.
+// What tests see of the member client: the reports it was given while a
+// recorder was attached, the dialog notices, and switches that play a
+// networked session.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,18 @@ struct TzmcDialogNotice {
   int dialogId;
 };
 
-// The reports since the last take, oldest first; taking empties the record.
+// Attaches (1) or detaches (0) a recorder of change reports; attachments nest.
+// Without one the client keeps no report: working alone, nobody reads them.
+void TZMC_TestRecordReports(int attach);
+// Keeps the change reports for as long as it lives (a test fixture's member).
+struct TzmcReportRecorder {
+  TzmcReportRecorder() { TZMC_TestRecordReports(1); }
+  ~TzmcReportRecorder() { TZMC_TestRecordReports(0); }
+  TzmcReportRecorder(const TzmcReportRecorder&) = delete;
+  TzmcReportRecorder& operator=(const TzmcReportRecorder&) = delete;
+};
+// The reports recorded since the last take, oldest first; taking empties the
+// record.
 std::vector<TzmcReport> TZMC_TestTakeReports();
 std::vector<TzmcDialogNotice> TZMC_TestTakeDialogNotices();
 // What TZMC_GetDlgLimitLevel answers from now on (0 by default).

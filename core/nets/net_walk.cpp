@@ -5,6 +5,7 @@
 
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
 
@@ -26,7 +27,10 @@ int32_t RootListCount(DDMContext* ctx, int list) {
 }
 
 void* RootListPage(DDMContext* ctx, int list, int32_t i, const PageNumberList& shape) {
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
+  return RootEntryPage(ctx, DDM_Open_PCBInfData(ctx), list, i, shape);
+}
+
+void* RootEntryPage(DDMContext* ctx, PCBInfData* root, int list, int32_t i, const PageNumberList& shape) {
   if (!root || i < 0 || i >= root->lists[list].count) return nullptr;
   void* page = DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, list, i));
   if (!page || DAM_GetPageCode(page) != shape.pageCode || SigPageDataBytes(page) < int64_t(shape.listOffset))
@@ -40,14 +44,7 @@ NetGrpData* NetListGroup(DDMContext* ctx, int32_t i) {
   return static_cast<NetGrpData*>(RootListPage(ctx, kRootNetList, i, kNetGrpPageList));
 }
 
-NetGrpData* NetGrpFind(DDMContext* ctx, int32_t netNo) {
-  int32_t n = NetListCount(ctx);
-  for (int32_t i = 0; i < n; ++i) {
-    NetGrpData* grp = NetListGroup(ctx, i);
-    if (grp && grp->netNo == netNo) return grp;
-  }
-  return nullptr;
-}
+NetGrpData* NetGrpFind(DDMContext* ctx, int32_t netNo) { return NetIndexFind(ctx, netNo); }
 
 void* NetGrpDataPage(DDMContext* ctx, const NetGrpData* grp, int32_t i, uint32_t pageCode) {
   if (i < 0 || i >= grp->count || i >= NetGrpListRoom(grp)) return nullptr;

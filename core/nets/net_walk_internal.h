@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/db/store/design_context.h"
+#include "core/db/store/root_pages.h"
 #include "core/nets/net_group.h"
 #include "core/nets/page_number_list_internal.h"
 
@@ -21,6 +22,8 @@ int32_t RootListCount(DDMContext* ctx, int list);
 // Position i of a root list when it resolves to a page of the shape's kind
 // holding at least the shape's head, else null.
 void* RootListPage(DDMContext* ctx, int list, int32_t i, const PageNumberList& shape);
+// The same on a root page already at hand (no opener is called).
+void* RootEntryPage(DDMContext* ctx, PCBInfData* root, int list, int32_t i, const PageNumberList& shape);
 
 // The list slots a net group really holds: min(capacity, what its page holds).
 int32_t NetGrpListRoom(const NetGrpData* grp);
@@ -31,7 +34,8 @@ void NetGrpSetPageAt(NetGrpData* grp, int32_t i, DAMPageNo no);
 // or not a net group).
 NetGrpData* NetListGroup(DDMContext* ctx, int32_t i);
 int32_t NetListCount(DDMContext* ctx);
-// The first net group of the root's net list with that net number, or null.
+// The first net group of the root's net list with that net number, or null
+// (found through the net-number index, net_index.cpp).
 NetGrpData* NetGrpFind(DDMContext* ctx, int32_t netNo);
 // Data page i of the group when it resolves and has that page code, else null.
 void* NetGrpDataPage(DDMContext* ctx, const NetGrpData* grp, int32_t i, uint32_t pageCode);

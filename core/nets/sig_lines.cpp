@@ -141,7 +141,7 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
   return list;
 }
 
-DDMLHead* PageToDDML(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* page, const StrOptions& o) {
+DDMLHead* PageToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page, const StrOptions& o) {
   if (!ctx || !page) return list;
   for (int32_t n = 0;; ++n) {
     void* s = DDM_GetSigStringData(ctx, page, n);
@@ -174,7 +174,7 @@ DDMLHead* SelToDDML(DDMContext* ctx, SelectObj* sel, int16_t level, int zeroFlag
   o.levelKey = level;
   o.zeroFlags = zeroFlags != 0;
   ForSelectedPages(ctx, sel, kPageCodeSigString, skipLocked,
-                   [&](NetGrpData* grp, void* page) { list = PageToDDML(ctx, list, grp, page, o); });
+                   [&](const NetGrpData* grp, void* page) { list = PageToDDML(ctx, list, grp, page, o); });
   if (list && list->count == 0) {
     MemFree(ctx->owner, list, "DDM_SigToDDML");
     return nullptr;
@@ -194,7 +194,7 @@ void SetVia(DDMLRec* rec, const SigVia* v, uint32_t status, int32_t phNet, int32
   f.pinNo = -1;
 }
 
-DDMLHead* ViaPage(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* page, bool copyStatus) {
+DDMLHead* ViaPage(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page, bool copyStatus) {
   if (!ctx || !page) return list;
   const int32_t count = SigPageCount(ctx, page);
   for (int32_t i = 0; i < count; ++i) {
@@ -212,7 +212,7 @@ DDMLHead* ViaPage(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* page, 
 DDMLHead* SelToDDMV(DDMContext* ctx, SelectObj* sel, bool skipLocked, bool copyStatus) {
   DDMLHead* list = nullptr;
   ForSelectedPages(ctx, sel, kPageCodeSigVia, skipLocked,
-                   [&](NetGrpData* grp, void* page) { list = ViaPage(ctx, list, grp, page, copyStatus); });
+                   [&](const NetGrpData* grp, void* page) { list = ViaPage(ctx, list, grp, page, copyStatus); });
   return list;
 }
 
@@ -225,7 +225,7 @@ DDMLHead* DDM_SigToDDML_NotLock(DDMContext* ctx, SelectObj* sel, int16_t level, 
   return SelToDDML(ctx, sel, level, zeroFlags, true);
 }
 
-DDMLHead* DDM_SigPageToDDML_Sub(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp, void* page,
+DDMLHead* DDM_SigPageToDDML_Sub(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp, void* page,
                                 int zeroFlags, int skip) {
   StrOptions o;
   o.levelKey = level;
@@ -233,22 +233,22 @@ DDMLHead* DDM_SigPageToDDML_Sub(DDMContext* ctx, int16_t level, DDMLHead* list, 
   o.skipHidden = skip != 0;
   return PageToDDML(ctx, list, grp, page, o);
 }
-DDMLHead* DDM_SigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp, void* page,
+DDMLHead* DDM_SigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp, void* page,
                             int zeroFlags) {
   return DDM_SigPageToDDML_Sub(ctx, level, list, grp, page, zeroFlags, 0);
 }
-DDMLHead* DDM_SigStrToDDML_Filtered(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp, void* page) {
+DDMLHead* DDM_SigStrToDDML_Filtered(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp, void* page) {
   return DDM_SigPageToDDML_Sub(ctx, level, list, grp, page, 0, 1);
 }
 
-DDMLHead* DDM_SigStrToDDML_Taper(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* string, int skip) {
+DDMLHead* DDM_SigStrToDDML_Taper(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* string, int skip) {
   if (!string || !Taken(static_cast<SigStringData*>(string)->status, 0, 0)) return list;
   StrOptions o;
   o.mode = StrMode::Taper;
   o.skipHidden = skip != 0;
   return StringToDDML(ctx, list, grp, string, o);
 }
-DDMLHead* DDM_SigStrToDDML_Taper2(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* string, int skip) {
+DDMLHead* DDM_SigStrToDDML_Taper2(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* string, int skip) {
   if (!string || !Taken(static_cast<SigStringData*>(string)->status, 0, 0)) return list;
   StrOptions o;
   o.mode = StrMode::Taper2;
@@ -332,7 +332,7 @@ int DDM_SigPointToDDML_Prev(DDMContext* ctx, const void* string, int32_t index, 
 DDMLHead* DDM_SigToDDMV(DDMContext* ctx, SelectObj* sel) { return SelToDDMV(ctx, sel, false, false); }
 DDMLHead* DDM_SigToDDMV_NotLock(DDMContext* ctx, SelectObj* sel) { return SelToDDMV(ctx, sel, true, false); }
 DDMLHead* DDM_SigToDDMV2(DDMContext* ctx, SelectObj* sel) { return SelToDDMV(ctx, sel, false, true); }
-DDMLHead* DDM_SigViaPageToDDMV(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* page) {
+DDMLHead* DDM_SigViaPageToDDMV(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page) {
   return ViaPage(ctx, list, grp, page, false);
 }
 
@@ -345,7 +345,7 @@ int DDM_SigViaToDDMV_Rec(DDMContext*, const void* via, DDMLBlock<1>* out) {
   return 1;
 }
 
-DDMLHead* DDM_SigPageToDDML_Lines(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* page) {
+DDMLHead* DDM_SigPageToDDML_Lines(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page) {
   if (!ctx || !page) return list;
   const int32_t count = SigPageCount(ctx, page);
   for (int32_t i = 0; i < count; ++i) {

@@ -23,18 +23,18 @@ QNT_API DDMLHead* DDM_SigToDDML(DDMContext* ctx, SelectObj* sel, int16_t level, 
 QNT_API DDMLHead* DDM_SigToDDML_NotLock(DDMContext* ctx, SelectObj* sel, int16_t level, int zeroFlags);
 // One string page (page data). With skip, segments whose start point has mark
 // 0x2 are left out. _Filtered: skip set, point flags kept.
-QNT_API DDMLHead* DDM_SigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp, void* page,
+QNT_API DDMLHead* DDM_SigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp, void* page,
                                     int zeroFlags);
-QNT_API DDMLHead* DDM_SigPageToDDML_Sub(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp,
+QNT_API DDMLHead* DDM_SigPageToDDML_Sub(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp,
                                         void* page, int zeroFlags, int skip);
-QNT_API DDMLHead* DDM_SigStrToDDML_Filtered(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp,
+QNT_API DDMLHead* DDM_SigStrToDDML_Filtered(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp,
                                             void* page);
 // One string for the edits: no taper or pending bits, no page or element.
 // _Taper ORs the string's bits 0x2 and 0x4 into every record (and with skip
 // leaves out segments whose start marks or string bits have 0x2); _Taper2
 // stores the index of the segment's start point in the status word instead.
-QNT_API DDMLHead* DDM_SigStrToDDML_Taper(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* string, int skip);
-QNT_API DDMLHead* DDM_SigStrToDDML_Taper2(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* string, int skip);
+QNT_API DDMLHead* DDM_SigStrToDDML_Taper(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* string, int skip);
+QNT_API DDMLHead* DDM_SigStrToDDML_Taper2(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* string, int skip);
 
 // The drawn piece at point index: for a first or line point the line to the
 // next point (1 record); for a fillet corner the line into it, its arc and the
@@ -49,11 +49,11 @@ QNT_API int DDM_SigPointToDDML_Prev(DDMContext* ctx, const void* string, int32_t
 QNT_API DDMLHead* DDM_SigToDDMV(DDMContext* ctx, SelectObj* sel);
 QNT_API DDMLHead* DDM_SigToDDMV_NotLock(DDMContext* ctx, SelectObj* sel);
 QNT_API DDMLHead* DDM_SigToDDMV2(DDMContext* ctx, SelectObj* sel);
-QNT_API DDMLHead* DDM_SigViaPageToDDMV(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* page);
+QNT_API DDMLHead* DDM_SigViaPageToDDMV(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page);
 // One via with its status, nets -1 and no source.
 QNT_API int DDM_SigViaToDDMV_Rec(DDMContext* ctx, const void* via, DDMLBlock<1>* out);
 // Every rats of a rats page into a line flagged 0x8000000, physical net -1.
-QNT_API DDMLHead* DDM_SigPageToDDML_Lines(DDMContext* ctx, DDMLHead* list, NetGrpData* grp, void* page);
+QNT_API DDMLHead* DDM_SigPageToDDML_Lines(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page);
 
 // The fan of a signal taper; a taper that gives no fan adds nothing.
 QNT_API DDMLHead* DDM_SigTaper2ddml(DDMContext* ctx, const SigTaper* taper, DDMLHead* list);

@@ -1,7 +1,7 @@
 // The level table: its page (created with defaults at design initialisation),
 // the module's pointer to the table of the design initialised last, the edit
 // copy of the level dialog and its write-back, and the accessors every other
-// subsystem asks what a level is and how it is shown.
+// module asks what a level is and how it is shown.
 //
 // NOTES ON THE DESIGN
 //

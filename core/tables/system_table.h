@@ -2,7 +2,7 @@
 // every other table is created with, data maxima for the exchange interface,
 // the environment name, the plane method switches, the palette of 1024
 // colours and the grid block the grid module works on. Its handle is the
-// page data. Part 1 and the grid block are also an outside interface.
+// page data. Section 1 and the grid block are also an outside interface.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ struct SysPaletteEntry {
 };
 
 struct SystemTable {
-  // Part 1: general settings.
+  // Section 1: general settings.
   uint16_t size1;
   uint16_t version1;
   char environName[32];  // CP932, NUL-terminated
@@ -45,11 +45,11 @@ struct SystemTable {
   char reserved308[8];
   uint32_t sigPlaneMethod;  // bit 2 offset
   char reserved320[68];
-  // Part 2: palette.
+  // Section 2: palette.
   uint16_t size2;
   uint16_t version2;
   SysPaletteEntry palette[kSysPaletteEntries];
-  // Part 3: grid block.
+  // Section 3: grid block.
   GrdObject grid;
 };
 #pragma pack(pop)

@@ -1,7 +1,7 @@
 // Rubber-band lists: the XOR feedback a command hangs on its input request.
 //
 // A list is one heap block (MemAlloc): a 20-byte head followed directly by
-// packed 22-byte steps. Builders of every subsystem write this format, the
+// packed 22-byte steps. Builders of every editing area write this format, the
 // view's XOR painter reads it, and the display-area lists of the figure data
 // reuse the step record. Once a command stores a list on its request, the
 // request owns it and closing the request frees it.

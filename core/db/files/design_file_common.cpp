@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/base/res/string_table.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/files/design_reader_internal.h"
+#include "core/db/store/page_store_internal.h"
+#include "core/db/store/work_file_internal.h"
 #include "platform/clock.h"
 #include "platform/computer_name.h"
 #include "platform/paths.h"
@@ -23,11 +26,15 @@ void TPW_ShowLoadError(plat::Hwnd owner, const char* text) {
   plat::MessageBox(owner, body, "読み込みエラー !", plat::MB_OK);
 }
 
-int TPW_StoreRecord(void* user, DataPH* header, void* data) {
+int TPW_StoreRecord(void* user, DataPH* header, const void* data) {
   auto* s = static_cast<TpwStoreSink*>(user);
   uint32_t bytes = header->pageSize - kDataPHBytes;
-  void* page = DAM_AllocPageIndirect(DDM_GetDamHandle(s->ctx), header, data, bytes);
-  if (!page) return 0;
+  DAMHandle* dam = DDM_GetDamHandle(s->ctx);
+  void* page = DAM_AllocPageIndirect(dam, header, data, bytes);
+  // A full store has shown its own box (it names the setting of the store's
+  // size): the file is not damaged, so the reader's refusal boxes would
+  // mislead. A number already taken or not valid is the file's fault.
+  if (!page) return DAM_GetDamError() == kDamErrFull && !DAM_LookupPage(dam->store, header->pageNo) ? -1 : 0;
   if (s->made) s->made->push_back(header->pageNo);
   return 1;
 }
@@ -83,11 +90,41 @@ void TPW_ClearDesign(DDMContext* ctx) {
   ctx->ownerInstance = instance;
 }
 
+namespace {
+
+struct Replacing {
+  const TpwReadOptions* opt;
+  bool tooLarge = false;
+};
+
+// The ready hook of a replacing read: a design that cannot fit in the empty
+// store is refused with the open design untouched; otherwise the store is
+// cleared for it.
+int ClearWhenItFits(void* user, uint64_t roomNeeded) {
+  auto* r = static_cast<Replacing*>(user);
+  DDMContext* ctx = r->opt->ctx;
+  if (roomNeeded > WPS_EmptyRoom(DDM_GetDamHandle(ctx)->store)) {
+    r->tooLarge = true;
+    plat::MessageBox(r->opt->owner, QNT_LoadString(kStrWorkFileTooSmall), r->opt->caption ? r->opt->caption : "",
+                     plat::MB_OK | plat::MB_ICONSTOP);
+    return 0;
+  }
+  TPW_ClearDesign(ctx);
+  return 1;
+}
+
+}  // namespace
+
 int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt) {
-  TPW_ClearDesign(opt.ctx);
+  Replacing state{&opt};
+  TpwReadOptions o = opt;
+  o.ready = ClearWhenItFits;
+  o.readyUser = &state;
   TpwStoreSink sink{opt.ctx, nullptr};
-  int ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
-  if (!ok) TPW_ClearDesign(opt.ctx);
+  int ok = TPW_ReadRecords(src, o, TPW_StoreRecord, &sink);
+  // A file that failed a check, or a page the store refused, leaves an empty
+  // design; only a design too large for the store leaves the open one.
+  if (!ok && !state.tooLarge) TPW_ClearDesign(opt.ctx);
   return ok;
 }
 

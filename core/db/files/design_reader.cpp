@@ -14,8 +14,17 @@
 //     block is at most the file's remaining bytes.
 // (3) Records are then read one at a time, repaired, converted to the current
 //     layout and handed to the sink; only one data block is held at a time.
+//     A file is read a large block at a time into a window that every load
+//     on the thread reuses, so a record costs no call of its own and touches
+//     no memory the process has not used before; a record that needs neither
+//     repair nor conversion is handed on from the window, so its data is
+//     copied once, into the store.
+// (4) The check pass also counts the store room the records take; the
+//     caller's ready hook sees it before any record is handed on, so a design
+//     too large for the store is refused while the open design is intact.
 #include "core/db/files/design_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,12 +32,39 @@
 #include "core/base/heap/heap.h"
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/files/ver_conv.h"
+#include "core/db/store/page_store_internal.h"
 #include "platform/paths.h"
 #include "platform/os_file.h"
 
 namespace {
 
 constexpr int32_t kNewestMajor = 1600;  // version / 10000 above this is a newer file
+constexpr size_t kWindowBytes = 2u << 20;
+
+// The read window of the thread: bytes [start, start + length) of the source
+// 'owner' (none when null), in a buffer kept for the next load.
+struct ReadWindow {
+  const TpwSource* owner = nullptr;
+  int fd = -1;
+  uint64_t start = 0;
+  uint64_t length = 0;
+  std::vector<uint8_t> bytes;
+};
+
+ReadWindow& Window() {
+  thread_local ReadWindow w;
+  return w;
+}
+
+bool ReadFully(int fd, uint64_t offset, void* buf, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    long long r = plat::os::ReadAt(fd, offset + done, static_cast<char*>(buf) + done, n - done);
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
 
 void Stop(const TpwReadOptions& o, const char* text) {
   plat::MessageBox(o.owner, text, o.caption ? o.caption : "", plat::MB_OK | plat::MB_ICONSTOP);
@@ -86,7 +122,7 @@ bool VersionAccepted(const TpwReadOptions& o, int32_t version) {
 
 // Check (1) of the notes for one entry: its records lie inside the file.
 // In template mode the walk ends at the first record that is not a table page.
-bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry& e) {
+bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry& e, DamLoadRoom* room) {
   if (e.count < 0 || e.offset < kTpwFirstRecord || e.offset > src.size) return false;
   if (uint64_t{static_cast<uint32_t>(e.count)} * kDataPHBytes > src.size - e.offset) return false;
   uint64_t at = e.offset;
@@ -96,9 +132,22 @@ bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry&
     if (h.pageSize < kDataPHBytes || h.pageSize > src.size - at) return false;
     if (o.mode == kTpwReadTemplate && !IsTemplatePage(h.dataCode)) return true;
     if (h.pageNo != 0 && DAM_GetDamCode(h.pageNo) >= static_cast<uint32_t>(kDamCodesWithPages)) return false;
+    if (h.pageNo != 0) DAM_CountLoadRoom(room, h.pageNo, h.pageSize - kDataPHBytes);
     at += h.pageSize;
   }
   return true;
+}
+
+// What the sink's answer makes of a record: 1 taken; else the read fails (0),
+// after the refusal messages unless the sink has given its own.
+int Taken(const TpwReadOptions& o, int answer) {
+  if (answer > 0) return 1;
+  if (answer < 0) return 0;
+  Stop(o, kTpwMsgWrongFormat);
+  if (o.mode == kTpwReadDesign) {
+    Stop(o, "このTPWはデータが破損しているので、読み込む事はできません。製造元に連絡して下さい。\n Tolva.exeを終了してください");
+  }
+  return 0;
 }
 
 // Reads, repairs and converts one record and hands it on. 1 read (or skipped),
@@ -120,25 +169,26 @@ int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwReco
   uint32_t version = h.dataCode & 0xFu;
   if (DAM_GetPageCodeInfo(base, kPageCodeVersion) == 0) return 1;  // unknown code: reported, skipped
   if (o.mode == kTpwReadTemplate && version == 0) version = 1;
+  h.dataCode = base | version;
+  if (version == DAM_GetPageCodeInfo(base, kPageCodeVersion) && !DDM_Load_SizeRepairApplies(h.dataCode)) {
+    if (const uint8_t* in = TPW_SourceView(src, dataAt, dataBytes)) {
+      h.dataCode = base;  // current layout: handed on as it lies
+      return Taken(o, sink(user, &h, in));
+    }
+  }
   void* data = MemAlloc(o.owner, dataBytes ? dataBytes : 1, o.caption);
   if (!data) return 0;
   if (!TPW_SourceRead(src, dataAt, data, dataBytes)) {
     MemFree(o.owner, data, o.caption);
     return Stop(o, kTpwMsgBroken), 0;
   }
-  h.dataCode = base | version;
   data = DDM_Load_SizeRepair(o.owner, &h, data);
   if (data && version != DAM_GetPageCodeInfo(base, kPageCodeVersion)) data = DDM_Load_VerConv(o.owner, o.ctx, &h, data);
   if (!data) return 1;  // the page failed its conversion checks: skipped after the message
   h.dataCode = base;
   int taken = sink(user, &h, data);
   MemFree(o.owner, data, o.caption);
-  if (taken) return 1;
-  Stop(o, kTpwMsgWrongFormat);
-  if (o.mode == kTpwReadDesign) {
-    Stop(o, "このTPWはデータが破損しているので、読み込む事はできません。製造元に連絡して下さい。\n Tolva.exeを終了してください");
-  }
-  return 0;
+  return Taken(o, taken);
 }
 
 }  // namespace
@@ -159,22 +209,36 @@ bool TPW_OpenSource(const std::string& nativePath, TpwSource* src) {
 
 void TPW_CloseSource(TpwSource* src) {
   if (src->fd >= 0) plat::os::CloseFile(src->fd);
+  Window().owner = nullptr;
   *src = TpwSource{};
+}
+
+const uint8_t* TPW_SourceView(const TpwSource& src, uint64_t offset, size_t n) {
+  if (offset > src.size || n > src.size - offset) return nullptr;
+  if (src.mem) return src.mem + offset;
+  ReadWindow& w = Window();
+  if (w.owner == &src && w.fd == src.fd && offset >= w.start && offset + n <= w.start + w.length) {
+    return w.bytes.data() + (offset - w.start);
+  }
+  if (n > kWindowBytes) return nullptr;
+  if (w.bytes.empty()) w.bytes.resize(kWindowBytes);
+  w.owner = nullptr;
+  uint64_t want = std::min<uint64_t>(kWindowBytes, src.size - offset);
+  if (!ReadFully(src.fd, offset, w.bytes.data(), static_cast<size_t>(want))) return nullptr;
+  w.owner = &src;
+  w.fd = src.fd;
+  w.start = offset;
+  w.length = want;
+  return w.bytes.data();
 }
 
 bool TPW_SourceRead(const TpwSource& src, uint64_t offset, void* buf, size_t n) {
   if (offset > src.size || n > src.size - offset) return false;
-  if (src.mem) {
-    std::memcpy(buf, src.mem + offset, n);
+  if (const uint8_t* in = TPW_SourceView(src, offset, n)) {
+    std::memcpy(buf, in, n);
     return true;
   }
-  size_t done = 0;
-  while (done < n) {
-    long long r = plat::os::ReadAt(src.fd, offset + done, static_cast<char*>(buf) + done, n - done);
-    if (r <= 0) return false;
-    done += static_cast<size_t>(r);
-  }
-  return true;
+  return ReadFully(src.fd, offset, buf, n);
 }
 
 int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink sink, void* user) {
@@ -189,6 +253,7 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
   std::vector<TPWDirEntry> dir(kTpwDirEntries);
   if (!TPW_SourceRead(src, kTpwHeaderBytes, dir.data(), kTpwDirBytes)) return Stop(o, kTpwMsgBroken), 0;
   int64_t total = 0;
+  DamLoadRoom room;
   for (const TPWDirEntry& e : dir) {
     if (e.count == 0) continue;
     if (o.mode == kTpwReadDesign && o.progress) {
@@ -196,10 +261,11 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
       PhaseOf(DAM_GetDamCode(e.rootPage), &known);
       if (!known) return Stop(o, kTpwMsgBroken), 0;
     }
-    if (!EntryFits(src, o, e)) return Stop(o, kTpwMsgBroken), 0;
+    if (!EntryFits(src, o, e, &room)) return Stop(o, kTpwMsgBroken), 0;
     total += e.count;
     if (o.mode == kTpwReadTemplate) break;
   }
+  if (o.ready && !o.ready(o.readyUser, room.bytes)) return 0;
 
   int64_t step = 0;
   for (const TPWDirEntry& e : dir) {

@@ -1,5 +1,5 @@
 // The one reader of design-file records (design files, templates, the pack's
-// temporary file and, for later subsystems, second files that are merged or
+// temporary file and, for the merge and comparison tools, second files that are merged or
 // compared). It checks the header, the directory and every record's size and
 // page number against the file before it reads or allocates anything, then
 // hands each record, converted to the current page layout, to a sink.
@@ -23,11 +23,18 @@ QNT_API bool TPW_OpenSource(const std::string& nativePath, TpwSource* src);
 QNT_API void TPW_CloseSource(TpwSource* src);
 // Reads exactly n bytes at 'offset'; false for a short or failed read.
 QNT_API bool TPW_SourceRead(const TpwSource& src, uint64_t offset, void* buf, size_t n);
+// The n bytes at 'offset' where they can be read in place: in the block, or
+// in the read window of a file (valid until the next read of any source on
+// this thread). Null when they lie outside the source, cannot be read, or are
+// more than a window holds (read them with TPW_SourceRead then).
+QNT_API const uint8_t* TPW_SourceView(const TpwSource& src, uint64_t offset, size_t n);
 
 // Receives one record: its header (version nibble cleared, size field that of
-// the converted data) and data. 1 to go on; 0 when the record cannot be taken
-// (the reader then shows the refusal messages and fails).
-using TpwRecordSink = int (*)(void* user, DataPH* header, void* data);
+// the converted data) and data, valid only during the call (it may lie in
+// the reader's window). 1 to go on; 0 when the record cannot be taken (the
+// reader then shows the refusal messages and fails); -1 when it cannot be
+// taken and the sink has said why (the reader fails without more boxes).
+using TpwRecordSink = int (*)(void* user, DataPH* header, const void* data);
 
 enum TpwReadMode : int {
   kTpwReadDesign = 0,    // every entry; empty page numbers reported and skipped
@@ -43,6 +50,11 @@ struct TpwReadOptions {
   int checkMode = 0;                  // 1: refuse files older than version 15
   int32_t* versionOut = nullptr;      // 0, then the header's version once it passed
   bool* newerFileOut = nullptr;       // set when the file is of a newer version
+  // Called once every check has passed, before the first record is handed
+  // on, with the store room the records take (DamLoadRoom); 0 stops the read
+  // (the reader then shows nothing more and fails).
+  int (*ready)(void* user, uint64_t roomNeeded) = nullptr;
+  void* readyUser = nullptr;
 };
 
 // Reads the whole source into the sink. 1 when every record was read; 0 after

@@ -11,19 +11,23 @@
 void TPW_ShowLoadError(plat::Hwnd owner, const char* text);
 
 // The record sink that re-creates each page in ctx's store under its number;
-// the numbers of the pages made are appended to *made when given.
+// the numbers of the pages made are appended to *made when given. A page the
+// full store cannot take ends the read after the store's own box.
 struct TpwStoreSink {
   DDMContext* ctx;
   std::vector<DAMPageNo>* made;
 };
-int TPW_StoreRecord(void* user, DataPH* header, void* data);
+int TPW_StoreRecord(void* user, DataPH* header, const void* data);
 
 // Options of a plain read of ctx's design: owner, caption, mode.
 TpwReadOptions TPW_Options(plat::Hwnd owner, const char* caption, DDMContext* ctx, TpwReadMode mode);
 // Empties the store and ctx; the context keeps its owner window and instance.
 void TPW_ClearDesign(DDMContext* ctx);
-// Replaces the design of opt.ctx by the source's: the store is cleared first
-// and again when the read fails, so it never holds a part of the source.
+// Replaces the design of opt.ctx by the source's. The store is cleared once
+// the file has passed its checks and is known to fit, and again when the read
+// fails, so it never holds a part of the source. A design larger than the
+// empty store is refused before the clear with a box that names the setting
+// of the store's size; the open design then stays as it was.
 int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt);
 
 // Folder and file of a path record joined, as a native path.

@@ -6,9 +6,11 @@
 // (1) The file is built under a temporary name in the target's folder and
 //     renamed over the target only when header, directory and every page are
 //     written and flushed; a save that fails leaves the old file whole.
-// (2) Records are gathered in a buffer and written in large sequential
-//     pieces; the directory and the header are written last, at offsets 32
-//     and 0.
+// (2) Records are written in large sequential gathered writes straight
+//     from the store: only the 112-byte headers, which carry the layout
+//     version, are copied aside. No page moves while the design is written,
+//     so the data pointers of a batch stay valid until it is written. The
+//     directory and the header are written last, at offsets 32 and 0.
 // (3) The design changes only as saving requires: the save stamp, the
 //     compaction of level-page lists, and, when asked, the design path. The
 //     page images are written as they stand, their data code carrying the
@@ -29,12 +31,14 @@
 #include "core/db/store/root_pages.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/table_page_list.h"
+#include "platform/file_view.h"
 #include "platform/os_file.h"
 #include "platform/replace_file.h"
 
 namespace {
 
-constexpr size_t kFlushBytes = 8u << 20;
+constexpr size_t kBatchPages = 1024;        // page records per gathered write
+constexpr uint64_t kBatchBytes = 8u << 20;  // or fewer once this many bytes wait
 int64_t g_failAfter = -1;
 
 struct Writer {
@@ -44,7 +48,9 @@ struct Writer {
   DdmProgress* progress = nullptr;
   int fd = -1;
   uint64_t flushed = 0;  // bytes of the file written so far
-  std::vector<char> buf;
+  std::vector<DataPH> heads;                   // versioned headers of the batch
+  std::vector<plat::os::WriteSpan> spans;    // header and data of each record
+  uint64_t pending = 0;                        // bytes of the batch
   bool failed = false;
   const char* stepText = "";
   TPWDirEntry dir[kTpwDirEntries] = {};
@@ -52,19 +58,26 @@ struct Writer {
   int32_t counter = 0;
   int32_t total = 0;
 
-  uint64_t End() const { return flushed + buf.size(); }
+  uint64_t End() const { return flushed + pending; }
 };
 
-long long WriteFile(Writer& w, uint64_t at, const void* p, size_t n) {
+// True when all n bytes of the spans were written at 'at'.
+bool WriteFile(Writer& w, uint64_t at, const plat::os::WriteSpan* spans, size_t count, uint64_t n) {
+  errno = 0;
   if (g_failAfter >= 0) {
     if (static_cast<int64_t>(n) > g_failAfter) {
       g_failAfter = 0;
       errno = ENOSPC;
-      return -1;
+      return false;
     }
     g_failAfter -= static_cast<int64_t>(n);
   }
-  return plat::os::WriteAt(w.fd, at, p, n);
+  return plat::os::WriteGatherAt(w.fd, at, spans, count) == static_cast<long long>(n);
+}
+
+bool WriteFile(Writer& w, uint64_t at, const void* p, size_t n) {
+  plat::os::WriteSpan span{p, n};
+  return WriteFile(w, at, &span, 1, n);
 }
 
 bool Fail(Writer& w, int err) {
@@ -78,12 +91,12 @@ bool Fail(Writer& w, int err) {
 
 bool Flush(Writer& w) {
   if (w.failed) return false;
-  if (w.buf.empty()) return true;
-  if (WriteFile(w, w.flushed, w.buf.data(), w.buf.size()) != static_cast<long long>(w.buf.size())) {
-    return Fail(w, errno ? errno : EIO);
-  }
-  w.flushed += w.buf.size();
-  w.buf.clear();
+  if (w.spans.empty()) return true;
+  if (!WriteFile(w, w.flushed, w.spans.data(), w.spans.size(), w.pending)) return Fail(w, errno ? errno : EIO);
+  w.flushed += w.pending;
+  w.pending = 0;
+  w.spans.clear();
+  w.heads.clear();
   return true;
 }
 
@@ -98,15 +111,15 @@ void Step(Writer& w) { Post(w, kTpwMsgStep, w.counter++, w.total); }
 bool WritePage(Writer& w, const DataPH* page) {
   if (w.failed) return false;
   if (!page) return true;
-  DataPH h = *page;
+  w.heads.push_back(*page);  // never beyond the reserved batch: no header moves
+  DataPH& h = w.heads.back();
   h.dataCode = DAM_GetPageCodeInfo(page->dataCode, kPageCodeWithVersion);
-  const char* h0 = reinterpret_cast<const char*>(&h);
-  w.buf.insert(w.buf.end(), h0, h0 + kDataPHBytes);
-  const char* data = reinterpret_cast<const char*>(page) + kDataPHBytes;
-  w.buf.insert(w.buf.end(), data, data + (page->pageSize - kDataPHBytes));
+  w.spans.push_back({&h, kDataPHBytes});
+  w.spans.push_back({DAM_GetPageData(page), page->pageSize - kDataPHBytes});
+  w.pending += page->pageSize;
   w.entry->count++;
   w.entry->bytes += page->pageSize;
-  if (w.buf.size() >= kFlushBytes) return Flush(w);
+  if (w.heads.size() >= kBatchPages || w.pending >= kBatchBytes) return Flush(w);
   return true;
 }
 
@@ -226,14 +239,14 @@ bool WriteBody(Writer& w) {
   if (!WriteListPage(w, kDamRoot13, DDM_Open_Code13Root(w.ctx))) return false;
   if (!Flush(w)) return false;
   w.stepText = "インデックス書き込み中";
-  if (WriteFile(w, kTpwHeaderBytes, w.dir, kTpwDirBytes) != kTpwDirBytes) return Fail(w, errno ? errno : EIO);
+  if (!WriteFile(w, kTpwHeaderBytes, w.dir, kTpwDirBytes)) return Fail(w, errno ? errno : EIO);
   w.stepText = "ヘッダ書き込み中";
   TPWFileHeader head{};
   head.version = kTpwDesignVersion;
   std::memcpy(head.signature, "QNQV", 4);
   head.formatMark = 1;
   head.fileSize = static_cast<uint32_t>(w.flushed);
-  if (WriteFile(w, 0, &head, sizeof head) != sizeof head) return Fail(w, errno ? errno : EIO);
+  if (!WriteFile(w, 0, &head, sizeof head)) return Fail(w, errno ? errno : EIO);
   if (w.flushed < kTpwFirstRecord || w.flushed > UINT32_MAX) {
     w.stepText = "サイズ不正";
     return false;
@@ -280,7 +293,8 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
     ErrMsgFormat(owner, errno, caption);
     return 0;
   }
-  w.buf.reserve(kFlushBytes + (1u << 20));
+  w.heads.reserve(kBatchPages);
+  w.spans.reserve(2 * kBatchPages);
   bool ok = WriteBody(w);
   if (ok && !plat::os::SyncAndClose(w.fd)) {
     w.fd = -1;
@@ -303,7 +317,7 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
 int DDM_SaveTPW(plat::Hwnd owner, DDMContext* ctx, DdmPathRecord* path, int setPath, const char* caption,
                 DdmProgress* progress) {
   if (!ctx || !path) return 0;
-  DDM_FlushFileBuffers(ctx);
+  WPS_StartFlush(DDM_GetDamHandle(ctx)->store);  // the work file's own write-back, not waited for
   std::string target = TPW_NativePath(path);
   if (setPath) TPW_StoreDesignPath(ctx, path);
   StampSave(ctx);

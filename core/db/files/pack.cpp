@@ -52,8 +52,9 @@ void Step(DdmProgress* progress, int32_t step) { Post(progress, kTpwMsgStep, ste
 
 // The work file copied to "backup.wps" in the program folder through a new
 // file beside it. False when the copy or the rename failed (nothing left).
+// The copy is taken from the mapped view, so nothing is flushed first, and
+// covers the used part only (the rest of the backup is a hole).
 bool BackUpWorkFile(DDMContext* ctx) {
-  DDM_FlushFileBuffers(ctx);
   const std::string target = plat::ProgramFolder() + kBackupName;
   std::string tmp;
   int fd = plat::os::CreateTempBeside(target, &tmp);

@@ -63,13 +63,21 @@ void* DDM_Load_VerConv(plat::Hwnd owner, DDMContext*, DataPH* h, void* data) {
   return out;
 }
 
+namespace {
+using SizeRepair = int (*)(ConvPage&);
+SizeRepair RepairOf(uint32_t dataCode) {
+  if (dataCode == (0x2060 | 2)) return ConvRepairDefVia;
+  if (dataCode == (0x2030 | 2)) return ConvRepairLevel;
+  return nullptr;
+}
+}  // namespace
+
+bool DDM_Load_SizeRepairApplies(uint32_t dataCodeWithVersion) { return RepairOf(dataCodeWithVersion) != nullptr; }
+
 void* DDM_Load_SizeRepair(plat::Hwnd owner, DataPH* h, void* data) {
   if (!h || !data) return data;
   uint32_t base = h->dataCode & ~0xFu;
-  uint32_t v = h->dataCode & 0xFu;
-  int (*repair)(ConvPage&) = nullptr;
-  if (base == 0x2060 && v == 2) repair = ConvRepairDefVia;
-  if (base == 0x2030 && v == 2) repair = ConvRepairLevel;
+  SizeRepair repair = RepairOf(h->dataCode);
   if (!repair) return data;
   const char* bytes = static_cast<const char*>(data);
   ConvPage p{h, ConvBytes(bytes, bytes + DataBytes(h)), base};

@@ -12,6 +12,8 @@
 // not fit its data (the block is then freed and the page must be skipped).
 QNT_API void* DDM_Load_VerConv(plat::Hwnd owner, DDMContext* ctx, DataPH* header, void* data);
 
+// True when a page of this data code (with its version) gets a size repair.
+QNT_API bool DDM_Load_SizeRepairApplies(uint32_t dataCodeWithVersion);
 // The size repairs of the defined-via table (version 2) and the level table
 // (versions 2 and 3), run before the version check. The data block, possibly
 // a new one (the old one freed); null when the page is too short for the

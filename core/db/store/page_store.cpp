@@ -88,9 +88,10 @@ WpsSlot* DirEntries(WPSHandle store, uint32_t blockOffset) {
 }
 
 // A new block of 'bytes' linked behind the newest block, or null (DAM error set).
-WpsBlockHeader* AllocLinkedBlock(WPSHandle store, uint32_t bytes) {
+// Without 'zero' only the block header is written.
+WpsBlockHeader* AllocLinkedBlock(WPSHandle store, uint32_t bytes, bool zero = true) {
   WpsBlockHeader* prev = nullptr;
-  WpsBlockHeader* b = WPS_AllocBlock(store, bytes, &prev);
+  WpsBlockHeader* b = WPS_AllocBlock(store, bytes, &prev, zero);
   if (!b) return nullptr;
   b->size = bytes;
   b->prevBlock = WPS_Offset(store, prev);
@@ -205,8 +206,8 @@ bool ValidSize(uint32_t dataSize) { return dataSize <= 0x7FFFFFFFu - kDataPHByte
 
 // Allocates a page block for 'no' and enters it in the directory. Null with
 // the DAM message when the store is full, null without one when the number
-// is taken.
-DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize) {
+// is taken. Without 'zero' the caller writes header bytes 16-111 and the data.
+DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize, bool zero = true) {
   WPSHandle store = h->store;
   if (!ValidSize(dataSize)) {
     DAM_SetDamError(kDamErrFull);
@@ -219,7 +220,7 @@ DataPH* NewPageBlock(DAMHandle* h, DAMPageNo no, uint32_t dataSize) {
     return nullptr;
   }
   if (entry->offset) return nullptr;
-  auto* p = reinterpret_cast<DataPH*>(AllocLinkedBlock(store, dataSize + kDataPHBytes));
+  auto* p = reinterpret_cast<DataPH*>(AllocLinkedBlock(store, dataSize + kDataPHBytes, zero));
   if (!p) {
     DAM_ErrorMessage(h, DAM_GetDamError(), "DAM:AllocPage");
     return nullptr;
@@ -259,6 +260,20 @@ void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer) {
 }
 
 DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Lookup(store, no) : nullptr; }
+
+void DAM_CountLoadRoom(DamLoadRoom* room, DAMPageNo no, uint32_t dataSize) {
+  auto block = [](uint64_t bytes) { return (bytes + 7) & ~uint64_t{7}; };
+  room->bytes += block(uint64_t{dataSize} + kDataPHBytes);
+  uint32_t code = no & kDamCodeMask;
+  if (!HasSlot(code)) return;
+  constexpr size_t kPerCode = 1025;  // 1024 second-level blocks, then the top block
+  if (room->dirBlocks.empty()) room->dirBlocks.assign(kPerCode * kDamCodesWithPages, false);
+  for (size_t at : {code * kPerCode + 1024, code * kPerCode + (no >> 22)}) {
+    if (room->dirBlocks[at]) continue;
+    room->dirBlocks[at] = true;
+    room->bytes += block(kDirBlockBytes);
+  }
+}
 
 // ---- Pages ----
 
@@ -310,7 +325,9 @@ void* DAM_AllocPageIndirect(DAMHandle* h, const DataPH* image, const void* data,
     return nullptr;
   }
   WPSHandle store = h->store;
-  DataPH* p = NewPageBlock(h, no, dataSize);
+  // With the data given every byte of the block is written below, so the
+  // block is not zeroed first (loading a design writes each byte once).
+  DataPH* p = NewPageBlock(h, no, dataSize, data == nullptr);
   if (!p) return nullptr;
   std::memcpy(reinterpret_cast<char*>(p) + 16, reinterpret_cast<const char*>(image) + 16, kDataPHBytes - 16);
   if (data) std::memcpy(DAM_GetPageData(p), data, dataSize);

@@ -1,5 +1,8 @@
 // What the design database reaches of the page store beyond its public calls.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "core/db/store/page_store.h"
 
 // Told after a page of 'store' moved (re-sized: oldData its former, newData
@@ -15,6 +18,15 @@ void DAM_NotifyStoreGone(WPSHandle store);
 // The header of a live page of the store, or null (no DAM error set): the
 // lookup every walker uses.
 DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no);
+
+// The room loading pages into an empty store takes: their blocks and the
+// directory blocks their numbers need. Counted before a load, so a design
+// that cannot fit is refused before the store is cleared.
+struct DamLoadRoom {
+  uint64_t bytes = 0;
+  std::vector<bool> dirBlocks;  // directory blocks already counted
+};
+void DAM_CountLoadRoom(DamLoadRoom* room, DAMPageNo no, uint32_t dataSize);
 
 // The head (newest page) of the code chain of 'damCode', or null.
 DataPH* DAM_GetChainHead(WPSHandle store, uint32_t damCode);

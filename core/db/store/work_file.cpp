@@ -21,6 +21,10 @@
 //     (or too large) to be a store, or a header that does not fit the file
 //     (size, limit, used mark, newest block), is started afresh as an empty
 //     store rather than followed.
+// (6) Nothing beyond the used mark belongs to the design. Flushes and copies
+//     cover the header and the blocks below the mark only, so their cost
+//     follows the design's size, not the file's; a copy keeps the file's
+//     length with a hole in place of the unused space.
 //
 // States:
 //
@@ -31,6 +35,7 @@
 //     open --WPS_Close--> closed (file kept for the next run)
 #include "core/db/store/work_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -42,7 +47,9 @@
 #include "core/db/store/page_store.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/work_file_internal.h"
+#include "platform/file_view.h"
 #include "platform/os_file.h"
+#include "platform/replace_file.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -50,7 +57,7 @@
 namespace {
 
 constexpr uint32_t kMegabyte = 1048576;
-constexpr uint32_t kCopyChunk = 102400;
+constexpr uint32_t kCopyChunk = 8u << 20;
 constexpr const char* kOpenCaption = "WPS Open - ";
 
 // What this process knows of an open store.
@@ -62,6 +69,7 @@ struct OpenStore {
 };
 
 std::mutex g_mutex;
+std::atomic<uint64_t> g_generation{1};
 std::map<WPSHandle, OpenStore>& Stores() {
   static auto* m = new std::map<WPSHandle, OpenStore>;
   return *m;
@@ -110,6 +118,7 @@ bool HeaderFits(const WpsHeader* h, long long fileSize) {
 WPSHandle Register(void* view, const OpenStore& info) {
   auto* h = static_cast<WpsHeader*>(view);
   h->fileHandle = h->mappingHandle = h->viewAddress = 0;
+  ++g_generation;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     Stores()[h] = info;
@@ -222,6 +231,7 @@ int WPS_Close(WPSHandle store) {
     std::lock_guard<std::mutex> lock(g_mutex);
     Stores().erase(store);
   }
+  ++g_generation;
   if (DAM_GetStoreHandle() == store) DAM_SetStoreHandle(nullptr, 0, 0, nullptr);
   plat::os::Unmap(store, info.mapped);
   plat::os::CloseFile(info.fd);
@@ -242,11 +252,25 @@ int WPS_CheckDiskFreeSpace(WPSHandle store, int byRequest, uint32_t megabytes) {
   return free >= need ? 1 : 0;
 }
 
+namespace {
+// The header and the blocks up to the used mark: what a flush or copy covers.
+size_t UsedBytes(WPSHandle store, const OpenStore& info) {
+  return store->used < info.mapped ? store->used : info.mapped;
+}
+}  // namespace
+
 int WPS_FlushView(WPSHandle store) {
   OpenStore info;
   if (!store || !Find(store, &info)) return 0;
   DAM_NotifyStoreGone(store);
-  if (info.fd >= 0) plat::os::Flush(store, info.mapped);
+  if (info.fd >= 0) plat::os::FlushPrefix(store, UsedBytes(store, info), true);
+  return 1;
+}
+
+int WPS_StartFlush(WPSHandle store) {
+  OpenStore info;
+  if (!store || !Find(store, &info)) return 0;
+  if (info.fd >= 0) plat::os::FlushPrefix(store, UsedBytes(store, info), false);
   return 1;
 }
 
@@ -257,16 +281,16 @@ int WPS_CopyWorkFile(WPSHandle store, const char* folder, const char* name) {
                               : info.folder + plat::NativePath(name);
   int out = plat::os::CreateNew(target);
   if (out < 0) return 0;
-  auto* buf = static_cast<char*>(MemAlloc(nullptr, kCopyChunk, "WPS_CopyWorkFile"));
-  int ok = buf ? 1 : 0;
-  for (unsigned long long off = 0; ok;) {
-    long long n = plat::os::ReadAt(info.fd, off, buf, kCopyChunk);
-    if (n < 0) ok = 0;
-    if (n <= 0) break;
-    if (plat::os::Write(out, buf, static_cast<size_t>(n)) != n) ok = 0;
-    off += static_cast<unsigned long long>(n);
+  // The shared view is the file's content, so it is copied from memory, and
+  // the unused space becomes a hole rather than a copy of stale bytes.
+  const size_t used = UsedBytes(store, info);
+  const char* view = reinterpret_cast<const char*>(store);
+  int ok = 1;
+  for (size_t off = 0; ok && off < used; off += kCopyChunk) {
+    size_t n = used - off < kCopyChunk ? used - off : kCopyChunk;
+    if (plat::os::Write(out, view + off, n) != static_cast<long long>(n)) ok = 0;
   }
-  MemFree(nullptr, buf, "WPS_CopyWorkFile");
+  if (ok && !plat::os::Truncate(out, info.mapped)) ok = 0;
   plat::os::CloseFile(out);
   return ok;
 }
@@ -275,10 +299,11 @@ int WPS_Clear(WPSHandle store) {
   if (!store) return 0;
   uint32_t size = store->size;
   InitHeader(store, size);
+  ++g_generation;
   return 1;
 }
 
-WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader** previous) {
+WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader** previous, bool zero) {
   if (previous) *previous = nullptr;
   uint64_t start = (uint64_t{store->used} + 7) & ~uint64_t{7};
   if (bytes < sizeof(WpsBlockHeader) || start + bytes > store->limit) {
@@ -286,7 +311,7 @@ WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader**
     return nullptr;
   }
   auto* b = static_cast<WpsBlockHeader*>(WPS_Ptr(store, static_cast<uint32_t>(start)));
-  std::memset(b, 0, bytes);
+  if (zero) std::memset(b, 0, bytes);
   if (previous) *previous = static_cast<WpsBlockHeader*>(WPS_Ptr(store, store->lastBlock));
   store->used = static_cast<uint32_t>(start + bytes);
   store->lastBlock = static_cast<uint32_t>(start);
@@ -294,5 +319,7 @@ WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader**
 }
 
 uint32_t WPS_GetUsed(WPSHandle store) { return store->used; }
+uint32_t WPS_EmptyRoom(WPSHandle store) { return store->limit - kWpsHeaderBytes; }
+uint64_t WPS_Generation() { return g_generation; }
 WpsSlot* WPS_GetSlot(WPSHandle store, int n) { return &store->slots[n]; }
 void WPS_ClearSlot(WPSHandle store, int n) { store->slots[n] = WpsSlot{0, 0}; }

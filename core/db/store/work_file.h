@@ -83,12 +83,21 @@ QNT_API int WPS_Delete(const char* folder, const char* name);
 // store in memory, or when the free space cannot be read.
 QNT_API int WPS_CheckDiskFreeSpace(WPSHandle store, int byRequest, uint32_t megabytes);
 
-// Writes the whole view to the file. 1, or 0 for a null store.
+// Writes the view to the file and waits until it is on disk. Only the header
+// and the blocks up to the used mark are written: nothing beyond it is part
+// of the design. 1, or 0 for a null store.
 QNT_API int WPS_FlushView(WPSHandle store);
+// Starts writing the used part of the view to the file without waiting (the
+// design-file writer's flush: the save promises the design file, which it
+// syncs itself, not the work file). 1, or 0 for a null store.
+QNT_API int WPS_StartFlush(WPSHandle store);
 
-// Copies the whole work file to a new file folder + name (the work file's own
-// folder when folder is null). 1 on success; 0 when the target exists, the
-// store lives in memory, or a read or write fails (a partial copy may stay).
+// Copies the work file to a new file folder + name (the work file's own
+// folder when folder is null): the header and the blocks up to the used mark
+// are written, the rest of the copy is a hole of the same length, so the copy
+// is a work file of the same size that takes only the design's room on disk.
+// 1 on success; 0 when the target exists, the store lives in memory, or a
+// write fails (a partial copy may stay).
 QNT_API int WPS_CopyWorkFile(WPSHandle store, const char* folder, const char* name);
 
 // Empties the store: no blocks, every slot {0, 0}. Returns 1.

@@ -16,10 +16,18 @@ WPSHandle WPS_StoreOf(const void* p);
 // A zero-filled block of 'bytes' at the used mark, or null with DAM error 5
 // when the store is full (the header then stays as it was). *previous gets the
 // block allocated before it (null when none); the caller links the two.
-WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader** previous);
+// Without 'zero' the block's bytes are left as they are: for callers that
+// write every byte themselves.
+WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader** previous, bool zero = true);
 
 // The used mark of the header.
 uint32_t WPS_GetUsed(WPSHandle store);
+// The bytes of blocks an empty store of this size can hand out.
+uint32_t WPS_EmptyRoom(WPSHandle store);
+// A number that changes whenever any store is opened, cleared or closed, so
+// what is derived from a store's pages (and kept outside them) can tell that
+// it is out of date.
+uint64_t WPS_Generation();
 // Slot n (0..999) of the header.
 WpsSlot* WPS_GetSlot(WPSHandle store, int n);
 // Sets slot n to {0, 0}.

@@ -23,8 +23,15 @@ TEST(MemberClient, ElementNumbersComeFromALocalCounter) {
   EXPECT_EQ(TZMC_ReqElementNo(nullptr, &first, 1), -1);
 }
 
-TEST(MemberClient, ReportsAreRecordedWithTheirPayload) {
-  TZMC_TestTakeReports();
+TEST(MemberClient, WorkingAloneKeepsNoReports) {
+  const char payload[] = "abc";
+  EXPECT_EQ(TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, 0x24010, 1, 3, 77, 4, 5, 6, 3, payload), 0);
+  TzmcReportRecorder recorder;
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}
+
+TEST(MemberClient, ReportsAreRecordedWithTheirPayloadWhileARecorderIsAttached) {
+  TzmcReportRecorder recorder;
   const char payload[] = "abc";
   EXPECT_EQ(TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, 0x24010, 1, 3, 77, 4, 5, 6, 3, payload), 0);
   EXPECT_EQ(TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, 0x14000, 0, 0, 78, 0, 0, 0, 0, nullptr), 0);

@@ -65,6 +65,42 @@ TEST_F(SigRegister, StringsGoOnlyIntoNamedNetsUnlessTheSecondFormIsUsed) {
   EXPECT_EQ(+stored->convSwitch, 0);
 }
 
+// A net is found by its number through an index beside the store; whatever
+// becomes of the root's list, the net found is the one a walk of the list
+// from its start would find.
+TEST_F(SigRegister, NetsAreFoundByNumberInListOrderWhateverBecameOfTheList) {
+  const DAMPageNo first = No(Net(1, "N1")), two = No(Net(2, "N2")), dup = No(Net(1, "dup"));
+  auto pagesOf = [&](DAMPageNo grp) { return +static_cast<NetGrpData*>(DAM_GetPage(dam(), grp))->count; };
+  auto setEntry = [&](int32_t i, DAMPageNo no) {
+    PCBInfData* root = DDM_Open_PCBInfData(ctx);
+    RecPut<DAMPageNo>(root, sizeof(PCBInfData) + 4 * (size_t(root->lists[0].capacity) + size_t(i)), no);
+  };
+  StringBuf s = Points(4, 3);
+  ASSERT_EQ(DDM_RegistorSigLine(ctx, s.data(), 1, "", ""), 1);
+  EXPECT_EQ(pagesOf(first), 1);  // the first group of the number
+  EXPECT_EQ(pagesOf(dup), 0);
+
+  setEntry(0, 0);  // a blanked entry: the next group of the number
+  ASSERT_EQ(DDM_RegistorSigLine(ctx, s.data(), 1, "", ""), 1);
+  EXPECT_EQ(pagesOf(dup), 1);
+
+  setEntry(0, dup);  // a reordered list
+  setEntry(1, first);
+  setEntry(2, two);
+  ASSERT_EQ(DDM_RegistorSigLine(ctx, s.data(), 1, "", ""), 1);
+  EXPECT_EQ(pagesOf(dup), 2);
+  ASSERT_EQ(DDM_RegistorSigLine(ctx, s.data(), 2, "", ""), 1);
+  EXPECT_EQ(pagesOf(two), 1);
+
+  DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, 7, "N7", "", 0));  // appended after the last look-up
+  EXPECT_EQ(DDM_RegistorSigLine(ctx, s.data(), 7, "", ""), 1);
+
+  DDM_ClearContext(ctx);  // a cleared store (a load, a template) has no nets
+  EXPECT_EQ(DDM_RegistorSigLine(ctx, s.data(), 1, "", ""), 0);
+  Net(1, "again");
+  EXPECT_EQ(DDM_RegistorSigLine(ctx, s.data(), 1, "", ""), 1);
+}
+
 TEST_F(SigRegister, AStringLandsInALargerFreeSlotAndKeepsItsCapacity) {
   Net(4, "N4");
   void* page = DDM_SigStringPageCreate(ctx, 0, 0);

@@ -16,6 +16,7 @@
 namespace {
 
 struct Insertion : tolva::test::MemoryStore {
+  TzmcReportRecorder recorder;
   void SetUp() override {
     MemoryStore::SetUp();
     TZMC_TestTakeReports();
@@ -150,7 +151,7 @@ TEST(InsertionInAFullStore, NothingIsInsertedNumberedOrReported) {
   WPSHandle store = WPS_OpenInMemory(256 * 1024);
   DDMContext* ctx = DDM_Open(store);
   ASSERT_NE(ctx, nullptr);
-  TZMC_TestTakeReports();
+  TzmcReportRecorder recorder;
   tolva::test::MsgBoxScript::Expect("空き領域がありません", plat::IDOK);
   QNFigRec r{};
   PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, 0, 0, 1, 0);

@@ -93,6 +93,7 @@ TEST(TextPage, NewHead) {
 }
 
 struct TextWalk : tolva::test::MemoryStore {
+  TzmcReportRecorder recorder;
   SelCondition* cond = nullptr;
   void SetUp() override {
     MemoryStore::SetUp();

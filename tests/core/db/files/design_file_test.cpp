@@ -87,7 +87,7 @@ TEST_F(DesignFile, RoundTripKeepsNumbersCodesDataAndSerials) {
   for (uint32_t c = 0; c < kDamCodesWithPages; ++c) EXPECT_EQ(DAM_PeekNextSerial(dam(), c), serials[c]) << c;
 }
 
-TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenAsSpecified) {
+TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenInTheirLayout) {
   AddFigures();
   ASSERT_EQ(Save("b.tpw"), 1);
   std::string f = ReadFileBytes(Native("b.tpw"));
@@ -283,6 +283,79 @@ TEST_F(DesignFile, SecondFileReadIntoTheOpenDesignOrNotAtAll) {
   EXPECT_EQ(DDM_ReadTPWInto(nullptr, ctx, &p, "merge"), 0);
   EXPECT_EQ(SnapshotStore(store).size(), pages + 1);
   EXPECT_EQ(DAM_GetPage(dam(), MakeDAMPageNo(2, 600)), nullptr);
+}
+
+// Pages larger than the reader's window take the reader's other path; a
+// design larger than the work file is refused before anything is cleared,
+// with a box that names the setting of the work file's size.
+TEST_F(DesignFile, LargePagesLoadAndADesignLargerThanTheStoreIsRefusedUntouched) {
+  constexpr uint32_t kBig = 12u << 20;
+  for (int i = 0; i < 2; ++i) {
+    auto* data = static_cast<char*>(DAM_CreatePage(dam(), kDamFigLines, kPageCodeFigLines, kBig));
+    ASSERT_NE(data, nullptr);
+    for (uint32_t at = 0; at < kBig; at += 4096) RecPut<uint32_t>(data, at, at + static_cast<uint32_t>(i));
+    DDM_AddPageToLevelPage(ctx, data, 5);
+  }
+  ASSERT_EQ(Save("big.tpw"), 1);
+  StoreImage saved = SnapshotStore(store);
+  ASSERT_EQ(Load("big.tpw"), 1);
+  StoreImage loaded = SnapshotStore(store);
+  for (const auto& [no, page] : saved) {
+    if (page.head.dataCode != kPageCodeFigLines) continue;
+    EXPECT_TRUE(loaded[no].data == page.data) << std::hex << no;
+  }
+
+  WPSHandle small = WPS_OpenInMemory(16u << 20);
+  DDMContext* other = DDM_Open(small);
+  DDM_Initialize(other, nullptr);
+  std::swap(ctx, other);
+  AddFigures();
+  StoreImage before = SnapshotStore(small);
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("%wpssize:");
+  EXPECT_EQ(Load("big.tpw"), 0);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_NE(MsgBoxScript::Shown()[0].text.find("dozar.are"), std::string::npos);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "load");
+  StoreImage after = SnapshotStore(small);
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [no, page] : before) {
+    if (page.head.dataCode != kPageCodeFigLines) continue;
+    EXPECT_TRUE(after[no].data == page.data) << std::hex << no;
+  }
+  EXPECT_EQ(int32_t{DDM_Open_PCBInfData(ctx)->lists[2].count}, 3);
+  std::swap(ctx, other);
+  DDM_Close(other);
+  WPS_Close(small);
+}
+
+// Pages of an older layout grow as they are converted, so a file that fits
+// the store may still fill it while loading: the store's own box (which names
+// the setting of its size) is the only one, and the design ends empty.
+TEST_F(DesignFile, AStoreFilledWhileLoadingShowsOnlyItsOwnBox) {
+  constexpr int kRecords = 1000;
+  std::string page;
+  for (int i = 0; i < kRecords; ++i) {
+    std::string rec(52, '\0');
+    PutAt<int16_t>(rec, 4, 1297);
+    page += rec;
+  }
+  FileBuilder b;
+  b.Begin(2, MakeDAMPageNo(2, 1));
+  for (uint32_t n = 1; n <= 280; ++n) b.Add(MakeDAMPageNo(2, n), 0x24011, page, kRecords, kRecords);
+  WriteFileBytes(Native("old.tpw"), b.Finish());
+
+  WPSHandle small = WPS_OpenInMemory(16u << 20);
+  DDMContext* other = DDM_Open(small);
+  std::swap(ctx, other);
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("%wpssize:");
+  EXPECT_EQ(Load("old.tpw"), 0);
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(DAM_GetPage(dam(), MakeDAMPageNo(2, 1)), nullptr);
+  std::swap(ctx, other);
+  DDM_Close(other);
+  WPS_Close(small);
 }
 
 }  // namespace

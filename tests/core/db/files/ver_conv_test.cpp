@@ -259,7 +259,7 @@ TEST(VerConv, ReaderSkipsAPageThatFailsItsConversion) {
   TpwReadOptions opt;
   MsgBoxScript::Expect("DAM_GetPageCodeInfo(00024010)");
   EXPECT_EQ(TPW_ReadRecords(src, opt,
-                            [](void* u, DataPH* h, void*) {
+                            [](void* u, DataPH* h, const void*) {
                               static_cast<decltype(got)*>(u)->emplace_back(h->pageNo, h->dataCode);
                               return 1;
                             },

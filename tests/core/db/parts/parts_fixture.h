@@ -24,6 +24,7 @@ struct PadSpec {
 };
 
 struct PartsDesign : tolva::test::MemoryStore {
+  TzmcReportRecorder recorder;
   void SetUp() override {
     MemoryStore::SetUp();
     ASSERT_EQ(PDP_ModuleInit(ctx), 1);

@@ -119,6 +119,7 @@ TEST_F(DesignContext, FlushAndCopyGoToTheWorkFile) {
 
 // A net page listing one signal-string page with three strings.
 struct Verify : tolva::test::MemoryStore {
+  TzmcReportRecorder recorder;
   void* strings = nullptr;
   void BuildSignals() {
     void* net = DAM_CreatePage(dam(), 10, 0x3030, 120 + 4 * 64);

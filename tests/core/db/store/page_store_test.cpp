@@ -268,10 +268,11 @@ TEST_F(PageStore, ClearEmptiesTheStoreAndRestartsSerials) {
   EXPECT_EQ(No(Create(2, 0x24010)), MakeDAMPageNo(2, 1));
 }
 
+// The box names the setting that sizes the work file.
 TEST_F(PageStore, FullStoreShowsString205AndFails) {
   TearDown();
   Open(200 * 1024);
-  MsgBoxScript::Expect("ＷＰＳに空き領域がありません。\nＴｏｌｖａ．ｉｎｉを変更し、Ｔｏｌｖａを再起動してください。");
+  MsgBoxScript::Expect("dozar.are の %wpssize: ");
   int made = 0;
   while (Create(2, 0x24010, 30000)) ++made;
   EXPECT_GT(made, 0);
@@ -373,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(std::make_pair(0, "エラーはありません．"), std::make_pair(1, "ＷＰＳ上に空き領域がありません．"),
                       std::make_pair(2, "ＷＰＳ管理領域（ＰＡＰ）が確保できません．"),
                       std::make_pair(3, "ページコードが間違ってます．"), std::make_pair(4, "指定ページが見つかりません．"),
-                      std::make_pair(5, "ＷＰＳに空き領域がありません。\nＴｏｌｖａ．ｉｎｉを変更し、Ｔｏｌｖａを再起動"
-                                        "してください。")),
+                      std::make_pair(5, "ＷＰＳに空き領域がありません。\n設計を保存し、dozar.are の %wpssize: "
+                                        "(作業ファイルの大きさ、MB) を大きくしてから、設計を開き直してください。")),
     [](const auto& info) { return "Code" + std::to_string(info.param.first); });
 
 }  // namespace

@@ -144,15 +144,26 @@ TEST_F(WorkFile, StoreInMemoryHasTheDefaultSize) {
   WPS_Close(s);
 }
 
-TEST_F(WorkFile, CopyWritesTheWholeFileOnceAndDeleteRemovesIt) {
+// The copy is a work file of the same size holding the used part; the
+// unused space is a hole, stale bytes beyond the used mark included.
+TEST_F(WorkFile, CopyHoldsTheUsedPartInAFileOfTheSameSizeAndDeleteRemovesIt) {
   WPSHandle s = Open();
   ASSERT_NE(s, nullptr);
   DAMHandle* h = DAM_Open(s, nullptr);
-  std::strcpy(static_cast<char*>(DAM_CreatePage(h, 3, 0x34020, 64)), "kept in the copy");
+  std::strcpy(static_cast<char*>(DAM_CreatePage(h, 3, 0x34020, 64)), "left behind by a clear");
+  DAM_Clear(h);
+  std::strcpy(static_cast<char*>(DAM_CreatePage(h, 3, 0x34020, 32)), "kept in the copy");
   DAM_Close(h);
+  EXPECT_EQ(WPS_FlushView(s), 1);
   EXPECT_EQ(WPS_CopyWorkFile(s, nullptr, "backup.wps"), 1);
   EXPECT_EQ(FileSize(TempDir() + "backup.wps"), 128ll * kMB);
-  EXPECT_NE(ReadFile(TempDir() + "backup.wps").find("kept in the copy"), std::string::npos);
+  const std::string copy = ReadFile(TempDir() + "backup.wps");
+  EXPECT_EQ(copy.compare(0, WPS_GetUsed(s), std::string(reinterpret_cast<const char*>(s), WPS_GetUsed(s))), 0);
+  EXPECT_NE(copy.find("kept in the copy"), std::string::npos);
+  EXPECT_EQ(copy.find("left behind by a clear"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::stat((TempDir() + "backup.wps").c_str(), &st), 0);
+  EXPECT_LT(st.st_blocks * 512, 16ll * kMB);
   EXPECT_EQ(WPS_CopyWorkFile(s, StoredFolder().c_str(), "backup.wps"), 0);  // the target exists
   WPS_Close(s);
   EXPECT_EQ(WPS_Delete(StoredFolder().c_str(), "backup.wps"), 1);

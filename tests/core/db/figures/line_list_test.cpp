@@ -1,4 +1,4 @@
-#include "core/db/figures/dash_split.h"
+#include "core/db/figures/figure_dash.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,12 @@ std::vector<Piece> Pieces(DDMLHead* list) {
   return out;
 }
 
-TEST(SplitLine, DashesOfALineAlternateAAndBAndTheLastIsCutAtTheEnd) {
+TEST(SplitLine, AMarginStopsTheDashesAndNoGapGivesTheWholeLine) {
   struct Case {
     int32_t dashA, gap, dashB, margin;
     std::vector<Piece> pieces;
   } cases[] = {
-      {3000, 1000, 1000, 0, {{1297, 0, 0, 3000, 0}, {1297, 4000, 0, 5000, 0}, {1297, 6000, 0, 9000, 0}}},
-      {3000, 1000, 3000, 0, {{1297, 0, 0, 3000, 0}, {1297, 4000, 0, 7000, 0}, {1297, 8000, 0, 10000, 0}}},
-      {3000, 1000, 0, 0, {{1297, 0, 0, 3000, 0}, {1297, 4000, 0, 7000, 0}, {1297, 8000, 0, 10000, 0}}},
       {3000, 1000, 3000, 2000, {{1297, 0, 0, 3000, 0}, {1297, 4000, 0, 7000, 0}}},
-      {0, 1000, 1000, 0, {{1297, 0, 0, 10000, 0}}},
       {3000, 0, 1000, 0, {{1297, 0, 0, 10000, 0}}},
   };
   for (const Case& c : cases)

@@ -1,4 +1,4 @@
-#include "core/db/figures/dash_split.h"
+#include "core/db/figures/figure_dash.h"
 
 #include <cmath>
 #include <numbers>

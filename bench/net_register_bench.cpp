@@ -1,0 +1,40 @@
+// Registering strings and vias into their nets: N named nets, then one
+// four-segment string and one via into each, for N of 1k, 10k and 100k.
+// "per_item" is the processor time of one registration (the "Time" column
+// over 2N gives the wall time); it should not grow with N.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_board.h"
+#include "core/db/store/work_file_internal.h"
+
+namespace {
+
+void BM_RegisterStringsAndVias(benchmark::State& state) {
+  const int nets = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
+    DDMContext* ctx = DDM_Open(store);
+    bench::AddNets(ctx, 1, nets);
+    std::vector<std::vector<char>> strings;
+    for (int n = 1; n <= nets; ++n) strings.push_back(bench::String(n));
+    state.ResumeTiming();
+    for (int n = 1; n <= nets; ++n) {
+      if (DDM_RegistorSigLine(ctx, strings[n - 1].data(), n, "", "") == 0) state.SkipWithError("string");
+      SigVia v = bench::Via(n);
+      if (!DDM_RegistorSigVia(ctx, &v, n, "", "", nullptr)) state.SkipWithError("via");
+    }
+    state.PauseTiming();
+    DDM_Close(ctx);
+    WPS_Close(store);
+    state.ResumeTiming();
+  }
+  state.counters["per_item"] = benchmark::Counter(2.0 * nets, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+// Smaller boards run more often, so each size is measured over ~100k items.
+BENCHMARK(BM_RegisterStringsAndVias)->Arg(1000)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterStringsAndVias)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterStringsAndVias)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Stepping over variable-length records: each begins with a signed 16-bit
+// length (of the whole record) and a 16-bit kind; a list ends with a record
+// of kind 0xFFFF.
+#pragma once
+#include <cstdint>
+
+#include "core/qnt_api.h"
+
+struct DDMContext;
+
+inline constexpr uint16_t kDdmEndKind = 0xFFFF;
+
+// The record after 'record' (its address plus its length), or null when the
+// length is below 4: such a length would never move a walk forward. The
+// context is not used.
+QNT_API void* DDM_NextData(DDMContext* ctx, void* record);
+
+// A walk over at most 'count' records in [first, end): Next gives each
+// record in turn and null once the count is used up, at the end marker, at
+// a length below 4 or at a record that would run past the end.
+class DdmRecordWalk {
+ public:
+  DdmRecordWalk(void* first, const void* end, int32_t count)
+      : cur_(static_cast<uint8_t*>(first)), end_(static_cast<const uint8_t*>(end)), left_(count) {}
+  uint8_t* Next();
+
+ private:
+  uint8_t* cur_;
+  const uint8_t* end_;
+  int32_t left_;
+};
+
+// Length and kind of a record (read byte-wise: records are packed).
+QNT_API int16_t DDM_DataLength(const void* record);
+QNT_API uint16_t DDM_DataKind(const void* record);

@@ -1,0 +1,93 @@
+// Visibility of lines, arcs and texts against the clip rectangle.
+#include <algorithm>
+
+#include "core/base/geometry/arc.h"
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/rotation.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/text_record.h"
+#include "core/display/line_draw.h"
+#include "core/nets/sig_status.h"
+
+namespace {
+
+// Held by another designer: shown even while deleted or in use.
+constexpr uint32_t kFigHidden = kFigDeleted | kFigInUse;
+constexpr uint32_t kSigHidden = kSigStsDeleted | kSigStsHidden;
+constexpr uint32_t kTextHidden = kTextDeleted | kTextInUse;
+
+// The box of the element grown by g against the clip.
+int Meets(FmtXY lo, FmtXY hi, int64_t g, const DspRect& clip) {
+  auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const LtrbRect box{clamp(lo.x - g), clamp(hi.y + g), clamp(hi.x + g), clamp(lo.y - g)};
+  const LtrbRect c{clip.x1, clip.y1, clip.x2, clip.y2};
+  return IsSeparateRect2(box, c) ? 0 : 1;
+}
+
+// Ends, centre and radius of the record as placed; the box of the element.
+void Shape(const QNFigRec* rec, PlaceFlags place, int32_t ox, int32_t oy, bool placed, FmtXY* s, FmtXY* e, FmtXY* c,
+           int32_t* r, FmtXY* lo, FmtXY* hi) {
+  auto at = [&](int32_t x, int32_t y) { return placed ? DDM_PlacePoint(x, y, place, ox, oy) : FmtXY{x, y}; };
+  const int16_t kind = rec->kind;
+  const int32_t x1 = rec->u.ends.x1, y1 = rec->u.ends.y1, x2 = rec->u.ends.x2, y2 = rec->u.ends.y2;
+  if (kind == kDrawArcCw || kind == kDrawArcCcw) {
+    *c = at(rec->p.centre.x, rec->p.centre.y);
+    *r = rec->length;
+    *s = kind == kDrawArcCcw ? at(x1, y1) : at(x2, y2);
+    *e = kind == kDrawArcCcw ? at(x2, y2) : at(x1, y1);
+    if (placed && DDM_PlaceMirrors(place)) std::swap(*s, *e);
+    Arc_MinMaxPointGet(s->x, s->y, e->x, e->y, c->x, c->y, *r, lo, hi);
+    return;
+  }
+  *s = at(x1, y1);
+  *e = at(x2, y2);
+  *c = FmtXY{0, 0};
+  *r = 0;
+  *lo = FmtXY{std::min(s->x, e->x), std::min(s->y, e->y)};
+  *hi = FmtXY{std::max(s->x, e->x), std::max(s->y, e->y)};
+}
+
+}  // namespace
+
+FmtXY DDM_PlacePoint(int32_t x, int32_t y, PlaceFlags place, int32_t ox, int32_t oy) {
+  FmtXY p = place ? MrrAndRotAtGenten(x, y, place) : FmtXY{x, y};
+  return FmtXY{static_cast<int32_t>(static_cast<uint32_t>(p.x) + static_cast<uint32_t>(ox)),
+               static_cast<int32_t>(static_cast<uint32_t>(p.y) + static_cast<uint32_t>(oy))};
+}
+
+int LineDispCheckPoint(DDMContext*, const QNFigRec* rec, PlaceFlags place, int32_t ox, int32_t oy,
+                       const DspRect& clip, FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius,
+                       int32_t* width) {
+  if ((rec->status & kFigHidden) && !(rec->status & kFigHeldByOther)) return 0;
+  *width = PDL_GetLineWidth(rec);
+  FmtXY lo, hi;
+  Shape(rec, place, ox, oy, true, start, end, centre, radius, &lo, &hi);
+  return Meets(lo, hi, *width / 2 + 1, clip);
+}
+
+int SigLineDispCheckPoint(DDMContext*, const QNFigRec* rec, const DspRect& clip, FmtXY* start, FmtXY* end,
+                          FmtXY* centre, int32_t* radius, int32_t* width) {
+  if ((rec->status & kSigHidden) && !(rec->status & kSigStsHeld)) return 0;
+  *width = PDL_GetLineWidth(rec);
+  FmtXY lo, hi;
+  Shape(rec, 0, 0, 0, false, start, end, centre, radius, &lo, &hi);
+  return Meets(lo, hi, *width / 2 + 1, clip);
+}
+
+int TextDispCheckPoint(DDMContext*, const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy,
+                       const DspRect& clip) {
+  const uint32_t status = text->status;
+  if ((status & kTextHidden) && !(status & kTextHeldByOther)) return 0;
+  const int32_t w = text->width, h = text->height, tx = text->x, ty = text->y;
+  const PlaceFlags dir = text->flags;
+  const FmtXY corners[4] = {{0, 0}, {0, h}, {w, h}, {w, 0}};
+  FmtXY lo{150000000, 150000000}, hi{-150000000, -150000000};
+  for (const FmtXY& k : corners) {
+    const FmtXY p = DDM_PlacePoint(k.x, k.y, dir, tx, ty);
+    const FmtXY q = DDM_PlacePoint(p.x, p.y, place, ox, oy);
+    lo = FmtXY{std::min(lo.x, q.x), std::min(lo.y, q.y)};
+    hi = FmtXY{std::max(hi.x, q.x), std::max(hi.y, q.y)};
+  }
+  return Meets(lo, hi, 0, clip);
+}
