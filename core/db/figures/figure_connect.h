@@ -30,3 +30,20 @@ inline FigRecRef* FigRecRefs(FigRecRefList* list) {
 QNT_API FigRecRefList* DDM_QnLin_ConnectCatch(DDMContext* ctx, const DataPH* page, const QNFigRec* line,
                                               int32_t* firstEnd, int32_t* lastEnd, int32_t* firstOwnEnd,
                                               int32_t* lastOwnEnd);
+
+// An entry of the via connection list: the caller's bytes, then the line and
+// which of its ends lies on the via.
+struct ViaConnectLin {
+  char caller[172];
+  FigRecRef rec;
+  int32_t startHit;
+  int32_t endHit;
+};
+
+// The live figure lines of the levels where the via (number, mirrored) has an
+// aperture whose start or end point is (x, y) and whose connection marks
+// (work) do not yet hold that end: the marks gain 1 for the start and 2 for
+// the end, so an end one via has taken is not handed out again; a line with
+// both ends there is listed once, as an end hit. A heap array (MemFree it) with *count entries, or null.
+QNT_API ViaConnectLin* DMD_GetViaConnectLin(DDMContext* ctx, int32_t x, int32_t y, int32_t viaNo, int mirrored,
+                                           int reserved, int32_t* count);
