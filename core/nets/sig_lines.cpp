@@ -39,6 +39,7 @@ FmtXY Pt(const SigPoint* p) { return FmtXY{p->x, p->y}; }
 
 // 1 when a taper record of the point's taper page has the status bit.
 bool PointTaperHas(DDMContext* ctx, const SigPoint* p, uint32_t bit) {
+  if (p->taper_page == 0) return false;
   SigTaper tapers[kSigTaperSlots];
   const int32_t n = DDM_SigTaper_GetTaperData2(ctx, p, tapers);
   for (int32_t i = 0; i < n; ++i)
