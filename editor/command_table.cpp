@@ -23,6 +23,8 @@
 #include "editor/plot/plot_commands.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/origin_move.h"
+#include "editor/shell/view_commands.h"
 
 constinit const FuncTblRec FuncTbl[] = {
     // Engine rows
@@ -31,6 +33,25 @@ constinit const FuncTblRec FuncTbl[] = {
     {0, FUNC_NO_MENU_SELECT, CMD_MenuSelect, FUNC_LEVEL_ENGINE, "メニュー選択"},
     // Top-level modes
     // View, display and window commands
+    {137, 137, CMD_ZoomArea, FUNC_LEVEL_VIEW, "エリア指定ズーム"},
+    {134, FUNC_NO_SHARED, CMD_ZoomDown, FUNC_LEVEL_VIEW, "ズームダウン"},
+    {117, FUNC_NO_SHARED, CMD_ZoomUp, FUNC_LEVEL_VIEW, "ズームアップ"},
+    {132, 132, CMD_Pan, FUNC_LEVEL_VIEW, "パン"},
+    {131, FUNC_NO_SHARED, CMD_ZoomByFactor, FUNC_LEVEL_VIEW, "倍率指定ズーム"},
+    {130, FUNC_NO_SHARED, CMD_Redraw, FUNC_LEVEL_VIEW, "再表示"},
+    {138, FUNC_NO_SHARED, CMD_InputGridNext, FUNC_LEVEL_VIEW, "入力グリッド変更"},
+    {193, FUNC_NO_SHARED, CMD_InputGridPrev, FUNC_LEVEL_VIEW, "入力グリッド変更"},
+    {127, FUNC_NO_SHARED, CMD_ShowAll, FUNC_LEVEL_VIEW, "全データ表示"},
+    {126, FUNC_NO_SHARED, CMD_PreviousArea, FUNC_LEVEL_VIEW, "前エリア表示"},
+    {203, FUNC_NO_SHARED, CMD_AreaBack, FUNC_LEVEL_VIEW, "←エリア表示"},
+    {204, FUNC_NO_SHARED, CMD_AreaForward, FUNC_LEVEL_VIEW, "→エリア表示"},
+    {157, FUNC_NO_RELATIVE_BASE, CMD_RelativeBase, FUNC_LEVEL_VIEW, "相対値ベース座標"},
+    {158, FUNC_NO_SHARED, CMD_GridDisplay, FUNC_LEVEL_VIEW, "グリッド表示切り替え"},
+    {159, FUNC_NO_SHARED, CMD_OriginDisplay, FUNC_LEVEL_VIEW, "原点表示切り替え"},
+    {154, FUNC_NO_SHARED, CMD_AssignNames, FUNC_LEVEL_VIEW, "アサイン名表示切り替え"},
+    {155, 155, CMD_PinNames, FUNC_LEVEL_TABLE, "ピン名表示切り替え"},
+    {190, 190, CMD_RatLines, FUNC_LEVEL_TABLE, "ラッツ表示切り替え"},
+    {40318, 40318, CMD_OriginMove, FUNC_LEVEL_EDIT, "原点移動"},
     // File commands, design tables and information
     // Signal lines
     // Figure lines

@@ -4,11 +4,14 @@
 #include <clocale>
 
 #include "editor/shell/main_window.h"
+#include "platform/os_file.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Files keep a '.' decimal point and English names whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   std::setlocale(LC_TIME, "C");
+  // Writing past the file-size limit fails the write instead of ending the editor.
+  plat::os::IgnoreFileSizeSignal();
   return tolva::RunMainWindow();
 }

@@ -2,6 +2,7 @@
 // at creation, shared mappings, disk free space), positioned reads and writes,
 // and reading a small file whole.
 #include "platform/os_file.h"
+#include "platform/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -46,13 +49,39 @@ int OpenLocked(const std::string& path) {
   return fd;
 }
 
+namespace {
+void (*g_beforeLock)() = nullptr;
+
+// Puts the file 'tmp' under the name 'path' unless that name exists.
+int LinkNoReplace(const std::string& tmp, const std::string& path) {
+  if (::link(tmp.c_str(), path.c_str()) == 0) return 0;
+  int rc = errno;
+  if (rc != EPERM && rc != EOPNOTSUPP && rc != ENOSYS) return rc;
+  // File systems without hard links.
+  return ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+}  // namespace
+
+void SetBeforeWorkLockHook(void (*hook)()) { g_beforeLock = hook; }
+
+void IgnoreFileSizeSignal() {
+  static const bool once = (::signal(SIGXFSZ, SIG_IGN), true);
+  (void)once;
+}
+
+// The file is made, locked and sized under a temporary name and only then
+// linked to its name, so whoever finds it under that name finds it locked.
 int CreateLocked(const std::string& path, size_t size) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  IgnoreFileSizeSignal();
+  std::string tmp;
+  int fd = CreateTempBeside(path, &tmp);
   if (fd < 0) return -1;
+  if (g_beforeLock) g_beforeLock();
   int rc = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? errno : ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+  if (rc == 0) rc = LinkNoReplace(tmp, path);
+  ::unlink(tmp.c_str());  // after a rename the name is gone already
   if (rc != 0) {
     ::close(fd);
-    ::unlink(path.c_str());
     errno = rc;
     return -1;
   }
@@ -60,6 +89,7 @@ int CreateLocked(const std::string& path, size_t size) {
 }
 
 bool Resize(int fd, size_t size) {
+  IgnoreFileSizeSignal();
   if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
   int rc = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
   if (rc != 0) errno = rc;

@@ -14,8 +14,15 @@ namespace plat::os {
 // EWOULDBLOCK then); errno ENOENT when it does not exist.
 int OpenLocked(const std::string& path);
 // Creates a new file (never an existing one), locks it and reserves 'size'
-// bytes on disk. -1 on failure, and no file is left behind.
+// bytes on disk; the file appears under its name only once locked. -1 on
+// failure (errno EEXIST when the name was taken meanwhile), and no file is
+// left behind.
 int CreateLocked(const std::string& path, size_t size);
+// Test hook: called by CreateLocked after the file is made, before it is locked.
+void SetBeforeWorkLockHook(void (*hook)());
+// A write past the file-size limit fails with EFBIG instead of ending the
+// program. Called by the calls that create or grow files; idempotent.
+void IgnoreFileSizeSignal();
 // Sets the file's size to 'size' with the space reserved on disk. False on failure.
 bool Resize(int fd, size_t size);
 // Size of an open file, or -1.

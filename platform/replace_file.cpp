@@ -9,6 +9,8 @@
 
 #include "platform/os_file.h"
 
+#include "platform/os_file.h"
+
 namespace plat::os {
 namespace {
 
@@ -44,6 +46,7 @@ bool ReplaceFileContent(const std::string& target, std::string_view bytes) {
 }
 
 int CreateTempBeside(const std::string& target, std::string* tmpPath) {
+  IgnoreFileSizeSignal();
   size_t slash = target.rfind('/');
   std::string prefix = slash == std::string::npos ? "." + target
                                                   : target.substr(0, slash + 1) + "." + target.substr(slash + 1);

@@ -48,11 +48,17 @@ const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventT
 
 std::mutex g_mutex;
 std::deque<Item> g_queue;
+std::mutex g_wake;  // held while a wake-up event is made
 
 // Runs the queued items on the UI thread.
 class Dispatcher : public QObject {
  public:
   bool event(QEvent* e) override {
+    // The wake-up event was made under g_wake by the posting thread: taking
+    // it before the event is read shows the thread checker the hand-over
+    // that Qt's own queue lock (which it cannot see) makes (3). Not g_mutex:
+    // moving the dispatcher to its thread sends it an event under that one.
+    { std::lock_guard<std::mutex> g(g_wake); }
     if (e->type() != kWakeEvent) return QObject::event(e);
     for (;;) {
       Item item;
@@ -99,6 +105,7 @@ void Enqueue(QCoreApplication* app, Item item) {
     std::lock_guard<std::mutex> g(g_mutex);
     g_queue.push_back(std::move(item));
     target = DispatcherFor(app);
+    std::lock_guard<std::mutex> w(g_wake);
     wake = new QEvent(kWakeEvent);
   }
   QCoreApplication::postEvent(target, wake);

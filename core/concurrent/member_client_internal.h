@@ -40,3 +40,7 @@ std::vector<TzmcDialogNotice> TZMC_TestTakeDialogNotices();
 void TZMC_TestSetDlgLimitLevel(int level);
 // Sets the local element counter: the next number handed out is value + 1.
 void TZMC_TestSetElementCounter(int32_t value);
+
+// Makes one step of starting a session fail (0: none fails).
+enum TzmcSessionStep : int { kTzmcStepManager = 1, kTzmcStepClient = 2, kTzmcStepConnect = 3, kTzmcStepJoin = 4 };
+void TZMC_TestFailSessionStep(int step);

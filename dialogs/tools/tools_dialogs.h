@@ -5,7 +5,9 @@
 // header declares only the entry points, Qt-free. The inner-layer conduction
 // table's model sits in the core library, which opens the dialog itself.
 #pragma once
+#include "core/base/progress/progress.h"
 #include "core/db/pages/inner_dialog_model.h"
+#include "dialogs/zevdlg_api.h"
 #include "platform/msgbox.h"
 
 namespace zev {
@@ -15,3 +17,22 @@ namespace zev {
 int RunInnerLayerDialog(inn::InnerDialogModel& model, plat::Hwnd owner);
 
 }  // namespace zev
+
+// The progress box of long operations: at most one at a time, kept by the
+// library until the run ends it. Callable from any thread; the box itself
+// lives on the UI thread (see doing_model.cpp).
+//
+// DOING_Start opens the box with the title (UTF-8) and its cancel button
+// shown unless showCmd is 0, ending a box still open, and clears the cancel
+// flag; it gives the box's port, or null when no box can be made (no screen).
+// parent is the caller's window; the box has no owner.
+ZEVDLG_API ProgressPort* DOING_Start(plat::Hwnd parent, const char* title, int showCmd);
+// Closes the open box, if any.
+ZEVDLG_API void DOING_End();
+// 1 when the user confirmed the cancel question since the last DOING_Start,
+// else 0 (also after DOING_End).
+ZEVDLG_API int DOING_IsCancel();
+
+// The start hint: how work can be started, shown from the opening dialog.
+// Runs it modally over the active window; 1 whatever the user did.
+ZEVDLG_API int HintPcbDLG();

@@ -12,6 +12,36 @@ enum EditorStringId {
   EDS_FUNC_MEMORY_LEAK = 200,    // "%d" bytes left by a command
   EDS_FUNC_NO_HANDLER = 201,     // "%d" a function number without a row or handler
   EDS_FUNC_ENGINE_CAPTION = 202, // caption when no command is running
+  EDS_OPEN_NEW_QUESTION = 300,   // the opening dialog's question before a new design
+  EDS_OPEN_NEW_CAPTION = 301,
+  EDS_MAIN_CAPTION = 302,        // the main window's and the opening dialog's caption
+  EDS_OPEN_CONTINUE = 303,       // the opening dialog's controls, 303-309
+  EDS_OPEN_NEW = 304,
+  EDS_OPEN_OPEN = 305,
+  EDS_OPEN_CANCEL = 306,
+  EDS_OPEN_SELECTED_LABEL = 307,
+  EDS_OPEN_SELECTED_OPEN = 308,
+  EDS_OPEN_CONCURRENT = 309,
+  EDS_MAIN_NO_MANAGER = 310,     // the main window's creation failures, 310-313
+  EDS_MAIN_NO_CLIENT = 311,
+  EDS_MAIN_NO_CONNECT = 312,     // "%s": the client's error text
+  EDS_MAIN_NO_JOIN = 313,
+  EDS_ASSIGN_PIN_PROMPT = 320,   // the assign-pin jump's status line
+  EDS_ASSIGN_PIN_NOT_FOUND = 321,
+  EDS_ASSIGN_PIN_CAPTION = 322,
+  EDS_MENU_PROMPT = 323,         // the status line after an assign-pin jump
+  EDS_ORIGIN_CAPTION = 324,      // the origin move: dialog caption and question caption
+  EDS_ORIGIN_RESET_QUESTION = 325,
+  EDS_ORIGIN_RESET_CAPTION = 326,
+  EDS_ORIGIN_MOVE_QUESTION = 327,  // "%s" the letter, then x and y in mm
+  EDS_ORIGIN_CHOOSE = 328,
+  EDS_ORIGIN_CLOSE = 329,
+  EDS_PCBINFO_LIMITED = 330,     // appended to the design information's caption
+  EDS_ORIGIN_RESET = 331,
+  EDS_ORIGIN_GROUP = 332,
+  EDS_PCBINFO_CAPTION = 333,
+  EDS_OK = 334,
+  EDS_CANCEL = 335,
 };
 
 // The text of string id, or "" when the editor has none.

@@ -67,15 +67,40 @@ void ENGENV_SetAssInZahyou(void* table, int on) {
   else g_assin.store(on, kRelaxed);
 }
 
-int ENGENV_GetCursorJump() { return g_jump.load(kRelaxed); }
-void ENGENV_SetCursorJump(int on) { g_jump.store(on, kRelaxed); }
+// The cursor jump and its position are the open design's environment fields;
+// without a work file the values kept here answer.
+namespace {
+template <class F>
+bool WithDesign(F f) {
+  WPSHandle store = g_store.load();
+  if (!store || !ENV_GetENVClass()) return false;
+  DDMContext* ctx = DDM_Open(store);
+  if (!ctx) return false;
+  f(ctx);
+  DDM_Close(ctx);
+  return true;
+}
+}  // namespace
+
+int ENGENV_GetCursorJump() {
+  int on = 0;
+  return WithDesign([&](DDMContext* ctx) { on = ENV_GetCursorJump(ctx); }) ? on : g_jump.load(kRelaxed);
+}
+void ENGENV_SetCursorJump(int on) {
+  if (!WithDesign([&](DDMContext* ctx) { ENV_SetCursorJump(ctx, on); })) g_jump.store(on, kRelaxed);
+}
 void ENGENV_GetCsrJmpXY(int* x, int* y) {
-  *x = g_jump_x.load(kRelaxed);
-  *y = g_jump_y.load(kRelaxed);
+  FmtXY p{g_jump_x.load(kRelaxed), g_jump_y.load(kRelaxed)};
+  WithDesign([&](DDMContext* ctx) { p = ENV_GetCsrJmpXY(ctx); });
+  *x = p.x;
+  *y = p.y;
 }
 void ENGENV_SetCsrJmpXY(int x, int y) {
-  g_jump_x.store(x, kRelaxed);
-  g_jump_y.store(y, kRelaxed);
+  const FmtXY p{x, y};
+  if (!WithDesign([&](DDMContext* ctx) { ENV_SetCsrJmpXY(ctx, &p); })) {
+    g_jump_x.store(x, kRelaxed);
+    g_jump_y.store(y, kRelaxed);
+  }
 }
 
 int ENGENV_ConcurrentMode() { return g_concurrent.load(kRelaxed); }

@@ -2,7 +2,7 @@
 // member client of concurrent design, in one small seam.
 //
 // The coordinate-input switches are the open design's environment fields
-// (kept here while no design is open); the cursor jump is kept here; there is
+// (kept here while no design is open), and so is the cursor jump; there is
 // no member client until concurrent design exists (mode 0). Each function is
 // the one call the engine makes.
 #pragma once
@@ -29,7 +29,8 @@ void ENGENV_SetRelZahyou(int on);
 int ENGENV_GetAssInZahyou();
 void ENGENV_SetAssInZahyou(void* env, int on);
 
-// The cursor-jump switch and the saved jump position (screen pixels).
+// The cursor-jump switch and the saved jump position (screen pixels): the
+// open design's environment fields, kept here while there is none.
 int ENGENV_GetCursorJump();
 void ENGENV_SetCursorJump(int on);
 void ENGENV_GetCsrJmpXY(int* x, int* y);

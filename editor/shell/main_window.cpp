@@ -1,35 +1,184 @@
-// The main window: a frame titled "ZU-Vorev" around the drawing view.
+// The main window over Qt: a frame whose client area holds the bars, the side
+// menu list, the drawing view and the option panels where the layout puts
+// them, and whose margin around the view scrolls it.
 //
-// Closing the main window ends the program, whatever other top-level windows
-// are open.
+// NOTES ON THE DESIGN
+// (1) The layout, the panels and the message handling are Qt-free
+//     (main_layout, option_panels); this file is their port over Qt.
+// (2) Control ids and class names are the widgets' object names, so tests
+//     find them; a panel's object name is its template id.
+// (3) Closing the main window ends the program, whatever other top-level
+//     windows are open.
 #include "editor/shell/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <cstring>
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_entries.h"
+#include "editor/shell/screen_port.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/shell_seams.h"
+#include "editor/shell/shell_settings.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_input.h"
+#include "editor/shell/view_widget.h"
 #include "platform/paths.h"
 
 namespace tolva {
 namespace {
 
-class MainWindow : public QMainWindow {
+// A panel until its command gives it controls: an empty frame of this height.
+constexpr int kPlaceholderPanelHeight = 120;
+
+QWidget* W(plat::Hwnd h) { return static_cast<QWidget*>(h); }
+
+Qt::CursorShape ShapeOf(int cursor_id) {
+  switch (cursor_id) {
+    case MAIN_CURSOR_WAIT: return Qt::WaitCursor;
+    case MAIN_CURSOR_LEFT:
+    case MAIN_CURSOR_RIGHT: return Qt::SizeHorCursor;
+    case MAIN_CURSOR_TOP:
+    case MAIN_CURSOR_BOTTOM: return Qt::SizeVerCursor;
+    case MAIN_CURSOR_TOP_LEFT:
+    case MAIN_CURSOR_BOTTOM_RIGHT: return Qt::SizeFDiagCursor;
+    case MAIN_CURSOR_TOP_RIGHT:
+    case MAIN_CURSOR_BOTTOM_LEFT: return Qt::SizeBDiagCursor;
+    case MAIN_CURSOR_KIND1: return Qt::PointingHandCursor;
+    case MAIN_CURSOR_KIND3: return Qt::ForbiddenCursor;
+    default: return Qt::CrossCursor;
+  }
+}
+
+class MainWindow;
+
+// The client area: its own pixels are the margin around the view.
+class MainClient : public QWidget {
+ public:
+  explicit MainClient(QWidget* parent) : QWidget(parent) {
+    setObjectName("client");
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* e) override {
+    MAIN_OnMouseMove(MAIN_GetState(), width(), height(), e->position().toPoint().x(), e->position().toPoint().y());
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton)
+      MAIN_OnLButtonUp(MAIN_GetState(), width(), height(), e->position().toPoint().x(), e->position().toPoint().y());
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const QByteArray text = e->text().toLatin1();
+    if (!text.isEmpty()) MAIN_OnChar(static_cast<unsigned char>(text[0]));
+  }
+  void resizeEvent(QResizeEvent*) override;
+};
+
+class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOps {
  public:
   MainWindow() {
     setObjectName("QNTolva_CLASS");
     setWindowTitle("ZU-Vorev");
-    auto* view = new QWidget(this);
-    view->setObjectName("PLUME_CLASS");
-    view->setAutoFillBackground(true);
-    QPalette pal = view->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    view->setPalette(pal);
-    setCentralWidget(view);
-    resize(1024, 768);
+    setMinimumSize(640, 480);
+    client_ = new MainClient(this);
+    setCentralWidget(client_);
+  }
+  ~MainWindow() override {
+    if (MAIN_Ops() == this) MAIN_SetOps(nullptr);
+    if (MAIN_ScreenOps() == this) MAIN_SetScreenOps(nullptr);
+    if (MAIN_GetState() == state_) MAIN_SetState(nullptr);
+    if (&SHELL_Port() == SCREEN_Port()) SHELL_SetPort(nullptr);
+    MemFree(nullptr, state_, "ROT WM_ONCREATE");
+  }
+
+  bool Create(int start_choice);
+  QWidget* client() { return client_; }
+  MainWndState* state() { return state_; }
+
+  // ---- MainWindowOps
+  void MoveChild(plat::Hwnd child, const MainRect& r, bool) override {
+    if (child) W(child)->setGeometry(r.x, r.y, r.width, r.height);
+  }
+  void NotifyWindowMap() override { SEAM_Record("WindowMap1035"); }
+  void SetCursor(int cursor_id) override {
+    // The edge cursors are the margin's; the others show over the view.
+    const bool edge = cursor_id >= MAIN_CURSOR_LEFT && cursor_id <= MAIN_CURSOR_TOP;
+    QWidget* target = edge || !state_->view ? client_ : W(state_->view);
+    target->setCursor(QCursor(ShapeOf(cursor_id)));
+    target->setProperty("cursorId", cursor_id);
+  }
+  void HideViewCrossHair() override {
+    if (ViewWndState* v = VIEW_GetState()) VIEW_ShowCrossHair(v, 0);
+  }
+  void PostCommand(uint32_t wparam, intptr_t lparam) override {
+    QTimer::singleShot(0, this, [wparam, lparam] {
+      SEAM_OnMainCommand(static_cast<int>(wparam & 0xFFFF), lparam, static_cast<int>(wparam >> 16));
+    });
+  }
+  plat::Hwnd CreatePanel(int template_id, int, void*) override {
+    auto* panel = new QFrame(client_);
+    panel->setObjectName(QString::number(template_id));
+    panel->setFrameShape(QFrame::Box);
+    panel->resize(12 * state_->charWidth, kPlaceholderPanelHeight);
+    panel->hide();
+    return panel;
+  }
+  bool DestroyPanel(plat::Hwnd panel) override {
+    delete W(panel);
+    return true;
+  }
+  int PanelHeight(plat::Hwnd panel) override { return W(panel)->height(); }
+  void ShowPanel(plat::Hwnd panel, bool show) override { W(panel)->setVisible(show); }
+  void MainTopLeft(int* x, int* y) override {
+    *x = normalGeometry().x();
+    *y = normalGeometry().y();
+  }
+
+  // ---- MainScreenOps
+  void VirtualScreen(int* x, int* y, int* width, int* height) override {
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QRect r = s ? s->virtualGeometry() : QRect(0, 0, 1024, 768);
+    *x = r.x();
+    *y = r.y();
+    *width = r.width();
+    *height = r.height();
+  }
+  bool ViewScreenTopLeft(int* x, int* y) override {
+    if (!state_ || !state_->view) return false;
+    const QPoint p = W(state_->view)->mapToGlobal(QPoint(0, 0));
+    *x = p.x();
+    *y = p.y();
+    return true;
+  }
+  void SetMainTitle(const std::string& utf8) override { setWindowTitle(QString::fromStdString(utf8)); }
+  void CloseCommandPanel(plat::Hwnd panel, int* x, int* y) override {
+    const QPoint p = W(panel)->pos();
+    *x = p.x();
+    *y = p.y();
+    delete W(panel);
   }
 
  protected:
@@ -37,9 +186,102 @@ class MainWindow : public QMainWindow {
     event->accept();
     QCoreApplication::quit();
   }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange) MAIN_OnActivate(state_, isActiveWindow());
+    if (e->type() == QEvent::WindowStateChange && isMinimized())
+      MAIN_OnSize(state_, MAIN_SIZE_MINIMIZED, client_->width(), client_->height());
+    QMainWindow::changeEvent(e);
+  }
+
+ private:
+  QWidget* Child(const char* name, QWidget* w) {
+    w->setObjectName(name);
+    if (auto* f = qobject_cast<QFrame*>(w)) f->setFrameShape(QFrame::Box);
+    w->show();
+    return w;
+  }
+
+  MainClient* client_ = nullptr;
+  MainWndState* state_ = nullptr;
 };
 
+void MainClient::resizeEvent(QResizeEvent*) {
+  auto* main = static_cast<MainWindow*>(parentWidget());
+  const int type = main->isMaximized() ? MAIN_SIZE_MAXIMIZED : main->isMinimized() ? MAIN_SIZE_MINIMIZED
+                                                                                    : MAIN_SIZE_RESTORED;
+  MAIN_OnSize(main->state(), type, width(), height());
+}
+
+bool MainWindow::Create(int start_choice) {
+  state_ = static_cast<MainWndState*>(MemAlloc(nullptr, sizeof(MainWndState), "ROT WM_ONCREATE"));
+  if (!state_) return false;
+  MAIN_SetState(state_);
+  if (!MAIN_StartSession(static_cast<QWidget*>(this))) return false;
+  MAIN_SetOps(this);
+  MAIN_SetScreenOps(this);
+  SHELL_SetPort(SCREEN_Port());
+
+  const QFontMetrics fm(client_->font());
+  state_->charWidth = fm.averageCharWidth();
+  state_->lineHeight = fm.height() + fm.leading();
+  int hc = 0;
+  {
+    QComboBox probe(client_);
+    hc = probe.sizeHint().height();
+  }
+  const std::string folder = plat::ProgramFolderWindows();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize px = screen ? screen->size() : QSize(1024, 768);
+  const QSizeF mm = screen ? screen->physicalSize() : QSizeF(270, 203);
+  const int display = kShellEntries.iniGetDisplay ? kShellEntries.iniGetDisplay(folder.c_str()) : 0;
+  state_->screenMmWidth = display >= 1 && display <= 1500 ? display : static_cast<int>(mm.width());
+  state_->screenMmHeight = static_cast<int>(mm.height());
+  state_->screenWidth = px.width();
+  state_->screenHeight = px.height();
+
+  if (kShellEntries.iniGetZoomMax) VIEW_SetZoomMax(kShellEntries.iniGetZoomMax(folder.c_str()));
+  if (width() < 640 || height() < 480) resize(1024, 768);
+  const QSize client = client_->size().isEmpty() ? QSize(1024, 768) : client_->size();
+  MAIN_LayoutAtCreate(state_, client.width(), client.height(), hc);
+  state_->btnBar = Child("BtnFunc_CLASS", new QFrame(client_));
+  state_->setBar = Child("Setting_Class", new QFrame(client_));
+  state_->menuList = Child("135", new QListWidget(client_));
+  state_->atrBar = Child("Atr_CLASS", new QFrame(client_));
+  state_->statusBar = Child("114", new QFrame(client_));
+  state_->view = VIEW_CreateWindow(client_);
+  if (!state_->view) return false;
+  W(state_->view)->show();
+  const std::pair<plat::Hwnd, MainRect*> placed[] = {
+      {state_->btnBar, &state_->btnBarRect},       {state_->setBar, &state_->setBarRect},
+      {state_->menuList, &state_->menuListRect},   {state_->atrBar, &state_->atrBarRect},
+      {state_->statusBar, &state_->statusBarRect}, {state_->view, &state_->viewRect}};
+  for (const auto& [h, r] : placed) MoveChild(h, *r, true);
+  state_->panels.previewA = 0;
+  state_->panels.previewB = 0;
+  state_->panels.previewC = 1;
+  MAIN_ReadGridLimits(state_, folder.c_str());
+  state_->activePanel = 0;
+  if (!PANEL_CreateAll(state_)) return false;
+  MAIN_SetTitle();
+  DIN_SetEvent();
+  if (!MAIN_StartByChoice(start_choice, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)))) return false;
+  CTSETUP_Load(state_);
+  MAIN_FinishCreate(state_);
+  return true;
+}
+
 }  // namespace
+
+plat::Hwnd MAIN_CreateWindow(int start_choice) {
+  auto* w = new MainWindow;
+  if (!w->Create(start_choice)) {
+    delete w;
+    return nullptr;
+  }
+  return static_cast<QWidget*>(w);
+}
+
+void MAIN_DestroyWindow(plat::Hwnd window) { delete static_cast<QWidget*>(window); }
 
 int RunMainWindow() {
   int error = 0;
@@ -48,9 +290,12 @@ int RunMainWindow() {
     ErrMsgFormat(nullptr, error, folder.c_str());
     return 1;
   }
-  MainWindow window;
-  window.show();
-  return QApplication::exec();
+  plat::Hwnd window = MAIN_CreateWindow(START_CONTINUE);
+  if (!window) return 0;
+  W(window)->show();
+  const int rc = QApplication::exec();
+  MAIN_DestroyWindow(window);
+  return rc;
 }
 
 }  // namespace tolva

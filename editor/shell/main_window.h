@@ -1,8 +1,16 @@
-// The editor's main window and its start-up (the least of it for now: the
-// program folder, the window titled "ZU-Vorev" and its empty drawing view).
+// The editor's main window and its start-up.
 #pragma once
+#include "platform/msgbox.h"
 
 namespace tolva {
+
+// Makes the main window: its record, the bars, the side menu list, the
+// drawing view and the option panels laid out in it, the title, the
+// shortcut panel's kept layout, then starts the design by choice (see
+// MAIN_StartByChoice). Null when the creation fails.
+plat::Hwnd MAIN_CreateWindow(int start_choice);
+// Destroys the main window and frees its record.
+void MAIN_DestroyWindow(plat::Hwnd window);
 
 // Runs the editor once the application object exists: makes the program
 // folder, shows the main window and runs the message loop until the window is

@@ -111,10 +111,17 @@ int FNT_DecodeStrokeChars(const char* xs, const char* ys, FontGlyph* glyph) {
   return 1;
 }
 
-FontGlyph* FNT_ParseFontLine(const char* code, const char* xs, const char* ys) {
-  size_t nx = std::strlen(xs), ny = std::strlen(ys);
+namespace {
+
+// A glyph of the strings' nx and ny bytes (a zero byte inside them is a bad
+// character); a glyph needs at least one point, its first giving the advance.
+FontGlyph* ParseLine(const char* code, const char* xs, size_t nx, const char* ys, size_t ny) {
   if (nx != ny) {
     ShowPointCountError(code, nx, ny);
+    return nullptr;
+  }
+  if (nx == 0) {
+    ShowBadCharError(code, xs, ys);
     return nullptr;
   }
   auto* glyph =
@@ -128,6 +135,12 @@ FontGlyph* FNT_ParseFontLine(const char* code, const char* xs, const char* ys) {
     return nullptr;
   }
   return glyph;
+}
+
+}  // namespace
+
+FontGlyph* FNT_ParseFontLine(const char* code, const char* xs, const char* ys) {
+  return ParseLine(code, xs, std::strlen(xs), ys, std::strlen(ys));
 }
 
 int FntReadFontPath(const std::string& native_path) {
@@ -150,7 +163,7 @@ int FntReadFontPath(const std::string& native_path) {
       ShowBadCharError(code.text, xs.text, ys.text);
       continue;
     }
-    if (FontGlyph* glyph = FNT_ParseFontLine(code.text, xs.text, ys.text)) FntAppend(glyph);
+    if (FontGlyph* glyph = ParseLine(code.text, xs.text, xs.length, ys.text, ys.length)) FntAppend(glyph);
   }
   std::fclose(f);
   return 1;

@@ -5,6 +5,43 @@
 
 // Ids the modules name.
 inline constexpr int kStrWorkFileTooSmall = 2120;  // a design file larger than the work file
+// Work file and page codes.
+inline constexpr int kStrSecondEditor = 210;
+inline constexpr int kStrDozarUnwritable = 211;
+inline constexpr int kStrDozarCaption = 212;
+inline constexpr int kStrPageCodeError = 220;  // "%08X": the page code
+// Design files: reading.
+inline constexpr int kStrTpwBroken = 2100;
+inline constexpr int kStrTpwWrongFormat = 2101;
+inline constexpr int kStrTpwDamaged = 2102;
+inline constexpr int kStrTpwTooOldMajor = 2103;     // "%d": the file's major version
+inline constexpr int kStrTpwTooOldVersion = 2104;   // "%lf": the file's version
+inline constexpr int kStrTpwTooOldCaption = 2105;
+inline constexpr int kStrTpwNewer = 2106;           // "%d": the file's version
+inline constexpr int kStrTpwLoadErrorTail = 2107;
+inline constexpr int kStrTpwLoadErrorCaption = 2108;
+inline constexpr int kStrTpwPhaseTables = 2110;
+inline constexpr int kStrTpwPhaseBoard = 2111;
+inline constexpr int kStrTpwPhaseShapes = 2112;
+// Design files: writing.
+inline constexpr int kStrTpwSavePhaseTables = 2130;
+inline constexpr int kStrTpwSavePhaseParts = 2131;
+inline constexpr int kStrTpwSavePhaseNets = 2132;
+inline constexpr int kStrTpwSavePhaseFigures = 2133;
+inline constexpr int kStrTpwSavePhaseShapes = 2134;
+inline constexpr int kStrTpwSavePhasePartInfo = 2135;
+inline constexpr int kStrTpwStepData = 2136;
+inline constexpr int kStrTpwStepIndex = 2137;
+inline constexpr int kStrTpwStepHeader = 2138;
+inline constexpr int kStrTpwStepBadSize = 2139;
+inline constexpr int kStrTpwSaveFailed = 2140;  // "%s": the step
+// Pack.
+inline constexpr int kStrPackCaption = 2160;
+inline constexpr int kStrPackPhase = 2161;
+inline constexpr int kStrPackNoBackup = 2162;
+inline constexpr int kStrPackReadBackFailed = 2163;  // "%s", "%s": the packed file, the backup
+// Common settings.
+inline constexpr int kStrCommonOpenCaption = 2180;
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);

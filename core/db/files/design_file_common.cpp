@@ -12,6 +12,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/files/design_reader_internal.h"
+#include "core/db/files/load_lists_internal.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/work_file_internal.h"
 #include "platform/clock.h"
@@ -21,9 +22,8 @@
 
 void TPW_ShowLoadError(plat::Hwnd owner, const char* text) {
   plat::MessageBeep(0);
-  std::string body = std::string(text) +
-                     "\n\n最新のQN-Viewerをホームページからダウンロードしてご使用ください。";
-  plat::MessageBox(owner, body, "読み込みエラー !", plat::MB_OK);
+  std::string body = std::string(text) + QNT_LoadString(kStrTpwLoadErrorTail);
+  plat::MessageBox(owner, body, QNT_LoadString(kStrTpwLoadErrorCaption), plat::MB_OK);
 }
 
 int TPW_StoreRecord(void* user, DataPH* header, const void* data) {
@@ -124,7 +124,11 @@ int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt) {
   int ok = TPW_ReadRecords(src, o, TPW_StoreRecord, &sink);
   // A file that failed a check, or a page the store refused, leaves an empty
   // design; only a design too large for the store leaves the open one.
-  if (!ok && !state.tooLarge) TPW_ClearDesign(opt.ctx);
+  if (!ok) {
+    if (!state.tooLarge) TPW_ClearDesign(opt.ctx);
+  } else {
+    TPW_ReportReconciled(opt, TPW_ReconcileLoaded(opt.ctx));
+  }
   return ok;
 }
 

@@ -22,11 +22,13 @@
 // (4) The check pass also counts the store room the records take; the
 //     caller's ready hook sees it before any record is handed on, so a design
 //     too large for the store is refused while the open design is intact.
+#include "core/base/res/string_table.h"
 #include "core/db/files/design_reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -77,9 +79,9 @@ void Post(const TpwReadOptions& o, uint32_t msg, intptr_t w, intptr_t l) {
 const char* PhaseOf(uint32_t damCode, bool* known) {
   *known = true;
   switch (damCode) {
-    case 0: return "表データ読込中";
-    case 10: return "基板データ読込中";
-    case 11: return "シェイプデータ読込中";
+    case 0: return QNT_LoadString(kStrTpwPhaseTables);
+    case 10: return QNT_LoadString(kStrTpwPhaseBoard);
+    case 11: return QNT_LoadString(kStrTpwPhaseShapes);
     case 12:
     case 13: return nullptr;
     default: *known = false; return nullptr;
@@ -97,22 +99,16 @@ bool VersionAccepted(const TpwReadOptions& o, int32_t version) {
   if (o.checkMode == 1 && major < 1500) {
     char text[256];
     if (major < 10) {
-      std::snprintf(text, sizeof text,
-                    "このファイルは読めません。\n\nバージョン１５以降で作成されたファイルが読み込み可能です。\n "
-                    "( Version [%d.0] )", major);
+      std::snprintf(text, sizeof text, QNT_LoadString(kStrTpwTooOldMajor), major);
     } else {
-      std::snprintf(text, sizeof text,
-                    "このファイルは読めません。\n\nバージョン１５以降で作成されたファイルが読み込み可能です。\n "
-                    "(This file's Version is [%lf])", version / 1000000.0);
+      std::snprintf(text, sizeof text, QNT_LoadString(kStrTpwTooOldVersion), version / 1000000.0);
     }
-    plat::MessageBox(o.owner, text, "Qn-Viewer TPWﾌｧｲﾙｴﾗｰ", plat::MB_OK | plat::MB_ICONSTOP);
+    plat::MessageBox(o.owner, text, QNT_LoadString(kStrTpwTooOldCaption), plat::MB_OK | plat::MB_ICONSTOP);
     return false;
   }
   if (major > kNewestMajor) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "新しいバージョン(%d)のファイルです。\nデータベースが異なるため、このTPWは読み込めません。",
-                  version);
+    std::snprintf(text, sizeof text, QNT_LoadString(kStrTpwNewer), version);
     TPW_ShowLoadError(o.owner, text);
     if (o.newerFileOut) *o.newerFileOut = true;
     return false;
@@ -143,18 +139,38 @@ bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry&
 int Taken(const TpwReadOptions& o, int answer) {
   if (answer > 0) return 1;
   if (answer < 0) return 0;
-  Stop(o, kTpwMsgWrongFormat);
+  Stop(o, QNT_LoadString(kStrTpwWrongFormat));
   if (o.mode == kTpwReadDesign) {
-    Stop(o, "このTPWはデータが破損しているので、読み込む事はできません。製造元に連絡して下さい。\n Tolva.exeを終了してください");
+    Stop(o, QNT_LoadString(kStrTpwDamaged));
   }
   return 0;
+}
+
+// Check (1) of the notes for the whole directory; the records it counts.
+bool DirectoryFits(const TpwSource& src, const TpwReadOptions& o, std::vector<TPWDirEntry>* dir, int64_t* total,
+                   DamLoadRoom* room) {
+  if (!TPW_SourceRead(src, kTpwHeaderBytes, dir->data(), kTpwDirBytes)) return false;
+  *total = 0;
+  for (const TPWDirEntry& e : *dir) {
+    if (e.count == 0) continue;
+    if (o.mode == kTpwReadDesign && o.progress) {
+      bool known = false;
+      PhaseOf(DAM_GetDamCode(e.rootPage), &known);
+      if (!known) return false;
+    }
+    if (!EntryFits(src, o, e, room)) return false;
+    *total += e.count;
+    if (o.mode == kTpwReadTemplate) break;
+  }
+  return true;
 }
 
 // Reads, repairs and converts one record and hands it on. 1 read (or skipped),
 // 0 failed, 2 the template's entry ends here.
 int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwRecordSink sink, void* user) {
   DataPH h;
-  if (!TPW_SourceRead(src, *at, &h, sizeof h)) return Stop(o, kTpwMsgBroken), 0;
+  if (!TPW_SourceRead(src, *at, &h, sizeof h)) return Stop(o, QNT_LoadString(kStrTpwBroken)), 0;
+  DAM_ClaimPageNo(DDM_GetDamHandle(o.ctx), h.pageNo);  // skipped or not, no later page takes its number
   uint32_t dataBytes = h.pageSize - kDataPHBytes;
   uint64_t dataAt = *at + kDataPHBytes;
   *at += h.pageSize;
@@ -180,7 +196,7 @@ int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwReco
   if (!data) return 0;
   if (!TPW_SourceRead(src, dataAt, data, dataBytes)) {
     MemFree(o.owner, data, o.caption);
-    return Stop(o, kTpwMsgBroken), 0;
+    return Stop(o, QNT_LoadString(kStrTpwBroken)), 0;
   }
   data = DDM_Load_SizeRepair(o.owner, &h, data);
   if (data && version != DAM_GetPageCodeInfo(base, kPageCodeVersion)) data = DDM_Load_VerConv(o.owner, o.ctx, &h, data);
@@ -244,27 +260,16 @@ bool TPW_SourceRead(const TpwSource& src, uint64_t offset, void* buf, size_t n) 
 int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink sink, void* user) {
   if (o.versionOut) *o.versionOut = 0;
   TPWFileHeader head;
-  if (!TPW_SourceRead(src, 0, &head, sizeof head)) return Stop(o, kTpwMsgBroken), 0;
-  if (std::memcmp(head.signature, "QNQV", 4) != 0 || head.formatMark != 1) return Stop(o, kTpwMsgWrongFormat), 0;
-  if (head.fileSize != src.size) return Stop(o, kTpwMsgBroken), 0;
+  if (!TPW_SourceRead(src, 0, &head, sizeof head)) return Stop(o, QNT_LoadString(kStrTpwBroken)), 0;
+  if (std::memcmp(head.signature, "QNQV", 4) != 0 || head.formatMark != 1) return Stop(o, QNT_LoadString(kStrTpwWrongFormat)), 0;
+  if (head.fileSize != src.size) return Stop(o, QNT_LoadString(kStrTpwBroken)), 0;
   if (o.versionOut) *o.versionOut = head.version;
   if (o.mode == kTpwReadDesign && !VersionAccepted(o, head.version)) return 0;
 
   std::vector<TPWDirEntry> dir(kTpwDirEntries);
-  if (!TPW_SourceRead(src, kTpwHeaderBytes, dir.data(), kTpwDirBytes)) return Stop(o, kTpwMsgBroken), 0;
   int64_t total = 0;
   DamLoadRoom room;
-  for (const TPWDirEntry& e : dir) {
-    if (e.count == 0) continue;
-    if (o.mode == kTpwReadDesign && o.progress) {
-      bool known = false;
-      PhaseOf(DAM_GetDamCode(e.rootPage), &known);
-      if (!known) return Stop(o, kTpwMsgBroken), 0;
-    }
-    if (!EntryFits(src, o, e, &room)) return Stop(o, kTpwMsgBroken), 0;
-    total += e.count;
-    if (o.mode == kTpwReadTemplate) break;
-  }
+  if (!DirectoryFits(src, o, &dir, &total, &room)) return Stop(o, QNT_LoadString(kStrTpwBroken)), 0;
   if (o.ready && !o.ready(o.readyUser, room.bytes)) return 0;
 
   int64_t step = 0;
@@ -286,4 +291,30 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
     if (o.mode == kTpwReadTemplate) break;
   }
   return 1;
+}
+
+bool TPW_CheckWritten(const TpwSource& src) {
+  TPWFileHeader head;
+  if (!TPW_SourceRead(src, 0, &head, sizeof head) || std::memcmp(head.signature, "QNQV", 4) != 0 ||
+      head.formatMark != 1 || head.fileSize != src.size) {
+    return false;
+  }
+  TpwReadOptions o;
+  o.mode = kTpwReadDesign;
+  std::vector<TPWDirEntry> dir(kTpwDirEntries);
+  int64_t total = 0;
+  DamLoadRoom room;
+  if (!DirectoryFits(src, o, &dir, &total, &room)) return false;
+  // The store takes every page number once only.
+  std::unordered_set<DAMPageNo> numbers;
+  for (const TPWDirEntry& e : dir) {
+    uint64_t at = e.offset;
+    for (int32_t i = 0; i < e.count; ++i) {
+      DataPH h;
+      if (!TPW_SourceRead(src, at, &h, sizeof h)) return false;
+      if (h.pageNo != 0 && !numbers.insert(h.pageNo).second) return false;
+      at += h.pageSize;
+    }
+  }
+  return true;
 }

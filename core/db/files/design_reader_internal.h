@@ -30,6 +30,10 @@ void TPW_ClearDesign(DDMContext* ctx);
 // of the store's size; the open design then stays as it was.
 int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt);
 
+// The writer's check of a file it made: header, directory and record bounds
+// as the reader checks them, and no page number twice.
+bool TPW_CheckWritten(const TpwSource& src);
+
 // Folder and file of a path record joined, as a native path.
 std::string TPW_NativePath(const DdmPathRecord* path);
 // Builds a path record from a folder and a file name, putting a backslash

@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "core/base/res/string_table.h"
 #include "core/db/parts/part_emulation.h"
 #include "core/base/heap/heap.h"
 #include "core/db/pages/environ_table.h"
@@ -57,6 +59,7 @@ struct Writer {
   TPWDirEntry* entry = nullptr;
   int32_t counter = 0;
   int32_t total = 0;
+  std::unordered_set<DAMPageNo> written;  // a page twice would make a file the reader refuses
 
   uint64_t End() const { return flushed + pending; }
 };
@@ -111,6 +114,10 @@ void Step(Writer& w) { Post(w, kTpwMsgStep, w.counter++, w.total); }
 bool WritePage(Writer& w, const DataPH* page) {
   if (w.failed) return false;
   if (!page) return true;
+  if (!w.written.insert(page->pageNo).second) {
+    w.failed = true;
+    return false;
+  }
   w.heads.push_back(*page);  // never beyond the reserved batch: no header moves
   DataPH& h = w.heads.back();
   h.dataCode = DAM_GetPageCodeInfo(page->dataCode, kPageCodeWithVersion);
@@ -151,7 +158,7 @@ bool WriteListed(Writer& w, const DataPH* page, bool skipPartElements) {
 
 bool WriteTables(Writer& w) {
   BeginEntry(w, kDamTables);
-  Phase(w, "表データ保存中");
+  Phase(w, QNT_LoadString(kStrTpwSavePhaseTables));
   TablePageList* list = DDM_Open_TablePageList(w.ctx);
   if (!WriteRoot(w, list) || !list) return !w.failed;
   int32_t n = DDM_TablePageList_Count(list);
@@ -165,7 +172,7 @@ bool WriteTables(Writer& w) {
 bool WriteBoard(Writer& w) {
   BeginEntry(w, kDamRoot);
   if (!WriteRoot(w, DDM_Open_PCBInfData(w.ctx))) return false;
-  Phase(w, "部品配置データ保存中");
+  Phase(w, QNT_LoadString(kStrTpwSavePhaseParts));
   for (int32_t i = 0, n = DDM_WalkRootCount(w.ctx, kDwParts); i < n && !w.failed; ++i) {
     Step(w);
     const DataPH* part = DDM_WalkPage(w.ctx, DDM_WalkRootEntry(w.ctx, kDwParts, i));
@@ -174,7 +181,7 @@ bool WriteBoard(Writer& w) {
     WritePage(w, DDM_WalkPartRecordPage(w.ctx, part));
     WriteListed(w, part, true);
   }
-  Phase(w, "ネットデータ保存中");
+  Phase(w, QNT_LoadString(kStrTpwSavePhaseNets));
   for (int32_t i = 0, n = DDM_WalkRootCount(w.ctx, kDwNets); i < n && !w.failed; ++i) {
     Step(w);
     const DataPH* net = DDM_WalkPage(w.ctx, DDM_WalkRootEntry(w.ctx, kDwNets, i));
@@ -182,7 +189,7 @@ bool WriteBoard(Writer& w) {
     WritePage(w, net);
     WriteListed(w, net, false);
   }
-  Phase(w, "図形データ保存中");
+  Phase(w, QNT_LoadString(kStrTpwSavePhaseFigures));
   for (int32_t i = 0, n = DDM_WalkRootCount(w.ctx, kDwLevels); i < n && !w.failed; ++i) {
     Step(w);
     DataPH* level = DDM_WalkPage(w.ctx, DDM_WalkRootEntry(w.ctx, kDwLevels, i));
@@ -197,7 +204,7 @@ bool WriteBoard(Writer& w) {
 bool WriteShapeLibrary(Writer& w) {
   BeginEntry(w, kDamShapeLib);
   if (!WriteRoot(w, DDM_Open_SLIBInfData(w.ctx))) return false;
-  Phase(w, "シェイプデータ保存中");
+  Phase(w, QNT_LoadString(kStrTpwSavePhaseShapes));
   for (int32_t i = 0, n = DDM_WalkShapeLibCount(w.ctx, kDwShapes); i < n && !w.failed; ++i) {
     Step(w);
     const DataPH* shape = DDM_WalkPage(w.ctx, DDM_WalkShapeLibEntry(w.ctx, kDwShapes, i));
@@ -206,7 +213,7 @@ bool WriteShapeLibrary(Writer& w) {
     WritePage(w, DDM_WalkShapePage(w.ctx, shape));
     WriteListed(w, shape, false);
   }
-  Phase(w, "部品情報保存中");
+  Phase(w, QNT_LoadString(kStrTpwSavePhasePartInfo));
   for (int32_t i = 0, n = DDM_WalkShapeLibCount(w.ctx, kDwShapeInfos); i < n && !w.failed; ++i) {
     Step(w);
     WriteNo(w, DDM_WalkShapeLibEntry(w.ctx, kDwShapeInfos, i));
@@ -231,16 +238,16 @@ bool WriteBody(Writer& w) {
   w.total = ProgressTotal(w.ctx);
   // Stored before the pages, so the file's own environment carries it too.
   if (EnvironTable* env = DDM_Open_EnvironTable(w.ctx)) env->savedVersion = kTpwDesignVersion;
-  w.stepText = "データページ書き込み中";
+  w.stepText = QNT_LoadString(kStrTpwStepData);
   if (!plat::os::Truncate(w.fd, kTpwFirstRecord)) return Fail(w, errno);
   w.flushed = kTpwFirstRecord;
   if (!WriteTables(w) || !WriteBoard(w) || !WriteShapeLibrary(w)) return false;
   if (!WriteListPage(w, kDamRoot12, DDM_Open_Code12Root(w.ctx))) return false;
   if (!WriteListPage(w, kDamRoot13, DDM_Open_Code13Root(w.ctx))) return false;
   if (!Flush(w)) return false;
-  w.stepText = "インデックス書き込み中";
+  w.stepText = QNT_LoadString(kStrTpwStepIndex);
   if (!WriteFile(w, kTpwHeaderBytes, w.dir, kTpwDirBytes)) return Fail(w, errno ? errno : EIO);
-  w.stepText = "ヘッダ書き込み中";
+  w.stepText = QNT_LoadString(kStrTpwStepHeader);
   TPWFileHeader head{};
   head.version = kTpwDesignVersion;
   std::memcpy(head.signature, "QNQV", 4);
@@ -248,7 +255,7 @@ bool WriteBody(Writer& w) {
   head.fileSize = static_cast<uint32_t>(w.flushed);
   if (!WriteFile(w, 0, &head, sizeof head)) return Fail(w, errno ? errno : EIO);
   if (w.flushed < kTpwFirstRecord || w.flushed > UINT32_MAX) {
-    w.stepText = "サイズ不正";
+    w.stepText = QNT_LoadString(kStrTpwStepBadSize);
     return false;
   }
   return true;
@@ -274,6 +281,16 @@ void StampSave(DDMContext* ctx) {
     RecPut<int32_t>(r13, offsetof(DdmManageHead, saveDate), date);
     RecPut<int32_t>(r13, offsetof(DdmManageHead, saveTime), time);
   }
+}
+
+// The file just written passes the reader's checks, so it never replaces a
+// loadable file by one the reader would refuse.
+bool WrittenFileReads(const std::string& path) {
+  TpwSource src;
+  if (!TPW_OpenSource(path, &src)) return false;
+  bool ok = TPW_CheckWritten(src);
+  TPW_CloseSource(&src);
+  return ok;
 }
 
 }  // namespace
@@ -302,14 +319,15 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
   }
   if (ok) {
     w.fd = -1;
-    if (!plat::os::RenameOver(tmp, nativePath)) ok = Fail(w, errno);
+    ok = WrittenFileReads(tmp);
+    if (ok && !plat::os::RenameOver(tmp, nativePath)) ok = Fail(w, errno);
   }
   if (ok) return 1;
   if (w.fd >= 0) plat::os::CloseFile(w.fd);
   plat::os::Unlink(tmp);
   DDM_CopyWorkFile(ctx, nullptr, "backup.wps");
   char text[256];
-  std::snprintf(text, sizeof text, "TPW 登録に失敗しました．\n販売元へ連絡して下さい．\n（%s）", w.stepText);
+  std::snprintf(text, sizeof text, QNT_LoadString(kStrTpwSaveFailed), w.stepText);
   plat::MessageBox(owner, text, caption, plat::MB_OK | plat::MB_ICONSTOP);
   return 0;
 }

@@ -18,12 +18,15 @@
 // (3) The temporary file lies in the program folder beside the work file and
 //     "backup.wps", under a new name "pacXXXX.tpw": it survives a restart
 //     and the editor can open it as a design file.
+#include "core/base/res/string_table.h"
 #include "core/db/files/pack.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/environ_access.h"
@@ -39,7 +42,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "圧縮";
 constexpr const char* kBackupName = "backup.wps";
 constexpr int32_t kSteps = 4;
 
@@ -97,11 +99,11 @@ int ReadBack(plat::Hwnd owner, DDMContext* ctx, const std::string& path, DdmProg
   *cleared = false;
   TpwSource src;
   if (!TPW_OpenSource(path, &src)) {
-    ErrMsgFormat(owner, errno, kCaption);
+    ErrMsgFormat(owner, errno, QNT_LoadString(kStrPackCaption));
     return 0;
   }
   *cleared = true;
-  TpwReadOptions opt = TPW_Options(owner, kCaption, ctx, kTpwReadDesign);
+  TpwReadOptions opt = TPW_Options(owner, QNT_LoadString(kStrPackCaption), ctx, kTpwReadDesign);
   opt.progress = progress;
   int ok = TPW_ReplaceDesign(src, opt);
   TPW_CloseSource(&src);
@@ -128,22 +130,19 @@ void PACK_TestAfterWrite(void (*hook)(const std::string&)) { g_afterWrite = hook
 
 int DDM_pack(plat::Hwnd owner, DDMContext* ctx, DdmProgress* progress) {
   if (!ctx) return 0;
-  Post(progress, kTpwMsgPhase, 0, reinterpret_cast<intptr_t>("削除データの処理中"));
+  Post(progress, kTpwMsgPhase, 0, reinterpret_cast<intptr_t>(QNT_LoadString(kStrPackPhase)));
   if (!BackUpWorkFile(ctx)) {
-    plat::MessageBox(owner,
-                     "作業ファイルを backup.wps に控えられないため、圧縮を中止しました．\n"
-                     "設計データは変更されていません．",
-                     kCaption, plat::MB_OK | plat::MB_ICONSTOP);
+    plat::MessageBox(owner, QNT_LoadString(kStrPackNoBackup), QNT_LoadString(kStrPackCaption), plat::MB_OK | plat::MB_ICONSTOP);
     return 0;
   }
   PackInPlace(ctx, progress);
 
   std::string path = NewPackFile();
   if (path.empty()) {
-    ErrMsgFormat(owner, errno, kCaption);
+    ErrMsgFormat(owner, errno, QNT_LoadString(kStrPackCaption));
     return 0;
   }
-  if (!TPW_WriteDesignFile(owner, ctx, path, kCaption, progress)) {
+  if (!TPW_WriteDesignFile(owner, ctx, path, QNT_LoadString(kStrPackCaption), progress)) {
     plat::os::Unlink(path);
     return 0;
   }
@@ -158,9 +157,9 @@ int DDM_pack(plat::Hwnd owner, DDMContext* ctx, DdmProgress* progress) {
     return ok;
   }
   DDM_Initialize(ctx, ctx->ownerInstance);
-  std::string text = "圧縮したデータを読み込めませんでした．\n圧縮したデータは\n" + path +
-                     "\nに、圧縮する前の作業ファイルは\n" + plat::ProgramFolder() + kBackupName +
-                     "\nに残してあります．";
-  plat::MessageBox(owner, text.c_str(), kCaption, plat::MB_OK | plat::MB_ICONSTOP);
+  const std::string backup = plat::ProgramFolder() + kBackupName;
+  std::vector<char> text(std::strlen(QNT_LoadString(kStrPackReadBackFailed)) + path.size() + backup.size() + 1);
+  std::snprintf(text.data(), text.size(), QNT_LoadString(kStrPackReadBackFailed), path.c_str(), backup.c_str());
+  plat::MessageBox(owner, text.data(), QNT_LoadString(kStrPackCaption), plat::MB_OK | plat::MB_ICONSTOP);
   return 0;
 }

@@ -74,26 +74,17 @@ void DeleteListed(DDMContext* ctx, const PackList& l, F gone) {
 
 // ---- Signal data -----------------------------------------------------------------
 
-// f(record) for the records a signal page counts, bounded by its bytes.
-template <typename F>
-void ForCountedSigRecords(DataPH* page, F f) {
-  int32_t left = page->cnt;
-  ForSigRecords(page, [&](char* rec, uint32_t len) {
-    if (left-- > 0) f(rec, len);
-  });
-}
-
 // A page on which the element check finds no live record counts 0 records.
 void ZeroDeadPage(DDMContext* ctx, DataPH* page) {
   bool live = false;
-  ForCountedSigRecords(page, [&](char* rec, uint32_t) { live = live || !DDM_DataLockCheck(ctx, page, rec); });
+  ForSigRecords(page, [&](char* rec, uint32_t) { live = live || !DDM_DataLockCheck(ctx, page, rec); });
   if (!live) page->cnt = 0;
 }
 
 // Line points of live strings lose taper links to pages that no longer exist.
 void EmptyDanglingTaperLinks(DDMContext* ctx, DataPH* page) {
   if (page->dataCode != kPageCodeSigString) return;
-  ForCountedSigRecords(page, [&](char* str, uint32_t len) {
+  ForSigRecords(page, [&](char* str, uint32_t len) {
     if (DDM_DataLockCheck(ctx, page, str)) return;
     ForStringPoints(str, len, [&](char* pt) {
       uint16_t kind = RecGet<uint16_t>(pt, offsetof(SigPoint, kind));

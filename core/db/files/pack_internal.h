@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/db/files/tpw_format.h"
 #include "core/db/store/design_context.h"
@@ -23,6 +24,11 @@ PackList PACK_RootList(DDMContext* ctx, int list);
 PackList PACK_ShapeLibList(DDMContext* ctx, int list);
 // The list inside a part page, net group, level page or shape index page.
 PackList PACK_PageList(DataPH* page);
+
+// Appends every page-number list the page carries: the table-page list, the
+// roots' lists, the list inside a part page, net group, level page, shape
+// index page or code-12/13 root (lists without room come out empty).
+void PACK_ListsOf(DataPH* page, std::vector<PackList>* out);
 
 int32_t PACK_Count(const PackList& l);
 DAMPageNo PACK_At(const PackList& l, int32_t i);

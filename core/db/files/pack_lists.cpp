@@ -19,6 +19,7 @@
 #include "core/db/files/pack_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
+#include "core/db/store/table_page_list.h"
 
 namespace {
 
@@ -54,6 +55,25 @@ PackList PACK_PageList(DataPH* page) {
   ListPlace p;
   if (!DDM_ListPlaceOf(page->dataCode, &p)) return {};
   return Make(reinterpret_cast<char*>(page) + kDataPHBytes, DataBytes(page), p.capacityAt, p.countAt, p.entriesAt);
+}
+
+void PACK_ListsOf(DataPH* page, std::vector<PackList>* out) {
+  if (!page) return;
+  char* data = reinterpret_cast<char*>(page) + kDataPHBytes;
+  switch (page->dataCode) {
+    case kPageCodeTablePageList:
+      out->push_back(Make(data, DataBytes(page), 0, 4, 8));
+      return;
+    case kPageCodePCBInf:
+      for (int list = 0; list < 4; ++list) out->push_back(RootList(data, 4, list));
+      return;
+    case kPageCodeSLIBInf:
+      for (int list = 0; list < 2; ++list) out->push_back(RootList(data, 2, list));
+      return;
+    default:
+      out->push_back(PACK_PageList(page));
+      return;
+  }
 }
 
 int32_t PACK_Count(const PackList& l) {

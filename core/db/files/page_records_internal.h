@@ -23,13 +23,15 @@ void ForFixedRecords(DataPH* page, uint32_t recBytes, F f) {
   for (int64_t i = 0; i < n; ++i) f(data + i * recBytes);
 }
 
-// f(char* record, uint32_t length) for each record before the end record.
+// f(char* record, uint32_t length) for the first 'count' records of a signal
+// page: the slots behind them are preformatted but unused, so the walk stops
+// after count records, at the end record or at the page's last byte.
 template <typename F>
 void ForSigRecords(DataPH* page, F f) {
   uint32_t size = PageDataBytes(page);
   char* data = PageDataOf(page);
   uint32_t at = kSigPageHeadBytes;
-  while (at + 4 <= size) {
+  for (int32_t left = page->cnt; left > 0 && at + 4 <= size; --left) {
     uint16_t len = RecGet<uint16_t>(data, at);
     if (RecGet<uint16_t>(data, at + 2) == kSigEndKind || len < 4 || len > size - at) break;
     f(data + at, static_cast<uint32_t>(len));

@@ -61,6 +61,5 @@ struct DdmProgress {
 using DdmPathRecord = EnvPathFile;
 
 // Common messages of the readers.
-inline constexpr const char* kTpwMsgBroken = "ファイルが壊れています.";
-inline constexpr const char* kTpwMsgWrongFormat = "ファイルの形式が違います.";
+
 inline constexpr const char* kTpwMsgWriteId = "FileID Write Error.";

@@ -8,6 +8,7 @@
 //     version are set once at the end.
 // (2) A page whose counts do not fit its data is skipped after the page
 //     message: a half-converted page never reaches the store.
+#include "core/base/res/string_table.h"
 #include "core/db/files/ver_conv.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 
 void PageMessage(plat::Hwnd owner, uint32_t base) {
   char text[128];
-  std::snprintf(text, sizeof text, "DAM_GetPageCodeInfo(%08X)エラーです.\n至急販売元までご連絡下さい.", base);
+  std::snprintf(text, sizeof text, QNT_LoadString(kStrPageCodeError), base);
   plat::MessageBox(owner, text, "debug2", plat::MB_OK);
 }
 

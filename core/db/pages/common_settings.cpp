@@ -9,6 +9,7 @@
 //     three parts in order; a short file leaves the rest zero.
 // (3) The process-wide pointer only remembers the page last found; every
 //     caller finds the page through its design again.
+#include "core/base/res/string_table.h"
 #include "core/db/pages/common_settings.h"
 
 #include <atomic>
@@ -28,7 +29,7 @@ void ReadDefaults(void* data, void* ctx) {
   std::string path = plat::ResolveExisting(plat::ProgramFolder() + "Default.cmn");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    ErrMsgFormat(DDM_GetOwnerWnd(static_cast<DDMContext*>(ctx)), errno, "開く - DEFAULT.CMN");
+    ErrMsgFormat(DDM_GetOwnerWnd(static_cast<DDMContext*>(ctx)), errno, QNT_LoadString(kStrCommonOpenCaption));
     return;
   }
   char* page = static_cast<char*>(data);

@@ -18,6 +18,8 @@
 #include "core/db/parts/chi_reader.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -89,19 +91,16 @@ uint32_t PadHead(uint16_t flags) { return (flags & 0xF) == 1 ? uint32_t(kPdpPinP
 // below are dropped. fn(level, records of that level in file order).
 template <typename Rec, typename LevelOf, typename Fn>
 void ByLevel(std::vector<Rec>& recs, LevelOf levelOf, Fn fn) {
-  std::vector<bool> taken(recs.size(), false);
-  std::vector<const Rec*> group;
-  for (size_t i = 0; i < recs.size(); ++i) {
-    int16_t level = levelOf(recs[i]);
-    if (taken[i] || level <= 0) continue;
-    group.clear();
-    for (size_t j = i; j < recs.size(); ++j)
-      if (!taken[j] && levelOf(recs[j]) == level) {
-        group.push_back(&recs[j]);
-        taken[j] = true;
-      }
-    fn(level, group);
+  std::unordered_map<int16_t, size_t> groupOf;  // level -> its group, in the order levels first appear
+  std::vector<std::pair<int16_t, std::vector<const Rec*>>> groups;
+  for (const Rec& r : recs) {
+    int16_t level = levelOf(r);
+    if (level <= 0) continue;
+    auto [it, added] = groupOf.try_emplace(level, groups.size());
+    if (added) groups.emplace_back(level, std::vector<const Rec*>{});
+    groups[it->second].second.push_back(&r);
   }
+  for (const auto& [level, group] : groups) fn(level, group);
 }
 
 void LineToRecord(const ChiLinRec& in, QNFigRec* out) {

@@ -13,7 +13,8 @@ int32_t PdpRecCount(const DataPH* h, int32_t recBytes);
 // The pages of a kind with key 4 = key, oldest first (the order they were made).
 template <typename Fn>
 void PdpForEachKeyPage(int kind, int32_t key, Fn fn) {
-  for (DataPH* p = dam_PrevPage(nullptr, kind, 4, key); p; p = dam_PrevPage(p, kind, 4, key)) fn(p);
+  uint32_t steps = DAM_PageBound(DAM_GetStoreHandle());  // the chain's links may come from a file
+  for (DataPH* p = dam_PrevPage(nullptr, kind, 4, key); p && steps--; p = dam_PrevPage(p, kind, 4, key)) fn(p);
 }
 // The oldest page of a kind with key 4 = key, or null.
 DataPH* PdpFirstKeyPage(int kind, int32_t key);

@@ -142,12 +142,9 @@ int PZB_ReCalcSideLength(PzbRec* head) {
   return 1;
 }
 
-int PZB_IsClockwise(PzbRec* head) {
+int PZB_IsClockwiseOf(const PzbRec* head) {
   int32_t n = head->head.n;
-  if (n == 3) {  // a full circle: closing point, start point, centre
-    if (head[3].pt.kind == kPzbArcCw) head[3].pt.kind = kPzbArcCcw;
-    return 0;
-  }
+  if (n == 3) return head[3].pt.kind == kPzbArcCw ? 1 : 0;  // closing point, start point, centre
   double sum = 0;
   FmtXY prev{0, 0}, first{0, 0};
   for (int32_t k = 2; k <= n; ++k) {
@@ -163,6 +160,14 @@ int PZB_IsClockwise(PzbRec* head) {
   }
   sum += Term(prev, first);
   return sum < 0 ? 1 : 0;
+}
+
+int PZB_IsClockwise(PzbRec* head) {
+  if (head->head.n == 3) {
+    if (head[3].pt.kind == kPzbArcCw) head[3].pt.kind = kPzbArcCcw;
+    return 0;
+  }
+  return PZB_IsClockwiseOf(head);
 }
 
 int PZB_ReverseContour(PzbRec* head) {

@@ -29,6 +29,10 @@ QNT_API int PZB_ReCalcSideLength(PzbRec* head);
 // 1 when the contour runs clockwise (negative area), else 0. A full circle
 // is stored counterclockwise (its centre becomes 306) and gives 0.
 QNT_API int PZB_IsClockwise(PzbRec* head);
+// The same question without touching the page: 1 when the contour runs
+// clockwise, a full circle included when it is stored clockwise (the one case
+// PZB_IsClockwise settles by rewriting instead of reversing).
+QNT_API int PZB_IsClockwiseOf(const PzbRec* head);
 // Reverses the contour in place, keeping its closing and start records.
 // Returns 1.
 QNT_API int PZB_ReverseContour(PzbRec* head);

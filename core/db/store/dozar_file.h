@@ -5,15 +5,17 @@
 #pragma once
 #include <string>
 
+#include "core/qnt_api.h"
+
 // The value of the last line of 'content' that begins with 'key' (ASCII
 // letters compared without regard to case); false when no line has it.
-bool DozarFindValue(const std::string& content, const char* key, std::string* value);
+QNT_API bool DozarFindValue(const std::string& content, const char* key, std::string* value);
 
 // The same for the file "dozar.are" in native folder 'folder' (ending in '/');
 // false also when the file cannot be read.
-bool DozarReadValue(const std::string& folder, const char* key, std::string* value);
+QNT_API bool DozarReadValue(const std::string& folder, const char* key, std::string* value);
 
 // Appends the line 'line' (CR LF added) to "dozar.are" in 'folder', through a
 // temporary file beside it and a rename, creating the file when missing.
 // False, with the file as it was, when that fails.
-bool DozarAppendLine(const std::string& folder, const std::string& line);
+QNT_API bool DozarAppendLine(const std::string& folder, const std::string& line);

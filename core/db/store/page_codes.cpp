@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/base/res/string_table.h"
 #include "core/db/store/page_store.h"
 #include "platform/msgbox.h"
 
@@ -39,7 +40,7 @@ const PageCodeInfo* Find(uint32_t base) {
 
 uint32_t Complain(uint32_t base) {
   char text[128];
-  std::snprintf(text, sizeof text, "DAM_GetPageCodeInfo(%08X)エラーです.\n至急販売元までご連絡下さい.", base);
+  std::snprintf(text, sizeof text, QNT_LoadString(kStrPageCodeError), base);
   plat::MessageBox(nullptr, text, "debug", plat::MB_OK);
   return 0;
 }

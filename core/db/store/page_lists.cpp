@@ -126,20 +126,22 @@ int32_t dam_GetDataSize(int kind, int16_t serial) {
   return p ? static_cast<int32_t>(p->pageSize) : 0;
 }
 
+// Every walk below stops after the store's page bound (links may come from a file).
 DataPH* dam_NextPage(DataPH* page, int kind, int chain, int32_t key) {
   const DamKindRow& r = Row(kind);
   if (r.damCode < 0 || chain < 0 || chain > 4) return nullptr;
+  uint32_t steps = DAM_PageBound(DAM_GetStoreHandle());
   if (page) {
     if (chain > 0) return Page(page->key[chain - 1].older);
-    for (DataPH* p = Page(page->olderPage); p; p = Page(p->olderPage))
+    for (DataPH* p = Page(page->olderPage); p && steps--; p = Page(p->olderPage))
       if (p->dataCode == r.pageCode) return p;
     return nullptr;
   }
-  for (DataPH* p = DAM_GetChainHead(DAM_GetStoreHandle(), static_cast<uint32_t>(r.damCode)); p;
+  for (DataPH* p = DAM_GetChainHead(DAM_GetStoreHandle(), static_cast<uint32_t>(r.damCode)); p && steps--;
        p = Page(p->olderPage)) {
     if (chain == 0 && p->dataCode == r.pageCode) return p;
     if (chain > 0 && KeyMatches(p, chain, key, r.pageCode)) {
-      for (DataPH* n; (n = Page(p->key[chain - 1].newer)) != nullptr;) p = n;
+      for (DataPH* n; steps-- && (n = Page(p->key[chain - 1].newer)) != nullptr && n != p;) p = n;
       return p;
     }
   }
@@ -149,22 +151,23 @@ DataPH* dam_NextPage(DataPH* page, int kind, int chain, int32_t key) {
 DataPH* dam_PrevPage(DataPH* page, int kind, int chain, int32_t key) {
   const DamKindRow& r = Row(kind);
   if (r.damCode < 0 || chain < 0 || chain > 4) return nullptr;
+  uint32_t steps = DAM_PageBound(DAM_GetStoreHandle());
   if (page) {
     if (chain > 0) return Page(page->key[chain - 1].newer);
-    for (DataPH* p = Page(page->newerPage); p; p = Page(p->newerPage))
+    for (DataPH* p = Page(page->newerPage); p && steps--; p = Page(p->newerPage))
       if (p->dataCode == r.pageCode) return p;
     return nullptr;
   }
   DataPH* head = DAM_GetChainHead(DAM_GetStoreHandle(), static_cast<uint32_t>(r.damCode));
   if (chain == 0) {
     DataPH* oldest = nullptr;
-    for (DataPH* p = head; p; p = Page(p->olderPage))
+    for (DataPH* p = head; p && steps--; p = Page(p->olderPage))
       if (p->dataCode == r.pageCode) oldest = p;
     return oldest;
   }
-  for (DataPH* p = head; p; p = Page(p->olderPage)) {
+  for (DataPH* p = head; p && steps--; p = Page(p->olderPage)) {
     if (KeyMatches(p, chain, key, r.pageCode)) {
-      for (DataPH* o; (o = Page(p->key[chain - 1].older)) != nullptr;) p = o;
+      for (DataPH* o; steps-- && (o = Page(p->key[chain - 1].older)) != nullptr && o != p;) p = o;
       return p;
     }
   }

@@ -47,6 +47,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -156,6 +157,49 @@ void UnlinkCodeChain(WPSHandle store, DataPH* p) {
 
 // ---- Key chains ----
 
+// A process-side index of each store's key chains: (code, data code, key,
+// value) -> a page of that chain, so a new page finds its chain without
+// walking its code chain. It is a cache: a hit is checked against the page,
+// and the index is dropped whenever pages come in by other ways (loading,
+// rebuilding, clearing, a key set by value) and made again on first use.
+struct KeyId {
+  uint32_t code;
+  uint32_t dataCode;
+  int32_t key;
+  int32_t value;
+  bool operator==(const KeyId&) const = default;
+};
+struct KeyIdHash {
+  size_t operator()(const KeyId& id) const {
+    uint64_t a = (uint64_t{id.code} << 32) ^ id.dataCode;
+    uint64_t b = (uint64_t{static_cast<uint32_t>(id.key)} << 32) ^ static_cast<uint32_t>(id.value);
+    return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+  }
+};
+struct KeyIndex {
+  bool built = false;
+  std::unordered_map<KeyId, DAMPageNo, KeyIdHash> member;
+};
+
+std::mutex g_keyIndexMutex;
+std::unordered_map<WPSHandle, KeyIndex>& KeyIndexes() {
+  static auto* m = new std::unordered_map<WPSHandle, KeyIndex>;
+  return *m;
+}
+
+void DropKeyIndex(WPSHandle store) {
+  std::lock_guard<std::mutex> lock(g_keyIndexMutex);
+  KeyIndexes().erase(store);
+}
+
+KeyId KeyIdOf(const DataPH* p, int k) {
+  return {p->pageNo & kDamCodeMask, p->dataCode, k, p->key[k].value};
+}
+
+// The number of live pages of the store can be no more than this, so walks
+// of chains stop after it even when links from a file form a cycle.
+uint32_t PageBound(WPSHandle store) { return store->used / kDataPHBytes + 1; }
+
 void UnlinkKey(WPSHandle store, DataPH* p, int k) {
   DataPH* newer = Lookup(store, p->key[k].newer);
   DataPH* older = Lookup(store, p->key[k].older);
@@ -167,7 +211,8 @@ void UnlinkKey(WPSHandle store, DataPH* p, int k) {
 // Appends p at the newest end of the key-k chain that 'member' belongs to.
 void AppendToKeyChain(WPSHandle store, DataPH* p, int k, DataPH* member) {
   DataPH* newest = member;
-  for (DataPH* n; (n = Lookup(store, newest->key[k].newer)) != nullptr && n != p;) newest = n;
+  uint32_t steps = PageBound(store);
+  for (DataPH* n; steps-- && (n = Lookup(store, newest->key[k].newer)) != nullptr && n != p;) newest = n;
   TOLVA_INVARIANT((newest->pageNo & kDamCodeMask) == (p->pageNo & kDamCodeMask) &&
                       newest->key[k].value == p->key[k].value,
                   "(4) a key chain links pages of one code and one key value");
@@ -179,11 +224,122 @@ void AppendToKeyChain(WPSHandle store, DataPH* p, int k, DataPH* member) {
 // Joins p to the chain of key k: the first page from 'from' towards the oldest
 // with the same key value (and data code when matchCode) gives the chain.
 void JoinKeyChain(WPSHandle store, DataPH* p, int k, DataPH* from, bool matchCode) {
-  for (DataPH* q = from; q; q = Lookup(store, q->olderPage)) {
+  uint32_t steps = PageBound(store);
+  for (DataPH* q = from; q && steps--; q = Lookup(store, q->olderPage)) {
     if (q == p) continue;
     if (q->key[k].value == p->key[k].value && (!matchCode || q->dataCode == p->dataCode)) {
       AppendToKeyChain(store, p, k, q);
       return;
+    }
+  }
+}
+
+// Fills the index from the code chains: the newest page of each chain value.
+void BuildKeyIndex(WPSHandle store, KeyIndex& index) {
+  index.member.clear();
+  for (uint32_t code = 0; code < static_cast<uint32_t>(kDamCodesWithPages); ++code) {
+    DataPH* head = HeaderAt(store, WPS_GetSlot(store, static_cast<int>(code))->offset);
+    uint32_t steps = PageBound(store);
+    for (DataPH* q = head; q && steps--; q = Lookup(store, q->olderPage)) {
+      for (int k = 0; k < 4; ++k) index.member.try_emplace(KeyIdOf(q, k), q->pageNo);
+    }
+  }
+  index.built = true;
+}
+
+// JoinKeyChain with matching data codes, through the index: p joins the chain
+// of the pages of its code, data code and key value made before it.
+void JoinKeyChainIndexed(WPSHandle store, DataPH* p, int k) {
+  std::lock_guard<std::mutex> lock(g_keyIndexMutex);
+  KeyIndex& index = KeyIndexes()[store];
+  if (!index.built) BuildKeyIndex(store, index);
+  KeyId id = KeyIdOf(p, k);
+  auto it = index.member.find(id);
+  DataPH* q = it == index.member.end() ? nullptr : Lookup(store, it->second);
+  if (q && q != p && KeyIdOf(q, k) == id) {
+    AppendToKeyChain(store, p, k, q);
+  } else if (it != index.member.end()) {  // a stale entry: look the slow way
+    JoinKeyChain(store, p, k, Lookup(store, p->olderPage), true);
+  }
+  index.member[id] = p->pageNo;
+}
+
+// A page made without keys is still found by the pages made after it with
+// its data code and key values (all 0).
+void IndexUnkeyed(WPSHandle store, const DataPH* p) {
+  std::lock_guard<std::mutex> lock(g_keyIndexMutex);
+  auto found = KeyIndexes().find(store);
+  if (found == KeyIndexes().end() || !found->second.built) return;
+  for (int k = 0; k < 4; ++k) found->second.member[KeyIdOf(p, k)] = p->pageNo;
+}
+
+// A page leaving its key chains: the index names another page of each chain.
+void ForgetKeys(WPSHandle store, const DataPH* p) {
+  std::lock_guard<std::mutex> lock(g_keyIndexMutex);
+  auto found = KeyIndexes().find(store);
+  if (found == KeyIndexes().end()) return;
+  for (int k = 0; k < 4; ++k) {
+    auto it = found->second.member.find(KeyIdOf(p, k));
+    if (it == found->second.member.end() || it->second != p->pageNo) continue;
+    DAMPageNo other = p->key[k].older ? p->key[k].older : p->key[k].newer;
+    if (other) {
+      it->second = other;
+    } else {
+      found->second.member.erase(it);
+    }
+  }
+}
+
+// Keeps of the key-k links of a code's pages only those both ends confirm
+// (each names the other, neither is the page itself, both live and of the
+// code), then opens every chain that closes on itself, so that each chain is
+// a straight line and every walk along it ends.
+void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<DataPH*>& pages) {
+  auto partner = [&](const DataPH* p, DAMPageNo no, bool older) -> DataPH* {
+    DataPH* q = no == p->pageNo ? nullptr : Lookup(store, no);
+    if (!q || (q->pageNo & kDamCodeMask) != code) return nullptr;
+    return (older ? q->key[k].newer : q->key[k].older) == p->pageNo ? q : nullptr;
+  };
+  std::vector<std::pair<bool, bool>> keep(pages.size());
+  for (size_t i = 0; i < pages.size(); ++i) {
+    keep[i] = {partner(pages[i], pages[i]->key[k].older, true) != nullptr,
+               partner(pages[i], pages[i]->key[k].newer, false) != nullptr};
+  }
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (!keep[i].first) pages[i]->key[k].older = 0;
+    if (!keep[i].second) pages[i]->key[k].newer = 0;
+  }
+  // What is left pairs up, so each page lies on a line or a ring; walk the
+  // lines from their newest end, then cut each ring that remains.
+  std::unordered_set<DAMPageNo> seen;
+  auto walk = [&](DataPH* from) {
+    for (DataPH* p = from; p && seen.insert(p->pageNo).second; p = Lookup(store, p->key[k].older)) {
+    }
+  };
+  for (DataPH* p : pages) {
+    if (p->key[k].newer == 0) walk(p);
+  }
+  for (DataPH* p : pages) {
+    if (seen.count(p->pageNo)) continue;
+    if (DataPH* n = Lookup(store, p->key[k].newer)) n->key[k].older = 0;
+    p->key[k].newer = 0;
+    walk(p);
+  }
+}
+
+// Links the key chains of 'pages' (oldest first): each chain holds the pages
+// of one data code and key value in that order.
+void LinkKeyChains(const std::vector<DataPH*>& pages) {
+  for (int k = 0; k < 4; ++k) {
+    std::unordered_map<uint64_t, DataPH*> newestSoFar;  // (data code, value) -> page
+    for (DataPH* p : pages) {
+      uint64_t key = (uint64_t{p->dataCode} << 32) | static_cast<uint32_t>(p->key[k].value);
+      auto it = newestSoFar.find(key);
+      DataPH* older = it == newestSoFar.end() ? nullptr : it->second;
+      p->key[k].older = older ? older->pageNo : 0;
+      p->key[k].newer = 0;
+      if (older) older->key[k].newer = p->pageNo;
+      newestSoFar[key] = p;
     }
   }
 }
@@ -303,11 +459,12 @@ void* DAM_CreateKeyedPage(DAMHandle* h, uint32_t damCode, uint32_t pageCode, uin
   p->dataCode = pageCode;
   MakeHead(store, p);
   if (keys) {
-    DataPH* older = Lookup(store, p->olderPage);
     for (int k = 0; k < 4; ++k) {
       p->key[k].value = keys[k];
-      JoinKeyChain(store, p, k, older, true);
+      JoinKeyChainIndexed(store, p, k);
     }
+  } else {
+    IndexUnkeyed(store, p);
   }
   return DAM_GetPageData(p);
 }
@@ -331,10 +488,18 @@ void* DAM_AllocPageIndirect(DAMHandle* h, const DataPH* image, const void* data,
   if (!p) return nullptr;
   std::memcpy(reinterpret_cast<char*>(p) + 16, reinterpret_cast<const char*>(image) + 16, kDataPHBytes - 16);
   if (data) std::memcpy(DAM_GetPageData(p), data, dataSize);
-  WpsSlot* slot = WPS_GetSlot(store, static_cast<int>(code));
-  if (DAM_GetSerial(slot->pageNo) < DAM_GetSerial(no)) slot->pageNo = no;
+  DAM_ClaimPageNo(h, no);
   MakeHead(store, p);
+  DropKeyIndex(store);  // its key links come from the image
   return DAM_GetPageData(p);
+}
+
+int DAM_ClaimPageNo(DAMHandle* h, DAMPageNo no) {
+  uint32_t code = no & kDamCodeMask;
+  if (!h || !HasSlot(code)) return 0;
+  WpsSlot* slot = WPS_GetSlot(h->store, static_cast<int>(code));
+  if (DAM_GetSerial(slot->pageNo) < DAM_GetSerial(no)) slot->pageNo = no;
+  return 1;
 }
 
 void* DAM_ReSizePage(DAMHandle* h, void* data, uint32_t newDataSize, void** oldCopy) {
@@ -382,6 +547,7 @@ int DAM_DeletePage(DAMHandle* h, DAMPageNo no) {
     DAM_SetDamError(kDamErrNoPage);
     return 0;
   }
+  ForgetKeys(store, p);
   for (int k = 0; k < 4; ++k) UnlinkKey(store, p, k);
   UnlinkCodeChain(store, p);
   WpsSlot* entry = DirEntry(store, no, false);
@@ -439,6 +605,7 @@ int DAM_SetPageKey(DAMHandle* h, void* data, int n, int32_t value) {
   DataPH* p = Header(data);
   if (p->key[k].value == value) return 1;
   WPSHandle store = h->store;
+  DropKeyIndex(store);  // the page may join a chain of another data code
   UnlinkKey(store, p, k);
   p->key[k].value = value;
   WpsSlot* slot = WPS_GetSlot(store, static_cast<int>(p->pageNo & kDamCodeMask));
@@ -468,21 +635,26 @@ int DAM_RebuildChains(DAMHandle* h) {
       prev = p;
     }
     slot->offset = WPS_Offset(store, prev);
-    for (int k = 0; k < 4; ++k) {
-      std::unordered_map<uint64_t, DataPH*> newestSoFar;  // (data code, value) -> page
-      for (DataPH* p : pages) {
-        uint64_t key = (uint64_t{p->dataCode} << 32) | static_cast<uint32_t>(p->key[k].value);
-        auto it = newestSoFar.find(key);
-        DataPH* older = it == newestSoFar.end() ? nullptr : it->second;
-        p->key[k].older = older ? older->pageNo : 0;
-        p->key[k].newer = 0;
-        if (older) older->key[k].newer = p->pageNo;
-        newestSoFar[key] = p;
-      }
-    }
+    LinkKeyChains(pages);
   }
+  DropKeyIndex(store);
   return 1;
 }
+
+int DAM_RepairKeyChains(DAMHandle* h) {
+  if (!h) return 0;
+  WPSHandle store = h->store;
+  for (uint32_t code = 0; code < static_cast<uint32_t>(kDamCodesWithPages); ++code) {
+    std::vector<DataPH*> pages;
+    uint32_t steps = PageBound(store);
+    for (DataPH* p = DAM_GetChainHead(store, code); p && steps--; p = Lookup(store, p->olderPage)) pages.push_back(p);
+    for (int k = 0; k < 4; ++k) RepairKeyChain(store, code, k, pages);
+  }
+  DropKeyIndex(store);
+  return 1;
+}
+
+uint32_t DAM_PageBound(WPSHandle store) { return store ? PageBound(store) : 0; }
 
 // ---- Handles ----
 
@@ -512,11 +684,15 @@ plat::Hwnd DAM_GetOwnerWindow() { return g_owner; }
 int DAM_Clear(DAMHandle* h) {
   if (!h) return 0;
   WPS_Clear(h->store);
+  DropKeyIndex(h->store);
   NotifyMoved(h->store, 0, nullptr, nullptr);
   return 1;
 }
 
-void DAM_NotifyStoreGone(WPSHandle store) { NotifyMoved(store, 0, nullptr, nullptr); }
+void DAM_NotifyStoreGone(WPSHandle store) {
+  DropKeyIndex(store);
+  NotifyMoved(store, 0, nullptr, nullptr);
+}
 
 void DAM_SetStoreHandle(WPSHandle store, intptr_t, intptr_t, void*) { g_store = store; }
 WPSHandle DAM_GetStoreHandle() { return g_store; }

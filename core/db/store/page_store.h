@@ -152,6 +152,18 @@ QNT_API uint32_t DAM_GetPageSize(DAMHandle* h, const void* data);
 QNT_API int DAM_SetPageKey(DAMHandle* h, void* data, int n, int32_t value);
 // Rebuilds the code and key chains of DAM codes 4, 5 and 6 in allocation order.
 QNT_API int DAM_RebuildChains(DAMHandle* h);
+// Makes every key chain of the live pages sound again after pages came in
+// with stored links: a link stays only when both of its pages name each
+// other (never itself), and a chain that closes on itself is opened, so every
+// walk along a chain ends. 1, or 0 for null.
+QNT_API int DAM_RepairKeyChains(DAMHandle* h);
+// Raises the serial counter of the number's code to at least its serial, so
+// no page made later takes a number a file names. 1, or 0 for a code without
+// a slot.
+QNT_API int DAM_ClaimPageNo(DAMHandle* h, DAMPageNo no);
+// More than the number of live pages the store can hold: the step limit of
+// every walk along a chain or list. 0 for null.
+QNT_API uint32_t DAM_PageBound(WPSHandle store);
 
 // ---- Header fields of a page given by its data pointer -------------------
 

@@ -2,8 +2,9 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) Entries are never reordered; a search stops at the first match, so a
-//     page registered twice is found at its first place.
+// (1) Entries are never reordered, and a page is listed once only: adding a
+//     listed page changes nothing (the writer writes every entry, and a file
+//     with a page twice is refused).
 // (2) The list grows only under the database lock and keeps its page number;
 //     every open context sees the moved page (the page store tells them).
 // (3) Count and capacity come from design files: readers never go past the
@@ -45,6 +46,9 @@ int32_t DDM_TablePageList_Add(DDMContext* ctx, void* page) {
   DDM_LockGuard lock;
   TablePageList* list = DDM_Open_TablePageList(ctx);  // again: it may have moved meanwhile
   int64_t count = DDM_TablePageList_Count(list);  // a count beyond the page is not trusted
+  for (int64_t i = 0; i < count; ++i) {
+    if (TablePageListEntries(list)[i] == no) return list->count;  // listed already: written once
+  }
   if (count >= list->capacity || count >= EntriesHeld(list)) {
     int64_t capacity = 2 * (list->capacity > count ? int64_t{list->capacity} : count);
     if (capacity < kTablePageListInitialCapacity) capacity = kTablePageListInitialCapacity;

@@ -33,6 +33,7 @@
 //     open --WPS_Clear (DAM_Clear)--> open, empty
 //     open --WPS_AllocBlock--> open (used mark moved)
 //     open --WPS_Close--> closed (file kept for the next run)
+#include "core/base/res/string_table.h"
 #include "core/db/store/work_file.h"
 
 #include <atomic>
@@ -129,8 +130,24 @@ WPSHandle Register(void* view, const OpenStore& info) {
 
 WPSHandle OpenFailed(int error) {
   ErrMsgFormat(nullptr, error, kOpenCaption);
-  plat::MessageBox(nullptr, "同じTolvaが立ち上がっています。\n起動できません", kOpenCaption, plat::MB_OK);
+  plat::MessageBox(nullptr, QNT_LoadString(kStrSecondEditor), kOpenCaption, plat::MB_OK);
   return nullptr;
+}
+
+// The store of a work file just created and locked.
+WPSHandle CreatedStore(int fd, const std::string& path, uint32_t size, OpenStore info) {
+  void* view = plat::os::MapFile(fd, size);
+  if (!view) {
+    int e = errno;
+    plat::os::CloseFile(fd);
+    plat::os::Unlink(path);
+    return OpenFailed(e);
+  }
+  InitHeader(static_cast<WpsHeader*>(view), size);
+  info.fd = fd;
+  info.mapped = size;
+  info.ceiling = static_cast<unsigned long long>(size) + 1;
+  return Register(view, info);
 }
 
 }  // namespace
@@ -140,7 +157,7 @@ uint32_t WPS_ReadConfiguredSize(const std::string& folder) {
   std::string value;
   if (!DozarReadValue(folder, kKey, &value)) {
     if (!DozarAppendLine(folder, "%wpssize:256"))
-      plat::MessageBox(nullptr, "ファイルDozar.Areをオープンできません", "ＨＰ作成ファイル登録", plat::MB_OK);
+      plat::MessageBox(nullptr, QNT_LoadString(kStrDozarUnwritable), QNT_LoadString(kStrDozarCaption), plat::MB_OK);
     return 256 * kMegabyte;
   }
   if (value.empty()) return 256 * kMegabyte;
@@ -181,6 +198,13 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
   info.folder = NativeFolderOf(path);
 
   int fd = plat::os::OpenLocked(path);
+  if (fd < 0 && errno == ENOENT) {
+    uint32_t size = WPS_ReadConfiguredSize(info.folder);
+    fd = plat::os::CreateLocked(path, size);
+    if (fd >= 0) return CreatedStore(fd, path, size, info);
+    // Another editor made the file meanwhile: it is found locked now.
+    if (errno == EEXIST) fd = plat::os::OpenLocked(path);
+  }
   if (fd >= 0) {
     long long size = plat::os::FileSize(fd);
     if (size < kWpsHeaderBytes || size > 0xFFFFFFFFll) {  // no work file: start it afresh
@@ -203,23 +227,7 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
     info.mapped = static_cast<size_t>(size);
     return Register(view, info);
   }
-  if (errno != ENOENT) return OpenFailed(errno);
-
-  uint32_t size = WPS_ReadConfiguredSize(info.folder);
-  fd = plat::os::CreateLocked(path, size);
-  if (fd < 0) return OpenFailed(errno);
-  void* view = plat::os::MapFile(fd, size);
-  if (!view) {
-    int e = errno;
-    plat::os::CloseFile(fd);
-    plat::os::Unlink(path);
-    return OpenFailed(e);
-  }
-  InitHeader(static_cast<WpsHeader*>(view), size);
-  info.fd = fd;
-  info.mapped = size;
-  info.ceiling = static_cast<unsigned long long>(size) + 1;
-  return Register(view, info);
+  return OpenFailed(errno);
 }
 
 int WPS_Close(WPSHandle store) {

@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "editor/shell/main_layout.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/shell_seams.h"
 #include "platform/window_class.h"
 #include "tests/support/test_env.h"
 
@@ -21,10 +25,12 @@ QMainWindow* TheMainWindow() {
   return nullptr;
 }
 
-TEST(MainWindow, StartsWithItsTitleAndAnEmptyViewAndClosingEndsTheLoop) {
+QRect RectOf(const MainRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+TEST(MainWindow, StartsWithItsTitleAndChildrenAndClosingEndsTheLoop) {
   const std::string home = tolva::test::TempDir() + "home";
   ASSERT_FALSE(std::filesystem::exists(home));
-  bool seen = false, visible = false, view_empty = false;
+  bool seen = false, visible = false, has_view = false;
   QString title;
   QTimer::singleShot(0, [&] {
     QMainWindow* w = TheMainWindow();
@@ -35,15 +41,14 @@ TEST(MainWindow, StartsWithItsTitleAndAnEmptyViewAndClosingEndsTheLoop) {
     seen = true;
     title = w->windowTitle();
     visible = w->isVisible();
-    QWidget* view = w->centralWidget();
-    view_empty = view && view->objectName() == "PLUME_CLASS" && view->findChildren<QWidget*>().isEmpty();
+    has_view = w->findChild<QWidget*>("PLUME_CLASS") != nullptr;
     w->close();
   });
   EXPECT_EQ(tolva::RunMainWindow(), 0);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(title, QString("ZU-Vorev"));
+  EXPECT_EQ(title, QString("ZU-Vorev - [] - Ver.16.001.008"));
   EXPECT_TRUE(visible);
-  EXPECT_TRUE(view_empty);
+  EXPECT_TRUE(has_view);
   EXPECT_TRUE(std::filesystem::is_directory(home)) << "the program folder is made at start";
   EXPECT_EQ(TheMainWindow(), nullptr) << "the window is gone after the loop";
   // The core library's load-time set-up has run.
@@ -59,6 +64,50 @@ TEST(MainWindow, AProgramFolderThatCannotBeMadeIsReported) {
   ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, blocker + "/tolva/");
   EXPECT_EQ(TheMainWindow(), nullptr);
+}
+
+TEST(MainWindow, ResizedChildrenLieWhereTheLayoutPutsThemAndTheMarginScrolls) {
+  SEAM_ClearCalls();
+  auto* w = static_cast<QWidget*>(tolva::MAIN_CreateWindow(START_CONTINUE));
+  ASSERT_NE(w, nullptr);
+  w->show();
+  w->resize(900, 650);
+  QApplication::processEvents();
+  MainWndState* st = MAIN_GetState();
+  ASSERT_NE(st, nullptr);
+  QWidget* client = w->findChild<QWidget*>("client");
+  ASSERT_NE(client, nullptr);
+  MainWndState expect = *st;
+  MAIN_LayoutAtCreate(&expect, client->width(), client->height(), st->btnBarRect.height);
+  const std::pair<const char*, MainRect> children[] = {
+      {"BtnFunc_CLASS", expect.btnBarRect}, {"Setting_Class", expect.setBarRect}, {"135", expect.menuListRect},
+      {"Atr_CLASS", expect.atrBarRect},     {"114", expect.statusBarRect},        {"PLUME_CLASS", expect.viewRect}};
+  for (const auto& [name, r] : children) {
+    QWidget* child = client->findChild<QWidget*>(name);
+    ASSERT_NE(child, nullptr) << name;
+    if (r.width > 0) {
+      EXPECT_EQ(child->geometry(), RectOf(r)) << name;
+    }
+  }
+  // 101 hidden panels named by their template.
+  EXPECT_NE(client->findChild<QWidget*>("250"), nullptr);
+  EXPECT_FALSE(client->findChild<QWidget*>("274")->isVisible());
+
+  const QPoint left_margin(st->charWidth / 2, client->height() / 2);
+  QTest::mouseMove(client, left_margin);
+  EXPECT_EQ(client->property("cursorId").toInt(), 114);
+  QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, left_margin);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
+    for (const SeamCall& c : SEAM_Calls())
+      if (c.name == "OnMainCommand" && c.a == 178) return true;
+    return false;
+  }));
+  for (const SeamCall& c : SEAM_Calls())
+    if (c.name == "OnMainCommand" && c.a == 178) {
+      EXPECT_EQ(c.b, 0x0100);
+    }
+  tolva::MAIN_DestroyWindow(w);
+  EXPECT_EQ(MAIN_GetState(), nullptr);
 }
 
 }  // namespace

@@ -53,4 +53,10 @@ struct TestCommands {
 
 int TestCommand(const FuncTblRec* row, int flag, DinRequest* req);
 
+// The engine's rows that open every table a test builds.
+#define TOLVA_TEST_ENGINE_ROWS                                                  \
+  {0, FUNC_NO_RESPONSE_WAIT, CMD_ResponseWait, FUNC_LEVEL_ENGINE, "w"},         \
+      {0, FUNC_NO_ROOT, CMD_RootApp, FUNC_LEVEL_ENGINE, "r"},                   \
+      {0, FUNC_NO_MENU_SELECT, CMD_MenuSelect, FUNC_LEVEL_ENGINE, "m"}
+
 }  // namespace tolva::test

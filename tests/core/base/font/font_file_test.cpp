@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"LiftInOneString", "A 0-1 021", "不正文字[A],(0-1)(021)"},
                       BadLine{"KanaCode", "ア 0 00", "端点数[ア],x:    1 y:    2"},
                       BadLine{"XStringTooLong", "A " + kLong + " " + kLong, "端点数[A],x:  250 y:  250"},
-                      BadLine{"CodeTooLong", "ABCDEFGHIJKLM 0 0", "不正文字[ABCDEFGHIJK],(0)(0)"}),
+                      BadLine{"CodeTooLong", "ABCDEFGHIJKLM 0 0", "不正文字[ABCDEFGHIJK],(0)(0)"},
+                      BadLine{"NoPoints", std::string("A \0 \0", 5), "不正文字[A],()()"},
+                      BadLine{"ZeroByteInString", std::string("A 1\0 23", 7), "不正文字[A],(1)(23)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FontFile, Only9000TriplesAreRead) {

@@ -10,6 +10,7 @@
 #include "core/db/files/record_marks.h"
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/root_pages.h"
+#include "core/nets/rats.h"
 #include "core/tables/system_table.h"
 #include "tests/core/db/files/design_fixture.h"
 
@@ -110,10 +111,25 @@ TEST_F(DbInit, RatsWithCoincidentEndsAreMarkedDeleted) {
   }
   RecPut<uint16_t>(d, 16 + 92, 4);
   RecPut<uint16_t>(d, 16 + 94, 0xFFFF);
+  DAM_GetPageHeader(data)->cnt = 2;
   DDM_ResetPageMarks(ctx, DAM_GetPageHeader(data));
   EXPECT_EQ(RecGet<uint16_t>(d, 16 + 2), 3);
   EXPECT_EQ(RecGet<uint32_t>(d, 16 + 4), 1u);
   EXPECT_EQ(RecGet<uint32_t>(d, 16 + 46 + 4), 0u);
+}
+
+// Preformatted slots behind the count have equal (zero) ends: no pass of the
+// initialisation, alone or as a child member, may mark them.
+TEST_F(DbInit, UnusedSignalSlotsBehindTheCountAreLeftAlone) {
+  DAMPageNo rats = tolva::test::AddOneRatsOfFour(ctx, 3);
+  const std::string unused = tolva::test::UnusedRatsSlots(ctx, rats);
+  DDM_Initialize(ctx, nullptr);
+  EXPECT_EQ(tolva::test::UnusedRatsSlots(ctx, rats), unused);
+  EXPECT_EQ(RecGet<uint32_t>(DAM_GetPage(dam(), rats), 16 + 4), 0u) << "the counted rats has distinct ends";
+  for (int i = 1; i < 4; ++i) RecPut<uint32_t>(DAM_GetPage(dam(), rats), 16 + kRatsBytes * i + 4, 4u);
+  const std::string held = tolva::test::UnusedRatsSlots(ctx, rats);
+  DDM_InitializeChild(ctx, nullptr);
+  EXPECT_EQ(tolva::test::UnusedRatsSlots(ctx, rats), held) << "a slot behind the count is not a held record";
 }
 
 }  // namespace

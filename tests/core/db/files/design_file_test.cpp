@@ -3,15 +3,20 @@
 // second file into an open design.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <map>
 #include <set>
 #include <filesystem>
 
 #include "core/db/pages/environ_table.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_file_internal.h"
+#include "core/db/files/design_walk.h"
 #include "core/db/store/root_pages.h"
 #include "core/db/store/work_file.h"
+#include "platform/clock.h"
 #include "tests/core/db/files/design_fixture.h"
 
 namespace {
@@ -42,6 +47,15 @@ struct DesignFile : DesignStore {
       RecPut<uint32_t>(data, 60, 0);
       DDM_AddPageToLevelPage(ctx, data, level);
     }
+  }
+  // Saves stamp the clock into the roots: fixed, two saves stamp alike.
+  static void FixTheClock() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 13;
+    t.tm_hour = 10;
+    plat::FixClock(t);
   }
   int Save(const char* name, DdmProgress* progress = nullptr) {
     DdmPathRecord p = PathOf(name);
@@ -85,6 +99,152 @@ TEST_F(DesignFile, RoundTripKeepsNumbersCodesDataAndSerials) {
     EXPECT_TRUE(have == want) << std::hex << page.head.dataCode;
   }
   for (uint32_t c = 0; c < kDamCodesWithPages; ++c) EXPECT_EQ(DAM_PeekNextSerial(dam(), c), serials[c]) << c;
+}
+
+// The page records of a design file by page number.
+std::map<DAMPageNo, std::string> FilePages(const std::string& f) {
+  std::map<DAMPageNo, std::string> out;
+  for (uint32_t at = kTpwFirstRecord; at + kDataPHBytes <= f.size(); at += At<uint32_t>(f, at + 4)) {
+    out[At<DAMPageNo>(f, at)] = f.substr(at, At<uint32_t>(f, at + 4));
+    if (At<uint32_t>(f, at + 4) < kDataPHBytes) break;
+  }
+  return out;
+}
+
+TEST_F(DesignFile, UneditedDesignSavesThePagesItWasLoadedFrom) {
+  FixTheClock();
+  AddFigures();
+  DAMPageNo rats = AddOneRatsOfFour(ctx, 3);
+  const std::string unused = UnusedRatsSlots(ctx, rats);
+  DDM_Initialize(ctx, nullptr);
+  EXPECT_EQ(UnusedRatsSlots(ctx, rats), unused);
+  ASSERT_EQ(Save("first.tpw"), 1);
+  ASSERT_EQ(Load("first.tpw"), 1);
+  EXPECT_EQ(UnusedRatsSlots(ctx, rats), unused);
+  ASSERT_EQ(Save("second.tpw"), 1);
+
+  auto first = FilePages(ReadFileBytes(Native("first.tpw")));
+  auto second = FilePages(ReadFileBytes(Native("second.tpw")));
+  ASSERT_EQ(first.size(), second.size());
+  for (auto& [no, want] : first) {
+    ASSERT_TRUE(second.count(no)) << std::hex << no;
+    std::string have = second[no];
+    // A page keeps neither its block offsets in the store nor its place in
+    // the code chain (loading makes each page the head of its chain), and
+    // initialisation gives the environment a new palette token.
+    for (std::string* r : {&want, &have}) {
+      r->replace(offsetof(DataPH, prevBlock), 8, 8, '\0');
+      r->replace(offsetof(DataPH, newerPage), 8, 8, '\0');
+      if ((At<uint32_t>(*r, 20) & ~0xFu) == 0x2100) r->replace(1562, 4, 4, '\0');
+    }
+    EXPECT_TRUE(have == want) << std::hex << At<uint32_t>(want, 20);
+  }
+}
+
+// Offsets of the records of directory entry 'index'.
+std::vector<uint32_t> EntryRecords(const std::string& f, int index) {
+  auto e = At<TPWDirEntry>(f, kTpwHeaderBytes + 16 * index);
+  std::vector<uint32_t> out;
+  for (uint32_t at = e.offset, i = 0; i < static_cast<uint32_t>(e.count); ++i, at += At<uint32_t>(f, at + 4)) {
+    out.push_back(at);
+  }
+  return out;
+}
+
+// A page as two loads of one design must agree on it: block offsets in the
+// store, the code-chain links (loading makes each page the head of its chain)
+// and the palette token initialisation renews are left out.
+std::string Comparable(const PageImage& page) {
+  std::string r(reinterpret_cast<const char*>(&page.head), kDataPHBytes);
+  r += page.data;
+  r.replace(offsetof(DataPH, prevBlock), 8, 8, '\0');
+  r.replace(offsetof(DataPH, newerPage), 8, 8, '\0');
+  if (page.head.dataCode == 0x2100) r.replace(1562, 4, 4, '\0');
+  return r;
+}
+
+// Files altered as a damaged disk or an attacker would: each either is
+// refused, or loads into a design that saves into a file which loads into
+// the same design again.
+TEST_F(DesignFile, AlteredFilesLoadIntoADesignThatSavesAndLoadsAgain) {
+  FixTheClock();
+  AddFigures();
+  AddOneRatsOfFour(ctx, 3);
+  ASSERT_EQ(Save("base.tpw"), 1);
+  const std::string good = ReadFileBytes(Native("base.tpw"));
+  const std::vector<uint32_t> tables = EntryRecords(good, 0);
+  ASSERT_GT(tables.size(), 2u);
+  const uint32_t last = tables.back();
+  const uint32_t list = tables.front();  // the table-page list comes first
+  ASSERT_EQ(At<uint32_t>(good, list + 20) & ~0xFu, 0x1000u);
+
+  std::string codeFlipped = good;
+  PutAt<uint32_t>(codeFlipped, last + 20, 0x0FF01);
+  std::string numberZeroed = good;
+  PutAt<DAMPageNo>(numberZeroed, last, 0);
+  std::string countShort = good;
+  PutAt<int32_t>(countShort, kTpwHeaderBytes + 4, static_cast<int32_t>(tables.size()) - 1);
+  PutAt<uint32_t>(countShort, kTpwHeaderBytes + 12,
+                  At<uint32_t>(good, kTpwHeaderBytes + 12) - At<uint32_t>(good, last + 4));
+  std::string listedTwice = good;  // the list names its first table page again at its end
+  const uint32_t listData = list + kDataPHBytes;
+  const int32_t count = At<int32_t>(good, listData + 4);
+  ASSERT_GT(At<int32_t>(good, listData), count);
+  PutAt<DAMPageNo>(listedTwice, listData + 8 + 4 * count, At<DAMPageNo>(good, listData + 8));
+  PutAt<int32_t>(listedTwice, listData + 4, count + 1);
+  std::string levelTwice = good;  // a level page names its figure page twice
+  for (uint32_t at : EntryRecords(good, kDamRoot)) {
+    if (At<uint32_t>(good, at + 20) >> 4 != kPageCodeLevelPage >> 4) continue;
+    uint32_t d = at + kDataPHBytes;
+    if (At<int32_t>(good, d + 66) != 1 || At<int32_t>(good, d + 62) < 2) continue;
+    PutAt<DAMPageNo>(levelTwice, d + 74, At<DAMPageNo>(good, d + 70));
+    PutAt<int32_t>(levelTwice, d + 66, 2);
+    break;
+  }
+  ASSERT_NE(levelTwice, good);
+
+  const std::pair<const char*, const std::string*> cases[] = {
+      {"code.tpw", &codeFlipped},  {"zero.tpw", &numberZeroed}, {"short.tpw", &countShort},
+      {"twice.tpw", &listedTwice}, {"level.tpw", &levelTwice},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    WriteFileBytes(Native(name), *bytes);
+    MsgBoxScript::Clear();
+    MsgBoxScript::AllowAll();
+    if (Load(name) != 1) continue;
+    int dropped = 0;
+    for (const auto& box : MsgBoxScript::Shown()) dropped += box.text.find("一覧から外しました") != std::string::npos;
+    EXPECT_EQ(dropped, 1) << "reported once";
+    const StoreImage first = SnapshotStore(store);
+    const std::string again = std::string("again_") + name;
+    ASSERT_EQ(Save(again.c_str()), 1);
+    MsgBoxScript::Clear();
+    ASSERT_EQ(Load(again.c_str()), 1);
+    EXPECT_TRUE(MsgBoxScript::Shown().empty());
+    const StoreImage second = SnapshotStore(store);
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [no, page] : first) {
+      ASSERT_TRUE(second.count(no)) << std::hex << no;
+      EXPECT_TRUE(Comparable(page) == Comparable(second.at(no))) << std::hex << no << " " << page.head.dataCode;
+    }
+  }
+}
+
+// A page the design names twice is never written twice: the save fails and
+// leaves the old file as it was.
+TEST_F(DesignFile, PageListedTwiceFailsTheSaveAndKeepsTheOldFile) {
+  AddFigures();
+  ASSERT_EQ(Save("twice.tpw"), 1);
+  const std::string old = ReadFileBytes(Native("twice.tpw"));
+  PCBInfData* root = DDM_Open_PCBInfData(ctx);
+  ASSERT_GT(int32_t{root->lists[2].count}, 0);
+  DataPH* level = DDM_WalkPage(ctx, DDM_WalkRootEntry(ctx, kDwLevels, 0));
+  ASSERT_NE(level, nullptr);
+  DDM_PCBInf_AddLevelPage(ctx, DAM_GetPageData(level));  // the root now lists it twice
+  MsgBoxScript::Expect("TPW 登録に失敗しました．");
+  EXPECT_EQ(Save("twice.tpw"), 0);
+  EXPECT_EQ(ReadFileBytes(Native("twice.tpw")), old);
 }
 
 TEST_F(DesignFile, HeaderDirectoryAndVersionsAreWrittenInTheirLayout) {
@@ -259,6 +419,28 @@ TEST_F(DesignFile, SaveThatFailsHalfWayKeepsTheOldFileAndWritesBackup) {
   }
   ASSERT_EQ(Save("keep.tpw"), 1);
   EXPECT_NE(ReadFileBytes(Native("keep.tpw")), old);
+}
+
+TEST_F(DesignFile, SaveOverTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  AddFigures();
+  ASSERT_EQ(Save("limit.tpw"), 1);
+  const std::string old = ReadFileBytes(Native("limit.tpw"));
+  AddFigures();
+  struct rlimit was;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  struct rlimit limit = was;
+  limit.rlim_cur = kTpwFirstRecord + 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  MsgBoxScript::Expect("");  // the system error text
+  MsgBoxScript::Expect("FileID Write Error.");
+  MsgBoxScript::Expect("TPW 登録に失敗しました．\n販売元へ連絡して下さい．\n（データページ書き込み中）");
+  int saved = Save("limit.tpw");
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(ReadFileBytes(Native("limit.tpw")), old);
+  for (const auto& e : std::filesystem::directory_iterator(TempDir())) {
+    EXPECT_EQ(e.path().filename().string().rfind(".limit.tpw", 0), std::string::npos) << "temporary file left";
+  }
 }
 
 TEST_F(DesignFile, SecondFileReadIntoTheOpenDesignOrNotAtAll) {

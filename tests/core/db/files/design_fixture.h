@@ -16,6 +16,8 @@
 #include "core/db/files/tpw_format.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/record_bytes.h"
+#include "core/nets/rats.h"
+#include "core/nets/sig_pages.h"
 #include "platform/paths.h"
 #include "tests/core/db/store/memory_store.h"
 #include "tests/support/test_env.h"
@@ -72,6 +74,36 @@ struct DesignStore : MemoryStore {
     return p;
   }
   static std::string Native(const char* name) { return TempDir() + name; }
+};
+
+// A rats page of four preformatted slots in the net 'netNo' whose first slot
+// holds a live rats (count 1); the other three stay unused.
+inline DAMPageNo AddOneRatsOfFour(DDMContext* ctx, int32_t netNo) {
+  void* page = DDM_RatsPageCreate(ctx, 4);
+  DAM_SetCount(DDM_GetDamHandle(ctx), page, 1);
+  const int32_t ends[] = {100, 200, 300, 400};
+  for (int i = 0; i < 4; ++i) RecPut<int32_t>(page, 16 + offsetof(Rats, x1) + 4 * i, ends[i]);
+  DAMPageNo no = DAM_GetPageNo(DDM_GetDamHandle(ctx), page);
+  DDM_NetGrpAddDataPage(ctx, page, netNo, "N", "");
+  return no;
+}
+
+// The bytes of a rats page's slots behind its first one.
+inline std::string UnusedRatsSlots(DDMContext* ctx, DAMPageNo no) {
+  void* page = DAM_GetPage(DDM_GetDamHandle(ctx), no);
+  if (!page) return {};
+  return std::string(static_cast<const char*>(page) + 16 + kRatsBytes, 3 * kRatsBytes);
+}
+
+// A complete design in a work file on disk (so a pack can back it up).
+struct WorkFileDesign : DesignStore {
+  void SetUp() override {
+    WriteFileBytes(plat::ProgramFolder() + "dozar.are", "%wpssize:128\r\n");
+    store = WPS_Open(nullptr, "qntolva.wps");
+    ASSERT_NE(store, nullptr);
+    ctx = DDM_Open(store);
+    DDM_Initialize(ctx, nullptr);
+  }
 };
 
 // A design file image built by hand: header, directory and records.

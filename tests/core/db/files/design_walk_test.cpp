@@ -40,6 +40,7 @@ struct DesignWalk : DesignStore {
     DDM_PCBInf_AddSymPage(ctx, p);
 
     void* r = Page(8, 0xA5020, 16 + 46 + 4);
+    DAM_GetPageHeader(r)->cnt = 1;
     RecPut<uint16_t>(r, 16, 46);
     RecPut<uint16_t>(r, 18, 9);
     RecPut<int32_t>(r, 16 + 38, 5);

@@ -59,6 +59,7 @@ TEST_F(HeldRelease, PagesByKind) {
   page += std::string("\4\0\xFF\xFF", 4);
   void* strings = DAM_CreatePage(dam(), 8, 0xA5030, static_cast<uint32_t>(page.size()));
   std::memcpy(strings, page.data(), page.size());
+  DAM_GetPageHeader(strings)->cnt = 2;
   DDM_ReleasePageMarks(ctx, strings);
   EXPECT_EQ(RecGet<uint32_t>(strings, 16 + 4), 0x4u);
   EXPECT_EQ(RecGet<uint16_t>(strings, 16 + 54 + 2), 0u) << "bits 1, 2 and the hold cleared";

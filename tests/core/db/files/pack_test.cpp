@@ -28,17 +28,10 @@ namespace fs = std::filesystem;
 constexpr uint32_t kDeleted = 0x80000000u;
 
 // A complete design in a work file on disk, so it can be backed up.
-struct Pack : DesignStore {
-  void SetUp() override {
-    WriteFileBytes(plat::ProgramFolder() + "dozar.are", "%wpssize:128\r\n");
-    store = WPS_Open(nullptr, "qntolva.wps");
-    ASSERT_NE(store, nullptr);
-    ctx = DDM_Open(store);
-    DDM_Initialize(ctx, nullptr);
-  }
+struct Pack : WorkFileDesign {
   void TearDown() override {
     PACK_TestAfterWrite(nullptr);
-    DesignStore::TearDown();
+    WorkFileDesign::TearDown();
   }
 
   // A page of fixed records on a level: one record per status word, its
@@ -228,6 +221,20 @@ TEST_F(Pack, TaperLinksToMissingPagesBecomeEmpty) {
   const auto* after = static_cast<const char*>(Page(strings)) + 16;
   const DAMPageNo want[] = {liveTaper, 0, 0, gone};  // an arc centre keeps its word
   for (int i = 0; i < 4; ++i) EXPECT_EQ(SigStringPoint(after, i)->taper_page, want[i]) << i;
+}
+
+TEST_F(Pack, UnusedRatsSlotsKeepTheirBytes) {
+  DAMPageNo rats = AddOneRatsOfFour(ctx, 4);
+  const std::string unused = UnusedRatsSlots(ctx, rats);
+  ASSERT_EQ(PackIt(), 1);
+  int found = 0;
+  for (const auto& [no, page] : SnapshotStore(store)) {
+    if (page.head.dataCode != 0xA5020) continue;
+    ++found;
+    EXPECT_EQ(page.head.cnt, 1);
+    EXPECT_EQ(UnusedRatsSlots(ctx, no), unused);
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(Pack, NetAndLevelListsComeOutOrdered) {

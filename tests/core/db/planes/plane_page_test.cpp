@@ -7,20 +7,13 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/db/store/record_bytes.h"
+#include "tests/core/db/planes/plane_page_builder.h"
 #include "tests/core/db/store/memory_store.h"
 
 namespace {
 
-struct Pt {
-  uint16_t kind;
-  int32_t x, y, length = 0;
-};
-
-struct Contour {
-  uint16_t headKind;
-  int32_t ox, oy;
-  std::vector<Pt> records;  // records 1..N
-};
+using plane_test::Contour;
+using plane_test::Pt;
 
 constexpr uint16_t P = kPzbPoint, S = kPzbStartPoint, CW = kPzbArcCw, CCW = kPzbArcCcw;
 
@@ -37,35 +30,7 @@ std::vector<Pt> ArchClockwise() {
 }
 
 struct PlanePage : tolva::test::MemoryStore {
-  DataPH* Make(const std::vector<Contour>& contours) {
-    std::vector<int32_t> islands;
-    for (size_t i = 1; i < contours.size(); ++i) islands.push_back(static_cast<int32_t>(contours[i].records.size()));
-    DataPH* h = PZB_AllocNewDataArea(1, -1, static_cast<int32_t>(contours[0].records.size()),
-                                     static_cast<int32_t>(islands.size()), islands.data());
-    EXPECT_NE(h, nullptr);
-    auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
-    int32_t i = 0;
-    for (const auto& c : contours) {
-      PzbHead& head = r[i++].head;
-      head.kind = c.headKind;
-      head.lineNo = 1;
-      head.pinNo = -1;
-      head.n = head.n2 = static_cast<int32_t>(c.records.size());
-      head.ox = c.ox;
-      head.oy = c.oy;
-      head.phNet = -1;
-      for (const auto& p : c.records) {
-        PzbPoint& pt = r[i++].pt;
-        pt.kind = p.kind;
-        pt.lineNo = 1;
-        pt.x = p.x;
-        pt.y = p.y;
-        pt.length = p.length;
-      }
-    }
-    h->cnt = i;
-    return h;
-  }
+  DataPH* Make(const std::vector<Contour>& contours) { return plane_test::BuildPlanePage(contours); }
   static PzbRec* Recs(DataPH* h) { return static_cast<PzbRec*>(DAM_GetPageData(h)); }
 };
 
@@ -128,6 +93,21 @@ TEST_F(PlanePage, OnlyClockwiseContoursAreReversed) {
   EXPECT_EQ(r[5].pt.x, 0);
   EXPECT_EQ(r[5].pt.y, 1000);
   EXPECT_EQ(std::memcmp(island.data(), r + 6, island.size() * sizeof(PzbRec)), 0);
+}
+
+// The read-only twin answers what the turn would do and writes nothing.
+TEST_F(PlanePage, TheReadOnlyTurnTestLeavesThePage) {
+  DataPH* h = Make({{kPzbOutlineHead, 0, 0, Square(0, 0, true)},
+                    {kPzbIslandHead, 0, 0, Square(200, 200, false)},
+                    {kPzbIslandHead, 0, 0, {{P, 5000, 0}, {S, 5000, 0}, {CW, 0, 0, 5000}}},
+                    {kPzbIslandHead, 0, 0, ArchClockwise()}});
+  std::vector<PzbRec> before(Recs(h), Recs(h) + h->cnt);
+  PzbRec* r = Recs(h);
+  EXPECT_EQ(PZB_IsClockwiseOf(&r[0]), 1);
+  EXPECT_EQ(PZB_IsClockwiseOf(&r[6]), 0);
+  EXPECT_EQ(PZB_IsClockwiseOf(&r[12]), 1);  // the circle PZB_IsClockwise rewrites
+  EXPECT_EQ(PZB_IsClockwiseOf(&r[16]), 1);
+  EXPECT_EQ(std::memcmp(before.data(), r, before.size() * sizeof(PzbRec)), 0);
 }
 
 TEST_F(PlanePage, AContourOfZeroAreaIsNotReversed) {

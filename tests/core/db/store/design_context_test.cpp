@@ -41,8 +41,9 @@ TEST_F(DesignContext, CachedPagesFollowAPageAnotherContextResizes) {
   TablePageList* mine = DDM_Open_TablePageList(ctx);
   DAMPageNo no = No(mine);
   DDM_Open_TablePageList(other);
-  void* page = DAM_CreatePage(dam(), 0, 0x2040, 16);
-  for (int i = 0; i < 33; ++i) DDM_TablePageList_Add(other, page);  // grows the list in the other context
+  for (int i = 0; i < 33; ++i) {  // grows the list in the other context
+    DDM_TablePageList_Add(other, DAM_CreatePage(dam(), 0, 0x2040, 16));
+  }
   void* now = DDM_GetCachedPage(ctx, kDdmTablePageList);
   EXPECT_NE(now, mine);
   EXPECT_EQ(now, DAM_GetPage(dam(), no));

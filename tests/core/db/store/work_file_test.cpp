@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "core/db/store/dozar_file.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/work_file_internal.h"
+#include "platform/os_file.h"
 #include "platform/paths.h"
 #include "tests/support/test_env.h"
 
@@ -100,6 +103,37 @@ TEST_F(WorkFile, SecondOpenOnTheSameFolderIsRefusedWithBothMessages) {
   WPSHandle again = Open();
   EXPECT_NE(again, nullptr);
   WPS_Close(again);
+}
+
+// While the first editor is held between making its work file and locking
+// it, a second one starts on the same folder and runs; the first is refused
+// and the second's file keeps its name and its lock.
+TEST_F(WorkFile, EditorsRacingForANewWorkFileLeaveOneOnALinkedLockedFile) {
+  static WPSHandle second = nullptr;
+  static int calls = 0;
+  calls = 0;
+  second = nullptr;
+  plat::os::SetBeforeWorkLockHook([] {
+    if (++calls != 1) return;
+    std::thread([] { second = WPS_Open(StoredFolder().c_str(), "qntolva.wps"); }).join();
+  });
+  MsgBoxScript::Expect("");
+  MsgBoxScript::Expect("同じTolvaが立ち上がっています。\n起動できません");
+  WPSHandle first = Open();
+  plat::os::SetBeforeWorkLockHook(nullptr);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 2u);
+  ASSERT_NE(second, nullptr);
+  const std::string path = TempDir() + "qntolva.wps";
+  DAMHandle* h = DAM_Open(second, nullptr);
+  std::strcpy(static_cast<char*>(DAM_CreatePage(h, 2, 0x24010, 16)), "second's page");
+  DAM_Close(h);
+  EXPECT_NE(ReadFile(path).find("second's page"), std::string::npos) << "the store is the named file";
+  EXPECT_EQ(plat::os::OpenLocked(path), -1) << "locked";
+  size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(TempDir())) entries += e.path().filename() != "dozar.are";
+  EXPECT_EQ(entries, 1u) << "no temporary file stays";
+  WPS_Close(second);
 }
 
 TEST_F(WorkFile, HeaderThatDoesNotFitTheFileStartsAnEmptyStore) {

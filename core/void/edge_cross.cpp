@@ -1,0 +1,239 @@
+// Points on edges, common points of two edges and the ray test of a point
+// against a contour, with the engine's tolerances: points within 5 units
+// coincide, a point lies on a circle when it passes the ring test, arcs of
+// one circle whose ends come within 500 units meet.
+//
+// NOTES ON THE DESIGN
+//
+// (1) The ring test is done in 64-bit integers, so it is exact for every
+//     coordinate the store can hold.
+// (2) The inside test casts rays at 0.1 radian steps until one passes no
+//     vertex. A contour can put a vertex on every ray; after 63 rays the
+//     answer comes from the winding number, which needs no ray (the point is
+//     known to be off the boundary by then).
+#include "core/void/edge_cross.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "core/base/geometry/arc.h"
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_internal.h"
+#include "core/base/geometry/intersect.h"
+
+namespace {
+
+constexpr int64_t kNearSquare = 25;
+constexpr double kArcMeetUnits = 500;
+constexpr double kRayLength = 300000000;
+constexpr double kRayStep = 0.1;
+constexpr int kRayTries = 63;
+
+bool Near(FmtXY a, FmtXY b) { return IsNearlyPoint(a.x, a.y, b.x, b.y) != 0; }
+
+int64_t Square(int64_t v) { return v * v; }
+
+double PositiveAngle(double y, double x) {
+  double a = std::atan2(y, x);
+  return a < 0 ? a + kGeoTwoPi : a;
+}
+
+bool RingTest(FmtXY p, int32_t cx, int32_t cy, int32_t r) {
+  int64_t d = Square(int64_t(p.x) - cx) + Square(int64_t(p.y) - cy) - (Square(r) + kNearSquare);
+  return std::llabs(d) < int64_t(10) * r;
+}
+
+int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
+
+bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
+  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
+}
+
+// Signed angle at p from a to b, in (-pi, pi].
+double AngleAt(FmtXY p, double ax, double ay, double bx, double by) {
+  ax -= p.x;
+  ay -= p.y;
+  bx -= p.x;
+  by -= p.y;
+  return std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+}
+
+// The angle edge i sweeps as seen from p (p off the edge).
+double EdgeSweep(const Heiro* h, int32_t i, FmtXY p) {
+  const HeiroVertex& v = (*h)[i];
+  const HeiroVertex& w = (*h)[Next(h, i)];
+  double chord = AngleAt(p, v.x, v.y, w.x, w.y);
+  if (v.kind == kHeiroLine) return chord;
+  // The arc and its chord enclose a circular segment; a point inside it sees
+  // the arc sweep one turn more than the chord (its sign the arc's turn).
+  bool insideCircle = Square(int64_t(p.x) - v.cx) + Square(int64_t(p.y) - v.cy) < Square(v.radius);
+  bool inSegment = false;
+  if (insideCircle) {
+    if (v.x == w.x && v.y == w.y) {
+      inSegment = true;
+    } else {
+      FmtXY m = HeiroEdgeMidPoint(h, i);
+      double ex = double(w.x) - v.x, ey = double(w.y) - v.y;
+      double sideP = ex * (double(p.y) - v.y) - ey * (double(p.x) - v.x);
+      double sideM = ex * (double(m.y) - v.y) - ey * (double(m.x) - v.x);
+      inSegment = (sideP < 0) == (sideM < 0);
+    }
+  }
+  if (!inSegment) return chord;
+  return chord + (v.kind == kHeiroArcCcw ? kGeoTwoPi : -kGeoTwoPi);
+}
+
+int WindingInside(const Heiro* h, FmtXY p) {
+  double sum = 0;
+  for (int32_t i = 0; i < h->count; ++i) sum += EdgeSweep(h, i, p);
+  return std::lround(sum / kGeoTwoPi) != 0 ? 1 : -1;
+}
+
+}  // namespace
+
+LineEdgeRec HeiroLineEdge(const Heiro* h, int32_t i, int32_t j) {
+  return LineEdgeRec{(*h)[i].x, (*h)[i].y, (*h)[j].x, (*h)[j].y};
+}
+
+ArcEdgeRec HeiroArcEdge(const Heiro* h, int32_t i, int32_t j, int forward) {
+  const HeiroVertex& vi = (*h)[i];
+  const HeiroVertex& vj = (*h)[j];
+  const HeiroVertex& arc = forward ? vi : vj;
+  const HeiroVertex& from = forward ? vi : vj;
+  const HeiroVertex& to = forward ? vj : vi;
+  bool ccw = arc.kind == kHeiroArcCcw;
+  const HeiroVertex& s = ccw ? from : to;
+  const HeiroVertex& e = ccw ? to : from;
+  return ArcEdgeRec{s.x, s.y, e.x, e.y, arc.cx, arc.cy, arc.radius};
+}
+
+int PointOnSegmentCheck(FmtXY p, FmtXY a, FmtXY b) {
+  if (Near(p, a) || Near(p, b)) return 1;
+  int64_t l2 = Square(int64_t(b.x) - a.x) + Square(int64_t(b.y) - a.y);
+  if (Square(int64_t(p.x) - a.x) + Square(int64_t(p.y) - a.y) > l2) return 0;
+  if (Square(int64_t(p.x) - b.x) + Square(int64_t(p.y) - b.y) > l2) return 0;
+  return DistanceSquare_Pnt_to_Line(p.x, p.y, a.x, a.y, b.x, b.y) < kNearSquare ? 1 : 0;
+}
+
+int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) {
+  if (Near(p, FmtXY{a.sx, a.sy}) || Near(p, FmtXY{a.ex, a.ey})) return 1;
+  if (!RingTest(p, a.cx, a.cy, a.radius)) return 0;
+  if (a.sx == a.ex && a.sy == a.ey) return 1;
+  double as = PositiveAngle(double(a.sy) - a.cy, double(a.sx) - a.cx);
+  double ae = PositiveAngle(double(a.ey) - a.cy, double(a.ex) - a.cx);
+  double ap = PositiveAngle(double(p.y) - a.cy, double(p.x) - a.cx);
+  if (ae < as) return ap > as || ap < ae ? 1 : 0;
+  return as <= ap && ap <= ae ? 1 : 0;
+}
+
+int CrossPointAdd(FmtXY* list, FmtXY p, int count) {
+  for (int i = 0; i < count; ++i)
+    if (Near(list[i], p)) return count;
+  list[count] = p;
+  return count + 1;
+}
+
+int LineLineCrossPoints(FmtXY* list, const LineEdgeRec& s1, const LineEdgeRec& s2) {
+  int n = LineLineCross(s1.sx, s1.sy, s1.ex, s1.ey, s2.sx, s2.sy, s2.ex, s2.ey, &list[0]);
+  if (n != -1) return n;
+  FmtXY a{s1.sx, s1.sy}, b{s1.ex, s1.ey}, c{s2.sx, s2.sy}, d{s2.ex, s2.ey};
+  int count = 0;
+  if (PointOnSegmentCheck(a, c, d)) count = CrossPointAdd(list, a, count);
+  if (PointOnSegmentCheck(b, c, d)) count = CrossPointAdd(list, b, count);
+  if (PointOnSegmentCheck(c, a, b)) count = CrossPointAdd(list, c, count);
+  if (PointOnSegmentCheck(d, a, b)) count = CrossPointAdd(list, d, count);
+  return count;
+}
+
+int LineArcCrossPoints(FmtXY* list, const LineEdgeRec& s, const ArcEdgeRec& a, int dropTangent) {
+  int n = LineArcCross(s.sx, s.sy, s.ex, s.ey, a.sx, a.sy, a.ex, a.ey, a.cx, a.cy, a.radius, list);
+  return n == -1 && dropTangent ? 0 : n;
+}
+
+int ArcArcCrossPoints(FmtXY* list, const ArcEdgeRec& a1, const ArcEdgeRec& a2, int shrink) {
+  if (!IsNearlyPoint(a1.cx, a1.cy, a2.cx, a2.cy)) {
+    int n = ArcArcCrossPointCalcEx(a1.sx, a1.sy, a1.ex, a1.ey, a1.cx, a1.cy, a1.radius, a2.sx, a2.sy, a2.ex, a2.ey,
+                                   a2.cx, a2.cy, a2.radius, list);
+    if (shrink && n == 1)
+      n = ArcArcCrossPointCalcEx(a1.sx, a1.sy, a1.ex, a1.ey, a1.cx, a1.cy, a1.radius - 10, a2.sx, a2.sy, a2.ex,
+                                 a2.ey, a2.cx, a2.cy, a2.radius - 10, list);
+    return n;
+  }
+  if (a1.radius != a2.radius) return 0;
+  FmtXY s1{a1.sx, a1.sy}, e1{a1.ex, a1.ey}, s2{a2.sx, a2.sy}, e2{a2.ex, a2.ey};
+  auto dist = [](FmtXY p, FmtXY q) { return std::hypot(double(p.x) - q.x, double(p.y) - q.y); };
+  int count = 0;
+  if (PointOnArcCheck(s1, a2))
+    count = CrossPointAdd(list, s1, count);
+  else if (dist(s1, e2) < kArcMeetUnits)
+    list[count++] = s1;
+  if (PointOnArcCheck(e1, a2))
+    count = CrossPointAdd(list, e1, count);
+  else if (dist(e1, s2) < kArcMeetUnits)
+    list[count++] = e1;
+  if (PointOnArcCheck(s2, a1)) count = CrossPointAdd(list, s2, count);
+  if (PointOnArcCheck(e2, a1)) count = CrossPointAdd(list, e2, count);
+  return count;
+}
+
+int CircleCircleCrossPoints(const ArcEdgeRec& a1, const ArcEdgeRec& a2, FmtXY* list) {
+  double x[2], y[2];
+  int n = Kouten_CircleCircle(a1.cx, a1.cy, a1.radius, a2.cx, a2.cy, a2.radius, x, y);
+  for (int i = 0; i < n; ++i) list[i] = FmtXY{dtol(x[i]), dtol(y[i])};
+  return n;
+}
+
+int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i) {
+  int32_t j = Next(h, i);
+  FmtXY p{x, y};
+  if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
+  return PointOnArcCheck(p, HeiroArcEdge(h, i, j, 1));
+}
+
+int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
+  const MinMaxRect& b = h->box;
+  if (x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5) return -1;
+  for (int32_t i = 0; i < h->count; ++i)
+    if (HeiroPointOnEdge(x, y, h, i)) return 0;
+  FmtXY p{x, y};
+  for (int ray = 1; ray <= kRayTries; ++ray) {
+    double t = ray * kRayStep;
+    FmtXY e{TruncToInt(x + kRayLength * std::cos(t)), TruncToInt(y + kRayLength * std::sin(t))};
+    bool vertexOnRay = false;
+    for (int32_t i = 0; i < h->count && !vertexOnRay; ++i)
+      vertexOnRay = PointOnSegmentCheck(FmtXY{(*h)[i].x, (*h)[i].y}, p, e) != 0;
+    if (vertexOnRay) continue;
+    FmtXY min, max;
+    Lin_MinMaxPointGet(p.x, p.y, e.x, e.y, &min, &max);
+    MinMaxRect rayBox{min.x, min.y, max.x, max.y};
+    LineEdgeRec rayEdge{p.x, p.y, e.x, e.y};
+    int crossings = 0;
+    for (int32_t i = 0; i < h->count; ++i) {
+      if (!BoxesMeet((*h)[i].edgeBox, rayBox)) continue;
+      FmtXY pts[kCrossPointsMax];
+      int n = (*h)[i].kind == kHeiroLine ? LineLineCrossPoints(pts, rayEdge, HeiroLineEdge(h, i, Next(h, i)))
+                                         : LineArcCrossPoints(pts, rayEdge, HeiroArcEdge(h, i, Next(h, i), 1), 1);
+      if (n > 0) crossings += n;
+    }
+    return crossings % 2 ? 1 : -1;
+  }
+  return WindingInside(h, p);
+}
+
+void HeiroSortEdgePoints(FmtXY* points, int count, const HeiroVertex& v) {
+  if (v.kind != kHeiroLine && v.kind != kHeiroArcCcw && v.kind != kHeiroArcCw) return;
+  auto key = [&](FmtXY p) -> double {
+    if (v.kind == kHeiroLine) return double(Square(int64_t(p.x) - v.x) + Square(int64_t(p.y) - v.y));
+    double a0 = ArcAngleCalc(double(v.x) - v.cx, double(v.y) - v.cy, v.radius);
+    double a = ArcAngleCalc(double(p.x) - v.cx, double(p.y) - v.cy, v.radius);
+    double off = v.kind == kHeiroArcCcw ? a - a0 : a0 - a;
+    if (off <= 0) off += 4;
+    return off;
+  };
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (key(points[j]) < key(points[i])) std::swap(points[i], points[j]);
+}

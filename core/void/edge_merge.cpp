@@ -1,0 +1,136 @@
+// Edge merge: drops the vertex between two pieces of one straight run or of
+// one arc turning one way, and the tip of a turn-back.
+//
+// NOTES ON THE DESIGN
+//
+// (1) A turn-back P -> K -> N loses its tip K, so the contour keeps its area:
+//     P -> N runs along the first edge. An arc turning back on its own circle
+//     loses K too when N lies on the first arc (that arc then simply ends at
+//     N); otherwise N goes.
+// (2) A pass marks fewer than count - 1 vertices, so a contour never loses
+//     all of them.
+#include <cmath>
+#include <cstring>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/void/cleanup.h"
+#include "core/void/edge_cross.h"
+
+namespace {
+
+constexpr double kTurnBackDegrees = 0.5;
+constexpr double kArcDirection = -9999.0;
+
+struct PrevEdge {
+  int32_t kind;
+  double dx, dy;    // a line's vector
+  int32_t radius;   // -1 for a line
+  int32_t cx, cy;
+  int32_t from;  // the vertex the edge starts at
+
+  // The direction in degrees [0, 360); arcs kArcDirection.
+  double Degrees() const {
+    if (kind != kHeiroLine) return kArcDirection;
+    double a = std::atan2(dy, dx);
+    if (a < 0) a += kGeoTwoPi;
+    return a / kGeoPi * 180;
+  }
+};
+
+PrevEdge EdgeOf(const Heiro* h, int32_t i) {
+  const HeiroVertex& v = (*h)[i];
+  const HeiroVertex& w = (*h)[i + 1 < h->count ? i + 1 : 0];
+  PrevEdge e{v.kind, double(w.x) - v.x, double(w.y) - v.y, v.radius, v.cx, v.cy, i};
+  if (v.kind == kHeiroLine) e.radius = -1;
+  return e;
+}
+
+// The directions in degrees are compared only where the vectors already come
+// close (the angle is the hot spot of the merge): 'sine' bounds the sine of
+// the angle between them, 'sameWay' asks for vectors that do not oppose.
+bool MayMatch(const PrevEdge& a, const PrevEdge& b, double sine, bool sameWay) {
+  double la2 = a.dx * a.dx + a.dy * a.dy, lb2 = b.dx * b.dx + b.dy * b.dy;
+  if (la2 == 0 || lb2 == 0) return true;
+  double cross = a.dx * b.dy - a.dy * b.dx, dot = a.dx * b.dx + a.dy * b.dy;
+  if (cross * cross > sine * sine * la2 * lb2) return false;
+  return sameWay ? dot > 0 : dot < 0;
+}
+
+bool SameCircle(const PrevEdge& p, const HeiroVertex& v) {
+  return p.radius == v.radius && IsNearlyPoint(p.cx, p.cy, v.cx, v.cy);
+}
+
+bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
+
+void DropMarked(Heiro* h) {
+  HeiroVertex* v = h->Vertices();
+  for (int32_t i = h->count - 1; i >= 0; --i) {
+    if (v[i].mark != 1) continue;
+    std::memmove(&v[i], &v[i + 1], size_t(h->count - 1 - i) * sizeof(HeiroVertex));
+    --h->count;
+  }
+}
+
+// Runs one pass; mark(k, prev, cur) names the vertex to mark or -1.
+template <typename MarkFn>
+void Pass(Heiro* h, MarkFn pick) {
+  int32_t n = h->count, marks = 0;
+  PrevEdge prev = EdgeOf(h, n - 1);
+  for (int32_t k = 0; k < n; ++k) {
+    PrevEdge cur = EdgeOf(h, k);
+    int32_t m = pick(k, prev, cur);
+    if (m >= 0 && marks < n - 1) {
+      (*h)[m].mark = 1;
+      ++marks;
+    }
+    prev = cur;
+  }
+  DropMarked(h);
+}
+
+}  // namespace
+
+int HeiroMergeEdges(DDMContext*, Heiro* h) {
+  if (h->count == 0) return 1;
+  if (h->count == 1) {
+    (*h)[0].mark = 0;
+    return 1;
+  }
+  for (int32_t k = 0; k < h->count; ++k) (*h)[k].mark = 0;
+  Pass(h, [&](int32_t k, const PrevEdge& p, const PrevEdge& cur) -> int32_t {
+    const HeiroVertex& v = (*h)[k];
+    if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 1e-9, true) &&
+        cur.Degrees() == p.Degrees())
+      return k;
+    if (IsArc(v.kind) && p.kind == v.kind && SameCircle(p, v)) return k;
+    return -1;
+  });
+  if (h->count < 2) return 1;
+  for (int32_t k = 0; k < h->count; ++k) (*h)[k].mark = 0;
+  Pass(h, [&](int32_t k, const PrevEdge& p, const PrevEdge& cur) -> int32_t {
+    const HeiroVertex& v = (*h)[k];
+    int32_t n = k + 1 < h->count ? k + 1 : 0;
+    if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 0.02, false) &&
+        std::fabs(std::fabs(cur.Degrees() - p.Degrees()) - 180) <= kTurnBackDegrees)
+      return k;
+    if (IsArc(v.kind) && IsArc(p.kind) && p.kind != v.kind && SameCircle(p, v)) {
+      const HeiroVertex& next = (*h)[n];
+      ArcEdgeRec arcP = HeiroArcEdge(h, p.from, k, 1);
+      return PointOnArcCheck(FmtXY{next.x, next.y}, arcP) ? k : n;
+    }
+    return -1;
+  });
+  return 1;
+}
+
+int NuriMergeEdges(DDMContext* ctx, Nuri* r) {
+  if (!r) return 1;
+  for (int32_t i = 0; i < r->count; ++i) HeiroMergeEdges(ctx, (*r)[i]);
+  return 1;
+}
+
+int NurisMergeEdges(DDMContext* ctx, Nuris* s) {
+  if (!s) return 0;
+  for (int32_t i = 0; i < s->count; ++i) NuriMergeEdges(ctx, (*s)[i]);
+  return 1;
+}

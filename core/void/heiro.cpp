@@ -1,0 +1,374 @@
+// Contours, regions and region sets of the void engine: their creation,
+// growth, copies, reversal and release, and the derived edge data (midpoints
+// and boxes) the geometric operations rely on.
+//
+// NOTES ON THE DESIGN
+//
+// (1) Each record is one heap block: a head and its slots. Growth doubles the
+//     slots and may move the block, so every append returns the record to go
+//     on with.
+// (2) The count is raised only after the slot exists: a failed growth
+//     releases the container with exactly the elements it owned, and the
+//     element that was offered is never taken over.
+// (3) Derived data (midpoints, edge boxes, the contour box) is current only
+//     after HeiroUpdateVertex/HeiroUpdateBox; the contour box only grows.
+#include "core/void/heiro.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/base/geometry/arc.h"
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_internal.h"
+#include "core/base/heap/heap.h"
+#include "core/base/res/string_table.h"
+#include "core/void/void_strings.h"
+#include "platform/msgbox.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr int32_t kDefaultHeiroSlots = 16;
+constexpr int32_t kDefaultNuriSlots = 4;
+constexpr int32_t kDefaultNurisSlots = 2;
+
+size_t HeiroBytes(int32_t slots) { return sizeof(Heiro) + size_t(slots) * sizeof(HeiroVertex); }
+template <typename T>
+size_t ListBytes(int32_t slots) {
+  return sizeof(T) + size_t(slots) * sizeof(void*);
+}
+
+// Makes room for one more element of a region or set; the container or null
+// (released with what it owned) when it cannot grow.
+template <typename T, typename FreeFn>
+T* GrowList(T* list, const char* caption, FreeFn freeFn) {
+  if (list->count < list->capacity) return list;
+  int32_t slots = list->capacity * 2;
+  auto* grown = static_cast<T*>(MemReAlloc(nullptr, list, ListBytes<T>(slots), caption));
+  if (!grown) {
+    freeFn(list);
+    return nullptr;
+  }
+  grown->capacity = slots;
+  return grown;
+}
+
+template <typename T>
+T* MakeList(int32_t slots, const char* caption) {
+  auto* list = static_cast<T*>(MemAlloc(nullptr, ListBytes<T>(slots), caption));
+  if (list) list->capacity = slots;
+  return list;
+}
+
+double PositiveAngle(double y, double x) {
+  double a = std::atan2(y, x);
+  return a < 0 ? a + kGeoTwoPi : a;
+}
+
+void ShowNullArgument(int id) {
+  plat::MessageBox(nullptr, QNT_LoadString(id), "", plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+}  // namespace
+
+HeiroVertex MakeHeiroVertex(int32_t x, int32_t y, int32_t kind, int32_t cx, int32_t cy, int32_t radius) {
+  HeiroVertex v{};
+  v.x = x;
+  v.y = y;
+  v.kind = kind;
+  v.cx = cx;
+  v.cy = cy;
+  v.radius = radius;
+  return v;
+}
+
+Heiro* MakeFmtHeiro(int32_t capacity, int32_t role) {
+  if (capacity < 1) capacity = kDefaultHeiroSlots;
+  auto* h = static_cast<Heiro*>(MemAlloc(nullptr, HeiroBytes(capacity), "MakeFmtHeiro"));
+  if (!h) return nullptr;
+  h->capacity = capacity;
+  h->role = role;
+  h->box = MinMaxRect{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
+  return h;
+}
+
+Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v) {
+  if (!h && !(h = MakeFmtHeiro(kDefaultHeiroSlots, kHeiroOutline))) return nullptr;
+  if (h->count >= h->capacity) {
+    int32_t slots = h->capacity * 2;
+    auto* grown = static_cast<Heiro*>(MemReAlloc(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
+    if (!grown) {
+      HeiroFree(h);
+      return nullptr;
+    }
+    h = grown;
+    h->capacity = slots;
+  }
+  HeiroVertex& slot = (*h)[h->count++];
+  slot = v;
+  slot.mark = 0;
+  slot.split = 0;
+  return h;
+}
+
+Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos) {
+  h = HeiroAppend(h, v);
+  if (!h) return nullptr;
+  HeiroVertex* vs = h->Vertices();
+  std::memmove(&vs[pos + 1], &vs[pos], size_t(h->count - 1 - pos) * sizeof(HeiroVertex));
+  vs[pos] = v;
+  HeiroUpdateVertex(h, pos);
+  HeiroUpdateVertex(h, pos == 0 ? h->count - 1 : pos - 1);
+  return h;
+}
+
+FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i) {
+  const HeiroVertex& p0 = (*h)[i];
+  const HeiroVertex& p1 = (*h)[i + 1 < h->count ? i + 1 : 0];
+  if (p0.kind == kHeiroLine)
+    return FmtXY{int32_t((int64_t{p0.x} + p1.x) / 2), int32_t((int64_t{p0.y} + p1.y) / 2)};
+  if (p0.kind != kHeiroArcCcw && p0.kind != kHeiroArcCw) return FmtXY{0, 0};
+  double a0 = PositiveAngle(double(p0.y) - p0.cy, double(p0.x) - p0.cx);
+  double a1 = PositiveAngle(double(p1.y) - p0.cy, double(p1.x) - p0.cx);
+  if (p0.kind == kHeiroArcCcw && a1 <= a0) a1 += kGeoTwoPi;
+  if (p0.kind == kHeiroArcCw && a0 <= a1) a0 += kGeoTwoPi;
+  double m = (a0 + a1) / 2;
+  return FmtXY{TruncToInt(p0.cx + p0.radius * std::cos(m)), TruncToInt(p0.cy + p0.radius * std::sin(m))};
+}
+
+void HeiroUpdateVertex(Heiro* h, int32_t i) {
+  HeiroVertex& v = (*h)[i];
+  const HeiroVertex& n = (*h)[i + 1 < h->count ? i + 1 : 0];
+  FmtXY mid = HeiroEdgeMidPoint(h, i);
+  v.midX = mid.x;
+  v.midY = mid.y;
+  FmtXY min, max;
+  if (v.kind == kHeiroLine) {
+    Lin_MinMaxPointGet(v.x, v.y, n.x, n.y, &min, &max);
+  } else if (v.kind == kHeiroArcCcw) {
+    Arc_MinMaxPointGet(v.x, v.y, n.x, n.y, v.cx, v.cy, v.radius, &min, &max);
+  } else if (v.kind == kHeiroArcCw) {
+    Arc_MinMaxPointGet(n.x, n.y, v.x, v.y, v.cx, v.cy, v.radius, &min, &max);
+  } else {
+    min = FmtXY{v.edgeBox.minx, v.edgeBox.miny};
+    max = FmtXY{v.edgeBox.maxx, v.edgeBox.maxy};
+  }
+  v.edgeBox = MinMaxRect{min.x, min.y, max.x, max.y};
+  h->box.minx = std::min(h->box.minx, min.x);
+  h->box.miny = std::min(h->box.miny, min.y);
+  h->box.maxx = std::max(h->box.maxx, max.x);
+  h->box.maxy = std::max(h->box.maxy, max.y);
+}
+
+int32_t HeiroUpdateBox(Heiro* h) {
+  if (!h) return 0;
+  for (int32_t i = 0; i < h->count; ++i) HeiroUpdateVertex(h, i);
+  return h->count;
+}
+
+Nuri* NuriAppend(Nuri* r, Heiro* c, int32_t role) {
+  if (!r && !(r = MakeList<Nuri>(kDefaultNuriSlots, "NuriAppend"))) return nullptr;
+  if (!c) return r;
+  if (!(r = GrowList(r, "NuriAppend", NuriFree))) return nullptr;
+  c->role = role;
+  (*r)[r->count++] = c;
+  return r;
+}
+
+Nuris* NurisAppend(Nuris* s, Nuri* r) {
+  if (!s && !(s = MakeList<Nuris>(kDefaultNurisSlots, "NurisAppend"))) return nullptr;
+  if (!r) return s;
+  if (!(s = GrowList(s, "NurisAppend", NurisFree))) return nullptr;
+  (*s)[s->count++] = r;
+  return s;
+}
+
+Nuris* NurisAppendHeiro(Nuris* s, Heiro* c) {
+  Nuri* r = NuriAppend(nullptr, c, kHeiroOutline);
+  if (!r) return nullptr;
+  Nuris* grown = NurisAppend(s, r);
+  if (!grown) {
+    r->count = 0;  // the contour stays the caller's
+    NuriFree(r);
+  }
+  return grown;
+}
+
+Nuris* NurisAppendHeiroDup(Nuris* s, const Heiro* c) {
+  Heiro* dup = HeiroDup(c);
+  if (!dup) return nullptr;
+  Nuri* r = NuriAppend(nullptr, dup, kHeiroOutline);
+  if (!r) {
+    HeiroFree(dup);
+    return nullptr;
+  }
+  Nuris* grown = NurisAppend(s, r);
+  if (!grown) NuriFree(r);
+  return grown;
+}
+
+Nuri* NuriAppendHeiroDup(Nuri* r, const Heiro* c, int32_t role) {
+  Heiro* dup = HeiroDup(c);
+  if (!dup) return nullptr;
+  Nuri* grown = NuriAppend(r, dup, role);
+  if (!grown) HeiroFree(dup);
+  return grown;
+}
+
+Nuris* NurisAppendNuriDup(Nuris* s, const Nuri* r) {
+  Nuri* dup = NuriDup(r);
+  if (!dup) return nullptr;
+  Nuris* grown = NurisAppend(s, dup);
+  if (!grown) NuriFree(dup);
+  return grown;
+}
+
+int HeiroFree(Heiro* h) {
+  if (!h) return 0;
+  return MemFree(nullptr, h, "HeiroFree");
+}
+
+int NuriFree(Nuri* r) {
+  if (!r) return 0;
+  for (int32_t i = r->count - 1; i >= 0; --i) HeiroFree((*r)[i]);
+  return MemFree(nullptr, r, "NuriFree");
+}
+
+int NurisFree(Nuris* s) {
+  if (!s) return 0;
+  for (int32_t i = s->count - 1; i >= 0; --i) NuriFree((*s)[i]);
+  return MemFree(nullptr, s, "NurisFree");
+}
+
+Heiro* HeiroDup(const Heiro* h) {
+  if (!h) {
+    ShowNullArgument(kIdsVoidHeiroDup);
+    return nullptr;
+  }
+  Heiro* dup = nullptr;
+  for (int32_t i = 0; i < h->count; ++i)
+    if (!(dup = HeiroAppend(dup, (*h)[i]))) return nullptr;
+  if (!dup) return nullptr;
+  // The append clears the working words; a full copy carries them.
+  for (int32_t i = 0; i < h->count; ++i) {
+    (*dup)[i].mark = (*h)[i].mark;
+    (*dup)[i].split = (*h)[i].split;
+  }
+  dup->role = h->role;
+  HeiroUpdateBox(dup);
+  return dup;
+}
+
+Nuri* NuriDup(const Nuri* r) {
+  if (!r) {
+    ShowNullArgument(kIdsVoidNuriDup);
+    return nullptr;
+  }
+  Nuri* dup = nullptr;
+  for (int32_t i = 0; i < r->count; ++i) {
+    if ((*r)[i]->count == 0) continue;
+    Heiro* c = HeiroDup((*r)[i]);
+    if (!c) {
+      NuriFree(dup);
+      return nullptr;
+    }
+    Nuri* grown = NuriAppend(dup, c, c->role);
+    if (!grown) {
+      HeiroFree(c);
+      return nullptr;
+    }
+    dup = grown;
+  }
+  return dup;
+}
+
+Nuris* NurisDup(const Nuris* s) {
+  if (!s) {
+    ShowNullArgument(kIdsVoidNurisDup);
+    return nullptr;
+  }
+  Nuris* dup = nullptr;
+  for (int32_t i = 0; i < s->count; ++i) {
+    Nuri* r = NuriDup((*s)[i]);
+    if (!r) {
+      NurisFree(dup);
+      return nullptr;
+    }
+    Nuris* grown = NurisAppend(dup, r);
+    if (!grown) {
+      NuriFree(r);
+      return nullptr;
+    }
+    dup = grown;
+  }
+  return dup;
+}
+
+int32_t ReverseArcKind(int32_t kind) {
+  if (kind == kHeiroArcCcw) return kHeiroArcCw;
+  if (kind == kHeiroArcCw) return kHeiroArcCcw;
+  return kHeiroLine;
+}
+
+void HeiroReverse(Heiro* h) {
+  int32_t n = h->count;
+  if (n == 0) return;
+  HeiroVertex* v = h->Vertices();
+  std::reverse(v, v + n);
+  // Each edge now runs from the vertex after it: its attributes move back.
+  HeiroVertex first = v[0];
+  for (int32_t i = 0; i < n; ++i) {
+    const HeiroVertex& from = i + 1 < n ? v[i + 1] : first;
+    v[i].kind = ReverseArcKind(from.kind);
+    v[i].cx = from.cx;
+    v[i].cy = from.cy;
+    v[i].radius = from.radius;
+  }
+  for (int32_t i = 0; i < n; ++i) HeiroUpdateVertex(h, i);
+}
+
+int NuriOverrunCheck(const Nuri* r) {
+  for (int32_t i = 0; i < r->count; ++i)
+    if ((*r)[i]->count > (*r)[i]->capacity) return 1;
+  return 0;
+}
+
+int NurisOverrunCheck(const Nuris* s) {
+  for (int32_t i = 0; i < s->count; ++i)
+    if (NuriOverrunCheck((*s)[i])) return 1;
+  return 0;
+}
+
+int HeiroDumpCsv(const Heiro* h, const char* title, const char* nativePath) {
+  plat::TextWriter out;
+  if (int err = out.Open(nativePath, true)) return err;
+  std::string text;
+  char buf[96];
+  const char* sep = ",,";
+  if (title) {
+    text += std::string(title) + "\nx,hei1,1cp,hei2,2cp\n";
+    sep = "";
+  }
+  auto put = [&](double x, double y) {
+    std::snprintf(buf, sizeof buf, "%9.5f,%s", x / 100000, sep);
+    text += buf;
+    std::snprintf(buf, sizeof buf, "%9.5f\n", y / 100000);
+    text += buf;
+  };
+  for (int32_t i = 0; i < h->count; ++i) {
+    put((*h)[i].x, (*h)[i].y);
+    put((*h)[i].midX, (*h)[i].midY);
+  }
+  for (int32_t i = 0; i < h->count; ++i) {
+    if ((*h)[i].kind == kHeiroLine) continue;
+    std::snprintf(buf, sizeof buf, "%9.5f,,%s", double((*h)[i].cx) / 100000, sep);
+    text += buf;
+    std::snprintf(buf, sizeof buf, "%9.5f\n\n", double((*h)[i].cy) / 100000);
+    text += buf;
+  }
+  out.Write(text);
+  return out.Close();
+}

@@ -1,0 +1,123 @@
+// The void engine's own geometry records: a closed contour (Heiro), a fill
+// region of an outline and its holes (Nuri) and a set of regions (Nuris), with
+// the operations that make, grow, copy, reverse and release them.
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/qnt_api.h"
+
+// Kinds of the edge that leaves a vertex.
+enum : int32_t {
+  kHeiroScratchPoint = 0,  // only in the scratch point lists of the booleans
+  kHeiroLine = 1,
+  kHeiroArcCcw = 2,  // counterclockwise from this vertex to the next
+  kHeiroArcCw = 4,   // clockwise from this vertex to the next
+};
+
+// Contour roles.
+enum : int32_t { kHeiroHole = 0, kHeiroOutline = 1 };
+
+// A vertex and the edge that leaves it (everything about an edge is kept in
+// the vertex where it starts). Copied and stored whole.
+struct HeiroVertex {
+  int32_t x;
+  int32_t y;
+  int32_t kind;
+  int32_t cx;  // arc centre
+  int32_t cy;
+  int32_t radius;
+  int32_t midX;  // derived: the edge's midpoint
+  int32_t midY;
+  MinMaxRect edgeBox;  // derived
+  int32_t mark;        // working bits of the operation in progress
+  int32_t split;       // 1 on vertices inserted at crossing points
+  int32_t spare;       // scratch of the clean-up
+  double work1;        // offset working data
+  double work2;
+  double work3;
+  double work4;
+  int32_t srcX;  // offset: the position before the offset
+  int32_t srcY;
+};
+
+// A contour: this head, then capacity vertex slots.
+struct Heiro {
+  int32_t count;
+  int32_t capacity;
+  int32_t scratch;
+  int32_t role;
+  MinMaxRect box;  // only ever grows while vertices are updated
+  HeiroVertex* Vertices() { return reinterpret_cast<HeiroVertex*>(this + 1); }
+  const HeiroVertex* Vertices() const { return reinterpret_cast<const HeiroVertex*>(this + 1); }
+  HeiroVertex& operator[](int32_t i) { return Vertices()[i]; }
+  const HeiroVertex& operator[](int32_t i) const { return Vertices()[i]; }
+};
+static_assert(sizeof(Heiro) % alignof(HeiroVertex) == 0);
+
+// A region: contour 0 is the outline, every further contour a hole in it.
+// The region owns its contours.
+struct Nuri {
+  int32_t count;
+  int32_t capacity;
+  Heiro** Contours() { return reinterpret_cast<Heiro**>(this + 1); }
+  Heiro* const* Contours() const { return reinterpret_cast<Heiro* const*>(this + 1); }
+  Heiro*& operator[](int32_t i) { return Contours()[i]; }
+  Heiro* operator[](int32_t i) const { return Contours()[i]; }
+};
+static_assert(sizeof(Nuri) % alignof(Heiro*) == 0);
+
+// A set of regions; it owns them.
+struct Nuris {
+  int32_t count;
+  int32_t capacity;
+  Nuri** Regions() { return reinterpret_cast<Nuri**>(this + 1); }
+  Nuri* const* Regions() const { return reinterpret_cast<Nuri* const*>(this + 1); }
+  Nuri*& operator[](int32_t i) { return Regions()[i]; }
+  Nuri* operator[](int32_t i) const { return Regions()[i]; }
+};
+static_assert(sizeof(Nuris) % alignof(Nuri*) == 0);
+
+// The box a new contour starts with: empty, min above max.
+inline constexpr int32_t kHeiroEmptyBoxMin = 150000000;
+inline constexpr int32_t kHeiroEmptyBoxMax = -150000000;
+
+// Containers passed to an append may move: continue with the returned
+// pointer. A null result after a failed growth means the container was
+// released with everything it owned; the element offered stays the caller's.
+
+// A new empty contour of 'capacity' slots (16 when below 1), or null.
+HeiroVertex MakeHeiroVertex(int32_t x, int32_t y, int32_t kind, int32_t cx, int32_t cy, int32_t radius);
+Heiro* MakeFmtHeiro(int32_t capacity, int32_t role);
+// Appends a copy with its mark and split words cleared; a null contour is
+// made first (16 slots, role 1). Derived data is not computed.
+Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v);
+// Inserts the vertex unchanged at 'pos', then updates it and its predecessor.
+Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos);
+void HeiroUpdateVertex(Heiro* h, int32_t i);
+int32_t HeiroUpdateBox(Heiro* h);
+FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i);
+// A null region is made first; a null contour only makes (or returns) it.
+Nuri* NuriAppend(Nuri* r, Heiro* c, int32_t role);
+Nuris* NurisAppend(Nuris* s, Nuri* r);
+Nuris* NurisAppendHeiro(Nuris* s, Heiro* c);
+Nuris* NurisAppendHeiroDup(Nuris* s, const Heiro* c);
+Nuri* NuriAppendHeiroDup(Nuri* r, const Heiro* c, int32_t role);
+Nuris* NurisAppendNuriDup(Nuris* s, const Nuri* r);
+int HeiroFree(Heiro* h);
+int NuriFree(Nuri* r);
+int NurisFree(Nuris* s);
+// Deep copies; null (after a stop box naming the function) for a null
+// argument, null for a record without elements or when memory runs out.
+Heiro* HeiroDup(const Heiro* h);
+Nuri* NuriDup(const Nuri* r);
+Nuris* NurisDup(const Nuris* s);
+void HeiroReverse(Heiro* h);
+int32_t ReverseArcKind(int32_t kind);
+
+// Diagnostics nothing in the engine calls.
+int NuriOverrunCheck(const Nuri* r);
+int NurisOverrunCheck(const Nuris* s);
+// Appends the contour's vertices, midpoints and arc centres (in millimetres)
+// to the CSV file at 'nativePath'; 0, or the errno of the failure.
+int HeiroDumpCsv(const Heiro* h, const char* title, const char* nativePath);

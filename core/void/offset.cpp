@@ -1,0 +1,287 @@
+// Region offset: every contour of a region moved by a signed distance, in
+// place. Contours are first merged, then offset on a working copy by corner
+// passes and flip passes until no pass asks for a restart.
+//
+// NOTES ON THE DESIGN
+//
+// (1) The outline moves by e = d, every hole by e = -d: to the right of the
+//     direction of travel for the outline, to the left for holes.
+// (2) Vertex states (mark word):
+//         fresh --corner step--> done (maybe with an inserted joint before it)
+//         fresh/done --setup, corner or flip pass--> deleted
+//     A restart starts again from the merged contour and keeps only the
+//     deletions; each restart adds one, so the passes end.
+// (3) A contour's offset fails as a whole when memory runs out or a vertex
+//     ends the passes without a place; the region is then released and the
+//     caller gets null (the voids see the "debug" box once first). A region
+//     never comes back with a contour silently left unmoved.
+#include "core/void/offset.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_internal.h"
+#include "core/base/geometry/intersect.h"
+#include "core/base/geometry/lines.h"
+#include "core/base/res/string_table.h"
+#include "core/void/cleanup.h"
+#include "core/void/offset_corner.h"
+#include "core/void/void_strings.h"
+
+namespace {
+
+bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
+bool Live(const HeiroVertex& v) { return !(v.mark & kOffsetDeleted); }
+
+void Setup(Heiro* h, int32_t e) {
+  for (int32_t i = 0; i < h->count; ++i) {
+    HeiroVertex& v = (*h)[i];
+    const HeiroVertex& w = (*h)[i + 1 < h->count ? i + 1 : 0];
+    v.mark = 0;
+    v.srcX = v.x;
+    v.srcY = v.y;
+    if (IsArc(v.kind)) {
+      if (!OffsetArcCircle(v.cx, v.cy, v.radius, v.kind == kHeiroArcCw, e, &v.work1, &v.work2, &v.work3))
+        v.mark |= kOffsetDeleted;
+      v.work4 = v.radius;
+    } else {
+      if (!OffsetEdgeLine(v.x, v.y, w.x, w.y, e, &v.work1, &v.work2, &v.work3)) v.mark |= kOffsetDeleted;
+      v.work4 = GetAngleRad(v.x, v.y, w.x, w.y);
+    }
+  }
+}
+
+// One corner pass; null when memory ran out (h released).
+Heiro* CornerPass(Heiro* h, int32_t e, double limit, double arcLimit, bool* restart) {
+  for (int32_t i = 0; i < h->count; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    if (v.mark & (kOffsetDeleted | kOffsetInserted | kOffsetDone)) continue;
+    int32_t u = HeiroPrevLive(h, i);
+    bool arcU = IsArc((*h)[u].kind), arcV = IsArc(v.kind);
+    Heiro* next = h;
+    if (!arcU && !arcV) {
+      OffsetCornerResult res = OffsetCornerLineLine(h, i, u, e, limit);
+      if (res.deleteVertex) {
+        (*h)[i].mark |= kOffsetDeleted;
+        *restart = true;
+      }
+      next = res.h;
+    } else if (!arcV) {
+      next = OffsetCornerArcLine(h, i, u, e, limit);
+    } else if (u == i) {
+      OffsetFullCircle(h, i);
+    } else if (!arcU) {
+      next = OffsetCornerLineArc(h, i, u, e, limit);
+    } else {
+      next = OffsetCornerArcArc(h, i, u, e, arcLimit);
+    }
+    if (!next) {
+      HeiroFree(h);
+      return nullptr;
+    }
+    h = next;
+  }
+  return h;
+}
+
+bool Movable(const HeiroVertex& v) { return !(v.mark & (kOffsetInserted | kOffsetJointEnd)); }
+
+void FlipPass(Heiro* h, bool* restart) {
+  for (int32_t i = 0; i < h->count; ++i) {
+    HeiroVertex& v = (*h)[i];
+    if (!Live(v) || !Movable(v)) continue;
+    int32_t n = HeiroNextLive(h, i);
+    if (n == i) return;
+    const HeiroVertex& w = (*h)[n];
+    if (!Movable(w)) continue;
+    FmtXY x;
+    if (LineLineCross(v.srcX, v.srcY, v.x, v.y, w.srcX, w.srcY, w.x, w.y, &x) != 1) continue;
+    bool sourcesApart = !IsEqualPoint(v.srcX, v.srcY, w.srcX, w.srcY);
+    bool flipped = IsArc(v.kind) ? (IsEqualPoint(v.x, v.y, w.x, w.y) || sourcesApart) : sourcesApart;
+    if (flipped) {
+      v.mark |= kOffsetDeleted;
+      *restart = true;
+    }
+  }
+}
+
+// A fresh working copy of the merged contour carrying the current deletions.
+Heiro* Restart(const Heiro* source, Heiro* work) {
+  Heiro* fresh = HeiroDup(source);
+  if (!fresh) {
+    HeiroFree(work);
+    return nullptr;
+  }
+  int32_t j = 0;
+  for (int32_t i = 0; i < work->count && j < fresh->count; ++i) {
+    const HeiroVertex& w = (*work)[i];
+    if (w.mark & kOffsetInserted) continue;
+    HeiroVertex& f = (*fresh)[j];
+    const HeiroVertex& s = (*source)[j];
+    f = w;
+    f.x = s.x;
+    f.y = s.y;
+    f.cx = s.cx;
+    f.cy = s.cy;
+    f.radius = s.radius;
+    f.mark = w.mark & kOffsetDeleted;
+    ++j;
+  }
+  HeiroFree(work);
+  return fresh;
+}
+
+void DropDeleted(Heiro* h) {
+  HeiroVertex* v = h->Vertices();
+  int32_t kept = 0;
+  for (int32_t i = 0; i < h->count; ++i)
+    if (Live(v[i])) v[kept++] = v[i];
+  h->count = kept;
+}
+
+enum class ContourOffset { kOk, kFailed, kMissed };
+
+// The offset copy of the merged contour; null with the reason when it failed.
+Heiro* OffsetContour(const Heiro* source, int32_t e, int32_t d, ContourOffset* status) {
+  double limit = 2.5 * std::abs(d) + 5, arcLimit = 2.2 * std::abs(d) + 5;
+  *status = ContourOffset::kFailed;
+  Heiro* work = HeiroDup(source);
+  if (!work) return nullptr;
+  Setup(work, e);
+  for (;;) {
+    bool restart = false;
+    if (!(work = CornerPass(work, e, limit, arcLimit, &restart))) return nullptr;
+    FlipPass(work, &restart);
+    if (!restart) break;
+    if (!(work = Restart(source, work))) return nullptr;
+  }
+  DropDeleted(work);
+  for (int32_t i = 0; i < work->count; ++i)
+    if (!((*work)[i].mark & kOffsetDone)) {
+      *status = ContourOffset::kMissed;
+      HeiroFree(work);
+      return nullptr;
+    }
+  *status = ContourOffset::kOk;
+  return work;
+}
+
+// The region offset, or null when it vanished or (*failed) the offset failed.
+Nuri* OffsetRegion(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool showMissed, bool* failed) {
+  *failed = false;
+  if (d == 0) return r;
+  for (int32_t k = 0; k < r->count; ++k) {
+    Heiro* c = (*r)[k];
+    HeiroMergeEdges(ctx, c);
+    if (c->count == 0) continue;
+    ContourOffset status;
+    Heiro* moved = OffsetContour(c, k == 0 ? d : -d, d, &status);
+    if (!moved) {
+      if (status == ContourOffset::kMissed && showMissed) {
+        plat::MessageBeep(plat::MB_ICONSTOP);
+        plat::MessageBox(owner, QNT_LoadString(kIdsVoidOffsetMissed), QNT_LoadString(kIdsVoidOffsetCaption),
+                         plat::MB_OK);
+      }
+      NuriFree(r);
+      *failed = true;
+      return nullptr;
+    }
+    moved->role = c->role;
+    HeiroFree(c);
+    (*r)[k] = moved;
+  }
+  int32_t kept = 0;
+  for (int32_t k = 0; k < r->count; ++k) {
+    if ((*r)[k]->count > 0) {
+      (*r)[kept++] = (*r)[k];
+    } else if (k == 0) {
+      NuriFree(r);
+      return nullptr;
+    } else {
+      HeiroFree((*r)[k]);
+    }
+  }
+  r->count = kept;
+  if (kept == 0) {
+    NuriFree(r);
+    return nullptr;
+  }
+  return r;
+}
+
+}  // namespace
+
+FmtXY OffsetEdgePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, int atStart) {
+  FmtXY p = atStart ? FmtXY{x1, y1} : FmtXY{x2, y2};
+  double dx = double(x2) - x1, dy = double(y2) - y1, len = std::sqrt(dx * dx + dy * dy);
+  if (d == 0 || len == 0) return p;
+  return FmtXY{dtol(p.x + dy * d / len), dtol(p.y - dx * d / len)};
+}
+
+int OffsetEdgeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, double* a, double* b, double* c) {
+  if (d == 0 || (x1 == x2 && y1 == y2)) return 0;
+  FmtXY p = OffsetEdgePoint(x1, y1, x2, y2, d, 1);
+  return HeikouSen(p.x, p.y, x1, y1, x2, y2, a, b, c);
+}
+
+int OffsetArcCircle(int32_t cx, int32_t cy, int32_t radius, int clockwise, int32_t d, double* ocx, double* ocy,
+                    double* oradius) {
+  *ocx = cx;
+  *ocy = cy;
+  *oradius = clockwise ? double(radius) - d : double(radius) + d;
+  return *oradius > 0 ? 1 : 0;
+}
+
+FmtXY OffsetArcPoint(FmtXY p, FmtXY centre, int32_t radius, int clockwise, int32_t d) {
+  double r = clockwise ? double(radius) - d : double(radius) + d;
+  if (r <= 0 || radius == 0) return p;
+  return FmtXY{dtol(centre.x + (double(p.x) - centre.x) * r / radius),
+               dtol(centre.y + (double(p.y) - centre.y) * r / radius)};
+}
+
+int32_t HeiroNextLive(const Heiro* h, int32_t i) {
+  for (int32_t k = 1; k <= h->count; ++k) {
+    int32_t j = (i + k) % h->count;
+    if (Live((*h)[j])) return j;
+  }
+  return i;
+}
+
+int32_t HeiroPrevLive(const Heiro* h, int32_t i) {
+  for (int32_t k = 1; k <= h->count; ++k) {
+    int32_t j = ((i - k) % h->count + h->count) % h->count;
+    if (Live((*h)[j])) return j;
+  }
+  return i;
+}
+
+Nuri* NuriOffset(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d) {
+  bool failed;
+  return OffsetRegion(owner, ctx, r, d, true, &failed);
+}
+
+Nuri* NuriOffsetQuiet(DDMContext* ctx, Nuri* r, int32_t d) {
+  bool failed;
+  return OffsetRegion(nullptr, ctx, r, d, false, &failed);
+}
+
+Nuris* NurisOffset(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
+  if (d == 0) return s;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < s->count; ++i) {
+    Nuri* r = (*s)[i];
+    (*s)[i] = nullptr;
+    bool failed;
+    Nuri* moved = OffsetRegion(owner, ctx, r, d, true, &failed);
+    if (failed) {
+      for (int32_t j = i + 1; j < s->count; ++j) (*s)[kept++] = (*s)[j];
+      s->count = kept;
+      NurisFree(s);
+      return nullptr;
+    }
+    if (moved) (*s)[kept++] = moved;
+  }
+  s->count = kept;
+  return s;
+}

@@ -1,0 +1,37 @@
+// Offset of fill regions by a signed distance: edges move to the right of
+// their direction of travel (holes to the left), arcs stay concentric arcs,
+// corners whose mitre reaches too far are cut, and edges the offset turns
+// inside out are removed.
+#pragma once
+#include <cstdint>
+
+#include "core/db/store/design_context.h"
+#include "core/void/heiro.h"
+#include "platform/msgbox.h"
+
+// Vertex states in the mark word while a contour is offset.
+enum : int32_t {
+  kOffsetDeleted = 1,
+  kOffsetInserted = 4,
+  kOffsetDone = 8,
+  kOffsetJointEnd = 16,
+};
+
+// The region offset in place, or null when its outline vanished or the
+// offset failed (memory, or a vertex no corner step could place, which shows
+// the "debug" box); the region is then released. Distance 0 returns it as it
+// is.
+Nuri* NuriOffset(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d);
+// The same without the box: a vertex left unplaced only fails the offset.
+Nuri* NuriOffsetQuiet(DDMContext* ctx, Nuri* r, int32_t d);
+// Every region replaced by its offset, vanished ones removed; null when a
+// region's offset failed, the set then released.
+Nuris* NurisOffset(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d);
+
+FmtXY OffsetEdgePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, int atStart);
+int OffsetEdgeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, double* a, double* b, double* c);
+int OffsetArcCircle(int32_t cx, int32_t cy, int32_t radius, int clockwise, int32_t d, double* ocx, double* ocy,
+                    double* oradius);
+FmtXY OffsetArcPoint(FmtXY p, FmtXY centre, int32_t radius, int clockwise, int32_t d);
+int32_t HeiroNextLive(const Heiro* h, int32_t i);
+int32_t HeiroPrevLive(const Heiro* h, int32_t i);

@@ -1,0 +1,237 @@
+// Corner steps of the region offset: where the offset curves of the edge
+// into a vertex and the edge out of it meet, and what replaces the corner
+// when that point lies too far out.
+//
+// NOTES ON THE DESIGN
+//
+// (1) A vertex's offset curve is kept in its work values: for a line the
+//     coefficients (a, b, c) and the direction, for an arc the centre, the
+//     offset radius and the radius before the offset.
+// (2) A corner whose mitre point lies beyond the limit on the outer side of
+//     the turn is cut by a line at the limit: a straight joint vertex is
+//     inserted before V and V moves to the joint's far end. When that line
+//     misses an offset circle, or the two offset curves do not meet at all,
+//     a straight bridge joins the feet of V on both curves instead.
+#include "core/void/offset_corner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_internal.h"
+#include "core/base/geometry/intersect.h"
+#include "core/base/geometry/lines.h"
+#include "core/void/offset.h"
+
+namespace {
+
+constexpr double kFlatTurn = 1.9e-5;
+
+bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
+
+FmtXY Pos(const HeiroVertex& v) { return FmtXY{v.x, v.y}; }
+
+// Directions are kept in [0, 2pi): a run just below direction 0 and one just
+// above it are as flat as any other.
+bool SameDirection(double a, double b) {
+  double d = std::fabs(a - b);
+  return std::min(d, kGeoTwoPi - d) < kFlatTurn;
+}
+
+// The offset curve of the edge leaving a vertex.
+struct Curve {
+  bool arc;
+  bool cw;
+  double w1, w2, w3, w4;  // line: a, b, c, direction; arc: cx, cy, r', r
+  int32_t cx, cy;         // arc centre as stored
+};
+
+Curve CurveOf(const HeiroVertex& v) {
+  return Curve{IsArc(v.kind), v.kind == kHeiroArcCw, v.work1, v.work2, v.work3, v.work4, v.cx, v.cy};
+}
+
+double Direction(const Curve& c, FmtXY p) {
+  if (!c.arc) return c.w4;
+  return ChokkouSenAngle(c.cw ? 1 : 0, dtol(c.w1), dtol(c.w2), p.x, p.y);
+}
+
+FmtXY Nearer(FmtXY ref, FmtXY a, FmtXY b, int* code) { return NearestPoint(ref.x, ref.y, a.x, a.y, b.x, b.y, code); }
+
+// Crossing of the line (a, b, c) with the curve; false when it misses a circle.
+bool CrossLine(const Curve& c, double a, double b, double cc, FmtXY near, FmtXY* out) {
+  if (!c.arc) {
+    *out = Kouten(a, b, cc, c.w1, c.w2, c.w3);
+    return true;
+  }
+  double x[2], y[2];
+  int n = Kouten_LineCircle(a, b, cc, c.w1, c.w2, c.w3, x, y);
+  if (n < 1) return false;
+  FmtXY p0{dtol(x[0]), dtol(y[0])};
+  *out = n == 1 ? p0 : Nearer(near, p0, FmtXY{dtol(x[1]), dtol(y[1])}, nullptr);
+  return true;
+}
+
+// V's foot on the curve.
+FmtXY Project(const Curve& c, FmtXY v, int32_t e) {
+  if (!c.arc) return Kouten_ChokkouSen2(v.x, v.y, c.w1, c.w2, c.w3);
+  return OffsetArcPoint(v, FmtXY{c.cx, c.cy}, dtol(c.w4), c.cw ? 1 : 0, e);
+}
+
+void MoveV(HeiroVertex& v, FmtXY p, int32_t bits) {
+  v.x = p.x;
+  v.y = p.y;
+  if (IsArc(v.kind)) v.radius = dtol(v.work3);
+  v.mark |= bits;
+}
+
+// Inserts the straight joint from a to b before vertex i and moves V (then
+// at i + 1) to b.
+Heiro* Joint(Heiro* h, int32_t i, FmtXY a, FmtXY b, double la, double lb, double lc) {
+  HeiroVertex j = MakeHeiroVertex(a.x, a.y, kHeiroLine, 0, 0, 0);
+  j.work1 = la;
+  j.work2 = lb;
+  j.work3 = lc;
+  j.work4 = GetAngleRad(a.x, a.y, b.x, b.y);
+  j.srcX = a.x;
+  j.srcY = a.y;
+  j.mark = kOffsetInserted | kOffsetDone;
+  Heiro* grown = HeiroInsert(h, j, i);
+  if (!grown) return nullptr;
+  MoveV((*grown)[i + 1], b, kOffsetDone | kOffsetJointEnd);
+  return grown;
+}
+
+Heiro* Bridge(Heiro* h, int32_t i, int32_t u, int32_t e) {
+  FmtXY v = Pos((*h)[i]);
+  FmtXY b1 = Project(CurveOf((*h)[u]), v, e), b2 = Project(CurveOf((*h)[i]), v, e);
+  double a, b, c;
+  Chokusen(b1.x, b1.y, b2.x, b2.y, &a, &b, &c);
+  return Joint(h, i, b1, b2, a, b, c);
+}
+
+// The common rule once the meeting point p is known.
+Heiro* Corner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, FmtXY p) {
+  HeiroVertex& v = (*h)[i];
+  FmtXY at = Pos(v);
+  if (Distance_Pnt_to_Pnt(p.x, p.y, at.x, at.y) <= limit) {
+    MoveV(v, p, kOffsetDone);
+    return h;
+  }
+  Curve in = CurveOf((*h)[u]), out = CurveOf(v);
+  double t = Direction(in, p) - kGeoPi - Direction(out, p);
+  while (t < 0) t += kGeoTwoPi;
+  while (t >= kGeoTwoPi) t -= kGeoTwoPi;
+  if ((t >= kGeoPi && e > 0) || (t < kGeoPi && e < 0)) {
+    MoveV(v, p, kOffsetDone);
+    return h;
+  }
+  FmtXY cut = XYfromPoint(at.x, at.y, p.x, p.y, dtol(limit));
+  double a, b, c;
+  ChokkouSen(cut.x, cut.y, at.x, at.y, p.x, p.y, &a, &b, &c);
+  FmtXY x1, x2;
+  if (!CrossLine(in, a, b, c, at, &x1) || !CrossLine(out, a, b, c, at, &x2)) return Bridge(h, i, u, e);
+  return Joint(h, i, x1, x2, a, b, c);
+}
+
+int32_t NextLiveAfter(const Heiro* h, int32_t i) { return HeiroNextLive(h, i); }
+
+}  // namespace
+
+OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+  const HeiroVertex& U = (*h)[u];
+  const HeiroVertex& V = (*h)[i];
+  int parallel = 0;
+  FmtXY p = KoutenEx(U.work1, U.work2, U.work3, V.work1, V.work2, V.work3, &parallel);
+  if (parallel) return {h, true};
+  double in = U.work4, out = V.work4;
+  if (SameDirection(out, in)) return {h, true};
+  if ((U.work1 == V.work1 && std::fabs(U.work2 - V.work2) < 2) ||
+      (std::fabs(U.work1 - V.work1) < 2 && U.work2 == V.work2)) {
+    if (out <= in)
+      out += kGeoPi;
+    else
+      in += kGeoPi;
+    if (SameDirection(out, in)) return {h, true};
+  }
+  return {Corner(h, i, u, e, limit, p), false};
+}
+
+namespace {
+
+// Of two crossings the one nearer the first reference point, a tie (within 5
+// units) going to the next; *decisive when the first reference settled it.
+FmtXY PickNearer(FmtXY p, FmtXY p2, FmtXY ref, FmtXY tie1, FmtXY tie2, bool* decisive) {
+  int code = 0;
+  FmtXY pick = Nearer(ref, p, p2, &code);
+  *decisive = code != 0;
+  if (!code) pick = Nearer(tie1, p, p2, &code);
+  if (!code) pick = Nearer(tie2, p, p2, &code);
+  return pick;
+}
+
+// A corner between a line and an arc: their offset curves' crossing, of two
+// the one nearer V, then the tie-breakers in the order given.
+Heiro* LineCircleCorner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, const HeiroVertex& line,
+                        const HeiroVertex& arc, const HeiroVertex& tie1, const HeiroVertex& tie2) {
+  double x[2], y[2];
+  int n = Kouten_LineCircle(line.work1, line.work2, line.work3, arc.work1, arc.work2, arc.work3, x, y);
+  if (n < 1) return Bridge(h, i, u, e);
+  FmtXY p{dtol(x[0]), dtol(y[0])};
+  bool decisive;
+  if (n == 2) p = PickNearer(p, FmtXY{dtol(x[1]), dtol(y[1])}, Pos((*h)[i]), Pos(tie1), Pos(tie2), &decisive);
+  return Corner(h, i, u, e, limit, p);
+}
+
+}  // namespace
+
+Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+  const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
+  return LineCircleCorner(h, i, u, e, limit, (*h)[i], (*h)[u], W, (*h)[u]);
+}
+
+Heiro* OffsetCornerLineArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+  const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
+  return LineCircleCorner(h, i, u, e, limit, (*h)[u], (*h)[i], (*h)[u], W);
+}
+
+Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+  const HeiroVertex& U = (*h)[u];
+  HeiroVertex& V = (*h)[i];
+  if (dtol(U.work1) == dtol(V.work1) && dtol(U.work2) == dtol(V.work2) && dtol(U.work3) == dtol(V.work3)) {
+    V.mark |= kOffsetDeleted;
+    return h;
+  }
+  double x[2], y[2];
+  int n = Kouten_CircleCircle(U.work1, U.work2, U.work3, V.work1, V.work2, V.work3, x, y);
+  if (n < 1) return Bridge(h, i, u, e);
+  FmtXY p{dtol(x[0]), dtol(y[0])};
+  if (n == 2) {
+    FmtXY p2{dtol(x[1]), dtol(y[1])};
+    if (U.mark & kOffsetDone) {
+      p = NearstPointArc(dtol(U.work1), dtol(U.work2), dtol(U.work3), U.kind == kHeiroArcCw ? 1 : 0, U.x, U.y, p.x,
+                         p.y, p2.x, p2.y, nullptr);
+    } else {
+      const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
+      bool decisive;
+      FmtXY pick = PickNearer(p, p2, Pos(V), Pos(U), Pos(W), &decisive);
+      if (decisive) {
+        double a, b, c;
+        Chokusen(U.cx, U.cy, V.cx, V.cy, &a, &b, &c);
+        double sidePick = a * pick.x + b * pick.y + c, sideV = a * V.x + b * V.y + c;
+        if (sidePick * sideV < 0) pick = pick.x == p.x && pick.y == p.y ? p2 : p;
+      }
+      p = pick;
+    }
+  }
+  return Corner(h, i, u, e, limit, p);
+}
+
+void OffsetFullCircle(Heiro* h, int32_t i) {
+  HeiroVertex& v = (*h)[i];
+  double scale = v.work3 / v.work4;
+  v.x = dtol(v.cx + (double(v.x) - v.cx) * scale);
+  v.y = dtol(v.cy + (double(v.y) - v.cy) * scale);
+  v.radius = dtol(v.work3);
+  v.mark |= kOffsetDone;
+}

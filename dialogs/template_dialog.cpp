@@ -1,0 +1,84 @@
+// Dialog windows built from templates.
+//
+// NOTES ON THE DESIGN
+// (1) The base units come from the font as the templates' own system measured
+//     them: cx is the width of the 52 Latin letters over 26, halved with
+//     rounding; cy is the font's height.
+// (2) Template faces are Windows faces; each maps to the IPA face of the same
+//     shape (proportional or fixed), so a template lays out as designed.
+// (3) Statics wrap at word (or character) boundaries and keep their text
+//     plain: a text never turns into markup.
+#include "dialogs/template_dialog.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <cstring>
+
+#include "dialogs/zevdlg_strings.h"
+
+namespace zev {
+
+QFont TemplateDialog::FontOf(const char* face, int points) {
+  QFont f;
+  if (std::strcmp(face, kDlgFontPGothic) == 0)
+    f.setFamilies({"IPAPGothic", "IPAGothic"});
+  else
+    f.setFamilies({"IPAGothic"});
+  f.setPointSize(points);
+  return f;
+}
+
+DlgBaseUnits TemplateDialog::BaseUnitsOf(const char* face, int points) {
+  QFontMetrics fm(FontOf(face, points));
+  int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {(width / 26 + 1) / 2, fm.height()};
+}
+
+TemplateDialog::TemplateDialog(const DlgTemplate& tmpl, QWidget* parent, Qt::WindowFlags flags, const TextOf& text)
+    : QDialog(parent, flags), base_(BaseUnitsOf(tmpl.face, tmpl.points)) {
+  setObjectName(QString::number(tmpl.id));
+  setFont(FontOf(tmpl.face, tmpl.points));
+  if (tmpl.captionId) setWindowTitle(QString::fromUtf8(ZevLoadString(tmpl.captionId)));
+  PixelRect client = DlgToPixels(base_, 0, 0, tmpl.width, tmpl.height);
+  setFixedSize(client.Width(), client.Height());
+  for (int i = 0; i < tmpl.count; ++i) {
+    const DlgControl& c = tmpl.controls[i];
+    QString label = QString::fromStdString(text ? text(c) : std::string(c.textId ? ZevLoadString(c.textId) : ""));
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case DlgKind::PushButton:
+      case DlgKind::DefPushButton: {
+        auto* b = new QPushButton(label, this);
+        b->setAutoDefault(false);
+        b->setDefault(c.kind == DlgKind::DefPushButton);
+        w = b;
+        break;
+      }
+      case DlgKind::GroupBox: w = new QGroupBox(label, this); break;
+      case DlgKind::Static: {
+        auto* l = new QLabel(label, this);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(true);
+        w = l;
+        break;
+      }
+    }
+    w->setObjectName(QString::number(c.id));
+    w->setGeometry(ToPixels(c.x, c.y, c.width, c.height));
+    w->setVisible(!c.hidden);
+  }
+}
+
+QRect TemplateDialog::ToPixels(int x, int y, int width, int height) const {
+  PixelRect r = DlgToPixels(base_, x, y, width, height);
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+QWidget* TemplateDialog::Control(int id) const {
+  return findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace zev

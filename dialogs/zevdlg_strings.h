@@ -1,0 +1,27 @@
+// The dialog library's string resources: every text its dialogs show, by id.
+// Texts are UTF-8.
+#pragma once
+
+namespace zev {
+
+enum StringId : int {
+  // Progress box.
+  kStrDoingCancel = 17100,    // the cancel button
+  kStrDoingQuestion = 17101,  // asked when it is pressed
+  kStrDoingConfirm = 17102,   // caption of that question
+  kStrDoingBar = 17103,       // window text of the bar
+  // Start hint.
+  kStrHintCaption = 30800,
+  kStrHintClose = 30801,
+  kStrHintGoOnGroup = 30802,
+  kStrHintGoOn = 30803,
+  kStrHintNewGroup = 30804,
+  kStrHintNew = 30805,
+  kStrHintFileGroup = 30806,
+  kStrHintFile = 30807,
+};
+
+// The text of id, or "" when the library has none.
+const char* ZevLoadString(int id);
+
+}  // namespace zev

@@ -1,0 +1,23 @@
+// Readers of the editor's keys in "dozar.are": the last design's name and
+// folder, the display mode, the zoom maximum and the display-grid limits.
+//
+// 'folder' is a stored-form folder (CP932, ending in a backslash), usually
+// the program folder.
+#pragma once
+
+// The design name ("%wpsname:") of the program folder's file into buf (at
+// least 100 bytes), " no name " when it is empty; null when the file cannot
+// be read (buf untouched).
+char* Ini_GetWpsName(char* buf, int size);
+// "%display:", 0 when missing or empty or the file cannot be read.
+int Ini_GetDisplay(const char* folder);
+// "%ZoomMAX:", 0.0 when missing or empty or the file cannot be read.
+double Ini_GetZoomMax(const char* folder);
+// "%maingrid:" (2.0 when missing or empty) and "%subgrid:" (3.0); 0.0 when
+// the file cannot be read.
+double Ini_GetMainGrid(const char* folder);
+double Ini_GetSubGrid(const char* folder);
+// The folder and the name without its extension of the last design, or
+// " no name " when the key read last is empty; null when the file cannot be
+// read (buf untouched).
+char* Ini_GetLastDesignPath(const char* folder, char* buf, int size);

@@ -1,0 +1,151 @@
+// The design information record.
+#include "editor/shell/pcb_info_model.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/shell_seams.h"
+
+namespace {
+
+void CopyText(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src ? src : ""); }
+
+}  // namespace
+
+void PcbInfo_Load(DDMContext* ctx, PcbInfoRecord* r) {
+  *r = PcbInfoRecord{};
+  EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  if (env) {
+    CopyText(r->boardName, sizeof r->boardName, ENV_GetPCBname(env));
+    CopyText(r->drawingNo, sizeof r->drawingNo, ENV_GetZuban(env));
+    CopyText(r->createDate, sizeof r->createDate, ENV_GetCreateDate(env));
+    CopyText(r->designer, sizeof r->designer, ENV_GetDesigner(env));
+    CopyText(r->comment, sizeof r->comment, ENV_GetComment(env));
+    r->pinPinLines = ENV_GetPinPin_Lines(env);
+    r->minLineLen = ENV_GetLineLenMin(env) / 100000.0;
+    r->sigToFig = env->sigToFigConnect;
+    r->netColourFlags = env->netColourBits;
+  }
+  if (DataPH* levels = TLV_Get_TlvClass()) r->layerCount = static_cast<int16_t>(TLV_Get_Layer_UseNum(levels));
+  CopyText(r->templateName, sizeof r->templateName, SYS_GetEnvironName(ctx));
+  r->planeOffset = SYS_GetFigPlaneMethod_Offset(ctx);
+  r->planeDisp = WIN_GetPlaneDispMode(ctx);
+  r->lineDisp = WIN_GetLineDispMode(ctx);
+  r->viaDisp = WIN_GetViaDispMode(ctx);
+  r->holeDisp = ENV_GetHoleDispMode(ctx);
+  r->pinNameDisp = ENV_GetPinNoDispMode(ctx);
+  r->assignNameHeight = ENV_GetAssignNameHeight(ctx) / 100000.0;
+  r->pinNameHeight = ENV_GetPinNameHeight(ctx) / 100000.0;
+  r->hdManual = ENV_IsHDCheckManual(ctx);
+  r->hdSize = ENV_GetHDCheckSize(ctx);
+  r->hdTime = ENV_GetHDCheckTime(ctx);
+  r->thermalDisp = WIN_GetThermalDispMode1(ctx);
+  r->thermalAlways = !WIN_GetThermalDispMode2(ctx);
+  r->planeCheck = SYS_GetPlaneDrc_OnOff(ctx);
+  r->planeShortCheck = SYS_GetPlaneDrc_ShortLineCheck(ctx);
+  const double pop = ENV_GetPopUpTime(ctx);
+  r->popUpTime = pop > 0 && pop <= 5 ? pop : 1.75;
+  r->viewMode = ENV_GetViewMode(ctx);
+  r->cursorJump = ENV_GetCursorJump(ctx);
+  r->viaSymFixed = ENV_GetViaSymAreaFix(ctx);
+  r->viaSymLevel = static_cast<int16_t>(ENV_GetViaSymAreaLevel(ctx));
+  r->haichiIchiran = ENV_GetHaichiIchiran(ctx);
+  r->lockCopy = ENV_GetLockCopyON(ctx);
+  r->levelColourKeep = ENV_GetLevelCororKeep(ctx);
+  r->netNames = ENV_GetNetNameGamenDisp(ctx);
+  r->drcConfirm = ENV_GetDrcParamDisp(ctx) == 0;
+}
+
+void PcbInfo_Click(PcbInfoRecord* r, int id, int checked, bool limited) {
+  switch (id) {
+    case PCBINFO_THERMAL_ALWAYS: r->thermalAlways = checked; break;
+    case PCBINFO_PLANE_OFFSET: r->planeOffset = checked; break;
+    case PCBINFO_LEVEL_COLOURS: r->levelColourKeep = checked; break;
+    case PCBINFO_NET_NAMES: r->netNames = checked; break;
+    case PCBINFO_NET_COLOUR_VIAS: r->netColourFlags = checked ? r->netColourFlags | 0x10 : r->netColourFlags & ~0x10u; break;
+    case PCBINFO_DRC_CONFIRM: r->drcConfirm = checked; break;
+    case PCBINFO_CURSOR_JUMP: r->cursorJump = !r->cursorJump; break;
+    case PCBINFO_PLACEMENT_LIST: r->haichiIchiran = !r->haichiIchiran; break;
+    case PCBINFO_LOCK_COPY: r->lockCopy = !r->lockCopy; break;
+    case PCBINFO_SIG_TO_FIG: r->sigToFig = !r->sigToFig; break;
+    case PCBINFO_HD_AUTO:
+    case PCBINFO_HD_MANUAL:
+      if (!limited) r->hdManual = id == PCBINFO_HD_MANUAL;
+      r->hdChanged = 1;
+      break;
+    case PCBINFO_PLANE_SHORT:
+      r->planeShortCheck = checked;
+      if (checked && !r->planeCheck) r->planeCheck = 1;
+      break;
+    case PCBINFO_PLANE_CHECK:
+      r->planeCheck = checked;
+      if (!checked && r->planeShortCheck) r->planeShortCheck = 0;
+      break;
+    case PCBINFO_AREA_DEFAULT: r->viaSymFixed = 0; break;
+    case PCBINFO_AREA_VIA: r->viaSymFixed = 1; break;
+    default: break;
+  }
+}
+
+std::string PcbInfo_Caption(const std::string& caption, bool limited) {
+  return limited ? caption + EDT_LoadString(EDS_PCBINFO_LIMITED) : caption;
+}
+
+void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& r, const std::function<void(const char*)>& step) {
+  EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  auto at = [&](const char* name) {
+    if (step) step(name);
+  };
+  auto mm = [](double v) { return dtol(v * 100000.0); };
+  at("boardName"), env && ENV_SetPCBname(env, r.boardName);
+  at("drawingNo"), env && ENV_SetZuban(env, r.drawingNo);
+  at("createDate"), env && ENV_SetCreateDate(env, r.createDate);
+  at("designer"), env && ENV_SetDesigner(env, r.designer);
+  at("comment"), env && ENV_SetComment(env, r.comment);
+  at("layerCount");
+  if (DataPH* levels = TLV_Get_TlvClass()) TLV_Set_Layer_UseNum(levels, r.layerCount);
+  at("pinPinLines");
+  if (env) ENV_SetPinPin_Lines(env, r.pinPinLines);
+  at("templateName"), SYS_SetEnvironName(ctx, r.templateName);
+  at("minLineLen");
+  if (env) ENV_SetLineLenMin(env, mm(r.minLineLen));
+  at("planeOffset"), SYS_SetFigPlaneMethod_Offset(ctx, r.planeOffset);
+  at("planeCheck"), SYS_SetPlaneDrc_OnOff(ctx, r.planeCheck);
+  at("planeShortCheck"), SYS_SetPlaneDrc_ShortLineCheck(ctx, r.planeShortCheck);
+  at("planeDisp"), WIN_SetPlaneDispMode(ctx, r.planeDisp);
+  at("lineDisp"), WIN_SetLineDispMode(ctx, r.lineDisp);
+  at("viaDisp"), WIN_SetViaDispMode(ctx, r.viaDisp);
+  at("holeDisp"), ENV_SetHoleDispMode(ctx, r.holeDisp);
+  at("pinNameDisp"), ENV_SetPinNoDispMode(ctx, r.pinNameDisp);
+  at("assignNameHeight"), ENV_SetAssignNameHeight(ctx, mm(r.assignNameHeight));
+  at("pinNameHeight"), ENV_SetPinNameHeight(ctx, mm(r.pinNameHeight));
+  at("hdManual"), ENV_SetHDCheckManual(ctx, r.hdManual);
+  at("hdSize"), ENV_SetHDCheckSize(ctx, r.hdSize);
+  at("hdTime"), ENV_SetHDCheckTime(ctx, r.hdTime);
+  if (r.hdChanged) SEAM_Record("BackupTimer_Start");
+  at("thermalDisp"), WIN_SetThermalDispMode1(ctx, r.thermalDisp);
+  at("thermalAlways"), WIN_SetThermalDispMode2(ctx, !r.thermalAlways);
+  at("popUpTime"), ENV_SetPopUpTime(ctx, r.popUpTime);
+  at("viewMode"), ENV_SetViewMode(ctx, r.viewMode);
+  at("cursorJump"), ENV_SetCursorJump(ctx, r.cursorJump);
+  at("viaSymLevel"), ENV_SetViaSymAreaLevel(ctx, r.viaSymLevel);
+  at("viaSymFixed"), ENV_SetViaSymAreaFix(ctx, r.viaSymFixed);
+  SEAM_Record("PartExtentRecalcAll");
+  at("haichiIchiran"), ENV_SetHaichiIchiran(ctx, r.haichiIchiran);
+  at("lockCopy"), ENV_SetLockCopyON(ctx, r.lockCopy);
+  at("sigToFig");
+  if (env) env->sigToFigConnect = r.sigToFig;
+  at("drcConfirm"), ENV_SetDrcParamDisp(ctx, r.drcConfirm ? 0 : 1);
+  at("levelColourKeep"), ENV_SetLevelCororKeep(ctx, r.levelColourKeep);
+  at("netNames"), ENV_SetNetNameGamenDisp(ctx, r.netNames);
+  at("netColourFlags");
+  if (env) env->netColourBits = r.netColourFlags;
+}

@@ -1,0 +1,105 @@
+// The engine's screen port.
+//
+// NOTES ON THE DESIGN
+// (1) Request messages are posted with their ticket; the view checks the
+//     ticket, so a request closed before the message runs is left alone.
+// (2) No test reads the real pointer: the pointer services are the
+//     platform's to give; here the view's own state stands for them.
+#include "editor/shell/screen_port.h"
+
+#include <string>
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/shell_seams.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_input.h"
+#include "editor/shell/view_values.h"
+#include "editor/shell/view_widget.h"
+#include "platform/msgbox.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+class ScreenPort final : public ShellPort {
+ public:
+  plat::Hwnd MainWindow() override { return nullptr; }
+  plat::Hwnd ViewWindow() override { return VIEW_GetHwnd(); }
+  void PostViewMessage(int msg, uintptr_t wparam, void* lparam) override {
+    plat::PostToUiThread([msg, wparam, lparam] { VIEW_OnRequestMessage(msg, wparam, lparam); });
+  }
+  void SendMainMessage(int msg, uintptr_t wparam, intptr_t lparam) override {
+    plat::CallOnUiThread([&] { SEAM_Record("MainMessage", msg, static_cast<int>(wparam), lparam); });
+  }
+  void SetStatusText(const char* sjis) override {
+    const std::string text = sjis ? sjis : "";
+    plat::PostToUiThread([text] { SEAM_Record(("StatusText:" + text).c_str()); });
+  }
+  void SetCursorKind(int kind) override { MAIN_SetCursorKind(kind); }
+  void ViewFeedback(const DinRequest*, int on) override {
+    plat::CallOnUiThread([on] {
+      if (ViewWndState* st = VIEW_GetState()) {
+        VIEW_ShowCrossHair(st, on);
+        VIEW_ShowRubberBand(st, on);
+      }
+    });
+  }
+  void RefreshPointer() override {
+    plat::PostToUiThread([] {
+      if (ViewWndState* st = VIEW_GetState(); st && st->pointerHeld) VIEW_OnMouseMove(st->crossHairX, st->crossHairY);
+    });
+  }
+  int ViewScroll(const FuncTblRec*, int, DinRequest* req) override {
+    const int value = DIN_GetAnswerValue(req);
+    plat::CallOnUiThread([value] { VIEW_ScrollBy(value, VIEW_EnvRate()); });
+    return 0;
+  }
+  int MessageBox(plat::Hwnd owner, const std::string& text, const std::string& caption, unsigned style) override {
+    return plat::MessageBox(owner, text, caption, style);
+  }
+  int ViewMessageBox(plat::Hwnd owner, const std::string& text, const std::string& caption,
+                     unsigned style) override {
+    plat::CallOnUiThread([] { VIEW_ReleaseInput(); });
+    const int r = plat::MessageBox(owner, text, caption, style);
+    plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 0, 1); });
+    return r;
+  }
+  void MessageBeep(unsigned kind) override { plat::MessageBeep(kind); }
+  void ShowZahyouMode(ZahyouModeBit mode, int on) override { SEAM_Record("SETBAR_ShowMode", mode, on); }
+  void SetButtonBarDataKind(int kind) override {
+    plat::CallOnUiThread([kind] {
+      if (ViewWndState* st = VIEW_GetState()) st->barDataKind = kind;
+    });
+  }
+  bool PointerInView(int*, int*) override { return false; }
+  void SetPointerPos(int x, int y) override { SEAM_Record("SetPointerPos", x, y); }
+  void ViewCursorToCenter() override { SEAM_Record("ViewCursorToCenter"); }
+  void ViewReleaseCursor() override {
+    plat::CallOnUiThread([] { VIEW_ReleaseInput(); });
+  }
+  void MarkViewCaptured() override {
+    plat::CallOnUiThread([] {
+      if (ViewWndState* st = VIEW_GetState()) {
+        st->pointerHeld = 1;
+        st->leftDown = 0;
+      }
+    });
+  }
+  void OnAnswerWait(const DinRequest*) override {}
+};
+
+ScreenPort g_port;
+
+}  // namespace
+
+ShellPort* SCREEN_Port() { return &g_port; }
+
+int VIEW_EnvRate() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env ? ENV_GetDefRate(env) : 0;
+}

@@ -1,0 +1,57 @@
+// The drawing view's visible area, zoom and area history.
+//
+// The area is kept in the view's state record; the zoom and the display
+// centre are the open design's environment fields (kept here while no design
+// is open). Every change that shows another area invalidates the whole view.
+#pragma once
+#include <cstdint>
+
+#include "core/base/view/view_state.h"
+
+// The work area: the square of +-150,000,000 design units about the origin.
+inline constexpr int32_t kWorkAreaLimit = 150000000;
+inline constexpr double kZoomMin = 0.02;
+
+// The zoom maximum ("%ZoomMAX:" at start-up): 200 to 3200, otherwise 3200.
+void VIEW_SetZoomMax(double zoom_max);
+double VIEW_GetZoomMax();
+
+// The state of the one view (null before it exists) and setting it.
+ViewWndState* VIEW_GetState();
+void VIEW_SetState(ViewWndState* st);
+
+// The environment's zoom and display centre (kept here without a design).
+double VIEW_EnvZoom();
+void VIEW_EnvSetZoom(double zoom);  // also shown in the button bar
+void VIEW_EnvCenter(int32_t* x, int32_t* y);
+void VIEW_EnvSetCenter(int32_t x, int32_t y);
+
+// Sizes and area from the client size, the environment's centre and zoom;
+// the area becomes history slot 0 and the rest of the history is cleared.
+void VIEW_InitState(ViewWndState* st, int32_t units_per_pixel, int client_w, int client_h, int16_t view_mode);
+// A resize to a non-zero size: sizes and area again, the area pushed.
+void VIEW_Resize(ViewWndState* st, int client_w, int client_h);
+
+void VIEW_SetArea(ViewWndState* st, int32_t cx, int32_t cy, int32_t w, int32_t h);
+void VIEW_PushArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void VIEW_GetHistoryArea(ViewArea* out, int n);
+// Shows the rectangle (design units), pushing the current area first when
+// push is 1.
+void VIEW_ZoomArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int push);
+// Shows area a at the scale that fits it (the previous-area and history
+// steps): the zoom is limited, the centre set.
+void VIEW_ShowArea(const ViewArea& a);
+// A box centred on p as wide and high as the spread of the four corners.
+void VIEW_CenteredBounds(const int32_t p[2], const int32_t corners[8], int32_t out_min[2], int32_t out_max[2]);
+
+// The view commands' steps on the area, each invalidating as it says.
+void VIEW_ZoomStep(bool up, int rate);  // zoom down (false) or up (true) by rate per cent
+void VIEW_PreviousArea();
+void VIEW_HistoryBack();
+void VIEW_HistoryForward();
+// The scroll answer: axes in the low 16 bits, directions in the high 16 bits.
+void VIEW_ScrollBy(int answer_value, int rate);
+
+// Invalidates the view (null rect: all, in design units otherwise); with now
+// set the view is repainted at once.
+void VIEW_Invalidate(const int32_t* rect, int erase, int now);

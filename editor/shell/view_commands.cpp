@@ -1,0 +1,326 @@
+// The view commands' handlers.
+//
+// NOTES ON THE DESIGN
+// (1) A handler marks its request busy while it works. The view's area and
+//     history are the UI thread's: handlers change them through blocking
+//     calls onto it.
+// (2) The assign-pin part of a pan, the element count of "show all" and the
+//     part pick of the pin names come from the design's areas; until those
+//     are registered they find nothing.
+#include "editor/shell/view_commands.h"
+
+#include "core/base/grid/grid.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/screen_port.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/shell_seams.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_values.h"
+#include "editor/shell/view_widget.h"
+#include "platform/msgbox.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr int kPromptZoomBox = 30, kPromptCentre = 3, kPromptBase = 63, kPromptPinPart = 57;
+
+// The edge catch mode kept while the relative base point is asked.
+int g_kept_edge_mode = 0;
+int g_kept_data_kind = 0;
+
+template <class F>
+void OnUi(F f) {
+  plat::CallOnUiThread(f);
+}
+
+// A command that finishes within its start call: busy around the work.
+template <class F>
+int Instant(DinRequest* req, F f) {
+  const int was = DIN_SetBusy(req, 1);
+  f();
+  DIN_SetBusy(req, was);
+  return 0;
+}
+
+void Invalidate(int erase) {
+  OnUi([erase] { VIEW_Invalidate(nullptr, erase, 1); });
+}
+
+int Toggle(int32_t (*get)(EnvironTable*), int32_t (*set)(EnvironTable*, int32_t)) {
+  EnvironTable* env = ENV_GetENVClass();
+  if (env) set(env, !get(env));
+  return env ? 1 : 0;
+}
+
+// Menu and buttons off while a box or centre is asked (the main menu and
+// the bars are the menu router's and the bars'; recorded until they exist).
+void Freeze(bool on) {
+  SEAM_Record(on ? "MenuAndButtonsOff" : "MenuAndButtonsOn");
+  if (on) {
+    OnUi([] { g_kept_data_kind = VIEW_GetState() ? VIEW_GetState()->barDataKind : 0; });
+  } else {
+    SHELL_Port().SetButtonBarDataKind(g_kept_data_kind);
+  }
+}
+
+int EndFrozen(DinRequest* req, const FuncTblRec* row) {
+  DIN_CloseRequestsEnd(1, req, row);
+  Freeze(false);
+  return 0;
+}
+
+// The answers the area zoom and the pan share besides their input: finish
+// beeps and keeps the request, back (with nothing to drop) and terminate
+// end the command, others go to the menu selection.
+int FrozenOther(DinRequest* req, const FuncTblRec* row, int kind) {
+  if (kind == DIN_ANS_FINISH) {
+    SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
+    DIN_SetBusy(req, 0);
+    return 0;
+  }
+  if (kind == DIN_ANS_BACK || kind == DIN_ANS_TERMINATE) return EndFrozen(req, row);
+  DIN_SetBusy(req, 0);
+  return 2;
+}
+
+int StartRequest(const FuncTblRec* row, int type, int prompt, int work_catch) {
+  if (!FUNC_Begin(row)) return 0;
+  DinRequest* r = CreateRequest(row->funcNo, type, 0, prompt, 0, nullptr, work_catch);
+  if (!r || !DIN_PushRequest(r)) FUNC_End(row);
+  return 0;
+}
+
+}  // namespace
+
+int CMD_ZoomArea(const FuncTblRec* row, int flag, DinRequest* req) {
+  if (flag == 0) {
+    Freeze(true);
+    return StartRequest(row, DIN_REQ_BOX, kPromptZoomBox, 0);
+  }
+  DIN_SetBusy(req, 1);
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: {
+      int32_t a[2], b[2];
+      DIN_GetItemPoint(req, 1, &a[0], &a[1]);
+      DIN_GetItemPoint(req, 2, &b[0], &b[1]);
+      DIN_DropLastItem(req);
+      DIN_DropLastItem(req);
+      OnUi([&] { VIEW_ZoomArea(a[0], a[1], b[0], b[1], 1); });
+      return EndFrozen(req, row);
+    }
+    case DIN_ANS_BACK:
+      if (DIN_GetItemCount(req) > 0) {
+        DIN_DropLastItem(req);
+        DIN_SetBusy(req, 0);
+        return 0;
+      }
+      return EndFrozen(req, row);
+    default:
+      return FrozenOther(req, row, DIN_GetAnswerKind(req));
+  }
+}
+
+int CMD_ZoomDown(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] { OnUi([] { VIEW_ZoomStep(false, VIEW_EnvRate()); }); });
+}
+int CMD_ZoomUp(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] { OnUi([] { VIEW_ZoomStep(true, VIEW_EnvRate()); }); });
+}
+
+int CMD_Pan(const FuncTblRec* row, int flag, DinRequest* req) {
+  if (flag == 0) {
+    Freeze(true);
+    return StartRequest(row, DIN_REQ_POINT, kPromptCentre, 0);
+  }
+  DIN_SetBusy(req, 1);
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: {
+      int32_t p[2];
+      DIN_GetItemPoint(req, 1, &p[0], &p[1]);
+      DIN_DropLastItem(req);
+      OnUi([&] {
+        ViewWndState* st = VIEW_GetState();
+        if (!st) return;
+        VIEW_PushArea(st->x1, st->y1, st->x2, st->y2);
+        VIEW_EnvSetCenter(p[0], p[1]);
+        VIEW_SetArea(st, p[0], p[1], st->x2 - st->x1, st->y1 - st->y2);
+        VIEW_Invalidate(nullptr, 1, 1);
+      });
+      return EndFrozen(req, row);
+    }
+    default:
+      return FrozenOther(req, row, DIN_GetAnswerKind(req));
+  }
+}
+
+int CMD_ZoomByFactor(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] {
+    if (EnvironTable* env = ENV_GetENVClass()) ENV_SetScaleManualChange(env, 1);
+  });
+}
+
+int CMD_Redraw(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] { Invalidate(1); });
+}
+
+int VIEW_StepInputGrid(bool next) {
+  GrdObject* obj = GRD_GetObject();
+  GrdGroup* g = GRD_GetInpGridGroup(obj, GRD_GetCurrentGridGroupNo(obj));
+  if (!g) return 0;
+  const int s = g->active_slot;
+  auto filled = [&](int i) {
+    const int16_t v = g->slots[i];
+    return v != kGrdEmptySlot;
+  };
+  int found = -1;
+  if (next) {
+    for (int i = s + 1; i < kGrdSlots && found < 0; ++i)
+      if (filled(i)) found = i;
+    for (int i = 0; i < s && found < 0; ++i)
+      if (filled(i)) found = i;
+  } else {
+    for (int i = s - 1; i >= 0 && found < 0; --i)
+      if (filled(i)) found = i;
+    for (int i = kGrdSlots - 1; i > s && found < 0; --i)
+      if (filled(i)) found = i;
+  }
+  if (found < 0) return 0;
+  g->active_slot = static_cast<int16_t>(found);
+  SEAM_Record("SETBAR_ShowGridName");
+  return 1;
+}
+
+int CMD_InputGridNext(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] {
+    if (VIEW_StepInputGrid(true)) Invalidate(1);
+  });
+}
+int CMD_InputGridPrev(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] {
+    if (VIEW_StepInputGrid(false)) Invalidate(1);
+  });
+}
+
+int CMD_ShowAll(const FuncTblRec*, int, DinRequest* req) {
+  // The element count and extent come from the figure area; until it is
+  // registered the design counts as empty and nothing changes.
+  return Instant(req, [] {});
+}
+
+int CMD_PreviousArea(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] { OnUi([] { VIEW_PreviousArea(); }); });
+}
+int CMD_AreaBack(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] { OnUi([] { VIEW_HistoryBack(); }); });
+}
+int CMD_AreaForward(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] { OnUi([] { VIEW_HistoryForward(); }); });
+}
+
+int CMD_RelativeBase(const FuncTblRec* row, int flag, DinRequest* req) {
+  EnvironTable* env = ENV_GetENVClass();
+  if (flag == 0) {
+    if (ENGENV_GetRelZahyou()) {
+      ENGENV_SetRelZahyou(0);
+      return 0;
+    }
+    SHELL_Port().ShowZahyouMode(ZAHYOU_REL, 1);
+    g_kept_edge_mode = env ? ENV_GetEdgeCatchMode(env) : 0;
+    if (env) ENV_SetEdgeCatchMode(env, 0);
+    return StartRequest(row, DIN_REQ_POINT, kPromptBase, 1);
+  }
+  DIN_SetBusy(req, 1);
+  const int kind = DIN_GetAnswerKind(req);
+  if (kind == DIN_ANS_INPUT) {
+    int32_t p[2];
+    DIN_GetItemSnapPoint(req, 1, &p[0], &p[1]);
+    ENGENV_SetRelZahyou(1);
+    SEAM_Record("DSP_Marking", p[0], p[1], 12);
+    if (env) ENV_SetRelBasePnt(env, FmtXY{p[0], p[1]});
+    DIN_DropLastItem(req);
+  } else if (kind != DIN_ANS_FINISH && kind != DIN_ANS_BACK && kind != DIN_ANS_TERMINATE) {
+    DIN_SetBusy(req, 0);
+    return 2;
+  }
+  SHELL_Port().ShowZahyouMode(ZAHYOU_REL, 0);
+  if (env) ENV_SetEdgeCatchMode(env, g_kept_edge_mode);
+  DIN_CloseRequestsEnd(1, req, row);
+  return 0;
+}
+
+int CMD_GridDisplay(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] {
+    Toggle(ENV_GetGridVisible, ENV_SetGridVisible);
+    Invalidate(1);
+  });
+}
+int CMD_OriginDisplay(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] {
+    Toggle(ENV_GetGentenVisible, ENV_SetGentenVisible);
+    Invalidate(1);
+  });
+}
+
+int CMD_AssignNames(const FuncTblRec*, int, DinRequest* req) {
+  return Instant(req, [] {
+    EnvironTable* env = ENV_GetENVClass();
+    Invalidate(env && ENV_GetAssignDisp(env) ? 0 : 1);
+  });
+}
+
+int CMD_RatLines(const FuncTblRec* row, int, DinRequest* req) {
+  return Instant(req, [row] {
+    if (!FUNC_Begin(row)) return;
+    Invalidate(1);
+    FUNC_End(row);
+  });
+}
+
+int CMD_PinNames(const FuncTblRec* row, int flag, DinRequest* req) {
+  EnvironTable* env = ENV_GetENVClass();
+  if (flag == 0) {
+    // Parts' pin-name bits are the part area's; until it is registered there
+    // are none to clear or set.
+    if (!env || !ENV_GetPinNameDisp(env)) return 0;
+    SHELL_Port().SetButtonBarDataKind(5);
+    return StartRequest(row, DIN_REQ_POINT, kPromptPinPart, 0);
+  }
+  DIN_SetBusy(req, 1);
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      // No part is found under the point until the part area picks them.
+      DIN_DropLastItem(req);
+      SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
+      DIN_SetBusy(req, 0);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+    case DIN_ANS_MENU:
+    case DIN_ANS_TERMINATE:
+      if (DIN_GetAnswerKind(req) != DIN_ANS_TERMINATE && FUNC_ResetZahyouModes()) {
+        DIN_SetBusy(req, 0);
+        return 0;
+      }
+      DIN_CloseRequestsEnd(1, req, row);
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, 1);
+      DIN_SetBusy(req, 0);
+      return 0;
+    default:
+      DIN_SetBusy(req, 0);
+      return 2;
+  }
+}
+
+void CMD_AssignZoom() {
+  int32_t p[2];
+  if (AssignPinJump(VIEW_GetHwnd(), p) == 1) {
+    if (ViewWndState* st = VIEW_GetState()) VIEW_PushArea(st->x1, st->y1, st->x2, st->y2);
+  }
+  SHELL_Port().SetStatusText(DIN_GetMessage(DIN_GetPromptNo(DIN_TopRequest())));
+}

@@ -1,0 +1,327 @@
+// The drawing view's mouse handling.
+//
+// NOTES ON THE DESIGN
+// (1) The rubber points of the waiting request are written under the request
+//     layer's lock; the command thread does not read them while it waits.
+// (2) A press outside the work area beeps and is remembered, so that its
+//     release gives nothing either.
+#include "editor/shell/view_input.h"
+
+#include "core/base/geometry/angle_lock.h"
+#include "core/base/grid/grid.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/shell_seams.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_snap.h"
+#include "platform/msgbox.h"
+
+namespace {
+
+ViewInputOps* g_ops = nullptr;
+bool g_popup = false;  // the right button was held for the pop-up delay
+
+// The top request when it takes mouse input (current and not busy; for the
+// left button also waiting).
+DinRequest* Current(bool need_waiting) {
+  DinRequest* req = DIN_TopRequest();
+  if (!req || DIN_IsBusy(req)) return nullptr;
+  if (need_waiting && !DIN_IsWaiting(req)) return nullptr;
+  return req;
+}
+
+bool MainActive() {
+  const MainWndState* m = MAIN_GetState();
+  return !m || m->active;
+}
+int CursorKind() {
+  const MainWndState* m = MAIN_GetState();
+  return m ? m->cursorKind : 0;
+}
+
+struct Locked {
+  Locked() { DIN_LockStack(); }
+  ~Locked() { DIN_UnlockStack(); }
+};
+
+void SetRubber(DinRequest* r, const int32_t* base, const int32_t* cursor, const int32_t* lock) {
+  Locked g;
+  if (base) r->rubberBaseX = base[0], r->rubberBaseY = base[1];
+  if (cursor) r->rubberCursorX = cursor[0], r->rubberCursorY = cursor[1];
+  if (lock) r->rubberLockX = lock[0], r->rubberLockY = lock[1];
+}
+
+void Unpack(int64_t v, int32_t out[2]) {
+  out[0] = static_cast<int32_t>(v);
+  out[1] = static_cast<int32_t>(v >> 32);
+}
+
+bool OutsideWorkArea(int32_t x, int32_t y) {
+  return x > kWorkAreaLimit || x < -kWorkAreaLimit || y > kWorkAreaLimit || y < -kWorkAreaLimit;
+}
+
+// After both buttons were down, the release answers finish (point and
+// alternative click requests) and ends there; the flag is read and cleared.
+bool BothButtonsFinished(ViewWndState* st, int type) {
+  const bool both = st->bothButtons;
+  st->bothButtons = 0;
+  if (both && ((type >= 1 && type <= 8) || type == 10)) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
+  return both;
+}
+
+}  // namespace
+
+void VIEW_SetInputOps(ViewInputOps* ops) { g_ops = ops; }
+
+void VIEW_PixelToDesign(const ViewWndState* st, int px, int py, int32_t* x, int32_t* y) {
+  const int32_t u = st->unitsPerPixel;
+  *x = st->viewMode == 1 ? st->x2 - px * u : st->x1 + px * u;
+  *y = st->viewMode == 2 ? st->y2 + py * u : st->y1 - py * u;
+}
+
+int VIEW_ShowCrossHair(ViewWndState* st, int show) {
+  if (!st->pointerHeld) return st->crossHairShown;
+  if ((show != 0) == (st->crossHairShown != 0)) return st->crossHairShown;
+  if (g_ops) g_ops->XorCrossHair(st->crossHairX, st->crossHairY);
+  st->crossHairShown = show != 0;
+  return st->crossHairShown;
+}
+
+static int ShowRubberCounted(ViewWndState* st, DinRequest* req, int show, int items) {
+  Locked g;
+  DrawRubberBand(&st->rubberBandShown, req, items, show, [](const std::vector<RubberStroke>& strokes) {
+    if (g_ops) g_ops->XorRubber(strokes);
+  });
+  return st->rubberBandShown;
+}
+
+int VIEW_ShowRubberBand(ViewWndState* st, int show) {
+  DinRequest* req = DIN_TopRequest();
+  return ShowRubberCounted(st, req, show, DIN_GetItemCount(req));
+}
+
+int VIEW_ReleaseInput() {
+  ViewWndState* st = VIEW_GetState();
+  if (!st) return 0;
+  const int held = st->pointerHeld;
+  if (DIN_TopRequest() && held) {
+    VIEW_ShowCrossHair(st, 0);
+    VIEW_ShowRubberBand(st, 0);
+    if (g_ops) g_ops->HoldPointer(false);
+    st->pointerHeld = 0;
+  }
+  return held;
+}
+
+void VIEW_OnMouseMove(int x, int y) {
+  ViewWndState* st = VIEW_GetState();
+  if (!st || !MainActive() || st->painting) return;
+  DinRequest* req = Current(false);
+  if (!req) return;
+  int32_t p[2];
+  VIEW_PixelToDesign(st, x, y, &p[0], &p[1]);
+  if (g_ops && g_ops->PointOverView(x, y)) {
+    VIEW_ShowCrossHair(st, 0);
+    if (!st->pointerHeld) {
+      g_ops->HoldPointer(true);
+      st->pointerHeld = 1;
+    }
+    st->crossHairX = x;
+    st->crossHairY = y;
+    if (CursorKind() == 0) {
+      VIEW_ShowCrossHair(st, 1);
+      VIEW_ShowRubberBand(st, 0);
+      const int type = DIN_GetType(req), n = DIN_GetItemCount(req);
+      if (type == DIN_REQ_POINT_LOCK) {
+        int32_t base[2];
+        DIN_GetBasePoint(req, &base[0], &base[1]);
+        const FmtXY l = MP_RoundAutoLock(base[0], base[1], p[0], p[1]);
+        const int32_t lock[2] = {l.x, l.y};
+        SetRubber(req, base, p, lock);
+      } else if (type == DIN_REQ_THREE_POINTS) {
+        if (n == 1) SetRubber(req, nullptr, p, p);
+        else if (n == 2) SetRubber(req, nullptr, nullptr, p);
+      } else if (type != DIN_REQ_TWO_POINTS && type >= 1 && type <= 10) {
+        SetRubber(req, nullptr, p, nullptr);
+      }
+      VIEW_ShowRubberBand(st, 1);
+    }
+  } else {
+    VIEW_ShowCrossHair(st, 0);
+    if (st->pointerHeld) {
+      if (g_ops) g_ops->HoldPointer(false);
+      st->pointerHeld = 0;
+    }
+    VIEW_ShowRubberBand(st, 0);
+  }
+  const FmtXY logical = GRD_Conv2LogicalPoint(p[0], p[1]);
+  if (g_ops) g_ops->ShowCursorXY(logical.x, logical.y);
+}
+
+void VIEW_OnLButtonDown(int x, int y) {
+  ViewWndState* st = VIEW_GetState();
+  if (!st || st->leftDown) return;
+  st->leftDown = 1;
+  if (g_ops) g_ops->HoldPointer(true);
+  st->pressOutside = 1;
+  DinRequest* req = Current(true);
+  if (!req) return;
+  if (st->rightDown) {
+    st->bothButtons = 1;
+    return;
+  }
+  st->pressPixelX = x;
+  st->pressPixelY = y;
+  int32_t p[2];
+  VIEW_PixelToDesign(st, x, y, &p[0], &p[1]);
+  st->pressPointX = p[0];
+  st->pressPointY = p[1];
+  if (OutsideWorkArea(p[0], p[1])) {
+    plat::MessageBeep(plat::MB_ICONHAND);
+    return;
+  }
+  st->pressOutside = 0;
+  VIEW_ShowRubberBand(st, 0);
+  const int type = DIN_GetType(req), n = DIN_GetItemCount(req);
+  auto snap = [&] {
+    int32_t s[2];
+    Unpack(SnapInputPoint(nullptr, p[0], p[1], p[0], p[1], 0, req->workCatch), s);
+    return std::pair<int32_t, int32_t>{s[0], s[1]};
+  };
+  if (type == 1 || type == 2 || type == 4 || type == 6) {
+    if (n == 0) SetRubber(req, p, p, p);
+    else if (n == 1) SetRubber(req, nullptr, p, p);
+    else if (n == 2) SetRubber(req, nullptr, nullptr, p);
+  } else if (type == 5 || type == 7) {
+    if (n == 0) {
+      const auto s = snap();
+      const int32_t b[2] = {s.first, s.second};
+      SetRubber(req, b, p, p);
+    } else if (n == 1) {
+      SetRubber(req, nullptr, p, p);
+    }
+  } else if (type == 8) {
+    if (n == 0 || n == 1) {
+      const auto s = snap();
+      const int32_t b[2] = {s.first, s.second};
+      if (n == 0) SetRubber(req, b, p, p);
+      else SetRubber(req, nullptr, b, p);
+    } else if (n == 2) {
+      SetRubber(req, nullptr, nullptr, p);
+    }
+  }
+  ShowRubberCounted(st, req, 1, n + 1);
+}
+
+void VIEW_OnLButtonUp(int, int) {
+  ViewWndState* st = VIEW_GetState();
+  if (!st || !st->leftDown) return;
+  st->leftDown = 0;
+  if (g_ops) g_ops->HoldPointer(st->pointerHeld != 0);
+  DinRequest* req = Current(true);
+  if (!req || st->rightDown) return;
+  const int type = DIN_GetType(req);
+  if (BothButtonsFinished(st, type)) return;
+  if (st->pressOutside) return;
+  if (type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT) {
+    DIN_Answer(DIN_ANS_CLICK, 0, nullptr);
+    return;
+  }
+  if (type < 1 || type > 8) return;
+  const int32_t px = st->pressPointX, py = st->pressPointY;
+  int code = 0;
+  int32_t s[2], cursor[2] = {px, py}, lock[2];
+  if (type == 2 || type == 3) {
+    int32_t base[2];
+    DIN_GetBasePoint(req, &base[0], &base[1]);
+    Unpack(SnapInputPoint(&code, px, py, base[0], base[1], 1, req->workCatch), s);
+    if (code == SNAP_PIN || code == SNAP_EDGE) cursor[0] = s[0], cursor[1] = s[1];
+    if (type == 3) {
+      const FmtXY l = MP_RoundAutoLock(base[0], base[1], s[0], s[1]);
+      lock[0] = l.x, lock[1] = l.y;
+    } else {
+      lock[0] = s[0], lock[1] = s[1];
+    }
+  } else {
+    Unpack(SnapInputPoint(&code, px, py, px, py, 0, req->workCatch), s);
+    if (type != 6 && code == SNAP_PIN) cursor[0] = s[0], cursor[1] = s[1];
+    lock[0] = s[0], lock[1] = s[1];
+  }
+  const int n = DIN_AddItem(req, cursor[0], cursor[1], s[0], s[1], st->pressPixelX, st->pressPixelY, lock[0],
+                            lock[1], code);
+  const int need = type <= 3 ? 1 : type <= 7 ? 2 : 3;
+  if (n >= need) DIN_Answer(DIN_ANS_INPUT, 0, nullptr);
+}
+
+int VIEW_PopupDelayMs() {
+  int ms = 0;
+  if (const MainWndState* m = MAIN_GetState(); m && m->workFile) {
+    if (DDMContext* ctx = DDM_Open(m->workFile)) {
+      ms = static_cast<int>(ENV_GetPopUpTime(ctx) * 1000);
+      DDM_Close(ctx);
+    }
+  }
+  return ms == 0 ? 250 : ms;
+}
+
+void VIEW_OnRButtonDown(int, int) {
+  ViewWndState* st = VIEW_GetState();
+  if (!st || st->rightDown) return;
+  st->rightDown = 1;
+  if (!Current(false)) return;
+  g_popup = false;
+  if (g_ops) g_ops->StartPopupTimer(VIEW_PopupDelayMs());
+}
+
+void VIEW_OnPopupTimer() { g_popup = true; }
+
+void VIEW_OnRButtonUp(int x, int y, bool shift) {
+  ViewWndState* st = VIEW_GetState();
+  if (!st || !st->rightDown) return;
+  st->rightDown = 0;
+  DinRequest* req = Current(false);
+  if (!req) return;
+  const int type = DIN_GetType(req);
+  if (BothButtonsFinished(st, type)) return;
+  if (g_popup) {
+    int running = 0;
+    if (type == 0 || FUNC_CloseCurrent(&running, 0)) {
+      g_popup = false;
+      VIEW_ShowCrossHair(st, 0);
+      if (st->pointerHeld) {
+        if (g_ops) g_ops->HoldPointer(false);
+        st->pointerHeld = 0;
+      }
+      VIEW_ShowRubberBand(st, 0);
+      if (g_ops) g_ops->ShowPopupMenu(x, y);
+      return;
+    }
+    g_popup = false;
+  }
+  if (type >= 1 && type <= 8) {
+    if (shift) {
+      DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
+    } else if (DIN_GetItemCount(req) == 0) {
+      DIN_Answer(DIN_ANS_BACK, 0, nullptr);
+    } else {
+      VIEW_ShowRubberBand(st, 0);
+      DIN_DropLastItem(req);
+      {
+        Locked g;
+        req->rubberCursorX = req->rubberLockX;
+        req->rubberCursorY = req->rubberLockY;
+      }
+      VIEW_ShowRubberBand(st, 1);
+    }
+  } else if (type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT) {
+    DIN_Answer(DIN_ANS_RCLICK, 0, nullptr);
+  } else if (DIN_GetFuncNo(req) == FUNC_NO_MENU_SELECT) {
+    if (ENGENV_GetCursorJump()) SHELL_Port().ViewReleaseCursor();
+    SEAM_Record("SIDEMENU_GoUp");
+  }
+}

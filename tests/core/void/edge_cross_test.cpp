@@ -1,0 +1,180 @@
+#include "core/void/edge_cross.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tests/core/void/void_fixtures.h"
+
+namespace {
+
+using namespace void_test;
+
+std::vector<Pt> List(const FmtXY* pts, int n) {
+  std::vector<Pt> out;
+  for (int i = 0; i < n; ++i) out.push_back({pts[i].x, pts[i].y});
+  return out;
+}
+
+TEST(EdgeCross, InsideTestOfASquare) {
+  Heiro* sq = Rect(0, 0, 1000, 1000);
+  struct Case {
+    int32_t x, y;
+    int want;
+  } cases[] = {{500, 500, 1}, {1000, 500, 0}, {1003, 500, 0}, {1006, 500, -1}, {1500, 500, -1},
+               {0, 0, 0},     {-3, 500, 0},   {500, 998, 0},  {500, 990, 1},   {-500, -500, -1}};
+  for (const Case& c : cases) EXPECT_EQ(HeiroPointInside(c.x, c.y, sq), c.want) << c.x << "," << c.y;
+  HeiroFree(sq);
+}
+
+TEST(EdgeCross, AVertexOnTheFirstRayGivesTheSameAnswer) {
+  // Vertex (500 + 1000 cos 0.1, 500 + 1000 sin 0.1) lies on the first ray from
+  // (500, 500).
+  int32_t vx = 500 + int32_t(1000 * std::cos(0.1)), vy = 500 + int32_t(1000 * std::sin(0.1));
+  Heiro* h = Contour({{0, 0}, {2000, 0}, {vx, vy}, {2000, 1000}, {0, 1000}});
+  EXPECT_EQ(HeiroPointInside(500, 500, h), 1);
+  EXPECT_EQ(HeiroPointInside(vx + 100, vy, h), -1);
+  HeiroFree(h);
+}
+
+TEST(EdgeCross, AVertexOnEveryRayFallsBackToTheWindingNumber) {
+  // A star about (0, 0) with a vertex on each of the 63 rays from it.
+  Heiro* h = nullptr;
+  for (int k = 0; k < 63; ++k) {
+    double t = std::fmod((k + 1) * 0.1, 6.283185307179588);
+    int32_t r = k % 2 ? 100000 : 60000;
+    h = HeiroAppend(h, MakeHeiroVertex(int32_t(r * std::cos(t)), int32_t(r * std::sin(t)), kHeiroLine, 0, 0, 0));
+  }
+  // The wrapped last ray puts its vertex first in angle: sort by angle.
+  std::sort(h->Vertices(), h->Vertices() + h->count, [](const HeiroVertex& a, const HeiroVertex& b) {
+    return std::atan2(a.y, a.x) < std::atan2(b.y, b.x);
+  });
+  HeiroUpdateBox(h);
+  EXPECT_EQ(HeiroPointInside(0, 0, h), 1);
+  HeiroReverse(h);
+  EXPECT_EQ(HeiroPointInside(0, 0, h), 1);
+  HeiroFree(h);
+}
+
+TEST(EdgeCross, InsideTestWithArcs) {
+  Heiro* disc = Circle(0, 0, 1000);
+  Heiro* cw = Circle(0, 0, 1000, kHeiroArcCw);
+  for (Heiro* h : {disc, cw}) {
+    EXPECT_EQ(HeiroPointInside(0, 0, h), 1);
+    EXPECT_EQ(HeiroPointInside(990, 0, h), 1);
+    EXPECT_EQ(HeiroPointInside(800, 800, h), -1);
+    EXPECT_EQ(HeiroPointInside(0, 1002, h), 0);
+  }
+  HeiroFree(disc);
+  HeiroFree(cw);
+  // A D shape: the bottom line, then a half circle back over the top.
+  Heiro* d = Contour({{1000, 0, kHeiroArcCcw, 0, 0, 1000}, {-1000, 0}});
+  EXPECT_EQ(HeiroPointInside(0, 500, d), 1);
+  EXPECT_EQ(HeiroPointInside(0, -500, d), -1);
+  HeiroFree(d);
+}
+
+TEST(EdgeCross, PointsOnSegmentsAndArcs) {
+  EXPECT_EQ(PointOnSegmentCheck({50, 4}, {0, 0}, {100, 0}), 1);
+  EXPECT_EQ(PointOnSegmentCheck({50, 5}, {0, 0}, {100, 0}), 0);
+  EXPECT_EQ(PointOnSegmentCheck({103, 0}, {0, 0}, {100, 0}), 1);   // near an end
+  EXPECT_EQ(PointOnSegmentCheck({106, 0}, {0, 0}, {100, 0}), 0);   // beyond it
+  EXPECT_EQ(PointOnSegmentCheck({2, 2}, {0, 0}, {0, 0}), 1);       // zero length
+  ArcEdgeRec quarter{1000, 0, 0, 1000, 0, 0, 1000};
+  EXPECT_EQ(PointOnArcCheck({707, 707}, quarter), 1);
+  EXPECT_EQ(PointOnArcCheck({-707, -707}, quarter), 0);
+  EXPECT_EQ(PointOnArcCheck({714, 714}, quarter), 0);  // off the ring
+  ArcEdgeRec wrap{0, -1000, 0, 1000, 0, 0, 1000};       // passes direction 0
+  EXPECT_EQ(PointOnArcCheck({1000, 0}, wrap), 1);
+  EXPECT_EQ(PointOnArcCheck({-1000, 0}, wrap), 0);
+  ArcEdgeRec full{1000, 0, 1000, 0, 0, 0, 1000};
+  EXPECT_EQ(PointOnArcCheck({-707, -707}, full), 1);
+  // The ring test holds in 64 bits far from the origin.
+  ArcEdgeRec far{149000000, 0, 149000000, 0, 0, 0, 149000000};
+  EXPECT_EQ(PointOnArcCheck({0, -149000000}, far), 1);
+  EXPECT_EQ(PointOnArcCheck({0, -149000020}, far), 0);
+}
+
+TEST(EdgeCross, SegmentCommonPoints) {
+  FmtXY pts[kCrossPointsMax];
+  int n = LineLineCrossPoints(pts, {0, 0, 100, 0}, {50, 0, 200, 0});
+  EXPECT_EQ(List(pts, n), (std::vector<Pt>{{100, 0}, {50, 0}}));
+  n = LineLineCrossPoints(pts, {0, 0, 100, 0}, {100, 0, 200, 0});
+  EXPECT_EQ(List(pts, n), (std::vector<Pt>{{100, 0}}));
+  EXPECT_EQ(LineLineCrossPoints(pts, {0, 0, 100, 0}, {0, 10, 100, 10}), 0);
+  EXPECT_EQ(LineLineCrossPoints(pts, {0, 0, 0, 100}, {10, 0, 10, 100}), 0);
+  n = LineLineCrossPoints(pts, {0, 0, 100, 100}, {0, 100, 100, 0});
+  EXPECT_EQ(List(pts, n), (std::vector<Pt>{{50, 50}}));
+  EXPECT_EQ(CrossPointAdd(pts, {52, 52}, 1), 1);
+  EXPECT_EQ(CrossPointAdd(pts, {56, 50}, 1), 2);
+}
+
+TEST(EdgeCross, SegmentArcContacts) {
+  FmtXY pts[kCrossPointsMax];
+  ArcEdgeRec top{1000, 0, -1000, 0, 0, 0, 1000};
+  EXPECT_EQ(LineArcCrossPoints(pts, {-2000, 1000, 2000, 1000}, top, 0), -1);
+  EXPECT_EQ(LineArcCrossPoints(pts, {-2000, 1000, 2000, 1000}, top, 1), 0);
+  int n = LineArcCrossPoints(pts, {0, 0, 0, 2000}, top, 1);
+  EXPECT_EQ(List(pts, n), (std::vector<Pt>{{0, 1000}}));
+  EXPECT_EQ(LineArcCrossPoints(pts, {0, 0, 0, -2000}, top, 1), 0);
+}
+
+TEST(EdgeCross, ArcsOfOneCircle) {
+  FmtXY pts[kCrossPointsMax];
+  const int32_t r = 100000;
+  auto at = [&](double deg) {
+    double t = deg * 3.141592653589794 / 180;
+    return FmtXY{int32_t(std::lround(r * std::cos(t))), int32_t(std::lround(r * std::sin(t)))};
+  };
+  FmtXY a0 = at(0), a90 = at(90), a180 = at(180);
+  int n = ArcArcCrossPoints(pts, {a0.x, a0.y, a90.x, a90.y, 0, 0, r}, {a90.x, a90.y, a180.x, a180.y, 0, 0, r}, 0);
+  EXPECT_EQ(List(pts, n), (std::vector<Pt>{{a90.x, a90.y}}));
+  // Arc 1 ends 300 or 600 units (along the chord) before arc 2 starts.
+  for (auto [gap, want] : {std::pair{300, 1}, std::pair{600, 0}}) {
+    double t = 3.141592653589794 / 2 - 2 * std::asin(gap / 2.0 / r);
+    FmtXY end{int32_t(std::lround(r * std::cos(t))), int32_t(std::lround(r * std::sin(t)))};
+    n = ArcArcCrossPoints(pts, {a0.x, a0.y, end.x, end.y, 0, 0, r}, {a90.x, a90.y, a180.x, a180.y, 0, 0, r}, 0);
+    ASSERT_EQ(n, want) << gap;
+    if (n) {
+      EXPECT_EQ(List(pts, n), (std::vector<Pt>{{end.x, end.y}}));
+    }
+  }
+  EXPECT_EQ(ArcArcCrossPoints(pts, {a0.x, a0.y, a90.x, a90.y, 0, 0, r}, {1000, 0, 0, 1000, 0, 0, 1000}, 0), 0);
+}
+
+TEST(EdgeCross, ArcsOfTwoCircles) {
+  FmtXY pts[kCrossPointsMax];
+  ArcEdgeRec a{1000, 0, 1000, 0, 0, 0, 1000};
+  ArcEdgeRec b{3000, 0, 3000, 0, 2000, 0, 1000};  // touches a at (1000, 0)
+  EXPECT_EQ(ArcArcCrossPoints(pts, a, b, 0), 1);
+  EXPECT_EQ(ArcArcCrossPoints(pts, a, b, 1), 0);
+  ArcEdgeRec c{2500, 0, 2500, 0, 1500, 0, 1000};
+  EXPECT_EQ(ArcArcCrossPoints(pts, a, c, 1), 2);
+  EXPECT_EQ(CircleCircleCrossPoints(a, c, pts), 2);
+  EXPECT_EQ((Pt{pts[0].x, std::abs(pts[0].y)}), (Pt{750, 661}));
+}
+
+TEST(EdgeCross, EdgeRecordsAndSorting) {
+  Heiro* h = Contour({{1000, 0, kHeiroArcCw, 0, 0, 1000}, {0, 1000, kHeiroArcCcw, 0, 0, 1000}, {-1000, 0}});
+  ArcEdgeRec e = HeiroArcEdge(h, 0, 1, 1);
+  EXPECT_EQ((Pt{e.sx, e.sy}), (Pt{0, 1000}));
+  EXPECT_EQ((Pt{e.ex, e.ey}), (Pt{1000, 0}));
+  e = HeiroArcEdge(h, 0, 1, 0);  // the arc of vertex 1, counterclockwise: from 1 to 0
+  EXPECT_EQ((Pt{e.sx, e.sy}), (Pt{0, 1000}));
+  EXPECT_EQ((Pt{e.ex, e.ey}), (Pt{1000, 0}));
+  // Clockwise from (1000, 0) to (0, 1000): the long way round.
+  EXPECT_EQ(HeiroPointOnEdge(707, 707, h, 0), 0);
+  EXPECT_EQ(HeiroPointOnEdge(-707, 707, h, 0), 1);
+  FmtXY pts[3] = {{0, 1000}, {1000, 0}, {-1000, 0}};
+  HeiroVertex ccw = MakeHeiroVertex(1000, 0, kHeiroArcCcw, 0, 0, 1000);
+  HeiroSortEdgePoints(pts, 3, ccw);
+  EXPECT_EQ(List(pts, 3), (std::vector<Pt>{{0, 1000}, {-1000, 0}, {1000, 0}}));
+  HeiroSortEdgePoints(pts, 3, MakeHeiroVertex(1000, 0, kHeiroArcCw, 0, 0, 1000));
+  EXPECT_EQ(List(pts, 3), (std::vector<Pt>{{-1000, 0}, {0, 1000}, {1000, 0}}));
+  HeiroSortEdgePoints(pts, 3, MakeHeiroVertex(-1000, 0, kHeiroLine, 0, 0, 0));
+  EXPECT_EQ(List(pts, 3), (std::vector<Pt>{{-1000, 0}, {0, 1000}, {1000, 0}}));
+  HeiroFree(h);
+}
+
+}  // namespace

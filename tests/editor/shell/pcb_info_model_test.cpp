@@ -1,0 +1,123 @@
+#include "editor/shell/pcb_info_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/system_table.h"
+
+namespace {
+
+struct PcbInfo : ::testing::Test {
+  WPSHandle store = nullptr;
+  DDMContext* ctx = nullptr;
+  void SetUp() override {
+    store = WPS_OpenInMemory(4u << 20);
+    ctx = DDM_Open(store);
+    ASSERT_EQ(SYS_ModuleInit(ctx, 0), 1);
+    ASSERT_EQ(WIN_ModuleInit(ctx, 0), 1);
+    ASSERT_EQ(ENV_Initialize(ctx), 1);
+  }
+  void TearDown() override {
+    DDM_Close(ctx);
+    WPS_Close(store);
+  }
+};
+
+TEST_F(PcbInfo, APopUpTimeOutsideTheRangeShowsAndStores1_75) {
+  for (double bad : {0.0, -1.0, 5.5}) {
+    ENV_SetPopUpTime(ctx, bad);
+    PcbInfoRecord r;
+    PcbInfo_Load(ctx, &r);
+    EXPECT_EQ(r.popUpTime, 1.75) << bad;
+    PcbInfo_Save(ctx, r);
+    EXPECT_EQ(ENV_GetPopUpTime(ctx), 1.75);
+  }
+  ENV_SetPopUpTime(ctx, 5.0);
+  PcbInfoRecord r;
+  PcbInfo_Load(ctx, &r);
+  EXPECT_EQ(r.popUpTime, 5.0);
+}
+
+TEST_F(PcbInfo, TheShortLineAndPlaneChecksPullEachOther) {
+  PcbInfoRecord r{};
+  PcbInfo_Click(&r, PCBINFO_PLANE_SHORT, 1, false);
+  EXPECT_EQ(r.planeCheck, 1) << "short lines on turns the plane check on";
+  PcbInfo_Click(&r, PCBINFO_PLANE_CHECK, 0, false);
+  EXPECT_EQ(r.planeShortCheck, 0) << "the plane check off turns short lines off";
+  PcbInfo_Click(&r, PCBINFO_PLANE_CHECK, 1, false);
+  EXPECT_EQ(r.planeShortCheck, 0) << "but turning it on does not turn short lines on";
+}
+
+TEST_F(PcbInfo, TheCapacityCheckKeepsItsModeWhenLimitedAndTogglesFlip) {
+  PcbInfoRecord r{};
+  PcbInfo_Click(&r, PCBINFO_HD_MANUAL, 1, true);
+  EXPECT_EQ(r.hdManual, 0);
+  EXPECT_EQ(r.hdChanged, 1);
+  PcbInfo_Click(&r, PCBINFO_HD_MANUAL, 1, false);
+  EXPECT_EQ(r.hdManual, 1);
+  PcbInfo_Click(&r, PCBINFO_CURSOR_JUMP, 0, false);
+  PcbInfo_Click(&r, PCBINFO_NET_COLOUR_VIAS, 1, false);
+  EXPECT_EQ(r.cursorJump, 1);
+  EXPECT_EQ(r.netColourFlags, 0x10u);
+}
+
+TEST_F(PcbInfo, LimitedModeMarksTheCaption) {
+  EXPECT_EQ(PcbInfo_Caption("ＰＣＢ情報", true), "ＰＣＢ情報 : 操作制限中");
+  EXPECT_EQ(PcbInfo_Caption("ＰＣＢ情報", false), "ＰＣＢ情報");
+}
+
+TEST_F(PcbInfo, OkWritesBackInTheDialogsOrderAndTheValuesArrive) {
+  PcbInfoRecord r;
+  PcbInfo_Load(ctx, &r);
+  std::snprintf(r.boardName, sizeof r.boardName, "BOARD-1");
+  r.minLineLen = 0.0125;
+  r.drcConfirm = 1;
+  std::vector<std::string> order;
+  PcbInfo_Save(ctx, r, [&](const char* name) { order.push_back(name); });
+  const std::vector<std::string> want = {
+      "boardName",   "drawingNo",   "createDate",      "designer",        "comment",          "layerCount",
+      "pinPinLines", "templateName", "minLineLen",     "planeOffset",     "planeCheck",       "planeShortCheck",
+      "planeDisp",   "lineDisp",    "viaDisp",         "holeDisp",        "pinNameDisp",      "assignNameHeight",
+      "pinNameHeight", "hdManual",  "hdSize",          "hdTime",          "thermalDisp",      "thermalAlways",
+      "popUpTime",   "viewMode",    "cursorJump",      "viaSymLevel",     "viaSymFixed",      "haichiIchiran",
+      "lockCopy",    "sigToFig",    "drcConfirm",      "levelColourKeep", "netNames",         "netColourFlags"};
+  EXPECT_EQ(order, want);
+  EnvironTable* env = ENV_GetENVClass();
+  EXPECT_STREQ(ENV_GetPCBname(env), "BOARD-1");
+  EXPECT_EQ(ENV_GetLineLenMin(env), 1250);
+  EXPECT_EQ(ENV_GetDrcParamDisp(ctx), 0) << "the confirmation is kept inverted";
+}
+
+}  // namespace
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/shell/pcb_info_dialog.h"
+
+namespace {
+
+TEST_F(PcbInfo, TheDialogShowsThePopUpTimeLimitsItsCaptionAndOkWrites) {
+  ENV_SetPopUpTime(ctx, 0);
+  auto* d = static_cast<QDialog*>(PcbInfoDlg_Create(nullptr, ctx, true));
+  EXPECT_EQ(d->windowTitle(), QString("ＰＣＢ情報 : 操作制限中"));
+  EXPECT_EQ(d->findChild<QLineEdit*>("1762")->text(), QString("    1.75"));
+  EXPECT_FALSE(d->findChild<QLineEdit*>("1099")->isEnabled());
+  d->findChild<QCheckBox*>("1748")->click();
+  EXPECT_TRUE(d->findChild<QCheckBox*>("1749")->isChecked()) << "short lines pull the plane check on";
+  d->findChild<QPushButton*>("1")->click();
+  EXPECT_EQ(ENV_GetPopUpTime(ctx), 1.75);
+  EXPECT_EQ(SYS_GetPlaneDrc_OnOff(ctx), 1);
+  delete d;
+}
+
+}  // namespace
