@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/display/display_context.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_via.h"
+#include "core/tables/via_table_internal.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/via_tables_fixture.h"
 
@@ -47,6 +51,53 @@ TEST_F(EdgeCatch, ALineEndWithinTwoMillimetresIsTaken) {
   WIN_SetLineDispMode(ctx, 0);
   FmtXY p{900000, 0};
   EXPECT_EQ(Edge_Catch4Signal(ctx, &sc, &p, 0), 0);
+}
+
+// A via of row 1 at the origin whose pad on level 1 (display slot 0) is
+// aperture 3, 2000 wide.
+struct ViaCatch : tables2_test::DesignTables {
+  DisplaySC sc{};
+  void SetUp() override {
+    DesignTables::SetUp();
+    MakeApertures(8);
+    MakeLevels(4);
+    SetLevel(1, 1, 2);
+    tables2_test::Put<int32_t>(Level(1), 12, 1);
+    TablesUp();
+    WIN_SetViaDispMode(ctx, 1);
+    VT_Head(DDM_Open_ViaTable(ctx))->slots[0].level = 1;
+    TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), 1)->apt[1] = 3;
+    sc.unitsX = sc.unitsY = 1;
+    sc.zoom = 1;
+    SigVia v{};
+    v.length = kSigViaBytes;
+    v.kind = kSigKindVia;
+    v.viaNo = 1;
+    DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, 3, "N", "", 4));
+    ASSERT_NE(DDM_RegistorSigVia(ctx, &v, 3, "N", "", nullptr), nullptr);
+  }
+};
+
+TEST_F(ViaCatch, ASquarePadOfHeightZeroIsCaughtAsASquareARoundOneByDistance) {
+  struct Case {
+    uint16_t shape;
+    FmtXY p;
+    int hit;
+  } cases[] = {
+      {1, {995, 995}, 1},  // square: (2000 + 5) / 2 = 1002 either way
+      {1, {1010, 0}, 0},
+      {0, {995, 995}, 0},  // round: 1407 from the centre
+      {0, {700, 700}, 1},
+  };
+  for (const Case& c : cases) {
+    SetAperture(3, 2000, 0, c.shape);
+    FmtXY p = c.p;
+    EXPECT_EQ(Edge_Catch4SigVia(ctx, &sc, &p, 0), c.hit) << c.shape << " " << c.p.x;
+    EXPECT_EQ(p.x, c.hit ? 0 : c.p.x);
+  }
+  WIN_SetViaDispMode(ctx, 0);
+  FmtXY p{0, 0};
+  EXPECT_EQ(Edge_Catch4SigVia(ctx, &sc, &p, 0), 0);
 }
 
 }  // namespace
