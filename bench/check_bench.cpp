@@ -25,7 +25,7 @@ DRCLA Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
   l.dx = x2 - x1, l.dy = y2 - y1;
   l.width = 25000;
-  l.line_table = 1;
+  l.lineTable = 1;
   return l;
 }
 

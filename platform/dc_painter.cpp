@@ -380,8 +380,9 @@ bool PainterDc::Arc(int left, int top, int right, int bottom, int xs, int ys, in
   return true;
 }
 
-bool PainterDc::ArcTo(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
-  QPainterPath p = ArcPath(left, top, right, bottom, xs, ys, xe, ye, true);
+// Strokes (or records, inside a path bracket) a figure that continues from
+// the current position, which then moves to where the figure ends.
+bool PainterDc::DrawToAndMove(const QPainterPath& p) {
   if (state_.inPath)
     AddToPath(p, true);
   else
@@ -389,6 +390,11 @@ bool PainterDc::ArcTo(int left, int top, int right, int bottom, int xs, int ys, 
   Point end = DPtoLP(Point{static_cast<int32_t>(std::lround(p.currentPosition().x())),
                            static_cast<int32_t>(std::lround(p.currentPosition().y()))});
   return Dc::MoveTo(end.x, end.y);
+}
+
+bool PainterDc::ArcTo(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  QPainterPath p = ArcPath(left, top, right, bottom, xs, ys, xe, ye, true);
+  return DrawToAndMove(p);
 }
 
 bool PainterDc::AngleArc(int x, int y, uint32_t radius, float start, float sweep) {
@@ -401,13 +407,7 @@ bool PainterDc::AngleArc(int x, int y, uint32_t radius, float start, float sweep
   arc.arcMoveTo(box, start);
   p.lineTo(arc.currentPosition());
   p.arcTo(box, start, sweep);
-  if (state_.inPath)
-    AddToPath(p, true);
-  else
-    StrokeDevice(p);
-  Point end = DPtoLP(Point{static_cast<int32_t>(std::lround(p.currentPosition().x())),
-                           static_cast<int32_t>(std::lround(p.currentPosition().y()))});
-  return Dc::MoveTo(end.x, end.y);
+  return DrawToAndMove(p);
 }
 
 ColorRef PainterDc::SetPixel(int x, int y, ColorRef color) {

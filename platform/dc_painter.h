@@ -60,6 +60,7 @@ class PainterDc : public Dc {
   // The arc of the box through the radials as a device path; its end point.
   QPainterPath ArcPath(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, bool withLeadIn);
   void AddToPath(const QPainterPath& piece, bool connect);
+  bool DrawToAndMove(const QPainterPath& p);
   QRegion DeviceRegion(GdiObject region) const;
   bool FillRegion(GdiObject region, const BrushState& brush);
   // Fills and/or strokes the closed path and discards it; false without one.

@@ -99,12 +99,12 @@ int DDM_MakeFmtSigLine(DDMContext* ctx, int32_t lineNo, int16_t level, int32_t p
     SigPoint* p = SigStringPoint(out, i);
     p->kind = i == 0 ? kSigPointFirst : kSigPointLine;
     p->marks = 0;
-    p->further_marks = 0;
+    p->furtherMarks = 0;
     p->x = points[i].x;
     p->y = points[i].y;
     p->value = i < used - 1 ? Distance_Pnt_to_Pnt(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y) : 0;
-    p->taper_page = MakeDAMPageNo(0, 0);
-    p->element_no = NewElementNo();
+    p->taperPage = MakeDAMPageNo(0, 0);
+    p->elementNo = NewElementNo();
   }
   WriteRect(ctx, out);
   return 1;
@@ -129,8 +129,8 @@ int DDM_MakeFmtSigLine4(DDMContext* ctx, int32_t lineNo, int16_t level, int32_t 
   Rebuild(ctx, lineNo, level, physNet, lgpin, capacity, used, points, 0, out);
   for (int32_t i = 0; i < capacity; ++i) {
     SigPoint* p = SigStringPoint(out, i);
-    p->taper_page = MakeDAMPageNo(0, 0);
-    if (i < used) p->further_marks = static_cast<uint16_t>(p->further_marks & ~(kSigPtTaperOnEndingSeg | kSigPtTaperOnStartingSeg));
+    p->taperPage = MakeDAMPageNo(0, 0);
+    if (i < used) p->furtherMarks = static_cast<uint16_t>(p->furtherMarks & ~(kSigPtTaperOnEndingSeg | kSigPtTaperOnStartingSeg));
   }
   WriteRect(ctx, out);
   return 1;

@@ -39,7 +39,7 @@ FmtXY Pt(const SigPoint* p) { return FmtXY{p->x, p->y}; }
 
 // 1 when a taper record of the point's taper page has the status bit.
 bool PointTaperHas(DDMContext* ctx, const SigPoint* p, uint32_t bit) {
-  if (p->taper_page == 0) return false;
+  if (p->taperPage == 0) return false;
   SigTaper tapers[kSigTaperSlots];
   const int32_t n = DDM_SigTaper_GetTaperData2(ctx, p, tapers);
   for (int32_t i = 0; i < n; ++i)
@@ -75,7 +75,7 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
   const int32_t lineNo = head->lineNo, phNet = head->physNet;
   const int32_t lgNet = grp ? grp->netNo : -1;
   const int32_t used = UsedOf(s);
-  const DAMPageNo firstTaper = used > 0 ? SigStringPoint(s, 0)->taper_page : 0;
+  const DAMPageNo firstTaper = used > 0 ? SigStringPoint(s, 0)->taperPage : 0;
   const uint32_t strBits = sts & (kSigStsHidden | kSigStsInUse);
   auto add = [&](int32_t k) -> DDMLRec* {
     DDMLRec* rec = DDML_Append(ctx, &list);
@@ -83,7 +83,7 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
     rec->level = level;
     if (o.mode == StrMode::Page) {
       rec->source = s;
-      rec->fig.elementNo = SigStringPoint(s, k - 1)->element_no;
+      rec->fig.elementNo = SigStringPoint(s, k - 1)->elementNo;
     }
     return rec;
   };
@@ -106,9 +106,9 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
         flags |= strBits;
       } else {
         if (sts & kSigStsHeld) flags |= kDdmlPending;
-        if ((p->further_marks & kSigPtTaperOnEndingSeg) || PointTaperHas(ctx, p, kTaperStsAtSecond))
+        if ((p->furtherMarks & kSigPtTaperOnEndingSeg) || PointTaperHas(ctx, p, kTaperStsAtSecond))
           flags |= kDdmlTaperAtEnd;
-        if ((start->further_marks & kSigPtTaperOnStartingSeg) || PointTaperHas(ctx, start, kTaperStsAtFirst))
+        if ((start->furtherMarks & kSigPtTaperOnStartingSeg) || PointTaperHas(ctx, start, kTaperStsAtFirst))
           flags |= kDdmlTaperAtStart;
       }
     }

@@ -10,7 +10,7 @@
 
 int32_t DDM_SigTaper_GetTaperData2(DDMContext* ctx, const SigPoint* point, void* out) {
   if (!ctx || !point || !out) return 0;
-  DAMPageNo no = point->taper_page;
+  DAMPageNo no = point->taperPage;
   if (IsPagenoEmpty(no)) return 0;
   void* page = DAM_GetPage(ctx->dam, no);
   if (!page || DAM_GetPageCode(page) != kPageCodeSigTaper) return 0;

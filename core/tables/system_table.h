@@ -69,7 +69,7 @@ static_assert(offsetof(SystemTable, sigPlaneMethod) == 316);
 static_assert(offsetof(SystemTable, size2) == 388);
 static_assert(offsetof(SystemTable, palette) == 392);
 static_assert(offsetof(SystemTable, grid) == 12680);
-static_assert(offsetof(SystemTable, grid.current_group) == 12684);
+static_assert(offsetof(SystemTable, grid.currentGroup) == 12684);
 static_assert(offsetof(SystemTable, grid.groups) == 12686);
 static_assert(offsetof(SystemTable, grid.inp) == 12894);
 static_assert(offsetof(SystemTable, grid.dsp) == 13118);

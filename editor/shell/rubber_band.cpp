@@ -60,11 +60,11 @@ void ListStrokes(std::vector<RubberStroke>* out, const RubberList* list, int32_t
     *x = s.x;
     *y = s.y;
     if (IsRelative(s.kind)) {
-      *x += cursor_x + list->base_dx;
-      *y += cursor_y + list->base_dy;
+      *x += cursor_x + list->baseDx;
+      *y += cursor_y + list->baseDy;
     }
   };
-  const int n = list->step_count;
+  const int n = list->stepCount;
   for (int i = 0; i < n; ++i) {
     RubberStep s;
     std::memcpy(&s, &steps[i], sizeof s);
@@ -139,8 +139,8 @@ std::vector<RubberStroke> RubberBandStrokes(const DinRequest* req, int items, in
   const RubberList* list = req->rubber;
   if (type == DIN_REQ_POINT_LOCK) {
     Line(&out, 0xFFFFFF, false, {x1, y1, x3, y3, x2, y2});
-    if (list && list->half_width >= 1) {
-      const int32_t w = list->half_width;
+    if (list && list->halfWidth >= 1) {
+      const int32_t w = list->halfWidth;
       Circle(&out, list->colour, true, x1, y1, w);
       Parallels(&out, list->colour, x1, y1, x3, y3, w);
       Circle(&out, list->colour, true, x3, y3, w);

@@ -171,7 +171,7 @@ int VIEW_StepInputGrid(bool next) {
   GrdObject* obj = GRD_GetObject();
   GrdGroup* g = GRD_GetInpGridGroup(obj, GRD_GetCurrentGridGroupNo(obj));
   if (!g) return 0;
-  const int s = g->active_slot;
+  const int s = g->activeSlot;
   auto filled = [&](int i) {
     const int16_t v = g->slots[i];
     return v != kGrdEmptySlot;
@@ -189,7 +189,7 @@ int VIEW_StepInputGrid(bool next) {
       if (filled(i)) found = i;
   }
   if (found < 0) return 0;
-  g->active_slot = static_cast<int16_t>(found);
+  g->activeSlot = static_cast<int16_t>(found);
   SEAM_Record("SETBAR_ShowGridName");
   return 1;
 }

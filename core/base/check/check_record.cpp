@@ -18,7 +18,7 @@ int32_t ClampToInt(int64_t v) {
 }  // namespace
 
 bool drcImproves(const DrcCheckResult* r, int code, int64_t gap) {
-  return code > r->error_class || (code == r->error_class && gap < r->distance);
+  return code > r->errorClass || (code == r->errorClass && gap < r->distance);
 }
 
 bool drcRecordFinding(DrcCheckResult* r, int code, int64_t gap, FmtXY on_a, FmtXY on_b) {

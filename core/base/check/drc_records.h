@@ -41,11 +41,11 @@ struct DRCLA {
   int32_t dx, dy;          // line: x2 - x1, y2 - y1; arc: the centre
   int32_t length;          // line: its length; arc: the radius
   int16_t level;
-  int32_t line_table;      // line-table number
+  int32_t lineTable;      // line-table number
   int32_t net;             // physical net, -1 none
   int16_t pin;             // pin number, -1 none
   int32_t part;            // part index, 0 none
-  int32_t logical_net;     // -1 none
+  int32_t logicalNet;     // -1 none
   int32_t width;
   uint16_t aperture;       // aperture shape code 0..7
   const void* source;      // the record the primitive was made from; null for figure data
@@ -69,20 +69,20 @@ struct DrcPadShape {
 
 // The pair under evaluation and its best finding so far.
 struct DrcCheckResult {
-  int32_t attr_a;          // attribute word of object A
-  int16_t kind_a;
+  int32_t attrA;          // attribute word of object A
+  int16_t kindA;
   const void* prim_a;      // A's check primitive
-  int32_t net_a;           // physical net, -1 none
-  int32_t logical_net_a;
+  int32_t netA;           // physical net, -1 none
+  int32_t logicalNetA;
   const void* source_a;    // record A's primitive was made from; null for figure data
-  int32_t attr_b;
-  int16_t kind_b;
+  int32_t attrB;
+  int16_t kindB;
   const void* prim_b;
-  int32_t net_b;
-  int32_t logical_net_b;
+  int32_t netB;
+  int32_t logicalNetB;
   const void* source_b;
   uint16_t spare16;
-  int16_t error_class;     // best code so far; raised by the callers
+  int16_t errorClass;     // best code so far; raised by the callers
   int32_t level;
   int32_t distance;        // gap of the best finding; negative for a slight overlap
   int32_t ax, ay;          // point of the finding on one shape

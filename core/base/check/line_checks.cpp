@@ -171,7 +171,7 @@ int drcCheck_LinLin(DRCLA* a, DRCLA* b, DrcCheckResult* r) {
   drcOrderLineEnds(a);
   drcOrderLineEnds(b);
   const int64_t reach = int64_t{a->width / 2} + b->width / 2 + r->clearance;
-  if (a->line_table == b->line_table && a->x1 == b->x1 && a->y1 == b->y1 && a->x2 == b->x2 && a->y2 == b->y2)
+  if (a->lineTable == b->lineTable && a->x1 == b->x1 && a->y1 == b->y1 && a->x2 == b->x2 && a->y2 == b->y2)
     return kDrcOverlap;
   if (SameEnd(a->x1, a->y1, *b) || SameEnd(a->x2, a->y2, *b)) return kDrcMisconnect;
   unsigned tests = kBody | (drcIsFullCircle(*a) ? 0 : kAStart | kAEnd) | (drcIsFullCircle(*b) ? 0 : kBStart | kBEnd);

@@ -43,7 +43,7 @@ int16_t PinNameTBL_Append(int16_t pin, const char* name, int32_t net, int32_t lo
   if (g_count >= kPinNameTableSize) return -1;
   PinNameEntry& e = g_table[g_count];
   e.net = net;
-  e.logical_net = logical_net;
+  e.logicalNet = logical_net;
   e.pin = pin;
   CopyName(e.name, name);
   return static_cast<int16_t>(g_count++);
@@ -53,7 +53,7 @@ int PinNameTBL_Update(int index, int16_t pin, int32_t net, int32_t logical_net) 
   if (!InUse(index)) return -1;
   g_table[index].pin = pin;
   g_table[index].net = net;
-  g_table[index].logical_net = logical_net;
+  g_table[index].logicalNet = logical_net;
   return 0;
 }
 
@@ -80,7 +80,7 @@ int PinNameTBL_PinnameCheck(const char* name) {
 
 int32_t PinNameTBL_Netno(int index) { return InUse(index) ? g_table[index].net : -1; }
 
-int32_t PinNameTBL_NetnoLogic(int index) { return InUse(index) ? g_table[index].logical_net : -1; }
+int32_t PinNameTBL_NetnoLogic(int index) { return InUse(index) ? g_table[index].logicalNet : -1; }
 
 int16_t PinNameTBL_Pinno(int index) { return InUse(index) ? g_table[index].pin : int16_t{-1}; }
 

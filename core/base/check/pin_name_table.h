@@ -14,7 +14,7 @@ inline constexpr int kPinNameCompared = 8;
 
 struct PinNameEntry {
   int32_t net;          // physical net, -1 none
-  int32_t logical_net;  // -1 none
+  int32_t logicalNet;  // -1 none
   int16_t pin;          // negative while no number is assigned
   char name[kPinNameBytes];  // CP932, zero-terminated
 };

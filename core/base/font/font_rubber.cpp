@@ -15,7 +15,7 @@ PlaceFlags CombinedFlags(PlaceFlags text, PlaceFlags place) {
 
 // Appends one step; false (list unchanged) when the heap fails.
 bool AppendStep(RubberList** list, uint16_t kind, FmtXY p) {
-  int32_t n = (*list)->step_count;
+  int32_t n = (*list)->stepCount;
   auto* grown = static_cast<RubberList*>(MemReAlloc(nullptr, *list, RubberListBytes(n + 1), "FNT_TextRubber"));
   if (!grown) return false;
   RubberStep* step = RubberListSteps(grown) + n;
@@ -25,7 +25,7 @@ bool AppendStep(RubberList** list, uint16_t kind, FmtXY p) {
   step->x = p.x;
   step->y = p.y;
   step->spare = 0;
-  grown->step_count = n + 1;
+  grown->stepCount = n + 1;
   *list = grown;
   return true;
 }

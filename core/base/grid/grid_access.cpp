@@ -28,13 +28,13 @@ const GrdGroup* Group(const GrdObject* obj, int group) {
   return obj && InRange(group, kGrdGroups) ? &obj->groups[group] : nullptr;
 }
 
-const GrdGroup* CurrentGroup(const GrdObject* obj) { return obj ? Group(obj, obj->current_group) : nullptr; }
+const GrdGroup* CurrentGroup(const GrdObject* obj) { return obj ? Group(obj, obj->currentGroup) : nullptr; }
 
 // The active input grid's number, or -1.
 int ActiveInpNo(const GrdObject* obj) {
   const GrdGroup* g = CurrentGroup(obj);
-  if (!g || !InRange(g->active_slot, kGrdSlots)) return -1;
-  int n = g->slots[g->active_slot];
+  if (!g || !InRange(g->activeSlot, kGrdSlots)) return -1;
+  int n = g->slots[g->activeSlot];
   return InRange(n, kGrdInpGrids) ? n : -1;
 }
 
@@ -45,7 +45,7 @@ const GrdInpGrid* ActiveInp(const GrdObject* obj) {
 
 int CurrentDspNo(const GrdObject* obj) {
   const GrdInpGrid* inp = ActiveInp(obj);
-  return inp && InRange(inp->dsp_grid, kGrdDspGrids) ? inp->dsp_grid : -1;
+  return inp && InRange(inp->dspGrid, kGrdDspGrids) ? inp->dspGrid : -1;
 }
 
 const GrdDspGrid* CurrentDsp(const GrdObject* obj) {
@@ -53,7 +53,7 @@ const GrdDspGrid* CurrentDsp(const GrdObject* obj) {
   return n >= 0 ? &obj->dsp[n] : nullptr;
 }
 
-FmtXY OriginOf(const GrdGroup* g) { return g ? FmtXY{g->origin_x, g->origin_y} : FmtXY{0, 0}; }
+FmtXY OriginOf(const GrdGroup* g) { return g ? FmtXY{g->originX, g->originY} : FmtXY{0, 0}; }
 
 int32_t Clamp(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -84,11 +84,11 @@ GrdObject* GRD_SetObject(GrdObject* obj) {
   return obj;
 }
 
-int GRD_GetCurrentGridGroupNo(const GrdObject* obj) { return obj ? obj->current_group : -1; }
+int GRD_GetCurrentGridGroupNo(const GrdObject* obj) { return obj ? obj->currentGroup : -1; }
 
 int GRD_SetCurrentGridGroupNo(GrdObject* obj, int group) {
   if (!obj || !InRange(group, kGrdGroups)) return 0;
-  obj->current_group = static_cast<int16_t>(group);
+  obj->currentGroup = static_cast<int16_t>(group);
   return 1;
 }
 
@@ -100,8 +100,8 @@ FmtXY GRD_SetGenten(GrdObject* obj, int group, int32_t x, int32_t y) {
   GrdGroup* g = GRD_GetInpGridGroup(obj, group);
   FmtXY old = OriginOf(g);
   if (g) {
-    g->origin_x = x;
-    g->origin_y = y;
+    g->originX = x;
+    g->originY = y;
   }
   return old;
 }
@@ -110,7 +110,7 @@ FmtXY GRD_GetCurrentGenten(const GrdObject* obj) { return OriginOf(CurrentGroup(
 
 FmtXY GRD_GetCurrentAbsGenten(const GrdObject* obj) {
   const GrdGroup* g = CurrentGroup(obj);
-  return OriginOf(g ? Group(obj, g->abs_group) : nullptr);
+  return OriginOf(g ? Group(obj, g->absGroup) : nullptr);
 }
 
 int GRD_GetCurrentGridGroupChar(const GrdObject* obj) {
@@ -120,14 +120,14 @@ int GRD_GetCurrentGridGroupChar(const GrdObject* obj) {
 
 int GRD_GetCurrentCrrInpGridNo(const GrdObject* obj) {
   const GrdGroup* g = CurrentGroup(obj);
-  return g && InRange(g->active_slot, kGrdSlots) ? g->active_slot : -1;
+  return g && InRange(g->activeSlot, kGrdSlots) ? g->activeSlot : -1;
 }
 
 int GRD_GetCurrentInpGridNo(const GrdObject* obj) { return ActiveInpNo(obj); }
 
 FmtXY GRD_GetCurrentInpPitch(const GrdObject* obj) {
   const GrdInpGrid* inp = ActiveInp(obj);
-  return inp ? FmtXY{inp->pitch_x, inp->pitch_y} : FmtXY{0, 0};
+  return inp ? FmtXY{inp->pitchX, inp->pitchY} : FmtXY{0, 0};
 }
 
 GrdInpGrid* GRD_GetInpGrid(GrdObject* obj, int n) { return obj && InRange(n, kGrdInpGrids) ? &obj->inp[n] : nullptr; }
@@ -143,7 +143,7 @@ const char* GRD_GetCurrentDspGridName(const GrdObject* obj) {
 
 FmtXY GRD_GetCurrentDspPitch(const GrdObject* obj) {
   const GrdDspGrid* d = CurrentDsp(obj);
-  return d ? FmtXY{d->pitch_x, d->pitch_y} : FmtXY{0, 0};
+  return d ? FmtXY{d->pitchX, d->pitchY} : FmtXY{0, 0};
 }
 
 int GRD_GetCurrentDspSubPoints(const GrdObject* obj, FmtXY* out) {
@@ -188,7 +188,7 @@ FmtXY GRD_RoundInGrid(int32_t x, int32_t y) {
   const GrdInpGrid* inp = ActiveInp(obj);
   if (!inp) return {x, y};
   FmtXY o = GRD_GetCurrentGenten(obj);
-  return {Snap(x, o.x, inp->pitch_x), Snap(y, o.y, inp->pitch_y)};
+  return {Snap(x, o.x, inp->pitchX), Snap(y, o.y, inp->pitchY)};
 }
 
 void SetDspMainGrdLimit(double limit) { g_main_limit.store(limit); }

@@ -7,8 +7,8 @@
 namespace {
 
 struct GroupInit {
-  int16_t abs_group;
-  int16_t active_slot;
+  int16_t absGroup;
+  int16_t activeSlot;
   int16_t slots[kGrdSlots];
 };
 
@@ -56,25 +56,25 @@ void GRD_InitObject(GrdObject* obj) {
   std::memset(obj, 0, sizeof *obj);
   obj->size = kGrdObjectSize;
   obj->version = kGrdObjectVersion;
-  obj->current_group = 0;
+  obj->currentGroup = 0;
   for (int g = 0; g < kGrdGroups; ++g) {
     GrdGroup& grp = obj->groups[g];
     grp.letter = static_cast<int16_t>(g);
     grp.reserved = 1;
-    grp.abs_group = kGroups[g].abs_group;
-    grp.active_slot = kGroups[g].active_slot;
+    grp.absGroup = kGroups[g].absGroup;
+    grp.activeSlot = kGroups[g].activeSlot;
     std::memcpy(grp.slots, kGroups[g].slots, sizeof grp.slots);
   }
   for (int n = 0; n < kGrdInpGrids; ++n) {
     GrdInpGrid& inp = obj->inp[n];
     inp.number = static_cast<int16_t>(n);
-    inp.pitch_x = inp.pitch_y = kInpPitch[n];
+    inp.pitchX = inp.pitchY = kInpPitch[n];
     inp.reserved = 1;
-    inp.dsp_grid = static_cast<int16_t>(n);
+    inp.dspGrid = static_cast<int16_t>(n);
   }
   for (int n = 0; n < kGrdDspGrids; ++n) {
     GrdDspGrid& dsp = obj->dsp[n];
-    dsp.pitch_x = dsp.pitch_y = kDsp[n].pitch;
+    dsp.pitchX = dsp.pitchY = kDsp[n].pitch;
     dsp.style = 1;
     std::memcpy(dsp.sub, kDsp[n].sub, sizeof dsp.sub);
     std::strncpy(dsp.name, kDsp[n].name, sizeof dsp.name - 1);

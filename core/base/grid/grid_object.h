@@ -19,20 +19,20 @@ inline constexpr uint16_t kGrdObjectVersion = 11;
 #pragma pack(push, 1)
 struct GrdGroup {
   int16_t letter;        // 0-7, shown as 'A' + letter
-  int32_t origin_x;      // design units
-  int32_t origin_y;
+  int32_t originX;      // design units
+  int32_t originY;
   int16_t reserved;      // 1 at creation
-  int16_t abs_group;     // the group whose origin is this group's absolute-value origin
-  int16_t active_slot;   // 0-4
+  int16_t absGroup;     // the group whose origin is this group's absolute-value origin
+  int16_t activeSlot;   // 0-4
   int16_t slots[kGrdSlots];  // input grid numbers 0-15, kGrdEmptySlot when empty
 };
 
 struct GrdInpGrid {
   int16_t number;    // 0-15
-  int32_t pitch_x;   // design units
-  int32_t pitch_y;
+  int32_t pitchX;   // design units
+  int32_t pitchY;
   int16_t reserved;  // 1 at creation
-  int16_t dsp_grid;  // display grid 0-15 shown while this grid is active
+  int16_t dspGrid;  // display grid 0-15 shown while this grid is active
 };
 
 struct GrdSubPoint {
@@ -41,8 +41,8 @@ struct GrdSubPoint {
 };
 
 struct GrdDspGrid {
-  int32_t pitch_x;  // main pitch, design units
-  int32_t pitch_y;
+  int32_t pitchX;  // main pitch, design units
+  int32_t pitchY;
   int16_t style;    // tens digit: automatic sub-grid (11 with, 1 without)
   GrdSubPoint sub[kGrdSubPoints];
   char name[16];    // Shift-JIS, zero-terminated
@@ -51,7 +51,7 @@ struct GrdDspGrid {
 struct GrdObject {
   uint16_t size;           // kGrdObjectSize
   uint16_t version;        // kGrdObjectVersion
-  int16_t current_group;   // 0-7
+  int16_t currentGroup;   // 0-7
   GrdGroup groups[kGrdGroups];
   GrdInpGrid inp[kGrdInpGrids];
   GrdDspGrid dsp[kGrdDspGrids];
@@ -59,15 +59,15 @@ struct GrdObject {
 #pragma pack(pop)
 
 static_assert(sizeof(GrdGroup) == 26);
-static_assert(offsetof(GrdGroup, origin_x) == 2 && offsetof(GrdGroup, origin_y) == 6);
-static_assert(offsetof(GrdGroup, reserved) == 10 && offsetof(GrdGroup, abs_group) == 12);
-static_assert(offsetof(GrdGroup, active_slot) == 14 && offsetof(GrdGroup, slots) == 16);
+static_assert(offsetof(GrdGroup, originX) == 2 && offsetof(GrdGroup, originY) == 6);
+static_assert(offsetof(GrdGroup, reserved) == 10 && offsetof(GrdGroup, absGroup) == 12);
+static_assert(offsetof(GrdGroup, activeSlot) == 14 && offsetof(GrdGroup, slots) == 16);
 static_assert(sizeof(GrdInpGrid) == 14);
-static_assert(offsetof(GrdInpGrid, pitch_x) == 2 && offsetof(GrdInpGrid, pitch_y) == 6);
-static_assert(offsetof(GrdInpGrid, reserved) == 10 && offsetof(GrdInpGrid, dsp_grid) == 12);
+static_assert(offsetof(GrdInpGrid, pitchX) == 2 && offsetof(GrdInpGrid, pitchY) == 6);
+static_assert(offsetof(GrdInpGrid, reserved) == 10 && offsetof(GrdInpGrid, dspGrid) == 12);
 static_assert(sizeof(GrdDspGrid) == 90);
-static_assert(offsetof(GrdDspGrid, pitch_y) == 4 && offsetof(GrdDspGrid, style) == 8);
+static_assert(offsetof(GrdDspGrid, pitchY) == 4 && offsetof(GrdDspGrid, style) == 8);
 static_assert(offsetof(GrdDspGrid, sub) == 10 && offsetof(GrdDspGrid, name) == 74);
 static_assert(sizeof(GrdObject) == kGrdObjectSize);
-static_assert(offsetof(GrdObject, version) == 2 && offsetof(GrdObject, current_group) == 4);
+static_assert(offsetof(GrdObject, version) == 2 && offsetof(GrdObject, currentGroup) == 4);
 static_assert(offsetof(GrdObject, groups) == 6 && offsetof(GrdObject, inp) == 214 && offsetof(GrdObject, dsp) == 438);

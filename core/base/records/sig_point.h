@@ -32,21 +32,21 @@ inline constexpr uint16_t kSigPtJoinMark = 0x4000;           // mark of the stri
 struct SigPoint {
   uint16_t kind;           // point kind above; 0 in a slot beyond the used points
   uint16_t marks;          // marks of the point and of the segment that begins at it
-  uint16_t further_marks;  // bit 14: string-join mark; 0x200, 0x400: taper marks
+  uint16_t furtherMarks;  // bit 14: string-join mark; 0x200, 0x400: taper marks
   int32_t value;           // segment length to the next point, fillet radius or chamfer size
   int32_t x;               // the point (the sharp corner for fillet and chamfer corners)
   int32_t y;
-  uint32_t taper_page;     // DAMPageNo of the taper page at this point, 0 when none
-  int32_t element_no;      // concurrent-design element number of the point's segment
+  uint32_t taperPage;     // DAMPageNo of the taper page at this point, 0 when none
+  int32_t elementNo;      // concurrent-design element number of the point's segment
 };
 #pragma pack(pop)
 
 static_assert(sizeof(SigPoint) == 26);
 static_assert(offsetof(SigPoint, kind) == 0);
 static_assert(offsetof(SigPoint, marks) == 2);
-static_assert(offsetof(SigPoint, further_marks) == 4);
+static_assert(offsetof(SigPoint, furtherMarks) == 4);
 static_assert(offsetof(SigPoint, value) == 6);
 static_assert(offsetof(SigPoint, x) == 10);
 static_assert(offsetof(SigPoint, y) == 14);
-static_assert(offsetof(SigPoint, taper_page) == 18);
-static_assert(offsetof(SigPoint, element_no) == 22);
+static_assert(offsetof(SigPoint, taperPage) == 18);
+static_assert(offsetof(SigPoint, elementNo) == 22);

@@ -49,10 +49,10 @@ struct RubberStep {
 
 struct RubberList {
   uint32_t colour;      // Windows colour value of the pen
-  int32_t half_width;   // wide rubber of a type-3 request; 0 = none
-  int32_t base_dx;      // added to the cursor point for the relative kinds
-  int32_t base_dy;
-  int32_t step_count;   // steps that follow the head
+  int32_t halfWidth;   // wide rubber of a type-3 request; 0 = none
+  int32_t baseDx;      // added to the cursor point for the relative kinds
+  int32_t baseDy;
+  int32_t stepCount;   // steps that follow the head
   // RubberStep steps[step_count] follow directly.
 };
 #pragma pack(pop)
@@ -66,10 +66,10 @@ static_assert(offsetof(RubberStep, y) == 14);
 static_assert(offsetof(RubberStep, spare) == 18);
 static_assert(sizeof(RubberList) == 20);
 static_assert(offsetof(RubberList, colour) == 0);
-static_assert(offsetof(RubberList, half_width) == 4);
-static_assert(offsetof(RubberList, base_dx) == 8);
-static_assert(offsetof(RubberList, base_dy) == 12);
-static_assert(offsetof(RubberList, step_count) == 16);
+static_assert(offsetof(RubberList, halfWidth) == 4);
+static_assert(offsetof(RubberList, baseDx) == 8);
+static_assert(offsetof(RubberList, baseDy) == 12);
+static_assert(offsetof(RubberList, stepCount) == 16);
 
 // Bytes of a list block holding step_count steps.
 constexpr size_t RubberListBytes(int32_t step_count) {

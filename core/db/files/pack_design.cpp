@@ -89,8 +89,8 @@ void EmptyDanglingTaperLinks(DDMContext* ctx, DataPH* page) {
     ForStringPoints(str, len, [&](char* pt) {
       uint16_t kind = RecGet<uint16_t>(pt, offsetof(SigPoint, kind));
       if (kind != kSigPointFirst && kind != kSigPointLine) return;
-      DAMPageNo taper = RecGet<DAMPageNo>(pt, offsetof(SigPoint, taper_page));
-      if (taper != 0 && !DDM_WalkPage(ctx, taper)) RecPut<DAMPageNo>(pt, offsetof(SigPoint, taper_page), 0);
+      DAMPageNo taper = RecGet<DAMPageNo>(pt, offsetof(SigPoint, taperPage));
+      if (taper != 0 && !DDM_WalkPage(ctx, taper)) RecPut<DAMPageNo>(pt, offsetof(SigPoint, taperPage), 0);
     });
   });
 }

@@ -32,13 +32,13 @@ static_assert(inn::kInnerRows == kInnerRows + 1 && inn::kInnerViaColumns == kInn
               inn::kInnerNameBytes == static_cast<size_t>(kInnerNameBytes));
 
 void FromPage(const InnerTable& page, inn::InnerEditTable* t) {
-  t->row_count = page.rowCount;
+  t->rowCount = page.rowCount;
   for (int i = 0; i < inn::kInnerRows; ++i) {
     const InnerTableRow& r = page.rows[i];
     inn::InnerEditRow& w = t->rows[i];
-    w.row_no = r.rowNo;
+    w.rowNo = r.rowNo;
     w.reserved = r.reserved;
-    w.net_no = r.netNo;
+    w.netNo = r.netNo;
     std::memcpy(w.name, r.name, sizeof w.name);
     w.code = r.code;
     std::memcpy(w.via, r.via, sizeof w.via);
@@ -46,13 +46,13 @@ void FromPage(const InnerTable& page, inn::InnerEditTable* t) {
 }
 
 void ToPage(const inn::InnerEditTable& t, InnerTable* page) {
-  page->rowCount = t.row_count;
+  page->rowCount = t.rowCount;
   for (int i = 0; i < inn::kInnerRows; ++i) {
     const inn::InnerEditRow& w = t.rows[i];
     InnerTableRow& r = page->rows[i];
-    r.rowNo = w.row_no;
+    r.rowNo = w.rowNo;
     r.reserved = w.reserved;
-    r.netNo = w.net_no;
+    r.netNo = w.netNo;
     std::memcpy(r.name, w.name, sizeof r.name);
     r.code = w.code;
     std::memcpy(r.via, w.via, sizeof r.via);

@@ -124,7 +124,7 @@ void InnerDialogModel::Refuse(int string_id, bool beep) const {
 void InnerDialogModel::EmptyRow(int row) {
   InnerEditRow& r = work_.rows[row];
   r.reserved = 0;
-  r.net_no = -1;
+  r.netNo = -1;
   r.code = 0;
   std::memset(r.name, 0, kInnerNameBytes);
   std::memcpy(r.name, kEmptyName, sizeof kEmptyName - 1);
@@ -159,7 +159,7 @@ void InnerDialogModel::EditName(int row) {
     InnerEditRow& r = work_.rows[row];
     std::memset(r.name, 0, kInnerNameBytes);
     std::memcpy(r.name, typed, strnlen(typed, kInnerNameMax));
-    r.net_no = 100 + row;
+    r.netNo = 100 + row;
     ++accepted_;
     return;
   }

@@ -22,16 +22,16 @@ inline constexpr int kListColumns = 11;      // number, name, code, eight via co
 // One row of the table as the dialog edits it (named fields; the page's
 // stored row is copied in and out field by field).
 struct InnerEditRow {
-  int32_t row_no;
+  int32_t rowNo;
   int32_t reserved;
-  int32_t net_no;                 // 100 + row while named, -1 when empty
+  int32_t netNo;                 // 100 + row while named, -1 when empty
   char name[kInnerNameBytes];     // CP932, 14 blanks when empty
   int32_t code;                   // one character, 0 when none
   int32_t via[kInnerViaColumns];  // row 0: the column heads; else replacement vias
 };
 
 struct InnerEditTable {
-  int32_t row_count;
+  int32_t rowCount;
   InnerEditRow rows[kInnerRows];
 };
 

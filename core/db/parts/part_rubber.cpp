@@ -31,7 +31,7 @@ struct Builder {
     return MrrAndRotAtGenten(p.x, p.y, next);
   }
   bool Grow(int32_t more) {
-    int32_t n = list->step_count;
+    int32_t n = list->stepCount;
     auto* grown = static_cast<RubberList*>(
         MemReAlloc(nullptr, list, RubberListBytes(n + more), QNT_LoadString(kIdsRubberCaption)));
     if (!grown) return false;
@@ -40,8 +40,8 @@ struct Builder {
   }
   void Step(uint16_t kind, FmtXY p, int32_t radius = 0) {
     RubberStep s{kind, 0, radius, p.x, p.y, 0};
-    std::memcpy(reinterpret_cast<char*>(list + 1) + size_t(list->step_count) * sizeof(RubberStep), &s, sizeof s);
-    ++list->step_count;
+    std::memcpy(reinterpret_cast<char*>(list + 1) + size_t(list->stepCount) * sizeof(RubberStep), &s, sizeof s);
+    ++list->stepCount;
   }
 };
 
@@ -96,7 +96,7 @@ RubberList* PDP_MakeSingleSymRubberData(const PdpRubberSource* src, int32_t cx, 
       }
     }
   }
-  if (steps) *steps = b.list->step_count;
+  if (steps) *steps = b.list->stepCount;
   return b.list;
 }
 
@@ -124,6 +124,6 @@ RubberList* PDP_MakeConnectLineRubberData(const PdpRubberSource* src, int32_t co
     if (lines[i].endMoves) b.Step(RUBBER_REL_LINE, b.Rel(e.x, e.y));
     else b.Step(RUBBER_LINE, e);
   }
-  if (steps) *steps = b.list->step_count;
+  if (steps) *steps = b.list->stepCount;
   return b.list;
 }

@@ -22,6 +22,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/rotation.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_internal.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/record_bytes.h"
 
@@ -34,28 +35,11 @@ constexpr size_t kPlaceWordAt = 168;
 constexpr size_t kPlaceXAt = 172;
 constexpr size_t kPlaceYAt = 176;
 
-int32_t RecordCount(const DataPH* h) { return FigPageRecordCount(h, sizeof(PzbRec)); }
-
-PzbRec* Records(const DataPH* h) { return static_cast<PzbRec*>(DAM_GetPageData(h)); }
-
-// Calls fn(head) for every contour whose records lie inside the page.
-template <typename Fn>
-void EachContour(PzbRec* r, int32_t cnt, Fn fn) {
-  for (int32_t i = 0; i < cnt;) {
-    if (!PzbIsHead(r[i].head.kind)) {
-      ++i;
-      continue;
-    }
-    int32_t n = r[i].head.n;
-    if (n < 0 || n > cnt - i - 1) break;
-    fn(&r[i]);
-    i += n + 1;
-  }
-}
-
-int32_t Successor(int32_t k, int32_t n) { return k == n ? 1 : k + 1; }
-
-FmtXY Rel(const PzbRec& r) { return FmtXY{r.pt.x, r.pt.y}; }
+using planes::EachContour;
+using planes::Records;
+using planes::RecordCount;
+using planes::Rel;
+using planes::Successor;
 
 void Widen(MinMaxRect* rect, FmtXY min, FmtXY max) {
   rect->minx = std::min(rect->minx, min.x);
@@ -102,7 +86,7 @@ int32_t PZB_GetPntSuu(const DataPH* page) {
 
 int32_t PZB_GetSideNum(const DataPH* page) {
   int32_t sides = 0;
-  EachContour(Records(page), RecordCount(page), [&](PzbRec* h) {
+  EachContour(Records(page), RecordCount(page), [&](PzbRec* h, int32_t) {
     ++sides;
     for (int32_t k = 3; k <= h->head.n; ++k)
       if (PzbIsPoint(h[k].pt.kind)) ++sides;
@@ -112,7 +96,7 @@ int32_t PZB_GetSideNum(const DataPH* page) {
 
 MinMaxRect* PZB_ReCalcArea(MinMaxRect* rect, const DataPH* page) {
   *rect = kEmptyRect;
-  EachContour(Records(page), RecordCount(page), [&](PzbRec* h) {
+  EachContour(Records(page), RecordCount(page), [&](PzbRec* h, int32_t) {
     int32_t n = h->head.n, ox = h->head.ox, oy = h->head.oy;
     for (int32_t k = 2; k <= n; ++k) {
       const PzbPoint& p = h[k].pt;
@@ -184,7 +168,7 @@ int PZB_ReverseContour(PzbRec* head) {
 }
 
 int PZB_TurnRegular(DataPH* page) {
-  EachContour(Records(page), RecordCount(page), [](PzbRec* h) {
+  EachContour(Records(page), RecordCount(page), [](PzbRec* h, int32_t) {
     if (PZB_IsClockwise(h)) PZB_ReverseContour(h);
   });
   return 1;

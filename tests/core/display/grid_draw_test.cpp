@@ -36,7 +36,7 @@ struct GridDraw : tables2_test::DesignTables {
     GRD_SetGenten(obj, GRD_GetCurrentGridGroupNo(obj), 0, 0);
     dsp = GRD_GetDspGrid(obj, GRD_GetCurrentDspGridNo(obj));
     ASSERT_NE(dsp, nullptr);
-    dsp->pitch_x = dsp->pitch_y = 254000;
+    dsp->pitchX = dsp->pitchY = 254000;
     for (auto& s : dsp->sub) s = {0, 0};
     dsp->sub[0] = {63500, 63500};
     dsp->style = 11;  // automatic sub-grid
@@ -102,7 +102,7 @@ TEST_F(GridDraw, LimitsAndDegenerateGrids) {
                {"step 0", 254000, 0, 1}, {"step 1 px", 254000, 6350, 1}};
   for (const Case& c : cases) {
     dc.Clear();
-    dsp->pitch_x = dsp->pitch_y = c.pitch;
+    dsp->pitchX = dsp->pitchY = c.pitch;
     dsp->sub[0] = {c.step, c.step};
     GRD_DrawGrid(ctx, ctx, &sc, &ds, 0);
     EXPECT_EQ(Count("SetPixel", 0, 0, 40, 40), c.pixels) << c.name;

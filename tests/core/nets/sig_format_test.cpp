@@ -31,7 +31,7 @@ TEST_F(SigFormat, NewThreePointString) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(+s.pt(i)->kind, kinds[i]);
     EXPECT_EQ(+s.pt(i)->value, values[i]);
-    EXPECT_EQ(+s.pt(i)->taper_page, 0u);
+    EXPECT_EQ(+s.pt(i)->taperPage, 0u);
   }
   EXPECT_EQ(+h->minx, 0);
   EXPECT_EQ(+h->miny, 0);
@@ -39,7 +39,7 @@ TEST_F(SigFormat, NewThreePointString) {
   EXPECT_EQ(+h->maxy, 50000);
   // Element numbers: the string's first, then each point's, one request each.
   EXPECT_EQ(+h->elementNo, 501);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(+s.pt(i)->element_no, 502 + i);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(+s.pt(i)->elementNo, 502 + i);
 }
 
 TEST_F(SigFormat, RebuildKeepsPointDataAndRecomputesStraightLengths) {
@@ -47,9 +47,9 @@ TEST_F(SigFormat, RebuildKeepsPointDataAndRecomputesStraightLengths) {
   src.Add(0x111, 0, 0, 7).Add(0x142, 100000, 0, 20000).Add(0x141, 100000, 100000, 5000).Add(0x112, 0, 100000, 9);
   for (int i = 0; i < 4; ++i) {
     src.pt(i)->marks = 0x82;
-    src.pt(i)->element_no = 40 + i;
-    src.pt(i)->taper_page = 1000 + i;
-    src.pt(i)->further_marks = 0x600;
+    src.pt(i)->elementNo = 40 + i;
+    src.pt(i)->taperPage = 1000 + i;
+    src.pt(i)->furtherMarks = 0x600;
   }
   struct Case {
     int formatter;  // 2, 3 or 4
@@ -73,9 +73,9 @@ TEST_F(SigFormat, RebuildKeepsPointDataAndRecomputesStraightLengths) {
     EXPECT_EQ(+out.pt(1)->marks, +c.straightMarks);
     EXPECT_EQ(+out.pt(2)->marks, +c.chamferMarks);  // other kinds copied as they stand
     EXPECT_EQ(+out.pt(3)->value, 0);
-    EXPECT_EQ(+out.pt(2)->element_no, 42);
-    EXPECT_EQ(+out.pt(1)->taper_page, c.taper + (c.taper ? 1 : 0));
-    EXPECT_EQ(+out.pt(1)->further_marks, +c.further);
+    EXPECT_EQ(+out.pt(2)->elementNo, 42);
+    EXPECT_EQ(+out.pt(1)->taperPage, c.taper + (c.taper ? 1 : 0));
+    EXPECT_EQ(+out.pt(1)->furtherMarks, +c.further);
   }
 }
 

@@ -45,17 +45,17 @@ TEST_F(SigRecords, TapersOfAPointAreCopiedInPageOrder) {
   EXPECT_EQ(DDM_SigTaper_GetTaperData2(ctx, &pt, out), 0);  // no taper page
   SigTaper t;
   DDM_MakeFmtSigTaper(ctx, 1, 2, 0, 0, 0, 10, 20, 30, 40, 0, 0, 0, 5, 30, 40, 60, kTaperStsAtFirst, &t);
-  ASSERT_NE(DDM_RegistorSigTaper(ctx, &t, 3, &pt.taper_page), nullptr);
+  ASSERT_NE(DDM_RegistorSigTaper(ctx, &t, 3, &pt.taperPage), nullptr);
   EXPECT_EQ(DDM_SigTaper_GetTaperData2(ctx, &pt, out), 1);
   EXPECT_EQ(std::memcmp(out, &t, sizeof t), 0);
   t.status = kTaperStsAtSecond;
   t.farX = 99;
-  ASSERT_NE(DDM_RegistorSigTaper(ctx, &t, 3, &pt.taper_page), nullptr);
+  ASSERT_NE(DDM_RegistorSigTaper(ctx, &t, 3, &pt.taperPage), nullptr);
   EXPECT_EQ(DDM_SigTaper_GetTaperData2(ctx, &pt, out), 2);
   EXPECT_EQ(RecGet<int32_t>(out + kSigTaperBytes, 26), 99);
   EXPECT_EQ(RecGet<uint32_t>(out, 4), kTaperStsAtFirst);
   SigPoint wrong{};
-  wrong.taper_page = No(DDM_RatsPageCreate(ctx, 0));  // names a page of another kind
+  wrong.taperPage = No(DDM_RatsPageCreate(ctx, 0));  // names a page of another kind
   EXPECT_EQ(DDM_SigTaper_GetTaperData2(ctx, &wrong, out), 0);
 }
 

@@ -210,18 +210,18 @@ TEST_F(SigRegister, APointHoldsAtMostTwoTapers) {
   SigPoint pt{};
   SigTaper t;
   DDM_MakeFmtSigTaper(ctx, 1, 2, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 50, 100, 0, 500, kTaperStsAtFirst, &t);
-  void* first = DDM_RegistorSigTaper(ctx, &t, 12, &pt.taper_page);
+  void* first = DDM_RegistorSigTaper(ctx, &t, 12, &pt.taperPage);
   ASSERT_NE(first, nullptr);
-  void* page = DAM_GetPage(dam(), pt.taper_page);
+  void* page = DAM_GetPage(dam(), pt.taperPage);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(first, static_cast<char*>(page) + 16);
   EXPECT_EQ(+Group(12)->count, 1);  // the page is listed in the net
   EXPECT_STREQ(Group(12)->netName, "");
   t.status = kTaperStsAtSecond;
-  EXPECT_EQ(DDM_RegistorSigTaper(ctx, &t, 12, &pt.taper_page), static_cast<char*>(page) + 16 + 74);
-  DAMPageNo before = pt.taper_page;
-  EXPECT_EQ(DDM_RegistorSigTaper(ctx, &t, 12, &pt.taper_page), nullptr);
-  EXPECT_EQ(+pt.taper_page, before);
+  EXPECT_EQ(DDM_RegistorSigTaper(ctx, &t, 12, &pt.taperPage), static_cast<char*>(page) + 16 + 74);
+  DAMPageNo before = pt.taperPage;
+  EXPECT_EQ(DDM_RegistorSigTaper(ctx, &t, 12, &pt.taperPage), nullptr);
+  EXPECT_EQ(+pt.taperPage, before);
   EXPECT_EQ(Count(page), 2);
 }
 

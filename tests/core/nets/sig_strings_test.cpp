@@ -22,7 +22,7 @@ struct SigStrings : tolva::test::NetDesign {
   GrdObject grid{};
   void SetUp() override {
     NetDesign::SetUp();
-    grid.inp[0].pitch_x = grid.inp[0].pitch_y = 100;
+    grid.inp[0].pitchX = grid.inp[0].pitchY = 100;
     GRD_SetObject(&grid);
   }
   void TearDown() override {
@@ -82,7 +82,7 @@ TEST_F(SigStrings, CuttingAStringKeepsElementNumbers) {
   StringBuf s(5);
   for (int i = 0; i < 5; ++i) {
     s.Add(i ? 0x112 : 0x111, i * 100, 0, 100);
-    s.pt(i)->element_no = 10 + i;
+    s.pt(i)->elementNo = 10 + i;
     s.pt(i)->marks = 0x80;
   }
   EXPECT_EQ(SIG_SetPointCount(ctx, s.data(), 2), 1);
@@ -92,7 +92,7 @@ TEST_F(SigStrings, CuttingAStringKeepsElementNumbers) {
     EXPECT_EQ(+s.pt(i)->kind, 0);
     EXPECT_EQ(+s.pt(i)->x, 0);
     EXPECT_EQ(+s.pt(i)->marks, 0);
-    EXPECT_EQ(+s.pt(i)->element_no, 10 + i);
+    EXPECT_EQ(+s.pt(i)->elementNo, 10 + i);
   }
   EXPECT_EQ(SIG_SetPointCount(ctx, s.data(), 3), 0);  // beyond the used points
 }

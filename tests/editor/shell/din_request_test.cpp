@@ -144,7 +144,7 @@ TEST_F(DinRequestTest, CloseFreesRubberBandItemsAndRequest) {
   StringIORec* record = StringIO("", 4000, 0, 0);
   DinRequest* req = CreateRequestNoLock(40, DIN_REQ_STRING, 0, 0, 0, record);
   auto* list = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(200), "test"));
-  list->step_count = 200;
+  list->stepCount = 200;
   req->rubber = list;
   ASSERT_EQ(DIN_PushRequest(req), 1);
   EXPECT_GE(MemTestLiveBlocks() - before, 3);

@@ -16,8 +16,8 @@ struct Band {
   void Steps(std::initializer_list<RubberStep> steps, int32_t half_width = 0) {
     list = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(int32_t(steps.size())), "test"));
     list->colour = 0x00FF00;
-    list->half_width = half_width;
-    list->step_count = int32_t(steps.size());
+    list->halfWidth = half_width;
+    list->stepCount = int32_t(steps.size());
     char* at = reinterpret_cast<char*>(list) + sizeof(RubberList);
     for (const RubberStep& s : steps) {
       std::memcpy(at, &s, sizeof s);
@@ -69,7 +69,7 @@ TEST(RubberBand, BentLineWithAndWithoutItsWidthOutline) {
   b.req.type = DIN_REQ_POINT_LOCK;
   b.Steps({}, 0);
   EXPECT_EQ(b.Strokes(0, 100, 0).size(), 1u) << "half width 0: the bent line only";
-  b.list->half_width = 5;
+  b.list->halfWidth = 5;
   const auto full = b.Strokes(0, 100, 0);
   EXPECT_EQ(Count(full, RubberStroke::kCircle), 3);
   EXPECT_EQ(full.size(), 1u + 3u + 4u);

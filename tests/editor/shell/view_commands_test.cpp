@@ -84,18 +84,18 @@ TEST(InputGridStep, OneGridChangesNothingAndNextAndPreviousWrap) {
   GrdGroup& g = obj->groups[0];
   for (int16_t& s : g.slots) s = kGrdEmptySlot;
   g.slots[2] = 7;
-  g.active_slot = 2;
+  g.activeSlot = 2;
   GRD_SetObject(obj.get());
   EXPECT_EQ(VIEW_StepInputGrid(true), 0);
   EXPECT_EQ(VIEW_StepInputGrid(false), 0);
   g.slots[0] = 1;
   g.slots[4] = 3;
   EXPECT_EQ(VIEW_StepInputGrid(true), 1);
-  EXPECT_EQ(g.active_slot, 4);
+  EXPECT_EQ(g.activeSlot, 4);
   EXPECT_EQ(VIEW_StepInputGrid(true), 1);
-  EXPECT_EQ(g.active_slot, 0) << "wraps to the first";
+  EXPECT_EQ(g.activeSlot, 0) << "wraps to the first";
   EXPECT_EQ(VIEW_StepInputGrid(false), 1);
-  EXPECT_EQ(g.active_slot, 4) << "previous wraps to the last";
+  EXPECT_EQ(g.activeSlot, 4) << "previous wraps to the last";
   GRD_SetObject(nullptr);
 }
 

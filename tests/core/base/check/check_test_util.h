@@ -26,8 +26,8 @@ inline DRCLA Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,
   l.dx = x2 - x1, l.dy = y2 - y1;
   l.width = width;
   l.aperture = aperture;
-  l.line_table = table;
-  l.net = l.logical_net = -1;
+  l.lineTable = table;
+  l.net = l.logicalNet = -1;
   l.pin = -1;
   return l;
 }

@@ -78,19 +78,19 @@ TEST(PadPad, RepeatedFindingsAreReportedByTheirRules) {
   // does not improve the record any more.
   DrcCheckResult r = Result(60);
   EXPECT_EQ(drcCpCp_Check(Round(100, 0, 0), Round(100, 0, 250), &r), 1);
-  r.error_class = 1;
+  r.errorClass = 1;
   EXPECT_EQ(drcCpCp_Check(Round(100, 0, 0), Round(100, 0, 250), &r), 0);
 
   DrcCheckResult o = Result(60);
   const DrcPadShape oblong = Pad(kPadOblong, 50, 150, 0, 0);
   EXPECT_EQ(drcCpLp_Check(Round(50, 140, 0), oblong, &o), 1);
-  o.error_class = 1;
+  o.errorClass = 1;
   EXPECT_EQ(drcCpLp_Check(Round(50, 140, 0), oblong, &o), 1);
 
   DrcCheckResult d = Result(60);
   const DrcPadShape rect = Pad(kPadRect, 100, 100, 0, 0);
   EXPECT_EQ(drcCpDp_Check(Round(50, 0, 200), rect, &d), 1);
-  d.error_class = 1;
+  d.errorClass = 1;
   EXPECT_EQ(drcCpDp_Check(Round(50, 0, 200), rect, &d), 1);
 }
 

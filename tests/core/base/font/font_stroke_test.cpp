@@ -34,7 +34,7 @@ std::vector<Pt> Strokes(const std::vector<uint16_t>& codes, int32_t x, int32_t y
   if (!list) return out;
   for (int i = 0; i < list->count; ++i) {
     const SigPoint& p = list->points[i];
-    EXPECT_EQ(p.marks | p.further_marks | p.value | p.taper_page | p.element_no, 0);
+    EXPECT_EQ(p.marks | p.furtherMarks | p.value | p.taperPage | p.elementNo, 0);
     out.push_back({p.kind, p.x, p.y});
   }
   MemFree(nullptr, list, "test");
@@ -146,7 +146,7 @@ namespace {
 std::vector<Pt> RubberSteps(const RubberList* list) {
   std::vector<Pt> out;
   const RubberStep* s = RubberListSteps(list);
-  for (int i = 0; i < list->step_count; ++i) {
+  for (int i = 0; i < list->stepCount; ++i) {
     EXPECT_EQ(s[i].flags | static_cast<uint32_t>(s[i].radius) | static_cast<uint32_t>(s[i].spare), 0u);
     out.push_back({s[i].kind, s[i].x, s[i].y});
   }
@@ -160,9 +160,9 @@ TEST_F(FontRubber, NewListHasTheWhitePenAndRelativeSteps) {
   RubberList* list = FNT_TextRubber(nullptr, codes, 0, kHeight, 1.0, 2, 0, 0, 0, 5, 0, 0, 0);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->colour, 0xFFFFFFu);
-  EXPECT_EQ(list->half_width, 0);
-  EXPECT_EQ(list->base_dx, 0);
-  EXPECT_EQ(list->base_dy, 0);
+  EXPECT_EQ(list->halfWidth, 0);
+  EXPECT_EQ(list->baseDx, 0);
+  EXPECT_EQ(list->baseDy, 0);
   EXPECT_EQ(RubberSteps(list), (std::vector<Pt>{{401, 1300, 0}, {402, 1300, 500}}));
   RubberListFree(nullptr, list, "test");
 }

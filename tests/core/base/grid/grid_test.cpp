@@ -124,7 +124,7 @@ TEST_F(Grid, OriginsAndLogicalPoints) {
   EXPECT_EQ(old.x, 1000);
   EXPECT_EQ(old.y, 2000);
   GRD_SetGenten(&obj_, 3, 7, 8);
-  obj_.groups[0].abs_group = 3;
+  obj_.groups[0].absGroup = 3;
   EXPECT_EQ(GRD_GetCurrentAbsGenten(&obj_).x, 7);
   EXPECT_EQ(GRD_GetCurrentGenten(&obj_).y, -500);
   FmtXY l = GRD_Conv2LogicalPoint(2000, 0);
@@ -154,7 +154,7 @@ TEST_F(Grid, RoundInGridAnchorsAtTheOrigin) {
   };
   for (const Case& c : cases) {
     GRD_SetGenten(&obj_, 0, c.ox, 0);
-    obj_.inp[0].pitch_x = obj_.inp[0].pitch_y = c.pitch;
+    obj_.inp[0].pitchX = obj_.inp[0].pitchY = c.pitch;
     FmtXY r = GRD_RoundInGrid(c.x, 0);
     EXPECT_EQ(r.x, c.want) << c.x;
     EXPECT_EQ(r.y, 0);
@@ -162,8 +162,8 @@ TEST_F(Grid, RoundInGridAnchorsAtTheOrigin) {
 }
 
 TEST_F(Grid, BrokenValuesFromADesignNeverDivideOrIndexOut) {
-  obj_.inp[0].pitch_x = 0;  // a pitch of 0 leaves its axis as it is
-  obj_.inp[0].pitch_y = -5;
+  obj_.inp[0].pitchX = 0;  // a pitch of 0 leaves its axis as it is
+  obj_.inp[0].pitchY = -5;
   FmtXY r = GRD_RoundInGrid(123, 456);
   EXPECT_EQ(r.x, 123);
   EXPECT_EQ(r.y, 456);
@@ -176,17 +176,17 @@ TEST_F(Grid, BrokenValuesFromADesignNeverDivideOrIndexOut) {
   EXPECT_EQ(GRD_RoundInGrid(123, 456).x, 123);
 
   GRD_InitObject(&obj_);
-  obj_.inp[0].dsp_grid = -3;
+  obj_.inp[0].dspGrid = -3;
   EXPECT_EQ(GRD_GetCurrentDspGridName(&obj_), nullptr);
   EXPECT_EQ(GRD_GetCurrentDspSubPoints(&obj_, nullptr), -1);
 
   GRD_InitObject(&obj_);
-  obj_.current_group = 12;
-  obj_.groups[1].active_slot = 7;
+  obj_.currentGroup = 12;
+  obj_.groups[1].activeSlot = 7;
   EXPECT_EQ(GRD_GetCurrentGridGroupChar(&obj_), '@');
   EXPECT_EQ(GRD_GetCurrentCrrInpGridNo(&obj_), -1);
   EXPECT_EQ(GRD_GetCurrentGenten(&obj_).x, 0);
-  obj_.current_group = 1;
+  obj_.currentGroup = 1;
   EXPECT_EQ(GRD_GetCurrentInpGridNo(&obj_), -1);
   EXPECT_EQ(GRD_GetInpGridGroup(&obj_, 8), nullptr);
   EXPECT_EQ(GRD_GetInpGrid(&obj_, 16), nullptr);

@@ -15,7 +15,7 @@ TEST(RubberListTest, StepsFollowTheHeadPackedWithoutGaps) {
   auto* list = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(2), "test"));
   ASSERT_NE(list, nullptr);
   list->colour = RUBBER_COLOUR_WHITE;
-  list->step_count = 2;
+  list->stepCount = 2;
   RubberStep* steps = RubberListSteps(list);
   steps[0] = RubberStep{RUBBER_MOVE, 0, 0, 100, -200, 0};
   steps[1] = RubberStep{RUBBER_REL_WIDE_LINE, RUBBER_FLAG_NO_END_CIRCLE, 5000, 1, 2, 0};

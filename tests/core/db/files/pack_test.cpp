@@ -210,7 +210,7 @@ TEST_F(Pack, TaperLinksToMissingPagesBecomeEmpty) {
   const DAMPageNo links[] = {liveTaper, gone, deadTaper, gone};
   for (int i = 0; i < 4; ++i) {
     SigStringPoint(s, i)->kind = kinds[i];
-    SigStringPoint(s, i)->taper_page = links[i];
+    SigStringPoint(s, i)->taperPage = links[i];
   }
   DAMPageNo strings = NetPage(5, page);
   DAMPageNo orphan = No(DDM_SigViaPageCreate(ctx, 1));  // listed by no net: unreachable
@@ -220,7 +220,7 @@ TEST_F(Pack, TaperLinksToMissingPagesBecomeEmpty) {
   EXPECT_EQ(Page(orphan), nullptr);
   const auto* after = static_cast<const char*>(Page(strings)) + 16;
   const DAMPageNo want[] = {liveTaper, 0, 0, gone};  // an arc centre keeps its word
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(SigStringPoint(after, i)->taper_page, want[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(SigStringPoint(after, i)->taperPage, want[i]) << i;
 }
 
 TEST_F(Pack, UnusedRatsSlotsKeepTheirBytes) {

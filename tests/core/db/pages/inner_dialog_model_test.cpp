@@ -24,11 +24,11 @@ constexpr int kViaRows = 50;
 // A table with the creation values: 14 blanks, net -1, code 0, vias 0.
 std::unique_ptr<InnerEditTable> FreshTable() {
   auto t = std::make_unique<InnerEditTable>();
-  t->row_count = 64;
+  t->rowCount = 64;
   for (int i = 0; i < kInnerRows; ++i) {
     InnerEditRow& r = t->rows[i];
-    r.row_no = i;
-    r.net_no = -1;
+    r.rowNo = i;
+    r.netNo = -1;
     std::memcpy(r.name, i == 0 ? plat::ToSjis("部品構成図形  ").c_str() : "              ", 14);
   }
   return t;
@@ -37,16 +37,16 @@ std::unique_ptr<InnerEditTable> FreshTable() {
 void Name(InnerEditTable* t, int row, const char* name, int code) {
   std::memset(t->rows[row].name, 0, kInnerNameBytes);
   std::strcpy(t->rows[row].name, name);
-  t->rows[row].net_no = 100 + row;
+  t->rows[row].netNo = 100 + row;
   t->rows[row].code = code;
 }
 
 // Field by field (the struct has padding).
 bool SameTable(const InnerEditTable& a, const InnerEditTable& b) {
-  if (a.row_count != b.row_count) return false;
+  if (a.rowCount != b.rowCount) return false;
   for (int i = 0; i < kInnerRows; ++i) {
     const InnerEditRow &x = a.rows[i], &y = b.rows[i];
-    if (x.row_no != y.row_no || x.reserved != y.reserved || x.net_no != y.net_no || x.code != y.code ||
+    if (x.rowNo != y.rowNo || x.reserved != y.reserved || x.netNo != y.netNo || x.code != y.code ||
         std::memcmp(x.name, y.name, kInnerNameBytes) || std::memcmp(x.via, y.via, sizeof x.via))
       return false;
   }
@@ -106,7 +106,7 @@ TEST_F(InnerDialogModelTest, NameIsStoredWithNetNumberAndDuplicatesAreRefused) {
   m.EditCell(2, 1);
   EXPECT_EQ(ScriptedPrompts().size(), 2u);
   EXPECT_STREQ(m.Working().rows[2].name, "GND");
-  EXPECT_EQ(m.Working().rows[2].net_no, 102);
+  EXPECT_EQ(m.Working().rows[2].netNo, 102);
   EXPECT_EQ(m.AcceptedEdits(), 1);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "警告");
   EXPECT_EQ(tolva::test::Beeps(), std::vector<unsigned>{plat::MB_ICONHAND});
@@ -118,7 +118,7 @@ TEST_F(InnerDialogModelTest, BlankNameEmptiesTheRow) {
   m.EditCell(5, 1);
   const InnerEditRow& r = m.Working().rows[5];
   EXPECT_STREQ(r.name, "              ");
-  EXPECT_EQ(r.net_no, -1);
+  EXPECT_EQ(r.netNo, -1);
   EXPECT_EQ(r.code, 0);
   for (int32_t v : r.via) EXPECT_EQ(v, -1);
   EXPECT_EQ(m.AcceptedEdits(), 1);
@@ -196,7 +196,7 @@ TEST_F(InnerDialogModelTest, ClearActsAtTheColumnCursor) {
   EXPECT_EQ(m.ColumnCursor(), 2);
   m.MoveColumn(-1);
   m.Clear();
-  EXPECT_EQ(m.Working().rows[5].net_no, -1);
+  EXPECT_EQ(m.Working().rows[5].netNo, -1);
   EXPECT_EQ(m.AcceptedEdits(), 0);
 }
 
@@ -226,9 +226,9 @@ TEST_F(InnerDialogModelTest, OkWritesTheCopyAndCancelLeavesThePage) {
   ASSERT_TRUE(m.Ok(table_.get()));
   EXPECT_EQ(m.AcceptedEdits(), 2);
   EXPECT_STREQ(table_->rows[9].name, "5V");
-  EXPECT_EQ(table_->rows[9].net_no, 109);
+  EXPECT_EQ(table_->rows[9].netNo, 109);
   EXPECT_EQ(table_->rows[5].via[3], 30);
-  EXPECT_EQ(table_->row_count, 64);
+  EXPECT_EQ(table_->rowCount, 64);
 }
 
 TEST_F(InnerDialogModelTest, UnterminatedNamesAreReadWithinTheirField) {

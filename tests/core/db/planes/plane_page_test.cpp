@@ -7,32 +7,19 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/db/store/record_bytes.h"
-#include "tests/core/db/planes/plane_page_builder.h"
-#include "tests/core/db/store/memory_store.h"
+#include "tests/core/db/planes/plane_fixture.h"
 
 namespace {
 
-using plane_test::Contour;
-using plane_test::Pt;
-
-constexpr uint16_t P = kPzbPoint, S = kPzbStartPoint, CW = kPzbArcCw, CCW = kPzbArcCcw;
-
-// A counterclockwise square of side 1000 at (x, y) as records 1..5.
-std::vector<Pt> Square(int32_t x, int32_t y, bool clockwise) {
-  if (clockwise) return {{P, x, y}, {S, x, y}, {P, x, y + 1000}, {P, x + 1000, y + 1000}, {P, x + 1000, y}};
-  return {{P, x, y}, {S, x, y}, {P, x + 1000, y}, {P, x + 1000, y + 1000}, {P, x, y + 1000}};
-}
-
-// Up the left side, clockwise over a half circle about (500, 1000), down the
-// right side, back along the bottom.
-std::vector<Pt> ArchClockwise() {
-  return {{P, 0, 0}, {S, 0, 0}, {P, 0, 1000}, {CW, 500, 1000, 500}, {P, 1000, 1000}, {P, 1000, 0}};
-}
-
-struct PlanePage : tolva::test::MemoryStore {
-  DataPH* Make(const std::vector<Contour>& contours) { return plane_test::BuildPlanePage(contours); }
-  static PzbRec* Recs(DataPH* h) { return static_cast<PzbRec*>(DAM_GetPageData(h)); }
-};
+using planes_test::Contour;
+using planes_test::PlanePage;
+using planes_test::Pt;
+using planes_test::P;
+using planes_test::S;
+using planes_test::CW;
+using planes_test::CCW;
+using planes_test::Square;
+using planes_test::ArchClockwise;
 
 void ExpectRect(const MinMaxRect& r, int32_t minx, int32_t miny, int32_t maxx, int32_t maxy) {
   EXPECT_EQ(r.minx, minx);
