@@ -25,7 +25,8 @@
 #include "core/display/plane_draw.h"
 #include "core/nets/net_group.h"
 #include "core/nets/rats.h"
-#include "core/nets/sig_line_list.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_string_walk.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sym_place.h"
 #include "core/tables/line_table.h"
@@ -54,11 +55,11 @@ void PaintLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, FmtXY s,
   const int32_t row = ds->tableRow;
   if ((TLL_GetLineType(ctx, row) & 3) == 2) {
     EnvironTable* env = DDM_Open_EnvironTable(ctx);
-    DDMLList* pieces = SplitLine(s.x, s.y, e.x, e.y, kind == kDrawLine ? 0 : r, c.x, c.y, 0,
+    DDMLHead* pieces = SplitLine(s.x, s.y, e.x, e.y, kind == kDrawLine ? 0 : r, c.x, c.y, 0,
                                  TLL_GetShapeDistance(ctx, row, 0), TLL_GetShapeDistance(ctx, row, 1),
                                  TLL_GetShapeDistance(ctx, row, 2), env ? ENV_GetLineLenMin(env) : 0);
-    for (int32_t i = 0; i < DDML_Count(pieces); ++i) {
-      const QNFigRec& p = pieces->recs[i].body;
+    for (int32_t i = 0; i < DDM_GetDDMLDataNum(pieces); ++i) {
+      const QNFigRec& p = DDML_Records(pieces)[i].fig;
       DDM_DrawOneLine(ctx, sc, ds->geometricPen, p.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth,
                       p.u.ends.x1, p.u.ends.y1, p.u.ends.x2, p.u.ends.y2, p.p.centre.x, p.p.centre.y, p.length);
     }
@@ -311,9 +312,9 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
         DrawState* ds = w.ds;
         Set(ds, ds->level, s->level);
         Set(ds, ds->tableRow, s->lineNo);
-        DDMLList* list = DDM_SigStringToDDML(w.ctx, nullptr, w.net, string, true);
-        for (int32_t i = 0; i < DDML_Count(list); ++i) {
-          const QNFigRec& el = list->recs[i].body;
+        DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, w.net, string, 1);
+        for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
+          const QNFigRec& el = DDML_Records(list)[i].fig;
           FmtXY a, b, c;
           int32_t r = 0, width = 0;
           if (!SigLineDispCheckPoint(w.ctx, &el, w.clip, &a, &b, &c, &r, &width)) continue;

@@ -30,6 +30,19 @@ struct FilLineRec {
   int16_t reserved40;
   int16_t lgNet;
 };
+// Taper, as far as it is read.
+struct FilTaperRec {
+  int16_t reserved0[2];
+  int16_t flags;     // 0x10: at the line's end point, else at its start
+  int16_t sideWord;  // bit 14: the whole-line flag
+  int16_t reserved8;
+  int32_t length;
+  int32_t reserved14;
+  int16_t reserved18;
+  int32_t tx, ty;    // taper point: the pad centre
+  int32_t padWord;   // half the pad's width
+  int16_t level;
+};
 // Via, pin or flash, 32 bytes.
 struct FilViaRec {
   uint16_t mode;  // low four bits 1 = pin pad; 0x40 mirrored (pins)
@@ -84,6 +97,10 @@ struct FilPolyPoint {
 };
 #pragma pack(pop)
 static_assert(sizeof(FilLineRec) == 44);
+static_assert(offsetof(FilTaperRec, length) == 10);
+static_assert(offsetof(FilTaperRec, tx) == 20);
+static_assert(offsetof(FilTaperRec, padWord) == 28);
+static_assert(offsetof(FilTaperRec, level) == 32);
 static_assert(offsetof(FilLineRec, a) == 20);
 static_assert(offsetof(FilLineRec, length) == 28);
 static_assert(offsetof(FilLineRec, lineNo) == 34);
@@ -138,3 +155,8 @@ QNT_API const FilPolyPoint* FIL_SetOnePolygonToPZB(PzbRec* out, int32_t* index, 
                                                    MinMaxRect* ext, int32_t ox, int32_t oy, int32_t r);
 QNT_API int FIL_SymConvertQNtoPDP(SymbolRec* out, const FilPartRec* in, int32_t shapeKey, int32_t ox, int32_t oy,
                                   int32_t r, int noAssignName);
+
+// Registers the taper as a figure taper of the line (its taperPage link names
+// the page): 1, or 0 when it could not be stored. The taper's element number
+// is left to whoever inserts and announces the line.
+QNT_API int DDM_QNTaperToFigTaper(DDMContext* ctx, uint16_t lineMode, const FilTaperRec* taper, QNFigRec* line);

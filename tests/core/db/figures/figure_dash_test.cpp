@@ -9,9 +9,10 @@
 
 namespace {
 
-std::vector<std::pair<int, int>> XSpans(DDMLList* list) {
+std::vector<std::pair<int, int>> XSpans(DDMLHead* list) {
   std::vector<std::pair<int, int>> out;
-  for (int i = 0; i < DDML_Count(list); ++i) out.push_back({list->recs[i].body.u.ends.x1, list->recs[i].body.u.ends.x2});
+  for (int i = 0; i < DDM_GetDDMLDataNum(list); ++i)
+    out.push_back({DDML_Records(list)[i].fig.u.ends.x1, DDML_Records(list)[i].fig.u.ends.x2});
   MemFree(nullptr, list, "t");
   return out;
 }
@@ -29,12 +30,12 @@ TEST(SplitLine, DashesByTurnsCutAtTheEnd) {
 
 TEST(SplitLine, ArcPiecesRunCounterclockwise) {
   // A clockwise quarter from (0, 1000) to (1000, 0): pieces from (1000, 0) up.
-  DDMLList* list = SplitLine(0, 1000, 1000, 0, 1000, 0, 0, 1, 500, 200, 0, 0);
-  ASSERT_GT(DDML_Count(list), 1);
-  EXPECT_EQ(list->recs[0].body.kind, kFigKindArcCcw);
-  EXPECT_EQ(list->recs[0].body.u.ends.x1, 1000);
-  EXPECT_EQ(list->recs[0].body.u.ends.y1, 0);
-  EXPECT_GT(list->recs[0].body.u.ends.y2, 0);
+  DDMLHead* list = SplitLine(0, 1000, 1000, 0, 1000, 0, 0, 1, 500, 200, 0, 0);
+  ASSERT_GT(DDM_GetDDMLDataNum(list), 1);
+  EXPECT_EQ(DDML_Records(list)[0].fig.kind, kFigKindArcCcw);
+  EXPECT_EQ(DDML_Records(list)[0].fig.u.ends.x1, 1000);
+  EXPECT_EQ(DDML_Records(list)[0].fig.u.ends.y1, 0);
+  EXPECT_GT(DDML_Records(list)[0].fig.u.ends.y2, 0);
   MemFree(nullptr, list, "t");
 }
 

@@ -1,0 +1,49 @@
+// The edge catch of signal-line ends over a board where it finds nothing:
+// 100,000 straight segments in 25,000 strings of 2,000 nets. Should stay under
+// 5 ms per catch.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_board.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/display/display_context.h"
+#include "core/editops/edge_catch.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/system_table.h"
+
+namespace {
+
+// A string of four straight segments, its points 1000 units apart.
+std::vector<char> Segments(int n) {
+  std::vector<char> rec = bench::String(n);
+  for (int32_t i = 0; i < 5; ++i) {
+    SigPoint* p = SigStringPoint(rec.data(), i);
+    p->kind = i == 0 ? kSigPointFirst : kSigPointLine;
+    p->x = 1000 * i;
+    p->y = 10 * n;
+  }
+  return rec;
+}
+
+void BM_EdgeCatchFindingNothing(benchmark::State& state) {
+  bench::Folder();
+  WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
+  DDMContext* ctx = DDM_Open(store);
+  SYS_ModuleInit(ctx, 0);
+  WIN_ModuleInit(ctx, 0);
+  WIN_SetLineDispMode(ctx, 1);
+  constexpr int kNets = 2000, kStrings = 25000;
+  bench::AddNets(ctx, 1, kNets);
+  for (int i = 0; i < kStrings; ++i) DDM_RegistorSigLine2(ctx, Segments(i).data(), 1 + i % kNets, "", "", nullptr);
+  DisplaySC sc{};
+  sc.unitsX = sc.unitsY = 100;
+  sc.zoom = 1;
+  for (auto _ : state) {
+    FmtXY p{-100000000, -100000000};
+    if (Edge_Catch4Signal(ctx, &sc, &p, 0) != 0) state.SkipWithError("caught");
+  }
+  DDM_Close(ctx);
+  WPS_Close(store);
+}
+BENCHMARK(BM_EdgeCatchFindingNothing)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The fan of lines that fills a teardrop, shared by signal and figure
+// tapers: lines from points spread across the pad, one line width apart, to a
+// tip on the segment.
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/line_list.h"
+
+struct TaperFan {
+  FmtXY far, pad, centre;  // P1 the segment's far point, P2 its pad-side point, C the pad centre
+  int32_t halfWidth, padRadius;
+  int32_t wholeLine, length;
+  int16_t level;
+  uint32_t status;
+  int32_t lineNo;
+  int32_t lgNet;
+  const void* source;
+  bool figure;  // offsets rounded before they are multiplied; lines run from the tip
+};
+
+// Appends the fan's lines (none when the taper gives no fan); *list may move.
+void TaperFanLines(DDMContext* ctx, const TaperFan& t, DDMLHead** list);
+// One fan line from (x, y): 1 added, 2 computed but shorter than the minimum
+// line length (not kept), 0 no tip (the fan stops).
+int TaperFanLine(DDMContext* ctx, const TaperFan& t, int32_t x, int32_t y, DDMLHead** list);
