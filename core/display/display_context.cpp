@@ -8,6 +8,7 @@
 //     has no area: every transform divides by the units per pixel and the
 //     zoom, and a client area under 2 pixels has no middle.
 // (3) The transforms read only the record: they run for every vertex drawn.
+#include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
 
 #include <algorithm>
@@ -198,13 +199,12 @@ bool ArcAsLine(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
   if (equalIsLine && s.x == e.x && s.y == e.y) return line();
   if (std::abs(s.x - e.x) <= 1 && std::abs(s.y - e.y) <= 1) {
     const int32_t mx = x1 + (x2 - x1) / 2, my = y2 + (y1 - y2) / 2;
-    constexpr double kPi = 3.14159265358979;
-    double a1 = std::atan2(static_cast<double>(sy) - my, static_cast<double>(sx) - mx);
+        double a1 = std::atan2(static_cast<double>(sy) - my, static_cast<double>(sx) - mx);
     double a2 = std::atan2(static_cast<double>(ey) - my, static_cast<double>(ex) - mx);
-    if (a1 < 0) a1 += 2 * kPi;
-    if (a2 < 0) a2 += 2 * kPi;
-    if (a2 < a1) a2 += 2 * kPi;
-    if (a2 - a1 < kPi) return line();
+    if (a1 < 0) a1 += 2 * kGeoPi;
+    if (a2 < 0) a2 += 2 * kGeoPi;
+    if (a2 < a1) a2 += 2 * kGeoPi;
+    if (a2 - a1 < kGeoPi) return line();
   }
   return false;
 }

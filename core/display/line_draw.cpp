@@ -8,6 +8,7 @@
 //     clockwise from the exchanged start, which gives the same points.
 // (2) Wide elements are paths: the contour of the wide line, filled or
 //     stroked as one figure, so raster operations touch each pixel once.
+#include "core/base/geometry/geometry_types.h"
 #include "core/display/line_draw.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr int32_t kThinArcLimit = 500000;
 constexpr int32_t kOutlineArcLimit = 1000000;
 
@@ -36,8 +36,8 @@ int32_t SegmentLength(int32_t r) {
 
 double DegreesOf(FmtXY p, FmtXY c) {
   double a = std::atan2(static_cast<double>(p.y) - c.y, static_cast<double>(p.x) - c.x);
-  if (a < 0) a += 2 * kPi;
-  return a * 180.0 / kPi;
+  if (a < 0) a += 2 * kGeoPi;
+  return a * 180.0 / kGeoPi;
 }
 
 FmtXY Along(FmtXY from, FmtXY centre, int32_t d) {
@@ -182,7 +182,7 @@ FmtXY* DspArcToPiece(int kind, int32_t cx, int32_t cy, int32_t sx, int32_t sy, i
   if (a2 == 0.0) a2 = 360.0;
   double sweep = kind == kDrawArcCcw ? a2 - a1 : a1 - a2;
   if (sweep < 0) sweep += 360.0;
-  const double steps = r > 0 ? 2 * kPi * r * sweep / 360.0 / SegmentLength(r) : 0.0;
+  const double steps = r > 0 ? 2 * kGeoPi * r * sweep / 360.0 / SegmentLength(r) : 0.0;
   const int n = static_cast<int>(std::min(steps, 1e6)) + 1;
   if (n <= 1) {
     auto* p = static_cast<FmtXY*>(MemAlloc(nullptr, 2 * sizeof(FmtXY), "ArcToPiece"));
@@ -197,7 +197,7 @@ FmtXY* DspArcToPiece(int kind, int32_t cx, int32_t cy, int32_t sx, int32_t sy, i
   p[0] = s;
   for (int i = 1; i <= n; ++i) {
     const double deg = kind == kDrawArcCcw ? a1 + i * sweep / n : a1 - i * sweep / n;
-    const double rad = deg * kPi / 180.0;
+    const double rad = deg * kGeoPi / 180.0;
     p[i] = FmtXY{cx + dtol(r * std::cos(rad)), cy + dtol(r * std::sin(rad))};
   }
   p[n + 1] = e;

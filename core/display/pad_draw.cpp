@@ -1,4 +1,5 @@
 // Pads, holes and thermal marks.
+#include "core/base/geometry/geometry_types.h"
 #include "core/display/pad_draw.h"
 
 #include <cmath>
@@ -180,7 +181,7 @@ int DDM_DrawThermalMark(DDMContext*, DisplaySC* sc, int thermalMode, int shape, 
     const int first = shape == 4 ? 20 : 65;
     const bool mirrored = sc->viewMode != 0;
     for (int k = 0; k < 4; ++k) {
-      const double a0 = (first + 90 * k) * 3.14159265358979 / 180.0, a1 = a0 + 50 * 3.14159265358979 / 180.0;
+      const double a0 = (first + 90 * k) * kGeoPi / 180.0, a1 = a0 + 50 * kGeoPi / 180.0;
       FmtXY s{x + dtol(g * std::cos(a0)), y + dtol(g * std::sin(a0))};
       FmtXY en{x + dtol(g * std::cos(a1)), y + dtol(g * std::sin(a1))};
       if (mirrored) std::swap(s, en);
