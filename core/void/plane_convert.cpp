@@ -189,13 +189,7 @@ void HeiroToPlaneRecords(PzbRec* recs, int32_t* pos, uint16_t startKind, int32_t
   int32_t p = *pos;
   PzbRec* head = &recs[p];
   PzbHead& sh = recs[p++].head;
-  sh = PzbHead{};
-  sh.kind = startKind;
-  sh.lineNo = lineNo;
-  sh.pinNo = -1;
-  sh.n = sh.n2 = figureCount;
-  sh.hatchAngle = startValue;
-  sh.phNet = -1;
+  sh = MakePzbHead(startKind, lineNo, figureCount, startValue);
   FmtXY first = h->count ? FmtXY{(*h)[0].x, (*h)[0].y} : FmtXY{0, 0};
   WritePoint(recs[p++].pt, kPzbPoint, lineNo, 0, first.x, first.y);
   for (int32_t k = 0; k < h->count; ++k) {

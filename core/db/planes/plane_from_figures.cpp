@@ -27,13 +27,7 @@ int32_t PZB_SetPDLOnePolygonToPZB(PzbRec* records, int32_t* index, uint16_t head
                                   int32_t hatchAngle, int32_t n, const PdlChain* chain, MinMaxRect* rect) {
   const int32_t i0 = *index;
   PzbHead& head = records[i0].head;
-  head = PzbHead{};
-  head.kind = headKind;
-  head.lineNo = lineNo;
-  head.pinNo = -1;
-  head.n = head.n2 = n;
-  head.hatchAngle = hatchAngle;
-  head.phNet = -1;
+  head = MakePzbHead(headKind, lineNo, n, hatchAngle);
   int32_t k = i0 + 2;
   FmtXY end{0, 0};
   for (int32_t i = 0; i < chain->count; ++i) {

@@ -36,6 +36,19 @@ struct PzbHead {
   int32_t elementNo;  // on the outline head
 };
 
+// A fresh contour head: n records on plane line lineNo, hatched at
+// hatchAngle, no pin and no net; origin, work word and element number 0.
+inline PzbHead MakePzbHead(uint16_t kind, int32_t lineNo, int32_t n, int32_t hatchAngle) {
+  PzbHead head{};
+  head.kind = kind;
+  head.lineNo = lineNo;
+  head.pinNo = -1;
+  head.n = head.n2 = n;
+  head.hatchAngle = hatchAngle;
+  head.phNet = -1;
+  return head;
+}
+
 struct PzbPoint {
   uint16_t kind;
   int32_t lineNo;
