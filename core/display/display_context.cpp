@@ -199,7 +199,7 @@ bool ArcAsLine(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
   if (equalIsLine && s.x == e.x && s.y == e.y) return line();
   if (std::abs(s.x - e.x) <= 1 && std::abs(s.y - e.y) <= 1) {
     const int32_t mx = x1 + (x2 - x1) / 2, my = y2 + (y1 - y2) / 2;
-        double a1 = std::atan2(static_cast<double>(sy) - my, static_cast<double>(sx) - mx);
+    double a1 = std::atan2(static_cast<double>(sy) - my, static_cast<double>(sx) - mx);
     double a2 = std::atan2(static_cast<double>(ey) - my, static_cast<double>(ex) - mx);
     if (a1 < 0) a1 += 2 * kGeoPi;
     if (a2 < 0) a2 += 2 * kGeoPi;
@@ -209,28 +209,34 @@ bool ArcAsLine(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
   return false;
 }
 
+// The arc's box and radial points on the device; true (result in *r) when
+// the arc was settled as a line instead.
+bool MapArcOrLine(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx, int32_t sy, int32_t ex,
+                  int32_t ey, bool equalIsLine, DspRect* b, FmtXY* s, FmtXY* e, int* r) {
+  *b = DSP_LRtoDRz(sc, DspRect{x1, y1, x2, y2});
+  *s = DSP_LPtoDPz(sc, sx, sy);
+  *e = DSP_LPtoDPz(sc, ex, ey);
+  return !(sx == ex && sy == ey) && ArcAsLine(sc, x1, y1, x2, y2, sx, sy, ex, ey, *b, *s, *e, equalIsLine, r);
+}
+
 }  // namespace
 
 int DSP_Arc(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx, int32_t sy, int32_t ex,
             int32_t ey) {
-  const DspRect b = DSP_LRtoDRz(sc, DspRect{x1, y1, x2, y2});
-  const FmtXY s = DSP_LPtoDPz(sc, sx, sy), e = DSP_LPtoDPz(sc, ex, ey);
-  if (!(sx == ex && sy == ey)) {
-    int r = 0;
-    if (ArcAsLine(sc, x1, y1, x2, y2, sx, sy, ex, ey, b, s, e, false, &r)) return r;
-  }
+  DspRect b;
+  FmtXY s, e;
+  int r = 0;
+  if (MapArcOrLine(sc, x1, y1, x2, y2, sx, sy, ex, ey, false, &b, &s, &e, &r)) return r;
   if (!sc->dc->Arc(b.x1, b.y1, b.x2 + 1, b.y2 - 1, s.x, s.y, e.x, e.y)) return 0;
   return sc->dc->MoveTo(e.x, e.y) ? 1 : 0;
 }
 
 int DSP_ArcTo(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx, int32_t sy, int32_t ex,
               int32_t ey) {
-  const DspRect b = DSP_LRtoDRz(sc, DspRect{x1, y1, x2, y2});
-  const FmtXY s = DSP_LPtoDPz(sc, sx, sy), e = DSP_LPtoDPz(sc, ex, ey);
-  if (!(sx == ex && sy == ey)) {
-    int r = 0;
-    if (ArcAsLine(sc, x1, y1, x2, y2, sx, sy, ex, ey, b, s, e, true, &r)) return r;
-  }
+  DspRect b;
+  FmtXY s, e;
+  int r = 0;
+  if (MapArcOrLine(sc, x1, y1, x2, y2, sx, sy, ex, ey, true, &b, &s, &e, &r)) return r;
   return sc->dc->ArcTo(b.x1, b.y1, b.x2 + 1, b.y2 - 1, s.x, s.y, e.x, e.y) ? 1 : 0;
 }
 

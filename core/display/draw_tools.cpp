@@ -275,11 +275,18 @@ int PlaneTool(DDMContext* ctx, DisplaySC* sc, DrawState* ds, bool print) {
 
 // ---- Fixed pens of the pseudo codes --------------------------------------------------
 
-int FixedPen(DisplaySC* sc, DrawState* ds, int32_t width, uint32_t colour) {
+// A solid pen of the width and colour as the state's only tool; with
+// copyRop an XOR state's raster operation goes back to copying.
+int SolidPenTool(DisplaySC* sc, DrawState* ds, int32_t width, uint32_t colour, bool copyRop) {
   ReleaseAll(sc, ds);
   UsePen(sc, ds, DSP_CreatePen(sc, plat::PS_SOLID, width, colour));
+  if (copyRop) XorFlags(sc, ds);
   ds->changed = 0;
   return 1;
+}
+
+int FixedPen(DisplaySC* sc, DrawState* ds, int32_t width, uint32_t colour) {
+  return SolidPenTool(sc, ds, width, colour, false);
 }
 
 uint32_t WhiteOrBlack(const DisplaySC* sc) { return sc->colourFlag ? kToolWhite : 0; }
@@ -352,11 +359,7 @@ int DDM_SelectTextTool(DDMContext* ctx, DDMContext*, DisplaySC* sc, DrawState* d
     ds->geometricPen = 1;
   }
   const int32_t penWidth = ds->displayMode == 1 || ds->displayMode == 2 ? 0 : stroke;
-  ReleaseAll(sc, ds);
-  UsePen(sc, ds, DSP_CreatePen(sc, plat::PS_SOLID, penWidth, colour));
-  XorFlags(sc, ds);
-  ds->changed = 0;
-  return 1;
+  return SolidPenTool(sc, ds, penWidth, colour, true);
 }
 
 int DDM_SelectViaTool(DDMContext* ctx, DDMContext*, DisplaySC* sc, DrawState* ds) {
@@ -385,11 +388,7 @@ int DDM_SelectThermalTool(DDMContext* ctx, DDMContext*, DisplaySC* sc, DrawState
   const uint32_t colour = RuleColour(ctx, sc, ds, rec ? static_cast<uint32_t>(TVT_GetViaLayerColor(rec)) : 0, Dim::None);
   ds->colour = colour;
   const int32_t width = ds->thermalMode ? std::max(ds->halfWidth - ds->halfHeight, 0) : 10000;
-  ReleaseAll(sc, ds);
-  UsePen(sc, ds, DSP_CreatePen(sc, plat::PS_SOLID, width, colour));
-  XorFlags(sc, ds);
-  ds->changed = 0;
-  return 1;
+  return SolidPenTool(sc, ds, width, colour, true);
 }
 
 int DDM_SelectPlaneTool(DDMContext* ctx, DDMContext*, DisplaySC* sc, DrawState* ds) {
