@@ -195,19 +195,29 @@ void SetVia(DDMLRec* rec, const SigVia* v, uint32_t status, int32_t phNet, int32
   f.pinNo = -1;
 }
 
-DDMLHead* ViaPage(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page, bool copyStatus) {
+// Appends one element for each live fixed record of kind 'kind' on a signal
+// page (vias, rats), up to the page's count or the first slot of another
+// kind; fill sets the element from the record.
+template <typename Rec, typename Fill>
+DDMLHead* FixedPageToDDML(DDMContext* ctx, DDMLHead* list, void* page, int32_t recBytes, uint16_t kind, Fill fill) {
   if (!ctx || !page) return list;
   const int32_t count = SigPageCount(ctx, page);
   for (int32_t i = 0; i < count; ++i) {
-    const auto* v = static_cast<const SigVia*>(SigFixedSlot(page, kSigViaBytes, i));
-    if (!v || v->kind != kSigKindVia) break;
-    if (!Taken(v->status, 0, 0)) continue;
+    const auto* r = static_cast<const Rec*>(SigFixedSlot(page, recBytes, i));
+    if (!r || r->kind != kind) break;
+    if (!Taken(r->status, 0, 0)) continue;
     DDMLRec* rec = DDML_Append(ctx, &list);
     if (!rec) break;
-    SetVia(rec, v, copyStatus ? v->status : 0, v->physNet, grp ? grp->netNo : -1);
-    rec->source = v;
+    fill(rec, r);
+    rec->source = r;
   }
   return list;
+}
+
+DDMLHead* ViaPage(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page, bool copyStatus) {
+  return FixedPageToDDML<SigVia>(ctx, list, page, kSigViaBytes, kSigKindVia, [&](DDMLRec* rec, const SigVia* v) {
+    SetVia(rec, v, copyStatus ? v->status : 0, v->physNet, grp ? grp->netNo : -1);
+  });
 }
 
 DDMLHead* SelToDDMV(DDMContext* ctx, SelectObj* sel, bool skipLocked, bool copyStatus) {
@@ -347,18 +357,9 @@ int DDM_SigViaToDDMV_Rec(DDMContext*, const void* via, DDMLBlock<1>* out) {
 }
 
 DDMLHead* DDM_SigPageToDDML_Lines(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, void* page) {
-  if (!ctx || !page) return list;
-  const int32_t count = SigPageCount(ctx, page);
-  for (int32_t i = 0; i < count; ++i) {
-    const auto* r = static_cast<const Rats*>(SigFixedSlot(page, kRatsBytes, i));
-    if (!r || r->kind != kSigKindRats) break;
-    if (!Taken(r->status, 0, 0)) continue;
-    DDMLRec* rec = DDML_Append(ctx, &list);
-    if (!rec) break;
+  return FixedPageToDDML<Rats>(ctx, list, page, kRatsBytes, kSigKindRats, [&](DDMLRec* rec, const Rats* r) {
     rec->level = r->level;
     DdmlSetLine(rec, r->lineNo, -1, grp ? grp->netNo : -1, FmtXY{r->x1, r->y1}, FmtXY{r->x2, r->y2});
     rec->fig.status = kDdmlFromRats;
-    rec->source = r;
-  }
-  return list;
+  });
 }
