@@ -161,6 +161,9 @@ class PcbInfoDialog : public QDialog {
     top->addWidget(checks.box, 0, 2);
     top->addWidget(ops.box, 1, 2, 2, 1);
     top->addWidget(hd.box, 3, 2);
+    // Rows keep their height; what a column has over stays below them.
+    for (Section* sec : {&ident, &design, &tables, &display, &checks, &ops, &hd})
+      sec->grid->setRowStretch(sec->grid->rowCount(), 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(work);
     bottom->addWidget(work_hint);
