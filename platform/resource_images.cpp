@@ -26,6 +26,7 @@
 #include "res/images/cursor_207.xpm"
 #include "res/images/cursor_208.xpm"
 #include "res/images/icon_101.xpm"
+#include "res/images/icon_333.xpm"
 
 namespace plat {
 namespace {
@@ -37,7 +38,7 @@ struct Image {
 
 constexpr Image kImages[] = {
     {101, kIcon101},     {114, kCursor114},   {115, kCursor115},   {116, kCursor116},   {117, kCursor117},
-    {118, kCursor118},   {119, kCursor119},   {120, kCursor120},   {121, kCursor121},   {205, kCursor205},
+    {118, kCursor118},   {119, kCursor119},   {120, kCursor120},   {121, kCursor121},   {205, kCursor205},   {333, kIcon333},
     {206, kCursor206},   {207, kCursor207},   {208, kCursor208},   {432, kBitmap432},   {433, kBitmap433},
     {436, kBitmap436},   {438, kBitmap438},
 };

@@ -28,9 +28,10 @@
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/hint_button.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/notice_dialog.h"
+#include "editor/shell/notice_model.h"
 #include "editor/shell/pcb_info_model.h"
 #include "keyin/quillet.h"
-#include "platform/msgbox.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -78,7 +79,7 @@ class PcbInfoDialog : public QDialog {
 
     Section design = NewSection(EDS_PCBINFO_DESIGN);
     Int(design, 1103, EDS_PCBINFO_LAYERS, &rec_.layerCount, 0, 127);
-    Hint(design, PCBINFO_HINT_LAYERS, EDS_PCBINFO_HELP_LAYERS_CAPTION, EDS_PCBINFO_HELP_LAYERS);
+    Hint(design, PCBINFO_HINT_LAYERS, NOTICE_LAYERS_HELP);
     Int(design, 1104, EDS_PCBINFO_PIN_PIN_LINES, &rec_.pinPinLines, 0, 5);
     Real(design, 1105, EDS_PCBINFO_MIN_LINE, &rec_.minLineLen, 0.001, 0.1, "%8.3lf");
     Fixed(design, PCBINFO_DEF_VIA, EDS_PCBINFO_DEF_VIA, rec_.defViaUse);
@@ -151,8 +152,7 @@ class PcbInfoDialog : public QDialog {
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });
     auto* work_hint = new HintButton(this);
     work_hint->setObjectName(QString::number(PCBINFO_HINT_WORK_FILE));
-    connect(work_hint, &QPushButton::clicked, this,
-            [this] { Help(EDS_PCBINFO_HELP_WORK_FILE_CAPTION, EDS_PCBINFO_HELP_WORK_FILE); });
+    connect(work_hint, &QPushButton::clicked, this, [this] { NoticeDlg_Run(this, NOTICE_WORK_FILE_HELP); });
 
     top->addWidget(ident.box, 0, 0);
     top->addWidget(design.box, 1, 0);
@@ -296,14 +296,11 @@ class PcbInfoDialog : public QDialog {
     shows_.push_back([this, combo] { combo->setEnabled(rec_.viaSymFixed != 0 && !limited_); });
     Row(s, EDS_PCBINFO_VIA_AREA_LEVEL, combo);
   }
-  void Hint(Section& s, int id, int caption, int text) {
+  void Hint(Section& s, int id, int notice) {
     auto* h = new HintButton(s.box);
     h->setObjectName(QString::number(id));
-    connect(h, &QPushButton::clicked, this, [this, caption, text] { Help(caption, text); });
+    connect(h, &QPushButton::clicked, this, [this, notice] { NoticeDlg_Run(this, notice); });
     s.grid->addWidget(h, s.row - 1, 2);
-  }
-  void Help(int caption, int text) {
-    plat::MessageBox(static_cast<QWidget*>(this), EDT_LoadString(text), EDT_LoadString(caption), plat::MB_OK | plat::MB_ICONINFORMATION);
   }
   void Refresh() {
     for (auto& show : shows_) show();

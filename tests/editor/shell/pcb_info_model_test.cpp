@@ -130,6 +130,8 @@ TEST_F(PcbInfo, OkWritesBackInTheDialogsOrderAndTheValuesArrive) {
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -171,10 +173,18 @@ TEST_F(PcbInfo, TheAreaLevelIsChosenOnlyForAFixedAreaAndKeepsItsSelection) {
 
 TEST_F(PcbInfo, TheHintButtonsOpenTheirHelp) {
   auto* d = static_cast<QDialog*>(PcbInfoDlg_Create(nullptr, ctx, false));
-  tolva::test::MsgBoxScript::Expect("ワークファイル", plat::IDOK);
-  d->findChild<QPushButton*>("1791")->click();
-  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
-  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "　ワークファイルサイズ");
+  for (const char* id : {"1790", "1791"}) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->objectName() == "334" || w->objectName() == "335")) {
+          shown = w->windowTitle();
+          w->findChild<QPushButton*>("1")->click();
+        }
+    });
+    d->findChild<QPushButton*>(id)->click();
+    EXPECT_EQ(shown, QString(id == std::string("1790") ? "　層数" : "　ワークファイルサイズ"));
+  }
   delete d;
 }
 
