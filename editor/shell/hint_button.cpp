@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include "platform/bevel_painter.h"
+
 HintButton::HintButton(QWidget* parent) : QPushButton(parent) {
   setText("H");
   setFixedSize(20, 20);
@@ -17,22 +19,14 @@ void HintButton::paintEvent(QPaintEvent*) {
   const QColor shadow = pal.color(QPalette::Dark), white(Qt::white);
   p.fillRect(r, face);
   const bool down = isDown();
-  // Two one-pixel bevels: (top-left, bottom-right) colours outer then inner.
-  auto bevel = [&](const QRect& b, const QColor& tl, const QColor& br) {
-    p.setPen(tl);
-    p.drawLine(b.topLeft(), b.topRight());
-    p.drawLine(b.topLeft(), b.bottomLeft());
-    p.setPen(br);
-    p.drawLine(b.bottomLeft(), b.bottomRight());
-    p.drawLine(b.topRight(), b.bottomRight());
-  };
+  // Two bevels, outer then inner, raised or pressed.
   const QRect outer = r.adjusted(0, 0, -1, -1), inner = r.adjusted(1, 1, -2, -2);
   if (down) {
-    bevel(outer, frame, white);
-    bevel(inner, shadow, face);
+    plat::DrawBevelFrame(p, outer, frame, white);
+    plat::DrawBevelFrame(p, inner, shadow, face);
   } else {
-    bevel(outer, white, frame);
-    bevel(inner, face, shadow);
+    plat::DrawBevelFrame(p, outer, white, frame);
+    plat::DrawBevelFrame(p, inner, face, shadow);
   }
   QRect text = r.adjusted(2, 0, 0, 0);
   if (down) text.translate(1, 1);
