@@ -32,6 +32,7 @@ void AnswerWith(const QString& name) {
 }
 
 TEST(FileDialog, TheHookAnswersAndSeesTheCall) {
+  tolva::test::RealFileDialogs real;  // puts the script's hook back after this test's own
   plat::FileDialogCall seen;
   plat::SetFileDialogHook([&](const plat::FileDialogCall& c) {
     seen = c;
@@ -45,10 +46,10 @@ TEST(FileDialog, TheHookAnswersAndSeesTheCall) {
   EXPECT_EQ(plat::RunFileDialog(call), "c:\\tolva\\Pcb\\a.tpw");
   EXPECT_EQ(seen.kind, plat::FileDialogKind::Save);
   EXPECT_EQ(seen.filters.size(), 1u);
-  plat::SetFileDialogHook({});
 }
 
 TEST(FileDialog, TheScreenDialogStartsInTheStoredFolderAndAnswersAStoredPath) {
+  tolva::test::RealFileDialogs real;
   const std::string native = tolva::test::TempDir() + "designs/";
   fs::create_directories(native);
   std::ofstream(native + "board.tpw") << "x";
@@ -64,6 +65,7 @@ TEST(FileDialog, TheScreenDialogStartsInTheStoredFolderAndAnswersAStoredPath) {
 }
 
 TEST(FileDialog, ASaveDialogAddsTheDefaultExtension) {
+  tolva::test::RealFileDialogs real;
   const std::string native = tolva::test::TempDir() + "out/";
   fs::create_directories(native);
   plat::FileDialogCall call;
@@ -77,6 +79,7 @@ TEST(FileDialog, ASaveDialogAddsTheDefaultExtension) {
 }
 
 TEST(FileDialog, AFolderDialogAnswersTheFolderWithItsTrailingSeparator) {
+  tolva::test::RealFileDialogs real;
   const std::string native = tolva::test::TempDir() + "pick/inner/";
   fs::create_directories(native);
   plat::FileDialogCall call;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_dialog.h"
 #include "platform/msgbox.h"
 
 namespace tolva::test {
@@ -41,6 +42,22 @@ struct RealMessageBoxes {
   ~RealMessageBoxes();
   RealMessageBoxes(const RealMessageBoxes&) = delete;
   RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+};
+
+// Scripted answers for file dialogs, in order: a stored path, or "" for
+// Cancel. A dialog without an answer fails the test and is cancelled.
+struct FileDialogScript {
+  static void Answer(const std::string& stored_path);
+  static const std::vector<plat::FileDialogCall>& Shown();
+};
+
+// While alive, file dialogs are real Qt dialogs (for tests of the dialogs
+// themselves; the test must answer them).
+struct RealFileDialogs {
+  RealFileDialogs();
+  ~RealFileDialogs();
+  RealFileDialogs(const RealFileDialogs&) = delete;
+  RealFileDialogs& operator=(const RealFileDialogs&) = delete;
 };
 
 // Beeps seen during the current test, in order.

@@ -27,6 +27,8 @@ std::string g_tempdir;
 std::deque<Expected> g_expected;
 std::vector<plat::MessageBoxCall> g_shown;
 std::vector<unsigned> g_beeps;
+std::deque<std::string> g_file_answers;
+std::vector<plat::FileDialogCall> g_file_dialogs;
 bool g_allow_all = false;
 int g_allow_answer = plat::IDOK;
 
@@ -45,6 +47,18 @@ int AnswerBox(const plat::MessageBoxCall& call) {
   return (call.type & 0xF) == plat::MB_OK ? plat::IDOK : plat::IDCANCEL;
 }
 
+std::string AnswerFileDialog(const plat::FileDialogCall& call) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_file_dialogs.push_back(call);
+  if (g_file_answers.empty()) {
+    ADD_FAILURE() << "unexpected file dialog: \"" << call.title << "\"";
+    return {};
+  }
+  std::string a = g_file_answers.front();
+  g_file_answers.pop_front();
+  return a;
+}
+
 class PerTestEnvironment : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tolva-test-XXXXXX").string();
@@ -58,6 +72,8 @@ class PerTestEnvironment : public ::testing::EmptyTestEventListener {
     plat::ReleaseClock();
     std::lock_guard<std::mutex> g(g_mutex);
     g_beeps.clear();
+    g_file_answers.clear();
+    g_file_dialogs.clear();
   }
   void OnTestEnd(const ::testing::TestInfo& info) override {
     {
@@ -65,6 +81,8 @@ class PerTestEnvironment : public ::testing::EmptyTestEventListener {
       if (!g_expected.empty())
         ADD_FAILURE() << g_expected.size() << " expected message box(es) never shown, first: \""
                       << g_expected.front().text_part << "\"";
+      if (!g_file_answers.empty())
+        ADD_FAILURE() << g_file_answers.size() << " file dialog answer(s) never asked for";
     }
     std::error_code ec;
     if (!info.result()->Failed() || !std::getenv("TOLVA_KEEP_TEMP")) std::filesystem::remove_all(g_tempdir, ec);
@@ -99,6 +117,16 @@ const std::vector<unsigned>& Beeps() { return g_beeps; }
 
 RealMessageBoxes::RealMessageBoxes() { plat::SetMessageBoxHook({}); }
 RealMessageBoxes::~RealMessageBoxes() { plat::SetMessageBoxHook(AnswerBox); }
+
+void FileDialogScript::Answer(const std::string& stored_path) {
+  std::lock_guard<std::mutex> g(g_mutex);
+  g_file_answers.push_back(stored_path);
+}
+
+const std::vector<plat::FileDialogCall>& FileDialogScript::Shown() { return g_file_dialogs; }
+
+RealFileDialogs::RealFileDialogs() { plat::SetFileDialogHook({}); }
+RealFileDialogs::~RealFileDialogs() { plat::SetFileDialogHook(AnswerFileDialog); }
 
 bool PumpEventsUntil(const std::function<bool()>& done, int timeout_ms) {
   QElapsedTimer timer;
@@ -139,6 +167,7 @@ int main(int argc, char** argv) {
     throw tolva::test::InvariantBroken(std::string(file) + ":" + std::to_string(line) + ": " + text);
   });
   plat::SetMessageBoxHook(tolva::test::AnswerBox);
+  plat::SetFileDialogHook(tolva::test::AnswerFileDialog);
   plat::SetBeepHook([](unsigned kind) {
     std::lock_guard<std::mutex> g(tolva::test::g_mutex);
     tolva::test::g_beeps.push_back(kind);

@@ -12,22 +12,6 @@
 
 namespace {
 
-// Answers the file dialogs from a queue ("" is Cancel) and keeps the calls.
-struct ScriptedFileDialogs {
-  std::deque<std::string> answers;
-  std::vector<plat::FileDialogCall> calls;
-  ScriptedFileDialogs() {
-    plat::SetFileDialogHook([this](const plat::FileDialogCall& c) {
-      calls.push_back(c);
-      if (answers.empty()) return std::string();
-      std::string a = answers.front();
-      answers.pop_front();
-      return a;
-    });
-  }
-  ~ScriptedFileDialogs() { plat::SetFileDialogHook({}); }
-};
-
 EnvPathFile Record(const char* folder, const char* file) {
   EnvPathFile r{};
   std::strcpy(r.folder, folder);
@@ -59,14 +43,14 @@ TEST(DesignDialogs, TheOpenLoopsByTheKindsEachDialogTakes) {
       {"a cancel leaves the record", TemplateOpenDialog, {""}, {}, 0, "keep.pcb", 1, nullptr},
   };
   for (const Case& c : cases) {
-    ScriptedFileDialogs files;
-    files.answers = c.answers;
+    const size_t before = tolva::test::FileDialogScript::Shown().size();
+    for (const std::string& a : c.answers) tolva::test::FileDialogScript::Answer(a);
     MsgBoxScript::Clear();
     for (int a : c.boxAnswers) MsgBoxScript::Expect("", a);
     EnvPathFile rec = Record("c:\\keep\\", "keep.pcb");
     EXPECT_EQ(c.dialog(nullptr, &rec), c.want) << c.what;
     EXPECT_STREQ(rec.file, c.wantFile) << c.what;
-    EXPECT_EQ(files.calls.size(), c.wantDialogs) << c.what;
+    EXPECT_EQ(tolva::test::FileDialogScript::Shown().size() - before, c.wantDialogs) << c.what;
     if (c.boxText) {
       ASSERT_FALSE(MsgBoxScript::Shown().empty()) << c.what;
       EXPECT_NE(MsgBoxScript::Shown().back().text.find(c.boxText), std::string::npos) << c.what;
@@ -78,16 +62,16 @@ TEST(DesignDialogs, TheOpenLoopsByTheKindsEachDialogTakes) {
 }
 
 TEST(DesignDialogs, EachDialogStartsAsItsRowSays) {
-  ScriptedFileDialogs files;
+  for (int i = 0; i < 5; ++i) tolva::test::FileDialogScript::Answer("");
   EnvPathFile rec = Record("c:\\pcb\\", "board.tpw");
   TemplateOpenDialog(nullptr, &rec);
   PcbOpenDialog2(nullptr, &rec);
   DesignOpenDialog(nullptr, &rec);
   DesignSaveDialog(nullptr, &rec);
   TemplateSaveDialog(nullptr, &rec);
-  ASSERT_EQ(files.calls.size(), 5u);
-  const plat::FileDialogCall &tqp = files.calls[0], &pcb2 = files.calls[1], &open = files.calls[2],
-                             &save = files.calls[3], &out = files.calls[4];
+  const auto& calls = tolva::test::FileDialogScript::Shown();
+  ASSERT_EQ(calls.size(), 5u);
+  const plat::FileDialogCall &tqp = calls[0], &pcb2 = calls[1], &open = calls[2], &save = calls[3], &out = calls[4];
   EXPECT_EQ(tqp.title, "テンプレートを開く");
   EXPECT_EQ(tqp.name, "") << "a template starts without a name";
   EXPECT_EQ(tqp.filters[0].second, "*.tqp");
