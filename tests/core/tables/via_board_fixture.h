@@ -32,6 +32,7 @@ constexpr int32_t Apt(int g, int k) { return 10 * g + k + 1; }
 struct ViaBoard : tables2_test::DesignTables {
   void SetUp() override {
     DesignTables::SetUp();
+    nets_.clear();
     MakeLevels(8);
     for (int k = 1; k <= 4; ++k) SetLevel(k, int16_t(k), 2);
     MakeApertures(256);
