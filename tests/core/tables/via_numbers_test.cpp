@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/figures/figure_slots.h"
+#include "core/tables/via_record_walk_internal.h"
 #include "tests/core/tables/via_board_fixture.h"
 
 namespace {
@@ -181,6 +182,29 @@ TEST_F(ViaNumbers, UseCheckKeepsRowsASignalViaAPinOrAFigureViaUsesAndFreesTheRes
   EXPECT_EQ(+Via(rows[3])->viaNo, rows[3]);
   EXPECT_EQ(+Via(rows[3])->defViaNo, 0);
   EXPECT_EQ(Via(rows[3])->apt[1], 0u);
+}
+
+TEST_F(ViaNumbers, AFigureViaFromALineListCarriesItsRowsDefinedVia) {
+  QNViaTblRec row{};
+  row.defViaNo = 3;
+  int32_t n = TVT_AddViaTblRec(ctx, &row);
+  for (int32_t viaNo : {n, 5, 99999}) {
+    char list[8 + 62] = {};
+    Put<int32_t>(list, 0, 1);
+    Put<int32_t>(list, 4, 1);
+    Put<int16_t>(list, 14, kFigKindVia);
+    Put<int32_t>(list, 16, viaNo);
+    Put<int32_t>(list, 48, 42);  // stale
+    ASSERT_EQ(DDM_RegistQNFigList(ctx, list), 1);
+    int32_t expected = viaNo == n ? 3 : 0;
+    EXPECT_EQ(tables2_test::Get<int32_t>(list, 48), expected) << viaNo;
+    const QNFigRec* stored = nullptr;
+    TBL_ForEachLevelRecord(ctx, kPageCodeFigVias, kFigRecBytes, [&](DataPH*, char* rec) {
+      stored = reinterpret_cast<const QNFigRec*>(rec);
+    });
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(tables2_test::Get<int32_t>(stored, 38), expected) << viaNo;
+  }
 }
 
 }  // namespace
