@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/db/store/root_pages.h"
-#include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_via.h"
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/via_layer_table.h"
@@ -66,16 +65,7 @@ int DDM_TVT_ViaUseCheck(DDMContext* ctx) {
       }
     });
   }
-  for (int32_t i = 0, n = NetListCount(ctx); i < n; ++i) {
-    NetGrpData* grp = NetListGroup(ctx, i);
-    for (int32_t j = 0; grp && j < grp->count && j < NetGrpListRoom(grp); ++j) {
-      void* page = NetGrpDataPage(ctx, grp, j, kPageCodeSigVia);
-      for (int32_t r = 0, m = page ? SigPageCount(ctx, page) : 0; r < m; ++r) {
-        auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
-        if (via && !(via->status & kSigStsDeleted)) count(via->viaNo);
-      }
-    }
-  }
+  TBL_ForEachLiveSigVia(ctx, [&](SigVia* via, int32_t) { count(via->viaNo); });
   TBL_ForEachLevelRecord(ctx, kPageCodeFigVias, kFigRecBytes, [&](DataPH*, char* rec) {
     uint32_t status;
     int32_t viaNo;

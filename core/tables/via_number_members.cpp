@@ -33,11 +33,15 @@ void Force(ViaJob& job, int16_t level) {
   if (level >= 1) job.forced[job.forcedCount++] = level;
 }
 
+void At(ViaJob& job, const FmtXY& point, int32_t netNo) {
+  job.netNo = netNo;
+  job.x = point.x;
+  job.y = point.y;
+}
+
 // The pin rules shared by DDM_SetPinNewViaNo and its relatives.
 void PinRules(ViaJob& job, const QNFigRec& pin) {
-  job.netNo = pin.lgNet;
-  job.x = pin.p.pos.x;
-  job.y = pin.p.pos.y;
+  At(job, FmtXY{pin.p.pos.x, pin.p.pos.y}, pin.lgNet);
   job.pinSpanRule = true;
   job.drillRule = ViaDrillRule::kPin;
 }
@@ -67,13 +71,19 @@ bool HandLayer(DDMContext* ctx, ViaJob& job, int32_t t, int32_t connect, int32_t
   return true;
 }
 
+// A generated via at a point whose via layer t is connected or disconnected.
+bool HandJob(DDMContext* ctx, ViaJob& job, const FmtXY* point, int32_t netNo, int32_t viaNo, int32_t t,
+             int32_t connect, int32_t fixed) {
+  if (!point || !FromGenerated(ctx, job, viaNo) || !HandLayer(ctx, job, t, connect, fixed)) return false;
+  At(job, *point, netNo);
+  return true;
+}
+
 int32_t NumberOrResult(const ViaJobResult& r) { return r.result == 1 ? r.viaNo : r.result; }
 
 int32_t PlaceVia(DDMContext* ctx, ViaJob& job, const FmtXY* point, int32_t netNo, int32_t d, int32_t base) {
   if (!point || d < 1) return 0;
-  job.netNo = netNo;
-  job.x = point->x;
-  job.y = point->y;
+  At(job, *point, netNo);
   job.d = d;
   if (base >= 1) StartFrom(job, VN_RowOrEmpty(ctx, base));
   job.spanMode = job.padMode = 1;
@@ -104,9 +114,7 @@ int SignalVia(DDMContext* ctx, ViaJob& job, int32_t netNo, SigVia* via, int32_t 
     return 0;
   }
   StartFrom(job, row);
-  job.netNo = netNo;
-  job.x = via->x;
-  job.y = via->y;
+  At(job, FmtXY{via->x, via->y}, netNo);
   ViaJobResult r = VN_Run(ctx, job);
   if (r.result == 1) via->viaNo = r.viaNo;
   return r.result;
@@ -178,9 +186,7 @@ int DDM_dRC_SetViaNewViaNo(DDMContext* ctx, int32_t netNo, QNFigRec* pin, int32_
   ViaJob job;
   job.d = d;
   StartFrom(job, VN_RowOrEmpty(ctx, pin->tableNo));
-  job.netNo = netNo;
-  job.x = pin->p.pos.x;
-  job.y = pin->p.pos.y;
+  At(job, FmtXY{pin->p.pos.x, pin->p.pos.y}, netNo);
   LineRules(job, lineSwitch, lineMode);
   job.spanEmpty = true;
   job.drillRule = ViaDrillRule::kAnyOpen;
@@ -242,10 +248,7 @@ int32_t DDM_SigTViaHaichi_GetViaNo(DDMContext* ctx, const FmtXY* point, int32_t 
 int32_t DDM_Tdv_ViaNoUpdate_Pin(DDMContext* ctx, const FmtXY* point, int32_t netNo, int32_t, int32_t viaNo,
                                 int32_t t, int32_t connect, int32_t fixed) {
   ViaJob job;
-  if (!point || !FromGenerated(ctx, job, viaNo) || !HandLayer(ctx, job, t, connect, fixed)) return 0;
-  job.netNo = netNo;
-  job.x = point->x;
-  job.y = point->y;
+  if (!HandJob(ctx, job, point, netNo, viaNo, t, connect, fixed)) return 0;
   job.pinSpanRule = true;
   job.drillRule = ViaDrillRule::kPin;
   job.emptySingleIsError = true;
@@ -255,10 +258,7 @@ int32_t DDM_Tdv_ViaNoUpdate_Pin(DDMContext* ctx, const FmtXY* point, int32_t net
 int32_t DDM_Tdv_ViaNoUpdate_Via(DDMContext* ctx, const FmtXY* point, int32_t netNo, int32_t through, int32_t viaNo,
                                 int32_t t, int32_t connect, int32_t fixed) {
   ViaJob job;
-  if (!point || !FromGenerated(ctx, job, viaNo) || !HandLayer(ctx, job, t, connect, fixed)) return 0;
-  job.netNo = netNo;
-  job.x = point->x;
-  job.y = point->y;
+  if (!HandJob(ctx, job, point, netNo, viaNo, t, connect, fixed)) return 0;
   job.drillRule = ViaDrillRule::kThroughSwitch;
   job.through = through != 0;
   return NumberOrResult(VN_Run(ctx, job));
@@ -270,9 +270,7 @@ int32_t DDM_Tdv_GetNewViaNo_ViaTbl(DDMContext* ctx, const QNViaTblRec* row, int3
   ViaJob job;
   job.d = row->defViaNo;
   StartFrom(job, *row);
-  job.netNo = netNo;
-  job.x = x;
-  job.y = y;
+  At(job, FmtXY{x, y}, netNo);
   job.spanMode = 0;
   job.padMode = 1;
   job.drillRule = ViaDrillRule::kThroughSwitch;

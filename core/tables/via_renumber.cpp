@@ -23,7 +23,6 @@
 
 #include "core/db/pages/text_checks.h"
 #include "core/db/store/page_lists.h"
-#include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_via.h"
 #include "core/nets/sym_pages.h"
 #include "core/nets/sym_place.h"
@@ -32,6 +31,7 @@
 #include "core/tables/hole_table.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_number_engine_internal.h"
+#include "core/tables/via_record_walk_internal.h"
 #include "core/tables/via_numbers.h"
 #include "core/tables/via_table_internal.h"
 #include "platform/cursor.h"
@@ -49,16 +49,7 @@ struct ViaRef {
 // their via pages, the records of each page.
 std::vector<ViaRef> LiveVias(DDMContext* ctx) {
   std::vector<ViaRef> out;
-  for (int32_t i = 0, n = NetListCount(ctx); i < n; ++i) {
-    NetGrpData* grp = NetListGroup(ctx, i);
-    for (int32_t j = 0; grp && j < grp->count && j < NetGrpListRoom(grp); ++j) {
-      void* page = NetGrpDataPage(ctx, grp, j, kPageCodeSigVia);
-      for (int32_t r = 0, m = page ? SigPageCount(ctx, page) : 0; r < m; ++r) {
-        auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
-        if (via && !(via->status & kSigStsDeleted)) out.push_back(ViaRef{via, grp->netNo});
-      }
-    }
-  }
+  TBL_ForEachLiveSigVia(ctx, [&](SigVia* via, int32_t netNo) { out.push_back(ViaRef{via, netNo}); });
   return out;
 }
 
