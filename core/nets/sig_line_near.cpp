@@ -67,6 +67,7 @@ int DDM_SigStringPntNearCheck(DDMContext* ctx, const void* string, int32_t x, in
 int DDM_SigDataExistCheck_SigLine(DDMContext* ctx, int32_t netNo, int32_t x, int32_t y, int16_t level,
                                   int skipMarked) {
   DataPH* levels = DDM_Open_LevelTable(ctx);
+  if (!levels && level != 0) return 0;
   LineSearch q{ctx, x, y, level == 0, level == 0 ? 0 : TLV_GetViaLayerIdx(levels, level), levels, skipMarked, false};
   int32_t nets = NetListCount(ctx);
   for (int32_t i = 0; i < nets && !q.hit; ++i) {
