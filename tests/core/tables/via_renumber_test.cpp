@@ -156,6 +156,21 @@ TEST_F(ViaRenumber, ANarrowedHoleLeavesNoPadOutsideItInEveryRowOfThatDrill) {
   EXPECT_EQ(DDM_TDV_FlashUpdate_Hole(ctx), 0);
 }
 
+TEST_F(ViaRenumber, ARefreshedRowsRatsLayerTakesTheFirstLandOrApertureZero) {
+  SetLevel(6, 6, 14);
+  Rebuild();
+  int rats = ViaLayerOf(6);
+  QNViaTblRec row{};
+  row.defViaNo = 1;
+  row.drlNo = 1;
+  ASSERT_EQ(TVT_AddViaTblRec(ctx, &row), 1024);
+  EXPECT_EQ(DDM_TDV_FlashUpdate_Hole(ctx), 1);
+  EXPECT_EQ(Word(1024, rats), TVT_MakeAptNo(1, 2, 1));
+  SetAperture(1, 0, 0, 0, 1);
+  EXPECT_EQ(DDM_TDV_FlashUpdate_Hole(ctx), 1);
+  EXPECT_EQ(Word(1024, rats), TVT_MakeAptNo(1, 2, 0));
+}
+
 TEST_F(ViaRenumber, RoutedInputRecomputesEveryPinAndTheLastEventDecides) {
   Rows(1);
   Line(1, 1, 0, 0, 9000, 0);
