@@ -72,6 +72,17 @@ List* NewList(int32_t n) {
   return list;
 }
 
+// The entries in a new heap list, sorted; null for none or without memory.
+template <typename List, typename Entry, typename Less>
+List* SortedList(const std::vector<Entry>& entries, Less less) {
+  if (entries.empty()) return nullptr;
+  auto* list = NewList<List>(int32_t(entries.size()));
+  if (!list) return nullptr;
+  std::memcpy(list->entries, entries.data(), sizeof(Entry) * entries.size());
+  ExchangeSort(list->entries, list->count, less);
+  return list;
+}
+
 }  // namespace
 
 int DDM_AllPinViaNoUpdate(DDMContext* ctx) {
@@ -100,13 +111,8 @@ PinInnNetList* DDM_PinInnConnectGetNetData(DDMContext* ctx) {
     CopyCut(e.netName, sizeof e.netName, grp->netName, sizeof grp->netName);
     entries.push_back(e);
   }
-  if (entries.empty()) return nullptr;
-  auto* list = NewList<PinInnNetList>(int32_t(entries.size()));
-  if (!list) return nullptr;
-  std::memcpy(list->entries, entries.data(), sizeof entries[0] * entries.size());
-  ExchangeSort(list->entries, list->count,
-               [](const PinInnNetEntry& a, const PinInnNetEntry& b) { return std::strcmp(a.netName, b.netName) < 0; });
-  return list;
+  return SortedList<PinInnNetList>(
+      entries, [](const PinInnNetEntry& a, const PinInnNetEntry& b) { return std::strcmp(a.netName, b.netName) < 0; });
 }
 
 PinInnViaLayerList* DDM_PinInnConnectGetVLData(DDMContext* ctx) {
@@ -121,13 +127,8 @@ PinInnViaLayerList* DDM_PinInnConnectGetVLData(DDMContext* ctx) {
     CopyCut(e.name, sizeof e.name, r.name, sizeof r.name);
     entries.push_back(e);
   }
-  if (entries.empty()) return nullptr;
-  auto* list = NewList<PinInnViaLayerList>(int32_t(entries.size()));
-  if (!list) return nullptr;
-  std::memcpy(list->entries, entries.data(), sizeof entries[0] * entries.size());
-  ExchangeSort(list->entries, list->count,
-               [](const PinInnViaLayerEntry& a, const PinInnViaLayerEntry& b) { return a.layer < b.layer; });
-  return list;
+  return SortedList<PinInnViaLayerList>(
+      entries, [](const PinInnViaLayerEntry& a, const PinInnViaLayerEntry& b) { return a.layer < b.layer; });
 }
 
 int32_t DDM_PinInnConnect(DDMContext* ctx, const PinInnConnParam* lists) {
