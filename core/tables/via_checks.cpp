@@ -6,14 +6,15 @@
 //
 // (1) The loops over generated rows run from 1024 up to and including the
 //     highest row, which is as much a generated row as the others.
-// (2) The use count reads figure vias through the level pages. Pin figures
-//     of placed parts and signal vias of nets join it when those pages exist
-//     in this tree; until then a design with placed parts or nets frees
-//     nothing, so no row they may use is ever lost.
+// (2) The use count reads the pin figures of every part on the root's part
+//     list, the signal vias of every net and the figure vias of every level
+//     page: a row any of them names stays.
 #include <cstring>
 #include <vector>
 
 #include "core/db/store/root_pages.h"
+#include "core/nets/sig_via.h"
+#include "core/nets/sym_walk_internal.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_record_walk_internal.h"
 #include "core/tables/via_table.h"
@@ -46,13 +47,25 @@ int DDM_TVT_NewFTCheck(DDMContext* ctx, int32_t drill, int32_t first, int32_t la
 int DDM_TVT_ViaUseCheck(DDMContext* ctx) {
   void* t = DDM_Open_ViaTable(ctx);
   if (!t || VT_Last(t) < kViaFirstGenerated) return 1;
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  if (!root || root->lists[0].count > 0 || root->lists[1].count > 0) return 1;
   int32_t last = VT_Last(t);
   std::vector<int32_t> uses(size_t(last - kViaFirstGenerated + 1), 0);
   auto count = [&](int32_t viaNo) {
     if (viaNo >= kViaFirstGenerated && viaNo <= last) ++uses[size_t(viaNo - kViaFirstGenerated)];
   };
+  for (int32_t i = 0, n = SymPartCount(ctx); i < n; ++i) {
+    SymPlace* part = SymPartAt(ctx, i);
+    if (!part) continue;
+    ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) {
+      for (int32_t r = 0; char* rec = PinRecAt(ctx, page, r); ++r) {
+        uint32_t status;
+        int32_t viaNo;
+        std::memcpy(&status, rec + kPinRecStatus, 4);
+        std::memcpy(&viaNo, rec + kPinRecViaNo, 4);
+        if (!(status & kPinRecDeleted)) count(viaNo);
+      }
+    });
+  }
+  TBL_ForEachLiveSigVia(ctx, [&](SigVia* via, int32_t) { count(via->viaNo); });
   TBL_ForEachLevelRecord(ctx, kPageCodeFigVias, kFigRecBytes, [&](DataPH*, char* rec) {
     uint32_t status;
     int32_t viaNo;

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "core/db/store/root_pages.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_via.h"
 #include "core/tables/via_record_walk_internal.h"
 
 int64_t TBL_ForEachLevelRecord(DDMContext* ctx, uint32_t pageCode, uint32_t recordBytes,
@@ -22,4 +24,17 @@ int64_t TBL_ForEachLevelRecord(DDMContext* ctx, uint32_t pageCode, uint32_t reco
     }
   }
   return visited;
+}
+
+void TBL_ForEachLiveSigVia(DDMContext* ctx, const std::function<void(SigVia*, int32_t)>& fn) {
+  for (int32_t i = 0, n = NetListCount(ctx); i < n; ++i) {
+    NetGrpData* grp = NetListGroup(ctx, i);
+    for (int32_t j = 0; grp && j < grp->count && j < NetGrpListRoom(grp); ++j) {
+      void* page = NetGrpDataPage(ctx, grp, j, kPageCodeSigVia);
+      for (int32_t r = 0, m = page ? SigPageCount(ctx, page) : 0; r < m; ++r) {
+        auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
+        if (via && !(via->status & kSigStsDeleted)) fn(via, grp->netNo);
+      }
+    }
+  }
 }

@@ -21,6 +21,7 @@
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
+#include "core/tables/via_table.h"
 
 namespace {
 
@@ -160,9 +161,11 @@ int DDM_RegistQNFigList(DDMContext* ctx, void* lineList) {
                         RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
       RecPut<uint32_t>(rec, 48, RecGet<uint32_t>(e, 48));
     } else if (kind == kFigKindVia) {
-      // The defined-via number comes from the via-table row of the record
-      // once the via table exists; until then the entry's own field 38 is it.
-      int32_t defVia = RecGet<int32_t>(e, 38);
+      // The defined-via number comes from the via-table row the record names
+      // (none for a number no row holds) and goes back into the entry too.
+      const QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), table);
+      int32_t defVia = row ? TVT_Get_DefViaNo(row) : 0;
+      RecPut<int32_t>(entry + 2, 38, defVia);
       void* rec = DDM_FigureRecordSlot(ctx, 0);
       if (!rec) continue;
       char name[15] = {};

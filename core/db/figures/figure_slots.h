@@ -7,7 +7,8 @@
 #include "core/qnt_api.h"
 
 // Stores every entry of a line list (i32 capacity, i32 count, 62-byte entries
-// of i16 level + 60-byte figure record) as a figure record of its level.
+// of i16 level + 60-byte figure record) as a figure record of its level. A
+// figure via takes the defined via of its via row, written into the entry too.
 QNT_API int DDM_RegistQNFigList(DDMContext* ctx, void* lineList);
 QNT_API DAMPageNo PDL_SetQNLineRec(DDMContext* ctx, uint32_t head, int32_t tableNo, int32_t x1, int32_t y1,
                                    int32_t x2, int32_t y2, int32_t physNet, int32_t logNet, int16_t pinNo,

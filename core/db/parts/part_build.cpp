@@ -29,9 +29,11 @@
 #include "core/db/parts/parts_strings.h"
 #include "core/db/parts/shape_index.h"
 #include "core/db/planes/plane_page.h"
+#include "core/tables/defvia_table.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
+#include "core/tables/via_numbers.h"
 
 namespace {
 
@@ -209,6 +211,11 @@ DataPH* PDP_MakeQnSymbolViaData(DDMContext* ctx, DataPH* part, DataPH* shape, in
     pin.p.pos.x = p.x;
     pin.p.pos.y = p.y;
     pin.tableNo &= 0xFFFF;
+    if (ctx && DDM_GetDefViaUse(ctx)) {
+      // The shape's via code carries the defined via in its high half.
+      int32_t defVia = int32_t(uint32_t(from[i].tableNo) >> 16);
+      DDM_SetPinNewViaNo(ctx, pin.lgNet, &pin, defVia, pin.tableNo, 0, 0, 1);
+    }
     if (ctx) TVT_SetRatsLevelFlash(ctx, pin.tableNo);
     ++pins->cnt;
   }

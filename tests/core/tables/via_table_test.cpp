@@ -263,15 +263,6 @@ TEST_F(ViaTable, UseCheckFreesGeneratedRowsNoFigureViaUsesUpToTheLastRow) {
   EXPECT_EQ(+Via(2048)->setMode, kViaSetFree);
 }
 
-TEST_F(ViaTable, UseCheckFreesNothingInADesignWithNetsItCannotWalkYet) {
-  QNViaTblRec row{};
-  ASSERT_EQ(TVT_AddViaTblRec(ctx, &row), 1024);
-  void* net = DAM_CreatePage(dam(), 6, 0x3030, 64);
-  ASSERT_GT(DDM_PCBInf_AddNetPage(ctx, net), 0);
-  EXPECT_EQ(DDM_TVT_ViaUseCheck(ctx), 1);
-  EXPECT_EQ(+Via(1024)->setMode, kViaSetGenerated);
-}
-
 TEST_F(ViaTable, ApertureWordZeroIsClearedInEveryRowUpToTheLast) {
   Via(0)->apt[0] = 1;
   Via(1023)->apt[0] = 2;

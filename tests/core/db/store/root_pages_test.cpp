@@ -188,7 +188,7 @@ TEST_F(RootPages, RecordsAreFilledAsTheirKindsSay) {
   list.Add(1, 1234);  // other kinds are skipped
   void* via = list.Add(4, 1328);
   std::memcpy(static_cast<char*>(via) + 24, "ABCDEFGHIJKLMN", 14);
-  RecPut<int32_t>(via, 38, 12);  // defined-via number
+  RecPut<int32_t>(via, 38, 12);  // replaced by its via row's: none without a via table
   RecPut<int32_t>(via, 14, 1000);
   DDM_RegistQNFigList(ctx, list.data());
 
@@ -218,7 +218,7 @@ TEST_F(RootPages, RecordsAreFilledAsTheirKindsSay) {
   EXPECT_EQ(DAM_GetDamCode(No(vias)), 1u);
   EXPECT_EQ(RecGet<int16_t>(vias, 4), 1328);
   EXPECT_EQ(RecGet<int32_t>(vias, 14), 1000);
-  EXPECT_EQ(RecGet<int32_t>(vias, 38), 12);
+  EXPECT_EQ(RecGet<int32_t>(vias, 38), 0);
   EXPECT_STREQ(static_cast<char*>(vias) + 24, "ABCDEFGHIJKLM");  // 13 characters stay
 }
 
