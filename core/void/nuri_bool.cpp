@@ -30,6 +30,13 @@ MinMaxRect Grown(const MinMaxRect& b, int32_t d) {
 
 bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
 
+// Whether the contour lies within the outline of one of the islands.
+bool InAnIsland(const Heiro* g, const Nuris* islands) {
+  for (int32_t m = 0; m < islands->count; ++m)
+    if (Within(g, (*(*islands)[m])[0])) return true;
+  return false;
+}
+
 Nuris* EmptySet() { return NurisAppend(nullptr, nullptr); }
 
 // Appends a duplicate of every region of P to S; false when memory ran out
@@ -103,6 +110,8 @@ Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) {
     g->scratch = 0;
     // A hole beyond the union's quick test stays apart from the cut.
     if (!plain && !BoxesMeet(Grown(g->box, 5005), cut->box)) continue;
+    // A hole in a copper island the cut has enclosed is that island's.
+    if (InAnIsland(g, islands.get())) continue;
     NurisPtr p(HeiroUnion(g, cut.get()));
     if (!p) return nullptr;
     if (p->count != 1) continue;
