@@ -7,7 +7,11 @@
 //     exact diagonal or axis comes out of the kernel a few ulps short
 //     (89.99999999999997 upward), so such lines take the six-vertex rows:
 //     the same outline with two extra collinear vertices.
-// (2) A placement that mirrors in one axis turns an arc's direction, as the
+// (2) An arc band wider than the arc's radius reaches over the centre; its
+//     inner side is the crossing of the two end caps (three arcs), not two
+//     straight edges through the centre, which would leave copper within
+//     the clearance between them and the caps.
+// (3) A placement that mirrors in one axis turns an arc's direction, as the
 //     drawing does; otherwise the band would cover the other side of the
 //     circle.
 #include "core/void/clearance_shape.h"
@@ -134,8 +138,20 @@ const TszTblRec* PadAperture(DDMContext* ctx, const QNViaTblRec* row, int16_t le
 
 double Radians(double degrees) { return degrees * kGeoTwoPi / 360; }
 
-FmtXY Polar(int32_t cx, int32_t cy, double k, double radians) {
-  return FmtXY{dtol(cx + k * std::cos(radians)), dtol(cy + k * std::sin(radians))};
+// Where the end caps (radius h about S and E) cross on the far side of the
+// centre from the arc's middle (at 'midDegrees' seen from the centre); false
+// when they do not cross (*at is then left alone).
+bool CapsMeetInside(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy, int32_t r, int32_t h,
+                    double midDegrees, FmtXY* at) {
+  FmtXY x[2];
+  int n = ArcArcCrossPointCalcEx(sx + h, sy, sx + h, sy, sx, sy, h, ex + h, ey, ex + h, ey, ex, ey, h, x);
+  if (n != 1 && n != 2) return false;
+  double t = Radians(midDegrees);
+  FmtXY m{dtol(cx + r * std::cos(t)), dtol(cy + r * std::sin(t))};
+  *at = x[0];
+  if (n == 2 && Distance_Pnt_to_Pnt(x[1].x, x[1].y, m.x, m.y) > Distance_Pnt_to_Pnt(x[0].x, x[0].y, m.x, m.y))
+    *at = x[1];
+  return true;
 }
 
 }  // namespace
@@ -232,33 +248,19 @@ Nuri* ArcBandShape(DDMContext* ctx, int32_t d, int clockwise, int32_t sx, int32_
       c = Append(c, ei.x, ei.y, kHeiroArcCcw, ex, ey, h);
       c = Append(c, eo.x, eo.y, kHeiroArcCcw, cx, cy, R + h);
     }
-  } else if (h == R) {
-    if (!clockwise) {
-      c = Append(c, pi.x, pi.y, kHeiroArcCcw, sx, sy, h);
-      c = Append(c, po.x, po.y, kHeiroArcCcw, cx, cy, R + h);
-      c = Append(c, eo.x, eo.y, kHeiroArcCcw, ex, ey, h);
-    } else {
-      c = Append(c, ei.x, ei.y, kHeiroArcCcw, ex, ey, h);
-      c = Append(c, eo.x, eo.y, kHeiroArcCcw, cx, cy, R + h);
-      c = Append(c, po.x, po.y, kHeiroArcCcw, sx, sy, h);
-    }
   } else {
-    double k = std::sqrt(double(h) * h - double(R) * R);
-    double as = std::atan2(double(sy) - cy, double(sx) - cx), ae = std::atan2(double(ey) - cy, double(ex) - cx);
-    double quarter = Radians(90);
-    FmtXY pin = Polar(cx, cy, k, clockwise ? as + quarter : as - quarter);
-    FmtXY ein = Polar(cx, cy, k, clockwise ? ae - quarter : ae + quarter);
-    c = Append(c, cx, cy);
+    // At h = R the inner ends meet at the centre. A wider band reaches over
+    // the centre, and its inner side is where the end caps cross beyond it.
+    FmtXY x = clockwise ? ei : pi;
+    if (h > R) CapsMeetInside(sx, sy, ex, ey, cx, cy, R, h, a1 + sweep / 2, &x);
     if (!clockwise) {
-      c = Append(c, pin.x, pin.y, kHeiroArcCcw, sx, sy, h);
+      c = Append(c, x.x, x.y, kHeiroArcCcw, sx, sy, h);
       c = Append(c, po.x, po.y, kHeiroArcCcw, cx, cy, R + h);
       c = Append(c, eo.x, eo.y, kHeiroArcCcw, ex, ey, h);
-      c = Append(c, ein.x, ein.y);
     } else {
-      c = Append(c, ein.x, ein.y, kHeiroArcCcw, ex, ey, h);
+      c = Append(c, x.x, x.y, kHeiroArcCcw, ex, ey, h);
       c = Append(c, eo.x, eo.y, kHeiroArcCcw, cx, cy, R + h);
       c = Append(c, po.x, po.y, kHeiroArcCcw, sx, sy, h);
-      c = Append(c, pin.x, pin.y);
     }
   }
   return RegionOf(Finish(c));

@@ -7,7 +7,10 @@
 //     the inside status of the next edge's midpoint. One step counter runs
 //     over all walks of an operation; its limit grows with the copies so a
 //     large outline can still be cut, while a walk that never closes stops.
-// (2) Off the plain path the vertex lookup of the walks uses a grid of
+// (2) An intersection whose walks find no start edge has contours that
+//     only touch: its result is empty. (Failing it would fail every region
+//     union and difference in which a hole touches the other outline.)
+// (3) Off the plain path the vertex lookup of the walks uses a grid of
 //     5-unit cells; it returns the lowest index within 5 units, as the scan.
 #include <algorithm>
 #include <utility>
@@ -174,15 +177,15 @@ Nuris* EachRegion(const Nuri* found) {
 
 // Walks from every start the search gives, b's index at the start found
 // (findJ) or -1; false on any failure, or when the first search finds no
-// start.
+// start unless 'noneIsEmpty'.
 template <typename StartFn, typename StepFn>
-bool WalkAll(Walker& w, bool findJ, StartFn start, StepFn step) {
+bool WalkAll(Walker& w, bool findJ, bool noneIsEmpty, StartFn start, StepFn step) {
   HeiroClearMarks(w.a());
   HeiroClearMarks(w.b());
   bool first = true;
   for (;;) {
     int32_t s = start();
-    if (s < 0) return !first;
+    if (s < 0) return !first || noneIsEmpty;
     first = false;
     w.Begin(s, findJ ? w.FindB(w.AtA(s)) : -1);
     do {
@@ -251,7 +254,7 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
     MarkB(w, j);
     return true;
   };
-  if (!WalkAll(w, false, start, step)) return nullptr;
+  if (!WalkAll(w, false, false, start, step)) return nullptr;
   NuriPtr found(w.TakeFound());
   SortPockets(found.get());
   Nuris* s = NurisAppend(nullptr, found.get());
@@ -293,7 +296,7 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
     MarkA(w, i);
     return w.Advance(Move::kA);
   };
-  if (!WalkAll(w, false, [&] { return HeiroUnionStart(a, b); }, step)) return nullptr;
+  if (!WalkAll(w, false, false, [&] { return HeiroUnionStart(a, b); }, step)) return nullptr;
   return EachRegion(w.found());
 }
 
@@ -318,6 +321,8 @@ Nuris* HeiroIntersection(const Heiro* A, const Heiro* B) {
     MarkA(w, i);
     return w.Advance(Move::kA);
   };
-  if (!WalkAll(w, true, [&] { return HeiroIntersectionStart(a, b); }, step)) return nullptr;
+  // Contours that only touch share no edge inside the other: nothing in
+  // common, not a failure.
+  if (!WalkAll(w, true, true, [&] { return HeiroIntersectionStart(a, b); }, step)) return nullptr;
   return EachRegion(w.found());
 }

@@ -138,21 +138,23 @@ TEST_F(ClearanceShape, ArcBands) {
   EXPECT_EQ(Points((*quarter)[0]), (std::vector<Pt>{{120000, 0}, {0, 120000}, {0, 80000}, {80000, 0}}));
   EXPECT_EQ(Kinds((*quarter)[0]),
             (std::vector<int32_t>{kHeiroArcCcw, kHeiroArcCcw, kHeiroArcCw, kHeiroArcCcw}));
-  // h above R: the inner arc gives way to two straight edges through the centre.
+  // h above R: the band reaches over the centre, its inner side is where the
+  // end caps cross, beyond the centre on the diagonal.
   NuriPtr wide(ArcBandShape(ctx, 0, 0, 100000, 0, 0, 100000, 0, 0, 100000, 300000));
   const Heiro* w = (*wide)[0];
-  ASSERT_EQ(w->count, 5);
-  EXPECT_EQ(Points(w)[0], (Pt{0, 0}));
-  EXPECT_EQ(Kinds(w), (std::vector<int32_t>{kHeiroLine, kHeiroArcCcw, kHeiroArcCcw, kHeiroArcCcw, kHeiroLine}));
-  double k = std::sqrt(150000.0 * 150000 - 100000.0 * 100000);
-  EXPECT_EQ(Points(w)[1], (Pt{0, -int32_t(std::lround(k))}));
-  EXPECT_EQ(Points(w)[4], (Pt{-int32_t(std::lround(k)), 0}));
+  ASSERT_EQ(w->count, 3);
+  EXPECT_EQ(Kinds(w), (std::vector<int32_t>{kHeiroArcCcw, kHeiroArcCcw, kHeiroArcCcw}));
+  int32_t t = -int32_t(std::lround((std::sqrt(3.5e10) - 100000) / 2));
+  EXPECT_NEAR(Points(w)[0].x, t, 1);
+  EXPECT_NEAR(Points(w)[0].y, t, 1);
+  EXPECT_EQ(Points(w)[1], (Pt{250000, 0}));
+  EXPECT_EQ(Points(w)[2], (Pt{0, 250000}));
   // h equal to R: three vertices meeting at the centre.
   NuriPtr equal(ArcBandShape(ctx, 0, 0, 100000, 0, 0, 100000, 0, 0, 100000, 200000));
   EXPECT_EQ(Points((*equal)[0]), (std::vector<Pt>{{0, 0}, {200000, 0}, {0, 200000}}));
   // 350 degrees: the caps overlap across the gap; three-arc outline and hole.
-  double t = 350 * 3.141592653589793 / 180;
-  int32_t ex = int32_t(std::lround(100000 * std::cos(t))), ey = int32_t(std::lround(100000 * std::sin(t)));
+  double a = 350 * 3.141592653589793 / 180;
+  int32_t ex = int32_t(std::lround(100000 * std::cos(a))), ey = int32_t(std::lround(100000 * std::sin(a)));
   NuriPtr ring(ArcBandShape(ctx, 0, 0, 100000, 0, ex, ey, 0, 0, 100000, 40000));
   ASSERT_EQ(ring->count, 2);
   EXPECT_EQ((*ring)[0]->count, 3);

@@ -62,6 +62,10 @@ TEST_P(HeiroBool, ApartOrTouchingSquaresStayTwo) {
     ASSERT_EQ(u->count, 2) << c.gap;
     EXPECT_EQ((*(*u)[0])[0]->box.maxx, 10000) << c.gap;
     EXPECT_EQ((*(*u)[1])[0]->box.minx, 10000 + c.gap) << c.gap;
+    // Touching or apart, they have nothing in common: an empty set.
+    NurisPtr x(HeiroIntersection(a.get(), b.get()));
+    ASSERT_NE(x, nullptr) << c.gap;
+    EXPECT_EQ(x->count, 0) << c.gap;
   }
 }
 
