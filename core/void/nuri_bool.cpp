@@ -48,6 +48,17 @@ bool AppendDups(NurisPtr& s, const Nuris* p, int32_t from = 0) {
   return true;
 }
 
+// Moves every region of P to the end of S; false when memory ran out (S is
+// then released and null, the regions not moved stay P's).
+bool MoveRegions(NurisPtr& s, Nuris* p) {
+  for (int32_t k = 0; k < p->count; ++k) {
+    s.reset(NurisAppend(s.release(), (*p)[k]));
+    if (!s) return false;
+    (*p)[k] = nullptr;
+  }
+  return true;
+}
+
 // Appends a duplicate of every region's outline of P as a hole to region
 // 'at' of U; false when memory ran out (that region is then gone).
 bool AppendOutlinesAsHoles(Nuris* u, int32_t at, const Nuris* p) {
@@ -162,6 +173,7 @@ Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) {
 
 Nuris* NuriDifference(const Nuri* a, const Nuri* b) {
   if (a->count == 1 && b->count == 1) return HeiroDifference((*a)[0], (*b)[0]);
+  if (b->count == 1 && !VoidBoolPlain()) return NuriDifferenceIndexed(a, (*b)[0]);
   NurisPtr q(HeiroDifference((*a)[0], (*b)[0]));
   if (!q) return nullptr;
   if (q->count == 0 && b->count == 1) return q.release();
@@ -174,22 +186,27 @@ Nuris* NuriDifference(const Nuri* a, const Nuri* b) {
   return q.release();
 }
 
+int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h) {
+  NurisPtr p(NuriSubtractHole((*q)[k], h));
+  if (!p) return -1;
+  if (p->count == 0) {
+    NuriFree((*q)[k]);
+    for (int32_t m = k + 1; m < q->count; ++m) (*q)[m - 1] = (*q)[m];
+    --q->count;
+    return 0;
+  }
+  Nuri* first = NuriDup((*p)[0]);
+  if (!first) return -1;
+  NuriFree((*q)[k]);
+  (*q)[k] = first;
+  return AppendDups(q, p.get(), 1) ? 1 : -1;
+}
+
 bool SubtractHoleFromAll(NurisPtr& q, const Heiro* h) {
   for (int32_t k = 0; k < q->count;) {
-    NurisPtr p(NuriSubtractHole((*q)[k], h));
-    if (!p) return false;
-    if (p->count == 0) {
-      NuriFree((*q)[k]);
-      for (int32_t m = k + 1; m < q->count; ++m) (*q)[m - 1] = (*q)[m];
-      --q->count;
-      continue;
-    }
-    Nuri* first = NuriDup((*p)[0]);
-    if (!first) return false;
-    NuriFree((*q)[k]);
-    (*q)[k] = first;
-    if (!AppendDups(q, p.get(), 1)) return false;
-    ++k;
+    int step = SubtractHoleAt(q, k, h);
+    if (step < 0) return false;
+    k += step;
   }
   return true;
 }
@@ -222,9 +239,11 @@ Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
 
 Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures) {
   NurisPtr n(EmptySet());
+  bool plain = VoidBoolPlain();
   for (int32_t k = 0; n && s && k < s->count; ++k) {
     NurisPtr p(NuriDifference((*s)[k], r));
-    if (!p || !AppendDups(n, p.get())) n.reset();
+    // The pieces are fresh copies already: off the plain path they move.
+    if (!p || !(plain ? AppendDups(n, p.get()) : MoveRegions(n, p.get()))) n.reset();
   }
   if (!n) {
     if (failures) ++*failures;

@@ -7,3 +7,10 @@
 // leaves Q, a region cut in pieces is replaced by its first piece and the
 // others go to the end of Q (and are cut too). False on failure.
 bool SubtractHoleFromAll(NurisPtr& q, const Heiro* h);
+// That cut on region k alone: 1 when it was replaced (its further pieces
+// appended to Q), 0 when it left Q, -1 on failure.
+int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h);
+// The difference of A and a region of the one contour B, built in place:
+// the same result as the plain steps, holes the cut passes far from put in
+// front without cutting them one by one.
+Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b);
