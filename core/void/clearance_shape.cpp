@@ -203,28 +203,22 @@ Nuri* ArcBandShape(DDMContext* ctx, int32_t d, int clockwise, int32_t sx, int32_
       FmtXY x1 = x[0], x2 = n == 2 ? x[1] : x[0];
       if (n == 2 && Distance_Pnt_to_Pnt(x[1].x, x[1].y, po.x, po.y) < Distance_Pnt_to_Pnt(x[0].x, x[0].y, po.x, po.y))
         std::swap(x1, x2);
+      // Counterclockwise the outline runs from the end's cap over the start's
+      // cap; clockwise the same with start and end exchanged.
+      FmtXY s{sx, sy}, e{ex, ey};
+      FmtXY first = clockwise ? s : e, second = clockwise ? e : s;
+      FmtXY firstOut = clockwise ? po : eo, secondOut = clockwise ? eo : po;
+      FmtXY firstIn = clockwise ? pi : ei, secondIn = clockwise ? ei : pi;
       Heiro* o = MakeFmtHeiro(0, kHeiroOutline);
+      o = Append(o, firstOut.x, firstOut.y, kHeiroArcCcw, first.x, first.y, h);
+      o = Append(o, x1.x, x1.y, kHeiroArcCcw, second.x, second.y, h);
+      o = Append(o, secondOut.x, secondOut.y, kHeiroArcCcw, cx, cy, R + h);
       Heiro* in = nullptr;
-      if (!clockwise) {
-        o = Append(o, eo.x, eo.y, kHeiroArcCcw, ex, ey, h);
-        o = Append(o, x1.x, x1.y, kHeiroArcCcw, sx, sy, h);
-        o = Append(o, po.x, po.y, kHeiroArcCcw, cx, cy, R + h);
-        if (R >= h) {
-          in = MakeFmtHeiro(0, kHeiroHole);
-          in = Append(in, ei.x, ei.y, kHeiroArcCw, ex, ey, h);
-          in = Append(in, x2.x, x2.y, kHeiroArcCw, sx, sy, h);
-          in = Append(in, pi.x, pi.y, kHeiroArcCcw, cx, cy, R - h);
-        }
-      } else {
-        o = Append(o, po.x, po.y, kHeiroArcCcw, sx, sy, h);
-        o = Append(o, x1.x, x1.y, kHeiroArcCcw, ex, ey, h);
-        o = Append(o, eo.x, eo.y, kHeiroArcCcw, cx, cy, R + h);
-        if (R >= h) {
-          in = MakeFmtHeiro(0, kHeiroHole);
-          in = Append(in, pi.x, pi.y, kHeiroArcCw, sx, sy, h);
-          in = Append(in, x2.x, x2.y, kHeiroArcCw, ex, ey, h);
-          in = Append(in, ei.x, ei.y, kHeiroArcCcw, cx, cy, R - h);
-        }
+      if (R >= h) {
+        in = MakeFmtHeiro(0, kHeiroHole);
+        in = Append(in, firstIn.x, firstIn.y, kHeiroArcCw, first.x, first.y, h);
+        in = Append(in, x2.x, x2.y, kHeiroArcCw, second.x, second.y, h);
+        in = Append(in, secondIn.x, secondIn.y, kHeiroArcCcw, cx, cy, R - h);
       }
       HeiroPtr hole(Finish(in));
       NuriPtr r(RegionOf(Finish(o)));
