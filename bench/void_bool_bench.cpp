@@ -8,6 +8,8 @@
 #include <clipper.hpp>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -53,11 +55,17 @@ void RunCuts(benchmark::State& st, bool plain, int antipads) {
   std::vector<HeiroPtr> cuts = Cuts(antipads);
   VoidBoolSetPlain(plain);
   int32_t failures = 0;
+  double slowest = 0;
   for (auto _ : st) {
     Nuris* s = NurisAppendHeiro(nullptr, Square(0, 0, kFill, kFill));
-    for (const HeiroPtr& c : cuts) s = NurisOpHeiro(s, '-', c.get(), &failures);
+    for (const HeiroPtr& c : cuts) {
+      auto t0 = std::chrono::steady_clock::now();
+      s = NurisOpHeiro(s, '-', c.get(), &failures);
+      slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
     NurisFree(s);
   }
+  st.counters["slowest_cut_ms"] = slowest * 1000;
   VoidBoolSetPlain(false);
   if (failures) st.SkipWithError("a cut failed");
   st.counters["cuts"] = double(cuts.size());

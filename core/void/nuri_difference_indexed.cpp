@@ -11,11 +11,18 @@
 // (2) "Clear inside" is decided as the plain step would decide it: no edge
 //     of the outline within reach of any crossing tolerance of the hole, a
 //     first outline vertex outside the hole's box, and the hole's first
-//     vertex inside the outline by the engine's own inside test.
+//     vertex inside the outline. That vertex lies far from the outline, where
+//     the engine's inside test answers what the geometry says, so a ray over
+//     the outline's edges by rows of y answers the same; when a vertex or an
+//     arc's tangent lies near that ray, the engine's own test decides.
 // (3) Holes put in front wait in a list per piece and are placed, newest
 //     first, before any plain step touches that piece.
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
+
+#include "core/base/geometry/geometry_internal.h"
 
 #include "core/void/edge_cross.h"
 #include "core/void/heiro_bool.h"
@@ -66,21 +73,97 @@ std::vector<char> NearHoles(const Nuri* a, const Nuris* q) {
   return near;
 }
 
+// A piece's outline by rows of y: which edges come near a box, and on which
+// side of the outline a point far from it lies.
+class OutlineRows {
+ public:
+  explicit OutlineRows(const Heiro* out) : out_(out) {
+    rows_ = std::max(1, int(std::sqrt(double(out->count))));
+    y0_ = out->box.miny - kCrossReach;
+    rowH_ = std::max<double>(1, (double(out->box.maxy) + kCrossReach - y0_ + 1) / rows_);
+    edges_.resize(size_t(rows_));
+    for (int32_t i = 0; i < out->count; ++i) {
+      const MinMaxRect& e = (*out)[i].edgeBox;
+      for (int r = Row(e.miny - kCrossReach); r <= Row(e.maxy + kCrossReach); ++r) edges_[size_t(r)].push_back(i);
+    }
+  }
+
+  const Heiro* outline() const { return out_; }
+
+  // Whether an edge's box comes within the crossing reach of the box.
+  bool NearEdge(const MinMaxRect& box) const {
+    for (int r = Row(box.miny); r <= Row(box.maxy); ++r)
+      for (int32_t i : edges_[size_t(r)])
+        if (BoxesMeet(Grown((*out_)[i].edgeBox, kCrossReach), box)) return true;
+    return false;
+  }
+
+  // 1 inside, -1 outside, 0 when a vertex or an arc's tangent lies too near
+  // the ray to be sure. The ray runs right from half a unit above p, so no
+  // vertex lies on it.
+  int Side(FmtXY p) const {
+    double yr = p.y + 0.5;
+    int crossings = 0;
+    for (int32_t i : edges_[size_t(Row(p.y))]) {
+      const HeiroVertex& v = (*out_)[i];
+      const HeiroVertex& w = (*out_)[i + 1 < out_->count ? i + 1 : 0];
+      if (v.edgeBox.miny > yr || v.edgeBox.maxy < yr || v.edgeBox.maxx < p.x) continue;
+      if (v.kind == kHeiroLine) {
+        if ((v.y > yr) == (w.y > yr)) continue;
+        double x = v.x + (yr - v.y) * (double(w.x) - v.x) / (double(w.y) - v.y);
+        if (x > p.x) ++crossings;
+        continue;
+      }
+      if (std::fabs(v.y - yr) < 2 || std::fabs(w.y - yr) < 2) return 0;
+      double dy = yr - v.cy, r = v.radius;
+      if (std::fabs(std::fabs(dy) - r) < 2) return 0;
+      if (std::fabs(dy) > r) continue;
+      const HeiroVertex& s = v.kind == kHeiroArcCcw ? v : w;
+      const HeiroVertex& e = v.kind == kHeiroArcCcw ? w : v;
+      bool full = v.x == w.x && v.y == w.y;
+      double as = Angle(s.y - v.cy, s.x - v.cx), ae = Angle(e.y - v.cy, e.x - v.cx);
+      double dx = std::sqrt(r * r - dy * dy);
+      for (double x : {v.cx - dx, v.cx + dx}) {
+        if (x <= p.x) continue;
+        double a = Angle(dy, x - v.cx);
+        if (full || (ae < as ? (a > as || a < ae) : (as <= a && a <= ae))) ++crossings;
+      }
+    }
+    return crossings % 2 ? 1 : -1;
+  }
+
+ private:
+  static double Angle(double y, double x) {
+    double a = std::atan2(y, x);
+    return a < 0 ? a + kGeoTwoPi : a;
+  }
+  int Row(double y) const { return std::clamp(int(std::floor((y - y0_) / rowH_)), 0, rows_ - 1); }
+
+  const Heiro* out_;
+  int rows_;
+  double y0_, rowH_;
+  std::vector<std::vector<int32_t>> edges_;
+};
+
 // Whether the plain step would find the hole apart from the outline and
 // inside it.
-bool ClearInside(const Heiro* out, const Heiro* h) {
-  for (int32_t i = 0; i < out->count; ++i)
-    if (BoxesMeet(Grown((*out)[i].edgeBox, kCrossReach), h->box)) return false;
+bool ClearInside(const OutlineRows& rows, const Heiro* h) {
+  const Heiro* out = rows.outline();
+  if (rows.NearEdge(h->box)) return false;
   const MinMaxRect near = Grown(h->box, 5);
   const HeiroVertex& v = (*out)[0];
   if (v.x >= near.minx && v.x <= near.maxx && v.y >= near.miny && v.y <= near.maxy) return false;
-  return HeiroPointInside((*h)[0].x, (*h)[0].y, out) == 1;
+  FmtXY p{(*h)[0].x, (*h)[0].y};
+  int side = rows.Side(p);
+  if (side == 0) side = HeiroPointInside(p.x, p.y, out);
+  return side == 1;
 }
 
 struct Piece {
   bool plainOnly = false;  // a plain step has made holes no index knows
   MinMaxRect reach;
   std::vector<const Heiro*> front;  // holes waiting to go in front, oldest first
+  std::shared_ptr<OutlineRows> rows;  // made when first asked for
 };
 
 // Puts the waiting holes in front of the piece's holes, newest first.
@@ -121,7 +204,8 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
         ++k;
         continue;
       }
-      if (!p.plainOnly && !near[size_t(hi)] && ClearInside((*(*q)[k])[0], h)) {
+      if (!p.plainOnly && !p.rows) p.rows = std::make_shared<OutlineRows>((*(*q)[k])[0]);
+      if (!p.plainOnly && !near[size_t(hi)] && ClearInside(*p.rows, h)) {
         p.front.push_back(h);
         p.reach = Cover(p.reach, h->box);
         ++k;
@@ -135,8 +219,8 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
         pieces.erase(pieces.begin() + k);
         continue;
       }
-      pieces[size_t(k)] = Piece{true, ReachOf((*q)[k]), {}};
-      for (int32_t m = before; m < q->count; ++m) pieces.push_back(Piece{true, ReachOf((*q)[m]), {}});
+      pieces[size_t(k)] = Piece{true, ReachOf((*q)[k]), {}, nullptr};
+      for (int32_t m = before; m < q->count; ++m) pieces.push_back(Piece{true, ReachOf((*q)[m]), {}, nullptr});
       ++k;
     }
   }
