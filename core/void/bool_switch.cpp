@@ -2,6 +2,7 @@
 #include "core/void/bool_switch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -17,7 +18,6 @@ void VoidBoolSetStepLimit(int32_t limit) { gStepLimit = limit; }
 
 int32_t VoidBoolStepLimit(int32_t n, int32_t m) {
   if (gStepLimit > 0) return gStepLimit;
-  return std::max<int64_t>(kMinStepLimit, int64_t{4} * (int64_t{n} + m) + 16) > INT32_MAX
-             ? INT32_MAX
-             : int32_t(std::max<int64_t>(kMinStepLimit, int64_t{4} * (int64_t{n} + m) + 16));
+  int64_t limit = std::max<int64_t>(kMinStepLimit, int64_t{4} * (int64_t{n} + m) + 16);
+  return int32_t(std::min<int64_t>(limit, INT32_MAX));
 }

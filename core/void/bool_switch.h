@@ -9,7 +9,7 @@ void VoidBoolSetPlain(bool plain);
 bool VoidBoolPlain();
 // 0 restores the normal limit.
 void VoidBoolSetStepLimit(int32_t limit);
-// The walk step limit for split copies of n and m vertices: enough for any
-// walk that closes (each vertex is passed at most twice per walk direction),
-// never below the engine's historic 4999.
+// The walk step limit for split copies of n and m vertices: walks that close
+// pass each vertex of the copies at most a few times, so four times their
+// vertices is ample, and never below 4999.
 int32_t VoidBoolStepLimit(int32_t n, int32_t m);
