@@ -13,10 +13,10 @@
 // A ∪ B: one region (outline and the pockets it encloses as holes, turned
 // to run like the outline), or two regions when they do not merge.
 Nuris* HeiroUnion(const Heiro* a, const Heiro* b);
-// A − B: each piece a region of one contour; an empty set when nothing is
+// A − B: each fragment a region of one contour; an empty set when nothing is
 // left; one region with B as its hole when B lies inside A apart from it.
 Nuris* HeiroDifference(const Heiro* a, const Heiro* b);
-// A ∩ B: each common piece a region of one contour, or an empty set.
+// A ∩ B: each common fragment a region of one contour, or an empty set.
 Nuris* HeiroIntersection(const Heiro* a, const Heiro* b);
 
 // Inserts every common boundary point into both contours (which may move):

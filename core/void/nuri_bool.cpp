@@ -6,7 +6,7 @@
 //     holes included, and its holes take no part in the hole-by-hole
 //     intersections: they lie inside that hole, not in the merged copper.
 // (2) A hole of the region being cut that the cut does not reach is placed
-//     into the piece or the copper island that holds it; only holes the cut
+//     into the fragment or the copper island that holds it; only holes the cut
 //     swallowed are dropped.
 #include "core/void/nuri_bool.h"
 
@@ -242,7 +242,7 @@ Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures) {
   bool plain = VoidBoolPlain();
   for (int32_t k = 0; n && s && k < s->count; ++k) {
     NurisPtr p(NuriDifference((*s)[k], r));
-    // The pieces are fresh copies already: off the plain path they move.
+    // The fragments are fresh copies already: off the plain path they move.
     if (!p || !(plain ? AppendDups(n, p.get()) : MoveRegions(n, p.get()))) n.reset();
   }
   if (!n) {

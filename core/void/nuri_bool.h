@@ -21,7 +21,7 @@ Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures = nullptr);
 // One region, or two when A and B stay apart (also when one lies in a hole
 // of the other: the outer one with that hole, then the inner one whole).
 Nuris* NuriUnion(const Nuri* a, const Nuri* b);
-// The pieces of A outside B.
+// The fragments of A outside B.
 Nuris* NuriDifference(const Nuri* a, const Nuri* b);
 // R minus the area inside H; R's holes that H reaches merge into the cut.
 // Uses the scratch words of R's holes.

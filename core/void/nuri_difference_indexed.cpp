@@ -2,11 +2,11 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) The plain steps cut every hole of A out of every piece of A's outline
-//     in turn, copying the piece each time. A hole that lies beyond the
-//     union's quick-test reach of a piece leaves it as it was; a hole clear
-//     inside a piece's outline, out of reach of every other hole, lands in
-//     front of the piece's holes. Only those two outcomes are taken without
+// (1) The plain steps cut every hole of A out of every fragment of A's outline
+//     in turn, copying the fragment each time. A hole that lies beyond the
+//     union's quick-test reach of a fragment leaves it as it was; a hole clear
+//     inside a fragment's outline, out of reach of every other hole, lands in
+//     front of the fragment's holes. Only those two outcomes are taken without
 //     the cut; every other hole is cut by the plain step, in order.
 // (2) "Clear inside" is decided as the plain step would decide it: no edge
 //     of the outline within reach of any crossing tolerance of the hole, a
@@ -15,8 +15,8 @@
 //     the engine's inside test answers what the geometry says, so a ray over
 //     the outline's edges by rows of y answers the same; when a vertex or an
 //     arc's tangent lies near that ray, the engine's own test decides.
-// (3) Holes put in front wait in a list per piece and are placed, newest
-//     first, before any plain step touches that piece.
+// (3) Holes put in front wait in a list per fragment and are placed, newest
+//     first, before any plain step touches that fragment.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -73,7 +73,7 @@ std::vector<char> NearHoles(const Nuri* a, const Nuris* q) {
   return near;
 }
 
-// A piece's outline by rows of y: which edges come near a box, and on which
+// A fragment's outline by rows of y: which edges come near a box, and on which
 // side of the outline a point far from it lies.
 class OutlineRows {
  public:
@@ -159,15 +159,15 @@ bool ClearInside(const OutlineRows& rows, const Heiro* h) {
   return side == 1;
 }
 
-struct Piece {
+struct Fragment {
   bool plainOnly = false;  // a plain step has made holes no index knows
   MinMaxRect reach;
   std::vector<const Heiro*> front;  // holes waiting to go in front, oldest first
   std::shared_ptr<OutlineRows> rows;  // made when first asked for
 };
 
-// Puts the waiting holes in front of the piece's holes, newest first.
-bool PlaceFront(NurisPtr& q, int32_t k, Piece& p) {
+// Puts the waiting holes in front of the fragment's holes, newest first.
+bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p) {
   if (p.front.empty()) return true;
   std::vector<HeiroPtr> copies;
   for (auto it = p.front.rbegin(); it != p.front.rend(); ++it) {
@@ -193,13 +193,13 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
   NurisPtr q(HeiroDifference((*a)[0], b));
   if (!q || q->count == 0 || a->count == 1) return q.release();
   std::vector<char> near = NearHoles(a, q.get());
-  std::vector<Piece> pieces(size_t(q->count));
-  for (int32_t k = 0; k < q->count; ++k) pieces[size_t(k)].reach = ReachOf((*q)[k]);
+  std::vector<Fragment> fragments(size_t(q->count));
+  for (int32_t k = 0; k < q->count; ++k) fragments[size_t(k)].reach = ReachOf((*q)[k]);
   for (int32_t hi = 1; hi < a->count; ++hi) {
     const Heiro* h = (*a)[hi];
     MinMaxRect reach = Grown(h->box, kUnionReach);
     for (int32_t k = 0; k < q->count;) {
-      Piece& p = pieces[size_t(k)];
+      Fragment& p = fragments[size_t(k)];
       if (!BoxesMeet(reach, p.reach)) {
         ++k;
         continue;
@@ -216,15 +216,15 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
       int step = SubtractHoleAt(q, k, h);
       if (step < 0) return nullptr;
       if (step == 0) {
-        pieces.erase(pieces.begin() + k);
+        fragments.erase(fragments.begin() + k);
         continue;
       }
-      pieces[size_t(k)] = Piece{true, ReachOf((*q)[k]), {}, nullptr};
-      for (int32_t m = before; m < q->count; ++m) pieces.push_back(Piece{true, ReachOf((*q)[m]), {}, nullptr});
+      fragments[size_t(k)] = Fragment{true, ReachOf((*q)[k]), {}, nullptr};
+      for (int32_t m = before; m < q->count; ++m) fragments.push_back(Fragment{true, ReachOf((*q)[m]), {}, nullptr});
       ++k;
     }
   }
   for (int32_t k = 0; k < q->count; ++k)
-    if (!PlaceFront(q, k, pieces[size_t(k)])) return nullptr;
+    if (!PlaceFront(q, k, fragments[size_t(k)])) return nullptr;
   return q.release();
 }
