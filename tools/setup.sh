@@ -41,7 +41,7 @@ cd "$(dirname "$0")/.."
 src=$(pwd)
 
 packages=(build-essential cmake ninja-build ccache pkg-config
-          qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libgeos-dev
+          qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libgeos-dev libpolyclipping-dev
           fonts-ipafont-gothic hershey-fonts-data)
 missing=()
 for p in "${packages[@]}"; do

@@ -75,6 +75,25 @@ Geos::Geom Geos::Buffer(const GEOSGeometry* g, double d, double limit) const {
   return Wrap(GEOSBufferWithStyle_r(ctx_, g, d, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, limit));
 }
 
+Geos::Geom Geos::RoundBuffer(const GEOSGeometry* g, double d, int quadSegs) const {
+  return Wrap(GEOSBufferWithStyle_r(ctx_, g, d, quadSegs, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_ROUND, 5));
+}
+
+Geos::Geom Geos::LineString(const GeosPoints& pts) const {
+  GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx_, unsigned(pts.size()), 2);
+  for (size_t i = 0; i < pts.size(); ++i) GEOSCoordSeq_setXY_r(ctx_, seq, unsigned(i), pts[i].first, pts[i].second);
+  return Wrap(GEOSGeom_createLineString_r(ctx_, seq));
+}
+
+Geos::Geom Geos::Union(const GEOSGeometry* a, const GEOSGeometry* b) const { return Wrap(GEOSUnion_r(ctx_, a, b)); }
+Geos::Geom Geos::Difference(const GEOSGeometry* a, const GEOSGeometry* b) const {
+  return Wrap(GEOSDifference_r(ctx_, a, b));
+}
+Geos::Geom Geos::Intersection(const GEOSGeometry* a, const GEOSGeometry* b) const {
+  return Wrap(GEOSIntersection_r(ctx_, a, b));
+}
+Geos::Geom Geos::UnaryUnion(const GEOSGeometry* g) const { return Wrap(GEOSUnaryUnion_r(ctx_, g)); }
+
 bool Geos::IsValid(const GEOSGeometry* g) const { return GEOSisValid_r(ctx_, g) == 1; }
 bool Geos::IsEmpty(const GEOSGeometry* g) const { return GEOSisEmpty_r(ctx_, g) == 1; }
 

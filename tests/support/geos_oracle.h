@@ -52,6 +52,14 @@ class Geos {
   Geom Point(double x, double y) const;
   // Buffer with mitre joins clipped at 'limit' times the distance.
   Geom Buffer(const GEOSGeometry* g, double d, double limit) const;
+  // Round caps and joins, arcs of 'quadSegs' chords a quarter.
+  Geom RoundBuffer(const GEOSGeometry* g, double d, int quadSegs) const;
+  Geom LineString(const GeosPoints& pts) const;
+  Geom Union(const GEOSGeometry* a, const GEOSGeometry* b) const;
+  Geom Difference(const GEOSGeometry* a, const GEOSGeometry* b) const;
+  Geom Intersection(const GEOSGeometry* a, const GEOSGeometry* b) const;
+  // The point set of a collection whose parts may touch.
+  Geom UnaryUnion(const GEOSGeometry* g) const;
   bool IsValid(const GEOSGeometry* g) const;
   bool IsEmpty(const GEOSGeometry* g) const;
   double Area(const GEOSGeometry* g) const;

@@ -7,6 +7,7 @@
 
 #include "core/void/edge_cross.h"
 #include "core/void/offset.h"
+#include "tests/core/void/random_contour.h"
 #include "tests/core/void/void_fixtures.h"
 #include "tests/support/geos_oracle.h"
 
@@ -17,41 +18,6 @@ using tolva::test::Geos;
 
 constexpr double kPi = 3.141592653589794;
 constexpr double kTolerance = 6;  // the engine's 5 units plus flattening
-
-// A star-shaped counterclockwise contour about the origin; some edges are
-// arcs bulging outward, never two in a row.
-Heiro* RandomContour(std::mt19937& rng) {
-  std::uniform_int_distribution<int> count(6, 16);
-  std::uniform_real_distribution<double> radius(400000, 1000000), jitter(-0.3, 0.3), bulge(0.7, 3.0), coin(0, 1);
-  int n = count(rng);
-  std::vector<FmtXY> pts;
-  for (int i = 0; i < n; ++i) {
-    double t = (i + 0.5 + jitter(rng)) * 2 * kPi / n, r = radius(rng);
-    pts.push_back({int32_t(std::lround(r * std::cos(t))), int32_t(std::lround(r * std::sin(t)))});
-  }
-  Heiro* h = nullptr;
-  bool lastArc = true;  // the first edge stays straight, so the last may be an arc
-  for (int i = 0; i < n; ++i) {
-    FmtXY a = pts[i], b = pts[(i + 1) % n];
-    HeiroVertex v = MakeHeiroVertex(a.x, a.y, kHeiroLine, 0, 0, 0);
-    if (!lastArc && coin(rng) < 0.4 && i + 1 < n) {
-      double cx = (a.x + b.x) / 2.0, cy = (a.y + b.y) / 2.0, dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-      double chord = std::hypot(dx, dy), r = chord * bulge(rng);
-      double back = std::sqrt(r * r - chord * chord / 4);
-      // The centre on the left of the chord (inside): the arc bulges out.
-      v.cx = int32_t(std::lround(cx - dy / chord * back));
-      v.cy = int32_t(std::lround(cy + dx / chord * back));
-      v.radius = int32_t(std::lround(std::hypot(a.x - v.cx, a.y - v.cy)));
-      v.kind = kHeiroArcCcw;
-      lastArc = true;
-    } else {
-      lastArc = false;
-    }
-    h = HeiroAppend(h, v);
-  }
-  HeiroUpdateBox(h);
-  return h;
-}
 
 // The direction of travel along the edge leaving vertex i, at point p.
 std::pair<double, double> Tangent(const HeiroVertex& v, double px, double py) {

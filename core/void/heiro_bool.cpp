@@ -1,0 +1,328 @@
+// The contour walks of union, difference and intersection (see heiro_bool.h).
+//
+// NOTES ON THE DESIGN
+//
+// (1) A walk keeps an index into each split copy (-1 when the current point
+//     is no vertex of that copy) and switches copies at shared vertices by
+//     the inside status of the next edge's midpoint. One step counter runs
+//     over all walks of an operation; its limit grows with the copies so a
+//     large outline can still be cut, while a walk that never closes stops.
+// (2) An intersection whose walks find no start edge has contours that
+//     only touch: its result is empty. (Failing it would fail every region
+//     union and difference in which a hole touches the other outline.)
+// (3) Off the plain path the vertex lookup of the walks uses a grid of
+//     5-unit cells; it returns the lowest index within 5 units, as the scan.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/void/bool_switch.h"
+#include "core/void/edge_cross.h"
+#include "core/void/heiro_bool.h"
+#include "core/void/void_owner.h"
+
+namespace {
+
+int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
+int32_t Prev(const Heiro* h, int32_t i) { return i > 0 ? i - 1 : h->count - 1; }
+
+bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
+  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
+}
+
+MinMaxRect Grown(const MinMaxRect& b, int32_t d) {
+  return MinMaxRect{b.minx - d, b.miny - d, b.maxx + d, b.maxy + d};
+}
+
+int MidStatus(const Heiro* h, int32_t i, const Heiro* against) {
+  FmtXY m = HeiroEdgeMidPoint(h, i);
+  return HeiroPointInside(m.x, m.y, against);
+}
+
+bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
+
+// Vertices by 5-unit cells; Find gives the lowest index within 5 units.
+class VertexGrid {
+ public:
+  explicit VertexGrid(const Heiro* h) : h_(h) {
+    if (VoidBoolPlain()) return;
+    cells_.reserve(size_t(h->count));
+    for (int32_t i = 0; i < h->count; ++i) cells_.push_back({Key(Cell((*h)[i].x), Cell((*h)[i].y)), i});
+    std::sort(cells_.begin(), cells_.end());
+  }
+  int32_t Find(FmtXY p) const {
+    if (VoidBoolPlain()) return HeiroFindVertex(h_, p);
+    int32_t best = -1;
+    int64_t cx = Cell(p.x), cy = Cell(p.y);
+    for (int64_t dy = -1; dy <= 1; ++dy)
+      for (int64_t dx = -1; dx <= 1; ++dx) {
+        int64_t key = Key(cx + dx, cy + dy);
+        auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int32_t>{key, -1});
+        for (; it != cells_.end() && it->first == key; ++it) {
+          const HeiroVertex& v = (*h_)[it->second];
+          if ((best < 0 || it->second < best) && IsNearlyPoint(v.x, v.y, p.x, p.y)) best = it->second;
+        }
+      }
+    return best;
+  }
+
+ private:
+  static int64_t Cell(int32_t v) { return v >= 0 ? v / 5 : (int64_t{v} - 4) / 5; }
+  static int64_t Key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
+  const Heiro* h_;
+  std::vector<std::pair<int64_t, int32_t>> cells_;
+};
+
+enum class Move { kA, kB, kBBack };
+
+// The state of the walks of one operation over the split copies a and b.
+class Walker {
+ public:
+  Walker(Heiro* a, Heiro* b) : a_(a), b_(b), ga_(a), gb_(b), limit_(VoidBoolStepLimit(a->count, b->count)) {}
+
+  Heiro* a() const { return a_; }
+  Heiro* b() const { return b_; }
+  FmtXY AtA(int32_t i) const { return FmtXY{(*a_)[i].x, (*a_)[i].y}; }
+  int32_t FindB(FmtXY p) const { return gb_.Find(p); }
+
+  // Starts a walk at a's vertex 'start' with b's index j.
+  void Begin(int32_t start, int32_t j) {
+    start_ = start;
+    i_ = start;
+    j_ = j;
+    path_.reset();
+  }
+  int32_t i() const { return i_; }
+  int32_t j() const { return j_; }
+  // Counts a step; false when the limit is passed or both indices are lost.
+  bool Count() { return ++steps_ <= limit_ && (i_ >= 0 || j_ >= 0); }
+  bool Advance(Move m) {
+    HeiroVertex v = m == Move::kA ? (*a_)[i_] : m == Move::kB ? (*b_)[j_] : HeiroReversedVertex(b_, j_);
+    Heiro* grown = HeiroAppend(path_.release(), v);
+    if (!grown) return false;
+    path_.reset(grown);
+    if (m == Move::kA) {
+      i_ = Next(a_, i_);
+      j_ = gb_.Find(AtA(i_));
+    } else {
+      j_ = m == Move::kB ? Next(b_, j_) : Prev(b_, j_);
+      i_ = ga_.Find(FmtXY{(*b_)[j_].x, (*b_)[j_].y});
+    }
+    return true;
+  }
+  bool Closed() const { return i_ == start_; }
+  // Adds the closed walk to the collected region; false when memory ran out.
+  bool Collect() {
+    HeiroUpdateBox(path_.get());
+    Nuri* found = found_.release();
+    bool ok = AppendHeiroDup(found, path_.get(), kHeiroOutline);
+    found_.reset(found);
+    path_.reset();
+    return ok;
+  }
+  Nuri* found() const { return found_.get(); }
+  Nuri* TakeFound() { return found_.release(); }
+
+ private:
+  Heiro* a_;
+  Heiro* b_;
+  VertexGrid ga_, gb_;
+  int32_t steps_ = 0;
+  int32_t limit_;
+  int32_t start_ = -1, i_ = -1, j_ = -1;
+  HeiroPtr path_;
+  NuriPtr found_;
+};
+
+// Both split copies of A and B with the result of the split (-1 failure).
+struct SplitCopies {
+  HeiroPtr a, b;
+  int crossed = -1;
+};
+
+SplitCopies SplitCopiesOf(const Heiro* a, const Heiro* b) {
+  SplitCopies c;
+  c.a.reset(HeiroDup(a));
+  c.b.reset(HeiroDup(b));
+  if (!c.a || !c.b) return c;
+  Heiro* pa = c.a.release();
+  Heiro* pb = c.b.release();
+  c.crossed = HeiroSplitAtCrossings(&pa, &pb);
+  c.a.reset(pa);
+  c.b.reset(pb);
+  return c;
+}
+
+Nuris* EmptySet() { return NurisAppend(nullptr, nullptr); }
+
+Nuris* SetOfDups(std::initializer_list<const Heiro*> contours) {
+  NurisPtr s(EmptySet());
+  for (const Heiro* h : contours) {
+    if (!s) return nullptr;
+    AppendHeiroDup(s, h);
+  }
+  return s.release();
+}
+
+// Each collected contour a region of its own; an empty set for none.
+Nuris* EachRegion(const Nuri* found) {
+  NurisPtr s(EmptySet());
+  for (int32_t k = 0; found && k < found->count; ++k) {
+    if (!s) return nullptr;
+    AppendHeiroDup(s, (*found)[k]);
+  }
+  return s.release();
+}
+
+// Walks from every start the search gives, b's index at the start found
+// (findJ) or -1; false on any failure, or when the first search finds no
+// start unless 'noneIsEmpty'.
+template <typename StartFn, typename StepFn>
+bool WalkAll(Walker& w, bool findJ, bool noneIsEmpty, StartFn start, StepFn step) {
+  HeiroClearMarks(w.a());
+  HeiroClearMarks(w.b());
+  bool first = true;
+  for (;;) {
+    int32_t s = start();
+    if (s < 0) return !first || noneIsEmpty;
+    first = false;
+    w.Begin(s, findJ ? w.FindB(w.AtA(s)) : -1);
+    do {
+      if (!w.Count() || !step()) return false;
+    } while (!w.Closed());
+    if (!w.Collect()) return false;
+  }
+}
+
+void MarkA(Walker& w, int32_t i) {
+  if (i >= 0) (*w.a())[i].mark = 1;
+}
+void MarkB(Walker& w, int32_t j) {
+  if (j >= 0) (*w.b())[j].mark = 1;
+}
+
+// Turns every contour that lies within another into a hole running like the
+// outline, and puts the first remaining outline first.
+void SortPockets(Nuri* r) {
+  if (r->count > 1)
+    for (int32_t k = 0; k < r->count; ++k)
+      for (int32_t m = 0; m < r->count; ++m)
+        if (m != k && Within((*r)[m], (*r)[k])) {
+          (*r)[m]->role = kHeiroHole;
+          HeiroReverse((*r)[m]);
+        }
+  for (int32_t k = 1; k < r->count; ++k)
+    if ((*r)[k]->role != kHeiroHole) {
+      std::swap((*r)[0], (*r)[k]);
+      break;
+    }
+}
+
+}  // namespace
+
+Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
+  if (!BoxesMeet(Grown(A->box, 5005), B->box)) return SetOfDups({A, B});
+  SplitCopies c = SplitCopiesOf(A, B);
+  if (c.crossed < 0) return nullptr;
+  Heiro* a = c.a.get();
+  Heiro* b = c.b.get();
+  if (Within(a, b)) return SetOfDups({b});
+  if (Within(b, a)) return SetOfDups({a});
+  if (!HeiroAnyPointIs(a, b, 1)) return SetOfDups({a, b});
+  Walker w(a, b);
+  bool onA = true;
+  auto start = [&] {
+    onA = true;
+    return HeiroUnionStart(a, b);
+  };
+  auto step = [&] {
+    int32_t i = w.i(), j = w.j();
+    if (j < 0) onA = true;
+    if (i < 0) onA = false;
+    if (i >= 0 && j >= 0) {
+      if (onA) {
+        int s = MidStatus(a, i, b);
+        if (s == 1 || (s == 0 && MidStatus(b, j, a) == -1)) onA = false;
+      } else {
+        int s = MidStatus(b, j, a);
+        if (s == 1 || (s == 0 && MidStatus(a, i, b) == -1)) onA = true;
+      }
+    }
+    if (!w.Advance(onA ? Move::kA : Move::kB)) return false;
+    MarkA(w, i);
+    MarkB(w, j);
+    return true;
+  };
+  if (!WalkAll(w, false, false, start, step)) return nullptr;
+  NuriPtr found(w.TakeFound());
+  SortPockets(found.get());
+  Nuris* s = NurisAppend(nullptr, found.get());
+  if (s) found.release();
+  return s;
+}
+
+Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
+  SplitCopies c = SplitCopiesOf(A, B);
+  if (c.crossed < 0) return nullptr;
+  Heiro* a = c.a.get();
+  Heiro* b = c.b.get();
+  if (Within(a, b)) return EmptySet();
+  if (!HeiroAnyPointIs(b, a, 1)) return SetOfDups({a});
+  if (c.crossed == 0) {
+    Nuri* region = nullptr;
+    if (!AppendHeiroDup(region, a, kHeiroOutline) || !AppendHeiroDup(region, b, kHeiroHole)) return nullptr;
+    NuriPtr r(region);
+    Nuris* s = NurisAppend(nullptr, r.get());
+    if (s) r.release();
+    return s;
+  }
+  Walker w(a, b);
+  auto step = [&] {
+    int32_t i = w.i(), j = w.j();
+    if (j < 0) {
+      MarkA(w, i);
+      return w.Advance(Move::kA);
+    }
+    if (i < 0) {
+      MarkB(w, j);
+      return w.Advance(Move::kBBack);
+    }
+    if (MidStatus(b, Prev(b, j), a) == 1 && !(*b)[j].mark) {
+      MarkA(w, i);
+      MarkB(w, j);
+      return w.Advance(Move::kBBack);
+    }
+    MarkA(w, i);
+    return w.Advance(Move::kA);
+  };
+  if (!WalkAll(w, false, false, [&] { return HeiroUnionStart(a, b); }, step)) return nullptr;
+  return EachRegion(w.found());
+}
+
+Nuris* HeiroIntersection(const Heiro* A, const Heiro* B) {
+  if (!BoxesMeet(Grown(A->box, 5), B->box)) return EmptySet();
+  SplitCopies c = SplitCopiesOf(A, B);
+  if (c.crossed < 0) return nullptr;
+  Heiro* a = c.a.get();
+  Heiro* b = c.b.get();
+  if (Within(a, b)) return SetOfDups({a});
+  if (Within(b, a)) return SetOfDups({b});
+  if (c.crossed == 0) return EmptySet();
+  Walker w(a, b);
+  auto step = [&] {
+    int32_t i = w.i(), j = w.j();
+    if (j < 0) {
+      MarkA(w, i);
+      return w.Advance(Move::kA);
+    }
+    if (i < 0) return w.Advance(Move::kB);
+    if (MidStatus(b, j, a) == 1) return w.Advance(Move::kB);
+    MarkA(w, i);
+    return w.Advance(Move::kA);
+  };
+  // Contours that only touch share no edge inside the other: nothing in
+  // common, not a failure.
+  if (!WalkAll(w, true, true, [&] { return HeiroIntersectionStart(a, b); }, step)) return nullptr;
+  return EachRegion(w.found());
+}

@@ -1,0 +1,39 @@
+// Union, difference and intersection of two single contours: both are copied,
+// the points where their boundaries meet are inserted into both copies, each
+// copy is judged against the other, and the result is traced by walking the
+// copies and switching between them at the shared vertices. Arcs stay arcs.
+// The operands are only read; results are new sets owned by the caller, null
+// on failure (memory, the step limit, a walk that lost both contours).
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/void/heiro.h"
+
+// A ∪ B: one region (outline and the pockets it encloses as holes, turned
+// to run like the outline), or two regions when they do not merge.
+Nuris* HeiroUnion(const Heiro* a, const Heiro* b);
+// A − B: each fragment a region of one contour; an empty set when nothing is
+// left; one region with B as its hole when B lies inside A apart from it.
+Nuris* HeiroDifference(const Heiro* a, const Heiro* b);
+// A ∩ B: each common fragment a region of one contour, or an empty set.
+Nuris* HeiroIntersection(const Heiro* a, const Heiro* b);
+
+// Inserts every common boundary point into both contours (which may move):
+// 1 when there were any, 0 when none, -1 when memory ran out (the contours
+// are then released and both pointers null).
+int HeiroSplitAtCrossings(Heiro** a, Heiro** b);
+// Inserts p into the first edge from i on that holds it, unless a vertex
+// lies within 5 units of p; null (the contour released) when memory runs out.
+Heiro* HeiroSplitEdge(Heiro* h, int32_t i, FmtXY p);
+// The first vertex within 5 units of p, or -1.
+int32_t HeiroFindVertex(const Heiro* h, FmtXY p);
+// 1 when a vertex or edge midpoint of A has the inside status s against B.
+int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s);
+// The first unvisited edge of A whose start is not inside B and whose
+// midpoint is outside (union) or inside (intersection) B; -1 for none.
+int32_t HeiroUnionStart(const Heiro* a, const Heiro* b);
+int32_t HeiroIntersectionStart(const Heiro* a, const Heiro* b);
+// The vertex that walks B backwards from vertex j.
+HeiroVertex HeiroReversedVertex(const Heiro* b, int32_t j);
+void HeiroClearMarks(Heiro* h);

@@ -1,0 +1,229 @@
+// Splitting two contours at their common boundary points, and the small
+// queries the contour walks share: vertex lookup, inside status of points,
+// start edges and the reversed vertex.
+//
+// NOTES ON THE DESIGN
+//
+// (1) Every edge of A is compared with every edge of B, pairs in (i, j)
+//     order. Off the plain path a grid of B's edge boxes hands each edge of A
+//     only the edges of B whose boxes come near it; a skipped pair is one
+//     whose boxes lie further apart than any tolerance of the crossing rules
+//     (5 units, 500 for arcs of one circle), so it could add no point and
+//     the list comes out the same, in the same order.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/void/bool_switch.h"
+#include "core/void/edge_cross.h"
+#include "core/void/heiro_bool.h"
+#include "core/void/void_owner.h"
+
+namespace {
+
+// Box slack of an edge in the grid: arcs of one circle meet across 500 units.
+constexpr int32_t kLineSlack = 64;
+constexpr int32_t kArcSlack = 1024;
+
+int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
+
+bool IsArc(const HeiroVertex& v) { return v.kind != kHeiroLine; }
+
+MinMaxRect Grown(const MinMaxRect& b, int32_t d) {
+  return MinMaxRect{b.minx - d, b.miny - d, b.maxx + d, b.maxy + d};
+}
+
+bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
+  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
+}
+
+// The common points of edge i of A and edge j of B; a tangent touch counts
+// as its one point.
+int EdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts) {
+  int32_t in = Next(a, i), jn = Next(b, j);
+  bool arcA = IsArc((*a)[i]), arcB = IsArc((*b)[j]);
+  int n;
+  if (!arcA && !arcB)
+    n = LineLineCrossPoints(pts, HeiroLineEdge(a, i, in), HeiroLineEdge(b, j, jn));
+  else if (!arcA)
+    n = LineArcCrossPoints(pts, HeiroLineEdge(a, i, in), HeiroArcEdge(b, j, jn, 1), 0);
+  else if (!arcB)
+    n = LineArcCrossPoints(pts, HeiroLineEdge(b, j, jn), HeiroArcEdge(a, i, in, 1), 0);
+  else
+    n = ArcArcCrossPoints(pts, HeiroArcEdge(a, i, in, 1), HeiroArcEdge(b, j, jn, 1), 0);
+  return n == -1 ? 1 : n;
+}
+
+// B's edges by the cells of a grid over B's box their grown boxes cover.
+class EdgeGrid {
+ public:
+  explicit EdgeGrid(const Heiro* b) {
+    box_ = Grown(b->box, kArcSlack);
+    cells_ = std::max(1, int(std::sqrt(double(b->count))));
+    cellW_ = std::max<double>(1, (double(box_.maxx) - box_.minx + 1) / cells_);
+    cellH_ = std::max<double>(1, (double(box_.maxy) - box_.miny + 1) / cells_);
+    lists_.resize(size_t(cells_) * cells_);
+    for (int32_t j = 0; j < b->count; ++j) {
+      MinMaxRect e = Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack);
+      ForCells(e, [&](std::vector<int32_t>& list) { list.push_back(j); });
+    }
+    stamp_.assign(size_t(b->count), -1);
+  }
+
+  // The edges of B near edge i of A, ascending.
+  const std::vector<int32_t>& Near(const Heiro* a, int32_t i) {
+    found_.clear();
+    MinMaxRect e = Grown((*a)[i].edgeBox, IsArc((*a)[i]) ? kArcSlack : kLineSlack);
+    if (!BoxesMeet(e, box_)) return found_;
+    ForCells(e, [&](std::vector<int32_t>& list) {
+      for (int32_t j : list)
+        if (stamp_[size_t(j)] != i) {
+          stamp_[size_t(j)] = i;
+          found_.push_back(j);
+        }
+    });
+    std::sort(found_.begin(), found_.end());
+    return found_;
+  }
+
+ private:
+  int Cell(double v, int32_t origin, double size) const {
+    return std::clamp(int((v - origin) / size), 0, cells_ - 1);
+  }
+  template <typename Fn>
+  void ForCells(const MinMaxRect& e, Fn fn) {
+    int x0 = Cell(e.minx, box_.minx, cellW_), x1 = Cell(e.maxx, box_.minx, cellW_);
+    int y0 = Cell(e.miny, box_.miny, cellH_), y1 = Cell(e.maxy, box_.miny, cellH_);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) fn(lists_[size_t(y) * cells_ + x]);
+  }
+
+  MinMaxRect box_;
+  int cells_;
+  double cellW_, cellH_;
+  std::vector<std::vector<int32_t>> lists_;
+  std::vector<int32_t> stamp_;
+  std::vector<int32_t> found_;
+};
+
+// Adds the points unless the same coordinates are listed already.
+Heiro* AddScratch(Heiro* list, const FmtXY* pts, int n) {
+  for (int k = 0; k < n && list; ++k) {
+    bool listed = false;
+    for (int32_t m = 0; m < list->count && !listed; ++m) listed = (*list)[m].x == pts[k].x && (*list)[m].y == pts[k].y;
+    if (!listed) list = HeiroAppend(list, MakeHeiroVertex(pts[k].x, pts[k].y, kHeiroScratchPoint, 0, 0, 0));
+  }
+  return list;
+}
+
+// The common points of A and B in (i, j) order, or null when memory ran out.
+Heiro* CrossingList(const Heiro* a, const Heiro* b) {
+  Heiro* list = MakeFmtHeiro(0, kHeiroOutline);
+  FmtXY pts[kCrossPointsMax];
+  if (VoidBoolPlain()) {
+    for (int32_t i = 0; i < a->count && list; ++i)
+      for (int32_t j = 0; j < b->count && list; ++j) list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
+    return list;
+  }
+  EdgeGrid grid(b);
+  for (int32_t i = 0; i < a->count && list; ++i)
+    for (int32_t j : grid.Near(a, i)) {
+      list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
+      if (!list) break;
+    }
+  return list;
+}
+
+// Inserts p into the first edge of h that holds it.
+Heiro* SplitFirstEdge(Heiro* h, FmtXY p) {
+  for (int32_t i = 0; i < h->count; ++i)
+    if (HeiroPointOnEdge(p.x, p.y, h, i)) return HeiroSplitEdge(h, i, p);
+  return h;
+}
+
+}  // namespace
+
+int32_t HeiroFindVertex(const Heiro* h, FmtXY p) {
+  for (int32_t i = 0; i < h->count; ++i)
+    if (IsNearlyPoint((*h)[i].x, (*h)[i].y, p.x, p.y)) return i;
+  return -1;
+}
+
+Heiro* HeiroSplitEdge(Heiro* h, int32_t i, FmtXY p) {
+  if (HeiroFindVertex(h, p) >= 0) return h;
+  for (int32_t k = 0; k < h->count; ++k) {
+    int32_t e = (i + k) % h->count;
+    if (!HeiroPointOnEdge(p.x, p.y, h, e)) continue;
+    const HeiroVertex& edge = (*h)[e];
+    HeiroVertex v = MakeHeiroVertex(p.x, p.y, edge.kind, edge.cx, edge.cy, edge.radius);
+    v.mark = 1;
+    v.split = 1;
+    return HeiroInsert(h, v, e + 1);
+  }
+  return h;
+}
+
+int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
+  if (!BoxesMeet(Grown((*a)->box, 5), (*b)->box)) return 0;
+  HeiroPtr list(CrossingList(*a, *b));
+  auto fail = [&] {
+    HeiroFree(*a);
+    HeiroFree(*b);
+    *a = *b = nullptr;
+    return -1;
+  };
+  if (!list) return fail();
+  if (list->count == 0) return 0;
+  for (int32_t k = 0; k < list->count; ++k) {
+    FmtXY p{(*list)[k].x, (*list)[k].y};
+    Heiro* na = SplitFirstEdge(*a, p);
+    if (!na) {
+      *a = nullptr;
+      return fail();
+    }
+    *a = na;
+    Heiro* nb = SplitFirstEdge(*b, p);
+    if (!nb) {
+      *b = nullptr;
+      return fail();
+    }
+    *b = nb;
+  }
+  return 1;
+}
+
+int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
+  for (int32_t i = 0; i < a->count; ++i) {
+    if (HeiroPointInside((*a)[i].x, (*a)[i].y, b) == s) return 1;
+    FmtXY m = HeiroEdgeMidPoint(a, i);
+    if (HeiroPointInside(m.x, m.y, b) == s) return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+int32_t StartEdge(const Heiro* a, const Heiro* b, int midStatus) {
+  for (int32_t i = 0; i < a->count; ++i) {
+    if ((*a)[i].mark || (*a)[Next(a, i)].mark) continue;
+    if (HeiroPointInside((*a)[i].x, (*a)[i].y, b) == 1) continue;
+    FmtXY m = HeiroEdgeMidPoint(a, i);
+    if (HeiroPointInside(m.x, m.y, b) == midStatus) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int32_t HeiroUnionStart(const Heiro* a, const Heiro* b) { return StartEdge(a, b, -1); }
+int32_t HeiroIntersectionStart(const Heiro* a, const Heiro* b) { return StartEdge(a, b, 1); }
+
+HeiroVertex HeiroReversedVertex(const Heiro* b, int32_t j) {
+  const HeiroVertex& prev = (*b)[j > 0 ? j - 1 : b->count - 1];
+  return MakeHeiroVertex((*b)[j].x, (*b)[j].y, ReverseArcKind(prev.kind), prev.cx, prev.cy, prev.radius);
+}
+
+void HeiroClearMarks(Heiro* h) {
+  for (int32_t i = 0; i < h->count; ++i) (*h)[i].mark = 0;
+}

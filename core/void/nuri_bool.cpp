@@ -1,0 +1,272 @@
+// Region and set booleans (see nuri_bool.h).
+//
+// NOTES ON THE DESIGN
+//
+// (1) A region that lies inside a hole of the other region comes back whole,
+//     holes included, and its holes take no part in the hole-by-hole
+//     intersections: they lie inside that hole, not in the merged copper.
+// (2) A hole of the region being cut that the cut does not reach is placed
+//     into the fragment or the copper island that holds it; only holes the cut
+//     swallowed are dropped.
+#include "core/void/nuri_bool.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/void/bool_switch.h"
+#include "core/void/heiro_bool.h"
+#include "core/void/nuri_bool_internal.h"
+#include "core/void/void_owner.h"
+
+namespace {
+
+bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
+  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
+}
+
+MinMaxRect Grown(const MinMaxRect& b, int32_t d) {
+  return MinMaxRect{b.minx - d, b.miny - d, b.maxx + d, b.maxy + d};
+}
+
+bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
+
+// Whether the contour lies within the outline of one of the islands.
+bool InAnIsland(const Heiro* g, const Nuris* islands) {
+  for (int32_t m = 0; m < islands->count; ++m)
+    if (Within(g, (*(*islands)[m])[0])) return true;
+  return false;
+}
+
+Nuris* EmptySet() { return NurisAppend(nullptr, nullptr); }
+
+// Appends a duplicate of every region of P to S; false when memory ran out
+// (S is then released and null).
+bool AppendDups(NurisPtr& s, const Nuris* p, int32_t from = 0) {
+  for (int32_t k = from; k < p->count; ++k) {
+    if (!AppendNuriDup(s, (*p)[k])) return false;
+  }
+  return true;
+}
+
+// Moves every region of P to the end of S; false when memory ran out (S is
+// then released and null, the regions not moved stay P's).
+bool MoveRegions(NurisPtr& s, Nuris* p) {
+  for (int32_t k = 0; k < p->count; ++k) {
+    s.reset(NurisAppend(s.release(), (*p)[k]));
+    if (!s) return false;
+    (*p)[k] = nullptr;
+  }
+  return true;
+}
+
+// Appends a duplicate of every region's outline of P as a hole to region
+// 'at' of U; false when memory ran out (that region is then gone).
+bool AppendOutlinesAsHoles(Nuris* u, int32_t at, const Nuris* p) {
+  for (int32_t k = 0; k < p->count; ++k) {
+    if (!AppendHeiroDup((*u)[at], (*(*p)[k])[0], kHeiroHole)) return false;
+  }
+  return true;
+}
+
+Nuris* SetOfRegionDups(const Nuri* a, const Nuri* b) {
+  NurisPtr s(EmptySet());
+  if (!s || !AppendNuriDup(s, a) || !AppendNuriDup(s, b)) return nullptr;
+  return s.release();
+}
+
+// The holes of 'from' cut by 'other''s outline, added to M as holes; when
+// 'other' lies inside one of them, the whole of 'other' is added to U as a
+// region and *inside is set.
+bool AddCutHoles(NurisPtr& u, const Nuri* from, const Nuri* other, bool* inside) {
+  for (int32_t k = 1; k < from->count; ++k) {
+    NurisPtr p(HeiroDifference((*from)[k], (*other)[0]));
+    if (!p) return false;
+    if (!AppendOutlinesAsHoles(u.get(), 0, p.get())) return false;
+    if (p->count == 1 && (*p)[0]->count == 2) {
+      *inside = true;
+      if (!AppendNuriDup(u, other)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Nuris* NuriUnion(const Nuri* a, const Nuri* b) {
+  if (a->count == 1 && b->count == 1) return HeiroUnion((*a)[0], (*b)[0]);
+  NurisPtr u(HeiroUnion((*a)[0], (*b)[0]));
+  if (!u) return nullptr;
+  if (u->count == 2) return SetOfRegionDups(a, b);
+  bool bInsideA = false, aInsideB = false;
+  if (!AddCutHoles(u, a, b, &bInsideA) || !AddCutHoles(u, b, a, &aInsideB)) return nullptr;
+  if (bInsideA || aInsideB) return u.release();
+  for (int32_t k = 1; k < a->count; ++k)
+    for (int32_t m = 1; m < b->count; ++m) {
+      NurisPtr p(HeiroIntersection((*a)[k], (*b)[m]));
+      if (!p) return nullptr;
+      if (!AppendOutlinesAsHoles(u.get(), 0, p.get())) return nullptr;
+    }
+  return u.release();
+}
+
+Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) {
+  if (r->count == 1) return HeiroDifference((*r)[0], h);
+  HeiroPtr cut(HeiroDup(h));
+  if (!cut) return nullptr;
+  NurisPtr islands(EmptySet());
+  if (!islands) return nullptr;
+  bool plain = VoidBoolPlain();
+  for (int32_t k = 1; k < r->count; ++k) {
+    Heiro* g = (*r)[k];
+    g->scratch = 0;
+    // A hole beyond the union's quick test stays apart from the cut.
+    if (!plain && !BoxesMeet(Grown(g->box, 5005), cut->box)) continue;
+    // A hole in a copper island the cut has enclosed is that island's.
+    if (InAnIsland(g, islands.get())) continue;
+    NurisPtr p(HeiroUnion(g, cut.get()));
+    if (!p) return nullptr;
+    if (p->count != 1) continue;
+    const Nuri* merged = (*p)[0];
+    cut.reset(HeiroDup((*merged)[0]));
+    if (!cut) return nullptr;
+    for (int32_t m = 1; m < merged->count; ++m) {
+      if (!AppendHeiroDup(islands, (*merged)[m])) return nullptr;
+    }
+    g->scratch = 1;
+  }
+  NurisPtr q(HeiroDifference((*r)[0], cut.get()));
+  cut.reset();
+  if (!q) return nullptr;
+  if (q->count == 1) {
+    for (int32_t k = 1; k < r->count; ++k) {
+      Heiro* g = (*r)[k];
+      if (g->scratch) continue;
+      Nuri** home = &(*q)[0];
+      for (int32_t m = 0; m < islands->count; ++m)
+        if (Within(g, (*(*islands)[m])[0])) {
+          home = &(*islands)[m];
+          break;
+        }
+      if (!AppendHeiroDup(*home, g, kHeiroHole)) return nullptr;
+      g->scratch = 1;
+    }
+  } else {
+    for (int32_t k = 1; k < r->count; ++k) {
+      Heiro* g = (*r)[k];
+      for (int32_t m = 0; m < q->count && !g->scratch; ++m) {
+        NurisPtr p(HeiroUnion((*(*q)[m])[0], g));
+        if (!p) return nullptr;
+        if (p->count != 1) continue;
+        if (!AppendHeiroDup((*q)[m], g, kHeiroHole)) return nullptr;
+        g->scratch = 1;
+      }
+      for (int32_t m = 0; m < islands->count && !g->scratch; ++m) {
+        if (!Within(g, (*(*islands)[m])[0])) continue;
+        if (!AppendHeiroDup((*islands)[m], g, kHeiroHole)) return nullptr;
+        g->scratch = 1;
+      }
+    }
+  }
+  if (!AppendDups(q, islands.get())) return nullptr;
+  return q.release();
+}
+
+Nuris* NuriDifference(const Nuri* a, const Nuri* b) {
+  if (a->count == 1 && b->count == 1) return HeiroDifference((*a)[0], (*b)[0]);
+  if (b->count == 1 && !VoidBoolPlain()) return NuriDifferenceIndexed(a, (*b)[0]);
+  NurisPtr q(HeiroDifference((*a)[0], (*b)[0]));
+  if (!q) return nullptr;
+  if (q->count == 0 && b->count == 1) return q.release();
+  for (int32_t k = 1; k < b->count; ++k) {
+    NurisPtr p(HeiroIntersection((*b)[k], (*a)[0]));
+    if (!p || !AppendDups(q, p.get())) return nullptr;
+  }
+  for (int32_t k = 1; k < a->count; ++k)
+    if (!SubtractHoleFromAll(q, (*a)[k])) return nullptr;
+  return q.release();
+}
+
+int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h) {
+  NurisPtr p(NuriSubtractHole((*q)[k], h));
+  if (!p) return -1;
+  if (p->count == 0) {
+    NuriFree((*q)[k]);
+    for (int32_t m = k + 1; m < q->count; ++m) (*q)[m - 1] = (*q)[m];
+    --q->count;
+    return 0;
+  }
+  Nuri* first = NuriDup((*p)[0]);
+  if (!first) return -1;
+  NuriFree((*q)[k]);
+  (*q)[k] = first;
+  return AppendDups(q, p.get(), 1) ? 1 : -1;
+}
+
+bool SubtractHoleFromAll(NurisPtr& q, const Heiro* h) {
+  for (int32_t k = 0; k < q->count;) {
+    int step = SubtractHoleAt(q, k, h);
+    if (step < 0) return false;
+    k += step;
+  }
+  return true;
+}
+
+Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
+  auto failed = [&] {
+    if (failures) ++*failures;
+    return s;
+  };
+  NuriPtr q(NuriDup(r));
+  if (!q) return failed();
+  NurisPtr n;
+  bool plain = VoidBoolPlain();
+  for (int32_t k = 0; s && k < s->count; ++k) {
+    const Nuri* t = (*s)[k];
+    bool apart = !plain && !BoxesMeet(Grown((*t)[0]->box, 5005), (*q)[0]->box);
+    NurisPtr p(apart ? nullptr : NuriUnion(t, q.get()));
+    if (!apart && !p) return failed();
+    if (!apart && p->count == 1) {
+      q.reset(NuriDup((*p)[0]));
+      if (!q) return failed();
+    } else {
+      if (!AppendNuriDup(n, t)) return failed();
+    }
+  }
+  if (!AppendNuriDup(n, q.get())) return failed();
+  NurisFree(s);
+  return n.release();
+}
+
+Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures) {
+  NurisPtr n(EmptySet());
+  bool plain = VoidBoolPlain();
+  for (int32_t k = 0; n && s && k < s->count; ++k) {
+    NurisPtr p(NuriDifference((*s)[k], r));
+    // The fragments are fresh copies already: off the plain path they move.
+    if (!p || !(plain ? AppendDups(n, p.get()) : MoveRegions(n, p.get()))) n.reset();
+  }
+  if (!n) {
+    if (failures) ++*failures;
+    return s;
+  }
+  NurisFree(s);
+  return n.release();
+}
+
+Nuris* NurisOpNuri(Nuris* s, char op, const Nuri* r, int32_t* failures) {
+  if (op == '-') return NurisDifference(s, r, failures);
+  if (op == '+') return NurisUnion(s, r, failures);
+  return nullptr;
+}
+
+Nuris* NurisOpHeiro(Nuris* s, char op, const Heiro* h, int32_t* failures) {
+  if (op != '-' && op != '+') return nullptr;
+  Nuri* made = nullptr;
+  AppendHeiroDup(made, h, kHeiroOutline);
+  NuriPtr temp(made);
+  if (!temp) {
+    if (failures) ++*failures;
+    return s;
+  }
+  return NurisOpNuri(s, op, temp.get(), failures);
+}

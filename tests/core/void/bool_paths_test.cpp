@@ -1,0 +1,73 @@
+// The indexed path of the booleans against the plain one on a fill that is
+// cut the way the voids cut it: antipads (some within reach of each other,
+// some touching), trace bands reaching in from outside and through antipads,
+// a band splitting the fill, a cut covering holes, a cut inside a hole; and
+// unions of pads into a set.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/void/bool_switch.h"
+#include "core/void/clearance_shape.h"
+#include "core/void/nuri_bool.h"
+#include "core/void/void_owner.h"
+#include "tests/core/void/bool_compare.h"
+#include "tests/core/void/void_fixtures.h"
+
+namespace {
+
+using namespace void_test;
+
+std::vector<HeiroPtr> Cuts() {
+  std::vector<HeiroPtr> cuts;
+  for (int gx = 0; gx < 10; ++gx)
+    for (int gy = 0; gy < 8; ++gy) cuts.emplace_back(CircleHeiro(nullptr, 0, 500000 + gx * 100000, 500000 + gy * 100000, 30000));
+  for (int k = 0; k < 4; ++k) cuts.emplace_back(CircleHeiro(nullptr, 0, 2000000 + k * 62000, 500000, 30000));
+  for (int k = 0; k < 3; ++k) cuts.emplace_back(CircleHeiro(nullptr, 0, 2000000 + k * 60000, 700000, 30000));
+  cuts.emplace_back(Rect(2100000, 1000000, 2200000, 1100000));
+  cuts.emplace_back(Rect(2200000, 1100000, 2300000, 1200000));  // touches the last at a corner
+  for (int k = 0; k < 6; ++k)
+    cuts.emplace_back(LineBandShape(nullptr, 0, -200000, 450000 + k * 100000, 300000, 450000 + k * 100000, 20000,
+                                    k % 2 ? kBandSquareEnds : kBandRoundEnds));
+  cuts.emplace_back(LineBandShape(nullptr, 0, -200000, 500000, 750000, 500000, 20000, kBandRoundEnds));
+  cuts.emplace_back(LineBandShape(nullptr, 0, 3200000, 800000, 1400000, 800000, 20000, kBandRoundEnds));
+  cuts.emplace_back(Rect(900000, 900000, 1250000, 1250000));  // covers four antipads
+  cuts.emplace_back(CircleHeiro(nullptr, 0, 1000000, 1000000, 10000));  // inside that cut
+  cuts.emplace_back(LineBandShape(nullptr, 0, -100000, 1500000, 3100000, 1500000, 40000, kBandRoundEnds));
+  for (int k = 0; k < 5; ++k) cuts.emplace_back(CircleHeiro(nullptr, 0, 600000 + k * 200000, 2000000, 30000));
+  return cuts;
+}
+
+TEST(BoolPaths, CutsOfAFillAgree) {
+  LeakCheck leaks;
+  std::vector<HeiroPtr> cuts = Cuts();
+  NurisPtr s(NurisAppendHeiro(nullptr, Rect(0, 0, 3000000, 3000000)));
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    int32_t plainFailures = 0, fastFailures = 0;
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NurisOpHeiro(NurisDup(s.get()), '-', cuts[k].get(), &plainFailures));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NurisOpHeiro(NurisDup(s.get()), '-', cuts[k].get(), &fastFailures));
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "cut " << k;
+    EXPECT_EQ(plainFailures, fastFailures) << "cut " << k;
+    s = std::move(plain);
+  }
+  EXPECT_EQ(s->count, 2);  // the last band split the fill
+}
+
+TEST(BoolPaths, UnionsOfPadsAgree) {
+  LeakCheck leaks;
+  std::vector<HeiroPtr> cuts = Cuts();
+  NurisPtr s(NurisAppend(nullptr, nullptr));
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NurisOpHeiro(NurisDup(s.get()), '+', cuts[k].get()));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NurisOpHeiro(NurisDup(s.get()), '+', cuts[k].get()));
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "union " << k;
+    s = std::move(plain);
+  }
+}
+
+}  // namespace
