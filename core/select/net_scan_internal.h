@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/db/store/design_context.h"
+#include "core/nets/net_group.h"
 
 struct NetGrpData;
 struct SelCondition;
@@ -52,3 +53,24 @@ void NetScanAll(DDMContext* ctx, NetScanTest& test);
 // Common record flags the catches test.
 inline constexpr uint32_t kSelDeleted = 0x1;
 inline constexpr uint32_t kSelMarks = 0x6;  // in-use marks 1 and 2
+
+// Every record of the pages of one code in the net groups of one net (all
+// nets when anyNet and net is below 1), in scan order, until fn returns true.
+template <typename Fn>
+void ForNetRecords(DDMContext* ctx, int32_t net, bool anyNet, uint32_t pageCode, Fn fn) {
+  class Adapter : public NetScanTest {
+   public:
+    Adapter(int32_t n, bool any, uint32_t code, Fn& f) : net_(n), any_(any), code_(code), fn_(f) {}
+    bool AdmitNet(const NetGrpData* grp) override { return (any_ && net_ < 1) || grp->netNo == net_; }
+    bool AdmitPage(uint32_t code) override { return code == code_; }
+    bool Test(DDMContext*, const ScanRecord& r, int32_t*) override { return fn_(r); }
+
+   private:
+    int32_t net_;
+    bool any_;
+    uint32_t code_;
+    Fn& fn_;
+  };
+  Adapter a(net, anyNet, pageCode, fn);
+  NetScanAll(ctx, a);
+}
