@@ -1,0 +1,124 @@
+// A design for the catch tests: four levels, each on its own layer and via
+// layer, apertures, line rows and the environment, with helpers that store
+// rats lines, strings and vias of a net and read back what an entry names.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_via.h"
+#include "core/select/sel_records_internal.h"
+#include "core/select/select_obj.h"
+#include "core/nets/sym_walk_internal.h"
+#include "tests/core/db/pages/env_fixture.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/via_tables_fixture.h"
+
+namespace select_test {
+
+struct Pt {
+  uint16_t kind;
+  int32_t x, y;
+  int32_t value = 0;
+};
+
+struct SelectDesign : tables2_test::DesignTables {
+  EnvironTable* env = nullptr;
+
+  void SetUp() override {
+    DesignTables::SetUp();
+    MakeApertures(16);
+    MakeLevels(4);
+    for (int16_t k = 1; k <= 4; ++k) {
+      SetLevel(k, k, 2);
+      tables2_test::Put<int32_t>(Level(k), 12, k);
+    }
+    TablesUp();
+    env = tolva::test::NewEnvTable(ctx);
+    for (int32_t k = 1; k <= 4; ++k) SetWidth(k, 0);
+  }
+
+  void SetWidth(int32_t lineNo, int32_t width) {
+    auto* row = reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16 +
+                                           size_t(lineNo) * 72);
+    row->aptNo = 0;
+    row->width = width;
+  }
+
+  std::string Name(int32_t net) { return "N" + std::to_string(net); }
+
+  NetGrpData* Net(int32_t net) {
+    if (NetGrpData* g = NetGrpFind(ctx, net)) return g;
+    DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, net, Name(net).c_str(), "", 4));
+    return NetGrpFind(ctx, net);
+  }
+
+  void AddRats(int32_t net, int16_t level, int32_t lineNo, FmtXY a, FmtXY b, uint32_t status = 0) {
+    Rats r{};
+    DDM_MakeFmtRats(ctx, level, lineNo, a.x, a.y, b.x, b.y, 0, 0, &r);
+    r.status = status;
+    Net(net);
+    ASSERT_GT(DDM_RegistorRats(ctx, &r, net, Name(net).c_str(), ""), 0);
+  }
+
+  // A string on a page of its own when fresh is set (else the net's first
+  // page with room).
+  void AddString(int32_t net, int16_t level, int32_t lineNo, std::initializer_list<Pt> pts) {
+    tolva::test::StringBuf s(int32_t(pts.size()));
+    for (const Pt& p : pts) s.Add(p.kind, p.x, p.y, p.value);
+    s.head()->level = level;
+    s.head()->lineNo = lineNo;
+    Net(net);
+    DAMPageNo no{};
+    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), net, Name(net).c_str(), "", &no), 0);
+  }
+
+  SigVia* AddVia(int32_t net, int32_t viaNo, int32_t x, int32_t y) {
+    SigVia v{};
+    DDM_MakeFmtSigVia(ctx, viaNo, -1, 0, x, y, &v);
+    Net(net);
+    return static_cast<SigVia*>(DDM_RegistorSigVia(ctx, &v, net, Name(net).c_str(), "", nullptr));
+  }
+
+  void Lock(int32_t net) { Net(net)->status |= kNetGrpLocked; }
+
+  SelCondition* Cond(int32_t pageCode = 0, int16_t level = 0, int32_t number = 0, int32_t net = 0) {
+    SelCondition* c = DDM_CleateSelCondition(ctx, nullptr, pageCode, level, number, net, nullptr, nullptr, 0);
+    conds_.push_back(c);
+    return c;
+  }
+
+  // The record entry c of a list names, and its page's code.
+  void* Record(const SelectObj* sel, int32_t c = 0, uint32_t* code = nullptr) {
+    return SelEntryRecord(ctx, SelEntry(sel, 0, c), code);
+  }
+  const SelectGrpData& Entry(const SelectObj* sel, int32_t c = 0) { return sel->grp[0]->data[c]; }
+  int32_t NetOf(const SelectObj* sel, int32_t c = 0) { return SelEntryNet(ctx, &Entry(sel, c))->netNo; }
+
+  // Takes a list for freeing at the end of the test.
+  SelectObj* Keep(SelectObj* sel) {
+    lists_.push_back(sel);
+    return sel;
+  }
+
+  void TearDown() override {
+    for (SelectObj* s : lists_) DDM_SelectObjFree(ctx, s);
+    for (SelCondition* c : conds_) DDM_DelSelCondition(ctx, c);
+    DesignTables::TearDown();
+  }
+
+ private:
+  std::vector<SelectObj*> lists_;
+  std::vector<SelCondition*> conds_;
+};
+
+}  // namespace select_test
