@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/view/view_port_recording.h"
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_walk_internal.h"
@@ -18,6 +20,7 @@
 #include "core/nets/sig_via.h"
 #include "core/select/sel_records_internal.h"
 #include "core/select/select_obj.h"
+#include "core/tables/via_table_internal.h"
 #include "core/nets/sym_walk_internal.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/core/nets/net_fixture.h"
@@ -33,6 +36,10 @@ struct Pt {
 
 struct SelectDesign : tables2_test::DesignTables {
   EnvironTable* env = nullptr;
+  RecordingViewPort port;
+  int window = 0;
+  plat::Hwnd view = &window;
+  TzmcReportRecorder reports;
 
   void SetUp() override {
     DesignTables::SetUp();
@@ -45,6 +52,15 @@ struct SelectDesign : tables2_test::DesignTables {
     TablesUp();
     env = tolva::test::NewEnvTable(ctx);
     for (int32_t k = 1; k <= 4; ++k) SetWidth(k, 0);
+    VPT_Register(view, &port);
+    TZMC_TestTakeReports();
+  }
+
+  // Via row k's aperture on level k2 (via layer k2), and the via display slots.
+  void ViaPad(int32_t viaNo, int16_t level, int32_t aperture) { Via(viaNo)->apt[level] = uint32_t(aperture); }
+  void DisplaySlots(std::initializer_list<int16_t> levels) {
+    int s = 0;
+    for (int16_t l : levels) VT_Head(Vias())->slots[s++].level = l;
   }
 
   void SetWidth(int32_t lineNo, int32_t width) {
@@ -111,6 +127,7 @@ struct SelectDesign : tables2_test::DesignTables {
   }
 
   void TearDown() override {
+    VPT_Register(view, nullptr);
     for (SelectObj* s : lists_) DDM_SelectObjFree(ctx, s);
     for (SelCondition* c : conds_) DDM_DelSelCondition(ctx, c);
     DesignTables::TearDown();
