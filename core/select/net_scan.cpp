@@ -18,6 +18,7 @@
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_walk_internal.h"
+#include "core/nets/pin_ref.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_via.h"
@@ -35,12 +36,16 @@ int32_t FixedBytes(uint32_t code) {
       return kRatsBytes;
     case kPageCodeSigVia:
       return kSigViaBytes;
+    case kPageCodePinRef:
+      return kPinRefBytes;
     default:
       return 0;
   }
 }
 
-uint16_t FixedKind(uint32_t code) { return code == kPageCodeRats ? kSigKindRats : kSigKindVia; }
+uint16_t FixedKind(uint32_t code) {
+  return code == kPageCodeRats ? kSigKindRats : code == kPageCodeSigVia ? kSigKindVia : kSigKindPinRef;
+}
 
 // What one walk covers: every net from 'from' to 'to' (inclusive bounds,
 // cut at the cursor's page and record in the bounding nets).

@@ -13,10 +13,15 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_walk_internal.h"
+#include "core/nets/pin_ref.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/store/record_bytes.h"
 #include "core/nets/sig_via.h"
 #include "core/select/sel_records_internal.h"
 #include "core/select/select_obj.h"
@@ -32,6 +37,10 @@ struct Pt {
   uint16_t kind;
   int32_t x, y;
   int32_t value = 0;
+};
+
+struct PinSpec {
+  int32_t viaNo, x, y, lgNet, elementNo;
 };
 
 struct SelectDesign : tables2_test::DesignTables {
@@ -103,6 +112,52 @@ struct SelectDesign : tables2_test::DesignTables {
     DDM_MakeFmtSigVia(ctx, viaNo, -1, 0, x, y, &v);
     Net(net);
     return static_cast<SigVia*>(DDM_RegistorSigVia(ctx, &v, net, Name(net).c_str(), "", nullptr));
+  }
+
+  // A placed part: pin figure records numbered 1.. with the given vias,
+  // positions, nets and element numbers, a part pin for each, and a pin
+  // reference in each pin's net (when above 0). Returns the part page.
+  SymPlace* AddPart(std::initializer_list<PinSpec> pins) {
+    SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
+    const DAMPageNo partNo = No(part);
+    void* pinPage = DAM_CreatePage(dam(), 10, kPageCodeSymPin, uint32_t(16 + 78 * pins.size() + 4));
+    void* figPage = DAM_CreatePage(dam(), 7, kPageCodePinFigure, uint32_t(60 * pins.size() + 60));
+    char* at = static_cast<char*>(pinPage) + 16;
+    int16_t n = 0;
+    for (const PinSpec& p : pins) {
+      SymPin pin{};
+      pin.length = 78;
+      pin.kind = 1;
+      pin.viaNo = p.viaNo;
+      pin.x = p.x;
+      pin.y = p.y;
+      std::memcpy(at, &pin, sizeof pin);
+      at += 78;
+      auto* rec = reinterpret_cast<QNFigRec*>(static_cast<char*>(figPage) + 60 * n);
+      rec->tableNo = p.viaNo;
+      rec->p.pos = {p.x, p.y};
+      rec->lgNet = p.lgNet;
+      rec->pinNo = static_cast<int16_t>(n + 1);
+      rec->elementNo = p.elementNo;
+      ++n;
+    }
+    RecPut<uint16_t>(at, 0, 4);
+    RecPut<uint16_t>(at, 2, 0xFFFF);
+    DAM_SetCount(dam(), figPage, n);
+    part = DDM_SymAddPageNo(ctx, static_cast<SymPlace*>(DAM_GetPage(dam(), partNo)), pinPage);
+    part = DDM_SymAddPageNo(ctx, part, figPage);
+    EXPECT_GT(DDM_PCBInf_AddSymPage(ctx, part), 0);
+    int32_t k = 0;
+    for (const PinSpec& p : pins) {
+      if (p.lgNet > 0) {
+        PinRef ref{};
+        DDM_MakeFmtPinRef(&ref, ctx, partNo, k, -1);
+        Net(p.lgNet);
+        DDM_RegistorPinRef(ctx, &ref, p.lgNet, Name(p.lgNet).c_str(), "");
+      }
+      ++k;
+    }
+    return static_cast<SymPlace*>(DAM_GetPage(dam(), partNo));
   }
 
   void Lock(int32_t net) { Net(net)->status |= kNetGrpLocked; }
