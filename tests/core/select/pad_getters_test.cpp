@@ -88,16 +88,7 @@ TEST_F(Getters, EntriesReadTheirRecords) {
   AddString(1, 4, 3, {{kSigPointFirst, 0, 0}, {kSigPointFillet, 100000, 0, 20000}, {kSigPointLine, 100000, 100000}});
   SigVia* v = AddVia(1, 6, 70, 80);
   ASSERT_NE(v, nullptr);
-  NetGrpData* grp = Net(1);
-  auto sel = [&](uint32_t code, int32_t point) {
-    for (int32_t i = 0; i < grp->count; ++i) {
-      void* page = DAM_GetPage(dam(), NetGrpPageAt(grp, i));
-      if (DAM_GetPageCode(page) == code)
-        return Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(No(page)), 0, point, 0, 0, int32_t(No(grp)), 0, 0,
-                                          0, 0));
-    }
-    return static_cast<SelectObj*>(nullptr);
-  };
+  auto sel = [&](uint32_t code, int32_t point) { return Sel(1, code, 0, point); };
   SelectObj* rats = sel(kPageCodeRats, 0);
   SelectObj* string = sel(kPageCodeSigString, 1);
   SelectObj* via = sel(kPageCodeSigVia, 0);
@@ -147,15 +138,13 @@ TEST_F(Getters, NetIdentityOfAnEntry) {
   std::strcpy(grp->secondName, "SIG");
   int32_t net = 0, word = 0;
   char name[32], name2[32];
-  for (int32_t i = 0; i < grp->count; ++i) {
-    void* page = DAM_GetPage(dam(), NetGrpPageAt(grp, i));
-    SelectObj* s = Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(No(page)), 0, 0, 0, 0, int32_t(No(grp)), 0, 0,
-                                              0, 0));
+  for (uint32_t code : {kPageCodeRats, kPageCodeSigVia}) {
+    SelectObj* s = Sel(7, code, 0);
     DDM_NetSelDataNetno(ctx, s, 0, 0, &net, &word, name, name2);
     EXPECT_EQ(net, 7);
     EXPECT_STREQ(name, "N7");
     EXPECT_STREQ(name2, "SIG");
-    EXPECT_EQ(word, DAM_GetPageCode(page) == kPageCodeRats ? -1 : 44);
+    EXPECT_EQ(word, code == kPageCodeRats ? -1 : 44);
   }
   DDM_NetSelDataNetno(ctx, nullptr, 0, 0, &net, &word, name, name2);
   EXPECT_EQ(net, -1);

@@ -175,6 +175,20 @@ struct SelectDesign : tables2_test::DesignTables {
   const SelectGrpData& Entry(const SelectObj* sel, int32_t c = 0) { return sel->grp[0]->data[c]; }
   int32_t NetOf(const SelectObj* sel, int32_t c = 0) { return SelEntryNet(ctx, &Entry(sel, c))->netNo; }
 
+  // Appends an entry naming record 'index' (point 'point') of the net's first
+  // data page of that code to 'to' (a new list for null); kept for freeing.
+  SelectObj* Sel(int32_t net, uint32_t code, int32_t index, int32_t point = 0, SelectObj* to = nullptr) {
+    NetGrpData* grp = Net(net);
+    for (int32_t i = 0; i < grp->count; ++i) {
+      void* page = DAM_GetPage(dam(), NetGrpPageAt(grp, i));
+      if (DAM_GetPageCode(page) != code) continue;
+      SelectObj* sel = DDM_SelectObj_AddData(ctx, to, 0, int32_t(No(page)), index, point, 0, 0, int32_t(No(grp)), 0,
+                                             0, 0, 0);
+      return to ? sel : Keep(sel);
+    }
+    return to;
+  }
+
   // Takes a list for freeing at the end of the test.
   SelectObj* Keep(SelectObj* sel) {
     lists_.push_back(sel);
