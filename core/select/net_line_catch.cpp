@@ -150,75 +150,71 @@ class LineCatch : public NetScanTest {
   std::array<int8_t, 1024> hidden_;
 };
 
-SelectObj* Run(DDMContext* ctx, SelCondition* cond, LineCatch& c) {
-  return cond ? NetScanCatch(ctx, cond, c) : nullptr;
+// Runs one variant; 'outputs' wires the variant's reports into the test.
+template <typename Outputs>
+SelectObj* Run(DDMContext* ctx, SelCondition* cond, const Variant& v, int32_t x, int32_t y, int32_t rx, int32_t ry,
+               Outputs outputs) {
+  if (!ctx || !cond) return nullptr;
+  LineCatch c(ctx, *cond, v, FmtXY{x, y}, rx, ry);
+  outputs(c);
+  return NetScanCatch(ctx, cond, c);
 }
+
+void NoOutputs(LineCatch&) {}
 
 }  // namespace
 
-#define LINE_CATCH(v) \
-  if (!ctx || !cond) return nullptr; \
-  LineCatch c(ctx, *cond, v, FmtXY{x, y}, rx, ry)
-
 SelectObj* DDM_NetRatsCatch(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx, int32_t ry) {
-  LINE_CATCH(kRatsOnly);
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kRatsOnly, x, y, rx, ry, NoOutputs);
 }
 
 SelectObj* DDM_NetLineOrRatsCatch(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx, int32_t ry) {
-  LINE_CATCH(kLineOrRats);
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kLineOrRats, x, y, rx, ry, NoOutputs);
 }
 
 SelectObj* DDM_NetLineOrRatsCatchRetLock(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx,
                                          int32_t ry, int32_t* locked) {
-  LINE_CATCH(kLineOrRats);
-  c.locked = locked;
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kLineOrRats, x, y, rx, ry, [&](LineCatch& c) { c.locked = locked; });
 }
 
 SelectObj* DDM_NetLineOrRatsCatch_WithLock(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx,
                                            int32_t ry) {
-  LINE_CATCH(kLineOrRatsWithLock);
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kLineOrRatsWithLock, x, y, rx, ry, NoOutputs);
 }
 
 SelectObj* DDM_NetLineOrRatsCatch_forCDelChain(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx,
                                                int32_t ry, int32_t* net, int16_t* level) {
-  LINE_CATCH(kCDelChain);
-  c.netEntered = net;
-  c.hitLevel = level;
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kCDelChain, x, y, rx, ry, [&](LineCatch& c) {
+    c.netEntered = net;
+    c.hitLevel = level;
+  });
 }
 
 SelectObj* DDM_NetLineOrRatsCatch2(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx, int32_t ry) {
-  LINE_CATCH(kCatch2);
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kCatch2, x, y, rx, ry, NoOutputs);
 }
 
 SelectObj* DDM_NetLineOrRatsCatch2_WithLock(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx,
                                             int32_t ry) {
-  LINE_CATCH(kCatch2WithLock);
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kCatch2WithLock, x, y, rx, ry, NoOutputs);
 }
 
 SelectObj* DDM_NetLineOrRatsCatch2_forRouteChange(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y,
                                                   int32_t x2, int32_t y2, int32_t rx, int32_t ry, int32_t* net) {
-  LINE_CATCH(kRouteChange);
-  c.otherEnd = FmtXY{x2, y2};
-  c.netEntered = net;
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kRouteChange, x, y, rx, ry, [&](LineCatch& c) {
+    c.otherEnd = FmtXY{x2, y2};
+    c.netEntered = net;
+  });
 }
 
 SelectObj* DDM_NetLineOrRatsCatch3(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx, int32_t ry) {
-  LINE_CATCH(kCatch3);
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kCatch3, x, y, rx, ry, NoOutputs);
 }
 
 SelectObj* DDM_NetLineCatch_SkipLevel(DDMContext* ctx, SelCondition* cond, int16_t* level, int32_t x, int32_t y,
                                       int32_t rx, int32_t ry, int exactLevel) {
-  LINE_CATCH(kSkipLevel);
-  c.exactLevel = exactLevel;
-  if (exactLevel == 0) c.hitLevel = level;
-  return Run(ctx, cond, c);
+  return Run(ctx, cond, kSkipLevel, x, y, rx, ry, [&](LineCatch& c) {
+    c.exactLevel = exactLevel;
+    if (exactLevel == 0) c.hitLevel = level;
+  });
 }
