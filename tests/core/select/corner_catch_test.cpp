@@ -34,6 +34,17 @@ TEST_F(SigCorners, APickOnASegmentSnapsToTheNearerEndWithinReach) {
   EXPECT_EQ(Corner(Cond(), {254000, 0}).first, -1);
 }
 
+TEST_F(SigCorners, RepeatedPicksVisitTheCornersUnderThePoint) {
+  AddString(1, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 1000, 0}, {kSigPointLine, 2000, 0}});
+  AddString(2, 1, 1, {{kSigPointFirst, 1000, -1000}, {kSigPointLine, 1000, 5}});
+  SelCondition* c = Cond();
+  // The first string's joint (its later segment starts past the cursor),
+  // the second string's end, then round again.
+  EXPECT_EQ(Corner(c, {1000, 0}), std::make_pair(0, 1));
+  EXPECT_EQ(Corner(c, {1000, 0}), std::make_pair(1000, 1));
+  EXPECT_EQ(Corner(c, {1000, 0}), std::make_pair(0, 1));
+}
+
 TEST_F(SigCorners, CornersOfLockedNetsBeepButBoxAndFilletCatchesSkipThemSilently) {
   AddString(1, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointFillet, 100000, 0, 20000}, {kSigPointLine, 100000, 100000}});
   Lock(1);
@@ -81,6 +92,11 @@ TEST_F(CornerEditCatches, DeletingACornerNeedsExactlyTwoSegmentEnds) {
   status = 0;
   EXPECT_EQ(Delete({0, 0}), nullptr);
   EXPECT_EQ(status, -1);
+  AddString(1, 1, 1, {{kSigPointFirst, 9000, 0}, {kSigPointLine, 9000, 1000}});
+  AddString(1, 1, 1, {{kSigPointFirst, 9000, 0}, {kSigPointLine, 8000, 0}});
+  AddString(1, 1, 1, {{kSigPointFirst, 9000, 0}, {kSigPointLine, 9000, -1000}});
+  EXPECT_EQ(Delete({9000, 0}), nullptr);
+  EXPECT_EQ(status, -2);  // three strings meet there
   status = 9;
   EXPECT_EQ(Delete({90000, 90000}), nullptr);
   EXPECT_EQ(status, 9);  // nothing caught: untouched
