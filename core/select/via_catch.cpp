@@ -86,10 +86,8 @@ bool PinLive(const QNFigRec& r) { return !(r.status & kPinRecDeleted) || (r.stat
 
 // Gives the pin a row of the defined via on the level: 1 unchanged, 2 a new
 // row, -1 when the defined via has no pad for the pin, 0 when none fits.
-int PinNewViaNo(DDMContext*, int32_t, QNFigRec*, int32_t, int32_t, int16_t) {
-  // TODO(lead): via number of the placed pin
-  return 1;
-}
+// Until the via-number maintenance is wired in, the pin keeps its row.
+int PinNewViaNo(DDMContext*, int32_t, QNFigRec*, int32_t, int32_t, int16_t) { return 1; }
 
 }  // namespace
 
@@ -141,6 +139,7 @@ int DDM_SigPinExistCheck_GetPinElement(DDMContext* ctx, plat::Hwnd view, int16_t
         const int32_t defVia = row ? TVT_Get_DefViaNo(row) : 0;
         if (defVia == 0) continue;
         const QNFigRec before = *pin;
+        // TODO(lead): via number of the placed pin
         if (PinNewViaNo(ctx, pin->lgNet, pin, defVia, oldVia, level) == -1) {
           plat::MessageBox(view, QNT_LoadString(kIdsDefViaNoFlash), QNT_LoadString(kIdsViaNoUpdateCaption),
                            kMbIconError);
