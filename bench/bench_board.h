@@ -71,6 +71,18 @@ inline std::vector<char> String(int n) {
   return rec;
 }
 
+// String(n) with straight points 1000 units apart along y = 10 n.
+inline std::vector<char> Segments(int n) {
+  std::vector<char> rec = String(n);
+  for (int32_t i = 0; i < 5; ++i) {
+    SigPoint* p = SigStringPoint(rec.data(), i);
+    p->kind = i == 0 ? kSigPointFirst : kSigPointLine;
+    p->x = 1000 * i;
+    p->y = 10 * n;
+  }
+  return rec;
+}
+
 inline SigVia Via(int n) {
   SigVia v{};
   v.length = kSigViaBytes;

@@ -12,18 +12,6 @@
 
 namespace {
 
-// A string of four straight segments, its points 1000 units apart.
-std::vector<char> Segments(int n) {
-  std::vector<char> rec = bench::String(n);
-  for (int32_t i = 0; i < 5; ++i) {
-    SigPoint* p = SigStringPoint(rec.data(), i);
-    p->kind = i == 0 ? kSigPointFirst : kSigPointLine;
-    p->x = 1000 * i;
-    p->y = 10 * n;
-  }
-  return rec;
-}
-
 void BM_EdgeCatchFindingNothing(benchmark::State& state) {
   bench::Folder();
   WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
@@ -33,7 +21,7 @@ void BM_EdgeCatchFindingNothing(benchmark::State& state) {
   WIN_SetLineDispMode(ctx, 1);
   constexpr int kNets = 2000, kStrings = 25000;
   bench::AddNets(ctx, 1, kNets);
-  for (int i = 0; i < kStrings; ++i) DDM_RegistorSigLine2(ctx, Segments(i).data(), 1 + i % kNets, "", "", nullptr);
+  for (int i = 0; i < kStrings; ++i) DDM_RegistorSigLine2(ctx, bench::Segments(i).data(), 1 + i % kNets, "", "", nullptr);
   DisplaySC sc{};
   sc.unitsX = sc.unitsY = 100;
   sc.zoom = 1;

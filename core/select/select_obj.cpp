@@ -49,7 +49,7 @@ void CopyName(char* field, const char* name) {
 SelCondition* DDM_CleateSelCondition(DDMContext* ctx, void* currentPage, int32_t pageCode, int16_t level,
                                      int32_t number, int32_t net, const char* name1, const char* name2,
                                      int32_t numberKind) {
-  auto* cond = static_cast<SelCondition*>(MemAlloc(nullptr, sizeof(SelCondition), "DDM_CleateSelCondition"));
+  auto* cond = static_cast<SelCondition*>(MemAlloc(nullptr, sizeof(SelCondition), nullptr));
   if (!cond) return nullptr;
   return DDM_SetSelCondition(ctx, cond, currentPage, pageCode, level, number, net, name1, name2, numberKind);
 }
@@ -71,15 +71,15 @@ SelCondition* DDM_SetSelCondition(DDMContext*, SelCondition* cond, void* current
 
 int DDM_DelSelCondition(DDMContext*, SelCondition* cond) {
   if (!cond) return 1;
-  return MemFree(nullptr, cond, "DDM_DelSelCondition");
+  return MemFree(nullptr, cond, nullptr);
 }
 
 SelectObj* DDM_SelectObjCreate(DDMContext*) {
-  auto* obj = static_cast<SelectObj*>(MemAlloc(nullptr, sizeof(SelectObj) + sizeof(SelectGrp*), "DDM_SelectObjCreate"));
+  auto* obj = static_cast<SelectObj*>(MemAlloc(nullptr, sizeof(SelectObj) + sizeof(SelectGrp*), nullptr));
   if (!obj) return nullptr;
-  auto* g = static_cast<SelectGrp*>(MemAlloc(nullptr, GroupBytes(kSelGrpInitialCapacity), "DDM_SelectObjCreate"));
+  auto* g = static_cast<SelectGrp*>(MemAlloc(nullptr, GroupBytes(kSelGrpInitialCapacity), nullptr));
   if (!g) {
-    MemFree(nullptr, obj, "DDM_SelectObjCreate");
+    MemFree(nullptr, obj, nullptr);
     return nullptr;
   }
   g->capacity = kSelGrpInitialCapacity;
@@ -95,7 +95,7 @@ SelectObj* DDM_SelectObj_GrowGrp(DDMContext* ctx, SelectObj* obj, int32_t group)
   SelectGrp* g = obj->grp[group];
   if (g->count < g->capacity) return obj;
   int32_t capacity = g->capacity > 0 ? g->capacity * 2 : kSelGrpInitialCapacity;
-  auto* grown = static_cast<SelectGrp*>(MemReAlloc(nullptr, g, GroupBytes(capacity), "DDM_SelectObj_GrowGrp"));
+  auto* grown = static_cast<SelectGrp*>(MemReAlloc(nullptr, g, GroupBytes(capacity), nullptr));
   if (!grown) return nullptr;
   FreshEntries(grown, grown->capacity, capacity);
   grown->capacity = capacity;
@@ -129,10 +129,10 @@ int DDM_SelectObjFree(DDMContext*, SelectObj* obj) {
   if (!obj) return 0;
   for (int32_t i = 0; i < obj->grpNum; ++i) {
     if (!obj->grp[i]) continue;
-    if (!MemFree(nullptr, obj->grp[i], "DDM_SelectObjFree")) return 0;
+    if (!MemFree(nullptr, obj->grp[i], nullptr)) return 0;
     obj->grp[i] = nullptr;
   }
-  return MemFree(nullptr, obj, "DDM_SelectObjFree");
+  return MemFree(nullptr, obj, nullptr);
 }
 
 int32_t DDM_GetSelectGrpNum(DDMContext*, const SelectObj* obj) { return obj ? obj->grpNum : 0; }

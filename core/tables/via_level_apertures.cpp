@@ -15,8 +15,9 @@ void DDM_Get_AptNoTbl(DDMContext* ctx, int mirrored, int32_t viaNo, int32_t tabl
   for (int16_t level = 1; level <= last; ++level) {
     int16_t at = level;
     if (mirrored && viaNo < 1024) {
-      const int16_t swap = TLV_GetSwapLevel(levels, level);
-      if (swap >= 1 && swap < kAptNoTblEntries) at = swap;
+      // A swap level outside the levels in use has no entry to take it.
+      at = TLV_GetSwapLevel(levels, level);
+      if (at < 1 || at > last) continue;
     }
     table[at] = TVT_Get_AptNo_Level(layers, row, level);
   }

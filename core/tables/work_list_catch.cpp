@@ -10,9 +10,8 @@
 //     touches; it is taken only when it lies within 2 mm. Hidden levels are
 //     never caught.
 // (3) The pad test is the selection layer's point-in-pad check
-//     (DDM_PointInPadCheck), kept here until that check is in this tree:
-//     the via row's aperture on the level's via layer, round shapes by
-//     distance, square shapes by their rectangle.
+//     (DDM_PointInPadCheck): the via row's aperture on the level's via
+//     layer, round shapes by their circle, square shapes by their rectangle.
 // (4) Buffers are heap blocks (MemAlloc): their item count is bounded by the
 //     block's size before any item is read.
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_hit.h"
+#include "core/select/pad_check.h"
 #include "core/tables/aperture_table_internal.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
@@ -73,26 +73,12 @@ bool CornerCatch(const WorkItem& item, FmtXY* p, FmtXY e1, FmtXY e2, const FmtXY
   return true;
 }
 
-// 1 when (x, y) lies in the via's pad on the level.
-bool PointInPad(DDMContext* ctx, FmtXY p, int16_t level, FmtXY pad, int32_t viaNo) {
-  if (level <= 0 || viaNo <= 0) return false;
-  QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), viaNo);
-  int32_t idx = VT_LevelViaLayer(DDM_Open_LevelTable(ctx), level);
-  const TszTblRec* ap = idx > 0 ? TSZ_FindTszTblRec(DDM_Open_APSizeTable(ctx), TVT_Get_AptNo(row, idx)) : nullptr;
-  if (!ap) return false;
-  FmtXY size = TSZ_Get_OutWidthXY(ap);
-  uint16_t shape = TSZ_Get_ShpCode(ap);
-  if (size.x <= 0 || shape > 7) return false;
-  if (shape % 2 == 0) return Distance(p, pad) <= size.x / 2;
-  return PointInRectCheck(pad.x, pad.y, size.x, size.y != 0 ? size.y : size.x, p.x, p.y) != 0;
-}
-
 bool ViaCatch(DDMContext* ctx, const WorkItem& item, FmtXY* p) {
   void* vias = DDM_Open_ViaTable(ctx);
   FmtXY pos = WorkItemPoint(&item, kWorkItemViaAt);
   for (int s = 0; vias && s < kViaDispSlots; ++s) {
     int16_t level = TVT_Get_QNVia_DspLevel(vias, s);
-    if (level > 0 && PointInPad(ctx, *p, level, pos, item.number)) {
+    if (level > 0 && item.number > 0 && DDM_PointInPadCheck(ctx, p->x, p->y, level, pos.x, pos.y, item.number, 0)) {
       *p = pos;
       return true;
     }

@@ -108,6 +108,10 @@ constexpr plat::StringRow kStrings[] = {
     {2402, "NurisDup"},
     {2403, "オフセット漏れの点があります．\n開発元にご連絡下さい．"},
     {2404, "debug"},
+    // Selection: corner and pin catches.
+    {2500, "コーナーにピンが存在します。"},
+    {2501, "定義ＶＩＡ表にフラッシュの設定が無いので接続できません"},
+    {2502, "ＶＩＡ番号更新"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

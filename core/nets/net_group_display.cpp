@@ -1,0 +1,93 @@
+// Repainting one signal record: the record becomes a line list (or, for a pin
+// reference, the pin figure record itself) sent to the view as message 1124
+// with the record's page code + 1; the list is freed when the message returns.
+//
+// NOTES ON THE DESIGN
+//
+// (1) The real-time check lives above the signal data, so it is reached
+//     through a reader installed at load; without one, a check request only
+//     repaints.
+#include "core/nets/net_group_display.h"
+
+#include <atomic>
+
+#include "core/base/heap/heap.h"
+#include "core/base/view/view_port.h"
+#include "core/db/figures/line_list.h"
+#include "core/db/figures/line_list_internal.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/rats.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_taper.h"
+#include "core/nets/sig_via.h"
+
+namespace {
+
+std::atomic<NetDisplayCheck> g_check{nullptr};
+
+constexpr unsigned kBeepExclamation = 0x30;
+
+void Check(DDMContext* ctx, const DDMLHead* lines, int16_t level) {
+  NetDisplayCheck check = g_check.load();
+  if (check && check(ctx, lines, level)) plat::MessageBeep(kBeepExclamation);
+}
+
+template <int N>
+void Send(plat::Hwnd view, uint32_t pageCode, DDMLBlock<N>* block) {
+  if (block->head.count > 0) VPT_SendPaint(view, pageCode | 1, block);
+}
+
+}  // namespace
+
+void DDM_SetNetDisplayCheck(NetDisplayCheck check) { g_check.store(check); }
+
+void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int32_t pointIndex, int check,
+                       int32_t lgNet) {
+  if (!ctx || !record) return;
+  switch (static_cast<const uint16_t*>(record)[1]) {
+    case kSigKindPinRef: {
+      if (const char* pin = DDM_GetQnPin_FromPinRef(ctx, static_cast<const PinRef*>(record), nullptr, nullptr))
+        VPT_SendPaint(view, 0x740A0 | 1, pin);
+      return;
+    }
+    case kSigKindRats: {
+      const auto* r = static_cast<const Rats*>(record);
+      DDMLBlock<1> block;
+      block.recs[0].level = r->level;
+      DdmlSetLine(&block.recs[0], r->lineNo, -1, lgNet, FmtXY{r->x1, r->y1}, FmtXY{r->x2, r->y2});
+      block.recs[0].fig.status = kDdmlFromRats;
+      block.recs[0].source = r;
+      block.head.count = 1;
+      Send(view, kPageCodeRats, &block);
+      return;
+    }
+    case kSigKindVia: {
+      DDMLBlock<1> block;
+      if (!DDM_SigViaToDDMV_Rec(ctx, record, &block)) return;
+      block.recs[0].fig.lgNet = lgNet;
+      if (check) Check(ctx, &block.head, 0);
+      Send(view, kPageCodeSigVia, &block);
+      return;
+    }
+    case kSigKindString: {
+      const auto* s = static_cast<const SigStringData*>(record);
+      int32_t used = s->used;
+      if (pointIndex < 0 || pointIndex + 1 >= used) return;
+      DDMLBlock<3> block;
+      if (!DDM_SigPointToDDML(ctx, record, pointIndex, &block, lgNet)) return;
+      if (check) Check(ctx, &block.head, s->level);
+      Send(view, kPageCodeSigString, &block);
+      return;
+    }
+    case kSigKindTaper: {
+      DDMLHead* list = DDM_SigTaper2ddml_withLgnet(ctx, static_cast<const SigTaper*>(record), nullptr, lgNet);
+      if (list && list->count > 0) VPT_SendPaint(view, kPageCodeSigTaper | 1, list);
+      MemFree(ctx->owner, list, nullptr);
+      return;
+    }
+    default:
+      return;
+  }
+}

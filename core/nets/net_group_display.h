@@ -1,0 +1,23 @@
+// Repainting one signal record of a net through the drawing view (message
+// 1124 with the record's line list), with the optional real-time clearance
+// check while routing.
+#pragma once
+#include <cstdint>
+
+#include "core/db/store/design_context.h"
+#include "core/qnt_api.h"
+#include "platform/msgbox.h"
+
+struct DDMLHead;
+
+// Repaints a pin reference (its pin figure record), rats, via, the segment
+// starting at point 'pointIndex' of a string, or a taper; other kinds and a
+// string's last point draw nothing. With check, vias and segments go through
+// the real-time check (when one is installed) and a violation beeps.
+QNT_API void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int32_t pointIndex, int check,
+                               int32_t lgNet);
+
+// The real-time clearance check of the lines of a list on a level: nonzero
+// when it finds a violation. Installed from above (the check lives higher up).
+using NetDisplayCheck = int (*)(DDMContext* ctx, const DDMLHead* lines, int16_t level);
+void DDM_SetNetDisplayCheck(NetDisplayCheck check);

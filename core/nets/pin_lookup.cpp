@@ -1,0 +1,99 @@
+// Mapping between the pin figure record, the part pin and the pin reference
+// of one pin.
+//
+// NOTES ON THE DESIGN
+//
+// (1) The distinct numbering is recomputed on every call and writes nothing:
+//     the pages are read only, so a lookup never disturbs a walk in progress.
+// (2) The part owning a pin figure page is the one whose page list holds it.
+#include "core/nets/pin_lookup.h"
+
+#include "core/db/store/record_bytes.h"
+#include "core/nets/pin_lookup_internal.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/nets/sym_walk_internal.h"
+
+namespace {
+
+int16_t PinNoAt(DDMContext* ctx, void* page, int32_t i) { return RecGet<int16_t>(PinRecAt(ctx, page, i), kPinRecPinNo); }
+
+// Whether record i counts as a pin of its own.
+bool IsDistinct(DDMContext* ctx, void* page, int32_t i) {
+  const int16_t pinNo = PinNoAt(ctx, page, i);
+  if (pinNo <= 0) return false;
+  for (int32_t j = 0; j < i; ++j)
+    if (PinNoAt(ctx, page, j) == pinNo) return false;
+  return true;
+}
+
+SymPlace* PartOfPage(DDMContext* ctx, DAMPageNo no) {
+  void* page = DAM_GetPage(ctx->dam, no);
+  if (!page || DAM_GetPageCode(page) != kPageCodeSymPlace) return nullptr;
+  return static_cast<SymPlace*>(page);
+}
+
+}  // namespace
+
+int32_t PinRecDistinctIndex(DDMContext* ctx, void* page, int32_t index) {
+  if (!ctx || !page || index < 0 || index >= PinRecCount(ctx, page)) return -1;
+  if (!IsDistinct(ctx, page, index)) return -1;
+  int32_t n = 0;
+  for (int32_t j = 0; j < index; ++j) n += IsDistinct(ctx, page, j) ? 1 : 0;
+  return n;
+}
+
+int32_t PinRecOfDistinct(DDMContext* ctx, void* page, int32_t n) {
+  if (!ctx || !page || n < 0) return -1;
+  const int32_t count = PinRecCount(ctx, page);
+  for (int32_t i = 0, k = 0; i < count; ++i) {
+    if (!IsDistinct(ctx, page, i)) continue;
+    if (k++ == n) return i;
+  }
+  return -1;
+}
+
+void* DDM_GetSymPinPage_QnPinPage(DDMContext* ctx, void* pinFigurePage) {
+  if (!ctx || !pinFigurePage) return nullptr;
+  const DAMPageNo no = DAM_GetPageNo(ctx->dam, pinFigurePage);
+  for (int32_t i = 0; i < SymPartCount(ctx); ++i) {
+    SymPlace* part = SymPartAt(ctx, i);
+    if (!part) continue;
+    for (int32_t k = 0; k < part->count && k < SymListRoom(part); ++k)
+      if (IsEqualPageNo(SymPageAt(part, k), no)) return DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin);
+  }
+  return nullptr;
+}
+
+SymPin* DDM_GetSymPinAdr_QnPin(DDMContext* ctx, void* pinFigurePage, int32_t index, void* pinPage) {
+  if (!pinPage) return nullptr;
+  const int32_t n = PinRecDistinctIndex(ctx, pinFigurePage, index);
+  return n < 0 ? nullptr : SymPinAt(pinPage, n);
+}
+
+char* DDM_GetQnPin_FromPinRef(DDMContext* ctx, const PinRef* ref, void** pinFigurePage, int32_t* index) {
+  if (!ctx || !ref) return nullptr;
+  SymPlace* part = PartOfPage(ctx, ref->partPage);
+  if (!part || !DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin)) return nullptr;
+  void* figures = DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure);
+  const int32_t i = PinRecOfDistinct(ctx, figures, ref->pinIndex);
+  if (i < 0) return nullptr;
+  if (pinFigurePage) *pinFigurePage = figures;
+  if (index) *index = i;
+  return PinRecAt(ctx, figures, i);
+}
+
+SymPin* DDM_GetSymPinRec(DDMContext* ctx, PinRef ref) {
+  if (!ctx) return nullptr;
+  SymPlace* part = PartOfPage(ctx, ref.partPage);
+  void* pins = part ? DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin) : nullptr;
+  return pins ? SymPinAt(pins, ref.pinIndex) : nullptr;
+}
+
+FmtXY DDM_GetSymPinPoint(DDMContext* ctx, PinRef ref) {
+  SymPlace* part = ctx ? PartOfPage(ctx, ref.partPage) : nullptr;
+  if (!part) return FmtXY{0, 0};
+  void* last = nullptr;
+  ForEachPartPage(ctx, part, kPageCodeSymPin, [&](void* page) { last = page; });
+  const SymPin* pin = last ? SymPinAt(last, ref.pinIndex) : nullptr;
+  return pin ? FmtXY{pin->x, pin->y} : FmtXY{0, 0};
+}

@@ -1,0 +1,76 @@
+// The net scan every cursor catch runs: net groups in the order of the root's
+// net list (held nets passed over), each group's data pages in list order,
+// each page's records, each string's segments or points. A catch supplies the
+// record test; the scan applies the condition's cursor in two passes.
+#pragma once
+#include <cstdint>
+
+#include "core/db/store/design_context.h"
+#include "core/nets/net_group.h"
+
+struct NetGrpData;
+struct SelCondition;
+struct SelectObj;
+
+// One record offered to a test. Units are a string's segments or points;
+// a fixed record has the one unit 0. Only units in [from, to) are tested.
+struct ScanRecord {
+  const NetGrpData* grp;
+  DAMPageNo grpPageNo;
+  int32_t netIndex;
+  int32_t pageIndex;
+  void* page;
+  uint32_t pageCode;
+  int32_t index;
+  void* record;
+  int32_t from;
+  int32_t to;  // kScanToEnd: up to the record's last unit
+};
+inline constexpr int32_t kScanToEnd = 0x7FFFFFFF;
+
+class NetScanTest {
+ public:
+  virtual ~NetScanTest() = default;
+  // Net groups the catch looks at (held nets are never offered).
+  virtual bool AdmitNet(const NetGrpData*) { return true; }
+  // Page codes the catch visits.
+  virtual bool AdmitPage(uint32_t pageCode) = 0;
+  // A hit: true with *unit the hit segment or point (ignored for fixed records).
+  virtual bool Test(DDMContext* ctx, const ScanRecord& r, int32_t* unit) = 0;
+  // Whether a hit in the group is taken; a refused hit passes over the rest
+  // of its page.
+  virtual bool Accept(const NetGrpData*) { return true; }
+};
+
+// The two-pass catch: the first accepted hit after the cursor, wrapping round
+// to the previous hit itself. A hit moves the cursor and gives a one-entry
+// list; no hit (or no list) gives null and leaves the cursor.
+SelectObj* NetScanCatch(DDMContext* ctx, SelCondition* cond, NetScanTest& test);
+// One pass over every record from the start, for collectors: the test sees
+// each record; hits are taken through Accept and the walk goes on.
+void NetScanAll(DDMContext* ctx, NetScanTest& test);
+
+// Common record flags the catches test.
+inline constexpr uint32_t kSelDeleted = 0x1;
+inline constexpr uint32_t kSelMarks = 0x6;  // in-use marks 1 and 2
+
+// Every record of the pages of one code in the net groups of one net (all
+// nets when anyNet and net is below 1), in scan order, until fn returns true.
+template <typename Fn>
+void ForNetRecords(DDMContext* ctx, int32_t net, bool anyNet, uint32_t pageCode, Fn fn) {
+  class Adapter : public NetScanTest {
+   public:
+    Adapter(int32_t n, bool any, uint32_t code, Fn& f) : net_(n), any_(any), code_(code), fn_(f) {}
+    bool AdmitNet(const NetGrpData* grp) override { return (any_ && net_ < 1) || grp->netNo == net_; }
+    bool AdmitPage(uint32_t code) override { return code == code_; }
+    bool Test(DDMContext*, const ScanRecord& r, int32_t*) override { return fn_(r); }
+
+   private:
+    int32_t net_;
+    bool any_;
+    uint32_t code_;
+    Fn& fn_;
+  };
+  Adapter a(net, anyNet, pageCode, fn);
+  NetScanAll(ctx, a);
+}
