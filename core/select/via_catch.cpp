@@ -17,6 +17,7 @@
 #include "core/select/pad_check.h"
 #include "core/select/select_obj.h"
 #include "core/select/select_strings.h"
+#include "core/tables/via_numbers.h"
 #include "core/tables/via_table.h"
 
 namespace {
@@ -84,11 +85,6 @@ SelectObj* Catch(DDMContext* ctx, SelCondition* cond, Pad pad, int32_t x, int32_
 
 bool PinLive(const QNFigRec& r) { return !(r.status & kPinRecDeleted) || (r.status & kPinDrawnAnyway); }
 
-// Gives the pin a row of the defined via on the level: 1 unchanged, 2 a new
-// row, -1 when the defined via has no pad for the pin, 0 when none fits.
-// Until the via-number maintenance is wired in, the pin keeps its row.
-int PinNewViaNo(DDMContext*, int32_t, QNFigRec*, int32_t, int32_t, int16_t) { return 1; }
-
 }  // namespace
 
 SelectObj* DDM_SigViaCatch(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y) {
@@ -139,8 +135,8 @@ int DDM_SigPinExistCheck_GetPinElement(DDMContext* ctx, plat::Hwnd view, int16_t
         const int32_t defVia = row ? TVT_Get_DefViaNo(row) : 0;
         if (defVia == 0) continue;
         const QNFigRec before = *pin;
-        // TODO(lead): via number of the placed pin
-        if (PinNewViaNo(ctx, pin->lgNet, pin, defVia, oldVia, level) == -1) {
+        // The pin takes the row of the defined via on this level, lines tested.
+        if (DDM_SetPinNewViaNo(ctx, pin->lgNet, pin, defVia, oldVia, level, 1, 1) == -1) {
           plat::MessageBox(view, QNT_LoadString(kIdsDefViaNoFlash), QNT_LoadString(kIdsViaNoUpdateCaption),
                            kMbIconError);
           result = 0;
