@@ -7,7 +7,6 @@
 // dialog shows the record again, so no control keeps state of its own.
 #include "editor/shell/pcb_info_dialog.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +31,7 @@
 #include "editor/shell/notice_model.h"
 #include "editor/shell/pcb_info_model.h"
 #include "keyin/quillet.h"
+#include "platform/cursor.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -306,9 +306,10 @@ class PcbInfoDialog : public QDialog {
     for (auto& show : shows_) show();
   }
   void Ok() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PcbInfo_Save(ctx_, rec_);
-    QApplication::restoreOverrideCursor();
+    {
+      plat::WaitCursor wait;
+      PcbInfo_Save(ctx_, rec_);
+    }
     accept();
   }
   // Over the drawing view's centre, the pointer two thirds down the dialog.
