@@ -4,6 +4,7 @@
 
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/sig_taper.h"
+#include "core/nets/sig_taper_internal.h"
 
 namespace {
 
@@ -27,15 +28,18 @@ int32_t FirstMatch(void* page, int32_t count, uint32_t mask) {
 }
 
 void DeleteEmptyPage(DDMContext* ctx, NetGrpData* grp, SigPoint* point) {
-  const DAMPageNo no = point->taperPage;
-  point->taperPage = MakeDAMPageNo(0, 0);
+  SigTaperDropPage(ctx, grp, point, point->taperPage);
+}
+
+}  // namespace
+
+void SigTaperDropPage(DDMContext* ctx, NetGrpData* grp, SigPoint* owner, DAMPageNo no) {
+  if (owner) owner->taperPage = MakeDAMPageNo(0, 0);
   DAM_DeletePage(ctx->dam, no);
   if (!grp) return;
   for (int32_t i = 0; i < NetGrpListRoom(grp); ++i)
     if (IsEqualPageNo(NetGrpPageAt(grp, i), no)) NetGrpSetPageAt(grp, i, MakeDAMPageNo(0, 0));
 }
-
-}  // namespace
 
 uint32_t DDM_SigTaper_CheckStatus(DDMContext* ctx, const SigPoint* point, uint32_t mask) {
   const SigTaper* t = DDM_SigTaper_GetTaperData(ctx, point, mask);

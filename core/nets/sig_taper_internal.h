@@ -1,0 +1,10 @@
+// What the taper operations share: dropping a taper page whose last record
+// has gone.
+#pragma once
+#include "core/base/records/sig_point.h"
+#include "core/db/store/design_context.h"
+#include "core/nets/net_group.h"
+
+// Empties the owner point's link (when given), deletes the page and clears
+// every entry of the group's list that names it.
+void SigTaperDropPage(DDMContext* ctx, NetGrpData* grp, SigPoint* owner, DAMPageNo page);
