@@ -166,6 +166,10 @@ long long ReadAt(int fd, unsigned long long offset, void* buf, size_t n) {
   return r;
 }
 
+int OpenReadWrite(const std::string& path, bool fresh) {
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (fresh ? O_TRUNC : 0), 0644);
+}
+
 int CreateNew(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 }

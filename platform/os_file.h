@@ -53,6 +53,9 @@ long long ReadAt(int fd, unsigned long long offset, void* buf, size_t n);
 long long WriteAt(int fd, uint64_t offset, const void* buf, size_t n);
 // Sets the file's length (no space reserved). False on failure.
 bool Truncate(int fd, uint64_t size);
+// Opens a file for reading and writing, creating it when missing and
+// emptying it first when 'fresh'; -1 on failure (errno set).
+int OpenReadWrite(const std::string& path, bool fresh);
 // Creates a new file for writing (fails when it exists); -1 on failure.
 int CreateNew(const std::string& path);
 // Writes n bytes; the count written, or -1.

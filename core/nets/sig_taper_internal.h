@@ -8,3 +8,6 @@
 // Empties the owner point's link (when given), deletes the page and clears
 // every entry of the group's list that names it.
 void SigTaperDropPage(DDMContext* ctx, NetGrpData* grp, SigPoint* owner, DAMPageNo page);
+// Takes slot 'at' out of a taper page holding 'count' records (later ones
+// move down, the count drops by one); true when the page is left empty.
+bool SigTaperRemoveSlot(DDMContext* ctx, void* page, int32_t at, int32_t count);

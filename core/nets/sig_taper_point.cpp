@@ -33,6 +33,11 @@ void DeleteEmptyPage(DDMContext* ctx, NetGrpData* grp, SigPoint* point) {
 
 }  // namespace
 
+bool SigTaperRemoveSlot(DDMContext* ctx, void* page, int32_t at, int32_t count) {
+  for (int32_t i = at; i + 1 < count; ++i) std::memcpy(Slot(page, i), Slot(page, i + 1), kSigTaperBytes);
+  return DAM_AddCount(ctx->dam, page, -1) <= 0;
+}
+
 void SigTaperDropPage(DDMContext* ctx, NetGrpData* grp, SigPoint* owner, DAMPageNo no) {
   if (owner) owner->taperPage = MakeDAMPageNo(0, 0);
   DAM_DeletePage(ctx->dam, no);
@@ -90,7 +95,6 @@ int32_t DDM_SigTaper_RemoveFromPoint(DDMContext* ctx, NetGrpData* grp, SigPoint*
   const int32_t at = FirstMatch(page, count, mask);
   if (at < 0) return 0;
   if (out) std::memcpy(out, Slot(page, at), kSigTaperBytes);
-  for (int32_t i = at; i + 1 < count; ++i) std::memcpy(Slot(page, i), Slot(page, i + 1), kSigTaperBytes);
-  if (DAM_AddCount(ctx->dam, page, -1) <= 0) DeleteEmptyPage(ctx, grp, point);
+  if (SigTaperRemoveSlot(ctx, page, at, count)) DeleteEmptyPage(ctx, grp, point);
   return 1;
 }

@@ -108,6 +108,15 @@ constexpr plat::StringRow kStrings[] = {
     {2402, "NurisDup"},
     {2403, "オフセット漏れの点があります．\n開発元にご連絡下さい．"},
     {2404, "debug"},
+    // Load fix-ups.
+    {2500, "ＶＩＡ番号%dの設定が不正です。\nクリアしました。"},
+    {2501, "読み込み"},
+    {2502, "Log Write Error."},
+    {2503, "ファイルオープン"},
+    {2504, "ファイルクローズ"},
+    {2505, "不正なテーパーを削除しました level=%ld [%.4lf %.4lf] [%.4lf %.4lf]\r\n"},
+    {2506, "不正なテーパーが存在しています level=%ld [%.4lf %.4lf] [%.4lf %.4lf]\r\n"},
+    {2507, "DDM Load TPW"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -42,6 +42,15 @@ inline constexpr int kStrPackNoBackup = 2162;
 inline constexpr int kStrPackReadBackFailed = 2163;  // "%s", "%s": the packed file, the backup
 // Common settings.
 inline constexpr int kStrCommonOpenCaption = 2180;
+// Load fix-ups.
+inline constexpr int kStrViaRowCleared = 2500;  // "%d": the via row
+inline constexpr int kStrLoadFixCaption = 2501;
+inline constexpr int kStrLogWriteError = 2502;
+inline constexpr int kStrLogOpenCaption = 2503;
+inline constexpr int kStrLogCloseCaption = 2504;
+inline constexpr int kStrLogHiddenTaper = 2505;     // level, far x, y, pad x, y (mm)
+inline constexpr int kStrLogOwnerlessTaper = 2506;  // the same
+inline constexpr int kStrLoadTpwCaption = 2507;
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);

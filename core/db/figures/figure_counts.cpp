@@ -6,12 +6,12 @@
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/level_walk_internal.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/text_line_rect.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/planes/plane_record.h"
-#include "core/db/store/root_pages.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/sig_format.h"
@@ -36,29 +36,6 @@ struct Extents {
     if (minOut) *minOut = minPt;
   }
 };
-
-// Calls fn(level, page header, page data) for every page listed in the level
-// pages of the root's level list.
-template <typename Fn>
-void ForEachLevelEntry(DDMContext* ctx, Fn fn) {
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  if (!root) return;
-  for (int32_t li = 0; li < std::max(root->lists[2].count, 0); ++li) {
-    auto* lp = static_cast<LevelPage*>(DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 2, li)));
-    if (!lp || DAM_GetPageCode(lp) != kPageCodeLevelPage) continue;
-    const int16_t level = lp->level;
-    for (int32_t pi = 0; pi < FigLevelPageEntryCount(lp); ++pi)
-      if (DataPH* h = dAM_GetPage(ctx->dam, DDM_LevelPage_GetEntry(lp, pi))) fn(level, h, DAM_GetPageData(h));
-  }
-}
-
-// Calls fn(record) for every live record of a page of figure records or texts.
-template <typename Rec, typename Fn>
-void ForEachLive(DataPH* h, uint32_t deletedBit, Fn fn) {
-  Rec* recs = static_cast<Rec*>(DAM_GetPageData(h));
-  for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(Rec)); i < n; ++i)
-    if (!(recs[i].status & deletedBit)) fn(recs[i]);
-}
 
 // Calls fn(record) for every live fixed record of the kind on every page of
 // the code in every net.
