@@ -117,6 +117,17 @@ constexpr plat::StringRow kStrings[] = {
     {2505, "不正なテーパーを削除しました level=%ld [%.4lf %.4lf] [%.4lf %.4lf]\r\n"},
     {2506, "不正なテーパーが存在しています level=%ld [%.4lf %.4lf] [%.4lf %.4lf]\r\n"},
     {2507, "DDM Load TPW"},
+    {2510, "ラッツ　始点（ %.4lf, %.4lf）　終点（ %.4lf, %.4lf）のレベル %d のライン番号を %d から %d に変更\r\n"},
+    {2511, "ラッツ　始点（ %.4lf, %.4lf）　終点（ %.4lf, %.4lf）のレベルを %d から %d に変更\r\n"},
+    {2512, "ライン"},
+    {2513, "（ %.4lf, %.4lf）"},
+    {2514, "のレベル %d のライン番号を %d から %d に変更\r\n"},
+    {2515, "のレベルを %d から %d に変更\r\n"},
+    {2516, "ＶＩＡ（ %.4lf, %.4lf）のＶＩＡ番号を %d から %d に変更\r\n"},
+    {2517, "文字（ %.4lf, %.4lf）のレベル %d のライン番号を %d から %d に変更\r\n"},
+    {2518, "文字（ %.4lf, %.4lf）のレベルを %d から %d に変更\r\n"},
+    {2519, "ライン　始点（ %.4lf, %.4lf）　終点（ %.4lf, %.4lf）のレベル %d のライン番号を %d から %d に変更\r\n"},
+    {2520, "ライン　始点（ %.4lf, %.4lf）　終点（ %.4lf, %.4lf）のレベルを %d から %d に変更\r\n"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

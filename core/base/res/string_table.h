@@ -51,6 +51,19 @@ inline constexpr int kStrLogCloseCaption = 2504;
 inline constexpr int kStrLogHiddenTaper = 2505;     // level, far x, y, pad x, y (mm)
 inline constexpr int kStrLogOwnerlessTaper = 2506;  // the same
 inline constexpr int kStrLoadTpwCaption = 2507;
+// Lines of the range check's log: the record, where it lies (mm from the
+// grid origin), what changed.
+inline constexpr int kStrLogRatsLineNo = 2510;   // start x, y, end x, y, level, old, new
+inline constexpr int kStrLogRatsLevel = 2511;    // start x, y, end x, y, old, new
+inline constexpr int kStrLogString = 2512;
+inline constexpr int kStrLogPoint = 2513;        // x, y
+inline constexpr int kStrLogStringLineNo = 2514; // level, old, new
+inline constexpr int kStrLogStringLevel = 2515;  // old, new
+inline constexpr int kStrLogVia = 2516;          // x, y, old, new
+inline constexpr int kStrLogTextLineNo = 2517;   // x, y, level, old, new
+inline constexpr int kStrLogTextLevel = 2518;    // x, y, old, new
+inline constexpr int kStrLogLineLineNo = 2519;   // start x, y, end x, y, level, old, new
+inline constexpr int kStrLogLineLevel = 2520;    // start x, y, end x, y, old, new
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);

@@ -1,0 +1,278 @@
+// NOTES ON THE DESIGN
+// (1) Storing a repaired rats or string may grow (and move) its net's pages,
+//     and inserting a figure record may grow a level page: the records to
+//     repair are collected first, as {page number, index}, and repaired after
+//     the walk, each resolved again at its turn.
+#include "core/db/figures/table_no_check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/grid/grid.h"
+#include "core/base/res/string_table.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/level_walk_internal.h"
+#include "core/db/figures/text_record.h"
+#include "core/db/pages/repair_log.h"
+#include "core/nets/net_page_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_via.h"
+#include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/system_table.h"
+#include "core/tables/text_line_table.h"
+#include "core/tables/via_table.h"
+
+namespace {
+
+constexpr int32_t kLastUserVia = 1023;
+constexpr double kUnitsPerMm = 100000.0;
+
+// A record found through its page: resolved again when it is repaired.
+struct Found {
+  DAMPageNo page;
+  int32_t index;
+  int16_t level;  // level-page records: the page's level
+  const NetGrpData* grp;
+};
+
+struct Check {
+  DDMContext* ctx;
+  plat::Hwnd owner;
+  RepairLog log;
+  int result = 1;
+  FmtXY origin{};
+  int32_t lines = 0, textLines = 0, levels = 0, vias = 0;
+  void* viaTable = nullptr;
+
+  Check(DDMContext* c, plat::Hwnd o) : ctx(c), owner(o) {
+    if (const GrdObject* grid = GRD_GetObject()) origin = GRD_GetGenten(grid, 0);
+    lines = TLL_Get_ZLinTbl_UseNum(TLL_Get_TllClass());
+    textLines = TTL_Get_TLtbl_UseNum(TTL_Get_TtlClass());
+    levels = TLV_Get_Level_UseNum(TLV_Get_TlvClass());
+    viaTable = DDM_Open_ViaTable(ctx);
+    vias = viaTable ? TVT_Get_ViaTbl_UseNum(viaTable) : 0;
+  }
+  double X(int32_t x) const { return (int64_t{x} - origin.x) / kUnitsPerMm; }
+  double Y(int32_t y) const { return (int64_t{y} - origin.y) / kUnitsPerMm; }
+
+  static bool Outside(int32_t no, int32_t used) { return no < 1 || no > used; }
+  bool BadLine(int32_t no) const { return Outside(no, lines); }
+  bool BadTextLine(int32_t no) const { return Outside(no, textLines); }
+  bool BadLevel(int32_t no) const { return Outside(no, levels); }
+  bool BadVia(int32_t no) const {
+    if (Outside(no, vias)) return true;
+    const QNViaTblRec* row = TVT_Get_QNViaTblRec(viaTable, no);
+    return !row || row->setMode == kViaSetFree;
+  }
+  int32_t LineMax() const { return SYS_GetTblMax(ctx, 0x2080); }
+  int32_t TextLineMax() const { return SYS_GetTblMax(ctx, 0x20A0); }
+  int16_t LevelMax() const { return static_cast<int16_t>(SYS_GetTblMax(ctx, 0x2030)); }
+  // The via table's maximum, at most the last user row; that row counts as set.
+  int32_t RepairedVia() const {
+    const int32_t v = std::min(SYS_GetTblMax(ctx, 0x2070), kLastUserVia);
+    if (QNViaTblRec* row = viaTable ? TVT_Get_QNViaTblRec(viaTable, v) : nullptr) row->setMode = kViaSetUser;
+    return v;
+  }
+
+  void Write(const std::string& line) {
+    result = 0;
+    if (!RepairLogWrite(&log, line, owner)) result = 0;
+  }
+  // The line-number line and the level line of a repair, as each applies.
+  template <typename... Where>
+  void WriteRepair(int lineNoText, int levelText, bool badNo, bool badLevel, int32_t oldNo, int32_t newNo,
+                   int32_t oldLevel, int32_t newLevel, Where... where) {
+    if (badNo) Write(RepairLogFormat(lineNoText, where..., int(newLevel), int(oldNo), int(newNo)));
+    if (badLevel) Write(RepairLogFormat(levelText, where..., int(oldLevel), int(newLevel)));
+  }
+};
+
+std::string Names(const char* field, size_t bytes) { return std::string(field, strnlen(field, bytes)); }
+
+void Report(int operation, uint32_t code, int16_t level, int32_t elementNo, int32_t bytes, const void* payload) {
+  TZMC_UpdateData(TZMC_GetClient(), operation, code, 0, level, elementNo, 0, 0, 0, bytes, payload);
+}
+
+int32_t NewElementNo() {
+  int32_t no = 0;
+  TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
+  return no;
+}
+
+void CheckNets(Check& c) {
+  DDMContext* ctx = c.ctx;
+  std::vector<Found> rats, strings;
+  ForEachNetPage(ctx, kPageCodeRats, [&](NetGrpData* grp, int32_t, void* page) {
+    for (int32_t i = 0, n = SigPageCount(ctx, page); i < n; ++i) {
+      const auto* r = static_cast<const Rats*>(SigFixedSlot(page, kRatsBytes, i));
+      if (!r || r->kind != kSigKindRats) break;
+      if (!(r->status & kSigStsDeleted) && (c.BadLine(r->lineNo) || c.BadLevel(r->level)))
+        rats.push_back({DAM_GetPageNo(ctx->dam, page), i, 0, grp});
+    }
+    return false;
+  });
+  ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData* grp, int32_t, void* page) {
+    int32_t i = 0;
+    ForEachStringOf(ctx, page, [&](SigStringData* s) {
+      if (!(s->status & kSigStsDeleted) && (c.BadLine(s->lineNo) || c.BadLevel(s->level)))
+        strings.push_back({DAM_GetPageNo(ctx->dam, page), i, 0, grp});
+      ++i;
+      return false;
+    });
+    return false;
+  });
+  ForEachNetPage(ctx, kPageCodeSigVia, [&](NetGrpData*, int32_t, void* page) {
+    for (int32_t i = 0, n = SigPageCount(ctx, page); i < n; ++i) {
+      auto* v = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, i));
+      if (!v || v->kind != kSigKindVia) break;
+      if ((v->status & kSigStsDeleted) || !c.BadVia(v->viaNo)) continue;
+      const int32_t old = v->viaNo;
+      v->viaNo = c.RepairedVia();
+      c.Write(RepairLogFormat(kStrLogVia, c.X(v->x), c.Y(v->y), int(old), int(v->viaNo)));
+    }
+    return false;
+  });
+  for (const Found& f : rats) {
+    auto* r = static_cast<Rats*>(SigFixedSlot(DAM_GetPage(ctx->dam, f.page), kRatsBytes, f.index));
+    if (!r) continue;
+    Rats copy = *r;
+    const bool badNo = c.BadLine(r->lineNo), badLevel = c.BadLevel(r->level);
+    if (badNo) copy.lineNo = c.LineMax();
+    if (badLevel) copy.level = c.LevelMax();
+    copy.elementNo = NewElementNo();
+    DDM_RegistorRats(ctx, &copy, f.grp->netNo, Names(f.grp->netName, kNetNameBytes).c_str(),
+                     Names(f.grp->secondName, kNetNameBytes).c_str());
+    Report(kTzmcRegister, kPageCodeRats, copy.level, copy.elementNo, kRatsBytes, &copy);
+    r = static_cast<Rats*>(SigFixedSlot(DAM_GetPage(ctx->dam, f.page), kRatsBytes, f.index));
+    r->status |= kSigStsDeleted;
+    Report(kTzmcDelete, kPageCodeRats, r->level, r->elementNo, 0, nullptr);
+    c.WriteRepair(kStrLogRatsLineNo, kStrLogRatsLevel, badNo, badLevel, r->lineNo, copy.lineNo, r->level, copy.level,
+                  c.X(r->x1), c.Y(r->y1), c.X(r->x2), c.Y(r->y2));
+  }
+  for (const Found& f : strings) {
+    auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, DAM_GetPage(ctx->dam, f.page), f.index));
+    if (!s) continue;
+    std::vector<char> copy(static_cast<const char*>(static_cast<void*>(s)),
+                           static_cast<const char*>(static_cast<void*>(s)) + s->length);
+    auto* head = reinterpret_cast<SigStringData*>(copy.data());
+    const bool badNo = c.BadLine(s->lineNo), badLevel = c.BadLevel(s->level);
+    const int32_t oldNo = s->lineNo;
+    const int16_t oldLevel = s->level;
+    if (badNo) head->lineNo = c.LineMax();
+    if (badLevel) head->level = c.LevelMax();
+    head->elementNo = NewElementNo();
+    DDM_RegistorSigLine(ctx, copy.data(), f.grp->netNo, Names(f.grp->netName, kNetNameBytes).c_str(),
+                        Names(f.grp->secondName, kNetNameBytes).c_str());
+    Report(kTzmcRegister, kPageCodeSigString, head->level, head->elementNo, int32_t(copy.size()), copy.data());
+    s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, DAM_GetPage(ctx->dam, f.page), f.index));
+    s->status |= kSigStsDeleted;
+    Report(kTzmcDelete, kPageCodeSigString, oldLevel, s->elementNo, 0, nullptr);
+    std::string where = QNT_LoadString(kStrLogString);
+    for (int32_t k = 0, used = StringUsedPoints(s); k < used; ++k)
+      where += RepairLogFormat(kStrLogPoint, c.X(SigStringPoint(s, k)->x), c.Y(SigStringPoint(s, k)->y));
+    if (badNo) c.Write(where + RepairLogFormat(kStrLogStringLineNo, int(head->level), int(oldNo), int(head->lineNo)));
+    if (badLevel) c.Write(where + RepairLogFormat(kStrLogStringLevel, int(oldLevel), int(head->level)));
+  }
+}
+
+// What differs between storing again a text and a figure line or arc.
+struct TextKind {
+  using Rec = TextRec;
+  static constexpr uint32_t kDeleted = kTextDeleted;
+  static constexpr uint32_t kCode = kPageCodeTextPage;
+  static int32_t& Number(Rec& r) { return r.textLineNo; }
+  static bool Bad(const Check& c, int32_t no) { return c.BadTextLine(no); }
+  static int32_t Max(const Check& c) { return c.TextLineMax(); }
+  static void Insert(int16_t level, Rec* r) {
+    DataPH* into = nullptr;
+    PDT_InsertNewData(level, r, &into);
+  }
+  static void Log(Check& c, const Rec& old, bool badNo, bool badLevel, int32_t oldNo, int32_t newNo,
+                  int16_t oldLevel, int16_t level) {
+    c.WriteRepair(kStrLogTextLineNo, kStrLogTextLevel, badNo, badLevel, oldNo, newNo, oldLevel, level, c.X(old.x),
+                  c.Y(old.y));
+  }
+};
+
+struct LineKind {
+  using Rec = QNFigRec;
+  static constexpr uint32_t kDeleted = kFigDeleted;
+  static constexpr uint32_t kCode = kPageCodeFigLinePage;
+  static int32_t& Number(Rec& r) { return r.tableNo; }
+  static bool Bad(const Check& c, int32_t no) { return c.BadLine(no); }
+  static int32_t Max(const Check& c) { return c.LineMax(); }
+  static void Insert(int16_t level, Rec* r) {
+    DataPH* into = nullptr;
+    PDL_InsertNewData(level, r, &into);
+  }
+  static void Log(Check& c, const Rec& old, bool badNo, bool badLevel, int32_t oldNo, int32_t newNo,
+                  int16_t oldLevel, int16_t level) {
+    c.WriteRepair(kStrLogLineLineNo, kStrLogLineLevel, badNo, badLevel, oldNo, newNo, oldLevel, level,
+                  c.X(old.u.ends.x1), c.Y(old.u.ends.y1), c.X(old.u.ends.x2), c.Y(old.u.ends.y2));
+  }
+};
+
+// Stores the record again with its repaired numbers (numbered and reported)
+// and marks the old one deleted.
+template <typename Kind>
+void Reinsert(Check& c, const Found& f) {
+  using Rec = typename Kind::Rec;
+  DataPH* h = dAM_GetPage(c.ctx->dam, f.page);
+  if (!h) return;
+  Rec copy = static_cast<Rec*>(DAM_GetPageData(h))[f.index];
+  const int32_t oldNo = Kind::Number(copy);
+  const bool badNo = Kind::Bad(c, oldNo), badLevel = c.BadLevel(f.level);
+  const int16_t level = badLevel ? c.LevelMax() : f.level;
+  if (badNo) Kind::Number(copy) = Kind::Max(c);
+  Kind::Insert(level, &copy);
+  Rec& old = static_cast<Rec*>(DAM_GetPageData(dAM_GetPage(c.ctx->dam, f.page)))[f.index];
+  old.status |= Kind::kDeleted;
+  Report(kTzmcDelete, Kind::kCode, f.level, old.elementNo, 0, nullptr);
+  Kind::Log(c, old, badNo, badLevel, oldNo, Kind::Number(copy), f.level, level);
+}
+
+void CheckLevelPages(Check& c) {
+  DDMContext* ctx = c.ctx;
+  std::vector<Found> texts, lines;
+  ForEachLevelEntry(ctx, [&](int16_t level, DataPH* h, void*) {
+    const DAMPageNo no = h->pageNo;
+    if (h->dataCode == kPageCodeTextPage) {
+      auto* recs = static_cast<TextRec*>(DAM_GetPageData(h));
+      for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(TextRec)); i < n; ++i)
+        if (!(recs[i].status & kTextDeleted) && recs[i].bbsLine < 1 &&
+            (c.BadTextLine(recs[i].textLineNo) || c.BadLevel(level)))
+          texts.push_back({no, i, level, nullptr});
+    } else if (h->dataCode == kPageCodeFigLinePage) {
+      auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(h));
+      for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i)
+        if (!FigIsDeleted(recs[i]) && (c.BadLine(recs[i].tableNo) || c.BadLevel(level)))
+          lines.push_back({no, i, level, nullptr});
+    } else if (h->dataCode == kPageCodeFigViaPage) {
+      ForEachLive<QNFigRec>(h, kFigDeleted, [&](QNFigRec& v) {
+        if (!c.BadVia(v.tableNo)) return;
+        const int32_t old = v.tableNo;
+        v.tableNo = c.RepairedVia();
+        c.Write(RepairLogFormat(kStrLogVia, c.X(v.p.pos.x), c.Y(v.p.pos.y), int(old), int(v.tableNo)));
+      });
+    }
+  });
+  for (const Found& f : texts) Reinsert<TextKind>(c, f);
+  for (const Found& f : lines) Reinsert<LineKind>(c, f);
+}
+
+}  // namespace
+
+int DDM_TabalNoCheck(DDMContext* ctx, plat::Hwnd owner, const char* logName) {
+  if (!ctx) return 1;
+  Check c(ctx, owner);
+  if (!RepairLogOpen(&c.log, logName, true, owner)) return 0;
+  CheckNets(c);
+  CheckLevelPages(c);
+  RepairLogClose(&c.log);
+  return c.result;
+}
