@@ -64,6 +64,7 @@ inline constexpr int kStrLogTextLineNo = 2517;   // x, y, level, old, new
 inline constexpr int kStrLogTextLevel = 2518;    // x, y, old, new
 inline constexpr int kStrLogLineLineNo = 2519;   // start x, y, end x, y, level, old, new
 inline constexpr int kStrLogLineLevel = 2520;    // start x, y, end x, y, old, new
+inline constexpr int kStrLogPinVia = 2521;       // assign name, pin name, old, new
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base/grid/grid.h"
@@ -21,6 +22,9 @@
 #include "core/nets/rats.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_via.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/db/store/record_bytes.h"
+#include "platform/sjis.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/system_table.h"
@@ -265,6 +269,50 @@ void CheckLevelPages(Check& c) {
   for (const Found& f : lines) Reinsert<LineKind>(c, f);
 }
 
+// A name field of a part (CP932, maybe unterminated) as UTF-8 without its
+// trailing blanks.
+std::string PartName(const char* field, size_t bytes) {
+  std::string name(field, strnlen(field, bytes));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return plat::FromSjis(name);
+}
+
+// The part pin of pin figure record i: the n-th record with a pin number of
+// its own (above 0, not met before); null for a further pad of a pin.
+SymPin* PartPinOf(DDMContext* ctx, void* figs, int32_t i, void* pins) {
+  std::unordered_set<int16_t> seen;
+  int32_t n = 0;
+  for (int32_t k = 0; k <= i; ++k) {
+    const int16_t pinNo = RecGet<int16_t>(PinRecAt(ctx, figs, k), kPinRecPinNo);
+    const bool distinct = pinNo > 0 && seen.insert(pinNo).second;
+    if (k == i) return distinct && pins ? SymPinAt(pins, n) : nullptr;
+    if (distinct) ++n;
+  }
+  return nullptr;
+}
+
+void CheckPartPins(Check& c) {
+  DDMContext* ctx = c.ctx;
+  ForEachLivePart(ctx, [&](SymPlace* part) {
+    void* pins = nullptr;
+    ForEachPartPage(ctx, part, kPageCodeSymPin, [&](void* page) {
+      if (!pins) pins = page;
+    });
+    ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* figs) {
+      for (int32_t i = 0, n = PinRecCount(ctx, figs); i < n; ++i) {
+        char* rec = PinRecAt(ctx, figs, i);
+        const int32_t old = RecGet<int32_t>(rec, kPinRecViaNo);
+        if ((RecGet<uint32_t>(rec, kPinRecStatus) & kPinRecDeleted) || !c.BadVia(old)) continue;
+        const int32_t repaired = c.RepairedVia();
+        RecPut<int32_t>(rec, kPinRecViaNo, repaired);
+        if (SymPin* pin = PartPinOf(ctx, figs, i, pins)) pin->viaNo = repaired;
+        c.Write(RepairLogFormat(kStrLogPinVia, PartName(part->assignName, sizeof part->assignName).c_str(),
+                                PartName(rec + kPinRecName, 14).c_str(), int(old), int(repaired)));
+      }
+    });
+  });
+}
+
 }  // namespace
 
 int DDM_TabalNoCheck(DDMContext* ctx, plat::Hwnd owner, const char* logName) {
@@ -273,6 +321,7 @@ int DDM_TabalNoCheck(DDMContext* ctx, plat::Hwnd owner, const char* logName) {
   if (!RepairLogOpen(&c.log, logName, true, owner)) return 0;
   CheckNets(c);
   CheckLevelPages(c);
+  CheckPartPins(c);
   RepairLogClose(&c.log);
   return c.result;
 }

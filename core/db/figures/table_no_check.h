@@ -7,9 +7,10 @@
 
 // Creates the log anew (a stored path; an open failure shows the system's
 // message, captioned "ファイルオープン", and gives 0), then over every net's
-// rats, strings and vias and every level page's texts, lines, arcs and vias:
+// rats, strings and vias, every level page's texts, lines, arcs and vias and
+// every live placed part's pins:
 // a rats, string, text, line or arc with a bad number is stored again with
 // the repaired numbers (numbered and reported) and the old one marked
-// deleted; a via is repaired in place. 1 when nothing was found, 0 when
+// deleted; a via or pin is repaired in place (a pin in its part pin too). 1 when nothing was found, 0 when
 // something was repaired or a log line could not be written.
 QNT_API int DDM_TabalNoCheck(DDMContext* ctx, plat::Hwnd owner, const char* logName);

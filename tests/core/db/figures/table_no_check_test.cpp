@@ -128,6 +128,23 @@ TEST_F(TableNoCheck, AStringOnAMissingLevelIsStoredAgainInItsNet) {
                        std::to_string(SYS_GetTblMax(ctx, 0x2030)) + " に変更\r\n");
 }
 
+TEST_F(TableNoCheck, APinBeyondTheTableIsRepairedInItsPartPinToo) {
+  DDM_Open_SystemTable(ctx)->maxVia = 1500;
+  // Pins 1 and 2; the third record is a further pad of pin 1.
+  SymPlace* part = tolva::test::AddTestPart(ctx, "U1  ", {"A", "B"},
+                                            {{1, "A", 1, 0, 0}, {2, "B ", 2000, 0, 0}, {1, "A", 3000, 0, 0}});
+  EXPECT_EQ(DDM_TabalNoCheck(ctx, nullptr, logStored.c_str()), 0);
+  char* figs = static_cast<char*>(DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure));
+  auto* pins = static_cast<char*>(DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin));
+  EXPECT_EQ(RecGet<int32_t>(figs + 60, kPinRecViaNo), 1023);
+  EXPECT_EQ(RecGet<int32_t>(figs + 120, kPinRecViaNo), 1023);
+  EXPECT_EQ(reinterpret_cast<SymPin*>(pins + 16 + 78)->viaNo, 1023);  // pin B
+  EXPECT_EQ(reinterpret_cast<SymPin*>(pins + 16)->viaNo, 0);          // pin A: its further pad is no pin
+  EXPECT_EQ(Log(),
+            "アサイン　U1、ピン　BのＶＩＡ番号を 2000 から 1023 に変更\r\n"
+            "アサイン　U1、ピン　AのＶＩＡ番号を 3000 から 1023 に変更\r\n");
+}
+
 TEST_F(TableNoCheck, AFailedLogWriteIsToldAndGivesZero) {
   AddLine(1, 0);
   tolva::test::MsgBoxScript::Expect("Log Write Error.");
