@@ -4,6 +4,11 @@
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
+// Compacts the part pins of every live placed part: pins with a pin number
+// above 0 move down (their pin references follow); a pin without one is
+// dropped, telling the user when it has a name and marking its pin reference
+// deleted when it had a net; deleted pins are dropped. Returns 1.
+QNT_API int DDM_NotPinNoPinDef_Delete(DDMContext* ctx, plat::Hwnd owner);
 // Cuts the trailing blanks from the pin names of every placed part's pin figures and
 // part pins (Moji_spacecut). Returns 1.
 QNT_API int DDM_PinName_SpaceCut(DDMContext* ctx);

@@ -129,6 +129,8 @@ constexpr plat::StringRow kStrings[] = {
     {2519, "ライン　始点（ %.4lf, %.4lf）　終点（ %.4lf, %.4lf）のレベル %d のライン番号を %d から %d に変更\r\n"},
     {2520, "ライン　始点（ %.4lf, %.4lf）　終点（ %.4lf, %.4lf）のレベルを %d から %d に変更\r\n"},
     {2521, "アサイン　%s、ピン　%sのＶＩＡ番号を %d から %d に変更\r\n"},
+    {2530, "部品 %s のピン %s はピン番号が－１になっています。\n部品を更新してください。"},
+    {2531, "警　告"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -65,6 +65,8 @@ inline constexpr int kStrLogTextLevel = 2518;    // x, y, old, new
 inline constexpr int kStrLogLineLineNo = 2519;   // start x, y, end x, y, level, old, new
 inline constexpr int kStrLogLineLevel = 2520;    // start x, y, end x, y, old, new
 inline constexpr int kStrLogPinVia = 2521;       // assign name, pin name, old, new
+inline constexpr int kStrPinWithoutNumber = 2530;  // shape name, pin name
+inline constexpr int kStrWarningCaption = 2531;
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);

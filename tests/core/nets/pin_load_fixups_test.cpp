@@ -9,6 +9,7 @@
 #include "core/nets/sig_register_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "tests/core/nets/net_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -47,6 +48,30 @@ TEST_F(PinLoadFixups, EachPinTakesTheFirstNetThatReferencesIt) {
   const DAMPageNo want[3][kSymPinNetSlots] = {{five, 0, 0, 0}, {six, 0, 0, 0}, {0, 0, 0, 0}};
   for (int32_t k = 0; k < 3; ++k)
     EXPECT_EQ(std::memcmp(PinOf(part, k)->netPages, want[k], sizeof want[k]), 0) << k;
+}
+
+TEST_F(PinLoadFixups, PinsWithoutNumberAreDroppedAndTheirReferencesFollow) {
+  SymPlace* part = Part("U1", {"A", "B", "C", "D", ""}, {});
+  const int16_t numbers[] = {1, 0, 2, 3, -1};
+  for (int32_t k = 0; k < 5; ++k) PinOf(part, k)->pinNo = numbers[k];
+  PinOf(part, 1)->netPages[2] = 55;  // B had a net
+  PinOf(part, 3)->status |= kSigStsDeleted;
+  Reference(part, 1, 5);
+  Reference(part, 2, 6);
+  tolva::test::MsgBoxScript::Expect("のピン B はピン番号が－１になっています。");
+  EXPECT_EQ(DDM_NotPinNoPinDef_Delete(ctx, nullptr), 1);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);  // the nameless pin goes silently
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "警　告");
+  EXPECT_STREQ(PinOf(part, 0)->pinName, "A");
+  EXPECT_STREQ(PinOf(part, 1)->pinName, "C");
+  EXPECT_EQ(PinOf(part, 2)->kind, kSigKindEnd);  // the end mark after the kept pins
+  EXPECT_EQ(DAM_GetCount(dam(), DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin)), 2);
+  const auto ref = [&](int32_t net) {
+    void* page = NetGrpDataPage(ctx, NetGrpFind(ctx, net), 0, kPageCodePinRef);
+    return static_cast<PinRef*>(SigFixedSlot(page, kPinRefBytes, 0));
+  };
+  EXPECT_EQ(ref(5)->status & kSigStsDeleted, 1u);
+  EXPECT_EQ(ref(6)->pinIndex, 1);
 }
 
 }  // namespace
