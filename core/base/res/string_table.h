@@ -64,6 +64,14 @@ inline constexpr int kStrLogTextLevel = 2518;    // x, y, old, new
 inline constexpr int kStrLogLineLineNo = 2519;   // start x, y, end x, y, level, old, new
 inline constexpr int kStrLogLineLevel = 2520;    // start x, y, end x, y, old, new
 inline constexpr int kStrLogPinVia = 2521;       // assign name, pin name, old, new
+inline constexpr int kStrLogShapePinVia = 2522;      // shape name, pin name, via number
+inline constexpr int kStrLogShapeBigVia = 2523;      // shape name, via number
+inline constexpr int kStrLogShapeLineNo = 2524;      // shape name, level, line number
+inline constexpr int kStrLogShapeLineLevel = 2525;   // shape name, level
+inline constexpr int kStrLogShapeTextLineNo = 2526;  // shape name, level, text-line number
+inline constexpr int kStrLogShapeTextLevel = 2527;   // shape name, level
+inline constexpr int kStrLogShapePlaneLineNo = 2528; // shape name, level, plane-line number
+inline constexpr int kStrLogShapePlaneLevel = 2529;  // shape name, level
 inline constexpr int kStrPinWithoutNumber = 2530;  // shape name, pin name
 inline constexpr int kStrWarningCaption = 2531;
 

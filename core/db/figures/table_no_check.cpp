@@ -17,6 +17,10 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/level_walk_internal.h"
 #include "core/db/figures/text_record.h"
+#include "core/db/parts/part_class.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
 #include "core/db/pages/repair_log.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/rats.h"
@@ -27,6 +31,7 @@
 #include "platform/sjis.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
+#include "core/tables/plane_line_table.h"
 #include "core/tables/system_table.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
@@ -50,14 +55,16 @@ struct Check {
   RepairLog log;
   int result = 1;
   FmtXY origin{};
-  int32_t lines = 0, textLines = 0, levels = 0, vias = 0;
+  int32_t lines = 0, textLines = 0, planeLines = 0, levels = 0, vias = 0;
   void* viaTable = nullptr;
 
   Check(DDMContext* c, plat::Hwnd o) : ctx(c), owner(o) {
     if (const GrdObject* grid = GRD_GetObject()) origin = GRD_GetGenten(grid, 0);
-    lines = TLL_Get_ZLinTbl_UseNum(TLL_Get_TllClass());
-    textLines = TTL_Get_TLtbl_UseNum(TTL_Get_TtlClass());
-    levels = TLV_Get_Level_UseNum(TLV_Get_TlvClass());
+    // A design without a table has no row in it: every number is outside.
+    if (void* t = TLL_Get_TllClass()) lines = TLL_Get_ZLinTbl_UseNum(t);
+    if (void* t = TTL_Get_TtlClass()) textLines = TTL_Get_TLtbl_UseNum(t);
+    if (void* t = TPL_Get_TplClass()) planeLines = TPL_Get_PlnTbl_UseNum(t);
+    if (const DataPH* t = TLV_Get_TlvClass()) levels = TLV_Get_Level_UseNum(t);
     viaTable = DDM_Open_ViaTable(ctx);
     vias = viaTable ? TVT_Get_ViaTbl_UseNum(viaTable) : 0;
   }
@@ -68,6 +75,7 @@ struct Check {
   bool BadLine(int32_t no) const { return Outside(no, lines); }
   bool BadTextLine(int32_t no) const { return Outside(no, textLines); }
   bool BadLevel(int32_t no) const { return Outside(no, levels); }
+  bool BadPlaneLine(int32_t no) const { return Outside(no, planeLines); }
   bool BadVia(int32_t no) const {
     if (Outside(no, vias)) return true;
     const QNViaTblRec* row = TVT_Get_QNViaTblRec(viaTable, no);
@@ -313,6 +321,63 @@ void CheckPartPins(Check& c) {
   });
 }
 
+constexpr int32_t kFirstGeneratedVia = 1024;
+
+// Reports (without repair) the numbers outside their tables in the shape
+// elements of one shape: pads, lines, texts and planes.
+void ReportShape(Check& c, int32_t key, const std::string& name) {
+  const char* shape = name.c_str();
+  for (DataPH* h = dam_NextPage(nullptr, kKindShapeVia, 4, key); h; h = dam_NextPage(h, kKindShapeVia, 4, key)) {
+    bool bigReported = false;
+    ForEachLive<QNFigRec>(h, kFigDeleted, [&](QNFigRec& pad) {
+      const int32_t via = pad.tableNo & 0xFFFF, defVia = (pad.tableNo >> 16) & 0xFFFF;
+      if (defVia != 0) return;
+      if (via >= kFirstGeneratedVia) {
+        if (!bigReported) c.Write(RepairLogFormat(kStrLogShapeBigVia, shape, int(via)));
+        bigReported = true;
+      } else if (c.BadVia(via)) {
+        c.Write(RepairLogFormat(kStrLogShapePinVia, shape, PartName(pad.u.via.name, sizeof pad.u.via.name).c_str(),
+                                int(via)));
+      }
+    });
+  }
+  for (DataPH* h = dam_NextPage(nullptr, kKindShapeLine, 4, key); h; h = dam_NextPage(h, kKindShapeLine, 4, key)) {
+    const int32_t level = h->key[0].value;
+    ForEachLive<QNFigRec>(h, kFigDeleted, [&](QNFigRec& line) {
+      if (c.BadLine(line.tableNo)) c.Write(RepairLogFormat(kStrLogShapeLineNo, shape, int(level), int(line.tableNo)));
+      if (c.BadLevel(level)) c.Write(RepairLogFormat(kStrLogShapeLineLevel, shape, int(level)));
+    });
+  }
+  for (DataPH* h = dam_NextPage(nullptr, kKindShapeText, 4, key); h; h = dam_NextPage(h, kKindShapeText, 4, key)) {
+    const int32_t level = h->key[0].value;
+    ForEachLive<TextRec>(h, kTextDeleted, [&](TextRec& t) {
+      if (c.BadTextLine(t.textLineNo))
+        c.Write(RepairLogFormat(kStrLogShapeTextLineNo, shape, int(level), int(t.textLineNo)));
+      if (c.BadLevel(level)) c.Write(RepairLogFormat(kStrLogShapeTextLevel, shape, int(level)));
+    });
+  }
+  for (DataPH* h = dam_NextPage(nullptr, kKindShapePlane, 4, key); h; h = dam_NextPage(h, kKindShapePlane, 4, key)) {
+    const int32_t level = h->key[0].value;
+    if ((h->status & kShapePlaneDeleted) || FigPageRecordCount(h, sizeof(PzbRec)) < 1) continue;
+    const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(h))->head.lineNo;
+    if (c.BadPlaneLine(lineNo)) c.Write(RepairLogFormat(kStrLogShapePlaneLineNo, shape, int(level), int(lineNo)));
+    if (c.BadLevel(level)) c.Write(RepairLogFormat(kStrLogShapePlaneLevel, shape, int(level)));
+  }
+}
+
+// Every shape a live placed part uses, once.
+void CheckShapes(Check& c) {
+  DDMContext* ctx = c.ctx;
+  std::unordered_set<int32_t> done;
+  ForEachLivePart(ctx, [&](SymPlace* part) {
+    DataPH* rec = dAM_GetPage(ctx->dam, part->partRecordPage);
+    DataPH* shape = rec && rec->dataCode == kPageCodeSymbol ? PDP_GetSymUseShapeData(rec) : nullptr;
+    if (!shape || !done.insert(shape->key[3].value).second) return;
+    const ShapeRec* s = PdpRecords<ShapeRec>(shape);
+    ReportShape(c, shape->key[3].value, PartName(s->name, sizeof s->name));
+  });
+}
+
 }  // namespace
 
 int DDM_TabalNoCheck(DDMContext* ctx, plat::Hwnd owner, const char* logName) {
@@ -322,6 +387,7 @@ int DDM_TabalNoCheck(DDMContext* ctx, plat::Hwnd owner, const char* logName) {
   CheckNets(c);
   CheckLevelPages(c);
   CheckPartPins(c);
+  CheckShapes(c);
   RepairLogClose(&c.log);
   return c.result;
 }

@@ -11,6 +11,7 @@
 // every live placed part's pins:
 // a rats, string, text, line or arc with a bad number is stored again with
 // the repaired numbers (numbered and reported) and the old one marked
-// deleted; a via or pin is repaired in place (a pin in its part pin too). 1 when nothing was found, 0 when
+// deleted; a via or pin is repaired in place (a pin in its part pin too).
+// The shapes the parts use are checked too and only reported. 1 when nothing was found, 0 when
 // something was repaired or a log line could not be written.
 QNT_API int DDM_TabalNoCheck(DDMContext* ctx, plat::Hwnd owner, const char* logName);
