@@ -138,6 +138,8 @@ constexpr plat::StringRow kStrings[] = {
     {2529, "シンボル　%s、塗込み　レベル %d は不正\r\n"},
     {2530, "部品 %s のピン %s はピン番号が－１になっています。\n部品を更新してください。"},
     {2531, "警　告"},
+    {2532, "塗込み　レベル %d の塗込みライン番号を %d から %d に変更\r\n"},
+    {2533, "塗込みのレベルを %d から %d に変更\r\n"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

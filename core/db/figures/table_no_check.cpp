@@ -19,6 +19,7 @@
 #include "core/db/figures/text_record.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/planes/plane_page.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/pages/repair_log.h"
@@ -192,6 +193,52 @@ void CheckNets(Check& c) {
   }
 }
 
+bool PlaneEntry(uint16_t kind) {
+  return kind == kPzbOutlineHead || kind == kPzbIslandHead || kind == kPzbStartPoint || kind == kPzbPoint ||
+         kind == kPzbArcCw || kind == kPzbArcCcw;
+}
+
+// Whether an entry of the plane page has a plane-line number outside the
+// table; the first such number through 'no'.
+bool PlaneLineBad(const Check& c, const DataPH* h, int32_t* no = nullptr) {
+  const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(h));
+  for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(PzbRec)); i < n; ++i) {
+    if (!PlaneEntry(r[i].head.kind) || !c.BadPlaneLine(r[i].head.lineNo)) continue;
+    if (no) *no = r[i].head.lineNo;
+    return true;
+  }
+  return false;
+}
+
+// Copies a plane page into a new one on the repaired level with its bad
+// plane-line numbers repaired; the old page is marked deleted.
+void CopyPlane(Check& c, const Found& f) {
+  DataPH* old = dAM_GetPage(c.ctx->dam, f.page);
+  if (!old) return;
+  const bool badLevel = c.BadLevel(f.level);
+  const int16_t level = badLevel ? c.LevelMax() : f.level;
+  int32_t oldNo = 0;
+  const bool badNo = PlaneLineBad(c, old, &oldNo);
+  const int32_t repaired = SYS_GetTblMax(c.ctx, 0x2090);
+  DataPH* copy = dam_AppendPage(kKindPlanes, static_cast<int32_t>(old->pageSize), level, 0, old->key[2].value, 0,
+                                nullptr);
+  old = dAM_GetPage(c.ctx->dam, f.page);
+  if (!copy || !old) return;
+  copy->status = old->status;
+  copy->max = old->max;
+  copy->cnt = old->cnt;
+  std::memcpy(DAM_GetPageData(copy), DAM_GetPageData(old), old->pageSize - kDataPHBytes);
+  auto* r = static_cast<PzbRec*>(DAM_GetPageData(copy));
+  for (int32_t i = 0, n = FigPageRecordCount(copy, sizeof(PzbRec)); i < n; ++i)
+    if (PlaneEntry(r[i].head.kind) && c.BadPlaneLine(r[i].head.lineNo)) r[i].head.lineNo = repaired;
+  MinMaxRect area{};
+  PZB_ReCalcArea(&area, copy);
+  dam_Set_area_of_DataPH(copy, area.minx, area.miny, area.maxx, area.maxy, nullptr);
+  old->status |= kPlanePageDeleted;
+  if (badNo) c.Write(RepairLogFormat(kStrLogPlaneLineNo, int(level), int(oldNo), int(repaired)));
+  if (badLevel) c.Write(RepairLogFormat(kStrLogPlaneLevel, int(f.level), int(level)));
+}
+
 // What differs between storing again a text and a figure line or arc.
 struct TextKind {
   using Rec = TextRec;
@@ -250,10 +297,22 @@ void Reinsert(Check& c, const Found& f) {
 
 void CheckLevelPages(Check& c) {
   DDMContext* ctx = c.ctx;
-  std::vector<Found> texts, lines;
+  std::vector<Found> texts, lines, planes;
+  bool stopped = false;  // the level's check ended at a broken plane page
+  int16_t stoppedLevel = 0;
   ForEachLevelEntry(ctx, [&](int16_t level, DataPH* h, void*) {
     const DAMPageNo no = h->pageNo;
-    if (h->dataCode == kPageCodeTextPage) {
+    if (stopped && stoppedLevel == level) return;
+    if (h->dataCode == kPageCodePlanePage) {
+      if (h->status & kPlanePageDeleted) return;
+      if (h->pageSize <= kDataPHBytes || h->max <= 0 || h->cnt <= 0) {
+        c.result = 0;
+        stopped = true;
+        stoppedLevel = level;
+        return;
+      }
+      if (PlaneLineBad(c, h) || c.BadLevel(level)) planes.push_back({no, 0, level, nullptr});
+    } else if (h->dataCode == kPageCodeTextPage) {
       auto* recs = static_cast<TextRec*>(DAM_GetPageData(h));
       for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(TextRec)); i < n; ++i)
         if (!(recs[i].status & kTextDeleted) && recs[i].bbsLine < 1 &&
@@ -275,6 +334,7 @@ void CheckLevelPages(Check& c) {
   });
   for (const Found& f : texts) Reinsert<TextKind>(c, f);
   for (const Found& f : lines) Reinsert<LineKind>(c, f);
+  for (const Found& f : planes) CopyPlane(c, f);
 }
 
 // A name field of a part (CP932, maybe unterminated) as UTF-8 without its

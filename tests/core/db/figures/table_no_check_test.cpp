@@ -7,7 +7,10 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/level_pages_internal.h"
+#include "core/db/store/page_lists.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_strings.h"
@@ -21,6 +24,14 @@
 #include "tests/support/test_env.h"
 
 namespace {
+
+PzbPoint MakePzbPointForTest(uint16_t kind, int32_t x, int32_t y) {
+  PzbPoint p{};
+  p.kind = kind;
+  p.x = x;
+  p.y = y;
+  return p;
+}
 
 struct TableNoCheck : tables2_test::DesignTables {
   TzmcReportRecorder recorder;
@@ -143,6 +154,33 @@ TEST_F(TableNoCheck, APinBeyondTheTableIsRepairedInItsPartPinToo) {
   EXPECT_EQ(Log(),
             "アサイン　U1、ピン　BのＶＩＡ番号を 2000 から 1023 に変更\r\n"
             "アサイン　U1、ピン　AのＶＩＡ番号を 3000 から 1023 に変更\r\n");
+}
+
+TEST_F(TableNoCheck, APlaneWithABadPlaneLineIsCopiedOntoANewPage) {
+  DataPH* plane = PZB_AllocNewDataArea(1, 9, 3, 0, nullptr);
+  ASSERT_NE(plane, nullptr);
+  auto* r = static_cast<PzbRec*>(DAM_GetPageData(plane));
+  r[0].head = MakePzbHead(kPzbOutlineHead, 0, 3, 0);
+  const int32_t xs[3] = {0, 100000, 0}, ys[3] = {0, 0, 100000};
+  for (int i = 0; i < 3; ++i) r[1 + i].pt = MakePzbPointForTest(i == 0 ? kPzbStartPoint : kPzbPoint, xs[i], ys[i]);
+  plane->cnt = 4;
+  EXPECT_EQ(DDM_TabalNoCheck(ctx, nullptr, logStored.c_str()), 0);
+  EXPECT_NE(plane->status & kPlanePageDeleted, 0u);
+  const int32_t repaired = SYS_GetTblMax(ctx, 0x2090);
+  int copies = 0;
+  for (DataPH* h = dam_NextPage(nullptr, kKindPlanes, 0, 0); h; h = dam_NextPage(h, kKindPlanes, 0, 0)) {
+    if (h == plane) continue;
+    ++copies;
+    EXPECT_EQ(h->key[0].value, 1);
+    EXPECT_EQ(h->key[2].value, 9);
+    EXPECT_EQ(h->cnt, 4);
+    const auto* c = static_cast<const PzbRec*>(DAM_GetPageData(h));
+    EXPECT_EQ(c[0].head.lineNo, repaired);
+    EXPECT_EQ(c[3].pt.lineNo, repaired);
+    EXPECT_EQ(h->area[2], 100000);  // the area recomputed
+  }
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(Log(), "塗込み　レベル 1 の塗込みライン番号を 0 から " + std::to_string(repaired) + " に変更\r\n");
 }
 
 TEST_F(TableNoCheck, AFailedLogWriteIsToldAndGivesZero) {
