@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -111,9 +112,36 @@ void* MapFile(int fd, size_t size) {
   return p == MAP_FAILED ? nullptr : p;
 }
 
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+}  // namespace
+
 void* MapMemory(size_t size) {
-  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
+  // Mapped on a huge-page boundary and advised for huge pages: a store filled
+  // at once (a design load) then takes one fault per 2 MB instead of per 4 kB.
+  const size_t padded = size + kHugePage;
+  void* p = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const uintptr_t raw = reinterpret_cast<uintptr_t>(p);
+  const uintptr_t start = (raw + kHugePage - 1) & ~uintptr_t{kHugePage - 1};
+  const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t end = (start + size + page - 1) & ~(page - 1);
+  if (start > raw) ::munmap(p, start - raw);
+  if (raw + padded > end) ::munmap(reinterpret_cast<void*>(end), raw + padded - end);
+  void* view = reinterpret_cast<void*>(start);
+#ifdef MADV_HUGEPAGE
+  ::madvise(view, size, MADV_HUGEPAGE);  // advice only: refused, the mapping works as before
+#endif
+  return view;
+}
+
+void PrefaultWrite(void* at, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (at && bytes) ::madvise(at, bytes, MADV_POPULATE_WRITE);  // a kernel without it faults on first use
+#else
+  (void)at;
+  (void)bytes;
+#endif
 }
 
 void Unmap(void* view, size_t size) {
@@ -136,6 +164,10 @@ long long ReadAt(int fd, unsigned long long offset, void* buf, size_t n) {
   do r = ::pread(fd, buf, n, static_cast<off_t>(offset));
   while (r < 0 && errno == EINTR);
   return r;
+}
+
+int OpenReadWrite(const std::string& path, bool fresh) {
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (fresh ? O_TRUNC : 0), 0644);
 }
 
 int CreateNew(const std::string& path) {

@@ -31,8 +31,13 @@ void CloseFile(int fd);
 
 // The whole file mapped shared for reading and writing, or null.
 void* MapFile(int fd, size_t size);
-// A private zero-filled mapping of 'size' bytes, or null.
+// A private zero-filled mapping of 'size' bytes, or null; it starts on a
+// 2 MB boundary and is backed by huge pages where the system allows.
 void* MapMemory(size_t size);
+// Faults in [at, at + bytes) of a private mapping for writing now, in one
+// call, rather than page by page on first use. Contents are unchanged; does
+// nothing where the system cannot.
+void PrefaultWrite(void* at, size_t bytes);
 void Unmap(void* view, size_t size);
 bool Flush(void* view, size_t size);
 
@@ -48,6 +53,9 @@ long long ReadAt(int fd, unsigned long long offset, void* buf, size_t n);
 long long WriteAt(int fd, uint64_t offset, const void* buf, size_t n);
 // Sets the file's length (no space reserved). False on failure.
 bool Truncate(int fd, uint64_t size);
+// Opens a file for reading and writing, creating it when missing and
+// emptying it first when 'fresh'; -1 on failure (errno set).
+int OpenReadWrite(const std::string& path, bool fresh);
 // Creates a new file for writing (fails when it exists); -1 on failure.
 int CreateNew(const std::string& path);
 // Writes n bytes; the count written, or -1.

@@ -86,3 +86,9 @@ NetGrpData* NetIndexFind(DDMContext* ctx, int32_t netNo) {
   }
   return nullptr;
 }
+
+void NetIndexForget(DDMContext* ctx) {
+  if (!ctx || !ctx->dam) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Indexes().erase(ctx->dam->store);
+}

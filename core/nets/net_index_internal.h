@@ -10,3 +10,6 @@
 // The first net group of the root's net list with that net number, or null:
 // what a walk of the list from its start finds, without the walk.
 NetGrpData* NetIndexFind(DDMContext* ctx, int32_t netNo);
+// Drops the store's index, to be rebuilt at the next look-up: for callers
+// that change the net number of a group already in the list.
+void NetIndexForget(DDMContext* ctx);

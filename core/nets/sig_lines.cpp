@@ -2,13 +2,16 @@
 
 #include "core/base/geometry/corner.h"
 #include "core/base/heap/heap.h"
-#include "core/nets/net_walk_internal.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/nets/net_page_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/db/figures/line_list_internal.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_strings.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_taper_data.h"
+#include "core/nets/sig_taper_point.h"
 #include "core/nets/sig_via.h"
 #include "core/select/select_obj.h"
 #include "platform/msgbox.h"
@@ -23,17 +26,11 @@ struct StrOptions {
   int16_t levelKey = 0;
   bool zeroFlags = false;
   bool skipHidden = false;
+  // The conversion into figure lines: no taper page on the records, and the
+  // string tapers of figGrp (when given) move onto them as figure tapers.
+  bool toFigure = false;
+  NetGrpData* figGrp = nullptr;
 };
-
-// Used points of a string, bounded by its capacity and by its own length.
-int32_t UsedOf(const void* s) {
-  const auto* head = static_cast<const SigStringData*>(s);
-  int32_t used = head->used, capacity = head->capacity;
-  const int32_t room = (int32_t(head->length) - kSigStringHeadBytes) / kSigPointBytes;
-  if (used > capacity) used = capacity;
-  if (used > room) used = room;
-  return used < 0 ? 0 : used;
-}
 
 FmtXY Pt(const SigPoint* p) { return FmtXY{p->x, p->y}; }
 
@@ -68,13 +65,29 @@ bool Taken(uint32_t status, int16_t level, int16_t levelKey) {
   return levelKey == 0 || level == levelKey;
 }
 
+// Moves the point's signal taper of the side onto the figure line *rec as a
+// figure taper of the line's matching end (a taper at the segment's start sits
+// at the line's first point). The removal is reported; the new figure taper
+// is announced with its line by whoever stores the line.
+void MoveTaperToFigure(DDMContext* ctx, NetGrpData* grp, SigPoint* p, uint32_t side, DDMLRec* rec) {
+  if (!DDM_SigTaper_GetTaperData(ctx, p, side)) return;
+  SigTaper t{};
+  if (DDM_SigTaper_RemoveFromPoint(ctx, grp, p, side, &t) != 1) return;
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, 0, t.elementNo, 0, 0, 0, 0, nullptr);
+  FigTaperRec f{};
+  DDM_MakeFmtFigTaper(ctx, t.level, t.lineNo, t.setting1, t.setting2, kFigTaperStraight, t.farX, t.farY, t.padX,
+                      t.padY, 0, 0, 0, t.halfLineWidth, t.cx, t.cy, t.halfPadWidth,
+                      side == kTaperStsAtFirst ? kFigTaperAtFirst : kFigTaperAtSecond, &f);
+  DDM_RegistorFigTaper(ctx, &f, rec->level, &rec->fig.taperPage);
+}
+
 DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, const void* s, const StrOptions& o) {
   const auto* head = static_cast<const SigStringData*>(s);
   const uint32_t sts = head->status;
   const int16_t level = head->level;
   const int32_t lineNo = head->lineNo, phNet = head->physNet;
   const int32_t lgNet = grp ? grp->netNo : -1;
-  const int32_t used = UsedOf(s);
+  const int32_t used = StringUsedPoints(s);
   const DAMPageNo firstTaper = used > 0 ? SigStringPoint(s, 0)->taperPage : 0;
   const uint32_t strBits = sts & (kSigStsHidden | kSigStsInUse);
   auto add = [&](int32_t k) -> DDMLRec* {
@@ -112,7 +125,7 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
           flags |= kDdmlTaperAtStart;
       }
     }
-    const DAMPageNo taperPage = firstTaper;
+    const DAMPageNo taperPage = o.toFigure ? MakeDAMPageNo(0, 0) : firstTaper;
     FmtXY from = SIG_GetPrevPoint(ctx, s, k);
     if (p->kind == kSigPointFillet) {
       Fillet f{};
@@ -121,6 +134,7 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
       if (!rec) return list;
       DdmlSetLine(rec, lineNo, phNet, lgNet, from, f.t1);
       rec->fig.status = flags;
+      if (o.figGrp) MoveTaperToFigure(ctx, o.figGrp, SigStringPoint(const_cast<void*>(s), k - 1), kTaperStsAtFirst, rec);
       if (!(rec = add(k))) return list;
       DdmlSetArc(rec, f.kind, lineNo, phNet, lgNet, f.t1, f.t2, f.centre, p->value);
       rec->fig.status = o.mode == StrMode::Page ? kDdmlFilletArc : flags;
@@ -138,6 +152,11 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
     }
     rec->fig.status = flags;
     if (o.mode == StrMode::Page) rec->fig.taperPage = taperPage;
+    if (o.figGrp && p->kind == kSigPointLine) {
+      void* str = const_cast<void*>(s);
+      MoveTaperToFigure(ctx, o.figGrp, SigStringPoint(str, k - 1), kTaperStsAtFirst, rec);
+      MoveTaperToFigure(ctx, o.figGrp, SigStringPoint(str, k), kTaperStsAtSecond, rec);
+    }
   }
   return list;
 }
@@ -184,15 +203,7 @@ DDMLHead* SelToDDML(DDMContext* ctx, SelectObj* sel, int16_t level, int zeroFlag
 }
 
 void SetVia(DDMLRec* rec, const SigVia* v, uint32_t status, int32_t phNet, int32_t lgNet) {
-  QNFigRec& f = rec->fig;
-  f = QNFigRec{};
-  f.status = status;
-  f.kind = kFigKindVia;
-  f.tableNo = v->viaNo;
-  f.p.pos = {v->x, v->y};
-  f.phNet = phNet;
-  f.lgNet = lgNet;
-  f.pinNo = -1;
+  DdmlSetVia(rec, status, v->viaNo, FmtXY{v->x, v->y}, phNet, lgNet);
 }
 
 // Appends one element for each live fixed record of kind 'kind' on a signal
@@ -248,6 +259,13 @@ DDMLHead* DDM_SigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, cons
                             int zeroFlags) {
   return DDM_SigPageToDDML_Sub(ctx, level, list, grp, page, zeroFlags, 0);
 }
+DDMLHead* DDM_FigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp, void* page) {
+  StrOptions o;
+  o.levelKey = level;
+  o.toFigure = true;
+  o.figGrp = grp;
+  return PageToDDML(ctx, list, grp, page, o);
+}
 DDMLHead* DDM_SigStrToDDML_Filtered(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp, void* page) {
   return DDM_SigPageToDDML_Sub(ctx, level, list, grp, page, 0, 1);
 }
@@ -295,7 +313,7 @@ bool IsStraightPoint(uint16_t kind) { return kind == kSigPointFirst || kind == k
 }  // namespace
 
 int DDM_SigPointToDDML(DDMContext* ctx, const void* string, int32_t index, DDMLBlock<3>* out, int32_t lgNet) {
-  if (!string || !out || index < 0 || index >= UsedOf(string)) return 1;
+  if (!string || !out || index < 0 || index >= StringUsedPoints(string)) return 1;
   const SigPoint* p = SigStringPoint(string, index);
   if (IsStraightPoint(p->kind)) {
     out->head.count = 0;
@@ -315,7 +333,7 @@ int DDM_SigPointToDDML(DDMContext* ctx, const void* string, int32_t index, DDMLB
 }
 
 int DDM_SigPointToDDML_Prev(DDMContext* ctx, const void* string, int32_t index, DDMLBlock<3>* out, int32_t lgNet) {
-  const int32_t used = string ? UsedOf(string) : 0;
+  const int32_t used = string ? StringUsedPoints(string) : 0;
   if (!out || index < 0 || index >= used) return 1;
   const SigPoint* p = SigStringPoint(string, index);
   const SigPoint* next = index + 1 < used ? SigStringPoint(string, index + 1) : nullptr;

@@ -29,6 +29,11 @@ QNT_API DDMLHead* DDM_SigPageToDDML_Sub(DDMContext* ctx, int16_t level, DDMLHead
                                         void* page, int zeroFlags, int skip);
 QNT_API DDMLHead* DDM_SigStrToDDML_Filtered(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp,
                                             void* page);
+// The page for the conversion into figure lines: as DDM_SigPageToDDML with
+// no taper page on the records; each line's signal tapers leave their points
+// (reported as deleted) and become figure tapers of the record (its taper
+// page names their page). Without a group the tapers stay.
+QNT_API DDMLHead* DDM_FigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp, void* page);
 // One string for the edits: no taper or pending bits, no page or element.
 // _Taper ORs the string's bits 0x2 and 0x4 into every record (and with skip
 // leaves out segments whose start marks or string bits have 0x2); _Taper2

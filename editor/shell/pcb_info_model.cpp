@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/db/figures/figure_counts.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
@@ -218,6 +219,4 @@ bool PcbInfo_ThermalShapable(DDMContext* ctx) {
   return false;
 }
 
-int PcbInfo_HasExternalPins(DDMContext*) {
-  return 0;  // TODO(lead): DDM_SearchQVEXTPIN once the figure counts land
-}
+int PcbInfo_HasExternalPins(DDMContext* ctx) { return DDM_SearchQVEXTPIN(ctx); }

@@ -42,6 +42,40 @@ inline constexpr int kStrPackNoBackup = 2162;
 inline constexpr int kStrPackReadBackFailed = 2163;  // "%s", "%s": the packed file, the backup
 // Common settings.
 inline constexpr int kStrCommonOpenCaption = 2180;
+// Load fix-ups.
+inline constexpr int kStrViaRowCleared = 2500;  // "%d": the via row
+inline constexpr int kStrLoadFixCaption = 2501;
+inline constexpr int kStrLogWriteError = 2502;
+inline constexpr int kStrLogOpenCaption = 2503;
+inline constexpr int kStrLogHiddenTaper = 2505;     // level, far x, y, pad x, y (mm)
+inline constexpr int kStrLogOwnerlessTaper = 2506;  // the same
+inline constexpr int kStrLoadTpwCaption = 2507;
+// Lines of the range check's log: the record, where it lies (mm from the
+// grid origin), what changed.
+inline constexpr int kStrLogRatsLineNo = 2510;   // start x, y, end x, y, level, old, new
+inline constexpr int kStrLogRatsLevel = 2511;    // start x, y, end x, y, old, new
+inline constexpr int kStrLogString = 2512;
+inline constexpr int kStrLogPoint = 2513;        // x, y
+inline constexpr int kStrLogStringLineNo = 2514; // level, old, new
+inline constexpr int kStrLogStringLevel = 2515;  // old, new
+inline constexpr int kStrLogVia = 2516;          // x, y, old, new
+inline constexpr int kStrLogTextLineNo = 2517;   // x, y, level, old, new
+inline constexpr int kStrLogTextLevel = 2518;    // x, y, old, new
+inline constexpr int kStrLogLineLineNo = 2519;   // start x, y, end x, y, level, old, new
+inline constexpr int kStrLogLineLevel = 2520;    // start x, y, end x, y, old, new
+inline constexpr int kStrLogPinVia = 2521;       // assign name, pin name, old, new
+inline constexpr int kStrLogPlaneLineNo = 2532;  // level, old, new
+inline constexpr int kStrLogPlaneLevel = 2533;   // old, new
+inline constexpr int kStrLogShapePinVia = 2522;      // shape name, pin name, via number
+inline constexpr int kStrLogShapeBigVia = 2523;      // shape name, via number
+inline constexpr int kStrLogShapeLineNo = 2524;      // shape name, level, line number
+inline constexpr int kStrLogShapeLineLevel = 2525;   // shape name, level
+inline constexpr int kStrLogShapeTextLineNo = 2526;  // shape name, level, text-line number
+inline constexpr int kStrLogShapeTextLevel = 2527;   // shape name, level
+inline constexpr int kStrLogShapePlaneLineNo = 2528; // shape name, level, plane-line number
+inline constexpr int kStrLogShapePlaneLevel = 2529;  // shape name, level
+inline constexpr int kStrPinWithoutNumber = 2530;  // shape name, pin name
+inline constexpr int kStrWarningCaption = 2531;
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);

@@ -17,6 +17,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/figure_slots.h"
+#include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/record_bytes.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kLineListEntryBytes = 62;
 constexpr uint32_t kFigPageDataBytes = kFigPageRecords * kFigRecBytes;  // 30,000
 
 // The fields lines and arcs share: end points, nets, pin number, page link 0.
@@ -138,40 +138,32 @@ void PDL_SetQNViaRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t x, int
   RecPut<int16_t>(rec, 46, pinNo);
 }
 
-int DDM_RegistQNFigList(DDMContext* ctx, void* lineList) {
-  if (!ctx || !lineList) return 1;
-  int32_t capacity = RecGet<int32_t>(lineList, 0), count = RecGet<int32_t>(lineList, 4);
-  if (count > capacity) count = capacity;
-  for (int32_t i = 0; i < count; ++i) {
-    char* entry = static_cast<char*>(lineList) + 8 + int64_t{i} * kLineListEntryBytes;
-    int16_t level = RecGet<int16_t>(entry, 0);
-    const char* e = entry + 2;  // the figure record of the entry
-    int16_t kind = RecGet<int16_t>(e, 4);
-    uint32_t head = RecGet<uint32_t>(e, 0);
-    int32_t table = RecGet<int32_t>(e, 6);
-    if (kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw) {
-      void* rec = DDM_FigureRecordSlot(ctx, level);
+int DDM_RegistQNFigList(DDMContext* ctx, DDMLHead* list) {
+  if (!ctx) return 1;
+  for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
+    DDMLRec& r = DDML_Records(list)[i];
+    QNFigRec& e = r.fig;
+    if (e.kind == kFigKindLine || e.kind == kFigKindArcCw || e.kind == kFigKindArcCcw) {
+      void* rec = DDM_FigureRecordSlot(ctx, r.level);
       if (!rec) continue;
-      if (kind == kFigKindLine)
-        PDL_SetQNLineRec(ctx, head, table, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
-                         RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
+      if (e.kind == kFigKindLine)
+        PDL_SetQNLineRec(ctx, e.status, e.tableNo, e.u.ends.x1, e.u.ends.y1, e.u.ends.x2, e.u.ends.y2, e.phNet,
+                         e.lgNet, e.pinNo, rec);
       else
-        PDL_SetQNArcRec(ctx, head, table, RecGet<int32_t>(e, 14), RecGet<int32_t>(e, 18), RecGet<int32_t>(e, 10),
-                        kind == kFigKindArcCw, RecGet<int32_t>(e, 22), RecGet<int32_t>(e, 26), RecGet<int32_t>(e, 30),
-                        RecGet<int32_t>(e, 34), RecGet<int32_t>(e, 38), RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
-      RecPut<uint32_t>(rec, 48, RecGet<uint32_t>(e, 48));
-    } else if (kind == kFigKindVia) {
+        PDL_SetQNArcRec(ctx, e.status, e.tableNo, e.p.centre.x, e.p.centre.y, e.length, e.kind == kFigKindArcCw,
+                        e.u.ends.x1, e.u.ends.y1, e.u.ends.x2, e.u.ends.y2, e.phNet, e.lgNet, e.pinNo, rec);
+      static_cast<QNFigRec*>(rec)->taperPage = e.taperPage;
+    } else if (e.kind == kFigKindVia) {
       // The defined-via number comes from the via-table row the record names
       // (none for a number no row holds) and goes back into the entry too.
-      const QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), table);
-      int32_t defVia = row ? TVT_Get_DefViaNo(row) : 0;
-      RecPut<int32_t>(entry + 2, 38, defVia);
+      const QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), e.tableNo);
+      const int32_t defVia = row ? TVT_Get_DefViaNo(row) : 0;
+      e.phNet = defVia;
       void* rec = DDM_FigureRecordSlot(ctx, 0);
       if (!rec) continue;
       char name[15] = {};
-      std::memcpy(name, e + 24, 14);
-      PDL_SetQNViaRec(ctx, head, table, RecGet<int32_t>(e, 14), RecGet<int32_t>(e, 18), name, defVia,
-                      RecGet<int32_t>(e, 42), RecGet<int16_t>(e, 46), rec);
+      std::memcpy(name, e.u.via.name, sizeof e.u.via.name);
+      PDL_SetQNViaRec(ctx, e.status, e.tableNo, e.p.pos.x, e.p.pos.y, name, e.phNet, e.lgNet, e.pinNo, rec);
     }
   }
   return 1;

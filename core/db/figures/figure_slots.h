@@ -6,10 +6,11 @@
 #include "core/db/store/root_pages.h"
 #include "core/qnt_api.h"
 
-// Stores every entry of a line list (i32 capacity, i32 count, 62-byte entries
-// of i16 level + 60-byte figure record) as a figure record of its level. A
-// figure via takes the defined via of its via row, written into the entry too.
-QNT_API int DDM_RegistQNFigList(DDMContext* ctx, void* lineList);
+struct DDMLHead;
+// Stores every line, arc and via of a line list as a figure record of its
+// level (vias on level 0). A figure via takes the defined via of its via row,
+// written into the entry too. Returns 1.
+QNT_API int DDM_RegistQNFigList(DDMContext* ctx, DDMLHead* list);
 QNT_API DAMPageNo PDL_SetQNLineRec(DDMContext* ctx, uint32_t head, int32_t tableNo, int32_t x1, int32_t y1,
                                    int32_t x2, int32_t y2, int32_t physNet, int32_t logNet, int16_t pinNo,
                                    void* rec);

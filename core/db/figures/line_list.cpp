@@ -64,6 +64,18 @@ void DdmlSetArc(DDMLRec* rec, int16_t kind, int32_t tableNo, int32_t phNet, int3
   f.pinNo = -1;
 }
 
+void DdmlSetVia(DDMLRec* rec, uint32_t status, int32_t viaNo, FmtXY pos, int32_t phNet, int32_t lgNet) {
+  QNFigRec& f = rec->fig;
+  f = QNFigRec{};
+  f.status = status;
+  f.kind = kFigKindVia;
+  f.tableNo = viaNo;
+  f.p.pos = {pos.x, pos.y};
+  f.phNet = phNet;
+  f.lgNet = lgNet;
+  f.pinNo = -1;
+}
+
 int32_t DdmlMinLineLength(DDMContext* ctx) {
   EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : nullptr;
   return env ? ENV_GetLineLenMin(env) : 0;

@@ -10,5 +10,7 @@
 void DdmlSetLine(DDMLRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet, FmtXY a, FmtXY b);
 void DdmlSetArc(DDMLRec* rec, int16_t kind, int32_t tableNo, int32_t phNet, int32_t lgNet, FmtXY a, FmtXY b,
                 FmtXY centre, int32_t radius);
+// A via record at pos (an empty name; pin number -1).
+void DdmlSetVia(DDMLRec* rec, uint32_t status, int32_t viaNo, FmtXY pos, int32_t phNet, int32_t lgNet);
 // The design's minimum line length, 0 without an environment table.
 int32_t DdmlMinLineLength(DDMContext* ctx);

@@ -50,14 +50,28 @@ FmtSymShape* FindShape(DDMContext* ctx, DAMPageNo* pageNo, Match match) {
 
 }  // namespace
 
-DAMPageNo DDM_SLIB_GetEntry(DDMContext* ctx, int list, int32_t i) {
+namespace {
+
+// Entry i of a list of the shape-library root, or null.
+DAMPageNo* SlibEntry(DDMContext* ctx, int list, int32_t i) {
   SLIBInfData* root = ctx ? DDM_Open_SLIBInfData(ctx) : nullptr;
-  if (!root || list < 0 || list > 1 || i < 0 || i >= root->lists[list].count) return 0;
+  if (!root || list < 0 || list > 1 || i < 0 || i >= root->lists[list].count) return nullptr;
   int64_t at = list == 1 ? int64_t{root->lists[0].capacity} * 4 : 0;
-  if (at < 0 || int64_t{sizeof(SLIBInfData)} + at + (int64_t{i} + 1) * 4 > DataBytes(root)) return 0;
-  DAMPageNo no;
-  std::memcpy(&no, reinterpret_cast<const char*>(root + 1) + at + int64_t{i} * 4, sizeof no);
+  if (at < 0 || int64_t{sizeof(SLIBInfData)} + at + (int64_t{i} + 1) * 4 > DataBytes(root)) return nullptr;
+  return reinterpret_cast<DAMPageNo*>(reinterpret_cast<char*>(root + 1) + at + int64_t{i} * 4);
+}
+
+}  // namespace
+
+DAMPageNo DDM_SLIB_GetEntry(DDMContext* ctx, int list, int32_t i) {
+  const DAMPageNo* e = SlibEntry(ctx, list, i);
+  DAMPageNo no = 0;
+  if (e) std::memcpy(&no, e, sizeof no);
   return no;
+}
+
+void DDM_SLIB_SetEntry(DDMContext* ctx, int list, int32_t i, DAMPageNo no) {
+  if (DAMPageNo* e = SlibEntry(ctx, list, i)) std::memcpy(e, &no, sizeof no);
 }
 
 int32_t DDM_SLIB_GetCount(DDMContext* ctx, int list) {

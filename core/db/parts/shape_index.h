@@ -39,3 +39,5 @@ QNT_API SymPlace* DDM_GetSymSymPlace_groupQN(DDMContext* ctx, int32_t key);
 // 0 beyond it; and the list's count.
 QNT_API DAMPageNo DDM_SLIB_GetEntry(DDMContext* ctx, int list, int32_t i);
 QNT_API int32_t DDM_SLIB_GetCount(DDMContext* ctx, int list);
+// Sets entry i of the list (nothing for an entry the list does not hold).
+QNT_API void DDM_SLIB_SetEntry(DDMContext* ctx, int list, int32_t i, DAMPageNo no);

@@ -25,6 +25,11 @@
 //     cover the header and the blocks below the mark only, so their cost
 //     follows the design's size, not the file's; a copy keeps the file's
 //     length with a hole in place of the unused space.
+// (7) A store in memory is faulted in ahead of its used mark in steps of
+//     8 MB (on huge pages where the system gives them): a load that fills a
+//     never-used store pays one call per step instead of one fault per page.
+//     Clearing keeps what was faulted in, so a store reused after a clear
+//     pays nothing again. Stores on disk are left to fault as they are used.
 //
 // States:
 //
@@ -59,6 +64,7 @@ namespace {
 
 constexpr uint32_t kMegabyte = 1048576;
 constexpr uint32_t kCopyChunk = 8u << 20;
+constexpr uint64_t kPrefaultStep = 8u << 20;
 constexpr const char* kOpenCaption = "WPS Open - ";
 
 // What this process knows of an open store.
@@ -67,10 +73,15 @@ struct OpenStore {
   size_t mapped = 0;             // bytes of the view
   std::string folder;            // native, ending in '/'
   unsigned long long ceiling = 0;  // size + 1 when this process created the file
+  uint64_t faultedIn = 0;          // memory stores: bytes faulted in from the start
 };
 
 std::mutex g_mutex;
 std::atomic<uint64_t> g_generation{1};
+// The store whose blocks were last found faulted in, and how far: lets the
+// allocator skip the table lookup until the used mark passes that point.
+std::atomic<WPSHandle> g_readyStore{nullptr};
+std::atomic<uint64_t> g_readyEnd{0};
 std::map<WPSHandle, OpenStore>& Stores() {
   static auto* m = new std::map<WPSHandle, OpenStore>;
   return *m;
@@ -233,6 +244,8 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
 int WPS_Close(WPSHandle store) {
   OpenStore info;
   if (!store || !Find(store, &info)) return 0;
+  WPSHandle ready = store;
+  g_readyStore.compare_exchange_strong(ready, nullptr);
   DAM_NotifyStoreGone(store);
   if (info.fd >= 0) plat::os::Flush(store, info.mapped);
   {
@@ -311,6 +324,32 @@ int WPS_Clear(WPSHandle store) {
   return 1;
 }
 
+namespace {
+
+// Makes sure bytes [0, need) of the store are faulted in (memory stores), and
+// notes how far the allocator may go before asking again.
+void FaultInTo(WPSHandle store, uint64_t need) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = Stores().find(store);
+  if (it == Stores().end()) return;
+  OpenStore& info = it->second;
+  uint64_t ready = info.mapped;
+  if (info.fd < 0) {
+    if (info.faultedIn < need) {
+      uint64_t end = (need + kPrefaultStep - 1) / kPrefaultStep * kPrefaultStep;
+      if (end > info.mapped) end = info.mapped;
+      plat::os::PrefaultWrite(reinterpret_cast<char*>(store) + info.faultedIn, end - info.faultedIn);
+      info.faultedIn = end;
+    }
+    ready = info.faultedIn;
+  }
+  g_readyEnd.store(0, std::memory_order_relaxed);
+  g_readyStore.store(store, std::memory_order_relaxed);
+  g_readyEnd.store(ready, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader** previous, bool zero) {
   if (previous) *previous = nullptr;
   uint64_t start = (uint64_t{store->used} + 7) & ~uint64_t{7};
@@ -318,6 +357,8 @@ WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader**
     DAM_SetDamError(kDamErrFull);
     return nullptr;
   }
+  if (g_readyStore.load(std::memory_order_relaxed) != store || start + bytes > g_readyEnd.load(std::memory_order_relaxed))
+    FaultInTo(store, start + bytes);
   auto* b = static_cast<WpsBlockHeader*>(WPS_Ptr(store, static_cast<uint32_t>(start)));
   if (zero) std::memset(b, 0, bytes);
   if (previous) *previous = static_cast<WpsBlockHeader*>(WPS_Ptr(store, store->lastBlock));

@@ -14,6 +14,10 @@
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_strings.h"
 #include "core/nets/sig_taper.h"
+#include "core/nets/sig_place_item.h"
+#include "core/nets/sig_temp_lines.h"
+#include "core/db/pages/environ_access.h"
+#include "tests/core/db/pages/env_fixture.h"
 #include "core/select/select_obj.h"
 #include "tests/core/nets/net_fixture.h"
 
@@ -244,6 +248,63 @@ TEST_F(SigLines, TheRectangleOfATaperIsItsFanGrownByHalfTheLineWidth) {
   EXPECT_EQ(r.right, 60000);
   EXPECT_EQ(r.top, 20000);
   EXPECT_EQ(r.bottom, -20000);
+}
+
+TEST_F(SigLines, FanLinesBelowTheMinimumLengthAreOverwrittenByTheNext) {
+  // Centre line 40000 long, the first pair about 44721, the remainder pair 50000.
+  const SigTaper t = Taper({500000, 0}, {10000, 0}, 10000, {0, 0}, 40000, 30000);
+  ENV_SetLineLenMin(tolva::test::NewEnvTable(ctx), 45000);
+  DDMLHead* list = Keep(DDM_SigTaper2ddml(ctx, &t, nullptr));
+  EXPECT_EQ(Segs(list), (std::vector<Seg>{{1297, 0, -30000, 40000, 0}, {1297, 0, 30000, 40000, 0}}));
+  EXPECT_EQ(DDM_SigTaper2ddml_LineSet(ctx, &t, 0, 0, &list, -1), 2);  // computed, not kept
+  EXPECT_EQ(DDM_GetDDMLDataNum(list), 2);
+  lists.back() = list;
+}
+
+TEST_F(SigLines, RoutingItemsAndRatsBecomeOneRecord) {
+  SigPlaceTmpItem line{};
+  line.type = kPlaceItemLine;
+  line.flags = kPlaceItemErased;
+  line.number = 4;
+  line.level = 2;
+  line.u.line.x2 = 3000;
+  line.u.line.y2 = 4000;
+  DDMLBlock<1> b;
+  EXPECT_EQ(DDM_SigPlace_TempToDDMLine(ctx, &line, &b), 1);
+  EXPECT_EQ(b.head.count, 1);
+  EXPECT_EQ(b.head.capacity, 1);
+  const QNFigRec& f = b.recs[0].fig;
+  EXPECT_EQ(Segs(&b.head), (std::vector<Seg>{{1297, 0, 0, 3000, 4000}}));
+  EXPECT_EQ(b.recs[0].level, 2);
+  EXPECT_EQ(f.status, kPlaceItemErased);
+  EXPECT_EQ(f.tableNo, 4);
+  EXPECT_EQ(f.length, 5000);
+  EXPECT_EQ(f.phNet, -1);
+  EXPECT_EQ(f.lgNet, -1);
+  EXPECT_EQ(b.recs[0].source, nullptr);
+
+  SigPlaceTmpItem via{};
+  via.type = kPlaceItemVia;
+  via.number = 9;
+  via.u.via.x = 700;
+  via.u.via.y = 800;
+  EXPECT_EQ(DDM_SigPlace_TempToDDMLine(ctx, &via, &b), 1);
+  EXPECT_EQ(f.kind, 1328);
+  EXPECT_EQ(f.tableNo, 9);
+  EXPECT_EQ(f.p.pos.x, 700);
+  EXPECT_EQ(f.p.pos.y, 800);
+
+  SigPlaceTmpItem arc{};
+  arc.type = 6;  // arcs of the temporary displays are not converted
+  EXPECT_EQ(DDM_SigPlace_TempToDDMLine(ctx, &arc, &b), 1);
+  EXPECT_EQ(f.kind, 1328);
+
+  Rats r{};
+  DDM_MakeFmtRats(ctx, 3, 5, 10, 20, 10, 920, 0, 0, &r);
+  EXPECT_EQ(DDM_SigTempLineToDDML(ctx, &r, &b), &b);
+  EXPECT_EQ(Segs(&b.head), (std::vector<Seg>{{1297, 10, 20, 10, 920}}));
+  EXPECT_EQ(b.recs[0].level, 3);
+  EXPECT_EQ(f.tableNo, 5);
 }
 
 }  // namespace

@@ -79,4 +79,12 @@ TEST_F(SigRecordsWithTables, RatsAndSegmentsGrowByHalfTheirWidth) {
   EXPECT_TRUE(Is(*DDM_SigDataRect(&r, ctx, s.data(), 0), -1000, 9000, 1000, -1000));
 }
 
+TEST_F(SigRecordsWithTables, ATaperIsItsFanGrownByHalfItsLineWidth) {
+  // Fan lines (0, -20000)-(60000, 0) and (0, 20000)-(60000, 0) on line row 7.
+  SigTaper t;
+  DDM_MakeFmtSigTaper(ctx, 1, 7, 0, 0, 0, 500000, 0, 0, 0, 0, 0, 0, 10000, 0, 0, 30000, kTaperStsAtFirst, &t);
+  LtrbRect r{};
+  EXPECT_TRUE(Is(*DDM_SigDataRect(&r, ctx, &t, 0), -1000, 21000, 61000, -21000));
+}
+
 }  // namespace

@@ -13,46 +13,7 @@
 
 namespace {
 
-struct PinFig {
-  int16_t pinNo;
-  const char* name;
-  int32_t viaNo, x, y;
-};
-
 struct SymPages : tolva::test::NetDesign {
-  // A placed part with a pin page of 'pins' SymPins and a pin figure page.
-  SymPlace* Part(const char* assign, std::initializer_list<const char*> pins, std::initializer_list<PinFig> figs) {
-    SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
-    std::strncpy(part->assignName, assign, 31);
-    DAMPageNo partNo = No(part);
-    void* pinPage = DAM_CreatePage(dam(), 10, kPageCodeSymPin, uint32_t(16 + 78 * pins.size() + 4));
-    char* at = static_cast<char*>(pinPage) + 16;
-    for (const char* name : pins) {
-      SymPin pin{};
-      pin.length = 78;
-      pin.kind = 1;
-      std::strncpy(pin.pinName, name, 31);
-      std::memcpy(at, &pin, sizeof pin);
-      at += 78;
-    }
-    RecPut<uint16_t>(at, 0, 4);
-    RecPut<uint16_t>(at, 2, 0xFFFF);
-    void* figPage = DAM_CreatePage(dam(), 7, kPageCodePinFigure, uint32_t(60 * figs.size() + 60));
-    int32_t n = 0;
-    for (const PinFig& f : figs) {
-      char* rec = static_cast<char*>(figPage) + 60 * n++;
-      RecPut<int16_t>(rec, kPinRecPinNo, f.pinNo);
-      std::strncpy(rec + kPinRecName, f.name, 13);
-      RecPut<int32_t>(rec, kPinRecViaNo, f.viaNo);
-      RecPut<int32_t>(rec, kPinRecX, f.x);
-      RecPut<int32_t>(rec, kPinRecY, f.y);
-    }
-    DAM_SetCount(dam(), figPage, n);
-    part = DDM_SymAddPageNo(ctx, static_cast<SymPlace*>(DAM_GetPage(dam(), partNo)), pinPage);
-    part = DDM_SymAddPageNo(ctx, part, figPage);
-    EXPECT_GT(DDM_PCBInf_AddSymPage(ctx, part), 0);
-    return static_cast<SymPlace*>(DAM_GetPage(dam(), partNo));
-  }
   SymPin* PinOf(SymPlace* part, int32_t k) {
     char* page = static_cast<char*>(DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin));
     return reinterpret_cast<SymPin*>(page + 16 + 78 * k);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/figures/figure_slots.h"
+#include "core/db/figures/line_list.h"
 #include "core/tables/via_record_walk_internal.h"
 #include "tests/core/tables/via_board_fixture.h"
 
@@ -170,12 +171,11 @@ TEST_F(ViaNumbers, UseCheckKeepsRowsASignalViaAPinOrAFigureViaUsesAndFreesTheRes
   QNFigRec deleted = Pin(rows[3], 0, 0, 1);
   deleted.status = kFigDeleted;
   Part({Pin(rows[1], 0, 0, 1), deleted});
-  char list[8 + 62] = {};  // a line list of one figure via on level 0
-  Put<int32_t>(list, 0, 1);
-  Put<int32_t>(list, 4, 1);
-  Put<int16_t>(list, 14, kFigKindVia);
-  Put<int32_t>(list, 16, rows[2]);
-  ASSERT_EQ(DDM_RegistQNFigList(ctx, list), 1);
+  DDMLBlock<1> list;  // a line list of one figure via on level 0
+  list.head.count = 1;
+  list.recs[0].fig.kind = kFigKindVia;
+  list.recs[0].fig.tableNo = rows[2];
+  ASSERT_EQ(DDM_RegistQNFigList(ctx, &list.head), 1);
   EXPECT_EQ(DDM_TVT_ViaUseCheck(ctx), 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(+Via(rows[i])->setMode, kViaSetGenerated) << i;
   EXPECT_EQ(+Via(rows[3])->setMode, kViaSetFree);
@@ -189,15 +189,14 @@ TEST_F(ViaNumbers, AFigureViaFromALineListCarriesItsRowsDefinedVia) {
   row.defViaNo = 3;
   int32_t n = TVT_AddViaTblRec(ctx, &row);
   for (int32_t viaNo : {n, 5, 99999}) {
-    char list[8 + 62] = {};
-    Put<int32_t>(list, 0, 1);
-    Put<int32_t>(list, 4, 1);
-    Put<int16_t>(list, 14, kFigKindVia);
-    Put<int32_t>(list, 16, viaNo);
-    Put<int32_t>(list, 48, 42);  // stale
-    ASSERT_EQ(DDM_RegistQNFigList(ctx, list), 1);
+    DDMLBlock<1> list;
+    list.head.count = 1;
+    list.recs[0].fig.kind = kFigKindVia;
+    list.recs[0].fig.tableNo = viaNo;
+    list.recs[0].fig.phNet = 42;  // stale
+    ASSERT_EQ(DDM_RegistQNFigList(ctx, &list.head), 1);
     int32_t expected = viaNo == n ? 3 : 0;
-    EXPECT_EQ(tables2_test::Get<int32_t>(list, 48), expected) << viaNo;
+    EXPECT_EQ(list.recs[0].fig.phNet, expected) << viaNo;
     const QNFigRec* stored = nullptr;
     TBL_ForEachLevelRecord(ctx, kPageCodeFigVias, kFigRecBytes, [&](DataPH*, char* rec) {
       stored = reinterpret_cast<const QNFigRec*>(rec);

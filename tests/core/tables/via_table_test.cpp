@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/db/figures/line_list.h"
 #include "core/db/store/db_lock.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/db/store/root_pages.h"
@@ -247,13 +248,12 @@ TEST_F(ViaTable, UseCheckFreesGeneratedRowsNoFigureViaUsesUpToTheLastRow) {
   uint32_t status[2] = {0, 0x80000000u};
   int32_t viaNo[2] = {1024, 1025};
   for (int i = 0; i < 2; ++i) {
-    char list[8 + 62] = {};  // a line list of one via entry on level 0
-    Put<int32_t>(list, 0, 1);
-    Put<int32_t>(list, 4, 1);
-    Put<uint32_t>(list, 10, status[i]);
-    Put<int16_t>(list, 14, 1328);
-    Put<int32_t>(list, 16, viaNo[i]);
-    ASSERT_EQ(DDM_RegistQNFigList(ctx, list), 1);
+    DDMLBlock<1> list;  // one via entry on level 0
+    list.head.count = 1;
+    list.recs[0].fig.status = status[i];
+    list.recs[0].fig.kind = 1328;
+    list.recs[0].fig.tableNo = viaNo[i];
+    ASSERT_EQ(DDM_RegistQNFigList(ctx, &list.head), 1);
   }
   EXPECT_EQ(DDM_TVT_ViaUseCheck(ctx), 1);
   EXPECT_EQ(+Via(1024)->setMode, kViaSetGenerated);

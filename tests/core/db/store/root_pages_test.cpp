@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/db/figures/line_list.h"
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "tests/core/db/store/memory_store.h"
@@ -16,18 +17,22 @@ using RootPages = tolva::test::MemoryStore;
 
 // A line list of 62-byte entries.
 struct LineList {
-  std::vector<char> bytes = std::vector<char>(8);
+  std::vector<DDMLRec> recs;
+  std::vector<char> bytes;
+  // The figure record of a new entry, for filling by offset.
   void* Add(int16_t level, int16_t kind) {
-    bytes.resize(bytes.size() + 62);
-    int32_t n = RecGet<int32_t>(bytes.data(), 4) + 1;
-    RecPut<int32_t>(bytes.data(), 0, n);
-    RecPut<int32_t>(bytes.data(), 4, n);
-    char* e = bytes.data() + bytes.size() - 62;
-    RecPut<int16_t>(e, 0, level);
-    RecPut<int16_t>(e + 2, 4, kind);
-    return e + 2;
+    recs.push_back(DDMLRec{});
+    recs.back().level = level;
+    recs.back().fig.kind = kind;
+    return &recs.back().fig;
   }
-  void* data() { return bytes.data(); }
+  DDMLHead* data() {
+    bytes.assign(sizeof(DDMLHead) + recs.size() * sizeof(DDMLRec), 0);
+    auto* head = reinterpret_cast<DDMLHead*>(bytes.data());
+    head->capacity = head->count = int32_t(recs.size());
+    std::memcpy(DDML_Records(head), recs.data(), recs.size() * sizeof(DDMLRec));
+    return head;
+  }
 };
 
 TEST_F(RootPages, NewRootHasItsListsAndIsFoundAgain) {
