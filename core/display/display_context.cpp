@@ -85,9 +85,11 @@ int DSP_ReleaseSC(plat::Hwnd window, DisplaySC* sc) {
 // ---- Transforms ------------------------------------------------------------------
 
 FmtXY DSP_LPtoDPz(const DisplaySC* sc, int32_t x, int32_t y) {
-  // The differences wrap in 32 bits as they always have; only then real.
-  const double dx = static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(sc->centreX));
-  const double dy = static_cast<int32_t>(static_cast<uint32_t>(y) - static_cast<uint32_t>(sc->centreY));
+  // Taken in real numbers: a point far across the work area from the centre
+  // must land far off the device on its own side (dtol saturates), never
+  // wrap round to the other side of the view.
+  const double dx = static_cast<double>(x) - sc->centreX;
+  const double dy = static_cast<double>(y) - sc->centreY;
   switch (sc->viewMode) {
     case 0: return FmtXY{dtol(dx * sc->zoom / sc->unitsX), dtol(dy * sc->zoom / sc->unitsY)};
     case 1: return FmtXY{dtol(-dx * sc->zoom / sc->unitsX), dtol(dy * sc->zoom / sc->unitsY)};

@@ -24,7 +24,7 @@
 #include "core/display/pad_draw.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
-#include "core/nets/sym_place.h"
+#include "core/db/parts/part_records.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
@@ -56,7 +56,7 @@ enum class Pass { Pads, Holes, Thermals };
 struct ViaKind {
   bool signal;        // signal status form and signal lookups; the net page's net
   bool withInUse;     // the one-call routines set the in-use flag
-  const SymPlace* part;
+  const SymbolRec* part;
   bool swap;          // a flipped part: through pins on the swap levels
   Flags (*flags)(const ViaKind& k, Pass pass, uint32_t status);
   bool work = false;  // a command's work item: its own net; thermal rows by via-layer index
@@ -83,7 +83,7 @@ Flags WorkFlags(const ViaKind&, Pass pass, uint32_t s) {
 }
 
 Flags PinFlags(const ViaKind& k, Pass pass, uint32_t s) {
-  const uint32_t p = k.part ? k.part->flags : 0;
+  const uint32_t p = k.part ? k.part->head : 0;
   const int partHl = Has(p, kBit29), partUse = Has(p, kBit11);
   if (pass == Pass::Holes) return {Has(s, kBit29), k.withInUse && Has(s, kBit11), Has(s, kFigWhite3)};
   const int hl = partHl ? 1 : Has(s, kBit29);
@@ -123,15 +123,6 @@ void Apply(DrawState* ds, const Flags& f) {
   ds->white = f.white;
 }
 
-// Sets a field, marking the state changed when it differs.
-template <typename T, typename U>
-void Set(DrawState* ds, T& field, U value) {
-  if (field != static_cast<T>(value)) {
-    field = static_cast<T>(value);
-    ds->changed = 1;
-  }
-}
-
 struct Walker {
   DDMContext* ctx;
   DDMContext* owner;
@@ -153,7 +144,7 @@ struct Walker {
                : ViaDispCheckPoint(ctx, it.viaRow, it.x, it.y, it.lookupStatus, &clip, layer, type, rows, p);
   }
   void Net(const Item& it) const {
-    if (!kind.signal || kind.work) Set(ds, ds->currentNet, it.net);
+    if (!kind.signal || kind.work) SetDrawField(ds, ds->currentNet, it.net);
   }
 
   void Pads() {
@@ -161,19 +152,19 @@ struct Walker {
     for (int slot = 0; slot < kViaDispSlots; ++slot) {
       const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
       if (level <= 0) continue;
-      Set(ds, ds->level, slot);
+      SetDrawField(ds, ds->level, slot);
       for (const Item& it : items) {
         const int16_t lev = LevelFor(it, level);
         PadSize p{};
         if (!PadLookup(it, TLV_Get_Layer(lt, lev), TLV_GetLevCode_DatType(lt, lev), &p)) continue;
-        Set(ds, ds->apertureNumber, p.aperture);
-        Set(ds, ds->padShape, p.shape);
-        Set(ds, ds->halfWidth, p.halfWidth);
-        Set(ds, ds->halfHeight, p.halfHeight);
+        SetDrawField(ds, ds->apertureNumber, p.aperture);
+        SetDrawField(ds, ds->padShape, p.shape);
+        SetDrawField(ds, ds->halfWidth, p.halfWidth);
+        SetDrawField(ds, ds->halfHeight, p.halfHeight);
         const Flags f = kind.flags(kind, Pass::Pads, it.status);
-        Set(ds, ds->highlight, f.highlight);
-        Set(ds, ds->inUse, f.inUse);
-        Set(ds, ds->white, f.white);
+        SetDrawField(ds, ds->highlight, f.highlight);
+        SetDrawField(ds, ds->inUse, f.inUse);
+        SetDrawField(ds, ds->white, f.white);
         Net(it);
         DDM_SelectDrawingTool(ctx, owner, sc, ds, nullptr);
         DDM_DrawPadShape(ctx, sc, ds->displayMode, ds->thermalMode, p.shape, it.x, it.y, p.halfWidth, p.halfHeight);
@@ -280,9 +271,9 @@ int ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
 // The pins' names, at their centres, while pin-name display is on for a
 // part marked for it.
 void PinNames(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DataPH* pinPage,
-              const SymPlace* part) {
+              const SymbolRec* part) {
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
-  if (!sc || !ds || !pinPage || !part || !env || !ENV_GetPinNameDisp(env) || !Has(part->flags, 0x1000000)) return;
+  if (!sc || !ds || !pinPage || !part || !env || !ENV_GetPinNameDisp(env) || !Has(part->head, 0x1000000)) return;
   const uint32_t savedCode = ds->dataCode;
   ds->dataCode = 12;
   ds->changed = 1;
@@ -338,7 +329,7 @@ int DDM_DrawSigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
 }
 
 int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                    const DataPH* pinPage, const DataPH*, const SymPlace* part, PlaceFlags place) {
+                    const DataPH* pinPage, const DataPH*, const SymbolRec* part, PlaceFlags place) {
   ViaPasses(ctx, owner, sc, ds, clip, ViaKind{false, true, part, (place & 1) != 0, PinFlags}, FigureItems(pinPage),
             -1);
   PinNames(ctx, owner, sc, ds, pinPage, part);
@@ -346,7 +337,7 @@ int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState
 }
 
 int DDM_DrawPinPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                     const DataPH* pinPage, const DataPH*, const SymPlace* part, PlaceFlags place, int holes) {
+                     const DataPH* pinPage, const DataPH*, const SymbolRec* part, PlaceFlags place, int holes) {
   ViaPasses(ctx, owner, sc, ds, clip, ViaKind{false, false, part, (place & 1) != 0, PinFlags}, FigureItems(pinPage),
             holes ? 1 : 0);
   if (!holes) PinNames(ctx, owner, sc, ds, pinPage, part);
@@ -381,14 +372,14 @@ int DDM_DrawFlashPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSta
     const int32_t x = r[i].p.pos.x, y = r[i].p.pos.y;
     if (!DSP_PtInRect(DspRect{clip.x1 - hw, clip.y1 + hh, clip.x2 + hw, clip.y2 - hh}, x, y)) continue;
     const uint32_t s = r[i].status;
-    Set(ds, ds->padShape, TSZ_Get_ShpCode(a));
-    Set(ds, ds->highlight, Has(s, kBit29));
-    Set(ds, ds->inUse, Has(s, 0x10000));
-    Set(ds, ds->tableRow, apt);
-    Set(ds, ds->level, level);
-    Set(ds, ds->halfWidth, hw);
-    Set(ds, ds->halfHeight, hh);
-    Set(ds, ds->currentNet, r[i].lgNet);
+    SetDrawField(ds, ds->padShape, TSZ_Get_ShpCode(a));
+    SetDrawField(ds, ds->highlight, Has(s, kBit29));
+    SetDrawField(ds, ds->inUse, Has(s, 0x10000));
+    SetDrawField(ds, ds->tableRow, apt);
+    SetDrawField(ds, ds->level, level);
+    SetDrawField(ds, ds->halfWidth, hw);
+    SetDrawField(ds, ds->halfHeight, hh);
+    SetDrawField(ds, ds->currentNet, r[i].lgNet);
     DDM_SelectDrawingTool(ctx, owner, sc, ds, nullptr);
     DDM_DrawPadShape(ctx, sc, ds->displayMode, ds->thermalMode, ds->padShape, x, y, hw, hh);
   }
