@@ -45,24 +45,6 @@ bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
 
 int32_t PartKey(const DataPH* partPage) { return partPage ? dam_Get_key_of_DataPH(partPage, 4) : 0; }
 
-void PaintLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, FmtXY s, FmtXY e, FmtXY c, int32_t r) {
-  const int32_t row = ds->tableRow;
-  if ((TLL_GetLineType(ctx, row) & 3) == 2) {
-    EnvironTable* env = DDM_Open_EnvironTable(ctx);
-    DDMLHead* pieces = SplitLine(s.x, s.y, e.x, e.y, kind == kDrawLine ? 0 : r, c.x, c.y, 0,
-                                 TLL_GetShapeDistance(ctx, row, 0), TLL_GetShapeDistance(ctx, row, 1),
-                                 TLL_GetShapeDistance(ctx, row, 2), env ? ENV_GetLineLenMin(env) : 0);
-    for (int32_t i = 0; i < DDM_GetDDMLDataNum(pieces); ++i) {
-      const QNFigRec& p = DDML_Records(pieces)[i].fig;
-      DDM_DrawOneLine(ctx, sc, ds->geometricPen, p.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth,
-                      p.u.ends.x1, p.u.ends.y1, p.u.ends.x2, p.u.ends.y2, p.p.centre.x, p.p.centre.y, p.length);
-    }
-    if (pieces) MemFree(nullptr, pieces, "DDML");
-    return;
-  }
-  DDM_DrawOneLine(ctx, sc, ds->geometricPen, kind, ds->displayMode, ds->lineEndShape, ds->halfWidth, s.x, s.y, e.x,
-                  e.y, c.x, c.y, r);
-}
 
 int PlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip, int16_t level,
               const DataPH* page, const DataPH* partPage, const SymbolRec* part, PlaceFlags place, int32_t ox,
@@ -152,7 +134,7 @@ int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
       selected = DDM_SelectPaintTool(ctx, owner, sc, ds, &rec);
       if (filled) ds->displayMode = 3;
     }
-    if (selected) PaintLine(ctx, sc, ds, rec.kind, s, e, c, r);
+    if (selected) DDM_DrawRowLine(ctx, sc, ds, rec.kind, s, e, c, r);
   }
   return 1;
 }
@@ -274,6 +256,26 @@ int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawStat
                     r.y1, r.x2, r.y2, 0, 0, 0);
   }
   return 1;
+}
+
+void DDM_DrawRowLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, FmtXY s, FmtXY e, FmtXY c, int32_t r,
+                     bool fillWhole) {
+  const int32_t row = ds->tableRow;
+  if ((TLL_GetLineType(ctx, row) & 3) == 2) {
+    EnvironTable* env = DDM_Open_EnvironTable(ctx);
+    DDMLHead* pieces = SplitLine(s.x, s.y, e.x, e.y, kind == kDrawLine ? 0 : r, c.x, c.y, 0,
+                                 TLL_GetShapeDistance(ctx, row, 0), TLL_GetShapeDistance(ctx, row, 1),
+                                 TLL_GetShapeDistance(ctx, row, 2), env ? ENV_GetLineLenMin(env) : 0);
+    for (int32_t i = 0; i < DDM_GetDDMLDataNum(pieces); ++i) {
+      const QNFigRec& p = DDML_Records(pieces)[i].fig;
+      DDM_DrawOneLine(ctx, sc, ds->geometricPen, p.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth,
+                      p.u.ends.x1, p.u.ends.y1, p.u.ends.x2, p.u.ends.y2, p.p.centre.x, p.p.centre.y, p.length);
+    }
+    if (pieces) MemFree(nullptr, pieces, "DDML");
+    return;
+  }
+  DDM_DrawOneLine(ctx, sc, ds->geometricPen, kind, fillWhole ? 3 : ds->displayMode, ds->lineEndShape, ds->halfWidth,
+                  s.x, s.y, e.x, e.y, c.x, c.y, r);
 }
 
 void DDM_PaintSigElements(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,

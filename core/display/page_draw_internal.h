@@ -2,6 +2,7 @@
 #pragma once
 #include "core/display/display_context.h"
 #include "core/display/draw_state.h"
+#include "core/base/geometry/geometry_types.h"
 
 struct DDMContext;
 struct DDMLHead;
@@ -11,3 +12,8 @@ struct DDMLHead;
 // tools chosen with each element; filled sets display mode 3 after the tool.
 void DDM_PaintSigElements(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                           DDMLHead* list, int seed, bool filled);
+
+// One line or arc of the draw state's table row with its tools: a dashed row
+// (line type 2) as its dash pieces, any other whole (filled with fillWhole).
+void DDM_DrawRowLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, FmtXY s, FmtXY e, FmtXY c, int32_t r,
+                     bool fillWhole = false);

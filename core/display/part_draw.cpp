@@ -138,7 +138,8 @@ int PrintLoop(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
 
 }  // namespace
 
-void DDM_DrawAssignName(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const SymbolRec* sym) {
+void DDM_DrawAssignName(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const SymbolRec* sym,
+                        bool paint) {
   if (!sc || !ds || !sym) return;
   uint16_t codes[kSymAssignBytes];
   const int count = Char2Short(codes, sym->assignName, static_cast<int>(strnlen(sym->assignName, kSymAssignBytes)));
@@ -146,7 +147,7 @@ void DDM_DrawAssignName(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
   const FmtXY ext = FNT_CalcStrWidth(ctx, 0, codes, ENV_GetAssignNameHeight(ctx), count);
   ds->dataCode = 0xF0020;
   ds->changed = 1;
-  DDM_SelectDrawingTool(ctx, owner, sc, ds, nullptr);
+  (paint ? DDM_SelectPaintTool : DDM_SelectDrawingTool)(ctx, owner, sc, ds, nullptr);
   ds->halfWidth = 0;
   DDM_DrawFontString(sc, codes, ext.x, ext.y, 1.0, count, 0, 0, 0, 0, sym->placement, sym->x, sym->y, ds, ctx);
 }

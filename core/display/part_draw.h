@@ -22,6 +22,7 @@ QNT_API int DDM_PrintSymPlaneFill(DDMContext* ctx, DDMContext* owner, DisplaySC*
 QNT_API int DDM_PrintSymPlanePaint(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds);
 
 // The part's assign name at its origin, turned and mirrored with the part,
-// with the draw state's assign-name tools (data code 0xF0020).
+// with the assign-name tools (data code 0xF0020) of the drawing selector, or
+// of the paint selector with 'paint'.
 QNT_API void DDM_DrawAssignName(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds,
-                                const SymbolRec* sym);
+                                const SymbolRec* sym, bool paint = false);

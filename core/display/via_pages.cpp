@@ -94,7 +94,6 @@ std::vector<ViaItem> SignalItems(const DataPH* page) {
   return out;
 }
 
-
 // The pins' names, at their centres, while pin-name display is on for a
 // part marked for it.
 void PinNames(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DataPH* pinPage,
@@ -109,24 +108,8 @@ void PinNames(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
   ds->halfWidth = 1;
   const int32_t height = ENV_GetPinNameHeight(ctx);
   const auto* r = static_cast<const QNFigRec*>(DAM_GetPageData(pinPage));
-  for (int32_t i = 0, n = FigPageRecordCount(pinPage, sizeof(QNFigRec)); i < n; ++i) {
-    const char* name = r[i].u.via.name;
-    uint16_t codes[sizeof(r[i].u.via.name)];
-    int count = 0;
-    for (size_t k = 0; k < sizeof(r[i].u.via.name) && name[k]; ++k) {
-      const auto b = static_cast<uint8_t>(name[k]);
-      const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-      if (lead && k + 1 < sizeof(r[i].u.via.name) && name[k + 1]) {
-        codes[count++] = static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(name[k + 1]));
-        ++k;
-      } else {
-        codes[count++] = b;
-      }
-    }
-    if (count == 0) continue;
-    const FmtXY w = FNT_CalcStrWidth(ctx, 0, codes, height, count);
-    DDM_DrawFontString(sc, codes, w.x, height, 1.0, count, r[i].p.pos.x, r[i].p.pos.y, 0, 0, 0, 0, 0, ds, ctx);
-  }
+  for (int32_t i = 0, n = FigPageRecordCount(pinPage, sizeof(QNFigRec)); i < n; ++i)
+    DDM_DrawRecordName(ctx, sc, ds, r[i], height);
   ds->dataCode = savedCode;
   ds->changed = 1;
 }
@@ -135,30 +118,30 @@ void PinNames(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
 
 int DDM_DrawFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                        const DataPH* page) {
-  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, FigureItems(page), -1);
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, FigureItems(page), kViaPassAll);
 }
 
 int DDM_DrawFigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                         const DataPH* page, int holes) {
   return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, FigureItems(page),
-                   holes ? 1 : 0);
+                   DDM_ViaPassesOf(holes ? 1 : 0));
 }
 
 int DDM_DrawSigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                        const DataPH* page) {
-  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, true, nullptr, false, SigFlags}, SignalItems(page), -1);
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, true, nullptr, false, SigFlags}, SignalItems(page), kViaPassAll);
 }
 
 int DDM_DrawSigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                         const DataPH* page, int holes) {
   return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, false, nullptr, false, SigFlags}, SignalItems(page),
-                   holes ? 1 : 0);
+                   DDM_ViaPassesOf(holes ? 1 : 0));
 }
 
 int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                     const DataPH* pinPage, const DataPH*, const SymbolRec* part, PlaceFlags place) {
   DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, part, (place & 1) != 0, PinFlags}, FigureItems(pinPage),
-            -1);
+                kViaPassAll);
   PinNames(ctx, owner, sc, ds, pinPage, part);
   return 1;
 }
@@ -166,7 +149,7 @@ int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState
 int DDM_DrawPinPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                      const DataPH* pinPage, const DataPH*, const SymbolRec* part, PlaceFlags place, int holes) {
   DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, false, part, (place & 1) != 0, PinFlags}, FigureItems(pinPage),
-            holes ? 1 : 0);
+            DDM_ViaPassesOf(holes ? 1 : 0));
   if (!holes) PinNames(ctx, owner, sc, ds, pinPage, part);
   return 1;
 }
@@ -181,7 +164,7 @@ int DDM_DrawWorkVia(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState
   ds->dataCode = 0x14000;
   ViaKind kind{true, false, nullptr, false, WorkFlags};
   kind.work = true;
-  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, kind, {ViaItem{viaNo, x, y, flags, net, 0}}, -1);
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, kind, {ViaItem{viaNo, x, y, flags, net, 0}}, kViaPassAll);
 }
 
 int DDM_DrawFlashPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,

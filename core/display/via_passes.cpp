@@ -3,7 +3,12 @@
 
 #include <algorithm>
 
+#include <cstring>
+
+#include "core/base/font/font.h"
+#include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/display/page_draw.h"
 #include "core/display/draw_tools.h"
 #include "core/display/pad_draw.h"
 #include "core/nets/sig_status.h"
@@ -49,7 +54,7 @@ struct Walker {
                : ViaDispCheckPoint(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, layer, type, rows, p);
   }
   void Net(const ViaItem& it) const {
-    if ((!kind.signal || kind.work) && kind.ownNet) SetDrawField(ds, ds->currentNet, it.net);
+    if (kind.ownNet && (!kind.signal || kind.work || kind.paint)) SetDrawField(ds, ds->currentNet, it.net);
   }
   bool Skipped(const ViaItem& it) const {
     return kind.signal && !kind.work && !kind.paint && (it.status & (kSigStsDeleted | kSigStsHidden));
@@ -102,7 +107,7 @@ struct Walker {
         ds->changed = 1;
         ds->displayMode = 3;
         ds->tableRow = it.viaRow;
-        if ((!kind.signal || kind.work) && kind.ownNet) ds->currentNet = 0;
+        if ((!kind.signal || kind.work) && !kind.paint) ds->currentNet = 0;
         Tool(ViaPass::Holes);
         const int mode = kind.part || kind.signal || kind.paint ? ENV_GetHoleDispMode(ctx) : ds->displayMode;
         DDM_DrawPadShape(ctx, sc, mode, ds->thermalMode, p.shape, it.x, it.y, p.halfWidth, p.halfHeight);
@@ -164,11 +169,19 @@ struct Walker {
 }  // namespace
 
 int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect* clip,
-                  const ViaKind& kind, const std::vector<ViaItem>& items, int holes) {
+                  const ViaKind& kind, const std::vector<ViaItem>& items, int passes) {
   if (!sc || !ds) return 1;
   Walker w{ctx, owner, sc, ds, clip, kind, items};
-  if (holes != 1) w.Pads();
-  if (holes == -1 || holes == 1) w.Holes();
-  if (holes != 1) w.Thermals();
+  if (passes & kViaPassPads) w.Pads();
+  if (passes & kViaPassHoles) w.Holes();
+  if (passes & kViaPassThermals) w.Thermals();
   return 1;
+}
+
+void DDM_DrawRecordName(DDMContext* ctx, DisplaySC* sc, DrawState* ds, const QNFigRec& rec, int32_t height) {
+  uint16_t codes[sizeof rec.u.via.name];
+  const int count = Char2Short(codes, rec.u.via.name, static_cast<int>(strnlen(rec.u.via.name, sizeof rec.u.via.name)));
+  if (count <= 0) return;
+  const FmtXY w = FNT_CalcStrWidth(ctx, 0, codes, height, count);
+  DDM_DrawFontString(sc, codes, w.x, height, 1.0, count, rec.p.pos.x, rec.p.pos.y, 0, 0, 0, 0, 0, ds, ctx);
 }

@@ -46,7 +46,18 @@ struct ViaKind {
   ViaToolFn tools[3] = {nullptr, nullptr, nullptr};  // per pass; null: the drawing selector
 };
 
-// holes: -1 all passes, 0 pads and thermal marks, 1 holes only, 2 pads and
-// thermal marks of the painters' via branch. A null clip tests nothing. 1.
+// The passes to run, in this order.
+enum : int { kViaPassPads = 1, kViaPassHoles = 2, kViaPassThermals = 4, kViaPassAll = 7 };
+// Runs the passes named in 'passes'. A null clip tests nothing. 1.
 int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect* clip,
-                  const ViaKind& kind, const std::vector<ViaItem>& items, int holes);
+                  const ViaKind& kind, const std::vector<ViaItem>& items, int passes);
+// The passes of a page routine's hole flag: -1 all, 0 pads and thermal
+// marks, 1 holes.
+inline int DDM_ViaPassesOf(int holes) {
+  return holes < 0 ? kViaPassAll : holes ? kViaPassHoles : kViaPassPads | kViaPassThermals;
+}
+
+struct QNFigRec;
+// The name of a via or pin record (at most 13 characters) at its centre, at
+// the given character height, with the current tools.
+void DDM_DrawRecordName(DDMContext* ctx, DisplaySC* sc, DrawState* ds, const QNFigRec& rec, int32_t height);
