@@ -40,6 +40,7 @@ struct RedrawFixture : tables2_test::DesignTables {
     ENV_SetZoom(env, 1.0);
     WIN_SetLineDispMode(ctx, 1);
     LineRow(5)->width = 10;
+    LineRow(5)->aptNo = 0;
     sc.dc = &dc;
     sc.colourFlag = sc.paletteFlag = 1;
     sc.unitsX = sc.unitsY = 1;
