@@ -31,6 +31,12 @@ void DDM_ForListedPages(DDMContext* ctx, const void* data, size_t at, int32_t co
   }
 }
 
+struct TablePageList;
+// The table page list without making one: null when the design has none.
+TablePageList* DDM_FindTablePageList(DDMContext* ctx);
+// Whether every page code of 'codes' is among the listed table pages.
+bool DDM_TablesListed(DDMContext* ctx, TablePageList* list, const uint32_t* codes, size_t n);
+
 // The root page without making one: null when the design has none.
 PCBInfData* DDM_FindRootPage(DDMContext* ctx);
 // Calls f(header) for each resolving page of root list 1 (parts), 2 (net

@@ -26,19 +26,6 @@ constexpr uint32_t kDrawTables[] = {0x2030, 0x2040, 0x2070, 0x2080, 0x2090, 0x20
 constexpr size_t kLevelListAt = sizeof(LevelPage);
 constexpr int16_t kLevelMax = 1000;
 
-// Whether each drawing table is listed; a table listed twice counts once.
-bool TablesComplete(DDMContext* ctx, TablePageList* list) {
-  unsigned found = 0;
-  for (int32_t i = 0, n = DDM_TablePageList_Count(list); i < n; ++i) {
-    const DAMPageNo no = TablePageListEntries(list)[i];
-    const DataPH* page = no ? dAM_GetPage(ctx->dam, no) : nullptr;
-    if (!page) continue;
-    for (unsigned k = 0; k < std::size(kDrawTables); ++k)
-      if (page->dataCode == kDrawTables[k]) found |= 1u << k;
-  }
-  return found == (1u << std::size(kDrawTables)) - 1;
-}
-
 // A page's code into the draw state; a new code asks for new tools.
 void Code(DrawState* ds, uint32_t code) { SetDrawField(ds, ds->dataCode, code); }
 
@@ -53,13 +40,12 @@ int DDM_Draw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc) {
   if (!ctx || !sc) return 1;
   DrawState ds = NewDrawState();
   DDM_LockGuard lock;
-  if (!DDM_GetCachedPage(ctx, kDdmTablePageList) && !DAM_OpenPage(ctx->dam, kDamTables, kPageCodeTablePageList)) {
+  TablePageList* list = DDM_FindTablePageList(ctx);
+  if (!list) {
     std::fprintf(stderr, "redraw: the design has no table page list\n");
     return 1;
   }
-  TablePageList* list = DDM_Open_TablePageList(ctx);
-  if (!list) return 1;
-  if (!TablesComplete(ctx, list)) return 0;
+  if (!DDM_TablesListed(ctx, list, kDrawTables, std::size(kDrawTables))) return 0;
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   ds.dimOtherLevels = env ? env->contrast : 0;
   ds.activeLevel = TLV_GetActiveLevel(DDM_Open_LevelTable(ctx));
