@@ -10,6 +10,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/planes/plane_walk.h"
 #include "core/display/display_context.h"
+#include "core/display/draw_state.h"
 #include "core/qnt_api.h"
 
 struct DDMContext;
@@ -56,3 +57,28 @@ QNT_API HatchiDispRec* DDM_HatchiDisp_Plane2Outline(DDMContext* ctx, HatchiDispR
                                                     int32_t row, const DataPH* image);
 QNT_API HatchiDispRec* DDM_HatchiDisp_Plane2HatchiLine(DDMContext* ctx, HatchiDispRec* rec, int16_t level,
                                                        int32_t row, const DataPH* image);
+
+// Draws one hatching record for printing: takes a temporary record, lets
+// 'fill' fill it (null: it released the record), draws the work list's
+// hatching records and releases the record with its slot.
+template <typename Fill>
+void DDM_PrintPlaneThroughRecord(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds,
+                                 Fill&& fill);
+// Posts the zero-width message once when the warning word is -1.
+QNT_API void DDM_ReportZeroWidthPlanes(int32_t warning);
+
+#include "core/display/work_list_draw.h"
+#include "core/tables/work_list.h"
+
+template <typename Fill>
+void DDM_PrintPlaneThroughRecord(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, Fill&& fill) {
+  HatchiDispRec* rec = DDM_FigPlane_TmpDispStart(ctx);
+  if (!rec) return;
+  const int32_t slot = rec->slot;
+  if (HatchiDispRec* done = fill(rec)) {
+    WRK_DrawTmpPlane(ctx, owner, sc, ds);
+    DDM_FigPlace_TmpDispEnd(ctx, done);
+  } else {
+    WRK_DeleteData(ctx, slot);
+  }
+}

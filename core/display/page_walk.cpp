@@ -1,6 +1,7 @@
 #include "core/display/page_walk.h"
 
 #include "core/db/store/table_page_list.h"
+#include "core/display/draw_tools.h"
 
 PCBInfData* DDM_FindRootPage(DDMContext* ctx) {
   if (!ctx) return nullptr;
@@ -25,4 +26,11 @@ bool DDM_TablesListed(DDMContext* ctx, TablePageList* list, const uint32_t* code
       if (page->dataCode == codes[k]) found |= uint64_t{1} << k;
   }
   return found == (n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1);
+}
+
+void DDM_LevelWalkLevel(DDMContext* ctx, LevelPage* lp, bool ignore, bool repair, bool* walk) {
+  *walk = true;
+  if (ignore) return;
+  if (repair && (lp->level > 1000 || lp->level < 0)) lp->level = 0;
+  *walk = lp->level == 0 || DDM_IsLevelDisp(ctx, lp->level);
 }

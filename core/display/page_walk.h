@@ -9,6 +9,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/root_pages.h"
+#include "core/nets/net_group.h"
 
 // Entry i of a list of page numbers at byte 'at' of a page's data; 0 when it
 // lies beyond the page.
@@ -47,4 +48,32 @@ void DDM_ForRootList(DDMContext* ctx, const PCBInfData* root, int list, F&& f) {
     const DAMPageNo no = DDM_PCBInf_GetEntry(root, list - 1, i);
     if (DataPH* page = no ? dAM_GetPage(ctx->dam, no) : nullptr) f(page);
   }
+}
+
+// The level walk of the redraw and the print passes: each data page of each
+// level page walked, as f(level, page). Outside ignore mode 2 a level page is
+// walked only for level 0 or a shown level; with 'repair' a level number
+// above 1000 or negative is first rewritten to 0 in the page.
+void DDM_LevelWalkLevel(DDMContext* ctx, LevelPage* lp, bool ignore, bool repair, bool* walk);
+template <typename F>
+void DDM_ForLevelDataPages(DDMContext* ctx, const PCBInfData* root, bool ignore, bool repair, F&& f) {
+  DDM_ForRootList(ctx, root, 3, [&](DataPH* header) {
+    if (header->pageSize < kDataPHBytes + sizeof(LevelPage)) return;
+    auto* lp = static_cast<LevelPage*>(DAM_GetPageData(header));
+    bool walk = true;
+    DDM_LevelWalkLevel(ctx, lp, ignore, repair, &walk);
+    if (!walk) return;
+    const int16_t level = lp->level;
+    DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) { f(level, page); });
+  });
+}
+
+// The net walk: each data page of each net group, as f(net group, page).
+template <typename F>
+void DDM_ForNetDataPages(DDMContext* ctx, const PCBInfData* root, F&& f) {
+  DDM_ForRootList(ctx, root, 2, [&](DataPH* header) {
+    if (header->pageSize < kDataPHBytes + sizeof(NetGrpData)) return;
+    auto* net = static_cast<NetGrpData*>(DAM_GetPageData(header));
+    DDM_ForListedPages(ctx, net, kNetGrpListOffset, net->count, [&](DataPH* page) { f(net, page); });
+  });
 }

@@ -1,7 +1,9 @@
 // Placed parts in the redraw and in the print loops.
 #include "core/display/part_draw.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/base/font/font.h"
 #include "core/base/geometry/coordinates.h"
@@ -12,6 +14,8 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/draw_tools.h"
+#include "core/display/hatch_display.h"
+#include "core/display/print_passes.h"
 #include "core/display/page_draw.h"
 #include "core/display/page_walk.h"
 #include "core/display/redraw.h"
@@ -215,4 +219,27 @@ int DDM_PrintSymPlanePaint(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dr
   return PrintLoop(
       ctx, owner, sc, ds, kPageCodeShapePlane, [&](int16_t level) { return DDM_IsLevelDisp(ctx, level) != 0; },
       [](const Loop& l, const Part& p, DataPH* page, int16_t level) { l.Planes(p, page, level, true); });
+}
+
+int DDM_PrintSymPlaneOffset(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds) {
+  if (!ctx || !sc || !ds) return 1;
+  const DspRect clip = DDM_ClipOf(sc);
+  int32_t warning = 0;
+  ForEachPart(ctx, sc, [&](const Part& p) {
+    if (p.outside) return;
+    // One record holds every plane of the part on a level: each level once.
+    std::vector<int16_t> done;
+    ForEachPage(ctx, p, [&](DataPH* page) {
+      if (page->dataCode != kPageCodeShapePlane) return;
+      const int16_t level = PartLevel(ctx, page, p.sym->placement);
+      if (!DDM_IsLevelDisp(ctx, level) || std::find(done.begin(), done.end(), level) != done.end()) return;
+      done.push_back(level);
+      DDM_PrintPlaneThroughRecord(ctx, owner, sc, ds, [&](HatchiDispRec* rec) {
+        return DDM_HatchiDisp_MakeHatchiLine(ctx, owner, HatchDispParam{level, 1, 1}, rec, &warning, clip, p.place,
+                                             p.symPage);
+      });
+    });
+  });
+  DDM_ReportZeroWidthPlanes(warning);
+  return 1;
 }

@@ -23,8 +23,6 @@
 namespace {
 
 constexpr uint32_t kDrawTables[] = {0x2030, 0x2040, 0x2070, 0x2080, 0x2090, 0x20A0, 0x2100, 0x2300};
-constexpr size_t kLevelListAt = sizeof(LevelPage);
-constexpr int16_t kLevelMax = 1000;
 
 // A page's code into the draw state; a new code asks for new tools.
 void Code(DrawState* ds, uint32_t code) { SetDrawField(ds, ds->dataCode, code); }
@@ -69,16 +67,8 @@ int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
   const bool ignore = ENV_GetDispLevelIgnoreMode(ctx) == 2;
   const int viaMode = WIN_GetViaDispMode(ctx);
   const bool lines = WIN_GetLineDispMode(ctx) != 0;
-  DDM_ForRootList(ctx, root, 3, [&](DataPH* header) {
-    auto* lp = static_cast<LevelPage*>(DAM_GetPageData(header));
-    if (header->pageSize < kDataPHBytes + sizeof(LevelPage)) return;
-    if (!ignore) {
-      if (lp->level > kLevelMax || lp->level < 0) lp->level = 0;
-      if (lp->level != 0 && !DDM_IsLevelDisp(ctx, lp->level)) return;
-    }
-    const int16_t level = lp->level;
+  DDM_ForLevelDataPages(ctx, root, ignore, true, [&](int16_t level, DataPH* page) {
     const bool shown = DDM_IsLevelDisp(ctx, level) != 0;
-    DDM_ForListedPages(ctx, lp, kLevelListAt, lp->count, [&](DataPH* page) {
       const uint32_t code = page->dataCode;
       void* data = DAM_GetPageData(page);
       switch (code) {
@@ -123,7 +113,6 @@ int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
         default:
           return;
       }
-    });
   });
   return 1;
 }
@@ -135,10 +124,7 @@ int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
   if (!root) return 1;
   const int viaMode = WIN_GetViaDispMode(ctx);
   const bool lines = WIN_GetLineDispMode(ctx) != 0;
-  DDM_ForRootList(ctx, root, 2, [&](DataPH* header) {
-    if (header->pageSize < kDataPHBytes + sizeof(NetGrpData)) return;
-    auto* net = static_cast<NetGrpData*>(DAM_GetPageData(header));
-    DDM_ForListedPages(ctx, net, kNetGrpListOffset, net->count, [&](DataPH* page) {
+  DDM_ForNetDataPages(ctx, root, [&](NetGrpData* net, DataPH* page) {
       const uint32_t code = page->dataCode;
       void* data = DAM_GetPageData(page);
       Code(ds, code);
@@ -158,7 +144,6 @@ int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
           return;
         default: return;
       }
-    });
   });
   return 1;
 }

@@ -1,0 +1,89 @@
+#include "core/display/print_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/display/hatch_display.h"
+#include "core/tables/work_list.h"
+#include "tests/core/db/planes/plane_page_builder.h"
+#include "tests/core/display/redraw_fixture.h"
+
+namespace {
+
+TEST(PrintTiling, PagesRunDownEachColumnAndStopAtTheAreasLimits) {
+  PrintSetup s{};
+  s.areaLeft = 0, s.areaTop = 3000, s.areaRight = 1500, s.areaBottom = 0;
+  s.pageWidth = 1600, s.pageHeight = 2200;
+  s.columns = 2, s.rows = 3;
+  std::vector<DspRect> pages;
+  const int32_t n = DDM_ForPrintPages(s, 2.0, [&](int32_t number, const PrintPageRect& p) {
+    EXPECT_EQ(number, int32_t(pages.size()) + 1);
+    pages.push_back(p.rect);
+    return true;
+  });
+  ASSERT_EQ(n, 6);
+  const DspRect want[6] = {{0, 3000, 800, 1900},    {0, 1900, 800, 800},    {0, 800, 800, 0},
+                           {800, 3000, 1500, 1900}, {800, 1900, 1500, 800}, {800, 800, 1500, 0}};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pages[i].x1, want[i].x1);
+    EXPECT_EQ(pages[i].y1, want[i].y1);
+    EXPECT_EQ(pages[i].x2, want[i].x2);
+    EXPECT_EQ(pages[i].y2, want[i].y2);
+  }
+  EXPECT_EQ(DDM_ForPrintPages(s, 2.0, [](int32_t number, const PrintPageRect&) { return number < 4; }), 4);
+}
+
+struct PrintPage : tolva::test::RedrawFixture {
+  DrawState ds = NewDrawState();
+  PrintSetup setup{};
+  std::vector<char> hatch;
+
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    LineRow(5)->width = 0;
+    // A hatching record of the display in the work list: one line at y = 30.
+    hatch.assign(30 + sizeof(QNFigRec), 0);
+    const int32_t count = 1;
+    std::memcpy(hatch.data() + 26, &count, 4);
+    QNFigRec r = Line(-50, 50);
+    r.u.ends.y1 = r.u.ends.y2 = 30;
+    std::memcpy(hatch.data() + 30, &r, sizeof r);
+    WRK_SetKind(ctx, WRK_AppendData(ctx, hatch.data()), kWorkKindPlane);
+  }
+  void TearDown() override {
+    WRK_EmptyWorkList(ctx);
+    RedrawFixture::TearDown();
+  }
+  bool WorkPlaneDrawn() const {
+    return std::find(dc.Calls().begin(), dc.Calls().end(), "LineTo 50 30") != dc.Calls().end();
+  }
+};
+
+TEST_F(PrintPage, TheOutlineMethodWinsAndLeavesTheWorkListPlanesOut) {
+  setup.paintOn = 1;
+  DDM_PrintPage(ctx, ctx, &sc, &ds, setup, 1);
+  EXPECT_TRUE(WorkPlaneDrawn());
+  dc.Clear();
+  setup.outlineOn = 1;
+  DDM_PrintPage(ctx, ctx, &sc, &ds, setup, 1);
+  EXPECT_FALSE(WorkPlaneDrawn());
+}
+
+TEST_F(PrintPage, OutlineMethodPrintsOutlineAndHatchLines) {
+  char* row = static_cast<char*>(DDM_Open_PlaneLineTable(ctx)) + kDataPHBytes + 16 + 72;
+  tables2_test::Put<int32_t>(row, 4, 7);  // aperture 7: 300 round
+  DataPH* h = plane_test::BuildPlanePage(
+      {{kPzbOutlineHead, 0, 0, {{kPzbPoint, -40, -40}, {kPzbStartPoint, -40, -40}, {kPzbPoint, 40, -40},
+                                {kPzbPoint, 40, 40}, {kPzbPoint, -40, 40}}}},
+      1, 1);
+  PZB_ReCalcArea(reinterpret_cast<MinMaxRect*>(h->area), h);
+  SetAperture(7, 10, 0);
+  DDM_PrintPlaneOffset(ctx, ctx, &sc, &ds);
+  EXPECT_GE(Count("LineTo"), 4);
+  EXPECT_EQ(WRK_GetKind(ctx, 2), 0);  // the temporary record is gone again
+}
+
+}  // namespace
