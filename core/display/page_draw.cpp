@@ -127,10 +127,10 @@ int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
       selected = DDM_SelectDrawingTool(ctx, owner, sc, ds, &rec);
     } else {
       if (!shown) continue;
-      ds->changed = 1;
-      ds->highlight = Has(st, kBit29);
-      ds->inUse = Has(st, kBit11);
-      ds->currentNet = rec.lgNet;
+      // The tools follow the line's state; a run of like lines keeps them.
+      SetDrawField(ds, ds->highlight, Has(st, kBit29));
+      SetDrawField(ds, ds->inUse, Has(st, kBit11));
+      SetDrawField(ds, ds->currentNet, rec.lgNet);
       selected = DDM_SelectPaintTool(ctx, owner, sc, ds, &rec);
       if (filled) ds->displayMode = 3;
     }
