@@ -151,11 +151,15 @@ int PaintFigVia(DDMContext* ctx, DisplaySC* sc, const QNFigRec* rec, int copy, b
   return Finish(ctx, sc, &ds);
 }
 
-// Line lists of strings and tapers.
-int PaintLineList(DDMContext* ctx, DisplaySC* sc, int mode, const DDMLHead* list) {
+// Line lists of strings and tapers, and rats (straight, only while lines
+// are displayed, in that display mode): each entry on a shown level.
+int PaintList(DDMContext* ctx, DisplaySC* sc, int mode, const DDMLHead* list, bool rats) {
   DrawState ds = NewDrawState();
-  ds.dataCode = 0xA5030;
+  const int lineMode = rats ? WIN_GetLineDispMode(ctx) : 0;
+  if (rats && lineMode == 0) return Finish(ctx, sc, &ds);
+  ds.dataCode = rats ? 0xA5020 : 0xA5030;
   ds.firstXor = mode;
+  if (rats) ds.displayMode = lineMode;
   void* lt = DDM_Open_LineLineTable(ctx);
   for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
     const DDMLRec& e = DDML_Records(list)[i];
@@ -163,43 +167,19 @@ int PaintLineList(DDMContext* ctx, DisplaySC* sc, int mode, const DDMLHead* list
     if (!DDM_IsLevelDisp(ctx, e.level)) continue;
     SetDrawField(&ds, ds.level, e.level);
     SetDrawField(&ds, ds.tableRow, f.tableNo);
-    Apply(&ds, SigStatus(f.status, kSigWhite));
-    SetDrawField(&ds, ds.currentNet, f.lgNet);
+    Apply(&ds, SigStatus(f.status, rats ? kRatsWhite : kSigWhite));
+    if (!rats) SetDrawField(&ds, ds.currentNet, f.lgNet);
     ds.halfWidth = lt ? TLL_Get_ZLinWidth(lt, f.tableNo) : 0;
     DDM_SelectPaintTool(ctx, ctx, sc, &ds, &f);
     const FmtXY a{f.u.ends.x1, f.u.ends.y1}, b{f.u.ends.x2, f.u.ends.y2}, c{f.p.centre.x, f.p.centre.y};
-    if (f.kind == kFigKindLine)
-      DDM_DrawOneLine(ctx, sc, ds.geometricPen, f.kind, ds.displayMode, ds.lineEndShape, ds.halfWidth, a.x, a.y, b.x,
+    const int kind = rats ? int(kFigKindLine) : int(f.kind);
+    if (kind == kFigKindLine)
+      DDM_DrawOneLine(ctx, sc, ds.geometricPen, kind, ds.displayMode, ds.lineEndShape, ds.halfWidth, a.x, a.y, b.x,
                       b.y, a.x, a.y, 0);
-    else if (f.kind == kFigKindArcCw)
-      DDM_DrawOneLine(ctx, sc, ds.geometricPen, f.kind, ds.displayMode, ds.lineEndShape, ds.halfWidth, b.x, b.y, a.x,
-                      a.y, c.x, c.y, f.length);
-    else if (f.kind == kFigKindArcCcw)
-      DDM_DrawOneLine(ctx, sc, ds.geometricPen, f.kind, ds.displayMode, ds.lineEndShape, ds.halfWidth, a.x, a.y, b.x,
-                      b.y, c.x, c.y, f.length);
-  }
-  return Finish(ctx, sc, &ds);
-}
-
-int PaintRats(DDMContext* ctx, DisplaySC* sc, int mode, const DDMLHead* list) {
-  const int lineMode = WIN_GetLineDispMode(ctx);
-  DrawState ds = NewDrawState();
-  if (lineMode == 0) return Finish(ctx, sc, &ds);
-  ds.dataCode = 0xA5020;
-  ds.firstXor = mode;
-  ds.displayMode = lineMode;
-  void* lt = DDM_Open_LineLineTable(ctx);
-  for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
-    const DDMLRec& e = DDML_Records(list)[i];
-    const QNFigRec& f = e.fig;
-    if (!DDM_IsLevelDisp(ctx, e.level)) continue;
-    SetDrawField(&ds, ds.level, e.level);
-    SetDrawField(&ds, ds.tableRow, f.tableNo);
-    Apply(&ds, SigStatus(f.status, kRatsWhite));
-    ds.halfWidth = lt ? TLL_Get_ZLinWidth(lt, f.tableNo) : 0;
-    DDM_SelectPaintTool(ctx, ctx, sc, &ds, &f);
-    DDM_DrawOneLine(ctx, sc, ds.geometricPen, kFigKindLine, ds.displayMode, ds.lineEndShape, ds.halfWidth,
-                    f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, 0, 0, 0);
+    else if (kind == kFigKindArcCw || kind == kFigKindArcCcw)  // a 1313 arc runs from its end
+      DDM_DrawOneLine(ctx, sc, ds.geometricPen, kind, ds.displayMode, ds.lineEndShape, ds.halfWidth,
+                      kind == kFigKindArcCw ? b.x : a.x, kind == kFigKindArcCw ? b.y : a.y,
+                      kind == kFigKindArcCw ? a.x : b.x, kind == kFigKindArcCw ? a.y : b.y, c.x, c.y, f.length);
   }
   return Finish(ctx, sc, &ds);
 }
@@ -287,8 +267,8 @@ int DDM_RealtimePaint(DDMContext* ctx, plat::Hwnd, DisplaySC* sc, int mode, uint
   switch (code) {
     case 0xA5030:
     case 0xA50D0:
-    case 0xA50E0: return PaintLineList(ctx, sc, mode, static_cast<const DDMLHead*>(item));
-    case 0xA5020: return PaintRats(ctx, sc, mode, static_cast<const DDMLHead*>(item));
+    case 0xA50E0: return PaintList(ctx, sc, mode, static_cast<const DDMLHead*>(item), false);
+    case 0xA5020: return PaintList(ctx, sc, mode, static_cast<const DDMLHead*>(item), true);
     case 0xA5040: return PaintViaList(ctx, sc, mode, static_cast<const DDMLHead*>(item));
     case 0x740A0: return PaintPin(ctx, sc, mode, static_cast<const QNFigRec*>(item));
     case 0xF0010: return DDM_PaintMarker(sc, mode, static_cast<const PaintMarker*>(item));

@@ -69,50 +69,49 @@ int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
   const bool lines = WIN_GetLineDispMode(ctx) != 0;
   DDM_ForLevelDataPages(ctx, root, ignore, true, [&](int16_t level, DataPH* page) {
     const bool shown = DDM_IsLevelDisp(ctx, level) != 0;
-      const uint32_t code = page->dataCode;
-      void* data = DAM_GetPageData(page);
-      switch (code) {
-        case 0x14000:
-          if (!viaMode) return;
-          Code(ds, code);
-          ViaModes(ctx, ds, viaMode);
-          DDM_DrawFigViaPage(ctx, owner, sc, ds, clip, page);
-          return;
-        case 0x24010:
-          if (!lines) return;
-          Code(ds, code);
-          SetDrawField(ds, ds->level, level);
-          DDM_DrawFigLinePage(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
-          return;
-        case 0x34020:
-          if (ignore && !shown) return;
-          Code(ds, code);
-          SetDrawField(ds, ds->level, level);
-          DDM_DrawQNtext(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
-          return;
-        case 0x44030:
-          if ((ignore && !shown) || DDM_DataLockCheck(ctx, nullptr, data)) return;
-          Code(ds, code);
-          SetDrawField(ds, ds->level, level);
-          DDM_DrawPlanePage(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
-          return;
-        case 0x840B0:
-        case 0x840C0: {
-          const auto own = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
-          Code(ds, code);
-          SetDrawField(ds, ds->level, own);
-          ds->thermalMode = WIN_GetThermalDispMode1(ctx);
-          DDM_DrawFlashPage(ctx, owner, sc, ds, clip, own, page);
-          return;
-        }
-        case 0xA50E0:
-          if (!lines) return;
-          Code(ds, code);
-          DDM_DrawFigTaperPage(ctx, owner, sc, ds, clip, data);
-          return;
-        default:
-          return;
+    const uint32_t code = page->dataCode;
+    void* data = DAM_GetPageData(page);
+    switch (code) {
+      case 0x14000:
+        if (!viaMode) return;
+        Code(ds, code);
+        ViaModes(ctx, ds, viaMode);
+        DDM_DrawFigViaPage(ctx, owner, sc, ds, clip, page);
+        return;
+      case 0x24010:
+        if (!lines) return;
+        Code(ds, code);
+        SetDrawField(ds, ds->level, level);
+        DDM_DrawFigLinePage(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
+        return;
+      case 0x34020:
+        if (ignore && !shown) return;
+        Code(ds, code);
+        SetDrawField(ds, ds->level, level);
+        DDM_DrawQNtext(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
+        return;
+      case 0x44030:
+        if ((ignore && !shown) || DDM_DataLockCheck(ctx, nullptr, data)) return;
+        Code(ds, code);
+        SetDrawField(ds, ds->level, level);
+        DDM_DrawPlanePage(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
+        return;
+      case 0x840B0:
+      case 0x840C0: {
+        const auto own = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
+        Code(ds, code);
+        SetDrawField(ds, ds->level, own);
+        ds->thermalMode = WIN_GetThermalDispMode1(ctx);
+        DDM_DrawFlashPage(ctx, owner, sc, ds, clip, own, page);
+        return;
       }
+      case 0xA50E0:
+        if (!lines) return;
+        Code(ds, code);
+        DDM_DrawFigTaperPage(ctx, owner, sc, ds, clip, data);
+        return;
+      default: return;
+    }
   });
   return 1;
 }
@@ -125,25 +124,25 @@ int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
   const int viaMode = WIN_GetViaDispMode(ctx);
   const bool lines = WIN_GetLineDispMode(ctx) != 0;
   DDM_ForNetDataPages(ctx, root, [&](NetGrpData* net, DataPH* page) {
-      const uint32_t code = page->dataCode;
-      void* data = DAM_GetPageData(page);
-      Code(ds, code);
-      SetDrawField(ds, ds->currentNet, net->netNo);
-      switch (code) {
-        case 0xA5020: DDM_DrawRatsPage(ctx, owner, sc, ds, clip, page); return;
-        case 0xA5030:
-          if (lines) DDM_DrawSigStringPage(ctx, owner, sc, ds, clip, net, data);
-          return;
-        case 0xA5040:
-          if (!viaMode) return;
-          ViaModes(ctx, ds, viaMode);
-          DDM_DrawSigViaPage(ctx, owner, sc, ds, clip, page);
-          return;
-        case 0xA50D0:
-          if (lines) DDM_DrawSigTaperPage(ctx, owner, sc, ds, clip, net, data);
-          return;
-        default: return;
-      }
+    const uint32_t code = page->dataCode;
+    void* data = DAM_GetPageData(page);
+    Code(ds, code);
+    SetDrawField(ds, ds->currentNet, net->netNo);
+    switch (code) {
+      case 0xA5020: DDM_DrawRatsPage(ctx, owner, sc, ds, clip, page); return;
+      case 0xA5030:
+        if (lines) DDM_DrawSigStringPage(ctx, owner, sc, ds, clip, net, data);
+        return;
+      case 0xA5040:
+        if (!viaMode) return;
+        ViaModes(ctx, ds, viaMode);
+        DDM_DrawSigViaPage(ctx, owner, sc, ds, clip, page);
+        return;
+      case 0xA50D0:
+        if (lines) DDM_DrawSigTaperPage(ctx, owner, sc, ds, clip, net, data);
+        return;
+      default: return;
+    }
   });
   return 1;
 }
