@@ -244,3 +244,17 @@ int RecordingDc::DrawText(std::string_view utf8, const Rect& rect, unsigned form
 }
 
 }  // namespace plat
+
+namespace plat {
+
+int RecordingDc::SelectClipRgn(GdiObject region) {
+  Rect box{};
+  if (region && GetRgnBox(region, &box))
+    Add("SelectClipRgn " + std::to_string(box.left) + " " + std::to_string(box.top) + " " +
+        std::to_string(box.right) + " " + std::to_string(box.bottom));
+  else
+    Add("SelectClipRgn none");
+  return Dc::SelectClipRgn(region);
+}
+
+}  // namespace plat

@@ -52,6 +52,7 @@ class RecordingDc : public Dc {
   bool StrokeAndFillPath() override;
   bool FillRgn(GdiObject region, GdiObject brush) override;
   bool PaintRgn(GdiObject region) override;
+  int SelectClipRgn(GdiObject region) override;
 
   struct Entry {
     std::string call;

@@ -1,0 +1,156 @@
+// Printer and preview contexts, and the print preview.
+#include "core/display/print_contexts.h"
+
+#include <algorithm>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/heap/heap.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/db_lock.h"
+#include "core/display/draw_tools.h"
+#include "core/display/page_walk.h"
+#include "core/display/print_passes.h"
+#include "core/tables/system_table.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr double kUnitsPerMm = 100000.0;
+constexpr int kPreviewSpare = 12;
+constexpr uint32_t kPrintTables[] = {0x2030, 0x2040, 0x2070, 0x2080, 0x2090, 0x20A0, 0x2100, 0x2300};
+
+DisplaySC* NewContext(plat::Hwnd owner) {
+  return static_cast<DisplaySC*>(MemAlloc(owner, sizeof(DisplaySC), "GetDisplaySC"));
+}
+
+// Mapping with the page centre at the origin and y upwards, palette, black
+// pen, copy operation, transparent text.
+void MapPage(DisplaySC* sc, plat::Dc* dc, int w, int h, const PrintSetup& setup) {
+  sc->dc = dc;
+  sc->callerOwned = 1;
+  sc->colourFlag = 0;
+  sc->paletteFlag = setup.monochrome == 0;
+  sc->viewMode = setup.viewMode;
+  dc->SetMapMode(plat::MM_ISOTROPIC);
+  dc->SetWindowExtEx(w / 2, -h / 2);
+  dc->SetViewportExtEx(w / 2, h / 2);
+  dc->SetViewportOrgEx(w / 2, h / 2);
+  EnvironTable* env = ENV_GetENVClass();
+  if (sc->paletteFlag && env) {
+    if (const SysLogPalette* pal = SYS_GetPalette(env->paletteToken)) {
+      dc->SelectPalette(reinterpret_cast<const plat::PaletteEntry*>(pal->entries), pal->count);
+      dc->RealizePalette();
+    }
+  }
+  dc->SelectStockObject(plat::BLACK_PEN);
+  dc->SetROP2(plat::R2_COPYPEN);
+  dc->SetBkMode(plat::TRANSPARENT);
+}
+
+// The page's display area and centre into the context.
+void PutPage(DisplaySC* sc, const PrintPageRect& page) {
+  sc->x1 = page.rect.x1, sc->y1 = page.rect.y1, sc->x2 = page.rect.x2, sc->y2 = page.rect.y2;
+  sc->centreX = page.centre.x, sc->centreY = page.centre.y;
+}
+
+void FillBox(plat::Dc* dc, int x1, int y1, int x2, int y2, int stockBrush) {
+  const plat::GdiObject r = plat::CreateRectRgn(x1, y1, x2, y2);
+  dc->FillRgn(r, plat::GetStockObject(stockBrush));
+  plat::DeleteObject(r);
+}
+
+// Limits drawing to the page: its corners on the device, the bottom right
+// one pixel further. The region to delete after the page.
+plat::GdiObject ClipToPage(DisplaySC* sc) {
+  const FmtXY a = DSP_LPtoDPz(sc, sc->x1, sc->y1), b = DSP_LPtoDPz(sc, sc->x2, sc->y2);
+  const plat::Point p = sc->dc->LPtoDP(plat::Point{a.x, a.y}), q = sc->dc->LPtoDP(plat::Point{b.x, b.y});
+  const plat::GdiObject r = plat::CreateRectRgn(p.x, p.y, q.x + 1, q.y + 1);
+  sc->dc->SelectClipRgn(r);
+  return r;
+}
+
+}  // namespace
+
+DisplaySC* PRN_SetPrinterSC(DisplaySC* sc, plat::Hwnd, plat::Dc* dc, const PrintSetup& s) {
+  if (!sc || !dc) return sc;
+  sc->unitsX = dtol(s.paperWidth * kUnitsPerMm / s.printableWidth);
+  sc->unitsY = dtol(s.paperHeight * kUnitsPerMm / s.printableHeight);
+  sc->zoom = s.zoom;
+  MapPage(sc, dc, s.printableWidth, s.printableHeight, s);
+  return sc;
+}
+
+DisplaySC* PRN_GetPrinterSC(plat::Hwnd owner, plat::Dc* dc, const PrintSetup& s) {
+  if (!dc || s.paperWidth <= 0 || s.paperHeight <= 0 || s.printableWidth <= 0 || s.printableHeight <= 0 ||
+      !(s.zoom > 0.0))
+    return nullptr;
+  DisplaySC* sc = NewContext(owner);
+  return sc ? PRN_SetPrinterSC(sc, owner, dc, s) : nullptr;
+}
+
+DisplaySC* PRN_SetPreviewSC(DisplaySC* sc, plat::Hwnd, plat::Dc* dc, PrintSetup& s, plat::Rect client) {
+  if (!sc || !dc) return sc;
+  const plat::ScreenSize px = plat::PrimaryScreenSize(), mm = plat::PrimaryScreenMillimetres();
+  sc->unitsX = std::max(1, int(int64_t(mm.width) * 100000 / std::max(px.width, 1)));
+  sc->unitsY = std::max(1, int(int64_t(mm.height) * 100000 / std::max(px.height, 1)));
+  const int w = client.right - client.left, h = client.bottom - client.top;
+  MapPage(sc, dc, w, h, s);
+  s.previewZoom = s.zoom;
+  // One sheet fits the window with pixels to spare; a window smaller than
+  // the spare still gets a positive zoom.
+  const double fx = std::max(w - kPreviewSpare, 1) * double(sc->unitsX) / (s.paperWidth * kUnitsPerMm);
+  const double fy = std::max(h - kPreviewSpare, 1) * double(sc->unitsY) / (s.paperHeight * kUnitsPerMm);
+  sc->zoom = std::min(fx, fy) * s.zoom;
+  return sc;
+}
+
+DisplaySC* PRN_GetPreviewSC(plat::Hwnd window, plat::Dc* dc, PrintSetup& s, plat::Rect client) {
+  if (!dc || s.paperWidth <= 0 || s.paperHeight <= 0 || !(s.zoom > 0.0) || client.right - client.left < 2 ||
+      client.bottom - client.top < 2)
+    return nullptr;
+  DisplaySC* sc = NewContext(window);
+  return sc ? PRN_SetPreviewSC(sc, window, dc, s, client) : nullptr;
+}
+
+int PRN_ReleaseSC(plat::Hwnd owner, DisplaySC* sc) {
+  if (!sc) return 0;
+  return MemFree(owner, sc, "ReleaseSC") ? 1 : 0;
+}
+
+int DDM_PrintPreview(DDMContext* ctx, plat::Hwnd window, PrintSetup& setup, plat::Dc* dc, plat::Rect client) {
+  TablePageList* list = DDM_FindTablePageList(ctx);
+  if (!list) return 1;
+  if (!DDM_TablesListed(ctx, list, kPrintTables, std::size(kPrintTables))) return 0;
+  // The preview never waits for the editor: busy, it is painted again later.
+  if (!DDM_TryEnterCriticalSection()) return 1;
+  struct Hold {
+    plat::Hwnd window;
+    DisplaySC* sc;
+    ~Hold() {
+      PRN_ReleaseSC(window, sc);
+      DDM_LeaveCriticalSection();
+    }
+  } hold{window, PRN_GetPreviewSC(window, dc, setup, client)};
+  DisplaySC* sc = hold.sc;
+  if (!sc) return 1;
+  DDM_ForPrintPages(setup, setup.previewZoom, [&](int32_t number, const PrintPageRect& page) {
+    if (number != setup.previewPage) return true;
+    PutPage(sc, page);
+    PRN_SetPreviewSC(sc, window, dc, setup, client);
+    const double hw = int64_t(setup.paperWidth * 100000) / 2 / setup.previewZoom;
+    const double hh = int64_t(setup.paperHeight * 100000) / 2 / setup.previewZoom;
+    const FmtXY a = DSP_LPtoDPz(sc, dtol(page.centre.x - hw), dtol(page.centre.y + hh));
+    const FmtXY b = DSP_LPtoDPz(sc, dtol(page.centre.x + hw), dtol(page.centre.y - hh));
+    FillBox(dc, a.x + 5, a.y - 5, b.x + 6, b.y - 6, plat::DKGRAY_BRUSH);
+    FillBox(dc, a.x, a.y, b.x + 1, b.y - 1, plat::WHITE_BRUSH);
+    const plat::GdiObject clip = ClipToPage(sc);
+    DrawState ds = NewDrawState();
+    DDM_PrintPage(ctx, nullptr, sc, &ds, setup, 0);
+    dc->SelectClipRgn(0);
+    plat::DeleteObject(clip);
+    ds.dataCode = 0;
+    DDM_SelectDrawingTool(ctx, nullptr, sc, &ds, nullptr);
+    return false;
+  });
+  return 1;
+}
