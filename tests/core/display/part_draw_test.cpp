@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int32_t kPartKey = 77;
+constexpr int16_t kShapeKey = 12;
 
 // One placed part: its record page, a pin figure page with one named pin at
 // (0, 0) and a line page keyed to level 1, both listed on the part page.
@@ -30,6 +31,8 @@ struct PartDraw : tolva::test::RedrawFixture {
     symPage = dam_AppendPage(kKindParts, int32_t(kDataPHBytes + sizeof(SymbolRec)), 0, 0, 0, kPartKey, nullptr);
     ASSERT_NE(symPage, nullptr);
     Body(-20, -20, 20, 20);
+    Sym()->shapeKey = kShapeKey;
+    std::strcpy(Sym()->assignName, "U1");
     QNFigRec pin{};
     pin.kind = kFigKindVia;
     pin.tableNo = 5;
@@ -42,7 +45,11 @@ struct PartDraw : tolva::test::RedrawFixture {
     pins->cnt = 1;
     QNFigRec partLine = Line(-50, 50);
     partLine.pinNo = 1;
-    DataPH* line = StorePage(kDamShapeLib, kPageCodeShapeLine, std::vector<QNFigRec>{partLine}, 1);
+    // The shape's line page (key 1 its level, key 4 the shape).
+    DataPH* line = dam_AppendPage(98, int32_t(kDataPHBytes + sizeof partLine), 1, 0, 0, kShapeKey, nullptr);
+    ASSERT_NE(line, nullptr);
+    std::memcpy(DAM_GetPageData(line), &partLine, sizeof partLine);
+    line->cnt = 1;
     auto* place = static_cast<SymPlace*>(DAM_CreatePage(dam(), kDamRoot, kPageCodeSymPlace, sizeof(SymPlace) + 8));
     ASSERT_NE(place, nullptr);
     place->partRecordPage = symPage->pageNo;
@@ -55,6 +62,7 @@ struct PartDraw : tolva::test::RedrawFixture {
     ENV_SetPinNameDisp(env, 1);
     Sym()->head = kPdpPinPad;  // pin names shown
   }
+  SymPlace* Place() { return static_cast<SymPlace*>(DAM_GetPage(dam(), placeNo)); }
   SymbolRec* Sym() { return static_cast<SymbolRec*>(DAM_GetPageData(symPage)); }
   void Body(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const int32_t c[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
@@ -105,6 +113,24 @@ TEST_F(PartDraw, PartsOutsideTheViewKeepOnlyTheirPins) {
   ENV_SetZoom(env, 250.0);  // no culling from here up
   DDM_DrawSymbol(ctx, ctx, &sc, &ds);
   EXPECT_TRUE(LineDrawn());
+}
+
+TEST_F(PartDraw, AssignNamesNeedTheSwitchOrThePartsFlagAndAShownLevel) {
+  ENV_SetPinNameDisp(env, 0);  // only the assign name is stroked in a path
+  auto named = [&] {
+    dc.Clear();
+    DDM_DrawSymbol(ctx, ctx, &sc, &ds);
+    return Count("BeginPath") > 0;
+  };
+  ENV_SetAssignDisp(env, 0);
+  EXPECT_FALSE(named());
+  Place()->flags |= 0x4000000;  // the part's own flag
+  EXPECT_TRUE(named());
+  Place()->flags &= ~0x4000000u;
+  ENV_SetAssignDisp(env, 1);
+  EXPECT_TRUE(named());
+  Hide(1);  // nothing of the part on a shown level
+  EXPECT_FALSE(named());
 }
 
 TEST_F(PartDraw, PartLinesTakeTheirPinsNetOnlyWithPinNetColouring) {
