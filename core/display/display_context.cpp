@@ -60,18 +60,27 @@ DisplaySC* DSP_GetDisplaySC(plat::Hwnd window, plat::Dc* dc, const ViewWndState*
   sc->centreY = centre.y;
   sc->zoom = zoom;
 
-  dc->SetMapMode(plat::MM_ISOTROPIC);
-  dc->SetWindowExtEx(w / 2, (-h) / 2);
-  dc->SetViewportExtEx(w / 2, h / 2);
-  dc->SetViewportOrgEx(w / 2, h / 2);
-  if (const SysLogPalette* pal = SYS_GetPalette(env->paletteToken)) {
-    dc->SelectPalette(reinterpret_cast<const plat::PaletteEntry*>(pal->entries), pal->count);
-    dc->RealizePalette();
-  }
+  DSP_MapCentred(dc, w, h);
+  DSP_SelectDesignPalette(dc);
   dc->SelectStockObject(plat::WHITE_PEN);
   dc->SetROP2(plat::R2_MERGEPEN);
   dc->SetBkMode(plat::TRANSPARENT);
   return sc;
+}
+
+void DSP_MapCentred(plat::Dc* dc, int w, int h) {
+  dc->SetMapMode(plat::MM_ISOTROPIC);
+  dc->SetWindowExtEx(w / 2, (-h) / 2);
+  dc->SetViewportExtEx(w / 2, h / 2);
+  dc->SetViewportOrgEx(w / 2, h / 2);
+}
+
+void DSP_SelectDesignPalette(plat::Dc* dc) {
+  EnvironTable* env = ENV_GetENVClass();
+  if (const SysLogPalette* pal = env ? SYS_GetPalette(env->paletteToken) : nullptr) {
+    dc->SelectPalette(reinterpret_cast<const plat::PaletteEntry*>(pal->entries), pal->count);
+    dc->RealizePalette();
+  }
 }
 
 int DSP_ReleaseSC(plat::Hwnd window, DisplaySC* sc) {

@@ -31,17 +31,8 @@ void MapPage(DisplaySC* sc, plat::Dc* dc, int w, int h, const PrintSetup& setup)
   sc->colourFlag = 0;
   sc->paletteFlag = setup.monochrome == 0;
   sc->viewMode = setup.viewMode;
-  dc->SetMapMode(plat::MM_ISOTROPIC);
-  dc->SetWindowExtEx(w / 2, -h / 2);
-  dc->SetViewportExtEx(w / 2, h / 2);
-  dc->SetViewportOrgEx(w / 2, h / 2);
-  EnvironTable* env = ENV_GetENVClass();
-  if (sc->paletteFlag && env) {
-    if (const SysLogPalette* pal = SYS_GetPalette(env->paletteToken)) {
-      dc->SelectPalette(reinterpret_cast<const plat::PaletteEntry*>(pal->entries), pal->count);
-      dc->RealizePalette();
-    }
-  }
+  DSP_MapCentred(dc, w, h);
+  if (sc->paletteFlag) DSP_SelectDesignPalette(dc);
   dc->SelectStockObject(plat::BLACK_PEN);
   dc->SetROP2(plat::R2_COPYPEN);
   dc->SetBkMode(plat::TRANSPARENT);
