@@ -257,4 +257,21 @@ int RecordingDc::SelectClipRgn(GdiObject region) {
   return Dc::SelectClipRgn(region);
 }
 
+bool RecordingDc::StartPage() {
+  Add("StartPage");
+  return true;
+}
+bool RecordingDc::EndPage() {
+  Add("EndPage");
+  return true;
+}
+bool RecordingDc::EndDoc() {
+  Add("EndDoc");
+  return true;
+}
+bool RecordingDc::AbortDoc() {
+  Add("AbortDoc");
+  return true;
+}
+
 }  // namespace plat

@@ -53,6 +53,10 @@ class RecordingDc : public Dc {
   bool FillRgn(GdiObject region, GdiObject brush) override;
   bool PaintRgn(GdiObject region) override;
   int SelectClipRgn(GdiObject region) override;
+  bool StartPage() override;
+  bool EndPage() override;
+  bool EndDoc() override;
+  bool AbortDoc() override;
 
   struct Entry {
     std::string call;

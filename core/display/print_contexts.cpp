@@ -145,3 +145,43 @@ int DDM_PrintPreview(DDMContext* ctx, plat::Hwnd window, PrintSetup& setup, plat
   });
   return 1;
 }
+
+int DDM_Print(DDMContext* ctx, plat::Hwnd owner, PrintSetup& setup, const volatile int* abort) {
+  TablePageList* list = DDM_FindTablePageList(ctx);
+  if (!list) return 1;
+  if (!DDM_TablesListed(ctx, list, kPrintTables, std::size(kPrintTables))) return 0;
+  plat::Dc* dc = setup.printerDc;
+  struct Release {
+    plat::Hwnd owner;
+    DisplaySC* sc;
+    ~Release() { PRN_ReleaseSC(owner, sc); }
+  } release{owner, PRN_GetPrinterSC(owner, dc, setup)};
+  DisplaySC* sc = release.sc;
+  if (!sc) return 1;
+  DrawState ds = NewDrawState();
+  bool aborted = false;
+  DDM_ForPrintPages(setup, setup.zoom, [&](int32_t, const PrintPageRect& page) {
+    PutPage(sc, page);
+    dc->StartPage();
+    PRN_SetPrinterSC(sc, owner, dc, setup);
+    const plat::GdiObject clip = ClipToPage(sc);
+    {
+      // Other threads grow the page lists the passes walk.
+      DDM_LockGuard lock;
+      DDM_PrintPage(ctx, nullptr, sc, &ds, setup, 1);
+    }
+    dc->SelectClipRgn(0);
+    plat::DeleteObject(clip);
+    dc->EndPage();
+    aborted = abort && *abort != 0;
+    return !aborted;
+  });
+  if (aborted) {
+    dc->AbortDoc();
+    return 0;
+  }
+  dc->EndDoc();
+  ds.dataCode = 0;
+  DDM_SelectDrawingTool(ctx, nullptr, sc, &ds, nullptr);
+  return 1;
+}

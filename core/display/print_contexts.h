@@ -27,3 +27,11 @@ QNT_API int PRN_ReleaseSC(plat::Hwnd owner, DisplaySC* sc);
 // busy); 0 when a drawing table is missing.
 QNT_API int DDM_PrintPreview(DDMContext* ctx, plat::Hwnd window, PrintSetup& setup, plat::Dc* dc,
                              plat::Rect client);
+
+// Prints every page of the settings' tiling on its device context (the
+// caller has started the document) and ends the document; no header line
+// yet: 1 printed; 0
+// when the abort flag was set after a page (the document aborted) or a
+// drawing table is missing; 1 (nothing printed) without a table page list
+// or a printer context. Each page is drawn under the database lock.
+QNT_API int DDM_Print(DDMContext* ctx, plat::Hwnd owner, PrintSetup& setup, const volatile int* abort);

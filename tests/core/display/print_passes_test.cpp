@@ -1,4 +1,5 @@
 #include "core/display/print_passes.h"
+#include "core/display/print_contexts.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,46 @@ TEST_F(PrintPage, OutlineMethodPrintsOutlineAndHatchLines) {
   DDM_PrintPlaneOffset(ctx, ctx, &sc, &ds);
   EXPECT_GE(Count("LineTo"), 4);
   EXPECT_EQ(WRK_GetKind(ctx, 2), 0);  // the temporary record is gone again
+}
+
+}  // namespace
+
+namespace {
+
+// Six pages of 2 x 3 on a recording printer.
+struct PrintJob : tolva::test::RedrawFixture {
+  PrintSetup setup{};
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    setup.printerDc = &dc;
+    setup.paperWidth = 100, setup.paperHeight = 100;
+    setup.printableWidth = setup.printableHeight = 1000;
+    setup.zoom = 1.0;
+    setup.areaLeft = 0, setup.areaTop = 30000000, setup.areaRight = 20000000, setup.areaBottom = 0;
+    setup.pageWidth = setup.pageHeight = 10000000;
+    setup.columns = 2, setup.rows = 3;
+  }
+};
+
+TEST_F(PrintJob, EveryPageIsPrintedAndTheDocumentEnded) {
+  EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  EXPECT_EQ(Count("StartPage"), 6);
+  EXPECT_EQ(Count("EndPage"), 6);
+  EXPECT_EQ(Count("EndDoc"), 1);
+  EXPECT_EQ(Count("AbortDoc"), 0);
+  EXPECT_EQ(Count("SelectClipRgn none"), 6);
+}
+
+TEST_F(PrintJob, AnAbortAfterAPageAbortsTheDocument) {
+  volatile int abort = 1;
+  EXPECT_EQ(DDM_Print(ctx, nullptr, setup, &abort), 0);
+  EXPECT_EQ(Count("StartPage"), 1);
+  EXPECT_EQ(Count("AbortDoc"), 1);
+  EXPECT_EQ(Count("EndDoc"), 0);
+  setup.paperWidth = 0;  // no printer context: nothing printed
+  dc.Clear();
+  EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  EXPECT_TRUE(dc.Calls().empty());
 }
 
 }  // namespace
