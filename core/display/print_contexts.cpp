@@ -2,6 +2,7 @@
 #include "core/display/print_contexts.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
@@ -11,12 +12,16 @@
 #include "core/display/page_walk.h"
 #include "core/display/print_passes.h"
 #include "core/tables/system_table.h"
+#include "core/base/res/string_table.h"
 #include "platform/screen.h"
+#include "platform/sjis.h"
 
 namespace {
 
 constexpr double kUnitsPerMm = 100000.0;
 constexpr int kPreviewSpare = 12;
+constexpr int kStrHeaderDate = 1604, kStrHeaderTime = 1605;
+constexpr double kHeaderRightMm = 2.0, kHeaderTopMm = 1.5625;
 constexpr uint32_t kPrintTables[] = {0x2030, 0x2040, 0x2070, 0x2080, 0x2090, 0x20A0, 0x2100, 0x2300};
 
 DisplaySC* NewContext(plat::Hwnd owner) {
@@ -60,7 +65,56 @@ plat::GdiObject ClipToPage(DisplaySC* sc) {
   return r;
 }
 
+// A settings text field (CP932, NUL-terminated within its size) as UTF-8.
+template <size_t N>
+std::string Field(const char (&f)[N]) {
+  return plat::FromSjis(std::string_view(f, strnlen(f, N)));
+}
+
+// The format's three %s filled in order.
+std::string Three(int id, const std::string& a, const std::string& b, const std::string& c) {
+  std::string out, fmt = QNT_LoadString(id);
+  const std::string* args[3] = {&a, &b, &c};
+  int k = 0;
+  for (size_t i = 0; i < fmt.size(); ++i) {
+    if (fmt.compare(i, 2, "%s") == 0 && k < 3) {
+      out += *args[k++];
+      ++i;
+    } else {
+      out += fmt[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string PRN_HeaderText(const PrintSetup& s) {
+  std::string text;
+  if (s.headerOn) text += Field(s.headerText);
+  if (s.dateOn) text += Three(kStrHeaderDate, Field(s.year), Field(s.month), Field(s.day));
+  if (s.timeOn) text += Three(kStrHeaderTime, Field(s.hour), Field(s.minute), Field(s.second));
+  return text;
+}
+
+int PRN_DrawHeader(DisplaySC* sc, const PrintSetup& s) {
+  const std::string text = PRN_HeaderText(s);
+  if (text.empty() || !sc || !sc->dc || s.paperWidth <= 0 || s.paperHeight <= 0) return 1;
+  plat::Dc* dc = sc->dc;
+  // Device pixels from the paper's corner.
+  dc->SetMapMode(plat::MM_TEXT);
+  dc->SetViewportOrgEx(0, 0);
+  dc->SetWindowOrgEx(0, 0);
+  const double perMmX = double(s.printableWidth) / s.paperWidth, perMmY = double(s.printableHeight) / s.paperHeight;
+  const int right = dtol((s.paperWidth - s.marginRight - kHeaderRightMm) * perMmX);
+  const int top = dtol((s.marginTop + kHeaderTopMm) * perMmY);
+  int average = 0, line = 0;
+  dc->GetTextMetrics(&average, &line);
+  dc->SelectStockObject(plat::BLACK_PEN);
+  dc->SetTextColor(0);
+  dc->DrawText(text, plat::Rect{0, top, right, top + line}, plat::DT_RIGHT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+  return 1;
+}
 
 DisplaySC* PRN_SetPrinterSC(DisplaySC* sc, plat::Hwnd, plat::Dc* dc, const PrintSetup& s) {
   if (!sc || !dc) return sc;
@@ -163,6 +217,7 @@ int DDM_Print(DDMContext* ctx, plat::Hwnd owner, PrintSetup& setup, const volati
   DDM_ForPrintPages(setup, setup.zoom, [&](int32_t, const PrintPageRect& page) {
     PutPage(sc, page);
     dc->StartPage();
+    PRN_DrawHeader(sc, setup);
     PRN_SetPrinterSC(sc, owner, dc, setup);
     const plat::GdiObject clip = ClipToPage(sc);
     {

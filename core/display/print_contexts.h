@@ -1,5 +1,7 @@
 // Display contexts of printed and previewed pages, and the preview itself.
 #pragma once
+#include <string>
+
 #include "core/display/display_context.h"
 #include "core/display/print_setup.h"
 #include "core/qnt_api.h"
@@ -29,9 +31,18 @@ QNT_API int DDM_PrintPreview(DDMContext* ctx, plat::Hwnd window, PrintSetup& set
                              plat::Rect client);
 
 // Prints every page of the settings' tiling on its device context (the
-// caller has started the document) and ends the document; no header line
-// yet: 1 printed; 0
+// caller has started the document) with its header line, and ends the
+// document: 1 printed; 0
 // when the abort flag was set after a page (the document aborted) or a
 // drawing table is missing; 1 (nothing printed) without a table page list
 // or a printer context. Each page is drawn under the database lock.
 QNT_API int DDM_Print(DDMContext* ctx, plat::Hwnd owner, PrintSetup& setup, const volatile int* abort);
+
+// The header line of a printed page: the header text, " <year>年<month>月
+// <day>日" and " <hour>時<minute>分<second>秒" by their switches (the
+// settings' fields read within their sizes), ending 2 mm inside the right
+// margin, its top 1.5625 mm below the top margin. Nothing without a text.
+// The page's mapping is the caller's to set again. 1.
+QNT_API int PRN_DrawHeader(DisplaySC* sc, const PrintSetup& setup);
+// The header line's text (UTF-8), empty when every switch is off.
+QNT_API std::string PRN_HeaderText(const PrintSetup& setup);

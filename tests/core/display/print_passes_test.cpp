@@ -128,3 +128,35 @@ TEST_F(PrintJob, AnAbortAfterAPageAbortsTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintJob, TheHeaderLineJoinsTextDateAndTimeByTheirSwitches) {
+  std::strcpy(setup.headerText, "text");
+  std::strcpy(setup.year, "2024"), std::strcpy(setup.month, "1"), std::strcpy(setup.day, "2");
+  std::strcpy(setup.hour, "3"), std::strcpy(setup.minute, "4"), std::strcpy(setup.second, "5");
+  EXPECT_EQ(PRN_HeaderText(setup), "");
+  setup.headerOn = setup.dateOn = setup.timeOn = 1;
+  EXPECT_EQ(PRN_HeaderText(setup), "text 2024年1月2日 3時4分5秒");
+  std::memset(setup.headerText, 'x', sizeof setup.headerText);  // no terminator: read within its size
+  EXPECT_EQ(PRN_HeaderText(setup).substr(0, 33), std::string(32, 'x') + " ");
+}
+
+TEST_F(PrintJob, TheHeaderEndsInsideTheRightMarginBelowTheTopMargin) {
+  DisplaySC sc{};
+  sc.dc = &dc;
+  setup.marginRight = setup.marginTop = 5;
+  PRN_DrawHeader(&sc, setup);
+  EXPECT_TRUE(dc.Calls().empty());  // every switch off: nothing
+  std::strcpy(setup.headerText, "text");
+  setup.headerOn = 1;
+  PRN_DrawHeader(&sc, setup);
+  ASSERT_EQ(Count("DrawText"), 1);
+  // 1000 pixels over 100 mm: right at 93 mm, top at 6.5625 mm.
+  const std::string& call = *std::find_if(dc.Calls().begin(), dc.Calls().end(),
+                                          [](const std::string& c) { return c.rfind("DrawText", 0) == 0; });
+  EXPECT_EQ(call.rfind("DrawText \"text\" {0,66,930,", 0), 0u) << call;
+  EXPECT_NE(call.find("RIGHT"), std::string::npos) << call;
+}
+
+}  // namespace
