@@ -160,3 +160,48 @@ TEST_F(PrintJob, TheHeaderEndsInsideTheRightMarginBelowTheTopMargin) {
 }
 
 }  // namespace
+
+// Qt's headers last: their keywords would clash with the design records.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dc_printer.h"
+
+namespace {
+
+int PdfPageCount(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string text = s.str();
+  int pages = 0;
+  for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+    if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
+
+TEST_F(PrintJob, APdfOfSixPagesOrNoneWhenAborted) {
+  const std::string path = (std::filesystem::temp_directory_path() / "tolva_print_job_test.pdf").string();
+  {
+    plat::PrinterDc pdf(path, 100, 100, 150);
+    setup.printerDc = &pdf;
+    setup.printableWidth = pdf.PrintableWidth();
+    setup.printableHeight = pdf.PrintableHeight();
+    setup.headerOn = 1;
+    std::strcpy(setup.headerText, "text");
+    ASSERT_TRUE(pdf.StartDoc());
+    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  }
+  EXPECT_EQ(PdfPageCount(path), 6);
+  {
+    plat::PrinterDc pdf(path, 100, 100, 150);
+    setup.printerDc = &pdf;
+    ASSERT_TRUE(pdf.StartDoc());
+    volatile int abort = 1;
+    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, &abort), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
