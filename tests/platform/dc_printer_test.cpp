@@ -1,24 +1,11 @@
 #include "platform/dc_printer.h"
+#include "tests/platform/pdf_pages.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-// The number of page objects of a PDF file.
-int PdfPages(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string text = s.str();
-  int pages = 0;
-  for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
-    if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  return pages;
-}
 
 TEST(PrinterDc, PagesOfADocumentAndAnAbortedOne) {
   const std::string path = (std::filesystem::temp_directory_path() / "tolva_printer_test.pdf").string();
@@ -34,7 +21,7 @@ TEST(PrinterDc, PagesOfADocumentAndAnAbortedOne) {
     }
     EXPECT_TRUE(dc.EndDoc());
   }
-  EXPECT_EQ(PdfPages(path), 3);
+  EXPECT_EQ(tolva::test::PdfPageCount(path), 3);
   {
     plat::PrinterDc dc(path, 100, 50, 300);
     ASSERT_TRUE(dc.StartDoc());

@@ -163,23 +163,11 @@ TEST_F(PrintJob, TheHeaderEndsInsideTheRightMarginBelowTheTopMargin) {
 
 // Qt's headers last: their keywords would clash with the design records.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/dc_printer.h"
+#include "tests/platform/pdf_pages.h"
 
 namespace {
-
-int PdfPageCount(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string text = s.str();
-  int pages = 0;
-  for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
-    if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  return pages;
-}
 
 TEST_F(PrintJob, APdfOfSixPagesOrNoneWhenAborted) {
   const std::string path = (std::filesystem::temp_directory_path() / "tolva_print_job_test.pdf").string();
@@ -193,7 +181,7 @@ TEST_F(PrintJob, APdfOfSixPagesOrNoneWhenAborted) {
     ASSERT_TRUE(pdf.StartDoc());
     EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
   }
-  EXPECT_EQ(PdfPageCount(path), 6);
+  EXPECT_EQ(tolva::test::PdfPageCount(path), 6);
   {
     plat::PrinterDc pdf(path, 100, 100, 150);
     setup.printerDc = &pdf;
