@@ -62,6 +62,10 @@ GdiObject Dc::SelectObject(GdiObject object) {
 }
 
 int Dc::SetROP2(int rop) { return std::exchange(state_.rop, rop); }
+int Dc::SelectClipRgn(GdiObject region) {
+  Rect box{};
+  return region && GetRgnBox(region, &box) ? SIMPLEREGION : NULLREGION;
+}
 int Dc::SetPolyFillMode(int mode) { return std::exchange(state_.polyFillMode, mode); }
 int Dc::SetArcDirection(int direction) { return std::exchange(state_.arcDirection, direction); }
 Point Dc::SetBrushOrgEx(int x, int y) { return std::exchange(state_.brushOrigin, Point{x, y}); }

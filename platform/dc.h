@@ -243,6 +243,16 @@ class Dc {
   // through the raster operation.
   virtual bool FillRgn(GdiObject region, GdiObject brush) = 0;
   virtual bool PaintRgn(GdiObject region) = 0;
+  // Pages of a printed document; a context that is not a printer's takes
+  // them as done.
+  virtual bool StartPage() { return true; }
+  virtual bool EndPage() { return true; }
+  virtual bool EndDoc() { return true; }
+  virtual bool AbortDoc() { return true; }
+  // Limits drawing to a copy of the region, in device pixels; 0 removes
+  // the limit. The region's kind (NULLREGION for none), ERROR for an unknown
+  // handle.
+  virtual int SelectClipRgn(GdiObject region);
 
   // Drawing. Rectangles are normalised (left/right and top/bottom may come in
   // either order) and exclude their right and bottom edges.

@@ -477,6 +477,16 @@ bool PainterDc::FillRgn(GdiObject region, GdiObject brush) {
 
 bool PainterDc::PaintRgn(GdiObject region) { return FillRegion(region, state_.brush); }
 
+int PainterDc::SelectClipRgn(GdiObject region) {
+  QRegion clip;
+  if (!region || !GetRegion(region, &clip) || clip.isEmpty()) {
+    painter_->setClipping(false);
+    return region && !GetRegion(region, &clip) ? RGN_ERROR : NULLREGION;
+  }
+  painter_->setClipRegion(clip);
+  return clip.rectCount() > 1 ? COMPLEXREGION : SIMPLEREGION;
+}
+
 bool PainterDc::FillRegion(GdiObject region, const BrushState& brush) {
   QRegion probe;
   if (!GetRegion(region, &probe)) return false;

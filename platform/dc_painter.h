@@ -21,6 +21,7 @@ class PainterDc : public Dc {
   explicit PainterDc(QPainter* painter);
 
   bool ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view utf8) override;
+  int SelectClipRgn(GdiObject region) override;
   bool Rectangle(int left, int top, int right, int bottom) override;
   bool LineTo(int x, int y) override;
   int DrawText(std::string_view utf8, const Rect& rect, unsigned format) override;

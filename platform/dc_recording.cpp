@@ -244,3 +244,34 @@ int RecordingDc::DrawText(std::string_view utf8, const Rect& rect, unsigned form
 }
 
 }  // namespace plat
+
+namespace plat {
+
+int RecordingDc::SelectClipRgn(GdiObject region) {
+  Rect box{};
+  if (region && GetRgnBox(region, &box))
+    Add("SelectClipRgn " + std::to_string(box.left) + " " + std::to_string(box.top) + " " +
+        std::to_string(box.right) + " " + std::to_string(box.bottom));
+  else
+    Add("SelectClipRgn none");
+  return Dc::SelectClipRgn(region);
+}
+
+bool RecordingDc::StartPage() {
+  Add("StartPage");
+  return true;
+}
+bool RecordingDc::EndPage() {
+  Add("EndPage");
+  return true;
+}
+bool RecordingDc::EndDoc() {
+  Add("EndDoc");
+  return true;
+}
+bool RecordingDc::AbortDoc() {
+  Add("AbortDoc");
+  return true;
+}
+
+}  // namespace plat

@@ -52,6 +52,11 @@ class RecordingDc : public Dc {
   bool StrokeAndFillPath() override;
   bool FillRgn(GdiObject region, GdiObject brush) override;
   bool PaintRgn(GdiObject region) override;
+  int SelectClipRgn(GdiObject region) override;
+  bool StartPage() override;
+  bool EndPage() override;
+  bool EndDoc() override;
+  bool AbortDoc() override;
 
   struct Entry {
     std::string call;

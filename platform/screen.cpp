@@ -16,4 +16,25 @@ ScreenSize PrimaryScreenSize() {
   return {size.width(), size.height()};
 }
 
+namespace {
+bool g_fixed = false;
+ScreenSize g_fixedMm{0, 0};
+}  // namespace
+
+ScreenSize PrimaryScreenMillimetres() {
+  if (g_fixed) return g_fixedMm;
+  const ScreenSize px = PrimaryScreenSize();
+  const ScreenSize fallback{px.width * 254 / 960, px.height * 254 / 960};
+  const QScreen* screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  if (!screen) return fallback;
+  const QSizeF mm = screen->physicalSize();
+  if (mm.width() < 1 || mm.height() < 1) return fallback;
+  return {static_cast<int>(mm.width()), static_cast<int>(mm.height())};
+}
+
+void SetScreenMillimetresForTest(const ScreenSize* size) {
+  g_fixed = size != nullptr;
+  if (size) g_fixedMm = *size;
+}
+
 }  // namespace plat

@@ -14,4 +14,10 @@ struct ScreenSize {
 // inside any real screen.
 ScreenSize PrimaryScreenSize();
 
+// The primary screen's physical size in millimetres: the screen's reported
+// size, or, without one, the fallback screen at 96 pixels an inch. Tests may
+// fix it (null puts the screen's own back).
+ScreenSize PrimaryScreenMillimetres();
+void SetScreenMillimetresForTest(const ScreenSize* size);
+
 }  // namespace plat

@@ -60,18 +60,27 @@ DisplaySC* DSP_GetDisplaySC(plat::Hwnd window, plat::Dc* dc, const ViewWndState*
   sc->centreY = centre.y;
   sc->zoom = zoom;
 
-  dc->SetMapMode(plat::MM_ISOTROPIC);
-  dc->SetWindowExtEx(w / 2, (-h) / 2);
-  dc->SetViewportExtEx(w / 2, h / 2);
-  dc->SetViewportOrgEx(w / 2, h / 2);
-  if (const SysLogPalette* pal = SYS_GetPalette(env->paletteToken)) {
-    dc->SelectPalette(reinterpret_cast<const plat::PaletteEntry*>(pal->entries), pal->count);
-    dc->RealizePalette();
-  }
+  DSP_MapCentred(dc, w, h);
+  DSP_SelectDesignPalette(dc);
   dc->SelectStockObject(plat::WHITE_PEN);
   dc->SetROP2(plat::R2_MERGEPEN);
   dc->SetBkMode(plat::TRANSPARENT);
   return sc;
+}
+
+void DSP_MapCentred(plat::Dc* dc, int w, int h) {
+  dc->SetMapMode(plat::MM_ISOTROPIC);
+  dc->SetWindowExtEx(w / 2, (-h) / 2);
+  dc->SetViewportExtEx(w / 2, h / 2);
+  dc->SetViewportOrgEx(w / 2, h / 2);
+}
+
+void DSP_SelectDesignPalette(plat::Dc* dc) {
+  EnvironTable* env = ENV_GetENVClass();
+  if (const SysLogPalette* pal = env ? SYS_GetPalette(env->paletteToken) : nullptr) {
+    dc->SelectPalette(reinterpret_cast<const plat::PaletteEntry*>(pal->entries), pal->count);
+    dc->RealizePalette();
+  }
 }
 
 int DSP_ReleaseSC(plat::Hwnd window, DisplaySC* sc) {
@@ -85,9 +94,11 @@ int DSP_ReleaseSC(plat::Hwnd window, DisplaySC* sc) {
 // ---- Transforms ------------------------------------------------------------------
 
 FmtXY DSP_LPtoDPz(const DisplaySC* sc, int32_t x, int32_t y) {
-  // The differences wrap in 32 bits as they always have; only then real.
-  const double dx = static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(sc->centreX));
-  const double dy = static_cast<int32_t>(static_cast<uint32_t>(y) - static_cast<uint32_t>(sc->centreY));
+  // Taken in real numbers: a point far across the work area from the centre
+  // must land far off the device on its own side (dtol saturates), never
+  // wrap round to the other side of the view.
+  const double dx = static_cast<double>(x) - sc->centreX;
+  const double dy = static_cast<double>(y) - sc->centreY;
   switch (sc->viewMode) {
     case 0: return FmtXY{dtol(dx * sc->zoom / sc->unitsX), dtol(dy * sc->zoom / sc->unitsY)};
     case 1: return FmtXY{dtol(-dx * sc->zoom / sc->unitsX), dtol(dy * sc->zoom / sc->unitsY)};

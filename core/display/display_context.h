@@ -39,6 +39,11 @@ struct DspRect {
 // or the zoom are not positive, the client area is under 2 pixels on a side,
 // or there is no state, no device context or no memory.
 QNT_API DisplaySC* DSP_GetDisplaySC(plat::Hwnd window, plat::Dc* dc, const ViewWndState* view);
+// Maps w x h pixels with logical (0, 0) in the middle and y upwards, one
+// logical unit a pixel.
+QNT_API void DSP_MapCentred(plat::Dc* dc, int w, int h);
+// Selects and realises the design's palette (nothing without one).
+QNT_API void DSP_SelectDesignPalette(plat::Dc* dc);
 // Releases the port's device context unless the caller owns it and frees the
 // record: 1, or 0 when the free fails.
 QNT_API int DSP_ReleaseSC(plat::Hwnd window, DisplaySC* sc);

@@ -42,6 +42,16 @@ struct DrawState {
   plat::GdiObject createdPen;
 };
 
+// Stores an attribute, marking the state changed when it differs, so the
+// tool selector rebuilds pen and brush only then.
+template <typename T, typename U>
+void SetDrawField(DrawState* ds, T& field, U value) {
+  if (field != static_cast<T>(value)) {
+    field = static_cast<T>(value);
+    ds->changed = 1;
+  }
+}
+
 // A fresh state: zeroed, changed flag 1.
 inline DrawState NewDrawState() {
   DrawState s{};

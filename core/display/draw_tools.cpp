@@ -9,6 +9,7 @@
 // (2) Table rows, via rows, holes and via-layer rows outside their tables
 //     give colour index 0 (and zero widths): such numbers come from records.
 #include "core/display/draw_tools.h"
+#include "core/display/draw_tools_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,10 +26,7 @@
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
 
-namespace {
-
-constexpr int kLineKind = 1297;
-constexpr uint16_t kLevDispDashed = 0x4000;
+namespace dsp_tools {
 
 // ---- Owned objects --------------------------------------------------------------
 
@@ -77,6 +75,16 @@ void SetBrushDesc(DrawState* ds, uint32_t colour) {
 }
 
 plat::LogBrush BrushDesc(const DrawState* ds) { return plat::LogBrush{ds->brushStyle, ds->brushColour, ds->brushHatch}; }
+
+}  // namespace dsp_tools
+
+using namespace dsp_tools;
+
+namespace {
+
+constexpr int kLineKind = 1297;
+constexpr uint16_t kLevDispDashed = 0x4000;
+
 
 void XorFlags(DisplaySC* sc, const DrawState* ds) {
   if (ds->firstXor || ds->secondXor) sc->dc->SetROP2(plat::R2_COPYPEN);

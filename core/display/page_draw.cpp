@@ -22,13 +22,15 @@
 #include "core/db/store/page_store.h"
 #include "core/display/draw_tools.h"
 #include "core/display/line_draw.h"
+#include "core/display/page_draw_internal.h"
+#include "core/display/part_pin_net.h"
 #include "core/display/plane_draw.h"
 #include "core/nets/net_group.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_string_walk.h"
 #include "core/nets/sig_string.h"
-#include "core/nets/sym_place.h"
+#include "core/db/parts/part_records.h"
 #include "core/tables/line_table.h"
 #include "core/tables/system_table.h"
 #include "core/tables/text_line_table.h"
@@ -41,37 +43,11 @@ constexpr uint32_t kSigWhite = 0x800 | 0x200 | 0x400;
 
 bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
 
-template <typename T, typename U>
-void Set(DrawState* ds, T& field, U value) {
-  if (field != static_cast<T>(value)) {
-    field = static_cast<T>(value);
-    ds->changed = 1;
-  }
-}
-
 int32_t PartKey(const DataPH* partPage) { return partPage ? dam_Get_key_of_DataPH(partPage, 4) : 0; }
 
-void PaintLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, FmtXY s, FmtXY e, FmtXY c, int32_t r) {
-  const int32_t row = ds->tableRow;
-  if ((TLL_GetLineType(ctx, row) & 3) == 2) {
-    EnvironTable* env = DDM_Open_EnvironTable(ctx);
-    DDMLHead* pieces = SplitLine(s.x, s.y, e.x, e.y, kind == kDrawLine ? 0 : r, c.x, c.y, 0,
-                                 TLL_GetShapeDistance(ctx, row, 0), TLL_GetShapeDistance(ctx, row, 1),
-                                 TLL_GetShapeDistance(ctx, row, 2), env ? ENV_GetLineLenMin(env) : 0);
-    for (int32_t i = 0; i < DDM_GetDDMLDataNum(pieces); ++i) {
-      const QNFigRec& p = DDML_Records(pieces)[i].fig;
-      DDM_DrawOneLine(ctx, sc, ds->geometricPen, p.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth,
-                      p.u.ends.x1, p.u.ends.y1, p.u.ends.x2, p.u.ends.y2, p.p.centre.x, p.p.centre.y, p.length);
-    }
-    if (pieces) MemFree(nullptr, pieces, "DDML");
-    return;
-  }
-  DDM_DrawOneLine(ctx, sc, ds->geometricPen, kind, ds->displayMode, ds->lineEndShape, ds->halfWidth, s.x, s.y, e.x,
-                  e.y, c.x, c.y, r);
-}
 
 int PlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip, int16_t level,
-              const DataPH* page, const DataPH* partPage, const SymPlace* part, PlaceFlags place, int32_t ox,
+              const DataPH* page, const DataPH* partPage, const SymbolRec* part, PlaceFlags place, int32_t ox,
               int32_t oy, bool print) {
   if (!sc || !ds || !page || FigPageRecordCount(page, sizeof(PzbRec)) < 1) return 1;
   const uint32_t status = page->status;
@@ -87,20 +63,21 @@ int PlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
   }
   if (hi.x < clip.x1 || lo.x > clip.x2 || hi.y < clip.y2 || lo.y > clip.y1) return 1;
   const PzbHead& head = static_cast<const PzbRec*>(DAM_GetPageData(page))->head;
-  Set(ds, ds->currentNet, 0);
-  Set(ds, ds->displayMode, SYS_GetFigPlaneMethod_Offset(ctx) ? 1 : 2);
-  const uint32_t partFlags = part ? part->flags : 0;
-  Set(ds, ds->highlight, part ? Has(partFlags, kBit29) : Has(status, 0x2000));
-  Set(ds, ds->inUse, part ? Has(partFlags, kBit11) : Has(status, 0x400));
-  Set(ds, ds->tableRow, head.lineNo);
-  Set(ds, ds->level, level);
-  Set(ds, ds->white, Has(status, 0x800));
-  Set(ds, ds->planeAngle, head.hatchAngle);
+  SetDrawField(ds, ds->currentNet, 0);
+  SetDrawField(ds, ds->displayMode, SYS_GetFigPlaneMethod_Offset(ctx) ? 1 : 2);
+  const uint32_t partFlags = part ? part->head : 0;
+  SetDrawField(ds, ds->highlight, part ? Has(partFlags, kBit29) : Has(status, 0x2000));
+  SetDrawField(ds, ds->inUse, part ? Has(partFlags, kBit11) : Has(status, 0x400));
+  SetDrawField(ds, ds->tableRow, head.lineNo);
+  SetDrawField(ds, ds->level, level);
+  SetDrawField(ds, ds->white, Has(status, 0x800));
+  SetDrawField(ds, ds->planeAngle, head.hatchAngle);
   if (part) {
     if (!print && !Has(partFlags, kBit29) && Has(partFlags, kBit1))
-      Set(ds, ds->highlight, IsThisSMDPin(head.pinNo, kSmdPin, PartKey(partPage)));
+      SetDrawField(ds, ds->highlight, IsThisSMDPin(head.pinNo, kSmdPin, PartKey(partPage)));
+    SetDrawField(ds, ds->currentNet, DDM_PartPinNet(ctx, PartKey(partPage), head.pinNo));
   } else {
-    Set(ds, ds->currentNet, dam_Get_key_of_DataPH(page, 3));
+    SetDrawField(ds, ds->currentNet, dam_Get_key_of_DataPH(page, 3));
   }
   if (print) {
     DDM_SelectPrintTool(ctx, owner, sc, ds, nullptr);
@@ -115,13 +92,13 @@ int PlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
 }  // namespace
 
 int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                        int16_t level, const DataPH* page, const DataPH* partPage, const SymPlace* part,
+                        int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                         PlaceFlags place, int32_t ox, int32_t oy) {
   if (!sc || !ds || !page) return 1;
-  Set(ds, ds->white, 0);
+  SetDrawField(ds, ds->white, 0);
   const bool ignore = ENV_GetDispLevelIgnoreMode(ctx) == 2;
   const bool shown = DDM_IsLevelDisp(ctx, level) != 0;
-  const uint32_t pf = part ? part->flags : 0;
+  const uint32_t pf = part ? part->head : 0;
   if (part && !shown && !(ignore && Has(pf, kBit29))) return 1;
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   const bool filled = env && env->figFill != 0;
@@ -131,33 +108,33 @@ int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
     FmtXY s, e, c;
     int32_t r = 0, width = 0;
     if (!LineDispCheckPoint(ctx, &rec, place, ox, oy, clip, &s, &e, &c, &r, &width)) continue;
-    Set(ds, ds->tableRow, rec.tableNo);
+    SetDrawField(ds, ds->tableRow, rec.tableNo);
     const uint32_t st = rec.status;
     int selected;
     if (part) {
       int hl = Has(pf, kBit29);
       if (!hl && Has(pf, kBit1)) hl = ignore ? Has(st, kBit29) : IsThisSMDPin(rec.pinNo, kSmdPin, PartKey(partPage));
-      Set(ds, ds->highlight, hl);
-      Set(ds, ds->inUse, Has(pf, kBit11));
-      Set(ds, ds->currentNet, 0);
+      SetDrawField(ds, ds->highlight, hl);
+      SetDrawField(ds, ds->inUse, Has(pf, kBit11));
+      SetDrawField(ds, ds->currentNet, DDM_PartPinNet(ctx, PartKey(partPage), rec.pinNo));
       selected = DDM_SelectDrawingTool(ctx, owner, sc, ds, &rec);
     } else if (ignore) {
       const int hl = Has(st, kBit29);
       if (!hl && !shown) continue;
-      Set(ds, ds->highlight, hl);
-      Set(ds, ds->inUse, Has(st, kBit11));
-      Set(ds, ds->currentNet, rec.lgNet);
+      SetDrawField(ds, ds->highlight, hl);
+      SetDrawField(ds, ds->inUse, Has(st, kBit11));
+      SetDrawField(ds, ds->currentNet, rec.lgNet);
       selected = DDM_SelectDrawingTool(ctx, owner, sc, ds, &rec);
     } else {
       if (!shown) continue;
-      ds->changed = 1;
-      ds->highlight = Has(st, kBit29);
-      ds->inUse = Has(st, kBit11);
-      ds->currentNet = rec.lgNet;
+      // The tools follow the line's state; a run of like lines keeps them.
+      SetDrawField(ds, ds->highlight, Has(st, kBit29));
+      SetDrawField(ds, ds->inUse, Has(st, kBit11));
+      SetDrawField(ds, ds->currentNet, rec.lgNet);
       selected = DDM_SelectPaintTool(ctx, owner, sc, ds, &rec);
       if (filled) ds->displayMode = 3;
     }
-    if (selected) PaintLine(ctx, sc, ds, rec.kind, s, e, c, r);
+    if (selected) DDM_DrawRowLine(ctx, sc, ds, rec.kind, s, e, c, r);
   }
   return 1;
 }
@@ -198,25 +175,25 @@ int DDM_DrawFontString(DisplaySC* sc, const uint16_t* codes, int32_t width, int3
 }
 
 int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                   int16_t level, const DataPH* page, const DataPH*, const SymPlace* part, PlaceFlags place,
+                   int16_t level, const DataPH* page, const DataPH*, const SymbolRec* part, PlaceFlags place,
                    int32_t ox, int32_t oy) {
   if (level == 0) return 0;
   if (!sc || !ds || !page) return 1;
   ds->tableRow = -1;
-  Set(ds, ds->level, level);
-  Set(ds, ds->currentNet, 0);
+  SetDrawField(ds, ds->level, level);
+  SetDrawField(ds, ds->currentNet, 0);
   int gap = 0;
   double scale = 1.0;
   const auto* texts = static_cast<const TextRec*>(DAM_GetPageData(page));
   for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(TextRec)); i < n; ++i) {
     const TextRec& t = texts[i];
     if (part) {
-      Set(ds, ds->highlight, Has(part->flags, kBit29));
-      Set(ds, ds->inUse, Has(part->flags, kBit11));
+      SetDrawField(ds, ds->highlight, Has(part->head, kBit29));
+      SetDrawField(ds, ds->inUse, Has(part->head, kBit11));
     } else {
       if (!TextDispCheckPoint(ctx, &t, place, ox, oy, clip)) continue;
-      Set(ds, ds->highlight, Has(t.status, kBit29));
-      Set(ds, ds->inUse, Has(t.status, 0x10000));
+      SetDrawField(ds, ds->highlight, Has(t.status, kBit29));
+      SetDrawField(ds, ds->inUse, Has(t.status, 0x10000));
     }
     const int32_t row = t.textLineNo;
     if (row != ds->tableRow) {
@@ -235,13 +212,13 @@ int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
 }
 
 int DDM_DrawPlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                      int16_t level, const DataPH* page, const DataPH* partPage, const SymPlace* part,
+                      int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                       PlaceFlags place, int32_t ox, int32_t oy) {
   return PlanePage(ctx, owner, sc, ds, clip, level, page, partPage, part, place, ox, oy, false);
 }
 
 int DDM_DrawPlanePage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                       int16_t level, const DataPH* page, const DataPH* partPage, const SymPlace* part,
+                       int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                        PlaceFlags place, int32_t ox, int32_t oy) {
   return PlanePage(ctx, owner, sc, ds, clip, level, page, partPage, part, place, ox, oy, true);
 }
@@ -249,8 +226,8 @@ int DDM_DrawPlanePage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
 int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                      const DataPH* page) {
   if (!sc || !ds || !page) return 1;
-  Set(ds, ds->white, 0);
-  Set(ds, ds->currentNet, 0);
+  SetDrawField(ds, ds->white, 0);
+  SetDrawField(ds, ds->currentNet, 0);
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   const bool ratsOn = env && ENV_GetRatsDisp(env);
   auto* data = static_cast<uint8_t*>(DAM_GetPageData(page));
@@ -269,16 +246,54 @@ int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawStat
     if (std::max(r.x1, r.x2) + g < clip.x1 || std::min(r.x1, r.x2) - g > clip.x2 ||
         std::max(r.y1, r.y2) + g < clip.y2 || std::min(r.y1, r.y2) - g > clip.y1)
       continue;
-    Set(ds, ds->highlight, Has(r.status, kBit2));
-    Set(ds, ds->inUse, Has(r.status, kBit14));
-    Set(ds, ds->white, Has(r.status, kSigWhite));
-    Set(ds, ds->level, r.level);
-    Set(ds, ds->tableRow, r.lineNo);
+    SetDrawField(ds, ds->highlight, Has(r.status, kBit2));
+    SetDrawField(ds, ds->inUse, Has(r.status, kBit14));
+    SetDrawField(ds, ds->white, Has(r.status, kSigWhite));
+    SetDrawField(ds, ds->level, r.level);
+    SetDrawField(ds, ds->tableRow, r.lineNo);
     DDM_SelectDrawingTool(ctx, owner, sc, ds, nullptr);
     DDM_DrawOneLine(ctx, sc, ds->geometricPen, kDrawLine, ds->displayMode, ds->lineEndShape, ds->halfWidth, r.x1,
                     r.y1, r.x2, r.y2, 0, 0, 0);
   }
   return 1;
+}
+
+void DDM_DrawRowLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, FmtXY s, FmtXY e, FmtXY c, int32_t r,
+                     bool fillWhole) {
+  const int32_t row = ds->tableRow;
+  if ((TLL_GetLineType(ctx, row) & 3) == 2) {
+    EnvironTable* env = DDM_Open_EnvironTable(ctx);
+    DDMLHead* pieces = SplitLine(s.x, s.y, e.x, e.y, kind == kDrawLine ? 0 : r, c.x, c.y, 0,
+                                 TLL_GetShapeDistance(ctx, row, 0), TLL_GetShapeDistance(ctx, row, 1),
+                                 TLL_GetShapeDistance(ctx, row, 2), env ? ENV_GetLineLenMin(env) : 0);
+    for (int32_t i = 0; i < DDM_GetDDMLDataNum(pieces); ++i) {
+      const QNFigRec& p = DDML_Records(pieces)[i].fig;
+      DDM_DrawOneLine(ctx, sc, ds->geometricPen, p.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth,
+                      p.u.ends.x1, p.u.ends.y1, p.u.ends.x2, p.u.ends.y2, p.p.centre.x, p.p.centre.y, p.length);
+    }
+    if (pieces) MemFree(nullptr, pieces, "DDML");
+    return;
+  }
+  DDM_DrawOneLine(ctx, sc, ds->geometricPen, kind, fillWhole ? 3 : ds->displayMode, ds->lineEndShape, ds->halfWidth,
+                  s.x, s.y, e.x, e.y, c.x, c.y, r);
+}
+
+void DDM_PaintSigElements(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                          DDMLHead* list, int seed, bool filled) {
+  for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
+    const QNFigRec& el = DDML_Records(list)[i].fig;
+    FmtXY a, b, c;
+    int32_t r = 0, width = 0;
+    if (!SigLineDispCheckPoint(ctx, &el, clip, &a, &b, &c, &r, &width)) continue;
+    SetDrawField(ds, ds->highlight, seed || Has(el.status, kBit2));
+    SetDrawField(ds, ds->inUse, Has(el.status, kBit14));
+    SetDrawField(ds, ds->white, Has(el.status, kSigWhite));
+    DDM_SelectDrawingTool(ctx, owner, sc, ds, &el);
+    if (filled) ds->displayMode = 3;
+    DDM_DrawOneLine(ctx, sc, ds->geometricPen, el.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth, a.x, a.y,
+                    b.x, b.y, el.kind == kDrawLine ? a.x : c.x, el.kind == kDrawLine ? a.y : c.y, r);
+  }
+  if (list) MemFree(nullptr, list, "DDML");
 }
 
 int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
@@ -310,22 +325,10 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
         const bool shown = DDM_IsLevelDisp(w.ctx, s->level) != 0;
         if (!(shown || (w.ignore && seed))) return;
         DrawState* ds = w.ds;
-        Set(ds, ds->level, s->level);
-        Set(ds, ds->tableRow, s->lineNo);
-        DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, w.net, string, 1);
-        for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
-          const QNFigRec& el = DDML_Records(list)[i].fig;
-          FmtXY a, b, c;
-          int32_t r = 0, width = 0;
-          if (!SigLineDispCheckPoint(w.ctx, &el, w.clip, &a, &b, &c, &r, &width)) continue;
-          Set(ds, ds->highlight, seed || Has(el.status, kBit2));
-          Set(ds, ds->inUse, Has(el.status, kBit14));
-          Set(ds, ds->white, Has(el.status, kSigWhite));
-          DDM_SelectDrawingTool(w.ctx, w.owner, w.sc, ds, &el);
-          DDM_DrawOneLine(w.ctx, w.sc, ds->geometricPen, el.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth,
-                          a.x, a.y, b.x, b.y, el.kind == kDrawLine ? a.x : c.x, el.kind == kDrawLine ? a.y : c.y, r);
-        }
-        if (list) MemFree(nullptr, list, "DDML");
+        SetDrawField(ds, ds->level, s->level);
+        SetDrawField(ds, ds->tableRow, s->lineNo);
+        DDM_PaintSigElements(w.ctx, w.owner, w.sc, ds, w.clip,
+                             DDM_SigStrToDDML_Taper(w.ctx, nullptr, w.net, string, 1), seed, false);
       },
       &w);
   return 1;

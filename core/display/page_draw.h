@@ -13,21 +13,21 @@
 
 struct DDMContext;
 struct DataPH;
-struct SymPlace;
+struct SymbolRec;
 
 QNT_API int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                                int16_t level, const DataPH* page, const DataPH* partPage, const SymPlace* part,
+                                int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                                 PlaceFlags place, int32_t ox, int32_t oy);
 // 0 for level 0 (nothing drawn), else 1.
 QNT_API int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                           int16_t level, const DataPH* page, const DataPH* partPage, const SymPlace* part,
+                           int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                            PlaceFlags place, int32_t ox, int32_t oy);
 // Screen (fill brush of the draw state) and painted print (selected brush).
 QNT_API int DDM_DrawPlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                              int16_t level, const DataPH* page, const DataPH* partPage, const SymPlace* part,
+                              int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                               PlaceFlags place, int32_t ox, int32_t oy);
 QNT_API int DDM_DrawPlanePage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                               int16_t level, const DataPH* page, const DataPH* partPage, const SymPlace* part,
+                               int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                                PlaceFlags place, int32_t ox, int32_t oy);
 QNT_API int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                              const DataPH* page);
@@ -41,3 +41,10 @@ QNT_API int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC*
 QNT_API int DDM_DrawFontString(DisplaySC* sc, const uint16_t* codes, int32_t width, int32_t height, double scale,
                                int count, int32_t x, int32_t y, PlaceFlags direction, int gap, PlaceFlags place,
                                int32_t ox, int32_t oy, DrawState* ds, DDMContext* ctx);
+// The tapers of a figure-taper page and of a net's signal-taper page (page
+// data): each live taper on a shown level (or highlighted, in ignore mode 2)
+// converted into its fan and painted like a string. 1.
+QNT_API int DDM_DrawFigTaperPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds,
+                                 const DspRect& clip, void* taperPage);
+QNT_API int DDM_DrawSigTaperPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds,
+                                 const DspRect& clip, const void* netPage, void* taperPage);

@@ -11,7 +11,7 @@
 
 struct DDMContext;
 struct DataPH;
-struct SymPlace;
+struct SymbolRec;
 
 // All three passes of a figure-via page. 1.
 QNT_API int DDM_DrawFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
@@ -26,9 +26,9 @@ QNT_API int DDM_DrawSigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* s
                                 const DspRect& clip, const DataPH* page, int holes);
 // The pins of a placed part (its pin figure page). 1.
 QNT_API int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                            const DataPH* pinPage, const DataPH* partPage, const SymPlace* part, PlaceFlags place);
+                            const DataPH* pinPage, const DataPH* partPage, const SymbolRec* part, PlaceFlags place);
 QNT_API int DDM_DrawPinPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                             const DataPH* pinPage, const DataPH* partPage, const SymPlace* part, PlaceFlags place,
+                             const DataPH* pinPage, const DataPH* partPage, const SymbolRec* part, PlaceFlags place,
                              int holes);
 // One via item of a command's work data: pads (selected by flag bit 2),
 // holes unless flag bit 0 or 1 is set (selected by bit 29, white by bits

@@ -32,22 +32,14 @@ std::atomic<bool> g_mirrorReported{false};
 
 enum class Which { All, LinesArcs, Vias };
 
-template <typename T, typename U>
-void Set(DrawState* ds, T& field, U value) {
-  if (field != static_cast<T>(value)) {
-    field = static_cast<T>(value);
-    ds->changed = 1;
-  }
-}
-
 int LineItem(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const WorkItem& it) {
   if (it.flags & kItemHidden) return 1;
   if (it.number < 0 || it.number > 1000) return 0;
-  Set(ds, ds->dataCode, 0x24010u);
-  Set(ds, ds->level, it.level);
-  Set(ds, ds->tableRow, it.number);
-  Set(ds, ds->currentNet, it.net);
-  Set(ds, ds->highlight, (it.flags & kItemSelected) != 0);
+  SetDrawField(ds, ds->dataCode, 0x24010u);
+  SetDrawField(ds, ds->level, it.level);
+  SetDrawField(ds, ds->tableRow, it.number);
+  SetDrawField(ds, ds->currentNet, it.net);
+  SetDrawField(ds, ds->highlight, (it.flags & kItemSelected) != 0);
   DDM_SelectDrawingTool(ctx, owner, sc, ds, nullptr);
   const FmtXY s = WorkItemPoint(&it, kWorkItemStartAt), e = WorkItemPoint(&it, kWorkItemEndAt);
   if (it.type == 6 || it.type == 7) {
@@ -126,9 +118,9 @@ int WRK_DrawWorkLines(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSta
   std::memcpy(&selected, b + 4, sizeof selected);
   std::memcpy(&level, b + 8, sizeof level);
   std::memcpy(&count, b + 26, sizeof count);
-  Set(ds, ds->dataCode, 20u);
-  Set(ds, ds->level, level);
-  Set(ds, ds->highlight, selected != 0);
+  SetDrawField(ds, ds->dataCode, 20u);
+  SetDrawField(ds, ds->level, level);
+  SetDrawField(ds, ds->highlight, selected != 0);
   void* pt = DDM_Open_PlaneLineTable(ctx);
   DataPH* at = DDM_Open_APSizeTable(ctx);
   for (int32_t i = 0; i < count; ++i) {
@@ -139,8 +131,8 @@ int WRK_DrawWorkLines(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSta
     if (!LineDispCheckPoint(ctx, &rec, 0, 0, 0, clip, &s, &e, &c, &r, &width)) continue;
     const int32_t apt = pt ? TPL_Get_AptNo(pt, rec.tableNo) : 0;
     TszTblRec* a = at && apt > 0 ? TSZ_Get_TszTblRec(at, apt) : nullptr;
-    Set(ds, ds->padShape, a ? TSZ_Get_ShpCode(a) : 0);
-    Set(ds, ds->tableRow, rec.tableNo);
+    SetDrawField(ds, ds->padShape, a ? TSZ_Get_ShpCode(a) : 0);
+    SetDrawField(ds, ds->tableRow, rec.tableNo);
     DDM_SelectDrawingTool(ctx, owner, sc, ds, &rec);
     DSP_MoveToEx(sc, s.x, s.y, nullptr);
     if (rec.kind == kFigKindLine) {

@@ -56,6 +56,12 @@ constexpr plat::StringRow kStrings[] = {
     // Display: work data in a mirrored view.
     {1600, "表示モードを通常表示に戻してから実行してください"},
     {1601, "ハッチング表示"},
+    // Display: printing planes of zero-width plane lines.
+    {1602, "塗り込みライン幅がゼロの塗り込みがありました。\nその塗り込みは出力されません"},
+    {1603, "プリント"},
+    // Printing: the date and time of the header line.
+    {1604, " %s年%s月%s日"},
+    {1605, " %s時%s分%s秒"},
     // Design files: reading.
     {2100, "ファイルが壊れています."},
     {2101, "ファイルの形式が違います."},

@@ -1,6 +1,7 @@
 // Enumeration of the design's planes and the temporary plane outline an edit
 // shows through the work list before the plane exists.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
@@ -18,14 +19,21 @@ QNT_API SelectObj* DDM_GetNextPlaneData(DDMContext* ctx, SelCondition* cond);
 // A temporary plane outline: figure records the work-list drawing shows as a
 // plane while the entry lives. Its users grow it by one figure record per
 // further record (and tell the work list with WRK_SetData when it moves).
+// Packed to the 30-byte head the work-list drawing reads.
+#pragma pack(push, 2)
 struct FigTmpDispList {
   int32_t slot;  // work-list slot
-  int32_t reserved;
-  int16_t value;
+  int32_t reserved;  // hatching records: drawn highlighted
+  int16_t value;     // hatching records: the level
   LtrbRect rect;
   int32_t count;  // figure records in use
   QNFigRec rec[1];
 };
+#pragma pack(pop)
+static_assert(offsetof(FigTmpDispList, value) == 8);
+static_assert(offsetof(FigTmpDispList, rect) == 10);
+static_assert(offsetof(FigTmpDispList, count) == 26);
+static_assert(offsetof(FigTmpDispList, rec) == 30);
 
 // A zeroed entry registered in the work list as a plane display, or null when
 // memory is short or the work list takes no more entries.

@@ -65,6 +65,17 @@ TEST_F(DisplayContext, RefusesADegenerateMapping) {
   }
 }
 
+TEST_F(DisplayContext, FarPointsStayOnTheirSideOfTheView) {
+  DisplaySC sc{};
+  sc.unitsX = sc.unitsY = 1;
+  sc.zoom = 3200.0;
+  sc.centreX = -2000000000;
+  sc.centreY = 2000000000;
+  const FmtXY p = DSP_LPtoDPz(&sc, 2000000000, -2000000000);
+  EXPECT_EQ(p.x, INT32_MAX);
+  EXPECT_EQ(p.y, INT32_MIN);
+}
+
 TEST_F(DisplayContext, TransformsRoundHalvesAwayAndMirrorByMode) {
   DisplaySC sc{};
   sc.unitsX = sc.unitsY = 2;

@@ -14,7 +14,7 @@
 #include "core/display/draw_tools.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_status.h"
-#include "core/nets/sym_place.h"
+#include "core/db/parts/part_records.h"
 #include "platform/dc_recording.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/core/display/page_buffer.h"
@@ -107,7 +107,7 @@ TEST_F(PageDraw, PartTextsIgnoreTheClipBox) {
   t.count = 1;
   t.codes[0] = 'A';
   ds.dataCode = 0x54070;
-  SymPlace part{};
+  SymbolRec part{};
   const DataPH* p = Page(std::vector<TextRec>{t});
   DDM_DrawQNtext(ctx, ctx, &sc, &ds, clip, 1, p, nullptr, nullptr, 0, 0, 0);
   EXPECT_EQ(Count("LineTo"), 0);

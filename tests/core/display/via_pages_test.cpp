@@ -10,7 +10,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/page_store.h"
 #include "core/display/draw_tools.h"
-#include "core/nets/sym_place.h"
+#include "core/db/parts/part_records.h"
 #include "core/tables/via_table.h"
 #include "platform/dc_recording.h"
 #include "tests/core/db/pages/env_fixture.h"
@@ -99,7 +99,7 @@ TEST_F(ViaPages, PadsOnTheSlotsAndHolesOnlyWithADrillOrTheEraseFlag) {
 
 TEST_F(ViaPages, FlippedPartsThroughPinsUseTheSwapLevel) {
   Via(5)->apt[1] = 0;  // pad only on layer 2, the swap level's
-  SymPlace part{};
+  SymbolRec part{};
   ds.dataCode = 0x740A0;
   ds.displayMode = 2;
   DDM_DrawPinPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 0, 0), nullptr, &part, 0, 0);
@@ -130,7 +130,7 @@ TEST_F(ViaPages, PinNamesNeedThePartMarkAndPinNameDisplay) {
   ASSERT_NE(env, nullptr);
   const DataPH* pins = OneRecord(kFigKindVia, 5, 0, 0);
   std::strcpy(reinterpret_cast<QNFigRec*>(page.data() + kDataPHBytes)->u.via.name, "12");
-  SymPlace part{};
+  SymbolRec part{};
   ds.dataCode = 0x740A0;
   auto names = [&] {
     dc.Clear();
@@ -140,7 +140,7 @@ TEST_F(ViaPages, PinNamesNeedThePartMarkAndPinNameDisplay) {
   };
   ENV_SetPinNameDisp(env, 1);
   EXPECT_EQ(names(), 0);  // the part is not marked
-  part.flags = 0x1000000;
+  part.head = 0x1000000;
   EXPECT_GT(names(), 0);
   ENV_SetPinNameDisp(env, 0);
   EXPECT_EQ(names(), 0);

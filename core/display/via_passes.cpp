@@ -1,0 +1,187 @@
+// The pad, hole and thermal passes over vias and pins.
+#include "core/display/via_passes.h"
+
+#include <algorithm>
+
+#include <cstring>
+
+#include "core/base/font/font.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/pages/environ_access.h"
+#include "core/display/page_draw.h"
+#include "core/display/draw_tools.h"
+#include "core/display/pad_draw.h"
+#include "core/nets/sig_status.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/via_table.h"
+
+namespace {
+
+constexpr int32_t kGeneratedViaRows = 1024;
+constexpr uint32_t kSwappedPin = 0x8000;
+
+void Apply(DrawState* ds, const ViaFlags& f, bool paint) {
+  SetDrawField(ds, ds->highlight, f.highlight);
+  SetDrawField(ds, ds->inUse, f.inUse);
+  SetDrawField(ds, ds->white, f.white);
+  if (paint) SetDrawField(ds, ds->secondXor, f.erase);
+}
+
+struct Walker {
+  DDMContext* ctx;
+  DDMContext* owner;
+  DisplaySC* sc;
+  DrawState* ds;
+  const DspRect* clip;
+  const ViaKind& kind;
+  const std::vector<ViaItem>& items;
+  void* vt = DDM_Open_ViaTable(ctx);
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  ViaLayerRec* rows = vt ? TVT_Get_TvtViaLayerTbl(vt) : nullptr;
+
+  int Tool(ViaPass pass) const {
+    const ViaToolFn f = kind.tools[static_cast<int>(pass)];
+    return (f ? f : DDM_SelectDrawingTool)(ctx, owner, sc, ds, nullptr);
+  }
+  int16_t LevelFor(const ViaItem& it, int16_t level) const {
+    const bool swap = kind.swap || (kind.swapByStatus && (it.status & kSwappedPin));
+    return swap && it.viaRow < kGeneratedViaRows && lt ? TLV_GetSwapLevel(lt, level) : level;
+  }
+  int PadLookup(const ViaItem& it, int16_t layer, uint32_t type, PadSize* p) const {
+    return kind.signal
+               ? DDM_GetViaPadHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, layer, type, rows, p)
+               : ViaDispCheckPoint(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, layer, type, rows, p);
+  }
+  void Net(const ViaItem& it) const {
+    if (kind.ownNet && (!kind.signal || kind.work || kind.paint)) SetDrawField(ds, ds->currentNet, it.net);
+  }
+  bool Skipped(const ViaItem& it) const {
+    return kind.signal && !kind.work && !kind.paint && (it.status & (kSigStsDeleted | kSigStsHidden));
+  }
+
+  void Pads() {
+    if (!vt || !lt) return;
+    for (int slot = 0; slot < kViaDispSlots; ++slot) {
+      const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
+      if (level <= 0) continue;
+      SetDrawField(ds, ds->level, slot);
+      for (const ViaItem& it : items) {
+        const int16_t lev = LevelFor(it, level);
+        PadSize p{};
+        if (!PadLookup(it, TLV_Get_Layer(lt, lev), TLV_GetLevCode_DatType(lt, lev), &p)) continue;
+        SetDrawField(ds, ds->apertureNumber, p.aperture);
+        SetDrawField(ds, ds->padShape, p.shape);
+        SetDrawField(ds, ds->halfWidth, p.halfWidth);
+        SetDrawField(ds, ds->halfHeight, p.halfHeight);
+        Apply(ds, kind.flags(kind, ViaPass::Pads, it.status), kind.paint);
+        Net(it);
+        Tool(ViaPass::Pads);
+        DDM_DrawPadShape(ctx, sc, ds->displayMode, ds->thermalMode, p.shape, it.x, it.y, p.halfWidth, p.halfHeight);
+      }
+    }
+  }
+
+  void Holes() {
+    if (!rows || !lt) return;
+    const int savedMode = ds->displayMode;
+    ds->changed = 1;
+    for (int j = 0; j < kViaLayerRows - 1; ++j) {
+      const ViaLayerRec& r = rows[j];
+      if (r.holeDispFlag <= 0) continue;
+      const uint32_t type = TLV_GetLevCode_DatType(lt, r.level);
+      ds->level = r.level;
+      for (const ViaItem& it : items) {
+        if (kind.signal && !kind.paint && (it.status & (kSigStsDeleted | kSigStsHidden))) continue;
+        PadSize p{};
+        bool found = DDM_GetViaHoleHalfSize(ctx, it.viaRow, it.lookupStatus, r.layer, type, rows, &p) != 0;
+        if (!found && ds->secondXor) found = PadLookup(it, r.layer, type, &p) != 0;
+        if (!found || (clip && !DSP_PtInRect(DspRect{clip->x1 - p.halfWidth, clip->y1 + p.halfHeight,
+                                                     clip->x2 + p.halfWidth, clip->y2 - p.halfHeight},
+                                             it.x, it.y)))
+          continue;
+        ds->padShape = p.shape;
+        ds->halfWidth = p.halfWidth;
+        ds->halfHeight = p.halfHeight;
+        Apply(ds, kind.flags(kind, ViaPass::Holes, it.status), kind.paint);
+        ds->changed = 1;
+        ds->displayMode = 3;
+        ds->tableRow = it.viaRow;
+        if ((!kind.signal || kind.work) && !kind.paint) ds->currentNet = 0;
+        Tool(ViaPass::Holes);
+        const int mode = kind.part || kind.signal || kind.paint ? ENV_GetHoleDispMode(ctx) : ds->displayMode;
+        DDM_DrawPadShape(ctx, sc, mode, ds->thermalMode, p.shape, it.x, it.y, p.halfWidth, p.halfHeight);
+      }
+    }
+    ds->displayMode = savedMode;
+  }
+
+  void Thermals() {
+    if (!rows || !lt || !vt) return;
+    const uint32_t savedCode = ds->dataCode;
+    const bool onlySlots = WIN_GetThermalDispMode2(ctx) != 0;
+    // Rows shown by a display slot: by the levels' layer words, or for work
+    // items and painters by the levels' via-layer indexes.
+    const bool byIndex = kind.work || kind.paint;
+    auto key = [&](int16_t level) -> int32_t {
+      return byIndex ? TLV_GetViaLayerIdx(lt, level) : TLV_Get_Layer(lt, level);
+    };
+    std::vector<int32_t> slotLayers;
+    for (int slot = 0; slot < kViaDispSlots; ++slot) {
+      const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
+      if (level > 0) slotLayers.push_back(key(level));
+    }
+    for (int j = 1; j < kViaLayerRows; ++j) {
+      const ViaLayerRec& r = rows[j];
+      if (r.layer < 1) break;
+      if (onlySlots && std::find(slotLayers.begin(), slotLayers.end(), key(r.level)) == slotLayers.end()) continue;
+      ds->dataCode = 10;
+      ds->viaLayerRow = j;
+      ds->changed = 1;
+      int32_t previous = -1;
+      for (const ViaItem& it : items) {
+        if (Skipped(it)) continue;
+        if (kind.work) ds->currentNet = 0;
+        int32_t row = j;
+        if (kind.swap && it.viaRow < kGeneratedViaRows) row = TLV_GetViaLayerIdx(lt, TLV_GetSwapLevel(lt, r.level));
+        PadSize p{};
+        const int found =
+            kind.signal ? DDM_GetViaThermalHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, row, &p)
+                        : DDM_GetFigViaThermalHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, row, &p);
+        if (!found) continue;
+        ds->padShape = p.shape;
+        ds->halfWidth = p.halfWidth;
+        ds->halfHeight = p.innerHalfWidth;
+        ds->viaLayerRow = row;
+        Apply(ds, kind.flags(kind, ViaPass::Thermals, it.status), kind.paint);
+        if (it.viaRow != previous) ds->changed = 1;
+        previous = it.viaRow;
+        Tool(ViaPass::Thermals);
+        DDM_DrawThermalMark(ctx, sc, ds->thermalMode, p.shape, it.x, it.y, p.halfWidth, p.halfHeight,
+                            p.innerHalfWidth);
+      }
+    }
+    ds->dataCode = savedCode;
+    ds->changed = 1;
+  }
+};
+
+}  // namespace
+
+int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect* clip,
+                  const ViaKind& kind, const std::vector<ViaItem>& items, int passes) {
+  if (!sc || !ds) return 1;
+  Walker w{ctx, owner, sc, ds, clip, kind, items};
+  if (passes & kViaPassPads) w.Pads();
+  if (passes & kViaPassHoles) w.Holes();
+  if (passes & kViaPassThermals) w.Thermals();
+  return 1;
+}
+
+void DDM_DrawRecordName(DDMContext* ctx, DisplaySC* sc, DrawState* ds, const QNFigRec& rec, int32_t height) {
+  uint16_t codes[sizeof rec.u.via.name];
+  const int count = Char2Short(codes, rec.u.via.name, static_cast<int>(strnlen(rec.u.via.name, sizeof rec.u.via.name)));
+  if (count <= 0) return;
+  const FmtXY w = FNT_CalcStrWidth(ctx, 0, codes, height, count);
+  DDM_DrawFontString(sc, codes, w.x, height, 1.0, count, rec.p.pos.x, rec.p.pos.y, 0, 0, 0, 0, 0, ds, ctx);
+}

@@ -1,0 +1,195 @@
+#include "core/display/print_passes.h"
+#include "core/display/print_contexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/display/hatch_display.h"
+#include "core/tables/work_list.h"
+#include "tests/core/db/planes/plane_page_builder.h"
+#include "tests/core/display/redraw_fixture.h"
+
+namespace {
+
+TEST(PrintTiling, PagesRunDownEachColumnAndStopAtTheAreasLimits) {
+  PrintSetup s{};
+  s.areaLeft = 0, s.areaTop = 3000, s.areaRight = 1500, s.areaBottom = 0;
+  s.pageWidth = 1600, s.pageHeight = 2200;
+  s.columns = 2, s.rows = 3;
+  std::vector<DspRect> pages;
+  const int32_t n = DDM_ForPrintPages(s, 2.0, [&](int32_t number, const PrintPageRect& p) {
+    EXPECT_EQ(number, int32_t(pages.size()) + 1);
+    pages.push_back(p.rect);
+    return true;
+  });
+  ASSERT_EQ(n, 6);
+  const DspRect want[6] = {{0, 3000, 800, 1900},    {0, 1900, 800, 800},    {0, 800, 800, 0},
+                           {800, 3000, 1500, 1900}, {800, 1900, 1500, 800}, {800, 800, 1500, 0}};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pages[i].x1, want[i].x1);
+    EXPECT_EQ(pages[i].y1, want[i].y1);
+    EXPECT_EQ(pages[i].x2, want[i].x2);
+    EXPECT_EQ(pages[i].y2, want[i].y2);
+  }
+  EXPECT_EQ(DDM_ForPrintPages(s, 2.0, [](int32_t number, const PrintPageRect&) { return number < 4; }), 4);
+}
+
+struct PrintPage : tolva::test::RedrawFixture {
+  DrawState ds = NewDrawState();
+  PrintSetup setup{};
+  std::vector<char> hatch;
+
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    LineRow(5)->width = 0;
+    // A hatching record of the display in the work list: one line at y = 30.
+    hatch.assign(30 + sizeof(QNFigRec), 0);
+    const int32_t count = 1;
+    std::memcpy(hatch.data() + 26, &count, 4);
+    QNFigRec r = Line(-50, 50);
+    r.u.ends.y1 = r.u.ends.y2 = 30;
+    std::memcpy(hatch.data() + 30, &r, sizeof r);
+    WRK_SetKind(ctx, WRK_AppendData(ctx, hatch.data()), kWorkKindPlane);
+  }
+  void TearDown() override {
+    WRK_EmptyWorkList(ctx);
+    RedrawFixture::TearDown();
+  }
+  bool WorkPlaneDrawn() const {
+    return std::find(dc.Calls().begin(), dc.Calls().end(), "LineTo 50 30") != dc.Calls().end();
+  }
+};
+
+TEST_F(PrintPage, TheOutlineMethodWinsAndLeavesTheWorkListPlanesOut) {
+  setup.paintOn = 1;
+  DDM_PrintPage(ctx, ctx, &sc, &ds, setup, 1);
+  EXPECT_TRUE(WorkPlaneDrawn());
+  dc.Clear();
+  setup.outlineOn = 1;
+  DDM_PrintPage(ctx, ctx, &sc, &ds, setup, 1);
+  EXPECT_FALSE(WorkPlaneDrawn());
+}
+
+TEST_F(PrintPage, OutlineMethodPrintsOutlineAndHatchLines) {
+  char* row = static_cast<char*>(DDM_Open_PlaneLineTable(ctx)) + kDataPHBytes + 16 + 72;
+  tables2_test::Put<int32_t>(row, 4, 7);  // aperture 7: 300 round
+  DataPH* h = plane_test::BuildPlanePage(
+      {{kPzbOutlineHead, 0, 0, {{kPzbPoint, -40, -40}, {kPzbStartPoint, -40, -40}, {kPzbPoint, 40, -40},
+                                {kPzbPoint, 40, 40}, {kPzbPoint, -40, 40}}}},
+      1, 1);
+  PZB_ReCalcArea(reinterpret_cast<MinMaxRect*>(h->area), h);
+  SetAperture(7, 10, 0);
+  DDM_PrintPlaneOffset(ctx, ctx, &sc, &ds);
+  EXPECT_GE(Count("LineTo"), 4);
+  EXPECT_EQ(WRK_GetKind(ctx, 2), 0);  // the temporary record is gone again
+}
+
+}  // namespace
+
+namespace {
+
+// Six pages of 2 x 3 on a recording printer.
+struct PrintJob : tolva::test::RedrawFixture {
+  PrintSetup setup{};
+  void SetUp() override {
+    RedrawFixture::SetUp();
+    setup.printerDc = &dc;
+    setup.paperWidth = 100, setup.paperHeight = 100;
+    setup.printableWidth = setup.printableHeight = 1000;
+    setup.zoom = 1.0;
+    setup.areaLeft = 0, setup.areaTop = 30000000, setup.areaRight = 20000000, setup.areaBottom = 0;
+    setup.pageWidth = setup.pageHeight = 10000000;
+    setup.columns = 2, setup.rows = 3;
+  }
+};
+
+TEST_F(PrintJob, EveryPageIsPrintedAndTheDocumentEnded) {
+  EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  EXPECT_EQ(Count("StartPage"), 6);
+  EXPECT_EQ(Count("EndPage"), 6);
+  EXPECT_EQ(Count("EndDoc"), 1);
+  EXPECT_EQ(Count("AbortDoc"), 0);
+  EXPECT_EQ(Count("SelectClipRgn none"), 6);
+}
+
+TEST_F(PrintJob, AnAbortAfterAPageAbortsTheDocument) {
+  volatile int abort = 1;
+  EXPECT_EQ(DDM_Print(ctx, nullptr, setup, &abort), 0);
+  EXPECT_EQ(Count("StartPage"), 1);
+  EXPECT_EQ(Count("AbortDoc"), 1);
+  EXPECT_EQ(Count("EndDoc"), 0);
+  setup.paperWidth = 0;  // no printer context: nothing printed
+  dc.Clear();
+  EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  EXPECT_TRUE(dc.Calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintJob, TheHeaderLineJoinsTextDateAndTimeByTheirSwitches) {
+  std::strcpy(setup.headerText, "text");
+  std::strcpy(setup.year, "2024"), std::strcpy(setup.month, "1"), std::strcpy(setup.day, "2");
+  std::strcpy(setup.hour, "3"), std::strcpy(setup.minute, "4"), std::strcpy(setup.second, "5");
+  EXPECT_EQ(PRN_HeaderText(setup), "");
+  setup.headerOn = setup.dateOn = setup.timeOn = 1;
+  EXPECT_EQ(PRN_HeaderText(setup), "text 2024年1月2日 3時4分5秒");
+  std::memset(setup.headerText, 'x', sizeof setup.headerText);  // no terminator: read within its size
+  EXPECT_EQ(PRN_HeaderText(setup).substr(0, 33), std::string(32, 'x') + " ");
+}
+
+TEST_F(PrintJob, TheHeaderEndsInsideTheRightMarginBelowTheTopMargin) {
+  DisplaySC sc{};
+  sc.dc = &dc;
+  setup.marginRight = setup.marginTop = 5;
+  PRN_DrawHeader(&sc, setup);
+  EXPECT_TRUE(dc.Calls().empty());  // every switch off: nothing
+  std::strcpy(setup.headerText, "text");
+  setup.headerOn = 1;
+  PRN_DrawHeader(&sc, setup);
+  ASSERT_EQ(Count("DrawText"), 1);
+  // 1000 pixels over 100 mm: right at 93 mm, top at 6.5625 mm.
+  const std::string& call = *std::find_if(dc.Calls().begin(), dc.Calls().end(),
+                                          [](const std::string& c) { return c.rfind("DrawText", 0) == 0; });
+  EXPECT_EQ(call.rfind("DrawText \"text\" {0,66,930,", 0), 0u) << call;
+  EXPECT_NE(call.find("RIGHT"), std::string::npos) << call;
+}
+
+}  // namespace
+
+// Qt's headers last: their keywords would clash with the design records.
+#include <filesystem>
+
+#include "platform/dc_printer.h"
+#include "tests/platform/pdf_pages.h"
+
+namespace {
+
+TEST_F(PrintJob, APdfOfSixPagesOrNoneWhenAborted) {
+  const std::string path = (std::filesystem::temp_directory_path() / "tolva_print_job_test.pdf").string();
+  {
+    plat::PrinterDc pdf(path, 100, 100, 150);
+    setup.printerDc = &pdf;
+    setup.printableWidth = pdf.PrintableWidth();
+    setup.printableHeight = pdf.PrintableHeight();
+    setup.headerOn = 1;
+    std::strcpy(setup.headerText, "text");
+    ASSERT_TRUE(pdf.StartDoc());
+    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  }
+  EXPECT_EQ(tolva::test::PdfPageCount(path), 6);
+  {
+    plat::PrinterDc pdf(path, 100, 100, 150);
+    setup.printerDc = &pdf;
+    ASSERT_TRUE(pdf.StartDoc());
+    volatile int abort = 1;
+    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, &abort), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
