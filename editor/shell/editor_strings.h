@@ -12,6 +12,7 @@ enum EditorStringId {
   EDS_FUNC_MEMORY_LEAK = 200,    // "%d" bytes left by a command
   EDS_FUNC_NO_HANDLER = 201,     // "%d" a function number without a row or handler
   EDS_FUNC_ENGINE_CAPTION = 202, // caption when no command is running
+  EDS_FUNC_NOT_YET = 203,        // "%s" a command whose work is not built yet
   EDS_OPEN_NEW_QUESTION = 300,   // the opening dialog's question before a new design
   EDS_OPEN_NEW_CAPTION = 301,
   EDS_MAIN_CAPTION = 302,        // the main window's and the opening dialog's caption
