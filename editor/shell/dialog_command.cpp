@@ -364,6 +364,7 @@ int MAIN_AskAccessCode(plat::Hwnd owner) {
   if (QuilletString(owner, text, kAccessCodeBytes, 0, 1) != 1) return 0;
   char code[kAccessCodeBytes + 1] = {};
   uint32_t size = sizeof code;
-  if (!GetMachineRegistry(code, &size, "Access Code")) return 1;  // none set: any confirmed text
+  // None set: any confirmed text passes (no code is built in).
+  if (!GetMachineRegistry(code, &size, "Access Code") || code[0] == 0) return 1;
   return std::strcmp(code, text) == 0 ? 1 : 0;
 }

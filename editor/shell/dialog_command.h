@@ -26,6 +26,9 @@ int FileName_NextFree(EnvPathFile* rec);
 int MAIN_AskAccessCode(plat::Hwnd owner);
 // The folder and file name of rec joined (Windows form, Shift-JIS).
 std::string ROUTE_FullPath(const EnvPathFile& rec);
+// The manual of the program kept in program_folder (Windows form, ending in
+// a backslash): "Help" beside that folder.
+std::string ROUTE_HelpPath(const std::string& program_folder);
 // The companion file of the plot output: path with its last three characters
 // replaced by "hnp".
 std::string ROUTE_CompanionName(const std::string& path);

@@ -28,11 +28,12 @@
 #include "editor/shell/view_commands.h"
 #include "platform/instances.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 
 namespace {
 
-constexpr int kMsgRefused = 1029;
 constexpr const char* kManualFile = "ZU-VOREVﾏﾆｭｱﾙ.pdf";
+constexpr int kMsgRefused = 1029;
 
 void Refuse() { SHELL_Port().SendMainMessage(kMsgRefused, 0, 0); }
 MainCommandPort* Port() { return ROUTE_Port(); }
@@ -73,17 +74,7 @@ void NewDesign(plat::Hwnd window) {
   VIEW_Invalidate(nullptr, 1, 1);
 }
 
-// The manual lies in "Help" beside the program's own folder.
-void Help() {
-  std::string folder = ENV_GetBinPath();
-  size_t cut = folder.size();
-  for (int seen = 0; cut > 0;) {
-    --cut;
-    if (folder[cut] == '\\' && ++seen == 2) break;
-  }
-  folder = folder.substr(0, cut) + "\\Help\\";
-  plat::OpenDocument(plat::NativePath(folder + kManualFile));
-}
+void Help() { plat::OpenDocument(plat::NativePath(ROUTE_HelpPath(ENV_GetBinPath()))); }
 
 void PairLevel() {
   if (DDMContext* dc = OpenDesign()) {
@@ -104,6 +95,16 @@ void WindowMap(plat::Hwnd window) {
 }
 
 }  // namespace
+
+std::string ROUTE_HelpPath(const std::string& program_folder) {
+  // The manual lies in "Help" beside the program's own folder.
+  size_t cut = program_folder.size();
+  for (int seen = 0; cut > 0;) {
+    --cut;
+    if (plat::SjisEndsWithBackslash(std::string_view(program_folder).substr(0, cut + 1)) && ++seen == 2) break;
+  }
+  return program_folder.substr(0, cut) + "\\Help\\" + plat::ToSjis(kManualFile);
+}
 
 void ROUTE_CompleteOnUi(plat::Hwnd window, int id) {
   switch (id) {
