@@ -8,6 +8,8 @@
 
 #include "platform/msgbox.h"
 
+struct WindowPlacement;
+
 class MainCommandPort {
  public:
   virtual ~MainCommandPort() = default;
@@ -31,6 +33,13 @@ class MainCommandPort {
   virtual void DestroyMain() = 0;
   // Sends the main window WM_CLOSE (the close handler decides).
   virtual void CloseMain() = 0;
+  // Timer id of window: (re)armed with the period, or stopped. The main
+  // window's timer 2 runs AutoBackup; a synchronisation dialog's timer 4
+  // ends it.
+  virtual void SetTimer(plat::Hwnd window, int id, unsigned ms) = 0;
+  virtual void KillTimer(plat::Hwnd window, int id) = 0;
+  // The main window's placement; false when it cannot be read.
+  virtual bool GetPlacement(WindowPlacement* p) = 0;
 };
 
 // The installed port; null: nothing happens to any window.

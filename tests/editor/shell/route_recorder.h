@@ -1,10 +1,12 @@
 // A recording stand-in of the main window for the router, the dialog
 // commands and the shutdown (main_command_port.h).
 #pragma once
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "editor/shell/main_command_port.h"
+#include "editor/shell/opening_model.h"
 
 namespace tolva::test {
 
@@ -27,6 +29,13 @@ class RouteRecorder final : public MainCommandPort {
   void Quit(int code) override { calls.push_back({"quit", code}); }
   void DestroyMain() override { calls.push_back({"destroyMain"}); }
   void CloseMain() override { calls.push_back({"closeMain"}); }
+  void SetTimer(plat::Hwnd, int id, unsigned ms) override { calls.push_back({"setTimer", id, static_cast<int>(ms)}); }
+  void KillTimer(plat::Hwnd, int id) override { calls.push_back({"killTimer", id}); }
+  bool GetPlacement(WindowPlacement* p) override {
+    std::memcpy(p, &placement, sizeof placement);
+    return true;
+  }
+  WindowPlacement placement{44, 2, 1, -1, -1, -1, -1, 10, 20, 810, 620};
 
   std::vector<RouteCall> Named(const std::string& what) const {
     std::vector<RouteCall> out;
