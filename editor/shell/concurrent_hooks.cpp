@@ -26,6 +26,7 @@
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_command_port.h"
+#include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
 #include "platform/computer_name.h"
 #include "platform/paths.h"
@@ -185,6 +186,13 @@ int TzmInfo_WriteAs(const char* folder, const char* design_name, const std::stri
 
 int TzmInfo_Write(const char* folder, const char* design_name) {
   return TzmInfo_WriteAs(folder, design_name, plat::os::ComputerName());
+}
+
+void TzmInfo_WriteForStart() {
+  char design[600] = {};
+  if (kShellEntries.iniGetWpsName) kShellEntries.iniGetWpsName(design, sizeof design);
+  TzmInfo_Write(ENV_GetBinPath(), design);
+  if (ENGENV_ConcurrentMode() != 1) TzmInfo_Delete();
 }
 
 void TzmInfo_Delete() {

@@ -43,5 +43,8 @@ void SyncDlg_End(plat::Hwnd dialog);
 // characters, or the file cannot be written).
 int TzmInfo_Write(const char* folder, const char* design_name);
 int TzmInfo_WriteAs(const char* folder, const char* design_name, const std::string& host);
+// At the main window's creation: the info file of the last design, kept only
+// in concurrent design.
+void TzmInfo_WriteForStart();
 // Deletes the info file written last (nothing when none was).
 void TzmInfo_Delete();

@@ -5,8 +5,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/db/pages/environ_table.h"
 #include "platform/msgbox.h"
+
+struct EnvPathFile;
 
 // WM_COMMAND of the main window: id, control window (lParam), notification code.
 void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code);

@@ -38,6 +38,8 @@ class MainCommandPort {
   // ends it.
   virtual void SetTimer(plat::Hwnd window, int id, unsigned ms) = 0;
   virtual void KillTimer(plat::Hwnd window, int id) = 0;
+  // Runs the synchronisation dialog for a joining member modally.
+  virtual void RunSyncDialog(uint16_t number) = 0;
   // The main window's placement; false when it cannot be read.
   virtual bool GetPlacement(WindowPlacement* p) = 0;
 };

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/db/pages/environ_table.h"
 #include "platform/msgbox.h"
+
+struct EnvPathFile;
 
 // 1 when the last three characters are "TPW" or "tpw" (only these two spellings).
 int IsTpwFileName(const char* path);

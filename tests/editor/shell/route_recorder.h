@@ -31,6 +31,7 @@ class RouteRecorder final : public MainCommandPort {
   void CloseMain() override { calls.push_back({"closeMain"}); }
   void SetTimer(plat::Hwnd, int id, unsigned ms) override { calls.push_back({"setTimer", id, static_cast<int>(ms)}); }
   void KillTimer(plat::Hwnd, int id) override { calls.push_back({"killTimer", id}); }
+  void RunSyncDialog(uint16_t number) override { calls.push_back({"sync", number}); }
   bool GetPlacement(WindowPlacement* p) override {
     std::memcpy(p, &placement, sizeof placement);
     return true;
