@@ -6,7 +6,6 @@
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_seams.h"
-#include "editor/shell/view_widget.h"
 
 intptr_t MAIN_OnMessage(int msg, uintptr_t wparam, intptr_t lparam) {
   switch (msg) {
@@ -24,7 +23,8 @@ intptr_t MAIN_OnMessage(int msg, uintptr_t wparam, intptr_t lparam) {
       if (MainCommandPort* p = ROUTE_Port()) p->RunSyncDialog(static_cast<uint16_t>(wparam));
       return 0;
     case MAIN_MSG_PAINT_RECORD:
-      return VPT_SendPaint(VIEW_GetHwnd(), static_cast<uint32_t>(wparam), reinterpret_cast<const void*>(lparam));
+      // The program has one drawing view.
+      return VPT_SendPaint(VPT_DefaultWindow(), static_cast<uint32_t>(wparam), reinterpret_cast<const void*>(lparam));
     default: return 0;
   }
 }
