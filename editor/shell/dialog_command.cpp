@@ -318,6 +318,7 @@ bool DropsSideMenuEntry(int id) {
 int MAIN_IsDialogCommandRunning() { return g_running.load(); }
 
 int RunDialogCommand(plat::Hwnd window, int id) {
+  if (ROUTE_IsUnavailable(id)) return 0;
   const FuncTblRec* cur = FUNC_GetCurrent();
   const bool idle = !cur || cur->funcNo == FUNC_NO_ROOT;
   if (idle) SEAM_Record("SIDEMENU_SelectCommand", id);

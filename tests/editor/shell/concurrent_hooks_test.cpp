@@ -18,6 +18,7 @@
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/route_recorder.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
@@ -29,12 +30,7 @@ using tolva::test::MsgBoxScript;
 using tolva::test::RouteRecorder;
 using tolva::test::UiStandIn;
 
-std::string Folder(const char* name) {
-  const std::string native = tolva::test::TempDir() + name + "/";
-  fs::remove_all(native);
-  fs::create_directories(native);
-  return native;
-}
+using tolva::test::FreshFolder;
 void Touch(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,7 +55,7 @@ TEST(BackupRotation, MovesUpToTheFirstGap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string folder = Folder("rotate");
+    const std::string folder = FreshFolder("rotate");
     for (int k : c.present) Touch(Gen(folder, k), std::to_string(k));
     Backup_Rotate(plat::WindowsPath(folder) + "b.tpw-snapshot");
     for (size_t k = 0; k < c.after.size(); ++k) {
@@ -81,7 +77,7 @@ struct AutoBackupTest : ::testing::Test {
     store = WPS_OpenInMemory(16u << 20);
     ctx = DDM_Open(store);
     DDM_Initialize(ctx, nullptr);
-    folder = Folder("backup");
+    folder = FreshFolder("backup");
     EnvPathFile p{};
     std::snprintf(p.folder, sizeof p.folder, "%s", plat::WindowsPath(folder).c_str());
     std::snprintf(p.file, sizeof p.file, "board");
@@ -160,7 +156,7 @@ TEST_F(AutoBackupTest, JoiningMemberGetsASnapshotAndTheDialogItsTimer) {
 }
 
 TEST(TzmInfo, NamesThisComputerAndTheDesign) {
-  const std::string folder = Folder("info");
+  const std::string folder = FreshFolder("info");
   const std::string windows = plat::WindowsPath(folder);
   EXPECT_EQ(TzmInfo_WriteAs(windows.c_str(), "board", "ABCDEFGHIJKLMNO"), 0) << "15 characters";
   EXPECT_FALSE(fs::exists(folder + "info.tzm"));

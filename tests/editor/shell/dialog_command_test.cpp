@@ -20,6 +20,7 @@
 #include "keyin/quillet_test_hook.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/route_recorder.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -79,9 +80,7 @@ TEST(DialogCommandTest, TableEditorsTellTheWaitingCommand) {
 }
 
 TEST(DialogCommandTest, NextFreeNameSkipsExistingFiles) {
-  const std::string native = tolva::test::TempDir() + "nextfree/";
-  std::filesystem::remove_all(native);
-  std::filesystem::create_directories(native);
+  const std::string native = tolva::test::FreshFolder("nextfree");
   EnvPathFile rec{};
   std::snprintf(rec.folder, sizeof rec.folder, "%s", plat::WindowsPath(native).c_str());
   auto propose = [&] {

@@ -18,6 +18,7 @@
 #include "editor/shell/shell_entries.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/route_recorder.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -32,12 +33,7 @@ using tolva::test::TestCommand;
 using tolva::test::TestCommands;
 using tolva::test::UiStandIn;
 
-std::string Folder(const char* name) {
-  const std::string native = tolva::test::TempDir() + name + "/";
-  fs::remove_all(native);
-  fs::create_directories(native);
-  return native;
-}
+using tolva::test::FreshFolder;
 void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
 
 std::vector<EditorInstance> g_others;
@@ -92,7 +88,7 @@ TEST_F(StartupTest, OpenSelectedSplitsThePath) {
 
 TEST_F(StartupTest, ContinueWarnsOfANewerDesign) {
   const std::string program = plat::ProgramFolder();
-  const std::string designs = Folder("designs");
+  const std::string designs = FreshFolder("designs");
   LastDesign(program, plat::WindowsPath(designs), "board");
   Touch(program + "qntolva.wps");
   Touch(designs + "board.tpw");
@@ -116,7 +112,7 @@ TEST_F(StartupTest, ContinueWarnsOfANewerDesign) {
 }
 
 TEST_F(StartupTest, AnotherInstanceOnTheSameDesignAsks) {
-  const std::string other = Folder("other");
+  const std::string other = FreshFolder("other");
   LastDesign(other, "C:\\boards\\", "board");
   g_others = {{4242, plat::WindowsPath(other)}};
   MsgBoxScript::Expect("同名のファイルが起動中です。継続してよろしいですか？", plat::IDCANCEL);
