@@ -86,5 +86,4 @@ void MAIN_OnDestroy(plat::Hwnd) {
     if (kShellEntries.iniSetMainGrid) kShellEntries.iniSetMainGrid(st->panels.mainGridLimit);
     if (kShellEntries.iniSetSubGrid) kShellEntries.iniSetSubGrid(st->panels.subGridLimit);
   }
-  if (MainCommandPort* port = ROUTE_Port()) port->Quit(0);
 }

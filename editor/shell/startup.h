@@ -50,6 +50,6 @@ int EditorMain(const char* command_line);
 // WM_CLOSE of the main window: true when it may be destroyed (after the
 // layout, the placement and the work file were saved and closed).
 bool OnMainClose(plat::Hwnd window);
-// WM_DESTROY: the grid limits into "dozar.are" (only when they were read),
-// the state freed; the loop is then told to quit.
+// WM_DESTROY: the grid limits into "dozar.are" (only when they were read).
+// The window frees its state and ends the loop itself.
 void MAIN_OnDestroy(plat::Hwnd window);
