@@ -3,7 +3,9 @@
 
 #include <clocale>
 
-#include "editor/shell/main_window.h"
+#include <string>
+
+#include "editor/shell/startup.h"
 #include "platform/os_file.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +15,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_TIME, "C");
   // Writing past the file-size limit fails the write instead of ending the editor.
   plat::os::IgnoreFileSizeSignal();
-  return tolva::RunMainWindow();
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+  return EditorMain(command_line.c_str());
 }

@@ -1,8 +1,42 @@
-// The areas' functions the shell calls, filled in here above both.
+// The areas' functions the shell calls, filled in here above both. Entries
+// left out are not there yet.
+#include "core/db/pages/inner_dialog.h"
+#include "editor/files/design_dialogs.h"
+#include "editor/files/folder_dialog.h"
+#include "editor/files/folder_model.h"
 #include "editor/files/ini_file.h"
+#include "editor/files/open_kind_dialog.h"
 #include "editor/shell/shell_entries.h"
 
-constinit const ShellEntries kShellEntries = {
-    Ini_GetLastDesignPath, Ini_GetZoomMax, Ini_GetDisplay, Ini_GetMainGrid, Ini_GetSubGrid, Ini_GetWpsName,
-    nullptr,
-};
+namespace {
+
+// The folder dialog as the save under another name shows it: mode 1 on the
+// chosen design.
+int FolderForSavedDesign(plat::Hwnd owner, EnvPathFile* rec) {
+  FolderDlgParam param{1, rec};
+  return FolderDlg_Run(owner, &param);
+}
+
+constexpr ShellEntries Entries() {
+  ShellEntries e{};
+  e.iniGetLastDesignPath = Ini_GetLastDesignPath;
+  e.iniGetZoomMax = Ini_GetZoomMax;
+  e.iniGetDisplay = Ini_GetDisplay;
+  e.iniGetMainGrid = Ini_GetMainGrid;
+  e.iniGetSubGrid = Ini_GetSubGrid;
+  e.iniGetWpsName = Ini_GetWpsName;
+  e.designOpenDialog = DesignOpenDialog;
+  e.designOpenDialogCheck = DesignOpenDialogCheck;
+  e.pcbOpenDialog2 = PcbOpenDialog2;
+  e.designSaveDialog = DesignSaveDialog;
+  e.templateOpenDialog = TemplateOpenDialog;
+  e.templateSaveDialog = TemplateSaveDialog;
+  e.fileKindDialog = OpenKindDlg_Run;
+  e.folderDialog = FolderForSavedDesign;
+  e.innModifyDlg = INN_ModifayDlg;
+  return e;
+}
+
+}  // namespace
+
+constinit ShellEntries kShellEntries = Entries();

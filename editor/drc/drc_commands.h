@@ -5,3 +5,5 @@
 // editor/command_table.cpp gives each its rows.
 #pragma once
 #include "editor/shell/func_table.h"
+
+int CMD_DrcSetting(const FuncTblRec* row, int flag, DinRequest* req);  // 40246

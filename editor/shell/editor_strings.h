@@ -12,6 +12,7 @@ enum EditorStringId {
   EDS_FUNC_MEMORY_LEAK = 200,    // "%d" bytes left by a command
   EDS_FUNC_NO_HANDLER = 201,     // "%d" a function number without a row or handler
   EDS_FUNC_ENGINE_CAPTION = 202, // caption when no command is running
+  EDS_FUNC_NOT_YET = 203,        // "%s" a command whose work is not built yet
   EDS_OPEN_NEW_QUESTION = 300,   // the opening dialog's question before a new design
   EDS_OPEN_NEW_CAPTION = 301,
   EDS_MAIN_CAPTION = 302,        // the main window's and the opening dialog's caption
@@ -42,6 +43,65 @@ enum EditorStringId {
   EDS_PCBINFO_CAPTION = 333,
   EDS_OK = 334,
   EDS_CANCEL = 335,
+  // Menu-command routing.
+  EDS_ROUTE_NORMAL_ONLY = 700,
+  EDS_ROUTE_PARENT_ONLY = 701,
+  EDS_ROUTE_OTHERS_WORKING = 702,
+  EDS_ROUTE_CAPTION = 703,
+  EDS_ROUTE_COMPRESS_QUESTION = 704,
+  EDS_ROUTE_COMPRESS_CAPTION = 705,
+  EDS_ROUTE_TO_FIGURE_WARNING = 706,
+  EDS_ROUTE_TO_FIGURE_CAPTION = 707,
+  EDS_ROUTE_TO_FIGURE_NOTE = 708,
+  EDS_ROUTE_PART_TO_FIGURE_WARNING = 709,
+  EDS_ROUTE_OVERWRITE_QUESTION = 710,
+  EDS_ROUTE_NO_WORK_FILE = 711,
+  // Dialog commands.
+  EDS_DLGCMD_UPDATING = 720,
+  EDS_DLGCMD_DEFVIA_INCOMPLETE = 722,
+  EDS_DLGCMD_WARNING_CAPTION = 723,
+  EDS_DLGCMD_NO_JOIN = 724,        // "%s": the client's error text
+  EDS_DLGCMD_TEMPLATE_LOAD = 726,
+  // Start-up.
+  EDS_START_NO_WORK_FILE = 730,
+  EDS_START_CAPTION = 731,
+  EDS_START_NEWER_DESIGN = 732,    // work-file date, design name and date
+  EDS_START_OTHER_RUNNING = 733,
+  EDS_START_CHECK_CAPTION = 734,
+  EDS_START_SAME_DESIGN = 735,
+  EDS_START_SAME_DESIGN_CAPTION = 736,
+  EDS_START_NO_THREAD_CAPTION = 737,
+  // Shutdown.
+  EDS_CLOSE_COMMAND_RUNNING = 740,
+  EDS_CLOSE_CAPTION = 741,
+  EDS_CLOSE_MANAGER_ERROR = 742,   // "%s": the client's error text
+  EDS_CLOSE_OTHERS_WORKING = 743,
+  EDS_CLOSE_SAVED_QUESTION = 744,
+  // Automatic backup and synchronisation.
+  EDS_BACKUP_START = 750,
+  EDS_BACKUP_CAPTION = 751,
+  EDS_BACKUP_FAILED = 752,         // "%s": the newest backup's file name
+  EDS_BACKUP_FAILED_CAPTION = 753,
+  EDS_SYNC_PROGRESS = 754,
+  EDS_SYNC_SAVE_CAPTION = 755,
+  EDS_SYNC_CAPTION = 756,
+  EDS_SYNC_TEXT = 757,
+  // Main menu sections.
+  EDS_MENU_VIEW = 760,
+  EDS_MENU_FILES,
+  EDS_MENU_TABLES,
+  EDS_MENU_INFO,
+  EDS_MENU_SIGNAL,
+  EDS_MENU_FIGURE,
+  EDS_MENU_PLANES,
+  EDS_MENU_ARTWORK,
+  EDS_MENU_TEXTS,
+  EDS_MENU_PARTS,
+  EDS_MENU_CHANGE,
+  EDS_MENU_EDITING,
+  EDS_MENU_LIBRARY,
+  EDS_MENU_CHECKS,
+  EDS_MENU_IO,
   // The design information's labels, 2000-2099.
   EDS_PCBINFO_WORK_FILE = 2000,  // the work file's size line: total, used
   EDS_PCBINFO_IDENTITY = 2001,

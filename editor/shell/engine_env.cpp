@@ -37,6 +37,7 @@ void ENGENV_FlushDesign() {
   }
 }
 void ENGENV_SetWorkStore(WPSHandle store) { g_store.store(store); }
+WPSHandle ENGENV_WorkStore() { return g_store.load(); }
 void ENGENV_SetFlushHook(void (*hook)()) { g_flush_hook.store(hook); }
 
 // The coordinate-input switches live in the open design's environment table;

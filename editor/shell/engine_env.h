@@ -16,6 +16,7 @@ void ENGENV_FlushDesign();
 // The work file the editor holds for the whole run (null: none yet, and
 // flushing does nothing).
 void ENGENV_SetWorkStore(WPSHandle store);
+WPSHandle ENGENV_WorkStore();
 // Tests watch the order of a command's end through this hook: while set, it is
 // called instead of flushing. Null: flush for real.
 void ENGENV_SetFlushHook(void (*hook)());

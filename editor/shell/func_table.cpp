@@ -86,6 +86,12 @@ const FuncTblRec* FUNC_FindById(int menu_id) {
   return nullptr;
 }
 
+int FUNC_GetRouteById(int menu_id) {
+  for (int i = 0; FuncTbl[i].menuId >= 0; ++i)
+    if (FuncTbl[i].menuId == menu_id) return FuncTblRoute[i];
+  return 0;
+}
+
 const char* FUNC_GetName(const FuncTblRec* row) { return row->name; }
 int FUNC_GetNo(const FuncTblRec* row) { return row->funcNo; }
 int FUNC_GetLevel(const FuncTblRec* row) { return row->level; }

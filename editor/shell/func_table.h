@@ -46,6 +46,23 @@ struct FuncTblRec {
 // The editor's table, ended by a row with menu id -1 (editor/command_table.cpp).
 extern const FuncTblRec FuncTbl[];
 
+// How the main window's router treats a row's menu id.
+enum FuncRoute : char {
+  FUNC_ROUTE_E = 'E',  // engine row, never routed
+  FUNC_ROUTE_T = 'T',  // handed to the command thread as it is
+  FUNC_ROUTE_P = 'P',  // prepared on the UI thread, then handed over
+  FUNC_ROUTE_D = 'D',  // run on the UI thread as a dialog command
+  FUNC_ROUTE_U = 'U',  // completed on the UI thread by the router
+  FUNC_ROUTE_R = 'R',  // sent again under another menu id
+  FUNC_ROUTE_S = 'S',  // answered as a scroll or auto-scale
+  FUNC_ROUTE_N = 'N',  // nothing after the level rules
+};
+// The route of each row of FuncTbl, in table order (no entry for the end row).
+extern const FuncRoute FuncTblRoute[];
+// The route of the first row of FuncTbl with the menu id; 0 when none has it.
+// Always the editor's own table, whatever table the engine runs on.
+int FUNC_GetRouteById(int menu_id);
+
 // Lookups: linear, in table order, first match wins; any thread.
 int FUNC_GetLevelById(int menu_id);        // 0 when no row has the id
 const FuncTblRec* FUNC_FindByNo(int func_no);

@@ -14,6 +14,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
@@ -29,10 +35,20 @@
 #include <QWindow>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "core/base/heap/heap.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/concurrent_hooks.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/main_create.h"
+#include "editor/shell/main_command.h"
+#include "editor/shell/main_command_port.h"
+#include "editor/shell/main_menu.h"
+#include "editor/shell/main_messages.h"
+#include "editor/shell/opening_model.h"
+#include "editor/shell/startup.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
@@ -81,7 +97,29 @@ class MainClient : public QWidget {
   void resizeEvent(QResizeEvent*) override;
 };
 
-class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOps {
+// The synchronisation dialog of a joining member (template 413).
+class SyncDialog : public QDialog {
+ public:
+  SyncDialog(QWidget* owner, uint16_t number) : QDialog(owner), number_(number) {
+    setWindowTitle(QString::fromUtf8(EDT_LoadString(EDS_SYNC_CAPTION)));
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(QString::fromUtf8(EDT_LoadString(EDS_SYNC_TEXT)), this);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    auto* ok = new QPushButton(QString::fromUtf8(EDT_LoadString(EDS_OK)), this);
+    ok->hide();
+    auto* cancel = new QPushButton(QString::fromUtf8(EDT_LoadString(EDS_CANCEL)), this);
+    cancel->setEnabled(false);
+    layout->addWidget(cancel);
+    connect(this, &QDialog::finished, this, [this] { SyncDlg_End(this); });
+    QTimer::singleShot(0, this, [this] { SyncDlg_Run(this, number_); });
+  }
+
+ private:
+  uint16_t number_;
+};
+
+class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOps, public MainCommandPort {
  public:
   MainWindow() {
     setObjectName("QNTolva_CLASS");
@@ -92,6 +130,9 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     setCentralWidget(client_);
   }
   ~MainWindow() override {
+    // The command thread may reach the windows until it is stopped.
+    if (thread_started_) MAIN_StopCommandThread([] { QCoreApplication::processEvents(); });
+    if (ROUTE_Port() == this) ROUTE_SetPort(nullptr);
     if (MAIN_Ops() == this) MAIN_SetOps(nullptr);
     if (MAIN_ScreenOps() == this) MAIN_SetScreenOps(nullptr);
     if (MAIN_GetState() == state_) MAIN_SetState(nullptr);
@@ -119,9 +160,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     if (ViewWndState* v = VIEW_GetState()) VIEW_ShowCrossHair(v, 0);
   }
   void PostCommand(uint32_t wparam, intptr_t lparam) override {
-    QTimer::singleShot(0, this, [wparam, lparam] {
-      SEAM_OnMainCommand(static_cast<int>(wparam & 0xFFFF), lparam, static_cast<int>(wparam >> 16));
-    });
+    PostMainCommand(static_cast<int>(wparam & 0xFFFF), static_cast<int>(wparam >> 16), lparam);
   }
   plat::Hwnd CreatePanel(int template_id, int, void*) override {
     auto* panel = new QFrame(client_);
@@ -140,6 +179,59 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   void MainTopLeft(int* x, int* y) override {
     *x = normalGeometry().x();
     *y = normalGeometry().y();
+  }
+
+  // ---- MainCommandPort
+  void FocusMain() override { client_->setFocus(); }
+  void PostMainCommand(int id, int code, intptr_t control) override {
+    QTimer::singleShot(0, this, [this, id, code, control] { OnMainCommand(this, id, control, code); });
+  }
+  void MainCentre(int* x, int* y) override {
+    const QPoint c = frameGeometry().center();
+    *x = c.x();
+    *y = c.y();
+  }
+  void RepaintMain() override { repaint(); }
+  void DeleteMenuItem(int id) override {
+    for (QAction* a : menuBar()->findChildren<QAction*>())
+      if (a->data().toInt() == id) delete a;
+  }
+  void DestroyWindow(plat::Hwnd window) override { delete W(window); }
+  void WaitCursor(bool on) override {
+    if (on)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  }
+  void Quit(int code) override { QCoreApplication::exit(code); }
+  void DestroyMain() override {
+    destroying_ = true;
+    close();
+  }
+  void CloseMain() override {
+    QTimer::singleShot(0, this, [this] { close(); });
+  }
+  void SetTimer(plat::Hwnd window, int id, unsigned ms) override {
+    QTimer*& t = timers_[{window, id}];
+    if (!t) {
+      t = new QTimer(this);
+      connect(t, &QTimer::timeout, this, [this, window, id] { OnTimer(window, id); });
+    }
+    t->start(static_cast<int>(ms));
+  }
+  void KillTimer(plat::Hwnd window, int id) override {
+    auto it = timers_.find({window, id});
+    if (it != timers_.end()) it->second->stop();
+  }
+  void RunSyncDialog(uint16_t number) override {
+    SyncDialog dialog(this, number);
+    dialog.exec();
+  }
+  bool GetPlacement(WindowPlacement* p) override {
+    const QRect r = normalGeometry();
+    *p = WindowPlacement{static_cast<int32_t>(sizeof(WindowPlacement)), 0, isMaximized() ? 3 : 1, -1, -1, -1, -1,
+                         r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return true;
   }
 
   // ---- MainScreenOps
@@ -168,7 +260,12 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
 
  protected:
   void closeEvent(QCloseEvent* event) override {
+    if (!destroying_ && ROUTE_Port() == this && !OnMainClose(this)) {
+      event->ignore();
+      return;
+    }
     event->accept();
+    if (ROUTE_Port() == this) MAIN_OnDestroy(this);
     QCoreApplication::quit();
   }
   void changeEvent(QEvent* e) override {
@@ -186,8 +283,37 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     return w;
   }
 
+  void OnTimer(plat::Hwnd window, int id) {
+    if (id == kBackupTimerId) {
+      AutoBackup(window);
+    } else if (id == kSyncTimerId) {
+      KillTimer(window, id);
+      if (auto* d = dynamic_cast<QDialog*>(W(window))) d->reject();
+    }
+  }
+  // The menu built from the command table (102, or 415 in concurrent design:
+  // the same items), unavailable commands greyed, and the accelerators.
+  void BuildMenuAndKeys() {
+    for (const MainMenuSection& section : MAIN_MenuModel()) {
+      QMenu* menu = menuBar()->addMenu(QString::fromUtf8(section.title));
+      for (const MainMenuItem& item : section.items) {
+        QAction* a = menu->addAction(QString::fromUtf8(item.name));
+        a->setData(item.id);
+        a->setEnabled(!ROUTE_IsUnavailable(item.id));
+        connect(a, &QAction::triggered, this, [this, id = item.id] { OnMainCommand(this, id, 0, 0); });
+      }
+    }
+    for (const MainAccelerator& k : kMainAccelerators) {
+      auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(k.key)), this);
+      connect(shortcut, &QShortcut::activated, this, [this, id = k.id] { OnMainCommand(this, id, 0, 0); });
+    }
+  }
+
   MainClient* client_ = nullptr;
   MainWndState* state_ = nullptr;
+  bool thread_started_ = false;
+  bool destroying_ = false;
+  std::map<std::pair<plat::Hwnd, int>, QTimer*> timers_;
 };
 
 void MainClient::resizeEvent(QResizeEvent*) {
@@ -201,6 +327,7 @@ bool MainWindow::Create(int start_choice) {
   state_ = static_cast<MainWndState*>(MemAlloc(nullptr, sizeof(MainWndState), "ROT WM_ONCREATE"));
   if (!state_) return false;
   MAIN_SetState(state_);
+  if (!MAIN_BeginCreate(state_)) return false;
   if (!MAIN_StartSession(static_cast<QWidget*>(this))) return false;
   MAIN_SetOps(this);
   MAIN_SetScreenOps(this);
@@ -252,6 +379,10 @@ bool MainWindow::Create(int start_choice) {
   if (!MAIN_StartByChoice(start_choice, reinterpret_cast<intptr_t>(static_cast<QWidget*>(this)))) return false;
   CTSETUP_Load(state_);
   MAIN_FinishCreate(state_);
+  ROUTE_SetPort(this);
+  BuildMenuAndKeys();
+  // The info file names this computer while the program runs in concurrent design.
+  thread_started_ = MAIN_EndCreate() != 0;
   return true;
 }
 
@@ -281,6 +412,22 @@ int RunMainWindow() {
   const int rc = QApplication::exec();
   MAIN_DestroyWindow(window);
   return rc;
+}
+
+int MAIN_RunLoop() { return QApplication::exec(); }
+
+void MAIN_ShowPlaced(plat::Hwnd window, const WindowPlacement* placement) {
+  QWidget* w = W(window);
+  if (placement && placement->right > placement->left) {
+    w->setGeometry(placement->left, placement->top, placement->right - placement->left,
+                   placement->bottom - placement->top);
+    if (placement->showCmd == 3)
+      w->showMaximized();
+    else
+      w->show();
+  } else {
+    w->showMaximized();
+  }
 }
 
 }  // namespace tolva

@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/msgbox.h"
 
+struct WindowPlacement;
+
 namespace tolva {
 
 // Makes the main window: its record, the bars, the side menu list, the
@@ -17,5 +19,10 @@ void MAIN_DestroyWindow(plat::Hwnd window);
 // closed. Returns the loop's exit code (0), or 1 after a message when the
 // program folder cannot be made.
 int RunMainWindow();
+
+// The message loop until the main window is closed; its exit code.
+int MAIN_RunLoop();
+// Shows the window at the kept placement, maximised when there is none.
+void MAIN_ShowPlaced(plat::Hwnd window, const WindowPlacement* placement);
 
 }  // namespace tolva

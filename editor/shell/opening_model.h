@@ -56,6 +56,9 @@ std::string PlacementEncode(const WindowPlacement& p);
 bool PlacementDecode(const std::string& text, WindowPlacement* p);
 // "PLACEMENT" of section "WINDOW" of the program folder's "QnDozar.are".
 bool PlacementRead(WindowPlacement* p);
+// Writes it there, keeping the file's other lines; false when the file
+// cannot be written (it is then unchanged).
+bool PlacementWrite(const WindowPlacement& p);
 
 struct ScreenRect {
   int x, y, width, height;

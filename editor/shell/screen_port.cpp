@@ -16,6 +16,7 @@
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/main_messages.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
@@ -34,7 +35,10 @@ class ScreenPort final : public ShellPort {
     plat::PostToUiThread([msg, wparam, lparam] { VIEW_OnRequestMessage(msg, wparam, lparam); });
   }
   void SendMainMessage(int msg, uintptr_t wparam, intptr_t lparam) override {
-    plat::CallOnUiThread([&] { SEAM_Record("MainMessage", msg, static_cast<int>(wparam), lparam); });
+    plat::CallOnUiThread([&] {
+      SEAM_Record("MainMessage", msg, static_cast<int>(wparam), lparam);
+      MAIN_OnMessage(msg, wparam, lparam);
+    });
   }
   void SetStatusText(const char* sjis) override {
     const std::string text = sjis ? sjis : "";

@@ -15,10 +15,6 @@ void SEAM_Record(const char* name, int a, int b, intptr_t c) {
   g_calls.push_back({name, a, b, c});
 }
 
-void SEAM_OnMainCommand(int id, intptr_t lparam, int notification) {
-  SEAM_Record("OnMainCommand", id, notification, lparam);
-}
-
 void SEAM_HintPcbDlg(plat::Hwnd owner) { SEAM_Record("HintPcbDLG", 0, 0, reinterpret_cast<intptr_t>(owner)); }
 
 std::vector<SeamCall> SEAM_Calls() {

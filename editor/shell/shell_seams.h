@@ -1,6 +1,5 @@
 // Calls from the main window and the view into shell parts that are not
-// there yet: the menu-command router, the side menu list, the bars and the
-// dialog library's hint box. Each is
+// there yet: the side menu list, the bars and the dialog library's hint box. Each is
 // recorded (tests read the record) and does nothing else until its part
 // replaces it.
 #pragma once
@@ -17,8 +16,6 @@ struct SeamCall {
   intptr_t c = 0;
 };
 
-// The main window's command handler (a menu, accelerator or posted command).
-void SEAM_OnMainCommand(int id, intptr_t lparam, int notification);
 // The hint box of the dialog library (shows nothing yet).
 void SEAM_HintPcbDlg(plat::Hwnd owner);
 // Any other call, by name.

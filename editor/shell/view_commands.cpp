@@ -205,23 +205,23 @@ int CMD_InputGridPrev(const FuncTblRec*, int, DinRequest* req) {
   });
 }
 
-int CMD_ShowAll(const FuncTblRec*, int, DinRequest* req) {
+int CMD_FitAll(const FuncTblRec*, int, DinRequest* req) {
   // The element count and extent come from the figure area; until it is
   // registered the design counts as empty and nothing changes.
   return Instant(req, [] {});
 }
 
-int CMD_PreviousArea(const FuncTblRec*, int, DinRequest* req) {
+int CMD_PrevArea(const FuncTblRec*, int, DinRequest* req) {
   return Instant(req, [] { OnUi([] { VIEW_PreviousArea(); }); });
 }
-int CMD_AreaBack(const FuncTblRec*, int, DinRequest* req) {
+int CMD_AreaHistoryBack(const FuncTblRec*, int, DinRequest* req) {
   return Instant(req, [] { OnUi([] { VIEW_HistoryBack(); }); });
 }
-int CMD_AreaForward(const FuncTblRec*, int, DinRequest* req) {
+int CMD_AreaHistoryForward(const FuncTblRec*, int, DinRequest* req) {
   return Instant(req, [] { OnUi([] { VIEW_HistoryForward(); }); });
 }
 
-int CMD_RelativeBase(const FuncTblRec* row, int flag, DinRequest* req) {
+int CMD_RelativeBasePoint(const FuncTblRec* row, int flag, DinRequest* req) {
   EnvironTable* env = ENV_GetENVClass();
   if (flag == 0) {
     if (ENGENV_GetRelZahyou()) {
@@ -252,27 +252,27 @@ int CMD_RelativeBase(const FuncTblRec* row, int flag, DinRequest* req) {
   return 0;
 }
 
-int CMD_GridDisplay(const FuncTblRec*, int, DinRequest* req) {
+int CMD_ToggleGrid(const FuncTblRec*, int, DinRequest* req) {
   return Instant(req, [] {
     Toggle(ENV_GetGridVisible, ENV_SetGridVisible);
     Invalidate(1);
   });
 }
-int CMD_OriginDisplay(const FuncTblRec*, int, DinRequest* req) {
+int CMD_ToggleOrigin(const FuncTblRec*, int, DinRequest* req) {
   return Instant(req, [] {
     Toggle(ENV_GetGentenVisible, ENV_SetGentenVisible);
     Invalidate(1);
   });
 }
 
-int CMD_AssignNames(const FuncTblRec*, int, DinRequest* req) {
+int CMD_ToggleAssignNames(const FuncTblRec*, int, DinRequest* req) {
   return Instant(req, [] {
     EnvironTable* env = ENV_GetENVClass();
     Invalidate(env && ENV_GetAssignDisp(env) ? 0 : 1);
   });
 }
 
-int CMD_RatLines(const FuncTblRec* row, int, DinRequest* req) {
+int CMD_ToggleRats(const FuncTblRec* row, int, DinRequest* req) {
   return Instant(req, [row] {
     if (!FUNC_Begin(row)) return;
     Invalidate(1);
@@ -280,7 +280,7 @@ int CMD_RatLines(const FuncTblRec* row, int, DinRequest* req) {
   });
 }
 
-int CMD_PinNames(const FuncTblRec* row, int flag, DinRequest* req) {
+int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req) {
   EnvironTable* env = ENV_GetENVClass();
   if (flag == 0) {
     // Parts' pin-name bits are the part area's; until it is registered there

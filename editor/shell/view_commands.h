@@ -15,16 +15,16 @@ int CMD_ZoomByFactor(const FuncTblRec* row, int flag, DinRequest* req);   // 131
 int CMD_Redraw(const FuncTblRec* row, int flag, DinRequest* req);         // 130
 int CMD_InputGridNext(const FuncTblRec* row, int flag, DinRequest* req);  // 138
 int CMD_InputGridPrev(const FuncTblRec* row, int flag, DinRequest* req);  // 193
-int CMD_ShowAll(const FuncTblRec* row, int flag, DinRequest* req);        // 127
-int CMD_PreviousArea(const FuncTblRec* row, int flag, DinRequest* req);   // 126
-int CMD_AreaBack(const FuncTblRec* row, int flag, DinRequest* req);       // 203
-int CMD_AreaForward(const FuncTblRec* row, int flag, DinRequest* req);    // 204
-int CMD_RelativeBase(const FuncTblRec* row, int flag, DinRequest* req);   // 157
-int CMD_GridDisplay(const FuncTblRec* row, int flag, DinRequest* req);    // 158
-int CMD_OriginDisplay(const FuncTblRec* row, int flag, DinRequest* req);  // 159
-int CMD_AssignNames(const FuncTblRec* row, int flag, DinRequest* req);    // 154
-int CMD_PinNames(const FuncTblRec* row, int flag, DinRequest* req);       // 155
-int CMD_RatLines(const FuncTblRec* row, int flag, DinRequest* req);       // 190
+int CMD_FitAll(const FuncTblRec* row, int flag, DinRequest* req);        // 127
+int CMD_PrevArea(const FuncTblRec* row, int flag, DinRequest* req);   // 126
+int CMD_AreaHistoryBack(const FuncTblRec* row, int flag, DinRequest* req);       // 203
+int CMD_AreaHistoryForward(const FuncTblRec* row, int flag, DinRequest* req);    // 204
+int CMD_RelativeBasePoint(const FuncTblRec* row, int flag, DinRequest* req);   // 157
+int CMD_ToggleGrid(const FuncTblRec* row, int flag, DinRequest* req);    // 158
+int CMD_ToggleOrigin(const FuncTblRec* row, int flag, DinRequest* req);  // 159
+int CMD_ToggleAssignNames(const FuncTblRec* row, int flag, DinRequest* req);    // 154
+int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req);       // 155
+int CMD_ToggleRats(const FuncTblRec* row, int flag, DinRequest* req);       // 190
 
 // The next (up) or previous input grid of the current grid group: 1 when
 // another grid became current, 0 when the group has no other.

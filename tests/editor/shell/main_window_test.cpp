@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor/shell/din_request.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_seams.h"
@@ -44,6 +45,7 @@ TEST(MainWindow, StartsWithItsTitleAndChildrenAndClosingEndsTheLoop) {
     has_view = w->findChild<QWidget*>("PLUME_CLASS") != nullptr;
     w->close();
   });
+  tolva::test::MsgBoxScript::Expect("登録は済みましたか？", plat::IDOK);
   EXPECT_EQ(tolva::RunMainWindow(), 0);
   EXPECT_TRUE(seen);
   EXPECT_EQ(title, QString("ZU-Vorev - [] - Ver.16.001.008"));
@@ -93,19 +95,16 @@ TEST(MainWindow, ResizedChildrenLieWhereTheLayoutPutsThemAndTheMarginScrolls) {
   EXPECT_NE(client->findChild<QWidget*>("250"), nullptr);
   EXPECT_FALSE(client->findChild<QWidget*>("274")->isVisible());
 
+  // The command thread's root waits for a menu command once the window exists.
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DIN_IsWaiting(DIN_TopRequest()) != 0; }));
   const QPoint left_margin(st->charWidth / 2, client->height() / 2);
   QTest::mouseMove(client, left_margin);
   EXPECT_EQ(client->property("cursorId").toInt(), 114);
   QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, left_margin);
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
-    for (const SeamCall& c : SEAM_Calls())
-      if (c.name == "OnMainCommand" && c.a == 178) return true;
-    return false;
-  }));
-  for (const SeamCall& c : SEAM_Calls())
-    if (c.name == "OnMainCommand" && c.a == 178) {
-      EXPECT_EQ(c.b, 0x0100);
-    }
+  // The router answers the waiting root with the scroll of the left edge.
+  ASSERT_TRUE(tolva::test::PumpEventsUntil(
+      [] { return DIN_GetAnswerKind(DIN_TopRequest()) == DIN_ANS_SCROLL; }));
+  EXPECT_EQ(DIN_GetAnswerValue(DIN_TopRequest()), 1);
   tolva::MAIN_DestroyWindow(w);
   EXPECT_EQ(MAIN_GetState(), nullptr);
 }

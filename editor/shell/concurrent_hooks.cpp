@@ -1,0 +1,203 @@
+// Automatic backup, the snapshot of a joining member and the info file.
+//
+// NOTES ON THE DESIGN
+// (1) The backup never waits on the UI thread for the command thread: a
+//     handler may be blocked in a call to the UI thread, so waiting here would
+//     stop both. While a command works on the design (or the command thread
+//     is not in its wait) the timer is re-armed with a short period instead.
+// (2) Rotation moves the generations before the save; a failed save leaves
+//     the previous backup as generation 1.
+#include "editor/shell/concurrent_hooks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_sync.h"
+#include "core/db/files/design_file.h"
+#include "core/db/files/progress_sink.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/store/design_context.h"
+#include "dialogs/tools/tools_dialogs.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/main_command_port.h"
+#include "editor/shell/shell_entries.h"
+#include "editor/shell/shell_port.h"
+#include "platform/computer_name.h"
+#include "platform/paths.h"
+#include "platform/replace_file.h"
+#include "platform/sjis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kGenerations = 10;
+constexpr uint32_t kNoticeWindow = 0xF00C0;
+constexpr uint32_t kNoticeBackupState = 0xF00E0;
+constexpr int kNoticeTextBytes = 1000;
+constexpr int kUpdate = 3;
+constexpr size_t kHostNameLimit = 15;
+
+std::mutex g_info_m;
+std::string g_info_path;  // native; empty when none was written
+
+std::string Native(const std::string& windows) { return plat::NativePath(windows); }
+bool Exists(const std::string& windows) {
+  std::error_code ec;
+  return fs::exists(Native(windows), ec);
+}
+std::string Generation(const std::string& base, int k) {
+  return k == 0 ? base + ".TPW" : base + std::to_string(k) + ".TPW";
+}
+
+void Notice(uint32_t code, int sub_mode, int level, bool text) {
+  char payload[kNoticeTextBytes] = {};
+  if (text) std::snprintf(payload, sizeof payload, "%s", plat::ToSjis(EDT_LoadString(EDS_BACKUP_START)).c_str());
+  TZMC_UpdateData(TZMC_GetClient(), kUpdate, code, sub_mode, level, 0, 0, 0, 0,
+                  code == kNoticeWindow ? kNoticeTextBytes : 0, code == kNoticeWindow ? payload : nullptr);
+}
+
+void Arm(plat::Hwnd window, unsigned ms) {
+  if (MainCommandPort* p = ROUTE_Port()) p->SetTimer(window, kBackupTimerId, ms);
+}
+
+// Saves the design into the record with a progress box titled title.
+int SaveWithProgress(plat::Hwnd owner, DDMContext* dc, EnvPathFile* rec, const char* title, const char* caption) {
+  ProgressPort* box = DOING_Start(owner, title, 0);
+  DdmProgress progress = PROGRESS_AsDdm(box);
+  const int ok = DDM_SaveTPW(owner, dc, rec, 0, caption, box ? &progress : nullptr);
+  DOING_End();
+  return ok;
+}
+
+void BackupIn(plat::Hwnd window, DDMContext* dc) {
+  EnvPathFile design{};
+  if (EnvironTable* env = ENV_GetENVClass())
+    if (EnvPathFile* p = ENV_GetPCBpathfile(env)) design = *p;
+  DinRequest* top = DIN_TopRequest();
+  if (MainCommandPort* p = ROUTE_Port()) p->KillTimer(window, kBackupTimerId);
+  if (!top) {
+    Arm(window, kBackupPeriodMs);
+    return;
+  }
+  if (DIN_IsBusy(top) || !DIN_IsWaitArmed()) {
+    Arm(window, kBackupBusyRetryMs);
+    return;
+  }
+  if (GetTZCAPLOnOff()) {
+    Notice(kNoticeWindow, 0, 1, false);
+    Arm(window, kBackupRetryMs);
+    return;
+  }
+  if (SHELL_Port().MessageBox(window, EDT_LoadString(EDS_BACKUP_START), EDT_LoadString(EDS_BACKUP_CAPTION),
+                              plat::MB_OKCANCEL | plat::MB_SYSTEMMODAL) != plat::IDOK) {
+    Arm(window, kBackupPeriodMs);
+    return;
+  }
+  Notice(kNoticeWindow, 0, 0, true);
+  Notice(kNoticeBackupState, 1, 0, false);
+  const std::string folder(design.folder, strnlen(design.folder, sizeof design.folder));
+  const std::string name(design.file, strnlen(design.file, sizeof design.file));
+  Backup_Rotate(folder + name + "-snapshot");
+  EnvPathFile rec = design;
+  std::snprintf(rec.file, sizeof rec.file, "%s-snapshot.TPW", name.c_str());
+  const int saved = SaveWithProgress(window, dc, &rec, EDT_LoadString(EDS_BACKUP_CAPTION), "AutoBackUp");
+  Notice(kNoticeWindow, 1, 0, true);
+  Notice(kNoticeBackupState, 0, 0, false);
+  if (!saved) {
+    SHELL_Port().MessageBeep(0);
+    char text[1024];
+    std::snprintf(text, sizeof text, EDT_LoadString(EDS_BACKUP_FAILED), rec.file);
+    SHELL_Port().MessageBox(window, text, EDT_LoadString(EDS_BACKUP_FAILED_CAPTION),
+                            plat::MB_OK | plat::MB_ICONERROR);
+  }
+  Arm(window, kBackupPeriodMs);
+}
+
+}  // namespace
+
+void BackupTimer_Set(plat::Hwnd window, DDMContext*, int retry) {
+  Arm(window, retry ? kBackupRetryMs : kBackupPeriodMs);
+}
+void BackupTimer_SetNormal(plat::Hwnd window, DDMContext*, int) { Arm(window, kBackupPeriodMs); }
+void BackupTimer_Start(plat::Hwnd window, DDMContext* dc) { BackupTimer_SetNormal(window, dc, 1); }
+
+void AutoBackup(plat::Hwnd window) {
+  WPSHandle store = ENGENV_WorkStore();
+  DDMContext* dc = store ? DDM_Open(store) : nullptr;
+  BackupIn(window, dc);
+  if (dc) DDM_Close(dc);
+}
+
+int Backup_Rotate(const std::string& base) {
+  int k = 0;
+  while (k <= kGenerations && Exists(Generation(base, k))) ++k;
+  if (k > kGenerations) {
+    std::error_code ec;
+    fs::remove(Native(Generation(base, kGenerations)), ec);
+    k = kGenerations;
+  }
+  for (int j = k; j >= 1; --j) {
+    std::error_code ec;
+    fs::rename(Native(Generation(base, j - 1)), Native(Generation(base, j)), ec);
+  }
+  return k;
+}
+
+void SyncDlg_Run(plat::Hwnd dialog, uint16_t number) {
+  TZMC_SetDialogWnd(TZMC_GetClient(), dialog);
+  WPSHandle store = ENGENV_WorkStore();
+  DDMContext* dc = store ? DDM_Open(store) : nullptr;
+  EnvPathFile rec{};
+  std::snprintf(rec.folder, sizeof rec.folder, "%s", ENV_GetBinPath());
+  std::snprintf(rec.file, sizeof rec.file, "_snapshot_.tpw");
+  const int saved = dc && SaveWithProgress(dialog, dc, &rec, EDT_LoadString(EDS_SYNC_PROGRESS),
+                                           EDT_LoadString(EDS_SYNC_SAVE_CAPTION));
+  if (dc) DDM_Close(dc);
+  // A member told "ready" would load a snapshot that is not there.
+  if (saved) TZMC_SyncREADY(TZMC_GetClient(), number);
+  if (MainCommandPort* p = ROUTE_Port()) p->SetTimer(dialog, kSyncTimerId, kSyncTimeoutMs);
+}
+
+void SyncDlg_End(plat::Hwnd dialog) {
+  if (MainCommandPort* p = ROUTE_Port()) p->KillTimer(dialog, kSyncTimerId);
+  TZMC_SetDialogWnd(TZMC_GetClient(), nullptr);
+}
+
+int TzmInfo_WriteAs(const char* folder, const char* design_name, const std::string& host) {
+  std::lock_guard<std::mutex> g(g_info_m);
+  g_info_path.clear();
+  if (host.empty() || host.size() >= kHostNameLimit) return 0;
+  std::string path = folder;
+  if (!plat::SjisEndsWithBackslash(path)) path += '\\';
+  const std::string native = Native(path + "info.tzm");
+  const std::string content = plat::ToSjis("# 親マシン名") + "\r\nParent=" + host + "\r\n" +
+                              plat::ToSjis("# ＰＣＢ名") + "\r\nPcbName=" + design_name + "\r\n";
+  if (!plat::os::ReplaceFileContent(native, content)) return 0;
+  g_info_path = native;
+  return 1;
+}
+
+int TzmInfo_Write(const char* folder, const char* design_name) {
+  return TzmInfo_WriteAs(folder, design_name, plat::os::ComputerName());
+}
+
+void TzmInfo_WriteForStart() {
+  char design[600] = {};
+  if (kShellEntries.iniGetWpsName) kShellEntries.iniGetWpsName(design, sizeof design);
+  TzmInfo_Write(ENV_GetBinPath(), design);
+  if (ENGENV_ConcurrentMode() != 1) TzmInfo_Delete();
+}
+
+void TzmInfo_Delete() {
+  std::lock_guard<std::mutex> g(g_info_m);
+  if (g_info_path.empty()) return;
+  std::error_code ec;
+  fs::remove(g_info_path, ec);
+}

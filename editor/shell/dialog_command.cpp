@@ -1,0 +1,371 @@
+// Dialog commands on the UI thread, the commands the router completes there,
+// the next free design name and the access prompt of the hidden file
+// information item.
+//
+// NOTES ON THE DESIGN
+// (1) Every function behind a dialog command is an entry of the shell's
+//     entry table; a command whose entry is missing never gets here (the
+//     router refuses it), and a missing file dialog answers "cancelled".
+// (2) The button bar's lists, the settings bar, the bulletin board and the
+//     shortcut panel are reached through their recorded stand-ins until they
+//     exist (shell_seams.h).
+#include "editor/shell/dialog_command.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/base/settings/registry.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/store/design_context.h"
+#include "core/tables/defvia_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_command.h"
+#include "editor/shell/main_command_port.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/shell_entries.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/shell_seams.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_commands.h"
+#include "keyin/quillet.h"
+#include "platform/instances.h"
+#include "platform/paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMsgRefused = 1029;
+constexpr int kAccessCodeBytes = 255;
+
+std::atomic<int> g_running{0};
+int32_t g_level_pos[2] = {0, 0};
+int16_t g_level_selected = 0;
+
+bool FileExists(const std::string& windows_path) {
+  std::error_code ec;
+  return fs::exists(plat::ResolveExisting(plat::NativePath(windows_path)), ec);
+}
+
+void Invalidate() { VIEW_Invalidate(nullptr, 1, 0); }
+void ViaList() { SEAM_Record("BTNBAR_FillViaList"); }
+void LevelList() { SEAM_Record("BTNBAR_FillLevelList"); }
+void LineList() { SEAM_Record("BTNBAR_FillLineList"); }
+void SetClearanceMax(DDMContext*) { SEAM_Record("DDM_drcCheck_SetClearanceMax"); }
+
+void ReopenWindowMap(plat::Hwnd window, DDMContext* dc) {
+  MainWndState* st = MAIN_GetState();
+  if (!st || !st->windowMap || !kShellEntries.mapButtonClick) return;
+  if (MainCommandPort* p = ROUTE_Port()) p->DestroyWindow(st->windowMap);
+  st->windowMap = nullptr;
+  const ViewWndState* v = VIEW_GetState();
+  st->windowMap = kShellEntries.mapButtonClick(window, dc, const_cast<ViewWndState*>(v), v ? v->clientWidth : 0,
+                                               v ? v->clientHeight : 0, 0);
+}
+
+// The design path of the environment with ".tpw" ("*.tpw" to an empty name)
+// into rec.
+void PathWithExtension(EnvPathFile* rec) {
+  std::memset(rec, 0, sizeof *rec);
+  if (EnvironTable* env = ENV_GetENVClass())
+    if (EnvPathFile* p = ENV_GetPCBpathfile(env)) *rec = *p;
+  rec->file[sizeof rec->file - 1] = 0;
+  std::string name = rec->file;
+  name += name.empty() ? "*.tpw" : ".tpw";
+  std::snprintf(rec->file, sizeof rec->file, "%s", name.c_str());
+}
+
+std::string g_companion;  // the companion file of the design being saved under another name
+
+int SaveAsPrepare(plat::Hwnd window) {
+  EnvPathFile* rec = ROUTE_DesignPath();
+  VIEW_CursorToCenter();
+  PathWithExtension(rec);
+  g_companion = ROUTE_CompanionName(ROUTE_FullPath(*rec));
+  FileName_NextFree(rec);
+  VIEW_CursorToCenter();
+  const int chosen = kShellEntries.designSaveDialog ? kShellEntries.designSaveDialog(window, rec) : 0;
+  if (chosen && kShellEntries.folderDialog) kShellEntries.folderDialog(window, rec);
+  if (chosen) {
+    // A design without a companion file has nothing to copy: not reported.
+    std::error_code ec;
+    fs::copy_file(plat::NativePath(g_companion), plat::NativePath(ROUTE_CompanionName(ROUTE_FullPath(*rec))),
+                  fs::copy_options::overwrite_existing, ec);
+  }
+  return chosen;
+}
+
+// Merges: the confirmation, then the design file to merge.
+int MergePrepare(plat::Hwnd window, int (*confirm)(plat::Hwnd)) {
+  VIEW_CursorToCenter();
+  if (!confirm || !confirm(window)) return 0;
+  PathWithExtension(ROUTE_DesignPath());
+  return kShellEntries.designOpenDialog ? kShellEntries.designOpenDialog(window, ROUTE_DesignPath()) : 0;
+}
+
+int TemplateOutPrepare(plat::Hwnd window) {
+  const ShellEntries& e = kShellEntries;
+  if (!e.templateOutDialog || !e.templateOutDialog(window)) return 0;
+  EnvironTable* env = ENV_GetENVClass();
+  EnvPathFile* rec = ROUTE_TemplatePath();
+  if (env)
+    if (EnvPathFile* t = ENV_GetTQPpathfile(env)) *rec = *t;
+  VIEW_CursorToCenter();
+  const int chosen = e.templateSaveDialog ? e.templateSaveDialog(window, rec) : 0;
+  if (chosen && env) ENV_SetTQPpathfile(env, rec);
+  return chosen;
+}
+
+void ToggleGroupLengthList() {
+  MainWndState* st = MAIN_GetState();
+  if (!st) return;
+  if (st->panels.groupLengthList && st->panels.groupLengthListBusy) {
+    SHELL_Port().SendMainMessage(kMsgRefused, 0, 0);
+  } else if (st->panels.groupLengthList) {
+    SEAM_Record("GroupLengthListKeepPosition");
+    if (MainCommandPort* p = ROUTE_Port()) p->DestroyWindow(st->panels.groupLengthList);
+    st->panels.groupLengthList = nullptr;
+  } else if (kShellEntries.groupLengthListOpen) {
+    kShellEntries.groupLengthListOpen();
+  }
+  SEAM_Record("ATRBAR_Uncheck", 199);
+}
+
+// The case of one id; its result.
+int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
+  const ShellEntries& e = kShellEntries;
+  int r = 0;
+  switch (id) {
+    case 162:
+    case 40133:
+      if (g_level_pos[0] == 0 && g_level_pos[1] == 0) {
+        int x = 0, y = 0;
+        if (MAIN_ScreenOps() && MAIN_ScreenOps()->ViewScreenTopLeft(&x, &y)) g_level_pos[0] = x, g_level_pos[1] = y;
+      }
+      if ((r = e.dlgLevel(wps, g_level_pos, &g_level_selected))) {
+        SetClearanceMax(dc);
+        LevelList();
+        ViaList();
+        Invalidate();
+        ReopenWindowMap(window, dc);
+      }
+      return r;
+    case 40256:
+    case 40401: {
+      int32_t levels = 0, via_layers = 0;
+      if (id == 40256) {
+        levels = via_layers = e.dlgEdtLevel(wps);
+      } else {
+        e.levStructInfo(wps, &levels, &via_layers);
+      }
+      if (MainCommandPort* p = ROUTE_Port()) p->RepaintMain();
+      if (!levels && !via_layers) return 0;
+      SEAM_Record("SBAR_Printf", EDS_DLGCMD_UPDATING);
+      if (MainCommandPort* p = ROUTE_Port()) p->WaitCursor(true);
+      LevelList();
+      if (via_layers) SEAM_Record("ViaLayerRebuild");
+      ViaList();
+      Invalidate();
+      if (MainCommandPort* p = ROUTE_Port()) p->WaitCursor(false);
+      SEAM_Record("SBAR_Printf", EDS_PROMPT_FIRST + 1);
+      return 1;
+    }
+    case 40135:
+    case 40138:
+    case 40153: {
+      int (*dlg)(WpsHeader*) = id == 40135 ? e.dlgPlaneLine : id == 40138 ? e.dlgLineLine : e.dlgTextLine;
+      if ((r = dlg(wps))) {
+        if (const ViewWndState* v = VIEW_GetState()) SHELL_Port().SetButtonBarDataKind(v->barDataKind);
+        ViaList();
+        Invalidate();
+        if (id == 40138) DIN_Answer(DIN_ANS_LINE, 0, nullptr);
+      }
+      return r;
+    }
+    case 40169:
+      if ((r = e.dlgQNVia(wps))) {
+        ViaList();
+        Invalidate();
+        DIN_Answer(DIN_ANS_VIA, 0, nullptr);
+      }
+      return r;
+    case 40243:
+      if (DDM_GetDefViaUse(dc) && (r = e.dlgDFVia(wps))) {
+        SEAM_Record("DDM_DefViaUpdate_ViaTblUpdate");
+        ViaList();
+        Invalidate();
+      }
+      return r;
+    case 40237:
+      if ((r = e.dlgHole(wps))) {
+        SEAM_Record("DDM_TDV_FlashUpdate_Hole");
+        ViaList();
+        Invalidate();
+      }
+      return r;
+    case 40042:
+      if ((r = e.dlgSize(wps))) {
+        LineList();
+        ViaList();
+        Invalidate();
+      }
+      return r;
+    case 40044:
+      if (!DDM_GetDefViaUse(dc) && (r = e.innModifyDlg(wps, window))) Invalidate();
+      return r;
+    case 40185:
+    case 40242:
+      if ((r = id == 40185 ? e.slnModifyDlg(wps, window) : e.dlgRule(wps))) {
+        SetClearanceMax(dc);
+        Invalidate();
+      }
+      return r;
+    case 40136:
+      TZMC_EnterDialog(1, 130);
+      SEAM_Record("GridSettingsDialog", 130);
+      TZMC_EnterDialog(0, 130);
+      SEAM_Record("SETBAR_ShowGridName");
+      Invalidate();
+      return 0;
+    case 40081:
+      r = e.dlgPalette(wps);
+      Invalidate();
+      return r;
+    case 40037:
+      TZMC_EnterDialog(1, 157);
+      SEAM_Record("PcbInfoDialog", 157);
+      TZMC_EnterDialog(0, 157);
+      return 1;
+    case 40363: return MergePrepare(window, e.mergeConfirm);
+    case 40460: return MergePrepare(window, e.patternMergeConfirm);
+    case 40178: return SaveAsPrepare(window);
+    case 40248: return TemplateOutPrepare(window);
+    case 40126: return e.netInParamDialog(window);
+    case 40129:
+      VIEW_CursorToCenter();
+      return e.spInSelectSpwFile(window, ROUTE_RecordFor(id));
+    case 40440: case 40441: case 40442: case 40443:
+      return e.chiMake[id - 40440](window, dc, ROUTE_RecordFor(id));
+    case 40127: {
+      int16_t kind = 0;
+      for (;;) {
+        if (!e.partListParamDialog(window, &kind)) return 0;
+        VIEW_Invalidate(nullptr, 1, 1);
+        const int chosen = e.partListOutFileDialog ? e.partListOutFileDialog(window, ROUTE_RecordFor(40127), kind) : 0;
+        VIEW_Invalidate(nullptr, 1, 1);
+        if (chosen) return 1;
+      }
+    }
+    case 40099: return e.partTableDlgOpen(window);
+    case 40450: return e.chiPreviewOpen(window);
+    case 40180:
+      if ((r = e.viaDataInfoDlgOpen(window))) ViaList();
+      return r;
+    case 40181: return e.lineDataInfoDlgOpen(window);
+    case 40317: return e.ratsDataInfoDlgOpen(window);
+    case 40182: return e.textDataInfoDlgOpen(window);
+    case 40183: return e.planeDataInfoDlgOpen(window);
+    case 40184: return e.partDataInfoDlgOpen(window, dc);
+    case 40455: return e.partHeightDlgOpen(window, dc);
+    case 40306: return e.tablePrintDialog(window);
+    case 40305: return e.partUpdateOpen(window);
+    case 40233: return e.gbOutMain(window);
+    case 40234: return e.hpOutMain(window);
+    case 40291: return e.gbInMain(window);
+    case 40235: return e.viewReleaseAndUpdate(window);
+    case 40247: return e.drcResultDisp(window);
+    case 40366: return e.correctNetOut(window);
+    case 40132: return e.textListOut(window);
+    case 40255: return e.textCheckLog(window);
+    case 40128: return e.partIn(window);
+    case 40117: return e.chiOutDlgOpen(window);
+    case 191: return e.symbolListSelect();
+    case 40328: return e.dlgChildConv(dc);
+    case 40456: return e.idfOutMain(window, dc);
+    case 40425: return e.dxfOutMain(window, dc);
+    case 40426: return e.dxfInMain(window, dc);
+    case 40427: return e.aplParamCp(*ROUTE_DesignPath(), window, dc);
+    case 40445:
+      if (!MAIN_AskAccessCode(window)) {
+        if (MainCommandPort* p = ROUTE_Port()) p->DeleteMenuItem(40445);
+        return 0;
+      }
+      PathWithExtension(ROUTE_DesignPath());
+      return e.aplTpwInfo(*ROUTE_DesignPath(), window, dc);
+    case 200: SEAM_Record("BulletinBoardOpen"); return 0;
+    case 199: ToggleGroupLengthList(); return 0;
+    case 198: SEAM_Record("ShortcutPanelToggle"); return 0;
+    default: return 0;
+  }
+}
+
+bool DropsSideMenuEntry(int id) {
+  for (int i : {162, 40042, 40133, 40135, 40136, 40138, 40153, 40169, 40243, 40256})
+    if (i == id) return true;
+  return false;
+}
+
+}  // namespace
+
+int MAIN_IsDialogCommandRunning() { return g_running.load(); }
+
+int RunDialogCommand(plat::Hwnd window, int id) {
+  if (ROUTE_IsUnavailable(id)) return 0;
+  const FuncTblRec* cur = FUNC_GetCurrent();
+  const bool idle = !cur || cur->funcNo == FUNC_NO_ROOT;
+  if (idle) SEAM_Record("SIDEMENU_SelectCommand", id);
+  WPSHandle wps = ENGENV_WorkStore();
+  DDMContext* dc = wps ? DDM_Open(wps) : nullptr;
+  g_running.store(1);
+  const int result = RunCase(window, id, wps, dc);
+  if (dc) {
+    DDM_FlushFileBuffers(dc);
+    DDM_Close(dc);
+  }
+  if (DropsSideMenuEntry(id) && idle) SHELL_Port().SendMainMessage(kMsgRefused, 0, 0);
+  VIEW_Invalidate(nullptr, 0, 1);
+  if (ENGENV_GetCursorJump() && !idle) VIEW_ReleaseCursor(SHELL_Port().ViewWindow());
+  g_running.store(0);
+  if (MainCommandPort* p = ROUTE_Port()) p->FocusMain();
+  return result;
+}
+
+std::string ROUTE_FullPath(const EnvPathFile& rec) {
+  return std::string(rec.folder, strnlen(rec.folder, sizeof rec.folder)) +
+         std::string(rec.file, strnlen(rec.file, sizeof rec.file));
+}
+
+std::string ROUTE_CompanionName(const std::string& path) {
+  return path.size() < 3 ? path : path.substr(0, path.size() - 3) + "hnp";
+}
+
+int FileName_NextFree(EnvPathFile* rec) {
+  for (;;) {
+    std::string name(rec->file, strnlen(rec->file, sizeof rec->file));
+    if (name.size() >= 4) name.resize(name.size() - 4);
+    char buf[sizeof rec->file];
+    std::snprintf(buf, sizeof buf, "%s", name.c_str());
+    FileName_IncSuffix(buf, static_cast<int>(sizeof buf) - 4);
+    std::string next = std::string(buf) + ".tpw";
+    std::snprintf(rec->file, sizeof rec->file, "%s", next.c_str());
+    if (!FileExists(ROUTE_FullPath(*rec))) return 1;
+  }
+}
+
+int MAIN_AskAccessCode(plat::Hwnd owner) {
+  char text[kAccessCodeBytes + 1] = {};
+  if (QuilletString(owner, text, kAccessCodeBytes, 0, 1) != 1) return 0;
+  char code[kAccessCodeBytes + 1] = {};
+  uint32_t size = sizeof code;
+  // None set: any confirmed text passes (no code is built in).
+  if (!GetMachineRegistry(code, &size, "Access Code") || code[0] == 0) return 1;
+  return std::strcmp(code, text) == 0 ? 1 : 0;
+}

@@ -1,0 +1,436 @@
+// The main window's command handler.
+//
+// NOTES ON THE DESIGN
+// (1) Order: the side menu's title entry, the concurrent-design mode lists,
+//     commands that are not there yet, defined-via placement, the space key,
+//     the side menu's and the bars' own ids, the level rules, the
+//     equal-length list, then the dispatch by id. A refusal ends with message
+//     1029 so that the side menu never keeps an entry highlighted for a
+//     command that did not start.
+// (2) Handing over is answering the top request with kind 5 and the id; the
+//     command thread's menu selection starts the row. The answer data of the
+//     file commands live here, program-wide, until the next file command.
+// (3) The side menu, the bars, the pop-up menu, the bulletin board and the
+//     shortcut panel are reached through their recorded stand-ins until they
+//     exist (shell_seams.h).
+#include "editor/shell/main_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/base/view/view_state.h"
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_sync.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
+#include "core/db/store/work_file.h"
+#include "core/tables/defvia_table.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/dialog_command.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_command_port.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/shell_entries.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/shell_seams.h"
+#include "editor/shell/shell_settings.h"
+#include "editor/shell/startup.h"
+#include "editor/shell/view_area.h"
+
+namespace {
+
+constexpr int kMsgRefused = 1029;
+constexpr const char* kWorkFileName = "qntolva.wps";
+
+EnvPathFile g_path;
+EnvPathFile g_template;
+RouteOpenParams g_open{&g_path, 0, 0};
+// The records the routed-result choice and the four footprint generators fill.
+struct alignas(8) RouteRecord {
+  unsigned char bytes[kRouteRecordBytes];
+};
+RouteRecord g_records[5];
+MainCommandPort* g_port = nullptr;
+
+void Focus() {
+  if (g_port) g_port->FocusMain();
+}
+void Refuse() { SHELL_Port().SendMainMessage(kMsgRefused, 0, 0); }
+void Beep() { SHELL_Port().MessageBeep(0); }
+int Ask(int text, int caption, unsigned style) {
+  return SHELL_Port().MessageBox(SHELL_Port().MainWindow(), EDT_LoadString(text), EDT_LoadString(caption), style);
+}
+void SelectInSideMenu(int id) { SEAM_Record("SIDEMENU_SelectCommand", id); }
+void Hand(int id, void* data = nullptr) { DIN_Answer(DIN_ANS_MENU, id, data); }
+int TopType() { return DIN_GetType(DIN_TopRequest()); }
+
+// The pointer on the default button of a message box centred on the main window.
+void PointerOnDefaultButton() {
+  if (!g_port) return;
+  int x = 0, y = 0;
+  g_port->MainCentre(&x, &y);
+  SHELL_Port().SetPointerPos(x - 20, y + 45);
+}
+
+void RepaintViewNow() { VIEW_Invalidate(nullptr, 1, 1); }
+
+// Closes the equal-length group list when it is open: false (after 1029)
+// while it is busy.
+bool CloseGroupLengthList() {
+  MainWndState* st = MAIN_GetState();
+  if (!st || !st->panels.groupLengthList) return true;
+  if (st->panels.groupLengthListBusy) {
+    Refuse();
+    return false;
+  }
+  if (g_port) g_port->DestroyWindow(st->panels.groupLengthList);
+  st->panels.groupLengthList = nullptr;
+  RepaintViewNow();
+  return true;
+}
+
+void DestroyWindowMap() {
+  MainWndState* st = MAIN_GetState();
+  if (!st || !st->windowMap) return;
+  if (g_port) g_port->DestroyWindow(st->windowMap);
+  st->windowMap = nullptr;
+}
+
+// The router's record from the environment's design path with ".tpw"
+// appended ("*.tpw" to an empty name).
+void PathFromEnvironment() {
+  std::memset(&g_path, 0, sizeof g_path);
+  if (EnvironTable* env = ENV_GetENVClass())
+    if (EnvPathFile* p = ENV_GetPCBpathfile(env)) g_path = *p;
+  g_path.file[sizeof g_path.file - 1] = 0;
+  std::string name = g_path.file;
+  name += name.empty() ? "*.tpw" : ".tpw";
+  std::snprintf(g_path.file, sizeof g_path.file, "%s", name.c_str());
+}
+
+// Refusals of concurrent design; true when the id was refused.
+bool RefusedByMode(int id) {
+  if (ENGENV_ConcurrentMode() != 1) return false;
+  const int members = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0);
+  const int list = ROUTE_ModeList(id, members);
+  if (list == 0) return false;
+  static constexpr int kText[] = {0, EDS_ROUTE_NORMAL_ONLY, EDS_ROUTE_PARENT_ONLY, EDS_ROUTE_OTHERS_WORKING};
+  if (list == 4)
+    Beep();
+  else
+    Ask(kText[list], EDS_ROUTE_CAPTION, plat::MB_OK | plat::MB_ICONINFORMATION);
+  Refuse();
+  Focus();
+  return true;
+}
+
+bool DesignUsesDefinedVias() {
+  WPSHandle store = ENGENV_WorkStore();
+  DDMContext* dc = store ? DDM_Open(store) : nullptr;
+  if (!dc) return false;
+  const int use = DDM_GetDefViaUse(dc);
+  DDM_Close(dc);
+  return use != 0;
+}
+
+void Save(plat::Hwnd) {
+  SelectInSideMenu(40035);
+  EnvironTable* env = ENV_GetENVClass();
+  const char* name = env ? ENV_GetPCBfilename(env) : nullptr;
+  if (!name || !*name) {
+    if (g_port) g_port->PostMainCommand(40178, 0, 0);
+    return;
+  }
+  PathFromEnvironment();
+  const std::string full = ROUTE_FullPath(g_path);
+  if (CheckOtherInstance(full.c_str()) == 0) {
+    Refuse();
+    return;
+  }
+  PointerOnDefaultButton();
+  if (SHELL_Port().MessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_ROUTE_OVERWRITE_QUESTION), full,
+                              plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK)
+    Hand(40035, &g_path);
+  else
+    Refuse();
+}
+
+// The file-kind dialog and the file dialog it leads to, again while the file
+// dialog is cancelled. 1 chosen, 0 nothing chosen, -1 stopped by a busy list.
+int ChooseDesignFile(plat::Hwnd window) {
+  const ShellEntries& e = kShellEntries;
+  for (;;) {
+    g_open.oldDesignFile = g_open.sharedApertures = 0;
+    const int kind = e.fileKindDialog ? e.fileKindDialog(window) : 0;
+    if (kind == 0) return 0;
+    VIEW_CursorToCenter();
+    DestroyWindowMap();
+    SEAM_Record("BulletinBoardClose");
+    if (!CloseGroupLengthList()) return -1;
+    int chosen = 0;
+    if (kind == 2 || kind == 4) {
+      g_open.sharedApertures = kind == 4;
+      chosen = e.pcbOpenDialog2 ? e.pcbOpenDialog2(window, &g_path) : 0;
+    } else {
+      g_open.oldDesignFile = kind == 3;
+      chosen = e.designOpenDialogCheck ? e.designOpenDialogCheck(window, &g_path) : 0;
+    }
+    if (chosen) return 1;
+  }
+}
+
+// The work file anew for the chosen design: false when it cannot be opened
+// (the program then ends as a start without work file does).
+bool ReopenWorkFile() {
+  MainWndState* st = MAIN_GetState();
+  const char* folder = ENV_GetBinPath();
+  WPSHandle old = st ? st->workFile : ENGENV_WorkStore();
+  if (old) WPS_Close(old);
+  WPS_Delete(folder, kWorkFileName);
+  WPSHandle fresh = WPS_Open(folder, kWorkFileName);
+  if (st) st->workFile = fresh;
+  ENGENV_SetWorkStore(fresh);
+  return fresh != nullptr;
+}
+
+void Open(plat::Hwnd window, int code) {
+  if (code == 0) {
+    VIEW_CursorToCenter();
+    PathFromEnvironment();
+    const int chosen = ChooseDesignFile(window);
+    if (chosen < 0) return;
+    if (chosen == 0) {
+      Refuse();
+      return;
+    }
+    if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPCBpathfile(env, &g_path);
+    ENV_SetRecentFile(&g_path);
+    if (kShellEntries.iniSetWpsName) kShellEntries.iniSetWpsName(g_path.file);
+    if (kShellEntries.iniSetPcbPath) kShellEntries.iniSetPcbPath(g_path.folder);
+    if (!ReopenWorkFile()) {
+      // A command handed a closed work file would write nowhere: end here.
+      SHELL_Port().MessageBox(nullptr, EDT_LoadString(EDS_ROUTE_NO_WORK_FILE), EDT_LoadString(EDS_MAIN_CAPTION),
+                              plat::MB_OK | plat::MB_ICONERROR);
+      if (g_port) g_port->Quit(1);
+      return;
+    }
+  }
+  dam_Clear2(window);
+  g_open.path = &g_path;
+  if (MainWndState* st = MAIN_GetState()) CTSETUP_Load(st);
+  SEAM_Record("ShortcutPanelOpenIfEnabled");
+  Hand(40140, &g_open);
+}
+
+// A confirmation, then the command handed over; every No sends 1029.
+void ConfirmAndHand(int id, std::initializer_list<int> questions) {
+  SelectInSideMenu(id);
+  for (int text : questions) {
+    PointerOnDefaultButton();
+    const bool compress = id == 40304;
+    const int caption = compress ? EDS_ROUTE_COMPRESS_CAPTION : EDS_ROUTE_TO_FIGURE_CAPTION;
+    const unsigned first_icon = text == EDS_ROUTE_TO_FIGURE_NOTE ? plat::MB_ICONWARNING : plat::MB_ICONERROR;
+    const unsigned style = compress ? plat::MB_OKCANCEL | plat::MB_ICONQUESTION : plat::MB_YESNO | first_icon;
+    const int yes = compress ? plat::IDOK : plat::IDYES;
+    if (Ask(text, caption, style) != yes) {
+      Refuse();
+      return;
+    }
+  }
+  if (id == 40304 && g_port) g_port->RepaintMain();
+  Hand(id);
+}
+
+void Merge(plat::Hwnd window, int id) {
+  if (!RunDialogCommand(window, id)) {
+    Refuse();
+    return;
+  }
+  DestroyWindowMap();
+  MainWndState* st = MAIN_GetState();
+  if (st && st->panels.groupLengthList) {
+    if (st->panels.groupLengthListBusy) {
+      Refuse();
+      return;  // the focus stays where it is
+    }
+    if (g_port) g_port->DestroyWindow(st->panels.groupLengthList);
+    st->panels.groupLengthList = nullptr;
+  }
+  SEAM_Record("BulletinBoardClose");
+  for (int control : {200, 199}) SEAM_Record("ATRBAR_Enable", control, 0);
+  for (int control : {138, 193, 40136, 152, 150}) SEAM_Record("SETBAR_Enable", control, 0);
+  Hand(id, &g_path);
+  Focus();
+}
+
+void SaveAs(plat::Hwnd window) {
+  VIEW_CursorToCenter();
+  if (!RunDialogCommand(window, 40178)) {
+    Refuse();
+    return;
+  }
+  Hand(40178, &g_path);
+}
+
+bool IsOneOf(int id, std::initializer_list<int> ids) {
+  for (int i : ids)
+    if (i == id) return true;
+  return false;
+}
+
+// Step 6: the settings bar's and the pop-up menu's ids; true when handled.
+bool BarCommand(int id) {
+  if (id >= 321 && id <= 327) {
+    SEAM_Record("SETBAR_Command", id);
+    return true;
+  }
+  if (id == 148 || id == 149 || id == 328 || id == 329) {
+    const int bar_id = id == 148 ? 328 : id == 149 ? 329 : id;
+    SEAM_Record("SETBAR_Command", bar_id);
+    if (TopType() == DIN_REQ_NONE) SEAM_Record("SIDEMENU_Command", id);
+    if (id >= 328) SEAM_Record("BuildViewPopupMenu");
+    return true;
+  }
+  if (id == 320) {
+    int running = -1;
+    if (TopType() != DIN_REQ_NONE && !FUNC_CloseCurrent(&running, 1)) return true;
+    SEAM_Record("SIDEMENU_Command", 320);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ROUTE_SetPort(MainCommandPort* port) { g_port = port; }
+MainCommandPort* ROUTE_Port() { return g_port; }
+EnvPathFile* ROUTE_DesignPath() { return &g_path; }
+RouteOpenParams* ROUTE_OpenParams() { return &g_open; }
+EnvPathFile* ROUTE_TemplatePath() { return &g_template; }
+void* ROUTE_RecordFor(int id) {
+  if (id == 40129) return g_records[0].bytes;
+  if (id >= 40440 && id <= 40443) return g_records[id - 40440 + 1].bytes;
+  return nullptr;
+}
+
+void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
+  if (id == 153) {
+    Refuse();
+    Focus();
+    return;
+  }
+  if (RefusedByMode(id)) return;
+  if (ROUTE_IsUnavailable(id)) {
+    Beep();
+    Refuse();
+    Focus();
+    return;
+  }
+  if (id == 40459 && !DesignUsesDefinedVias()) {
+    Beep();
+    Refuse();
+    Focus();
+    return;
+  }
+  if (id == 1961) {
+    Focus();
+    DinRequest* top = DIN_TopRequest();
+    const int type = DIN_GetType(top);
+    if (top && type != DIN_REQ_NONE && type != DIN_REQ_CLICK && type != DIN_REQ_CLICK_ALT)
+      DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
+    return;
+  }
+  if (id == 135) {
+    // The side menu list's selection changed: the list decides what follows.
+    SEAM_Record("SIDEMENU_Notify", code);
+    Focus();
+    return;
+  }
+  if (BarCommand(id)) return;
+
+  int running = -1;
+  if (!FUNC_PrepareStart(id, &running)) {
+    if (running >= 0) SelectInSideMenu(running);
+    if (id == 213) SEAM_Record("ATRBAR_Uncheck", 213);
+    Focus();
+    return;
+  }
+  if (IsOneOf(id, {40126, 40185, 40246, 40281, 40282, 40283, 40284, 40341, 40342, 40375, 40444, 40461}) &&
+      !CloseGroupLengthList())
+    return;
+
+  switch (id) {
+    case 162: OnMainCommand(window, 40133, control, code); return;
+    case 192: OnMainCommand(window, 40373, control, code); return;
+    case 146: {
+      const ViewWndState* v = VIEW_GetState();
+      const int kind = v ? v->barDataKind : 0;
+      OnMainCommand(window, kind == 3 ? 40135 : kind == 4 ? 40153 : 40138, control, code);
+      return;
+    }
+    case 176: {
+      const ViewWndState* v = VIEW_GetState();
+      OnMainCommand(window, v && v->barViaKind == 2 ? 40243 : 40169, control, code);
+      return;
+    }
+    case 179: case 180: case 181: case 182: {
+      static constexpr int kCode[] = {0x0200, 0x0202, 0x0100, 0x0101};
+      if (g_port) g_port->PostMainCommand(178, kCode[id - 179], 0);
+      break;
+    }
+    case 178: {
+      DinRequest* top = DIN_TopRequest();
+      if (!(DIN_IsBusy(top) && DIN_GetFuncNo(top) == 401))
+        DIN_Answer(DIN_ANS_SCROLL, ((code >> 8) & 0xFF) | ((code & 0xF) << 16), nullptr);
+      break;
+    }
+    case 177: DIN_Answer(DIN_ANS_AUTOSCALE, id, nullptr); break;
+    case 138: case 193: case 157: Hand(id); break;
+    case 264: SEAM_Record("SETBAR_Post", 264); break;
+    case 40035: Save(window); break;
+    case 40140: Open(window, code); break;
+    case 40178: SaveAs(window); break;
+    case 40304: ConfirmAndHand(id, {EDS_ROUTE_COMPRESS_QUESTION}); break;
+    case 40281: ConfirmAndHand(id, {EDS_ROUTE_TO_FIGURE_WARNING, EDS_ROUTE_TO_FIGURE_NOTE}); break;
+    case 40444: ConfirmAndHand(id, {EDS_ROUTE_PART_TO_FIGURE_WARNING}); break;
+    case 40363: case 40460: Merge(window, id); return;
+    case 40126: case 40129: case 40248:
+      if (RunDialogCommand(window, id))
+        Hand(id, id == 40126 ? nullptr : id == 40248 ? static_cast<void*>(&g_template) : ROUTE_RecordFor(id));
+      else
+        Refuse();
+      break;
+    case 40440: case 40441: case 40442: case 40443:
+      if (RunDialogCommand(window, id)) {
+        SelectInSideMenu(id);
+        Hand(id, ROUTE_RecordFor(id));
+      } else {
+        Refuse();
+      }
+      break;
+    case 40037: case 40041: case 40127: case 40130: case 172: case 175:
+    case 156: case 165: case 173: case 196: case 40285:
+      ROUTE_CompleteOnUi(window, id);
+      break;
+    case 191: case 198: case 199: case 40042: case 40133: case 40135: case 40136:
+    case 40138: case 40153: case 40169: case 40243: case 40256:
+      RunDialogCommand(window, id);
+      break;
+    case 126: case 151: break;
+    default:
+      if (FUNC_GetRouteById(id) == FUNC_ROUTE_D) {
+        RunDialogCommand(window, id);
+        Refuse();
+        break;
+      }
+      SelectInSideMenu(id);
+      Hand(id);
+      break;
+  }
+  Focus();
+}

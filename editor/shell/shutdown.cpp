@@ -1,0 +1,89 @@
+// Closing and destroying the main window.
+//
+// NOTES ON THE DESIGN
+// (1) A refused close leaves everything as it was: nothing is saved before
+//     every question has been answered.
+// (2) The grid limits are written back only when they were read (both are
+//     nonzero then: the settings file's defaults are 2 and 3), so a window
+//     whose creation failed early does not overwrite the user's settings
+//     with zeros.
+#include <cstdio>
+#include <string>
+
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_session.h"
+#include "core/concurrent/member_sync.h"
+#include "core/db/store/work_file.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_command_port.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/opening_model.h"
+#include "editor/shell/shell_entries.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/shell_seams.h"
+#include "editor/shell/shell_settings.h"
+#include "editor/shell/startup.h"
+
+namespace {
+
+int Ask(const std::string& text, unsigned style) {
+  MainCommandPort* port = ROUTE_Port();
+  if (port) {
+    int x = 0, y = 0;
+    port->MainCentre(&x, &y);
+    SHELL_Port().SetPointerPos(x - 20, y + 45);
+  }
+  return SHELL_Port().MessageBox(SHELL_Port().MainWindow(), text, EDT_LoadString(EDS_CLOSE_CAPTION), style);
+}
+
+}  // namespace
+
+bool OnMainClose(plat::Hwnd) {
+  MainWndState* st = MAIN_GetState();
+  MainCommandPort* port = ROUTE_Port();
+  if (const FuncTblRec* cur = FUNC_GetCurrent()) {
+    if (st && st->panels.groupLengthList) {
+      if (st->panels.groupLengthListBusy) return false;
+      if (port) port->DestroyWindow(st->panels.groupLengthList);
+      st->panels.groupLengthList = nullptr;
+    }
+    if (cur->funcNo != FUNC_NO_ROOT &&
+        Ask(EDT_LoadString(EDS_CLOSE_COMMAND_RUNNING), plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+      return false;
+  }
+  const int members = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0);
+  if (members < 1) {
+    char text[1024];
+    const char* why = TZMC_ErrorMsg(members);
+    std::snprintf(text, sizeof text, EDT_LoadString(EDS_CLOSE_MANAGER_ERROR), why ? why : "");
+    SHELL_Port().MessageBox(SHELL_Port().MainWindow(), text, EDT_LoadString(EDS_CLOSE_CAPTION),
+                            plat::MB_OK | plat::MB_ICONWARNING);
+    return true;  // destroyed at once: nothing is saved
+  }
+  if (members >= 2) {
+    SHELL_Port().MessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_CLOSE_OTHERS_WORKING),
+                            EDT_LoadString(EDS_CLOSE_CAPTION), plat::MB_OK | plat::MB_ICONINFORMATION);
+    return false;
+  }
+  if (Ask(EDT_LoadString(EDS_CLOSE_SAVED_QUESTION), plat::MB_OKCANCEL | plat::MB_ICONQUESTION) != plat::IDOK)
+    return false;
+  if (st) CTSETUP_SaveAndClose(st);
+  SEAM_Record("BulletinBoardClose");
+  WindowPlacement placement{};
+  if (port && port->GetPlacement(&placement)) PlacementWrite(placement);
+  WPSHandle wps = st && st->workFile ? st->workFile : ENGENV_WorkStore();
+  if (wps) WPS_Close(wps);
+  if (st) st->workFile = nullptr;
+  ENGENV_SetWorkStore(nullptr);
+  return true;
+}
+
+void MAIN_OnDestroy(plat::Hwnd) {
+  MainWndState* st = MAIN_GetState();
+  if (st && (st->panels.mainGridLimit != 0 || st->panels.subGridLimit != 0)) {
+    if (kShellEntries.iniSetMainGrid) kShellEntries.iniSetMainGrid(st->panels.mainGridLimit);
+    if (kShellEntries.iniSetSubGrid) kShellEntries.iniSetSubGrid(st->panels.subGridLimit);
+  }
+}

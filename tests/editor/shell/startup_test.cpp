@@ -1,0 +1,188 @@
+// The opening loop, the check for other instances and closing the main window.
+#include "editor/shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+
+#include "core/concurrent/member_sync_internal.h"
+#include "core/db/pages/env_paths.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_command.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/opening_model.h"
+#include "editor/shell/shell_entries.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/editor/shell/fresh_folder.h"
+#include "tests/editor/shell/route_recorder.h"
+#include "tests/editor/shell/test_commands.h"
+#include "tests/editor/shell/ui_standin.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tolva::test::MsgBoxScript;
+using tolva::test::RouteRecorder;
+using tolva::test::TestCommand;
+using tolva::test::TestCommands;
+using tolva::test::UiStandIn;
+
+using tolva::test::FreshFolder;
+void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
+
+std::vector<EditorInstance> g_others;
+std::vector<EditorInstance> Others() { return g_others; }
+
+std::vector<OpeningDlgParam> g_shown;
+int g_next_choice = START_EXIT;
+int Opening(OpeningDlgParam* p) {
+  g_shown.push_back(*p);
+  p->choice = g_next_choice;
+  return 1;
+}
+
+struct StartupTest : ::testing::Test {
+  void SetUp() override {
+    MsgBoxScript::Clear();
+    g_others.clear();
+    g_shown.clear();
+    g_next_choice = START_EXIT;
+    START_SetInstanceLister(Others);
+    START_SetOpeningRunner(Opening);
+  }
+  void TearDown() override {
+    START_SetInstanceLister(nullptr);
+    START_SetOpeningRunner(nullptr);
+    MsgBoxScript::Clear();
+  }
+  // dozar.are of folder (native) naming design (Windows form, no extension).
+  static void LastDesign(const std::string& folder, const std::string& design_folder, const char* name) {
+    std::ofstream(folder + "dozar.are", std::ios::binary)
+        << "%pcbpath:" << design_folder << "\r\n%wpsname:" << name << ".tpw\r\n";
+  }
+};
+
+TEST_F(StartupTest, CommandLineMustNameADesignFile) {
+  OpeningDlgParam param{};
+  EXPECT_EQ(StartupLoop("\"C:\\boards\\board.Tpw\"", &param), 0);
+  EXPECT_TRUE(g_shown.empty()) << "any other spelling ends at once";
+  EXPECT_EQ(StartupLoop("\"C:\\boards\\board.TPW\"", &param), 0);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].selected, 1);
+  EXPECT_STREQ(g_shown[0].selectedFile, "C:\\boards\\board.TPW") << "quotes removed";
+}
+
+TEST_F(StartupTest, OpenSelectedSplitsThePath) {
+  OpeningDlgParam param{};
+  g_next_choice = START_OPEN_SELECTED;
+  EXPECT_EQ(StartupLoop("C:\\boards\\board.tpw", &param), 1);
+  EXPECT_STREQ(ROUTE_DesignPath()->folder, "C:\\boards\\");
+  EXPECT_STREQ(ROUTE_DesignPath()->file, "board.tpw");
+}
+
+TEST_F(StartupTest, ContinueWarnsOfANewerDesign) {
+  const std::string program = plat::ProgramFolder();
+  const std::string designs = FreshFolder("designs");
+  LastDesign(program, plat::WindowsPath(designs), "board");
+  Touch(program + "qntolva.wps");
+  Touch(designs + "board.tpw");
+  fs::last_write_time(program + "qntolva.wps", fs::last_write_time(designs + "board.tpw") - std::chrono::hours(2));
+  OpeningDlgParam param{};
+  g_next_choice = START_CONTINUE;
+  MsgBoxScript::Expect("前回終了以降に更新されたTPWが存在します", plat::IDCANCEL);
+  EXPECT_EQ(StartupLoop("", &param), 0);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  const std::string& text = MsgBoxScript::Shown()[0].text;
+  EXPECT_NE(text.find("[前回終了日時："), std::string::npos);
+  EXPECT_NE(text.find(plat::FromSjis(plat::WindowsPath(designs)) + "board.tpw: "), std::string::npos) << text;
+
+  MsgBoxScript::Clear();
+  fs::remove(designs + "board.tpw");
+  EXPECT_EQ(StartupLoop("", &param), 1) << "no design file: no warning";
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+  fs::remove(program + "qntolva.wps");
+  MsgBoxScript::Expect("ＷＰＳが存在しない為");
+  EXPECT_EQ(StartupLoop("", &param), 0);
+}
+
+TEST_F(StartupTest, AnotherInstanceOnTheSameDesignAsks) {
+  const std::string other = FreshFolder("other");
+  LastDesign(other, "C:\\boards\\", "board");
+  g_others = {{4242, plat::WindowsPath(other)}};
+  MsgBoxScript::Expect("同名のファイルが起動中です。継続してよろしいですか？", plat::IDCANCEL);
+  EXPECT_EQ(CheckOtherInstance("C:\\boards\\board.tpw"), 0);
+  EXPECT_EQ(CheckOtherInstance("C:\\boards\\other.tpw"), 1) << "another design: no question";
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
+  MsgBoxScript::Expect("別のTolvaが起動中です");
+  EXPECT_EQ(CheckOtherInstance(nullptr), -1);
+  g_others.clear();
+  EXPECT_EQ(CheckOtherInstance(nullptr), 1);
+}
+
+const FuncTblRec kTable[] = {
+    TOLVA_TEST_ENGINE_ROWS,
+    {520, 40, TestCommand, 8, "Ｃ追加"},
+    {-1, 0, nullptr, 0, nullptr},
+};
+
+TEST_F(StartupTest, CloseAsksAndRefusesWithoutSaving) {
+  const std::string placement_file = plat::ProgramFolder() + "QnDozar.are";
+  fs::remove(placement_file);
+  TestCommands::Reset();
+  tolva::test::CommandSpec point;
+  point.type = DIN_REQ_POINT;
+  point.prompt = 9;
+  TestCommands::Configure(40, point);
+  RouteRecorder port;
+  {
+    UiStandIn ui;
+    ui.Start(kTable);
+    ui.ChooseMenu(520);
+    ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
+    MsgBoxScript::Expect("機能が完了していません．\nＱＮ－Ｔｏｌｖａを終了しますか？", plat::IDNO);
+    EXPECT_FALSE(OnMainClose(nullptr));
+    ui.Back();
+    ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, 1), nullptr);
+    TZMC_TestSetMemberList(2);
+    MsgBoxScript::Expect("並行設計者がまだ作業しているため終了できません．");
+    EXPECT_FALSE(OnMainClose(nullptr));
+    TZMC_TestSetMemberList(1);
+    EXPECT_FALSE(fs::exists(placement_file)) << "a refused close saves nothing";
+    MsgBoxScript::Expect("登録は済みましたか？", plat::IDOK);
+    EXPECT_TRUE(OnMainClose(nullptr));
+  }
+  WindowPlacement back{};
+  ASSERT_TRUE(PlacementRead(&back));
+  EXPECT_EQ(std::memcmp(&back, &port.placement, sizeof back), 0) << "the next start restores it";
+}
+
+double g_main = 0, g_sub = 0;
+void SetMain(double v) { g_main = v; }
+void SetSub(double v) { g_sub = v; }
+
+TEST_F(StartupTest, GridLimitsAreWrittenOnlyWhenRead) {
+  ShellEntries kept = kShellEntries;
+  kShellEntries.iniSetMainGrid = SetMain;
+  kShellEntries.iniSetSubGrid = SetSub;
+  MainWndState state{};
+  MainWndState* before = MAIN_GetState();
+  MAIN_SetState(&state);
+  g_main = g_sub = -1;
+  MAIN_OnDestroy(nullptr);
+  EXPECT_EQ(g_main, -1) << "a window that failed before reading them";
+  state.panels.mainGridLimit = 2.5;
+  state.panels.subGridLimit = 3.0;
+  MAIN_OnDestroy(nullptr);
+  EXPECT_EQ(g_main, 2.5);
+  EXPECT_EQ(g_sub, 3.0);
+  MAIN_SetState(before);
+  kShellEntries = kept;
+}
+
+}  // namespace
