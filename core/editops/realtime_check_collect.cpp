@@ -1,0 +1,341 @@
+// Collection of the real-time check's candidates: pads of vias, the fills of
+// a level as check edges, and the figure lines and other nets' lines of a
+// level, each only where it can matter for the item's search area.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "core/base/check/check_strings.h"
+#include "core/base/check/fill_geometry.h"
+#include "core/base/heap/heap.h"
+#include "core/base/res/string_table.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/figure_check_lines.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_check_fill.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/level_pages_internal.h"
+#include "core/db/store/root_pages.h"
+#include "core/editops/realtime_check_internal.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_strings.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/void/plane_offset.h"
+
+namespace {
+
+constexpr int32_t kFillBoxSlack = 3;
+constexpr int kOffsetMessageEdges = 50;
+constexpr double kUnitsPerMm = 100000.0;
+
+RtOffsetFn g_offset = nullptr;
+
+// Calls fn(page) for every page of the code listed in the level's level page.
+template <typename Fn>
+void ForLevelPages(DDMContext* ctx, int16_t level, uint32_t pageCode, Fn fn) {
+  LevelPage* lp = DDM_FindLevelPage(ctx, level, false);
+  if (!lp) return;
+  const int32_t n = FigLevelPageEntryCount(lp);
+  for (int32_t i = 0; i < n; ++i) {
+    DataPH* h = dAM_GetPage(ctx->dam, DDM_LevelPage_GetEntry(lp, i));
+    if (h && h->dataCode == pageCode) fn(h);
+  }
+}
+
+MinMaxRect EdgeBox(const DrcPolyEdge& e) {
+  DRCLA d{};
+  d.kind = (e.flags & kPolyEdgeArcBit) ? kDrclaArc : kDrclaLine;
+  d.x1 = e.x1, d.y1 = e.y1, d.x2 = e.x2, d.y2 = e.y2, d.dx = e.dx, d.dy = e.dy, d.length = e.length;
+  return drcPrimMinMax(d, 0);
+}
+
+void ShowOffsetFailure(const DataPH* page, int16_t level) {
+  std::string text = QNT_LoadString(kIdsDrcFillOffsetFailed);
+  const int32_t cnt = std::max(page->cnt, 0);
+  std::vector<DrcPolyEdge> edges(static_cast<size_t>(cnt) + 1);
+  DrcPolyHead head{};
+  int32_t outerLast = -1;
+  if (drcPlnConvertPZBtoQN(nullptr, page, 0, level, &head, edges.data(), static_cast<int32_t>(edges.size()),
+                           &outerLast, 0, 0)) {
+    for (int32_t i = 0; i <= outerLast; ++i) {
+      if (i == kOffsetMessageEdges) {
+        text += "…";
+        break;
+      }
+      char line[160];
+      const DrcPolyEdge& e = edges[static_cast<size_t>(i)];
+      std::snprintf(line, sizeof line, QNT_LoadString(kIdsDrcFillOffsetEdge), e.x1 / kUnitsPerMm, e.y1 / kUnitsPerMm,
+                    e.x2 / kUnitsPerMm, e.y2 / kUnitsPerMm);
+      text += line;
+    }
+  }
+  plat::MessageBox(nullptr, text, QNT_LoadString(kIdsDrcCaption), plat::MB_OK | plat::MB_ICONERROR);
+}
+
+void ShowGarbledFill() {
+  plat::MessageBox(nullptr, QNT_LoadString(kIdsDrcFillGarbled), QNT_LoadString(kIdsDrcCaption),
+                   plat::MB_OK | plat::MB_ICONERROR);
+}
+
+// One fill into the store; false on a fault.
+bool CollectFill(RtDrcWork& w, DataPH* page, int16_t level, int16_t posiNega, RtFillStore& store) {
+  const PzbRec* recs = static_cast<const PzbRec*>(DAM_GetPageData(page));
+  if (page->cnt < 1) return true;
+  const int32_t lineNo = recs[0].head.lineNo;
+  DataPH* source = page;
+  DataPH* copy = nullptr;
+  if (w.offsetFills && TPL_GetLineWidth(TPL_Get_TplClass(), lineNo) > 0) {
+    copy = (g_offset ? g_offset : OFFSET)(w.ctx, w.owner, page, 1);
+    if (!copy) {
+      ShowOffsetFailure(page, level);
+      return false;
+    }
+    source = copy;
+  }
+  const int32_t capacity = std::max(source->cnt, 1);
+  std::vector<DrcPolyEdge> poly(static_cast<size_t>(capacity));
+  DrcPolyHead head{};
+  int32_t outerLast = -1;
+  const int ok = drcPlnConvertPZBtoQN(w.owner, source, 0, level, &head, poly.data(), capacity, &outerLast, 0, lineNo);
+  bool keep = ok && head.last >= 0;
+  if (keep) {
+    MinMaxRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int32_t i = 0; i <= outerLast; ++i) {
+      const MinMaxRect e = EdgeBox(poly[static_cast<size_t>(i)]);
+      box = {std::min(box.minx, e.minx), std::min(box.miny, e.miny), std::max(box.maxx, e.maxx),
+             std::max(box.maxy, e.maxy)};
+    }
+    box = {box.minx - kFillBoxSlack, box.miny - kFillBoxSlack, box.maxx + kFillBoxSlack, box.maxy + kFillBoxSlack};
+    keep = RtMeets(w.area, box);
+  }
+  bool fault = false;
+  if (keep) {
+    std::vector<DRCLA> edges(static_cast<size_t>(head.last) + 3);
+    if (!drcPlnConvertPZBtodrcTantai(w.ctx, w.owner, &head, poly.data(), 0, head.last, level, 0, 0, 0, 0, 0,
+                                     edges.data())) {
+      ShowGarbledFill();
+      fault = true;
+    } else {
+      static_cast<PzbRec*>(DAM_GetPageData(page))[0].head.phNet = -1;
+      store.edges.push_back(std::move(edges));
+      store.entries.push_back(
+          DrcFillRec{page, head.last, outerLast, store.edges.back().data(), level, posiNega});
+    }
+  }
+  if (copy) MemFree(w.owner, copy, "RealTimeDRC");
+  return !fault;
+}
+
+DRCLA FromRecord(const QNFigRec& rec, int16_t level) {
+  DRCLA d{};
+  if (rec.kind == kFigKindLine) {
+    drcPdlLineDataSet(&d, &rec);
+  } else {
+    drcPdlArcDataSet(&d, &rec);
+  }
+  d.level = level;
+  return d;
+}
+
+bool IsLineKind(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
+
+void AddTaperLines(RtDrcWork& w, const QNFigRec& rec, int16_t level) {
+  int32_t count = 0;
+  void* page = drcLineTaperData(w.ctx, rec, &count);
+  if (!page) return;
+  DDMLHead* list = DDM_FigTaperPage2ddml(w.ctx, page);
+  if (!list) return;
+  const DDMLRec* r = DDML_Records(list);
+  for (int32_t i = 0; i < list->count; ++i) {
+    if (!IsLineKind(r[i].fig.kind)) continue;
+    DRCLA d = FromRecord(r[i].fig, level);
+    d.source = nullptr;
+    w.lines.push_back(d);
+  }
+  MemFree(w.ctx->owner, list, "RealTimeDRC");
+}
+
+void AddFigureLines(RtDrcWork& w, int16_t level) {
+  ForLevelPages(w.ctx, level, kPageCodeFigLinePage, [&](DataPH* h) {
+    auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+    const int32_t n = FigPageRecordCount(h, sizeof(QNFigRec));
+    for (int32_t i = 0; i < n; ++i) {
+      const QNFigRec& rec = recs[i];
+      if (FigIsDeleted(rec) || !IsLineKind(rec.kind)) continue;
+      DRCLA d = FromRecord(rec, level);
+      d.source = nullptr;  // figure data
+      w.lines.push_back(d);
+      if (rec.taperPage != 0) AddTaperLines(w, rec, level);
+    }
+  });
+}
+
+bool StringTaken(const SigStringData* s, int16_t level) {
+  if ((s->status & kSigStsDeleted) && !(s->status & kSigStsHeld)) return false;
+  return s->level == level;
+}
+
+// The other nets' lines of the level: straight runs whose ends' box meets the
+// search area, arcs whatever their place. A string whose trace rectangle
+// misses the area cannot hold a run that meets it, and its arcs lie beyond
+// the search margin, so it is passed over whole.
+bool AddOtherNetLines(RtDrcWork& w, int16_t level) {
+  const int32_t groups = NetListCount(w.ctx);
+  for (int32_t g = 0; g < groups; ++g) {
+    const NetGrpData* grp = NetListGroup(w.ctx, g);
+    if (!grp || (grp->status & kNetGrpDeleted) || (w.itemNet != -1 && grp->netNo == w.itemNet)) continue;
+    const int32_t rule = RtNetRule(w, grp->netNo);
+    for (int32_t j = 0; j < NetGrpListRoom(grp); ++j) {
+      void* page = NetGrpDataPage(w.ctx, grp, j, kPageCodeSigString);
+      if (!page) continue;
+      for (int32_t n = 0;; ++n) {
+        void* s = DDM_GetSigStringData(w.ctx, page, n);
+        const auto* head = static_cast<const SigStringData*>(s);
+        if (!s || head->kind != kSigKindString) break;
+        if (!StringTaken(head, level)) continue;
+        if (!RtMeets(w.area, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy})) continue;
+        DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, grp, s, 0);
+        if (!list) continue;
+        const DDMLRec* r = DDML_Records(list);
+        for (int32_t i = 0; i < list->count; ++i) {
+          if (!IsLineKind(r[i].fig.kind)) continue;
+          DRCLA d = FromRecord(r[i].fig, level);
+          if (d.kind == kDrclaLine && !RtMeets(w.area, drcPrimMinMax(d, 0))) continue;
+          d.source = s;
+          d.logicalNet = grp->netNo;
+          d.rule = rule;
+          w.lines.push_back(d);
+        }
+        MemFree(w.ctx->owner, list, "RealTimeDRC");
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void RtSetOffsetFn(RtOffsetFn fn) { g_offset = fn; }
+
+bool RtMeets(const LtrbRect& a, const MinMaxRect& b) {
+  return b.minx <= a.right && b.maxx >= a.left && b.miny <= a.top && b.maxy >= a.bottom;
+}
+
+bool RtIsCopperType(uint32_t dataType) {
+  switch (dataType) {
+    case 3: case 5: case 6: case 7: case 8: case 10: return false;
+    default: return true;
+  }
+}
+
+bool RtMakePad(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer, bool figureVia,
+               DrcPadRec* out) {
+  const QNViaTblRec* row = w.viaTable ? TVT_Get_QNViaTblRec(w.viaTable, viaNo) : nullptr;
+  int32_t apt = row ? TVT_Get_AptNo(row, idx1) : 0;
+  if (row && idx2 > 0 && TVT_Get_AptNo(row, idx2) != 0) apt = TVT_Get_AptNo(row, idx2);
+  const ViaSize hole = TVT_GetHoleSize(w.ctx, viaNo, layer);
+  const int32_t hx = std::max(hole.x, 0), hy = std::max(hole.y, 0);
+  if (apt == 0 && hx == 0) return false;
+  const TszTblRec* ap = apt ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt) : nullptr;
+  const int32_t ox = ap ? ap->outX : 0, oy = ap ? ap->outY : 0;
+  *out = DrcPadRec{};
+  out->x = out->y = 0;
+  out->net = out->logicalNet = -1;
+  out->pin = -1;
+  out->holeX = hx;
+  out->holeY = hy;
+  out->viaLayer = static_cast<int16_t>(idx1);
+  out->setMode = 0;
+  const bool holeOnly =
+      apt == 0 || (figureVia ? (ox < hx && oy <= hy) : (ox < hx && oy < hx));
+  if (holeOnly) {
+    if (!(w.options & 0x400)) return false;
+    out->aperture = 0;
+    out->padType = kDrcPadHoleOnly;
+    return true;
+  }
+  out->aperture = apt;
+  const uint32_t cls = TSZ_Get_Classification(ap);
+  out->padType = cls == kTszClassThermal ? kDrcPadThermal : cls == kTszClassClear ? kDrcPadClear : 0;
+  w.maxPadWidth = std::max(w.maxPadWidth, ox);
+  return true;
+}
+
+bool RtCollectFills(RtDrcWork& w, int16_t level) {
+  RtFillStore store;
+  store.level = level;
+  const int16_t posiNega = static_cast<int16_t>(TLV_GetPosiNega(w.levels, level));
+  bool ok = true;
+  ForLevelPages(w.ctx, level, kPageCodePlanePage, [&](DataPH* h) {
+    if (!ok || (h->status & kPlanePageDeleted)) return;
+    ok = CollectFill(w, h, level, posiNega, store);
+  });
+  if (!ok) return false;
+  w.fillLists.push_back(std::move(store));
+  return true;
+}
+
+void RtCollectVias(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer) {
+  if (w.allVias) {
+    const DDMLRec* r = DDML_Records(w.allVias);
+    for (int32_t i = 0; i < w.allVias->count; ++i) {
+      const QNFigRec& v = r[i].fig;
+      DrcPadRec pad;
+      if (!RtMakePad(w, v.tableNo, idx1, idx2, layer, false, &pad)) continue;
+      const QNViaTblRec* row = TVT_Get_QNViaTblRec(w.viaTable, v.tableNo);
+      const TszTblRec* ap = row ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TVT_Get_AptNo(row, idx1)) : nullptr;
+      const int32_t ox = ap ? ap->outX : 0, oy = ap ? ap->outY : 0;
+      if (!RtMeets(w.area, MinMaxRect{v.p.pos.x - ox, v.p.pos.y - oy, v.p.pos.x + ox, v.p.pos.y + oy})) continue;
+      pad.status = v.status, pad.kind = v.kind, pad.x = v.p.pos.x, pad.y = v.p.pos.y;
+      pad.padType = static_cast<int16_t>(kDrcPadVia | pad.padType);
+      pad.net = v.phNet, pad.logicalNet = v.lgNet;
+      pad.source = r[i].source;
+      pad.rule = RtNetRule(w, v.lgNet);
+      w.vias.push_back(pad);
+    }
+  }
+  ForLevelPages(w.ctx, 0, kPageCodeFigViaPage, [&](DataPH* h) {
+    auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+    const int32_t n = FigPageRecordCount(h, sizeof(QNFigRec));
+    for (int32_t i = 0; i < n; ++i) {
+      const QNFigRec& v = recs[i];
+      DrcPadRec pad;
+      if (FigIsDeleted(v) || v.kind != kFigKindVia || !RtMakePad(w, v.tableNo, idx1, idx2, layer, true, &pad))
+        continue;
+      pad.status = v.status, pad.kind = v.kind, pad.x = v.p.pos.x, pad.y = v.p.pos.y;
+      pad.padType = static_cast<int16_t>(kDrcPadVia | pad.padType);
+      pad.net = v.phNet, pad.logicalNet = v.lgNet;
+      pad.source = nullptr;
+      pad.rule = RtNetRule(w, v.lgNet);
+      w.vias.push_back(pad);
+    }
+  });
+}
+
+bool RtCollectLines(RtDrcWork& w, int16_t level) {
+  const size_t from = w.lines.size();
+  AddFigureLines(w, level);
+  if (!AddOtherNetLines(w, level)) return false;
+  for (size_t i = from; i < w.lines.size(); ++i) {
+    w.lines[i].net = -1;
+    w.maxLineWidth = std::max(w.maxLineWidth, w.lines[i].width);
+  }
+  return true;
+}
+
+DDMLHead* RtAllNetVias(DDMContext* ctx) {
+  DDMLHead* list = nullptr;
+  const int32_t groups = NetListCount(ctx);
+  for (int32_t g = 0; g < groups; ++g) {
+    const NetGrpData* grp = NetListGroup(ctx, g);
+    if (!grp) continue;
+    for (int32_t j = 0; j < NetGrpListRoom(grp); ++j)
+      if (void* page = NetGrpDataPage(ctx, grp, j, kPageCodeSigVia)) list = DDM_SigViaPageToDDMV(ctx, list, grp, page);
+  }
+  return list;
+}
