@@ -99,6 +99,7 @@ Outcome LineCheck(RtDrcWork& w, const DDMLRec& entry, int16_t level) {
     if (!Checked(w, k) || TLV_Get_Layer(w.levels, k) != layer || !RtIsCopperType(DataType(w, k))) continue;
     if (!RtCollectFills(w, k)) return Outcome::Fault;
   }
+  if (!RtCollectParts(w, idx1, idx2, layer)) return Outcome::Fault;
   RtCollectVias(w, idx1, idx2, layer);
   for (int16_t k = 1; k <= w.levelCount; ++k) {
     if (!Checked(w, k) || TLV_Get_Layer(w.levels, k) != layer || !RtIsCopperType(DataType(w, k))) continue;
@@ -142,6 +143,8 @@ Outcome ViaCheck(RtDrcWork& w, const DDMLRec& entry) {
       if (!w.lines.empty() && RtEvalViaRow(w, RtRow::V1, item)) return Outcome::Violation;
       if (!RtCollectFills(w, k)) return Outcome::Fault;
       if (!w.fillLists.back().entries.empty() && RtEvalViaRow(w, RtRow::V2, item)) return Outcome::Violation;
+      w.partsVisited = 0;
+      if (!RtCollectParts(w, row, 0, vl.layer)) return Outcome::Fault;
       if (!w.pins.empty() && RtEvalViaRow(w, RtRow::V3, item)) return Outcome::Violation;
       if (!w.pinLines.empty() && RtEvalViaRow(w, RtRow::V4, item)) return Outcome::Violation;
       if (!w.pinFills.entries.empty() && RtEvalViaRow(w, RtRow::V5, item)) return Outcome::Violation;

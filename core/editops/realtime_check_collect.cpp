@@ -90,7 +90,7 @@ bool CollectFill(RtDrcWork& w, DataPH* page, int16_t level, int16_t posiNega, Rt
   DataPH* source = page;
   DataPH* copy = nullptr;
   if (w.offsetFills && TPL_GetLineWidth(TPL_Get_TplClass(), lineNo) > 0) {
-    copy = (g_offset ? g_offset : OFFSET)(w.ctx, w.owner, page, 1);
+    copy = RtOffset(w, page);
     if (!copy) {
       ShowOffsetFailure(page, level);
       return false;
@@ -221,6 +221,8 @@ bool AddOtherNetLines(RtDrcWork& w, int16_t level) {
 }  // namespace
 
 void RtSetOffsetFn(RtOffsetFn fn) { g_offset = fn; }
+
+DataPH* RtOffset(RtDrcWork& w, DataPH* plane) { return (g_offset ? g_offset : OFFSET)(w.ctx, w.owner, plane, 1); }
 
 bool RtMeets(const LtrbRect& a, const MinMaxRect& b) {
   return b.minx <= a.right && b.maxx >= a.left && b.miny <= a.top && b.maxy >= a.bottom;

@@ -98,6 +98,11 @@ bool RtMeets(const LtrbRect& a, const MinMaxRect& b);
 // collected (no aperture and no hole, or a hole only with the drill check off).
 bool RtMakePad(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer, bool figureVia,
                DrcPadRec* out);
+// A plane offset inward by half its plane-line width (a heap copy), or null.
+DataPH* RtOffset(RtDrcWork& w, DataPH* plane);
+// Pins, pin figure lines and pin fills of the parts meeting the search area at
+// the via layers idx1 (and idx2) and the layer; false on a fault (box shown).
+bool RtCollectParts(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer);
 // Fills of the level appended as a new fill list; false on a fault (box shown).
 bool RtCollectFills(RtDrcWork& w, int16_t level);
 // Vias of all nets in the search area, then every figure via.

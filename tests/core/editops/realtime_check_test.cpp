@@ -222,4 +222,35 @@ TEST_F(RealTime, WithNetRulesTheLargerClearanceOfTheNetsRuleCounts) {
   EXPECT_EQ(DDM_RT_GetErr()->clearance, 15000);
 }
 
+TEST_F(RealTime, PinsAndPinFigureLinesOfANearPartAreChecked) {
+  rt_board::AddPart(board, kMm, 45000, 2, 0);  // a pad of 0.6 mm 0.05 mm from the segment
+  EXPECT_EQ(Check(Segment()), 1);
+  const DrcCheckResult* r = DDM_RT_GetErr();
+  EXPECT_EQ(r->kindA, 5);
+  EXPECT_EQ(r->kindB, 8);
+  EXPECT_EQ(r->logicalNetA, 2);
+  EXPECT_EQ(r->errorClass, kDrcContact);
+  // A via on the pin: the pad pair overlaps.
+  EXPECT_EQ(Check(Item::Via(kMm, 45000, 1)), 1);
+  EXPECT_EQ(DDM_RT_GetErr()->kindB, 5);
+  EXPECT_EQ(DDM_RT_GetErr()->errorClass, kDrcMisconnect);
+  // The pin's own net passes.
+  EXPECT_EQ(Check(Segment(2), 1, 2), 0);
+}
+
+TEST_F(RealTime, APinFigureLineIsPlacedWithItsPart) {
+  // The pin sits 1 mm above the segment; its line, turned 270 degrees, runs
+  // down across the segment.
+  rt_board::AddPart(board, kMm, kMm, 2, 2 * kMm, MakePlaceFlags(0, 270000));
+  board.Param()->flags = kDrcCross;
+  EXPECT_EQ(Check(Segment()), 1);
+  const DrcCheckResult* r = DDM_RT_GetErr();
+  EXPECT_EQ(r->kindB, 4);
+  EXPECT_EQ(r->logicalNetB, 2);
+  EXPECT_EQ(r->errorClass, kDrcCrossing);
+  EXPECT_EQ(r->attrB, 0);  // no part visited before it
+  // A part far away is passed over.
+  EXPECT_EQ(Check(Item::Line(1, 0, 20 * kMm, 2 * kMm, 20 * kMm, 1)), 0);
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/parts/part_build.h"
+#include "core/db/parts/part_pages.h"
 #include "core/db/planes/plane_page.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/root_pages.h"
@@ -157,6 +159,39 @@ struct Board {
     return h;
   }
 };
+
+// A part at (x, y) of one pin "1" (pin 1, via row 1, net 'net') at its origin
+// and one pin figure line of that pin on level 1 from its origin to
+// (lineLength, 0), placed with 'placement'. The part page.
+inline DataPH* AddPart(Board& b, int32_t x, int32_t y, int32_t net, int32_t lineLength,
+                       PlaceFlags placement = 0) {
+  DataPH* shape = PDP_AllocNewDataArea_Shp();
+  ShapeRec* s = PdpRecords<ShapeRec>(shape);
+  const int32_t body[4] = {-100000, -100000, 100000, 100000};
+  std::memcpy(s->body, body, sizeof body);
+  s->height = -1;
+  const int32_t key = shape->key[3].value;
+  DataPH* vias = PDP_AllocNewDataArea_ShpVia(key, 1);
+  QNFigRec& pad = PdpRecords<QNFigRec>(vias)[vias->cnt++];
+  pad = QNFigRec{};
+  pad.status = kPdpPinPad;
+  pad.kind = kFigKindVia;
+  pad.tableNo = 1;
+  std::strncpy(pad.u.via.name, "1", 13);
+  pad.phNet = -1;
+  pad.lgNet = net;
+  pad.pinNo = 1;
+  if (lineLength > 0) {
+    DataPH* lines = PDP_AllocNewDataArea_ShpLin(1, key, 1);
+    QNFigRec& l = PdpRecords<QNFigRec>(lines)[lines->cnt++];
+    PDL_MakeNewQNLine(kFigKindLine, &l, 1, -1, -1, 1, 0, 0, lineLength, 0);
+  }
+  DataPH* part = PDP_AllocNewDataArea_Sym();
+  PDP_MakeQnSymbolData(b.ctx, part, shape, "PART", "U1", x, y, placement, kPdpSideFront);
+  DataPH* pins = PDP_MakeQnSymbolViaData(b.ctx, part, shape, x, y, placement);
+  for (int32_t i = 0; pins && i < pins->cnt; ++i) PdpRecords<QNFigRec>(pins)[i].lgNet = net;
+  return part;
+}
 
 // An item list of one line (or via) for the check.
 struct Item {
