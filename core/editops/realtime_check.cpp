@@ -55,6 +55,10 @@ void Reset(RtDrcWork& w) {
   w.res = DrcCheckResult{};
   w.clearanceCache.clear();
   w.netRuleCache.clear();
+  w.padCache.clear();
+  w.groups.clear();
+  w.groupPages.clear();
+  w.groupsLoaded = false;
 }
 
 LtrbRect Widen(const LtrbRect& r, int64_t m) {
@@ -176,8 +180,7 @@ int Run(RtDrcWork& w, plat::Hwnd owner, const DRCParam* param, const DDMLHead* i
   w.itemNet = net;
   w.itemRule = RtNetRule(w, net);
 
-  if (w.allVias) MemFree(ctx->owner, w.allVias, "RealTimeDRC");
-  w.allVias = RtAllNetVias(ctx);
+  RtLoadGroups(w);
 
   w.maxHole = drcMaxHollSize(ctx);
   w.maxPadWidth = drcMaxPadApertureWidth(ctx);

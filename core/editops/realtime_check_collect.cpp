@@ -23,6 +23,7 @@
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_strings.h"
+#include "core/nets/sig_via.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/plane_line_table.h"
 #include "core/void/plane_offset.h"
@@ -34,6 +35,7 @@ constexpr int kOffsetMessageEdges = 50;
 constexpr double kUnitsPerMm = 100000.0;
 
 RtOffsetFn g_offset = nullptr;
+bool g_literal = false;
 
 // Calls fn(page) for every page of the code listed in the level's level page.
 template <typename Fn>
@@ -175,52 +177,79 @@ void AddFigureLines(RtDrcWork& w, int16_t level) {
   });
 }
 
-bool StringTaken(const SigStringData* s, int16_t level) {
-  if ((s->status & kSigStsDeleted) && !(s->status & kSigStsHeld)) return false;
-  return s->level == level;
+// Live signal records: deleted ones only while another designer holds them.
+bool SigLive(uint32_t status) { return !(status & kSigStsDeleted) || (status & kSigStsHeld); }
+
+// Calls fn(group, page) for every page of the code in every net group.
+template <typename Fn>
+void ForGroupPages(RtDrcWork& w, uint32_t code, Fn fn) {
+  for (const RtGroup& g : w.groups)
+    for (uint32_t i = 0; i < g.pageCount; ++i)
+      if (w.groupPages[g.firstPage + i].code == code) fn(*g.grp, w.groupPages[g.firstPage + i].page);
 }
 
 // The other nets' lines of the level: straight runs whose ends' box meets the
 // search area, arcs whatever their place. A string whose trace rectangle
 // misses the area cannot hold a run that meets it, and its arcs lie beyond
 // the search margin, so it is passed over whole.
-bool AddOtherNetLines(RtDrcWork& w, int16_t level) {
-  const int32_t groups = NetListCount(w.ctx);
-  for (int32_t g = 0; g < groups; ++g) {
-    const NetGrpData* grp = NetListGroup(w.ctx, g);
-    if (!grp || (grp->status & kNetGrpDeleted) || (w.itemNet != -1 && grp->netNo == w.itemNet)) continue;
-    const int32_t rule = RtNetRule(w, grp->netNo);
-    for (int32_t j = 0; j < NetGrpListRoom(grp); ++j) {
-      void* page = NetGrpDataPage(w.ctx, grp, j, kPageCodeSigString);
-      if (!page) continue;
-      for (int32_t n = 0;; ++n) {
-        void* s = DDM_GetSigStringData(w.ctx, page, n);
-        const auto* head = static_cast<const SigStringData*>(s);
-        if (!s || head->kind != kSigKindString) break;
-        if (!StringTaken(head, level)) continue;
-        if (!RtMeets(w.area, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy})) continue;
-        DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, grp, s, 0);
-        if (!list) continue;
-        const DDMLRec* r = DDML_Records(list);
-        for (int32_t i = 0; i < list->count; ++i) {
-          if (!IsLineKind(r[i].fig.kind)) continue;
-          DRCLA d = FromRecord(r[i].fig, level);
-          if (d.kind == kDrclaLine && !RtMeets(w.area, drcPrimMinMax(d, 0))) continue;
-          d.source = s;
-          d.logicalNet = grp->netNo;
-          d.rule = rule;
-          w.lines.push_back(d);
-        }
-        MemFree(w.ctx->owner, list, "RealTimeDRC");
+void AddOtherNetLines(RtDrcWork& w, int16_t level) {
+  ForGroupPages(w, kPageCodeSigString, [&](const NetGrpData& grp, void* page) {
+    if (w.itemNet != -1 && grp.netNo == w.itemNet) return;
+    const int32_t count = SigPageCount(w.ctx, page);
+    for (int32_t n = 0; n < count; ++n) {
+      void* s = SigVarRecord(page, n);
+      const auto* head = static_cast<const SigStringData*>(s);
+      if (!s || head->kind != kSigKindString) break;
+      if (!SigLive(head->status) || head->level != level) continue;
+      if (!g_literal && !RtMeets(w.area, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy})) continue;
+      DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, &grp, s, 0);
+      if (!list) continue;
+      const int32_t rule = RtNetRule(w, grp.netNo);
+      const DDMLRec* r = DDML_Records(list);
+      for (int32_t i = 0; i < list->count; ++i) {
+        if (!IsLineKind(r[i].fig.kind)) continue;
+        DRCLA d = FromRecord(r[i].fig, level);
+        if (d.kind == kDrclaLine && !RtMeets(w.area, drcPrimMinMax(d, 0))) continue;
+        d.source = s;
+        d.logicalNet = grp.netNo;
+        d.rule = rule;
+        w.lines.push_back(d);
       }
+      MemFree(w.ctx->owner, list, "RealTimeDRC");
     }
-  }
-  return true;
+  });
+}
+
+// The pad of a via row at the via layers and layer, from the cache.
+const RtPadInfo& PadInfo(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer, bool figureVia) {
+  const uint64_t key = (uint64_t(uint32_t(viaNo)) << 32) | (uint64_t(idx1 & 0xFF) << 24) | (uint64_t(idx2 & 0xFF) << 16) |
+                       (uint64_t(uint16_t(layer)) << 1) | uint64_t{figureVia};
+  auto it = w.padCache.find(key);
+  if (it != w.padCache.end()) return it->second;
+  RtPadInfo info{};
+  info.collected = RtMakePad(w, viaNo, idx1, idx2, layer, figureVia, &info.pad);
+  const QNViaTblRec* row = w.viaTable ? TVT_Get_QNViaTblRec(w.viaTable, viaNo) : nullptr;
+  const TszTblRec* ap = row ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TVT_Get_AptNo(row, idx1)) : nullptr;
+  info.outX = ap ? ap->outX : 0;
+  info.outY = ap ? ap->outY : 0;
+  return w.padCache.emplace(key, info).first->second;
+}
+
+DrcPadRec ViaPad(RtDrcWork& w, const DrcPadRec& proto, uint32_t status, int32_t x, int32_t y, int32_t phNet,
+                 int32_t net, const void* source) {
+  DrcPadRec pad = proto;
+  pad.status = status, pad.kind = kFigKindVia, pad.x = x, pad.y = y;
+  pad.padType = static_cast<int16_t>(kDrcPadVia | pad.padType);
+  pad.net = phNet, pad.logicalNet = net;
+  pad.source = source;
+  pad.rule = RtNetRule(w, net);
+  return pad;
 }
 
 }  // namespace
 
 void RtSetOffsetFn(RtOffsetFn fn) { g_offset = fn; }
+void RtSetLiteralCollection(bool on) { g_literal = on; }
 
 DataPH* RtOffset(RtDrcWork& w, DataPH* plane) { return (g_offset ? g_offset : OFFSET)(w.ctx, w.owner, plane, 1); }
 
@@ -283,38 +312,28 @@ bool RtCollectFills(RtDrcWork& w, int16_t level) {
 }
 
 void RtCollectVias(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer) {
-  if (w.allVias) {
-    const DDMLRec* r = DDML_Records(w.allVias);
-    for (int32_t i = 0; i < w.allVias->count; ++i) {
-      const QNFigRec& v = r[i].fig;
-      DrcPadRec pad;
-      if (!RtMakePad(w, v.tableNo, idx1, idx2, layer, false, &pad)) continue;
-      const QNViaTblRec* row = TVT_Get_QNViaTblRec(w.viaTable, v.tableNo);
-      const TszTblRec* ap = row ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TVT_Get_AptNo(row, idx1)) : nullptr;
-      const int32_t ox = ap ? ap->outX : 0, oy = ap ? ap->outY : 0;
-      if (!RtMeets(w.area, MinMaxRect{v.p.pos.x - ox, v.p.pos.y - oy, v.p.pos.x + ox, v.p.pos.y + oy})) continue;
-      pad.status = v.status, pad.kind = v.kind, pad.x = v.p.pos.x, pad.y = v.p.pos.y;
-      pad.padType = static_cast<int16_t>(kDrcPadVia | pad.padType);
-      pad.net = v.phNet, pad.logicalNet = v.lgNet;
-      pad.source = r[i].source;
-      pad.rule = RtNetRule(w, v.lgNet);
-      w.vias.push_back(pad);
+  // The vias of all nets that meet the search area (status 0 and the via's
+  // physical net, as the via list of all nets gives them).
+  ForGroupPages(w, kPageCodeSigVia, [&](const NetGrpData& grp, void* page) {
+    const int32_t count = SigPageCount(w.ctx, page);
+    for (int32_t i = 0; i < count; ++i) {
+      const auto* v = static_cast<const SigVia*>(SigFixedSlot(page, kSigViaBytes, i));
+      if (!v || v->kind != kSigKindVia) break;
+      if (!SigLive(v->status)) continue;
+      const RtPadInfo& info = PadInfo(w, v->viaNo, idx1, idx2, layer, false);
+      if (!info.collected) continue;
+      if (!RtMeets(w.area, MinMaxRect{v->x - info.outX, v->y - info.outY, v->x + info.outX, v->y + info.outY})) continue;
+      w.vias.push_back(ViaPad(w, info.pad, 0, v->x, v->y, v->physNet, grp.netNo, v));
     }
-  }
+  });
   ForLevelPages(w.ctx, 0, kPageCodeFigViaPage, [&](DataPH* h) {
     auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
     const int32_t n = FigPageRecordCount(h, sizeof(QNFigRec));
     for (int32_t i = 0; i < n; ++i) {
       const QNFigRec& v = recs[i];
-      DrcPadRec pad;
-      if (FigIsDeleted(v) || v.kind != kFigKindVia || !RtMakePad(w, v.tableNo, idx1, idx2, layer, true, &pad))
-        continue;
-      pad.status = v.status, pad.kind = v.kind, pad.x = v.p.pos.x, pad.y = v.p.pos.y;
-      pad.padType = static_cast<int16_t>(kDrcPadVia | pad.padType);
-      pad.net = v.phNet, pad.logicalNet = v.lgNet;
-      pad.source = nullptr;
-      pad.rule = RtNetRule(w, v.lgNet);
-      w.vias.push_back(pad);
+      if (FigIsDeleted(v) || v.kind != kFigKindVia) continue;
+      const RtPadInfo& info = PadInfo(w, v.tableNo, idx1, idx2, layer, true);
+      if (info.collected) w.vias.push_back(ViaPad(w, info.pad, v.status, v.p.pos.x, v.p.pos.y, v.phNet, v.lgNet, nullptr));
     }
   });
 }
@@ -322,7 +341,7 @@ void RtCollectVias(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer) {
 bool RtCollectLines(RtDrcWork& w, int16_t level) {
   const size_t from = w.lines.size();
   AddFigureLines(w, level);
-  if (!AddOtherNetLines(w, level)) return false;
+  AddOtherNetLines(w, level);
   for (size_t i = from; i < w.lines.size(); ++i) {
     w.lines[i].net = -1;
     w.maxLineWidth = std::max(w.maxLineWidth, w.lines[i].width);
@@ -330,14 +349,25 @@ bool RtCollectLines(RtDrcWork& w, int16_t level) {
   return true;
 }
 
-DDMLHead* RtAllNetVias(DDMContext* ctx) {
-  DDMLHead* list = nullptr;
-  const int32_t groups = NetListCount(ctx);
-  for (int32_t g = 0; g < groups; ++g) {
-    const NetGrpData* grp = NetListGroup(ctx, g);
+void RtLoadGroups(RtDrcWork& w) {
+  if (w.groupsLoaded) return;
+  w.groupsLoaded = true;
+  const int32_t count = NetListCount(w.ctx);
+  for (int32_t g = 0; g < count; ++g) {
+    const NetGrpData* grp = NetListGroup(w.ctx, g);
     if (!grp) continue;
-    for (int32_t j = 0; j < NetGrpListRoom(grp); ++j)
-      if (void* page = NetGrpDataPage(ctx, grp, j, kPageCodeSigVia)) list = DDM_SigViaPageToDDMV(ctx, list, grp, page);
+    RtGroup entry{grp, static_cast<uint32_t>(w.groupPages.size()), 0};
+    const int32_t room = NetGrpListRoom(grp);
+    for (int32_t j = 0; j < room; ++j) {
+      const DAMPageNo no = NetGrpPageAt(grp, j);
+      if (no == 0) continue;
+      void* page = DAM_GetPage(w.ctx->dam, no);
+      if (!page) continue;
+      const uint32_t code = DAM_GetPageCode(page);
+      if (code != kPageCodeSigString && code != kPageCodeSigVia) continue;
+      w.groupPages.push_back({page, code});
+      ++entry.pageCount;
+    }
+    w.groups.push_back(entry);
   }
-  return list;
 }

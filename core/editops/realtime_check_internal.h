@@ -10,6 +10,7 @@
 #include "core/db/figures/line_list.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
+#include "core/nets/net_group.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
 #include "platform/msgbox.h"
@@ -33,6 +34,10 @@ enum : int32_t {
 // The offset step of the fills, replaceable by the tests.
 using RtOffsetFn = DataPH* (*)(DDMContext* ctx, plat::Hwnd owner, DataPH* plane, int inward);
 void RtSetOffsetFn(RtOffsetFn fn);  // null: the plane outline offset
+// With 'on', every string of another net on the level is converted, as the
+// literal collection does; off (the default) passes over strings whose trace
+// rectangle misses the search area. The tests compare the two.
+void RtSetLiteralCollection(bool on);
 
 struct RtFillStore {
   std::vector<DrcFillRec> entries;
@@ -42,6 +47,24 @@ struct RtFillStore {
     entries.clear();
     edges.clear();
   }
+};
+
+// A net group of the design's net list and its data pages (string and via
+// pages), gathered once per call.
+struct RtGroup {
+  const NetGrpData* grp;
+  uint32_t firstPage, pageCount;  // into RtDrcWork::groupPages
+};
+struct RtGroupPage {
+  void* page;
+  uint32_t code;
+};
+// A via row's pad at one pair of via layers and a layer, and the half-box of
+// its first via layer's aperture, found once per call.
+struct RtPadInfo {
+  bool collected;
+  DrcPadRec pad;
+  int32_t outX, outY;
 };
 
 struct RtDrcWork {
@@ -60,7 +83,6 @@ struct RtDrcWork {
   std::vector<DRCLA> lines;
   std::vector<DrcPadRec> vias;
   std::vector<RtFillStore> fillLists;  // one per level collected
-  DDMLHead* allVias = nullptr;
   int32_t partsVisited = 0;
 
   LtrbRect area{};
@@ -79,6 +101,10 @@ struct RtDrcWork {
   int32_t itemRule = 0;
   DrcCheckResult res{};
 
+  std::vector<RtGroup> groups;
+  std::vector<RtGroupPage> groupPages;
+  bool groupsLoaded = false;
+  std::unordered_map<uint64_t, RtPadInfo> padCache;
   std::unordered_map<uint64_t, int32_t> clearanceCache;
   std::unordered_map<int32_t, int32_t> netRuleCache;
 };
@@ -109,8 +135,8 @@ bool RtCollectFills(RtDrcWork& w, int16_t level);
 void RtCollectVias(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer);
 // Figure lines of the level and the other nets' lines of the level in the area.
 bool RtCollectLines(RtDrcWork& w, int16_t level);
-// The vias of all nets as a line list (null when none).
-DDMLHead* RtAllNetVias(DDMContext* ctx);
+// The net groups of the design with their pages (once per call).
+void RtLoadGroups(RtDrcWork& w);
 
 // ---- Evaluation ---------------------------------------------------------------
 // The rows of the pair table: what the item is checked against.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/base/check/realtime_port.h"
 #include "core/editops/realtime_check_internal.h"
 #include "core/nets/net_walk_internal.h"
@@ -251,6 +253,47 @@ TEST_F(RealTime, APinFigureLineIsPlacedWithItsPart) {
   EXPECT_EQ(r->attrB, 0);  // no part visited before it
   // A part far away is passed over.
   EXPECT_EQ(Check(Item::Line(1, 0, 20 * kMm, 2 * kMm, 20 * kMm, 1)), 0);
+}
+
+// Passing over far strings changes nothing: on random boards every item
+// gets the same result and the same published record as with the literal
+// collection.
+TEST_F(RealTime, PassingOverFarStringsGivesTheLiteralResults) {
+  std::mt19937 rng(25);
+  auto coord = [&] { return static_cast<int32_t>(rng() % (20 * kMm)); };
+  for (int s = 0; s < 40; ++s) {
+    const int32_t x = coord(), y = coord();
+    board.AddString(2 + s % 5, static_cast<int16_t>(1 + s % 2),
+                    {{x, y}, {x + static_cast<int32_t>(rng() % kMm), y + static_cast<int32_t>(rng() % kMm)},
+                     {x + 2 * kMm, y}});
+  }
+  for (int v = 0; v < 10; ++v) board.AddVia(2 + v % 5, coord(), coord());
+  for (int f = 0; f < 10; ++f) board.AddFigureLine(1, coord(), coord(), coord(), coord());
+  board.Param()->flags = kDrcCross | kDrcTBranch | kDrcOverlapCheck | kDrcDrill;
+  int violations = 0;
+  for (int i = 0; i < 60; ++i) {
+    const int32_t x = coord(), y = coord();
+    Item it = i % 4 == 3 ? Item::Via(x, y, 1) : Item::Line(1, x, y, x + static_cast<int32_t>(rng() % (3 * kMm)), y, 1);
+    RtSetLiteralCollection(true);
+    const int literal = Check(it);
+    const DrcCheckResult a = *DDM_RT_GetErr();
+    RtSetLiteralCollection(false);
+    const int fast = Check(it);
+    const DrcCheckResult b = *DDM_RT_GetErr();
+    ASSERT_EQ(literal, fast) << i;
+    violations += fast;
+    EXPECT_EQ(a.errorClass, b.errorClass) << i;
+    EXPECT_EQ(a.kindA, b.kindA) << i;
+    EXPECT_EQ(a.kindB, b.kindB) << i;
+    EXPECT_EQ(a.logicalNetB, b.logicalNetB) << i;
+    EXPECT_EQ(a.source_b, b.source_b) << i;
+    EXPECT_EQ(a.distance, b.distance) << i;
+    EXPECT_EQ(a.bx, b.bx) << i;
+    EXPECT_EQ(a.by, b.by) << i;
+    EXPECT_EQ(a.level, b.level) << i;
+  }
+  RtSetLiteralCollection(false);
+  EXPECT_GT(violations, 5);  // the boards are dense enough to be telling
 }
 
 }  // namespace
