@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "core/base/check/realtime_port.h"
@@ -93,6 +94,9 @@ TEST_F(RealTime, ALineEndingInsideAnotherNetsFillIsAMisconnection) {
   EXPECT_EQ(r->errorClass, kDrcMisconnect);
   EXPECT_EQ(r->kindB, 3);
   EXPECT_EQ(r->logicalNetB, 2);
+  // Wholly inside, touching no edge: still a misconnection.
+  EXPECT_EQ(Check(Item::Line(1, 3 * kMm / 2, 0, 2 * kMm, 0, 1)), 1);
+  EXPECT_EQ(DDM_RT_GetErr()->errorClass, kDrcMisconnect);
   // The check clears the physical net word of a fill it converted.
   EXPECT_EQ(static_cast<PzbRec*>(DAM_GetPageData(fill))[0].head.phNet, -1);
   // A deleted fill is not there.
@@ -294,6 +298,44 @@ TEST_F(RealTime, PassingOverFarStringsGivesTheLiteralResults) {
   }
   RtSetLiteralCollection(false);
   EXPECT_GT(violations, 5);  // the boards are dense enough to be telling
+}
+
+// A fill of n vertices on a circle of radius r about (cx, cy).
+DataPH* RoundFill(int32_t net, int32_t n, int32_t cx, int32_t cy, int32_t r) {
+  DataPH* h = PZB_AllocNewDataArea(1, net, n + 1, 0, nullptr);
+  auto* recs = static_cast<PzbRec*>(DAM_GetPageData(h));
+  recs[0].head = MakePzbHead(kPzbOutlineHead, 1, n + 1, 0);
+  for (int32_t i = 0; i <= n; ++i) {
+    const int32_t k = i == 0 ? 0 : i - 1;
+    const double a = 2 * 3.141592653589793 * k / n;
+    recs[i + 1].pt = PzbPoint{};
+    recs[i + 1].pt.kind = i == 1 ? kPzbStartPoint : kPzbPoint;
+    recs[i + 1].pt.lineNo = 1;
+    recs[i + 1].pt.x = cx + static_cast<int32_t>(r * std::cos(a));
+    recs[i + 1].pt.y = cy + static_cast<int32_t>(r * std::sin(a));
+  }
+  h->cnt = n + 2;
+  return h;
+}
+
+TEST_F(RealTime, AFillOfManyEdgesIsCheckedWhole) {
+  RoundFill(2, 5000, 10 * kMm, 0, 5 * kMm);
+  EXPECT_EQ(Check(Item::Line(1, 10 * kMm, 0, 11 * kMm, 0, 1)), 1);
+  EXPECT_EQ(DDM_RT_GetErr()->errorClass, kDrcMisconnect);
+  EXPECT_EQ(Check(Item::Line(1, 16 * kMm, 0, 17 * kMm, 0, 1)), 0);
+}
+
+TEST_F(RealTime, TheOffsetFailureListsAtMostFiftyEdges) {
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  RoundFill(2, 60, 0, 0, 5 * kMm);
+  RtSetOffsetFn([](DDMContext*, plat::Hwnd, DataPH*, int) -> DataPH* { return nullptr; });
+  MsgBoxScript::Expect("塗り込みオフセットでエラーがありました");
+  EXPECT_EQ(Check(Segment()), 1);
+  const std::string& text = MsgBoxScript::Shown().back().text;
+  size_t lines = 0;
+  for (size_t at = text.find("\n("); at != std::string::npos; at = text.find("\n(", at + 1)) ++lines;
+  EXPECT_EQ(lines, 50u);
+  EXPECT_EQ(text.substr(text.size() - 3), "…");
 }
 
 }  // namespace
