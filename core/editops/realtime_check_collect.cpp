@@ -79,58 +79,65 @@ void ShowOffsetFailure(const DataPH* page, int16_t level) {
   plat::MessageBox(nullptr, text, QNT_LoadString(kIdsDrcCaption), plat::MB_OK | plat::MB_ICONERROR);
 }
 
-void ShowGarbledFill() {
+}  // namespace
+
+void RtShowGarbledFill() {
   plat::MessageBox(nullptr, QNT_LoadString(kIdsDrcFillGarbled), QNT_LoadString(kIdsDrcCaption),
                    plat::MB_OK | plat::MB_ICONERROR);
 }
 
-// One fill into the store; false on a fault.
-bool CollectFill(RtDrcWork& w, DataPH* page, int16_t level, int16_t posiNega, RtFillStore& store) {
-  const PzbRec* recs = static_cast<const PzbRec*>(DAM_GetPageData(page));
-  if (page->cnt < 1) return true;
-  const int32_t lineNo = recs[0].head.lineNo;
+bool RtFillPolygon(RtDrcWork& w, DataPH* page, int16_t level, RtPolygon* out) {
+  const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo;
   DataPH* source = page;
   DataPH* copy = nullptr;
   if (w.offsetFills && TPL_GetLineWidth(TPL_Get_TplClass(), lineNo) > 0) {
     copy = RtOffset(w, page);
-    if (!copy) {
-      ShowOffsetFailure(page, level);
-      return false;
-    }
+    if (!copy) return false;
     source = copy;
   }
   const int32_t capacity = std::max(source->cnt, 1);
-  std::vector<DrcPolyEdge> poly(static_cast<size_t>(capacity));
-  DrcPolyHead head{};
-  int32_t outerLast = -1;
-  const int ok = drcPlnConvertPZBtoQN(w.owner, source, 0, level, &head, poly.data(), capacity, &outerLast, 0, lineNo);
-  bool keep = ok && head.last >= 0;
+  out->edges.assign(static_cast<size_t>(capacity), DrcPolyEdge{});
+  out->ok = drcPlnConvertPZBtoQN(w.owner, source, 0, level, &out->head, out->edges.data(), capacity, &out->outerLast, 0,
+                                 lineNo) != 0 &&
+            out->head.last >= 0;
+  if (copy) MemFree(w.owner, copy, "RealTimeDRC");
+  return true;
+}
+
+namespace {
+
+// One fill into the store; false on a fault.
+bool CollectFill(RtDrcWork& w, DataPH* page, int16_t level, int16_t posiNega, RtFillStore& store) {
+  if (page->cnt < 1) return true;
+  RtPolygon poly;
+  if (!RtFillPolygon(w, page, level, &poly)) {
+    ShowOffsetFailure(page, level);
+    return false;
+  }
+  const DrcPolyHead& head = poly.head;
+  const int32_t outerLast = poly.outerLast;
+  bool keep = poly.ok;
   if (keep) {
     MinMaxRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (int32_t i = 0; i <= outerLast; ++i) {
-      const MinMaxRect e = EdgeBox(poly[static_cast<size_t>(i)]);
+      const MinMaxRect e = EdgeBox(poly.edges[static_cast<size_t>(i)]);
       box = {std::min(box.minx, e.minx), std::min(box.miny, e.miny), std::max(box.maxx, e.maxx),
              std::max(box.maxy, e.maxy)};
     }
     box = {box.minx - kFillBoxSlack, box.miny - kFillBoxSlack, box.maxx + kFillBoxSlack, box.maxy + kFillBoxSlack};
     keep = RtMeets(w.area, box);
   }
-  bool fault = false;
-  if (keep) {
-    std::vector<DRCLA> edges(static_cast<size_t>(head.last) + 3);
-    if (!drcPlnConvertPZBtodrcTantai(w.ctx, w.owner, &head, poly.data(), 0, head.last, level, 0, 0, 0, 0, 0,
-                                     edges.data())) {
-      ShowGarbledFill();
-      fault = true;
-    } else {
-      static_cast<PzbRec*>(DAM_GetPageData(page))[0].head.phNet = -1;
-      store.edges.push_back(std::move(edges));
-      store.entries.push_back(
-          DrcFillRec{page, head.last, outerLast, store.edges.back().data(), level, posiNega});
-    }
+  if (!keep) return true;
+  std::vector<DRCLA> edges(static_cast<size_t>(head.last) + 3);
+  if (!drcPlnConvertPZBtodrcTantai(w.ctx, w.owner, &head, poly.edges.data(), 0, head.last, level, 0, 0, 0, 0, 0,
+                                   edges.data())) {
+    RtShowGarbledFill();
+    return false;
   }
-  if (copy) MemFree(w.owner, copy, "RealTimeDRC");
-  return !fault;
+  static_cast<PzbRec*>(DAM_GetPageData(page))[0].head.phNet = -1;
+  store.edges.push_back(std::move(edges));
+  store.entries.push_back(DrcFillRec{page, head.last, outerLast, store.edges.back().data(), level, posiNega});
+  return true;
 }
 
 DRCLA FromRecord(const QNFigRec& rec, int16_t level) {

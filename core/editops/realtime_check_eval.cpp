@@ -286,6 +286,38 @@ bool FillBoxMeets(const RtDrcWork& w, const DrcFillRec& f) {
   return RtMeets(w.area, box);
 }
 
+// What the rows need of a candidate: its net, rule and level and its side of
+// the result record.
+struct Cand {
+  int32_t net, rule, level;
+  Obj obj;
+};
+Cand Of(const RtDrcWork&, const DRCLA& c, int16_t kind) { return {c.logicalNet, c.rule, c.level, LineObj(kind, c)}; }
+Cand Of(const RtDrcWork& w, const DrcPadRec& p, int16_t kind) { return {p.logicalNet, p.rule, w.level, PadObj(kind, p)}; }
+Cand Of(const RtDrcWork&, const DrcFillRec& f, int16_t kind) {
+  const DRCLA* e0 = f.last >= 0 ? &f.edges[0] : nullptr;
+  const int32_t net = e0 ? e0->logicalNet : -1;
+  return {net, e0 ? e0->rule : 0, f.level, Obj{kind, e0, 0, e0 ? e0->net : -1, net, nullptr}};
+}
+bool Near(const RtDrcWork& w, const DRCLA& c) { return RtMeets(w.area, drcPrimMinMax(c, 0)); }
+bool Near(const RtDrcWork& w, const DrcFillRec& f) { return FillBoxMeets(w, f); }
+
+// Evaluates the row's candidates in order, passing over those of the item's
+// net, those the filter rejects and those without a clearance; true at the
+// first violation. eval(candidate, its view, clearance) fills the record and
+// evaluates.
+template <typename T, typename Keep, typename Eval>
+bool EachCandidate(RtDrcWork& w, const RowDef& d, int32_t clr, const std::vector<T>& cands, int16_t kind, Keep keep,
+                   Eval eval) {
+  for (const T& c : cands) {
+    const Cand v = Of(w, c, kind);
+    if (OwnNet(w, v.net) || !keep(c)) continue;
+    const int32_t cc = CandidateClearance(w, d, clr, v.rule);
+    if (cc >= 0 && eval(c, v, cc)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool RtEvalLineRow(RtDrcWork& w, RtRow row, const DRCLA& item) {
@@ -293,60 +325,36 @@ bool RtEvalLineRow(RtDrcWork& w, RtRow row, const DRCLA& item) {
   int32_t clr = 0;
   if (!RowClearance(w, d, &clr)) return false;
   const Obj it = LineObj(kObjLine, item);
-  auto lineAgainst = [&](const std::vector<DRCLA>& cands, int16_t kind, bool boxFilter) {
-    for (const DRCLA& c : cands) {
-      if (OwnNet(w, c.logicalNet)) continue;
-      if (boxFilter && !RtMeets(w.area, drcPrimMinMax(c, 0))) continue;
-      const int32_t cc = CandidateClearance(w, d, clr, c.rule);
-      if (cc < 0) continue;
-      Prepare(w, it, LineObj(kind, c), c.level, cc, d.tol);
-      if (LineLine(w, item, c)) return true;
-    }
-    return false;
+  auto any = [](const auto&) { return true; };
+  auto near = [&](const auto& c) { return Near(w, c); };
+  auto lineLine = [&](const DRCLA& c, const Cand& v, int32_t cc) {
+    Prepare(w, it, v.obj, v.level, cc, d.tol);
+    return LineLine(w, item, c) != 0;
   };
-  auto fillsAgainst = [&](const RtFillStore& fills, int16_t kind, bool boxFilter) {
-    for (const DrcFillRec& f : fills.entries) {
-      const int32_t net = f.last >= 0 ? f.edges[0].logicalNet : -1;
-      if (OwnNet(w, net)) continue;
-      if (boxFilter && !FillBoxMeets(w, f)) continue;
-      const int32_t cc = CandidateClearance(w, d, clr, f.last >= 0 ? f.edges[0].rule : 0);
-      if (cc < 0) continue;
-      const DRCLA* e0 = f.last >= 0 ? &f.edges[0] : nullptr;
-      Prepare(w, it, Obj{kind, e0, 0, e0 ? e0->net : -1, net, nullptr}, f.level, cc, d.tol);
-      if (LineOutline(w, item, f)) return true;
-    }
-    return false;
+  auto lineFill = [&](const DrcFillRec& f, const Cand& v, int32_t cc) {
+    Prepare(w, it, v.obj, v.level, cc, d.tol);
+    return LineOutline(w, item, f) != 0;
+  };
+  auto padLine = [&](const DrcPadRec& p, const Cand& v, int32_t cc) {
+    Prepare(w, v.obj, it, v.level, cc, d.tol);
+    return PadLine(w, p, item, item.rule) != 0;
   };
   switch (row) {
     case RtRow::L1: {
       const LtrbRect area2 = Widen(drcPrimLtrb(item, 0), int64_t{w.maxLineWidth} / 2 +
                                                              SearchClearance(w, clr, kMaxLinePin) +
                                                              w.maxPinWidth / 2 + w.maxHole / 2);
-      for (const DrcPadRec& p : w.pins) {
-        if (OwnNet(w, p.logicalNet) || !CentreIn(area2, p.x, p.y)) continue;
-        const int32_t cc = CandidateClearance(w, d, clr, p.rule);
-        if (cc < 0) continue;
-        Prepare(w, PadObj(kObjPin, p), it, w.level, cc, d.tol);
-        if (PadLine(w, p, item, item.rule)) return true;
-      }
-      return false;
+      auto inArea2 = [&](const DrcPadRec& p) { return CentreIn(area2, p.x, p.y); };
+      return EachCandidate(w, d, clr, w.pins, kObjPin, inArea2, padLine);
     }
-    case RtRow::L2: return lineAgainst(w.pinLines, kObjPinLine, true);
-    case RtRow::L3: return fillsAgainst(w.pinFills, kObjPinFill, true);
+    case RtRow::L2: return EachCandidate(w, d, clr, w.pinLines, kObjPinLine, near, lineLine);
+    case RtRow::L3: return EachCandidate(w, d, clr, w.pinFills.entries, kObjPinFill, near, lineFill);
     case RtRow::L4:
       for (const RtFillStore& fl : w.fillLists)
-        if (fillsAgainst(fl, kObjFill, false)) return true;
+        if (EachCandidate(w, d, clr, fl.entries, kObjFill, any, lineFill)) return true;
       return false;
-    case RtRow::L5: return lineAgainst(w.lines, kObjLine, false);
-    case RtRow::L6:
-      for (const DrcPadRec& v : w.vias) {
-        if (OwnNet(w, v.logicalNet)) continue;
-        const int32_t cc = CandidateClearance(w, d, clr, v.rule);
-        if (cc < 0) continue;
-        Prepare(w, PadObj(kObjVia, v), it, w.level, cc, d.tol);
-        if (PadLine(w, v, item, item.rule)) return true;
-      }
-      return false;
+    case RtRow::L5: return EachCandidate(w, d, clr, w.lines, kObjLine, any, lineLine);
+    case RtRow::L6: return EachCandidate(w, d, clr, w.vias, kObjVia, any, padLine);
     default: return false;
   }
 }
@@ -356,57 +364,36 @@ bool RtEvalViaRow(RtDrcWork& w, RtRow row, const DrcPadRec& item) {
   int32_t clr = 0;
   if (!RowClearance(w, d, &clr)) return false;
   const Obj it = PadObj(kObjVia, item);
-  const LtrbRect centre{item.x, item.y, item.x, item.y};
-  auto padArea = [&](int maxIndex) {
-    return Widen(centre, int64_t{std::max(w.maxPadWidth, w.maxHole)} + SearchClearance(w, clr, maxIndex));
+  auto any = [](const auto&) { return true; };
+  auto near = [&](const auto& c) { return Near(w, c); };
+  auto padLine = [&](const DRCLA& c, const Cand& v, int32_t cc) {
+    Prepare(w, it, v.obj, v.level, cc, d.tol);
+    return PadLine(w, item, c, c.rule) != 0;
   };
-  auto padLines = [&](const std::vector<DRCLA>& cands, int16_t kind, bool boxFilter) {
-    for (const DRCLA& c : cands) {
-      if (OwnNet(w, c.logicalNet)) continue;
-      if (boxFilter && !RtMeets(w.area, drcPrimMinMax(c, 0))) continue;
-      const int32_t cc = CandidateClearance(w, d, clr, c.rule);
-      if (cc < 0) continue;
-      Prepare(w, it, LineObj(kind, c), c.level, cc, d.tol);
-      if (PadLine(w, item, c, c.rule)) return true;
+  auto padFill = [&](const DrcFillRec& f, const Cand& v, int32_t cc) {
+    Prepare(w, it, v.obj, v.level, cc, d.tol);
+    return PadFill(w, item, f) != 0;
+  };
+  const bool itemFirst = row == RtRow::V3;
+  auto padPad = [&](const DrcPadRec& p, const Cand& v, int32_t cc) {
+    if (itemFirst) {
+      Prepare(w, it, v.obj, v.level, cc, d.tol);
+      return PadPad(w, item, p, true) != 0;
     }
-    return false;
+    Prepare(w, v.obj, it, v.level, cc, d.tol);
+    return PadPad(w, p, item, false) != 0;
   };
-  auto padFills = [&](const RtFillStore& fills, int16_t kind, bool boxFilter) {
-    for (const DrcFillRec& f : fills.entries) {
-      const int32_t net = f.last >= 0 ? f.edges[0].logicalNet : -1;
-      if (OwnNet(w, net)) continue;
-      if (boxFilter && !FillBoxMeets(w, f)) continue;
-      const int32_t cc = CandidateClearance(w, d, clr, f.last >= 0 ? f.edges[0].rule : 0);
-      if (cc < 0) continue;
-      const DRCLA* e0 = f.last >= 0 ? &f.edges[0] : nullptr;
-      Prepare(w, it, Obj{kind, e0, 0, e0 ? e0->net : -1, net, nullptr}, f.level, cc, d.tol);
-      if (PadFill(w, item, f)) return true;
-    }
-    return false;
-  };
-  auto padPads = [&](const std::vector<DrcPadRec>& cands, int16_t kind, int maxIndex, bool itemFirst) {
-    const LtrbRect area2 = padArea(maxIndex);
-    for (const DrcPadRec& p : cands) {
-      if (OwnNet(w, p.logicalNet) || !CentreIn(area2, p.x, p.y)) continue;
-      const int32_t cc = CandidateClearance(w, d, clr, p.rule);
-      if (cc < 0) continue;
-      if (itemFirst) {
-        Prepare(w, it, PadObj(kind, p), w.level, cc, d.tol);
-        if (PadPad(w, item, p, true)) return true;
-      } else {
-        Prepare(w, PadObj(kind, p), it, w.level, cc, d.tol);
-        if (PadPad(w, p, item, false)) return true;
-      }
-    }
-    return false;
-  };
+  const LtrbRect area2 = Widen(LtrbRect{item.x, item.y, item.x, item.y},
+                               int64_t{std::max(w.maxPadWidth, w.maxHole)} +
+                                   SearchClearance(w, clr, itemFirst ? kMaxViaPin : kMaxViaVia));
+  auto inArea2 = [&](const DrcPadRec& p) { return CentreIn(area2, p.x, p.y); };
   switch (row) {
-    case RtRow::V1: return padLines(w.lines, kObjLine, false);
-    case RtRow::V2: return !w.fillLists.empty() && padFills(w.fillLists.back(), kObjFill, false);
-    case RtRow::V3: return padPads(w.pins, kObjPin, kMaxViaPin, true);
-    case RtRow::V4: return padLines(w.pinLines, kObjPinLine, true);
-    case RtRow::V5: return padFills(w.pinFills, kObjPinFill, true);
-    case RtRow::V6: return padPads(w.vias, kObjVia, kMaxViaVia, false);
+    case RtRow::V1: return EachCandidate(w, d, clr, w.lines, kObjLine, any, padLine);
+    case RtRow::V2: return !w.fillLists.empty() && EachCandidate(w, d, clr, w.fillLists.back().entries, kObjFill, any, padFill);
+    case RtRow::V3: return EachCandidate(w, d, clr, w.pins, kObjPin, inArea2, padPad);
+    case RtRow::V4: return EachCandidate(w, d, clr, w.pinLines, kObjPinLine, near, padLine);
+    case RtRow::V5: return EachCandidate(w, d, clr, w.pinFills.entries, kObjPinFill, near, padFill);
+    case RtRow::V6: return EachCandidate(w, d, clr, w.vias, kObjVia, inArea2, padPad);
     default: return false;
   }
 }

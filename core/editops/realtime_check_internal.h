@@ -8,6 +8,7 @@
 #include "core/base/check/drc_records.h"
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/line_list.h"
+#include "core/db/planes/plane_check_fill.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/nets/net_group.h"
@@ -126,6 +127,18 @@ bool RtMakePad(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t 
                DrcPadRec* out);
 // A plane offset inward by half its plane-line width (a heap copy), or null.
 DataPH* RtOffset(RtDrcWork& w, DataPH* plane);
+// A fill page as polygon edges (offset first when fills are offset and its
+// plane line has a width). False when the offset fails (nothing shown); ok
+// false when the page gives no edges.
+struct RtPolygon {
+  DrcPolyHead head{};
+  std::vector<DrcPolyEdge> edges;
+  int32_t outerLast = -1;
+  bool ok = false;
+};
+bool RtFillPolygon(RtDrcWork& w, DataPH* page, int16_t level, RtPolygon* out);
+// The box saying a fill cannot be turned into check edges.
+void RtShowGarbledFill();
 // Pins, pin figure lines and pin fills of the parts meeting the search area at
 // the via layers idx1 (and idx2) and the layer; false on a fault (box shown).
 bool RtCollectParts(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer);

@@ -204,39 +204,24 @@ bool CollectPinFills(RtDrcWork& w, const SymbolRec& part, int32_t shapeKey, cons
     if ((p->status & kShapePlaneDeleted) || p->cnt < 1) continue;
     const int16_t level = CheckedLevel(w, p->key[0].value, mirrored, layer);
     if (level == 0) continue;
-    const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(p))[0].head.lineNo;
-    DataPH* source = p;
-    DataPH* copy = nullptr;
-    if (w.offsetFills && TPL_GetLineWidth(TPL_Get_TplClass(), lineNo) > 0) {
-      copy = RtOffset(w, p);
-      if (!copy) {
-        ShowPinFillOffsetFailure(part);
-        return false;
-      }
-      source = copy;
+    RtPolygon poly;
+    if (!RtFillPolygon(w, p, level, &poly)) {
+      ShowPinFillOffsetFailure(part);
+      return false;
     }
-    const int32_t capacity = std::max(source->cnt, 1);
-    std::vector<DrcPolyEdge> poly(static_cast<size_t>(capacity));
-    DrcPolyHead head{};
-    int32_t outerLast = -1;
-    bool ok = drcPlnConvertPZBtoQN(w.owner, source, 0, level, &head, poly.data(), capacity, &outerLast, 0, lineNo);
-    if (ok && head.last >= 0) {
-      std::vector<DRCLA> edges(static_cast<size_t>(head.last) + 3);
-      int32_t bad[4];
-      ok = drcPlnConvertPZBtodrc(w.ctx, w.owner, &head, poly.data(), w.partsVisited, head.last, level, 1, place.x,
-                                 place.y, place.rotation, place.mirror, edges.data(), 0, &bad[0], &bad[1], &bad[2],
-                                 &bad[3]);
-      if (ok) {
-        w.pinFills.edges.push_back(std::move(edges));
-        w.pinFills.entries.push_back(DrcFillRec{p, head.last, outerLast, w.pinFills.edges.back().data(), level,
-                                                static_cast<int16_t>(TLV_GetPosiNega(w.levels, level))});
-      } else {
-        plat::MessageBox(nullptr, QNT_LoadString(kIdsDrcFillGarbled), QNT_LoadString(kIdsDrcCaption),
-                         plat::MB_OK | plat::MB_ICONERROR);
-      }
+    if (!poly.ok) continue;
+    const DrcPolyHead& head = poly.head;
+    std::vector<DRCLA> edges(static_cast<size_t>(head.last) + 3);
+    int32_t bad[4];
+    if (!drcPlnConvertPZBtodrc(w.ctx, w.owner, &head, poly.edges.data(), w.partsVisited, head.last, level, 1, place.x,
+                               place.y, place.rotation, place.mirror, edges.data(), 0, &bad[0], &bad[1], &bad[2],
+                               &bad[3])) {
+      RtShowGarbledFill();
+      return false;
     }
-    if (copy) MemFree(w.owner, copy, "RealTimeDRC");
-    if (!ok) return false;
+    w.pinFills.edges.push_back(std::move(edges));
+    w.pinFills.entries.push_back(DrcFillRec{p, head.last, poly.outerLast, w.pinFills.edges.back().data(), level,
+                                            static_cast<int16_t>(TLV_GetPosiNega(w.levels, level))});
   }
   return true;
 }

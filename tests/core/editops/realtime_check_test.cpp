@@ -113,6 +113,17 @@ TEST_F(RealTime, TheFigureConnectSwitchClearsATouchOfANetlessFigureLine) {
   EXPECT_EQ(Check(Segment()), 0);
 }
 
+TEST_F(RealTime, AFigureViaOnTheLineIsAMisconnectionUnlessFigureConnectionsAreAllowed) {
+  board.AddFigureVia(2 * kMm, 0);
+  EXPECT_EQ(Check(Segment()), 1);
+  const DrcCheckResult* r = DDM_RT_GetErr();
+  EXPECT_EQ(r->kindA, 9);
+  EXPECT_EQ(r->source_a, nullptr);
+  EXPECT_EQ(r->errorClass, kDrcMisconnect);
+  ENV_GetENVClass()->sigToFigConnect = 1;
+  EXPECT_EQ(Check(Segment()), 0);
+}
+
 TEST_F(RealTime, SameCentreSameApertureViasOverlapWithTheOverlapCheck) {
   board.AddVia(2, kMm, kMm);
   board.Param()->flags = kDrcOverlapCheck;

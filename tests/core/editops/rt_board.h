@@ -40,6 +40,19 @@ constexpr int32_t kLineWidth = 20000;
 constexpr int32_t kPadWidth = 60000;
 constexpr int32_t kDrill = 30000;
 
+// A via record at (x, y) of via row viaNo and net 'net'.
+inline QNFigRec ViaRecord(int32_t x, int32_t y, int32_t net, int32_t viaNo) {
+  QNFigRec r{};
+  r.kind = kFigKindVia;
+  r.tableNo = viaNo;
+  r.p.pos.x = x;
+  r.p.pos.y = y;
+  r.phNet = -1;
+  r.lgNet = net;
+  r.pinNo = -1;
+  return r;
+}
+
 struct Board {
   DDMContext* ctx;
 
@@ -131,14 +144,7 @@ struct Board {
     PDL_InsertNewData(level, &r, &page);
   }
   void AddFigureVia(int32_t x, int32_t y, int32_t net = -1, int32_t viaNo = 1) {
-    QNFigRec r{};
-    r.kind = kFigKindVia;
-    r.tableNo = viaNo;
-    r.p.pos.x = x;
-    r.p.pos.y = y;
-    r.phNet = -1;
-    r.lgNet = net;
-    r.pinNo = -1;
+    QNFigRec r = ViaRecord(x, y, net, viaNo);
     DataPH* page = nullptr;
     PDV_InsertNewData(&r, &page);
   }
@@ -206,13 +212,7 @@ struct Item {
   static Item Via(int32_t x, int32_t y, int32_t net, int32_t viaNo = 1) {
     Item it;
     it.block.head.count = 1;
-    QNFigRec& f = it.block.recs[0].fig;
-    f.kind = kFigKindVia;
-    f.tableNo = viaNo;
-    f.p.pos.x = x;
-    f.p.pos.y = y;
-    f.phNet = -1;
-    f.lgNet = net;
+    it.block.recs[0].fig = ViaRecord(x, y, net, viaNo);
     return it;
   }
   const DDMLHead* List() const { return &block.head; }
