@@ -42,7 +42,8 @@ void ShowViaLayerBroken() {
                    plat::MB_OK | plat::MB_ICONERROR);
 }
 
-void Reset(RtDrcWork& w) {
+// Empties the candidate lists (once per check, and per level of a via).
+void ClearCandidates(RtDrcWork& w) {
   w.pins.clear();
   w.pinLines.clear();
   w.pinFills.Clear();
@@ -50,6 +51,10 @@ void Reset(RtDrcWork& w) {
   w.vias.clear();
   w.fillLists.clear();
   w.partsVisited = 0;
+}
+
+void Reset(RtDrcWork& w) {
+  ClearCandidates(w);
   w.maxLineWidth = w.maxPadWidth = w.maxHole = w.maxPinWidth = 0;
   w.noticeShown = false;
   w.res = DrcCheckResult{};
@@ -137,17 +142,11 @@ Outcome ViaCheck(RtDrcWork& w, const DDMLRec& entry) {
     for (int16_t k = 1; k <= w.levelCount; ++k) {
       if (!Checked(w, k) || TLV_GetViaLayerIdx(w.levels, k) != row) continue;
       w.level = k;
-      w.pins.clear();
-      w.pinLines.clear();
-      w.pinFills.Clear();
-      w.fillLists.clear();
-      w.lines.clear();
-      w.vias.clear();
+      ClearCandidates(w);
       if (!RtCollectLines(w, k)) return Outcome::Fault;
       if (!w.lines.empty() && RtEvalViaRow(w, RtRow::V1, item)) return Outcome::Violation;
       if (!RtCollectFills(w, k)) return Outcome::Fault;
       if (!w.fillLists.back().entries.empty() && RtEvalViaRow(w, RtRow::V2, item)) return Outcome::Violation;
-      w.partsVisited = 0;
       if (!RtCollectParts(w, row, 0, vl.layer)) return Outcome::Fault;
       if (!w.pins.empty() && RtEvalViaRow(w, RtRow::V3, item)) return Outcome::Violation;
       if (!w.pinLines.empty() && RtEvalViaRow(w, RtRow::V4, item)) return Outcome::Violation;
