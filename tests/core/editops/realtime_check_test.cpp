@@ -9,8 +9,7 @@
 #include "core/editops/realtime_check_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/tables/system_table.h"
-#include "tests/core/db/files/design_fixture.h"
-#include "tests/core/editops/rt_board.h"
+#include "tests/core/editops/rt_board_fixture.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -20,17 +19,14 @@ using tolva::test::MsgBoxScript;
 
 constexpr int32_t kMm = 100000;
 
-struct RealTime : tolva::test::DesignStore {
-  rt_board::Board board{};
+struct RealTime : rt_board::BoardDesign {
   void SetUp() override {
-    DesignStore::SetUp();
-    board.ctx = ctx;
-    board.Build();
+    BoardDesign::SetUp();
     SYS_SetFigPlaneMethod_Offset(ctx, 0);
   }
   void TearDown() override {
     RtSetOffsetFn(nullptr);
-    DesignStore::TearDown();
+    BoardDesign::TearDown();
   }
   int Check(const Item& it, int16_t level = 1, int32_t net = 1) {
     return RealTimeDRC(nullptr, board.Param(), it.List(), level, net, ctx);

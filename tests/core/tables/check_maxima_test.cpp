@@ -2,18 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/db/files/design_fixture.h"
-#include "tests/core/editops/rt_board.h"
+#include "tests/core/editops/rt_board_fixture.h"
 
 namespace {
 
-struct CheckMaxima : tolva::test::DesignStore {
-  rt_board::Board board{};
-  void SetUp() override {
-    DesignStore::SetUp();
-    board.ctx = ctx;
-    board.Build();
-  }
+struct CheckMaxima : rt_board::BoardDesign {
   void SetAperture(int32_t k, int32_t width, uint32_t use) {
     TszTblRec* a = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), k);
     a->outX = width;

@@ -7,9 +7,8 @@
 #include "core/base/check/pin_name_table.h"
 #include "core/base/grid/grid.h"
 #include "core/nets/net_walk_internal.h"
-#include "tests/core/db/files/design_fixture.h"
 #include "tests/core/db/planes/plane_page_builder.h"
-#include "tests/core/editops/rt_board.h"
+#include "tests/core/editops/rt_board_fixture.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -31,12 +30,9 @@ Contour Slot(int32_t r, int32_t x = 9801, int32_t y = 1987) {  // 0.4 rad
 }
 constexpr int32_t kLongX = 8253, kLongY = 5646;  // 1.2 rad
 
-struct FillToEdges : tolva::test::DesignStore {
-  rt_board::Board board{};
+struct FillToEdges : rt_board::BoardDesign {
   void SetUp() override {
-    DesignStore::SetUp();
-    board.ctx = ctx;
-    board.Build();
+    BoardDesign::SetUp();
     board.SetPlaneLineWidth(2, 30000);  // plane-line 2: 0.3 mm
     PinNameTBL_Init();
   }
