@@ -184,7 +184,13 @@ int Run(RtDrcWork& w, plat::Hwnd owner, const DRCParam* param, const DDMLHead* i
   w.maxHole = drcMaxHollSize(ctx);
   w.maxPadWidth = drcMaxPadApertureWidth(ctx);
   w.maxLineWidth = drcMaxLineApertureWidth(ctx);
-  w.margin = std::max({w.maxHole, w.maxPadWidth, w.maxLineWidth}) + drcMaxSearchClearance(ctx);
+  w.margin = std::max({w.maxHole, w.maxPadWidth, w.maxLineWidth}) +
+             drcMaxSearchClearanceBy(
+                 ctx,
+                 [](void* user, int16_t k, int32_t a, int32_t b) {
+                   return RtClearance(*static_cast<RtDrcWork*>(user), false, k, a, b);
+                 },
+                 &w);
 
   const DDMLRec& entry = DDML_Records(item)[0];
   Outcome out;

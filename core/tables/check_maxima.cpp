@@ -20,6 +20,17 @@ int32_t drcMaxPadApertureWidth(DDMContext* ctx) { return TSZ_GetMaxOutWidthXOfUs
 int32_t drcMaxLineApertureWidth(DDMContext* ctx) { return TSZ_GetMaxOutWidthXOfUse(ctx, kTszUseLine); }
 
 int32_t drcMaxSearchClearance(DDMContext* ctx) {
+  return drcMaxSearchClearanceBy(
+      ctx,
+      [](void*, int16_t level, int32_t a, int32_t b) {
+        int32_t v = -1;
+        drcClearanceGet(level, a, b, &v);
+        return v;
+      },
+      nullptr);
+}
+
+int32_t drcMaxSearchClearanceBy(DDMContext* ctx, DrcLevelClearanceFn lookup, void* user) {
   DataPH* t = DDM_Open_LevelTable(ctx);
   if (!t) return 0;
   constexpr int32_t kPairs[][2] = {{18, 19}, {32, 18}, {48, 18}, {18, 17}};
@@ -27,11 +38,7 @@ int32_t drcMaxSearchClearance(DDMContext* ctx) {
   const int32_t levels = TLV_Get_Level_UseNum(t);
   for (int32_t k = 1; k <= levels; ++k) {
     if (TLV_Get_DrcMode(t, static_cast<int16_t>(k)) != 0) continue;
-    for (const auto& p : kPairs) {
-      int32_t v = -1;
-      drcClearanceGet(static_cast<int16_t>(k), p[0], p[1], &v);
-      m = std::max(m, v);
-    }
+    for (const auto& p : kPairs) m = std::max(m, lookup(user, static_cast<int16_t>(k), p[0], p[1]));
   }
   return m;
 }
