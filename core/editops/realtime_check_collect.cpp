@@ -87,6 +87,8 @@ void RtShowGarbledFill() {
 }
 
 bool RtFillPolygon(RtDrcWork& w, DataPH* page, int16_t level, RtPolygon* out) {
+  out->ok = false;
+  if (FigPageRecordCount(page, sizeof(PzbRec)) < 1) return true;  // no outline head to read
   const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo;
   DataPH* source = page;
   DataPH* copy = nullptr;

@@ -69,9 +69,11 @@ MinMaxRect PartBox(const SymbolRec& s) {
   return b;
 }
 
+bool ViaLayerRow(int32_t idx) { return idx > 0 && idx < kViaLayerRows; }
+
 // The via-layer index a mirrored part's pin uses in place of idx.
 int32_t SwappedIndex(const RtDrcWork& w, int32_t idx) {
-  if (idx <= 0) return idx;
+  if (!ViaLayerRow(idx)) return idx;
   const int16_t shown = TLV_GetSwapLevel(w.levels, w.viaLayers[idx].level);
   return TLV_GetViaLayerIdx(w.levels, shown);
 }
@@ -129,7 +131,8 @@ void CollectPins(RtDrcWork& w, DataPH* pinPage, int32_t idx1, int32_t idx2) {
       b = SwappedIndex(w, b);
     }
     DrcPadRec pad;
-    if (!RtMakePad(w, pin.tableNo, a, b, w.viaLayers[std::max(a, 0)].layer, false, &pad)) continue;
+    const int16_t holeLayer = ViaLayerRow(a) ? w.viaLayers[a].layer : int16_t{0};
+    if (!RtMakePad(w, pin.tableNo, a, b, holeLayer, false, &pad)) continue;
     pad.status = pin.status, pad.kind = pin.kind, pad.x = pin.p.pos.x, pad.y = pin.p.pos.y;
     pad.padType = static_cast<int16_t>(type | pad.padType);
     const QNViaTblRec* row = TVT_Get_QNViaTblRec(w.viaTable, pin.tableNo);

@@ -43,6 +43,13 @@ TEST_F(RealTime, ACleanSegmentPassesAndTheLibraryReachesTheCheckThroughThePort) 
   EXPECT_EQ(ENV_GetENVClass()->rtCheckErrorPending, 0);
 }
 
+TEST_F(RealTime, ALevelCountBeyondTheLevelPageIsNotBelieved) {
+  board.AddString(2, 1, {{kMm, -kMm}, {kMm, kMm}});
+  board.LevelHead()->levelUseNum = 1 << 30;
+  EXPECT_EQ(Check(Segment()), 1);
+  EXPECT_EQ(DDM_RT_GetErr()->errorClass, kDrcMisconnect);
+}
+
 TEST_F(RealTime, ALevelWithoutLayerGivesTwoSilently) {
   MsgBoxScript::Clear();
   EXPECT_EQ(Check(Item::Line(3, 0, 0, kMm, 0, 1), 3), 2);
