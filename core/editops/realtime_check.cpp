@@ -168,10 +168,7 @@ int Run(RtDrcWork& w, plat::Hwnd owner, const DRCParam* param, const DDMLHead* i
   if (!w.levels || !w.viaTable) return 1;
   w.levelRows = reinterpret_cast<const LevelRec*>(static_cast<const char*>(DAM_GetPageData(w.levels)) +
                                                   kLevelRowsOffset);
-  // The level count comes from the page: never walk rows the page lacks.
-  const int64_t rowsHeld =
-      (int64_t{w.levels->pageSize} - kDataPHBytes - int64_t{kLevelRowsOffset}) / int64_t{sizeof(LevelRec)};
-  w.levelCount = static_cast<int32_t>(std::clamp<int64_t>(TLV_Get_Level_UseNum(w.levels), 0, rowsHeld - 1));
+  w.levelCount = drcLevelsInUse(w.levels);
   w.viaLayers = TVT_Get_TvtViaLayerTbl(w.viaTable);
   w.env = ENV_GetENVClass();
   Reset(w);

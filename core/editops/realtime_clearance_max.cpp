@@ -10,6 +10,7 @@
 #include "core/editops/realtime_check_state.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/tables/check_clearance.h"
+#include "core/tables/check_levels.h"
 #include "core/tables/level_table.h"
 
 namespace {
@@ -67,7 +68,7 @@ int DDM_drcCheck_SetClearanceMax(DDMContext* ctx) {
     if (rule >= 1 && rule <= kLastRule) used[rule] = true;
   };
   if (DataPH* t = DDM_Open_LevelTable(ctx)) {
-    const int32_t levels = TLV_Get_Level_UseNum(t);
+    const int32_t levels = drcLevelsInUse(t);
     for (int32_t k = 1; k <= levels; ++k)
       if (TLV_Get_DrcMode(t, static_cast<int16_t>(k)) == 0) mark(TLV_Get_DrcRule(t, static_cast<int16_t>(k)));
   }

@@ -5,6 +5,7 @@
 
 #include "core/tables/aperture_table.h"
 #include "core/tables/check_clearance.h"
+#include "core/tables/check_levels.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
 
@@ -35,7 +36,7 @@ int32_t drcMaxSearchClearanceBy(DDMContext* ctx, DrcLevelClearanceFn lookup, voi
   if (!t) return 0;
   constexpr int32_t kPairs[][2] = {{18, 19}, {32, 18}, {48, 18}, {18, 17}};
   int32_t m = 0;
-  const int32_t levels = TLV_Get_Level_UseNum(t);
+  const int32_t levels = drcLevelsInUse(t);
   for (int32_t k = 1; k <= levels; ++k) {
     if (TLV_Get_DrcMode(t, static_cast<int16_t>(k)) != 0) continue;
     for (const auto& p : kPairs) m = std::max(m, lookup(user, static_cast<int16_t>(k), p[0], p[1]));
