@@ -8,6 +8,7 @@
 // sets a core port. Setting one only stores a function address: safe before
 // the application object exists.
 #include "core/db/pages/inner_dialog.h"
+#include "core/editops/realtime_check.h"
 #include "dialogs/tools/tools_dialogs.h"
 
 // External (C) linkage so the static twin of the library can be linked with
@@ -15,4 +16,5 @@
 // set-up as the shared library.
 extern "C" __attribute__((constructor)) void zev_library_load() {
   INN_SetDialogPort(&zev::RunInnerLayerDialog);  // tools: the inner-layer conduction table
+  DDM_drcCheck_SetNoticePort(&zev::RunRealTimeNotice);  // tools: the real-time check's notice
 }

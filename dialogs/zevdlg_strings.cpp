@@ -9,6 +9,8 @@ namespace zev {
 namespace {
 
 constexpr plat::StringRow kStrings[] = {
+    // Real-time check notice.
+    {kStrRtNoticeOk, "OK"},
     // Progress box.
     {kStrDoingCancel, "ｷｬﾝｾﾙ"},
     {kStrDoingQuestion, "中断しますか？"},

@@ -5,6 +5,8 @@
 namespace zev {
 
 enum StringId : int {
+  // Real-time check notice.
+  kStrRtNoticeOk = 10500,
   // Progress box.
   kStrDoingCancel = 17100,    // the cancel button
   kStrDoingQuestion = 17101,  // asked when it is pressed

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/check/realtime_port.h"
 #include "core/base/font/font.h"
 #include "core/base/geometry/angle_lock_settings.h"
 #include "core/base/heap/heap.h"
@@ -18,6 +19,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/db_lock.h"
 #include "core/db/store/header_wnd.h"
+#include "core/editops/realtime_check.h"
 #include "core/tables/text_line_table.h"
 
 namespace {
@@ -49,6 +51,7 @@ extern "C" __attribute__((constructor)) void qnt_library_load() {
   DDM_InitCriticalSection();
   FNT_SetTextLineReaders({&TTL_GetFontGap, &TTL_GetWidthScale});
   SetAngleLockStore({&ReadAngleLock, &WriteAngleLock});
+  drcSetRealTimeCheck(&RealTimeDRC);
   if (DDM_RegisterHeaderWndClass(DLL_GetInstance()) == 0) {
     std::fprintf(stderr, "qntdll: the header window class cannot be registered\n");
     std::abort();

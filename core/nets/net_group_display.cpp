@@ -5,16 +5,16 @@
 // NOTES ON THE DESIGN
 //
 // (1) The real-time check lives above the signal data, so it is reached
-//     through a reader installed at load; without one, a check request only
-//     repaints.
+//     through the check port of core/base/check, which the edit operations
+//     fill at load; without it, a check request only repaints.
 #include "core/nets/net_group_display.h"
 
-#include <atomic>
-
+#include "core/base/check/realtime_port.h"
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/line_list_internal.h"
+#include "core/db/pages/drc_param.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/rats.h"
@@ -25,13 +25,11 @@
 
 namespace {
 
-std::atomic<NetDisplayCheck> g_check{nullptr};
-
 constexpr unsigned kBeepExclamation = 0x30;
 
-void Check(DDMContext* ctx, const DDMLHead* lines, int16_t level) {
-  NetDisplayCheck check = g_check.load();
-  if (check && check(ctx, lines, level)) plat::MessageBeep(kBeepExclamation);
+// The design's check parameters, the item's level and its net.
+void Check(DDMContext* ctx, plat::Hwnd view, const DDMLHead* lines, int16_t level, int32_t lgNet) {
+  if (drcRealTimeCheck(view, DDM_Open_DRCParam(ctx), lines, level, lgNet, ctx)) plat::MessageBeep(kBeepExclamation);
 }
 
 template <int N>
@@ -40,8 +38,6 @@ void Send(plat::Hwnd view, uint32_t pageCode, DDMLBlock<N>* block) {
 }
 
 }  // namespace
-
-void DDM_SetNetDisplayCheck(NetDisplayCheck check) { g_check.store(check); }
 
 void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int32_t pointIndex, int check,
                        int32_t lgNet) {
@@ -67,7 +63,7 @@ void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int
       DDMLBlock<1> block;
       if (!DDM_SigViaToDDMV_Rec(ctx, record, &block)) return;
       block.recs[0].fig.lgNet = lgNet;
-      if (check) Check(ctx, &block.head, 0);
+      if (check) Check(ctx, view, &block.head, 0, lgNet);
       Send(view, kPageCodeSigVia, &block);
       return;
     }
@@ -77,7 +73,7 @@ void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int
       if (pointIndex < 0 || pointIndex + 1 >= used) return;
       DDMLBlock<3> block;
       if (!DDM_SigPointToDDML(ctx, record, pointIndex, &block, lgNet)) return;
-      if (check) Check(ctx, &block.head, s->level);
+      if (check) Check(ctx, view, &block.head, s->level, lgNet);
       Send(view, kPageCodeSigString, &block);
       return;
     }

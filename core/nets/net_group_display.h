@@ -16,8 +16,3 @@ struct DDMLHead;
 // the real-time check (when one is installed) and a violation beeps.
 QNT_API void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int32_t pointIndex, int check,
                                int32_t lgNet);
-
-// The real-time clearance check of the lines of a list on a level: nonzero
-// when it finds a violation. Installed from above (the check lives higher up).
-using NetDisplayCheck = int (*)(DDMContext* ctx, const DDMLHead* lines, int16_t level);
-void DDM_SetNetDisplayCheck(NetDisplayCheck check);

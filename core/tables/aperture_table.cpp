@@ -112,6 +112,16 @@ FmtXY TSZ_GetMaxSize(DDMContext* ctx) {
   return m;
 }
 
+int32_t TSZ_GetMaxOutWidthXOfUse(DDMContext* ctx, uint32_t use) {
+  int32_t m = 0;
+  EachRow(ctx, [&](const TszTblRec& r) {
+    const uint32_t u = TSZ_Get_Expenditure(&r);
+    if (u == use || u == kTszUseBoth) m = std::max(m, r.outX);
+    return false;
+  });
+  return m;
+}
+
 int32_t DDM_Tsz_Use1stIdx(DDMContext* ctx, uint32_t use) {
   const TszTblRec* r =
       EachRow(ctx, [&](const TszTblRec& row) { return row.outX > 0 && (use == 0 || TSZ_Get_Expenditure(&row) == use); });

@@ -89,6 +89,9 @@ QNT_API FmtXY TSZ_Get_InsideWidthXY(const TszTblRec* r);
 // The largest outer width X and, apart, Y over the rows in use; (0, 0) when
 // none or without a table.
 QNT_API FmtXY TSZ_GetMaxSize(DDMContext* ctx);
+// The largest outer width X over the rows of that use or of shared use; 0
+// when none or without a table.
+QNT_API int32_t TSZ_GetMaxOutWidthXOfUse(DDMContext* ctx, uint32_t use);
 // The number of the first row with an outer width X and, when use is not 0,
 // that use; -1 when none.
 QNT_API int32_t DDM_Tsz_Use1stIdx(DDMContext* ctx, uint32_t use);

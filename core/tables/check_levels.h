@@ -13,5 +13,8 @@ inline constexpr uint32_t kLevDataTypeRouting2 = 15;
 // whose nonzero layer equals 'layer' and whose data type is routing (routing
 // set) or routing 2 (routing clear). *viaLayer gets its via-layer index and 1
 // is returned; 0 when there is none.
+// The levels in use (levels 1..n) of a level table, bounded by the rows its
+// page holds: the count is a word of a page that may come from a file.
+QNT_API int32_t drcLevelsInUse(const DataPH* t);
 QNT_API int drcGetSignalViaLevNo(int routing, int16_t layer, int16_t level, int32_t levelCount, const LevelRec* rows,
                                  int32_t* viaLayer);

@@ -16,6 +16,11 @@ namespace zev {
 // thread); 1 for OK, else 0. The window of the core's inner-layer port.
 int RunInnerLayerDialog(inn::InnerDialogModel& model, plat::Hwnd owner);
 
+// Shows the real-time check's missing-clearance notice modally over owner
+// (on the UI thread) until "OK" is pressed. The window of the core's notice
+// port.
+void RunRealTimeNotice(plat::Hwnd owner, const char* caption, const char* text);
+
 }  // namespace zev
 
 // The progress box of long operations: at most one at a time, kept by the

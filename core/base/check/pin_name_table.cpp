@@ -19,12 +19,12 @@ int g_count = 0;
 
 bool InUse(int index) { return index >= 0 && index < g_count; }
 
-void CopyName(char (&dst)[kPinNameBytes], const char* src) {
+void CopyName(char (&dst)[kPinNameEntryBytes], const char* src) {
   size_t n = 0;
   if (src) {
-    while (n < kPinNameBytes - 1 && src[n] != '\0') {
+    while (n < kPinNameEntryBytes - 1 && src[n] != '\0') {
       if (plat::SjisIsLeadByte(static_cast<unsigned char>(src[n]))) {
-        if (n + 1 >= kPinNameBytes - 1 || src[n + 1] == '\0') break;
+        if (n + 1 >= kPinNameEntryBytes - 1 || src[n + 1] == '\0') break;
         n += 2;
       } else {
         n += 1;
@@ -32,7 +32,7 @@ void CopyName(char (&dst)[kPinNameBytes], const char* src) {
     }
     std::memcpy(dst, src, n);
   }
-  std::memset(dst + n, 0, kPinNameBytes - n);
+  std::memset(dst + n, 0, kPinNameEntryBytes - n);
 }
 
 }  // namespace

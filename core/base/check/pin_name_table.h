@@ -8,7 +8,7 @@
 #include "core/qnt_api.h"
 
 inline constexpr int kPinNameTableSize = 1800;
-inline constexpr int kPinNameBytes = 14;  // 13 bytes and the terminator
+inline constexpr int kPinNameEntryBytes = 14;  // 13 bytes and the terminator
 // Names compare equal when they agree in this many leading bytes.
 inline constexpr int kPinNameCompared = 8;
 
@@ -16,7 +16,7 @@ struct PinNameEntry {
   int32_t net;          // physical net, -1 none
   int32_t logicalNet;  // -1 none
   int16_t pin;          // negative while no number is assigned
-  char name[kPinNameBytes];  // CP932, zero-terminated
+  char name[kPinNameEntryBytes];  // CP932, zero-terminated
 };
 
 // Empties the table.

@@ -19,7 +19,7 @@ inline constexpr int kDrcTolerances = 10;
 // Check flags.
 enum : uint32_t {
   kDrcRoutingParts = 0x1, kDrcParts = 0x2, kDrcSilkResist = 0x4, kDrcProhibited = 0x8,
-  kDrcCross = 0x10, kDrcTBranch = 0x20, kDrcOverlap = 0x40, kDrcNetRulesFirst = 0x80,
+  kDrcCross = 0x10, kDrcTBranch = 0x20, kDrcOverlapCheck = 0x40, kDrcNetRulesFirst = 0x80,
   kDrcNetCompare = 0x100, kDrcNoUnroutedPins = 0x200, kDrcDrill = 0x400, kDrcDeleteRats = 0x800,
   kDrcCommonLevel = 0x1000, kDrcDefinedVias = 0x2000, kDrcFloating = 0x4000, kDrcBroken = 0x8000,
   kDrcHatching = 0x10000, kDrcNoDuplicatePins = 0x20000, kDrcSameNetPinVia = 0x40000,

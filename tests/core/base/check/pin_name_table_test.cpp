@@ -90,7 +90,7 @@ TEST_F(PinNameTable, StoredNamesAreBoundedAndTerminated) {
     const PinNameEntry* e = PinNameTBL_Entry(i);
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->name, c.stored);
-    EXPECT_EQ(e->name[kPinNameBytes - 1], '\0');
+    EXPECT_EQ(e->name[kPinNameEntryBytes - 1], '\0');
   }
   const PinNameEntry* e = PinNameTBL_Entry(PinNameTBL_Append(1, nullptr, -1, -1));
   ASSERT_NE(e, nullptr);

@@ -1,0 +1,382 @@
+// Collection of the real-time check's candidates: pads of vias, the fills of
+// a level as check edges, and the figure lines and other nets' lines of a
+// level, each only where it can matter for the item's search area.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "core/base/check/check_strings.h"
+#include "core/base/check/fill_geometry.h"
+#include "core/base/heap/heap.h"
+#include "core/base/res/string_table.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/figure_check_lines.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_check_fill.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/level_pages_internal.h"
+#include "core/db/store/root_pages.h"
+#include "core/editops/realtime_check_internal.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_strings.h"
+#include "core/nets/sig_via.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/void/plane_offset.h"
+
+namespace {
+
+constexpr int32_t kFillBoxSlack = 3;
+constexpr int kOffsetMessageEdges = 50;
+constexpr double kUnitsPerMm = 100000.0;
+
+RtOffsetFn g_offset = nullptr;
+bool g_literal = false;
+
+// Calls fn(page) for every page of the code listed in the level's level page.
+template <typename Fn>
+void ForLevelPages(DDMContext* ctx, int16_t level, uint32_t pageCode, Fn fn) {
+  LevelPage* lp = DDM_FindLevelPage(ctx, level, false);
+  if (!lp) return;
+  const int32_t n = FigLevelPageEntryCount(lp);
+  for (int32_t i = 0; i < n; ++i) {
+    DataPH* h = dAM_GetPage(ctx->dam, DDM_LevelPage_GetEntry(lp, i));
+    if (h && h->dataCode == pageCode) fn(h);
+  }
+}
+
+MinMaxRect EdgeBox(const DrcPolyEdge& e) {
+  DRCLA d{};
+  d.kind = (e.flags & kPolyEdgeArcBit) ? kDrclaArc : kDrclaLine;
+  d.x1 = e.x1, d.y1 = e.y1, d.x2 = e.x2, d.y2 = e.y2, d.dx = e.dx, d.dy = e.dy, d.length = e.length;
+  return drcPrimMinMax(d, 0);
+}
+
+void ShowOffsetFailure(const DataPH* page, int16_t level) {
+  std::string text = QNT_LoadString(kIdsDrcFillOffsetFailed);
+  const int32_t cnt = std::max(page->cnt, 0);
+  std::vector<DrcPolyEdge> edges(static_cast<size_t>(cnt) + 1);
+  DrcPolyHead head{};
+  int32_t outerLast = -1;
+  if (drcPlnConvertPZBtoQN(nullptr, page, 0, level, &head, edges.data(), static_cast<int32_t>(edges.size()),
+                           &outerLast, 0, 0)) {
+    for (int32_t i = 0; i <= outerLast; ++i) {
+      if (i == kOffsetMessageEdges) {
+        text += "…";
+        break;
+      }
+      char line[160];
+      const DrcPolyEdge& e = edges[static_cast<size_t>(i)];
+      std::snprintf(line, sizeof line, QNT_LoadString(kIdsDrcFillOffsetEdge), e.x1 / kUnitsPerMm, e.y1 / kUnitsPerMm,
+                    e.x2 / kUnitsPerMm, e.y2 / kUnitsPerMm);
+      text += line;
+    }
+  }
+  plat::MessageBox(nullptr, text, QNT_LoadString(kIdsDrcCaption), plat::MB_OK | plat::MB_ICONERROR);
+}
+
+}  // namespace
+
+void RtShowGarbledFill() {
+  plat::MessageBox(nullptr, QNT_LoadString(kIdsDrcFillGarbled), QNT_LoadString(kIdsDrcCaption),
+                   plat::MB_OK | plat::MB_ICONERROR);
+}
+
+bool RtFillPolygon(RtDrcWork& w, DataPH* page, int16_t level, RtPolygon* out) {
+  out->ok = false;
+  if (FigPageRecordCount(page, sizeof(PzbRec)) < 1) return true;  // no outline head to read
+  const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo;
+  DataPH* source = page;
+  DataPH* copy = nullptr;
+  if (w.offsetFills && TPL_GetLineWidth(TPL_Get_TplClass(), lineNo) > 0) {
+    copy = RtOffset(w, page);
+    if (!copy) return false;
+    source = copy;
+  }
+  const int32_t capacity = std::max(source->cnt, 1);
+  out->edges.assign(static_cast<size_t>(capacity), DrcPolyEdge{});
+  out->ok = drcPlnConvertPZBtoQN(w.owner, source, 0, level, &out->head, out->edges.data(), capacity, &out->outerLast, 0,
+                                 lineNo) != 0 &&
+            out->head.last >= 0;
+  if (copy) MemFree(w.owner, copy, "RealTimeDRC");
+  return true;
+}
+
+namespace {
+
+// One fill into the store; false on a fault.
+bool CollectFill(RtDrcWork& w, DataPH* page, int16_t level, int16_t posiNega, RtFillStore& store) {
+  if (page->cnt < 1) return true;
+  RtPolygon poly;
+  if (!RtFillPolygon(w, page, level, &poly)) {
+    ShowOffsetFailure(page, level);
+    return false;
+  }
+  const DrcPolyHead& head = poly.head;
+  const int32_t outerLast = poly.outerLast;
+  bool keep = poly.ok;
+  if (keep) {
+    MinMaxRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int32_t i = 0; i <= outerLast; ++i) {
+      const MinMaxRect e = EdgeBox(poly.edges[static_cast<size_t>(i)]);
+      box = {std::min(box.minx, e.minx), std::min(box.miny, e.miny), std::max(box.maxx, e.maxx),
+             std::max(box.maxy, e.maxy)};
+    }
+    box = {box.minx - kFillBoxSlack, box.miny - kFillBoxSlack, box.maxx + kFillBoxSlack, box.maxy + kFillBoxSlack};
+    keep = RtMeets(w.area, box);
+  }
+  if (!keep) return true;
+  std::vector<DRCLA> edges(static_cast<size_t>(head.last) + 3);
+  if (!drcPlnConvertPZBtodrcTantai(w.ctx, w.owner, &head, poly.edges.data(), 0, head.last, level, 0, 0, 0, 0, 0,
+                                   edges.data())) {
+    RtShowGarbledFill();
+    return false;
+  }
+  static_cast<PzbRec*>(DAM_GetPageData(page))[0].head.phNet = -1;
+  store.edges.push_back(std::move(edges));
+  store.entries.push_back(DrcFillRec{page, head.last, outerLast, store.edges.back().data(), level, posiNega});
+  return true;
+}
+
+DRCLA FromRecord(const QNFigRec& rec, int16_t level) {
+  DRCLA d{};
+  if (rec.kind == kFigKindLine) {
+    drcPdlLineDataSet(&d, &rec);
+  } else {
+    drcPdlArcDataSet(&d, &rec);
+  }
+  d.level = level;
+  return d;
+}
+
+bool IsLineKind(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
+
+void AddTaperLines(RtDrcWork& w, const QNFigRec& rec, int16_t level) {
+  int32_t count = 0;
+  void* page = drcLineTaperData(w.ctx, rec, &count);
+  if (!page) return;
+  DDMLHead* list = DDM_FigTaperPage2ddml(w.ctx, page);
+  if (!list) return;
+  const DDMLRec* r = DDML_Records(list);
+  for (int32_t i = 0; i < list->count; ++i) {
+    if (!IsLineKind(r[i].fig.kind)) continue;
+    DRCLA d = FromRecord(r[i].fig, level);
+    d.source = nullptr;
+    w.lines.push_back(d);
+  }
+  MemFree(w.ctx->owner, list, "RealTimeDRC");
+}
+
+void AddFigureLines(RtDrcWork& w, int16_t level) {
+  ForLevelPages(w.ctx, level, kPageCodeFigLinePage, [&](DataPH* h) {
+    auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+    const int32_t n = FigPageRecordCount(h, sizeof(QNFigRec));
+    for (int32_t i = 0; i < n; ++i) {
+      const QNFigRec& rec = recs[i];
+      if (FigIsDeleted(rec) || !IsLineKind(rec.kind)) continue;
+      DRCLA d = FromRecord(rec, level);
+      d.source = nullptr;  // figure data
+      w.lines.push_back(d);
+      if (rec.taperPage != 0) AddTaperLines(w, rec, level);
+    }
+  });
+}
+
+// Live signal records: deleted ones only while another designer holds them.
+bool SigLive(uint32_t status) { return !(status & kSigStsDeleted) || (status & kSigStsHeld); }
+
+// Calls fn(group, page) for every page of the code in every net group.
+template <typename Fn>
+void ForGroupPages(RtDrcWork& w, uint32_t code, Fn fn) {
+  for (const RtGroup& g : w.groups)
+    for (uint32_t i = 0; i < g.pageCount; ++i)
+      if (w.groupPages[g.firstPage + i].code == code) fn(*g.grp, w.groupPages[g.firstPage + i].page);
+}
+
+// The other nets' lines of the level: straight runs whose ends' box meets the
+// search area, arcs whatever their place. A string whose trace rectangle
+// misses the area cannot hold a run that meets it, and its arcs lie beyond
+// the search margin, so it is passed over whole.
+void AddOtherNetLines(RtDrcWork& w, int16_t level) {
+  ForGroupPages(w, kPageCodeSigString, [&](const NetGrpData& grp, void* page) {
+    if (w.itemNet != -1 && grp.netNo == w.itemNet) return;
+    const int32_t count = SigPageCount(w.ctx, page);
+    for (int32_t n = 0; n < count; ++n) {
+      void* s = SigVarRecord(page, n);
+      const auto* head = static_cast<const SigStringData*>(s);
+      if (!s || head->kind != kSigKindString) break;
+      if (!SigLive(head->status) || head->level != level) continue;
+      if (!g_literal && !RtMeets(w.area, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy})) continue;
+      DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, &grp, s, 0);
+      if (!list) continue;
+      const int32_t rule = RtNetRule(w, grp.netNo);
+      const DDMLRec* r = DDML_Records(list);
+      for (int32_t i = 0; i < list->count; ++i) {
+        if (!IsLineKind(r[i].fig.kind)) continue;
+        DRCLA d = FromRecord(r[i].fig, level);
+        if (d.kind == kDrclaLine && !RtMeets(w.area, drcPrimMinMax(d, 0))) continue;
+        d.source = s;
+        d.logicalNet = grp.netNo;
+        d.rule = rule;
+        w.lines.push_back(d);
+      }
+      MemFree(w.ctx->owner, list, "RealTimeDRC");
+    }
+  });
+}
+
+// The pad of a via row at the via layers and layer, from the cache.
+const RtPadInfo& PadInfo(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer, bool figureVia) {
+  const uint64_t key = (uint64_t(uint32_t(viaNo)) << 32) | (uint64_t(idx1 & 0xFF) << 24) | (uint64_t(idx2 & 0xFF) << 16) |
+                       (uint64_t(uint16_t(layer)) << 1) | uint64_t{figureVia};
+  auto it = w.padCache.find(key);
+  if (it != w.padCache.end()) return it->second;
+  RtPadInfo info{};
+  info.collected = RtMakePad(w, viaNo, idx1, idx2, layer, figureVia, &info.pad);
+  const QNViaTblRec* row = w.viaTable ? TVT_Get_QNViaTblRec(w.viaTable, viaNo) : nullptr;
+  const TszTblRec* ap = row ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TVT_Get_AptNo(row, idx1)) : nullptr;
+  info.outX = ap ? ap->outX : 0;
+  info.outY = ap ? ap->outY : 0;
+  return w.padCache.emplace(key, info).first->second;
+}
+
+DrcPadRec ViaPad(RtDrcWork& w, const DrcPadRec& proto, uint32_t status, int32_t x, int32_t y, int32_t phNet,
+                 int32_t net, const void* source) {
+  DrcPadRec pad = proto;
+  pad.status = status, pad.kind = kFigKindVia, pad.x = x, pad.y = y;
+  pad.padType = static_cast<int16_t>(kDrcPadVia | pad.padType);
+  pad.net = phNet, pad.logicalNet = net;
+  pad.source = source;
+  pad.rule = RtNetRule(w, net);
+  return pad;
+}
+
+}  // namespace
+
+void RtSetOffsetFn(RtOffsetFn fn) { g_offset = fn; }
+void RtSetLiteralCollection(bool on) { g_literal = on; }
+
+DataPH* RtOffset(RtDrcWork& w, DataPH* plane) { return (g_offset ? g_offset : OFFSET)(w.ctx, w.owner, plane, 1); }
+
+bool RtMeets(const LtrbRect& a, const MinMaxRect& b) {
+  return b.minx <= a.right && b.maxx >= a.left && b.miny <= a.top && b.maxy >= a.bottom;
+}
+
+bool RtIsCopperType(uint32_t dataType) {
+  switch (dataType) {
+    case 3: case 5: case 6: case 7: case 8: case 10: return false;
+    default: return true;
+  }
+}
+
+bool RtMakePad(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer, bool figureVia,
+               DrcPadRec* out) {
+  const QNViaTblRec* row = w.viaTable ? TVT_Get_QNViaTblRec(w.viaTable, viaNo) : nullptr;
+  int32_t apt = row ? TVT_Get_AptNo(row, idx1) : 0;
+  if (row && idx2 > 0 && TVT_Get_AptNo(row, idx2) != 0) apt = TVT_Get_AptNo(row, idx2);
+  const ViaSize hole = TVT_GetHoleSize(w.ctx, viaNo, layer);
+  const int32_t hx = std::max(hole.x, 0), hy = std::max(hole.y, 0);
+  if (apt == 0 && hx == 0) return false;
+  const TszTblRec* ap = apt ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt) : nullptr;
+  const int32_t ox = ap ? ap->outX : 0, oy = ap ? ap->outY : 0;
+  *out = DrcPadRec{};
+  out->x = out->y = 0;
+  out->net = out->logicalNet = -1;
+  out->pin = -1;
+  out->holeX = hx;
+  out->holeY = hy;
+  out->viaLayer = static_cast<int16_t>(idx1);
+  out->setMode = 0;
+  const bool holeOnly =
+      apt == 0 || (figureVia ? (ox < hx && oy <= hy) : (ox < hx && oy < hx));
+  if (holeOnly) {
+    if (!(w.options & 0x400)) return false;
+    out->aperture = 0;
+    out->padType = kDrcPadHoleOnly;
+    return true;
+  }
+  out->aperture = apt;
+  const uint32_t cls = TSZ_Get_Classification(ap);
+  out->padType = cls == kTszClassThermal ? kDrcPadThermal : cls == kTszClassClear ? kDrcPadClear : 0;
+  w.maxPadWidth = std::max(w.maxPadWidth, ox);
+  return true;
+}
+
+bool RtCollectFills(RtDrcWork& w, int16_t level) {
+  RtFillStore store;
+  store.level = level;
+  const int16_t posiNega = static_cast<int16_t>(TLV_GetPosiNega(w.levels, level));
+  bool ok = true;
+  ForLevelPages(w.ctx, level, kPageCodePlanePage, [&](DataPH* h) {
+    if (!ok || (h->status & kPlanePageDeleted)) return;
+    ok = CollectFill(w, h, level, posiNega, store);
+  });
+  if (!ok) return false;
+  w.fillLists.push_back(std::move(store));
+  return true;
+}
+
+void RtCollectVias(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer) {
+  // The vias of all nets that meet the search area (status 0 and the via's
+  // physical net, as the via list of all nets gives them).
+  ForGroupPages(w, kPageCodeSigVia, [&](const NetGrpData& grp, void* page) {
+    const int32_t count = SigPageCount(w.ctx, page);
+    for (int32_t i = 0; i < count; ++i) {
+      const auto* v = static_cast<const SigVia*>(SigFixedSlot(page, kSigViaBytes, i));
+      if (!v || v->kind != kSigKindVia) break;
+      if (!SigLive(v->status)) continue;
+      const RtPadInfo& info = PadInfo(w, v->viaNo, idx1, idx2, layer, false);
+      if (!info.collected) continue;
+      if (!RtMeets(w.area, MinMaxRect{v->x - info.outX, v->y - info.outY, v->x + info.outX, v->y + info.outY})) continue;
+      w.vias.push_back(ViaPad(w, info.pad, 0, v->x, v->y, v->physNet, grp.netNo, v));
+    }
+  });
+  ForLevelPages(w.ctx, 0, kPageCodeFigViaPage, [&](DataPH* h) {
+    auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+    const int32_t n = FigPageRecordCount(h, sizeof(QNFigRec));
+    for (int32_t i = 0; i < n; ++i) {
+      const QNFigRec& v = recs[i];
+      if (FigIsDeleted(v) || v.kind != kFigKindVia) continue;
+      const RtPadInfo& info = PadInfo(w, v.tableNo, idx1, idx2, layer, true);
+      if (info.collected) w.vias.push_back(ViaPad(w, info.pad, v.status, v.p.pos.x, v.p.pos.y, v.phNet, v.lgNet, nullptr));
+    }
+  });
+}
+
+bool RtCollectLines(RtDrcWork& w, int16_t level) {
+  const size_t from = w.lines.size();
+  AddFigureLines(w, level);
+  AddOtherNetLines(w, level);
+  for (size_t i = from; i < w.lines.size(); ++i) {
+    w.lines[i].net = -1;
+    w.maxLineWidth = std::max(w.maxLineWidth, w.lines[i].width);
+  }
+  return true;
+}
+
+void RtLoadGroups(RtDrcWork& w) {
+  if (w.groupsLoaded) return;
+  w.groupsLoaded = true;
+  const int32_t count = NetListCount(w.ctx);
+  for (int32_t g = 0; g < count; ++g) {
+    const NetGrpData* grp = NetListGroup(w.ctx, g);
+    if (!grp) continue;
+    RtGroup entry{grp, static_cast<uint32_t>(w.groupPages.size()), 0};
+    const int32_t room = NetGrpListRoom(grp);
+    for (int32_t j = 0; j < room; ++j) {
+      const DAMPageNo no = NetGrpPageAt(grp, j);
+      if (no == 0) continue;
+      void* page = DAM_GetPage(w.ctx->dam, no);
+      if (!page) continue;
+      const uint32_t code = DAM_GetPageCode(page);
+      if (code != kPageCodeSigString && code != kPageCodeSigVia) continue;
+      w.groupPages.push_back({page, code});
+      ++entry.pageCount;
+    }
+    w.groups.push_back(entry);
+  }
+}
