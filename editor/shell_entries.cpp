@@ -6,6 +6,8 @@
 #include "editor/files/folder_model.h"
 #include "editor/files/ini_file.h"
 #include "editor/files/open_kind_dialog.h"
+#include "editor/shell/notice_dialog.h"
+#include "editor/shell/notice_model.h"
 #include "editor/shell/shell_entries.h"
 
 namespace {
@@ -15,6 +17,12 @@ namespace {
 int FolderForSavedDesign(plat::Hwnd owner, EnvPathFile* rec) {
   FolderDlgParam param{1, rec};
   return FolderDlg_Run(owner, &param);
+}
+
+// A notice dialog as an entry: its answer.
+template <int Id>
+int Notice(plat::Hwnd owner) {
+  return NoticeDlg_Run(owner, Id);
 }
 
 constexpr ShellEntries Entries() {
@@ -33,6 +41,10 @@ constexpr ShellEntries Entries() {
   e.templateSaveDialog = TemplateSaveDialog;
   e.fileKindDialog = OpenKindDlg_Run;
   e.folderDialog = FolderForSavedDesign;
+  e.templatePrompt = Notice<NOTICE_TEMPLATE>;
+  e.templateOutDialog = Notice<NOTICE_TEMPLATE_OUT>;
+  e.mergeConfirm = Notice<NOTICE_TPW_MERGE>;
+  e.patternMergeConfirm = Notice<NOTICE_PATTERN_MERGE>;
   e.innModifyDlg = INN_ModifayDlg;
   return e;
 }

@@ -17,6 +17,10 @@
 //     would wait for itself.
 #include "platform/ui_thread.h"
 
+#include <QApplication>
+
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -134,6 +138,28 @@ void CallOnUiThread(const std::function<void()>& work) {
   Enqueue(app, Item{[&work] { work(); }, &waiter, std::this_thread::get_id()});
   std::unique_lock<std::mutex> lk(waiter.m);
   waiter.cv.wait(lk, [&] { return waiter.done; });
+}
+
+}  // namespace plat
+
+namespace plat {
+namespace {
+std::atomic<int> g_main_loops{0};
+}  // namespace
+
+int RunMainLoop() {
+  // The program ends its loop itself (QuitMainLoop). Qt's own quit on the
+  // last closed window arrives as a posted event that would instead end the
+  // next modal loop to run.
+  QApplication::setQuitOnLastWindowClosed(false);
+  ++g_main_loops;
+  const int rc = QApplication::exec();
+  --g_main_loops;
+  return rc;
+}
+
+void QuitMainLoop(int code) {
+  if (g_main_loops.load() > 0) QCoreApplication::exit(code);
 }
 
 }  // namespace plat

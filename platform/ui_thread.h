@@ -19,4 +19,11 @@ void PostToUiThread(std::function<void()> work);
 // Runs the work on the UI thread and returns when it has finished.
 void CallOnUiThread(const std::function<void()>& work);
 
+// Runs the application's event loop until QuitMainLoop; its code.
+int RunMainLoop();
+// Ends the loop RunMainLoop runs with the code. Without a running loop it
+// does nothing: asking the application to exit then would make every later
+// modal loop (a dialog's) return at once.
+void QuitMainLoop(int code);
+
 }  // namespace plat

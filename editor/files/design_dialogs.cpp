@@ -15,6 +15,7 @@
 
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/startup.h"
 #include "platform/file_dialog.h"
 #include "platform/sjis.h"
 
@@ -71,10 +72,9 @@ bool Accepted(plat::Hwnd owner, const OpenSpec& spec, const std::string& chosen)
   if (ext.empty()) return false;
   if (Is(ext, "pcb"))
     return Warn(owner, EDS_FILES_PCB_ADVICE, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION) != plat::IDCANCEL;
-  if (Is(ext, "tpw") && spec.accepts != Accepts::Pcb) {
-    // TODO(lead): refuse while another instance runs, once the shell's instance check lands.
-    return true;
-  }
+  // A design file only while no other instance runs (the check warns itself).
+  if (Is(ext, "tpw") && spec.accepts != Accepts::Pcb)
+    return spec.accepts != Accepts::PcbOrCheckedTpw || CheckOtherInstance(nullptr) == 1;
   Warn(owner, spec.accepts == Accepts::Pcb ? EDS_FILES_ONLY_PCB : EDS_FILES_ONLY_PCB_TPW,
        plat::MB_OK | plat::MB_ICONWARNING);
   return false;
@@ -158,7 +158,9 @@ int PcbOpenDialog2(plat::Hwnd owner, EnvPathFile* rec) {
 int DesignSaveDialog(plat::Hwnd owner, EnvPathFile* rec) {
   EnvPathFile chosen = *rec;
   if (!RunSave(owner, &chosen, EDS_FILES_SAVE_TITLE, EDS_FILES_FILTER_TPW, "tpw")) return 0;
-  // TODO(lead): CheckOtherInstance with the chosen full path, once the shell's instance check lands.
+  // Another instance may have the chosen file open: the user decides.
+  const std::string full = std::string(chosen.folder) + chosen.file;
+  if (CheckOtherInstance(full.c_str()) == 0) return 0;
   *rec = chosen;
   return 1;
 }

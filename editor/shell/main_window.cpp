@@ -62,6 +62,7 @@
 #include "editor/shell/view_widget.h"
 #include "platform/paths.h"
 #include "platform/resource_images.h"
+#include "platform/ui_thread.h"
 
 namespace tolva {
 namespace {
@@ -203,7 +204,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     else
       QApplication::restoreOverrideCursor();
   }
-  void Quit(int code) override { QCoreApplication::exit(code); }
+  void Quit(int code) override { plat::QuitMainLoop(code); }
   void DestroyMain() override {
     destroying_ = true;
     close();
@@ -266,7 +267,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     }
     event->accept();
     if (ROUTE_Port() == this) MAIN_OnDestroy(this);
-    QCoreApplication::quit();
+    plat::QuitMainLoop(0);
   }
   void changeEvent(QEvent* e) override {
     if (e->type() == QEvent::ActivationChange) MAIN_OnActivate(state_, isActiveWindow());
@@ -409,12 +410,12 @@ int RunMainWindow() {
   plat::Hwnd window = MAIN_CreateWindow(START_CONTINUE);
   if (!window) return 0;
   W(window)->show();
-  const int rc = QApplication::exec();
+  const int rc = plat::RunMainLoop();
   MAIN_DestroyWindow(window);
   return rc;
 }
 
-int MAIN_RunLoop() { return QApplication::exec(); }
+int MAIN_RunLoop() { return plat::RunMainLoop(); }
 
 void MAIN_ShowPlaced(plat::Hwnd window, const WindowPlacement* placement) {
   QWidget* w = W(window);

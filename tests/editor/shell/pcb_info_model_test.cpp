@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,13 +176,18 @@ TEST_F(PcbInfo, TheHintButtonsOpenTheirHelp) {
   auto* d = static_cast<QDialog*>(PcbInfoDlg_Create(nullptr, ctx, false));
   for (const char* id : {"1790", "1791"}) {
     QString shown;
-    QTimer::singleShot(0, [&] {
+    // Closes the help box once it is up (it may take more than one turn of
+    // the event loop to show).
+    std::function<void()> close = [&] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && (w->objectName() == "334" || w->objectName() == "335")) {
           shown = w->windowTitle();
           w->findChild<QPushButton*>("1")->click();
+          return;
         }
-    });
+      QTimer::singleShot(1, close);
+    };
+    QTimer::singleShot(0, close);
     d->findChild<QPushButton*>(id)->click();
     EXPECT_EQ(shown, QString(id == std::string("1790") ? "　層数" : "　ワークファイルサイズ"));
   }
