@@ -42,6 +42,29 @@ enum EditorStringId {
   EDS_PCBINFO_CAPTION = 333,
   EDS_OK = 334,
   EDS_CANCEL = 335,
+  EDS_POPUP_GO_UP = 700,         // the view's pop-up menu, 700-706
+  EDS_POPUP_LOCK = 701,
+  EDS_POPUP_INPUT_GRID = 702,
+  EDS_POPUP_LEAD_IN = 703,
+  EDS_POPUP_EDGE = 704,
+  EDS_POPUP_PART_LIST = 705,
+  EDS_POPUP_LEVEL_TABLE = 706,
+  EDS_LOCK_MODE_FIRST = 710,     // the angle-lock modes 0-3, 710-713
+  EDS_LOCK_ANGLE = 714,          // "%d" the lock angle
+  EDS_BAR_FREE_ZOOM = 715,       // the zoom list's free entry
+  EDS_BAR_KIND_LINE = 716,       // the line-table button by data kind, 716-718
+  EDS_BAR_KIND_PLANE = 717,
+  EDS_BAR_KIND_TEXT = 718,
+  EDS_BAR_VIA = 719,             // the via button by via kind, 719-720
+  EDS_BAR_DEF_VIA = 720,
+  EDS_ATR_CONTRAST_ON = 721,     // the attribute bar's changed captions, 721-722
+  EDS_ATR_FILL_ON = 722,
+  EDS_ATR_FILL_OFF = 723,
+  EDS_SHORTCUT_OPEN_CAPTION = 730,  // file errors of the shortcut panel
+  EDS_SHORTCUT_EDIT = 731,
+  EDS_GRID_GROUP_CAPTION = 740,  // the grid dialogs, 740-
+  EDS_GRID_NO_EMPTY_ACTIVE = 741,
+  EDS_GRID_EMPTY_SLOT = 742,
 };
 
 // The text of string id, or "" when the editor has none.
