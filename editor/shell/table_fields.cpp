@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/db/store/design_context.h"
+#include "core/db/store/page_store.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
@@ -13,7 +14,7 @@
 
 int16_t LevRec_GetNo(DataPH* table, int32_t n) {
   int16_t number = 0;
-  const auto* row = reinterpret_cast<const unsigned char*>(table) + kLevelRowsOffset + static_cast<int64_t>(n) * kLevelRowBytes;
+  const auto* row = static_cast<const unsigned char*>(DAM_GetPageData(table)) + kLevelRowsOffset + static_cast<int64_t>(n) * kLevelRowBytes;
   std::memcpy(&number, row + offsetof(LevelRec, number), sizeof number);
   return number;
 }
