@@ -35,6 +35,7 @@ const std::string& Run(bool filled) {
 }  // namespace
 
 void SBAR_SetOps(StatusBarOps* ops) { g_ops = ops; }
+StatusBarOps* SBAR_GetOps() { return g_ops; }
 
 void SBAR_CopyBounded(char* out, size_t bytes, const char* text) {
   if (!bytes) return;

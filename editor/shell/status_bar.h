@@ -21,6 +21,7 @@ class StatusBarOps {
   virtual void RepaintNow() = 0;
 };
 void SBAR_SetOps(StatusBarOps* ops);
+StatusBarOps* SBAR_GetOps();
 
 // Copies text (null: the empty line) into the line and asks for a repaint.
 void SBAR_SetText(const char* text);
