@@ -19,7 +19,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_entries.h"
-#include "editor/shell/shell_seams.h"
+#include "editor/shell/shortcut_panel.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "platform/msgbox.h"
@@ -266,7 +266,7 @@ void MAIN_FinishCreate(MainWndState* st) {
     ATRBAR_ShowToggles();
   }
   VIEW_Invalidate(nullptr, 1, 1);
-  if (st && st->panels.commandPanelShown && !st->commandPanel) SEAM_Record("ShortcutPanelOpen");
+  if (st && st->panels.commandPanelShown && !st->commandPanel) ShortcutPanelOpen();
 }
 
 void MAIN_ReadGridLimits(MainWndState* st, const char* folder) {

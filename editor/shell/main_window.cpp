@@ -41,6 +41,8 @@
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/shell_settings.h"
+#include "editor/shell/shortcut_panel.h"
+#include "editor/shell/shortcut_panel_window.h"
 #include "editor/shell/setting_bar_widget.h"
 #include "editor/shell/side_menu_widget.h"
 #include "editor/shell/status_bar_widget.h"
@@ -220,6 +222,7 @@ bool MainWindow::Create(int start_choice) {
   if (!MAIN_StartSession(static_cast<QWidget*>(this))) return false;
   MAIN_SetOps(this);
   MAIN_SetScreenOps(this);
+  SHORTCUT_SetWindowMaker(SHORTCUT_CreateWindow);
   SHELL_SetPort(SCREEN_Port());
 
   const QFontMetrics fm(client_->font());
