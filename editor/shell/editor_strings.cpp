@@ -256,6 +256,8 @@ constexpr plat::StringRow kStrings[] = {
     {740, "グリッドグループ編集"},
     {741, "入力グリッドに選択されているところは「設定なし」にできません"},
     {742, "入力グリッドの設定の無いところは選択できません"},
+    {743, "  設定なし"},
+    {744, "（設定なし）"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

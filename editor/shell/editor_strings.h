@@ -65,6 +65,8 @@ enum EditorStringId {
   EDS_GRID_GROUP_CAPTION = 740,  // the grid dialogs, 740-
   EDS_GRID_NO_EMPTY_ACTIVE = 741,
   EDS_GRID_EMPTY_SLOT = 742,
+  EDS_GRID_SLOT_NONE = 743,       // an empty slot in a group row
+  EDS_GRID_SLOT_NONE_CHOICE = 744,  // the empty choice of a slot list
 };
 
 // The text of string id, or "" when the editor has none.
