@@ -67,6 +67,18 @@ enum EditorStringId {
   EDS_GRID_EMPTY_SLOT = 742,
   EDS_GRID_SLOT_NONE = 743,       // an empty slot in a group row
   EDS_GRID_SLOT_NONE_CHOICE = 744,  // the empty choice of a slot list
+  EDS_GRID_SETTINGS = 745,       // dialog captions and button texts, 745-756
+  EDS_GRID_GROUP_EDIT_TITLE = 746,  // "%c" the group's letter
+  EDS_GRID_INPUT_LIST = 747,
+  EDS_GRID_INPUT_EDIT = 748,
+  EDS_GRID_DISPLAY = 749,
+  EDS_GRID_EDIT = 750,
+  EDS_GRID_HIDE = 751,
+  EDS_GRID_HIDE_BUTTON = 752,
+  EDS_GRID_GROUPS_TITLE = 753,
+  EDS_GRID_MAIN_TITLE = 754,
+  EDS_GRID_SUB_TITLE = 755,
+  EDS_GRID_AUTO = 756,
 };
 
 // The text of string id, or "" when the editor has none.
