@@ -279,8 +279,13 @@ void FillDefinedViasNow() {
   if (ctx) DDM_Close(ctx);
 }
 
+// The via row of each via-list entry (0 for the separator): rows of other
+// via types are not listed, so an entry's index alone does not name its row.
+std::vector<int32_t> g_viaRowOf;
+
 void FillViaNow() {
   g_viaHigh = 0;
+  g_viaRowOf.clear();
   if (ViaKind() == 2) {
     FillDefinedViasNow();
     return;
@@ -300,27 +305,30 @@ void FillViaNow() {
     const ViaRow v = ViaAt(vias, k);
     if (v.rec && v.listed && v.highUse) {
       rows.push_back(ViaEntry(v.rec, layers, level));
+      g_viaRowOf.push_back(k);
       ++g_viaHigh;
     }
   }
-  if (g_viaHigh > 0) rows.push_back(kViaSeparator);
+  if (g_viaHigh > 0) {
+    rows.push_back(kViaSeparator);
+    g_viaRowOf.push_back(0);
+  }
   for (int32_t k = 1; k <= shown; ++k) {
     const ViaRow v = ViaAt(vias, k);
-    if (v.rec && v.listed) rows.push_back(ViaEntry(v.rec, layers, level));
+    if (v.rec && v.listed) {
+      rows.push_back(ViaEntry(v.rec, layers, level));
+      g_viaRowOf.push_back(k);
+    }
   }
   SetList(BTNBAR_VIA_LIST, rows);
+  // The active via's entry: among the high-use ones first.
   const int32_t active = TVT_Get_ActiveQNViaNo(vias);
-  int high = 0;
-  for (int32_t k = 1; k <= used; ++k) {
-    const ViaRow v = ViaAt(vias, k);
-    if (!v.rec || !v.highUse) continue;
-    if (v.rec->viaNo == active) {
-      Select(BTNBAR_VIA_LIST, high);
-      return;
-    }
-    ++high;
+  int select = -1;
+  for (size_t i = 0; i < g_viaRowOf.size() && select < 0; ++i) {
+    const int32_t k = g_viaRowOf[i];
+    if (k > 0 && TVT_Get_QNViaTblRec(vias, k)->viaNo == active) select = static_cast<int>(i);
   }
-  Select(BTNBAR_VIA_LIST, g_viaHigh > 0 ? g_viaHigh + active : active - 1);
+  Select(BTNBAR_VIA_LIST, select);
 }
 
 // The row a list index names with h high-use rows at the head, or 0 on the
@@ -359,12 +367,13 @@ void ChooseVia(int index) {
   } else {
     void* vias = TVT_Get_TvtClass();
     if (!vias) return;
-    std::vector<int32_t> high;
-    const int32_t used = std::min<int32_t>(TVT_Get_ViaTbl_UseNum(vias), kBtnBarMaxVias);
-    for (int32_t k = 1; k <= used; ++k)
-      if (const ViaRow v = ViaAt(vias, k); v.rec && v.highUse) high.push_back(k);
-    const int32_t row = ChosenRow(BTNBAR_VIA_LIST, index, g_viaHigh, high, FillViaNow);
-    if (row <= 0) return;
+    const int32_t row = index >= 0 && index < static_cast<int>(g_viaRowOf.size()) ? g_viaRowOf[index] : -1;
+    if (row == 0) {
+      plat::MessageBeep(plat::MB_ICONHAND);
+      FillViaNow();
+      return;
+    }
+    if (row < 0) return;
     TVT_Set_ActiveQNViaNo(vias, row);
   }
   FillViaNow();

@@ -4,10 +4,14 @@
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "editor/shell/func_engine.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/view_area.h"
 #include "tests/core/tables/via_tables_fixture.h"
 #include "tests/editor/shell/main_ops_recorder.h"
+#include "tests/editor/shell/test_commands.h"
+#include "tests/editor/shell/ui_standin.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -112,6 +116,76 @@ TEST_F(BtnBar, LineRowsWithAndWithoutHighUseRows) {
   EXPECT_EQ(TLL_GetActiveLTblNo(Line()), 5);
   BTNBAR_FillLineList();
   EXPECT_EQ(BTNBAR_ListSelection(BTNBAR_LINE_LIST), 4);
+}
+
+TEST_F(BtnBar, TheViaListShowsAtMost1023RowsAndHighUseRowsFirst) {
+  TablesUp();
+  QNViaTblRec extra{};
+  extra.setMode = kViaSetGenerated;
+  ASSERT_EQ(TVT_AddViaTblRec(ctx, &extra), 1024);  // the table grows to 2048 rows
+  void* vias = TVT_Get_TvtClass();
+  for (int32_t k = 1; k <= TVT_Get_ViaTbl_UseNum(vias); ++k) {
+    QNViaTblRec* r = TVT_Get_QNViaTblRec(vias, k);
+    r->viaNo = k;
+    r->setMode = k == 7 ? 0x0100 : 0x0200;  // row 7 is of a type the list leaves out
+  }
+  static_cast<ViaTableHead*>(DAM_GetPageData(static_cast<DataPH*>(vias)))->dispNum = TVT_Get_ViaTbl_UseNum(vias);
+  TVT_Set_ActiveQNViaNo(vias, 10);
+  BTNBAR_SetViaKind(1);
+  EXPECT_EQ(BTNBAR_Caption(BTNBAR_VIA_BTN), "VIA");
+  const auto& rows = BTNBAR_ListRows(BTNBAR_VIA_LIST);
+  EXPECT_EQ(rows.size(), 1022u);
+  EXPECT_EQ(rows[0], "      1   ---   ---");
+  EXPECT_EQ(BTNBAR_ListSelection(BTNBAR_VIA_LIST), 8) << "row 7 is not listed";
+
+  TVT_Get_QNViaTblRec(vias, 4)->reserved540[2] = 1;     // high use
+  TVT_Get_QNViaTblRec(vias, 1500)->reserved540[2] = 1;  // beyond the listed rows
+  BTNBAR_FillViaList();
+  ASSERT_EQ(rows.size(), 1024u);
+  EXPECT_EQ(rows[0], "      4   ---   ---");
+  EXPECT_EQ(rows[1], "----------------");
+  EXPECT_EQ(BTNBAR_ListSelection(BTNBAR_VIA_LIST), 10);
+  TVT_Set_ActiveQNViaNo(vias, 4);
+  BTNBAR_FillViaList();
+  EXPECT_EQ(BTNBAR_ListSelection(BTNBAR_VIA_LIST), 0);
+  BTNBAR_Choose(BTNBAR_VIA_LIST, 1);  // the separator: a beep, nothing chosen
+  EXPECT_EQ(TVT_Get_ActiveQNViaNo(vias), 4);
+  BTNBAR_Choose(BTNBAR_VIA_LIST, 5);
+  EXPECT_EQ(TVT_Get_ActiveQNViaNo(vias), 4) << "entry 5 after one high-use row and the separator is row 4";
+  BTNBAR_Choose(BTNBAR_VIA_LIST, 0);
+  EXPECT_EQ(TVT_Get_ActiveQNViaNo(vias), 4);
+  BTNBAR_Choose(BTNBAR_VIA_LIST, 8);
+  EXPECT_EQ(TVT_Get_ActiveQNViaNo(vias), 8) << "the entry after row 6 is row 8";
+}
+
+constexpr FuncTblRec kTable[] = {
+    TOLVA_TEST_ENGINE_ROWS,
+    {40, 40, tolva::test::TestCommand, 8, "a"},
+    {-1, 0, nullptr, 0, nullptr},
+};
+
+TEST_F(BtnBar, ALineChoiceAnswersTheWaitingCommandExceptForPlaneAndTextKinds) {
+  TablesUp();
+  tolva::test::TestCommands::Reset();
+  tolva::test::CommandSpec spec;
+  spec.prompt = 9;
+  spec.repeat = true;
+  tolva::test::TestCommands::Configure(40, spec);
+  tolva::test::UiStandIn ui;
+  ui.Start(kTable);
+  ui.MenuRaw(40);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
+  view.barDataKind = 3;
+  BTNBAR_FillLineList();
+  BTNBAR_Choose(BTNBAR_LINE_LIST, 1);
+  EXPECT_EQ(TPL_GetActiveLTblNo(TPL_Get_TplClass()), 2);
+  view.barDataKind = 0;
+  BTNBAR_FillLineList();
+  BTNBAR_Choose(BTNBAR_LINE_LIST, 2);
+  EXPECT_EQ(TLL_GetActiveLTblNo(Line()), 3);
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return !tolva::test::TestCommands::KindsSeenBy(40).empty(); }, 3000));
+  EXPECT_EQ(tolva::test::TestCommands::KindsSeenBy(40), std::vector<int>{DIN_ANS_LINE});
+  ui.Stop();
 }
 
 }  // namespace
