@@ -18,7 +18,10 @@
 #include "editor/shell/status_bar.h"
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
+#include "editor/shell/func_engine.h"
 #include "tests/editor/shell/main_ops_recorder.h"
+#include "tests/editor/shell/test_commands.h"
+#include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -181,6 +184,33 @@ TEST_F(Bars, AttributeToggles) {
   EXPECT_EQ(main.posts.size(), posts);
   ATRBAR_OnCommand(40136, 0);
   EXPECT_EQ(main.posts.size(), posts + 1);
+}
+
+constexpr FuncTblRec kTable[] = {
+    TOLVA_TEST_ENGINE_ROWS,
+    {40, 40, tolva::test::TestCommand, 8, "a"},
+    {-1, 0, nullptr, 0, nullptr},
+};
+
+TEST_F(Bars, SwitchingPinNamesOffAnswersTheWaitingRequestWithMenuZero) {
+  tolva::test::TestCommands::Reset();
+  tolva::test::CommandSpec spec;
+  spec.prompt = 9;
+  tolva::test::TestCommands::Configure(40, spec);
+  tolva::test::UiStandIn ui;
+  ui.Start(kTable);
+  ui.MenuRaw(40);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
+  ENV_SetPinNameDisp(env, 1);
+  ATRBAR_OnCommand(ATRBAR_PIN, 0);
+  // A menu answer of id 0 while a command runs is refused by the level rule.
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] {
+    for (const auto& c : ui.Calls(tolva::test::PortCall::kMainMessage))
+      if (c.a == 1029) return true;
+    return false;
+  }, 3000));
+  EXPECT_EQ(ENV_GetPinNameDisp(env), 0);
+  ui.Stop();
 }
 
 TEST(AtrBar, CursorFieldInMillimetres) {
