@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/shell/bar_button_ops.h"
+
 enum AtrBarId : int {
   ATRBAR_VIA = 213,
   ATRBAR_ORIGIN = 159,
@@ -19,14 +21,7 @@ enum AtrBarId : int {
   ATRBAR_CURSOR = 136,
 };
 
-class AtrBarOps {
- public:
-  virtual ~AtrBarOps() = default;
-  virtual void SetCaption(int id, const std::string& utf8) = 0;
-  virtual void SetChecked(int id, bool on) = 0;
-  virtual bool IsChecked(int id) = 0;
-  virtual void Enable(int id, bool on) = 0;
-};
+using AtrBarOps = BarButtonOps;
 void ATRBAR_SetOps(AtrBarOps* ops);
 
 // A click on a bar control (code: the notification code).

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "editor/shell/editor_strings.h"
 #include "platform/sjis.h"
@@ -24,6 +27,13 @@ std::string DspName(const GrdObject& g, int dsp, size_t bytes) {
   if (dsp < 0 || dsp >= kGrdDspGrids) return "";
   const char* name = g.dsp[dsp].name;
   return plat::FromSjis(std::string(name, strnlen(name, bytes)));
+}
+
+// The point box on (x, y) with its range: the point entered, if any.
+std::optional<std::pair<int32_t, int32_t>> AskPoint(const GridBoxes& boxes, int32_t x, int32_t y, int32_t lo,
+                                                     int32_t hi) {
+  if (!boxes.point || boxes.point(&x, &y, lo, hi) != 1) return std::nullopt;
+  return std::make_pair(x, y);
 }
 
 }  // namespace
@@ -66,10 +76,8 @@ int GROUPEDIT_ChooseActive(GroupEdit* e, int k) {
 }
 
 void GROUPEDIT_EditOrigin(GroupEdit* e, const GridBoxes& boxes) {
-  int32_t x = e->copy.originX, y = e->copy.originY;
-  if (boxes.point && boxes.point(&x, &y, -kGridOriginLimit, kGridOriginLimit) == 1) {
-    e->copy.originX = x;
-    e->copy.originY = y;
+  if (const auto p = AskPoint(boxes, e->copy.originX, e->copy.originY, -kGridOriginLimit, kGridOriginLimit)) {
+    std::tie(e->copy.originX, e->copy.originY) = *p;
     e->changed = true;
   }
 }
@@ -94,10 +102,8 @@ void INPEDIT_Init(InpGridEdit* e, GrdObject* work, int index) {
 }
 
 void INPEDIT_EditPitch(InpGridEdit* e, const GridBoxes& boxes) {
-  int32_t x = e->copy.pitchX, y = e->copy.pitchY;
-  if (boxes.point && boxes.point(&x, &y, kGridPitchMin, kGridPitchMax) == 1) {
-    e->copy.pitchX = x;
-    e->copy.pitchY = y;
+  if (const auto p = AskPoint(boxes, e->copy.pitchX, e->copy.pitchY, kGridPitchMin, kGridPitchMax)) {
+    std::tie(e->copy.pitchX, e->copy.pitchY) = *p;
     e->changed = true;
   }
 }
@@ -147,10 +153,8 @@ void GRIDEDIT_EditName(GridEdit* e, const GridBoxes& boxes) {
 }
 
 void GRIDEDIT_EditPitch(GridEdit* e, int32_t min, int32_t max, const GridBoxes& boxes) {
-  int32_t x = e->copy.pitchX, y = e->copy.pitchY;
-  if (boxes.point && boxes.point(&x, &y, min, max) == 1) {
-    e->copy.pitchX = x;
-    e->copy.pitchY = y;
+  if (const auto p = AskPoint(boxes, e->copy.pitchX, e->copy.pitchY, min, max)) {
+    std::tie(e->copy.pitchX, e->copy.pitchY) = *p;
     e->changed = true;
   }
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/shell/bar_button_ops.h"
+
 // Control ids of the settings bar.
 enum SetBarId : int {
   SETBAR_LOCK = 152,
@@ -27,13 +29,8 @@ enum SetBarId : int {
   SETBAR_AUTO_LOCK_TURN = 264,
 };
 
-class SetBarOps {
+class SetBarOps : public BarButtonOps {
  public:
-  virtual ~SetBarOps() = default;
-  virtual void SetCaption(int id, const std::string& utf8) = 0;
-  virtual void SetChecked(int id, bool on) = 0;
-  virtual bool IsChecked(int id) = 0;
-  virtual void Enable(int id, bool on) = 0;
   // Repaints an indicator (its state is read through SETBAR_IndicatorOn).
   virtual void Repaint(int id) = 0;
 };

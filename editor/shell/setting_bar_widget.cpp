@@ -23,8 +23,9 @@ int ComboHeight(QWidget* parent) {
   return probe.sizeHint().height();
 }
 
-// A bar whose buttons are found by id.
-class ButtonBar : public QWidget {
+// A bar whose buttons are found by id; Ops is the bar logic's port.
+template <class Ops>
+class ButtonBar : public QWidget, public Ops {
  public:
   ButtonBar(QWidget* parent, const char* name) : QWidget(parent) {
     setObjectName(name);
@@ -37,6 +38,19 @@ class ButtonBar : public QWidget {
   QAbstractButton* Button(int id) {
     auto it = buttons_.find(id);
     return it == buttons_.end() ? nullptr : it->second;
+  }
+  void SetCaption(int id, const std::string& utf8) override {
+    if (QAbstractButton* b = Button(id)) b->setText(QString::fromStdString(utf8));
+  }
+  void SetChecked(int id, bool on) override {
+    if (QAbstractButton* b = Button(id)) b->setChecked(on);
+  }
+  bool IsChecked(int id) override {
+    QAbstractButton* b = Button(id);
+    return b && b->isChecked();
+  }
+  void Enable(int id, bool on) override {
+    if (QAbstractButton* b = Button(id)) b->setEnabled(on);
   }
 
  protected:
@@ -51,7 +65,7 @@ class ButtonBar : public QWidget {
   std::map<int, QAbstractButton*> buttons_;
 };
 
-class SettingBarWidget : public ButtonBar, public SetBarOps {
+class SettingBarWidget : public ButtonBar<SetBarOps> {
  public:
   SettingBarWidget(QWidget* parent, int w) : ButtonBar(parent, "Setting_Class") {
     const int cw = QFontMetrics(font()).averageCharWidth();
@@ -96,19 +110,6 @@ class SettingBarWidget : public ButtonBar, public SetBarOps {
   }
   ~SettingBarWidget() override { SETBAR_SetOps(nullptr); }
 
-  void SetCaption(int id, const std::string& utf8) override {
-    if (QAbstractButton* b = Button(id)) b->setText(QString::fromStdString(utf8));
-  }
-  void SetChecked(int id, bool on) override {
-    if (QAbstractButton* b = Button(id)) b->setChecked(on);
-  }
-  bool IsChecked(int id) override {
-    QAbstractButton* b = Button(id);
-    return b && b->isChecked();
-  }
-  void Enable(int id, bool on) override {
-    if (QAbstractButton* b = Button(id)) b->setEnabled(on);
-  }
   void Repaint(int id) override {
     if (QAbstractButton* b = Button(id)) b->update();
   }
@@ -126,7 +127,7 @@ constexpr AtrButton kAtrButtons[] = {
     {ATRBAR_LENGTH, "線長", 6},  {ATRBAR_BOARD, "掲示板", 6},
 };
 
-class AtrBarWidget : public ButtonBar, public AtrBarOps {
+class AtrBarWidget : public ButtonBar<AtrBarOps> {
  public:
   explicit AtrBarWidget(QWidget* parent) : ButtonBar(parent, "Atr_CLASS") {
     const int cw = QFontMetrics(font()).averageCharWidth();
@@ -152,17 +153,7 @@ class AtrBarWidget : public ButtonBar, public AtrBarOps {
 
   void SetCaption(int id, const std::string& utf8) override {
     if (id == ATRBAR_CURSOR) cursor_->setText(QString::fromStdString(utf8));
-    else if (QAbstractButton* b = Button(id)) b->setText(QString::fromStdString(utf8));
-  }
-  void SetChecked(int id, bool on) override {
-    if (QAbstractButton* b = Button(id)) b->setChecked(on);
-  }
-  bool IsChecked(int id) override {
-    QAbstractButton* b = Button(id);
-    return b && b->isChecked();
-  }
-  void Enable(int id, bool on) override {
-    if (QAbstractButton* b = Button(id)) b->setEnabled(on);
+    else ButtonBar::SetCaption(id, utf8);
   }
 
  protected:

@@ -40,10 +40,14 @@ DinRequest* Current() {
 
 bool PointInputType(int type) { return (type >= 1 && type <= 2) || (type >= 4 && type <= 8); }
 
-// A left and a right press together end a point input.
-void AnswerBoth(DinRequest* req) {
+// A left and a right press together end a point input: true when the
+// release closed such a pair (the flag is cleared).
+bool TakeBoth(DinRequest* req) {
+  if (!g_both) return false;
+  g_both = false;
   const int type = DIN_GetType(req);
   if (PointInputType(type) || type == 10) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
+  return true;
 }
 
 int RunningFuncNo() {
@@ -158,11 +162,7 @@ int SIDEMENU_OnLButtonUp(int x, int y, bool right_held) {
   DinRequest* req = Current();
   if (!req) return 0;
   if (right_held) return 1;
-  if (g_both) {
-    g_both = false;
-    AnswerBoth(req);
-    return 0;
-  }
+  if (TakeBoth(req)) return 0;
   g_moved = std::abs(x - g_pressX) > kMoveLimitX || std::abs(y - g_pressY) > kMoveLimitY;
   return 1;
 }
@@ -180,11 +180,7 @@ int SIDEMENU_OnRButtonUp(bool shift) {
   DinRequest* req = Current();
   if (!req) return 0;
   if (g_left) return 1;
-  if (g_both) {
-    g_both = false;
-    AnswerBoth(req);
-    return 0;
-  }
+  if (TakeBoth(req)) return 0;
   const int type = DIN_GetType(req);
   if (PointInputType(type)) DIN_Answer(shift ? DIN_ANS_FINISH : DIN_ANS_BACK, 0, nullptr);
   else if (type == 9) DIN_Answer(DIN_ANS_RCLICK, 0, nullptr);

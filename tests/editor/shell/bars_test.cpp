@@ -26,7 +26,7 @@
 
 namespace {
 
-struct ButtonRecorder : SetBarOps, AtrBarOps {
+struct ButtonRecorder : SetBarOps {
   std::map<int, std::string> captions;
   std::map<int, bool> checked, enabled;
   void SetCaption(int id, const std::string& t) override { captions[id] = t; }
