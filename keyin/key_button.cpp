@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "keyin/key_ids.h"
+#include "platform/bevel_painter.h"
 
 namespace quillet {
 
@@ -44,20 +45,10 @@ void KeyButton::paintEvent(QPaintEvent*) {
   QColor light = Qt::white, shadow = pal.color(QPalette::Dark), frame = Qt::black;
   if (down) std::swap(light, frame);
   // Outer frame: light top-left, window-frame bottom-right; inner shadow line.
-  p.setPen(light);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(frame);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
-  p.setPen(shadow);
-  if (down) {
-    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
-    p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
-  } else {
-    p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
-    p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
-  }
+  plat::DrawBevelFrame(p, r, light, frame);
+  const QRect inner = r.adjusted(1, 1, -1, -1);
+  if (down) plat::DrawBevelFrame(p, inner, shadow, Qt::transparent);
+  else plat::DrawBevelFrame(p, inner, Qt::transparent, shadow);
   // Caption: the largest pixel size (12 down to 6) that fits the key.
   QFont f = font();
   int px = 12;

@@ -4,16 +4,9 @@
 #include <QPainter>
 #include <QPalette>
 
-namespace {
+#include "platform/bevel_painter.h"
 
-void Frame(QPainter& p, QRect r, QColor top_left, QColor bottom_right) {
-  p.setPen(top_left);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(bottom_right);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
-}
+namespace {
 
 // The map window's icon: a board outline with a view frame inside.
 void DrawMapIcon(QPainter& p, QPoint at) {
@@ -27,6 +20,20 @@ void DrawMapIcon(QPainter& p, QPoint at) {
 
 }  // namespace
 
+void DrawBarFace(QPainter& p, const QRect& r, const QPalette& pal, bool pressed) {
+  const QColor face = pal.color(QPalette::Button), shadow = pal.color(QPalette::Dark);
+  const QColor frame = pal.color(QPalette::WindowText), white = Qt::white;
+  p.fillRect(r, face);
+  const QRect inner = r.adjusted(1, 1, -1, -1);
+  if (pressed) {
+    plat::DrawBevelFrame(p, r, frame, white);
+    plat::DrawBevelFrame(p, inner, shadow, face);
+  } else {
+    plat::DrawBevelFrame(p, r, white, frame);
+    plat::DrawBevelFrame(p, inner, face, shadow);
+  }
+}
+
 BarButton::BarButton(int id, const QString& text, QWidget* parent, Content content)
     : QPushButton(text, parent), content_(content) {
   setObjectName(QString::number(id));
@@ -37,18 +44,9 @@ BarButton::BarButton(int id, const QString& text, QWidget* parent, Content conte
 void BarButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
-  const QColor face = pal.color(QPalette::Button), shadow = pal.color(QPalette::Dark);
-  const QColor frame = pal.color(QPalette::WindowText), white = Qt::white;
   const bool pressed = isDown() || isChecked();
-  QRect r = rect();
-  p.fillRect(r, face);
-  if (pressed) {
-    Frame(p, r, frame, white);
-    Frame(p, r.adjusted(1, 1, -1, -1), shadow, face);
-  } else {
-    Frame(p, r, white, frame);
-    Frame(p, r.adjusted(1, 1, -1, -1), face, shadow);
-  }
+  const QRect r = rect();
+  DrawBarFace(p, r, pal, pressed);
   const int shift = pressed ? pressedShift_ : 1;
   const QRect content = r.translated(shift, shift);
   if (content_ == MAP_ICON) {

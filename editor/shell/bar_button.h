@@ -3,9 +3,15 @@
 // swapped when pressed, the content moved one pixel further when pressed.
 #pragma once
 #include <QColor>
+#include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 
 #include <functional>
+
+// The face of an owner-drawn button or row in r: button-face fill and two
+// bevel frames, raised or pressed.
+void DrawBarFace(QPainter& p, const QRect& r, const QPalette& pal, bool pressed);
 
 class BarButton : public QPushButton {
  public:

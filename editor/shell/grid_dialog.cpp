@@ -14,9 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-// The grid block has a field named like Qt's keyword; this file declares no
-// Qt slots.
-#undef slots
 
 #include <cstdio>
 #include <functional>

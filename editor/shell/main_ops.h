@@ -22,8 +22,11 @@ enum MainCursorId : int {
   MAIN_CURSOR_TOP = 121,
   MAIN_CURSOR_CROSS = 205,
   MAIN_CURSOR_KIND1 = 206,
+  MAIN_CURSOR_BUSY = 207,  // the program's own wait cursor, for long edits
   MAIN_CURSOR_KIND3 = 208,
 };
+// The program icon of the main window.
+inline constexpr int kMainIcon = 101;
 
 class MainWindowOps {
  public:

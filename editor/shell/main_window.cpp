@@ -50,6 +50,7 @@
 #include "editor/shell/view_input.h"
 #include "editor/shell/view_widget.h"
 #include "platform/paths.h"
+#include "platform/resource_images.h"
 
 namespace tolva {
 namespace {
@@ -58,23 +59,6 @@ namespace {
 constexpr int kPlaceholderPanelHeight = 120;
 
 QWidget* W(plat::Hwnd h) { return static_cast<QWidget*>(h); }
-
-Qt::CursorShape ShapeOf(int cursor_id) {
-  switch (cursor_id) {
-    case MAIN_CURSOR_WAIT: return Qt::WaitCursor;
-    case MAIN_CURSOR_LEFT:
-    case MAIN_CURSOR_RIGHT: return Qt::SizeHorCursor;
-    case MAIN_CURSOR_TOP:
-    case MAIN_CURSOR_BOTTOM: return Qt::SizeVerCursor;
-    case MAIN_CURSOR_TOP_LEFT:
-    case MAIN_CURSOR_BOTTOM_RIGHT: return Qt::SizeFDiagCursor;
-    case MAIN_CURSOR_TOP_RIGHT:
-    case MAIN_CURSOR_BOTTOM_LEFT: return Qt::SizeBDiagCursor;
-    case MAIN_CURSOR_KIND1: return Qt::PointingHandCursor;
-    case MAIN_CURSOR_KIND3: return Qt::ForbiddenCursor;
-    default: return Qt::CrossCursor;
-  }
-}
 
 class MainWindow;
 
@@ -107,6 +91,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   MainWindow() {
     setObjectName("QNTolva_CLASS");
     setWindowTitle("ZU-Vorev");
+    plat::SetWindowIcon(this, kMainIcon);
     setMinimumSize(640, 480);
     client_ = new MainClient(this);
     setCentralWidget(client_);
@@ -132,7 +117,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     // The edge cursors are the margin's; the others show over the view.
     const bool edge = cursor_id >= MAIN_CURSOR_LEFT && cursor_id <= MAIN_CURSOR_TOP;
     QWidget* target = edge || !state_->view ? client_ : W(state_->view);
-    target->setCursor(QCursor(ShapeOf(cursor_id)));
+    plat::SetWindowCursor(target, cursor_id);
     target->setProperty("cursorId", cursor_id);
   }
   void HideViewCrossHair() override {

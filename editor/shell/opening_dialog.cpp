@@ -11,7 +11,9 @@
 #include <QScreen>
 
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/hint_button.h"
 #include "editor/shell/shell_seams.h"
+#include "platform/resource_images.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -52,10 +54,18 @@ class OpeningDialog : public QDialog {
     button(OPEN_NEW, EDS_OPEN_NEW, 2, 1);
     button(OPEN_OPEN, EDS_OPEN_OPEN, 3, 0);
     button(OPEN_CANCEL, EDS_OPEN_CANCEL, 3, 1);
-    auto* hint = button(OPEN_HINT, 0, 4, 1);
-    hint->setText("H");
-    hint->disconnect();
+    auto* hint = new HintButton(this);
+    hint->setObjectName(QString::number(OPEN_HINT));
     connect(hint, &QPushButton::clicked, this, [this] { SEAM_HintPcbDlg(this); });
+    grid->addWidget(hint, 4, 1);
+    // The template's pictures: the work file, a new sheet, a folder, the selected file.
+    const std::pair<int, int> pictures[] = {{432, 2}, {433, 3}, {436, 4}, {438, 6}};
+    for (auto [id, row] : pictures) {
+      auto* pic = new QLabel(this);
+      pic->setObjectName(QString::number(id));
+      plat::SetLabelBitmap(pic, id);
+      grid->addWidget(pic, row, 2);
+    }
     auto* sel_label = label(OPEN_SELECTED_LABEL, Text(EDS_OPEN_SELECTED_LABEL), 5);
     auto* sel_file = new QLineEdit(QString::fromStdString(plat::FromSjis(param->selectedFile)), this);
     sel_file->setObjectName(QString::number(OPEN_SELECTED_FILE));

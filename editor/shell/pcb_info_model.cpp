@@ -8,6 +8,9 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_context.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/defvia_table.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
@@ -32,10 +35,12 @@ void PcbInfo_Load(DDMContext* ctx, PcbInfoRecord* r) {
     r->pinPinLines = ENV_GetPinPin_Lines(env);
     r->minLineLen = ENV_GetLineLenMin(env) / 100000.0;
     r->sigToFig = env->sigToFigConnect;
+    r->planeEndNoCatch = env->planeEndNoCatch;
     r->netColourFlags = env->netColourBits;
   }
   if (DataPH* levels = TLV_Get_TlvClass()) r->layerCount = static_cast<int16_t>(TLV_Get_Layer_UseNum(levels));
   CopyText(r->templateName, sizeof r->templateName, SYS_GetEnvironName(ctx));
+  r->defViaUse = DDM_GetDefViaUse(ctx);
   r->planeOffset = SYS_GetFigPlaneMethod_Offset(ctx);
   r->planeDisp = WIN_GetPlaneDispMode(ctx);
   r->lineDisp = WIN_GetLineDispMode(ctx);
@@ -76,6 +81,7 @@ void PcbInfo_Click(PcbInfoRecord* r, int id, int checked, bool limited) {
     case PCBINFO_PLACEMENT_LIST: r->haichiIchiran = !r->haichiIchiran; break;
     case PCBINFO_LOCK_COPY: r->lockCopy = !r->lockCopy; break;
     case PCBINFO_SIG_TO_FIG: r->sigToFig = !r->sigToFig; break;
+    case PCBINFO_PLANE_END: r->planeEndNoCatch = !r->planeEndNoCatch; break;
     case PCBINFO_HD_AUTO:
     case PCBINFO_HD_MANUAL:
       if (!limited) r->hdManual = id == PCBINFO_HD_MANUAL;
@@ -91,7 +97,10 @@ void PcbInfo_Click(PcbInfoRecord* r, int id, int checked, bool limited) {
       break;
     case PCBINFO_AREA_DEFAULT: r->viaSymFixed = 0; break;
     case PCBINFO_AREA_VIA: r->viaSymFixed = 1; break;
-    default: break;
+    default:
+      for (const PcbInfoRadio& radio : PcbInfo_Radios())
+        if (radio.id == id) r->*radio.field = radio.value;
+      break;
   }
 }
 
@@ -144,8 +153,71 @@ void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& r, const std::function<v
   at("sigToFig");
   if (env) env->sigToFigConnect = r.sigToFig;
   at("drcConfirm"), ENV_SetDrcParamDisp(ctx, r.drcConfirm ? 0 : 1);
+  at("planeEndNoCatch");
+  if (env) env->planeEndNoCatch = r.planeEndNoCatch;
   at("levelColourKeep"), ENV_SetLevelCororKeep(ctx, r.levelColourKeep);
   at("netNames"), ENV_SetNetNameGamenDisp(ctx, r.netNames);
   at("netColourFlags");
   if (env) env->netColourBits = r.netColourFlags;
+}
+
+const std::vector<PcbInfoRadio>& PcbInfo_Radios() {
+  using R = PcbInfoRecord;
+  static const std::vector<PcbInfoRadio> radios = {
+      {1579, &R::planeDisp, 3},    {1580, &R::planeDisp, 2},                               // plane
+      {1571, &R::lineDisp, 2},     {1572, &R::lineDisp, 3},    {1573, &R::lineDisp, 0},    // line
+      {1574, &R::viaDisp, 1},      {1575, &R::viaDisp, 2},     {1576, &R::viaDisp, 0},     // via
+      {1585, &R::holeDisp, 1},     {1586, &R::holeDisp, 0},                                // hole
+      {1587, &R::pinNameDisp, 0},  {1588, &R::pinNameDisp, 1},                             // pin name
+      {1582, &R::thermalDisp, 1},  {1583, &R::thermalDisp, 0},                             // thermal
+      {1763, &R::viewMode, 0},     {1764, &R::viewMode, 1},    {1765, &R::viewMode, 2},    // view mode
+  };
+  return radios;
+}
+
+const std::vector<int>& PcbInfo_LimitedControls() {
+  static const std::vector<int> ids = {1099, 1039, 1100, 1101, 1102, 1790, 1103, 1104, 1105,
+                                       1569, 1570, 1762, 1584, 1779, 1780, 1781, 1791};
+  return ids;
+}
+
+std::vector<int32_t> PcbInfo_TableMaxima(DDMContext* ctx) {
+  static const uint32_t codes[] = {0x2030, 0x2040, 0x2050, 0x2070, 0x2060, 0x20B0, 0x2080, 0x2090, 0x20A0};
+  std::vector<int32_t> out;
+  for (uint32_t code : codes) out.push_back(SYS_GetTblMax(ctx, code));
+  return out;
+}
+
+std::string PcbInfo_WorkFileLine(DDMContext* ctx) {
+  DAMHandle* dam = ctx ? DDM_GetDamHandle(ctx) : nullptr;
+  const uint32_t size = dam && dam->store ? dam->store->size : 0;
+  const uint32_t used = dam && dam->store ? dam->store->used : 0;
+  char buf[128];
+  std::snprintf(buf, sizeof buf, EDT_LoadString(EDS_PCBINFO_WORK_FILE), static_cast<int>(size / 1048576u),
+                static_cast<int>(used / 1048576u));
+  return buf;
+}
+
+std::vector<std::string> PcbInfo_LevelEntries(DDMContext*) {
+  std::vector<std::string> out;
+  DataPH* levels = TLV_Get_TlvClass();
+  if (!levels) return out;
+  const int32_t n = TLV_Get_Level_UseNum(levels);
+  for (int16_t k = 1; k <= n; ++k) {
+    char buf[96];
+    const char* name = TLV_Get_LevelName(levels, k);
+    std::snprintf(buf, sizeof buf, " %4d  %-s ", k, name ? name : "");
+    out.push_back(buf);
+  }
+  return out;
+}
+
+bool PcbInfo_ThermalShapable(DDMContext* ctx) {
+  if (IsThermalShapableTSZ(ctx)) return true;
+  WIN_SetThermalDispMode1(ctx, 0);
+  return false;
+}
+
+int PcbInfo_HasExternalPins(DDMContext*) {
+  return 0;  // TODO(lead): DDM_SearchQVEXTPIN once the figure counts land
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct DDMContext;
 
@@ -42,6 +43,7 @@ struct PcbInfoRecord {
   int32_t haichiIchiran;
   int32_t lockCopy;
   int32_t sigToFig;
+  int32_t planeEndNoCatch;
   int32_t levelColourKeep;
   int32_t netNames;
   uint32_t netColourFlags;
@@ -60,13 +62,47 @@ enum PcbInfoControl : int {
   PCBINFO_PLACEMENT_LIST = 1775,
   PCBINFO_LOCK_COPY = 1826,
   PCBINFO_SIG_TO_FIG = 1833,
+  PCBINFO_PLANE_END = 1881,
   PCBINFO_HD_AUTO = 1695,
   PCBINFO_HD_MANUAL = 1696,
   PCBINFO_PLANE_SHORT = 1748,
   PCBINFO_PLANE_CHECK = 1749,
   PCBINFO_AREA_DEFAULT = 1779,
   PCBINFO_AREA_VIA = 1780,
+  PCBINFO_AREA_LEVEL = 1781,
+  PCBINFO_HINT_LAYERS = 1790,
+  PCBINFO_HINT_WORK_FILE = 1791,
+  PCBINFO_THERMAL_SHAPE = 1582,
+  PCBINFO_DEF_VIA = 1569,
+  PCBINFO_EXT_PINS = 1570,
+  PCBINFO_TEMPLATE = 1115,
+  PCBINFO_TABLE_MAX_FIRST = 1106,  // 1106-1114: row maxima of nine tables
+  PCBINFO_WORK_FILE = 1778,
 };
+
+// A radio button and the value it stores into its field.
+struct PcbInfoRadio {
+  int id;
+  int32_t PcbInfoRecord::*field;
+  int32_t value;
+};
+// Every radio button of the dialog, group by group.
+const std::vector<PcbInfoRadio>& PcbInfo_Radios();
+// The controls a joined designer may not change.
+const std::vector<int>& PcbInfo_LimitedControls();
+// Row maxima of the level, base-size, hole, VIA, defined-VIA, rule, line,
+// plane-line and text-line tables, for 1106-1114.
+std::vector<int32_t> PcbInfo_TableMaxima(DDMContext* ctx);
+// The work file's size line: total and used megabytes.
+std::string PcbInfo_WorkFileLine(DDMContext* ctx);
+// The via-symbol area's level choices " %4d  %-s " for levels 1 to the
+// number in use.
+std::vector<std::string> PcbInfo_LevelEntries(DDMContext* ctx);
+// 1 when the design holds external-pin records (live pin references).
+int PcbInfo_HasExternalPins(DDMContext* ctx);
+// When the base sizes cannot show thermal shapes, the design's thermal
+// display becomes the cross mark at once; false then.
+bool PcbInfo_ThermalShapable(DDMContext* ctx);
 
 // Fills the record from the design. A pop-up time outside (0, 5] becomes 1.75.
 void PcbInfo_Load(DDMContext* ctx, PcbInfoRecord* rec);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include "editor/shell/bar_button.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/side_menu.h"
 
@@ -38,26 +39,9 @@ class RowDelegate : public QStyledItemDelegate {
     return QSize(94, option.fontMetrics.height() + 6);
   }
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QPalette& pal = option.palette;
-    const QColor face = pal.color(QPalette::Button), shadow = pal.color(QPalette::Dark), frame = Qt::black;
     const QRect r = option.rect;
-    p->fillRect(r, face);
     const bool selected = option.state & QStyle::State_Selected;
-    auto frame3d = [p](QRect q, QColor tl, QColor br) {
-      p->setPen(tl);
-      p->drawLine(q.topLeft(), q.topRight());
-      p->drawLine(q.topLeft(), q.bottomLeft());
-      p->setPen(br);
-      p->drawLine(q.bottomLeft(), q.bottomRight());
-      p->drawLine(q.topRight(), q.bottomRight());
-    };
-    if (selected) {
-      frame3d(r, frame, Qt::white);
-      frame3d(r.adjusted(1, 1, -1, -1), shadow, face);
-    } else {
-      frame3d(r, Qt::white, frame);
-      frame3d(r.adjusted(1, 1, -1, -1), face, shadow);
-    }
+    DrawBarFace(*p, r, option.palette, selected);
     const auto* item = static_cast<const SideMenuItem*>(index.data(Qt::UserRole).value<void*>());
     if (!item) return;
     const QRect text = selected ? r.adjusted(3, 1, 0, 1) : r.adjusted(2, 0, 0, 0);

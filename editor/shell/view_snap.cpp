@@ -90,6 +90,9 @@ bool EdgeCatch(int32_t p[2]) {
   if (s.signalVia && s.signalVia(p, skip)) return true;
   if (s.figureVia && s.figureVia(p, skip)) return true;
   if (WalkCandidates(s.nextFigureLine, p, skip)) return true;
+  // The designer may keep plane outlines out of the catch ("塗り込み端点をキャッチ しない").
+  EnvironTable* env = ENV_GetENVClass();
+  if (env && env->planeEndNoCatch) return false;
   return WalkCandidates(s.nextPlaneEdge, p, skip);
 }
 

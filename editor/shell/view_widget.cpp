@@ -31,6 +31,7 @@
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "platform/dc_painter.h"
+#include "platform/resource_images.h"
 #include "platform/sync.h"
 #include "platform/ui_thread.h"
 
@@ -47,7 +48,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     setObjectName("PLUME_CLASS");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
+    plat::SetWindowCursor(this, MAIN_CURSOR_CROSS);
   }
   ~ViewWidget() override {
     if (g_view == this) g_view = nullptr;

@@ -114,7 +114,9 @@ struct EnvironTable {
   int32_t drcParamDisp;          // 3098
   int32_t drcCheckLimit;         // 3102
   int32_t bulletin;              // 3106: owned by the bulletin board
-  char reserved3110[74];         // 3110
+  char reserved3110[20];         // 3110
+  int32_t planeEndNoCatch;       // 3130: non-zero keeps the edge catch off plane outlines
+  char reserved3134[50];         // 3134
   int32_t levelColorKeep;        // 3184
   int32_t holeDispMode;          // 3188
   int32_t pinNoDispMode;         // 3192
@@ -200,6 +202,7 @@ static_assert(offsetof(EnvironTable, equalLength) == 3078);
 static_assert(offsetof(EnvironTable, drcParamDisp) == 3098);
 static_assert(offsetof(EnvironTable, drcCheckLimit) == 3102);
 static_assert(offsetof(EnvironTable, bulletin) == 3106);
+static_assert(offsetof(EnvironTable, planeEndNoCatch) == 3130);
 static_assert(offsetof(EnvironTable, levelColorKeep) == 3184);
 static_assert(offsetof(EnvironTable, holeDispMode) == 3188);
 static_assert(offsetof(EnvironTable, pinNoDispMode) == 3192);

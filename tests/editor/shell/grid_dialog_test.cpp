@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#undef slots  // the grid block has a field of that name
 
 #include <cstring>
 #include <memory>

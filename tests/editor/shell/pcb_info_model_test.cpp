@@ -68,6 +68,33 @@ TEST_F(PcbInfo, TheCapacityCheckKeepsItsModeWhenLimitedAndTogglesFlip) {
   EXPECT_EQ(r.netColourFlags, 0x10u);
 }
 
+TEST_F(PcbInfo, RadioButtonsStoreTheirGroupsValues) {
+  struct Case {
+    int id;
+    int32_t PcbInfoRecord::*field;
+    int32_t want;
+  } cases[] = {{1579, &PcbInfoRecord::planeDisp, 3}, {1580, &PcbInfoRecord::planeDisp, 2},
+               {1573, &PcbInfoRecord::lineDisp, 0},  {1575, &PcbInfoRecord::viaDisp, 2},
+               {1586, &PcbInfoRecord::holeDisp, 0},  {1588, &PcbInfoRecord::pinNameDisp, 1},
+               {1583, &PcbInfoRecord::thermalDisp, 0}, {1765, &PcbInfoRecord::viewMode, 2}};
+  for (const Case& c : cases) {
+    PcbInfoRecord r{};
+    r.*c.field = 77;
+    PcbInfo_Click(&r, c.id, 1, false);
+    EXPECT_EQ(r.*c.field, c.want) << c.id;
+  }
+}
+
+TEST_F(PcbInfo, ThePlaneEndPointSwitchTogglesAndReachesTheDesign) {
+  PcbInfoRecord r;
+  PcbInfo_Load(ctx, &r);
+  EXPECT_EQ(r.planeEndNoCatch, 0);
+  PcbInfo_Click(&r, PCBINFO_PLANE_END, 0, false);
+  EXPECT_EQ(r.planeEndNoCatch, 1);
+  PcbInfo_Save(ctx, r);
+  EXPECT_EQ(ENV_GetENVClass()->planeEndNoCatch, 1);
+}
+
 TEST_F(PcbInfo, LimitedModeMarksTheCaption) {
   EXPECT_EQ(PcbInfo_Caption("ＰＣＢ情報", true), "ＰＣＢ情報 : 操作制限中");
   EXPECT_EQ(PcbInfo_Caption("ＰＣＢ情報", false), "ＰＣＢ情報");
@@ -87,7 +114,8 @@ TEST_F(PcbInfo, OkWritesBackInTheDialogsOrderAndTheValuesArrive) {
       "planeDisp",   "lineDisp",    "viaDisp",         "holeDisp",        "pinNameDisp",      "assignNameHeight",
       "pinNameHeight", "hdManual",  "hdSize",          "hdTime",          "thermalDisp",      "thermalAlways",
       "popUpTime",   "viewMode",    "cursorJump",      "viaSymLevel",     "viaSymFixed",      "haichiIchiran",
-      "lockCopy",    "sigToFig",    "drcConfirm",      "levelColourKeep", "netNames",         "netColourFlags"};
+      "lockCopy",    "sigToFig",    "drcConfirm",      "planeEndNoCatch", "levelColourKeep",  "netNames",
+      "netColourFlags"};
   EXPECT_EQ(order, want);
   EnvironTable* env = ENV_GetENVClass();
   EXPECT_STREQ(ENV_GetPCBname(env), "BOARD-1");
@@ -98,13 +126,67 @@ TEST_F(PcbInfo, OkWritesBackInTheDialogsOrderAndTheValuesArrive) {
 }  // namespace
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "editor/shell/pcb_info_dialog.h"
+#include "tests/support/test_env.h"
 
 namespace {
+
+TEST_F(PcbInfo, TheDialogShowsTheRecordAndDisablesWhatAJoinedDesignerMayNotChange) {
+  WIN_SetLineDispMode(ctx, 0);
+  auto* d = static_cast<QDialog*>(PcbInfoDlg_Create(nullptr, ctx, true));
+  for (int id : PcbInfo_LimitedControls()) {
+    auto* w = d->findChild<QWidget*>(QString::number(id));
+    ASSERT_NE(w, nullptr) << id;
+    EXPECT_FALSE(w->isEnabled()) << id;
+  }
+  EXPECT_TRUE(d->findChild<QRadioButton*>("1573")->isChecked()) << "line display なし";
+  EXPECT_FALSE(d->findChild<QRadioButton*>("1571")->isChecked());
+  EXPECT_FALSE(d->findChild<QWidget*>("1697")->isVisible()) << "the capacity check is not offered";
+  EXPECT_TRUE(d->findChild<QLabel*>("1778")->text().startsWith("ﾜｰｸﾌｧｲﾙ(WPS)ｻｲｽﾞ: 4Mbyte中 "))
+      << d->findChild<QLabel*>("1778")->text().toStdString();
+  EXPECT_EQ(d->findChild<QLineEdit*>("1106")->text(), QString::number(SYS_GetTblMax(ctx, 0x2030)));
+  delete d;
+}
+
+TEST_F(PcbInfo, TheAreaLevelIsChosenOnlyForAFixedAreaAndKeepsItsSelection) {
+  ENV_SetViaSymAreaFix(ctx, 0);
+  auto* d = static_cast<QDialog*>(PcbInfoDlg_Create(nullptr, ctx, false));
+  auto* combo = d->findChild<QComboBox*>("1781");
+  const int before = combo->currentIndex();
+  EXPECT_FALSE(combo->isEnabled());
+  d->findChild<QRadioButton*>("1780")->click();
+  EXPECT_TRUE(combo->isEnabled());
+  d->findChild<QRadioButton*>("1779")->click();
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_EQ(combo->currentIndex(), before);
+  delete d;
+}
+
+TEST_F(PcbInfo, TheHintButtonsOpenTheirHelp) {
+  auto* d = static_cast<QDialog*>(PcbInfoDlg_Create(nullptr, ctx, false));
+  for (const char* id : {"1790", "1791"}) {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->objectName() == "334" || w->objectName() == "335")) {
+          shown = w->windowTitle();
+          w->findChild<QPushButton*>("1")->click();
+        }
+    });
+    d->findChild<QPushButton*>(id)->click();
+    EXPECT_EQ(shown, QString(id == std::string("1790") ? "　層数" : "　ワークファイルサイズ"));
+  }
+  delete d;
+}
 
 TEST_F(PcbInfo, TheDialogShowsThePopUpTimeLimitsItsCaptionAndOkWrites) {
   ENV_SetPopUpTime(ctx, 0);

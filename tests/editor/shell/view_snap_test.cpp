@@ -115,6 +115,16 @@ TEST_F(Snap, AngleLockByTheLockSwitch) {
   EXPECT_EQ(Run(1000000, 900000, 1).first, SNAP_GRID);
 }
 
+TEST_F(Snap, ThePlaneEndPointSwitchKeepsPlaneOutlinesOut) {
+  static const SnapSources planes{nullptr, nullptr, nullptr, nullptr, nullptr, OneLine, nullptr, nullptr};
+  SNAP_SetSources(&planes);
+  g_line_end[0] = 3000000;
+  g_line_end[1] = 0;
+  EXPECT_EQ(Run(3000000, 0).first, SNAP_EDGE) << "a plane vertex is caught";
+  env->planeEndNoCatch = 1;
+  EXPECT_EQ(Run(3000000, 0).first, SNAP_GRID);
+}
+
 TEST_F(Snap, SearchCursorsAreRestored) {
   ENV_GetPdppinSearchPointer(env)->index = 5;
   EXPECT_EQ(Run(1000, 1000).first, SNAP_PIN);

@@ -1,0 +1,168 @@
+// The design-file dialogs: one open loop with the kinds each accepts, one
+// save step with its extra check.
+//
+// NOTES ON THE DESIGN
+// (1) The checks loop until a file is accepted or the dialog is cancelled: a
+//     name without an extension opens the dialog again without a word; a
+//     board file is accepted after the advice to clean it in the earlier
+//     product (Cancel chooses again); any other extension is refused with
+//     the kinds this dialog takes.
+#include "editor/files/design_dialogs.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/db/pages/environ_table.h"
+#include "editor/shell/editor_strings.h"
+#include "platform/file_dialog.h"
+#include "platform/sjis.h"
+
+namespace {
+
+enum class Accepts { Any, Pcb, PcbOrTpw, PcbOrCheckedTpw };
+enum class FirstName { Empty, Record, PcbPattern };
+
+struct OpenSpec {
+  int title;
+  std::vector<int> filters;  // string ids of "description|pattern" pairs
+  const char* ext;
+  FirstName first;
+  Accepts accepts;
+};
+
+std::string S(int id) { return EDT_LoadString(id); }
+
+plat::FileDialogCall Call(plat::FileDialogKind kind, int title, const std::vector<int>& filters, const char* ext,
+                          const EnvPathFile& rec, const std::string& name) {
+  plat::FileDialogCall call;
+  call.kind = kind;
+  call.title = S(title);
+  for (int f : filters) {
+    const std::string both = S(f);
+    const size_t bar = both.find('|');
+    call.filters.emplace_back(both.substr(0, bar), both.substr(bar + 1));
+  }
+  call.defaultExt = ext;
+  call.folder = rec.folder;
+  call.name = name;
+  call.unstorableText = S(EDS_FILES_NAME_NOT_STORABLE);
+  return call;
+}
+
+// The extension of a stored path's file name, "" when it has none.
+std::string Extension(const std::string& stored) {
+  const size_t slash = stored.rfind('\\');
+  const size_t dot = stored.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return stored.substr(dot + 1);
+}
+
+bool Is(const std::string& ext, const char* want) { return plat::SjisCompareNoCase(ext.c_str(), want) == 0; }
+
+int Warn(plat::Hwnd owner, int text, unsigned type) {
+  return plat::MessageBox(owner, S(text), S(EDS_FILES_OPEN_TITLE), type);
+}
+
+// Whether the chosen file is taken (note 1).
+bool Accepted(plat::Hwnd owner, const OpenSpec& spec, const std::string& chosen) {
+  if (spec.accepts == Accepts::Any) return true;
+  const std::string ext = Extension(chosen);
+  if (ext.empty()) return false;
+  if (Is(ext, "pcb"))
+    return Warn(owner, EDS_FILES_PCB_ADVICE, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION) != plat::IDCANCEL;
+  if (Is(ext, "tpw") && spec.accepts != Accepts::Pcb) {
+    // TODO(lead): refuse while another instance runs, once the shell's instance check lands.
+    return true;
+  }
+  Warn(owner, spec.accepts == Accepts::Pcb ? EDS_FILES_ONLY_PCB : EDS_FILES_ONLY_PCB_TPW,
+       plat::MB_OK | plat::MB_ICONWARNING);
+  return false;
+}
+
+int RunOpen(plat::Hwnd owner, EnvPathFile* rec, const OpenSpec& spec) {
+  const std::string name = spec.first == FirstName::Record ? rec->file : spec.first == FirstName::PcbPattern ? "*.pcb" : "";
+  plat::FileDialogCall call = Call(plat::FileDialogKind::Open, spec.title, spec.filters, spec.ext, *rec, name);
+  call.owner = owner;
+  for (;;) {
+    const std::string chosen = plat::RunFileDialog(call);
+    if (chosen.empty()) return 0;
+    if (!Accepted(owner, spec, chosen)) continue;
+    if (DesignPath_Split(chosen, rec)) return 1;
+    Warn(owner, EDS_FILES_PATH_TOO_LONG, plat::MB_OK | plat::MB_ICONWARNING);
+  }
+}
+
+int RunSave(plat::Hwnd owner, EnvPathFile* rec, int title, int filter, const char* ext) {
+  plat::FileDialogCall call = Call(plat::FileDialogKind::Save, title, {filter}, ext, *rec, rec->file);
+  call.owner = owner;
+  for (;;) {
+    const std::string chosen = plat::RunFileDialog(call);
+    if (chosen.empty()) return 0;
+    if (DesignPath_Split(chosen, rec)) return 1;
+    Warn(owner, EDS_FILES_PATH_TOO_LONG, plat::MB_OK | plat::MB_ICONWARNING);
+  }
+}
+
+}  // namespace
+
+bool DesignPath_Split(const std::string& stored, EnvPathFile* rec) {
+  size_t cut = 0;  // just after the last backslash that is not a trail byte
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (plat::SjisIsLeadByte(static_cast<unsigned char>(stored[i])) && i + 1 < stored.size()) {
+      ++i;
+      continue;
+    }
+    if (stored[i] == '\\') cut = i + 1;
+  }
+  if (cut >= sizeof rec->folder || stored.size() - cut >= sizeof rec->file) return false;
+  std::memset(rec, 0, sizeof *rec);
+  std::memcpy(rec->folder, stored.data(), cut);
+  std::memcpy(rec->file, stored.data() + cut, stored.size() - cut);
+  return true;
+}
+
+int TemplateOpenDialog(plat::Hwnd owner, EnvPathFile* rec) {
+  return RunOpen(owner, rec,
+                 {EDS_FILES_TEMPLATE_OPEN_TITLE, {EDS_FILES_FILTER_TQP, EDS_FILES_FILTER_ALL}, "tqp", FirstName::Empty,
+                  Accepts::Any});
+}
+
+int PcbOpenDialog(plat::Hwnd owner, EnvPathFile* rec) {
+  return RunOpen(owner, rec,
+                 {EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_PCB, EDS_FILES_FILTER_ALL}, "pcb", FirstName::Record,
+                  Accepts::Pcb});
+}
+
+int DesignOpenDialog(plat::Hwnd owner, EnvPathFile* rec) {
+  return RunOpen(owner, rec,
+                 {EDS_FILES_OPEN_TITLE,
+                  {EDS_FILES_FILTER_TPW, EDS_FILES_FILTER_PCB, EDS_FILES_FILTER_ALL},
+                  "tpw",
+                  FirstName::Record,
+                  Accepts::PcbOrTpw});
+}
+
+int DesignOpenDialogCheck(plat::Hwnd owner, EnvPathFile* rec) {
+  return RunOpen(owner, rec,
+                 {EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_TPW, EDS_FILES_FILTER_ALL}, "tpw", FirstName::Record,
+                  Accepts::PcbOrCheckedTpw});
+}
+
+int PcbOpenDialog2(plat::Hwnd owner, EnvPathFile* rec) {
+  return RunOpen(owner, rec,
+                 {EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_PCB, EDS_FILES_FILTER_ALL}, "pcb", FirstName::PcbPattern,
+                  Accepts::PcbOrTpw});
+}
+
+int DesignSaveDialog(plat::Hwnd owner, EnvPathFile* rec) {
+  EnvPathFile chosen = *rec;
+  if (!RunSave(owner, &chosen, EDS_FILES_SAVE_TITLE, EDS_FILES_FILTER_TPW, "tpw")) return 0;
+  // TODO(lead): CheckOtherInstance with the chosen full path, once the shell's instance check lands.
+  *rec = chosen;
+  return 1;
+}
+
+int TemplateSaveDialog(plat::Hwnd owner, EnvPathFile* rec) {
+  return RunSave(owner, rec, EDS_FILES_TEMPLATE_OUT_TITLE, EDS_FILES_FILTER_TQP, "tqp");
+}
