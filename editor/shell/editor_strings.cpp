@@ -228,7 +228,6 @@ constexpr plat::StringRow kStrings[] = {
     {333, "ＰＣＢ情報"},
     {334, "OK"},
     {335, "ｷｬﾝｾﾙ"},
-<<<<<<< HEAD
     // The bars, the side menu's pop-up and the shortcut panel.
     {700, "上位メニューへ"},
     {701, "ロック"},
@@ -271,7 +270,6 @@ constexpr plat::StringRow kStrings[] = {
     {754, "表示メイングリッド設定"},
     {755, "表示ｻﾌﾞｸﾞﾘｯﾄﾞ設定"},
     {756, "自動設定"},
-=======
     // Design information: labels and help.
     {2000, "ﾜｰｸﾌｧｲﾙ(WPS)ｻｲｽﾞ: %dMbyte中 %dMbyte使用"},
     {2001, "基板"},
@@ -408,7 +406,6 @@ constexpr plat::StringRow kStrings[] = {
     {2177, "フォルダの作成に失敗しました。"},
     {2178, "フォルダを作成しました。"},
     {2179, "ディレクトリ変更"},
->>>>>>> main
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
