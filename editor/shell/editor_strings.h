@@ -102,6 +102,45 @@ enum EditorStringId {
   EDS_MENU_LIBRARY,
   EDS_MENU_CHECKS,
   EDS_MENU_IO,
+  // The bars, the side menu's pop-up and the shortcut panel, 1700-1739; the
+  // grid dialogs, 1740-1799.
+  EDS_POPUP_GO_UP = 1700,         // the view's pop-up menu, 1700-1706
+  EDS_POPUP_LOCK = 1701,
+  EDS_POPUP_INPUT_GRID = 1702,
+  EDS_POPUP_LEAD_IN = 1703,
+  EDS_POPUP_EDGE = 1704,
+  EDS_POPUP_PART_LIST = 1705,
+  EDS_POPUP_LEVEL_TABLE = 1706,
+  EDS_LOCK_MODE_FIRST = 1710,     // the angle-lock modes 0-3, 1710-1713
+  EDS_LOCK_ANGLE = 1714,          // "%d" the lock angle
+  EDS_BAR_FREE_ZOOM = 1715,       // the zoom list's free entry
+  EDS_BAR_KIND_LINE = 1716,       // the line-table button by data kind, 1716-1718
+  EDS_BAR_KIND_PLANE = 1717,
+  EDS_BAR_KIND_TEXT = 1718,
+  EDS_BAR_VIA = 1719,             // the via button by via kind, 1719-1720
+  EDS_BAR_DEF_VIA = 1720,
+  EDS_ATR_CONTRAST_ON = 1721,     // the attribute bar's changed captions, 1721-1722
+  EDS_ATR_FILL_ON = 1722,
+  EDS_ATR_FILL_OFF = 1723,
+  EDS_SHORTCUT_OPEN_CAPTION = 1730,  // file errors of the shortcut panel
+  EDS_SHORTCUT_EDIT = 1731,
+  EDS_GRID_GROUP_CAPTION = 1740,  // the grid dialogs, 740-
+  EDS_GRID_NO_EMPTY_ACTIVE = 1741,
+  EDS_GRID_EMPTY_SLOT = 1742,
+  EDS_GRID_SLOT_NONE = 1743,       // an empty slot in a group row
+  EDS_GRID_SLOT_NONE_CHOICE = 1744,  // the empty choice of a slot list
+  EDS_GRID_SETTINGS = 1745,       // dialog captions and button texts, 1745-1756
+  EDS_GRID_GROUP_EDIT_TITLE = 1746,  // "%c" the group's letter
+  EDS_GRID_INPUT_LIST = 1747,
+  EDS_GRID_INPUT_EDIT = 1748,
+  EDS_GRID_DISPLAY = 1749,
+  EDS_GRID_EDIT = 1750,
+  EDS_GRID_HIDE = 1751,
+  EDS_GRID_HIDE_BUTTON = 1752,
+  EDS_GRID_GROUPS_TITLE = 1753,
+  EDS_GRID_MAIN_TITLE = 1754,
+  EDS_GRID_SUB_TITLE = 1755,
+  EDS_GRID_AUTO = 1756,
   // The design information's labels, 2000-2099.
   EDS_PCBINFO_WORK_FILE = 2000,  // the work file's size line: total, used
   EDS_PCBINFO_IDENTITY = 2001,

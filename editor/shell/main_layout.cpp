@@ -13,12 +13,13 @@
 #include "core/concurrent/member_session.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "editor/shell/atr_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_entries.h"
-#include "editor/shell/shell_seams.h"
+#include "editor/shell/shortcut_panel.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "platform/msgbox.h"
@@ -262,14 +263,10 @@ void MAIN_FinishCreate(MainWndState* st) {
       const EnvSizeLimit l = ENV_GetSizeLimit(env, n);
       ENV_SetSizeLimit(env, n, l.max, 1000);
     }
-    // The attribute bar's toggles (origin, grid, rats, assign names, pin
-    // names) are the bar's to show; recorded until it exists.
-    SEAM_Record("ATRBAR_Toggles", ENV_GetGentenVisible(env) | ENV_GetGridVisible(env) << 1 |
-                                      ENV_GetRatsDisp(env) << 2 | ENV_GetAssignDisp(env) << 3 |
-                                      ENV_GetPinNameDisp(env) << 4);
+    ATRBAR_ShowToggles();
   }
   VIEW_Invalidate(nullptr, 1, 1);
-  if (st && st->panels.commandPanelShown && !st->commandPanel) SEAM_Record("ShortcutPanelOpen");
+  if (st && st->panels.commandPanelShown && !st->commandPanel) ShortcutPanelOpen();
 }
 
 void MAIN_ReadGridLimits(MainWndState* st, const char* folder) {

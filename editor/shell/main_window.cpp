@@ -25,7 +25,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -39,6 +38,7 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "editor/shell/btn_bar_widget.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/concurrent_hooks.h"
 #include "editor/shell/editor_strings.h"
@@ -57,6 +57,11 @@
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/shell_settings.h"
+#include "editor/shell/shortcut_panel.h"
+#include "editor/shell/shortcut_panel_window.h"
+#include "editor/shell/setting_bar_widget.h"
+#include "editor/shell/side_menu_widget.h"
+#include "editor/shell/status_bar_widget.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "editor/shell/view_widget.h"
@@ -277,10 +282,8 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   }
 
  private:
-  QWidget* Child(const char* name, QWidget* w) {
-    w->setObjectName(name);
-    if (auto* f = qobject_cast<QFrame*>(w)) f->setFrameShape(QFrame::Box);
-    w->show();
+  static plat::Hwnd Shown(plat::Hwnd w) {
+    W(w)->show();
     return w;
   }
 
@@ -332,6 +335,7 @@ bool MainWindow::Create(int start_choice) {
   if (!MAIN_StartSession(static_cast<QWidget*>(this))) return false;
   MAIN_SetOps(this);
   MAIN_SetScreenOps(this);
+  SHORTCUT_SetWindowMaker(SHORTCUT_CreateWindow);
   SHELL_SetPort(SCREEN_Port());
 
   const QFontMetrics fm(client_->font());
@@ -356,11 +360,11 @@ bool MainWindow::Create(int start_choice) {
   if (width() < 640 || height() < 480) resize(1024, 768);
   const QSize client = client_->size().isEmpty() ? QSize(1024, 768) : client_->size();
   MAIN_LayoutAtCreate(state_, client.width(), client.height(), hc);
-  state_->btnBar = Child("BtnFunc_CLASS", new QFrame(client_));
-  state_->setBar = Child("Setting_Class", new QFrame(client_));
-  state_->menuList = Child("135", new QListWidget(client_));
-  state_->atrBar = Child("Atr_CLASS", new QFrame(client_));
-  state_->statusBar = Child("114", new QFrame(client_));
+  state_->btnBar = Shown(BTNBAR_CreateWindow(client_, state_->btnBarRect.height));
+  state_->setBar = Shown(SETBAR_CreateWindow(client_, state_->setBarRect.width));
+  state_->menuList = Shown(SIDEMENU_CreateWindow(client_));
+  state_->atrBar = Shown(ATRBAR_CreateWindow(client_));
+  state_->statusBar = Shown(SBAR_CreateWindow(client_));
   state_->view = VIEW_CreateWindow(client_);
   if (!state_->view) return false;
   W(state_->view)->show();

@@ -14,10 +14,12 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_layout.h"
-#include "editor/shell/main_ops.h"
-#include "editor/shell/shell_port.h"
 #include "editor/shell/main_messages.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/setting_bar.h"
+#include "editor/shell/shell_port.h"
 #include "editor/shell/shell_seams.h"
+#include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "editor/shell/view_values.h"
@@ -41,8 +43,7 @@ class ScreenPort final : public ShellPort {
     });
   }
   void SetStatusText(const char* sjis) override {
-    const std::string text = sjis ? sjis : "";
-    plat::PostToUiThread([text] { SEAM_Record(("StatusText:" + text).c_str()); });
+    SBAR_SetText(sjis);
   }
   void SetCursorKind(int kind) override { MAIN_SetCursorKind(kind); }
   void ViewFeedback(const DinRequest*, int on) override {
@@ -74,7 +75,11 @@ class ScreenPort final : public ShellPort {
     return r;
   }
   void MessageBeep(unsigned kind) override { plat::MessageBeep(kind); }
-  void ShowZahyouMode(ZahyouModeBit mode, int on) override { SEAM_Record("SETBAR_ShowMode", mode, on); }
+  void ShowZahyouMode(ZahyouModeBit mode, int on) override {
+    if (mode == ZAHYOU_ABS) SETBAR_ShowAbsMode(on);
+    if (mode == ZAHYOU_REL) SETBAR_ShowRelMode(on);
+    if (mode == ZAHYOU_ASSIN) SETBAR_ShowAssInMode(on);
+  }
   void SetButtonBarDataKind(int kind) override {
     plat::CallOnUiThread([kind] {
       if (ViewWndState* st = VIEW_GetState()) st->barDataKind = kind;

@@ -1,5 +1,5 @@
 // Calls from the main window and the view into shell parts that are not
-// there yet: the side menu list, the bars and the dialog library's hint box. Each is
+// there yet, and the dialog library's hint box. Each is
 // recorded (tests read the record) and does nothing else until its part
 // replaces it.
 #pragma once

@@ -17,7 +17,7 @@
 #include "core/base/view/view_port.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/shell/shell_seams.h"
+#include "editor/shell/btn_bar.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ double VIEW_EnvZoom() {
 void VIEW_EnvSetZoom(double zoom) {
   if (EnvironTable* env = ENV_GetENVClass()) ENV_SetZoom(env, zoom);
   else g_zoom = zoom;
-  SEAM_Record("BTNBAR_SetZoom", static_cast<int>(zoom * 1000));
+  BTNBAR_SetZoom(zoom);
 }
 void VIEW_EnvCenter(int32_t* x, int32_t* y) {
   if (EnvironTable* env = ENV_GetENVClass()) {

@@ -17,6 +17,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/screen_port.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_values.h"
@@ -190,7 +191,7 @@ int VIEW_StepInputGrid(bool next) {
   }
   if (found < 0) return 0;
   g->activeSlot = static_cast<int16_t>(found);
-  SEAM_Record("SETBAR_ShowGridName");
+  SETBAR_ShowGridName();
   return 1;
 }
 

@@ -16,7 +16,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/shell_seams.h"
+#include "editor/shell/side_menu.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_snap.h"
 #include "platform/msgbox.h"
@@ -322,6 +322,6 @@ void VIEW_OnRButtonUp(int x, int y, bool shift) {
     DIN_Answer(DIN_ANS_RCLICK, 0, nullptr);
   } else if (DIN_GetFuncNo(req) == FUNC_NO_MENU_SELECT) {
     if (ENGENV_GetCursorJump()) SHELL_Port().ViewReleaseCursor();
-    SEAM_Record("SIDEMENU_GoUp");
+    SIDEMENU_GoUp();
   }
 }

@@ -25,8 +25,9 @@
 
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
+#include "editor/shell/atr_bar.h"
 #include "editor/shell/main_ops.h"
-#include "editor/shell/shell_seams.h"
+#include "editor/shell/side_menu_widget.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "platform/dc_painter.h"
@@ -167,8 +168,11 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     ShowImage(dirty);
   }
   void StartPopupTimer(int ms) override { QTimer::singleShot(ms, this, [] { VIEW_OnPopupTimer(); }); }
-  void ShowPopupMenu(int x, int y) override { SEAM_Record("ViewPopupMenu", x, y); }
-  void ShowCursorXY(int32_t x, int32_t y) override { cursorX_ = x, cursorY_ = y; }
+  void ShowPopupMenu(int x, int y) override {
+    const QPoint at = mapToGlobal(QPoint(x, y));
+    SIDEMENU_ShowPopup(at.x(), at.y());
+  }
+  void ShowCursorXY(int32_t x, int32_t y) override { ATRBAR_ShowCursorXY(x, y); }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -292,7 +296,6 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   plat::CriticalSection lock_;
   QImage image_, shown_;
   std::vector<Held*> held_;
-  int32_t cursorX_ = 0, cursorY_ = 0;
 };
 
 }  // namespace

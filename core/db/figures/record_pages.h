@@ -34,6 +34,6 @@ QNT_API QNFigRec* PDV_InsertNewData(QNFigRec* rec, DataPH** page);
 // ---- Shared by the kinds ------------------------------------------------------
 
 // The records a page holds: its count, bounded by 0 and by what its size holds.
-int32_t FigPageRecordCount(const DataPH* h, uint32_t recordBytes);
+QNT_API int32_t FigPageRecordCount(const DataPH* h, uint32_t recordBytes);
 // The entries a level page lists (entries past its size read as empty).
 int32_t FigLevelPageEntryCount(const LevelPage* lp);

@@ -10,6 +10,7 @@
 #include "tests/support/test_env.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/shortcut_panel.h"
 #include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/shell/test_view.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -240,13 +241,21 @@ namespace {
 
 TEST_F(Layout, FinishingTheCreationReopensTheShortcutPanelOnlyWhenItWasOpen) {
   tolva::test::TestView view;
-  SEAM_ClearCalls();
+  static int opens;
+  opens = 0;
+  SHORTCUT_SetWindowMaker([](plat::Hwnd) -> plat::Hwnd {
+    ++opens;
+    return &opens;
+  });
   MAIN_FinishCreate(&st);
   st.panels.commandPanelShown = 1;
   MAIN_FinishCreate(&st);
-  int opens = 0;
-  for (const SeamCall& c : SEAM_Calls()) opens += c.name == "ShortcutPanelOpen";
   EXPECT_EQ(opens, 1);
+  EXPECT_EQ(st.commandPanel, &opens);
+  MAIN_FinishCreate(&st);
+  EXPECT_EQ(opens, 1) << "an open panel is not opened again";
+  st.commandPanel = nullptr;
+  SHORTCUT_SetWindowMaker(nullptr);
   EXPECT_GE(view.port.Invalidations().size(), 2u) << "the view is repainted";
 }
 

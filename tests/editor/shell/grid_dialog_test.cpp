@@ -1,0 +1,48 @@
+#include "editor/shell/grid_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+#include "core/base/grid/grid.h"
+#include "core/base/grid/grid_object.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+// Presses button id of the dialog that is modal when the event loop runs.
+void PressLater(const char* dialog, int id) {
+  QTimer::singleShot(0, [dialog, id] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->objectName(), dialog);
+    auto* b = d->findChild<QPushButton*>(QString::number(id));
+    ASSERT_NE(b, nullptr);
+    b->click();
+  });
+}
+
+TEST(GridDialog, OkWritesTheCopyBackAndCancelLeavesTheBlock) {
+  auto grd = std::make_unique<GrdObject>();
+  std::memset(grd.get(), 0, sizeof *grd);
+  for (auto& g : grd->groups)
+    for (auto& s : g.slots) s = kGrdEmptySlot;
+  grd->groups[0].slots[0] = 0;
+  GRD_SetObject(grd.get());
+  const GrdObject before = *grd;
+  PressLater("130", 2);
+  EXPECT_EQ(GridDlg_Run(nullptr), 0);
+  EXPECT_EQ(std::memcmp(grd.get(), &before, sizeof before), 0);
+  PressLater("130", 1);
+  EXPECT_EQ(GridDlg_Run(nullptr), 1);
+  GRD_SetObject(nullptr);
+}
+
+}  // namespace
