@@ -21,7 +21,10 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/realtime_check.h"
 #include "core/tables/defvia_table.h"
+#include "core/tables/via_renumber.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -30,14 +33,17 @@
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shell_seams.h"
+#include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_commands.h"
 #include "keyin/quillet.h"
 #include "platform/instances.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -56,10 +62,12 @@ bool FileExists(const std::string& windows_path) {
 }
 
 void Invalidate() { VIEW_Invalidate(nullptr, 1, 0); }
-void ViaList() { SEAM_Record("BTNBAR_FillViaList"); }
-void LevelList() { SEAM_Record("BTNBAR_FillLevelList"); }
-void LineList() { SEAM_Record("BTNBAR_FillLineList"); }
-void SetClearanceMax(DDMContext*) { SEAM_Record("DDM_drcCheck_SetClearanceMax"); }
+void ViaList() { BTNBAR_FillViaList(); }
+void LevelList() { BTNBAR_FillLevelList(); }
+void LineList() { BTNBAR_FillLineList(); }
+void SetClearanceMax(DDMContext* dc) { DDM_drcCheck_SetClearanceMax(dc); }
+// A status-line text of the editor's strings (they are UTF-8, the line CP932).
+void Status(int id) { SBAR_SetText(plat::ToSjis(EDT_LoadString(id)).c_str()); }
 
 void ReopenWindowMap(plat::Hwnd window, DDMContext* dc) {
   MainWndState* st = MAIN_GetState();
@@ -168,14 +176,14 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       }
       if (MainCommandPort* p = ROUTE_Port()) p->RepaintMain();
       if (!levels && !via_layers) return 0;
-      SEAM_Record("SBAR_Printf", EDS_DLGCMD_UPDATING);
+      Status(EDS_DLGCMD_UPDATING);
       if (MainCommandPort* p = ROUTE_Port()) p->WaitCursor(true);
       LevelList();
       if (via_layers) SEAM_Record("ViaLayerRebuild");
       ViaList();
       Invalidate();
       if (MainCommandPort* p = ROUTE_Port()) p->WaitCursor(false);
-      SEAM_Record("SBAR_Printf", EDS_PROMPT_FIRST + 1);
+      Status(EDS_PROMPT_FIRST + 1);
       return 1;
     }
     case 40135:
@@ -199,14 +207,16 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       return r;
     case 40243:
       if (DDM_GetDefViaUse(dc) && (r = e.dlgDFVia(wps))) {
-        SEAM_Record("DDM_DefViaUpdate_ViaTblUpdate");
+        if (!DDM_DefViaUpdate_ViaTblUpdate(dc))
+          SHELL_Port().MessageBox(window, EDT_LoadString(EDS_DLGCMD_DEFVIA_INCOMPLETE),
+                                  EDT_LoadString(EDS_DLGCMD_WARNING_CAPTION), plat::MB_OK | plat::MB_ICONWARNING);
         ViaList();
         Invalidate();
       }
       return r;
     case 40237:
       if ((r = e.dlgHole(wps))) {
-        SEAM_Record("DDM_TDV_FlashUpdate_Hole");
+        DDM_TDV_FlashUpdate_Hole(dc);
         ViaList();
         Invalidate();
       }
@@ -232,7 +242,7 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       TZMC_EnterDialog(1, 130);
       SEAM_Record("GridSettingsDialog", 130);
       TZMC_EnterDialog(0, 130);
-      SEAM_Record("SETBAR_ShowGridName");
+      SETBAR_ShowGridName();
       Invalidate();
       return 0;
     case 40081:

@@ -14,6 +14,7 @@
 #include "core/db/store/design_context.h"
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/dialog_command.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
@@ -21,6 +22,7 @@
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shell_seams.h"
@@ -66,8 +68,8 @@ void NewDesign(plat::Hwnd window) {
   TZMC_EnterDialog(0, 157);
   if (DDMContext* dc = OpenDesign()) {
     if (ViewWndState* v = VIEW_GetState()) v->viewMode = static_cast<int16_t>(ENV_GetViewMode(dc));
-    SEAM_Record("BTNBAR_FillLevelList");
-    SEAM_Record("SETBAR_ShowGridName");
+    BTNBAR_FillLevelList();
+    SETBAR_ShowGridName();
     ENV_SetCursorJump(dc, 1);
     DDM_Close(dc);
   }
@@ -82,7 +84,7 @@ void PairLevel() {
       TLV_SetActiveLevel(levels, TLV_GetSwapLevel(levels, TLV_GetActiveLevel(levels)));
     DDM_Close(dc);
   }
-  SEAM_Record("BTNBAR_FillLevelList");
+  BTNBAR_FillLevelList();
 }
 
 void WindowMap(plat::Hwnd window) {
