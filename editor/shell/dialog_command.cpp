@@ -18,8 +18,10 @@
 #include <string>
 
 #include "core/base/settings/registry.h"
+#include "core/base/view/view_state.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/realtime_check.h"
 #include "core/tables/defvia_table.h"
@@ -33,6 +35,7 @@
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/pcb_info_dialog.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
@@ -249,11 +252,20 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       r = e.dlgPalette(wps);
       Invalidate();
       return r;
-    case 40037:
+    case 40037: {
       TZMC_EnterDialog(1, 157);
-      SEAM_Record("PcbInfoDialog", 157);
+      PcbInfoDlg_Run(window, dc, TZMC_GetDlgLimitLevel() == 1);
       TZMC_EnterDialog(0, 157);
+      // A changed view mode reaches the view, and an open window map again.
+      ViewWndState* v = VIEW_GetState();
+      const int mode = ENV_GetViewMode(dc);
+      if (v && v->viewMode != mode) {
+        v->viewMode = static_cast<int16_t>(mode);
+        ReopenWindowMap(window, dc);
+      }
+      Invalidate();
       return 1;
+    }
     case 40363: return MergePrepare(window, e.mergeConfirm);
     case 40460: return MergePrepare(window, e.patternMergeConfirm);
     case 40178: return SaveAsPrepare(window);
