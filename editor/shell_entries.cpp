@@ -33,6 +33,11 @@ constexpr ShellEntries Entries() {
   e.iniGetMainGrid = Ini_GetMainGrid;
   e.iniGetSubGrid = Ini_GetSubGrid;
   e.iniGetWpsName = Ini_GetWpsName;
+  e.iniGetQvMode = Ini_GetQvMode;
+  e.iniSetWpsName = [](const char* name) { Ini_SetWpsName(name); };
+  e.iniSetPcbPath = [](const char* folder) { Ini_SetPcbPath(folder); };
+  e.iniSetMainGrid = [](double limit) { Ini_SetMainGrid(limit); };
+  e.iniSetSubGrid = [](double limit) { Ini_SetSubGrid(limit); };
   e.designOpenDialog = DesignOpenDialog;
   e.designOpenDialogCheck = DesignOpenDialogCheck;
   e.pcbOpenDialog2 = PcbOpenDialog2;

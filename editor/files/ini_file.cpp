@@ -8,7 +8,11 @@
 #include <string>
 
 #include "core/db/store/dozar_file.h"
+#include "editor/shell/editor_strings.h"
+#include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/replace_file.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -40,7 +44,95 @@ double RealOr(const char* folder, const char* key, double missing) {
   return v.empty() ? missing : std::atof(v.c_str());
 }
 
+// A writer's key (as the line's text before its first ":" without its "%"
+// signs) and its two line forms.
+struct IniWriter {
+  const char* key;
+  std::string fresh;    // the line of a new file
+  std::string rewrite;  // the line written over or after the others
+  int caption;
+};
+
+std::string KeyOf(const std::string& line) {
+  std::string key;
+  for (char c : line.substr(0, line.find(':')))
+    if (c != '%') key += c;
+  return key;
+}
+
+int Write(const IniWriter& w) {
+  const std::string native = plat::ResolveExisting(plat::ProgramFolder() + "dozar.are");
+  std::string content;
+  if (plat::ReadTextFile(native, &content) != 0) {
+    // A missing file is made with the writer's one line.
+    plat::os::ReplaceFileContent(native, plat::ToCrLf(w.fresh + "\n"));
+    return 0;
+  }
+  std::string out;
+  bool replaced = false;
+  size_t at = 0;
+  while (at < content.size()) {
+    size_t end = content.find('\n', at);
+    const bool last = end == std::string::npos;
+    const std::string line = content.substr(at, last ? std::string::npos : end - at);
+    if (KeyOf(line) == w.key) {
+      out += w.rewrite + "\n";
+      replaced = true;
+    } else {
+      out += line + (last ? "" : "\n");
+    }
+    at = last ? content.size() : end + 1;
+  }
+  if (!replaced) {
+    // A last line without its end would take the new line as its value.
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += w.rewrite + "\n";
+  }
+  if (!plat::os::ReplaceFileContent(native, plat::ToCrLf(out))) {
+    plat::MessageBox(nullptr, EDT_LoadString(EDS_FILES_INI_CANNOT_OPEN), EDT_LoadString(w.caption), plat::MB_OK);
+    return 0;
+  }
+  return 1;
+}
+
+std::string Line(const char* format, const char* text) {
+  char buf[600];
+  std::snprintf(buf, sizeof buf, format, text ? text : "");
+  return buf;
+}
+
+std::string Line(const char* format, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
 }  // namespace
+
+int Ini_GetQvMode(const char* folder) {
+  std::string v;
+  if (!Value(folder, "%qvmode:", &v) || v.empty() || v[0] == '0') return 0;
+  return v[0] == '1' ? 1 : 2;
+}
+
+int Ini_SetWpsName(const char* name) {
+  return Write({"wpsname", Line("%%wpsname:%s", name), Line("%%wpsname:%s", name), EDS_FILES_INI_WPSNAME_CAPTION});
+}
+
+int Ini_SetPcbPath(const char* folder) {
+  return Write(
+      {"pcbpath", Line("%%pcbpath:%s", folder), Line("%%pcbpath:%s", folder), EDS_FILES_INI_PCBPATH_CAPTION});
+}
+
+int Ini_SetMainGrid(double limit) {
+  return Write(
+      {"maingrid", Line("%%maingrid:%lf", limit), Line("%%maingrid:%3.3lf", limit), EDS_FILES_INI_WPSNAME_CAPTION});
+}
+
+int Ini_SetSubGrid(double limit) {
+  return Write(
+      {"subgrid", Line("%%subgrid:%lf", limit), Line("%%subgrid:%3.3lf", limit), EDS_FILES_INI_WPSNAME_CAPTION});
+}
 
 char* Ini_GetWpsName(char* buf, int size) {
   std::string v;

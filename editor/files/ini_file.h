@@ -21,3 +21,19 @@ double Ini_GetSubGrid(const char* folder);
 // " no name " when the key read last is empty; null when the file cannot be
 // read (buf untouched).
 char* Ini_GetLastDesignPath(const char* folder, char* buf, int size);
+
+// "%qvmode:": 0 when missing or "0", 1 for "1", 2 for any other first
+// character; 0 when the file cannot be read.
+int Ini_GetQvMode(const char* folder);
+
+// Writers of the program folder's file. Each replaces every line of its key
+// (compared exactly, case included) by its new line, or appends that line
+// when none has the key; every other line stays as it was. The file is
+// replaced whole through a temporary file beside it, so a failure leaves it
+// as it was. 1 when the file was rewritten; 0 when it was missing (it is then
+// made with the one line) or could not be written (the user is told).
+int Ini_SetWpsName(const char* name);
+int Ini_SetPcbPath(const char* folder);
+// Grid limits: "%3.3lf" in a rewrite, "%lf" in a new file.
+int Ini_SetMainGrid(double limit);
+int Ini_SetSubGrid(double limit);

@@ -466,6 +466,9 @@ constexpr plat::StringRow kStrings[] = {
     {2177, "フォルダの作成に失敗しました。"},
     {2178, "フォルダを作成しました。"},
     {2179, "ディレクトリ変更"},
+    {2180, "ファイルDozar.Areをオープンできません"},
+    {2181, "wpsname registor"},
+    {2182, "pcbpathname registor"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -1,0 +1,83 @@
+#include "editor/files/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/paths.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+struct IniFile : ::testing::Test {
+  std::string native;  // the program folder's "dozar.are"
+  std::string folder;  // the program folder, stored form
+  void SetUp() override {
+    native = plat::ProgramFolder() + "dozar.are";
+    folder = plat::ProgramFolderWindows();
+  }
+  void Put(const std::string& bytes) { std::ofstream(native, std::ios::binary) << bytes; }
+  std::string Get() {
+    std::ifstream in(native, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(IniFile, ReadersTakeTheLastLineOfTheirKeyInAnyCase) {
+  Put("%pcbpath:C:\\old\\\r\n%WPSNAME:board.tpw\r\n%pcbpath:C:\\work\\\r\n%maingrid:4.5\r\n%qvmode:7");
+  char buf[520];
+  ASSERT_NE(Ini_GetLastDesignPath(folder.c_str(), buf, sizeof buf), nullptr);
+  EXPECT_STREQ(buf, "C:\\work\\board") << "the extension goes, the later folder wins, a drive colon stays";
+  EXPECT_EQ(Ini_GetMainGrid(folder.c_str()), 4.5);
+  EXPECT_EQ(Ini_GetSubGrid(folder.c_str()), 3.0) << "missing";
+  EXPECT_EQ(Ini_GetQvMode(folder.c_str()), 2) << "any other first character";
+  Put("%wpsname:abc\r\n%pcbpath:\r\n");
+  ASSERT_NE(Ini_GetLastDesignPath(folder.c_str(), buf, sizeof buf), nullptr);
+  EXPECT_STREQ(buf, " no name ") << "an empty folder line read last";
+  std::filesystem::remove(native);
+  EXPECT_EQ(Ini_GetLastDesignPath(folder.c_str(), buf, sizeof buf), nullptr);
+  EXPECT_EQ(Ini_GetMainGrid(folder.c_str()), 0.0);
+  EXPECT_EQ(Ini_GetQvMode(folder.c_str()), 0);
+}
+
+TEST_F(IniFile, WritersReplaceTheirLinesKeepTheRestAndAppendWhenAbsent) {
+  struct Case {
+    const char* before;
+    int (*write)();
+    const char* after;
+  } cases[] = {
+      // Two lines of the key: both replaced, in place.
+      {"%pcbpath:a\r\n%x:1\r\n%pcbpath:b\r\n", [] { return Ini_SetPcbPath("C:\\new\\"); },
+       "%pcbpath:C:\\new\\\r\n%x:1\r\n%pcbpath:C:\\new\\\r\n"},
+      // A last line without a line end is replaced with one, three decimals.
+      {"%x:1\r\n%maingrid:2", [] { return Ini_SetMainGrid(2.5); }, "%x:1\r\n%maingrid:2.500\r\n"},
+      // Capitals are another key for the writer: the line is appended.
+      {"%WPSNAME:old.tpw\r\n", [] { return Ini_SetWpsName("new.tpw"); },
+       "%WPSNAME:old.tpw\r\n%wpsname:new.tpw\r\n"},
+      // Other keys stay as they were; a last line without its end gets one
+      // before the appended line, so its value is not run into the new key.
+      {"%subgridx:9\r\n%zz:1", [] { return Ini_SetSubGrid(3.0); }, "%subgridx:9\r\n%zz:1\r\n%subgrid:3.000\r\n"},
+  };
+  for (const Case& c : cases) {
+    Put(c.before);
+    EXPECT_EQ(c.write(), 1) << c.before;
+    EXPECT_EQ(Get(), c.after) << c.before;
+  }
+  char buf[100];
+  Put("%WPSNAME:old.tpw\r\n");
+  Ini_SetWpsName("new.tpw");
+  EXPECT_STREQ(Ini_GetWpsName(buf, sizeof buf), "new.tpw") << "the readers take the later line";
+}
+
+TEST_F(IniFile, AMissingFileIsMadeWithTheWritersNewFileLine) {
+  std::filesystem::remove(native);
+  EXPECT_EQ(Ini_SetMainGrid(2.0), 0);
+  EXPECT_EQ(Get(), "%maingrid:2.000000\r\n") << "six decimals in a new file";
+}
+
+}  // namespace
