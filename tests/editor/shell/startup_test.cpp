@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "core/concurrent/member_sync_internal.h"
 #include "core/db/pages/env_paths.h"
@@ -181,8 +182,15 @@ TEST_F(StartupTest, GridLimitsAreWrittenOnlyWhenRead) {
   MAIN_OnDestroy(nullptr);
   EXPECT_EQ(g_main, 2.5);
   EXPECT_EQ(g_sub, 3.0);
-  MAIN_SetState(before);
+  // Through the settings file's writers: three decimals in a rewrite.
   kShellEntries = kept;
+  const std::string file = plat::ProgramFolder() + "dozar.are";
+  std::ofstream(file, std::ios::binary) << "%maingrid:2\r\n";
+  MAIN_OnDestroy(nullptr);
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "%maingrid:2.500\r\n%subgrid:3.000\r\n");
+  MAIN_SetState(before);
 }
 
 }  // namespace
