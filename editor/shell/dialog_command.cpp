@@ -27,10 +27,12 @@
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_renumber.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/bulletin_board.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/grid_dialog.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_layout.h"
@@ -243,9 +245,10 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       return r;
     case 40136:
       TZMC_EnterDialog(1, 130);
-      SEAM_Record("GridSettingsDialog", 130);
+      GridDlg_Run(window);
       TZMC_EnterDialog(0, 130);
       SETBAR_ShowGridName();
+      SETBAR_Refresh();
       Invalidate();
       return 0;
     case 40081:
@@ -322,7 +325,7 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       }
       PathWithExtension(ROUTE_DesignPath());
       return e.aplTpwInfo(*ROUTE_DesignPath(), window, dc);
-    case 200: SEAM_Record("BulletinBoardOpen"); return 0;
+    case 200: BulletinBoardOpen(); return 0;
     case 199: ToggleGroupLengthList(); return 0;
     case 198: SEAM_Record("ShortcutPanelToggle"); return 0;
     default: return 0;

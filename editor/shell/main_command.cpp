@@ -10,9 +10,10 @@
 // (2) Handing over is answering the top request with kind 5 and the id; the
 //     command thread's menu selection starts the row. The answer data of the
 //     file commands live here, program-wide, until the next file command.
-// (3) The side menu, the bars, the pop-up menu, the bulletin board and the
-//     shortcut panel are reached through their recorded stand-ins until they
-//     exist (shell_seams.h).
+// (3) The side menu's selection and commands, the settings and attribute
+//     bars' controls, the pop-up menu and the shortcut panel's opening are
+//     still reached through recorded stand-ins (shell_seams.h) until they are
+//     wired to their parts; the bulletin board is closed directly.
 #include "editor/shell/main_command.h"
 
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/work_file.h"
 #include "core/tables/defvia_table.h"
+#include "editor/shell/bulletin_board.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/dialog_command.h"
@@ -170,7 +172,7 @@ int ChooseDesignFile(plat::Hwnd window) {
     if (kind == 0) return 0;
     VIEW_CursorToCenter();
     DestroyWindowMap();
-    SEAM_Record("BulletinBoardClose");
+    BulletinBoardClose();
     if (!CloseGroupLengthList()) return -1;
     int chosen = 0;
     if (kind == 2 || kind == 4) {
@@ -261,7 +263,7 @@ void Merge(plat::Hwnd window, int id) {
     if (g_port) g_port->DestroyWindow(st->panels.groupLengthList);
     st->panels.groupLengthList = nullptr;
   }
-  SEAM_Record("BulletinBoardClose");
+  BulletinBoardClose();
   for (int control : {200, 199}) SEAM_Record("ATRBAR_Enable", control, 0);
   for (int control : {138, 193, 40136, 152, 150}) SEAM_Record("SETBAR_Enable", control, 0);
   Hand(id, &g_path);

@@ -39,6 +39,7 @@
 
 #include "core/base/heap/heap.h"
 #include "editor/shell/btn_bar_widget.h"
+#include "editor/shell/dialog_command.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/concurrent_hooks.h"
 #include "editor/shell/editor_strings.h"
@@ -336,6 +337,7 @@ bool MainWindow::Create(int start_choice) {
   MAIN_SetOps(this);
   MAIN_SetScreenOps(this);
   SHORTCUT_SetWindowMaker(SHORTCUT_CreateWindow);
+  SHORTCUT_SetDialogQuery(MAIN_IsDialogCommandRunning);
   SHELL_SetPort(SCREEN_Port());
 
   const QFontMetrics fm(client_->font());

@@ -14,6 +14,7 @@
 #include "core/concurrent/member_session.h"
 #include "core/concurrent/member_sync.h"
 #include "core/db/store/work_file.h"
+#include "editor/shell/bulletin_board.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -70,7 +71,7 @@ bool OnMainClose(plat::Hwnd) {
   if (Ask(EDT_LoadString(EDS_CLOSE_SAVED_QUESTION), plat::MB_OKCANCEL | plat::MB_ICONQUESTION) != plat::IDOK)
     return false;
   if (st) CTSETUP_SaveAndClose(st);
-  SEAM_Record("BulletinBoardClose");
+  BulletinBoardClose();
   WindowPlacement placement{};
   if (port && port->GetPlacement(&placement)) PlacementWrite(placement);
   WPSHandle wps = st && st->workFile ? st->workFile : ENGENV_WorkStore();
