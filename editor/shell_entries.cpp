@@ -1,6 +1,8 @@
 // The areas' functions the shell calls, filled in here above both. Entries
 // left out are not there yet.
 #include "core/db/pages/inner_dialog.h"
+#include "core/display/display_context.h"
+#include "editor/edit/work_data.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
@@ -51,6 +53,10 @@ constexpr ShellEntries Entries() {
   e.mergeConfirm = Notice<NOTICE_TPW_MERGE>;
   e.patternMergeConfirm = Notice<NOTICE_PATTERN_MERGE>;
   e.innModifyDlg = INN_ModifayDlg;
+  e.displayWorkData = [](void* ctx, void* sc) {
+    auto* s = static_cast<DisplaySC*>(sc);
+    return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
+  };
   return e;
 }
 

@@ -1,0 +1,118 @@
+#include "editor/edit/sel_apply.h"
+
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/via_kind.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_search.h"
+#include "editor/parts/text_kind_marks.h"
+#include "editor/parts/text_marked.h"
+
+namespace {
+
+// 1 when every point stays in the area at every repeat.
+bool Fits(const FmtXY* pts, int n, int32_t dx, int32_t dy, int32_t count) {
+  for (int32_t k = 1; k <= count; ++k)
+    for (int i = 0; i < n; ++i)
+      if (!WorkAreaCheckShifted(pts[i].x, pts[i].y, k, dx, dy)) return false;
+  return true;
+}
+
+// Walks the marked records of a kind until one leaves the area.
+template <typename K, typename Points>
+bool KindFits(int32_t dx, int32_t dy, int32_t count, Points points) {
+  bool fits = true;
+  by_flag::ForEachRecord<K>([&](DataPH*, int16_t, typename K::Rec& r) {
+    if (!(r.status & kSelMark)) return true;
+    FmtXY pts[5];
+    const int n = points(r, pts);
+    fits = Fits(pts, n, dx, dy, count);
+    return fits;
+  });
+  return fits;
+}
+
+}  // namespace
+
+int SelAreaCheck(DDMContext* ctx, int32_t dx, int32_t dy, const SelKindFilter& f, int32_t count) {
+  if (f.kinds[kSelVia] && !KindFits<FigViaKind>(dx, dy, count, [&](const QNFigRec& v, FmtXY* p) {
+        const MinMaxRect b = PdvPadBox(ctx, v);
+        p[0] = {b.minx, b.miny}, p[1] = {b.maxx, b.maxy};
+        return 2;
+      }))
+    return 0;
+  if (f.kinds[kSelLine] && !KindFits<FigLineKind>(dx, dy, count, [](const QNFigRec& r, FmtXY* p) {
+        if (r.kind == kFigKindLine) {
+          p[0] = {r.u.ends.x1, r.u.ends.y1}, p[1] = {r.u.ends.x2, r.u.ends.y2};
+        } else {
+          PDL_Arc_MinMaxPointGet(&r, &p[0], &p[1]);
+        }
+        return 2;
+      }))
+    return 0;
+  if (f.kinds[kSelText] && !KindFits<TextMarkKind>(dx, dy, count, [](const TextRec& t, FmtXY* p) {
+        p[0] = {t.x, t.y};
+        for (int i = 0; i < 4; ++i) p[i + 1] = {t.corner[i].x, t.corner[i].y};
+        return 5;
+      }))
+    return 0;
+  return 1;
+}
+
+int32_t SelCopyMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, int32_t count,
+                      const SelKindFilter& f, int16_t level) {
+  const int16_t target = f.levelEdit ? level : 0;
+  int32_t lines = 0;
+  if (f.kinds[kSelVia]) PdvCopyByFlag(kSelMark, dx, dy, count);
+  if (f.kinds[kSelLine]) lines = PdlCopyByFlag(kSelMark, target, dx, dy, count, 1);
+  if (f.kinds[kSelText]) PdtCopyMarked(kSelMark, target, dx, dy, count);
+  SelMarkSetAll(ctx, view, 4);
+  return lines;
+}
+
+void SelMoveMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const SelKindFilter& f,
+                   int16_t level) {
+  SelMarkSetAll(ctx, view, 3);
+  if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 0);
+  if (f.kinds[kSelLine]) PdlMoveByFlag(kSelMark, dx, dy, 0, 1);
+  if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 0);
+  SelMarkSetAll(ctx, view, 2);
+  if (f.levelEdit) {
+    SelLevelMove(level, f);
+    SelMarkSetAll(ctx, view, 4);
+  }
+}
+
+void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const SelKindFilter& f, int16_t) {
+  SelMarkSetAll(ctx, view, 3);
+  // The records a level step deleted come back; their copies go.
+  if (f.kinds[kSelLine]) {
+    PdlDeleteByFlag(kFigDeleted | kSelMark, 0, 0);
+    PdlDeleteByFlag(kSelNewMark, 1, 0);
+  }
+  if (f.kinds[kSelText]) {
+    PdtDeleteMarked(kTextDeleted | kSelMark, 0);
+    PdtDeleteMarked(kSelNewMark, 1);
+  }
+  SelMarkSetAll(ctx, view, 4);
+  if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 1);
+  if (f.kinds[kSelLine]) PdlMoveByFlag(kSelMark, dx, dy, 1, 1);
+  if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 1);
+  SelMarkSetAll(ctx, view, 1);
+}
+
+void SelDeleteMarked(DDMContext* ctx, plat::Hwnd view, int which, int del) {
+  const uint32_t mask = which == 1 ? kSelMark : kSelNewMark;
+  PdvDeleteByFlag(mask, del);
+  PdlDeleteByFlag(mask, del, 1);
+  PdtDeleteMarked(mask, del);
+  SelMarkSetAll(ctx, view, which == 1 ? 3 : 5);
+}
+
+void SelLevelMove(int16_t level, const SelKindFilter& f) {
+  if (f.editType < kEditCopyAll || f.editType > kEditMoveKind) return;
+  const uint32_t mark = f.editType >= kEditMoveAll ? kSelMark : kSelNewMark;
+  if (f.kinds[kSelLine]) by_flag::LevelStep<FigLineKind>(mark, level);
+  if (f.kinds[kSelText]) by_flag::LevelStep<TextMarkKind>(mark, level);
+}

@@ -1,0 +1,203 @@
+#include "editor/edit/sel_mark.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_search.h"
+#include "editor/parts/text_kind_marks.h"
+#include "editor/parts/text_marked.h"
+#include "editor/parts/text_search.h"
+
+namespace {
+
+// The polygon's vertices, closed back to the first.
+std::vector<FmtXY> ClosedVertices(const RubberList* list) {
+  std::vector<FmtXY> out;
+  for (int32_t i = 0; i + 1 < list->stepCount; ++i) {
+    RubberStep s;
+    std::memcpy(&s, RubberListSteps(list) + i, sizeof s);
+    out.push_back({s.x, s.y});
+  }
+  if (!out.empty() && (out.back().x != out.front().x || out.back().y != out.front().y)) out.push_back(out.front());
+  return out;
+}
+
+int PolygonMark(DDMContext* ctx, RubberList** list, int reset, const SelKindFilter& f, SelKindCounts& counts,
+                int locks) {
+  if (reset) counts = SelKindCounts{};
+  if (!list || !*list) return SelCountsSum(counts) != 0;
+  const std::vector<FmtXY> poly = ClosedVertices(*list);
+  if (poly.size() > static_cast<size_t>((*list)->stepCount - 1)) {
+    // Closed on the list too, so the caller's rubber shows the closing edge;
+    // when it cannot grow the old list stays and the test above still closes.
+    if (RubberList* closed = SelPolyPointAdd(*list, poly.back().x, poly.back().y)) *list = closed;
+  }
+  const int32_t n = static_cast<int32_t>(poly.size());
+  auto hit = [&](int32_t x, int32_t y) { return PolygonHitPoints(x, y, poly.data(), n) != 0; };
+  if (f.kinds[kSelVia])
+    counts.count[kSelVia] += by_flag::MarkWhere<FigViaKind>(kSelMark, [&](int16_t, const QNFigRec& v) {
+      return FigRecordFree(v.status) && !(locks && (v.status & kViaLocked)) && PdvShown(ctx, v) &&
+             hit(v.p.pos.x, v.p.pos.y);
+    });
+  if (f.kinds[kSelLine])
+    counts.count[kSelLine] += by_flag::MarkWhere<FigLineKind>(kSelMark, [&](int16_t level, const QNFigRec& r) {
+      return level >= 1 && FigRecordFree(r.status) && PdlLevelOpen(ctx, level, locks) &&
+             (hit(r.u.ends.x1, r.u.ends.y1) || hit(r.u.ends.x2, r.u.ends.y2));
+    });
+  if (f.kinds[kSelText])
+    counts.count[kSelText] += by_flag::MarkWhere<TextMarkKind>(kSelMark, [&](int16_t level, const TextRec& t) {
+      if (!FigRecordFree(t.status) || !PdlLevelOpen(ctx, level, locks)) return false;
+      return std::any_of(std::begin(t.corner), std::end(t.corner), [&](const TextCorner& c) { return hit(c.x, c.y); });
+    });
+  return SelCountsSum(counts) != 0;
+}
+
+void Accumulate(const SelKindCounts& call, SelKindCounts& totals) {
+  for (int k = 0; k < kSelKinds; ++k) totals.count[k] += call.count[k];
+}
+
+int PointMark(DDMContext* ctx, int32_t x, int32_t y, const SelKindFilter& f, SelKindCounts& call,
+              SelKindCounts& totals, int locks) {
+  call = SelKindCounts{};
+  if (f.kinds[kSelVia]) call.count[kSelVia] = PdvSearchAllLevels(ctx, x, y, kSelMark, locks).serial >= 0;
+  if (f.kinds[kSelLine]) {
+    if (QNFigRec* r = PdlFoundRecord(PdlCatchLine(ctx, x, y, locks))) {
+      r->status |= kSelMark;
+      call.count[kSelLine] = 1;
+    }
+  }
+  if (f.kinds[kSelText]) call.count[kSelText] = PdtPick(ctx, x, y, kSelMark, locks).serial >= 0;
+  Accumulate(call, totals);
+  return SelCountsSum(call) != 0;
+}
+
+int BoxMark(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SelKindFilter& f,
+            SelKindCounts& call, SelKindCounts& totals, int locks) {
+  call = SelKindCounts{};
+  const MinMaxRect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  if (f.kinds[kSelVia]) call.count[kSelVia] = PdvSelectBox(ctx, box, kSelMark, locks);
+  if (f.kinds[kSelLine]) call.count[kSelLine] = PdlSelectBox(ctx, box, kSelMark, locks);
+  if (f.kinds[kSelText]) call.count[kSelText] = PdtBoxMark(ctx, box, kSelMark, locks);
+  Accumulate(call, totals);
+  return SelCountsSum(call) != 0;
+}
+
+int ChainMark(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount, FigPickList*& list,
+              SelKindCounts& call, SelKindCounts& totals, int locks) {
+  call = SelKindCounts{};
+  const by_flag::Found f = PdlCatchLine(ctx, x, y, locks);
+  if (f.serial < 0) return 0;
+  if (pickCount == 0 || !list) {
+    FigPickList* grown = FigPickListPut(list, 0, f);
+    if (!grown) return 0;
+    list = grown;
+    pickCount = 1;
+    return 1;
+  }
+  const by_flag::Found first = list->entries[0];
+  if (f.serial != first.serial || f.index != first.index) {
+    FigPickList* grown = FigPickListPut(list, pickCount, f);
+    if (!grown) return 0;
+    list = grown;
+    ++pickCount;
+  }
+  const int32_t n = PdlPairSameLevel(list, pickCount);
+  if (n <= 0) {
+    pickCount = std::max(pickCount - 1, 1);
+    return 0;
+  }
+  for (int32_t i = 0; i < n; ++i)
+    if (QNFigRec* r = PdlFoundRecord(list->entries[i])) r->status |= mark;
+  call.count[kSelLine] = n;
+  Accumulate(call, totals);
+  FigPickListFree(list);
+  pickCount = 0;
+  return 1;
+}
+
+struct ModeRow {
+  uint32_t mask;
+  int select, highlight;
+};
+
+}  // namespace
+
+int32_t SelCountsSum(const SelKindCounts& c) {
+  int32_t sum = 0;
+  for (int32_t n : c.count) sum += n;
+  return sum;
+}
+
+int SelPolygonMark(DDMContext* ctx, plat::Hwnd, RubberList** list, int reset, const SelKindFilter& filter,
+                   SelKindCounts& counts) {
+  return PolygonMark(ctx, list, reset, filter, counts, 1);
+}
+
+int SelPolygonMarkAll(DDMContext* ctx, plat::Hwnd, RubberList** list, int reset, const SelKindFilter& filter,
+                      SelKindCounts& counts) {
+  return PolygonMark(ctx, list, reset, filter, counts, 0);
+}
+
+int SelPointMark(DDMContext* ctx, plat::Hwnd, int32_t x, int32_t y, const SelKindFilter& filter,
+                 SelKindCounts& callCounts, SelKindCounts& totals) {
+  return PointMark(ctx, x, y, filter, callCounts, totals, 1);
+}
+
+int SelPointMarkAll(DDMContext* ctx, plat::Hwnd, int32_t x, int32_t y, const SelKindFilter& filter,
+                    SelKindCounts& callCounts, SelKindCounts& totals) {
+  return PointMark(ctx, x, y, filter, callCounts, totals, 0);
+}
+
+int SelBoxMark(DDMContext* ctx, plat::Hwnd, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+               const SelKindFilter& filter, SelKindCounts& callCounts, SelKindCounts& totals) {
+  return BoxMark(ctx, x1, y1, x2, y2, filter, callCounts, totals, 1);
+}
+
+int SelBoxMarkAll(DDMContext* ctx, plat::Hwnd, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                  const SelKindFilter& filter, SelKindCounts& callCounts, SelKindCounts& totals) {
+  return BoxMark(ctx, x1, y1, x2, y2, filter, callCounts, totals, 0);
+}
+
+int SelChainMark(DDMContext* ctx, plat::Hwnd, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount,
+                 FigPickList*& pickList, SelKindCounts& callCounts, SelKindCounts& totals) {
+  return ChainMark(ctx, x, y, mark, pickCount, pickList, callCounts, totals, 1);
+}
+
+int SelChainMarkAll(DDMContext* ctx, plat::Hwnd, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount,
+                    FigPickList*& pickList, SelKindCounts& callCounts, SelKindCounts& totals) {
+  return ChainMark(ctx, x, y, mark, pickCount, pickList, callCounts, totals, 0);
+}
+
+void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
+  static constexpr ModeRow kModes[] = {
+      {kSelMark, 0, 0}, {kSelMark, 0, 1}, {kSelMark, 1, 0}, {kSelNewMark, 0, 0}, {kSelNewMark, 1, 0},
+      {0x80000000u, 1, 0},
+  };
+  if (mode < 1 || mode > 6) return;
+  const ModeRow& m = kModes[mode - 1];
+  PdvSetSelectByFlag(m.mask, m.select, m.highlight);
+  PdlSetSelectByFlag(m.mask, m.select, m.highlight, 1);
+  PdtSetEditFlagsMarkedNoFlush(m.mask, m.select, m.highlight);
+  PdvPaintByFlag(ctx, view, m.mask);
+  PdlPaintByFlag(ctx, view, m.mask, 1);
+  PdtDrawMarked(view, m.mask);
+}
+
+void SelMarkBitsClear(DDMContext*, plat::Hwnd, int which) {
+  if (which != 1 && which != 2) return;
+  const uint32_t bits = which == 1 ? kSelMark : kSelNewMark;
+  PdvClearStatus(bits);
+  PdlClearStatus(bits);
+  PdtClearStatus(bits);
+}
+
+SelKindCounts& SelClear(DDMContext* ctx, plat::Hwnd view, SelKindCounts& counts) {
+  SelMarkSetAll(ctx, view, 1);
+  SelMarkBitsClear(ctx, view, 1);
+  counts = SelKindCounts{};
+  return counts;
+}

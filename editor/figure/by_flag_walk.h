@@ -1,0 +1,199 @@
+// Walks over the records of one data kind whose status holds a mark, and the
+// edits the generic commands make on them: selected and highlighted bits with
+// their reports, delete and restore, shift, copies. Figure lines, figure vias
+// and texts share them; each kind names its pages, report code, deleted bit,
+// shift and insertion in a small traits type.
+//
+// Walks that insert while they walk (copies) take the pages' serials and
+// counts on entry and look each page up again after every insertion: an
+// insertion may append pages, and copies must not be copied again.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/concurrent/member_client.h"
+#include "core/db/store/page_lists.h"
+
+// Status bits shared by every kind the generic edits touch.
+inline constexpr uint32_t kMarkSelected = 0x40000000u;
+inline constexpr uint32_t kMarkHighlighted = 0x20000000u;
+
+namespace by_flag {
+
+// Holds: any bit of the mask (the marking walks) or all of them (delete and
+// restore, whose masks combine the deleted bit with a mark).
+enum class Match { Any, All };
+
+inline bool Holds(uint32_t status, uint32_t mask, Match m) {
+  return m == Match::Any ? (status & mask) != 0 : (status & mask) == mask;
+}
+
+struct PageAt {
+  int16_t serial;
+  int32_t count;
+};
+
+// The kind's pages, oldest first, with their record counts now.
+inline std::vector<PageAt> Pages(int kind) {
+  std::vector<PageAt> out;
+  for (DataPH* p = dam_PrevPage(nullptr, kind, 0, 0); p; p = dam_PrevPage(p, kind, 0, 0))
+    out.push_back({dam_GetPageNo(p), dam_Get_cnt_of_DataPH(p)});
+  return out;
+}
+
+// fn(page, level, record) for every record of the kind, oldest page first,
+// until fn answers false. The page is looked up again before every record,
+// so fn may insert.
+template <typename K, typename Fn>
+void ForEachRecord(Fn fn) {
+  for (const PageAt& at : Pages(K::kKind))
+    for (int32_t i = 0; i < at.count; ++i) {
+      DataPH* p = dam_GetDataInPage(K::kKind, at.serial);
+      if (!p || i >= dam_Get_cnt_of_DataPH(p)) break;
+      auto* rec = static_cast<typename K::Rec*>(DAM_GetPageData(p)) + i;
+      if (!fn(p, K::Level(p), *rec)) return;
+    }
+}
+
+// fn(page, level, record) for every record holding the mask.
+template <typename K, typename Fn>
+void ForEach(uint32_t mask, Match m, Fn fn) {
+  ForEachRecord<K>([&](DataPH* p, int16_t level, typename K::Rec& r) {
+    if (Holds(r.status, mask, m)) fn(p, level, r);
+    return true;
+  });
+}
+
+template <typename K>
+void Report(int op, int16_t level, const typename K::Rec& r, bool withRecord) {
+  TZMC_UpdateData(TZMC_GetClient(), op, K::kCode, 0, level, r.elementNo, 0, 0, 0,
+                  withRecord ? static_cast<int32_t>(sizeof r) : 0, withRecord ? &r : nullptr);
+}
+
+// Sets the selected and highlighted bits of every record holding the mask and
+// reports each: a lock when highlighted, else an unlock; kinds whose traits
+// say so send a record left selected without highlight as an update.
+template <typename K>
+void SetSelect(uint32_t mask, int select, int highlight) {
+  ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t level, typename K::Rec& r) {
+    r.status = (r.status & ~(kMarkSelected | kMarkHighlighted)) | (select ? kMarkSelected : 0) |
+               (highlight ? kMarkHighlighted : 0);
+    if (highlight)
+      Report<K>(kTzmcLock, level, r, false);
+    else if (select && K::kUpdateWhenSelected)
+      Report<K>(kTzmcUpdate, level, r, true);
+    else
+      Report<K>(kTzmcUnlock, level, r, false);
+  });
+}
+
+// del 1 deletes every record holding all bits of the mask (reported by
+// element number), del 0 restores them (reported as updates with the record).
+template <typename K>
+void Delete(uint32_t mask, int del) {
+  ForEach<K>(mask, Match::All, [&](DataPH*, int16_t level, typename K::Rec& r) {
+    if (((r.status & K::kDeleted) != 0) == (del != 0)) return;  // already as asked
+    if (del) {
+      r.status |= K::kDeleted;
+      Report<K>(kTzmcDelete, level, r, false);
+    } else {
+      r.status &= ~K::kDeleted;
+      Report<K>(kTzmcUpdate, level, r, true);
+    }
+  });
+}
+
+// Shifts every live record holding the mask by (dx, dy), or back by it when
+// subtract is set; each is reported as an update.
+template <typename K>
+void Move(uint32_t mask, int32_t dx, int32_t dy, int subtract) {
+  if (subtract) dx = -dx, dy = -dy;
+  ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t level, typename K::Rec& r) {
+    if (r.status & K::kDeleted) return;
+    K::Shift(r, dx, dy);
+    Report<K>(kTzmcUpdate, level, r, true);
+  });
+}
+
+// count copies of every live record holding the mask, copy n shifted by
+// n * (dx, dy), on 'level' (0: the source's). A copy loses the marks and the
+// selected and highlighted bits and carries the new-data mark. The number of
+// sources copied.
+template <typename K>
+int32_t Copy(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count) {
+  int32_t sources = 0;
+  ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t srcLevel, typename K::Rec& r) {
+    if (r.status & K::kDeleted) return;
+    const typename K::Rec source = r;  // the slot may move with the inserts
+    ++sources;
+    for (int32_t n = 1; n <= count; ++n) {
+      typename K::Rec copy = source;
+      copy.status = (copy.status & ~(kMarkSelected | kMarkHighlighted | 3u)) | 1u;
+      K::Shift(copy, n * dx, n * dy);
+      if (!K::Insert(level ? level : srcLevel, copy)) return;
+    }
+  });
+  return sources;
+}
+
+// Clears the bits on every record of the kind.
+template <typename K>
+void ClearStatus(uint32_t bits) {
+  ForEach<K>(bits, Match::Any, [&](DataPH*, int16_t, typename K::Rec& r) { r.status &= ~bits; });
+}
+
+// The level step of a move: every live record holding the mark on a page of
+// another level is deleted (reported) and inserted again on 'level' without
+// the marks, with the new-data mark.
+template <typename K>
+void LevelStep(uint32_t mark, int16_t level) {
+  ForEach<K>(mark, Match::Any, [&](DataPH*, int16_t from, typename K::Rec& r) {
+    if (from == level || (r.status & K::kDeleted)) return;
+    typename K::Rec copy = r;
+    copy.status = (copy.status & ~3u) | 1u;
+    r.status |= K::kDeleted;
+    Report<K>(kTzmcDelete, from, r, false);
+    K::Insert(level, copy);
+  });
+}
+
+// A record found by a search: its page serial and index (kept across
+// inserts, which never move a record to another slot). Serial -1: none.
+struct Found {
+  int16_t serial = -1;
+  int32_t index = 0;
+};
+
+// The first record, in page order, for which take(level, record) holds.
+template <typename K, typename Take>
+Found FindFirst(Take take) {
+  Found out;
+  ForEachRecord<K>([&](DataPH* p, int16_t level, typename K::Rec& r) {
+    if (!take(level, r)) return true;
+    out = Found{dam_GetPageNo(p), static_cast<int32_t>(&r - static_cast<typename K::Rec*>(DAM_GetPageData(p)))};
+    return false;
+  });
+  return out;
+}
+
+// The record a search found, or null.
+template <typename K>
+typename K::Rec* RecordAt(Found f) {
+  DataPH* p = f.serial < 0 ? nullptr : dam_GetDataInPage(K::kKind, f.serial);
+  if (!p || f.index >= dam_Get_cnt_of_DataPH(p)) return nullptr;
+  return static_cast<typename K::Rec*>(DAM_GetPageData(p)) + f.index;
+}
+
+// ORs the mark into every record for which take(level, record) holds; their
+// number.
+template <typename K, typename Take>
+int32_t MarkWhere(uint32_t mark, Take take) {
+  int32_t n = 0;
+  ForEachRecord<K>([&](DataPH*, int16_t level, typename K::Rec& r) {
+    if (take(level, r)) r.status |= mark, ++n;
+    return true;
+  });
+  return n;
+}
+
+}  // namespace by_flag

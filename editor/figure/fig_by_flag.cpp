@@ -1,0 +1,57 @@
+#include "editor/figure/fig_by_flag.h"
+
+#include "core/display/paint.h"
+#include "editor/figure/fig_kinds.h"
+
+using by_flag::Match;
+
+void PdlSetSelectByFlag(uint32_t mask, int select, int highlight, int) {
+  by_flag::SetSelect<FigLineKind>(mask, select, highlight);
+}
+
+void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int) {
+  by_flag::ForEach<FigLineKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
+    DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1);
+  });
+}
+
+void PdlMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract, int) {
+  by_flag::Move<FigLineKind>(mask, dx, dy, subtract);
+}
+
+int32_t PdlCopyByFlag(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count, int) {
+  return by_flag::Copy<FigLineKind>(mask, level, dx, dy, count);
+}
+
+void PdlDeleteByFlag(uint32_t mask, int del, int) { by_flag::Delete<FigLineKind>(mask, del); }
+
+void PdlClearStatus(uint32_t bits) { by_flag::ClearStatus<FigLineKind>(bits); }
+
+void PdlClearWorkByFlag(uint32_t mask, int all) {
+  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    if (all || (r.status & mask)) r.work = 0;
+    return true;
+  });
+}
+
+void PdvSetSelectByFlag(uint32_t mask, int select, int highlight) {
+  by_flag::SetSelect<FigViaKind>(mask, select, highlight);
+}
+
+void PdvPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask) {
+  by_flag::ForEach<FigViaKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
+    DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1);
+  });
+}
+
+void PdvMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract) {
+  by_flag::Move<FigViaKind>(mask, dx, dy, subtract);
+}
+
+int32_t PdvCopyByFlag(uint32_t mask, int32_t dx, int32_t dy, int32_t count) {
+  return by_flag::Copy<FigViaKind>(mask, 0, dx, dy, count);
+}
+
+void PdvDeleteByFlag(uint32_t mask, int del) { by_flag::Delete<FigViaKind>(mask, del); }
+
+void PdvClearStatus(uint32_t bits) { by_flag::ClearStatus<FigViaKind>(bits); }
