@@ -29,6 +29,7 @@ struct SelEngineFixture : tables2_test::DesignTables {
     tables2_test::Put<int32_t>(Level(1), 12, 1);  // level 1 lands on via layer 1
     TablesUp();
     Via(5)->apt[1] = 7;
+    TVT_Get_TvtViaLayerTbl(Vias())[1].layer = 1;  // via layer 1 is a real layer
     levelTable = DDM_Open_LevelTable(ctx);
     TZMC_TestSetElementCounter(100);
     TZMC_TestTakeReports();

@@ -92,7 +92,7 @@ TEST_F(SelMarkTest, AClickMarksAtMostOneOfEachKind) {
   EXPECT_NE(Marked(LineRec(a).status), Marked(LineRec(b).status));
   EXPECT_TRUE(Marked(ViaRec(v).status));
   f.kinds[kSelLine] = 0;
-  EXPECT_EQ(SelPointMark(ctx, nullptr, 500, 500, f, call, totals), 0);
+  EXPECT_EQ(SelPointMark(ctx, nullptr, 800, 0, f, call, totals), 0);  // on line a only
   EXPECT_EQ(call.count[kSelLine], 0);
 }
 

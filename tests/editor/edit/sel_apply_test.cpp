@@ -1,0 +1,122 @@
+// Acting on the marked set: the work-area check, copies, moves with their
+// level step and undo, delete and restore.
+#include "editor/edit/sel_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/editor/edit/sel_engine_fixture.h"
+
+namespace {
+
+struct SelApplyTest : tolva::test::SelEngineFixture {
+  int CountOps(const std::vector<TzmcReport>& reps, int op, uint32_t code) {
+    return static_cast<int>(std::count_if(reps.begin(), reps.end(),
+                                          [&](const TzmcReport& r) { return r.operation == op && r.dataCode == code; }));
+  }
+};
+
+TEST_F(SelApplyTest, AreaCheckTestsEveryRepeat) {
+  const int32_t l = Line(1, 0, 0, 1000000, 0);
+  LineRec(l).status |= kSelMark;
+  const SelKindFilter f = AllKinds();
+  EXPECT_EQ(SelAreaCheck(ctx, 50000000, 0, f, 3), 0);
+  EXPECT_EQ(SelAreaCheck(ctx, 50000000, 0, f, 2), 1);
+  SelKindFilter noLines = f;
+  noLines.kinds[kSelLine] = 0;
+  EXPECT_EQ(SelAreaCheck(ctx, 50000000, 0, noLines, 3), 1);  // switched off: not tested
+  // A via counts with its pad: centre 149999800 + 500 leaves the area.
+  const int32_t v = ViaAt(5, 149999000, 0);
+  ViaRec(v).status |= kSelMark;
+  EXPECT_EQ(SelAreaCheck(ctx, 800, 0, noLines, 1), 0);
+  EXPECT_EQ(SelAreaCheck(ctx, 400, 0, noLines, 1), 1);
+}
+
+TEST_F(SelApplyTest, CopiesMakeNewRecordsAtEveryMultipleOfTheOffset) {
+  const int32_t l = Line(1, 0, 0, 100, 0), v = ViaAt(5, 0, 0), t = Text(1, 0, 0, 10, 10);
+  LineRec(l).status |= kSelMark;
+  ViaRec(v).status |= kSelMark;
+  TextRecOf(t).status |= kSelMark;
+  Line(1, 0, 500, 100, 500);  // not marked: not copied
+  TZMC_TestTakeReports();
+  EXPECT_EQ(SelCopyMarked(ctx, nullptr, 1000, 0, 3, AllKinds(), 2), 1);
+  const auto reps = TZMC_TestTakeReports();
+  EXPECT_EQ(CountOps(reps, kTzmcRegister, 0x24010), 3);
+  EXPECT_EQ(CountOps(reps, kTzmcRegister, 0x14000), 3);
+  EXPECT_EQ(CountOps(reps, kTzmcRegister, 0x34020), 3);
+  std::vector<int32_t> xs;
+  for (QNFigRec* r : All<FigLineKind>()) {
+    if (r->elementNo == l || r->u.ends.y1 == 500) continue;
+    xs.push_back(r->u.ends.x1);
+    EXPECT_NE(r->elementNo, l);
+    EXPECT_EQ(r->status & 3u, kSelNewMark);
+    EXPECT_EQ(r->status & (kMarkSelected | kMarkHighlighted), 0u);  // released
+    EXPECT_EQ(r->u.ends.x2 - r->u.ends.x1, 100);
+  }
+  EXPECT_EQ(xs, (std::vector<int32_t>{1000, 2000, 3000}));
+  EXPECT_EQ(All<FigViaKind>().size(), 4u);
+  EXPECT_EQ(All<TextMarkKind>().size(), 4u);
+  EXPECT_EQ(All<TextMarkKind>().back()->corner[3].x, 3010);
+  // Without the level-edit switch each copy stays on its source's level.
+  for (QNFigRec* r : All<FigLineKind>()) EXPECT_EQ(LevelOfLine(r->elementNo), 1);
+}
+
+TEST_F(SelApplyTest, ALevelMoveReinsertsOtherLevelsAndUndoRestoresExactly) {
+  const int32_t stay = Line(2, 0, 0, 100, 0), go = Line(1, 0, 50, 100, 50);
+  LineRec(stay).status |= kSelMark;
+  LineRec(go).status |= kSelMark;
+  SelKindFilter f = AllKinds(kEditMoveKind);
+  f.levelEdit = 1;
+  TZMC_TestTakeReports();
+  SelMoveMarked(ctx, nullptr, 1000, 0, f, 2);
+  auto reps = TZMC_TestTakeReports();
+  EXPECT_EQ(LineRec(stay).u.ends.x1, 1000);
+  EXPECT_EQ(LevelOfLine(stay), 2);
+  EXPECT_TRUE(LineRec(go).status & kFigDeleted);
+  EXPECT_EQ(CountOps(reps, kTzmcDelete, 0x24010), 1);
+  EXPECT_EQ(CountOps(reps, kTzmcRegister, 0x24010), 1);
+  const auto lines = All<FigLineKind>();
+  ASSERT_EQ(lines.size(), 3u);
+  const QNFigRec* moved = nullptr;
+  for (const QNFigRec* r : lines)
+    if (r->elementNo != stay && r->elementNo != go) moved = r;
+  ASSERT_NE(moved, nullptr);
+  const int32_t copyNo = moved->elementNo;
+  EXPECT_EQ(LevelOfLine(moved->elementNo), 2);
+  EXPECT_EQ(moved->u.ends.x1, 1000);
+  EXPECT_EQ(moved->u.ends.y1, 50);
+  EXPECT_EQ(moved->status & 3u, kSelNewMark);
+
+  SelMoveUndo(ctx, nullptr, 1000, 0, f, 2);
+  EXPECT_EQ(LineRec(stay).u.ends.x1, 0);
+  EXPECT_FALSE(LineRec(go).status & kFigDeleted);
+  EXPECT_EQ(LineRec(go).u.ends.x1, 0);
+  EXPECT_EQ(LevelOfLine(go), 1);
+  EXPECT_TRUE(LineRec(copyNo).status & kFigDeleted);  // the re-levelled copy
+  for (int32_t no : {stay, go}) EXPECT_EQ(LineRec(no).status & (kMarkSelected | kMarkHighlighted), 0u);
+}
+
+TEST_F(SelApplyTest, DeleteAndRestore) {
+  const int32_t l = Line(1, 0, 0, 100, 0), v = ViaAt(5, 0, 0), keep = Line(1, 0, 9, 9, 9);
+  LineRec(l).status |= kSelMark;
+  ViaRec(v).status |= kSelMark;
+  TZMC_TestTakeReports();
+  SelDeleteMarked(ctx, nullptr, 1, 1);
+  auto reps = TZMC_TestTakeReports();
+  EXPECT_TRUE(LineRec(l).status & kFigDeleted);
+  EXPECT_TRUE(ViaRec(v).status & kFigDeleted);
+  EXPECT_FALSE(LineRec(keep).status & kFigDeleted);
+  EXPECT_EQ(CountOps(reps, kTzmcDelete, 0x24010), 1);
+  EXPECT_EQ(CountOps(reps, kTzmcDelete, 0x14000), 1);
+  SelDeleteMarked(ctx, nullptr, 1, 1);  // deleting again changes and reports nothing
+  EXPECT_EQ(CountOps(TZMC_TestTakeReports(), kTzmcDelete, 0x24010), 0);
+  SelDeleteMarked(ctx, nullptr, 1, 0);
+  reps = TZMC_TestTakeReports();
+  EXPECT_FALSE(LineRec(l).status & kFigDeleted);
+  EXPECT_FALSE(ViaRec(v).status & kFigDeleted);
+  ASSERT_EQ(CountOps(reps, kTzmcUpdate, 0x24010), 2);  // the restore, then mode 3's update
+  EXPECT_EQ(reps.front().payload.size(), sizeof(QNFigRec));
+}
+
+}  // namespace
