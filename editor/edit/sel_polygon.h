@@ -10,9 +10,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
-
-// Edges of the work area: every edited element stays within +-150000000.
-inline constexpr int32_t kWorkAreaLimit = 150000000;
+#include "editor/shell/view_area.h"  // kWorkAreaLimit
 
 // With no list, a new list of the point and the trailing cursor step; else
 // the point appended before the trailing step. Null when the block cannot be

@@ -1,0 +1,576 @@
+// The copy, move and delete commands.
+//
+// NOTES ON THE DESIGN
+// (1) One body serves the three operations: they share the selection stage,
+//     the finish and back answers and the take-back, and differ where the
+//     operation is asked for (base and destination points, or a
+//     confirmation) and what it does. Each operation keeps its own state.
+// (2) The command counts the requests it pushed (its depth); "down to the
+//     first selection request" closes while the depth is above 1.
+// (3) Several requests are closed with no request named: the stack closes
+//     its top each time.
+// (4) Parts have no marked-set walks yet, so no selected part can carry a
+//     pin with a net: the refusal of move and delete for such parts is wired
+//     to a query that answers no until the parts' walks exist.
+#include "editor/edit/edit_cmd.h"
+
+#include <cstring>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/tables/level_table.h"
+#include "editor/edit/edit_commands.h"
+#include "editor/edit/edit_panels.h"
+#include "editor/edit/edit_strings.h"
+#include "editor/edit/sel_apply.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+enum Op { kCopy, kMove, kDelete, kOps };
+enum Step { kStepSelect = 0, kStepChain = 1, kStepPolygon = 2, kStepPoints = 3, kStepConfirm = 4, kStepTakeBack = 5 };
+
+constexpr int kPromptCopyBase = 168, kPromptCopyDest = 169, kPromptMoveBase = 166, kPromptMoveDest = 10;
+constexpr int kPromptConfirm = 8, kPromptTakeBack = 24;
+
+struct EditState {
+  int depth = 0;
+  SelKindCounts counts{};
+  int promptNo = 0;
+  bool done = false;
+  bool baseTaken = false;
+  FmtXY base{};
+  FmtXY lastOffset{};
+  int32_t pickCount = 0;
+  FigPickList* picks = nullptr;
+};
+
+EditState gStates[kOps];
+
+// No selected part can have a pin with a net until parts take part.
+bool MarkedPartHasNet() { return false; }
+
+void RedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+
+void RepaintView() {
+  plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
+}
+
+struct Run {
+  const FuncTblRec* row;
+  Op op;
+  EditState& s;
+  DDMContext* ctx;
+  plat::Hwnd view;
+  SelKindFilter rec{};
+  int16_t level = 0;
+
+  DinRequest* Top() { return DIN_TopRequest(); }
+
+  bool Push(int type, int prompt, int step, int angleLock, RubberList* rubber = nullptr, const FmtXY* at = nullptr) {
+    DinRequest* r = CreateRequestNoLock(row->funcNo, type, angleLock, prompt, 0, nullptr);
+    if (!r) {
+      RubberListFree(nullptr, rubber, "EditCommand");
+      return false;
+    }
+    r->step = step;
+    r->rubber = rubber;
+    if (at) r->rubberBaseX = r->rubberCursorX = at->x, r->rubberBaseY = r->rubberCursorY = at->y;
+    if (!DIN_PushRequest(r)) {
+      CloseRequest(r);
+      return false;
+    }
+    ++s.depth;
+    return true;
+  }
+
+  void CloseTop() {
+    if (s.depth < 1) return;
+    DIN_CloseRequestsPrompt(1, nullptr);
+    --s.depth;
+  }
+  void CloseDownToFirst() {
+    if (s.depth > 1) DIN_CloseRequestsPrompt(s.depth - 1, nullptr);
+    if (s.depth > 1) s.depth = 1;
+  }
+  // Ends the command after closing its requests.
+  int End() {
+    FigPickListFree(s.picks);
+    s.pickCount = 0;
+    const int n = s.depth;
+    s.depth = 0;
+    DIN_CloseRequestsEnd(n, nullptr, row);
+    return 0;
+  }
+  int CloseAndEnd() {
+    EditPanelClose(ctx, view, rec);
+    return End();
+  }
+
+  bool LocksRespected() { return op != kCopy || ENV_GetLockCopyON(ctx) != 0; }
+
+  void PushFirst() {
+    switch (rec.method) {
+      case kSelBox: Push(DIN_REQ_BOX, s.promptNo, kStepSelect, 0); break;
+      case kSelChain:
+        if (rec.kinds[kSelLine]) Push(DIN_REQ_POINT, s.promptNo, kStepSelect, 0);
+        break;
+      default: Push(DIN_REQ_POINT, s.promptNo, kStepSelect, op == kMove && rec.method == kSelSingle); break;
+    }
+  }
+
+  // The operation's request after a selection: base point or confirmation.
+  void PushOperation() {
+    if (op == kDelete)
+      Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm, 0);
+    else
+      Push(DIN_REQ_POINT, op == kCopy ? kPromptCopyBase : kPromptMoveBase, kStepPoints, 1);
+  }
+
+  void PushTakeBack() {
+    Push(DIN_REQ_CLICK, kPromptTakeBack, kStepTakeBack, 0);
+    s.done = false;
+    EditPanelEnable(rec, 0);
+  }
+
+  void ShowMessage(int textId, int captionId, plat::Hwnd owner) {
+    VIEW_MessageBox(owner, EDIT_LoadString(textId), EDIT_LoadString(captionId), plat::MB_OK);
+  }
+
+  // A selection step marked something: show it and go on.
+  void Selected() {
+    SelMarkSetAll(ctx, view, 2);
+    EditPanelEnable(rec, 0);
+    if (!rec.addSelect) PushOperation();
+    RedrawNotice();
+  }
+
+  // Selection input at steps 0-2; true when something was marked.
+  bool SelectInput(DinRequest* req, int step) {
+    int32_t x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    const bool locks = LocksRespected();
+    SelKindCounts call{};
+    switch (rec.method) {
+      case kSelSingle: {
+        DIN_DropLastItem(req);
+        const int hit = locks ? SelPointMark(ctx, view, x, y, rec, call, s.counts)
+                              : SelPointMarkAll(ctx, view, x, y, rec, call, s.counts);
+        RedrawNotice();
+        return hit != 0;
+      }
+      case kSelBox: {
+        int32_t x2 = 0, y2 = 0;
+        DIN_GetItemPoint(req, 2, &x2, &y2);
+        DIN_DropLastItem(req);
+        DIN_DropLastItem(req);
+        return (locks ? SelBoxMark(ctx, view, x, y, x2, y2, rec, call, s.counts)
+                      : SelBoxMarkAll(ctx, view, x, y, x2, y2, rec, call, s.counts)) != 0;
+      }
+      case kSelChain: {
+        DIN_DropLastItem(req);
+        if (step == kStepSelect) {
+          FigPickListFree(s.picks);
+          s.pickCount = 0;
+        }
+        const int ok = locks ? SelChainMark(ctx, view, x, y, kSelMark, s.pickCount, s.picks, call, s.counts)
+                             : SelChainMarkAll(ctx, view, x, y, kSelMark, s.pickCount, s.picks, call, s.counts);
+        if (!ok) return false;
+        if (step == kStepSelect) {
+          const FmtXY at{x, y};
+          Push(DIN_REQ_POINT, s.promptNo, kStepChain, 0, nullptr, &at);
+          return false;
+        }
+        CloseDownToFirst();
+        return true;
+      }
+      default: {  // polygon: evaluated at finish
+        DIN_DropLastItem(req);
+        if (step == kStepSelect) {
+          const FmtXY at{x, y};
+          if (RubberList* poly = SelPolyPointAdd(nullptr, x, y)) Push(DIN_REQ_POINT, s.promptNo, kStepPolygon, 0, poly, &at);
+        } else if (step == kStepPolygon) {
+          DIN_LockStack();
+          // A list that cannot grow stays the request's, without the point.
+          if (RubberList* grown = SelPolyPointAdd(req->rubber, x, y)) req->rubber = grown;
+          DIN_UnlockStack();
+        }
+        return false;
+      }
+    }
+  }
+
+  void ClearDone() {
+    s.done = false;
+    if (op == kDelete) {
+      PdlClearWorkByFlag(kSelMark, 0);
+      SelClear(ctx, view, s.counts);
+    } else {
+      SelMarkBitsClear(ctx, view, 2);
+      if (op == kMove) SelClear(ctx, view, s.counts);
+    }
+  }
+
+  void Destination(DinRequest* req) {
+    int32_t x = 0, y = 0;
+    DIN_GetItemSnapPoint(req, 1, &x, &y);
+    DIN_DropLastItem(req);
+    const int32_t dx = x - s.base.x, dy = y - s.base.y;
+    s.baseTaken = false;
+    const int32_t count = EditRepeatCount(rec);
+    if (!SelAreaCheck(ctx, dx, dy, rec, count)) {
+      const char *text, *caption;
+      EditAreaMessage(rec.editType, &text, &caption);
+      VIEW_MessageBox(rec.panelWindow, text, caption, plat::MB_OK);
+      s.baseTaken = true;  // the destination request stays
+      return;
+    }
+    s.lastOffset = {dx, dy};
+    if (op == kCopy) {
+      const int32_t lines = SelCopyMarked(ctx, view, dx, dy, count, rec, level);
+      if (lines != s.counts.count[kSelLine]) ShowMessage(EDS_EDIT_COPY_COUNT_ERROR, EDS_EDIT_CAPTION_LINE_COPY, view);
+      CloseTop();
+      DIN_LockStack();
+      RubberListFree(nullptr, Top()->rubber, "EditCommand");
+      Top()->rubber = nullptr;
+      DIN_UnlockStack();
+      s.done = true;
+      return;
+    }
+    if (MarkedPartHasNet()) {
+      ShowMessage(EDS_EDIT_MOVE_PART_NET, EDS_EDIT_CAPTION_EDIT_MOVE, view);
+      CloseDownToFirst();
+      EditPanelEnable(rec, 1);
+      SelClear(ctx, view, s.counts);
+      return;
+    }
+    SelMoveMarked(ctx, view, dx, dy, rec, level);
+    RedrawNotice();
+    s.done = true;
+    RepaintView();
+    CloseTop();
+  }
+
+  int Input(DinRequest* req, int step) {
+    if (step == kStepPoints) {
+      if (op == kCopy && s.done) ClearDone();
+      if (!s.baseTaken) {
+        DIN_GetItemSnapPoint(req, 1, &s.base.x, &s.base.y);
+        DIN_DropLastItem(req);
+        Push(DIN_REQ_POINT, op == kCopy ? kPromptCopyDest : kPromptMoveDest, kStepPoints, 1,
+             EditMoveRubberMake(s.base, {}, 1));
+        s.baseTaken = true;
+      } else {
+        Destination(req);
+      }
+      return 0;
+    }
+    if (step > kStepPolygon) return 0;
+    if (s.done) ClearDone();
+    if (SelectInput(req, step)) Selected();
+    return 0;
+  }
+
+  int Finish(int step) {
+    if (FUNC_ResetZahyouModes()) return 0;
+    if (s.done) {
+      s.done = false;
+      SelClear(ctx, view, s.counts);
+      RedrawNotice();
+      SelMarkBitsClear(ctx, view, 2);
+      CloseDownToFirst();
+      EditPanelEnable(rec, 1);
+      return 0;
+    }
+    if (step == kStepPoints) {
+      if (s.baseTaken) {
+        CloseTop();
+        s.baseTaken = false;
+        if (op == kMove) return 0;
+      }
+      SelClear(ctx, view, s.counts);
+      CloseDownToFirst();
+      if (op == kMove) {
+        EditPanelEnable(rec, 1);
+        RepaintView();
+        return 0;
+      }
+      EditPanelClose(ctx, view, rec);
+      End();
+      RedrawNotice();
+      return 0;
+    }
+    if (step == kStepPolygon && Top()->rubber && Top()->rubber->stepCount >= 3) {
+      RubberList* poly = Top()->rubber;
+      const int hit = LocksRespected() ? SelPolygonMark(ctx, view, &poly, 0, rec, s.counts)
+                                       : SelPolygonMarkAll(ctx, view, &poly, 0, rec, s.counts);
+      DIN_LockStack();
+      Top()->rubber = poly;
+      DIN_UnlockStack();
+      if (hit) {
+        SelMarkSetAll(ctx, view, 2);
+        EditPanelEnable(rec, 0);
+        RedrawNotice();
+        if (!rec.addSelect) {
+          CloseDownToFirst();
+          PushOperation();
+          return 0;
+        }
+      }
+      CloseDownToFirst();
+      return 0;
+    }
+    CloseDownToFirst();
+    if (rec.addSelect && SelCountsSum(s.counts)) {
+      PushOperation();
+      return 0;
+    }
+    return CloseAndEnd();
+  }
+
+  int Back(DinRequest* req, int step) {
+    if (FUNC_ResetZahyouModes()) return 0;
+    switch (step) {
+      case kStepSelect:
+        if (rec.method == kSelBox && DIN_GetItemCount(req) > 0) {
+          DIN_DropLastItem(req);
+        } else if (s.done) {
+          PushTakeBack();
+        } else {
+          CloseDownToFirst();
+          if (SelCountsSum(s.counts)) {
+            EditPanelEnable(rec, 1);
+            SelClear(ctx, view, s.counts);
+          } else {
+            return CloseAndEnd();
+          }
+        }
+        break;
+      case kStepChain: CloseDownToFirst(); break;
+      case kStepPolygon:
+        if (req->rubber && req->rubber->stepCount >= 3) {
+          DIN_LockStack();
+          if (RubberList* shrunk = SelPolyClose(req->rubber)) req->rubber = shrunk;
+          DIN_UnlockStack();
+        } else {
+          CloseDownToFirst();
+        }
+        break;
+      case kStepPoints:
+        if (s.baseTaken) {
+          CloseTop();
+          s.baseTaken = false;
+        } else if (s.done) {
+          PushTakeBack();
+        } else {
+          CloseDownToFirst();
+          SelClear(ctx, view, s.counts);
+          EditPanelEnable(rec, 1);
+          if (op == kMove) RepaintView();
+        }
+        break;
+      default: break;
+    }
+    RedrawNotice();
+    return 0;
+  }
+
+  int TakeBack(bool yes) {
+    const int basePrompt = op == kCopy ? kPromptCopyBase : kPromptMoveBase;
+    if (op == kDelete) {
+      if (yes) {
+        SelDeleteMarked(ctx, view, 1, 0);
+        SelClear(ctx, view, s.counts);
+        EditPanelEnable(rec, 1);
+        CloseDownToFirst();
+        return 0;
+      }
+      CloseDownToFirst();
+      EditPanelClose(ctx, view, rec);
+      End();
+      RedrawNotice();
+      return 0;
+    }
+    if (yes) {
+      if (op == kCopy) {
+        SelMarkSetAll(ctx, view, 5);
+        SelDeleteMarked(ctx, view, 2, 1);
+        PdlClearWorkByFlag(kSelMark, 0);
+      } else {
+        SelMoveUndo(ctx, view, s.lastOffset.x, s.lastOffset.y, rec, level);
+      }
+      SelMarkBitsClear(ctx, view, 2);
+      CloseDownToFirst();
+      SelMarkSetAll(ctx, view, 2);
+      Push(DIN_REQ_POINT, basePrompt, kStepPoints, 1);
+      RedrawNotice();
+      if (op == kMove) RepaintView();
+      return 0;
+    }
+    if (op == kCopy) {
+      SelMarkBitsClear(ctx, view, 2);
+      EditPanelClose(ctx, view, rec);
+      return End();
+    }
+    CloseDownToFirst();
+    if (!SelCountsSum(s.counts)) return CloseAndEnd();
+    EditPanelEnable(rec, 1);
+    s.done = false;
+    SelMarkBitsClear(ctx, view, 2);
+    SelClear(ctx, view, s.counts);
+    RedrawNotice();
+    RepaintView();
+    return 0;
+  }
+
+  int Confirm(bool yes) {
+    if (yes) {
+      if (MarkedPartHasNet()) {
+        ShowMessage(EDS_EDIT_DELETE_PART_NET, EDS_EDIT_CAPTION_EDIT_DELETE, view);
+        CloseDownToFirst();
+        EditPanelEnable(rec, 1);
+        SelClear(ctx, view, s.counts);
+      } else {
+        SelMarkSetAll(ctx, view, 3);
+        SelDeleteMarked(ctx, view, 1, 1);
+        s.done = true;
+        EditPanelEnable(rec, 1);
+        CloseDownToFirst();
+      }
+      RedrawNotice();
+      return 0;
+    }
+    CloseDownToFirst();
+    if (!SelCountsSum(s.counts)) return CloseAndEnd();
+    EditPanelEnable(rec, 1);
+    SelClear(ctx, view, s.counts);
+    RedrawNotice();
+    return 0;
+  }
+
+  int Terminate(int step) {
+    FUNC_ResetZahyouModes();
+    if (s.done) {
+      s.done = false;
+      SelClear(ctx, view, s.counts);
+      SelMarkBitsClear(ctx, view, 2);
+    }
+    if (step == kStepPoints) SelClear(ctx, view, s.counts);
+    CloseDownToFirst();
+    return CloseAndEnd();
+  }
+
+  int Start() {
+    if (!FUNC_Begin(row)) return 0;
+    s = EditState{};
+    EditPanelShow(rec);
+    SelMarkBitsClear(ctx, view, 1);
+    SelMarkBitsClear(ctx, view, 2);
+    s.promptNo = EditPromptNo(rec.editType);
+    if (op != kMove) PdlClearWorkByFlag(0, 1);
+    PushFirst();
+    return 0;
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT: return Input(req, step);
+      case DIN_ANS_FINISH: return Finish(step);
+      case DIN_ANS_BACK: return Back(req, step);
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK: {
+        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
+        if (step == kStepTakeBack) return TakeBack(yes);
+        if (step == kStepConfirm) return Confirm(yes);
+        return 0;
+      }
+      case DIN_ANS_PANEL:
+        if (s.depth > 0) DIN_CloseRequestsPrompt(s.depth, nullptr);
+        s.depth = 0;
+        s.promptNo = EditPromptNo(rec.editType);
+        PushFirst();
+        return 0;
+      case DIN_ANS_CLOSE: {
+        const bool agree = step == kStepSelect || (op != kDelete && step == kStepPoints);
+        DIN_SetCloseReply(req, agree ? 1 : 0);
+        return 0;
+      }
+      case DIN_ANS_TERMINATE: return Terminate(step);
+      default: return 2;
+    }
+  }
+};
+
+int RunEdit(Op op, const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
+  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  Run run{row, op, gStates[op], ctx, SHELL_Port().ViewWindow()};
+  EditParamLoad(MAIN_GetState(), type, run.rec);
+  if (DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr) run.level = TLV_GetActiveLevel(levels);
+  int next = 0;
+  if (flag == 0) {
+    next = run.Start();
+  } else {
+    DIN_SetBusy(req, 1);
+    next = run.Answer(req);
+    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
+  }
+  if (ctx) DDM_Close(ctx);
+  return next;
+}
+
+}  // namespace
+
+RubberList* EditMoveRubberMake(FmtXY base, FmtXY second, int steps) {
+  const int32_t n = (steps >= 2 ? 2 : steps >= 1 ? 1 : 0) + 1;
+  auto* list = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(n), "EditMoveRubberMake"));
+  if (!list) return nullptr;
+  list->colour = RUBBER_COLOUR_WHITE;
+  list->stepCount = n;
+  const RubberStep s[3] = {{RUBBER_MOVE, 0, 0, base.x, base.y, 0},
+                           {RUBBER_REL_LINE, 0, 0, 0, 0, 0},
+                           {RUBBER_LINE, 0, 0, second.x, second.y, 0}};
+  std::memcpy(RubberListSteps(list), s, static_cast<size_t>(n) * sizeof(RubberStep));
+  return list;
+}
+
+void EditAreaMessage(int32_t type, const char** text, const char** caption) {
+  *text = EDIT_LoadString(EDS_EDIT_AREA_OVER);
+  const bool copy = type == kEditCopyAll || type == kEditCopyKind;
+  *caption = EDIT_LoadString(copy ? EDS_EDIT_CAPTION_COPY : EDS_EDIT_CAPTION_MOVE);
+}
+
+int EditCopyRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
+  return RunEdit(kCopy, row, flag, req, type);
+}
+int EditMoveRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
+  return RunEdit(kMove, row, flag, req, type);
+}
+int EditDeleteRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
+  return RunEdit(kDelete, row, flag, req, type);
+}
+
+int CMD_CopyAll(const FuncTblRec* row, int flag, DinRequest* req) { return EditCopyRun(row, flag, req, kEditCopyAll); }
+int CMD_CopyByKind(const FuncTblRec* row, int flag, DinRequest* req) {
+  return EditCopyRun(row, flag, req, kEditCopyKind);
+}
+int CMD_MoveAll(const FuncTblRec* row, int flag, DinRequest* req) { return EditMoveRun(row, flag, req, kEditMoveAll); }
+int CMD_MoveByKind(const FuncTblRec* row, int flag, DinRequest* req) {
+  return EditMoveRun(row, flag, req, kEditMoveKind);
+}
+int CMD_DeleteAll(const FuncTblRec* row, int flag, DinRequest* req) {
+  return EditDeleteRun(row, flag, req, kEditDeleteAll);
+}
+int CMD_DeleteByKind(const FuncTblRec* row, int flag, DinRequest* req) {
+  return EditDeleteRun(row, flag, req, kEditDeleteKind);
+}

@@ -1,0 +1,18 @@
+// The texts of the generic edit commands (ids 2400-2599 of the editor's
+// string space).
+#pragma once
+
+enum EditStringId : int {
+  EDS_EDIT_AREA_OVER = 2400,
+  EDS_EDIT_CAPTION_COPY = 2401,
+  EDS_EDIT_CAPTION_MOVE = 2402,
+  EDS_EDIT_COPY_COUNT_ERROR = 2403,
+  EDS_EDIT_CAPTION_LINE_COPY = 2404,
+  EDS_EDIT_MOVE_PART_NET = 2405,
+  EDS_EDIT_CAPTION_EDIT_MOVE = 2406,
+  EDS_EDIT_DELETE_PART_NET = 2407,
+  EDS_EDIT_CAPTION_EDIT_DELETE = 2408,
+};
+
+// The text of the id, or "" when there is none.
+const char* EDIT_LoadString(int id);

@@ -1,0 +1,293 @@
+// The copy, move and delete commands driven through the command thread with
+// the scripted UI, on a small design.
+#include "editor/edit/edit_cmd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/db/pages/environ_access.h"
+#include "core/base/heap/heap.h"
+#include "editor/edit/edit_panels.h"
+#include "editor/figure/fig_search.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "tests/core/db/pages/env_fixture.h"
+#include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/editor/shell/ui_standin.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using tolva::test::PortCall;
+
+struct EditCommandTest : tolva::test::SelEngineFixture {
+  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
+  std::unique_ptr<tolva::test::UiStandIn> ui;
+
+  void SetUp() override {
+    SelEngineFixture::SetUp();
+    ASSERT_NE(tolva::test::NewEnvTable(ctx), nullptr);
+    *main = MainWndState{};
+    MAIN_SetState(main.get());
+    ENGENV_SetWorkStore(store);
+    ui = std::make_unique<tolva::test::UiStandIn>();
+    ui->Start(nullptr);
+  }
+  void TearDown() override {
+    ui->Stop();
+    ui.reset();
+    ENGENV_SetWorkStore(nullptr);
+    MAIN_SetState(nullptr);
+    SelEngineFixture::TearDown();
+  }
+  // The command thread reaches the panels through blocking calls onto this
+  // thread: pump while waiting.
+  DinRequest* WaitReq(int type, int prompt) {
+    tolva::test::PumpEventsUntil([&] { return ui->IsWaitingFor(type, prompt); });
+    return ui->WaitFor(type, prompt);
+  }
+  void Wait(int type, int prompt) { ASSERT_NE(WaitReq(type, prompt), nullptr) << type << " " << prompt; }
+  PanelRecord* Panel(int n) { return PANEL_Record(main.get(), n); }
+  int Ops(int op, uint32_t code) {
+    const auto reps = TZMC_TestTakeReports();
+    return static_cast<int>(
+        std::count_if(reps.begin(), reps.end(), [&](const TzmcReport& r) { return r.operation == op && r.dataCode == code; }));
+  }
+  std::vector<int32_t> LineStarts() {
+    std::vector<int32_t> xs;
+    for (QNFigRec* r : All<FigLineKind>())
+      if (!(r->status & kFigDeleted)) xs.push_back(r->u.ends.x1);
+    std::sort(xs.begin(), xs.end());
+    return xs;
+  }
+};
+
+TEST_F(EditCommandTest, CopyAllCopiesThriceAndTakesTheLastBatchBack) {
+  const int32_t l = Line(1, 0, 0, 100, 0);
+  edit_panel::Set(Panel(49), edit_panel::kCopyAllCount, 3);
+  ui->MenuRaw(40222);
+  Wait(DIN_REQ_BOX, 101);
+  EXPECT_EQ(main->activePanel, 49);
+  TZMC_TestTakeReports();
+  ui->Box({-10, -10}, {200, 10});
+  Wait(DIN_REQ_POINT, 168);
+  EXPECT_TRUE(LineRec(l).status & kMarkHighlighted);
+  {
+    const auto reps = TZMC_TestTakeReports();
+    EXPECT_TRUE(std::any_of(reps.begin(), reps.end(), [](const TzmcReport& r) {
+      return r.operation == kTzmcLock && r.dataCode == 0x24010;
+    }));
+    EXPECT_TRUE(std::any_of(reps.begin(), reps.end(), [](const TzmcReport& r) {
+      return r.operation == kTzmcUpdate && r.dataCode == 0 && r.elementNo == 0;
+    }));  // the redraw notice
+  }
+  ui->Points({{0, 0}});
+  DinRequest* dest = WaitReq(DIN_REQ_POINT, 169);
+  ASSERT_NE(dest, nullptr);
+  ASSERT_NE(dest->rubber, nullptr);
+  ASSERT_EQ(dest->rubber->stepCount, 2);
+  EXPECT_EQ(RubberListSteps(dest->rubber)[0].kind, 273);
+  EXPECT_EQ(RubberListSteps(dest->rubber)[1].kind, 402);
+  ui->Points({{1000, 0}});
+  Wait(DIN_REQ_POINT, 168);
+  EXPECT_EQ(LineStarts(), (std::vector<int32_t>{0, 1000, 2000, 3000}));
+  // A second batch from another base: only that one can be taken back.
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, 169);
+  ui->Points({{0, 5000}});
+  Wait(DIN_REQ_POINT, 168);
+  EXPECT_EQ(LineStarts().size(), 7u);
+  ui->Back();
+  Wait(DIN_REQ_CLICK, 24);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, 168);
+  EXPECT_EQ(LineStarts(), (std::vector<int32_t>{0, 1000, 2000, 3000}));
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+  EXPECT_EQ(LineRec(l).status & (kMarkHighlighted | kMarkSelected | kSelMark), 0u);
+}
+
+TEST_F(EditCommandTest, ACopyLeavingTheWorkAreaIsRefusedWhole) {
+  Line(1, 0, 0, 1000000, 0);
+  edit_panel::Set(Panel(49), edit_panel::kCopyAllCount, 3);
+  ui->MenuRaw(40222);
+  Wait(DIN_REQ_BOX, 101);
+  ui->Box({-10, -10}, {2000000, 10});
+  Wait(DIN_REQ_POINT, 168);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, 169);
+  tolva::test::MsgBoxScript::Expect("作業エリアを超えました。強制終了します。");
+  ui->Points({{50000000, 0}});
+  Wait(DIN_REQ_POINT, 169);  // the destination waits
+  EXPECT_EQ(LineStarts().size(), 1u);
+  const auto boxes = ui->Calls(PortCall::kViewMessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "複写");
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(EditCommandTest, LockCopyDecidesWhetherLockedViasAreCopied) {
+  ViaAt(5, 0, 0, kViaLocked);
+  for (int lockCopy : {1, 0}) {
+    SCOPED_TRACE(lockCopy);
+    ENV_SetLockCopyON(ctx, lockCopy);
+    ui->MenuRaw(40222);
+    Wait(DIN_REQ_BOX, 101);
+    ui->Box({-1000, -1000}, {1000, 1000});
+    if (lockCopy) {
+      Wait(DIN_REQ_BOX, 101);  // nothing taken: the box waits again
+    } else {
+      Wait(DIN_REQ_POINT, 168);
+      ui->Points({{0, 0}});
+      Wait(DIN_REQ_POINT, 169);
+      ui->Points({{5000, 0}});
+      Wait(DIN_REQ_POINT, 168);
+    }
+    ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+    Wait(DIN_REQ_NONE, 1);
+    EXPECT_EQ(All<FigViaKind>().size(), lockCopy ? 1u : 2u);
+  }
+}
+
+TEST_F(EditCommandTest, MoveAndTakeBack) {
+  const int32_t l = Line(1, 0, 0, 100, 0);
+  ui->MenuRaw(40257);
+  Wait(DIN_REQ_BOX, 100);
+  EXPECT_EQ(main->activePanel, 47);
+  ui->Box({-10, -10}, {200, 10});
+  Wait(DIN_REQ_POINT, 166);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, 10);
+  ui->Points({{1000, 500}});
+  Wait(DIN_REQ_POINT, 166);
+  EXPECT_EQ(LineRec(l).u.ends.x1, 1000);
+  EXPECT_EQ(LineRec(l).u.ends.y2, 500);
+  ui->Back();
+  Wait(DIN_REQ_CLICK, 24);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, 166);
+  EXPECT_EQ(LineRec(l).u.ends.x1, 0);
+  EXPECT_EQ(LineRec(l).u.ends.y2, 0);
+  ui->Space();  // finish at the base point: the selection goes, the command stays
+  Wait(DIN_REQ_BOX, 100);
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(EditCommandTest, DeleteByKindAskedAndTakenBack) {
+  const int32_t l = Line(1, 0, 0, 100, 0), v = ViaAt(5, 2000, 0);
+  PanelRecord* p = Panel(52);
+  for (int k = 0; k < kSelKinds; ++k) edit_panel::Set(p, edit_panel::kKinds + k, 1);
+  edit_panel::Set(p, edit_panel::kDeleteKindMode, kSelBox);
+  ui->MenuRaw(40338);
+  Wait(DIN_REQ_BOX, 102);
+  ui->Box({-1000, -1000}, {3000, 1000});
+  Wait(DIN_REQ_CLICK, 8);
+  TZMC_TestTakeReports();
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 102);
+  EXPECT_TRUE(LineRec(l).status & kFigDeleted);
+  EXPECT_TRUE(ViaRec(v).status & kFigDeleted);
+  {
+    const auto reps = TZMC_TestTakeReports();
+    EXPECT_EQ(std::count_if(reps.begin(), reps.end(), [](const TzmcReport& r) { return r.operation == kTzmcDelete; }),
+              2);
+  }
+  ui->Back();
+  Wait(DIN_REQ_CLICK, 24);
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 102);
+  EXPECT_FALSE(LineRec(l).status & kFigDeleted);
+  EXPECT_FALSE(ViaRec(v).status & kFigDeleted);
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(EditCommandTest, AdditionalSelectionGoesOnOnlyWithASelection) {
+  const int32_t l = Line(1, 0, 0, 100, 0);
+  // Additional selection: boxes add up, finish goes on only with a selection.
+  edit_panel::Set(Panel(47), edit_panel::kAreaAdd, 1);
+  ui->MenuRaw(40257);
+  Wait(DIN_REQ_BOX, 100);
+  ui->Box({5000, 5000}, {6000, 6000});  // catches nothing
+  Wait(DIN_REQ_BOX, 100);
+  ui->Box({-10, -10}, {200, 10});
+  Wait(DIN_REQ_BOX, 100);
+  EXPECT_TRUE(LineRec(l).status & kMarkHighlighted);
+  ui->Space();
+  Wait(DIN_REQ_POINT, 166);
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Wait(DIN_REQ_NONE, 1);
+  EXPECT_FALSE(LineRec(l).status & kMarkHighlighted);
+}
+
+TEST_F(EditCommandTest, PolygonSelection) {
+  const int32_t l = Line(1, 0, 0, 100, 0);
+  // A one-point polygon selects nothing: finish closes it and, with nothing
+  // selected, ends the command.
+  edit_panel::Set(Panel(47), edit_panel::kAreaMode, kSelPolygon);
+  ui->MenuRaw(40257);
+  Wait(DIN_REQ_POINT, 100);
+  ui->Points({{-50, -50}});
+  DinRequest* poly = WaitReq(DIN_REQ_POINT, 100);
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(poly->step, 2);
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+  EXPECT_FALSE(LineRec(l).status & kSelMark);
+  ui->MenuRaw(40257);
+  Wait(DIN_REQ_POINT, 100);
+  // Four points round the line, then finish: marked, base point asked.
+  ui->Points({{-50, -50}});
+  Wait(DIN_REQ_POINT, 100);
+  int running = 0;
+  EXPECT_EQ(ui->CloseCurrent(false, &running), 0);  // refused while the polygon is entered
+  for (FmtXY p : {FmtXY{200, -50}, FmtXY{200, 50}, FmtXY{-50, 50}}) {
+    ui->Points({{p.x, p.y}});
+    Wait(DIN_REQ_POINT, 100);
+  }
+  ui->Space();
+  Wait(DIN_REQ_POINT, 166);
+  EXPECT_TRUE(LineRec(l).status & kMarkHighlighted);
+  // Close requests: agreed at the base point.
+  EXPECT_EQ(ui->CloseCurrent(true, &running), 1);
+  EXPECT_EQ(FUNC_StackDepth(), 1);
+  EXPECT_FALSE(LineRec(l).status & kMarkHighlighted);
+}
+
+TEST_F(EditCommandTest, ChainWithFigureLinesOffPushesNothing) {
+  PanelRecord* p = Panel(50);
+  edit_panel::Set(p, edit_panel::kCopyKindMode, kSelChain);
+  ui->MenuRaw(40221);
+  Wait(DIN_REQ_NONE, 1);  // nothing pushed: the root's request stays on top
+}
+
+TEST(EditHelpers, MoveRubberAndPrompts) {
+  RubberList* r = EditMoveRubberMake({10, 20}, {30, 40}, 2);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->stepCount, 3);
+  EXPECT_EQ(RubberListSteps(r)[0].kind, 273);
+  EXPECT_EQ(RubberListSteps(r)[1].kind, 402);
+  EXPECT_EQ(RubberListSteps(r)[2].kind, 274);
+  EXPECT_EQ(RubberListSteps(r)[2].x, 30);
+  MemFree(nullptr, r, "test");
+  const int prompts[] = {101, 101, 100, 100, 102, 102};
+  for (int t = 3; t <= 8; ++t) EXPECT_EQ(EditPromptNo(t), prompts[t - 3]);
+  const char *text, *caption;
+  EditAreaMessage(6, &text, &caption);
+  EXPECT_STREQ(caption, "移動");
+  SelKindFilter f{};
+  f.editType = 4, f.copyCount = 3;
+  EXPECT_EQ(EditRepeatCount(f), 3);
+  f.editType = 5;
+  EXPECT_EQ(EditRepeatCount(f), 1);
+  f.editType = 7;
+  EXPECT_EQ(EditRepeatCount(f), 0);
+}
+
+}  // namespace
