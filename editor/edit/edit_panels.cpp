@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "editor/edit/sel_panel_model.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
@@ -68,6 +69,11 @@ void edit_panel::Set(PanelRecord* rec, int word, int32_t value) {
 
 void (*gSelPanelEnableControl)(plat::Hwnd panel, int controlId, int on) = nullptr;
 
+int EditPanelTemplate(int32_t type) {
+  static constexpr int kTemplates[] = {253, 254, 281, 257, 259, 258};
+  return type >= kEditCopyAll && type <= kEditDeleteKind ? kTemplates[type - kEditCopyAll] : 0;
+}
+
 int EditPanelNumber(int32_t type) {
   static constexpr int kNumbers[] = {49, 50, 47, 48, 51, 52};
   return type >= kEditCopyAll && type <= kEditDeleteKind ? kNumbers[type - kEditCopyAll] : 0;
@@ -89,37 +95,23 @@ void EditParamLoad(MainWndState* st, int32_t type, SelKindFilter& rec) {
   rec = SelKindFilter{};
   rec.editType = type;
   const int n = EditPanelNumber(type);
+  const SelPanelLayout* layout = SelPanelLayoutOf(EditPanelTemplate(type));
+  if (!layout) return;
   rec.panelWindow = st && n ? st->panels.panelSlots[n - 1] : nullptr;
   PanelRecord zero{};
   const PanelRecord* p = RecordOf(st, type);
   if (!p) p = &zero;
+  auto field = [&](int word) { return word >= 0 ? Get(p, word) : 0; };
   if (IsAllType(type)) {
     for (int32_t& k : rec.kinds) k = 1;
-    const int mode = type == kEditCopyAll ? kCopyAllMode : kAreaMode;
-    const int add = type == kEditCopyAll ? kCopyAllAdd : kAreaAdd;
-    rec.method = Get(p, mode) == kSelPolygon ? kSelPolygon : kSelBox;
-    rec.addSelect = Get(p, add);
-    if (type == kEditCopyAll) rec.copyCount = OrDefault(Get(p, kCopyAllCount), 1);
-    return;
+    rec.method = field(layout->mode) == kSelPolygon ? kSelPolygon : kSelBox;
+  } else {
+    for (int k = 0; k < kSelKinds; ++k) rec.kinds[k] = field(layout->kinds + k);
+    rec.method = OrDefault(field(layout->mode), kSelSingle);
+    rec.levelEdit = field(layout->level);
   }
-  for (int k = 0; k < kSelKinds; ++k) rec.kinds[k] = Get(p, kKinds + k);
-  switch (type) {
-    case kEditCopyKind:
-      rec.copyCount = OrDefault(Get(p, kCopyKindCount), 1);
-      rec.levelEdit = Get(p, kCopyKindLevel);
-      rec.method = OrDefault(Get(p, kCopyKindMode), kSelSingle);
-      rec.addSelect = Get(p, kCopyKindAdd);
-      break;
-    case kEditMoveKind:
-      rec.levelEdit = Get(p, kMoveKindLevel);
-      rec.method = OrDefault(Get(p, kMoveKindMode), kSelSingle);
-      rec.addSelect = Get(p, kMoveKindAdd);
-      break;
-    default:
-      rec.method = OrDefault(Get(p, kDeleteKindMode), kSelSingle);
-      rec.addSelect = Get(p, kDeleteKindAdd);
-      break;
-  }
+  rec.addSelect = field(layout->add);
+  if (layout->count >= 0) rec.copyCount = OrDefault(field(layout->count), 1);
 }
 
 void EditPanelShow(SelKindFilter& rec) {
@@ -146,7 +138,8 @@ void EditPanelEnable(SelKindFilter& rec, int on) {
   if (rec.editType == kEditCopyKind && enable && ENGENV_ConcurrentMode() == 1) {
     // Parts are not copied by kind in concurrent design.
     Enable(w, c->kinds[kSelPart], false);
-    if (PanelRecord* p = RecordOf(MAIN_GetState(), rec.editType)) Set(p, kKinds + kSelPart, 0);
+    if (PanelRecord* p = RecordOf(MAIN_GetState(), rec.editType))
+      Set(p, SelPanelLayoutOf(254)->kinds + kSelPart, 0);
     rec.kinds[kSelPart] = 0;
   }
 }

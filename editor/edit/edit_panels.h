@@ -8,29 +8,17 @@
 #include "editor/edit/sel_mark.h"
 #include "editor/shell/main_state.h"
 
-// Word positions of the panels' records (each a PanelRecord).
+// Fields of the panels' records (layouts in editor/edit/sel_panel_model.h).
 namespace edit_panel {
-// By kind (templates 254, 257, 258): the five kind flags first.
-inline constexpr int kKinds = 0;
-// Copy by kind (254).
-inline constexpr int kCopyKindCount = 5, kCopyKindLevel = 6, kCopyKindMode = 7, kCopyKindAdd = 8, kCopyKindAll = 9;
-// Move by kind (257).
-inline constexpr int kMoveKindLevel = 5, kMoveKindMode = 6, kMoveKindAdd = 7, kMoveKindAll = 8;
-// Delete by kind (258).
-inline constexpr int kDeleteKindMode = 5, kDeleteKindAdd = 6, kDeleteKindAll = 7;
-// Copy ALL (253).
-inline constexpr int kCopyAllCount = 0, kCopyAllMode = 1, kCopyAllAdd = 2;
-// Move ALL and delete ALL (281, 259).
-inline constexpr int kAreaMode = 0, kAreaAdd = 1;
-
 // A field read or written as the one word it is, relaxed: the panel writes
 // on the UI thread while the command reads on its own.
 int32_t Get(const PanelRecord* rec, int word);
 void Set(PanelRecord* rec, int word, int32_t value);
 }  // namespace edit_panel
 
-// The panel number of an edit type (3-8), 0 for others.
+// The panel number of an edit type (3-8), 0 for others, and its template.
 int EditPanelNumber(int32_t editType);
+int EditPanelTemplate(int32_t editType);
 // The prompt of the selection: 101 copy, 100 move, 102 delete.
 int EditPromptNo(int32_t editType);
 // The copy count for the copy types, 1 for the move types, else 0.

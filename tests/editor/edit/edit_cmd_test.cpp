@@ -10,6 +10,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/base/heap/heap.h"
 #include "editor/edit/edit_panels.h"
+#include "editor/edit/sel_panel_model.h"
 #include "editor/figure/fig_search.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -68,7 +69,7 @@ struct EditCommandTest : tolva::test::SelEngineFixture {
 
 TEST_F(EditCommandTest, CopyAllCopiesThriceAndTakesTheLastBatchBack) {
   const int32_t l = Line(1, 0, 0, 100, 0);
-  edit_panel::Set(Panel(49), edit_panel::kCopyAllCount, 3);
+  edit_panel::Set(Panel(49), SelPanelLayoutOf(253)->count, 3);
   ui->MenuRaw(40222);
   Wait(DIN_REQ_BOX, 101);
   EXPECT_EQ(main->activePanel, 49);
@@ -113,7 +114,7 @@ TEST_F(EditCommandTest, CopyAllCopiesThriceAndTakesTheLastBatchBack) {
 
 TEST_F(EditCommandTest, ACopyLeavingTheWorkAreaIsRefusedWhole) {
   Line(1, 0, 0, 1000000, 0);
-  edit_panel::Set(Panel(49), edit_panel::kCopyAllCount, 3);
+  edit_panel::Set(Panel(49), SelPanelLayoutOf(253)->count, 3);
   ui->MenuRaw(40222);
   Wait(DIN_REQ_BOX, 101);
   ui->Box({-10, -10}, {2000000, 10});
@@ -182,8 +183,8 @@ TEST_F(EditCommandTest, MoveAndTakeBack) {
 TEST_F(EditCommandTest, DeleteByKindAskedAndTakenBack) {
   const int32_t l = Line(1, 0, 0, 100, 0), v = ViaAt(5, 2000, 0);
   PanelRecord* p = Panel(52);
-  for (int k = 0; k < kSelKinds; ++k) edit_panel::Set(p, edit_panel::kKinds + k, 1);
-  edit_panel::Set(p, edit_panel::kDeleteKindMode, kSelBox);
+  for (int k = 0; k < kSelKinds; ++k) edit_panel::Set(p, SelPanelLayoutOf(258)->kinds + k, 1);
+  edit_panel::Set(p, SelPanelLayoutOf(258)->mode, kSelBox);
   ui->MenuRaw(40338);
   Wait(DIN_REQ_BOX, 102);
   ui->Box({-1000, -1000}, {3000, 1000});
@@ -211,7 +212,7 @@ TEST_F(EditCommandTest, DeleteByKindAskedAndTakenBack) {
 TEST_F(EditCommandTest, AdditionalSelectionGoesOnOnlyWithASelection) {
   const int32_t l = Line(1, 0, 0, 100, 0);
   // Additional selection: boxes add up, finish goes on only with a selection.
-  edit_panel::Set(Panel(47), edit_panel::kAreaAdd, 1);
+  edit_panel::Set(Panel(47), SelPanelLayoutOf(281)->add, 1);
   ui->MenuRaw(40257);
   Wait(DIN_REQ_BOX, 100);
   ui->Box({5000, 5000}, {6000, 6000});  // catches nothing
@@ -230,7 +231,7 @@ TEST_F(EditCommandTest, PolygonSelection) {
   const int32_t l = Line(1, 0, 0, 100, 0);
   // A one-point polygon selects nothing: finish closes it and, with nothing
   // selected, ends the command.
-  edit_panel::Set(Panel(47), edit_panel::kAreaMode, kSelPolygon);
+  edit_panel::Set(Panel(47), SelPanelLayoutOf(281)->mode, kSelPolygon);
   ui->MenuRaw(40257);
   Wait(DIN_REQ_POINT, 100);
   ui->Points({{-50, -50}});
@@ -262,7 +263,7 @@ TEST_F(EditCommandTest, PolygonSelection) {
 
 TEST_F(EditCommandTest, ChainWithFigureLinesOffPushesNothing) {
   PanelRecord* p = Panel(50);
-  edit_panel::Set(p, edit_panel::kCopyKindMode, kSelChain);
+  edit_panel::Set(p, SelPanelLayoutOf(254)->mode, kSelChain);
   ui->MenuRaw(40221);
   Wait(DIN_REQ_NONE, 1);  // nothing pushed: the root's request stays on top
 }
