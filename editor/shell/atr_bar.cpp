@@ -30,6 +30,10 @@ int32_t Toggle(int32_t& field) { return field = field ? 0 : 1; }
 }  // namespace
 
 void ATRBAR_SetOps(AtrBarOps* ops) { g_ops = ops; }
+void ATRBAR_SetCheck(int id, bool on) { Check(id, on); }
+void ATRBAR_Enable(int id, bool on) {
+  if (g_ops) g_ops->Enable(id, on);
+}
 
 void ATRBAR_OnCommand(int id, int code, intptr_t control) {
   EnvironTable* env = ENV_GetENVClass();

@@ -25,6 +25,7 @@
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/side_menu.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_commands.h"
@@ -124,7 +125,7 @@ void ROUTE_CompleteOnUi(plat::Hwnd window, int id) {
       Refuse();
       return;
     case 40130:
-      SEAM_Record("SIDEMENU_SelectCommand", id);
+      SIDEMENU_SelectCommand(id);
       kShellEntries.printMain(window);
       Refuse();
       return;

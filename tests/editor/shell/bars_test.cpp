@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
 #include "editor/shell/func_engine.h"
+#include "tests/editor/shell/bar_recorders.h"
 #include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -26,15 +27,7 @@
 
 namespace {
 
-struct ButtonRecorder : SetBarOps {
-  std::map<int, std::string> captions;
-  std::map<int, bool> checked, enabled;
-  void SetCaption(int id, const std::string& t) override { captions[id] = t; }
-  void SetChecked(int id, bool on) override { checked[id] = on; }
-  bool IsChecked(int id) override { return checked[id]; }
-  void Enable(int id, bool on) override { enabled[id] = on; }
-  void Repaint(int) override {}
-};
+using tolva::test::ButtonRecorder;
 
 struct Bars : ::testing::Test {
   WPSHandle store = nullptr;
