@@ -69,6 +69,10 @@ class MainScreenOps {
   virtual void SetMainTitle(const std::string& utf8) = 0;
   // The shortcut panel's top-left on the screen; destroys it.
   virtual void CloseCommandPanel(plat::Hwnd panel, int* x, int* y) = 0;
+  // A top-level window's frame on the screen (false: none), and moving it
+  // there with its size kept.
+  virtual bool WindowFrame(plat::Hwnd, int*, int*, int*, int*) { return false; }
+  virtual void MoveWindowTo(plat::Hwnd, int, int) {}
 };
 void MAIN_SetScreenOps(MainScreenOps* ops);
 MainScreenOps* MAIN_ScreenOps();

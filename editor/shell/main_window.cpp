@@ -264,6 +264,18 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     *y = p.y();
     delete W(panel);
   }
+  bool WindowFrame(plat::Hwnd w, int* x, int* y, int* width, int* height) override {
+    if (!w) return false;
+    const QRect r = W(w)->frameGeometry();
+    *x = r.x();
+    *y = r.y();
+    *width = r.width();
+    *height = r.height();
+    return true;
+  }
+  void MoveWindowTo(plat::Hwnd w, int x, int y) override {
+    if (w) W(w)->move(x, y);
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override {
