@@ -47,6 +47,8 @@ class MainWindowOps {
   virtual bool DestroyPanel(plat::Hwnd panel) = 0;
   virtual int PanelHeight(plat::Hwnd panel) = 0;
   virtual void ShowPanel(plat::Hwnd panel, bool show) = 0;
+  // Checks or unchecks the check box 'id' of an option panel (none: nothing).
+  virtual void SetPanelCheck(plat::Hwnd, int, bool) {}
   // The main window's top-left on the screen (its normal position).
   virtual void MainTopLeft(int* x, int* y) = 0;
 };

@@ -11,6 +11,7 @@
 //     windows are open.
 #include "editor/shell/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -182,6 +183,9 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     return true;
   }
   int PanelHeight(plat::Hwnd panel) override { return W(panel)->height(); }
+  void SetPanelCheck(plat::Hwnd panel, int id, bool on) override {
+    if (auto* box = W(panel)->findChild<QAbstractButton*>(QString::number(id))) box->setChecked(on);
+  }
   void ShowPanel(plat::Hwnd panel, bool show) override { W(panel)->setVisible(show); }
   void MainTopLeft(int* x, int* y) override {
     *x = normalGeometry().x();

@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
 #include "tests/editor/shell/bar_recorders.h"
 #include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/shell/test_commands.h"
@@ -167,10 +168,16 @@ TEST_F(Bars, AttributeToggles) {
   EXPECT_EQ(buttons.captions[ATRBAR_FILL], "図ﾉｰﾏ");
   EXPECT_FALSE(buttons.checked[ATRBAR_FILL]);
 
+  ASSERT_EQ(PANEL_CreateAll(&state), 1);
   ATRBAR_OnCommand(ATRBAR_CONTRAST, 0);
   EXPECT_EQ(env->contrast, 1);
   EXPECT_EQ(state.panels.contrastCopy, 1);
   EXPECT_EQ(buttons.captions[ATRBAR_CONTRAST], "ｺﾝﾄﾗｽﾄ");
+  std::vector<std::pair<plat::Hwnd, int>> checks;
+  for (int n = 29; n <= 32; ++n) checks.push_back({PANEL_Window(&state, n), 1395});
+  EXPECT_EQ(main.panelChecks, checks) << "the routing panels' contrast boxes follow";
+  ATRBAR_OnCommand(ATRBAR_CONTRAST, 0);
+  EXPECT_EQ(main.panelChecks.back(), std::make_pair(PANEL_Window(&state, 32), -1395));
 
   const size_t posts = main.posts.size();
   ATRBAR_OnCommand(40136, 1);
