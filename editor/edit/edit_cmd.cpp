@@ -7,9 +7,7 @@
 //     confirmation) and what it does. Each operation keeps its own state.
 // (2) The command counts the requests it pushed (its depth); "down to the
 //     first selection request" closes while the depth is above 1.
-// (3) Several requests are closed with no request named: the stack closes
-//     its top each time.
-// (4) Parts have no marked-set walks yet, so no selected part can carry a
+// (3) Parts have no marked-set walks yet, so no selected part can carry a
 //     pin with a net: the refusal of move and delete for such parts is wired
 //     to a query that answers no until the parts' walks exist.
 #include "editor/edit/edit_cmd.h"
@@ -21,6 +19,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/level_table.h"
+#include "editor/edit/cmd_requests.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/edit_strings.h"
@@ -77,39 +76,17 @@ struct Run {
 
   DinRequest* Top() { return DIN_TopRequest(); }
 
+  CmdRequests Req() { return CmdRequests{row, s.depth}; }
   bool Push(int type, int prompt, int step, int angleLock, RubberList* rubber = nullptr, const FmtXY* at = nullptr) {
-    DinRequest* r = CreateRequestNoLock(row->funcNo, type, angleLock, prompt, 0, nullptr);
-    if (!r) {
-      RubberListFree(nullptr, rubber, "EditCommand");
-      return false;
-    }
-    r->step = step;
-    r->rubber = rubber;
-    if (at) r->rubberBaseX = r->rubberCursorX = at->x, r->rubberBaseY = r->rubberCursorY = at->y;
-    if (!DIN_PushRequest(r)) {
-      CloseRequest(r);
-      return false;
-    }
-    ++s.depth;
-    return true;
+    return Req().Push(type, prompt, step, angleLock, rubber, at);
   }
-
-  void CloseTop() {
-    if (s.depth < 1) return;
-    DIN_CloseRequestsPrompt(1, nullptr);
-    --s.depth;
-  }
-  void CloseDownToFirst() {
-    if (s.depth > 1) DIN_CloseRequestsPrompt(s.depth - 1, nullptr);
-    if (s.depth > 1) s.depth = 1;
-  }
+  void CloseTop() { Req().CloseTop(); }
+  void CloseDownToFirst() { Req().CloseDownToFirst(); }
   // Ends the command after closing its requests.
   int End() {
     FigPickListFree(s.picks);
     s.pickCount = 0;
-    const int n = s.depth;
-    s.depth = 0;
-    DIN_CloseRequestsEnd(n, nullptr, row);
+    Req().End();
     return 0;
   }
   int CloseAndEnd() {
@@ -496,8 +473,8 @@ struct Run {
         return 0;
       }
       case DIN_ANS_PANEL:
-        if (s.depth > 0) DIN_CloseRequestsPrompt(s.depth, nullptr);
-        s.depth = 0;
+        CloseDownToFirst();
+        CloseTop();
         s.promptNo = EditPromptNo(rec.editType);
         PushFirst();
         return 0;

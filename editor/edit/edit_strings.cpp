@@ -14,6 +14,11 @@ constexpr plat::StringRow kStrings[] = {
     {2406, "編集・移動"},
     {2407, "削除する部品のピンの中に信号線属性があります。\n                処理を中止します。"},
     {2408, "編集・削除"},
+    {2409, "コーナー削除後のライン長が最小線長値未満になるので処理できません。"},
+    {2410, "コーナーにＶＩＡが存在します。"},
+    {2411, "移動先のピン、ＶＩＡと接触します。"},
+    {2412, "束線Ｃ削除"},
+    {2413, "束線移動"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -12,6 +12,12 @@ enum EditStringId : int {
   EDS_EDIT_CAPTION_EDIT_MOVE = 2406,
   EDS_EDIT_DELETE_PART_NET = 2407,
   EDS_EDIT_CAPTION_EDIT_DELETE = 2408,
+  // The bundle commands, in this order.
+  EDS_BUNDLE_SHORT_LINE = 2409,
+  EDS_BUNDLE_VIA_ON_CORNER = 2410,
+  EDS_BUNDLE_VIA_CONTACT = 2411,
+  EDS_BUNDLE_CAPTION_CORNER = 2412,
+  EDS_BUNDLE_CAPTION_MOVE = 2413,
 };
 
 // The text of the id, or "" when there is none.

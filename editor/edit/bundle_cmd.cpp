@@ -1,0 +1,456 @@
+// The bundle-line commands: move a bundle of parallel figure lines with its
+// vias, stretching the pieces that join it, or delete one corner in every
+// line of the bundle.
+//
+// NOTES ON THE DESIGN
+// (1) The bundle's structure comes from the bundle operations
+//     (editor/edit/bundle_ops.h); the commands pick, highlight, confirm and
+//     take back.
+// (2) A chain's second pick shows no layer-change rubber: the figure rubber
+//     builders do not exist yet.
+#include <algorithm>
+#include <vector>
+
+#include "core/db/figures/figure_record.h"
+#include "core/db/store/design_context.h"
+#include "editor/edit/bundle_ops.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/edit_commands.h"
+#include "editor/edit/edit_panels.h"
+#include "editor/edit/edit_strings.h"
+#include "editor/edit/sel_mark.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_search.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "platform/ui_thread.h"
+
+BundleOps gBundleOps{};
+
+namespace {
+
+enum BundleKind { kBundleMove = 0, kBundleCorner = 1 };
+enum BundleMode { kModeBox = 1, kModePolygon = 2, kModeChain = 3 };
+enum Step { kFirst = 1, kChain = 2, kPolygon = 3, kFromTo = 4, kConfirm = 6, kTakeBack = 7 };
+
+constexpr uint32_t kPicked = 2, kCornerDone = 16, kJoinA = 32, kJoinB = 64, kCornerWork = 128;
+constexpr int kPromptMoveLines = 33, kPromptCornerLines = 124, kPromptFromTo = 7, kPromptConfirm = 8,
+              kPromptTakeBack = 24;
+constexpr int kModeControls[] = {1710, 1711, 1712};
+
+struct BundleState {
+  int depth = 0;
+  bool done = false;
+  void* endObject = nullptr;
+  void* route = nullptr;
+  FigPickList* picks = nullptr;
+  int32_t pickCount = 0;
+  std::vector<FmtXY> points;
+  FmtXY offset{};
+};
+
+BundleState gStates[2];
+
+const char* Text(int which) { return EDIT_LoadString(EDS_BUNDLE_SHORT_LINE + which); }
+
+// Lines and vias holding the mask: shown (highlighted), selected or released.
+enum Show { kShow, kSelect, kRelease };
+void Lines(DDMContext* ctx, plat::Hwnd view, uint32_t mask, Show how) {
+  PdlSetSelectByFlag(mask, how == kSelect, how == kShow, 0);
+  PdlPaintByFlag(ctx, view, mask, 0);
+}
+void Vias(DDMContext* ctx, plat::Hwnd view, Show how) {
+  PdvSetSelectByFlag(kPicked, how == kSelect, how == kShow);
+  PdvPaintByFlag(ctx, view, kPicked);
+}
+
+struct Bundle {
+  const FuncTblRec* row;
+  BundleKind kind;
+  BundleState& s;
+  DDMContext* ctx;
+  plat::Hwnd view;
+
+  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  int PanelNo() const { return kind == kBundleMove ? 76 : 77; }
+  int FirstPrompt() const { return kind == kBundleMove ? kPromptMoveLines : kPromptCornerLines; }
+
+  int Mode() {
+    MainWndState* st = MAIN_GetState();
+    PanelRecord* p = st ? PANEL_Record(st, PanelNo()) : nullptr;
+    const int32_t m = p ? edit_panel::Get(p, 0) : 0;
+    return m == kModePolygon || m == kModeChain ? m : kModeBox;
+  }
+  void Radios(int on) {
+    MainWndState* st = MAIN_GetState();
+    const plat::Hwnd panel = st ? st->panels.panelSlots[PanelNo() - 1] : nullptr;
+    if (gSelPanelEnableControl)
+      for (int id : kModeControls) gSelPanelEnableControl(panel, id, on);
+  }
+  void ClearMarks() {
+    PdlClearStatus(kind == kBundleMove ? kPicked | kCornerDone | kJoinA | kJoinB | kCornerWork
+                                       : kPicked | kCornerDone | kCornerWork);
+    PdvClearStatus(kPicked);
+  }
+  void FreeWork() {
+    if (gBundleOps.freeObject) {
+      if (s.endObject) gBundleOps.freeObject(s.endObject);
+      if (s.route) gBundleOps.freeObject(s.route);
+    }
+    s.endObject = s.route = nullptr;
+    FigPickListFree(s.picks);
+    s.pickCount = 0;
+    s.points.clear();
+  }
+
+  void PushFirst() {
+    Req().Push(Mode() == kModeBox ? DIN_REQ_BOX : DIN_REQ_POINT, FirstPrompt(), kFirst);
+  }
+  bool Nested() const { return s.depth > 1; }
+
+  int End() {
+    FreeWork();
+    Radios(1);
+    plat::CallOnUiThread([] { PANEL_Hide(); });
+    ClearMarks();
+    Req().End();
+    return 0;
+  }
+
+  // The selection failed: radios on; a nested selection request closes.
+  void Failed() {
+    Radios(1);
+    Req().CloseDownToFirst();
+  }
+
+  void Ready() {
+    if (kind == kBundleMove) {
+      Lines(ctx, view, kPicked, kShow);
+      Vias(ctx, view, kShow);
+      Req().Push(DIN_REQ_FROM_TO, kPromptFromTo, kFromTo);
+      return;
+    }
+    int error = 0;
+    s.route = gBundleOps.catchRouteLine ? gBundleOps.catchRouteLine(ctx, view, kPicked, &error) : nullptr;
+    if (s.route) {
+      Lines(ctx, view, kPicked, kShow);
+      Req().Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+      return;
+    }
+    if (error == -4 || error == -1)
+      VIEW_MessageBox(view, Text(error == -4 ? 0 : 1), Text(3), plat::MB_OK);
+    Failed();
+  }
+
+  bool MakeEnd(int fromArea) {
+    s.endObject = gBundleOps.makeEndObject ? gBundleOps.makeEndObject(ctx, view, fromArea, kPicked) : nullptr;
+    return s.endObject != nullptr;
+  }
+  bool CatchPolygon(const std::vector<FmtXY>& pts) {
+    return gBundleOps.catchLineInPolygon &&
+           gBundleOps.catchLineInPolygon(ctx, view, kPicked, static_cast<int32_t>(pts.size()), pts.data()) > 0;
+  }
+
+  int First(DinRequest* req) {
+    FreeWork();
+    ClearMarks();
+    Radios(0);
+    int32_t x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    switch (Mode()) {
+      case kModeBox: {
+        int32_t x2 = 0, y2 = 0;
+        DIN_GetItemPoint(req, 2, &x2, &y2);
+        DIN_DropLastItem(req);
+        DIN_DropLastItem(req);
+        const int32_t lx = std::min(x, x2), hx = std::max(x, x2), ly = std::min(y, y2), hy = std::max(y, y2);
+        const std::vector<FmtXY> box{{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}};
+        if (CatchPolygon(box) && MakeEnd(1)) return Ready(), 0;
+        break;
+      }
+      case kModePolygon: {
+        DIN_DropLastItem(req);
+        const FmtXY at{x, y};
+        s.points = {at};
+        if (Req().Push(DIN_REQ_POINT, FirstPrompt(), kPolygon, 0, SelPolyPointAdd(nullptr, x, y), &at)) return 0;
+        break;
+      }
+      default: {
+        DIN_DropLastItem(req);
+        const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
+        QNFigRec* r = PdlFoundRecord(f);
+        FigPickList* list = r ? FigPickListPut(nullptr, 0, f) : nullptr;
+        if (list) {
+          s.picks = list;
+          s.pickCount = 1;
+          r->status |= kPicked;
+          const FmtXY at{x, y};
+          Req().Push(DIN_REQ_POINT, FirstPrompt(), kChain, 0, nullptr, &at);
+          return 0;
+        }
+        break;
+      }
+    }
+    Radios(1);
+    return 0;
+  }
+
+  int Second(DinRequest* req) {
+    int32_t x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    DIN_DropLastItem(req);
+    const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
+    bool ok = f.serial >= 0 && s.picks;
+    if (ok && (f.serial != s.picks->entries[0].serial || f.index != s.picks->entries[0].index)) {
+      FigPickList* grown = FigPickListPut(s.picks, s.pickCount, f);
+      ok = grown != nullptr;
+      if (ok) s.picks = grown, ++s.pickCount;
+    }
+    ok = ok && gBundleOps.catchChainViaLine &&
+         gBundleOps.catchChainViaLine(ctx, view, kPicked, kind == kBundleMove, &s.pickCount, &s.picks);
+    if (ok) {
+      PdlClearStatus(kPicked);
+      PdvClearStatus(kPicked);
+      for (int32_t i = 0; i < s.pickCount; ++i)
+        if (QNFigRec* r = PdlFoundRecord(s.picks->entries[i])) r->status |= kPicked;
+      ok = MakeEnd(0);
+    }
+    if (ok) return Ready(), 0;
+    Radios(1);
+    Req().CloseTop();
+    return 0;
+  }
+
+  int PolygonPoint(DinRequest* req) {
+    int32_t x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    DIN_DropLastItem(req);
+    DIN_LockStack();
+    RubberList* grown = SelPolyPointAdd(req->rubber, x, y);
+    if (grown) req->rubber = grown;
+    DIN_UnlockStack();
+    if (!grown) {  // no memory: the old list stays the request's
+      Radios(1);
+      Req().CloseTop();
+      return 0;
+    }
+    s.points.push_back({x, y});
+    return 0;
+  }
+
+  int PolygonFinish() {
+    if (s.points.size() < 2) return End();
+    if (CatchPolygon(s.points) && MakeEnd(1)) return Ready(), 0;
+    Radios(1);
+    Req().CloseTop();
+    return 0;
+  }
+
+  void ReleaseAll() {
+    Vias(ctx, view, kRelease);
+    Lines(ctx, view, kPicked | kJoinA | kJoinB, kRelease);
+  }
+
+  int Move(DinRequest* req) {
+    FmtXY from{}, to{};
+    DIN_GetItemSnapPoint(req, 1, &from.x, &from.y);
+    DIN_GetItemSnapPoint(req, 2, &to.x, &to.y);
+    DIN_DropLastItem(req);
+    DIN_DropLastItem(req);
+    const int32_t dx = to.x - from.x, dy = to.y - from.y;
+    s.offset = {dx, dy};
+    int error = 0;
+    if (!gBundleOps.checkMoveVia || !gBundleOps.checkMoveVia(s.endObject, kPicked, dx, dy, &error)) {
+      Lines(ctx, view, kPicked, kRelease);
+      Vias(ctx, view, kRelease);
+      if (error == -5) VIEW_MessageBox(view, Text(2), Text(4), plat::MB_OK);
+    } else if (!gBundleOps.checkRubberLine || !gBundleOps.checkRubberLine(s.endObject, kPicked, dx, dy)) {
+      Lines(ctx, view, kPicked, kRelease);
+      Vias(ctx, view, kRelease);
+    } else {
+      Lines(ctx, view, kPicked | kJoinA | kJoinB, kSelect);
+      Vias(ctx, view, kSelect);
+      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(s.endObject, kPicked, 0) &&
+          gBundleOps.moveRubberLine && gBundleOps.moveRubberLine(s.endObject, kPicked, dx, dy)) {
+        PdlMoveByFlag(kPicked, dx, dy, 0, 0);
+        PdvMoveByFlag(kPicked, dx, dy, 0);
+        Lines(ctx, view, kCornerDone, kRelease);
+        s.done = true;
+      }
+      ReleaseAll();
+    }
+    Radios(1);
+    Req().CloseDownToFirst();
+    return 0;
+  }
+
+  int Confirmed(bool yes) {
+    Radios(1);
+    if (yes) {
+      Lines(ctx, view, kPicked, kSelect);
+      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(s.endObject, kPicked, 0) &&
+          gBundleOps.cornerDelete && gBundleOps.cornerDelete(s.route, kPicked)) {
+        Lines(ctx, view, kCornerDone, kRelease);
+        s.done = true;
+      } else {
+        Lines(ctx, view, kPicked, kRelease);
+      }
+    } else {
+      Lines(ctx, view, kPicked, kRelease);
+    }
+    Req().CloseDownToFirst();
+    return 0;
+  }
+
+  int TakeBack(bool yes) {
+    if (yes && kind == kBundleMove) {
+      Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kSelect);
+      Vias(ctx, view, kSelect);
+      PdvMoveByFlag(kPicked, s.offset.x, s.offset.y, 1);
+      PdlMoveByFlag(kPicked, s.offset.x, s.offset.y, 1, 0);
+      if (gBundleOps.moveRubberLineBack) gBundleOps.moveRubberLineBack(s.offset.x, s.offset.y);
+      Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kRelease);
+      Vias(ctx, view, kRelease);
+    } else if (yes) {
+      Lines(ctx, view, kCornerDone, kSelect);
+      if (gBundleOps.cornerDeleteBack) gBundleOps.cornerDeleteBack(kPicked);
+      Lines(ctx, view, kPicked, kRelease);
+    }
+    Req().CloseTop();
+    return 0;
+  }
+
+  int Back(DinRequest* req, int step) {
+    if (FUNC_ResetZahyouModes()) return 0;
+    switch (step) {
+      case kFirst:
+        if (s.done) {
+          Req().Push(DIN_REQ_CLICK, kPromptTakeBack, kTakeBack);
+          s.done = false;
+        } else if (DIN_GetItemCount(req) == 0) {
+          return End();
+        } else {
+          DIN_DropLastItem(req);
+        }
+        return 0;
+      case kChain:
+        Radios(1);
+        Req().CloseTop();
+        return 0;
+      case kPolygon:
+        if (s.points.size() >= 2) {
+          s.points.pop_back();
+          DIN_LockStack();
+          if (RubberList* shrunk = SelPolyClose(req->rubber)) req->rubber = shrunk;
+          DIN_UnlockStack();
+        } else {
+          Radios(1);
+          s.points.clear();
+          Req().CloseTop();
+        }
+        return 0;
+      case kFromTo:
+        if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+        Lines(ctx, view, kPicked, kRelease);
+        Vias(ctx, view, kRelease);
+        Radios(1);
+        Req().CloseDownToFirst();
+        return 0;
+      default: return 0;
+    }
+  }
+
+  int Finish(DinRequest* req, int step) {
+    if (FUNC_ResetZahyouModes()) return 0;
+    switch (step) {
+      case kFirst:
+        if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+        return End();
+      case kChain: return End();
+      case kPolygon: return PolygonFinish();
+      case kFromTo:
+        if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+        ReleaseAll();
+        return End();
+      default: return 0;
+    }
+  }
+
+  bool MayClose(int step) const {
+    return step == kFirst || step == kChain || (step == kPolygon && s.points.size() < 2) ||
+           (kind == kBundleMove && step == kFromTo);
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step <= kPolygon) s.done = false;
+        if (step == kFirst) return First(req);
+        if (step == kChain) return Second(req);
+        if (step == kPolygon) return PolygonPoint(req);
+        if (step == kFromTo) return Move(req);
+        return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK: {
+        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
+        if (step == kConfirm) return Confirmed(yes);
+        if (step == kTakeBack) return TakeBack(yes);
+        return 0;
+      }
+      case DIN_ANS_BACK: return Back(req, step);
+      case DIN_ANS_FINISH: return Finish(req, step);
+      case DIN_ANS_PANEL:
+        Req().CloseTop();
+        PushFirst();
+        return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, MayClose(step) ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE:
+        if (MayClose(step)) return step == kPolygon ? End() : Finish(req, step);
+        return 0;
+      default: return 2;
+    }
+  }
+
+  int Start() {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(5);
+    const int n = PanelNo();
+    plat::CallOnUiThread([n] { PANEL_Show(n); });
+    Radios(1);
+    FreeWork();
+    s = BundleState{};
+    PushFirst();
+    return 0;
+  }
+};
+
+int RunBundle(BundleKind kind, const FuncTblRec* row, int flag, DinRequest* req) {
+  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  Bundle b{row, kind, gStates[kind], ctx, SHELL_Port().ViewWindow()};
+  int next = 0;
+  if (flag == 0) {
+    next = b.Start();
+  } else {
+    DIN_SetBusy(req, 1);
+    next = b.Answer(req);
+    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
+  }
+  if (ctx) DDM_Close(ctx);
+  return next;
+}
+
+}  // namespace
+
+void BundleMoveMarksClear() { Bundle{nullptr, kBundleMove, gStates[0], nullptr, nullptr}.ClearMarks(); }
+void BundleCornerMarksClear() { Bundle{nullptr, kBundleCorner, gStates[1], nullptr, nullptr}.ClearMarks(); }
+
+int CMD_BundleMove(const FuncTblRec* row, int flag, DinRequest* req) { return RunBundle(kBundleMove, row, flag, req); }
+int CMD_BundleCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RunBundle(kBundleCorner, row, flag, req);
+}

@@ -1,0 +1,46 @@
+// The bundle operations the bundle-line commands call: which lines form a
+// bundle, which pieces join it, its route and corner, and the checks and
+// changes of a bundle move or corner delete. The core's bundle operations
+// fill this table when they load; an empty entry finds nothing and changes
+// nothing. Each is given the mark of the bundle's picked records (2).
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+#include "editor/figure/fig_chain.h"
+#include "platform/msgbox.h"
+
+struct DDMContext;
+
+struct BundleOps {
+  // Marks the figure lines inside the polygon of n points; above 0 when any.
+  int (*catchLineInPolygon)(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int32_t n, const FmtXY* points);
+  // The bundle's end object (fromArea 1 after a box or polygon, 0 after a
+  // chain), null on failure.
+  void* (*makeEndObject)(DDMContext* ctx, plat::Hwnd view, int fromArea, uint32_t mark);
+  // Extends a chain pick into the bundle's chained lines (and vias); the list
+  // and its count are updated. Nonzero on success.
+  int (*catchChainViaLine)(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int withVias, int32_t* count,
+                           FigPickList** list);
+  // The bundle's route for a corner delete, null with *error on failure.
+  void* (*catchRouteLine)(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int* error);
+  int (*lineTaperCheck)(void* endObject, uint32_t mark, int mode);
+  int (*cornerDelete)(void* route, uint32_t mark);
+  int (*cornerDeleteBack)(uint32_t mark);
+  // Move checks: nonzero when the move may be made; *error -5 when a moved
+  // via would touch a pin or via.
+  int (*checkMoveVia)(void* endObject, uint32_t mark, int32_t dx, int32_t dy, int* error);
+  int (*checkRubberLine)(void* endObject, uint32_t mark, int32_t dx, int32_t dy);
+  int (*moveRubberLine)(void* endObject, uint32_t mark, int32_t dx, int32_t dy);
+  int (*moveRubberLineBack)(int32_t dx, int32_t dy);
+  // Frees an end object or a route.
+  void (*freeObject)(void* object);
+};
+
+extern BundleOps gBundleOps;
+
+// Clear the work marks of the move (figure-line values 2, 16, 32, 64, 128,
+// via value 2) and of the corner delete (figure-line values 2, 16, 128, via
+// value 2).
+void BundleMoveMarksClear();
+void BundleCornerMarksClear();

@@ -1,0 +1,39 @@
+#include "editor/edit/cmd_requests.h"
+
+#include "editor/shell/din_internal.h"
+
+// Several requests are closed with no request named: the stack closes its top
+// each time.
+
+bool CmdRequests::Push(int type, int prompt, int step, int value, RubberList* rubber, const FmtXY* at) {
+  DinRequest* r = DIN_PushStepRequest(row->funcNo, type, value, prompt, 0, nullptr, step);
+  if (!r) {
+    RubberListFree(nullptr, rubber, "CmdRequests");
+    return false;
+  }
+  // The view reads the rubber of the top request under the stack's lock.
+  DIN_LockStack();
+  r->rubber = rubber;
+  if (at) r->rubberBaseX = r->rubberCursorX = at->x, r->rubberBaseY = r->rubberCursorY = at->y;
+  DIN_UnlockStack();
+  ++depth;
+  return true;
+}
+
+void CmdRequests::CloseTop() {
+  if (depth < 1) return;
+  DIN_CloseRequestsPrompt(1, nullptr);
+  --depth;
+}
+
+void CmdRequests::CloseDownToFirst() {
+  if (depth <= 1) return;
+  DIN_CloseRequestsPrompt(depth - 1, nullptr);
+  depth = 1;
+}
+
+void CmdRequests::End() {
+  const int n = depth;
+  depth = 0;
+  DIN_CloseRequestsEnd(n, nullptr, row);
+}

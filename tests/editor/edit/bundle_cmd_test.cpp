@@ -1,0 +1,195 @@
+// The bundle-line commands through the command thread, with the bundle
+// operations scripted.
+#include "editor/edit/bundle_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "editor/edit/edit_panels.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/editor/shell/ui_standin.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using tolva::test::PortCall;
+
+int gEndObject;
+struct Script {
+  int checkVia = 1, viaError = 0;
+  int routeError = 0;
+  std::vector<FmtXY> moved, movedBack;
+  std::map<int, int> radios;  // control id -> last enable state
+} gScript;
+
+// Marks the lines whose ends both lie in the polygon's box.
+int CatchInBox(DDMContext*, plat::Hwnd, uint32_t mark, int32_t n, const FmtXY* p) {
+  MinMaxRect b{p[0].x, p[0].y, p[0].x, p[0].y};
+  for (int32_t i = 1; i < n; ++i)
+    b = {std::min(b.minx, p[i].x), std::min(b.miny, p[i].y), std::max(b.maxx, p[i].x), std::max(b.maxy, p[i].y)};
+  auto in = [&](int32_t x, int32_t y) { return b.minx <= x && x <= b.maxx && b.miny <= y && y <= b.maxy; };
+  return by_flag::MarkWhere<FigLineKind>(mark, [&](int16_t, const QNFigRec& r) {
+    return in(r.u.ends.x1, r.u.ends.y1) && in(r.u.ends.x2, r.u.ends.y2);
+  });
+}
+
+struct BundleTest : tolva::test::SelEngineFixture {
+  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
+  std::unique_ptr<tolva::test::UiStandIn> ui;
+  BundleOps saved = gBundleOps;
+
+  void SetUp() override {
+    SelEngineFixture::SetUp();
+    gScript = Script{};
+    gBundleOps.catchLineInPolygon = CatchInBox;
+    gBundleOps.makeEndObject = [](DDMContext*, plat::Hwnd, int, uint32_t) -> void* { return &gEndObject; };
+    gBundleOps.catchRouteLine = [](DDMContext*, plat::Hwnd, uint32_t, int* error) -> void* {
+      *error = gScript.routeError;
+      return gScript.routeError ? nullptr : &gEndObject;
+    };
+    gBundleOps.lineTaperCheck = [](void*, uint32_t, int) { return 1; };
+    gBundleOps.checkMoveVia = [](void*, uint32_t, int32_t, int32_t, int* error) {
+      *error = gScript.viaError;
+      return gScript.checkVia;
+    };
+    gBundleOps.checkRubberLine = [](void*, uint32_t, int32_t, int32_t) { return 1; };
+    gBundleOps.moveRubberLine = [](void*, uint32_t, int32_t dx, int32_t dy) {
+      gScript.moved.push_back({dx, dy});
+      return 1;
+    };
+    gBundleOps.moveRubberLineBack = [](int32_t dx, int32_t dy) {
+      gScript.movedBack.push_back({dx, dy});
+      return 1;
+    };
+    gBundleOps.freeObject = [](void*) {};
+    gSelPanelEnableControl = [](plat::Hwnd, int id, int on) { gScript.radios[id] = on; };
+    *main = MainWndState{};
+    MAIN_SetState(main.get());
+    ENGENV_SetWorkStore(store);
+    ui = std::make_unique<tolva::test::UiStandIn>();
+    ui->Start(nullptr);
+  }
+  void TearDown() override {
+    ui->Stop();
+    ui.reset();
+    gSelPanelEnableControl = nullptr;
+    gBundleOps = saved;
+    ENGENV_SetWorkStore(nullptr);
+    MAIN_SetState(nullptr);
+    SelEngineFixture::TearDown();
+  }
+  DinRequest* WaitReq(int type, int prompt) {
+    tolva::test::PumpEventsUntil([&] { return ui->IsWaitingFor(type, prompt); });
+    return ui->WaitFor(type, prompt);
+  }
+  void Wait(int type, int prompt) { ASSERT_NE(WaitReq(type, prompt), nullptr) << type << " " << prompt; }
+  bool RadiosOn() { return gScript.radios[1710] && gScript.radios[1711] && gScript.radios[1712]; }
+};
+
+TEST_F(BundleTest, AnEmptyBoxWaitsWithTheRadiosOn) {
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_BOX, 33);
+  EXPECT_EQ(main->activePanel, 76);
+  ui->Box({5000, 5000}, {6000, 6000});
+  Wait(DIN_REQ_BOX, 33);
+  EXPECT_TRUE(RadiosOn());
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleTest, MoveAndTakeBack) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 0, 100, 1000, 100);
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_BOX, 33);
+  ui->Box({-10, -10}, {1010, 110});
+  Wait(DIN_REQ_FROM_TO, 7);
+  EXPECT_TRUE(LineRec(a).status & kMarkHighlighted);
+  EXPECT_FALSE(RadiosOn());
+  int running = 0;
+  ui->Points({{0, 0}, {300, 200}});
+  Wait(DIN_REQ_BOX, 33);
+  EXPECT_EQ(LineRec(a).u.ends.x1, 300);
+  EXPECT_EQ(LineRec(b).u.ends.y2, 300);
+  EXPECT_EQ(LineRec(b).status & (kMarkHighlighted | kMarkSelected), 0u);
+  ASSERT_EQ(gScript.moved.size(), 1u);
+  EXPECT_EQ(gScript.moved[0].x, 300);
+  EXPECT_TRUE(RadiosOn());
+  ui->Back();
+  Wait(DIN_REQ_CLICK, 24);
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 33);
+  EXPECT_EQ(LineRec(a).u.ends.x1, 0);
+  EXPECT_EQ(LineRec(b).u.ends.y2, 100);
+  ASSERT_EQ(gScript.movedBack.size(), 1u);
+  EXPECT_EQ(gScript.movedBack[0].y, 200);
+  EXPECT_EQ(ui->CloseCurrent(true, &running), 1);  // agreed at the first request
+  EXPECT_EQ(FUNC_StackDepth(), 1);
+}
+
+TEST_F(BundleTest, AViaTouchingAtTheDestinationRefusesTheMove) {
+  const int32_t a = Line(1, 0, 0, 1000, 0);
+  gScript.checkVia = 0;
+  gScript.viaError = -5;
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_BOX, 33);
+  ui->Box({-10, -10}, {1010, 10});
+  Wait(DIN_REQ_FROM_TO, 7);
+  tolva::test::MsgBoxScript::Expect("移動先のピン、ＶＩＡと接触します。");
+  ui->Points({{0, 0}, {300, 0}});
+  Wait(DIN_REQ_BOX, 33);
+  EXPECT_EQ(LineRec(a).u.ends.x1, 0);
+  const auto boxes = ui->Calls(PortCall::kViewMessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "束線移動");
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleTest, CornerDeleteWithAViaOnTheCornerChangesNothing) {
+  const int32_t a = Line(1, 0, 0, 1000, 0);
+  gScript.routeError = -1;
+  ui->MenuRaw(40370);
+  Wait(DIN_REQ_BOX, 124);
+  EXPECT_EQ(main->activePanel, 77);
+  tolva::test::MsgBoxScript::Expect("コーナーにＶＩＡが存在します。");
+  ui->Box({-10, -10}, {1010, 10});
+  Wait(DIN_REQ_BOX, 124);
+  EXPECT_EQ(ui->Calls(PortCall::kViewMessageBox).at(0).caption, "束線Ｃ削除");
+  EXPECT_EQ(LineRec(a).status & (kMarkHighlighted | kMarkSelected | kFigDeleted), 0u);
+  EXPECT_TRUE(RadiosOn());
+  // A found route asks for confirmation, where a close is refused.
+  gScript.routeError = 0;
+  ui->Box({-10, -10}, {1010, 10});
+  Wait(DIN_REQ_CLICK, 8);
+  int running = 0;
+  EXPECT_EQ(ui->CloseCurrent(true, &running), 0);
+  ui->Click(false);
+  Wait(DIN_REQ_BOX, 124);
+  EXPECT_EQ(LineRec(a).status & kMarkHighlighted, 0u);
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleTest, APolygonFinishedAfterOnePointEndsTheCommand) {
+  edit_panel::Set(PANEL_Record(main.get(), 76), 0, 2);
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_POINT, 33);
+  ui->Points({{0, 0}});
+  DinRequest* poly = WaitReq(DIN_REQ_POINT, 33);
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(poly->step, 3);
+  int running = 0;
+  EXPECT_EQ(ui->CloseCurrent(false, &running), 1);  // agreed with one point
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+}  // namespace
