@@ -292,3 +292,36 @@ TEST(EditHelpers, MoveRubberAndPrompts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditCommandTest, BackDropsABoxsFirstCornerOnly) {
+  ui->MenuRaw(40337);
+  Wait(DIN_REQ_BOX, 102);
+  DinRequest* box = DIN_TopRequest();
+  ASSERT_EQ(DIN_AddItem(box, 10, 10, 10, 10, 0, 0, 10, 10, 4), 1);
+  ui->Back();
+  Wait(DIN_REQ_BOX, 102);
+  EXPECT_EQ(DIN_GetItemCount(DIN_TopRequest()), 0);
+  ui->Back();  // nothing selected: the command ends
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(EditCommandTest, AMethodChangeInThePanelRestartsTheSelectionKeepingMarks) {
+  const int32_t l = Line(1, 0, 0, 100, 0);
+  PanelRecord* p = Panel(47);
+  edit_panel::Set(p, SelPanelLayoutOf(281)->add, 1);
+  ui->MenuRaw(40257);
+  Wait(DIN_REQ_BOX, 100);
+  ui->Box({-10, -10}, {200, 10});
+  Wait(DIN_REQ_BOX, 100);
+  edit_panel::Set(p, SelPanelLayoutOf(281)->mode, kSelPolygon);
+  ui->Answer(DIN_ANS_PANEL, 0, nullptr);
+  Wait(DIN_REQ_POINT, 100);
+  EXPECT_TRUE(LineRec(l).status & kSelMark);
+  EXPECT_TRUE(LineRec(l).status & kMarkHighlighted);
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Wait(DIN_REQ_NONE, 1);
+}
+
+}  // namespace
