@@ -102,7 +102,7 @@ DAMPageNo NoOf(DDMContext* ctx, const void* page) { return page ? DAM_GetPageNo(
 
 SelectObj* Add(DDMContext* ctx, SelectObj* list, DAMPageNo page, int32_t index, DAMPageNo owner) {
   if (!list) return nullptr;
-  SelectObj* grown = DDM_SelectObj_AddData(ctx, list, int32_t(page), index, 0, 0, 0, int32_t(owner), 0, 0, 0, 0, 0);
+  SelectObj* grown = DDM_SelectObj_AddData(ctx, list, 0, int32_t(page), index, 0, 0, 0, int32_t(owner), 0, 0, 0, 0);
   if (!grown) DDM_SelectObjFree(ctx, list);
   return grown;
 }
