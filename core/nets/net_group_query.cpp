@@ -71,23 +71,24 @@ SelectObj* DDM_GetNextNetGrpData(DDMContext* ctx, SelCondition* cond) {
 }
 
 NetGrpPhysEntry* DDM_GetNetGrpDataPhys(DDMContext* ctx, NetGrpPhysEntry* array, int32_t* count) {
+  if (count) *count = 0;
+  if (!ctx) return array;
+  // The array always holds one entry more than it lists.
+  auto grow = [&](int32_t n) {
+    void* grown = MemReAlloc(ctx->owner, array, sizeof(NetGrpPhysEntry) * size_t(n + 1), "DDM_GetNetGrpDataPhys");
+    if (!grown) MemFree(ctx->owner, array, nullptr);
+    array = static_cast<NetGrpPhysEntry*>(grown);
+    return array != nullptr;
+  };
   int32_t n = 0;
-  if (ctx) {
-    for (int32_t i = 0, nets = NetListCount(ctx); i < nets; ++i) {
-      const NetGrpData* grp = NetListGroup(ctx, i);
-      if (!grp) continue;
-      void* grown = MemReAlloc(ctx->owner, array, sizeof(NetGrpPhysEntry) * size_t(n + 1), "DDM_GetNetGrpDataPhys");
-      if (!grown) {
-        MemFree(ctx->owner, array, nullptr);
-        if (count) *count = 0;
-        return nullptr;
-      }
-      array = static_cast<NetGrpPhysEntry*>(grown);
-      array[n] = NetGrpPhysEntry{};
-      array[n].netNo = grp->netNo;
-      std::memcpy(array[n].netName, grp->netName, sizeof grp->netName);
-      ++n;
-    }
+  if (!grow(n)) return nullptr;
+  for (int32_t i = 0, nets = NetListCount(ctx); i < nets; ++i) {
+    const NetGrpData* grp = NetListGroup(ctx, i);
+    if (!grp) continue;
+    array[n] = NetGrpPhysEntry{};
+    array[n].netNo = grp->netNo;
+    std::memcpy(array[n].netName, grp->netName, sizeof grp->netName);
+    if (!grow(++n)) return nullptr;
   }
   if (count) *count = n;
   return array;

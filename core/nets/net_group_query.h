@@ -38,9 +38,10 @@ QNT_API SelectObj* DDM_GetNetGroups(DDMContext* ctx, const SelCondition* cond);
 // takes the group, words 1-5 are cleared. At the end word 0 takes the list's
 // count and the result is null.
 QNT_API SelectObj* DDM_GetNextNetGrpData(DDMContext* ctx, SelCondition* cond);
-// Regrows 'array' (a heap block or null) to (n + 1) entries while adding one
-// entry per net group; *count = n. The array, or null when the heap refuses
-// (the block passed in is then freed). The caller frees it with MemFree.
+// Regrows 'array' (a heap block or null) to n + 1 entries holding one entry
+// per net group (the last one zero); *count = n. The array, or null when the
+// heap refuses (the block passed in is then freed, *count 0). The caller
+// frees it with MemFree.
 QNT_API NetGrpPhysEntry* DDM_GetNetGrpDataPhys(DDMContext* ctx, NetGrpPhysEntry* array, int32_t* count);
 
 // The net's name inside its page (valid until the group is re-sized) and its
