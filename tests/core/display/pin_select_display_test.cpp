@@ -4,6 +4,7 @@
 
 #include "core/nets/pin_catch.h"
 #include "platform/dc_recording.h"
+#include "tests/core/display/display_fixture.h"
 #include "tests/core/select/select_fixture.h"
 
 namespace {
@@ -20,13 +21,7 @@ struct PinSelectDisplay : select_test::SelectDesign {
     SelectDesign::SetUp();
     SetAperture(2, 20, 0, 0);
     ViaPad(1, 1, 2);
-    ENV_SetZoom(env, 1.0);
-    ENV_SetCenter(env, FmtXY{0, 0});
-    ViewWndState* v = port.State();
-    v->clientWidth = 200;
-    v->clientHeight = 100;
-    v->unitsPerPixel = v->unitsPerPixelY = 1;
-    v->x1 = -100, v->y1 = 50, v->x2 = 100, v->y2 = -50;
+    tolva::test::SetUpTestView(port, env);
     sc = DSP_GetDisplaySC(view, &dc, nullptr);
     ASSERT_NE(sc, nullptr);
   }
