@@ -12,6 +12,7 @@
 #include "core/nets/pin_names.h"
 #include "core/nets/rats_display.h"
 #include "core/nets/sel_data_fields.h"
+#include "core/nets/sig_taper.h"
 #include "tests/core/select/select_fixture.h"
 
 namespace {
@@ -180,6 +181,17 @@ TEST_F(NetQueries, DrawingOneRecordSendsOnePaintAndFreesItsLists) {
   EXPECT_EQ(port.Paints()[2].wParam, 0xA5031u);
   DDM_DspNetGrpData_forLinChain(ctx, view, via, 1, 0, 1);
   EXPECT_EQ(port.Paints().size(), 3u);
+  // A taper's fan is built in a list of its own.
+  SigTaper taper{};
+  taper.length = kSigTaperBytes;
+  taper.kind = kSigKindTaper;
+  taper.level = 1;
+  taper.farX = 500000;
+  taper.halfLineWidth = 10000;
+  taper.halfPadWidth = 30000;
+  DDM_DspNetGrpData(ctx, view, &taper, -1, 0, 1);
+  ASSERT_EQ(port.Paints().size(), 4u);
+  EXPECT_EQ(port.Paints()[3].wParam, kPageCodeSigTaper | 1);
   EXPECT_EQ(MemTestLiveBlocks(), before);
 }
 
