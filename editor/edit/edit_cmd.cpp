@@ -449,6 +449,7 @@ struct Run {
 
   int Start() {
     if (!FUNC_Begin(row)) return 0;
+    FigPickListFree(s.picks);  // a run ended from outside may have left its pick list
     s = EditState{};
     EditPanelShow(rec);
     SelMarkBitsClear(ctx, view, 1);
