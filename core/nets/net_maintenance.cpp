@@ -71,6 +71,12 @@ int32_t DefViaOfRow(DDMContext* ctx, int32_t viaNo) {
   return row ? TVT_Get_DefViaNo(row) : 0;
 }
 
+// Slot i of the group's list: its page number and page, or null.
+void* SlotPage(DDMContext* ctx, const NetGrpData* grp, int32_t i, DAMPageNo* no) {
+  *no = NetGrpPageAt(grp, i);
+  return IsPagenoEmpty(*no) ? nullptr : DAM_GetPage(ctx->dam, *no);
+}
+
 void ClearLinks(SymPin* pin, DAMPageNo grp) {
   for (DAMPageNo& link : pin->netPages)
     if (link == grp) link = 0;
@@ -120,8 +126,8 @@ int DDM_NetGroupInitial(DDMContext* ctx) {
 
 int DDM_NetGrpDeleteSigPages(DDMContext* ctx, NetGrpData* grp) {
   for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
-    const DAMPageNo no = NetGrpPageAt(grp, i);
-    void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
+    DAMPageNo no = 0;
+    void* page = SlotPage(ctx, grp, i, &no);
     if (!page) continue;
     const uint32_t code = DAM_GetPageCode(page);
     if (code != kPageCodeRats && code != kPageCodeSigString && code != kPageCodeSigVia && code != kPageCodeSigTaper)
@@ -141,8 +147,8 @@ int DDM_SigDataDelete_Lgnet(DDMContext* ctx, int32_t netNo) {
 
 int DDM_NetGrpSigToFigDelete(DDMContext* ctx, NetGrpData* grp) {
   for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
-    const DAMPageNo no = NetGrpPageAt(grp, i);
-    void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
+    DAMPageNo no = 0;
+    void* page = SlotPage(ctx, grp, i, &no);
     if (!page) continue;
     const uint32_t code = DAM_GetPageCode(page);
     DDMLHead* list = nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/base/res/string_table.h"
 #include "core/nets/net_names_internal.h"
+#include "core/nets/sig_lin_nets_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "platform/sjis.h"
 
@@ -24,15 +25,20 @@ int SigLin_GetNameFromNetNo(DDMContext* ctx, int32_t netNo, char* out) {
   return 1;
 }
 
-char* SigLin_GetNetNo2NetName(DDMContext* ctx, int32_t netNo, char* out) {
+char* NetNoText(DDMContext* ctx, int32_t netNo, char* out, int (*name)(DDMContext*, int32_t, char*),
+                const char* numberFormat) {
   if (!out) return out;
   if (netNo < 0)
     std::strcpy(out, plat::ToSjis(QNT_LoadString(kStrNetUnconnected)).c_str());
   else if (netNo == 0)
     std::strcpy(out, plat::ToSjis(QNT_LoadString(kStrNetBroken)).c_str());
-  else if (!SigLin_GetNameFromNetNo(ctx, netNo, out))
-    std::sprintf(out, "%d", netNo);
+  else if (!name(ctx, netNo, out))
+    std::sprintf(out, numberFormat, netNo);
   return out;
+}
+
+char* SigLin_GetNetNo2NetName(DDMContext* ctx, int32_t netNo, char* out) {
+  return NetNoText(ctx, netNo, out, SigLin_GetNameFromNetNo, "%d");
 }
 
 int16_t SigLin_GetRatsLevelFromNetNo(DDMContext* ctx, int32_t netNo) {

@@ -12,18 +12,16 @@
 #include "core/nets/signal_table.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/base/heap/heap.h"
-#include "core/base/res/string_table.h"
 #include "core/db/store/root_pages.h"
 #include "core/db/store/table_page_list.h"
 #include "core/nets/net_names_internal.h"
+#include "core/nets/sig_lin_nets_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/tables/table_pattern.h"
-#include "platform/sjis.h"
 
 namespace {
 
@@ -56,8 +54,6 @@ SlnTblRec* RowByName(DDMContext* ctx, SignalTable* t, const char* name, size_t b
       return &t->rows[r];
   return nullptr;
 }
-
-void PutText(char* out, int id) { std::strcpy(out, plat::ToSjis(QNT_LoadString(id)).c_str()); }
 
 template <typename Fn>
 void ForEachTablePage(DDMContext* ctx, Fn fn) {
@@ -110,14 +106,7 @@ int32_t SLN_GetLineNoFromNetNo(DDMContext* ctx, int32_t netNo) {
 }
 
 char* SLN_GetNetNo2NetName(DDMContext* ctx, int32_t netNo, char* out) {
-  if (!out) return out;
-  if (netNo < 0)
-    PutText(out, kStrNetUnconnected);
-  else if (netNo == 0)
-    PutText(out, kStrNetBroken);
-  else if (!SLN_GetNameFromNetNo(ctx, netNo, out))
-    std::sprintf(out, "%5d", netNo);
-  return out;
+  return NetNoText(ctx, netNo, out, SLN_GetNameFromNetNo, "%5d");
 }
 
 int32_t SLN_AddSline_Data(DDMContext* ctx, const char* name, int16_t ratsLevel, int32_t ratsLineNo,
