@@ -114,6 +114,17 @@ TEST_F(NetMaintenance, ViaNumbersWithoutDefinedViasChangeNothing) {
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
+TEST_F(NetMaintenance, WithDefinedViasAViaOfNoDefinedViaKeepsItsNumberAndAMissingPinFails) {
+  MakeDefVias(1, 1);
+  SigVia* via = AddVia(5, 2, 500, 0);  // row 2 belongs to no defined via
+  EXPECT_EQ(DDM_ViaNoUpdate_Lgnet(ctx, 5, 0, 1), 1);
+  EXPECT_EQ(via->viaNo, 2);
+  SymPlace* part = AddPart({{3, 0, 0, 5, 1}});
+  DAM_DeletePage(dam(), No(DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure)));
+  EXPECT_EQ(DDM_ViaNoUpdate_Lgnet(ctx, 5, 1, 0), 0);
+  EXPECT_EQ(DDM_ViaNoUpdate_Lgnet(ctx, 6, 1, 0), 1);  // no net of that number
+}
+
 TEST_F(NetMaintenance, OfRepeatedPinReferencesInAPageOnlyTheLastStays) {
   SymPlace* part = AddPart({{1, 0, 0, 5, 1}, {1, 10, 0, 0, 2}});
   AddRef(5, part, 0);
