@@ -12,13 +12,14 @@
 #include "core/db/figures/line_list.h"
 #include "core/db/store/record_bytes.h"
 #include "core/nets/net_page_walk_internal.h"
-#include "core/nets/pin_lookup.h"
+#include "core/nets/pin_distinct.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_sel_strings_internal.h"
 #include "core/nets/sig_via.h"
 #include "core/nets/sym_place.h"
+#include "core/nets/sym_walk_internal.h"
 
 namespace {
 
@@ -81,16 +82,21 @@ int DDM_SigNetDataDisp_Net(DDMContext* ctx, plat::Hwnd view, int32_t netNo, int 
       bool missing = false;
       ForEachLive<PinRef>(ctx, page, kPinRefBytes, [&](PinRef* ref) {
         if (missing) return;
-        void* part = DAM_GetPage(ctx->dam, ref->partPage);
+        auto* part = static_cast<SymPlace*>(DAM_GetPage(ctx->dam, ref->partPage));
         if (!part || DAM_GetPageCode(part) != kPageCodeSymPlace) {
           missing = true;
           return;
         }
-        char* rec = DDM_GetQnPin_FromPinRef(ctx, ref, nullptr, nullptr);
-        const uint32_t status = rec ? RecGet<uint32_t>(rec, kPinRecStatus) : kPinRecDeleted;
-        if (status & kPinRecDeleted) return;
-        RecPut<uint32_t>(rec, kPinRecStatus, Switched(status, kPinFigNetDisp, flag));
-        VPT_SendPaint(view, kPageCodePinFigure | 1, rec);
+        bool done = false;  // the first pin figure page holding the pin ends the search
+        ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* figs) {
+          char* rec = done ? nullptr : DDM_GetUniquePinRec(ctx, nullptr, ref->pinIndex, figs, nullptr);
+          if (!rec) return;
+          done = true;
+          const uint32_t status = RecGet<uint32_t>(rec, kPinRecStatus);
+          if (status & kPinRecDeleted) return;
+          RecPut<uint32_t>(rec, kPinRecStatus, Switched(status, kPinFigNetDisp, flag));
+          VPT_SendPaint(view, kPageCodePinFigure | 1, rec);
+        });
       });
       if (missing) return 0;
     }
