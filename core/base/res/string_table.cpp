@@ -165,6 +165,9 @@ constexpr plat::StringRow kStrings[] = {
     {2570, "ルール番号エラー"},
     {2571, "リアルタイムＤＲＣ"},
     {2572, "クリアランスが設定されていません！"},
+    // Net names of net numbers without a net.
+    {2700, "未結線"},
+    {2701, "断線"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

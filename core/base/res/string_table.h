@@ -77,6 +77,9 @@ inline constexpr int kStrLogShapePlaneLineNo = 2528; // shape name, level, plane
 inline constexpr int kStrLogShapePlaneLevel = 2529;  // shape name, level
 inline constexpr int kStrPinWithoutNumber = 2530;  // shape name, pin name
 inline constexpr int kStrWarningCaption = 2531;
+// What stands for the name of a net number without a net.
+inline constexpr int kStrNetUnconnected = 2700;  // a negative net number
+inline constexpr int kStrNetBroken = 2701;       // net number 0
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);
