@@ -143,7 +143,8 @@ int PcbReadViaTbl(PcbImportRun& run, const PcbDirEntry& e) {
   if (!PcbReadFixedSection(run, e, sizeof(PcbViaTblRec), kViaRowsMax, &b)) return PcbReadError(EDS_PCB_CL_ERROR);
   const auto* recs = PcbRecords<PcbViaTblRec>(b);
   void* vias = DDM_Open_ViaTable(run.ctx);
-  void* holes = DDM_Open_HoleTable(run.ctx);
+  void* holeData = DDM_Open_HoleTable(run.ctx);  // the hole table's handle is its data
+  void* holes = holeData ? DAM_GetPageHeader(holeData) : nullptr;
   auto holeRow = [&](int32_t k) {
     return static_cast<HoleTblRec*>(TBL_PageRowAt(holes, kHoleRowsOffset, sizeof(HoleTblRec), k));
   };
