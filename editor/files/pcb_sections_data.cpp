@@ -52,6 +52,8 @@ FilTextRec TextCopy(const PcbTextRec& r) {
 
 uint16_t KindOf(uint16_t mode) { return mode & kPcbKindMask; }
 
+bool CharCountFits(const PcbTextRec& r) { return r.charCount <= kPcbTextCodes; }
+
 void NetsOff(QNFigRec* f) {
   f->phNet = -1;
   f->lgNet = -1;
@@ -234,6 +236,8 @@ struct ShapeReader {
   bool Texts(int64_t count) {
     std::vector<char> b;
     if (!Block(count, sizeof(PcbTextRec), &b)) return false;
+    for (int64_t i = 0; i < count; ++i)
+      if (!CharCountFits(PcbRecords<PcbTextRec>(b)[i])) return false;
     if (!store || count == 0) return true;
     bool ok = StoreByLevel<PcbTextRec>(
         run, b, [&](int16_t level, int32_t n) { return PDP_AllocNewDataArea_ShpTxt(level, key, n); },
@@ -316,7 +320,7 @@ int PcbReadTexts(PcbImportRun& run, const PcbDirEntry& e) {
     PcbProgress(EDS_PCB_LABEL_TEXTS, i, e.count);
     const PcbTextRec& r = recs[i];
     if (!PcbLive(r.mode)) continue;
-    if (!PcbLevelKnown(run, r.level)) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!PcbLevelKnown(run, r.level) || !CharCountFits(r)) return PcbReadError(EDS_PCB_CL_ERROR);
     DataPH* page = nullptr;
     TextRec* t = PDT_AllocNewDataArea(r.level, &page);
     if (!t) return 0;

@@ -38,6 +38,11 @@ struct Board {
     sections.push_back({PcbDirEntry{id, recSize, count, 0}, bytes});
     return *this;
   }
+  // A section whose offset is given (the bytes go at the end all the same).
+  Board& RawAt(int32_t id, int32_t recSize, int32_t count, int32_t offset, const std::string& bytes = {}) {
+    sections.push_back({PcbDirEntry{id, recSize, count, offset}, bytes});
+    return *this;
+  }
   std::string File() const {
     const int32_t entries = int32_t(sections.size()) + 1;
     std::string out(size_t(entries) * sizeof(PcbDirEntry), '\0');
