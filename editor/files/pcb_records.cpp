@@ -3,7 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/base/geometry/lines.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/planes/plane_sides.h"
 
@@ -55,9 +54,7 @@ int PcbLineRecMake(PcbLineRec* out, const QNFigRec* fig, uint16_t mode, int16_t 
     const uint16_t kind = (st & kStatusKind12) ? 12 : KindCode(st);
     out->mode = uint16_t((mode & ~0xF) | kind | kPcbArc | EndMarks(st, exchanged));
     const FmtXY c{fig->p.centre.x, fig->p.centre.y};
-    double a1 = AngleDirection(c.x, c.y, p1.x, p1.y), a2 = AngleDirection(c.x, c.y, p2.x, p2.y);
-    if (a1 > a2) a2 += 360.0;
-    if (a2 - a1 >= 180.0) out->mode |= 0x40;
+    if (PcbIsLargeArc(c, p1, p2)) out->mode |= 0x40;
     out->dx = c.x;
     out->dy = c.y;
   } else {

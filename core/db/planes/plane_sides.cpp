@@ -21,13 +21,6 @@ struct Contour {
 
 bool OutOfOrder(FmtXY a, FmtXY b) { return a.x > b.x || (a.x == b.x && a.y >= b.y); }
 
-bool LargeArc(FmtXY centre, FmtXY from, FmtXY to) {
-  double a1 = AngleDirection(centre.x, centre.y, from.x, from.y);
-  double a2 = AngleDirection(centre.x, centre.y, to.x, to.y);
-  if (a1 > a2) a2 += 360.0;
-  return a2 - a1 >= 180.0;
-}
-
 // The mode word and the two points, at the same places in both side forms.
 struct SideView {
   uint16_t mode;
@@ -44,6 +37,16 @@ FmtXY StartOf(const SideView& r) { return (r.mode & kSideReversed) ? FmtXY{r.x2,
 FmtXY EndOf(const SideView& r) { return (r.mode & kSideReversed) ? FmtXY{r.x1, r.y1} : FmtXY{r.x2, r.y2}; }
 
 }  // namespace
+
+bool PcbIsLargeArc(FmtXY centre, FmtXY from, FmtXY to) {
+  // The directions come from a rounded pi: a half circle may fall short of
+  // 180 by the last bits.
+  constexpr double kHalfTurn = 180.0 - 1e-9;
+  double a1 = AngleDirection(centre.x, centre.y, from.x, from.y);
+  double a2 = AngleDirection(centre.x, centre.y, to.x, to.y);
+  if (a1 > a2) a2 += 360.0;
+  return a2 - a1 >= kHalfTurn;
+}
 
 void* PcbPlaneSidesMake(void* sidesOut, int island, int16_t word38, int16_t level, int16_t word36,
                               int16_t word42, const PzbRec* records, int32_t count, int32_t* index,
@@ -82,7 +85,7 @@ void* PcbPlaneSidesMake(void* sidesOut, int island, int16_t word38, int16_t leve
         std::swap(p1, p2);
         s.mode |= kSideReversed;
       }
-      if (LargeArc(centre, after, before)) s.mode |= kSideLargeArc;
+      if (PcbIsLargeArc(centre, after, before)) s.mode |= kSideLargeArc;
       s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
       s.a = centre.x;
       s.b = centre.y;

@@ -15,6 +15,9 @@ enum : uint16_t {
   kSidePlane = 0x2000, kSideLargeArc = 0x40, kSideKind = 0x8,
 };
 
+// Whether the arc from 'from' to 'to' counter-clockwise about 'centre' spans
+// half a circle or more (equal directions: no).
+QNT_API bool PcbIsLargeArc(FmtXY centre, FmtXY from, FmtXY to);
 // Converts the contour whose head is records[*index] (its points follow it;
 // none at or past 'count' is read) into 44-byte sides (FilLineRec) written
 // from 'sidesOut', which has room for one side per record of the contour. Words 36, 38 and 42 of every
