@@ -105,3 +105,32 @@ TEST_F(PcbDirectory, ProgressCountsTwentyStepsPerSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PcbDirectory, ViaRowsEndWithOneApertureWordPerViaLayer) {
+  PcbLevelRec plain{4, {'L', '\0'}, 0, 1, 0};
+  PcbLevelRec onLayer{4, {'C', '\0'}, 1, 1, 0};
+  PcbViaTblRec v{};
+  v.drill = 100;
+  v.padFlash[2][0] = 4;  // level 2: on no layer
+  v.padFlash[3][0] = 5;  // level 3: layer 1
+  PcbViaTblRec nowhere{};
+  nowhere.padFlash[2][0] = 6;
+  Board b;
+  b.Add<PcbLevelRec>(kPcbLevelTbl, {plain, plain, onLayer});
+  b.Add<PcbViaTblRec>(kPcbViaTbl, {v, nowhere});
+  ASSERT_EQ(Import(b), 1);
+  void* vias = DDM_Open_ViaTable(ctx);
+  ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vias);
+  int32_t layerOne = 0;
+  for (int32_t j = 1; j < kViaLayerRows; ++j)
+    if (layers[j].layer == 1) layerOne = j;
+  ASSERT_GT(layerOne, 0);
+  const QNViaTblRec* row = TVT_Get_QNViaTblRec(vias, 1);
+  for (int32_t j = 0; j < kViaLayerRows; ++j) EXPECT_EQ(row->apt[j], j == layerOne ? 133u : 0u) << j;
+  const QNViaTblRec* other = TVT_Get_QNViaTblRec(vias, 2);
+  for (int32_t j = 0; j < kViaLayerRows; ++j) EXPECT_EQ(other->apt[j], 0u) << j;
+}
+
+}  // namespace
