@@ -79,6 +79,16 @@ int PcbImportAptCommon(DDMContext* ctx, plat::Hwnd owner, int fd, MinMaxRect* ex
   return Import(ctx, owner, fd, extent, true);
 }
 
+PcbImportRun PcbImportRunOnBytes(DDMContext* ctx, const void* data, size_t size, MinMaxRect* extent, bool aptCommon) {
+  PcbImportRun run;
+  run.ctx = ctx;
+  run.file = ChiFileOnMemory(data, size);
+  run.fileSize = size;
+  run.extent = extent;
+  run.aptCommon = aptCommon;
+  return run;
+}
+
 int PcbImportRunAll(PcbImportRun& run, plat::Hwnd owner) {
   if (!run.ctx) return 0;
   WPSHandle store = run.ctx->dam ? run.ctx->dam->store : WPSHandle{};

@@ -2,6 +2,7 @@
 // with its size, the checks every section passes before it is read, the
 // messages, the progress display and the two work tables.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct PcbImportRun {
   void* cl = nullptr;
   void* cc = nullptr;
 };
+
+// A run over a board file held in memory (the fuzz target, the benchmark and
+// the tests read boards this way); the common settings parts are taken when
+// the directory is read.
+PcbImportRun PcbImportRunOnBytes(DDMContext* ctx, const void* data, size_t size, MinMaxRect* extent, bool aptCommon);
 
 // Reads the directory and every section, then runs the passes. 1 when the
 // directory was read to its end; 0 (message shown, owner 'owner') otherwise.

@@ -32,12 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CCC_Reset();
   DDM_Initialize(ctx, nullptr);
   MinMaxRect extent{150000000, 150000000, -150000000, -150000000};
-  PcbImportRun run;
-  run.ctx = ctx;
-  run.file = ChiFileOnMemory(data, size);
-  run.fileSize = size;
-  run.extent = &extent;
-  run.aptCommon = size > 0 && (data[0] & 1);
+  PcbImportRun run = PcbImportRunOnBytes(ctx, data, size, &extent, size > 0 && (data[0] & 1));
   PcbImportRunAll(run, nullptr);
   return 0;
 }

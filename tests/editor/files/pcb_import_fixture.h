@@ -42,12 +42,7 @@ struct PcbImportFixture : tolva::test::DesignStore {
   // the first section.
   PcbImportRun Run(const std::string& bytes, bool aptCommon = false) {
     held = bytes;
-    PcbImportRun run;
-    run.ctx = ctx;
-    run.file = ChiFileOnMemory(held.data(), held.size());
-    run.fileSize = held.size();
-    run.extent = &extent;
-    run.aptCommon = aptCommon;
+    PcbImportRun run = PcbImportRunOnBytes(ctx, held.data(), held.size(), &extent, aptCommon);
     run.ci = CCC_GetCI(store);
     run.cl = CCC_GetCL(store);
     run.cc = CCC_GetCC(store);
