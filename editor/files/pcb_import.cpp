@@ -14,6 +14,7 @@
 #include "editor/files/pcb_import.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/db/pages/common_settings.h"
 #include "core/tables/level_table.h"
@@ -126,6 +127,10 @@ int PcbReadError(EditorStringId message) { return Message(nullptr, message); }
 void PcbProgress(EditorStringId label, int64_t i, int64_t n) {
   if (n <= 0) return;
   auto step = static_cast<int>(double(i) * 20.0 / double(n) + 0.5);
+  // Only a new step is shown: sections of many records ask once per record.
+  static thread_local std::pair<int, int> shown{-1, -1};
+  if (shown == std::pair<int, int>{label, step}) return;
+  shown = {label, step};
   SBAR_ShowProgress(plat::ToSjis(EDT_LoadString(label)).c_str(), step, 20);
 }
 
