@@ -2,6 +2,7 @@
 // editor/files/pcb_format.h: a directory of the sections in the order added,
 // each section's bytes after it.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ inline std::vector<PcbLineRec> Square(int16_t level, int32_t x, int32_t y, int32
 
 inline PcbShapeRec Shape(const char* name) {
   PcbShapeRec s{};
-  std::strncpy(s.name, name, sizeof s.name);
+  std::memcpy(s.name, name, std::min(std::strlen(name), sizeof s.name));  // a full field has no NUL
   s.viaFirst = s.viaLast = s.lineFirst = s.lineLast = kPcbNoIndex;
   s.textFirst = s.textLast = s.planeFirst = s.planeLast = kPcbNoIndex;
   return s;

@@ -192,3 +192,29 @@ TEST_F(PcbData, FlashesGoToTheListOfTheirLevelOrOfThePinsPart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PcbData, NamesFillingTheirFieldsStayWithinThem) {
+  PcbPartRec p = Part(0, 0, 0, "U1");
+  std::memcpy(p.assignName, "ABCDEFGHIJ", 10);
+  std::memcpy(p.partName, "PARTNAME123456", 14);  // the pin indices follow without a NUL
+  PcbViaRec pin = Via(0, 0);
+  std::memcpy(pin.name, "PIN12345", 8);
+  Board b;
+  b.Raw(kPcbShapes, 52, 1, Bytes(Shape("0123456789")));
+  b.Raw(kPcbParts, 100, 1, Bytes(p) + Bytes(pin));
+  ReadShapesAndParts(b);
+  auto shapes = Pages(kKindShape);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_STREQ(Recs<ShapeRec>(shapes[0])->name, "0123456789");
+  auto parts = Pages(kKindParts);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_STREQ(Recs<SymbolRec>(parts[0])->partName, "PARTNAME123456");
+  EXPECT_STREQ(Recs<SymbolRec>(parts[0])->assignName, "ABCDEFGHIJ");
+  auto pins = Pages(kKindPartPins);
+  ASSERT_EQ(pins.size(), 1u);
+  EXPECT_STREQ(Recs<QNFigRec>(pins[0])->u.via.name, "PIN12345");
+}
+
+}  // namespace
