@@ -101,6 +101,11 @@ int FIL_LineConvertQNtoPDL(QNFigRec* out, const FilLineRec* in, MinMaxRect* ext,
 
 int FIL_TextConvertQNtoPDT(DDMContext* ctx, TextRec* out, const FilTextRec* in, MinMaxRect* ext, int32_t ox,
                            int32_t oy, int32_t r) {
+  return FIL_TextConvertCodes(ctx, out, in, in->codes, 16, ext, ox, oy, r);
+}
+
+int FIL_TextConvertCodes(DDMContext* ctx, TextRec* out, const FilTextRec* in, const uint16_t* codes, int32_t room,
+                         MinMaxRect* ext, int32_t ox, int32_t oy, int32_t r) {
   out->status = 0;
   out->kind = kTextKind;
   out->textLineNo = in->textLineNo;
@@ -110,9 +115,9 @@ int FIL_TextConvertQNtoPDT(DDMContext* ctx, TextRec* out, const FilTextRec* in, 
   FmtXY o = FIL_PlacePoint(in->x, in->y, ox, oy, r);
   out->x = o.x;
   out->y = o.y;
-  int n = std::min<int>(in->count, 16);
+  int n = std::min<int>({int(in->count), std::max(room, 0), int(sizeof out->codes / 2)});
   std::memset(out->codes, 0, sizeof out->codes);
-  std::memcpy(out->codes, in->codes, size_t(n) * 2);
+  std::memcpy(out->codes, codes, size_t(n) * 2);
   out->count = int16_t(n);
   FmtXY size = FNT_CalcStrWidth(ctx, out->textLineNo, out->codes, in->height, n);
   out->width = size.x;

@@ -141,6 +141,9 @@ QNT_API int FIL_LineConvertQNtoPDL(QNFigRec* out, const FilLineRec* in, MinMaxRe
 // record, 62 of a text record).
 QNT_API int FIL_TextConvertQNtoPDT(DDMContext* ctx, TextRec* out, const FilTextRec* in, MinMaxRect* ext, int32_t ox,
                                    int32_t oy, int32_t r);
+// The same with the codes taken from 'codes', which holds 'room' of them.
+QNT_API int FIL_TextConvertCodes(DDMContext* ctx, TextRec* out, const FilTextRec* in, const uint16_t* codes,
+                                 int32_t room, MinMaxRect* ext, int32_t ox, int32_t oy, int32_t r);
 QNT_API int FIL_ViaConvertQNtoPDL(QNFigRec* out, const FilViaRec* in, MinMaxRect* ext, int32_t ox, int32_t oy,
                                   int32_t r);
 QNT_API int FIL_PinConvertQNtoPDL(QNFigRec* out, const FilViaRec* in, int32_t ox, int32_t oy, int32_t r);

@@ -19,6 +19,7 @@
 #include "core/db/parts/chi_reader.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/planes/plane_sides.h"
 
 namespace {
 
@@ -37,32 +38,6 @@ void Chain(ChiLinRec* c, int32_t n) {
     int64_t dx = int64_t(c[i].x1) - end.x, dy = int64_t(c[i].y1) - end.y;
     SetReversed(c[i], !(std::llabs(dx) < 2 && std::llabs(dy) < 2));
     end = EndOf(c[i]);
-  }
-}
-
-bool Clockwise(const ChiLinRec* c, int32_t n) {
-  double sum = 0, prev = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    FmtXY s = StartOf(c[i]), e = EndOf(c[i]);
-    double dx = double(e.x) - s.x, dy = double(e.y) - s.y;
-    double a = (dx == 0 && dy == 0) ? 0 : std::atan2(dy, dx);
-    if (a < 0) a += kGeoTwoPi;
-    double d = a - prev;
-    if (d > kGeoPi) d -= kGeoTwoPi;
-    if (d < -kGeoPi) d += kGeoTwoPi;
-    sum += d;
-    prev = a;
-  }
-  return sum < 0;
-}
-
-void Reverse(ChiLinRec* c, int32_t n) {
-  std::vector<uint16_t> ends(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) ends[size_t(i)] = c[i].flags & (kChiContourEnd | kChiOrientEnd);
-  std::reverse(c + 1, c + n);
-  for (int32_t i = 0; i < n; ++i) {
-    c[i].flags = uint16_t((c[i].flags & ~(kChiContourEnd | kChiOrientEnd)) | ends[size_t(i)]);
-    c[i].flags ^= kChiReversed;
   }
 }
 
@@ -95,7 +70,7 @@ void ChiPlaneOrient(int32_t count, ChiLinRec* points) {
     int32_t n = e - b;
     if (n < 2) continue;
     Chain(points + b, n);
-    if (Clockwise(points + b, n)) Reverse(points + b, n);
+    if (PcbSidesAreClockwiseAt(n, points + b, sizeof *points)) PcbSidesReverseAt(n, points + b, sizeof *points);
   }
 }
 

@@ -45,10 +45,7 @@ ChiFile ChiFileOnMemory(const void* data, size_t size) {
   return f;
 }
 
-namespace {
-
-// Reads exactly n bytes at the file's position; false on a short read.
-bool ReadExact(ChiFile* f, void* buf, size_t n) {
+bool ChiFileRead(ChiFile* f, void* buf, size_t n) {
   if (n == 0) return true;
   if (f->data) {
     if (f->pos > f->size || f->size - f->pos < n) {
@@ -64,6 +61,8 @@ bool ReadExact(ChiFile* f, void* buf, size_t n) {
   return got == static_cast<long long>(n);
 }
 
+namespace {
+
 int SectionError(const char* caption) {
   plat::MessageBox(nullptr, QNT_LoadString(kIdsChiSectionError), caption ? caption : "", plat::MB_OK | plat::MB_ICONSTOP);
   return 0;
@@ -78,7 +77,7 @@ bool ReadSection(ChiFile* f, int32_t count, std::vector<Rec>* out, const char* c
     return false;
   }
   out->resize(size_t(count));
-  if (!ReadExact(f, out->data(), size_t(count) * sizeof(Rec))) {
+  if (!ChiFileRead(f, out->data(), size_t(count) * sizeof(Rec))) {
     SectionError(caption);
     return false;
   }
@@ -181,7 +180,7 @@ int ChiReadPlanes(ChiFile* f, int32_t count, int32_t shapeKey, const char* capti
   if (f->broken) return SectionError(caption);
   for (int32_t k = 0; k < count; ++k) {
     ChiPlnHead head;
-    if (!ReadExact(f, &head, sizeof head)) return SectionError(caption);
+    if (!ChiFileRead(f, &head, sizeof head)) return SectionError(caption);
     if (head.last < head.first) {
       f->broken = true;
       return SectionError(caption);
@@ -189,7 +188,7 @@ int ChiReadPlanes(ChiFile* f, int32_t count, int32_t shapeKey, const char* capti
     int32_t n = int32_t(head.last) - int32_t(head.first) + 1;
     auto* points = static_cast<ChiLinRec*>(MemAlloc(nullptr, size_t(n) * sizeof(ChiLinRec), caption));
     if (!points) return 0;
-    if (!ReadExact(f, points, size_t(n) * sizeof(ChiLinRec))) {
+    if (!ChiFileRead(f, points, size_t(n) * sizeof(ChiLinRec))) {
       MemFree(nullptr, points, caption);
       return SectionError(caption);
     }
@@ -205,7 +204,7 @@ int PartLoadChiShape(DDMContext* ctx, ChiFile* f, uint64_t* position, const char
   if (!f) return 0;
   if (position) f->pos = *position;
   ChiHeader h;
-  bool ok = ReadExact(f, &h, sizeof h);
+  bool ok = ChiFileRead(f, &h, sizeof h);
   if (position) *position = f->pos;
   if (!ok) {
     plat::MessageBox(nullptr, QNT_LoadString(kIdsChiHeaderError), caption ? caption : "", plat::MB_OK | plat::MB_ICONSTOP);

@@ -22,6 +22,9 @@ struct ChiFile {
 };
 QNT_API ChiFile ChiFileOnFd(int fd, uint64_t pos);
 QNT_API ChiFile ChiFileOnMemory(const void* data, size_t size);
+// Reads exactly n bytes at the position and advances it; false on a short
+// read (the position is then unknown).
+QNT_API bool ChiFileRead(ChiFile* f, void* buf, size_t n);
 
 // Reads the file from its current position (or from *position, which then
 // advances). Flag 0: only the header, giving out the body rectangle. Flag set:

@@ -184,12 +184,16 @@ DataPH* PDP_MakeQnSymbolData(DDMContext* ctx, DataPH* part, DataPH* shape, const
   s->placement = placement;
   PdpSetName(s->assignName, kSymAssignBytes, assignName);
   PdpSetName(s->partName, kSymPartNameBytes, partName);
+  PDP_ReCalcSymbolCorners(ctx, s);
+  return part;
+}
+
+void PDP_ReCalcSymbolCorners(DDMContext* ctx, SymbolRec* s) {
   MinMaxRect r;
   PDP_ReCalcShpDataMinMax(&r, ctx, s->shapeKey);
-  PlaceCorners(r, placement, x, y, s->body);
+  PlaceCorners(r, s->placement, s->x, s->y, s->body);
   if (ctx && ENV_GetViaSymAreaFix(ctx)) PDP_ReCalcShpDataViaMinMax(&r, ctx, s->shapeKey, ENV_GetViaSymAreaLevel(ctx));
-  PlaceCorners(r, placement, x, y, s->padArea);
-  return part;
+  PlaceCorners(r, s->placement, s->x, s->y, s->padArea);
 }
 
 DataPH* PDP_MakeQnSymbolViaData(DDMContext* ctx, DataPH* part, DataPH* shape, int32_t x, int32_t y,

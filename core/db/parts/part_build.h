@@ -20,6 +20,9 @@ inline constexpr int32_t kPdpDefaultHalfPad = 50000;
 QNT_API DataPH* PDP_MakeQnSymbolData(DDMContext* ctx, DataPH* part, DataPH* shape, const char* partName,
                                      const char* assignName, int32_t x, int32_t y, PlaceFlags placement,
                                      int16_t side);
+// The body and pad-area corners of a part from its shape's extents, its
+// placement word and its point.
+QNT_API void PDP_ReCalcSymbolCorners(DDMContext* ctx, SymbolRec* part);
 // The part's pin page from the shape's pads, placed, with element numbers in
 // pad order; null when the shape has no pad page.
 QNT_API DataPH* PDP_MakeQnSymbolViaData(DDMContext* ctx, DataPH* part, DataPH* shape, int32_t x, int32_t y,
