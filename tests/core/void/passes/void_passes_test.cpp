@@ -143,6 +143,18 @@ TEST_F(VoidPasses, AMirroredPartTakesItsPadsFromTheLevelShownInPlaceOfTheFills) 
   EXPECT_TRUE(CutAt(holes, 1500000, 1500000));
 }
 
+TEST_F(VoidPasses, PinHolesOfEveryShapeCodeAreCut) {
+  vs.holeClearance = 0.2;
+  Part({{kViaNoPad, 500000, 500000, 5, 1}});
+  for (uint32_t code : {0u, 1u, 2u, 3u, 5u, 7u}) {
+    Put<uint32_t>(holes + 12 + 48, 18, code << 8);
+    std::vector<MinMaxRect> cut = Run(AutoVoidPartsPass, Work(fill));
+    ASSERT_EQ(cut.size(), 1u) << code;
+    // Round for even codes, square for odd ones: the box is the same.
+    EXPECT_NEAR(Width(cut[0]), 2 * (15000 + kPadD2), 4) << code;
+  }
+}
+
 TEST_F(VoidPasses, DeletedDataCutsNothing) {
   vs.viaClearance = vs.holeClearance = vs.lineClearance = 0.2;
   SetLineWidth(1, 20000);
