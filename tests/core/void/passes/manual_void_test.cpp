@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/settings/registry.h"
+#include "core/db/store/page_lists.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
 #include "core/tables/level_table.h"
@@ -133,6 +134,59 @@ TEST_F(ManualVoid, NewPlanesLieOnTheActiveLevelAndUndoTakesThemBack) {
   EXPECT_EQ(DDM_ManualVoidOpeBack(nullptr, ctx, ob), nullptr);
   EXPECT_EQ(plane->status & kPageStsDeleted, 0u);
   EXPECT_NE(made->status & kPageStsDeleted, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+struct ManualVoidSmd : ManualVoid {
+  // A part of shape number 7 with pins 1 (surface-mount) and 2, and a part
+  // line for each pin on 'level'; marked for the surface-mount passes when
+  // 'marked'.
+  void SmdPart(bool marked, int16_t level) {
+    SetLineWidth(1, 20000);
+    SymPlace* part = Part({}, {Line(500000, 500000, 600000, 500000, -1, 1), Line(500000, 1500000, 600000, 1500000, -1, 2)},
+                          level);
+    part->symbolNo = 7;
+    void* rec = DAM_GetPageData(dam_AppendPage(kKindParts, 512, kFillLevel, 0, 0, 7, nullptr));
+    RecPut<uint32_t>(rec, 0, marked ? 0x2 : 0);
+    DAM_SetCount(dam(), rec, 1);
+    part->partRecordPage = No(rec);
+    void* pins = DAM_GetPageData(dam_AppendPage(kKindPartPins, 512, kFillLevel, 0, 0, 7, nullptr));
+    RecPut<uint32_t>(pins, 0, 0x4000);
+    RecPut<int16_t>(pins, 46, 1);
+    RecPut<int16_t>(static_cast<char*>(pins) + 60, 46, 2);
+    DAM_SetCount(dam(), pins, 2);
+  }
+  std::vector<MinMaxRect> VoidSmd() {
+    vs.pinClearance = 0.2;
+    ManualVoidItems list{plane->pageNo, 0, 0, nullptr};
+    return Result(DDM_ManualVoid(nullptr, ctx, &list, &vs, nullptr, 1, 1, &code));
+  }
+};
+
+TEST_F(ManualVoidSmd, OnlySurfaceMountPinLinesOfMarkedPartsOnShownLevelsOfTheLayerAreCut) {
+  SmdPart(true, 5);  // level 5 lies on the plane's layer 1
+  std::vector<MinMaxRect> holes = VoidSmd();
+  ASSERT_EQ(holes.size(), 1u);
+  EXPECT_TRUE(CutAt(holes, 550000, 500000));
+}
+
+TEST_F(ManualVoidSmd, UnmarkedPartsAreLeftAlone) {
+  SmdPart(false, kFillLevel);
+  EXPECT_TRUE(VoidSmd().empty());
+}
+
+TEST_F(ManualVoidSmd, OtherLayersAreLeftAlone) {
+  SmdPart(true, 3);  // layer 3
+  EXPECT_TRUE(VoidSmd().empty());
+}
+
+TEST_F(ManualVoidSmd, HiddenLevelsAreLeftAlone) {
+  SmdPart(true, 5);
+  Hide(5);
+  EXPECT_TRUE(VoidSmd().empty());
 }
 
 }  // namespace
