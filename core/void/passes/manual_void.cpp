@@ -14,7 +14,6 @@
 #include "core/nets/sym_place.h"
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/level_table.h"
-#include "core/tables/system_table.h"
 #include "core/void/cleanup.h"
 #include "core/void/passes/void_pass_common.h"
 #include "core/void/passes/void_pass_strings.h"
@@ -23,8 +22,6 @@
 
 namespace {
 
-constexpr size_t kFigNet = 42;
-constexpr uint32_t kRecSwapped = 0x8000;
 constexpr uint32_t kPartDeleted = 0x80000000u;
 constexpr uint32_t kPartMarked = 0x2;
 constexpr uint32_t kPlacementMirror = 0x1;
@@ -33,10 +30,7 @@ constexpr uint32_t kSmdPinBit = 0x4000;
 
 // Record i of a page of 60-byte figure or pin records, or null.
 const char* FigRecordAt(DDMContext* ctx, void* page, int32_t i) {
-  int32_t n = DAM_GetCount(ctx->dam, page);
-  int64_t room = (int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes) / kFigRecBytes;
-  if (i < 0 || i >= n || i >= room) return nullptr;
-  return static_cast<const char*>(page) + int64_t{i} * kFigRecBytes;
+  return i >= 0 && i < VoidFigRecordCount(ctx, page) ? VoidFigRecord(page, i) : nullptr;
 }
 
 const SigVia* SigViaAt(void* page, int32_t i) { return static_cast<const SigVia*>(SigFixedSlot(page, kSigViaBytes, i)); }
@@ -88,7 +82,7 @@ Nuris* ManualRun::Item(Nuris* s, const ManualVoidItem& item) {
       const char* rec = FigRecordAt(ctx, page, item.recordIndex);
       if (!rec) return s;
       VoidText(w, kIdsVoidManualFigLine);
-      return Pass(s, vs->lineClearance, kVoidLineFactor, RecGet<int32_t>(rec, kFigNet), kVoidSpareLines,
+      return Pass(s, vs->lineClearance, kVoidLineFactor, RecGet<int32_t>(rec, kVoidRecNet), kVoidSpareLines,
                   [&](Nuris* in, int32_t d) { return ManualVoidFigLine(ctx, in, d, area, level, rec, w); });
     }
     case kPageCodePlanePage: {
@@ -102,7 +96,7 @@ Nuris* ManualRun::Item(Nuris* s, const ManualVoidItem& item) {
       const char* rec = FigRecordAt(ctx, page, item.recordIndex);
       if (!rec) return s;
       VoidText(w, kIdsVoidManualPin);
-      int16_t padLevel = (RecGet<uint32_t>(rec, kPinRecStatus) & kRecSwapped)
+      int16_t padLevel = (RecGet<uint32_t>(rec, kPinRecStatus) & kVoidRecSwapped)
                              ? TLV_GetSwapLevel(DDM_Open_LevelTable(ctx), level)
                              : level;
       s = Pass(s, vs->pinClearance, kVoidPadFactor, item.net, kVoidSparePins,
@@ -182,37 +176,20 @@ Nuris* ManualRun::SmdPins(Nuris* s, bool fills) {
 
 VoidOpeBack* DDM_ManualVoid(plat::Hwnd owner, DDMContext* ctx, const ManualVoidItems* items, const VoidSettings* vs,
                             ProgressPort* progress, int32_t smdLineCount, int32_t smdFillCount, int* code) {
-  int ignored = 0;
-  int& result = code ? *code : ignored;
-  result = kVoidDone;
   void* planeData = ctx && items && !IsPagenoEmpty(items->planePageNo) ? DAM_GetPage(ctx->dam, items->planePageNo)
                                                                        : nullptr;
   DataPH* plane = planeData ? DAM_GetPageHeader(planeData) : nullptr;
-  VoidFill f{};
-  if (!vs || !VoidFillRead(ctx, plane, &f)) {
-    result = kVoidCancelled;
-    return nullptr;
-  }
-  bool offsetFlag = SYS_GetFigPlaneMethod_Offset(ctx) != 0;
-  VoidOpeBack* ob = VoidOpeBackNew(owner);
-  if (!ob) {
-    result = kVoidCancelled;
-    return nullptr;
-  }
-  VoidWork w = VoidWorkFor(ctx, plane, f, vs, progress, items->count, offsetFlag);
-  VoidParentDisabled disabled(owner);
-  ob->voidedFill = f.pageNo;
-  ManualRun run{ctx, vs, &w, f.level, DDM_GetNetGrpData_Name(ctx, vs->excludedNet)};
-  Nuris* s = VoidStartSet(ctx, plane, &w);
-  for (int32_t i = 0; i < items->count && s; ++i) {
-    s = run.Item(s, items->items[i]);
-    if (s) s = VoidCancelCheck(&w, s);
-  }
-  if (s && smdLineCount != 0 && vs->pinClearance >= 0) s = run.SmdPins(s, false);
-  if (s && smdFillCount != 0 && vs->pinClearance >= 0) s = run.SmdPins(s, true);
-  result = VoidFinish(owner, ctx, s, f, vs, &w, offsetFlag, ob);
-  if (result != kVoidDone) return VoidOpeBackRelease(owner, ob);
-  return ob;
+  return VoidRun(owner, ctx, plane, vs, progress, code, [&] { return items->count; },
+                 [&](Nuris* s, VoidWork& w, const VoidFill& f, VoidOpeBack*) {
+                   ManualRun run{ctx, vs, &w, f.level, DDM_GetNetGrpData_Name(ctx, vs->excludedNet)};
+                   for (int32_t i = 0; i < items->count && s; ++i) {
+                     s = run.Item(s, items->items[i]);
+                     if (s) s = VoidCancelCheck(&w, s);
+                   }
+                   if (s && smdLineCount != 0 && vs->pinClearance >= 0) s = run.SmdPins(s, false);
+                   if (s && smdFillCount != 0 && vs->pinClearance >= 0) s = run.SmdPins(s, true);
+                   return s;
+                 });
 }
 
 VoidOpeBack* DDM_ManualVoidOpeBack(plat::Hwnd owner, DDMContext* ctx, VoidOpeBack* ob) {

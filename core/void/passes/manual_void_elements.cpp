@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kRecSwapped = 0x8000;
-constexpr int32_t kSwapViaLimit = 1024;
-
 // The taper page a record or point names, or null.
 void* TaperPage(DDMContext* ctx, DAMPageNo no) { return IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no); }
 
@@ -48,15 +45,7 @@ Nuris* ManualVoidPad(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int1
 Nuris* ManualVoidPadHole(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const DataPH* page,
                          const void* record, VoidWork* w) {
   if (DDM_DataLockCheck(ctx, page, record)) return s;
-  int32_t viaNo = RecGet<int32_t>(record, kPinRecViaNo);
-  int16_t padLevel = level;
-  if ((RecGet<uint32_t>(record, kPinRecStatus) & kRecSwapped) && viaNo < kSwapViaLimit)
-    padLevel = TLV_GetSwapLevel(DDM_Open_LevelTable(ctx), level);
-  return VoidSubtractHeiro(s,
-                           ViaHoleClearanceShapeOnLayer(ctx, d, area, padLevel, TLV_GetLayerOfLevel(ctx, level), viaNo,
-                                                        RecGet<int32_t>(record, kPinRecX),
-                                                        RecGet<int32_t>(record, kPinRecY)),
-                           w);
+  return VoidSubtractHeiro(s, VoidRecordHoleShape(ctx, d, area, level, record), w);
 }
 
 Nuris* ManualVoidFigLine(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* record,

@@ -26,21 +26,8 @@
 
 namespace {
 
-constexpr size_t kFigNet = 42;
-constexpr size_t kFigPinNo = 46;
-constexpr uint32_t kViaRecSwapped = 0x8000;
-constexpr int32_t kSwapViaLimit = 1024;
 constexpr int32_t kTaperBytes = 74;
 constexpr uint16_t kTaperEnd = 0xFFFF;
-
-// The 60-byte records a figure page really holds.
-int32_t FigRecordCount(DDMContext* ctx, const void* page) {
-  int32_t n = DAM_GetCount(ctx->dam, page);
-  int64_t room = (int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes) / kFigRecBytes;
-  return n < 0 ? 0 : int32_t(n < room ? n : room);
-}
-
-char* FigRecord(void* page, int32_t i) { return static_cast<char*>(page) + int64_t{i} * kFigRecBytes; }
 
 bool IsLineOrArc(int32_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
@@ -76,12 +63,12 @@ Nuris* VoidFigLinePage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, co
                        VoidWork* w) {
   const DataPH* header = DAM_GetPageHeader(page);
   VoidAccumulator acc(w);
-  int32_t n = FigRecordCount(ctx, page);
+  int32_t n = VoidFigRecordCount(ctx, page);
   for (int32_t i = 0; i < n; ++i) {
-    const char* rec = FigRecord(page, i);
+    const char* rec = VoidFigRecord(page, i);
     if (DDM_DataLockCheck(ctx, header, rec)) continue;
-    if (part && RecGet<int16_t>(rec, kFigPinNo) > 0) continue;
-    if (VoidSpared(w, RecGet<int32_t>(rec, kFigNet), kVoidSpareLines)) continue;
+    if (part && RecGet<int16_t>(rec, kVoidRecPinNo) > 0) continue;
+    if (VoidSpared(w, RecGet<int32_t>(rec, kVoidRecNet), kVoidSpareLines)) continue;
     acc.Add(ctx, FigRecClearanceShape(ctx, d, area, part, reinterpret_cast<const QNFigRec*>(rec)));
   }
   return acc.SubtractFrom(ctx, s);
@@ -118,20 +105,12 @@ Nuris* VoidFillPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const
 Nuris* VoidHoleRecords(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
                        VoidWork* w) {
   const DataPH* header = DAM_GetPageHeader(page);
-  int16_t layer = TLV_GetLayerOfLevel(ctx, level);
-  int32_t n = FigRecordCount(ctx, page);
+  int32_t n = VoidFigRecordCount(ctx, page);
   for (int32_t i = 0; i < n && s; ++i) {
-    const char* rec = FigRecord(page, i);
+    const char* rec = VoidFigRecord(page, i);
     if (DDM_DataLockCheck(ctx, header, rec)) continue;
-    int32_t viaNo = RecGet<int32_t>(rec, kPinRecViaNo);
-    int16_t padLevel = level;
-    if ((RecGet<uint32_t>(rec, kPinRecStatus) & kViaRecSwapped) && viaNo < kSwapViaLimit)
-      padLevel = TLV_GetSwapLevel(DDM_Open_LevelTable(ctx), level);
-    if (VoidSpared(w, RecGet<int32_t>(rec, kFigNet), kVoidSpareHoles)) continue;
-    s = VoidSubtractHeiro(s,
-                          ViaHoleClearanceShapeOnLayer(ctx, d, area, padLevel, layer, viaNo,
-                                                       RecGet<int32_t>(rec, kPinRecX), RecGet<int32_t>(rec, kPinRecY)),
-                          w);
+    if (VoidSpared(w, RecGet<int32_t>(rec, kVoidRecNet), kVoidSpareHoles)) continue;
+    s = VoidSubtractHeiro(s, VoidRecordHoleShape(ctx, d, area, level, rec), w);
   }
   return s;
 }
@@ -205,11 +184,11 @@ Nuris* VoidFigViaPads(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int
                       bool viaFlag, VoidWork* w) {
   const DataPH* header = DAM_GetPageHeader(page);
   int32_t bits = (viaFlag ? kVoidSpareVias : kVoidSparePins) | kVoidSpareHoles;
-  int32_t n = FigRecordCount(ctx, page);
+  int32_t n = VoidFigRecordCount(ctx, page);
   for (int32_t i = 0; i < n && s; ++i) {
-    const char* rec = FigRecord(page, i);
+    const char* rec = VoidFigRecord(page, i);
     if (DDM_DataLockCheck(ctx, header, rec)) continue;
-    if (VoidSpared(w, RecGet<int32_t>(rec, kFigNet), bits)) continue;
+    if (VoidSpared(w, RecGet<int32_t>(rec, kVoidRecNet), bits)) continue;
     s = VoidSubtractEach(ctx, s,
                          PadClearanceShape(ctx, d, area, level, RecGet<int32_t>(rec, kPinRecViaNo),
                                            RecGet<int32_t>(rec, kPinRecX), RecGet<int32_t>(rec, kPinRecY)),

@@ -54,10 +54,9 @@ int32_t PartPageCount(const SymPlace* part) {
 void AddPinLines(DDMContext* ctx, VoidAccumulator& acc, const SymPlace* part, void* page, int16_t pinNo, int32_t d,
                  MinMaxRect area) {
   const DataPH* header = DAM_GetPageHeader(page);
-  int32_t n = DAM_GetCount(ctx->dam, page);
-  int64_t room = (int64_t{header->pageSize} - kDataPHBytes) / kFigRecBytes;
-  for (int32_t i = 0; i < n && i < room; ++i) {
-    const auto* fig = reinterpret_cast<const QNFigRec*>(static_cast<const char*>(page) + int64_t{i} * kFigRecBytes);
+  int32_t n = VoidFigRecordCount(ctx, page);
+  for (int32_t i = 0; i < n; ++i) {
+    const auto* fig = reinterpret_cast<const QNFigRec*>(VoidFigRecord(page, i));
     if (DDM_DataLockCheck(ctx, header, fig)) continue;
     if (fig->pinNo == -1 || fig->pinNo != pinNo) continue;
     if (fig->kind != kFigKindLine && fig->kind != kFigKindArcCw && fig->kind != kFigKindArcCcw) continue;

@@ -5,6 +5,11 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/res/string_table.h"
+#include "core/db/store/record_bytes.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/sym_place.h"
+#include "core/tables/level_table.h"
+#include "core/void/clearance_shape.h"
 #include "core/void/cleanup.h"
 #include "core/void/nuri_bool.h"
 
@@ -112,4 +117,21 @@ bool VoidBoxReaches(MinMaxRect box, int32_t d, MinMaxRect area, bool touching) {
   int64_t hx = int64_t{box.maxx} + d, hy = int64_t{box.maxy} + d;
   if (touching) return lx <= area.maxx && ly <= area.maxy && area.minx <= hx && area.miny <= hy;
   return lx < area.maxx && ly < area.maxy && area.minx < hx && area.miny < hy;
+}
+
+int32_t VoidFigRecordCount(DDMContext* ctx, const void* page) {
+  int32_t n = DAM_GetCount(ctx->dam, page);
+  int64_t room = (int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes) / kFigRecBytes;
+  return n < 0 ? 0 : int32_t(n < room ? n : room);
+}
+
+char* VoidFigRecord(void* page, int32_t i) { return static_cast<char*>(page) + int64_t{i} * kFigRecBytes; }
+
+Heiro* VoidRecordHoleShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t level, const void* rec) {
+  int32_t viaNo = RecGet<int32_t>(rec, kPinRecViaNo);
+  int16_t padLevel = level;
+  if ((RecGet<uint32_t>(rec, kPinRecStatus) & kVoidRecSwapped) && viaNo < kVoidSwapViaLimit)
+    padLevel = TLV_GetSwapLevel(DDM_Open_LevelTable(ctx), level);
+  return ViaHoleClearanceShapeOnLayer(ctx, d, area, padLevel, TLV_GetLayerOfLevel(ctx, level), viaNo,
+                                      RecGet<int32_t>(rec, kPinRecX), RecGet<int32_t>(rec, kPinRecY));
 }

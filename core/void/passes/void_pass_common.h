@@ -8,6 +8,21 @@
 #include "core/void/heiro.h"
 #include "core/void/passes/void_types.h"
 
+// Fields of the 60-byte figure, pin and figure-via records.
+inline constexpr size_t kVoidRecNet = 42;
+inline constexpr size_t kVoidRecPinNo = 46;
+// A pin or via whose record has this status bit takes its pad from the level
+// shown in place of the fill's, when its via number is a table row (< 1024).
+inline constexpr uint32_t kVoidRecSwapped = 0x8000;
+inline constexpr int32_t kVoidSwapViaLimit = 1024;
+
+// The 60-byte records a figure page really holds, and record i.
+int32_t VoidFigRecordCount(DDMContext* ctx, const void* page);
+char* VoidFigRecord(void* page, int32_t i);
+// The drilled-hole shape of a pin or figure-via record (none where it has a
+// pad on the level), grown by d.
+Heiro* VoidRecordHoleShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t level, const void* rec);
+
 // dtol(clearance × 100000 × factor) + the half width.
 int32_t VoidDistance(const VoidWork* w, double clearanceMm, double factor);
 // Whether an element of that net is spared by the given exclusion bits (all

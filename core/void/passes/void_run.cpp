@@ -12,6 +12,7 @@
 #include "core/nets/net_group_name.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
+#include "core/tables/system_table.h"
 #include "core/void/cleanup.h"
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
@@ -96,6 +97,8 @@ Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
   }
   return NurisOffset(ctx->owner, ctx, s, -w->halfWidth);
 }
+
+bool VoidOffsetFlag(DDMContext* ctx) { return SYS_GetFigPlaneMethod_Offset(ctx) != 0; }
 
 bool VoidGrowsBack() {
   char value[64] = {};

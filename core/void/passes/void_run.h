@@ -32,6 +32,8 @@ Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w);
 // the working set (taken), and the undo record completed. The result code.
 int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* s, const VoidFill& f, const VoidSettings* vs,
                VoidWork* w, bool offsetFlag, VoidOpeBack* ob);
+// Whether fills are drawn offset (the figure-plane method's offset flag).
+bool VoidOffsetFlag(DDMContext* ctx);
 // Whether the machine-wide value "After Offset" lets the set grow back.
 bool VoidGrowsBack();
 
@@ -42,6 +44,14 @@ VoidOpeBack* VoidOpeBackRelease(plat::Hwnd owner, VoidOpeBack* ob);
 // Undoes a complete void (the fill live again, the new fills deleted) and
 // releases the record; an incomplete record is left alone. Null.
 VoidOpeBack* VoidOpeBackUndo(plat::Hwnd owner, DDMContext* ctx, VoidOpeBack* ob);
+
+// The run both voids share: the fill read, the undo record made, the
+// owner's parent disabled, the working set started, passes(s, w, f, ob)
+// run on it and the result written back. *code as DDM_AutoVoid gives it;
+// total gives the progress total once the fill is known good.
+template <typename Total, typename Passes>
+VoidOpeBack* VoidRun(plat::Hwnd owner, DDMContext* ctx, DataPH* fill, const VoidSettings* vs, ProgressPort* progress,
+                     int* code, Total total, Passes passes);
 
 // Disables the parent of the owner window for its lifetime.
 class VoidParentDisabled {
@@ -54,3 +64,24 @@ class VoidParentDisabled {
  private:
   plat::Hwnd parent_;
 };
+
+template <typename Total, typename Passes>
+VoidOpeBack* VoidRun(plat::Hwnd owner, DDMContext* ctx, DataPH* fill, const VoidSettings* vs, ProgressPort* progress,
+                     int* code, Total total, Passes passes) {
+  int ignored = 0;
+  int& result = code ? *code : ignored;
+  result = kVoidCancelled;
+  VoidFill f{};
+  if (!ctx || !vs || !VoidFillRead(ctx, fill, &f)) return nullptr;
+  VoidOpeBack* ob = VoidOpeBackNew(owner);
+  if (!ob) return nullptr;
+  bool offsetFlag = VoidOffsetFlag(ctx);
+  VoidWork w = VoidWorkFor(ctx, fill, f, vs, progress, total(), offsetFlag);
+  VoidParentDisabled disabled(owner);
+  ob->voidedFill = f.pageNo;
+  Nuris* s = VoidStartSet(ctx, fill, &w);
+  if (s) s = passes(s, w, f, ob);
+  result = VoidFinish(owner, ctx, s, f, vs, &w, offsetFlag, ob);
+  if (result != kVoidDone) return VoidOpeBackRelease(owner, ob);
+  return ob;
+}

@@ -220,23 +220,17 @@ TEST_F(VoidPasses, TextsStepsAndCancelChecksComeInOrder) {
                                    "T 対部品処理中 - U1 - ピン(1/2)", "T 対部品処理中 - U1 - ピン(2/2)", "C",
                                    "T 対部品処理中 - U1 - ライン", "C", "P 2/99", "T 対信号線処理中 - N5(1/1)", "C",
                                    "C"};
-  for (int32_t j = 0; j < n; ++j) {
-    want.push_back("P " + std::to_string(3 + j) + "/99");
-    auto* lp = static_cast<LevelPage*>(DAM_GetPage(dam(), DDM_PCBInf_GetEntry(root, 2, j)));
-    if (lp->level != kFillLevel && lp->level != 0) continue;
-    for (int32_t k = 0; k < lp->count; ++k) {
-      want.push_back("T 対図形線処理中 - " + std::to_string(j + 1) + "/" + std::to_string(n) + " - " +
-                     std::to_string(k + 1) + "/" + std::to_string(lp->count));
-      want.push_back("C");
-    }
-  }
-  for (int32_t j = 0; j < n; ++j) {
-    auto* lp = static_cast<LevelPage*>(DAM_GetPage(dam(), DDM_PCBInf_GetEntry(root, 2, j)));
-    if (lp->level != kFillLevel && lp->level != 0) continue;
-    for (int32_t k = 0; k < lp->count; ++k) {
-      want.push_back("T 対図形線処理中 - " + std::to_string(j + 1) + "/" + std::to_string(n) + " - " +
-                     std::to_string(k + 1) + "/" + std::to_string(lp->count));
-      want.push_back("C");
+  // Both loops over the level pages: the first counts them.
+  for (bool first : {true, false}) {
+    for (int32_t j = 0; j < n; ++j) {
+      if (first) want.push_back("P " + std::to_string(3 + j) + "/99");
+      auto* lp = static_cast<LevelPage*>(DAM_GetPage(dam(), DDM_PCBInf_GetEntry(root, 2, j)));
+      if (lp->level != kFillLevel && lp->level != 0) continue;
+      for (int32_t k = 0; k < lp->count; ++k) {
+        want.push_back("T 対図形線処理中 - " + std::to_string(j + 1) + "/" + std::to_string(n) + " - " +
+                       std::to_string(k + 1) + "/" + std::to_string(lp->count));
+        want.push_back("C");
+      }
     }
   }
   EXPECT_EQ(port.log, want);
