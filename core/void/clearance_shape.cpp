@@ -326,7 +326,12 @@ Heiro* HoleClearanceShape(DDMContext* ctx, int32_t d, uint32_t holeType, int32_t
 
 Heiro* ViaHoleClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t level, int32_t viaNo, int32_t cx,
                              int32_t cy) {
-  int16_t layer = TLV_GetLayerOfLevel(ctx, level);
+  return ViaHoleClearanceShapeOnLayer(ctx, d, area, level, TLV_GetLayerOfLevel(ctx, level), viaNo, cx, cy);
+}
+
+Heiro* ViaHoleClearanceShapeOnLayer(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t padLevel, int16_t layer,
+                                    int32_t viaNo, int32_t cx, int32_t cy) {
+  int16_t level = padLevel;
   const QNViaTblRec* row = ShapeRow(ctx, viaNo);
   if (!row) return nullptr;
   int32_t hx, hy;

@@ -40,6 +40,10 @@ Heiro* PadClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t le
 // The drilled hole of a via without a pad on the level, grown by d.
 Heiro* ViaHoleClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t level, int32_t viaNo, int32_t cx,
                              int32_t cy);
+// The same with the pad looked for on padLevel (a pin's swapped level) and
+// the hole tested against the given layer.
+Heiro* ViaHoleClearanceShapeOnLayer(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t padLevel, int16_t layer,
+                                    int32_t viaNo, int32_t cx, int32_t cy);
 // A hole of the hole-table type word (bits 8-11 the shape code, bit 11 no
 // shape) and half sizes, grown by d.
 Heiro* HoleClearanceShape(DDMContext* ctx, int32_t d, uint32_t holeType, int32_t cx, int32_t cy, int32_t hx,

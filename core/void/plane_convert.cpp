@@ -169,8 +169,12 @@ Nuri* PlanePageToNuri(DDMContext*, uint32_t placement, int32_t ox, int32_t oy, c
   return ReadPage(rd, pageData);
 }
 
-Nuri* PlanePageToNuriRegular(DDMContext*, const void* pageData) {
-  Reader rd{0, FmtXY{0, 0}};
+Nuri* PlanePageToNuriRegular(DDMContext* ctx, const void* pageData) {
+  return PlanePageToNuriPlacedRegular(ctx, 0, 0, 0, pageData);
+}
+
+Nuri* PlanePageToNuriPlacedRegular(DDMContext*, uint32_t placement, int32_t ox, int32_t oy, const void* pageData) {
+  Reader rd{placement, FmtXY{ox, oy}};
   rd.regular = true;
   return ReadPage(rd, pageData);
 }

@@ -33,6 +33,9 @@ Nuri* PlanePageToNuri(DDMContext* ctx, uint32_t placement, int32_t ox, int32_t o
 // PZB_TurnRegular would give it (reversed with its first vertex kept), the
 // page itself untouched.
 Nuri* PlanePageToNuriRegular(DDMContext* ctx, const void* pageData);
+// Both: each contour turned regular, then placed.
+Nuri* PlanePageToNuriPlacedRegular(DDMContext* ctx, uint32_t placement, int32_t ox, int32_t oy,
+                                   const void* pageData);
 // One new plane page per region that has a contour: store pages (inStore 1)
 // or heap copies (0, MemFree each). Null for a null or empty set, and when a
 // page cannot be made: the pages this call made are then deleted.

@@ -168,6 +168,21 @@ constexpr plat::StringRow kStrings[] = {
     // Net names of net numbers without a net.
     {2700, "未結線"},
     {2701, "断線"},
+    // Void passes.
+    {2750, "対部品処理中"},
+    {2751, "対部品処理中 - %s - %s"},
+    {2752, "ピン"},
+    {2753, "ライン"},
+    {2754, "塗り込み"},
+    {2755, "対部品処理中 - %s - ピン(%d/%d)"},
+    {2756, "対信号線処理中 - %s(%d/%d)"},
+    {2757, "対図形線処理中 - %d/%d - %d/%d"},
+    {2758, "対図形VIA処理中"},
+    {2759, "対図形線処理中"},
+    {2760, "対塗り込み処理中"},
+    {2761, "対ピン線処理中"},
+    {2762, "対信号VIA処理中"},
+    {2763, "対信号線処理中"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

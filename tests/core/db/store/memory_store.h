@@ -11,8 +11,9 @@ namespace tolva::test {
 struct MemoryStore : ::testing::Test {
   WPSHandle store = nullptr;
   DDMContext* ctx = nullptr;
+  uint32_t storeBytes = 32 * 1048576;  // set before SetUp for a larger design
   void SetUp() override {
-    store = WPS_OpenInMemory(32 * 1048576);
+    store = WPS_OpenInMemory(storeBytes);
     ctx = DDM_Open(store);
     ASSERT_NE(ctx, nullptr);
   }

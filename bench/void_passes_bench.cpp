@@ -1,0 +1,87 @@
+// The automatic void on the seeded synthetic boards: every fill of the
+// standard board (157.6 mm, 100 fills) and of the ten-times board (488 mm,
+// 200 fills) voided once as the command does, and one void of a 50 x 50 mm
+// fill around a 32 x 32 ball field and 1,000 vias. Targets: under 0.3 s, 2 s
+// and 25 ms. Peak RSS and the heap's largest in-use bytes seen between voids
+// are reported beside the times. The engine has one path (single-threaded,
+// every step in order), so its time is also the literal one.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+#include "bench/bench_board.h"
+#include "tests/core/void/passes/void_board.h"
+
+namespace {
+
+struct Board : void_passes_test::VoidDesign {
+  void TestBody() override {}
+};
+
+std::unique_ptr<Board> OpenBoard(uint32_t storeMb) {
+  bench::Folder();
+  auto b = std::make_unique<Board>();
+  b->storeBytes = storeMb * 1048576u;
+  b->SetUp();
+  return b;
+}
+
+void Report(benchmark::State& st, size_t heapPeak) {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+  st.counters["heap_peak_MB"] = double(heapPeak) / 1048576.0;
+}
+
+void VoidAllFills(benchmark::State& st, const void_board::Spec& spec, uint32_t storeMb) {
+  mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
+  size_t heapPeak = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    std::unique_ptr<Board> b = OpenBoard(storeMb);
+    std::vector<DAMPageNo> fills = void_board::Build(*b, spec);
+    st.ResumeTiming();
+    for (DAMPageNo f : fills) {
+      int code = void_board::VoidOne(b->ctx, f);
+      if (code != kVoidDone) st.SkipWithError("a fill did not void");
+      heapPeak = std::max(heapPeak, size_t(mallinfo2().uordblks));
+    }
+    st.PauseTiming();
+    b->TearDown();
+    st.ResumeTiming();
+  }
+  Report(st, heapPeak);
+}
+
+void BM_VoidStandardBoard(benchmark::State& st) { VoidAllFills(st, void_board::kStandard, 256); }
+void BM_VoidTenTimesBoard(benchmark::State& st) { VoidAllFills(st, void_board::kTenTimes, 1024); }
+
+void BM_VoidBallField(benchmark::State& st) {
+  mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
+  std::unique_ptr<Board> b = OpenBoard(64);
+  DAMPageNo fillNo = void_board::BuildBallField(*b, 1);
+  size_t heapPeak = 0;
+  for (auto _ : st) {
+    DataPH* fill = DAM_GetPageHeader(DAM_GetPage(b->dam(), fillNo));
+    TLV_SetActiveLevel(DDM_Open_LevelTable(b->ctx), 1);
+    fill->status |= kPageStsHighlighted;
+    VoidSettings vs = void_board::SettingsFor(fill);
+    int code = -1;
+    VoidOpeBack* ob = DDM_AutoVoid(nullptr, b->ctx, fill, &vs, nullptr, &code);
+    st.PauseTiming();
+    if (code != kVoidDone) st.SkipWithError("the fill did not void");
+    heapPeak = std::max(heapPeak, size_t(mallinfo2().uordblks));
+    DDM_AutoVoidOpeBack(nullptr, b->ctx, ob);
+    st.ResumeTiming();
+  }
+  Report(st, heapPeak);
+  b->TearDown();
+}
+
+}  // namespace
+
+BENCHMARK(BM_VoidStandardBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VoidTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VoidBallField)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,198 @@
+// The workers of the void passes: one page (or one set of records) of one
+// element kind cut out of the working set.
+#include <cstring>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/data_lock_check.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/line_list.h"
+#include "core/db/planes/plane_page.h"
+#include "core/db/store/record_bytes.h"
+#include "core/nets/net_group.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_via.h"
+#include "core/nets/sym_place.h"
+#include "core/tables/level_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/void/clearance_shape.h"
+#include "core/db/store/root_pages.h"
+#include "core/void/nuri_bool.h"
+#include "core/void/offset.h"
+#include "core/void/passes/void_pass_common.h"
+#include "core/void/passes/void_passes.h"
+#include "core/void/plane_convert.h"
+
+namespace {
+
+constexpr int32_t kTaperBytes = 74;
+constexpr uint16_t kTaperEnd = 0xFFFF;
+
+bool IsLineOrArc(int32_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
+
+int LineArcDirection(int32_t kind) {
+  return kind == kFigKindArcCcw ? kBandArcCcw : kind == kFigKindArcCw ? kBandArcCw : kBandLine;
+}
+
+// Every line and arc piece of a list as a band, into the accumulator; the
+// list is released. lineNo < 0 keeps each piece's own line number.
+void AddPieces(DDMContext* ctx, VoidAccumulator& acc, DDMLHead* list, int32_t d, MinMaxRect area, int32_t lineNo) {
+  if (!list) return;
+  for (int32_t i = 0; i < list->count; ++i) {
+    const QNFigRec& f = DDML_Records(list)[i].fig;
+    if (!IsLineOrArc(f.kind)) continue;
+    acc.Add(ctx, LineArcClearanceShape(ctx, nullptr, LineArcDirection(f.kind), d, area, lineNo < 0 ? f.tableNo : lineNo,
+                                       f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, f.p.centre.x,
+                                       f.p.centre.y, f.length));
+  }
+  MemFree(nullptr, list, nullptr);
+}
+
+}  // namespace
+
+bool VoidSameLevel(DDMContext*, int16_t a, int16_t b) { return a == b; }
+
+bool VoidSameLayerLevel(DDMContext* ctx, int16_t a, int16_t b) {
+  if (a == b) return true;
+  DataPH* t = DDM_Open_LevelTable(ctx);
+  return TLV_Get_Layer(t, a) == TLV_Get_Layer(t, b) && TLV_GetLevCode_DatType(t, a) == TLV_GetLevCode_DatType(t, b);
+}
+
+Nuris* VoidFigLinePage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const SymPlace* part, void* page,
+                       VoidWork* w) {
+  const DataPH* header = DAM_GetPageHeader(page);
+  VoidAccumulator acc(w);
+  int32_t n = VoidFigRecordCount(ctx, page);
+  for (int32_t i = 0; i < n; ++i) {
+    const char* rec = VoidFigRecord(page, i);
+    if (DDM_DataLockCheck(ctx, header, rec)) continue;
+    if (part && RecGet<int16_t>(rec, kVoidRecPinNo) > 0) continue;
+    if (VoidSpared(w, RecGet<int32_t>(rec, kVoidRecNet), kVoidSpareLines)) continue;
+    acc.Add(ctx, FigRecClearanceShape(ctx, d, area, part, reinterpret_cast<const QNFigRec*>(rec)));
+  }
+  return acc.SubtractFrom(ctx, s);
+}
+
+Nuris* VoidFillPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const SymPlace* part, void* page,
+                    bool skipHighlighted, VoidWork* w, int* absorbed) {
+  if (absorbed) *absorbed = 0;
+  const DataPH* header = DAM_GetPageHeader(page);
+  const auto* recs = static_cast<const PzbRec*>(page);
+  if (DDM_DataLockCheck(ctx, nullptr, page)) return s;
+  if (skipHighlighted && (header->status & kPageStsHighlighted)) return s;
+  if (header->cnt < 1) return s;
+  if (part && recs[0].head.pinNo > 0) return s;
+  MinMaxRect box;
+  PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
+  int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+  if (VoidBoxReaches(box, width + d, area, false)) {
+    if (!VoidSpared(w, DAM_GetKey(ctx->dam, page, 3), kVoidSpareFills)) {
+      Nuri* r = part ? PlanePageToNuriPlacedRegular(ctx, part->placement, part->originX, part->originY, page)
+                     : PlanePageToNuriRegular(ctx, page);
+      if (r) r = NuriOffset(ctx->owner, ctx, r, d);
+      if (r) {
+        s = NurisOpNuri(s, '-', r, &w->failures);
+        NuriFree(r);
+      } else {
+        ++w->failures;
+      }
+    }
+  }
+  return VoidCancelCheck(w, s);
+}
+
+Nuris* VoidHoleRecords(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
+                       VoidWork* w) {
+  const DataPH* header = DAM_GetPageHeader(page);
+  int32_t n = VoidFigRecordCount(ctx, page);
+  for (int32_t i = 0; i < n && s; ++i) {
+    const char* rec = VoidFigRecord(page, i);
+    if (DDM_DataLockCheck(ctx, header, rec)) continue;
+    if (VoidSpared(w, RecGet<int32_t>(rec, kVoidRecNet), kVoidSpareHoles)) continue;
+    s = VoidSubtractHeiro(s, VoidRecordHoleShape(ctx, d, area, level, rec), w);
+  }
+  return s;
+}
+
+Nuris* VoidSigStringPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level,
+                         const NetGrpData* grp, void* page, VoidWork* w) {
+  if (DDM_DataLockCheck(ctx, nullptr, page)) return s;
+  VoidAccumulator acc(w);
+  AddPieces(ctx, acc, DDM_SigPageToDDML(ctx, level, nullptr, grp, page, 0), d, area, -1);
+  return acc.SubtractFrom(ctx, s);
+}
+
+Nuris* VoidTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page, bool figure,
+                     VoidLevelTest test, VoidWork* w) {
+  VoidAccumulator acc(w);
+  int64_t end = int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes;
+  for (int64_t at = kSigPageFirstRecord; at + kTaperBytes <= end; at += kTaperBytes) {
+    const char* rec = static_cast<const char*>(page) + at;
+    if (RecGet<uint16_t>(rec, 2) == kTaperEnd) break;
+    if (RecGet<uint32_t>(rec, 4) & 1) continue;
+    if (!test(ctx, RecGet<int16_t>(rec, 8), level)) continue;
+    DDMLHead* list = figure ? DDM_FigTaperPage2ddml(ctx, page) : DDM_SigTaperPage2ddml(ctx, page);
+    AddPieces(ctx, acc, list, d, area, RecGet<int32_t>(rec, 10));
+  }
+  return acc.SubtractFrom(ctx, s);
+}
+
+Nuris* VoidSigTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
+                        VoidWork* w) {
+  return VoidTaperPage(ctx, s, d, area, level, page, false, VoidSameLevel, w);
+}
+
+Nuris* VoidFigTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const SymPlace*,
+                        void* page, VoidWork* w) {
+  return VoidTaperPage(ctx, s, d, area, level, page, true, VoidSameLevel, w);
+}
+
+namespace {
+
+// Every live via record of a signal-via page, cut one at a time.
+template <typename Shape>
+Nuris* EachSigVia(DDMContext* ctx, Nuris* s, void* page, VoidWork* w, Shape shape) {
+  int64_t end = int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes;
+  int32_t n = DAM_GetCount(ctx->dam, page);
+  for (int32_t i = 0; i < n && s; ++i) {
+    int64_t at = kSigPageFirstRecord + int64_t{i} * kSigViaBytes;
+    if (at + kSigViaBytes > end) break;
+    SigVia via;
+    std::memcpy(&via, static_cast<const char*>(page) + at, sizeof via);
+    if (via.status & 1) continue;
+    s = VoidSubtractEach(ctx, s, shape(via), w);
+  }
+  return s;
+}
+
+}  // namespace
+
+Nuris* VoidSigViaPads(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
+                      VoidWork* w) {
+  return EachSigVia(ctx, s, page, w,
+                    [&](const SigVia& v) { return PadClearanceShape(ctx, d, area, level, v.viaNo, v.x, v.y); });
+}
+
+Nuris* VoidSigViaHoles(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
+                       VoidWork* w) {
+  return EachSigVia(ctx, s, page, w,
+                    [&](const SigVia& v) { return ViaHoleClearanceShape(ctx, d, area, level, v.viaNo, v.x, v.y); });
+}
+
+Nuris* VoidFigViaPads(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
+                      bool viaFlag, VoidWork* w) {
+  const DataPH* header = DAM_GetPageHeader(page);
+  int32_t bits = (viaFlag ? kVoidSpareVias : kVoidSparePins) | kVoidSpareHoles;
+  int32_t n = VoidFigRecordCount(ctx, page);
+  for (int32_t i = 0; i < n && s; ++i) {
+    const char* rec = VoidFigRecord(page, i);
+    if (DDM_DataLockCheck(ctx, header, rec)) continue;
+    if (VoidSpared(w, RecGet<int32_t>(rec, kVoidRecNet), bits)) continue;
+    s = VoidSubtractEach(ctx, s,
+                         PadClearanceShape(ctx, d, area, level, RecGet<int32_t>(rec, kPinRecViaNo),
+                                           RecGet<int32_t>(rec, kPinRecX), RecGet<int32_t>(rec, kPinRecY)),
+                         w);
+  }
+  return s;
+}

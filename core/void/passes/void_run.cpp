@@ -1,0 +1,184 @@
+#include "core/void/passes/void_run.h"
+
+#include <cstring>
+
+#include "core/base/heap/heap.h"
+#include "core/base/settings/registry.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_record.h"
+#include "core/nets/net_group_name.h"
+#include "core/tables/level_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/tables/system_table.h"
+#include "core/void/cleanup.h"
+#include "core/void/nuris_points.h"
+#include "core/void/offset.h"
+#include "core/void/plane_convert.h"
+#include "core/void/void_owner.h"
+#include "platform/window_enable.h"
+
+namespace {
+
+constexpr int32_t kNoOffsetWidth = 2;
+
+PzbRec* Records(DataPH* page) { return static_cast<PzbRec*>(DAM_GetPageData(page)); }
+
+DataPH* PageOf(DDMContext* ctx, DAMPageNo no) {
+  void* data = no ? DAM_GetPage(ctx->dam, no) : nullptr;
+  return data ? DAM_GetPageHeader(data) : nullptr;
+}
+
+int32_t OutlineElementNo(DataPH* page) { return page->cnt > 0 ? Records(page)[0].head.elementNo : 0; }
+
+void ReportRegister(DataPH* page) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, page->key[0].value,
+                  OutlineElementNo(page), 0, 0, 0, int32_t(kDataPHBytes + sizeof(PzbRec) * size_t(page->cnt)), page);
+}
+
+void ReportDelete(DataPH* page) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodePlanePage, 0, page->key[0].value, OutlineElementNo(page),
+                  0, 0, 0, 0, nullptr);
+}
+
+// Sets or clears the deleted bit of every page of the list still there.
+void MarkPages(DDMContext* ctx, const PlanePageList* list, bool deleted) {
+  for (int32_t i = 0; list && i < list->count; ++i) {
+    DataPH* page = PageOf(ctx, const_cast<PlanePageList*>(list)->Entries()[i].pageNo);
+    if (!page) continue;
+    if (deleted)
+      page->status |= kPageStsDeleted;
+    else
+      page->status &= ~kPageStsDeleted;
+  }
+}
+
+}  // namespace
+
+bool VoidFillRead(DDMContext* ctx, const DataPH* fill, VoidFill* out) {
+  if (!fill || fill->dataCode != kPageCodePlanePage || fill->cnt < 1) return false;
+  const PzbHead& head = static_cast<const PzbRec*>(DAM_GetPageData(fill))[0].head;
+  out->pageNo = fill->pageNo;
+  out->level = int16_t(fill->key[0].value);
+  out->key3 = fill->key[2].value;
+  out->lineNo = head.lineNo;
+  out->word24 = head.hatchAngle;
+  out->word28 = head.phNet;
+  (void)ctx;
+  return true;
+}
+
+VoidWork VoidWorkFor(DDMContext* ctx, const DataPH* fill, const VoidFill& f, const VoidSettings* vs,
+                     ProgressPort* progress, int32_t total, bool offsetFlag) {
+  VoidWork w{};
+  w.progress = progress;
+  w.progressTotal = total;
+  w.planeArea = MinMaxRect{fill->area[0], fill->area[1], fill->area[2], fill->area[3]};
+  void* planeLines = DDM_Open_PlaneLineTable(ctx);
+  w.lineWidth = offsetFlag ? TPL_GetLineWidth(planeLines, f.lineNo) : kNoOffsetWidth;
+  w.halfWidth = w.lineWidth / 2;
+  w.endShape = TPL_GetTantenKeijyou(planeLines, f.lineNo);
+  const NetGrpData* grp = DDM_GetNetGrpData_Name(ctx, vs->excludedNet);
+  w.excludedNet = grp ? grp->netNo : -1;
+  w.exclusionBits = vs->exclusionBits & kVoidSpareAll;
+  return w;
+}
+
+Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
+  PZB_TurnRegular(fill);
+  Nuri* r = PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(fill));
+  if (!r) return nullptr;
+  Nuris* s = NurisAppend(nullptr, r);
+  if (!s) {
+    NuriFree(r);
+    return nullptr;
+  }
+  return NurisOffset(ctx->owner, ctx, s, -w->halfWidth);
+}
+
+bool VoidOffsetFlag(DDMContext* ctx) { return SYS_GetFigPlaneMethod_Offset(ctx) != 0; }
+
+bool VoidGrowsBack() {
+  char value[64] = {};
+  uint32_t size = sizeof value;
+  if (!GetMachineRegistry(value, &size, "After Offset")) return true;
+  return !(value[0] == 'n' && value[1] == 'o');
+}
+
+int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& f, const VoidSettings* vs,
+               VoidWork* w, bool offsetFlag, VoidOpeBack* ob) {
+  NurisPtr s(start);
+  if (!s) return kVoidCancelled;
+  // A cut that failed left copper in the fill: the void is not made.
+  if (w->failures > 0) return kVoidNotMade;
+  if (offsetFlag && VoidGrowsBack()) {
+    s.reset(NurisOffset(owner, ctx, s.release(), w->halfWidth));
+    if (!s) return kVoidCancelled;
+  }
+  NurisMergeEdges(ctx, s.get());
+  NurisShortEdgeRemove(owner, ctx, s.get(), w->lineWidth, ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx)),
+                       vs->minPerimeter);
+  if (!NurisIslandTouchRepair(owner, ctx, s.get(), w->lineWidth, 0)) return kVoidNotMade;
+  if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;
+  int16_t active = TLV_GetActiveLevel(DDM_Open_LevelTable(ctx));
+  bool anyRegion = false;
+  for (int32_t i = 0; i < s->count; ++i) anyRegion |= (*s)[i] && (*s)[i]->count > 0;
+  PlanePageList* made = NurisToPlanePages(ctx, active, f.key3, f.lineNo, f.word24, s.get(), 1);
+  // Regions that could not be written are not a void.
+  if (anyRegion && !made) return kVoidNotMade;
+  ob->newFills = made;
+  for (int32_t i = 0; made && i < made->count; ++i) {
+    DataPH* page = PageOf(ctx, made->Entries()[i].pageNo);
+    if (!page || page->cnt < 1) continue;
+    PzbHead& head = Records(page)[0].head;
+    head.phNet = f.word28;
+    int32_t no = 0;
+    TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
+    head.elementNo = no;
+    ReportRegister(page);
+  }
+  DataPH* fill = PageOf(ctx, f.pageNo);
+  if (fill) {
+    fill->status |= kPageStsDeleted;
+    ReportDelete(fill);
+  }
+  MarkPages(ctx, ob->absorbedFills, true);
+  ob->tag = kVoidDoneTag;
+  return kVoidDone;
+}
+
+VoidOpeBack* VoidOpeBackNew(plat::Hwnd owner) {
+  auto* ob = static_cast<VoidOpeBack*>(MemAlloc(owner, sizeof(VoidOpeBack), nullptr));
+  if (ob) std::memset(ob, 0, sizeof *ob);
+  return ob;
+}
+
+VoidOpeBack* VoidOpeBackRelease(plat::Hwnd owner, VoidOpeBack* ob) {
+  if (!ob) return nullptr;
+  if (ob->absorbedFills) MemFree(owner, ob->absorbedFills, nullptr);
+  if (ob->newFills) MemFree(owner, ob->newFills, nullptr);
+  MemFree(owner, ob, nullptr);
+  return nullptr;
+}
+
+VoidOpeBack* VoidOpeBackUndo(plat::Hwnd owner, DDMContext* ctx, VoidOpeBack* ob) {
+  if (!ob || ob->tag != kVoidDoneTag || !ctx) return nullptr;
+  if (DataPH* fill = PageOf(ctx, ob->voidedFill)) {
+    fill->status &= ~kPageStsDeleted;
+    // The protocol has no undelete: the fill is registered again.
+    ReportRegister(fill);
+  }
+  MarkPages(ctx, ob->absorbedFills, false);
+  MarkPages(ctx, ob->newFills, true);
+  for (int32_t i = 0; ob->newFills && i < ob->newFills->count; ++i)
+    if (DataPH* page = PageOf(ctx, ob->newFills->Entries()[i].pageNo)) ReportDelete(page);
+  return VoidOpeBackRelease(owner, ob);
+}
+
+VoidParentDisabled::VoidParentDisabled(plat::Hwnd owner) : parent_(plat::GetParent(owner)) {
+  plat::EnableWindow(parent_, false);
+}
+
+VoidParentDisabled::~VoidParentDisabled() { plat::EnableWindow(parent_, true); }

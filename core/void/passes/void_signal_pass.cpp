@@ -1,0 +1,58 @@
+// The signal pass: net by net, the strings, vias with their holes and
+// signal tapers of every net.
+#include <cstring>
+#include <string>
+
+#include "core/nets/net_group.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_status.h"
+#include "core/void/passes/void_pass_common.h"
+#include "core/void/passes/void_pass_strings.h"
+#include "core/void/passes/void_passes.h"
+#include "platform/sjis.h"
+
+Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSettings* vs, VoidWork* w) {
+  const MinMaxRect area = w->planeArea;
+  int32_t n = NetListCount(ctx);
+  for (int32_t j = 0; j < n && s; ++j) {
+    VoidStep(w);
+    NetGrpData* grp = NetListGroup(ctx, j);
+    if (!grp) continue;
+    if (w->progress) {
+      std::string name = plat::FromSjis(std::string(grp->netName, strnlen(grp->netName, sizeof grp->netName)));
+      VoidText(w, kIdsVoidSignalNet, name.c_str(), j + 1, n);
+    }
+    s = VoidCancelCheck(w, s);
+    const int32_t net = grp->netNo;
+    int32_t pages = grp->count < NetGrpListRoom(grp) ? grp->count : NetGrpListRoom(grp);
+    for (int32_t k = 0; k < pages && s; ++k) {
+      DAMPageNo no = NetGrpPageAt(grp, k);
+      void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
+      if (!page) continue;
+      switch (DAM_GetPageCode(page)) {
+        case kPageCodeSigString:
+          if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
+            s = VoidMerge(ctx, VoidSigStringPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
+                                                 level, grp, page, w));
+          break;
+        case kPageCodeSigVia:
+          if (vs->viaClearance >= 0 && !VoidSpared(w, net, kVoidSpareVias))
+            s = VoidMerge(ctx, VoidSigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level,
+                                              page, w));
+          if (s && vs->holeClearance >= 0 && !VoidSpared(w, net, kVoidSpareHoles))
+            s = VoidMerge(ctx, VoidSigViaHoles(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area,
+                                               level, page, w));
+          break;
+        case kPageCodeSigTaper:
+          if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
+            s = VoidMerge(ctx, VoidSigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
+                                                level, page, w));
+          break;
+        default:
+          break;
+      }
+      if (s) s = VoidCancelCheck(w, s);
+    }
+  }
+  return s;
+}

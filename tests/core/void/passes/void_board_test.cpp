@@ -1,0 +1,120 @@
+// The automatic void on a seeded synthetic board, checked against GEOS.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/heap/heap.h"
+#include "core/base/settings/registry.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/tables/level_table.h"
+#include "core/void/plane_convert.h"
+#include "tests/core/void/passes/void_board.h"
+#include "tests/support/geos_oracle.h"
+
+namespace {
+
+using namespace void_passes_test;
+using tolva::test::Geos;
+
+struct VoidBoard : VoidDesign {
+  std::vector<DAMPageNo> fills;
+  void SetUp() override {
+    VoidDesign::SetUp();
+    fills = void_board::Build(*this, void_board::kTenth);
+  }
+  // The copper of every element of another net on the level, each with the
+  // clearance it must keep (before the 10-unit tolerance).
+  struct Copper {
+    Geos::Geom shape;
+    double keep;
+    const char* kind;
+  };
+  std::vector<Copper> CopperOf(Geos& g, int16_t level, int32_t net) {
+    std::vector<Copper> out;
+    const double padKeep = dtol(void_board::kClearanceMm * 100000 * kVoidPadFactor);
+    const double lineKeep = dtol(void_board::kClearanceMm * 100000 * kVoidLineFactor);
+    for (int32_t j = 0; j < NetListCount(ctx); ++j) {
+      NetGrpData* grp = NetListGroup(ctx, j);
+      if (!grp || grp->netNo == net) continue;
+      for (int32_t k = 0; k < grp->count; ++k) {
+        if (void* vias = NetGrpDataPage(ctx, grp, k, kPageCodeSigVia)) {
+          for (int32_t i = 0; i < DAM_GetCount(dam(), vias); ++i) {
+            auto* v = static_cast<::SigVia*>(SigFixedSlot(vias, kSigViaBytes, i));
+            out.push_back({g.RoundBuffer(g.Point(v->x, v->y).get(), 27500, 32), padKeep, "via"});
+          }
+        }
+        if (void* strings = NetGrpDataPage(ctx, grp, k, kPageCodeSigString)) {
+          DDMLHead* list = DDM_SigPageToDDML(ctx, level, nullptr, grp, strings, 0);
+          for (int32_t i = 0; list && i < list->count; ++i) {
+            const QNFigRec& f = DDML_Records(list)[i].fig;
+            auto line = g.LineString({{f.u.ends.x1, f.u.ends.y1}, {f.u.ends.x2, f.u.ends.y2}});
+            int32_t w = f.tableNo == 1 ? 20000 : f.tableNo == 2 ? 25000 : 30000;
+            out.push_back({g.RoundBuffer(line.get(), w / 2.0, 32), lineKeep, "line"});
+          }
+          MemFree(nullptr, list, nullptr);
+        }
+      }
+    }
+    // Round pads of parts on level 1 (the others' distances follow the same
+    // cut; round ones are measured exactly).
+    for (int32_t i = 0; i < SymPartCount(ctx); ++i) {
+      SymPlace* part = SymPartAt(ctx, i);
+      for (int32_t k = 0; part && k < part->count; ++k) {
+        void* page = DAM_GetPage(dam(), SymPageAt(part, k));
+        if (!page || DAM_GetPageCode(page) != kPageCodePinFigure) continue;
+        for (int32_t r = 0; r < PinRecCount(ctx, page); ++r) {
+          const char* rec = PinRecAt(ctx, page, r);
+          int32_t via = RecGet<int32_t>(rec, kPinRecViaNo);
+          bool onLevel = via == void_board::kThroughPad || (via == void_board::kRoundPad && level == 1);
+          if (!onLevel || RecGet<int32_t>(rec, kPinRecLogNet) == net) continue;
+          out.push_back({g.RoundBuffer(g.Point(RecGet<int32_t>(rec, kPinRecX), RecGet<int32_t>(rec, kPinRecY)).get(),
+                                       50000, 32),
+                         padKeep, "pin"});
+        }
+      }
+    }
+    return out;
+  }
+};
+
+// Voids every fill; with 'check' the result must keep 'extra' more than the
+// clearance (less 10 units of tolerance and 2 of GEOS's chords) from the
+// copper of every other net on its level.
+void VoidAll(VoidBoard& b, bool check, double extra) {
+  Geos g;
+  for (DAMPageNo fillNo : b.fills) {
+    DataPH* fill = DAM_GetPageHeader(DAM_GetPage(b.dam(), fillNo));
+    auto level = int16_t(fill->key[0].value);
+    int32_t net = fill->key[2].value;
+    std::vector<DAMPageNo> made;
+    ASSERT_EQ(void_board::VoidOne(b.ctx, fillNo, nullptr, &made), kVoidDone);
+    ASSERT_FALSE(made.empty());
+    NurisPtr result;
+    for (DAMPageNo no : made)
+      result.reset(NurisAppend(result.release(), PlanePageToNuri(b.ctx, 0, 0, 0, DAM_GetPage(b.dam(), no))));
+    Geos::Geom poly = g.MultiPolygon(result.get());
+    EXPECT_TRUE(g.IsValid(poly.get())) << fillNo;
+    if (!check) continue;
+    for (const VoidBoard::Copper& c : b.CopperOf(g, level, net)) {
+      double dist = 0;
+      ASSERT_EQ(GEOSDistance_r(g.ctx(), poly.get(), c.shape.get(), &dist), 1);
+      EXPECT_GE(dist, c.keep + extra - 10 - 2) << fillNo << " " << c.kind;
+    }
+  }
+}
+
+// Without the grow-back every cut keeps the clearance and the half width.
+TEST_F(VoidBoard, EveryFillVoidsAndKeepsItsClearances) {
+  ASSERT_EQ(SetMachineRegistry("no", 3, kEnvRegString, "After Offset"), 1);
+  VoidAll(*this, true, 10000);
+}
+
+// Grown back by the half width, the mitred corners where cuts meet may come
+// nearer than the clearance (see docs/void_passes.md); the fills still void.
+TEST_F(VoidBoard, EveryFillVoidsWithTheGrowBack) { VoidAll(*this, false, 0); }
+
+}  // namespace
