@@ -2,7 +2,6 @@
 #include "editor/files/files_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_PcbRead)
 TOLVA_PENDING_COMMAND(CMD_PcbSave)
 TOLVA_PENDING_COMMAND(CMD_FolderChange)
 TOLVA_PENDING_COMMAND(CMD_TpwMerge)
