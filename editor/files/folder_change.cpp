@@ -1,0 +1,25 @@
+// The design folder change command.
+#include "core/db/pages/env_paths.h"
+#include "editor/files/design_names.h"
+#include "editor/files/files_commands.h"
+#include "editor/files/folder_dialog.h"
+#include "editor/files/folder_model.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/shell_port.h"
+#include "platform/ui_thread.h"
+
+int CMD_FolderChange(const FuncTblRec* row, int flag, DinRequest*) {
+  EnvironTable* env = ENV_GetENVClass();
+  if (flag || !env) return 0;
+  EnvPathFile block = *ENV_GetPCBpathfile(env);
+  if (!FUNC_Begin(row)) return 0;
+  FolderDlgParam param{FOLDER_CHANGE, &block};
+  int chosen = 0;
+  plat::CallOnUiThread([&] { chosen = FolderDlg_Run(SHELL_Port().ViewWindow(), &param); });
+  if (chosen) {
+    DesignName_CutExtension(&block);
+    ENV_SetPCBpathfile(env, &block);
+  }
+  FUNC_End(row);
+  return 0;
+}
