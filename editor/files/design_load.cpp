@@ -142,7 +142,8 @@ void RepairLoaded(DDMContext* ctx, int32_t version, int oldDesign) {
   NetListUpdate_ResetNames();
   FigLinePageCleanup(ctx);
   const DRCParam* drc = DDM_Open_DRCParam(ctx);
-  if (drc && drc->entryCount < TLV_Get_Level_UseNum(DDM_Open_LevelTable(ctx))) DDM_ReSize_FmtDrcTable(ctx);
+  const DataPH* levels = DDM_Open_LevelTable(ctx);
+  if (drc && levels && drc->entryCount < TLV_Get_Level_UseNum(levels)) DDM_ReSize_FmtDrcTable(ctx);
 }
 
 int LoadDesignFile(EnvPathFile* path, int oldDesign, int allowImport, int storeFolder, const char* caption,

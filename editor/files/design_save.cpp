@@ -153,15 +153,14 @@ int CMD_Compress(const FuncTblRec* row, int, DinRequest* req) {
     DDM_Close(ctx);
   }
   MAIN_SetCursorKind(cursor);
-  plat::CallOnUiThread([] { ATRBAR_ShowToggles(); });
+  plat::PostToUiThread([] { ATRBAR_ShowToggles(); });
   const size_t n = strnlen(saveBlock.file, sizeof saveBlock.file);
   if (n + 4 < sizeof saveBlock.file) std::memcpy(saveBlock.file + n, ".tpw", 5);
-  VIEW_CursorToCenter();
   if (SHELL_Port().ViewMessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_COMPRESS_QUESTION),
                                   EDT_LoadString(EDS_COMPRESS_CAPTION),
                                   plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK)
     DIN_Answer(DIN_ANS_MENU, kMenuOverwriteSave, &saveBlock);
-  plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
+  plat::PostToUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
   FUNC_End(row);
   DIN_SetBusy(req, 0);
   return 0;

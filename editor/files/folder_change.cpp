@@ -1,4 +1,6 @@
 // The design folder change command.
+#include "editor/files/folder_change.h"
+
 #include "core/db/pages/env_paths.h"
 #include "editor/files/design_names.h"
 #include "editor/files/files_commands.h"
@@ -8,15 +10,21 @@
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
+namespace {
+FolderChangeDialogFn g_dialog = nullptr;
+}  // namespace
+
+void FOLDERCHG_SetDialog(FolderChangeDialogFn dialog) { g_dialog = dialog; }
+
 int CMD_FolderChange(const FuncTblRec* row, int flag, DinRequest*) {
   EnvironTable* env = ENV_GetENVClass();
-  if (flag || !env) return 0;
-  EnvPathFile block = *ENV_GetPCBpathfile(env);
+  if (flag) return 0;
+  EnvPathFile block = env ? *ENV_GetPCBpathfile(env) : EnvPathFile{};
   if (!FUNC_Begin(row)) return 0;
   FolderDlgParam param{FOLDER_CHANGE, &block};
   int chosen = 0;
-  plat::CallOnUiThread([&] { chosen = FolderDlg_Run(SHELL_Port().ViewWindow(), &param); });
-  if (chosen) {
+  plat::CallOnUiThread([&] { chosen = (g_dialog ? g_dialog : FolderDlg_Run)(SHELL_Port().ViewWindow(), &param); });
+  if (chosen && env) {
     DesignName_CutExtension(&block);
     ENV_SetPCBpathfile(env, &block);
   }

@@ -16,6 +16,7 @@
 #include "editor/files/files_commands.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
+#include "editor/files/font_check.h"
 #include "editor/files/ini_file.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
@@ -153,5 +154,6 @@ int CMD_PcbRead(const FuncTblRec* row, int, DinRequest* req) {
     KeepKeyboardBoxOnScreen(ctx);
     DDM_Close(ctx);
   }
+  PdtFontCheckLog();
   return finish();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "core/concurrent/member_client.h"
@@ -11,10 +12,15 @@
 #include "core/db/files/design_file.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_record.h"
+#include <fstream>
+#include <sstream>
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/store/work_file.h"
 #include "core/db/store/work_file_internal.h"
 #include "editor/files/files_commands.h"
+#include "editor/files/font_check.h"
 #include "editor/files/ini_file.h"
 #include "editor/files/pcb_read.h"
 #include "editor/shell/din_request.h"
@@ -22,6 +28,7 @@
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_messages.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/test_view.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -48,6 +55,17 @@ struct DesignLoad : ::testing::Test {
     ENGENV_SetWorkStore(nullptr);
     DDM_Close(ctx);
     WPS_Close(store);
+  }
+  // A work file on disk, as the program has (packing keeps a copy of it).
+  void UseFileStore() {
+    DDM_Close(ctx);
+    WPS_Close(store);
+    const std::string work = tolva::test::FreshFolder("work");
+    store = WPS_Open(plat::WindowsPath(work).c_str(), "work.wps");
+    ASSERT_NE(store, nullptr);
+    ctx = DDM_Open(store);
+    DDM_Initialize(ctx, nullptr);
+    ENGENV_SetWorkStore(store);
   }
   QNFigRec* AddFigure(int16_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     QNFigRec r{};
@@ -116,6 +134,48 @@ TEST_F(DesignLoad, AMissingFileFailsWithItsMessageAndABoardThatIsNotReadLeavesAn
   MinMaxRect ext{1, 2, 3, 4};
   EXPECT_EQ(PcbImportFile(ctx, &p, &ext, "t", 0), 0) << "a board that cannot be opened";
   EXPECT_EQ(ext.minx, 1) << "the caller's extent stays";
+}
+
+TEST_F(DesignLoad, ATextTheFontCannotDrawIsLoggedWithItsPlaceAndWarnedOnce) {
+  TextRec t{};
+  t.kind = kTextKind;
+  t.textLineNo = 1;
+  t.x = 1000000;
+  t.y = 500000;
+  t.count = 2;
+  t.codes[0] = 0xFFFF;
+  t.codes[1] = 0xFFFE;
+  DataPH* page = nullptr;
+  ASSERT_NE(PDT_InsertNewData(1, &t, &page), nullptr);
+  SaveAndClear("board.tpw");
+  EnvPathFile p = Block("board.tpw");
+  ASSERT_NE(DesignFileLoad(&p, 0, 0, 1, nullptr, "ＰＣＢ読み込み", 1, 1), 0);
+  tolva::test::MsgBoxScript::Expect("TEXT.FNT", plat::IDOK);
+  EXPECT_EQ(PdtFontCheckLog(), 1);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  std::ifstream in(folder + "read_err.log", std::ios::binary);
+  std::ostringstream log;
+  log << in.rdbuf();
+  const std::string text = plat::FromSjis(log.str());
+  EXPECT_NE(text.find("CODE=0xffff"), std::string::npos) << text;
+  EXPECT_NE(text.find("座標(10.000,5.000)\r\n"), std::string::npos) << text;
+}
+
+TEST_F(DesignLoad, CompressOffersTheOverwriteSaveOfTheDesignFile) {
+  UseFileStore();
+  AddFigure(kFigKindLine, 0, 0, 1000, 1000);
+  EnvPathFile named = Block("board");
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &named);
+  ui.Start(nullptr);
+  tolva::test::MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDCANCEL);
+  ui.MenuRaw(40304);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  EXPECT_FALSE(std::filesystem::exists(folder + "board.tpw")) << "cancel writes nothing";
+  tolva::test::MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDOK);
+  ui.MenuRaw(40304);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return std::filesystem::exists(folder + "board.tpw"); }));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
 }
 
 TEST(DesignFit, TheViewFitsTheDataWithAMarginAboutItsCentre) {
