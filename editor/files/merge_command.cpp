@@ -21,6 +21,8 @@
 #include "editor/files/design_load.h"
 #include "editor/files/files_commands.h"
 #include "editor/files/merge_info_ops.h"
+#include "editor/files/merge_panel_model.h"
+#include "editor/files/merge_rename_dialog.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
@@ -74,7 +76,24 @@ struct MergeRun {
   DinRequest* placement;
 };
 MergeRun g_tpw{}, g_pattern{};
+MergeRenameDialogFn g_renameDialog = nullptr;
 TpwMergeOptions g_options;
+MergePanelState g_panel{};
+
+// The panel's kinds by the other design: defined vias allow no figure lines.
+void AdjustPanel(const MergeRun& run) {
+  if (run.info.definedVias) {
+    MergePanelSetFigure(&g_options, &g_panel);
+    MergePanelEnableKinds(&g_panel, false, true);
+  } else {
+    MergePanelEnableKinds(&g_panel, true, true);
+  }
+}
+
+void EnablePanel(const MergeRun& run) {
+  MergePanelEnable(&g_panel);
+  AdjustPanel(run);
+}
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 
@@ -194,6 +213,7 @@ int Start(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinReques
   }
   DDM_Close(ctx);
   ctx = nullptr;
+  if (kind.whole) AdjustPanel(run);
   run.placement = DIN_PushStepRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptPlace, 0, nullptr, kStepFirst);
   if (!run.placement) return endAtStart();
   if (kind.whole) {
@@ -210,6 +230,7 @@ void Picked(MergeRun& run, const MergeKind& kind, DinRequest* req, DDMContext* c
   if (!SaveUndo(run, row, ctx)) return;
   DIN_GetItemSnapPoint(req, 1, &run.point.x, &run.point.y);
   DIN_DropLastItem(req);
+  MergePanelDisable(&g_panel);
   if (kind.whole && g_options.part.load(std::memory_order_relaxed) && !run.info.partName[0]) {
     SHELL_Port().SetStatusText(plat::ToSjis(EDT_LoadString(EDS_MERGE_PART_NAME)).c_str());
     if (!DDM_TPWMarge_SymNameInput(ctx, View(), &run.info)) return;
@@ -248,9 +269,11 @@ bool Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* ct
     Box(EDS_MERGE_RESTORE, kind.failCaption, plat::MB_OK);
     ReloadUndo(run, row);
     Repaint();
+    EnablePanel(run);
     return false;
   }
   Repaint();
+  EnablePanel(run);
   if (run.info.version < kVersionPinRepairs) {
     DDM_NotPinNoPinDef_Delete(ctx, View());
     DDM_AllShpPinNameCheck(ctx, View());
@@ -259,6 +282,8 @@ bool Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* ct
   if (kind.whole && g_options.addAssign.load(std::memory_order_relaxed))
     run.lastAssign = g_options.assignText.load(std::memory_order_relaxed);
   if (run.info.renames) {
+    const MergeRenameList* renames = run.info.renames;
+    plat::CallOnUiThread([&] { (g_renameDialog ? g_renameDialog : MergeRenameDlg_Run)(View(), renames); });
     MemFree(View(), run.info.renames, row->name);
     run.info.renames = nullptr;
   }
@@ -299,6 +324,7 @@ int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinReq
           run.placement->step = kStepAsk;
         }
         DIN_CloseRequestsPrompt(1, req);
+        if (step == kStepAsk) EnablePanel(run);
       }
       Mark(run, 0);
       break;
@@ -337,6 +363,9 @@ int Run(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, int flag, D
 }  // namespace
 
 TpwMergeOptions* MERGE_Options() { return &g_options; }
+MergePanelState* MERGE_PanelState() { return &g_panel; }
+
+void MERGE_SetRenameDialog(MergeRenameDialogFn dialog) { g_renameDialog = dialog; }
 
 int CMD_TpwMerge(const FuncTblRec* row, int flag, DinRequest* req) { return Run(g_tpw, kTpw, row, flag, req); }
 

@@ -498,6 +498,9 @@ constexpr plat::StringRow kStrings[] = {
     {2238, "アサインに追加する文字が入力されていません"},
     {2239, "アサインに追加する文字が変更されていません　よろしいですか？"},
     {2240, "エラーがありましたので元のデータに戻します"},
+    {2241, "合成先重複アサイン名変更リスト"},
+    {2242, "以下の様にアサイン名を数値に変更しました"},
+    {2243, "アサイン名[%s]を[%s]に変更"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -309,6 +309,9 @@ enum EditorStringId {
   EDS_MERGE_NO_ASSIGN_TEXT = 2238,
   EDS_MERGE_SAME_ASSIGN_TEXT = 2239,
   EDS_MERGE_RESTORE = 2240,
+  EDS_MERGE_RENAME_CAPTION = 2241,
+  EDS_MERGE_RENAME_NOTE = 2242,
+  EDS_MERGE_RENAME_LINE = 2243,   // "%s" the old and "%s" the new assign name
 };
 
 // The text of string id, or "" when the editor has none.

@@ -29,6 +29,7 @@
 #include "editor/shell/main_messages.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "tests/editor/files/path_block.h"
 #include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/test_view.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -74,12 +75,7 @@ struct DesignLoad : ::testing::Test {
     DataPH* page = nullptr;
     return PDL_InsertNewData(1, &r, &page);
   }
-  EnvPathFile Block(const char* name) {
-    EnvPathFile b{};
-    std::snprintf(b.folder, sizeof b.folder, "%s", plat::WindowsPath(folder).c_str());
-    std::snprintf(b.file, sizeof b.file, "%s", name);
-    return b;
-  }
+  EnvPathFile Block(const char* name) { return tolva::test::PathBlock(folder, name); }
   // Saves the design as name and empties the store.
   void SaveAndClear(const char* name) {
     EnvPathFile b = Block(name);

@@ -17,6 +17,7 @@
 #include "core/db/store/work_file_internal.h"
 #include "editor/files/design_names.h"
 #include "platform/paths.h"
+#include "tests/editor/files/path_block.h"
 #include "tests/editor/shell/fresh_folder.h"
 #include "tests/support/test_env.h"
 
@@ -46,12 +47,7 @@ struct DesignSave : ::testing::Test {
     DDM_Close(ctx);
     WPS_Close(store);
   }
-  EnvPathFile Block(const char* name) {
-    EnvPathFile b{};
-    std::snprintf(b.folder, sizeof b.folder, "%s", plat::WindowsPath(folder).c_str());
-    std::snprintf(b.file, sizeof b.file, "%s", name);
-    return b;
-  }
+  EnvPathFile Block(const char* name) { return tolva::test::PathBlock(folder, name); }
   int Save(const char* name) {
     // Each save differs from the last in the design, so its bytes do.
     EnvironTable* env = DDM_Open_EnvironTable(ctx);

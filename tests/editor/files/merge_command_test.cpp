@@ -110,6 +110,13 @@ struct MergeCommand : ::testing::Test {
     DataPH* page = nullptr;
     PDL_InsertNewData(1, &r, &page);
   }
+  // A merge that changes the design and answers r.
+  int MergeALine(int r) {
+    DDMContext* ctx = DDM_Open(store);
+    AddLine(ctx);
+    DDM_Close(ctx);
+    return r;
+  }
   int32_t Lines() {
     DDMContext* ctx = DDM_Open(store);
     int32_t lines = 0;
@@ -149,10 +156,7 @@ TEST_F(MergeCommand, AMergeAsksWithTheOutlineAndBackTakesItBackThenEnds) {
     EXPECT_EQ(x, 1000);
     EXPECT_EQ(y, 1000);
     EXPECT_EQ(mode, 0);
-    DDMContext* ctx = DDM_Open(store);
-    AddLine(ctx);
-    DDM_Close(ctx);
-    return 1;
+    return MergeALine(1);
   };
   ui.Answer(DIN_ANS_MENU, 40363, &other);
   ASSERT_TRUE(Wait(DIN_REQ_POINT, 43));
@@ -174,13 +178,32 @@ TEST_F(MergeCommand, AMergeAsksWithTheOutlineAndBackTakesItBackThenEnds) {
   EXPECT_FALSE(UndoCopiesLeft());
 }
 
-TEST_F(MergeCommand, AFailedMergeRestoresTheUndoCopyAndEnds) {
-  script.merge = [this](int32_t, int32_t, const TpwMergeOptions*, TpwMergeInfo*, int) {
-    DDMContext* ctx = DDM_Open(store);
-    AddLine(ctx);
-    DDM_Close(ctx);
-    return 0;
+int g_renames_shown = 0;
+
+TEST_F(MergeCommand, ChangedAssignNamesAreListedAndTheListFreed) {
+  script.merge = [](int32_t, int32_t, const TpwMergeOptions*, TpwMergeInfo* info, int) {
+    auto* list = static_cast<MergeRenameList*>(MemAlloc(nullptr, sizeof(MergeRenameList) + sizeof(MergeRenameEntry), "t"));
+    list->count = 1;
+    info->renames = list;
+    return 1;
   };
+  g_renames_shown = 0;
+  MERGE_SetRenameDialog([](plat::Hwnd, const MergeRenameList* list) { return g_renames_shown = list->count; });
+  ui.Answer(DIN_ANS_MENU, 40363, &other);
+  ASSERT_TRUE(Wait(DIN_REQ_POINT, 43));
+  ui.Points({{0, 0}});
+  ASSERT_TRUE(Wait(DIN_REQ_CLICK, 8));
+  ui.Click(true);
+  ASSERT_TRUE(Wait(DIN_REQ_POINT, 43));
+  MERGE_SetRenameDialog(nullptr);
+  EXPECT_EQ(g_renames_shown, 1);
+  ui.Space();
+  ASSERT_TRUE(Wait(DIN_REQ_NONE, 1)) << "finish ends the command";
+  EXPECT_FALSE(UndoCopiesLeft());
+}
+
+TEST_F(MergeCommand, AFailedMergeRestoresTheUndoCopyAndEnds) {
+  script.merge = [this](int32_t, int32_t, const TpwMergeOptions*, TpwMergeInfo*, int) { return MergeALine(0); };
   ui.Answer(DIN_ANS_MENU, 40460, &other);
   ASSERT_TRUE(Wait(DIN_REQ_POINT, 43));
   ui.Points({{5, 5}});
