@@ -20,6 +20,7 @@
 #include "core/db/pages/drc_param.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/parts/part_emulation.h"
 #include "core/db/parts/part_load_fixups.h"
 #include "core/db/parts/part_lookup.h"
 #include "core/nets/element_renumber.h"
@@ -186,9 +187,13 @@ int AfterLoad(const EnvPathFile& path, int32_t version, int oldDesign, int recre
     DDM_UpdateAllSymPinPnt_QnPin(ctx);
     DDM_AllShpPinNameCheck(ctx, owner);
     DDM_PinName_SpaceCut(ctx);
+    if (!oldDesign) DDM_AllSymInfDataUpdate(ctx, owner);
   }
   if (version < kVersionTaperLinks) DDM_ErrFigTDLinkClear(ctx);
-  if (oldDesign && version < kVersionPinDefNets) DDM_PinDefNetPageUpdate(ctx);
+  if (oldDesign) {
+    if (version < kVersionPinDefNets) DDM_PinDefNetPageUpdate(ctx);
+    DDM_AllSymInfDataUpdate(ctx, owner);
+  }
   const std::string log = std::string(path.folder, strnlen(path.folder, sizeof path.folder)) + kLoadLog;
   if (!DDM_TabalNoCheck(ctx, owner, log.c_str())) Warn(EDS_LOAD_OUT_OF_RANGE, log);
   if (!DDM_SignalTD_HiddenFlagClear(ctx, owner, log.c_str())) Warn(EDS_LOAD_TAPERS_DELETED, log);
