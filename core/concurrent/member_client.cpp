@@ -37,6 +37,13 @@ int TZMC_ReqElementNo(TzcClientRec* client, int32_t* first, int32_t count) {
   return 0;
 }
 
+int TZMC_ReqInitElementNo(TzcClientRec* client, int32_t last) {
+  if (!client || last < 0) return -1;
+  std::lock_guard<std::mutex> lock(client->mutex);
+  client->elementCounter = last;
+  return 0;
+}
+
 int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode, int32_t levelOrMode,
                     int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t payloadLength,
                     const void* payload) {

@@ -19,6 +19,10 @@ QNT_API TzcClientRec* TZMC_GetClient();
 // first. 0 on success; -1 for a null client or a negative count.
 QNT_API int TZMC_ReqElementNo(TzcClientRec* client, int32_t* first, int32_t count);
 
+// After a whole design was numbered 1..last: the next number handed out is
+// last + 1. 0 on success; -1 for a null client or a negative number.
+QNT_API int TZMC_ReqInitElementNo(TzcClientRec* client, int32_t last);
+
 // Reports one change of the design. 0 on success, -1 for a null client.
 QNT_API int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode,
                             int32_t levelOrMode, int32_t elementNo, int32_t value1, int32_t value2,

@@ -2,11 +2,4 @@
 #include "editor/files/files_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_PcbRead)
-TOLVA_PENDING_COMMAND(CMD_PcbSave)
-TOLVA_PENDING_COMMAND(CMD_FolderChange)
-TOLVA_PENDING_COMMAND(CMD_TpwMerge)
-TOLVA_PENDING_COMMAND(CMD_SigLineMerge)
-TOLVA_PENDING_COMMAND(CMD_Compress)
 TOLVA_PENDING_COMMAND(CMD_FootprintMake)
-TOLVA_PENDING_COMMAND(CMD_TemplateOut)

@@ -11,7 +11,7 @@
 // file is written beside the target under a temporary name and renamed over
 // it only when complete, so a failed save leaves the old file as it was; the
 // work file is then copied to "backup.wps" in its folder and the failure is
-// shown. With setPath the record's file name is cut at its first '.' and the
+// shown. With setPath the record's file name is cut at its last '.' and the
 // record becomes the design's path. 1 when the file was written completely.
 QNT_API int DDM_SaveTPW(plat::Hwnd owner, DDMContext* ctx, DdmPathRecord* path, int setPath, const char* caption,
                         DdmProgress* progress);

@@ -55,9 +55,13 @@ void TPW_MakePathRecord(const char* folder, const char* name, DdmPathRecord* out
 }
 
 void TPW_StoreDesignPath(DDMContext* ctx, DdmPathRecord* path) {
-  if (char* dot = static_cast<char*>(std::memchr(path->file, '.', strnlen(path->file, sizeof path->file)))) {
-    *dot = '\0';
-  }
+  // The extension is what follows the last '.': "a.b.tpw" names the design "a.b".
+  const size_t n = strnlen(path->file, sizeof path->file);
+  for (size_t i = n; i-- > 0;)
+    if (path->file[i] == '.') {
+      path->file[i] = '\0';
+      break;
+    }
   ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), path);
 }
 

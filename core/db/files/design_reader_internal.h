@@ -40,7 +40,7 @@ std::string TPW_NativePath(const DdmPathRecord* path);
 // between them when the folder is not empty, does not end in one and the name
 // does not begin with one.
 void TPW_MakePathRecord(const char* folder, const char* name, DdmPathRecord* out);
-// Cuts the record's file name at its first '.' and stores the record as the
+// Cuts the record's file name at its last '.' and stores the record as the
 // design's path in the environment table.
 void TPW_StoreDesignPath(DDMContext* ctx, DdmPathRecord* path);
 // The computer name, at most 15 bytes, into a 16-byte field.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/concurrent/member_sync_internal.h"
+#include "editor/files/folder_change.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -90,8 +91,8 @@ class RouteTest : public ::testing::Test {
   DinRequest* Root() { return ui.WaitFor(DIN_REQ_NONE, 1); }
   // The pending command's own box once the command thread has shown it.
   std::vector<PortCall> HandedOverBoxes() {
-    for (int i = 0; i < 2000 && ui.Calls(PortCall::kViewMessageBox).empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Pumped: a handed-over command may wait for the UI thread before its box.
+    tolva::test::PumpEventsUntil([&] { return !ui.Calls(PortCall::kViewMessageBox).empty(); }, 4000);
     return ui.Calls(PortCall::kViewMessageBox);
   }
 
@@ -100,6 +101,8 @@ class RouteTest : public ::testing::Test {
   tolva::test::ListRecorder list;
   tolva::test::ButtonRecorder buttons;
 };
+
+int g_folder_dialogs = 0;
 
 // Concurrent design on the editor's table: one id per list, alone and with
 // another member joined.
@@ -121,11 +124,13 @@ TEST_F(RouteTest, ConcurrentDesignRefusesByList) {
     SCOPED_TRACE(c.id);
     TZMC_TestSetMemberList(c.members);
     ui.ClearCalls();
+    g_folder_dialogs = 0;
+    FOLDERCHG_SetDialog([](plat::Hwnd, FolderDlgParam*) { return ++g_folder_dialogs, 0; });
     Route(c.id);
     if (c.message && !*c.message) {
-      auto boxes = HandedOverBoxes();
-      ASSERT_EQ(boxes.size(), 1u) << "handed over: the command's own answer";
-      EXPECT_EQ(boxes[0].caption, "フォルダ変更");
+      EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return g_folder_dialogs == 1; }, 4000))
+          << "handed over: the command shows its dialog";
+      EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
       continue;
     }
     auto boxes = ui.Calls(PortCall::kMessageBox);
@@ -141,6 +146,7 @@ TEST_F(RouteTest, ConcurrentDesignRefusesByList) {
     }
     EXPECT_TRUE(Sent1029());
   }
+  FOLDERCHG_SetDialog(nullptr);
 }
 
 TEST_F(RouteTest, UnavailableCommandBeepsAndTheRunningOneWaits) {
@@ -297,9 +303,10 @@ TEST_F(RouteTest, CompressAsksFirst) {
   EXPECT_TRUE(Sent1029());
   EXPECT_TRUE(ui.Calls(PortCall::kViewMessageBox).empty());
   MsgBoxScript::Expect("圧縮を開始してよろしいですか？", plat::IDOK);
-  MsgBoxScript::Expect("「圧縮」はまだ使用できません．");
+  MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDCANCEL);
   Route(40304);
   EXPECT_EQ(HandedOverBoxes().size(), 1u) << "handed over";
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
   auto pointer = ui.Calls(PortCall::kSetPointer);
   ASSERT_FALSE(pointer.empty());
   EXPECT_EQ(pointer.back().a, 480);

@@ -1,0 +1,65 @@
+// The records the design merge passes between its commands and the merge
+// services: what is known of the other design, the merge options the panel
+// sets, and the list of assign names the merge had to change.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+
+inline constexpr int kMergeWorkBytes = 12016;
+inline constexpr int kMergeNameBytes = 66;
+inline constexpr int kMergeAssignBytes = 18;
+
+// One changed assign name; the list is a count followed by its entries.
+struct MergeRenameEntry {
+  char oldName[kMergeAssignBytes];
+  char newName[kMergeAssignBytes];
+};
+struct MergeRenameList {
+  int32_t count;
+  // MergeRenameEntry entries[count] follow.
+};
+inline MergeRenameEntry* MergeRenameEntries(MergeRenameList* list) {
+  return reinterpret_cast<MergeRenameEntry*>(reinterpret_cast<char*>(list) + sizeof(MergeRenameList));
+}
+static_assert(sizeof(MergeRenameEntry) == 36);
+
+// The merge options, written by the panel on the UI thread and read by the
+// commands: each word on its own, so relaxed atomics.
+struct TpwMergeOptions {
+  std::atomic<int32_t> angleMirror{0};  // angle in 1/1000 degree from bit 8, mirror in bit 0
+  std::atomic<int32_t> figureLine{0};   // merge as figure lines
+  std::atomic<int32_t> part{0};         // merge as one part
+  std::atomic<int32_t> addAssign{0};    // put the assign text before merged assign names
+  std::atomic<uint32_t> assignText{0};  // at most three characters and a zero, as one word
+};
+
+// What the merge services know of the other design. The commands set it up
+// (MergeInfo_Init), the information read fills it, the merge reads it, and
+// the buffers are freed after each merge and at the end.
+struct TpwMergeInfo {
+  int32_t version;
+  int32_t definedVias;
+  FmtXY origin;
+  FmtXY extentMin;
+  FmtXY extentMax;
+  void* buffers[9];
+  int32_t scale;      // 1000
+  int32_t unitCount;  // 1
+  int32_t counts[3];
+  FmtXY point;
+  uint32_t flags;  // bits 2-7 outlive a new start
+  int32_t reserved;
+  void* moreBuffers[2];
+  unsigned char work[kMergeWorkBytes];
+  void* lastBuffer;
+  int32_t pass;  // 1
+  char text[kMergeNameBytes];
+  char partName[kMergeNameBytes];
+  int32_t step;  // 1
+  int32_t bulletinRowMax;
+  int32_t bulletinData;
+  void* bulletinBuffer;
+  MergeRenameList* renames;
+};

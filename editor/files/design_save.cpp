@@ -1,0 +1,167 @@
+// Design save with its backups, template output and compress.
+#include "editor/files/design_save.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/files/design_file.h"
+#include "core/db/files/pack.h"
+#include "core/db/files/progress_sink.h"
+#include "core/db/files/template_file.h"
+#include "core/db/pages/env_paths.h"
+#include "core/tables/via_table.h"
+#include "dialogs/tools/tools_dialogs.h"
+#include "editor/files/design_names.h"
+#include "editor/files/files_commands.h"
+#include "editor/files/ini_file.h"
+#include "editor/shell/atr_bar.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/shell_settings.h"
+#include "editor/shell/view_area.h"
+#include "platform/backup_files.h"
+#include "platform/os_file.h"
+#include "platform/paths.h"
+#include "platform/replace_file.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr int kWaitCursor = 2;
+// The control update that shows the other designers a save under way.
+constexpr uint32_t kSaveBusyCode = 0xF00E0;
+constexpr int kMenuOverwriteSave = 40035;
+
+std::string Native(const std::string& stored) { return plat::ResolveExisting(plat::NativePath(stored)); }
+
+// The older versions move on by one; what cannot move stays where it is.
+void RotateBackups(const EnvPathFile& block, const std::string& target) {
+  if (!plat::os::IsRegularFile(target)) return;
+  const std::string base = std::string(block.folder, strnlen(block.folder, sizeof block.folder)) +
+                           DesignName_Base(block.file);
+  const std::string first = Native(base + ".TP$1"), second = Native(base + ".TP$2");
+  if (plat::os::IsRegularFile(first)) {
+    if (plat::os::IsRegularFile(second)) plat::os::Unlink(second);
+    plat::os::RenameNoReplace(first, second);
+  }
+  plat::os::RenameNoReplace(target, first);
+}
+
+void ReportSave(int subMode) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kSaveBusyCode, subMode, 0, 0, 0, 0, 0, 0, nullptr);
+}
+
+DDMContext* OpenDesign() {
+  WPSHandle store = ENGENV_WorkStore();
+  return store ? DDM_Open(store) : nullptr;
+}
+
+}  // namespace
+
+int DesignSave_Write(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile& block, const char* caption,
+                     DdmProgress* progress) {
+  EnvPathFile temp = block;
+  const std::string tempName = "." + std::string(block.file, strnlen(block.file, sizeof block.file)) + ".new";
+  if (tempName.size() >= sizeof temp.file) {
+    ErrMsgFormat(owner, ENAMETOOLONG, caption);
+    return 0;
+  }
+  std::memcpy(temp.file, tempName.c_str(), tempName.size() + 1);
+  if (!DDM_SaveTPW(owner, ctx, &temp, 0, caption, progress)) return 0;
+  const std::string written = plat::NativePath(DesignPath_Full(temp));
+  const std::string target = Native(DesignPath_Full(block));
+  RotateBackups(block, target);
+  if (!plat::os::RenameOver(written, target)) {
+    ErrMsgFormat(owner, errno, caption);
+    plat::os::Unlink(written);
+    return 0;
+  }
+  EnvPathFile stored = block;
+  DesignName_CutExtension(&stored);
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &stored);
+  return 1;
+}
+
+int CMD_PcbSave(const FuncTblRec* row, int, DinRequest* req) {
+  if (!FUNC_Begin(row)) return 0;
+  const int cursor = MAIN_SetCursorKind(kWaitCursor);
+  DIN_SetBusy(req, 1);
+  const auto* block = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
+  DDMContext* ctx = block ? OpenDesign() : nullptr;
+  if (ctx) {
+    ReportSave(1);
+    plat::Hwnd view = SHELL_Port().ViewWindow();
+    DdmProgress progress = PROGRESS_AsDdm(DOING_Start(view, EDT_LoadString(EDS_SAVE_PROGRESS), 1));
+    const int ok = DesignSave_Write(view, ctx, *block, row->name, &progress);
+    ReportSave(0);
+    DOING_End();
+    DDM_Close(ctx);
+    // A failed save names nothing new: the last good file stays the recent one.
+    if (ok) {
+      ENV_SetRecentFile(block);
+      Ini_SetWpsName(block->file);
+      Ini_SetPcbPath(block->folder);
+    }
+  }
+  plat::CallOnUiThread([] { MAIN_SetTitle(); });
+  FUNC_End(row);
+  DIN_SetBusy(req, 0);
+  MAIN_SetCursorKind(cursor);
+  return 0;
+}
+
+int CMD_TemplateOut(const FuncTblRec* row, int, DinRequest* req) {
+  DIN_SetBusy(req, 1);
+  if (!FUNC_Begin(row)) {
+    DIN_SetBusy(req, 0);
+    return 0;
+  }
+  const int cursor = MAIN_SetCursorKind(kWaitCursor);
+  const auto* block = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
+  if (DDMContext* ctx = block ? OpenDesign() : nullptr) {
+    DDM_SaveTQP(SHELL_Port().ViewWindow(), ctx, block, row->name);
+    VIEW_CursorToCenter();
+    DDM_Close(ctx);
+  }
+  FUNC_End(row);
+  MAIN_SetCursorKind(cursor);
+  DIN_SetBusy(req, 0);
+  return 0;
+}
+
+int CMD_Compress(const FuncTblRec* row, int, DinRequest* req) {
+  if (!FUNC_Begin(row)) return 0;
+  DIN_SetBusy(req, 1);
+  const int cursor = MAIN_SetCursorKind(kWaitCursor);
+  // The save the question may start outlives this command.
+  static EnvPathFile saveBlock;
+  if (DDMContext* ctx = OpenDesign()) {
+    plat::Hwnd view = SHELL_Port().ViewWindow();
+    DdmProgress progress = PROGRESS_AsDdm(DOING_Start(view, EDT_LoadString(EDS_COMPRESS_PROGRESS), 1));
+    DDM_pack(view, ctx, &progress);
+    DOING_End();
+    DDM_TVT_ViaUseCheck(ctx);
+    saveBlock = *ENV_GetPCBpathfile(DDM_Open_EnvironTable(ctx));
+    DDM_Close(ctx);
+  }
+  MAIN_SetCursorKind(cursor);
+  plat::PostToUiThread([] { ATRBAR_ShowToggles(); });
+  const size_t n = strnlen(saveBlock.file, sizeof saveBlock.file);
+  if (n + 4 < sizeof saveBlock.file) std::memcpy(saveBlock.file + n, ".tpw", 5);
+  if (SHELL_Port().ViewMessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_COMPRESS_QUESTION),
+                                  EDT_LoadString(EDS_COMPRESS_CAPTION),
+                                  plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK)
+    DIN_Answer(DIN_ANS_MENU, kMenuOverwriteSave, &saveBlock);
+  plat::PostToUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
+  FUNC_End(row);
+  DIN_SetBusy(req, 0);
+  return 0;
+}

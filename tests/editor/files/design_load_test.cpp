@@ -1,0 +1,217 @@
+#include "editor/files/design_load.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_client_internal.h"
+#include "core/db/files/db_init.h"
+#include "core/db/files/design_file.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_record.h"
+#include <fstream>
+#include <sstream>
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/work_file.h"
+#include "core/db/store/work_file_internal.h"
+#include "editor/files/files_commands.h"
+#include "editor/files/font_check.h"
+#include "editor/files/ini_file.h"
+#include "editor/files/pcb_read.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/main_command.h"
+#include "editor/shell/main_messages.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/editor/files/path_block.h"
+#include "tests/editor/shell/fresh_folder.h"
+#include "tests/editor/shell/test_view.h"
+#include "tests/editor/shell/ui_standin.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using tolva::test::PortCall;
+
+struct DesignLoad : ::testing::Test {
+  WPSHandle store = nullptr;
+  DDMContext* ctx = nullptr;
+  std::string folder;
+  tolva::test::UiStandIn ui;
+  tolva::test::TestView view;
+  void SetUp() override {
+    store = WPS_OpenInMemory(16u << 20);
+    ctx = DDM_Open(store);
+    DDM_Initialize(ctx, nullptr);
+    ENGENV_SetWorkStore(store);
+    folder = tolva::test::FreshFolder("load");
+  }
+  void TearDown() override {
+    ENGENV_SetWorkStore(nullptr);
+    DDM_Close(ctx);
+    WPS_Close(store);
+  }
+  // A work file on disk, as the program has (packing keeps a copy of it).
+  void UseFileStore() {
+    DDM_Close(ctx);
+    WPS_Close(store);
+    const std::string work = tolva::test::FreshFolder("work");
+    store = WPS_Open(plat::WindowsPath(work).c_str(), "work.wps");
+    ASSERT_NE(store, nullptr);
+    ctx = DDM_Open(store);
+    DDM_Initialize(ctx, nullptr);
+    ENGENV_SetWorkStore(store);
+  }
+  QNFigRec* AddFigure(int16_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    QNFigRec r{};
+    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x1, y1, x2, y2);
+    r.kind = kind;
+    DataPH* page = nullptr;
+    return PDL_InsertNewData(1, &r, &page);
+  }
+  EnvPathFile Block(const char* name) { return tolva::test::PathBlock(folder, name); }
+  // Saves the design as name and empties the store.
+  void SaveAndClear(const char* name) {
+    EnvPathFile b = Block(name);
+    ASSERT_EQ(DDM_SaveTPW(nullptr, ctx, &b, 0, "t", nullptr), 1);
+    DDM_ClearContext(ctx);
+    DDM_Initialize(ctx, nullptr);
+  }
+  // The first record of the first figure-line page of level 1 and its neighbours.
+  QNFigRec* Loaded(int i) {
+    DataPH* page = nullptr;
+    QNFigRec* first = PDL_AllocNewDataArea(1, &page);
+    (void)first;
+    return static_cast<QNFigRec*>(DAM_GetPageData(page)) + i;
+  }
+};
+
+TEST_F(DesignLoad, TheLoadedDesignIsRenumberedRepairedAndSetUp) {
+  AddFigure(kFigKindLine, 0, 0, 1000000, 500000);
+  AddFigure(1328, 5, 5, 6, 6);
+  SaveAndClear("board.tpw");
+  TzmcReportRecorder reports;
+  TZMC_TestSetElementCounter(7000);
+  EnvPathFile p = Block("board");
+  ASSERT_NE(DesignFileLoad(&p, 0, 0, 1, nullptr, "ＰＣＢ読み込み", 1, 1), 0);
+  EXPECT_STREQ(p.file, "board") << "a name without extension is read as a design file, which it then names";
+  EXPECT_EQ(Loaded(0)->elementNo, 1);
+  EXPECT_EQ(Loaded(1)->elementNo, 2) << "deleted records are numbered too";
+  EXPECT_TRUE(Loaded(1)->status & kFigDeleted) << "a foreign record on a figure-line page is dropped";
+  for (const TzmcReport& r : TZMC_TestTakeReports()) EXPECT_NE(r.operation, kTzmcDelete) << "the drop is not reported";
+  int32_t next = 0;
+  TZMC_ReqElementNo(TZMC_GetClient(), &next, 1);
+  EXPECT_EQ(next, 3);
+  EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  EXPECT_EQ(ENV_GetCsrJmpXY(ctx).x, 900);
+  EXPECT_EQ(ENV_GetCsrJmpXY(ctx).y, 100);
+  EXPECT_EQ(ENV_GetSizeLimit(env, 5).max, 150000000);
+  EXPECT_EQ(ENV_GetSizeLimit(env, 6).max, 200000000);
+  EXPECT_EQ(ENV_GetSizeLimit(env, 9).min, 100);
+  EXPECT_EQ(ENV_GetSizeLimit(env, 4).min, 1000);
+  EXPECT_STREQ(ENV_GetPCBpathname(env), p.folder);
+  int panels = 0;
+  for (const PortCall& c : ui.Calls(PortCall::kMainMessage)) panels += c.a == MAIN_MSG_RECREATE_PANELS;
+  EXPECT_EQ(panels, 1);
+}
+
+TEST_F(DesignLoad, AMissingFileFailsWithItsMessageAndABoardThatIsNotReadLeavesAnEmptyDesign) {
+  tolva::test::MsgBoxScript::AllowAll();
+  EnvPathFile p = Block("none.tpw");
+  EXPECT_EQ(DesignFileLoad(&p, 0, 0, 1, nullptr, "ＰＣＢ読み込み", 1, 1), 0);
+  EXPECT_FALSE(tolva::test::MsgBoxScript::Shown().empty());
+  AddFigure(kFigKindLine, 0, 0, 10, 10);
+  MinMaxRect ext{1, 2, 3, 4};
+  EXPECT_EQ(PcbImportFile(ctx, &p, &ext, "t", 0), 0) << "a board that cannot be opened";
+  EXPECT_EQ(ext.minx, 1) << "the caller's extent stays";
+}
+
+TEST_F(DesignLoad, ATextTheFontCannotDrawIsLoggedWithItsPlaceAndWarnedOnce) {
+  TextRec t{};
+  t.kind = kTextKind;
+  t.textLineNo = 1;
+  t.x = 1000000;
+  t.y = 500000;
+  t.count = 2;
+  t.codes[0] = 0xFFFF;
+  t.codes[1] = 0xFFFE;
+  DataPH* page = nullptr;
+  ASSERT_NE(PDT_InsertNewData(1, &t, &page), nullptr);
+  SaveAndClear("board.tpw");
+  EnvPathFile p = Block("board.tpw");
+  ASSERT_NE(DesignFileLoad(&p, 0, 0, 1, nullptr, "ＰＣＢ読み込み", 1, 1), 0);
+  tolva::test::MsgBoxScript::Expect("TEXT.FNT", plat::IDOK);
+  EXPECT_EQ(PdtFontCheckLog(), 1);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  std::ifstream in(folder + "read_err.log", std::ios::binary);
+  std::ostringstream log;
+  log << in.rdbuf();
+  const std::string text = plat::FromSjis(log.str());
+  EXPECT_NE(text.find("CODE=0xffff"), std::string::npos) << text;
+  EXPECT_NE(text.find("座標(10.000,5.000)\r\n"), std::string::npos) << text;
+}
+
+TEST_F(DesignLoad, CompressOffersTheOverwriteSaveOfTheDesignFile) {
+  UseFileStore();
+  AddFigure(kFigKindLine, 0, 0, 1000, 1000);
+  EnvPathFile named = Block("board");
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &named);
+  ui.Start(nullptr);
+  tolva::test::MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDCANCEL);
+  ui.MenuRaw(40304);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  EXPECT_FALSE(std::filesystem::exists(folder + "board.tpw")) << "cancel writes nothing";
+  tolva::test::MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDOK);
+  ui.MenuRaw(40304);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return std::filesystem::exists(folder + "board.tpw"); }));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+}
+
+TEST(DesignFit, TheViewFitsTheDataWithAMarginAboutItsCentre) {
+  DesignFit fit{};
+  ASSERT_TRUE(DesignFitArea(0, 0, 1000000, 500000, 2000000, 1000000, &fit));
+  EXPECT_EQ(fit.w, 1050000);
+  EXPECT_EQ(fit.h, 525000);
+  EXPECT_EQ(fit.cx, 500000);
+  EXPECT_EQ(fit.cy, 250000);
+  ASSERT_TRUE(DesignFitArea(-100, -100, 100, 1900, 1000, 1000, &fit));
+  EXPECT_EQ(fit.h, 2100) << "the taller side sets the zoom";
+  EXPECT_EQ(fit.w, 2100);
+  EXPECT_FALSE(DesignFitArea(5, 5, 5, 9, 1000, 1000, &fit)) << "no width: nothing to fit";
+}
+
+TEST_F(DesignLoad, TheOpenCommandLoadsFitsTheViewAndNamesTheDesign) {
+  AddFigure(kFigKindLine, 0, 0, 1000000, 500000);
+  SaveAndClear("board.tpw");
+  view.st.visibleWidth = 2000000;
+  view.st.visibleHeight = 1000000;
+  ui.Start(nullptr);
+  EnvPathFile p = Block("board.tpw");
+  RouteOpenParams open{&p, 1, 0};
+  ui.Answer(DIN_ANS_MENU, 40140, &open);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+  // The line's own width widens the data by a few units.
+  EXPECT_NEAR(view.st.x2 - view.st.x1, 1050000, 10);
+  EXPECT_NEAR(view.st.y1 - view.st.y2, 525000, 10);
+  EXPECT_NEAR((view.st.x1 + view.st.x2) / 2, 500000, 10);
+  EXPECT_EQ(open.oldDesignFile, 0) << "the old-design flag is cleared after a load";
+  EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  EXPECT_STREQ(ENV_GetPCBfilename(env), "board");
+  char last[520] = {};
+  ASSERT_NE(Ini_GetLastDesignPath(plat::ProgramFolderWindows().c_str(), last, sizeof last), nullptr);
+  EXPECT_EQ(std::string(last) + ".tpw", std::string(p.folder) + "board.tpw")
+      << "the settings file names the file start-up continues with";
+  EnvPathFile recent{};
+  ENV_GetRecentFile(&recent);
+  EXPECT_STREQ(recent.file, "board.tpw");
+}
+
+}  // namespace
