@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/dc_ellipse_stamp.h"
 #include "platform/dc_objects.h"
 
 namespace plat {
@@ -45,6 +46,7 @@ void PainterDc::SetPainter(QPainter* painter) {
   if (painter_ && painter_->isActive()) FlushLines();
   held_.lines.clear();
   held_.points.clear();
+  held_.rects.clear();
   painter_ = painter;
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -67,14 +69,25 @@ void PainterDc::FlushLines() {
   painter_->setPen(pen);
   if (!held_.lines.empty()) painter_->drawLines(held_.lines.data(), static_cast<int>(held_.lines.size()));
   if (!held_.points.empty()) painter_->drawPoints(held_.points.data(), static_cast<int>(held_.points.size()));
+  const QColor colour = ToQColor(held_.color);
+  for (const QRect& r : held_.rects) painter_->fillRect(r, colour);
   held_.lines.clear();
   held_.points.clear();
+  held_.rects.clear();
+}
+
+void PainterDc::HoldFor(ColorRef resolved) {
+  // A few thousand at a time: enough to save the calls, little to keep.
+  constexpr size_t kMostHeld = 4096;
+  if (!held_.Empty() && (held_.color != resolved || held_.rop != state_.rop ||
+                         held_.lines.size() + held_.points.size() + held_.rects.size() >= kMostHeld))
+    FlushLines();
+  held_.color = resolved;
+  held_.rop = state_.rop;
 }
 
 void PainterDc::HoldSegment(QPoint from, QPoint to, ColorRef resolved) {
-  if (!held_.Empty() && (held_.color != resolved || held_.rop != state_.rop)) FlushLines();
-  held_.color = resolved;
-  held_.rop = state_.rop;
+  HoldFor(resolved);
   if (from == to)
     held_.points.push_back(from);
   else
@@ -385,9 +398,33 @@ bool PainterDc::Polygon(const Point* points, int count) {
   return true;
 }
 
+bool PainterDc::HoldEllipse(const Rect& r) {
+  constexpr int kMostStamped = 64;  // pixels across: pads, not planes
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w < 1 || h < 1 || w > kMostStamped || h > kMostStamped || Outside(QRectF(r.left, r.top, w, h))) return false;
+  const BrushState& brush = state_.brush;
+  const PenState& pen = state_.pen;
+  const bool fill = !brush.null && brush.style != BS_NULL;
+  const unsigned penStyle = pen.style & PS_STYLE_MASK;
+  if ((fill && brush.style != BS_SOLID) ||
+      (!pen.null && (pen.geometric || penStyle == PS_DASH || penStyle == PS_DOT)))
+    return false;
+  auto at = stamps_.find({w, h});
+  if (at == stamps_.end()) at = stamps_.emplace(std::make_pair(w, h), MakeEllipseStamp(w, h)).first;
+  const EllipseStamp& stamp = at->second;
+  auto hold = [&](const std::vector<QRect>& runs, ColorRef colour) {
+    HoldFor(Resolve(colour));
+    for (const QRect& run : runs) held_.rects.push_back(run.translated(r.left, r.top));
+  };
+  if (fill) hold(stamp.fill, brush.color);
+  if (!pen.null) hold(stamp.outline, pen.color);
+  return true;
+}
+
 bool PainterDc::Ellipse(int left, int top, int right, int bottom) {
   const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
   Rect r = Normalized(Rect{a.x, a.y, b.x, b.y});
+  if (!state_.inPath && HoldEllipse(r)) return true;
   QPainterPath p;
   p.addEllipse(QRectF(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1));
   if (state_.inPath) {

@@ -8,9 +8,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/dc.h"
+#include "platform/dc_ellipse_stamp.h"
 
 namespace plat {
 
@@ -80,18 +83,28 @@ class PainterDc : public Dc {
   // Holds back a one-pixel solid segment (from == to: a point) of the
   // resolved colour under the current raster operation.
   void HoldSegment(QPoint from, QPoint to, ColorRef resolved);
+  // Makes the held items those of the resolved colour under the current
+  // raster operation, drawing what is held first when they differ.
+  void HoldFor(ColorRef resolved);
+  // Holds back a small ellipse of a solid (or no) brush and a one-pixel
+  // solid (or null) pen as runs of pixels; false when it must be drawn as
+  // a path.
+  bool HoldEllipse(const Rect& box);
 
   QPainter* painter_ = nullptr;
-  // Runs of one-pixel solid segments of one colour and raster operation go
-  // to the painter in one call: a call per segment costs more than drawing
-  // it, and the pixels come out the same.
+  // Runs of one-pixel solid segments and filled pixel runs of one colour
+  // and raster operation go to the painter together: a call per segment
+  // costs more than drawing it, and as copying, merging and XOR of one
+  // colour do not depend on the order, the pixels come out the same.
   struct HeldLines {
     ColorRef color = 0;
     int rop = 0;
     std::vector<QLine> lines;
     std::vector<QPoint> points;
-    bool Empty() const { return lines.empty() && points.empty(); }
+    std::vector<QRect> rects;  // filled
+    bool Empty() const { return lines.empty() && points.empty() && rects.empty(); }
   } held_;
+  std::map<std::pair<int, int>, EllipseStamp> stamps_;  // by width and height
   QPainterPath path_;     // device coordinates
   bool pathDone_ = false;  // EndPath was called and the path not used yet
 };

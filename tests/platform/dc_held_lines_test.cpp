@@ -3,6 +3,8 @@
 // is drawn between them.
 #include <gtest/gtest.h>
 
+#include <QPainterPath>
+
 #include <functional>
 #include <random>
 #include <vector>
@@ -78,6 +80,52 @@ TEST(DcHeldLines, HoldingSegmentsBackKeepsEveryPixel) {
       differing += atOnce.pixel(i, j) != held.pixel(i, j);
     }
   EXPECT_GT(inked, 500);
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(DcHeldLines, SmallEllipsesKeepThePixelsOfTheirPaths) {
+  // Each ellipse as a path, filled and then outlined, straight through Qt.
+  QImage expected(kW, kH, QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter oracle(&expected);
+  plat::ImageDc dc(kW, kH);
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> pos(-20, kW + 10), size(1, 70), pick(0, 5);
+  const QPainter::CompositionMode modes[] = {QPainter::CompositionMode_SourceOver,
+                                             QPainter::RasterOp_SourceXorDestination,
+                                             QPainter::RasterOp_SourceOrDestination};
+  const int rops[] = {plat::R2_COPYPEN, plat::R2_XORPEN, plat::R2_MERGEPEN};
+  const plat::ColorRef colours[] = {Rgb(0, 0, 255), Rgb(0, 160, 0), Rgb(200, 30, 30)};
+  for (int i = 0; i < 300; ++i) {
+    const int l = pos(rng), t = pos(rng), w = size(rng), h = pick(rng) < 3 ? w : size(rng);
+    const int rop = i / 100;
+    const plat::ColorRef fill = colours[pick(rng) % 3], line = pick(rng) < 4 ? fill : colours[pick(rng) % 3];
+    const bool noBrush = pick(rng) == 0, noPen = pick(rng) == 0;
+    dc.SetROP2(rops[rop]);
+    dc.SelectObject(noBrush ? plat::GetStockObject(plat::NULL_BRUSH) : plat::CreateSolidBrush(fill));
+    dc.SelectObject(noPen ? plat::GetStockObject(plat::NULL_PEN) : plat::CreatePen(plat::PS_SOLID, 1, line));
+    dc.Ellipse(l, t, l + w, t + h);
+    QPainterPath path;
+    path.addEllipse(QRectF(l + 0.5, t + 0.5, w - 1, h - 1));
+    oracle.setCompositionMode(modes[rop]);
+    if (!noBrush) {
+      oracle.setPen(Qt::NoPen);
+      oracle.setBrush(plat::ToQColor(fill));
+      oracle.drawPath(path);
+    }
+    if (!noPen) {
+      QPen pen(plat::ToQColor(line));
+      pen.setWidth(0);
+      oracle.setPen(pen);
+      oracle.setBrush(Qt::NoBrush);
+      oracle.drawPath(path);
+    }
+  }
+  oracle.end();
+  const QImage& drawn = dc.Image();
+  int differing = 0;
+  for (int j = 0; j < kH; ++j)
+    for (int i = 0; i < kW; ++i) differing += drawn.pixel(i, j) != expected.pixel(i, j);
   EXPECT_EQ(differing, 0);
 }
 
