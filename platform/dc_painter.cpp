@@ -69,8 +69,12 @@ void PainterDc::FlushLines() {
   painter_->setPen(pen);
   if (!held_.lines.empty()) painter_->drawLines(held_.lines.data(), static_cast<int>(held_.lines.size()));
   if (!held_.points.empty()) painter_->drawPoints(held_.points.data(), static_cast<int>(held_.points.size()));
-  const QColor colour = ToQColor(held_.color);
-  for (const QRect& r : held_.rects) painter_->fillRect(r, colour);
+  if (!held_.rects.empty()) {
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(ToQColor(held_.color));
+    painter_->drawRects(held_.rects.data(), static_cast<int>(held_.rects.size()));
+    painter_->setBrush(Qt::NoBrush);
+  }
   held_.lines.clear();
   held_.points.clear();
   held_.rects.clear();
