@@ -246,7 +246,8 @@ void PainterDc::CosmeticSegment(QPoint from, QPoint to) {
     else
       Painter()->drawLine(a, b);
   };
-  if (Outside(QRectF(from, to).normalized())) {
+  auto beyond = [](QPoint p) { return p.x() < -kGuard || p.x() > kGuard || p.y() < -kGuard || p.y() > kGuard; };
+  if (beyond(from) || beyond(to)) {
     QPointF a(from), b(to);
     if (!ClipToGuard(a, b)) return;
     from = a.toPoint();

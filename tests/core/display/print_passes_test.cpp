@@ -192,4 +192,31 @@ TEST_F(PrintJob, APdfOfSixPagesOrNoneWhenAborted) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(PrintJob, ThePdfReadsBackItsPagesAndTheHeaderLine) {
+  if (!tolva::test::HaveTool("pdfinfo") || !tolva::test::HaveTool("pdftotext"))
+    GTEST_SKIP() << "the PDF tools (poppler-utils) are not installed";
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string path = (dir / "tolva_print_header_test.pdf").string();
+  const std::string out = (dir / "tolva_print_header_test.txt").string();
+  {
+    plat::PrinterDc pdf(path, 100, 100, 150);
+    setup.printerDc = &pdf;
+    setup.printableWidth = pdf.PrintableWidth();
+    setup.printableHeight = pdf.PrintableHeight();
+    setup.marginTop = 5;
+    setup.headerOn = setup.dateOn = setup.timeOn = 1;
+    std::strcpy(setup.headerText, "text");
+    std::strcpy(setup.year, "2024"), std::strcpy(setup.month, "1"), std::strcpy(setup.day, "2");
+    std::strcpy(setup.hour, "3"), std::strcpy(setup.minute, "4"), std::strcpy(setup.second, "5");
+    ASSERT_TRUE(pdf.StartDoc());
+    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  }
+  const std::string info = tolva::test::RunTool({"pdfinfo", path}, out);
+  EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
+  const std::string text = tolva::test::RunTool({"pdftotext", "-f", "6", "-l", "6", path, "-"}, out);
+  EXPECT_NE(text.find("text 2024年1月2日 3時4分5秒"), std::string::npos) << text;
+  std::filesystem::remove(path);
+  std::filesystem::remove(out);
+}
+
 }  // namespace
