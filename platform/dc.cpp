@@ -77,17 +77,23 @@ const PaletteEntry* Dc::SelectPalette(const PaletteEntry* entries, int count) {
 
 int Dc::RealizePalette() { return state_.palette ? state_.paletteCount : 0; }
 
-int Dc::SetMapMode(int mode) { return std::exchange(state_.mapMode, mode); }
+int Dc::SetMapMode(int mode) {
+  const int previous = std::exchange(state_.mapMode, mode);
+  Rescale();
+  return previous;
+}
 
 bool Dc::SetWindowExtEx(int x, int y) {
   if (x == 0 || y == 0) return false;
   state_.windowExt = {x, y};
+  Rescale();
   return true;
 }
 
 bool Dc::SetViewportExtEx(int x, int y) {
   if (x == 0 || y == 0) return false;
   state_.viewportExt = {x, y};
+  Rescale();
   return true;
 }
 
@@ -125,18 +131,18 @@ int32_t Round(double v) {
 
 }  // namespace
 
+void Dc::Rescale() { Scales(state_, &state_.scaleX, &state_.scaleY); }
+
 Point Dc::LPtoDP(Point p) const {
   if (state_.mapMode == MM_TEXT) return p;
-  double sx, sy;
-  Scales(state_, &sx, &sy);
+  const double sx = state_.scaleX, sy = state_.scaleY;
   return Point{Round((static_cast<double>(p.x) - state_.windowOrg.x) * sx + state_.viewportOrg.x),
                Round((static_cast<double>(p.y) - state_.windowOrg.y) * sy + state_.viewportOrg.y)};
 }
 
 Point Dc::DPtoLP(Point p) const {
   if (state_.mapMode == MM_TEXT) return p;
-  double sx, sy;
-  Scales(state_, &sx, &sy);
+  const double sx = state_.scaleX, sy = state_.scaleY;
   return Point{Round((static_cast<double>(p.x) - state_.viewportOrg.x) / sx + state_.windowOrg.x),
                Round((static_cast<double>(p.y) - state_.viewportOrg.y) / sy + state_.windowOrg.y)};
 }

@@ -170,6 +170,7 @@ struct DcState {
   // Mapping: device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg.
   int mapMode = MM_TEXT;
   Point windowOrg{0, 0}, windowExt{1, 1}, viewportOrg{0, 0}, viewportExt{1, 1};
+  double scaleX = 1.0, scaleY = 1.0;              // of the mapping, kept by its setters
   bool inPath = false;                            // between BeginPath and EndPath
 };
 
@@ -279,6 +280,10 @@ class Dc {
 
  protected:
   DcState state_;
+
+ private:
+  // Works out the mapping's scales again (every point drawn uses them).
+  void Rescale();
 };
 
 // The rectangle with left <= right and top <= bottom.

@@ -19,12 +19,14 @@
 #include <QPolygon>
 #include <QString>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/dc_ellipse_stamp.h"
 #include "platform/dc_objects.h"
 
 namespace plat {
@@ -36,24 +38,78 @@ QColor ToQColor(ColorRef color) {
 
 PainterDc::PainterDc(QPainter* painter) { SetPainter(painter); }
 
+PainterDc::~PainterDc() {
+  if (painter_ && painter_->isActive()) FlushLines();
+}
+
 void PainterDc::SetPainter(QPainter* painter) {
+  if (painter_ && painter_->isActive()) FlushLines();
+  held_.lines.clear();
+  held_.points.clear();
+  held_.rects.clear();
   painter_ = painter;
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-void PainterDc::ApplyRop() {
-  switch (state_.rop) {
+QPainter* PainterDc::Painter() {
+  if (!held_.Empty()) FlushLines();
+  return painter_;
+}
+
+void PainterDc::FlushLines() {
+  if (held_.Empty()) return;
+  switch (held_.rop) {
     case R2_XORPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
     case R2_MERGEPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
     default: painter_->setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+  }
+  QPen pen(ToQColor(held_.color));
+  pen.setWidth(0);
+  painter_->setPen(pen);
+  if (!held_.lines.empty()) painter_->drawLines(held_.lines.data(), static_cast<int>(held_.lines.size()));
+  if (!held_.points.empty()) painter_->drawPoints(held_.points.data(), static_cast<int>(held_.points.size()));
+  if (!held_.rects.empty()) {
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(ToQColor(held_.color));
+    painter_->drawRects(held_.rects.data(), static_cast<int>(held_.rects.size()));
+    painter_->setBrush(Qt::NoBrush);
+  }
+  held_.lines.clear();
+  held_.points.clear();
+  held_.rects.clear();
+}
+
+void PainterDc::HoldFor(ColorRef resolved) {
+  // A few thousand at a time: enough to save the calls, little to keep.
+  constexpr size_t kMostHeld = 4096;
+  if (!held_.Empty() && (held_.color != resolved || held_.rop != state_.rop ||
+                         held_.lines.size() + held_.points.size() + held_.rects.size() >= kMostHeld))
+    FlushLines();
+  held_.color = resolved;
+  held_.rop = state_.rop;
+}
+
+void PainterDc::HoldSegment(QPoint from, QPoint to, ColorRef resolved) {
+  HoldFor(resolved);
+  if (from == to)
+    held_.points.push_back(from);
+  else
+    held_.lines.emplace_back(from, to);
+}
+
+void PainterDc::ApplyRop() {
+  switch (state_.rop) {
+    case R2_XORPEN: Painter()->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case R2_MERGEPEN: Painter()->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+    default: Painter()->setCompositionMode(QPainter::CompositionMode_SourceOver); break;
   }
 }
 
 void PainterDc::Fill(const Rect& r, ColorRef color) {
   if (r.right > r.left && r.bottom > r.top) {
     ApplyRop();
-    painter_->fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), ToQColor(Resolve(color)));
+    Painter()->fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), ToQColor(Resolve(color)));
   }
 }
 
@@ -175,14 +231,28 @@ QPainterPath GuardedStroke(const QPainterPath& path) {
 
 }  // namespace
 
-void PainterDc::CosmeticSegment(QPoint from, QPoint to, const QPen& pen) {
-  if (Outside(QRectF(from, to).normalized())) {
+void PainterDc::CosmeticSegment(QPoint from, QPoint to) {
+  const unsigned style = state_.pen.style & PS_STYLE_MASK;
+  const bool solid = style != PS_DASH && style != PS_DOT;
+  auto draw = [&](QPoint a, QPoint b) {
+    if (solid) {
+      HoldSegment(a, b, Resolve(state_.pen.color));
+      return;
+    }
+    ApplyRop();
+    Painter()->setPen(MakePen());
+    if (a == b)
+      Painter()->drawPoint(a);
+    else
+      Painter()->drawLine(a, b);
+  };
+  auto beyond = [](QPoint p) { return p.x() < -kGuard || p.x() > kGuard || p.y() < -kGuard || p.y() > kGuard; };
+  if (beyond(from) || beyond(to)) {
     QPointF a(from), b(to);
     if (!ClipToGuard(a, b)) return;
     from = a.toPoint();
     if (b.toPoint() != to) {  // the end is far outside: no last pixel to leave out
-      painter_->setPen(pen);
-      painter_->drawLine(from, b.toPoint());
+      if (from != b.toPoint()) draw(from, b.toPoint());
       return;
     }
   }
@@ -195,12 +265,7 @@ void PainterDc::CosmeticSegment(QPoint from, QPoint to, const QPen& pen) {
     long q = (2 * num + (num >= 0 ? n : -n)) / (2L * n);  // rounded to nearest
     return f + static_cast<int>(q);
   };
-  const int x1 = back(from.x(), dx), y1 = back(from.y(), dy);
-  painter_->setPen(pen);
-  if (x1 == from.x() && y1 == from.y())
-    painter_->drawPoint(from);
-  else
-    painter_->drawLine(from.x(), from.y(), x1, y1);
+  draw(from, QPoint(back(from.x(), dx), back(from.y(), dy)));
 }
 
 void PainterDc::AddToPath(const QPainterPath& piece, bool connect) {
@@ -220,41 +285,41 @@ void PainterDc::StrokeDevice(const QPainterPath& path) {
   }
   if (state_.pen.null) return;
   ApplyRop();
-  painter_->setBrush(Qt::NoBrush);
-  painter_->setPen(MakePen());
-  painter_->drawPath(Outside(path.controlPointRect()) ? GuardedStroke(path) : path);
+  Painter()->setBrush(Qt::NoBrush);
+  Painter()->setPen(MakePen());
+  Painter()->drawPath(Outside(path.controlPointRect()) ? GuardedStroke(path) : path);
 }
 
 void PainterDc::FillDevice(const QPainterPath& path, const QBrush& brush) {
   if (brush.style() == Qt::NoBrush) return;
   ApplyRop();
-  painter_->setPen(Qt::NoPen);
-  painter_->setBrush(brush);
+  Painter()->setPen(Qt::NoPen);
+  Painter()->setBrush(brush);
   if (Outside(path.controlPointRect())) {
     QPainterPath guard;
     guard.addRect(QRectF(-kGuard, -kGuard, 2 * kGuard, 2 * kGuard));
-    painter_->drawPath(path.intersected(guard));
+    Painter()->drawPath(path.intersected(guard));
   } else {
-    painter_->drawPath(path);
+    Painter()->drawPath(path);
   }
-  painter_->setBrush(Qt::NoBrush);
+  Painter()->setBrush(Qt::NoBrush);
 }
 
 bool PainterDc::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view utf8) {
   if ((options & ETO_OPAQUE) && rect) Fill(Normalized(*rect), state_.bk_color);
   if (utf8.empty()) return true;
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  QFontMetrics fm(painter_->font());
-  painter_->save();
+  QFontMetrics fm(Painter()->font());
+  Painter()->save();
   if ((options & ETO_CLIPPED) && rect) {
     Rect c = Normalized(*rect);
-    painter_->setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
+    Painter()->setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
   }
   if (state_.bk_mode == OPAQUE && !(options & ETO_OPAQUE))
-    painter_->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToQColor(state_.bk_color));
-  painter_->setPen(ToQColor(state_.text_color));
-  painter_->drawText(QPoint(x, y + fm.ascent()), text);
-  painter_->restore();
+    Painter()->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToQColor(state_.bk_color));
+  Painter()->setPen(ToQColor(state_.text_color));
+  Painter()->drawText(QPoint(x, y + fm.ascent()), text);
+  Painter()->restore();
   return true;
 }
 
@@ -273,7 +338,7 @@ bool PainterDc::Rectangle(int left, int top, int right, int bottom) {
   const Rect inside{r.left + in, r.top + in, r.right - 1, r.bottom - 1};
   if (!state_.brush.null && inside.right > inside.left && inside.bottom > inside.top) {
     ApplyRop();
-    painter_->fillRect(QRect(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top),
+    Painter()->fillRect(QRect(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top),
                        MakeBrush(state_.brush));
   }
   if (state_.pen.null || r.right - r.left < 1 || r.bottom - r.top < 1) return true;
@@ -292,10 +357,10 @@ bool PainterDc::LineTo(int x, int y) {
 
 bool PainterDc::Polyline(const Point* points, int count) {
   if (count < 2) return count >= 0;
-  QPolygon dev;
+  QVarLengthArray<QPoint, 8> dev(count);
   for (int i = 0; i < count; ++i) {
     Point d = LPtoDP(points[i]);
-    dev << QPoint(d.x, d.y);
+    dev[i] = QPoint(d.x, d.y);
   }
   if (state_.inPath) {
     QPainterPath p;
@@ -306,9 +371,7 @@ bool PainterDc::Polyline(const Point* points, int count) {
   }
   if (state_.pen.null) return true;
   if (!state_.pen.geometric) {
-    ApplyRop();
-    QPen pen = MakePen();
-    for (int i = 1; i < count; ++i) CosmeticSegment(dev[i - 1], dev[i], pen);
+    for (int i = 1; i < count; ++i) CosmeticSegment(dev[i - 1], dev[i]);
     return true;
   }
   QPainterPath p;
@@ -333,18 +396,40 @@ bool PainterDc::Polygon(const Point* points, int count) {
   FillDevice(p, MakeBrush(state_.brush));
   if (state_.pen.null) return true;
   if (!state_.pen.geometric) {
-    ApplyRop();
-    QPen pen = MakePen();
-    for (int i = 0; i < count; ++i) CosmeticSegment(dev[i].toPoint(), dev[(i + 1) % count].toPoint(), pen);
+    for (int i = 0; i < count; ++i) CosmeticSegment(dev[i].toPoint(), dev[(i + 1) % count].toPoint());
     return true;
   }
   StrokeDevice(p);
   return true;
 }
 
+bool PainterDc::HoldEllipse(const Rect& r) {
+  constexpr int kMostStamped = 64;  // pixels across: pads, not planes
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w < 1 || h < 1 || w > kMostStamped || h > kMostStamped || Outside(QRectF(r.left, r.top, w, h))) return false;
+  const BrushState& brush = state_.brush;
+  const PenState& pen = state_.pen;
+  const bool fill = !brush.null && brush.style != BS_NULL;
+  const unsigned penStyle = pen.style & PS_STYLE_MASK;
+  if ((fill && brush.style != BS_SOLID) ||
+      (!pen.null && (pen.geometric || penStyle == PS_DASH || penStyle == PS_DOT)))
+    return false;
+  auto at = stamps_.find({w, h});
+  if (at == stamps_.end()) at = stamps_.emplace(std::make_pair(w, h), MakeEllipseStamp(w, h)).first;
+  const EllipseStamp& stamp = at->second;
+  auto hold = [&](const std::vector<QRect>& runs, ColorRef colour) {
+    HoldFor(Resolve(colour));
+    for (const QRect& run : runs) held_.rects.push_back(run.translated(r.left, r.top));
+  };
+  if (fill) hold(stamp.fill, brush.color);
+  if (!pen.null) hold(stamp.outline, pen.color);
+  return true;
+}
+
 bool PainterDc::Ellipse(int left, int top, int right, int bottom) {
   const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
   Rect r = Normalized(Rect{a.x, a.y, b.x, b.y});
+  if (!state_.inPath && HoldEllipse(r)) return true;
   QPainterPath p;
   p.addEllipse(QRectF(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1));
   if (state_.inPath) {
@@ -413,8 +498,8 @@ bool PainterDc::AngleArc(int x, int y, uint32_t radius, float start, float sweep
 ColorRef PainterDc::SetPixel(int x, int y, ColorRef color) {
   const Point d = LPtoDP(Point{x, y});
   const ColorRef c = Resolve(color);
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter_->fillRect(QRect(d.x, d.y, 1, 1), ToQColor(c));
+  Painter()->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  Painter()->fillRect(QRect(d.x, d.y, 1, 1), ToQColor(c));
   return c;
 }
 
@@ -480,10 +565,10 @@ bool PainterDc::PaintRgn(GdiObject region) { return FillRegion(region, state_.br
 int PainterDc::SelectClipRgn(GdiObject region) {
   QRegion clip;
   if (!region || !GetRegion(region, &clip) || clip.isEmpty()) {
-    painter_->setClipping(false);
+    Painter()->setClipping(false);
     return region && !GetRegion(region, &clip) ? RGN_ERROR : NULLREGION;
   }
-  painter_->setClipRegion(clip);
+  Painter()->setClipRegion(clip);
   return clip.rectCount() > 1 ? COMPLEXREGION : SIMPLEREGION;
 }
 
@@ -494,7 +579,7 @@ bool PainterDc::FillRegion(GdiObject region, const BrushState& brush) {
   if (dev.isEmpty() || brush.null) return true;
   const QBrush qb = MakeBrush(brush);
   ApplyRop();
-  for (const QRect& r : dev) painter_->fillRect(r, qb);
+  for (const QRect& r : dev) Painter()->fillRect(r, qb);
   return true;
 }
 
@@ -509,18 +594,18 @@ int PainterDc::DrawText(std::string_view utf8, const Rect& rect, unsigned format
   if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
   Rect r = Normalized(rect);
   QRect box(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  QRect used = painter_->boundingRect(box, flags, text);
-  painter_->save();
-  if (!(format & DT_NOCLIP)) painter_->setClipRect(box);
-  if (state_.bk_mode == OPAQUE) painter_->fillRect(used, ToQColor(state_.bk_color));
-  painter_->setPen(ToQColor(state_.text_color));
-  painter_->drawText(box, flags, text);
-  painter_->restore();
+  QRect used = Painter()->boundingRect(box, flags, text);
+  Painter()->save();
+  if (!(format & DT_NOCLIP)) Painter()->setClipRect(box);
+  if (state_.bk_mode == OPAQUE) Painter()->fillRect(used, ToQColor(state_.bk_color));
+  Painter()->setPen(ToQColor(state_.text_color));
+  Painter()->drawText(box, flags, text);
+  Painter()->restore();
   return used.height();
 }
 
 void PainterDc::GetTextMetrics(int* averageWidth, int* lineHeight) {
-  QFontMetrics fm(painter_->font());
+  QFontMetrics fm(Painter()->font());
   *averageWidth = fm.averageCharWidth();
   *lineHeight = fm.height() + fm.leading();
 }
@@ -531,14 +616,20 @@ ImageDc::ImageDc(int width, int height) : image_(width, height, QImage::Format_R
   SetPainter(&painter_);
 }
 
-ImageDc::~ImageDc() { painter_.end(); }
+ImageDc::~ImageDc() {
+  FlushLines();
+  painter_.end();
+}
 
 const QImage& ImageDc::Image() {
-  // The raster engine draws straight into the image; nothing is pending.
+  // The raster engine draws straight into the image once held-back
+  // segments are out.
+  FlushLines();
   return image_;
 }
 
 ColorRef ImageDc::PixelAt(int x, int y) {
+  FlushLines();
   QRgb p = image_.pixel(x, y);
   return Rgb(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)), static_cast<uint8_t>(qBlue(p)));
 }

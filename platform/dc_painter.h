@@ -4,10 +4,16 @@
 // does not pass Qt on, so whoever includes it links Qt6::Gui itself.
 #pragma once
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "platform/dc.h"
+#include "platform/dc_ellipse_stamp.h"
 
 namespace plat {
 
@@ -19,6 +25,7 @@ class PainterDc : public Dc {
  public:
   // The painter stays the caller's and must outlive this context.
   explicit PainterDc(QPainter* painter);
+  ~PainterDc() override;
 
   bool ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view utf8) override;
   int SelectClipRgn(GdiObject region) override;
@@ -46,6 +53,9 @@ class PainterDc : public Dc {
  protected:
   PainterDc() = default;
   void SetPainter(QPainter* painter);
+  // Draws the one-pixel segments still held back (see Painter()); the
+  // painter must be active.
+  void FlushLines();
 
  private:
   void Fill(const Rect& normalized, ColorRef color);
@@ -54,7 +64,7 @@ class PainterDc : public Dc {
   QBrush MakeBrush(const BrushState& brush) const;
   QPointF Dev(int x, int y) const;
   // A segment of a cosmetic pen without its end pixel.
-  void CosmeticSegment(QPoint from, QPoint to, const QPen& pen);
+  void CosmeticSegment(QPoint from, QPoint to);
   // Draws or, inside a path bracket, records a device path.
   void StrokeDevice(const QPainterPath& path);
   void FillDevice(const QPainterPath& path, const QBrush& brush);
@@ -67,7 +77,34 @@ class PainterDc : public Dc {
   // Fills and/or strokes the closed path and discards it; false without one.
   bool UsePath(bool fill, bool stroke);
 
+  // The painter for anything but a held-back segment: what is held back is
+  // drawn first, so everything reaches the device in call order.
+  QPainter* Painter();
+  // Holds back a one-pixel solid segment (from == to: a point) of the
+  // resolved colour under the current raster operation.
+  void HoldSegment(QPoint from, QPoint to, ColorRef resolved);
+  // Makes the held items those of the resolved colour under the current
+  // raster operation, drawing what is held first when they differ.
+  void HoldFor(ColorRef resolved);
+  // Holds back a small ellipse of a solid (or no) brush and a one-pixel
+  // solid (or null) pen as runs of pixels; false when it must be drawn as
+  // a path.
+  bool HoldEllipse(const Rect& box);
+
   QPainter* painter_ = nullptr;
+  // Runs of one-pixel solid segments and filled pixel runs of one colour
+  // and raster operation go to the painter together: a call per segment
+  // costs more than drawing it, and as copying, merging and XOR of one
+  // colour do not depend on the order, the pixels come out the same.
+  struct HeldLines {
+    ColorRef color = 0;
+    int rop = 0;
+    std::vector<QLine> lines;
+    std::vector<QPoint> points;
+    std::vector<QRect> rects;  // filled
+    bool Empty() const { return lines.empty() && points.empty() && rects.empty(); }
+  } held_;
+  std::map<std::pair<int, int>, EllipseStamp> stamps_;  // by width and height
   QPainterPath path_;     // device coordinates
   bool pathDone_ = false;  // EndPath was called and the path not used yet
 };

@@ -28,7 +28,10 @@ PrinterDc::PrinterDc(const std::string& pdfPath, int paperWidthMm, int paperHeig
 }
 
 PrinterDc::~PrinterDc() {
-  if (impl_->open) impl_->painter.end();
+  if (impl_->open) {
+    FlushLines();
+    impl_->painter.end();
+  }
 }
 
 bool PrinterDc::StartDoc() {
@@ -42,21 +45,27 @@ bool PrinterDc::StartDoc() {
 
 bool PrinterDc::StartPage() {
   if (!impl_->open) return false;
+  FlushLines();
   // The first page is open from the document's start.
   if (impl_->pages++ > 0) return impl_->printer.newPage();
   return true;
 }
 
-bool PrinterDc::EndPage() { return impl_->open; }
+bool PrinterDc::EndPage() {
+  if (impl_->open) FlushLines();
+  return impl_->open;
+}
 
 bool PrinterDc::EndDoc() {
   if (!impl_->open) return false;
+  FlushLines();
   impl_->open = false;
   return impl_->painter.end();
 }
 
 bool PrinterDc::AbortDoc() {
   if (impl_->open) {
+    FlushLines();
     impl_->printer.abort();
     impl_->painter.end();
     impl_->open = false;

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kViaLayerFirst = 1, kViaLayerLast = 128;
 
-bool OutsideClip(const DspRect* clip, int32_t x, int32_t y, int32_t hw, int32_t hh) {
-  if (!clip) return false;
-  return int64_t{x} < int64_t{clip->x1} - hw || int64_t{x} > int64_t{clip->x2} + hw ||
-         int64_t{y} < int64_t{clip->y2} - hh || int64_t{y} > int64_t{clip->y1} + hh;
-}
-
 // Half sizes of a width and height: a height below 1 takes the width.
 bool Halves(FmtXY size, int32_t* hw, int32_t* hh) {
   if (size.x <= 0 && size.y <= 0) return false;
@@ -52,7 +46,7 @@ int PadLookup(DDMContext* ctx, bool shown, int32_t viaRow, int32_t x, int32_t y,
   TszTblRec* a = apt > 0 ? Aperture(ctx, apt) : nullptr;
   PadSize p{};
   if (!a || !Halves(TSZ_Get_OutWidthXY(a), &p.halfWidth, &p.halfHeight)) return 0;
-  if (OutsideClip(clip, x, y, p.halfWidth, p.halfHeight)) return 0;
+  if (DDM_PadOutsideClip(clip, x, y, p.halfWidth, p.halfHeight)) return 0;
   p.aperture = apt;
   p.shape = TSZ_Get_ShpCode(a);
   *out = p;
@@ -71,7 +65,7 @@ int ThermalLookup(DDMContext* ctx, bool shown, int32_t viaRow, int32_t x, int32_
   const FmtXY inner = TSZ_Get_InsideWidthXY(a);
   p.innerHalfWidth = inner.x / 2;
   p.innerHalfHeight = inner.y / 2;
-  if (OutsideClip(clip, x, y, p.halfWidth, p.halfHeight)) return 0;
+  if (DDM_PadOutsideClip(clip, x, y, p.halfWidth, p.halfHeight)) return 0;
   p.aperture = apt;
   p.shape = TSZ_Get_ShpCode(a);
   *out = p;
@@ -90,6 +84,12 @@ void Corner(DisplaySC* sc, FmtXY a, FmtXY b, FmtXY c) {
 }
 
 }  // namespace
+
+bool DDM_PadOutsideClip(const DspRect* clip, int32_t x, int32_t y, int32_t hw, int32_t hh) {
+  if (!clip) return false;
+  return int64_t{x} < int64_t{clip->x1} - hw || int64_t{x} > int64_t{clip->x2} + hw ||
+         int64_t{y} < int64_t{clip->y2} - hh || int64_t{y} > int64_t{clip->y1} + hh;
+}
 
 bool DDM_FigureShown(uint32_t status) {
   return !(status & (kFigDeleted | kFigInUse)) || (status & kFigHeldByOther);

@@ -25,6 +25,9 @@ QNT_API bool DDM_SignalShown(uint32_t status);
 
 // The pad of a via row on a layer and level data type; 1 when it is to be
 // drawn (inside the clip rectangle when one is given).
+// Whether a pad of half sizes hw, hh at (x, y) lies wholly outside the clip
+// (never without one).
+QNT_API bool DDM_PadOutsideClip(const DspRect* clip, int32_t x, int32_t y, int32_t hw, int32_t hh);
 QNT_API int ViaDispCheckPoint(DDMContext* ctx, int32_t viaRow, int32_t x, int32_t y, uint32_t status,
                               const DspRect* clip, int16_t layer, uint32_t dataType, ViaLayerRec* rows, PadSize* out);
 QNT_API int DDM_GetViaPadHalfSize(DDMContext* ctx, int32_t viaRow, int32_t x, int32_t y, uint32_t status,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/base/font/font_internal.h"
 #include "core/base/geometry/coordinates.h"
@@ -42,6 +43,33 @@ constexpr uint32_t kSmdPin = 0x4000;
 constexpr uint32_t kSigWhite = 0x800 | 0x200 | 0x400;
 
 bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
+
+// Whether a string wholly off the clip can be passed over before it is
+// converted: its points bound it while it has only straight segments,
+// chamfers and fillets (no arc and no taper), grown by its line width.
+// 'width' keeps the last line row's width (row, width) for the next string.
+bool StringOffClip(DDMContext* ctx, const SigStringData* s, const void* string, const DspRect& clip,
+                   std::pair<int32_t, int64_t>* width) {
+  const int32_t room = s->length > kSigStringHeadBytes ? (s->length - kSigStringHeadBytes) / kSigPointBytes : 0;
+  const int32_t n = std::min({s->used, s->capacity, room});
+  if (n < 1) return false;
+  int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+  for (int32_t k = 0; k < n; ++k) {
+    const SigPoint* p = SigStringPoint(string, k);
+    const bool plain = p->kind == kSigPointFirst || p->kind == kSigPointLine || p->kind == kSigPointChamfer ||
+                       p->kind == kSigPointFillet;
+    if (!plain || p->taperPage || Has(p->furtherMarks, kSigPtTaperOnEndingSeg | kSigPtTaperOnStartingSeg))
+      return false;
+    x1 = std::min<int64_t>(x1, p->x), x2 = std::max<int64_t>(x2, p->x);
+    y1 = std::min<int64_t>(y1, p->y), y2 = std::max<int64_t>(y2, p->y);
+  }
+  if (width->first != s->lineNo) {
+    void* lt = DDM_Open_LineLineTable(ctx);
+    *width = {s->lineNo, lt ? TLL_Get_ZLinWidth(lt, s->lineNo) : 0};
+  }
+  const int64_t g = width->second + 1;
+  return x2 + g < clip.x1 || x1 - g > clip.x2 || y2 + g < clip.y2 || y1 - g > clip.y1;
+}
 
 int32_t PartKey(const DataPH* partPage) { return partPage ? dam_Get_key_of_DataPH(partPage, 4) : 0; }
 
@@ -310,8 +338,9 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
     const NetGrpData* net;
     const DataPH* header;
     bool ignore;
+    std::pair<int32_t, int64_t> width;
   } w{ctx, owner, sc, ds, clip, static_cast<const NetGrpData*>(netPage), DAM_GetPageHeader(stringPage),
-      ENV_GetDispLevelIgnoreMode(ctx) == 2};
+      ENV_GetDispLevelIgnoreMode(ctx) == 2, {INT32_MIN, 0}};
   // Each string is converted and painted on its own, with its own highlight
   // seed: converting the whole page for every string would paint a page of
   // n strings n times.
@@ -323,7 +352,7 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
         if (DDM_DataLockCheck(w.ctx, w.header, string) || Has(s->status, kBit1)) return;
         const int seed = Has(s->status, kBit2);
         const bool shown = DDM_IsLevelDisp(w.ctx, s->level) != 0;
-        if (!(shown || (w.ignore && seed))) return;
+        if (!(shown || (w.ignore && seed)) || StringOffClip(w.ctx, s, string, w.clip, &w.width)) return;
         DrawState* ds = w.ds;
         SetDrawField(ds, ds->level, s->level);
         SetDrawField(ds, ds->tableRow, s->lineNo);

@@ -2,6 +2,9 @@
 #include "core/display/via_passes.h"
 
 #include <algorithm>
+#include <compare>
+#include <map>
+#include <utility>
 
 #include <cstring>
 
@@ -53,6 +56,30 @@ struct Walker {
                ? DDM_GetViaPadHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, layer, type, rows, p)
                : ViaDispCheckPoint(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, layer, type, rows, p);
   }
+  // The pad lookup with the table part (via row, layer and data type to
+  // aperture and size) kept for the walk: items share a handful of rows,
+  // and only the shown test and the clip test depend on the item.
+  struct PadKey {
+    int32_t viaRow;
+    int16_t layer;
+    uint32_t type;
+    auto operator<=>(const PadKey&) const = default;
+  };
+  std::map<PadKey, std::pair<int, PadSize>> pads;
+  int KeptPadLookup(const ViaItem& it, int16_t layer, uint32_t type, PadSize* p) {
+    const bool shown = kind.signal ? DDM_SignalShown(it.lookupStatus) : DDM_FigureShown(it.lookupStatus);
+    if (!shown) return 0;
+    auto at = pads.find(PadKey{it.viaRow, layer, type});
+    if (at == pads.end()) {
+      PadSize size{};
+      const int found = ViaDispCheckPoint(ctx, it.viaRow, 0, 0, 0, nullptr, layer, type, rows, &size);
+      at = pads.emplace(PadKey{it.viaRow, layer, type}, std::make_pair(found, size)).first;
+    }
+    const auto& [found, size] = at->second;
+    if (!found || DDM_PadOutsideClip(clip, it.x, it.y, size.halfWidth, size.halfHeight)) return 0;
+    *p = size;
+    return 1;
+  }
   void Net(const ViaItem& it) const {
     if (kind.ownNet && (!kind.signal || kind.work || kind.paint)) SetDrawField(ds, ds->currentNet, it.net);
   }
@@ -69,7 +96,7 @@ struct Walker {
       for (const ViaItem& it : items) {
         const int16_t lev = LevelFor(it, level);
         PadSize p{};
-        if (!PadLookup(it, TLV_Get_Layer(lt, lev), TLV_GetLevCode_DatType(lt, lev), &p)) continue;
+        if (!KeptPadLookup(it, TLV_Get_Layer(lt, lev), TLV_GetLevCode_DatType(lt, lev), &p)) continue;
         SetDrawField(ds, ds->apertureNumber, p.aperture);
         SetDrawField(ds, ds->padShape, p.shape);
         SetDrawField(ds, ds->halfWidth, p.halfWidth);
@@ -171,7 +198,8 @@ struct Walker {
 int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect* clip,
                   const ViaKind& kind, const std::vector<ViaItem>& items, int passes) {
   if (!sc || !ds) return 1;
-  Walker w{ctx, owner, sc, ds, clip, kind, items};
+  Walker w{ctx, owner, sc, ds, clip, kind, items, DDM_Open_ViaTable(ctx), DDM_Open_LevelTable(ctx), nullptr, {}};
+  w.rows = w.vt ? TVT_Get_TvtViaLayerTbl(w.vt) : nullptr;
   if (passes & kViaPassPads) w.Pads();
   if (passes & kViaPassHoles) w.Holes();
   if (passes & kViaPassThermals) w.Thermals();

@@ -6,7 +6,10 @@
 
 #include "core/db/pages/window_map_page.h"
 #include "core/db/planes/plane_record.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
 #include "tests/core/display/redraw_fixture.h"
+#include "tests/core/nets/net_fixture.h"
 
 namespace {
 
@@ -86,6 +89,27 @@ TEST_F(MapDraw, DeletedPlanePagesAreLeftOut) {
   DDM_MapDraw(ctx, ctx, &sc);
   EXPECT_LT(dc.Calls().size(), drawn);
   EXPECT_EQ(Count("Polygon") + Count("LineTo") + Count("FillPath"), 0);
+}
+
+TEST_F(MapDraw, EachStringOnceInItsOwnLevelsColour) {
+  Levels({{1, 5}, {2, 9}});
+  DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, 7, "N7", "", 4));
+  // Strings of one net on levels 1, 2 and 4 (not on the map), at y = 10 l.
+  for (int16_t level : {1, 2, 4}) {
+    tolva::test::StringBuf s(2);
+    s.Add(kSigPointFirst, -50, 10 * level).Add(kSigPointLine, 50, 10 * level);
+    s.head()->level = level;
+    s.head()->lineNo = 5;
+    DAMPageNo page{};
+    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 7, "N7", "", &page), 0);
+  }
+  ASSERT_EQ(DDM_MapDraw(ctx, ctx, &sc), 1);
+  auto times = [&](const std::string& call) { return std::count(dc.Calls().begin(), dc.Calls().end(), call); };
+  EXPECT_EQ(times("LineTo 50 10"), 1);
+  EXPECT_EQ(times("LineTo 50 20"), 1);
+  EXPECT_EQ(times("LineTo 50 40"), 0);
+  EXPECT_EQ(ColourOf("LineTo 50 10"), 0x1000005u);
+  EXPECT_EQ(ColourOf("LineTo 50 20"), 0x1000009u);
 }
 
 }  // namespace

@@ -4,11 +4,21 @@
 
 #include <cstring>
 
+#include "core/base/grid/grid.h"
+#include "core/base/grid/grid_object.h"
 #include "core/db/parts/part_records.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
 #include "core/nets/sym_place.h"
+#include "core/tables/system_table.h"
 #include "core/tables/work_list.h"
+#include "core/display/map_draw.h"
 #include "core/display/work_list_draw.h"
+#include "core/db/pages/window_map_page.h"
+#include "core/db/planes/plane_record.h"
+#include "core/nets/sym_pages_internal.h"
 #include "tests/core/display/redraw_fixture.h"
+#include "tests/core/nets/net_fixture.h"
 
 namespace {
 
@@ -167,6 +177,131 @@ TEST_F(PartDraw, WorkListRedrawStopsAtTheFirstEmptySlotWhilePrintingGoesOn) {
   EXPECT_TRUE(drew(10));
   EXPECT_TRUE(drew(30));
   WRK_EmptyWorkList(ctx);
+}
+
+TEST_F(PartDraw, RedrawGoesPartsSignalsLevelsWorkListGridThenOriginMarks) {
+  // Each kind draws a line at its own height: the part at 0, a string at
+  // 15, a level page at 5, a work-list plane at 10.
+  DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, 7, "N7", "", 4));
+  tolva::test::StringBuf s(2);
+  s.Add(kSigPointFirst, -50, 15).Add(kSigPointLine, 50, 15);
+  s.head()->level = 1;
+  s.head()->lineNo = 5;
+  DAMPageNo stringPage{};
+  ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 7, "N7", "", &stringPage), 0);
+  QNFigRec levelLine = Line(-50, 50);
+  levelLine.u.ends.y1 = levelLine.u.ends.y2 = 5;
+  LevelData(1, kDamFigLines, 0x24010, std::vector<QNFigRec>{levelLine}, 1);
+  std::vector<char> work(30 + sizeof(QNFigRec), 0);
+  const int32_t one = 1;
+  std::memcpy(work.data() + 26, &one, 4);
+  QNFigRec workLine = Line(-50, 50);
+  workLine.u.ends.y1 = workLine.u.ends.y2 = 10;
+  std::memcpy(work.data() + 30, &workLine, sizeof workLine);
+  WRK_SetKind(ctx, WRK_AppendData(ctx, work.data()), kWorkKindPlane);
+  // A 20-unit grid and the origin marks.
+  ENV_SetGridVisible(env, 1);
+  ENV_SetGentenVisible(env, 1);
+  GrdObject* grid = SYS_GetGridBlock(ctx);
+  ASSERT_NE(grid, nullptr);
+  GRD_SetGenten(grid, GRD_GetCurrentGridGroupNo(grid), 0, 0);
+  GrdDspGrid* dsp = GRD_GetDspGrid(grid, GRD_GetCurrentDspGridNo(grid));
+  ASSERT_NE(dsp, nullptr);
+  dsp->pitchX = dsp->pitchY = 20;
+  for (auto& sub : dsp->sub) sub = {0, 0};
+  dsp->style = 0;
+  SetDspMainGrdLimit(0);
+
+  ASSERT_EQ(DDM_Draw(ctx, ctx, &sc), 1);
+  WRK_EmptyWorkList(ctx);
+  const auto& calls = dc.Calls();
+  auto first = [&](auto match) {
+    const auto at = std::find_if(calls.begin(), calls.end(), match);
+    EXPECT_NE(at, calls.end());
+    return at - calls.begin();
+  };
+  auto lineAt = [&](int y) {
+    return first([y](const std::string& c) {
+      return c == "LineTo 50 " + std::to_string(y) || c == "LineTo -50 " + std::to_string(y);
+    });
+  };
+  const auto part = lineAt(0), string = lineAt(15), level = lineAt(5), workList = lineAt(10);
+  const auto gridPoint = first([](const std::string& c) { return c.rfind("SetPixel", 0) == 0; });
+  const auto origin = first([](const std::string& c) { return c.rfind("ExtTextOut", 0) == 0; });
+  EXPECT_LT(part, string);
+  EXPECT_LT(string, level);
+  EXPECT_LT(level, workList);
+  EXPECT_LT(workList, gridPoint);
+  EXPECT_LT(gridPoint, origin);
+}
+
+TEST_F(PartDraw, ModeTwoDrawsHiddenLevelLinesOfHighlightedPartsOnlyAndCullsPinsWithThePart) {
+  Hide(1);
+  ENV_SetDispLevelIgnoreMode(ctx, 2);
+  DDM_DrawSymbol(ctx, ctx, &sc, &ds);
+  EXPECT_FALSE(LineDrawn());
+  Sym()->head |= 0x20000000;  // highlighted
+  DDM_DrawSymbol(ctx, ctx, &sc, &ds);
+  EXPECT_TRUE(LineDrawn());
+  dc.Clear();
+  ENV_SetDispLevelIgnoreMode(ctx, 0);
+  DDM_DrawSymbol(ctx, ctx, &sc, &ds);
+  EXPECT_FALSE(LineDrawn());  // outside mode 2 the hidden level hides it
+  // A part outside the view: mode 2 leaves its pins out with it.
+  Body(5000, 5000, 6000, 6000);
+  WIN_SetViaDispMode(ctx, 3);
+  ENV_SetDispLevelIgnoreMode(ctx, 2);
+  dc.Clear();
+  DDM_DrawSymbol(ctx, ctx, &sc, &ds);
+  EXPECT_EQ(PinNamePaths(), 0);
+  ENV_SetDispLevelIgnoreMode(ctx, 0);
+  DDM_DrawSymbol(ctx, ctx, &sc, &ds);
+  EXPECT_GT(PinNamePaths(), 0);
+}
+
+TEST_F(PartDraw, TheMapDrawsAMirroredPartsPlaneByItsSwapLevel) {
+  // A square plane of the part on level 1; the part is mirrored, so the
+  // plane lies on level 2.
+  std::vector<PzbRec> recs(6);
+  recs[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
+  const FmtXY pts[5] = {{-20, -20}, {-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
+  for (int i = 0; i < 5; ++i) {
+    recs[1 + i].pt.kind = i == 1 ? kPzbStartPoint : kPzbPoint;
+    recs[1 + i].pt.x = pts[i].x;
+    recs[1 + i].pt.y = pts[i].y;
+  }
+  DataPH* plane = dam_AppendPage(100, int32_t(kDataPHBytes + recs.size() * sizeof(PzbRec)), 1, 0, 0, kShapeKey, nullptr);
+  ASSERT_NE(plane, nullptr);
+  std::memcpy(DAM_GetPageData(plane), recs.data(), recs.size() * sizeof(PzbRec));
+  plane->cnt = int32_t(recs.size());
+  plane->area[0] = plane->area[1] = -20;
+  plane->area[2] = plane->area[3] = 20;
+  ASSERT_NE(DDM_SymAddPageNo(ctx, Place(), DAM_GetPageData(plane)), nullptr);
+  Sym()->placement = 1;
+  WIN_SetViaDispMode(ctx, 0);
+  WindowMapPage* map = DDM_Create_WindowMap(nullptr, ctx);
+  ASSERT_NE(map, nullptr);
+  auto mapLevel = [&](int16_t level) {
+    char* base = reinterpret_cast<char*>(DDM_Open_WindowMap(ctx)) + offsetof(WindowMapPage, setting);
+    std::memset(base, 0, 32);
+    const int16_t entry[2] = {level, 5};
+    std::memcpy(base, entry, sizeof entry);
+    dc.Clear();
+    DrawState mapState = NewDrawState();
+    mapState.level = -1;
+    DDM_MapDrawSymbols(ctx, ctx, &sc, &mapState);
+    mapState.dataCode = 0;
+    DDM_SelectDrawingTool3(ctx, ctx, &sc, &mapState, nullptr);
+    // The plane's outline or fill (the part's line at y = 0 aside).
+    return std::count_if(dc.Calls().begin(), dc.Calls().end(), [](const std::string& c) {
+      for (const char* k : {"Polygon", "FillPath", "FillRgn", "PaintRgn", "LineTo"})
+        if (c.rfind(k, 0) == 0) return c != "LineTo 50 0" && c != "LineTo -50 0";
+      return false;
+    });
+  };
+  tables2_test::Put<uint16_t>(Level(2), 16, 0);
+  EXPECT_EQ(mapLevel(1), 0);
+  EXPECT_GT(mapLevel(2), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -190,6 +191,65 @@ TEST_F(PrintJob, APdfOfSixPagesOrNoneWhenAborted) {
     EXPECT_EQ(DDM_Print(ctx, nullptr, setup, &abort), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(PrintJob, ThePdfReadsBackItsPagesAndTheHeaderLine) {
+  if (!tolva::test::HaveTool("pdfinfo") || !tolva::test::HaveTool("pdftotext"))
+    GTEST_SKIP() << "the PDF tools (poppler-utils) are not installed";
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string path = (dir / "tolva_print_header_test.pdf").string();
+  const std::string out = (dir / "tolva_print_header_test.txt").string();
+  {
+    plat::PrinterDc pdf(path, 100, 100, 150);
+    setup.printerDc = &pdf;
+    setup.printableWidth = pdf.PrintableWidth();
+    setup.printableHeight = pdf.PrintableHeight();
+    setup.marginTop = 5;
+    setup.headerOn = setup.dateOn = setup.timeOn = 1;
+    std::strcpy(setup.headerText, "text");
+    std::strcpy(setup.year, "2024"), std::strcpy(setup.month, "1"), std::strcpy(setup.day, "2");
+    std::strcpy(setup.hour, "3"), std::strcpy(setup.minute, "4"), std::strcpy(setup.second, "5");
+    ASSERT_TRUE(pdf.StartDoc());
+    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  }
+  const std::string info = tolva::test::RunTool({"pdfinfo", path}, out);
+  EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
+  const std::string text = tolva::test::RunTool({"pdftotext", "-f", "6", "-l", "6", path, "-"}, out);
+  EXPECT_NE(text.find("text 2024年1月2日 3時4分5秒"), std::string::npos) << text;
+  std::filesystem::remove(path);
+  std::filesystem::remove(out);
+}
+
+TEST_F(PrintJob, APadPrintsBlackAtItsPlaceOnThePage) {
+  if (!tolva::test::HaveTool("pdftoppm")) GTEST_SKIP() << "the PDF tools (poppler-utils) are not installed";
+  // A 20 mm round flash in the middle of page 1 (the top left page).
+  SetAperture(8, 2000000, 0);
+  QNFigRec pad = Flash(8, 5000000);
+  pad.p.pos.y = 25000000;
+  LevelData(1, kDamFigVias, 0x840B0, std::vector<QNFigRec>{pad}, 1);
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string path = (dir / "tolva_print_pad_test.pdf").string();
+  const std::string out = (dir / "tolva_print_pad_test.pgm").string();
+  {
+    plat::PrinterDc pdf(path, 100, 100, 150);
+    setup.printerDc = &pdf;
+    setup.printableWidth = pdf.PrintableWidth();
+    setup.printableHeight = pdf.PrintableHeight();
+    setup.monochrome = 1;
+    ASSERT_TRUE(pdf.StartDoc());
+    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  }
+  const std::string pgm = tolva::test::RunTool({"pdftoppm", "-f", "1", "-l", "1", "-r", "50", "-gray", path}, out);
+  std::filesystem::remove(path);
+  std::filesystem::remove(out);
+  // "P5\n<w> <h>\n255\n" and a byte a pixel.
+  int w = 0, h = 0, max = 0, used = 0;
+  ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used), 3) << pgm.substr(0, 20);
+  const size_t at = size_t(used) + 1;
+  ASSERT_GE(pgm.size(), at + size_t(w) * size_t(h));
+  auto grey = [&](int x, int y) { return static_cast<unsigned char>(pgm[at + size_t(y) * size_t(w) + size_t(x)]); };
+  EXPECT_LT(grey(w / 2, h / 2), 64);  // the pad
+  EXPECT_GT(grey(w / 10, h / 10), 192);  // paper
 }
 
 }  // namespace

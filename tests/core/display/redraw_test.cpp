@@ -8,7 +8,10 @@
 #include "core/db/store/db_lock.h"
 #include "core/db/store/table_page_list.h"
 #include "tests/core/db/store/memory_store.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
 #include "tests/core/display/redraw_fixture.h"
+#include "tests/core/nets/net_fixture.h"
 
 namespace {
 
@@ -141,6 +144,28 @@ TEST_F(Redraw, LikePagesMakeNoNewTools) {
   DDM_Draw(ctx, ctx, &sc);
   EXPECT_EQ(Count("SelectObject"), one);
   EXPECT_GT(Drawn(), 0);
+}
+
+TEST_F(Redraw, AWideStringJustOffTheViewStillDrawsItsEdge) {
+  LineRow(5)->width = 30;
+  DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, 7, "N7", "", 4));
+  auto string = [&](int32_t y) {
+    tolva::test::StringBuf s(3);
+    s.Add(kSigPointFirst, -50, y).Add(kSigPointLine, 0, y).Add(kSigPointLine, 50, y);
+    s.head()->level = 1;
+    s.head()->lineNo = 5;
+    DAMPageNo page{};
+    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 7, "N7", "", &page), 0);
+  };
+  DrawState ds = NewDrawState();
+  string(100);  // 50 units beyond the view's top edge: nothing of it shows
+  DDM_DrawSignalData(ctx, ctx, &sc, &ds);
+  EXPECT_EQ(Drawn(), 0);
+  string(60);  // its 15-unit half width reaches into the view
+  DDM_DrawSignalData(ctx, ctx, &sc, &ds);
+  EXPECT_GT(Drawn(), 0);
+  ds.dataCode = 0;
+  DDM_SelectDrawingTool(ctx, ctx, &sc, &ds, nullptr);
 }
 
 }  // namespace
