@@ -29,7 +29,7 @@ struct FigCatchObj {
   int32_t recordIndex;  // after the latest figure-record hit
   int32_t spare;
   int32_t hitCount;
-  int32_t start;        // 1
+  int32_t start;  // 1
   FigCatchHit hits[];
 };
 
@@ -41,5 +41,5 @@ inline constexpr int32_t kFigCatchLines = 0x1, kFigCatchArcs = 0x2, kFigCatchPla
 // unhighlighted line or arc that hits, or the plane when it hits. Levels
 // that are locked (once fixed) or hidden give nothing. Null when the record
 // cannot be had.
-QNT_API FigCatchObj* FIG_PointCatch(plat::Hwnd window, const ViewWndState* view, DDMContext* ctx, int32_t x,
-                                    int32_t y, int16_t level, int32_t kindMask);
+QNT_API FigCatchObj* FIG_PointCatch(plat::Hwnd window, const ViewWndState* view, DDMContext* ctx, int32_t x, int32_t y,
+                                    int16_t level, int32_t kindMask);

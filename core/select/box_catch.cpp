@@ -130,23 +130,6 @@ bool ViaPadMeetsBox(DDMContext* ctx, const SigVia& v, int16_t level, const LtrbR
   return !IsSeparateRect(box, pad);
 }
 
-// A segment meets the box: an end inside (edges included) or a crossing
-// with a side.
-bool SegmentMeetsBox(const LtrbRect& b, FmtXY a, FmtXY c) {
-  if (InBox(b, a) || InBox(b, c)) return true;
-  const int32_t sides[4][4] = {{b.left, b.bottom, b.right, b.bottom},
-                               {b.right, b.bottom, b.right, b.top},
-                               {b.right, b.top, b.left, b.top},
-                               {b.left, b.top, b.left, b.bottom}};
-  for (const auto& s : sides) {
-    if (!Kouten_Count_Check(s[0], s[1], s[2], s[3], a.x, a.y, c.x, c.y)) continue;
-    const FmtXY k = Kouten_LineLine(s[0], s[1], s[2], s[3], a.x, a.y, c.x, c.y);
-    if (OnLinePointCheck(k.x, k.y, s[0], s[1], s[2], s[3]) == 0 && OnLinePointCheck(k.x, k.y, a.x, a.y, c.x, c.y) == 0)
-      return true;
-  }
-  return false;
-}
-
 // The counterclockwise arc s -> e about c meets the box.
 bool ArcMeetsBox(const LtrbRect& b, FmtXY s, FmtXY e, FmtXY c, int32_t r) {
   if (InBox(b, s) || InBox(b, e)) return true;
@@ -175,7 +158,11 @@ bool FilletMeetsBox(DDMContext* ctx, const SigStringData* s, int32_t i, const Lt
   if (IsSeparateRect(around, grown)) return false;
   FilletGeom f;
   if (!StringFillet(ctx, s, i, &f)) return false;
-  if (SegmentMeetsBox(box, p0, f.prevTangent) || SegmentMeetsBox(box, p2, f.nextTangent)) return true;
+  // The straight pieces into and out of the bend, tested without margins.
+  auto piece = [&](FmtXY a, FmtXY c) {
+    return DDM_BoxCatch_SegmentCheck(ctx, a.x, a.y, c.x, c.y, box.left, box.bottom, box.right, box.top, 0, 0) > 0;
+  };
+  if (piece(p0, f.prevTangent) || piece(p2, f.nextTangent)) return true;
   const FmtXY from = f.side == 0 ? f.prevTangent : f.nextTangent;
   const FmtXY to = f.side == 0 ? f.nextTangent : f.prevTangent;
   return ArcMeetsBox(box, from, to, f.centre, f.radius);
@@ -220,20 +207,6 @@ class LineSingle : public NetScanTest {
   DataPH* levels_;
 };
 
-// Appends an entry to a growing list; false when the heap refuses.
-bool Append(DDMContext* ctx, SelectObj** list, const ScanRecord& r, int32_t point) {
-  SelectObj* grown = DDM_SelectObj_GrowGrp(ctx, *list, 0);
-  if (!grown) return false;
-  *list = grown;
-  SelectGrpData& e = grown->grp[0]->data[grown->grp[0]->count++];
-  e = SelectGrpData{};
-  e.pageNo = DAM_GetPageNo(ctx->dam, r.page);
-  e.index = r.index;
-  e.pointIndex = point;
-  e.ownerPageNo = r.grpPageNo;
-  return true;
-}
-
 // Keeps the first of entries naming the same segment, in their order.
 void DropDuplicates(SelectObj* list) {
   SelectGrp* g = list->grp[0];
@@ -251,11 +224,45 @@ void DropDuplicates(SelectObj* list) {
   g->count = kept;
 }
 
-SelectObj* NullIfEmpty(DDMContext* ctx, SelectObj* list) {
-  if (list && list->grp[0]->count > 0) return list;
-  DDM_SelectObjFree(ctx, list);
-  return nullptr;
-}
+// The growing result of a box catch: hits in locked nets only set the
+// locked flag; a refused heap ends the catch with nothing.
+class BoxHits {
+ public:
+  BoxHits(DDMContext* ctx, int32_t* locked) : ctx_(ctx), locked_(locked) {}
+  ~BoxHits() { DDM_SelectObjFree(ctx_, list_); }
+  bool failed() const { return failed_; }
+  // Takes the hit unless its net is locked; false once the heap refused.
+  bool Take(const ScanRecord& r, int32_t point) {
+    if (r.grp->status & kNetGrpLocked) {
+      if (locked_) *locked_ = 1;
+      return !failed_;
+    }
+    SelectObj* grown = failed_ ? nullptr : DDM_SelectObj_GrowGrp(ctx_, list_, 0);
+    if (!grown) return !(failed_ = true);
+    list_ = grown;
+    SelectGrpData& e = grown->grp[0]->data[grown->grp[0]->count++];
+    e = SelectGrpData{};
+    e.pageNo = DAM_GetPageNo(ctx_->dam, r.page);
+    e.index = r.index;
+    e.pointIndex = point;
+    e.ownerPageNo = r.grpPageNo;
+    return true;
+  }
+  // The list (null when empty or failed), duplicates dropped when asked.
+  SelectObj* Result(bool dropDuplicates) {
+    if (failed_ || !list_ || list_->grp[0]->count == 0) return nullptr;
+    if (dropDuplicates) DropDuplicates(list_);
+    SelectObj* out = list_;
+    list_ = nullptr;
+    return out;
+  }
+
+ private:
+  DDMContext* ctx_;
+  int32_t* locked_;
+  SelectObj* list_ = nullptr;
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -297,8 +304,7 @@ SelectObj* DDM_SigViaCatch_Box(DDMContext* ctx, SelCondition* cond, int32_t x1, 
   if (!ctx || !cond) return nullptr;
   const LtrbRect box = Box(x1, y1, x2, y2);
   void* vias = DDM_Open_ViaTable(ctx);
-  SelectObj* list = nullptr;
-  bool failed = false;
+  BoxHits hits(ctx, locked);
   ForNetRecords(ctx, 0, true, kPageCodeSigVia, [&](const ScanRecord& r) {
     const auto* v = static_cast<const SigVia*>(r.record);
     if (v->status & (kSelDeleted | kSelMarks)) return false;
@@ -309,19 +315,9 @@ SelectObj* DDM_SigViaCatch_Box(DDMContext* ctx, SelCondition* cond, int32_t x1, 
     bool meets = false;
     for (int s = 0; vias && s < kViaDispSlots && !meets; ++s)
       meets = ViaPadMeetsBox(ctx, *v, TVT_Get_QNVia_DspLevel(vias, s), box);
-    if (!meets) return false;
-    if (r.grp->status & kNetGrpLocked) {
-      if (locked) *locked = 1;
-      return false;
-    }
-    failed = !Append(ctx, &list, r, 0);
-    return failed;
+    return meets && !hits.Take(r, 0);
   });
-  if (failed) {
-    DDM_SelectObjFree(ctx, list);
-    return nullptr;
-  }
-  return NullIfEmpty(ctx, list);
+  return hits.Result(false);
 }
 
 SelectObj* DDM_SigLineCatch_Single(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx, int32_t ry,
@@ -336,46 +332,29 @@ SelectObj* DDM_SigLineCatch_Box(DDMContext* ctx, SelCondition* cond, int32_t x1,
   if (!ctx || !cond) return nullptr;
   const LtrbRect box = Box(x1, y1, x2, y2);
   DataPH* levels = DDM_Open_LevelTable(ctx);
-  SelectObj* list = nullptr;
-  bool failed = false;
+  BoxHits hits(ctx, locked);
   ForNetRecords(ctx, 0, true, kPageCodeSigString, [&](const ScanRecord& r) {
     const auto* s = static_cast<const SigStringData*>(r.record);
     if (!StringCandidate(levels, *cond, s)) return false;
     const int32_t used = StringUsed(s);
-    for (int32_t i = 0; i + 1 < used && !failed; ++i) {
+    for (int32_t i = 0; i + 1 < used && !hits.failed(); ++i) {
       const SigPoint* p = SigStringPoint(s, i);
       if (IsStraightKind(p->kind) && IsStraightKind(SigStringPoint(s, i + 1)->kind)) {
         const SigPoint* q = SigStringPoint(s, i + 1);
-        if (DDM_BoxCatch_SegmentCheck(ctx, p->x, p->y, q->x, q->y, x1, y1, x2, y2, marginX, marginY) <= 0) continue;
-        if (r.grp->status & kNetGrpLocked) {
-          if (locked) *locked = 1;
-          continue;
-        }
-        failed = !Append(ctx, &list, r, i);
+        if (DDM_BoxCatch_SegmentCheck(ctx, p->x, p->y, q->x, q->y, x1, y1, x2, y2, marginX, marginY) > 0)
+          hits.Take(r, i);
       } else if (p->kind == kSigPointFillet && FilletMeetsBox(ctx, s, i, box, marginX, marginY)) {
-        if (r.grp->status & kNetGrpLocked) {
-          if (locked) *locked = 1;
-          continue;
-        }
         // The run back to (and including) the first straight point, then
-        // forward to the next straight point.
-        int32_t k = i - 1;
-        for (; k >= 0 && !failed; --k) {
-          failed = !Append(ctx, &list, r, k);
+        // forward up to the next straight point.
+        for (int32_t k = i - 1; k >= 0 && hits.Take(r, k); --k)
           if (IsStraightKind(SigStringPoint(s, k)->kind)) break;
-        }
         int32_t j = i;
-        for (; j + 1 < used && !IsStraightKind(SigStringPoint(s, j)->kind) && !failed; ++j)
-          failed = !Append(ctx, &list, r, j);
+        for (; j + 1 < used && !IsStraightKind(SigStringPoint(s, j)->kind) && hits.Take(r, j); ++j) {
+        }
         i = j - 1;
       }
     }
-    return failed;
+    return hits.failed();
   });
-  if (failed) {
-    DDM_SelectObjFree(ctx, list);
-    return nullptr;
-  }
-  if (list) DropDuplicates(list);
-  return NullIfEmpty(ctx, list);
+  return hits.Result(true);
 }

@@ -36,8 +36,17 @@ class BoxSearch {
  public:
   BoxSearch(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t mx, int32_t my, int taper,
             int rats)
-      : ctx_(ctx), x1_(x1), y1_(y1), x2_(x2), y2_(y2), mx_(mx), my_(my), taper_(taper != 0), rats_(rats != 0),
-        levels_(DDM_Open_LevelTable(ctx)), viaShown_(AnyViaDisplayLevel(ctx)) {
+      : ctx_(ctx),
+        x1_(x1),
+        y1_(y1),
+        x2_(x2),
+        y2_(y2),
+        mx_(mx),
+        my_(my),
+        taper_(taper != 0),
+        rats_(rats != 0),
+        levels_(DDM_Open_LevelTable(ctx)),
+        viaShown_(AnyViaDisplayLevel(ctx)) {
     EnvironTable* env = DDM_Open_EnvironTable(ctx);
     ratsShown_ = !env || ENV_GetRatsDisp(env) != 0;
   }
@@ -79,9 +88,8 @@ class BoxSearch {
   // False when the pin cannot be had (the page ends).
   bool Pin(PinRef* ref, int32_t* count) {
     if (ref->status & kLiveMask) return true;
-    SymPin* pin = nullptr;
-    QNFigRec* fig = nullptr;
-    if (!PinOfRef(ctx_, ref, &pin, &fig)) return false;
+    QNFigRec* fig = PinFigureOf(ctx_, ref);
+    if (!fig) return false;
     const bool hit = viaShown_ && InBox(fig->p.pos.x, fig->p.pos.y);
     SetBits(fig->status, kBoxSearchPinMark, hit);
     *count += hit;
@@ -147,6 +155,16 @@ int32_t ForNets(DDMContext* ctx, Fn fn) {
   return nets;
 }
 
+// Every live record of every net: fn(group, record) as for ForGroupRecords.
+template <typename Fn>
+int32_t ForLiveRecords(DDMContext* ctx, Fn fn) {
+  return ForNets(ctx, [&](NetGrpData* grp) {
+    ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
+      return !(static_cast<uint32_t*>(r.record)[1] & kSigStsDeleted) && fn(r);
+    });
+  });
+}
+
 void Grow(FmtXY* min, FmtXY* max, int32_t x, int32_t y, FmtXY half) {
   min->x = int32_t(std::min<int64_t>(min->x, int64_t{x} - half.x));
   min->y = int32_t(std::min<int64_t>(min->y, int64_t{y} - half.y));
@@ -161,8 +179,8 @@ int32_t DDM_SearchSigData_Box(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x
   return Search(ctx, x1, y1, x2, y2, marginX, marginY, taperFlag, ratsFlag, false);
 }
 
-int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                      int32_t marginX, int32_t marginY, int taperFlag, int ratsFlag) {
+int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
+                                      int32_t marginY, int taperFlag, int ratsFlag) {
   return Search(ctx, x1, y1, x2, y2, marginX, marginY, taperFlag, ratsFlag, true);
 }
 
@@ -179,9 +197,8 @@ int32_t DDM_SigData_BitSet(DDMContext* ctx, uint32_t pageCode, int markedOnly, i
         case kPageCodePinRef: {
           auto* ref = static_cast<PinRef*>(r.record);
           if (ref->status & kSigStsDeleted) return false;
-          SymPin* pin = nullptr;
-          QNFigRec* fig = nullptr;
-          if (!PinOfRef(ctx, ref, &pin, &fig)) return true;
+          QNFigRec* fig = PinFigureOf(ctx, ref);
+          if (!fig) return true;
           if (marked && !(fig->status & kPinSearchBit)) return false;
           SetBits(fig->status, pinBits, on);
           changed = true;
@@ -219,49 +236,40 @@ int32_t DDM_SigData_BitSet(DDMContext* ctx, uint32_t pageCode, int markedOnly, i
 
 int32_t DDM_NetData_Dsp(DDMContext* ctx, plat::Hwnd view, uint32_t dataBits, uint32_t pinBits) {
   if (!ctx) return 0;
-  return ForNets(ctx, [&](NetGrpData* grp) {
-    ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
-      const uint32_t status = static_cast<uint32_t*>(r.record)[1];
-      if (status & kSigStsDeleted) return false;
-      switch (r.pageCode) {
-        case kPageCodePinRef: {
-          SymPin* pin = nullptr;
-          QNFigRec* fig = nullptr;
-          if (PinOfRef(ctx, static_cast<PinRef*>(r.record), &pin, &fig) && (fig->status & pinBits))
-            DDM_DspNetGrpData(ctx, view, r.record, -1, 0, 0);
-          return false;
-        }
-        case kPageCodeRats:
-        case kPageCodeSigVia:
-        case kPageCodeSigTaper:
-          if (status & dataBits)
-            DDM_DspNetGrpData(ctx, view, r.record, r.pageCode == kPageCodeSigTaper ? 0 : -1, 0, 0);
-          return false;
-        case kPageCodeSigString: {
-          auto* s = static_cast<SigStringData*>(r.record);
-          for (int32_t i = 0; i + 1 < StringUsed(s); ++i)
-            if (SigStringPoint(s, i)->marks & dataBits) DDM_DspNetGrpData(ctx, view, s, i, 0, 0);
-          return false;
-        }
-        default:
-          return true;
+  return ForLiveRecords(ctx, [&](const GroupRecord& r) {
+    const uint32_t status = static_cast<uint32_t*>(r.record)[1];
+    switch (r.pageCode) {
+      case kPageCodePinRef: {
+        const QNFigRec* fig = PinFigureOf(ctx, r.record);
+        if (fig && (fig->status & pinBits)) DDM_DspNetGrpData(ctx, view, r.record, -1, 0, 0);
+        return false;
       }
-    });
+      case kPageCodeRats:
+      case kPageCodeSigVia:
+      case kPageCodeSigTaper:
+        if (status & dataBits) DDM_DspNetGrpData(ctx, view, r.record, r.pageCode == kPageCodeSigTaper ? 0 : -1, 0, 0);
+        return false;
+      case kPageCodeSigString: {
+        auto* s = static_cast<SigStringData*>(r.record);
+        for (int32_t i = 0; i + 1 < StringUsed(s); ++i)
+          if (SigStringPoint(s, i)->marks & dataBits) DDM_DspNetGrpData(ctx, view, s, i, 0, 0);
+        return false;
+      }
+      default:
+        return true;
+    }
   });
 }
 
 void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uint32_t pinBits, FmtXY* min, FmtXY* max) {
   FmtXY lo{0x7FFFFFFF, 0x7FFFFFFF}, hi{int32_t(0x80000000), int32_t(0x80000000)};
-  if (ctx) ForNets(ctx, [&](NetGrpData* grp) {
-    ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
+  if (ctx)
+    ForLiveRecords(ctx, [&](const GroupRecord& r) {
       const uint32_t status = static_cast<uint32_t*>(r.record)[1];
-      if (status & kSigStsDeleted) return false;
       switch (r.pageCode) {
         case kPageCodePinRef: {
-          SymPin* pin = nullptr;
-          QNFigRec* fig = nullptr;
-          if (PinOfRef(ctx, static_cast<PinRef*>(r.record), &pin, &fig) && (fig->status & pinBits) &&
-              !(fig->status & kPinRecDeleted))
+          const QNFigRec* fig = PinFigureOf(ctx, r.record);
+          if (fig && (fig->status & pinBits) && !(fig->status & kPinRecDeleted))
             Grow(&lo, &hi, fig->p.pos.x, fig->p.pos.y, PDV_GetViaMaxSize(ctx, fig->tableNo));
           return false;
         }
@@ -292,7 +300,6 @@ void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uint32_t pi
           return true;
       }
     });
-  });
   if (min) *min = lo;
   if (max) *max = hi;
 }

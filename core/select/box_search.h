@@ -21,8 +21,8 @@ inline constexpr uint32_t kBoxSearchPinMark = 0x20000002;
 // DDM_BoxCatch_SegmentCheck with the margins grown by the line's width; with
 // taperFlag the tapers at both ends of a marked segment follow it. Each net
 // group's bit 15 tells whether it holds marked data. The number marked.
-QNT_API int32_t DDM_SearchSigData_Box(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                      int32_t marginX, int32_t marginY, int taperFlag, int ratsFlag);
+QNT_API int32_t DDM_SearchSigData_Box(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
+                                      int32_t marginY, int taperFlag, int ratsFlag);
 // The same, locked nets left as they are.
 QNT_API int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                               int32_t marginX, int32_t marginY, int taperFlag, int ratsFlag);
@@ -37,5 +37,4 @@ QNT_API int32_t DDM_SigData_BitSet(DDMContext* ctx, uint32_t pageCode, int marke
 QNT_API int32_t DDM_NetData_Dsp(DDMContext* ctx, plat::Hwnd view, uint32_t dataBits, uint32_t pinBits);
 // The box of the live records carrying any of the bits (tapers not
 // counted); inverted (minimum 0x7FFFFFFF, maximum 0x80000000) when none.
-QNT_API void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uint32_t pinBits, FmtXY* min,
-                                         FmtXY* max);
+QNT_API void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uint32_t pinBits, FmtXY* min, FmtXY* max);

@@ -19,7 +19,8 @@ class CappedCollector {
   bool Add(void* page, int32_t index, int32_t point, DAMPageNo owner) {
     if (failed_) return false;
     if (count_ == kSelGrpInitialCapacity) {
-      std::fprintf(stderr, "qntdll: more than %d records of net data at one point, none taken\n", kSelGrpInitialCapacity);
+      std::fprintf(stderr, "qntdll: more than %d records of net data at one point, none taken\n",
+                   kSelGrpInitialCapacity);
       return Fail();
     }
     SelectObj* grown = DDM_SelectObj_AddData(ctx_, list_, 0, int32_t(DAM_GetPageNo(ctx_->dam, page)), index, point, 0,
@@ -46,4 +47,3 @@ class CappedCollector {
   int32_t count_ = 0;
   bool failed_ = false;
 };
-

@@ -43,8 +43,8 @@ using LevelSet = std::array<int32_t, kAptNoTblEntries>;
 
 // Same data page, record, point and the two words after it.
 bool SameEntry(const SelectGrpData& a, const SelectGrpData& b) {
-  return a.pageNo == b.pageNo && a.index == b.index && a.pointIndex == b.pointIndex &&
-         a.pointIndex2 == b.pointIndex2 && a.spare == b.spare;
+  return a.pageNo == b.pageNo && a.index == b.index && a.pointIndex == b.pointIndex && a.pointIndex2 == b.pointIndex2 &&
+         a.spare == b.spare;
 }
 
 bool Same(FmtXY a, FmtXY b) { return IsEqualPoint(a.x, a.y, b.x, b.y) != 0; }
@@ -168,8 +168,10 @@ class ChainWalk {
     Found rats(ctx_, nullptr);
     if (walk_ == Walk::Full) {
       set_.fill(0);
-      if (vias.Count() > 0) MarkPadLevels(DDM_GetSelViaViano(ctx_, vias.list(), 0, 0), 0);
-      else Mark(level_);
+      if (vias.Count() > 0)
+        MarkPadLevels(DDM_GetSelViaViano(ctx_, vias.list(), 0, 0), 0);
+      else
+        Mark(level_);
       for (int32_t k = 1; k <= LevelsInUse(); ++k)
         if (DDM_Tlv_LevelTypeCheck(ctx_, int16_t(k), kRatsLevelType)) set_[size_t(k)] = 1;
       rats.Reset(DDM_SamePointRatsCatch_Levels(ctx_, p_.x, p_.y, net_, set_.data()));
@@ -196,12 +198,16 @@ class ChainWalk {
         if (Count() > kMaxBeforeAppend) return kChainTooLong;
         Add(vias.At(i), 0);
       }
-      if (kind_ == kPageCodeRats) {
-        if (rats.Count() == 1) next = segs.Count() == 1 ? 0 : -1;
-        else from = &rats, next = rats.Other(prev_);
+      if (kind_ == kPageCodeRats && rats.Count() == 1) {
+        next = segs.Count() == 1 ? 0 : -1;  // only the current rats line: its one segment
+      } else if (kind_ == kPageCodeRats) {
+        from = &rats;
+        next = rats.Other(prev_);
+      } else if (kind_ == kPageCodeSigString && segs.Count() == 1) {
+        from = &rats;  // only the current segment: its one rats line
+        next = rats.Count() == 1 ? 0 : -1;
       } else if (kind_ == kPageCodeSigString) {
-        if (segs.Count() == 1) from = &rats, next = rats.Count() == 1 ? 0 : -1;
-        else next = segs.Other(prev_);
+        next = segs.Other(prev_);
       }
     } else if (segs.Count() > 1) {
       next = segs.Other(prev_);

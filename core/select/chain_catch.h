@@ -37,5 +37,5 @@ QNT_API SelectObj* DDM_SigChaineDataCatch2(DDMContext* ctx, SelectObj* start, Se
                                            FmtXY* endPoint, int32_t* status);
 // Lines of the start element's level only; stops at pins and vias.
 QNT_API SelectObj* DDM_SigChaineDataCatch_Level(DDMContext* ctx, SelectObj* start, SelectObj* end, int32_t option1,
-                                                int32_t option2, int32_t option3, FmtXY* startPoint,
-                                                FmtXY* endPoint, int32_t* status);
+                                                int32_t option2, int32_t option3, FmtXY* startPoint, FmtXY* endPoint,
+                                                int32_t* status);

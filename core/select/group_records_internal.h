@@ -26,11 +26,24 @@ struct GroupRecord {
 // pages the walk does not know.
 inline bool FixedRecordShape(uint32_t code, int32_t* bytes, uint16_t* kind) {
   switch (code) {
-    case kPageCodePinRef: *bytes = kPinRefBytes; *kind = kSigKindPinRef; return true;
-    case kPageCodeRats: *bytes = kRatsBytes; *kind = kSigKindRats; return true;
-    case kPageCodeSigVia: *bytes = kSigViaBytes; *kind = kSigKindVia; return true;
-    case kPageCodeSigTaper: *bytes = kSigTaperBytes; *kind = kSigKindTaper; return true;
-    default: return false;
+    case kPageCodePinRef:
+      *bytes = kPinRefBytes;
+      *kind = kSigKindPinRef;
+      return true;
+    case kPageCodeRats:
+      *bytes = kRatsBytes;
+      *kind = kSigKindRats;
+      return true;
+    case kPageCodeSigVia:
+      *bytes = kSigViaBytes;
+      *kind = kSigKindVia;
+      return true;
+    case kPageCodeSigTaper:
+      *bytes = kSigTaperBytes;
+      *kind = kSigKindTaper;
+      return true;
+    default:
+      return false;
   }
 }
 

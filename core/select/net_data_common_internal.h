@@ -26,6 +26,8 @@ int32_t LineRowWidth(DDMContext* ctx, int32_t lineNo);
 // The part pin and pin figure of a live pin reference; false when either
 // cannot be had.
 bool PinOfRef(DDMContext* ctx, const PinRef* ref, SymPin** pin, QNFigRec** figure);
+// The pin figure of a pin reference whose part pin and figure can be had, or null.
+QNFigRec* PinFigureOf(DDMContext* ctx, const void* pinRef);
 // Sets or clears bits in the status of the point's first taper whose status
 // has a bit of side (start side 0x4000000, end side 0x8000000); with
 // markedOnly only a taper carrying 0x8000. True when one was changed.

@@ -292,8 +292,8 @@ int DDM_SMDPinCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t*
   return result;
 }
 
-int DDM_SigDataPinViaLinCheck(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t pinLevel,
-                              int16_t stringLevel, int32_t tolerance) {
+int DDM_SigDataPinViaLinCheck(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t pinLevel, int16_t stringLevel,
+                              int32_t tolerance) {
   if (!ctx) return 0;
   if (DDM_SigPinCatch_Point(ctx, x, y, net, pinLevel)) return 2;
   bool via = false;
@@ -318,9 +318,8 @@ int DDM_SigDataInuse_Lgnet(DDMContext* ctx, plat::Hwnd view, int32_t net, int in
       if (status & kSigStsDeleted) return false;
       switch (r.pageCode) {
         case kPageCodePinRef: {
-          SymPin* pin = nullptr;
-          QNFigRec* fig = nullptr;
-          if (!PinOfRef(ctx, static_cast<PinRef*>(r.record), &pin, &fig)) return false;
+          QNFigRec* fig = PinFigureOf(ctx, r.record);
+          if (!fig) return false;
           SetBits(fig->status, kPinInUse, pinFlag && inUse);
           SetBits(fig->status, kPinHighlight, highlight != 0);
           if (redraw || !(fig->status & kFigDeleted)) VPT_SendPaint(view, kPaintPin, fig);

@@ -21,8 +21,8 @@ struct SelectObj;
 // level only when it is above 0, and only when the via number has an
 // aperture on the string's level (its swap level when flags has 0x10 and the
 // via number is below 1023). Null when none, or when a 201st is found.
-QNT_API SelectObj* DDM_SameLgnetStringPntCatch_Point(DDMContext* ctx, int32_t x, int32_t y, int32_t net,
-                                                     int16_t level, int32_t viaNo, int32_t flags);
+QNT_API SelectObj* DDM_SameLgnetStringPntCatch_Point(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t level,
+                                                     int32_t viaNo, int32_t flags);
 // 2 a pin pad covers the point (net, the pin's number word, its centre); 3 a
 // via pad does (net, its reference word, its centre); 1 the next string
 // after the condition's cursor under the point, snapped to a vertex or
@@ -49,8 +49,8 @@ QNT_API int DDM_SigDataPinViaLinCheck(DDMContext* ctx, int32_t x, int32_t y, int
 // net groups of that number (held ones too), repaints each, and gives the
 // box of what it touched (inverted when nothing). Pins get the in-use bit
 // only with pinFlag. Returns 1.
-QNT_API int DDM_SigDataInuse_Lgnet(DDMContext* ctx, plat::Hwnd view, int32_t net, int inUse, int highlight,
-                                   int redraw, FmtXY* min, FmtXY* max, int pinFlag);
+QNT_API int DDM_SigDataInuse_Lgnet(DDMContext* ctx, plat::Hwnd view, int32_t net, int inUse, int highlight, int redraw,
+                                   FmtXY* min, FmtXY* max, int pinFlag);
 // The net number of the first net (held ones too) owning a pin, rats line,
 // string or via under the point; 0 when none.
 QNT_API int32_t DDM_GetLgnet_SearchData(DDMContext* ctx, int32_t x, int32_t y, int32_t rx, int32_t ry);

@@ -24,5 +24,5 @@ QNT_API int DDM_SigSelDataInuse2(DDMContext* ctx, plat::Hwnd view, SelectObj* se
                                  int redraw);
 // String entries only (others passed over): the segment marks, repainted
 // with redraw as part of a line chain. 1, or 0 when a data page is missing.
-QNT_API int DDM_SigSelDataInuse2_forLinChain(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, int inUse,
-                                             int highlight, int redraw);
+QNT_API int DDM_SigSelDataInuse2_forLinChain(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, int inUse, int highlight,
+                                             int redraw);
