@@ -103,8 +103,9 @@ long long FileSize(int fd) {
   return st.st_size;
 }
 
-void CloseFile(int fd) {
-  if (fd >= 0) ::close(fd);
+bool CloseFile(int fd) {
+  // After EINTR the descriptor is released all the same on Linux.
+  return fd < 0 || ::close(fd) == 0 || errno == EINTR;
 }
 
 void* MapFile(int fd, size_t size) {

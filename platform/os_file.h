@@ -27,7 +27,8 @@ void IgnoreFileSizeSignal();
 bool Resize(int fd, size_t size);
 // Size of an open file, or -1.
 long long FileSize(int fd);
-void CloseFile(int fd);
+// False when the close reported an error (errno set): data written may be lost.
+bool CloseFile(int fd);
 
 // The whole file mapped shared for reading and writing, or null.
 void* MapFile(int fd, size_t size);

@@ -26,6 +26,8 @@
 namespace {
 
 constexpr unsigned kBeepExclamation = 0x30;
+// The string's code with bit 0 set: a chain piece drawn from its previous point.
+constexpr uint32_t kPageCodeSigChainPiece = kPageCodeSigString | 1;
 
 // The design's check parameters, the item's level and its net.
 void Check(DDMContext* ctx, plat::Hwnd view, const DDMLHead* lines, int16_t level, int32_t lgNet) {
@@ -37,7 +39,26 @@ void Send(plat::Hwnd view, uint32_t pageCode, DDMLBlock<N>* block) {
   if (block->head.count > 0) VPT_SendPaint(view, pageCode | 1, block);
 }
 
+using SegmentMaker = int (*)(DDMContext*, const void*, int32_t, DDMLBlock<3>*, int32_t);
+
+// One piece of a string, checked when asked, sent with code | 1.
+void Segment(DDMContext* ctx, plat::Hwnd view, const void* record, int32_t pointIndex, int check, int32_t lgNet,
+             SegmentMaker make, uint32_t code) {
+  const auto* s = static_cast<const SigStringData*>(record);
+  if (pointIndex < 0 || pointIndex + 1 >= s->used) return;
+  DDMLBlock<3> block;
+  if (!make(ctx, record, pointIndex, &block, lgNet)) return;
+  if (check) Check(ctx, view, &block.head, s->level, lgNet);
+  Send(view, code, &block);
+}
+
 }  // namespace
+
+void DDM_DspNetGrpData_forLinChain(DDMContext* ctx, plat::Hwnd view, const void* string, int32_t pointIndex,
+                                   int check, int32_t lgNet) {
+  if (!ctx || !string || static_cast<const uint16_t*>(string)[1] != kSigKindString) return;
+  Segment(ctx, view, string, pointIndex, check, lgNet, DDM_SigPointToDDML_Prev, kPageCodeSigChainPiece);
+}
 
 void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int32_t pointIndex, int check,
                        int32_t lgNet) {
@@ -67,16 +88,9 @@ void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int
       Send(view, kPageCodeSigVia, &block);
       return;
     }
-    case kSigKindString: {
-      const auto* s = static_cast<const SigStringData*>(record);
-      int32_t used = s->used;
-      if (pointIndex < 0 || pointIndex + 1 >= used) return;
-      DDMLBlock<3> block;
-      if (!DDM_SigPointToDDML(ctx, record, pointIndex, &block, lgNet)) return;
-      if (check) Check(ctx, view, &block.head, s->level, lgNet);
-      Send(view, kPageCodeSigString, &block);
+    case kSigKindString:
+      Segment(ctx, view, record, pointIndex, check, lgNet, DDM_SigPointToDDML, kPageCodeSigString);
       return;
-    }
     case kSigKindTaper: {
       DDMLHead* list = DDM_SigTaper2ddml_withLgnet(ctx, static_cast<const SigTaper*>(record), nullptr, lgNet);
       if (list && list->count > 0) VPT_SendPaint(view, kPageCodeSigTaper | 1, list);

@@ -16,3 +16,8 @@ struct DDMLHead;
 // the real-time check (when one is installed) and a violation beeps.
 QNT_API void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int32_t pointIndex, int check,
                                int32_t lgNet);
+// The segment of a string that ends at point 'pointIndex' (from its previous
+// point, fillet included), sent with the string's page code + 1; nothing for
+// other kinds or when pointIndex + 1 is not below the points in use.
+QNT_API void DDM_DspNetGrpData_forLinChain(DDMContext* ctx, plat::Hwnd view, const void* string, int32_t pointIndex,
+                                           int check, int32_t lgNet);

@@ -98,6 +98,6 @@ int DDM_SignalTD_HiddenFlagClear(DDMContext* ctx, plat::Hwnd owner, const char* 
     }
     return false;
   });
-  RepairLogClose(&log);
+  if (!RepairLogClose(&log, owner)) result = 0;
   return result;
 }

@@ -26,13 +26,13 @@ bool IsDistinct(DDMContext* ctx, void* page, int32_t i) {
   return true;
 }
 
-SymPlace* PartOfPage(DDMContext* ctx, DAMPageNo no) {
-  void* page = DAM_GetPage(ctx->dam, no);
+}  // namespace
+
+SymPlace* SymPartOfPageNo(DDMContext* ctx, DAMPageNo no) {
+  void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
   if (!page || DAM_GetPageCode(page) != kPageCodeSymPlace) return nullptr;
   return static_cast<SymPlace*>(page);
 }
-
-}  // namespace
 
 int32_t PinRecDistinctIndex(DDMContext* ctx, void* page, int32_t index) {
   if (!ctx || !page || index < 0 || index >= PinRecCount(ctx, page)) return -1;
@@ -72,7 +72,7 @@ SymPin* DDM_GetSymPinAdr_QnPin(DDMContext* ctx, void* pinFigurePage, int32_t ind
 
 char* DDM_GetQnPin_FromPinRef(DDMContext* ctx, const PinRef* ref, void** pinFigurePage, int32_t* index) {
   if (!ctx || !ref) return nullptr;
-  SymPlace* part = PartOfPage(ctx, ref->partPage);
+  SymPlace* part = SymPartOfPageNo(ctx, ref->partPage);
   if (!part || !DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin)) return nullptr;
   void* figures = DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure);
   const int32_t i = PinRecOfDistinct(ctx, figures, ref->pinIndex);
@@ -84,16 +84,20 @@ char* DDM_GetQnPin_FromPinRef(DDMContext* ctx, const PinRef* ref, void** pinFigu
 
 SymPin* DDM_GetSymPinRec(DDMContext* ctx, PinRef ref) {
   if (!ctx) return nullptr;
-  SymPlace* part = PartOfPage(ctx, ref.partPage);
+  SymPlace* part = SymPartOfPageNo(ctx, ref.partPage);
   void* pins = part ? DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin) : nullptr;
   return pins ? SymPinAt(pins, ref.pinIndex) : nullptr;
 }
 
-FmtXY DDM_GetSymPinPoint(DDMContext* ctx, PinRef ref) {
-  SymPlace* part = ctx ? PartOfPage(ctx, ref.partPage) : nullptr;
-  if (!part) return FmtXY{0, 0};
+SymPin* SymPinOfLastPage(DDMContext* ctx, PinRef ref) {
+  SymPlace* part = ctx ? SymPartOfPageNo(ctx, ref.partPage) : nullptr;
+  if (!part) return nullptr;
   void* last = nullptr;
   ForEachPartPage(ctx, part, kPageCodeSymPin, [&](void* page) { last = page; });
-  const SymPin* pin = last ? SymPinAt(last, ref.pinIndex) : nullptr;
+  return last ? SymPinAt(last, ref.pinIndex) : nullptr;
+}
+
+FmtXY DDM_GetSymPinPoint(DDMContext* ctx, PinRef ref) {
+  const SymPin* pin = SymPinOfLastPage(ctx, ref);
   return pin ? FmtXY{pin->x, pin->y} : FmtXY{0, 0};
 }

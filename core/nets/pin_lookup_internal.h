@@ -7,6 +7,12 @@
 #include "core/nets/pin_ref.h"
 
 struct SymPin;
+struct SymPlace;
+
+// The part page of a page number, or null.
+SymPlace* SymPartOfPageNo(DDMContext* ctx, DAMPageNo no);
+// The referenced part pin in the last pin page of the part, or null.
+SymPin* SymPinOfLastPage(DDMContext* ctx, PinRef ref);
 
 // The distinct pin index of record 'index' of a pin figure page, -1 when the
 // record is no distinct pin (or out of range).

@@ -8,6 +8,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
 #include "editor/shell/view_area.h"
 #include "platform/ui_thread.h"
 
@@ -30,6 +31,10 @@ int32_t Toggle(int32_t& field) { return field = field ? 0 : 1; }
 }  // namespace
 
 void ATRBAR_SetOps(AtrBarOps* ops) { g_ops = ops; }
+void ATRBAR_SetCheck(int id, bool on) { Check(id, on); }
+void ATRBAR_Enable(int id, bool on) {
+  if (g_ops) g_ops->Enable(id, on);
+}
 
 void ATRBAR_OnCommand(int id, int code, intptr_t control) {
   EnvironTable* env = ENV_GetENVClass();
@@ -65,7 +70,12 @@ void ATRBAR_OnCommand(int id, int code, intptr_t control) {
       return;
     case ATRBAR_CONTRAST: {
       const int32_t on = Toggle(env->contrast);
-      if (MainWndState* st = MAIN_GetState()) st->panels.contrastCopy = on;
+      if (MainWndState* st = MAIN_GetState()) {
+        st->panels.contrastCopy = on;
+        // The routing panels carry the same switch.
+        for (int n = 29; n <= 32; ++n)
+          if (plat::Hwnd panel = PANEL_Window(st, n); panel && MAIN_Ops()) MAIN_Ops()->SetPanelCheck(panel, 1395, on);
+      }
       Caption(id, EDT_LoadString(EDS_ATR_CONTRAST_ON));
       Check(id, on);
       Repaint();

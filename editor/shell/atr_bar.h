@@ -32,5 +32,8 @@ std::string ATRBAR_CursorText(int32_t x, int32_t y);
 void ATRBAR_ShowCursorXY(int32_t x, int32_t y);
 // The toggles follow the environment (after a design was read).
 void ATRBAR_ShowToggles();
+// Checks or unchecks, enables or disables one of the bar's buttons.
+void ATRBAR_SetCheck(int id, bool on);
+void ATRBAR_Enable(int id, bool on);
 // The board button while the board is open (pressed, disabled) or closed.
 void ATRBAR_ShowBoardOpen(bool open);

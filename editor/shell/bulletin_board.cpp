@@ -24,6 +24,7 @@
 #include "dialogs/tools/board_menu_standins.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/shell_settings.h"
 #include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_widget.h"
@@ -225,6 +226,7 @@ int BulletinBoardOpen() {
   void* block = CollectBBSData(VIEW_GetHwnd(), g_date);
   plat::Hwnd board = BBS_ButtonClick(VIEW_GetHwnd(), ctx, block, placement, BBS_Fin, VIEW_GetState(), g_date);
   if (st) st->panels.bulletinBoard = board;
+  if (board && placement[2] != 0) WindowKeepOnScreen(board, false);
   // Without a window no finish call will come: the block is given back here.
   if (!board && block) MemFree(nullptr, block, "BBS_Fin");
   ATRBAR_ShowBoardOpen(board != nullptr);

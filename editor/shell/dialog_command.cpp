@@ -26,6 +26,7 @@
 #include "core/editops/realtime_check.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_renumber.h"
+#include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/bulletin_board.h"
 #include "editor/shell/din_request.h"
@@ -41,6 +42,8 @@
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/shortcut_panel.h"
+#include "editor/shell/side_menu.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
@@ -149,7 +152,7 @@ void ToggleGroupLengthList() {
   } else if (kShellEntries.groupLengthListOpen) {
     kShellEntries.groupLengthListOpen();
   }
-  SEAM_Record("ATRBAR_Uncheck", 199);
+  ATRBAR_SetCheck(ATRBAR_LENGTH, false);
 }
 
 // The case of one id; its result.
@@ -327,7 +330,7 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       return e.aplTpwInfo(*ROUTE_DesignPath(), window, dc);
     case 200: BulletinBoardOpen(); return 0;
     case 199: ToggleGroupLengthList(); return 0;
-    case 198: SEAM_Record("ShortcutPanelToggle"); return 0;
+    case 198: ShortcutPanelToggle(); return 0;
     default: return 0;
   }
 }
@@ -346,7 +349,7 @@ int RunDialogCommand(plat::Hwnd window, int id) {
   if (ROUTE_IsUnavailable(id)) return 0;
   const FuncTblRec* cur = FUNC_GetCurrent();
   const bool idle = !cur || cur->funcNo == FUNC_NO_ROOT;
-  if (idle) SEAM_Record("SIDEMENU_SelectCommand", id);
+  if (idle) SIDEMENU_SelectCommand(id);
   WPSHandle wps = ENGENV_WorkStore();
   DDMContext* dc = wps ? DDM_Open(wps) : nullptr;
   g_running.store(1);

@@ -141,6 +141,14 @@ enum EditorStringId {
   EDS_GRID_MAIN_TITLE = 1754,
   EDS_GRID_SUB_TITLE = 1755,
   EDS_GRID_AUTO = 1756,
+  EDS_GRID_COL_NO = 1770,  // the grid lists' column captions, 1770-1777
+  EDS_GRID_COL_ORIGIN = 1771,
+  EDS_GRID_COL_ABS_ORIGIN = 1772,
+  EDS_GRID_COL_SLOTS = 1773,
+  EDS_GRID_COL_SIZE = 1774,
+  EDS_GRID_COL_DSP_NAME = 1775,
+  EDS_GRID_COL_DSP_SUB = 1776,
+  EDS_GRID_COL_GRID_NAME = 1777,
   // The design information's labels, 2000-2099.
   EDS_PCBINFO_WORK_FILE = 2000,  // the work file's size line: total, used
   EDS_PCBINFO_IDENTITY = 2001,

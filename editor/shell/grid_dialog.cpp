@@ -23,9 +23,11 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "editor/shell/column_list_widget.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/grid_dialog_model.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/view_centre_widget.h"
 #include "keyin/quillet.h"
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
@@ -34,6 +36,7 @@ namespace {
 
 QString S(int id) { return QString::fromUtf8(EDT_LoadString(id)); }
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
+std::string T(int id) { return EDT_LoadString(id); }
 
 GridBoxes Boxes(QWidget* owner) {
   GridBoxes b;
@@ -183,7 +186,12 @@ class InpGridEditDialog : public GridBase {
 class InpGridListDialog : public GridBase {
  public:
   InpGridListDialog(QWidget* owner, GrdObject* work) : GridBase(owner, 368, S(EDS_GRID_INPUT_LIST)), work_(work) {
-    list_ = Put(new QListWidget(this), 1042, 0, 0, 2);
+    columns_ = Put(new ColumnList(this, "", {{T(EDS_GRID_COL_NO), 4}, {T(EDS_GRID_COL_SIZE), 20},
+                                             {T(EDS_GRID_COL_DSP_NAME), 21}, {T(EDS_GRID_COL_DSP_SUB), 9}},
+                                  kGrdInpGrids),
+                   0, 0, 0, 2);
+    list_ = columns_->List();
+    list_->setObjectName("1042");
     Fill();
     const GrdGroup& g = work->groups[work->currentGroup];
     list_->setCurrentRow(std::max(0, static_cast<int>(g.slots[g.activeSlot])));
@@ -202,13 +210,13 @@ class InpGridListDialog : public GridBase {
     for (int n = 0; n < kGrdInpGrids; ++n) {
       const GrdInpGrid& in = work_->inp[n];
       const GrdDspGrid& d = work_->dsp[in.dspGrid >= 0 && in.dspGrid < kGrdDspGrids ? in.dspGrid : 0];
-      char row[160];
-      std::snprintf(row, sizeof row, "%2d  %s  %s  %s", n + 1, GRIDDLG_PitchText(in.pitchX, in.pitchY).c_str(),
-                    plat::FromSjis(std::string(d.name, strnlen(d.name, 16))).c_str(), (d.style / 10) % 10 ? "自動" : "－－");
-      list_->addItem(QString::fromUtf8(row));
+      columns_->AddRow({QString::number(n + 1), U(GRIDDLG_PitchText(in.pitchX, in.pitchY)),
+                        U(plat::FromSjis(std::string(d.name, strnlen(d.name, 16)))),
+                        QString::fromUtf8((d.style / 10) % 10 ? "自動" : "－－")});
     }
   }
   GrdObject* work_;
+  ColumnList* columns_;
   QListWidget* list_;
 };
 
@@ -252,8 +260,14 @@ class DspGridDialog : public GridBase {
   DspGridDialog(QWidget* owner, GrdObject* work) : GridBase(owner, 132, S(EDS_GRID_DISPLAY)), work_(work) {
     Put(new QLabel(S(EDS_GRID_MAIN_TITLE), this), 0, 0, 0);
     Put(new QLabel(S(EDS_GRID_SUB_TITLE), this), 0, 0, 1);
-    main_ = Put(new QListWidget(this), 1043, 1, 0);
-    sub_ = Put(new QListWidget(this), 1044, 1, 1);
+    mainColumns_ = Put(new ColumnList(this, "", {{T(EDS_GRID_COL_GRID_NAME), 16}, {T(EDS_GRID_COL_SIZE), 18}},
+                                      kGrdDspGrids),
+                       0, 1, 0);
+    subColumns_ = Put(new ColumnList(this, "", {{T(EDS_GRID_COL_SIZE), 18}}, kGrdDspGrids), 0, 1, 1);
+    main_ = mainColumns_->List();
+    sub_ = subColumns_->List();
+    main_->setObjectName("1043");
+    sub_->setObjectName("1044");
     FillMain();
     main_->setCurrentRow(0);
     FillSub();
@@ -275,15 +289,16 @@ class DspGridDialog : public GridBase {
     const QSignalBlocker quiet(main_);
     main_->clear();
     for (const GrdDspGrid& d : work_->dsp)
-      main_->addItem(U(plat::FromSjis(std::string(d.name, strnlen(d.name, 16))) + "  " + GRIDDLG_PitchText(d.pitchX, d.pitchY)));
+      mainColumns_->AddRow({U(plat::FromSjis(std::string(d.name, strnlen(d.name, 16)))), U(GRIDDLG_PitchText(d.pitchX, d.pitchY))});
   }
   void FillSub() {
     sub_->clear();
     const int row = std::max(0, main_->currentRow());
-    for (const GrdSubPoint& p : work_->dsp[row].sub) sub_->addItem(U(GRIDDLG_PitchText(p.x, p.y)));
+    for (const GrdSubPoint& p : work_->dsp[row].sub) subColumns_->AddRow({U(GRIDDLG_PitchText(p.x, p.y))});
     sub_->setCurrentRow(0);
   }
   GrdObject* work_;
+  ColumnList *mainColumns_, *subColumns_;
   QListWidget *main_, *sub_;
 };
 
@@ -319,8 +334,14 @@ class GridSettingsDialog : public GridBase {
  public:
   GridSettingsDialog(QWidget* owner, GridSettings* s) : GridBase(owner, 130, S(EDS_GRID_SETTINGS)), s_(s) {
     if (s->limited) setWindowTitle(windowTitle() + S(EDS_PCBINFO_LIMITED));
-    Put(new QLabel(S(EDS_GRID_GROUPS_TITLE), this), 0, 0, 0, 2);
-    groups_ = Put(new QListWidget(this), 1041, 1, 0, 2);
+    groupColumns_ = Put(new ColumnList(this, T(EDS_GRID_GROUPS_TITLE),
+                                       {{T(EDS_GRID_COL_NO), 4}, {T(EDS_GRID_COL_ORIGIN), 20},
+                                        {T(EDS_GRID_COL_ABS_ORIGIN), 5}, {T(EDS_GRID_COL_SLOTS), 15},
+                                        {"", 15}, {"", 15}, {"", 15}, {"", 15}},
+                                       kGrdGroups),
+                        0, 1, 0, 2);
+    groups_ = groupColumns_->List();
+    groups_->setObjectName("1041");
     FillGroups();
     groups_->setCurrentRow(s->work.currentGroup);
     connect(groups_, &QListWidget::itemDoubleClicked, this, [this] {
@@ -354,15 +375,17 @@ class GridSettingsDialog : public GridBase {
     groups_->clear();
     for (int g = 0; g < kGrdGroups; ++g) {
       const GrdGroup& gr = s_->work.groups[g];
-      char head[96];
-      std::snprintf(head, sizeof head, "%c  %8.3lf,%8.3lf  %c", 'A' + gr.letter, gr.originX / 100000.0, gr.originY / 100000.0,
-                    'A' + s_->work.groups[gr.absGroup >= 0 && gr.absGroup < kGrdGroups ? gr.absGroup : g].letter);
-      std::string row = head;
-      for (int k = 0; k < kGrdSlots; ++k) row += GRIDDLG_SlotText(s_->work, g, k);
-      groups_->addItem(U(row));
+      char origin[64];
+      std::snprintf(origin, sizeof origin, "%8.3lf,%8.3lf", gr.originX / 100000.0, gr.originY / 100000.0);
+      const int abs = gr.absGroup >= 0 && gr.absGroup < kGrdGroups ? gr.absGroup : g;
+      QStringList cells{QString(QChar('A' + gr.letter)), QString::fromLatin1(origin),
+                        QString(QChar('A' + s_->work.groups[abs].letter))};
+      for (int k = 0; k < kGrdSlots; ++k) cells << U(GRIDDLG_SlotText(s_->work, g, k));
+      groupColumns_->AddRow(cells);
     }
   }
   GridSettings* s_;
+  ColumnList* groupColumns_;
   QListWidget* groups_;
 };
 
@@ -376,6 +399,8 @@ int GridDlg_Run(plat::Hwnd owner) {
   GRIDDLG_Init(s.get(), *grid, st ? st->panels.mainGridLimit : 0, st ? st->panels.subGridLimit : 0,
                TZMC_GetDlgLimitLevel() == 1);
   GridSettingsDialog d(static_cast<QWidget*>(owner), s.get());
+  d.adjustSize();
+  CentreOverView(&d);
   if (d.exec() != 1) return 0;
   double main = 0, sub = 0;
   GRIDDLG_Ok(*s, grid, &main, &sub);

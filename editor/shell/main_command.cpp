@@ -10,10 +10,8 @@
 // (2) Handing over is answering the top request with kind 5 and the id; the
 //     command thread's menu selection starts the row. The answer data of the
 //     file commands live here, program-wide, until the next file command.
-// (3) The side menu's selection and commands, the settings and attribute
-//     bars' controls, the pop-up menu and the shortcut panel's opening are
-//     still reached through recorded stand-ins (shell_seams.h) until they are
-//     wired to their parts; the bulletin board is closed directly.
+// (3) The bars, the side menu list and the pop-up menu are called directly:
+//     all of them live on the UI thread, where the router runs.
 #include "editor/shell/main_command.h"
 
 #include <cstdio>
@@ -28,6 +26,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/work_file.h"
 #include "core/tables/defvia_table.h"
+#include "editor/shell/atr_bar.h"
 #include "editor/shell/bulletin_board.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
@@ -39,8 +38,11 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/shell_seams.h"
+#include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_settings.h"
+#include "editor/shell/shortcut_panel.h"
+#include "editor/shell/side_menu.h"
+#include "editor/shell/side_menu_widget.h"
 #include "editor/shell/startup.h"
 #include "editor/shell/view_area.h"
 
@@ -67,7 +69,7 @@ void Beep() { SHELL_Port().MessageBeep(0); }
 int Ask(int text, int caption, unsigned style) {
   return SHELL_Port().MessageBox(SHELL_Port().MainWindow(), EDT_LoadString(text), EDT_LoadString(caption), style);
 }
-void SelectInSideMenu(int id) { SEAM_Record("SIDEMENU_SelectCommand", id); }
+void SelectInSideMenu(int id) { SIDEMENU_SelectCommand(id); }
 void Hand(int id, void* data = nullptr) { DIN_Answer(DIN_ANS_MENU, id, data); }
 int TopType() { return DIN_GetType(DIN_TopRequest()); }
 
@@ -225,7 +227,7 @@ void Open(plat::Hwnd window, int code) {
   dam_Clear2(window);
   g_open.path = &g_path;
   if (MainWndState* st = MAIN_GetState()) CTSETUP_Load(st);
-  SEAM_Record("ShortcutPanelOpenIfEnabled");
+  ShortcutPanelReopen(MAIN_GetState());
   Hand(40140, &g_open);
 }
 
@@ -264,8 +266,9 @@ void Merge(plat::Hwnd window, int id) {
     st->panels.groupLengthList = nullptr;
   }
   BulletinBoardClose();
-  for (int control : {200, 199}) SEAM_Record("ATRBAR_Enable", control, 0);
-  for (int control : {138, 193, 40136, 152, 150}) SEAM_Record("SETBAR_Enable", control, 0);
+  for (int control : {ATRBAR_BOARD, ATRBAR_LENGTH}) ATRBAR_Enable(control, false);
+  for (int control : {SETBAR_GRID_NEXT, SETBAR_GRID_PREV, SETBAR_GRID_GROUP, SETBAR_LOCK, SETBAR_ANGLE})
+    SETBAR_Enable(control, false);
   Hand(id, &g_path);
   Focus();
 }
@@ -288,20 +291,21 @@ bool IsOneOf(int id, std::initializer_list<int> ids) {
 // Step 6: the settings bar's and the pop-up menu's ids; true when handled.
 bool BarCommand(int id) {
   if (id >= 321 && id <= 327) {
-    SEAM_Record("SETBAR_Command", id);
+    SETBAR_OnCommand(id, 0);
     return true;
   }
   if (id == 148 || id == 149 || id == 328 || id == 329) {
     const int bar_id = id == 148 ? 328 : id == 149 ? 329 : id;
-    SEAM_Record("SETBAR_Command", bar_id);
-    if (TopType() == DIN_REQ_NONE) SEAM_Record("SIDEMENU_Command", id);
-    if (id >= 328) SEAM_Record("BuildViewPopupMenu");
+    SETBAR_OnCommand(bar_id, 0);
+    if (TopType() == DIN_REQ_NONE) SIDEMENU_ListCommand(id);
+    // The pop-up comes back with its new check marks.
+    if (id >= 328) SIDEMENU_ShowPopupAgain();
     return true;
   }
   if (id == 320) {
     int running = -1;
     if (TopType() != DIN_REQ_NONE && !FUNC_CloseCurrent(&running, 1)) return true;
-    SEAM_Record("SIDEMENU_Command", 320);
+    SIDEMENU_ListCommand(320);
     return true;
   }
   return false;
@@ -348,8 +352,7 @@ void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
     return;
   }
   if (id == 135) {
-    // The side menu list's selection changed: the list decides what follows.
-    SEAM_Record("SIDEMENU_Notify", code);
+    SIDEMENU_OnSelectionChanged(code);
     Focus();
     return;
   }
@@ -358,7 +361,7 @@ void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
   int running = -1;
   if (!FUNC_PrepareStart(id, &running)) {
     if (running >= 0) SelectInSideMenu(running);
-    if (id == 213) SEAM_Record("ATRBAR_Uncheck", 213);
+    if (id == ATRBAR_VIA) ATRBAR_SetCheck(ATRBAR_VIA, false);
     Focus();
     return;
   }
@@ -393,7 +396,7 @@ void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
     }
     case 177: DIN_Answer(DIN_ANS_AUTOSCALE, id, nullptr); break;
     case 138: case 193: case 157: Hand(id); break;
-    case 264: SEAM_Record("SETBAR_Post", 264); break;
+    case 264: SETBAR_OnCommand(SETBAR_AUTO_LOCK_TURN, 0); break;
     case 40035: Save(window); break;
     case 40140: Open(window, code); break;
     case 40178: SaveAs(window); break;

@@ -266,7 +266,7 @@ void MAIN_FinishCreate(MainWndState* st) {
     ATRBAR_ShowToggles();
   }
   VIEW_Invalidate(nullptr, 1, 1);
-  if (st && st->panels.commandPanelShown && !st->commandPanel) ShortcutPanelOpen();
+  ShortcutPanelReopen(st);
 }
 
 void MAIN_ReadGridLimits(MainWndState* st, const char* folder) {

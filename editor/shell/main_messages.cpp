@@ -5,11 +5,11 @@
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
-#include "editor/shell/shell_seams.h"
+#include "editor/shell/side_menu_widget.h"
 
 intptr_t MAIN_OnMessage(int msg, uintptr_t wparam, intptr_t lparam) {
   switch (msg) {
-    case MAIN_MSG_COMMAND_ENDED: SEAM_Record("SIDEMENU_CommandEnded"); return 0;
+    case MAIN_MSG_COMMAND_ENDED: SIDEMENU_ListCommand(MAIN_MSG_COMMAND_ENDED); return 0;
     case MAIN_MSG_CURSOR_KIND: return MAIN_OnSetCursorKind(MAIN_GetState(), static_cast<int>(wparam));
     case MAIN_MSG_ZOOM_TO_RECT:
       MAIN_OnZoomToRect(static_cast<int>(wparam), reinterpret_cast<const int32_t*>(lparam));

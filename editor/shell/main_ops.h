@@ -47,6 +47,8 @@ class MainWindowOps {
   virtual bool DestroyPanel(plat::Hwnd panel) = 0;
   virtual int PanelHeight(plat::Hwnd panel) = 0;
   virtual void ShowPanel(plat::Hwnd panel, bool show) = 0;
+  // Checks or unchecks the check box 'id' of an option panel (none: nothing).
+  virtual void SetPanelCheck(plat::Hwnd, int, bool) {}
   // The main window's top-left on the screen (its normal position).
   virtual void MainTopLeft(int* x, int* y) = 0;
 };
@@ -69,6 +71,10 @@ class MainScreenOps {
   virtual void SetMainTitle(const std::string& utf8) = 0;
   // The shortcut panel's top-left on the screen; destroys it.
   virtual void CloseCommandPanel(plat::Hwnd panel, int* x, int* y) = 0;
+  // A top-level window's frame on the screen (false: none), and moving it
+  // there with its size kept.
+  virtual bool WindowFrame(plat::Hwnd, int*, int*, int*, int*) { return false; }
+  virtual void MoveWindowTo(plat::Hwnd, int, int) {}
 };
 void MAIN_SetScreenOps(MainScreenOps* ops);
 MainScreenOps* MAIN_ScreenOps();

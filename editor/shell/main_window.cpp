@@ -11,6 +11,7 @@
 //     windows are open.
 #include "editor/shell/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -182,6 +183,9 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     return true;
   }
   int PanelHeight(plat::Hwnd panel) override { return W(panel)->height(); }
+  void SetPanelCheck(plat::Hwnd panel, int id, bool on) override {
+    if (auto* box = W(panel)->findChild<QAbstractButton*>(QString::number(id))) box->setChecked(on);
+  }
   void ShowPanel(plat::Hwnd panel, bool show) override { W(panel)->setVisible(show); }
   void MainTopLeft(int* x, int* y) override {
     *x = normalGeometry().x();
@@ -263,6 +267,18 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     *x = p.x();
     *y = p.y();
     delete W(panel);
+  }
+  bool WindowFrame(plat::Hwnd w, int* x, int* y, int* width, int* height) override {
+    if (!w) return false;
+    const QRect r = W(w)->frameGeometry();
+    *x = r.x();
+    *y = r.y();
+    *width = r.width();
+    *height = r.height();
+    return true;
+  }
+  void MoveWindowTo(plat::Hwnd w, int x, int y) override {
+    if (w) W(w)->move(x, y);
   }
 
  protected:

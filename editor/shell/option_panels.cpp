@@ -102,8 +102,12 @@ int PANEL_CreateAll(MainWndState* st) {
 
 plat::Hwnd PANEL_ActiveWindow(const MainWndState* st) {
   if (!st) return nullptr;
-  const int entry = EntryOf(st->activePanel);
-  return entry < 0 ? nullptr : st->panels.panelSlots[entry];
+  return PANEL_Window(st, st->activePanel);
+}
+
+plat::Hwnd PANEL_Window(const MainWndState* st, int n) {
+  const int entry = EntryOf(n);
+  return st && entry >= 0 ? st->panels.panelSlots[entry] : nullptr;
 }
 
 PanelRecord* PANEL_Record(MainWndState* st, int n) {

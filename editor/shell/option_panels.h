@@ -34,5 +34,7 @@ int PANEL_Hide();
 int PANEL_RecreateAll(MainWndState* st);
 // The window of the active panel, or null.
 plat::Hwnd PANEL_ActiveWindow(const MainWndState* st);
+// The window of option panel n, or null.
+plat::Hwnd PANEL_Window(const MainWndState* st, int n);
 // The record panel n edits, or null when n has no panel.
 PanelRecord* PANEL_Record(MainWndState* st, int n);

@@ -30,6 +30,7 @@
 #include "editor/shell/notice_dialog.h"
 #include "editor/shell/notice_model.h"
 #include "editor/shell/pcb_info_model.h"
+#include "editor/shell/view_centre_widget.h"
 #include "keyin/quillet.h"
 #include "platform/cursor.h"
 #include "platform/sjis.h"
@@ -314,12 +315,7 @@ class PcbInfoDialog : public QDialog {
   }
   // Over the drawing view's centre, the pointer two thirds down the dialog.
   void PlaceOverView() {
-    const MainWndState* main = MAIN_GetState();
-    if (main && main->view) {
-      const auto* view = static_cast<QWidget*>(main->view);
-      const QPoint tl = view->mapToGlobal(QPoint(0, 0));
-      move(tl.x() + (view->width() - width()) / 2, tl.y() + (view->height() - height()) / 2);
-    }
+    CentreOverView(this);
     QCursor::setPos(pos().x() + width() / 2, pos().y() + height() * 2 / 3);
   }
 

@@ -211,6 +211,9 @@ void SETBAR_EnableLock(int context) {
 }
 
 void SETBAR_Refresh() { OnUi(RefreshNow); }
+void SETBAR_Enable(int id, bool on) {
+  OnUi([=] { Enable(id, on); });
+}
 void SETBAR_ShowGridName() { OnUi(ShowGridNameNow); }
 void SETBAR_ShowAbsMode(int on) { ShowMode(&g_abs, SETBAR_ABS, on); }
 void SETBAR_ShowRelMode(int on) { ShowMode(&g_rel, SETBAR_REL, on); }

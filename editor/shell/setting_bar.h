@@ -46,6 +46,8 @@ void SETBAR_OnCommand(int id, int code, intptr_t control = 0);
 // Switches the lock between its free (0) and command (1) settings.
 void SETBAR_EnableLock(int context);
 void SETBAR_Refresh();
+// Enables or disables one of the bar's controls.
+void SETBAR_Enable(int id, bool on);
 void SETBAR_ShowGridName();
 void SETBAR_ShowAbsMode(int on);
 void SETBAR_ShowRelMode(int on);

@@ -135,3 +135,17 @@ int WindowPosOnScreen(int* x, int* y, int width, int height) {
   *y = ty;
   return 1;
 }
+
+int WindowKeepOnScreen(plat::Hwnd w, bool to_third) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!g_screen_ops || !g_screen_ops->WindowFrame(w, &x, &y, &width, &height)) return 0;
+  if (!WindowPosOnScreen(&x, &y, width, height)) return 0;
+  if (to_third) {
+    int vx = 0, vy = 0, vw = 0, vh = 0;
+    g_screen_ops->VirtualScreen(&vx, &vy, &vw, &vh);
+    x = vw / 3;
+    y = vh / 3;
+  }
+  g_screen_ops->MoveWindowTo(w, x, y);
+  return 1;
+}

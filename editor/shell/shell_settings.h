@@ -31,3 +31,7 @@ struct ScreenBox {
 // enough on the virtual screen; otherwise moves it to the view's top-left
 // and gives 1. Gives 0 without a view.
 int WindowPosOnScreen(int* x, int* y, int width, int height);
+// Moves window w, its size kept, when its frame lies off the screen by
+// WindowPosOnScreen's rule: to the drawing view's top-left, or to a third of
+// the virtual screen's width and height. 1 when it was moved.
+int WindowKeepOnScreen(plat::Hwnd w, bool to_third);

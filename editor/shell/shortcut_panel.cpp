@@ -71,6 +71,23 @@ int ShortcutPanelOpen() {
   return 1;
 }
 
+void ShortcutPanelReopen(MainWndState* st) {
+  if (st && st->panels.commandPanelShown && !st->commandPanel) ShortcutPanelOpen();
+}
+
+void ShortcutPanelToggle() {
+  MainWndState* st = MAIN_GetState();
+  if (!st) return;
+  if (!st->commandPanel) {
+    ShortcutPanelOpen();
+    return;
+  }
+  if (MainScreenOps* screen = MAIN_ScreenOps())
+    screen->CloseCommandPanel(st->commandPanel, &st->commandPanelX, &st->commandPanelY);
+  st->commandPanel = nullptr;
+  CTSETUP_Save(st);
+}
+
 int SHORTCUT_Page() { return g_page; }
 
 std::string SHORTCUT_PageCaption(int page) { return std::to_string(page + 1) + "/4"; }

@@ -35,6 +35,11 @@ void SHORTCUT_SetDialogQuery(int (*running)());
 // Opens the panel (settings, pool, slots, window): 1, or 0 when the pool
 // cannot be loaded.
 int ShortcutPanelOpen();
+// Opens the panel when it was open at the last save and is not open now.
+void ShortcutPanelReopen(MainWndState* st);
+// The settings bar's button: an open panel keeps its place in the settings
+// and closes; a closed one opens.
+void ShortcutPanelToggle();
 
 int SHORTCUT_Page();
 std::string SHORTCUT_PageCaption(int page);

@@ -136,6 +136,31 @@ void SIDEMENU_ClearSelection(plat::Hwnd) {
   if (g_ops) g_ops->Select(-1);
 }
 
+void SIDEMENU_OnSelectionChanged(int code) {
+  if (code != 1) return;
+  if (g_moved) {
+    SIDEMENU_ClearSelection(nullptr);
+    return;
+  }
+  const int index = g_ops ? g_ops->Selected() : -1;
+  if (index < 0 || index >= static_cast<int>(g_rows.size())) return;
+  const SideMenuItem* item = g_rows[index];
+  if (item->subGroup < 0) {
+    if (item->menuId == 0) SIDEMENU_ClearSelection(nullptr);
+    else if (MainWindowOps* m = MAIN_Ops()) m->PostCommand(static_cast<uint32_t>(item->menuId), 0);
+    return;
+  }
+  const FuncTblRec* cur = FUNC_GetCurrent();
+  if (cur && cur->funcNo != FUNC_NO_ROOT) {
+    int running = -1;
+    if (!FUNC_CloseCurrent(&running, 1)) {
+      SIDEMENU_SelectCommand(cur->menuId);
+      return;
+    }
+  }
+  SIDEMENU_ShowGroup(nullptr, item->subGroup);
+}
+
 void SIDEMENU_Reset() {
   g_shown = -1;
   g_rows.clear();

@@ -16,6 +16,7 @@ class SideMenuListOps {
   virtual ~SideMenuListOps() = default;
   virtual void Reload(const std::vector<const SideMenuItem*>& rows) = 0;
   virtual void Select(int index) = 0;  // -1: none
+  virtual int Selected() = 0;          // the selected row, -1: none
 };
 void SIDEMENU_SetListOps(SideMenuListOps* ops);
 
@@ -32,6 +33,10 @@ const std::vector<const SideMenuItem*>& SIDEMENU_Rows();
 int SIDEMENU_GetItemCommand(plat::Hwnd list, int index);
 int SIDEMENU_GetItemGroup(plat::Hwnd list, int index);
 void SIDEMENU_ClearSelection(plat::Hwnd list);
+// The list's selection changed (notification code): a release that moved
+// too far undoes it; a command row is posted to the main window, a group row
+// shows its group once the running command agreed to close.
+void SIDEMENU_OnSelectionChanged(int code);
 // Forgets the shown group (a new list window starts empty).
 void SIDEMENU_Reset();
 

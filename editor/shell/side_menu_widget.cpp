@@ -75,6 +75,10 @@ class SideMenuList : public QListWidget, public SideMenuListOps {
     if (index < 0) clearSelection();
     else setCurrentRow(index);
   }
+  int Selected() override {
+    const QList<QListWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? -1 : row(items.front());
+  }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -152,10 +156,12 @@ void SIDEMENU_ShowPopup(int x, int y) {
   menu->popup(g_popupAt - QPoint(size.width() / 2, size.height() / 2));
 }
 
+void SIDEMENU_ShowPopupAgain() { SIDEMENU_ShowPopup(g_popupAt.x(), g_popupAt.y()); }
+
 void SIDEMENU_ListCommand(int id) {
   if (id == 320) {
     SIDEMENU_GoUp();
-    SIDEMENU_ShowPopup(g_popupAt.x(), g_popupAt.y());
+    SIDEMENU_ShowPopupAgain();
   } else if (id == 1029) {
     SIDEMENU_ClearSelection(nullptr);
   }

@@ -25,6 +25,8 @@
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/shell_settings.h"
+#include "editor/shell/side_menu.h"
 #include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_commands.h"
@@ -93,6 +95,7 @@ void WindowMap(plat::Hwnd window) {
   ViewWndState* v = VIEW_GetState();
   plat::Hwnd map = kShellEntries.mapButtonClick(window, dc, v, v ? v->clientWidth : 0, v ? v->clientHeight : 0, 0);
   if (st) st->windowMap = map;
+  if (map) WindowKeepOnScreen(map, true);
   if (dc) DDM_Close(dc);
 }
 
@@ -124,7 +127,7 @@ void ROUTE_CompleteOnUi(plat::Hwnd window, int id) {
       Refuse();
       return;
     case 40130:
-      SEAM_Record("SIDEMENU_SelectCommand", id);
+      SIDEMENU_SelectCommand(id);
       kShellEntries.printMain(window);
       Refuse();
       return;

@@ -123,6 +123,7 @@ constexpr plat::StringRow kStrings[] = {
     {2501, "読み込み"},
     {2502, "Log Write Error."},
     {2503, "ファイルオープン"},
+    {2504, "ファイルクローズ"},
     {2505, "不正なテーパーを削除しました level=%ld [%.4lf %.4lf] [%.4lf %.4lf]\r\n"},
     {2506, "不正なテーパーが存在しています level=%ld [%.4lf %.4lf] [%.4lf %.4lf]\r\n"},
     {2507, "DDM Load TPW"},

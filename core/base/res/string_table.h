@@ -47,6 +47,7 @@ inline constexpr int kStrViaRowCleared = 2500;  // "%d": the via row
 inline constexpr int kStrLoadFixCaption = 2501;
 inline constexpr int kStrLogWriteError = 2502;
 inline constexpr int kStrLogOpenCaption = 2503;
+inline constexpr int kStrLogCloseCaption = 2504;
 inline constexpr int kStrLogHiddenTaper = 2505;     // level, far x, y, pad x, y (mm)
 inline constexpr int kStrLogOwnerlessTaper = 2506;  // the same
 inline constexpr int kStrLoadTpwCaption = 2507;

@@ -30,6 +30,7 @@
 #include "core/nets/sym_walk_internal.h"
 #include "core/db/store/record_bytes.h"
 #include "platform/sjis.h"
+#include "core/tables/defvia_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/plane_line_table.h"
@@ -58,8 +59,10 @@ struct Check {
   FmtXY origin{};
   int32_t lines = 0, textLines = 0, planeLines = 0, levels = 0, vias = 0;
   void* viaTable = nullptr;
+  bool usesDefinedVias = false;
 
   Check(DDMContext* c, plat::Hwnd o) : ctx(c), owner(o) {
+    usesDefinedVias = DDM_GetDefViaUse(c) != 0;
     if (const GrdObject* grid = GRD_GetObject()) origin = GRD_GetGenten(grid, 0);
     // A design without a table has no row in it: every number is outside.
     if (void* t = TLL_Get_TllClass()) lines = TLL_Get_ZLinTbl_UseNum(t);
@@ -391,8 +394,10 @@ void ReportShape(Check& c, int32_t key, const std::string& name) {
     bool bigReported = false;
     ForEachLive<QNFigRec>(h, kFigDeleted, [&](QNFigRec& pad) {
       const int32_t via = pad.tableNo & 0xFFFF, defVia = (pad.tableNo >> 16) & 0xFFFF;
-      if (defVia != 0) return;
-      if (via >= kFirstGeneratedVia) {
+      // A pad that names a defined via takes its number from there, unless
+      // the design uses none.
+      if (defVia != 0 && c.usesDefinedVias) return;
+      if (via >= kFirstGeneratedVia && defVia == 0) {
         if (!bigReported) c.Write(RepairLogFormat(kStrLogShapeBigVia, shape, int(via)));
         bigReported = true;
       } else if (c.BadVia(via)) {
@@ -448,6 +453,6 @@ int DDM_TabalNoCheck(DDMContext* ctx, plat::Hwnd owner, const char* logName) {
   CheckLevelPages(c);
   CheckPartPins(c);
   CheckShapes(c);
-  RepairLogClose(&c.log);
+  if (!RepairLogClose(&c.log, owner)) c.result = 0;
   return c.result;
 }

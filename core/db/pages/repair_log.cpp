@@ -31,9 +31,12 @@ bool RepairLogWrite(RepairLog* log, const std::string& line, plat::Hwnd owner) {
   return false;
 }
 
-void RepairLogClose(RepairLog* log) {
-  if (log->fd >= 0) plat::os::CloseFile(log->fd);
+bool RepairLogClose(RepairLog* log, plat::Hwnd owner) {
+  const int fd = log->fd;
   log->fd = -1;
+  if (fd < 0 || plat::os::CloseFile(fd)) return true;
+  ErrMsgFormat(owner, errno, QNT_LoadString(kStrLogCloseCaption));
+  return false;
 }
 
 std::string RepairLogFormat(int stringId, ...) {

@@ -16,6 +16,8 @@ bool RepairLogOpen(RepairLog* log, const char* storedPath, bool fresh, plat::Hwn
 // written and the line counts as done. A failed or short write beeps, shows
 // "Log Write Error." and gives false.
 bool RepairLogWrite(RepairLog* log, const std::string& line, plat::Hwnd owner);
-void RepairLogClose(RepairLog* log);
+// Closes the log; a failing close shows the system's message, captioned
+// "ファイルクローズ", and gives false.
+bool RepairLogClose(RepairLog* log, plat::Hwnd owner);
 // The text of a string resource with its arguments put in (printf style).
 std::string RepairLogFormat(int stringId, ...);

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "core/db/parts/part_class.h"
+#include "core/db/parts/part_type_info.h"
 #include "core/db/parts/parts_internal.h"
 #include "core/db/parts/shape_index.h"
 #include "core/db/store/root_pages.h"
@@ -129,6 +130,31 @@ void FillRows(ShapeInfo* info, DataPH* pins, int32_t n) {
   }
 }
 
+}  // namespace
+
+ShapeInfo* PartTypeInfoUpdate(DDMContext* ctx, const char* partName, DataPH* pins, int32_t n, DAMPageNo indexNo) {
+  ShapeInfo* info = DDM_GetSLIBShapeInfo_name(ctx, partName);
+  if (info) {
+    info = DDM_ShapeInfoSetPinCount(ctx, info, n);
+    if (info) {
+      PdpSetName(info->name, kShapeNameBytes, partName);
+      info->links[0].page = indexNo;
+      FillRows(info, pins, n);
+    }
+    return info;
+  }
+  auto* index = static_cast<FmtSymShape*>(DAM_GetPage(ctx->dam, indexNo));
+  info = index ? DDM_CreateShapeInfoPage(ctx, index, n) : nullptr;
+  if (!info) return nullptr;
+  PdpSetName(info->name, kShapeNameBytes, partName);
+  FillRows(info, pins, n);
+  DAMPageNo infoNo = DAM_GetPageNo(ctx->dam, info);
+  DDM_SLIBInfData_AddSymbolPage(ctx, info);
+  return static_cast<ShapeInfo*>(DAM_GetPage(ctx->dam, infoNo));
+}
+
+namespace {
+
 int Emulate(DDMContext* ctx, DataPH* part, int32_t* counter) {
   if (!ctx || !part) return 0;
   DAMPageNo partNo = part->pageNo;
@@ -143,24 +169,7 @@ int Emulate(DDMContext* ctx, DataPH* part, int32_t* counter) {
   DAMPageNo indexNo = DAM_GetPageNo(ctx->dam, index);
   part = dAM_GetPage(ctx->dam, partNo);
   SymbolRec* sym = PdpRecords<SymbolRec>(part);
-  ShapeInfo* info = DDM_GetSLIBShapeInfo_name(ctx, sym->partName);
-  if (info) {
-    info = DDM_ShapeInfoSetPinCount(ctx, info, n);
-    if (info) {
-      PdpSetName(info->name, kShapeNameBytes, sym->partName);
-      info->links[0].page = indexNo;
-      FillRows(info, pins, n);
-    }
-  } else {
-    info = DDM_CreateShapeInfoPage(ctx, static_cast<FmtSymShape*>(DAM_GetPage(ctx->dam, indexNo)), n);
-    if (info) {
-      PdpSetName(info->name, kShapeNameBytes, sym->partName);
-      FillRows(info, pins, n);
-      DAMPageNo infoNo = DAM_GetPageNo(ctx->dam, info);
-      DDM_SLIBInfData_AddSymbolPage(ctx, info);
-      info = static_cast<ShapeInfo*>(DAM_GetPage(ctx->dam, infoNo));
-    }
-  }
+  ShapeInfo* info = PartTypeInfoUpdate(ctx, sym->partName, pins, n, indexNo);
   if (DDM_GetSymPlace_Key(ctx, nullptr, key)) return 1;
   index = static_cast<FmtSymShape*>(DAM_GetPage(ctx->dam, indexNo));
   SymPlace* place = DDM_SymPlaceCreate(ctx, info, index, c + extra);

@@ -8,6 +8,7 @@
 #include "core/db/store/design_context.h"
 #include "core/nets/sym_place.h"
 #include "core/qnt_api.h"
+#include "platform/msgbox.h"
 
 // The index page of the shape, found by its name or made and registered;
 // *count (when given) the number of page numbers it lists. Null when not made.
@@ -17,6 +18,10 @@ QNT_API FmtSymShape* DDM_CreateFmtSymShape_FromQNShape(DDMContext* ctx, DataPH* 
 // 1; 0 when the shape's index page or the part page could not be made.
 QNT_API int DDM_OneSymAndShpEmulationQN(DDMContext* ctx, DataPH* part);
 QNT_API int DDM_OneSymPlaceEmulationQN(DDMContext* ctx, DataPH* part, int32_t* counter);
+// Load fix-up: the part type of every live placed part (whose part record
+// lives) takes the part name and the pins of its pin figure page, or is made
+// and listed when the name has none; the part then points at it. 1.
+QNT_API int DDM_AllSymInfDataUpdate(DDMContext* ctx, plat::Hwnd owner);
 // Every part of the design, then the deletion marks of deleted parts. 1.
 QNT_API int DDM_SymAndShpEmulationQN(DDMContext* ctx);
 // The SymPin page of a pin page: one record per pin number above 0 (its first

@@ -294,7 +294,9 @@ void ForgetKeys(WPSHandle store, const DataPH* p) {
 // (each names the other, neither is the page itself, both live and of the
 // code), then opens every chain that closes on itself, so that each chain is
 // a straight line and every walk along it ends.
-void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<DataPH*>& pages) {
+// 'at' maps the page numbers of 'pages' to their places there.
+void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<DataPH*>& pages,
+                    const std::unordered_map<DAMPageNo, uint32_t>& at) {
   auto partner = [&](const DataPH* p, DAMPageNo no, bool older) -> DataPH* {
     DataPH* q = no == p->pageNo ? nullptr : Lookup(store, no);
     if (!q || (q->pageNo & kDamCodeMask) != code) return nullptr;
@@ -311,16 +313,30 @@ void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<Dat
   }
   // What is left pairs up, so each page lies on a line or a ring; walk the
   // lines from their newest end, then cut each ring that remains.
-  std::unordered_set<DAMPageNo> seen;
+  // Pages of the code chain are marked by place; a link may lead elsewhere.
+  std::vector<char> seenHere(pages.size(), 0);
+  std::unordered_set<DAMPageNo> seenElsewhere;
+  // A page met twice on a broken code chain has one place: its first.
+  auto place = [&](const DataPH* p) -> int64_t {
+    auto it = at.find(p->pageNo);
+    return it == at.end() || pages[it->second] != p ? -1 : it->second;
+  };
+  auto firstVisit = [&](const DataPH* p) {
+    const int64_t i = place(p);
+    if (i < 0) return seenElsewhere.insert(p->pageNo).second;
+    if (seenHere[i]) return false;
+    seenHere[i] = 1;
+    return true;
+  };
   auto walk = [&](DataPH* from) {
-    for (DataPH* p = from; p && seen.insert(p->pageNo).second; p = Lookup(store, p->key[k].older)) {
+    for (DataPH* p = from; p && firstVisit(p); p = Lookup(store, p->key[k].older)) {
     }
   };
   for (DataPH* p : pages) {
     if (p->key[k].newer == 0) walk(p);
   }
   for (DataPH* p : pages) {
-    if (seen.count(p->pageNo)) continue;
+    if (seenHere[place(p)]) continue;
     if (DataPH* n = Lookup(store, p->key[k].newer)) n->key[k].older = 0;
     p->key[k].newer = 0;
     walk(p);
@@ -648,7 +664,10 @@ int DAM_RepairKeyChains(DAMHandle* h) {
     std::vector<DataPH*> pages;
     uint32_t steps = PageBound(store);
     for (DataPH* p = DAM_GetChainHead(store, code); p && steps--; p = Lookup(store, p->olderPage)) pages.push_back(p);
-    for (int k = 0; k < 4; ++k) RepairKeyChain(store, code, k, pages);
+    std::unordered_map<DAMPageNo, uint32_t> at;
+    at.reserve(pages.size());
+    for (uint32_t i = 0; i < pages.size(); ++i) at.emplace(pages[i]->pageNo, i);
+    for (int k = 0; k < 4; ++k) RepairKeyChain(store, code, k, pages, at);
   }
   DropKeyIndex(store);
   return 1;

@@ -12,6 +12,18 @@
 
 namespace tolva::test {
 
+// The view of the display tests: 200 x 100 pixels, one unit a pixel at zoom
+// 1 about the origin.
+inline void SetUpTestView(RecordingViewPort& port, EnvironTable* env) {
+  ENV_SetZoom(env, 1.0);
+  ENV_SetCenter(env, FmtXY{0, 0});
+  ViewWndState* v = port.State();
+  v->clientWidth = 200;
+  v->clientHeight = 100;
+  v->unitsPerPixel = v->unitsPerPixelY = 1;
+  v->x1 = -100, v->y1 = 50, v->x2 = 100, v->y2 = -50;
+}
+
 struct DisplayFixture : DesignFixture {
   RecordingViewPort port;
   plat::Hwnd window = reinterpret_cast<plat::Hwnd>(static_cast<intptr_t>(0x7001));
@@ -21,13 +33,7 @@ struct DisplayFixture : DesignFixture {
     DesignFixture::SetUp();
     env = NewEnvTable(ctx);
     ASSERT_NE(env, nullptr);
-    ENV_SetZoom(env, 1.0);
-    ENV_SetCenter(env, FmtXY{0, 0});
-    ViewWndState* v = port.State();
-    v->clientWidth = 200;
-    v->clientHeight = 100;
-    v->unitsPerPixel = v->unitsPerPixelY = 1;
-    v->x1 = -100, v->y1 = 50, v->x2 = 100, v->y2 = -50;
+    SetUpTestView(port, env);
     VPT_Register(window, &port);
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_strings.h"
+#include "core/nets/sig_via.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_taper_marks.h"
 #include "core/nets/sig_taper_point.h"
@@ -91,6 +92,28 @@ TEST_F(MergedStrings, MarkingTakesTheNetsTapersOnTheSegmentOnly) {
   EXPECT_NE(t->status & kTaperStsWork, 0u);
   DDM_SigData_WorkBitClear(ctx, kPageCodeSigTaper);
   EXPECT_EQ(t->status & kTaperStsWork, 0u);
+}
+
+// The work bit is local state: a deleted via keeps it, a deleted taper not.
+TEST_F(MergedStrings, ClearingTheWorkBitOfViasLeavesDeletedViasAlone) {
+  AddString(7, false);  // the net group
+  SigVia* vias[2];
+  for (int i = 0; i < 2; ++i) {
+    SigVia v{};
+    v.length = kSigViaBytes;
+    v.kind = kSigKindVia;
+    v.viaNo = 1;
+    v.x = 1000 * i;
+    vias[i] = static_cast<SigVia*>(DDM_RegistorSigVia(ctx, &v, 7, "N", "", nullptr));
+    ASSERT_NE(vias[i], nullptr);
+    vias[i]->status |= kTaperStsWork;
+  }
+  vias[1]->status |= kSigStsDeleted;
+  DDM_SigData_WorkBitClear(ctx, kPageCodeSigString);
+  EXPECT_NE(vias[0]->status & kTaperStsWork, 0u) << "another page code";
+  EXPECT_EQ(DDM_SigData_WorkBitClear(ctx, kPageCodeSigVia), 1);
+  EXPECT_EQ(vias[0]->status & kTaperStsWork, 0u);
+  EXPECT_NE(vias[1]->status & kTaperStsWork, 0u);
 }
 
 TEST_F(MergedStrings, DeletingWithoutTheMarkedOnlyFlagTakesEveryTaper) {

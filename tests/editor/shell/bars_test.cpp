@@ -19,6 +19,8 @@
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "tests/editor/shell/bar_recorders.h"
 #include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -26,15 +28,7 @@
 
 namespace {
 
-struct ButtonRecorder : SetBarOps {
-  std::map<int, std::string> captions;
-  std::map<int, bool> checked, enabled;
-  void SetCaption(int id, const std::string& t) override { captions[id] = t; }
-  void SetChecked(int id, bool on) override { checked[id] = on; }
-  bool IsChecked(int id) override { return checked[id]; }
-  void Enable(int id, bool on) override { enabled[id] = on; }
-  void Repaint(int) override {}
-};
+using tolva::test::ButtonRecorder;
 
 struct Bars : ::testing::Test {
   WPSHandle store = nullptr;
@@ -174,10 +168,16 @@ TEST_F(Bars, AttributeToggles) {
   EXPECT_EQ(buttons.captions[ATRBAR_FILL], "図ﾉｰﾏ");
   EXPECT_FALSE(buttons.checked[ATRBAR_FILL]);
 
+  ASSERT_EQ(PANEL_CreateAll(&state), 1);
   ATRBAR_OnCommand(ATRBAR_CONTRAST, 0);
   EXPECT_EQ(env->contrast, 1);
   EXPECT_EQ(state.panels.contrastCopy, 1);
   EXPECT_EQ(buttons.captions[ATRBAR_CONTRAST], "ｺﾝﾄﾗｽﾄ");
+  std::vector<std::pair<plat::Hwnd, int>> checks;
+  for (int n = 29; n <= 32; ++n) checks.push_back({PANEL_Window(&state, n), 1395});
+  EXPECT_EQ(main.panelChecks, checks) << "the routing panels' contrast boxes follow";
+  ATRBAR_OnCommand(ATRBAR_CONTRAST, 0);
+  EXPECT_EQ(main.panelChecks.back(), std::make_pair(PANEL_Window(&state, 32), -1395));
 
   const size_t posts = main.posts.size();
   ATRBAR_OnCommand(40136, 1);

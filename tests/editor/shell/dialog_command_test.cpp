@@ -15,11 +15,12 @@
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_entries.h"
-#include "editor/shell/shell_seams.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "editor/shell/atr_bar.h"
+#include "tests/editor/shell/bar_recorders.h"
 #include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/route_recorder.h"
 #include "tests/editor/shell/test_commands.h"
@@ -116,13 +117,14 @@ TEST(DialogCommandTest, BusyEqualLengthListStaysAndItsButtonIsUnchecked) {
     RouteRecorder port;
     UiStandIn ui;
     ui.Start(nullptr);
-    SEAM_ClearCalls();
+    tolva::test::ButtonRecorder buttons;
+    buttons.checked[ATRBAR_LENGTH] = true;
+    ATRBAR_SetOps(&buttons);
     OnMainCommand(ui.MainWindow(), 199, 0, 0);
+    ATRBAR_SetOps(nullptr);
     EXPECT_EQ(state.panels.groupLengthList, &list_tag);
     EXPECT_TRUE(port.Named("destroyWindow").empty());
-    bool unchecked = false;
-    for (const SeamCall& c : SEAM_Calls()) unchecked |= c.name == "ATRBAR_Uncheck" && c.a == 199;
-    EXPECT_TRUE(unchecked);
+    EXPECT_FALSE(buttons.checked[ATRBAR_LENGTH]);
     bool refused = false;
     for (const PortCall& c : ui.Calls(PortCall::kMainMessage)) refused |= c.a == 1029;
     EXPECT_TRUE(refused);

@@ -13,6 +13,8 @@
 
 #include "core/base/grid/grid.h"
 #include "core/base/grid/grid_object.h"
+#include "editor/shell/editor_strings.h"
+#include "platform/window_class.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -42,6 +44,36 @@ TEST(GridDialog, OkWritesTheCopyBackAndCancelLeavesTheBlock) {
   EXPECT_EQ(std::memcmp(grd.get(), &before, sizeof before), 0);
   PressLater("130", 1);
   EXPECT_EQ(GridDlg_Run(nullptr), 1);
+  GRD_SetObject(nullptr);
+}
+
+TEST(GridDialog, TheGroupListHasItsHeaderStripsAndOneCellPerColumn) {
+  auto grd = std::make_unique<GrdObject>();
+  std::memset(grd.get(), 0, sizeof *grd);
+  for (auto& g : grd->groups)
+    for (auto& s : g.slots) s = kGrdEmptySlot;
+  GRD_SetObject(grd.get());
+  std::vector<std::string> strips;
+  int rows = 0;
+  QStringList first;
+  QTimer::singleShot(0, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (plat::GetClassName(w) == "QNWheader") strips.push_back(plat::GetWindowText(w));
+    auto* list = d->findChild<QListWidget*>("1041");
+    ASSERT_NE(list, nullptr);
+    rows = list->count();
+    first = list->item(0)->data(Qt::UserRole + 1).toStringList();
+    d->findChild<QPushButton*>("2")->click();
+  });
+  EXPECT_EQ(GridDlg_Run(nullptr), 0);
+  const std::vector<std::string> expected{"グリッドグループ設定", "No.", "原点", "絶原", "入力グリッドNo(表示グリッド名)"};
+  EXPECT_EQ(strips, expected) << "the five slot columns share one strip";
+  EXPECT_EQ(rows, 8);
+  ASSERT_EQ(first.size(), 8);
+  EXPECT_EQ(first[0], "A");
+  EXPECT_EQ(first[3].toStdString(), EDT_LoadString(EDS_GRID_SLOT_NONE));
   GRD_SetObject(nullptr);
 }
 

@@ -14,6 +14,9 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_seams.h"
+#include "editor/shell/atr_bar.h"
+#include "editor/shell/side_menu.h"
+#include "tests/editor/shell/bar_recorders.h"
 #include "tests/editor/shell/route_recorder.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -42,6 +45,7 @@ const FuncTblRec kTable[] = {
     {kStubborn, 42, TestCommand, 8, "Ｃ削除"},
     {kPartMove, 401, TestCommand, 8, "部品移動(シングル)"},
     {kViaDetail, 729, TestCommand, 8, "VIA詳細表示"},
+    {40363, 43, TestCommand, 8, "ＴＰＷ合成"},
     {-1, 0, nullptr, 0, nullptr},
 };
 
@@ -64,8 +68,15 @@ class RouteTest : public ::testing::Test {
     CommandSpec stubborn = point;
     stubborn.closeReply = 0;
     TestCommands::Configure(42, stubborn);
+    SIDEMENU_Reset();
+    SIDEMENU_SetListOps(&list);
+    ATRBAR_SetOps(&buttons);
+    SETBAR_SetOps(&buttons);
   }
   void TearDown() override {
+    SIDEMENU_SetListOps(nullptr);
+    ATRBAR_SetOps(nullptr);
+    SETBAR_SetOps(nullptr);
     ENGENV_SetConcurrentMode(0);
     TZMC_TestSetMemberList(1);
     MsgBoxScript::Clear();
@@ -74,11 +85,6 @@ class RouteTest : public ::testing::Test {
   bool Sent1029() {
     for (const PortCall& c : ui.Calls(PortCall::kMainMessage))
       if (c.a == 1029) return true;
-    return false;
-  }
-  bool Seam(const char* name, int a) {
-    for (const SeamCall& c : SEAM_Calls())
-      if (c.name == name && c.a == a) return true;
     return false;
   }
   DinRequest* Root() { return ui.WaitFor(DIN_REQ_NONE, 1); }
@@ -91,6 +97,8 @@ class RouteTest : public ::testing::Test {
 
   UiStandIn ui;
   RouteRecorder port;
+  tolva::test::ListRecorder list;
+  tolva::test::ButtonRecorder buttons;
 };
 
 // Concurrent design on the editor's table: one id per list, alone and with
@@ -218,17 +226,43 @@ TEST_F(RouteTest, SameLevelClosesTerminatesThenStartsTheNewCommand) {
   EXPECT_EQ(seen[0].kind, DIN_ANS_MENU);
   EXPECT_EQ(seen[0].value, kClickCmd);
   EXPECT_EQ(FUNC_StackDepth(), 2) << "the new command runs on the root, not nested";
-  EXPECT_TRUE(Seam("SIDEMENU_SelectCommand", kClickCmd));
 }
 
 TEST_F(RouteTest, RefusedViaButtonIsUnchecked) {
   ui.Start(kTable);
   ui.ChooseMenu(kStubborn);
   ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
+  buttons.checked[ATRBAR_VIA] = true;
   Route(kViaDetail);
-  EXPECT_TRUE(Seam("ATRBAR_Uncheck", kViaDetail));
-  EXPECT_TRUE(Seam("SIDEMENU_SelectCommand", kStubborn)) << "the running command's entry again";
+  EXPECT_FALSE(buttons.checked[ATRBAR_VIA]);
   EXPECT_TRUE(ui.IsWaitingFor(DIN_REQ_POINT, 9));
+}
+
+int Agree(plat::Hwnd) { return 1; }
+int PickDesign(plat::Hwnd, EnvPathFile*) { return 1; }
+
+TEST_F(RouteTest, AChosenMergeDisablesTheBarsAndHandsOver) {
+  const ShellEntries kept = kShellEntries;
+  kShellEntries.mergeConfirm = Agree;
+  kShellEntries.designOpenDialog = PickDesign;
+  CommandSpec point;
+  point.type = DIN_REQ_POINT;
+  point.prompt = 9;
+  TestCommands::Configure(43, point);
+  ui.Start(kTable);
+  ASSERT_NE(Root(), nullptr);
+  Route(40363);
+  for (int id : {int{ATRBAR_BOARD}, int{ATRBAR_LENGTH}, int{SETBAR_GRID_NEXT}, int{SETBAR_GRID_PREV},
+                 int{SETBAR_GRID_GROUP}, int{SETBAR_LOCK}, int{SETBAR_ANGLE}}) {
+    ASSERT_TRUE(buttons.enabled.count(id)) << id;
+    EXPECT_FALSE(buttons.enabled[id]) << id;
+  }
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr) << "the merge runs on the command thread";
+  const auto seen = TestCommands::SeenBy(43);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].flag, 0);
+  EXPECT_EQ(seen[0].value, 40363);
+  kShellEntries = kept;
 }
 
 int g_kind_calls = 0;

@@ -7,7 +7,7 @@
 
 #include "core/base/view/view_port_recording.h"
 #include "editor/shell/main_menu.h"
-#include "editor/shell/shell_seams.h"
+#include "tests/editor/shell/bar_recorders.h"
 #include "tests/editor/shell/route_recorder.h"
 
 namespace {
@@ -29,10 +29,11 @@ TEST(MainMessages, RelayedAndHandled) {
   MAIN_OnMessage(MAIN_MSG_SYNCHRONISE, 12, 0);
   ASSERT_EQ(port.Named("sync").size(), 1u);
   EXPECT_EQ(port.Named("sync")[0].a, 12);
-  SEAM_ClearCalls();
+  tolva::test::ListRecorder list;
+  SIDEMENU_SetListOps(&list);
   MAIN_OnMessage(MAIN_MSG_COMMAND_ENDED, 0, 0);
-  ASSERT_EQ(SEAM_Calls().size(), 1u);
-  EXPECT_EQ(SEAM_Calls()[0].name, "SIDEMENU_CommandEnded");
+  EXPECT_EQ(list.selections, std::vector<int>{-1}) << "the side menu drops its entry";
+  SIDEMENU_SetListOps(nullptr);
 }
 
 TEST(MainMenu, FifteenSectionsWithEveryCommandOnce) {

@@ -43,6 +43,8 @@ struct MainOpsRecorder : MainWindowOps {
   bool DestroyPanel(plat::Hwnd panel) override { return panel != refuseDestroy; }
   int PanelHeight(plat::Hwnd panel) override { return heights[panel]; }
   void ShowPanel(plat::Hwnd panel, bool show) override { shown[panel] = show; }
+  std::vector<std::pair<plat::Hwnd, int>> panelChecks;  // panel, id (negative: unchecked)
+  void SetPanelCheck(plat::Hwnd panel, int id, bool on) override { panelChecks.push_back({panel, on ? id : -id}); }
   void MainTopLeft(int* x, int* y) override {
     *x = 30;
     *y = 40;

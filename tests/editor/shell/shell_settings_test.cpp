@@ -116,7 +116,14 @@ struct FakeScreen : MainScreenOps {
   }
   void SetMainTitle(const std::string&) override {}
   void CloseCommandPanel(plat::Hwnd, int*, int*) override {}
+  bool WindowFrame(plat::Hwnd, int* x, int* y, int* w, int* h) override {
+    *x = frameX, *y = 50, *w = 300, *h = 200;
+    return true;
+  }
+  void MoveWindowTo(plat::Hwnd, int x, int y) override { moves.push_back({x, y}); }
   bool view = true;
+  int frameX = 200;
+  std::vector<std::pair<int, int>> moves;
 };
 
 TEST(WindowPosOnScreen, KeepsPositionsOnTheScreenAndMovesOthersToTheView) {
@@ -143,6 +150,20 @@ TEST(WindowPosOnScreen, KeepsPositionsOnTheScreenAndMovesOthersToTheView) {
   screen.view = false;
   int x = 5000, y = 0;
   EXPECT_EQ(WindowPosOnScreen(&x, &y, 300, 200), 0) << "no view: kept";
+  MAIN_SetScreenOps(nullptr);
+}
+
+TEST(WindowPosOnScreen, AWindowOffTheScreenMovesToTheViewOrAThirdOfTheScreen) {
+  FakeScreen screen;
+  MAIN_SetScreenOps(&screen);
+  int tag = 0;
+  EXPECT_EQ(WindowKeepOnScreen(&tag, false), 0);
+  EXPECT_TRUE(screen.moves.empty()) << "on the screen: left where it is";
+  screen.frameX = 5000;
+  EXPECT_EQ(WindowKeepOnScreen(&tag, false), 1);
+  EXPECT_EQ(WindowKeepOnScreen(&tag, true), 1);
+  const std::vector<std::pair<int, int>> moved{{12, 34}, {640, 360}};  // the board, the window map
+  EXPECT_EQ(screen.moves, moved);
   MAIN_SetScreenOps(nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include "dialogs/tools/board_menu_standins.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/shell_settings.h"
 #include "platform/paths.h"
 #include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/shell/test_commands.h"
@@ -47,6 +48,49 @@ TEST(ShortcutPanel, TheEditButtonRunsTheCustomisationAndWritesTheFilesAgain) {
   EXPECT_EQ(FileSize("ctamnu.bin"), 56680u);
   EXPECT_EQ(FileSize("ctsmnu.bin"), 340u);
   EXPECT_EQ(FileSize("ctsetup.bin"), 20u);
+}
+
+int g_made = 0;
+plat::Hwnd MakePanel(plat::Hwnd) {
+  static int tag;
+  ++g_made;
+  return &tag;
+}
+
+TEST(ShortcutPanel, ItsButtonOpensAClosedPanelAndClosesAnOpenOneKeepingItsPlace) {
+  struct Screen : MainScreenOps {
+    void VirtualScreen(int*, int*, int*, int*) override {}
+    bool ViewScreenTopLeft(int*, int*) override { return false; }
+    void SetMainTitle(const std::string&) override {}
+    void CloseCommandPanel(plat::Hwnd, int* x, int* y) override {
+      *x = 321;
+      *y = 45;
+      ++closes;
+    }
+    int closes = 0;
+  } screen;
+  MAIN_SetScreenOps(&screen);
+  SHORTCUT_SetWindowMaker(MakePanel);
+  MainWndState st{};
+  MAIN_SetState(&st);
+  g_made = 0;
+  ShortcutPanelToggle();
+  EXPECT_EQ(g_made, 1);
+  EXPECT_NE(st.commandPanel, nullptr);
+  ShortcutPanelToggle();
+  EXPECT_EQ(screen.closes, 1);
+  EXPECT_EQ(st.commandPanel, nullptr);
+  EXPECT_EQ(FileSize("ctsetup.bin"), 20u);
+  MainWndState read{};
+  ASSERT_EQ(CTSETUP_Load(&read), 1);
+  EXPECT_EQ(read.commandPanelX, 321);
+  EXPECT_EQ(read.commandPanelY, 45);
+  EXPECT_EQ(read.panels.commandPanelShown, 0) << "closed by its button: not reopened at the next start";
+  ShortcutPanelReopen(&read);
+  EXPECT_EQ(g_made, 1);
+  MAIN_SetState(nullptr);
+  SHORTCUT_SetWindowMaker(nullptr);
+  MAIN_SetScreenOps(nullptr);
 }
 
 TEST(ShortcutPanel, LayoutsBySizeAndArrangement) {

@@ -12,6 +12,8 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/main_ops.h"
+#include "tests/editor/shell/bar_recorders.h"
+#include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
@@ -21,12 +23,7 @@ namespace {
 using tolva::test::CommandSpec;
 using tolva::test::TestCommands;
 
-struct ListRecorder : SideMenuListOps {
-  int reloads = 0;
-  std::vector<int> selections;
-  void Reload(const std::vector<const SideMenuItem*>&) override { ++reloads; }
-  void Select(int index) override { selections.push_back(index); }
-};
+using tolva::test::ListRecorder;
 
 struct SideMenu : ::testing::Test {
   ListRecorder list;
@@ -237,6 +234,48 @@ TEST_F(SideMenuMouse, AReleaseFarFromThePressSetsTheMovedFlag) {
 TEST_F(SideMenuMouse, ALeftPressWhilePanWaitsSelectsNothing) {
   Run(41, 10, DIN_REQ_POINT);
   EXPECT_EQ(SIDEMENU_OnLButtonDown(10, 10, false), 0);
+}
+
+// Group 2 holds a group row (row 1, group 30) and a command row (row 2, 40037).
+TEST_F(SideMenuMouse, ASelectedRowPostsItsCommandOrShowsItsGroup) {
+  tolva::test::MainOpsRecorder main;
+  ui.Start(kTable);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, 1), nullptr);
+  SIDEMENU_ShowGroup(nullptr, 2);
+  list.Select(2);
+  SIDEMENU_OnSelectionChanged(0);  // only a selection change counts
+  EXPECT_TRUE(main.posts.empty());
+  SIDEMENU_OnSelectionChanged(1);
+  ASSERT_EQ(main.posts.size(), 1u);
+  EXPECT_EQ(main.posts[0].first, 40037u);
+
+  list.Select(1);
+  SIDEMENU_OnSelectionChanged(1);
+  EXPECT_EQ(SIDEMENU_ShownGroup(), 30) << "no command runs: the group opens at once";
+
+  SIDEMENU_ShowGroup(nullptr, 2);
+  SIDEMENU_OnLButtonDown(10, 10, false);
+  SIDEMENU_OnLButtonUp(71, 10, false);
+  list.Select(2);
+  SIDEMENU_OnSelectionChanged(1);
+  EXPECT_EQ(list.selections.back(), -1) << "a release that moved too far is undone";
+  EXPECT_EQ(main.posts.size(), 1u);
+}
+
+TEST_F(SideMenuMouse, AGroupRowWaitsForTheRunningCommandToClose) {
+  CommandSpec stubborn;
+  stubborn.type = DIN_REQ_POINT;
+  stubborn.prompt = 9;
+  stubborn.closeReply = 0;
+  TestCommands::Configure(40, stubborn);
+  ui.Start(kTable);
+  ui.MenuRaw(40);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
+  SIDEMENU_ShowGroup(nullptr, 2);
+  list.Select(1);
+  SIDEMENU_OnSelectionChanged(1);
+  EXPECT_EQ(SIDEMENU_ShownGroup(), 2) << "the running command refused to close";
+  EXPECT_TRUE(ui.IsWaitingFor(DIN_REQ_POINT, 9));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/db/parts/parts_internal.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/sym_pages_internal.h"
@@ -159,6 +161,31 @@ TEST_F(PartsDesign, CountedEmulationTakesElementNumbersFromTheCaller) {
   std::vector<int32_t> numbers;
   ForEachSymPin(DDM_SymGetPageByCode(ctx, place, kPageCodeSymPin), [&](SymPin* p) { numbers.push_back(p->elementNo); });
   EXPECT_EQ(numbers, (std::vector<int32_t>{9000, 9001, 9002}));
+}
+
+// After a load the part records are what counts: a renamed part gets a part
+// type of its new name, and a type takes the pins its record has now.
+TEST_F(PartsDesign, PartTypesAreBroughtUpToDateWithThePartRecords) {
+  DataPH* shape = MakeShape("SOT", {{1, "B", 0, 0}, {2, "C", 10, 0}});
+  DataPH* q1 = Place(shape, "Q1", "NPN");
+  DataPH* q2 = Place(shape, "Q2", "NPN");
+  const int32_t key1 = q1->key[3].value, key2 = q2->key[3].value;
+  DataPH* pins = PdpFirstKeyPage(kKindSymPin, key2);
+  ASSERT_NE(pins, nullptr);
+  std::memcpy(PdpRecords<SymPinRec>(pins)[1].u.via.name, "E", 2);
+  std::memcpy(PdpRecords<SymbolRec>(q1)->partName, "PNP", 4);
+
+  EXPECT_EQ(DDM_AllSymInfDataUpdate(ctx, nullptr), 1);
+  ShapeInfo* pnp = DDM_GetSLIBShapeInfo_name(ctx, "PNP");
+  ShapeInfo* npn = DDM_GetSLIBShapeInfo_name(ctx, "NPN");
+  ASSERT_NE(pnp, nullptr);
+  ASSERT_NE(npn, nullptr);
+  EXPECT_EQ(DDM_GetSymSymPlace_groupQN(ctx, key1)->shapeInfoPage, DAM_GetPageNo(ctx->dam, pnp));
+  EXPECT_EQ(DDM_GetSymSymPlace_groupQN(ctx, key2)->shapeInfoPage, DAM_GetPageNo(ctx->dam, npn));
+  ASSERT_EQ(npn->pinCount, 2);
+  EXPECT_STREQ(ShapeInfoRows(npn)[1].pinName, "E");
+  EXPECT_EQ(ShapeInfoRows(npn)[1].pinNo, 2);
+  EXPECT_STREQ(ShapeInfoRows(pnp)[1].pinName, "C");
 }
 
 }  // namespace
