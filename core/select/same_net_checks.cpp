@@ -24,6 +24,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_group_display.h"
+#include "core/nets/pin_hit.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_line_same_net.h"
@@ -50,7 +51,6 @@ constexpr uint32_t kLiveMask = 0x7;
 constexpr uint32_t kPinDimmed = 0x800;
 constexpr uint32_t kPinHighlight = 0x20000000u, kPinInUse = 0x40000000u;
 constexpr uint32_t kPaintPin = 0x740A1, kPaintString = 0xA5031, kPaintTaper = 0xA50D1;
-constexpr int32_t kSwapViaLimit = 1024;
 constexpr int32_t kStringSwapViaLimit = 1023;
 constexpr uint32_t kRoutingLevel = 2, kSecondRoutingLevel = 15;
 
@@ -58,13 +58,11 @@ bool Equal(FmtXY a, FmtXY b) { return IsEqualPoint(a.x, a.y, b.x, b.y) != 0; }
 int32_t Dist(FmtXY a, FmtXY b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y); }
 
 // A pad of the via row at (cx, cy) covers (x, y) on one of the via display
-// levels (each replaced by its swap level with swap). With quick, points
-// outside the row's largest pad are refused first.
-bool PadCovers(DDMContext* ctx, int32_t viaNo, int32_t cx, int32_t cy, int32_t x, int32_t y, bool swap, bool quick) {
-  if (quick) {
-    const FmtXY m = PDV_GetViaMaxSize(ctx, viaNo);
-    if (!PointInRectCheck(cx, cy, m.x, m.y, x, y)) return false;
-  }
+// levels (each replaced by its swap level with swap); points outside the
+// row's largest pad are refused first.
+bool PadCovers(DDMContext* ctx, int32_t viaNo, int32_t cx, int32_t cy, int32_t x, int32_t y, bool swap) {
+  const FmtXY m = PDV_GetViaMaxSize(ctx, viaNo);
+  if (!PointInRectCheck(cx, cy, m.x, m.y, x, y)) return false;
   void* vias = DDM_Open_ViaTable(ctx);
   DataPH* levels = DDM_Open_LevelTable(ctx);
   for (int s = 0; vias && s < kViaDispSlots; ++s) {
@@ -222,7 +220,7 @@ int DDM_SigDataCheck(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, 
     SymPin* pin = nullptr;
     QNFigRec* fig = nullptr;
     if ((ref->status & kSigStsDeleted) || !PinOfRef(ctx, ref, &pin, &fig) || (fig->status & kPinDimmed)) return false;
-    if (!PadCovers(ctx, pin->viaNo, pin->x, pin->y, x, y, (pin->status & kSymPinSwapped) != 0, true)) return false;
+    if (!PadCovers(ctx, pin->viaNo, pin->x, pin->y, x, y, (pin->status & kSymPinSwapped) != 0)) return false;
     report(r.grp->netNo, pin->physNet, FmtXY{pin->x, pin->y});
     result = 2;
     return true;
@@ -230,7 +228,7 @@ int DDM_SigDataCheck(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, 
   if (result) return result;
   ForNetRecords(ctx, 0, true, kPageCodeSigVia, [&](const ScanRecord& r) {
     const auto* v = static_cast<const SigVia*>(r.record);
-    if ((v->status & kSigStsDeleted) || !PadCovers(ctx, v->viaNo, v->x, v->y, x, y, false, true)) return false;
+    if ((v->status & kSigStsDeleted) || !PadCovers(ctx, v->viaNo, v->x, v->y, x, y, false)) return false;
     report(r.grp->netNo, v->physNet, FmtXY{v->x, v->y});
     result = 3;
     return true;
@@ -299,7 +297,7 @@ int DDM_SigDataPinViaLinCheck(DDMContext* ctx, int32_t x, int32_t y, int32_t net
   bool via = false;
   ForNetRecords(ctx, net, false, kPageCodeSigVia, [&](const ScanRecord& r) {
     const auto* v = static_cast<const SigVia*>(r.record);
-    via = !(v->status & kSigStsDeleted) && PadCovers(ctx, v->viaNo, v->x, v->y, x, y, false, true);
+    via = !(v->status & kSigStsDeleted) && PadCovers(ctx, v->viaNo, v->x, v->y, x, y, false);
     return via;
   });
   if (via) return 3;
@@ -387,8 +385,7 @@ int32_t DDM_GetLgnet_SearchData(DDMContext* ctx, int32_t x, int32_t y, int32_t r
           if (!pin) return true;
           const auto* part = static_cast<const SymPlace*>(
               IsPagenoEmpty(ref->partPage) ? nullptr : DAM_GetPage(ctx->dam, ref->partPage));
-          const bool swap = part && (part->placement & 1) && pin->viaNo < kSwapViaLimit;
-          hit = PadCovers(ctx, pin->viaNo, pin->x, pin->y, x, y, swap, false);
+          hit = DDM_DefPinHitLevel(ctx, pin, 0, x, y, part && (part->placement & 1)) != 0;
           break;
         }
         case kPageCodeRats: {

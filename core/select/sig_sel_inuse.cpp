@@ -45,10 +45,7 @@ int MarkList(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, int inUse, int hi
       if (!p) continue;
       Mark(p->marks, inUse, highlight);
       if (v == Variant::LinChain) {
-        // The segment as a line chain draws it: the one that ends at the
-        // point, fillet included.
-        if (redraw && e->pointIndex >= 1 && e->pointIndex + 1 < StringUsed(s))
-          DDM_DspNetGrpData(ctx, view, s, e->pointIndex - 1, 0, 0);
+        if (redraw) DDM_DspNetGrpData_forLinChain(ctx, view, s, e->pointIndex, 0, 0);
         continue;
       }
       if (v == Variant::Plain || redraw) DDM_DspNetGrpData(ctx, view, s, e->pointIndex, 0, lgNet);
