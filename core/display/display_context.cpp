@@ -11,6 +11,8 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
 
+#include "core/display/transform_context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +37,7 @@ DisplaySC* DSP_GetDisplaySC(plat::Hwnd window, plat::Dc* dc, const ViewWndState*
 
   auto* sc = static_cast<DisplaySC*>(MemAlloc(window, sizeof(DisplaySC), "GetDisplaySC"));
   if (!sc) return nullptr;
+  DSP_TransformSC(window, view, sc);
   if (dc) {
     sc->callerOwned = 1;
   } else {
@@ -46,19 +49,7 @@ DisplaySC* DSP_GetDisplaySC(plat::Hwnd window, plat::Dc* dc, const ViewWndState*
     sc->window = window;
   }
   sc->dc = dc;
-  sc->colourFlag = 1;
   sc->paletteFlag = 1;
-  sc->viewMode = view->viewMode;
-  sc->x1 = view->x1;
-  sc->y1 = view->y1;
-  sc->x2 = view->x2;
-  sc->y2 = view->y2;
-  sc->unitsX = view->unitsPerPixel;
-  sc->unitsY = view->unitsPerPixelY;
-  const FmtXY centre = ENV_GetCenter(env);
-  sc->centreX = centre.x;
-  sc->centreY = centre.y;
-  sc->zoom = zoom;
 
   DSP_MapCentred(dc, w, h);
   DSP_SelectDesignPalette(dc);

@@ -9,7 +9,8 @@
 //     not admitted.
 #include "core/select/same_point_catch.h"
 
-#include <cstdio>
+#include "core/select/capped_collector_internal.h"
+
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t kMaxSamePoint = kSelGrpInitialCapacity;
 constexpr int32_t kNearPin = 100;
 constexpr uint16_t kPointWorkMark = 0x8000;
 constexpr uint32_t kPinDrawnAnyway = 0x800;
@@ -50,45 +50,6 @@ bool PadOnLevel(DDMContext* ctx, int swap, int32_t viaNo, int16_t level) {
   return table[level] > 0;
 }
 
-// A new list collecting at most 200 matches.
-class Collector {
- public:
-  explicit Collector(DDMContext* ctx) : ctx_(ctx) {}
-  ~Collector() {
-    if (list_) DDM_SelectObjFree(ctx_, list_);
-  }
-  // False once the collection has failed (too many, or no list).
-  bool Add(const ScanRecord& r, int32_t point) {
-    if (failed_) return false;
-    if (count_ == kMaxSamePoint) {
-      std::fprintf(stderr, "qntdll: more than %d records of net data at one point, none taken\n", kMaxSamePoint);
-      return Fail();
-    }
-    SelectObj* grown = DDM_SelectObj_AddData(ctx_, list_, 0, int32_t(DAM_GetPageNo(ctx_->dam, r.page)), r.index, point,
-                                             0, 0, int32_t(r.grpPageNo), 0, 0, 0, 0);
-    if (!grown) return Fail();
-    list_ = grown;
-    ++count_;
-    return true;
-  }
-  bool Fail() {
-    failed_ = true;
-    return false;
-  }
-  SelectObj* Take() {
-    if (failed_ || count_ == 0) return nullptr;
-    SelectObj* out = list_;
-    list_ = nullptr;
-    return out;
-  }
-
- private:
-  DDMContext* ctx_;
-  SelectObj* list_ = nullptr;
-  int32_t count_ = 0;
-  bool failed_ = false;
-};
-
 // Appends to a given list without growing it; false once its group is full.
 bool AppendFixed(DDMContext* ctx, SelectObj* list, const ScanRecord& r, int32_t flags, int32_t point) {
   SelectGrp* g = list->grp[0];
@@ -104,7 +65,7 @@ bool AppendFixed(DDMContext* ctx, SelectObj* list, const ScanRecord& r, int32_t 
 
 template <typename Match>
 SelectObj* CollectRats(DDMContext* ctx, int32_t x, int32_t y, int32_t net, Match levelOk) {
-  Collector c(ctx);
+  CappedCollector c(ctx);
   ForNetRecords(ctx, net, false, kPageCodeRats, [&](const ScanRecord& r) {
     const auto* rats = static_cast<const Rats*>(r.record);
     if ((rats->status & kSelDeleted) || !levelOk(rats->level)) return false;
@@ -150,7 +111,7 @@ SelectObj* DDM_SamePointRatsCatch_Levels(DDMContext* ctx, int32_t x, int32_t y, 
 
 SelectObj* DDM_SamePointSigLineCatch(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t levelFilter) {
   if (!ctx) return nullptr;
-  Collector c(ctx);
+  CappedCollector c(ctx);
   ForNetRecords(ctx, net, false, kPageCodeSigString, [&](const ScanRecord& r) {
     const auto* s = static_cast<const SigStringData*>(r.record);
     if ((s->status & kSelDeleted) || !LevelOk(levelFilter, s->level)) return false;
@@ -165,7 +126,7 @@ SelectObj* DDM_SamePointSigLineCatch_Levels(DDMContext* ctx, int32_t x, int32_t 
                                             const int32_t* levelFlags, int swap) {
   if (!ctx) return nullptr;
   DataPH* levels = DDM_Open_LevelTable(ctx);
-  Collector c(ctx);
+  CappedCollector c(ctx);
   ForNetRecords(ctx, net, false, kPageCodeSigString, [&](const ScanRecord& r) {
     auto* s = static_cast<SigStringData*>(r.record);
     const int16_t level = swap && levels ? TLV_GetSwapLevel(levels, s->level) : s->level;
@@ -184,7 +145,7 @@ SelectObj* DDM_SamePointSigLineCatch_Levels(DDMContext* ctx, int32_t x, int32_t 
 
 SelectObj* DDM_SameLgnetViaCatch_Point(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t level) {
   if (!ctx) return nullptr;
-  Collector c(ctx);
+  CappedCollector c(ctx);
   ForNetRecords(ctx, net, false, kPageCodeSigVia, [&](const ScanRecord& r) {
     const auto* v = static_cast<const SigVia*>(r.record);
     if ((v->status & kSelDeleted) || !At(v->x, v->y, x, y) || !PadOnLevel(ctx, 0, v->viaNo, level)) return false;
@@ -195,7 +156,7 @@ SelectObj* DDM_SameLgnetViaCatch_Point(DDMContext* ctx, int32_t x, int32_t y, in
 
 SelectObj* DDM_SamePointPinRefCatch(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t level) {
   if (!ctx) return nullptr;
-  Collector c(ctx);
+  CappedCollector c(ctx);
   ForNetRecords(ctx, net, false, kPageCodePinRef, [&](const ScanRecord& r) {
     bool missing = false;
     const SymPin* pin = RefPin(ctx, r, &missing);

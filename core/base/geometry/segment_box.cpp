@@ -26,7 +26,9 @@ int DDM_BoxCatch_SegmentCheck(DDMContext*, int32_t x1, int32_t y1, int32_t x2, i
                               int32_t bx2, int32_t by2, int32_t marginX, int32_t marginY) {
   const int32_t minx = std::min(bx1, bx2), maxx = std::max(bx1, bx2);
   const int32_t miny = std::min(by1, by2), maxy = std::max(by1, by2);
-  if (IsSeparateRect(Grown(minx, miny, maxx, maxy, marginX, marginY), Grown(x1, y1, x2, y2, marginX, marginY)))
+  // Touching rectangles are not apart here: an axis-parallel segment has a
+  // flat rectangle, and an end on the box's edge is inside.
+  if (IsSeparateRect2(Grown(minx, miny, maxx, maxy, marginX, marginY), Grown(x1, y1, x2, y2, marginX, marginY)))
     return 0;
   if (Inside(x1, y1, minx, miny, maxx, maxy)) return 1;
   if (Inside(x2, y2, minx, miny, maxx, maxy)) return 2;

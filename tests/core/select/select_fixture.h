@@ -22,6 +22,7 @@
 #include "core/nets/sym_pages_internal.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/record_bytes.h"
+#include "core/nets/sig_taper.h"
 #include "core/nets/sig_via.h"
 #include "core/select/sel_records_internal.h"
 #include "core/select/select_obj.h"
@@ -161,6 +162,21 @@ struct SelectDesign : tables2_test::DesignTables {
   }
 
   void Lock(int32_t net) { Net(net)->status |= kNetGrpLocked; }
+
+  // The string 'index' of the net's first string page.
+  SigStringData* StringOf(int32_t net, int32_t index = 0) {
+    NetGrpData* grp = Net(net);
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        return static_cast<SigStringData*>(SigVarRecord(page, index));
+    return nullptr;
+  }
+  // A taper of the given side on point 'point' of a string of the net.
+  SigTaper* AddTaper(int32_t net, SigStringData* s, int32_t point, uint32_t side) {
+    SigTaper t;
+    DDM_MakeFmtSigTaper(ctx, s->level, s->lineNo, 0, 5000, 0, 1000, 0, 0, 0, 0, 0, 0, 100, 0, 0, 400, side, &t);
+    return static_cast<SigTaper*>(DDM_RegistorSigTaper(ctx, &t, net, &SigStringPoint(s, point)->taperPage));
+  }
 
   SelCondition* Cond(int32_t pageCode = 0, int16_t level = 0, int32_t number = 0, int32_t net = 0) {
     SelCondition* c = DDM_CleateSelCondition(ctx, nullptr, pageCode, level, number, net, nullptr, nullptr, 0);

@@ -24,3 +24,10 @@ TEST(SegmentBox, InsideEndsCrossingsAndTheMargin) {
 }
 
 }  // namespace
+
+TEST(SegmentBox, AxisParallelSegmentsAndEdgeEndsWithoutMargins) {
+  EXPECT_EQ(DDM_BoxCatch_SegmentCheck(nullptr, 10, 50, 90, 50, 0, 0, 100, 100, 0, 0), 1);
+  EXPECT_EQ(DDM_BoxCatch_SegmentCheck(nullptr, 50, -20, 50, 120, 0, 0, 100, 100, 0, 0), 3);
+  EXPECT_EQ(DDM_BoxCatch_SegmentCheck(nullptr, 200, 0, 100, 50, 0, 0, 100, 100, 0, 0), 2);
+  EXPECT_EQ(DDM_BoxCatch_SegmentCheck(nullptr, 101, 0, 200, 50, 0, 0, 100, 100, 0, 0), 0);
+}

@@ -1,0 +1,305 @@
+// Box searches: mark, set or clear bits, repaint, measure.
+//
+// NOTES ON THE DESIGN
+//
+// (1) A search visits every net of the root's list (held nets too) and, in
+//     each, every record of its data pages; a record of a searched kind is
+//     either marked or unmarked, so a search never leaves marks of an
+//     earlier one behind on the kinds it searches.
+// (2) String segments that start or end at a fillet or arc point are left
+//     as they are: only straight segments are tested.
+// (3) The marks are display bits; the member client hears nothing of them.
+#include "core/select/box_search.h"
+
+#include <algorithm>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/segment_box.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/via_kind.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/nets/net_group_display.h"
+#include "core/nets/sym_place.h"
+#include "core/select/group_records_internal.h"
+#include "core/select/net_data_common_internal.h"
+#include "core/select/sel_records_internal.h"
+#include "core/tables/level_table.h"
+
+namespace {
+
+constexpr uint32_t kLiveMask = 0x7;  // deleted, in use, highlighted
+constexpr uint32_t kSearchBit = 0x8000;
+constexpr uint32_t kPinSearchBit = 0x2;
+
+class BoxSearch {
+ public:
+  BoxSearch(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t mx, int32_t my, int taper,
+            int rats)
+      : ctx_(ctx),
+        x1_(x1),
+        y1_(y1),
+        x2_(x2),
+        y2_(y2),
+        mx_(mx),
+        my_(my),
+        taper_(taper != 0),
+        rats_(rats != 0),
+        levels_(DDM_Open_LevelTable(ctx)),
+        viaShown_(AnyViaDisplayLevel(ctx)) {
+    EnvironTable* env = DDM_Open_EnvironTable(ctx);
+    ratsShown_ = !env || ENV_GetRatsDisp(env) != 0;
+  }
+
+  int32_t Net(NetGrpData* grp) {
+    grp->status &= ~kNetGrpEditMark;
+    int32_t count = 0;
+    ForGroupRecords(ctx_, grp, [&](const GroupRecord& r) {
+      switch (r.pageCode) {
+        case kPageCodePinRef:
+          return !Pin(static_cast<PinRef*>(r.record), &count);
+        case kPageCodeSigVia:
+          Via(static_cast<SigVia*>(r.record), &count);
+          return false;
+        case kPageCodeSigString:
+          String(static_cast<SigStringData*>(r.record), &count);
+          return false;
+        case kPageCodeRats:
+          if (rats_) RatsLine(static_cast<Rats*>(r.record), &count);
+          return false;
+        default:
+          return true;
+      }
+    });
+    if (count > 0) grp->status |= kNetGrpEditMark;
+    return count;
+  }
+
+ private:
+  bool InBox(int32_t x, int32_t y) const {
+    const FmtXY p{x, y};
+    return FigPointInBox(x1_, y1_, x2_, y2_, &p, 1) != 0;
+  }
+  bool Segment(FmtXY a, FmtXY b, int32_t width) const {
+    if (width / 2 < 1) width = 1;
+    return DDM_BoxCatch_SegmentCheck(ctx_, a.x, a.y, b.x, b.y, x1_, y1_, x2_, y2_, mx_ + width, my_ + width) > 0;
+  }
+
+  // False when the pin cannot be had (the page ends).
+  bool Pin(PinRef* ref, int32_t* count) {
+    if (ref->status & kLiveMask) return true;
+    QNFigRec* fig = PinFigureOf(ctx_, ref);
+    if (!fig) return false;
+    const bool hit = viaShown_ && InBox(fig->p.pos.x, fig->p.pos.y);
+    SetBits(fig->status, kBoxSearchPinMark, hit);
+    *count += hit;
+    return true;
+  }
+  void Via(SigVia* v, int32_t* count) {
+    if (v->status & kLiveMask) return;
+    const bool hit = viaShown_ && InBox(v->x, v->y);
+    SetBits(v->status, kBoxSearchMark, hit);
+    *count += hit;
+  }
+  void String(SigStringData* s, int32_t* count) {
+    if ((s->status & kLiveMask) || !LevelShown(levels_, s->level)) return;
+    const int32_t width = LineRowWidth(ctx_, s->lineNo);
+    for (int32_t i = 0; i + 1 < StringUsed(s); ++i) {
+      SigPoint* a = SigStringPoint(s, i);
+      SigPoint* b = SigStringPoint(s, i + 1);
+      if (!IsStraightKind(a->kind) || !IsStraightKind(b->kind)) continue;
+      const bool hit = Segment(FmtXY{a->x, a->y}, FmtXY{b->x, b->y}, width);
+      SetBits(a->marks, kBoxSearchMark, hit);
+      if (taper_) {
+        SetTaperBits(ctx_, a, kTaperStsAtFirst, kBoxSearchMark, hit);
+        SetTaperBits(ctx_, b, kTaperStsAtSecond, kBoxSearchMark, hit);
+      }
+      *count += hit;
+    }
+  }
+  void RatsLine(Rats* r, int32_t* count) {
+    if ((r->status & kLiveMask) || !LevelShown(levels_, r->level) || !ratsShown_) return;
+    const bool hit = Segment(FmtXY{r->x1, r->y1}, FmtXY{r->x2, r->y2}, LineRowWidth(ctx_, r->lineNo));
+    SetBits(r->status, kBoxSearchMark, hit);
+    *count += hit;
+  }
+
+  DDMContext* ctx_;
+  int32_t x1_, y1_, x2_, y2_, mx_, my_;
+  bool taper_, rats_;
+  DataPH* levels_;
+  bool viaShown_;
+  bool ratsShown_ = true;
+};
+
+int32_t Search(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t mx, int32_t my, int taper,
+               int rats, bool skipLocked) {
+  if (!ctx) return 0;
+  BoxSearch search(ctx, x1, y1, x2, y2, mx, my, taper, rats);
+  int32_t total = 0;
+  for (int32_t n = 0, nets = NetListCount(ctx); n < nets; ++n) {
+    NetGrpData* grp = NetListGroup(ctx, n);
+    if (grp && !(skipLocked && (grp->status & kNetGrpLocked))) total += search.Net(grp);
+  }
+  return total;
+}
+
+bool CodeOk(uint32_t wanted, uint32_t code) { return wanted == 0 || wanted == code; }
+
+// Every net group of the list with fn(group).
+template <typename Fn>
+int32_t ForNets(DDMContext* ctx, Fn fn) {
+  const int32_t nets = NetListCount(ctx);
+  for (int32_t n = 0; n < nets; ++n)
+    if (NetGrpData* grp = NetListGroup(ctx, n)) fn(grp);
+  return nets;
+}
+
+// Every live record of every net: fn(group, record) as for ForGroupRecords.
+template <typename Fn>
+int32_t ForLiveRecords(DDMContext* ctx, Fn fn) {
+  return ForNets(ctx, [&](NetGrpData* grp) {
+    ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
+      return !(static_cast<uint32_t*>(r.record)[1] & kSigStsDeleted) && fn(r);
+    });
+  });
+}
+
+void Grow(FmtXY* min, FmtXY* max, int32_t x, int32_t y, FmtXY half) {
+  min->x = int32_t(std::min<int64_t>(min->x, int64_t{x} - half.x));
+  min->y = int32_t(std::min<int64_t>(min->y, int64_t{y} - half.y));
+  max->x = int32_t(std::max<int64_t>(max->x, int64_t{x} + half.x));
+  max->y = int32_t(std::max<int64_t>(max->y, int64_t{y} + half.y));
+}
+
+}  // namespace
+
+int32_t DDM_SearchSigData_Box(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
+                              int32_t marginY, int taperFlag, int ratsFlag) {
+  return Search(ctx, x1, y1, x2, y2, marginX, marginY, taperFlag, ratsFlag, false);
+}
+
+int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
+                                      int32_t marginY, int taperFlag, int ratsFlag) {
+  return Search(ctx, x1, y1, x2, y2, marginX, marginY, taperFlag, ratsFlag, true);
+}
+
+int32_t DDM_SigData_BitSet(DDMContext* ctx, uint32_t pageCode, int markedOnly, int clear, uint32_t dataBits,
+                           uint32_t pinBits) {
+  if (!ctx) return 0;
+  const bool on = clear == 0, marked = markedOnly != 0;
+  return ForNets(ctx, [&](NetGrpData* grp) {
+    if (marked && on) grp->status &= ~kNetGrpEditMark;
+    bool changed = false;
+    ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
+      if (!CodeOk(pageCode, r.pageCode)) return true;
+      switch (r.pageCode) {
+        case kPageCodePinRef: {
+          auto* ref = static_cast<PinRef*>(r.record);
+          if (ref->status & kSigStsDeleted) return false;
+          QNFigRec* fig = PinFigureOf(ctx, ref);
+          if (!fig) return true;
+          if (marked && !(fig->status & kPinSearchBit)) return false;
+          SetBits(fig->status, pinBits, on);
+          changed = true;
+          return false;
+        }
+        case kPageCodeRats:
+        case kPageCodeSigVia: {
+          uint32_t& status = static_cast<uint32_t*>(r.record)[1];
+          if (marked && !(status & kSearchBit)) return false;
+          SetBits(status, dataBits, on);
+          changed = true;
+          return false;
+        }
+        case kPageCodeSigString: {
+          auto* s = static_cast<SigStringData*>(r.record);
+          if (s->status & kSigStsDeleted) return false;
+          const int32_t used = StringUsed(s);
+          for (int32_t i = 0; i < used; ++i) {
+            SigPoint* p = SigStringPoint(s, i);
+            if (marked && !(p->marks & kSearchBit)) continue;
+            SetBits(p->marks, dataBits, on);
+            SetTaperBits(ctx, p, kTaperStsAtFirst, dataBits, on);
+            if (i + 1 < used) SetTaperBits(ctx, SigStringPoint(s, i + 1), kTaperStsAtSecond, dataBits, on);
+            changed = true;
+          }
+          return false;
+        }
+        default:
+          return true;
+      }
+    });
+    if (marked && on && changed) grp->status |= kNetGrpEditMark;
+  });
+}
+
+int32_t DDM_NetData_Dsp(DDMContext* ctx, plat::Hwnd view, uint32_t dataBits, uint32_t pinBits) {
+  if (!ctx) return 0;
+  return ForLiveRecords(ctx, [&](const GroupRecord& r) {
+    const uint32_t status = static_cast<uint32_t*>(r.record)[1];
+    switch (r.pageCode) {
+      case kPageCodePinRef: {
+        const QNFigRec* fig = PinFigureOf(ctx, r.record);
+        if (fig && (fig->status & pinBits)) DDM_DspNetGrpData(ctx, view, r.record, -1, 0, 0);
+        return false;
+      }
+      case kPageCodeRats:
+      case kPageCodeSigVia:
+      case kPageCodeSigTaper:
+        if (status & dataBits) DDM_DspNetGrpData(ctx, view, r.record, r.pageCode == kPageCodeSigTaper ? 0 : -1, 0, 0);
+        return false;
+      case kPageCodeSigString: {
+        auto* s = static_cast<SigStringData*>(r.record);
+        for (int32_t i = 0; i + 1 < StringUsed(s); ++i)
+          if (SigStringPoint(s, i)->marks & dataBits) DDM_DspNetGrpData(ctx, view, s, i, 0, 0);
+        return false;
+      }
+      default:
+        return true;
+    }
+  });
+}
+
+void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uint32_t pinBits, FmtXY* min, FmtXY* max) {
+  FmtXY lo{0x7FFFFFFF, 0x7FFFFFFF}, hi{int32_t(0x80000000), int32_t(0x80000000)};
+  if (ctx)
+    ForLiveRecords(ctx, [&](const GroupRecord& r) {
+      const uint32_t status = static_cast<uint32_t*>(r.record)[1];
+      switch (r.pageCode) {
+        case kPageCodePinRef: {
+          const QNFigRec* fig = PinFigureOf(ctx, r.record);
+          if (fig && (fig->status & pinBits) && !(fig->status & kPinRecDeleted))
+            Grow(&lo, &hi, fig->p.pos.x, fig->p.pos.y, PDV_GetViaMaxSize(ctx, fig->tableNo));
+          return false;
+        }
+        case kPageCodeRats: {
+          const auto* rats = static_cast<const Rats*>(r.record);
+          if (!(status & dataBits)) return false;
+          Grow(&lo, &hi, rats->x1, rats->y1, FmtXY{});
+          Grow(&lo, &hi, rats->x2, rats->y2, FmtXY{});
+          return false;
+        }
+        case kPageCodeSigVia: {
+          const auto* v = static_cast<const SigVia*>(r.record);
+          if (status & dataBits) Grow(&lo, &hi, v->x, v->y, PDV_GetViaMaxSize(ctx, v->viaNo));
+          return false;
+        }
+        case kPageCodeSigString: {
+          auto* s = static_cast<SigStringData*>(r.record);
+          for (int32_t i = 0; i + 1 < StringUsed(s); ++i) {
+            const SigPoint* a = SigStringPoint(s, i);
+            const SigPoint* b = SigStringPoint(s, i + 1);
+            if (!(a->marks & dataBits)) continue;
+            Grow(&lo, &hi, a->x, a->y, FmtXY{});
+            Grow(&lo, &hi, b->x, b->y, FmtXY{});
+          }
+          return false;
+        }
+        default:
+          return true;
+      }
+    });
+  if (min) *min = lo;
+  if (max) *max = hi;
+}

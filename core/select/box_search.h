@@ -1,0 +1,40 @@
+// Box searches over the signal data: marks set in the records themselves by
+// a box, the bits set or cleared design-wide, the repaint of marked data and
+// the box it covers. The marks are display bits only: nothing is reported to
+// the member client.
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_context.h"
+#include "core/qnt_api.h"
+#include "platform/msgbox.h"
+
+// The search mark with its shown bit: rats, vias, tapers and string points.
+inline constexpr uint32_t kBoxSearchMark = 0x8004;
+// The same on pin figure records.
+inline constexpr uint32_t kBoxSearchPinMark = 0x20000002;
+
+// Marks what lies in the box (corners in any order, edges included) with
+// the search marks and unmarks the rest of the same kinds: pins and vias by
+// their centre, straight string segments and (with ratsFlag) rats by
+// DDM_BoxCatch_SegmentCheck with the margins grown by the line's width; with
+// taperFlag the tapers at both ends of a marked segment follow it. Each net
+// group's bit 15 tells whether it holds marked data. The number marked.
+QNT_API int32_t DDM_SearchSigData_Box(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
+                                      int32_t marginY, int taperFlag, int ratsFlag);
+// The same, locked nets left as they are.
+QNT_API int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                              int32_t marginX, int32_t marginY, int taperFlag, int ratsFlag);
+// Sets (clear 0) or clears bits on the records of one page code (0: pin
+// references, rats, strings and vias): pinBits on pin figures, dataBits on
+// the rest (a string's points with their tapers). markedOnly limits it to
+// records carrying the search mark. The number of entries of the net list.
+QNT_API int32_t DDM_SigData_BitSet(DDMContext* ctx, uint32_t pageCode, int markedOnly, int clear, uint32_t dataBits,
+                                   uint32_t pinBits);
+// Repaints every live record carrying any of the bits. The number of
+// entries of the net list.
+QNT_API int32_t DDM_NetData_Dsp(DDMContext* ctx, plat::Hwnd view, uint32_t dataBits, uint32_t pinBits);
+// The box of the live records carrying any of the bits (tapers not
+// counted); inverted (minimum 0x7FFFFFFF, maximum 0x80000000) when none.
+QNT_API void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uint32_t pinBits, FmtXY* min, FmtXY* max);
