@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/res/string_table.h"
+#include "core/nets/net_group_name.h"
 #include "core/nets/net_names_internal.h"
 #include "core/nets/sig_lin_nets_internal.h"
 #include "core/nets/net_walk_internal.h"
@@ -54,4 +55,9 @@ int32_t SigLin_GetRatsLineNoFromNetNo(DDMContext* ctx, int32_t netNo) {
 int32_t SigLin_GetSigLineNoFromNetNo(DDMContext* ctx, int32_t netNo) {
   const NetGrpData* grp = Group(ctx, netNo);
   return grp ? grp->routeLineNo : 0;
+}
+
+int32_t SigLin_GetNetnoFromName(DDMContext* ctx, const char* name) {
+  const NetGrpData* grp = ctx && name ? DDM_GetNetGrpData_Name(ctx, name) : nullptr;
+  return grp ? grp->netNo : -1;
 }

@@ -10,6 +10,9 @@
 // 1 and the name (into a buffer of at least 32 bytes) for a net number of 1
 // or more that a net group has; else 0 (the buffer untouched).
 QNT_API int SigLin_GetNameFromNetNo(DDMContext* ctx, int32_t netNo, char* out);
+// The net number of the net group found by name (DDM_GetNetGrpData_Name's
+// rules), -1 when there is none.
+QNT_API int32_t SigLin_GetNetnoFromName(DDMContext* ctx, const char* name);
 // "未結線" for a negative number, "断線" for 0, the net's name, else the
 // number as "%d". Returns out.
 QNT_API char* SigLin_GetNetNo2NetName(DDMContext* ctx, int32_t netNo, char* out);

@@ -25,8 +25,10 @@
 #include "core/db/parts/part_lookup.h"
 #include "core/nets/element_renumber.h"
 #include "core/nets/merged_strings.h"
+#include "core/nets/net_maintenance.h"
 #include "core/nets/net_load_fixups.h"
 #include "core/nets/pin_load_fixups.h"
+#include "core/nets/signal_table.h"
 #include "core/nets/sym_pages.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_via_layers.h"
@@ -183,7 +185,9 @@ int AfterLoad(const EnvPathFile& path, int32_t version, int oldDesign, int recre
   TLV_ViaLayerNoInit(ctx);
   if (version < kVersionPinRepairs) {
     DDM_TVT_AptNo0_Clear(ctx);
+    DDM_PinRefDupDataPack(ctx);
     DDM_NotPinNoPinDef_Delete(ctx, owner);
+    DDM_PinLgnetUpdate_PinRef(ctx);
     DDM_UpdateAllSymPinPnt_QnPin(ctx);
     DDM_AllShpPinNameCheck(ctx, owner);
     DDM_PinName_SpaceCut(ctx);
@@ -206,11 +210,15 @@ int AfterLoad(const EnvPathFile& path, int32_t version, int oldDesign, int recre
   DDM_ViaTbl_AptNoCheck(ctx, owner);
   if (recreatePanels) SHELL_Port().SendMainMessage(MAIN_MSG_RECREATE_PANELS, 0, 0);
   if (MainWndState* st = MAIN_GetState()) CTSETUP_Load(st);
-  if (version < kVersionLibraryChecks) DDM_Load_0LgnetCheck(ctx);
+  const int result = DDM_SlinTblDataConv(ctx);
+  if (version < kVersionLibraryChecks) {
+    DDM_Load_0LgnetCheck(ctx);
+    DDM_PinLgnetUpdate_PinRef(ctx);
+  }
   const FmtXY jump = ENV_GetCsrJmpXY(ctx);
   if (jump.x == 0 && jump.y == 0) ENV_SetCsrJmpXY(ctx, &kCursorJumpStart);
   DDM_Close(ctx);
-  return 1;
+  return result;
 }
 
 }  // namespace

@@ -22,9 +22,14 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/base/heap/heap.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/realtime_check.h"
+#include "core/nets/net_maintenance.h"
 #include "core/tables/defvia_table.h"
+#include "core/tables/level_rows_copy.h"
+#include "core/tables/level_via_layers.h"
+#include "core/tables/via_layer_table.h"
 #include "core/tables/via_renumber.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
@@ -177,17 +182,28 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
     case 40256:
     case 40401: {
       int32_t levels = 0, via_layers = 0;
+      // The via layers are rebuilt from the levels as they were before.
+      int32_t kept_count = 0;
+      void* kept = TLV_KeepLevelRows(dc, &kept_count);
       if (id == 40256) {
         levels = via_layers = e.dlgEdtLevel(wps);
       } else {
         e.levStructInfo(wps, &levels, &via_layers);
       }
       if (MainCommandPort* p = ROUTE_Port()) p->RepaintMain();
-      if (!levels && !via_layers) return 0;
+      if (!levels && !via_layers) {
+        MemFree(nullptr, kept, "TLV_KeepLevelRows");
+        return 0;
+      }
       Status(EDS_DLGCMD_UPDATING);
       if (MainCommandPort* p = ROUTE_Port()) p->WaitCursor(true);
       LevelList();
-      if (via_layers) SEAM_Record("ViaLayerRebuild");
+      if (via_layers && dc) {
+        if (kept) DDM_ViaLayerTblReCreate(dc, kept, kept_count);
+        TLV_ViaLayerNoInit(dc);
+        DDM_ViaNoUpdate_Lgnet(dc, 0, 1, 1);
+      }
+      MemFree(nullptr, kept, "TLV_KeepLevelRows");
       ViaList();
       Invalidate();
       if (MainCommandPort* p = ROUTE_Port()) p->WaitCursor(false);

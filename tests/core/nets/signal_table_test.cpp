@@ -177,6 +177,9 @@ TEST_F(SignalTableTest, NetGroupsAnswerByNumberFromTheFirstGroupOfIt) {
   EXPECT_EQ(SigLin_GetRatsLevelFromNetNo(ctx, 8), 2);
   EXPECT_EQ(SigLin_GetRatsLineNoFromNetNo(ctx, 8), 3);
   EXPECT_EQ(SigLin_GetSigLineNoFromNetNo(ctx, 8), 4);
+  std::memcpy(grp->netName, "GND\0", 4);
+  EXPECT_EQ(SigLin_GetNetnoFromName(ctx, "gnd  "), 8) << "the name lookup's rules";
+  EXPECT_EQ(SigLin_GetNetnoFromName(ctx, "VCC"), -1);
 }
 
 }  // namespace
