@@ -12,21 +12,10 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
 #include "platform/msgbox.h"
-
-namespace {
-
-DDMContext* Design() {
-  static DDMContext* ctx = [] {
-    plat::SetMessageBoxHook([](const plat::MessageBoxCall&) { return plat::IDOK; });
-    return DDM_Open(WPS_OpenInMemory(256u * 1048576u));
-  }();
-  return ctx;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_design.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  DDMContext* ctx = Design();
+  DDMContext* ctx = FuzzDesign();
   DDM_ClearContext(ctx);
   if (!PDP_ModuleInit(ctx)) return 0;
   ChiFile f = ChiFileOnMemory(data, size);

@@ -12,21 +12,10 @@
 #include "core/db/store/work_file_internal.h"
 #include "editor/files/pcb_sections.h"
 #include "platform/msgbox.h"
-
-namespace {
-
-DDMContext* Design() {
-  static DDMContext* ctx = [] {
-    plat::SetMessageBoxHook([](const plat::MessageBoxCall&) { return plat::IDOK; });
-    return DDM_Open(WPS_OpenInMemory(256u * 1048576u));
-  }();
-  return ctx;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_design.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  DDMContext* ctx = Design();
+  DDMContext* ctx = FuzzDesign();
   dam_Clear();
   DDM_ClearContext(ctx);
   CCC_Reset();
