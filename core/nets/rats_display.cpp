@@ -7,6 +7,7 @@
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
+#include "core/nets/rats_walk_internal.h"
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/line_table.h"
 
@@ -24,19 +25,6 @@ void ForEachLivePinFigure(DDMContext* ctx, Fn fn) {
         if (rec && !(rec->status & kPinRecDeleted)) fn(*rec);
       }
     });
-  }
-}
-
-// Every live rats of the group's rats pages.
-template <typename Fn>
-void ForEachLiveRats(DDMContext* ctx, const NetGrpData* grp, Fn fn) {
-  for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
-    void* page = NetGrpDataPage(ctx, grp, i, kPageCodeRats);
-    for (int32_t r = 0, n = page ? SigPageCount(ctx, page) : 0; r < n; ++r) {
-      auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
-      if (!rats || rats->kind != kSigKindRats) break;
-      if (!(rats->status & kSigStsDeleted)) fn(*rats);
-    }
   }
 }
 
