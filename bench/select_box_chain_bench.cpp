@@ -8,6 +8,7 @@
 
 #include "bench/bench_board.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_pages.h"
 #include "core/select/box_search.h"
 #include "core/select/chain_catch.h"
@@ -25,7 +26,10 @@ void BM_BoxSearchOverAHundredThousandSegments(benchmark::State& state) {
   bench::AddNets(ctx, 1, kNets);
   for (int i = 0; i < kStrings; ++i) DDM_RegistorSigLine2(ctx, bench::Segments(i).data(), 1 + i % kNets, "", "", nullptr);
   for (auto _ : state) {
+    // The marks of the last search are cleared outside the timing.
+    state.PauseTiming();
     DDM_SigData_BitSet(ctx, 0, 0, 1, kBoxSearchMark, kBoxSearchPinMark);
+    state.ResumeTiming();
     if (DDM_SearchSigData_Box(ctx, -10, -10, 4010, 25000, 0, 0, 1, 1) <= 0) state.SkipWithError("nothing marked");
   }
   DDM_Close(ctx);
