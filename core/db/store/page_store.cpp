@@ -290,56 +290,108 @@ void ForgetKeys(WPSHandle store, const DataPH* p) {
   }
 }
 
+// The key links of a code chain's pages, copied side by side so that the
+// checks below do not jump across the store for every partner.
+struct PageLinks {
+  DAMPageNo no;
+  DAMPageNo older[4], newer[4];
+};
+
+// The places of a code chain's pages by their numbers: a vector by serial
+// where the serials are dense (any design this program wrote), else a hash
+// map. A page met twice on a broken code chain has one place: its first.
+class ChainPlaces {
+ public:
+  explicit ChainPlaces(const std::vector<PageLinks>& links) : links_(links) {
+    uint32_t top = 0;
+    for (const PageLinks& l : links) top = std::max(top, DAM_GetSerial(l.no));
+    if (top <= 8 * links.size() + 4096) {
+      dense_.assign(size_t(top) + 1, kNone);
+      for (uint32_t i = links.size(); i-- > 0;) dense_[DAM_GetSerial(links[i].no)] = i;
+    } else {
+      for (uint32_t i = 0; i < links.size(); ++i) sparse_.emplace(links[i].no, i);
+    }
+  }
+  // The place of the page of a number, or -1 when it is off the chain.
+  int64_t PlaceOf(DAMPageNo no) const {
+    const uint32_t i = no ? Index(no) : kNone;
+    return i != kNone && links_[i].no == no ? int64_t{i} : int64_t{-1};
+  }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  uint32_t Index(DAMPageNo no) const {
+    if (!dense_.empty()) {
+      const uint32_t serial = DAM_GetSerial(no);
+      return serial < dense_.size() ? dense_[serial] : kNone;
+    }
+    auto it = sparse_.find(no);
+    return it == sparse_.end() ? kNone : it->second;
+  }
+  const std::vector<PageLinks>& links_;
+  std::vector<uint32_t> dense_;
+  std::unordered_map<DAMPageNo, uint32_t> sparse_;
+};
+
 // Keeps of the key-k links of a code's pages only those both ends confirm
 // (each names the other, neither is the page itself, both live and of the
 // code), then opens every chain that closes on itself, so that each chain is
 // a straight line and every walk along it ends.
-// 'at' maps the page numbers of 'pages' to their places there.
 void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<DataPH*>& pages,
-                    const std::unordered_map<DAMPageNo, uint32_t>& at) {
-  auto partner = [&](const DataPH* p, DAMPageNo no, bool older) -> DataPH* {
-    DataPH* q = no == p->pageNo ? nullptr : Lookup(store, no);
-    if (!q || (q->pageNo & kDamCodeMask) != code) return nullptr;
-    return (older ? q->key[k].newer : q->key[k].older) == p->pageNo ? q : nullptr;
+                    const ChainPlaces& at, std::vector<PageLinks>& links) {
+  auto setOlder = [&](size_t i, DAMPageNo v) { links[i].older[k] = pages[i]->key[k].older = v; };
+  auto setNewer = [&](size_t i, DAMPageNo v) { links[i].newer[k] = pages[i]->key[k].newer = v; };
+  // Whether page i's link 'no' is returned by the page it names.
+  auto mutual = [&](size_t i, DAMPageNo no, bool older) {
+    if (no == links[i].no || no == 0) return false;
+    const int64_t j = at.PlaceOf(no);
+    if (j >= 0) {
+      if ((links[j].no & kDamCodeMask) != code) return false;
+      return (older ? links[j].newer[k] : links[j].older[k]) == links[i].no;
+    }
+    const DataPH* q = Lookup(store, no);  // a page off the code chain
+    if (!q || (q->pageNo & kDamCodeMask) != code) return false;
+    return (older ? q->key[k].newer : q->key[k].older) == links[i].no;
   };
   std::vector<std::pair<bool, bool>> keep(pages.size());
+  for (size_t i = 0; i < pages.size(); ++i)
+    keep[i] = {mutual(i, links[i].older[k], true), mutual(i, links[i].newer[k], false)};
   for (size_t i = 0; i < pages.size(); ++i) {
-    keep[i] = {partner(pages[i], pages[i]->key[k].older, true) != nullptr,
-               partner(pages[i], pages[i]->key[k].newer, false) != nullptr};
-  }
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (!keep[i].first) pages[i]->key[k].older = 0;
-    if (!keep[i].second) pages[i]->key[k].newer = 0;
+    if (!keep[i].first) setOlder(i, 0);
+    if (!keep[i].second) setNewer(i, 0);
   }
   // What is left pairs up, so each page lies on a line or a ring; walk the
-  // lines from their newest end, then cut each ring that remains.
-  // Pages of the code chain are marked by place; a link may lead elsewhere.
+  // lines from their newest end, then cut each ring that remains. Pages of
+  // the code chain are marked by place; a link may lead off it.
   std::vector<char> seenHere(pages.size(), 0);
   std::unordered_set<DAMPageNo> seenElsewhere;
-  // A page met twice on a broken code chain has one place: its first.
-  auto place = [&](const DataPH* p) -> int64_t {
-    auto it = at.find(p->pageNo);
-    return it == at.end() || pages[it->second] != p ? -1 : it->second;
-  };
-  auto firstVisit = [&](const DataPH* p) {
-    const int64_t i = place(p);
-    if (i < 0) return seenElsewhere.insert(p->pageNo).second;
-    if (seenHere[i]) return false;
-    seenHere[i] = 1;
-    return true;
-  };
-  auto walk = [&](DataPH* from) {
-    for (DataPH* p = from; p && firstVisit(p); p = Lookup(store, p->key[k].older)) {
+  auto walk = [&](DAMPageNo no) {
+    while (no) {
+      const int64_t j = at.PlaceOf(no);
+      if (j >= 0) {
+        if (seenHere[j]) return;
+        seenHere[j] = 1;
+        no = links[j].older[k];
+        continue;
+      }
+      const DataPH* q = Lookup(store, no);
+      if (!q || !seenElsewhere.insert(no).second) return;
+      no = q->key[k].older;
     }
   };
-  for (DataPH* p : pages) {
-    if (p->key[k].newer == 0) walk(p);
-  }
-  for (DataPH* p : pages) {
-    if (seenHere[place(p)]) continue;
-    if (DataPH* n = Lookup(store, p->key[k].newer)) n->key[k].older = 0;
-    p->key[k].newer = 0;
-    walk(p);
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (links[i].newer[k] == 0 && at.PlaceOf(links[i].no) == int64_t(i)) walk(links[i].no);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const size_t first = size_t(at.PlaceOf(links[i].no));
+    if (seenHere[first]) continue;
+    const DAMPageNo newer = links[first].newer[k];
+    if (const int64_t j = at.PlaceOf(newer); j >= 0) {
+      setOlder(size_t(j), 0);
+    } else if (DataPH* n = Lookup(store, newer)) {
+      n->key[k].older = 0;
+    }
+    setNewer(first, 0);
+    walk(links[first].no);
   }
 }
 
@@ -664,10 +716,13 @@ int DAM_RepairKeyChains(DAMHandle* h) {
     std::vector<DataPH*> pages;
     uint32_t steps = PageBound(store);
     for (DataPH* p = DAM_GetChainHead(store, code); p && steps--; p = Lookup(store, p->olderPage)) pages.push_back(p);
-    std::unordered_map<DAMPageNo, uint32_t> at;
-    at.reserve(pages.size());
-    for (uint32_t i = 0; i < pages.size(); ++i) at.emplace(pages[i]->pageNo, i);
-    for (int k = 0; k < 4; ++k) RepairKeyChain(store, code, k, pages, at);
+    std::vector<PageLinks> links(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+      links[i].no = pages[i]->pageNo;
+      for (int k = 0; k < 4; ++k) links[i].older[k] = pages[i]->key[k].older, links[i].newer[k] = pages[i]->key[k].newer;
+    }
+    const ChainPlaces at(links);
+    for (int k = 0; k < 4; ++k) RepairKeyChain(store, code, k, pages, at, links);
   }
   DropKeyIndex(store);
   return 1;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -226,6 +228,59 @@ TEST_F(PageStore, SetPageKeyMovesThePageIntoTheChainOfTheValue) {
   EXPECT_EQ(DAM_SetPageKey(h, c, 5, 10), 0);
   EXPECT_EQ(DAM_SetPageKey(h, c, 0, 10), 0);
   EXPECT_EQ(DAM_GetKey(h, c, 5), 0);
+}
+
+// Broken key links as a damaged file may hold them (links to anything, to
+// pages of other codes, to the page itself, rings): after the repair every
+// link is returned by the page it names and no walk runs round; whole chains
+// are left as they are.
+TEST_F(PageStore, RepairedKeyChainsAreMutualFiniteAndKeepWhatWasWhole) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    TearDown();
+    SetUp();
+    std::vector<DataPH*> pages;
+    for (int i = 0; i < 60; ++i) pages.push_back(DAM_GetPageHeader(CreateKeyed(2, 0x24010, i % 3, i % 5)));
+    pages.push_back(DAM_GetPageHeader(CreateKeyed(3, 0x34020, 0)));  // another code
+    auto any = [&] { return pages[random() % pages.size()]->pageNo; };
+    // Whole chains are left as they are.
+    std::vector<DataPH> before;
+    for (const DataPH* p : pages) before.push_back(*p);
+    ASSERT_EQ(DAM_RepairKeyChains(h), 1);
+    for (size_t i = 0; i < pages.size(); ++i) ASSERT_EQ(std::memcmp(&before[i], pages[i], sizeof(DataPH)), 0);
+    for (int hits = 0; hits < 12; ++hits) {
+      DataPH* p = pages[random() % 60];
+      DataPHKey& key = p->key[random() % 4];
+      switch (random() % 4) {
+        case 0: key.older = any(); break;
+        case 1: key.newer = any(); break;
+        case 2: key.older = p->pageNo; break;
+        default: {  // a ring of two
+          DataPH* q = pages[random() % 60];
+          const int k = int(&key - p->key);
+          key.older = key.newer = q->pageNo;
+          q->key[k].older = q->key[k].newer = p->pageNo;
+        }
+      }
+    }
+    ASSERT_EQ(DAM_RepairKeyChains(h), 1);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const DataPH* p = pages[i];
+        if (const DataPH* q = DAM_LookupPage(store, p->key[k].older)) {
+          EXPECT_EQ(q->key[k].newer, p->pageNo) << round;
+        } else {
+          EXPECT_EQ(p->key[k].older, 0u) << round;
+        }
+        if (const DataPH* q = DAM_LookupPage(store, p->key[k].newer)) {
+          EXPECT_EQ(q->key[k].older, p->pageNo) << round;
+        }
+        size_t steps = 0;
+        for (const DataPH* w = p; w && steps <= pages.size(); w = DAM_LookupPage(store, w->key[k].older)) ++steps;
+        EXPECT_LE(steps, pages.size()) << "a walk runs round, round " << round;
+      }
+    }
+  }
 }
 
 TEST_F(PageStore, OpenPageFindsTheLowestNumberOfTheCode) {
