@@ -37,7 +37,6 @@ constexpr uint32_t kBit2 = 0x4, kBit11 = 0x800, kBit14 = 0x4000, kBit29 = 0x2000
 constexpr uint32_t kFigWhite2 = 0x10000000 | 0x40000;
 constexpr uint32_t kFigWhite3 = 0x10000000 | 0x10000 | 0x40000;
 constexpr uint32_t kSigWhite = 0x800 | 0x200 | 0x400;
-constexpr int32_t kGeneratedViaRows = 1024;
 
 bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
 

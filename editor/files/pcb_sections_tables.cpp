@@ -37,7 +37,7 @@ int Block(PcbImportRun& run, const PcbDirEntry& e, void* part, int32_t recSize, 
           EditorStringId label) {
   std::vector<char> b;
   if (!PcbReadFixedSection(run, e, recSize, bytes / uint32_t(recSize), &b)) return PcbReadError(error);
-  if (part) std::memcpy(part, b.data(), b.size());
+  if (part && !b.empty()) std::memcpy(part, b.data(), b.size());
   PcbProgress(label, 20, 20);
   return 1;
 }

@@ -268,8 +268,9 @@ class PcbInfoDialog : public QDialog {
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     auto* group = new QButtonGroup(holder);
-    for (auto [id, text] : buttons) {
-      auto* b = new QRadioButton(Text(text), holder);
+    for (const auto& button : buttons) {
+      const int id = button.first;
+      auto* b = new QRadioButton(Text(button.second), holder);
       b->setObjectName(QString::number(id));
       group->addButton(b);
       row->addWidget(b);
