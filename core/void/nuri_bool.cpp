@@ -41,17 +41,6 @@ bool AppendDups(NurisPtr& s, const Nuris* p, int32_t from = 0) {
   return true;
 }
 
-// Moves every region of P to the end of S; false when memory ran out (S is
-// then released and null, the regions not moved stay P's).
-bool MoveRegions(NurisPtr& s, Nuris* p) {
-  for (int32_t k = 0; k < p->count; ++k) {
-    s.reset(NurisAppend(s.release(), (*p)[k]));
-    if (!s) return false;
-    (*p)[k] = nullptr;
-  }
-  return true;
-}
-
 // Appends a duplicate of every region's outline of P as a hole to region
 // 'at' of U; false when memory ran out (that region is then gone).
 bool AppendOutlinesAsHoles(Nuris* u, int32_t at, const Nuris* p) {
@@ -294,13 +283,55 @@ Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
   return n.release();
 }
 
+namespace {
+
+// Off the plain path a region without holes that the cut cannot reach moves
+// over whole: the cut would give a copy of it, and a copy of a copy is the
+// same record. Every cut is made before anything moves, so a failure leaves
+// S as it was.
+Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures) {
+  const MinMaxRect cut = (*r)[0]->box;
+  std::vector<NurisPtr> parts(size_t(s->count));
+  int32_t total = 0;
+  for (int32_t k = 0; k < s->count; ++k) {
+    const Nuri* a = (*s)[k];
+    const Heiro* outline = (*a)[0];
+    if (a->count == 1 && outline->count > 0 && !BoxesMeet(Grown(outline->box, 5), cut)) {
+      ++total;
+      continue;
+    }
+    parts[size_t(k)].reset(NuriDifference(a, r));
+    if (!parts[size_t(k)]) {
+      if (failures) ++*failures;
+      return s;
+    }
+    total += parts[size_t(k)]->count;
+  }
+  NurisPtr n(NurisWithRoom(total));
+  if (!n) {
+    if (failures) ++*failures;
+    return s;
+  }
+  for (int32_t k = 0; k < s->count; ++k) {
+    Nuris* p = parts[size_t(k)].get();
+    if (!p) {
+      (*n)[n->count++] = std::exchange((*s)[k], nullptr);
+      continue;
+    }
+    for (int32_t m = 0; m < p->count; ++m) (*n)[n->count++] = std::exchange((*p)[m], nullptr);
+  }
+  NurisFree(s);
+  return n.release();
+}
+
+}  // namespace
+
 Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures) {
+  if (s && !VoidBoolPlain()) return NurisDifferenceMoving(s, r, failures);
   NurisPtr n(EmptySet());
-  bool plain = VoidBoolPlain();
   for (int32_t k = 0; n && s && k < s->count; ++k) {
     NurisPtr p(NuriDifference((*s)[k], r));
-    // The fragments are fresh copies already: off the plain path they move.
-    if (!p || !(plain ? AppendDups(n, p.get()) : MoveRegions(n, p.get()))) n.reset();
+    if (!p || !AppendDups(n, p.get())) n.reset();
   }
   if (!n) {
     if (failures) ++*failures;
