@@ -14,6 +14,7 @@
 //     rows are then left as they are rather than given an aperture word
 //     that names no aperture.
 #include "core/nets/rats_flash.h"
+#include "core/nets/rats_flash_internal.h"
 
 #include "core/concurrent/member_client.h"
 #include "core/nets/near_pin_via.h"
@@ -36,8 +37,8 @@ int32_t DefViaOf(void* vias, int32_t viaNo) {
   return row ? TVT_Get_DefViaNo(row) : 0;
 }
 
-// Puts the aperture into via row viaNo on the level's via layer and reports
-// the row (note 2).
+}  // namespace
+
 void SetRowAperture(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t aperture) {
   void* vias = DDM_Open_ViaTable(ctx);
   QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
@@ -48,8 +49,6 @@ void SetRowAperture(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t apert
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeViaTable, 0, level, viaNo, aperture, kApertureFlag,
                   int32_t(kApertureKind), sizeof *row, row);
 }
-
-}  // namespace
 
 int DDM_SetRatsLevelFlash(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level, int32_t aperture) {
   if (!ctx || !DDM_Tlv_LevelTypeCheck(ctx, level, kRatsDataType)) return 0;
