@@ -2,24 +2,21 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) The register report carries the record with its old via number so
-//     that every other member derives the row again from the same state; the
-//     update report then tells them the number the pin at the point takes.
-// (2) The net travels in the 16-bit level-or-mode field of a report: a net
-//     above 32767 cannot be named there and arrives cut to 16 bits.
-// (3) A pin or via whose via row is missing is passed over: its set mode,
+// (1) The reports are those of via_no_reports_internal.h; the pin's element
+//     word is the high half of its old via number.
+// (2) A pin or via whose via row is missing is passed over: its set mode,
 //     and so whether it may be changed at all, is unknown.
 #include "core/nets/point_via_numbers.h"
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/res/string_table.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/point_pin_via_checks.h"
 #include "core/nets/sig_via.h"
 #include "core/nets/sym_walk_internal.h"
+#include "core/nets/via_no_reports_internal.h"
 #include "core/select/select_strings.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/level_table.h"
@@ -102,18 +99,8 @@ bool RenumberPin(DDMContext* ctx, int32_t net, int16_t level, QNFigRec& pin, voi
     NoFlashMessage(ctx, plat::MB_ICONINFORMATION);
     return false;
   }
-  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, page);
-  if (!pinPage) return false;
-  if (SymPin* sym = DDM_GetSymPinAdr_QnPin(ctx, page, index, pinPage)) sym->viaNo = pin.tableNo;
-  const int32_t now = pin.tableNo;
-  QNFigRec before = pin;
-  before.tableNo = old;
-  const int32_t net16 = int16_t(net);  // note 2
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, net16, high, level, old, 0,
-                  sizeof before, &before);
-  const int32_t point[2] = {pin.p.pos.x, pin.p.pos.y};
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeDefViaTable, 0, net16, now, level, 0, 0, sizeof point,
-                  point);
+  if (!KeepPartPinViaNo(ctx, page, index, pin.tableNo)) return false;
+  ReportPinViaNo(net, high, level, 0, pin, old, pin.p.pos.x, pin.p.pos.y);  // note 1
   return true;
 }
 
@@ -126,7 +113,7 @@ int DDM_SigPlace_PinViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t
   int result = 0;
   ForEachPinAt(ctx, x, y, [&](QNFigRec& pin, void* page, int32_t index) {
     const QNViaTblRec* row = RowOf(ctx, pin.tableNo);
-    if (!row || SetModeHigh(row) == kSetModeNeverUpdated) return false;  // note 3
+    if (!row || SetModeHigh(row) == kSetModeNeverUpdated) return false;  // note 2
     const bool anyNetRow = SetModeHigh(row) == kSetModeAnyNet;
     if (pin.lgNet == net && pin.tableNo >= kGeneratedRows) {
       if (!RenumberPin(ctx, net, level, pin, page, index)) return true;  // result stays 0
@@ -158,10 +145,7 @@ int DDM_SigPlace_SigViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t
       result = 1;
       return true;
     }
-    SigVia before = via;
-    before.viaNo = old;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, int16_t(net), d, level, 1, 0,
-                    sizeof before, &before);
+    ReportViaViaNo(net, d, level, 1, 0, via, old);
     if (viaElement) *viaElement = via.elementNo;
     return false;
   });
