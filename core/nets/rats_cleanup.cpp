@@ -7,6 +7,7 @@
 // either end (tests D and E).
 #include "core/nets/rats_cleanup.h"
 
+#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/nets/net_group_display.h"
 #include "core/nets/net_group_query.h"
@@ -190,6 +191,7 @@ int RatsLevelMoveIn(DDMContext* ctx, const SigLinDlgTable* table) {
         if (r->status & kSigStsDeleted) continue;
         r->level = row->ratsLevel;
         r->lineNo = row->ratsLineNo;
+        TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeRats, 0, 1, r->elementNo, 0, 0, 0, kRatsBytes, r);
       }
     }
   }

@@ -28,7 +28,8 @@ QNT_API int DDM_DrcSigRatsDelLine(DDMContext* ctx, SelCondition* cond, plat::Hwn
 
 // Sets every net group that has a row in the table (the first row of its
 // number) and every live rats of it to the row's rats level and rats line
-// number; in a design context of its own on the work store. Returns 1.
+// number (each rats reported as updated); in a design context of its own on
+// the work store. Returns 1.
 int DDM_RatsLevelMove(plat::Hwnd dialog, const SigLinDlgTable* table);
 // The same in the caller's design context.
 int RatsLevelMoveIn(DDMContext* ctx, const SigLinDlgTable* table);

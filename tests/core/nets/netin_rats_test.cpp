@@ -42,6 +42,15 @@ struct NetinRats : rats_test::RatsDesign {
   void MarkAll(int32_t net) {
     for (PinRef* r : Refs(net)) r->status |= kPinRefNetinRead;
   }
+  // Two marked pins of net 5 at one point (1 mm, 2 mm), optimised; the
+  // minimum line length above 0.
+  NetinOptiPinObj* TwoPinsAtOnePoint() {
+    ENV_SetLineLenMin(env, 10);
+    NamedPart("U1", {{1, 100000, 200000, 5, 0}, {1, 100000, 200000, 5, 0}});
+    MarkAll(5);
+    int status = -5;
+    return Optimised(5, &status);
+  }
   NetinOptiPinObj* Optimised(int32_t net, int* status) {
     NetinOptiPinObj* obj = DDM_NetinOptiPinObjCreate(view, ctx, 1);
     return pDS_Netin_RatsOptimaize(view, ctx, fd, &param, net, 1, 2, 0, obj, 1, status);
@@ -83,11 +92,7 @@ TEST_F(NetinRats, OptimisedRatsAreStoredReportedPaintedAndFlashed) {
 }
 
 TEST_F(NetinRats, TooShortRatsIsLoggedNotStored) {
-  ENV_SetLineLenMin(env, 10);
-  NamedPart("U1", {{1, 100000, 200000, 5, 0}, {1, 100000, 200000, 5, 0}});
-  MarkAll(5);
-  int status = -5;
-  NetinOptiPinObj* obj = Optimised(5, &status);
+  NetinOptiPinObj* obj = TwoPinsAtOnePoint();
   EXPECT_EQ(pDS_Netin_Rats_Add_Opti(view, ctx, fd, &param, 5, 1, 2, obj), 1);
   EXPECT_EQ(param.resultCode, kNetinResultTooShort);
   EXPECT_TRUE(RatsOf(5).empty());
@@ -100,11 +105,7 @@ TEST_F(NetinRats, TooShortRatsIsLoggedNotStored) {
 }
 
 TEST_F(NetinRats, AFailedLogWriteStopsWithAnError) {
-  ENV_SetLineLenMin(env, 10);
-  NamedPart("U1", {{1, 0, 0, 5, 0}, {1, 0, 0, 5, 0}});
-  MarkAll(5);
-  int status = -5;
-  NetinOptiPinObj* obj = Optimised(5, &status);
+  NetinOptiPinObj* obj = TwoPinsAtOnePoint();
   const int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
   tolva::test::MsgBoxScript::Expect("Netin Log Write Error.");

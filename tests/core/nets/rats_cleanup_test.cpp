@@ -123,7 +123,12 @@ TEST_F(RatsCleanup, LevelMoveSetsLiveRatsAndTheNetFromItsRow) {
   table->rows[0].netNo = 5, table->rows[0].ratsLevel = 3, table->rows[0].ratsLineNo = 7;
   SigLinDlgRow* second = &table->rows[0] + 1;
   second->netNo = 5, second->ratsLevel = 4;  // a later row of the same net is not read
+  TZMC_TestTakeReports();
   EXPECT_EQ(RatsLevelMoveIn(ctx, table), 1);
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].operation, kTzmcUpdate);
+  EXPECT_EQ(reports[0].payload.size(), 46u);
   std::vector<Rats*> rats = AllRats(5);
   EXPECT_EQ(rats[0]->level, 3);
   EXPECT_EQ(rats[0]->lineNo, 7);

@@ -44,16 +44,19 @@ struct RatsDesign : select_test::SelectDesign {
     return static_cast<SymPlace*>(DAM_GetPage(dam(), partNo));
   }
 
-  // The net's pin references in page order.
-  std::vector<PinRef*> Refs(int32_t net) {
-    std::vector<PinRef*> out;
+  // Every record of the net's pages of one code (deleted ones too).
+  template <typename Rec>
+  std::vector<Rec*> Records(int32_t net, uint32_t code, int32_t bytes) {
+    std::vector<Rec*> out;
     NetGrpData* grp = Net(net);
     for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodePinRef))
+      if (void* page = NetGrpDataPage(ctx, grp, i, code))
         for (int32_t r = 0; r < SigPageCount(ctx, page); ++r)
-          out.push_back(static_cast<PinRef*>(SigFixedSlot(page, kPinRefBytes, r)));
+          out.push_back(static_cast<Rec*>(SigFixedSlot(page, bytes, r)));
     return out;
   }
+  // The net's pin references in page order.
+  std::vector<PinRef*> Refs(int32_t net) { return Records<PinRef>(net, kPageCodePinRef, kPinRefBytes); }
 
   // The live rats of the net as segments, in page order.
   std::vector<Seg> RatsOf(int32_t net) {
@@ -63,15 +66,7 @@ struct RatsDesign : select_test::SelectDesign {
     return out;
   }
   // Every rats record of the net (deleted ones too).
-  std::vector<Rats*> AllRats(int32_t net) {
-    std::vector<Rats*> out;
-    NetGrpData* grp = Net(net);
-    for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeRats))
-        for (int32_t r = 0; r < SigPageCount(ctx, page); ++r)
-          out.push_back(static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r)));
-    return out;
-  }
+  std::vector<Rats*> AllRats(int32_t net) { return Records<Rats>(net, kPageCodeRats, kRatsBytes); }
 };
 
 }  // namespace rats_test
