@@ -7,6 +7,10 @@
 //     both up again after every store; a vanished group ends the operation.
 // (2) End flags (offset 18) are work state: the chain merge writes them for
 //     every live rats before anything here reads them.
+// (3) Other members' copies must follow what changes here: rats deleted,
+//     dangling ends moved, and the figure lines that replace the rats, which
+//     take element numbers first (the figure-list store numbers nothing, so
+//     the lines are stored one by one).
 #include "core/nets/rats_tidy.h"
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_record.h"
 #include "core/db/figures/figure_slots.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/pages/environ_access.h"
@@ -324,6 +329,24 @@ int DDM_SigRats_RatsUnitAll(DDMContext* ctx, plat::Hwnd owner, int32_t reserved)
   return 1;
 }
 
+namespace {
+
+// Stores the lines of a list as numbered figure lines, each reported (note 3).
+void StoreFigureLines(DDMContext* ctx, DDMLHead* list) {
+  for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
+    const DDMLRec& r = DDML_Records(list)[i];
+    const QNFigRec& e = r.fig;
+    auto* fig = static_cast<QNFigRec*>(DDM_FigureRecordSlot(ctx, r.level));
+    if (!fig) continue;
+    PDL_SetQNLineRec(ctx, e.status, e.tableNo, e.u.ends.x1, e.u.ends.y1, e.u.ends.x2, e.u.ends.y2, e.phNet, e.lgNet,
+                     e.pinNo, fig);
+    TZMC_ReqElementNo(TZMC_GetClient(), &fig->elementNo, 1);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigLinePage, 0, r.level, 0, 0, 0, 0, sizeof *fig, fig);
+  }
+}
+
+}  // namespace
+
 int DDM_Rats2FigLine(DDMContext* ctx) {
   if (!ctx) return 1;
   for (int32_t g = 0; g < NetListCount(ctx); ++g) {
@@ -332,8 +355,13 @@ int DDM_Rats2FigLine(DDMContext* ctx) {
       void* page = NetGrpDataPage(ctx, grp, i, kPageCodeRats);
       if (!page) continue;
       DDMLHead* list = DDM_SigPageToDDML_Lines(ctx, nullptr, grp, page);
-      DDM_RegistQNFigList(ctx, list);
+      StoreFigureLines(ctx, list);
       MemFree(nullptr, list, "DDM_Rats2FigLine");
+      for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
+        const auto* rats = static_cast<const Rats*>(SigFixedSlot(page, kRatsBytes, r));
+        if (!rats || rats->kind != kSigKindRats) break;
+        if (!(rats->status & kSigStsDeleted)) RatsReportDeleted(*rats);
+      }
       DAM_DeletePage(ctx->dam, NetGrpPageAt(grp, i));
       NetGrpSetPageAt(grp, i, MakeDAMPageNo(0, 0));
     }

@@ -119,7 +119,21 @@ TEST_F(RatsTidy, RatsToFigureLinesEmptiesBothRatsPages) {
     if (NetGrpDataPage(ctx, grp, i, kPageCodeRats)) ratsSlots.push_back(i);
   ASSERT_EQ(ratsSlots.size(), 2u);
   const int32_t count = grp->count;
+  TZMC_TestTakeReports();
+  TZMC_TestSetElementCounter(900);
   EXPECT_EQ(DDM_Rats2FigLine(ctx), 1);
+  int lines = 0;
+  int32_t lastNo = 0;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.operation == kTzmcRegister && r.dataCode == kPageCodeFigLinePage) {
+      ++lines;
+      ASSERT_EQ(r.payload.size(), 60u);
+      const auto* fig = reinterpret_cast<const QNFigRec*>(r.payload.data());
+      EXPECT_EQ(fig->u.ends.x2, 1000);
+      lastNo = fig->elementNo;
+    }
+  EXPECT_EQ(lines, kRatsDefaultSlots + 1);
+  EXPECT_EQ(lastNo, 900 + kRatsDefaultSlots + 1);
   grp = Net(5);
   EXPECT_EQ(grp->count, count);
   for (int32_t i : ratsSlots) EXPECT_TRUE(IsPagenoEmpty(NetGrpPageAt(grp, i)));
