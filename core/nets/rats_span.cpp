@@ -31,25 +31,32 @@ constexpr size_t kFastFrom = 48;  // below this many points the literal way is f
 int32_t Dist(const SpanPoint& a, const SpanPoint& b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y); }
 int64_t AbsDx(const SpanPoint& a, const SpanPoint& b) { return std::llabs(int64_t(a.x) - b.x); }
 
+// The squared distance; a pair whose squared distance exceeds (d + 1)^2 has
+// a rounded distance above d (note 2), so the square root can be skipped.
+int64_t Dist2(const SpanPoint& a, const SpanPoint& b) {
+  const int64_t dx = int64_t(a.x) - b.x, dy = int64_t(a.y) - b.y;
+  return dx * dx + dy * dy;
+}
+bool BeyondRounded(int64_t d2, int32_t d) { return double(d2) > (double(d) + 1) * (double(d) + 1); }
+
 // ---- the literal procedure -------------------------------------------------
 
-// Whether candidate c beats best b for point i (nearest phase).
-bool NearerLiteral(const std::vector<SpanPoint>& p, size_t i, size_t c, size_t b) {
-  const int32_t dc = Dist(p[i], p[c]), db = Dist(p[i], p[b]);
-  if (dc != db) return dc < db;
-  const int64_t ac = AbsDx(p[i], p[c]), ab = AbsDx(p[i], p[b]);
-  if (ac != ab) return ac < ab;
-  return p[c].x < p[b].x;
-}
-
-// Whether pair (j, m) beats pair (bj, bm) (join phase).
-bool ShorterLiteral(const std::vector<SpanPoint>& p, size_t j, size_t m, size_t bj, size_t bm) {
-  const int32_t d = Dist(p[j], p[m]), db = Dist(p[bj], p[bm]);
-  if (d != db) return d < db;
-  const int64_t a = AbsDx(p[j], p[m]), ab = AbsDx(p[bj], p[bm]);
-  if (a != ab) return a < ab;
-  return p[j].x < p[bj].x;
-}
+// The best of a comparison: its rounded distance, |dx| and x; candidates are
+// compared field by field and replace it only when smaller.
+struct Best {
+  int32_t d = -1;
+  int64_t adx = 0;
+  int32_t x = 0;
+  // Whether (d2, a, b) beats the best: a and b are the pair, x the compared x.
+  bool Beaten(int64_t d2, const SpanPoint& a, const SpanPoint& b, int32_t x2) {
+    if (d >= 0 && BeyondRounded(d2, d)) return false;
+    const int32_t dc = Dist(a, b);
+    const int64_t ac = AbsDx(a, b);
+    if (d >= 0 && (dc != d ? dc > d : (ac != adx ? ac > adx : x2 >= x))) return false;
+    d = dc, adx = ac, x = x2;
+    return true;
+  }
+};
 
 void Assign(std::vector<int32_t>& groups, int32_t& nextGroup, size_t i, size_t b) {
   if (groups[b] == 0) groups[i] = groups[b] = nextGroup++;
@@ -149,8 +156,9 @@ void RatsSpanNearestLiteral(const std::vector<SpanPoint>& pts, std::vector<int32
   for (size_t i = 0; i < n; ++i) {
     if (groups[i] != 0) continue;
     size_t b = n;
+    Best best;
     for (size_t j = 0; j < n; ++j)
-      if (j != i && (b == n || NearerLiteral(pts, i, j, b))) b = j;
+      if (j != i && best.Beaten(Dist2(pts[i], pts[j]), pts[i], pts[j], pts[j].x)) b = j;
     Assign(groups, nextGroup, i, b);
     edges.push_back({int32_t(i), int32_t(b)});
   }
@@ -169,6 +177,7 @@ void RatsSpanNearestFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>
         q,
         [&](int32_t j) {
           if (size_t(j) == i) return;
+          if (std::get<0>(best) >= 0 && BeyondRounded(Dist2(q, pts[size_t(j)]), std::get<0>(best))) return;
           const Key k{Dist(q, pts[size_t(j)]), AbsDx(q, pts[size_t(j)]), pts[size_t(j)].x, j, 0};
           if (std::get<0>(best) < 0 || k < best) best = k;
         },
@@ -190,11 +199,12 @@ void RatsSpanJoinLiteral(const std::vector<SpanPoint>& pts, std::vector<int32_t>
       if (flag[i]) continue;
       const int32_t c = groups[i];
       size_t bj = n, bm = n;
+      Best best;
       for (size_t j = i; j < n; ++j) {
         if (flag[j] || groups[j] != c) continue;
         flag[j] = 1;
         for (size_t m = 0; m < n; ++m)
-          if (groups[m] != groups[j] && (bj == n || ShorterLiteral(pts, j, m, bj, bm))) bj = j, bm = m;
+          if (groups[m] != groups[j] && best.Beaten(Dist2(pts[j], pts[m]), pts[j], pts[m], pts[j].x)) bj = j, bm = m;
       }
       if (bj == n) continue;
       edges.push_back({int32_t(bj), int32_t(bm)});
@@ -252,6 +262,7 @@ void RatsSpanJoinFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& g
             [&](int32_t o) {
               if ((g.Find(o) == c) == fromGroup) return;
               const int32_t j = fromGroup ? q : o, m = fromGroup ? o : q;
+              if (std::get<0>(best) >= 0 && BeyondRounded(Dist2(at, pts[size_t(o)]), std::get<0>(best))) return;
               const Key k{Dist(pts[size_t(j)], pts[size_t(m)]), AbsDx(pts[size_t(j)], pts[size_t(m)]),
                           pts[size_t(j)].x, j, m};
               if (std::get<0>(best) < 0 || k < best) best = k;
