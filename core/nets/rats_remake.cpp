@@ -23,6 +23,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/pin_lookup.h"
+#include "core/nets/pin_lookup_internal.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/rats_span.h"
 #include "core/nets/rats_store_internal.h"
@@ -216,7 +217,7 @@ RatsPinList* DDM_SigRats_NetPinList(DDMContext* ctx, const NetGrpData* grp) {
       if (ref->status & kSigStsDeleted) continue;
       void* figs = nullptr;
       int32_t index = -1;
-      if (!DDM_GetQnPin_FromPinRef(ctx, ref, &figs, &index)) break;
+      if (!DDM_GetSymPinRec(ctx, *ref) || !DDM_GetQnPin_FromPinRef(ctx, ref, &figs, &index)) break;
       found.push_back({0, DAM_GetPageNo(ctx->dam, figs), index});
     }
   }

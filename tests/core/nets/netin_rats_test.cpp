@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/base/heap/heap.h"
 #include "core/nets/netin_file_idx.h"
 #include "platform/sjis.h"
 #include "tests/core/nets/rats_fixture.h"
@@ -187,6 +188,31 @@ TEST_F(NetinRats, RatsAgainAfterDeletionOverAllLivePins) {
   EXPECT_EQ(DDM_SigDelete_RatsAppend_Lgnet(ctx, view, 5, 1, 1, 0), 1);
   EXPECT_EQ(RatsOf(5), (std::vector<Seg>{{0, 0, 300, 0}, {0, 700, 0, 0}}));
   EXPECT_EQ(DDM_SigDelete_RatsAppend_Lgnet(ctx, view, 99, 1, 1, 0), 1);
+}
+
+TEST_F(NetinRats, PointBlocksAreOptimisedAndStoredAsRats) {
+  Net(5);
+  RatsPntObj* obj = RatsPntObjCreate(view, 3);
+  RatsPntObjAdd(obj, 0, 0, 4);
+  int status = 5;
+  EXPECT_EQ(DDM_RatsPntOptimaize(ctx, obj, &status), obj);
+  EXPECT_EQ(status, -1);  // one point: nothing
+  RatsPntObjAdd(obj, 0, 1000, 0);
+  RatsPntEntries(obj)[1].pnt.status = int32_t(kRatsPntNetinMark | 0x1);
+  RatsPntObjAdd(obj, 0, 1200, 2);
+  DDM_RatsPntOptimaize(ctx, obj, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RatsPntEntries(obj)[1].pnt.status, 0x1);
+  // A net without net group gets nothing.
+  EXPECT_EQ(DDM_RatsPntOptimaize_RatsAdd(view, ctx, 99, 1, 1, obj), 1);
+  EXPECT_EQ(DDM_GetNetGrpData(ctx, 99), nullptr);
+  const size_t paints = port.Paints().size();
+  EXPECT_EQ(DDM_RatsPntOptimaize_RatsAdd2(view, ctx, 5, 2, 3, obj), 1);
+  EXPECT_EQ(RatsOf(5), (std::vector<Seg>{{0, 0, 0, 1000}, {0, 1200, 0, 1000}}));
+  EXPECT_EQ(AllRats(5)[1]->lgpin, 0);
+  EXPECT_EQ(port.Paints().size() - paints, 2u);
+  EXPECT_EQ(port.Paints().back().wParam, kPageCodeRats);
+  MemFree(view, obj, "test");
 }
 
 }  // namespace
