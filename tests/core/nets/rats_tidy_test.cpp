@@ -141,3 +141,26 @@ TEST_F(RatsTidy, RatsToFigureLinesEmptiesBothRatsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The merged rats needs a new rats page and the net group's page list is
+// full: storing it re-sizes the net group, and the merge goes on from the
+// group looked up again.
+TEST_F(RatsTidy, AMergeThatMovesTheNetGroupCarriesOn) {
+  PinsABC();
+  AddRats(5, 1, 1, {0, 0}, {1000, 500});
+  AddRats(5, 1, 1, {1000, 500}, {2000, 0});
+  for (int i = 2; i < kRatsDefaultSlots; ++i) AddRats(5, 1, 1, {50000, i}, {60000, i}, kSigStsDeleted);
+  AddVia(5, 1, 90000, 90000);
+  AddString(5, 1, 1, {{kSigPointFirst, 90000, 80000}, {kSigPointLine, 95000, 80000}});
+  NetGrpData* before = Net(5);
+  ASSERT_EQ(before->count, before->capacity);
+  const DAMPageNo grpNo = No(before);
+  EXPECT_EQ(DDM_SigRats_RatsJoin(ctx, view, 5), 1);
+  NetGrpData* after = static_cast<NetGrpData*>(DAM_GetPage(dam(), grpNo));
+  EXPECT_GT(after->capacity, 4);
+  EXPECT_EQ(RatsOf(5), (Segs{{0, 0, 2000, 0}}));
+}
+
+}  // namespace
