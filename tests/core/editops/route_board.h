@@ -65,6 +65,11 @@ struct RouteBoard : via_board::ViaBoard {
   }
   // Via row viaNo's aperture word on via layer v (level v).
   void ViaPad(int32_t viaNo, int v, uint32_t aperture) { Via(viaNo)->apt[v] = aperture; }
+  // Pad words of defined via 1 on via layer v, and a generated row of it
+  // with every pad unconnected.
+  uint32_t Unconnected(int v) { return TVT_MakeAptNo(0, 1, via_board::Apt(v, 0)); }
+  uint32_t Connected(int v) { return TVT_MakeAptNo(0, 2, via_board::Apt(v, 1)); }
+  int32_t Plain() { return Generated(1, {Unconnected(1), Unconnected(2), Unconnected(3), Unconnected(4)}); }
   void SetMode(int32_t viaNo, uint16_t mode) { Via(viaNo)->setMode = mode; }
 
   std::vector<TzmcReport> Reports() { return TZMC_TestTakeReports(); }

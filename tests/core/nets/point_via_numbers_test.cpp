@@ -9,7 +9,6 @@ namespace {
 
 using route_board::BoardPin;
 using route_board::Bytes;
-using via_board::Apt;
 
 constexpr char kNoFlash[] = "定義ＶＩＡ表にフラッシュの設定が無いので接続できません";
 constexpr int16_t kNoViaLayer = 7;  // a level without layer and via layer
@@ -22,9 +21,6 @@ struct PointViaNumbers : route_board::RouteBoard {
     Line(1, 1, 0, 0, 5000, 0);
     Reports();
   }
-  uint32_t Unconnected(int v) { return TVT_MakeAptNo(0, 1, Apt(v, 0)); }
-  uint32_t Connected(int v) { return TVT_MakeAptNo(0, 2, Apt(v, 1)); }
-  int32_t Plain() { return Generated(1, {Unconnected(1), Unconnected(2), Unconnected(3), Unconnected(4)}); }
 };
 
 TEST_F(PointViaNumbers, AGeneratedPinOfTheNetIsRenumberedAndReported) {
