@@ -183,6 +183,8 @@ constexpr plat::StringRow kStrings[] = {
     {2761, "対ピン線処理中"},
     {2762, "対信号VIA処理中"},
     {2763, "対信号線処理中"},
+    {2850, "塗り込みオフセットエラー"},
+    {2851, "信号線"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
