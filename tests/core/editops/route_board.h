@@ -11,7 +11,9 @@
 #include "core/base/view/view_port_recording.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/store/design_context.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup.h"
+#include "core/nets/sig_string.h"
 #include "core/nets/sym_walk_internal.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/via_board_fixture.h"
@@ -75,6 +77,16 @@ struct RouteBoard : via_board::ViaBoard {
   std::vector<TzmcReport> Reports() { return TZMC_TestTakeReports(); }
   const std::vector<plat::MessageBoxCall>& Boxes() { return tolva::test::MsgBoxScript::Shown(); }
 };
+
+// Every string of a net group, in page order.
+inline std::vector<SigStringData*> NetStrings(DDMContext* ctx, const NetGrpData* grp) {
+  std::vector<SigStringData*> out;
+  for (int32_t i = 0; grp && i < grp->count; ++i)
+    if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+      for (int32_t k = 0; auto* s = static_cast<SigStringData*>(SigVarRecord(page, k)); ++k)
+        if (s->kind == kSigKindString) out.push_back(s);
+  return out;
+}
 
 // The bytes of a value, for comparing report payloads.
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/editops/route_board.h"
 #include "tests/core/select/select_fixture.h"
 
 namespace {
@@ -64,12 +65,7 @@ TEST_F(RouteEnds, LevelsOnWhichLinesEndInAVia) {
 TEST_F(RouteEnds, ANewRouteClearsTheChamferMarksOfTheCornerItMeets) {
   AddString(1, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 1000, 0}, {kSigPointLine, 2000, 0}});
   AddString(1, 2, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 1000, 0}});
-  std::vector<SigStringData*> strings;  // every string of net 1, in page order
-  NetGrpData* grp = Net(1);
-  for (int32_t i = 0; i < grp->count; ++i)
-    if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-      for (int32_t k = 0; auto* s = static_cast<SigStringData*>(SigVarRecord(page, k)); ++k)
-        if (s->kind == kSigKindString) strings.push_back(s);
+  const std::vector<SigStringData*> strings = route_board::NetStrings(ctx, Net(1));
   ASSERT_EQ(strings.size(), 2u);
   SigStringData* same = strings[0];
   SigStringData* other = strings[1];
