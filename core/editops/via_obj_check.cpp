@@ -1,0 +1,161 @@
+// The via placement object check (see the header).
+#include "core/editops/via_obj_check.h"
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/corner.h"
+#include "core/editops/route_pads_internal.h"
+#include "core/editops/via_overlap_internal.h"
+#include "core/nets/net_page_walk_internal.h"
+#include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/sig_strings.h"
+#include "core/tables/level_table.h"
+
+namespace {
+
+constexpr uint32_t kViaSkipMark = 0x4;
+constexpr uint16_t kSetModeAnyNet = 3;
+constexpr int kSameNetLine = 4;
+
+struct NewVia {
+  DDMContext* ctx;
+  ViaAt at;
+  int32_t net;
+  int16_t level;
+};
+
+bool AnyOverlap(const NewVia& q, const ViaAt& other) {
+  return ViaPadHoleOverlap(q.ctx, q.at, other) || ViaPadHoleOverlap(q.ctx, other, q.at) ||
+         ViaHoleHoleOverlap(q.ctx, q.at, other);
+}
+
+int PinWalk(const NewVia& q) {
+  int code = 0;
+  ForEachPresentPin(q.ctx, [&](QNFigRec& pin, void*, int32_t) {
+    const ViaAt p{pin.tableNo, {pin.p.pos.x, pin.p.pos.y}, pin.status};
+    if (!ViaNear(q.ctx, q.at, p)) return false;
+    if (!ViaPadPadOverlap(q.ctx, q.at, p) && !ViaPadHoleOverlap(q.ctx, q.at, p) &&
+        !ViaPinHoleOverlap(q.ctx, p, q.at) && !ViaHoleHoleOverlap(q.ctx, q.at, p))
+      return false;
+    code = pin.lgNet == q.net && pin.lgNet != kNoNet ? kViaObjPin : -kViaObjPin;  // a pin without net is another's
+    return true;
+  });
+  return code;
+}
+
+// The signal-via walk's own result: 12, 11, -11, -12 or -55.
+int SigViaWalk(const NewVia& q) {
+  int code = 0;
+  ForEachLiveVia(q.ctx, [&](SigVia& via, const NetGrpData& grp) {
+    if (via.status & kViaSkipMark) return false;
+    const ViaAt v{via.viaNo, {via.x, via.y}};
+    if (!ViaNear(q.ctx, q.at, v)) return false;
+    const bool same = grp.netNo == q.net;
+    const bool apart = ViaDrillSpansApart(q.ctx, q.at.viaNo, via.viaNo);
+    if (ViaViaPadOverlap(q.ctx, q.at, v))
+      code = apart ? kViaObjSigVia : same ? kViaObjStacked : -kViaObjSigVia;
+    else if (same && IsEqualPoint(v.c.x, v.c.y, q.at.c.x, q.at.c.y))
+      code = apart ? kViaObjSigVia : kViaObjStacked;
+    else if (ViaPadHoleOverlap(q.ctx, q.at, v) || ViaPadHoleOverlap(q.ctx, v, q.at))
+      code = same ? kViaObjPin : apart ? kViaObjSigVia : -kViaObjPin;
+    else if (ViaHoleHoleOverlap(q.ctx, q.at, v))
+      code = same ? kViaObjPin : -kViaObjPin;
+    return code != 0;
+  });
+  return code;
+}
+
+// The new via's pad on the level's via layer, or null.
+const TszTblRec* LevelPad(const NewVia& q, int16_t level) {
+  if (RouteIsRatsLevel(q.ctx, level)) return nullptr;
+  int32_t layer = 0;
+  return RouteUsablePad(q.ctx, RouteViaLayerAperture(q.ctx, q.at.viaNo, level, &layer));
+}
+
+bool InPadBox(const TszTblRec* pad, FmtXY c, FmtXY p) {
+  const FmtXY s = TSZ_Get_OutWidthXY(pad);
+  return PointInRectCheck(c.x, c.y, s.x, s.y < 1 ? s.x : s.y, p.x, p.y) != 0;
+}
+bool InPad(const TszTblRec* pad, FmtXY c, FmtXY p) { return InPadBox(pad, c, p) && RoutePointInPad(pad, c.x, c.y, p.x, p.y); }
+
+bool StringHit(const NewVia& q, const SigStringData* s) {
+  const TszTblRec* pad = LevelPad(q, s->level);
+  if (!pad) return false;
+  const bool round = TSZ_Get_ShpCode(pad) % 2 == 0;
+  const int32_t n = StringUsedPoints(s);
+  for (int32_t i = 0; i < n; ++i) {
+    const SigPoint* p = SigStringPoint(s, i);
+    if (p->kind == kSigPointFirst || p->kind == kSigPointLine) {
+      if (InPadBox(pad, q.at.c, {p->x, p->y}) && (!round || InPad(pad, q.at.c, {p->x, p->y}))) return true;
+    } else if (p->kind == kSigPointFillet && i > 0 && i + 1 < n) {
+      const SigPoint* a = SigStringPoint(s, i - 1);
+      const SigPoint* b = SigStringPoint(s, i + 1);
+      FmtXY centre{}, t1{}, t2{};
+      int side = 0;
+      if (!calc_Fillet(p->x, p->y, a->x, a->y, b->x, b->y, p->value, &centre, &t1, &t2, &side, nullptr)) continue;
+      const FmtXY prev = SIG_GetPrevPoint(q.ctx, s, i), next = SIG_GetNextPoint(q.ctx, s, i);
+      if (!InPadBox(pad, q.at.c, prev) || !InPadBox(pad, q.at.c, next)) continue;
+      if (!round || InPad(pad, q.at.c, prev) || InPad(pad, q.at.c, next)) return true;
+    }
+  }
+  return false;
+}
+
+int LineWalk(const NewVia& q) {
+  int code = 0;
+  const bool anyNetRow = RouteSetModeHigh(q.ctx, q.at.viaNo) == kSetModeAnyNet;
+  ForEachNetPage(q.ctx, kPageCodeSigString, [&](NetGrpData* grp, int32_t, void* page) {
+    return ForEachStringOf(q.ctx, page, [&](SigStringData* s) {
+      if ((s->status & kSigStsDeleted) || !StringHit(q, s)) return false;
+      const bool ours = q.net != kNoNet ? grp->netNo == q.net : anyNetRow;
+      code = ours ? kViaObjLine : -kViaObjLine;
+      return true;
+    });
+  });
+  return code;
+}
+
+int FigViaWalk(const NewVia& q) {
+  int code = 0;
+  ForEachFigureRecord(q.ctx, kPageCodeFigViaPage, nullptr, [&](QNFigRec& rec) {
+    const ViaAt v{rec.tableNo, {rec.p.pos.x, rec.p.pos.y}, rec.status};
+    if (code || !ViaNear(q.ctx, q.at, v)) return;
+    const bool same = rec.lgNet == q.net;
+    if (ViaPadPadOverlap(q.ctx, q.at, v)) {
+      const bool ours = rec.lgNet == kNoNet ? RouteSetModeHigh(q.ctx, rec.tableNo) == kSetModeAnyNet : same;
+      code = ours ? kViaObjFigVia : -kViaObjFigVia;
+    } else if (AnyOverlap(q, v)) {
+      code = same ? kViaObjFigVia : -kViaObjFigVia;
+    }
+  });
+  return code;
+}
+
+int FigLineWalk(const NewVia& q) {
+  int code = 0;
+  const TszTblRec* pad = LevelPad(q, q.level);
+  if (!pad) return 0;
+  ForEachFigureRecord(q.ctx, kPageCodeFigLinePage, &q.level, [&](QNFigRec& line) {
+    if (code) return;
+    if (!InPad(pad, q.at.c, {line.u.ends.x1, line.u.ends.y1}) && !InPad(pad, q.at.c, {line.u.ends.x2, line.u.ends.y2}))
+      return;
+    code = line.lgNet == q.net ? kSameNetLine : -kSameNetLine;
+  });
+  return code == 0 ? 0 : code > 0 ? kViaObjFigLine : -kViaObjFigLine;
+}
+
+int Sign(int code, int plus) { return code > 0 ? plus : -plus; }
+
+int Check(DDMContext* ctx, const SigPlaceTmpItem* item, bool stacked) {
+  if (!ctx || !item) return 0;
+  const NewVia q{ctx, {item->number, {item->u.via.x, item->u.via.y}}, item->net, item->level};
+  if (const int c = PinWalk(q)) return c;
+  if (const int c = SigViaWalk(q)) return stacked && c == kViaObjStacked ? c : Sign(c, kViaObjSigVia);
+  if (const int c = LineWalk(q)) return c;
+  if (const int c = FigViaWalk(q)) return c;
+  return FigLineWalk(q);
+}
+
+}  // namespace
+
+int DDM_SigPlace_ViaObjCheck(DDMContext* ctx, const SigPlaceTmpItem* via) { return Check(ctx, via, false); }
+int DDM_SigPlace_ViaObjCheck2(DDMContext* ctx, const SigPlaceTmpItem* via) { return Check(ctx, via, true); }
