@@ -16,6 +16,7 @@
 #include "core/editops/route_pads_internal.h"
 #include "core/editops/sig_error_level.h"
 #include "core/nets/net_page_walk_internal.h"
+#include "core/nets/string_record_walk_internal.h"
 #include "core/nets/pin_via_walk_internal.h"
 #include "core/tables/level_table.h"
 
@@ -31,6 +32,16 @@ struct Probe {
   const SigPlaceTmpItem& item;
   int ends;
   bool skipMarked, allLevels;
+  // The largest pad of the via row asked last: rows repeat from pin to pin.
+  mutable int32_t sizedRow = -1;
+  mutable FmtXY rowSize{};
+  FmtXY MaxPad(int32_t viaNo) const {
+    if (viaNo != sizedRow) {
+      sizedRow = viaNo;
+      rowSize = PDV_GetViaMaxSize(ctx, viaNo);
+    }
+    return rowSize;
+  }
   FmtXY start() const { return {item.u.line.x1, item.u.line.y1}; }
   FmtXY end() const { return {item.u.line.x2, item.u.line.y2}; }
 };
@@ -43,7 +54,7 @@ bool EndAt(const Probe& q, FmtXY p) {
 
 // Note 1: either end in the box of the object's largest pad.
 bool NearPads(const Probe& q, int32_t viaNo, int32_t cx, int32_t cy) {
-  const FmtXY s = PDV_GetViaMaxSize(q.ctx, viaNo);
+  const FmtXY s = q.MaxPad(viaNo);
   return PointInRectCheck(cx, cy, s.x, s.y, q.start().x, q.start().y) ||
          PointInRectCheck(cx, cy, s.x, s.y, q.end().x, q.end().y);
 }
@@ -108,35 +119,40 @@ bool StringHit(const Probe& q, const SigStringData* s, FmtXY* point) {
   return false;
 }
 
-int LineWalk(const Probe& q, FmtXY* point) {
-  int code = 0;
-  ForEachNetPage(q.ctx, kPageCodeSigString, [&](NetGrpData* grp, int32_t, void* page) {
-    return ForEachStringOf(q.ctx, page, [&](SigStringData* s) {
-      if ((s->status & kSigStsDeleted) || (q.skipMarked && (s->status & kStringMarked))) return false;
-      if (s->level != q.item.level || !StringHit(q, s, point)) return false;
-      code = grp->netNo == q.item.net ? kPntObjLine : -kPntObjLine;
-      return true;
-    });
-  });
-  return code;
+int LineCode(const Probe& q, const NetGrpData& grp, const SigStringData* s, FmtXY* point) {
+  if ((s->status & kSigStsDeleted) || (q.skipMarked && (s->status & kStringMarked))) return 0;
+  if (s->level != q.item.level || !StringHit(q, s, point)) return 0;
+  return grp.netNo == q.item.net ? kPntObjLine : -kPntObjLine;
 }
 
-int SigViaWalk(const Probe& q, FmtXY* point) {
-  int code = 0;
-  ForEachLiveVia(q.ctx, [&](SigVia& via, const NetGrpData& grp) {
-    if (!NearPads(q, via.viaNo, via.x, via.y)) return false;
-    if (!q.allLevels && RouteIsRatsLevel(q.ctx, q.item.level)) return false;
-    int32_t layer = 0;
-    const int32_t aperture = RouteViaLayerAperture(q.ctx, via.viaNo, q.item.level, &layer);
-    if (aperture <= 0 || !PadAtEnds(q, aperture, via.x, via.y)) return false;
-    SetSigEntErrorLevel(layer);
-    *point = {via.x, via.y};
-    const bool ours = grp.netNo != kNoNet ? grp.netNo == q.item.net
-                                          : RouteSetModeHigh(q.ctx, via.viaNo) == kSetModeAnyNet;
-    code = ours ? kPntObjSigVia : -kPntObjSigVia;
-    return true;
+int ViaCode(const Probe& q, const NetGrpData& grp, const SigVia& via, FmtXY* point, int32_t* layer) {
+  if (!NearPads(q, via.viaNo, via.x, via.y)) return 0;
+  if (!q.allLevels && RouteIsRatsLevel(q.ctx, q.item.level)) return 0;
+  const int32_t aperture = RouteViaLayerAperture(q.ctx, via.viaNo, q.item.level, layer);
+  if (aperture <= 0 || !PadAtEnds(q, aperture, via.x, via.y)) return 0;
+  *point = {via.x, via.y};
+  const bool ours =
+      grp.netNo != kNoNet ? grp.netNo == q.item.net : RouteSetModeHigh(q.ctx, via.viaNo) == kSetModeAnyNet;
+  return ours ? kPntObjSigVia : -kPntObjSigVia;
+}
+
+// Signal lines, then signal vias, in one pass over the net groups' pages:
+// the first line found wins over any via; without one, the first via.
+int SignalWalk(const Probe& q, FmtXY* point) {
+  int line = 0, via = 0;
+  FmtXY viaPoint{};
+  int32_t viaLayer = 0;
+  ForEachNetDataPage(q.ctx, [&](const NetGrpData& grp, void* page, uint32_t code) {
+    if (code == kPageCodeSigString)
+      ForEachStringRecordUntil(q.ctx, page, [&](SigStringData* s) { return (line = LineCode(q, grp, s, point)) != 0; });
+    else if (code == kPageCodeSigVia && !via)
+      ForEachLiveViaOfPage(q.ctx, page, [&](SigVia& v) { return (via = ViaCode(q, grp, v, &viaPoint, &viaLayer)) != 0; });
+    return line != 0;
   });
-  return code;
+  if (line || !via) return line;
+  SetSigEntErrorLevel(viaLayer);
+  *point = viaPoint;
+  return via;
 }
 
 int FigViaWalk(const Probe& q, FmtXY* point) {
@@ -179,7 +195,7 @@ int DDM_SigPlace_PntObjCheck(DDMContext* ctx, const SigPlaceTmpItem* item, int w
   const Probe q{ctx, *item, whichEnds, skipMarked != 0, allLevels != 0};
   FmtXY at{};
   int code = 0;
-  for (auto walk : {&PinWalk, &LineWalk, &SigViaWalk, &FigViaWalk, &FigLineWalk})
+  for (auto walk : {&PinWalk, &SignalWalk, &FigViaWalk, &FigLineWalk})
     if ((code = walk(q, &at)) != 0) break;
   if (code && point) *point = at;
   return code;

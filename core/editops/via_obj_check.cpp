@@ -6,6 +6,7 @@
 #include "core/editops/route_pads_internal.h"
 #include "core/editops/via_overlap_internal.h"
 #include "core/nets/net_page_walk_internal.h"
+#include "core/nets/string_record_walk_internal.h"
 #include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/sig_strings.h"
 #include "core/tables/level_table.h"
@@ -21,6 +22,12 @@ struct NewVia {
   ViaAt at;
   int32_t net;
   int16_t level;
+  FmtXY extent;
+  mutable ViaExtent others;
+  // The new via's pad on the level asked last (strings repeat their levels).
+  mutable int16_t paddedLevel = -1;
+  mutable const TszTblRec* levelPad = nullptr;
+  bool Near(const ViaAt& b) const { return ViaNear(extent, at.c, others.Of(ctx, b.viaNo), b.c); }
 };
 
 bool AnyOverlap(const NewVia& q, const ViaAt& other) {
@@ -32,7 +39,7 @@ int PinWalk(const NewVia& q) {
   int code = 0;
   ForEachPresentPin(q.ctx, [&](QNFigRec& pin, void*, int32_t) {
     const ViaAt p{pin.tableNo, {pin.p.pos.x, pin.p.pos.y}, pin.status};
-    if (!ViaNear(q.ctx, q.at, p)) return false;
+    if (!q.Near(p)) return false;
     if (!ViaPadPadOverlap(q.ctx, q.at, p) && !ViaPadHoleOverlap(q.ctx, q.at, p) &&
         !ViaPinHoleOverlap(q.ctx, p, q.at) && !ViaHoleHoleOverlap(q.ctx, q.at, p))
       return false;
@@ -43,32 +50,29 @@ int PinWalk(const NewVia& q) {
 }
 
 // The signal-via walk's own result: 12, 11, -11, -12 or -55.
-int SigViaWalk(const NewVia& q) {
-  int code = 0;
-  ForEachLiveVia(q.ctx, [&](SigVia& via, const NetGrpData& grp) {
-    if (via.status & kViaSkipMark) return false;
-    const ViaAt v{via.viaNo, {via.x, via.y}};
-    if (!ViaNear(q.ctx, q.at, v)) return false;
-    const bool same = grp.netNo == q.net;
-    const bool apart = ViaDrillSpansApart(q.ctx, q.at.viaNo, via.viaNo);
-    if (ViaViaPadOverlap(q.ctx, q.at, v))
-      code = apart ? kViaObjSigVia : same ? kViaObjStacked : -kViaObjSigVia;
-    else if (same && IsEqualPoint(v.c.x, v.c.y, q.at.c.x, q.at.c.y))
-      code = apart ? kViaObjSigVia : kViaObjStacked;
-    else if (ViaPadHoleOverlap(q.ctx, q.at, v) || ViaPadHoleOverlap(q.ctx, v, q.at))
-      code = same ? kViaObjPin : apart ? kViaObjSigVia : -kViaObjPin;
-    else if (ViaHoleHoleOverlap(q.ctx, q.at, v))
-      code = same ? kViaObjPin : -kViaObjPin;
-    return code != 0;
-  });
-  return code;
+int SigViaCode(const NewVia& q, const SigVia& via, const NetGrpData& grp) {
+  if (via.status & kViaSkipMark) return 0;
+  const ViaAt v{via.viaNo, {via.x, via.y}};
+  if (!q.Near(v)) return 0;
+  const bool same = grp.netNo == q.net;
+  const bool apart = ViaDrillSpansApart(q.ctx, q.at.viaNo, via.viaNo);
+  if (ViaViaPadOverlap(q.ctx, q.at, v)) return apart ? kViaObjSigVia : same ? kViaObjStacked : -kViaObjSigVia;
+  if (same && IsEqualPoint(v.c.x, v.c.y, q.at.c.x, q.at.c.y)) return apart ? kViaObjSigVia : kViaObjStacked;
+  if (ViaPadHoleOverlap(q.ctx, q.at, v) || ViaPadHoleOverlap(q.ctx, v, q.at))
+    return same ? kViaObjPin : apart ? kViaObjSigVia : -kViaObjPin;
+  if (ViaHoleHoleOverlap(q.ctx, q.at, v)) return same ? kViaObjPin : -kViaObjPin;
+  return 0;
 }
 
 // The new via's pad on the level's via layer, or null.
 const TszTblRec* LevelPad(const NewVia& q, int16_t level) {
-  if (RouteIsRatsLevel(q.ctx, level)) return nullptr;
+  if (level == q.paddedLevel) return q.levelPad;
+  q.paddedLevel = level;
   int32_t layer = 0;
-  return RouteUsablePad(q.ctx, RouteViaLayerAperture(q.ctx, q.at.viaNo, level, &layer));
+  q.levelPad = RouteIsRatsLevel(q.ctx, level)
+                   ? nullptr
+                   : RouteUsablePad(q.ctx, RouteViaLayerAperture(q.ctx, q.at.viaNo, level, &layer));
+  return q.levelPad;
 }
 
 bool InPadBox(const TszTblRec* pad, FmtXY c, FmtXY p) {
@@ -100,25 +104,30 @@ bool StringHit(const NewVia& q, const SigStringData* s) {
   return false;
 }
 
-int LineWalk(const NewVia& q) {
-  int code = 0;
+// Signal vias, then signal lines, in one pass over the net groups' pages:
+// the first via found wins over any line; without one, the first line. The
+// via result is the walk's own (12, 11, -11, -12 or -55).
+void SignalWalk(const NewVia& q, int* via, int* line) {
   const bool anyNetRow = RouteSetModeHigh(q.ctx, q.at.viaNo) == kSetModeAnyNet;
-  ForEachNetPage(q.ctx, kPageCodeSigString, [&](NetGrpData* grp, int32_t, void* page) {
-    return ForEachStringOf(q.ctx, page, [&](SigStringData* s) {
-      if ((s->status & kSigStsDeleted) || !StringHit(q, s)) return false;
-      const bool ours = q.net != kNoNet ? grp->netNo == q.net : anyNetRow;
-      code = ours ? kViaObjLine : -kViaObjLine;
-      return true;
-    });
+  ForEachNetDataPage(q.ctx, [&](const NetGrpData& grp, void* page, uint32_t code) {
+    if (code == kPageCodeSigVia)
+      ForEachLiveViaOfPage(q.ctx, page, [&](SigVia& v) { return (*via = SigViaCode(q, v, grp)) != 0; });
+    else if (code == kPageCodeSigString && !*line)
+      ForEachStringRecordUntil(q.ctx, page, [&](SigStringData* s) {
+        if ((s->status & kSigStsDeleted) || !StringHit(q, s)) return false;
+        const bool ours = q.net != kNoNet ? grp.netNo == q.net : anyNetRow;
+        *line = ours ? kViaObjLine : -kViaObjLine;
+        return true;
+      });
+    return *via != 0;
   });
-  return code;
 }
 
 int FigViaWalk(const NewVia& q) {
   int code = 0;
   ForEachFigureRecord(q.ctx, kPageCodeFigViaPage, nullptr, [&](QNFigRec& rec) {
     const ViaAt v{rec.tableNo, {rec.p.pos.x, rec.p.pos.y}, rec.status};
-    if (code || !ViaNear(q.ctx, q.at, v)) return;
+    if (code || !q.Near(v)) return;
     const bool same = rec.lgNet == q.net;
     if (ViaPadPadOverlap(q.ctx, q.at, v)) {
       const bool ours = rec.lgNet == kNoNet ? RouteSetModeHigh(q.ctx, rec.tableNo) == kSetModeAnyNet : same;
@@ -147,10 +156,14 @@ int Sign(int code, int plus) { return code > 0 ? plus : -plus; }
 
 int Check(DDMContext* ctx, const SigPlaceTmpItem* item, bool stacked) {
   if (!ctx || !item) return 0;
-  const NewVia q{ctx, {item->number, {item->u.via.x, item->u.via.y}}, item->net, item->level};
+  ViaExtent own;
+  const NewVia q{ctx, {item->number, {item->u.via.x, item->u.via.y}}, item->net, item->level,
+                 own.Of(ctx, item->number), {}};
   if (const int c = PinWalk(q)) return c;
-  if (const int c = SigViaWalk(q)) return stacked && c == kViaObjStacked ? c : Sign(c, kViaObjSigVia);
-  if (const int c = LineWalk(q)) return c;
+  int via = 0, line = 0;
+  SignalWalk(q, &via, &line);
+  if (via) return stacked && via == kViaObjStacked ? via : Sign(via, kViaObjSigVia);
+  if (line) return line;
   if (const int c = FigViaWalk(q)) return c;
   return FigLineWalk(q);
 }

@@ -180,10 +180,16 @@ bool ViaDrillSpansApart(DDMContext* ctx, int32_t viaA, int32_t viaB) {
   return fa > fb ? fa > tb : fb > ta;
 }
 
-bool ViaNear(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
-  const FmtXY pa = PDV_GetViaMaxSize(ctx, a.viaNo), pb = PDV_GetViaMaxSize(ctx, b.viaNo);
-  const ViaSize ha = TVT_GetHoleSize(ctx, a.viaNo, 0), hb = TVT_GetHoleSize(ctx, b.viaNo, 0);
-  const int32_t w = FullSize(pa, ha, true) + FullSize(pb, hb, true);
-  const int32_t h = FullSize(pa, ha, false) + FullSize(pb, hb, false);
-  return PointInRectCheck(a.c.x, a.c.y, w, h, b.c.x, b.c.y) != 0;
+FmtXY ViaExtent::Of(DDMContext* ctx, int32_t viaNo) {
+  if (viaNo != row) {
+    row = viaNo;
+    const FmtXY pad = PDV_GetViaMaxSize(ctx, viaNo);
+    const ViaSize hole = TVT_GetHoleSize(ctx, viaNo, 0);
+    size = {FullSize(pad, hole, true), FullSize(pad, hole, false)};
+  }
+  return size;
+}
+
+bool ViaNear(FmtXY aExtent, FmtXY aCentre, FmtXY bExtent, FmtXY bCentre) {
+  return PointInRectCheck(aCentre.x, aCentre.y, aExtent.x + bExtent.x, aExtent.y + bExtent.y, bCentre.x, bCentre.y) != 0;
 }

@@ -30,6 +30,13 @@ bool ViaPinHoleOverlap(DDMContext* ctx, const ViaAt& pin, const ViaAt& via);
 bool ViaHoleHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
 // 1 when both drills have layer spans and the spans do not meet.
 bool ViaDrillSpansApart(DDMContext* ctx, int32_t viaA, int32_t viaB);
-// The pre-filter: b's centre in the box about a's of the summed largest pads
-// and holes of both.
-bool ViaNear(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
+// The largest pad plus the through hole of a via row, each way: what the
+// pre-filter adds up. Rows repeat from object to object, so the last row
+// asked is kept.
+struct ViaExtent {
+  FmtXY Of(DDMContext* ctx, int32_t viaNo);
+  int32_t row = -1;
+  FmtXY size{};
+};
+// The pre-filter: b's centre in the box about a's of the summed extents.
+bool ViaNear(FmtXY aExtent, FmtXY aCentre, FmtXY bExtent, FmtXY bCentre);

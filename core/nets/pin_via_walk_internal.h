@@ -31,21 +31,40 @@ bool ForEachPresentPin(DDMContext* ctx, Fn fn) {
   return stop;
 }
 
-// fn(via, group) for every signal via not deleted of every net group, until
-// fn returns true; true then.
+// fn(via) for every signal via not deleted of a via page, until fn returns
+// true; true then.
 template <typename Fn>
-bool ForEachLiveVia(DDMContext* ctx, Fn fn) {
+bool ForEachLiveViaOfPage(DDMContext* ctx, void* page, Fn fn) {
+  for (int32_t r = 0, m = page ? SigPageCount(ctx, page) : 0; r < m; ++r) {
+    auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
+    if (!via || via->kind != kSigKindVia) break;
+    if (!(via->status & kSigStsDeleted) && fn(*via)) return true;
+  }
+  return false;
+}
+
+// fn(group, page, page code) for every used data page of every net group, in
+// list order, until fn returns true; true then. Each page is resolved once,
+// for walks that read several kinds of page.
+template <typename Fn>
+bool ForEachNetDataPage(DDMContext* ctx, Fn fn) {
   for (int32_t g = 0, n = NetListCount(ctx); g < n; ++g) {
     NetGrpData* grp = NetListGroup(ctx, g);
     if (!grp) continue;
     for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
-      void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia);
-      for (int32_t r = 0, m = page ? SigPageCount(ctx, page) : 0; r < m; ++r) {
-        auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
-        if (!via || via->kind != kSigKindVia) break;
-        if (!(via->status & kSigStsDeleted) && fn(*via, *grp)) return true;
-      }
+      const DAMPageNo no = NetGrpPageAt(grp, i);
+      void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
+      if (page && fn(*grp, page, DAM_GetPageCode(page))) return true;
     }
   }
   return false;
+}
+
+// fn(via, group) for every signal via not deleted of every net group, until
+// fn returns true; true then.
+template <typename Fn>
+bool ForEachLiveVia(DDMContext* ctx, Fn fn) {
+  return ForEachNetDataPage(ctx, [&](NetGrpData& grp, void* page, uint32_t code) {
+    return code == kPageCodeSigVia && ForEachLiveViaOfPage(ctx, page, [&](SigVia& via) { return fn(via, grp); });
+  });
 }

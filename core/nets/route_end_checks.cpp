@@ -13,6 +13,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
 #include "core/nets/net_page_walk_internal.h"
+#include "core/nets/string_record_walk_internal.h"
 #include "core/nets/sel_data_net.h"
 #include "core/select/sel_getters.h"
 #include "core/tables/aperture_table.h"
@@ -31,9 +32,8 @@ bool Straight(uint16_t kind) { return kind == kSigPointFirst || kind == kSigPoin
 // returns true; true then.
 template <typename Fn>
 bool ForEachLiveString(DDMContext* ctx, int32_t net, Fn fn) {
-  return ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData* grp, int32_t, void* page) {
-    if (grp->netNo != net) return false;
-    return ForEachStringOf(ctx, page, [&](SigStringData* s) { return !(s->status & kSigStsDeleted) && fn(s); });
+  return ForEachNetString(ctx, [&](const NetGrpData& grp, SigStringData* s) {
+    return grp.netNo == net && !(s->status & kSigStsDeleted) && fn(s);
   });
 }
 
