@@ -16,8 +16,8 @@
 #include "core/editops/route_pads_internal.h"
 #include "core/editops/sig_error_level.h"
 #include "core/nets/net_page_walk_internal.h"
-#include "core/nets/string_record_walk_internal.h"
 #include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/string_record_walk_internal.h"
 #include "core/tables/level_table.h"
 
 namespace {
@@ -67,20 +67,20 @@ bool PadAtEnds(const Probe& q, int32_t aperture, int32_t cx, int32_t cy) {
 }
 
 // The pad of a pin or figure via by its side flag on the item's level.
-bool FigurePadHit(const Probe& q, const QNFigRec& rec) {
+bool DDM_SigPlace_PinPadHit(const Probe& q, const QNFigRec& rec) {
   if (!q.allLevels && RouteIsRatsLevel(q.ctx, q.item.level)) return false;
   const int32_t aperture = RouteLevelAperture(q.ctx, rec.status, rec.tableNo, q.item.level);
   return aperture > 0 && PadAtEnds(q, aperture, rec.p.pos.x, rec.p.pos.y);
 }
 
-int PinWalk(const Probe& q, FmtXY* point) {
+int DDM_SigPlace_PntPinCheck(const Probe& q, FmtXY* point) {
   int code = 0;
   ForEachPresentPin(q.ctx, [&](QNFigRec& pin, void*, int32_t) {
     const int32_t cx = pin.p.pos.x, cy = pin.p.pos.y;
-    if (!NearPads(q, pin.tableNo, cx, cy) || !FigurePadHit(q, pin)) return false;
+    if (!NearPads(q, pin.tableNo, cx, cy) || !DDM_SigPlace_PinPadHit(q, pin)) return false;
     *point = {cx, cy};
-    const bool ours = pin.lgNet == q.item.net ||
-                      (pin.lgNet == kNoNet && RouteSetModeHigh(q.ctx, pin.tableNo) == kSetModeAnyNet);
+    const bool ours =
+        pin.lgNet == q.item.net || (pin.lgNet == kNoNet && RouteSetModeHigh(q.ctx, pin.tableNo) == kSetModeAnyNet);
     code = ours ? kPntObjPin : -kPntObjPin;
     return true;
   });
@@ -88,7 +88,7 @@ int PinWalk(const Probe& q, FmtXY* point) {
 }
 
 // A vertex or fillet tangent point of the string at a tested end.
-bool StringHit(const Probe& q, const SigStringData* s, FmtXY* point) {
+bool DDM_SigPlace_StringPntHit(const Probe& q, const SigStringData* s, FmtXY* point) {
   const int32_t n = StringUsedPoints(s);
   bool markedBefore = false;
   for (int32_t i = 0; i < n; ++i) {
@@ -119,13 +119,13 @@ bool StringHit(const Probe& q, const SigStringData* s, FmtXY* point) {
   return false;
 }
 
-int LineCode(const Probe& q, const NetGrpData& grp, const SigStringData* s, FmtXY* point) {
+int DDM_SigPlace_PntLineCheck(const Probe& q, const NetGrpData& grp, const SigStringData* s, FmtXY* point) {
   if ((s->status & kSigStsDeleted) || (q.skipMarked && (s->status & kStringMarked))) return 0;
-  if (s->level != q.item.level || !StringHit(q, s, point)) return 0;
+  if (s->level != q.item.level || !DDM_SigPlace_StringPntHit(q, s, point)) return 0;
   return grp.netNo == q.item.net ? kPntObjLine : -kPntObjLine;
 }
 
-int ViaCode(const Probe& q, const NetGrpData& grp, const SigVia& via, FmtXY* point, int32_t* layer) {
+int DDM_SigPlace_PntViaCheck(const Probe& q, const NetGrpData& grp, const SigVia& via, FmtXY* point, int32_t* layer) {
   if (!NearPads(q, via.viaNo, via.x, via.y)) return 0;
   if (!q.allLevels && RouteIsRatsLevel(q.ctx, q.item.level)) return 0;
   const int32_t aperture = RouteViaLayerAperture(q.ctx, via.viaNo, q.item.level, layer);
@@ -144,9 +144,12 @@ int SignalWalk(const Probe& q, FmtXY* point) {
   int32_t viaLayer = 0;
   ForEachNetDataPage(q.ctx, [&](const NetGrpData& grp, void* page, uint32_t code) {
     if (code == kPageCodeSigString)
-      ForEachStringRecordUntil(q.ctx, page, [&](SigStringData* s) { return (line = LineCode(q, grp, s, point)) != 0; });
+      ForEachStringRecordUntil(
+          q.ctx, page, [&](SigStringData* s) { return (line = DDM_SigPlace_PntLineCheck(q, grp, s, point)) != 0; });
     else if (code == kPageCodeSigVia && !via)
-      ForEachLiveViaOfPage(q.ctx, page, [&](SigVia& v) { return (via = ViaCode(q, grp, v, &viaPoint, &viaLayer)) != 0; });
+      ForEachLiveViaOfPage(q.ctx, page, [&](SigVia& v) {
+        return (via = DDM_SigPlace_PntViaCheck(q, grp, v, &viaPoint, &viaLayer)) != 0;
+      });
     return line != 0;
   });
   if (line || !via) return line;
@@ -155,11 +158,11 @@ int SignalWalk(const Probe& q, FmtXY* point) {
   return via;
 }
 
-int FigViaWalk(const Probe& q, FmtXY* point) {
+int DDM_SigPlace_PntFigViaCheck(const Probe& q, FmtXY* point) {
   int code = 0;
   const bool connect = RouteFigureConnect(q.ctx);
   ForEachFigureRecord(q.ctx, kPageCodeFigViaPage, nullptr, [&](QNFigRec& via) {
-    if (code || !NearPads(q, via.tableNo, via.p.pos.x, via.p.pos.y) || !FigurePadHit(q, via)) return;
+    if (code || !NearPads(q, via.tableNo, via.p.pos.x, via.p.pos.y) || !DDM_SigPlace_PinPadHit(q, via)) return;
     *point = {via.p.pos.x, via.p.pos.y};
     bool ours = via.lgNet == q.item.net || connect;
     if (via.lgNet == kNoNet) {
@@ -171,7 +174,7 @@ int FigViaWalk(const Probe& q, FmtXY* point) {
   return code;
 }
 
-int FigLineWalk(const Probe& q, FmtXY* point) {
+int DDM_SigPlace_PntFigLineCheck(const Probe& q, FmtXY* point) {
   int code = 0;
   const bool connect = RouteFigureConnect(q.ctx);
   ForEachFigureRecord(q.ctx, kPageCodeFigLinePage, &q.item.level, [&](QNFigRec& line) {
@@ -189,13 +192,14 @@ int FigLineWalk(const Probe& q, FmtXY* point) {
 
 }  // namespace
 
-int DDM_SigPlace_PntObjCheck(DDMContext* ctx, const SigPlaceTmpItem* item, int whichEnds, int skipMarked,
-                             int allLevels, FmtXY* point) {
+int DDM_SigPlace_PntObjCheck(DDMContext* ctx, const SigPlaceTmpItem* item, int whichEnds, int skipMarked, int allLevels,
+                             FmtXY* point) {
   if (!ctx || !item) return 0;
   const Probe q{ctx, *item, whichEnds, skipMarked != 0, allLevels != 0};
   FmtXY at{};
   int code = 0;
-  for (auto walk : {&PinWalk, &SignalWalk, &FigViaWalk, &FigLineWalk})
+  for (auto walk :
+       {&DDM_SigPlace_PntPinCheck, &SignalWalk, &DDM_SigPlace_PntFigViaCheck, &DDM_SigPlace_PntFigLineCheck})
     if ((code = walk(q, &at)) != 0) break;
   if (code && point) *point = at;
   return code;

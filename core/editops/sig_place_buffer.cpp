@@ -15,13 +15,18 @@
 
 namespace {
 
-size_t BlockBytes(int32_t items) { return sizeof(SigPlaceTmp) + sizeof(SigPlaceTmpItem) * size_t(items < 1 ? 1 : items); }
+size_t BlockBytes(int32_t items) {
+  return sizeof(SigPlaceTmp) + sizeof(SigPlaceTmpItem) * size_t(items < 1 ? 1 : items);
+}
 
 uint32_t PaintCode(uint16_t type) {
   switch (type) {
-    case kPlaceItemVia: return kPageCodeSigVia;
-    case kPlaceItemRats: return kPageCodeRats;
-    default: return kPageCodeSigString;
+    case kPlaceItemVia:
+      return kPageCodeSigVia;
+    case kPlaceItemRats:
+      return kPageCodeRats;
+    default:
+      return kPageCodeSigString;
   }
 }
 

@@ -6,9 +6,9 @@
 #include "core/editops/route_pads_internal.h"
 #include "core/editops/via_overlap_internal.h"
 #include "core/nets/net_page_walk_internal.h"
-#include "core/nets/string_record_walk_internal.h"
 #include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/sig_strings.h"
+#include "core/nets/string_record_walk_internal.h"
 #include "core/tables/level_table.h"
 
 namespace {
@@ -31,17 +31,17 @@ struct NewVia {
 };
 
 bool AnyOverlap(const NewVia& q, const ViaAt& other) {
-  return ViaPadHoleOverlap(q.ctx, q.at, other) || ViaPadHoleOverlap(q.ctx, other, q.at) ||
-         ViaHoleHoleOverlap(q.ctx, q.at, other);
+  return DDM_SigPlace_PadHoleOverlap(q.ctx, q.at, other) || DDM_SigPlace_PadHoleOverlap(q.ctx, other, q.at) ||
+         DDM_SigPlace_HoleHoleOverlap(q.ctx, q.at, other);
 }
 
-int PinWalk(const NewVia& q) {
+int DDM_SigPlace_ViaPinCheck(const NewVia& q) {
   int code = 0;
   ForEachPresentPin(q.ctx, [&](QNFigRec& pin, void*, int32_t) {
     const ViaAt p{pin.tableNo, {pin.p.pos.x, pin.p.pos.y}, pin.status};
     if (!q.Near(p)) return false;
-    if (!ViaPadPadOverlap(q.ctx, q.at, p) && !ViaPadHoleOverlap(q.ctx, q.at, p) &&
-        !ViaPinHoleOverlap(q.ctx, p, q.at) && !ViaHoleHoleOverlap(q.ctx, q.at, p))
+    if (!DDM_SigPlace_PadPadOverlap(q.ctx, q.at, p) && !DDM_SigPlace_PadHoleOverlap(q.ctx, q.at, p) &&
+        !DDM_SigPlace_PinHoleOverlap(q.ctx, p, q.at) && !DDM_SigPlace_HoleHoleOverlap(q.ctx, q.at, p))
       return false;
     code = pin.lgNet == q.net && pin.lgNet != kNoNet ? kViaObjPin : -kViaObjPin;  // a pin without net is another's
     return true;
@@ -50,17 +50,18 @@ int PinWalk(const NewVia& q) {
 }
 
 // The signal-via walk's own result: 12, 11, -11, -12 or -55.
-int SigViaCode(const NewVia& q, const SigVia& via, const NetGrpData& grp) {
+int DDM_SigPlace_ViaSigViaCheck(const NewVia& q, const SigVia& via, const NetGrpData& grp) {
   if (via.status & kViaSkipMark) return 0;
   const ViaAt v{via.viaNo, {via.x, via.y}};
   if (!q.Near(v)) return 0;
   const bool same = grp.netNo == q.net;
-  const bool apart = ViaDrillSpansApart(q.ctx, q.at.viaNo, via.viaNo);
-  if (ViaViaPadOverlap(q.ctx, q.at, v)) return apart ? kViaObjSigVia : same ? kViaObjStacked : -kViaObjSigVia;
+  const bool apart = DDM_SigPlace_DrillSpanApart(q.ctx, q.at.viaNo, via.viaNo);
+  if (DDM_SigPlace_ViaViaPadOverlap(q.ctx, q.at, v))
+    return apart ? kViaObjSigVia : same ? kViaObjStacked : -kViaObjSigVia;
   if (same && IsEqualPoint(v.c.x, v.c.y, q.at.c.x, q.at.c.y)) return apart ? kViaObjSigVia : kViaObjStacked;
-  if (ViaPadHoleOverlap(q.ctx, q.at, v) || ViaPadHoleOverlap(q.ctx, v, q.at))
+  if (DDM_SigPlace_PadHoleOverlap(q.ctx, q.at, v) || DDM_SigPlace_PadHoleOverlap(q.ctx, v, q.at))
     return same ? kViaObjPin : apart ? kViaObjSigVia : -kViaObjPin;
-  if (ViaHoleHoleOverlap(q.ctx, q.at, v)) return same ? kViaObjPin : -kViaObjPin;
+  if (DDM_SigPlace_HoleHoleOverlap(q.ctx, q.at, v)) return same ? kViaObjPin : -kViaObjPin;
   return 0;
 }
 
@@ -79,9 +80,11 @@ bool InPadBox(const TszTblRec* pad, FmtXY c, FmtXY p) {
   const FmtXY s = TSZ_Get_OutWidthXY(pad);
   return PointInRectCheck(c.x, c.y, s.x, s.y < 1 ? s.x : s.y, p.x, p.y) != 0;
 }
-bool InPad(const TszTblRec* pad, FmtXY c, FmtXY p) { return InPadBox(pad, c, p) && RoutePointInPad(pad, c.x, c.y, p.x, p.y); }
+bool InPad(const TszTblRec* pad, FmtXY c, FmtXY p) {
+  return InPadBox(pad, c, p) && RoutePointInPad(pad, c.x, c.y, p.x, p.y);
+}
 
-bool StringHit(const NewVia& q, const SigStringData* s) {
+bool DDM_SigPlace_ViaStringHit(const NewVia& q, const SigStringData* s) {
   const TszTblRec* pad = LevelPad(q, s->level);
   if (!pad) return false;
   const bool round = TSZ_Get_ShpCode(pad) % 2 == 0;
@@ -111,10 +114,11 @@ void SignalWalk(const NewVia& q, int* via, int* line) {
   const bool anyNetRow = RouteSetModeHigh(q.ctx, q.at.viaNo) == kSetModeAnyNet;
   ForEachNetDataPage(q.ctx, [&](const NetGrpData& grp, void* page, uint32_t code) {
     if (code == kPageCodeSigVia)
-      ForEachLiveViaOfPage(q.ctx, page, [&](SigVia& v) { return (*via = SigViaCode(q, v, grp)) != 0; });
+      ForEachLiveViaOfPage(q.ctx, page,
+                           [&](SigVia& v) { return (*via = DDM_SigPlace_ViaSigViaCheck(q, v, grp)) != 0; });
     else if (code == kPageCodeSigString && !*line)
       ForEachStringRecordUntil(q.ctx, page, [&](SigStringData* s) {
-        if ((s->status & kSigStsDeleted) || !StringHit(q, s)) return false;
+        if ((s->status & kSigStsDeleted) || !DDM_SigPlace_ViaStringHit(q, s)) return false;
         const bool ours = q.net != kNoNet ? grp.netNo == q.net : anyNetRow;
         *line = ours ? kViaObjLine : -kViaObjLine;
         return true;
@@ -123,13 +127,13 @@ void SignalWalk(const NewVia& q, int* via, int* line) {
   });
 }
 
-int FigViaWalk(const NewVia& q) {
+int DDM_SigPlace_ViaFigViaCheck(const NewVia& q) {
   int code = 0;
   ForEachFigureRecord(q.ctx, kPageCodeFigViaPage, nullptr, [&](QNFigRec& rec) {
     const ViaAt v{rec.tableNo, {rec.p.pos.x, rec.p.pos.y}, rec.status};
     if (code || !q.Near(v)) return;
     const bool same = rec.lgNet == q.net;
-    if (ViaPadPadOverlap(q.ctx, q.at, v)) {
+    if (DDM_SigPlace_PadPadOverlap(q.ctx, q.at, v)) {
       const bool ours = rec.lgNet == kNoNet ? RouteSetModeHigh(q.ctx, rec.tableNo) == kSetModeAnyNet : same;
       code = ours ? kViaObjFigVia : -kViaObjFigVia;
     } else if (AnyOverlap(q, v)) {
@@ -139,7 +143,7 @@ int FigViaWalk(const NewVia& q) {
   return code;
 }
 
-int FigLineWalk(const NewVia& q) {
+int DDM_SigPlace_ViaFigLineCheck(const NewVia& q) {
   int code = 0;
   const TszTblRec* pad = LevelPad(q, q.level);
   if (!pad) return 0;
@@ -157,15 +161,15 @@ int Sign(int code, int plus) { return code > 0 ? plus : -plus; }
 int Check(DDMContext* ctx, const SigPlaceTmpItem* item, bool stacked) {
   if (!ctx || !item) return 0;
   ViaExtent own;
-  const NewVia q{ctx, {item->number, {item->u.via.x, item->u.via.y}}, item->net, item->level,
-                 own.Of(ctx, item->number), {}};
-  if (const int c = PinWalk(q)) return c;
+  const NewVia q{ctx, {item->number, {item->u.via.x, item->u.via.y}}, item->net, item->level, own.Of(ctx, item->number),
+                 {}};
+  if (const int c = DDM_SigPlace_ViaPinCheck(q)) return c;
   int via = 0, line = 0;
   SignalWalk(q, &via, &line);
   if (via) return stacked && via == kViaObjStacked ? via : Sign(via, kViaObjSigVia);
   if (line) return line;
-  if (const int c = FigViaWalk(q)) return c;
-  return FigLineWalk(q);
+  if (const int c = DDM_SigPlace_ViaFigViaCheck(q)) return c;
+  return DDM_SigPlace_ViaFigLineCheck(q);
 }
 
 }  // namespace

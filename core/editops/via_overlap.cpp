@@ -105,7 +105,7 @@ int32_t FullSize(FmtXY pad, ViaSize hole, bool x) { return (x ? pad.x : pad.y) +
 
 }  // namespace
 
-bool ViaPadPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
+bool DDM_SigPlace_PadPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
   DataPH* levels = DDM_Open_LevelTable(ctx);
   const int32_t used = levels ? std::min(TLV_Get_Level_UseNum(levels), kAptNoTblEntries - 1) : 0;  // note 1
   for (int16_t level = 1; level <= used; ++level) {
@@ -121,7 +121,7 @@ bool ViaPadPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
   return false;
 }
 
-bool ViaViaPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
+bool DDM_SigPlace_ViaViaPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
   bool stop = false;
   const bool hit = ForEachViaLayer(ctx, kViaLayerRows - 1, true, [&](int32_t v, const ViaLayerRec&) {
     if (stop) return false;
@@ -140,7 +140,7 @@ bool ViaViaPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
   return hit;
 }
 
-bool ViaPadHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
+bool DDM_SigPlace_PadHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
   return ForEachViaLayer(ctx, kViaLayerRows - 1, false, [&](int32_t v, const ViaLayerRec& r) {
     const auto pad = Pad(ctx, ViaLayerApt(ctx, a.viaNo, v));
     const auto hole = pad ? Hole(ctx, b.viaNo, r.layer) : std::nullopt;
@@ -148,7 +148,7 @@ bool ViaPadHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
   });
 }
 
-bool ViaPinHoleOverlap(DDMContext* ctx, const ViaAt& pin, const ViaAt& via) {
+bool DDM_SigPlace_PinHoleOverlap(DDMContext* ctx, const ViaAt& pin, const ViaAt& via) {
   const HoleTblRec* hole = HoleRow(ctx, via.viaNo);
   const int32_t from = hole ? THL_GetFromLayer(ctx, hole) : 0, to = hole ? THL_GetToLayer(ctx, hole) : 0;
   const bool span = from != 0;
@@ -162,7 +162,7 @@ bool ViaPinHoleOverlap(DDMContext* ctx, const ViaAt& pin, const ViaAt& via) {
   });
 }
 
-bool ViaHoleHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
+bool DDM_SigPlace_HoleHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
   return ForEachViaLayer(ctx, kViaLayerRows - 1, false, [&](int32_t, const ViaLayerRec& r) {
     const auto ha = Hole(ctx, a.viaNo, r.layer);
     const auto hb = ha ? Hole(ctx, b.viaNo, r.layer) : std::nullopt;
@@ -170,7 +170,7 @@ bool ViaHoleHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b) {
   });
 }
 
-bool ViaDrillSpansApart(DDMContext* ctx, int32_t viaA, int32_t viaB) {
+bool DDM_SigPlace_DrillSpanApart(DDMContext* ctx, int32_t viaA, int32_t viaB) {
   const HoleTblRec* a = HoleRow(ctx, viaA);
   const HoleTblRec* b = HoleRow(ctx, viaB);
   if (!a || !b || THL_GetFromLayer(ctx, a) == 0 || THL_GetFromLayer(ctx, b) == 0) return false;
@@ -191,5 +191,6 @@ FmtXY ViaExtent::Of(DDMContext* ctx, int32_t viaNo) {
 }
 
 bool ViaNear(FmtXY aExtent, FmtXY aCentre, FmtXY bExtent, FmtXY bCentre) {
-  return PointInRectCheck(aCentre.x, aCentre.y, aExtent.x + bExtent.x, aExtent.y + bExtent.y, bCentre.x, bCentre.y) != 0;
+  return PointInRectCheck(aCentre.x, aCentre.y, aExtent.x + bExtent.x, aExtent.y + bExtent.y, bCentre.x, bCentre.y) !=
+         0;
 }

@@ -16,20 +16,20 @@ struct ViaAt {
 
 // Pads of a and b (by the per-level tables, b by its side) on a level in
 // use that is neither a rats level nor of data type 1.
-bool ViaPadPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
+bool DDM_SigPlace_PadPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
 // Pads on a via layer with a layer number and neither data code 14 nor 1;
 // a layer where a has no pad is passed over, a pad of b outside the pad
 // classes ends the test.
-bool ViaViaPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
+bool DDM_SigPlace_ViaViaPadOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
 // a's pad against b's hole, on every via layer with a layer and not data 14.
-bool ViaPadHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
+bool DDM_SigPlace_PadHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
 // A pin's pad (of its swapped level on the back side below row 1024) against
 // the via's hole, within the hole's span when it has one.
-bool ViaPinHoleOverlap(DDMContext* ctx, const ViaAt& pin, const ViaAt& via);
+bool DDM_SigPlace_PinHoleOverlap(DDMContext* ctx, const ViaAt& pin, const ViaAt& via);
 // The two holes on every via layer with a layer and not data 14.
-bool ViaHoleHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
+bool DDM_SigPlace_HoleHoleOverlap(DDMContext* ctx, const ViaAt& a, const ViaAt& b);
 // 1 when both drills have layer spans and the spans do not meet.
-bool ViaDrillSpansApart(DDMContext* ctx, int32_t viaA, int32_t viaB);
+bool DDM_SigPlace_DrillSpanApart(DDMContext* ctx, int32_t viaA, int32_t viaB);
 // The largest pad plus the through hole of a via row, each way: what the
 // pre-filter adds up. Rows repeat from object to object, so the last row
 // asked is kept.

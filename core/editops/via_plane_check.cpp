@@ -58,16 +58,16 @@ Outcome TestPlane(DDMContext* ctx, DataPH* plane, int16_t level, int32_t x, int3
   std::vector<DrcPolyEdge> edges(size_t(std::max(source->cnt, 1)));
   DrcPolyHead head{};
   int32_t outerLast = -1;
-  const bool polygon = drcPlnConvertPZBtoQN(kActiveWindow, source, 0, level, &head, edges.data(),
-                                            int32_t(edges.size()), &outerLast, 0, OutlineLineNo(source)) != 0 &&
+  const bool polygon = drcPlnConvertPZBtoQN(kActiveWindow, source, 0, level, &head, edges.data(), int32_t(edges.size()),
+                                            &outerLast, 0, OutlineLineNo(source)) != 0 &&
                        head.last >= 0;
   Outcome out = Outcome::kOutside;
   DRCLA* prims = nullptr;
   if (!polygon) {
     StopBox(kIdsDrcFillGarbled, kIdsDrcCaption);
     out = Outcome::kStop;
-  } else if (!(prims = static_cast<DRCLA*>(MemAlloc(kActiveWindow, sizeof(DRCLA) * size_t(head.last + 1 + kSparePrims),
-                                                    nullptr)))) {
+  } else if (!(prims = static_cast<DRCLA*>(
+                   MemAlloc(kActiveWindow, sizeof(DRCLA) * size_t(head.last + 1 + kSparePrims), nullptr)))) {
     out = Outcome::kNoMemory;
   } else if (!drcPlnConvertPZBtodrcTantai(ctx, kActiveWindow, &head, edges.data(), 0, head.last, level, 0, 0, 0, 0, 0,
                                           prims)) {
@@ -96,10 +96,14 @@ int DDM_SigVia_PlnCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int1
        p = dam_NextPage(p, kKindPlanes, kPlaneLevelChain, level)) {
     if ((dam_Get_status_of_DataPH(p) & kPlanePageDeleted) || dam_Get_key_of_DataPH(p, kPlaneNetKey) != net) continue;
     switch (TestPlane(ctx, p, level, x, y)) {
-      case Outcome::kInside: return 1;
-      case Outcome::kStop: return 0;
-      case Outcome::kNoMemory: return -1;
-      case Outcome::kOutside: break;
+      case Outcome::kInside:
+        return 1;
+      case Outcome::kStop:
+        return 0;
+      case Outcome::kNoMemory:
+        return -1;
+      case Outcome::kOutside:
+        break;
     }
   }
   return 0;

@@ -86,7 +86,7 @@ int RenumberPin(DDMContext* ctx, plat::Hwnd window, int32_t net, int16_t level, 
   }
   if (!KeepPartPinViaNo(ctx, page, index, pin.tableNo)) return 0;
   ReportPinViaNo(net, d, level, 1, pin, old, x, y);  // note 1
-  pin.status |= kPinSelected;  // note 2
+  pin.status |= kPinSelected;                        // note 2
   VPT_SendPaint(window, kPaintPin, &pin);
   pin.status &= ~kPinSelected;
   VPT_SendPaint(window, kPaintPin, &pin);
@@ -147,8 +147,8 @@ int DDM_SigTmpLine_DefViaViaNoUpdate(DDMContext* ctx, plat::Hwnd window, int32_t
   return ViaThenPin(ctx, window, net, level, x, y, via, NearPin(ctx, net, x, y));
 }
 
-int DDM_SigTmpLine_DefViaViaNoUpdate_Level(DDMContext* ctx, plat::Hwnd window, int32_t net, int16_t level,
-                                           int32_t x, int32_t y) {
+int DDM_SigTmpLine_DefViaViaNoUpdate_Level(DDMContext* ctx, plat::Hwnd window, int32_t net, int16_t level, int32_t x,
+                                           int32_t y) {
   if (!ctx) return 0;
   Found pin;
   pin.pin = DDM_SigTmpLine_GetLevelPadPin(ctx, net, level, x, y, &pin.page, &pin.index);
@@ -177,8 +177,7 @@ int DDM_ViaPinExistReMakeDefVia(DDMContext* ctx, plat::Hwnd window, int32_t net,
   return via ? RenumberVia(ctx, window, net, 0, *via, {}) : 0;
 }
 
-int DDM_ViaPinExistCheckGet(DDMContext* ctx, plat::Hwnd, int32_t net, int32_t x, int32_t y, int32_t,
-                            int32_t* viaNo) {
+int DDM_ViaPinExistCheckGet(DDMContext* ctx, plat::Hwnd, int32_t net, int32_t x, int32_t y, int32_t, int32_t* viaNo) {
   SigVia* via = ctx && viaNo ? DDM_SigTmpLine_GetSamePntVia(ctx, net, x, y) : nullptr;
   if (!via) return 0;
   if (*viaNo != 0) {

@@ -11,8 +11,8 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/figure_record.h"
-#include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/pin_lookup.h"
+#include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/point_pin_via_checks.h"
 #include "core/nets/via_no_reports_internal.h"
 #include "core/select/select_strings.h"
@@ -53,7 +53,8 @@ bool ForEachPinAt(DDMContext* ctx, int32_t x, int32_t y, Fn fn) {
 }
 template <typename Fn>
 bool ForEachViaAt(DDMContext* ctx, int32_t x, int32_t y, Fn fn) {
-  return ForEachLiveVia(ctx, [&](SigVia& via, const NetGrpData& grp) { return At(via.x, via.y, x, y) && fn(via, grp); });
+  return ForEachLiveVia(ctx,
+                        [&](SigVia& via, const NetGrpData& grp) { return At(via.x, via.y, x, y) && fn(via, grp); });
 }
 
 void NoFlashMessage(DDMContext* ctx, unsigned icon) {
@@ -123,8 +124,8 @@ int DDM_SigPlace_SigViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t
   return result;
 }
 
-int DDM_SigPlace_PntViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level,
-                                int32_t* pinElement, int32_t* viaElement, int viaFlag) {
+int DDM_SigPlace_PntViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level, int32_t* pinElement,
+                                int32_t* viaElement, int viaFlag) {
   if (DDM_SigPlace_PinViaNoUpdate(ctx, net, x, y, level, pinElement) == 1) return kPntViaNoPinLacksPad;
   if (viaFlag && DDM_SigPlace_SigViaNoUpdate(ctx, net, x, y, level, viaElement) == 1)
     NoFlashMessage(ctx, plat::MB_ICONSTOP);
@@ -133,20 +134,23 @@ int DDM_SigPlace_PntViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t
 
 int DDM_SigPlace_PinPadLackCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level) {
   if (!ctx) return 0;
-  return ForEachPinAt(ctx, x, y, [&](QNFigRec& pin, void*, int32_t) {
-           const QNViaTblRec* row = RowOf(ctx, pin.tableNo);
-           const bool ours = pin.lgNet == net || (pin.lgNet == kNoNet && row && SetModeHigh(row) == kSetModeAnyNet);
-           return ours && !DDM_ViaRowPadOnLevel(ctx, pin.tableNo, level);
-         })
+  return ForEachPinAt(ctx, x, y,
+                      [&](QNFigRec& pin, void*, int32_t) {
+                        const QNViaTblRec* row = RowOf(ctx, pin.tableNo);
+                        const bool ours =
+                            pin.lgNet == net || (pin.lgNet == kNoNet && row && SetModeHigh(row) == kSetModeAnyNet);
+                        return ours && !DDM_ViaRowPadOnLevel(ctx, pin.tableNo, level);
+                      })
              ? 1
              : 0;
 }
 
 int DDM_SigPlace_ViaPadOnLevelCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level) {
   if (!ctx) return 0;
-  return ForEachViaAt(ctx, x, y, [&](SigVia& via, const NetGrpData& grp) {
-           return grp.netNo == net && DDM_ViaRowPadOnLevel(ctx, via.viaNo, level);
-         })
+  return ForEachViaAt(ctx, x, y,
+                      [&](SigVia& via, const NetGrpData& grp) {
+                        return grp.netNo == net && DDM_ViaRowPadOnLevel(ctx, via.viaNo, level);
+                      })
              ? 1
              : 0;
 }

@@ -76,6 +76,13 @@ struct RouteBoard : via_board::ViaBoard {
 
   std::vector<TzmcReport> Reports() { return TZMC_TestTakeReports(); }
   const std::vector<plat::MessageBoxCall>& Boxes() { return tolva::test::MsgBoxScript::Shown(); }
+  // Exactly one box so far, with the text, caption and OK with the icon.
+  void ExpectOneBox(const char* text, const char* caption, unsigned icon) {
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, text);
+    EXPECT_EQ(Boxes()[0].caption, caption);
+    EXPECT_EQ(Boxes()[0].type, unsigned(plat::MB_OK) | icon);
+  }
 };
 
 // Every string of a net group, in page order.

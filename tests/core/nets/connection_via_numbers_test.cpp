@@ -90,10 +90,7 @@ TEST_F(ConnectionViaNumbers, AFailedViaStopsBeforeThePinAndSendsNothing) {
   EXPECT_EQ(DDM_SigTmpLine_DefViaViaNoUpdate(ctx, view, 1, 2, 0, 0), 0);
   EXPECT_EQ(via->viaNo, viaOld);
   EXPECT_EQ(pin->tableNo, pinOld);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, kNoFlash);
-  EXPECT_EQ(Boxes()[0].caption, "ＶＩＡ番号更新");
-  EXPECT_EQ(Boxes()[0].type, unsigned(plat::MB_OK | plat::MB_ICONSTOP));
+  ExpectOneBox(kNoFlash, "ＶＩＡ番号更新", plat::MB_ICONSTOP);
   EXPECT_EQ(Boxes()[0].owner, view);
   EXPECT_TRUE(Reports().empty());
   EXPECT_TRUE(port.Paints().empty());

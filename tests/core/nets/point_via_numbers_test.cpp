@@ -93,10 +93,7 @@ TEST_F(PointViaNumbers, AFailedPinDerivationShowsTheWarningAndEndsWithZero) {
   QNFigRec* pin = PartPin1({old, 0, 0, 1, 77});
   EXPECT_EQ(DDM_SigPlace_PinViaNoUpdate(ctx, 1, 0, 0, 2, nullptr), 0);
   EXPECT_EQ(pin->tableNo, old);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, kNoFlash);
-  EXPECT_EQ(Boxes()[0].caption, "警　告");
-  EXPECT_EQ(Boxes()[0].type, unsigned(plat::MB_OK | plat::MB_ICONINFORMATION));
+  ExpectOneBox(kNoFlash, "警　告", plat::MB_ICONINFORMATION);
   EXPECT_TRUE(Reports().empty());
 }
 
@@ -138,10 +135,7 @@ TEST_F(PointViaNumbers, AFailedViaDerivationShowsTheStopBox) {
   EXPECT_EQ(DDM_SigPlace_PntViaNoUpdate(ctx, 1, 5000, 0, 2, nullptr, nullptr, 0), 0);
   EXPECT_TRUE(Boxes().empty());  // vias not asked for
   EXPECT_EQ(DDM_SigPlace_PntViaNoUpdate(ctx, 1, 5000, 0, 2, nullptr, nullptr, 1), 0);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, kNoFlash);
-  EXPECT_EQ(Boxes()[0].caption, "警　告");
-  EXPECT_EQ(Boxes()[0].type, unsigned(plat::MB_OK | plat::MB_ICONSTOP));
+  ExpectOneBox(kNoFlash, "警　告", plat::MB_ICONSTOP);
   EXPECT_TRUE(Reports().empty());
 }
 
