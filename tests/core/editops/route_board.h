@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +94,13 @@ inline std::vector<SigStringData*> NetStrings(DDMContext* ctx, const NetGrpData*
       for (int32_t k = 0; auto* s = static_cast<SigStringData*>(SigVarRecord(page, k)); ++k)
         if (s->kind == kSigKindString) out.push_back(s);
   return out;
+}
+
+// What a report says besides its payload: operation, data code, sub-mode,
+// level-or-mode field, element number and the three values.
+using ReportHead = std::array<int64_t, 8>;
+inline ReportHead Head(const TzmcReport& r) {
+  return {r.operation, r.dataCode, r.subMode, r.levelOrMode, r.elementNo, r.values[0], r.values[1], r.values[2]};
 }
 
 // The bytes of a value, for comparing report payloads.

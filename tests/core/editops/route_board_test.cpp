@@ -64,12 +64,7 @@ TEST_F(Board, OneViaNumberUpdateIsReportedByteForByte) {
   std::memcpy(want + 4, words, sizeof words);
   const auto r = Reports();
   ASSERT_EQ(r.size(), 1u);  // no pin near the via
-  EXPECT_EQ(r[0].operation, kTzmcRegister);
-  EXPECT_EQ(r[0].dataCode, 0x2060u);
-  EXPECT_EQ(r[0].subMode, 1);
-  EXPECT_EQ(r[0].levelOrMode, 1);
-  EXPECT_EQ(r[0].elementNo, 1);
-  EXPECT_EQ(std::vector<int32_t>(r[0].values, r[0].values + 3), (std::vector<int32_t>{2, 1, 0}));
+  EXPECT_EQ(route_board::Head(r[0]), (route_board::ReportHead{kTzmcRegister, 0x2060u, 1, 1, 1, 2, 1, 0}));
   EXPECT_EQ(r[0].payload, std::vector<unsigned char>(want, want + sizeof want));
   ASSERT_EQ(port.Paints().size(), 1u);
   EXPECT_EQ(port.Paints()[0].wParam, 0xA5041u);

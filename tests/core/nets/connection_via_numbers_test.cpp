@@ -8,11 +8,11 @@
 namespace {
 
 using route_board::Bytes;
+using route_board::Head;
+using route_board::ReportHead;
 using via_board::Apt;
 
 constexpr char kNoFlash[] = "定義ＶＩＡ表にフラッシュの設定が無いので接続できません";
-
-std::vector<int32_t> Values(const TzmcReport& r) { return {r.values[0], r.values[1], r.values[2]}; }
 
 // Net 1 has a line on level 1 from (0, 0) to (5000, 0).
 struct ConnectionViaNumbers : route_board::RouteBoard {
@@ -28,12 +28,7 @@ struct ConnectionViaNumbers : route_board::RouteBoard {
   // Checks the via reports and the via's paint.
   void ExpectVia(const std::vector<TzmcReport>& r, size_t at, const SigVia& before, int16_t level) {
     ASSERT_GT(r.size(), at);
-    EXPECT_EQ(r[at].operation, kTzmcRegister);
-    EXPECT_EQ(r[at].dataCode, kPageCodeDefViaTable);
-    EXPECT_EQ(r[at].subMode, 1);
-    EXPECT_EQ(r[at].levelOrMode, 1);
-    EXPECT_EQ(r[at].elementNo, 1);
-    EXPECT_EQ(Values(r[at]), (std::vector<int32_t>{level, 1, 0}));
+    EXPECT_EQ(Head(r[at]), (ReportHead{kTzmcRegister, kPageCodeDefViaTable, 1, 1, 1, level, 1, 0}));
     EXPECT_EQ(r[at].payload, Bytes(before));
   }
 };
@@ -51,16 +46,9 @@ TEST_F(ConnectionViaNumbers, ViaThenPinAtThePointAreRenumberedReportedAndPainted
   const auto r = Reports();
   ASSERT_EQ(r.size(), 3u);
   ExpectVia(r, 0, viaBefore, 2);
-  EXPECT_EQ(r[1].operation, kTzmcRegister);
-  EXPECT_EQ(r[1].subMode, 0);
-  EXPECT_EQ(r[1].elementNo, 1);
-  EXPECT_EQ(Values(r[1]), (std::vector<int32_t>{2, pinBefore.tableNo, 1}));
+  EXPECT_EQ(Head(r[1]), (ReportHead{kTzmcRegister, kPageCodeDefViaTable, 0, 1, 1, 2, pinBefore.tableNo, 1}));
   EXPECT_EQ(r[1].payload, Bytes(pinBefore));
-  EXPECT_EQ(r[2].operation, kTzmcUpdate);
-  EXPECT_EQ(r[2].dataCode, kPageCodeDefViaTable);
-  EXPECT_EQ(r[2].subMode, 0);
-  EXPECT_EQ(r[2].elementNo, pin->tableNo);
-  EXPECT_EQ(Values(r[2]), (std::vector<int32_t>{2, 0, 0}));
+  EXPECT_EQ(Head(r[2]), (ReportHead{kTzmcUpdate, kPageCodeDefViaTable, 0, 1, pin->tableNo, 2, 0, 0}));
   const int32_t point[2] = {0, 10};  // the point given, not the pin's centre
   EXPECT_EQ(r[2].payload, Bytes(point));
 
@@ -161,12 +149,7 @@ TEST_F(ConnectionViaNumbers, ViaNumberByPoint) {
   EXPECT_EQ(via->viaNo, 5);
   const auto r = Reports();
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].operation, kTzmcUpdate);
-  EXPECT_EQ(r[0].dataCode, 0xA5040u);
-  EXPECT_EQ(r[0].subMode, 1);
-  EXPECT_EQ(r[0].levelOrMode, 0);
-  EXPECT_EQ(r[0].elementNo, 0);
-  EXPECT_EQ(Values(r[0]), (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_EQ(Head(r[0]), (ReportHead{kTzmcUpdate, 0xA5040u, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(r[0].payload, Bytes(*via));
   EXPECT_EQ(DDM_ViaPinExistCheckGet(ctx, view, 1, 0, 100, 0, &n), 0);
 }
