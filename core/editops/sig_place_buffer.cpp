@@ -46,6 +46,10 @@ int32_t FirstLine(const SigPlaceTmp* b) {
   return -1;
 }
 
+// The level and line number of item i, 0 for no item (i below 0).
+int16_t LevelOf(const SigPlaceTmp* b, int32_t i) { return i < 0 ? 0 : SigPlaceTmpItems(b)[i].level; }
+int32_t NumberOf(const SigPlaceTmp* b, int32_t i) { return i < 0 ? 0 : SigPlaceTmpItems(b)[i].number; }
+
 void Put(FmtXY* out, FmtXY p) {
   if (out) *out = p;
 }
@@ -136,13 +140,11 @@ int64_t DDM_SigPlace_TmpGetLastPoint(DDMContext*, const SigPlaceTmp* buffer, int
 }
 
 int16_t DDM_SigPlace_TmpGetLastLineLev(DDMContext*, const SigPlaceTmp* buffer) {
-  const int32_t i = LastLine(buffer);
-  return i < 0 ? 0 : SigPlaceTmpItems(buffer)[i].level;
+  return LevelOf(buffer, LastLine(buffer));
 }
 
 int32_t DDM_SigPlace_TmpGetLastLineLinno(DDMContext*, const SigPlaceTmp* buffer) {
-  const int32_t i = LastLine(buffer);
-  return i < 0 ? 0 : SigPlaceTmpItems(buffer)[i].number;
+  return NumberOf(buffer, LastLine(buffer));
 }
 
 int DDM_SigPlace_TmpGetLastLinePoint(DDMContext*, const SigPlaceTmp* buffer, FmtXY* stepStart, FmtXY* stepEnd,
@@ -166,13 +168,11 @@ int DDM_SigPlace_TmpGetLinePoint(DDMContext*, const SigPlaceTmp* buffer, int32_t
 }
 
 int16_t DDM_SigPlace_TmpGetStartLineLev(DDMContext*, const SigPlaceTmp* buffer) {
-  const int32_t i = FirstLine(buffer);
-  return i < 0 ? 0 : SigPlaceTmpItems(buffer)[i].level;
+  return LevelOf(buffer, FirstLine(buffer));
 }
 
 int32_t DDM_SigPlace_TmpGetStartLineLinno(DDMContext*, const SigPlaceTmp* buffer) {
-  const int32_t i = FirstLine(buffer);
-  return i < 0 ? 0 : SigPlaceTmpItems(buffer)[i].number;
+  return NumberOf(buffer, FirstLine(buffer));
 }
 
 int DDM_SigPlace_TmpGetStartLinePoint(DDMContext* ctx, const SigPlaceTmp* buffer, FmtXY* start, FmtXY* end) {
