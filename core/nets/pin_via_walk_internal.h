@@ -48,8 +48,9 @@ bool ForEachLiveViaOfPage(DDMContext* ctx, void* page, Fn fn) {
 // for walks that read several kinds of page.
 template <typename Fn>
 bool ForEachNetDataPage(DDMContext* ctx, Fn fn) {
+  PCBInfData* root = DDM_Open_PCBInfData(ctx);
   for (int32_t g = 0, n = NetListCount(ctx); g < n; ++g) {
-    NetGrpData* grp = NetListGroup(ctx, g);
+    auto* grp = static_cast<NetGrpData*>(RootEntryPage(ctx, root, kRootNetList, g, kNetGrpPageList));
     if (!grp) continue;
     for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
       const DAMPageNo no = NetGrpPageAt(grp, i);

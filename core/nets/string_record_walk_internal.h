@@ -6,6 +6,7 @@
 
 #include "core/base/records/next_data.h"
 #include "core/nets/net_walk_internal.h"
+#include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/sig_string.h"
 
 // fn(string) for every string record of the page until fn returns true; true
@@ -25,16 +26,11 @@ bool ForEachStringRecordUntil(DDMContext* ctx, void* page, Fn fn) {
 }
 
 // fn(group, string) for every string of every net group in the root's net
-// list (the group's used list slots only), until fn returns true; true then.
+// list, until fn returns true; true then.
 template <typename Fn>
 bool ForEachNetString(DDMContext* ctx, Fn fn) {
-  for (int32_t g = 0, n = NetListCount(ctx); g < n; ++g) {
-    NetGrpData* grp = NetListGroup(ctx, g);
-    if (!grp) continue;
-    for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i)
-      if (ForEachStringRecordUntil(ctx, NetGrpDataPage(ctx, grp, i, kPageCodeSigString),
-                                   [&](SigStringData* s) { return fn(*grp, s); }))
-        return true;
-  }
-  return false;
+  return ForEachNetDataPage(ctx, [&](NetGrpData& grp, void* page, uint32_t code) {
+    return code == kPageCodeSigString &&
+           ForEachStringRecordUntil(ctx, page, [&](SigStringData* s) { return fn(grp, s); });
+  });
 }
