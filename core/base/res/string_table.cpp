@@ -188,6 +188,8 @@ constexpr plat::StringRow kStrings[] = {
     {2801, "ラッツネストの長さが最小値未満になるので発生できません。\r\n"},
     {2802, "    %-16s  始点：X = %10.5lf  Y = %10.5lf\r\n"},
     {2803, "    %-16s  終点：X = %10.5lf  Y = %10.5lf\r\n"},
+    {2850, "塗り込みオフセットエラー"},
+    {2851, "信号線"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
