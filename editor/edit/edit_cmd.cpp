@@ -26,6 +26,7 @@
 #include "editor/edit/sel_apply.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
+#include "editor/parts/part_marked.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -55,9 +56,6 @@ struct EditState {
 };
 
 EditState gStates[kOps];
-
-// No selected part can have a pin with a net until parts take part.
-bool MarkedPartHasNet() { return false; }
 
 void RedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
@@ -224,7 +222,7 @@ struct Run {
       s.done = true;
       return;
     }
-    if (MarkedPartHasNet()) {
+    if (PdpSymMarkedHasNet(ctx, kSelMark)) {
       ShowMessage(EDS_EDIT_MOVE_PART_NET, EDS_EDIT_CAPTION_EDIT_MOVE, view);
       CloseDownToFirst();
       EditPanelEnable(rec, 1);
@@ -412,7 +410,7 @@ struct Run {
 
   int Confirm(bool yes) {
     if (yes) {
-      if (MarkedPartHasNet()) {
+      if (PdpSymMarkedHasNet(ctx, kSelMark)) {
         ShowMessage(EDS_EDIT_DELETE_PART_NET, EDS_EDIT_CAPTION_EDIT_DELETE, view);
         CloseDownToFirst();
         EditPanelEnable(rec, 1);
