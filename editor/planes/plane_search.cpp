@@ -16,9 +16,13 @@ bool Admitted(DDMContext* ctx, const DataPH* p, int locks) {
 
 void Mark(DataPH* p, uint32_t bits) { dam_Set_status_of_DataPH(p, dam_Get_status_of_DataPH(p) | bits); }
 
+// The line picks' reach: the hit tests take no point as lying on a stroke at
+// a reach of 0.
+constexpr int32_t kReach = 1;
+
 DataPH* Catch(DDMContext* ctx, int32_t x, int32_t y, int locks) {
   for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
-    if (Admitted(ctx, p, locks) && pZB_PointOnPlane(p, FmtXY{x, y}, 0, 0, nullptr) >= 0) return p;
+    if (Admitted(ctx, p, locks) && pZB_PointOnPlane(p, FmtXY{x, y}, kReach, kReach, nullptr) >= 0) return p;
   return nullptr;
 }
 
