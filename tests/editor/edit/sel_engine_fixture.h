@@ -39,6 +39,7 @@ struct SelEngineFixture : tables2_test::DesignTables {
     TVT_Get_TvtViaLayerTbl(Vias())[1].layer = 1;  // via layer 1 is a real layer
     levelTable = DDM_Open_LevelTable(ctx);
     ASSERT_EQ(PDP_ModuleInit(ctx), 1);
+    static_cast<PdpClass*>(DAM_GetPageData(PDP_Get_PdpClass()))->nextPartKey = 1;  // 0 is no part
     TZMC_TestSetElementCounter(100);
     TZMC_TestTakeReports();
   }
