@@ -6,8 +6,6 @@
 // (1) The bundle's structure comes from the bundle operations
 //     (editor/edit/bundle_ops.h); the commands pick, highlight, confirm and
 //     take back.
-// (2) A chain's second pick shows no layer-change rubber: the figure rubber
-//     builders do not exist yet.
 #include <algorithm>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -190,7 +189,7 @@ struct Bundle {
           s.pickCount = 1;
           r->status |= kPicked;
           const FmtXY at{x, y};
-          Req().Push(DIN_REQ_POINT, FirstPrompt(), kChain, 0, nullptr, &at);
+          Req().Push(DIN_REQ_POINT, FirstPrompt(), kChain, 0, PdlMakeLayerChangeRubber(*r), &at);
           return 0;
         }
         break;

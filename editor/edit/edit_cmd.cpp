@@ -26,6 +26,8 @@
 #include "editor/edit/sel_apply.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
@@ -163,7 +165,8 @@ struct Run {
         if (!ok) return false;
         if (step == kStepSelect) {
           const FmtXY at{x, y};
-          Push(DIN_REQ_POINT, s.promptNo, kStepChain, 0, nullptr, &at);
+          const QNFigRec* first = s.picks ? PdlFoundRecord(s.picks->entries[0]) : nullptr;
+          Push(DIN_REQ_POINT, s.promptNo, kStepChain, 0, first ? PdlMakeLayerChangeRubber(*first) : nullptr, &at);
           return false;
         }
         CloseDownToFirst();

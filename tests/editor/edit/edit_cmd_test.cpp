@@ -325,6 +325,29 @@ TEST_F(EditCommandTest, ChainWithFigureLinesOffPushesNothing) {
   Wait(DIN_REQ_NONE, 1);  // nothing pushed: the root's request stays on top
 }
 
+TEST_F(EditCommandTest, AChainsSecondPickShowsTheLevelChangeBand) {
+  const int32_t l = Line(1, 0, 0, 1000, 0);
+  PanelRecord* p = Panel(50);
+  edit_panel::Set(p, SelPanelLayoutOf(254)->kinds + kSelLine, 1);
+  edit_panel::Set(p, SelPanelLayoutOf(254)->mode, kSelChain);
+  ui->MenuRaw(40221);
+  Wait(DIN_REQ_POINT, 101);
+  ui->Points({{200, 0}});
+  DinRequest* second = WaitReq(DIN_REQ_POINT, 101);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->rubber, nullptr);
+  ASSERT_EQ(second->rubber->stepCount, 2);
+  EXPECT_EQ(RubberListSteps(second->rubber)[0].kind, RUBBER_MOVE);
+  EXPECT_EQ(RubberListSteps(second->rubber)[0].x, 500);  // the line's middle
+  EXPECT_EQ(RubberListSteps(second->rubber)[1].kind, RUBBER_REL_LINE);
+  EXPECT_FALSE(LineRec(l).status & kMarkHighlighted);  // nothing shown yet
+  ui->Points({{800, 0}});  // the same line again: a chain of one
+  Wait(DIN_REQ_POINT, 168);
+  EXPECT_TRUE(LineRec(l).status & kMarkHighlighted);
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Wait(DIN_REQ_NONE, 1);
+}
+
 TEST(EditHelpers, MoveRubberAndPrompts) {
   RubberList* r = EditMoveRubberMake({10, 20}, {30, 40}, 2);
   ASSERT_NE(r, nullptr);
