@@ -29,8 +29,6 @@
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
-BundleOps gBundleOps{};
-
 namespace {
 
 enum BundleKind { kBundleMove = 0, kBundleCorner = 1 };
@@ -264,18 +262,18 @@ struct Bundle {
     const int32_t dx = to.x - from.x, dy = to.y - from.y;
     s.offset = {dx, dy};
     int error = 0;
-    if (!gBundleOps.checkMoveVia || !gBundleOps.checkMoveVia(s.endObject, kPicked, dx, dy, &error)) {
+    if (!gBundleOps.checkMoveVia || !gBundleOps.checkMoveVia(ctx, s.endObject, kPicked, dx, dy, &error)) {
       Lines(ctx, view, kPicked, kRelease);
       Vias(ctx, view, kRelease);
       if (error == -5) VIEW_MessageBox(view, Text(2), Text(4), plat::MB_OK);
-    } else if (!gBundleOps.checkRubberLine || !gBundleOps.checkRubberLine(s.endObject, kPicked, dx, dy)) {
+    } else if (!gBundleOps.checkRubberLine || !gBundleOps.checkRubberLine(ctx, s.endObject, kPicked, dx, dy)) {
       Lines(ctx, view, kPicked, kRelease);
       Vias(ctx, view, kRelease);
     } else {
       Lines(ctx, view, kPicked | kJoinA | kJoinB, kSelect);
       Vias(ctx, view, kSelect);
-      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(s.endObject, kPicked, 0) &&
-          gBundleOps.moveRubberLine && gBundleOps.moveRubberLine(s.endObject, kPicked, dx, dy)) {
+      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(ctx, s.endObject, kPicked, 1) &&
+          gBundleOps.moveRubberLine && gBundleOps.moveRubberLine(ctx, s.endObject, kPicked, dx, dy)) {
         PdlMoveByFlag(kPicked, dx, dy, 0, 0);
         PdvMoveByFlag(kPicked, dx, dy, 0);
         Lines(ctx, view, kCornerDone, kRelease);
@@ -292,8 +290,8 @@ struct Bundle {
     Radios(1);
     if (yes) {
       Lines(ctx, view, kPicked, kSelect);
-      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(s.endObject, kPicked, 0) &&
-          gBundleOps.cornerDelete && gBundleOps.cornerDelete(s.route, kPicked)) {
+      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(ctx, s.endObject, kPicked, 0) &&
+          gBundleOps.cornerDelete && gBundleOps.cornerDelete(ctx, s.route, kPicked)) {
         Lines(ctx, view, kCornerDone, kRelease);
         s.done = true;
       } else {
@@ -312,12 +310,12 @@ struct Bundle {
       Vias(ctx, view, kSelect);
       PdvMoveByFlag(kPicked, s.offset.x, s.offset.y, 1);
       PdlMoveByFlag(kPicked, s.offset.x, s.offset.y, 1, 0);
-      if (gBundleOps.moveRubberLineBack) gBundleOps.moveRubberLineBack(s.offset.x, s.offset.y);
+      if (gBundleOps.moveRubberLineBack) gBundleOps.moveRubberLineBack(ctx, s.offset.x, s.offset.y);
       Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kRelease);
       Vias(ctx, view, kRelease);
     } else if (yes) {
       Lines(ctx, view, kCornerDone, kSelect);
-      if (gBundleOps.cornerDeleteBack) gBundleOps.cornerDeleteBack(kPicked);
+      if (gBundleOps.cornerDeleteBack) gBundleOps.cornerDeleteBack(ctx, kPicked);
       Lines(ctx, view, kPicked, kRelease);
     }
     Req().CloseTop();
