@@ -28,8 +28,8 @@ int InPolygon(const QNFigRec& r, int32_t n, const FmtXY* pts) {
       if (OnLinePointCheck(c.x, c.y, p.x, p.y, q.x, q.y) == 0 && OnLinePointCheck(c.x, c.y, a.x, a.y, b.x, b.y) == 0)
         return 3;
     } else {
-      // The crossing test runs its arcs clockwise from start to end.
-      const FmtXY s = r.kind == kFigKindArcCcw ? b : a, e = r.kind == kFigKindArcCcw ? a : b;
+      // The crossing test takes its arcs counterclockwise from start to end.
+      const FmtXY s = r.kind == kFigKindArcCw ? b : a, e = r.kind == kFigKindArcCw ? a : b;
       FmtXY out[2];
       if (LineArcCross(p.x, p.y, q.x, q.y, s.x, s.y, e.x, e.y, r.p.centre.x, r.p.centre.y, r.length, out) != 0)
         return 3;
