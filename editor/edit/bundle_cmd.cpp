@@ -210,13 +210,7 @@ struct Bundle {
     }
     ok = ok && gBundleOps.catchChainViaLine &&
          gBundleOps.catchChainViaLine(ctx, view, kPicked, kind == kBundleMove, &s.pickCount, &s.picks);
-    if (ok) {
-      PdlClearStatus(kPicked);
-      PdvClearStatus(kPicked);
-      for (int32_t i = 0; i < s.pickCount; ++i)
-        if (QNFigRec* r = PdlFoundRecord(s.picks->entries[i])) r->status |= kPicked;
-      ok = MakeEnd(0);
-    }
+    ok = ok && MakeEnd(0);
     if (ok) return Ready(), 0;
     Radios(1);
     Req().CloseTop();

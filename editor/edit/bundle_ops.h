@@ -20,7 +20,8 @@ struct BundleOps {
   // chain), null on failure.
   void* (*makeEndObject)(DDMContext* ctx, plat::Hwnd view, int fromArea, uint32_t mark);
   // Extends a chain pick into the bundle's chained lines (and vias); the list
-  // and its count are updated. Nonzero on success.
+  // and its count are updated to the chain's lines, and exactly the chain's
+  // lines and vias carry the mark. Nonzero on success.
   int (*catchChainViaLine)(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int withVias, int32_t* count,
                            FigPickList** list);
   // The bundle's route for a corner delete, null with *error on failure.

@@ -44,16 +44,26 @@ bool Passes(uint32_t status, uint32_t mark, int filter) {
   return true;
 }
 
-int32_t CatchVia(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const LevelTable& t, QNFigRec** first) {
+QNFigRec* At(const Place& at) {
+  DataPH* p = at.serial < 0 ? nullptr : dam_GetDataInPage(at.kind, at.serial);
+  if (!p || at.index < 0 || at.index >= dam_Get_cnt_of_DataPH(p)) return nullptr;
+  return static_cast<QNFigRec*>(DAM_GetPageData(p)) + at.index;
+}
+
+int32_t CatchVia(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const LevelTable& t, QNFigRec** first,
+                 Place* place) {
   int32_t n = 0;
   *first = nullptr;
-  ForEach(kKindFigVias, [&](int16_t, QNFigRec& v) {
+  ForEachAt(kKindFigVias, [&](int16_t, QNFigRec& v, const Place& at) {
     if (v.kind != kFigKindVia || (v.status & kFigDeleted) || !Passes(v.status, mark, filter)) return true;
     if (!Same({v.p.pos.x, v.p.pos.y}, p)) return true;
     const LevelTable own = OfVia(ctx, v.tableNo);
     int32_t shared = 0;
     for (int32_t k = 0; k < kAptNoTblEntries; ++k) shared += Takes(own, k) && Takes(t, k);
-    if (shared && !*first) *first = &v;
+    if (shared && !*first) {
+      *first = &v;
+      if (place) *place = at;
+    }
     n += shared;
     return true;
   });
@@ -61,16 +71,19 @@ int32_t CatchVia(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const Leve
 }
 
 int32_t CatchLine(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const LevelTable& t, QNFigRec** first,
-                  int* end) {
+                  int* end, Place* place) {
   int32_t n = 0;
   *first = nullptr;
   *end = 0;
-  ForEach(kKindFigLines, [&](int16_t level, QNFigRec& r) {
+  ForEachAt(kKindFigLines, [&](int16_t level, QNFigRec& r, const Place& at) {
     if (!IsLine(r.kind) || (r.status & (kFigDeleted | kBundleVisited)) || !Passes(r.status, mark, filter)) return true;
     if (!Takes(t, level) || Locked(ctx, level)) return true;
     const int e = (Same(Start(r), p) ? 1 : 0) | (Same(End(r), p) ? 2 : 0);
     if (!e) return true;
-    if (!*first) *first = &r, *end = e;
+    if (!*first) {
+      *first = &r, *end = e;
+      if (place) *place = at;
+    }
     ++n;
     return true;
   });

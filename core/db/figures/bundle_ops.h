@@ -71,3 +71,21 @@ QNT_API BundleRouteObj* DDM_Bundle_CatchRouteLine(DDMContext* ctx, plat::Hwnd ow
 QNT_API int DDM_Bundle_CDelete(DDMContext* ctx, const BundleRouteObj* route, uint32_t mark);
 // Takes the corner delete back.
 QNT_API void DDM_Bundle_CDeleteOback(DDMContext* ctx, uint32_t mark);
+
+// One record of a bundle chain: a figure line (kind 82) or via (kind 83) by
+// page serial and index, and which of a line's ends face the previous and
+// the next entry (0 start, 1 end).
+struct BundleChainRec {
+  int32_t kind;
+  int16_t serial;
+  int32_t index;
+  int8_t ends[2];
+};
+// Entries 0 and 1 (given by the caller, *count 2, the first marked) are the
+// first and second picked lines; the lines (and vias) between them are added
+// in walking order and marked. The same line picked twice is a chain of one
+// (*count 1). With endVias the vias at the chain's two outer ends are added
+// (unmarked). The chain is grown with MemReAlloc (*chain may move). 1 when
+// the chain was completed, 0 when not (entries walked keep their mark).
+QNT_API int DDM_Bundle_CatchChainViaLine(DDMContext* ctx, plat::Hwnd owner, uint32_t mark, int endVias,
+                                         int32_t* count, BundleChainRec** chain);

@@ -285,4 +285,30 @@ TEST_F(BundleRealTest, CornerDeleteStraightensEachChainAndTakesItBack) {
   Wait(DIN_REQ_NONE, 1);
 }
 
+TEST_F(BundleRealTest, AChainPickTakesTheLinesBetweenAndTheEndVia) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000), c = Line(1, 1000, 1000, 2000, 1000);
+  const int32_t off = Line(1, 1000, 1000, 1000, 3000);  // a branch the walk backs out of
+  const int32_t v = ViaAt(5, 0, 0);
+  edit_panel::Set(PANEL_Record(main.get(), 76), 0, 3);
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_POINT, 33);
+  ui->Points({{500, 0}});
+  DinRequest* second = WaitReq(DIN_REQ_POINT, 33);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->rubber, nullptr);  // the band from the first line's middle
+  ui->Points({{1500, 1000}});
+  Wait(DIN_REQ_FROM_TO, 7);
+  for (int32_t no : {a, b, c}) EXPECT_TRUE(LineRec(no).status & kMarkHighlighted) << no;
+  EXPECT_FALSE(LineRec(off).status & (kMarkHighlighted | 2u));
+  EXPECT_TRUE(ViaRec(v).status & kMarkHighlighted);
+  ui->Points({{0, 0}, {0, -500}});
+  Wait(DIN_REQ_POINT, 33);
+  EXPECT_EQ(LineRec(b).u.ends.y2, 500);
+  EXPECT_EQ(ViaRec(v).p.pos.y, -500);
+  EXPECT_EQ(LineRec(off).u.ends.y1, 500);  // stretched
+  EXPECT_EQ(LineRec(off).u.ends.y2, 3000);
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Wait(DIN_REQ_NONE, 1);
+}
+
 }  // namespace
