@@ -58,7 +58,7 @@ const char* Text(int which) { return EDIT_LoadString(EDS_BUNDLE_SHORT_LINE + whi
 // Lines and vias holding the mask: shown (highlighted), selected or released.
 enum Show { kShow, kSelect, kRelease };
 void Lines(DDMContext* ctx, plat::Hwnd view, uint32_t mask, Show how) {
-  PdlSetSelectByFlag(mask, how == kSelect, how == kShow, 0);
+  PdlSetSelectByFlag(ctx, mask, how == kSelect, how == kShow, 0);
   PdlPaintByFlag(ctx, view, mask, 0);
 }
 void Vias(DDMContext* ctx, plat::Hwnd view, Show how) {
@@ -268,7 +268,7 @@ struct Bundle {
       Vias(ctx, view, kSelect);
       if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(ctx, s.endObject, kPicked, 1) &&
           gBundleOps.moveRubberLine && gBundleOps.moveRubberLine(ctx, s.endObject, kPicked, dx, dy)) {
-        PdlMoveByFlag(kPicked, dx, dy, 0, 0);
+        PdlMoveByFlag(ctx, kPicked, dx, dy, 0, 0, 0);
         PdvMoveByFlag(kPicked, dx, dy, 0);
         Lines(ctx, view, kCornerDone, kRelease);
         s.done = true;
@@ -303,7 +303,7 @@ struct Bundle {
       Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kSelect);
       Vias(ctx, view, kSelect);
       PdvMoveByFlag(kPicked, s.offset.x, s.offset.y, 1);
-      PdlMoveByFlag(kPicked, s.offset.x, s.offset.y, 1, 0);
+      PdlMoveByFlag(ctx, kPicked, s.offset.x, s.offset.y, 1, 0, 0);
       if (gBundleOps.moveRubberLineBack) gBundleOps.moveRubberLineBack(ctx, s.offset.x, s.offset.y);
       Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kRelease);
       Vias(ctx, view, kRelease);

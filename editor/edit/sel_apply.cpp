@@ -97,7 +97,7 @@ int32_t SelCopyMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, 
   const int16_t target = f.levelEdit ? level : 0;
   int32_t lines = 0;
   if (f.kinds[kSelVia]) PdvCopyByFlag(kSelMark, dx, dy, count);
-  if (f.kinds[kSelLine]) lines = PdlCopyByFlag(kSelMark, target, dx, dy, count, 1);
+  if (f.kinds[kSelLine]) lines = PdlCopyByFlag(ctx, kSelMark, target, dx, dy, count, 1);
   if (f.kinds[kSelText]) PdtCopyMarked(kSelMark, target, dx, dy, count);
   if (f.kinds[kSelPlane]) PzbCopySelect(kSelMark, target, dx, dy, count);
   if (f.kinds[kSelPart]) PdpSymCopyMarked(ctx, kSelMark, dx, dy, count);
@@ -109,7 +109,7 @@ void SelMoveMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, con
                    int16_t level) {
   SelMarkSetAll(ctx, view, 3);
   if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 0);
-  if (f.kinds[kSelLine]) PdlMoveByFlag(kSelMark, dx, dy, 0, 1);
+  if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 0, 1, f.levelEdit ? level : 0);
   if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 0);
   if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 1, dx, dy);
   if (f.kinds[kSelPart]) PdpSymMoveMarked(kSelMark, 1, dx, dy);
@@ -137,7 +137,7 @@ void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const
   }
   SelMarkSetAll(ctx, view, 4);
   if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 1);
-  if (f.kinds[kSelLine]) PdlMoveByFlag(kSelMark, dx, dy, 1, 1);
+  if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 1, 1, 0);
   if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 1);
   if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 0, dx, dy);
   if (f.kinds[kSelPart]) PdpSymMoveMarked(kSelMark, 0, dx, dy);

@@ -206,7 +206,7 @@ void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
   if (mode < 1 || mode > 6) return;
   const ModeRow& m = kModes[mode - 1];
   PdvSetSelectByFlag(m.mask, m.select, m.highlight);
-  PdlSetSelectByFlag(m.mask, m.select, m.highlight, 1);
+  PdlSetSelectByFlag(ctx, m.mask, m.select, m.highlight, 1);
   PdtSetEditFlagsMarkedNoFlush(m.mask, m.select, m.highlight);
   // A plane keeps its deleted bit in the 16-bit page status.
   const uint32_t planeMask = m.mask == kFigDeleted ? kPlanePageDeleted : m.mask;
