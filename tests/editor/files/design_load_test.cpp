@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,9 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/work_file.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/db/figures/figure_counts.h"
+#include "core/db/files/template_file.h"
+#include "core/tables/system_table.h"
 #include "editor/files/files_commands.h"
 #include "editor/files/font_check.h"
 #include "editor/files/ini_file.h"
@@ -27,6 +31,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_messages.h"
+#include "editor/shell/main_ops.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/files/path_block.h"
@@ -157,21 +162,85 @@ TEST_F(DesignLoad, ATextTheFontCannotDrawIsLoggedWithItsPlaceAndWarnedOnce) {
   EXPECT_NE(text.find("座標(10.000,5.000)\r\n"), std::string::npos) << text;
 }
 
+// Where the view lies on the screen, as the main window reports it.
+struct ScreenAt : MainScreenOps {
+  ScreenAt() { MAIN_SetScreenOps(this); }
+  ~ScreenAt() override { MAIN_SetScreenOps(nullptr); }
+  void VirtualScreen(int* x, int* y, int* w, int* h) override { *x = *y = 0, *w = 1920, *h = 1080; }
+  bool ViewScreenTopLeft(int* x, int* y) override {
+    *x = 100;
+    *y = 50;
+    return true;
+  }
+  void SetMainTitle(const std::string&) override {}
+  void CloseCommandPanel(plat::Hwnd, int*, int*) override {}
+};
+
 TEST_F(DesignLoad, CompressOffersTheOverwriteSaveOfTheDesignFile) {
   UseFileStore();
   AddFigure(kFigKindLine, 0, 0, 1000, 1000);
   EnvPathFile named = Block("board");
   ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &named);
+  ScreenAt screen;
   ui.Start(nullptr);
   tolva::test::MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDCANCEL);
   ui.MenuRaw(40304);
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
   EXPECT_FALSE(std::filesystem::exists(folder + "board.tpw")) << "cancel writes nothing";
+  // The pointer goes beside the question first: 20 pixels left of and 45
+  // below the centre of the 1000 x 500 view at (100, 50).
+  const std::vector<PortCall> calls = ui.Calls();
+  auto pointer = std::find_if(calls.begin(), calls.end(), [](const PortCall& c) { return c.kind == PortCall::kSetPointer; });
+  ASSERT_NE(pointer, calls.end());
+  EXPECT_EQ(pointer->a, 100 + 500 - 20);
+  EXPECT_EQ(pointer->b, 50 + 250 + 45);
+  EXPECT_NE(std::find_if(pointer, calls.end(), [](const PortCall& c) { return c.kind == PortCall::kViewMessageBox; }),
+            calls.end())
+      << "the question comes after the pointer";
   tolva::test::MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDOK);
   ui.MenuRaw(40304);
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return std::filesystem::exists(folder + "board.tpw"); }));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
   ui.Stop();
+}
+
+TEST_F(DesignLoad, TheSaveTellsTheOtherDesignersWhileItWrites) {
+  AddFigure(kFigKindLine, 0, 0, 1000, 1000);
+  TzmcReportRecorder reports;
+  ui.Start(nullptr);
+  EnvPathFile target = Block("board.tpw");
+  TZMC_TestTakeReports();
+  ui.Answer(DIN_ANS_MENU, 40035, &target);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+  EXPECT_TRUE(std::filesystem::exists(folder + "board.tpw"));
+  std::vector<int> subModes;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == 0xF00E0) {
+      EXPECT_EQ(r.operation, kTzmcUpdate);
+      subModes.push_back(r.subMode);
+    }
+  EXPECT_EQ(subModes, (std::vector<int>{1, 0})) << "busy from before the write to after it";
+}
+
+TEST_F(DesignLoad, ATemplateWrittenByItsCommandStartsANewDesign) {
+  SYS_SetEnvironName(ctx, "from the command");
+  AddFigure(kFigKindLine, 0, 0, 1000, 1000);
+  ui.Start(nullptr);
+  EnvPathFile tqp = Block("mine.tqp");
+  ui.Answer(DIN_ANS_MENU, 40248, &tqp);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+  ASSERT_TRUE(std::filesystem::exists(folder + "mine.tqp"));
+  EXPECT_FALSE(ui.Calls(PortCall::kCursorToCenter).empty()) << "the pointer goes to the view's centre";
+  DDM_ClearContext(ctx);
+  DDM_Initialize(ctx, nullptr);
+  SYS_SetEnvironName(ctx, "another");
+  ASSERT_EQ(DDM_LoadTQP(nullptr, ctx, &tqp, "new"), 1);
+  EXPECT_STREQ(SYS_GetEnvironName(ctx), "from the command") << "the tables come from the template";
+  FmtXY maxPt{}, minPt{};
+  EXPECT_EQ(FIG_AllDataCount(ctx, &maxPt, &minPt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0)
+      << "and no data: a new design";
 }
 
 TEST(DesignFit, TheViewFitsTheDataWithAMarginAboutItsCentre) {
