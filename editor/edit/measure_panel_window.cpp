@@ -1,10 +1,11 @@
 // The chain-length, distance, angle and clearance panels: templates, and
 // procedures that show their records through the measurement panel models.
+#include "editor/edit/measure_panel_window.h"
+
 #include <memory>
 #include <utility>
 
 #include "editor/edit/measure_panels.h"
-#include "editor/edit/sel_panel_window.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/panel_template.h"

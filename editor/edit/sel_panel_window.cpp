@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor/edit/edit_panels.h"
+#include "editor/edit/measure_panel_window.h"
 #include "editor/edit/sel_panel_model.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"

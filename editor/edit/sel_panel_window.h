@@ -1,9 +1,7 @@
 // The windows of the edit area's option panels: the selection panels (248,
-// 249, 253, 254, 257, 258, 259, 281, 390), the bundle-line panels (291) and
-// the measurement and offset panels (207, 208, 209, 405).
+// 249, 253, 254, 257, 258, 259, 281, 390) and the bundle-line panels (291),
+// with the measurement and offset panels of measure_panel_window.h.
 #pragma once
 
-// Registers them and lets the commands enable their controls.
+// Registers them all and lets the commands enable their controls.
 void EditPanelWindows_Register();
-// The measurement and offset panels alone.
-void MeasurePanelWindows_Register();

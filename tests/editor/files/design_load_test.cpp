@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
@@ -32,9 +38,11 @@
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_messages.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/shell_entries.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/files/path_block.h"
+#include "tests/editor/files/pcb_board_writer.h"
 #include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/test_view.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -256,8 +264,15 @@ TEST(DesignFit, TheViewFitsTheDataWithAMarginAboutItsCentre) {
   EXPECT_FALSE(DesignFitArea(5, 5, 5, 9, 1000, 1000, &fit)) << "no width: nothing to fit";
 }
 
+// The bulletin board's saved placement in the environment: x, y, width, height.
+int32_t* BoardPlacement(DDMContext* ctx) {
+  return reinterpret_cast<int32_t*>(reinterpret_cast<char*>(DDM_Open_EnvironTable(ctx)) + 3110);
+}
+
 TEST_F(DesignLoad, TheOpenCommandLoadsFitsTheViewAndNamesTheDesign) {
   AddFigure(kFigKindLine, 0, 0, 1000000, 500000);
+  const int32_t placement[4] = {10, 20, 300, 400};
+  std::memcpy(BoardPlacement(ctx), placement, sizeof placement);
   SaveAndClear("board.tpw");
   view.st.visibleWidth = 2000000;
   view.st.visibleHeight = 1000000;
@@ -281,6 +296,60 @@ TEST_F(DesignLoad, TheOpenCommandLoadsFitsTheViewAndNamesTheDesign) {
   EnvPathFile recent{};
   ENV_GetRecentFile(&recent);
   EXPECT_STREQ(recent.file, "board.tpw");
+  const int32_t* board = BoardPlacement(ctx);
+  EXPECT_EQ(board[1], 20);
+  EXPECT_EQ(board[2], 0) << "the bulletin board forgets its saved width";
+  EXPECT_EQ(board[3], 400);
+}
+
+TEST_F(DesignLoad, ABoardIsImportedIntoTheDefaultTemplatesDesignAndOffersAFolderOfItsOwn) {
+  ASSERT_TRUE(std::filesystem::exists(plat::ProgramFolder() + "ｵﾙﾆｸｽPCB.tqp")) << "seeded into the program folder";
+  pcb_test::Board board;
+  board.Add<PcbLineRec>(kPcbLines, {pcb_test::Line(2, 0, 0, 100000, 0)});
+  {
+    std::ofstream out(folder + "board.pcb", std::ios::binary);
+    out << board.File();
+  }
+  // The template notice is acknowledged and the template dialog keeps the
+  // default it is given.
+  const ShellEntries kept = kShellEntries;
+  kShellEntries.templatePrompt = [](plat::Hwnd) { return 1; };
+  kShellEntries.templateOpenDialog = [](plat::Hwnd, EnvPathFile*) { return 1; };
+  // The folder dialog: its proposal noted, then OK; the new folder is made.
+  std::string proposed;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "260" && w->isVisible()) {
+        proposed = w->findChild<QLineEdit*>("1611")->text().toStdString();
+        w->findChild<QPushButton*>("1")->click();
+      }
+  });
+  watch.start();
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
+  QWidget main;
+  ui.SetMainWindow(&main);
+  ui.Start(nullptr);
+  EnvPathFile p = Block("board.pcb");
+  RouteOpenParams open{&p, 0, 0};
+  ui.Answer(DIN_ANS_MENU, 40140, &open);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+  ui.SetMainWindow(nullptr);
+  watch.stop();
+  kShellEntries = kept;
+  const std::string boardFolder = plat::WindowsPath(folder) + "board\\";
+  EXPECT_EQ(proposed, boardFolder) << "the board-import mode proposes a folder named after the board";
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "board"));
+  EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  EXPECT_STREQ(env->pcb.folder, boardFolder.c_str());
+  EXPECT_STREQ(ENV_GetPCBfilename(env), "board");
+  EXPECT_EQ(env->savedVersion, 16000008);
+  int32_t lines = 0;
+  FmtXY maxPt{}, minPt{};
+  FIG_AllDataCount(ctx, &maxPt, &minPt, &lines, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(lines, 1) << "the board's line is in the design";
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ class UiStandIn final : public ShellPort {
   static constexpr int kWatchdogMs = 5000;
   // Fake window handles the engine stores and hands back.
   static inline int main_window_tag, view_window_tag;
+  plat::Hwnd main_window_ = nullptr;
 
   UiStandIn();   // installs itself as the port
   ~UiStandIn() override;  // stops the thread, empties engine and request layer, restores defaults
@@ -117,7 +118,9 @@ class UiStandIn final : public ShellPort {
   void SetScrollResult(int func_no);
 
   // ---- ShellPort.
-  plat::Hwnd MainWindow() override { return &main_window_tag; }
+  plat::Hwnd MainWindow() override { return main_window_ ? main_window_ : &main_window_tag; }
+  // A real window to stand for the main window, for windows made on it.
+  void SetMainWindow(plat::Hwnd window) { main_window_ = window; }
   plat::Hwnd ViewWindow() override { return &view_window_tag; }
   void PostViewMessage(int msg, uintptr_t wparam, void* lparam) override;
   void SendMainMessage(int msg, uintptr_t wparam, intptr_t lparam) override;
