@@ -64,7 +64,6 @@ class UiStandIn final : public ShellPort {
   static constexpr int kWatchdogMs = 5000;
   // Fake window handles the engine stores and hands back.
   static inline int main_window_tag, view_window_tag;
-  plat::Hwnd main_window_ = nullptr;
 
   UiStandIn();   // installs itself as the port
   ~UiStandIn() override;  // stops the thread, empties engine and request layer, restores defaults
@@ -143,6 +142,7 @@ class UiStandIn final : public ShellPort {
   void OnAnswerWait(const DinRequest* req) override;
 
  private:
+  plat::Hwnd main_window_ = nullptr;
   struct Wait {
     const DinRequest* req;
     int type, prompt;
