@@ -39,7 +39,9 @@ constexpr PixelRect DlgToPixels(DlgBaseUnits base, int x, int y, int width, int 
           DlgMulDiv(y + height, base.cy, 8)};
 }
 
-enum class DlgKind { PushButton, DefPushButton, GroupBox, Static };
+// CheckBox and RadioButton are automatic: a click changes their state. Edit is
+// a one-line text field.
+enum class DlgKind { PushButton, DefPushButton, GroupBox, Static, CheckBox, RadioButton, Edit };
 
 // One control of a template. textId 0: no text; id -1: a control nothing
 // refers to.

@@ -11,9 +11,12 @@
 #include "dialogs/template_dialog.h"
 
 #include <QFontMetrics>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <cstring>
 
 #include "dialogs/zevdlg_strings.h"
@@ -65,6 +68,9 @@ TemplateDialog::TemplateDialog(const DlgTemplate& tmpl, QWidget* parent, Qt::Win
         w = l;
         break;
       }
+      case DlgKind::CheckBox: w = new QCheckBox(label, this); break;
+      case DlgKind::RadioButton: w = new QRadioButton(label, this); break;
+      case DlgKind::Edit: w = new QLineEdit(label, this); break;
     }
     w->setObjectName(QString::number(c.id));
     w->setGeometry(ToPixels(c.x, c.y, c.width, c.height));

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "dialogs/dialog_template.h"
+#include "dialogs/zevdlg_api.h"
 
 namespace zev {
 
-class TemplateDialog : public QDialog {
+// Exported: the editor builds its option panels from templates too.
+class ZEVDLG_API TemplateDialog : public QDialog {
  public:
   // text: the text a control shows; empty: the string table's text of its
   // textId. The caption, when the template has one, is set too.

@@ -123,6 +123,8 @@ int ImportBoard(EnvPathFile* path, int sharedApertures, MinMaxRect* extent, cons
   MAP_DlgInitialize(nullptr, ENGENV_WorkStore());
   CCC_Initialize(ctx);
   const int r = PcbImportFile(ctx, path, extent, caption, sharedApertures);
+  if (r)
+    if (EnvironTable* env = DDM_Open_EnvironTable(ctx)) env->savedVersion = kBoardImportVersion;
   if (!r) {
     // A board read half-way is no design: what the import left is dropped.
     DDM_ClearContext(ctx);

@@ -24,6 +24,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_layout.h"
+#include "editor/shell/main_ops.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shell_settings.h"
 #include "editor/shell/view_area.h"
@@ -62,6 +63,22 @@ void ReportSave(int subMode) {
 DDMContext* OpenDesign() {
   WPSHandle store = ENGENV_WorkStore();
   return store ? DDM_Open(store) : nullptr;
+}
+
+// Puts the pointer where the compress question's buttons come: 20 pixels
+// left of and 45 below the view's centre.
+void PointerBesideQuestion() {
+  int x = 0, y = 0;
+  bool placed = false;
+  plat::CallOnUiThread([&] {
+    const ViewWndState* v = VIEW_GetState();
+    MainScreenOps* screen = MAIN_ScreenOps();
+    if (!v || !screen || !screen->ViewScreenTopLeft(&x, &y)) return;
+    x += v->clientWidth / 2 - 20;
+    y += v->clientHeight / 2 + 45;
+    placed = true;
+  });
+  if (placed) SHELL_Port().SetPointerPos(x, y);
 }
 
 }  // namespace
@@ -156,6 +173,7 @@ int CMD_Compress(const FuncTblRec* row, int, DinRequest* req) {
   plat::PostToUiThread([] { ATRBAR_ShowToggles(); });
   const size_t n = strnlen(saveBlock.file, sizeof saveBlock.file);
   if (n + 4 < sizeof saveBlock.file) std::memcpy(saveBlock.file + n, ".tpw", 5);
+  PointerBesideQuestion();
   if (SHELL_Port().ViewMessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_COMPRESS_QUESTION),
                                   EDT_LoadString(EDS_COMPRESS_CAPTION),
                                   plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK)

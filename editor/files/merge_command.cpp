@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/base/heap/heap.h"
@@ -31,6 +32,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shell_seams.h"
@@ -80,18 +82,29 @@ MergeRenameDialogFn g_renameDialog = nullptr;
 TpwMergeOptions g_options;
 MergePanelState g_panel{};
 
+// The panel's state belongs to the UI thread: the command changes it there
+// and the panel's window shows the change.
+void OnPanel(const std::function<void()>& change) {
+  plat::CallOnUiThread([&] {
+    change();
+    PANEL_Refresh(kMergePanel);
+  });
+}
+
 // The panel's kinds by the other design: defined vias allow no figure lines.
 void AdjustPanel(const MergeRun& run) {
-  if (run.info.definedVias) {
-    MergePanelSetFigure(&g_options, &g_panel);
-    MergePanelEnableKinds(&g_panel, false, true);
-  } else {
-    MergePanelEnableKinds(&g_panel, true, true);
-  }
+  OnPanel([&] {
+    if (run.info.definedVias) {
+      MergePanelSetFigure(&g_options, &g_panel);
+      MergePanelEnableKinds(&g_panel, false, true);
+    } else {
+      MergePanelEnableKinds(&g_panel, true, true);
+    }
+  });
 }
 
 void EnablePanel(const MergeRun& run) {
-  MergePanelEnable(&g_panel);
+  OnPanel([] { MergePanelEnable(&g_panel); });
   AdjustPanel(run);
 }
 
@@ -230,7 +243,7 @@ void Picked(MergeRun& run, const MergeKind& kind, DinRequest* req, DDMContext* c
   if (!SaveUndo(run, row, ctx)) return;
   DIN_GetItemSnapPoint(req, 1, &run.point.x, &run.point.y);
   DIN_DropLastItem(req);
-  MergePanelDisable(&g_panel);
+  OnPanel([] { MergePanelDisable(&g_panel); });
   if (kind.whole && g_options.part.load(std::memory_order_relaxed) && !run.info.partName[0]) {
     SHELL_Port().SetStatusText(plat::ToSjis(EDT_LoadString(EDS_MERGE_PART_NAME)).c_str());
     if (!DDM_TPWMarge_SymNameInput(ctx, View(), &run.info)) return;

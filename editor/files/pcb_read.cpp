@@ -20,6 +20,7 @@
 #include "editor/files/ini_file.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/bulletin_board.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -154,6 +155,7 @@ int CMD_PcbRead(const FuncTblRec* row, int, DinRequest* req) {
     KeepKeyboardBoxOnScreen(ctx);
     DDM_Close(ctx);
   }
+  BBS_ForgetSavedWidth();
   PdtFontCheckLog();
   return finish();
 }

@@ -218,6 +218,10 @@ int BBS_Fin(plat::Hwnd, void* block, int32_t* placement, char* date, int save) {
   return 0;
 }
 
+void BBS_ForgetSavedWidth() {
+  if (int32_t* saved = Placement()) saved[2] = 0;
+}
+
 int BulletinBoardOpen() {
   MainWndState* st = MAIN_GetState();
   DDMContext* ctx = st && st->workFile ? DDM_Open(st->workFile) : nullptr;

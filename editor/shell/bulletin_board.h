@@ -40,5 +40,8 @@ void BBS_FillTextCodes(DDMContext* ctx, TextRec* rec, const uint16_t* codes, int
 // before the design is replaced.
 int BulletinBoardOpen();
 void BulletinBoardClose();
+// Forgets the board's saved width (the third of its four saved words), so
+// that it next opens where it likes.
+void BBS_ForgetSavedWidth();
 // The board closed: placement kept, the block written back when save is set.
 int BBS_Fin(plat::Hwnd owner, void* block, int32_t* placement, char* date, int save);

@@ -49,6 +49,10 @@ class MainWindowOps {
   virtual void ShowPanel(plat::Hwnd panel, bool show) = 0;
   // Checks or unchecks the check box 'id' of an option panel (none: nothing).
   virtual void SetPanelCheck(plat::Hwnd, int, bool) {}
+  // Enables or disables the control 'id' of an option panel.
+  virtual void EnablePanelControl(plat::Hwnd, int, bool) {}
+  // Shows a panel's procedure state again.
+  virtual void RefreshPanel(plat::Hwnd) {}
   // The main window's top-left on the screen (its normal position).
   virtual void MainTopLeft(int* x, int* y) = 0;
 };

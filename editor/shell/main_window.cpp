@@ -54,6 +54,8 @@
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/panel_widget.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/screen_port.h"
 #include "editor/shell/shell_port.h"
@@ -170,7 +172,10 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   void PostCommand(uint32_t wparam, intptr_t lparam) override {
     PostMainCommand(static_cast<int>(wparam & 0xFFFF), static_cast<int>(wparam >> 16), lparam);
   }
-  plat::Hwnd CreatePanel(int template_id, int, void*) override {
+  plat::Hwnd CreatePanel(int template_id, int entry, void* record) override {
+    if (const PanelWindowDef* def = PANEL_WindowOf(template_id))
+      return PANEL_CreateWidget(*def, client_, PANEL_NumberAt(entry), static_cast<PanelRecord*>(record),
+                                state_->menuListRect.width);
     auto* panel = new QFrame(client_);
     panel->setObjectName(QString::number(template_id));
     panel->setFrameShape(QFrame::Box);
@@ -186,6 +191,8 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   void SetPanelCheck(plat::Hwnd panel, int id, bool on) override {
     if (auto* box = W(panel)->findChild<QAbstractButton*>(QString::number(id))) box->setChecked(on);
   }
+  void EnablePanelControl(plat::Hwnd panel, int id, bool on) override { PANEL_EnableWidgetControl(panel, id, on); }
+  void RefreshPanel(plat::Hwnd panel) override { PANEL_RefreshWidget(panel); }
   void ShowPanel(plat::Hwnd panel, bool show) override { W(panel)->setVisible(show); }
   void MainTopLeft(int* x, int* y) override {
     *x = normalGeometry().x();
@@ -396,6 +403,7 @@ bool MainWindow::Create(int start_choice) {
   state_->panels.previewC = 1;
   MAIN_ReadGridLimits(state_, folder.c_str());
   state_->activePanel = 0;
+  PANEL_RegisterAreaWindows();
   if (!PANEL_CreateAll(state_)) return false;
   MAIN_SetTitle();
   DIN_SetEvent();

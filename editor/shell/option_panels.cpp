@@ -110,6 +110,8 @@ plat::Hwnd PANEL_Window(const MainWndState* st, int n) {
   return st && entry >= 0 ? st->panels.panelSlots[entry] : nullptr;
 }
 
+int PANEL_NumberAt(int entry) { return entry >= 0 && entry < kPanelCount ? kPanels[entry].number : 0; }
+
 PanelRecord* PANEL_Record(MainWndState* st, int n) {
   const int entry = EntryOf(n);
   return entry < 0 ? nullptr : &st->panels.records[RecordIndex(entry)];

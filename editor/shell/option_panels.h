@@ -36,5 +36,7 @@ int PANEL_RecreateAll(MainWndState* st);
 plat::Hwnd PANEL_ActiveWindow(const MainWndState* st);
 // The window of option panel n, or null.
 plat::Hwnd PANEL_Window(const MainWndState* st, int n);
+// The number of the panel table's entry (0 for the panels never shown).
+int PANEL_NumberAt(int entry);
 // The record panel n edits, or null when n has no panel.
 PanelRecord* PANEL_Record(MainWndState* st, int n);

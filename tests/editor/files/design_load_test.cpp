@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
@@ -19,6 +26,9 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/work_file.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/db/figures/figure_counts.h"
+#include "core/db/files/template_file.h"
+#include "core/tables/system_table.h"
 #include "editor/files/files_commands.h"
 #include "editor/files/font_check.h"
 #include "editor/files/ini_file.h"
@@ -27,9 +37,12 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_messages.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/shell_entries.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/files/path_block.h"
+#include "tests/editor/files/pcb_board_writer.h"
 #include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/test_view.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -157,21 +170,85 @@ TEST_F(DesignLoad, ATextTheFontCannotDrawIsLoggedWithItsPlaceAndWarnedOnce) {
   EXPECT_NE(text.find("座標(10.000,5.000)\r\n"), std::string::npos) << text;
 }
 
+// Where the view lies on the screen, as the main window reports it.
+struct ScreenAt : MainScreenOps {
+  ScreenAt() { MAIN_SetScreenOps(this); }
+  ~ScreenAt() override { MAIN_SetScreenOps(nullptr); }
+  void VirtualScreen(int* x, int* y, int* w, int* h) override { *x = *y = 0, *w = 1920, *h = 1080; }
+  bool ViewScreenTopLeft(int* x, int* y) override {
+    *x = 100;
+    *y = 50;
+    return true;
+  }
+  void SetMainTitle(const std::string&) override {}
+  void CloseCommandPanel(plat::Hwnd, int*, int*) override {}
+};
+
 TEST_F(DesignLoad, CompressOffersTheOverwriteSaveOfTheDesignFile) {
   UseFileStore();
   AddFigure(kFigKindLine, 0, 0, 1000, 1000);
   EnvPathFile named = Block("board");
   ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &named);
+  ScreenAt screen;
   ui.Start(nullptr);
   tolva::test::MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDCANCEL);
   ui.MenuRaw(40304);
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
   EXPECT_FALSE(std::filesystem::exists(folder + "board.tpw")) << "cancel writes nothing";
+  // The pointer goes beside the question first: 20 pixels left of and 45
+  // below the centre of the 1000 x 500 view at (100, 50).
+  const std::vector<PortCall> calls = ui.Calls();
+  auto pointer = std::find_if(calls.begin(), calls.end(), [](const PortCall& c) { return c.kind == PortCall::kSetPointer; });
+  ASSERT_NE(pointer, calls.end());
+  EXPECT_EQ(pointer->a, 100 + 500 - 20);
+  EXPECT_EQ(pointer->b, 50 + 250 + 45);
+  EXPECT_NE(std::find_if(pointer, calls.end(), [](const PortCall& c) { return c.kind == PortCall::kViewMessageBox; }),
+            calls.end())
+      << "the question comes after the pointer";
   tolva::test::MsgBoxScript::Expect("ＴＰＷを上書き登録しますか？", plat::IDOK);
   ui.MenuRaw(40304);
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return std::filesystem::exists(folder + "board.tpw"); }));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
   ui.Stop();
+}
+
+TEST_F(DesignLoad, TheSaveTellsTheOtherDesignersWhileItWrites) {
+  AddFigure(kFigKindLine, 0, 0, 1000, 1000);
+  TzmcReportRecorder reports;
+  ui.Start(nullptr);
+  EnvPathFile target = Block("board.tpw");
+  TZMC_TestTakeReports();
+  ui.Answer(DIN_ANS_MENU, 40035, &target);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+  EXPECT_TRUE(std::filesystem::exists(folder + "board.tpw"));
+  std::vector<int> subModes;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == 0xF00E0) {
+      EXPECT_EQ(r.operation, kTzmcUpdate);
+      subModes.push_back(r.subMode);
+    }
+  EXPECT_EQ(subModes, (std::vector<int>{1, 0})) << "busy from before the write to after it";
+}
+
+TEST_F(DesignLoad, ATemplateWrittenByItsCommandStartsANewDesign) {
+  SYS_SetEnvironName(ctx, "from the command");
+  AddFigure(kFigKindLine, 0, 0, 1000, 1000);
+  ui.Start(nullptr);
+  EnvPathFile tqp = Block("mine.tqp");
+  ui.Answer(DIN_ANS_MENU, 40248, &tqp);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+  ASSERT_TRUE(std::filesystem::exists(folder + "mine.tqp"));
+  EXPECT_FALSE(ui.Calls(PortCall::kCursorToCenter).empty()) << "the pointer goes to the view's centre";
+  DDM_ClearContext(ctx);
+  DDM_Initialize(ctx, nullptr);
+  SYS_SetEnvironName(ctx, "another");
+  ASSERT_EQ(DDM_LoadTQP(nullptr, ctx, &tqp, "new"), 1);
+  EXPECT_STREQ(SYS_GetEnvironName(ctx), "from the command") << "the tables come from the template";
+  FmtXY maxPt{}, minPt{};
+  EXPECT_EQ(FIG_AllDataCount(ctx, &maxPt, &minPt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0)
+      << "and no data: a new design";
 }
 
 TEST(DesignFit, TheViewFitsTheDataWithAMarginAboutItsCentre) {
@@ -187,8 +264,15 @@ TEST(DesignFit, TheViewFitsTheDataWithAMarginAboutItsCentre) {
   EXPECT_FALSE(DesignFitArea(5, 5, 5, 9, 1000, 1000, &fit)) << "no width: nothing to fit";
 }
 
+// The bulletin board's saved placement in the environment: x, y, width, height.
+int32_t* BoardPlacement(DDMContext* ctx) {
+  return reinterpret_cast<int32_t*>(reinterpret_cast<char*>(DDM_Open_EnvironTable(ctx)) + 3110);
+}
+
 TEST_F(DesignLoad, TheOpenCommandLoadsFitsTheViewAndNamesTheDesign) {
   AddFigure(kFigKindLine, 0, 0, 1000000, 500000);
+  const int32_t placement[4] = {10, 20, 300, 400};
+  std::memcpy(BoardPlacement(ctx), placement, sizeof placement);
   SaveAndClear("board.tpw");
   view.st.visibleWidth = 2000000;
   view.st.visibleHeight = 1000000;
@@ -212,6 +296,60 @@ TEST_F(DesignLoad, TheOpenCommandLoadsFitsTheViewAndNamesTheDesign) {
   EnvPathFile recent{};
   ENV_GetRecentFile(&recent);
   EXPECT_STREQ(recent.file, "board.tpw");
+  const int32_t* board = BoardPlacement(ctx);
+  EXPECT_EQ(board[1], 20);
+  EXPECT_EQ(board[2], 0) << "the bulletin board forgets its saved width";
+  EXPECT_EQ(board[3], 400);
+}
+
+TEST_F(DesignLoad, ABoardIsImportedIntoTheDefaultTemplatesDesignAndOffersAFolderOfItsOwn) {
+  ASSERT_TRUE(std::filesystem::exists(plat::ProgramFolder() + "ｵﾙﾆｸｽPCB.tqp")) << "seeded into the program folder";
+  pcb_test::Board board;
+  board.Add<PcbLineRec>(kPcbLines, {pcb_test::Line(2, 0, 0, 100000, 0)});
+  {
+    std::ofstream out(folder + "board.pcb", std::ios::binary);
+    out << board.File();
+  }
+  // The template notice is acknowledged and the template dialog keeps the
+  // default it is given.
+  const ShellEntries kept = kShellEntries;
+  kShellEntries.templatePrompt = [](plat::Hwnd) { return 1; };
+  kShellEntries.templateOpenDialog = [](plat::Hwnd, EnvPathFile*) { return 1; };
+  // The folder dialog: its proposal noted, then OK; the new folder is made.
+  std::string proposed;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "260" && w->isVisible()) {
+        proposed = w->findChild<QLineEdit*>("1611")->text().toStdString();
+        w->findChild<QPushButton*>("1")->click();
+      }
+  });
+  watch.start();
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
+  QWidget main;
+  ui.SetMainWindow(&main);
+  ui.Start(nullptr);
+  EnvPathFile p = Block("board.pcb");
+  RouteOpenParams open{&p, 0, 0};
+  ui.Answer(DIN_ANS_MENU, 40140, &open);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+  ui.SetMainWindow(nullptr);
+  watch.stop();
+  kShellEntries = kept;
+  const std::string boardFolder = plat::WindowsPath(folder) + "board\\";
+  EXPECT_EQ(proposed, boardFolder) << "the board-import mode proposes a folder named after the board";
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "board"));
+  EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  EXPECT_STREQ(env->pcb.folder, boardFolder.c_str());
+  EXPECT_STREQ(ENV_GetPCBfilename(env), "board");
+  EXPECT_EQ(env->savedVersion, 16000008);
+  int32_t lines = 0;
+  FmtXY maxPt{}, minPt{};
+  FIG_AllDataCount(ctx, &maxPt, &minPt, &lines, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(lines, 1) << "the board's line is in the design";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "editor/files/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,32 @@ TEST_F(IniFile, AMissingFileIsMadeWithTheWritersNewFileLine) {
   std::filesystem::remove(native);
   EXPECT_EQ(Ini_SetMainGrid(2.0), 0);
   EXPECT_EQ(Get(), "%maingrid:2.000000\r\n") << "six decimals in a new file";
+}
+
+TEST_F(IniFile, AFileThatCannotBeRewrittenIsReportedAndKept) {
+  const std::string before = "%wpsname:old.tpw\r\n%x:" + std::string(300, '1') + "\r\n";
+  Put(before);
+  const std::filesystem::path dir = std::filesystem::path(native).parent_path();
+  const auto perms = std::filesystem::status(dir).permissions();
+  // The folder refuses new files; root ignores that, so the file size is
+  // capped below the new content as well.
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit capped = old;
+  capped.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &capped);
+  tolva::test::MsgBoxScript::AllowAll();
+  const int written = Ini_SetWpsName("new.tpw");
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::filesystem::permissions(dir, perms);
+  EXPECT_EQ(written, 0);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].text, "ファイルDozar.Areをオープンできません");
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "wpsname registor");
+  EXPECT_EQ(Get(), before) << "the file is kept";
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".dozar.are."), std::string::npos) << "no temporary file left";
 }
 
 }  // namespace

@@ -56,6 +56,32 @@ TEST_F(PcbDirectory, FurtherLinesAreReadAsLines) {
   EXPECT_EQ(extent.maxx, 1000);
 }
 
+TEST_F(PcbDirectory, OfTwoFlashSectionsOnlyTheLaterIsRead) {
+  // A flash section whose record size is wrong is a read error when read:
+  // the message tells which of the two was read.
+  PcbFlashRec flash{};
+  flash.owner = 1;
+  flash.level = 2;
+  const std::string good = Bytes(flash), bad = good.substr(0, 31);
+  {
+    Board b;
+    b.Raw(kPcbFlashData, 31, 1, bad);
+    b.Raw(kPcbFlashData, 32, 1, good);
+    b.Add<PcbLineRec>(kPcbLines, {Line(2, 0, 0, 1000, 0)});
+    EXPECT_EQ(Import(b), 1);
+    EXPECT_TRUE(MsgBoxScript::Shown().empty()) << "the earlier section is passed over";
+  }
+  {
+    Board b;
+    b.Raw(kPcbFlashData, 32, 1, good);
+    b.Raw(kPcbFlashData, 31, 1, bad);
+    MsgBoxScript::Expect("QNflash Read Error.");
+    EXPECT_EQ(Import(b), 1);
+    EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
+  }
+  EXPECT_EQ(LineCount(), 1) << "the line section before the flashes was read";
+}
+
 TEST_F(PcbDirectory, APartSectionBeforeTheShapesImportsNoPart) {
   Board b;
   b.Raw(kPcbParts, 100, 1, Bytes(Part(0, kPcbNoIndex, kPcbNoIndex, "R1")));

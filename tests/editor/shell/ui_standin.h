@@ -117,7 +117,9 @@ class UiStandIn final : public ShellPort {
   void SetScrollResult(int func_no);
 
   // ---- ShellPort.
-  plat::Hwnd MainWindow() override { return &main_window_tag; }
+  plat::Hwnd MainWindow() override { return main_window_ ? main_window_ : &main_window_tag; }
+  // A real window to stand for the main window, for windows made on it.
+  void SetMainWindow(plat::Hwnd window) { main_window_ = window; }
   plat::Hwnd ViewWindow() override { return &view_window_tag; }
   void PostViewMessage(int msg, uintptr_t wparam, void* lparam) override;
   void SendMainMessage(int msg, uintptr_t wparam, intptr_t lparam) override;
@@ -140,6 +142,7 @@ class UiStandIn final : public ShellPort {
   void OnAnswerWait(const DinRequest* req) override;
 
  private:
+  plat::Hwnd main_window_ = nullptr;
   struct Wait {
     const DinRequest* req;
     int type, prompt;

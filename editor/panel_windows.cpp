@@ -1,0 +1,10 @@
+// The option-panel windows of every area, registered with the shell here
+// above both, so that no shell file depends on an area.
+#include "editor/edit/sel_panel_window.h"
+#include "editor/files/merge_panel_window.h"
+#include "editor/shell/panel_proc.h"
+
+void PANEL_RegisterAreaWindows() {
+  EditPanelWindows_Register();
+  FilesPanelWindows_Register();
+}

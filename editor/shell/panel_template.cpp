@@ -1,0 +1,53 @@
+#include "editor/shell/panel_template.h"
+
+#include <cstddef>
+
+#include "editor/shell/editor_strings.h"
+
+namespace {
+
+using zev::DlgKind;
+
+constexpr int kMargin = 3;  // around the column and inside a group box
+constexpr int kGap = 2;
+constexpr int kGroupHead = 9;
+
+int RowHeight(DlgKind kind) {
+  switch (kind) {
+    case DlgKind::PushButton:
+    case DlgKind::DefPushButton: return 13;
+    case DlgKind::Edit: return 12;
+    case DlgKind::Static: return 8;
+    default: return 10;
+  }
+}
+
+}  // namespace
+
+PanelTemplate::PanelTemplate(int id, int width, const std::vector<PanelRow>& rows) {
+  std::size_t group = 0;  // the open group box's control
+  int left = 0;      // its rows still to come
+  int y = kMargin;
+  for (const PanelRow& r : rows) {
+    const int indent = left > 0 ? 2 * kMargin : kMargin;
+    const int w = width - 2 * indent;
+    if (r.kind == DlgKind::GroupBox && r.span > 0 && left == 0) {
+      controls_.push_back({r.kind, r.id, r.textId, indent, y, w, 0, r.hidden});
+      group = controls_.size() - 1;
+      left = r.span;
+      y += kGroupHead;
+      continue;
+    }
+    controls_.push_back({r.kind, r.id, r.textId, indent, y, w, RowHeight(r.kind), r.hidden});
+    y += RowHeight(r.kind) + kGap;
+    if (left > 0 && --left == 0) {
+      y += kMargin - kGap;
+      controls_[group].height = y - controls_[group].y;
+      y += kGap;
+    }
+  }
+  tmpl_ = {id, zev::kDlgFontPGothic, 9, width, y - kGap + kMargin, 0, controls_.data(),
+           static_cast<int>(controls_.size())};
+}
+
+const char* PanelControlText(const zev::DlgControl& c) { return c.textId ? EDT_LoadString(c.textId) : ""; }

@@ -1,0 +1,139 @@
+// Option-panel windows built from their templates.
+//
+// NOTES ON THE DESIGN
+// (1) A panel is a template dialog turned into a child widget: it keeps the
+//     template's height and takes the side menu list's width, and Escape or
+//     Enter never close it.
+// (2) A field's focus reaches the procedure after the focus change is over,
+//     so the box it opens does not run inside Qt's focus handling.
+#include "editor/shell/panel_widget.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include "dialogs/template_dialog.h"
+#include "editor/shell/panel_template.h"
+
+namespace tolva {
+namespace {
+
+bool IsReturn(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
+
+class PanelWidget : public zev::TemplateDialog, public PanelControls {
+ public:
+  PanelWidget(const PanelWindowDef& def, QWidget* parent, int number, PanelRecord* record, int width)
+      : TemplateDialog(*def.tmpl, parent, Qt::Widget, [](const zev::DlgControl& c) { return PanelControlText(c); }),
+        proc_(def.make(number, record)) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(width > 0 ? width : this->width(), height());
+    setFocusPolicy(Qt::ClickFocus);
+    hide();
+    for (int i = 0; i < def.tmpl->count; ++i) {
+      const int id = def.tmpl->controls[i].id;
+      QWidget* w = Control(id);
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setAutoExclusive(false);  // the procedure decides which radio is on
+        connect(b, &QAbstractButton::clicked, this, [this, id] { Command(id, kPanelClicked); });
+      } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setReadOnly(true);
+        e->installEventFilter(this);
+      }
+    }
+    if (proc_) proc_->Create(*this);
+  }
+
+  void Refresh() {
+    if (proc_) proc_->Refresh(*this);
+  }
+
+  // ---- PanelControls
+  void SetText(int id, const std::string& text) override {
+    const QString t = QString::fromStdString(text);
+    QWidget* w = Control(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      e->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+      b->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+      l->setText(t);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+      g->setTitle(t);
+  }
+  void SetCheck(int id, bool on) override {
+    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) {
+      b->setCheckable(true);
+      b->setChecked(on);
+    }
+  }
+  bool Checked(int id) const override {
+    auto* b = qobject_cast<QAbstractButton*>(Control(id));
+    return b && b->isChecked();
+  }
+  void Enable(int id, bool on) override {
+    if (QWidget* w = Control(id)) w->setEnabled(on);
+  }
+  void FocusTo(int id) override {
+    QWidget* w = id ? Control(id) : nullptr;
+    (w ? w : this)->setFocus(Qt::OtherFocusReason);
+  }
+  plat::Hwnd Window() override { return this; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Focus coming back with the window (after a box closed) is not a click.
+    if (event->type() == QEvent::FocusIn && !IsReturn(static_cast<QFocusEvent*>(event)->reason()))
+      if (auto* e = qobject_cast<QLineEdit*>(watched)) {
+        const int id = e->objectName().toInt();
+        QTimer::singleShot(0, this, [this, id] { Command(id, kPanelFocused); });
+      }
+    return TemplateDialog::eventFilter(watched, event);
+  }
+  void showEvent(QShowEvent* event) override {
+    TemplateDialog::showEvent(event);
+    if (proc_) proc_->Shown(*this, true);
+  }
+  void hideEvent(QHideEvent* event) override {
+    TemplateDialog::hideEvent(event);
+    if (proc_) proc_->Shown(*this, false);
+  }
+  void keyPressEvent(QKeyEvent* event) override { QWidget::keyPressEvent(event); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+
+ private:
+  void Command(int id, int code) {
+    if (proc_) proc_->Command(*this, id, code);
+  }
+
+  std::unique_ptr<PanelProc> proc_;
+};
+
+PanelWidget* PanelOf(plat::Hwnd h) { return dynamic_cast<PanelWidget*>(static_cast<QWidget*>(h)); }
+
+}  // namespace
+
+plat::Hwnd PANEL_CreateWidget(const PanelWindowDef& def, QWidget* parent, int number, PanelRecord* record,
+                              int width) {
+  return new PanelWidget(def, parent, number, record, width);
+}
+
+void PANEL_EnableWidgetControl(plat::Hwnd panel, int id, bool on) {
+  if (PanelWidget* p = PanelOf(panel)) p->Enable(id, on);
+}
+
+void PANEL_RefreshWidget(plat::Hwnd panel) {
+  if (PanelWidget* p = PanelOf(panel)) p->Refresh();
+}
+
+}  // namespace tolva
