@@ -7,6 +7,8 @@
 
 #include "core/base/res/string_table.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_table.h"
+#include "core/tables/system_table.h"
 #include "core/nets/net_names_internal.h"
 #include "core/nets/rats_level_move.h"
 #include "core/nets/sig_lin_csv.h"
@@ -257,6 +259,14 @@ bool SigLinDialogModel::CellRightAligned(int column) const {
 
 int SigLinDialogModel::CellColour(int32_t pos) const { return Shown(pos)->colour; }
 
+uint32_t SigLinDialogModel::PaletteRgb(int colour) const {
+  const EnvironTable* env = ctx_ ? DDM_Open_EnvironTable(ctx_) : nullptr;
+  const SysLogPalette* pal = env ? SYS_GetPalette(env->paletteToken) : nullptr;
+  if (!pal || colour <= 0 || colour >= pal->count || colour >= kSysPaletteEntries) return kNoRgb;
+  const SysPaletteColour& e = pal->entries[colour];
+  return (uint32_t(e.red) << 16) | (uint32_t(e.green) << 8) | e.blue;
+}
+
 Choice SigLinDialogModel::LevelChoice() const {
   Choice c;
   c.dialogId = kDlgLevel;
@@ -291,10 +301,10 @@ Choice SigLinDialogModel::ColourChoice(const SigLinDlgRow* current) const {
   c.caption = Str(kStrSlnColourCaption);
   c.atCursor = true;
   c.items.push_back(Str(kStrSlnNoColour));
-  c.colours.push_back(0);
+  c.colours.push_back(kNoRgb);
   for (int k = 1; k <= kColourItems; ++k) {
     c.items.push_back(Format(" %d", k + kColourOffset));
-    c.colours.push_back(k + kColourOffset);
+    c.colours.push_back(PaletteRgb(k + kColourOffset));
   }
   const int colour = current ? current->colour : 0;
   c.preselect = colour > kColourOffset && colour <= kColourItems + kColourOffset ? colour - kColourOffset : 0;

@@ -60,16 +60,17 @@ QNT_API SigLinDlgState& SLN_State();
 
 // A value list shown by the window: the items (UTF-8), the one selected at
 // first (-1 none), placed with its top-right corner at the cursor or where
-// the dialog resource puts it, and for the colour list the palette colour
-// of each item (0 none).
+// the dialog resource puts it, and for the colour list the colour of each
+// item as 0xRRGGBB (kNoRgb for none).
 struct Choice {
   int dialogId = 0;
   std::string caption;
   std::vector<std::string> items;
   int preselect = -1;
   bool atCursor = false;
-  std::vector<int> colours;
+  std::vector<uint32_t> colours;
 };
+inline constexpr uint32_t kNoRgb = 0xFFFFFFFFu;
 // Shows a value list modally over owner; the chosen item, or -1 after
 // Cancel or OK with nothing chosen.
 using ChoicePort = int (*)(const Choice& choice, plat::Hwnd owner);
@@ -138,6 +139,8 @@ class QNT_API SigLinDialogModel {
   bool CellRed(int32_t pos, int column) const;
   bool CellRightAligned(int column) const;
   int CellColour(int32_t pos) const;  // the colour cell's palette colour, 0 none
+  // A palette colour of the design's palette as 0xRRGGBB, kNoRgb when none.
+  uint32_t PaletteRgb(int colour) const;
 
   // The value lists, for tests and the window.
   Choice LevelChoice() const;
