@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "core/db/store/page_store.h"
+#include "core/nets/sig_lin_csv.h"
 #include "core/nets/sig_lin_table.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
+#include "platform/file_dialog.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/core/select/select_fixture.h"
 
 namespace {
@@ -340,6 +347,77 @@ TEST_F(SigLinDialog, MovingTheRatsWritesTheRowsAndMovesLiveRats) {
   EXPECT_EQ(live->lineNo, 7);
   EXPECT_EQ(gone->level, 1);
   EXPECT_EQ(other->level, 4);
+}
+
+// The CSV buttons through the file dialogs and real files.
+struct SigLinCsvFiles : SigLinDialog {
+  std::filesystem::path dir;
+  std::string answer;
+  void SetUp() override {
+    SigLinDialog::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("sig_lin_csv_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    plat::SetFileDialogHook([this](const plat::FileDialogCall& c) {
+      EXPECT_EQ(c.name, "signal-tbl.csv");
+      EXPECT_EQ(c.defaultExt, "csv");
+      return answer;
+    });
+  }
+  void TearDown() override {
+    plat::SetFileDialogHook(nullptr);
+    std::filesystem::remove_all(dir);
+    SigLinDialog::TearDown();
+  }
+  std::string Stored(const char* name) { return plat::WindowsPath((dir / name).string()); }
+};
+
+TEST_F(SigLinCsvFiles, WrittenFilesReadBackAndRefusalsGoToTheLog) {
+  Net(1)->ruleNo = 0;
+  Net(2);
+  Play([this](SigLinDialogModel& m) {
+    m.Shown(0)->lock = 1;
+    m.Shown(0)->colour = 8;
+    answer = Stored("signal-tbl.csv");
+    EXPECT_EQ(m.CsvOut(), 1);
+    m.Shown(0)->lock = 0;
+    m.Shown(0)->colour = 0;
+    {
+      std::ofstream extra(dir / "signal-tbl.csv", std::ios::app | std::ios::binary);
+      extra << "N9,0,0,0,0,0,0,$\r\n";
+    }
+    EXPECT_EQ(m.CsvIn(), 1);
+    EXPECT_EQ(m.Shown(0)->lock, 1);
+    EXPECT_EQ(m.Shown(0)->colour, 8);
+    answer.clear();  // cancelled dialogs do nothing
+    EXPECT_EQ(m.CsvOut(), 0);
+    EXPECT_EQ(m.CsvIn(), 0);
+    return 0;
+  });
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text, "CSVファイルを出力しました");
+  EXPECT_EQ(boxes[0].caption, "信号線設定表");
+  EXPECT_EQ(boxes[1].text, "CSVファイルを読み込みました");
+  EXPECT_NE(boxes[2].text.find("signal-tbl.log"), std::string::npos);
+  std::ifstream log(dir / "signal-tbl.log", std::ios::binary);
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_EQ(text.str(), plat::ToSjis("ネット名 N9 は論理ネット名にありません \r\n"));
+}
+
+TEST_F(SigLinCsvFiles, AFailingWriteShowsTheSystemsTextAndGivesZero) {
+  Net(1);
+  Play([this](SigLinDialogModel& m) {
+    answer = plat::WindowsPath("/dev/full");
+    EXPECT_EQ(m.CsvOut(), 0);
+    answer = Stored("missing/signal-tbl.csv");
+    EXPECT_EQ(m.CsvOut(), 0);
+    return 0;
+  });
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& b : boxes) {
+    EXPECT_EQ(b.caption, "保存");
+    EXPECT_NE(b.text, "CSVファイルを出力しました");
+  }
 }
 
 }  // namespace
