@@ -10,7 +10,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/tables/system_table.h"
 #include "core/nets/net_names_internal.h"
-#include "core/nets/rats_level_move.h"
+#include "core/nets/rats_cleanup.h"
 #include "core/nets/sig_lin_csv.h"
 #include "core/nets/sig_lin_strings.h"
 #include "core/nets/sig_lin_table.h"
