@@ -14,11 +14,13 @@
 //     rows are then left as they are rather than given an aperture word
 //     that names no aperture.
 #include "core/nets/rats_flash.h"
+#include "core/nets/rats_flash_internal.h"
 
 #include "core/concurrent/member_client.h"
 #include "core/nets/near_pin_via.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/sym_place.h"
+#include "core/nets/via_no_reports_internal.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/level_table.h"
@@ -36,8 +38,8 @@ int32_t DefViaOf(void* vias, int32_t viaNo) {
   return row ? TVT_Get_DefViaNo(row) : 0;
 }
 
-// Puts the aperture into via row viaNo on the level's via layer and reports
-// the row (note 2).
+}  // namespace
+
 void SetRowAperture(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t aperture) {
   void* vias = DDM_Open_ViaTable(ctx);
   QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
@@ -49,13 +51,10 @@ void SetRowAperture(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t apert
                   int32_t(kApertureKind), sizeof *row, row);
 }
 
-}  // namespace
-
 int DDM_SetRatsLevelFlash(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level, int32_t aperture) {
   if (!ctx || !DDM_Tlv_LevelTypeCheck(ctx, level, kRatsDataType)) return 0;
   const int32_t a = aperture >= 1 ? aperture : DDM_Tsz_Use1stIdx2(ctx);
   const bool defined = DDM_GetDefViaUse(ctx) != 0;
-  const int32_t net16 = int16_t(net);
 
   void* figs = nullptr;
   int32_t index = -1;
@@ -63,17 +62,8 @@ int DDM_SetRatsLevelFlash(DDMContext* ctx, int32_t net, int32_t x, int32_t y, in
     if (defined) {
       const int32_t old = pin->tableNo, d = DefViaOf(DDM_Open_ViaTable(ctx), old);
       DDM_SetPinNewViaNo(ctx, net, pin, d, old, 0, 1, 0);
-      void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, figs);
-      if (!pinPage) return 0;
-      const int32_t now = pin->tableNo;
-      if (SymPin* sym = DDM_GetSymPinAdr_QnPin(ctx, figs, index, pinPage)) sym->viaNo = now;
-      QNFigRec before = *pin;  // note 1
-      before.tableNo = old;
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, net16, d, level, old, 0,
-                      sizeof before, &before);
-      const int32_t point[2] = {x, y};
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeDefViaTable, 0, net16, now, level, 0, 0, sizeof point,
-                      point);
+      if (!KeepPartPinViaNo(ctx, figs, index, pin->tableNo)) return 0;
+      ReportPinViaNo(net, d, level, 0, *pin, old, x, y);  // note 1
     } else {
       SetRowAperture(ctx, pin->tableNo, level, a);
     }
@@ -84,10 +74,7 @@ int DDM_SetRatsLevelFlash(DDMContext* ctx, int32_t net, int32_t x, int32_t y, in
   if (defined) {
     const int32_t old = via->viaNo, d = DefViaOf(DDM_Open_ViaTable(ctx), old);
     DDM_SetViaNewViaNo(ctx, net, via, d, old, 0, 1, 0);
-    SigVia before = *via;
-    before.viaNo = old;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, net16, d, 0, 0, 0, sizeof before,
-                    &before);
+    ReportViaViaNo(net, d, 0, 0, 0, *via, old);
   } else {
     SetRowAperture(ctx, via->viaNo, level, a);
   }

@@ -183,6 +183,11 @@ constexpr plat::StringRow kStrings[] = {
     {2761, "対ピン線処理中"},
     {2762, "対信号VIA処理中"},
     {2763, "対信号線処理中"},
+    // Net-input log of the ratsnest creation.
+    {2800, "Netin Log Write Error."},
+    {2801, "ラッツネストの長さが最小値未満になるので発生できません。\r\n"},
+    {2802, "    %-16s  始点：X = %10.5lf  Y = %10.5lf\r\n"},
+    {2803, "    %-16s  終点：X = %10.5lf  Y = %10.5lf\r\n"},
     // Signal-line settings table.
     {2900, "信号線設定表"},
     {2901, " : 操作制限中"},

@@ -80,6 +80,11 @@ inline constexpr int kStrWarningCaption = 2531;
 // What stands for the name of a net number without a net.
 inline constexpr int kStrNetUnconnected = 2700;  // a negative net number
 inline constexpr int kStrNetBroken = 2701;       // net number 0
+// The net-input log of the ratsnest creation.
+inline constexpr int kStrNetinLogWriteError = 2800;
+inline constexpr int kStrNetinRatsTooShort = 2801;  // a log line, CR LF included
+inline constexpr int kStrNetinRatsStart = 2802;     // "%-16s" pin name, "%10.5lf" x and y in millimetres
+inline constexpr int kStrNetinRatsEnd = 2803;       // the same for the end
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);

@@ -6,11 +6,13 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
 #include "core/base/settings/registry.h"
+#include "core/concurrent/member_client.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/level_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/plane_convert.h"
 #include "tests/core/void/passes/void_board.h"
 #include "tests/support/geos_oracle.h"
@@ -116,5 +118,56 @@ TEST_F(VoidBoard, EveryFillVoidsAndKeepsItsClearances) {
 // Grown back by the half width, the mitred corners where cuts meet may come
 // nearer than the clearance (see docs/void_passes.md); the fills still void.
 TEST_F(VoidBoard, EveryFillVoidsWithTheGrowBack) { VoidAll(*this, false, 0); }
+
+// The pages a void made, byte for byte.
+std::vector<std::string> MadePages(VoidDesign& d, const std::vector<DAMPageNo>& made) {
+  std::vector<std::string> out;
+  for (DAMPageNo no : made) {
+    void* page = DAM_GetPage(d.dam(), no);
+    out.emplace_back(reinterpret_cast<const char*>(DAM_GetPageHeader(page)), DAM_GetPageSize(d.dam(), page));
+  }
+  return out;
+}
+
+struct FreshBoard : VoidDesign {
+  void TestBody() override {}
+};
+
+// Voids every fill of a fresh board on one path of the booleans.
+std::vector<std::string> VoidBoardOnPath(bool plain, int ballField) {
+  VoidBoolSetPlain(plain);
+  FreshBoard d;
+  d.SetUp();
+  // Element numbers run on across boards: both start from the same one.
+  TZMC_ReqInitElementNo(TZMC_GetClient(), 1000);
+  std::vector<DAMPageNo> fills;
+  // Without vias between the balls copper islands stay in the holes of the
+  // mesh their clearances make.
+  if (ballField)
+    fills.push_back(void_board::BuildBallField(d, 3, 12, ballField == 1 ? 0 : 300));
+  else
+    fills = void_board::Build(d, void_board::kTenth);
+  std::vector<std::string> pages;
+  for (DAMPageNo fillNo : fills) {
+    std::vector<DAMPageNo> made;
+    EXPECT_EQ(void_board::VoidOne(d.ctx, fillNo, nullptr, &made), kVoidDone);
+    for (std::string& p : MadePages(d, made)) pages.push_back(std::move(p));
+  }
+  d.TearDown();
+  VoidBoolSetPlain(false);
+  return pages;
+}
+
+// The indexed booleans (pads merged without copying the mesh, holes placed
+// without cutting them) must write what the plain steps write.
+TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePages) {
+  for (int ballField : {0, 1, 2}) {
+    std::vector<std::string> plain = VoidBoardOnPath(true, ballField);
+    std::vector<std::string> fast = VoidBoardOnPath(false, ballField);
+    ASSERT_EQ(plain.size(), fast.size()) << ballField;
+    ASSERT_FALSE(plain.empty());
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_TRUE(plain[i] == fast[i]) << ballField << " page " << i;
+  }
+}
 
 }  // namespace

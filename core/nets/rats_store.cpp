@@ -1,0 +1,60 @@
+#include "core/nets/rats_store_internal.h"
+
+#include <cstring>
+
+#include "core/base/view/view_port.h"
+#include "core/concurrent/member_client.h"
+#include "core/nets/net_group_display.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sig_temp_lines.h"
+
+std::string NetGrpNameText(const char* field) { return std::string(field, strnlen(field, kNetNameBytes)); }
+
+Rats* RatsAtPlace(DDMContext* ctx, RatsAt at) {
+  if (at.index < 0) return nullptr;
+  void* page = DAM_GetPage(ctx->dam, at.page);
+  if (!page || DAM_GetPageCode(page) != kPageCodeRats) return nullptr;
+  return static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, at.index));
+}
+
+void RatsPaintTemp(plat::Hwnd owner, uint32_t dataCode, const Rats& r) {
+  DDMLBlock<1> line;
+  DDM_SigTempLineToDDML(nullptr, &r, &line);
+  VPT_SendPaint(owner, dataCode, &line);
+}
+
+void RatsReportDeleted(const Rats& r) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeRats, 0, 1, r.elementNo, 0, 0, 0, kRatsBytes, &r);
+}
+
+RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, bool anyPage, RatsPaint paint) {
+  RatsAt at;
+  NetGrpData* grp = DDM_GetNetGrpData(ctx, netNo);
+  if (!grp) return at;
+  int32_t no = 0;
+  TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
+  r.elementNo = no;
+  const std::string name = NetGrpNameText(grp->netName), name2 = NetGrpNameText(grp->secondName);
+  const int32_t reportNet = int16_t(grp->netNo);
+  if (anyPage) {
+    at.index = DDM_RegistorRats2(ctx, &r, netNo, name.c_str(), name2.c_str(), &at.page);
+  } else if (DDM_RegistorRats(ctx, &r, netNo, name.c_str(), name2.c_str()) > 0) {
+    // The first rats page of the net holds it, in its last used slot.
+    grp = DDM_GetNetGrpData(ctx, netNo);
+    for (int32_t i = 0; grp && i < grp->count && i < NetGrpListRoom(grp); ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeRats)) {
+        at.page = DAM_GetPageNo(ctx->dam, page);
+        at.index = SigPageCount(ctx, page) - 1;
+        break;
+      }
+  }
+  Rats* stored = RatsAtPlace(ctx, at);
+  if (!stored) return RatsAt{};
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeRats, 0, reportNet, 0, 0, 0, 0, kRatsBytes, stored);
+  if (paint == RatsPaint::kRecord) DDM_DspNetGrpData(ctx, owner, stored, -1, 0, netNo);
+  else RatsPaintTemp(owner, kPageCodeRats, *stored);
+  return at;
+}

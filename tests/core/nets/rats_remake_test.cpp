@@ -1,0 +1,114 @@
+#include "core/nets/rats_remake.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/heap/heap.h"
+#include "tests/core/nets/rats_fixture.h"
+
+namespace {
+
+using rats_test::Seg;
+using select_test::PinSpec;
+using Segs = std::vector<Seg>;
+constexpr uint16_t F = kSigPointFirst, L = kSigPointLine;
+
+struct RatsRemake : rats_test::RatsDesign {
+  RatsHitList* added = nullptr;
+  void SetUp() override {
+    RatsDesign::SetUp();
+    ViaPad(1, 1, 1);
+    ViaPad(2, 3, 1);
+    ViaPad(3, 4, 1);
+    added = static_cast<RatsHitList*>(MemAlloc(nullptr, sizeof(RatsHitList), "test"));
+  }
+  void TearDown() override {
+    MemFree(nullptr, added, "test");
+    RatsDesign::TearDown();
+  }
+  // Rebuilds net 5 on level 2, line 1; the rats it has afterwards.
+  Segs Remake(int* result = nullptr) {
+    RatsPinList* pins = DDM_SigRats_NetPinList(ctx, Net(5));
+    const int r = DDM_SigRats_NetRemake(ctx, view, Net(5), pins, 2, 1, &added, 0x800 | 0x4);
+    if (result) *result = r;
+    MemFree(nullptr, pins, "test");
+    return RatsOf(5);
+  }
+};
+
+TEST_F(RatsRemake, ARoutedNetGetsNoRats) {
+  AddPart({{1, 0, 0, 5, 0}, {1, 60000, 0, 5, 0}});
+  // Ends within 100 of the pins; the middle point lies beyond the hit box.
+  AddString(5, 1, 1, {{F, 50, 0}, {L, 30050, 0}, {L, 60050, 0}});
+  EXPECT_TRUE(Remake().empty());
+  EXPECT_EQ(added->count, 0);
+}
+
+TEST_F(RatsRemake, ARatsEndOnNothingOpensEveryLevelButTheHighest) {
+  AddPart({{1, 0, 0, 5, 0}, {2, 80000, 0, 5, 0}});
+  AddRats(5, 1, 1, {0, 0}, {40000, 0});
+  AddString(5, 3, 1, {{F, 40000, 0}, {L, 80000, 0}});
+  const size_t before = RatsOf(5).size();
+  EXPECT_EQ(Remake().size(), before);
+}
+
+TEST_F(RatsRemake, TheHighestLevelStaysClosedAfterAFreeRatsEnd) {
+  AddPart({{1, 0, 0, 5, 0}, {3, 80000, 0, 5, 0}});
+  AddRats(5, 1, 1, {0, 0}, {40000, 0});
+  AddString(5, 4, 1, {{F, 40000, 0}, {L, 80000, 0}});
+  EXPECT_EQ(Remake(), (Segs{{0, 0, 40000, 0}, {0, 0, 80000, 0}}));
+}
+
+TEST_F(RatsRemake, NewRatsArePaintedReportedAndListed) {
+  AddPart({{1, 0, 0, 5, 0}, {1, 1000, 0, 5, 0}, {1, 5000, 0, 5, 0}, {1, 5300, 0, 5, 0}});
+  TZMC_TestTakeReports();
+  const size_t paintsBefore = port.Paints().size();
+  int result = 0;
+  // Pairs 0-1 and 2-3 by nearest, then the join 1-2.
+  EXPECT_EQ(Remake(&result), (Segs{{0, 0, 1000, 0}, {5000, 0, 5300, 0}, {1000, 0, 5000, 0}}));
+  EXPECT_EQ(result, 1);
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  ASSERT_EQ(reports.size(), 3u);
+  for (const TzmcReport& r : reports) {
+    EXPECT_EQ(r.operation, kTzmcRegister);
+    EXPECT_EQ(r.dataCode, kPageCodeRats);
+    EXPECT_EQ(r.subMode, 0);
+    EXPECT_EQ(r.levelOrMode, 5);
+    EXPECT_EQ(r.elementNo, 0);
+    EXPECT_EQ(r.payload.size(), 46u);
+  }
+  ASSERT_EQ(port.Paints().size() - paintsBefore, 3u);
+  EXPECT_EQ(port.Paints().back().wParam, kPageCodeRats);
+  ASSERT_EQ(added->count, 3);
+  const Rats* first = AllRats(5)[0];
+  EXPECT_EQ(first->level, 2);
+  EXPECT_EQ(first->status, 0x800u);  // only 0x800 and 0x200 are carried
+  EXPECT_EQ(RatsHitEntries(added)[2].ratsIndex, 2);
+  EXPECT_EQ(RatsHitEntries(added)[0].end1Near, 0);
+}
+
+TEST_F(RatsRemake, ATooShortPairIsJoinedWithoutRats) {
+  ENV_SetLineLenMin(env, 500);
+  AddPart({{1, 0, 0, 5, 0}, {1, 100, 0, 5, 0}, {1, 5000, 0, 5, 0}});
+  EXPECT_EQ(Remake(), (Segs{{5000, 0, 100, 0}}));
+}
+
+TEST_F(RatsRemake, OnePinOrNoneChangesNothing) {
+  AddPart({{1, 0, 0, 5, 0}});
+  int result = -1;
+  EXPECT_TRUE(Remake(&result).empty());
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(DDM_SigRats_NetRemake(ctx, view, Net(5), nullptr, 2, 1, &added, 0), 0);
+  EXPECT_EQ(DDM_SigRats_NetPinList(ctx, Net(6)), nullptr);
+}
+
+TEST_F(RatsRemake, ReOptiRebuildsNetsWithRatsSettings) {
+  AddPart({{1, 0, 0, 5, 0}, {1, 1000, 0, 5, 0}, {1, 0, 0, 6, 0}, {1, 700, 0, 6, 0}});
+  Net(5)->ratsLevel = 3;
+  Net(5)->ratsLineNo = 2;
+  EXPECT_EQ(DDM_SigRats_ReOpti(ctx, view), 1);
+  EXPECT_EQ(RatsOf(5), (Segs{{0, 0, 1000, 0}}));
+  EXPECT_EQ(AllRats(5)[0]->level, 3);
+  EXPECT_TRUE(RatsOf(6).empty());
+}
+
+}  // namespace
