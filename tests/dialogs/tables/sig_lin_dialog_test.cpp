@@ -25,6 +25,7 @@
 
 #include <functional>
 
+#include "tests/dialogs/dialog_controls.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -33,20 +34,13 @@ using tolva::test::MsgBoxScript;
 using zev::SigLinChoiceDialog;
 using zev::SigLinDialog;
 
+using tolva::test::Button;
+using tolva::test::Click;
+
 template <typename T>
 T* Open() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) return d;
-  return nullptr;
+  return tolva::test::OpenDialogOf<T>();
 }
-
-QPushButton* Button(QWidget* dlg, int id) {
-  auto* b = dlg->findChild<QPushButton*>(QString::number(id));
-  EXPECT_NE(b, nullptr) << "control " << id;
-  return b;
-}
-
-void Click(QWidget* dlg, int id) { QTest::mouseClick(Button(dlg, id), Qt::LeftButton); }
 
 class SigLinDialogTest : public ::testing::Test {
  protected:
