@@ -20,7 +20,9 @@
 #include "core/db/store/db_lock.h"
 #include "core/db/store/header_wnd.h"
 #include "core/editops/realtime_check.h"
+#include "core/editops/via_plane_check.h"
 #include "core/tables/text_line_table.h"
+#include "core/tables/via_numbers.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ extern "C" __attribute__((constructor)) void qnt_library_load() {
   FNT_SetTextLineReaders({&TTL_GetFontGap, &TTL_GetWidthScale});
   SetAngleLockStore({&ReadAngleLock, &WriteAngleLock});
   drcSetRealTimeCheck(&RealTimeDRC);
+  TVT_SetViaPlaneTest(&DDM_SigVia_PlnCheck);
   if (DDM_RegisterHeaderWndClass(DLL_GetInstance()) == 0) {
     std::fprintf(stderr, "qntdll: the header window class cannot be registered\n");
     std::abort();

@@ -79,9 +79,11 @@ int DDM_PointPinPadCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int
 int DDM_PointViaPadCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level) {
   const NetGrpData* grp = ctx ? NetGrpFind(ctx, net) : nullptr;
   if (!grp) return 0;
-  return ForEachGroupRecord<SigVia>(ctx, grp, kPageCodeSigVia, kSigKindVia, kSigViaBytes, [&](const SigVia& v) {
-           return !(v.status & kSigStsDeleted) && Near(v.x, v.y, x, y) && DDM_ViaRowPadOnLevel(ctx, v.viaNo, level);
-         })
+  return ForEachGroupRecord<SigVia>(ctx, grp, kPageCodeSigVia, kSigKindVia, kSigViaBytes,
+                                    [&](const SigVia& v) {
+                                      return !(v.status & kSigStsDeleted) && Near(v.x, v.y, x, y) &&
+                                             DDM_ViaRowPadOnLevel(ctx, v.viaNo, level);
+                                    })
              ? 1
              : 0;
 }

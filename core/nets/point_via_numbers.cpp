@@ -11,11 +11,9 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/figure_record.h"
-#include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup.h"
+#include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/point_pin_via_checks.h"
-#include "core/nets/sig_via.h"
-#include "core/nets/sym_walk_internal.h"
 #include "core/nets/via_no_reports_internal.h"
 #include "core/select/select_strings.h"
 #include "core/tables/defvia_table.h"
@@ -46,43 +44,17 @@ bool LevelHasViaLayer(DDMContext* ctx, int16_t level) {
   return levels && TLV_GetViaLayerIdx(levels, level) > 0;
 }
 
-bool PinPresent(const QNFigRec& pin) { return !(pin.status & kFigDeleted) || (pin.status & kFigHeldByOther); }
-
-// Calls fn(pin, page, index) for every present pin figure record at the
-// point, over every placed part in list order, until fn returns true.
+// Present pins and live vias exactly at the point.
 template <typename Fn>
 bool ForEachPinAt(DDMContext* ctx, int32_t x, int32_t y, Fn fn) {
-  bool stop = false;
-  for (int32_t k = 0, n = SymPartCount(ctx); k < n && !stop; ++k) {
-    SymPlace* part = SymPartAt(ctx, k);
-    if (!part) continue;
-    ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) {
-      for (int32_t i = 0, m = PinRecCount(ctx, page); !stop && i < m; ++i) {
-        auto* pin = reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, i));
-        if (pin && PinPresent(*pin) && At(pin->p.pos.x, pin->p.pos.y, x, y)) stop = fn(*pin, page, i);
-      }
-    });
-  }
-  return stop;
+  return ForEachPresentPin(ctx, [&](QNFigRec& pin, void* page, int32_t i) {
+    return At(pin.p.pos.x, pin.p.pos.y, x, y) && fn(pin, page, i);
+  });
 }
-
-// Calls fn(via, group) for every signal via at the point not deleted, over
-// every net group in list order, until fn returns true.
 template <typename Fn>
 bool ForEachViaAt(DDMContext* ctx, int32_t x, int32_t y, Fn fn) {
-  for (int32_t g = 0, n = NetListCount(ctx); g < n; ++g) {
-    NetGrpData* grp = NetListGroup(ctx, g);
-    if (!grp) continue;
-    for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
-      void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia);
-      for (int32_t r = 0, m = page ? SigPageCount(ctx, page) : 0; r < m; ++r) {
-        auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
-        if (!via || via->kind != kSigKindVia) break;
-        if (!(via->status & kSigStsDeleted) && At(via->x, via->y, x, y) && fn(*via, *grp)) return true;
-      }
-    }
-  }
-  return false;
+  return ForEachLiveVia(ctx,
+                        [&](SigVia& via, const NetGrpData& grp) { return At(via.x, via.y, x, y) && fn(via, grp); });
 }
 
 void NoFlashMessage(DDMContext* ctx, unsigned icon) {
@@ -152,8 +124,8 @@ int DDM_SigPlace_SigViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t
   return result;
 }
 
-int DDM_SigPlace_PntViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level,
-                                int32_t* pinElement, int32_t* viaElement, int viaFlag) {
+int DDM_SigPlace_PntViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level, int32_t* pinElement,
+                                int32_t* viaElement, int viaFlag) {
   if (DDM_SigPlace_PinViaNoUpdate(ctx, net, x, y, level, pinElement) == 1) return kPntViaNoPinLacksPad;
   if (viaFlag && DDM_SigPlace_SigViaNoUpdate(ctx, net, x, y, level, viaElement) == 1)
     NoFlashMessage(ctx, plat::MB_ICONSTOP);
@@ -162,20 +134,23 @@ int DDM_SigPlace_PntViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t
 
 int DDM_SigPlace_PinPadLackCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level) {
   if (!ctx) return 0;
-  return ForEachPinAt(ctx, x, y, [&](QNFigRec& pin, void*, int32_t) {
-           const QNViaTblRec* row = RowOf(ctx, pin.tableNo);
-           const bool ours = pin.lgNet == net || (pin.lgNet == kNoNet && row && SetModeHigh(row) == kSetModeAnyNet);
-           return ours && !DDM_ViaRowPadOnLevel(ctx, pin.tableNo, level);
-         })
+  return ForEachPinAt(ctx, x, y,
+                      [&](QNFigRec& pin, void*, int32_t) {
+                        const QNViaTblRec* row = RowOf(ctx, pin.tableNo);
+                        const bool ours =
+                            pin.lgNet == net || (pin.lgNet == kNoNet && row && SetModeHigh(row) == kSetModeAnyNet);
+                        return ours && !DDM_ViaRowPadOnLevel(ctx, pin.tableNo, level);
+                      })
              ? 1
              : 0;
 }
 
 int DDM_SigPlace_ViaPadOnLevelCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level) {
   if (!ctx) return 0;
-  return ForEachViaAt(ctx, x, y, [&](SigVia& via, const NetGrpData& grp) {
-           return grp.netNo == net && DDM_ViaRowPadOnLevel(ctx, via.viaNo, level);
-         })
+  return ForEachViaAt(ctx, x, y,
+                      [&](SigVia& via, const NetGrpData& grp) {
+                        return grp.netNo == net && DDM_ViaRowPadOnLevel(ctx, via.viaNo, level);
+                      })
              ? 1
              : 0;
 }

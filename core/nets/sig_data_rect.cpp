@@ -3,13 +3,16 @@
 // covers everything the record draws.
 #include "core/nets/sig_data_rect.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/heap/heap.h"
+
 #include "core/db/figures/via_kind.h"
 #include "core/db/store/record_bytes.h"
-#include "core/nets/sig_rect_seam.h"
 #include "core/nets/rats.h"
+#include "core/nets/sig_lines.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_via.h"
@@ -28,6 +31,23 @@ LtrbRect BoxOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t grow) {
 int32_t LineWidth(DDMContext* ctx, int32_t lineNo) {
   void* table = ctx ? DDM_Open_LineLineTable(ctx) : nullptr;
   return table ? TLL_Get_ZLinWidth(table, lineNo) : 0;
+}
+
+// The extent of the start and end points of the taper's outline lines;
+// false when it gives none.
+bool TaperOutlineBox(DDMContext* ctx, const void* taper, MinMaxRect* box) {
+  DDMLHead* list = DDM_SigTaper2ddml(ctx, static_cast<const SigTaper*>(taper), nullptr);
+  const int32_t n = DDM_GetDDMLDataNum(list);
+  for (int32_t i = 0; i < n; ++i) {
+    const QNFigRec& f = DDML_Records(list)[i].fig;
+    const int32_t x1 = f.u.ends.x1, y1 = f.u.ends.y1, x2 = f.u.ends.x2, y2 = f.u.ends.y2;
+    const MinMaxRect r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    *box = i == 0 ? r
+                  : MinMaxRect{std::min(box->minx, r.minx), std::min(box->miny, r.miny), std::max(box->maxx, r.maxx),
+                               std::max(box->maxy, r.maxy)};
+  }
+  MemFree(ctx ? ctx->owner : nullptr, list, nullptr);
+  return n > 0;
 }
 
 }  // namespace
@@ -61,7 +81,7 @@ LtrbRect* DDM_SigDataRect(LtrbRect* out, DDMContext* ctx, const void* rec, int32
     }
     case kSigKindTaper: {
       MinMaxRect box;
-      if (!SigRectTaperOutline(ctx, rec, &box)) break;
+      if (!TaperOutlineBox(ctx, rec, &box)) break;
       *out = BoxOf(box.minx, box.miny, box.maxx, box.maxy, LineWidth(ctx, RecGet<int32_t>(rec, 10)) / 2);
       break;
     }

@@ -48,6 +48,9 @@ struct Heiro {
   int32_t scratch;
   int32_t role;
   MinMaxRect box;  // only ever grows while vertices are updated
+  // The edge merge's fingerprint of the shape it last left unchanged (0 for
+  // none): the same shape again needs no merge.
+  uint64_t settled;
   HeiroVertex* Vertices() { return reinterpret_cast<HeiroVertex*>(this + 1); }
   const HeiroVertex* Vertices() const { return reinterpret_cast<const HeiroVertex*>(this + 1); }
   HeiroVertex& operator[](int32_t i) { return Vertices()[i]; }

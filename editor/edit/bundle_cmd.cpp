@@ -6,8 +6,6 @@
 // (1) The bundle's structure comes from the bundle operations
 //     (editor/edit/bundle_ops.h); the commands pick, highlight, confirm and
 //     take back.
-// (2) A chain's second pick shows no layer-change rubber: the figure rubber
-//     builders do not exist yet.
 #include <algorithm>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -29,8 +28,6 @@
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
-
-BundleOps gBundleOps{};
 
 namespace {
 
@@ -61,7 +58,7 @@ const char* Text(int which) { return EDIT_LoadString(EDS_BUNDLE_SHORT_LINE + whi
 // Lines and vias holding the mask: shown (highlighted), selected or released.
 enum Show { kShow, kSelect, kRelease };
 void Lines(DDMContext* ctx, plat::Hwnd view, uint32_t mask, Show how) {
-  PdlSetSelectByFlag(mask, how == kSelect, how == kShow, 0);
+  PdlSetSelectByFlag(ctx, mask, how == kSelect, how == kShow, 0);
   PdlPaintByFlag(ctx, view, mask, 0);
 }
 void Vias(DDMContext* ctx, plat::Hwnd view, Show how) {
@@ -190,7 +187,7 @@ struct Bundle {
           s.pickCount = 1;
           r->status |= kPicked;
           const FmtXY at{x, y};
-          Req().Push(DIN_REQ_POINT, FirstPrompt(), kChain, 0, nullptr, &at);
+          Req().Push(DIN_REQ_POINT, FirstPrompt(), kChain, 0, PdlMakeLayerChangeRubber(*r), &at);
           return 0;
         }
         break;
@@ -213,13 +210,7 @@ struct Bundle {
     }
     ok = ok && gBundleOps.catchChainViaLine &&
          gBundleOps.catchChainViaLine(ctx, view, kPicked, kind == kBundleMove, &s.pickCount, &s.picks);
-    if (ok) {
-      PdlClearStatus(kPicked);
-      PdvClearStatus(kPicked);
-      for (int32_t i = 0; i < s.pickCount; ++i)
-        if (QNFigRec* r = PdlFoundRecord(s.picks->entries[i])) r->status |= kPicked;
-      ok = MakeEnd(0);
-    }
+    ok = ok && MakeEnd(0);
     if (ok) return Ready(), 0;
     Radios(1);
     Req().CloseTop();
@@ -265,19 +256,19 @@ struct Bundle {
     const int32_t dx = to.x - from.x, dy = to.y - from.y;
     s.offset = {dx, dy};
     int error = 0;
-    if (!gBundleOps.checkMoveVia || !gBundleOps.checkMoveVia(s.endObject, kPicked, dx, dy, &error)) {
+    if (!gBundleOps.checkMoveVia || !gBundleOps.checkMoveVia(ctx, s.endObject, kPicked, dx, dy, &error)) {
       Lines(ctx, view, kPicked, kRelease);
       Vias(ctx, view, kRelease);
       if (error == -5) VIEW_MessageBox(view, Text(2), Text(4), plat::MB_OK);
-    } else if (!gBundleOps.checkRubberLine || !gBundleOps.checkRubberLine(s.endObject, kPicked, dx, dy)) {
+    } else if (!gBundleOps.checkRubberLine || !gBundleOps.checkRubberLine(ctx, s.endObject, kPicked, dx, dy)) {
       Lines(ctx, view, kPicked, kRelease);
       Vias(ctx, view, kRelease);
     } else {
       Lines(ctx, view, kPicked | kJoinA | kJoinB, kSelect);
       Vias(ctx, view, kSelect);
-      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(s.endObject, kPicked, 0) &&
-          gBundleOps.moveRubberLine && gBundleOps.moveRubberLine(s.endObject, kPicked, dx, dy)) {
-        PdlMoveByFlag(kPicked, dx, dy, 0, 0);
+      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(ctx, s.endObject, kPicked, 1) &&
+          gBundleOps.moveRubberLine && gBundleOps.moveRubberLine(ctx, s.endObject, kPicked, dx, dy)) {
+        PdlMoveByFlag(ctx, kPicked, dx, dy, 0, 0, 0);
         PdvMoveByFlag(kPicked, dx, dy, 0);
         Lines(ctx, view, kCornerDone, kRelease);
         s.done = true;
@@ -293,8 +284,8 @@ struct Bundle {
     Radios(1);
     if (yes) {
       Lines(ctx, view, kPicked, kSelect);
-      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(s.endObject, kPicked, 0) &&
-          gBundleOps.cornerDelete && gBundleOps.cornerDelete(s.route, kPicked)) {
+      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(ctx, s.endObject, kPicked, 0) &&
+          gBundleOps.cornerDelete && gBundleOps.cornerDelete(ctx, s.route, kPicked)) {
         Lines(ctx, view, kCornerDone, kRelease);
         s.done = true;
       } else {
@@ -312,13 +303,13 @@ struct Bundle {
       Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kSelect);
       Vias(ctx, view, kSelect);
       PdvMoveByFlag(kPicked, s.offset.x, s.offset.y, 1);
-      PdlMoveByFlag(kPicked, s.offset.x, s.offset.y, 1, 0);
-      if (gBundleOps.moveRubberLineBack) gBundleOps.moveRubberLineBack(s.offset.x, s.offset.y);
+      PdlMoveByFlag(ctx, kPicked, s.offset.x, s.offset.y, 1, 0, 0);
+      if (gBundleOps.moveRubberLineBack) gBundleOps.moveRubberLineBack(ctx, s.offset.x, s.offset.y);
       Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kRelease);
       Vias(ctx, view, kRelease);
     } else if (yes) {
       Lines(ctx, view, kCornerDone, kSelect);
-      if (gBundleOps.cornerDeleteBack) gBundleOps.cornerDeleteBack(kPicked);
+      if (gBundleOps.cornerDeleteBack) gBundleOps.cornerDeleteBack(ctx, kPicked);
       Lines(ctx, view, kPicked, kRelease);
     }
     Req().CloseTop();

@@ -1,8 +1,9 @@
 // The bundle operations the bundle-line commands call: which lines form a
 // bundle, which pieces join it, its route and corner, and the checks and
-// changes of a bundle move or corner delete. The core's bundle operations
-// fill this table when they load; an empty entry finds nothing and changes
-// nothing. Each is given the mark of the bundle's picked records (2).
+// changes of a bundle move or corner delete. The table holds the core's
+// bundle operations (core/db/figures/bundle_ops.h); tests may put others in.
+// An empty entry finds nothing and changes nothing. Each is given the mark
+// of the bundle's picked records (2).
 #pragma once
 #include <cstdint>
 
@@ -19,20 +20,21 @@ struct BundleOps {
   // chain), null on failure.
   void* (*makeEndObject)(DDMContext* ctx, plat::Hwnd view, int fromArea, uint32_t mark);
   // Extends a chain pick into the bundle's chained lines (and vias); the list
-  // and its count are updated. Nonzero on success.
+  // and its count are updated to the chain's lines, and exactly the chain's
+  // lines and vias carry the mark. Nonzero on success.
   int (*catchChainViaLine)(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int withVias, int32_t* count,
                            FigPickList** list);
   // The bundle's route for a corner delete, null with *error on failure.
   void* (*catchRouteLine)(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int* error);
-  int (*lineTaperCheck)(void* endObject, uint32_t mark, int mode);
-  int (*cornerDelete)(void* route, uint32_t mark);
-  int (*cornerDeleteBack)(uint32_t mark);
+  int (*lineTaperCheck)(DDMContext* ctx, void* endObject, uint32_t mark, int mode);
+  int (*cornerDelete)(DDMContext* ctx, void* route, uint32_t mark);
+  int (*cornerDeleteBack)(DDMContext* ctx, uint32_t mark);
   // Move checks: nonzero when the move may be made; *error -5 when a moved
   // via would touch a pin or via.
-  int (*checkMoveVia)(void* endObject, uint32_t mark, int32_t dx, int32_t dy, int* error);
-  int (*checkRubberLine)(void* endObject, uint32_t mark, int32_t dx, int32_t dy);
-  int (*moveRubberLine)(void* endObject, uint32_t mark, int32_t dx, int32_t dy);
-  int (*moveRubberLineBack)(int32_t dx, int32_t dy);
+  int (*checkMoveVia)(DDMContext* ctx, void* endObject, uint32_t mark, int32_t dx, int32_t dy, int* error);
+  int (*checkRubberLine)(DDMContext* ctx, void* endObject, uint32_t mark, int32_t dx, int32_t dy);
+  int (*moveRubberLine)(DDMContext* ctx, void* endObject, uint32_t mark, int32_t dx, int32_t dy);
+  int (*moveRubberLineBack)(DDMContext* ctx, int32_t dx, int32_t dy);
   // Frees an end object or a route.
   void (*freeObject)(void* object);
 };

@@ -26,6 +26,9 @@
 #include "editor/edit/sel_apply.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/parts/part_marked.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -55,9 +58,6 @@ struct EditState {
 };
 
 EditState gStates[kOps];
-
-// No selected part can have a pin with a net until parts take part.
-bool MarkedPartHasNet() { return false; }
 
 void RedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
@@ -165,7 +165,8 @@ struct Run {
         if (!ok) return false;
         if (step == kStepSelect) {
           const FmtXY at{x, y};
-          Push(DIN_REQ_POINT, s.promptNo, kStepChain, 0, nullptr, &at);
+          const QNFigRec* first = s.picks ? PdlFoundRecord(s.picks->entries[0]) : nullptr;
+          Push(DIN_REQ_POINT, s.promptNo, kStepChain, 0, first ? PdlMakeLayerChangeRubber(*first) : nullptr, &at);
           return false;
         }
         CloseDownToFirst();
@@ -224,7 +225,7 @@ struct Run {
       s.done = true;
       return;
     }
-    if (MarkedPartHasNet()) {
+    if (PdpSymMarkedHasNet(ctx, kSelMark)) {
       ShowMessage(EDS_EDIT_MOVE_PART_NET, EDS_EDIT_CAPTION_EDIT_MOVE, view);
       CloseDownToFirst();
       EditPanelEnable(rec, 1);
@@ -412,7 +413,7 @@ struct Run {
 
   int Confirm(bool yes) {
     if (yes) {
-      if (MarkedPartHasNet()) {
+      if (PdpSymMarkedHasNet(ctx, kSelMark)) {
         ShowMessage(EDS_EDIT_DELETE_PART_NET, EDS_EDIT_CAPTION_EDIT_DELETE, view);
         CloseDownToFirst();
         EditPanelEnable(rec, 1);

@@ -2,12 +2,16 @@
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/via_kind.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_search.h"
+#include "editor/parts/part_marked.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
+#include "editor/planes/plane_marked.h"
 
 namespace {
 
@@ -31,6 +35,18 @@ bool KindFits(int32_t dx, int32_t dy, int32_t count, Points points) {
     return fits;
   });
   return fits;
+}
+
+// The same over the pages of a kind whose page status (planes) or record
+// (parts) holds the selection mark.
+template <typename Points>
+bool PagesFit(int kind, int32_t dx, int32_t dy, int32_t count, Points points) {
+  for (DataPH* p = dam_NextPage(nullptr, kind, 0, 0); p; p = dam_NextPage(p, kind, 0, 0)) {
+    FmtXY pts[5];
+    const int n = points(p, pts);
+    if (n && !Fits(pts, n, dx, dy, count)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -57,6 +73,22 @@ int SelAreaCheck(DDMContext* ctx, int32_t dx, int32_t dy, const SelKindFilter& f
         return 5;
       }))
     return 0;
+  if (f.kinds[kSelPlane] && !PagesFit(kKindPlanes, dx, dy, count, [](DataPH* p, FmtXY* pts) {
+        if (!(dam_Get_status_of_DataPH(p) & kSelMark)) return 0;
+        int32_t a[4];
+        dam_Get_area_of_DataPH(p, a);
+        RectCornersMake(MinMaxRect{a[0], a[1], a[2], a[3]}, pts);
+        return 4;
+      }))
+    return 0;
+  if (f.kinds[kSelPart] && !PagesFit(kKindParts, dx, dy, count, [](DataPH* p, FmtXY* pts) {
+        const SymbolRec& s = *PdpSymRecord(p);
+        if (dam_Get_cnt_of_DataPH(p) < 1 || !(s.head & kSelMark)) return 0;
+        for (int k = 0; k < 4; ++k) pts[k] = {s.body[2 * k], s.body[2 * k + 1]};
+        pts[4] = {s.x, s.y};
+        return 5;
+      }))
+    return 0;
   return 1;
 }
 
@@ -65,8 +97,10 @@ int32_t SelCopyMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, 
   const int16_t target = f.levelEdit ? level : 0;
   int32_t lines = 0;
   if (f.kinds[kSelVia]) PdvCopyByFlag(kSelMark, dx, dy, count);
-  if (f.kinds[kSelLine]) lines = PdlCopyByFlag(kSelMark, target, dx, dy, count, 1);
+  if (f.kinds[kSelLine]) lines = PdlCopyByFlag(ctx, kSelMark, target, dx, dy, count, 1);
   if (f.kinds[kSelText]) PdtCopyMarked(kSelMark, target, dx, dy, count);
+  if (f.kinds[kSelPlane]) PzbCopySelect(kSelMark, target, dx, dy, count);
+  if (f.kinds[kSelPart]) PdpSymCopyMarked(ctx, kSelMark, dx, dy, count);
   SelMarkSetAll(ctx, view, 4);
   return lines;
 }
@@ -75,8 +109,10 @@ void SelMoveMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, con
                    int16_t level) {
   SelMarkSetAll(ctx, view, 3);
   if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 0);
-  if (f.kinds[kSelLine]) PdlMoveByFlag(kSelMark, dx, dy, 0, 1);
+  if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 0, 1, f.levelEdit ? level : 0);
   if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 0);
+  if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 1, dx, dy);
+  if (f.kinds[kSelPart]) PdpSymMoveMarked(kSelMark, 1, dx, dy);
   SelMarkSetAll(ctx, view, 2);
   if (f.levelEdit) {
     SelLevelMove(level, f);
@@ -95,10 +131,16 @@ void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const
     PdtDeleteMarked(kTextDeleted | kSelMark, 0);
     PdtDeleteMarked(kSelNewMark, 1);
   }
+  if (f.kinds[kSelPlane]) {
+    PzbDeleteSelect(kPlanePageDeleted | kSelMark, 0);
+    PzbDeleteSelect(kSelNewMark, 1);
+  }
   SelMarkSetAll(ctx, view, 4);
   if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 1);
-  if (f.kinds[kSelLine]) PdlMoveByFlag(kSelMark, dx, dy, 1, 1);
+  if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 1, 1, 0);
   if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 1);
+  if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 0, dx, dy);
+  if (f.kinds[kSelPart]) PdpSymMoveMarked(kSelMark, 0, dx, dy);
   SelMarkSetAll(ctx, view, 1);
 }
 
@@ -107,6 +149,8 @@ void SelDeleteMarked(DDMContext* ctx, plat::Hwnd view, int which, int del) {
   PdvDeleteByFlag(mask, del);
   PdlDeleteByFlag(mask, del, 1);
   PdtDeleteMarked(mask, del);
+  PzbDeleteSelect(mask, del);
+  PdpSymDeleteMarked(ctx, mask, del);
   SelMarkSetAll(ctx, view, which == 1 ? 3 : 5);
 }
 
@@ -115,4 +159,5 @@ void SelLevelMove(int16_t level, const SelKindFilter& f) {
   const uint32_t mark = f.editType >= kEditMoveAll ? kSelMark : kSelNewMark;
   if (f.kinds[kSelLine]) by_flag::LevelStep<FigLineKind>(mark, level);
   if (f.kinds[kSelText]) by_flag::LevelStep<TextMarkKind>(mark, level);
+  if (f.kinds[kSelPlane]) PzbLevelMove(mark, level);
 }

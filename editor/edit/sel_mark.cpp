@@ -4,13 +4,19 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/heap/heap.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_search.h"
+#include "editor/parts/part_marked.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
 #include "editor/parts/text_search.h"
+#include "editor/planes/plane_marked.h"
+#include "editor/planes/plane_search.h"
 
 namespace {
 
@@ -53,6 +59,8 @@ int PolygonMark(DDMContext* ctx, RubberList** list, int reset, const SelKindFilt
       if (!FigRecordFree(t.status) || !PdlLevelOpen(ctx, level, locks)) return false;
       return std::any_of(std::begin(t.corner), std::end(t.corner), [&](const TextCorner& c) { return hit(c.x, c.y); });
     });
+  if (f.kinds[kSelPlane]) counts.count[kSelPlane] += PzbPolygonMark(ctx, poly.data(), n, kSelMark, locks);
+  if (f.kinds[kSelPart]) counts.count[kSelPart] += PdpSymPolygonMark(poly.data(), n, kSelMark, locks);
   return SelCountsSum(counts) != 0;
 }
 
@@ -71,6 +79,19 @@ int PointMark(DDMContext* ctx, int32_t x, int32_t y, const SelKindFilter& f, Sel
     }
   }
   if (f.kinds[kSelText]) call.count[kSelText] = PdtPick(ctx, x, y, kSelMark, locks).serial >= 0;
+  if (f.kinds[kSelPlane]) {
+    if (DataPH* p = locks ? PzbCatchEditable(ctx, x, y) : PzbCatch(ctx, x, y)) {
+      dam_Set_status_of_DataPH(p, dam_Get_status_of_DataPH(p) | kSelMark);
+      call.count[kSelPlane] = 1;
+    }
+  }
+  if (f.kinds[kSelPart]) {
+    if (ElemPickList* l = locks ? PdpSymPickUnlocked(nullptr, x, y) : PdpSymPick(nullptr, x, y)) {
+      PdpSymRecord(l->entries[0].part)->head |= kSelMark;
+      call.count[kSelPart] = 1;
+      MemFree(nullptr, l, "PdpSymPick");
+    }
+  }
   Accumulate(call, totals);
   return SelCountsSum(call) != 0;
 }
@@ -82,6 +103,11 @@ int BoxMark(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
   if (f.kinds[kSelVia]) call.count[kSelVia] = PdvSelectBox(ctx, box, kSelMark, locks);
   if (f.kinds[kSelLine]) call.count[kSelLine] = PdlSelectBox(ctx, box, kSelMark, locks);
   if (f.kinds[kSelText]) call.count[kSelText] = PdtBoxMark(ctx, box, kSelMark, locks);
+  if (f.kinds[kSelPlane])
+    call.count[kSelPlane] = locks ? PzbSelectBox(ctx, 0, 0, box, kSelMark) : PzbSelectBoxSameLayer(ctx, 0, 0, box, kSelMark);
+  if (f.kinds[kSelPart])
+    call.count[kSelPart] = locks ? PdpSymBoxMarkUnlocked(0, x1, y1, x2, y2, kSelMark)
+                                 : PdpSymBoxMark(0, x1, y1, x2, y2, kSelMark);
   Accumulate(call, totals);
   return SelCountsSum(call) != 0;
 }
@@ -180,11 +206,18 @@ void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
   if (mode < 1 || mode > 6) return;
   const ModeRow& m = kModes[mode - 1];
   PdvSetSelectByFlag(m.mask, m.select, m.highlight);
-  PdlSetSelectByFlag(m.mask, m.select, m.highlight, 1);
+  PdlSetSelectByFlag(ctx, m.mask, m.select, m.highlight, 1);
   PdtSetEditFlagsMarkedNoFlush(m.mask, m.select, m.highlight);
+  // A plane keeps its deleted bit in the 16-bit page status.
+  const uint32_t planeMask = m.mask == kFigDeleted ? kPlanePageDeleted : m.mask;
+  PzbSetSelectAll(planeMask, m.select, m.highlight);
+  PdpSymSetEditFlagsMarked(m.mask, m.select, m.highlight);
   PdvPaintByFlag(ctx, view, m.mask);
   PdlPaintByFlag(ctx, view, m.mask, 1);
   PdtDrawMarked(view, m.mask);
+  MinMaxRect area{};
+  PzbGetSelectArea(ctx, view, planeMask, 1, 1, area);
+  PdpSymMarkedRect(view, m.mask, 1, 1, area);
 }
 
 void SelMarkBitsClear(DDMContext*, plat::Hwnd, int which) {
@@ -193,6 +226,8 @@ void SelMarkBitsClear(DDMContext*, plat::Hwnd, int which) {
   PdvClearStatus(bits);
   PdlClearStatus(bits);
   PdtClearStatus(bits);
+  PzbClearStatus(bits);
+  PdpSymClearFlagsAll(bits);
 }
 
 SelKindCounts& SelClear(DDMContext* ctx, plat::Hwnd view, SelKindCounts& counts) {

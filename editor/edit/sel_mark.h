@@ -7,8 +7,7 @@
 // concurrent design.
 //
 // Kinds, always in this order: figure vias, figure lines and arcs, texts,
-// planes, parts. Planes and parts have no by-flag walks yet: their switches
-// are read but nothing of theirs is marked or changed.
+// planes (marked in their page status), parts.
 #pragma once
 #include <cstdint>
 

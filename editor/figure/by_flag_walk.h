@@ -20,6 +20,12 @@ inline constexpr uint32_t kMarkHighlighted = 0x20000000u;
 
 namespace by_flag {
 
+// The default of the walks' per-record hooks: nothing more to do.
+struct NoHook {
+  template <typename... A>
+  void operator()(A&&...) const {}
+};
+
 // Holds: any bit of the mask (the marking walks) or all of them (delete and
 // restore, whose masks combine the deleted bit with a mark).
 enum class Match { Any, All };
@@ -73,8 +79,9 @@ void Report(int op, int16_t level, const typename K::Rec& r, bool withRecord) {
 // Sets the selected and highlighted bits of every record holding the mask and
 // reports each: a lock when highlighted, else an unlock; kinds whose traits
 // say so send a record left selected without highlight as an update.
-template <typename K>
-void SetSelect(uint32_t mask, int select, int highlight) {
+// after(level, record) runs on each record once its bits are set.
+template <typename K, typename After = NoHook>
+void SetSelect(uint32_t mask, int select, int highlight, After after = {}) {
   ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t level, typename K::Rec& r) {
     r.status = (r.status & ~(kMarkSelected | kMarkHighlighted)) | (select ? kMarkSelected : 0) |
                (highlight ? kMarkHighlighted : 0);
@@ -84,6 +91,7 @@ void SetSelect(uint32_t mask, int select, int highlight) {
       Report<K>(kTzmcUpdate, level, r, true);
     else
       Report<K>(kTzmcUnlock, level, r, false);
+    after(level, r);
   });
 }
 
@@ -104,23 +112,26 @@ void Delete(uint32_t mask, int del) {
 }
 
 // Shifts every live record holding the mask by (dx, dy), or back by it when
-// subtract is set; each is reported as an update.
-template <typename K>
-void Move(uint32_t mask, int32_t dx, int32_t dy, int subtract) {
+// subtract is set; each is reported as an update, then after(level, record,
+// the signed shift) runs.
+template <typename K, typename After = NoHook>
+void Move(uint32_t mask, int32_t dx, int32_t dy, int subtract, After after = {}) {
   if (subtract) dx = -dx, dy = -dy;
   ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t level, typename K::Rec& r) {
     if (r.status & K::kDeleted) return;
     K::Shift(r, dx, dy);
     Report<K>(kTzmcUpdate, level, r, true);
+    after(level, r, dx, dy);
   });
 }
 
 // count copies of every live record holding the mask, copy n shifted by
 // n * (dx, dy), on 'level' (0: the source's). A copy loses the marks and the
-// selected and highlighted bits and carries the new-data mark. The number of
-// sources copied.
-template <typename K>
-int32_t Copy(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count) {
+// selected and highlighted bits and carries the new-data mark; after(source,
+// stored copy, n * (dx, dy), its level) runs on each. The number of sources
+// copied.
+template <typename K, typename After = NoHook>
+int32_t Copy(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count, After after = {}) {
   int32_t sources = 0;
   ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t srcLevel, typename K::Rec& r) {
     if (r.status & K::kDeleted) return;
@@ -130,7 +141,10 @@ int32_t Copy(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count
       typename K::Rec copy = source;
       copy.status = (copy.status & ~(kMarkSelected | kMarkHighlighted | 3u)) | 1u;
       K::Shift(copy, n * dx, n * dy);
-      if (!K::Insert(level ? level : srcLevel, copy)) return;
+      const int16_t to = level ? level : srcLevel;
+      typename K::Rec* stored = K::Insert(to, copy);
+      if (!stored) return;
+      after(source, *stored, n * dx, n * dy, to);
     }
   });
   return sources;

@@ -1,12 +1,15 @@
 #include "editor/figure/fig_by_flag.h"
 
+#include "core/db/figures/fig_taper_edit.h"
 #include "core/display/paint.h"
 #include "editor/figure/fig_kinds.h"
 
 using by_flag::Match;
 
-void PdlSetSelectByFlag(uint32_t mask, int select, int highlight, int) {
-  by_flag::SetSelect<FigLineKind>(mask, select, highlight);
+void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highlight, int tapers) {
+  by_flag::SetSelect<FigLineKind>(mask, select, highlight, [&](int16_t, QNFigRec& r) {
+    if (tapers) DDM_CripFigTaperInuse(ctx, &r, select, highlight);
+  });
 }
 
 void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int) {
@@ -15,12 +18,18 @@ void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int) {
   });
 }
 
-void PdlMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract, int) {
-  by_flag::Move<FigLineKind>(mask, dx, dy, subtract);
+void PdlMoveByFlag(DDMContext* ctx, uint32_t mask, int32_t dx, int32_t dy, int subtract, int tapers, int16_t level) {
+  by_flag::Move<FigLineKind>(mask, dx, dy, subtract, [&](int16_t own, QNFigRec& r, int32_t sx, int32_t sy) {
+    if (tapers) DDM_Edit_CripFigTaperMove(ctx, &r, 0, sx, sy, subtract ? own : level);
+  });
 }
 
-int32_t PdlCopyByFlag(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count, int) {
-  return by_flag::Copy<FigLineKind>(mask, level, dx, dy, count);
+int32_t PdlCopyByFlag(DDMContext* ctx, uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count,
+                      int tapers) {
+  return by_flag::Copy<FigLineKind>(
+      mask, level, dx, dy, count, [&](const QNFigRec& source, QNFigRec& copy, int32_t sx, int32_t sy, int16_t to) {
+        if (tapers) DDM_Edit_CripFigTaperCopy(ctx, &source, &copy, sx, sy, to);
+      });
 }
 
 void PdlDeleteByFlag(uint32_t mask, int del, int) { by_flag::Delete<FigLineKind>(mask, del); }

@@ -1,7 +1,8 @@
 // Figure lines, arcs and figure vias by their status marks: the walks the
 // generic edit commands and the bundle commands run on a marked set.
 // 'mask' selects the records whose status holds any of its bits (delete and
-// restore: all of them). Taper lines of a figure line are left alone.
+// restore: all of them). With 'tapers' set a line's figure tapers follow its
+// shown bits, its moves and its copies (deleting and painting leave them).
 #pragma once
 #include <cstdint>
 
@@ -13,15 +14,18 @@ struct DDMContext;
 // Selected and highlighted bits on every line holding the mask, each change
 // reported (lock, unlock; a line left selected without highlight goes out as
 // an update with its record).
-void PdlSetSelectByFlag(uint32_t mask, int select, int highlight, int tapers);
+void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highlight, int tapers);
 // Repaints every line holding the mask in its current state.
 void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int tapers);
-// Lines holding the mask shifted by (dx, dy) (back when subtract is set).
-void PdlMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract, int tapers);
+// Lines holding the mask shifted by (dx, dy) (back when subtract is set);
+// their tapers go onto 'level' (0: stay) moving forward, onto their line's
+// level moving back.
+void PdlMoveByFlag(DDMContext* ctx, uint32_t mask, int32_t dx, int32_t dy, int subtract, int tapers, int16_t level);
 // count copies of every line holding the mask, copy n at n * (dx, dy), on
 // level (0: the source's); new element numbers and the new-data mark 1. The
 // number of source lines copied.
-int32_t PdlCopyByFlag(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count, int tapers);
+int32_t PdlCopyByFlag(DDMContext* ctx, uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count,
+                      int tapers);
 // del 1 deletes, 0 restores, every line holding all bits of the mask.
 void PdlDeleteByFlag(uint32_t mask, int del, int tapers);
 // Clears the bits on every line.

@@ -16,9 +16,11 @@ struct FigLineKind {
     if (r.kind != kFigKindLine) r.p.centre.x += dx, r.p.centre.y += dy;
     r.u.ends.x1 += dx, r.u.ends.y1 += dy, r.u.ends.x2 += dx, r.u.ends.y2 += dy;
   }
-  static bool Insert(int16_t level, QNFigRec& r) {
+  // A copy never shares its source's taper page: its tapers are copied apart.
+  static QNFigRec* Insert(int16_t level, QNFigRec& r) {
     DataPH* page = nullptr;
-    return PDL_InsertNewData(level, &r, &page) != nullptr;
+    r.taperPage = DAMPageNo{};
+    return PDL_InsertNewData(level, &r, &page);
   }
 };
 
@@ -30,8 +32,8 @@ struct FigViaKind {
   static constexpr bool kUpdateWhenSelected = false;
   static int16_t Level(const DataPH*) { return 0; }
   static void Shift(QNFigRec& r, int32_t dx, int32_t dy) { r.p.pos.x += dx, r.p.pos.y += dy; }
-  static bool Insert(int16_t, QNFigRec& r) {
+  static QNFigRec* Insert(int16_t, QNFigRec& r) {
     DataPH* page = nullptr;
-    return PDV_InsertNewData(&r, &page) != nullptr;
+    return PDV_InsertNewData(&r, &page);
   }
 };

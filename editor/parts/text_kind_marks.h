@@ -16,8 +16,8 @@ struct TextMarkKind {
     t.x += dx, t.y += dy;
     for (TextCorner& c : t.corner) c.x += dx, c.y += dy;
   }
-  static bool Insert(int16_t level, TextRec& t) {
+  static TextRec* Insert(int16_t level, TextRec& t) {
     DataPH* page = nullptr;
-    return PDT_InsertNewData(level, &t, &page) != nullptr;
+    return PDT_InsertNewData(level, &t, &page);
   }
 };

@@ -2,25 +2,24 @@
 
 #include <algorithm>
 
-#include "core/display/sig_display_update.h"
+#include "editor/figure/view_update.h"
 #include "editor/parts/text_kind_marks.h"
 
 void PdtSetEditFlagsMarkedNoFlush(uint32_t mask, int select, int highlight) {
   by_flag::SetSelect<TextMarkKind>(mask, select, highlight);
 }
 
+void PdtDraw(plat::Hwnd view, const TextRec& t) {
+  MinMaxRect r{t.corner[0].x, t.corner[0].y, t.corner[0].x, t.corner[0].y};
+  for (const TextCorner& c : t.corner) {
+    r.minx = std::min(r.minx, c.x), r.miny = std::min(r.miny, c.y);
+    r.maxx = std::max(r.maxx, c.x), r.maxy = std::max(r.maxy, c.y);
+  }
+  FigInvalidateRect(view, r);
+}
+
 void PdtDrawMarked(plat::Hwnd view, uint32_t mask) {
-  DisplaySC* sc = view ? DSP_GetDisplaySC(view, nullptr, nullptr) : nullptr;
-  if (!sc) return;
-  by_flag::ForEach<TextMarkKind>(mask, by_flag::Match::Any, [&](DataPH*, int16_t, TextRec& t) {
-    DspRect r{t.corner[0].x, t.corner[0].y, t.corner[0].x, t.corner[0].y};
-    for (const TextCorner& c : t.corner) {
-      r.x1 = std::min(r.x1, c.x), r.y1 = std::max(r.y1, c.y);
-      r.x2 = std::max(r.x2, c.x), r.y2 = std::min(r.y2, c.y);
-    }
-    DDM_Sig_DispUpdate(view, sc, r, 1);
-  });
-  DSP_ReleaseSC(view, sc);
+  by_flag::ForEach<TextMarkKind>(mask, by_flag::Match::Any, [&](DataPH*, int16_t, TextRec& t) { PdtDraw(view, t); });
 }
 
 void PdtMoveMarked(uint32_t mask, int32_t dx, int32_t dy, int subtract) {

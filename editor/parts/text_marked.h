@@ -6,11 +6,14 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+struct TextRec;
 
 // Selected and highlighted bits of every text holding the mask; a lock when
 // highlighted, else an unlock, by element number.
 void PdtSetEditFlagsMarkedNoFlush(uint32_t mask, int select, int highlight);
-// Asks the view to repaint the frame of every text holding the mask.
+// Asks the view to repaint the text's frame.
+void PdtDraw(plat::Hwnd view, const TextRec& t);
+// The same for every text holding the mask.
 void PdtDrawMarked(plat::Hwnd view, uint32_t mask);
 void PdtMoveMarked(uint32_t mask, int32_t dx, int32_t dy, int subtract);
 int32_t PdtCopyMarked(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count);

@@ -9,7 +9,8 @@ namespace {
 
 using route_board::BoardPin;
 using route_board::Bytes;
-using via_board::Apt;
+using route_board::Head;
+using route_board::ReportHead;
 
 constexpr char kNoFlash[] = "定義ＶＩＡ表にフラッシュの設定が無いので接続できません";
 constexpr int16_t kNoViaLayer = 7;  // a level without layer and via layer
@@ -22,9 +23,6 @@ struct PointViaNumbers : route_board::RouteBoard {
     Line(1, 1, 0, 0, 5000, 0);
     Reports();
   }
-  uint32_t Unconnected(int v) { return TVT_MakeAptNo(0, 1, Apt(v, 0)); }
-  uint32_t Connected(int v) { return TVT_MakeAptNo(0, 2, Apt(v, 1)); }
-  int32_t Plain() { return Generated(1, {Unconnected(1), Unconnected(2), Unconnected(3), Unconnected(4)}); }
 };
 
 TEST_F(PointViaNumbers, AGeneratedPinOfTheNetIsRenumberedAndReported) {
@@ -43,18 +41,9 @@ TEST_F(PointViaNumbers, AGeneratedPinOfTheNetIsRenumberedAndReported) {
 
   const auto r = Reports();
   ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0].operation, kTzmcRegister);
-  EXPECT_EQ(r[0].dataCode, kPageCodeDefViaTable);
-  EXPECT_EQ(r[0].subMode, 0);
-  EXPECT_EQ(r[0].levelOrMode, 1);
-  EXPECT_EQ(r[0].elementNo, old >> 16);
-  EXPECT_EQ(std::vector<int32_t>(r[0].values, r[0].values + 3), (std::vector<int32_t>{2, old, 0}));
+  EXPECT_EQ(Head(r[0]), (ReportHead{kTzmcRegister, kPageCodeDefViaTable, 0, 1, old >> 16, 2, old, 0}));
   EXPECT_EQ(r[0].payload, Bytes(before));  // the record as it was
-  EXPECT_EQ(r[1].operation, kTzmcUpdate);
-  EXPECT_EQ(r[1].dataCode, kPageCodeDefViaTable);
-  EXPECT_EQ(r[1].subMode, 0);
-  EXPECT_EQ(r[1].elementNo, now);
-  EXPECT_EQ(std::vector<int32_t>(r[1].values, r[1].values + 3), (std::vector<int32_t>{2, 0, 0}));
+  EXPECT_EQ(Head(r[1]), (ReportHead{kTzmcUpdate, kPageCodeDefViaTable, 0, 1, now, 2, 0, 0}));
   const int32_t point[2] = {0, 0};
   EXPECT_EQ(r[1].payload, Bytes(point));
   EXPECT_TRUE(Boxes().empty());
@@ -97,10 +86,7 @@ TEST_F(PointViaNumbers, AFailedPinDerivationShowsTheWarningAndEndsWithZero) {
   QNFigRec* pin = PartPin1({old, 0, 0, 1, 77});
   EXPECT_EQ(DDM_SigPlace_PinViaNoUpdate(ctx, 1, 0, 0, 2, nullptr), 0);
   EXPECT_EQ(pin->tableNo, old);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, kNoFlash);
-  EXPECT_EQ(Boxes()[0].caption, "警　告");
-  EXPECT_EQ(Boxes()[0].type, unsigned(plat::MB_OK | plat::MB_ICONINFORMATION));
+  ExpectOneBox(kNoFlash, "警　告", plat::MB_ICONINFORMATION);
   EXPECT_TRUE(Reports().empty());
 }
 
@@ -116,12 +102,7 @@ TEST_F(PointViaNumbers, AGeneratedViaOfTheNetIsRenumberedAndReported) {
   EXPECT_EQ(element, 31);
   const auto r = Reports();
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].operation, kTzmcRegister);
-  EXPECT_EQ(r[0].dataCode, kPageCodeDefViaTable);
-  EXPECT_EQ(r[0].subMode, 1);
-  EXPECT_EQ(r[0].levelOrMode, 1);
-  EXPECT_EQ(r[0].elementNo, 1);  // the defined via
-  EXPECT_EQ(std::vector<int32_t>(r[0].values, r[0].values + 3), (std::vector<int32_t>{2, 1, 0}));
+  EXPECT_EQ(Head(r[0]), (ReportHead{kTzmcRegister, kPageCodeDefViaTable, 1, 1, 1, 2, 1, 0}));  // the defined via
   EXPECT_EQ(r[0].payload, Bytes(before));
 }
 
@@ -142,10 +123,7 @@ TEST_F(PointViaNumbers, AFailedViaDerivationShowsTheStopBox) {
   EXPECT_EQ(DDM_SigPlace_PntViaNoUpdate(ctx, 1, 5000, 0, 2, nullptr, nullptr, 0), 0);
   EXPECT_TRUE(Boxes().empty());  // vias not asked for
   EXPECT_EQ(DDM_SigPlace_PntViaNoUpdate(ctx, 1, 5000, 0, 2, nullptr, nullptr, 1), 0);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, kNoFlash);
-  EXPECT_EQ(Boxes()[0].caption, "警　告");
-  EXPECT_EQ(Boxes()[0].type, unsigned(plat::MB_OK | plat::MB_ICONSTOP));
+  ExpectOneBox(kNoFlash, "警　告", plat::MB_ICONSTOP);
   EXPECT_TRUE(Reports().empty());
 }
 

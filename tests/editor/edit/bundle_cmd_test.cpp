@@ -1,5 +1,5 @@
 // The bundle-line commands through the command thread, with the bundle
-// operations scripted.
+// operations scripted, then with the core's.
 #include "editor/edit/bundle_ops.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/db/figures/bundle_ops.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -55,17 +56,17 @@ struct BundleTest : tolva::test::SelEngineFixture {
       *error = gScript.routeError;
       return gScript.routeError ? nullptr : &gEndObject;
     };
-    gBundleOps.lineTaperCheck = [](void*, uint32_t, int) { return 1; };
-    gBundleOps.checkMoveVia = [](void*, uint32_t, int32_t, int32_t, int* error) {
+    gBundleOps.lineTaperCheck = [](DDMContext*, void*, uint32_t, int) { return 1; };
+    gBundleOps.checkMoveVia = [](DDMContext*, void*, uint32_t, int32_t, int32_t, int* error) {
       *error = gScript.viaError;
       return gScript.checkVia;
     };
-    gBundleOps.checkRubberLine = [](void*, uint32_t, int32_t, int32_t) { return 1; };
-    gBundleOps.moveRubberLine = [](void*, uint32_t, int32_t dx, int32_t dy) {
+    gBundleOps.checkRubberLine = [](DDMContext*, void*, uint32_t, int32_t, int32_t) { return 1; };
+    gBundleOps.moveRubberLine = [](DDMContext*, void*, uint32_t, int32_t dx, int32_t dy) {
       gScript.moved.push_back({dx, dy});
       return 1;
     };
-    gBundleOps.moveRubberLineBack = [](int32_t dx, int32_t dy) {
+    gBundleOps.moveRubberLineBack = [](DDMContext*, int32_t dx, int32_t dy) {
       gScript.movedBack.push_back({dx, dy});
       return 1;
     };
@@ -189,6 +190,124 @@ TEST_F(BundleTest, APolygonFinishedAfterOnePointEndsTheCommand) {
   int running = 0;
   EXPECT_EQ(ui->CloseCurrent(false, &running), 1);  // agreed with one point
   ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+// The same commands over the core's bundle operations.
+struct BundleRealTest : BundleTest {
+  void SetUp() override {
+    BundleTest::SetUp();
+    gBundleOps = saved;
+  }
+  bool Deleted(int32_t no) { return (LineRec(no).status & kFigDeleted) != 0; }
+};
+
+TEST_F(BundleRealTest, AMoveTakesTheEndViasAndStretchesTheJoiningLines) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 0, 100, 1000, 100);
+  const int32_t joining = Line(1, 1000, 0, 2000, 0), loose = Line(1, 5000, 0, 6000, 0);
+  const int32_t v = ViaAt(5, 0, 0);
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_BOX, 33);
+  ui->Box({-10, -10}, {500, 110});  // the bundle's left ends
+  Wait(DIN_REQ_FROM_TO, 7);
+  EXPECT_TRUE(ViaRec(v).status & kMarkHighlighted);  // the via at an end goes with it
+  EXPECT_FALSE(LineRec(joining).status & kMarkHighlighted);
+  ui->Points({{0, 0}, {0, 200}});
+  Wait(DIN_REQ_BOX, 33);
+  EXPECT_EQ(LineRec(a).u.ends.y1, 200);
+  EXPECT_EQ(LineRec(b).u.ends.y2, 300);
+  EXPECT_EQ(ViaRec(v).p.pos.y, 200);
+  EXPECT_EQ(LineRec(joining).u.ends.y1, 200);  // stretched from the moved end
+  EXPECT_EQ(LineRec(joining).u.ends.y2, 0);
+  EXPECT_EQ(LineRec(loose).u.ends.y1, 0);
+  ui->Back();
+  Wait(DIN_REQ_CLICK, 24);
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 33);
+  for (int32_t no : {a, joining}) EXPECT_EQ(LineRec(no).u.ends.y1, 0);
+  EXPECT_EQ(LineRec(b).u.ends.y2, 100);
+  EXPECT_EQ(ViaRec(v).p.pos.y, 0);
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleRealTest, AViaMovedOntoAPinIsRefused) {
+  const int32_t a = Line(1, 0, 0, 1000, 0);
+  ViaAt(5, 0, 0);
+  Part(200, -50, 200, 100);  // its pin at (300, 0)
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_BOX, 33);
+  ui->Box({-10, -10}, {500, 10});
+  Wait(DIN_REQ_FROM_TO, 7);
+  tolva::test::MsgBoxScript::Expect("移動先のピン、ＶＩＡと接触します。");
+  ui->Points({{0, 0}, {300, 0}});
+  Wait(DIN_REQ_BOX, 33);
+  EXPECT_EQ(LineRec(a).u.ends.x1, 0);
+  EXPECT_EQ(ui->Calls(PortCall::kViewMessageBox).at(0).caption, "束線移動");
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleRealTest, CornerDeleteStraightensEachChainAndTakesItBack) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000);
+  ui->MenuRaw(40370);
+  Wait(DIN_REQ_BOX, 124);
+  ui->Box({-10, -10}, {1010, 1010});
+  Wait(DIN_REQ_CLICK, 8);
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 124);
+  EXPECT_TRUE(Deleted(a));
+  EXPECT_TRUE(Deleted(b));
+  std::vector<QNFigRec*> live;
+  for (QNFigRec* r : All<FigLineKind>())
+    if (!(r->status & kFigDeleted)) live.push_back(r);
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0]->u.ends.x1, 0);
+  EXPECT_EQ(live[0]->u.ends.y2, 1000);
+  const int32_t straight = live[0]->elementNo;
+  ui->Back();
+  Wait(DIN_REQ_CLICK, 24);
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 124);
+  EXPECT_FALSE(Deleted(a));
+  EXPECT_FALSE(Deleted(b));
+  EXPECT_TRUE(Deleted(straight));
+
+  // A via on the corner refuses, changing nothing.
+  const int32_t v = ViaAt(5, 1000, 0);
+  tolva::test::MsgBoxScript::Expect("コーナーにＶＩＡが存在します。");
+  ui->Box({-10, -10}, {1010, 1010});
+  Wait(DIN_REQ_BOX, 124);
+  EXPECT_EQ(ui->Calls(PortCall::kViewMessageBox).at(0).caption, "束線Ｃ削除");
+  EXPECT_FALSE(Deleted(a));
+  EXPECT_FALSE(ViaRec(v).status & kFigDeleted);
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleRealTest, AChainPickTakesTheLinesBetweenAndTheEndVia) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000), c = Line(1, 1000, 1000, 2000, 1000);
+  const int32_t off = Line(1, 1000, 1000, 1000, 3000);  // a branch the walk backs out of
+  const int32_t v = ViaAt(5, 0, 0);
+  edit_panel::Set(PANEL_Record(main.get(), 76), 0, 3);
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_POINT, 33);
+  ui->Points({{500, 0}});
+  DinRequest* second = WaitReq(DIN_REQ_POINT, 33);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->rubber, nullptr);  // the band from the first line's middle
+  ui->Points({{1500, 1000}});
+  Wait(DIN_REQ_FROM_TO, 7);
+  for (int32_t no : {a, b, c}) EXPECT_TRUE(LineRec(no).status & kMarkHighlighted) << no;
+  EXPECT_FALSE(LineRec(off).status & (kMarkHighlighted | 2u));
+  EXPECT_TRUE(ViaRec(v).status & kMarkHighlighted);
+  ui->Points({{0, 0}, {0, -500}});
+  Wait(DIN_REQ_POINT, 33);
+  EXPECT_EQ(LineRec(b).u.ends.y2, 500);
+  EXPECT_EQ(ViaRec(v).p.pos.y, -500);
+  EXPECT_EQ(LineRec(off).u.ends.y1, 500);  // stretched
+  EXPECT_EQ(LineRec(off).u.ends.y2, 3000);
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
   Wait(DIN_REQ_NONE, 1);
 }
 

@@ -16,7 +16,10 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "core/nets/sym_pages.h"
+#include "core/select/select_obj.h"
 #include "tests/core/db/pages/env_fixture.h"
+#include "tests/core/nets/net_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
@@ -209,6 +212,60 @@ TEST_F(EditCommandTest, DeleteByKindAskedAndTakenBack) {
   Wait(DIN_REQ_NONE, 1);
 }
 
+TEST_F(EditCommandTest, APartWithAConnectedPinIsNeitherMovedNorDeleted) {
+  const int32_t part = Part(0, 0, 100, 100);
+  // Its placed form, with a net on its pin (the placed form's pin figure
+  // page has no part key: the part's must not be 0).
+  ASSERT_NE(dam_Get_key_of_DataPH(PartPage(part), 4), 0);
+  SymPlace* place = tolva::test::AddTestPart(ctx, "Q1", {"1"}, {});
+  place->symbolNo = static_cast<int16_t>(dam_Get_key_of_DataPH(PartPage(part), 4));
+  void* pins = DDM_SymGetPageByCode(ctx, place, kPageCodeSymPin);
+  SelectObj* pin = DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(No(pins)), 0, 0, 0, 0, int32_t(No(place)), 0, 0, 0, 0);
+  ASSERT_EQ(DDM_SetSymPinLGNet(ctx, pin, 0, 8, "N8", "", 1, 0, 0), 1);
+  DDM_SelectObjFree(ctx, pin);
+  ASSERT_EQ(DDM_SymPinNetInfCheck(ctx, PartPage(part)), 1);
+
+  ui->MenuRaw(40257);
+  Wait(DIN_REQ_BOX, 100);
+  ui->Box({-10, -10}, {200, 200});
+  Wait(DIN_REQ_POINT, 166);
+  EXPECT_TRUE(PartRec(part).head & kPdpHeld);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, 10);
+  tolva::test::MsgBoxScript::Expect("移動する部品のピンの中に信号線属性があります。\n                処理を中止します。");
+  ui->Points({{1000, 0}});
+  Wait(DIN_REQ_BOX, 100);
+  EXPECT_EQ(PartRec(part).x, 0);
+  EXPECT_EQ(PartRec(part).head & (kPdpHeld | kPdpInUse | kSelMark), 0u);  // released
+  {
+    const auto boxes = ui->Calls(PortCall::kViewMessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "編集・移動");
+  }
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+
+  PanelRecord* p = Panel(52);
+  for (int k = 0; k < kSelKinds; ++k) edit_panel::Set(p, SelPanelLayoutOf(258)->kinds + k, 1);
+  edit_panel::Set(p, SelPanelLayoutOf(258)->mode, kSelBox);
+  ui->MenuRaw(40338);
+  Wait(DIN_REQ_BOX, 102);
+  ui->Box({-10, -10}, {200, 200});
+  Wait(DIN_REQ_CLICK, 8);
+  tolva::test::MsgBoxScript::Expect("削除する部品のピンの中に信号線属性があります。\n                処理を中止します。");
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 102);
+  EXPECT_FALSE(PartRec(part).head & kPdpDeleted);
+  EXPECT_EQ(PartRec(part).head & (kPdpHeld | kPdpInUse | kSelMark), 0u);
+  {
+    const auto boxes = ui->Calls(PortCall::kViewMessageBox);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].caption, "編集・削除");
+  }
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
 TEST_F(EditCommandTest, AdditionalSelectionGoesOnOnlyWithASelection) {
   const int32_t l = Line(1, 0, 0, 100, 0);
   // Additional selection: boxes add up, finish goes on only with a selection.
@@ -266,6 +323,29 @@ TEST_F(EditCommandTest, ChainWithFigureLinesOffPushesNothing) {
   edit_panel::Set(p, SelPanelLayoutOf(254)->mode, kSelChain);
   ui->MenuRaw(40221);
   Wait(DIN_REQ_NONE, 1);  // nothing pushed: the root's request stays on top
+}
+
+TEST_F(EditCommandTest, AChainsSecondPickShowsTheLevelChangeBand) {
+  const int32_t l = Line(1, 0, 0, 1000, 0);
+  PanelRecord* p = Panel(50);
+  edit_panel::Set(p, SelPanelLayoutOf(254)->kinds + kSelLine, 1);
+  edit_panel::Set(p, SelPanelLayoutOf(254)->mode, kSelChain);
+  ui->MenuRaw(40221);
+  Wait(DIN_REQ_POINT, 101);
+  ui->Points({{200, 0}});
+  DinRequest* second = WaitReq(DIN_REQ_POINT, 101);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->rubber, nullptr);
+  ASSERT_EQ(second->rubber->stepCount, 2);
+  EXPECT_EQ(RubberListSteps(second->rubber)[0].kind, RUBBER_MOVE);
+  EXPECT_EQ(RubberListSteps(second->rubber)[0].x, 500);  // the line's middle
+  EXPECT_EQ(RubberListSteps(second->rubber)[1].kind, RUBBER_REL_LINE);
+  EXPECT_FALSE(LineRec(l).status & kMarkHighlighted);  // nothing shown yet
+  ui->Points({{800, 0}});  // the same line again: a chain of one
+  Wait(DIN_REQ_POINT, 168);
+  EXPECT_TRUE(LineRec(l).status & kMarkHighlighted);
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Wait(DIN_REQ_NONE, 1);
 }
 
 TEST(EditHelpers, MoveRubberAndPrompts) {

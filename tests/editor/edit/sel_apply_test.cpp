@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/fig_taper_edit.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 
 namespace {
@@ -117,6 +119,54 @@ TEST_F(SelApplyTest, DeleteAndRestore) {
   EXPECT_FALSE(ViaRec(v).status & kFigDeleted);
   ASSERT_EQ(CountOps(reps, kTzmcUpdate, 0x24010), 2);  // the restore, then mode 3's update
   EXPECT_EQ(reps.front().payload.size(), sizeof(QNFigRec));
+}
+
+TEST_F(SelApplyTest, ALinesTapersFollowItsShownStateMovesAndCopies) {
+  const int32_t l = Line(1, 0, 0, 1000, 0);
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 0, 0, 1000, 0, 0, 0, 0, 50, 1000, 0, 200, kFigTaperAtSecond,
+                      &t);
+  t.elementNo = 900;
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &LineRec(l).taperPage), nullptr);
+  auto tapersOf = [&](int32_t no) {
+    int32_t n = 0;
+    void* page = drcLineTaperData(ctx, LineRec(no), &n);
+    std::vector<FigTaperRec> out;
+    for (int32_t i = 0; page && i < n; ++i) out.push_back(*FigTaperPageRecord(page, i));
+    return out;
+  };
+  LineRec(l).status |= kSelMark;
+  SelMarkSetAll(ctx, nullptr, 2);
+  EXPECT_EQ(tapersOf(l).at(0).status & (kFigTaperSelected | kFigTaperHighlighted), kFigTaperHighlighted);
+  SelMarkSetAll(ctx, nullptr, 3);
+  EXPECT_EQ(tapersOf(l).at(0).status & (kFigTaperSelected | kFigTaperHighlighted), kFigTaperSelected);
+
+  TZMC_TestTakeReports();
+  SelMoveMarked(ctx, nullptr, 0, 500, AllKinds(kEditMoveAll), 1);
+  EXPECT_EQ(tapersOf(l).at(0).by, 500);
+  EXPECT_EQ(tapersOf(l).at(0).padY, 500);
+  EXPECT_EQ(CountOps(TZMC_TestTakeReports(), kTzmcUpdate, kPageCodeFigTaper), 1);
+  SelMoveUndo(ctx, nullptr, 0, 500, AllKinds(kEditMoveAll), 1);
+  EXPECT_EQ(tapersOf(l).at(0).by, 0);
+
+  SelMarkBitsClear(ctx, nullptr, 2);
+  LineRec(l).status |= kSelMark;
+  TZMC_TestTakeReports();
+  SelCopyMarked(ctx, nullptr, 0, 2000, 2, AllKinds(), 0);
+  const auto reps = TZMC_TestTakeReports();
+  EXPECT_EQ(CountOps(reps, kTzmcRegister, kPageCodeFigTaper), 2);
+  std::vector<int32_t> ys;
+  for (QNFigRec* r : All<FigLineKind>()) {
+    if (r->elementNo == l) continue;
+    EXPECT_NE(r->taperPage, LineRec(l).taperPage);  // a page of its own
+    const auto copied = tapersOf(r->elementNo);
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_NE(copied[0].elementNo, 900);
+    ys.push_back(copied[0].padY);
+  }
+  std::sort(ys.begin(), ys.end());
+  EXPECT_EQ(ys, (std::vector<int32_t>{2000, 4000}));
+  EXPECT_EQ(tapersOf(l).at(0).padY, 0);
 }
 
 }  // namespace
