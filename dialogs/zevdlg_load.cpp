@@ -9,6 +9,8 @@
 // the application object exists.
 #include "core/db/pages/inner_dialog.h"
 #include "core/editops/realtime_check.h"
+#include "core/nets/sig_lin_dialog.h"
+#include "dialogs/tables/tables_dialogs.h"
 #include "dialogs/tools/tools_dialogs.h"
 
 // External (C) linkage so the static twin of the library can be linked with
@@ -17,4 +19,6 @@
 extern "C" __attribute__((constructor)) void zev_library_load() {
   INN_SetDialogPort(&zev::RunInnerLayerDialog);  // tools: the inner-layer conduction table
   DDM_drcCheck_SetNoticePort(&zev::RunRealTimeNotice);  // tools: the real-time check's notice
+  SLN_SetDialogPort(&zev::RunSigLinDialog);             // tables: the signal-line settings table
+  sln::SLN_SetChoicePort(&zev::RunSigLinChoice);        // tables: its value lists
 }

@@ -21,6 +21,18 @@ enum StringId : int {
   kStrHintNew = 30805,
   kStrHintFileGroup = 30806,
   kStrHintFile = 30807,
+  // Signal-line settings table and its value lists.
+  kStrSlnHeadNumber = 40000,   // then the seven other column headers
+  kStrSlnKeyFirst = 40010,     // the 30 filter keys in key order
+  kStrSlnNetCount = 40040,
+  kStrSlnKeyGroup = 40041,
+  kStrSlnMulti = 40042,
+  kStrSlnMove = 40043,
+  kStrSlnCsvOut = 40044,
+  kStrSlnCsvIn = 40045,
+  kStrSlnOk = 40046,
+  kStrSlnCancel = 40047,
+  kStrSlnListCancel = 40048,
 };
 
 // The text of id, or "" when the library has none.

@@ -49,7 +49,7 @@ struct DRCLA {
   int32_t width;
   uint16_t aperture;       // aperture shape code 0..7
   const void* source;      // the record the primitive was made from; null for figure data
-  uint32_t spare;          // neither read nor written by the checks
+  uint32_t pointIndex;     // the string point it was made from; not read by the checks
   int32_t rule;            // rule number
 };
 

@@ -138,34 +138,37 @@ void PDL_SetQNViaRec(DDMContext*, uint32_t head, int32_t tableNo, int32_t x, int
   RecPut<int16_t>(rec, 46, pinNo);
 }
 
+void* DDM_RegistQNFigEntry(DDMContext* ctx, DDMLRec& r) {
+  QNFigRec& e = r.fig;
+  if (e.kind == kFigKindLine || e.kind == kFigKindArcCw || e.kind == kFigKindArcCcw) {
+    void* rec = DDM_FigureRecordSlot(ctx, r.level);
+    if (!rec) return nullptr;
+    if (e.kind == kFigKindLine)
+      PDL_SetQNLineRec(ctx, e.status, e.tableNo, e.u.ends.x1, e.u.ends.y1, e.u.ends.x2, e.u.ends.y2, e.phNet,
+                       e.lgNet, e.pinNo, rec);
+    else
+      PDL_SetQNArcRec(ctx, e.status, e.tableNo, e.p.centre.x, e.p.centre.y, e.length, e.kind == kFigKindArcCw,
+                      e.u.ends.x1, e.u.ends.y1, e.u.ends.x2, e.u.ends.y2, e.phNet, e.lgNet, e.pinNo, rec);
+    static_cast<QNFigRec*>(rec)->taperPage = e.taperPage;
+    return rec;
+  }
+  if (e.kind != kFigKindVia) return nullptr;
+  // The defined-via number comes from the via-table row the record names
+  // (none for a number no row holds) and goes back into the entry too.
+  const QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), e.tableNo);
+  const int32_t defVia = row ? TVT_Get_DefViaNo(row) : 0;
+  e.phNet = defVia;
+  void* rec = DDM_FigureRecordSlot(ctx, 0);
+  if (!rec) return nullptr;
+  char name[15] = {};
+  std::memcpy(name, e.u.via.name, sizeof e.u.via.name);
+  PDL_SetQNViaRec(ctx, e.status, e.tableNo, e.p.pos.x, e.p.pos.y, name, e.phNet, e.lgNet, e.pinNo, rec);
+  return rec;
+}
+
 int DDM_RegistQNFigList(DDMContext* ctx, DDMLHead* list) {
   if (!ctx) return 1;
-  for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
-    DDMLRec& r = DDML_Records(list)[i];
-    QNFigRec& e = r.fig;
-    if (e.kind == kFigKindLine || e.kind == kFigKindArcCw || e.kind == kFigKindArcCcw) {
-      void* rec = DDM_FigureRecordSlot(ctx, r.level);
-      if (!rec) continue;
-      if (e.kind == kFigKindLine)
-        PDL_SetQNLineRec(ctx, e.status, e.tableNo, e.u.ends.x1, e.u.ends.y1, e.u.ends.x2, e.u.ends.y2, e.phNet,
-                         e.lgNet, e.pinNo, rec);
-      else
-        PDL_SetQNArcRec(ctx, e.status, e.tableNo, e.p.centre.x, e.p.centre.y, e.length, e.kind == kFigKindArcCw,
-                        e.u.ends.x1, e.u.ends.y1, e.u.ends.x2, e.u.ends.y2, e.phNet, e.lgNet, e.pinNo, rec);
-      static_cast<QNFigRec*>(rec)->taperPage = e.taperPage;
-    } else if (e.kind == kFigKindVia) {
-      // The defined-via number comes from the via-table row the record names
-      // (none for a number no row holds) and goes back into the entry too.
-      const QNViaTblRec* row = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), e.tableNo);
-      const int32_t defVia = row ? TVT_Get_DefViaNo(row) : 0;
-      e.phNet = defVia;
-      void* rec = DDM_FigureRecordSlot(ctx, 0);
-      if (!rec) continue;
-      char name[15] = {};
-      std::memcpy(name, e.u.via.name, sizeof e.u.via.name);
-      PDL_SetQNViaRec(ctx, e.status, e.tableNo, e.p.pos.x, e.p.pos.y, name, e.phNet, e.lgNet, e.pinNo, rec);
-    }
-  }
+  for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) DDM_RegistQNFigEntry(ctx, DDML_Records(list)[i]);
   return 1;
 }
 

@@ -11,6 +11,10 @@ struct DDMLHead;
 // level (vias on level 0). A figure via takes the defined via of its via row,
 // written into the entry too. Returns 1.
 QNT_API int DDM_RegistQNFigList(DDMContext* ctx, DDMLHead* list);
+// One entry of such a list: the stored record, or null (another kind, or no
+// slot could be had).
+struct DDMLRec;
+QNT_API void* DDM_RegistQNFigEntry(DDMContext* ctx, DDMLRec& entry);
 QNT_API DAMPageNo PDL_SetQNLineRec(DDMContext* ctx, uint32_t head, int32_t tableNo, int32_t x1, int32_t y1,
                                    int32_t x2, int32_t y2, int32_t physNet, int32_t logNet, int16_t pinNo,
                                    void* rec);

@@ -31,6 +31,7 @@
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/window_class.h"
+#include "tests/dialogs/dialog_controls.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -40,19 +41,10 @@ using quillet::ScriptedPrompts;
 using tolva::test::MsgBoxScript;
 using zev::InnerLayerDialog;
 
-InnerLayerDialog* OpenDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = dynamic_cast<InnerLayerDialog*>(w); d && d->isVisible()) return d;
-  return nullptr;
-}
+using tolva::test::Button;
+using tolva::test::Click;
 
-QPushButton* Button(QWidget* dlg, int id) {
-  auto* b = dlg->findChild<QPushButton*>(QString::number(id));
-  EXPECT_NE(b, nullptr) << "control " << id;
-  return b;
-}
-
-void Click(QWidget* dlg, int id) { QTest::mouseClick(Button(dlg, id), Qt::LeftButton); }
+InnerLayerDialog* OpenDialog() { return tolva::test::OpenDialogOf<InnerLayerDialog>(); }
 
 void DoubleClickCell(InnerLayerDialog* dlg, int row, int column) {
   QRect cell = dlg->List()->CellRect(row, column);
