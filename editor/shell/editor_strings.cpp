@@ -537,6 +537,19 @@ constexpr plat::StringRow kStrings[] = {
     {2325, "部品"},
     {2326, "フラッシュ"},
     {2327, "Ornex2"},
+    {2500, "ファイルがオープンできません。"},
+    {2501, "MO OUT ERR DISP"},
+    {2502, "ファイルが読み込みエラーです。"},
+    {2503, "IDD_DRC_ERRFILDSP_DLG"},
+    {2504, "MO OUT ｴﾗｰ表示"},
+    {2505, "閉じる"},
+    {2506, "ＤＲＣエラーチェック"},
+    {2507, "部品一覧"},
+    {2508, "配置部品が制限数を超えたので表示できません"},
+    {2509, "部品配置一覧"},
+    {2510, "配置部品リスト"},
+    {2511, "ネット名選択"},
+    {2512, "OK"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

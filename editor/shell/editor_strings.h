@@ -348,6 +348,20 @@ enum EditorStringId {
   EDS_PCB_LABEL_PARTS = 2325,
   EDS_PCB_LABEL_FLASHES = 2326,
   EDS_PCB_ENVIRON_NAME = 2327,     // the name of an imported design whose template has none
+  // Part, net and error-file lists; printing.
+  EDS_LIST_ERRFILE_OPEN = 2500,
+  EDS_LIST_ERRFILE_OPEN_CAPTION = 2501,
+  EDS_LIST_ERRFILE_READ = 2502,
+  EDS_LIST_ERRFILE_READ_CAPTION = 2503,
+  EDS_LIST_ERRFILE_TITLE = 2504,
+  EDS_LIST_CLOSE = 2505,
+  EDS_LIST_DRC_CAPTION = 2506,
+  EDS_LIST_PARTS_BUFFER = 2507,
+  EDS_LIST_PARTS_TOO_MANY = 2508,
+  EDS_LIST_PARTS_TOO_MANY_CAPTION = 2509,
+  EDS_LIST_PARTS_TITLE = 2510,
+  EDS_LIST_NETS_TITLE = 2511,
+  EDS_LIST_OK = 2512,
 };
 
 // The text of string id, or "" when the editor has none.
