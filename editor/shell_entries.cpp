@@ -10,6 +10,7 @@
 #include "editor/files/ini_file.h"
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
+#include "editor/files/print_command.h"
 #include "editor/shell/notice_dialog.h"
 #include "editor/shell/notice_model.h"
 #include "editor/shell/shell_entries.h"
@@ -61,6 +62,7 @@ constexpr ShellEntries Entries() {
   e.chiMake[3] = ChiMakeBga;
   e.viewReleaseAndUpdate = ViewReleaseAndUpdate;
   e.symbolListSelect = CMD_SymbolListSelect;
+  e.printMain = PrintMain;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
