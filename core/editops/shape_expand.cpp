@@ -55,6 +55,18 @@ void Register(uint32_t code, int16_t level, const void* data, int32_t bytes, int
   TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, code, 1, level, 0, 0, 0, value3, bytes, data);
 }
 
+// Completes an element made by the expansion: marked, numbered, counted in
+// its page, then reported with the being-reported mark.
+template <typename Rec>
+void Finish(Rec* r, DataPH* page, uint32_t code, int16_t level) {
+  r->work = kExpandNew;
+  r->elementNo = NewElementNo();
+  ++page->cnt;
+  r->work = kExpandReporting;
+  Register(code, level, r, sizeof *r);
+  r->work = kExpandNew;
+}
+
 struct Placement {
   int32_t ox, oy;
   PlaceFlags flags;
@@ -108,12 +120,7 @@ void ExpandLines(const Placement& at, int32_t key) {
       }
       r->status = 0;
       r->taperPage = DAMPageNo{};
-      r->work = kExpandNew;
-      r->elementNo = NewElementNo();
-      ++target->cnt;
-      r->work = kExpandReporting;
-      Register(kPageCodeFigLinePage, level, r, sizeof *r);
-      r->work = kExpandNew;
+      Finish(r, target, kPageCodeFigLinePage, level);
     }
   });
 }
@@ -136,12 +143,7 @@ void ExpandTexts(const Placement& at, int32_t key) {
         const FmtXY p = at.At(c.x, c.y);
         c = {p.x, p.y};
       }
-      r->work = kExpandNew;
-      r->elementNo = NewElementNo();
-      ++target->cnt;
-      r->work = kExpandReporting;
-      Register(kPageCodeTextPage, level, r, sizeof *r);
-      r->work = kExpandNew;
+      Finish(r, target, kPageCodeTextPage, level);
     }
   });
 }
@@ -161,12 +163,7 @@ void ExpandPins(const Placement& at, int32_t key, int defViaMode) {
       // The via word keeps the via code in its low half and the defined
       // VIA, when there is one, in its high half, as the pin had them.
       (void)defViaMode;
-      r->work = kExpandNew;
-      r->elementNo = NewElementNo();
-      ++target->cnt;
-      r->work = kExpandReporting;
-      Register(kPageCodeFigViaPage, 0, r, sizeof *r);
-      r->work = kExpandNew;
+      Finish(r, target, kPageCodeFigViaPage, 0);
     }
   });
 }

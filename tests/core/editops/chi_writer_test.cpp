@@ -10,6 +10,10 @@
 
 #include "core/base/font/font.h"
 #include "core/base/heap/heap.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/fig_taper_count.h"
+#include "core/db/figures/line_list.h"
+#include "core/db/files/db_init.h"
 #include "core/db/parts/chi_reader.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/parts_internal.h"
@@ -366,6 +370,48 @@ TEST_F(ChiWrite, RegistrationReplacesTheFileOnlyWithACompleteOne) {
   EXPECT_EQ(ChiPartRegister(ctx, nullptr, (folder + "missing\\").c_str(), "P.chi", 0, 0, &data, 1, "Reg", 1,
                             nullptr), 0);
   EXPECT_EQ(MsgBoxScript::Shown().back().caption, "部品登録");
+}
+
+TEST_F(ChiWrite, WithTheTaperFlagEachLinesTapersFollowItAndAreCounted) {
+  ASSERT_EQ(DDM_Initialize(ctx, nullptr), 1);
+  QNFigRec line = Line(kFigKindLine, 0, 0, 500000, 0, 3);
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 2, 0, 0, kFigTaperStraight, 500000, 0, 0, 0, 0, 0, 0, 10000, 0, 0, 30000,
+                      kFigTaperAtFirst, &t);
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &line.taperPage), nullptr);
+  const int32_t n = DDM_GetFigTaperNum(ctx, &line, nullptr, 0);
+  ASSERT_GT(n, 0);
+  int32_t perLine[4] = {};
+  EXPECT_EQ(DDM_GetFigTaperNum(ctx, &line, perLine, 4), n);
+  EXPECT_EQ(perLine[2], n) << "counted under the taper's line number";
+  Collected lines;
+  lines.Add(Level(1), &line);
+  PartRegistData data{0, nullptr, &lines.list, nullptr, nullptr, nullptr, 0};
+  const std::string path = tolva::test::TempDir() + "taper.chi";
+  const int fd = plat::os::OpenReadWrite(path, true);
+  ASSERT_EQ(ChiPartWrite(ctx, nullptr, fd, 0, 0, &data, 1, "Reg", 0, nullptr), 1);
+  plat::os::CloseFile(fd);
+  std::string got;
+  ASSERT_TRUE(plat::os::ReadWholeFile(path, &got));
+  ASSERT_EQ(got.size(), 30u + 40u * size_t(1 + n));
+  int16_t count = 0;
+  std::memcpy(&count, &got[4], 2);
+  EXPECT_EQ(count, 1 + n);
+  DDMLHead* fan = DDM_GetFigTaperLine(ctx, &line);
+  ASSERT_EQ(DDM_GetDDMLDataNum(fan), n);
+  for (int32_t k = 0; k < n; ++k) {
+    const char* rec = &got[30 + 40 * size_t(k + 1)];
+    int16_t pin = 0, level = 0;
+    int32_t x1 = 0;
+    std::memcpy(&pin, rec + 38, 2);
+    std::memcpy(&level, rec + 32, 2);
+    std::memcpy(&x1, rec + 4, 4);
+    EXPECT_EQ(pin, -1) << k;
+    EXPECT_EQ(level, 1) << k;
+    const QNFigRec& f = DDML_Records(fan)[k].fig;
+    EXPECT_EQ(x1, std::min(f.u.ends.x1, f.u.ends.x2)) << k;
+  }
+  MemFree(nullptr, fan, nullptr);
 }
 
 }  // namespace
