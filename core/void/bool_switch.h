@@ -1,7 +1,7 @@
 // Switches of the void engine's boolean operations that tests and benchmarks
 // turn: the plain path (every pair compared, every region copied, in the
-// plain order) instead of the indexed one, and a lower walk step limit. Both
-// are per thread.
+// plain order, every contour merged again) instead of the indexed one, and a
+// lower walk step limit. Both are per thread.
 #pragma once
 #include <cstdint>
 

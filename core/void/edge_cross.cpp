@@ -12,6 +12,7 @@
 //     answer comes from the winding number, which needs no ray (the point is
 //     known to be off the boundary by then).
 #include "core/void/edge_cross.h"
+#include "core/void/void_box.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,10 +48,6 @@ bool RingTest(FmtXY p, int32_t cx, int32_t cy, int32_t r) {
 }
 
 int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
-
-bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
-  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
-}
 
 // Signed angle at p from a to b, in (-pi, pi].
 double AngleAt(FmtXY p, double ax, double ay, double bx, double by) {

@@ -9,10 +9,15 @@
 //     N); otherwise N goes.
 // (2) A pass marks fewer than count - 1 vertices, so a contour never loses
 //     all of them.
+// (3) The merge depends on the shape alone. A contour it left unchanged keeps
+//     a fingerprint of its shape; while the shape is the same, the merge only
+//     clears the mark words, as its passes would. Void passes merge the whole
+//     working set after every step, and most of its contours no step touched.
 #include <cmath>
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/void/bool_switch.h"
 #include "core/void/cleanup.h"
 #include "core/void/edge_cross.h"
 
@@ -88,6 +93,17 @@ void Pass(Heiro* h, MarkFn pick) {
   DropMarked(h);
 }
 
+// The shape's fingerprint (never 0), the mark words cleared on the way.
+uint64_t ShapeFingerprint(Heiro* h) {
+  uint64_t f = 0xCBF29CE484222325ull ^ uint64_t(uint32_t(h->count));
+  for (int32_t k = 0; k < h->count; ++k) {
+    HeiroVertex& v = (*h)[k];
+    v.mark = 0;
+    for (int32_t word : {v.x, v.y, v.kind, v.cx, v.cy, v.radius}) f = (f ^ uint32_t(word)) * 0x100000001B3ull;
+  }
+  return f | 1;
+}
+
 }  // namespace
 
 int HeiroMergeEdges(DDMContext*, Heiro* h) {
@@ -96,7 +112,9 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
     (*h)[0].mark = 0;
     return 1;
   }
-  for (int32_t k = 0; k < h->count; ++k) (*h)[k].mark = 0;
+  const int32_t before = h->count;
+  const uint64_t shape = ShapeFingerprint(h);
+  if (h->settled == shape && !VoidBoolPlain()) return 1;
   Pass(h, [&](int32_t k, const PrevEdge& p, const PrevEdge& cur) -> int32_t {
     const HeiroVertex& v = (*h)[k];
     if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 1e-9, true) &&
@@ -120,6 +138,7 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
     }
     return -1;
   });
+  h->settled = h->count == before ? shape : 0;
   return 1;
 }
 

@@ -68,6 +68,27 @@ double PositiveAngle(double y, double x) {
   return a < 0 ? a + kGeoTwoPi : a;
 }
 
+// The arc midpoint memo: direct-mapped, per thread (the engine runs on
+// several threads), exact keys, so a hit gives the very value computed.
+struct ArcMidKey {
+  int32_t x0, y0, x1, y1, cx, cy, radius, kind;
+  bool operator==(const ArcMidKey&) const = default;
+};
+struct ArcMidEntry {
+  ArcMidKey key;
+  FmtXY mid;
+  bool filled;
+};
+constexpr size_t kArcMidSlots = 4096;
+thread_local ArcMidEntry gArcMids[kArcMidSlots];
+
+size_t ArcMidSlot(const ArcMidKey& k) {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (int32_t v : {k.x0, k.y0, k.x1, k.y1, k.cx, k.cy, k.radius, k.kind})
+    h = (h ^ uint32_t(v)) * 0x100000001B3ull;
+  return size_t(h ^ (h >> 29)) & (kArcMidSlots - 1);
+}
+
 void ShowNullArgument(int id) {
   plat::MessageBox(nullptr, QNT_LoadString(id), "", plat::MB_OK | plat::MB_ICONSTOP);
 }
@@ -131,12 +152,19 @@ FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i) {
   if (p0.kind == kHeiroLine)
     return FmtXY{int32_t((int64_t{p0.x} + p1.x) / 2), int32_t((int64_t{p0.y} + p1.y) / 2)};
   if (p0.kind != kHeiroArcCcw && p0.kind != kHeiroArcCw) return FmtXY{0, 0};
+  // Copies recompute the midpoints of the same arcs over and over; the
+  // angles are the costly part, so answers are kept by their inputs.
+  ArcMidKey key{p0.x, p0.y, p1.x, p1.y, p0.cx, p0.cy, p0.radius, p0.kind};
+  ArcMidEntry& slot = gArcMids[ArcMidSlot(key)];
+  if (slot.filled && slot.key == key) return slot.mid;
   double a0 = PositiveAngle(double(p0.y) - p0.cy, double(p0.x) - p0.cx);
   double a1 = PositiveAngle(double(p1.y) - p0.cy, double(p1.x) - p0.cx);
   if (p0.kind == kHeiroArcCcw && a1 <= a0) a1 += kGeoTwoPi;
   if (p0.kind == kHeiroArcCw && a0 <= a1) a0 += kGeoTwoPi;
   double m = (a0 + a1) / 2;
-  return FmtXY{TruncToInt(p0.cx + p0.radius * std::cos(m)), TruncToInt(p0.cy + p0.radius * std::sin(m))};
+  slot = ArcMidEntry{key, FmtXY{TruncToInt(p0.cx + p0.radius * std::cos(m)), TruncToInt(p0.cy + p0.radius * std::sin(m))},
+                     true};
+  return slot.mid;
 }
 
 void HeiroUpdateVertex(Heiro* h, int32_t i) {
@@ -183,6 +211,23 @@ Nuris* NurisAppend(Nuris* s, Nuri* r) {
   if (!r) return s;
   if (!(s = GrowList(s, "NurisAppend", NurisFree))) return nullptr;
   (*s)[s->count++] = r;
+  return s;
+}
+
+Nuri* NuriWithRoom(Nuri* r, int32_t slots) {
+  if (r->capacity >= slots) return r;
+  auto* grown = static_cast<Nuri*>(MemReAlloc(nullptr, r, ListBytes<Nuri>(slots), "NuriAppend"));
+  if (!grown) {
+    NuriFree(r);
+    return nullptr;
+  }
+  grown->capacity = slots;
+  return grown;
+}
+
+Nuris* NurisWithRoom(int32_t slots) {
+  Nuris* s = MakeList<Nuris>(std::max(slots, kDefaultNurisSlots), "NurisAppend");
+  if (s) s->count = 0;
   return s;
 }
 
@@ -248,16 +293,14 @@ Heiro* HeiroDup(const Heiro* h) {
     ShowNullArgument(kIdsVoidHeiroDup);
     return nullptr;
   }
-  Heiro* dup = nullptr;
-  for (int32_t i = 0; i < h->count; ++i)
-    if (!(dup = HeiroAppend(dup, (*h)[i]))) return nullptr;
+  if (h->count == 0) return nullptr;
+  // The slots a copy grown by appends would have, made at once.
+  int32_t slots = kDefaultHeiroSlots;
+  while (slots < h->count) slots *= 2;
+  Heiro* dup = MakeFmtHeiro(slots, h->role);
   if (!dup) return nullptr;
-  // The append clears the working words; a full copy carries them.
-  for (int32_t i = 0; i < h->count; ++i) {
-    (*dup)[i].mark = (*h)[i].mark;
-    (*dup)[i].split = (*h)[i].split;
-  }
-  dup->role = h->role;
+  std::memcpy(dup->Vertices(), h->Vertices(), size_t(h->count) * sizeof(HeiroVertex));
+  dup->count = h->count;
   HeiroUpdateBox(dup);
   return dup;
 }

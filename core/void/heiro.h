@@ -48,6 +48,9 @@ struct Heiro {
   int32_t scratch;
   int32_t role;
   MinMaxRect box;  // only ever grows while vertices are updated
+  // The edge merge's fingerprint of the shape it last left unchanged (0 for
+  // none): the same shape again needs no merge.
+  uint64_t settled;
   HeiroVertex* Vertices() { return reinterpret_cast<HeiroVertex*>(this + 1); }
   const HeiroVertex* Vertices() const { return reinterpret_cast<const HeiroVertex*>(this + 1); }
   HeiroVertex& operator[](int32_t i) { return Vertices()[i]; }
@@ -101,6 +104,12 @@ FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i);
 Nuri* NuriAppend(Nuri* r, Heiro* c, int32_t role);
 Nuris* NurisAppend(Nuris* s, Nuri* r);
 Nuris* NurisAppendHeiro(Nuris* s, Heiro* c);
+// Room for at least 'slots' contours in R (appends up to that many cannot
+// fail); null, R released, when it cannot grow.
+Nuri* NuriWithRoom(Nuri* r, int32_t slots);
+// An empty set with room for 'slots' regions (appends up to that many cannot
+// fail), or null.
+Nuris* NurisWithRoom(int32_t slots);
 Nuris* NurisAppendHeiroDup(Nuris* s, const Heiro* c);
 Nuri* NuriAppendHeiroDup(Nuri* r, const Heiro* c, int32_t role);
 Nuris* NurisAppendNuriDup(Nuris* s, const Nuri* r);

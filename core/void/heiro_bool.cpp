@@ -20,20 +20,13 @@
 #include "core/void/bool_switch.h"
 #include "core/void/edge_cross.h"
 #include "core/void/heiro_bool.h"
+#include "core/void/void_box.h"
 #include "core/void/void_owner.h"
 
 namespace {
 
 int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 int32_t Prev(const Heiro* h, int32_t i) { return i > 0 ? i - 1 : h->count - 1; }
-
-bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
-  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
-}
-
-MinMaxRect Grown(const MinMaxRect& b, int32_t d) {
-  return MinMaxRect{b.minx - d, b.miny - d, b.maxx + d, b.maxy + d};
-}
 
 int MidStatus(const Heiro* h, int32_t i, const Heiro* against) {
   FmtXY m = HeiroEdgeMidPoint(h, i);

@@ -18,6 +18,7 @@
 #include "core/void/bool_switch.h"
 #include "core/void/edge_cross.h"
 #include "core/void/heiro_bool.h"
+#include "core/void/void_box.h"
 #include "core/void/void_owner.h"
 
 namespace {
@@ -29,14 +30,6 @@ constexpr int32_t kArcSlack = 1024;
 int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 
 bool IsArc(const HeiroVertex& v) { return v.kind != kHeiroLine; }
-
-MinMaxRect Grown(const MinMaxRect& b, int32_t d) {
-  return MinMaxRect{b.minx - d, b.miny - d, b.maxx + d, b.maxy + d};
-}
-
-bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
-  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
-}
 
 // The common points of edge i of A and edge j of B; a tangent touch counts
 // as its one point.

@@ -16,17 +16,10 @@
 #include "core/void/bool_switch.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool_internal.h"
+#include "core/void/void_box.h"
 #include "core/void/void_owner.h"
 
 namespace {
-
-bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
-  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
-}
-
-MinMaxRect Grown(const MinMaxRect& b, int32_t d) {
-  return MinMaxRect{b.minx - d, b.miny - d, b.maxx + d, b.maxy + d};
-}
 
 bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
 
@@ -44,17 +37,6 @@ Nuris* EmptySet() { return NurisAppend(nullptr, nullptr); }
 bool AppendDups(NurisPtr& s, const Nuris* p, int32_t from = 0) {
   for (int32_t k = from; k < p->count; ++k) {
     if (!AppendNuriDup(s, (*p)[k])) return false;
-  }
-  return true;
-}
-
-// Moves every region of P to the end of S; false when memory ran out (S is
-// then released and null, the regions not moved stay P's).
-bool MoveRegions(NurisPtr& s, Nuris* p) {
-  for (int32_t k = 0; k < p->count; ++k) {
-    s.reset(NurisAppend(s.release(), (*p)[k]));
-    if (!s) return false;
-    (*p)[k] = nullptr;
   }
   return true;
 }
@@ -211,6 +193,71 @@ bool SubtractHoleFromAll(NurisPtr& q, const Heiro* h) {
   return true;
 }
 
+namespace {
+
+bool HasEmptyContour(const Nuri* r) {
+  for (int32_t i = 0; i < r->count; ++i)
+    if ((*r)[i]->count == 0) return true;
+  return false;
+}
+
+// Off the plain path the regions the new one leaves as they are move over
+// whole instead of being copied, and so do the holes of a region it merges
+// with that its outline does not reach: every region of a union's set is
+// itself a copy, a copy of a copy is the same record, and S is released at
+// the end. Adding a pad to a part's set then costs the pads it reaches, not
+// the set. A failure after a merge leaves that region of S without the holes
+// that moved; the only caller abandons the set on any failure.
+Nuris* NurisUnionMoving(Nuris* s, NuriPtr q, int32_t* failures) {
+  auto failed = [&] {
+    if (failures) ++*failures;
+    return s;
+  };
+  std::vector<int32_t> kept;
+  for (int32_t k = 0; s && k < s->count; ++k) {
+    const Nuri* t = (*s)[k];
+    if (!BoxesMeet(Grown((*t)[0]->box, 5005), (*q)[0]->box)) {
+      kept.push_back(k);
+      continue;
+    }
+    bool apart = false;
+    NuriPtr merged(NuriUnionTaking((*s)[k], q.get(), &apart));
+    if (merged) {
+      q = HasEmptyContour(merged.get()) ? NuriPtr(NuriDup(merged.get())) : std::move(merged);
+      if (!q) return failed();
+    } else if (apart) {
+      kept.push_back(k);
+    } else {
+      return failed();
+    }
+  }
+  // Copies of what may not be a copy yet are made before anything moves, so
+  // a failure leaves S whole.
+  std::vector<NuriPtr> copies(kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const Nuri* t = (*s)[kept[i]];
+    if (!HasEmptyContour(t)) continue;
+    copies[i].reset(NuriDup(t));
+    if (!copies[i]) return failed();
+  }
+  NurisPtr n(NurisWithRoom(int32_t(kept.size()) + 1));
+  if (!n) return failed();
+  for (size_t i = 0; i < kept.size(); ++i) {
+    Nuri*& from = (*s)[kept[i]];
+    if (copies[i]) {
+      (*n)[n->count++] = copies[i].release();
+    } else {
+      (*n)[n->count++] = from;
+      from = nullptr;
+    }
+  }
+  (*n)[n->count++] = q.release();
+  NurisFree(s);
+  return n.release();
+}
+
+}  // namespace
+
 Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
   auto failed = [&] {
     if (failures) ++*failures;
@@ -218,14 +265,13 @@ Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
   };
   NuriPtr q(NuriDup(r));
   if (!q) return failed();
+  if (!VoidBoolPlain()) return NurisUnionMoving(s, std::move(q), failures);
   NurisPtr n;
-  bool plain = VoidBoolPlain();
   for (int32_t k = 0; s && k < s->count; ++k) {
     const Nuri* t = (*s)[k];
-    bool apart = !plain && !BoxesMeet(Grown((*t)[0]->box, 5005), (*q)[0]->box);
-    NurisPtr p(apart ? nullptr : NuriUnion(t, q.get()));
-    if (!apart && !p) return failed();
-    if (!apart && p->count == 1) {
+    NurisPtr p(NuriUnion(t, q.get()));
+    if (!p) return failed();
+    if (p->count == 1) {
       q.reset(NuriDup((*p)[0]));
       if (!q) return failed();
     } else {
@@ -237,13 +283,55 @@ Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
   return n.release();
 }
 
+namespace {
+
+// Off the plain path a region without holes that the cut cannot reach moves
+// over whole: the cut would give a copy of it, and a copy of a copy is the
+// same record. Every cut is made before anything moves, so a failure leaves
+// S as it was.
+Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures) {
+  const MinMaxRect cut = (*r)[0]->box;
+  std::vector<NurisPtr> parts(size_t(s->count));
+  int32_t total = 0;
+  for (int32_t k = 0; k < s->count; ++k) {
+    const Nuri* a = (*s)[k];
+    const Heiro* outline = (*a)[0];
+    if (a->count == 1 && outline->count > 0 && !BoxesMeet(Grown(outline->box, 5), cut)) {
+      ++total;
+      continue;
+    }
+    parts[size_t(k)].reset(NuriDifference(a, r));
+    if (!parts[size_t(k)]) {
+      if (failures) ++*failures;
+      return s;
+    }
+    total += parts[size_t(k)]->count;
+  }
+  NurisPtr n(NurisWithRoom(total));
+  if (!n) {
+    if (failures) ++*failures;
+    return s;
+  }
+  for (int32_t k = 0; k < s->count; ++k) {
+    Nuris* p = parts[size_t(k)].get();
+    if (!p) {
+      (*n)[n->count++] = std::exchange((*s)[k], nullptr);
+      continue;
+    }
+    for (int32_t m = 0; m < p->count; ++m) (*n)[n->count++] = std::exchange((*p)[m], nullptr);
+  }
+  NurisFree(s);
+  return n.release();
+}
+
+}  // namespace
+
 Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures) {
+  if (s && !VoidBoolPlain()) return NurisDifferenceMoving(s, r, failures);
   NurisPtr n(EmptySet());
-  bool plain = VoidBoolPlain();
   for (int32_t k = 0; n && s && k < s->count; ++k) {
     NurisPtr p(NuriDifference((*s)[k], r));
-    // The fragments are fresh copies already: off the plain path they move.
-    if (!p || !(plain ? AppendDups(n, p.get()) : MoveRegions(n, p.get()))) n.reset();
+    if (!p || !AppendDups(n, p.get())) n.reset();
   }
   if (!n) {
     if (failures) ++*failures;

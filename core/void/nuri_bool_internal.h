@@ -14,3 +14,9 @@ int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h);
 // the same result as the plain steps, holes the cut passes far from put in
 // front without cutting them one by one.
 Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b);
+// The union of T and Q as NuriUnion makes it, for a T the caller gives up:
+// T's holes beyond the reach of Q's outline move into the result instead of
+// being copied (they are copies already), and T keeps only the others. The
+// merged region, or null: with *apart set when the two stay apart (nothing
+// moved), clear on failure (T is then still a region, with fewer holes).
+Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart);

@@ -27,19 +27,12 @@
 #include "core/void/edge_cross.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool_internal.h"
+#include "core/void/void_box.h"
 
 namespace {
 
 constexpr int32_t kUnionReach = 5005;
 constexpr int32_t kCrossReach = 2048;  // twice the slack of arcs of one circle
-
-MinMaxRect Grown(const MinMaxRect& b, int32_t d) {
-  return MinMaxRect{b.minx - d, b.miny - d, b.maxx + d, b.maxy + d};
-}
-
-bool BoxesMeet(const MinMaxRect& a, const MinMaxRect& b) {
-  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
-}
 
 MinMaxRect Cover(const MinMaxRect& a, const MinMaxRect& b) {
   return MinMaxRect{std::min(a.minx, b.minx), std::min(a.miny, b.miny), std::max(a.maxx, b.maxx),

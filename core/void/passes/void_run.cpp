@@ -9,6 +9,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/planes/plane_page.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/store/db_lock.h"
 #include "core/nets/net_group_name.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
@@ -123,28 +124,37 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   if (!NurisIslandTouchRepair(owner, ctx, s.get(), w->lineWidth, 0)) return kVoidNotMade;
   if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;
   int16_t active = TLV_GetActiveLevel(DDM_Open_LevelTable(ctx));
-  bool anyRegion = false;
-  for (int32_t i = 0; i < s->count; ++i) anyRegion |= (*s)[i] && (*s)[i]->count > 0;
-  PlanePageList* made = NurisToPlanePages(ctx, active, f.key3, f.lineNo, f.word24, s.get(), 1);
-  // Regions that could not be written are not a void.
-  if (anyRegion && !made) return kVoidNotMade;
+  // One page per region with contours, each taking an element number. The
+  // numbers are taken before the database lock, the pages, their heads and
+  // the status bits written in one lock section, the reports sent after it.
+  int32_t regions = 0;
+  for (int32_t i = 0; i < s->count; ++i) regions += (*s)[i] && (*s)[i]->count > 0 ? 1 : 0;
+  int32_t firstNo = 0;
+  if (regions > 0) TZMC_ReqElementNo(TZMC_GetClient(), &firstNo, regions);
+  PlanePageList* made = nullptr;
+  DataPH* fill = nullptr;
+  {
+    DDM_LockGuard lock;
+    made = NurisToPlanePages(ctx, active, f.key3, f.lineNo, f.word24, s.get(), 1);
+    // Regions that could not be written are not a void.
+    if (regions > 0 && !made) return kVoidNotMade;
+    for (int32_t i = 0; made && i < made->count; ++i) {
+      DataPH* page = PageOf(ctx, made->Entries()[i].pageNo);
+      if (!page || page->cnt < 1) continue;
+      PzbHead& head = Records(page)[0].head;
+      head.phNet = f.word28;
+      head.elementNo = firstNo + i;
+    }
+    fill = PageOf(ctx, f.pageNo);
+    if (fill) fill->status |= kPageStsDeleted;
+    MarkPages(ctx, ob->absorbedFills, true);
+  }
   ob->newFills = made;
   for (int32_t i = 0; made && i < made->count; ++i) {
     DataPH* page = PageOf(ctx, made->Entries()[i].pageNo);
-    if (!page || page->cnt < 1) continue;
-    PzbHead& head = Records(page)[0].head;
-    head.phNet = f.word28;
-    int32_t no = 0;
-    TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
-    head.elementNo = no;
-    ReportRegister(page);
+    if (page && page->cnt >= 1) ReportRegister(page);
   }
-  DataPH* fill = PageOf(ctx, f.pageNo);
-  if (fill) {
-    fill->status |= kPageStsDeleted;
-    ReportDelete(fill);
-  }
-  MarkPages(ctx, ob->absorbedFills, true);
+  if (fill) ReportDelete(fill);
   ob->tag = kVoidDoneTag;
   return kVoidDone;
 }

@@ -156,9 +156,10 @@ inline std::vector<DAMPageNo> Build(VoidDesign& d, const Spec& s) {
   return fills;
 }
 
-// A 50 x 50 mm fill on level 1 holding a 32 x 32 ball field at 1 mm pitch
-// and 1,000 through vias between the balls; the fill's page number.
-inline DAMPageNo BuildBallField(VoidDesign& d, uint32_t seed) {
+// A 50 x 50 mm fill on level 1 holding a side x side ball field at 1 mm
+// pitch and through vias, between the balls first, then below them; the
+// fill's page number.
+inline DAMPageNo BuildBallField(VoidDesign& d, uint32_t seed, int side = 32, int vias = 1000) {
   DDMContext* ctx = d.ctx;
   Tables(d);
   std::mt19937 rng(seed);
@@ -166,20 +167,20 @@ inline DAMPageNo BuildBallField(VoidDesign& d, uint32_t seed) {
   for (int n = 1; n <= 200; ++n) DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, n, NetName(n).c_str(), "", 4));
   DataPH* fill = d.Fill(1, 0, 0, 50 * kUnits, 50 * kUnits, 1);
   std::vector<VoidDesign::Pin> balls;
-  for (int i = 0; i < 32 * 32; ++i)
-    balls.push_back({kBallPad, 9 * kUnits + (i % 32) * kUnits, 9 * kUnits + (i / 32) * kUnits, pick(1, 200),
+  for (int i = 0; i < side * side; ++i)
+    balls.push_back({kBallPad, 9 * kUnits + (i % side) * kUnits, 9 * kUnits + (i / side) * kUnits, pick(1, 200),
                      int16_t(i + 1)});
   d.Part(balls);
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < vias; ++i) {
     SigVia v{};
     v.length = kSigViaBytes;
     v.kind = kSigKindVia;
     v.viaNo = kThroughVia;
     v.physNet = -1;
     // Between the balls inside the field, at random elsewhere.
-    if (i < 31 * 31) {
-      v.x = 9 * kUnits + (i % 31) * kUnits + kUnits / 2;
-      v.y = 9 * kUnits + (i / 31) * kUnits + kUnits / 2;
+    if (i < (side - 1) * (side - 1)) {
+      v.x = 9 * kUnits + (i % (side - 1)) * kUnits + kUnits / 2;
+      v.y = 9 * kUnits + (i / (side - 1)) * kUnits + kUnits / 2;
     } else {
       v.x = pick(kUnits, 49 * kUnits);
       v.y = pick(kUnits, 8 * kUnits);

@@ -6,11 +6,14 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
 #include "core/base/settings/registry.h"
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_client_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/level_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/plane_convert.h"
 #include "tests/core/void/passes/void_board.h"
 #include "tests/support/geos_oracle.h"
@@ -116,5 +119,82 @@ TEST_F(VoidBoard, EveryFillVoidsAndKeepsItsClearances) {
 // Grown back by the half width, the mitred corners where cuts meet may come
 // nearer than the clearance (see docs/void_passes.md); the fills still void.
 TEST_F(VoidBoard, EveryFillVoidsWithTheGrowBack) { VoidAll(*this, false, 0); }
+
+// The pages a void made, byte for byte.
+std::vector<std::string> MadePages(VoidDesign& d, const std::vector<DAMPageNo>& made) {
+  std::vector<std::string> out;
+  for (DAMPageNo no : made) {
+    void* page = DAM_GetPage(d.dam(), no);
+    out.emplace_back(reinterpret_cast<const char*>(DAM_GetPageHeader(page)), DAM_GetPageSize(d.dam(), page));
+  }
+  return out;
+}
+
+struct FreshBoard : VoidDesign {
+  void TestBody() override {}
+};
+
+// What voiding every fill of a board wrote and said: the pages made, the
+// progress port's log and the member client's reports.
+struct PathRun {
+  std::vector<std::string> pages;
+  std::vector<std::string> progress;
+  std::vector<std::string> reports;
+};
+
+std::string ReportText(const TzmcReport& r) {
+  std::string t = std::to_string(r.operation) + " " + std::to_string(r.dataCode) + " " + std::to_string(r.subMode) +
+                  " " + std::to_string(r.levelOrMode) + " " + std::to_string(r.elementNo);
+  for (int32_t v : r.values) t += " " + std::to_string(v);
+  return t + " " + std::string(r.payload.begin(), r.payload.end());
+}
+
+// Voids every fill of a fresh board on one path of the booleans.
+PathRun VoidBoardOnPath(bool plain, int ballField) {
+  VoidBoolSetPlain(plain);
+  FreshBoard d;
+  d.SetUp();
+  // Element numbers run on across boards: both start from the same one.
+  TZMC_ReqInitElementNo(TZMC_GetClient(), 1000);
+  std::vector<DAMPageNo> fills;
+  // Without vias between the balls copper islands stay in the holes of the
+  // mesh their clearances make.
+  if (ballField)
+    fills.push_back(void_board::BuildBallField(d, 3, 12, ballField == 1 ? 0 : 300));
+  else
+    fills = void_board::Build(d, void_board::kTenth);
+  PathRun run;
+  RecordingPort port;
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  for (DAMPageNo fillNo : fills) {
+    std::vector<DAMPageNo> made;
+    EXPECT_EQ(void_board::VoidOne(d.ctx, fillNo, &port, &made), kVoidDone);
+    for (std::string& p : MadePages(d, made)) run.pages.push_back(std::move(p));
+  }
+  for (const TzmcReport& r : TZMC_TestTakeReports()) run.reports.push_back(ReportText(r));
+  run.progress = std::move(port.log);
+  d.TearDown();
+  VoidBoolSetPlain(false);
+  return run;
+}
+
+// The indexed booleans (pads merged without copying the mesh, holes placed
+// without cutting them, settled contours not merged again) must write and
+// say what the plain steps write and say.
+TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePagesAndSayTheSame) {
+  for (int ballField : {0, 1, 2}) {
+    PathRun plain = VoidBoardOnPath(true, ballField);
+    PathRun fast = VoidBoardOnPath(false, ballField);
+    ASSERT_EQ(plain.pages.size(), fast.pages.size()) << ballField;
+    ASSERT_FALSE(plain.pages.empty());
+    for (size_t i = 0; i < plain.pages.size(); ++i)
+      EXPECT_TRUE(plain.pages[i] == fast.pages[i]) << ballField << " page " << i;
+    EXPECT_FALSE(plain.progress.empty());
+    EXPECT_TRUE(plain.progress == fast.progress) << ballField;
+    EXPECT_FALSE(plain.reports.empty());
+    EXPECT_TRUE(plain.reports == fast.reports) << ballField;
+  }
+}
 
 }  // namespace
