@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "core/display/print_contexts.h"
 #include "editor/files/print_command.h"
 #include "editor/files/print_dialog_model.h"
+#include "editor/files/print_levels.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "platform/dc_painter.h"
@@ -188,7 +190,12 @@ class PrintDialog : public QDialog {
     int32_t colour = p.monochrome ? 1 : 0;
     monochrome_ = colour;
     Radios(&colour_, {{1358, EDS_PRINT_COLOUR}, {1359, EDS_PRINT_MONO}}, &monochrome_, grid, row++);
-    connect(colour_, &QButtonGroup::idClicked, this, [this](int) { s_->setup.monochrome = monochrome_; });
+    connect(colour_, &QButtonGroup::idClicked, this, [this](int) {
+      s_->setup.monochrome = monochrome_;
+      levels_->setEnabled(monochrome_ != 0);
+    });
+    grid->addWidget(new QLabel(Text(EDS_PRINT_LEVEL_HEADS), this), row++, 0, 1, 5);
+    Levels(grid, row++);
     pdf_ = Check(1701, EDS_PRINT_FILL_PDF, s_->pdfFill && !s_->camFill);
     cam_ = Check(1702, EDS_PRINT_FILL_CAM, s_->camFill != 0);
     pdf_->setEnabled(!s_->camFill);
@@ -309,6 +316,25 @@ class PrintDialog : public QDialog {
       for (QLineEdit* e : list) e->setEnabled(on);
     });
   }
+  // The level list: a double click toggles the level's print style.
+  void Levels(QGridLayout* grid, int row) {
+    levels_ = new QListWidget(this);
+    levels_->setObjectName("1352");
+    DDMContext* ctx = OpenDesign();
+    rows_ = PrintLevelRows(ctx);
+    if (ctx) DDM_Close(ctx);
+    for (const PrintLevelRow& r : rows_) levels_->addItem(QString::fromUtf8(PrintLevelRowText(r).c_str()));
+    levels_->setEnabled(s_->setup.monochrome != 0);
+    connect(levels_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+      const int i = levels_->row(item);
+      if (i < 0 || size_t(i) >= rows_.size()) return;
+      DDMContext* ctx = OpenDesign();
+      rows_[size_t(i)] = PrintLevelToggle(ctx, rows_[size_t(i)]);
+      if (ctx) DDM_Close(ctx);
+      item->setText(QString::fromUtf8(PrintLevelRowText(rows_[size_t(i)]).c_str()));
+    });
+    grid->addWidget(levels_, row, 0, 1, 5);
+  }
   void Fill(int control, bool on, QCheckBox* other) {
     const bool enableOther = PrintFillCheck(s_, control, on);
     if (on) other->setChecked(false);
@@ -370,6 +396,8 @@ class PrintDialog : public QDialog {
   QLineEdit* scaleEdit_ = nullptr;
   QPushButton* scaleUp_ = nullptr;
   QPushButton* scaleDown_ = nullptr;
+  QListWidget* levels_ = nullptr;
+  std::vector<PrintLevelRow> rows_;
   QCheckBox* pdf_;
   QCheckBox* cam_;
   QCheckBox* grid_;

@@ -583,6 +583,9 @@ constexpr plat::StringRow kStrings[] = {
     {2543, "印刷(&P)"},
     {2544, "プレビュー(&V)"},
     {2545, "閉じる(&C)"},
+    {2546, "破線"},
+    {2547, "実線"},
+    {2548, "表現方法  ﾚﾍﾞﾙ  入替  ﾚｲﾔ  層名"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

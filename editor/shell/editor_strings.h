@@ -395,6 +395,9 @@ enum EditorStringId {
   EDS_PRINT_PRINT = 2543,
   EDS_PRINT_PREVIEW = 2544,
   EDS_PRINT_CLOSE = 2545,
+  EDS_PRINT_DASHED = 2546,
+  EDS_PRINT_SOLID = 2547,
+  EDS_PRINT_LEVEL_HEADS = 2548,
 };
 
 // The text of string id, or "" when the editor has none.

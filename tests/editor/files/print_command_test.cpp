@@ -19,6 +19,7 @@
 #include "core/db/store/work_file_internal.h"
 #include "editor/files/print_dialog.h"
 #include "editor/files/print_dialog_model.h"
+#include "editor/files/print_levels.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
 #include "platform/printer_choice.h"
@@ -264,6 +265,22 @@ TEST_F(PrintCommand, ThePreviewStepsThroughThePages) {
     return 1;
   });
   EXPECT_EQ(PrintMain(nullptr), 1);
+}
+
+TEST_F(PrintCommand, ADoubleClickOnALevelTogglesItsBrokenLines) {
+  DDMContext* ctx = DDM_Open(store);
+  std::vector<PrintLevelRow> rows = PrintLevelRows(ctx);
+  if (rows.empty()) {
+    DDM_Close(ctx);
+    GTEST_SKIP() << "the empty design lists no levels";
+  }
+  const bool before = rows[0].dashed;
+  PrintLevelRow after = PrintLevelToggle(ctx, rows[0]);
+  EXPECT_NE(after.dashed, before);
+  EXPECT_EQ(PrintLevelRows(ctx)[0].dashed, after.dashed) << "kept in the level table";
+  EXPECT_EQ(PrintLevelRowText(after).rfind(after.dashed ? "破線" : "実線", 0), 0u);
+  EXPECT_EQ(PrintLevelToggle(ctx, after).dashed, before);
+  DDM_Close(ctx);
 }
 
 }  // namespace
