@@ -6,8 +6,11 @@
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
+#include "editor/files/footprint_make.h"
 #include "editor/files/ini_file.h"
 #include "editor/files/open_kind_dialog.h"
+#include "editor/files/part_list_command.h"
+#include "editor/files/print_command.h"
 #include "editor/shell/notice_dialog.h"
 #include "editor/shell/notice_model.h"
 #include "editor/shell/shell_entries.h"
@@ -53,6 +56,13 @@ constexpr ShellEntries Entries() {
   e.mergeConfirm = Notice<NOTICE_TPW_MERGE>;
   e.patternMergeConfirm = Notice<NOTICE_PATTERN_MERGE>;
   e.innModifyDlg = INN_ModifayDlg;
+  e.chiMake[0] = ChiMakeQfp;
+  e.chiMake[1] = ChiMakeSop;
+  e.chiMake[2] = ChiMakeChip;
+  e.chiMake[3] = ChiMakeBga;
+  e.viewReleaseAndUpdate = ViewReleaseAndUpdate;
+  e.symbolListSelect = CMD_SymbolListSelect;
+  e.printMain = PrintMain;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

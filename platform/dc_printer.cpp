@@ -13,6 +13,7 @@ struct PrinterDc::Impl {
   std::string path;
   bool open = false;
   int pages = 0;
+  std::function<bool()> abortProc;
 };
 
 PrinterDc::PrinterDc(const std::string& pdfPath, int paperWidthMm, int paperHeightMm, int dpi)
@@ -25,6 +26,12 @@ PrinterDc::PrinterDc(const std::string& pdfPath, int paperWidthMm, int paperHeig
   p.setPageSize(QPageSize(QSizeF(paperWidthMm, paperHeightMm), QPageSize::Millimeter));
   p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   p.setFullPage(true);
+}
+
+PrinterDc::PrinterDc(const SystemPrinter& printer, int paperWidthMm, int paperHeightMm, int dpi)
+    : PrinterDc(std::string(), paperWidthMm, paperHeightMm, dpi) {
+  impl_->printer.setOutputFormat(QPrinter::NativeFormat);
+  impl_->printer.setPrinterName(QString::fromStdString(printer.name));
 }
 
 PrinterDc::~PrinterDc() {
@@ -53,8 +60,11 @@ bool PrinterDc::StartPage() {
 
 bool PrinterDc::EndPage() {
   if (impl_->open) FlushLines();
+  if (impl_->open && impl_->abortProc) impl_->abortProc();
   return impl_->open;
 }
+
+void PrinterDc::SetAbortProc(std::function<bool()> proc) { impl_->abortProc = std::move(proc); }
 
 bool PrinterDc::EndDoc() {
   if (!impl_->open) return false;
@@ -70,7 +80,7 @@ bool PrinterDc::AbortDoc() {
     impl_->painter.end();
     impl_->open = false;
   }
-  std::remove(impl_->path.c_str());
+  if (!impl_->path.empty()) std::remove(impl_->path.c_str());
   return true;
 }
 

@@ -1,6 +1,7 @@
 // A printer's device context: a document of pages drawn through Qt's print
 // support, to a printer of the system or to a PDF file.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,11 @@ class PrinterDc : public PainterDc {
  public:
   // A PDF file of pages of the given paper size (millimetres) at 'dpi'.
   PrinterDc(const std::string& pdfPath, int paperWidthMm, int paperHeightMm, int dpi);
+  // The same on a printer of the system, by its name.
+  struct SystemPrinter {
+    std::string name;
+  };
+  PrinterDc(const SystemPrinter& printer, int paperWidthMm, int paperHeightMm, int dpi);
   ~PrinterDc() override;
 
   // Opens the document; false when the file or printer cannot be opened.
@@ -21,6 +27,9 @@ class PrinterDc : public PainterDc {
   // Ends the document; AbortDoc drops it (a file is removed).
   bool EndDoc() override;
   bool AbortDoc() override;
+  // Called after each page is drawn, as a spooler calls a document's abort
+  // procedure: it may let pending events through; false asks to stop.
+  void SetAbortProc(std::function<bool()> proc);
   // The printable area in device pixels.
   int PrintableWidth() const;
   int PrintableHeight() const;

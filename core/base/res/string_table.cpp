@@ -229,6 +229,24 @@ constexpr plat::StringRow kStrings[] = {
     {2935, "ネット名 %s のラッツライン番号は入力範囲外です %s"},
     {2936, "ネット名 %s の配線ライン番号は入力範囲外です %s"},
     {2937, "ネット名 %s のルール番号は入力範囲外です %s"},
+    // Part-library files: writing, loading and checking.
+    {2950, "HDR Write Error."},
+    {2951, "Via Write Error."},
+    {2952, "Line Write Error."},
+    {2953, "LineTaper Write Error."},
+    {2954, "Text Write Error."},
+    {2955, "Pln Write Error."},
+    {2956, "Plnent Write Error."},
+    {2957, "ＶＩＡ"},
+    {2958, "図形線"},
+    {2959, "文字"},
+    {2960, "塗り込み"},
+    {2961, "CH Read Error."},
+    {2962, "ファイルが見つかりません　[%s]\n部品表を選択してください\n\n（注）異部品名の更新以外は、更新する部品を部品表に設定する必要はありません"},
+    {2963, "部品読み込み"},
+    {2964, "開く"},
+    {2965, "部品ファイルを開く"},
+    {2966, "部品登録"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -1,0 +1,187 @@
+// Placing a generated footprint once, and the generators' dialog step.
+//
+// NOTES ON THE DESIGN
+// (1) The generator writes a part file; the command reads it as the temporary
+//     shape "********", expands it at the clicked point, removes the shape
+//     and deletes the file. The file is deleted and the record's part name
+//     emptied on every end of the command, placed or not.
+// (2) The file is named by the one part-file name builder of the loaders, so
+//     the file deleted is the file read.
+// States: dialog confirmed -> waiting for the point (outline box as rubber)
+//   -> placed (CMD_FootprintMake, answer 0) -> ended;
+//   waiting -> ended (finish or back, CMD_FootprintMake).
+#include "editor/files/footprint_make.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/db/parts/chi_shape_load.h"
+#include "core/db/parts/part_box_rubber.h"
+#include "core/db/parts/shape_delete.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/shape_expand.h"
+#include "dialogs/footprint/footprint_dialogs.h"
+#include "editor/files/files_commands.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_input.h"
+#include "platform/os_file.h"
+#include "platform/paths.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr int kPromptPlace = 15;  // "配置位置を指定して下さい"
+constexpr const char* kTempShape = "********";
+
+constexpr ChiGenDialogFn kLibraryDialogs[4] = {DLG_CHIQFP, DLG_CHISOP, DLG_CHIPCHI, DLG_CHIBGA};
+ChiGenDialogFn g_dialogs[4] = {DLG_CHIQFP, DLG_CHISOP, DLG_CHIPCHI, DLG_CHIBGA};
+DDMContext* g_contexts[4] = {};
+
+// The command's work record, in its work buffer from the start to the end.
+struct FootprintWork {
+  ChiGenParam* param;
+  DataPH* shape;
+  FmtXY point;
+  int32_t rotation;  // always 0
+  MinMaxRect rect;
+  char folder[kChiGenFolderBytes];
+  char name[kChiGenFolderBytes];
+};
+FootprintWork* g_work = nullptr;
+
+int RunGenerator(int index, plat::Hwnd owner, DDMContext* dc, void* record) {
+  auto* param = static_cast<ChiGenParam*>(record);
+  if (!param) return 0;
+  g_contexts[index] = dc;
+  param->contextToken = uint32_t(index + 1);
+  const int r = g_dialogs[index](owner, param);
+  g_contexts[index] = nullptr;
+  return r ? 1 : 0;
+}
+
+DDMContext* OpenDesign() {
+  WPSHandle store = ENGENV_WorkStore();
+  return store ? DDM_Open(store) : nullptr;
+}
+
+// Deletes the generated file and forgets its name.
+void DeletePartFile(ChiGenParam* param) {
+  if (!param) return;
+  char name[kChiGenNameBytes + 1] = {};
+  std::memcpy(name, param->partName, kChiGenNameBytes);
+  char folder[kChiGenFolderBytes + 1] = {};
+  std::memcpy(folder, param->folder, kChiGenFolderBytes);
+  const std::string file = ChiPartFileName(folder, name);
+  if (!file.empty()) plat::os::Unlink(plat::ResolveExisting(plat::NativePath(file)));
+  std::memset(param->partName, 0, sizeof param->partName);
+}
+
+void FreeWork(const FuncTblRec* row) {
+  if (g_work) FUNC_Free(row, g_work);
+  g_work = nullptr;
+}
+
+int End(const FuncTblRec* row, DinRequest* req, DDMContext* ctx) {
+  ChiGenParam* param = g_work ? g_work->param : nullptr;
+  DIN_CloseRequestsPrompt(1, req);
+  FreeWork(row);
+  FUNC_End(row);
+  DeletePartFile(param);
+  if (ctx) DDM_Close(ctx);
+  return 0;
+}
+
+int Start(const FuncTblRec* row, DinRequest* req) {
+  auto* param = static_cast<ChiGenParam*>(DIN_GetAnswerData(req));
+  if (!FUNC_Begin(row)) {
+    DeletePartFile(param);
+    return 0;
+  }
+  DDMContext* ctx = OpenDesign();
+  FigDataClearWorkFlag();
+  g_work = static_cast<FootprintWork*>(FUNC_Alloc(row, sizeof(FootprintWork)));
+  if (!g_work || !param || !ctx) {
+    FreeWork(row);
+    FUNC_End(row);
+    DeletePartFile(param);
+    if (ctx) DDM_Close(ctx);
+    return 0;
+  }
+  g_work->param = param;
+  std::memcpy(g_work->folder, param->folder, sizeof param->folder);
+  std::memcpy(g_work->name, param->partName, sizeof param->partName);
+  g_work->folder[kChiGenFolderBytes - 1] = g_work->name[kChiGenNameBytes] = '\0';
+  ChiShapeLoadAs(ctx, g_work->folder, g_work->name, kTempShape, 0, &g_work->rect);
+  g_work->point = {0, 0};
+  DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptPlace, 1, nullptr, 0);
+  if (ask) {
+    const MinMaxRect& r = g_work->rect;
+    ask->rubber = PdpMakeBoxRubber(r.minx, r.miny, r.maxx, r.maxy, FmtXY{0, 0}, 0);
+  }
+  if (!ask || !DIN_PushRequest(ask)) {
+    if (ask) CloseRequest(ask);
+    FreeWork(row);
+    FUNC_End(row);
+    DeletePartFile(param);
+    DDM_Close(ctx);
+    return 0;
+  }
+  DDM_Close(ctx);
+  return 0;
+}
+
+}  // namespace
+
+void CHI_SetGeneratorDialog(int index, ChiGenDialogFn dialog) {
+  if (index >= 0 && index < 4) g_dialogs[index] = dialog ? dialog : kLibraryDialogs[index];
+}
+
+int ChiMakeQfp(plat::Hwnd owner, DDMContext* dc, void* param) { return RunGenerator(0, owner, dc, param); }
+int ChiMakeSop(plat::Hwnd owner, DDMContext* dc, void* param) { return RunGenerator(1, owner, dc, param); }
+int ChiMakeChip(plat::Hwnd owner, DDMContext* dc, void* param) { return RunGenerator(2, owner, dc, param); }
+int ChiMakeBga(plat::Hwnd owner, DDMContext* dc, void* param) { return RunGenerator(3, owner, dc, param); }
+
+DDMContext* ChiGenContext(uint32_t token) { return token >= 1 && token <= 4 ? g_contexts[token - 1] : nullptr; }
+
+int ViewReleaseAndUpdate(plat::Hwnd) {
+  VIEW_ReleaseInput();
+  if (ViewWndState* st = VIEW_GetState()) st->pointerHeld = 0;
+  VIEW_Invalidate(nullptr, 1, 1);
+  return 1;
+}
+
+int CMD_FootprintMake(const FuncTblRec* row, int flag, DinRequest* req) {
+  if (flag == 0) {
+    DIN_SetBusy(req, 1);
+    const int r = Start(row, req);
+    DIN_SetBusy(req, 0);
+    return r;
+  }
+  const int kind = DIN_GetAnswerKind(req);
+  if (kind == DIN_ANS_CLOSE || kind == DIN_ANS_TERMINATE) return 0;
+  if (kind != DIN_ANS_INPUT && kind != DIN_ANS_FINISH && kind != DIN_ANS_BACK) return 2;
+  DIN_SetBusy(req, 1);
+  DDMContext* ctx = OpenDesign();
+  if (kind == DIN_ANS_INPUT && g_work) {
+    int32_t x = 0, y = 0;
+    DIN_GetItemSnapPoint(req, 1, &x, &y);
+    DIN_DropLastItem(req);
+    g_work->point = {x, y};
+    g_work->shape = ChiShapeLoadAs(ctx, g_work->folder, g_work->name, kTempShape, 1, nullptr);
+    if (g_work->shape) {
+      ChildShapeExpand(ctx, g_work->shape, x, y, 0, 0);
+      plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
+      ChiShapeDelete(ctx, g_work->shape);
+    }
+    return End(row, req, ctx);
+  }
+  if (FUNC_ResetZahyouModes()) {
+    if (ctx) DDM_Close(ctx);
+    DIN_SetBusy(req, 0);
+    return 0;
+  }
+  return End(row, req, ctx);
+}

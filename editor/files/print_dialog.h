@@ -1,0 +1,15 @@
+// The print dialog (201), its abort box (203) and the preview windows
+// ("QN-PreView" with its page window "QN-PreViewM") over Qt; the rules are
+// print_dialog_model, the printing print_command.
+#pragma once
+#include "editor/files/print_layout.h"
+#include "platform/msgbox.h"
+
+// Makes the dialog shown and not run (tests); its result arrives through
+// QDialog::finished.
+plat::Hwnd PrintDlg_Create(plat::Hwnd owner, PrintSettings* s);
+// Runs it modally: its result (1 after "閉じる(&C)" or a failed print).
+int PrintDlg_Run(plat::Hwnd owner, PrintSettings* s);
+// Opens the preview on page 1, owned by the dialog, which is disabled while
+// it is open. The preview window, or null.
+plat::Hwnd PreviewOpen(plat::Hwnd dialog, PrintSettings* s);
