@@ -85,7 +85,7 @@ struct Bundle {
   }
   void Radios(int on) {
     MainWndState* st = MAIN_GetState();
-    const plat::Hwnd panel = st ? st->panels.panelSlots[PanelNo() - 1] : nullptr;
+    const plat::Hwnd panel = st ? PANEL_Window(st, PanelNo()) : nullptr;
     if (gSelPanelEnableControl)
       for (int id : kModeControls) gSelPanelEnableControl(panel, id, on);
   }

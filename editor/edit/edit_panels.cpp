@@ -97,7 +97,7 @@ void EditParamLoad(MainWndState* st, int32_t type, SelKindFilter& rec) {
   const int n = EditPanelNumber(type);
   const SelPanelLayout* layout = SelPanelLayoutOf(EditPanelTemplate(type));
   if (!layout) return;
-  rec.panelWindow = st && n ? st->panels.panelSlots[n - 1] : nullptr;
+  rec.panelWindow = st && n ? PANEL_Window(st, n) : nullptr;
   PanelRecord zero{};
   const PanelRecord* p = RecordOf(st, type);
   if (!p) p = &zero;

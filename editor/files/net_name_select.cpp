@@ -7,6 +7,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/store/design_context.h"
+#include "core/nets/logical_net_display.h"
 #include "core/nets/net_name_list.h"
 #include "core/nets/sig_lin_nets.h"
 #include "editor/files/list_clipboard.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int kNetSelectDialog = 105;
 constexpr double kZoomMargin = 1.25;
 
-NetHighlightFn g_highlight = nullptr;
+NetHighlightFn g_highlight = DDM_LogicalNetDisp_SetSelect;
 
 // Dialog 105 on the record: OK copies the chosen shown name.
 int RunDialog(NetNameSelectRec* rec) {
@@ -49,7 +50,7 @@ void Repaint(const LtrbRect& box) {
 
 }  // namespace
 
-void NETSEL_SetHighlight(NetHighlightFn fn) { g_highlight = fn; }
+void NETSEL_SetHighlight(NetHighlightFn fn) { g_highlight = fn ? fn : DDM_LogicalNetDisp_SetSelect; }
 
 int NetNameSelectDlg(int autoZoom, int noHighlight) {
   WPSHandle store = ENGENV_WorkStore();

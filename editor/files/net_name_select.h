@@ -20,7 +20,8 @@ struct NetNameSelectRec {
 };
 
 // How the picker highlights a net (on 1) or clears every net's highlight
-// (on 0), giving back the box drawn; null highlights nothing.
+// (on 0), giving back the box drawn: the logical net display's selection
+// unless a test puts its own (null puts that back).
 using NetHighlightFn = void (*)(DDMContext* ctx, int32_t netNo, int on, LtrbRect* box);
 void NETSEL_SetHighlight(NetHighlightFn fn);
 

@@ -29,7 +29,9 @@ struct Script {
   int routeError = 0;
   std::vector<FmtXY> moved, movedBack;
   std::map<int, int> radios;  // control id -> last enable state
+  plat::Hwnd radioPanel = nullptr;
 } gScript;
+char gPanelMarks[kPanelCount];
 
 // Marks the lines whose ends both lie in the polygon's box.
 int CatchInBox(DDMContext*, plat::Hwnd, uint32_t mark, int32_t n, const FmtXY* p) {
@@ -71,8 +73,12 @@ struct BundleTest : tolva::test::SelEngineFixture {
       return 1;
     };
     gBundleOps.freeObject = [](void*) {};
-    gSelPanelEnableControl = [](plat::Hwnd, int id, int on) { gScript.radios[id] = on; };
+    gSelPanelEnableControl = [](plat::Hwnd panel, int id, int on) {
+      gScript.radios[id] = on;
+      gScript.radioPanel = panel;
+    };
     *main = MainWndState{};
+    for (int i = 0; i < kPanelCount; ++i) main->panels.panelSlots[i] = &gPanelMarks[i];
     MAIN_SetState(main.get());
     ENGENV_SetWorkStore(store);
     ui = std::make_unique<tolva::test::UiStandIn>();
@@ -102,6 +108,12 @@ TEST_F(BundleTest, AnEmptyBoxWaitsWithTheRadiosOn) {
   ui->Box({5000, 5000}, {6000, 6000});
   Wait(DIN_REQ_BOX, 33);
   EXPECT_TRUE(RadiosOn());
+  // The radios are those of the bundle move's own panel (numbers 55 and 56
+  // have no panel, so it is not slot 75).
+  int entry = 0;
+  while (entry < kPanelCount && PANEL_NumberAt(entry) != 76) ++entry;
+  ASSERT_LT(entry, kPanelCount);
+  EXPECT_EQ(gScript.radioPanel, &gPanelMarks[entry]);
   ui->Back();
   Wait(DIN_REQ_NONE, 1);
 }
