@@ -28,5 +28,19 @@ struct DamLoadRoom {
 };
 void DAM_CountLoadRoom(DamLoadRoom* room, DAMPageNo no, uint32_t dataSize);
 
+// What a load notes of each page as it makes it: where it lies, its number
+// and its key links as they came, so the repair after the load need not
+// visit the pages again.
+struct DamLoadedPage {
+  DataPH* page;
+  DAMPageNo no;
+  DAMPageNo older[4], newer[4];
+};
+void DAM_NoteLoaded(std::vector<DamLoadedPage>* made, DataPH* page);
+// DAM_RepairKeyChains for a store that was empty before a load: *made holds
+// every page the load made, noted in the order it made them, so each code's
+// chain is known without walking it. The notes are reordered (by code).
+int DAM_RepairLoadedKeyChains(DAMHandle* h, std::vector<DamLoadedPage>* made);
+
 // The head (newest page) of the code chain of 'damCode', or null.
 DataPH* DAM_GetChainHead(WPSHandle store, uint32_t damCode);
