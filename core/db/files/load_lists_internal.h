@@ -11,10 +11,10 @@
 // What a load into an empty store notes of each page while it is at hand:
 // the page and its key links, and the page-number lists it carries.
 struct TpwLoadNotes {
-  std::vector<DamLoadedPage> pages;  // in the order they were made
+  DamLoadedPages pages;
   std::vector<PackList> lists;
   void Clear() {
-    pages.clear();
+    pages.Clear();
     lists.clear();
   }
 };

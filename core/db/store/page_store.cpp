@@ -394,6 +394,13 @@ void RepairKeyChain(WPSHandle store, uint32_t code, int k, const ChainPlaces& at
   }
 }
 
+void NoteLinks(std::vector<PageLinks>* links, DataPH* page) {
+  PageLinks& l = links->emplace_back();
+  l.page = page;
+  l.no = page->pageNo;
+  for (int k = 0; k < 4; ++k) l.older[k] = page->key[k].older, l.newer[k] = page->key[k].newer;
+}
+
 // Repairs the four key chains of a code whose live pages are 'links', in
 // code-chain order (newest first).
 void RepairCodeKeyChains(WPSHandle store, uint32_t code, std::span<PageLinks> links) {
@@ -722,46 +729,26 @@ int DAM_RepairKeyChains(DAMHandle* h) {
   for (uint32_t code = 0; code < static_cast<uint32_t>(kDamCodesWithPages); ++code) {
     links.clear();
     uint32_t steps = PageBound(store);
-    for (DataPH* p = DAM_GetChainHead(store, code); p && steps--; p = Lookup(store, p->olderPage))
-      DAM_NoteLoaded(&links, p);
+    for (DataPH* p = DAM_GetChainHead(store, code); p && steps--; p = Lookup(store, p->olderPage)) NoteLinks(&links, p);
     RepairCodeKeyChains(store, code, links);
   }
   DropKeyIndex(store);
   return 1;
 }
 
-void DAM_NoteLoaded(std::vector<DamLoadedPage>* made, DataPH* page) {
-  DamLoadedPage& l = made->emplace_back();
-  l.page = page;
-  l.no = page->pageNo;
-  for (int k = 0; k < 4; ++k) l.older[k] = page->key[k].older, l.newer[k] = page->key[k].newer;
+void DAM_NoteLoaded(DamLoadedPages* made, DataPH* page) {
+  const uint32_t code = page->pageNo & kDamCodeMask;
+  if (HasSlot(code)) NoteLinks(&made->byCode[code], page);
 }
 
-int DAM_RepairLoadedKeyChains(DAMHandle* h, std::vector<DamLoadedPage>* made) {
+int DAM_RepairLoadedKeyChains(DAMHandle* h, DamLoadedPages* made) {
   if (!h || !made) return 0;
   WPSHandle store = h->store;
-  // Each code's chain is its made pages, newest first. Blocks are handed out
-  // upwards, so the newest page lies highest: ordered by code and then by
-  // place, highest first, the notes hold every chain in turn, and no page is
-  // visited to find them. A design file keeps each code's pages together, so
-  // mostly each code's run only turns round.
-  auto code = [](const DamLoadedPage& m) { return m.no & kDamCodeMask; };
-  auto before = [&](const DamLoadedPage& a, const DamLoadedPage& b) {
-    return code(a) != code(b) ? code(a) < code(b) : a.page > b.page;
-  };
-  std::vector<DamLoadedPage>& v = *made;
-  for (size_t at = 0; at < v.size();) {
-    size_t end = at + 1;
-    while (end < v.size() && code(v[end]) == code(v[at])) ++end;
-    std::reverse(v.begin() + at, v.begin() + end);
-    at = end;
-  }
-  if (!std::is_sorted(v.begin(), v.end(), before)) std::sort(v.begin(), v.end(), before);
-  for (size_t at = 0; at < v.size();) {
-    size_t end = at + 1;
-    while (end < v.size() && code(v[end]) == code(v[at])) ++end;
-    RepairCodeKeyChains(store, code(v[at]), std::span<PageLinks>(v.data() + at, end - at));
-    at = end;
+  // Each code's chain is its made pages, newest first.
+  for (uint32_t code = 0; code < static_cast<uint32_t>(kDamCodesWithPages); ++code) {
+    std::vector<PageLinks>& links = made->byCode[code];
+    std::reverse(links.begin(), links.end());
+    RepairCodeKeyChains(store, code, links);
   }
   DropKeyIndex(store);
   return 1;

@@ -330,7 +330,7 @@ TEST(PageStoreLoad, RepairFromTheLoadsNotesMatchesTheRepairAlongTheChains) {
     struct Loaded {
       WPSHandle store = WPS_OpenInMemory(4 * 1048576);
       DAMHandle* h = DAM_Open(store, nullptr);
-      std::vector<DamLoadedPage> notes;
+      DamLoadedPages notes;
       ~Loaded() {
         DAM_Close(h);
         WPS_Close(store);
