@@ -36,6 +36,7 @@ int TPW_StoreRecord(void* user, DataPH* header, const void* data) {
   // mislead. A number already taken or not valid is the file's fault.
   if (!page) return DAM_GetDamError() == kDamErrFull && !DAM_LookupPage(dam->store, header->pageNo) ? -1 : 0;
   if (s->made) s->made->push_back(header->pageNo);
+  if (s->notes) TPW_NoteLoaded(s->notes, DAM_GetPageHeader(page));
   return 1;
 }
 
@@ -124,14 +125,18 @@ int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt) {
   TpwReadOptions o = opt;
   o.ready = ClearWhenItFits;
   o.readyUser = &state;
-  TpwStoreSink sink{opt.ctx, nullptr};
+  // Kept from load to load: a large design's notes then take no fresh
+  // memory, which costs more than the notes themselves.
+  thread_local TpwLoadNotes notes;
+  notes.Clear();
+  TpwStoreSink sink{opt.ctx, nullptr, &notes};
   int ok = TPW_ReadRecords(src, o, TPW_StoreRecord, &sink);
   // A file that failed a check, or a page the store refused, leaves an empty
   // design; only a design too large for the store leaves the open one.
   if (!ok) {
     if (!state.tooLarge) TPW_ClearDesign(opt.ctx);
   } else {
-    TPW_ReportReconciled(opt, TPW_ReconcileLoaded(opt.ctx));
+    TPW_ReportReconciled(opt, TPW_ReconcileLoaded(opt.ctx, &notes));
   }
   return ok;
 }

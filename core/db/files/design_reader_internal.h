@@ -12,10 +12,13 @@ void TPW_ShowLoadError(plat::Hwnd owner, const char* text);
 
 // The record sink that re-creates each page in ctx's store under its number;
 // the numbers of the pages made are appended to *made when given. A page the
-// full store cannot take ends the read after the store's own box.
+// full store cannot take ends the read after the store's own box. Each page
+// made is noted in *notes when given (TPW_NoteLoaded).
+struct TpwLoadNotes;
 struct TpwStoreSink {
   DDMContext* ctx;
   std::vector<DAMPageNo>* made;
+  TpwLoadNotes* notes = nullptr;
 };
 int TPW_StoreRecord(void* user, DataPH* header, const void* data);
 

@@ -11,12 +11,15 @@
 //     entries naming no loaded page and repeated entries leave their list.
 // (2) Key-chain links of a file are not trusted: only links both loaded pages
 //     confirm stay, and chains that close on themselves are opened.
-// (3) Lists are found on the loaded pages themselves (walking each code
-//     chain, bounded by the store's page bound), not through the roots, so
-//     nothing is made before the serials are claimed.
+// (3) Lists are found on the loaded pages themselves, not through the roots,
+//     so nothing is made before the serials are claimed. The reader's sink
+//     notes each page's lists and key links as it makes the page, while the
+//     page is at hand; the checks after the load work on those notes and
+//     never walk the chains across the store.
 #include "core/db/files/load_lists_internal.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/base/res/string_table.h"
@@ -29,25 +32,19 @@ namespace {
 
 constexpr int kIdsListsReconciled = 1400;
 
-std::vector<PackList> ListsOfTheStore(DDMContext* ctx) {
-  std::vector<PackList> lists;
-  WPSHandle store = ctx->dam->store;
-  for (uint32_t code = 0; code < static_cast<uint32_t>(kDamCodesWithPages); ++code) {
-    uint32_t steps = DAM_PageBound(store);
-    for (DataPH* p = DAM_GetChainHead(store, code); p && steps--; p = DAM_LookupPage(store, p->olderPage)) {
-      PACK_ListsOf(p, &lists);
-    }
-  }
-  return lists;
-}
-
 // Drops the list's entries naming no page or a page named before in it.
-int32_t DropUnloaded(DDMContext* ctx, const PackList& l) {
-  std::unordered_set<DAMPageNo> seen;
+// 'named' is scratch room kept from list to list.
+int32_t DropUnloaded(DDMContext* ctx, const PackList& l, std::vector<std::pair<DAMPageNo, int32_t>>* named) {
+  named->clear();
+  for (int32_t i = 0, n = PACK_Count(l); i < n; ++i)
+    if (DAMPageNo no = PACK_At(l, i)) named->emplace_back(no, i);
+  // By number, then place: the first entry of each number is the one kept.
+  std::sort(named->begin(), named->end());
   int32_t dropped = 0;
-  for (int32_t i = 0, n = PACK_Count(l); i < n; ++i) {
-    DAMPageNo no = PACK_At(l, i);
-    if (no == 0 || (DDM_WalkPage(ctx, no) && seen.insert(no).second)) continue;
+  for (size_t k = 0; k < named->size(); ++k) {
+    const auto [no, i] = (*named)[k];
+    const bool repeated = k > 0 && (*named)[k - 1].first == no;
+    if (!repeated && DDM_WalkPage(ctx, no)) continue;
     PACK_Set(l, i, 0);
     ++dropped;
   }
@@ -57,15 +54,25 @@ int32_t DropUnloaded(DDMContext* ctx, const PackList& l) {
 
 }  // namespace
 
-int32_t TPW_ReconcileLoaded(DDMContext* ctx) {
-  if (!ctx) return 0;
-  std::vector<PackList> lists = ListsOfTheStore(ctx);
-  for (const PackList& l : lists) {
+void TPW_NoteLoaded(TpwLoadNotes* notes, DataPH* page) {
+  DAM_NoteLoaded(&notes->pages, page);
+  const size_t had = notes->lists.size();
+  PACK_ListsOf(page, &notes->lists);
+  // Most pages carry no list: only the lists with a place are kept.
+  notes->lists.erase(std::remove_if(notes->lists.begin() + had, notes->lists.end(),
+                                    [](const PackList& l) { return !l.data; }),
+                     notes->lists.end());
+}
+
+int32_t TPW_ReconcileLoaded(DDMContext* ctx, TpwLoadNotes* notes) {
+  if (!ctx || !notes) return 0;
+  for (const PackList& l : notes->lists) {
     for (int32_t i = 0, n = PACK_Count(l); i < n; ++i) DAM_ClaimPageNo(ctx->dam, PACK_At(l, i));
   }
   int32_t dropped = 0;
-  for (const PackList& l : lists) dropped += DropUnloaded(ctx, l);
-  DAM_RepairKeyChains(ctx->dam);
+  std::vector<std::pair<DAMPageNo, int32_t>> named;
+  for (const PackList& l : notes->lists) dropped += DropUnloaded(ctx, l, &named);
+  DAM_RepairLoadedKeyChains(ctx->dam, &notes->pages);
   return dropped;
 }
 

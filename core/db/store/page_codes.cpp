@@ -31,9 +31,13 @@ constexpr PageCodeInfo kPageCodes[] = {
 static_assert(std::size(kPageCodes) == 64);  // 63 codes and the end row
 
 const PageCodeInfo* Find(uint32_t base) {
+  // A design file's pages come in runs of one code: the last row found is
+  // asked again first.
+  thread_local const PageCodeInfo* last = kPageCodes;
+  if (last->code == base && base != 0) return last;
   for (const auto& row : kPageCodes) {
     if (row.code == 0) break;
-    if (row.code == base) return &row;
+    if (row.code == base) return last = &row;
   }
   return nullptr;
 }

@@ -46,6 +46,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -290,19 +291,17 @@ void ForgetKeys(WPSHandle store, const DataPH* p) {
   }
 }
 
-// The key links of a code chain's pages, copied side by side so that the
-// checks below do not jump across the store for every partner.
-struct PageLinks {
-  DAMPageNo no;
-  DAMPageNo older[4], newer[4];
-};
+// The key links of a code chain's pages are copied side by side
+// (DamLoadedPage) so that the checks below do not jump across the store for
+// every partner.
+using PageLinks = DamLoadedPage;
 
 // The places of a code chain's pages by their numbers: a vector by serial
 // where the serials are dense (any design this program wrote), else a hash
 // map. A page met twice on a broken code chain has one place: its first.
 class ChainPlaces {
  public:
-  explicit ChainPlaces(const std::vector<PageLinks>& links) : links_(links) {
+  explicit ChainPlaces(std::span<const PageLinks> links) : links_(links) {
     uint32_t top = 0;
     for (const PageLinks& l : links) top = std::max(top, DAM_GetSerial(l.no));
     if (top <= 8 * links.size() + 4096) {
@@ -328,7 +327,7 @@ class ChainPlaces {
     auto it = sparse_.find(no);
     return it == sparse_.end() ? kNone : it->second;
   }
-  const std::vector<PageLinks>& links_;
+  std::span<const PageLinks> links_;
   std::vector<uint32_t> dense_;
   std::unordered_map<DAMPageNo, uint32_t> sparse_;
 };
@@ -337,10 +336,10 @@ class ChainPlaces {
 // (each names the other, neither is the page itself, both live and of the
 // code), then opens every chain that closes on itself, so that each chain is
 // a straight line and every walk along it ends.
-void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<DataPH*>& pages,
-                    const ChainPlaces& at, std::vector<PageLinks>& links) {
-  auto setOlder = [&](size_t i, DAMPageNo v) { links[i].older[k] = pages[i]->key[k].older = v; };
-  auto setNewer = [&](size_t i, DAMPageNo v) { links[i].newer[k] = pages[i]->key[k].newer = v; };
+void RepairKeyChain(WPSHandle store, uint32_t code, int k, const ChainPlaces& at, std::span<PageLinks> links) {
+  const size_t count = links.size();
+  auto setOlder = [&](size_t i, DAMPageNo v) { links[i].older[k] = links[i].page->key[k].older = v; };
+  auto setNewer = [&](size_t i, DAMPageNo v) { links[i].newer[k] = links[i].page->key[k].newer = v; };
   // Whether page i's link 'no' is returned by the page it names.
   auto mutual = [&](size_t i, DAMPageNo no, bool older) {
     if (no == links[i].no || no == 0) return false;
@@ -353,17 +352,17 @@ void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<Dat
     if (!q || (q->pageNo & kDamCodeMask) != code) return false;
     return (older ? q->key[k].newer : q->key[k].older) == links[i].no;
   };
-  std::vector<std::pair<bool, bool>> keep(pages.size());
-  for (size_t i = 0; i < pages.size(); ++i)
+  std::vector<std::pair<bool, bool>> keep(count);
+  for (size_t i = 0; i < count; ++i)
     keep[i] = {mutual(i, links[i].older[k], true), mutual(i, links[i].newer[k], false)};
-  for (size_t i = 0; i < pages.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     if (!keep[i].first) setOlder(i, 0);
     if (!keep[i].second) setNewer(i, 0);
   }
   // What is left pairs up, so each page lies on a line or a ring; walk the
   // lines from their newest end, then cut each ring that remains. Pages of
   // the code chain are marked by place; a link may lead off it.
-  std::vector<char> seenHere(pages.size(), 0);
+  std::vector<char> seenHere(count, 0);
   std::unordered_set<DAMPageNo> seenElsewhere;
   auto walk = [&](DAMPageNo no) {
     while (no) {
@@ -379,9 +378,9 @@ void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<Dat
       no = q->key[k].older;
     }
   };
-  for (size_t i = 0; i < pages.size(); ++i)
+  for (size_t i = 0; i < count; ++i)
     if (links[i].newer[k] == 0 && at.PlaceOf(links[i].no) == int64_t(i)) walk(links[i].no);
-  for (size_t i = 0; i < pages.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const size_t first = size_t(at.PlaceOf(links[i].no));
     if (seenHere[first]) continue;
     const DAMPageNo newer = links[first].newer[k];
@@ -393,6 +392,20 @@ void RepairKeyChain(WPSHandle store, uint32_t code, int k, const std::vector<Dat
     setNewer(first, 0);
     walk(links[first].no);
   }
+}
+
+void NoteLinks(std::vector<PageLinks>* links, DataPH* page) {
+  PageLinks& l = links->emplace_back();
+  l.page = page;
+  l.no = page->pageNo;
+  for (int k = 0; k < 4; ++k) l.older[k] = page->key[k].older, l.newer[k] = page->key[k].newer;
+}
+
+// Repairs the four key chains of a code whose live pages are 'links', in
+// code-chain order (newest first).
+void RepairCodeKeyChains(WPSHandle store, uint32_t code, std::span<PageLinks> links) {
+  const ChainPlaces at(links);
+  for (int k = 0; k < 4; ++k) RepairKeyChain(store, code, k, at, links);
 }
 
 // Links the key chains of 'pages' (oldest first): each chain holds the pages
@@ -712,17 +725,30 @@ int DAM_RebuildChains(DAMHandle* h) {
 int DAM_RepairKeyChains(DAMHandle* h) {
   if (!h) return 0;
   WPSHandle store = h->store;
+  std::vector<PageLinks> links;
   for (uint32_t code = 0; code < static_cast<uint32_t>(kDamCodesWithPages); ++code) {
-    std::vector<DataPH*> pages;
+    links.clear();
     uint32_t steps = PageBound(store);
-    for (DataPH* p = DAM_GetChainHead(store, code); p && steps--; p = Lookup(store, p->olderPage)) pages.push_back(p);
-    std::vector<PageLinks> links(pages.size());
-    for (size_t i = 0; i < pages.size(); ++i) {
-      links[i].no = pages[i]->pageNo;
-      for (int k = 0; k < 4; ++k) links[i].older[k] = pages[i]->key[k].older, links[i].newer[k] = pages[i]->key[k].newer;
-    }
-    const ChainPlaces at(links);
-    for (int k = 0; k < 4; ++k) RepairKeyChain(store, code, k, pages, at, links);
+    for (DataPH* p = DAM_GetChainHead(store, code); p && steps--; p = Lookup(store, p->olderPage)) NoteLinks(&links, p);
+    RepairCodeKeyChains(store, code, links);
+  }
+  DropKeyIndex(store);
+  return 1;
+}
+
+void DAM_NoteLoaded(DamLoadedPages* made, DataPH* page) {
+  const uint32_t code = page->pageNo & kDamCodeMask;
+  if (HasSlot(code)) NoteLinks(&made->byCode[code], page);
+}
+
+int DAM_RepairLoadedKeyChains(DAMHandle* h, DamLoadedPages* made) {
+  if (!h || !made) return 0;
+  WPSHandle store = h->store;
+  // Each code's chain is its made pages, newest first.
+  for (uint32_t code = 0; code < static_cast<uint32_t>(kDamCodesWithPages); ++code) {
+    std::vector<PageLinks>& links = made->byCode[code];
+    std::reverse(links.begin(), links.end());
+    RepairCodeKeyChains(store, code, links);
   }
   DropKeyIndex(store);
   return 1;

@@ -28,5 +28,27 @@ struct DamLoadRoom {
 };
 void DAM_CountLoadRoom(DamLoadRoom* room, DAMPageNo no, uint32_t dataSize);
 
+// What a load notes of each page as it makes it: where it lies, its number
+// and its key links as they came, so the repair after the load need not
+// visit the pages again.
+struct DamLoadedPage {
+  DataPH* page;
+  DAMPageNo no;
+  DAMPageNo older[4], newer[4];
+};
+// The notes of a load, each code's pages in the order they were made.
+struct DamLoadedPages {
+  std::vector<DamLoadedPage> byCode[kDamCodesWithPages];
+  void Clear() {
+    for (auto& code : byCode) code.clear();
+  }
+};
+// Notes a page the load has just made (its code has a slot).
+void DAM_NoteLoaded(DamLoadedPages* made, DataPH* page);
+// DAM_RepairKeyChains for a store that was empty before a load: *made holds
+// every page the load made, so each code's chain is known without walking
+// it. The notes are used up (each code's turned round).
+int DAM_RepairLoadedKeyChains(DAMHandle* h, DamLoadedPages* made);
+
 // The head (newest page) of the code chain of 'damCode', or null.
 DataPH* DAM_GetChainHead(WPSHandle store, uint32_t damCode);

@@ -283,6 +283,79 @@ TEST_F(PageStore, RepairedKeyChainsAreMutualFiniteAndKeepWhatWasWhole) {
   }
 }
 
+// A load notes each page it makes; the repair from those notes must leave
+// every link as the repair along the code chains does, whether each code's
+// pages came together or mixed with another code's.
+TEST(PageStoreLoad, RepairFromTheLoadsNotesMatchesTheRepairAlongTheChains) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 30; ++round) {
+    constexpr uint32_t kPages = 50;
+    const bool mixed = round % 2;
+    std::vector<DataPH> images(kPages);
+    for (uint32_t i = 0; i < kPages; ++i) {
+      const uint32_t code = mixed ? 2 + i % 2 : 2 + (i >= kPages / 2);
+      images[i].pageNo = MakeDAMPageNo(code, 1 + i);
+      images[i].pageSize = kDataPHBytes + 8;
+      images[i].dataCode = code == 2 ? 0x24010 : 0x34020;
+      for (auto& key : images[i].key) key.value = static_cast<int32_t>(random() % 3);
+    }
+    // Whole chains first (each page after the last of its code and value),
+    // then rings and a few links pointed anywhere.
+    for (int k = 0; k < 4; ++k) {
+      for (uint32_t i = 0; i < kPages; ++i) {
+        for (uint32_t j = i; j-- > 0;) {
+          if ((images[j].pageNo & kDamCodeMask) != (images[i].pageNo & kDamCodeMask) ||
+              images[j].key[k].value != images[i].key[k].value)
+            continue;
+          images[i].key[k].older = images[j].pageNo;
+          images[j].key[k].newer = images[i].pageNo;
+          break;
+        }
+      }
+    }
+    for (int rings = 0; rings < 2; ++rings) {  // where a ring is cut depends on the order of its pages
+      const DataPH& some = images[random() % kPages];
+      const int k = static_cast<int>(random() % 4);
+      std::vector<DataPH*> chain;
+      for (DataPH& p : images)
+        if ((p.pageNo & kDamCodeMask) == (some.pageNo & kDamCodeMask) && p.key[k].value == some.key[k].value)
+          chain.push_back(&p);
+      chain.front()->key[k].older = chain.back()->pageNo;
+      chain.back()->key[k].newer = chain.front()->pageNo;
+    }
+    for (int hits = 0; hits < 8; ++hits) {
+      DataPHKey& key = images[random() % kPages].key[random() % 4];
+      (random() % 2 ? key.older : key.newer) = random() % 5 ? images[random() % kPages].pageNo : 0;
+    }
+    struct Loaded {
+      WPSHandle store = WPS_OpenInMemory(4 * 1048576);
+      DAMHandle* h = DAM_Open(store, nullptr);
+      DamLoadedPages notes;
+      ~Loaded() {
+        DAM_Close(h);
+        WPS_Close(store);
+      }
+    } byNotes, byChains;
+    const char data[8] = {};
+    for (const DataPH& image : images) {
+      ASSERT_NE(DAM_AllocPageIndirect(byChains.h, &image, data, 8), nullptr);
+      void* page = DAM_AllocPageIndirect(byNotes.h, &image, data, 8);
+      ASSERT_NE(page, nullptr);
+      DAM_NoteLoaded(&byNotes.notes, DAM_GetPageHeader(page));
+    }
+    ASSERT_EQ(DAM_RepairKeyChains(byChains.h), 1);
+    ASSERT_EQ(DAM_RepairLoadedKeyChains(byNotes.h, &byNotes.notes), 1);
+    for (const DataPH& image : images) {
+      const DataPH* a = DAM_LookupPage(byNotes.store, image.pageNo);
+      const DataPH* b = DAM_LookupPage(byChains.store, image.pageNo);
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(a->key[k].older, b->key[k].older) << "round " << round << " page " << image.pageNo;
+        EXPECT_EQ(a->key[k].newer, b->key[k].newer) << "round " << round << " page " << image.pageNo;
+      }
+    }
+  }
+}
+
 TEST_F(PageStore, OpenPageFindsTheLowestNumberOfTheCode) {
   EXPECT_EQ(DAM_OpenPage(h, 10, 0x1010), nullptr);  // no directory yet
   Create(10, 0x3040);
