@@ -55,4 +55,18 @@ EllipseStamp MakeEllipseStamp(int w, int h) {
   return stamp;
 }
 
+std::vector<QRect> MakeStrokeStamp(const QPainterPath& path, int w, int h) {
+  QImage image(w + 2 * kMargin, h + 2 * kMargin, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(Qt::white);
+  pen.setWidth(0);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(path.translated(kMargin, kMargin));
+  painter.end();
+  return Runs(image);
+}
+
 }  // namespace plat

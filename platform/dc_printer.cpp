@@ -25,6 +25,7 @@ PrinterDc::PrinterDc(const std::string& pdfPath, int paperWidthMm, int paperHeig
   p.setPageSize(QPageSize(QSizeF(paperWidthMm, paperHeightMm), QPageSize::Millimeter));
   p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   p.setFullPage(true);
+  SetResolution(p.resolution());
 }
 
 PrinterDc::~PrinterDc() {
