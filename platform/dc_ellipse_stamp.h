@@ -22,9 +22,10 @@ struct EllipseStamp {
 // change which pixels a shape covers).
 EllipseStamp MakeEllipseStamp(int w, int h);
 
-// The pixels a one-pixel solid pen strokes along a device path lying in
-// [0, w) x [0, h) (give or take a pixel), as runs relative to (0, 0): the
-// thin circles of small holes and pads are stroked by the thousand.
+// The pixels a one-pixel solid pen strokes along a device path about the
+// box [0, w) x [0, h) (a lead-in may reach outside it), as runs relative to
+// (0, 0): the thin circles of small holes and pads are stroked by the
+// thousand.
 std::vector<QRect> MakeStrokeStamp(const QPainterPath& path, int w, int h);
 
 }  // namespace plat
