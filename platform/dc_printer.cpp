@@ -25,7 +25,6 @@ PrinterDc::PrinterDc(const std::string& pdfPath, int paperWidthMm, int paperHeig
   p.setPageSize(QPageSize(QSizeF(paperWidthMm, paperHeightMm), QPageSize::Millimeter));
   p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   p.setFullPage(true);
-  SetResolution(p.resolution());
 }
 
 PrinterDc::~PrinterDc() {
@@ -41,6 +40,8 @@ bool PrinterDc::StartDoc() {
   impl_->open = true;
   impl_->pages = 0;
   SetPainter(&impl_->painter);
+  // Twips map through the resolution the printer took.
+  SetResolution(impl_->printer.resolution());
   return true;
 }
 
