@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace plat {
@@ -23,6 +24,11 @@ int Dc::SelectStockObject(int object) {
     state_.pen = SimplePen(object == NULL_PEN, object == WHITE_PEN ? Rgb(255, 255, 255) : Rgb(0, 0, 0));
     state_.penObject = GetStockObject(object);
     return std::exchange(state_.pen_stock, object);
+  }
+  if (object == SYSTEM_FONT) {
+    state_.font = LogFont{};
+    state_.fontObject = GetStockObject(SYSTEM_FONT);
+    return SYSTEM_FONT;
   }
   return -1;
 }
@@ -54,6 +60,13 @@ GdiObject SelectInto(GdiObject object, const T& value, T& slot, GdiObject& handl
 GdiObject Dc::SelectObject(GdiObject object) {
   PenState pen;
   BrushState brush;
+  LogFont font;
+  if (GetFontState(object, &font)) {
+    const GdiObject old = state_.fontObject ? state_.fontObject : GetStockObject(SYSTEM_FONT);
+    state_.font = std::move(font);
+    state_.fontObject = object;
+    return old;
+  }
   if (GetPenState(object, &pen))
     return SelectInto(object, pen, state_.pen, state_.penObject, state_.pen_stock, WHITE_PEN, NULL_PEN);
   if (GetBrushState(object, &brush))
@@ -115,6 +128,11 @@ void Scales(const DcState& s, double* sx, double* sy) {
     *sx = *sy = 1.0;
     return;
   }
+  if (s.mapMode == MM_TWIPS) {
+    *sx = s.dpi / 1440.0;
+    *sy = -*sx;
+    return;
+  }
   *sx = static_cast<double>(s.viewportExt.x) / s.windowExt.x;
   *sy = static_cast<double>(s.viewportExt.y) / s.windowExt.y;
   if (s.mapMode == MM_ISOTROPIC) {
@@ -131,11 +149,23 @@ int32_t Round(double v) {
 
 }  // namespace
 
+void Dc::SetResolution(int dpi) {
+  state_.dpi = dpi > 0 ? dpi : 96;
+  Rescale();
+}
+
 void Dc::Rescale() { Scales(state_, &state_.scaleX, &state_.scaleY); }
 
 Point Dc::LPtoDP(Point p) const {
   if (state_.mapMode == MM_TEXT) return p;
   const double sx = state_.scaleX, sy = state_.scaleY;
+  // One logical unit a pixel (a view's usual mapping): whole numbers, no
+  // rounding to do.
+  if ((sx == 1.0 || sx == -1.0) && (sy == 1.0 || sy == -1.0)) {
+    const int64_t x = (int64_t{p.x} - state_.windowOrg.x) * int64_t(sx) + state_.viewportOrg.x;
+    const int64_t y = (int64_t{p.y} - state_.windowOrg.y) * int64_t(sy) + state_.viewportOrg.y;
+    return Point{int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX))};
+  }
   return Point{Round((static_cast<double>(p.x) - state_.windowOrg.x) * sx + state_.viewportOrg.x),
                Round((static_cast<double>(p.y) - state_.windowOrg.y) * sy + state_.viewportOrg.y)};
 }

@@ -15,6 +15,7 @@
 // harmless; stock objects are never deleted.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,11 +47,12 @@ constexpr unsigned DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 
 // Stock objects.
 enum StockObject : int {
   WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4, NULL_BRUSH = 5,
-  WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8,
+  WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8, SYSTEM_FONT = 13,
 };
 
 // Mapping modes.
-constexpr int MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
+// MM_TWIPS: a logical unit is 1/1440 inch at the device's resolution, y up.
+constexpr int MM_TEXT = 1, MM_TWIPS = 6, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
 // Raster operations.
 constexpr int R2_XORPEN = 7, R2_COPYPEN = 13, R2_MERGEPEN = 15;
 // Pen styles.
@@ -85,7 +87,17 @@ struct LogBrush {
   unsigned hatch = 0;
 };
 
-// Handle of a pen, brush or region; 0 is none.
+// A font description (CreateFontIndirect). The height is in logical units:
+// negative, the characters' height; positive, the cell's; 0, the context's
+// own size. The face is UTF-8; empty is the context's own font.
+struct LogFont {
+  int height = 0, width = 0, weight = 400;
+  bool italic = false, underline = false, strikeOut = false;
+  int charSet = 1;
+  std::string face;
+};
+
+// Handle of a pen, brush, font or region; 0 is none.
 using GdiObject = uint32_t;
 
 // A pen as the state holds it: drawn in 'color', or not drawn at all. A
@@ -134,6 +146,8 @@ GdiObject CreateHatchBrush(unsigned hatch, ColorRef color);
 GdiObject CreateBrushIndirect(const LogBrush& brush);
 // An 8 x 8 pattern brush of 64 colours, row by row.
 GdiObject CreatePatternBrush(const ColorRef* pixels64);
+// A font; SYSTEM_FONT is the context's own.
+GdiObject CreateFontIndirect(const LogFont& font);
 // A polygon region in the units given (logical for FillRgn and PaintRgn).
 GdiObject CreatePolygonRgn(const Point* points, int count, int fill_mode);
 GdiObject CreateRectRgn(int left, int top, int right, int bottom);
@@ -149,6 +163,7 @@ bool DeleteObject(GdiObject object);
 // The pen or brush an object describes (false when it is neither).
 bool GetPenState(GdiObject object, PenState* pen);
 bool GetBrushState(GdiObject object, BrushState* brush);
+bool GetFontState(GdiObject object, LogFont* font);
 
 struct DcState {
   ColorRef bk_color = Rgb(255, 255, 255);
@@ -161,6 +176,9 @@ struct DcState {
   int x = 0, y = 0;                               // current position (logical)
   GdiObject penObject = 0;                        // set on first use: the stock black pen
   GdiObject brushObject = 0;                      // the stock white brush
+  LogFont font;                                   // SYSTEM_FONT
+  GdiObject fontObject = 0;
+  int dpi = 96;                                   // device pixels per inch (MM_TWIPS)
   int rop = R2_COPYPEN;
   int polyFillMode = ALTERNATE;
   int arcDirection = AD_COUNTERCLOCKWISE;
@@ -188,8 +206,8 @@ class Dc {
   virtual bool MoveTo(int x, int y);
   const DcState& State() const { return state_; }
 
-  // Selects a pen or brush (a region: nothing, returns 0); returns the object
-  // of that kind selected before, or 0 for an unknown handle.
+  // Selects a pen, brush or font (a region: nothing, returns 0); returns the
+  // object of that kind selected before, or 0 for an unknown handle.
   virtual GdiObject SelectObject(GdiObject object);
   virtual int SetROP2(int rop);
   virtual int SetPolyFillMode(int mode);
@@ -274,11 +292,18 @@ class Dc {
     *averageWidth = 8;
     *lineHeight = 16;
   }
+  // Text of the selected font with its top left corner at the logical point
+  // (x, y), in the text colour, on the background colour when OPAQUE.
+  virtual bool TextOut(int x, int y, std::string_view utf8) = 0;
+  // The text's width and height in the selected font, logical units.
+  virtual bool GetTextExtentPoint32(std::string_view utf8, int* width, int* height) = 0;
   // Text laid out in the rectangle by DT_ flags (one line with DT_SINGLELINE;
   // '&' marks a mnemonic unless DT_NOPREFIX). Returns the text height.
   virtual int DrawText(std::string_view utf8, const Rect& rect, unsigned format) = 0;
 
  protected:
+  // The device's resolution, for MM_TWIPS.
+  void SetResolution(int dpi);
   DcState state_;
 
  private:

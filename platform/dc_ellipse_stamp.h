@@ -3,6 +3,7 @@
 // sizes, and rasterising each one's curves costs far more than filling its
 // rows.
 #pragma once
+#include <QPainterPath>
 #include <QRect>
 
 #include <vector>
@@ -20,5 +21,11 @@ struct EllipseStamp {
 // context draws with, on a scratch image (a shift by whole pixels does not
 // change which pixels a shape covers).
 EllipseStamp MakeEllipseStamp(int w, int h);
+
+// The pixels a one-pixel solid pen strokes along a device path about the
+// box [0, w) x [0, h) (a lead-in may reach outside it), as runs relative to
+// (0, 0): the thin circles of small holes and pads are stroked by the
+// thousand.
+std::vector<QRect> MakeStrokeStamp(const QPainterPath& path, int w, int h);
 
 }  // namespace plat

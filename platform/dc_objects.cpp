@@ -15,7 +15,7 @@ namespace {
 
 constexpr GdiObject kStockBase = 0x80000000u;
 
-using Object = std::variant<PenState, BrushState, QRegion>;
+using Object = std::variant<PenState, BrushState, LogFont, QRegion>;
 
 struct Table {
   std::mutex mutex;
@@ -65,7 +65,20 @@ bool StockBrush(int id, BrushState* brush) {
 }  // namespace
 
 GdiObject GetStockObject(int object) {
-  return object >= WHITE_BRUSH && object <= NULL_PEN ? kStockBase | static_cast<GdiObject>(object) : 0;
+  return (object >= WHITE_BRUSH && object <= NULL_PEN) || object == SYSTEM_FONT
+             ? kStockBase | static_cast<GdiObject>(object)
+             : 0;
+}
+
+GdiObject CreateFontIndirect(const LogFont& font) { return Add(font); }
+
+bool GetFontState(GdiObject object, LogFont* font) {
+  if (object & kStockBase) {
+    if (object != GetStockObject(SYSTEM_FONT)) return false;
+    *font = LogFont{};
+    return true;
+  }
+  return Get(object, font);
 }
 
 GdiObject CreatePen(unsigned style, int width, ColorRef color) {

@@ -28,6 +28,7 @@
 
 #include "platform/dc_ellipse_stamp.h"
 #include "platform/dc_objects.h"
+#include "platform/dc_raster.h"
 
 namespace plat {
 
@@ -48,6 +49,10 @@ void PainterDc::SetPainter(QPainter* painter) {
   held_.points.clear();
   held_.rects.clear();
   painter_ = painter;
+  // A clip the painter came with is not known here: its held items go
+  // through the painter.
+  clipKnown_ = !painter_->hasClipping();
+  clipRect_.reset();
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -57,8 +62,36 @@ QPainter* PainterDc::Painter() {
   return painter_;
 }
 
+bool PainterDc::RasterInto(RasterTarget* t) {
+  if (!clipKnown_ || !RasterRopKnown(held_.rop) || painter_->device()->devType() != QInternal::Image ||
+      painter_->transform().type() != QTransform::TxNone)
+    return false;
+  auto* image = static_cast<QImage*>(painter_->device());
+  if (image->format() != QImage::Format_RGB32) return false;
+  t->bits = reinterpret_cast<uint32_t*>(image->bits());
+  t->stride = int(image->bytesPerLine() / 4);
+  t->width = image->width(), t->height = image->height();
+  t->clip = clipRect_ ? *clipRect_ & image->rect() : image->rect();
+  t->rop = held_.rop;
+  t->colour = ToQColor(held_.color).rgb();
+  return true;
+}
+
 void PainterDc::FlushLines() {
   if (held_.Empty()) return;
+  if (RasterTarget t; RasterInto(&t)) {
+    for (const QLine& l : held_.lines) RasterLine(t, l.p1(), l.p2());
+    for (const QPoint& p : held_.points) RasterPoint(t, p);
+    for (const QRect& r : held_.rects) RasterFill(t, r);
+  } else {
+    DrawHeld();
+  }
+  held_.lines.clear();
+  held_.points.clear();
+  held_.rects.clear();
+}
+
+void PainterDc::DrawHeld() {
   switch (held_.rop) {
     case R2_XORPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
     case R2_MERGEPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
@@ -75,9 +108,6 @@ void PainterDc::FlushLines() {
     painter_->drawRects(held_.rects.data(), static_cast<int>(held_.rects.size()));
     painter_->setBrush(Qt::NoBrush);
   }
-  held_.lines.clear();
-  held_.points.clear();
-  held_.rects.clear();
 }
 
 void PainterDc::HoldFor(ColorRef resolved) {
@@ -309,8 +339,10 @@ bool PainterDc::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std
   if ((options & ETO_OPAQUE) && rect) Fill(Normalized(*rect), state_.bk_color);
   if (utf8.empty()) return true;
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  QFontMetrics fm(Painter()->font());
+  const QFont font = TextFont();
+  QFontMetrics fm(font);
   Painter()->save();
+  Painter()->setFont(font);
   if ((options & ETO_CLIPPED) && rect) {
     Rect c = Normalized(*rect);
     Painter()->setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
@@ -352,6 +384,12 @@ bool PainterDc::Rectangle(int left, int top, int right, int bottom) {
 
 bool PainterDc::LineTo(int x, int y) {
   const Point p = Point{x, y};
+  if (!state_.inPath && !state_.pen.null && !state_.pen.geometric) {
+    // The common case of a redraw, without building a polyline.
+    const Point a = LPtoDP(Point{state_.x, state_.y}), b = LPtoDP(p);
+    CosmeticSegment(QPoint(a.x, a.y), QPoint(b.x, b.y));
+    return Dc::MoveTo(x, y);
+  }
   return Polyline(std::array<Point, 2>{Point{state_.x, state_.y}, p}.data(), 2) && Dc::MoveTo(x, y);
 }
 
@@ -404,7 +442,7 @@ bool PainterDc::Polygon(const Point* points, int count) {
 }
 
 bool PainterDc::HoldEllipse(const Rect& r) {
-  constexpr int kMostStamped = 64;  // pixels across: pads, not planes
+  constexpr int kMostStamped = 256;  // pixels across: pads up close, not planes
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (w < 1 || h < 1 || w > kMostStamped || h > kMostStamped || Outside(QRectF(r.left, r.top, w, h))) return false;
   const BrushState& brush = state_.brush;
@@ -441,15 +479,12 @@ bool PainterDc::Ellipse(int left, int top, int right, int bottom) {
   return true;
 }
 
-QPainterPath PainterDc::ArcPath(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye,
-                                bool withLeadIn) {
-  const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
-  Rect r = Normalized(Rect{a.x, a.y, b.x, b.y});
-  ArcAngles ang = DeviceArcAngles(r, LPtoDP(Point{xs, ys}), LPtoDP(Point{xe, ye}), state_.arcDirection);
+QPainterPath PainterDc::DeviceArcPath(const Rect& r, Point start, Point end, const QPointF* leadIn) const {
+  ArcAngles ang = DeviceArcAngles(r, start, end, state_.arcDirection);
   QRectF box(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
   QPainterPath p;
-  if (withLeadIn) {
-    p.moveTo(Dev(state_.x, state_.y));
+  if (leadIn) {
+    p.moveTo(*leadIn);
     QPainterPath arc;
     arc.arcMoveTo(box, ang.start);
     p.lineTo(arc.currentPosition());
@@ -458,6 +493,47 @@ QPainterPath PainterDc::ArcPath(int left, int top, int right, int bottom, int xs
   }
   p.arcTo(box, ang.start, ang.sweep);
   return p;
+}
+
+QPainterPath PainterDc::ArcPath(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye,
+                                bool withLeadIn) {
+  const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
+  const QPointF from = Dev(state_.x, state_.y);
+  return DeviceArcPath(Normalized(Rect{a.x, a.y, b.x, b.y}), LPtoDP(Point{xs, ys}), LPtoDP(Point{xe, ye}),
+                       withLeadIn ? &from : nullptr);
+}
+
+bool PainterDc::HoldArcTo(const Rect& r, Point from, Point start, Point end) {
+  constexpr int kMostStamped = 32, kLeadIn = 8, kEdge = kLeadIn + 2;
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const PenState& pen = state_.pen;
+  const unsigned style = pen.style & PS_STYLE_MASK;
+  if (state_.inPath || pen.null || pen.geometric || style == PS_DASH || style == PS_DOT ||
+      (state_.rop != R2_COPYPEN && state_.rop != R2_MERGEPEN) || w < 1 || h < 1 || w > kMostStamped ||
+      h > kMostStamped)
+    return false;
+  // Well inside the device: the stroker cuts lines at its edges, which
+  // changes their pixels.
+  const QPaintDevice* device = painter_->device();
+  if (r.left - kEdge < 1 || r.top - kEdge < 1 || r.right + kEdge > device->width() - 2 ||
+      r.bottom + kEdge > device->height() - 2)
+    return false;
+  const Point c{from.x - r.left, from.y - r.top}, s{start.x - r.left, start.y - r.top},
+      e{end.x - r.left, end.y - r.top};
+  auto near = [&](Point p) { return p.x >= -kLeadIn && p.y >= -kLeadIn && p.x <= w + kLeadIn && p.y <= h + kLeadIn; };
+  if (!near(c) || !near(s) || !near(e)) return false;
+  const std::array<int, 9> key{w, h, c.x, c.y, s.x, s.y, e.x, e.y, state_.arcDirection};
+  auto at = arcStamps_.find(key);
+  if (at == arcStamps_.end()) {
+    const QPointF lead(c.x, c.y);
+    const QPainterPath path = DeviceArcPath(Rect{0, 0, w, h}, s, e, &lead);
+    at = arcStamps_.emplace(key, ArcStamp{MakeStrokeStamp(path, w, h), path.currentPosition()}).first;
+  }
+  HoldFor(Resolve(pen.color));
+  for (const QRect& run : at->second.runs) held_.rects.push_back(run.translated(r.left, r.top));
+  const Point to = DPtoLP(Point{static_cast<int32_t>(std::lround(r.left + at->second.end.x())),
+                                static_cast<int32_t>(std::lround(r.top + at->second.end.y()))});
+  return Dc::MoveTo(to.x, to.y);
 }
 
 bool PainterDc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
@@ -478,6 +554,12 @@ bool PainterDc::DrawToAndMove(const QPainterPath& p) {
 }
 
 bool PainterDc::ArcTo(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  if (!state_.inPath) {
+    const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
+    if (HoldArcTo(Normalized(Rect{a.x, a.y, b.x, b.y}), LPtoDP(Point{state_.x, state_.y}), LPtoDP(Point{xs, ys}),
+                  LPtoDP(Point{xe, ye})))
+      return true;
+  }
   QPainterPath p = ArcPath(left, top, right, bottom, xs, ys, xe, ye, true);
   return DrawToAndMove(p);
 }
@@ -566,9 +648,13 @@ int PainterDc::SelectClipRgn(GdiObject region) {
   QRegion clip;
   if (!region || !GetRegion(region, &clip) || clip.isEmpty()) {
     Painter()->setClipping(false);
+    clipKnown_ = true;
+    clipRect_.reset();
     return region && !GetRegion(region, &clip) ? RGN_ERROR : NULLREGION;
   }
   Painter()->setClipRegion(clip);
+  clipKnown_ = clip.rectCount() == 1;
+  clipRect_ = clip.boundingRect();
   return clip.rectCount() > 1 ? COMPLEXREGION : SIMPLEREGION;
 }
 
@@ -594,8 +680,9 @@ int PainterDc::DrawText(std::string_view utf8, const Rect& rect, unsigned format
   if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
   Rect r = Normalized(rect);
   QRect box(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  QRect used = Painter()->boundingRect(box, flags, text);
   Painter()->save();
+  Painter()->setFont(TextFont());
+  QRect used = Painter()->boundingRect(box, flags, text);
   if (!(format & DT_NOCLIP)) Painter()->setClipRect(box);
   if (state_.bk_mode == OPAQUE) Painter()->fillRect(used, ToQColor(state_.bk_color));
   Painter()->setPen(ToQColor(state_.text_color));
@@ -605,7 +692,7 @@ int PainterDc::DrawText(std::string_view utf8, const Rect& rect, unsigned format
 }
 
 void PainterDc::GetTextMetrics(int* averageWidth, int* lineHeight) {
-  QFontMetrics fm(Painter()->font());
+  QFontMetrics fm(TextFont());
   *averageWidth = fm.averageCharWidth();
   *lineHeight = fm.height() + fm.leading();
 }

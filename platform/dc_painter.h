@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "platform/dc_ellipse_stamp.h"
 
 namespace plat {
+
+struct RasterTarget;
 
 // The Qt colour of a colour word (palette indices resolve once palettes exist;
 // until then they draw black).
@@ -33,6 +37,8 @@ class PainterDc : public Dc {
   bool LineTo(int x, int y) override;
   int DrawText(std::string_view utf8, const Rect& rect, unsigned format) override;
   void GetTextMetrics(int* averageWidth, int* lineHeight) override;
+  bool TextOut(int x, int y, std::string_view utf8) override;
+  bool GetTextExtentPoint32(std::string_view utf8, int* width, int* height) override;
   bool Polyline(const Point* points, int count) override;
   bool Polygon(const Point* points, int count) override;
   bool Ellipse(int left, int top, int right, int bottom) override;
@@ -63,6 +69,8 @@ class PainterDc : public Dc {
   QPen MakePen() const;
   QBrush MakeBrush(const BrushState& brush) const;
   QPointF Dev(int x, int y) const;
+  // The selected font at its device size (the painter's own without one).
+  QFont TextFont();
   // A segment of a cosmetic pen without its end pixel.
   void CosmeticSegment(QPoint from, QPoint to);
   // Draws or, inside a path bracket, records a device path.
@@ -70,6 +78,13 @@ class PainterDc : public Dc {
   void FillDevice(const QPainterPath& path, const QBrush& brush);
   // The arc of the box through the radials as a device path; its end point.
   QPainterPath ArcPath(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, bool withLeadIn);
+  // The same in device pixels: the box, the radial points and, with a
+  // lead-in, the point it starts from.
+  QPainterPath DeviceArcPath(const Rect& box, Point start, Point end, const QPointF* leadIn) const;
+  // Holds back a small ArcTo of a one-pixel solid pen under an operation
+  // that may touch a pixel twice (copy, merge) as pixel runs, and moves to
+  // its end; false when it must be stroked as a path.
+  bool HoldArcTo(const Rect& box, Point from, Point start, Point end);
   void AddToPath(const QPainterPath& piece, bool connect);
   bool DrawToAndMove(const QPainterPath& p);
   QRegion DeviceRegion(GdiObject region) const;
@@ -80,6 +95,10 @@ class PainterDc : public Dc {
   // The painter for anything but a held-back segment: what is held back is
   // drawn first, so everything reaches the device in call order.
   QPainter* Painter();
+  // The image and clip the held items can be written into directly; false
+  // when they must go through the painter.
+  bool RasterInto(RasterTarget* t);
+  void DrawHeld();
   // Holds back a one-pixel solid segment (from == to: a point) of the
   // resolved colour under the current raster operation.
   void HoldSegment(QPoint from, QPoint to, ColorRef resolved);
@@ -105,6 +124,15 @@ class PainterDc : public Dc {
     bool Empty() const { return lines.empty() && points.empty() && rects.empty(); }
   } held_;
   std::map<std::pair<int, int>, EllipseStamp> stamps_;  // by width and height
+  // Small ArcTo strokes by box size, the current, start and end points
+  // relative to the box and the direction: their pixels and end point.
+  struct ArcStamp {
+    std::vector<QRect> runs;
+    QPointF end;
+  };
+  std::map<std::array<int, 9>, ArcStamp> arcStamps_;
+  bool clipKnown_ = true;          // the painter's clip is none or clipRect_
+  std::optional<QRect> clipRect_;  // a clip of one rectangle
   QPainterPath path_;     // device coordinates
   bool pathDone_ = false;  // EndPath was called and the path not used yet
 };

@@ -47,6 +47,8 @@ bool PrinterDc::StartDoc() {
   impl_->open = true;
   impl_->pages = 0;
   SetPainter(&impl_->painter);
+  // Twips map through the resolution the printer took.
+  SetResolution(impl_->printer.resolution());
   return true;
 }
 

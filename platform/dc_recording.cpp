@@ -65,7 +65,11 @@ void RecordingDc::Add(std::string call) {
 GdiObject RecordingDc::SelectObject(GdiObject object) {
   PenState p;
   BrushState b;
-  Add(std::string("SelectObject ") + (GetPenState(object, &p) ? "pen" : GetBrushState(object, &b) ? "brush" : "?"));
+  LogFont f;
+  Add(std::string("SelectObject ") + (GetPenState(object, &p)     ? "pen"
+                                      : GetBrushState(object, &b) ? "brush"
+                                      : GetFontState(object, &f)  ? "font"
+                                                                  : "?"));
   return Dc::SelectObject(object);
 }
 
@@ -241,6 +245,20 @@ int RecordingDc::DrawText(std::string_view utf8, const Rect& rect, unsigned form
       {DT_SINGLELINE, "SINGLELINE"}, {DT_NOCLIP, "NOCLIP"}, {DT_NOPREFIX, "NOPREFIX"}};
   Add("DrawText " + Quoted(utf8) + " " + Str(rect) + " " + Flags(format, kNames));
   return 16;
+}
+
+bool RecordingDc::TextOut(int x, int y, std::string_view utf8) {
+  Add("TextOut " + Ints({x, y}) + " " + Quoted(utf8));
+  return true;
+}
+
+bool RecordingDc::GetTextExtentPoint32(std::string_view utf8, int* width, int* height) {
+  const int h = state_.font.height ? (state_.font.height < 0 ? -state_.font.height : state_.font.height) : 16;
+  int chars = 0;
+  for (unsigned char c : utf8) chars += (c & 0xC0) != 0x80;
+  *width = chars * h;
+  *height = h;
+  return true;
 }
 
 }  // namespace plat

@@ -10,7 +10,9 @@
 // Shape calls are listed with their logical coordinates; Entries() keeps,
 // for each call, the pen, brush, raster operation and palette in force.
 // State calls change the state as in any context, so State() answers too;
-// drawing calls answer success (DrawText: 16, one line's height).
+// drawing calls answer success (DrawText: 16, one line's height; a text's
+// extent: as wide as its characters times the font's height (16 without
+// one), one height high).
 #pragma once
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ class RecordingDc : public Dc {
   bool Rectangle(int left, int top, int right, int bottom) override;
   bool LineTo(int x, int y) override;
   int DrawText(std::string_view utf8, const Rect& rect, unsigned format) override;
+  bool TextOut(int x, int y, std::string_view utf8) override;
+  bool GetTextExtentPoint32(std::string_view utf8, int* width, int* height) override;
   GdiObject SelectObject(GdiObject object) override;
   int SetROP2(int rop) override;
   int SetPolyFillMode(int mode) override;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -84,16 +85,30 @@ int DSP_ReleaseSC(plat::Hwnd window, DisplaySC* sc) {
 
 // ---- Transforms ------------------------------------------------------------------
 
+namespace {
+
+// dtol's rounding (halves away from zero, saturating), here in line: every
+// point drawn goes through it twice.
+inline int32_t Round(double v) {
+  if (!(v == v)) return 0;
+  const double r = v >= 0 ? v + 0.5 : v - 0.5;
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(r);
+}
+
+}  // namespace
+
 FmtXY DSP_LPtoDPz(const DisplaySC* sc, int32_t x, int32_t y) {
   // Taken in real numbers: a point far across the work area from the centre
-  // must land far off the device on its own side (dtol saturates), never
-  // wrap round to the other side of the view.
+  // must land far off the device on its own side (the rounding saturates),
+  // never wrap round to the other side of the view.
   const double dx = static_cast<double>(x) - sc->centreX;
   const double dy = static_cast<double>(y) - sc->centreY;
   switch (sc->viewMode) {
-    case 0: return FmtXY{dtol(dx * sc->zoom / sc->unitsX), dtol(dy * sc->zoom / sc->unitsY)};
-    case 1: return FmtXY{dtol(-dx * sc->zoom / sc->unitsX), dtol(dy * sc->zoom / sc->unitsY)};
-    case 2: return FmtXY{dtol(dx * sc->zoom / sc->unitsX), dtol(-dy * sc->zoom / sc->unitsY)};
+    case 0: return FmtXY{Round(dx * sc->zoom / sc->unitsX), Round(dy * sc->zoom / sc->unitsY)};
+    case 1: return FmtXY{Round(-dx * sc->zoom / sc->unitsX), Round(dy * sc->zoom / sc->unitsY)};
+    case 2: return FmtXY{Round(dx * sc->zoom / sc->unitsX), Round(-dy * sc->zoom / sc->unitsY)};
     default: return FmtXY{x, y};
   }
 }

@@ -8,6 +8,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/text_record.h"
 #include "core/display/line_draw.h"
+#include "core/display/page_draw_internal.h"
 #include "core/nets/sig_status.h"
 
 namespace {
@@ -56,23 +57,35 @@ FmtXY DDM_PlacePoint(int32_t x, int32_t y, PlaceFlags place, int32_t ox, int32_t
                static_cast<int32_t>(static_cast<uint32_t>(p.y) + static_cast<uint32_t>(oy))};
 }
 
+int LineDispVisible(const QNFigRec* rec, int32_t width, PlaceFlags place, int32_t ox, int32_t oy, const DspRect& clip,
+                    FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius) {
+  if ((rec->status & kFigHidden) && !(rec->status & kFigHeldByOther)) return 0;
+  FmtXY lo, hi;
+  Shape(rec, place, ox, oy, true, start, end, centre, radius, &lo, &hi);
+  return Meets(lo, hi, width / 2 + 1, clip);
+}
+
 int LineDispCheckPoint(DDMContext*, const QNFigRec* rec, PlaceFlags place, int32_t ox, int32_t oy,
                        const DspRect& clip, FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius,
                        int32_t* width) {
   if ((rec->status & kFigHidden) && !(rec->status & kFigHeldByOther)) return 0;
   *width = PDL_GetLineWidth(rec);
+  return LineDispVisible(rec, *width, place, ox, oy, clip, start, end, centre, radius);
+}
+
+int SigLineDispVisible(const QNFigRec* rec, int32_t width, const DspRect& clip, FmtXY* start, FmtXY* end,
+                       FmtXY* centre, int32_t* radius) {
+  if ((rec->status & kSigHidden) && !(rec->status & kSigStsHeld)) return 0;
   FmtXY lo, hi;
-  Shape(rec, place, ox, oy, true, start, end, centre, radius, &lo, &hi);
-  return Meets(lo, hi, *width / 2 + 1, clip);
+  Shape(rec, 0, 0, 0, false, start, end, centre, radius, &lo, &hi);
+  return Meets(lo, hi, width / 2 + 1, clip);
 }
 
 int SigLineDispCheckPoint(DDMContext*, const QNFigRec* rec, const DspRect& clip, FmtXY* start, FmtXY* end,
                           FmtXY* centre, int32_t* radius, int32_t* width) {
   if ((rec->status & kSigHidden) && !(rec->status & kSigStsHeld)) return 0;
   *width = PDL_GetLineWidth(rec);
-  FmtXY lo, hi;
-  Shape(rec, 0, 0, 0, false, start, end, centre, radius, &lo, &hi);
-  return Meets(lo, hi, *width / 2 + 1, clip);
+  return SigLineDispVisible(rec, *width, clip, start, end, centre, radius);
 }
 
 int TextDispCheckPoint(DDMContext*, const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy,

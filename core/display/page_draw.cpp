@@ -131,11 +131,13 @@ int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   const bool filled = env && env->figFill != 0;
   const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
+  RowMemo row{ctx};
   for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
     const QNFigRec& rec = recs[i];
     FmtXY s, e, c;
-    int32_t r = 0, width = 0;
-    if (!LineDispCheckPoint(ctx, &rec, place, ox, oy, clip, &s, &e, &c, &r, &width)) continue;
+    int32_t r = 0;
+    row.For(rec.tableNo);
+    if (!LineDispVisible(&rec, row.width, place, ox, oy, clip, &s, &e, &c, &r)) continue;
     SetDrawField(ds, ds->tableRow, rec.tableNo);
     const uint32_t st = rec.status;
     int selected;
@@ -162,7 +164,7 @@ int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
       selected = DDM_SelectPaintTool(ctx, owner, sc, ds, &rec);
       if (filled) ds->displayMode = 3;
     }
-    if (selected) DDM_DrawRowLine(ctx, sc, ds, rec.kind, s, e, c, r);
+    if (selected) DDM_DrawRowLineOfType(ctx, sc, ds, row.lineType, rec.kind, s, e, c, r);
   }
   return 1;
 }
@@ -286,10 +288,23 @@ int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawStat
   return 1;
 }
 
+void RowMemo::For(int32_t tableRow) {
+  if (tableRow == row) return;
+  row = tableRow;
+  void* lines = TLL_Get_TllClass();
+  width = lines ? TLL_Get_ZLinWidth(lines, row) : 0;
+  lineType = TLL_GetLineType(ctx, row);
+}
+
 void DDM_DrawRowLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, FmtXY s, FmtXY e, FmtXY c, int32_t r,
                      bool fillWhole) {
+  DDM_DrawRowLineOfType(ctx, sc, ds, TLL_GetLineType(ctx, ds->tableRow), kind, s, e, c, r, fillWhole);
+}
+
+void DDM_DrawRowLineOfType(DDMContext* ctx, DisplaySC* sc, DrawState* ds, uint32_t lineType, int kind, FmtXY s,
+                           FmtXY e, FmtXY c, int32_t r, bool fillWhole) {
   const int32_t row = ds->tableRow;
-  if ((TLL_GetLineType(ctx, row) & 3) == 2) {
+  if ((lineType & 3) == 2) {
     EnvironTable* env = DDM_Open_EnvironTable(ctx);
     DDMLHead* pieces = SplitLine(s.x, s.y, e.x, e.y, kind == kDrawLine ? 0 : r, c.x, c.y, 0,
                                  TLL_GetShapeDistance(ctx, row, 0), TLL_GetShapeDistance(ctx, row, 1),
@@ -308,11 +323,13 @@ void DDM_DrawRowLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, Fm
 
 void DDM_PaintSigElements(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                           DDMLHead* list, int seed, bool filled) {
+  RowMemo row{ctx};
   for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
     const QNFigRec& el = DDML_Records(list)[i].fig;
     FmtXY a, b, c;
-    int32_t r = 0, width = 0;
-    if (!SigLineDispCheckPoint(ctx, &el, clip, &a, &b, &c, &r, &width)) continue;
+    int32_t r = 0;
+    row.For(el.tableNo);
+    if (!SigLineDispVisible(&el, row.width, clip, &a, &b, &c, &r)) continue;
     SetDrawField(ds, ds->highlight, seed || Has(el.status, kBit2));
     SetDrawField(ds, ds->inUse, Has(el.status, kBit14));
     SetDrawField(ds, ds->white, Has(el.status, kSigWhite));

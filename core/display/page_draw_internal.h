@@ -4,6 +4,8 @@
 #include "core/display/draw_state.h"
 #include "core/base/geometry/geometry_types.h"
 
+#include <cstdint>
+
 struct DDMContext;
 struct DDMLHead;
 
@@ -17,3 +19,24 @@ void DDM_PaintSigElements(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
 // (line type 2) as its dash pieces, any other whole (filled with fillWhole).
 void DDM_DrawRowLine(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, FmtXY s, FmtXY e, FmtXY c, int32_t r,
                      bool fillWhole = false);
+// The same with the row's line type already known.
+void DDM_DrawRowLineOfType(DDMContext* ctx, DisplaySC* sc, DrawState* ds, uint32_t lineType, int kind, FmtXY s,
+                           FmtXY e, FmtXY c, int32_t r, bool fillWhole = false);
+
+// The width and line type of a line-table row, looked up once for a run of
+// records of that row (the tables do not change during a page walk).
+struct RowMemo {
+  DDMContext* ctx;
+  int32_t row = INT32_MIN;
+  int32_t width = 0;
+  uint32_t lineType = 0;
+  void For(int32_t tableRow);
+};
+
+struct QNFigRec;
+// LineDispCheckPoint with the record's width already known.
+int LineDispVisible(const QNFigRec* rec, int32_t width, PlaceFlags place, int32_t ox, int32_t oy, const DspRect& clip,
+                    FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius);
+// SigLineDispCheckPoint with the element's width already known.
+int SigLineDispVisible(const QNFigRec* rec, int32_t width, const DspRect& clip, FmtXY* start, FmtXY* end,
+                       FmtXY* centre, int32_t* radius);

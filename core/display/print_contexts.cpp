@@ -21,7 +21,10 @@ namespace {
 constexpr double kUnitsPerMm = 100000.0;
 constexpr int kPreviewSpare = 12;
 constexpr int kStrHeaderDate = 1604, kStrHeaderTime = 1605;
-constexpr double kHeaderRightMm = 2.0, kHeaderTopMm = 1.5625;
+constexpr double kHeaderRightMm = 2.0, kHeaderTopMm = 1.5625, kTwipsPerInch = 1440.0;
+// Ten points in twips, in the Gothic face of the Japanese system.
+constexpr int kHeaderFontHeight = -200;
+constexpr const char* kHeaderFace = "ＭＳ ゴシック";
 constexpr uint32_t kPrintTables[] = {0x2030, 0x2040, 0x2070, 0x2080, 0x2090, 0x20A0, 0x2100, 0x2300};
 
 DisplaySC* NewContext(plat::Hwnd owner) {
@@ -98,21 +101,27 @@ std::string PRN_HeaderText(const PrintSetup& s) {
 }
 
 int PRN_DrawHeader(DisplaySC* sc, const PrintSetup& s) {
-  const std::string text = PRN_HeaderText(s);
-  if (text.empty() || !sc || !sc->dc || s.paperWidth <= 0 || s.paperHeight <= 0) return 1;
+  if (!sc || !sc->dc) return 1;
   plat::Dc* dc = sc->dc;
-  // Device pixels from the paper's corner.
-  dc->SetMapMode(plat::MM_TEXT);
+  dc->SetMapMode(plat::MM_TWIPS);
   dc->SetViewportOrgEx(0, 0);
   dc->SetWindowOrgEx(0, 0);
-  const double perMmX = double(s.printableWidth) / s.paperWidth, perMmY = double(s.printableHeight) / s.paperHeight;
-  const int right = dtol((s.paperWidth - s.marginRight - kHeaderRightMm) * perMmX);
-  const int top = dtol((s.marginTop + kHeaderTopMm) * perMmY);
-  int average = 0, line = 0;
-  dc->GetTextMetrics(&average, &line);
+  const std::string text = PRN_HeaderText(s);
+  if (text.empty()) return 1;
   dc->SelectStockObject(plat::BLACK_PEN);
   dc->SetTextColor(0);
-  dc->DrawText(text, plat::Rect{0, top, right, top + line}, plat::DT_RIGHT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+  plat::LogFont lf;
+  lf.height = kHeaderFontHeight;
+  lf.face = kHeaderFace;
+  const plat::GdiObject font = plat::CreateFontIndirect(lf);
+  const plat::GdiObject old = dc->SelectObject(font);
+  int width = 0, height = 0;
+  dc->GetTextExtentPoint32(text, &width, &height);
+  const int x = dtol((s.paperWidth - s.marginRight - kHeaderRightMm) / 25.4 * kTwipsPerInch - width);
+  const int y = -dtol((s.marginTop + kHeaderTopMm) / 25.4 * kTwipsPerInch);
+  dc->TextOut(x, y, text);
+  dc->SelectObject(old);
+  plat::DeleteObject(font);
   return 1;
 }
 

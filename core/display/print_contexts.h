@@ -38,11 +38,12 @@ QNT_API int DDM_PrintPreview(DDMContext* ctx, plat::Hwnd window, PrintSetup& set
 // or a printer context. Each page is drawn under the database lock.
 QNT_API int DDM_Print(DDMContext* ctx, plat::Hwnd owner, PrintSetup& setup, const volatile int* abort);
 
-// The header line of a printed page: the header text, " <year>年<month>月
-// <day>日" and " <hour>時<minute>分<second>秒" by their switches (the
-// settings' fields read within their sizes), ending 2 mm inside the right
-// margin, its top 1.5625 mm below the top margin. Nothing without a text.
-// The page's mapping is the caller's to set again. 1.
+// The header line of a printed page in twips from the device's corner: the
+// header text, " <year>年<month>月<day>日" and " <hour>時<minute>分<second>秒"
+// by their switches (the settings' fields read within their sizes), in a
+// 10-point Gothic font, ending 2 mm inside the right margin, its top
+// 1.5625 mm below the top margin. No font and no text when every switch is
+// off. The page's mapping is the caller's to set again. 1.
 QNT_API int PRN_DrawHeader(DisplaySC* sc, const PrintSetup& setup);
 // The header line's text (UTF-8), empty when every switch is off.
 QNT_API std::string PRN_HeaderText(const PrintSetup& setup);

@@ -5,6 +5,7 @@
 
 #include <QPainterPath>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <vector>
@@ -18,6 +19,14 @@ namespace {
 using plat::Rgb;
 
 constexpr int kW = 120, kH = 90;
+
+// The number of pixels where the images differ.
+int Differing(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int j = 0; j < kH; ++j)
+    for (int i = 0; i < kW; ++i) n += a.pixel(i, j) != b.pixel(i, j);
+  return n;
+}
 
 // A drawing step, given a context.
 using Step = std::function<void(plat::ImageDc&)>;
@@ -90,7 +99,7 @@ TEST(DcHeldLines, SmallEllipsesKeepThePixelsOfTheirPaths) {
   QPainter oracle(&expected);
   plat::ImageDc dc(kW, kH);
   std::mt19937 rng(5);
-  std::uniform_int_distribution<int> pos(-20, kW + 10), size(1, 70), pick(0, 5);
+  std::uniform_int_distribution<int> pos(-20, kW + 10), size(1, 160), pick(0, 5);
   const QPainter::CompositionMode modes[] = {QPainter::CompositionMode_SourceOver,
                                              QPainter::RasterOp_SourceXorDestination,
                                              QPainter::RasterOp_SourceOrDestination};
@@ -122,11 +131,7 @@ TEST(DcHeldLines, SmallEllipsesKeepThePixelsOfTheirPaths) {
     }
   }
   oracle.end();
-  const QImage& drawn = dc.Image();
-  int differing = 0;
-  for (int j = 0; j < kH; ++j)
-    for (int i = 0; i < kW; ++i) differing += drawn.pixel(i, j) != expected.pixel(i, j);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(Differing(dc.Image(), expected), 0);
 }
 
 TEST(DcHeldLines, AContextOverAPainterDrawsThemBeforeItGoes) {
@@ -142,6 +147,49 @@ TEST(DcHeldLines, AContextOverAPainterDrawsThemBeforeItGoes) {
   EXPECT_EQ(image.pixel(2, 5), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(11, 5), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(12, 5), qRgb(255, 255, 255));  // no last pixel
+}
+
+TEST(DcHeldLines, SmallArcsToKeepThePixelsAndEndsOfTheirPaths) {
+  // Each ArcTo as its path (lead-in line, then the arc), stroked by Qt.
+  QImage expected(kW, kH, QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter oracle(&expected);
+  plat::ImageDc dc(kW, kH);
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> pos(-5, kW), size(1, 40), off(-10, 45), pick(0, 3);
+  const plat::ColorRef colours[] = {Rgb(0, 0, 255), Rgb(0, 160, 0), Rgb(200, 30, 30)};
+  for (int i = 0; i < 400; ++i) {
+    const int l = pos(rng), t = pos(rng) * kH / kW, w = size(rng), h = pick(rng) < 3 ? w : size(rng);
+    const plat::Point from{l + off(rng), t + off(rng)};
+    // Full circles (equal radials) and parts, in both directions.
+    const plat::Point s{l + off(rng), t + off(rng)};
+    const plat::Point e = pick(rng) < 2 ? s : plat::Point{l + off(rng), t + off(rng)};
+    const int direction = pick(rng) < 2 ? plat::AD_COUNTERCLOCKWISE : plat::AD_CLOCKWISE;
+    const plat::ColorRef colour = colours[i % 3];
+    const bool merge = i % 2 == 1;
+    dc.SetROP2(merge ? plat::R2_MERGEPEN : plat::R2_COPYPEN);
+    dc.SetArcDirection(direction);
+    dc.SelectObject(plat::CreatePen(plat::PS_SOLID, 1, colour));
+    dc.MoveTo(from.x, from.y);
+    dc.ArcTo(l, t, l + w, t + h, s.x, s.y, e.x, e.y);
+    const plat::ArcAngles a = plat::DeviceArcAngles(plat::Rect{l, t, l + w, t + h}, s, e, direction);
+    const QRectF box(l + 0.5, t + 0.5, w - 1, h - 1);
+    QPainterPath path, lead;
+    path.moveTo(from.x, from.y);
+    lead.arcMoveTo(box, a.start);
+    path.lineTo(lead.currentPosition());
+    path.arcTo(box, a.start, a.sweep);
+    oracle.setCompositionMode(merge ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver);
+    QPen pen(plat::ToQColor(colour));
+    pen.setWidth(0);
+    oracle.setPen(pen);
+    oracle.setBrush(Qt::NoBrush);
+    oracle.drawPath(path);
+    const plat::Point end{int(std::lround(path.currentPosition().x())), int(std::lround(path.currentPosition().y()))};
+    ASSERT_EQ((plat::Point{dc.State().x, dc.State().y}), end) << i;
+  }
+  oracle.end();
+  EXPECT_EQ(Differing(dc.Image(), expected), 0);
 }
 
 }  // namespace

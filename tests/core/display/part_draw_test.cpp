@@ -13,6 +13,9 @@
 #include "core/tables/system_table.h"
 #include "core/tables/work_list.h"
 #include "core/display/map_draw.h"
+#include "core/display/print_passes.h"
+#include "core/tables/plane_line_table.h"
+#include "tests/support/test_env.h"
 #include "core/display/work_list_draw.h"
 #include "core/db/pages/window_map_page.h"
 #include "core/db/planes/plane_record.h"
@@ -83,6 +86,26 @@ struct PartDraw : tolva::test::RedrawFixture {
     const auto& c = dc.Calls();
     return std::find(c.begin(), c.end(), "LineTo 50 0") != c.end() ||
            std::find(c.begin(), c.end(), "LineTo -50 0") != c.end();
+  }
+  // A 40-unit square plane of the part's shape on the level, drawn with the
+  // plane line.
+  void AddPlane(int32_t level, int32_t planeLine) {
+    std::vector<PzbRec> recs(6);
+    recs[0].head = MakePzbHead(kPzbOutlineHead, planeLine, 5, 0);
+    const FmtXY pts[5] = {{-20, -20}, {-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
+    for (int i = 0; i < 5; ++i) {
+      recs[1 + i].pt.kind = i == 1 ? kPzbStartPoint : kPzbPoint;
+      recs[1 + i].pt.x = pts[i].x;
+      recs[1 + i].pt.y = pts[i].y;
+    }
+    DataPH* plane =
+        dam_AppendPage(100, int32_t(kDataPHBytes + recs.size() * sizeof(PzbRec)), level, 0, 0, kShapeKey, nullptr);
+    ASSERT_NE(plane, nullptr);
+    std::memcpy(DAM_GetPageData(plane), recs.data(), recs.size() * sizeof(PzbRec));
+    plane->cnt = int32_t(recs.size());
+    plane->area[0] = plane->area[1] = -20;
+    plane->area[2] = plane->area[3] = 20;
+    ASSERT_NE(DDM_SymAddPageNo(ctx, Place(), DAM_GetPageData(plane)), nullptr);
   }
   // The pin names are stroked in a path (with no font loaded, an empty one).
   int PinNamePaths() const { return Count("BeginPath"); }
@@ -262,21 +285,7 @@ TEST_F(PartDraw, ModeTwoDrawsHiddenLevelLinesOfHighlightedPartsOnlyAndCullsPinsW
 TEST_F(PartDraw, TheMapDrawsAMirroredPartsPlaneByItsSwapLevel) {
   // A square plane of the part on level 1; the part is mirrored, so the
   // plane lies on level 2.
-  std::vector<PzbRec> recs(6);
-  recs[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
-  const FmtXY pts[5] = {{-20, -20}, {-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
-  for (int i = 0; i < 5; ++i) {
-    recs[1 + i].pt.kind = i == 1 ? kPzbStartPoint : kPzbPoint;
-    recs[1 + i].pt.x = pts[i].x;
-    recs[1 + i].pt.y = pts[i].y;
-  }
-  DataPH* plane = dam_AppendPage(100, int32_t(kDataPHBytes + recs.size() * sizeof(PzbRec)), 1, 0, 0, kShapeKey, nullptr);
-  ASSERT_NE(plane, nullptr);
-  std::memcpy(DAM_GetPageData(plane), recs.data(), recs.size() * sizeof(PzbRec));
-  plane->cnt = int32_t(recs.size());
-  plane->area[0] = plane->area[1] = -20;
-  plane->area[2] = plane->area[3] = 20;
-  ASSERT_NE(DDM_SymAddPageNo(ctx, Place(), DAM_GetPageData(plane)), nullptr);
+  AddPlane(1, 5);
   Sym()->placement = 1;
   WIN_SetViaDispMode(ctx, 0);
   WindowMapPage* map = DDM_Create_WindowMap(nullptr, ctx);
@@ -302,6 +311,28 @@ TEST_F(PartDraw, TheMapDrawsAMirroredPartsPlaneByItsSwapLevel) {
   tables2_test::Put<uint16_t>(Level(2), 16, 0);
   EXPECT_EQ(mapLevel(1), 0);
   EXPECT_GT(mapLevel(2), 0);
+}
+
+TEST_F(PartDraw, TwoZeroWidthPartPlanesOnAPrintedPageGiveOneMessage) {
+  // Plane line 1 draws with aperture 7, of width 0.
+  char* row = static_cast<char*>(DDM_Open_PlaneLineTable(ctx)) + kDataPHBytes + 16 + 72;
+  tables2_test::Put<int32_t>(row, 4, 7);
+  SetAperture(7, 0, 0);
+  AddPlane(1, 1);
+  AddPlane(3, 1);
+  tolva::test::MsgBoxScript::Clear();
+  tolva::test::MsgBoxScript::AllowAll();
+  PrintSetup setup{};
+  setup.outlineOn = 1;
+  DDM_PrintPage(ctx, ctx, &sc, &ds, setup, 1);
+  EXPECT_EQ(WRK_GetKind(ctx, 1), 0);  // no temporary record is left
+  auto shown = [] { return tolva::test::MsgBoxScript::Shown().size(); };
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return shown() > 0; }, 2000));
+  tolva::test::PumpEventsUntil([] { return false; }, 50);  // a second one would be out by now
+  ASSERT_EQ(shown(), 1u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "プリント");
+  EXPECT_NE(tolva::test::MsgBoxScript::Shown()[0].text.find("塗り込みライン幅がゼロ"), std::string::npos);
+  tolva::test::MsgBoxScript::Clear();
 }
 
 }  // namespace

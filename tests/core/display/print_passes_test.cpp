@@ -143,21 +143,26 @@ TEST_F(PrintJob, TheHeaderLineJoinsTextDateAndTimeByTheirSwitches) {
   EXPECT_EQ(PRN_HeaderText(setup).substr(0, 33), std::string(32, 'x') + " ");
 }
 
-TEST_F(PrintJob, TheHeaderEndsInsideTheRightMarginBelowTheTopMargin) {
+TEST_F(PrintJob, TheHeaderIsPlacedInTwipsAndNeedsNoFontWithoutText) {
   DisplaySC sc{};
   sc.dc = &dc;
   setup.marginRight = setup.marginTop = 5;
   PRN_DrawHeader(&sc, setup);
-  EXPECT_TRUE(dc.Calls().empty());  // every switch off: nothing
+  EXPECT_EQ(Count("SelectObject font"), 0);  // every switch off: no font, no text
+  EXPECT_EQ(Count("TextOut"), 0);
   std::strcpy(setup.headerText, "text");
   setup.headerOn = 1;
+  dc.Clear();
   PRN_DrawHeader(&sc, setup);
-  ASSERT_EQ(Count("DrawText"), 1);
-  // 1000 pixels over 100 mm: right at 93 mm, top at 6.5625 mm.
-  const std::string& call = *std::find_if(dc.Calls().begin(), dc.Calls().end(),
-                                          [](const std::string& c) { return c.rfind("DrawText", 0) == 0; });
-  EXPECT_EQ(call.rfind("DrawText \"text\" {0,66,930,", 0), 0u) << call;
-  EXPECT_NE(call.find("RIGHT"), std::string::npos) << call;
+  EXPECT_EQ(dc.State().mapMode, plat::MM_TWIPS);
+  // The recording context measures 200 twips a character: right at 93 mm
+  // (5272 twips) less 800, top 6.5625 mm (372 twips) down.
+  const std::vector<std::string> want = {"SelectObject font", "TextOut 4472 -372 \"text\"", "SelectObject font"};
+  std::vector<std::string> got;
+  for (const std::string& c : dc.Calls())
+    if (c.rfind("SelectObject font", 0) == 0 || c.rfind("TextOut", 0) == 0) got.push_back(c);
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(dc.State().font.face.empty());  // the context's own font is back
 }
 
 }  // namespace
@@ -194,7 +199,7 @@ TEST_F(PrintJob, APdfOfSixPagesOrNoneWhenAborted) {
 }
 
 TEST_F(PrintJob, ThePdfReadsBackItsPagesAndTheHeaderLine) {
-  if (!tolva::test::HaveTool("pdfinfo") || !tolva::test::HaveTool("pdftotext"))
+  if (!tolva::test::HaveTool("pdfinfo") || !tolva::test::HaveTool("pdftotext") || !tolva::test::HaveTool("pdffonts"))
     GTEST_SKIP() << "the PDF tools (poppler-utils) are not installed";
   const auto dir = std::filesystem::temp_directory_path();
   const std::string path = (dir / "tolva_print_header_test.pdf").string();
@@ -204,7 +209,7 @@ TEST_F(PrintJob, ThePdfReadsBackItsPagesAndTheHeaderLine) {
     setup.printerDc = &pdf;
     setup.printableWidth = pdf.PrintableWidth();
     setup.printableHeight = pdf.PrintableHeight();
-    setup.marginTop = 5;
+    setup.marginTop = setup.marginRight = 5;
     setup.headerOn = setup.dateOn = setup.timeOn = 1;
     std::strcpy(setup.headerText, "text");
     std::strcpy(setup.year, "2024"), std::strcpy(setup.month, "1"), std::strcpy(setup.day, "2");
@@ -216,6 +221,22 @@ TEST_F(PrintJob, ThePdfReadsBackItsPagesAndTheHeaderLine) {
   EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
   const std::string text = tolva::test::RunTool({"pdftotext", "-f", "6", "-l", "6", path, "-"}, out);
   EXPECT_NE(text.find("text 2024年1月2日 3時4分5秒"), std::string::npos) << text;
+  // In the Gothic face, its first word's top 6.5625 mm (18.6 points) down
+  // and its last word ending 93 mm (263.6 points) from the left edge.
+  const std::string fonts = tolva::test::RunTool({"pdffonts", path}, out);
+  EXPECT_NE(fonts.find("IPAGothic"), std::string::npos) << fonts;
+  const std::string boxes = tolva::test::RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", path, "-"}, out);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, lastRight = 0;
+  for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+    if (std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x1, &y1,
+                    &x2, &y2) != 4)
+      continue;
+    if (lastRight == 0) {
+      EXPECT_NEAR(y1, 18.6, 1.0) << boxes;
+    }
+    lastRight = x2;
+  }
+  EXPECT_NEAR(lastRight, 263.6, 1.5) << boxes;
   std::filesystem::remove(path);
   std::filesystem::remove(out);
 }
