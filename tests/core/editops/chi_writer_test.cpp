@@ -24,6 +24,7 @@
 #include "tests/core/db/parts/chi_builder.h"
 #include "tests/core/db/parts/parts_fixture.h"
 #include "tests/support/test_env.h"
+#include "tests/support/plane_page_bytes.h"
 
 namespace {
 
@@ -58,14 +59,7 @@ QNFigRec Line(int16_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int1
 
 // A plane page built contour by contour (the first point repeated as the
 // contour's closing element).
-struct PlanePage {
-  std::vector<char> bytes = std::vector<char>(kDataPHBytes);
-  DataPH* Head() { return reinterpret_cast<DataPH*>(bytes.data()); }
-  void Add(const PzbRec& r) {
-    bytes.resize(bytes.size() + sizeof r);
-    std::memcpy(bytes.data() + bytes.size() - sizeof r, &r, sizeof r);
-    ++Head()->cnt;
-  }
+struct PlanePage : tolva::test::PlanePageBytes {
   void Square(bool outline, int32_t x, int32_t y, int32_t s) {
     PzbRec h{};
     h.head = MakePzbHead(outline ? kPzbOutlineHead : kPzbIslandHead, 3, 5, 900);

@@ -7,6 +7,7 @@
 
 #include "core/db/planes/plane_record.h"
 #include "editor/files/pcb_records.h"
+#include "tests/support/plane_page_bytes.h"
 
 namespace {
 
@@ -88,14 +89,7 @@ TEST(PcbLineRecMake, AFigureViaLeavesTheRecordAsItWas) {
 }
 
 // A plane page built contour by contour.
-struct PlanePage {
-  std::vector<char> bytes = std::vector<char>(kDataPHBytes);
-  DataPH* Head() { return reinterpret_cast<DataPH*>(bytes.data()); }
-  void Add(const PzbRec& r) {
-    bytes.resize(bytes.size() + sizeof r);
-    std::memcpy(bytes.data() + bytes.size() - sizeof r, &r, sizeof r);
-    ++Head()->cnt;
-  }
+struct PlanePage : tolva::test::PlanePageBytes {
   // Points in order (the first repeated as the closing element); a centre
   // is given as {kind, x, y}.
   struct Pt { uint16_t kind; int32_t x, y; };
