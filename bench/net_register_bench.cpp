@@ -1,7 +1,8 @@
 // Registering strings and vias into their nets: N named nets, then one
 // four-segment string and one via into each, for N of 1k, 10k and 100k.
 // "per_item" is the processor time of one registration (the "Time" column
-// over 2N gives the wall time); it should not grow with N.
+// over 2N gives the wall time); it should not grow with N. Each size runs
+// once untimed before it is measured.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.h"
@@ -9,26 +10,34 @@
 
 namespace {
 
+// Opens a store, makes the nets and registers one string and one via into
+// each; the registrations alone are timed when a state is given.
+void RegisterAll(int nets, benchmark::State* state) {
+  if (state) state->PauseTiming();
+  WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
+  DDMContext* ctx = DDM_Open(store);
+  bench::AddNets(ctx, 1, nets);
+  std::vector<std::vector<char>> strings;
+  for (int n = 1; n <= nets; ++n) strings.push_back(bench::String(n));
+  if (state) state->ResumeTiming();
+  for (int n = 1; n <= nets; ++n) {
+    if (DDM_RegistorSigLine(ctx, strings[n - 1].data(), n, "", "") == 0 && state) state->SkipWithError("string");
+    SigVia v = bench::Via(n);
+    if (!DDM_RegistorSigVia(ctx, &v, n, "", "", nullptr) && state) state->SkipWithError("via");
+  }
+  if (state) state->PauseTiming();
+  DDM_Close(ctx);
+  WPS_Close(store);
+  if (state) state->ResumeTiming();
+}
+
 void BM_RegisterStringsAndVias(benchmark::State& state) {
   const int nets = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
-    DDMContext* ctx = DDM_Open(store);
-    bench::AddNets(ctx, 1, nets);
-    std::vector<std::vector<char>> strings;
-    for (int n = 1; n <= nets; ++n) strings.push_back(bench::String(n));
-    state.ResumeTiming();
-    for (int n = 1; n <= nets; ++n) {
-      if (DDM_RegistorSigLine(ctx, strings[n - 1].data(), n, "", "") == 0) state.SkipWithError("string");
-      SigVia v = bench::Via(n);
-      if (!DDM_RegistorSigVia(ctx, &v, n, "", "", nullptr)) state.SkipWithError("via");
-    }
-    state.PauseTiming();
-    DDM_Close(ctx);
-    WPS_Close(store);
-    state.ResumeTiming();
-  }
+  // One untimed pass first: memory the process has never touched costs a
+  // virtual machine many times what it costs again (the first 100k pass
+  // took ten times the next), which would measure the host, not the growth.
+  RegisterAll(nets, nullptr);
+  for (auto _ : state) RegisterAll(nets, &state);
   state.counters["per_item"] = benchmark::Counter(2.0 * nets, benchmark::Counter::kIsIterationInvariantRate |
                                                                   benchmark::Counter::kInvert);
 }
