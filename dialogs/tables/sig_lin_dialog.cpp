@@ -295,7 +295,7 @@ void SigLinDialog::reject() {
 // ------------------------------------------------------------ value list
 
 SigLinChoiceDialog::SigLinChoiceDialog(const sln::Choice& choice, QWidget* parent)
-    : QDialog(parent), choice_(choice) {
+    : QDialog(parent) {
   setObjectName(QString::number(choice.dialogId));
   setWindowTitle(Text(choice.caption));
   setFont(DialogFont());

@@ -88,7 +88,6 @@ class SigLinChoiceDialog : public QDialog {
   int Chosen() const;
 
  private:
-  const sln::Choice& choice_;
   QWidget* list_ = nullptr;
 };
 
