@@ -19,7 +19,7 @@ bool ForEachStringRecordUntil(DDMContext* ctx, void* page, Fn fn) {
   if (bytes < kSigPageFirstRecord) return false;
   DdmRecordWalk walk(data + kSigPageFirstRecord, data + bytes, SigPageCount(ctx, page));
   while (uint8_t* rec = walk.Next())
-    if (DDM_DataKind(rec) == kSigKindString && DDM_DataLength(rec) >= static_cast<int16_t>(sizeof(SigStringData)) &&
+    if (DataKindWord(rec) == kSigKindString && DataLengthWord(rec) >= static_cast<int16_t>(sizeof(SigStringData)) &&
         fn(reinterpret_cast<SigStringData*>(rec)))
       return true;
   return false;

@@ -3,17 +3,9 @@
 
 #include <cstring>
 
-int16_t DDM_DataLength(const void* record) {
-  int16_t len;
-  std::memcpy(&len, record, sizeof len);
-  return len;
-}
+int16_t DDM_DataLength(const void* record) { return DataLengthWord(record); }
 
-uint16_t DDM_DataKind(const void* record) {
-  uint16_t kind;
-  std::memcpy(&kind, static_cast<const uint8_t*>(record) + 2, sizeof kind);
-  return kind;
-}
+uint16_t DDM_DataKind(const void* record) { return DataKindWord(record); }
 
 void* DDM_NextData(DDMContext*, void* record) {
   if (!record) return nullptr;
@@ -24,8 +16,8 @@ void* DDM_NextData(DDMContext*, void* record) {
 
 uint8_t* DdmRecordWalk::Next() {
   if (left_ <= 0 || !cur_ || end_ - cur_ < 4) return nullptr;
-  if (DDM_DataKind(cur_) == kDdmEndKind) return nullptr;
-  const int16_t len = DDM_DataLength(cur_);
+  if (DataKindWord(cur_) == kDdmEndKind) return nullptr;
+  const int16_t len = DataLengthWord(cur_);
   if (len < 4 || len > end_ - cur_) return nullptr;
   uint8_t* rec = cur_;
   cur_ += len;

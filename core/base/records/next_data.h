@@ -3,6 +3,7 @@
 // of kind 0xFFFF.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "core/qnt_api.h"
 
@@ -33,3 +34,16 @@ class DdmRecordWalk {
 // Length and kind of a record (read byte-wise: records are packed).
 QNT_API int16_t DDM_DataLength(const void* record);
 QNT_API uint16_t DDM_DataKind(const void* record);
+// The same, inline, for the walks that read them for every record (an
+// exported function is called through the symbol table even from inside
+// the library).
+inline int16_t DataLengthWord(const void* record) {
+  int16_t len;
+  std::memcpy(&len, record, sizeof len);
+  return len;
+}
+inline uint16_t DataKindWord(const void* record) {
+  uint16_t kind;
+  std::memcpy(&kind, static_cast<const uint8_t*>(record) + 2, sizeof kind);
+  return kind;
+}
