@@ -3,11 +3,16 @@
 #include <cstring>
 
 #include "core/base/geometry/distance.h"
+#include "core/db/figures/level_walk_internal.h"
 #include "core/db/store/root_pages.h"
 
 namespace {
 
 constexpr uint32_t kBothEnds = kFigTaperAtFirst | kFigTaperAtSecond;
+
+bool IsLineOrArc(const QNFigRec& r) {
+  return r.kind == kFigKindLine || r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw;
+}
 
 void* LinePage(DDMContext* ctx, const QNFigRec* line, int32_t* count) {
   *count = 0;
@@ -83,4 +88,30 @@ int32_t DDM_FigTaper_1TaperDel(DDMContext* ctx, QNFigRec* line, uint32_t mask, v
     return 1;
   }
   return 0;
+}
+
+QNFigRec* DDM_GetFigTaperOwnerLine(DDMContext* ctx, DAMPageNo taperPage) {
+  if (!ctx || taperPage == DAMPageNo{}) return nullptr;
+  QNFigRec* owner = nullptr;
+  ForEachLevelEntry(ctx, [&](int16_t, DataPH* h, void* data) {
+    if (owner || DAM_GetPageCode(data) != kPageCodeFigLinePage) return;
+    ForEachLive<QNFigRec>(h, kFigDeleted, [&](QNFigRec& r) {
+      if (!owner && IsLineOrArc(r) && r.taperPage == taperPage) owner = &r;
+    });
+  });
+  return owner;
+}
+
+uint32_t DDM_FigTaper_ExistCheck(DDMContext* ctx, const QNFigRec* rec, uint32_t mask) {
+  if (!rec || !IsLineOrArc(*rec)) return 0;
+  int32_t n = 0;
+  void* page = LinePage(ctx, rec, &n);
+  if (!page) return 0;
+  for (int32_t i = 0; i < FigTaperPageCount(ctx, page); ++i)
+    if (const uint32_t hit = FigTaperPageRecord(page, i)->status & mask) return hit;
+  return 0;
+}
+
+uint32_t DDM_FigACTaper_ExistCheck(DDMContext*, const QNFigRec* rec, uint32_t mask) {
+  return rec && (rec->status & mask) ? mask : 0;
 }

@@ -16,3 +16,12 @@ QNT_API FigTaperRec* DDM_FigTaper_GetTaperData(DDMContext* ctx, const QNFigRec* 
 // -1 when its page is missing or empty. An emptied page is deleted, the
 // line's link and every level-page entry of it emptied. Announces nothing.
 QNT_API int32_t DDM_FigTaper_1TaperDel(DDMContext* ctx, QNFigRec* line, uint32_t mask, void* out);
+// The live line or arc (first in level-page and record order) whose taper
+// link names the page, or null.
+QNT_API QNFigRec* DDM_GetFigTaperOwnerLine(DDMContext* ctx, DAMPageNo taperPage);
+// The masked status of the first taper of a line or arc with a bit of the
+// mask; 0 for none (and for any other record).
+QNT_API uint32_t DDM_FigTaper_ExistCheck(DDMContext* ctx, const QNFigRec* rec, uint32_t mask);
+// The mask when the record's own status has a bit of it (its arc-taper
+// marks), else 0.
+QNT_API uint32_t DDM_FigACTaper_ExistCheck(DDMContext* ctx, const QNFigRec* rec, uint32_t mask);
