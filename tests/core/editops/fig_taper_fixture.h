@@ -10,6 +10,7 @@
 #include "core/db/figures/record_pages.h"
 #include "tests/core/display/display_fixture.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
 
 namespace fig_taper_test {
 
@@ -22,6 +23,7 @@ struct FigTaperDesign : select_test::SelectDesign {
     ENV_SetLineLenMin(env, 1);
     tolva::test::SetUpTestView(port, env);
     SetAperture(1, 10000, 10000);
+    tolva::test::SetLineAperture(ctx, 1, 1);
     port.SetPaintHandler([this](uint32_t code, const void* item) -> intptr_t {
       if ((code & ~0xFu) == kPageCodeFigTaper && item) {
         paintCodes.push_back(code);
