@@ -35,6 +35,11 @@ struct MsgBoxScript {
   static void Clear();
 };
 
+// Puts back the scripted message boxes, file dialogs and the beep recorder, for a test
+// that installed hooks of its own: a hook left empty would let every later
+// test of the program show real boxes.
+void RestoreScriptedHooks();
+
 // While alive, message boxes are real Qt boxes on the UI thread instead of the
 // scripted answers (for tests of the boxes themselves; the test must close them).
 struct RealMessageBoxes {

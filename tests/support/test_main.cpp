@@ -115,6 +115,15 @@ void MsgBoxScript::Clear() {
 
 const std::vector<unsigned>& Beeps() { return g_beeps; }
 
+void RestoreScriptedHooks() {
+  plat::SetMessageBoxHook(AnswerBox);
+  plat::SetFileDialogHook(AnswerFileDialog);
+  plat::SetBeepHook([](unsigned kind) {
+    std::lock_guard<std::mutex> g(g_mutex);
+    g_beeps.push_back(kind);
+  });
+}
+
 RealMessageBoxes::RealMessageBoxes() { plat::SetMessageBoxHook({}); }
 RealMessageBoxes::~RealMessageBoxes() { plat::SetMessageBoxHook(AnswerBox); }
 
@@ -166,12 +175,7 @@ int main(int argc, char** argv) {
   plat::SetInvariantFailureHandler([](const char* file, int line, const char* text) {
     throw tolva::test::InvariantBroken(std::string(file) + ":" + std::to_string(line) + ": " + text);
   });
-  plat::SetMessageBoxHook(tolva::test::AnswerBox);
-  plat::SetFileDialogHook(tolva::test::AnswerFileDialog);
-  plat::SetBeepHook([](unsigned kind) {
-    std::lock_guard<std::mutex> g(tolva::test::g_mutex);
-    tolva::test::g_beeps.push_back(kind);
-  });
+  tolva::test::RestoreScriptedHooks();
   ::testing::UnitTest::GetInstance()->listeners().Append(new tolva::test::PerTestEnvironment);
   return RUN_ALL_TESTS();
 }

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ struct SigLinDialog : select_test::SelectDesign {
     DAM_SetStoreHandle(nullptr, 0, 0, nullptr);
     SLN_SetDialogPort(beforeWindow);
     sln::SLN_SetChoicePort(beforeChoice);
-    plat::SetMessageBoxHook(nullptr);
-    plat::SetBeepHook(nullptr);
+    tolva::test::RestoreScriptedHooks();
     TZMC_TestSetDlgLimitLevel(0);
     quillet::ClearScript();
     QuilletInitialize(nullptr, nullptr, nullptr);
@@ -364,7 +364,7 @@ struct SigLinCsvFiles : SigLinDialog {
     });
   }
   void TearDown() override {
-    plat::SetFileDialogHook(nullptr);
+    tolva::test::RestoreScriptedHooks();
     std::filesystem::remove_all(dir);
     SigLinDialog::TearDown();
   }
