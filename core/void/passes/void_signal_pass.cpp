@@ -32,20 +32,20 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
       switch (DAM_GetPageCode(page)) {
         case kPageCodeSigString:
           if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
-            s = VoidMerge(ctx, VoidSigStringPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
+            s = VoidMerge(ctx, w, VoidSigStringPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
                                                  level, grp, page, w));
           break;
         case kPageCodeSigVia:
           if (vs->viaClearance >= 0 && !VoidSpared(w, net, kVoidSpareVias))
-            s = VoidMerge(ctx, VoidSigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level,
+            s = VoidMerge(ctx, w, VoidSigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level,
                                               page, w));
           if (s && vs->holeClearance >= 0 && !VoidSpared(w, net, kVoidSpareHoles))
-            s = VoidMerge(ctx, VoidSigViaHoles(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area,
+            s = VoidMerge(ctx, w, VoidSigViaHoles(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area,
                                                level, page, w));
           break;
         case kPageCodeSigTaper:
           if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
-            s = VoidMerge(ctx, VoidSigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
+            s = VoidMerge(ctx, w, VoidSigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
                                                 level, page, w));
           break;
         default:
