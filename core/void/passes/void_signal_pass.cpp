@@ -1,11 +1,14 @@
 // The signal pass: net by net, the strings, vias with their holes and
 // signal tapers of every net.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/nets/net_group.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
+#include "core/void/bool_switch.h"
+#include "core/void/passes/void_net_index.h"
 #include "core/void/passes/void_pass_common.h"
 #include "core/void/passes/void_pass_strings.h"
 #include "core/void/passes/void_passes.h"
@@ -14,6 +17,10 @@
 Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSettings* vs, VoidWork* w) {
   const MinMaxRect area = w->planeArea;
   int32_t n = NetListCount(ctx);
+  const bool plain = VoidBoolPlain();
+  const int32_t reach = std::max({VoidDistance(w, vs->lineClearance, kVoidLineFactor),
+                                  VoidDistance(w, vs->viaClearance, kVoidPadFactor),
+                                  VoidDistance(w, vs->holeClearance, kVoidPadFactor)});
   for (int32_t j = 0; j < n && s; ++j) {
     VoidStep(w);
     NetGrpData* grp = NetListGroup(ctx, j);
@@ -23,6 +30,13 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
       VoidText(w, kIdsVoidSignalNet, name.c_str(), j + 1, n);
     }
     s = VoidCancelCheck(w, s);
+    // A net whose data cannot reach the fill cuts nothing: only its cancel
+    // checks, one a page, are made.
+    const VoidNetBox* known = plain ? nullptr : VoidNetIndexEntry(ctx, level, j);
+    if (known && known->exact && !VoidBoxReaches(known->box, reach, area, true)) {
+      for (int32_t k = 0; k < known->pages && s; ++k) s = VoidCancelCheck(w, s);
+      continue;
+    }
     const int32_t net = grp->netNo;
     int32_t pages = grp->count < NetGrpListRoom(grp) ? grp->count : NetGrpListRoom(grp);
     for (int32_t k = 0; k < pages && s; ++k) {

@@ -15,6 +15,7 @@
 #include "core/tables/level_table.h"
 #include "core/void/bool_switch.h"
 #include "core/void/clearance_shape.h"
+#include "core/void/passes/void_net_index.h"
 #include "core/void/plane_convert.h"
 #include "tests/core/void/passes/void_board.h"
 #include "tests/support/geos_oracle.h"
@@ -244,6 +245,8 @@ PathRun VoidBoardOnPath(bool plain, int ballField) {
     fills.push_back(void_board::BuildBallField(d, 3, 12, ballField == 1 ? 0 : 300));
   else
     fills = void_board::Build(d, void_board::kTenth);
+  // The fills are voided as a batch: the signal data's boxes are made once.
+  VoidNetIndexScope index(d.ctx);
   PathRun run;
   RecordingPort port;
   TzmcReportRecorder recorder;
@@ -261,8 +264,9 @@ PathRun VoidBoardOnPath(bool plain, int ballField) {
 }
 
 // The indexed booleans (pads merged without copying the mesh, holes placed
-// without cutting them, settled contours not merged again) must write and
-// say what the plain steps write and say.
+// without cutting them, settled sets not merged again, nets out of reach
+// passed over by their boxes) must write and say what the plain steps write
+// and say.
 TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePagesAndSayTheSame) {
   for (int ballField : {0, 1, 2}) {
     PathRun plain = VoidBoardOnPath(true, ballField);
