@@ -19,6 +19,7 @@
 #include "core/nets/sig_via.h"
 #include "core/tables/line_table.h"
 #include "core/void/clearance_shape.h"
+#include "core/void/passes/void_pass_common.h"
 
 namespace {
 
@@ -39,9 +40,31 @@ void Cover(MinMaxRect* b, int64_t lx, int64_t ly, int64_t hx, int64_t hy) {
   b->maxy = std::max(b->maxy, clamp(hy));
 }
 
+struct Elem {
+  MinMaxRect box;
+  int32_t slot;
+};
+
+constexpr int64_t kCell = 400000;  // 4 mm
+constexpr int64_t kMaxCellsPerElem = 256;
+
+// One level: the page slots of every net and the element boxes by grid cell.
+struct Table {
+  std::vector<int32_t> first;  // per net and one past the last
+  std::vector<char> base;      // per slot: no page, skip unless an element reaches, always walk
+  std::vector<Elem> elems;
+  std::vector<int32_t> wide;   // elements over too many cells, always tested
+  int64_t x0 = 0, y0 = 0;
+  int32_t cols = 0, rows = 0;
+  std::vector<std::vector<int32_t>> cells;
+  std::vector<uint32_t> seen;
+  uint32_t epoch = 0;
+  VoidNetReach reach;
+};
+
 struct State {
   DDMContext* ctx;
-  std::map<int16_t, std::vector<VoidNetBox>> levels;
+  std::map<int16_t, Table> levels;
   std::map<int16_t, std::unordered_map<int32_t, MinMaxRect>> viaExtents;
 };
 
@@ -64,7 +87,13 @@ MinMaxRect ViaExtent(State& st, int16_t level, int32_t viaNo) {
   return ext;
 }
 
-void AddStrings(State& st, int16_t level, const NetGrpData* grp, void* page, VoidNetBox* e) {
+void Add(Table& t, int32_t slot, int64_t lx, int64_t ly, int64_t hx, int64_t hy) {
+  MinMaxRect box = kEmpty;
+  Cover(&box, lx - kSlack, ly - kSlack, hx + kSlack, hy + kSlack);
+  t.elems.push_back(Elem{box, slot});
+}
+
+void AddStrings(State& st, Table& t, int32_t slot, int16_t level, const NetGrpData* grp, void* page) {
   DDMLHead* list = DDM_SigPageToDDML(st.ctx, level, nullptr, grp, page, 0);
   if (!list) return;
   void* lines = DDM_Open_LineLineTable(st.ctx);
@@ -79,12 +108,12 @@ void AddStrings(State& st, int16_t level, const NetGrpData* grp, void* page, Voi
                               f.length, f.kind == kFigKindArcCw, w, &lo, &hi);
     else
       continue;
-    Cover(&e->box, int64_t{lo.x} - kSlack, int64_t{lo.y} - kSlack, int64_t{hi.x} + kSlack, int64_t{hi.y} + kSlack);
+    Add(t, slot, lo.x, lo.y, hi.x, hi.y);
   }
   MemFree(nullptr, list, nullptr);
 }
 
-void AddVias(State& st, int16_t level, void* page, VoidNetBox* e) {
+void AddVias(State& st, Table& t, int32_t slot, int16_t level, void* page) {
   int64_t end = int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes;
   int32_t n = DAM_GetCount(st.ctx->dam, page);
   for (int32_t i = 0; i < n; ++i) {
@@ -94,35 +123,80 @@ void AddVias(State& st, int16_t level, void* page, VoidNetBox* e) {
     std::memcpy(&via, static_cast<const char*>(page) + at, sizeof via);
     MinMaxRect ext = ViaExtent(st, level, via.viaNo);
     if (ext.minx > ext.maxx) continue;
-    Cover(&e->box, int64_t{via.x} + ext.minx, int64_t{via.y} + ext.miny, int64_t{via.x} + ext.maxx,
-          int64_t{via.y} + ext.maxy);
+    Add(t, slot, int64_t{via.x} + ext.minx, int64_t{via.y} + ext.miny, int64_t{via.x} + ext.maxx,
+        int64_t{via.y} + ext.maxy);
   }
 }
 
-// The net's box as the signal pass walks its pages.
-VoidNetBox NetBox(State& st, int16_t level, const NetGrpData* grp) {
-  VoidNetBox e{kEmpty, 0, true};
+// The slots of one net as the signal pass walks its pages.
+void AddNet(State& st, Table& t, int16_t level, const NetGrpData* grp) {
   int32_t pages = grp->count < NetGrpListRoom(grp) ? grp->count : NetGrpListRoom(grp);
   for (int32_t k = 0; k < pages; ++k) {
+    auto slot = int32_t(t.base.size());
     DAMPageNo no = NetGrpPageAt(grp, k);
     void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(st.ctx->dam, no);
+    t.base.push_back(page ? VoidNetReach::kSkip : VoidNetReach::kNoPage);
     if (!page) continue;
-    ++e.pages;
     switch (DAM_GetPageCode(page)) {
       case kPageCodeSigString:
-        AddStrings(st, level, grp, page, &e);
+        AddStrings(st, t, slot, level, grp, page);
         break;
       case kPageCodeSigVia:
-        AddVias(st, level, page, &e);
+        AddVias(st, t, slot, level, page);
         break;
       case kPageCodeSigTaper:
-        e.exact = false;
+        t.base.back() = VoidNetReach::kWalk;
         break;
       default:
         break;
     }
   }
-  return e;
+}
+
+int32_t CellOf(int64_t v, int64_t origin, int32_t count) {
+  return int32_t(std::clamp<int64_t>((v - origin) / kCell, 0, count - 1));
+}
+
+void MakeGrid(Table& t) {
+  MinMaxRect all = kEmpty;
+  for (const Elem& e : t.elems) Cover(&all, e.box.minx, e.box.miny, e.box.maxx, e.box.maxy);
+  if (t.elems.empty()) return;
+  t.x0 = all.minx;
+  t.y0 = all.miny;
+  t.cols = int32_t((int64_t{all.maxx} - all.minx) / kCell + 1);
+  t.rows = int32_t((int64_t{all.maxy} - all.miny) / kCell + 1);
+  if (int64_t{t.cols} * t.rows > 4000000) t.cols = t.rows = 0;  // too spread: every element is tested
+  t.cells.resize(size_t(t.cols) * size_t(t.rows));
+  for (size_t i = 0; i < t.elems.size(); ++i) {
+    const MinMaxRect& b = t.elems[i].box;
+    if (t.cols == 0) {
+      t.wide.push_back(int32_t(i));
+      continue;
+    }
+    int32_t cx0 = CellOf(b.minx, t.x0, t.cols), cx1 = CellOf(b.maxx, t.x0, t.cols);
+    int32_t cy0 = CellOf(b.miny, t.y0, t.rows), cy1 = CellOf(b.maxy, t.y0, t.rows);
+    if (int64_t{cx1 - cx0 + 1} * (cy1 - cy0 + 1) > kMaxCellsPerElem) {
+      t.wide.push_back(int32_t(i));
+      continue;
+    }
+    for (int32_t y = cy0; y <= cy1; ++y)
+      for (int32_t x = cx0; x <= cx1; ++x) t.cells[size_t(y) * size_t(t.cols) + size_t(x)].push_back(int32_t(i));
+  }
+  t.seen.assign(t.elems.size(), 0);
+}
+
+Table& TableOf(State& st, int16_t level) {
+  auto it = st.levels.find(level);
+  if (it != st.levels.end()) return it->second;
+  Table& t = st.levels[level];
+  int32_t n = NetListCount(st.ctx);
+  for (int32_t j = 0; j < n; ++j) {
+    t.first.push_back(int32_t(t.base.size()));
+    if (const NetGrpData* grp = NetListGroup(st.ctx, j)) AddNet(st, t, level, grp);
+  }
+  t.first.push_back(int32_t(t.base.size()));
+  MakeGrid(t);
+  return t;
 }
 
 }  // namespace
@@ -137,17 +211,33 @@ VoidNetIndexScope::~VoidNetIndexScope() {
   gState = nullptr;
 }
 
-const VoidNetBox* VoidNetIndexEntry(DDMContext* ctx, int16_t level, int32_t j) {
+const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d) {
   if (!gState || gState->ctx != ctx) return nullptr;
-  auto it = gState->levels.find(level);
-  if (it == gState->levels.end()) {
-    std::vector<VoidNetBox> table;
-    int32_t n = NetListCount(ctx);
-    for (int32_t i = 0; i < n; ++i) {
-      const NetGrpData* grp = NetListGroup(ctx, i);
-      table.push_back(grp ? NetBox(*gState, level, grp) : VoidNetBox{kEmpty, 0, false});
+  Table& t = TableOf(*gState, level);
+  VoidNetReach& r = t.reach;
+  r.first = t.first;
+  r.slots = t.base;
+  auto test = [&](int32_t i) {
+    if (t.seen[size_t(i)] == t.epoch) return;
+    t.seen[size_t(i)] = t.epoch;
+    const Elem& e = t.elems[size_t(i)];
+    if (VoidBoxReaches(e.box, d, area, true)) r.slots[size_t(e.slot)] = VoidNetReach::kWalk;
+  };
+  if (!t.elems.empty()) {
+    if (++t.epoch == 0) {
+      std::fill(t.seen.begin(), t.seen.end(), 0);
+      t.epoch = 1;
     }
-    it = gState->levels.emplace(level, std::move(table)).first;
+    for (int32_t i : t.wide) test(i);
+    if (t.cols > 0) {
+      int32_t cx0 = CellOf(int64_t{area.minx} - d - kSlack, t.x0, t.cols);
+      int32_t cx1 = CellOf(int64_t{area.maxx} + d + kSlack, t.x0, t.cols);
+      int32_t cy0 = CellOf(int64_t{area.miny} - d - kSlack, t.y0, t.rows);
+      int32_t cy1 = CellOf(int64_t{area.maxy} + d + kSlack, t.y0, t.rows);
+      for (int32_t y = cy0; y <= cy1; ++y)
+        for (int32_t x = cx0; x <= cx1; ++x)
+          for (int32_t i : t.cells[size_t(y) * size_t(t.cols) + size_t(x)]) test(i);
+    }
   }
-  return j >= 0 && size_t(j) < it->second.size() ? &it->second[size_t(j)] : nullptr;
+  return &r;
 }

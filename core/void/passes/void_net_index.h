@@ -1,20 +1,15 @@
 // Boxes of the signal data of every net, one table per level, made once for
 // a run of voids that changes no signal data (a driver voiding every fill of
-// a board in turn). With one installed, the signal pass passes over a net
-// none of whose strings, vias and holes can reach the fill by their own
-// reach tests; the net's step, text and cancel checks still happen. The
-// plain path of the booleans never uses it.
+// a board in turn). With one installed, the signal pass walks only the pages
+// with a string, via or hole that can reach the fill by its own reach test;
+// every other page gets just its cancel check and every net its step and
+// text. The plain path of the booleans never uses it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
-
-struct VoidNetBox {
-  MinMaxRect box;  // everything the net's pages could cut, before the distance
-  int32_t pages;   // pages the walk finds (each ends with a cancel check)
-  bool exact;      // false: a page the box cannot speak for (tapers)
-};
 
 // Installs an empty index for this thread for its lifetime; tables are made
 // on first use.
@@ -26,6 +21,22 @@ class VoidNetIndexScope {
   VoidNetIndexScope& operator=(const VoidNetIndexScope&) = delete;
 };
 
-// The box of the net at index j of the net list on the level, or null when
-// no index is installed for ctx or the net is not in it.
-const VoidNetBox* VoidNetIndexEntry(DDMContext* ctx, int16_t level, int32_t j);
+// Which page slots of the nets can reach one fill.
+struct VoidNetReach {
+  enum : char { kNoPage = 0, kSkip = 1, kWalk = 2 };
+  std::vector<int32_t> first;  // per net and one past the last: its first slot
+  std::vector<char> slots;     // per slot
+
+  // Whether slot k of net j needs its walk (a slot it does not know does).
+  bool Walk(int32_t j, int32_t k) const { return Slot(j, k) == kWalk; }
+  // Whether the walk finds a page in slot k of net j.
+  bool Live(int32_t j, int32_t k) const { return Slot(j, k) != kNoPage; }
+  char Slot(int32_t j, int32_t k) const {
+    if (j < 0 || size_t(j) + 1 >= first.size() || k < 0 || k >= first[size_t(j) + 1] - first[size_t(j)]) return kWalk;
+    return slots[size_t(first[size_t(j)] + k)];
+  }
+};
+
+// The pages that can reach the area at distance d on the level, or null
+// when no index is installed for ctx. Valid until the next call.
+const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d);

@@ -17,10 +17,10 @@
 Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSettings* vs, VoidWork* w) {
   const MinMaxRect area = w->planeArea;
   int32_t n = NetListCount(ctx);
-  const bool plain = VoidBoolPlain();
   const int32_t reach = std::max({VoidDistance(w, vs->lineClearance, kVoidLineFactor),
                                   VoidDistance(w, vs->viaClearance, kVoidPadFactor),
                                   VoidDistance(w, vs->holeClearance, kVoidPadFactor)});
+  const VoidNetReach* known = VoidBoolPlain() ? nullptr : VoidNetIndexReach(ctx, level, area, reach);
   for (int32_t j = 0; j < n && s; ++j) {
     VoidStep(w);
     NetGrpData* grp = NetListGroup(ctx, j);
@@ -30,16 +30,15 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
       VoidText(w, kIdsVoidSignalNet, name.c_str(), j + 1, n);
     }
     s = VoidCancelCheck(w, s);
-    // A net whose data cannot reach the fill cuts nothing: only its cancel
-    // checks, one a page, are made.
-    const VoidNetBox* known = plain ? nullptr : VoidNetIndexEntry(ctx, level, j);
-    if (known && known->exact && !VoidBoxReaches(known->box, reach, area, true)) {
-      for (int32_t k = 0; k < known->pages && s; ++k) s = VoidCancelCheck(w, s);
-      continue;
-    }
     const int32_t net = grp->netNo;
     int32_t pages = grp->count < NetGrpListRoom(grp) ? grp->count : NetGrpListRoom(grp);
     for (int32_t k = 0; k < pages && s; ++k) {
+      // A page none of whose data can reach the fill cuts nothing: only its
+      // cancel check is made.
+      if (known && !known->Walk(j, k)) {
+        if (known->Live(j, k)) s = VoidCancelCheck(w, s);
+        continue;
+      }
       DAMPageNo no = NetGrpPageAt(grp, k);
       void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
       if (!page) continue;
