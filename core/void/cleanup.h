@@ -20,6 +20,9 @@ enum : int {
 int HeiroMergeEdges(DDMContext* ctx, Heiro* h);
 int NuriMergeEdges(DDMContext* ctx, Nuri* r);
 int NurisMergeEdges(DDMContext* ctx, Nuris* s);
+// The same, true when it left every contour as it was and settled (merged
+// again unchanged, it would do nothing but clear mark words already clear).
+bool NurisMergeEdgesSettled(DDMContext* ctx, Nuris* s);
 
 int NurisShortEdgeRemove(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t lineWidth, int32_t minLineLength,
                          double minOutlineMm);

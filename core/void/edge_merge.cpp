@@ -153,3 +153,17 @@ int NurisMergeEdges(DDMContext* ctx, Nuris* s) {
   for (int32_t i = 0; i < s->count; ++i) NuriMergeEdges(ctx, (*s)[i]);
   return 1;
 }
+
+bool NurisMergeEdgesSettled(DDMContext* ctx, Nuris* s) {
+  if (!s) return false;
+  bool settled = true;
+  for (int32_t i = 0; i < s->count; ++i) {
+    Nuri* r = (*s)[i];
+    for (int32_t k = 0; r && k < r->count; ++k) {
+      Heiro* h = (*r)[k];
+      HeiroMergeEdges(ctx, h);
+      if (h->count >= 2 && h->settled == 0) settled = false;
+    }
+  }
+  return settled;
+}

@@ -32,6 +32,12 @@ bool InAnIsland(const Heiro* g, const Nuris* islands) {
 
 Nuris* EmptySet() { return NurisAppend(nullptr, nullptr); }
 
+bool HasEmptyContour(const Nuri* r) {
+  for (int32_t i = 0; i < r->count; ++i)
+    if ((*r)[i]->count == 0) return true;
+  return false;
+}
+
 // Appends a duplicate of every region of P to S; false when memory ran out
 // (S is then released and null).
 bool AppendDups(NurisPtr& s, const Nuris* p, int32_t from = 0) {
@@ -93,11 +99,19 @@ Nuris* NuriUnion(const Nuri* a, const Nuri* b) {
 
 Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) {
   if (r->count == 1) return HeiroDifference((*r)[0], h);
-  HeiroPtr cut(HeiroDup(h));
-  if (!cut) return nullptr;
+  bool plain = VoidBoolPlain();
+  // Off the plain path the cut is H itself until a union replaces it, and
+  // the union's outline is taken over, not copied: a copy of a copy is the
+  // same record (ball fields cut the mesh hole around them once per via).
+  HeiroPtr owned;
+  const Heiro* cut = h;
+  if (plain || h->count == 0) {
+    owned.reset(HeiroDup(h));
+    if (!owned) return nullptr;
+    cut = owned.get();
+  }
   NurisPtr islands(EmptySet());
   if (!islands) return nullptr;
-  bool plain = VoidBoolPlain();
   for (int32_t k = 1; k < r->count; ++k) {
     Heiro* g = (*r)[k];
     g->scratch = 0;
@@ -105,19 +119,24 @@ Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) {
     if (!plain && !BoxesMeet(Grown(g->box, 5005), cut->box)) continue;
     // A hole in a copper island the cut has enclosed is that island's.
     if (InAnIsland(g, islands.get())) continue;
-    NurisPtr p(HeiroUnion(g, cut.get()));
+    NurisPtr p(HeiroUnion(g, cut));
     if (!p) return nullptr;
     if (p->count != 1) continue;
-    const Nuri* merged = (*p)[0];
-    cut.reset(HeiroDup((*merged)[0]));
-    if (!cut) return nullptr;
+    Nuri* merged = (*p)[0];
+    if (!plain && (*merged)[0]->count > 0)
+      owned.reset(std::exchange((*merged)[0], nullptr));
+    else
+      owned.reset(HeiroDup((*merged)[0]));
+    if (!owned) return nullptr;
+    cut = owned.get();
     for (int32_t m = 1; m < merged->count; ++m) {
       if (!AppendHeiroDup(islands, (*merged)[m])) return nullptr;
     }
     g->scratch = 1;
   }
-  NurisPtr q(HeiroDifference((*r)[0], cut.get()));
-  cut.reset();
+  NurisPtr q(HeiroDifference((*r)[0], cut));
+  owned.reset();
+  cut = nullptr;
   if (!q) return nullptr;
   if (q->count == 1) {
     for (int32_t k = 1; k < r->count; ++k) {
@@ -177,7 +196,9 @@ int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h) {
     --q->count;
     return 0;
   }
-  Nuri* first = NuriDup((*p)[0]);
+  // Off the plain path the first region moves over (a copy of a copy is the
+  // same record).
+  Nuri* first = !VoidBoolPlain() && !HasEmptyContour((*p)[0]) ? std::exchange((*p)[0], nullptr) : NuriDup((*p)[0]);
   if (!first) return -1;
   NuriFree((*q)[k]);
   (*q)[k] = first;
@@ -194,12 +215,6 @@ bool SubtractHoleFromAll(NurisPtr& q, const Heiro* h) {
 }
 
 namespace {
-
-bool HasEmptyContour(const Nuri* r) {
-  for (int32_t i = 0; i < r->count; ++i)
-    if ((*r)[i]->count == 0) return true;
-  return false;
-}
 
 // Off the plain path the regions the new one leaves as they are move over
 // whole instead of being copied, and so do the holes of a region it merges

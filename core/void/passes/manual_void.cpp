@@ -49,7 +49,7 @@ struct ManualRun {
     if (!s || clearance < 0) return s;
     VoidStep(w);
     if (bits && VoidSpared(w, net, bits)) return s;
-    return VoidMerge(ctx, cut(s, VoidDistance(w, clearance, factor)));
+    return VoidMerge(ctx, w, cut(s, VoidDistance(w, clearance, factor)));
   }
 
   Nuris* Item(Nuris* s, const ManualVoidItem& item);
@@ -157,7 +157,7 @@ Nuris* ManualRun::SmdPins(Nuris* s, bool fills) {
         if (DAM_GetCount(ctx->dam, page) < 1) continue;
         int16_t pinNo = static_cast<const PzbRec*>(page)[0].head.pinNo;
         if (!IsThisSMDPin(pinNo, kSmdPinBit, partKey)) continue;
-        s = VoidMerge(ctx, ManualVoidSmdPinFill(ctx, part, s, w, page, d));
+        s = VoidMerge(ctx, w, ManualVoidSmdPinFill(ctx, part, s, w, page, d));
         continue;
       }
       for (int32_t r = 0; s; ++r) {
@@ -165,7 +165,7 @@ Nuris* ManualRun::SmdPins(Nuris* s, bool fills) {
         if (!fig) break;
         if (RecGet<uint32_t>(fig, 0) & kPartDeleted) continue;
         if (!IsThisSMDPin(RecGet<int16_t>(fig, kPinRecPinNo), kSmdPinBit, partKey)) continue;
-        s = VoidMerge(ctx, ManualVoidSmdPinLine(ctx, part, s, w, fig, d));
+        s = VoidMerge(ctx, w, ManualVoidSmdPinLine(ctx, part, s, w, fig, d));
       }
     }
   }

@@ -92,7 +92,7 @@ Nuris* VoidFillPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const
                      : PlanePageToNuriRegular(ctx, page);
       if (r) r = NuriOffset(ctx->owner, ctx, r, d);
       if (r) {
-        s = NurisOpNuri(s, '-', r, &w->failures);
+        s = VoidCut(s, r, w);
         NuriFree(r);
       } else {
         ++w->failures;

@@ -63,27 +63,27 @@ Nuris* AutoVoidFigurePass(DDMContext* ctx, Nuris* start, int16_t level, const Vo
   const MinMaxRect area = w->planeArea;
   Nuris* out = LevelPageLoop(ctx, start, level, w, true, [&](Nuris* s, void* page, uint32_t code) {
     if (code == kPageCodeFigLines && vs->lineClearance >= 0)
-      return VoidMerge(ctx, VoidFigLinePage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
+      return VoidMerge(ctx, w, VoidFigLinePage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
                                             nullptr, page, w));
     if (code == kPageCodePlanePage && vs->fillClearance >= 0) {
       int took = 0;
       Nuris* cut = VoidFillPage(ctx, s, VoidDistance(w, vs->fillClearance, kVoidLineFactor), area, nullptr, page,
                                 true, w, &took);
       if (took && absorbed) *absorbed = PlanePageListAppend(*absorbed, PlanePageRef{DAM_GetPageNo(ctx->dam, page), nullptr});
-      return VoidMerge(ctx, cut);
+      return VoidMerge(ctx, w, cut);
     }
     if (code == kPageCodeFigTaper && vs->lineClearance >= 0)
-      return VoidMerge(ctx, VoidFigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
+      return VoidMerge(ctx, w, VoidFigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
                                              level, nullptr, page, w));
     return s;
   });
   return LevelPageLoop(ctx, out, level, w, false, [&](Nuris* s, void* page, uint32_t code) {
     if (code != kPageCodeFigVias) return s;
     if (vs->viaClearance >= 0)
-      s = VoidMerge(ctx, VoidFigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level, page,
+      s = VoidMerge(ctx, w, VoidFigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level, page,
                                         true, w));
     if (s && vs->holeClearance >= 0)
-      s = VoidMerge(ctx, VoidHoleRecords(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area, level,
+      s = VoidMerge(ctx, w, VoidHoleRecords(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area, level,
                                          page, w));
     return s;
   });

@@ -128,21 +128,21 @@ Nuris* VoidPartElements(DDMContext* ctx, Nuris* s, int16_t level, const SymPlace
     if (code == kPageCodePartPinPage) {
       VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartPins));
       if (vs->pinClearance >= 0)
-        s = VoidMerge(ctx, VoidPartPins(ctx, part, s, level, vs, w, page, VoidDistance(w, vs->pinClearance,
+        s = VoidMerge(ctx, w, VoidPartPins(ctx, part, s, level, vs, w, page, VoidDistance(w, vs->pinClearance,
                                                                                        kVoidPadFactor)));
       if (vs->holeClearance >= 0)
-        s = VoidMerge(ctx, VoidHoleRecords(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), w->planeArea,
+        s = VoidMerge(ctx, w, VoidHoleRecords(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), w->planeArea,
                                            level, page, w));
     } else if (code == kPageCodeShapeLine) {
       VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartLines));
       if (vs->pinClearance >= 0 && PartPageLevel(ctx, part, page) == level)
-        s = VoidMerge(ctx, VoidFigLinePage(ctx, s, VoidDistance(w, vs->pinClearance, kVoidLineFactor), w->planeArea,
+        s = VoidMerge(ctx, w, VoidFigLinePage(ctx, s, VoidDistance(w, vs->pinClearance, kVoidLineFactor), w->planeArea,
                                            part, page, w));
     } else if (code == kPageCodeShapePlanePage) {
       VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartFills));
       if (vs->pinClearance >= 0 && PartPageLevel(ctx, part, page) == level) {
         int absorbed = 0;
-        s = VoidMerge(ctx, VoidFillPage(ctx, s, VoidDistance(w, vs->pinClearance, kVoidLineFactor), w->planeArea,
+        s = VoidMerge(ctx, w, VoidFillPage(ctx, s, VoidDistance(w, vs->pinClearance, kVoidLineFactor), w->planeArea,
                                         part, page, true, w, &absorbed));
       }
     }

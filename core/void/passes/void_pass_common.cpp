@@ -10,6 +10,7 @@
 #include "core/nets/sym_place.h"
 #include "core/tables/level_table.h"
 #include "core/void/clearance_shape.h"
+#include "core/void/bool_switch.h"
 #include "core/void/cleanup.h"
 #include "core/void/nuri_bool.h"
 
@@ -51,9 +52,17 @@ Nuris* VoidCancelCheck(VoidWork* w, Nuris* s) {
   return nullptr;
 }
 
-Nuris* VoidMerge(DDMContext* ctx, Nuris* s) {
-  if (s) NurisMergeEdges(ctx, s);
+Nuris* VoidMerge(DDMContext* ctx, VoidWork* w, Nuris* s) {
+  if (!s) return s;
+  if (w->settled && w->settledAtCuts == w->cuts && !VoidBoolPlain()) return s;
+  w->settled = NurisMergeEdgesSettled(ctx, s);
+  w->settledAtCuts = w->cuts;
   return s;
+}
+
+Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w) {
+  ++w->cuts;
+  return NurisOpNuri(s, '-', r, &w->failures);
 }
 
 VoidAccumulator::~VoidAccumulator() { NurisFree(acc_); }
@@ -87,7 +96,7 @@ Nuris* VoidAccumulator::SubtractFrom(DDMContext* ctx, Nuris* s) {
   if (!acc_) return s;
   NurisMergeEdges(ctx, acc_);
   for (int32_t i = 0; i < acc_->count && s; ++i)
-    if ((*acc_)[i]) s = NurisOpNuri(s, '-', (*acc_)[i], &work_->failures);
+    if ((*acc_)[i]) s = VoidCut(s, (*acc_)[i], work_);
   NurisFree(acc_);
   acc_ = nullptr;
   return s;
@@ -107,6 +116,7 @@ Nuris* VoidSubtractEach(DDMContext* ctx, Nuris* s, Heiro* shape, VoidWork* w) {
 
 Nuris* VoidSubtractHeiro(Nuris* s, Heiro* shape, VoidWork* w) {
   if (!shape) return s;
+  ++w->cuts;
   s = NurisOpHeiro(s, '-', shape, &w->failures);
   HeiroFree(shape);
   return s;

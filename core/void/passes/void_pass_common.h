@@ -39,8 +39,12 @@ void VoidText(VoidWork* w, int id, ...);
 bool VoidCancelAsked(VoidWork* w);
 // The cancel check of a pass: on a cancel the set is released and null given.
 Nuris* VoidCancelCheck(VoidWork* w, Nuris* s);
-// The edge merge that follows every worker call; null stays null.
-Nuris* VoidMerge(DDMContext* ctx, Nuris* s);
+// The edge merge that follows every worker call; null stays null. Off the
+// plain path a set that no operation touched since a merge that changed
+// nothing is not merged again.
+Nuris* VoidMerge(DDMContext* ctx, VoidWork* w, Nuris* s);
+// Runs one set operation of the working set, counted for VoidMerge.
+Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w);
 
 // The shapes of one page or part, united, then subtracted from the working
 // set region by region. Failed set operations are counted in the work record.

@@ -1,11 +1,14 @@
 // The signal pass: net by net, the strings, vias with their holes and
 // signal tapers of every net.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/nets/net_group.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
+#include "core/void/bool_switch.h"
+#include "core/void/passes/void_net_index.h"
 #include "core/void/passes/void_pass_common.h"
 #include "core/void/passes/void_pass_strings.h"
 #include "core/void/passes/void_passes.h"
@@ -14,6 +17,10 @@
 Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSettings* vs, VoidWork* w) {
   const MinMaxRect area = w->planeArea;
   int32_t n = NetListCount(ctx);
+  const int32_t reach = std::max({VoidDistance(w, vs->lineClearance, kVoidLineFactor),
+                                  VoidDistance(w, vs->viaClearance, kVoidPadFactor),
+                                  VoidDistance(w, vs->holeClearance, kVoidPadFactor)});
+  const VoidNetReach* known = VoidBoolPlain() ? nullptr : VoidNetIndexReach(ctx, level, area, reach);
   for (int32_t j = 0; j < n && s; ++j) {
     VoidStep(w);
     NetGrpData* grp = NetListGroup(ctx, j);
@@ -26,26 +33,32 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
     const int32_t net = grp->netNo;
     int32_t pages = grp->count < NetGrpListRoom(grp) ? grp->count : NetGrpListRoom(grp);
     for (int32_t k = 0; k < pages && s; ++k) {
+      // A page none of whose data can reach the fill cuts nothing: only its
+      // cancel check is made.
+      if (known && !known->Walk(j, k)) {
+        if (known->Live(j, k)) s = VoidCancelCheck(w, s);
+        continue;
+      }
       DAMPageNo no = NetGrpPageAt(grp, k);
       void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
       if (!page) continue;
       switch (DAM_GetPageCode(page)) {
         case kPageCodeSigString:
           if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
-            s = VoidMerge(ctx, VoidSigStringPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
+            s = VoidMerge(ctx, w, VoidSigStringPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
                                                  level, grp, page, w));
           break;
         case kPageCodeSigVia:
           if (vs->viaClearance >= 0 && !VoidSpared(w, net, kVoidSpareVias))
-            s = VoidMerge(ctx, VoidSigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level,
+            s = VoidMerge(ctx, w, VoidSigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level,
                                               page, w));
           if (s && vs->holeClearance >= 0 && !VoidSpared(w, net, kVoidSpareHoles))
-            s = VoidMerge(ctx, VoidSigViaHoles(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area,
+            s = VoidMerge(ctx, w, VoidSigViaHoles(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area,
                                                level, page, w));
           break;
         case kPageCodeSigTaper:
           if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
-            s = VoidMerge(ctx, VoidSigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
+            s = VoidMerge(ctx, w, VoidSigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
                                                 level, page, w));
           break;
         default:

@@ -61,6 +61,12 @@ struct VoidWork {
   // Cuts whose set operation failed and left the copper uncut: a void with
   // any is not made.
   int32_t failures;
+  // Set operations run on the working set so far, and the count when a merge
+  // last left every contour as it was: until the next operation another
+  // merge would only do the same again.
+  int64_t cuts;
+  int64_t settledAtCuts;
+  bool settled;
 };
 
 // The undo record of one void (a heap block, MemFree with the owner).

@@ -14,6 +14,8 @@
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/level_table.h"
 #include "core/void/bool_switch.h"
+#include "core/void/clearance_shape.h"
+#include "core/void/passes/void_net_index.h"
 #include "core/void/plane_convert.h"
 #include "tests/core/void/passes/void_board.h"
 #include "tests/support/geos_oracle.h"
@@ -29,6 +31,49 @@ struct VoidBoard : VoidDesign {
     VoidDesign::SetUp();
     fills = void_board::Build(*this, void_board::kTenth);
   }
+  // Every element of another net on the level: vias (via number, centre),
+  // string segments (width, ends) and pins (via number, centre).
+  struct Element {
+    enum Kind { kVia, kLine, kPin } kind;
+    int32_t viaNo, width, x1, y1, x2, y2;
+  };
+  template <class Fn>
+  void ForEachCopper(int16_t level, int32_t net, Fn fn) {
+    for (int32_t j = 0; j < NetListCount(ctx); ++j) {
+      NetGrpData* grp = NetListGroup(ctx, j);
+      if (!grp || grp->netNo == net) continue;
+      for (int32_t k = 0; k < grp->count; ++k) {
+        if (void* vias = NetGrpDataPage(ctx, grp, k, kPageCodeSigVia)) {
+          for (int32_t i = 0; i < DAM_GetCount(dam(), vias); ++i) {
+            auto* v = static_cast<::SigVia*>(SigFixedSlot(vias, kSigViaBytes, i));
+            fn(Element{Element::kVia, v->viaNo, 0, v->x, v->y, v->x, v->y});
+          }
+        }
+        if (void* strings = NetGrpDataPage(ctx, grp, k, kPageCodeSigString)) {
+          DDMLHead* list = DDM_SigPageToDDML(ctx, level, nullptr, grp, strings, 0);
+          for (int32_t i = 0; list && i < list->count; ++i) {
+            const QNFigRec& f = DDML_Records(list)[i].fig;
+            int32_t w = f.tableNo == 1 ? 20000 : f.tableNo == 2 ? 25000 : 30000;
+            fn(Element{Element::kLine, 0, w, f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2});
+          }
+          MemFree(nullptr, list, nullptr);
+        }
+      }
+    }
+    for (int32_t i = 0; i < SymPartCount(ctx); ++i) {
+      SymPlace* part = SymPartAt(ctx, i);
+      for (int32_t k = 0; part && k < part->count; ++k) {
+        void* page = DAM_GetPage(dam(), SymPageAt(part, k));
+        if (!page || DAM_GetPageCode(page) != kPageCodePinFigure) continue;
+        for (int32_t r = 0; r < PinRecCount(ctx, page); ++r) {
+          const char* rec = PinRecAt(ctx, page, r);
+          if (RecGet<int32_t>(rec, kPinRecLogNet) == net) continue;
+          int32_t x = RecGet<int32_t>(rec, kPinRecX), y = RecGet<int32_t>(rec, kPinRecY);
+          fn(Element{Element::kPin, RecGet<int32_t>(rec, kPinRecViaNo), 0, x, y, x, y});
+        }
+      }
+    }
+  }
   // The copper of every element of another net on the level, each with the
   // clearance it must keep (before the 10-unit tolerance).
   struct Copper {
@@ -40,46 +85,19 @@ struct VoidBoard : VoidDesign {
     std::vector<Copper> out;
     const double padKeep = dtol(void_board::kClearanceMm * 100000 * kVoidPadFactor);
     const double lineKeep = dtol(void_board::kClearanceMm * 100000 * kVoidLineFactor);
-    for (int32_t j = 0; j < NetListCount(ctx); ++j) {
-      NetGrpData* grp = NetListGroup(ctx, j);
-      if (!grp || grp->netNo == net) continue;
-      for (int32_t k = 0; k < grp->count; ++k) {
-        if (void* vias = NetGrpDataPage(ctx, grp, k, kPageCodeSigVia)) {
-          for (int32_t i = 0; i < DAM_GetCount(dam(), vias); ++i) {
-            auto* v = static_cast<::SigVia*>(SigFixedSlot(vias, kSigViaBytes, i));
-            out.push_back({g.RoundBuffer(g.Point(v->x, v->y).get(), 27500, 32), padKeep, "via"});
-          }
-        }
-        if (void* strings = NetGrpDataPage(ctx, grp, k, kPageCodeSigString)) {
-          DDMLHead* list = DDM_SigPageToDDML(ctx, level, nullptr, grp, strings, 0);
-          for (int32_t i = 0; list && i < list->count; ++i) {
-            const QNFigRec& f = DDML_Records(list)[i].fig;
-            auto line = g.LineString({{f.u.ends.x1, f.u.ends.y1}, {f.u.ends.x2, f.u.ends.y2}});
-            int32_t w = f.tableNo == 1 ? 20000 : f.tableNo == 2 ? 25000 : 30000;
-            out.push_back({g.RoundBuffer(line.get(), w / 2.0, 32), lineKeep, "line"});
-          }
-          MemFree(nullptr, list, nullptr);
-        }
+    ForEachCopper(level, net, [&](const Element& e) {
+      if (e.kind == Element::kVia) {
+        out.push_back({g.RoundBuffer(g.Point(e.x1, e.y1).get(), 27500, 32), padKeep, "via"});
+      } else if (e.kind == Element::kLine) {
+        auto line = g.LineString({{e.x1, e.y1}, {e.x2, e.y2}});
+        out.push_back({g.RoundBuffer(line.get(), e.width / 2.0, 32), lineKeep, "line"});
+      } else {
+        // Round pads of parts on level 1 (the others' distances follow the
+        // same cut; round ones are measured exactly).
+        bool onLevel = e.viaNo == void_board::kThroughPad || (e.viaNo == void_board::kRoundPad && level == 1);
+        if (onLevel) out.push_back({g.RoundBuffer(g.Point(e.x1, e.y1).get(), 50000, 32), padKeep, "pin"});
       }
-    }
-    // Round pads of parts on level 1 (the others' distances follow the same
-    // cut; round ones are measured exactly).
-    for (int32_t i = 0; i < SymPartCount(ctx); ++i) {
-      SymPlace* part = SymPartAt(ctx, i);
-      for (int32_t k = 0; part && k < part->count; ++k) {
-        void* page = DAM_GetPage(dam(), SymPageAt(part, k));
-        if (!page || DAM_GetPageCode(page) != kPageCodePinFigure) continue;
-        for (int32_t r = 0; r < PinRecCount(ctx, page); ++r) {
-          const char* rec = PinRecAt(ctx, page, r);
-          int32_t via = RecGet<int32_t>(rec, kPinRecViaNo);
-          bool onLevel = via == void_board::kThroughPad || (via == void_board::kRoundPad && level == 1);
-          if (!onLevel || RecGet<int32_t>(rec, kPinRecLogNet) == net) continue;
-          out.push_back({g.RoundBuffer(g.Point(RecGet<int32_t>(rec, kPinRecX), RecGet<int32_t>(rec, kPinRecY)).get(),
-                                       50000, 32),
-                         padKeep, "pin"});
-        }
-      }
-    }
+    });
     return out;
   }
 };
@@ -119,6 +137,70 @@ TEST_F(VoidBoard, EveryFillVoidsAndKeepsItsClearances) {
 // Grown back by the half width, the mitred corners where cuts meet may come
 // nearer than the clearance (see docs/void_passes.md); the fills still void.
 TEST_F(VoidBoard, EveryFillVoidsWithTheGrowBack) { VoidAll(*this, false, 0); }
+
+// GEOS's cut of one fill (before it is voided): the fill shrunk by the half
+// width less the union of the same clearance shapes the passes cut.
+Geos::Geom GeosCut(VoidBoard& b, Geos& g, DAMPageNo fillNo, int32_t h) {
+  DDMContext* ctx = b.ctx;
+  DataPH* fill = DAM_GetPageHeader(DAM_GetPage(b.dam(), fillNo));
+  auto level = int16_t(fill->key[0].value);
+  MinMaxRect area{fill->area[0], fill->area[1], fill->area[2], fill->area[3]};
+  NurisPtr before(NurisAppend(nullptr, PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(fill))));
+  Geos::Geom shrunk = g.Buffer(g.MultiPolygon(before.get()).get(), -h, 2.5);
+  const int32_t padD = dtol(void_board::kClearanceMm * 100000 * kVoidPadFactor) + h;
+  const int32_t lineD = dtol(void_board::kClearanceMm * 100000 * kVoidLineFactor) + h;
+  NurisPtr shapes;
+  b.ForEachCopper(level, fill->key[2].value, [&](const VoidBoard::Element& e) {
+    Heiro* c = nullptr;
+    if (e.kind != VoidBoard::Element::kLine)
+      c = PadClearanceShape(ctx, padD, area, level, e.viaNo, e.x1, e.y1);
+    else if (e.x1 != e.x2 || e.y1 != e.y2)
+      c = LineBandShape(ctx, lineD, e.x1, e.y1, e.x2, e.y2, e.width, kBandRoundEnds);
+    if (c) shapes.reset(NurisAppend(shapes.release(), NuriAppend(nullptr, c, kHeiroOutline)));
+  });
+  return g.Difference(shrunk.get(), g.UnaryUnion(g.MultiPolygon(shapes.get()).get()).get());
+}
+
+// Voids the fill; the area of what it made.
+double VoidedArea(VoidBoard& b, Geos& g, DAMPageNo fillNo) {
+  std::vector<DAMPageNo> made;
+  EXPECT_EQ(void_board::VoidOne(b.ctx, fillNo, nullptr, &made), kVoidDone);
+  NurisPtr result;
+  for (DAMPageNo no : made)
+    result.reset(NurisAppend(result.release(), PlanePageToNuri(b.ctx, 0, 0, 0, DAM_GetPage(b.dam(), no))));
+  return result ? g.Area(g.MultiPolygon(result.get()).get()) : 0;
+}
+
+constexpr int32_t kHalfWidth = 10000;
+
+// Without the grow-back the void is GEOS's cut: the booleans, the arcs of
+// the clearance shapes and the clean-up lose no area.
+TEST_F(VoidBoard, WithoutTheGrowBackTheAreaIsGeossCut) {
+  ASSERT_EQ(SetMachineRegistry("no", 3, kEnvRegString, "After Offset"), 1);
+  Geos g;
+  for (DAMPageNo fillNo : fills) {
+    double want = g.Area(GeosCut(*this, g, fillNo, kHalfWidth).get());
+    EXPECT_NEAR(VoidedArea(*this, g, fillNo), want, want * 1e-5) << fillNo;
+  }
+}
+
+// Grown back, the area lies above GEOS's round joins and near its mitre
+// joins (limit 2.5). Where clearance circles meet, the offset joins the arcs
+// at the crossing of the offset circles and cuts arc-arc corners at 2.2
+// times the distance, where GEOS, on the arcs as chords, mitres along the
+// tangents: seen up to 0.26 % below GEOS's mitre; straight-edged input
+// offsets to within 0.1 % of it.
+TEST_F(VoidBoard, GrownBackTheAreaLiesBetweenGeossRoundAndMitreJoins) {
+  Geos g;
+  for (DAMPageNo fillNo : fills) {
+    Geos::Geom cut = GeosCut(*this, g, fillNo, kHalfWidth);
+    double round = g.Area(g.RoundBuffer(cut.get(), kHalfWidth, 64).get());
+    double mitre = g.Area(g.Buffer(cut.get(), kHalfWidth, 2.5).get());
+    double ours = VoidedArea(*this, g, fillNo);
+    EXPECT_GE(ours, round * (1 - 1e-5)) << fillNo;
+    EXPECT_NEAR(ours, mitre, mitre * 0.003) << fillNo;
+  }
+}
 
 // The pages a void made, byte for byte.
 std::vector<std::string> MadePages(VoidDesign& d, const std::vector<DAMPageNo>& made) {
@@ -163,6 +245,8 @@ PathRun VoidBoardOnPath(bool plain, int ballField) {
     fills.push_back(void_board::BuildBallField(d, 3, 12, ballField == 1 ? 0 : 300));
   else
     fills = void_board::Build(d, void_board::kTenth);
+  // The fills are voided as a batch: the signal data's boxes are made once.
+  VoidNetIndexScope index(d.ctx);
   PathRun run;
   RecordingPort port;
   TzmcReportRecorder recorder;
@@ -180,8 +264,9 @@ PathRun VoidBoardOnPath(bool plain, int ballField) {
 }
 
 // The indexed booleans (pads merged without copying the mesh, holes placed
-// without cutting them, settled contours not merged again) must write and
-// say what the plain steps write and say.
+// without cutting them, settled sets not merged again, nets out of reach
+// passed over by their boxes) must write and say what the plain steps write
+// and say.
 TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePagesAndSayTheSame) {
   for (int ballField : {0, 1, 2}) {
     PathRun plain = VoidBoardOnPath(true, ballField);

@@ -1,0 +1,243 @@
+#include "core/void/passes/void_net_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "core/base/geometry/geometry_internal.h"
+#include "core/base/heap/heap.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/line_list.h"
+#include "core/db/store/page_store.h"
+#include "core/nets/net_group.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_via.h"
+#include "core/tables/line_table.h"
+#include "core/void/clearance_shape.h"
+#include "core/void/passes/void_pass_common.h"
+
+namespace {
+
+constexpr MinMaxRect kEmpty{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+constexpr MinMaxRect kEverywhere{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
+                                 std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
+// Rounding of the shapes' sides, taken generously.
+constexpr int32_t kSlack = 2;
+
+void Cover(MinMaxRect* b, int64_t lx, int64_t ly, int64_t hx, int64_t hy) {
+  auto clamp = [](int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  };
+  b->minx = std::min(b->minx, clamp(lx));
+  b->miny = std::min(b->miny, clamp(ly));
+  b->maxx = std::max(b->maxx, clamp(hx));
+  b->maxy = std::max(b->maxy, clamp(hy));
+}
+
+struct Elem {
+  MinMaxRect box;
+  int32_t slot;
+};
+
+constexpr int64_t kCell = 400000;  // 4 mm
+constexpr int64_t kMaxCellsPerElem = 256;
+
+// One level: the page slots of every net and the element boxes by grid cell.
+struct Table {
+  std::vector<int32_t> first;  // per net and one past the last
+  std::vector<char> base;      // per slot: no page, skip unless an element reaches, always walk
+  std::vector<Elem> elems;
+  std::vector<int32_t> wide;   // elements over too many cells, always tested
+  int64_t x0 = 0, y0 = 0;
+  int32_t cols = 0, rows = 0;
+  std::vector<std::vector<int32_t>> cells;
+  std::vector<uint32_t> seen;
+  uint32_t epoch = 0;
+  VoidNetReach reach;
+};
+
+struct State {
+  DDMContext* ctx;
+  std::map<int16_t, Table> levels;
+  std::map<int16_t, std::unordered_map<int32_t, MinMaxRect>> viaExtents;
+};
+
+thread_local State* gState = nullptr;
+
+// The pad and hole shapes of a via number at distance 0 about the origin.
+MinMaxRect ViaExtent(State& st, int16_t level, int32_t viaNo) {
+  auto& cache = st.viaExtents[level];
+  auto it = cache.find(viaNo);
+  if (it != cache.end()) return it->second;
+  MinMaxRect ext = kEmpty;
+  for (Heiro* c : {PadClearanceShape(st.ctx, 0, kEverywhere, level, viaNo, 0, 0),
+                   ViaHoleClearanceShape(st.ctx, 0, kEverywhere, level, viaNo, 0, 0)}) {
+    if (!c) continue;
+    Cover(&ext, int64_t{c->box.minx} - kSlack, int64_t{c->box.miny} - kSlack, int64_t{c->box.maxx} + kSlack,
+          int64_t{c->box.maxy} + kSlack);
+    HeiroFree(c);
+  }
+  cache.emplace(viaNo, ext);
+  return ext;
+}
+
+void Add(Table& t, int32_t slot, int64_t lx, int64_t ly, int64_t hx, int64_t hy) {
+  MinMaxRect box = kEmpty;
+  Cover(&box, lx - kSlack, ly - kSlack, hx + kSlack, hy + kSlack);
+  t.elems.push_back(Elem{box, slot});
+}
+
+void AddStrings(State& st, Table& t, int32_t slot, int16_t level, const NetGrpData* grp, void* page) {
+  DDMLHead* list = DDM_SigPageToDDML(st.ctx, level, nullptr, grp, page, 0);
+  if (!list) return;
+  void* lines = DDM_Open_LineLineTable(st.ctx);
+  for (int32_t i = 0; i < list->count; ++i) {
+    const QNFigRec& f = DDML_Records(list)[i].fig;
+    FmtXY lo, hi;
+    int32_t w = TLL_Get_ZLinWidth(lines, f.tableNo);
+    if (f.kind == kFigKindLine)
+      Lin_MinMaxPointGetWidth(f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, w, w, &lo, &hi);
+    else if (f.kind == kFigKindArcCw || f.kind == kFigKindArcCcw)
+      Arc_MinMaxPointGetWidth(f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, f.p.centre.x, f.p.centre.y,
+                              f.length, f.kind == kFigKindArcCw, w, &lo, &hi);
+    else
+      continue;
+    Add(t, slot, lo.x, lo.y, hi.x, hi.y);
+  }
+  MemFree(nullptr, list, nullptr);
+}
+
+void AddVias(State& st, Table& t, int32_t slot, int16_t level, void* page) {
+  int64_t end = int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes;
+  int32_t n = DAM_GetCount(st.ctx->dam, page);
+  for (int32_t i = 0; i < n; ++i) {
+    int64_t at = kSigPageFirstRecord + int64_t{i} * kSigViaBytes;
+    if (at + kSigViaBytes > end) break;
+    SigVia via;
+    std::memcpy(&via, static_cast<const char*>(page) + at, sizeof via);
+    MinMaxRect ext = ViaExtent(st, level, via.viaNo);
+    if (ext.minx > ext.maxx) continue;
+    Add(t, slot, int64_t{via.x} + ext.minx, int64_t{via.y} + ext.miny, int64_t{via.x} + ext.maxx,
+        int64_t{via.y} + ext.maxy);
+  }
+}
+
+// The slots of one net as the signal pass walks its pages.
+void AddNet(State& st, Table& t, int16_t level, const NetGrpData* grp) {
+  int32_t pages = grp->count < NetGrpListRoom(grp) ? grp->count : NetGrpListRoom(grp);
+  for (int32_t k = 0; k < pages; ++k) {
+    auto slot = int32_t(t.base.size());
+    DAMPageNo no = NetGrpPageAt(grp, k);
+    void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(st.ctx->dam, no);
+    t.base.push_back(page ? VoidNetReach::kSkip : VoidNetReach::kNoPage);
+    if (!page) continue;
+    switch (DAM_GetPageCode(page)) {
+      case kPageCodeSigString:
+        AddStrings(st, t, slot, level, grp, page);
+        break;
+      case kPageCodeSigVia:
+        AddVias(st, t, slot, level, page);
+        break;
+      case kPageCodeSigTaper:
+        t.base.back() = VoidNetReach::kWalk;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int32_t CellOf(int64_t v, int64_t origin, int32_t count) {
+  return int32_t(std::clamp<int64_t>((v - origin) / kCell, 0, count - 1));
+}
+
+void MakeGrid(Table& t) {
+  MinMaxRect all = kEmpty;
+  for (const Elem& e : t.elems) Cover(&all, e.box.minx, e.box.miny, e.box.maxx, e.box.maxy);
+  if (t.elems.empty()) return;
+  t.x0 = all.minx;
+  t.y0 = all.miny;
+  t.cols = int32_t((int64_t{all.maxx} - all.minx) / kCell + 1);
+  t.rows = int32_t((int64_t{all.maxy} - all.miny) / kCell + 1);
+  if (int64_t{t.cols} * t.rows > 4000000) t.cols = t.rows = 0;  // too spread: every element is tested
+  t.cells.resize(size_t(t.cols) * size_t(t.rows));
+  for (size_t i = 0; i < t.elems.size(); ++i) {
+    const MinMaxRect& b = t.elems[i].box;
+    if (t.cols == 0) {
+      t.wide.push_back(int32_t(i));
+      continue;
+    }
+    int32_t cx0 = CellOf(b.minx, t.x0, t.cols), cx1 = CellOf(b.maxx, t.x0, t.cols);
+    int32_t cy0 = CellOf(b.miny, t.y0, t.rows), cy1 = CellOf(b.maxy, t.y0, t.rows);
+    if (int64_t{cx1 - cx0 + 1} * (cy1 - cy0 + 1) > kMaxCellsPerElem) {
+      t.wide.push_back(int32_t(i));
+      continue;
+    }
+    for (int32_t y = cy0; y <= cy1; ++y)
+      for (int32_t x = cx0; x <= cx1; ++x) t.cells[size_t(y) * size_t(t.cols) + size_t(x)].push_back(int32_t(i));
+  }
+  t.seen.assign(t.elems.size(), 0);
+}
+
+Table& TableOf(State& st, int16_t level) {
+  auto it = st.levels.find(level);
+  if (it != st.levels.end()) return it->second;
+  Table& t = st.levels[level];
+  int32_t n = NetListCount(st.ctx);
+  for (int32_t j = 0; j < n; ++j) {
+    t.first.push_back(int32_t(t.base.size()));
+    if (const NetGrpData* grp = NetListGroup(st.ctx, j)) AddNet(st, t, level, grp);
+  }
+  t.first.push_back(int32_t(t.base.size()));
+  MakeGrid(t);
+  return t;
+}
+
+}  // namespace
+
+VoidNetIndexScope::VoidNetIndexScope(DDMContext* ctx) {
+  delete gState;
+  gState = new State{ctx, {}, {}};
+}
+
+VoidNetIndexScope::~VoidNetIndexScope() {
+  delete gState;
+  gState = nullptr;
+}
+
+const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d) {
+  if (!gState || gState->ctx != ctx) return nullptr;
+  Table& t = TableOf(*gState, level);
+  VoidNetReach& r = t.reach;
+  r.first = t.first;
+  r.slots = t.base;
+  auto test = [&](int32_t i) {
+    if (t.seen[size_t(i)] == t.epoch) return;
+    t.seen[size_t(i)] = t.epoch;
+    const Elem& e = t.elems[size_t(i)];
+    if (VoidBoxReaches(e.box, d, area, true)) r.slots[size_t(e.slot)] = VoidNetReach::kWalk;
+  };
+  if (!t.elems.empty()) {
+    if (++t.epoch == 0) {
+      std::fill(t.seen.begin(), t.seen.end(), 0);
+      t.epoch = 1;
+    }
+    for (int32_t i : t.wide) test(i);
+    if (t.cols > 0) {
+      int32_t cx0 = CellOf(int64_t{area.minx} - d - kSlack, t.x0, t.cols);
+      int32_t cx1 = CellOf(int64_t{area.maxx} + d + kSlack, t.x0, t.cols);
+      int32_t cy0 = CellOf(int64_t{area.miny} - d - kSlack, t.y0, t.rows);
+      int32_t cy1 = CellOf(int64_t{area.maxy} + d + kSlack, t.y0, t.rows);
+      for (int32_t y = cy0; y <= cy1; ++y)
+        for (int32_t x = cx0; x <= cx1; ++x)
+          for (int32_t i : t.cells[size_t(y) * size_t(t.cols) + size_t(x)]) test(i);
+    }
+  }
+  return &r;
+}

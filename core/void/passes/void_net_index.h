@@ -1,0 +1,42 @@
+// Boxes of the signal data of every net, one table per level, made once for
+// a run of voids that changes no signal data (a driver voiding every fill of
+// a board in turn). With one installed, the signal pass walks only the pages
+// with a string, via or hole that can reach the fill by its own reach test;
+// every other page gets just its cancel check and every net its step and
+// text. The plain path of the booleans never uses it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_context.h"
+
+// Installs an empty index for this thread for its lifetime; tables are made
+// on first use.
+class VoidNetIndexScope {
+ public:
+  explicit VoidNetIndexScope(DDMContext* ctx);
+  ~VoidNetIndexScope();
+  VoidNetIndexScope(const VoidNetIndexScope&) = delete;
+  VoidNetIndexScope& operator=(const VoidNetIndexScope&) = delete;
+};
+
+// Which page slots of the nets can reach one fill.
+struct VoidNetReach {
+  enum : char { kNoPage = 0, kSkip = 1, kWalk = 2 };
+  std::vector<int32_t> first;  // per net and one past the last: its first slot
+  std::vector<char> slots;     // per slot
+
+  // Whether slot k of net j needs its walk (a slot it does not know does).
+  bool Walk(int32_t j, int32_t k) const { return Slot(j, k) == kWalk; }
+  // Whether the walk finds a page in slot k of net j.
+  bool Live(int32_t j, int32_t k) const { return Slot(j, k) != kNoPage; }
+  char Slot(int32_t j, int32_t k) const {
+    if (j < 0 || size_t(j) + 1 >= first.size() || k < 0 || k >= first[size_t(j) + 1] - first[size_t(j)]) return kWalk;
+    return slots[size_t(first[size_t(j)] + k)];
+  }
+};
+
+// The pages that can reach the area at distance d on the level, or null
+// when no index is installed for ctx. Valid until the next call.
+const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d);
