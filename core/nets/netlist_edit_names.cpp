@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/base/heap/heap.h"
+#include "core/nets/comb_sort_internal.h"
 #include "core/nets/net_names_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats_store_internal.h"
@@ -58,20 +60,9 @@ int DDM_EdtNetList_NetObj_SortSub(NetObj* list, int32_t i, int32_t j) {
 
 void DDM_EdtNetList_NetObj_Sort2(NetObj* list) {
   if (!list) return;
-  const int32_t n = list->count;
-  int32_t gap = n;
-  bool swapped = true;
-  while (swapped || gap > 1) {
-    gap = int32_t(gap / 1.3);
-    if (gap == 0) gap = 1;
-    if (gap == 9 || gap == 10) gap = 11;
-    swapped = false;
-    for (int32_t j = 0; j + gap < n; ++j)
-      if (DDM_EdtNetList_NetObj_SortSub(list, j, j + gap) > 0) {
-        std::swap(NetObjEntries(list)[j], NetObjEntries(list)[j + gap]);
-        swapped = true;
-      }
-  }
+  EdtCombSort(
+      list->count, [&](int32_t i, int32_t j) { return DDM_EdtNetList_NetObj_SortSub(list, i, j) > 0; },
+      [&](int32_t i, int32_t j) { std::swap(NetObjEntries(list)[i], NetObjEntries(list)[j]); });
 }
 
 NetObj* DDM_EdtNetList_NetObj_Sort(NetObj* list) {

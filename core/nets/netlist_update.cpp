@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
+#include "core/nets/comb_sort_internal.h"
+#include "core/nets/counted_block_internal.h"
 #include "core/db/figures/figure_record.h"
 #include "core/nets/net_group_siglin.h"
 #include "core/nets/net_index_internal.h"
@@ -48,36 +51,22 @@ void AssPinText(char* field, const std::string& assign, const std::string& pin) 
 }
 
 bool AddChange(NetListUpdParam* p, int32_t kind, const char* netName, const char* assPinName) {
-  const int32_t n = p->change ? p->change->count : 0;
-  const size_t bytes = sizeof(NetListChange) + sizeof(NetListChangeEntry) * size_t(n + 1);
-  auto* grown = static_cast<NetListChange*>(p->change ? MemReAlloc(nullptr, p->change, bytes, kCaption)
-                                                      : MemAlloc(nullptr, bytes, kCaption));
-  if (!grown) return false;
-  p->change = grown;
-  NetListChangeEntry& e = ChangeEntries(grown)[n];
-  e = NetListChangeEntry{};
-  e.kind = kind;
-  NetNameCopy(e.netName, sizeof e.netName, netName);
-  if (assPinName) std::memcpy(e.assPinName, assPinName, kNetChgTextBytes);
-  e.number = n + 1;
-  grown->count = n + 1;
+  NetListChangeEntry* e = CountedBlockAppend<NetListChangeEntry>(p->change, nullptr, kCaption);
+  if (!e) return false;
+  e->kind = kind;
+  NetNameCopy(e->netName, sizeof e->netName, netName);
+  if (assPinName) std::memcpy(e->assPinName, assPinName, kNetChgTextBytes);
+  e->number = p->change->count;
   return true;
 }
 
 bool AddRename(NetListUpdParam* p, const NetGrpData& from, const NetListNewNet& to) {
-  const int32_t n = p->rename ? p->rename->count : 0;
-  const size_t bytes = sizeof(NetListRename) + sizeof(NetListRenameEntry) * size_t(n + 1);
-  auto* grown = static_cast<NetListRename*>(p->rename ? MemReAlloc(nullptr, p->rename, bytes, kCaption)
-                                                      : MemAlloc(nullptr, bytes, kCaption));
-  if (!grown) return false;
-  p->rename = grown;
-  NetListRenameEntry& e = RenameEntries(grown)[n];
-  e = NetListRenameEntry{};
-  e.oldNo = from.netNo;
-  NetNameCopy(e.oldName, sizeof e.oldName, NetGrpNameText(from.netName).c_str());
-  e.newNo = to.netNo;
-  NetNameCopy(e.newName, sizeof e.newName, Cut(to.netName, kNetNameBytes).c_str());
-  grown->count = n + 1;
+  NetListRenameEntry* e = CountedBlockAppend<NetListRenameEntry>(p->rename, nullptr, kCaption);
+  if (!e) return false;
+  e->oldNo = from.netNo;
+  NetNameCopy(e->oldName, sizeof e->oldName, NetGrpNameText(from.netName).c_str());
+  e->newNo = to.netNo;
+  NetNameCopy(e->newName, sizeof e->newName, Cut(to.netName, kNetNameBytes).c_str());
   return true;
 }
 
@@ -139,21 +128,13 @@ int DDM_NetListUpdate_PinKeyCmp(const char* assignA, const char* pinA, const cha
 void DDM_NetListUpdate_PinSort(NetListNewNet* net) {
   if (!net) return;
   NetListNewPin* pins = NewNetPins(net);
-  const int32_t n = net->pinCount;
-  int32_t gap = n;
-  bool swapped = true;
-  while (swapped || gap > 1) {
-    gap = int32_t(gap / 1.3);
-    if (gap == 0) gap = 1;
-    if (gap == 9 || gap == 10) gap = 11;
-    swapped = false;
-    for (int32_t j = 0; j + gap < n; ++j)
-      if (DDM_NetListUpdate_PinKeyCmp(pins[j].assignName, pins[j].pinName, pins[j + gap].assignName,
-                                      pins[j + gap].pinName) > 0) {
-        std::swap(pins[j], pins[j + gap]);
-        swapped = true;
-      }
-  }
+  EdtCombSort(
+      net->pinCount,
+      [&](int32_t i, int32_t j) {
+        return DDM_NetListUpdate_PinKeyCmp(pins[i].assignName, pins[i].pinName, pins[j].assignName,
+                                           pins[j].pinName) > 0;
+      },
+      [&](int32_t i, int32_t j) { std::swap(pins[i], pins[j]); });
 }
 
 int32_t DDM_NetListUpdate_MatchPins(DDMContext* ctx, NetListNewNet* net, NetGrpData* grp, int32_t* records) {
