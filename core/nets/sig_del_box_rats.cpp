@@ -11,6 +11,7 @@
 #include "core/nets/rats_store_internal.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_string_at_internal.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_taper_point.h"
 #include "core/select/same_point_catch.h"
@@ -23,13 +24,7 @@ NetGrpData* GroupAt(DDMContext* ctx, DAMPageNo no) {
   return static_cast<NetGrpData*>(page);
 }
 
-// String n of the page, looked up afresh: storing a piece may move the page.
-SigStringData* StringAt(DDMContext* ctx, DAMPageNo page, int32_t n) {
-  void* p = DAM_GetPage(ctx->dam, page);
-  if (!p || DAM_GetPageCode(p) != kPageCodeSigString) return nullptr;
-  auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, p, n));
-  return s && s->kind == kSigKindString ? s : nullptr;
-}
+SigStringData* StringAt(DDMContext* ctx, DAMPageNo page, int32_t n) { return SigStringAtPlace(ctx, page, n); }
 
 bool SegmentMarked(const SigStringData* s, int32_t j) { return SigStringPoint(s, j)->marks & kSigPtMarkWork; }
 

@@ -13,7 +13,7 @@
 #include "core/select/sel_records_internal.h"
 #include "core/select/select_obj.h"
 #include "core/select/select_strings.h"
-#include "core/select/sig_string_join.h"
+#include "core/nets/sig_string_join.h"
 #include "core/select/via_catch.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_level_apertures.h"

@@ -247,6 +247,12 @@ constexpr plat::StringRow kStrings[] = {
     {2964, "開く"},
     {2965, "部品ファイルを開く"},
     {2966, "部品登録"},
+    // Netlist edit and netlist update.
+    {3200, "ネットリスト編集"},
+    {3201, "アサインピン数が規定値を超えた"},
+    {3202, "ピンが削除されたネット名を持つ配線すべてをクリアし、ラッツに戻します。"},
+    {3203, "処理を開始します。よろしいですか。"},
+    {3204, "エラーが発生しました。"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

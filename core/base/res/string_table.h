@@ -85,6 +85,12 @@ inline constexpr int kStrNetinLogWriteError = 2800;
 inline constexpr int kStrNetinRatsTooShort = 2801;  // a log line, CR LF included
 inline constexpr int kStrNetinRatsStart = 2802;     // "%-16s" pin name, "%10.5lf" x and y in millimetres
 inline constexpr int kStrNetinRatsEnd = 2803;       // the same for the end
+// Netlist edit and netlist update.
+inline constexpr int kStrNetEdtCaption = 3200;
+inline constexpr int kStrNetEdtTooManyPins = 3201;
+inline constexpr int kStrNetUpdClearRoutes = 3202;
+inline constexpr int kStrNetUpdStart = 3203;
+inline constexpr int kStrNetUpdFailed = 3204;
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);
