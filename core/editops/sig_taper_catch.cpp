@@ -3,8 +3,8 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/segment_box.h"
 #include "core/base/heap/heap.h"
-#include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
+#include "core/editops/sig_taper_common_internal.h"
 #include "core/editops/sig_walk_internal.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_taper_marks.h"
@@ -34,13 +34,6 @@ bool ForEachCatchable(DDMContext* ctx, Hit hit) {
   });
   MemFree(ctx->owner, list, "DDM_SigTaperCatch");
   return whole;
-}
-
-void PaintTaper(DDMContext* ctx, plat::Hwnd view, const SigTaper* t, int32_t netNo) {
-  DDMLHead* list = DDM_SigTaper2ddml_withLgnet(ctx, t, nullptr, netNo);
-  if (!list) return;
-  VPT_SendPaint(view, kPageCodeSigTaper, list);
-  MemFree(view, list, "DDM_SigTaperCripDataInuse");
 }
 
 }  // namespace
@@ -98,13 +91,13 @@ int DDM_SigTaperCripDataInuse(DDMContext* ctx, plat::Hwnd view, int inUse, int e
                     0, 0, nullptr);
     if (redraw && eraseFirst) {
       t->status |= kSigStsHidden;
-      PaintTaper(ctx, view, t, grp->netNo);
+      SigTaperPaint(ctx, view, t, grp->netNo);
     }
     if (erase)
       t->status |= kSigStsHidden;
     else
       t->status &= ~kSigStsHidden;
-    if (redraw) PaintTaper(ctx, view, t, grp->netNo);
+    if (redraw) SigTaperPaint(ctx, view, t, grp->netNo);
     return false;
   });
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
