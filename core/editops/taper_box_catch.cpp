@@ -152,7 +152,7 @@ int DDM_SigData_ViaPadInBox(DDMContext*, const SigVia* via, int32_t x1, int32_t 
     const int32_t w = ApertureOuterWidthX(TVT_Get_AptNo(row, layer));
     if (w < 1) continue;
     // The square reaches the full outer width from the centre.
-    const LtrbRect pad{via->x - w, via->y - w, via->x + w, via->y + w};
+    const LtrbRect pad{via->x - w, via->y + w, via->x + w, via->y - w};  // top is the larger y
     if (!IsSeparateRect(pad, box)) return 1;
   }
   return 0;
