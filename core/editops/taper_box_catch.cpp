@@ -10,6 +10,7 @@
 #include "core/editops/sig_taper_common_internal.h"
 #include "core/editops/sig_walk_internal.h"
 #include "core/nets/net_group_display.h"
+#include "core/nets/pin_figure_pages.h"
 #include "core/nets/pin_hit.h"
 #include "core/nets/sig_taper_marks.h"
 #include "core/nets/sym_walk_internal.h"
@@ -56,14 +57,6 @@ struct PinMark {
   uint64_t generation = 0;  // of the store it was taken in: dropped when it is cleared
 };
 PinMark g_pinFirstHit;  // the remembered first hit of the taper pin search
-
-std::vector<DAMPageNo> PinFigurePages(DDMContext* ctx) {
-  std::vector<DAMPageNo> pages;
-  for (int32_t k = 0, n = SymPartCount(ctx); k < n; ++k)
-    if (SymPlace* part = SymPartAt(ctx, k))
-      ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { pages.push_back(DAM_GetPageNo(ctx->dam, page)); });
-  return pages;
-}
 
 bool PinQualifies(const PanelValues& pv, const QNFigRec& pin, int32_t netNo, int16_t level, int skipHeld,
                   int testKind, const FmtXY* points) {
@@ -198,7 +191,7 @@ QNFigRec* DDM_SigTaper_PinSearch(DDMContext* ctx, PanelValues pv, int32_t netNo,
   if (!ctx || !points) return nullptr;
   EnvSearchCursor* cur = ENV_GetPdppinSearchPointer(DDM_Open_EnvironTable(ctx));
   if (restart || g_pinFirstHit.generation != WPS_Generation()) g_pinFirstHit = PinMark{};
-  const std::vector<DAMPageNo> pages = PinFigurePages(ctx);
+  const std::vector<DAMPageNo> pages = PinFigurePageList(ctx);
   size_t p = 0;
   int32_t i = 0;
   if (cur && !IsPagenoEmpty(cur->page))
