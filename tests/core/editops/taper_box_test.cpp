@@ -93,6 +93,18 @@ TEST_F(TaperBox, ThePickedViasAreShownAndTakenBack) {
   EXPECT_EQ(port.Paints().size(), paints + 3);
 }
 
+TEST_F(TaperBox, AnEmptyViaPageDoesNotStopTheViaWalksHalfWay) {
+  AddVia(5, 1, 0, 0);
+  SigVia* later = AddVia(6, 1, 9000, 0);
+  ASSERT_EQ(DDM_SigData_BoxCatch_Via(ctx, pv, 8990, -10, 9010, 10), 1);
+  NetGrpData* grp = Net(5);
+  for (int32_t i = 0; i < grp->count; ++i)
+    if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia)) DAM_SetCount(dam(), page, 0);
+  EXPECT_EQ(DDM_SigViaCripDataInuse(ctx, view, 1, 0, 0, 0), 0);
+  EXPECT_TRUE(later->status & kSigStsInUse);
+  EXPECT_EQ(DDM_SigTaperAppendBoxVia(ctx, view, pv), 0);
+}
+
 TEST_F(TaperBox, StackedPinsAlternateUnderThePinCatch) {
   AddPart({{1, 0, 0, 5, 40}, {1, 0, 0, 5, 41}, {1, 0, 0, 6, 42}});
   std::vector<int32_t> got;
