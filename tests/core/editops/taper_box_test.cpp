@@ -212,6 +212,18 @@ TEST_F(TaperBoxAppend, TwoSegmentsMeetingAtAViaEachGetATaper) {
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
+TEST_F(TaperBoxAppend, AnEndInsideTwoPadsIsTaperedByTheFirstPadWalked) {
+  SigStringData* s = Str(5, 1, {{F, -10000, 0}, {L, 50, 0}});
+  AddVia(5, 1, 0, 0);
+  AddVia(5, 1, 100, 0);
+  ASSERT_EQ(CatchAll(), 1);
+  ASSERT_EQ(DDM_SigData_BoxCatch_Via(ctx, pv, -10, -10, 110, 10), 2);
+  EXPECT_EQ(DDM_SigTaperAppendBoxVia(ctx, view, pv), 1);
+  const auto at = TapersAt(s, 1);
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_EQ(at[0].cx, 0);
+}
+
 TEST_F(TaperBoxAppend, PinsTaperOnlyTheirOwnNetAndNotNoTaperStrings) {
   SigStringData* mine = Str(5, 1, {{F, -10000, 0}, {L, 0, 0}});
   SigStringData* other = Str(6, 1, {{F, 0, 10000}, {L, 0, 0}});
