@@ -15,6 +15,7 @@
 #include "core/nets/sig_taper_point.h"
 #include "core/tables/line_table.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
 
 namespace taper_test {
 
@@ -33,10 +34,8 @@ struct TaperDesign : select_test::SelectDesign {
     LineRow(3, 4, 600);
   }
   void LineRow(int32_t lineNo, int32_t aptNo, int32_t width) {
-    auto* row = reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16 +
-                                           size_t(lineNo) * 72);
-    row->aptNo = aptNo;
-    row->width = width;
+    SetWidth(lineNo, width);
+    tolva::test::SetLineAperture(ctx, lineNo, aptNo);
   }
   // A string of the net on level 1; the stored record.
   SigStringData* Str(int32_t net, int32_t lineNo, std::initializer_list<select_test::Pt> pts) {
