@@ -5,6 +5,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_walk_internal.h"
+#include "core/nets/pin_figure_pages.h"
 #include "core/nets/sym_place.h"
 #include "core/nets/sym_walk_internal.h"
 
@@ -16,21 +17,12 @@ struct PinMark {
 };
 PinMark g_firstHit;  // the remembered first hit of the pin point search
 
-// The pin figure pages in the order the search walks them.
-std::vector<DAMPageNo> PinFigurePages(DDMContext* ctx) {
-  std::vector<DAMPageNo> pages;
-  for (int32_t k = 0, n = SymPartCount(ctx); k < n; ++k)
-    if (SymPlace* part = SymPartAt(ctx, k))
-      ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { pages.push_back(DAM_GetPageNo(ctx->dam, page)); });
-  return pages;
-}
-
 }  // namespace
 
 QNFigRec* RatsPinPointSearch(DDMContext* ctx, int32_t x, int32_t y, bool restart, bool excludeHeld) {
   EnvSearchCursor* cur = ENV_GetPdppinSearchPointer(DDM_Open_EnvironTable(ctx));
   if (restart) g_firstHit = PinMark{};
-  const std::vector<DAMPageNo> pages = PinFigurePages(ctx);
+  const std::vector<DAMPageNo> pages = PinFigurePageList(ctx);
   if (pages.empty()) return nullptr;
   size_t p = 0;
   int32_t i = 0;

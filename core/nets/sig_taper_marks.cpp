@@ -1,6 +1,7 @@
 #include "core/nets/sig_taper_marks.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/line_list.h"
@@ -20,18 +21,36 @@ SigTaper* TaperAt(void* page, int32_t i) {
 }
 
 // Calls each(taper) for every taper of every taper page of every net; false
-// (and the walk ends) when an empty taper page is met.
+// when an empty taper page was met (the walk still goes on, so a damaged page
+// leaves no work half done).
 template <typename Each>
 bool ForEachTaper(DDMContext* ctx, Each each) {
   bool damaged = false;
   ForEachNetPage(ctx, kPageCodeSigTaper, [&](NetGrpData*, int32_t, void* page) {
     const int32_t n = SigPageCount(ctx, page);
-    if (n < 1) return damaged = true;
+    if (n < 1) damaged = true;
     for (int32_t i = 0; i < n && i < kSigTaperSlots; ++i)
       if (SigTaper* t = TaperAt(page, i)) each(t);
     return false;
   });
   return !damaged;
+}
+
+// The point of a live string that names each taper page (the first one in
+// walk order), found in one walk of the design.
+std::unordered_map<uint32_t, SigPoint*> TaperOwners(DDMContext* ctx) {
+  std::unordered_map<uint32_t, SigPoint*> owners;
+  ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData*, int32_t, void* page) {
+    return ForEachStringOf(ctx, page, [&](SigStringData* s) {
+      if (s->status & kSigStsDeleted) return false;
+      for (int32_t k = 0, used = StringUsedPoints(s); k < used; ++k) {
+        SigPoint* p = SigStringPoint(s, k);
+        if (!IsPagenoEmpty(p->taperPage)) owners.emplace(p->taperPage, p);
+      }
+      return false;
+    });
+  });
+  return owners;
 }
 
 }  // namespace
@@ -67,11 +86,15 @@ int DDM_SigData_WorkBitClear(DDMContext* ctx, uint32_t pageCode) {
 
 int DDM_SigTaperDelete(DDMContext* ctx, void*, int markedOnly) {
   if (!ctx) return 1;
-  bool damaged = false;
+  bool damaged = false, ownersKnown = false;
+  std::unordered_map<uint32_t, SigPoint*> owners;
   ForEachNetPage(ctx, kPageCodeSigTaper, [&](NetGrpData* grp, int32_t, void* page) {
     int32_t n = SigPageCount(ctx, page);
     if (n > kSigTaperSlots) n = kSigTaperSlots;
-    if (n < 1) return damaged = true;
+    if (n < 1) {
+      damaged = true;
+      return false;
+    }
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
       SigTaper* t = TaperAt(page, i);
@@ -82,8 +105,10 @@ int DDM_SigTaperDelete(DDMContext* ctx, void*, int markedOnly) {
     }
     DAM_SetCount(ctx->dam, page, kept);
     if (kept == 0) {
+      if (!ownersKnown) owners = TaperOwners(ctx), ownersKnown = true;
       const DAMPageNo no = DAM_GetPageNo(ctx->dam, page);
-      SigTaperDropPage(ctx, grp, DDM_SigTaper_FindOwnerPoint(ctx, no), no);
+      const auto it = owners.find(no);
+      SigTaperDropPage(ctx, grp, it == owners.end() ? nullptr : it->second, no);
     }
     return false;
   });

@@ -13,9 +13,10 @@ QNT_API int DDM_SigData_WorkBitClear(DDMContext* ctx, uint32_t pageCode);
 // Removes the tapers of every net (only those with the work bit when
 // markedOnly); a page left empty is deleted and its owner point's and its
 // net's references cleared. Reports nothing. 1; 0 when an empty taper page is
-// met (a damaged design), the walk ending there.
+// met (a damaged design); the walk still finishes.
 QNT_API int DDM_SigTaperDelete(DDMContext* ctx, void* view, int markedOnly);
 // Stores the fan lines of every taper with the work bit as figure lines of
 // the taper's level (each numbered and reported); the tapers stay. The number
-// of tapers converted; 0 when an empty taper page is met.
+// of tapers converted; 0 when an empty taper page is met (after the whole
+// walk).
 QNT_API int32_t DDM_SigTaperRepair_Marked(DDMContext* ctx);

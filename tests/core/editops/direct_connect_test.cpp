@@ -1,0 +1,136 @@
+// The pick of a via or pin for a direct connection and the change of its via
+// number, with the paints and reports around it.
+#include "core/editops/direct_connect.h"
+
+#include <gtest/gtest.h>
+
+#include "core/nets/pin_lookup.h"
+#include "tests/core/select/select_fixture.h"
+
+namespace {
+
+// Via row 1: a round pad of 600 on level 1, shown in the first display slot.
+struct DirectConnect : select_test::SelectDesign {
+  void SetUp() override {
+    SelectDesign::SetUp();
+    SetAperture(2, 600, 0, 0);
+    ViaPad(1, 1, 2);
+    DisplaySlots({1, 0, 0, 0, 0, 0});
+  }
+  // Picks at (x, y) with the condition; the kind picked (-1 none) and what
+  // the outputs say.
+  struct Pick {
+    int32_t kind = -1, net = 0, viaNo = 0;
+    FmtXY at{};
+    SelectObj* sel = nullptr;
+  };
+  Pick PickAt(SelCondition* cond, int32_t x, int32_t y) {
+    Pick p;
+    p.at = {x, y};
+    p.sel = Keep(DDM_SigDirectConnect_ViaPinCatch(ctx, cond, &p.at, &p.net, &p.kind, &p.viaNo));
+    if (!p.sel) p.kind = -1;
+    return p;
+  }
+  QNFigRec* PinRec(SymPlace* part, int32_t k) {
+    QNFigRec* rec = nullptr;
+    ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { rec = reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, k)); });
+    return rec;
+  }
+};
+
+TEST_F(DirectConnect, AViaOverAPinIsPicked) {
+  AddPart({{1, 100, 0, 5, 40}});
+  SigVia* via = AddVia(5, 1, 0, 0);
+  const Pick p = PickAt(Cond(), 150, 0);
+  EXPECT_EQ(p.kind, 0);
+  EXPECT_EQ(p.net, 5);
+  EXPECT_EQ(p.viaNo, 1);
+  EXPECT_EQ(p.at.x, 0) << "the point moves to the via's centre";
+  via->status |= kSigStsDeleted;
+  const Pick q = PickAt(Cond(), 150, 0);
+  EXPECT_EQ(q.kind, 1);
+  EXPECT_EQ(q.at.x, 100);
+  EXPECT_EQ(q.net, 5);
+}
+
+TEST_F(DirectConnect, StackedPinsAlternateUnderTheCallersConditionOnly) {
+  SymPlace* part = AddPart({{1, 0, 0, 5, 40}, {1, 100, 0, 6, 41}});
+  SelCondition* cond = Cond();
+  std::vector<int32_t> nets;
+  for (int i = 0; i < 3; ++i) {
+    SelectObj* sel = Keep(DDM_PinPadPointCatch(ctx, cond, 50, 0));
+    ASSERT_NE(sel, nullptr);
+    nets.push_back(PinRec(part, sel->grp[0]->data[0].index)->lgNet);
+    EXPECT_EQ(sel->grp[0]->data[0].ownerPageNo, DAM_GetPageNo(dam(), part));
+  }
+  EXPECT_EQ(nets, (std::vector<int32_t>{5, 6, 5}));
+  // The pick itself starts afresh each time.
+  SelCondition* viaCond = Cond();
+  EXPECT_EQ(PickAt(viaCond, 50, 0).net, 5);
+  EXPECT_EQ(PickAt(viaCond, 50, 0).net, 5);
+}
+
+TEST_F(DirectConnect, SelectedOrHighlightedPinsAreNeverPicked) {
+  SymPlace* part = AddPart({{1, 0, 0, 5, 40}});
+  for (uint32_t bit : {0x40000000u, 0x20000000u, 0x80000000u}) {
+    PinRec(part, 0)->status = bit;
+    EXPECT_EQ(PickAt(Cond(), 0, 0).kind, -1) << std::hex << bit;
+  }
+  PinRec(part, 0)->status = 0;
+  EXPECT_EQ(PickAt(Cond(), 0, 0).kind, 1);
+  EXPECT_EQ(PickAt(Cond(), 400, 0).kind, -1) << "outside the pad";
+}
+
+TEST_F(DirectConnect, APinChangeIsPaintedAroundAndReportsPinAndPartPin) {
+  SymPlace* part = AddPart({{1, 0, 0, 5, 40}});
+  const Pick p = PickAt(Cond(), 0, 0);
+  ASSERT_EQ(p.kind, 1);
+  SymPin* sym = DDM_GetSymPinAdr_QnPin(ctx, DAM_GetPage(dam(), p.sel->grp[0]->data[0].pageNo), 0,
+                                       DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin));
+  ASSERT_NE(sym, nullptr);
+  sym->elementNo = 61;
+  TZMC_TestTakeReports();
+  const size_t before = port.Paints().size();
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, p.sel, 3), 1);
+  QNFigRec* pin = PinRec(part, 0);
+  EXPECT_EQ(pin->tableNo, 3);
+  EXPECT_EQ(sym->viaNo, 3);
+  EXPECT_EQ(pin->status, 0u);
+  ASSERT_EQ(port.Paints().size(), before + 2);
+  EXPECT_EQ(port.Paints()[before].wParam, 0x740A1u);
+  EXPECT_EQ(port.Paints()[before + 1].wParam, 0x740A1u);
+  const auto r = TZMC_TestTakeReports();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].dataCode, 0x740A0u);
+  EXPECT_EQ(r[0].elementNo, 40);
+  EXPECT_EQ(r[0].payload.size(), 60u);
+  EXPECT_EQ(r[1].dataCode, 0xA5000u);
+  EXPECT_EQ(r[1].elementNo, 61);
+  EXPECT_EQ(r[1].payload.size(), 78u);
+}
+
+TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
+  SigVia* via = AddVia(5, 1, 0, 0);
+  via->elementNo = 62;
+  const Pick p = PickAt(Cond(), 0, 0);
+  ASSERT_EQ(p.kind, 0);
+  TZMC_TestTakeReports();
+  const size_t before = port.Paints().size();
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, p.sel, 3), 1);
+  EXPECT_EQ(via->viaNo, 3);
+  EXPECT_EQ(via->status, 0u);
+  ASSERT_EQ(port.Paints().size(), before + 2);
+  EXPECT_EQ(port.Paints()[before].wParam, 0xA5041u);
+  EXPECT_EQ(port.Paints()[before + 1].wParam, 0xA5041u);
+  const auto r = TZMC_TestTakeReports();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].operation, kTzmcUpdate);
+  EXPECT_EQ(r[0].dataCode, 0xA5040u);
+  EXPECT_EQ(r[0].elementNo, 62);
+  EXPECT_EQ(r[0].payload.size(), size_t(kSigViaBytes));
+  SelectObj* gone = Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(MakeDAMPageNo(9, 999)), 0, 0, 0, 0, 0, 0, 0,
+                                               0, 0));
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, gone, 3), 0);
+}
+
+}  // namespace
