@@ -10,6 +10,9 @@
 //     not the size of the whole catch.
 // (3) Level tables hold levels 0 to 1000; a segment on another level never
 //     continues a chain (it has no pad entry), it only starts its own.
+// (4) A via joins the segments at its centre only when it has a pad on the
+//     level the chain arrives on; a via without one leaves the level table
+//     as it was, so only segments of the arriving level continue.
 #include "core/editops/sig_copy_chain.h"
 
 #include <algorithm>
@@ -122,8 +125,14 @@ class SigCopyTraceIndex {
       for (const auto& [i, viaNo] : it->second) {
         SelectGrpData& e = vias_->grp[0]->data[i];
         if (uint32_t(e.flags) & kCopyViaReached) continue;
-        DDM_Get_AptNoTbl(ctx_, 0, viaNo, table->data());
-        if (LevelEntry(*table, P.level) > 0) e.flags = int32_t(uint32_t(e.flags) | kCopyViaReached | uint32_t(n));
+        // A via joins only when it has a pad on the arriving level; then
+        // every level where it has a pad continues.
+        std::fill(pads_.begin(), pads_.end(), 0);
+        DDM_Get_AptNoTbl(ctx_, 0, viaNo, pads_.data());
+        if (LevelEntry(pads_, P.level) <= 0) continue;
+        e.flags = int32_t(uint32_t(e.flags) | kCopyViaReached | uint32_t(n));
+        for (size_t l = 1; l < pads_.size(); ++l)
+          if (pads_[l] > 0) (*table)[l] = pads_[l];
       }
     }
     if (pin) return false;
@@ -172,6 +181,7 @@ class SigCopyTraceIndex {
   SelectObj* vias_;
   std::vector<SigCopySegment> segs_;
   std::vector<bool> ok_;
+  std::vector<int32_t> pads_ = std::vector<int32_t>(static_cast<size_t>(kSigCopyLevelTable));
   std::unordered_map<uint64_t, std::vector<int32_t>> lineAt_;
   std::unordered_map<uint64_t, std::vector<ViaRef>> viaAt_;
 };
