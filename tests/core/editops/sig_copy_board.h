@@ -84,19 +84,37 @@ struct CopyBoard : select_test::SelectDesign {
   }
   using SelectDesign::Via;
 
-  // Copy entries: segment 'seg' of string 'index' of the net's first string
-  // page, and via 'index' of its first via page.
-  SelectObj* LineEntry(SelectObj* to, int32_t net, int32_t index, int32_t seg,
-                       uint32_t flags = kCopyLineStraightOpen) {
-    SelectObj* out = Sel(net, kPageCodeSigString, index, seg, to);
-    out->grp[0]->data[out->grp[0]->count - 1].flags = int32_t(flags);
-    if (!to) Keep(out);
-    return out;
+  // String n of the net over all its string pages (in page order), with the
+  // page holding it, or null.
+  SigStringData* NthString(int32_t net, int32_t n, void** page = nullptr, int32_t* index = nullptr) {
+    NetGrpData* grp = Net(net);
+    for (int32_t i = 0; i < grp->count; ++i) {
+      void* pg = NetGrpDataPage(ctx, grp, i, kPageCodeSigString);
+      for (int32_t k = 0; pg; ++k) {
+        auto* str = static_cast<SigStringData*>(SigVarRecord(pg, k));
+        if (!str || str->kind != kSigKindString) break;
+        if (n-- == 0) {
+          if (page) *page = pg;
+          if (index) *index = k;
+          return str;
+        }
+      }
+    }
+    return nullptr;
+  }
+  // Copy entries: segment 'seg' of string n of the net (NthString), and via
+  // 'index' of its first via page.
+  SelectObj* LineEntry(SelectObj* to, int32_t net, int32_t n, int32_t seg, uint32_t flags = kCopyLineStraightOpen) {
+    void* page = nullptr;
+    int32_t index = 0;
+    EXPECT_NE(NthString(net, n, &page, &index), nullptr);
+    SelectObj* out = DDM_SelectObj_AddData(ctx, to, int32_t(flags), int32_t(No(page)), index, seg, 0, 0,
+                                           int32_t(No(Net(net))), 0, 0, 0, 0);
+    return to ? out : Keep(out);
   }
   SelectObj* ViaEntry(SelectObj* to, int32_t net, int32_t index) {
     SelectObj* out = Sel(net, kPageCodeSigVia, index, 0, to);
     out->grp[0]->data[out->grp[0]->count - 1].flags = int32_t(kCopyViaCaught);
-    if (!to) Keep(out);
     return out;
   }
   // Chains of the entries as an object (kept for freeing), or null.
