@@ -25,8 +25,9 @@ int AnyEdge(int32_t n, const FmtXY* polygon, EdgeTest test) {
 
 bool Inside(int32_t n, const FmtXY* polygon, FmtXY p) { return DDM_CheckPointInTakaku(p.x, p.y, n, polygon) != 0; }
 
-// The flag word of segment seg of a string for the polygon.
-uint32_t SegmentFlags(int32_t n, const FmtXY* polygon, const SigCopySegment& s) {
+}  // namespace
+
+uint32_t SigCopyPolygonSegmentFlags(int32_t n, const FmtXY* polygon, const SigCopySegment& s) {
   const auto straightCrosses = [&] {
     return DDM_SigLineCopy_CheckCrossLineAndLines(n, polygon, s.first.nearP.x, s.first.nearP.y, s.second.nearP.x,
                                                   s.second.nearP.y) != 0;
@@ -46,8 +47,6 @@ uint32_t SegmentFlags(int32_t n, const FmtXY* polygon, const SigCopySegment& s) 
   if (straightCrosses()) w |= kCopyLineStraightOpen;
   return w;
 }
-
-}  // namespace
 
 int DDM_SigLineCopy_CheckCrossLineAndLines(int32_t n, const FmtXY* polygon, int32_t x1, int32_t y1, int32_t x2,
                                            int32_t y2) {
@@ -108,7 +107,7 @@ int DDM_SigLineCopy_TakakuCatch(plat::Hwnd owner, DDMContext* ctx, int32_t n, co
           for (int32_t i = 0; i + 1 < StringUsed(s); ++i) {
             SigCopySegment seg{};
             DDM_SigLineCopy_GetDDMPointdata(ctx, s, i, &seg);
-            const uint32_t w = SegmentFlags(n, polygon, seg);
+            const uint32_t w = SigCopyPolygonSegmentFlags(n, polygon, seg);
             if (w && !append(lines, w, page, k, i, grp)) return 0;
           }
         }

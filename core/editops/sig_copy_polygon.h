@@ -21,6 +21,9 @@ QNT_API int DDM_SigLineCopy_CheckCrossArcAndLines(int32_t n, const FmtXY* polygo
 // A pad of the via number on any used level.
 QNT_API int DDM_SigLineCopy_CheckCrossViaAndLines(DDMContext* ctx, int32_t n, const FmtXY* polygon, int32_t cx,
                                                   int32_t cy, int32_t viaNo);
+// The copy-entry flags of a segment for the polygon: the open bits of the
+// parts (straight part, fillet arc at its first point) inside or crossing it.
+uint32_t SigCopyPolygonSegmentFlags(int32_t n, const FmtXY* polygon, const SigCopySegment& seg);
 // Fills *lines and *vias (slots given empty; the caller frees them) with copy
 // entries of what the polygon catches and builds *obj from them. 1 when a
 // chain object was built, else 0 with *obj null.
