@@ -31,7 +31,8 @@ Arc ArcOf(const SigCopySegEnd& end) {
   return a;
 }
 
-LtrbRect Box(int32_t l, int32_t t, int32_t r, int32_t b) { return LtrbRect{l, t, r, b}; }
+// A box from its lower left and upper right corners (y grows upward).
+LtrbRect Box(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) { return LtrbRect{minX, maxY, maxX, minY}; }
 
 class CrossTest {
  public:
