@@ -20,6 +20,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/editops/sig_copy_catch.h"
+#include "core/editops/sig_copy_common.h"
 #include "core/editops/sig_copy_place.h"
 #include "core/nets/connection_via_numbers.h"
 #include "core/nets/net_group.h"
@@ -37,9 +38,6 @@
 
 namespace {
 
-bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
-FmtXY Moved(FmtXY p, FmtXY offset, int32_t k) { return {p.x + k * offset.x, p.y + k * offset.y}; }
-int32_t Count(const SelectObj* s) { return s && s->grpNum > 0 && s->grp[0] ? s->grp[0]->count : 0; }
 
 int32_t EntryNet(DDMContext* ctx, const SelectObj* list) {
   int32_t net = -1, word = -1;
@@ -64,7 +62,7 @@ bool MakeString(DDMContext* ctx, const SigStringData& source, const SigPoint& a,
                 int32_t k, int32_t net, SigCopyNewData* data) {
   SigPoint pts[2] = {a, b};
   for (SigPoint& p : pts) {
-    const FmtXY m = Moved({p.x, p.y}, offset, k);
+    const FmtXY m = SigCopyMoved({p.x, p.y}, offset, k);
     p.x = m.x, p.y = m.y;
   }
   pts[0].kind = kSigPointFirst;
@@ -143,7 +141,7 @@ bool RegistVia(plat::Hwnd owner, DDMContext* ctx, int32_t net, SigVia v, SelectO
       int32_t((reinterpret_cast<char*>(stored) - static_cast<char*>(page) - kSigPageFirstRecord) / kSigViaBytes);
   if (DDM_GetDefViaUse(ctx)) {
     SelectObj* at = DDM_SamePointSigLineCatch(ctx, v.x, v.y, net, 0);
-    if (Count(at) > 0) {
+    if (SigCopyCount(at) > 0) {
       const SigStringData* s = DDM_SigLineCopy_GetDDMSlinedata(ctx, at->grp[0]->data[0].pageNo,
                                                                at->grp[0]->data[0].index, nullptr, nullptr, nullptr,
                                                                nullptr, nullptr);
@@ -221,7 +219,7 @@ int DDM_SigLineCopy_BuildCopy(plat::Hwnd owner, DDMContext* ctx, const SigCopyCh
                               FmtXY offset, SigCopyBuilt* built, SigCopyNewData* data, uint32_t* result) {
   if (!ctx || !obj || !built || !data || i < 0 || i >= int32_t(obj->chains.size())) return 0;
   const SigCopyChain& chain = obj->chains[size_t(i)];
-  const FmtXY S = Moved(chain.start, offset, k), E = Moved(chain.end, offset, k);
+  const FmtXY S = SigCopyMoved(chain.start, offset, k), E = SigCopyMoved(chain.end, offset, k);
   const int16_t L = DDM_SigLineCopy_ChainLevel(ctx, obj, i, nullptr);
   built->startLevel = built->endLevel = L;
   const int32_t q = DDM_SigLineCopy_CopyEndsNet(ctx, L, chain.start, L, chain.end, offset, k);
@@ -241,7 +239,7 @@ int DDM_SigLineCopy_BuildCopy(plat::Hwnd owner, DDMContext* ctx, const SigCopyCh
   }
   const bool keepS = !pinS || netS > 0;
   bool keepE = !pinE || netE > 0;
-  if (Count(chain.lines) > 1 && netS > 0 && netE > 0) {
+  if (SigCopyCount(chain.lines) > 1 && netS > 0 && netE > 0) {
     if (netS == netE && !rats) keepE = false;
     if (netS != netE) {
       keepE = false;
@@ -249,23 +247,23 @@ int DDM_SigLineCopy_BuildCopy(plat::Hwnd owner, DDMContext* ctx, const SigCopyCh
     }
   }
   const int32_t lineNet = EntryNet(ctx, chain.lines);
-  for (int32_t n = 0; n < Count(chain.lines); ++n) {
+  for (int32_t n = 0; n < SigCopyCount(chain.lines); ++n) {
     const SelectGrpData& e = chain.lines->grp[0]->data[n];
     int32_t used = 0;
     SigStringData* s = DDM_SigLineCopy_GetDDMSlinedata(ctx, e.pageNo, e.index, &used, nullptr, nullptr, nullptr, nullptr);
     if (!s || e.pointIndex < 0 || e.pointIndex + 1 >= used) continue;
     SigCopySegment seg{};
     DDM_SigLineCopy_GetDDMPointdata(ctx, s, e.pointIndex, &seg);
-    const FmtXY n1 = Moved(seg.first.nearP, offset, k), n2 = Moved(seg.second.nearP, offset, k);
-    const FmtXY p1 = Moved(seg.first.p, offset, k), p2 = Moved(seg.second.p, offset, k);
+    const FmtXY n1 = SigCopyMoved(seg.first.nearP, offset, k), n2 = SigCopyMoved(seg.second.nearP, offset, k);
+    const FmtXY p1 = SigCopyMoved(seg.first.p, offset, k), p2 = SigCopyMoved(seg.second.p, offset, k);
     bool cut = false;
-    if (!keepS && (Same(S, n1) || Same(S, n2))) {
+    if (!keepS && (SigCopySame(S, n1) || SigCopySame(S, n2))) {
       cut = true;
-      built->start = Same(S, n2) ? p1 : p2;
+      built->start = SigCopySame(S, n2) ? p1 : p2;
     }
-    if (!keepE && (Same(E, n1) || Same(E, n2))) {
+    if (!keepE && (SigCopySame(E, n1) || SigCopySame(E, n2))) {
       cut = true;
-      built->end = Same(E, n2) ? p1 : p2;
+      built->end = SigCopySame(E, n2) ? p1 : p2;
     }
     if (DDM_SigLineCopy_OverlapTest(ctx, q, e, offset, k)) {
       cut = true;
@@ -278,12 +276,12 @@ int DDM_SigLineCopy_BuildCopy(plat::Hwnd owner, DDMContext* ctx, const SigCopyCh
     if (!MakeString(ctx, *s, a, b, offset, k, lineNet, data)) return 0;
   }
   const int32_t viaNet = EntryNet(ctx, chain.vias);
-  for (int32_t n = 0; n < Count(chain.vias); ++n) {
+  for (int32_t n = 0; n < SigCopyCount(chain.vias); ++n) {
     FmtXY c{};
     int32_t viaNo = 0;
     if (!SigCopyEntryVia(ctx, chain.vias->grp[0]->data[n], &c, &viaNo)) continue;
     SigCopyNewVia v;
-    const FmtXY m = Moved(c, offset, k);
+    const FmtXY m = SigCopyMoved(c, offset, k);
     DDM_MakeFmtSigVia(ctx, viaNo, -1, 0, m.x, m.y, &v.record);
     v.net = viaNet;
     data->vias.push_back(v);

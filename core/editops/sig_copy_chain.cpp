@@ -20,6 +20,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/editops/sig_copy_catch.h"
+#include "core/editops/sig_copy_common.h"
 #include "core/nets/net_group.h"
 #include "core/nets/net_group_display.h"
 #include "core/nets/net_walk_internal.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 uint64_t Key(FmtXY p) { return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y); }
 
 SigCopySegEnd MakeEnd(DDMContext* ctx, const SigStringData* s, int32_t i, bool towardNext) {
@@ -57,11 +57,10 @@ SigCopySegEnd MakeEnd(DDMContext* ctx, const SigStringData* s, int32_t i, bool t
   return end;
 }
 
-int32_t Count(const SelectObj* list) { return list && list->grpNum > 0 && list->grp[0] ? list->grp[0]->count : 0; }
 
 void AddUnique(std::vector<SigCopyChainPoint>* list, const SigCopyChainPoint& p) {
   for (const auto& q : *list)
-    if (Same(q.p, p.p) && q.level == p.level) return;
+    if (SigCopySame(q.p, p.p) && q.level == p.level) return;
   list->push_back(p);
 }
 
@@ -76,7 +75,7 @@ int32_t LevelEntry(const std::vector<int32_t>& table, int16_t level) {
 class SigCopyTraceIndex {
  public:
   SigCopyTraceIndex(DDMContext* ctx, SelectObj* lines, SelectObj* vias) : ctx_(ctx), lines_(lines), vias_(vias) {
-    const int32_t n = Count(lines);
+    const int32_t n = SigCopyCount(lines);
     segs_.resize(size_t(n));
     ok_.resize(size_t(n));
     for (int32_t i = 0; i < n; ++i) {
@@ -88,7 +87,7 @@ class SigCopyTraceIndex {
       Index(s.first.nearP, i);
       Index(s.second.nearP, i);
     }
-    for (int32_t i = 0; i < Count(vias); ++i) {
+    for (int32_t i = 0; i < SigCopyCount(vias); ++i) {
       FmtXY c{};
       int32_t viaNo = 0;
       if (SigCopyEntryVia(ctx, vias->grp[0]->data[i], &c, &viaNo)) viaAt_[Key(c)].push_back({i, viaNo});
@@ -149,20 +148,20 @@ class SigCopyTraceIndex {
       uint32_t taken = 0;
       SigCopyChainPoint to{{}, s->level, 0};
       if (open == kCopyLineOpen) {
-        if (Same(P.p, s->first.farP)) {
+        if (SigCopySame(P.p, s->first.farP)) {
           taken = open, to.p = s->second.nearP, to.fillet = s->second.fillet;
-        } else if (Same(P.p, s->second.nearP)) {
+        } else if (SigCopySame(P.p, s->second.nearP)) {
           taken = open, to.p = s->first.farP, to.fillet = s->first.fillet;
         }
       } else if (open == kCopyLineStraightOpen) {
-        if (Same(P.p, s->first.nearP)) {
+        if (SigCopySame(P.p, s->first.nearP)) {
           taken = open, to.p = s->second.nearP, to.fillet = s->second.fillet;
-        } else if (Same(P.p, s->second.nearP)) {
+        } else if (SigCopySame(P.p, s->second.nearP)) {
           taken = open, to.p = s->first.nearP, to.fillet = s->first.fillet;
         }
-      } else if (Same(P.p, s->first.farP)) {
+      } else if (SigCopySame(P.p, s->first.farP)) {
         taken = open, to.p = s->first.nearP, to.fillet = s->first.fillet;
-      } else if (Same(P.p, s->first.nearP)) {
+      } else if (SigCopySame(P.p, s->first.nearP)) {
         taken = open, to.p = s->first.farP, to.fillet = s->first.fillet;
       }
       if (!taken) continue;
@@ -252,7 +251,7 @@ int32_t DDM_SigLineCopy_MakeChain(plat::Hwnd, DDMContext* ctx, SelectObj* lines,
   SigCopyTraceIndex index(ctx, lines, vias);
   int32_t n = 0;
   std::vector<SigCopyChainPoint> starts, ends;
-  for (int32_t i = 0; i < Count(lines); ++i) {
+  for (int32_t i = 0; i < SigCopyCount(lines); ++i) {
     SelectGrpData& e = lines->grp[0]->data[i];
     const uint32_t open = uint32_t(e.flags) & kCopyLineOpen;
     const SigCopySegment* s = index.Segment(i);
@@ -334,9 +333,9 @@ SigCopyChainObj* DDM_SigLineCopy_MakeChainObj(plat::Hwnd, DDMContext* ctx, int32
     return n >= 1 && n <= count && found.valid[size_t(n - 1)] ? &obj->chains[size_t(n - 1)] : nullptr;
   };
   bool ok = true;
-  for (int32_t i = 0; ok && i < Count(lines); ++i)
+  for (int32_t i = 0; ok && i < SigCopyCount(lines); ++i)
     if (SigCopyChain* c = chainOf(lines->grp[0]->data[i])) ok = SigCopyAppendEntry(ctx, &c->lines, lines->grp[0]->data[i]);
-  for (int32_t i = 0; ok && i < Count(vias); ++i)
+  for (int32_t i = 0; ok && i < SigCopyCount(vias); ++i)
     if (SigCopyChain* c = chainOf(vias->grp[0]->data[i])) ok = SigCopyAppendEntry(ctx, &c->vias, vias->grp[0]->data[i]);
   std::vector<SigCopyChain> kept;
   for (int32_t n = 0; n < count; ++n)
@@ -355,7 +354,7 @@ int DDM_SigLineCopy_MakeChainObjFromSelObj(plat::Hwnd, DDMContext* ctx, const Se
   if (!obj) return 0;
   DDM_SigLineCopy_FreeChainLists(ctx, obj);
   SigCopyChain c{nullptr, nullptr, {sx, sy}, {ex, ey}};
-  for (int32_t i = 0; i < Count(route); ++i) {
+  for (int32_t i = 0; i < SigCopyCount(route); ++i) {
     const SelectGrpData& e = route->grp[0]->data[i];
     void* page = SelEntryPage(ctx, &e);
     const uint32_t code = page ? DAM_GetPageCode(page) : 0;
@@ -401,7 +400,7 @@ void DDM_SigLineCopy_SelectObjSetBit(plat::Hwnd owner, DDMContext* ctx, SigCopyC
   if (!ctx || !obj) return;
   for (int32_t n = 0; n < obj->count && n < int32_t(obj->chains.size()); ++n) {
     const SigCopyChain& c = obj->chains[size_t(n)];
-    for (int32_t i = 0; i < Count(c.lines); ++i) {
+    for (int32_t i = 0; i < SigCopyCount(c.lines); ++i) {
       const SelectGrpData& e = c.lines->grp[0]->data[i];
       int32_t used = 0;
       SigStringData* s = DDM_SigLineCopy_GetDDMSlinedata(ctx, e.pageNo, e.index, &used, nullptr, nullptr, nullptr, nullptr);
@@ -415,7 +414,7 @@ void DDM_SigLineCopy_SelectObjSetBit(plat::Hwnd owner, DDMContext* ctx, SigCopyC
       if (!IsPagenoEmpty(here) && !SetTaperPageBits(ctx, owner, here, kTaperStsAtFirst, stateA, stateB, 0)) break;
       if (!IsPagenoEmpty(there) && !SetTaperPageBits(ctx, owner, there, kTaperStsAtSecond, stateA, stateB, 0)) break;
     }
-    for (int32_t i = 0; i < Count(c.vias); ++i) {
+    for (int32_t i = 0; i < SigCopyCount(c.vias); ++i) {
       const SelectGrpData& e = c.vias->grp[0]->data[i];
       uint32_t code = 0;
       auto* v = static_cast<SigVia*>(SelEntryRecord(ctx, &e, &code));

@@ -14,6 +14,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/db/figures/via_kind.h"
 #include "core/editops/sig_copy_catch.h"
+#include "core/editops/sig_copy_common.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/select/net_sel_netno.h"
@@ -24,15 +25,12 @@
 
 namespace {
 
-bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
-FmtXY Moved(FmtXY p, FmtXY offset, int32_t k) { return {p.x + k * offset.x, p.y + k * offset.y}; }
-int32_t Count(const SelectObj* s) { return s && s->grpNum > 0 && s->grp[0] ? s->grp[0]->count : 0; }
 
 // The net of a pin catch: its pin reference (third entry) names the net group.
 int32_t PinNet(DDMContext* ctx, const SelectObj* pin) {
   int32_t net = -1, netWord = -1;
   char name[32], name2[32];
-  if (Count(pin) >= 3) DDM_NetSelDataNetno(ctx, pin, 0, 2, &net, &netWord, name, name2);
+  if (SigCopyCount(pin) >= 3) DDM_NetSelDataNetno(ctx, pin, 0, 2, &net, &netWord, name, name2);
   return net;
 }
 
@@ -60,24 +58,24 @@ int32_t DDM_SigLineCopy_PinNetAt(DDMContext* ctx, int16_t level, FmtXY p) {
 
 int32_t DDM_SigLineCopy_CopyEndsNet(DDMContext* ctx, int16_t startLevel, FmtXY start, int16_t endLevel, FmtXY end,
                                     FmtXY offset, int32_t k) {
-  const int32_t s = DDM_SigLineCopy_PinNetAt(ctx, startLevel, Moved(start, offset, k));
+  const int32_t s = DDM_SigLineCopy_PinNetAt(ctx, startLevel, SigCopyMoved(start, offset, k));
   if (s >= 1) return s;
-  const int32_t e = DDM_SigLineCopy_PinNetAt(ctx, endLevel, Moved(end, offset, k));
+  const int32_t e = DDM_SigLineCopy_PinNetAt(ctx, endLevel, SigCopyMoved(end, offset, k));
   return e >= 1 ? e : -1;
 }
 
 void DDM_SigLineCopy_GetCopyEnds(DDMContext* ctx, const SigCopyChainObj* obj, int32_t i, int32_t k, FmtXY offset,
                                  FmtXY* start, FmtXY* end, int32_t* netS, int32_t* netE, int* pinS, int* pinE) {
   if (!obj || i < 0 || i >= int32_t(obj->chains.size())) return;
-  *start = Moved(obj->chains[size_t(i)].start, offset, k);
-  *end = Moved(obj->chains[size_t(i)].end, offset, k);
+  *start = SigCopyMoved(obj->chains[size_t(i)].start, offset, k);
+  *end = SigCopyMoved(obj->chains[size_t(i)].end, offset, k);
   *pinS = PinAt(ctx, 0, start, netS) ? 1 : 0;
   *pinE = PinAt(ctx, 0, end, netE) ? 1 : 0;
 }
 
 int16_t DDM_SigLineCopy_ChainLevel(DDMContext* ctx, const SigCopyChainObj* obj, int32_t i, SigStringData** string) {
   if (string) *string = nullptr;
-  if (!obj || i < 0 || i >= int32_t(obj->chains.size()) || Count(obj->chains[size_t(i)].lines) == 0) return 0;
+  if (!obj || i < 0 || i >= int32_t(obj->chains.size()) || SigCopyCount(obj->chains[size_t(i)].lines) == 0) return 0;
   const SelectGrpData& e = obj->chains[size_t(i)].lines->grp[0]->data[0];
   int16_t level = 0;
   SigStringData* s = DDM_SigLineCopy_GetDDMSlinedata(ctx, e.pageNo, e.index, nullptr, nullptr, &level, nullptr, nullptr);
@@ -89,7 +87,7 @@ int16_t DDM_SigLineCopy_ChainLevel(DDMContext* ctx, const SigCopyChainObj* obj, 
 SelectObj* DDM_SigLineCopy_RatsPath(plat::Hwnd, DDMContext* ctx, FmtXY a, FmtXY b, int32_t net) {
   SelectObj* first = DDM_SamePointRatsCatch(ctx, a.x, a.y, net, 0);
   using Id = std::pair<DAMPageNo, int32_t>;
-  for (int32_t c = 0; c < Count(first); ++c) {
+  for (int32_t c = 0; c < SigCopyCount(first); ++c) {
     const SelectGrpData& start = first->grp[0]->data[c];
     SelectObj* path = nullptr;
     std::set<Id> walked;
@@ -101,8 +99,8 @@ SelectObj* DDM_SigLineCopy_RatsPath(plat::Hwnd, DDMContext* ctx, FmtXY a, FmtXY 
       const Rats* r = RatsOf(ctx, *step);
       if (!r || !SigCopyAppendEntry(ctx, &path, *step)) break;
       walked.insert({step->pageNo, step->index});
-      at = Same(at, {r->x1, r->y1}) ? FmtXY{r->x2, r->y2} : FmtXY{r->x1, r->y1};
-      if (Same(at, b)) {
+      at = SigCopySame(at, {r->x1, r->y1}) ? FmtXY{r->x2, r->y2} : FmtXY{r->x1, r->y1};
+      if (SigCopySame(at, b)) {
         found = true;
         break;
       }
@@ -111,7 +109,7 @@ SelectObj* DDM_SigLineCopy_RatsPath(plat::Hwnd, DDMContext* ctx, FmtXY a, FmtXY 
       here = DDM_SamePointRatsCatch(ctx, at.x, at.y, net, 0);
       const SelectGrpData* next = nullptr;
       int32_t open = 0;
-      for (int32_t i = 0; i < Count(here); ++i)
+      for (int32_t i = 0; i < SigCopyCount(here); ++i)
         if (!walked.count({here->grp[0]->data[i].pageNo, here->grp[0]->data[i].index})) {
           next = &here->grp[0]->data[i];
           ++open;
@@ -139,8 +137,8 @@ int DDM_SigLineCopy_RatsPathExists(plat::Hwnd owner, DDMContext* ctx, FmtXY a, F
 int DDM_SigLineCopy_OverlapTest(DDMContext* ctx, int32_t net, const SelectGrpData& source, FmtXY offset, int32_t k) {
   SigCopySegment src{};
   if (!SigCopyEntrySegment(ctx, source, &src)) return 0;
-  const FmtXY a = Moved(src.first.nearP, offset, k), b = Moved(src.second.nearP, offset, k);
-  const FmtXY aFar = Moved(src.first.farP, offset, k);
+  const FmtXY a = SigCopyMoved(src.first.nearP, offset, k), b = SigCopyMoved(src.second.nearP, offset, k);
+  const FmtXY aFar = SigCopyMoved(src.first.farP, offset, k);
   const DAMPageNo sourcePage = source.pageNo;
   for (int32_t g = 0; g < NetListCount(ctx); ++g) {
     NetGrpData* grp = NetListGroup(ctx, g);
@@ -155,10 +153,10 @@ int DDM_SigLineCopy_OverlapTest(DDMContext* ctx, int32_t net, const SelectGrpDat
           if (pageNo == sourcePage && s == source.index && i == source.pointIndex) continue;
           SigCopySegment o{};
           DDM_SigLineCopy_GetDDMPointdata(ctx, str, i, &o);
-          const bool on = (Same(o.first.nearP, a) && Same(o.second.nearP, b)) ||
-                          (Same(o.first.nearP, b) && Same(o.second.nearP, a));
+          const bool on = (SigCopySame(o.first.nearP, a) && SigCopySame(o.second.nearP, b)) ||
+                          (SigCopySame(o.first.nearP, b) && SigCopySame(o.second.nearP, a));
           if (!on) continue;
-          if (o.first.kind == kSigPointFillet && !Same(o.first.farP, aFar)) continue;
+          if (o.first.kind == kSigPointFillet && !SigCopySame(o.first.farP, aFar)) continue;
           return 1;
         }
       }

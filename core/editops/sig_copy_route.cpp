@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/editops/sig_copy_chain.h"
+#include "core/editops/sig_copy_common.h"
 #include "core/nets/sig_sel_strings.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_strings_internal.h"
@@ -23,12 +24,10 @@ namespace {
 // segment may take the last slot of a new group.
 constexpr int32_t kRouteLimit = kSelGrpInitialCapacity - 1;
 
-bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 // The same segment, whichever catch made the entries.
 bool SameSeg(const SelectGrpData& a, const SelectGrpData& b) {
   return a.pageNo == b.pageNo && a.index == b.index && a.pointIndex == b.pointIndex;
 }
-int32_t Count(const SelectObj* s) { return s && s->grpNum > 0 && s->grp[0] ? s->grp[0]->count : 0; }
 const SelectGrpData* Entry(const SelectObj* s, int32_t i) { return &s->grp[0]->data[i]; }
 
 // A list that is freed unless released.
@@ -67,7 +66,7 @@ class RouteWalk {
       if (DDM_SigPinCatch_Point(ctx_, p.x, p.y, net, level)) return kRoutePin;
       OwnedList vias{ctx_, DDM_SameLgnetViaCatch_Point(ctx_, p.x, p.y, net, 0)};
       std::fill(table.begin(), table.end(), 0);
-      if (Count(vias.list) > 0) {
+      if (SigCopyCount(vias.list) > 0) {
         uint32_t code = 0;
         if (const auto* v = static_cast<const SigVia*>(SelEntryRecord(ctx_, Entry(vias.list, 0), &code)))
           DDM_Get_AptNoTbl(ctx_, 0, v->viaNo, table.data());
@@ -76,12 +75,12 @@ class RouteWalk {
       }
       if (Branch(net, last, p, table)) return kRouteBranch;
       OwnedList segs{ctx_, DDM_SamePointSigLineCatch_Levels(ctx_, p.x, p.y, net, table.data(), 0)};
-      if (Count(segs.list) == 0) return kRouteDeadEnd;
-      for (int32_t i = 0; i < Count(vias.list); ++i)
-        if (Count(*out) >= kRouteLimit || !Append(out, *Entry(vias.list, i), Entry(vias.list, i)->flags))
+      if (SigCopyCount(segs.list) == 0) return kRouteDeadEnd;
+      for (int32_t i = 0; i < SigCopyCount(vias.list); ++i)
+        if (SigCopyCount(*out) >= kRouteLimit || !Append(out, *Entry(vias.list, i), Entry(vias.list, i)->flags))
           return kRouteTooLong;
-      if (Count(segs.list) == 1) return kRouteDeadEnd;
-      if (Count(*out) >= kRouteLimit) return kRouteTooLong;
+      if (SigCopyCount(segs.list) == 1) return kRouteDeadEnd;
+      if (SigCopyCount(*out) >= kRouteLimit) return kRouteTooLong;
       const SelectGrpData& pick =
           SameSeg(*Entry(segs.list, 0), last) ? *Entry(segs.list, 1) : *Entry(segs.list, 0);
       const int32_t at = Entered(segs.list, &pick - Entry(segs.list, 0), p);
@@ -91,11 +90,11 @@ class RouteWalk {
       const FmtXY from = p;
       p = OtherEnd(segs.list, int32_t(&pick - Entry(segs.list, 0)), from);
       const int32_t reach = secondLevel >= 0 && secondLevel < kAptNoTblEntries ? table[size_t(secondLevel)] : 0;
-      if (reach > 0 && (Same(from, t1) || Same(from, t2))) {
+      if (reach > 0 && (SigCopySame(from, t1) || SigCopySame(from, t2))) {
         if (!SameSeg(last, *Entry(second_, 0)) &&
-            !Append(out, *Entry(second_, 0), Same(from, t1) ? 0 : 1))
+            !Append(out, *Entry(second_, 0), SigCopySame(from, t1) ? 0 : 1))
           return kRouteTooLong;
-        *end = Same(from, t1) ? t2 : t1;
+        *end = SigCopySame(from, t1) ? t2 : t1;
         return kRouteFound;
       }
     }
@@ -110,12 +109,12 @@ class RouteWalk {
   int32_t Entered(const SelectObj* segs, int64_t i, FmtXY p) {
     FmtXY a{}, b{};
     DDM_GetSelSigLinPoint(ctx_, segs, 0, int32_t(i), &a, &b);
-    return Same(p, a) ? 0 : 1;
+    return SigCopySame(p, a) ? 0 : 1;
   }
   FmtXY OtherEnd(const SelectObj* segs, int32_t i, FmtXY p) {
     FmtXY a{}, b{};
     DDM_GetSelSigLinPoint(ctx_, segs, 0, i, &a, &b);
-    return Same(p, a) ? b : a;
+    return SigCopySame(p, a) ? b : a;
   }
   // A branch at p; at a fillet corner both drawn ends of the last segment.
   bool Branch(int32_t net, const SelectGrpData& last, FmtXY p, const std::vector<int32_t>& table) {
@@ -129,7 +128,7 @@ class RouteWalk {
     if (SigStringData* s =
             DDM_SigLineCopy_GetDDMSlinedata(ctx_, last.pageNo, last.index, &used, nullptr, nullptr, nullptr, nullptr))
       if (last.pointIndex >= 0 && last.pointIndex + 1 < used)
-        at = SigStringPoint(s, Same(p, a) ? last.pointIndex : last.pointIndex + 1);
+        at = SigStringPoint(s, SigCopySame(p, a) ? last.pointIndex : last.pointIndex + 1);
     if (at && at->kind == kSigPointFillet) {
       DDM_GetSelSigLinPoint2(ctx_, one, 0, 0, &a, &b);
       return DDM_SigTabunkiPointCheck(ctx_, net, a.x, a.y, table.data()) ||
@@ -143,7 +142,7 @@ class RouteWalk {
   const SelectObj* second_;
 };
 
-bool HasEntry(const SelectObj* s) { return Count(s) > 0; }
+bool HasEntry(const SelectObj* s) { return SigCopyCount(s) > 0; }
 
 }  // namespace
 

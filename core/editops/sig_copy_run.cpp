@@ -14,6 +14,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/concurrent/member_client.h"
 #include "core/editops/sig_copy_build.h"
+#include "core/editops/sig_copy_common.h"
 #include "core/editops/sig_copy_place.h"
 #include "core/nets/net_group.h"
 #include "core/nets/net_group_display.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
-int32_t Count(const SelectObj* s) { return s && s->grpNum > 0 && s->grp[0] ? s->grp[0]->count : 0; }
 
 constexpr int kRatsUpdateKeepStatus = 0;  // receivers keep their status word
 constexpr int kRatsUpdateRestore = 1;
@@ -73,10 +72,10 @@ NearRats NearestRats(DDMContext* ctx, int32_t net, FmtXY at, FmtXY toward) {
   NearRats best;
   SelectObj* list = DDM_SamePointRatsCatch(ctx, at.x, at.y, net, 0);
   int32_t bestDist = 0x7FFFFFFF;
-  for (int32_t i = 0; i < Count(list); ++i) {
+  for (int32_t i = 0; i < SigCopyCount(list); ++i) {
     const Rats* r = RatsOf(ctx, list->grp[0]->data[i]);
     if (!r) continue;
-    const int end = Same({r->x1, r->y1}, at) ? 0 : 1;
+    const int end = SigCopySame({r->x1, r->y1}, at) ? 0 : 1;
     const FmtXY far = end == 0 ? FmtXY{r->x2, r->y2} : FmtXY{r->x1, r->y1};
     const int32_t d = Distance_Pnt_to_Pnt(far.x, far.y, toward.x, toward.y);
     if (d < bestDist) {
@@ -100,7 +99,7 @@ bool NearestOtherPin(DDMContext* ctx, int32_t net, FmtXY excluded, FmtXY target,
       if (!ref || ref->kind != kSigKindPinRef) break;
       if (ref->status & kSigStsDeleted) continue;
       const FmtXY p = DDM_GetSymPinPoint(ctx, *ref);
-      if (Same(p, excluded)) continue;
+      if (SigCopySame(p, excluded)) continue;
       const int64_t d = Distance_Pnt_to_Pnt(p.x, p.y, target.x, target.y);
       if (!any || d < best) {
         any = true;
@@ -132,7 +131,7 @@ void MoveRatsEnd(plat::Hwnd owner, DDMContext* ctx, const NearRats& nr, FmtXY to
 void NewRats(plat::Hwnd owner, DDMContext* ctx, int32_t net, FmtXY a, FmtXY b, SigCopyUndo* undo) {
   SelectObj* atA = DDM_SamePointRatsCatch(ctx, a.x, a.y, net, 0);
   SelectObj* atB = DDM_SamePointRatsCatch(ctx, b.x, b.y, net, 0);
-  const bool joined = Count(atA) == 1 && Count(atB) == 1 && atA->grp[0]->data[0].pageNo == atB->grp[0]->data[0].pageNo &&
+  const bool joined = SigCopyCount(atA) == 1 && SigCopyCount(atB) == 1 && atA->grp[0]->data[0].pageNo == atB->grp[0]->data[0].pageNo &&
                       atA->grp[0]->data[0].index == atB->grp[0]->data[0].index;
   DDM_SelectObjFree(ctx, atA);
   DDM_SelectObjFree(ctx, atB);
@@ -208,7 +207,7 @@ uint32_t DDM_SigLineCopy_Copy(plat::Hwnd owner, DDMContext* ctx, const SigCopyCh
         if (nS != nE) continue;
         SelectObj* path = DDM_SigLineCopy_RatsPath(owner, ctx, p1, p2, nS);
         bool ok = true;
-        for (int32_t r = 0; ok && r < Count(path); ++r) {
+        for (int32_t r = 0; ok && r < SigCopyCount(path); ++r) {
           const SelectGrpData& e = path->grp[0]->data[r];
           Rats* rats = RatsOf(ctx, e);
           if (!rats) continue;
@@ -236,7 +235,7 @@ uint32_t DDM_SigLineCopy_Copy(plat::Hwnd owner, DDMContext* ctx, const SigCopyCh
 
 int DDM_SigLineCopy_Oback(plat::Hwnd owner, DDMContext* ctx, SigCopyUndo* undo) {
   if (!ctx || !undo) return 0;
-  for (int32_t i = 0; i < Count(undo->newStrings); ++i) {
+  for (int32_t i = 0; i < SigCopyCount(undo->newStrings); ++i) {
     const SelectGrpData& e = undo->newStrings->grp[0]->data[i];
     uint32_t code = 0;
     auto* s = static_cast<SigStringData*>(SelEntryRecord(ctx, &e, &code));
@@ -263,7 +262,7 @@ int DDM_SigLineCopy_Oback(plat::Hwnd owner, DDMContext* ctx, SigCopyUndo* undo) 
     s->status |= kSigStsDeleted;
     Report(kTzmcUpdate, kPageCodeSigString, 0, s->elementNo, 0, 0, 0, SigStringBytes(used), s);
   }
-  for (int32_t i = 0; i < Count(undo->newVias); ++i) {
+  for (int32_t i = 0; i < SigCopyCount(undo->newVias); ++i) {
     const SelectGrpData& e = undo->newVias->grp[0]->data[i];
     uint32_t code = 0;
     auto* v = static_cast<SigVia*>(SelEntryRecord(ctx, &e, &code));
@@ -272,14 +271,14 @@ int DDM_SigLineCopy_Oback(plat::Hwnd owner, DDMContext* ctx, SigCopyUndo* undo) 
     Report(kTzmcUpdate, kPageCodeSigVia, 0, v->elementNo, 0, 0, 0, kSigViaBytes, v);
     Redraw(owner, ctx, v, -1);
   }
-  for (int32_t i = 0; i < Count(undo->newRats); ++i) {
+  for (int32_t i = 0; i < SigCopyCount(undo->newRats); ++i) {
     Rats* r = RatsOf(ctx, undo->newRats->grp[0]->data[i]);
     if (!r) continue;
     r->status |= kSigStsDeleted;
     Report(kTzmcDelete, kPageCodeRats, 0, r->elementNo, 0, 0, 0, kRatsBytes, r);
     Redraw(owner, ctx, r, -1);
   }
-  for (int32_t i = 0; i < Count(undo->movedRats) && i < int32_t(undo->oldEnds.size()); ++i) {
+  for (int32_t i = 0; i < SigCopyCount(undo->movedRats) && i < int32_t(undo->oldEnds.size()); ++i) {
     const SelectGrpData& e = undo->movedRats->grp[0]->data[i];
     Rats* r = RatsOf(ctx, e);
     if (!r) continue;
@@ -292,7 +291,7 @@ int DDM_SigLineCopy_Oback(plat::Hwnd owner, DDMContext* ctx, SigCopyUndo* undo) 
     Redraw(owner, ctx, r, net);
     Report(kTzmcUpdate, kPageCodeRats, kRatsUpdateWhole, r->elementNo, 0, 0, 0, kRatsBytes, r);
   }
-  for (int32_t i = 0; i < Count(undo->deletedRats); ++i) {
+  for (int32_t i = 0; i < SigCopyCount(undo->deletedRats); ++i) {
     const SelectGrpData& e = undo->deletedRats->grp[0]->data[i];
     Rats* r = RatsOf(ctx, e);
     if (!r) continue;

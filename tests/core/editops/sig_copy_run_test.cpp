@@ -144,6 +144,10 @@ TEST_F(CopyRun, ACrossingCopyIsSkippedAndTheOthersMade) {
 TEST_F(CopyRun, ACopyOutsideTheWorkAreaIsRefused) {
   EXPECT_EQ(Copy(kSigCopyWorkArea), kSigCopyEndNoPin);  // on the edge: still inside
   EXPECT_EQ(Copy(kSigCopyWorkArea + 1), kSigCopyOutside);
+  // The fourth copy at 2^30 apart lies at 2^32: outside, not wrapped onto
+  // the source.
+  EXPECT_EQ(Copy(1 << 30, 4), kSigCopyOutside);
+  EXPECT_EQ(undo.newStrings, nullptr);
 }
 
 TEST_F(CopyRun, TheOperationBackWithNothingToTakeBackDoesNothing) {
