@@ -13,9 +13,13 @@
 // (4) A via joins the segments at its centre only when it has a pad on the
 //     level the chain arrives on; a via without one leaves the level table
 //     as it was, so only segments of the arriving level continue.
+// (5) Pins are looked up only where a referenced pin lies near the point
+//     (an index of the pins' positions made once per building); the pin
+//     catch itself still decides, pads and levels included.
 #include "core/editops/sig_copy_chain.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "core/base/geometry/coordinates.h"
@@ -24,6 +28,9 @@
 #include "core/nets/net_group.h"
 #include "core/nets/net_group_display.h"
 #include "core/nets/net_walk_internal.h"
+#include "core/nets/pin_lookup_internal.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_via.h"
@@ -31,6 +38,7 @@
 #include "core/select/same_point_catch.h"
 #include "core/select/sel_records_internal.h"
 #include "core/select/select_obj.h"
+#include "core/tables/level_table.h"
 #include "core/tables/via_level_apertures.h"
 
 namespace {
@@ -75,6 +83,7 @@ int32_t LevelEntry(const std::vector<int32_t>& table, int16_t level) {
 class SigCopyTraceIndex {
  public:
   SigCopyTraceIndex(DDMContext* ctx, SelectObj* lines, SelectObj* vias) : ctx_(ctx), lines_(lines), vias_(vias) {
+    if (DataPH* levels = DDM_Open_LevelTable(ctx)) levelsInUse_ = std::clamp(TLV_Get_Level_UseNum(levels), 0, 1000);
     const int32_t n = SigCopyCount(lines);
     segs_.resize(size_t(n));
     ok_.resize(size_t(n));
@@ -87,6 +96,18 @@ class SigCopyTraceIndex {
       Index(s.first.nearP, i);
       Index(s.second.nearP, i);
     }
+    ForEachNetDataPage(ctx, [&](const NetGrpData&, void* page, uint32_t code) {
+      if (code != kPageCodePinRef) return false;
+      for (int32_t r = 0, m = SigPageCount(ctx, page); r < m; ++r) {
+        const auto* ref = static_cast<const PinRef*>(SigFixedSlot(page, kPinRefBytes, r));
+        if (!ref || ref->kind != kSigKindPinRef) break;
+        if (!(ref->status & kSigStsDeleted)) {
+          const FmtXY p = DDM_GetSymPinPoint(ctx, *ref);
+          pinCells_[Key(Cell(p))].push_back(p);
+        }
+      }
+      return false;
+    });
     for (int32_t i = 0; i < SigCopyCount(vias); ++i) {
       FmtXY c{};
       int32_t viaNo = 0;
@@ -117,8 +138,13 @@ class SigCopyTraceIndex {
 
   // One frontier point; false when no line entry continues there.
   bool Step(int32_t n, const SigCopyChainPoint& P, std::vector<int32_t>* table, std::vector<SigCopyChainPoint>* next) {
-    const bool pin = DDM_SigPinCatch_Point(ctx_, P.p.x, P.p.y, 0, P.level) != 0;
-    std::fill(table->begin(), table->end(), 0);
+    const bool pin = PinNear(P.p) && DDM_SigPinCatch_Point(ctx_, P.p.x, P.p.y, 0, P.level) != 0;
+    // Only the levels in use and the arriving levels are ever written: clear
+    // what the last step may have written and what this one may write.
+    const int32_t reach = std::clamp<int32_t>(std::max<int32_t>(levelsInUse_, P.level), 0, kSigCopyLevelTable - 1);
+    const size_t dirty = size_t(std::max(reach, written_)) + 1;
+    written_ = reach;
+    std::fill(table->begin(), table->begin() + std::ptrdiff_t(dirty), 0);
     if (P.level >= 0 && P.level < kSigCopyLevelTable) (*table)[size_t(P.level)] = -2;
     if (auto it = viaAt_.find(Key(P.p)); it != viaAt_.end()) {
       for (const auto& [i, viaNo] : it->second) {
@@ -126,11 +152,11 @@ class SigCopyTraceIndex {
         if (uint32_t(e.flags) & kCopyViaReached) continue;
         // A via joins only when it has a pad on the arriving level; then
         // every level where it has a pad continues.
-        std::fill(pads_.begin(), pads_.end(), 0);
+        std::fill(pads_.begin(), pads_.begin() + std::ptrdiff_t(dirty), 0);
         DDM_Get_AptNoTbl(ctx_, 0, viaNo, pads_.data());
         if (LevelEntry(pads_, P.level) <= 0) continue;
         e.flags = int32_t(uint32_t(e.flags) | kCopyViaReached | uint32_t(n));
-        for (size_t l = 1; l < pads_.size(); ++l)
+        for (size_t l = 1; l < dirty; ++l)
           if (pads_[l] > 0) (*table)[l] = pads_[l];
       }
     }
@@ -172,6 +198,21 @@ class SigCopyTraceIndex {
     return matched;
   }
 
+  // Pins are caught less than 100 units from a point: cells of 128 units
+  // and their neighbours hold every candidate.
+  static FmtXY Cell(FmtXY p) { return {p.x >> 7, p.y >> 7}; }
+  bool PinNear(FmtXY p) const {
+    const FmtXY c = Cell(p);
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      for (int32_t dy = -1; dy <= 1; ++dy) {
+        auto it = pinCells_.find(Key({c.x + dx, c.y + dy}));
+        if (it == pinCells_.end()) continue;
+        for (FmtXY q : it->second)
+          if (std::llabs(int64_t(q.x) - p.x) < 128 && std::llabs(int64_t(q.y) - p.y) < 128) return true;
+      }
+    return false;
+  }
+
   struct ViaRef {
     int32_t entry, viaNo;
   };
@@ -183,6 +224,9 @@ class SigCopyTraceIndex {
   std::vector<int32_t> pads_ = std::vector<int32_t>(static_cast<size_t>(kSigCopyLevelTable));
   std::unordered_map<uint64_t, std::vector<int32_t>> lineAt_;
   std::unordered_map<uint64_t, std::vector<ViaRef>> viaAt_;
+  std::unordered_map<uint64_t, std::vector<FmtXY>> pinCells_;
+  int32_t levelsInUse_ = 0;
+  int32_t written_ = kSigCopyLevelTable - 1;  // the highest entry a step may have written
 };
 
 SigStringData* DDM_SigLineCopy_GetDDMSlinedata(DDMContext* ctx, DAMPageNo page, int32_t index, int32_t* used,

@@ -2,6 +2,7 @@
 // copy's new strings and vias. Every finding is counted in the result word;
 // the walk goes on to the end so the word holds all that was found.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/base/geometry/coordinates.h"
@@ -43,8 +44,22 @@ class CrossTest {
         Seg seg{{}, s->level, ns.net};
         DDM_SigLineCopy_GetDDMPointdata(ctx, s, i, &seg.geom);
         segs_.push_back(seg);
+        Extend(seg.geom.first.nearP, 0);
+        Extend(seg.geom.second.nearP, 0);
+        if (seg.geom.first.kind == kSigPointFillet) Extend(seg.geom.first.centre, seg.geom.first.radius);
       }
     }
+    for (const SigCopyNewVia& v : data.vias) Extend({v.record.x, v.record.y}, std::max(max_.x, max_.y));
+    // Anything that meets the new data comes within a pad and the slack.
+    const int64_t grow = int64_t(std::max(max_.x, max_.y)) + 2 * kBoxSlack;
+    lo_ = {lo_.x - grow, lo_.y - grow};
+    hi_ = {hi_.x + grow, hi_.y + grow};
+  }
+
+  // Whether a shape within r of the points a and b can meet the new data.
+  bool Near(FmtXY a, FmtXY b, int64_t r) const {
+    return std::min<int64_t>(a.x, b.x) - r <= hi_.x && std::max<int64_t>(a.x, b.x) + r >= lo_.x &&
+           std::min<int64_t>(a.y, b.y) - r <= hi_.y && std::max<int64_t>(a.y, b.y) + r >= lo_.y;
   }
 
   // A pad of another element (pin or via) meets the new data.
@@ -108,6 +123,14 @@ class CrossTest {
     int16_t level;
     int32_t net;
   };
+  struct Wide {
+    int64_t x, y;
+  };
+
+  void Extend(FmtXY p, int64_t r) {
+    lo_ = {std::min(lo_.x, p.x - r), std::min(lo_.y, p.y - r)};
+    hi_ = {std::max(hi_.x, p.x + r), std::max(hi_.y, p.y + r)};
+  }
 
   bool PadBoxApart(FmtXY p, const LtrbRect& shape) const {
     return IsSeparateRect(Box(p.x - max_.x / 2, p.y - max_.y / 2, p.x + max_.x / 2, p.y + max_.y / 2), shape) != 0;
@@ -180,6 +203,7 @@ class CrossTest {
   const SigCopyNewData& data_;
   FmtXY max_;
   std::vector<Seg> segs_;
+  Wide lo_{INT64_MAX / 4, INT64_MAX / 4}, hi_{INT64_MIN / 4, INT64_MIN / 4};
 };
 
 constexpr int32_t kLastPlainViaNo = 1023;
@@ -192,6 +216,8 @@ int DDM_SigLineCopy_CrossTest(plat::Hwnd, DDMContext* ctx, int32_t net, const Si
   bool found = false;
   ForEachPresentPin(ctx, [&](const QNFigRec& pin, void*, int32_t) {
     if ((pin.status & kPinRecDeleted) || pin.lgNet == -1 || pin.lgNet == net) return false;
+    const FmtXY at{pin.p.pos.x, pin.p.pos.y};
+    if (!test.Near(at, at, 0)) return false;
     const int swap = pin.tableNo <= kLastPlainViaNo && (pin.status & kPinRecSwapped) ? 1 : 0;
     if (test.PadMeets({pin.p.pos.x, pin.p.pos.y}, pin.tableNo, pin.lgNet, swap)) found = true;
     return false;
@@ -202,6 +228,12 @@ int DDM_SigLineCopy_CrossTest(plat::Hwnd, DDMContext* ctx, int32_t net, const Si
       for (int32_t k = 0; auto* s = static_cast<SigStringData*>(SigVarRecord(page, k)); ++k) {
         if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
         for (int32_t i = 0; i + 1 < StringUsed(s); ++i) {
+          const SigPoint* a = SigStringPoint(s, i);
+          const SigPoint* b = SigStringPoint(s, i + 1);
+          // A fillet stays within its radius of the corner it rounds.
+          const int64_t reach = std::max<int64_t>(a->kind == kSigPointFillet ? a->value : 0,
+                                                  b->kind == kSigPointFillet ? b->value : 0);
+          if (!test.Near({a->x, a->y}, {b->x, b->y}, std::max<int64_t>(reach, 0))) continue;
           SigCopySegment seg{};
           DDM_SigLineCopy_GetDDMPointdata(ctx, s, i, &seg);
           if (seg.first.kind == kSigPointFillet && test.ArcMeets(ArcOf(seg.first), s->level)) found = true;
@@ -210,7 +242,7 @@ int DDM_SigLineCopy_CrossTest(plat::Hwnd, DDMContext* ctx, int32_t net, const Si
       }
     } else if (code == kPageCodeSigVia) {
       ForEachLiveViaOfPage(ctx, page, [&](const SigVia& v) {
-        if (test.PadMeets({v.x, v.y}, v.viaNo, grp.netNo, 0)) found = true;
+        if (test.Near({v.x, v.y}, {v.x, v.y}, 0) && test.PadMeets({v.x, v.y}, v.viaNo, grp.netNo, 0)) found = true;
         return false;
       });
     }

@@ -2,9 +2,12 @@
 #include "core/editops/sig_copy_polygon.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 
 #include "core/base/geometry/intersect.h"
 #include "core/editops/sig_copy_pads.h"
+#include "core/editops/sig_copy_place.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_via.h"
@@ -25,9 +28,33 @@ int AnyEdge(int32_t n, const FmtXY* polygon, EdgeTest test) {
 
 bool Inside(int32_t n, const FmtXY* polygon, FmtXY p) { return DDM_CheckPointInTakaku(p.x, p.y, n, polygon) != 0; }
 
+// The crossing routines accept points up to 5 units beyond an end.
+constexpr int64_t kCrossSlack = 5;
+
+// Whether the box of the points grown by r can touch the polygon's box.
+bool NearPolygon(int32_t n, const FmtXY* polygon, std::initializer_list<FmtXY> pts, int64_t r) {
+  if (!polygon || n < 1) return false;
+  int64_t pl = INT64_MAX, pb = INT64_MAX, pr = INT64_MIN, pt = INT64_MIN;
+  for (int32_t i = 0; i < n; ++i) {
+    pl = std::min<int64_t>(pl, polygon[i].x), pr = std::max<int64_t>(pr, polygon[i].x);
+    pb = std::min<int64_t>(pb, polygon[i].y), pt = std::max<int64_t>(pt, polygon[i].y);
+  }
+  r += kCrossSlack;
+  for (FmtXY p : pts)
+    if (p.x + r >= pl && p.x - r <= pr && p.y + r >= pb && p.y - r <= pt) return true;
+  int64_t l = INT64_MAX, b = INT64_MAX, rr = INT64_MIN, t = INT64_MIN;
+  for (FmtXY p : pts) l = std::min<int64_t>(l, p.x), rr = std::max<int64_t>(rr, p.x), b = std::min<int64_t>(b, p.y), t = std::max<int64_t>(t, p.y);
+  return l - r <= pr && rr + r >= pl && b - r <= pt && t + r >= pb;
+}
+
 }  // namespace
 
 uint32_t SigCopyPolygonSegmentFlags(int32_t n, const FmtXY* polygon, const SigCopySegment& s) {
+  // Far from the polygon's box nothing is inside and nothing crosses.
+  const bool arc = s.first.kind == kSigPointFillet;
+  if (!NearPolygon(n, polygon, {s.first.nearP, s.second.nearP, arc ? s.first.centre : s.first.nearP},
+                   arc ? s.first.radius : 0))
+    return 0;
   const auto straightCrosses = [&] {
     return DDM_SigLineCopy_CheckCrossLineAndLines(n, polygon, s.first.nearP.x, s.first.nearP.y, s.second.nearP.x,
                                                   s.second.nearP.y) != 0;
@@ -91,6 +118,10 @@ int DDM_SigLineCopy_TakakuCatch(plat::Hwnd owner, DDMContext* ctx, int32_t n, co
   if (!ctx || !lines || !vias || !obj) return 0;
   *obj = nullptr;
   DataPH* levels = DDM_Open_LevelTable(ctx);
+  // Vias far from the polygon are passed over; without a known pad size
+  // every via is tested.
+  const FmtXY maxPad = DDM_SigLineCopy_GetViaMaxSize(ctx);
+  const int64_t padReach = std::max(maxPad.x, maxPad.y);
   const auto append = [&](SelectObj** list, uint32_t flags, void* page, int32_t index, int32_t point,
                           const NetGrpData* grp) {
     SelectObj* out = DDM_SelectObj_AddData(ctx, *list, int32_t(flags), int32_t(DDM_GetPageNo(ctx, page)), index,
@@ -115,6 +146,7 @@ int DDM_SigLineCopy_TakakuCatch(plat::Hwnd owner, DDMContext* ctx, int32_t n, co
         for (int32_t k = 0; k < SigPageCount(ctx, vpage); ++k) {
           const auto* v = static_cast<const SigVia*>(SigFixedSlot(vpage, kSigViaBytes, k));
           if (!v || v->kind != kSigKindVia || (v->status & kSigStsDeleted)) continue;
+          if (padReach > 0 && !NearPolygon(n, polygon, {{v->x, v->y}}, padReach)) continue;
           if ((Inside(n, polygon, {v->x, v->y}) || DDM_SigLineCopy_CheckCrossViaAndLines(ctx, n, polygon, v->x, v->y, v->viaNo)) &&
               !append(vias, kCopyViaCaught, vpage, k, 0, grp))
             return 0;
