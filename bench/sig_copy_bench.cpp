@@ -1,7 +1,11 @@
 // The trace copy on the routing benchmarks' board, with 500 chains of ten
 // segments each (5,000 segments, one net per chain) beside it: the polygon
 // catch with its chain building should stay under 50 ms, and the crossing
-// test of one 20-segment chain copy under 50 ms.
+// test of one 20-segment chain copy under 50 ms. The catch makes a list of
+// 200 zeroed entries per chain; where the allocator hands freed pages back
+// to the system between runs, their page faults show in the first figure
+// (GLIBC_TUNABLES=glibc.malloc.trim_threshold=...:glibc.malloc.mmap_threshold=...
+// large keeps them).
 #include <benchmark/benchmark.h>
 
 #include <vector>
