@@ -2,14 +2,19 @@
 
 #include <utility>
 
+#include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/db/figures/fig_taper_valid.h"
+#include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
 #include "core/editops/fig_taper_inuse.h"
+#include "core/editops/sig_place_buffer.h"
+#include "core/nets/sig_disp_tmp.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
+#include "core/tables/work_list.h"
 
 namespace {
 
@@ -270,4 +275,47 @@ int DDM_PDL_MakeupDataDecision(DDMContext* ctx, int, QNFigRec* old, int directio
   }
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   return 1;
+}
+
+SigPlaceTmp* DDM_Makeup_FigTDUpdate(DDMContext* ctx, const QNFigRec* line, int startEnd, int sideFlag,
+                                    int16_t level, int32_t lineNo, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                    SigPlaceTmp* buffer, int* status) {
+  int dummy = 0;
+  int& st = status ? *status : dummy;
+  st = 0;
+  if (!ctx || !line) {
+    st = -1;
+    return buffer;
+  }
+  const bool atFirst = (startEnd == 1) == (sideFlag != 0);
+  const FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, line, atFirst ? kFigTaperAtFirst : kFigTaperAtSecond);
+  if (!t) return buffer;
+  FigTaperRec copy = *t;
+  copy.level = level;
+  copy.lineNo = lineNo;
+  copy.halfLineWidth = HalfWidthOfRow(ctx, lineNo);
+  SetA(copy, sideFlag ? FmtXY{x2, y2} : FmtXY{x1, y1});
+  DDMLHead* outline = DDM_FigTaper2ddml(ctx, &copy, nullptr);
+  if (!outline) {
+    st = -5;
+    return buffer;
+  }
+  if (!buffer && !(buffer = DDM_SigPlace_TmpStart(ctx))) {
+    MemFree(nullptr, outline, "DDML");
+    st = -7;
+    return nullptr;
+  }
+  const size_t bytes = SigDispTmpBytes(buffer->count + DDM_GetDDMLDataNum(outline));
+  auto* grown = static_cast<SigPlaceTmp*>(MemReAlloc(nullptr, buffer, bytes, nullptr));
+  if (!grown) {
+    // The given buffer is still whole and still the work list's.
+    MemFree(nullptr, outline, "DDML");
+    st = -6;
+    return buffer;
+  }
+  WRK_SetData(ctx, grown->workSlot, grown);
+  DDM_TmpLineToDDML(ctx, outline, reinterpret_cast<SigDispTmp*>(grown));
+  MemFree(nullptr, outline, "DDML");
+  st = 1;
+  return grown;
 }

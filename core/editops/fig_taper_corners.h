@@ -12,6 +12,8 @@
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
 
+struct SigPlaceTmp;
+
 // Whether the line's tapers stay valid when its first (firstEnd) or second
 // end moves to the point: 1 yes, 0 no.
 QNT_API int DDM_PDL_CMoveTaperCheck(DDMContext* ctx, const QNFigRec* line, int firstEnd, FmtXY to);
@@ -50,3 +52,13 @@ QNT_API int DDM_PdlLinChamfer_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* 
 // be stored.
 QNT_API int DDM_PDL_MakeupDataDecision(DDMContext* ctx, int ignored, QNFigRec* old, int direction,
                                        const PdlWorkList* work, int32_t endX, int32_t endY);
+// The preview of the make-up: the outline of the line's taper at the start
+// end (sideFlag set: the taper at the start, its far end moving to (x2, y2);
+// else the taper at the other end, its far end moving to (x1, y1)) on the
+// given level and row, appended to the preview buffer (made when null).
+// *status: 1 appended, 0 no such taper, -1 no line, -5 no outline, -7 no
+// buffer could be made, -6 the buffer could not grow (it is returned as it
+// was). Returns the buffer, possibly moved.
+QNT_API SigPlaceTmp* DDM_Makeup_FigTDUpdate(DDMContext* ctx, const QNFigRec* line, int startEnd, int sideFlag,
+                                            int16_t level, int32_t lineNo, int32_t x1, int32_t y1, int32_t x2,
+                                            int32_t y2, SigPlaceTmp* buffer, int* status);

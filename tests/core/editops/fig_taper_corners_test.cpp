@@ -4,6 +4,7 @@
 
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
+#include "core/editops/sig_place_buffer.h"
 #include "tests/core/editops/fig_taper_fixture.h"
 
 namespace {
@@ -152,6 +153,32 @@ TEST_F(FigTaperCorners, AReverseMakeUpHandsTheTapersToTheOtherEnds) {
   const auto reports = TZMC_TestTakeReports();
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back().dataCode, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using FigTaperMakeupPreview = FigTaperCorners;
+
+TEST_F(FigTaperMakeupPreview, TheStartTapersOutlineGoesIntoThePreview) {
+  const At at = Tapered({0, 0}, {500000, 0}, true, false);
+  int status = 9;
+  EXPECT_EQ(DDM_Makeup_FigTDUpdate(ctx, nullptr, 1, 1, 1, 1, 0, 0, 0, 0, nullptr, &status), nullptr);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(DDM_Makeup_FigTDUpdate(ctx, Line(at), 1, 0, 1, 1, 0, 0, 300000, 0, nullptr, &status), nullptr);
+  EXPECT_EQ(status, 0);  // no taper at the second point
+  SigPlaceTmp* preview = DDM_Makeup_FigTDUpdate(ctx, Line(at), 1, 1, 2, 1, 0, 0, 300000, 0, nullptr, &status);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(status, 1);
+  const int32_t lines = preview->count;
+  EXPECT_GT(lines, 0);
+  EXPECT_EQ(SigPlaceTmpItems(preview)[0].level, 2);
+  preview = DDM_Makeup_FigTDUpdate(ctx, Line(at), 2, 0, 2, 1, 300000, 0, 0, 0, preview, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(preview->count, 2 * lines);
+  EXPECT_EQ(T(at, kFigTaperAtFirst)->ax, 500000);  // the stored taper is left alone
+  DDM_SigPlace_TmpEnd(ctx, preview);
 }
 
 }  // namespace
