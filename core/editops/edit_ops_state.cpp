@@ -11,4 +11,5 @@ void EditOpsStateReset() {
   EditOpsState& s = EditOpsStateOf();
   s.currentPart.Set(nullptr);
   std::memset(s.pinName, 0, sizeof s.pinName);
+  s.firstPinHit = s.firstViaHit = EditOpsRecordAt{};
 }

@@ -8,9 +8,17 @@
 
 inline constexpr int32_t kPanAssPinNameBytes = 128;
 
+// A record remembered by its page and index; page 0: none.
+struct EditOpsRecordAt {
+  DAMPageNo page = 0;
+  int32_t index = 0;
+};
+
 struct EditOpsState {
   PagePointer currentPart;  // the part record page the assign entry found
   char pinName[kPanAssPinNameBytes] = {};
+  EditOpsRecordAt firstPinHit;  // the figure taper pad searches' first hits
+  EditOpsRecordAt firstViaHit;
 };
 
 // The library's one state object (command thread only).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/heap/heap.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/db/store/level_pages_internal.h"
 #include "tests/core/editops/fig_taper_fixture.h"
@@ -120,6 +121,46 @@ TEST_F(FigTaperCatch, DeleteTakesTheMarkedAndEmptiesTheirPages) {
   ASSERT_EQ(DDM_FigTaperDelete(ctx, 0, 0), 1);  // every taper
   EXPECT_EQ(Line(b)->taperPage, 0u);
   EXPECT_EQ(Line(c)->taperPage, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The catch's quick extent test may pass over only tapers it could not hit:
+// every point of every outline line of tapers of many shapes is caught.
+struct FigTaperCatchExtent : fig_taper_test::FigTaperDesign {};
+
+TEST_F(FigTaperCatchExtent, EveryOutlinePointIsCaught) {
+  struct Shape {
+    FmtXY pad, far;
+    int32_t halfPad, length, wholeLine;
+  };
+  const Shape shapes[] = {
+      {{0, 0}, {500000, 0}, 30000, 0, 0},        {{0, 0}, {-300000, 400000}, 80000, 0, 0},
+      {{0, 0}, {0, -200000}, 30000, 150000, 0},  {{0, 0}, {100000, 100000}, 45000, 0, 1},
+      {{7, 3}, {70000, -90000}, 60000, 0, 1},
+  };
+  for (const Shape& s : shapes) {
+    const At at = AddLine(1, s.pad.x, s.pad.y, s.far.x, s.far.y);
+    FigTaperRec t{};
+    DDM_MakeFmtFigTaper(ctx, 1, 1, s.wholeLine, s.length, kFigTaperStraight, s.far.x, s.far.y, s.pad.x, s.pad.y, 0,
+                        0, 0, 5000, s.pad.x, s.pad.y, s.halfPad, kFigTaperAtFirst, &t);
+    ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &Line(at)->taperPage), nullptr);
+    DDMLHead* outline = DDM_FigTaper2ddml(ctx, &t, nullptr);
+    ASSERT_NE(outline, nullptr);
+    for (int32_t i = 0; i < DDM_GetDDMLDataNum(outline); ++i) {
+      const QNFigRec& e = DDML_Records(outline)[i].fig;
+      for (int k = 0; k <= 4; ++k) {
+        const int32_t x = e.u.ends.x1 + (e.u.ends.x2 - e.u.ends.x1) / 4 * k;
+        const int32_t y = e.u.ends.y1 + (e.u.ends.y2 - e.u.ends.y1) / 4 * k;
+        EXPECT_EQ(DDM_FigTaperCatch_Flag(ctx, 10, 10, x, y), 1) << x << ' ' << y;
+      }
+    }
+    MemFree(nullptr, outline, "DDML");
+    FigTaperRec taken[2];
+    DDM_FigTaper_1TaperDel(ctx, Line(at), kFigTaperAtFirst | kFigTaperAtSecond, taken);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,321 @@
+#include "core/editops/fig_taper_corners.h"
+
+#include <utility>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/fig_taper_edit.h"
+#include "core/db/figures/fig_taper_ends.h"
+#include "core/db/figures/fig_taper_valid.h"
+#include "core/db/figures/line_list.h"
+#include "core/db/figures/record_pages.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/editops/sig_place_buffer.h"
+#include "core/nets/sig_disp_tmp.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/work_list.h"
+
+namespace {
+
+constexpr uint32_t kShownBits = kFigTaperSelected | kFigTaperHighlighted;
+constexpr uint32_t kEnds = kFigTaperAtFirst | kFigTaperAtSecond;
+
+FmtXY First(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
+FmtXY Second(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
+bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
+
+int32_t HalfWidthOfRow(DDMContext* ctx, int32_t lineNo) {
+  const TszTblRec* ap = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), TLL_Get_AptNo(DDM_Open_LineLineTable(ctx), lineNo));
+  return ap ? TSZ_Get_OutWidthXY(ap).x / 2 : 0;
+}
+
+void SetA(FigTaperRec& t, FmtXY a) { t.ax = a.x, t.ay = a.y; }
+void SetB(FigTaperRec& t, FmtXY b) { t.bx = b.x, t.by = b.y; }
+void MovePad(FigTaperRec& t, int32_t dx, int32_t dy) { t.padX += dx, t.padY += dy; }
+
+void ReportDelete(const FigTaperRec& t, const QNFigRec& line, uint32_t mask) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeFigTaper, 0, 0, t.elementNo, line.elementNo, 0,
+                  int32_t(mask), kFigTaperBytes, &t);
+}
+
+// Gives the taper a new element number and stores it on the line; reported.
+FigTaperRec* StoreNew(DDMContext* ctx, QNFigRec& line, FigTaperRec t) {
+  TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
+  FigTaperRec* stored = DDM_RegistorFigTaper(ctx, &t, t.level, &line.taperPage);
+  if (stored)
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigTaper, 0, t.level, line.elementNo, 0, 0, 0,
+                    kFigTaperBytes, stored);
+  return stored;
+}
+
+// Takes the taper at the end off the line into *out and reports it.
+bool TakeEnd(DDMContext* ctx, QNFigRec& line, uint32_t end, FigTaperRec* out) {
+  FigTaperRec buf[kFigTaperSlots];
+  if (DDM_FigTaper_1TaperDel(ctx, &line, end, buf) != 1) return false;
+  ReportDelete(buf[0], line, end);
+  if (out) *out = buf[0];
+  return true;
+}
+
+// The corner-move change of one taper of the line.
+void CornerMove(FigTaperRec& t, const QNFigRec& line, uint32_t end, int firstEnd, FmtXY to) {
+  const uint32_t moving = firstEnd ? kFigTaperAtFirst : kFigTaperAtSecond;
+  const FmtXY from = firstEnd ? First(line) : Second(line);
+  if (end == moving) {
+    SetB(t, to);
+    MovePad(t, to.x - from.x, to.y - from.y);
+  } else {
+    SetA(t, to);
+  }
+}
+
+// Runs fn(end, taper) for the first-point then the second-point taper.
+template <typename Fn>
+bool EachEnd(DDMContext* ctx, const QNFigRec* line, Fn fn) {
+  for (uint32_t end : {kFigTaperAtFirst, kFigTaperAtSecond})
+    if (FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, line, end))
+      if (!fn(end, t)) return false;
+  return true;
+}
+
+}  // namespace
+
+int DDM_PDL_CMoveTaperCheck(DDMContext* ctx, const QNFigRec* line, int firstEnd, FmtXY to) {
+  if (!line) return 1;
+  return EachEnd(ctx, line, [&](uint32_t end, FigTaperRec* t) {
+           FigTaperRec copy = *t;
+           CornerMove(copy, *line, end, firstEnd, to);
+           return DDM_FigTaperValidCheck(ctx, &copy) == 1;
+         })
+             ? 1
+             : 0;
+}
+
+int DDM_PDL_CMoveTaper(DDMContext* ctx, plat::Hwnd view, QNFigRec* line, int firstEnd, FmtXY to) {
+  if (!line) return 1;
+  EachEnd(ctx, line, [&](uint32_t end, FigTaperRec* t) {
+    t->status |= kFigTaperSelected;
+    DDM_FigTaperRepaint(ctx, view, t, 0);
+    t->status &= ~kShownBits;
+    CornerMove(*t, *line, end, firstEnd, to);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigTaper, 0, 0, t->elementNo, 0, 0, 0, kFigTaperBytes,
+                    t);
+    DDM_FigTaperRepaint(ctx, view, t, 0);
+    return true;
+  });
+  return 1;
+}
+
+int DDM_LinCAdd_TaperCheck(DDMContext* ctx, const QNFigRec* line, FmtXY corner) {
+  if (!line) return 1;
+  return EachEnd(ctx, line, [&](uint32_t, FigTaperRec* t) {
+           FigTaperRec copy = *t;
+           SetA(copy, corner);
+           return DDM_FigTaperValidCheck(ctx, &copy) == 1;
+         })
+             ? 1
+             : 0;
+}
+
+int DDM_LinCAdd_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec* half1, QNFigRec* half2,
+                      FmtXY corner) {
+  if (!old || !half1 || !half2) return 1;
+  half1->taperPage = half2->taperPage = DAMPageNo{};
+  const std::pair<uint32_t, QNFigRec*> halves[2] = {{kFigTaperAtFirst, half1}, {kFigTaperAtSecond, half2}};
+  for (const auto& [end, half] : halves) {
+    const FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, old, end);
+    if (!t) continue;
+    FigTaperRec copy = *t;
+    copy.status &= ~kShownBits;
+    SetA(copy, corner);
+    FigTaperRec* stored = StoreNew(ctx, *half, copy);
+    TakeEnd(ctx, *old, end, nullptr);
+    if (stored) DDM_FigTaperRepaint(ctx, view, stored, 0);
+  }
+  return 1;
+}
+
+int DDM_FigCDelTaper(DDMContext* ctx, plat::Hwnd view, int, QNFigRec* line1, QNFigRec* line2, QNFigRec* joined,
+                     FmtXY p, FmtXY q, FmtXY corner) {
+  if (!ctx || !line1 || !line2 || !joined) return 1;
+  const int32_t lineNo = line1->tableNo, half = HalfWidthOfRow(ctx, lineNo);
+  struct Side {
+    QNFigRec* line;
+    FmtXY newFar;     // the joined line's other end
+    uint32_t newEnd;  // where the far taper sits on the joined line
+  };
+  const Side sides[2] = {{line1, q, kFigTaperAtFirst}, {line2, p, kFigTaperAtSecond}};
+  bool valid[2] = {false, false};
+  FigTaperRec moved[2]{};
+  for (int k = 0; k < 2; ++k) {
+    const Side& s = sides[k];
+    const uint32_t farEnd = Same(First(*s.line), corner) ? kFigTaperAtSecond : kFigTaperAtFirst;
+    if (const FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, s.line, farEnd)) {
+      moved[k] = *t;
+      moved[k].lineNo = lineNo;
+      moved[k].halfLineWidth = half;
+      SetA(moved[k], s.newFar);
+      valid[k] = DDM_FigTaperValidCheck(ctx, &moved[k]) == 1;
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    const Side& s = sides[k];
+    const bool cornerFirst = Same(First(*s.line), corner);
+    TakeEnd(ctx, *s.line, cornerFirst ? kFigTaperAtFirst : kFigTaperAtSecond, nullptr);
+    const uint32_t farEnd = cornerFirst ? kFigTaperAtSecond : kFigTaperAtFirst;
+    if (!TakeEnd(ctx, *s.line, farEnd, nullptr) || !valid[k]) continue;
+    FigTaperRec t = moved[k];
+    t.status = (t.status & ~(kShownBits | kEnds)) | s.newEnd;
+    if (FigTaperRec* stored = StoreNew(ctx, *joined, t)) DDM_FigTaperRepaint(ctx, view, stored, 0);
+  }
+  return 1;
+}
+
+int DDM_PDL_CEdit_CornerTDCheck(DDMContext* ctx, int, const QNFigRec* line1, const QNFigRec* line2, int32_t x,
+                                int32_t y) {
+  for (const QNFigRec* line : {line1, line2}) {
+    if (!line) continue;
+    const uint32_t end = Same(First(*line), FmtXY{x, y}) ? kFigTaperAtFirst : kFigTaperAtSecond;
+    if (DDM_FigTaper_GetTaperData(ctx, line, end)) return 0;
+  }
+  return 1;
+}
+
+int DDM_PDL_CEdit_TaperUpdateCheck(DDMContext* ctx, const QNFigRec* line, int32_t x1, int32_t y1, int32_t x2,
+                                   int32_t y2) {
+  if (!line) return 1;
+  FmtXY n1{x1, y1}, n2{x2, y2};
+  if (Same(n1, First(*line))) {
+  } else if (Same(n1, Second(*line)) || Same(n2, First(*line))) {
+    std::swap(n1, n2);
+  } else if (!Same(n2, Second(*line))) {
+    return 0;
+  }
+  return EachEnd(ctx, line, [&](uint32_t end, FigTaperRec* t) {
+           FigTaperRec copy = *t;
+           const bool first = end == kFigTaperAtFirst;
+           const FmtXY b = first ? n1 : n2;
+           MovePad(copy, b.x - copy.bx, b.y - copy.by);
+           SetA(copy, first ? n2 : n1);
+           SetB(copy, b);
+           return DDM_FigTaperValidCheck(ctx, &copy) == 1;
+         })
+             ? 1
+             : 0;
+}
+
+int DDM_PdlLinChamfer_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec* shortened) {
+  if (!ctx || !old || !shortened) return 0;
+  QNFigRec& n = *shortened;
+  if (Same(First(n), First(*old))) {
+  } else if (Same(Second(n), First(*old)) || Same(First(n), Second(*old))) {
+    std::swap(n.u.ends.x1, n.u.ends.x2);
+    std::swap(n.u.ends.y1, n.u.ends.y2);
+    if (n.kind == kFigKindLine) n.p.d.dx = n.u.ends.x2 - n.u.ends.x1, n.p.d.dy = n.u.ends.y2 - n.u.ends.y1;
+  } else if (!Same(Second(n), Second(*old))) {
+    return 0;
+  }
+  FigTaperRec taken[kFigTaperSlots];
+  const int32_t count = DDM_FigTaper_1TaperDel(ctx, old, kEnds, taken);
+  if (count <= 0) return 1;
+  ReportDelete(taken[0], *old, kEnds);
+  n.taperPage = DAMPageNo{};
+  for (int32_t i = 0; i < count; ++i) {
+    FigTaperRec& t = taken[i];
+    t.status &= ~kShownBits;
+    const bool first = (t.status & kFigTaperAtFirst) != 0;
+    const FmtXY from = first ? First(*old) : Second(*old), to = first ? First(n) : Second(n);
+    SetA(t, first ? Second(n) : First(n));
+    SetB(t, to);
+    MovePad(t, to.x - from.x, to.y - from.y);
+    FigTaperRec* stored = StoreNew(ctx, n, t);
+    if (!stored) return 0;
+    DDM_FigTaperRepaint(ctx, view, stored, 0);
+  }
+  return 1;
+}
+
+int DDM_PDL_MakeupDataDecision(DDMContext* ctx, int, QNFigRec* old, int direction, const PdlWorkList* work,
+                               int32_t endX, int32_t endY) {
+  if (!ctx || !old || !work) return 1;
+  FigTaperRec buf[2]{};
+  bool keep[2] = {TakeEnd(ctx, *old, kFigTaperAtFirst, &buf[0]), TakeEnd(ctx, *old, kFigTaperAtSecond, &buf[1])};
+  if (direction != 1) {
+    std::swap(keep[0], keep[1]);
+    std::swap(buf[0], buf[1]);
+  }
+  bool firstLine = true;
+  for (int32_t step = 0, at = 0; step < work->count && at >= 0 && at < work->count; ++step) {
+    QNFigRec rec = work->records[at];
+    const PdlWorkLink link = work->links[at];
+    at = link.next;
+    if (rec.kind == kFigKindVia) {
+      DataPH* page = nullptr;
+      PDV_InsertNewData(&rec, &page);
+      continue;
+    }
+    if (rec.kind != kFigKindLine && rec.kind != kFigKindArcCw && rec.kind != kFigKindArcCcw) continue;
+    DataPH* page = nullptr;
+    QNFigRec* line = PDL_InsertNewData(link.level, &rec, &page);
+    if (!line) continue;
+    const bool takesFirst = firstLine && keep[0];
+    firstLine = false;
+    const bool takesSecond = keep[1] && line->u.ends.x2 == endX && line->u.ends.y2 == endY;
+    for (int k = 0; k < 2; ++k) {
+      if (!(k == 0 ? takesFirst : takesSecond)) continue;
+      FigTaperRec t = buf[k];
+      t.status = k == 0 ? kFigTaperAtFirst : kFigTaperAtSecond;
+      t.lineNo = line->tableNo;
+      t.level = link.level;
+      t.halfLineWidth = HalfWidthOfRow(ctx, line->tableNo);
+      SetA(t, k == 0 ? Second(*line) : First(*line));
+      if (!StoreNew(ctx, *line, t)) return -10;
+    }
+  }
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  return 1;
+}
+
+SigPlaceTmp* DDM_Makeup_FigTDUpdate(DDMContext* ctx, const QNFigRec* line, int startEnd, int sideFlag,
+                                    int16_t level, int32_t lineNo, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                    SigPlaceTmp* buffer, int* status) {
+  int dummy = 0;
+  int& st = status ? *status : dummy;
+  st = 0;
+  if (!ctx || !line) {
+    st = -1;
+    return buffer;
+  }
+  const bool atFirst = (startEnd == 1) == (sideFlag != 0);
+  const FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, line, atFirst ? kFigTaperAtFirst : kFigTaperAtSecond);
+  if (!t) return buffer;
+  FigTaperRec copy = *t;
+  copy.level = level;
+  copy.lineNo = lineNo;
+  copy.halfLineWidth = HalfWidthOfRow(ctx, lineNo);
+  SetA(copy, sideFlag ? FmtXY{x2, y2} : FmtXY{x1, y1});
+  DDMLHead* outline = DDM_FigTaper2ddml(ctx, &copy, nullptr);
+  if (!outline) {
+    st = -5;
+    return buffer;
+  }
+  if (!buffer && !(buffer = DDM_SigPlace_TmpStart(ctx))) {
+    MemFree(nullptr, outline, "DDML");
+    st = -7;
+    return nullptr;
+  }
+  const size_t bytes = SigDispTmpBytes(buffer->count + DDM_GetDDMLDataNum(outline));
+  auto* grown = static_cast<SigPlaceTmp*>(MemReAlloc(nullptr, buffer, bytes, nullptr));
+  if (!grown) {
+    // The given buffer is still whole and still the work list's.
+    MemFree(nullptr, outline, "DDML");
+    st = -6;
+    return buffer;
+  }
+  WRK_SetData(ctx, grown->workSlot, grown);
+  DDM_TmpLineToDDML(ctx, outline, reinterpret_cast<SigDispTmp*>(grown));
+  MemFree(nullptr, outline, "DDML");
+  st = 1;
+  return grown;
+}
