@@ -247,6 +247,8 @@ constexpr plat::StringRow kStrings[] = {
     {2964, "開く"},
     {2965, "部品ファイルを開く"},
     {2966, "部品登録"},
+    // Trace level change.
+    {3250, "フラッシュの設定が無いので層交換できません"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
