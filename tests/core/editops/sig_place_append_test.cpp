@@ -10,6 +10,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/editops/pnt_obj_check.h"
 #include "core/nets/sig_status.h"
+#include "tests/core/editops/route_board.h"
 #include "tests/core/editops/rt_board_fixture.h"
 #include "tests/core/select/select_fixture.h"
 #include "tests/support/test_env.h"
@@ -308,3 +309,68 @@ TEST_F(AppendChecked, ARealTimeViolationBeepsAndKeepsTheSegment) {
 }
 
 }  // namespace
+
+// Appends in the defined-via mode on the trace-editing board.
+struct AppendDefined : route_board::RouteBoard {
+  SigPlaceTmp* b = nullptr;
+  int result = 99;
+  int32_t length = -1;
+  void SetUp() override {
+    RouteBoard::SetUp();
+    Up();
+    ENV_SetLineLenMin(tolva::test::NewEnvTable(ctx), 10);
+    b = DDM_SigPlace_TmpStart(ctx);
+    ASSERT_NE(b, nullptr);
+  }
+  void TearDown() override {
+    SetAngleLockSettings(0, 45);
+    if (b) DDM_SigPlace_TmpEnd(ctx, b);
+    RouteBoard::TearDown();
+  }
+  void Put(const SigPlaceTmpItem& it) { b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view); }
+  SigPlaceTmpItem Line(FmtXY a, FmtXY z, int16_t level) {
+    SigPlaceTmpItem it;
+    DDM_SigPlace_MakeTmpLine(&it, ctx, 0, a.x, a.y, z.x, z.y, 1, -1, level, 1);
+    return it;
+  }
+};
+
+TEST_F(AppendDefined, AGeneratedRowBeforeANewLevelIsReplacedByOneSpanningBoth) {
+  Put(Line({0, 0}, {5000, 0}, 1));
+  const int32_t onlyLevel1 = Generated(1, {Unconnected(1), 0, 0, 0});
+  SigPlaceTmpItem via{};
+  via.type = kPlaceItemVia;
+  via.number = onlyLevel1;
+  via.net = 1;
+  via.u.via.x = 5000;
+  Put(via);
+  const SigPlaceTmpItem next = Line({5000, 0}, {5000, 5000}, 2);
+  EXPECT_EQ(DDM_SigPlace_NextLineCheck(ctx, b, &next), 0);
+  const int32_t spanning = SigPlaceTmpItems(b)[1].number;
+  EXPECT_NE(spanning, onlyLevel1);
+  EXPECT_EQ(Word(spanning, 1), Connected(1));
+  EXPECT_EQ(Word(spanning, 2), Connected(2));
+
+  // A user row without a pad there is refused and keeps its number.
+  SigPlaceTmpItems(b)[1].number = 3;
+  ViaPad(3, 1, 1);
+  EXPECT_EQ(DDM_SigPlace_NextLineCheck(ctx, b, &next), kPlaceNoContinue);
+  EXPECT_EQ(SigPlaceTmpItems(b)[1].number, 3);
+}
+
+TEST_F(AppendDefined, AFailedViaNumberAtTheBendsEndKeepsTheFirstSegment) {
+  SetAngleLockSettings(kLockModeAutoDiagonalFirst, 45);
+  Put(Line({-5000, 0}, {0, 0}, 1));
+  for (int k = 0; k < 4; ++k) SetDefViaApt(1, 1, k, 0);  // defined via 1 has no pad on level 1
+  Via(1, Plain(), 15000, 5000);
+  FmtXY bend{};
+  FmtXY end{15000, 5000};
+  const FmtXY start{0, 0};
+  b = DDM_SigPlace_TmpAddLine(ctx, view, b, nullptr, &start, &bend, &end, 1, -1, 1, 1, 0, 0, 0, &result, &length, 0,
+                              0);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(result, kPlaceViaNoFailed);
+  ASSERT_EQ(b->count, 2);
+  EXPECT_EQ(SigPlaceTmpItems(b)[1].u.line.x2, bend.x);
+  EXPECT_EQ(Boxes().size(), 1u);
+}
