@@ -68,11 +68,10 @@ int CutOut(DDMContext* ctx, const SigSectionRun& run, bool arcTapers) {
       if (OnSegmentStart(s, j - 1) || OnSegmentEnd(s, j)) ArcTapersOnSegment(s, j - 1, run.net);
   } else {
     for (int32_t j = H - 1; j < T; ++j) removeSegmentTapers(j);
-    for (int32_t j = H; arcTapers && j <= T; ++j) {
-      const bool next = OnSegmentStart(s, j), prev = OnSegmentEnd(s, j);
-      if (next) ArcTapersOnSegment(s, j, run.net);
-      if (prev) ArcTapersOnSegment(s, j - 1, run.net);
-    }
+    // The removed segments H - 1 .. T - 1, each by its two marks; the tail's
+    // first segment keeps its arc tapers.
+    for (int32_t j = H - 1; arcTapers && j < T; ++j)
+      if (OnSegmentStart(s, j) || OnSegmentEnd(s, j + 1)) ArcTapersOnSegment(s, j, run.net);
   }
   KeepHeadAndTail(ctx, run, cut, tail, !arcTapers);
   return 1;
