@@ -246,6 +246,46 @@ TEST_F(LevelChange, MovedTapersLeaveTheOldPointAndComeBackOnTheNewLevel) {
   EXPECT_EQ(Head(*back), (ReportHead{kTzmcRegister, kPageCodeSigTaper, 0, 1, 0, 0, 0, 0}));
 }
 
+TEST_F(LevelChange, AStringInTheMiddleOfAChainMovesInPlaceWithItsTapers) {
+  SigStringData* a = String({{0, 0}, {5000, 0}});
+  SigStringData* b = String({{5000, 0}, {10000, 0}});
+  SigStringData* c = String({{10000, 0}, {15000, 0}});
+  SigStringPoint(b, 0)->marks = kSigPtMarkJoin;
+  SigTaper t;
+  DDM_MakeFmtSigTaper(ctx, 1, 1, 0, 500, 0, 5500, 0, 5000, 0, 0, 0, 0, 100, 5000, 0, 400, kTaperTowardNext | 0x1000,
+                      &t);
+  t.elementNo = 88;
+  auto* stored = static_cast<SigTaper*>(DDM_RegistorSigTaper(ctx, &t, 1, &SigStringPoint(b, 0)->taperPage));
+  ASSERT_NE(stored, nullptr);
+  Pick(a, 0);
+  Pick(b, 0);
+  Pick(c, 0);
+  Reports();
+  EXPECT_EQ(Change({0, 0}, {15000, 0}), kLevelChangeDone);
+  EXPECT_EQ(b->level, 2);
+  EXPECT_FALSE(b->status & kSigStsDeleted);
+  EXPECT_EQ(SigStringPoint(b, 0)->marks, 0);
+  EXPECT_EQ(stored->status, kTaperTowardNext);
+  EXPECT_EQ(stored->level, 2);
+  EXPECT_TRUE(a->status & kSigStsDeleted);
+  EXPECT_TRUE(c->status & kSigStsDeleted);
+  std::vector<std::pair<Points, int16_t>> want{{{{5000, 0}, {10000, 0}}, 2},
+                                               {{{0, 0}, {5000, 0}}, 2},
+                                               {{{10000, 0}, {15000, 0}}, 2}};
+  EXPECT_EQ(Live(), want);
+  const TzmcReport* taper = nullptr;
+  const TzmcReport* string = nullptr;
+  for (const TzmcReport& r : Reports()) {
+    if (r.operation == kTzmcUpdate && r.dataCode == kPageCodeSigTaper) taper = &r;
+    if (r.operation == kTzmcUpdate && r.dataCode == kPageCodeSigString && r.elementNo == b->elementNo && !string)
+      string = &r;
+  }
+  ASSERT_NE(taper, nullptr);
+  ASSERT_NE(string, nullptr);
+  EXPECT_LT(taper, string);  // the tapers first
+  EXPECT_EQ(Head(*taper), (ReportHead{kTzmcUpdate, kPageCodeSigTaper, 0, 0, 88, 0, 0, 0}));
+}
+
 TEST_F(LevelChange, AnEmptySelectionOrAMissingPage) {
   EXPECT_EQ(DDM_SigDataLevelChange(ctx, view, nullptr, 2, nullptr, nullptr, 0), kLevelChangeEmpty);
   SigStringData* s = String({{0, 0}, {1000, 0}, {2000, 0}});
