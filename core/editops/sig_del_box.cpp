@@ -12,7 +12,7 @@
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
 #include "core/select/net_sel_netno.h"
-#include "core/select/sel_phys_net.h"
+#include "core/nets/sel_data_fields.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ int AppendRats(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int32_t x
   int32_t net = -1, word = -1;
   char name[kNetNameBytes] = {}, name2[kNetNameBytes] = {};
   DDM_NetSelDataNetno(ctx, sel, 0, 0, &net, &word, name, name2);
-  const int32_t physNet = DDM_Get_SelDataPHNetNo(ctx, sel, 0, 0);
+  const int32_t physNet = DDM_Get_SelDataLgpin(ctx, sel, 0, 0);
   Rats r{};
   DDM_MakeFmtRats(ctx, level, lineNo, x1, y1, x2, y2, physNet, physNet, &r);
   r.status |= mark;

@@ -10,7 +10,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/editops/pnt_obj_check.h"
 #include "core/nets/sig_status.h"
-#include "tests/core/editops/route_board.h"
+#include "tests/core/editops/route_buffer_fixture.h"
 #include "tests/core/editops/rt_board_fixture.h"
 #include "tests/core/select/select_fixture.h"
 #include "tests/support/test_env.h"
@@ -66,12 +66,7 @@ struct Append : select_test::SelectDesign {
     b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view);
   }
   void PutVia(int32_t viaNo, FmtXY c) {
-    SigPlaceTmpItem it{};
-    it.type = kPlaceItemVia;
-    it.number = viaNo;
-    it.net = 1;
-    it.u.via.x = c.x;
-    it.u.via.y = c.y;
+    const SigPlaceTmpItem it = route_board::ViaItem(viaNo, 1, c);
     b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view);
   }
 };
@@ -311,23 +306,17 @@ TEST_F(AppendChecked, ARealTimeViolationBeepsAndKeepsTheSegment) {
 }  // namespace
 
 // Appends in the defined-via mode on the trace-editing board.
-struct AppendDefined : route_board::RouteBoard {
-  SigPlaceTmp* b = nullptr;
+struct AppendDefined : route_board::BufferBoard {
   int result = 99;
   int32_t length = -1;
   void SetUp() override {
-    RouteBoard::SetUp();
-    Up();
+    BufferBoard::SetUp();
     ENV_SetLineLenMin(tolva::test::NewEnvTable(ctx), 10);
-    b = DDM_SigPlace_TmpStart(ctx);
-    ASSERT_NE(b, nullptr);
   }
   void TearDown() override {
     SetAngleLockSettings(0, 45);
-    if (b) DDM_SigPlace_TmpEnd(ctx, b);
-    RouteBoard::TearDown();
+    BufferBoard::TearDown();
   }
-  void Put(const SigPlaceTmpItem& it) { b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view); }
   SigPlaceTmpItem Line(FmtXY a, FmtXY z, int16_t level) {
     SigPlaceTmpItem it;
     DDM_SigPlace_MakeTmpLine(&it, ctx, 0, a.x, a.y, z.x, z.y, 1, -1, level, 1);
@@ -338,12 +327,7 @@ struct AppendDefined : route_board::RouteBoard {
 TEST_F(AppendDefined, AGeneratedRowBeforeANewLevelIsReplacedByOneSpanningBoth) {
   Put(Line({0, 0}, {5000, 0}, 1));
   const int32_t onlyLevel1 = Generated(1, {Unconnected(1), 0, 0, 0});
-  SigPlaceTmpItem via{};
-  via.type = kPlaceItemVia;
-  via.number = onlyLevel1;
-  via.net = 1;
-  via.u.via.x = 5000;
-  Put(via);
+  Put(route_board::ViaItem(onlyLevel1, 1, {5000, 0}));
   const SigPlaceTmpItem next = Line({5000, 0}, {5000, 5000}, 2);
   EXPECT_EQ(DDM_SigPlace_NextLineCheck(ctx, b, &next), 0);
   const int32_t spanning = SigPlaceTmpItems(b)[1].number;

@@ -6,7 +6,7 @@
 #include "core/nets/rats.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
-#include "tests/core/editops/route_board.h"
+#include "tests/core/editops/route_buffer_fixture.h"
 
 namespace {
 
@@ -15,33 +15,20 @@ using route_board::Head;
 using route_board::NetStrings;
 using route_board::ReportHead;
 
-struct Regist : route_board::RouteBoard {
-  SigPlaceTmp* b = nullptr;
+struct Regist : route_board::BufferBoard {
   void SetUp() override {
-    RouteBoard::SetUp();
-    Up();
+    BufferBoard::SetUp();
     Net(5);
-    b = DDM_SigPlace_TmpStart(ctx);
-    ASSERT_NE(b, nullptr);
     Reports();
-  }
-  void TearDown() override {
-    if (b) DDM_SigPlace_TmpEnd(ctx, b);
-    RouteBoard::TearDown();
   }
   void Line(FmtXY a, FmtXY z, int16_t level = 1, int32_t lineNo = 1) {
     SigPlaceTmpItem it;
     DDM_SigPlace_MakeTmpLine(&it, ctx, 0, a.x, a.y, z.x, z.y, 5, 8, level, lineNo);
-    b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view);
+    Put(it);
   }
   void ViaAt(int32_t viaNo, FmtXY c) {
-    SigPlaceTmpItem it{};
-    it.type = kPlaceItemVia;
-    it.number = viaNo;
-    it.net = 5;
-    it.u.via.x = c.x;
-    it.u.via.y = c.y;
-    b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view);
+    SigPlaceTmpItem it = route_board::ViaItem(viaNo, 5, c);
+    Put(it);
   }
   std::vector<SigStringData*> Strings() { return NetStrings(ctx, NetGrpFind(ctx, 5)); }
   std::vector<std::pair<int32_t, int32_t>> PointsOf(const SigStringData* s) {
@@ -129,7 +116,7 @@ TEST_F(Regist, RatsOnlyGiveRatsOnly) {
   for (int k = 0; k < 2; ++k) {
     SigPlaceTmpItem it;
     DDM_SigPlace_MakeTmpRats(&it, ctx, 0, 1000 * k, 3000, 1000 * k, 5, 8, 1, 1);
-    b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view);
+    Put(it);
   }
   EXPECT_EQ(DDM_SigPlace_Regist(ctx, view, b), 0);
   EXPECT_TRUE(Strings().empty());
@@ -178,7 +165,7 @@ TEST_F(Regist, WhatTheStoreRefusesIsNotAnnounced) {
   Line({0, 0}, {1000, 0}, 1);
   SigPlaceTmpItem rats;
   DDM_SigPlace_MakeTmpRats(&rats, ctx, 0, 0, 3000, 0, 5, 8, 1, 1);
-  b = DDM_SigPlace_TmpAppendItem(ctx, b, &rats, view);
+  Put(rats);
   // A net without a group or a name: strings and vias are not stored.
   for (int32_t i = 0; i < b->count; ++i) SigPlaceTmpItems(b)[i].net = 77;
   EXPECT_EQ(DDM_SigPlace_Regist(ctx, view, b), 0);

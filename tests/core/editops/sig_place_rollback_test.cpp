@@ -8,38 +8,22 @@
 #include "core/db/figures/line_list.h"
 #include "core/tables/work_list.h"
 #include "core/nets/sig_status.h"
-#include "tests/core/editops/route_board.h"
+#include "tests/core/editops/route_buffer_fixture.h"
 
 namespace {
 
-struct Rollback : route_board::RouteBoard {
-  SigPlaceTmp* b = nullptr;
+struct Rollback : route_board::BufferBoard {
   int32_t length = -1;
   void SetUp() override {
-    RouteBoard::SetUp();
-    Up();
+    BufferBoard::SetUp();
     tables2_test::Put<int32_t>(defVias, 4, 0);  // no defined vias: no via numbers change
-    b = DDM_SigPlace_TmpStart(ctx);
-    ASSERT_NE(b, nullptr);
-  }
-  void TearDown() override {
-    if (b) DDM_SigPlace_TmpEnd(ctx, b);
-    RouteBoard::TearDown();
   }
   void Line(int32_t step, FmtXY a, FmtXY z) {
     SigPlaceTmpItem it;
     DDM_SigPlace_MakeTmpLine(&it, ctx, step, a.x, a.y, z.x, z.y, 1, -1, 1, 1);
-    b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view);
+    Put(it);
   }
-  void ViaAt(FmtXY c) {
-    SigPlaceTmpItem it{};
-    it.type = kPlaceItemVia;
-    it.number = 1;
-    it.net = 1;
-    it.u.via.x = c.x;
-    it.u.via.y = c.y;
-    b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, view);
-  }
+  void ViaAt(FmtXY c) { Put(route_board::ViaItem(1, 1, c)); }
   size_t mark = 0;
   void Mark() { mark = port.Paints().size(); }
   // The paints since the mark: each one's code and whether it came erased.
@@ -102,7 +86,7 @@ TEST_F(Rollback, AViaOrRatsReportsNoLengthAndAnEmptyBufferStaysAsItIs) {
   EXPECT_EQ(b->count, 1);
   SigPlaceTmpItem rats;
   DDM_SigPlace_MakeTmpRats(&rats, ctx, 0, 0, 500, 0, 1, -1, 1, 1);
-  b = DDM_SigPlace_TmpAppendItem(ctx, b, &rats, view);
+  Put(rats);
   Back();
   EXPECT_EQ(length, 0);
   EXPECT_EQ(b->count, 1);

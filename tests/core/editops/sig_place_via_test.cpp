@@ -5,7 +5,7 @@
 #include "core/tables/defvia_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
-#include "tests/core/editops/route_board.h"
+#include "tests/core/editops/route_buffer_fixture.h"
 
 namespace {
 
@@ -16,12 +16,10 @@ using route_board::ReportHead;
 // Pads of 1000 (aperture 100); holes of 300: 6 layers 1-2, 7 layers 3-4.
 // Rows: 11 (1-2) and 12 (3-4) with pads on every via layer, 13 (1-2) with
 // a pad on via layer 1 only, 14 without drill, 15 a through drill.
-struct PlaceVia : route_board::RouteBoard {
-  SigPlaceTmp* b = nullptr;
+struct PlaceVia : route_board::BufferBoard {
   int result = 99;
   void SetUp() override {
-    RouteBoard::SetUp();
-    Up();
+    BufferBoard::SetUp();
     SetAperture(100, 1000, 1000, 0, 0);
     SetHole(6, 300, 300, 1, 2);
     SetHole(7, 300, 300, 3, 4);
@@ -30,13 +28,7 @@ struct PlaceVia : route_board::RouteBoard {
     Row(13, 6, {100});
     Row(14, 0, {100, 100, 100, 100});
     Row(15, 1, {100, 100, 100, 100});
-    b = DDM_SigPlace_TmpStart(ctx);
-    ASSERT_NE(b, nullptr);
     Reports();
-  }
-  void TearDown() override {
-    if (b) DDM_SigPlace_TmpEnd(ctx, b);
-    RouteBoard::TearDown();
   }
   void Row(int32_t viaNo, int32_t drill, std::vector<uint32_t> pads) {
     Via(viaNo)->drlNo = drill;
