@@ -132,6 +132,14 @@ TEST_F(PlaceVia, TheDefinedViaIsRealisedBetweenTheLevelsAndAnnounced) {
   EXPECT_EQ(r[0].payload, Bytes(p));
 }
 
+TEST_F(PlaceVia, WithoutAnActiveDefinedViaThereIsNoNumber) {
+  TDV_SetActiveDefViaNo(DDM_Open_DefViaTable(ctx), 0);
+  TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 2);
+  Add(1, {0, 0});
+  EXPECT_EQ(result, kPlaceViaNoNumber);
+  EXPECT_EQ(b->count, 0);
+}
+
 TEST_F(PlaceVia, TheTwoLevelMakerAnnouncesAlsoAFailedRealisation) {
   TDV_SetActiveDefViaNo(DDM_Open_DefViaTable(ctx), 1);
   for (int k = 0; k < 4; ++k) SetDefViaApt(1, 3, k, 0);  // no pad on level 3
