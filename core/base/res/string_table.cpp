@@ -253,6 +253,8 @@ constexpr plat::StringRow kStrings[] = {
     {3202, "ピンが削除されたネット名を持つ配線すべてをクリアし、ラッツに戻します。"},
     {3203, "処理を開始します。よろしいですか。"},
     {3204, "エラーが発生しました。"},
+    // Trace level change.
+    {3250, "フラッシュの設定が無いので層交換できません"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

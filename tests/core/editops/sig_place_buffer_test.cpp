@@ -9,22 +9,14 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/work_list.h"
-#include "tests/core/editops/route_board.h"
+#include "tests/core/editops/route_buffer_fixture.h"
 
 namespace {
 
-struct PlaceBuffer : route_board::RouteBoard {
-  SigPlaceTmp* b = nullptr;
-  void SetUp() override {
-    RouteBoard::SetUp();
-    Up();
-    b = DDM_SigPlace_TmpStart(ctx);
-    ASSERT_NE(b, nullptr);
-  }
+struct PlaceBuffer : route_board::BufferBoard {
   void TearDown() override {
     MemTestFailAfter(-1);
-    if (b) DDM_SigPlace_TmpEnd(ctx, b);
-    RouteBoard::TearDown();
+    BufferBoard::TearDown();
   }
   SigPlaceTmpItem Line(int32_t step, FmtXY a, FmtXY z, int16_t level = 2, int32_t lineNo = 3) {
     SigPlaceTmpItem it;

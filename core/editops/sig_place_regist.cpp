@@ -1,0 +1,132 @@
+// Registration of the routing buffer (see the header).
+#include "core/editops/sig_place_regist.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/concurrent/member_client.h"
+#include "core/nets/net_page_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/route_end_checks.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_via.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/via_numbers.h"
+
+namespace {
+
+int32_t OneElementNo() {
+  int32_t n = 0;
+  TZMC_ReqElementNo(TZMC_GetClient(), &n, 1);
+  return n;
+}
+
+void Report(int operation, uint32_t code, int32_t levelOrMode, int32_t bytes, const void* payload,
+            int32_t subMode = 0) {
+  TZMC_UpdateData(TZMC_GetClient(), operation, code, subMode, levelOrMode, 0, 0, 0, 0, bytes, payload);
+}
+
+void RegistRats(DDMContext* ctx, const SigPlaceTmpItem& it) {
+  Rats r{};
+  DDM_MakeFmtRats(ctx, it.level, it.number, it.u.line.x1, it.u.line.y1, it.u.line.x2, it.u.line.y2, it.physNet,
+                  it.physNet, &r);
+  r.elementNo = OneElementNo();
+  if (DDM_RegistorRats(ctx, &r, it.net, "", "") > 0) Report(kTzmcRegister, kPageCodeRats, int16_t(it.net), sizeof r, &r);
+}
+
+// The point marks of the net's live strings, to find those that the chamfer
+// check changes.
+struct MarkSnapshot {
+  SigStringData* string;
+  std::vector<uint16_t> marks;
+};
+
+std::vector<MarkSnapshot> Snapshot(DDMContext* ctx, int32_t net) {
+  std::vector<MarkSnapshot> out;
+  ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData* grp, int32_t, void* page) {
+    if (grp->netNo != net) return false;
+    ForEachStringOf(ctx, page, [&](SigStringData* s) {
+      if (s->status & kSigStsDeleted) return false;
+      MarkSnapshot m{s, {}};
+      for (int32_t i = 0, n = StringUsedPoints(s); i < n; ++i) m.marks.push_back(SigStringPoint(s, i)->marks);
+      out.push_back(std::move(m));
+      return false;
+    });
+    return false;
+  });
+  return out;
+}
+
+// Clears the chamfer marks that the new string meets and reports every
+// string so changed.
+void ChamferCheckReported(DDMContext* ctx, const void* string, int32_t net) {
+  const std::vector<MarkSnapshot> before = Snapshot(ctx, net);
+  DDM_SigPlace_ChamferCheck(ctx, string, net);
+  for (const MarkSnapshot& m : before) {
+    bool changed = false;
+    for (size_t i = 0; i < m.marks.size(); ++i) changed |= SigStringPoint(m.string, int32_t(i))->marks != m.marks[i];
+    if (changed)
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, m.string->elementNo, 0, 0, 0,
+                      SigStringBytes(StringUsedPoints(m.string)), m.string);
+  }
+}
+
+// Registers the run of line items from i; the index after it.
+int32_t RegistRun(DDMContext* ctx, const SigPlaceTmpItem* items, int32_t count, int32_t i) {
+  int32_t end = i + 1;
+  while (end < count && end - i < kSigStringMaxPoints - 1 && items[end].type == kPlaceItemLine &&
+         items[end].level == items[i].level && items[end].number == items[i].number)
+    ++end;
+  const SigPlaceTmpItem& last = items[end - 1];
+  std::vector<FmtXY> points;
+  for (int32_t k = i; k < end; ++k) points.push_back({items[k].u.line.x1, items[k].u.line.y1});
+  points.push_back({last.u.line.x2, last.u.line.y2});
+  const int32_t n = int32_t(points.size());
+  std::vector<unsigned char> string(size_t(SigStringBytes(n)));
+  DDM_MakeFmtSigLine(ctx, last.number, last.level, last.physNet, 0, n, n, points.data(), string.data());
+  ChamferCheckReported(ctx, string.data(), last.net);
+  if (DDM_RegistorSigLine(ctx, string.data(), last.net, "", "") > 0)
+    Report(kTzmcRegister, kPageCodeSigString, int16_t(last.net), SigStringBytes(n), string.data());
+  return end;
+}
+
+void RegistVia(DDMContext* ctx, const SigPlaceTmpItem& it) {
+  SigVia work{};
+  work.viaNo = it.number;
+  work.x = it.u.via.x;
+  work.y = it.u.via.y;
+  DDM_SetViaNewViaNo(ctx, it.net, &work, 0, it.number, 0, 1, 0);
+  SigVia via{};
+  DDM_MakeFmtSigVia(ctx, work.viaNo, it.physNet, 0, it.u.via.x, it.u.via.y, &via);
+  via.elementNo = OneElementNo();
+  if (!DDM_RegistorSigVia(ctx, &via, it.net, "", "", nullptr)) return;
+  const int32_t net16 = int16_t(it.net);
+  SigVia asItem = via;
+  asItem.viaNo = it.number;
+  Report(kTzmcRegister, kPageCodeSigVia, net16, sizeof asItem, &asItem);
+  SigVia workReport = work;
+  workReport.viaNo = it.number;
+  workReport.elementNo = via.elementNo;
+  Report(kTzmcRegister, kPageCodeDefViaTable, net16, sizeof workReport, &workReport, 1);
+  Report(kTzmcUpdate, kPageCodeSigVia, net16, sizeof via, &via);
+}
+
+}  // namespace
+
+int DDM_SigPlace_Regist(DDMContext* ctx, plat::Hwnd, const SigPlaceTmp* buffer) {
+  if (!buffer || buffer->count < 1) return -1;
+  const SigPlaceTmpItem* items = SigPlaceTmpItems(buffer);
+  for (int32_t i = 0; i < buffer->count;) {
+    if (items[i].type == kPlaceItemLine) {
+      i = RegistRun(ctx, items, buffer->count, i);
+      continue;
+    }
+    if (items[i].type == kPlaceItemRats) RegistRats(ctx, items[i]);
+    ++i;
+  }
+  for (int32_t i = 0; i < buffer->count; ++i)
+    if (items[i].type == kPlaceItemVia) RegistVia(ctx, items[i]);
+  return 0;
+}
