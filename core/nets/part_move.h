@@ -1,0 +1,41 @@
+// Moving one placed part with its connections: the part's own records (its
+// symbol record, part page, pin figure records and part pins), then the
+// connected ends of figure lines, rats and signal strings with the tapers on
+// the dragged segments. Every changed record is reported to the member client.
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/store/design_context.h"
+#include "core/nets/part_connect.h"
+#include "core/qnt_api.h"
+
+struct SelectObj;
+
+// The connection lists of a move; each list may be absent.
+struct PartMoveLinks {
+  int32_t figCount;
+  ConnectFigLineEntry* figs;
+  int32_t ratsCount;
+  ConnectRatsEntry* rats;
+  int32_t lineCount;
+  ConnectLineEntry* lines;
+};
+
+// 'reserved' is always null. The move vector is new point - old point; the
+// two placements give the old and the new placement word. 1; 0 when no part
+// page carries the symbol record's number (nothing changes then).
+QNT_API int DDM_MoveSymbol(DDMContext* ctx, SelectObj* reserved, int32_t oldX, int32_t oldY, int32_t newX,
+                           int32_t newY, const PdpPlacement* oldPlace, const PdpPlacement* newPlace, DataPH* symPage,
+                           const PartMoveLinks* links);
+
+// The part move without connections from the symbol record's own origin and
+// placement word to the given ones. 1; 0 when the part page is missing.
+QNT_API int DDM_ChangeSym_place(DDMContext* ctx, DataPH** symPage, int32_t newX, int32_t newY, PlaceFlags newWord);
+
+// The string-move report's parameters: four blocks, tags 1 to 4, of the old
+// origin, the move vector, the old and the new placement word.
+struct MemBlocks;
+QNT_API MemBlocks* DDM_MoveSymbol_MoveParams(int32_t ox, int32_t oy, int32_t dx, int32_t dy, PlaceFlags from,
+                                             PlaceFlags to);
