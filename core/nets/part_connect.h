@@ -38,11 +38,3 @@ struct ConnectFigLineEntry {
   int32_t startMoves;
   int32_t endMoves;
 };
-
-// A rats list of the re-optimisation: a count, then the entries (both end
-// flags 0). One heap block, grown by the operations that add to it.
-struct ConnectRatsList {
-  int32_t count;
-  int32_t pad;
-  ConnectRatsEntry entries[];
-};

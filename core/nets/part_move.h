@@ -39,3 +39,19 @@ QNT_API int DDM_ChangeSym_place(DDMContext* ctx, DataPH** symPage, int32_t newX,
 struct MemBlocks;
 QNT_API MemBlocks* DDM_MoveSymbol_MoveParams(int32_t ox, int32_t oy, int32_t dx, int32_t dy, PlaceFlags from,
                                              PlaceFlags to);
+
+// A signal string by its page and the byte offset of its record in the
+// page's data (the entries of the clean-up's new-strings list).
+struct SigStringRef {
+  DAMPageNo page;
+  int32_t offset;
+};
+
+// After a move (restore 0): figure lines and rats shorter than the minimum
+// line length are marked deleted, and every listed string is replaced by a
+// rebuilt one without short segments (a string listed twice is rebuilt once;
+// one left with fewer than two points stays deleted); the new strings are
+// listed in *newStrings (a heap block the caller frees; its count reset
+// first). Restore 1 takes all of it back. 0.
+QNT_API int DDM_SymMove_0LengthLinDel(DDMContext* ctx, int restore, const PartMoveLinks* links,
+                                      int32_t* newCount, SigStringRef** newStrings);
