@@ -14,6 +14,7 @@
 #include "core/nets/part_connect_internal.h"
 #include "core/nets/part_move_internal.h"
 #include "core/nets/sig_taper.h"
+#include "core/nets/sig_taper_fill_check.h"
 #include "core/nets/sig_taper_point.h"
 #include "core/nets/sym_walk_internal.h"
 
@@ -169,12 +170,42 @@ void MoveTaperEnd(SigTaper& t, bool padEnd, const PartMoveXf& xf) {
   }
 }
 
+namespace {
+
+PartMoveXf MoveXf(int32_t oldX, int32_t oldY, int32_t newX, int32_t newY, const PdpPlacement* oldPlace,
+                  const PdpPlacement* newPlace) {
+  return {0, 0, newX - oldX, newY - oldY, oldPlace ? PDP_PlacementWord(*oldPlace) : 0,
+          newPlace ? PDP_PlacementWord(*newPlace) : 0};
+}
+
+}  // namespace
+
+int DDM_MoveSymbol_TaperCheck(DDMContext* ctx, SelectObj*, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY,
+                              const PdpPlacement* oldPlace, const PdpPlacement* newPlace, DataPH* symPage,
+                              const PartMoveLinks* links) {
+  SymPlace* place = ctx ? PartPageOfSymbol(ctx, symPage) : nullptr;
+  if (!place) return 0;
+  PartMoveXf xf = MoveXf(oldX, oldY, newX, newY, oldPlace, newPlace);
+  xf.ox = place->originX, xf.oy = place->originY;
+  bool whole = true;
+  for (int32_t i = 0; whole && links && links->lines && i < links->lineCount; ++i) {
+    SigStringData* s = ConnectString(ctx, links->lines[i]);
+    const int32_t k = links->lines[i].pointIndex;
+    if (!s || k < 0 || k >= s->used) continue;
+    ForEachDraggedTaper(ctx, s, k, [&](SigTaper& t, bool padEnd) {
+      SigTaper trial = t;
+      MoveTaperEnd(trial, padEnd, xf);
+      whole = whole && DDM_SigTaper_FillCheck(ctx, &trial) == 1;
+    });
+  }
+  return whole ? 1 : 0;
+}
+
 int DDM_MoveSymbol(DDMContext* ctx, SelectObj*, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY,
                    const PdpPlacement* oldPlace, const PdpPlacement* newPlace, DataPH* symPage,
                    const PartMoveLinks* links) {
   if (!ctx || !symPage) return 0;
-  PartMoveXf xf{0, 0, newX - oldX, newY - oldY, oldPlace ? PDP_PlacementWord(*oldPlace) : 0,
-                newPlace ? PDP_PlacementWord(*newPlace) : 0};
+  PartMoveXf xf = MoveXf(oldX, oldY, newX, newY, oldPlace, newPlace);
   if (!MovePartRecords(ctx, symPage, xf, &xf)) return 0;
   if (!links) return 1;
   for (int32_t i = 0; links->figs && i < links->figCount; ++i) MoveConnectedFigLine(ctx, links->figs[i], xf);

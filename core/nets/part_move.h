@@ -55,3 +55,11 @@ struct SigStringRef {
 // first). Restore 1 takes all of it back. 0.
 QNT_API int DDM_SymMove_0LengthLinDel(DDMContext* ctx, int restore, const PartMoveLinks* links,
                                       int32_t* newCount, SigStringRef** newStrings);
+
+// The taper check before a move (same arguments as DDM_MoveSymbol): 1 when
+// every taper on a dragged string segment would still be drawn whole after
+// the move; 0 when one would not or no part page carries the symbol record's
+// number. Nothing changes.
+QNT_API int DDM_MoveSymbol_TaperCheck(DDMContext* ctx, SelectObj* reserved, int32_t oldX, int32_t oldY, int32_t newX,
+                                      int32_t newY, const PdpPlacement* oldPlace, const PdpPlacement* newPlace,
+                                      DataPH* symPage, const PartMoveLinks* links);

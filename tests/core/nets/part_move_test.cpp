@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/nets/part_change.h"
+#include "core/nets/sig_taper_point.h"
 #include "tests/core/nets/part_move_fixture.h"
 
 namespace {
@@ -219,6 +220,35 @@ TEST_F(PartMove, RenamingChangesTheRecordAndTheShapeInformationOnly) {
   // A name too long for the record is cut, terminated.
   ASSERT_EQ(DDM_ChangeSym_Assign(ctx, &sym, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 1);
   EXPECT_EQ(std::strlen(PdpRecords<SymbolRec>(sym)->assignName), 17u);
+}
+
+TEST_F(PartMove, TheTaperCheckRefusesAMoveThatBreaksATaperAndChangesNothing) {
+  AddString(5, 1, 1, {{kSigPointFirst, 5000, 0}, {kSigPointLine, 900, 0}});
+  SigStringData* s = StringOf(5);
+  SigTaper t;
+  DDM_MakeFmtSigTaper(ctx, 1, 1, 0, 2000, 0, 2900, 0, 900, 0, 0, 0, 0, 100, 900, 0, 400, kTaperStsAtSecond, &t);
+  ASSERT_NE(DDM_RegistorSigTaper(ctx, &t, 5, &SigStringPoint(s, 1)->taperPage), nullptr);
+  ConnectLineEntry line = LineEntry(5, 0, 1);
+  PartMoveLinks links{0, nullptr, 0, nullptr, 1, &line};
+  PdpPlacement none{};
+  TZMC_TestTakeReports();
+  // The pad centre comes within 200 of the far end: inside the pad.
+  EXPECT_EQ(DDM_MoveSymbol_TaperCheck(ctx, nullptr, 0, 0, 1800, 0, &none, &none, sym, &links), 0);
+  EXPECT_EQ(DDM_MoveSymbol_TaperCheck(ctx, nullptr, 0, 0, -1000, 0, &none, &none, sym, &links), 1);
+  const SigTaper* stored = DDM_SigTaper_GetTaperData(ctx, SigStringPoint(StringOf(5), 1), kTaperStsAtSecond);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->cx, 900);
+  EXPECT_EQ(SigStringPoint(StringOf(5), 1)->x, 900);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  sym->key[3].value = 77;
+  EXPECT_EQ(DDM_MoveSymbol_TaperCheck(ctx, nullptr, 0, 0, 0, 0, &none, &none, sym, &links), 0);
+  sym->key[3].value = 3;
+  // The move takes the pad end and centre along; the far end stays.
+  ASSERT_EQ(Move(-1000, 0, {}, {}, &links), 1);
+  stored = DDM_SigTaper_GetTaperData(ctx, SigStringPoint(StringOf(5), 1), kTaperStsAtSecond);
+  EXPECT_EQ(stored->cx, -100);
+  EXPECT_EQ(stored->padX, -100);
+  EXPECT_EQ(stored->farX, 2900);
 }
 
 }  // namespace
