@@ -9,6 +9,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/part_connect.h"
+#include "platform/msgbox.h"
 #include "core/qnt_api.h"
 
 struct SelectObj;
@@ -63,3 +64,22 @@ QNT_API int DDM_SymMove_0LengthLinDel(DDMContext* ctx, int restore, const PartMo
 QNT_API int DDM_MoveSymbol_TaperCheck(DDMContext* ctx, SelectObj* reserved, int32_t oldX, int32_t oldY, int32_t newX,
                                       int32_t newY, const PdpPlacement* oldPlace, const PdpPlacement* newPlace,
                                       DataPH* symPage, const PartMoveLinks* links);
+
+struct RatsHit;
+struct RatsHitList;
+
+// Deletes (deleteFlag 1) or restores the listed rats whose mark word (the
+// end-flags work word) has a bit of the mask, every one for mask 0; each is
+// reported and, with redraw, painted as a temporary line (message 1124). 1.
+QNT_API int DDM_MoveSym_RatsDel(DDMContext* ctx, plat::Hwnd window, int32_t count, const RatsHit* entries,
+                                int deleteFlag, uint32_t mask, int redraw);
+// Rebuilds the rats of every net of the moved parts' pins whose busiest rats
+// level is one of the given levels; the rats it deletes and adds are appended
+// to *deleted and *added (made when null; the caller frees them). 1 (also
+// for no levels); 0 when a moved part has no pin page or pins, no pin has a
+// net, or the heap gives nothing.
+QNT_API int DDM_MoveSymbol_RatsOpti(DDMContext* ctx, plat::Hwnd window, const PdpObjList* moved,
+                                    RatsHitList** added, RatsHitList** deleted, const int16_t* levels,
+                                    int32_t levelCount);
+// The entries of a rats list and their count; null and 0 without a list.
+QNT_API RatsHit* DDM_SymMoveGetAddRatsData(RatsHitList* list, int32_t* count);

@@ -38,6 +38,13 @@ struct PartMoveDesign : rats_test::RatsDesign {
     int32_t n = 0;
     ForEachSymPin(pins, [&](SymPin*) { ++n; });
     DAM_SetCount(dam(), pins, n);
+    // Each pin names its net group, as the net input leaves it.
+    for (int32_t k = 0; k < n; ++k)
+      if (const int32_t net = FigOf(part, k)->lgNet; net > 0) {
+        const DAMPageNo grp = No(Net(net));
+        part = PartPage(DAM_GetPageHeader(rec));
+        PinOf(part, k)->netPages[0] = grp;
+      }
     return DAM_GetPageHeader(rec);
   }
   SymPlace* PartPage(const DataPH* sym) {
