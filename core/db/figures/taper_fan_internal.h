@@ -30,6 +30,12 @@ int TaperFanTip(const TaperFan& t, FmtXY* tip);
 // visited without a stop: the edits' fill check and the drawing share it, so
 // what the check accepts is what the drawing draws.
 bool TaperFanPoints(const TaperFan& t, const std::function<bool(int32_t x, int32_t y)>& visit);
+struct FigTaperRec;
+// Along an arc: the reach from the pad end (the arc length to the far end
+// for a whole-line taper, else the taper length or the pad's width, at most
+// that arc length), and the tip that far round the base arc from the pad end.
+int32_t FigArcTaperReach(const FigTaperRec& t);
+FmtXY FigArcTaperTip(const FigTaperRec& t);
 // Appends the fan's lines (none when the taper gives no fan); *list may move.
 void TaperFanLines(DDMContext* ctx, const TaperFan& t, DDMLHead** list);
 // One fan line from (x, y): 1 added, 2 computed but shorter than the minimum
