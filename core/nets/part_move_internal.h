@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/db/figures/fig_taper.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/part_connect_internal.h"
 #include "core/nets/sig_string.h"
@@ -27,6 +28,17 @@ SymPlace* PartPageOfSymbol(DDMContext* ctx, const DataPH* symPage);
 int MovePartRecords(DDMContext* ctx, DataPH* symPage, const PartMoveXf& xf, PartMoveXf* used);
 void MoveConnectedString(DDMContext* ctx, const ConnectLineEntry& e, const PartMoveXf& xf);
 void MoveConnectedFigLine(DDMContext* ctx, const ConnectFigLineEntry& e, const PartMoveXf& xf);
+
+// Figure tapers sit at a line's first point (position mask 0x8000000) or its
+// second point (0x4000000).
+inline constexpr uint32_t kTaperAtLineStart = 0x8000000;
+inline constexpr uint32_t kTaperAtLineEnd = 0x4000000;
+// Length, dx and dy of a line from its two ends.
+void SetFigLineEnds(QNFigRec& line);
+// A figure taper following its line: the end away from the pad becomes the
+// line's other end; when the pad end moved, its segment end on the pad too
+// (the pad centre is the caller's).
+void FitFigTaper(FigTaperRec& t, bool atStart, const QNFigRec& line, bool padEndMoved);
 // Moves the end of a taper that a dragged point carries: the end on the pad
 // with the pad centre, or the end away from it.
 void MoveTaperEnd(SigTaper& t, bool padEnd, const PartMoveXf& xf);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/db/figures/fig_taper_ends.h"
+#include "core/db/figures/record_pages.h"
 #include "core/nets/part_change.h"
 #include "core/nets/sig_taper_point.h"
 #include "tests/core/nets/part_move_fixture.h"
@@ -249,6 +251,40 @@ TEST_F(PartMove, TheTaperCheckRefusesAMoveThatBreaksATaperAndChangesNothing) {
   EXPECT_EQ(stored->cx, -100);
   EXPECT_EQ(stored->padX, -100);
   EXPECT_EQ(stored->farX, 2900);
+}
+
+TEST_F(PartMove, AConnectedFigureLineAndItsTaperFollowThePin) {
+  QNFigRec rec{};
+  rec.kind = kFigKindLine, rec.tableNo = 1, rec.u.ends = {900, 0, 5000, 0};
+  DataPH* page = nullptr;
+  QNFigRec* line = PDL_InsertNewData(1, &rec, &page);
+  ASSERT_NE(line, nullptr);
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 1000, 0, 2900, 0, 900, 0, 0, 0, 0, 100, 900, 0, 400, 0x8000000, &t);
+  t.elementNo = 77;
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &line->taperPage), nullptr);
+  ConnectFigLineEntry fig{};
+  fig.page = page->pageNo, fig.index = int32_t(line - PdpRecords<QNFigRec>(page)), fig.startMoves = 1;
+  PartMoveLinks links{1, &fig, 0, nullptr, 0, nullptr};
+  TZMC_TestTakeReports();
+  ASSERT_EQ(Move(0, 1000, {}, {}, &links), 1);
+  EXPECT_EQ(line->u.ends.y1, 1000);
+  EXPECT_EQ(line->p.d.dy, -1000);
+  EXPECT_EQ(line->length, 4220);  // |(900,1000)-(5000,0)| = 4220.19
+  const FigTaperRec* moved = DDM_FigTaper_GetTaperData(ctx, line, 0x8000000);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->ax, 5000);
+  EXPECT_EQ(moved->by, 1000);
+  EXPECT_EQ(moved->padY, 1000);
+  auto r = TZMC_TestTakeReports();
+  ASSERT_EQ(r.size(), 8u);
+  EXPECT_EQ(r[6].dataCode, 0x24010u);
+  EXPECT_EQ(r[6].elementNo, 0);
+  EXPECT_EQ(r[6].values[0], 1);
+  EXPECT_EQ(std::memcmp(r[6].payload.data(), line, 60), 0);
+  EXPECT_EQ(r[7].dataCode, 0xA50E0u);
+  EXPECT_EQ(r[7].elementNo, 77);
+  EXPECT_EQ(r[7].payload.size(), 74u);
 }
 
 }  // namespace
