@@ -31,11 +31,11 @@ SigStringData* ConnectString(DDMContext* ctx, const ConnectLineEntry& e) {
 }
 
 QNFigRec* ConnectFigLine(DDMContext* ctx, const ConnectFigLineEntry& e) {
-  DataPH* h = IsPagenoEmpty(e.page) ? nullptr : dAM_GetPage(ctx->dam, e.page);
-  if (!h || dAM_GetPageCode(h) != kPageCodeFigLinePage || e.index < 0 ||
-      e.index >= FigPageRecordCount(h, sizeof(QNFigRec)))
+  DataPH* h = IsPagenoEmpty(e.rec.pageNo) ? nullptr : dAM_GetPage(ctx->dam, e.rec.pageNo);
+  if (!h || dAM_GetPageCode(h) != kPageCodeFigLinePage || e.rec.index < 0 ||
+      e.rec.index >= FigPageRecordCount(h, sizeof(QNFigRec)))
     return nullptr;
-  return static_cast<QNFigRec*>(DAM_GetPageData(h)) + e.index;
+  return static_cast<QNFigRec*>(DAM_GetPageData(h)) + e.rec.index;
 }
 
 FmtXY PartMoveXf::operator()(int32_t x, int32_t y) const { return SymPointMove(ox, oy, x, y, dx, dy, from, to); }

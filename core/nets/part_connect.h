@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/db/figures/figure_connect.h"
 #include "core/db/store/page_store.h"
 
 // A rats with an end on a pad of the part.
@@ -30,11 +31,6 @@ struct ConnectLineEntry {
   int32_t spare[2];
 };
 
-// A figure line with an end on a pin of the part (collected by the editor).
-struct ConnectFigLineEntry {
-  char lead[176];
-  DAMPageNo page;     // the figure-line page
-  int32_t index;      // the line's record index in that page
-  int32_t startMoves;
-  int32_t endMoves;
-};
+// A figure line with an end on a pin of the part: the entries of the via
+// connection list (figure_connect.h), which the editor collects.
+using ConnectFigLineEntry = ViaConnectLin;

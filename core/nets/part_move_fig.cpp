@@ -26,15 +26,15 @@ void MoveConnectedFigLine(DDMContext* ctx, const ConnectFigLineEntry& e, const P
   if (!line) return;
   const QNFigRec old = *line;
   auto& w = line->u.ends;
-  if (e.startMoves) xf.Apply(w.x1, w.y1);
-  if (e.endMoves) xf.Apply(w.x2, w.y2);
-  if (e.startMoves || e.endMoves) SetFigLineEnds(*line);
+  if (e.startHit) xf.Apply(w.x1, w.y1);
+  if (e.endHit) xf.Apply(w.x2, w.y2);
+  if (e.startHit || e.endHit) SetFigLineEnds(*line);
   const QNFigRec moved = *line;
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigLinePage, 0, 0, 0, 1, 0, 0, sizeof(QNFigRec), line);
   for (const bool atStart : {true, false}) {
     FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, &old, atStart ? kTaperAtLineStart : kTaperAtLineEnd);
     if (!t) continue;
-    const bool padMoved = atStart ? e.startMoves : e.endMoves;
+    const bool padMoved = atStart ? e.startHit : e.endHit;
     FitFigTaper(*t, atStart, moved, padMoved);
     if (padMoved) xf.Apply(t->padX, t->padY);
     TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigTaper, 0, 0, t->elementNo, 0, 0, 0, sizeof *t, t);

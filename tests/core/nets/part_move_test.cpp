@@ -264,7 +264,7 @@ TEST_F(PartMove, AConnectedFigureLineAndItsTaperFollowThePin) {
   t.elementNo = 77;
   ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &line->taperPage), nullptr);
   ConnectFigLineEntry fig{};
-  fig.page = page->pageNo, fig.index = int32_t(line - PdpRecords<QNFigRec>(page)), fig.startMoves = 1;
+  fig.rec = {page->pageNo, int32_t(line - PdpRecords<QNFigRec>(page))}, fig.startHit = 1;
   PartMoveLinks links{1, &fig, 0, nullptr, 0, nullptr};
   TZMC_TestTakeReports();
   ASSERT_EQ(Move(0, 1000, {}, {}, &links), 1);
