@@ -85,6 +85,8 @@ inline constexpr int kStrNetinLogWriteError = 2800;
 inline constexpr int kStrNetinRatsTooShort = 2801;  // a log line, CR LF included
 inline constexpr int kStrNetinRatsStart = 2802;     // "%-16s" pin name, "%10.5lf" x and y in millimetres
 inline constexpr int kStrNetinRatsEnd = 2803;       // the same for the end
+// The part update's warning: one part name with two shapes.
+inline constexpr int kStrPartNameTwoShapes = 3450;  // "%s": the part name
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);
