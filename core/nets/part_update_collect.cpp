@@ -65,7 +65,6 @@ SymUpdateList* PDP_SymUpdateDataCollect(plat::Hwnd owner, DDMContext* ctx, int s
   if (!list || !ctx) return list;
   bool warned = false;
   for (DataPH* p = dam_PrevPage(nullptr, kKindSymbol, 0, 0); p; p = dam_PrevPage(p, kKindSymbol, 0, 0)) {
-    if (p->cnt <= 0) continue;
     const SymbolRec& s = *PdpRecords<SymbolRec>(p);
     const bool live = !(s.head & kPdpDeleted);
     const std::string name = Cut(s.partName, sizeof s.partName);
