@@ -3,6 +3,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper_ends.h"
+#include "core/db/parts/parts_internal.h"
 #include "core/nets/part_move_internal.h"
 
 void SetFigLineEnds(QNFigRec& line) {
@@ -21,6 +22,20 @@ void FitFigTaper(FigTaperRec& t, bool atStart, const QNFigRec& line, bool padEnd
   t.by = atStart ? w.y1 : w.y2;
 }
 
+void ReportFigLine(const QNFigRec& line) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigLinePage, 0, 0, 0, 1, 0, 0, sizeof line, &line);
+}
+
+void ReportFigTaper(int op, const FigTaperRec& t) {
+  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigTaper, 0, 0, t.elementNo, 0, 0, 0, sizeof t, &t);
+}
+
+std::string CutNameField(const char* field, size_t room) {
+  std::string out(room + 1, '\0');
+  PdpCutName(out.data(), field, room);
+  return std::string(out.c_str());
+}
+
 void MoveConnectedFigLine(DDMContext* ctx, const ConnectFigLineEntry& e, const PartMoveXf& xf) {
   QNFigRec* line = ConnectFigLine(ctx, e);
   if (!line) return;
@@ -30,13 +45,13 @@ void MoveConnectedFigLine(DDMContext* ctx, const ConnectFigLineEntry& e, const P
   if (e.endHit) xf.Apply(w.x2, w.y2);
   if (e.startHit || e.endHit) SetFigLineEnds(*line);
   const QNFigRec moved = *line;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigLinePage, 0, 0, 0, 1, 0, 0, sizeof(QNFigRec), line);
+  ReportFigLine(*line);
   for (const bool atStart : {true, false}) {
     FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, &old, atStart ? kTaperAtLineStart : kTaperAtLineEnd);
     if (!t) continue;
     const bool padMoved = atStart ? e.startHit : e.endHit;
     FitFigTaper(*t, atStart, moved, padMoved);
     if (padMoved) xf.Apply(t->padX, t->padY);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigTaper, 0, 0, t->elementNo, 0, 0, 0, sizeof *t, t);
+    ReportFigTaper(kTzmcUpdate, *t);
   }
 }

@@ -1,7 +1,9 @@
 // The steps of a part move that the move, the placement change, the taper
 // check and the part update share.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/db/figures/fig_taper.h"
 #include "core/db/store/design_context.h"
@@ -39,6 +41,13 @@ void SetFigLineEnds(QNFigRec& line);
 // line's other end; when the pad end moved, its segment end on the pad too
 // (the pad centre is the caller's).
 void FitFigTaper(FigTaperRec& t, bool atStart, const QNFigRec& line, bool padEndMoved);
+// Update reports of a dragged figure line (element 0, value 1) and of a
+// figure taper (update, or delete when gone).
+void ReportFigLine(const QNFigRec& line);
+void ReportFigTaper(int op, const FigTaperRec& t);
+
+// A name field with its trailing blanks cut, read within room bytes.
+std::string CutNameField(const char* field, size_t room);
 // Moves the end of a taper that a dragged point carries: the end on the pad
 // with the pad centre, or the end away from it.
 void MoveTaperEnd(SigTaper& t, bool padEnd, const PartMoveXf& xf);

@@ -15,13 +15,6 @@ namespace {
 constexpr char kCaption[] = "PDP_SymUpdateDataCollect";
 constexpr char kTempShapeName[] = "********";
 
-// The name with its trailing blanks cut, read within room bytes.
-std::string Cut(const char* name, size_t room) {
-  std::string out(kShapeNameBytes + 1 > room + 1 ? room + 1 : kShapeNameBytes + 1, '\0');
-  PdpCutName(out.data(), name, room);
-  return std::string(out.c_str());
-}
-
 void Store(char (&field)[kShapeNameBytes], const std::string& name) {
   std::memset(field, 0, sizeof field);
   std::memcpy(field, name.data(), std::min(name.size(), sizeof field - 1));
@@ -46,7 +39,7 @@ int Compare(const SymUpdateEntry& a, const SymUpdateEntry& b, int kind) {
 
 int32_t pDP_SymUpdateCollectDataCheck(const SymUpdateList* list, const char* partName) {
   if (!list || !partName) return -1;
-  const std::string want = Cut(partName, kShapeNameBytes);
+  const std::string want = CutNameField(partName, kShapeNameBytes);
   for (int32_t i = 0; i < list->count; ++i)
     if (plat::SjisCompareNoCase(list->entries[i].partName, want.c_str()) == 0) return i;
   return -1;
@@ -67,7 +60,7 @@ SymUpdateList* PDP_SymUpdateDataCollect(plat::Hwnd owner, DDMContext* ctx, int s
   for (DataPH* p = dam_PrevPage(nullptr, kKindSymbol, 0, 0); p; p = dam_PrevPage(p, kKindSymbol, 0, 0)) {
     const SymbolRec& s = *PdpRecords<SymbolRec>(p);
     const bool live = !(s.head & kPdpDeleted);
-    const std::string name = Cut(s.partName, sizeof s.partName);
+    const std::string name = CutNameField(s.partName, sizeof s.partName);
     DataPH* shapePage = nullptr;
     const ShapeRec* shape = ShapeOf(s, &shapePage);
     const int32_t at = pDP_SymUpdateCollectDataCheck(list, name.c_str());
@@ -82,7 +75,7 @@ SymUpdateList* PDP_SymUpdateDataCollect(plat::Hwnd owner, DDMContext* ctx, int s
       SymUpdateEntry& e = list->entries[list->count++];
       e = SymUpdateEntry{};
       Store(e.partName, name);
-      Store(e.shapeName, Cut(shape->name, kShapeNameBytes));
+      Store(e.shapeName, CutNameField(shape->name, kShapeNameBytes));
       e.liveCount = live ? 1 : 0;
       const SymPlace* place = PartPageOfSymbol(ctx, p);
       e.shapeIndexPage = place ? place->shapeIndexPage : 0;
@@ -91,7 +84,7 @@ SymUpdateList* PDP_SymUpdateDataCollect(plat::Hwnd owner, DDMContext* ctx, int s
     }
     SymUpdateEntry& e = list->entries[at];
     if (live) ++e.liveCount;
-    if (!shape || warned || !live || Cut(shape->name, kShapeNameBytes) == e.shapeName) continue;
+    if (!shape || warned || !live || CutNameField(shape->name, kShapeNameBytes) == e.shapeName) continue;
     warned = true;
     char text[1024];
     std::snprintf(text, sizeof text, QNT_LoadString(kStrPartNameTwoShapes), plat::FromSjis(name).c_str());

@@ -32,12 +32,6 @@
 
 namespace {
 
-std::string PinName(const char* field, size_t room) {
-  std::string out(room + 1, '\0');
-  PdpCutName(out.data(), field, room);
-  return std::string(out.c_str());
-}
-
 // Every part pin of the part's pin pages, with its index in the walk.
 template <typename Fn>
 void ForEachPartPin(DDMContext* ctx, SymPlace* place, Fn fn) {
@@ -55,7 +49,7 @@ void ForEachPartPin(DDMContext* ctx, SymPlace* place, Fn fn) {
 SymPin* PinNamed(DDMContext* ctx, SymPlace* place, const std::string& name, int32_t* index) {
   SymPin* found = nullptr;
   ForEachPartPin(ctx, place, [&](SymPin& p, int32_t i) {
-    if (!found && PinName(p.pinName, sizeof p.pinName) == name) found = &p, *index = i;
+    if (!found && CutNameField(p.pinName, sizeof p.pinName) == name) found = &p, *index = i;
   });
   return found;
 }
@@ -224,8 +218,7 @@ void DragFigureLines(DDMContext* ctx, const PinPair& pq, int mirrored, int32_t n
     if (list[i].startHit) line->u.ends.x1 = x1, line->u.ends.y1 = y1;
     if (list[i].endHit) line->u.ends.x2 = x1, line->u.ends.y2 = y1;
     SetFigLineEnds(*line);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigLinePage, 0, 0, line->elementNo, 0, 0, 0,
-                    sizeof(QNFigRec), line);
+    ReportFigLine(*line);
     for (const bool atStart : {true, false}) {
       FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, &old, atStart ? kTaperAtLineStart : kTaperAtLineEnd);
       if (!t) continue;
@@ -235,12 +228,11 @@ void DragFigureLines(DDMContext* ctx, const PinPair& pq, int mirrored, int32_t n
       if (padMoved) trial.padX += x1 - x0, trial.padY += y1 - y0;
       if (DDM_FigTaperValidCheck(ctx, &trial) == 1) {
         *t = trial;
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigTaper, 0, 0, t->elementNo, 0, 0, 0, sizeof *t, t);
+        ReportFigTaper(kTzmcUpdate, *t);
       } else {
         FigTaperRec gone[2];
         if (DDM_FigTaper_1TaperDel(ctx, line, atStart ? kTaperAtLineStart : kTaperAtLineEnd, gone) == 1)
-          TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeFigTaper, 0, 0, gone[0].elementNo, 0, 0, 0,
-                          sizeof gone[0], &gone[0]);
+          ReportFigTaper(kTzmcDelete, gone[0]);
       }
     }
     const auto& w = old.u.ends;
@@ -269,11 +261,11 @@ int DDM_SymUpdat_PinDef_NetCheck(DDMContext* ctx, DataPH* oldSymPage, DataPH* ne
   PdpForEachKeyPage(kKindShapeVia, newShape->key[3].value, [&](DataPH* h) {
     const QNFigRec* r = PdpRecords<QNFigRec>(h);
     for (int32_t i = 0, n = PdpRecCount(h, sizeof(QNFigRec)); i < n; ++i)
-      if (!(r[i].status & kPdpDeleted)) names.push_back(PinName(r[i].u.via.name, kPinNameBytes));
+      if (!(r[i].status & kPdpDeleted)) names.push_back(CutNameField(r[i].u.via.name, kPinNameBytes));
   });
   int result = 0;
   ForEachPartPin(ctx, place, [&](SymPin& p, int32_t) {
-    if (!result && HasNet(p) && std::find(names.begin(), names.end(), PinName(p.pinName, sizeof p.pinName)) == names.end())
+    if (!result && HasNet(p) && std::find(names.begin(), names.end(), CutNameField(p.pinName, sizeof p.pinName)) == names.end())
       result = -1;
   });
   return result;
@@ -288,12 +280,12 @@ int DDM_SymUpdate_NetSet(DDMContext* ctx, DataPH* oldSymPage, DataPH* newSymPage
   ForEachPartPin(ctx, from, [&](SymPin& p, int32_t index) {
     const NetGrpData* grp = HasNet(p) ? ConnectGroup(ctx, p.netPages[0]) : nullptr;
     if (!grp) return;
-    const std::string name = PinName(p.pinName, sizeof p.pinName);
+    const std::string name = CutNameField(p.pinName, sizeof p.pinName);
     bool named = false;
     ForEachPartPage(ctx, to, kPageCodeSymPinRec, [&](void* page) {
       for (int32_t i = 0, n = PinRecCount(ctx, page); !named && i < n; ++i) {
         auto* r = reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, i));
-        if (PinName(r->u.via.name, kPinNameBytes) == name) r->lgNet = grp->netNo, named = true;
+        if (CutNameField(r->u.via.name, kPinNameBytes) == name) r->lgNet = grp->netNo, named = true;
       }
     });
     int32_t q = -1;
@@ -320,7 +312,7 @@ int DDM_SymUpdate_SigLineChange(DDMContext* ctx, const SymUpdateState* state, Da
   for (SymPin& p : olds) {
     to = static_cast<SymPlace*>(DAM_GetPage(ctx->dam, toNo));
     int32_t q = -1;
-    SymPin* found = to ? PinNamed(ctx, to, PinName(p.pinName, sizeof p.pinName), &q) : nullptr;
+    SymPin* found = to ? PinNamed(ctx, to, CutNameField(p.pinName, sizeof p.pinName), &q) : nullptr;
     if (!found) continue;
     SymPin newPin = *found;
     const PinPair pq{&p, &newPin};
