@@ -16,7 +16,10 @@
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "core/tables/system_table.h"
+#include "core/tables/aperture_table.h"
 #include "core/tables/display_mode.h"
+#include "core/tables/line_table.h"
+#include "core/tables/via_table.h"
 
 namespace {
 
@@ -29,6 +32,10 @@ struct MovedBoard : bench::RatsBoard {
     bench::Folder();
     SYS_ModuleInit(ctx, 0);
     WIN_ModuleInit(ctx, 0);
+    TLV_ModuleInit(ctx, 0);
+    TSZ_ModuleInit(ctx, 0);
+    TLL_ModuleInit(ctx, 0);
+    TVT_ModuleInit(ctx, 0);
     // Level 2 is the rats level.
     int32_t rows = 0;
     for (LevelRec* r = TLV_LevelRows(DDM_Open_LevelTable(ctx), &rows); rows-- > 0; ++r)

@@ -25,7 +25,7 @@ int SymName(DDMContext* ctx, DataPH* symPage, const char* name, bool reportRecor
   CopyName(s.partName, sizeof s.partName, name);
   CopyName(static_cast<ShapeInfo*>(info)->name, kShapeNameBytes, name);
   if (reportRecord) ReportSymbolRecord(symPage, 0, 0);
-  ReportPartPage(ctx, place, 2, s.elementNo, kPartPageHeadReport);
+  ReportPartPage(place, 2, s.elementNo, kPartPageHeadReport);
   return 1;
 }
 
@@ -46,6 +46,6 @@ int DDM_ChangeSym_Assign(DDMContext* ctx, DataPH** symPage, const char* name) {
   CopyName(s.assignName, sizeof s.assignName, name);
   CopyName(place->assignName, sizeof place->assignName, name);
   ReportSymbolRecord(*symPage, 0, 0);
-  ReportPartPage(ctx, place, 1, 0, kPartPageHeadReport);
+  ReportPartPage(place, 1, 0, kPartPageHeadReport);
   return 1;
 }

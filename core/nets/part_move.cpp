@@ -46,7 +46,7 @@ void MoveSymbolRecord(DataPH* symPage, const PartMoveXf& xf) {
   ReportSymbolRecord(symPage, 0, 0);
 }
 
-void MovePartPage(DDMContext* ctx, SymPlace* place, const PartMoveXf& xf) {
+void MovePartPage(SymPlace* place, const PartMoveXf& xf) {
   PartMoveXf own = xf;
   own.ox = place->originX, own.oy = place->originY;
   MoveCorners(&place->corners[0][0], kSymCorners, own);
@@ -59,7 +59,7 @@ void MovePartPage(DDMContext* ctx, SymPlace* place, const PartMoveXf& xf) {
     area[0] = std::min(area[0], place->corners[k][0]), area[1] = std::min(area[1], place->corners[k][1]);
     area[2] = std::max(area[2], place->corners[k][0]), area[3] = std::max(area[3], place->corners[k][1]);
   }
-  ReportPartPage(ctx, place, 1, 0);
+  ReportPartPage(place, 1, 0);
 }
 
 void MovePinFigures(DDMContext* ctx, void* page, const PartMoveXf& xf) {
@@ -101,13 +101,12 @@ void ReportSymbolRecord(const DataPH* symPage, int32_t subMode, int32_t v1) {
          kSymbolReportBytes, symPage);
 }
 
-void ReportPartPage(DDMContext* ctx, const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes) {
+void ReportPartPage(const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes) {
   if (bytes < 0) bytes = 4 * std::max(place->capacity, 0) + 200;
   // The report's length is fixed by the receivers; what the page lacks is zero.
   std::vector<unsigned char> copy(size_t(bytes), 0);
   const int64_t have = SigPageDataBytes(place);
   std::memcpy(copy.data(), place, size_t(std::min<int64_t>(have, bytes)));
-  (void)ctx;
   Report(kPageCodeSymbol, subMode, 0, place->elementNo, v1, bytes, copy.data());
 }
 
@@ -133,7 +132,7 @@ int MovePartRecords(DDMContext* ctx, DataPH* symPage, const PartMoveXf& xfIn, Pa
   xf.ox = place->originX, xf.oy = place->originY;
   if (used) *used = xf;
   MoveSymbolRecord(symPage, xf);
-  MovePartPage(ctx, place, xf);
+  MovePartPage(place, xf);
   for (int32_t i = 0; i < place->count && i < SymListRoom(place); ++i) {
     DAMPageNo no = SymPageAt(place, i);
     void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);

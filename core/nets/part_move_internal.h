@@ -20,7 +20,7 @@ inline constexpr int32_t kSymbolReportBytes = 290;
 // A part page is reported with 'bytes' bytes (4 x capacity + 200 when
 // negative), zero-padded beyond the page.
 void ReportSymbolRecord(const DataPH* symPage, int32_t subMode, int32_t v1);
-void ReportPartPage(DDMContext* ctx, const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes = -1);
+void ReportPartPage(const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes = -1);
 // The part page whose symbol number is key 4 of the record page, or null.
 SymPlace* PartPageOfSymbol(DDMContext* ctx, const DataPH* symPage);
 

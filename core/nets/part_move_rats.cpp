@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/geometry/distance.h"
@@ -74,7 +75,8 @@ struct LevelChoice {
 // The rats level with the most live rats (the lowest of equals), its last
 // live rats' line number and status; mark words cleared on the way.
 LevelChoice ChooseLevel(DDMContext* ctx, const NetGrpData* grp) {
-  const int32_t top = TLV_Get_Level_UseNum(DDM_Open_LevelTable(ctx)) - 1;
+  DataPH* levels = DDM_Open_LevelTable(ctx);
+  const int32_t top = levels ? TLV_Get_Level_UseNum(levels) - 1 : 0;
   std::vector<int32_t> counts(size_t(std::max(top, 0) + 1), 0);
   std::vector<const Rats*> last(counts.size(), nullptr);
   LevelChoice c;
@@ -92,32 +94,46 @@ LevelChoice ChooseLevel(DDMContext* ctx, const NetGrpData* grp) {
   return c;
 }
 
-std::vector<FmtXY> PinPoints(DDMContext* ctx, RatsPinList* pins) {
-  std::vector<FmtXY> out;
-  for (int32_t i = 0; pins && i < pins->count; ++i) {
-    const RatsPinEntry& e = RatsPinEntries(pins)[i];
-    void* page = DAM_GetPage(ctx->dam, e.figPage);
-    if (const auto* rec = page ? reinterpret_cast<const QNFigRec*>(PinRecAt(ctx, page, e.figIndex)) : nullptr)
-      out.push_back({rec->p.pos.x, rec->p.pos.y});
-  }
-  return out;
-}
+// The live pins of a net bucketed in cells wider than the reach, so that a
+// point is compared with the pins of its own and the eight next cells only.
+struct PinGrid {
+  static constexpr int32_t kCell = 128;
+  std::unordered_map<int64_t, std::vector<FmtXY>> cells;
 
-bool NearAPin(const std::vector<FmtXY>& pins, int32_t x, int32_t y) {
-  return std::any_of(pins.begin(), pins.end(),
-                     [&](const FmtXY& p) { return Distance_Pnt_to_Pnt(p.x, p.y, x, y) <= kPinReach; });
-}
+  static int64_t Key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
+  static int64_t CellOf(int32_t v) { return v >= 0 ? v / kCell : (int64_t{v} - kCell + 1) / kCell; }
+
+  PinGrid(DDMContext* ctx, RatsPinList* pins) {
+    for (int32_t i = 0; pins && i < pins->count; ++i) {
+      const RatsPinEntry& e = RatsPinEntries(pins)[i];
+      void* page = DAM_GetPage(ctx->dam, e.figPage);
+      if (const auto* rec = page ? reinterpret_cast<const QNFigRec*>(PinRecAt(ctx, page, e.figIndex)) : nullptr)
+        cells[Key(CellOf(rec->p.pos.x), CellOf(rec->p.pos.y))].push_back({rec->p.pos.x, rec->p.pos.y});
+    }
+  }
+  bool Near(int32_t x, int32_t y) const {
+    const int64_t cx = CellOf(x), cy = CellOf(y);
+    for (int64_t i = cx - 1; i <= cx + 1; ++i)
+      for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+        const auto it = cells.find(Key(i, j));
+        if (it == cells.end()) continue;
+        for (const FmtXY& p : it->second)
+          if (Distance_Pnt_to_Pnt(p.x, p.y, x, y) <= kPinReach) return true;
+      }
+    return false;
+  }
+};
 
 void Rebuild(DDMContext* ctx, plat::Hwnd window, int32_t netNo, const LevelChoice& c, RatsHitList** added,
              RatsHitList** deleted) {
   const NetGrpData* grp = NetGrpFind(ctx, netNo);
   RatsPinList* pins = grp ? DDM_SigRats_NetPinList(ctx, grp) : nullptr;
-  const std::vector<FmtXY> at = PinPoints(ctx, pins);
+  const PinGrid at(ctx, pins);
   const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, grp);
   std::vector<RatsHit> listed;
   ForEachRatsRecord(ctx, grp, [&](Rats& r, DAMPageNo page, int32_t slot) {
     r.endFlags = 0;
-    if (!(r.status & kSigStsDeleted) && NearAPin(at, r.x1, r.y1) && NearAPin(at, r.x2, r.y2)) {
+    if (!(r.status & kSigStsDeleted) && at.Near(r.x1, r.y1) && at.Near(r.x2, r.y2)) {
       r.endFlags |= kMarkListed | kMarkToDelete;
       listed.push_back({grpNo, netNo, page, slot, 0, 0});
     }
