@@ -53,11 +53,18 @@ struct Trace {
   std::vector<QNFigRec*>& pins;
   // The net's data pages of each kind, in walk order, found once: the trace
   // only marks records, so no page moves while it runs.
-  std::vector<void*> ratsPages, stringPages, viaPages;
+  // Its live rats likewise (the trace sets marks only, never the deleted bit).
+  std::vector<void*> stringPages, viaPages;
+  std::vector<Rats*> liveRats;
 
   void FindPages() {
     ForEachNetPage(ctx, kPageCodeRats, [&](NetGrpData* g, int32_t, void* page) {
-      if (g == grp) ratsPages.push_back(page);
+      if (g != grp) return false;
+      for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
+        auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
+        if (!rats || rats->kind != kSigKindRats) break;
+        if (!(rats->status & kSigStsDeleted)) liveRats.push_back(rats);
+      }
       return false;
     });
     ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData* g, int32_t, void* page) {
@@ -89,16 +96,12 @@ struct Trace {
   // Marks and lists what of the net lies near (x, y) on the table's levels,
   // adding the next frontier points.
   void Collect(int32_t x, int32_t y, const LevelTable& table, std::vector<Point>& next) {
-    for (void* page : ratsPages) {
-      for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
-        auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
-        if (!rats || rats->kind != kSigKindRats) break;
-        if ((rats->status & (kSigStsDeleted | kFollowed)) || !On(table, rats->level)) continue;
-        const bool e1 = Near(rats->x1, x) && Near(rats->y1, y), e2 = Near(rats->x2, x) && Near(rats->y2, y);
-        if (!e1 && !e2) continue;
-        rats->status |= kFollowed;
-        next.push_back(e1 ? Point{1, rats->level, rats->x2, rats->y2} : Point{1, rats->level, rats->x1, rats->y1});
-      }
+    for (Rats* rats : liveRats) {
+      if ((rats->status & kFollowed) || !On(table, rats->level)) continue;
+      const bool e1 = Near(rats->x1, x) && Near(rats->y1, y), e2 = Near(rats->x2, x) && Near(rats->y2, y);
+      if (!e1 && !e2) continue;
+      rats->status |= kFollowed;
+      next.push_back(e1 ? Point{1, rats->level, rats->x2, rats->y2} : Point{1, rats->level, rats->x1, rats->y1});
     }
     for (void* page : stringPages) {
       ForEachStringOf(ctx, page, [&](SigStringData* s) {
