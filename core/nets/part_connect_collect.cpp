@@ -81,76 +81,85 @@ int DDM_SymConnectLineExist(int32_t count, const ConnectLineEntry* list, DAMPage
   return 0;
 }
 
-ConnectRatsEntry* DDM_GetPinConnectSigRats(DDMContext* ctx, int first, const void* pinRec, int32_t* count,
-                                           ConnectRatsEntry* list, int* lockFlag) {
+namespace {
+
+// The frame of one pin's collection step: the list restarted on the first
+// pin, the pin's pad, and what a lock or a full heap leaves (nothing).
+// collect(pin, pad, list, locked, failed) gathers the pin's entries.
+template <typename Entry, typename Collect>
+Entry* PinStep(DDMContext* ctx, int first, const void* pinRec, int32_t* count, Entry* list, int* lockFlag,
+               Collect collect) {
   if (first) *count = 0;
   if (lockFlag) *lockFlag = 0;
   if (!ctx || !pinRec) return list;
-  const auto& pin = *static_cast<const QNFigRec*>(pinRec);
   PinPad pad;
   PinPadOf(ctx, pinRec, &pad);
   bool locked = false, failed = false;
-  ForEachPinGroup(ctx, pin, false, [&](NetGrpData& grp) {
-    return ForEachGroupPage(ctx, grp, kPageCodeRats, [&](void* page) {
-      for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
-        auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
-        if (!rats || rats->kind != kSigKindRats) break;
-        if (!Collectable(rats->status)) continue;
-        const int on1 = pad.Holds(ctx, rats->level, rats->x1, rats->y1);
-        const int on2 = pad.Holds(ctx, rats->level, rats->x2, rats->y2);
-        if (!on1 && !on2) continue;
-        if (Locked(rats->status)) return !(locked = true);
-        ConnectRatsEntry e{};
-        e.netGroup = NoOf(ctx, &grp), e.netNo = grp.netNo, e.page = NoOf(ctx, page), e.slot = r;
-        const int32_t at = DDM_SymConnectRatsFind(*count, list, &e);
-        if (at >= 0) {
-          if (on1) list[at].end1OnPart = 1;
-          if (on2) list[at].end2OnPart = 1;
-          continue;
-        }
-        e.end1OnPart = on1, e.end2OnPart = on2;
-        list = Append(list, count, e, &failed);
-        if (failed) return false;
-      }
-      return true;
-    });
-  });
+  collect(*static_cast<const QNFigRec*>(pinRec), pad, list, locked, failed);
   if (locked && lockFlag) *lockFlag = 1;
   return locked || failed ? GiveUp(list, count) : list;
 }
 
-ConnectLineEntry* DDM_GetPinConnectSigLine(DDMContext* ctx, int first, const void* pinRec, int32_t* count,
-                                           ConnectLineEntry* list, int* lockFlag) {
-  if (first) *count = 0;
-  if (lockFlag) *lockFlag = 0;
-  if (!ctx || !pinRec) return list;
-  const auto& pin = *static_cast<const QNFigRec*>(pinRec);
-  PinPad pad;
-  PinPadOf(ctx, pinRec, &pad);
-  bool locked = false, failed = false;
-  ForEachPinGroup(ctx, pin, true, [&](NetGrpData& grp) {
-    return ForEachGroupPage(ctx, grp, kPageCodeSigString, [&](void* page) {
-      return !ForEachStringRecordUntil(ctx, page, [&](SigStringData* s) {
-        if (!Collectable(s->status)) return false;
-        for (int32_t k = 0; k < s->used && k < s->capacity; ++k) {
-          SigPoint* p = SigStringPoint(s, k);
-          if (!PadPointKind(p->kind) || (p->marks & kSigPtMarkInUse) || !pad.Holds(ctx, s->level, p->x, p->y))
+}  // namespace
+
+ConnectRatsEntry* DDM_GetPinConnectSigRats(DDMContext* ctx, int first, const void* pinRec, int32_t* count,
+                                           ConnectRatsEntry* list, int* lockFlag) {
+  return PinStep(ctx, first, pinRec, count, list, lockFlag,
+                 [&](const QNFigRec& pin, const PinPad& pad, ConnectRatsEntry*& gathered, bool& locked, bool& failed) {
+    ForEachPinGroup(ctx, pin, false, [&](NetGrpData& grp) {
+      return ForEachGroupPage(ctx, grp, kPageCodeRats, [&](void* page) {
+        for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
+          auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
+          if (!rats || rats->kind != kSigKindRats) break;
+          if (!Collectable(rats->status)) continue;
+          const int on1 = pad.Holds(ctx, rats->level, rats->x1, rats->y1);
+          const int on2 = pad.Holds(ctx, rats->level, rats->x2, rats->y2);
+          if (!on1 && !on2) continue;
+          if (Locked(rats->status)) return !(locked = true);
+          ConnectRatsEntry e{};
+          e.netGroup = NoOf(ctx, &grp), e.netNo = grp.netNo, e.page = NoOf(ctx, page), e.slot = r;
+          const int32_t at = DDM_SymConnectRatsFind(*count, gathered, &e);
+          if (at >= 0) {
+            if (on1) gathered[at].end1OnPart = 1;
+            if (on2) gathered[at].end2OnPart = 1;
             continue;
-          if (Locked(s->status)) return locked = true;
-          p->marks |= kSigPtMarkInUse;
-          ConnectLineEntry e{};
-          e.netGroup = NoOf(ctx, &grp), e.netNo = grp.netNo, e.page = NoOf(ctx, page);
-          e.offset = int32_t(reinterpret_cast<char*>(s) - static_cast<char*>(page));
-          e.pointIndex = k;
-          list = Append(list, count, e, &failed);
-          if (failed) return true;
+          }
+          e.end1OnPart = on1, e.end2OnPart = on2;
+          gathered = Append(gathered, count, e, &failed);
+          if (failed) return false;
         }
-        return false;
+        return true;
       });
     });
   });
-  if (locked && lockFlag) *lockFlag = 1;
-  return locked || failed ? GiveUp(list, count) : list;
+}
+
+ConnectLineEntry* DDM_GetPinConnectSigLine(DDMContext* ctx, int first, const void* pinRec, int32_t* count,
+                                           ConnectLineEntry* list, int* lockFlag) {
+  return PinStep(ctx, first, pinRec, count, list, lockFlag,
+                 [&](const QNFigRec& pin, const PinPad& pad, ConnectLineEntry*& gathered, bool& locked, bool& failed) {
+    ForEachPinGroup(ctx, pin, true, [&](NetGrpData& grp) {
+      return ForEachGroupPage(ctx, grp, kPageCodeSigString, [&](void* page) {
+        return !ForEachStringRecordUntil(ctx, page, [&](SigStringData* s) {
+          if (!Collectable(s->status)) return false;
+          for (int32_t k = 0; k < s->used && k < s->capacity; ++k) {
+            SigPoint* p = SigStringPoint(s, k);
+            if (!PadPointKind(p->kind) || (p->marks & kSigPtMarkInUse) || !pad.Holds(ctx, s->level, p->x, p->y))
+              continue;
+            if (Locked(s->status)) return locked = true;
+            p->marks |= kSigPtMarkInUse;
+            ConnectLineEntry e{};
+            e.netGroup = NoOf(ctx, &grp), e.netNo = grp.netNo, e.page = NoOf(ctx, page);
+            e.offset = int32_t(reinterpret_cast<char*>(s) - static_cast<char*>(page));
+            e.pointIndex = k;
+            gathered = Append(gathered, count, e, &failed);
+            if (failed) return true;
+          }
+          return false;
+        });
+      });
+    });
+  });
 }
 
 namespace {
