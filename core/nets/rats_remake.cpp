@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/geometry/distance.h"
@@ -50,6 +51,31 @@ struct Trace {
   int32_t netNo;
   int32_t used;  // levels in use
   std::vector<QNFigRec*>& pins;
+  // The net's data pages of each kind, in walk order, found once: the trace
+  // only marks records, so no page moves while it runs.
+  // Its live rats likewise (the trace sets marks only, never the deleted bit).
+  std::vector<void*> stringPages, viaPages;
+  std::vector<Rats*> liveRats;
+
+  void FindPages() {
+    ForEachNetPage(ctx, kPageCodeRats, [&](NetGrpData* g, int32_t, void* page) {
+      if (g != grp) return false;
+      for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
+        auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
+        if (!rats || rats->kind != kSigKindRats) break;
+        if (!(rats->status & kSigStsDeleted)) liveRats.push_back(rats);
+      }
+      return false;
+    });
+    ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData* g, int32_t, void* page) {
+      if (g == grp) stringPages.push_back(page);
+      return false;
+    });
+    ForEachNetPage(ctx, kPageCodeSigVia, [&](NetGrpData* g, int32_t, void* page) {
+      if (g == grp) viaPages.push_back(page);
+      return false;
+    });
+  }
 
   struct Point {
     int kind;  // 1 reached along a rats, 0 along a string
@@ -70,22 +96,15 @@ struct Trace {
   // Marks and lists what of the net lies near (x, y) on the table's levels,
   // adding the next frontier points.
   void Collect(int32_t x, int32_t y, const LevelTable& table, std::vector<Point>& next) {
-    ForEachNetPage(ctx, kPageCodeRats, [&](NetGrpData* g, int32_t, void* page) {
-      if (g != grp) return false;
-      for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
-        auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
-        if (!rats || rats->kind != kSigKindRats) break;
-        if ((rats->status & (kSigStsDeleted | kFollowed)) || !On(table, rats->level)) continue;
-        const bool e1 = Near(rats->x1, x) && Near(rats->y1, y), e2 = Near(rats->x2, x) && Near(rats->y2, y);
-        if (!e1 && !e2) continue;
-        rats->status |= kFollowed;
-        next.push_back(e1 ? Point{1, rats->level, rats->x2, rats->y2} : Point{1, rats->level, rats->x1, rats->y1});
-      }
-      return false;
-    });
-    ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData* g, int32_t, void* page) {
-      if (g != grp) return false;
-      return ForEachStringOf(ctx, page, [&](SigStringData* s) {
+    for (Rats* rats : liveRats) {
+      if ((rats->status & kFollowed) || !On(table, rats->level)) continue;
+      const bool e1 = Near(rats->x1, x) && Near(rats->y1, y), e2 = Near(rats->x2, x) && Near(rats->y2, y);
+      if (!e1 && !e2) continue;
+      rats->status |= kFollowed;
+      next.push_back(e1 ? Point{1, rats->level, rats->x2, rats->y2} : Point{1, rats->level, rats->x1, rats->y1});
+    }
+    for (void* page : stringPages) {
+      ForEachStringOf(ctx, page, [&](SigStringData* s) {
         if ((s->status & kSigStsDeleted) || !On(table, s->level)) return false;
         for (int32_t k = 0, m = StringUsedPoints(s); k < m; ++k) {
           SigPoint* p = SigStringPoint(s, k);
@@ -96,23 +115,19 @@ struct Trace {
         }
         return false;
       });
-    });
+    }
   }
 
   SigVia* ViaNear(const Point& f) {
-    SigVia* found = nullptr;
-    ForEachNetPage(ctx, kPageCodeSigVia, [&](NetGrpData* g, int32_t, void* page) {
-      if (g != grp) return false;
-      for (int32_t r = 0, n = SigPageCount(ctx, page); r < n && !found; ++r) {
+    for (void* page : viaPages)
+      for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
         auto* v = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
         if (!v || v->kind != kSigKindVia) break;
         if ((v->status & kSigStsDeleted) || Distance_Pnt_to_Pnt(v->x, v->y, f.x, f.y) >= kNearPin) continue;
         if (f.kind == 0 && f.level >= 1 && !On(Pads(0, v->viaNo), f.level)) continue;
-        found = v;
+        return v;
       }
-      return found != nullptr;
-    });
-    return found;
+    return nullptr;
   }
 
   void Run(int32_t x, int32_t y, int32_t label, LevelTable table) {
@@ -248,7 +263,8 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
   for (size_t i = 0; i < pins.size(); ++i) pins[i]->status &= ~kPinVisited, pins[i]->work = int32_t(i) + 1;
   ClearMarks(ctx, grp);
   // 2. Grouping by trace.
-  Trace trace{ctx, grp, netNo, TLV_Get_Level_UseNum(DDM_Open_LevelTable(ctx)), pins};
+  Trace trace{ctx, grp, netNo, TLV_Get_Level_UseNum(DDM_Open_LevelTable(ctx)), pins, {}, {}, {}};
+  trace.FindPages();
   for (QNFigRec* pin : pins) {
     if (pin->status & kPinVisited) continue;
     LevelTable table = trace.PinPads(pin);
@@ -264,11 +280,10 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
   int32_t top = 0;
   for (const Node& n : nodes) top = std::max(top, n.label);
   // 5. Single pins joined to their nearest.
+  std::unordered_map<int32_t, int32_t> members;
+  for (const Node& n : nodes) ++members[n.label];
   std::vector<int32_t> groups;
-  for (const Node& n : nodes)
-    groups.push_back(std::count_if(nodes.begin(), nodes.end(), [&](const Node& o) { return o.label == n.label; }) > 1
-                         ? n.label
-                         : 0);
+  for (const Node& n : nodes) groups.push_back(members[n.label] > 1 ? n.label : 0);
   std::vector<SpanEdge> edges;
   int32_t next = top + 1;
   const std::vector<SpanPoint> pts = Points(nodes);

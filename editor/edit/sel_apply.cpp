@@ -112,7 +112,7 @@ void SelMoveMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, con
   if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 0, 1, f.levelEdit ? level : 0);
   if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 0);
   if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 1, dx, dy);
-  if (f.kinds[kSelPart]) PdpSymMoveMarked(kSelMark, 1, dx, dy);
+  if (f.kinds[kSelPart]) PdpSymMoveMarked(ctx, kSelMark, 1, dx, dy);
   SelMarkSetAll(ctx, view, 2);
   if (f.levelEdit) {
     SelLevelMove(level, f);
@@ -140,7 +140,7 @@ void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const
   if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 1, 1, 0);
   if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 1);
   if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 0, dx, dy);
-  if (f.kinds[kSelPart]) PdpSymMoveMarked(kSelMark, 0, dx, dy);
+  if (f.kinds[kSelPart]) PdpSymMoveMarked(ctx, kSelMark, 0, dx, dy);
   SelMarkSetAll(ctx, view, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/shape_index.h"
 #include "core/db/store/page_lists.h"
+#include "core/nets/part_move.h"
 #include "core/nets/sym_pages.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/view_update.h"
@@ -155,10 +156,13 @@ void PdpSymDeleteMarked(DDMContext* ctx, uint32_t mask, int mode) {
   });
 }
 
-void PdpSymMoveMarked(uint32_t mask, int direction, int32_t dx, int32_t dy) {
+void PdpSymMoveMarked(DDMContext* ctx, uint32_t mask, int direction, int32_t dx, int32_t dy) {
   if (!direction) dx = -dx, dy = -dy;
   ForEach(mask, Match::All, [&](DataPH* p, SymbolRec& s) {
     if (s.head & kPdpDeleted) return;
+    // The placement change moves and reports every record of the part; a
+    // part without part page has only its record and pins to move.
+    if (DDM_ChangeSym_place(ctx, &p, s.x + dx, s.y + dy, s.placement)) return;
     Shift(s, dx, dy);
     PDP_CripSymPinDataMove(1, p, dx, dy);
     ReportWhole(kTzmcUpdate, p, s.elementNo);

@@ -30,8 +30,9 @@ void PdpSymClearFlagsAll(uint32_t mask);
 // reported as a delete with the mode as first value.
 void PdpSymDeleteMarked(DDMContext* ctx, uint32_t mask, int mode);
 // Moves every part holding all bits of the mask with its pins by (dx, dy)
-// (direction 0: back by it); each reported as an update with the part.
-void PdpSymMoveMarked(uint32_t mask, int direction, int32_t dx, int32_t dy);
+// (direction 0: back by it): its record, part page, pin records and part
+// pins, each reported as an update.
+void PdpSymMoveMarked(DDMContext* ctx, uint32_t mask, int direction, int32_t dx, int32_t dy);
 // n copies of every part holding all bits of the mask, copy k at k * (dx, dy),
 // with its pins and flashes: no mask bits, unlocked, no assign name, a new
 // element number and bit 0, registered. The source loses bit 0. Stops when a
