@@ -8,21 +8,21 @@
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
 
-int PinNameMake(char out[kPinNameBytes], const char* tmpl, int16_t start) {
-  std::memset(out, 0, kPinNameBytes);
+int PinNameMake(char out[kPinNameTextBytes], const char* tmpl, int16_t start) {
+  std::memset(out, 0, kPinNameTextBytes);
   const char* star = std::strchr(tmpl, '*');
   if (!star) {
-    std::memcpy(out, tmpl, strnlen(tmpl, kPinNameBytes - 1));
+    std::memcpy(out, tmpl, strnlen(tmpl, kPinNameTextBytes - 1));
     return 0;
   }
   char number[8];
   std::snprintf(number, sizeof number, "%d", static_cast<int>(start));
   // Built at full length first, then cut: a 63-character template may grow
   // by five characters and must not run past the name's 64 bytes.
-  char whole[kPinNameBytes + sizeof number] = {};
-  const size_t head = std::min<size_t>(static_cast<size_t>(star - tmpl), kPinNameBytes - 1);
+  char whole[kPinNameTextBytes + sizeof number] = {};
+  const size_t head = std::min<size_t>(static_cast<size_t>(star - tmpl), kPinNameTextBytes - 1);
   std::snprintf(whole, sizeof whole, "%.*s%s%s", static_cast<int>(head), tmpl, number, star + 1);
-  std::memcpy(out, whole, kPinNameBytes - 1);
+  std::memcpy(out, whole, kPinNameTextBytes - 1);
   return 1;
 }
 

@@ -5,14 +5,14 @@
 
 struct EnvironTable;
 
-inline constexpr int kPinNameBytes = 64;
+inline constexpr int kPinNameTextBytes = 64;
 
 // Writes the name for the template at the start number into out (all 64
 // bytes written, zero-filled): the template with its first "*" replaced by
 // the number in decimal; further "*" stay. A result longer than 63 characters
 // is cut at 63. 1 when the template holds a "*" (the start then advances),
 // else 0 (out is the template).
-int PinNameMake(char out[kPinNameBytes], const char* tmpl, int16_t start);
+int PinNameMake(char out[kPinNameTextBytes], const char* tmpl, int16_t start);
 
 // The pin numbers live figure vias hold, as a set over all 16-bit values.
 class PinNoUse {

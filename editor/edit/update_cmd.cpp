@@ -386,12 +386,12 @@ struct UpdRun {
   }
 
   void PinNameApply() {
-    EnvironTable* env = ENV_GetENVClass();
+    EnvironTable* env = DDM_Open_EnvironTable(ctx);
     auto use = std::make_unique<PinNoUse>();
     use->Gather();
     const int16_t pinNo = env ? PinNoChoose(env, *use) : 0;
     const PinNamePanelRec p = UpdatePanel_PinName(MAIN_GetState());
-    char name[kPinNameBytes];
+    char name[kPinNameTextBytes];
     s.starStepped = PinNameMake(name, p.name, p.start) != 0;
     bool first = true;
     by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any, [&](DataPH* pg, int16_t, QNFigRec& r) {
@@ -441,7 +441,7 @@ struct UpdRun {
     const PinNamePanelRec p = UpdatePanel_PinName(MAIN_GetState());
     if (s.starStepped) UpdatePanel_SetPinStart(MAIN_GetState(), static_cast<int16_t>(p.start - p.step));
     ReportPinName();
-    if (EnvironTable* env = ENV_GetENVClass()) ENV_DecPinNo(env);
+    if (EnvironTable* env = DDM_Open_EnvironTable(ctx)) ENV_DecPinNo(env);
     FreePinNameBackups();
   }
 
