@@ -100,8 +100,18 @@ void RasterPoint(const RasterTarget& t, QPoint p) { Put(t, p.x(), p.y()); }
 
 void RasterFill(const RasterTarget& t, const QRect& r) {
   const QRect c = r & t.clip;
-  for (int y = c.top(); y <= c.bottom(); ++y)
-    for (int x = c.left(); x <= c.right(); ++x) Put(t, x, y);
+  if (c.isEmpty()) return;
+  const uint32_t xorBits = t.colour & 0x00FFFFFFu;
+  for (int y = c.top(); y <= c.bottom(); ++y) {
+    uint32_t* row = t.bits + size_t(y) * size_t(t.stride);
+    uint32_t* const from = row + c.left();
+    uint32_t* const to = row + c.right() + 1;
+    switch (t.rop) {
+      case R2_MERGEPEN: for (uint32_t* p = from; p != to; ++p) *p |= t.colour; break;
+      case R2_XORPEN: for (uint32_t* p = from; p != to; ++p) *p ^= xorBits; break;
+      default: std::fill(from, to, t.colour); break;
+    }
+  }
 }
 
 }  // namespace plat

@@ -1,18 +1,17 @@
 // The fan of a signal taper (see core/db/figures/taper_fan_internal.h).
-#include "core/db/figures/taper_fan_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_lines.h"
-#include "core/nets/sig_taper.h"
+#include "core/nets/sig_taper_fan_internal.h"
 
-namespace {
-
-TaperFan FanOf(const SigTaper* t, int32_t lgNet) {
+TaperFan SigTaperFan(const SigTaper* t, int32_t lgNet) {
   return TaperFan{{t->farX, t->farY}, {t->padX, t->padY}, {t->cx, t->cy}, t->halfLineWidth, t->halfPadWidth,
                   t->setting1, t->setting2, t->level, t->status, t->lineNo, lgNet, t, false};
 }
 
+namespace {
+
 DDMLHead* Fan(DDMContext* ctx, const SigTaper* t, DDMLHead* list, int32_t lgNet) {
-  if (t) TaperFanLines(ctx, FanOf(t, lgNet), &list);
+  if (t) TaperFanLines(ctx, SigTaperFan(t, lgNet), &list);
   return list;
 }
 
@@ -20,7 +19,7 @@ DDMLHead* Fan(DDMContext* ctx, const SigTaper* t, DDMLHead* list, int32_t lgNet)
 
 int DDM_SigTaper2ddml_LineSet(DDMContext* ctx, const SigTaper* t, int32_t x, int32_t y, DDMLHead** list,
                               int32_t lgNet) {
-  return t && list ? TaperFanLine(ctx, FanOf(t, lgNet), x, y, list) : 0;
+  return t && list ? TaperFanLine(ctx, SigTaperFan(t, lgNet), x, y, list) : 0;
 }
 
 DDMLHead* DDM_SigTaper2ddml(DDMContext* ctx, const SigTaper* taper, DDMLHead* list) {

@@ -19,25 +19,12 @@ struct ArcFan {
   bool cwBase;       // form 1: from B to A the base runs clockwise
 };
 
-// The tip distance along the base, as for the straight fan with the arc
-// length in place of the straight one.
-int32_t TipDistance(const ArcFan& f) {
-  const FigTaperRec* t = f.t;
-  const int32_t arcLen = GetArcDistance2(f.a.x, f.a.y, f.b.x, f.b.y, f.cwBase ? 0 : 1, f.base.x, f.base.y, t->radius);
-  if (t->wholeLine) return arcLen;
-  const int32_t d = t->length < 1 ? 2 * t->halfPadWidth : t->length;
-  return arcLen < d ? arcLen : d;
-}
-
 // One fan arc from the tip to fan point p with the radius; false when no arc
 // can be made through them (the fan stops).
 bool ArcSet(const ArcFan& f, FmtXY p, int32_t radius) {
   const FigTaperRec* t = f.t;
   if (f.a.x == f.b.x && f.a.y == f.b.y) return true;
-  const double turn = double(TipDistance(f)) / t->radius * (f.cwBase ? -1 : 1);
-  const double dx = double(f.b.x) - f.base.x, dy = double(f.b.y) - f.base.y;
-  const FmtXY tip{Round(f.base.x + dx * std::cos(turn) - dy * std::sin(turn)),
-                  Round(f.base.y + dx * std::sin(turn) + dy * std::cos(turn))};
+  const FmtXY tip = FigArcTaperTip(*t);
   FmtXY centres[2]{};
   const int16_t k = Get2CenterPoint(tip.x, tip.y, p.x, p.y, radius, centres);
   if (k < 1) return false;
@@ -84,6 +71,23 @@ void ArcFanLines(DDMContext* ctx, const FigTaperRec* t, DDMLHead** list) {
 }
 
 }  // namespace
+
+// The tip distance along the base, as for the straight fan with the arc
+// length in place of the straight one.
+int32_t FigArcTaperReach(const FigTaperRec& t) {
+  const bool cwBase = t.lineForm == kFigTaperArcCw;
+  const int32_t arcLen = GetArcDistance2(t.ax, t.ay, t.bx, t.by, cwBase ? 0 : 1, t.cx, t.cy, t.radius);
+  if (t.wholeLine) return arcLen;
+  const int32_t d = t.length < 1 ? 2 * t.halfPadWidth : t.length;
+  return arcLen < d ? arcLen : d;
+}
+
+FmtXY FigArcTaperTip(const FigTaperRec& t) {
+  const double turn = double(FigArcTaperReach(t)) / t.radius * (t.lineForm == kFigTaperArcCw ? -1 : 1);
+  const double dx = double(t.bx) - t.cx, dy = double(t.by) - t.cy;
+  return FmtXY{Round(t.cx + dx * std::cos(turn) - dy * std::sin(turn)),
+               Round(t.cy + dx * std::sin(turn) + dy * std::cos(turn))};
+}
 
 DDMLHead* DDM_FigTaper2ddml(DDMContext* ctx, const FigTaperRec* t, DDMLHead* list) {
   if (!t) return list;

@@ -16,7 +16,7 @@ int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
 
 }  // namespace
 
-int TaperFanLine(DDMContext* ctx, const TaperFan& t, int32_t x, int32_t y, DDMLHead** list) {
+int TaperFanTip(const TaperFan& t, FmtXY* tip) {
   const FmtXY p1 = t.far, p2 = t.pad;
   const int32_t seg = Distance_Pnt_to_Pnt(p1.x, p1.y, p2.x, p2.y);
   int32_t d = seg;
@@ -29,7 +29,13 @@ int TaperFanLine(DDMContext* ctx, const TaperFan& t, int32_t x, int32_t y, DDMLH
   const double d0 = std::hypot(double(cross[0].x) - p1.x, double(cross[0].y) - p1.y);
   const double d1 = std::hypot(double(cross[1].x) - p1.x, double(cross[1].y) - p1.y);
   if (d0 == d1) return 0;
-  const FmtXY tip = d0 < d1 ? cross[0] : cross[1];
+  *tip = d0 < d1 ? cross[0] : cross[1];
+  return 1;
+}
+
+int TaperFanLine(DDMContext* ctx, const TaperFan& t, int32_t x, int32_t y, DDMLHead** list) {
+  FmtXY tip{};
+  if (!TaperFanTip(t, &tip)) return 0;
   DDMLRec* rec = DDML_Append(ctx, list);
   if (!rec) return 0;
   rec->level = t.level;
@@ -44,12 +50,12 @@ int TaperFanLine(DDMContext* ctx, const TaperFan& t, int32_t x, int32_t y, DDMLH
   return 1;
 }
 
-void TaperFanLines(DDMContext* ctx, const TaperFan& t, DDMLHead** list) {
+bool TaperFanPoints(const TaperFan& t, const std::function<bool(int32_t x, int32_t y)>& visit) {
   const int32_t w = t.halfWidth, R = t.padRadius;
   const FmtXY p1 = t.far, p2 = t.pad, c = t.centre;
-  if (CirclePointCheck(c.x, c.y, R, p1.x, p1.y) != -1 || int64_t(w) * 2 <= 0 || R <= 0) return;
+  if (CirclePointCheck(c.x, c.y, R, p1.x, p1.y) != -1 || int64_t(w) * 2 <= 0 || R <= 0) return false;
   const double len = std::hypot(double(p2.x) - p1.x, double(p2.y) - p1.y);
-  if (len == 0) return;  // no direction to fan along
+  if (len == 0) return false;  // no direction to fan along
   const int32_t step = 2 * w;
   const double ux = step * (double(p2.x) - p1.x) / len, uy = step * (double(p2.y) - p1.y) / len;
   int32_t n = 1, rem = 0;
@@ -57,20 +63,22 @@ void TaperFanLines(DDMContext* ctx, const TaperFan& t, DDMLHead** list) {
     n = (R - w) / step;
     rem = (R - w) % step;
   }
-  if (2 * int64_t(n) + 3 > kMaxFanLines) return;
-  auto set = [&](int64_t x, int64_t y) { return TaperFanLine(ctx, t, int32_t(x), int32_t(y), list) != 0; };
+  if (2 * int64_t(n) + 3 > kMaxFanLines) return false;
+  auto at = [&](int64_t x, int64_t y) { return visit(int32_t(x), int32_t(y)); };
   const bool cOnEnd = (c.x == p1.x && c.y == p1.y) || (c.x == p2.x && c.y == p2.y);
-  if (!cOnEnd && w < R && !set(c.x, c.y)) return;
+  if (!cOnEnd && w < R && !at(c.x, c.y)) return false;
   // The signal fan truncates the step, the figure fan rounds it.
   const int64_t sx = t.figure ? Round(ux) : Trunc(ux), sy = t.figure ? Round(uy) : Trunc(uy);
   for (int32_t i = 1; i <= n; ++i) {
     const int64_t ox = i * sy, oy = i * sx;
-    if (!set(c.x - ox, c.y + oy)) return;
-    if (!set(c.x + ox, c.y - oy)) return;
+    if (!at(c.x - ox, c.y + oy) || !at(c.x + ox, c.y - oy)) return false;
   }
-  if (rem != 0) {
-    const double f = n + double(rem) / step;
-    const int64_t ox = t.figure ? Round(f * uy) : Trunc(f * uy), oy = t.figure ? Round(f * ux) : Trunc(f * ux);
-    if (set(c.x - ox, c.y + oy)) set(c.x + ox, c.y - oy);
-  }
+  if (rem == 0) return true;
+  const double f = n + double(rem) / step;
+  const int64_t ox = t.figure ? Round(f * uy) : Trunc(f * uy), oy = t.figure ? Round(f * ux) : Trunc(f * ux);
+  return at(c.x - ox, c.y + oy) && at(c.x + ox, c.y - oy);
+}
+
+void TaperFanLines(DDMContext* ctx, const TaperFan& t, DDMLHead** list) {
+  TaperFanPoints(t, [&](int32_t x, int32_t y) { return TaperFanLine(ctx, t, x, y, list) != 0; });
 }

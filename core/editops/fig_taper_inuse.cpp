@@ -1,0 +1,72 @@
+#include "core/editops/fig_taper_inuse.h"
+
+#include "core/base/heap/heap.h"
+#include "core/base/view/view_port.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/fig_taper_edit.h"
+#include "core/display/paint.h"
+
+namespace {
+
+bool IsLineOrArc(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
+
+uint32_t With(uint32_t status, uint32_t bit, int on) { return on ? status | bit : status & ~bit; }
+
+}  // namespace
+
+void DDM_FigTaperRepaint(DDMContext* ctx, plat::Hwnd view, const FigTaperRec* taper, int mode) {
+  DDMLHead* list = DDM_FigTaper2ddml(ctx, taper, nullptr);
+  if (!list) return;
+  VPT_SendPaint(view, kPageCodeFigTaper + uint32_t(mode), list);
+  MemFree(nullptr, list, "DDML");
+}
+
+int DDM_SingleQNDataInuse(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int withTapers, const DataPH* page,
+                          QNFigRec* rec, int select, int highlight, int repaint) {
+  if (!rec) return 1;
+  void* tapers = nullptr;
+  if (IsLineOrArc(rec->kind) || rec->kind == kFigKindVia)
+    rec->status = With(With(rec->status, kFigInUse, select), kFigHeld, highlight);
+  if (IsLineOrArc(rec->kind) && withTapers) {
+    int32_t n = 0;
+    tapers = drcLineTaperData(ctx, *rec, &n);
+    DDM_CripFigTaperInuse(ctx, rec, select, highlight);
+  }
+  if (repaint) DDM_PaintFigData(ctx, view, sc, page, rec, tapers, select ? 0 : 1);
+  TZMC_UpdateData(TZMC_GetClient(), highlight ? kTzmcLock : kTzmcUnlock,
+                  rec->kind == kFigKindVia ? kPageCodeFigViaPage : kPageCodeFigLinePage, 0, 0, rec->elementNo, 0, 0,
+                  0, 0, nullptr);
+  return 1;
+}
+
+int DDM_PluralQNDataInuse(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int withTapers, int32_t count,
+                          const PdlElement* list, int select, int highlight, int, int repaint) {
+  for (int32_t i = 0; ctx && list && i < count; ++i) {
+    DataPH* page = nullptr;
+    if (QNFigRec* rec = PdlElementRecord(ctx->dam, list[i], &page))
+      DDM_SingleQNDataInuse(ctx, view, sc, withTapers, page, rec, select, highlight, repaint);
+  }
+  return 1;
+}
+
+int DDM_PluralQNDataArcCheck(DDMContext* ctx, int32_t count, const PdlElement* list) {
+  for (int32_t i = 0; ctx && list && i < count; ++i) {
+    const QNFigRec* rec = PdlElementRecord(ctx->dam, list[i], nullptr);
+    if (rec && (rec->kind == kFigKindArcCw || rec->kind == kFigKindArcCcw)) return 0;
+  }
+  return 1;
+}
+
+int DDM_CripFigTaperDispUpdate(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line) {
+  int32_t n = 0;
+  void* page = line ? drcLineTaperData(ctx, *line, &n) : nullptr;
+  for (int32_t i = 0; page && i < n; ++i) {
+    FigTaperRec* t = FigTaperPageRecord(page, i);
+    const uint32_t kept = t->status;
+    if (FigIsDeleted(*line)) t->status |= kFigTaperSelected;
+    DDM_FigTaperRepaint(ctx, view, t, 1);
+    t->status = kept;
+  }
+  return 1;
+}
