@@ -327,6 +327,12 @@ int CMD_PlaneChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
 }
 int CMD_PartChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPartChange, row, flag, req); }
 int CMD_PinChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPinChange, row, flag, req); }
+int CMD_SigViaChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RunInfo(kSigViaChange, row, flag, req);
+}
+int CMD_SigLineChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RunInfo(kSigLineChange, row, flag, req);
+}
 int CMD_ViaInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kViaInfo, row, flag, req); }
 int CMD_FigLineInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kLineInfo, row, flag, req); }
 int CMD_TextInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kTextInfo, row, flag, req); }

@@ -633,4 +633,6 @@ int CMD_TextUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { ret
 int CMD_TextUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kTextBox, row, flag, req); }
 int CMD_ViaUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kViaSingle, row, flag, req); }
 int CMD_ViaUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kViaBox, row, flag, req); }
+int CMD_PinUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinSingle, row, flag, req); }
+int CMD_PinUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinBox, row, flag, req); }
 int CMD_PinNameUpdate(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinName, row, flag, req); }

@@ -14,6 +14,7 @@
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "editor/edit/edit_panels.h"
+#include "editor/edit/panel_design.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -269,40 +270,19 @@ std::string PinNamePanel_FieldText(int id) {
 }
 
 bool UpdatePanel_RowsInUse(UpdateTable table, int32_t* rows) {
-  // The panel runs on the UI thread: the design is touched only while the
-  // command thread waits for an answer.
-  DinRequest* top = DIN_TopRequest();
-  if ((top && DIN_IsBusy(top)) || !DIN_IsWaitArmed() || !ENGENV_WorkStore()) return false;
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return false;
-  bool ok = true;
-  switch (table) {
-    case UpdateTable::kVia: {
-      void* t = DDM_Open_ViaTable(ctx);
-      ok = t != nullptr;
-      if (ok) *rows = TVT_Get_ViaTbl_UseNum(t);
-      break;
-    }
-    case UpdateTable::kLine: {
-      void* t = DDM_Open_LineLineTable(ctx);
-      ok = t != nullptr;
-      if (ok) *rows = TLL_Get_ZLinTbl_UseNum(t);
-      break;
-    }
-    case UpdateTable::kTextLine: {
-      void* t = DDM_Open_TextLineTable(ctx);
-      ok = t != nullptr;
-      if (ok) *rows = TTL_Get_TLtbl_UseNum(t);
-      break;
-    }
-    case UpdateTable::kDefVia: {
-      void* t = DDM_Open_DefViaTable(ctx);
-      ok = t != nullptr;
-      if (ok) *rows = TDV_Get_DefViaTbl_UseNum(t);
-      break;
-    }
-  }
-  DDM_Close(ctx);
+  bool ok = false;
+  PanelWithDesign([&](DDMContext* ctx) {
+    void* t = table == UpdateTable::kVia       ? DDM_Open_ViaTable(ctx)
+              : table == UpdateTable::kLine    ? DDM_Open_LineLineTable(ctx)
+              : table == UpdateTable::kTextLine ? DDM_Open_TextLineTable(ctx)
+                                               : DDM_Open_DefViaTable(ctx);
+    if (!t) return;
+    ok = true;
+    *rows = table == UpdateTable::kVia       ? TVT_Get_ViaTbl_UseNum(t)
+            : table == UpdateTable::kLine    ? TLL_Get_ZLinTbl_UseNum(t)
+            : table == UpdateTable::kTextLine ? TTL_Get_TLtbl_UseNum(t)
+                                             : TDV_Get_DefViaTbl_UseNum(t);
+  });
   return ok;
 }
 
