@@ -12,6 +12,7 @@
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/pin_name.h"
 #include "editor/edit/update_panels.h"
+#include "editor/parts/pin_marked.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
@@ -24,7 +25,7 @@ namespace {
 
 using tolva::test::PortCall;
 
-constexpr int kLinePrompt = 13, kTextPrompt = 16, kPinNamePrompt = 93, kConfirm = 8, kBack = 24, kChainEnd = 45;
+constexpr int kPinPrompt = 69, kLinePrompt = 13, kTextPrompt = 16, kPinNamePrompt = 93, kConfirm = 8, kBack = 24, kChainEnd = 45;
 
 struct UpdateTest : tolva::test::SelEngineFixture {
   std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
@@ -297,6 +298,74 @@ TEST_F(UpdateTest, PinNamesStepTheStartAndThePinNumberAndComeBackOnUndo) {
   Wait(DIN_REQ_BOX, kPinNamePrompt);
   EXPECT_EQ(ViaName(a), "PIN");
   EXPECT_EQ(UpdatePanel_PinName(main.get()).start, 1) << "no star: the start stays";
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+// The pins of two parts; nothing is wired, so no change cuts anything.
+TEST_F(UpdateTest, PinsTakeTheNewViaNumberWithTheirReportsAndBackRestoresIt) {
+  Part(0, 0, 2000, 2000);
+  Part(5000, 0, 2000, 2000);
+  Words(kViaNoPanelNo, {1, 5, 6});
+  QNFigRec* pins[2] = {};
+  int n = 0;
+  by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    if (n < 2) pins[n++] = &r;
+    return true;
+  });
+  ASSERT_EQ(n, 2);
+  pins[1]->tableNo = 6;  // fails the target filter (old number 5)
+  ui->MenuRaw(40288);
+  Wait(DIN_REQ_POINT, kPinPrompt);
+  ui->Points({{6000, 1000}});
+  Wait(DIN_REQ_POINT, kPinPrompt);
+  EXPECT_TRUE(ui->Calls(PortCall::kBeep).empty()) << "filtered out silently";
+  TZMC_TestTakeReports();
+  ui->Points({{1000, 1000}});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  auto reports = TZMC_TestTakeReports();
+  ASSERT_FALSE(reports.empty());
+  bool locked = false;
+  for (const TzmcReport& r : reports) locked |= r.operation == kTzmcLock && r.dataCode == 0x740A0u;
+  EXPECT_TRUE(locked);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPinPrompt);
+  EXPECT_EQ(pins[0]->tableNo, 6);
+  reports = TZMC_TestTakeReports();
+  int updates = 0, unlocks = 0;
+  for (const TzmcReport& r : reports) {
+    updates += r.operation == kTzmcUpdate && r.dataCode == 0x740A0u && r.payload.size() == 60u;
+    unlocks += r.operation == kTzmcUnlock && r.dataCode == 0x740A0u;
+  }
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(unlocks, 1);
+  ui->Back();
+  Wait(DIN_REQ_CLICK, kBack);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPinPrompt);
+  EXPECT_EQ(pins[0]->tableNo, 5);
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+  // A box: every marked pin is updated and released, one report pair each.
+  pins[1]->tableNo = 5;
+  Words(kViaNoPanelNo, {0, 1, 7});
+  ui->MenuRaw(40289);
+  Wait(DIN_REQ_BOX, kPinPrompt);
+  ui->Box({-3000, -3000}, {10000, 5000});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  TZMC_TestTakeReports();
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, kPinPrompt);
+  EXPECT_EQ(pins[0]->tableNo, 7);
+  EXPECT_EQ(pins[1]->tableNo, 7);
+  updates = unlocks = 0;
+  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+    updates += r.operation == kTzmcUpdate && r.dataCode == 0x740A0u && r.payload.size() == 60u;
+    unlocks += r.operation == kTzmcUnlock && r.dataCode == 0x740A0u;
+  }
+  EXPECT_EQ(updates, 2);
+  EXPECT_GE(unlocks, 2);
+  EXPECT_EQ(pins[0]->status & (kMarkHighlighted | kMarkSelected), 0u);
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
 }
