@@ -1,0 +1,155 @@
+// The signal via and signal line change commands through the command thread
+// on a board of signal data, with the element dialogs' launchers scripted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+
+#include "core/concurrent/member_client_internal.h"
+#include "core/nets/sig_line_edit.h"
+#include "editor/info/element_dialogs.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "tests/core/select/select_fixture.h"
+#include "tests/editor/shell/ui_standin.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using select_test::Pt;
+using tolva::test::PortCall;
+
+// What the scripted dialog writes into the work record, and what it saw.
+int32_t gNewNumber = 0;
+int gOpened = 0;
+void Dialog(ElemDlgKind, void* param) {
+  ++gOpened;
+  auto* work = static_cast<EdtChnWorkRec*>(static_cast<SigPair*>(param)->work);
+  if (gNewNumber) work->fig.tableNo = gNewNumber;
+}
+
+struct SigChangeTest : select_test::SelectDesign {
+  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
+  std::unique_ptr<tolva::test::UiStandIn> ui;
+
+  void SetUp() override {
+    SelectDesign::SetUp();
+    SetAperture(2, 600, 0, 0);
+    ViaPad(1, 1, 2);
+    ViaPad(2, 1, 2);
+    DisplaySlots({1});
+    *main = MainWndState{};
+    MAIN_SetState(main.get());
+    ENGENV_SetWorkStore(store);
+    gNewNumber = 0;
+    gOpened = 0;
+    ElemDlg_SetHook(Dialog);
+    ui = std::make_unique<tolva::test::UiStandIn>();
+    ui->Start(nullptr);
+  }
+  void TearDown() override {
+    ui->Stop();
+    ui.reset();
+    ElemDlg_SetHook(nullptr);
+    ENGENV_SetWorkStore(nullptr);
+    MAIN_SetState(nullptr);
+    SelectDesign::TearDown();
+  }
+  void Wait(int type, int prompt) {
+    tolva::test::PumpEventsUntil([&] { return ui->IsWaitingFor(type, prompt); });
+    ASSERT_NE(ui->WaitFor(type, prompt), nullptr) << type << " " << prompt;
+  }
+};
+
+TEST_F(SigChangeTest, TheViaTakesTheNumberTheDialogLeavesAndIsReportedWithItsRecord) {
+  SigVia* via = AddVia(1, 1, 0, 0);
+  ASSERT_NE(via, nullptr);
+  const int32_t no = via->elementNo;
+  gNewNumber = 2;
+  ui->MenuRaw(40312);
+  Wait(DIN_REQ_POINT, 31);
+  TZMC_TestTakeReports();
+  ui->Points({{100, 0}});
+  Wait(DIN_REQ_POINT, 31);
+  EXPECT_EQ(gOpened, 1);
+  EXPECT_TRUE(ui->Calls(PortCall::kBeep).empty());
+  const auto reports = TZMC_TestTakeReports();
+  std::vector<std::pair<int, uint32_t>> seen;
+  for (const TzmcReport& r : reports)
+    if (r.dataCode == 0xA5040u || r.dataCode == 0) seen.push_back({r.operation, r.dataCode});
+  const std::vector<std::pair<int, uint32_t>> expected{
+      {kTzmcLock, 0xA5040u}, {kTzmcUpdate, 0xA5040u}, {kTzmcUnlock, 0xA5040u}, {kTzmcUpdate, 0u}};
+  EXPECT_EQ(seen, expected);
+  for (const TzmcReport& r : reports)
+    if (r.operation == kTzmcUpdate && r.dataCode == 0xA5040u) {
+      EXPECT_EQ(r.elementNo, no);
+      ASSERT_EQ(r.payload.size(), 36u);
+      SigVia sent;
+      std::memcpy(&sent, r.payload.data(), sizeof sent);
+      EXPECT_EQ(sent.viaNo, 2);
+    }
+  ui->Points({{5000, 5000}});
+  Wait(DIN_REQ_POINT, 31);
+  EXPECT_EQ(ui->Calls(PortCall::kBeep).size(), 1u);
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(SigChangeTest, ALineMarksItsNetInUseAroundTheDialogAndReleasesIt) {
+  AddString(1, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 100000, 0}});
+  ui->MenuRaw(40313);
+  Wait(DIN_REQ_POINT, 13);
+  TZMC_TestTakeReports();
+  ui->Points({{50000, 0}});
+  Wait(DIN_REQ_POINT, 13);
+  std::vector<std::pair<uint32_t, int32_t>> notices;  // code, sub-mode
+  int32_t netLevel = 0;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == 0xF00B0u || r.dataCode == 0xF00D0u) {
+      notices.push_back({r.dataCode, r.subMode});
+      if (r.dataCode == 0xF00D0u && r.subMode == 1) netLevel = r.levelOrMode;
+    }
+  const std::vector<std::pair<uint32_t, int32_t>> expected{
+      {0xF00B0u, 0}, {0xF00D0u, 1}, {0xF00B0u, 0}, {0xF00D0u, 0}};
+  EXPECT_EQ(notices, expected);
+  EXPECT_EQ(netLevel, 1) << "the net in the level field";
+  EXPECT_EQ(gOpened, 1);
+  // A new line-table number from the dialog goes into the string, which is
+  // registered again and reported.
+  gNewNumber = 2;
+  TZMC_TestTakeReports();
+  ui->Points({{50000, 0}});
+  Wait(DIN_REQ_POINT, 13);
+  bool moved = false;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == 0xA5030u && r.payload.size() >= sizeof(SigStringData)) {
+      SigStringData st;
+      std::memcpy(&st, r.payload.data(), sizeof st);
+      moved |= st.lineNo == 2;
+    }
+  EXPECT_TRUE(moved) << "the segment stored with the new line row";
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(SigChangeTest, AStringWithoutANetBeepsAndReleasesTheNet) {
+  AddString(1, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 100000, 0}});
+  StringOf(1)->physNet = -1;
+  ui->MenuRaw(40313);
+  Wait(DIN_REQ_POINT, 13);
+  TZMC_TestTakeReports();
+  ui->Points({{50000, 0}});
+  Wait(DIN_REQ_POINT, 13);
+  EXPECT_EQ(gOpened, 0);
+  EXPECT_EQ(ui->Calls(PortCall::kBeep).size(), 1u);
+  const auto reports = TZMC_TestTakeReports();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().dataCode, 0xF00D0u);
+  EXPECT_EQ(reports.back().subMode, 0);
+  EXPECT_EQ(StringOf(1)->status & 0x2u, 0u) << "the in-use mark taken off";
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+}  // namespace
