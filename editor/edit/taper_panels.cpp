@@ -78,7 +78,7 @@ class TaperProc : public PanelProc {
     }
     if (modeOnly_) return;
     if (code == kPanelClicked && (id == kVia || id == kDefVia)) {
-      edit_panel::Set(rec_, kWDefVia, c.Checked(kVia) ? 0 : 1);
+      edit_panel::Set(rec_, kWDefVia, id == kVia ? 0 : 1);
     } else if (code == kPanelClicked && id == kSmooth) {
       edit_panel::Set(rec_, kWSmooth, c.Checked(kSmooth) ? 1 : 0);
     } else if (code == kPanelFocused && id == kLength) {
