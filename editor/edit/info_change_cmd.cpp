@@ -303,18 +303,9 @@ struct InfoRun {
 };
 
 int RunInfo(Cmd which, const FuncTblRec* row, int flag, DinRequest* req) {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  InfoRun r{row, kDefs[which], gStates[which], ctx, SHELL_Port().ViewWindow()};
-  int next = 0;
-  if (flag == 0) {
-    next = r.Start();
-  } else {
-    DIN_SetBusy(req, 1);
-    next = r.Answer(req);
-    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
-  }
-  if (ctx) DDM_Close(ctx);
-  return next;
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return InfoRun{row, kDefs[which], gStates[which], ctx, SHELL_Port().ViewWindow()}.Start(); },
+      [&](DDMContext* ctx) { return InfoRun{row, kDefs[which], gStates[which], ctx, SHELL_Port().ViewWindow()}.Answer(req); });
 }
 
 }  // namespace

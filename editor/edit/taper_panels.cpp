@@ -47,9 +47,10 @@ void Put(PanelRecord* r, const PdsTaper& t) {
   for (int i = 0; i < 7; ++i) edit_panel::Set(r, i, w[i]);
 }
 
-// The record's words into the page, with the design at hand.
-void Save(const PanelRecord* r) {
-  PanelWithDesign([&](DDMContext* ctx) { PdsTaperPut(DDM_Open_PDSCommon(ctx), Get(r)); });
+// The record's words into the page, with the design at hand; false when
+// the design could not be reached now.
+bool Save(const PanelRecord* r) {
+  return PanelWithDesign([&](DDMContext* ctx) { PdsTaperPut(DDM_Open_PDSCommon(ctx), Get(r)); });
 }
 
 void Enable(plat::Hwnd panel, std::initializer_list<int> ids, int on) {
@@ -66,12 +67,16 @@ class TaperProc : public PanelProc {
     Put(rec_, t);
     Show(c);
   }
-  void Shown(PanelControls& c, bool) override { Show(c); }
+  void Shown(PanelControls& c, bool) override {
+    SaveMissed();
+    Show(c);
+  }
   void Command(PanelControls& c, int id, int code) override {
+    SaveMissed();
     if (code == kPanelClicked && (id == kSingle || id == kBox)) {
       const int32_t mode = id == kBox ? 2 : 0;
       edit_panel::Set(rec_, kWMode, mode);
-      Save(rec_);
+      missed_ = !Save(rec_);
       Show(c);
       DIN_Answer(DIN_ANS_PANEL, mode, nullptr);
       return;
@@ -109,11 +114,16 @@ class TaperProc : public PanelProc {
     } else {
       return;
     }
-    Save(rec_);
+    missed_ = !Save(rec_);
     Show(c);
   }
 
  private:
+  // A change made while the command thread worked reaches the page at the
+  // panel's next event.
+  void SaveMissed() {
+    if (missed_) missed_ = !Save(rec_);
+  }
   void Show(PanelControls& c) {
     const PdsTaper t = Get(rec_);
     c.SetCheck(kSingle, t.mode == 0);
@@ -130,6 +140,7 @@ class TaperProc : public PanelProc {
 
   PanelRecord* rec_;
   bool modeOnly_;
+  bool missed_ = false;
 };
 
 }  // namespace

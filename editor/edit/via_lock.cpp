@@ -214,18 +214,9 @@ struct LockRun {
 };
 
 int RunLock(int set, const FuncTblRec* row, int flag, DinRequest* req) {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  LockRun r{row, set, gLock[set], ctx, SHELL_Port().ViewWindow()};
-  int next = 0;
-  if (flag == 0) {
-    next = r.Start();
-  } else {
-    DIN_SetBusy(req, 1);
-    next = r.Loop(req, false);
-    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
-  }
-  if (ctx) DDM_Close(ctx);
-  return next;
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return LockRun{row, set, gLock[set], ctx, SHELL_Port().ViewWindow()}.Start(); },
+      [&](DDMContext* ctx) { return LockRun{row, set, gLock[set], ctx, SHELL_Port().ViewWindow()}.Loop(req, false); });
 }
 
 }  // namespace

@@ -277,4 +277,46 @@ TEST_F(InfoChangeTest, TheViaDetailShowsAFigureViaOrAPinAndUnchecksItsButtonAtTh
   ATRBAR_SetOps(nullptr);
 }
 
+TEST_F(InfoChangeTest, AViaOfTheDataUnderEditIsDrawnPickedAroundItsLayerStructure) {
+  PaintRecorder paints;
+  VPT_Register(&tolva::test::UiStandIn::view_window_tag, &paints);
+  // One via item of row 5, net 9, at (3000, 3000) in a signal buffer.
+  std::vector<char> buffer(8 + sizeof(WorkItem), 0);
+  const int32_t count = 1;
+  std::memcpy(buffer.data(), &count, sizeof count);
+  WorkItem item{};
+  item.type = 4;
+  item.number = 5;
+  item.net = 9;
+  item.level = 1;
+  const FmtXY at{3000, 3000};
+  std::memcpy(reinterpret_cast<char*>(&item) + kWorkItemViaAt, &at, sizeof at);
+  std::memcpy(buffer.data() + 8, &item, sizeof item);
+  WRK_SetKind(ctx, WRK_AppendData(ctx, buffer.data()), kWorkKindSignal);
+  gParamBytes = sizeof(ViaCompositionRec);
+  ui->MenuRaw(213);
+  Wait(DIN_REQ_POINT, 31);
+  ui->Points({{3000, 3000}});
+  Wait(DIN_REQ_POINT, 31);
+  VPT_Register(&tolva::test::UiStandIn::view_window_tag, nullptr);
+  const auto opened = TakeOpened();
+  ASSERT_EQ(opened.size(), 1u);
+  ViaCompositionRec rec;
+  std::memcpy(&rec, opened[0].param.data(), sizeof rec);
+  EXPECT_EQ(rec.viaNo, 5);
+  EXPECT_EQ(rec.kind, 0);
+  EXPECT_EQ(rec.netNo, 9);
+  ASSERT_EQ(paints.paints.size(), 2u);
+  EXPECT_EQ(paints.paints[0].first, 0xA5040u);
+  EXPECT_EQ(paints.paints[0].second.kind, kFigKindVia);
+  EXPECT_EQ(paints.paints[0].second.p.pos.x, 3000);
+  EXPECT_EQ(paints.paints[1].first, 0xA5041u);
+  WorkItem after;
+  std::memcpy(&after, buffer.data() + 8, sizeof after);
+  EXPECT_EQ(after.flags & 4u, 0u) << "the picked mark taken off again";
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+  WRK_EmptyWorkList(ctx);
+}
+
 }  // namespace

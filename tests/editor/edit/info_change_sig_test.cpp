@@ -7,7 +7,11 @@
 
 #include "core/concurrent/member_client_internal.h"
 #include "core/nets/sig_line_edit.h"
+#include "core/nets/sym_place.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/edit/edit_panels.h"
 #include "editor/info/element_dialogs.h"
+#include "editor/shell/option_panels.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
@@ -150,6 +154,43 @@ TEST_F(SigChangeTest, AStringWithoutANetBeepsAndReleasesTheNet) {
   EXPECT_EQ(StringOf(1)->status & 0x2u, 0u) << "the in-use mark taken off";
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
+}
+
+// A part pin of net 1 at (0, 0) on via row 1 (pads on levels 1 and 2) with a
+// signal line on level 2: row 2 (a pad on level 1 only) would cut it.
+TEST_F(SigChangeTest, APinChangeThatCutsWiringAsksAndCancelLeavesItReleased) {
+  ViaPad(1, 2, 2);
+  SymPlace* part = AddPart({{1, 0, 0, 1, 40}});
+  ASSERT_NE(part, nullptr);
+  const DAMPageNo partNo = DDM_GetPageNo(ctx, part);
+  AddString(1, 2, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 100000, 0}});
+  edit_panel::Set(PANEL_Record(main.get(), 37), 2, 2);  // new via number 2
+  ui->MenuRaw(40288);
+  Wait(DIN_REQ_POINT, 69);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_CLICK, 8);
+  TZMC_TestTakeReports();
+  tolva::test::MsgBoxScript::Expect("ＰＩＮを更新すると配線が切断される可能性があります！！処理を続行しますか？", plat::IDCANCEL);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, 69);
+  const auto boxes = ui->Calls(PortCall::kViewMessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ＰＩＮ（単）");
+  const auto reports = TZMC_TestTakeReports();
+  ASSERT_FALSE(reports.empty());
+  bool unlocked = false, updated = false;
+  for (const TzmcReport& r : reports) {
+    unlocked |= r.operation == kTzmcUnlock && r.dataCode == 0x740A0u;
+    updated |= r.operation == kTzmcUpdate && r.dataCode == 0x740A0u;
+  }
+  EXPECT_TRUE(unlocked);
+  EXPECT_FALSE(updated) << "the pin keeps its via";
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);  // nothing to take back
+  part = static_cast<SymPlace*>(DAM_GetPage(dam(), partNo));
+  auto* pin = static_cast<QNFigRec*>(DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure));
+  EXPECT_EQ(pin->tableNo, 1);
+  EXPECT_EQ(pin->status & (kMarkSelected | kMarkHighlighted), 0u);
 }
 
 }  // namespace
