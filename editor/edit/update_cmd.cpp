@@ -195,21 +195,23 @@ struct UpdRun {
 
   // ---- Picks: true when something waits for the confirmation.
   bool PickLine(int32_t x, int32_t y) {
-    const FigAt at = PdlFoundAt(PdlCatchLine(ctx, x, y, 1));
+    const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
+    const FigAt at = PdlFoundAt(f);
     if (!at.rec || !Passes(at.rec->tableNo)) return false;
     if (Chain()) {
-      s.chain = FigPickListPut(nullptr, 0, PdlCatchLine(ctx, x, y, 1));
+      FigPickListFree(s.chain);
+      s.chain = FigPickListPut(nullptr, 0, f);
       s.chainCount = s.chain ? 1 : 0;
       const FmtXY from{x, y};
       if (s.chain) Req().Push(DIN_REQ_POINT, kPromptChainEnd, 1, 0, PdlMakeLayerChangeRubber(*at.rec), &from);
       return false;
     }
-    s.picked = PdlCatchLine(ctx, x, y, 1);
+    s.picked = f;
     PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
     return true;
   }
 
-  // Lines holding the work mark but failing the filter lose it; the number kept.
+  // Records holding the work mark but failing the filter lose it; the number kept.
   template <typename K>
   int32_t Filter() {
     int32_t kept = 0;
