@@ -99,13 +99,15 @@ void RasterLine(const RasterTarget& t, QPoint a, QPoint b) {
 void RasterPoint(const RasterTarget& t, QPoint p) { Put(t, p.x(), p.y()); }
 
 void RasterFill(const RasterTarget& t, const QRect& r) {
-  const QRect c = r & t.clip;
-  if (c.isEmpty()) return;
+  // The clip by hand: runs of one row come by the thousand.
+  const int left = std::max(r.left(), t.clip.left()), right = std::min(r.right(), t.clip.right());
+  const int top = std::max(r.top(), t.clip.top()), bottom = std::min(r.bottom(), t.clip.bottom());
+  if (left > right || top > bottom) return;
   const uint32_t xorBits = t.colour & 0x00FFFFFFu;
-  for (int y = c.top(); y <= c.bottom(); ++y) {
+  for (int y = top; y <= bottom; ++y) {
     uint32_t* row = t.bits + size_t(y) * size_t(t.stride);
-    uint32_t* const from = row + c.left();
-    uint32_t* const to = row + c.right() + 1;
+    uint32_t* const from = row + left;
+    uint32_t* const to = row + right + 1;
     switch (t.rop) {
       case R2_MERGEPEN: for (uint32_t* p = from; p != to; ++p) *p |= t.colour; break;
       case R2_XORPEN: for (uint32_t* p = from; p != to; ++p) *p ^= xorBits; break;

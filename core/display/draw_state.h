@@ -3,8 +3,11 @@
 // pass. The caller makes it on its stack, zeroed, with changed = 1.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/dc.h"
+
+struct ViaSizeMemo;
 
 struct DrawState {
   uint32_t brushStyle;           // brush description: 0 solid, 2 hatched
@@ -40,6 +43,9 @@ struct DrawState {
   // Created objects of the pass (deleted at release; stock objects never).
   plat::GdiObject createdBrush;
   plat::GdiObject createdPen;
+  // Pad, hole and thermal sizes of the via rows met in this pass: tables do
+  // not change while a pass draws, and thousands of pins share a few rows.
+  std::shared_ptr<ViaSizeMemo> viaSizes;
 };
 
 // Stores an attribute, marking the state changed when it differs, so the

@@ -2,8 +2,7 @@
 #include "core/display/via_passes.h"
 
 #include <algorithm>
-#include <compare>
-#include <map>
+#include <memory>
 #include <utility>
 
 #include <cstring>
@@ -47,37 +46,47 @@ struct Walker {
     const ViaToolFn f = kind.tools[static_cast<int>(pass)];
     return (f ? f : DDM_SelectDrawingTool)(ctx, owner, sc, ds, nullptr);
   }
-  int16_t LevelFor(const ViaItem& it, int16_t level) const {
+  // Whether the item's pads come from the swap level of the slot's level.
+  bool Swaps(const ViaItem& it) const {
     const bool swap = kind.swap || (kind.swapByStatus && (it.status & kSwappedPin));
-    return swap && it.viaRow < kGeneratedViaRows && lt ? TLV_GetSwapLevel(lt, level) : level;
+    return swap && it.viaRow < kGeneratedViaRows;
   }
   int PadLookup(const ViaItem& it, int16_t layer, uint32_t type, PadSize* p) const {
     return kind.signal
                ? DDM_GetViaPadHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, layer, type, rows, p)
                : ViaDispCheckPoint(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, layer, type, rows, p);
   }
-  // The pad lookup with the table part (via row, layer and data type to
-  // aperture and size) kept for the walk: items share a handful of rows,
-  // and only the shown test and the clip test depend on the item.
-  struct PadKey {
-    int32_t viaRow;
-    int16_t layer;
-    uint32_t type;
-    auto operator<=>(const PadKey&) const = default;
-  };
-  std::map<PadKey, std::pair<int, PadSize>> pads;
+  ViaSizeMemo& memo = ds->viaSizes ? *ds->viaSizes : *(ds->viaSizes = std::make_shared<ViaSizeMemo>());
+
+  // The pad of an item: the table part from the pass's memo, then the
+  // item's own shown and clip tests, as the lookup makes them.
   int KeptPadLookup(const ViaItem& it, int16_t layer, uint32_t type, PadSize* p) {
     const bool shown = kind.signal ? DDM_SignalShown(it.lookupStatus) : DDM_FigureShown(it.lookupStatus);
     if (!shown) return 0;
-    auto at = pads.find(PadKey{it.viaRow, layer, type});
-    if (at == pads.end()) {
-      PadSize size{};
-      const int found = ViaDispCheckPoint(ctx, it.viaRow, 0, 0, 0, nullptr, layer, type, rows, &size);
-      at = pads.emplace(PadKey{it.viaRow, layer, type}, std::make_pair(found, size)).first;
-    }
-    const auto& [found, size] = at->second;
-    if (!found || DDM_PadOutsideClip(clip, it.x, it.y, size.halfWidth, size.halfHeight)) return 0;
-    *p = size;
+    const ViaSizeMemo::Entry& e = memo.Find(ViaSizeMemo::kPad, it.viaRow, layer, type, [&](PadSize* size) {
+      return ViaDispCheckPoint(ctx, it.viaRow, 0, 0, 0, nullptr, layer, type, rows, size);
+    });
+    if (!e.found || DDM_PadOutsideClip(clip, it.x, it.y, e.size.halfWidth, e.size.halfHeight)) return 0;
+    *p = e.size;
+    return 1;
+  }
+  int KeptHoleLookup(const ViaItem& it, int16_t layer, uint32_t type, PadSize* p) {
+    if (!DDM_FigureShown(it.lookupStatus)) return 0;
+    const ViaSizeMemo::Entry& e = memo.Find(ViaSizeMemo::kHole, it.viaRow, layer, type, [&](PadSize* size) {
+      return DDM_GetViaHoleHalfSize(ctx, it.viaRow, 0, layer, type, rows, size);
+    });
+    if (!e.found) return 0;
+    *p = e.size;
+    return 1;
+  }
+  int KeptThermalLookup(const ViaItem& it, int32_t row, PadSize* p) {
+    const bool shown = kind.signal ? DDM_SignalShown(it.lookupStatus) : DDM_FigureShown(it.lookupStatus);
+    if (!shown) return 0;
+    const ViaSizeMemo::Entry& e = memo.Find(ViaSizeMemo::kThermal, it.viaRow, int16_t(row), 0, [&](PadSize* size) {
+      return DDM_GetFigViaThermalHalfSize(ctx, it.viaRow, 0, 0, 0, nullptr, row, size);
+    });
+    if (!e.found || DDM_PadOutsideClip(clip, it.x, it.y, e.size.halfWidth, e.size.halfHeight)) return 0;
+    *p = e.size;
     return 1;
   }
   void Net(const ViaItem& it) const {
@@ -93,10 +102,15 @@ struct Walker {
       const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
       if (level <= 0) continue;
       SetDrawField(ds, ds->level, slot);
+      // The layer and data type of the slot's level and of its swap level,
+      // read once for the slot.
+      const int16_t swapLevel = TLV_GetSwapLevel(lt, level);
+      const int16_t layers[2] = {TLV_Get_Layer(lt, level), TLV_Get_Layer(lt, swapLevel)};
+      const uint32_t types[2] = {TLV_GetLevCode_DatType(lt, level), TLV_GetLevCode_DatType(lt, swapLevel)};
       for (const ViaItem& it : items) {
-        const int16_t lev = LevelFor(it, level);
+        const int k = Swaps(it) ? 1 : 0;
         PadSize p{};
-        if (!KeptPadLookup(it, TLV_Get_Layer(lt, lev), TLV_GetLevCode_DatType(lt, lev), &p)) continue;
+        if (!KeptPadLookup(it, layers[k], types[k], &p)) continue;
         SetDrawField(ds, ds->apertureNumber, p.aperture);
         SetDrawField(ds, ds->padShape, p.shape);
         SetDrawField(ds, ds->halfWidth, p.halfWidth);
@@ -121,7 +135,7 @@ struct Walker {
       for (const ViaItem& it : items) {
         if (kind.signal && !kind.paint && (it.status & (kSigStsDeleted | kSigStsHidden))) continue;
         PadSize p{};
-        bool found = DDM_GetViaHoleHalfSize(ctx, it.viaRow, it.lookupStatus, r.layer, type, rows, &p) != 0;
+        bool found = KeptHoleLookup(it, r.layer, type, &p) != 0;
         if (!found && ds->secondXor) found = PadLookup(it, r.layer, type, &p) != 0;
         if (!found || (clip && !DSP_PtInRect(DspRect{clip->x1 - p.halfWidth, clip->y1 + p.halfHeight,
                                                      clip->x2 + p.halfWidth, clip->y2 - p.halfHeight},
@@ -172,10 +186,7 @@ struct Walker {
         int32_t row = j;
         if (kind.swap && it.viaRow < kGeneratedViaRows) row = TLV_GetViaLayerIdx(lt, TLV_GetSwapLevel(lt, r.level));
         PadSize p{};
-        const int found =
-            kind.signal ? DDM_GetViaThermalHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, row, &p)
-                        : DDM_GetFigViaThermalHalfSize(ctx, it.viaRow, it.x, it.y, it.lookupStatus, clip, row, &p);
-        if (!found) continue;
+        if (!KeptThermalLookup(it, row, &p)) continue;
         ds->padShape = p.shape;
         ds->halfWidth = p.halfWidth;
         ds->halfHeight = p.innerHalfWidth;
@@ -198,7 +209,7 @@ struct Walker {
 int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect* clip,
                   const ViaKind& kind, const std::vector<ViaItem>& items, int passes) {
   if (!sc || !ds) return 1;
-  Walker w{ctx, owner, sc, ds, clip, kind, items, DDM_Open_ViaTable(ctx), DDM_Open_LevelTable(ctx), nullptr, {}};
+  Walker w{ctx, owner, sc, ds, clip, kind, items, DDM_Open_ViaTable(ctx), DDM_Open_LevelTable(ctx), nullptr};
   w.rows = w.vt ? TVT_Get_TvtViaLayerTbl(w.vt) : nullptr;
   if (passes & kViaPassPads) w.Pads();
   if (passes & kViaPassHoles) w.Holes();

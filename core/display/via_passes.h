@@ -5,10 +5,13 @@
 // ViaKind.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/display/display_context.h"
 #include "core/display/draw_state.h"
+#include "core/display/pad_draw.h"
 
 struct DDMContext;
 struct SymbolRec;
@@ -44,6 +47,37 @@ struct ViaKind {
   bool swapByStatus = false;  // status bit 15 swaps through pins' pad levels
   bool ownNet = true;         // figure records: the record's net into the state
   ViaToolFn tools[3] = {nullptr, nullptr, nullptr};  // per pass; null: the drawing selector
+};
+
+// The table part of the pad, hole and thermal lookups (via row, layer and
+// data type, or via-layer row, to aperture and size), kept for one drawing
+// pass (DrawState::viaSizes); the item's shown and clip tests stay per item.
+struct ViaSizeMemo {
+  enum Kind : int { kPad, kHole, kThermal };
+  struct Entry {
+    int found = 0;
+    PadSize size{};
+  };
+  ViaSizeMemo() = default;
+  ViaSizeMemo(const ViaSizeMemo&) = delete;  // 'last' points into its own map
+  ViaSizeMemo& operator=(const ViaSizeMemo&) = delete;
+  template <typename Lookup>
+  const Entry& Find(Kind kind, int32_t viaRow, int16_t layer, uint32_t type, Lookup&& lookup) {
+    const Key key{kind, viaRow, layer, type};
+    if (last != entries.end() && last->first == key) return last->second;
+    last = entries.find(key);
+    if (last == entries.end()) {
+      Entry e;
+      e.found = lookup(&e.size);
+      last = entries.emplace(key, e).first;
+    }
+    return last->second;
+  }
+
+ private:
+  using Key = std::tuple<int, int32_t, int16_t, uint32_t>;
+  std::map<Key, Entry> entries;
+  std::map<Key, Entry>::iterator last = entries.end();
 };
 
 // The passes to run, in this order.

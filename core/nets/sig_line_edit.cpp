@@ -193,3 +193,13 @@ EdtChnWorkRec* DDM_EdtChnSigVia_ViaNoWrite(DDMContext* ctx, const SelectObj* sel
   via->viaNo = work->fig.tableNo;
   return work;
 }
+
+int DDM_ViaDelete(DDMContext* ctx, plat::Hwnd owner, const SelectObj* sel, int erase) {
+  auto* via = Picked<SigVia>(ctx, sel, kPageCodeSigVia);
+  if (!via) return 0;
+  via->status = erase ? via->status | kSigStsHidden : via->status & ~kSigStsHidden;
+  int32_t lgNet = -1, unused = -1;
+  DDM_NetSelDataNetno(ctx, sel, 0, 0, &lgNet, &unused, nullptr, nullptr);
+  DDM_DspNetGrpData(ctx, owner, via, -1, 0, lgNet);
+  return 1;
+}

@@ -43,3 +43,6 @@ QNT_API EdtChnWorkRec* DDM_EdtChnSigVia(DDMContext* ctx, const SelectObj* sel, E
 // repainted or reported. Returns the work record, or null when the via is
 // missing.
 QNT_API EdtChnWorkRec* DDM_EdtChnSigVia_ViaNoWrite(DDMContext* ctx, const SelectObj* sel, EdtChnWorkRec* work);
+// Sets (erase non-zero) or clears the picked via's erase mark (0x2) and
+// repaints it through its net. 1, or 0 when the via is missing.
+QNT_API int DDM_ViaDelete(DDMContext* ctx, plat::Hwnd owner, const SelectObj* sel, int erase);

@@ -23,17 +23,21 @@ void* LinePage(DDMContext* ctx, const QNFigRec* line, int32_t* count) {
   return page;
 }
 
-// Empties the line's link and every level-page entry naming the page, then
-// deletes it: walkers then never meet a stale number.
 void DeletePage(DDMContext* ctx, QNFigRec* line, void* page) {
-  const DAMPageNo no = line->taperPage;
   line->taperPage = DAMPageNo{};
+  FigTaperPageDelete(ctx, page);
+}
+
+}  // namespace
+
+// Every level-page entry naming the page is emptied: walkers then never meet
+// a stale number.
+void FigTaperPageDelete(DDMContext* ctx, void* page) {
+  const DAMPageNo no = DAM_GetPageNo(ctx->dam, page);
   while (DDM_RemovePageFromLevelPage(ctx, page)) {
   }
   DAM_DeletePage(ctx->dam, no);
 }
-
-}  // namespace
 
 FigTaperRec* DDM_FigTaper_GetTaperData(DDMContext* ctx, const QNFigRec* line, uint32_t position) {
   int32_t n = 0;

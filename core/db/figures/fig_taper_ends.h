@@ -25,3 +25,6 @@ QNT_API uint32_t DDM_FigTaper_ExistCheck(DDMContext* ctx, const QNFigRec* rec, u
 // The mask when the record's own status has a bit of it (its arc-taper
 // marks), else 0.
 QNT_API uint32_t DDM_FigACTaper_ExistCheck(DDMContext* ctx, const QNFigRec* rec, uint32_t mask);
+// Empties every level-page entry naming the taper page and deletes it (the
+// owner's link is the caller's).
+void FigTaperPageDelete(DDMContext* ctx, void* page);

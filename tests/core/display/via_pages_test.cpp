@@ -93,6 +93,7 @@ TEST_F(ViaPages, PadsOnTheSlotsAndHolesOnlyWithADrillOrTheEraseFlag) {
   ds.secondXor = 0;
   dc.Clear();
   Via(5)->apt[1] = 0;  // no aperture on the slot's layer
+  ds.viaSizes.reset();  // a new pass: sizes are kept for one pass only
   DDM_DrawFigViaPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 1000, 2000), 0);
   EXPECT_EQ(Count("Ellipse"), 0);
 }

@@ -4,52 +4,31 @@
 
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
-#include "core/db/figures/figure_line.h"
-#include "core/db/figures/line_list.h"
-#include "core/db/figures/record_pages.h"
-#include "tests/core/display/display_fixture.h"
-#include "tests/core/select/select_fixture.h"
+#include "tests/core/editops/fig_taper_fixture.h"
 
 namespace {
 
-// A figure line on level 1 from (0, 0) to (500000, 0), line row 1, with a
-// taper at each end (pads of half width 30000), and a figure via.
-struct FigTaperInuse : select_test::SelectDesign {
+// A figure line on level 1 from (0, 0) to (500000, 0) with a taper at each
+// end, and a figure via.
+struct FigTaperInuse : fig_taper_test::FigTaperDesign {
   DataPH* page = nullptr;
   QNFigRec* line = nullptr;
   DataPH* viaPage = nullptr;
   QNFigRec* via = nullptr;
-  std::vector<uint32_t> paintedStatus;  // status of each painted taper list's first line
 
   void SetUp() override {
-    SelectDesign::SetUp();
-    ENV_SetLineLenMin(env, 1);
-    tolva::test::SetUpTestView(port, env);
-    SetAperture(1, 10000, 10000);
-    QNFigRec r{};
-    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, 0, 0, 500000, 0);
-    line = PDL_InsertNewData(1, &r, &page);
-    ASSERT_NE(line, nullptr);
-    AddTaper(0, 500000, kFigTaperAtFirst, 31);
-    AddTaper(500000, 0, kFigTaperAtSecond, 32);
+    FigTaperDesign::SetUp();
+    const At at = AddLine(1, 0, 0, 500000, 0);
+    ASSERT_NE(AddTaper(at, 1, {0, 0}, {500000, 0}, kFigTaperAtFirst, 31), nullptr);
+    ASSERT_NE(AddTaper(at, 1, {500000, 0}, {0, 0}, kFigTaperAtSecond, 32), nullptr);
+    line = Line(at);
+    page = DAM_GetPageHeader(DAM_GetPage(dam(), at.page));
     QNFigRec v{};
     v.kind = kFigKindVia;
     v.tableNo = 1;
     via = PDV_InsertNewData(&v, &viaPage);
     ASSERT_NE(via, nullptr);
-    port.SetPaintHandler([this](uint32_t code, const void* item) -> intptr_t {
-      if (code == kPageCodeFigTaper + 1 && item)
-        paintedStatus.push_back(DDML_Records(static_cast<const DDMLHead*>(item))[0].fig.status);
-      return 1;
-    });
     TZMC_TestTakeReports();
-  }
-  void AddTaper(int32_t pad, int32_t far, uint32_t status, int32_t elementNo) {
-    FigTaperRec t{};
-    DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, far, 0, pad, 0, 0, 0, 0, 5000, pad, 0, 30000, status,
-                        &t);
-    t.elementNo = elementNo;
-    ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &line->taperPage), nullptr);
   }
   FigTaperRec* Taper(uint32_t end) { return DDM_FigTaper_GetTaperData(ctx, line, end); }
 };

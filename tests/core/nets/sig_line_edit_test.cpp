@@ -6,8 +6,8 @@
 
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_taper_point.h"
-#include "core/tables/line_table.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
 
 namespace {
 
@@ -29,9 +29,7 @@ struct SigLineEdit : select_test::SelectDesign {
   }
   void LineAperture(int32_t lineNo, int32_t aperture, int32_t width) {
     SetAperture(aperture, width, width);
-    auto* row = reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16 +
-                                           size_t(lineNo) * 72);
-    row->aptNo = aperture;
+    tolva::test::SetLineAperture(ctx, lineNo, aperture);
   }
   // A taper on the segment from 'pad' toward 'far' with a pad of half width
   // 30000, stored at the given point of the string.

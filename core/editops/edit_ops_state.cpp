@@ -1,0 +1,14 @@
+#include "core/editops/edit_ops_state.h"
+
+#include <cstring>
+
+EditOpsState& EditOpsStateOf() {
+  static EditOpsState state;
+  return state;
+}
+
+void EditOpsStateReset() {
+  EditOpsState& s = EditOpsStateOf();
+  s.currentPart.Set(nullptr);
+  std::memset(s.pinName, 0, sizeof s.pinName);
+}

@@ -1,0 +1,71 @@
+#include "core/editops/fig_taper_append.h"
+
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/fig_taper_ends.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/select/pad_check.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/line_table.h"
+
+namespace {
+
+int32_t OuterWidth(DDMContext* ctx, int32_t aperture) {
+  const TszTblRec* ap = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), aperture);
+  return ap ? TSZ_Get_OutWidthXY(ap).x : 0;
+}
+
+}  // namespace
+
+FigTaperRec* DDM_FigTaperMakeOne(DDMContext* ctx, plat::Hwnd, int32_t wholeLine, int32_t length,
+                                 const FigTaperLineRef* ref, const QNFigRec* flash, int atFirst) {
+  if (!ctx || !ref || !ref->line || !flash) return nullptr;
+  QNFigRec& line = *ref->line;
+  const int32_t lineWidth = OuterWidth(ctx, TLL_Get_AptNo(DDM_Open_LineLineTable(ctx), line.tableNo));
+  const int32_t padWidth = OuterWidth(ctx, flash->tableNo);
+  if (lineWidth >= padWidth) return nullptr;
+  const FmtXY first{line.u.ends.x1, line.u.ends.y1}, second{line.u.ends.x2, line.u.ends.y2};
+  const FmtXY b = atFirst ? first : second, a = atFirst ? second : first;
+  int32_t form = kFigTaperStraight, cx = 0, cy = 0, radius = 0;
+  if (line.kind == kFigKindArcCw || line.kind == kFigKindArcCcw) {
+    // Seen from the pad end the arc runs one way or the other.
+    form = (line.kind == kFigKindArcCw) == bool(atFirst) ? kFigTaperArcCw : kFigTaperArcCcw;
+    cx = line.p.centre.x, cy = line.p.centre.y, radius = line.length;
+  }
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, ref->level, line.tableNo, wholeLine, length, form, a.x, a.y, b.x, b.y, cx, cy, radius,
+                      lineWidth / 2, flash->p.pos.x, flash->p.pos.y, padWidth / 2,
+                      atFirst ? kFigTaperAtFirst : kFigTaperAtSecond, &t);
+  TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
+  FigTaperRec* stored = DDM_RegistorFigTaper(ctx, &t, ref->level, &line.taperPage);
+  if (!stored) return nullptr;
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigTaper, 0, ref->level, line.elementNo, 0, 0, 0,
+                  kFigTaperBytes, stored);
+  if (form != kFigTaperStraight && (line.status & kFigArcMode2or11)) {
+    line.status &= ~kFigArcMode2or11;
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigLinePage, 0, 0, line.elementNo, 0, 0, 0,
+                    int32_t(sizeof line), &line);
+  }
+  return stored;
+}
+
+int DDM_FigTaperAppendSingle(DDMContext* ctx, plat::Hwnd view, int32_t wholeLine, int32_t length, int32_t,
+                             int32_t, int32_t, int32_t, int32_t, int16_t level, QNFigRec* line,
+                             const QNFigRec* flash) {
+  if (!line) return 1;
+  if (!ctx || !flash) return 0;
+  auto inPad = [&](int32_t x, int32_t y) {
+    return DDM_PointInPadCheck(ctx, x, y, level, flash->p.pos.x, flash->p.pos.y, 0, flash->tableNo) > 0;
+  };
+  const bool first = inPad(line->u.ends.x1, line->u.ends.y1), second = inPad(line->u.ends.x2, line->u.ends.y2);
+  if (first == second) return 0;
+  const uint32_t position = first ? kFigTaperAtFirst : kFigTaperAtSecond;
+  const uint32_t arcMark = first ? kFigTaperStart : kFigTaperEnd;
+  if (DDM_FigTaper_ExistCheck(ctx, line, position) || (line->status & kFigAcTaper) ||
+      DDM_FigACTaper_ExistCheck(ctx, line, arcMark))
+    return 0;
+  const FigTaperLineRef ref{level, line->phNet, line};
+  FigTaperRec* t = DDM_FigTaperMakeOne(ctx, view, wholeLine, length, &ref, flash, first ? 1 : 0);
+  if (!t) return 0;
+  DDM_FigTaperRepaint(ctx, view, t, 0);
+  return 1;
+}

@@ -1,0 +1,41 @@
+// The tapers of figure lines carried along whole-line edits: move, copy,
+// rotated copy, delete (with hold and restore) and level change.
+#pragma once
+#include <cstdint>
+
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/store/design_context.h"
+#include "core/qnt_api.h"
+#include "platform/msgbox.h"
+
+// Each taper: reported, its in-use and held bits cleared, moved by (dx, dy),
+// reported again; painted before (in use) and after when asked. A closing
+// update (data code 0) follows. Returns 1.
+QNT_API int DDM_Edit_FigTaperMove(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line, int32_t dx, int32_t dy,
+                                  int repaint);
+// 'copy' still names its source's taper page: each taper is copied (bits
+// cleared, moved), given a new element number and stored on the copy, whose
+// link is emptied first; the first register tells the members to empty the
+// copy's link, the others add to it. 1; 0 when a store fails.
+QNT_API int DDM_Edit_FigTaperCopy(DDMContext* ctx, plat::Hwnd view, QNFigRec* copy, int32_t dx, int32_t dy,
+                                  int repaint);
+// As the copy of the selection engine, each taper rotated about (cx, cy) by
+// step × index / 1000 degrees instead of moved; new element numbers, each
+// registered.
+QNT_API int DDM_Edit_CripFigTaperRotCopy(DDMContext* ctx, const QNFigRec* source, QNFigRec* copy, int32_t cx,
+                                         int32_t cy, int32_t step, int32_t index, int16_t level);
+// Takes both tapers off (painted in use first when asked) and reports the
+// delete. Returns 1.
+QNT_API int DDM_Edit_FigTaperDelete(DDMContext* ctx, plat::Hwnd view, QNFigRec* line, int repaint);
+// The same, the taken tapers painted together in one list when asked.
+QNT_API int PDL_MultiLineTaperDelete(DDMContext* ctx, plat::Hwnd view, QNFigRec* line, int repaint);
+// remove set: both tapers taken off, held for the line (by its page and
+// index) and the delete reported. remove 0: the held tapers stored back with
+// new element numbers, each registered. 1; 0 when a store fails or the line
+// is in no figure page. Held tapers are forgotten when the line's page goes.
+QNT_API int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, QNFigRec* line, int remove);
+// Every taper of the line onto the level, each repainted. Returns 1.
+QNT_API int DDM_LayerChangeTaper(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line, int16_t level);
+// How many lines hold tapers taken off by a delete (for tests and checks).
+int32_t FigTaperHeldLines();
