@@ -38,7 +38,8 @@ void BM_PinNumberPastTwentyThousandVias(benchmark::State& state) {
     ENV_SetPinNo(env, 1);
     auto use = std::make_unique<PinNoUse>();
     use->Gather();
-    benchmark::DoNotOptimize(PinNoChoose(env, *use));
+    const int16_t no = PinNoChoose(env, *use);
+    if (no != kVias + 1) state.SkipWithError("the vias' pin numbers were not all passed");
   }
   DDM_Close(ctx);
   WPS_Close(store);
