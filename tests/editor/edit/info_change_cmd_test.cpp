@@ -20,6 +20,7 @@
 #include "platform/sjis.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/editor/shell/bar_recorders.h"
+#include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
 
@@ -58,34 +59,18 @@ struct PaintRecorder : ViewPort {
   }
 };
 
-struct InfoChangeTest : tolva::test::SelEngineFixture {
-  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
-  std::unique_ptr<tolva::test::UiStandIn> ui;
-
+struct InfoChangeTest : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
   void SetUp() override {
-    SelEngineFixture::SetUp();
-    *main = MainWndState{};
-    MAIN_SetState(main.get());
-    ENGENV_SetWorkStore(store);
+    CommandThread::SetUp();
     gOpened.clear();
     gParamBytes = sizeof(ElemPair);
     ElemDlg_SetHook(Record);
-    ui = std::make_unique<tolva::test::UiStandIn>();
-    ui->Start(nullptr);
   }
   void TearDown() override {
-    ui->Stop();
-    ui.reset();
     ElemDlg_SetHook(nullptr);
     ENGENV_SetCursorJump(0);
     ENGENV_SetAbsZahyou(0);
-    ENGENV_SetWorkStore(nullptr);
-    MAIN_SetState(nullptr);
-    SelEngineFixture::TearDown();
-  }
-  void Wait(int type, int prompt) {
-    tolva::test::PumpEventsUntil([&] { return ui->IsWaitingFor(type, prompt); });
-    ASSERT_NE(ui->WaitFor(type, prompt), nullptr) << type << " " << prompt;
+    CommandThread::TearDown();
   }
   void Point(int x, int y, int prompt) {
     ui->Points({{x, y}});

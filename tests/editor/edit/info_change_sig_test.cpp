@@ -16,6 +16,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
 
@@ -33,36 +34,20 @@ void Dialog(ElemDlgKind, void* param) {
   if (gNewNumber) work->fig.tableNo = gNewNumber;
 }
 
-struct SigChangeTest : select_test::SelectDesign {
-  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
-  std::unique_ptr<tolva::test::UiStandIn> ui;
-
+struct SigChangeTest : tolva::test::CommandThread<select_test::SelectDesign> {
   void SetUp() override {
-    SelectDesign::SetUp();
+    CommandThread::SetUp();
     SetAperture(2, 600, 0, 0);
     ViaPad(1, 1, 2);
     ViaPad(2, 1, 2);
     DisplaySlots({1});
-    *main = MainWndState{};
-    MAIN_SetState(main.get());
-    ENGENV_SetWorkStore(store);
     gNewNumber = 0;
     gOpened = 0;
     ElemDlg_SetHook(Dialog);
-    ui = std::make_unique<tolva::test::UiStandIn>();
-    ui->Start(nullptr);
   }
   void TearDown() override {
-    ui->Stop();
-    ui.reset();
     ElemDlg_SetHook(nullptr);
-    ENGENV_SetWorkStore(nullptr);
-    MAIN_SetState(nullptr);
-    SelectDesign::TearDown();
-  }
-  void Wait(int type, int prompt) {
-    tolva::test::PumpEventsUntil([&] { return ui->IsWaitingFor(type, prompt); });
-    ASSERT_NE(ui->WaitFor(type, prompt), nullptr) << type << " " << prompt;
+    CommandThread::TearDown();
   }
 };
 

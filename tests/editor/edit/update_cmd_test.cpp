@@ -18,6 +18,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
 
@@ -27,29 +28,7 @@ using tolva::test::PortCall;
 
 constexpr int kPinPrompt = 69, kLinePrompt = 13, kTextPrompt = 16, kPinNamePrompt = 93, kConfirm = 8, kBack = 24, kChainEnd = 45;
 
-struct UpdateTest : tolva::test::SelEngineFixture {
-  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
-  std::unique_ptr<tolva::test::UiStandIn> ui;
-
-  void SetUp() override {
-    SelEngineFixture::SetUp();
-    *main = MainWndState{};
-    MAIN_SetState(main.get());
-    ENGENV_SetWorkStore(store);
-    ui = std::make_unique<tolva::test::UiStandIn>();
-    ui->Start(nullptr);
-  }
-  void TearDown() override {
-    ui->Stop();
-    ui.reset();
-    ENGENV_SetWorkStore(nullptr);
-    MAIN_SetState(nullptr);
-    SelEngineFixture::TearDown();
-  }
-  void Wait(int type, int prompt) {
-    tolva::test::PumpEventsUntil([&] { return ui->IsWaitingFor(type, prompt); });
-    ASSERT_NE(ui->WaitFor(type, prompt), nullptr) << type << " " << prompt;
-  }
+struct UpdateTest : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
   void Words(int panel, std::initializer_list<int32_t> words) {
     int w = 0;
     for (int32_t v : words) edit_panel::Set(PANEL_Record(main.get(), panel), w++, v);

@@ -14,6 +14,7 @@
 #include "editor/shell/option_panels.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/editor/shell/panel_harness.h"
+#include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
 
@@ -24,32 +25,16 @@ using tolva::test::PortCall;
 std::map<int, int> gRadios;
 char gPanelMarks[kPanelCount];
 
-struct ViaLockTest : tolva::test::SelEngineFixture {
-  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
-  std::unique_ptr<tolva::test::UiStandIn> ui;
-
+struct ViaLockTest : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
   void SetUp() override {
-    SelEngineFixture::SetUp();
+    CommandThread::SetUp();
     gRadios.clear();
     gSelPanelEnableControl = [](plat::Hwnd, int id, int on) { gRadios[id] = on; };
-    *main = MainWndState{};
     for (int i = 0; i < kPanelCount; ++i) main->panels.panelSlots[i] = &gPanelMarks[i];
-    MAIN_SetState(main.get());
-    ENGENV_SetWorkStore(store);
-    ui = std::make_unique<tolva::test::UiStandIn>();
-    ui->Start(nullptr);
   }
   void TearDown() override {
-    ui->Stop();
-    ui.reset();
     gSelPanelEnableControl = nullptr;
-    ENGENV_SetWorkStore(nullptr);
-    MAIN_SetState(nullptr);
-    SelEngineFixture::TearDown();
-  }
-  void Wait(int type, int prompt) {
-    tolva::test::PumpEventsUntil([&] { return ui->IsWaitingFor(type, prompt); });
-    ASSERT_NE(ui->WaitFor(type, prompt), nullptr) << type << " " << prompt;
+    CommandThread::TearDown();
   }
   void Mode(int32_t m) { edit_panel::Set(PANEL_Record(main.get(), kViaLockPanelNo), 0, m); }
   bool RadiosOn() { return gRadios[kViaLockSingle] == 1 && gRadios[kViaLockBox] == 1; }
