@@ -1,10 +1,16 @@
 // The option-panel windows of every area, registered with the shell here
 // above both, so that no shell file depends on an area.
 #include "editor/edit/sel_panel_window.h"
+#include "editor/edit/taper_panels.h"
+#include "editor/edit/update_panels.h"
+#include "editor/edit/via_lock.h"
 #include "editor/files/merge_panel_window.h"
 #include "editor/shell/panel_proc.h"
 
 void PANEL_RegisterAreaWindows() {
   EditPanelWindows_Register();
   FilesPanelWindows_Register();
+  ViaLockPanelWindow_Register();
+  UpdatePanelWindows_Register();
+  TaperPanelWindows_Register();
 }

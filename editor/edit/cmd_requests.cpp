@@ -1,6 +1,7 @@
 #include "editor/edit/cmd_requests.h"
 
 #include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
 
 // Several requests are closed with no request named: the stack closes its top
 // each time.
@@ -36,4 +37,19 @@ void CmdRequests::End() {
   const int n = depth;
   depth = 0;
   DIN_CloseRequestsEnd(n, nullptr, row);
+}
+
+int CmdCall(int flag, DinRequest* req, const std::function<int(DDMContext*)>& start,
+            const std::function<int(DDMContext*)>& answer) {
+  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  int next = 0;
+  if (flag == 0) {
+    next = start(ctx);
+  } else {
+    DIN_SetBusy(req, 1);
+    next = answer(ctx);
+    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
+  }
+  if (ctx) DDM_Close(ctx);
+  return next;
 }

@@ -1,6 +1,9 @@
 // The requests one command pushed, counted, so that it can close back to its
 // first request or close all of them when it ends.
 #pragma once
+#include <functional>
+
+#include "core/db/store/design_context.h"
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
 #include "editor/shell/din_request.h"
@@ -21,3 +24,10 @@ struct CmdRequests {
   // Closes every request of the command and ends it.
   void End();
 };
+
+// One call of a waiting command's handler: a design context of the work file
+// open around it (null without a design). The start (flag 0) runs as it is;
+// an answer runs with its request busy, and the request then on top is left
+// not busy. The body's result is the handler's.
+int CmdCall(int flag, DinRequest* req, const std::function<int(DDMContext* ctx)>& start,
+            const std::function<int(DDMContext* ctx)>& answer);

@@ -46,7 +46,6 @@ void Report(int op, const DataPH* p, int32_t elementNo, int32_t v1, int32_t v3, 
                   static_cast<int32_t>(payload.size()), withPage ? payload.data() : nullptr);
 }
 
-void ReportUpdate(const DataPH* p) { Report(kTzmcUpdate, p, PzbElementNo(p), dam_GetPageNo(p), 0, true); }
 
 // Area and contour origins shifted by (dx, dy).
 void Shift(DataPH* p, int32_t dx, int32_t dy) {
@@ -88,6 +87,8 @@ int32_t NewElementNo(DataPH* p) {
 int32_t HatchAngle(const DataPH* p) { return dam_Get_cnt_of_DataPH(p) > 0 ? Records(p)[0].head.hatchAngle : 0; }
 
 }  // namespace
+
+void PzbReportUpdate(const DataPH* p) { Report(kTzmcUpdate, p, PzbElementNo(p), dam_GetPageNo(p), 0, true); }
 
 int32_t PzbElementNo(const DataPH* page) {
   return page && dam_Get_cnt_of_DataPH(page) > 0 ? Records(page)[0].head.elementNo : 0;
@@ -142,7 +143,7 @@ void PzbDeleteSelect(uint32_t mask, int del) {
       Report(kTzmcDelete, p, PzbElementNo(p), 0, 0, false);
     } else {
       dam_Set_status_of_DataPH(p, s & ~kPlanePageDeleted);
-      ReportUpdate(p);
+      PzbReportUpdate(p);
     }
   });
 }
@@ -151,7 +152,7 @@ void PzbMoveSelect(uint32_t mask, int add, int32_t dx, int32_t dy) {
   if (!add) dx = -dx, dy = -dy;
   ForEach(mask, Match::All, [&](DataPH* p) {
     Shift(p, dx, dy);
-    ReportUpdate(p);
+    PzbReportUpdate(p);
   });
 }
 

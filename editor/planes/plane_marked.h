@@ -18,6 +18,9 @@ inline constexpr uint32_t kPzbHighlighted = 0x2000u;
 
 // The plane's element number (its outline head's).
 int32_t PzbElementNo(const DataPH* page);
+// Reports the plane as an update: its page's serial as first value and the
+// page, zero-padded to the report's fixed length, as payload.
+void PzbReportUpdate(const DataPH* page);
 // Every vertex of the outline and its islands (start and point records at
 // their contour's origin); arc centres are not vertices.
 std::vector<FmtXY> PzbVertices(const DataPH* page);

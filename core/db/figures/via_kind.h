@@ -47,7 +47,8 @@ struct PdsCommon {
   PdsTextPair pair[3];
   int32_t value4194;  // 1
   int32_t value4198;
-  char reserved4202[156];
+  int32_t taper[7];  // the taper panels' settings (PdsTaper, pds_taper.h)
+  char reserved4230[128];
 };
 #pragma pack(pop)
 static_assert(sizeof(PdvClass) == 32);
@@ -70,6 +71,7 @@ static_assert(offsetof(PdsCommon, pair) == 2634);
 static_assert(offsetof(PdsCommon, pair[0].text2) == 2894);
 static_assert(offsetof(PdsCommon, value4194) == 4194);
 static_assert(offsetof(PdsCommon, value4198) == 4198);
+static_assert(offsetof(PdsCommon, taper) == 4202);
 
 // Class pages of the design initialised last (their headers), or null.
 QNT_API DataPH* PDV_Get_PdvClass();

@@ -1,0 +1,335 @@
+// The change and information commands: one point picks one element, which is
+// held in use while its dialog is open, then released; the change commands
+// report the element to the other members afterwards. One command serves any
+// number of elements until it is finished.
+//
+// NOTES ON THE DESIGN
+// (1) The dialogs run on the UI thread through the blocking call; the
+//     command's request stays busy meanwhile, so no answer reaches it.
+// (2) Signal elements are caught through the selection condition the command
+//     keeps from its start to its end.
+#include <cstring>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/store/design_context.h"
+#include "core/nets/pin_catch.h"
+#include "core/nets/pin_entry_via.h"
+#include "core/nets/sig_status.h"
+#include "core/select/select_obj.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/work_list.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/edit_commands.h"
+#include "editor/edit/info_change_sig.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_search_unlocked.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/info/element_dialogs.h"
+#include "editor/info/via_detail_rec.h"
+#include "editor/parts/part_marked.h"
+#include "editor/parts/part_pick_one.h"
+#include "editor/parts/pin_marked.h"
+#include "editor/parts/text_edit_flags.h"
+#include "editor/parts/text_kind_marks.h"
+#include "editor/parts/text_marked.h"
+#include "editor/parts/text_search.h"
+#include "editor/planes/plane_marked.h"
+#include "editor/planes/plane_search.h"
+#include "editor/planes/plane_select_one.h"
+#include "editor/shell/atr_bar.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_messages.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/status_bar.h"
+#include "core/base/view/view_port.h"
+#include "platform/sjis.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+enum Pick { kFigVia, kFigLine, kText, kPlane, kPart, kPin, kPinInfo, kSigVia, kSigLine, kViaDetail };
+
+struct InfoDef {
+  Pick pick;
+  bool change;    // agrees to close requests, jumps the cursor, reports
+  int barKind;
+  int prompt;
+  int statusText;  // written after the prompt, 0 none
+  bool condition;  // keeps a selection condition
+};
+
+enum Cmd {
+  kViaChange, kLineChange, kTextChange, kPlaneChange, kPartChange, kPinChange, kSigViaChange, kSigLineChange,
+  kViaInfo, kLineInfo, kTextInfo, kPlaneInfo, kPartInfo, kPinInfoCmd, kViaDetailCmd, kCmdCount
+};
+
+constexpr int kPromptVia = 31, kPromptLine = 13, kPromptText = 16, kPromptPlane = 6, kPromptPart = 48,
+              kPromptPin = 69;
+
+constexpr InfoDef kDefs[kCmdCount] = {
+    {kFigVia, true, 1, kPromptVia, 0, false},
+    {kFigLine, true, 1, kPromptLine, 0, false},
+    {kText, true, 4, kPromptText, 0, false},
+    {kPlane, true, 3, kPromptPlane, 0, false},
+    {kPart, true, 5, kPromptPart, 0, false},
+    {kPin, true, 1, kPromptPin, 0, true},
+    {kSigVia, true, 1, kPromptVia, EDS_SIG_VIA_PROMPT, true},
+    {kSigLine, true, 1, kPromptLine, EDS_SIG_LINE_PROMPT, true},
+    {kFigVia, false, 1, kPromptVia, 0, false},
+    {kFigLine, false, 1, kPromptLine, 0, false},
+    {kText, false, 4, kPromptText, 0, false},
+    {kPlane, false, 3, kPromptPlane, 0, false},
+    {kPart, false, 5, kPromptPart, 0, false},
+    {kPinInfo, false, 1, kPromptPin, 0, false},
+    {kViaDetail, true, 1, kPromptVia, EDS_VIA_DETAIL_PROMPT, true},
+};
+
+struct InfoState {
+  int depth = 0;
+  SelCondition* cond = nullptr;
+};
+InfoState gStates[kCmdCount];
+
+// Runs a launcher on the UI thread and waits for it.
+template <typename Fn>
+void OnUi(Fn fn) {
+  plat::CallOnUiThread([&] { fn(); });
+}
+
+struct InfoRun {
+  const FuncTblRec* row;
+  const InfoDef& d;
+  InfoState& s;
+  DDMContext* ctx;
+  plat::Hwnd view;
+
+  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+
+  int Start() {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(d.barKind);
+    s.depth = 0;
+    Req().Push(DIN_REQ_POINT, d.prompt, 0);
+    if (d.statusText) SBAR_Printf("%s", plat::ToSjis(EDT_LoadString(d.statusText)).c_str());
+    if (d.condition) s.cond = DDM_CleateSelCondition(ctx, nullptr, d.pick == kSigLine ? kPageCodeSigString : 0, 0,
+                                                     0, 0, nullptr, nullptr, 0);
+    if (d.change) FUNC_CursorJump(ctx);
+    return 0;
+  }
+
+  int End() {
+    Req().End();
+    if (s.cond) DDM_DelSelCondition(ctx, s.cond);
+    s.cond = nullptr;
+    if (d.pick == kViaDetail) plat::CallOnUiThread([] { ATRBAR_SetCheck(ATRBAR_VIA, false); });
+    return 0;
+  }
+
+  void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONASTERISK); }
+
+  // The figure element held in use around its dialog; the change reports it.
+  template <typename K>
+  void Figure(FigAt at, int (*open)(plat::Hwnd, ElemPair*)) {
+    PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
+    ElemPair pair{at.page, at.rec};
+    OnUi([&] { open(view, &pair); });
+    PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 0);
+    if (d.change) by_flag::Report<K>(kTzmcUpdate, K::Level(at.page), *at.rec, true);
+  }
+
+  bool FigVia(int32_t x, int32_t y) {
+    const FigAt at = PdvFoundAt(d.change ? PdvSearchAllLevels3(ctx, x, y, 0) : PdvSearchAllLevels(ctx, x, y, 0, 1));
+    if (!at.rec) return false;
+    Figure<FigViaKind>(at, ViaDlg_Open);
+    return true;
+  }
+
+  bool FigLine(int32_t x, int32_t y) {
+    const FigAt at = PdlFoundAt(d.change ? PdlCatchLineOne(ctx, x, y) : PdlCatchLine(ctx, x, y, 1));
+    if (!at.rec) return false;
+    Figure<FigLineKind>(at, d.change ? +[](plat::Hwnd v, ElemPair* p) { return FigLineChangeDlg_Open(v, p); }
+                                     : FigLineInfoDlg_Open);
+    return true;
+  }
+
+  bool Text(int32_t x, int32_t y) {
+    by_flag::Found f = d.change ? PdtPickAny(ctx, x, y, 0) : PdtPick(ctx, x, y, 0, 1);
+    TextRec* t = PdtFoundRecord(f);
+    if (!t) return false;
+    PdtListSetEditFlags(f, 1);
+    PdtDraw(view, *t);
+    by_flag::Found entry = f;
+    OnUi([&] { d.change ? TextChangeDlg_Open(view, &entry) : TextInfoDlg_Open(view, &entry); });
+    // The dialog may have put the text elsewhere: release it where it is now.
+    if (d.change) f = entry;
+    PdtListSetEditFlags(f, 0);
+    if (TextRec* now = PdtFoundRecord(f)) PdtDraw(view, *now);
+    return true;
+  }
+
+  bool Plane(int32_t x, int32_t y) {
+    DataPH* plane = d.change ? PzbCatch(ctx, x, y) : PzbCatchEditable(ctx, x, y);
+    if (!plane) return false;
+    PzbSetSelect(view, plane, 0, 1, 1);
+    OnUi([&] { d.change ? PlaneChangeDlg_Open(view, plane) : PlaneInfoDlg_Open(view, plane); });
+    PzbSetSelect(view, plane, 0, 0, 1);
+    if (d.change) PzbReportUpdate(plane);
+    return true;
+  }
+
+  bool Part(int32_t x, int32_t y) {
+    ElemPickList* list = d.change ? PdpSymPick(view, x, y) : PdpSymPickOne(view, x, y);
+    if (!list) return false;
+    PdpSymSetEditFlags(view, list->entries[0], 0, 1, 1);
+    ElemPickEntry entry = list->entries[0];
+    OnUi([&] { d.change ? PartChangeDlg_Open(view, &entry) : PartInfoDlg_Open(view, &entry); });
+    PdpSymSetEditFlags(view, list->entries[0], 0, 0, 1);
+    MemFree(nullptr, list, "PdpSymPick");
+    return true;
+  }
+
+  void PinReport(int op, const QNFigRec& pin, bool withRecord) {
+    TZMC_UpdateData(TZMC_GetClient(), op, kPageCodePinReport, 0, 0, pin.elementNo, 0, 0, 0,
+                    withRecord ? static_cast<int32_t>(sizeof pin) : 0, withRecord ? &pin : nullptr);
+  }
+
+  bool Pin(int32_t x, int32_t y) {
+    SelectObj* sel = s.cond ? DDM_QnPinDataCatch2(ctx, s.cond, x, y) : nullptr;
+    if (!sel) return false;
+    SelectGrp* g = sel->grp[0];
+    if (g->count >= 2) std::swap(g->data[0], g->data[1]);
+    DataPH* page = nullptr;
+    auto* pin = reinterpret_cast<QNFigRec*>(DDM_GetPinAdr(ctx, g, 1, &page));
+    if (pin) {
+      PdlUpdateNotify(ctx, view, page, pin, 0, 1);
+      PinReport(kTzmcLock, *pin, false);
+      OnUi([&] { DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel) : PinDlg_Open(view, sel); });
+      PdlUpdateNotify(ctx, view, page, pin, 0, 0);
+      PinReport(kTzmcUpdate, *pin, true);
+      PinReport(kTzmcUnlock, *pin, false);
+    }
+    DDM_SelectObjFree(ctx, sel);
+    return true;
+  }
+
+  bool PinInfo(int32_t x, int32_t y) {
+    DataPH* page = nullptr;
+    QNFigRec* pin = PdpPinSearchPoint(ctx, x, y, &page);
+    if (!pin) return false;
+    const int32_t index = static_cast<int32_t>(pin - static_cast<QNFigRec*>(DAM_GetPageData(page)));
+    SelectObj* sel = DDM_SelectObj_AddData(ctx, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    SelectObj* two = sel ? DDM_SelectObj_AddData(ctx, sel, static_cast<int32_t>(page->pageNo), index, 0, 0, 0, 0,
+                                                 0, 0, 0, 0, 0)
+                         : nullptr;
+    if (two) {
+      PdlUpdateNotify(ctx, view, page, pin, 0, 1);
+      OnUi([&] { PinDlg_Open(view, two); });
+      PdlUpdateNotify(ctx, view, page, pin, 0, 0);
+    }
+    DDM_SelectObjFree(ctx, two ? two : sel);
+    return true;
+  }
+
+  // A via or pin for the layer structure dialog: a shown signal via, a
+  // figure via or pin, or a via of the data under edit.
+  void ViaDetail(int32_t x, int32_t y) {
+    if (SigViaDetail(ctx, view, s.cond, x, y)) return;
+    DataPH* page = nullptr;
+    int kind = 0;
+    if (QNFigRec* r = ViaOrPinSearchPoint(ctx, x, y, &page, &kind)) {
+      PdlUpdateNotify(ctx, view, page, r, 0, 1);
+      ViaCompositionRec rec{r->tableNo, kind == kFoundPin ? 1 : 0, r->phNet};
+      OnUi([&] { ViaCompositionDlg_Open(view, &rec); });
+      PdlUpdateNotify(ctx, view, page, r, 0, 0);
+      return;
+    }
+    FmtXY at{x, y};
+    WorkItem* item = WRK_Via_Catch(ctx, &at);
+    if (!item) return;
+    QNFigRec shown{};
+    item->flags |= kWorkItemPicked;
+    ViaDetail_MakeViaRec(ctx, item, &shown);
+    VPT_SendPaint(view, kPaintViaPicked, &shown);
+    ViaCompositionRec rec{item->number, 0, item->net};
+    OnUi([&] { ViaCompositionDlg_Open(view, &rec); });
+    item->flags &= ~kWorkItemPicked;
+    ViaDetail_MakeViaRec(ctx, item, &shown);
+    VPT_SendPaint(view, kPaintViaPicked | 1, &shown);
+  }
+
+  int Point(DinRequest* req) {
+    int32_t x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    DIN_DropLastItem(req);
+    bool found = true;
+    switch (d.pick) {
+      case kFigVia: found = FigVia(x, y); break;
+      case kFigLine: found = FigLine(x, y); break;
+      case kText: found = Text(x, y); break;
+      case kPlane: found = Plane(x, y); break;
+      case kPart: found = Part(x, y); break;
+      case kPin: found = Pin(x, y); break;
+      case kPinInfo: found = PinInfo(x, y); break;
+      case kSigVia: found = SigViaChange(ctx, view, s.cond, x, y); break;
+      case kSigLine: found = SigLineChange(ctx, view, s.cond, x, y); break;
+      case kViaDetail: ViaDetail(x, y); break;
+    }
+    if (!found) Beep();
+    return 0;
+  }
+
+  int Answer(DinRequest* req) {
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT: return Point(req);
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK: return FUNC_ResetZahyouModes() ? 0 : End();
+      case DIN_ANS_PANEL: return 0;
+      case DIN_ANS_CLOSE:
+        if (!d.change) return 2;
+        DIN_SetCloseReply(req, 1);
+        return 0;
+      case DIN_ANS_TERMINATE:
+        if (!d.change) return 2;
+        FUNC_ResetZahyouModes();
+        return End();
+      default: return 2;
+    }
+  }
+};
+
+int RunInfo(Cmd which, const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return InfoRun{row, kDefs[which], gStates[which], ctx, SHELL_Port().ViewWindow()}.Start(); },
+      [&](DDMContext* ctx) { return InfoRun{row, kDefs[which], gStates[which], ctx, SHELL_Port().ViewWindow()}.Answer(req); });
+}
+
+}  // namespace
+
+int CMD_ViaChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kViaChange, row, flag, req); }
+int CMD_LineChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kLineChange, row, flag, req); }
+int CMD_TextChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kTextChange, row, flag, req); }
+int CMD_PlaneChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RunInfo(kPlaneChange, row, flag, req);
+}
+int CMD_PartChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPartChange, row, flag, req); }
+int CMD_PinChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPinChange, row, flag, req); }
+int CMD_SigViaChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RunInfo(kSigViaChange, row, flag, req);
+}
+int CMD_SigLineChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RunInfo(kSigLineChange, row, flag, req);
+}
+int CMD_ViaInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kViaInfo, row, flag, req); }
+int CMD_FigLineInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kLineInfo, row, flag, req); }
+int CMD_TextInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kTextInfo, row, flag, req); }
+int CMD_PlaneInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPlaneInfo, row, flag, req); }
+int CMD_PartInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPartInfo, row, flag, req); }
+int CMD_PinInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPinInfoCmd, row, flag, req); }
+int CMD_ViaDetailDisp(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RunInfo(kViaDetailCmd, row, flag, req);
+}

@@ -1,0 +1,114 @@
+#include "editor/edit/info_change_sig.h"
+
+#include "core/concurrent/member_client.h"
+#include "core/display/display_context.h"
+#include "core/nets/sig_line_edit.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/sig_sel_inuse.h"
+#include "core/select/via_catch.h"
+#include "core/tables/defvia_table.h"
+#include "editor/info/element_dialogs.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/shell/shell_port.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+// Control codes of the net notices: the members' one-time access warning
+// reset, and a whole net marked as used by another designer (sub-mode 1) or
+// released (0).
+constexpr uint32_t kAccessWarningReset = 0xF00B0, kNetInUse = 0xF00D0;
+
+void NetNotice(uint32_t code, int32_t subMode, int32_t net) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, subMode, net, 0, 0, 0, 0, 0, nullptr);
+}
+
+// The pick tolerance: 3 x 3 device pixels in design units.
+FmtXY Tolerance(plat::Hwnd view) {
+  DisplaySC* sc = view ? DSP_GetDisplaySC(view, nullptr, nullptr) : nullptr;
+  if (!sc) return {0, 0};
+  const FmtXY t = DSP_DWtoLWz(sc, 3, 3);
+  DSP_ReleaseSC(view, sc);
+  return t;
+}
+
+// The caught via held in use, copied into a work record and locked at the
+// other members.
+bool HoldVia(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, EdtChnWorkRec* work) {
+  DDM_SigSelDataInuse(ctx, view, sel, 1, 0);
+  SigSelNotifyTzm(ctx, sel, kTzmcLock);
+  int32_t net = -1, second = -1;
+  DDM_NetSelDataNetno(ctx, sel, 0, 0, &net, &second, nullptr, nullptr);
+  if (!DDM_EdtChnSigVia(ctx, sel, work)) return false;
+  work->fig.phNet = second;
+  work->fig.lgNet = net;
+  return true;
+}
+
+void ReleaseVia(DDMContext* ctx, plat::Hwnd view, SelectObj* sel) {
+  DDM_SigSelDataInuse(ctx, view, sel, 0, 0);
+  SigSelUpdateTzm(ctx, sel, kTzmcUnlock);
+  DDM_SelectObjFree(ctx, sel);
+}
+
+}  // namespace
+
+bool SigViaChange(DDMContext* ctx, plat::Hwnd view, SelCondition* cond, int32_t x, int32_t y) {
+  SelectObj* sel = cond ? DDM_SigDispViaCatch(ctx, cond, x, y) : nullptr;
+  if (!sel) return false;
+  EdtChnWorkRec work{};
+  if (HoldVia(ctx, view, sel, &work)) {
+    SigPair pair{sel, &work};
+    plat::CallOnUiThread([&] {
+      DDM_GetDefViaUse(ctx) ? SigViaDefViaChangeDlg_Open(view, &pair) : SigViaPinDlg_Open(view, &pair);
+    });
+    DDM_EdtChnSigVia_ViaNoWrite(ctx, sel, &work);
+  }
+  ReleaseVia(ctx, view, sel);
+  return true;
+}
+
+bool SigViaDetail(DDMContext* ctx, plat::Hwnd view, SelCondition* cond, int32_t x, int32_t y) {
+  SelectObj* sel = cond ? DDM_SigDispViaCatch(ctx, cond, x, y) : nullptr;
+  if (!sel) return false;
+  EdtChnWorkRec work{};
+  if (HoldVia(ctx, view, sel, &work)) {
+    ViaCompositionRec rec{work.fig.tableNo, 0, work.fig.lgNet};
+    plat::CallOnUiThread([&] { ViaCompositionDlg_Open(view, &rec); });
+  }
+  ReleaseVia(ctx, view, sel);
+  return true;
+}
+
+bool SigLineChange(DDMContext* ctx, plat::Hwnd view, SelCondition* cond, int32_t x, int32_t y) {
+  const FmtXY reach = Tolerance(view);
+  SelectObj* sel = cond ? DDM_NetLineOrRatsCatch_WithLock(ctx, cond, x, y, reach.x, reach.y) : nullptr;
+  if (!sel) return false;
+  DDM_SigSelDataInuse(ctx, view, sel, 1, 0);
+  int32_t net = -1, second = -1;
+  DDM_NetSelDataNetno(ctx, sel, 0, 0, &net, &second, nullptr, nullptr);
+  NetNotice(kAccessWarningReset, 0, 0);
+  NetNotice(kNetInUse, 1, net);
+  NetNotice(kAccessWarningReset, 0, 0);
+  EdtChnWorkRec work{};
+  const bool copied = DDM_EdtChnSigLin(ctx, sel, &work) != nullptr;
+  const int32_t lineNo = work.fig.tableNo;
+  if (!copied || work.fig.phNet == -1) {
+    // A string without a net: released again, and the work record and the
+    // selection freed like every other pick's.
+    DDM_SigSelDataInuse(ctx, view, sel, 0, 0);
+    SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
+    NetNotice(kNetInUse, 0, net);
+    DDM_SelectObjFree(ctx, sel);
+    return true;
+  }
+  work.fig.status &= ~0xFFFFu;
+  SigPair pair{nullptr, &work};
+  plat::CallOnUiThread([&] { FigLineChangeDlg_Open(view, &pair); });
+  if (work.fig.tableNo != lineNo) DDM_EdtChnSigLin_UpDate(ctx, view, sel, &work);
+  NetNotice(kNetInUse, 0, net);
+  if (work.fig.tableNo == lineNo) DDM_SigSelDataInuse(ctx, view, sel, 0, 0);
+  DDM_SelectObjFree(ctx, sel);
+  return true;
+}

@@ -1,0 +1,184 @@
+#include "editor/edit/taper_panels.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/via_table.h"
+#include "editor/edit/edit_panels.h"
+#include "editor/edit/panel_design.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_template.h"
+#include "keyin/quillet.h"
+
+namespace {
+
+using zev::DlgKind;
+
+enum Id {
+  kSmooth = 1751, kLength = 1745, kVia = 1746, kDefVia = 1747, kNumber = 1748, kLine = 1752, kSingle = 1749,
+  kBox = 1750, kViaGroup = 1904, kLineGroup = 1905, kArcWidth = 1753, kArcWidthLabel = 1943
+};
+enum Word { kWSmooth, kWLength, kWDefVia, kWVia, kWDefViaNo, kWLine, kWMode };
+
+std::string Format(const char* f, double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, f, v);
+  return b;
+}
+std::string Number(int32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%5d", static_cast<int>(v));
+  return b;
+}
+
+PdsTaper Get(const PanelRecord* r) {
+  return {edit_panel::Get(r, kWSmooth), edit_panel::Get(r, kWLength),  edit_panel::Get(r, kWDefVia),
+          edit_panel::Get(r, kWVia),    edit_panel::Get(r, kWDefViaNo), edit_panel::Get(r, kWLine),
+          edit_panel::Get(r, kWMode)};
+}
+void Put(PanelRecord* r, const PdsTaper& t) {
+  const int32_t w[7] = {t.smooth, t.length, t.defViaFlag, t.viaNo, t.defViaNo, t.lineNo, t.mode};
+  for (int i = 0; i < 7; ++i) edit_panel::Set(r, i, w[i]);
+}
+
+// The record's words into the page, with the design at hand; false when
+// the design could not be reached now.
+bool Save(const PanelRecord* r) {
+  return PanelWithDesign([&](DDMContext* ctx) { PdsTaperPut(DDM_Open_PDSCommon(ctx), Get(r)); });
+}
+
+void Enable(plat::Hwnd panel, std::initializer_list<int> ids, int on) {
+  if (!gSelPanelEnableControl) return;
+  for (int id : ids) gSelPanelEnableControl(panel, id, on);
+}
+
+class TaperProc : public PanelProc {
+ public:
+  TaperProc(PanelRecord* rec, bool modeOnly) : rec_(rec), modeOnly_(modeOnly) {}
+  void Create(PanelControls& c) override {
+    PdsTaper t{};
+    PanelWithDesign([&](DDMContext* ctx) { t = PdsTaperGet(DDM_Open_PDSCommon(ctx)); });
+    Put(rec_, t);
+    Show(c);
+  }
+  void Shown(PanelControls& c, bool) override {
+    SaveMissed();
+    Show(c);
+  }
+  void Command(PanelControls& c, int id, int code) override {
+    SaveMissed();
+    if (code == kPanelClicked && (id == kSingle || id == kBox)) {
+      const int32_t mode = id == kBox ? 2 : 0;
+      edit_panel::Set(rec_, kWMode, mode);
+      missed_ = !Save(rec_);
+      Show(c);
+      DIN_Answer(DIN_ANS_PANEL, mode, nullptr);
+      return;
+    }
+    if (modeOnly_) return;
+    if (code == kPanelClicked && (id == kVia || id == kDefVia)) {
+      edit_panel::Set(rec_, kWDefVia, id == kVia ? 0 : 1);
+    } else if (code == kPanelClicked && id == kSmooth) {
+      edit_panel::Set(rec_, kWSmooth, c.Checked(kSmooth) ? 1 : 0);
+    } else if (code == kPanelFocused && id == kLength) {
+      c.FocusTo(kSmooth);
+      double mm = 0;
+      if (QuilletFloat(c.Window(), &mm, 0, 100, 1, 0) != 1) return;
+      edit_panel::Set(rec_, kWLength, dtol(mm * 100000));
+    } else if (code == kPanelFocused && (id == kNumber || id == kLine)) {
+      c.FocusTo(kSmooth);
+      const bool def = edit_panel::Get(rec_, kWDefVia) == 1;
+      int32_t rows = 0;
+      if (!PanelWithDesign([&](DDMContext* ctx) {
+            if (id == kLine) {
+              void* t = DDM_Open_LineLineTable(ctx);
+              rows = t ? TLL_Get_ZLinTbl_UseNum(t) : 0;
+            } else if (def) {
+              void* t = DDM_Open_DefViaTable(ctx);
+              rows = t ? TDV_Get_DefViaTbl_UseNum(t) : 0;
+            } else {
+              void* t = DDM_Open_ViaTable(ctx);
+              rows = t ? TVT_Get_ViaTbl_UseNum(t) : 0;
+            }
+          }))
+        return;
+      int32_t v = 0;
+      if (QuilletInteger(c.Window(), &v, 0, rows, 1, 0) != 1) return;
+      edit_panel::Set(rec_, id == kLine ? kWLine : def ? kWDefViaNo : kWVia, v);
+    } else {
+      return;
+    }
+    missed_ = !Save(rec_);
+    Show(c);
+  }
+
+ private:
+  // A change made while the command thread worked reaches the page at the
+  // panel's next event.
+  void SaveMissed() {
+    if (missed_) missed_ = !Save(rec_);
+  }
+  void Show(PanelControls& c) {
+    const PdsTaper t = Get(rec_);
+    c.SetCheck(kSingle, t.mode == 0);
+    c.SetCheck(kBox, t.mode == 2);
+    if (modeOnly_) return;
+    c.SetCheck(kSmooth, t.smooth != 0);
+    c.SetText(kLength, Format("%7.4lf", t.length / 100000.0));
+    c.Enable(kLength, t.smooth == 0);
+    c.SetCheck(kVia, t.defViaFlag == 0);
+    c.SetCheck(kDefVia, t.defViaFlag != 0);
+    c.SetText(kNumber, Number(t.defViaFlag == 0 ? t.viaNo : t.defViaNo));
+    c.SetText(kLine, Number(t.lineNo));
+  }
+
+  PanelRecord* rec_;
+  bool modeOnly_;
+  bool missed_ = false;
+};
+
+}  // namespace
+
+PdsTaper TaperPanel_Record(MainWndState* st) {
+  const PanelRecord* r = st ? PANEL_Record(st, kTaperPanelNo) : nullptr;
+  return r ? Get(r) : PdsTaper{};
+}
+
+void SingleBoxPanel_Enable(plat::Hwnd panel, int on) { Enable(panel, {kSingle, kBox}, on); }
+void SingleBoxPanel_Enable2(plat::Hwnd panel, int on) { Enable(panel, {kSingle, kBox}, on); }
+void TaperPanel_EnableWidth(plat::Hwnd panel, int on) { Enable(panel, {kArcWidth, kArcWidthLabel}, on); }
+void TaperPanel_EnableNumbers(plat::Hwnd panel, int on) {
+  Enable(panel, {kVia, kDefVia, kNumber, kViaGroup, kLine, kLineGroup}, on);
+}
+
+std::unique_ptr<PanelProc> TaperPanelProc(PanelRecord* record, bool modeOnly) {
+  return std::make_unique<TaperProc>(record, modeOnly);
+}
+
+void TaperPanelWindows_Register() {
+  static const PanelTemplate taper(300, 52,
+                                   {{DlgKind::CheckBox, kSmooth, EDS_PANEL_SMOOTH},
+                                    {DlgKind::Static, -1, EDS_PANEL_TAPER_LENGTH},
+                                    {DlgKind::Edit, kLength, 0},
+                                    {DlgKind::GroupBox, kViaGroup, EDS_PANEL_VIA_NO_GROUP, false, 3},
+                                    {DlgKind::RadioButton, kVia, EDS_PANEL_VIA_WIDE},
+                                    {DlgKind::RadioButton, kDefVia, EDS_PANEL_DEF_VIA},
+                                    {DlgKind::Edit, kNumber, 0},
+                                    {DlgKind::GroupBox, kLineGroup, EDS_PANEL_LINE_NO_GROUP, false, 1},
+                                    {DlgKind::Edit, kLine, 0},
+                                    {DlgKind::GroupBox, -1, 0, false, 2},
+                                    {DlgKind::RadioButton, kSingle, EDS_PANEL_SINGLE_HALF},
+                                    {DlgKind::RadioButton, kBox, EDS_PANEL_BOX}});
+  static const PanelTemplate mode(301, 52,
+                                  {{DlgKind::GroupBox, -1, 0, false, 2},
+                                   {DlgKind::RadioButton, kSingle, EDS_PANEL_SINGLE_HALF},
+                                   {DlgKind::RadioButton, kBox, EDS_PANEL_BOX}});
+  PANEL_RegisterWindow(300, {&taper.Template(), [](int, PanelRecord* r) { return TaperPanelProc(r, false); }});
+  PANEL_RegisterWindow(301, {&mode.Template(), [](int, PanelRecord* r) { return TaperPanelProc(r, true); }});
+}

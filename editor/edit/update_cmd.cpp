@@ -1,0 +1,631 @@
+// The update commands: new line numbers for figure lines, text-line numbers
+// and heights for texts, via numbers for figure vias and part pins, and pin
+// numbers and names for the vias, lines and planes that make up one pin. Each
+// picks (one element, a chain or a box), highlights, asks, applies the
+// panel's values and keeps the previous ones for one step back.
+//
+// NOTES ON THE DESIGN
+// (1) The previous table number of a line or via waits in its work word; a
+//     text's work word holds its backup entry's index + 1.
+// (2) Every changed record is reported with its data after its release, the
+//     pin names too, so the other members' copies stay the same.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/base/font/font.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/edit_commands.h"
+#include "editor/edit/pin_name.h"
+#include "editor/edit/update_panels.h"
+#include "editor/edit/update_pins.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_search_unlocked.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/figure/view_update.h"
+#include "editor/parts/text_edit_flags.h"
+#include "editor/parts/text_kind_marks.h"
+#include "editor/parts/text_marked.h"
+#include "editor/parts/text_search.h"
+#include "editor/planes/plane_marked.h"
+#include "editor/planes/plane_search.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr uint32_t kWork = 2;
+constexpr uint32_t kPinMember = 0x1000000u;
+constexpr uint32_t kPlanePinMember = 0x1000u;
+constexpr int kPromptConfirm = 8, kPromptBack = 24, kPromptChainEnd = 45;
+
+enum Kind { kLineSingle, kLineChain, kLineBox, kTextSingle, kTextBox, kViaSingle, kViaBox, kPinSingle, kPinBox,
+            kPinName, kKindCount };
+
+struct UpdDef {
+  int panel;
+  int prompt;
+  bool box;
+  int barKind;
+};
+constexpr UpdDef kDefs[kKindCount] = {
+    {kLineNoPanelNo, 13, false, 1},   {kLineNoPanelNo, 13, false, 1}, {kLineNoPanelNo, 13, true, 1},
+    {kTextLinePanelNo, 16, false, 4}, {kTextLinePanelNo, 16, true, 4}, {kViaNoPanelNo, 31, false, 1},
+    {kViaNoPanelNo, 31, true, 1},     {kViaNoPanelNo, 69, false, 1},   {kViaNoPanelNo, 69, true, 1},
+    {kPinNamePanelNo, 93, true, 1},
+};
+
+struct TextBackup {
+  int32_t lineNo, height;
+};
+struct ViaNameBackup {
+  by_flag::Found at;
+  uint32_t member;
+  int16_t pinNo;
+  char name[sizeof QNFigRec{}.u.via.name];
+};
+struct LineBackup {
+  by_flag::Found at;
+  uint32_t member;
+  int16_t pinNo;
+};
+struct PlaneBackup {
+  int16_t serial;
+  int32_t index;
+  uint32_t pageBit;
+  int16_t pinNo;
+};
+
+struct UpdState {
+  int depth = 0;
+  bool undo = false;
+  by_flag::Found picked;  // single picks
+  FigPickList* chain = nullptr;
+  int32_t chainCount = 0;
+  std::vector<TextBackup> texts;
+  std::vector<by_flag::Found> linked;  // texts whose work word names a backup
+  std::vector<ViaNameBackup> vias;
+  std::vector<LineBackup> lines;
+  std::vector<PlaneBackup> planes;
+  bool starStepped = false;
+};
+UpdState gUpd[kKindCount];
+
+MinMaxRect BoxOf(DinRequest* req) {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  DIN_GetItemPoint(req, 2, &x2, &y2);
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+struct UpdRun {
+  const FuncTblRec* row;
+  Kind kind;
+  const UpdDef& d;
+  UpdState& s;
+  DDMContext* ctx;
+  plat::Hwnd view;
+
+  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  bool Chain() const { return kind == kLineChain; }
+  int ConfirmStep() const { return Chain() ? 2 : 1; }
+  int UndoStep() const { return Chain() ? 3 : 2; }
+  plat::Hwnd Panel() {
+    MainWndState* st = MAIN_GetState();
+    return st ? PANEL_Window(st, d.panel) : nullptr;
+  }
+  NumberUpdatePanelRec Numbers() { return UpdatePanel_Numbers(MAIN_GetState(), d.panel); }
+  TextLineUpdatePanelRec TextPanel() { return UpdatePanel_TextLine(MAIN_GetState()); }
+  // The target filter on a current number.
+  bool Passes(int32_t number) {
+    if (kind == kTextSingle || kind == kTextBox) {
+      const TextLineUpdatePanelRec p = TextPanel();
+      return !p.target || number == p.oldNo;
+    }
+    const NumberUpdatePanelRec p = Numbers();
+    return !p.target || number == p.oldNo;
+  }
+
+  // ---- Lines and vias: the previous number in the work word.
+  template <typename K>
+  void NumberApply(DataPH* page, QNFigRec& r, int apply, int32_t newNo) {
+    PdlUpdateNotify(ctx, view, page, &r, 1, 0);
+    if (apply) {
+      r.work = r.tableNo;
+      r.tableNo = newNo;
+    } else {
+      r.tableNo = r.work;
+    }
+    PdlUpdateNotify(ctx, view, page, &r, 0, 0);
+    by_flag::Report<K>(kTzmcUpdate, K::Level(page), r, true);
+  }
+
+  // ---- Texts: the backups and their links.
+  void FreeTextBackups() {
+    for (const by_flag::Found& f : s.linked)
+      if (TextRec* t = PdtFoundRecord(f)) t->work = 0;
+    s.linked.clear();
+    s.texts.clear();
+  }
+  void Link(DataPH* p, TextRec& t) {
+    s.texts.push_back({t.textLineNo, t.height});
+    t.work = static_cast<int32_t>(s.texts.size());
+    s.linked.push_back({dam_GetPageNo(p), static_cast<int32_t>(&t - static_cast<TextRec*>(DAM_GetPageData(p)))});
+  }
+  void TextApply(TextRec& t, int apply) {
+    if (t.work < 1 || t.work > static_cast<int32_t>(s.texts.size())) return;
+    TextBackup& b = s.texts[t.work - 1];
+    t.status = (t.status | kMarkSelected) & ~kMarkHighlighted;
+    PdtDraw(view, t);
+    if (apply) {
+      const TextLineUpdatePanelRec p = TextPanel();
+      b = {t.textLineNo, t.height};
+      if (p.newFlag) t.textLineNo = p.newNo;
+      if (p.heightFlag) t.height = p.height;
+    } else {
+      t.textLineNo = b.lineNo;
+      t.height = b.height;
+    }
+    const int32_t w = FNT_CalcStrWidth(ctx, t.textLineNo, t.codes, t.height, t.count).x;
+    t.width = w;
+    FmtXY c[4];
+    FNT_CalcArea(t.flags, t.x, t.y, w, t.height, &c[0], &c[1], &c[2], &c[3]);
+    for (int k = 0; k < 4; ++k) t.corner[k].x = c[k].x, t.corner[k].y = c[k].y;
+    t.status &= ~(kMarkSelected | kMarkHighlighted);
+    PdtDraw(view, t);
+    by_flag::Report<TextMarkKind>(kTzmcUpdate, 0, t, true);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  }
+
+  // ---- Picks: true when something waits for the confirmation.
+  bool PickLine(int32_t x, int32_t y) {
+    const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
+    const FigAt at = PdlFoundAt(f);
+    if (!at.rec || !Passes(at.rec->tableNo)) return false;
+    if (Chain()) {
+      FigPickListFree(s.chain);
+      s.chain = FigPickListPut(nullptr, 0, f);
+      s.chainCount = s.chain ? 1 : 0;
+      const FmtXY from{x, y};
+      if (s.chain) Req().Push(DIN_REQ_POINT, kPromptChainEnd, 1, 0, PdlMakeLayerChangeRubber(*at.rec), &from);
+      return false;
+    }
+    s.picked = f;
+    PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
+    return true;
+  }
+
+  // Records holding the work mark but failing the filter lose it; the number kept.
+  template <typename K>
+  int32_t Filter() {
+    int32_t kept = 0;
+    by_flag::ForEach<K>(kWork, by_flag::Match::Any, [&](DataPH*, int16_t, typename K::Rec& r) {
+      const int32_t number = [&] {
+        if constexpr (std::is_same_v<typename K::Rec, TextRec>) return r.textLineNo;
+        else return r.tableNo;
+      }();
+      if (Passes(number)) ++kept;
+      else r.status &= ~kWork;
+    });
+    return kept;
+  }
+
+  void ShowLines(int on) {
+    PdlSetSelectByFlag(ctx, kWork, 0, on, 0);
+    PdlPaintByFlag(ctx, view, kWork, 0);
+  }
+  void ShowVias(int on) {
+    PdvSetSelectByFlag(kWork, 0, on);
+    PdvPaintByFlag(ctx, view, kWork);
+  }
+
+  bool ChainEnd(DinRequest* req) {
+    int32_t x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    DIN_DropLastItem(req);
+    const by_flag::Found first = s.chain->entries[0];
+    const FigAt one = PdlFoundAt(first);
+    const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
+    const FigAt at = PdlFoundAt(f);
+    if (!at.rec || !one.rec || FigLineKind::Level(at.page) != FigLineKind::Level(one.page) ||
+        !Passes(at.rec->tableNo))
+      return false;
+    if (f.serial != first.serial || f.index != first.index) {
+      FigPickList* grown = FigPickListPut(s.chain, 1, f);
+      if (!grown) return false;
+      s.chain = grown;
+      s.chainCount = 2;
+    }
+    const int32_t n = PdlPairSameLevel2(s.chain, s.chainCount);
+    if (n < 1) {
+      s.chainCount = 1;
+      return false;
+    }
+    PdlClearStatus(kWork);
+    for (int32_t i = 0; i < n; ++i)
+      if (QNFigRec* r = PdlFoundRecord(s.chain->entries[i])) r->status |= kWork;
+    ShowLines(1);
+    FigPickListFree(s.chain);
+    s.chainCount = 0;
+    return true;
+  }
+
+  bool PickText(int32_t x, int32_t y) {
+    const by_flag::Found f = PdtPick(ctx, x, y, 0, 1);
+    TextRec* t = PdtFoundRecord(f);
+    if (!t || !Passes(t->textLineNo)) return false;
+    Link(dam_GetDataInPage(TextMarkKind::kKind, f.serial), *t);
+    s.picked = f;
+    PdtListSetEditFlags(f, 1);
+    PdtDraw(view, *t);
+    return true;
+  }
+
+  bool BoxTexts(const MinMaxRect& box) {
+    PdtClearStatus(kWork);
+    PdtBoxMark(ctx, box, kWork, 1);
+    if (Filter<TextMarkKind>() == 0) return false;
+    by_flag::ForEach<TextMarkKind>(kWork, by_flag::Match::Any, [&](DataPH* p, int16_t, TextRec& t) { Link(p, t); });
+    PdtSetEditFlagsMarked(kWork, 1);
+    PdtDrawMarked(view, kWork);
+    return true;
+  }
+
+  bool PickVia(int32_t x, int32_t y) {
+    const by_flag::Found f = PdvSearchAllLevels(ctx, x, y, 0, 1);
+    const FigAt at = PdvFoundAt(f);
+    if (!at.rec || !Passes(at.rec->tableNo)) return false;
+    s.picked = f;
+    PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
+    return true;
+  }
+
+  bool Pick(DinRequest* req) {
+    s.undo = false;
+    if (kind == kTextSingle || kind == kTextBox) FreeTextBackups();
+    if (kind == kPinName) FreePinNameBackups();
+    if (d.box) {
+      const MinMaxRect box = BoxOf(req);
+      switch (kind) {
+        case kLineBox:
+          PdlClearStatus(kWork);
+          PdlSelectBox(ctx, box, kWork, 1);
+          if (Filter<FigLineKind>() == 0) return false;
+          ShowLines(1);
+          return true;
+        case kTextBox: return BoxTexts(box);
+        case kViaBox:
+          PdvClearStatus(kWork);
+          PdvSelectBox(ctx, box, kWork, 1);
+          if (Filter<FigViaKind>() == 0) return false;
+          ShowVias(1);
+          return true;
+        case kPinBox: return PinsBoxPick(ctx, view, box, Numbers());
+        case kPinName: return PinNameBox(box);
+        default: return false;
+      }
+    }
+    int32_t x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    DIN_DropLastItem(req);
+    switch (kind) {
+      case kLineSingle:
+      case kLineChain: return PickLine(x, y);
+      case kTextSingle: return PickText(x, y);
+      case kViaSingle: return PickVia(x, y);
+      case kPinSingle: return PinSinglePick(ctx, view, x, y, Numbers(), &s.picked);
+      default: return false;
+    }
+  }
+
+  // ---- Pin names.
+  void FreePinNameBackups() {
+    s.vias.clear();
+    s.lines.clear();
+    s.planes.clear();
+  }
+
+  bool PinNameBox(const MinMaxRect& box) {
+    PdvClearStatus(kWork);
+    const int32_t vias = PdvSelectBox(ctx, box, kWork, 1);
+    if (vias == 0) return false;
+    ShowVias(1);
+    PdlClearStatus(kWork);
+    const int32_t lines = PdlSelectBox(ctx, box, kWork, 1);
+    ShowLines(1);
+    const int32_t planes = PzbSelectBox(ctx, 1, 0, box, kWork);
+    PzbSetSelectAll(kWork, 0, 1);
+    MinMaxRect area{};
+    PzbGetSelectArea(ctx, view, kWork, 1, 1, area);
+    const plat::Hwnd panel = Panel();
+    PinNamePanel_ShowViaCount(panel, vias);
+    PinNamePanel_ShowLineCount(panel, lines);
+    PinNamePanel_ShowPlaneCount(panel, planes);
+    return true;
+  }
+
+  template <typename Fn>
+  void ForEachPlaneHead(Fn fn) {
+    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0)) {
+      if (!(dam_Get_status_of_DataPH(p) & kWork)) continue;
+      auto* r = static_cast<PzbRec*>(DAM_GetPageData(p));
+      // The outline's points from the start, up to the first of another kind.
+      for (int32_t i = 0; i < dam_Get_cnt_of_DataPH(p) && PzbIsHead(r[i].head.kind); ++i) fn(p, i, r[i].head);
+    }
+  }
+
+  void ReleasePinName() {
+    ShowVias(0);
+    ShowLines(0);
+    PzbSetSelectAll(kWork, 0, 0);
+    MinMaxRect area{};
+    PzbGetSelectArea(ctx, view, kWork, 1, 1, area);
+  }
+  void ReportPinName() {
+    by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any,
+                                 [](DataPH*, int16_t, QNFigRec& r) { by_flag::Report<FigViaKind>(kTzmcUpdate, 0, r, true); });
+    by_flag::ForEach<FigLineKind>(kWork, by_flag::Match::Any, [](DataPH*, int16_t level, QNFigRec& r) {
+      by_flag::Report<FigLineKind>(kTzmcUpdate, level, r, true);
+    });
+    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+      if (dam_Get_status_of_DataPH(p) & kWork) PzbReportUpdate(p);
+  }
+
+  void PinNameApply() {
+    EnvironTable* env = DDM_Open_EnvironTable(ctx);
+    auto use = std::make_unique<PinNoUse>();
+    use->Gather();
+    const int16_t pinNo = env ? PinNoChoose(env, *use) : 0;
+    const PinNamePanelRec p = UpdatePanel_PinName(MAIN_GetState());
+    char name[kPinNameTextBytes];
+    s.starStepped = PinNameMake(name, p.name, p.start) != 0;
+    bool first = true;
+    by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any, [&](DataPH* pg, int16_t, QNFigRec& r) {
+      ViaNameBackup b{{dam_GetPageNo(pg), static_cast<int32_t>(&r - static_cast<QNFigRec*>(DAM_GetPageData(pg)))},
+                      first ? (r.status & kPinMember) : 0u, r.pinNo, {}};
+      std::memcpy(b.name, r.u.via.name, sizeof b.name);
+      s.vias.push_back(b);
+      r.pinNo = pinNo;
+      std::memset(r.u.via.name, 0, sizeof r.u.via.name);
+      std::memcpy(r.u.via.name, name, strnlen(name, sizeof r.u.via.name - 1));
+      if (first) r.status |= kPinMember;
+      first = false;
+    });
+    by_flag::ForEach<FigLineKind>(kWork, by_flag::Match::Any, [&](DataPH* pg, int16_t, QNFigRec& r) {
+      s.lines.push_back({{dam_GetPageNo(pg), static_cast<int32_t>(&r - static_cast<QNFigRec*>(DAM_GetPageData(pg)))},
+                         r.status & kPinMember, r.pinNo});
+      r.pinNo = pinNo;
+      r.status |= kPinMember;
+    });
+    ForEachPlaneHead([&](DataPH* pg, int32_t i, PzbHead& h) {
+      s.planes.push_back({dam_GetPageNo(pg), i, dam_Get_status_of_DataPH(pg) & kPlanePinMember, h.pinNo});
+      h.pinNo = pinNo;
+      dam_Set_status_of_DataPH(pg, dam_Get_status_of_DataPH(pg) | kPlanePinMember);
+    });
+    if (s.starStepped) UpdatePanel_SetPinStart(MAIN_GetState(), static_cast<int16_t>(p.start + p.step));
+    ReleasePinName();
+    ReportPinName();
+    if (env) ENV_IncPinNo(env);
+  }
+
+  void PinNameRestore() {
+    bool first = true;
+    for (const ViaNameBackup& b : s.vias)
+      if (QNFigRec* r = PdvFoundAt(b.at).rec) {
+        r->pinNo = b.pinNo;
+        std::memcpy(r->u.via.name, b.name, sizeof b.name);
+        if (first) r->status = (r->status & ~kPinMember) | b.member;
+        first = false;
+      }
+    for (const LineBackup& b : s.lines)
+      if (QNFigRec* r = PdlFoundRecord(b.at)) r->pinNo = b.pinNo, r->status = (r->status & ~kPinMember) | b.member;
+    for (const PlaneBackup& b : s.planes)
+      if (DataPH* pg = dam_GetDataInPage(kKindPlanes, b.serial)) {
+        static_cast<PzbRec*>(DAM_GetPageData(pg))[b.index].head.pinNo = b.pinNo;
+        dam_Set_status_of_DataPH(pg, (dam_Get_status_of_DataPH(pg) & ~kPlanePinMember) | b.pageBit);
+      }
+    const PinNamePanelRec p = UpdatePanel_PinName(MAIN_GetState());
+    if (s.starStepped) UpdatePanel_SetPinStart(MAIN_GetState(), static_cast<int16_t>(p.start - p.step));
+    ReportPinName();
+    if (EnvironTable* env = DDM_Open_EnvironTable(ctx)) ENV_DecPinNo(env);
+    FreePinNameBackups();
+  }
+
+  // ---- Apply (1) or restore (0) the pick; "no" releases it.
+  void Apply(int apply) {
+    const int32_t newNo = Numbers().newNo;
+    switch (kind) {
+      case kLineSingle:
+        if (FigAt at = PdlFoundAt(s.picked); at.rec) NumberApply<FigLineKind>(at.page, *at.rec, apply, newNo);
+        break;
+      case kLineChain:
+      case kLineBox:
+        by_flag::ForEach<FigLineKind>(kWork, by_flag::Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
+          NumberApply<FigLineKind>(p, r, apply, newNo);
+        });
+        break;
+      case kViaSingle:
+        if (FigAt at = PdvFoundAt(s.picked); at.rec) NumberApply<FigViaKind>(at.page, *at.rec, apply, newNo);
+        break;
+      case kViaBox:
+        PdvSetSelectByFlag(kWork, 1, 0);
+        PdvPaintByFlag(ctx, view, kWork);
+        by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any, [&](DataPH*, int16_t, QNFigRec& r) {
+          if (apply) r.work = r.tableNo, r.tableNo = newNo;
+          else r.tableNo = r.work;
+          by_flag::Report<FigViaKind>(kTzmcUpdate, 0, r, true);
+        });
+        ShowVias(0);
+        break;
+      case kTextSingle:
+        if (TextRec* t = PdtFoundRecord(s.picked)) TextApply(*t, apply);
+        break;
+      case kTextBox:
+        by_flag::ForEach<TextMarkKind>(kWork, by_flag::Match::Any,
+                                       [&](DataPH*, int16_t, TextRec& t) { TextApply(t, apply); });
+        break;
+      case kPinSingle: PinSingleApply(ctx, view, s.picked, apply, newNo); break;
+      case kPinBox: PinsBoxApply(ctx, view, apply, newNo); break;
+      case kPinName: apply ? PinNameApply() : PinNameRestore(); break;
+      default: break;
+    }
+  }
+
+  void Release() {
+    switch (kind) {
+      case kLineSingle:
+        if (FigAt at = PdlFoundAt(s.picked); at.rec) PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 0);
+        break;
+      case kLineChain:
+      case kLineBox: ShowLines(0); break;
+      case kViaSingle:
+        if (FigAt at = PdvFoundAt(s.picked); at.rec) PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 0);
+        break;
+      case kViaBox: ShowVias(0); break;
+      case kTextSingle:
+        if (TextRec* t = PdtFoundRecord(s.picked)) {
+          PdtListSetEditFlags(s.picked, 0);
+          PdtDraw(view, *t);
+        }
+        break;
+      case kTextBox:
+        PdtSetEditFlagsMarked(kWork, 0);
+        PdtDrawMarked(view, kWork);
+        break;
+      case kPinSingle: PinSingleRelease(ctx, view, s.picked); break;
+      case kPinBox: PinsBoxRelease(ctx, view); break;
+      case kPinName: ReleasePinName(); break;
+      default: break;
+    }
+  }
+
+  // ---- The step machine.
+  int End() {
+    if (kind == kTextSingle || kind == kTextBox) FreeTextBackups();
+    FreePinNameBackups();
+    FigPickListFree(s.chain);
+    s.chainCount = 0;
+    s.undo = false;
+    plat::CallOnUiThread([] { PANEL_Hide(); });
+    Req().End();
+    return 0;
+  }
+
+  void ShowStart() {
+    if (kind == kPinName) PinNamePanel_ShowStart(Panel(), UpdatePanel_PinName(MAIN_GetState()).start);
+  }
+
+  int Confirmed(bool yes) {
+    if (yes) {
+      if (kind == kPinSingle || kind == kPinBox) {
+        const int r = PinsConfirm(ctx, view, kind == kPinBox, s.picked, Numbers().newNo);
+        if (r == kPinsCancelled) return Req().CloseDownToFirst(), 0;
+      }
+      Apply(1);
+      s.undo = true;
+      ShowStart();
+    } else {
+      Release();
+    }
+    Req().CloseDownToFirst();
+    return 0;
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    const bool onPick = step == 0 || (Chain() && step == 1);
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == 0) {
+          if (Pick(req)) Req().Push(DIN_REQ_CLICK, kPromptConfirm, ConfirmStep());
+        } else if (Chain() && step == 1 && ChainEnd(req)) {
+          Req().Push(DIN_REQ_CLICK, kPromptConfirm, ConfirmStep());
+        }
+        return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK: {
+        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
+        if (step == ConfirmStep()) return Confirmed(yes);
+        if (step != UndoStep()) return 0;
+        if (!yes) return End();
+        Apply(0);
+        s.undo = false;
+        ShowStart();
+        Req().CloseTop();
+        return 0;
+      }
+      case DIN_ANS_FINISH:
+        if (!onPick || FUNC_ResetZahyouModes()) return 0;
+        return End();
+      case DIN_ANS_BACK:
+        if (!onPick || FUNC_ResetZahyouModes()) return 0;
+        if (d.box && DIN_GetItemCount(req) > 0) {
+          DIN_DropLastItem(req);
+        } else if (Chain() && step == 1) {
+          FigPickListFree(s.chain);
+          s.chainCount = 0;
+          Req().CloseTop();
+        } else if (s.undo) {
+          Req().Push(DIN_REQ_CLICK, kPromptBack, UndoStep());
+        } else {
+          return End();
+        }
+        return 0;
+      case DIN_ANS_PANEL: return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onPick ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE:
+        if (!onPick) return 0;
+        FUNC_ResetZahyouModes();
+        return End();
+      default: return 2;
+    }
+  }
+
+  int Start() {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(d.barKind);
+    s.depth = 0;
+    Req().Push(d.box ? DIN_REQ_BOX : DIN_REQ_POINT, d.prompt, 0);
+    s.undo = false;
+    s.picked = {};
+    const int n = d.panel;
+    plat::CallOnUiThread([n] { PANEL_Show(n); });
+    if (kind == kPinName) PinNamePanel_Reset(Panel());
+    return 0;
+  }
+};
+
+int RunUpdate(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return UpdRun{row, kind, kDefs[kind], gUpd[kind], ctx, SHELL_Port().ViewWindow()}.Start(); },
+      [&](DDMContext* ctx) { return UpdRun{row, kind, kDefs[kind], gUpd[kind], ctx, SHELL_Port().ViewWindow()}.Answer(req); });
+}
+
+}  // namespace
+
+int CMD_LineUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kLineSingle, row, flag, req); }
+int CMD_LineUpdateChain(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kLineChain, row, flag, req); }
+int CMD_LineUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kLineBox, row, flag, req); }
+int CMD_TextUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kTextSingle, row, flag, req); }
+int CMD_TextUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kTextBox, row, flag, req); }
+int CMD_ViaUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kViaSingle, row, flag, req); }
+int CMD_ViaUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kViaBox, row, flag, req); }
+int CMD_PinUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinSingle, row, flag, req); }
+int CMD_PinUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinBox, row, flag, req); }
+int CMD_PinNameUpdate(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinName, row, flag, req); }

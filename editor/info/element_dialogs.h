@@ -1,0 +1,72 @@
+// The element information and change dialogs as their commands open them.
+//
+// Each launcher takes the view window and the dialog's parameter and returns
+// when the dialog is closed. Until the dialogs themselves are built each
+// launcher records what it was handed and returns as after Cancel; a test
+// hook may change the parameter as its dialog would (a via or line-table
+// number in a work record, a text entry).
+#pragma once
+#include <cstdint>
+
+#include "platform/msgbox.h"
+
+struct DataPH;
+struct QNFigRec;
+
+// A figure element as the dialogs take it: its page and its record.
+struct ElemPair {
+  DataPH* page;
+  QNFigRec* rec;
+};
+// A signal element: the catch's selection (or 0 for a signal line, whose
+// work record then carries it) and the work record.
+struct SigPair {
+  void* first;
+  void* work;
+};
+// The layer structure dialog's parameter.
+struct ViaCompositionRec {
+  int32_t viaNo;
+  int32_t kind;  // 0 via, 1 pin
+  int32_t netNo;
+};
+
+enum ElemDlgKind : int {
+  kDlgVia,
+  kDlgFigLineInfo,
+  kDlgFigLineChange,
+  kDlgTextInfo,
+  kDlgTextChange,
+  kDlgPlaneInfo,
+  kDlgPlaneChange,
+  kDlgPartInfo,
+  kDlgPartChange,
+  kDlgPin,
+  kDlgPinDefViaChange,
+  kDlgSigViaPin,
+  kDlgSigViaDefViaChange,
+  kDlgViaComposition,
+};
+
+// The dialogs' result when closed with Cancel.
+inline constexpr int kElemDlgCancel = 2;
+
+// Called with each launcher's kind and parameter while it is open (null: none).
+using ElemDlgHook = void (*)(ElemDlgKind kind, void* param);
+void ElemDlg_SetHook(ElemDlgHook hook);
+
+int ViaDlg_Open(plat::Hwnd view, ElemPair* pair);
+int FigLineInfoDlg_Open(plat::Hwnd view, ElemPair* pair);
+// A figure line's pair, or a signal line's {0, work record} as a SigPair.
+int FigLineChangeDlg_Open(plat::Hwnd view, void* pair);
+int TextInfoDlg_Open(plat::Hwnd view, void* entry);
+int TextChangeDlg_Open(plat::Hwnd view, void* entry);
+int PlaneInfoDlg_Open(plat::Hwnd view, DataPH* plane);
+int PlaneChangeDlg_Open(plat::Hwnd view, DataPH* plane);
+int PartInfoDlg_Open(plat::Hwnd view, void* entry);
+int PartChangeDlg_Open(plat::Hwnd view, void* entry);
+int PinDlg_Open(plat::Hwnd view, void* selection);
+int PinDefViaChangeDlg_Open(plat::Hwnd view, void* selection);
+int SigViaPinDlg_Open(plat::Hwnd view, SigPair* pair);
+int SigViaDefViaChangeDlg_Open(plat::Hwnd view, SigPair* pair);
+int ViaCompositionDlg_Open(plat::Hwnd view, ViaCompositionRec* rec);

@@ -1,0 +1,25 @@
+#include "editor/parts/part_pick_one.h"
+
+#include <algorithm>
+
+#include "core/concurrent/member_client.h"
+#include "core/db/parts/part_records.h"
+#include "editor/figure/view_update.h"
+#include "editor/parts/part_marked.h"
+
+ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y) { return PdpSymPick(view, x, y); }
+
+void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
+  SymbolRec* s = entry.part ? PdpSymRecord(entry.part) : nullptr;
+  if (!s) return;
+  s->head = (s->head & ~(kPdpInUse | kPdpHeld)) | (inUse ? uint32_t{kPdpInUse} : 0u) | (held ? uint32_t{kPdpHeld} : 0u);
+  TZMC_UpdateData(TZMC_GetClient(), held ? kTzmcLock : kTzmcUnlock, kPageCodeSymbol, 0, 0, s->elementNo, 0, 0, 0, 0,
+                  nullptr);
+  if (!redraw) return;
+  MinMaxRect r{s->body[0], s->body[1], s->body[0], s->body[1]};
+  for (int k = 1; k < 4; ++k) {
+    r.minx = std::min(r.minx, s->body[2 * k]), r.maxx = std::max(r.maxx, s->body[2 * k]);
+    r.miny = std::min(r.miny, s->body[2 * k + 1]), r.maxy = std::max(r.maxy, s->body[2 * k + 1]);
+  }
+  FigInvalidateRect(view, r);
+}

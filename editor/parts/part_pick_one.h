@@ -1,0 +1,13 @@
+// The one placed part under a point, and one picked part put in use or
+// released, for the change and information commands.
+#pragma once
+#include <cstdint>
+
+#include "editor/parts/elem_pick_list.h"
+#include "platform/msgbox.h"
+
+// The part under the point as a list of one (MemFree), or null.
+ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y);
+// In-use and held bits of the entry's part; a lock when held, else an
+// unlock; with redraw the view repaints the part's outline.
+void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw);
