@@ -20,6 +20,7 @@
 #include "core/select/select_obj.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/core/nets/net_fixture.h"
+#include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
@@ -28,25 +29,10 @@ namespace {
 
 using tolva::test::PortCall;
 
-struct EditCommandTest : tolva::test::SelEngineFixture {
-  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
-  std::unique_ptr<tolva::test::UiStandIn> ui;
-
+struct EditCommandTest : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
   void SetUp() override {
-    SelEngineFixture::SetUp();
+    CommandThread::SetUp();
     ASSERT_NE(tolva::test::NewEnvTable(ctx), nullptr);
-    *main = MainWndState{};
-    MAIN_SetState(main.get());
-    ENGENV_SetWorkStore(store);
-    ui = std::make_unique<tolva::test::UiStandIn>();
-    ui->Start(nullptr);
-  }
-  void TearDown() override {
-    ui->Stop();
-    ui.reset();
-    ENGENV_SetWorkStore(nullptr);
-    MAIN_SetState(nullptr);
-    SelEngineFixture::TearDown();
   }
   // The command thread reaches the panels through blocking calls onto this
   // thread: pump while waiting.
@@ -54,7 +40,6 @@ struct EditCommandTest : tolva::test::SelEngineFixture {
     tolva::test::PumpEventsUntil([&] { return ui->IsWaitingFor(type, prompt); });
     return ui->WaitFor(type, prompt);
   }
-  void Wait(int type, int prompt) { ASSERT_NE(WaitReq(type, prompt), nullptr) << type << " " << prompt; }
   PanelRecord* Panel(int n) { return PANEL_Record(main.get(), n); }
   int Ops(int op, uint32_t code) {
     const auto reps = TZMC_TestTakeReports();
