@@ -11,6 +11,7 @@
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/panel_design.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/main_ops.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_template.h"
@@ -180,5 +181,11 @@ void TaperPanelWindows_Register() {
                                    {DlgKind::RadioButton, kSingle, EDS_PANEL_SINGLE_HALF},
                                    {DlgKind::RadioButton, kBox, EDS_PANEL_BOX}});
   PANEL_RegisterWindow(300, {&taper.Template(), [](int, PanelRecord* r) { return TaperPanelProc(r, false); }});
-  PANEL_RegisterWindow(301, {&mode.Template(), [](int, PanelRecord* r) { return TaperPanelProc(r, true); }});
+  // The mode panel works on the taper panel's record: a mode chosen for
+  // taper deletion is the mode of taper creation too.
+  PANEL_RegisterWindow(301, {&mode.Template(), [](int, PanelRecord* r) {
+                              MainWndState* st = MAIN_GetState();
+                              PanelRecord* shared = st ? PANEL_Record(st, kTaperPanelNo) : nullptr;
+                              return TaperPanelProc(shared ? shared : r, true);
+                            }});
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "core/db/figures/pds_taper.h"
 #include "core/db/figures/via_kind.h"
@@ -16,6 +17,9 @@
 #include "editor/edit/taper_panels.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_state.h"
+#include "editor/shell/option_panels.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/core/tables/via_tables_fixture.h"
 #include "tests/editor/shell/panel_harness.h"
@@ -174,6 +178,21 @@ TEST_F(TaperPanels, TheModePanelAnswersWithTheModeAndTheOtherPanelFollows) {
   EXPECT_EQ(PanelAnswer([&] { mode->Click(1750); }), DIN_ANS_PANEL);
   EXPECT_EQ(edit_panel::Get(&mode->record, 6), 2);
   EXPECT_EQ(Stored().mode, 2);
+}
+
+TEST_F(TaperPanels, BoxInTheModePanelIsWhatTheTaperPanelShowsNext) {
+  auto main = std::make_unique<MainWndState>();
+  MAIN_SetState(main.get());
+  auto full = Make(300, kTaperPanelNo);
+  // Panel 82's window works on its record in the main state, as the shell makes it.
+  *PANEL_Record(main.get(), kTaperPanelNo) = full->record;
+  std::unique_ptr<PanelHarness> mode;
+  PanelAnswer([&] { mode = std::make_unique<PanelHarness>(301, kTaperModePanelNo); });
+  EXPECT_TRUE(full->Checked(1750));
+  EXPECT_EQ(PanelAnswer([&] { mode->Click(1749); }), DIN_ANS_PANEL);
+  EXPECT_EQ(TaperPanel_Record(main.get()).mode, 0) << "the creation commands read the mode chosen in panel 83";
+  EXPECT_EQ(Stored().mode, 0);
+  MAIN_SetState(nullptr);
 }
 
 TEST_F(TaperPanels, EnableOperationsTouchExactlyTheirControls) {
