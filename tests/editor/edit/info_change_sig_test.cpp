@@ -8,6 +8,7 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/nets/sig_line_edit.h"
 #include "core/nets/sym_place.h"
+#include "core/tables/defvia_table.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/info/element_dialogs.h"
@@ -15,6 +16,8 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/status_bar.h"
+#include "platform/sjis.h"
 #include "tests/core/select/select_fixture.h"
 #include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -28,8 +31,11 @@ using tolva::test::PortCall;
 // What the scripted dialog writes into the work record, and what it saw.
 int32_t gNewNumber = 0;
 int gOpened = 0;
-void Dialog(ElemDlgKind, void* param) {
+ElemDlgKind gKind{};
+void Dialog(ElemDlgKind kind, void* param) {
   ++gOpened;
+  gKind = kind;
+  if (kind == kDlgPin || kind == kDlgPinDefViaChange) return;  // handed the pin catch, not a pair
   auto* work = static_cast<EdtChnWorkRec*>(static_cast<SigPair*>(param)->work);
   if (gNewNumber) work->fig.tableNo = gNewNumber;
 }
@@ -58,6 +64,7 @@ TEST_F(SigChangeTest, TheViaTakesTheNumberTheDialogLeavesAndIsReportedWithItsRec
   gNewNumber = 2;
   ui->MenuRaw(40312);
   Wait(DIN_REQ_POINT, 31);
+  EXPECT_EQ(plat::FromSjis(SBAR_GetText()), "信号ＶＩＡを指定して下さい");
   TZMC_TestTakeReports();
   ui->Points({{100, 0}});
   Wait(DIN_REQ_POINT, 31);
@@ -89,6 +96,7 @@ TEST_F(SigChangeTest, ALineMarksItsNetInUseAroundTheDialogAndReleasesIt) {
   AddString(1, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 100000, 0}});
   ui->MenuRaw(40313);
   Wait(DIN_REQ_POINT, 13);
+  EXPECT_EQ(plat::FromSjis(SBAR_GetText()), "信号線を指定して下さい");
   TZMC_TestTakeReports();
   ui->Points({{50000, 0}});
   Wait(DIN_REQ_POINT, 13);
@@ -176,6 +184,47 @@ TEST_F(SigChangeTest, APinChangeThatCutsWiringAsksAndCancelLeavesItReleased) {
   auto* pin = static_cast<QNFigRec*>(DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure));
   EXPECT_EQ(pin->tableNo, 1);
   EXPECT_EQ(pin->status & (kMarkSelected | kMarkHighlighted), 0u);
+}
+
+// The pin change: the pin is locked, updated with its record and unlocked
+// around its dialog; with defined VIAs in use the defined-VIA dialog opens.
+TEST_F(SigChangeTest, APinChangeIsHeldAroundItsDialogAndReportedWithItsRecord) {
+  ASSERT_NE(AddPart({{1, 0, 0, 1, 40}}), nullptr);
+  ASSERT_EQ(TDV_ModuleInit(ctx, 0), 1);
+  for (const bool defined : {false, true}) {
+    SCOPED_TRACE(defined);
+    void* dv = DDM_Open_DefViaTable(ctx);
+    ASSERT_NE(dv, nullptr);
+    static_cast<DefViaTableHead*>(dv)->useSwitch = defined ? 1 : 0;
+    gOpened = 0;
+    ui->MenuRaw(40329);
+    Wait(DIN_REQ_POINT, 69);
+    TZMC_TestTakeReports();
+    ui->Points({{0, 0}});
+    Wait(DIN_REQ_POINT, 69);
+    EXPECT_EQ(gOpened, 1);
+    EXPECT_EQ(gKind, defined ? kDlgPinDefViaChange : kDlgPin);
+    std::vector<int> ops;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) {
+      if (r.dataCode != 0x740A0u) continue;
+      ops.push_back(r.operation);
+      if (r.operation == kTzmcUpdate) {
+        EXPECT_EQ(r.payload.size(), 60u);
+      }
+    }
+    EXPECT_EQ(ops, (std::vector<int>{kTzmcLock, kTzmcUpdate, kTzmcUnlock}));
+    ui->Space();
+    Wait(DIN_REQ_NONE, 1);
+  }
+  // A signal VIA under defined VIAs opens the defined-VIA dialog too.
+  ASSERT_NE(AddVia(1, 1, 500000, 0), nullptr);
+  ui->MenuRaw(40312);
+  Wait(DIN_REQ_POINT, 31);
+  ui->Points({{500000, 0}});
+  Wait(DIN_REQ_POINT, 31);
+  EXPECT_EQ(gKind, kDlgSigViaDefViaChange);
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
 }
 
 }  // namespace
