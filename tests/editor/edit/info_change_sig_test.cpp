@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "core/concurrent/member_client_internal.h"
 #include "core/nets/sig_line_edit.h"
@@ -223,6 +224,43 @@ TEST_F(SigChangeTest, APinChangeIsHeldAroundItsDialogAndReportedWithItsRecord) {
   ui->Points({{500000, 0}});
   Wait(DIN_REQ_POINT, 31);
   EXPECT_EQ(gKind, kDlgSigViaDefViaChange);
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+// Three pins whose new via would cut their wiring, taken in a box: one
+// question with the count; OK updates and releases every pin.
+TEST_F(SigChangeTest, ABoxOfPinsThatCutWiringAsksOnceWithTheCount) {
+  ViaPad(1, 2, 2);
+  for (int i = 0; i < 3; ++i) {
+    const int32_t x = i * 200000;
+    ASSERT_NE(AddPart({{1, x, 0, 1, 40 + i}}), nullptr);
+    AddString(1, 2, 1, {{kSigPointFirst, x, 0}, {kSigPointLine, x, 100000}});
+  }
+  edit_panel::Set(PANEL_Record(main.get(), 37), 2, 2);  // new via number 2
+  ui->MenuRaw(40289);
+  Wait(DIN_REQ_BOX, 69);
+  ui->Box({-50000, -50000}, {450000, 50000});
+  Wait(DIN_REQ_CLICK, 8);
+  TZMC_TestTakeReports();
+  ui->ClearCalls();
+  tolva::test::MsgBoxScript::Expect("（ 3個 ）", plat::IDOK);
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 69);
+  const auto boxes = ui->Calls(PortCall::kViewMessageBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "ＰＩＮ（BOX）");
+  std::set<int32_t> updated, released;
+  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+    if (r.dataCode != 0x740A0u) continue;
+    if (r.operation == kTzmcUpdate) {
+      EXPECT_TRUE(updated.insert(r.elementNo).second) << "one update per pin";
+      EXPECT_EQ(r.payload.size(), 60u);
+    }
+    if (r.operation == kTzmcUnlock) released.insert(r.elementNo);
+  }
+  EXPECT_EQ(updated.size(), 3u);
+  EXPECT_EQ(released, updated);
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
 }
