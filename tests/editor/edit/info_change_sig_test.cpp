@@ -21,6 +21,7 @@
 #include "platform/sjis.h"
 #include "tests/core/select/select_fixture.h"
 #include "tests/editor/edit/command_thread_fixture.h"
+#include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
 
@@ -229,7 +230,8 @@ TEST_F(SigChangeTest, APinChangeIsHeldAroundItsDialogAndReportedWithItsRecord) {
 }
 
 // Three pins whose new via would cut their wiring, taken in a box: one
-// question with the count; OK updates and releases every pin.
+// question with the count; OK updates and releases every pin under the
+// wait cursor.
 TEST_F(SigChangeTest, ABoxOfPinsThatCutWiringAsksOnceWithTheCount) {
   ViaPad(1, 2, 2);
   for (int i = 0; i < 3; ++i) {
@@ -238,15 +240,19 @@ TEST_F(SigChangeTest, ABoxOfPinsThatCutWiringAsksOnceWithTheCount) {
     AddString(1, 2, 1, {{kSigPointFirst, x, 0}, {kSigPointLine, x, 100000}});
   }
   edit_panel::Set(PANEL_Record(main.get(), 37), 2, 2);  // new via number 2
+  tolva::test::MainOpsRecorder ops;  // the main window's cursor calls
   ui->MenuRaw(40289);
   Wait(DIN_REQ_BOX, 69);
   ui->Box({-50000, -50000}, {450000, 50000});
   Wait(DIN_REQ_CLICK, 8);
   TZMC_TestTakeReports();
   ui->ClearCalls();
+  ops.cursors.clear();
   tolva::test::MsgBoxScript::Expect("（ 3個 ）", plat::IDOK);
   ui->Click(true);
   Wait(DIN_REQ_BOX, 69);
+  MAIN_SetOps(nullptr);
+  EXPECT_EQ(ops.cursors, (std::vector<int>{MAIN_CURSOR_WAIT, MAIN_CURSOR_CROSS})) << "the wait cursor while updating";
   const auto boxes = ui->Calls(PortCall::kViewMessageBox);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "ＰＩＮ（BOX）");

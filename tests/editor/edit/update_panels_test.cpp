@@ -51,6 +51,19 @@ struct UpdatePanels : tables2_test::DesignTables {
   static int32_t Word(const PanelHarness& p, int w) { return edit_panel::Get(&p.record, w); }
 };
 
+TEST_F(UpdatePanels, TheLineNumberPanelsOldNumberFieldFollowsTheTargetSwitch) {
+  PanelHarness p(231, kLineNoPanelNo);  // switch 1482, old 1483, new 1484
+  EXPECT_FALSE(p.Checked(1482));
+  EXPECT_FALSE(p.Enabled(1483));
+  EXPECT_TRUE(p.Enabled(1484));
+  p.Click(1482);
+  EXPECT_TRUE(p.Enabled(1483));
+  EXPECT_EQ(Word(p, 0), 1);
+  p.Click(1482);
+  EXPECT_FALSE(p.Enabled(1483));
+  EXPECT_EQ(Word(p, 0), 0);
+}
+
 TEST_F(UpdatePanels, TheOldNumberFieldFollowsTheTargetSwitchAndNumbersKeepToTheRowsInUse) {
   VT_Head(Vias())->useNum = 2000;
   PanelHarness p(229, kViaNoPanelNo);
