@@ -85,8 +85,14 @@ class PerTestEnvironment : public ::testing::EmptyTestEventListener {
         ADD_FAILURE() << g_file_answers.size() << " file dialog answer(s) never asked for";
     }
     std::error_code ec;
+    // A command may have made the test's folder the working folder: leave
+    // it before it goes, so the next test does not start in a removed one.
+    std::filesystem::current_path(startFolder_, ec);
     if (!info.result()->Failed() || !std::getenv("TOLVA_KEEP_TEMP")) std::filesystem::remove_all(g_tempdir, ec);
   }
+
+ private:
+  const std::filesystem::path startFolder_ = std::filesystem::current_path();
 };
 
 }  // namespace
