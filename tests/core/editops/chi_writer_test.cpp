@@ -302,8 +302,10 @@ TextRec TextOf(const std::vector<uint16_t>& codes) {
 }
 
 TEST_F(ChiWrite, TextsSplitIntoPiecesOfThirteenBytesKeepingDoubleByteCharactersWhole) {
+  // Every character used advances 20 (+ the gap of 5), whatever font an
+  // earlier test of the program read.
   const FontPoint advance[] = {{20, 0}};
-  ASSERT_EQ(FNT_Entry('A', 1, advance), 1);
+  for (int code : {int('A'), 0xB1, 0x889F}) ASSERT_EQ(FNT_Entry(code, 1, advance), 1);
   struct Case {
     std::vector<uint16_t> codes;
     std::vector<int> pieceCounts;  // characters of each piece
@@ -314,9 +316,9 @@ TEST_F(ChiWrite, TextsSplitIntoPiecesOfThirteenBytesKeepingDoubleByteCharactersW
   kana.push_back(0xB1);
   kana.push_back(0x889F);
   const Case cases[] = {
-      {kanji13, {7, 6}, 1000},                  // 14 + 12 bytes; no glyphs: no advance
+      {kanji13, {7, 6}, 1000 + 7 * 25},         // 14 + 12 bytes
       {std::vector<uint16_t>(8, 'A'), {8}, 0},  // one piece
-      {kana, {13, 1}, 1000 + 12 * 25},          // each 'A' advances 20 + the gap of 5
+      {kana, {13, 1}, 1000 + 13 * 25},          // the half-width kana is one byte of the 13
   };
   for (const Case& c : cases) {
     TextRec t = TextOf(c.codes);
