@@ -124,8 +124,8 @@ void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const
   SelMarkSetAll(ctx, view, 3);
   // The records a level step deleted come back; their copies go.
   if (f.kinds[kSelLine]) {
-    PdlDeleteByFlag(kFigDeleted | kSelMark, 0, 0);
-    PdlDeleteByFlag(kSelNewMark, 1, 0);
+    PdlDeleteByFlag(ctx, kFigDeleted | kSelMark, 0, 0);
+    PdlDeleteByFlag(ctx, kSelNewMark, 1, 0);
   }
   if (f.kinds[kSelText]) {
     PdtDeleteMarked(kTextDeleted | kSelMark, 0);
@@ -147,7 +147,7 @@ void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const
 void SelDeleteMarked(DDMContext* ctx, plat::Hwnd view, int which, int del) {
   const uint32_t mask = which == 1 ? kSelMark : kSelNewMark;
   PdvDeleteByFlag(mask, del);
-  PdlDeleteByFlag(mask, del, 1);
+  PdlDeleteByFlag(ctx, mask, del, 1);
   PdtDeleteMarked(mask, del);
   PzbDeleteSelect(mask, del);
   PdpSymDeleteMarked(ctx, mask, del);

@@ -96,9 +96,10 @@ void SetSelect(uint32_t mask, int select, int highlight, After after = {}) {
 }
 
 // del 1 deletes every record holding all bits of the mask (reported by
-// element number), del 0 restores them (reported as updates with the record).
-template <typename K>
-void Delete(uint32_t mask, int del) {
+// element number), del 0 restores them (reported as updates with the record);
+// after(record) runs for each record changed.
+template <typename K, typename After = NoHook>
+void Delete(uint32_t mask, int del, After after = {}) {
   ForEach<K>(mask, Match::All, [&](DataPH*, int16_t level, typename K::Rec& r) {
     if (((r.status & K::kDeleted) != 0) == (del != 0)) return;  // already as asked
     if (del) {
@@ -108,6 +109,7 @@ void Delete(uint32_t mask, int del) {
       r.status &= ~K::kDeleted;
       Report<K>(kTzmcUpdate, level, r, true);
     }
+    after(r);
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/display/paint.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "editor/figure/fig_kinds.h"
 
 using by_flag::Match;
@@ -12,9 +14,10 @@ void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highligh
   });
 }
 
-void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int) {
+void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int tapers) {
   by_flag::ForEach<FigLineKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
     DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1);
+    if (tapers) DDM_CripFigTaperDispUpdate(ctx, view, &r);
   });
 }
 
@@ -32,7 +35,12 @@ int32_t PdlCopyByFlag(DDMContext* ctx, uint32_t mask, int16_t level, int32_t dx,
       });
 }
 
-void PdlDeleteByFlag(uint32_t mask, int del, int) { by_flag::Delete<FigLineKind>(mask, del); }
+void PdlDeleteByFlag(DDMContext* ctx, uint32_t mask, int del, int tapers) {
+  // A deleted line's tapers are taken off and held for its restore.
+  by_flag::Delete<FigLineKind>(mask, del, [&](QNFigRec& r) {
+    if (tapers) DDM_Edit_CripFigTaperDelete(ctx, &r, del);
+  });
+}
 
 void PdlClearStatus(uint32_t bits) { by_flag::ClearStatus<FigLineKind>(bits); }
 

@@ -2,7 +2,7 @@
 // generic edit commands and the bundle commands run on a marked set.
 // 'mask' selects the records whose status holds any of its bits (delete and
 // restore: all of them). With 'tapers' set a line's figure tapers follow its
-// shown bits, its moves and its copies (deleting and painting leave them).
+// shown bits, moves, copies, deletes, restores and repaints.
 #pragma once
 #include <cstdint>
 
@@ -27,7 +27,7 @@ void PdlMoveByFlag(DDMContext* ctx, uint32_t mask, int32_t dx, int32_t dy, int s
 int32_t PdlCopyByFlag(DDMContext* ctx, uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count,
                       int tapers);
 // del 1 deletes, 0 restores, every line holding all bits of the mask.
-void PdlDeleteByFlag(uint32_t mask, int del, int tapers);
+void PdlDeleteByFlag(DDMContext* ctx, uint32_t mask, int del, int tapers);
 // Clears the bits on every line.
 void PdlClearStatus(uint32_t bits);
 // Zeroes the work word of every line holding the mask, or of every line

@@ -8,6 +8,7 @@
 
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/fig_taper_edit.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 
 namespace {
@@ -119,6 +120,31 @@ TEST_F(SelApplyTest, DeleteAndRestore) {
   EXPECT_FALSE(ViaRec(v).status & kFigDeleted);
   ASSERT_EQ(CountOps(reps, kTzmcUpdate, 0x24010), 2);  // the restore, then mode 3's update
   EXPECT_EQ(reps.front().payload.size(), sizeof(QNFigRec));
+}
+
+TEST_F(SelApplyTest, ADeletedLineTakesItsTapersAlongAndItsRestoreBringsThemBack) {
+  const int32_t l = Line(1, 0, 0, 1000, 0);
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 0, 0, 1000, 0, 0, 0, 0, 50, 1000, 0, 200, kFigTaperAtSecond,
+                      &t);
+  t.elementNo = 900;
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &LineRec(l).taperPage), nullptr);
+  auto tapers = [&] {
+    int32_t n = 0;
+    return drcLineTaperData(ctx, LineRec(l), &n) ? n : 0;
+  };
+  LineRec(l).status |= kSelMark;
+  TZMC_TestTakeReports();
+  SelDeleteMarked(ctx, nullptr, 1, 1);
+  EXPECT_TRUE(LineRec(l).status & kFigDeleted);
+  EXPECT_EQ(tapers(), 0) << "no taper left on a deleted line";
+  EXPECT_EQ(FigTaperHeldLines(), 1);
+  EXPECT_EQ(CountOps(TZMC_TestTakeReports(), kTzmcDelete, kPageCodeFigTaper), 1);
+  SelDeleteMarked(ctx, nullptr, 1, 0);
+  EXPECT_FALSE(LineRec(l).status & kFigDeleted);
+  EXPECT_EQ(tapers(), 1);
+  EXPECT_EQ(FigTaperHeldLines(), 0);
+  EXPECT_EQ(CountOps(TZMC_TestTakeReports(), kTzmcRegister, kPageCodeFigTaper), 1);
 }
 
 TEST_F(SelApplyTest, ALinesTapersFollowItsShownStateMovesAndCopies) {
