@@ -5,6 +5,7 @@
 // client replaces the insides of these calls; their callers stay as they are.
 #include "core/concurrent/member_client.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -44,15 +45,13 @@ int TZMC_ReqInitElementNo(TzcClientRec* client, int32_t last) {
   return 0;
 }
 
-int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode, int32_t levelOrMode,
-                    int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t payloadLength,
-                    const void* payload) {
+namespace {
+int Record(TzcClientRec* client, TzmcReport r, int32_t payloadLength, const void* payload) {
   if (!client) return -1;
   {
     std::lock_guard<std::mutex> lock(client->mutex);
     if (client->recorders == 0) return 0;
   }
-  TzmcReport r{operation, dataCode, subMode, levelOrMode, elementNo, {value1, value2, value3}, {}};
   if (payload && payloadLength > 0) {
     auto* p = static_cast<const unsigned char*>(payload);
     r.payload.assign(p, p + payloadLength);
@@ -60,6 +59,25 @@ int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int3
   std::lock_guard<std::mutex> lock(client->mutex);
   client->reports.push_back(std::move(r));
   return 0;
+}
+}  // namespace
+
+int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode, int32_t levelOrMode,
+                    int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t payloadLength,
+                    const void* payload) {
+  return Record(client, {operation, dataCode, subMode, levelOrMode, elementNo, {value1, value2, value3}, {}},
+                payloadLength, payload);
+}
+
+int TZMC_UpdateData2(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode, int32_t levelOrMode,
+                     int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t value4,
+                     int32_t value5, int32_t value6, int32_t value7, int32_t value8, int32_t payloadLength,
+                     const void* payload) {
+  TzmcReport r{operation, dataCode, subMode, levelOrMode, elementNo, {value1, value2, value3}, {}};
+  r.second = true;
+  const int32_t more[5] = {value4, value5, value6, value7, value8};
+  std::copy(more, more + 5, r.moreValues);
+  return Record(client, std::move(r), payloadLength, payload);
 }
 
 void TZMC_EnterDialog(int entering, int dialogId) {

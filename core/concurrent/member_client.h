@@ -28,6 +28,13 @@ QNT_API int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCo
                             int32_t levelOrMode, int32_t elementNo, int32_t value1, int32_t value2,
                             int32_t value3, int32_t payloadLength, const void* payload);
 
+// The same report with nine values: the first four are those of TZMC_UpdateData
+// (element number, values 1-3), the last five fill the head's spare word.
+QNT_API int TZMC_UpdateData2(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode,
+                             int32_t levelOrMode, int32_t elementNo, int32_t value1, int32_t value2,
+                             int32_t value3, int32_t value4, int32_t value5, int32_t value6, int32_t value7,
+                             int32_t value8, int32_t payloadLength, const void* payload);
+
 // Announces that this member enters (1) or leaves (0) the modal dialog 'dialogId'.
 QNT_API void TZMC_EnterDialog(int entering, int dialogId);
 

@@ -15,6 +15,9 @@ struct TzmcReport {
   int32_t elementNo;
   int32_t values[3];
   std::vector<unsigned char> payload;
+  // Only TZMC_UpdateData2 sets these: its values 4-8 (zero otherwise).
+  bool second = false;
+  int32_t moreValues[5] = {};
 };
 
 struct TzmcDialogNotice {

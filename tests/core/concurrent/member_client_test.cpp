@@ -45,7 +45,24 @@ TEST(MemberClient, ReportsAreRecordedWithTheirPayloadWhileARecorderIsAttached) {
   EXPECT_EQ(r[0].values[2], 6);
   EXPECT_EQ(std::string(r[0].payload.begin(), r[0].payload.end()), "abc");
   EXPECT_TRUE(r[1].payload.empty());
+  EXPECT_FALSE(r[0].second);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}
+
+TEST(MemberClient, TheSecondEntryKeepsAllNineValues) {
+  TzmcReportRecorder recorder;
+  const int32_t point[2] = {100, -200};
+  EXPECT_EQ(TZMC_UpdateData2(TZMC_GetClient(), kTzmcRegister, 0x2060, 2, 7, 3, 1, 4, 1, 9, 0, 0, 0, 5, 8, point), 0);
+  EXPECT_EQ(TZMC_UpdateData2(nullptr, kTzmcRegister, 0x2060, 2, 7, 3, 1, 4, 1, 9, 0, 0, 0, 5, 8, point), -1);
+  auto r = TZMC_TestTakeReports();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_TRUE(r[0].second);
+  EXPECT_EQ(r[0].elementNo, 3);
+  EXPECT_EQ(r[0].values[0], 1);
+  EXPECT_EQ(r[0].values[2], 1);
+  EXPECT_EQ(r[0].moreValues[0], 9);
+  EXPECT_EQ(r[0].moreValues[4], 5);
+  EXPECT_EQ(r[0].payload.size(), 8u);
 }
 
 TEST(MemberClient, DialogsAreAnnouncedAndUnlimitedUnlessATestSaysSo) {
