@@ -28,7 +28,9 @@ struct SelectObj;
 inline constexpr uint16_t kCEditErase = kSigPtMarkHidden;        // marks: one redraw
 inline constexpr uint16_t kCEditChamferSeg = kSigPtMarkJoin;     // marks: a chamfer's cut starts here
 inline constexpr uint16_t kCEditParked = kSigPtJoinMark;         // further marks: a parked cut mark
-inline constexpr uint16_t kCEditCancel = kSigPtChamferCancel;    // further marks: the cut may be undone
+// Further-marks bit 15: the first cut point of a chamfer that may still be
+// undone (no other meaning in the further marks).
+inline constexpr uint16_t kCEditCancel = 0x8000;
 inline constexpr uint16_t kCEditPickMarks = kCEditParked | kCEditCancel;
 
 // Clears the mask bits in the further marks of every point of every live

@@ -20,20 +20,20 @@ inline constexpr uint16_t kSigPtMarkInUse = 0x4;      // in use and taken by a d
 inline constexpr uint16_t kSigPtMarkJoin = 0x80;      // segment mark of the joins; chamfer mark
 inline constexpr uint16_t kSigPtMarkNetDisp = 0x400;  // net display mark
 inline constexpr uint16_t kSigPtMarkVisited = 0x1000; // visited by the route check
+inline constexpr uint16_t kSigPtMarkMoveOmit = 0x1000; // multi-part move: the point stays on a pin of a part that stays
 inline constexpr uint16_t kSigPtMarkPending = 0x4000; // held by another designer
 inline constexpr uint16_t kSigPtMarkWork = 0x8000;    // followed by the rats rebuild; net edits
 
 // Further marks (offset 4).
 inline constexpr uint16_t kSigPtTaperOnEndingSeg = 0x200;    // a taper on the segment that ends here
 inline constexpr uint16_t kSigPtTaperOnStartingSeg = 0x400;  // a taper on the segment that starts here
-inline constexpr uint16_t kSigPtJoinMark = 0x4000;           // mark of the string joins; parked chamfer mark
-inline constexpr uint16_t kSigPtChamferCancel = 0x8000;      // first cut point of a chamfer that may be undone
+inline constexpr uint16_t kSigPtJoinMark = 0x4000;           // mark of the string joins
 
 #pragma pack(push, 1)
 struct SigPoint {
   uint16_t kind;           // point kind above; 0 in a slot beyond the used points
   uint16_t marks;          // marks of the point and of the segment that begins at it
-  uint16_t furtherMarks;  // bits 14, 15: join or parked chamfer, chamfer cancel; 0x200, 0x400: taper marks
+  uint16_t furtherMarks;  // bit 14: string-join mark; 0x200, 0x400: taper marks
   int32_t value;           // segment length to the next point, fillet radius or chamfer size
   int32_t x;               // the point (the sharp corner for fillet and chamfer corners)
   int32_t y;
