@@ -64,6 +64,16 @@ SelectObj* FreeIfEmpty(DDMContext* ctx, SelectObj* sel) {
   return sel;
 }
 
+SelectGrpData NewEntry(int32_t flags, DAMPageNo page, int32_t index, int32_t pointIndex, DAMPageNo owner) {
+  SelectGrpData e{};
+  e.flags = flags;
+  e.pageNo = page;
+  e.index = index;
+  e.pointIndex = pointIndex;
+  e.ownerPageNo = owner;
+  return e;
+}
+
 enum class Joints { kDone, kRefused };
 
 // Appends the segments that meet the ends of picked entry e (steps of the
@@ -100,14 +110,9 @@ Joints CollectLines(DDMContext* ctx, SelectObj** lines, int32_t e, const int32_t
           refused = true;
           return true;
         }
-        SelectGrpData add{};
-        add.flags = (first ? kPmvAtFirstEnd : 0) | (PmvSame(a, first ? seg.p1 : seg.p2) ? kPmvOwnPointAtJoint : 0);
-        if (mine++ == 0 && !own) add.flags |= kPmvFirstOfString;
-        add.pageNo = pageNo;
-        add.index = n;
-        add.pointIndex = j;
-        add.ownerPageNo = grpNo;
-        if (!PmvAppend(ctx, lines, add)) {
+        int32_t flags = (first ? kPmvAtFirstEnd : 0) | (PmvSame(a, first ? seg.p1 : seg.p2) ? kPmvOwnPointAtJoint : 0);
+        if (mine++ == 0 && !own) flags |= kPmvFirstOfString;
+        if (!PmvAppend(ctx, lines, NewEntry(flags, pageNo, n, j, grpNo))) {
           refused = true;
           return true;
         }
@@ -155,12 +160,7 @@ SelectObj* DDM_ParallelMoveLine_LineCatchFromLine(DDMContext* ctx, SelCondition*
           if (!PmvLinePoint(a) || !PmvLinePoint(b)) continue;
           FmtXY at;
           if (LineLineCross(a->x, a->y, b->x, b->y, x1, y1, x2, y2, &at) != 1) continue;
-          SelectGrpData add{};
-          add.pageNo = pageNo;
-          add.index = n;
-          add.pointIndex = k;
-          add.ownerPageNo = grpNo;
-          if (!PmvAppend(ctx, &sel, add)) return true;
+          if (!PmvAppend(ctx, &sel, NewEntry(0, pageNo, n, k, grpNo))) return true;
           const PmvSegment seg{grp, s, k, PmvXY(a), PmvXY(b)};
           if (OnPin(ctx, seg)) return true;
         }
@@ -222,12 +222,8 @@ SelectObj* DDM_ParallelMoveLine_ConnectViaCatch(DDMContext* ctx, const SelectObj
       int32_t* table = first ? table1 : table2;
       DDM_Get_AptNoTbl(ctx, 0, v.viaNo, table);
       if (level < 0 || level >= kConnectLevelEntries || table[level] < 1) return;
-      SelectGrpData add{};
-      add.flags = first ? kPmvAtFirstEnd : 0;
-      add.pageNo = pageNo;
-      add.index = slot;
-      add.ownerPageNo = grpNo;
-      if (PmvAppend(ctx, &vias, add)) ++(first ? *count1 : *count2);
+      if (PmvAppend(ctx, &vias, NewEntry(first ? kPmvAtFirstEnd : 0, pageNo, slot, 0, grpNo)))
+        ++(first ? *count1 : *count2);
     });
   });
   return FreeIfEmpty(ctx, vias);
@@ -245,12 +241,9 @@ SelectObj* DDM_ParallelMoveLine_ConnectRatsCatch(DDMContext* ctx, const SelectOb
       const FmtXY a{r.x1, r.y1}, b{r.x2, r.y2};
       const bool first = PmvSame(a, seg.p1) || PmvSame(b, seg.p1);
       if (!first && !PmvSame(a, seg.p2) && !PmvSame(b, seg.p2)) return;
-      SelectGrpData add{};
-      add.flags = (first ? kPmvAtFirstEnd : 0) | (PmvSame(a, first ? seg.p1 : seg.p2) ? kPmvOwnPointAtJoint : 0);
-      add.pageNo = pageNo;
-      add.index = slot;
-      add.ownerPageNo = grpNo;
-      if (PmvAppend(ctx, &rats, add)) ++(first ? *count1 : *count2);
+      const int32_t flags =
+          (first ? kPmvAtFirstEnd : 0) | (PmvSame(a, first ? seg.p1 : seg.p2) ? kPmvOwnPointAtJoint : 0);
+      if (PmvAppend(ctx, &rats, NewEntry(flags, pageNo, slot, 0, grpNo))) ++(first ? *count1 : *count2);
     });
   });
   return FreeIfEmpty(ctx, rats);

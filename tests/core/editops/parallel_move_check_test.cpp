@@ -123,7 +123,7 @@ TEST_F(Check, BothNewEndsMustLieInTheWorkArea) {
 TEST_F(Check, TheNewSegmentMayNotEndOnAnotherNet) {
   Str(2, 1, {{0, 1000}, {0, 5000}});
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, 1000}, {10000, 1000}, 1, 1, 1), kPmvOtherNet);
-  EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, 2000}, {10000, 2000}, 1, 1, 1), 1);
+  EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {1000, 6000}, {11000, 6000}, 1, 1, 1), 1);
 }
 
 TEST_F(Check, TapersAtAMovedJointMustStillFill) {
