@@ -11,7 +11,7 @@ namespace {
 using pmv_test::StrAt;
 
 // Net 1 on level 1: the segment A (0, 0) - B (10000, 0).
-struct Catch : pmv_test::Board {
+struct ParallelCatch : pmv_test::Board {
   const FmtXY a{0, 0}, b{10000, 0};
   SelectObj* FromLine(FmtXY p, FmtXY q) { return DDM_ParallelMoveLine_LineCatchFromLine(ctx, nullptr, p.x, p.y, q.x, q.y); }
   SelectObj* FromPoint(FmtXY p) {
@@ -27,7 +27,7 @@ struct Catch : pmv_test::Board {
   }
 };
 
-TEST_F(Catch, ASegmentEndingNearAPinOfItsNetIsNeverCaught) {
+TEST_F(ParallelCatch, ASegmentEndingNearAPinOfItsNetIsNeverCaught) {
   struct Case {
     FmtXY pin;
     int32_t net;
@@ -42,13 +42,13 @@ TEST_F(Catch, ASegmentEndingNearAPinOfItsNetIsNeverCaught) {
     TearDown();
     SetUp();
     Str(1, 1, {a, b});
-    PartPin1({2, c.pin.x, c.pin.y, c.net, 9});
+    Pin(c.net, c.pin);
     EXPECT_EQ(Caught(FromPoint({5000, 0})), c.caught);
     EXPECT_EQ(Caught(FromLine({5000, -500}, {5000, 500})), c.caught);
   }
 }
 
-TEST_F(Catch, OnePinnedSegmentSpoilsThePickLine) {
+TEST_F(ParallelCatch, OnePinnedSegmentSpoilsThePickLine) {
   Str(1, 1, {a, b});
   Str(2, 1, {{0, 3000}, {10000, 3000}});
   SelectObj* both = FromLine({5000, -500}, {5000, 3500});
@@ -56,11 +56,11 @@ TEST_F(Catch, OnePinnedSegmentSpoilsThePickLine) {
   EXPECT_EQ(Count(both), 2);
   EXPECT_EQ(DDM_ParallelMoveLine_CatchLineCheck(ctx, both), 1);
   DDM_SelectObjFree(ctx, both);
-  PartPin1({2, 0, 3000, 2, 9});
+  Pin(2, {0, 3000});
   EXPECT_FALSE(Caught(FromLine({5000, -500}, {5000, 3500})));
 }
 
-TEST_F(Catch, TwoSegmentsOfOneNetFailTheNetCheck) {
+TEST_F(ParallelCatch, TwoSegmentsOfOneNetFailTheNetCheck) {
   Str(1, 1, {a, b});
   Str(1, 1, {{0, 3000}, {10000, 3000}});
   SelectObj* sel = FromLine({5000, -500}, {5000, 3500});
@@ -73,7 +73,7 @@ TEST_F(Catch, TwoSegmentsOfOneNetFailTheNetCheck) {
   EXPECT_EQ(DDM_ParallelMoveLine_CatchLineCheck(ctx, nullptr), 0);
 }
 
-TEST_F(Catch, ThePickLineTakesOnlyStraightSegmentsOfShownFreeStrings) {
+TEST_F(ParallelCatch, ThePickLineTakesOnlyStraightSegmentsOfShownFreeStrings) {
   // A fillet corner at (10000, 0) and an arc centre: neither segment is a pick.
   Str(1, 1, {{0, 2000}, {10000, 2000}, {10000, 8000}}, {kSigPointFirst, kSigPointFillet, kSigPointLine}, {0, 500});
   Str(2, 1, {{0, 4000}, {5000, 4000}, {10000, 4000}}, {kSigPointFirst, kSigPointArcCentre1, kSigPointLine});
@@ -95,7 +95,7 @@ TEST_F(Catch, ThePickLineTakesOnlyStraightSegmentsOfShownFreeStrings) {
   DDM_SelectObjFree(ctx, sel);
 }
 
-TEST_F(Catch, AViaConnectsWithin99Units) {
+TEST_F(ParallelCatch, AViaConnectsWithin99Units) {
   Pick({{Str(1, 1, {{-5000, 0}, a, b}), 1}});
   for (int32_t d : {99, 100}) {
     SCOPED_TRACE(d);
@@ -117,7 +117,7 @@ TEST_F(Catch, AViaConnectsWithin99Units) {
   EXPECT_EQ(t1[4], 100);
 }
 
-TEST_F(Catch, AViaWithoutALandOnThePickedLevelDoesNotCount) {
+TEST_F(ParallelCatch, AViaWithoutALandOnThePickedLevelDoesNotCount) {
   Pick({{Str(1, 1, {a, b}), 0}});
   Via(1, 3, 0, 0);  // row 3: a land on level 2 only
   int32_t c1 = -1, c2 = -1;
@@ -127,7 +127,7 @@ TEST_F(Catch, AViaWithoutALandOnThePickedLevelDoesNotCount) {
   EXPECT_EQ(t1[2], 100);  // its apertures are kept all the same
 }
 
-TEST_F(Catch, RatsEndsMeetOnlyExactlyWithTheirFlags) {
+TEST_F(ParallelCatch, RatsEndsMeetOnlyExactlyWithTheirFlags) {
   Pick({{Str(1, 1, {a, b}), 0}});
   AddRats(1, a, {-3000, 0});     // first end at the first joint: 0x06
   AddRats(1, {0, -3000}, a);     // second end at the first joint: 0x02
@@ -146,7 +146,7 @@ TEST_F(Catch, RatsEndsMeetOnlyExactlyWithTheirFlags) {
   EXPECT_EQ(Flags(rats, 3), 0);
 }
 
-TEST_F(Catch, JoinedSegmentsCarryTheirSideAndOwnPointFlags) {
+TEST_F(ParallelCatch, JoinedSegmentsCarryTheirSideAndOwnPointFlags) {
   const StrAt own = Str(1, 1, {{-5000, 0}, a, b});
   const StrAt t1 = Str(1, 1, {{0, -5000}, a});            // ends at the first joint
   const StrAt t2 = Str(1, 1, {b, {10000, 5000}});         // starts at the second joint
@@ -169,7 +169,7 @@ TEST_F(Catch, JoinedSegmentsCarryTheirSideAndOwnPointFlags) {
   EXPECT_EQ(DDM_ParallelMoveLine_SelectDataCheck(ctx, lines, 1), 1);
 }
 
-TEST_F(Catch, AThirdSegmentAtOneEndRefusesWithoutTheFlag) {
+TEST_F(ParallelCatch, AThirdSegmentAtOneEndRefusesWithoutTheFlag) {
   Pick({{Str(1, 1, {{-5000, 0}, a, b}), 1}});
   Str(1, 1, {{0, -5000}, a, {0, 5000}});  // a string passing through the joint
   AddRats(1, b, {20000, 0});
@@ -184,7 +184,7 @@ TEST_F(Catch, AThirdSegmentAtOneEndRefusesWithoutTheFlag) {
   EXPECT_EQ(Connect(), 0);
 }
 
-TEST_F(Catch, ASegmentOnAHiddenLevelRefusesWithTheFlag) {
+TEST_F(ParallelCatch, ASegmentOnAHiddenLevelRefusesWithTheFlag) {
   Pick({{Str(1, 1, {a, b}), 0}});
   Via(1, 2, 0, 0);
   Str(1, 2, {{0, -5000}, a});
@@ -197,7 +197,7 @@ TEST_F(Catch, ASegmentOnAHiddenLevelRefusesWithTheFlag) {
   EXPECT_EQ(hidden, 1);
 }
 
-TEST_F(Catch, AnotherLevelJoinsOnlyThroughAVia) {
+TEST_F(ParallelCatch, AnotherLevelJoinsOnlyThroughAVia) {
   Pick({{Str(1, 1, {a, b}), 0}});
   Str(1, 2, {{0, -5000}, a});  // level 2 at the first joint
   AddRats(1, b, {20000, 0});
@@ -213,7 +213,7 @@ TEST_F(Catch, AnotherLevelJoinsOnlyThroughAVia) {
   EXPECT_EQ(Count(rats), 1);
 }
 
-TEST_F(Catch, TheEntryReaderGivesTheSegment) {
+TEST_F(ParallelCatch, TheEntryReaderGivesTheSegment) {
   const StrAt s = Str(1, 3, {{-5000, 0}, a, b});
   Pick({{s, 1}});
   NetGrpData* net = nullptr;

@@ -15,9 +15,9 @@ constexpr FmtXY kA{0, 0}, kB{10000, 0};
 
 // Net 1 on level 1: the picked segment A (0, 0) - B (10000, 0) as a string of
 // its own, and what a case adds at its ends.
-struct Check : pmv_test::Board {
+struct ParallelCheck : pmv_test::Board {
   StrAt picked;
-  void Build(const std::function<void(Check&)>& add, std::vector<FmtXY> own = {kA, kB}, int32_t k = 0) {
+  void Build(const std::function<void(ParallelCheck&)>& add, std::vector<FmtXY> own = {kA, kB}, int32_t k = 0) {
     picked = Str(1, 1, own);
     add(*this);
     Pick({{picked, k}});
@@ -27,35 +27,35 @@ struct Check : pmv_test::Board {
   void BendAtB() { Str(1, 1, {kB, {10000, -5000}}); }
 };
 
-TEST_F(Check, NewEndsAndResultsOfTheGeometry) {
+TEST_F(ParallelCheck, NewEndsAndResultsOfTheGeometry) {
   struct Case {
     const char* name;
-    std::function<void(Check&)> add;
+    std::function<void(ParallelCheck&)> add;
     FmtXY offset;
     int want;
     std::optional<FmtXY> s, e;
   } cases[] = {
-      {"bends lengthen", [](Check& c) { c.Str(1, 1, {{0, -5000}, kA}), c.BendAtB(); }, {0, 1000}, 1,
+      {"bends lengthen", [](ParallelCheck& c) { c.Str(1, 1, {{0, -5000}, kA}), c.BendAtB(); }, {0, 1000}, 1,
        FmtXY{0, 1000}, FmtXY{10000, 1000}},
       {"free ends drop perpendicularly",
-       [](Check& c) { c.AddRats(1, kA, {-5000, 0}), c.AddRats(1, kB, {15000, 0}); }, {300, 1000}, 1,
+       [](ParallelCheck& c) { c.AddRats(1, kA, {-5000, 0}), c.AddRats(1, kB, {15000, 0}); }, {300, 1000}, 1,
        FmtXY{0, 1000}, FmtXY{10000, 1000}},
-      {"a far end passed is folded over", [](Check& c) { c.Str(1, 1, {kA, {-2000, 500}}), c.BendAtB(); },
+      {"a far end passed is folded over", [](ParallelCheck& c) { c.Str(1, 1, {kA, {-2000, 500}}), c.BendAtB(); },
        {0, 1000}, 1, FmtXY{0, 1000}, FmtXY{10000, 1000}},
-      {"a straight run", [](Check& c) { c.Str(1, 1, {{-10000, 0}, kA}), c.Str(1, 1, {kB, {20000, 0}}); },
+      {"a straight run", [](ParallelCheck& c) { c.Str(1, 1, {{-10000, 0}, kA}), c.Str(1, 1, {kB, {20000, 0}}); },
        {500, 1000}, 1, FmtXY{0, 1000}, FmtXY{10000, 1000}},
-      {"straight at one end only", [](Check& c) { c.Str(1, 1, {{-10000, 0}, kA}), c.BendAtB(); }, {0, 1000}, 0, {},
+      {"straight at one end only", [](ParallelCheck& c) { c.Str(1, 1, {{-10000, 0}, kA}), c.BendAtB(); }, {0, 1000}, 0, {},
        {}},
-      {"a collapse is allowed", [](Check& c) { c.Str(1, 1, {kA, {0, 1000}}), c.BendAtB(); }, {0, 1000}, 1,
+      {"a collapse is allowed", [](ParallelCheck& c) { c.Str(1, 1, {kA, {0, 1000}}), c.BendAtB(); }, {0, 1000}, 1,
        FmtXY{0, 1000}, {}},
-      {"one unit left", [](Check& c) { c.Str(1, 1, {kA, {0, 1001}}), c.BendAtB(); }, {0, 1000}, -4, {}, {}},
+      {"one unit left", [](ParallelCheck& c) { c.Str(1, 1, {kA, {0, 1001}}), c.BendAtB(); }, {0, 1000}, -4, {}, {}},
       {"a reversed direction",
-       [](Check& c) { c.Str(1, 1, {kA, {40000, 10000}}), c.Str(1, 1, {kB, {10000, 10000}}); }, {0, 5000}, 0,
+       [](ParallelCheck& c) { c.Str(1, 1, {kA, {40000, 10000}}), c.Str(1, 1, {kB, {10000, 10000}}); }, {0, 5000}, 0,
        FmtXY{20000, 5000}, FmtXY{10000, 5000}},
       {"a via overlapping another net's",
-       [](Check& c) { c.Str(1, 1, {{0, -5000}, kA}), c.BendAtB(), c.Via(1, 2, 0, 0), c.Via(2, 2, 0, 1800); },
+       [](ParallelCheck& c) { c.Str(1, 1, {{0, -5000}, kA}), c.BendAtB(), c.Via(1, 2, 0, 0), c.Via(2, 2, 0, 1800); },
        {0, 1000}, -3, {}, {}},
-      {"a short collapse with a via", [](Check& c) { c.Str(1, 1, {kA, {0, 1000}}), c.BendAtB(), c.Via(1, 2, 0, 0); },
+      {"a short collapse with a via", [](ParallelCheck& c) { c.Str(1, 1, {kA, {0, 1000}}), c.BendAtB(), c.Via(1, 2, 0, 0); },
        {0, 1000}, -10, {}, {}},
   };
   for (const Case& c : cases) {
@@ -77,8 +77,18 @@ TEST_F(Check, NewEndsAndResultsOfTheGeometry) {
   }
 }
 
-TEST_F(Check, AStraightRunIsMarkedAndKeepsThePerpendicularRule) {
-  Build([](Check& c) { c.Str(1, 1, {{-10000, 0}, kA}), c.Str(1, 1, {kB, {20000, 0}}); });
+TEST_F(ParallelCheck, DirectionsEitherSideOfZeroDegreesAreTheSame) {
+  // The segment runs at 359.99 degrees; its new ends, rounded, at 0.
+  Build([](ParallelCheck& c) { c.AddRats(1, kA, {-5000, 0}), c.Str(1, 1, {{10000, -1}, {-2000, 11}}); },
+        {kA, {10000, -1}});
+  FmtXY s{}, e{};
+  EXPECT_EQ(DDM_ParallelMoveLine_CheckOne(ctx, lines, vias, 0, 5, &s, &e), 1);
+  EXPECT_EQ(s.y, e.y);
+  EXPECT_LT(s.x, e.x);
+}
+
+TEST_F(ParallelCheck, AStraightRunIsMarkedAndKeepsThePerpendicularRule) {
+  Build([](ParallelCheck& c) { c.Str(1, 1, {{-10000, 0}, kA}), c.Str(1, 1, {kB, {20000, 0}}); });
   int32_t free1 = 0, free2 = 0, tooShort = 1;
   FmtXY s{}, e{};
   ASSERT_EQ(DDM_ParallelMoveLine_NewEnds(ctx, lines, 0, 1000, &free1, &free2, &s, &e, &tooShort), 1);
@@ -87,8 +97,8 @@ TEST_F(Check, AStraightRunIsMarkedAndKeepsThePerpendicularRule) {
   EXPECT_EQ(tooShort, 0);
 }
 
-TEST_F(Check, ACollapseClearsTheFreeFlagAndAMoveBackSkipsTheLengthTests) {
-  Build([](Check& c) { c.Str(1, 1, {kA, {0, 1001}}), c.BendAtB(); });
+TEST_F(ParallelCheck, ACollapseClearsTheFreeFlagAndAMoveBackSkipsTheLengthTests) {
+  Build([](ParallelCheck& c) { c.Str(1, 1, {kA, {0, 1001}}), c.BendAtB(); });
   int32_t free1 = 1, free2 = 1, tooShort = 0;
   FmtXY s{}, e{};
   EXPECT_EQ(DDM_ParallelMoveLine_NewEnds(ctx, lines, 0, 1000, &free1, &free2, &s, &e, &tooShort), 0);
@@ -100,7 +110,7 @@ TEST_F(Check, ACollapseClearsTheFreeFlagAndAMoveBackSkipsTheLengthTests) {
   EXPECT_EQ(DDM_ParallelMoveLine_NewEnds(ctx, lines, 0, 1000, &free1, &free2, &s, &e, &tooShort), 1);
 }
 
-TEST_F(Check, AFilletCornerThatNoLongerFitsRefuses) {
+TEST_F(ParallelCheck, AFilletCornerThatNoLongerFitsRefuses) {
   const std::vector<FmtXY> own = {{-10000, 5000}, {-5000, 5000}, kA, kB};
   picked = Str(1, 1, own, {kSigPointFirst, kSigPointFillet, kSigPointLine, kSigPointLine}, {0, 10000});
   BendAtB();
@@ -112,7 +122,7 @@ TEST_F(Check, AFilletCornerThatNoLongerFitsRefuses) {
   EXPECT_EQ(DDM_ParallelMoveLine_FilletCheck(ctx, lines, {-3000, 3000}, {10000, 3000}), 0);
 }
 
-TEST_F(Check, BothNewEndsMustLieInTheWorkArea) {
+TEST_F(ParallelCheck, BothNewEndsMustLieInTheWorkArea) {
   const int32_t out = kPmvWorkArea + 1;
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, 0}, {out, 0}, 1, 1, 1), kPmvOutsideWorkArea);
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, -out}, {0, 0}, 1, 1, 1), kPmvOutsideWorkArea);
@@ -120,20 +130,20 @@ TEST_F(Check, BothNewEndsMustLieInTheWorkArea) {
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, 0}, {5, 0}, 1, 1, 1), kPmvTooShort);
 }
 
-TEST_F(Check, TheNewSegmentMayNotEndOnAnotherNet) {
+TEST_F(ParallelCheck, TheNewSegmentMayNotEndOnAnotherNet) {
   Str(2, 1, {{0, 1000}, {0, 5000}});
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, 1000}, {10000, 1000}, 1, 1, 1), kPmvOtherNet);
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {1000, 6000}, {11000, 6000}, 1, 1, 1), 1);
 }
 
-TEST_F(Check, TapersAtAMovedJointMustStillFill) {
+TEST_F(ParallelCheck, TapersAtAMovedJointMustStillFill) {
   const StrAt t1 = Str(1, 1, {{0, -5000}, kA});
   AddTaper(t1, 0, kTaperStsAtFirst);
   EXPECT_EQ(DDM_ParallelMoveLine_TaperCheck(ctx, t1.page, t1.index, 1, {0, 1000}), 1);
   EXPECT_EQ(DDM_ParallelMoveLine_TaperCheck(ctx, t1.page, t1.index, 1, {0, -4800}), 0);  // far end in the pad
 }
 
-TEST_F(Check, JointGeometry) {
+TEST_F(ParallelCheck, JointGeometry) {
   // Crossing nearer the joint, at equal distances, beyond the far end.
   EXPECT_EQ(DDM_ParallelMoveLine_CrossSide({0, 1000}, {10000, 1000}, {0, 0}, {0, 5000}), 0);
   EXPECT_EQ(DDM_ParallelMoveLine_CrossSide({0, 1000}, {10000, 1000}, {0, 0}, {0, 2000}), 1);
@@ -152,8 +162,8 @@ TEST_F(Check, JointGeometry) {
   EXPECT_EQ(nf, 1);
 }
 
-TEST_F(Check, ViaNumbersAndMarksOfTheEnds) {
-  Build([](Check& c) {
+TEST_F(ParallelCheck, ViaNumbersAndMarksOfTheEnds) {
+  Build([](ParallelCheck& c) {
     c.Str(1, 1, {{0, -5000}, kA}), c.BendAtB(), c.Via(1, 2, 0, 0), c.Via(1, 2, 10000, 0);
   });
   ASSERT_EQ(Count(vias), 2);

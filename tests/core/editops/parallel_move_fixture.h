@@ -8,8 +8,10 @@
 #include "core/db/pages/environ_access.h"
 #include "core/editops/parallel_move_catch.h"
 #include "core/editops/parallel_move_entry_internal.h"
+#include "core/nets/pin_ref.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_taper_point.h"
 #include "core/select/select_obj.h"
@@ -39,8 +41,10 @@ struct Board : route_board::RouteBoard {
     Reports();
   }
   void TearDown() override {
-    for (SelectObj* s : {lines, rats, vias})
-      if (s) DDM_SelectObjFree(ctx, s);
+    for (SelectObj** s : {&lines, &rats, &vias}) {
+      if (*s) DDM_SelectObjFree(ctx, *s);
+      *s = nullptr;
+    }
     RouteBoard::TearDown();
   }
 
@@ -59,6 +63,25 @@ struct Board : route_board::RouteBoard {
     at.index = DDM_RegistorSigLine2(ctx, buf.data(), net, "N", "", &at.page);
     EXPECT_GE(at.index, 0);
     return at;
+  }
+  // A placed part with one pin of via row 2 (lands on every level) at the
+  // point, referenced by the net.
+  void Pin(int32_t net, FmtXY p) {
+    SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", 2, p.x, p.y}});
+    const DAMPageNo partNo = DAM_GetPageNo(ctx->dam, part);
+    QNFigRec* fig = nullptr;
+    ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
+    ASSERT_NE(fig, nullptr);
+    fig->lgNet = net;
+    SymPin* pin = PartPin(fig, 0);
+    ASSERT_NE(pin, nullptr);
+    pin->viaNo = 2;
+    pin->x = p.x;
+    pin->y = p.y;
+    Net(net);
+    PinRef ref{};
+    DDM_MakeFmtPinRef(&ref, ctx, partNo, 0, -1);
+    ASSERT_GT(DDM_RegistorPinRef(ctx, &ref, net, "N", ""), 0);
   }
   SigStringData* S(StrAt a) { return PmvStringAt(ctx, a.page, a.index); }
   FmtXY P(StrAt a, int32_t i) { return PmvXY(SigStringPoint(S(a), i)); }

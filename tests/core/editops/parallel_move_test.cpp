@@ -23,7 +23,7 @@ std::pair<int32_t, int32_t> Xy(FmtXY p) { return {p.x, p.y}; }
 
 // Net 1 on level 1: the picked string A (0, 0) - B (10000, 0), t1 ending at A
 // and t2 starting at B.
-struct Move : pmv_test::Board {
+struct ParallelMove : pmv_test::Board {
   StrAt picked, t1, t2;
   void Build(std::vector<FmtXY> first, std::vector<FmtXY> second, int16_t level = 1) {
     picked = Str(1, level, {kA, kB});
@@ -42,7 +42,7 @@ struct Move : pmv_test::Board {
   StrAt Replacement(int32_t c) { return {PmvEntry(lines, c).pageNo, PmvEntry(lines, c).index}; }
 };
 
-TEST_F(Move, WithoutCollapseEachStringMovesItsJointWithLengthsAndTapers) {
+TEST_F(ParallelMove, WithoutCollapseEachStringMovesItsJointWithLengthsAndTapers) {
   Build({{0, -5000}, kA}, {kB, {10000, -5000}});
   AddTaper(t1, 1, kTaperStsAtSecond);
   Catch();
@@ -74,7 +74,7 @@ TEST_F(Move, WithoutCollapseEachStringMovesItsJointWithLengthsAndTapers) {
   EXPECT_EQ(Xy(P(t2, 0)), Xy(kB));
 }
 
-TEST_F(Move, ACollapseReplacesTheStringsAndAnOperationBackSwapsThem) {
+TEST_F(ParallelMove, ACollapseReplacesTheStringsAndAnOperationBackSwapsThem) {
   Build({kA, {0, 1000}, {-5000, 1000}}, {kB, {10000, -5000}});
   Catch();
   ASSERT_EQ(DDM_ParallelMoveLine_Check(ctx, view, 1, lines, vias, 0, 1000), 1);
@@ -118,7 +118,7 @@ TEST_F(Move, ACollapseReplacesTheStringsAndAnOperationBackSwapsThem) {
   EXPECT_EQ(Xy(P(picked, 0)), Xy(kA));
 }
 
-TEST_F(Move, TheReleaseTakesOnlyTheTapersOfDeletedStrings) {
+TEST_F(ParallelMove, TheReleaseTakesOnlyTheTapersOfDeletedStrings) {
   for (bool back : {false, true}) {
     SCOPED_TRACE(back);
     TearDown();
@@ -143,7 +143,7 @@ TEST_F(Move, TheReleaseTakesOnlyTheTapersOfDeletedStrings) {
   }
 }
 
-TEST_F(Move, AGeneratedViaIsRenumberedAtItsNewPlaceAndReported) {
+TEST_F(ParallelMove, AGeneratedViaIsRenumberedAtItsNewPlaceAndReported) {
   Build({{0, -5000}, kA}, {kB, {10000, -5000}});
   SigVia* via = Via(1, Plain(), 0, 0);
   const SigVia before = *via;
@@ -161,7 +161,7 @@ TEST_F(Move, AGeneratedViaIsRenumberedAtItsNewPlaceAndReported) {
   EXPECT_EQ(r[0].payload, Bytes(old));
 }
 
-TEST_F(Move, AViaWithoutAFlashKeepsItsNumberButEveryViaMoves) {
+TEST_F(ParallelMove, AViaWithoutAFlashKeepsItsNumberButEveryViaMoves) {
   for (int k = 0; k < 4; ++k) SetDefViaApt(1, 2, k, 0);  // defined via 1 has no pad on level 2
   Build({{0, -5000}, kA}, {kB, {10000, -5000}}, 2);
   const int32_t row = Plain();
@@ -179,7 +179,7 @@ TEST_F(Move, AViaWithoutAFlashKeepsItsNumberButEveryViaMoves) {
   EXPECT_EQ(v1->viaNo, row);
 }
 
-TEST_F(Move, RatsEndsAtTheJointsFollow) {
+TEST_F(ParallelMove, RatsEndsAtTheJointsFollow) {
   picked = Str(1, 1, {kA, kB});
   AddRats(1, kA, {-5000, 0});
   AddRats(1, {15000, 0}, kB);
@@ -195,7 +195,7 @@ TEST_F(Move, RatsEndsAtTheJointsFollow) {
   EXPECT_EQ(PmvEntryRats(ctx, PmvEntry(rats, 1))->x2, 10000);
 }
 
-TEST_F(Move, TheDisplayMarksAndRepaintsTheSelection) {
+TEST_F(ParallelMove, TheDisplayMarksAndRepaintsTheSelection) {
   Build({{0, -5000}, kA}, {kB, {10000, -5000}});
   Catch();
   port.Paints();
@@ -209,7 +209,7 @@ TEST_F(Move, TheDisplayMarksAndRepaintsTheSelection) {
 
 // The routed board of the real-time check: net 1's segment picked along a
 // pick line, joined by bends at both ends; net 2 lies where it goes.
-struct MoveChecked : rt_board::BoardDesign {
+struct ParallelMoveChecked : rt_board::BoardDesign {
   static constexpr int32_t kMm = 100000;
   SelectObj *lines = nullptr, *rats = nullptr, *vias = nullptr;
   void SetUp() override {
@@ -232,7 +232,7 @@ struct MoveChecked : rt_board::BoardDesign {
   }
 };
 
-TEST_F(MoveChecked, TheSingleLineMoveBeepsAtAFinding) {
+TEST_F(ParallelMoveChecked, TheSingleLineMoveBeepsAtAFinding) {
   const size_t beeps = tolva::test::Beeps().size();
   FmtXY s{}, e{};
   ASSERT_EQ(DDM_ParallelMoveLine_CheckOrMove(ctx, nullptr, 1, 1, lines, vias, 0, 2 * kMm, &s, &e, 1, 0), 1);
@@ -243,7 +243,7 @@ TEST_F(MoveChecked, TheSingleLineMoveBeepsAtAFinding) {
   EXPECT_EQ(count, 0);
 }
 
-TEST_F(MoveChecked, TheMultiLineMoveCollectsOneLinePerLiveSegment) {
+TEST_F(ParallelMoveChecked, TheMultiLineMoveCollectsOneLinePerLiveSegment) {
   const size_t beeps = tolva::test::Beeps().size();
   ASSERT_EQ(DDM_ParallelMoveLine_Move(ctx, nullptr, 1, lines, rats, vias, 0, 2 * kMm, 1, 0), 1);
   EXPECT_EQ(tolva::test::Beeps().size(), beeps);
