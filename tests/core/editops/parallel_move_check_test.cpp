@@ -178,3 +178,23 @@ TEST_F(ParallelCheck, ViaNumbersAndMarksOfTheEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first end of the picked string carries a taper toward B; the move
+// brings E' within the taper's pad about S'.
+TEST_F(ParallelCheck, ATaperAtTheStringsFirstPointIsTestedToo) {
+  for (bool taper : {false, true}) {
+    SCOPED_TRACE(taper);
+    TearDown();
+    SetUp();
+    Build([&](ParallelCheck& c) {
+      c.Str(1, 1, {kA, {22000, 11000}}), c.Str(1, 1, {kB, {10000, 10000}});
+      if (taper) c.AddTaper(c.picked, 0, kTaperStsAtFirst);
+    });
+    FmtXY s{}, e{};
+    EXPECT_EQ(DDM_ParallelMoveLine_CheckOne(ctx, lines, vias, 0, 4850, &s, &e), taper ? 0 : 1);
+  }
+}
+
+}  // namespace
