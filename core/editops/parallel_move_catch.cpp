@@ -33,6 +33,8 @@ namespace {
 constexpr uint32_t kStringSkipped = kSigStsDeleted | kSigStsHidden | kSigStsInUse;
 constexpr int64_t kViaReach = 99;
 constexpr int32_t kMaxAtOneEnd = 2;
+// LineLineCross counts crossings up to 5 units beyond either segment.
+constexpr int32_t kCrossSlack = 10;
 
 bool OnPin(DDMContext* ctx, const PmvSegment& seg) {
   const int16_t level = seg.string->level;
@@ -143,6 +145,16 @@ SelectObj* DDM_ParallelMoveLine_LineCatchFromLine(DDMContext* ctx, SelCondition*
   if (!ctx) return nullptr;
   SelectObj* sel = DDM_SelectObjCreate(ctx);
   if (!sel) return nullptr;
+  // The pick line's box, widened by the crossing test's own tolerance.
+  const int32_t left = std::min(x1, x2) - kCrossSlack, right = std::max(x1, x2) + kCrossSlack;
+  const int32_t low = std::min(y1, y2) - kCrossSlack, high = std::max(y1, y2) + kCrossSlack;
+  std::vector<int8_t> hiddenLevels(kConnectLevelEntries, -1);
+  auto hiddenLevel = [&](int16_t level) {
+    if (level < 0 || level >= kConnectLevelEntries) return SigLevelHidden(level);
+    int8_t& known = hiddenLevels[size_t(level)];
+    if (known < 0) known = SigLevelHidden(level) ? 1 : 0;
+    return known == 1;
+  };
   bool spoilt = false;
   for (int32_t g = 0, nets = NetListCount(ctx); g < nets && !spoilt; ++g) {
     NetGrpData* grp = NetListGroup(ctx, g);
@@ -153,11 +165,14 @@ SelectObj* DDM_ParallelMoveLine_LineCatchFromLine(DDMContext* ctx, SelCondition*
       if (!page) continue;
       const DAMPageNo pageNo = NetGrpPageAt(grp, i);
       spoilt = PmvForEachString(ctx, page, [&](SigStringData* s, int32_t n) {
-        if ((s->status & kStringSkipped) || SigLevelHidden(s->level)) return false;
+        if ((s->status & kStringSkipped) || hiddenLevel(s->level)) return false;
         s->convSwitch = 0;
         for (int32_t k = 0; k + 1 < StringUsedPoints(s); ++k) {
           const SigPoint *a = SigStringPoint(s, k), *b = SigStringPoint(s, k + 1);
           if (!PmvLinePoint(a) || !PmvLinePoint(b)) continue;
+          if (std::max(a->x, b->x) < left || std::min(a->x, b->x) > right || std::max(a->y, b->y) < low ||
+              std::min(a->y, b->y) > high)
+            continue;
           FmtXY at;
           if (LineLineCross(a->x, a->y, b->x, b->y, x1, y1, x2, y2, &at) != 1) continue;
           if (!PmvAppend(ctx, &sel, NewEntry(0, pageNo, n, k, grpNo))) return true;
