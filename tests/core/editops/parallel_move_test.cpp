@@ -207,6 +207,20 @@ TEST_F(ParallelMove, TheDisplayMarksAndRepaintsTheSelection) {
   EXPECT_EQ(SigStringPoint(S(picked), 0)->marks & 0x6, 0);
 }
 
+TEST_F(ParallelMove, AfterARebuildTheDisplayShowsTheReplacementsWhole) {
+  Build({kA, {0, 1000}, {-5000, 1000}}, {kB, {10000, -5000}});
+  Catch();
+  ASSERT_EQ(Run({0, 1000}), 1);
+  port.Paints();
+  DDM_ParallelMoveLine_Disp(ctx, view, 1, lines, 1, 0, 0);
+  for (int32_t c = 3; c < 6; ++c) {
+    const SigStringData* s = S(Replacement(c));
+    for (int32_t i = 0; i < s->used; ++i) EXPECT_EQ(SigStringPoint(s, i)->marks & 0x6, 0x2);
+  }
+  EXPECT_EQ(SigStringPoint(S(t1), 0)->marks & 0x6, 0);  // a replaced string is left
+  EXPECT_EQ(port.Paints().size(), 3u);  // one segment per two-point replacement
+}
+
 // The routed board of the real-time check: net 1's segment picked along a
 // pick line, joined by bends at both ends; net 2 lies where it goes.
 struct ParallelMoveChecked : rt_board::BoardDesign {
