@@ -47,9 +47,10 @@ struct Probe {
 };
 
 // The tested end at the point, start first (the rule of every walk).
+// (Compared inline: it runs for every vertex of the design.)
 bool EndAt(const Probe& q, FmtXY p) {
-  return ((q.ends & kPntObjStart) && IsEqualPoint(p.x, p.y, q.start().x, q.start().y)) ||
-         ((q.ends & kPntObjEnd) && IsEqualPoint(p.x, p.y, q.end().x, q.end().y));
+  return ((q.ends & kPntObjStart) && p.x == q.item.u.line.x1 && p.y == q.item.u.line.y1) ||
+         ((q.ends & kPntObjEnd) && p.x == q.item.u.line.x2 && p.y == q.item.u.line.y2);
 }
 
 // Note 1: either end in the box of the object's largest pad.

@@ -214,8 +214,8 @@ int DDM_SetViaNewViaNolgnet(DDMContext* ctx, int32_t net) {
 SigVia* DDM_SigTmpLine_GetLevelPadVia(DDMContext* ctx, int32_t net, int16_t level, int32_t x, int32_t y) {
   SigVia* found = nullptr;
   if (ctx)
-    ForEachLiveVia(ctx, [&](SigVia& via, const NetGrpData& grp) {
-      if (grp.netNo != net || !InLevelPad(ctx, via.viaNo, level, via.x, via.y, x, y)) return false;
+    ForEachLiveViaOfNet(ctx, net, [&](SigVia& via, const NetGrpData&) {
+      if (!InLevelPad(ctx, via.viaNo, level, via.x, via.y, x, y)) return false;
       found = &via;
       return true;
     });

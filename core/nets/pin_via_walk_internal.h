@@ -43,15 +43,16 @@ bool ForEachLiveViaOfPage(DDMContext* ctx, void* page, Fn fn) {
   return false;
 }
 
-// fn(group, page, page code) for every used data page of every net group, in
-// list order, until fn returns true; true then. Each page is resolved once,
-// for walks that read several kinds of page.
-template <typename Fn>
-bool ForEachNetDataPage(DDMContext* ctx, Fn fn) {
+// fn(group, page, page code) for every used data page of the net groups
+// 'take' accepts (all of them without it), in list order, until fn returns
+// true; true then. Each page is resolved once, for walks that read several
+// kinds of page; a group not taken costs no page lookup.
+template <typename Fn, typename Take>
+bool ForEachNetDataPage(DDMContext* ctx, Fn fn, Take take) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   for (int32_t g = 0, n = NetListCount(ctx); g < n; ++g) {
     auto* grp = static_cast<NetGrpData*>(RootEntryPage(ctx, root, kRootNetList, g, kNetGrpPageList));
-    if (!grp) continue;
+    if (!grp || !take(*grp)) continue;
     for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
       const DAMPageNo no = NetGrpPageAt(grp, i);
       void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
@@ -59,6 +60,10 @@ bool ForEachNetDataPage(DDMContext* ctx, Fn fn) {
     }
   }
   return false;
+}
+template <typename Fn>
+bool ForEachNetDataPage(DDMContext* ctx, Fn fn) {
+  return ForEachNetDataPage(ctx, fn, [](const NetGrpData&) { return true; });
 }
 
 // fn(via, group) for every signal via not deleted of every net group, until
@@ -68,4 +73,15 @@ bool ForEachLiveVia(DDMContext* ctx, Fn fn) {
   return ForEachNetDataPage(ctx, [&](NetGrpData& grp, void* page, uint32_t code) {
     return code == kPageCodeSigVia && ForEachLiveViaOfPage(ctx, page, [&](SigVia& via) { return fn(via, grp); });
   });
+}
+
+// The same over the groups of one net number only.
+template <typename Fn>
+bool ForEachLiveViaOfNet(DDMContext* ctx, int32_t net, Fn fn) {
+  return ForEachNetDataPage(
+      ctx,
+      [&](NetGrpData& grp, void* page, uint32_t code) {
+        return code == kPageCodeSigVia && ForEachLiveViaOfPage(ctx, page, [&](SigVia& via) { return fn(via, grp); });
+      },
+      [net](const NetGrpData& grp) { return grp.netNo == net; });
 }

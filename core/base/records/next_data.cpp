@@ -14,13 +14,3 @@ void* DDM_NextData(DDMContext*, void* record) {
   return static_cast<uint8_t*>(record) + len;
 }
 
-uint8_t* DdmRecordWalk::Next() {
-  if (left_ <= 0 || !cur_ || end_ - cur_ < 4) return nullptr;
-  if (DataKindWord(cur_) == kDdmEndKind) return nullptr;
-  const int16_t len = DataLengthWord(cur_);
-  if (len < 4 || len > end_ - cur_) return nullptr;
-  uint8_t* rec = cur_;
-  cur_ += len;
-  --left_;
-  return rec;
-}

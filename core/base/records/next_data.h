@@ -23,6 +23,7 @@ class DdmRecordWalk {
  public:
   DdmRecordWalk(void* first, const void* end, int32_t count)
       : cur_(static_cast<uint8_t*>(first)), end_(static_cast<const uint8_t*>(end)), left_(count) {}
+  // Inline: the walks call it for every record of a page.
   uint8_t* Next();
 
  private:
@@ -46,4 +47,15 @@ inline uint16_t DataKindWord(const void* record) {
   uint16_t kind;
   std::memcpy(&kind, static_cast<const uint8_t*>(record) + 2, sizeof kind);
   return kind;
+}
+
+inline uint8_t* DdmRecordWalk::Next() {
+  if (left_ <= 0 || !cur_ || end_ - cur_ < 4) return nullptr;
+  if (DataKindWord(cur_) == kDdmEndKind) return nullptr;
+  const int16_t len = DataLengthWord(cur_);
+  if (len < 4 || len > end_ - cur_) return nullptr;
+  uint8_t* rec = cur_;
+  cur_ += len;
+  --left_;
+  return rec;
 }

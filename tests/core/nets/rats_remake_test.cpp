@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "core/base/heap/heap.h"
+#include "core/nets/rats_store_internal.h"
+#include "core/nets/rats_trace_internal.h"
+#include "core/nets/sym_walk_internal.h"
 #include "tests/core/nets/rats_fixture.h"
 
 namespace {
@@ -109,6 +115,86 @@ TEST_F(RatsRemake, ReOptiRebuildsNetsWithRatsSettings) {
   EXPECT_EQ(RatsOf(5), (Segs{{0, 0, 1000, 0}}));
   EXPECT_EQ(AllRats(5)[0]->level, 3);
   EXPECT_TRUE(RatsOf(6).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The rebuild looks records up through indexes on large nets; on random nets
+// they must give exactly the rats, in the order, that the walk over every
+// record gives.
+struct RatsRemakeIndexed : RatsRemake {
+  void TearDown() override {
+    RatsTraceSetMode(RatsTraceMode::kAuto);
+    RatsRemake::TearDown();
+  }
+  struct Outcome {
+    Segs rats;
+    std::vector<int32_t> labels;
+    bool operator==(const Outcome&) const = default;
+  };
+  Outcome RemakeIn(RatsTraceMode mode, const std::vector<QNFigRec*>& pins) {
+    RatsTraceSetMode(mode);
+    added->count = 0;
+    RatsPinList* list = DDM_SigRats_NetPinList(ctx, Net(5));
+    EXPECT_EQ(DDM_SigRats_NetRemake(ctx, view, Net(5), list, 2, 1, &added, 0), 1);
+    MemFree(nullptr, list, "test");
+    Outcome out;
+    for (int32_t i = 0; i < added->count; ++i) {
+      Rats* r = RatsAtPlace(ctx, {RatsHitEntries(added)[i].ratsPage, RatsHitEntries(added)[i].ratsIndex});
+      out.rats.push_back({r->x1, r->y1, r->x2, r->y2});
+      r->status |= kSigStsDeleted;  // the next run starts from the same design
+    }
+    for (const QNFigRec* p : pins) out.labels.push_back(p->work);
+    return out;
+  }
+};
+
+TEST_F(RatsRemakeIndexed, RandomNetsGetTheSameRatsAsTheLiteralWalk) {
+  std::mt19937 rng(11);
+  auto coord = [&](int32_t span) { return int32_t(rng() % uint32_t(span / 50)) * 50; };
+  std::vector<select_test::PinSpec> specs;
+  std::vector<FmtXY> at;
+  for (int i = 0; i < 150; ++i) {
+    at.push_back({coord(300000), coord(300000)});
+    specs.push_back({int32_t(1 + rng() % 3), at.back().x, at.back().y, 5, 0});
+  }
+  AddPart(specs);
+  auto nearPin = [&] {
+    const FmtXY p = at[rng() % at.size()];
+    return FmtXY{p.x + int32_t(rng() % 121) - 60, p.y + int32_t(rng() % 121) - 60};
+  };
+  for (int i = 0; i < 60; ++i) AddRats(5, 2, 1, nearPin(), rng() % 4 ? nearPin() : FmtXY{coord(300000), 0});
+  const int16_t levels[3] = {1, 3, 4};
+  for (int i = 0; i < 80; ++i) {
+    std::vector<select_test::Pt> pts{{F, 0, 0}};
+    const FmtXY a = nearPin();
+    pts[0].x = a.x, pts[0].y = a.y;
+    for (int k = 0, n = 1 + int(rng() % 3); k < n; ++k) {
+      const FmtXY b = rng() % 2 ? nearPin() : FmtXY{pts.back().x + coord(30000), pts.back().y};
+      pts.push_back({L, b.x, b.y});
+    }
+    AddString(5, levels[rng() % 3], 1, pts);
+  }
+  for (int i = 0; i < 30; ++i) {
+    const FmtXY v = nearPin();
+    AddVia(5, int32_t(1 + rng() % 3), v.x, v.y);
+  }
+  std::vector<QNFigRec*> pins;
+  RatsPinList* list = DDM_SigRats_NetPinList(ctx, Net(5));
+  ASSERT_NE(list, nullptr);
+  for (int32_t i = 0; i < list->count; ++i) {
+    void* page = DAM_GetPage(dam(), RatsPinEntries(list)[i].figPage);
+    pins.push_back(reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, RatsPinEntries(list)[i].figIndex)));
+  }
+  MemFree(nullptr, list, "test");
+  const Outcome literal = RemakeIn(RatsTraceMode::kLiteral, pins);
+  const Outcome indexed = RemakeIn(RatsTraceMode::kIndexed, pins);
+  EXPECT_GT(literal.rats.size(), 10u);
+  // Some pins share a label: the strings, rats and vias joined them.
+  EXPECT_LT(std::set<int32_t>(literal.labels.begin(), literal.labels.end()).size(), pins.size());
+  EXPECT_EQ(indexed, literal);
 }
 
 }  // namespace

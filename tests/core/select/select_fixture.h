@@ -98,7 +98,7 @@ struct SelectDesign : tables2_test::DesignTables {
 
   // A string on a page of its own when fresh is set (else the net's first
   // page with room).
-  void AddString(int32_t net, int16_t level, int32_t lineNo, std::initializer_list<Pt> pts) {
+  void AddString(int32_t net, int16_t level, int32_t lineNo, const std::vector<Pt>& pts) {
     tolva::test::StringBuf s(int32_t(pts.size()));
     for (const Pt& p : pts) s.Add(p.kind, p.x, p.y, p.value);
     s.head()->level = level;
@@ -118,7 +118,7 @@ struct SelectDesign : tables2_test::DesignTables {
   // A placed part: pin figure records numbered 1.. with the given vias,
   // positions, nets and element numbers, a part pin for each, and a pin
   // reference in each pin's net (when above 0). Returns the part page.
-  SymPlace* AddPart(std::initializer_list<PinSpec> pins) {
+  SymPlace* AddPart(const std::vector<PinSpec>& pins) {
     SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
     const DAMPageNo partNo = No(part);
     void* pinPage = DAM_CreatePage(dam(), 10, kPageCodeSymPin, uint32_t(16 + 78 * pins.size() + 4));
