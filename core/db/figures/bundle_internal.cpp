@@ -1,5 +1,9 @@
 #include "core/db/figures/bundle_internal.h"
 
+#include <algorithm>
+
+#include "core/concurrent/member_client.h"
+
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/level_table.h"
@@ -95,7 +99,25 @@ bool StoreLine(int16_t level, int32_t lineNo, FmtXY a, FmtXY b, uint32_t bits) {
   PDL_MakeNewQNLine(kFigKindLine, &r, lineNo, -1, -1, -1, a.x, a.y, b.x, b.y);
   r.status |= bits;
   DataPH* page = nullptr;
-  return PDL_InsertNewData(level, &r, &page) != nullptr;
+  QNFigRec* slot = PDL_AllocNewDataArea(level, &page);
+  if (!slot) return false;
+  // Numbered now; the commands report it with the records they changed.
+  TZMC_ReqElementNo(TZMC_GetClient(), &r.elementNo, 1);
+  *slot = r;
+  ++page->cnt;
+  return true;
 }
 
 }  // namespace bundle
+
+int32_t DDM_Bundle_CatchViaFromPntFls(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const int32_t* levels,
+                                      DataPH** page, QNFigRec** rec) {
+  bundle::LevelTable t{};
+  if (levels) std::copy(levels, levels + kAptNoTblEntries, t.begin());
+  QNFigRec* first = nullptr;
+  bundle::Place at{};
+  const int32_t n = bundle::CatchVia(ctx, mark, filter, p, t, &first, &at);
+  if (page) *page = first ? dam_GetDataInPage(at.kind, at.serial) : nullptr;
+  if (rec) *rec = first;
+  return n;
+}

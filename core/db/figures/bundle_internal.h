@@ -68,7 +68,8 @@ int32_t CatchVia(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const Leve
 int32_t CatchLine(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const LevelTable& t, QNFigRec** first,
                   int* end, Place* at = nullptr);
 // A straight line of the line-table number from a to b on the level carrying
-// 'bits'; false when it cannot be stored.
+// 'bits', with a new element number and unreported; false when it cannot be
+// stored.
 bool StoreLine(int16_t level, int32_t lineNo, FmtXY a, FmtXY b, uint32_t bits);
 
 }  // namespace bundle

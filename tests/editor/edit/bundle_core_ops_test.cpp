@@ -1,6 +1,7 @@
 // The core's bundle operations on their own: the polygon catch, the stretch
 // of an arc and its undo, the route codes and the work-area check.
 #include "core/db/figures/bundle_ops.h"
+#include "core/editops/bundle_edit.h"
 
 #include <gtest/gtest.h>
 
