@@ -37,7 +37,7 @@ int DDM_Bundle_CheckRubberLine(DDMContext* ctx, const BundleTanObj* ends, uint32
   if (!ends) return 0;
   const int32_t minLength = ENV_GetENVClass() ? ENV_GetLineLenMin(ENV_GetENVClass()) : 0;
   int ok = 1;
-  ForEach(kKindFigLines, [&](int16_t level, QNFigRec& r) {
+  ForEach(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r) {
     if (!IsLine(r.kind) || (r.status & (kFigDeleted | mark)) || Locked(ctx, level)) return true;
     const LevelTable t = Only(level);
     const bool a = TouchesEnd(ctx, ends, Start(r), t), b = TouchesEnd(ctx, ends, End(r), t);
@@ -55,20 +55,20 @@ int DDM_Bundle_CheckRubberLine(DDMContext* ctx, const BundleTanObj* ends, uint32
   return ok;
 }
 
-int DDM_Bundle_LineTaperCheck(DDMContext*, uint32_t mark, int stretch) {
+int DDM_Bundle_LineTaperCheck(DDMContext* ctx, uint32_t mark, int stretch) {
   const uint32_t bits = mark | (stretch ? kBundleStretchA | kBundleStretchB : 0);
   int ok = 1;
-  ForEach(kKindFigLines, [&](int16_t, QNFigRec& r) {
-    if (IsLine(r.kind) && !(r.status & kFigDeleted) && (r.status & bits) && r.taperPage != 0) ok = 0;
+  ForEach(ctx, kKindFigLines, [&](int16_t, QNFigRec& r) {
+    if (IsLine(r.kind) && !(r.status & kFigDeleted) && (r.status & bits) && !IsPagenoEmpty(r.taperPage)) ok = 0;
     return ok != 0;
   });
   return ok;
 }
 
-int DDM_Bundle_MoveRubberLine(DDMContext*, uint32_t mark, int32_t dx, int32_t dy) {
+int DDM_Bundle_MoveRubberLine(DDMContext* ctx, uint32_t mark, int32_t dx, int32_t dy) {
   constexpr uint32_t kStretched = kBundleStretchA | kBundleStretchB;
   int ok = 1;
-  ForEachAt(kKindFigLines, [&](int16_t level, QNFigRec& r, const Place& at) {
+  ForEachAt(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r, const Place& at) {
     if (!IsLine(r.kind) || (r.status & (kFigDeleted | mark)) || !(r.status & kStretched)) return true;
     if (!ok) {
       // Not moved: the undo must leave it where it is.
@@ -96,8 +96,8 @@ int DDM_Bundle_MoveRubberLine(DDMContext*, uint32_t mark, int32_t dx, int32_t dy
   return ok;
 }
 
-void DDM_Bundle_ObackRubberLine(DDMContext*, int32_t dx, int32_t dy) {
-  ForEach(kKindFigLines, [&](int16_t, QNFigRec& r) {
+void DDM_Bundle_ObackRubberLine(DDMContext* ctx, int32_t dx, int32_t dy) {
+  ForEach(ctx, kKindFigLines, [&](int16_t, QNFigRec& r) {
     if (!IsLine(r.kind)) return true;
     const uint32_t stretched = r.status & (kBundleStretchA | kBundleStretchB);
     if (r.status & kFigDeleted) {
@@ -115,21 +115,21 @@ void DDM_Bundle_ObackRubberLine(DDMContext*, int32_t dx, int32_t dy) {
   });
 }
 
-int DDM_Bundle_CDelete(DDMContext*, const BundleRouteObj* route, uint32_t mark) {
+int DDM_Bundle_CDelete(DDMContext* ctx, const BundleRouteObj* route, uint32_t mark) {
   if (!route) return 0;
   for (int32_t i = 0; i < route->count; ++i) {
     const BundleRouteRec& e = route->rec[i];
     if (!StoreLine(e.level, e.lineNo, {e.sx, e.sy}, {e.ex, e.ey}, kBundleMade)) return 0;
   }
-  ForEach(kKindFigLines, [&](int16_t, QNFigRec& r) {
+  ForEach(ctx, kKindFigLines, [&](int16_t, QNFigRec& r) {
     if (IsLine(r.kind) && !(r.status & kFigDeleted) && (r.status & mark)) r.status |= kFigDeleted;
     return true;
   });
   return 1;
 }
 
-void DDM_Bundle_CDeleteOback(DDMContext*, uint32_t mark) {
-  ForEach(kKindFigLines, [&](int16_t, QNFigRec& r) {
+void DDM_Bundle_CDeleteOback(DDMContext* ctx, uint32_t mark) {
+  ForEach(ctx, kKindFigLines, [&](int16_t, QNFigRec& r) {
     if (!IsLine(r.kind)) return true;
     if ((r.status & kFigDeleted) && (r.status & mark))
       r.status &= ~kFigDeleted;
