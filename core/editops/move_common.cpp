@@ -46,7 +46,7 @@ struct Aperture {
 Aperture ApertureOf(DDMContext* ctx, int32_t apt) {
   DataPH* sizes = apt > 0 ? DDM_Open_APSizeTable(ctx) : nullptr;
   const TszTblRec* r = sizes ? TSZ_Get_TszTblRec(sizes, apt) : nullptr;
-  if (!r || r->number != apt) return {};
+  if (!r) return {};
   const FmtXY out = TSZ_Get_OutWidthXY(r);
   return {TSZ_Get_Classification(r), TSZ_Get_ShpCode(r), out.x, out.y};
 }

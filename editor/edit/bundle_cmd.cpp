@@ -12,6 +12,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "editor/edit/bundle_ops.h"
+#include "editor/edit/bundle_reports.h"
 #include "editor/edit/cmd_requests.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/edit_panels.h"
@@ -267,11 +268,17 @@ struct Bundle {
       Lines(ctx, view, kPicked | kJoinA | kJoinB, kSelect);
       Vias(ctx, view, kSelect);
       if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(ctx, s.endObject, kPicked, 1) &&
-          gBundleOps.moveRubberLine && gBundleOps.moveRubberLine(ctx, s.endObject, kPicked, dx, dy)) {
-        PdlMoveByFlag(ctx, kPicked, dx, dy, 0, 0, 0);
-        PdvMoveByFlag(kPicked, dx, dy, 0);
-        Lines(ctx, view, kCornerDone, kRelease);
-        s.done = true;
+          gBundleOps.moveRubberLine) {
+        if (gBundleOps.moveRubberLine(ctx, s.endObject, kPicked, dx, dy)) {
+          BundleReportStretch(kPicked);
+          PdlMoveByFlag(ctx, kPicked, dx, dy, 0, 0, 0);
+          PdvMoveByFlag(kPicked, dx, dy, 0);
+          Lines(ctx, view, kCornerDone, kRelease);
+          s.done = true;
+        } else if (gBundleOps.moveRubberLineBack) {
+          // A stretch stopped half way is taken back whole.
+          gBundleOps.moveRubberLineBack(ctx, dx, dy);
+        }
       }
       ReleaseAll();
     }
@@ -284,11 +291,15 @@ struct Bundle {
     Radios(1);
     if (yes) {
       Lines(ctx, view, kPicked, kSelect);
-      if (gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(ctx, s.endObject, kPicked, 0) &&
-          gBundleOps.cornerDelete && gBundleOps.cornerDelete(ctx, s.route, kPicked)) {
+      const bool mayDelete = gBundleOps.lineTaperCheck && gBundleOps.lineTaperCheck(ctx, s.endObject, kPicked, 0) &&
+                             gBundleOps.cornerDelete;
+      if (mayDelete && gBundleOps.cornerDelete(ctx, s.route, kPicked)) {
+        BundleReportCornerDelete(kPicked);
         Lines(ctx, view, kCornerDone, kRelease);
         s.done = true;
       } else {
+        // Lines stored before a failure go again.
+        if (mayDelete && gBundleOps.cornerDeleteBack) gBundleOps.cornerDeleteBack(ctx, kPicked);
         Lines(ctx, view, kPicked, kRelease);
       }
     } else {
@@ -304,12 +315,18 @@ struct Bundle {
       Vias(ctx, view, kSelect);
       PdvMoveByFlag(kPicked, s.offset.x, s.offset.y, 1);
       PdlMoveByFlag(ctx, kPicked, s.offset.x, s.offset.y, 1, 0, 0);
-      if (gBundleOps.moveRubberLineBack) gBundleOps.moveRubberLineBack(ctx, s.offset.x, s.offset.y);
+      if (gBundleOps.moveRubberLineBack) {
+        gBundleOps.moveRubberLineBack(ctx, s.offset.x, s.offset.y);
+        BundleReportStretchBack(kPicked);
+      }
       Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kRelease);
       Vias(ctx, view, kRelease);
     } else if (yes) {
       Lines(ctx, view, kCornerDone, kSelect);
-      if (gBundleOps.cornerDeleteBack) gBundleOps.cornerDeleteBack(ctx, kPicked);
+      if (gBundleOps.cornerDeleteBack) {
+        gBundleOps.cornerDeleteBack(ctx, kPicked);
+        BundleReportCornerDeleteBack(kPicked);
+      }
       Lines(ctx, view, kPicked, kRelease);
     }
     Req().CloseTop();

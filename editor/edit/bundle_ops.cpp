@@ -4,6 +4,7 @@
 #include "core/db/figures/bundle_ops.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/bundle_edit.h"
 #include "editor/figure/fig_by_flag.h"
 
 namespace {

@@ -49,19 +49,20 @@ T* Block(const std::vector<Rec>& recs, const char* caption) {
 
 // Follows the marked, unvisited lines from one end of 'from': the number
 // followed (the chain's far end in *end), -1 for a via at a joint, -2 for a
-// fork.
-int32_t RouteWalk(DDMContext* ctx, uint32_t mark, const QNFigRec& from, int16_t level, FmtXY p, FmtXY* end) {
+// fork. Nothing is stored meanwhile, so the indexes stay true.
+int32_t RouteWalk(DDMContext* ctx, uint32_t mark, const QNFigRec& from, int16_t level, FmtXY p, FmtXY* end,
+                  const PointIndex& vias, const PointIndex& lines) {
   LevelTable t = Only(level);
   bool routeOn = (from.status & kBundleRouteOn) != 0;
   for (int32_t count = 0;; ++count) {
     QNFigRec* via = nullptr;
-    if (CatchVia(ctx, mark, kMarked, p, t, &via)) t = OfVia(ctx, via->tableNo);
+    if (CatchVia(ctx, mark, kMarked, p, t, &via, nullptr, &vias)) t = OfVia(ctx, via->tableNo);
     QNFigRec* line = nullptr;
     int touch = 0;
-    const int32_t n = CatchLine(ctx, mark, kMarked, p, t, &line, &touch);
+    const int32_t n = CatchLine(ctx, mark, kMarked, p, t, &line, &touch, nullptr, &lines);
     if (via && n > 0) return -1;
     if (n == 0) {
-      if (routeOn && CatchLine(ctx, mark, kUnmarked, p, t, &line, &touch) > 0) {
+      if (routeOn && CatchLine(ctx, mark, kUnmarked, p, t, &line, &touch, nullptr, &lines) > 0) {
         line->status |= kBundleVisited | mark;
         p = touch == 1 ? End(*line) : Start(*line);
       }
@@ -81,7 +82,7 @@ int32_t DDM_Bundle_CatchLineInTakaku(DDMContext* ctx, plat::Hwnd, uint32_t mark,
                                      const FmtXY* points) {
   if (!points || n < 1) return 0;
   int32_t marked = 0;
-  ForEach(kKindFigLines, [&](int16_t l, QNFigRec& r) {
+  ForEach(ctx, kKindFigLines, [&](int16_t l, QNFigRec& r) {
     if (level && l != level) return true;
     if (!IsLine(r.kind) || (r.status & (kFigDeleted | 0x40000000u | 0x20000000u))) return true;
     if ((kinds == 1 && r.kind != kFigKindLine) || (kinds == 2 && r.kind == kFigKindLine)) return true;
@@ -94,7 +95,7 @@ int32_t DDM_Bundle_CatchLineInTakaku(DDMContext* ctx, plat::Hwnd, uint32_t mark,
 
 BundleTanObj* DDM_Bundle_MakeTanObj(DDMContext* ctx, plat::Hwnd, int marking, uint32_t mark) {
   std::vector<BundleTanRec> ends;
-  ForEach(kKindFigLines, [&](int16_t level, QNFigRec& r) {
+  ForEach(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r) {
     if (IsLine(r.kind) && !(r.status & kFigDeleted) && (r.status & mark) && !Locked(ctx, level)) {
       ends.push_back({r.u.ends.x1, r.u.ends.y1, level, 0});
       ends.push_back({r.u.ends.x2, r.u.ends.y2, level, 0});
@@ -122,13 +123,14 @@ BundleRouteObj* DDM_Bundle_CatchRouteLine(DDMContext* ctx, plat::Hwnd, uint32_t 
   const int32_t minLength = ENV_GetENVClass() ? ENV_GetLineLenMin(ENV_GetENVClass()) : 0;
   std::vector<BundleRouteRec> routes;
   int code = 0;
-  ForEach(kKindFigLines, [&](int16_t level, QNFigRec& r) {
+  const PointIndex vias(ctx, kKindFigVias), lines(ctx, kKindFigLines);
+  ForEach(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r) {
     if (!IsLine(r.kind) || (r.status & (kFigDeleted | kBundleVisited)) || !(r.status & mark)) return true;
     r.status |= kBundleVisited;
     const QNFigRec line = r;  // the walks may store nothing, but keep the ends apart from the slot
     FmtXY a{}, b{};
-    const int32_t fromStart = RouteWalk(ctx, mark, line, level, Start(line), &a);
-    const int32_t fromEnd = fromStart < 0 ? 0 : RouteWalk(ctx, mark, line, level, End(line), &b);
+    const int32_t fromStart = RouteWalk(ctx, mark, line, level, Start(line), &a, vias, lines);
+    const int32_t fromEnd = fromStart < 0 ? 0 : RouteWalk(ctx, mark, line, level, End(line), &b, vias, lines);
     if (fromStart < 0 || fromEnd < 0) {
       code = fromStart < 0 ? fromStart : fromEnd;
       return false;

@@ -1,5 +1,9 @@
 #include "core/db/figures/bundle_internal.h"
 
+#include <algorithm>
+
+#include "core/concurrent/member_client.h"
+
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/level_table.h"
@@ -50,11 +54,36 @@ QNFigRec* At(const Place& at) {
   return static_cast<QNFigRec*>(DAM_GetPageData(p)) + at.index;
 }
 
+PointIndex::PointIndex(DDMContext* ctx, int kind) {
+  bundle::ForEachAt(ctx, kind, [&](int16_t level, QNFigRec& r, const Place& place) {
+    if (kind == kKindFigVias) {
+      at_[Key({r.p.pos.x, r.p.pos.y})].push_back({level, place});
+    } else if (IsLine(r.kind)) {
+      at_[Key(Start(r))].push_back({level, place});
+      if (!Same(Start(r), End(r))) at_[Key(End(r))].push_back({level, place});
+    }
+    return true;
+  });
+}
+
+namespace {
+
+// fn(level, record, place) over the records of the kind that may be at p.
+template <typename Fn>
+void Candidates(DDMContext* ctx, int kind, FmtXY p, const PointIndex* index, Fn fn) {
+  if (index)
+    index->ForEachAt(p, fn);
+  else
+    ForEachAt(ctx, kind, fn);
+}
+
+}  // namespace
+
 int32_t CatchVia(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const LevelTable& t, QNFigRec** first,
-                 Place* place) {
+                 Place* place, const PointIndex* vias) {
   int32_t n = 0;
   *first = nullptr;
-  ForEachAt(kKindFigVias, [&](int16_t, QNFigRec& v, const Place& at) {
+  Candidates(ctx, kKindFigVias, p, vias, [&](int16_t, QNFigRec& v, const Place& at) {
     if (v.kind != kFigKindVia || (v.status & kFigDeleted) || !Passes(v.status, mark, filter)) return true;
     if (!Same({v.p.pos.x, v.p.pos.y}, p)) return true;
     const LevelTable own = OfVia(ctx, v.tableNo);
@@ -71,11 +100,11 @@ int32_t CatchVia(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const Leve
 }
 
 int32_t CatchLine(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const LevelTable& t, QNFigRec** first,
-                  int* end, Place* place) {
+                  int* end, Place* place, const PointIndex* lines) {
   int32_t n = 0;
   *first = nullptr;
   *end = 0;
-  ForEachAt(kKindFigLines, [&](int16_t level, QNFigRec& r, const Place& at) {
+  Candidates(ctx, kKindFigLines, p, lines, [&](int16_t level, QNFigRec& r, const Place& at) {
     if (!IsLine(r.kind) || (r.status & (kFigDeleted | kBundleVisited)) || !Passes(r.status, mark, filter)) return true;
     if (!Takes(t, level) || Locked(ctx, level)) return true;
     const int e = (Same(Start(r), p) ? 1 : 0) | (Same(End(r), p) ? 2 : 0);
@@ -95,7 +124,25 @@ bool StoreLine(int16_t level, int32_t lineNo, FmtXY a, FmtXY b, uint32_t bits) {
   PDL_MakeNewQNLine(kFigKindLine, &r, lineNo, -1, -1, -1, a.x, a.y, b.x, b.y);
   r.status |= bits;
   DataPH* page = nullptr;
-  return PDL_InsertNewData(level, &r, &page) != nullptr;
+  QNFigRec* slot = PDL_AllocNewDataArea(level, &page);
+  if (!slot) return false;
+  // Numbered now; the commands report it with the records they changed.
+  TZMC_ReqElementNo(TZMC_GetClient(), &r.elementNo, 1);
+  *slot = r;
+  ++page->cnt;
+  return true;
 }
 
 }  // namespace bundle
+
+int32_t DDM_Bundle_CatchViaFromPntFls(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const int32_t* levels,
+                                      DataPH** page, QNFigRec** rec) {
+  bundle::LevelTable t{};
+  if (levels) std::copy(levels, levels + kAptNoTblEntries, t.begin());
+  QNFigRec* first = nullptr;
+  bundle::Place at{};
+  const int32_t n = bundle::CatchVia(ctx, mark, filter, p, t, &first, &at);
+  if (page) *page = first ? dam_GetDataInPage(at.kind, at.serial) : nullptr;
+  if (rec) *rec = first;
+  return n;
+}

@@ -3,10 +3,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/db/figures/bundle_ops.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/level_walk_internal.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/via_level_apertures.h"
 
@@ -38,37 +41,70 @@ struct Place {
 };
 QNFigRec* At(const Place& at);
 
-// fn(level, record, place) for every record of the kind, oldest page first,
+// fn(level, record, place) for every record of the kind, in the order of the
+// level pages of the root's level list and of each level page's data pages,
 // until fn answers false; the page is looked up again before each record, so
-// fn may store new lines (appended pages are not visited).
+// fn may store new lines (pages appended meanwhile are not visited).
 template <typename Fn>
-void ForEachAt(int kind, Fn fn) {
-  std::vector<std::pair<int16_t, int32_t>> pages;
-  for (DataPH* p = dam_PrevPage(nullptr, kind, 0, 0); p; p = dam_PrevPage(p, kind, 0, 0))
-    pages.push_back({dam_GetPageNo(p), dam_Get_cnt_of_DataPH(p)});
-  for (const auto& [serial, count] : pages)
-    for (int32_t i = 0; i < count; ++i) {
-      DataPH* p = dam_GetDataInPage(kind, serial);
+void ForEachAt(DDMContext* ctx, int kind, Fn fn) {
+  struct PageAt {
+    int16_t level, serial;
+    int32_t count;
+  };
+  const uint32_t code = kind == kKindFigVias ? kPageCodeFigViaPage : kPageCodeFigLinePage;
+  std::vector<PageAt> pages;
+  if (!ctx) return;
+  ForEachLevelEntry(ctx, [&](int16_t, DataPH* h, void*) {
+    if (dAM_GetPageCode(h) == code)
+      pages.push_back({static_cast<int16_t>(dam_Get_key_of_DataPH(h, 1)), dam_GetPageNo(h), dam_Get_cnt_of_DataPH(h)});
+  });
+  for (const PageAt& at : pages)
+    for (int32_t i = 0; i < at.count; ++i) {
+      DataPH* p = dam_GetDataInPage(kind, at.serial);
       if (!p || i >= dam_Get_cnt_of_DataPH(p)) break;
       auto& r = static_cast<QNFigRec*>(DAM_GetPageData(p))[i];
-      if (!fn(static_cast<int16_t>(dam_Get_key_of_DataPH(p, 1)), r, Place{kind, serial, i})) return;
+      if (!fn(at.level, r, Place{kind, at.serial, i})) return;
     }
 }
 template <typename Fn>
-void ForEach(int kind, Fn fn) {
-  ForEachAt(kind, [&](int16_t level, QNFigRec& r, const Place&) { return fn(level, r); });
+void ForEach(DDMContext* ctx, int kind, Fn fn) {
+  ForEachAt(ctx, kind, [&](int16_t level, QNFigRec& r, const Place&) { return fn(level, r); });
 }
+
+// The records of one kind by the points where they end (lines) or stand
+// (vias), each point's records in walk order: a walk that stores nothing may
+// look at a point's records instead of every record, and meets them in the
+// same order. The records' bits are read at the time of the look-up.
+class PointIndex {
+ public:
+  PointIndex(DDMContext* ctx, int kind);
+  // fn(level, record, place) for the records at p, in walk order.
+  template <typename Fn>
+  void ForEachAt(FmtXY p, Fn fn) const {
+    const auto found = at_.find(Key(p));
+    if (found == at_.end()) return;
+    for (const auto& [level, place] : found->second)
+      if (QNFigRec* r = At(place); r && !fn(level, *r, place)) return;
+  }
+
+ private:
+  static uint64_t Key(FmtXY p) { return (uint64_t{static_cast<uint32_t>(p.x)} << 32) | static_cast<uint32_t>(p.y); }
+  std::unordered_map<uint64_t, std::vector<std::pair<int16_t, Place>>> at_;
+};
 
 // The vias at the point (undeleted, passing the filter) sharing a level with
 // the table: the number of shared levels summed; *first the first such via.
+// With an index of the vias, only those at the point are looked at.
 int32_t CatchVia(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const LevelTable& t, QNFigRec** first,
-                 Place* at = nullptr);
+                 Place* at = nullptr, const PointIndex* vias = nullptr);
 // The unvisited, undeleted lines on unlocked levels of the table with an end
 // at the point: their number; *first the first, *end 1 start, 2 end, 3 both.
+// With an index of the lines, only those ending at the point are looked at.
 int32_t CatchLine(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const LevelTable& t, QNFigRec** first,
-                  int* end, Place* at = nullptr);
+                  int* end, Place* at = nullptr, const PointIndex* lines = nullptr);
 // A straight line of the line-table number from a to b on the level carrying
-// 'bits'; false when it cannot be stored.
+// 'bits', with a new element number and unreported; false when it cannot be
+// stored.
 bool StoreLine(int16_t level, int32_t lineNo, FmtXY a, FmtXY b, uint32_t bits);
 
 }  // namespace bundle

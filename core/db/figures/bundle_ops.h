@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
@@ -17,6 +18,12 @@ inline constexpr uint32_t kBundleStretchA = 0x20;   // start touches a moved end
 inline constexpr uint32_t kBundleStretchB = 0x40;   // end touches a moved end
 inline constexpr uint32_t kBundleVisited = 0x80;    // visited by the route walk
 inline constexpr uint32_t kBundleRouteOn = 0x20000; // lets the route walk take one unmarked line
+
+// Both coordinates within the work area, -150,000,000 .. 150,000,000.
+inline bool BundleInWorkArea(int64_t x, int64_t y) {
+  constexpr int64_t kLimit = 150000000;
+  return x >= -kLimit && x <= kLimit && y >= -kLimit && y <= kLimit;
+}
 
 struct BundleTanRec {
   int32_t x, y;
@@ -42,15 +49,17 @@ struct BundleRouteObj {
 // them; not deleted, selected or highlighted ones only. Their number.
 QNT_API int32_t DDM_Bundle_CatchLineInTakaku(DDMContext* ctx, plat::Hwnd owner, uint32_t mark, int kinds,
                                              int16_t level, int32_t n, const FmtXY* points);
+// The figure vias at exactly p (not deleted; filter 1 marked only, 2
+// unmarked only, else any) counted by the levels (of a 1001-entry table by
+// level; an entry neither 0 nor -1 takes part) they share with the table;
+// *page and *rec name the first that shares one, null when none does.
+QNT_API int32_t DDM_Bundle_CatchViaFromPntFls(DDMContext* ctx, uint32_t mark, int filter, FmtXY p,
+                                              const int32_t* levels, DataPH** page, QNFigRec** rec);
 // One entry per end of every marked line, sorted by x then y, with the via
 // standing there on that level (marked with 'mark' when marking is set; the
 // unmarked vias are looked at then, the marked ones otherwise). Null when no
 // line is marked or memory is short.
 QNT_API BundleTanObj* DDM_Bundle_MakeTanObj(DDMContext* ctx, plat::Hwnd owner, int marking, uint32_t mark);
-// 1 when every end may move by (dx, dy); 0 with *error -6 (a via's box or an
-// end leaves the work area) or -5 (a via would touch a pin or another via).
-QNT_API int DDM_Bundle_CheckMoveVia(DDMContext* ctx, const BundleTanObj* ends, uint32_t mark, int32_t dx, int32_t dy,
-                                    int* error);
 // Marks the unmarked lines touching a moved end (0x20 start, 0x40 end); 1
 // when every one stays in the work area and keeps the minimum line length.
 QNT_API int DDM_Bundle_CheckRubberLine(DDMContext* ctx, const BundleTanObj* ends, uint32_t mark, int32_t dx,

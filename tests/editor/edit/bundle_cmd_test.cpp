@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "core/db/figures/bundle_ops.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/sym_pages_internal.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "tests/core/db/pages/env_fixture.h"
+#include "tests/editor/edit/bundle_arc.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
@@ -212,6 +218,37 @@ struct BundleRealTest : BundleTest {
     gBundleOps = saved;
   }
   bool Deleted(int32_t no) { return (LineRec(no).status & kFigDeleted) != 0; }
+  // The figure-line reports of one operation and element since the last
+  // take, oldest first.
+  std::vector<TzmcReport> reports;
+  void TakeReports() { reports = TZMC_TestTakeReports(); }
+  std::vector<TzmcReport> Sent(int op, int32_t no) {
+    std::vector<TzmcReport> out;
+    for (const TzmcReport& r : reports)
+      if (r.operation == op && r.dataCode == kPageCodeFigLinePage && r.elementNo == no) out.push_back(r);
+    return out;
+  }
+  // The record of the last report of that operation (zeros when none).
+  QNFigRec LastRecord(int op, int32_t no) {
+    QNFigRec rec{};
+    const std::vector<TzmcReport> sent = Sent(op, no);
+    if (!sent.empty() && sent.back().payload.size() == sizeof rec)
+      std::memcpy(&rec, sent.back().payload.data(), sizeof rec);
+    return rec;
+  }
+  // Lists the part in the root's part list, as every placed part is.
+  void ListPart(int32_t no) {
+    SymPlace* place = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
+    ASSERT_NE(place, nullptr);
+    place->partRecordPage = DAM_GetPageNo(dam(), DAM_GetPageData(PartPage(no)));
+    ASSERT_GT(DDM_PCBInf_AddSymPage(ctx, place), 0);
+  }
+  // The live line carrying the bundle's made-here bit.
+  int32_t MadeLine() {
+    for (QNFigRec* r : All<FigLineKind>())
+      if ((r->status & kBundleMade) && !(r->status & kFigDeleted)) return r->elementNo;
+    return 0;
+  }
 };
 
 TEST_F(BundleRealTest, AMoveTakesTheEndViasAndStretchesTheJoiningLines) {
@@ -246,7 +283,7 @@ TEST_F(BundleRealTest, AMoveTakesTheEndViasAndStretchesTheJoiningLines) {
 TEST_F(BundleRealTest, AViaMovedOntoAPinIsRefused) {
   const int32_t a = Line(1, 0, 0, 1000, 0);
   ViaAt(5, 0, 0);
-  Part(200, -50, 200, 100);  // its pin at (300, 0)
+  ListPart(Part(200, -50, 200, 100));  // its pin at (300, 0)
   ui->MenuRaw(40369);
   Wait(DIN_REQ_BOX, 33);
   ui->Box({-10, -10}, {500, 10});
@@ -293,6 +330,86 @@ TEST_F(BundleRealTest, CornerDeleteStraightensEachChainAndTakesItBack) {
   EXPECT_EQ(ui->Calls(PortCall::kViewMessageBox).at(0).caption, "束線Ｃ削除");
   EXPECT_FALSE(Deleted(a));
   EXPECT_FALSE(ViaRec(v).status & kFigDeleted);
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleRealTest, CornerDeleteReportsTheLinesItStoresDeletesAndRestores) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000);
+  ui->MenuRaw(40370);
+  Wait(DIN_REQ_BOX, 124);
+  ui->Box({-10, -10}, {1010, 1010});
+  Wait(DIN_REQ_CLICK, 8);
+  TakeReports();
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 124);
+  TakeReports();
+  const int32_t straight = MadeLine();
+  ASSERT_NE(straight, 0);
+  ASSERT_EQ(Sent(kTzmcRegister, straight).size(), 1u);  // once, with its record
+  EXPECT_EQ(LastRecord(kTzmcRegister, straight).u.ends.y2, 1000);
+  for (int32_t no : {a, b}) EXPECT_EQ(Sent(kTzmcDelete, no).size(), 1u) << no;
+  ui->Back();
+  Wait(DIN_REQ_CLICK, 24);
+  int running = 0;
+  EXPECT_EQ(ui->CloseCurrent(true, &running), 0);  // refused at the take-back question
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 124);
+  TakeReports();
+  EXPECT_EQ(Sent(kTzmcDelete, straight).size(), 1u);
+  for (int32_t no : {a, b}) {
+    ASSERT_FALSE(Sent(kTzmcUpdate, no).empty()) << no;
+    EXPECT_FALSE(LastRecord(kTzmcUpdate, no).status & kFigDeleted) << no;
+  }
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleRealTest, ACornerDeleteLeavingALineTooShortIsRefused) {
+  ASSERT_NE(tolva::test::NewEnvTable(ctx), nullptr);
+  ENV_SetLineLenMin(ENV_GetENVClass(), 2000);
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000);  // straightened: 1414
+  ui->MenuRaw(40370);
+  Wait(DIN_REQ_BOX, 124);
+  tolva::test::MsgBoxScript::Expect("コーナー削除後のライン長が最小線長値未満になるので処理できません。");
+  ui->Box({-10, -10}, {1010, 1010});
+  Wait(DIN_REQ_BOX, 124);
+  EXPECT_EQ(ui->Calls(PortCall::kViewMessageBox).at(0).caption, "束線Ｃ削除");
+  EXPECT_FALSE(Deleted(a));
+  EXPECT_FALSE(Deleted(b));
+  EXPECT_EQ(MadeLine(), 0);
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(BundleRealTest, AMoveReportsTheStretchedLinesAndTheArcItReplaces) {
+  Line(1, 0, 0, 1000, 0);
+  const int32_t joining = Line(1, 0, 0, 0, -1000);
+  const int32_t arc = tolva::test::AddArc(1, {1500, 0}, 500, {1000, 0}, {2000, 0});
+  ui->MenuRaw(40369);
+  Wait(DIN_REQ_BOX, 33);
+  ui->Box({400, -10}, {600, 10});  // across the bundle's line only
+  Wait(DIN_REQ_FROM_TO, 7);
+  TakeReports();
+  ui->Points({{0, 0}, {0, 200}});
+  Wait(DIN_REQ_BOX, 33);
+  TakeReports();
+  EXPECT_EQ(LastRecord(kTzmcUpdate, joining).u.ends.y1, 200);
+  EXPECT_EQ(Sent(kTzmcDelete, arc).size(), 1u);
+  const int32_t made = MadeLine();
+  ASSERT_NE(made, 0);
+  EXPECT_EQ(Sent(kTzmcRegister, made).size(), 1u);
+  EXPECT_EQ(LastRecord(kTzmcRegister, made).u.ends.y1, 200);
+  ui->Back();
+  Wait(DIN_REQ_CLICK, 24);
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, 33);
+  TakeReports();
+  EXPECT_EQ(LastRecord(kTzmcUpdate, joining).u.ends.y1, 0);
+  ASSERT_FALSE(Sent(kTzmcUpdate, arc).empty());
+  EXPECT_FALSE(LastRecord(kTzmcUpdate, arc).status & kFigDeleted);  // the arc is back
+  EXPECT_EQ(LastRecord(kTzmcUpdate, arc).kind, kFigKindArcCcw);
+  EXPECT_EQ(Sent(kTzmcDelete, made).size(), 1u);
   ui->Back();
   Wait(DIN_REQ_NONE, 1);
 }
