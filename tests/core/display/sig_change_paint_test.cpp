@@ -63,6 +63,7 @@ TEST_F(SigChangePaint, PenTableByWidthModeAndStatus) {
   };
   for (const Case& c : cases) {
     dc.Clear();
+    Row()->aptNo = 0;
     Row()->width = c.width;
     Row()->dispMode = c.rowMode;
     tables2_test::Put<uint16_t>(Level(3), 16, c.levelBits);
@@ -87,6 +88,7 @@ TEST_F(SigChangePaint, PenTableByWidthModeAndStatus) {
 }
 
 TEST_F(SigChangePaint, AHiddenLevelDrawsNothing) {
+  Row()->aptNo = 0;
   Row()->width = 2;
   tables2_test::Put<uint16_t>(Level(3), 16, 0x8000);
   EXPECT_EQ(DDM_EdtChnSigPaintLine(ctx, ctx, &sc, 3, &work, 0), 0x8000);
@@ -94,6 +96,7 @@ TEST_F(SigChangePaint, AHiddenLevelDrawsNothing) {
 }
 
 TEST_F(SigChangePaint, ThePenIsMadeOnlyWhenAskedAndReleasedWithCodeZero) {
+  Row()->aptNo = 0;
   Row()->width = 2;
   DrawState ds = NewDrawState();
   ds.dataCode = kPageCodeFigLinePage;
