@@ -12,4 +12,5 @@ void EditOpsStateReset() {
   s.currentPart.Set(nullptr);
   std::memset(s.pinName, 0, sizeof s.pinName);
   s.firstPinHit = s.firstViaHit = EditOpsRecordAt{};
+  s.boxLevelPage = s.boxDataPage = s.boxRecord = 0;
 }

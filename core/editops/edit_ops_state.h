@@ -19,6 +19,9 @@ struct EditOpsState {
   char pinName[kPanAssPinNameBytes] = {};
   EditOpsRecordAt firstPinHit;  // the figure taper pad searches' first hits
   EditOpsRecordAt firstViaHit;
+  // Where the figure taper box line search goes on: level page, data page
+  // within it, record.
+  int32_t boxLevelPage = 0, boxDataPage = 0, boxRecord = 0;
 };
 
 // The library's one state object (command thread only).

@@ -2,26 +2,37 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper_ends.h"
+#include "core/editops/fig_taper_append_internal.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/select/pad_check.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
 
-namespace {
-
-int32_t OuterWidth(DDMContext* ctx, int32_t aperture) {
-  const TszTblRec* ap = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), aperture);
+int32_t FigTaperOuterWidth(DDMContext* ctx, int32_t aperture) {
+  const TszTblRec* ap = aperture > 0 ? TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), aperture) : nullptr;
   return ap ? TSZ_Get_OutWidthXY(ap).x : 0;
 }
 
-}  // namespace
+int FigTaperPadEnd(DDMContext* ctx, const QNFigRec& line, int16_t level, const QNFigRec& flash) {
+  auto inPad = [&](int32_t x, int32_t y) {
+    return DDM_PointInPadCheck(ctx, x, y, level, flash.p.pos.x, flash.p.pos.y, 0, flash.tableNo) > 0;
+  };
+  const bool first = inPad(line.u.ends.x1, line.u.ends.y1), second = inPad(line.u.ends.x2, line.u.ends.y2);
+  return first == second ? -1 : first ? 1 : 0;
+}
+
+bool FigTaperEndFree(DDMContext* ctx, const QNFigRec& line, bool atFirst) {
+  return !DDM_FigTaper_ExistCheck(ctx, &line, atFirst ? kFigTaperAtFirst : kFigTaperAtSecond) &&
+         !(line.status & kFigAcTaper) &&
+         !DDM_FigACTaper_ExistCheck(ctx, &line, atFirst ? kFigTaperStart : kFigTaperEnd);
+}
 
 FigTaperRec* DDM_FigTaperMakeOne(DDMContext* ctx, plat::Hwnd, int32_t wholeLine, int32_t length,
                                  const FigTaperLineRef* ref, const QNFigRec* flash, int atFirst) {
   if (!ctx || !ref || !ref->line || !flash) return nullptr;
   QNFigRec& line = *ref->line;
-  const int32_t lineWidth = OuterWidth(ctx, TLL_Get_AptNo(DDM_Open_LineLineTable(ctx), line.tableNo));
-  const int32_t padWidth = OuterWidth(ctx, flash->tableNo);
+  const int32_t lineWidth = FigTaperOuterWidth(ctx, TLL_Get_AptNo(DDM_Open_LineLineTable(ctx), line.tableNo));
+  const int32_t padWidth = FigTaperOuterWidth(ctx, flash->tableNo);
   if (lineWidth >= padWidth) return nullptr;
   const FmtXY first{line.u.ends.x1, line.u.ends.y1}, second{line.u.ends.x2, line.u.ends.y2};
   const FmtXY b = atFirst ? first : second, a = atFirst ? second : first;
@@ -53,18 +64,10 @@ int DDM_FigTaperAppendSingle(DDMContext* ctx, plat::Hwnd view, int32_t wholeLine
                              const QNFigRec* flash) {
   if (!line) return 1;
   if (!ctx || !flash) return 0;
-  auto inPad = [&](int32_t x, int32_t y) {
-    return DDM_PointInPadCheck(ctx, x, y, level, flash->p.pos.x, flash->p.pos.y, 0, flash->tableNo) > 0;
-  };
-  const bool first = inPad(line->u.ends.x1, line->u.ends.y1), second = inPad(line->u.ends.x2, line->u.ends.y2);
-  if (first == second) return 0;
-  const uint32_t position = first ? kFigTaperAtFirst : kFigTaperAtSecond;
-  const uint32_t arcMark = first ? kFigTaperStart : kFigTaperEnd;
-  if (DDM_FigTaper_ExistCheck(ctx, line, position) || (line->status & kFigAcTaper) ||
-      DDM_FigACTaper_ExistCheck(ctx, line, arcMark))
-    return 0;
+  const int end = FigTaperPadEnd(ctx, *line, level, *flash);
+  if (end < 0 || !FigTaperEndFree(ctx, *line, end == 1)) return 0;
   const FigTaperLineRef ref{level, line->phNet, line};
-  FigTaperRec* t = DDM_FigTaperMakeOne(ctx, view, wholeLine, length, &ref, flash, first ? 1 : 0);
+  FigTaperRec* t = DDM_FigTaperMakeOne(ctx, view, wholeLine, length, &ref, flash, end);
   if (!t) return 0;
   DDM_FigTaperRepaint(ctx, view, t, 0);
   return 1;

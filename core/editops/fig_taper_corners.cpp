@@ -136,38 +136,65 @@ int DDM_LinCAdd_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec*
   return 1;
 }
 
+namespace {
+
+// One old line of a corner delete: its far-end taper as it would sit on the
+// joined line (line 1's row and width, aimed at the joined line's other
+// end) and whether it is valid there.
+struct CornerSide {
+  CornerSide(QNFigRec* l, uint32_t end) : line(l), newEnd(end) {}
+  QNFigRec* line;
+  uint32_t newEnd;  // where the far taper sits on the joined line
+  bool cornerFirst = false;
+  bool valid = false;
+  FigTaperRec moved{};
+};
+
+void CornerDeleteCheck(DDMContext* ctx, CornerSide (&sides)[2], FmtXY p, FmtXY q, FmtXY corner) {
+  const int32_t lineNo = sides[0].line->tableNo, half = HalfWidthOfRow(ctx, lineNo);
+  const FmtXY newFar[2] = {q, p};
+  for (int k = 0; k < 2; ++k) {
+    CornerSide& s = sides[k];
+    s.cornerFirst = Same(First(*s.line), corner);
+    const FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, s.line, s.cornerFirst ? kFigTaperAtSecond : kFigTaperAtFirst);
+    if (!t) continue;
+    s.moved = *t;
+    s.moved.lineNo = lineNo;
+    s.moved.halfLineWidth = half;
+    SetA(s.moved, newFar[k]);
+    s.valid = DDM_FigTaperValidCheck(ctx, &s.moved) == 1;
+    s.moved.status = (s.moved.status & ~(kShownBits | kEnds)) | s.newEnd;
+  }
+}
+
+}  // namespace
+
 int DDM_FigCDelTaper(DDMContext* ctx, plat::Hwnd view, int, QNFigRec* line1, QNFigRec* line2, QNFigRec* joined,
                      FmtXY p, FmtXY q, FmtXY corner) {
   if (!ctx || !line1 || !line2 || !joined) return 1;
-  const int32_t lineNo = line1->tableNo, half = HalfWidthOfRow(ctx, lineNo);
-  struct Side {
-    QNFigRec* line;
-    FmtXY newFar;     // the joined line's other end
-    uint32_t newEnd;  // where the far taper sits on the joined line
-  };
-  const Side sides[2] = {{line1, q, kFigTaperAtFirst}, {line2, p, kFigTaperAtSecond}};
-  bool valid[2] = {false, false};
-  FigTaperRec moved[2]{};
-  for (int k = 0; k < 2; ++k) {
-    const Side& s = sides[k];
-    const uint32_t farEnd = Same(First(*s.line), corner) ? kFigTaperAtSecond : kFigTaperAtFirst;
-    if (const FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, s.line, farEnd)) {
-      moved[k] = *t;
-      moved[k].lineNo = lineNo;
-      moved[k].halfLineWidth = half;
-      SetA(moved[k], s.newFar);
-      valid[k] = DDM_FigTaperValidCheck(ctx, &moved[k]) == 1;
-    }
+  CornerSide sides[2] = {CornerSide{line1, kFigTaperAtFirst}, CornerSide{line2, kFigTaperAtSecond}};
+  CornerDeleteCheck(ctx, sides, p, q, corner);
+  for (const CornerSide& s : sides) {
+    TakeEnd(ctx, *s.line, s.cornerFirst ? kFigTaperAtFirst : kFigTaperAtSecond, nullptr);
+    if (!TakeEnd(ctx, *s.line, s.cornerFirst ? kFigTaperAtSecond : kFigTaperAtFirst, nullptr) || !s.valid) continue;
+    if (FigTaperRec* stored = StoreNew(ctx, *joined, s.moved)) DDM_FigTaperRepaint(ctx, view, stored, 0);
   }
-  for (int k = 0; k < 2; ++k) {
-    const Side& s = sides[k];
-    const bool cornerFirst = Same(First(*s.line), corner);
-    TakeEnd(ctx, *s.line, cornerFirst ? kFigTaperAtFirst : kFigTaperAtSecond, nullptr);
-    const uint32_t farEnd = cornerFirst ? kFigTaperAtSecond : kFigTaperAtFirst;
-    if (!TakeEnd(ctx, *s.line, farEnd, nullptr) || !valid[k]) continue;
-    FigTaperRec t = moved[k];
-    t.status = (t.status & ~(kShownBits | kEnds)) | s.newEnd;
-    if (FigTaperRec* stored = StoreNew(ctx, *joined, t)) DDM_FigTaperRepaint(ctx, view, stored, 0);
+  return 1;
+}
+
+int DDM_FigCDelTaper_tzm(DDMContext* ctx, plat::Hwnd, int, QNFigRec* line1, QNFigRec* line2, QNFigRec* joined,
+                         FmtXY p, FmtXY q, FmtXY corner) {
+  if (!ctx || !line1 || !line2 || !joined) return 1;
+  CornerSide sides[2] = {CornerSide{line1, kFigTaperAtFirst}, CornerSide{line2, kFigTaperAtSecond}};
+  CornerDeleteCheck(ctx, sides, p, q, corner);
+  for (const CornerSide& s : sides) {
+    if (!s.valid) continue;
+    FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, s.line, s.cornerFirst ? kFigTaperAtSecond : kFigTaperAtFirst);
+    if (!t) continue;
+    *t = s.moved;
+    TZMC_ReqElementNo(TZMC_GetClient(), &t->elementNo, 1);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigTaper, 0, t->level, joined->elementNo, 0, 0, 0,
+                    kFigTaperBytes, t);
   }
   return 1;
 }

@@ -33,6 +33,12 @@ QNT_API int DDM_LinCAdd_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, Q
 // width), else it is dropped. Every change reported. Returns 1.
 QNT_API int DDM_FigCDelTaper(DDMContext* ctx, plat::Hwnd view, int ignored, QNFigRec* line1, QNFigRec* line2,
                              QNFigRec* joined, FmtXY p, FmtXY q, FmtXY corner);
+// The members' side of the same change: each far-end taper valid on the
+// joined line is changed in place on its old line as DDM_FigCDelTaper would
+// store it, with a new element number, and reported registered on the
+// joined line; nothing is taken off or stored. Returns 1.
+QNT_API int DDM_FigCDelTaper_tzm(DDMContext* ctx, plat::Hwnd view, int ignored, QNFigRec* line1, QNFigRec* line2,
+                                 QNFigRec* joined, FmtXY p, FmtXY q, FmtXY corner);
 // 1 when neither line has a taper at the corner, else 0.
 QNT_API int DDM_PDL_CEdit_CornerTDCheck(DDMContext* ctx, int ignored, const QNFigRec* line1, const QNFigRec* line2,
                                         int32_t x, int32_t y);

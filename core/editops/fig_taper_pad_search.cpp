@@ -6,6 +6,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/edit_ops_state.h"
+#include "core/editops/fig_taper_append_internal.h"
 #include "core/nets/pin_hit.h"
 #include "core/tables/via_table.h"
 
@@ -27,11 +28,7 @@ struct Search {
   bool Qualifies(const QNFigRec& r) const {
     if (FigIsDeleted(r) || (r.status & kFigInUse) || (skipHeld && (r.status & kFigHeld))) return false;
     if (netFilter > 0 && r.lgNet != netFilter) return false;
-    if (numberKind == 0) return viaNo <= 0 || r.tableNo == viaNo;
-    if (defViaNo <= 0) return true;
-    void* vias = DDM_Open_ViaTable(ctx);
-    const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, r.tableNo) : nullptr;
-    return row && TVT_Get_DefViaNo(row) == defViaNo;
+    return FigTaperNumberPasses(ctx, r, numberKind, viaNo, defViaNo);
   }
   bool Hit(const QNFigRec& r) const {
     if (hitType == kFigTaperPadAtPoint) return points && pDP_PointOnPin(level, points[0], &r) > 0;
@@ -82,6 +79,15 @@ QNFigRec* Catch(DDMContext* ctx, bool pins, int32_t numberKind, int32_t viaNo, i
 }
 
 }  // namespace
+
+bool FigTaperNumberPasses(DDMContext* ctx, const QNFigRec& r, int32_t numberKind, int32_t viaNo,
+                          int32_t defViaNo) {
+  if (numberKind == 0) return viaNo <= 0 || r.tableNo == viaNo;
+  if (defViaNo <= 0) return true;
+  void* vias = DDM_Open_ViaTable(ctx);
+  const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, r.tableNo) : nullptr;
+  return row && TVT_Get_DefViaNo(row) == defViaNo;
+}
 
 QNFigRec* DDM_FigTaperPinSearch(DDMContext* ctx, int32_t, int32_t, int32_t numberKind, int32_t viaNo,
                                 int32_t defViaNo, int32_t, int32_t, int32_t netFilter, int restart, int16_t level,

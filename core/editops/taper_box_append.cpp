@@ -2,6 +2,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/db/figures/figure_line.h"
+#include "core/editops/flash_pad_box.h"
 #include "core/editops/pin_figure_walk_internal.h"
 #include "core/editops/sig_taper_common_internal.h"
 #include "core/editops/sig_walk_internal.h"
@@ -17,23 +18,6 @@ struct BoxLineCursor {
   int32_t net = 0, page = 0, string = 0, point = 0;
 };
 BoxLineCursor g_boxLine;
-
-struct Square {
-  int32_t x1, y1, x2, y2;
-};
-
-// The pad square of a flash, or false for a flash without aperture or width.
-bool PadSquare(const QNFigRec& flash, Square* out) {
-  if (flash.tableNo < 1) return false;
-  const TszTblRec* r = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), flash.tableNo);
-  if (!r) return false;
-  FmtXY wh = TSZ_Get_OutWidthXY(r);
-  if (wh.x < 1) return false;
-  if (wh.y < 1) wh.y = wh.x;
-  const FmtXY c{flash.p.pos.x, flash.p.pos.y};
-  *out = {c.x - wh.x / 2, c.y - wh.y / 2, c.x + wh.x / 2, c.y + wh.y / 2};
-  return true;
-}
 
 bool InBox(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return x >= x1 && x <= x2 && y >= y1 && y <= y2;
@@ -52,8 +36,8 @@ void RegistAndPaint(DDMContext* ctx, plat::Hwnd view, const PanelValues& pv, con
 // Tapers the caught segments of the net on the level that run into the pad.
 void TaperIntoPad(DDMContext* ctx, plat::Hwnd view, const PanelValues& pv, const QNFigRec& flash, int32_t netNo,
                   int16_t level, bool atPin) {
-  Square sq{};
-  if (!PadSquare(flash, &sq)) return;
+  FlashPadBox sq{};
+  if (!FlashPadBoxOf(flash, &sq)) return;
   SigTaperWorkLine w{};
   for (int restart = 1; DDM_SigTaper_NextBoxLine(ctx, restart, 0, netNo, level, sq.x1, sq.y1, sq.x2, sq.y2, &w);
        restart = 0) {
@@ -157,8 +141,8 @@ int DDM_SigTaperAppendBoxLine(DDMContext* ctx, plat::Hwnd view, PanelValues pv) 
         for (int atStart = 1; atStart >= 0; --atStart) {
           QNFigRec flash{};
           DDM_SigTaper_SigLinRec2Flash(&flash, ctx, grp, s, p, atStart);
-          Square sq{};
-          if (!PadSquare(flash, &sq)) continue;
+          FlashPadBox sq{};
+          if (!FlashPadBoxOf(flash, &sq)) continue;
           const int32_t flashHalf = ApertureOuterWidthX(flash.tableNo) / 2;
           const FmtXY c{flash.p.pos.x, flash.p.pos.y};
           SigTaperWorkLine w{};

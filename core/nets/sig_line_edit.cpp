@@ -203,3 +203,32 @@ int DDM_ViaDelete(DDMContext* ctx, plat::Hwnd owner, const SelectObj* sel, int e
   DDM_DspNetGrpData(ctx, owner, via, -1, 0, lgNet);
   return 1;
 }
+
+int DDM_EdtChnSigLin_Split(DDMContext* ctx, const SelectObj* sel, int32_t first, int32_t second) {
+  const SelectGrpData* e = SelEntry(sel, 0, 0);
+  NetGrpData* grp = SelEntryNet(ctx, e);
+  auto* str = Picked<SigStringData>(ctx, sel, kPageCodeSigString);
+  if (!grp || !str) return 0;
+  if (second < 0) second = first;
+  const int32_t used = StringUsedPoints(str);
+  if (first < 0 || second < first || second > first + 1 || second >= used) return 0;
+  const Net net{grp->netNo, NetGrpNameText(grp->netName), NetGrpNameText(grp->secondName)};
+  const SigStringData like = *str;
+  std::vector<SigPoint> tail(SigStringPoint(str, second), SigStringPoint(str, second) + (used - second));
+  // A point both strings keep stays the owner of its tapers in the first.
+  if (second == first) tail[0].taperPage = 0;
+  if (tail.size() >= 2 && !StoreString(ctx, net, like, tail.data(), int32_t(tail.size()), 0, nullptr, nullptr))
+    return 0;
+  str = Picked<SigStringData>(ctx, sel, kPageCodeSigString);
+  if (!str) return 0;
+  SIG_SetPointCount(ctx, str, first + 1);
+  for (int32_t k = first + 1; k < used; ++k) SigStringPoint(str, k)->taperPage = 0;
+  if (first + 1 < 2) {
+    str->status |= kSigStsDeleted;
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, 0, nullptr);
+  } else {
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, str->length,
+                    str);
+  }
+  return 1;
+}

@@ -36,6 +36,13 @@ QNT_API EdtChnWorkRec* DDM_EdtChnSigLin(DDMContext* ctx, const SelectObj* sel, E
 // the string or a new record cannot be had (what was done before stays).
 QNT_API EdtChnWorkRec* DDM_EdtChnSigLin_UpDate(DDMContext* ctx, plat::Hwnd owner, const SelectObj* sel,
                                                EdtChnWorkRec* work);
+// Cuts the picked string at point 'first' and, when 'second' is first + 1,
+// also at 'second' (second below 0: one cut): the points from 'second' on
+// become a new string of the same net when at least two (registered), the
+// string keeps its points up to 'first' and is reported updated, or deleted
+// when fewer than two remain. 1; 0 for a missing string or net, cuts out of
+// order or range, or a new string that cannot be stored.
+QNT_API int DDM_EdtChnSigLin_Split(DDMContext* ctx, const SelectObj* sel, int32_t first, int32_t second);
 // Fills *out from entry 0 of the picked via: centre, via number and logical
 // net number. Returns out, or null when the via is missing.
 QNT_API EdtChnWorkRec* DDM_EdtChnSigVia(DDMContext* ctx, const SelectObj* sel, EdtChnWorkRec* out);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/heap/heap.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/db/store/level_pages_internal.h"
+#include "core/select/hit_primitives.h"
+#include "core/db/figures/figure_hit.h"
 #include "tests/core/editops/fig_taper_fixture.h"
 
 namespace {
@@ -157,6 +161,60 @@ TEST_F(FigTaperCatchExtent, EveryOutlinePointIsCaught) {
         EXPECT_EQ(DDM_FigTaperCatch_Flag(ctx, 10, 10, x, y), 1) << x << ' ' << y;
       }
     }
+    MemFree(nullptr, outline, "DDML");
+    FigTaperRec taken[2];
+    DDM_FigTaper_1TaperDel(ctx, Line(at), kFigTaperAtFirst | kFigTaperAtSecond, taken);
+  }
+}
+
+// The same shapes, straight and arc, against the walk without the quick test:
+// at every point of a grid over and around each taper, for a small and a
+// large catch size, the catch answers what testing every outline element
+// answers.
+TEST_F(FigTaperCatchExtent, TheCatchAgreesWithTheUnfilteredWalk) {
+  struct Shape {
+    FmtXY pad, far;
+    int32_t halfPad, length, wholeLine, form;
+    FmtXY centre;
+    int32_t radius;
+  };
+  const Shape shapes[] = {
+      {{0, 0}, {500000, 0}, 30000, 0, 0, kFigTaperStraight, {0, 0}, 0},
+      {{0, 0}, {-300000, 400000}, 80000, 0, 0, kFigTaperStraight, {0, 0}, 0},
+      {{0, 0}, {0, -200000}, 30000, 150000, 0, kFigTaperStraight, {0, 0}, 0},
+      {{7, 3}, {70000, -90000}, 60000, 0, 1, kFigTaperStraight, {0, 0}, 0},
+      {{200000, 0}, {0, 200000}, 40000, 0, 0, kFigTaperArcCcw, {0, 0}, 200000},
+      {{0, 200000}, {200000, 0}, 40000, 0, 1, kFigTaperArcCw, {0, 0}, 200000},
+  };
+  for (const Shape& s : shapes) {
+    const At at = AddLine(1, s.pad.x, s.pad.y, s.far.x, s.far.y);
+    FigTaperRec t{};
+    DDM_MakeFmtFigTaper(ctx, 1, 1, s.wholeLine, s.length, s.form, s.far.x, s.far.y, s.pad.x, s.pad.y, s.centre.x,
+                        s.centre.y, s.radius, 5000, s.pad.x, s.pad.y, s.halfPad, kFigTaperAtFirst, &t);
+    ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &Line(at)->taperPage), nullptr);
+    DDMLHead* outline = DDM_FigTaper2ddml(ctx, &t, nullptr);
+    ASSERT_NE(outline, nullptr);
+    const int32_t reach = s.halfPad + 40000;
+    const int32_t left = std::min(s.pad.x, s.far.x) - reach, right = std::max(s.pad.x, s.far.x) + reach;
+    const int32_t bottom = std::min(s.pad.y, s.far.y) - reach, top = std::max(s.pad.y, s.far.y) + reach;
+    int hits = 0;
+    for (const int32_t r : {10, 6000}) {
+      const int32_t tol = r + 5000;  // the catch size and half the row's width
+      for (int i = 0; i <= 48; ++i)
+        for (int j = 0; j <= 48; ++j) {
+          const FmtXY p{left + int32_t(int64_t(right - left) * i / 48), bottom + int32_t(int64_t(top - bottom) * j / 48)};
+          bool expected = false;
+          for (int32_t k = 0; k < DDM_GetDDMLDataNum(outline) && !expected; ++k) {
+            const QNFigRec& e = DDML_Records(outline)[k].fig;
+            const FmtXY a{e.u.ends.x1, e.u.ends.y1}, b{e.u.ends.x2, e.u.ends.y2};
+            expected = DDM_CatchBoxOverlapSegment(r, r, p, a, b) &&
+                       (e.kind == kFigKindLine ? pDL_PointOnLine(0, p, tol, tol, &e) : pDL_PointOnArc(0, p, tol, tol, &e)) > 0;
+          }
+          hits += expected;
+          EXPECT_EQ(DDM_FigTaperCatch_Flag(ctx, r, r, p.x, p.y) == 1, expected) << p.x << ' ' << p.y << ' ' << r;
+        }
+    }
+    EXPECT_GT(hits, 0);
     MemFree(nullptr, outline, "DDML");
     FigTaperRec taken[2];
     DDM_FigTaper_1TaperDel(ctx, Line(at), kFigTaperAtFirst | kFigTaperAtSecond, taken);

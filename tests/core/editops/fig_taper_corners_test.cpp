@@ -100,6 +100,26 @@ TEST_F(FigTaperCornerDelete, InvalidFarTapersAreDropped) {
   EXPECT_EQ(Ops(), (std::vector<int>{kTzmcDelete, kTzmcDelete, kTzmcDelete, kTzmcDelete}));
 }
 
+TEST_F(FigTaperCornerDelete, TheMembersVariantReportsTheMovesAndLeavesTheTapersOnTheOldLines) {
+  const int32_t before = T(l1, kFigTaperAtFirst)->elementNo;
+  ASSERT_EQ(DDM_FigCDelTaper_tzm(ctx, view, 0, Line(l1), Line(l2), Line(joined), {0, 0}, {500000, 0}, {250000, 0}),
+            1);
+  EXPECT_EQ(Line(joined)->taperPage, 0u);
+  const FigTaperRec* far1 = T(l1, kFigTaperAtFirst);  // line 1's far taper, already at the first position
+  const FigTaperRec* far2 = T(l2, kFigTaperAtSecond);  // line 2's, now marked for the second
+  ASSERT_NE(far1, nullptr);
+  ASSERT_NE(far2, nullptr);
+  EXPECT_NE(far1->elementNo, before);
+  EXPECT_EQ(far1->ax, 500000);
+  EXPECT_EQ(far2->ax, 0);
+  EXPECT_NE(T(l1, kFigTaperAtSecond), nullptr);  // the corner tapers stay
+  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister, kTzmcRegister}));
+  ENV_SetLineLenMin(env, 1000000);  // nothing valid: nothing changes
+  ASSERT_EQ(DDM_FigCDelTaper_tzm(ctx, view, 0, Line(l1), Line(l2), Line(joined), {0, 0}, {500000, 0}, {250000, 0}),
+            1);
+  EXPECT_TRUE(Ops().empty());
+}
+
 TEST_F(FigTaperCorners, ATaperedCornerRefusesFilletAndChamfer) {
   const At a = Tapered({0, 0}, {250000, 0}, false, true);
   const At b = Tapered({250000, 0}, {250000, 250000}, false, false);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/db/pages/environ_access.h"
 #include "core/editops/edit_ops_state.h"
 #include "tests/core/editops/fig_taper_fixture.h"
@@ -73,6 +75,51 @@ TEST_F(FigTaperPadSearch, TheCatchTakesHeldPadsOff) {
   EXPECT_NE(page, nullptr);
   const_cast<QNFigRec*>(hit)->status |= kFigHeld;
   EXPECT_EQ(DDM_FigTaperViaCatch(ctx, 0, 0, 0, 0, 0, 0, 0, 0, {900000, 0}, &page), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The same search over pins: two parts, three pins on the origin (one of
+// net 5) and one far away.
+struct FigTaperPinSearch : fig_taper_test::FigTaperDesign {
+  void SetUp() override {
+    FigTaperDesign::SetUp();
+    EditOpsStateReset();
+    SetAperture(2, 20000, 20000);
+    ViaPad(1, 1, 2);
+    DisplaySlots({1});
+    AddPart({{1, 0, 0, -1, 31}, {1, 0, 0, 5, 32}});
+    AddPart({{1, 0, 0, -1, 33}, {1, 900000, 0, -1, 34}});
+  }
+  void TearDown() override {
+    EditOpsStateReset();
+    FigTaperDesign::TearDown();
+  }
+  int32_t Search(int restart, FmtXY p, int32_t net = 0) {
+    DataPH* page = nullptr;
+    const QNFigRec* r = DDM_FigTaperPinSearch(ctx, 0, 0, 0, 0, 0, 0, 0, net, restart, 1, 1, kFigTaperPadAtPoint, 1,
+                                              &p, &page);
+    return r ? r->elementNo : 0;
+  }
+};
+
+TEST_F(FigTaperPinSearch, PinsCycleAtOnePointAndTheCatchTakesThem) {
+  std::vector<int32_t> hits;
+  for (int k = 0; k < 4; ++k) hits.push_back(Search(1, {1000, 0}));
+  EXPECT_EQ(hits[0], hits[3]);
+  std::vector<int32_t> three(hits.begin(), hits.begin() + 3);
+  std::sort(three.begin(), three.end());
+  EXPECT_EQ(three, (std::vector<int32_t>{31, 32, 33}));
+  EXPECT_EQ(Search(1, {1000, 0}, 5), 32);  // the net filter
+  EXPECT_EQ(Search(1, {900000, 5000}), 34);
+  EXPECT_EQ(Search(1, {500000, 0}), 0);
+  DataPH* page = nullptr;
+  const QNFigRec* hit = DDM_FigTaperPinCatch(ctx, 0, 0, 0, 0, 0, 0, 0, 0, {900000, 0}, &page);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->elementNo, 34);
+  EXPECT_EQ(DDM_FigTaperViaCatch(ctx, 0, 0, 0, 0, 0, 0, 0, 0, {900000, 0}, &page), nullptr);  // no figure via there
 }
 
 }  // namespace

@@ -54,9 +54,9 @@ struct SigLineEdit : select_test::SelectDesign {
     int32_t lineNo, level, x1, x2, points;
     bool operator==(const Str&) const = default;
   };
-  std::vector<Str> Strings() {
+  std::vector<Str> Strings(int32_t net = 1) {
     std::vector<Str> out;
-    NetGrpData* grp = Net(1);
+    NetGrpData* grp = Net(net);
     for (int32_t i = 0; i < grp->count; ++i)
       if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
         for (int32_t r = 0; r < SigPageCount(ctx, page); ++r) {
@@ -208,6 +208,41 @@ TEST_F(SigLineEdit, ViaNumbersAreReadAndWrittenBack) {
   EXPECT_EQ(static_cast<SigVia*>(Record(sel))->viaNo, 9);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   EXPECT_EQ(DDM_EdtChnSigVia(ctx, Sel(1, kPageCodeSigString, 0), &work), nullptr);  // not a via
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SigLineEdit, SplitsCutAtOneOrTwoPoints) {
+  struct Case {
+    int32_t first, second;
+    int result;
+    std::vector<SigLineEdit::Str> strings;
+    std::vector<int> ops;
+  };
+  const Case cases[] = {
+      {1, -1, 1, {{1, 1, 0, 100000, 2}, {1, 1, 100000, 300000, 3}}, {kTzmcRegister, kTzmcUpdate}},
+      {1, 2, 1, {{1, 1, 0, 100000, 2}, {1, 1, 200000, 300000, 2}}, {kTzmcRegister, kTzmcUpdate}},
+      {0, 1, 1, {{1, 1, 100000, 300000, 3}}, {kTzmcRegister, kTzmcDelete}},  // a one-point head goes
+      {2, 3, 1, {{1, 1, 0, 200000, 3}}, {kTzmcUpdate}},                      // no tail of one point
+      {1, 3, 0, {{1, 1, 0, 300000, 4}}, {}},                                 // cuts not adjacent
+      {3, 4, 0, {{1, 1, 0, 300000, 4}}, {}},                                 // past the last point
+  };
+  int32_t net = 10;
+  for (const Case& c : cases) {
+    ++net;
+    AddString(net, 1, 1,
+              {{kSigPointFirst, 0, 0}, {kSigPointLine, 100000, 0}, {kSigPointLine, 200000, 0},
+               {kSigPointLine, 300000, 0}});
+    TZMC_TestTakeReports();
+    const SelectObj* sel = Sel(net, kPageCodeSigString, 0, 0);
+    EXPECT_EQ(DDM_EdtChnSigLin_Split(ctx, sel, c.first, c.second), c.result) << c.first << ' ' << c.second;
+    EXPECT_EQ(Strings(net), c.strings) << c.first << ' ' << c.second;
+    std::vector<int> ops;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) ops.push_back(r.operation);
+    EXPECT_EQ(ops, c.ops) << c.first << ' ' << c.second;
+  }
 }
 
 }  // namespace
