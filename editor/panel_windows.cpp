@@ -1,10 +1,13 @@
 // The option-panel windows of every area, registered with the shell here
-// above both, so that no shell file depends on an area.
+// above both, so that no shell file depends on an area; and the areas' own
+// choosers.
 #include "editor/edit/sel_panel_window.h"
 #include "editor/edit/taper_panels.h"
 #include "editor/edit/update_panels.h"
 #include "editor/edit/via_lock.h"
 #include "editor/files/merge_panel_window.h"
+#include "editor/parts/part_marked.h"
+#include "editor/parts/pick_choice_dialog.h"
 #include "editor/shell/panel_proc.h"
 
 void PANEL_RegisterAreaWindows() {
@@ -13,4 +16,5 @@ void PANEL_RegisterAreaWindows() {
   ViaLockPanelWindow_Register();
   UpdatePanelWindows_Register();
   TaperPanelWindows_Register();
+  PdpSymSetPickChooser(PickChoiceDlg_Run);
 }

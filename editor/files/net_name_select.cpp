@@ -13,7 +13,7 @@
 #include "editor/files/list_clipboard.h"
 #include "editor/files/plain_list_dialog.h"
 #include "editor/nets/net_disp_panel.h"
-#include "editor/routing/view_zoom_area.h"
+#include "editor/shell/view_zoom_area.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/view_area.h"

@@ -7,6 +7,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/parts/part_records.h"
 #include "editor/parts/elem_pick_list.h"
+#include "editor/parts/pick_choice_model.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
@@ -41,14 +42,21 @@ void PdpSymCopyMarked(DDMContext* ctx, uint32_t mask, int32_t dx, int32_t dy, in
 // 1 when a part sharing a bit with the mask has a pin with a net.
 int PdpSymMarkedHasNet(DDMContext* ctx, uint32_t mask);
 
-// Stand-in picks: the first part (newest page first) whose outline holds the
-// point, or every part whose outline lies inside the box. Deleted, in-use
-// and held parts and parts showing nothing are skipped; the unlocked forms
-// skip locked parts too. The pick gives a new list of one entry or null; the
-// box marks with 'mask' (clear first: the mask off every part) and answers
-// the count.
+// Picks by the part outline: the parts whose outline holds the point, or
+// every part whose outline lies inside the box. Deleted, in-use and held
+// parts and parts showing nothing are skipped; the unlocked forms skip
+// locked parts too. The pick gives a new list of one entry or null: of two
+// or more parts the chooser (below) takes one, none when it is closed or
+// not set; PdpSymPick reports the part locked. The box marks with 'mask'
+// (clear first: the mask off every part) and answers the count.
 ElemPickList* PdpSymPick(plat::Hwnd view, int32_t x, int32_t y);
 ElemPickList* PdpSymPickUnlocked(plat::Hwnd view, int32_t x, int32_t y);
+// The chooser the picks run (the editor sets its window at start).
+void PdpSymSetPickChooser(int (*chooser)(plat::Hwnd view, PickChoiceParam* param));
+// The next live part whose outline holds the point after the environment's
+// part search position, round to that position's part last; the position
+// moves to it. Repeated calls at one point cycle through the parts there.
+DataPH* PdpSymSearchResume(int32_t x, int32_t y);
 int32_t PdpSymBoxMark(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
 int32_t PdpSymBoxMarkUnlocked(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
 // Marks every admitted part with a corner of its outline inside the polygon

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 
+#include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "editor/figure/view_update.h"
 #include "editor/parts/part_marked.h"
 
-ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y) { return PdpSymPick(view, x, y); }
+ElemPickList* PdpSymPickOne(plat::Hwnd, int32_t x, int32_t y) {
+  // The search moves on past a part showing nothing all the same.
+  DataPH* part = PdpSymSearchResume(x, y);
+  if (!part || !PdpSymShown(part)) return nullptr;
+  auto* list = static_cast<ElemPickList*>(MemAlloc(nullptr, sizeof(ElemPickList), "PdpSymPickOne"));
+  if (!list) return nullptr;
+  *list = ElemPickList{};
+  list->count = 1;
+  list->entries[0].part = part;
+  list->entries[0].pins = PDP_GetCripSymUsePinData(part);
+  return list;
+}
 
 void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
   SymbolRec* s = entry.part ? PdpSymRecord(entry.part) : nullptr;

@@ -6,7 +6,9 @@
 #include "editor/parts/elem_pick_list.h"
 #include "platform/msgbox.h"
 
-// The part under the point as a list of one (MemFree), or null.
+// The next part under the point (repeated picks at one point cycle through
+// the parts there) as a list of one (MemFree); null when none, or when the
+// part shows nothing.
 ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y);
 // In-use and held bits of the entry's part; a lock when held, else an
 // unlock; with redraw the view repaints the part's outline.

@@ -643,6 +643,7 @@ constexpr plat::StringRow kStrings[] = {
     {2725, "ＶＩＡ"},
     {2726, "定義VIA"},
     {2727, "ライン番号指定"},
+    {3000, "アサイン無し"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -455,6 +455,7 @@ enum EditorStringId {
   EDS_PANEL_VIA_WIDE = 2725,
   EDS_PANEL_DEF_VIA = 2726,
   EDS_PANEL_LINE_NO_GROUP = 2727,
+  EDS_PICK_NO_ASSIGN = 3000,
 };
 
 // The text of string id, or "" when the editor has none.

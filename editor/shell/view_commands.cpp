@@ -4,14 +4,17 @@
 // (1) A handler marks its request busy while it works. The view's area and
 //     history are the UI thread's: handlers change them through blocking
 //     calls onto it.
-// (2) The assign-pin part of a pan, the element count of "show all" and the
-//     part pick of the pin names come from the design's areas; until those
-//     are registered they find nothing.
+// (2) The element count of "show all" and the part pick of the pin names
+//     come from the design's areas; until those are registered they find
+//     nothing.
 #include "editor/shell/view_commands.h"
 
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/assign_support.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -22,6 +25,7 @@
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_values.h"
 #include "editor/shell/view_widget.h"
+#include "editor/shell/view_zoom_area.h"
 #include "platform/msgbox.h"
 #include "platform/ui_thread.h"
 
@@ -88,6 +92,24 @@ int FrozenOther(DinRequest* req, const FuncTblRec* row, int kind) {
   return 2;
 }
 
+// Shows the part the assign entry remembered, held for the while, in a box
+// about p as large as twice its outline's spread, and forgets it. False when
+// no part is remembered.
+bool ShowAssignPart(const int32_t p[2]) {
+  SymbolRec* part = DDM_PanAssGetQnSymAdr();
+  if (!part) return false;
+  const WPSHandle store = ENGENV_WorkStore();
+  DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+  part->head |= kPdpHeld;
+  int32_t lo[2], hi[2];
+  VIEW_CenteredBounds(p, part->body, lo, hi);
+  OnUi([&] { ViewZoomToArea(lo[0], lo[1], hi[0], hi[1], 2.0, 0); });
+  part->head &= ~kPdpHeld;
+  DDM_PanAssSetQnSymAdr(nullptr);
+  if (ctx) DDM_Close(ctx);
+  return true;
+}
+
 int StartRequest(const FuncTblRec* row, int type, int prompt, int work_catch) {
   if (!FUNC_Begin(row)) return 0;
   DinRequest* r = CreateRequest(row->funcNo, type, 0, prompt, 0, nullptr, work_catch);
@@ -135,6 +157,7 @@ int CMD_ZoomUp(const FuncTblRec*, int, DinRequest* req) {
 int CMD_Pan(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag == 0) {
     Freeze(true);
+    DDM_PanAssSetQnSymAdr(nullptr);
     return StartRequest(row, DIN_REQ_POINT, kPromptCentre, 0);
   }
   DIN_SetBusy(req, 1);
@@ -144,9 +167,12 @@ int CMD_Pan(const FuncTblRec* row, int flag, DinRequest* req) {
       DIN_GetItemPoint(req, 1, &p[0], &p[1]);
       DIN_DropLastItem(req);
       OnUi([&] {
+        if (ViewWndState* st = VIEW_GetState()) VIEW_PushArea(st->x1, st->y1, st->x2, st->y2);
+      });
+      if (ShowAssignPart(p)) return EndFrozen(req, row);
+      OnUi([&] {
         ViewWndState* st = VIEW_GetState();
         if (!st) return;
-        VIEW_PushArea(st->x1, st->y1, st->x2, st->y2);
         VIEW_EnvSetCenter(p[0], p[1]);
         VIEW_SetArea(st, p[0], p[1], st->x2 - st->x1, st->y1 - st->y2);
         VIEW_Invalidate(nullptr, 1, 1);
@@ -322,6 +348,7 @@ void CMD_AssignZoom() {
   int32_t p[2];
   if (AssignPinJump(VIEW_GetHwnd(), p) == 1) {
     if (ViewWndState* st = VIEW_GetState()) VIEW_PushArea(st->x1, st->y1, st->x2, st->y2);
+    ShowAssignPart(p);
   }
   SHELL_Port().SetStatusText(DIN_GetMessage(DIN_GetPromptNo(DIN_TopRequest())));
 }

@@ -10,6 +10,9 @@
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/parts/part_lookup.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/assign_support.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -24,7 +27,25 @@
 
 namespace {
 
-bool (*g_lookup)(const char*, int32_t[2]) = nullptr;
+// The assign entry's lookup in the open design: the pin's (or the part's)
+// point, the part remembered for a following pan.
+bool LookupInDesign(const char* name, int32_t point[2]) {
+  const WPSHandle store = ENGENV_WorkStore();
+  DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+  if (!ctx) return false;
+  FmtXY at{};
+  DataPH* part = nullptr;
+  const bool found = DDM_GetPoint_AssignPin(ctx, name, &at, &part) == 1;
+  if (found) {
+    DDM_PanAssSetQnSymAdr(part ? static_cast<SymbolRec*>(DAM_GetPageData(part)) : nullptr);
+    point[0] = at.x;
+    point[1] = at.y;
+  }
+  DDM_Close(ctx);
+  return found;
+}
+
+bool (*g_lookup)(const char*, int32_t[2]) = LookupInDesign;
 int (*g_table_pick)(plat::Hwnd, void*) = nullptr;
 int (*g_file_choice)(plat::Hwnd, void*) = nullptr;
 
@@ -126,7 +147,7 @@ void PointRequest(DinRequest* req) {
 
 }  // namespace
 
-void VIEW_SetAssignPinLookup(bool (*lookup)(const char*, int32_t[2])) { g_lookup = lookup; }
+void VIEW_SetAssignPinLookup(bool (*lookup)(const char*, int32_t[2])) { g_lookup = lookup ? lookup : LookupInDesign; }
 void VIEW_SetPartChoosers(int (*table_pick)(plat::Hwnd, void*), int (*file_choice)(plat::Hwnd, void*)) {
   g_table_pick = table_pick;
   g_file_choice = file_choice;

@@ -14,7 +14,8 @@ void VIEW_OnRequestMessage(int msg, uintptr_t ticket, void* record);
 // escaped, 2 closed with the close key. A name not found is told and asked
 // again.
 int AssignPinJump(plat::Hwnd view, int32_t point[2]);
-// The pin lookup behind it (design pages); null: nothing is found.
+// The pin lookup behind it; null: the open design's, which also remembers
+// the found part for a following pan.
 void VIEW_SetAssignPinLookup(bool (*lookup)(const char* sjis_name, int32_t point[2]));
 // The part choosers behind messages 1030 and 1036 (their areas register
 // them); null: cancelled.

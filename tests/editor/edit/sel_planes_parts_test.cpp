@@ -12,6 +12,7 @@
 #include "editor/edit/sel_apply.h"
 #include "editor/edit/sel_mark.h"
 #include "editor/edit/sel_polygon.h"
+#include "editor/parts/part_marked.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 
 namespace {
@@ -87,6 +88,7 @@ TEST_F(SelPlanesParts, APolygonTakesPlanesWhollyInsideAndPartsByOneCorner) {
 TEST_F(SelPlanesParts, AClickTakesOnePlaneAndOnePartABoxEveryOneInside) {
   const int32_t a = Plane(1, Square(0, 1000)), b = Plane(1, Square(0, 1000));
   const int32_t p = Part(2000, 0, 500, 500), q = Part(2000, 0, 500, 500);
+  PdpSymSetPickChooser([](plat::Hwnd, PickChoiceParam* param) { return PickChoiceChoose(param, 0); });
   SelKindCounts call{}, totals{};
   // On the plane's edge, then inside the parts: one of each.
   ASSERT_EQ(SelPointMark(ctx, nullptr, 1000, 500, AllKinds(), call, totals), 1);
@@ -104,6 +106,7 @@ TEST_F(SelPlanesParts, AClickTakesOnePlaneAndOnePartABoxEveryOneInside) {
   EXPECT_EQ(call.count[kSelPart], 0);  // the parts reach x = 2500
   EXPECT_EQ(SelBoxMark(ctx, nullptr, -10, -10, 2600, 1010, AllKinds(), call, totals), 1);
   EXPECT_EQ(call.count[kSelPart], 2);
+  PdpSymSetPickChooser(nullptr);
 }
 
 TEST_F(SelPlanesParts, ShownStatesOfPlanesAndPartsAreReportedByElement) {
