@@ -21,6 +21,7 @@
 #include "core/nets/sig_strings.h"
 #include "core/select/hit_primitives.h"
 #include "core/select/net_scan_internal.h"
+#include "core/select/scan_collect_internal.h"
 #include "core/select/sel_records_internal.h"
 #include "core/select/select_obj.h"
 #include "core/tables/level_table.h"
@@ -174,21 +175,11 @@ class BoxCollect : public CornerFilter {
     const auto* s = static_cast<const SigStringData*>(r.record);
     if (!StringOk(s)) return false;
     for (int32_t m = 0; m < StringUsed(s); ++m) {
-      if (!take_(s, m)) continue;
-      SelectObj* grown = DDM_SelectObj_AddData(ctx_, list_, 0, int32_t(DAM_GetPageNo(ctx_->dam, r.page)), r.index, m,
-                                               0, 0, int32_t(r.grpPageNo), 0, 0, 0, 0);
-      if (!grown) return false;
-      list_ = grown;
-      const int32_t at[6] = {r.netIndex, r.pageIndex, r.index, m + 1, 0, 0};
-      std::copy(at, at + 6, cursor_);
+      if (take_(s, m) && !ScanAppendUnit(ctx_, r, m, &list_, cursor_)) return false;
     }
     return false;
   }
-  SelectObj* Result() {
-    if (DDM_GetSelectGrpDataNum(ctx_, list_, 0) > 0) return list_;
-    DDM_SelectObjFree(ctx_, list_);
-    return nullptr;
-  }
+  SelectObj* Result() { return SelKeepIfFilled(ctx_, list_); }
 
  private:
   int32_t* cursor_;

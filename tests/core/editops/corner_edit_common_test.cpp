@@ -39,7 +39,7 @@ TEST_F(CornerEditCommon, FilletCheckStraightensBothEndsAndRepairGivesThemBack) {
 TEST_F(CornerEditCommon, FilletCheckOfAPlainSegmentLeavesItAndMarksNothing) {
   AddString(5, 1, 1, {{F, 0, 0}, {R, 1000, 0, 100}, {L, 1000, 1000}});
   SelectObj* sel = Sel(5, kPageCodeSigString, 0, 0);
-  Keep(sel)->grp[0]->data[0].flags = 0x20;
+  sel->grp[0]->data[0].flags = 0x20;
   ASSERT_EQ(DDM_SigLineFilletCheck(ctx, view, sel, 1), 1);
   // Only the second end is a fillet: bit 2 alone.
   EXPECT_EQ(Entry(sel).flags, kCEditFilletAtSecond);
@@ -98,13 +98,13 @@ TEST_F(CornerEditCommon, SortOrdersByPageCodeSpaceSerialRecordAndPoint) {
 
 TEST_F(CornerEditCommon, PickMarksAreClearedOnLiveStringsOnly) {
   AddString(5, 1, 1, {{F, 0, 0}, {L, 1000, 0}, {L, 1000, 1000}});
-  AddString(5, 1, 1, {{F, 0, 500}, {L, 500, 500}});
-  for (int32_t s = 0; s < 2; ++s)
-    for (int32_t k = 0; k < StringOf(5, s)->used; ++k) Pt(5, s, k)->furtherMarks = 0xC000 | kSigPtTaperOnEndingSeg;
-  StringOf(5, 1)->status |= kSigStsDeleted;
+  AddString(6, 1, 1, {{F, 0, 500}, {L, 500, 500}});
+  for (int32_t net : {5, 6})
+    for (int32_t k = 0; k < StringOf(net)->used; ++k) Pt(net, 0, k)->furtherMarks = 0xC000 | kSigPtTaperOnEndingSeg;
+  StringOf(6)->status |= kSigStsDeleted;
   ASSERT_EQ(DDM_SigCEditSts2BitClr(ctx, kCEditPickMarks), 1);
   for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(Pt(5, 0, k)->furtherMarks, kSigPtTaperOnEndingSeg) << k;
-  EXPECT_EQ(Pt(5, 1, 0)->furtherMarks, 0xC000 | kSigPtTaperOnEndingSeg);
+  EXPECT_EQ(Pt(6, 0, 0)->furtherMarks, 0xC000 | kSigPtTaperOnEndingSeg);
 }
 
 TEST_F(CornerEditCommon, ChamferCancelMarksGoOnTheCaughtPointsAfterClearingTheOldOnes) {
@@ -202,6 +202,7 @@ TEST_F(JointPoints, AMissingInteriorPageGivesNothing) {
 
 TEST_F(CornerEditCommon, RegisteringFromPointsReportsTheExactRecord) {
   const SigPoint pts[3] = {{F, 0, 0, 0, 0, 0, 0, 0}, {L, 0, 0, 0, 1000, 0, 0, 0}, {L, 0, 0, 0, 1000, 1000, 0, 0}};
+  Net(5);
   TZMC_TestTakeReports();
   ASSERT_EQ(DDM_SigLineRegistFromPoints(ctx, view, 1, 1, -1, 0, 5, 3, pts, 5), 1);
   const std::vector<TzmcReport> r = TZMC_TestTakeReports();
