@@ -9,6 +9,7 @@
 // Status bits of a net group.
 inline constexpr uint32_t kNetGrpDeleted = 0x1;         // with kNetGrpHeld read by the element check
 inline constexpr uint32_t kNetGrpDragInUse = 0x2000;    // the net's rats are being dragged
+inline constexpr uint32_t kNetGrpMoveHeld = 0x2000;     // multi-part move: data of the net is carried
 inline constexpr uint32_t kNetGrpHeld = 0x4000;         // element check; the catches skip the net
 inline constexpr uint32_t kNetGrpEditMark = 0x8000;     // edit mark of the ratsnest tidying
 inline constexpr uint32_t kNetGrpLocked = 0x80000;      // the net is locked; the catches skip it

@@ -9,6 +9,10 @@
 inline constexpr uint32_t kRatsStsDisplay = 0x800;         // marked for the rats display
 inline constexpr uint32_t kRatsStsVisited = 0x1000;        // visited by the route check
 inline constexpr uint32_t kRatsStsEditMark = 0x8000;       // ratsnest tidying; followed by the rats rebuild
+// Multi-part move: the end lies on a pin of a part that stays (the move keeps
+// it in place). End 2 shares its bit with kSigStsHeld.
+inline constexpr uint32_t kRatsStsEnd1Fixed = 0x8000;
+inline constexpr uint32_t kRatsStsEnd2Fixed = 0x4000;
 inline constexpr uint32_t kRatsStsForTrace = 0x20000000;   // added in place of a deleted trace
 inline constexpr uint32_t kRatsStsRouteChange = 0x40000000;  // added by a route change
 

@@ -1,9 +1,5 @@
 #include "core/nets/sig_corner_fillet.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
 #include "core/base/geometry/corner.h"
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
@@ -14,6 +10,7 @@
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_string.h"
+#include "core/nets/sig_string_report.h"
 #include "core/nets/sig_strings.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_taper_fill_check.h"
@@ -22,9 +19,6 @@
 #include "core/select/select_obj.h"
 
 namespace {
-
-// The report carries 52 bytes beyond the head for every point in use.
-constexpr int32_t kReportHeadBytes = 106;
 
 void SendList(plat::Hwnd view, uint32_t code, DDMLHead* list, DDMContext* ctx) {
   if (list) VPT_SendPaint(view, code, list);
@@ -64,15 +58,6 @@ void CheckAround(DDMContext* ctx, plat::Hwnd view, const DDMLHead* list, int32_t
     if (drcRealTimeCheck(view, DDM_Open_DRCParam(ctx), &one.head, at.level, at.fig.lgNet, ctx) == 1)
       plat::MessageBeep(plat::MB_ICONEXCLAMATION);
   }
-}
-
-// The string report: the record and zeros up to the reported length.
-void Report(const SigStringData* s) {
-  const int32_t used = StringUsedPoints(s);
-  std::vector<char> payload(size_t(kReportHeadBytes + kSigPointBytes * used), 0);
-  std::memcpy(payload.data(), s, std::min(payload.size(), size_t(s->length)));
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 1, s->elementNo, 0, 0, 0,
-                  int32_t(payload.size()), payload.data());
 }
 
 void FilletOne(DDMContext* ctx, plat::Hwnd view, const SelectGrpData& e, int32_t radius, int* error, int check) {
@@ -116,7 +101,7 @@ void FilletOne(DDMContext* ctx, plat::Hwnd view, const SelectGrpData& e, int32_t
   if (list) VPT_SendPaint(view, kPageCodeSigString, list);
   if (check) CheckAround(ctx, view, list, d);
   MemFree(ctx->owner, list, nullptr);
-  Report(s);
+  SigStringReport(kTzmcUpdate, 0, 1, s->elementNo, s);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ inline constexpr uint16_t kSigPtMarkInUse = 0x4;      // in use and taken by a d
 inline constexpr uint16_t kSigPtMarkJoin = 0x80;      // segment mark of the joins; chamfer mark
 inline constexpr uint16_t kSigPtMarkNetDisp = 0x400;  // net display mark
 inline constexpr uint16_t kSigPtMarkVisited = 0x1000; // visited by the route check
+inline constexpr uint16_t kSigPtMarkMoveOmit = 0x1000; // multi-part move: the point stays on a pin of a part that stays
 inline constexpr uint16_t kSigPtMarkPending = 0x4000; // held by another designer
 inline constexpr uint16_t kSigPtMarkWork = 0x8000;    // followed by the rats rebuild; net edits
 

@@ -30,6 +30,9 @@ enum : uint32_t {
   kFigLineMode10 = 0x00080000u,  // line variant from file-form mode 10
   kFigArcMode2or11 = 0x00020000u,
   kFigMirrored = 0x00008000u,    // on the mirrored side: via numbers below 1024 use the swap level
+  kFigLineOmitStart = 0x00008000u,  // lines and arcs, multi-part move: the start stays on a pin of a part that stays
+  kFigLineOmitEnd = 0x00004000u,    // lines and arcs, multi-part move: the end likewise
+  kFigViaNoMove = 0x00001000u,      // figure vias: the multi-part move does not take the via
   kFigAcTaperOnSignal = 0x00002000u,
   kFigHeldByOther = 0x00000800u,  // held by another designer (with kFigDeleted)
 };

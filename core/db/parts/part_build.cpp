@@ -184,6 +184,7 @@ DataPH* PDP_MakeQnSymbolData(DDMContext* ctx, DataPH* part, DataPH* shape, const
   s->placement = placement;
   PdpSetName(s->assignName, kSymAssignBytes, assignName);
   PdpSetName(s->partName, kSymPartNameBytes, partName);
+  s->moveWork = 0;
   PDP_ReCalcSymbolCorners(ctx, s);
   return part;
 }

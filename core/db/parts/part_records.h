@@ -38,6 +38,7 @@ enum : uint32_t {
   kPdpLocked = 0x02000000u,          // parts
   kPdpPinPad = 0x01000000u,          // element of a pin pad; on a part: pin display
   kPdpMirrorX = 0x00008000u,         // pins: the part is placed mirrored in x
+  kPdpHeldByOther = 0x00000800u,     // with kPdpDeleted: held by another designer (parts and pins)
   kPdpPinCheck = 0x00000002u,        // shape vias: mark of the pin-name check
 };
 // Status of a shape plane page.
@@ -56,7 +57,7 @@ inline constexpr int32_t kShapeIndexDefaultCapacity = 64;
 
 constexpr int32_t kShapeNameBytes = 66;
 constexpr int32_t kSymAssignBytes = 18;
-constexpr int32_t kSymPartNameBytes = 70;
+constexpr int32_t kSymPartNameBytes = 66;  // at most 65 bytes and a NUL
 constexpr int32_t kPinNameBytes = 14;      // in a 60-byte pad or pin record
 constexpr int32_t kInfoPinNameBytes = 32;  // in a part-type row
 
@@ -88,6 +89,7 @@ struct SymbolRec {
   uint32_t placement;  // PlaceFlags
   char assignName[kSymAssignBytes];
   char partName[kSymPartNameBytes];
+  int32_t moveWork;  // multi-part move: 1 while the part is taken whole
   int32_t elementNo;
 };
 
@@ -154,6 +156,7 @@ static_assert(offsetof(SymbolRec, x) == 74);
 static_assert(offsetof(SymbolRec, placement) == 82);
 static_assert(offsetof(SymbolRec, assignName) == 86);
 static_assert(offsetof(SymbolRec, partName) == 104);
+static_assert(offsetof(SymbolRec, moveWork) == 170);
 static_assert(offsetof(SymbolRec, elementNo) == 174);
 static_assert(kDataPHBytes + sizeof(SymbolRec) == 290);  // what a change of the part reports
 

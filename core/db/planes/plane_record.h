@@ -10,6 +10,8 @@ constexpr uint32_t kPageCodePlanePage = 0x44030;       // key 1 level, key 3 net
 constexpr uint32_t kPageCodeShapePlanePage = 0x54080;  // planes of a part's shape
 constexpr uint32_t kPlanePageDeleted = 0x8000;         // page status
 constexpr uint32_t kPlanePageHeldByOther = 0x0400;
+constexpr uint32_t kPlanePageHeld = 0x2000;   // held by the running command
+constexpr uint32_t kPlanePageInUse = 0x4000;  // being changed by the running command
 
 // Record kinds.
 enum : uint16_t {
