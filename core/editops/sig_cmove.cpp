@@ -28,12 +28,14 @@
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
 #include "core/concurrent/member_client.h"
+#include "core/editops/corner_edit_marks.h"
 #include "core/editops/sig_cmove_checks.h"
 #include "core/nets/net_group_display.h"
 #include "core/nets/point_via_numbers.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_line_near.h"
 #include "core/nets/sig_string.h"
+#include "core/nets/sig_string_report.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/sig_taper_fill_check.h"
 #include "core/nets/sig_taper_point.h"
@@ -196,17 +198,6 @@ void Broadcast(int op, uint32_t code, int32_t levelField, int32_t element, int32
   TZMC_UpdateData(TZMC_GetClient(), op, code, 0, levelField, element, 0, 0, 0, bytes, payload);
 }
 
-// The string report: the record and zeros up to 106 + 26 bytes a point.
-void ReportString(const SigStringData* s) {
-  const int32_t used = StringUsed(s);
-  const size_t bytes = size_t(106 + kSigPointBytes * used);
-  auto* payload = static_cast<char*>(MemAlloc(nullptr, bytes, kCaption));
-  if (!payload) return;
-  std::memcpy(payload, s, std::min<size_t>(bytes, s->length));
-  Broadcast(kTzmcUpdate, kPageCodeSigString, 1, s->elementNo, int32_t(bytes), payload);
-  MemFree(nullptr, payload, kCaption);
-}
-
 void MoveRats(const Move& m, const SelectGrpData& e, Rats* r) {
   r->status |= kSigStsHidden;
   DDM_DspNetGrpData(m.ctx, m.view, r, 0, 0, 0);
@@ -230,22 +221,7 @@ void MoveVia(const Move& m, SigVia* v) {
 }
 
 void SetErase(SigPoint* p, bool on) {
-  p->marks = on ? uint16_t(p->marks | kSigPtMarkHidden) : uint16_t(p->marks & ~kSigPtMarkHidden);
-}
-
-// Chamfer marks of the segment owned by p: parked (flag 0x80 to mark 0x4000)
-// or, moving back, restored.
-void ParkOrRestore(SigPoint* p, bool restore) {
-  const uint16_t from = restore ? p->furtherMarks : p->marks;
-  const uint16_t bit = restore ? kSigPtJoinMark : kSigPtMarkJoin;
-  if (!(from & bit)) return;
-  if (restore) {
-    p->furtherMarks = uint16_t(p->furtherMarks & ~kSigPtJoinMark);
-    p->marks = uint16_t(p->marks | kSigPtMarkJoin);
-  } else {
-    p->marks = uint16_t(p->marks & ~kSigPtMarkJoin);
-    p->furtherMarks = uint16_t(p->furtherMarks | kSigPtJoinMark);
-  }
+  p->marks = on ? uint16_t(p->marks | kCEditErase) : uint16_t(p->marks & ~kCEditErase);
 }
 
 void RetargetTaper(const Move& m, SigTaper* t, FmtXY corner, FmtXY q, bool atCorner) {
@@ -307,11 +283,11 @@ void MoveStringPoint(const Move& m, SelectGrpData& e, SigStringData* s) {
   }
   SigPoint* c = SigStringPoint(s, g);
   c->x += m.dx, c->y += m.dy;
-  ParkOrRestore(c, m.back);
-  if (g > 0) ParkOrRestore(SigStringPoint(s, g - 1), m.back);
+  if (m.back) CEditRestoreParkedMarks(s, g);
+  else CEditParkChamferMarks(s, g);
   if (g > 0) MoveSide(m, e, s, g, g - 1);
   if (g + 1 < used) MoveSide(m, e, s, g, g + 1);
-  ReportString(s);
+  SigStringReport(kTzmcUpdate, 0, 1, s->elementNo, s);
 }
 
 }  // namespace

@@ -163,7 +163,6 @@ TEST_F(CMove, NothingSelectedGivesOne) { EXPECT_EQ(Move(nullptr, {0, 0}, {1, 1})
 // The defined-via mode on the trace-editing board: a generated via moved
 // onto a line of its net on level 2.
 struct CMoveDefVia : route_board::RouteBoard {
-  SelCondition* cond = nullptr;
   SelectObj* sel = nullptr;
   SigVia* v = nullptr;
   int32_t old = 0;
@@ -174,16 +173,26 @@ struct CMoveDefVia : route_board::RouteBoard {
     v = Via(1, old, 0, 0);
     v->elementNo = 44;
     Line(1, 2, 5000, 0, 9000, 0);
-    cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-    const int32_t at[2] = {0, 0};
-    int32_t corner[2] = {0, 0}, pinElement = 0;
-    sel = DDM_SigCMoveCornerCatch(ctx, view, cond, at, 10, 10, 0, corner, &pinElement);
+    sel = ViaEntry(v);
     ASSERT_NE(sel, nullptr);
     Reports();
   }
+  // A list naming the via of net 1.
+  SelectObj* ViaEntry(const SigVia* via) {
+    NetGrpData* grp = NetGrpFind(ctx, 1);
+    for (int32_t i = 0; grp && i < grp->count; ++i) {
+      const DAMPageNo no = NetGrpPageAt(grp, i);
+      void* page = DAM_GetPage(dam(), no);
+      if (DAM_GetPageCode(page) != kPageCodeSigVia) continue;
+      for (int32_t k = 0; k < SigPageCount(ctx, page); ++k)
+        if (SigFixedSlot(page, kSigViaBytes, k) == via)
+          return DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(no), k, 0, 0, 0, int32_t(DAM_GetPageNo(dam(), grp)),
+                                       0, 0, 0, 0);
+    }
+    return nullptr;
+  }
   void TearDown() override {
     DDM_SelectObjFree(ctx, sel);
-    DDM_DelSelCondition(ctx, cond);
     RouteBoard::TearDown();
   }
 };
