@@ -177,8 +177,9 @@ SigPlaceTmp* DDM_SigLine_CDelDispDataUpdate(DDMContext* ctx, plat::Hwnd view, Se
   const int32_t corner = sel->grp[0]->data[0].pointIndex;
   bool s1Fillet = false;
   if (sel->grp[0]->count >= 2) {
-    Side first;
-    if (!ReadSide(ctx, sel, 0, &first)) return display;
+    Side first, second;
+    if (!ReadSide(ctx, sel, 0, &first) || !ReadSide(ctx, sel, 1, &second)) return display;
+    if (Neighbour(first.t.s, first.point) < 0 || Neighbour(second.t.s, second.point) < 0) return display;  // note 1
     s1Fillet = IsFillet(first.t.s, first.point - 1) || IsFillet(first.t.s, first.point + 1);
     if (!s1Fillet) SwapEntries(sel);
   }

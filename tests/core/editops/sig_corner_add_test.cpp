@@ -30,7 +30,6 @@ struct CAdd : taper_test::TaperDesign {
     ENV_SetLineLenMin(env, 1000);
     b = DDM_SigPlace_TmpStart(ctx);
     d = DDM_SigPlace_TmpStart(ctx);
-    TZMC_TestSetElementCounter(700);
   }
   void TearDown() override {
     DDM_SigPlace_TmpEnd(ctx, b);
@@ -73,10 +72,6 @@ TEST_F(CAdd, EitherNewLineTooShortLeavesTheBufferAsItWas) {
 TEST_F(CAdd, TheProposalAndTheUpdateReplaceTheString) {
   SigStringData* s = Str(1, 1, {{F, 0, 0}, {L, 100000, 0}, {L, 100000, 100000}});
   const int32_t oldElement = s->elementNo;
-  // A start-side taper on the split segment's start.
-  SigTaper* t = AddTaper(1, s, 0, kTaperStsAtFirst);
-  t->elementNo = 55;
-  t->status |= kSigStsHidden | kSigStsInUse;
   SelectObj* sel = SegSel(1, s, 0);
   Propose(sel, {50000, 30000});
   ASSERT_EQ(result, 0);
@@ -89,7 +84,12 @@ TEST_F(CAdd, TheProposalAndTheUpdateReplaceTheString) {
   EXPECT_EQ(SigPlaceTmpItems(d)[0].u.line.x2, 50000);
   EXPECT_EQ(SigPlaceTmpItems(d)[1].u.line.x1, 50000);
 
+  // A start-side taper on the split segment's start.
+  SigTaper* t = AddTaper(1, s, 0, kTaperStsAtFirst);
+  t->elementNo = 55;
+  t->status |= kSigStsHidden | kSigStsInUse;
   TZMC_TestTakeReports();
+  TZMC_TestSetElementCounter(700);
   EXPECT_EQ(DDM_CAdd_UpdateData(ctx, 0, sel, b), 0);
   SigStringData* now = Live(1);
   ASSERT_NE(now, nullptr);
@@ -144,6 +144,28 @@ TEST_F(CAdd, AFilletThatNoLongerFitsBecomesSharp) {
   SigStringData* now = Live(1);
   ASSERT_NE(now, nullptr);
   EXPECT_EQ(SigStringPoint(now, 1)->kind, L);
+}
+
+TEST_F(CAdd, AStringThatWouldOutgrowARecordIsLeftWithItsTapers) {
+  tolva::test::StringBuf buf(kSigStringMaxPoints);
+  for (int32_t i = 0; i < kSigStringMaxPoints; ++i) buf.Add(i ? L : F, 10000 * i, (i % 2) * 10000);
+  buf.head()->level = 1;
+  buf.head()->lineNo = 1;
+  Net(1);
+  DAMPageNo no{};
+  ASSERT_GE(DDM_RegistorSigLine2(ctx, buf.data(), 1, Name(1).c_str(), "", &no), 0);
+  SigStringData* s = Strings(1)[0];
+  SigTaper* t = AddTaper(1, s, 0, kTaperStsAtFirst);
+  SelectObj* sel = SegSel(1, s, 0);
+  Propose(sel, {0, 10000});
+  ASSERT_EQ(result, 0);
+  TZMC_TestTakeReports();
+  EXPECT_EQ(DDM_CAdd_UpdateData(ctx, 0, sel, b), 0);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  ASSERT_EQ(Strings(1).size(), 1u);
+  EXPECT_EQ(Strings(1)[0]->status & kSigStsDeleted, 0u);
+  EXPECT_EQ(t->farX, 1000);
+  EXPECT_NE(SigStringPoint(Strings(1)[0], 0)->taperPage, 0u);
 }
 
 TEST_F(CAdd, NothingPickedGivesNull) {

@@ -28,7 +28,6 @@ struct CDel : taper_test::TaperDesign {
     TaperDesign::SetUp();
     ENV_SetLineLenMin(env, 1000);
     d = DDM_SigPlace_TmpStart(ctx);
-    TZMC_TestSetElementCounter(800);
   }
   void TearDown() override {
     DDM_SigPlace_TmpEnd(ctx, d);
@@ -76,6 +75,7 @@ TEST_F(CDel, TheMiddleOfAThreePointStringLeavesItsEnds) {
   d = DDM_SigLine_DispAppendString(ctx, d, Net(1), s);
   ASSERT_NE(d, nullptr);
   TZMC_TestTakeReports();
+  TZMC_TestSetElementCounter(800);
   Delete(sel);
   EXPECT_EQ(change, -28062);  // the corner was a detour of 2 x 64031.24
   EXPECT_EQ(a.x, 0);
@@ -102,7 +102,7 @@ TEST_F(CDel, FilletedNeighboursTurnSharpTogetherButOneAloneStays) {
   EXPECT_EQ(Kinds(live[0]), (std::vector<uint16_t>{F, L, L, L}));
 
   SigStringData* t = Str(2, 1, {{F, 0, 500000}, {Fil, 100000, 500000, 10000}, {L, 200000, 600000},
-                                {L, 300000, 500000}});
+                                {L, 100000, 700000}});
   Delete(SegSel(2, t, 2));
   live = Live(2);
   ASSERT_EQ(live.size(), 1u);
@@ -122,6 +122,20 @@ TEST_F(CDel, AJointWhoseSecondStringHasTwoPointsExtendsTheFirst) {
   // and A, B follow the string that lost its end.
   EXPECT_EQ(a.x, 0);
   EXPECT_EQ(b.x, 200000);
+}
+
+TEST_F(CDel, ASecondStringMeetingTheJointInsideChangesNothing) {
+  SigStringData* s1 = Str(1, 1, {{F, 0, 0}, {L, 100000, 0}});
+  SigStringData* s2 = Str(1, 1, {{F, 100000, -50000}, {L, 100000, 0}, {L, 100000, 50000}});
+  SelectObj* sel = Two(s1, 1, s2, 1);
+  const SelectGrpData first = sel->grp[0]->data[0];
+  EXPECT_EQ(DDM_SigLine_CDelDispDataUpdate(ctx, view, sel, d, 0, &a, &b, &change, 0), d);
+  EXPECT_EQ(sel->grp[0]->data[0].pageNo, first.pageNo);  // not reordered
+  EXPECT_EQ(sel->grp[0]->data[0].index, first.index);
+  TZMC_TestTakeReports();
+  EXPECT_EQ(DDM_CDel_UpdateData(ctx, 0, sel, a, b), 0);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_EQ(Live(1).size(), 2u);
 }
 
 TEST_F(CDel, TapersAtTheCornerGoAndThoseAimedAtItEndAtTheNewEnds) {
