@@ -78,11 +78,11 @@ TEST_F(CMoveRubber, AFilletedNeighbourIsReachedAtItsFarTangentPoint) {
 
 TEST_F(CMoveRubber, WideStepsDrawOneEndCircleWhereTwoStringsMeet) {
   // Line row 1 is 100 wide: half 50, plus 0.01 mm of clearance = 1050.
-  SigStringData* a = Str(1, 1, {{F, 0, 0}, {L, 100000, 0}});
+  SigStringData* a = Str(1, 1, {{F, 20000, 0}, {L, 100000, 0}});
   SigStringData* b = Str(1, 1, {{F, 100000, 0}, {L, 100000, 100000}});
   SelectObj* sel = Keep(Add(Add(nullptr, 1, a, 1), 1, b, 0));
   const std::vector<Step> want = {{403, 0, 1050, 0, 0},
-                                  {276, 0, 1050, 0, 0},
+                                  {276, 0, 1050, 20000, 0},
                                   {403, 1, 1050, 0, 0},
                                   {276, 0, 1050, 100000, 100000}};
   EXPECT_EQ(Rubber(sel, {100000, 0}, 1, 0.01), want);
