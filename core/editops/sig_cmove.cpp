@@ -54,7 +54,6 @@ namespace {
 
 constexpr char kCaption[] = "DDM_SigCMoveDataMove";
 constexpr int32_t kGeneratedRows = 1024;
-constexpr int kPageMissing = 1;  // the pin update gives 0 or a negative code
 constexpr int32_t kWordPrevRadius = 4;  // words[4] is entry word 12
 constexpr int32_t kWordNextRadius = 5;  // words[5] is entry word 13
 
@@ -171,14 +170,15 @@ void RenumberVia(const Move& m, SigVia* via, FmtXY to, int32_t* viaElement) {
 }
 
 // The defined-via mode's via numbers at the new place: 0, the pin update's
-// failure code, or kPageMissing (the move then ends with 0).
+// failure code, or -71 for a missing page (nothing has moved: a failure, not
+// a move made).
 int ViaNumbers(const Move& m, const SelectObj* sel, FmtXY to, int32_t* pinElement, int32_t* viaElement) {
   bool firstString = true;
   for (int32_t i = 0; i < sel->grp[0]->count; ++i) {
     const SelectGrpData& e = sel->grp[0]->data[i];
     uint32_t code = 0;
     void* rec = SelEntryRecord(m.ctx, &e, &code);
-    if (!rec) return kPageMissing;
+    if (!rec) return kCMoveTaperBroken;
     if (code == kPageCodeSigString && firstString) {
       firstString = false;
       const SigPoint* p = StringPointAt(rec, e.pointIndex);
@@ -305,7 +305,6 @@ int DDM_SigCMoveDataMove(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, int32
     m.net = NetOfEntry(ctx, sel, 0);
     if (DDM_GetDefViaUse(ctx)) {
       const int r = ViaNumbers(m, sel, {toX, toY}, pinElement, viaElement);
-      if (r == kPageMissing) return 0;
       if (r != 0) return r;
     }
     for (int32_t i = 0; i < grp->count; ++i) {

@@ -25,7 +25,8 @@ inline constexpr int32_t kCMoveNextFilletDropped = 0x20000000;
 // selection; -31 for a segment that would become shorter than the minimum
 // line length; the object check's negative code; -51 for a pin of the net at
 // the new point without a pad on the string's level; -71 when a taper would
-// be ill-formed or a working copy cannot be had. The checks run only without
+// be ill-formed, a working copy cannot be had or a page is missing before the
+// move starts. The checks run only without
 // back; with back (from and to exchanged, the forward move's selection) the
 // dropped fillets come back and parked chamfer marks are restored. check asks
 // for the real-time check of the redrawn segments and vias. The outs get the
