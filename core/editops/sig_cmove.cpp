@@ -43,6 +43,7 @@
 #include "core/nets/via_no_reports_internal.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_records_internal.h"
+#include "core/editops/sig_sel_entry_internal.h"
 #include "core/select/select_obj.h"
 #include "core/select/select_strings.h"
 #include "core/tables/defvia_table.h"
@@ -294,7 +295,7 @@ void MoveStringPoint(const Move& m, SelectGrpData& e, SigStringData* s) {
 
 int DDM_SigCMoveDataMove(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, int32_t fromX, int32_t fromY,
                          int32_t toX, int32_t toY, int back, int check, int32_t* pinElement, int32_t* viaElement) {
-  if (!ctx || !sel || sel->grpNum < 1 || !sel->grp[0] || sel->grp[0]->count < 1) return 1;
+  if (SelGroup0Count(ctx, sel) < 1) return 1;
   DDM_SetOwnerWnd(ctx, view);
   SelectGrp* grp = sel->grp[0];
   Move m{ctx, view, toX - fromX, toY - fromY, back != 0, check, 0};

@@ -12,11 +12,10 @@
 #include "core/nets/sig_via.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_records_internal.h"
+#include "core/editops/sig_sel_entry_internal.h"
 #include "core/select/select_obj.h"
 
 namespace {
-
-bool Empty(const SelectObj* sel) { return !sel || sel->grpNum < 1 || !sel->grp[0] || sel->grp[0]->count < 1; }
 
 void Widen(int32_t* r, FmtXY a, FmtXY b) {
   r[0] = std::min({r[0], a.x, b.x});
@@ -35,7 +34,7 @@ bool ShorterThan(FmtXY a, FmtXY b, int64_t min) {
 
 int DDM_SigCMove_LengthCheck(DDMContext* ctx, const SelectObj* sel, int32_t fromX, int32_t fromY, int32_t toX,
                              int32_t toY, int32_t rects[2][4]) {
-  if (!ctx || Empty(sel)) return 0;
+  if (SelGroup0Count(ctx, sel) < 1) return 0;
   const int64_t min = std::max<int32_t>(0, ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx)));
   const int32_t dx = toX - fromX, dy = toY - fromY;
   for (int32_t i = 0; i < sel->grp[0]->count; ++i) {
@@ -62,7 +61,7 @@ int DDM_SigCMove_LengthCheck(DDMContext* ctx, const SelectObj* sel, int32_t from
 
 int DDM_SigCMove_ConnectCheck(plat::Hwnd, DDMContext* ctx, const SelectObj* sel, int32_t fromX, int32_t fromY,
                               int32_t toX, int32_t toY, int32_t) {
-  if (!ctx || Empty(sel)) return 0;
+  if (SelGroup0Count(ctx, sel) < 1) return 0;
   const int32_t dx = toX - fromX, dy = toY - fromY;
   int code = 0;
   for (int32_t i = 0; i < sel->grp[0]->count; ++i) {

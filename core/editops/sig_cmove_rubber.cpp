@@ -11,6 +11,7 @@
 #include "core/nets/sig_strings.h"
 #include "core/nets/sig_via.h"
 #include "core/select/sel_records_internal.h"
+#include "core/editops/sig_sel_entry_internal.h"
 #include "core/select/select_obj.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
@@ -170,7 +171,7 @@ void DropRepeatedEndCircles(RubberList* list) {
 
 RubberList* DDM_SigCMoveMakeRubber(DDMContext* ctx, RubberList* previous, int wide, double clearanceMm,
                                    const SelectObj* sel, int32_t anchorX, int32_t anchorY) {
-  if (!ctx || !sel || sel->grpNum < 1 || !sel->grp[0] || sel->grp[0]->count < 1) return nullptr;
+  if (SelGroup0Count(ctx, sel) < 1) return nullptr;
   const SelectGrp* grp = sel->grp[0];
   StepSink count{nullptr, 0, {anchorX, anchorY}};
   if (!Walk(count, ctx, grp, wide, clearanceMm)) return nullptr;
@@ -189,7 +190,7 @@ RubberList* DDM_SigCMoveMakeRubber(DDMContext* ctx, RubberList* previous, int wi
 
 int DDM_SigCMove_GetLockPoint(DDMContext* ctx, const SelectObj* sel, int32_t, int32_t, int32_t cursorX,
                               int32_t cursorY, int32_t fallbackX, int32_t fallbackY, FmtXY* out) {
-  if (!ctx || !sel || sel->grpNum < 1 || !sel->grp[0] || sel->grp[0]->count < 1) return 1;
+  if (SelGroup0Count(ctx, sel) < 1) return 1;
   FmtXY p{cursorX, cursorY}, a{}, b{};
   int32_t k = 0;
   for (int32_t i = 0; i < sel->grp[0]->count; ++i) {

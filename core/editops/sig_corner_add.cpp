@@ -31,12 +31,11 @@
 #include "core/nets/sig_taper_point.h"
 #include "core/select/sel_getters.h"
 #include "core/select/sel_records_internal.h"
+#include "core/editops/sig_sel_entry_internal.h"
 #include "core/select/select_obj.h"
 #include "core/tables/defvia_table.h"
 
 namespace {
-
-bool Empty(const SelectObj* sel) { return !sel || sel->grpNum < 1 || !sel->grp[0] || sel->grp[0]->count < 1; }
 
 // The string's points with p inserted after point s (plain, no taper).
 std::vector<SigPoint> WithCorner(const SigStringData* str, int32_t s, FmtXY p) {
@@ -97,7 +96,7 @@ SigPlaceTmp* DDM_SigCAddAppendCorner(DDMContext* ctx, plat::Hwnd view, SelectObj
   if (!result) result = &ignoredResult;
   if (!length) length = &ignoredLength;
   *length = 0;
-  if (!ctx || Empty(sel)) return nullptr;
+  if (SelGroup0Count(ctx, sel) < 1) return nullptr;
   DDM_SetOwnerWnd(ctx, view);
   CEditTarget t;
   int32_t s = 0;
@@ -143,7 +142,7 @@ int DDM_CAdd_UpdateData(DDMContext* ctx, int32_t, const SelectObj* sel, const Si
   CEditTarget t;
   int32_t s = 0;
   FmtXY p{};
-  if (!ctx || Empty(sel) || !SigCornerEntry(ctx, sel, 0, &t, &s) || !FirstLineEnd(buffer, &p)) return 0;
+  if (SelGroup0Count(ctx, sel) < 1 || !SigCornerEntry(ctx, sel, 0, &t, &s) || !FirstLineEnd(buffer, &p)) return 0;
   if (s < 0 || s + 1 >= StringUsed(t.s)) return 0;
   std::vector<SigPoint> pts = WithCorner(t.s, s, p);
   for (const int32_t i : {s - 1, s, s + 2})

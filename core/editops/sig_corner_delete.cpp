@@ -39,14 +39,13 @@
 #include "core/nets/sig_temp_lines.h"
 #include "core/select/sel_getters.h"
 #include "core/select/sel_records_internal.h"
+#include "core/editops/sig_sel_entry_internal.h"
 #include "core/select/select_obj.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
 #include "platform/msgbox.h"
 
 namespace {
-
-bool Empty(const SelectObj* sel) { return !sel || sel->grpNum < 1 || !sel->grp[0] || sel->grp[0]->count < 1; }
 
 FmtXY At(const SigPoint& p) { return {p.x, p.y}; }
 const SigPoint& Pt(const SigStringData* s, int32_t i) { return *SigStringPoint(s, i); }
@@ -172,7 +171,7 @@ void RealTimeCheck(DDMContext* ctx, plat::Hwnd view, const SigPlaceTmp* display,
 
 SigPlaceTmp* DDM_SigLine_CDelDispDataUpdate(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, SigPlaceTmp* display,
                                             int32_t, FmtXY* a, FmtXY* b, int32_t* lengthChange, int check) {
-  if (!ctx || Empty(sel) || !display) return display;
+  if (SelGroup0Count(ctx, sel) < 1 || !display) return display;
   const double before = DDM_SigLine_GetDistTmpData(ctx, reinterpret_cast<const SigDispTmp*>(display));
   const int32_t corner = sel->grp[0]->data[0].pointIndex;
   bool s1Fillet = false;
@@ -209,7 +208,7 @@ SigPlaceTmp* DDM_SigLine_CDelDispDataUpdate(DDMContext* ctx, plat::Hwnd view, Se
 
 int DDM_CDel_UpdateData(DDMContext* ctx, int32_t, const SelectObj* sel, FmtXY a, FmtXY b) {
   Plan plan;
-  if (!ctx || Empty(sel) || !Build(ctx, sel, true, &plan)) return 0;
+  if (SelGroup0Count(ctx, sel) < 1 || !Build(ctx, sel, true, &plan)) return 0;
   const int32_t lineNo = DDM_GetSelLineLineNo(ctx, sel, 0, 0);
   const int32_t half = HalfAptWidth(ctx, lineNo);
   const int32_t net = plan.s1.t.grp->netNo;
@@ -270,7 +269,7 @@ int DDM_CDel_UpdateData(DDMContext* ctx, int32_t, const SelectObj* sel, FmtXY a,
 SigPlaceTmp* DDM_SigLine_CDel_TDData2Line(DDMContext* ctx, int32_t, const SelectObj* sel, int current, FmtXY a,
                                           FmtXY b, SigPlaceTmp* previous) {
   if (previous) DDM_Sig_DispTmpEnd(ctx, reinterpret_cast<SigDispTmp*>(previous));
-  if (!ctx || Empty(sel)) return nullptr;
+  if (SelGroup0Count(ctx, sel) < 1) return nullptr;
   const int32_t lineNo = DDM_GetSelLineLineNo(ctx, sel, 0, 0);
   const int32_t half = HalfAptWidth(ctx, lineNo);
   SigPlaceTmp* out = nullptr;
@@ -317,7 +316,7 @@ SigPlaceTmp* DDM_SigLine_CDel_TDData2Line(DDMContext* ctx, int32_t, const Select
 }
 
 int DDM_SigCDel_GetEndPoints(DDMContext* ctx, const SelectObj* sel, FmtXY* first, FmtXY* second) {
-  if (!ctx || Empty(sel)) return 0;
+  if (SelGroup0Count(ctx, sel) < 1) return 0;
   Side e;
   if (!ReadSide(ctx, sel, 0, &e)) return 0;
   if (sel->grp[0]->count < 2) {
@@ -339,7 +338,7 @@ int DDM_SigCDel_GetEndPoints(DDMContext* ctx, const SelectObj* sel, FmtXY* first
 
 SigPlaceTmp* DDM_SigCDelMakeLine(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigPlaceTmp* buffer,
                                  int endCheck, int* result, int32_t* length, int rtCheck) {
-  if (!ctx || Empty(sel)) return nullptr;
+  if (SelGroup0Count(ctx, sel) < 1) return nullptr;
   FmtXY p1{}, p2{};
   Side e;
   if (!DDM_SigCDel_GetEndPoints(ctx, sel, &p1, &p2) || !ReadSide(ctx, sel, 0, &e)) return buffer;
