@@ -9,6 +9,7 @@
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_string.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
 #include "core/tables/defvia_table.h"
