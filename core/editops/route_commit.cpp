@@ -100,8 +100,8 @@ SigVia RegistVia(DDMContext* ctx, const SigPlaceTmpItem& it, int32_t viaNo) {
   return via;
 }
 
-// The route's last via takes the row that realises it where it now stands;
-// the others keep theirs.
+// A via that ends the route takes the row that realises it where it now
+// stands; the others keep theirs.
 void RouteVia(Commit& c, SigPlaceTmpItem& it, bool last) {
   if (!last) {
     RegistVia(c.ctx, it, it.number);
@@ -141,9 +141,6 @@ int32_t RouteRun(Commit& c, SigPlaceTmpItem* items, int32_t count, int32_t i, Fm
 // Writes the route; false when a taper cannot be stored.
 bool WriteRoute(Commit& c, SigPlaceTmp* route, FmtXY* last) {
   SigPlaceTmpItem* items = SigPlaceTmpItems(route);
-  int32_t lastVia = -1;
-  for (int32_t k = 0; k < route->count; ++k)
-    if (items[k].type == kPlaceItemVia) lastVia = k;
   for (int32_t k = 0; k < route->count;) {
     SigPlaceTmpItem& it = items[k];
     if (it.type == kPlaceItemVia || it.type == kPlaceItemLine) c.lastPhysNet = it.physNet;
@@ -153,7 +150,7 @@ bool WriteRoute(Commit& c, SigPlaceTmp* route, FmtXY* last) {
       continue;
     }
     if (it.type == kPlaceItemVia) {
-      RouteVia(c, it, k == lastVia);
+      RouteVia(c, it, k == route->count - 1);
       *last = {it.u.via.x, it.u.via.y};
     }
     ++k;
@@ -175,13 +172,15 @@ void Refit(DDMContext* ctx, SigStringData* s) {
 }
 
 // A tail of the picked string: the points from 'from' on, after the route's
-// end p when given. Made, numbered, tapered, stored and announced; false
+// end p when given (in place of old point 'replaced', when that is p). Made, numbered, tapered, stored and announced; false
 // when a taper cannot be stored.
-bool MakeTail(Commit& c, int32_t from, const FmtXY* p) {
+bool MakeTail(Commit& c, int32_t from, const FmtXY* p, int32_t replaced = -1) {
   SigStringData* old = c.pick.string;
   std::vector<SigPoint> points;
   if (p) {
+    // The route's end in place of an old point keeps that point's tapers.
     SigPoint first{};
+    if (replaced >= 0 && Same(At(old, replaced), *p)) first = *SigStringPoint(old, replaced);
     first.x = p->x;
     first.y = p->y;
     points.push_back(first);
@@ -241,7 +240,7 @@ bool ReplaceSegment(Commit& c, int startEnd, bool hold, FmtXY p) {
   const int32_t i = c.pick.point, count = s->used;
   const bool fromFirst = startEnd == 1;
   if (!hold && fromFirst) {
-    if (count - i - 1 > 1 && !MakeTail(c, i + 2, &p)) return false;
+    if (count - i - 1 > 1 && !MakeTail(c, i + 2, &p, i + 1)) return false;
     Cut(c, i + 1);
     ReportOld(c);
     DeleteIfShort(c);

@@ -70,6 +70,7 @@ struct Commit : route_commit_test::CommitBoard {
 // Hold flag 0, route from B: the route string replaces B-C, the rest C-D is
 // a tail string, the old string keeps A-B; both tapers go onto the route.
 TEST_F(Commit, ARouteFromTheFirstPointReplacesTheSegmentAndKeepsATail) {
+  ASSERT_NE(Taper(s, 2, kFirstSide, 3, 503), nullptr);  // on C-D: stays with the tail
   Tapers();
   Line(B, {15000, 5000});
   Line({15000, 5000}, C);
@@ -90,6 +91,7 @@ TEST_F(Commit, ARouteFromTheFirstPointReplacesTheSegmentAndKeepsATail) {
   EXPECT_EQ(OnlyTaper(route, 2), (TaperSeen{kSecondSide, {{15000, 5000}}, 1006, 500}));
   EXPECT_EQ(tail->elementNo, 1007);
   EXPECT_EQ(SigStringPoint(tail, 1)->elementNo, 1009);
+  EXPECT_EQ(OnlyTaper(tail, 0), (TaperSeen{kFirstSide, {{20000, 10000}}, 503, 500}));
 
   const auto r = Reports();
   EXPECT_EQ(KindsOf(r), (std::vector<ReportKind>{kTaperDel, kTaperDel, kTaperReg, kTaperReg, kStrReg, kStrReg, kStrUpd}));
@@ -192,41 +194,35 @@ TEST_F(Commit, TheLastSegmentMakesNoTailAndAOnePointCutIsDeleted) {
   EXPECT_EQ(Head(r[2]), (ReportHead{kTzmcDelete, kPageCodeSigString, 0, kNet, two->elementNo, 0, 0, 0}));
 }
 
-TEST_F(Commit, OnlyTheLastViaIsRenumberedAndANewLineNumberStartsAString) {
+TEST_F(Commit, OnlyTheViaEndingTheRouteIsRenumberedAndANewLineNumberStartsAString) {
   const int32_t first = Plain(), last = Plain();
   Line(B, {10000, 2000}, 1);
   ViaAt(first, {10000, 2000});
   Line({10000, 2000}, {10000, 4000}, 2, 1);
-  Line({10000, 4000}, {10000, 6000}, 2, 2);
-  ViaAt(last, {10000, 6000});
-  Line({10000, 6000}, C, 1);
+  Line({10000, 4000}, C, 2, 2);
+  ViaAt(last, C);
   ASSERT_EQ(Run(1, 0, C), 0);
+  const ReportKind kVia{kTzmcRegister, kPageCodeSigVia};
   const auto r = Reports();
-  EXPECT_EQ(KindsOf(r), (std::vector<ReportKind>{kStrReg,
-                                           {kTzmcRegister, kPageCodeSigVia},
-                                           kStrReg,
-                                           kStrReg,
-                                           {kTzmcRegister, kPageCodeSigVia},
-                                           {kTzmcRegister, kPageCodeDefViaTable},
-                                           kStrReg,
-                                           kStrReg,
-                                           kStrUpd}));
+  ASSERT_EQ(KindsOf(r), (std::vector<ReportKind>{kStrReg, kVia, kStrReg, kStrReg, kVia,
+                                                 {kTzmcRegister, kPageCodeDefViaTable}, kStrReg, kStrUpd}));
   SigVia v1{}, v2{}, realised{};
   std::memcpy(&v1, r[1].payload.data(), sizeof v1);
   std::memcpy(&v2, r[4].payload.data(), sizeof v2);
   std::memcpy(&realised, r[5].payload.data(), sizeof realised);
   EXPECT_EQ(v1.viaNo, first);
-  EXPECT_NE(v2.viaNo, last);
+  EXPECT_NE(v2.viaNo, last);  // it joins levels 1 and 2 where it stands
+  EXPECT_EQ(Word(v2.viaNo, 1), Connected(1));
   EXPECT_EQ(SigPlaceTmpItems(b)[4].number, v2.viaNo);
   EXPECT_EQ(Head(r[5]), (ReportHead{kTzmcRegister, kPageCodeDefViaTable, 1, kNet, 0, 0, 0, 0}));
   EXPECT_EQ(realised.viaNo, last);
   EXPECT_EQ(realised.elementNo, v2.elementNo);
-  EXPECT_EQ(realised.x, 10000);
-  EXPECT_EQ(realised.y, 6000);
+  EXPECT_EQ(std::make_pair(realised.x, realised.y), std::make_pair(C.x, C.y));
   // Line numbers 1 and 2 on level 2 give two strings meeting at (10000, 4000).
   const auto live = Live();
-  ASSERT_EQ(live.size(), 6u);
+  ASSERT_EQ(live.size(), 5u);
   EXPECT_EQ(PointsOf(live[2]), (Points{{10000, 2000}, {10000, 4000}}));
+  EXPECT_EQ(PointsOf(live[3]), (Points{{10000, 4000}, {10000, 10000}}));
   EXPECT_EQ(live[3]->lineNo, 2);
 }
 
