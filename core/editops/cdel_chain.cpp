@@ -7,8 +7,8 @@
 #include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/line_list.h"
-#include "core/editops/chamfer_check_report.h"
 #include "core/editops/route_taper_preview.h"
+#include "core/editops/sig_place_run.h"
 #include "core/nets/net_group.h"
 #include "core/nets/net_group_display.h"
 #include "core/nets/sig_format.h"
@@ -199,35 +199,26 @@ int DDM_CDelChain_UpdateData(DDMContext* ctx, const SelectObj* chain, const SigP
       ++i;
       continue;
     }
-    int32_t stop = i + 1;
-    while (stop < count && stop - i < kSigStringMaxPoints - 1 && items[stop].type == kPlaceItemLine &&
-           items[stop].level == items[i].level && items[stop].number == items[i].number)
-      ++stop;
-    const SigPlaceTmpItem& last = items[stop - 1];
-    std::vector<FmtXY> points;
-    for (int32_t k = i; k < stop; ++k) points.push_back({items[k].u.line.x1, items[k].u.line.y1});
-    points.push_back({last.u.line.x2, last.u.line.y2});
-    i = stop;
-    const int32_t n = int32_t(points.size());
-    std::vector<unsigned char> buf(size_t(SigStringBytes(n)));
-    DDM_MakeFmtSigLine(ctx, last.number, last.level, last.physNet, 0, n, n, points.data(), buf.data());
-    ChamferCheckReported(ctx, buf.data(), net);
-    auto* s = reinterpret_cast<SigStringData*>(buf.data());
+    SigPlaceRun run = SigPlaceTmpRun(ctx, items, count, i);
+    i = run.end;
+    auto* s = run.string();
+    const int32_t n = s->used;
+    const FmtXY lastPoint = At(s, n - 1);
     if (startKept && n > 1) {
       startKept = false;  // the first run only
-      if (!StoreTaper(ctx, net, SigTaperReaimed(ctx, startTaper, s->level, s->lineNo, points[1]), kTaperStsAtFirst,
+      if (!StoreTaper(ctx, net, SigTaperReaimed(ctx, startTaper, s->level, s->lineNo, At(s, 1)), kTaperStsAtFirst,
                       s, 0))
         return kCDelChainTaperNotStored;
     }
-    if (endKept && n > 1 && points.back().x == end.x && points.back().y == end.y) {
+    if (endKept && n > 1 && lastPoint.x == end.x && lastPoint.y == end.y) {
       endKept = false;
-      if (!StoreTaper(ctx, net, SigTaperReaimed(ctx, endTaper, s->level, s->lineNo, points[size_t(n) - 2]),
+      if (!StoreTaper(ctx, net, SigTaperReaimed(ctx, endTaper, s->level, s->lineNo, At(s, n - 2)),
                       kTaperStsAtSecond, s, n - 1))
         return kCDelChainTaperNotStored;
     }
     if (DDM_RegistorSigLine(ctx, s, net, "", "") > 0) {
-      std::vector<unsigned char> payload(buf.size() + kPlacedPayloadExtra, 0);
-      std::copy(buf.begin(), buf.end(), payload.begin());
+      std::vector<unsigned char> payload(run.record.size() + kPlacedPayloadExtra, 0);
+      std::copy(run.record.begin(), run.record.end(), payload.begin());
       Report(kTzmcRegister, kPageCodeSigString, net, 0, 0, int32_t(payload.size()), payload.data());
     }
   }

@@ -5,9 +5,9 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/concurrent/member_client.h"
-#include "core/editops/chamfer_check_report.h"
 #include "core/editops/route_pick_internal.h"
 #include "core/editops/route_taper_preview.h"
+#include "core/editops/sig_place_run.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string_box.h"
@@ -122,20 +122,10 @@ void RouteVia(Commit& c, SigPlaceTmpItem& it, bool last) {
 // The run of line items from i as one string; the index after it, or -1
 // when a taper cannot be stored.
 int32_t RouteRun(Commit& c, SigPlaceTmpItem* items, int32_t count, int32_t i, FmtXY* last) {
-  int32_t end = i + 1;
-  while (end < count && end - i < kSigStringMaxPoints - 1 && items[end].type == kPlaceItemLine &&
-         items[end].level == items[i].level && items[end].number == items[i].number)
-    ++end;
-  const SigPlaceTmpItem& tail = items[end - 1];
-  std::vector<FmtXY> points;
-  for (int32_t k = i; k < end; ++k) points.push_back({items[k].u.line.x1, items[k].u.line.y1});
-  points.push_back({tail.u.line.x2, tail.u.line.y2});
-  const int32_t n = int32_t(points.size());
-  std::vector<unsigned char> buf(size_t(SigStringBytes(n)));
-  DDM_MakeFmtSigLine(c.ctx, tail.number, tail.level, tail.physNet, 0, n, n, points.data(), buf.data());
-  ChamferCheckReported(c.ctx, buf.data(), tail.net);
-  *last = points.back();
-  return StoreString(c, buf, tail.net, false) ? end : -1;
+  SigPlaceRun run = SigPlaceTmpRun(c.ctx, items, count, i);
+  const SigStringData* s = run.string();
+  *last = {SigStringPoint(s, s->used - 1)->x, SigStringPoint(s, s->used - 1)->y};
+  return StoreString(c, run.record, items[run.end - 1].net, false) ? run.end : -1;
 }
 
 // Writes the route; false when a taper cannot be stored.

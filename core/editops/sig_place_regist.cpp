@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/concurrent/member_client.h"
-#include "core/editops/chamfer_check_report.h"
+#include "core/editops/sig_place_run.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
@@ -38,21 +38,11 @@ void RegistRats(DDMContext* ctx, const SigPlaceTmpItem& it) {
 
 // Registers the run of line items from i; the index after it.
 int32_t RegistRun(DDMContext* ctx, const SigPlaceTmpItem* items, int32_t count, int32_t i) {
-  int32_t end = i + 1;
-  while (end < count && end - i < kSigStringMaxPoints - 1 && items[end].type == kPlaceItemLine &&
-         items[end].level == items[i].level && items[end].number == items[i].number)
-    ++end;
-  const SigPlaceTmpItem& last = items[end - 1];
-  std::vector<FmtXY> points;
-  for (int32_t k = i; k < end; ++k) points.push_back({items[k].u.line.x1, items[k].u.line.y1});
-  points.push_back({last.u.line.x2, last.u.line.y2});
-  const int32_t n = int32_t(points.size());
-  std::vector<unsigned char> string(size_t(SigStringBytes(n)));
-  DDM_MakeFmtSigLine(ctx, last.number, last.level, last.physNet, 0, n, n, points.data(), string.data());
-  ChamferCheckReported(ctx, string.data(), last.net);
-  if (DDM_RegistorSigLine(ctx, string.data(), last.net, "", "") > 0)
-    Report(kTzmcRegister, kPageCodeSigString, int16_t(last.net), SigStringBytes(n), string.data());
-  return end;
+  SigPlaceRun run = SigPlaceTmpRun(ctx, items, count, i);
+  const int32_t net = items[run.end - 1].net;
+  if (DDM_RegistorSigLine(ctx, run.string(), net, "", "") > 0)
+    Report(kTzmcRegister, kPageCodeSigString, int16_t(net), int32_t(run.record.size()), run.string());
+  return run.end;
 }
 
 void RegistVia(DDMContext* ctx, const SigPlaceTmpItem& it) {
