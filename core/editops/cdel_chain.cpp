@@ -10,7 +10,6 @@
 #include "core/editops/route_taper_preview.h"
 #include "core/editops/sig_place_run.h"
 #include "core/nets/net_group.h"
-#include "core/nets/net_group_display.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_register.h"
@@ -172,7 +171,9 @@ int DDM_CDelChain_GetSpntEpntMakeString(plat::Hwnd view, DDMContext* ctx, const 
     }
   }
   if (DDM_RegistorSigLine(ctx, s, net, grp->netName, grp->secondName) > 0) {
-    DDM_DspNetGrpData(ctx, view, s, 0, 0, net);
+    DDMLBlock<3> segment{};
+    DDM_SigPointToDDML(ctx, s, 0, &segment, net);
+    VPT_SendPaint(view, kPageCodeSigString, &segment);
     Report(kTzmcRegister, kPageCodeSigString, net, 0, 0, SigStringBytes(s->used), s);
   }
   return 0;

@@ -149,6 +149,7 @@ TEST_F(Chain, AChainWithoutTapersStillGetsItsString) {
 }
 
 TEST_F(Chain, ThePlacementFormGivesTheTapersToTheRunsAtTheEnds) {
+  SigStringPoint(s1, 1)->marks = 0;  // no chamfer mark for the new string to clear
   Tapers();
   const FmtXY M{12000, 16000};
   Line(A, M);

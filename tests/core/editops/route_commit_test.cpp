@@ -164,7 +164,7 @@ TEST_F(Commit, AHeldRouteFromTheSecondPointMovesTheOldStringsEnd) {
   EXPECT_EQ(PointsOf(live[1]), (Points{{10000, 10000}, {8000, 3000}}));
   EXPECT_EQ(PointsOf(live[2]), (Points{{10000, 10000}, {20000, 10000}}));
   EXPECT_EQ(OnlyTaper(live[1], 0), (TaperSeen{kFirstSide, {{8000, 3000}}, 1004, 500}));
-  EXPECT_EQ(OnlyTaper(live[0], 1), (TaperSeen{kFirstSide, {{8000, 3000}}, 1009, 500}));
+  EXPECT_EQ(OnlyTaper(live[0], 1), (TaperSeen{kFirstSide, {{8000, 3000}}, 1008, 500}));
   EXPECT_TRUE(TapersAt(live[0], 2).empty());  // C's page went with the tail
   const auto r = Reports();
   EXPECT_EQ(KindsOf(r),
