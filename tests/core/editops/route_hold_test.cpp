@@ -29,6 +29,16 @@ struct Hold : route_commit_test::CommitBoard {
     for (const auto& p : NewPaints()) out.push_back({p.wParam, PaintedRec(p).fig.status});
     return out;
   }
+  // A hold line on level 2 from (0, 2000) after a route on level 1, with the
+  // active defined via 1; the picked segment's list.
+  SelectObj* HoldAcrossLevels() {
+    SelectObj* sel = Seg(Str({{0, 0}, {3000, 0}}, 2), 0);
+    Line({0, 4000}, {0, 2000}, 1);
+    TDV_SetActiveDefViaNo(DDM_Open_DefViaTable(ctx), 1);
+    const FmtXY start{0, 2000}, far{0, 0};
+    hold = DDM_Makeup_CreateHoryuuLine(ctx, view, sel, b, &start, &far, kNet, 8, 0, &error, &length, 0);
+    return sel;
+  }
   SelectObj* RatsSel(FmtXY a, FmtXY z) {
     Rats r{};
     DDM_MakeFmtRats(ctx, 3, 2, a.x, a.y, z.x, z.y, 0, 0, &r);
@@ -171,11 +181,7 @@ TEST_F(Hold, ViaErrorsKeepTheHoldLine) {
 }
 
 TEST_F(Hold, ALevelChangeAtTheHoldLinesStartAddsAViaToIt) {
-  SelectObj* sel = Seg(Str({{0, 0}, {3000, 0}}, 2), 0);
-  Line({0, 4000}, {0, 2000}, 1);
-  TDV_SetActiveDefViaNo(DDM_Open_DefViaTable(ctx), 1);
-  const FmtXY start{0, 2000}, far{0, 0};
-  hold = DDM_Makeup_CreateHoryuuLine(ctx, view, sel, b, &start, &far, kNet, 8, 0, &error, &length, 0);
+  SelectObj* sel = HoldAcrossLevels();
   ASSERT_NE(hold, nullptr);
   ASSERT_EQ(hold->count, 2);
   const SigPlaceTmpItem& via = SigPlaceTmpItems(hold)[1];
@@ -187,6 +193,7 @@ TEST_F(Hold, ALevelChangeAtTheHoldLinesStartAddsAViaToIt) {
   // Without an active defined via there is no via: nothing is left to free.
   TDV_SetActiveDefViaNo(DDM_Open_DefViaTable(ctx), 0);
   MarkPaints();
+  const FmtXY start{0, 2000}, far{0, 0};
   hold = DDM_Makeup_CreateHoryuuLine(ctx, view, sel, b, &start, &far, kNet, 8, 0, &error, &length, 0);
   EXPECT_EQ(hold, nullptr);
   EXPECT_EQ(error, kHoldViaUnusable);
@@ -194,11 +201,7 @@ TEST_F(Hold, ALevelChangeAtTheHoldLinesStartAddsAViaToIt) {
 }
 
 TEST_F(Hold, FreeingRepaintsEachItemAndSumsTheLines) {
-  SelectObj* sel = Seg(Str({{0, 0}, {3000, 0}}, 2), 0);
-  Line({0, 4000}, {0, 2000}, 1);
-  TDV_SetActiveDefViaNo(DDM_Open_DefViaTable(ctx), 1);
-  const FmtXY start{0, 2000}, far{0, 0};
-  hold = DDM_Makeup_CreateHoryuuLine(ctx, view, sel, b, &start, &far, kNet, 8, 0, &error, &length, 0);
+  HoldAcrossLevels();
   ASSERT_NE(hold, nullptr);
   MarkPaints();
   int32_t sum = -1;
