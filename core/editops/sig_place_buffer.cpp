@@ -7,6 +7,7 @@
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
 #include "core/db/store/db_lock.h"
+#include "core/editops/sig_place_paint.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_temp_lines.h"
 #include "core/tables/level_table.h"
@@ -17,17 +18,6 @@ namespace {
 
 size_t BlockBytes(int32_t items) {
   return sizeof(SigPlaceTmp) + sizeof(SigPlaceTmpItem) * size_t(items < 1 ? 1 : items);
-}
-
-uint32_t PaintCode(uint16_t type) {
-  switch (type) {
-    case kPlaceItemVia:
-      return kPageCodeSigVia;
-    case kPlaceItemRats:
-      return kPageCodeRats;
-    default:
-      return kPageCodeSigString;
-  }
 }
 
 bool IsLine(const SigPlaceTmpItem& it) { return it.type == kPlaceItemLine; }
@@ -119,9 +109,7 @@ SigPlaceTmp* DDM_SigPlace_TmpAppendItem(DDMContext* ctx, SigPlaceTmp* buffer, co
     WRK_SetData(ctx, grown->workSlot, grown);
     SigPlaceTmpItems(grown)[grown->count++] = *item;
   }
-  DDMLBlock<1> line{};
-  DDM_SigPlace_TempToDDMLine(ctx, item, &line);
-  VPT_SendPaint(view, PaintCode(item->type), &line);
+  SigPlaceTmpPaint(ctx, view, *item, SigPlaceTmpPaintCode(item->type));
   return grown;
 }
 

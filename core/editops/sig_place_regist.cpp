@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/concurrent/member_client.h"
-#include "core/nets/net_page_walk_internal.h"
+#include "core/editops/sig_place_run.h"
 #include "core/nets/rats.h"
-#include "core/nets/route_end_checks.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_string.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
 #include "core/tables/defvia_table.h"
@@ -36,60 +36,13 @@ void RegistRats(DDMContext* ctx, const SigPlaceTmpItem& it) {
   if (DDM_RegistorRats(ctx, &r, it.net, "", "") > 0) Report(kTzmcRegister, kPageCodeRats, int16_t(it.net), sizeof r, &r);
 }
 
-// The point marks of the net's live strings, to find those that the chamfer
-// check changes.
-struct MarkSnapshot {
-  SigStringData* string;
-  std::vector<uint16_t> marks;
-};
-
-std::vector<MarkSnapshot> Snapshot(DDMContext* ctx, int32_t net) {
-  std::vector<MarkSnapshot> out;
-  ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData* grp, int32_t, void* page) {
-    if (grp->netNo != net) return false;
-    ForEachStringOf(ctx, page, [&](SigStringData* s) {
-      if (s->status & kSigStsDeleted) return false;
-      MarkSnapshot m{s, {}};
-      for (int32_t i = 0, n = StringUsedPoints(s); i < n; ++i) m.marks.push_back(SigStringPoint(s, i)->marks);
-      out.push_back(std::move(m));
-      return false;
-    });
-    return false;
-  });
-  return out;
-}
-
-// Clears the chamfer marks that the new string meets and reports every
-// string so changed.
-void ChamferCheckReported(DDMContext* ctx, const void* string, int32_t net) {
-  const std::vector<MarkSnapshot> before = Snapshot(ctx, net);
-  DDM_SigPlace_ChamferCheck(ctx, string, net);
-  for (const MarkSnapshot& m : before) {
-    bool changed = false;
-    for (size_t i = 0; i < m.marks.size(); ++i) changed |= SigStringPoint(m.string, int32_t(i))->marks != m.marks[i];
-    if (changed)
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, m.string->elementNo, 0, 0, 0,
-                      SigStringBytes(StringUsedPoints(m.string)), m.string);
-  }
-}
-
 // Registers the run of line items from i; the index after it.
 int32_t RegistRun(DDMContext* ctx, const SigPlaceTmpItem* items, int32_t count, int32_t i) {
-  int32_t end = i + 1;
-  while (end < count && end - i < kSigStringMaxPoints - 1 && items[end].type == kPlaceItemLine &&
-         items[end].level == items[i].level && items[end].number == items[i].number)
-    ++end;
-  const SigPlaceTmpItem& last = items[end - 1];
-  std::vector<FmtXY> points;
-  for (int32_t k = i; k < end; ++k) points.push_back({items[k].u.line.x1, items[k].u.line.y1});
-  points.push_back({last.u.line.x2, last.u.line.y2});
-  const int32_t n = int32_t(points.size());
-  std::vector<unsigned char> string(size_t(SigStringBytes(n)));
-  DDM_MakeFmtSigLine(ctx, last.number, last.level, last.physNet, 0, n, n, points.data(), string.data());
-  ChamferCheckReported(ctx, string.data(), last.net);
-  if (DDM_RegistorSigLine(ctx, string.data(), last.net, "", "") > 0)
-    Report(kTzmcRegister, kPageCodeSigString, int16_t(last.net), SigStringBytes(n), string.data());
-  return end;
+  SigPlaceRun run = SigPlaceTmpRun(ctx, items, count, i);
+  const int32_t net = items[run.end - 1].net;
+  if (DDM_RegistorSigLine(ctx, run.string(), net, "", "") > 0)
+    Report(kTzmcRegister, kPageCodeSigString, int16_t(net), int32_t(run.record.size()), run.string());
+  return run.end;
 }
 
 void RegistVia(DDMContext* ctx, const SigPlaceTmpItem& it) {
