@@ -1,0 +1,126 @@
+// The catch of the multi-part move: its order of steps and the small tests
+// the steps share (see the header).
+#include "core/editops/move_multi_catch.h"
+
+#include "core/base/geometry/coordinates.h"
+#include "core/db/parts/part_records.h"
+#include "core/editops/move_common.h"
+#include "core/editops/move_multi_catch_internal.h"
+#include "core/editops/move_multi_entries_internal.h"
+#include "core/editops/sig_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/select/select_obj.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/level_table.h"
+#include "core/tables/via_table.h"
+
+namespace {
+constexpr int32_t kFlashSideMax = 30000;
+}
+
+bool MoveCatchRun::Inside(int32_t x, int32_t y) const {
+  return DDM_MoveSymMultiCommon_CheckInPnts({x, y}, count, points) != 0;
+}
+
+void MoveCatchRun::Grow(const LtrbRect& r) {
+  LtrbRect& own = *reinterpret_cast<LtrbRect*>(obj->rect);
+  DDM_MoveSymMultiCommon_NewRect(&own, LtrbRect(own), r);
+}
+
+bool MoveCatchRun::Add(SelectObj** list, int32_t kind, DAMPageNo page, int32_t index, int32_t point, DAMPageNo owner,
+                       bool merge) {
+  SelectObj* grown = merge ? DDM_MoveSymMultiCommon_FindSetObj(ctx, *list, kind, page, index, point, 0, 0, owner, 0, 0, 0, 0)
+                           : DDM_MoveSymMultiCommon_SetObj(ctx, *list, kind, page, index, point, 0, 0, owner, 0, 0, 0, 0);
+  if (!grown) {
+    *errorFlag = 1;
+    return false;
+  }
+  *list = grown;
+  return true;
+}
+
+bool MoveFlashBox(DDMContext*, int32_t viaNo, int16_t level, int32_t* w, int32_t* h) {
+  void* vias = TVT_Get_TvtClass();
+  DataPH* sizes = TSZ_Get_TszClass();
+  const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
+  if (!row || !sizes) return false;
+  const int32_t apt = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level);
+  if (apt <= 0) return false;
+  const FmtXY size = TSZ_Get_OutWidthXY(TSZ_Get_TszTblRec(sizes, apt));
+  *w = std::min(size.x, kFlashSideMax);
+  *h = std::min(size.y, kFlashSideMax);
+  return true;
+}
+
+bool MoveFlashHolds(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t cx, int32_t cy, int32_t px, int32_t py) {
+  int32_t w = 0, h = 0;
+  return MoveFlashBox(ctx, viaNo, level, &w, &h) && PointInRectCheck(cx, cy, w, h, px, py);
+}
+
+bool MoveLevelLocked(int16_t level) {
+  DataPH* levels = TLV_Get_TlvClass();
+  return levels && TLV_CheckLevelLock(levels, level) != 0;
+}
+
+bool MoveLevelShown(int16_t level) { return !SigLevelHidden(level); }
+
+int DDM_MoveSymMulti_ViaDispCheck(DDMContext*, int32_t viaNo) {
+  void* vias = TVT_Get_TvtClass();
+  const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
+  if (!row) return 0;
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    const int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
+    if (level <= 0) return 0;
+    if (TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level) > 0) return 1;
+  }
+  return 0;
+}
+
+int DDM_MoveSymMulti_HiddenViaCheck(DDMContext* ctx, int32_t x, int32_t y) {
+  bool hidden = false;
+  ForEachViaRecord(ctx, [&](NetGrpData*, SigVia* v) {
+    hidden = v->x == x && v->y == y && !(v->status & (kSigStsDeleted | kSigStsHidden)) &&
+             !DDM_MoveSymMulti_ViaDispCheck(ctx, v->viaNo);
+    return hidden;
+  });
+  return hidden ? 0 : 1;
+}
+
+void DDM_MoveSymMulti_QnSymWorkFlgClear(DDMContext* ctx) {
+  for (int32_t i = 0, n = SymPartCount(ctx); i < n; ++i)
+    if (SymbolRec* part = MovePartRecord(ctx, SymPartAt(ctx, i))) part->moveWork = 0;
+  ForEachSigRecord<Rats>(ctx, kPageCodeRats, kRatsBytes, kSigKindRats, 0, [](NetGrpData*, Rats* r) {
+    if (!(r->status & kSigStsDeleted)) {
+      r->endFlags = 0;
+      r->status &= ~kRatsStsEnd1Fixed;
+    }
+    return false;
+  });
+}
+
+int DDM_MoveSymMulti_Catch(DDMContext* ctx, int32_t count, const FmtXY* points, int16_t catchFigures,
+                           int32_t catchPlanes, MoveSymMultiObj* obj, int32_t* errorFlag, int16_t wholeMode,
+                           int32_t catchTexts, int32_t* lockFlag, int32_t* fillLimitFlag) {
+  if (!ctx || !obj || !points || count < 1 || !errorFlag || !lockFlag || !fillLimitFlag) return -1;
+  obj->rect[0] = 0x7FFFFFFF;
+  obj->rect[1] = int32_t(0x80000000u);
+  obj->rect[2] = int32_t(0x80000000u);
+  obj->rect[3] = 0x7FFFFFFF;
+  MoveCatchRun run{ctx, obj, count, points, errorFlag, lockFlag};
+  if (!MoveCatchParts(run, wholeMode)) return -1;
+  if (catchFigures && !MoveCatchFigVias(run)) return -1;
+  if (!MoveCatchSigVias(run)) return -1;
+  if (catchPlanes && !MoveCatchPlanes(run, fillLimitFlag)) return -1;
+  if (!MoveCatchSignals(run)) return -1;
+  if (catchFigures) {
+    if (!MoveCatchFigLines(run)) return -1;
+    if (obj->qnLineList) {
+      if (!DDM_MoveSymMulti_QnArcCheck(ctx, obj->qnLineList)) return -2;
+      obj->arcSave = DDM_MoveSymMulti_QnArcSave(ctx, obj->qnLineList, &obj->arcSaveCount, errorFlag);
+      if (*errorFlag) return -1;
+    }
+  }
+  if (catchTexts && !MoveCatchTexts(run)) return -1;
+  return obj->rect[0] == 0x7FFFFFFF ? -1 : 0;
+}
