@@ -16,6 +16,7 @@
 #include "core/editops/move_multi_catch.h"
 #include "core/editops/move_multi_obj.h"
 #include "core/select/select_obj.h"
+#include "tests/core/editops/rt_board.h"
 #include "tests/core/select/select_fixture.h"
 
 namespace move_multi_test {
@@ -95,13 +96,7 @@ struct MoveBoard : select_test::SelectDesign {
     return Stored(page, PDL_InsertNewData(level, &r, &page), sizeof r);
   }
   At FigVia(int32_t x, int32_t y, int32_t viaNo = 1, int32_t net = -1) {
-    QNFigRec r{};
-    r.kind = kFigKindVia;
-    r.tableNo = viaNo;
-    r.p.pos = {x, y};
-    r.phNet = -1;
-    r.lgNet = net;
-    r.pinNo = -1;
+    QNFigRec r = rt_board::ViaRecord(x, y, net, viaNo);
     DataPH* page = nullptr;
     return Stored(page, PDV_InsertNewData(&r, &page), sizeof r);
   }
