@@ -104,7 +104,8 @@ int32_t Count(const SelectObj* s) { return s ? s->grp[0]->count : 0; }
 
 void BM_CatchMarkAndCheckABoxOf100PartsAnd300Vias(benchmark::State& state) {
   DDMContext* ctx = MoveBoard();
-  const FmtXY box[4] = {{kBoxX, kBoxY}, {kBoxX + 3000000, kBoxY}, {kBoxX + 3000000, kBoxY + 3000000}, {kBoxX, kBoxY + 3000000}};
+  constexpr int32_t kSide = 3000000;
+  const FmtXY box[4] = {{kBoxX, kBoxY}, {kBoxX + kSide, kBoxY}, {kBoxX + kSide, kBoxY + kSide}, {kBoxX, kBoxY + kSide}};
   int32_t parts = 0, vias = 0, points = 0, result = 0;
   for (auto _ : state) {
     MoveSymMultiObj obj{};

@@ -24,14 +24,16 @@ bool MoveCatchRun::Inside(int32_t x, int32_t y) const {
 }
 
 void MoveCatchRun::Grow(const LtrbRect& r) {
-  LtrbRect& own = *reinterpret_cast<LtrbRect*>(obj->rect);
-  DDM_MoveSymMultiCommon_NewRect(&own, LtrbRect(own), r);
+  const LtrbRect own{obj->rect[0], obj->rect[1], obj->rect[2], obj->rect[3]};
+  LtrbRect grown{};
+  DDM_MoveSymMultiCommon_NewRect(&grown, own, r);
+  obj->rect[0] = grown.left, obj->rect[1] = grown.top, obj->rect[2] = grown.right, obj->rect[3] = grown.bottom;
 }
 
 bool MoveCatchRun::Add(SelectObj** list, int32_t kind, DAMPageNo page, int32_t index, int32_t point, DAMPageNo owner,
                        bool merge) {
-  SelectObj* grown = merge ? DDM_MoveSymMultiCommon_FindSetObj(ctx, *list, kind, page, index, point, 0, 0, owner, 0, 0, 0, 0)
-                           : DDM_MoveSymMultiCommon_SetObj(ctx, *list, kind, page, index, point, 0, 0, owner, 0, 0, 0, 0);
+  auto* add = merge ? DDM_MoveSymMultiCommon_FindSetObj : DDM_MoveSymMultiCommon_SetObj;
+  SelectObj* grown = add(ctx, *list, kind, page, index, point, 0, 0, owner, 0, 0, 0, 0);
   if (!grown) {
     *errorFlag = 1;
     return false;
@@ -108,19 +110,19 @@ int DDM_MoveSymMulti_Catch(DDMContext* ctx, int32_t count, const FmtXY* points, 
   obj->rect[2] = int32_t(0x80000000u);
   obj->rect[3] = 0x7FFFFFFF;
   MoveCatchRun run{ctx, obj, count, points, errorFlag, lockFlag};
-  if (!MoveCatchParts(run, wholeMode)) return -1;
-  if (catchFigures && !MoveCatchFigVias(run)) return -1;
-  if (!MoveCatchSigVias(run)) return -1;
-  if (catchPlanes && !MoveCatchPlanes(run, fillLimitFlag)) return -1;
-  if (!MoveCatchSignals(run)) return -1;
+  if (!DDM_MoveSymMulti_SymCatch(run, wholeMode)) return -1;
+  if (catchFigures && !DDM_MoveSymMulti_QnViaCatch(run)) return -1;
+  if (!DDM_MoveSymMulti_SigViaCatch(run)) return -1;
+  if (catchPlanes && !DDM_MoveSymMulti_PlaneCatch(run, fillLimitFlag)) return -1;
+  if (!DDM_MoveSymMulti_SigCatch(run)) return -1;
   if (catchFigures) {
-    if (!MoveCatchFigLines(run)) return -1;
+    if (!DDM_MoveSymMulti_QnLineCatch(run)) return -1;
     if (obj->qnLineList) {
       if (!DDM_MoveSymMulti_QnArcCheck(ctx, obj->qnLineList)) return -2;
       obj->arcSave = DDM_MoveSymMulti_QnArcSave(ctx, obj->qnLineList, &obj->arcSaveCount, errorFlag);
       if (*errorFlag) return -1;
     }
   }
-  if (catchTexts && !MoveCatchTexts(run)) return -1;
+  if (catchTexts && !DDM_MoveSymMulti_TextCatch(run)) return -1;
   return obj->rect[0] == 0x7FFFFFFF ? -1 : 0;
 }

@@ -51,7 +51,7 @@ bool CatchEnds(MoveCatchRun& run, bool shownOnly, Holds holds) {
   return ok;
 }
 
-bool FlashEnds(MoveCatchRun& run, int32_t viaNo, int32_t x, int32_t y) {
+bool DDM_MoveSymMulti_QnLineFlashCatch(MoveCatchRun& run, int32_t viaNo, int32_t x, int32_t y) {
   return CatchEnds(run, false, [&](int16_t level, int32_t px, int32_t py) {
     return MoveFlashHolds(run.ctx, viaNo, level, x, y, px, py);
   });
@@ -59,24 +59,26 @@ bool FlashEnds(MoveCatchRun& run, int32_t viaNo, int32_t x, int32_t y) {
 
 }  // namespace
 
-bool MoveCatchFigLines(MoveCatchRun& run) {
+bool DDM_MoveSymMulti_QnLineCatch(MoveCatchRun& run) {
   DDMContext* ctx = run.ctx;
   const bool pins = AllMoveEntries(run.obj->symList, [&](const SelectGrpData& e) {
     const SymbolRec* part = MoveEntryPart(ctx, e);
     if (!part || (part->head & (kPdpDeleted | kPdpLocked))) return true;
     return AllPartPins(part, [&](void*, int32_t, const QNFigRec& rec) {
-      return (rec.status & kFigDeleted) || FlashEnds(run, rec.tableNo, rec.p.pos.x, rec.p.pos.y);
+      return (rec.status & kFigDeleted) ||
+             DDM_MoveSymMulti_QnLineFlashCatch(run, rec.tableNo, rec.p.pos.x, rec.p.pos.y);
     });
   });
   if (!pins) return false;
   const bool sigVias = AllMoveEntries(run.obj->sigViaList, [&](const SelectGrpData& e) {
     const SigVia* v = MoveEntrySigVia(ctx, e);
-    return !v || (v->status & kSigStsDeleted) || FlashEnds(run, v->viaNo, v->x, v->y);
+    return !v || (v->status & kSigStsDeleted) || DDM_MoveSymMulti_QnLineFlashCatch(run, v->viaNo, v->x, v->y);
   });
   if (!sigVias) return false;
   const bool figVias = AllMoveEntries(run.obj->qnViaList, [&](const SelectGrpData& e) {
     const QNFigRec* r = MoveEntryFig(ctx, e);
-    return !r || (r->status & kFigDeleted) || FlashEnds(run, r->tableNo, r->p.pos.x, r->p.pos.y);
+    return !r || (r->status & kFigDeleted) ||
+           DDM_MoveSymMulti_QnLineFlashCatch(run, r->tableNo, r->p.pos.x, r->p.pos.y);
   });
   return figVias && CatchEnds(run, true, [&](int16_t, int32_t x, int32_t y) { return run.Inside(x, y); });
 }

@@ -62,10 +62,10 @@ void ForEachMoveLevelPage(DDMContext* ctx, uint32_t pageCode, Fn fn) {
 }
 
 // The steps of the catch, in their order (each false when it fails).
-bool MoveCatchParts(MoveCatchRun& run, int wholeMode);
-bool MoveCatchFigVias(MoveCatchRun& run);
-bool MoveCatchSigVias(MoveCatchRun& run);
-bool MoveCatchPlanes(MoveCatchRun& run, int32_t* fillLimitFlag);
-bool MoveCatchSignals(MoveCatchRun& run);
-bool MoveCatchFigLines(MoveCatchRun& run);
-bool MoveCatchTexts(MoveCatchRun& run);
+bool DDM_MoveSymMulti_SymCatch(MoveCatchRun& run, int wholeMode);
+bool DDM_MoveSymMulti_QnViaCatch(MoveCatchRun& run);
+bool DDM_MoveSymMulti_SigViaCatch(MoveCatchRun& run);
+bool DDM_MoveSymMulti_PlaneCatch(MoveCatchRun& run, int32_t* fillLimitFlag);
+bool DDM_MoveSymMulti_SigCatch(MoveCatchRun& run);
+bool DDM_MoveSymMulti_QnLineCatch(MoveCatchRun& run);
+bool DDM_MoveSymMulti_TextCatch(MoveCatchRun& run);

@@ -18,13 +18,13 @@ void PartCorners(const SymPlace* place, FmtXY c[4]) {
   for (int i = 0; i < 4; ++i) c[i] = {place->corners[i][0], place->corners[i][1]};
 }
 
-bool AllCornersInside(const MoveCatchRun& run, const FmtXY c[4]) {
+bool DDM_MoveSymMulti_SymAreaInside(const MoveCatchRun& run, const FmtXY c[4]) {
   for (int i = 0; i < 4; ++i)
     if (!run.Inside(c[i].x, c[i].y)) return false;
   return true;
 }
 
-bool BoxMeetsArea(const MoveCatchRun& run, const FmtXY c[4]) {
+bool DDM_MoveSymMulti_SymAreaCross(const MoveCatchRun& run, const FmtXY c[4]) {
   for (int32_t i = 0; i < run.count; ++i) {
     const FmtXY& a = run.points[i];
     const FmtXY& b = run.points[(i + 1) % run.count];
@@ -42,7 +42,7 @@ bool BoxMeetsArea(const MoveCatchRun& run, const FmtXY c[4]) {
 
 }  // namespace
 
-bool MoveCatchParts(MoveCatchRun& run, int wholeMode) {
+bool DDM_MoveSymMulti_SymCatch(MoveCatchRun& run, int wholeMode) {
   DDMContext* ctx = run.ctx;
   for (int32_t i = 0, n = SymPartCount(ctx); i < n; ++i) {
     SymPlace* place = SymPartAt(ctx, i);
@@ -54,9 +54,9 @@ bool MoveCatchParts(MoveCatchRun& run, int wholeMode) {
     FmtXY c[4];
     PartCorners(place, c);
     if (wholeMode) {
-      if (!AllCornersInside(run, c)) continue;
+      if (!DDM_MoveSymMulti_SymAreaInside(run, c)) continue;
       rec->moveWork = kMoveMultiWholeTaken;
-    } else if (!BoxMeetsArea(run, c)) {
+    } else if (!DDM_MoveSymMulti_SymAreaCross(run, c)) {
       continue;
     }
     for (int k : {0, 3, 1, 2}) run.GrowPoint(c[k].x, c[k].y);
@@ -65,7 +65,7 @@ bool MoveCatchParts(MoveCatchRun& run, int wholeMode) {
   return true;
 }
 
-bool MoveCatchFigVias(MoveCatchRun& run) {
+bool DDM_MoveSymMulti_QnViaCatch(MoveCatchRun& run) {
   bool ok = true;
   ForEachMoveLevelPage(run.ctx, kPageCodeFigViaPage, [&](DAMPageNo owner, int16_t, DataPH* h) {
     auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(h));
@@ -83,7 +83,7 @@ bool MoveCatchFigVias(MoveCatchRun& run) {
   return ok;
 }
 
-bool MoveCatchSigVias(MoveCatchRun& run) {
+bool DDM_MoveSymMulti_SigViaCatch(MoveCatchRun& run) {
   DDMContext* ctx = run.ctx;
   bool ok = true;
   ForEachNetPage(ctx, kPageCodeSigVia, [&](NetGrpData* grp, int32_t, void* page) {
@@ -103,7 +103,7 @@ bool MoveCatchSigVias(MoveCatchRun& run) {
   return ok;
 }
 
-bool MoveCatchTexts(MoveCatchRun& run) {
+bool DDM_MoveSymMulti_TextCatch(MoveCatchRun& run) {
   bool ok = true;
   ForEachMoveLevelPage(run.ctx, kPageCodeTextPage, [&](DAMPageNo owner, int16_t level, DataPH* h) {
     if (!ok || MoveLevelLocked(level) || !MoveLevelShown(level)) return;

@@ -82,7 +82,7 @@ int DDM_MoveSymMulti_PlaneAreaCheck(DDMContext*, int32_t count, const FmtXY* poi
   return 0;
 }
 
-bool MoveCatchPlanes(MoveCatchRun& run, int32_t* fillLimitFlag) {
+bool DDM_MoveSymMulti_PlaneCatch(MoveCatchRun& run, int32_t* fillLimitFlag) {
   DDMContext* ctx = run.ctx;
   const bool joined = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0) > 1;
   bool ok = true;

@@ -54,7 +54,8 @@ bool AddRats(MoveCatchRun& run, int32_t bits, DAMPageNo page, int32_t index, DAM
 }
 
 // The flash catch in one net.
-bool NetFlashCatch(MoveCatchRun& run, NetGrpData* grp, int32_t viaNo, int32_t x, int32_t y, bool swap, int32_t net) {
+bool DDM_MoveSymMulti_NetFlashCatch(MoveCatchRun& run, NetGrpData* grp, int32_t viaNo, int32_t x, int32_t y,
+                                    bool swap, int32_t net) {
   DDMContext* ctx = run.ctx;
   if (!grp || (net != 0 && net != grp->netNo)) return true;
   const DAMPageNo owner = DAM_GetPageNo(ctx->dam, grp);
@@ -91,14 +92,15 @@ bool NetFlashCatch(MoveCatchRun& run, NetGrpData* grp, int32_t viaNo, int32_t x,
   return true;
 }
 
-bool FlashCatch(MoveCatchRun& run, DAMPageNo netPage, int32_t viaNo, int32_t x, int32_t y, bool swap, int32_t net) {
+bool DDM_MoveSymMulti_FlashCatch(MoveCatchRun& run, DAMPageNo netPage, int32_t viaNo, int32_t x, int32_t y,
+                                 bool swap, int32_t net) {
   if (!IsPagenoEmpty(netPage)) {
     void* page = DAM_GetPage(run.ctx->dam, netPage);
     return !page || DAM_GetPageCode(page) != kPageCodeNetGroup ||
-           NetFlashCatch(run, static_cast<NetGrpData*>(page), viaNo, x, y, swap, net);
+           DDM_MoveSymMulti_NetFlashCatch(run, static_cast<NetGrpData*>(page), viaNo, x, y, swap, net);
   }
   for (int32_t g = 0, nets = NetListCount(run.ctx); g < nets; ++g)
-    if (!NetFlashCatch(run, NetListGroup(run.ctx, g), viaNo, x, y, swap, net)) return false;
+    if (!DDM_MoveSymMulti_NetFlashCatch(run, NetListGroup(run.ctx, g), viaNo, x, y, swap, net)) return false;
   return true;
 }
 
@@ -108,7 +110,7 @@ SymbolRec* LivePart(DDMContext* ctx, const SelectGrpData& e, SymPlace** place) {
   return rec && !(rec->head & (kPdpDeleted | kPdpLocked)) ? rec : nullptr;
 }
 
-bool PinSigCatch(MoveCatchRun& run) {
+bool DDM_MoveSymMulti_PinSigCatch(MoveCatchRun& run) {
   DDMContext* ctx = run.ctx;
   return AllMoveEntries(run.obj->symList, [&](const SelectGrpData& e) {
     SymPlace* place = nullptr;
@@ -117,7 +119,7 @@ bool PinSigCatch(MoveCatchRun& run) {
       void* pins = DDM_GetSymPinPage_QnPinPage(ctx, figs);
       const SymPin* pin = pins ? DDM_GetSymPinAdr_QnPin(ctx, figs, k, pins) : nullptr;
       return !pin || (pin->status & kSigStsDeleted) ||
-             FlashCatch(run, pin->netPages[0], rec.tableNo, rec.p.pos.x, rec.p.pos.y,
+             DDM_MoveSymMulti_FlashCatch(run, pin->netPages[0], rec.tableNo, rec.p.pos.x, rec.p.pos.y,
                         (pin->status & kSymPinSwapped) != 0, rec.lgNet);
     });
   });
@@ -127,16 +129,17 @@ bool ViaSigCatch(MoveCatchRun& run) {
   DDMContext* ctx = run.ctx;
   const bool figs = AllMoveEntries(run.obj->qnViaList, [&](const SelectGrpData& e) {
     const QNFigRec* r = MoveEntryFig(ctx, e);
-    return !r || FlashCatch(run, 0, r->tableNo, r->p.pos.x, r->p.pos.y, false, 0);
+    return !r || DDM_MoveSymMulti_FlashCatch(run, 0, r->tableNo, r->p.pos.x, r->p.pos.y, false, 0);
   });
   return figs && AllMoveEntries(run.obj->sigViaList, [&](const SelectGrpData& e) {
     const SigVia* v = MoveEntrySigVia(ctx, e);
-    return !v || (v->status & kSigStsDeleted) || FlashCatch(run, e.ownerPageNo, v->viaNo, v->x, v->y, false, 0);
+    return !v || (v->status & kSigStsDeleted) ||
+           DDM_MoveSymMulti_FlashCatch(run, e.ownerPageNo, v->viaNo, v->x, v->y, false, 0);
   });
 }
 
 // A displayed live string of the net passes near the point.
-bool NetStringAtPoint(DDMContext* ctx, NetGrpData* grp, int32_t x, int32_t y) {
+bool DDM_MoveSymMulti_NetStringAtPoint(DDMContext* ctx, NetGrpData* grp, int32_t x, int32_t y) {
   for (int32_t i = 0; i < NetGrpListRoom(grp); ++i)
     if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
       if (ForEachStringOf(ctx, page, [&](SigStringData* s) {
@@ -148,7 +151,7 @@ bool NetStringAtPoint(DDMContext* ctx, NetGrpData* grp, int32_t x, int32_t y) {
 }
 
 bool RatsEndStays(DDMContext* ctx, NetGrpData* grp, int32_t x, int32_t y) {
-  return NetStringAtPoint(ctx, grp, x, y) && DDM_MoveSymMulti_HiddenViaCheck(ctx, x, y) != 0;
+  return DDM_MoveSymMulti_NetStringAtPoint(ctx, grp, x, y) && DDM_MoveSymMulti_HiddenViaCheck(ctx, x, y) != 0;
 }
 
 bool AreaRats(MoveCatchRun& run, NetGrpData* grp, void* page) {
@@ -201,7 +204,7 @@ bool AreaStrings(MoveCatchRun& run, NetGrpData* grp, void* page) {
   return ok;
 }
 
-bool AreaCatch(MoveCatchRun& run) {
+bool DDM_MoveSymMulti_SigAreaCatch(MoveCatchRun& run) {
   DDMContext* ctx = run.ctx;
   for (int32_t g = 0, nets = NetListCount(ctx); g < nets; ++g) {
     NetGrpData* grp = NetListGroup(ctx, g);
@@ -220,4 +223,6 @@ bool AreaCatch(MoveCatchRun& run) {
 
 }  // namespace
 
-bool MoveCatchSignals(MoveCatchRun& run) { return PinSigCatch(run) && ViaSigCatch(run) && AreaCatch(run); }
+bool DDM_MoveSymMulti_SigCatch(MoveCatchRun& run) {
+  return DDM_MoveSymMulti_PinSigCatch(run) && ViaSigCatch(run) && DDM_MoveSymMulti_SigAreaCatch(run);
+}

@@ -23,7 +23,7 @@ int ViaFinding(DDMContext* ctx, FmtXY at, int32_t viaNo, FmtXY search, int onPin
   return 0;
 }
 
-int FigViaCheck(DDMContext* ctx, const SelectObj* list, const MoveMultiMotion& m, FmtXY search) {
+int DDM_MoveSymMulti_QnViaCheck(DDMContext* ctx, const SelectObj* list, const MoveMultiMotion& m, FmtXY search) {
   int found = 0;
   AllMoveEntries(list, [&](const SelectGrpData& e) {
     if (const QNFigRec* r = MoveEntryFig(ctx, e))
@@ -34,7 +34,7 @@ int FigViaCheck(DDMContext* ctx, const SelectObj* list, const MoveMultiMotion& m
   return found;
 }
 
-int SigViaCheck(DDMContext* ctx, const SelectObj* list, const MoveMultiMotion& m, FmtXY search) {
+int DDM_MoveSymMulti_SigViaCheck(DDMContext* ctx, const SelectObj* list, const MoveMultiMotion& m, FmtXY search) {
   int found = 0;
   AllMoveEntries(list, [&](const SelectGrpData& e) {
     if (const SigVia* v = MoveEntrySigVia(ctx, e))
@@ -66,8 +66,8 @@ int DDM_MoveSymMulti_Check(ProgressPort* port, DDMContext* ctx, const MoveSymMul
   FmtXY min{}, max{};
   DDM_MoveSymMultiCommon_GetMinMaxFrom4Pnt(moved, &min, &max);
   const LtrbRect dest{min.x, max.y, max.x, min.y};
-  if (int found = FigViaCheck(ctx, obj->qnViaList, m, {half.x / 2, half.y / 2})) return found;
-  if (int found = SigViaCheck(ctx, obj->sigViaList, m, half)) return found;
+  if (int found = DDM_MoveSymMulti_QnViaCheck(ctx, obj->qnViaList, m, {half.x / 2, half.y / 2})) return found;
+  if (int found = DDM_MoveSymMulti_SigViaCheck(ctx, obj->sigViaList, m, half)) return found;
   if (int found = DDM_MoveSymMulti_SymCheck(port, ctx, obj->symList, m, dest, half); found < 0) return found;
   return kMoveCheckClear;
 }

@@ -47,7 +47,7 @@ void NetNotice(DDMContext* ctx, const SelectGrpData& e, int held, int inUse) {
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kNetNoticeCode, held ? 1 : 0, grp->netNo, 1, inUse, 0, 0, 0, nullptr);
 }
 
-void MarkParts(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
+void DDM_MoveSymMulti_SymSetBit(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   ForEachMoveEntry(list, [&](const SelectGrpData& e) {
     SymbolRec* rec = MoveEntryPart(ctx, e);
     if (!rec || ((rec->head & kPdpDeleted) && !(rec->head & kPdpHeldByOther))) return;
@@ -56,7 +56,7 @@ void MarkParts(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   });
 }
 
-void MarkFigVias(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
+void DDM_MoveSymMulti_QnViaSetBit(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   ForEachMoveEntry(list, [&](const SelectGrpData& e) {
     if (QNFigRec* r = MoveEntryFig(ctx, e)) {
       MarkHead(r->status, held, inUse);
@@ -65,7 +65,7 @@ void MarkFigVias(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   });
 }
 
-void MarkSigVias(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
+void DDM_MoveSymMulti_SigViaSetBit(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   ForEachMoveEntry(list, [&](const SelectGrpData& e) {
     if (SigVia* v = MoveEntrySigVia(ctx, e)) {
       MarkSignal(v->status, held, inUse);
@@ -74,7 +74,7 @@ void MarkSigVias(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   });
 }
 
-void MarkPlanes(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
+void DDM_MoveSymMulti_PlaneSetBit(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   ForEachMoveEntry(list, [&](const SelectGrpData& e) {
     DataPH* h = dAM_GetPage(ctx->dam, e.pageNo);
     if (!h) return;
@@ -96,7 +96,7 @@ void MarkSigTaper(DDMContext* ctx, const SigPoint* p, uint32_t mask, int held, i
   }
 }
 
-void MarkSigPoints(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
+void DDM_MoveSymMulti_SigLineSetBit(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   ForEachMoveEntry(list, [&](const SelectGrpData& e) {
     SigStringData* s = MoveEntryString(ctx, e);
     if (!s) return;
@@ -113,7 +113,7 @@ void MarkSigPoints(DDMContext* ctx, const SelectObj* list, int held, int inUse) 
   });
 }
 
-void MarkRats(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
+void DDM_MoveSymMulti_RatsSetBit(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   ForEachMoveEntry(list, [&](const SelectGrpData& e) {
     if (Rats* r = MoveEntryRats(ctx, e)) {
       MarkSignal(r->status, held, inUse);
@@ -122,7 +122,7 @@ void MarkRats(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   });
 }
 
-void MarkFigLines(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
+void DDM_MoveSymMulti_QnLineSetBit(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   ForEachMoveEntry(list, [&](const SelectGrpData& e) {
     QNFigRec* r = MoveEntryFig(ctx, e);
     if (!r) return;
@@ -136,7 +136,7 @@ void MarkFigLines(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   });
 }
 
-void MarkTexts(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
+void DDM_MoveSymMulti_TextSetBit(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
   ForEachMoveEntry(list, [&](const SelectGrpData& e) {
     DataPH* h = dAM_GetPage(ctx->dam, e.pageNo);
     if (!h || e.index < 0 || e.index >= FigPageRecordCount(h, sizeof(TextRec))) return;
@@ -152,14 +152,14 @@ void MarkTexts(DDMContext* ctx, const SelectObj* list, int held, int inUse) {
 
 void DDM_MoveSymMulti_SetBit(DDMContext* ctx, MoveSymMultiObj* obj, int held, int inUse, int mode) {
   if (!ctx || !obj) return;
-  MarkParts(ctx, obj->symList, held, inUse);
-  MarkFigVias(ctx, obj->qnViaList, held, inUse);
-  MarkSigVias(ctx, obj->sigViaList, held, inUse);
-  MarkPlanes(ctx, obj->planeList, held, inUse);
-  MarkSigPoints(ctx, obj->sigLineList, held, inUse);
-  MarkRats(ctx, obj->ratsList, held, inUse);
-  MarkFigLines(ctx, obj->qnLineList, held, inUse);
-  MarkTexts(ctx, obj->textList, held, inUse);
+  DDM_MoveSymMulti_SymSetBit(ctx, obj->symList, held, inUse);
+  DDM_MoveSymMulti_QnViaSetBit(ctx, obj->qnViaList, held, inUse);
+  DDM_MoveSymMulti_SigViaSetBit(ctx, obj->sigViaList, held, inUse);
+  DDM_MoveSymMulti_PlaneSetBit(ctx, obj->planeList, held, inUse);
+  DDM_MoveSymMulti_SigLineSetBit(ctx, obj->sigLineList, held, inUse);
+  DDM_MoveSymMulti_RatsSetBit(ctx, obj->ratsList, held, inUse);
+  DDM_MoveSymMulti_QnLineSetBit(ctx, obj->qnLineList, held, inUse);
+  DDM_MoveSymMulti_TextSetBit(ctx, obj->textList, held, inUse);
   DDM_MoveSymMulti_SigRats_OmitBit(ctx, obj->ratsList, held, inUse, mode);
   DDM_MoveSymMulti_SigLine_OmitBit(ctx, obj->sigLineList, held, inUse, mode);
   DDM_MoveSymMulti_QnLine_OmitBit(ctx, obj->qnLineList, held, inUse, mode);

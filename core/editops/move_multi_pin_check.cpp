@@ -58,7 +58,9 @@ struct Gathered {
   Obstacles pins, figVias, figLines, sigVias, sigLines;
 };
 
-bool InBox(const LtrbRect& r, int32_t x, int32_t y) { return x >= r.left && x <= r.right && y >= r.bottom && y <= r.top; }
+bool InBox(const LtrbRect& r, int32_t x, int32_t y) {
+  return x >= r.left && x <= r.right && y >= r.bottom && y <= r.top;
+}
 bool EndsMeet(const LtrbRect& r, const QNFigRec& f) {
   const LtrbRect box{std::min(f.u.ends.x1, f.u.ends.x2), std::max(f.u.ends.y1, f.u.ends.y2),
                      std::max(f.u.ends.x1, f.u.ends.x2), std::min(f.u.ends.y1, f.u.ends.y2)};
@@ -145,7 +147,8 @@ bool PinAgainst(DDMContext* ctx, const QNFigRec& pin, FmtXY at, const Gathered& 
   DataPH* levels = TLV_Get_TlvClass();
   const int32_t used = levels ? std::min(TLV_Get_Level_UseNum(levels), kAptNoTblEntries - 1) : 0;
   for (const Obstacle& o : g.pins) {
-    if (std::abs(int64_t(o.rec.p.pos.x) - at.x) > kPinNearSpan || std::abs(int64_t(o.rec.p.pos.y) - at.y) > kPinNearSpan)
+    if (std::abs(int64_t(o.rec.p.pos.x) - at.x) > kPinNearSpan ||
+        std::abs(int64_t(o.rec.p.pos.y) - at.y) > kPinNearSpan)
       continue;
     std::fill(std::begin(other), std::end(other), 0);
     DDM_Get_AptNoTbl(ctx, (o.rec.status & kPinRecSwapped) != 0, o.rec.tableNo, other);

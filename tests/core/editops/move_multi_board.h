@@ -51,7 +51,8 @@ struct MoveBoard : select_test::SelectDesign {
     SymPlace* part = AddPart(pins);
     const DAMPageNo partNo = No(part);
     const int32_t keys[4] = {0, 0, 0, key};
-    auto* rec = static_cast<SymbolRec*>(DAM_CreateKeyedPage(dam(), kDamParts, kPageCodeSymbol, sizeof(SymbolRec), keys));
+    auto* rec =
+        static_cast<SymbolRec*>(DAM_CreateKeyedPage(dam(), kDamParts, kPageCodeSymbol, sizeof(SymbolRec), keys));
     rec->head = head;
     rec->elementNo = 900 + key;
     const int32_t corners[8] = {box.x1, box.y1, box.x2, box.y1, box.x2, box.y2, box.x1, box.y2};
@@ -63,7 +64,13 @@ struct MoveBoard : select_test::SelectDesign {
     ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* figs) { DAM_SetPageKey(dam(), figs, 4, key); });
     return static_cast<SymPlace*>(DAM_GetPage(dam(), partNo));
   }
-  SymbolRec* PartRecord(const SymPlace* part) { return static_cast<SymbolRec*>(DAM_GetPage(dam(), part->partRecordPage)); }
+  SymbolRec* PartRecord(const SymPlace* part) {
+    return static_cast<SymbolRec*>(DAM_GetPage(dam(), part->partRecordPage));
+  }
+  // A part of one pin of the net at the point (box 100000 square).
+  void PinAt(FmtXY at, int32_t net, int32_t key = 2) {
+    Part(key, {at.x - 50000, at.y - 50000, at.x + 50000, at.y + 50000}, {{1, at.x, at.y, net, 0}});
+  }
   QNFigRec* PinOf(SymPlace* part, int32_t k) {
     QNFigRec* found = nullptr;
     ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* figs) { found = static_cast<QNFigRec*>(figs) + k; });

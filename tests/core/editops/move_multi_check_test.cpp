@@ -45,16 +45,22 @@ TEST_F(MoveMultiCheck, APinMovedOntoWhatStaysThereGivesItsFinding) {
     int result;
   } cases[] = {
       {"nothing", [](MoveMultiCheck&) {}, 1},
-      {"pin of another net", [&](MoveMultiCheck& t) { t.Part(2, {1000000, 0, 1100000, 100000}, {{1, at.x, at.y, 6, 0}}); }, -4},
-      {"pin without net", [&](MoveMultiCheck& t) { t.Part(2, {1000000, 0, 1100000, 100000}, {{1, at.x, at.y, -1, 0}}); }, -10},
-      {"pin of the same net", [&](MoveMultiCheck& t) { t.Part(2, {1000000, 0, 1100000, 100000}, {{1, at.x, at.y, 5, 0}}); }, -10},
+      {"pin of another net", [&](MoveMultiCheck& t) { t.PinAt(at, 6); }, -4},
+      {"pin without net", [&](MoveMultiCheck& t) { t.PinAt(at, -1); }, -10},
+      {"pin of the same net", [&](MoveMultiCheck& t) { t.PinAt(at, 5); }, -10},
       {"via of another net", [&](MoveMultiCheck& t) { t.AddVia(6, 1, at.x, at.y); }, -5},
       {"via of the same net", [&](MoveMultiCheck& t) { t.AddVia(5, 1, at.x, at.y); }, -11},
       {"figure via", [&](MoveMultiCheck& t) { t.FigVia(at.x, at.y); }, -11},
       {"line end of another net",
-       [&](MoveMultiCheck& t) { t.AddString(6, 1, 1, {{kSigPointFirst, at.x, at.y}, {kSigPointLine, 2000000, 0}}); }, -6},
+       [&](MoveMultiCheck& t) {
+         t.AddString(6, 1, 1, {{kSigPointFirst, at.x, at.y}, {kSigPointLine, 2000000, 0}});
+       },
+       -6},
       {"line end of the same net",
-       [&](MoveMultiCheck& t) { t.AddString(5, 1, 1, {{kSigPointFirst, 2000000, 0}, {kSigPointLine, at.x, at.y}}); }, -12},
+       [&](MoveMultiCheck& t) {
+         t.AddString(5, 1, 1, {{kSigPointFirst, 2000000, 0}, {kSigPointLine, at.x, at.y}});
+       },
+       -12},
       {"figure line end", [&](MoveMultiCheck& t) { t.FigLine(1, at.x, at.y, 2000000, 0); }, -12},
   };
   for (const auto& c : cases) {
@@ -76,8 +82,8 @@ TEST_F(MoveMultiCheck, AMovedViaOntoWhatStaysThereGivesItsFinding) {
     std::function<void(MoveMultiCheck&)> put;
     int result;
   } cases[] = {
-      {"figure via onto a pin", true, [&](MoveMultiCheck& t) { t.Part(2, {1000000, 0, 1100000, 100000}, {{1, at.x, at.y, 6, 0}}); }, -10},
-      {"signal via onto a pin", false, [&](MoveMultiCheck& t) { t.Part(2, {1000000, 0, 1100000, 100000}, {{1, at.x, at.y, 6, 0}}); }, -4},
+      {"figure via onto a pin", true, [&](MoveMultiCheck& t) { t.PinAt(at, 6); }, -10},
+      {"signal via onto a pin", false, [&](MoveMultiCheck& t) { t.PinAt(at, 6); }, -4},
       {"figure via onto a signal via", true, [&](MoveMultiCheck& t) { t.AddVia(6, 1, at.x, at.y); }, -11},
       {"signal via onto a signal via", false, [&](MoveMultiCheck& t) { t.AddVia(6, 1, at.x, at.y); }, -5},
       {"signal via onto a figure via", false, [&](MoveMultiCheck& t) { t.FigVia(at.x, at.y); }, -11},
@@ -104,7 +110,8 @@ TEST_F(MoveMultiCheck, LeavingTheWorkAreaIsRefusedBeforeAnyOverlapTest) {
   EXPECT_EQ(port.log, std::vector<std::string>{"T 移動前チェック中"});
   port.log.clear();
   DDM_MoveSymMulti_DeleteObj(ctx, &obj);
-  EXPECT_EQ(CatchAndCheck({-10, -10, 100010, 100010}, 149900000, 0), 1) << "the rectangle's right edge lands on the limit";
+  EXPECT_EQ(CatchAndCheck({-10, -10, 100010, 100010}, 149900000, 0), 1)
+      << "the rectangle's right edge lands on the limit";
 }
 
 TEST_F(MoveMultiCheck, ATurnGathersObstaclesInTheBoxOfTheTurnedCorners) {

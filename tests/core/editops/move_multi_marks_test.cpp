@@ -7,6 +7,8 @@
 
 #include "core/db/planes/plane_page.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/fig_taper_ends.h"
 #include "core/editops/move_multi_marks.h"
 #include "core/nets/sig_taper_point.h"
 #include "tests/core/editops/move_multi_board.h"
@@ -41,6 +43,11 @@ struct MoveMultiMarks : MoveBoard {
     AddVia(5, 1, 200000, 200000);
     figVia = FigVia(250000, 250000);
     figLine = FigLine(1, 100000, 100000, 100000, 900000);
+    FigTaperRec ft{};
+    DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 100000, 300000, 100000, 100000, 0, 0, 0, 5000, 100000,
+                        100000, 30000, kFigTaperAtFirst, &ft);
+    ft.elementNo = 777;
+    ASSERT_NE(DDM_RegistorFigTaper(ctx, &ft, 1, &Fig(figLine)->taperPage), nullptr);
     text = Text(1, 280000, 20000);
     DataPH* h = PZB_AllocNewDataArea(1, 2, 4, 0, nullptr);
     auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
@@ -59,6 +66,7 @@ struct MoveMultiMarks : MoveBoard {
   }
   SigVia* Via0() { return static_cast<SigVia*>(Record(Sel(5, kPageCodeSigVia, 0))); }
   Rats* Rats0() { return static_cast<Rats*>(Record(Sel(5, kPageCodeRats, 0))); }
+  FigTaperRec* FigTaper() { return DDM_FigTaper_GetTaperData(ctx, Fig(figLine), kFigTaperAtFirst); }
   SigTaper* Taper() { return DDM_SigTaper_GetTaperData(ctx, SigStringPoint(StringOf(5), 0), kTaperStsAtFirst); }
   TextRec* TextAt() { return static_cast<TextRec*>(DAM_GetPage(dam(), text.page)) + text.index; }
   uint32_t PlaneStatus() { return DAM_GetStatus(dam(), DAM_GetPage(dam(), planePage)); }
@@ -76,6 +84,7 @@ struct MoveMultiMarks : MoveBoard {
     EXPECT_EQ(SigStringPoint(StringOf(5), 0)->marks & sigMask, signal);
     EXPECT_EQ(SigStringPoint(StringOf(5), 1)->marks & sigMask, 0u) << "the last point starts no segment";
     EXPECT_EQ(Taper()->status & sigMask, signal);
+    EXPECT_EQ(FigTaper()->status & sigMask, signal);
     EXPECT_EQ(PlaneStatus() & (kPlanePageHeld | kPlanePageInUse), plane);
     EXPECT_EQ(Net(5)->status & kNetGrpMoveHeld, net);
   }
@@ -115,6 +124,7 @@ TEST_F(MoveMultiMarks, EachKindIsAnnouncedWithItsCodeAndElement) {
         {3, 0xF00D0, held, 5, 1, inUse, 0},
         {3, 0xF00D0, held, 5, 1, inUse, 0},
         {lock, 0x24010, 0, inUse, line, 0, 0},
+        {lock, 0xA50E0, 0, inUse, 777, 0, 0},
         {3, 0x34020, 0, 0, textNo, 1, 200},
         {held ? 4 : 5, 0x34020, 0, 0, textNo, 1, 0},
     };
