@@ -125,14 +125,16 @@ bool DDM_MoveSymMulti_PinSigCatch(MoveCatchRun& run) {
   });
 }
 
-bool ViaSigCatch(MoveCatchRun& run) {
-  DDMContext* ctx = run.ctx;
-  const bool figs = AllMoveEntries(run.obj->qnViaList, [&](const SelectGrpData& e) {
-    const QNFigRec* r = MoveEntryFig(ctx, e);
+bool DDM_MoveSymMulti_QnViaSigCatch(MoveCatchRun& run) {
+  return AllMoveEntries(run.obj->qnViaList, [&](const SelectGrpData& e) {
+    const QNFigRec* r = MoveEntryFig(run.ctx, e);
     return !r || DDM_MoveSymMulti_FlashCatch(run, 0, r->tableNo, r->p.pos.x, r->p.pos.y, false, 0);
   });
-  return figs && AllMoveEntries(run.obj->sigViaList, [&](const SelectGrpData& e) {
-    const SigVia* v = MoveEntrySigVia(ctx, e);
+}
+
+bool DDM_MoveSymMulti_SigViaSigCatch(MoveCatchRun& run) {
+  return AllMoveEntries(run.obj->sigViaList, [&](const SelectGrpData& e) {
+    const SigVia* v = MoveEntrySigVia(run.ctx, e);
     return !v || (v->status & kSigStsDeleted) ||
            DDM_MoveSymMulti_FlashCatch(run, e.ownerPageNo, v->viaNo, v->x, v->y, false, 0);
   });
@@ -224,5 +226,6 @@ bool DDM_MoveSymMulti_SigAreaCatch(MoveCatchRun& run) {
 }  // namespace
 
 bool DDM_MoveSymMulti_SigCatch(MoveCatchRun& run) {
-  return DDM_MoveSymMulti_PinSigCatch(run) && ViaSigCatch(run) && DDM_MoveSymMulti_SigAreaCatch(run);
+  return DDM_MoveSymMulti_PinSigCatch(run) && DDM_MoveSymMulti_QnViaSigCatch(run) &&
+         DDM_MoveSymMulti_SigViaSigCatch(run) && DDM_MoveSymMulti_SigAreaCatch(run);
 }

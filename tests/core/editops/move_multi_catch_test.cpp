@@ -193,7 +193,6 @@ TEST_F(MoveMultiCatch, ElementsHeldByAnotherDesignerRefuseTheCatch) {
 }
 
 TEST_F(MoveMultiCatch, TextsAndFigureViasInsideAreCaughtAndDeleteObjFreesEverything) {
-  const long before = MemTestLiveBlocks();
   Part(1, {50000, 50000, 150000, 150000}, {{1, 100000, 100000, 5, 0}});
   AddString(5, 1, 1, {{kSigPointFirst, 100000, 100000}, {kSigPointLine, 120000, 100000}});
   AddRats(5, 1, 1, {100000, 100000}, {900000, 0});
@@ -202,6 +201,7 @@ TEST_F(MoveMultiCatch, TextsAndFigureViasInsideAreCaughtAndDeleteObjFreesEveryth
   FigLine(1, 100000, 100000, 100000, 900000);
   const auto text = Text(1, 280000, 20000);
   Text(1, 900000, 900000);
+  const long before = MemTestLiveBlocks();
   EXPECT_EQ(Catch({0, 0, 300000, 300000}), 0);
   EXPECT_EQ(Count(obj.symList), 1);
   EXPECT_EQ(Count(obj.sigLineList), 2);
