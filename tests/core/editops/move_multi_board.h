@@ -115,6 +115,16 @@ struct MoveBoard : select_test::SelectDesign {
     DataPH* page = nullptr;
     return Stored(page, PDT_InsertNewData(level, &t, &page), sizeof t);
   }
+  // Record 'index' of the net's first page of that code (rats, signal vias).
+  template <typename Rec>
+  Rec* First(int32_t net, uint32_t code, int32_t bytes, int32_t index = 0) {
+    NetGrpData* grp = Net(net);
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, code)) return static_cast<Rec*>(SigFixedSlot(page, bytes, index));
+    return nullptr;
+  }
+  Rats* RatsOf(int32_t net) { return First<Rats>(net, kPageCodeRats, kRatsBytes); }
+  SigVia* ViaOf(int32_t net) { return First<SigVia>(net, kPageCodeSigVia, kSigViaBytes); }
   QNFigRec* Fig(At at) { return static_cast<QNFigRec*>(DAM_GetPage(dam(), at.page)) + at.index; }
 
   int Catch(Box b, int16_t whole = 0, int16_t figures = 1, int32_t planes = 1, int32_t texts = 1) {

@@ -219,7 +219,7 @@ TEST_F(MoveMultiCatch, WorkFlagClearResetsPartsAndRatsButKeepsTheSecondEndMark) 
   SymPlace* part = Part(1, {0, 0, 10, 10}, {{1, 5, 5, -1, 0}});
   PartRecord(part)->moveWork = 1;
   AddRats(6, 1, 1, {0, 0}, {800000, 0}, kRatsStsEnd1Fixed | kRatsStsEnd2Fixed);
-  auto* rats = static_cast<Rats*>(Record(Sel(6, kPageCodeRats, 0)));
+  Rats* rats = RatsOf(6);
   rats->endFlags = 3;
   DDM_MoveSymMulti_QnSymWorkFlgClear(ctx);
   EXPECT_EQ(PartRecord(part)->moveWork, 0);

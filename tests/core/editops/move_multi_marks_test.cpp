@@ -64,8 +64,8 @@ struct MoveMultiMarks : MoveBoard {
     ASSERT_EQ(Catch({0, 0, 300000, 300000}), 0);
     TZMC_TestTakeReports();
   }
-  SigVia* Via0() { return static_cast<SigVia*>(Record(Sel(5, kPageCodeSigVia, 0))); }
-  Rats* Rats0() { return static_cast<Rats*>(Record(Sel(5, kPageCodeRats, 0))); }
+  SigVia* Via0() { return ViaOf(5); }
+  Rats* Rats0() { return RatsOf(5); }
   FigTaperRec* FigTaper() { return DDM_FigTaper_GetTaperData(ctx, Fig(figLine), kFigTaperAtFirst); }
   SigTaper* Taper() { return DDM_SigTaper_GetTaperData(ctx, SigStringPoint(StringOf(5), 0), kTaperStsAtFirst); }
   TextRec* TextAt() { return static_cast<TextRec*>(DAM_GetPage(dam(), text.page)) + text.index; }
@@ -151,7 +151,7 @@ TEST_F(MoveMultiMarks, EndsOnPinsOfPartsThatStayAreMarkedWhileHeldAndClearedAtTh
     ASSERT_EQ(Count(obj.sigLineList), 2);
     DDM_MoveSymMulti_SetBit(ctx, &obj, 1, 0, mode);
     SigStringData* s = StringOf(5);
-    Rats* rats = static_cast<Rats*>(Record(Sel(5, kPageCodeRats, 0)));
+    Rats* rats = RatsOf(5);
     EXPECT_EQ(SigStringPoint(s, 0)->marks & kSigPtMarkMoveOmit, 0) << mode;
     EXPECT_EQ(SigStringPoint(s, 1)->marks & kSigPtMarkMoveOmit, kSigPtMarkMoveOmit) << mode;
     EXPECT_EQ(Fig(line)->status & (kFigLineOmitStart | kFigLineOmitEnd), uint32_t(kFigLineOmitEnd)) << mode;
