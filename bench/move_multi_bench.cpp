@@ -38,6 +38,7 @@ void PadTables(DDMContext* ctx) {
     std::fprintf(stderr, "move bench: the design has no pad tables\n");
     std::exit(1);
   }
+  TLV_SetViaLayerIdx(lt, 1, 1);
   pad->number = 1, pad->shape = 0, pad->outX = pad->outY = 60000;
   auto* head = reinterpret_cast<ViaTableHead*>(static_cast<char*>(vt) + kDataPHBytes);
   for (auto& slot : head->slots) slot = {0, 0};
@@ -92,7 +93,7 @@ DDMContext* MoveBoard() {
       AddMovablePart(c, kFirstKey + i, kBoxX + 100000 + kPartStep * (i % 10), kBoxY + 100000 + kPartStep * (i / 10));
     for (int i = 0; i < 300; ++i) {
       SigVia v{};
-      DDM_MakeFmtSigVia(c, 1, -1, 0, kBoxX + 250000 + 100000 * (i % 30), kBoxY + 30000 + 300000 * (i / 30), &v);
+      DDM_MakeFmtSigVia(c, 1, -1, 0, kBoxX + 250000 + 90000 * (i % 30), kBoxY + 30000 + 300000 * (i / 30), &v);
       DDM_RegistorSigVia(c, &v, 1 + i % route_bench::kNets, "", "", nullptr);
     }
     return c;

@@ -2,6 +2,8 @@
 // the steps share (see the header).
 #include "core/editops/move_multi_catch.h"
 
+#include <algorithm>
+
 #include "core/base/geometry/coordinates.h"
 #include "core/db/parts/part_records.h"
 #include "core/editops/move_common.h"
@@ -79,11 +81,31 @@ int DDM_MoveSymMulti_ViaDispCheck(DDMContext*, int32_t viaNo) {
   return 0;
 }
 
+namespace {
+
+bool HiddenVia(DDMContext* ctx, const SigVia& v) {
+  return !(v.status & (kSigStsDeleted | kSigStsHidden)) && !DDM_MoveSymMulti_ViaDispCheck(ctx, v.viaNo);
+}
+int64_t PointKey(int32_t x, int32_t y) { return int64_t(uint64_t(uint32_t(x)) << 32 | uint32_t(y)); }
+
+}  // namespace
+
+int MoveCatchRun::HiddenViaCheck(int32_t x, int32_t y) {
+  if (!hiddenViasRead) {
+    ForEachViaRecord(ctx, [&](NetGrpData*, SigVia* v) {
+      if (HiddenVia(ctx, *v)) hiddenVias.push_back(PointKey(v->x, v->y));
+      return false;
+    });
+    std::sort(hiddenVias.begin(), hiddenVias.end());
+    hiddenViasRead = true;
+  }
+  return std::binary_search(hiddenVias.begin(), hiddenVias.end(), PointKey(x, y)) ? 0 : 1;
+}
+
 int DDM_MoveSymMulti_HiddenViaCheck(DDMContext* ctx, int32_t x, int32_t y) {
   bool hidden = false;
   ForEachViaRecord(ctx, [&](NetGrpData*, SigVia* v) {
-    hidden = v->x == x && v->y == y && !(v->status & (kSigStsDeleted | kSigStsHidden)) &&
-             !DDM_MoveSymMulti_ViaDispCheck(ctx, v->viaNo);
+    hidden = v->x == x && v->y == y && HiddenVia(ctx, *v);
     return hidden;
   });
   return hidden ? 0 : 1;

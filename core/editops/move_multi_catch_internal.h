@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/record_pages.h"
@@ -19,6 +20,8 @@ struct MoveCatchRun {
   const FmtXY* points;
   int32_t* errorFlag;
   int32_t* lockFlag;
+  std::vector<int64_t> hiddenVias{};
+  bool hiddenViasRead = false;
 
   bool Inside(int32_t x, int32_t y) const;
   void Grow(const LtrbRect& r);
@@ -27,6 +30,9 @@ struct MoveCatchRun {
   // point, owner}; false with the error flag set when the list cannot grow.
   bool Add(SelectObj** list, int32_t kind, DAMPageNo page, int32_t index, int32_t point, DAMPageNo owner,
            bool merge = false);
+  // DDM_MoveSymMulti_HiddenViaCheck (0: a hidden via stands there) from the
+  // hidden vias read once per catch; the vias do not change during it.
+  int HiddenViaCheck(int32_t x, int32_t y);
   bool Lock() {
     *lockFlag = 1;
     return false;

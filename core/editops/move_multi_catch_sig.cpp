@@ -152,8 +152,8 @@ bool DDM_MoveSymMulti_NetStringAtPoint(DDMContext* ctx, NetGrpData* grp, int32_t
   return false;
 }
 
-bool RatsEndStays(DDMContext* ctx, NetGrpData* grp, int32_t x, int32_t y) {
-  return DDM_MoveSymMulti_NetStringAtPoint(ctx, grp, x, y) && DDM_MoveSymMulti_HiddenViaCheck(ctx, x, y) != 0;
+bool RatsEndStays(MoveCatchRun& run, NetGrpData* grp, int32_t x, int32_t y) {
+  return DDM_MoveSymMulti_NetStringAtPoint(run.ctx, grp, x, y) && run.HiddenViaCheck(x, y) != 0;
 }
 
 bool AreaRats(MoveCatchRun& run, NetGrpData* grp, void* page) {
@@ -166,8 +166,8 @@ bool AreaRats(MoveCatchRun& run, NetGrpData* grp, void* page) {
     int32_t bits = (run.Inside(r->x1, r->y1) ? kMoveMultiLineStart : 0) |
                    (run.Inside(r->x2, r->y2) ? kMoveMultiLineEnd : 0);
     if (bits && (r->status & kSigStsHeld)) return run.Lock();
-    if ((bits & kMoveMultiLineStart) && !RatsEndStays(ctx, grp, r->x1, r->y1)) bits &= ~kMoveMultiLineStart;
-    if ((bits & kMoveMultiLineEnd) && !RatsEndStays(ctx, grp, r->x2, r->y2)) bits &= ~kMoveMultiLineEnd;
+    if ((bits & kMoveMultiLineStart) && !RatsEndStays(run, grp, r->x1, r->y1)) bits &= ~kMoveMultiLineStart;
+    if ((bits & kMoveMultiLineEnd) && !RatsEndStays(run, grp, r->x2, r->y2)) bits &= ~kMoveMultiLineEnd;
     if (bits && !AddRats(run, bits, pageNo, k, owner, *r)) return false;
   }
   return true;
@@ -199,7 +199,7 @@ bool AreaStrings(MoveCatchRun& run, NetGrpData* grp, void* page) {
         break;
       }
       const SigPoint* p = SigStringPoint(s, k);
-      if (DDM_MoveSymMulti_HiddenViaCheck(ctx, p->x, p->y)) ok = AddPoint(run, pageNo, index, k, owner, s);
+      if (run.HiddenViaCheck(p->x, p->y)) ok = AddPoint(run, pageNo, index, k, owner, s);
     }
     return !ok;
   });

@@ -18,6 +18,11 @@ struct MoveMultiMotion {
   FmtXY Apply(FmtXY p) const;
 };
 
+// Whether the rectangle holds the point, edges included.
+inline bool MoveInBox(const LtrbRect& r, int32_t x, int32_t y) {
+  return x >= r.left && x <= r.right && y >= r.bottom && y <= r.top;
+}
+
 // Gathers the unmoved pins, vias and line ends inside dest, then tests every
 // pin of every caught part at its new place against them: a check result
 // (negative) or 0. half is half the largest via size.

@@ -58,9 +58,6 @@ struct Gathered {
   Obstacles pins, figVias, figLines, sigVias, sigLines;
 };
 
-bool InBox(const LtrbRect& r, int32_t x, int32_t y) {
-  return x >= r.left && x <= r.right && y >= r.bottom && y <= r.top;
-}
 bool EndsMeet(const LtrbRect& r, const QNFigRec& f) {
   const LtrbRect box{std::min(f.u.ends.x1, f.u.ends.x2), std::max(f.u.ends.y1, f.u.ends.y2),
                      std::max(f.u.ends.x1, f.u.ends.x2), std::min(f.u.ends.y1, f.u.ends.y2)};
@@ -73,7 +70,7 @@ bool GatherPins(DDMContext* ctx, const LtrbRect& dest, Obstacles& out) {
     const SymbolRec* part = MovePartRecord(ctx, SymPartAt(ctx, i));
     if (!part || (part->head & (kPdpDeleted | kHeldHead))) continue;
     AllPartPins(part, [&](void*, int32_t, const QNFigRec& r) {
-      if (!(r.status & (kFigDeleted | kHeldHead)) && InBox(dest, r.p.pos.x, r.p.pos.y)) ok = out.Push(r, 0);
+      if (!(r.status & (kFigDeleted | kHeldHead)) && MoveInBox(dest, r.p.pos.x, r.p.pos.y)) ok = out.Push(r, 0);
       return ok;
     });
   }
@@ -85,7 +82,7 @@ bool GatherFigures(DDMContext* ctx, const LtrbRect& dest, Gathered& g) {
   ForEachMoveLevelPage(ctx, kPageCodeFigViaPage, [&](DAMPageNo, int16_t level, DataPH* h) {
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); ok && i < n; ++i)
-      if (!(recs[i].status & (kFigDeleted | kHeldHead)) && InBox(dest, recs[i].p.pos.x, recs[i].p.pos.y))
+      if (!(recs[i].status & (kFigDeleted | kHeldHead)) && MoveInBox(dest, recs[i].p.pos.x, recs[i].p.pos.y))
         ok = g.figVias.Push(recs[i], level);
   });
   DataPH* levels = TLV_Get_TlvClass();
@@ -110,7 +107,7 @@ bool GatherSignals(DDMContext* ctx, const LtrbRect& dest, Gathered& g) {
   bool ok = true;
   for (int32_t i = 0, n = DDM_GetDDMLDataNum(vias); ok && i < n; ++i) {
     const DDMLRec& v = DDML_Records(vias)[i];
-    if (!(v.fig.status & kSignalGone) && InBox(dest, v.fig.p.pos.x, v.fig.p.pos.y)) ok = g.sigVias.Push(v.fig, v.level);
+    if (!(v.fig.status & kSignalGone) && MoveInBox(dest, v.fig.p.pos.x, v.fig.p.pos.y)) ok = g.sigVias.Push(v.fig, v.level);
   }
   for (int32_t i = 0, n = DDM_GetDDMLDataNum(lines); ok && i < n; ++i) {
     const DDMLRec& l = DDML_Records(lines)[i];
