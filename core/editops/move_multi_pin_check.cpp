@@ -107,7 +107,8 @@ bool GatherSignals(DDMContext* ctx, const LtrbRect& dest, Gathered& g) {
   bool ok = true;
   for (int32_t i = 0, n = DDM_GetDDMLDataNum(vias); ok && i < n; ++i) {
     const DDMLRec& v = DDML_Records(vias)[i];
-    if (!(v.fig.status & kSignalGone) && MoveInBox(dest, v.fig.p.pos.x, v.fig.p.pos.y)) ok = g.sigVias.Push(v.fig, v.level);
+    if (!(v.fig.status & kSignalGone) && MoveInBox(dest, v.fig.p.pos.x, v.fig.p.pos.y))
+      ok = g.sigVias.Push(v.fig, v.level);
   }
   for (int32_t i = 0, n = DDM_GetDDMLDataNum(lines); ok && i < n; ++i) {
     const DDMLRec& l = DDML_Records(lines)[i];
