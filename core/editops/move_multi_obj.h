@@ -20,6 +20,11 @@ inline constexpr int32_t kMoveMultiArcStart = 0x4;   // figure arc start caught
 inline constexpr int32_t kMoveMultiArcEnd = 0x8;     // figure arc end caught
 inline constexpr int32_t kMoveMultiShortDeleted = 0x10;  // deleted by the minimum-length step
 
+// Held (moved by the running command) and in-use (being changed now) marks
+// of signal records, string segments and tapers.
+inline constexpr uint32_t kMoveSigHeld = 0x4;
+inline constexpr uint32_t kMoveSigInUse = 0x2;
+
 // Move work word of a part record (SymbolRec::moveWork).
 inline constexpr int32_t kMoveMultiWholeTaken = 1;
 

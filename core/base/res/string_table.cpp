@@ -259,6 +259,8 @@ constexpr plat::StringRow kStrings[] = {
     // Corner edits of signal traces.
     {3600, "指定されたペア配線の本数が異なります。"},
     {3601, "ペア配線"},
+    // Multi-part move.
+    {3800, "移動前チェック中"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

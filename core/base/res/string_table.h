@@ -93,6 +93,8 @@ inline constexpr int kStrNetUpdStart = 3203;
 inline constexpr int kStrNetUpdFailed = 3204;
 // The part update's warning: one part name with two shapes.
 inline constexpr int kStrPartNameTwoShapes = 3450;  // "%s": the part name
+// The multi-part move's progress text while it checks the destination.
+inline constexpr int kStrMoveMultiChecking = 3800;
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);
