@@ -256,6 +256,9 @@ constexpr plat::StringRow kStrings[] = {
     // Trace level change.
     {3250, "フラッシュの設定が無いので層交換できません"},
     {3450, "部品名[%s]が複数の異なるシンボル名で存在しています。\n異なるシンボルを同じ部品名にする事はできません。\n\n部品名を変更してから更新処理を実行して下さい。\nもし、更新をしてしまった場合は次の処理をする前に必ず「圧縮」をして下さい。\n"},
+    // Multi-part move: a moved line became too short.
+    {3900, "ラインの長さがゼロになるので、この位置へ移動できません。\nオペレーションバックします。\n\n"},
+    {3901, "部品移動"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

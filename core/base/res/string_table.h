@@ -93,6 +93,9 @@ inline constexpr int kStrNetUpdStart = 3203;
 inline constexpr int kStrNetUpdFailed = 3204;
 // The part update's warning: one part name with two shapes.
 inline constexpr int kStrPartNameTwoShapes = 3450;  // "%s": the part name
+// The multi-part move's message when a moved line became too short.
+inline constexpr int kStrMoveMultiShortLine = 3900;
+inline constexpr int kStrMoveMultiCaption = 3901;
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);
