@@ -55,8 +55,30 @@ struct MoveMultiDesign : part_move_test::PartMoveDesign {
     return At{0, index};
   }
   DAMPageNo NetNo(int32_t net) { return No(Net(net)); }
-  void CatchPoint(int32_t net, int32_t string, int32_t point) {
-    Catch(obj.sigLineList, 0, NetRecord(net, kPageCodeSigString, string), point, NetNo(net));
+  // Every string of the net, in page order.
+  std::vector<At> StringsOf(int32_t net) {
+    std::vector<At> out;
+    NetGrpData* grp = Net(net);
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+          if (s->kind == kSigKindString) out.push_back(At{No(page), k});
+    return out;
+  }
+  // Adds a string to the net on level 1; its place.
+  At NewString(int32_t net, std::initializer_list<select_test::Pt> pts) {
+    const std::vector<At> before = StringsOf(net);
+    AddString(net, 1, 1, pts);
+    for (const At& a : StringsOf(net)) {
+      bool old = false;
+      for (const At& b : before) old = old || (a.page == b.page && a.index == b.index);
+      if (!old) return a;
+    }
+    ADD_FAILURE() << "no new string";
+    return At{0, 0};
+  }
+  void CatchPoint(At string, int32_t net, int32_t point) {
+    Catch(obj.sigLineList, 0, string, point, NetNo(net));
   }
   void CatchRats(int32_t net, int32_t slot, int32_t ends) {
     Catch(obj.ratsList, ends, NetRecord(net, kPageCodeRats, slot), 0, NetNo(net));

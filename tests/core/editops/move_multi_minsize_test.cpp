@@ -34,11 +34,9 @@ struct MinSize : move_multi_test::MoveMultiDesign {
   }
   // Adds a string to net 5 and catches the given points of it.
   At Str(std::initializer_list<Pt> pts, std::initializer_list<int32_t> caught) {
-    AddString(5, 1, 1, pts);
-    int32_t n = 0;
-    while (String(NetRecord(5, kPageCodeSigString, n + 1))) ++n;
-    for (int32_t p : caught) CatchPoint(5, n, p);
-    return NetRecord(5, kPageCodeSigString, n);
+    const At s = NewString(5, pts);
+    for (int32_t p : caught) CatchPoint(s, 5, p);
+    return s;
   }
   int32_t Run() {
     Reports();
@@ -149,7 +147,7 @@ TEST_F(MinSize, ShortStringsAreSplitOnceWithOneMessageAndTheOperationBackUndoesI
   EXPECT_EQ(SigStringPoint(String(made), 0)->marks & 6, 0);
 
   // Back: the new string goes (deleted and hidden), the old one stands again,
-  // even where the new one was stored in the old one's page.
+  // whatever page the new one was stored in.
   DDM_MoveSymMulti_Oback(nullptr, ctx, obj.ratsList, obj.qnLineList, count, table);
   EXPECT_EQ(String(made)->status & 3, 3u);
   EXPECT_FALSE(String(three)->status & kSigStsDeleted);

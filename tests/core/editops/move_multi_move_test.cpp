@@ -15,12 +15,7 @@ using move_multi_test::At;
 using select_test::Pt;
 
 struct MoveMulti : move_multi_test::MoveMultiDesign {
-  At StringAt(int32_t net, std::initializer_list<Pt> pts) {
-    AddString(net, 1, 1, pts);
-    int32_t n = 0;
-    while (String(NetRecord(net, kPageCodeSigString, n + 1))) ++n;
-    return NetRecord(net, kPageCodeSigString, n);
-  }
+  At StringAt(int32_t net, std::initializer_list<Pt> pts) { return NewString(net, pts); }
   void Move(int32_t dx, int32_t dy) {
     Reports();
     DDM_MoveSymMulti_Move(ctx, &obj, 100, 100, 100 + dx, 100 + dy, 0);
@@ -37,8 +32,8 @@ TEST_F(MoveMulti, TwoNeighbouringPointsKeepTheirSegmentAndCarryItsTapersWhole) {
   AddSigTaper(5, s, 0, kTaperStsAtFirst, {0, 0}, {1000, 0}, 61);
   AddSigTaper(5, s, 1, kTaperStsAtFirst, {1000, 0}, {2000, 0}, 62);
   AddSigTaper(5, s, 2, kTaperStsAtSecond, {2000, 0}, {1000, 0}, 63);
-  CatchPoint(5, 0, 1);
-  CatchPoint(5, 0, 2);
+  CatchPoint(s, 5, 1);
+  CatchPoint(s, 5, 2);
   Move(0, 500);
   const SigStringData* str = String(s);
   EXPECT_EQ(SigStringPoint(str, 1)->y, 500);
@@ -75,8 +70,8 @@ TEST_F(MoveMulti, TwoNeighbouringPointsKeepTheirSegmentAndCarryItsTapersWhole) {
 
 TEST_F(MoveMulti, TheLastPointGetsLengthZeroAFilletKeepsItsRadiusAndAnOmittedPointStays) {
   const At s = StringAt(5, {{kSigPointFirst, 0, 0}, {kSigPointFillet, 1000, 0, 200}, {kSigPointLine, 1000, 1000, 9}});
-  CatchPoint(5, 0, 1);
-  CatchPoint(5, 0, 2);
+  CatchPoint(s, 5, 1);
+  CatchPoint(s, 5, 2);
   Move(0, 100);
   const SigStringData* str = String(s);
   EXPECT_EQ(SigStringPoint(str, 1)->value, 200);
@@ -225,10 +220,11 @@ TEST_F(MoveMulti, APartTurnsAboutTheCentreAndAFullTurnIsNoTurn) {
 }
 
 TEST_F(MoveMulti, APlaneShiftsItsOriginsAndAreaAndTurnsPointsAboutTheCentre) {
-  const std::vector<plane_test::Pt> square = {{kPzbStartPoint, 0, 0}, {kPzbPoint, 2000, 0}, {kPzbPoint, 2000, 2000},
-                                              {kPzbPoint, 0, 2000}, {kPzbPoint, 0, 0}};
-  const std::vector<plane_test::Pt> hole = {{kPzbStartPoint, 0, 0}, {kPzbPoint, 100, 0}, {kPzbPoint, 0, 100},
-                                            {kPzbPoint, 0, 0}};
+  // Record 1 of a contour repeats its start point.
+  const std::vector<plane_test::Pt> square = {{kPzbPoint, 0, 0}, {kPzbStartPoint, 0, 0}, {kPzbPoint, 2000, 0},
+                                              {kPzbPoint, 2000, 2000}, {kPzbPoint, 0, 2000}};
+  const std::vector<plane_test::Pt> hole = {{kPzbPoint, 0, 0}, {kPzbStartPoint, 0, 0}, {kPzbPoint, 100, 0},
+                                            {kPzbPoint, 0, 100}};
   DataPH* h = plane_test::BuildPlanePage({{kPzbOutlineHead, 0, 0, square}, {kPzbIslandHead, 500, 500, hole}});
   auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
   r[0].head.elementNo = 321;
@@ -238,7 +234,7 @@ TEST_F(MoveMulti, APlaneShiftsItsOriginsAndAreaAndTurnsPointsAboutTheCentre) {
   r = static_cast<PzbRec*>(DAM_GetPage(dam(), no));
   EXPECT_EQ(r[0].head.ox, 1000);
   EXPECT_EQ(r[6].head.ox, 1500);
-  EXPECT_EQ(r[2].pt.x, 2000);  // relative points stay
+  EXPECT_EQ(r[3].pt.x, 2000);  // relative points stay
   int32_t area[4];
   DAM_GetArea(dam(), r, area);
   EXPECT_EQ(area[0], 1000);
@@ -255,8 +251,8 @@ TEST_F(MoveMulti, APlaneShiftsItsOriginsAndAreaAndTurnsPointsAboutTheCentre) {
   r = static_cast<PzbRec*>(DAM_GetPage(dam(), no));
   EXPECT_EQ(r[0].head.ox, 0);
   EXPECT_EQ(r[0].head.oy, 1000);
-  EXPECT_EQ(r[2].pt.x, 0);
-  EXPECT_EQ(r[2].pt.y, 2000);
+  EXPECT_EQ(r[3].pt.x, 0);
+  EXPECT_EQ(r[3].pt.y, 2000);
   EXPECT_EQ(r[6].head.ox, -500);
   EXPECT_EQ(r[6].head.oy, 1500);
   planes = ReportsOf(Reports(), kPageCodePlanePage);

@@ -11,10 +11,9 @@ using move_multi_test::At;
 struct MoveTaperCheck : move_multi_test::MoveMultiDesign {};
 
 TEST_F(MoveTaperCheck, ASignalTaperWhosePadReachesItsFarEndRefusesAndNothingChanges) {
-  AddString(5, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 1000, 0}});
-  const At s = NetRecord(5, kPageCodeSigString);
+  const At s = NewString(5, {{kSigPointFirst, 0, 0}, {kSigPointLine, 1000, 0}});
   AddSigTaper(5, s, 1, kTaperStsAtSecond, {1000, 0}, {0, 0}, 61);
-  CatchPoint(5, 0, 1);
+  CatchPoint(s, 5, 1);
   Reports();
   // The pad (half width 300) would come within 200 of the far end.
   EXPECT_EQ(DDM_MoveSymMulti_TaperCheck(ctx, &obj, 0, 0, -800, 0), 0);
@@ -26,7 +25,7 @@ TEST_F(MoveTaperCheck, ASignalTaperWhosePadReachesItsFarEndRefusesAndNothingChan
   EXPECT_EQ(SigStringPoint(String(s), 1)->x, 1000);
   EXPECT_TRUE(Reports().empty());
   // Both ends caught: the segment moves whole and its taper stays whole.
-  CatchPoint(5, 0, 0);
+  CatchPoint(s, 5, 0);
   EXPECT_EQ(DDM_MoveSymMulti_TaperCheck(ctx, &obj, 0, 0, -800, 0), 1);
 }
 
