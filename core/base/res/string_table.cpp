@@ -261,6 +261,9 @@ constexpr plat::StringRow kStrings[] = {
     {3601, "ペア配線"},
     // Multi-part move.
     {3800, "移動前チェック中"},
+    // Multi-part move: a moved line became too short.
+    {3900, "ラインの長さがゼロになるので、この位置へ移動できません。\nオペレーションバックします。\n\n"},
+    {3901, "部品移動"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

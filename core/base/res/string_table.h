@@ -95,6 +95,9 @@ inline constexpr int kStrNetUpdFailed = 3204;
 inline constexpr int kStrPartNameTwoShapes = 3450;  // "%s": the part name
 // The multi-part move's progress text while it checks the destination.
 inline constexpr int kStrMoveMultiChecking = 3800;
+// The multi-part move's message when a moved line became too short.
+inline constexpr int kStrMoveMultiShortLine = 3900;
+inline constexpr int kStrMoveMultiCaption = 3901;
 
 // The text of string resource id, or "" when the library has none.
 QNT_API const char* QNT_LoadString(int id);
