@@ -54,8 +54,9 @@ TEST_F(PartPick, SeveralPartsUnderTheCursorGoToTheChooser) {
   const int32_t chosen = Picked(PdpSymPick(nullptr, 100, 100));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(chosen, 0);
-  EXPECT_EQ(shown[chosen == a ? 1 : 0], "アサイン無し");
-  EXPECT_EQ(shown[chosen == a ? 0 : 1], "U12");
+  // The answer takes the second line: the chosen part's.
+  EXPECT_EQ(shown[1], chosen == a ? "U12" : "アサイン無し");
+  EXPECT_EQ(shown[0], chosen == a ? "アサイン無し" : "U12");
   // The pick reports the chosen part locked; the unlocked form reports nothing.
   TZMC_TestTakeReports();
   answer = 0;
