@@ -160,7 +160,7 @@ void ClearStatus(uint32_t bits) {
 
 // The level step of a move: every live record holding the mark on a page of
 // another level is deleted (reported) and inserted again on 'level' without
-// the marks, with the new-data mark.
+// the marks, with the new-data mark (K::InsertInPlaceOf: links kept).
 template <typename K>
 void LevelStep(uint32_t mark, int16_t level) {
   ForEach<K>(mark, Match::Any, [&](DataPH*, int16_t from, typename K::Rec& r) {
@@ -169,7 +169,7 @@ void LevelStep(uint32_t mark, int16_t level) {
     copy.status = (copy.status & ~3u) | 1u;
     r.status |= K::kDeleted;
     Report<K>(kTzmcDelete, from, r, false);
-    K::Insert(level, copy);
+    K::InsertInPlaceOf(level, copy);
   });
 }
 

@@ -20,4 +20,5 @@ struct TextMarkKind {
     DataPH* page = nullptr;
     return PDT_InsertNewData(level, &t, &page);
   }
+  static TextRec* InsertInPlaceOf(int16_t level, TextRec& t) { return Insert(level, t); }
 };

@@ -100,6 +100,36 @@ TEST_F(SelApplyTest, ALevelMoveReinsertsOtherLevelsAndUndoRestoresExactly) {
   for (int32_t no : {stay, go}) EXPECT_EQ(LineRec(no).status & (kMarkSelected | kMarkHighlighted), 0u);
 }
 
+// The copy on the new level and the deleted line share the taper link: the
+// tapers go with the copy, and the take-back finds them on the line again.
+TEST_F(SelApplyTest, ALevelMoveTakesTheLinesTapersToTheNewLevelAndUndoBack) {
+  const int32_t go = Line(1, 0, 0, 1000, 0);
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 0, 0, 1000, 0, 0, 0, 0, 50, 1000, 0, 200, kFigTaperAtSecond,
+                      &t);
+  t.elementNo = 900;
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &LineRec(go).taperPage), nullptr);
+  LineRec(go).status |= kSelMark;
+  SelKindFilter f = AllKinds(kEditMoveKind);
+  f.levelEdit = 1;
+  SelMoveMarked(ctx, nullptr, 0, 500, f, 2);
+  const QNFigRec* moved = nullptr;
+  for (const QNFigRec* r : All<FigLineKind>())
+    if (r->elementNo != go) moved = r;
+  ASSERT_NE(moved, nullptr);
+  int32_t n = 0;
+  void* page = drcLineTaperData(ctx, *moved, &n);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(FigTaperPageRecord(page, 0)->level, 2);
+  EXPECT_EQ(FigTaperPageRecord(page, 0)->padY, 500);
+  SelMoveUndo(ctx, nullptr, 0, 500, f, 2);
+  page = drcLineTaperData(ctx, LineRec(go), &n);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(FigTaperPageRecord(page, 0)->level, 1);
+  EXPECT_EQ(FigTaperPageRecord(page, 0)->padY, 0);
+}
+
 TEST_F(SelApplyTest, DeleteAndRestore) {
   const int32_t l = Line(1, 0, 0, 100, 0), v = ViaAt(5, 0, 0), keep = Line(1, 0, 9, 9, 9);
   LineRec(l).status |= kSelMark;
