@@ -1,5 +1,7 @@
 #include "editor/edit/sel_apply.h"
 
+#include <vector>
+
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/planes/plane_record.h"
@@ -14,6 +16,28 @@
 #include "editor/planes/plane_marked.h"
 
 namespace {
+
+// The lines the last level step re-inserted: each copy took its line's taper
+// link, and a take-back hands the link back before the line is restored, so
+// a taper page never has two owners.
+struct LinkHandOver {
+  by_flag::Found line, copy;
+};
+std::vector<LinkHandOver>& HandOvers() {
+  static std::vector<LinkHandOver> list;
+  return list;
+}
+
+void HandTaperLinksBack() {
+  for (const LinkHandOver& h : HandOvers()) {
+    QNFigRec* line = by_flag::RecordAt<FigLineKind>(h.line);
+    QNFigRec* copy = by_flag::RecordAt<FigLineKind>(h.copy);
+    if (!line || !copy || !(line->status & kFigDeleted) || line->taperPage != DAMPageNo{}) continue;
+    line->taperPage = copy->taperPage;
+    copy->taperPage = DAMPageNo{};
+  }
+  HandOvers().clear();
+}
 
 // 1 when every point stays in the area at every repeat.
 bool Fits(const FmtXY* pts, int n, int32_t dx, int32_t dy, int32_t count) {
@@ -124,6 +148,7 @@ void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const
   SelMarkSetAll(ctx, view, 3);
   // The records a level step deleted come back; their copies go.
   if (f.kinds[kSelLine]) {
+    HandTaperLinksBack();
     PdlDeleteByFlag(ctx, kFigDeleted | kSelMark, 0, 0);
     PdlDeleteByFlag(ctx, kSelNewMark, 1, 0);
   }
@@ -157,7 +182,14 @@ void SelDeleteMarked(DDMContext* ctx, plat::Hwnd view, int which, int del) {
 void SelLevelMove(int16_t level, const SelKindFilter& f) {
   if (f.editType < kEditCopyAll || f.editType > kEditMoveKind) return;
   const uint32_t mark = f.editType >= kEditMoveAll ? kSelMark : kSelNewMark;
-  if (f.kinds[kSelLine]) by_flag::LevelStep<FigLineKind>(mark, level);
+  HandOvers().clear();
+  if (f.kinds[kSelLine])
+    by_flag::LevelStep<FigLineKind>(mark, level, [](by_flag::Found line, by_flag::Found copy) {
+      QNFigRec* old = by_flag::RecordAt<FigLineKind>(line);
+      if (!old || old->taperPage == DAMPageNo{}) return;
+      old->taperPage = DAMPageNo{};
+      HandOvers().push_back({line, copy});
+    });
   if (f.kinds[kSelText]) by_flag::LevelStep<TextMarkKind>(mark, level);
   if (f.kinds[kSelPlane]) PzbLevelMove(mark, level);
 }

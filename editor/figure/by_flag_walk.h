@@ -158,21 +158,6 @@ void ClearStatus(uint32_t bits) {
   ForEach<K>(bits, Match::Any, [&](DataPH*, int16_t, typename K::Rec& r) { r.status &= ~bits; });
 }
 
-// The level step of a move: every live record holding the mark on a page of
-// another level is deleted (reported) and inserted again on 'level' without
-// the marks, with the new-data mark (K::InsertInPlaceOf: links kept).
-template <typename K>
-void LevelStep(uint32_t mark, int16_t level) {
-  ForEach<K>(mark, Match::Any, [&](DataPH*, int16_t from, typename K::Rec& r) {
-    if (from == level || (r.status & K::kDeleted)) return;
-    typename K::Rec copy = r;
-    copy.status = (copy.status & ~3u) | 1u;
-    r.status |= K::kDeleted;
-    Report<K>(kTzmcDelete, from, r, false);
-    K::InsertInPlaceOf(level, copy);
-  });
-}
-
 // A record found by a search: its page serial and index (kept across
 // inserts, which never move a record to another slot). Serial -1: none.
 struct Found {
@@ -180,13 +165,38 @@ struct Found {
   int32_t index = 0;
 };
 
+// The found form of a record on its page.
+template <typename K>
+Found FoundAt(DataPH* p, const typename K::Rec* r) {
+  return Found{dam_GetPageNo(p), static_cast<int32_t>(r - static_cast<const typename K::Rec*>(DAM_GetPageData(p)))};
+}
+
+// The level step of a move: every live record holding the mark on a page of
+// another level is deleted (reported) and inserted again on 'level' without
+// the marks, with the new-data mark. after(old, copy) runs on each copy
+// stored, both given as found records (a later insert may move pages).
+template <typename K, typename After = NoHook>
+void LevelStep(uint32_t mark, int16_t level, After after = {}) {
+  ForEach<K>(mark, Match::Any, [&](DataPH* p, int16_t from, typename K::Rec& r) {
+    if (from == level || (r.status & K::kDeleted)) return;
+    typename K::Rec copy = r;
+    copy.status = (copy.status & ~3u) | 1u;
+    r.status |= K::kDeleted;
+    Report<K>(kTzmcDelete, from, r, false);
+    const Found old = FoundAt<K>(p, &r);
+    DataPH* to = nullptr;
+    typename K::Rec* stored = K::InsertInPlaceOf(level, copy, &to);
+    if (stored && to) after(old, FoundAt<K>(to, stored));
+  });
+}
+
 // The first record, in page order, for which take(level, record) holds.
 template <typename K, typename Take>
 Found FindFirst(Take take) {
   Found out;
   ForEachRecord<K>([&](DataPH* p, int16_t level, typename K::Rec& r) {
     if (!take(level, r)) return true;
-    out = Found{dam_GetPageNo(p), static_cast<int32_t>(&r - static_cast<typename K::Rec*>(DAM_GetPageData(p)))};
+    out = FoundAt<K>(p, &r);
     return false;
   });
   return out;

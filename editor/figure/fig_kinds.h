@@ -22,12 +22,10 @@ struct FigLineKind {
     r.taperPage = DAMPageNo{};
     return PDL_InsertNewData(level, &r, &page);
   }
-  // The level step's copy takes the line's place: it keeps the taper link,
-  // which the deleted line holds too so that the take-back finds its tapers
-  // (the move has already carried them to the new level).
-  static QNFigRec* InsertInPlaceOf(int16_t level, QNFigRec& r) {
-    DataPH* page = nullptr;
-    return PDL_InsertNewData(level, &r, &page);
+  // The level step's copy takes the line's place and its taper link; the
+  // step's caller hands the link over and back (one owner per taper page).
+  static QNFigRec* InsertInPlaceOf(int16_t level, QNFigRec& r, DataPH** page) {
+    return PDL_InsertNewData(level, &r, page);
   }
 };
 

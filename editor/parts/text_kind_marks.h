@@ -20,5 +20,7 @@ struct TextMarkKind {
     DataPH* page = nullptr;
     return PDT_InsertNewData(level, &t, &page);
   }
-  static TextRec* InsertInPlaceOf(int16_t level, TextRec& t) { return Insert(level, t); }
+  static TextRec* InsertInPlaceOf(int16_t level, TextRec& t, DataPH** page) {
+    return PDT_InsertNewData(level, &t, page);
+  }
 };

@@ -100,8 +100,8 @@ TEST_F(SelApplyTest, ALevelMoveReinsertsOtherLevelsAndUndoRestoresExactly) {
   for (int32_t no : {stay, go}) EXPECT_EQ(LineRec(no).status & (kMarkSelected | kMarkHighlighted), 0u);
 }
 
-// The copy on the new level and the deleted line share the taper link: the
-// tapers go with the copy, and the take-back finds them on the line again.
+// The copy on the new level takes the line's taper link (the deleted line
+// keeps none: one owner per taper page); the take-back hands it back.
 TEST_F(SelApplyTest, ALevelMoveTakesTheLinesTapersToTheNewLevelAndUndoBack) {
   const int32_t go = Line(1, 0, 0, 1000, 0);
   FigTaperRec t{};
@@ -123,11 +123,13 @@ TEST_F(SelApplyTest, ALevelMoveTakesTheLinesTapersToTheNewLevelAndUndoBack) {
   ASSERT_EQ(n, 1);
   EXPECT_EQ(FigTaperPageRecord(page, 0)->level, 2);
   EXPECT_EQ(FigTaperPageRecord(page, 0)->padY, 500);
+  EXPECT_TRUE(LineRec(go).taperPage == DAMPageNo{});
   SelMoveUndo(ctx, nullptr, 0, 500, f, 2);
   page = drcLineTaperData(ctx, LineRec(go), &n);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(FigTaperPageRecord(page, 0)->level, 1);
   EXPECT_EQ(FigTaperPageRecord(page, 0)->padY, 0);
+  EXPECT_TRUE(moved->taperPage == DAMPageNo{});
 }
 
 TEST_F(SelApplyTest, DeleteAndRestore) {
