@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -59,14 +60,20 @@ struct Table {
   std::vector<std::vector<int32_t>> cells;
   std::vector<uint32_t> seen;
   uint32_t epoch = 0;
-  VoidNetReach reach;
 };
 
-struct State {
+}  // namespace
+
+struct VoidNetIndex {
   DDMContext* ctx;
   std::map<int16_t, Table> levels;
   std::map<int16_t, std::unordered_map<int32_t, MinMaxRect>> viaExtents;
+  std::mutex lock;
 };
+
+namespace {
+
+using State = VoidNetIndex;
 
 thread_local State* gState = nullptr;
 
@@ -201,20 +208,24 @@ Table& TableOf(State& st, int16_t level) {
 
 }  // namespace
 
-VoidNetIndexScope::VoidNetIndexScope(DDMContext* ctx) {
-  delete gState;
-  gState = new State{ctx, {}, {}};
-}
+VoidNetIndexScope::VoidNetIndexScope(DDMContext* ctx) : previous_(gState) { gState = new State{ctx, {}, {}, {}}; }
 
 VoidNetIndexScope::~VoidNetIndexScope() {
   delete gState;
-  gState = nullptr;
+  gState = previous_;
 }
 
-const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d) {
-  if (!gState || gState->ctx != ctx) return nullptr;
+VoidNetIndex* VoidNetIndexOfThread() { return gState; }
+
+VoidNetIndexShare::VoidNetIndexShare(VoidNetIndex* index) : previous_(gState) { gState = index; }
+
+VoidNetIndexShare::~VoidNetIndexShare() { gState = previous_; }
+
+bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, VoidNetReach* out) {
+  if (!gState || gState->ctx != ctx) return false;
+  std::lock_guard<std::mutex> hold(gState->lock);
   Table& t = TableOf(*gState, level);
-  VoidNetReach& r = t.reach;
+  VoidNetReach& r = *out;
   r.first = t.first;
   r.slots = t.base;
   auto test = [&](int32_t i) {
@@ -239,5 +250,5 @@ const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect
           for (int32_t i : t.cells[size_t(y) * size_t(t.cols) + size_t(x)]) test(i);
     }
   }
-  return &r;
+  return true;
 }

@@ -11,6 +11,8 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
 
+struct VoidNetIndex;
+
 // Installs an empty index for this thread for its lifetime; tables are made
 // on first use.
 class VoidNetIndexScope {
@@ -19,6 +21,25 @@ class VoidNetIndexScope {
   ~VoidNetIndexScope();
   VoidNetIndexScope(const VoidNetIndexScope&) = delete;
   VoidNetIndexScope& operator=(const VoidNetIndexScope&) = delete;
+
+ private:
+  VoidNetIndex* previous_;
+};
+
+// The index installed on this thread, or null.
+VoidNetIndex* VoidNetIndexOfThread();
+
+// Lends an index installed on another thread to this one for its lifetime
+// (worker threads of one batch share one index; it is locked while used).
+class VoidNetIndexShare {
+ public:
+  explicit VoidNetIndexShare(VoidNetIndex* index);
+  ~VoidNetIndexShare();
+  VoidNetIndexShare(const VoidNetIndexShare&) = delete;
+  VoidNetIndexShare& operator=(const VoidNetIndexShare&) = delete;
+
+ private:
+  VoidNetIndex* previous_;
 };
 
 // Which page slots of the nets can reach one fill.
@@ -37,6 +58,6 @@ struct VoidNetReach {
   }
 };
 
-// The pages that can reach the area at distance d on the level, or null
-// when no index is installed for ctx. Valid until the next call.
-const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d);
+// The pages that can reach the area at distance d on the level into *out;
+// false when no index is installed for ctx on this thread.
+bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, VoidNetReach* out);
