@@ -19,7 +19,7 @@ namespace {
 
 // Fills run ahead per round: enough to keep the workers busy, few enough
 // that the working sets held between the rounds stay small.
-constexpr size_t kAheadPerThread = 12;
+constexpr size_t kAheadPerThread = 16;
 
 DataPH* PageOf(DDMContext* ctx, DAMPageNo no) {
   void* data = no ? DAM_GetPage(ctx->dam, no) : nullptr;
@@ -137,11 +137,22 @@ void VoidFillsInTurn(DDMContext* ctx, const std::vector<VoidBatchFill>& fills, i
   for (size_t first = 0; first < fills.size(); first += round) {
     const size_t n = std::min(round, fills.size() - first);
     std::vector<Ahead> ahead(n);
+    // The largest fills first, so that no worker is left with a large one
+    // at the end of the round.
+    std::vector<size_t> order(n);
+    std::vector<int64_t> size(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      order[i] = i;
+      if (const DataPH* fill = PageOf(ctx, fills[first + i].fill))
+        size[i] = (int64_t{fill->area[2]} - fill->area[0]) * (int64_t{fill->area[3]} - fill->area[1]);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size[a] > size[b]; });
     std::atomic<size_t> next{0};
     auto work = [&] {
       VoidNetIndexShare share(index);
       VoidBoolSetPlain(plain);
-      for (size_t i; (i = next.fetch_add(1)) < n;) RunAhead(ctx, fills[first + i], progress != nullptr, &ahead[i]);
+      for (size_t k; (k = next.fetch_add(1)) < n;)
+        RunAhead(ctx, fills[first + order[k]], progress != nullptr, &ahead[order[k]]);
     };
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) workers.emplace_back(work);

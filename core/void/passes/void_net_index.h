@@ -1,6 +1,6 @@
-// Boxes of the signal data of every net, one table per level, made once for
-// a run of voids that changes no signal data (a driver voiding every fill of
-// a board in turn). With one installed, the signal pass walks only the pages
+// Boxes of the signal data of every net and of every placed part, one table
+// per level, made once for a run of voids that changes no signal data and no
+// part (a driver voiding every fill of a board in turn). With one installed, the signal pass walks only the pages
 // with a string, via or hole that can reach the fill by its own reach test;
 // every other page gets just its cancel check and every net its step and
 // text. The plain path of the booleans never uses it.
@@ -57,6 +57,11 @@ struct VoidNetReach {
     return slots[size_t(first[size_t(j)] + k)];
   }
 };
+
+// The reach box of every placed part on the level (VoidPartReachBox), by
+// part index, or null when no index is installed for ctx on this thread.
+// Made on first use; unchanged while the index lives.
+const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level);
 
 // The pages that can reach the area at distance d on the level into *out;
 // false when no index is installed for ctx on this thread.

@@ -380,19 +380,19 @@ TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePagesAndSayTheSame) {
 }
 
 // With the parts and signal passes of the fills run ahead on worker threads
-// (the standard board takes several rounds of them), the voids write and say
+// (three: the standard board's fills take three rounds), the voids write and say
 // what they do one after another on one thread; so does a run cancelled
 // halfway, whose later fills stop at their first question.
 TEST(VoidBoardPaths, PassesAheadOnWorkersWriteTheSamePagesAndSayTheSame) {
   for (int board : {0, 2, 3}) {
     PathRun one = VoidBoardOnPath({}, board);
     ASSERT_FALSE(one.pages.empty());
-    ExpectSameRun(one, VoidBoardOnPath({.threads = 4}, board), board);
+    ExpectSameRun(one, VoidBoardOnPath({.threads = 3}, board), board);
     if (board != 3) continue;
     PathRun cancelled = VoidBoardOnPath({.cancelAt = one.asked / 2}, board);
     EXPECT_EQ(cancelled.codes.back(), kVoidCancelled);
     EXPECT_EQ(cancelled.codes.front(), kVoidDone);
-    ExpectSameRun(cancelled, VoidBoardOnPath({.threads = 4, .cancelAt = one.asked / 2}, board), board);
+    ExpectSameRun(cancelled, VoidBoardOnPath({.threads = 3, .cancelAt = one.asked / 2}, board), board);
   }
 }
 
