@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "core/db/planes/plane_page.h"
@@ -155,7 +156,12 @@ void VoidFillsInTurn(DDMContext* ctx, const std::vector<VoidBatchFill>& fills, i
         RunAhead(ctx, fills[first + order[k]], progress != nullptr, &ahead[order[k]]);
     };
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    try {
+      for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Fewer workers than asked: those started take the whole round.
+    }
+    if (workers.empty()) work();
     for (std::thread& t : workers) t.join();
     for (size_t i = 0; i < n; ++i) VoidOneFill(ctx, fills[first + i], &ahead[i], progress, first + i, done);
   }
