@@ -114,6 +114,9 @@ void Cover(MinMaxRect* b, Nuri* r) {
 }  // namespace
 
 MinMaxRect VoidPartReachBox(DDMContext* ctx, int16_t level, const SymPlace* part) {
+  // Shapes are made at distance 1: a line of no width gives a band there,
+  // and no shape made at 1 is smaller than the element it grows.
+  constexpr int32_t d = 1;
   MinMaxRect box{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
   int16_t padLevel = Mirrored(part) ? TLV_GetSwapLevel(DDM_Open_LevelTable(ctx), level) : level;
@@ -126,14 +129,14 @@ MinMaxRect VoidPartReachBox(DDMContext* ctx, int16_t level, const SymPlace* part
       for (int32_t i = 0; i < PinRecCount(ctx, page); ++i) {
         const char* rec = PinRecAt(ctx, page, i);
         if (!rec) continue;
-        Cover(&box, PadClearanceShape(ctx, 0, kEverywhere, padLevel, RecGet<int32_t>(rec, kPinRecViaNo),
+        Cover(&box, PadClearanceShape(ctx, d, kEverywhere, padLevel, RecGet<int32_t>(rec, kPinRecViaNo),
                                       RecGet<int32_t>(rec, kPinRecX), RecGet<int32_t>(rec, kPinRecY)));
       }
       for (int32_t i = 0; i < VoidFigRecordCount(ctx, page); ++i)
-        Cover(&box, VoidRecordHoleShape(ctx, 0, kEverywhere, level, VoidFigRecord(page, i)));
+        Cover(&box, VoidRecordHoleShape(ctx, d, kEverywhere, level, VoidFigRecord(page, i)));
     } else if (code == kPageCodeShapeLine) {
       for (int32_t i = 0; i < VoidFigRecordCount(ctx, page); ++i)
-        Cover(&box, FigRecClearanceShape(ctx, 0, kEverywhere, part,
+        Cover(&box, FigRecClearanceShape(ctx, d, kEverywhere, part,
                                          reinterpret_cast<const QNFigRec*>(VoidFigRecord(page, i))));
     } else if (code == kPageCodeShapePlanePage && DAM_GetCount(ctx->dam, page) >= 1) {
       const auto* recs = static_cast<const PzbRec*>(page);

@@ -25,10 +25,10 @@ Nuris* AutoVoidFigurePass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
 // made).
 Nuris* VoidPartElements(DDMContext* ctx, Nuris* s, int16_t level, const SymPlace* part, const VoidSettings* vs,
                         VoidWork* w, bool far = false);
-// A box holding every clearance shape of the part at distance 0 the parts
-// pass could cut for a fill on the level, whatever the settings; an element
-// reaches a fill at distance d only if this box grown by d (and rounding)
-// does.
+// A box holding every element of the part the parts pass could cut around
+// for a fill on the level, whatever the settings (their shapes at distance
+// 1); an element reaches a fill at distance d only if this box grown by d
+// (and rounding) does.
 MinMaxRect VoidPartReachBox(DDMContext* ctx, int16_t level, const SymPlace* part);
 Nuris* VoidPartPins(DDMContext* ctx, const SymPlace* part, Nuris* s, int16_t level, const VoidSettings* vs,
                     VoidWork* w, void* pinPage, int32_t d);
