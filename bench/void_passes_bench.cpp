@@ -3,14 +3,17 @@
 // 200 fills) voided once as the command does, and one void of a 50 x 50 mm
 // fill around a 32 x 32 ball field and 1,000 vias. Targets: under 0.3 s, 2 s
 // and 25 ms. Peak RSS and the heap's largest in-use bytes seen between voids
-// are reported beside the times. Everything runs on one thread; the
-// literal path (plain booleans, every page walked, every merge made) is
-// timed beside the standard board for scale.
+// are reported beside the times. The boards are voided with the parts and
+// signal passes ahead on worker threads (one per processor); the same on one
+// thread, and the literal path (one thread, plain booleans, every page
+// walked, every merge made), are timed beside them for scale.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "bench/bench_board.h"
 #include "core/void/bool_switch.h"
@@ -38,9 +41,12 @@ void Report(benchmark::State& st, size_t heapPeak) {
   st.counters["heap_peak_MB"] = double(heapPeak) / 1048576.0;
 }
 
-void VoidAllFills(benchmark::State& st, const void_board::Spec& spec, uint32_t storeMb, bool literal = false) {
+enum class Path { kThreaded, kOneThread, kLiteral };
+
+void VoidAllFills(benchmark::State& st, const void_board::Spec& spec, uint32_t storeMb, Path path) {
   mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
-  VoidBoolSetPlain(literal);
+  VoidBoolSetPlain(path == Path::kLiteral);
+  const int threads = path == Path::kThreaded ? int(std::max(2u, std::thread::hardware_concurrency())) : 1;
   size_t heapPeak = 0;
   for (auto _ : st) {
     st.PauseTiming();
@@ -50,22 +56,34 @@ void VoidAllFills(benchmark::State& st, const void_board::Spec& spec, uint32_t s
     // A batch: the signal data's boxes are made once, on the first fill of
     // each level.
     VoidNetIndexScope index(b->ctx);
-    for (DAMPageNo f : fills) {
-      int code = void_board::VoidOne(b->ctx, f);
-      if (code != kVoidDone) st.SkipWithError("a fill did not void");
+    std::vector<int> codes = void_board::VoidAll(b->ctx, fills, threads, nullptr, nullptr, [&] {
       heapPeak = std::max(heapPeak, size_t(mallinfo2().uordblks));
-    }
+    });
+    if (std::count(codes.begin(), codes.end(), kVoidDone) != std::ptrdiff_t(codes.size()))
+      st.SkipWithError("a fill did not void");
     st.PauseTiming();
     b->TearDown();
     st.ResumeTiming();
   }
   VoidBoolSetPlain(false);
+  st.counters["threads"] = threads;
   Report(st, heapPeak);
 }
 
-void BM_VoidStandardBoard(benchmark::State& st) { VoidAllFills(st, void_board::kStandard, 256); }
-void BM_VoidTenTimesBoard(benchmark::State& st) { VoidAllFills(st, void_board::kTenTimes, 1024); }
-void BM_VoidStandardBoardLiteral(benchmark::State& st) { VoidAllFills(st, void_board::kStandard, 256, true); }
+void BM_VoidStandardBoard(benchmark::State& st) { VoidAllFills(st, void_board::kStandard, 256, Path::kThreaded); }
+void BM_VoidStandardBoardOneThread(benchmark::State& st) {
+  VoidAllFills(st, void_board::kStandard, 256, Path::kOneThread);
+}
+void BM_VoidStandardBoardLiteral(benchmark::State& st) {
+  VoidAllFills(st, void_board::kStandard, 256, Path::kLiteral);
+}
+void BM_VoidTenTimesBoard(benchmark::State& st) { VoidAllFills(st, void_board::kTenTimes, 1024, Path::kThreaded); }
+void BM_VoidTenTimesBoardOneThread(benchmark::State& st) {
+  VoidAllFills(st, void_board::kTenTimes, 1024, Path::kOneThread);
+}
+void BM_VoidTenTimesBoardLiteral(benchmark::State& st) {
+  VoidAllFills(st, void_board::kTenTimes, 1024, Path::kLiteral);
+}
 
 void BM_VoidBallField(benchmark::State& st) {
   mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
@@ -93,6 +111,9 @@ void BM_VoidBallField(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_VoidStandardBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_VoidTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VoidStandardBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_VoidStandardBoardLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VoidTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VoidTenTimesBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VoidTenTimesBoardLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VoidBallField)->Unit(benchmark::kMillisecond);

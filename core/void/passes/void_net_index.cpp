@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -17,9 +18,11 @@
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
+#include "core/nets/sym_walk_internal.h"
 #include "core/tables/line_table.h"
 #include "core/void/clearance_shape.h"
 #include "core/void/passes/void_pass_common.h"
+#include "core/void/passes/void_passes.h"
 
 namespace {
 
@@ -59,20 +62,32 @@ struct Table {
   std::vector<std::vector<int32_t>> cells;
   std::vector<uint32_t> seen;
   uint32_t epoch = 0;
-  VoidNetReach reach;
+  bool made = false;
+  std::unordered_map<int32_t, MinMaxRect> viaExtents;
+  // The parts' reach boxes, by part index.
+  std::vector<MinMaxRect> partBoxes;
+  bool partsMade = false;
+  // Held while the level's tables are made or read.
+  std::mutex lock;
 };
 
-struct State {
+}  // namespace
+
+struct VoidNetIndex {
   DDMContext* ctx;
   std::map<int16_t, Table> levels;
-  std::map<int16_t, std::unordered_map<int32_t, MinMaxRect>> viaExtents;
+  std::mutex lock;  // held while a level is looked up
 };
+
+namespace {
+
+using State = VoidNetIndex;
 
 thread_local State* gState = nullptr;
 
 // The pad and hole shapes of a via number at distance 0 about the origin.
-MinMaxRect ViaExtent(State& st, int16_t level, int32_t viaNo) {
-  auto& cache = st.viaExtents[level];
+MinMaxRect ViaExtent(State& st, Table& t, int16_t level, int32_t viaNo) {
+  auto& cache = t.viaExtents;
   auto it = cache.find(viaNo);
   if (it != cache.end()) return it->second;
   MinMaxRect ext = kEmpty;
@@ -121,7 +136,7 @@ void AddVias(State& st, Table& t, int32_t slot, int16_t level, void* page) {
     if (at + kSigViaBytes > end) break;
     SigVia via;
     std::memcpy(&via, static_cast<const char*>(page) + at, sizeof via);
-    MinMaxRect ext = ViaExtent(st, level, via.viaNo);
+    MinMaxRect ext = ViaExtent(st, t, level, via.viaNo);
     if (ext.minx > ext.maxx) continue;
     Add(t, slot, int64_t{via.x} + ext.minx, int64_t{via.y} + ext.miny, int64_t{via.x} + ext.maxx,
         int64_t{via.y} + ext.maxy);
@@ -185,10 +200,16 @@ void MakeGrid(Table& t) {
   t.seen.assign(t.elems.size(), 0);
 }
 
-Table& TableOf(State& st, int16_t level) {
-  auto it = st.levels.find(level);
-  if (it != st.levels.end()) return it->second;
-  Table& t = st.levels[level];
+// The level's table, locked by the caller.
+Table& LevelOf(State& st, int16_t level) {
+  std::lock_guard<std::mutex> hold(st.lock);
+  return st.levels[level];
+}
+
+// Makes the level's net table once; t locked by the caller.
+void MakeNetTable(State& st, Table& t, int16_t level) {
+  if (t.made) return;
+  t.made = true;
   int32_t n = NetListCount(st.ctx);
   for (int32_t j = 0; j < n; ++j) {
     t.first.push_back(int32_t(t.base.size()));
@@ -196,25 +217,43 @@ Table& TableOf(State& st, int16_t level) {
   }
   t.first.push_back(int32_t(t.base.size()));
   MakeGrid(t);
-  return t;
 }
 
 }  // namespace
 
-VoidNetIndexScope::VoidNetIndexScope(DDMContext* ctx) {
-  delete gState;
-  gState = new State{ctx, {}, {}};
-}
+VoidNetIndexScope::VoidNetIndexScope(DDMContext* ctx) : previous_(gState) { gState = new State{ctx, {}, {}}; }
 
 VoidNetIndexScope::~VoidNetIndexScope() {
   delete gState;
-  gState = nullptr;
+  gState = previous_;
 }
 
-const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d) {
+VoidNetIndex* VoidNetIndexOfThread() { return gState; }
+
+VoidNetIndexShare::VoidNetIndexShare(VoidNetIndex* index) : previous_(gState) { gState = index; }
+
+VoidNetIndexShare::~VoidNetIndexShare() { gState = previous_; }
+
+const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level) {
   if (!gState || gState->ctx != ctx) return nullptr;
-  Table& t = TableOf(*gState, level);
-  VoidNetReach& r = t.reach;
+  Table& t = LevelOf(*gState, level);
+  std::lock_guard<std::mutex> hold(t.lock);
+  std::vector<MinMaxRect>& boxes = t.partBoxes;
+  if (t.partsMade) return &boxes;
+  t.partsMade = true;
+  int32_t n = SymPartCount(ctx);
+  boxes.resize(size_t(std::max(n, 0)), kEverywhere);
+  for (int32_t i = 0; i < n; ++i)
+    if (const SymPlace* part = SymPartAt(ctx, i)) boxes[size_t(i)] = VoidPartReachBox(ctx, level, part);
+  return &boxes;
+}
+
+bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, VoidNetReach* out) {
+  if (!gState || gState->ctx != ctx) return false;
+  Table& t = LevelOf(*gState, level);
+  std::lock_guard<std::mutex> hold(t.lock);
+  MakeNetTable(*gState, t, level);
+  VoidNetReach& r = *out;
   r.first = t.first;
   r.slots = t.base;
   auto test = [&](int32_t i) {
@@ -239,5 +278,5 @@ const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect
           for (int32_t i : t.cells[size_t(y) * size_t(t.cols) + size_t(x)]) test(i);
     }
   }
-  return &r;
+  return true;
 }

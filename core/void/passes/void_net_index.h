@@ -1,6 +1,6 @@
-// Boxes of the signal data of every net, one table per level, made once for
-// a run of voids that changes no signal data (a driver voiding every fill of
-// a board in turn). With one installed, the signal pass walks only the pages
+// Boxes of the signal data of every net and of every placed part, one table
+// per level, made once for a run of voids that changes no signal data and no
+// part (a driver voiding every fill of a board in turn). With one installed, the signal pass walks only the pages
 // with a string, via or hole that can reach the fill by its own reach test;
 // every other page gets just its cancel check and every net its step and
 // text. The plain path of the booleans never uses it.
@@ -11,6 +11,8 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
 
+struct VoidNetIndex;
+
 // Installs an empty index for this thread for its lifetime; tables are made
 // on first use.
 class VoidNetIndexScope {
@@ -19,6 +21,25 @@ class VoidNetIndexScope {
   ~VoidNetIndexScope();
   VoidNetIndexScope(const VoidNetIndexScope&) = delete;
   VoidNetIndexScope& operator=(const VoidNetIndexScope&) = delete;
+
+ private:
+  VoidNetIndex* previous_;
+};
+
+// The index installed on this thread, or null.
+VoidNetIndex* VoidNetIndexOfThread();
+
+// Lends an index installed on another thread to this one for its lifetime
+// (worker threads of one batch share one index; it is locked while used).
+class VoidNetIndexShare {
+ public:
+  explicit VoidNetIndexShare(VoidNetIndex* index);
+  ~VoidNetIndexShare();
+  VoidNetIndexShare(const VoidNetIndexShare&) = delete;
+  VoidNetIndexShare& operator=(const VoidNetIndexShare&) = delete;
+
+ private:
+  VoidNetIndex* previous_;
 };
 
 // Which page slots of the nets can reach one fill.
@@ -37,6 +58,11 @@ struct VoidNetReach {
   }
 };
 
-// The pages that can reach the area at distance d on the level, or null
-// when no index is installed for ctx. Valid until the next call.
-const VoidNetReach* VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d);
+// The reach box of every placed part on the level (VoidPartReachBox), by
+// part index, or null when no index is installed for ctx on this thread.
+// Made on first use; unchanged while the index lives.
+const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level);
+
+// The pages that can reach the area at distance d on the level into *out;
+// false when no index is installed for ctx on this thread.
+bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, VoidNetReach* out);

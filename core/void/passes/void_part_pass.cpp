@@ -1,6 +1,9 @@
 // The parts pass: every placed part's pins (pads, pin lines, pin fills and
 // holes), then its free lines and fills.
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "core/concurrent/data_lock_check.h"
 #include "core/base/res/string_table.h"
@@ -16,6 +19,8 @@
 #include "core/tables/plane_line_table.h"
 #include "core/void/clearance_shape.h"
 #include "core/void/offset.h"
+#include "core/void/bool_switch.h"
+#include "core/void/passes/void_net_index.h"
 #include "core/void/passes/void_pass_common.h"
 #include "core/void/passes/void_pass_strings.h"
 #include "core/void/passes/void_passes.h"
@@ -83,7 +88,66 @@ void AddPinFill(DDMContext* ctx, VoidAccumulator& acc, VoidWork* w, const SymPla
   acc.Add(ctx, r);
 }
 
+constexpr MinMaxRect kEverywhere{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
+                                 std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
+
+void Cover(MinMaxRect* b, MinMaxRect c) {
+  if (c.minx > c.maxx || c.miny > c.maxy) return;
+  b->minx = std::min(b->minx, c.minx);
+  b->miny = std::min(b->miny, c.miny);
+  b->maxx = std::max(b->maxx, c.maxx);
+  b->maxy = std::max(b->maxy, c.maxy);
+}
+
+void Cover(MinMaxRect* b, Heiro* c) {
+  if (!c) return;
+  Cover(b, c->box);
+  HeiroFree(c);
+}
+
+void Cover(MinMaxRect* b, Nuri* r) {
+  for (int32_t i = 0; r && i < r->count; ++i)
+    if ((*r)[i]) Cover(b, (*r)[i]->box);
+  NuriFree(r);
+}
+
 }  // namespace
+
+MinMaxRect VoidPartReachBox(DDMContext* ctx, int16_t level, const SymPlace* part) {
+  // Shapes are made at distance 1: a line of no width gives a band there,
+  // and no shape made at 1 is smaller than the element it grows.
+  constexpr int32_t d = 1;
+  MinMaxRect box{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                 std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+  int16_t padLevel = Mirrored(part) ? TLV_GetSwapLevel(DDM_Open_LevelTable(ctx), level) : level;
+  int32_t pages = PartPageCount(part);
+  for (int32_t k = 0; k < pages; ++k) {
+    void* page = PartPage(ctx, part, k);
+    if (!page) continue;
+    uint32_t code = DAM_GetPageCode(page);
+    if (code == kPageCodePartPinPage) {
+      for (int32_t i = 0; i < PinRecCount(ctx, page); ++i) {
+        const char* rec = PinRecAt(ctx, page, i);
+        if (!rec) continue;
+        Cover(&box, PadClearanceShape(ctx, d, kEverywhere, padLevel, RecGet<int32_t>(rec, kPinRecViaNo),
+                                      RecGet<int32_t>(rec, kPinRecX), RecGet<int32_t>(rec, kPinRecY)));
+      }
+      for (int32_t i = 0; i < VoidFigRecordCount(ctx, page); ++i)
+        Cover(&box, VoidRecordHoleShape(ctx, d, kEverywhere, level, VoidFigRecord(page, i)));
+    } else if (code == kPageCodeShapeLine) {
+      for (int32_t i = 0; i < VoidFigRecordCount(ctx, page); ++i)
+        Cover(&box, FigRecClearanceShape(ctx, d, kEverywhere, part,
+                                         reinterpret_cast<const QNFigRec*>(VoidFigRecord(page, i))));
+    } else if (code == kPageCodeShapePlanePage && DAM_GetCount(ctx->dam, page) >= 1) {
+      const auto* recs = static_cast<const PzbRec*>(page);
+      MinMaxRect fill;
+      PZB_GetMinMaxPoint_Placed(&fill, ctx, part, recs);
+      int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+      Cover(&box, MinMaxRect{fill.minx - width, fill.miny - width, fill.maxx + width, fill.maxy + width});
+    }
+  }
+  return box;
+}
 
 Nuris* VoidPartPins(DDMContext* ctx, const SymPlace* part, Nuris* s, int16_t level, const VoidSettings*,
                     VoidWork* w, void* pinPage, int32_t d) {
@@ -117,27 +181,37 @@ Nuris* VoidPartPins(DDMContext* ctx, const SymPlace* part, Nuris* s, int16_t lev
   return acc.SubtractFrom(ctx, s);
 }
 
+// The pin texts of a pin page whose shapes are known to reach nothing.
+void PinTexts(DDMContext* ctx, const std::string& name, VoidWork* w, void* pinPage) {
+  if (!w->progress) return;
+  int32_t n = PinRecCount(ctx, pinPage);
+  for (int32_t i = 0; i < n; ++i) VoidText(w, kIdsVoidPartPin, name.c_str(), i + 1, n);
+}
+
 Nuris* VoidPartElements(DDMContext* ctx, Nuris* s, int16_t level, const SymPlace* part, const VoidSettings* vs,
-                        VoidWork* w) {
+                        VoidWork* w, bool far) {
   std::string name = w->progress ? PartName(part) : std::string();
   int32_t pages = PartPageCount(part);
   for (int32_t k = 0; k < pages && s; ++k) {
     void* page = PartPage(ctx, part, k);
     if (!page) continue;
     uint32_t code = DAM_GetPageCode(page);
+    // A part whose every shape is out of reach cuts nothing: its texts and
+    // merges stay, its shapes are not made.
     if (code == kPageCodePartPinPage) {
       VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartPins));
+      if (vs->pinClearance >= 0 && far) PinTexts(ctx, name, w, page);
       if (vs->pinClearance >= 0)
-        s = VoidMerge(ctx, w, VoidPartPins(ctx, part, s, level, vs, w, page, VoidDistance(w, vs->pinClearance,
-                                                                                       kVoidPadFactor)));
+        s = VoidMerge(ctx, w, far ? s : VoidPartPins(ctx, part, s, level, vs, w, page,
+                                                     VoidDistance(w, vs->pinClearance, kVoidPadFactor)));
       if (vs->holeClearance >= 0)
-        s = VoidMerge(ctx, w, VoidHoleRecords(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), w->planeArea,
-                                           level, page, w));
+        s = VoidMerge(ctx, w, far ? s : VoidHoleRecords(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor),
+                                                        w->planeArea, level, page, w));
     } else if (code == kPageCodeShapeLine) {
       VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartLines));
       if (vs->pinClearance >= 0 && PartPageLevel(ctx, part, page) == level)
-        s = VoidMerge(ctx, w, VoidFigLinePage(ctx, s, VoidDistance(w, vs->pinClearance, kVoidLineFactor), w->planeArea,
-                                           part, page, w));
+        s = VoidMerge(ctx, w, far ? s : VoidFigLinePage(ctx, s, VoidDistance(w, vs->pinClearance, kVoidLineFactor),
+                                                        w->planeArea, part, page, w));
     } else if (code == kPageCodeShapePlanePage) {
       VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartFills));
       if (vs->pinClearance >= 0 && PartPageLevel(ctx, part, page) == level) {
@@ -154,10 +228,15 @@ Nuris* VoidPartElements(DDMContext* ctx, Nuris* s, int16_t level, const SymPlace
 Nuris* AutoVoidPartsPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSettings* vs, VoidWork* w) {
   VoidText(w, kIdsVoidParts);
   int32_t n = SymPartCount(ctx);
+  const int32_t reach = std::max({VoidDistance(w, vs->pinClearance, kVoidPadFactor),
+                                  VoidDistance(w, vs->holeClearance, kVoidPadFactor),
+                                  VoidDistance(w, vs->pinClearance, kVoidLineFactor)});
+  const std::vector<MinMaxRect>* boxes = VoidBoolPlain() ? nullptr : VoidPartIndexBoxes(ctx, level);
   for (int32_t i = 0; i < n && s; ++i) {
     VoidStep(w);
     SymPlace* part = SymPartAt(ctx, i);
-    if (part && !DDM_DataLockCheck(ctx, nullptr, part)) s = VoidPartElements(ctx, s, level, part, vs, w);
+    bool far = boxes && size_t(i) < boxes->size() && !VoidBoxReaches((*boxes)[size_t(i)], reach + 2, w->planeArea, true);
+    if (part && !DDM_DataLockCheck(ctx, nullptr, part)) s = VoidPartElements(ctx, s, level, part, vs, w, far);
   }
   return s;
 }

@@ -20,9 +20,16 @@ Nuris* AutoVoidFigurePass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
                           PlanePageList** absorbed);
 
 // Every page of a placed part: pins with their pads, holes, pin lines and pin
-// fills, then the part's free lines and fills.
+// fills, then the part's free lines and fills. far: every shape of the part
+// is known to be out of reach (only the texts, merges and cancel checks are
+// made).
 Nuris* VoidPartElements(DDMContext* ctx, Nuris* s, int16_t level, const SymPlace* part, const VoidSettings* vs,
-                        VoidWork* w);
+                        VoidWork* w, bool far = false);
+// A box holding every element of the part the parts pass could cut around
+// for a fill on the level, whatever the settings (their shapes at distance
+// 1); an element reaches a fill at distance d only if this box grown by d
+// (and rounding) does.
+MinMaxRect VoidPartReachBox(DDMContext* ctx, int16_t level, const SymPlace* part);
 Nuris* VoidPartPins(DDMContext* ctx, const SymPlace* part, Nuris* s, int16_t level, const VoidSettings* vs,
                     VoidWork* w, void* pinPage, int32_t d);
 // Figure lines of a page (a part's lines when part is given: records of a

@@ -87,9 +87,10 @@ VoidWork VoidWorkFor(DDMContext* ctx, const DataPH* fill, const VoidFill& f, con
   return w;
 }
 
-Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
-  PZB_TurnRegular(fill);
-  Nuri* r = PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(fill));
+namespace {
+
+// The region as a set shrunk by the half width.
+Nuris* ShrunkSet(DDMContext* ctx, Nuri* r, const VoidWork* w) {
   if (!r) return nullptr;
   Nuris* s = NurisAppend(nullptr, r);
   if (!s) {
@@ -97,6 +98,17 @@ Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
     return nullptr;
   }
   return NurisOffset(ctx->owner, ctx, s, -w->halfWidth);
+}
+
+}  // namespace
+
+Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
+  PZB_TurnRegular(fill);
+  return ShrunkSet(ctx, PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(fill)), w);
+}
+
+Nuris* VoidStartSetOfCopy(DDMContext* ctx, const DataPH* fill, const VoidWork* w) {
+  return ShrunkSet(ctx, PlanePageToNuriRegular(ctx, DAM_GetPageData(fill)), w);
 }
 
 bool VoidOffsetFlag(DDMContext* ctx) { return SYS_GetFigPlaneMethod_Offset(ctx) != 0; }
@@ -109,7 +121,7 @@ bool VoidGrowsBack() {
 }
 
 int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& f, const VoidSettings* vs,
-               VoidWork* w, bool offsetFlag, VoidOpeBack* ob) {
+               VoidWork* w, bool offsetFlag, int16_t level, VoidOpeBack* ob) {
   NurisPtr s(start);
   if (!s) return kVoidCancelled;
   // A cut that failed left copper in the fill: the void is not made.
@@ -123,7 +135,6 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
                        vs->minPerimeter);
   if (!NurisIslandTouchRepair(owner, ctx, s.get(), w->lineWidth, 0)) return kVoidNotMade;
   if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;
-  int16_t active = TLV_GetActiveLevel(DDM_Open_LevelTable(ctx));
   // One page per region with contours, each taking an element number. The
   // numbers are taken before the database lock, the pages, their heads and
   // the status bits written in one lock section, the reports sent after it.
@@ -135,7 +146,7 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   DataPH* fill = nullptr;
   {
     DDM_LockGuard lock;
-    made = NurisToPlanePages(ctx, active, f.key3, f.lineNo, f.word24, s.get(), 1);
+    made = NurisToPlanePages(ctx, level, f.key3, f.lineNo, f.word24, s.get(), 1);
     // Regions that could not be written are not a void.
     if (regions > 0 && !made) return kVoidNotMade;
     for (int32_t i = 0; made && i < made->count; ++i) {

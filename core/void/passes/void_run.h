@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/db/store/design_context.h"
+#include "core/tables/level_table.h"
 #include "core/void/heiro.h"
 #include "core/void/passes/void_types.h"
 #include "platform/msgbox.h"
@@ -28,10 +29,13 @@ VoidWork VoidWorkFor(DDMContext* ctx, const DataPH* fill, const VoidFill& f, con
 // The fill turned regular, as a region set shrunk by the half width; null
 // when the conversion or the offset failed.
 Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w);
+// The same set from a regular copy, the page left as it is.
+Nuris* VoidStartSetOfCopy(DDMContext* ctx, const DataPH* fill, const VoidWork* w);
 // After the passes: the grow-back, clean-up, point limit and write-back of
-// the working set (taken), and the undo record completed. The result code.
+// the working set (taken) as new fills on the given level, and the undo
+// record completed. The result code.
 int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* s, const VoidFill& f, const VoidSettings* vs,
-               VoidWork* w, bool offsetFlag, VoidOpeBack* ob);
+               VoidWork* w, bool offsetFlag, int16_t level, VoidOpeBack* ob);
 // Whether fills are drawn offset (the figure-plane method's offset flag).
 bool VoidOffsetFlag(DDMContext* ctx);
 // Whether the machine-wide value "After Offset" lets the set grow back.
@@ -81,7 +85,7 @@ VoidOpeBack* VoidRun(plat::Hwnd owner, DDMContext* ctx, DataPH* fill, const Void
   ob->voidedFill = f.pageNo;
   Nuris* s = VoidStartSet(ctx, fill, &w);
   if (s) s = passes(s, w, f, ob);
-  result = VoidFinish(owner, ctx, s, f, vs, &w, offsetFlag, ob);
+  result = VoidFinish(owner, ctx, s, f, vs, &w, offsetFlag, TLV_GetActiveLevel(DDM_Open_LevelTable(ctx)), ob);
   if (result != kVoidDone) return VoidOpeBackRelease(owner, ob);
   return ob;
 }

@@ -20,7 +20,8 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
   const int32_t reach = std::max({VoidDistance(w, vs->lineClearance, kVoidLineFactor),
                                   VoidDistance(w, vs->viaClearance, kVoidPadFactor),
                                   VoidDistance(w, vs->holeClearance, kVoidPadFactor)});
-  const VoidNetReach* known = VoidBoolPlain() ? nullptr : VoidNetIndexReach(ctx, level, area, reach);
+  VoidNetReach index;
+  const VoidNetReach* known = !VoidBoolPlain() && VoidNetIndexReach(ctx, level, area, reach, &index) ? &index : nullptr;
   for (int32_t j = 0; j < n && s; ++j) {
     VoidStep(w);
     NetGrpData* grp = NetListGroup(ctx, j);

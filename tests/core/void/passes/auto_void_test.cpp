@@ -90,9 +90,10 @@ TEST_F(AutoVoid, TheNewFillsLieOnTheActiveLevel) {
   VoidOpeBack* ob = Void();
   ASSERT_NE(ob, nullptr);
   EXPECT_EQ(NewFill(ob)->key[0].value, 5);
+  DAMPageNo voided = ob->voidedFill;
   DDM_AutoVoidOpeBackFlush(nullptr, ctx, ob);
   SetActive(3);
-  fill = DAM_GetPageHeader(DAM_GetPage(dam(), ob->voidedFill));
+  fill = DAM_GetPageHeader(DAM_GetPage(dam(), voided));
   fill->status &= ~kPageStsDeleted;
   ob = Void();
   ASSERT_NE(ob, nullptr);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string.h"
 #include "core/void/passes/auto_void.h"
+#include "core/void/passes/void_batch.h"
 #include "tests/core/void/passes/void_design.h"
 
 namespace void_board {
@@ -202,23 +204,30 @@ inline VoidSettings SettingsFor(const DataPH* fill) {
   return vs;
 }
 
-// Voids one fill as the command does: its level made active, the fill
-// highlighted, the void, the highlight taken off and the void made final.
-// The result code; *made gets the new fills' page numbers when given.
+// Voids the fills in turn as the command does (the fill's level made active,
+// the fill highlighted, the void, the highlight taken off and the void made
+// final), the parts and signal passes ahead on 'threads' workers when more
+// than one. The result codes; *made gets the new fills' page numbers in
+// order when given, and each() runs after every void.
+inline std::vector<int> VoidAll(DDMContext* ctx, const std::vector<DAMPageNo>& fills, int threads,
+                                ProgressPort* port = nullptr, std::vector<DAMPageNo>* made = nullptr,
+                                const std::function<void()>& each = {}) {
+  std::vector<VoidBatchFill> items;
+  for (DAMPageNo no : fills) items.push_back({no, SettingsFor(DAM_GetPageHeader(DAM_GetPage(DDM_GetDamHandle(ctx), no)))});
+  std::vector<int> codes(fills.size(), -1);
+  VoidFillsInTurn(ctx, items, threads, port, [&](size_t i, int code, const VoidOpeBack* ob) {
+    codes[i] = code;
+    if (made && ob && ob->newFills)
+      for (int32_t k = 0; k < ob->newFills->count; ++k) made->push_back(ob->newFills->Entries()[k].pageNo);
+    if (each) each();
+  });
+  return codes;
+}
+
+// Voids one fill as the command does; the result code.
 inline int VoidOne(DDMContext* ctx, DAMPageNo fillNo, ProgressPort* port = nullptr,
                    std::vector<DAMPageNo>* made = nullptr) {
-  DataPH* fill = DAM_GetPageHeader(DAM_GetPage(DDM_GetDamHandle(ctx), fillNo));
-  TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), int16_t(fill->key[0].value));
-  fill->status |= kPageStsHighlighted;
-  VoidSettings vs = SettingsFor(fill);
-  int code = -1;
-  VoidOpeBack* ob = DDM_AutoVoid(nullptr, ctx, fill, &vs, port, &code);
-  fill = DAM_GetPageHeader(DAM_GetPage(DDM_GetDamHandle(ctx), fillNo));
-  fill->status &= ~kPageStsHighlighted;
-  if (made && ob && ob->newFills)
-    for (int32_t i = 0; i < ob->newFills->count; ++i) made->push_back(ob->newFills->Entries()[i].pageNo);
-  DDM_AutoVoidOpeBackFlush(nullptr, ctx, ob);
-  return code;
+  return VoidAll(ctx, {fillNo}, 1, port, made)[0];
 }
 
 }  // namespace void_board

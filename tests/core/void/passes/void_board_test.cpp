@@ -1,7 +1,9 @@
 // The automatic void on a seeded synthetic board, checked against GEOS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
@@ -14,7 +16,9 @@
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/level_table.h"
 #include "core/void/bool_switch.h"
+#include "core/void/cleanup.h"
 #include "core/void/clearance_shape.h"
+#include "core/void/offset.h"
 #include "core/void/passes/void_net_index.h"
 #include "core/void/plane_convert.h"
 #include "tests/core/void/passes/void_board.h"
@@ -161,14 +165,44 @@ Geos::Geom GeosCut(VoidBoard& b, Geos& g, DAMPageNo fillNo, int32_t h) {
   return g.Difference(shrunk.get(), g.UnaryUnion(g.MultiPolygon(shapes.get()).get()).get());
 }
 
-// Voids the fill; the area of what it made.
-double VoidedArea(VoidBoard& b, Geos& g, DAMPageNo fillNo) {
+// Voids the fill; the regions it made.
+NurisPtr VoidedSet(VoidBoard& b, DAMPageNo fillNo) {
   std::vector<DAMPageNo> made;
   EXPECT_EQ(void_board::VoidOne(b.ctx, fillNo, nullptr, &made), kVoidDone);
   NurisPtr result;
   for (DAMPageNo no : made)
     result.reset(NurisAppend(result.release(), PlanePageToNuri(b.ctx, 0, 0, 0, DAM_GetPage(b.dam(), no))));
+  return result;
+}
+
+// Voids the fill; the area of what it made.
+double VoidedArea(VoidBoard& b, Geos& g, DAMPageNo fillNo) {
+  NurisPtr result = VoidedSet(b, fillNo);
   return result ? g.Area(g.MultiPolygon(result.get()).get()) : 0;
+}
+
+// The set with every arc replaced by the chords GEOS sees (straight edges
+// only, each vertex on the unit grid).
+NurisPtr Chorded(const Nuris* s) {
+  NurisPtr out;
+  for (int32_t i = 0; s && i < s->count; ++i) {
+    Nuri* r = nullptr;
+    for (int32_t k = 0; (*s)[i] && k < (*s)[i]->count; ++k) {
+      const Heiro* c = (*(*s)[i])[k];
+      Heiro* h = MakeFmtHeiro(0, c->role);
+      for (const auto& [x, y] : tolva::test::FlattenHeiro(c)) {
+        auto v = MakeHeiroVertex(int32_t(std::lround(x)), int32_t(std::lround(y)), kHeiroLine, 0, 0, 0);
+        if (h->count > 0 && (*h)[h->count - 1].x == v.x && (*h)[h->count - 1].y == v.y) continue;
+        h = HeiroAppend(h, v);
+      }
+      if (h->count > 1 && (*h)[0].x == (*h)[h->count - 1].x && (*h)[0].y == (*h)[h->count - 1].y) --h->count;
+      for (int32_t j = 0; j < h->count; ++j) HeiroUpdateVertex(h, j);
+      HeiroUpdateBox(h);
+      r = NuriAppend(r, h, c->role);
+    }
+    out.reset(NurisAppend(out.release(), r));
+  }
+  return out;
 }
 
 constexpr int32_t kHalfWidth = 10000;
@@ -202,6 +236,54 @@ TEST_F(VoidBoard, GrownBackTheAreaLiesBetweenGeossRoundAndMitreJoins) {
   }
 }
 
+// The set grown back by the half width and cleaned up as the void does it.
+NurisPtr GrownBack(DDMContext* ctx, Nuris* s) {
+  NurisPtr out(NurisOffset(nullptr, ctx, s, kHalfWidth));
+  if (!out) return out;
+  NurisMergeEdges(ctx, out.get());
+  NurisShortEdgeRemove(nullptr, ctx, out.get(), 2 * kHalfWidth, 10, 0);
+  if (!NurisIslandTouchRepair(nullptr, ctx, out.get(), 2 * kHalfWidth, 0)) out.reset();
+  return out;
+}
+
+// The area of the point set a multipolygon covers, rings that overlap
+// themselves or each other counted once (GEOS's structure repair).
+double CoveredArea(Geos& g, const GEOSGeometry* poly) {
+  GEOSMakeValidParams* params = GEOSMakeValidParams_create_r(g.ctx());
+  GEOSMakeValidParams_setMethod_r(g.ctx(), params, GEOS_MAKE_VALID_STRUCTURE);
+  Geos::Geom valid = g.Wrap(GEOSMakeValidWithParams_r(g.ctx(), poly, params));
+  GEOSMakeValidParams_destroy_r(g.ctx(), params);
+  return valid ? g.Area(valid.get()) : -1;
+}
+
+// The same cuts grown back with their arcs as chords: straight edges meet in
+// mitres as GEOS's do, and the area covered comes within 0.1 % of GEOS's
+// void (the offset of the many short chords leaves outlines that overlap
+// themselves where lobes grow into each other; the overlap is counted once).
+// Kept as arcs (concentric offsets meeting at their crossing, arc-arc
+// corners capped) the grow-back lies further off. The worst of both is
+// recorded.
+TEST_F(VoidBoard, TheCutsWithArcsAsChordsGrowBackToGeossMitre) {
+  ASSERT_EQ(SetMachineRegistry("no", 3, kEnvRegString, "After Offset"), 1);
+  Geos g;
+  double worstChords = 0, worstArcs = 0;
+  for (DAMPageNo fillNo : fills) {
+    Geos::Geom cut = GeosCut(*this, g, fillNo, kHalfWidth);
+    double mitre = g.Area(g.Buffer(cut.get(), kHalfWidth, 2.5).get());
+    NurisPtr voided = VoidedSet(*this, fillNo);
+    ASSERT_TRUE(voided);
+    NurisPtr arcs = GrownBack(ctx, NurisDup(voided.get()));
+    NurisPtr chords = GrownBack(ctx, Chorded(voided.get()).release());
+    ASSERT_TRUE(arcs && chords) << fillNo;
+    double byChords = CoveredArea(g, g.MultiPolygon(chords.get()).get());
+    EXPECT_NEAR(byChords, mitre, mitre * 0.001) << fillNo;
+    worstChords = std::max(worstChords, std::fabs(byChords - mitre) / mitre);
+    worstArcs = std::max(worstArcs, std::fabs(g.Area(g.MultiPolygon(arcs.get()).get()) - mitre) / mitre);
+  }
+  RecordProperty("worst_chords_percent", std::to_string(worstChords * 100));
+  RecordProperty("worst_arcs_percent", std::to_string(worstArcs * 100));
+}
+
 // The pages a void made, byte for byte.
 std::vector<std::string> MadePages(VoidDesign& d, const std::vector<DAMPageNo>& made) {
   std::vector<std::string> out;
@@ -216,12 +298,14 @@ struct FreshBoard : VoidDesign {
   void TestBody() override {}
 };
 
-// What voiding every fill of a board wrote and said: the pages made, the
-// progress port's log and the member client's reports.
+// What voiding every fill of a board wrote and said: the result codes, the
+// pages made, the progress port's log and the member client's reports.
 struct PathRun {
+  std::vector<int> codes;
   std::vector<std::string> pages;
   std::vector<std::string> progress;
   std::vector<std::string> reports;
+  int asked = 0;
 };
 
 std::string ReportText(const TzmcReport& r) {
@@ -231,9 +315,18 @@ std::string ReportText(const TzmcReport& r) {
   return t + " " + std::string(r.payload.begin(), r.payload.end());
 }
 
-// Voids every fill of a fresh board on one path of the booleans.
-PathRun VoidBoardOnPath(bool plain, int ballField) {
-  VoidBoolSetPlain(plain);
+// How a fresh board is voided: on which path of the booleans, on how many
+// threads, and the port's cancel from its n-th question (0 never).
+struct PathOf {
+  bool plain = false;
+  int threads = 1;
+  int cancelAt = 0;
+};
+
+// Voids every fill of a fresh board in turn (the tenth-scale one, or a ball
+// field: 1 without vias, 2 with them, or the standard one for 3).
+PathRun VoidBoardOnPath(PathOf how, int board) {
+  VoidBoolSetPlain(how.plain);
   FreshBoard d;
   d.SetUp();
   // Element numbers run on across boards: both start from the same one.
@@ -241,26 +334,34 @@ PathRun VoidBoardOnPath(bool plain, int ballField) {
   std::vector<DAMPageNo> fills;
   // Without vias between the balls copper islands stay in the holes of the
   // mesh their clearances make.
-  if (ballField)
-    fills.push_back(void_board::BuildBallField(d, 3, 12, ballField == 1 ? 0 : 300));
+  if (board == 1 || board == 2)
+    fills.push_back(void_board::BuildBallField(d, 3, 12, board == 1 ? 0 : 300));
   else
-    fills = void_board::Build(d, void_board::kTenth);
+    fills = void_board::Build(d, board == 3 ? void_board::kStandard : void_board::kTenth);
   // The fills are voided as a batch: the signal data's boxes are made once.
   VoidNetIndexScope index(d.ctx);
   PathRun run;
   RecordingPort port;
+  port.cancelAt = how.cancelAt;
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
-  for (DAMPageNo fillNo : fills) {
-    std::vector<DAMPageNo> made;
-    EXPECT_EQ(void_board::VoidOne(d.ctx, fillNo, &port, &made), kVoidDone);
-    for (std::string& p : MadePages(d, made)) run.pages.push_back(std::move(p));
-  }
+  std::vector<DAMPageNo> made;
+  run.codes = void_board::VoidAll(d.ctx, fills, how.threads, &port, &made);
+  run.pages = MadePages(d, made);
   for (const TzmcReport& r : TZMC_TestTakeReports()) run.reports.push_back(ReportText(r));
   run.progress = std::move(port.log);
+  run.asked = port.asked;
   d.TearDown();
   VoidBoolSetPlain(false);
   return run;
+}
+
+void ExpectSameRun(const PathRun& a, const PathRun& b, int board) {
+  EXPECT_EQ(a.codes, b.codes) << board;
+  ASSERT_EQ(a.pages.size(), b.pages.size()) << board;
+  for (size_t i = 0; i < a.pages.size(); ++i) EXPECT_TRUE(a.pages[i] == b.pages[i]) << board << " page " << i;
+  EXPECT_TRUE(a.progress == b.progress) << board;
+  EXPECT_TRUE(a.reports == b.reports) << board;
 }
 
 // The indexed booleans (pads merged without copying the mesh, holes placed
@@ -268,17 +369,30 @@ PathRun VoidBoardOnPath(bool plain, int ballField) {
 // passed over by their boxes) must write and say what the plain steps write
 // and say.
 TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePagesAndSayTheSame) {
-  for (int ballField : {0, 1, 2}) {
-    PathRun plain = VoidBoardOnPath(true, ballField);
-    PathRun fast = VoidBoardOnPath(false, ballField);
-    ASSERT_EQ(plain.pages.size(), fast.pages.size()) << ballField;
+  for (int board : {0, 1, 2}) {
+    PathRun plain = VoidBoardOnPath({.plain = true}, board);
+    PathRun fast = VoidBoardOnPath({}, board);
     ASSERT_FALSE(plain.pages.empty());
-    for (size_t i = 0; i < plain.pages.size(); ++i)
-      EXPECT_TRUE(plain.pages[i] == fast.pages[i]) << ballField << " page " << i;
     EXPECT_FALSE(plain.progress.empty());
-    EXPECT_TRUE(plain.progress == fast.progress) << ballField;
     EXPECT_FALSE(plain.reports.empty());
-    EXPECT_TRUE(plain.reports == fast.reports) << ballField;
+    ExpectSameRun(plain, fast, board);
+  }
+}
+
+// With the parts and signal passes of the fills run ahead on worker threads
+// (three: the standard board's fills take three rounds), the voids write and say
+// what they do one after another on one thread; so does a run cancelled
+// halfway, whose later fills stop at their first question.
+TEST(VoidBoardPaths, PassesAheadOnWorkersWriteTheSamePagesAndSayTheSame) {
+  for (int board : {0, 2, 3}) {
+    PathRun one = VoidBoardOnPath({}, board);
+    ASSERT_FALSE(one.pages.empty());
+    ExpectSameRun(one, VoidBoardOnPath({.threads = 3}, board), board);
+    if (board != 3) continue;
+    PathRun cancelled = VoidBoardOnPath({.cancelAt = one.asked / 2}, board);
+    EXPECT_EQ(cancelled.codes.back(), kVoidCancelled);
+    EXPECT_EQ(cancelled.codes.front(), kVoidDone);
+    ExpectSameRun(cancelled, VoidBoardOnPath({.threads = 3, .cancelAt = one.asked / 2}, board), board);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
 #include "core/tables/level_table.h"
+#include "core/void/passes/void_net_index.h"
 #include "tests/core/void/passes/void_design.h"
 #include "tests/core/void/void_fixtures.h"
 
@@ -24,11 +25,22 @@ struct VoidPasses : VoidDesign {
     fill = BoardFill();
     fill->status |= kPageStsHighlighted;  // as the command leaves the fill being voided
   }
+  // The pass run as it is, and again with the batch index of signal data
+  // and part boxes installed, which must leave out only what cannot reach.
   std::vector<MinMaxRect> Run(Nuris* (*pass)(DDMContext*, Nuris*, int16_t, const VoidSettings*, VoidWork*),
                               VoidWork w) {
+    VoidWork again = w;
     NurisPtr s(pass(ctx, SetOf(fill), kFillLevel, &vs, &w));
     EXPECT_NE(s, nullptr);
     EXPECT_EQ(w.failures, 0);
+    VoidNetIndexScope index(ctx);
+    NurisPtr indexed(pass(ctx, SetOf(fill), kFillLevel, &vs, &again));
+    auto flat = [](const Nuris* set) {
+      std::vector<int32_t> out;
+      for (const MinMaxRect& r : HoleBoxes(set)) out.insert(out.end(), {r.minx, r.miny, r.maxx, r.maxy});
+      return out;
+    };
+    EXPECT_EQ(flat(indexed.get()), flat(s.get()));
     return HoleBoxes(s.get());
   }
   std::vector<MinMaxRect> RunFigure(VoidWork w) {
