@@ -12,6 +12,7 @@
 //     answer comes from the winding number, which needs no ray (the point is
 //     known to be off the boundary by then).
 #include "core/void/edge_cross.h"
+#include "core/void/bool_switch.h"
 #include "core/void/void_box.h"
 
 #include <algorithm>
@@ -82,6 +83,40 @@ double EdgeSweep(const Heiro* h, int32_t i, FmtXY p) {
   if (!inSegment) return chord;
   return chord + (v.kind == kHeiroArcCcw ? kGeoTwoPi : -kGeoTwoPi);
 }
+
+// Quick rejections that answer as the exact rules do, tested before them
+// (the inside test asks them for every edge and vertex of a contour): a point
+// on an edge lies within 5 units of a line's ends' box, or in an arc's ring
+// or near one of its ends.
+constexpr int32_t kNearBoxReach = 6;
+
+bool InReach(FmtXY p, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  return int64_t{p.x} >= int64_t{std::min(ax, bx)} - kNearBoxReach &&
+         int64_t{p.x} <= int64_t{std::max(ax, bx)} + kNearBoxReach &&
+         int64_t{p.y} >= int64_t{std::min(ay, by)} - kNearBoxReach &&
+         int64_t{p.y} <= int64_t{std::max(ay, by)} + kNearBoxReach;
+}
+
+bool MayTouchEdge(FmtXY p, const HeiroVertex& v, const HeiroVertex& w) {
+  if (v.kind == kHeiroLine) return InReach(p, v.x, v.y, w.x, w.y);
+  return InReach(p, v.x, v.y, v.x, v.y) || InReach(p, w.x, w.y, w.x, w.y) || RingTest(p, v.cx, v.cy, v.radius);
+}
+
+// A ray's line: a vertex further than 16 units from it lies on no part of
+// the ray (the exact test allows 5).
+class RayLine {
+ public:
+  RayLine(FmtXY p, FmtXY e) : p_(p), dx_(double(e.x) - p.x), dy_(double(e.y) - p.y) {
+    reach_ = 16 * std::sqrt(dx_ * dx_ + dy_ * dy_);
+  }
+  bool MayHold(const HeiroVertex& v) const {
+    return std::fabs(dx_ * (double(v.y) - p_.y) - dy_ * (double(v.x) - p_.x)) <= reach_;
+  }
+
+ private:
+  FmtXY p_;
+  double dx_, dy_, reach_;
+};
 
 int WindingInside(const Heiro* h, FmtXY p) {
   double sum = 0;
@@ -186,6 +221,7 @@ int CircleCircleCrossPoints(const ArcEdgeRec& a1, const ArcEdgeRec& a2, FmtXY* l
 int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i) {
   int32_t j = Next(h, i);
   FmtXY p{x, y};
+  if (!VoidBoolPlain() && !MayTouchEdge(p, (*h)[i], (*h)[j])) return 0;
   if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
   return PointOnArcCheck(p, HeiroArcEdge(h, i, j, 1));
 }
@@ -196,12 +232,14 @@ int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
   for (int32_t i = 0; i < h->count; ++i)
     if (HeiroPointOnEdge(x, y, h, i)) return 0;
   FmtXY p{x, y};
+  const bool plain = VoidBoolPlain();
   for (int ray = 1; ray <= kRayTries; ++ray) {
     double t = ray * kRayStep;
     FmtXY e{TruncToInt(x + kRayLength * std::cos(t)), TruncToInt(y + kRayLength * std::sin(t))};
     bool vertexOnRay = false;
+    const RayLine line(p, e);
     for (int32_t i = 0; i < h->count && !vertexOnRay; ++i)
-      vertexOnRay = PointOnSegmentCheck(FmtXY{(*h)[i].x, (*h)[i].y}, p, e) != 0;
+      vertexOnRay = (plain || line.MayHold((*h)[i])) && PointOnSegmentCheck(FmtXY{(*h)[i].x, (*h)[i].y}, p, e) != 0;
     if (vertexOnRay) continue;
     FmtXY min, max;
     Lin_MinMaxPointGet(p.x, p.y, e.x, e.y, &min, &max);
