@@ -15,7 +15,9 @@
 #include "core/void/heiro.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -90,15 +92,23 @@ size_t ArcMidSlot(const ArcMidKey& k) {
   return size_t(h ^ (h >> 29)) & (kArcMidSlots - 1);
 }
 
-// The fingerprint of every vertex's shape words and derived data (never 0).
+// The fingerprint of every vertex's shape words and derived data (never 0):
+// the first 48 bytes of a vertex, as six 64-bit words hashed in six lanes
+// so that the multiplications do not wait on each other.
+constexpr size_t kFingerprintWords = 6;
+static_assert(offsetof(HeiroVertex, x) == 0 && offsetof(HeiroVertex, edgeBox) + sizeof(MinMaxRect) ==
+                                                   kFingerprintWords * sizeof(uint64_t));
+
 uint64_t DerivedFingerprint(const Heiro* h) {
-  uint64_t f = 0xCBF29CE484222325ull ^ uint64_t(uint32_t(h->count));
+  uint64_t lane[kFingerprintWords];
+  for (size_t w = 0; w < kFingerprintWords; ++w) lane[w] = 0xCBF29CE484222325ull + w;
   for (int32_t k = 0; k < h->count; ++k) {
-    const HeiroVertex& v = (*h)[k];
-    for (int32_t word : {v.x, v.y, v.kind, v.cx, v.cy, v.radius, v.midX, v.midY, v.edgeBox.minx, v.edgeBox.miny,
-                         v.edgeBox.maxx, v.edgeBox.maxy})
-      f = (f ^ uint32_t(word)) * 0x100000001B3ull;
+    uint64_t words[kFingerprintWords];
+    std::memcpy(words, &(*h)[k], sizeof words);
+    for (size_t w = 0; w < kFingerprintWords; ++w) lane[w] = std::rotl(lane[w] ^ words[w], 31) * 0x9E3779B97F4A7C15ull;
   }
+  uint64_t f = uint64_t(uint32_t(h->count));
+  for (uint64_t l : lane) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
   return f | 1;
 }
 
