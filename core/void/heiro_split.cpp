@@ -200,10 +200,11 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
 }
 
 int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
+  HeiroInsideTester inside(b);
   for (int32_t i = 0; i < a->count; ++i) {
-    if (HeiroPointInside((*a)[i].x, (*a)[i].y, b) == s) return 1;
+    if (inside((*a)[i].x, (*a)[i].y) == s) return 1;
     FmtXY m = HeiroEdgeMidPoint(a, i);
-    if (HeiroPointInside(m.x, m.y, b) == s) return 1;
+    if (inside(m.x, m.y) == s) return 1;
   }
   return 0;
 }
@@ -211,11 +212,12 @@ int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
 namespace {
 
 int32_t StartEdge(const Heiro* a, const Heiro* b, int midStatus) {
+  HeiroInsideTester inside(b);
   for (int32_t i = 0; i < a->count; ++i) {
     if ((*a)[i].mark || (*a)[Next(a, i)].mark) continue;
-    if (HeiroPointInside((*a)[i].x, (*a)[i].y, b) == 1) continue;
+    if (inside((*a)[i].x, (*a)[i].y) == 1) continue;
     FmtXY m = HeiroEdgeMidPoint(a, i);
-    if (HeiroPointInside(m.x, m.y, b) == midStatus) return i;
+    if (inside(m.x, m.y) == midStatus) return i;
   }
   return -1;
 }
