@@ -103,25 +103,45 @@ bool MayTouchEdge(FmtXY p, const HeiroVertex& v, const HeiroVertex& w) {
   return InReach(p, v.x, v.y, v.x, v.y) || InReach(p, w.x, w.y, w.x, w.y) || RingTest(p, v.cx, v.cy, v.radius);
 }
 
+int32_t Saturated(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Where a point must lie for the on-edge rule of the edge to hold: a line's
+// ends' box, or an arc's circle's box and its ends, each within reach.
+MinMaxRect OnEdgeReach(const HeiroVertex& v, const HeiroVertex& w) {
+  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
+  if (v.kind != kHeiroLine && v.radius > 0) {
+    x0 = std::min<int64_t>(x0, int64_t{v.cx} - v.radius);
+    y0 = std::min<int64_t>(y0, int64_t{v.cy} - v.radius);
+    x1 = std::max<int64_t>(x1, int64_t{v.cx} + v.radius);
+    y1 = std::max<int64_t>(y1, int64_t{v.cy} + v.radius);
+  }
+  return MinMaxRect{Saturated(x0 - kNearBoxReach), Saturated(y0 - kNearBoxReach), Saturated(x1 + kNearBoxReach),
+                    Saturated(y1 + kNearBoxReach)};
+}
+
 // A ray's line: a vertex further than 16 units from it lies on no part of
-// the ray (the exact test allows 5), and an edge whose box, grown by the
-// reach of its crossing rules, lies on one side of it crosses no part of it
-// (every crossing point found lies on both, within 5 units of a line's box
-// or of the arc's ends or circle).
+// the ray (the exact test allows 5), and an edge whose reach box (see
+// OnEdgeReach), grown further, lies on one side of it crosses no part of it
+// (every crossing point found lies on both, within 5 units of a line's ends'
+// box or on the arc's circle).
 class RayLine {
  public:
   RayLine(FmtXY p, FmtXY e) : p_(p), dx_(double(e.x) - p.x), dy_(double(e.y) - p.y) {
     reach_ = 16 * std::sqrt(dx_ * dx_ + dy_ * dy_);
   }
   bool MayHold(const HeiroVertex& v) const { return std::fabs(Side(v.x, v.y)) <= reach_; }
-  bool MayCross(const HeiroVertex& v) const {
-    MinMaxRect e = Grown(v.edgeBox, v.kind == kHeiroLine ? 64 : 1024);
-    double a = Side(e.minx, e.miny), b = Side(e.maxx, e.miny), c = Side(e.minx, e.maxy), d = Side(e.maxx, e.maxy);
+  bool MayCross(const MinMaxRect& reach) const {
+    const double x0 = double(reach.minx) - kCrossReachMore, y0 = double(reach.miny) - kCrossReachMore;
+    const double x1 = double(reach.maxx) + kCrossReachMore, y1 = double(reach.maxy) + kCrossReachMore;
+    double a = Side(x0, y0), b = Side(x1, y0), c = Side(x0, y1), d = Side(x1, y1);
     return !((a > 0 && b > 0 && c > 0 && d > 0) || (a < 0 && b < 0 && c < 0 && d < 0));
   }
 
  private:
-  double Side(int32_t x, int32_t y) const { return dx_ * (double(y) - p_.y) - dy_ * (double(x) - p_.x); }
+  static constexpr double kCrossReachMore = 58;
+  double Side(double x, double y) const { return dx_ * (y - p_.y) - dy_ * (x - p_.x); }
 
   FmtXY p_;
   double dx_, dy_, reach_;
@@ -262,7 +282,8 @@ int RayInside(FmtXY p, const Heiro* h, bool plain) {
     LineEdgeRec rayEdge{p.x, p.y, e.x, e.y};
     int crossings = 0;
     for (int32_t i = 0; i < h->count; ++i) {
-      if (!BoxesMeet((*h)[i].edgeBox, rayBox) || (!plain && !line.MayCross((*h)[i]))) continue;
+      if (!BoxesMeet((*h)[i].edgeBox, rayBox) || (!plain && !line.MayCross(OnEdgeReach((*h)[i], (*h)[Next(h, i)]))))
+        continue;
       FmtXY pts[kCrossPointsMax];
       int n = (*h)[i].kind == kHeiroLine ? LineLineCrossPoints(pts, rayEdge, HeiroLineEdge(h, i, Next(h, i)))
                                          : LineArcCrossPoints(pts, rayEdge, HeiroArcEdge(h, i, Next(h, i), 1), 1);
@@ -271,24 +292,6 @@ int RayInside(FmtXY p, const Heiro* h, bool plain) {
     return crossings % 2 ? 1 : -1;
   }
   return WindingInside(h, p);
-}
-
-int32_t Saturated(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// Where a point must lie for the on-edge rule of the edge to hold: a line's
-// ends' box, or an arc's circle's box and its ends, each within reach.
-MinMaxRect OnEdgeReach(const HeiroVertex& v, const HeiroVertex& w) {
-  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
-  if (v.kind != kHeiroLine && v.radius > 0) {
-    x0 = std::min<int64_t>(x0, int64_t{v.cx} - v.radius);
-    y0 = std::min<int64_t>(y0, int64_t{v.cy} - v.radius);
-    x1 = std::max<int64_t>(x1, int64_t{v.cx} + v.radius);
-    y1 = std::max<int64_t>(y1, int64_t{v.cy} + v.radius);
-  }
-  return MinMaxRect{Saturated(x0 - kNearBoxReach), Saturated(y0 - kNearBoxReach), Saturated(x1 + kNearBoxReach),
-                    Saturated(y1 + kNearBoxReach)};
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 // Box slack of an edge in the grid: arcs of one circle meet across 500 units.
 constexpr int32_t kLineSlack = 64;
 constexpr int32_t kArcSlack = 1024;
-// Up to this many edges of A are compared with B's edges without a grid.
+// With up to this many edges in A or B the pairs are compared without a grid.
 constexpr int32_t kFewEdges = 8;
 
 int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
@@ -121,9 +121,9 @@ Heiro* CrossingList(const Heiro* a, const Heiro* b) {
       for (int32_t j = 0; j < b->count && list; ++j) list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
     return list;
   }
-  if (a->count <= kFewEdges) {
-    // A few edges against B: each pair's boxes are compared directly, by the
-    // same reach the grid gives them.
+  if (a->count <= kFewEdges || b->count <= kFewEdges) {
+    // A few edges on either side: each pair's boxes are compared directly,
+    // by the same reach the grid gives them.
     for (int32_t i = 0; i < a->count && list; ++i) {
       MinMaxRect e = Grown((*a)[i].edgeBox, IsArc((*a)[i]) ? kArcSlack : kLineSlack);
       for (int32_t j = 0; j < b->count && list; ++j)
