@@ -135,8 +135,9 @@ class RayLine {
   bool MayCross(const MinMaxRect& reach) const {
     const double x0 = double(reach.minx) - kCrossReachMore, y0 = double(reach.miny) - kCrossReachMore;
     const double x1 = double(reach.maxx) + kCrossReachMore, y1 = double(reach.maxy) + kCrossReachMore;
-    double a = Side(x0, y0), b = Side(x1, y0), c = Side(x0, y1), d = Side(x1, y1);
-    return !((a > 0 && b > 0 && c > 0 && d > 0) || (a < 0 && b < 0 && c < 0 && d < 0));
+    // The side is linear: its extremes over the box lie at two corners.
+    double high = Side(dy_ > 0 ? x0 : x1, dx_ > 0 ? y1 : y0), low = Side(dy_ > 0 ? x1 : x0, dx_ > 0 ? y0 : y1);
+    return high >= 0 && low <= 0;
   }
 
  private:
@@ -265,8 +266,9 @@ bool OffBox(int32_t x, int32_t y, const MinMaxRect& b) {
   return x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5;
 }
 
-// The inside status of a point known to lie off the boundary, by rays.
-int RayInside(FmtXY p, const Heiro* h, bool plain) {
+// The inside status of a point known to lie off the boundary, by rays; the
+// edges' reach boxes when listed.
+int RayInside(FmtXY p, const Heiro* h, bool plain, const std::vector<MinMaxRect>* reach = nullptr) {
   const int32_t x = p.x, y = p.y;
   for (int ray = 1; ray <= kRayTries; ++ray) {
     double t = ray * kRayStep;
@@ -282,8 +284,8 @@ int RayInside(FmtXY p, const Heiro* h, bool plain) {
     LineEdgeRec rayEdge{p.x, p.y, e.x, e.y};
     int crossings = 0;
     for (int32_t i = 0; i < h->count; ++i) {
-      if (!BoxesMeet((*h)[i].edgeBox, rayBox) || (!plain && !line.MayCross(OnEdgeReach((*h)[i], (*h)[Next(h, i)]))))
-        continue;
+      if (!BoxesMeet((*h)[i].edgeBox, rayBox)) continue;
+      if (!plain && !line.MayCross(reach ? (*reach)[size_t(i)] : OnEdgeReach((*h)[i], (*h)[Next(h, i)]))) continue;
       FmtXY pts[kCrossPointsMax];
       int n = (*h)[i].kind == kHeiroLine ? LineLineCrossPoints(pts, rayEdge, HeiroLineEdge(h, i, Next(h, i)))
                                          : LineArcCrossPoints(pts, rayEdge, HeiroArcEdge(h, i, Next(h, i), 1), 1);
@@ -319,7 +321,7 @@ int HeiroInsideTester::operator()(int32_t x, int32_t y) {
     const MinMaxRect& r = reach_[size_t(i)];
     if (x >= r.minx && x <= r.maxx && y >= r.miny && y <= r.maxy && PointOnEdge(p, h_, i, true)) return 0;
   }
-  return RayInside(p, h_, false);
+  return RayInside(p, h_, false, &reach_);
 }
 
 void HeiroSortEdgePoints(FmtXY* points, int count, const HeiroVertex& v) {
