@@ -12,11 +12,13 @@
 //     answer comes from the winding number, which needs no ray (the point is
 //     known to be off the boundary by then).
 #include "core/void/edge_cross.h"
+#include "core/void/bool_switch.h"
 #include "core/void/void_box.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "core/base/geometry/arc.h"
@@ -81,6 +83,77 @@ double EdgeSweep(const Heiro* h, int32_t i, FmtXY p) {
   }
   if (!inSegment) return chord;
   return chord + (v.kind == kHeiroArcCcw ? kGeoTwoPi : -kGeoTwoPi);
+}
+
+// Quick rejections that answer as the exact rules do, tested before them
+// (the inside test asks them for every edge and vertex of a contour): a point
+// on an edge lies within 5 units of a line's ends' box, or in an arc's ring
+// or near one of its ends.
+constexpr int32_t kNearBoxReach = 6;
+
+bool InReach(FmtXY p, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  return int64_t{p.x} >= int64_t{std::min(ax, bx)} - kNearBoxReach &&
+         int64_t{p.x} <= int64_t{std::max(ax, bx)} + kNearBoxReach &&
+         int64_t{p.y} >= int64_t{std::min(ay, by)} - kNearBoxReach &&
+         int64_t{p.y} <= int64_t{std::max(ay, by)} + kNearBoxReach;
+}
+
+bool MayTouchEdge(FmtXY p, const HeiroVertex& v, const HeiroVertex& w) {
+  if (v.kind == kHeiroLine) return InReach(p, v.x, v.y, w.x, w.y);
+  return InReach(p, v.x, v.y, v.x, v.y) || InReach(p, w.x, w.y, w.x, w.y) || RingTest(p, v.cx, v.cy, v.radius);
+}
+
+int32_t Saturated(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Where a point must lie for the on-edge rule of the edge to hold: a line's
+// ends' box, or an arc's circle's box and its ends, each within reach.
+MinMaxRect OnEdgeReach(const HeiroVertex& v, const HeiroVertex& w) {
+  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
+  if (v.kind != kHeiroLine && v.radius > 0) {
+    x0 = std::min<int64_t>(x0, int64_t{v.cx} - v.radius);
+    y0 = std::min<int64_t>(y0, int64_t{v.cy} - v.radius);
+    x1 = std::max<int64_t>(x1, int64_t{v.cx} + v.radius);
+    y1 = std::max<int64_t>(y1, int64_t{v.cy} + v.radius);
+  }
+  return MinMaxRect{Saturated(x0 - kNearBoxReach), Saturated(y0 - kNearBoxReach), Saturated(x1 + kNearBoxReach),
+                    Saturated(y1 + kNearBoxReach)};
+}
+
+// A ray's line: a vertex further than 16 units from it lies on no part of
+// the ray (the exact test allows 5), and an edge whose reach box (see
+// OnEdgeReach), grown further, lies on one side of it crosses no part of it
+// (every crossing point found lies on both, within 5 units of a line's ends'
+// box or on the arc's circle).
+class RayLine {
+ public:
+  RayLine(FmtXY p, FmtXY e) : p_(p), dx_(double(e.x) - p.x), dy_(double(e.y) - p.y) {
+    reach_ = 16 * std::sqrt(dx_ * dx_ + dy_ * dy_);
+  }
+  bool MayHold(const HeiroVertex& v) const { return std::fabs(Side(v.x, v.y)) <= reach_; }
+  bool MayCross(const MinMaxRect& reach) const {
+    const double x0 = double(reach.minx) - kCrossReachMore, y0 = double(reach.miny) - kCrossReachMore;
+    const double x1 = double(reach.maxx) + kCrossReachMore, y1 = double(reach.maxy) + kCrossReachMore;
+    // The side is linear: its extremes over the box lie at two corners.
+    double high = Side(dy_ > 0 ? x0 : x1, dx_ > 0 ? y1 : y0), low = Side(dy_ > 0 ? x1 : x0, dx_ > 0 ? y0 : y1);
+    return high >= 0 && low <= 0;
+  }
+
+ private:
+  static constexpr double kCrossReachMore = 58;
+  double Side(double x, double y) const { return dx_ * (y - p_.y) - dy_ * (x - p_.x); }
+
+  FmtXY p_;
+  double dx_, dy_, reach_;
+};
+
+// The on-edge test with its quick rejection when 'quick'.
+int PointOnEdge(FmtXY p, const Heiro* h, int32_t i, bool quick) {
+  int32_t j = Next(h, i);
+  if (quick && !MayTouchEdge(p, (*h)[i], (*h)[j])) return 0;
+  if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
+  return PointOnArcCheck(p, HeiroArcEdge(h, i, j, 1));
 }
 
 int WindingInside(const Heiro* h, FmtXY p) {
@@ -184,24 +257,26 @@ int CircleCircleCrossPoints(const ArcEdgeRec& a1, const ArcEdgeRec& a2, FmtXY* l
 }
 
 int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i) {
-  int32_t j = Next(h, i);
-  FmtXY p{x, y};
-  if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
-  return PointOnArcCheck(p, HeiroArcEdge(h, i, j, 1));
+  return PointOnEdge(FmtXY{x, y}, h, i, !VoidBoolPlain());
 }
 
-int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
-  const MinMaxRect& b = h->box;
-  if (x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5) return -1;
-  for (int32_t i = 0; i < h->count; ++i)
-    if (HeiroPointOnEdge(x, y, h, i)) return 0;
-  FmtXY p{x, y};
+namespace {
+
+bool OffBox(int32_t x, int32_t y, const MinMaxRect& b) {
+  return x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5;
+}
+
+// The inside status of a point known to lie off the boundary, by rays; the
+// edges' reach boxes when listed.
+int RayInside(FmtXY p, const Heiro* h, bool plain, const std::vector<MinMaxRect>* reach = nullptr) {
+  const int32_t x = p.x, y = p.y;
   for (int ray = 1; ray <= kRayTries; ++ray) {
     double t = ray * kRayStep;
     FmtXY e{TruncToInt(x + kRayLength * std::cos(t)), TruncToInt(y + kRayLength * std::sin(t))};
     bool vertexOnRay = false;
+    const RayLine line(p, e);
     for (int32_t i = 0; i < h->count && !vertexOnRay; ++i)
-      vertexOnRay = PointOnSegmentCheck(FmtXY{(*h)[i].x, (*h)[i].y}, p, e) != 0;
+      vertexOnRay = (plain || line.MayHold((*h)[i])) && PointOnSegmentCheck(FmtXY{(*h)[i].x, (*h)[i].y}, p, e) != 0;
     if (vertexOnRay) continue;
     FmtXY min, max;
     Lin_MinMaxPointGet(p.x, p.y, e.x, e.y, &min, &max);
@@ -210,6 +285,7 @@ int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
     int crossings = 0;
     for (int32_t i = 0; i < h->count; ++i) {
       if (!BoxesMeet((*h)[i].edgeBox, rayBox)) continue;
+      if (!plain && !line.MayCross(reach ? (*reach)[size_t(i)] : OnEdgeReach((*h)[i], (*h)[Next(h, i)]))) continue;
       FmtXY pts[kCrossPointsMax];
       int n = (*h)[i].kind == kHeiroLine ? LineLineCrossPoints(pts, rayEdge, HeiroLineEdge(h, i, Next(h, i)))
                                          : LineArcCrossPoints(pts, rayEdge, HeiroArcEdge(h, i, Next(h, i), 1), 1);
@@ -218,6 +294,34 @@ int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
     return crossings % 2 ? 1 : -1;
   }
   return WindingInside(h, p);
+}
+
+}  // namespace
+
+int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
+  if (OffBox(x, y, h->box)) return -1;
+  FmtXY p{x, y};
+  const bool plain = VoidBoolPlain();
+  for (int32_t i = 0; i < h->count; ++i)
+    if (PointOnEdge(p, h, i, !plain)) return 0;
+  return RayInside(p, h, plain);
+}
+
+HeiroInsideTester::HeiroInsideTester(const Heiro* h) : h_(h), plain_(VoidBoolPlain()) {}
+
+int HeiroInsideTester::operator()(int32_t x, int32_t y) {
+  if (OffBox(x, y, h_->box)) return -1;
+  if (plain_ || h_->count < kReachListMin) return HeiroPointInside(x, y, h_);
+  if (reach_.empty()) {
+    reach_.reserve(size_t(h_->count));
+    for (int32_t i = 0; i < h_->count; ++i) reach_.push_back(OnEdgeReach((*h_)[i], (*h_)[Next(h_, i)]));
+  }
+  FmtXY p{x, y};
+  for (int32_t i = 0; i < h_->count; ++i) {
+    const MinMaxRect& r = reach_[size_t(i)];
+    if (x >= r.minx && x <= r.maxx && y >= r.miny && y <= r.maxy && PointOnEdge(p, h_, i, true)) return 0;
+  }
+  return RayInside(p, h_, false, &reach_);
 }
 
 void HeiroSortEdgePoints(FmtXY* points, int count, const HeiroVertex& v) {

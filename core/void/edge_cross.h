@@ -3,6 +3,7 @@
 // Pure functions on caller-owned data.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/void/heiro.h"
@@ -35,6 +36,21 @@ int CircleCircleCrossPoints(const ArcEdgeRec& a1, const ArcEdgeRec& a2, FmtXY* l
 // 1 inside, 0 on the boundary (within 5 units), -1 outside. The contour's
 // derived data must be current.
 int HeiroPointInside(int32_t x, int32_t y, const Heiro* h);
+// The same test of many points against one contour that does not change
+// meanwhile: off the plain path, where each edge's on-edge rule can hold is
+// listed once, on the first point that needs it.
+class HeiroInsideTester {
+ public:
+  explicit HeiroInsideTester(const Heiro* h);
+  int operator()(int32_t x, int32_t y);
+
+ private:
+  // Smaller contours are tested edge by edge.
+  static constexpr int32_t kReachListMin = 16;
+  const Heiro* h_;
+  bool plain_;
+  std::vector<MinMaxRect> reach_;
+};
 int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i);
 // Orders the points along the edge that leaves vertex v.
 void HeiroSortEdgePoints(FmtXY* points, int count, const HeiroVertex& v);

@@ -15,7 +15,9 @@
 #include "core/void/heiro.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +27,7 @@
 #include "core/base/geometry/geometry_internal.h"
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/void_strings.h"
 #include "platform/msgbox.h"
 #include "platform/text_file.h"
@@ -87,6 +90,26 @@ size_t ArcMidSlot(const ArcMidKey& k) {
   for (int32_t v : {k.x0, k.y0, k.x1, k.y1, k.cx, k.cy, k.radius, k.kind})
     h = (h ^ uint32_t(v)) * 0x100000001B3ull;
   return size_t(h ^ (h >> 29)) & (kArcMidSlots - 1);
+}
+
+// The fingerprint of every vertex's shape words and derived data (never 0):
+// the first 48 bytes of a vertex, as six 64-bit words hashed in six lanes
+// so that the multiplications do not wait on each other.
+constexpr size_t kFingerprintWords = 6;
+static_assert(offsetof(HeiroVertex, x) == 0 && offsetof(HeiroVertex, edgeBox) + sizeof(MinMaxRect) ==
+                                                   kFingerprintWords * sizeof(uint64_t));
+
+uint64_t DerivedFingerprint(const Heiro* h) {
+  uint64_t lane[kFingerprintWords];
+  for (size_t w = 0; w < kFingerprintWords; ++w) lane[w] = 0xCBF29CE484222325ull + w;
+  for (int32_t k = 0; k < h->count; ++k) {
+    uint64_t words[kFingerprintWords];
+    std::memcpy(words, &(*h)[k], sizeof words);
+    for (size_t w = 0; w < kFingerprintWords; ++w) lane[w] = std::rotl(lane[w] ^ words[w], 31) * 0x9E3779B97F4A7C15ull;
+  }
+  uint64_t f = uint64_t(uint32_t(h->count));
+  for (uint64_t l : lane) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
+  return f | 1;
 }
 
 void ShowNullArgument(int id) {
@@ -194,6 +217,7 @@ void HeiroUpdateVertex(Heiro* h, int32_t i) {
 int32_t HeiroUpdateBox(Heiro* h) {
   if (!h) return 0;
   for (int32_t i = 0; i < h->count; ++i) HeiroUpdateVertex(h, i);
+  h->derived = DerivedFingerprint(h);
   return h->count;
 }
 
@@ -301,7 +325,20 @@ Heiro* HeiroDup(const Heiro* h) {
   if (!dup) return nullptr;
   std::memcpy(dup->Vertices(), h->Vertices(), size_t(h->count) * sizeof(HeiroVertex));
   dup->count = h->count;
-  HeiroUpdateBox(dup);
+  // Derived data still what a full update made for these vertices is what
+  // the copy's update would make again; the box is their edges' cover.
+  if (VoidBoolPlain() || h->derived == 0 || DerivedFingerprint(h) != h->derived) {
+    HeiroUpdateBox(dup);
+    return dup;
+  }
+  for (int32_t i = 0; i < dup->count; ++i) {
+    const MinMaxRect& e = (*dup)[i].edgeBox;
+    dup->box.minx = std::min(dup->box.minx, e.minx);
+    dup->box.miny = std::min(dup->box.miny, e.miny);
+    dup->box.maxx = std::max(dup->box.maxx, e.maxx);
+    dup->box.maxy = std::max(dup->box.maxy, e.maxy);
+  }
+  dup->derived = h->derived;
   return dup;
 }
 

@@ -51,6 +51,10 @@ struct Heiro {
   // The edge merge's fingerprint of the shape it last left unchanged (0 for
   // none): the same shape again needs no merge.
   uint64_t settled;
+  // A fingerprint of the vertices, derived data included, taken when all of
+  // it was last computed (0 for none): while they match, a copy can take the
+  // derived data as it is.
+  uint64_t derived;
   HeiroVertex* Vertices() { return reinterpret_cast<HeiroVertex*>(this + 1); }
   const HeiroVertex* Vertices() const { return reinterpret_cast<const HeiroVertex*>(this + 1); }
   HeiroVertex& operator[](int32_t i) { return Vertices()[i]; }

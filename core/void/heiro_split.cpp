@@ -26,6 +26,8 @@ namespace {
 // Box slack of an edge in the grid: arcs of one circle meet across 500 units.
 constexpr int32_t kLineSlack = 64;
 constexpr int32_t kArcSlack = 1024;
+// With up to this many edges in A or B the pairs are compared without a grid.
+constexpr int32_t kFewEdges = 8;
 
 int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 
@@ -119,6 +121,17 @@ Heiro* CrossingList(const Heiro* a, const Heiro* b) {
       for (int32_t j = 0; j < b->count && list; ++j) list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
     return list;
   }
+  if (a->count <= kFewEdges || b->count <= kFewEdges) {
+    // A few edges on either side: each pair's boxes are compared directly,
+    // by the same reach the grid gives them.
+    for (int32_t i = 0; i < a->count && list; ++i) {
+      MinMaxRect e = Grown((*a)[i].edgeBox, IsArc((*a)[i]) ? kArcSlack : kLineSlack);
+      for (int32_t j = 0; j < b->count && list; ++j)
+        if (BoxesMeet(e, Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack)))
+          list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
+    }
+    return list;
+  }
   EdgeGrid grid(b);
   for (int32_t i = 0; i < a->count && list; ++i)
     for (int32_t j : grid.Near(a, i)) {
@@ -187,10 +200,11 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
 }
 
 int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
+  HeiroInsideTester inside(b);
   for (int32_t i = 0; i < a->count; ++i) {
-    if (HeiroPointInside((*a)[i].x, (*a)[i].y, b) == s) return 1;
+    if (inside((*a)[i].x, (*a)[i].y) == s) return 1;
     FmtXY m = HeiroEdgeMidPoint(a, i);
-    if (HeiroPointInside(m.x, m.y, b) == s) return 1;
+    if (inside(m.x, m.y) == s) return 1;
   }
   return 0;
 }
@@ -198,11 +212,12 @@ int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
 namespace {
 
 int32_t StartEdge(const Heiro* a, const Heiro* b, int midStatus) {
+  HeiroInsideTester inside(b);
   for (int32_t i = 0; i < a->count; ++i) {
     if ((*a)[i].mark || (*a)[Next(a, i)].mark) continue;
-    if (HeiroPointInside((*a)[i].x, (*a)[i].y, b) == 1) continue;
+    if (inside((*a)[i].x, (*a)[i].y) == 1) continue;
     FmtXY m = HeiroEdgeMidPoint(a, i);
-    if (HeiroPointInside(m.x, m.y, b) == midStatus) return i;
+    if (inside(m.x, m.y) == midStatus) return i;
   }
   return -1;
 }

@@ -78,6 +78,23 @@ bool AddCutHoles(NurisPtr& u, const Nuri* from, const Nuri* other, bool* inside)
   return true;
 }
 
+// Puts hole k of R into the region in the slot as a hole: moved when R is
+// given up ('take'; an empty hole is copied, failing as the copy does), else
+// a copy. False when memory ran out (the slot is then released and null).
+bool PlaceHole(Nuri*& slot, Nuri* r, int32_t k, bool take) {
+  Heiro* g = (*r)[k];
+  if (!take || g->count == 0) return AppendHeiroDup(slot, g, kHeiroHole);
+  slot = NuriAppend(slot, g, kHeiroHole);
+  if (slot) (*r)[k] = nullptr;
+  return slot != nullptr;
+}
+
+// R minus the area inside H (see NuriSubtractHole). When 'take' is set R is
+// given up: its holes the cut leaves alone move into the result, leaving
+// empty slots in R, instead of being copied (a copy of a copy is the same
+// record).
+Nuris* SubtractHole(Nuri* r, const Heiro* h, bool take);
+
 }  // namespace
 
 Nuris* NuriUnion(const Nuri* a, const Nuri* b) {
@@ -97,7 +114,11 @@ Nuris* NuriUnion(const Nuri* a, const Nuri* b) {
   return u.release();
 }
 
-Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) {
+Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) { return SubtractHole(r, h, false); }
+
+namespace {
+
+Nuris* SubtractHole(Nuri* r, const Heiro* h, bool take) {
   if (r->count == 1) return HeiroDifference((*r)[0], h);
   bool plain = VoidBoolPlain();
   // Off the plain path the cut is H itself until a union replaces it, and
@@ -148,8 +169,8 @@ Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) {
           home = &(*islands)[m];
           break;
         }
-      if (!AppendHeiroDup(*home, g, kHeiroHole)) return nullptr;
       g->scratch = 1;
+      if (!PlaceHole(*home, r, k, take)) return nullptr;
     }
   } else {
     for (int32_t k = 1; k < r->count; ++k) {
@@ -158,19 +179,21 @@ Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) {
         NurisPtr p(HeiroUnion((*(*q)[m])[0], g));
         if (!p) return nullptr;
         if (p->count != 1) continue;
-        if (!AppendHeiroDup((*q)[m], g, kHeiroHole)) return nullptr;
         g->scratch = 1;
+        if (!PlaceHole((*q)[m], r, k, take)) return nullptr;
       }
       for (int32_t m = 0; m < islands->count && !g->scratch; ++m) {
         if (!Within(g, (*(*islands)[m])[0])) continue;
-        if (!AppendHeiroDup((*islands)[m], g, kHeiroHole)) return nullptr;
         g->scratch = 1;
+        if (!PlaceHole((*islands)[m], r, k, take)) return nullptr;
       }
     }
   }
   if (!AppendDups(q, islands.get())) return nullptr;
   return q.release();
 }
+
+}  // namespace
 
 Nuris* NuriDifference(const Nuri* a, const Nuri* b) {
   if (a->count == 1 && b->count == 1) return HeiroDifference((*a)[0], (*b)[0]);
@@ -188,7 +211,9 @@ Nuris* NuriDifference(const Nuri* a, const Nuri* b) {
 }
 
 int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h) {
-  NurisPtr p(NuriSubtractHole((*q)[k], h));
+  // Off the plain path the region is given up to the cut (it is released
+  // right after).
+  NurisPtr p(SubtractHole((*q)[k], h, !VoidBoolPlain()));
   if (!p) return -1;
   if (p->count == 0) {
     NuriFree((*q)[k]);

@@ -17,6 +17,10 @@
 //     arc's tangent lies near that ray, the engine's own test decides.
 // (3) Holes put in front wait in a list per fragment and are placed, newest
 //     first, before any plain step touches that fragment.
+// (4) After a plain step a fragment holds holes the first index does not
+//     know (a cut united with holes); a further hole still goes in front
+//     when its box stays out of the union's reach of every hole the fragment
+//     holds, tested one by one, and it is clear inside the new outline.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -159,6 +163,15 @@ struct Fragment {
   std::shared_ptr<OutlineRows> rows;  // made when first asked for
 };
 
+// Whether a hole of the region lies within the union's quick-test reach of
+// H (the plain step would then unite them).
+bool NearAHoleOf(const Nuri* r, const Heiro* h) {
+  const MinMaxRect reach = Grown(h->box, kUnionReach);
+  for (int32_t m = 1; m < r->count; ++m)
+    if (BoxesMeet(reach, (*r)[m]->box)) return true;
+  return false;
+}
+
 // Puts the waiting holes in front of the fragment's holes, newest first.
 bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p) {
   if (p.front.empty()) return true;
@@ -197,8 +210,10 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
         ++k;
         continue;
       }
-      if (!p.plainOnly && !p.rows) p.rows = std::make_shared<OutlineRows>((*(*q)[k])[0]);
-      if (!p.plainOnly && !near[size_t(hi)] && ClearInside(*p.rows, h)) {
+      // After a plain step the fragment's holes are tested one by one.
+      bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf((*q)[k], h));
+      if (apart && !p.rows) p.rows = std::make_shared<OutlineRows>((*(*q)[k])[0]);
+      if (apart && ClearInside(*p.rows, h)) {
         p.front.push_back(h);
         p.reach = Cover(p.reach, h->box);
         ++k;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/void/bool_switch.h"
+
 #include "tests/core/void/void_fixtures.h"
 
 namespace {
@@ -174,6 +176,54 @@ TEST(EdgeCross, EdgeRecordsAndSorting) {
   EXPECT_EQ(List(pts, 3), (std::vector<Pt>{{-1000, 0}, {0, 1000}, {1000, 0}}));
   HeiroSortEdgePoints(pts, 3, MakeHeiroVertex(-1000, 0, kHeiroLine, 0, 0, 0));
   EXPECT_EQ(List(pts, 3), (std::vector<Pt>{{-1000, 0}, {0, 1000}, {1000, 0}}));
+  HeiroFree(h);
+}
+
+// A contour of eight teeth: an arc of radius 100000 (every other one across
+// an axis), then two lines in to radius 60000 and out again.
+Heiro* Teeth() {
+  auto at = [](double degrees, double r) {
+    double a = degrees * kGeoPi / 180;
+    return std::pair<int32_t, int32_t>{int32_t(std::lround(r * std::cos(a))), int32_t(std::lround(r * std::sin(a)))};
+  };
+  Heiro* h = MakeFmtHeiro(0, kHeiroOutline);
+  for (int k = 0; k < 8; ++k) {
+    auto [x0, y0] = at(k * 45.0 + 20, 100000);
+    auto [x1, y1] = at(k * 45.0 + 50, 100000);
+    auto [x2, y2] = at(k * 45.0 + 57.5, 60000);
+    h = HeiroAppend(h, MakeHeiroVertex(x0, y0, kHeiroArcCcw, 0, 0, 100000));
+    h = HeiroAppend(h, MakeHeiroVertex(x1, y1, kHeiroLine, 0, 0, 0));
+    h = HeiroAppend(h, MakeHeiroVertex(x2, y2, kHeiroLine, 0, 0, 0));
+  }
+  HeiroUpdateBox(h);
+  return h;
+}
+
+TEST(EdgeCross, TheInsideTesterAnswersAsThePlainTestNearEveryEdge) {
+  Heiro* h = Teeth();
+  std::vector<Pt> points;
+  for (double deg = 0; deg < 360; deg += 0.7)
+    for (double r : {0.0, 30000.0, 59990.0, 59996.0, 60000.0, 60004.0, 60010.0, 80000.0, 99988.0, 99994.0, 99997.0,
+                     100000.0, 100003.0, 100006.0, 100012.0, 120000.0}) {
+      double a = deg * kGeoPi / 180;
+      points.push_back({int32_t(std::lround(r * std::cos(a))), int32_t(std::lround(r * std::sin(a)))});
+    }
+  // Around every vertex, within and just beyond the 5-unit reach.
+  for (int32_t i = 0; i < h->count; ++i)
+    for (int32_t dx : {-7, -5, -4, 0, 4, 5, 7})
+      for (int32_t dy : {-6, 0, 6}) points.push_back({(*h)[i].x + dx, (*h)[i].y + dy});
+  std::vector<int> plain;
+  VoidBoolSetPlain(true);
+  for (const Pt& p : points) plain.push_back(HeiroPointInside(p.x, p.y, h));
+  VoidBoolSetPlain(false);
+  HeiroInsideTester inside(h);
+  int onEdge = 0;
+  for (size_t k = 0; k < points.size(); ++k) {
+    EXPECT_EQ(inside(points[k].x, points[k].y), plain[k]) << points[k];
+    EXPECT_EQ(HeiroPointInside(points[k].x, points[k].y, h), plain[k]) << points[k];
+    onEdge += plain[k] == 0;
+  }
+  EXPECT_GT(onEdge, 100);  // the sample does probe the boundary
   HeiroFree(h);
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "core/void/bool_switch.h"
 #include "tests/core/void/void_fixtures.h"
 #include "tests/support/test_env.h"
 
@@ -159,6 +161,43 @@ TEST(Heiro, DuplicatesCarryEveryFieldAndAnExactBox) {
   NurisFree(s);
   HeiroFree(d);
   HeiroFree(h);
+}
+
+TEST(Heiro, ACopyTakesOverDerivedDataOnlyWhileItIsCurrent) {
+  LeakCheck leaks;
+  // Ways of leaving derived data behind the vertices after a full update.
+  struct Case {
+    const char* name;
+    void (*change)(Heiro*);
+  } cases[] = {
+      {"unchanged", [](Heiro*) {}},
+      {"a vertex moved", [](Heiro* h) { (*h)[2].x += 300; }},
+      {"an arc's centre moved", [](Heiro* h) { (*h)[1].cx -= 100; }},
+      {"a midpoint overwritten", [](Heiro* h) { (*h)[0].midX = 7; }},
+      {"an edge box overwritten", [](Heiro* h) { (*h)[3].edgeBox = MinMaxRect{0, 0, 1, 1}; }},
+      {"a vertex updated alone", [](Heiro* h) {
+         (*h)[2].y += 50;
+         HeiroUpdateVertex(h, 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    Heiro* h = Contour({{0, 0}, {1000, 0, kHeiroArcCcw, 1000, 500, 500}, {1000, 1000}, {0, 1000}});
+    c.change(h);
+    VoidBoolSetPlain(true);
+    Heiro* plain = HeiroDup(h);
+    VoidBoolSetPlain(false);
+    Heiro* fast = HeiroDup(h);
+    ASSERT_TRUE(plain && fast) << c.name;
+    for (int32_t i = 0; i < h->count; ++i) {
+      EXPECT_EQ((*fast)[i].midX, (*plain)[i].midX) << c.name << " " << i;
+      EXPECT_EQ((*fast)[i].midY, (*plain)[i].midY) << c.name << " " << i;
+      EXPECT_EQ(std::memcmp(&(*fast)[i].edgeBox, &(*plain)[i].edgeBox, sizeof(MinMaxRect)), 0) << c.name << " " << i;
+    }
+    EXPECT_EQ(std::memcmp(&fast->box, &plain->box, sizeof(MinMaxRect)), 0) << c.name;
+    HeiroFree(fast);
+    HeiroFree(plain);
+    HeiroFree(h);
+  }
 }
 
 TEST(Heiro, DuplicatingNullShowsTheFunctionsName) {
