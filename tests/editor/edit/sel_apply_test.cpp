@@ -14,6 +14,16 @@
 namespace {
 
 struct SelApplyTest : tolva::test::SelEngineFixture {
+  // A line of level 1 from (0, 0) to (1000, 0) with a straight taper at its
+  // second end (element 900); 0 when the taper cannot be stored.
+  int32_t TaperedLine() {
+    const int32_t no = Line(1, 0, 0, 1000, 0);
+    FigTaperRec t{};
+    DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 0, 0, 1000, 0, 0, 0, 0, 50, 1000, 0, 200,
+                        kFigTaperAtSecond, &t);
+    t.elementNo = 900;
+    return DDM_RegistorFigTaper(ctx, &t, 1, &LineRec(no).taperPage) ? no : 0;
+  }
   int CountOps(const std::vector<TzmcReport>& reps, int op, uint32_t code) {
     return static_cast<int>(std::count_if(reps.begin(), reps.end(),
                                           [&](const TzmcReport& r) { return r.operation == op && r.dataCode == code; }));
@@ -103,12 +113,8 @@ TEST_F(SelApplyTest, ALevelMoveReinsertsOtherLevelsAndUndoRestoresExactly) {
 // The copy on the new level takes the line's taper link (the deleted line
 // keeps none: one owner per taper page); the take-back hands it back.
 TEST_F(SelApplyTest, ALevelMoveTakesTheLinesTapersToTheNewLevelAndUndoBack) {
-  const int32_t go = Line(1, 0, 0, 1000, 0);
-  FigTaperRec t{};
-  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 0, 0, 1000, 0, 0, 0, 0, 50, 1000, 0, 200, kFigTaperAtSecond,
-                      &t);
-  t.elementNo = 900;
-  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &LineRec(go).taperPage), nullptr);
+  const int32_t go = TaperedLine();
+  ASSERT_NE(go, 0);
   LineRec(go).status |= kSelMark;
   SelKindFilter f = AllKinds(kEditMoveKind);
   f.levelEdit = 1;
@@ -155,12 +161,8 @@ TEST_F(SelApplyTest, DeleteAndRestore) {
 }
 
 TEST_F(SelApplyTest, ADeletedLineTakesItsTapersAlongAndItsRestoreBringsThemBack) {
-  const int32_t l = Line(1, 0, 0, 1000, 0);
-  FigTaperRec t{};
-  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 0, 0, 1000, 0, 0, 0, 0, 50, 1000, 0, 200, kFigTaperAtSecond,
-                      &t);
-  t.elementNo = 900;
-  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &LineRec(l).taperPage), nullptr);
+  const int32_t l = TaperedLine();
+  ASSERT_NE(l, 0);
   auto tapers = [&] {
     int32_t n = 0;
     return drcLineTaperData(ctx, LineRec(l), &n) ? n : 0;
@@ -180,12 +182,8 @@ TEST_F(SelApplyTest, ADeletedLineTakesItsTapersAlongAndItsRestoreBringsThemBack)
 }
 
 TEST_F(SelApplyTest, ALinesTapersFollowItsShownStateMovesAndCopies) {
-  const int32_t l = Line(1, 0, 0, 1000, 0);
-  FigTaperRec t{};
-  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 0, 0, 1000, 0, 0, 0, 0, 50, 1000, 0, 200, kFigTaperAtSecond,
-                      &t);
-  t.elementNo = 900;
-  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &LineRec(l).taperPage), nullptr);
+  const int32_t l = TaperedLine();
+  ASSERT_NE(l, 0);
   auto tapersOf = [&](int32_t no) {
     int32_t n = 0;
     void* page = drcLineTaperData(ctx, LineRec(no), &n);
