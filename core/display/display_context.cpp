@@ -97,6 +97,32 @@ inline int32_t Round(double v) {
   return static_cast<int32_t>(r);
 }
 
+// Round(d * zoom / units) without the division on nearly every point: d
+// times the kept zoom / units differs from the divided value by a few units
+// in the last place, so the two round alike unless the value lies within
+// that of a rounding edge (a half); there, and for values near the 32-bit
+// limits, the division decides.
+inline int32_t Scaled(double d, double scale, double zoom, int32_t units) {
+  constexpr double kEdge = 1.0 / 1024;
+  const double v = d * scale;
+  if (v > -2e9 && v < 2e9) {
+    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+    const auto k = static_cast<int32_t>(r);
+    const double f = r >= k ? r - k : k - r;
+    if (f > kEdge && f < 1 - kEdge) return k;
+  }
+  return Round(d * zoom / units);
+}
+
+void KeepScale(const DisplaySC* sc) {
+  if (sc->scaleZoom == sc->zoom && sc->scaleUnitsX == sc->unitsX && sc->scaleUnitsY == sc->unitsY) return;
+  sc->scaleZoom = sc->zoom;
+  sc->scaleUnitsX = sc->unitsX;
+  sc->scaleUnitsY = sc->unitsY;
+  sc->scaleX = sc->zoom / sc->unitsX;
+  sc->scaleY = sc->zoom / sc->unitsY;
+}
+
 }  // namespace
 
 FmtXY DSP_LPtoDPz(const DisplaySC* sc, int32_t x, int32_t y) {
@@ -105,12 +131,10 @@ FmtXY DSP_LPtoDPz(const DisplaySC* sc, int32_t x, int32_t y) {
   // never wrap round to the other side of the view.
   const double dx = static_cast<double>(x) - sc->centreX;
   const double dy = static_cast<double>(y) - sc->centreY;
-  switch (sc->viewMode) {
-    case 0: return FmtXY{Round(dx * sc->zoom / sc->unitsX), Round(dy * sc->zoom / sc->unitsY)};
-    case 1: return FmtXY{Round(-dx * sc->zoom / sc->unitsX), Round(dy * sc->zoom / sc->unitsY)};
-    case 2: return FmtXY{Round(dx * sc->zoom / sc->unitsX), Round(-dy * sc->zoom / sc->unitsY)};
-    default: return FmtXY{x, y};
-  }
+  if (sc->viewMode < 0 || sc->viewMode > 2) return FmtXY{x, y};
+  KeepScale(sc);
+  const double sx = sc->viewMode == 1 ? -dx : dx, sy = sc->viewMode == 2 ? -dy : dy;
+  return FmtXY{Scaled(sx, sc->scaleX, sc->zoom, sc->unitsX), Scaled(sy, sc->scaleY, sc->zoom, sc->unitsY)};
 }
 
 FmtXY DSP_DPtoLPz(const DisplaySC* sc, int32_t x, int32_t y) {
