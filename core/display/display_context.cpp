@@ -7,7 +7,8 @@
 // (2) A context is refused when its mapping would divide by zero or the view
 //     has no area: every transform divides by the units per pixel and the
 //     zoom, and a client area under 2 pixels has no middle.
-// (3) The transforms read only the record: they run for every vertex drawn.
+// (3) The transforms read only the record (keeping zoom / units in it): they
+//     run for every vertex drawn.
 #include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
 
@@ -104,12 +105,14 @@ inline int32_t Round(double v) {
 // limits, the division decides.
 inline int32_t Scaled(double d, double scale, double zoom, int32_t units) {
   constexpr double kEdge = 1.0 / 1024;
+  // Taken on the magnitude, without a branch on the sign (random from
+  // point to point).
   const double v = d * scale;
-  if (v > -2e9 && v < 2e9) {
-    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+  const double r = std::fabs(v) + 0.5;
+  if (r < 2e9) {
     const auto k = static_cast<int32_t>(r);
-    const double f = r >= k ? r - k : k - r;
-    if (f > kEdge && f < 1 - kEdge) return k;
+    const double f = r - k;
+    if (f > kEdge && f < 1 - kEdge) return v < 0 ? -k : k;
   }
   return Round(d * zoom / units);
 }
