@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "core/base/font/font_internal.h"
 #include "core/base/geometry/coordinates.h"
@@ -24,6 +23,7 @@
 #include "core/display/draw_tools.h"
 #include "core/display/line_draw.h"
 #include "core/display/page_draw_internal.h"
+#include "core/display/pass_lookups.h"
 #include "core/display/part_pin_net.h"
 #include "core/display/plane_draw.h"
 #include "core/nets/net_group.h"
@@ -48,7 +48,6 @@ bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
 // Whether a string wholly off the clip can be passed over before it is
 // converted: its points bound it while it has only straight segments,
 // chamfers and fillets (no arc and no taper), grown by its line width.
-// 'width' keeps the last line row's width (row, width) for the next string.
 // The points a string record holds: its used count within its capacity and
 // its length.
 int32_t StringPoints(const SigStringData* s) {
@@ -56,8 +55,7 @@ int32_t StringPoints(const SigStringData* s) {
   return std::max(std::min({s->used, s->capacity, room}), 0);
 }
 
-bool StringOffClip(DDMContext* ctx, const SigStringData* s, const void* string, int32_t n, const DspRect& clip,
-                   std::pair<int32_t, int64_t>* width) {
+bool StringOffClip(PassLookups& tables, const SigStringData* s, const void* string, int32_t n, const DspRect& clip) {
   if (n < 1) return false;
   int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
   for (int32_t k = 0; k < n; ++k) {
@@ -69,11 +67,7 @@ bool StringOffClip(DDMContext* ctx, const SigStringData* s, const void* string, 
     x1 = std::min<int64_t>(x1, p->x), x2 = std::max<int64_t>(x2, p->x);
     y1 = std::min<int64_t>(y1, p->y), y2 = std::max<int64_t>(y2, p->y);
   }
-  if (width->first != s->lineNo) {
-    void* lt = DDM_Open_LineLineTable(ctx);
-    *width = {s->lineNo, lt ? TLL_Get_ZLinWidth(lt, s->lineNo) : 0};
-  }
-  const int64_t g = width->second + 1;
+  const int64_t g = int64_t{tables.LineRow(s->lineNo).width} + 1;
   return x2 + g < clip.x1 || x1 - g > clip.x2 || y2 + g < clip.y2 || y1 - g > clip.y1;
 }
 
@@ -307,6 +301,12 @@ int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawStat
 void RowMemo::For(int32_t tableRow) {
   if (tableRow == row) return;
   row = tableRow;
+  if (pass) {
+    const PassLookups::Row& r = pass->LineRow(row);
+    width = r.classWidth;
+    lineType = r.lineType;
+    return;
+  }
   void* lines = TLL_Get_TllClass();
   width = lines ? TLL_Get_ZLinWidth(lines, row) : 0;
   lineType = TLL_GetLineType(ctx, row);
@@ -406,17 +406,19 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
     const DspRect& clip;
     const NetGrpData* net;
     const DataPH* header;
+    PassLookups& tables;
     bool ignore;
-    std::pair<int32_t, int64_t> width;
     RowMemo row;
-    int32_t level;  // the last level asked and whether it is shown
-    bool shown;
-    bool Shown(int16_t l) {
-      if (l != level) level = l, shown = DDM_IsLevelDisp(ctx, l) != 0;
-      return shown;
-    }
-  } w{ctx, owner, sc, ds, clip, static_cast<const NetGrpData*>(netPage), DAM_GetPageHeader(stringPage),
-      ENV_GetDispLevelIgnoreMode(ctx) == 2, {INT32_MIN, 0}, RowMemo{ctx}, INT32_MIN, false};
+  } w{ctx,
+      owner,
+      sc,
+      ds,
+      clip,
+      static_cast<const NetGrpData*>(netPage),
+      DAM_GetPageHeader(stringPage),
+      DDM_PassLookups(ctx, ds),
+      DDM_PassLookups(ctx, ds).IgnoreMode() == 2,
+      RowMemo{ctx, &DDM_PassLookups(ctx, ds)}};
   // Each string is converted and painted on its own, with its own highlight
   // seed: converting the whole page for every string would paint a page of
   // n strings n times. A string off the view is passed over first, before
@@ -429,10 +431,9 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
         const auto* s = static_cast<const SigStringData*>(string);
         if (Has(s->status, kBit1)) return;
         const int32_t n = StringPoints(s);
-        if (StringOffClip(w.ctx, s, string, n, w.clip, &w.width) || DDM_DataLockCheck(w.ctx, w.header, string))
-          return;
+        if (StringOffClip(w.tables, s, string, n, w.clip) || DDM_DataLockCheck(w.ctx, w.header, string)) return;
         const int seed = Has(s->status, kBit2);
-        if (!(w.Shown(s->level) || (w.ignore && seed))) return;
+        if (!(w.tables.LevelShown(s->level) || (w.ignore && seed))) return;
         DrawState* ds = w.ds;
         SetDrawField(ds, ds->level, s->level);
         SetDrawField(ds, ds->tableRow, s->lineNo);
