@@ -119,6 +119,7 @@ inline int32_t Scaled(double d, double scale, double zoom, int32_t units) {
 
 void KeepScale(const DisplaySC* sc) {
   if (sc->scaleZoom == sc->zoom && sc->scaleUnitsX == sc->unitsX && sc->scaleUnitsY == sc->unitsY) return;
+  sc->lastValid = 0;
   sc->scaleZoom = sc->zoom;
   sc->scaleUnitsX = sc->unitsX;
   sc->scaleUnitsY = sc->unitsY;
@@ -136,8 +137,14 @@ FmtXY DSP_LPtoDPz(const DisplaySC* sc, int32_t x, int32_t y) {
   const double dy = static_cast<double>(y) - sc->centreY;
   if (sc->viewMode < 0 || sc->viewMode > 2) return FmtXY{x, y};
   KeepScale(sc);
+  if (sc->lastValid && x == sc->lastX && y == sc->lastY && sc->centreX == sc->lastCentreX &&
+      sc->centreY == sc->lastCentreY && sc->viewMode == sc->lastViewMode)
+    return sc->lastPoint;
   const double sx = sc->viewMode == 1 ? -dx : dx, sy = sc->viewMode == 2 ? -dy : dy;
-  return FmtXY{Scaled(sx, sc->scaleX, sc->zoom, sc->unitsX), Scaled(sy, sc->scaleY, sc->zoom, sc->unitsY)};
+  const FmtXY p{Scaled(sx, sc->scaleX, sc->zoom, sc->unitsX), Scaled(sy, sc->scaleY, sc->zoom, sc->unitsY)};
+  sc->lastValid = 1, sc->lastX = x, sc->lastY = y, sc->lastCentreX = sc->centreX, sc->lastCentreY = sc->centreY;
+  sc->lastViewMode = sc->viewMode, sc->lastPoint = p;
+  return p;
 }
 
 FmtXY DSP_DPtoLPz(const DisplaySC* sc, int32_t x, int32_t y) {

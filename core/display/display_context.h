@@ -29,6 +29,11 @@ struct DisplaySC {
   mutable double scaleZoom;
   mutable int32_t scaleUnitsX, scaleUnitsY;
   mutable double scaleX, scaleY;
+  // The last point transformed and where it went (ends shared by one
+  // segment and the next are asked twice), valid for the mapping noted.
+  mutable int32_t lastValid, lastX, lastY, lastCentreX, lastCentreY;
+  mutable int16_t lastViewMode;
+  mutable FmtXY lastPoint;
 };
 
 // A rectangle {x1, y1, x2, y2}: left, top, right, bottom.

@@ -145,15 +145,30 @@ TEST_F(DisplayContext, TransformsRoundTheDividedValueAtEveryZoom) {
         offsets.push_back(k * sc.unitsX + sc.unitsX / 2 + d);
         offsets.push_back(-(k * sc.unitsY + sc.unitsY / 2 + d));
       }
-    for (int64_t o : offsets) {
-      const int64_t x = std::clamp<int64_t>(sc.centreX + o, INT32_MIN, INT32_MAX);
-      const int64_t y = std::clamp<int64_t>(sc.centreY - o, INT32_MIN, INT32_MAX);
+    auto check = [&](int32_t x, int32_t y) {
       const double dx = double(x) - sc.centreX, dy = double(y) - sc.centreY;
-      const FmtXY want{divided((c.mode == 1 ? -dx : dx) * c.zoom / sc.unitsX),
-                       divided((c.mode == 2 ? -dy : dy) * c.zoom / sc.unitsY)};
-      const FmtXY got = DSP_LPtoDPz(&sc, int32_t(x), int32_t(y));
-      ASSERT_TRUE(got == want) << x << ", " << y << " gave " << got.x << ", " << got.y << " not " << want.x
-                               << ", " << want.y;
+      const FmtXY want{divided((sc.viewMode == 1 ? -dx : dx) * sc.zoom / sc.unitsX),
+                       divided((sc.viewMode == 2 ? -dy : dy) * sc.zoom / sc.unitsY)};
+      const FmtXY got = DSP_LPtoDPz(&sc, x, y);
+      return testing::AssertionResult(got == want)
+             << x << ", " << y << " gave " << got.x << ", " << got.y << " not " << want.x << ", " << want.y;
+    };
+    for (size_t i = 0; i < offsets.size(); ++i) {
+      const auto x = int32_t(std::clamp<int64_t>(sc.centreX + offsets[i], INT32_MIN, INT32_MAX));
+      const auto y = int32_t(std::clamp<int64_t>(sc.centreY - offsets[i], INT32_MIN, INT32_MAX));
+      ASSERT_TRUE(check(x, y));
+      ASSERT_TRUE(check(x, y));  // the same point again
+      if (i % 100) continue;
+      // The same point under a moved centre and another mirror mode.
+      sc.centreX += 3;
+      ASSERT_TRUE(check(x, y));
+      sc.centreX -= 3, sc.centreY -= 5;
+      ASSERT_TRUE(check(x, y));
+      sc.centreY += 5;
+      sc.viewMode = static_cast<int16_t>((c.mode + 1) % 3);
+      ASSERT_TRUE(check(x, y));
+      sc.viewMode = c.mode;
+      ASSERT_TRUE(check(x, y));
     }
   }
 }
