@@ -58,6 +58,30 @@ struct Walker {
   }
   ViaSizeMemo& memo = ds->viaSizes ? *ds->viaSizes : *(ds->viaSizes = std::make_shared<ViaSizeMemo>());
 
+  // When every item has one via row and one swap rule, a pass's lookup is
+  // the same for all of them: with a clip, an answer that puts the box of
+  // their centres (lo, hi) wholly off it leaves every item undrawn, and the
+  // pass passes over them without asking item by item.
+  bool uniform = false;
+  FmtXY lo{}, hi{};
+  void Survey() {
+    if (!clip || items.empty()) return;
+    uniform = true;
+    lo = hi = FmtXY{items[0].x, items[0].y};
+    const bool swaps = Swaps(items[0]);
+    for (const ViaItem& it : items) {
+      uniform = uniform && it.viaRow == items[0].viaRow && Swaps(it) == swaps;
+      lo = FmtXY{std::min(lo.x, it.x), std::min(lo.y, it.y)};
+      hi = FmtXY{std::max(hi.x, it.x), std::max(hi.y, it.y)};
+    }
+  }
+  // Whether a pad of the entry's half sizes about each centre misses the clip.
+  bool AllOff(const ViaSizeMemo::Entry& e) const {
+    if (!e.found) return true;
+    const int64_t hw = e.size.halfWidth, hh = e.size.halfHeight;
+    return hi.x < clip->x1 - hw || lo.x > clip->x2 + hw || hi.y < clip->y2 - hh || lo.y > clip->y1 + hh;
+  }
+
   // The pad of an item: the table part from the pass's memo, then the
   // item's own shown and clip tests, as the lookup makes them.
   int KeptPadLookup(const ViaItem& it, int16_t layer, uint32_t type, PadSize* p) {
@@ -107,6 +131,14 @@ struct Walker {
       const int16_t swapLevel = TLV_GetSwapLevel(lt, level);
       const int16_t layers[2] = {TLV_Get_Layer(lt, level), TLV_Get_Layer(lt, swapLevel)};
       const uint32_t types[2] = {TLV_GetLevCode_DatType(lt, level), TLV_GetLevCode_DatType(lt, swapLevel)};
+      if (uniform) {
+        const int k = Swaps(items[0]) ? 1 : 0;
+        const int32_t row = items[0].viaRow;
+        if (AllOff(memo.Find(ViaSizeMemo::kPad, row, layers[k], types[k], [&](PadSize* size) {
+              return ViaDispCheckPoint(ctx, row, 0, 0, 0, nullptr, layers[k], types[k], rows, size);
+            })))
+          continue;
+      }
       for (const ViaItem& it : items) {
         const int k = Swaps(it) ? 1 : 0;
         PadSize p{};
@@ -132,6 +164,13 @@ struct Walker {
       if (r.holeDispFlag <= 0) continue;
       const uint32_t type = TLV_GetLevCode_DatType(lt, r.level);
       ds->level = r.level;
+      if (uniform && !ds->secondXor) {
+        const int32_t row = items[0].viaRow;
+        if (AllOff(memo.Find(ViaSizeMemo::kHole, row, r.layer, type, [&](PadSize* size) {
+              return DDM_GetViaHoleHalfSize(ctx, row, 0, r.layer, type, rows, size);
+            })))
+          continue;
+      }
       for (const ViaItem& it : items) {
         if (kind.signal && !kind.paint && (it.status & (kSigStsDeleted | kSigStsHidden))) continue;
         PadSize p{};
@@ -180,6 +219,15 @@ struct Walker {
       ds->viaLayerRow = j;
       ds->changed = 1;
       int32_t previous = -1;
+      if (uniform && !kind.work) {
+        const int32_t viaRow = items[0].viaRow;
+        int32_t row = j;
+        if (kind.swap && viaRow < kGeneratedViaRows) row = TLV_GetViaLayerIdx(lt, TLV_GetSwapLevel(lt, r.level));
+        if (AllOff(memo.Find(ViaSizeMemo::kThermal, viaRow, int16_t(row), 0, [&](PadSize* size) {
+              return DDM_GetFigViaThermalHalfSize(ctx, viaRow, 0, 0, 0, nullptr, row, size);
+            })))
+          continue;
+      }
       for (const ViaItem& it : items) {
         if (Skipped(it)) continue;
         if (kind.work) ds->currentNet = 0;
@@ -211,6 +259,7 @@ int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* 
   if (!sc || !ds) return 1;
   Walker w{ctx, owner, sc, ds, clip, kind, items, DDM_Open_ViaTable(ctx), DDM_Open_LevelTable(ctx), nullptr};
   w.rows = w.vt ? TVT_Get_TvtViaLayerTbl(w.vt) : nullptr;
+  w.Survey();
   if (passes & kViaPassPads) w.Pads();
   if (passes & kViaPassHoles) w.Holes();
   if (passes & kViaPassThermals) w.Thermals();
