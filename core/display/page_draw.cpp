@@ -45,9 +45,6 @@ constexpr uint32_t kSigWhite = 0x800 | 0x200 | 0x400;
 
 bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
 
-// Whether a string wholly off the clip can be passed over before it is
-// converted: its points bound it while it has only straight segments,
-// chamfers and fillets (no arc and no taper), grown by its line width.
 // The points a string record holds: its used count within its capacity and
 // its length.
 int32_t StringPoints(const SigStringData* s) {
@@ -55,6 +52,9 @@ int32_t StringPoints(const SigStringData* s) {
   return std::max(std::min({s->used, s->capacity, room}), 0);
 }
 
+// Whether a string of n points wholly off the clip can be passed over before
+// it is converted: its points bound it while it has only straight segments,
+// chamfers and fillets (no arc and no taper), grown by its line width.
 bool StringOffClip(PassLookups& tables, const SigStringData* s, const void* string, int32_t n, const DspRect& clip) {
   if (n < 1) return false;
   int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
@@ -398,6 +398,7 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
   if (!sc || !ds || !stringPage) return 1;
   ds->white = 0;
   ds->changed = 1;
+  PassLookups& tables = DDM_PassLookups(ctx, ds);
   struct Walk {
     DDMContext* ctx;
     DDMContext* owner;
@@ -409,16 +410,8 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
     PassLookups& tables;
     bool ignore;
     RowMemo row;
-  } w{ctx,
-      owner,
-      sc,
-      ds,
-      clip,
-      static_cast<const NetGrpData*>(netPage),
-      DAM_GetPageHeader(stringPage),
-      DDM_PassLookups(ctx, ds),
-      DDM_PassLookups(ctx, ds).IgnoreMode() == 2,
-      RowMemo{ctx, &DDM_PassLookups(ctx, ds)}};
+  } w{ctx, owner, sc, ds, clip, static_cast<const NetGrpData*>(netPage), DAM_GetPageHeader(stringPage),
+      tables, tables.IgnoreMode() == 2, RowMemo{ctx, &tables}};
   // Each string is converted and painted on its own, with its own highlight
   // seed: converting the whole page for every string would paint a page of
   // n strings n times. A string off the view is passed over first, before
