@@ -123,14 +123,15 @@ struct Walker {
   void Pads() {
     if (!vt || !lt) return;
     for (int slot = 0; slot < kViaDispSlots; ++slot) {
-      const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
+      const int16_t level = memo.SlotLevel(vt, slot);
       if (level <= 0) continue;
       SetDrawField(ds, ds->level, slot);
       // The layer and data type of the slot's level and of its swap level,
       // read once for the slot.
-      const int16_t swapLevel = TLV_GetSwapLevel(lt, level);
-      const int16_t layers[2] = {TLV_Get_Layer(lt, level), TLV_Get_Layer(lt, swapLevel)};
-      const uint32_t types[2] = {TLV_GetLevCode_DatType(lt, level), TLV_GetLevCode_DatType(lt, swapLevel)};
+      const ViaSizeMemo::LevelFacts& own = memo.Level(lt, level);
+      const ViaSizeMemo::LevelFacts& swapped = memo.Level(lt, own.swapLevel);
+      const int16_t layers[2] = {own.layer, swapped.layer};
+      const uint32_t types[2] = {own.dataType, swapped.dataType};
       if (uniform) {
         const int k = Swaps(items[0]) ? 1 : 0;
         const int32_t row = items[0].viaRow;
@@ -162,7 +163,7 @@ struct Walker {
     for (int j = 0; j < kViaLayerRows - 1; ++j) {
       const ViaLayerRec& r = rows[j];
       if (r.holeDispFlag <= 0) continue;
-      const uint32_t type = TLV_GetLevCode_DatType(lt, r.level);
+      const uint32_t type = memo.Level(lt, r.level).dataType;
       ds->level = r.level;
       if (uniform && !ds->secondXor) {
         const int32_t row = items[0].viaRow;
@@ -204,11 +205,12 @@ struct Walker {
     // items and painters by the levels' via-layer indexes.
     const bool byIndex = kind.work || kind.paint;
     auto key = [&](int16_t level) -> int32_t {
-      return byIndex ? TLV_GetViaLayerIdx(lt, level) : TLV_Get_Layer(lt, level);
+      const ViaSizeMemo::LevelFacts& f = memo.Level(lt, level);
+      return byIndex ? f.viaLayerIdx : f.layer;
     };
     std::vector<int32_t> slotLayers;
     for (int slot = 0; slot < kViaDispSlots; ++slot) {
-      const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
+      const int16_t level = memo.SlotLevel(vt, slot);
       if (level > 0) slotLayers.push_back(key(level));
     }
     for (int j = 1; j < kViaLayerRows; ++j) {
@@ -222,7 +224,7 @@ struct Walker {
       if (uniform && !kind.work) {
         const int32_t viaRow = items[0].viaRow;
         int32_t row = j;
-        if (kind.swap && viaRow < kGeneratedViaRows) row = TLV_GetViaLayerIdx(lt, TLV_GetSwapLevel(lt, r.level));
+        if (kind.swap && viaRow < kGeneratedViaRows) row = memo.Level(lt, memo.Level(lt, r.level).swapLevel).viaLayerIdx;
         if (AllOff(memo.Find(ViaSizeMemo::kThermal, viaRow, int16_t(row), 0, [&](PadSize* size) {
               return DDM_GetFigViaThermalHalfSize(ctx, viaRow, 0, 0, 0, nullptr, row, size);
             })))
@@ -232,7 +234,8 @@ struct Walker {
         if (Skipped(it)) continue;
         if (kind.work) ds->currentNet = 0;
         int32_t row = j;
-        if (kind.swap && it.viaRow < kGeneratedViaRows) row = TLV_GetViaLayerIdx(lt, TLV_GetSwapLevel(lt, r.level));
+        if (kind.swap && it.viaRow < kGeneratedViaRows)
+          row = memo.Level(lt, memo.Level(lt, r.level).swapLevel).viaLayerIdx;
         PadSize p{};
         if (!KeptThermalLookup(it, row, &p)) continue;
         ds->padShape = p.shape;
@@ -253,6 +256,23 @@ struct Walker {
 };
 
 }  // namespace
+
+const ViaSizeMemo::LevelFacts& ViaSizeMemo::Level(DataPH* levelTable, int16_t level) {
+  auto it = levels.find(level);
+  if (it == levels.end())
+    it = levels
+             .emplace(level, LevelFacts{TLV_GetSwapLevel(levelTable, level), TLV_Get_Layer(levelTable, level),
+                                        TLV_GetLevCode_DatType(levelTable, level),
+                                        TLV_GetViaLayerIdx(levelTable, level)})
+             .first;
+  return it->second;
+}
+
+int16_t ViaSizeMemo::SlotLevel(void* viaTable, int slot) {
+  auto it = slots.find(slot);
+  if (it == slots.end()) it = slots.emplace(slot, TVT_Get_QNVia_DspLevel(viaTable, slot)).first;
+  return it->second;
+}
 
 int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect* clip,
                   const ViaKind& kind, const std::vector<ViaItem>& items, int passes) {
