@@ -10,95 +10,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <random>
-#include <vector>
 
 #include "bench/bench_board.h"
 #include "core/db/files/db_init.h"
-#include "core/db/figures/figure_record.h"
-#include "core/db/parts/part_records.h"
-#include "core/db/store/page_lists.h"
-#include "core/nets/sym_place.h"
-#include "core/tables/aperture_table.h"
-#include "core/tables/hole_table.h"
-#include "core/tables/level_table.h"
-#include "core/tables/via_table.h"
 #include "core/db/store/work_file.h"
-#include "core/db/store/work_file_internal.h"
 #include "core/display/redraw.h"
-#include "core/tables/display_mode.h"
 #include "platform/dc_painter.h"
+#include "tests/core/display/redraw_board.h"
 
 namespace {
 
-constexpr int32_t kBoardW = 25000000, kBoardH = 16000000;  // design units (10 nm)
-constexpr int kImageW = 1600, kImageH = 1000;
-
-constexpr int32_t kPinRow = 5, kViaRow = 6;  // via table rows of the pins and the vias
-constexpr int32_t kPinsPerPart = 10;
-
-// Via display slots 0 and 1 show levels 1 and 2 through via-layer rows 1 and
-// 2 (holes on row 1); pins have a 1.5 mm round pad on row 1, vias a 0.8 mm
-// one on both rows and a 0.4 mm drill.
-void PadTables(DDMContext* ctx) {
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  TszTblRec* pinPad = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 1);
-  TszTblRec* viaPad = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 2);
-  HoleTblRec* drill = THL_Get_HoleTblRec(ctx, 1);
-  void* vt = DDM_Open_ViaTable(ctx);
-  if (!lt || !pinPad || !viaPad || !drill || !vt || TVT_Get_ViaTbl_UseNum(vt) < kViaRow) {
-    std::fprintf(stderr, "redraw bench: the design has no pad tables\n");
-    std::exit(1);
-  }
-  pinPad->number = 1, pinPad->shape = 0, pinPad->outX = pinPad->outY = 150000;
-  viaPad->number = 2, viaPad->shape = 0, viaPad->outX = viaPad->outY = 80000;
-  drill->number = 1, drill->fromLayer = drill->toLayer = 0, drill->sizeX = drill->sizeY = 40000, drill->type = 1;
-  auto* head = reinterpret_cast<ViaTableHead*>(static_cast<char*>(vt) + kDataPHBytes);
-  for (auto& slot : head->slots) slot = {0, 0};
-  ViaLayerRec* rows = TVT_Get_TvtViaLayerTbl(vt);
-  for (int i = 0; i < kViaLayerRows; ++i) rows[i] = ViaLayerRec{};
-  for (int16_t k = 1; k <= 2; ++k) {
-    head->slots[k - 1] = {k, static_cast<int16_t>(2 + k)};
-    rows[k] = ViaLayerRec{k, TLV_GetLevCode_DatType(lt, k) & 0xF, k, TLV_Get_Layer(lt, k), 0, {}, 2 + k, 1, k == 1};
-  }
-  QNViaTblRec* pin = TVT_Get_QNViaTblRec(vt, kPinRow);
-  QNViaTblRec* via = TVT_Get_QNViaTblRec(vt, kViaRow);
-  *pin = QNViaTblRec{};
-  *via = QNViaTblRec{};
-  pin->viaNo = kPinRow, via->viaNo = kViaRow;
-  pin->apt[1] = 1;
-  via->apt[1] = via->apt[2] = 2;
-  via->drlNo = 1;
-}
-
-// A placed part of ten pins in a row from (x, y), 1 mm apart.
-void Part(DDMContext* ctx, int key, int32_t x, int32_t y) {
-  DataPH* symPage = dam_AppendPage(kKindParts, int32_t(kDataPHBytes + sizeof(SymbolRec)), 0, 0, 0, key, nullptr);
-  std::vector<QNFigRec> pins(kPinsPerPart);
-  for (int i = 0; i < kPinsPerPart; ++i) {
-    pins[i].kind = kFigKindVia;
-    pins[i].tableNo = kPinRow;
-    pins[i].pinNo = static_cast<int16_t>(i + 1);
-    pins[i].p.pos.x = x + 100000 * i;
-    pins[i].p.pos.y = y;
-  }
-  DataPH* pinPage = dam_AppendPage(kKindPartPins, int32_t(kDataPHBytes + sizeof(QNFigRec) * pins.size()), 0, 0, 0,
-                                   key, nullptr);
-  if (!symPage || !pinPage) std::exit(1);
-  std::memcpy(DAM_GetPageData(pinPage), pins.data(), sizeof(QNFigRec) * pins.size());
-  pinPage->cnt = kPinsPerPart;
-  auto* sym = static_cast<SymbolRec*>(DAM_GetPageData(symPage));
-  const int32_t x2 = x + 100000 * kPinsPerPart;
-  const int32_t body[8] = {x - 100000, y - 100000, x2, y - 100000, x2, y + 100000, x - 100000, y + 100000};
-  std::memcpy(sym->body, body, sizeof body);
-  auto* place = static_cast<SymPlace*>(
-      DAM_CreatePage(ctx->dam, kDamRoot, kPageCodeSymPlace, sizeof(SymPlace) + sizeof(DAMPageNo)));
-  place->partRecordPage = symPage->pageNo;
-  place->capacity = place->count = 1;
-  std::memcpy(reinterpret_cast<char*>(place) + kSymPlaceListOffset, &pinPage->pageNo, sizeof(DAMPageNo));
-  DDM_PCBInf_AddSymPage(ctx, place);
-}
+using namespace redraw_board;
 
 struct Design {
   WPSHandle store = WPS_OpenInMemory(512u * 1048576);
@@ -107,38 +29,9 @@ struct Design {
   Design(int figures, int strings, int pads, int vias) {
     bench::Folder();
     DDM_Initialize(ctx, nullptr);
-    WIN_SetLineDispMode(ctx, 1);
-    WIN_SetViaDispMode(ctx, 3);
-    PadTables(ctx);
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int32_t> x(0, kBoardW), y(0, kBoardH), d(-100000, 100000);
-    for (int i = 0; i < figures; ++i) {
-      QNFigRec r{};
-      const int32_t x1 = x(rng), y1 = y(rng);
-      PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x1, y1, x1 + d(rng), y1 + d(rng));
-      PDL_InsertNewData(static_cast<int16_t>(1 + i % 8), &r, nullptr);
-    }
-    bench::AddNets(ctx, 1, 100);
-    for (int i = 0; i < strings; ++i) {
-      std::vector<char> rec = bench::String(i);
-      auto* s = reinterpret_cast<SigStringData*>(rec.data());
-      s->lineNo = 1;
-      int32_t px = x(rng), py = y(rng);
-      for (int k = 0; k < 5; ++k) {
-        SigPoint* p = SigStringPoint(s, k);
-        p->kind = k == 0 ? kSigPointFirst : kSigPointLine;
-        p->x = px, p->y = py;
-        px += d(rng), py += d(rng);
-      }
-      DDM_RegistorSigLine(ctx, rec.data(), 1 + i % 100, "", "");
-    }
-    std::uniform_int_distribution<int32_t> px(0, kBoardW - 1100000);
-    for (int i = 0; i < pads / kPinsPerPart; ++i) Part(ctx, 1000 + i, px(rng), y(rng));
-    for (int i = 0; i < vias; ++i) {
-      SigVia v = bench::Via(1 + i % 100);
-      v.viaNo = kViaRow;
-      v.x = x(rng), v.y = y(rng);
-      DDM_RegistorSigVia(ctx, &v, 1 + i % 100, "", "", nullptr);
+    if (!Build(ctx, Counts{figures, strings, pads, vias})) {
+      std::fprintf(stderr, "redraw bench: the design has no pad tables\n");
+      std::exit(1);
     }
   }
   ~Design() {
@@ -146,26 +39,6 @@ struct Design {
     WPS_Close(store);
   }
 };
-
-// A context over the image: the whole board, or a tenth of it on each side
-// about its middle.
-DisplaySC Context(plat::Dc* dc, bool zoomed) {
-  DisplaySC sc{};
-  sc.dc = dc;
-  sc.colourFlag = sc.paletteFlag = 1;
-  sc.zoom = zoomed ? 10.0 : 1.0;
-  sc.unitsX = sc.unitsY = kBoardW / kImageW + 1;
-  sc.centreX = kBoardW / 2;
-  sc.centreY = kBoardH / 2;
-  const int32_t hw = int32_t(int64_t(kImageW / 2) * sc.unitsX / sc.zoom);
-  const int32_t hh = int32_t(int64_t(kImageH / 2) * sc.unitsY / sc.zoom);
-  sc.x1 = sc.centreX - hw, sc.x2 = sc.centreX + hw, sc.y1 = sc.centreY + hh, sc.y2 = sc.centreY - hh;
-  dc->SetMapMode(plat::MM_ISOTROPIC);
-  dc->SetWindowExtEx(kImageW / 2, -kImageH / 2);
-  dc->SetViewportExtEx(kImageW / 2, kImageH / 2);
-  dc->SetViewportOrgEx(kImageW / 2, kImageH / 2);
-  return sc;
-}
 
 void Redraw(benchmark::State& state, int figures, int strings, int pads, int vias) {
   static Design* design = nullptr;

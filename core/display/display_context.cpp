@@ -7,7 +7,8 @@
 // (2) A context is refused when its mapping would divide by zero or the view
 //     has no area: every transform divides by the units per pixel and the
 //     zoom, and a client area under 2 pixels has no middle.
-// (3) The transforms read only the record: they run for every vertex drawn.
+// (3) The transforms read only the record (keeping zoom / units in it): they
+//     run for every vertex drawn.
 #include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
 
@@ -97,6 +98,35 @@ inline int32_t Round(double v) {
   return static_cast<int32_t>(r);
 }
 
+// Round(d * zoom / units) without the division on nearly every point: d
+// times the kept zoom / units differs from the divided value by a few units
+// in the last place, so the two round alike unless the value lies within
+// that of a rounding edge (a half); there, and for values near the 32-bit
+// limits, the division decides.
+inline int32_t Scaled(double d, double scale, double zoom, int32_t units) {
+  constexpr double kEdge = 1.0 / 1024;
+  // Taken on the magnitude, without a branch on the sign (random from
+  // point to point).
+  const double v = d * scale;
+  const double r = std::fabs(v) + 0.5;
+  if (r < 2e9) {
+    const auto k = static_cast<int32_t>(r);
+    const double f = r - k;
+    if (f > kEdge && f < 1 - kEdge) return v < 0 ? -k : k;
+  }
+  return Round(d * zoom / units);
+}
+
+void KeepScale(const DisplaySC* sc) {
+  if (sc->scaleZoom == sc->zoom && sc->scaleUnitsX == sc->unitsX && sc->scaleUnitsY == sc->unitsY) return;
+  sc->lastValid = 0;
+  sc->scaleZoom = sc->zoom;
+  sc->scaleUnitsX = sc->unitsX;
+  sc->scaleUnitsY = sc->unitsY;
+  sc->scaleX = sc->zoom / sc->unitsX;
+  sc->scaleY = sc->zoom / sc->unitsY;
+}
+
 }  // namespace
 
 FmtXY DSP_LPtoDPz(const DisplaySC* sc, int32_t x, int32_t y) {
@@ -105,12 +135,16 @@ FmtXY DSP_LPtoDPz(const DisplaySC* sc, int32_t x, int32_t y) {
   // never wrap round to the other side of the view.
   const double dx = static_cast<double>(x) - sc->centreX;
   const double dy = static_cast<double>(y) - sc->centreY;
-  switch (sc->viewMode) {
-    case 0: return FmtXY{Round(dx * sc->zoom / sc->unitsX), Round(dy * sc->zoom / sc->unitsY)};
-    case 1: return FmtXY{Round(-dx * sc->zoom / sc->unitsX), Round(dy * sc->zoom / sc->unitsY)};
-    case 2: return FmtXY{Round(dx * sc->zoom / sc->unitsX), Round(-dy * sc->zoom / sc->unitsY)};
-    default: return FmtXY{x, y};
-  }
+  if (sc->viewMode < 0 || sc->viewMode > 2) return FmtXY{x, y};
+  KeepScale(sc);
+  if (sc->lastValid && x == sc->lastX && y == sc->lastY && sc->centreX == sc->lastCentreX &&
+      sc->centreY == sc->lastCentreY && sc->viewMode == sc->lastViewMode)
+    return sc->lastPoint;
+  const double sx = sc->viewMode == 1 ? -dx : dx, sy = sc->viewMode == 2 ? -dy : dy;
+  const FmtXY p{Scaled(sx, sc->scaleX, sc->zoom, sc->unitsX), Scaled(sy, sc->scaleY, sc->zoom, sc->unitsY)};
+  sc->lastValid = 1, sc->lastX = x, sc->lastY = y, sc->lastCentreX = sc->centreX, sc->lastCentreY = sc->centreY;
+  sc->lastViewMode = sc->viewMode, sc->lastPoint = p;
+  return p;
 }
 
 FmtXY DSP_DPtoLPz(const DisplaySC* sc, int32_t x, int32_t y) {

@@ -24,6 +24,16 @@ struct DisplaySC {
   int32_t unitsX, unitsY;    // design units per device pixel
   double zoom;
   plat::Hwnd window;         // the view whose port gave dc (null otherwise)
+  // zoom / units per pixel on each axis, kept by the transforms with the
+  // zoom and units they were taken from (zeroed: taken on first use).
+  mutable double scaleZoom;
+  mutable int32_t scaleUnitsX, scaleUnitsY;
+  mutable double scaleX, scaleY;
+  // The last point transformed and where it went (ends shared by one
+  // segment and the next are asked twice), valid for the mapping noted.
+  mutable int32_t lastValid, lastX, lastY, lastCentreX, lastCentreY;
+  mutable int16_t lastViewMode;
+  mutable FmtXY lastPoint;
 };
 
 // A rectangle {x1, y1, x2, y2}: left, top, right, bottom.

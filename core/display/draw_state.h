@@ -8,6 +8,7 @@
 #include "platform/dc.h"
 
 struct ViaSizeMemo;
+struct PassLookups;
 
 struct DrawState {
   uint32_t brushStyle;           // brush description: 0 solid, 2 hatched
@@ -46,6 +47,8 @@ struct DrawState {
   // Pad, hole and thermal sizes of the via rows met in this pass: tables do
   // not change while a pass draws, and thousands of pins share a few rows.
   std::shared_ptr<ViaSizeMemo> viaSizes;
+  // Line rows, levels and switches read once in the pass (pass_lookups.h).
+  std::shared_ptr<PassLookups> lookups;
 };
 
 // Stores an attribute, marking the state changed when it differs, so the

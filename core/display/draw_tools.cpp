@@ -16,6 +16,7 @@
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/display/pass_lookups.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
@@ -135,15 +136,15 @@ QNViaTblRec* ViaRow(DDMContext* ctx, int32_t row) {
 // ---- Line tools --------------------------------------------------------------------
 
 int LineTool(DDMContext* ctx, DisplaySC* sc, DrawState* ds, int kind, bool filled, bool sigLine) {
-  void* lt = DDM_Open_LineLineTable(ctx);
+  PassLookups& tables = DDM_PassLookups(ctx, ds);
   const int32_t r = ds->tableRow;
-  ds->lineEndShape = lt ? TLL_GetTantenKeijyou(lt, r) : 0;
-  ds->displayMode = filled ? 3 : TLL_GetDispMode(ctx, r);
-  const int32_t width = lt ? TLL_Get_ZLinWidth(lt, r) : 0;
+  const PassLookups::Row& row = tables.LineRow(r);
+  ds->lineEndShape = row.endShape;
+  ds->displayMode = filled ? 3 : row.dispMode;
+  const int32_t width = row.width;
   ds->halfWidth = width;
-  const uint32_t colour =
-      RuleColour(ctx, sc, ds, lt ? static_cast<uint32_t>(TLL_Get_ZLinTbl_color_withLgnet(lt, r, ds->level, ds->currentNet)) : 0,
-                 sigLine ? Dim::SigLine : Dim::Level);
+  const uint32_t colour = RuleColour(ctx, sc, ds, static_cast<uint32_t>(tables.LineColour(r, ds->level, ds->currentNet)),
+                                     sigLine ? Dim::SigLine : Dim::Level);
   ds->colour = colour;
   SetBrushDesc(ds, colour);
 

@@ -18,43 +18,48 @@ constexpr uint32_t kFigHidden = kFigDeleted | kFigInUse;
 constexpr uint32_t kSigHidden = kSigStsDeleted | kSigStsHidden;
 constexpr uint32_t kTextHidden = kTextDeleted | kTextInUse;
 
-// The box of the element grown by g against the clip.
-int Meets(FmtXY lo, FmtXY hi, int64_t g, const DspRect& clip) {
-  auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  const LtrbRect box{clamp(lo.x - g), clamp(hi.y + g), clamp(hi.x + g), clamp(lo.y - g)};
-  const LtrbRect c{clip.x1, clip.y1, clip.x2, clip.y2};
-  return IsSeparateRect2(box, c) ? 0 : 1;
+// The box of the element grown by g against the clip (IsSeparateRect2's
+// rule, in line: every record of a page meets it).
+inline int Meets(FmtXY lo, FmtXY hi, int64_t g, const DspRect& clip) {
+  auto clamp = [](int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); };
+  const int64_t wide = std::min<int64_t>(clamp(hi.x + g), clip.x2) - std::max<int64_t>(clamp(lo.x - g), clip.x1);
+  const int64_t high = std::min<int64_t>(clamp(hi.y + g), clip.y1) - std::max<int64_t>(clamp(lo.y - g), clip.y2);
+  return wide < 0 || high < 0 ? 0 : 1;
+}
+
+inline FmtXY PlaceAt(int32_t x, int32_t y, PlaceFlags place, int32_t ox, int32_t oy) {
+  FmtXY p = place ? MrrAndRotAtGenten(x, y, place) : FmtXY{x, y};
+  return FmtXY{static_cast<int32_t>(static_cast<uint32_t>(p.x) + static_cast<uint32_t>(ox)),
+               static_cast<int32_t>(static_cast<uint32_t>(p.y) + static_cast<uint32_t>(oy))};
 }
 
 // Ends, centre and radius of the record as placed; the box of the element.
-void Shape(const QNFigRec* rec, PlaceFlags place, int32_t ox, int32_t oy, bool placed, FmtXY* s, FmtXY* e, FmtXY* c,
-           int32_t* r, FmtXY* lo, FmtXY* hi) {
-  auto at = [&](int32_t x, int32_t y) { return placed ? DDM_PlacePoint(x, y, place, ox, oy) : FmtXY{x, y}; };
+inline void Shape(const QNFigRec* rec, PlaceFlags place, int32_t ox, int32_t oy, bool placed, FmtXY* s, FmtXY* e,
+                  FmtXY* c, int32_t* r, FmtXY* lo, FmtXY* hi) {
+  auto at = [&](int32_t x, int32_t y) { return placed ? PlaceAt(x, y, place, ox, oy) : FmtXY{x, y}; };
   const int16_t kind = rec->kind;
-  const int32_t x1 = rec->u.ends.x1, y1 = rec->u.ends.y1, x2 = rec->u.ends.x2, y2 = rec->u.ends.y2;
-  if (kind == kDrawArcCw || kind == kDrawArcCcw) {
-    *c = at(rec->p.centre.x, rec->p.centre.y);
-    *r = rec->length;
-    *s = kind == kDrawArcCcw ? at(x1, y1) : at(x2, y2);
-    *e = kind == kDrawArcCcw ? at(x2, y2) : at(x1, y1);
-    if (placed && DDM_PlaceMirrors(place)) std::swap(*s, *e);
-    Arc_MinMaxPointGet(s->x, s->y, e->x, e->y, c->x, c->y, *r, lo, hi);
+  if (kind != kDrawArcCw && kind != kDrawArcCcw) {
+    *s = at(rec->u.ends.x1, rec->u.ends.y1);
+    *e = at(rec->u.ends.x2, rec->u.ends.y2);
+    *c = FmtXY{0, 0};
+    *r = 0;
+    *lo = FmtXY{std::min(s->x, e->x), std::min(s->y, e->y)};
+    *hi = FmtXY{std::max(s->x, e->x), std::max(s->y, e->y)};
     return;
   }
-  *s = at(x1, y1);
-  *e = at(x2, y2);
-  *c = FmtXY{0, 0};
-  *r = 0;
-  *lo = FmtXY{std::min(s->x, e->x), std::min(s->y, e->y)};
-  *hi = FmtXY{std::max(s->x, e->x), std::max(s->y, e->y)};
+  const int32_t x1 = rec->u.ends.x1, y1 = rec->u.ends.y1, x2 = rec->u.ends.x2, y2 = rec->u.ends.y2;
+  *c = at(rec->p.centre.x, rec->p.centre.y);
+  *r = rec->length;
+  *s = kind == kDrawArcCcw ? at(x1, y1) : at(x2, y2);
+  *e = kind == kDrawArcCcw ? at(x2, y2) : at(x1, y1);
+  if (placed && DDM_PlaceMirrors(place)) std::swap(*s, *e);
+  Arc_MinMaxPointGet(s->x, s->y, e->x, e->y, c->x, c->y, *r, lo, hi);
 }
 
 }  // namespace
 
 FmtXY DDM_PlacePoint(int32_t x, int32_t y, PlaceFlags place, int32_t ox, int32_t oy) {
-  FmtXY p = place ? MrrAndRotAtGenten(x, y, place) : FmtXY{x, y};
-  return FmtXY{static_cast<int32_t>(static_cast<uint32_t>(p.x) + static_cast<uint32_t>(ox)),
-               static_cast<int32_t>(static_cast<uint32_t>(p.y) + static_cast<uint32_t>(oy))};
+  return PlaceAt(x, y, place, ox, oy);
 }
 
 int LineDispVisible(const QNFigRec* rec, int32_t width, PlaceFlags place, int32_t ox, int32_t oy, const DspRect& clip,

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "core/base/font/font_internal.h"
 #include "core/base/geometry/coordinates.h"
@@ -24,12 +23,14 @@
 #include "core/display/draw_tools.h"
 #include "core/display/line_draw.h"
 #include "core/display/page_draw_internal.h"
+#include "core/display/pass_lookups.h"
 #include "core/display/part_pin_net.h"
 #include "core/display/plane_draw.h"
 #include "core/nets/net_group.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_string_walk.h"
+#include "core/nets/sig_status.h"
 #include "core/nets/sig_string.h"
 #include "core/db/parts/part_records.h"
 #include "core/tables/line_table.h"
@@ -44,14 +45,17 @@ constexpr uint32_t kSigWhite = 0x800 | 0x200 | 0x400;
 
 bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
 
-// Whether a string wholly off the clip can be passed over before it is
-// converted: its points bound it while it has only straight segments,
-// chamfers and fillets (no arc and no taper), grown by its line width.
-// 'width' keeps the last line row's width (row, width) for the next string.
-bool StringOffClip(DDMContext* ctx, const SigStringData* s, const void* string, const DspRect& clip,
-                   std::pair<int32_t, int64_t>* width) {
+// The points a string record holds: its used count within its capacity and
+// its length.
+int32_t StringPoints(const SigStringData* s) {
   const int32_t room = s->length > kSigStringHeadBytes ? (s->length - kSigStringHeadBytes) / kSigPointBytes : 0;
-  const int32_t n = std::min({s->used, s->capacity, room});
+  return std::max(std::min({s->used, s->capacity, room}), 0);
+}
+
+// Whether a string of n points wholly off the clip can be passed over before
+// it is converted: its points bound it while it has only straight segments,
+// chamfers and fillets (no arc and no taper), grown by its line width.
+bool StringOffClip(PassLookups& tables, const SigStringData* s, const void* string, int32_t n, const DspRect& clip) {
   if (n < 1) return false;
   int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
   for (int32_t k = 0; k < n; ++k) {
@@ -63,12 +67,18 @@ bool StringOffClip(DDMContext* ctx, const SigStringData* s, const void* string, 
     x1 = std::min<int64_t>(x1, p->x), x2 = std::max<int64_t>(x2, p->x);
     y1 = std::min<int64_t>(y1, p->y), y2 = std::max<int64_t>(y2, p->y);
   }
-  if (width->first != s->lineNo) {
-    void* lt = DDM_Open_LineLineTable(ctx);
-    *width = {s->lineNo, lt ? TLL_Get_ZLinWidth(lt, s->lineNo) : 0};
-  }
-  const int64_t g = width->second + 1;
+  const int64_t g = int64_t{tables.LineRow(s->lineNo).width} + 1;
   return x2 + g < clip.x1 || x1 - g > clip.x2 || y2 + g < clip.y2 || y1 - g > clip.y1;
+}
+
+// Whether every point of the string is a first point or reached by a
+// straight segment.
+bool StraightOnly(const void* string, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) {
+    const uint16_t kind = SigStringPoint(string, k)->kind;
+    if (kind != kSigPointFirst && kind != kSigPointLine) return false;
+  }
+  return true;
 }
 
 int32_t PartKey(const DataPH* partPage) { return partPage ? dam_Get_key_of_DataPH(partPage, 4) : 0; }
@@ -291,6 +301,12 @@ int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawStat
 void RowMemo::For(int32_t tableRow) {
   if (tableRow == row) return;
   row = tableRow;
+  if (pass) {
+    const PassLookups::Row& r = pass->LineRow(row);
+    width = r.classWidth;
+    lineType = r.lineType;
+    return;
+  }
   void* lines = TLL_Get_TllClass();
   width = lines ? TLL_Get_ZLinWidth(lines, row) : 0;
   lineType = TLL_GetLineType(ctx, row);
@@ -321,31 +337,68 @@ void DDM_DrawRowLineOfType(DDMContext* ctx, DisplaySC* sc, DrawState* ds, uint32
                   s.x, s.y, e.x, e.y, c.x, c.y, r);
 }
 
+namespace {
+
+// One element of a converted line list: highlight = seed or element bit 2,
+// in use = bit 14, white = bits 9-11, the tools chosen with the element.
+void PaintSigElement(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                     RowMemo* row, const QNFigRec& el, int seed, bool filled) {
+  FmtXY a, b, c;
+  int32_t r = 0;
+  row->For(el.tableNo);
+  if (!SigLineDispVisible(&el, row->width, clip, &a, &b, &c, &r)) return;
+  SetDrawField(ds, ds->highlight, seed || Has(el.status, kBit2));
+  SetDrawField(ds, ds->inUse, Has(el.status, kBit14));
+  SetDrawField(ds, ds->white, Has(el.status, kSigWhite));
+  DDM_SelectDrawingTool(ctx, owner, sc, ds, &el);
+  if (filled) ds->displayMode = 3;
+  DDM_DrawOneLine(ctx, sc, ds->geometricPen, el.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth, a.x, a.y, b.x,
+                  b.y, el.kind == kDrawLine ? a.x : c.x, el.kind == kDrawLine ? a.y : c.y, r);
+}
+
+}  // namespace
+
 void DDM_PaintSigElements(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                           DDMLHead* list, int seed, bool filled) {
   RowMemo row{ctx};
-  for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
-    const QNFigRec& el = DDML_Records(list)[i].fig;
-    FmtXY a, b, c;
-    int32_t r = 0;
-    row.For(el.tableNo);
-    if (!SigLineDispVisible(&el, row.width, clip, &a, &b, &c, &r)) continue;
-    SetDrawField(ds, ds->highlight, seed || Has(el.status, kBit2));
-    SetDrawField(ds, ds->inUse, Has(el.status, kBit14));
-    SetDrawField(ds, ds->white, Has(el.status, kSigWhite));
-    DDM_SelectDrawingTool(ctx, owner, sc, ds, &el);
-    if (filled) ds->displayMode = 3;
-    DDM_DrawOneLine(ctx, sc, ds->geometricPen, el.kind, ds->displayMode, ds->lineEndShape, ds->halfWidth, a.x, a.y,
-                    b.x, b.y, el.kind == kDrawLine ? a.x : c.x, el.kind == kDrawLine ? a.y : c.y, r);
-  }
+  for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i)
+    PaintSigElement(ctx, owner, sc, ds, clip, &row, DDML_Records(list)[i].fig, seed, filled);
   if (list) MemFree(nullptr, list, "DDML");
 }
+
+namespace {
+
+// A string of straight segments only, painted from its points: the elements
+// the line-list conversion would make (from each point to the next, with the
+// starting point's marks and the string's hidden and in-use bits) without
+// building the list.
+void PaintStraightString(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                         RowMemo* row, const void* string, int32_t n, int seed) {
+  const uint32_t status = static_cast<const SigStringData*>(string)->status;
+  if (Has(status, kSigStsDeleted) && !Has(status, kSigStsHeld)) return;
+  const uint32_t own = status & (kSigStsHidden | kSigStsInUse);
+  if (Has(own, kSigStsHidden)) return;
+  QNFigRec el{};
+  el.kind = kFigKindLine;
+  el.tableNo = static_cast<const SigStringData*>(string)->lineNo;
+  for (int32_t k = 1; k < n; ++k) {
+    const SigPoint* from = SigStringPoint(string, k - 1);
+    const SigPoint* to = SigStringPoint(string, k);
+    if (to->kind != kSigPointLine || Has(from->marks, kSigPtMarkHidden)) continue;
+    el.status = from->marks | own;
+    el.u.ends = {from->x, from->y, to->x, to->y};
+    PaintSigElement(ctx, owner, sc, ds, clip, row, el, seed, false);
+  }
+}
+
+}  // namespace
 
 int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                           const void* netPage, void* stringPage) {
   if (!sc || !ds || !stringPage) return 1;
   ds->white = 0;
   ds->changed = 1;
+  PassLookups& tables = DDM_PassLookups(ctx, ds);
   struct Walk {
     DDMContext* ctx;
     DDMContext* owner;
@@ -354,27 +407,34 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
     const DspRect& clip;
     const NetGrpData* net;
     const DataPH* header;
+    PassLookups& tables;
     bool ignore;
-    std::pair<int32_t, int64_t> width;
+    RowMemo row;
   } w{ctx, owner, sc, ds, clip, static_cast<const NetGrpData*>(netPage), DAM_GetPageHeader(stringPage),
-      ENV_GetDispLevelIgnoreMode(ctx) == 2, {INT32_MIN, 0}};
+      tables, tables.IgnoreMode() == 2, RowMemo{ctx, &tables}};
   // Each string is converted and painted on its own, with its own highlight
   // seed: converting the whole page for every string would paint a page of
-  // n strings n times.
+  // n strings n times. A string off the view is passed over first, before
+  // its lock and level are asked; one of straight segments only is painted
+  // from its points.
   SIG_ForEachStringRecord(
       ctx, stringPage,
       [](void* string, void* user) {
         auto& w = *static_cast<Walk*>(user);
         const auto* s = static_cast<const SigStringData*>(string);
-        if (DDM_DataLockCheck(w.ctx, w.header, string) || Has(s->status, kBit1)) return;
+        if (Has(s->status, kBit1)) return;
+        const int32_t n = StringPoints(s);
+        if (StringOffClip(w.tables, s, string, n, w.clip) || DDM_DataLockCheck(w.ctx, w.header, string)) return;
         const int seed = Has(s->status, kBit2);
-        const bool shown = DDM_IsLevelDisp(w.ctx, s->level) != 0;
-        if (!(shown || (w.ignore && seed)) || StringOffClip(w.ctx, s, string, w.clip, &w.width)) return;
+        if (!(w.tables.LevelShown(s->level) || (w.ignore && seed))) return;
         DrawState* ds = w.ds;
         SetDrawField(ds, ds->level, s->level);
         SetDrawField(ds, ds->tableRow, s->lineNo);
-        DDM_PaintSigElements(w.ctx, w.owner, w.sc, ds, w.clip,
-                             DDM_SigStrToDDML_Taper(w.ctx, nullptr, w.net, string, 1), seed, false);
+        if (StraightOnly(string, n))
+          PaintStraightString(w.ctx, w.owner, w.sc, ds, w.clip, &w.row, string, n, seed);
+        else
+          DDM_PaintSigElements(w.ctx, w.owner, w.sc, ds, w.clip,
+                               DDM_SigStrToDDML_Taper(w.ctx, nullptr, w.net, string, 1), seed, false);
       },
       &w);
   return 1;

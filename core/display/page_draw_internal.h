@@ -25,8 +25,10 @@ void DDM_DrawRowLineOfType(DDMContext* ctx, DisplaySC* sc, DrawState* ds, uint32
 
 // The width and line type of a line-table row, looked up once for a run of
 // records of that row (the tables do not change during a page walk).
+struct PassLookups;
 struct RowMemo {
   DDMContext* ctx;
+  PassLookups* pass = nullptr;  // the pass's lookups, when at hand
   int32_t row = INT32_MIN;
   int32_t width = 0;
   uint32_t lineType = 0;

@@ -23,10 +23,21 @@ inline DAMPageNo DDM_ListedPageNo(const void* data, size_t at, int32_t i) {
   return no;
 }
 
+// Fetches the first lines of a listed page ahead of its use: a list of
+// small pages spread over the store (a string each) otherwise waits on
+// memory page by page. Only a hint; the page is found again when used.
+inline void DDM_FetchListedPage(DDMContext* ctx, const void* data, size_t at, int32_t i) {
+  const DAMPageNo no = DDM_ListedPageNo(data, at, i);
+  const DataPH* page = no ? dAM_GetPage(ctx->dam, no) : nullptr;
+  for (int line = 0; page && line < 5; ++line) __builtin_prefetch(reinterpret_cast<const char*>(page) + 64 * line);
+}
+
 // Calls f(header) for each listed page that resolves, in list order.
 template <typename F>
 void DDM_ForListedPages(DDMContext* ctx, const void* data, size_t at, int32_t count, F&& f) {
+  constexpr int32_t kAhead = 4;
   for (int32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) DDM_FetchListedPage(ctx, data, at, i + kAhead);
     const DAMPageNo no = DDM_ListedPageNo(data, at, i);
     if (DataPH* page = no ? dAM_GetPage(ctx->dam, no) : nullptr) f(page);
   }

@@ -58,6 +58,30 @@ struct Walker {
   }
   ViaSizeMemo& memo = ds->viaSizes ? *ds->viaSizes : *(ds->viaSizes = std::make_shared<ViaSizeMemo>());
 
+  // When every item has one via row and one swap rule, a pass's lookup is
+  // the same for all of them: with a clip, an answer that puts the box of
+  // their centres (lo, hi) wholly off it leaves every item undrawn, and the
+  // pass passes over them without asking item by item.
+  bool uniform = false;
+  FmtXY lo{}, hi{};
+  void Survey() {
+    if (!clip || items.empty()) return;
+    uniform = true;
+    lo = hi = FmtXY{items[0].x, items[0].y};
+    const bool swaps = Swaps(items[0]);
+    for (const ViaItem& it : items) {
+      uniform = uniform && it.viaRow == items[0].viaRow && Swaps(it) == swaps;
+      lo = FmtXY{std::min(lo.x, it.x), std::min(lo.y, it.y)};
+      hi = FmtXY{std::max(hi.x, it.x), std::max(hi.y, it.y)};
+    }
+  }
+  // Whether a pad of the entry's half sizes about each centre misses the clip.
+  bool AllOff(const ViaSizeMemo::Entry& e) const {
+    if (!e.found) return true;
+    const int64_t hw = e.size.halfWidth, hh = e.size.halfHeight;
+    return hi.x < clip->x1 - hw || lo.x > clip->x2 + hw || hi.y < clip->y2 - hh || lo.y > clip->y1 + hh;
+  }
+
   // The pad of an item: the table part from the pass's memo, then the
   // item's own shown and clip tests, as the lookup makes them.
   int KeptPadLookup(const ViaItem& it, int16_t layer, uint32_t type, PadSize* p) {
@@ -99,14 +123,23 @@ struct Walker {
   void Pads() {
     if (!vt || !lt) return;
     for (int slot = 0; slot < kViaDispSlots; ++slot) {
-      const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
+      const int16_t level = memo.SlotLevel(vt, slot);
       if (level <= 0) continue;
       SetDrawField(ds, ds->level, slot);
       // The layer and data type of the slot's level and of its swap level,
       // read once for the slot.
-      const int16_t swapLevel = TLV_GetSwapLevel(lt, level);
-      const int16_t layers[2] = {TLV_Get_Layer(lt, level), TLV_Get_Layer(lt, swapLevel)};
-      const uint32_t types[2] = {TLV_GetLevCode_DatType(lt, level), TLV_GetLevCode_DatType(lt, swapLevel)};
+      const ViaSizeMemo::LevelFacts& own = memo.Level(lt, level);
+      const ViaSizeMemo::LevelFacts& swapped = memo.Level(lt, own.swapLevel);
+      const int16_t layers[2] = {own.layer, swapped.layer};
+      const uint32_t types[2] = {own.dataType, swapped.dataType};
+      if (uniform) {
+        const int k = Swaps(items[0]) ? 1 : 0;
+        const int32_t row = items[0].viaRow;
+        if (AllOff(memo.Find(ViaSizeMemo::kPad, row, layers[k], types[k], [&](PadSize* size) {
+              return ViaDispCheckPoint(ctx, row, 0, 0, 0, nullptr, layers[k], types[k], rows, size);
+            })))
+          continue;
+      }
       for (const ViaItem& it : items) {
         const int k = Swaps(it) ? 1 : 0;
         PadSize p{};
@@ -130,8 +163,15 @@ struct Walker {
     for (int j = 0; j < kViaLayerRows - 1; ++j) {
       const ViaLayerRec& r = rows[j];
       if (r.holeDispFlag <= 0) continue;
-      const uint32_t type = TLV_GetLevCode_DatType(lt, r.level);
+      const uint32_t type = memo.Level(lt, r.level).dataType;
       ds->level = r.level;
+      if (uniform && !ds->secondXor) {
+        const int32_t row = items[0].viaRow;
+        if (AllOff(memo.Find(ViaSizeMemo::kHole, row, r.layer, type, [&](PadSize* size) {
+              return DDM_GetViaHoleHalfSize(ctx, row, 0, r.layer, type, rows, size);
+            })))
+          continue;
+      }
       for (const ViaItem& it : items) {
         if (kind.signal && !kind.paint && (it.status & (kSigStsDeleted | kSigStsHidden))) continue;
         PadSize p{};
@@ -165,11 +205,12 @@ struct Walker {
     // items and painters by the levels' via-layer indexes.
     const bool byIndex = kind.work || kind.paint;
     auto key = [&](int16_t level) -> int32_t {
-      return byIndex ? TLV_GetViaLayerIdx(lt, level) : TLV_Get_Layer(lt, level);
+      const ViaSizeMemo::LevelFacts& f = memo.Level(lt, level);
+      return byIndex ? f.viaLayerIdx : f.layer;
     };
     std::vector<int32_t> slotLayers;
     for (int slot = 0; slot < kViaDispSlots; ++slot) {
-      const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
+      const int16_t level = memo.SlotLevel(vt, slot);
       if (level > 0) slotLayers.push_back(key(level));
     }
     for (int j = 1; j < kViaLayerRows; ++j) {
@@ -180,11 +221,21 @@ struct Walker {
       ds->viaLayerRow = j;
       ds->changed = 1;
       int32_t previous = -1;
+      if (uniform && !kind.work) {
+        const int32_t viaRow = items[0].viaRow;
+        int32_t row = j;
+        if (kind.swap && viaRow < kGeneratedViaRows) row = memo.Level(lt, memo.Level(lt, r.level).swapLevel).viaLayerIdx;
+        if (AllOff(memo.Find(ViaSizeMemo::kThermal, viaRow, int16_t(row), 0, [&](PadSize* size) {
+              return DDM_GetFigViaThermalHalfSize(ctx, viaRow, 0, 0, 0, nullptr, row, size);
+            })))
+          continue;
+      }
       for (const ViaItem& it : items) {
         if (Skipped(it)) continue;
         if (kind.work) ds->currentNet = 0;
         int32_t row = j;
-        if (kind.swap && it.viaRow < kGeneratedViaRows) row = TLV_GetViaLayerIdx(lt, TLV_GetSwapLevel(lt, r.level));
+        if (kind.swap && it.viaRow < kGeneratedViaRows)
+          row = memo.Level(lt, memo.Level(lt, r.level).swapLevel).viaLayerIdx;
         PadSize p{};
         if (!KeptThermalLookup(it, row, &p)) continue;
         ds->padShape = p.shape;
@@ -206,11 +257,29 @@ struct Walker {
 
 }  // namespace
 
+const ViaSizeMemo::LevelFacts& ViaSizeMemo::Level(DataPH* levelTable, int16_t level) {
+  auto it = levels.find(level);
+  if (it == levels.end())
+    it = levels
+             .emplace(level, LevelFacts{TLV_GetSwapLevel(levelTable, level), TLV_Get_Layer(levelTable, level),
+                                        TLV_GetLevCode_DatType(levelTable, level),
+                                        TLV_GetViaLayerIdx(levelTable, level)})
+             .first;
+  return it->second;
+}
+
+int16_t ViaSizeMemo::SlotLevel(void* viaTable, int slot) {
+  auto it = slots.find(slot);
+  if (it == slots.end()) it = slots.emplace(slot, TVT_Get_QNVia_DspLevel(viaTable, slot)).first;
+  return it->second;
+}
+
 int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect* clip,
                   const ViaKind& kind, const std::vector<ViaItem>& items, int passes) {
   if (!sc || !ds) return 1;
   Walker w{ctx, owner, sc, ds, clip, kind, items, DDM_Open_ViaTable(ctx), DDM_Open_LevelTable(ctx), nullptr};
   w.rows = w.vt ? TVT_Get_TvtViaLayerTbl(w.vt) : nullptr;
+  w.Survey();
   if (passes & kViaPassPads) w.Pads();
   if (passes & kViaPassHoles) w.Holes();
   if (passes & kViaPassThermals) w.Thermals();

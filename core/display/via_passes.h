@@ -14,6 +14,7 @@
 #include "core/display/pad_draw.h"
 
 struct DDMContext;
+struct DataPH;
 struct SymbolRec;
 
 // One via, pin or flash as the passes read it.
@@ -61,6 +62,17 @@ struct ViaSizeMemo {
   ViaSizeMemo() = default;
   ViaSizeMemo(const ViaSizeMemo&) = delete;  // 'last' points into its own map
   ViaSizeMemo& operator=(const ViaSizeMemo&) = delete;
+
+  // What the passes read of a level in the level table, and the level of a
+  // via display slot, each read once in the pass.
+  struct LevelFacts {
+    int16_t swapLevel;
+    int16_t layer;
+    uint32_t dataType;
+    int32_t viaLayerIdx;
+  };
+  const LevelFacts& Level(DataPH* levelTable, int16_t level);
+  int16_t SlotLevel(void* viaTable, int slot);
   template <typename Lookup>
   const Entry& Find(Kind kind, int32_t viaRow, int16_t layer, uint32_t type, Lookup&& lookup) {
     const Key key{kind, viaRow, layer, type};
@@ -78,6 +90,8 @@ struct ViaSizeMemo {
   using Key = std::tuple<int, int32_t, int16_t, uint32_t>;
   std::map<Key, Entry> entries;
   std::map<Key, Entry>::iterator last = entries.end();
+  std::map<int16_t, LevelFacts> levels;
+  std::map<int, int16_t> slots;
 };
 
 // The passes to run, in this order.

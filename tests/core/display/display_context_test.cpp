@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "core/display/display_list.h"
 #include "platform/dc_recording.h"
 #include "tests/core/display/display_fixture.h"
@@ -103,6 +107,70 @@ TEST_F(DisplayContext, TransformsRoundHalvesAwayAndMirrorByMode) {
   EXPECT_TRUE(DSP_ToInchW(2147483647, 0).x > 0);
   EXPECT_EQ(DSP_PtInRect(DspRect{0, 10, 10, 0}, 10, 0), 1);
   EXPECT_EQ(DSP_PtInRect(DspRect{0, 10, 10, 0}, 11, 5), 0);
+}
+
+// The transform rounds (x - centre) * zoom / units, halves away from zero and
+// saturating, whatever way it is computed: points at, just beside and far
+// from the rounding edges, on one context whose zoom and units change.
+TEST_F(DisplayContext, TransformsRoundTheDividedValueAtEveryZoom) {
+  auto divided = [](double v) -> int32_t {
+    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (r >= 2147483647.0) return INT32_MAX;
+    if (r <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(r);
+  };
+  struct Case {
+    double zoom;
+    int32_t units;
+    int16_t mode;
+  } cases[] = {{1.0, 15626, 0}, {10.0, 15626, 0}, {1.0, 12346, 1}, {1.0, 6, 0},    {1.0, 253, 2},
+               {0.37, 7, 2},    {3.3, 1000, 0},   {1.0 / 3, 3, 0},  {250.0, 1, 1}, {1e-4, 1, 0}, {3200.0, 1, 2}};
+  DisplaySC sc{};
+  sc.centreX = 12500000;
+  sc.centreY = -8000000;
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX), near(-40000000, 40000000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " units " << c.units << " mode " << c.mode);
+    sc.zoom = c.zoom;
+    sc.unitsX = c.units;
+    sc.unitsY = c.units + 1;
+    sc.viewMode = c.mode;
+    std::vector<int64_t> offsets;
+    for (int i = 0; i < 3000; ++i) offsets.push_back(i % 3 ? near(rng) : any(rng) - int64_t{sc.centreX});
+    // Exact halves (even units at zoom 1) and the points either side, on
+    // each axis.
+    for (int64_t k = -2000; k <= 2000; k += 7)
+      for (int64_t d : {-1, 0, 1}) {
+        offsets.push_back(k * sc.unitsX + sc.unitsX / 2 + d);
+        offsets.push_back(-(k * sc.unitsY + sc.unitsY / 2 + d));
+      }
+    auto check = [&](int32_t x, int32_t y) {
+      const double dx = double(x) - sc.centreX, dy = double(y) - sc.centreY;
+      const FmtXY want{divided((sc.viewMode == 1 ? -dx : dx) * sc.zoom / sc.unitsX),
+                       divided((sc.viewMode == 2 ? -dy : dy) * sc.zoom / sc.unitsY)};
+      const FmtXY got = DSP_LPtoDPz(&sc, x, y);
+      return testing::AssertionResult(got == want)
+             << x << ", " << y << " gave " << got.x << ", " << got.y << " not " << want.x << ", " << want.y;
+    };
+    for (size_t i = 0; i < offsets.size(); ++i) {
+      const auto x = int32_t(std::clamp<int64_t>(sc.centreX + offsets[i], INT32_MIN, INT32_MAX));
+      const auto y = int32_t(std::clamp<int64_t>(sc.centreY - offsets[i], INT32_MIN, INT32_MAX));
+      ASSERT_TRUE(check(x, y));
+      ASSERT_TRUE(check(x, y));  // the same point again
+      if (i % 100) continue;
+      // The same point under a moved centre and another mirror mode.
+      sc.centreX += 3;
+      ASSERT_TRUE(check(x, y));
+      sc.centreX -= 3, sc.centreY -= 5;
+      ASSERT_TRUE(check(x, y));
+      sc.centreY += 5;
+      sc.viewMode = static_cast<int16_t>((c.mode + 1) % 3);
+      ASSERT_TRUE(check(x, y));
+      sc.viewMode = c.mode;
+      ASSERT_TRUE(check(x, y));
+    }
+  }
 }
 
 TEST_F(DisplayContext, PenWidthsUnderTwoPixelsAreCosmetic) {

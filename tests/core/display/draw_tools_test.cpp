@@ -63,6 +63,18 @@ TEST_F(DrawTools, LikeElementsSelectOnePen) {
   EXPECT_EQ(PenSelections(), 3);  // the old one put back, a new one selected
 }
 
+TEST_F(DrawTools, ANewPassReadsTheLineTableAgain) {
+  Select(0x24010);
+  EXPECT_EQ(Pen().color, 0x1000004u);  // the level's colour
+  Select(0);  // the pass ends
+  LineRow(5)->colour = 9;
+  ds = NewDrawState();
+  ds.level = 3;
+  ds.tableRow = 5;
+  Select(0x24010);
+  EXPECT_EQ(Pen().color, 0x1000009u);
+}
+
 TEST_F(DrawTools, InUseStringIsLightGreyDashedInUseLineIsDimmed) {
   ds.inUse = 1;
   Select(0xA5030);
