@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/dc.h"
@@ -17,6 +18,22 @@ int FixedDiv(int x, int y) {
 }
 
 int To26Dot6(double v) { return int(v * 64.0); }
+
+// Combines bits into every pixel of [p, to), four at a time: pads filled at a
+// close zoom are runs of hundreds of pixels, and the one-pixel loop is not
+// vectorised at the build's optimisation level.
+template <typename Op>
+void CombineRun(uint32_t* p, uint32_t* const to, uint32_t bits, Op op) {
+  using Quad = uint32_t __attribute__((vector_size(16)));
+  const Quad quad = {bits, bits, bits, bits};
+  for (; to - p >= 4; p += 4) {
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    q = op(q, quad);
+    std::memcpy(p, &q, sizeof q);
+  }
+  for (; p != to; ++p) *p = op(*p, bits);
+}
 
 inline void Put(const RasterTarget& t, int x, int y) {
   if (x < t.clip.left() || x > t.clip.right() || y < t.clip.top() || y > t.clip.bottom()) return;
@@ -109,9 +126,9 @@ void RasterFill(const RasterTarget& t, const QRect& r) {
     uint32_t* const from = row + left;
     uint32_t* const to = row + right + 1;
     switch (t.rop) {
-      case R2_MERGEPEN: for (uint32_t* p = from; p != to; ++p) *p |= t.colour; break;
-      case R2_XORPEN: for (uint32_t* p = from; p != to; ++p) *p ^= xorBits; break;
-      default: std::fill(from, to, t.colour); break;
+      case R2_MERGEPEN: CombineRun(from, to, t.colour, [](auto a, auto b) { return a | b; }); break;
+      case R2_XORPEN: CombineRun(from, to, xorBits, [](auto a, auto b) { return a ^ b; }); break;
+      default: CombineRun(from, to, t.colour, [](auto, auto b) { return b; }); break;
     }
   }
 }
