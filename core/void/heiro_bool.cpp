@@ -12,6 +12,10 @@
 //     union and difference in which a hole touches the other outline.)
 // (3) Off the plain path the vertex lookup of the walks uses a grid of
 //     5-unit cells; it returns the lowest index within 5 units, as the scan.
+// (4) A walk's contour starts at the default slots and doubles, so its slots
+//     are those a copy takes; its box is the cover of its edges' boxes, its
+//     unused slots are zero and its scratch and merge words are unset, as a
+//     copy's. So the walk is kept instead of copied, off the plain path.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -106,10 +110,20 @@ class Walker {
   }
   bool Closed() const { return i_ == start_; }
   // Adds the closed walk to the collected region; false when memory ran out.
+  // Off the plain path the walk itself is collected: grown by doubling from
+  // the default slots and just updated, it is the very record its copy
+  // would be (see note 4).
   bool Collect() {
     HeiroUpdateBox(path_.get());
     Nuri* found = found_.release();
-    bool ok = AppendHeiroDup(found, path_.get(), kHeiroOutline);
+    bool ok;
+    if (VoidBoolPlain()) {
+      ok = AppendHeiroDup(found, path_.get(), kHeiroOutline);
+    } else {
+      found = NuriAppend(found, path_.get(), kHeiroOutline);
+      ok = found != nullptr;
+      if (ok) path_.release();
+    }
     found_.reset(found);
     path_.reset();
     return ok;
