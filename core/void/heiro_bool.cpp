@@ -16,6 +16,11 @@
 //     are those a copy takes; its box is the cover of its edges' boxes, its
 //     unused slots are zero and its scratch and merge words are unset, as a
 //     copy's. So the walk is kept instead of copied, off the plain path.
+// (5) The split copies' derived data is current (a copy's is, and a split
+//     updates the edges it changes), and a vertex's depends only on its own
+//     words and the next vertex's position. So off the plain path a walked
+//     vertex taken forward from a copy keeps its data when the walk goes on
+//     to the position its copy goes on to; only the others are updated.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -89,6 +94,7 @@ class Walker {
     i_ = start;
     j_ = j;
     path_.reset();
+    from_.clear();
   }
   int32_t i() const { return i_; }
   int32_t j() const { return j_; }
@@ -99,6 +105,7 @@ class Walker {
     Heiro* grown = HeiroAppend(path_.release(), v);
     if (!grown) return false;
     path_.reset(grown);
+    from_.push_back(m == Move::kA ? From{a_, i_} : m == Move::kB ? From{b_, j_} : From{});
     if (m == Move::kA) {
       i_ = Next(a_, i_);
       j_ = gb_.Find(AtA(i_));
@@ -114,7 +121,7 @@ class Walker {
   // the default slots and just updated, it is the very record its copy
   // would be (see note 4).
   bool Collect() {
-    HeiroUpdateBox(path_.get());
+    UpdatePath();
     Nuri* found = found_.release();
     bool ok;
     if (VoidBoolPlain()) {
@@ -132,6 +139,31 @@ class Walker {
   Nuri* TakeFound() { return found_.release(); }
 
  private:
+  // Where a vertex of the walk came from: a vertex of a copy taken forward,
+  // or none (a reversed one).
+  struct From {
+    const Heiro* contour = nullptr;
+    int32_t index = -1;
+  };
+
+  // The walk's derived data (see note 5).
+  void UpdatePath() {
+    Heiro* h = path_.get();
+    if (VoidBoolPlain()) {
+      HeiroUpdateBox(h);
+      return;
+    }
+    current_.assign(size_t(h->count), 0);
+    for (int32_t k = 0; k < h->count; ++k) {
+      const From& f = from_[size_t(k)];
+      if (!f.contour) continue;
+      const HeiroVertex& next = (*f.contour)[Next(f.contour, f.index)];
+      const HeiroVertex& walked = (*h)[Next(h, k)];
+      current_[size_t(k)] = next.x == walked.x && next.y == walked.y;
+    }
+    HeiroUpdateBoxKeeping(h, current_.data());
+  }
+
   Heiro* a_;
   Heiro* b_;
   VertexGrid ga_, gb_;
@@ -139,6 +171,8 @@ class Walker {
   int32_t limit_;
   int32_t start_ = -1, i_ = -1, j_ = -1;
   HeiroPtr path_;
+  std::vector<From> from_;
+  std::vector<uint8_t> current_;
   NuriPtr found_;
 };
 
