@@ -11,7 +11,8 @@
 //     only touch: its result is empty. (Failing it would fail every region
 //     union and difference in which a hole touches the other outline.)
 // (3) Off the plain path the vertex lookup of the walks uses a grid of
-//     5-unit cells; it returns the lowest index within 5 units, as the scan.
+//     5-unit cells; it returns the lowest index within 5 units, as the scan,
+//     and none at once for a point 5 units beyond the vertices' box.
 // (4) A walk's contour starts at the default slots and doubles, so its slots
 //     are those a copy takes; its box is the cover of its edges' boxes, its
 //     unused slots are zero and its scratch and merge words are unset, as a
@@ -22,6 +23,7 @@
 //     vertex taken forward from a copy keeps its data when the walk goes on
 //     to the position its copy goes on to; only the others are updated.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -50,11 +52,20 @@ class VertexGrid {
   explicit VertexGrid(const Heiro* h) : h_(h) {
     if (VoidBoolPlain()) return;
     cells_.reserve(size_t(h->count));
-    for (int32_t i = 0; i < h->count; ++i) cells_.push_back({Key(Cell((*h)[i].x), Cell((*h)[i].y)), i});
+    for (int32_t i = 0; i < h->count; ++i) {
+      const HeiroVertex& v = (*h)[i];
+      cells_.push_back({Key(Cell(v.x), Cell(v.y)), i});
+      minX_ = std::min(minX_, int64_t{v.x});
+      minY_ = std::min(minY_, int64_t{v.y});
+      maxX_ = std::max(maxX_, int64_t{v.x});
+      maxY_ = std::max(maxY_, int64_t{v.y});
+    }
     std::sort(cells_.begin(), cells_.end());
   }
   int32_t Find(FmtXY p) const {
     if (VoidBoolPlain()) return HeiroFindVertex(h_, p);
+    // A point 5 units or more beyond every vertex's x or y is near none.
+    if (p.x <= minX_ - kNear || p.x >= maxX_ + kNear || p.y <= minY_ - kNear || p.y >= maxY_ + kNear) return -1;
     int32_t best = -1;
     int64_t cx = Cell(p.x), cy = Cell(p.y);
     for (int64_t dy = -1; dy <= 1; ++dy)
@@ -70,10 +81,12 @@ class VertexGrid {
   }
 
  private:
+  static constexpr int64_t kNear = 5;
   static int64_t Cell(int32_t v) { return v >= 0 ? v / 5 : (int64_t{v} - 4) / 5; }
   static int64_t Key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
   const Heiro* h_;
   std::vector<std::pair<int64_t, int32_t>> cells_;
+  int64_t minX_ = INT64_MAX, minY_ = INT64_MAX, maxX_ = INT64_MIN, maxY_ = INT64_MIN;
 };
 
 enum class Move { kA, kB, kBBack };

@@ -94,21 +94,29 @@ TEST(BoolPaths, WalkedContoursKeepTheHeadsOfCopies) {
   }
   // A vertex of A within 5 units of where B's edge crosses it: the walk goes
   // from A's vertex before it to B's crossing point, not to A's next vertex.
-  HeiroPtr a(Contour({{0, 0}, {100, 0}, {100, 52}, {100, 100}, {0, 100}}));
-  HeiroPtr b(Rect(50, 50, 150, 150));
-  for (char op : {'+', '-', '*'}) {
-    auto run = [&] {
-      return op == '+' ? HeiroUnion(a.get(), b.get())
-                       : op == '-' ? HeiroDifference(a.get(), b.get()) : HeiroIntersection(a.get(), b.get());
-    };
-    VoidBoolSetPlain(true);
-    NurisPtr plain(run());
-    VoidBoolSetPlain(false);
-    NurisPtr fast(run());
-    ASSERT_TRUE(plain && fast);
-    EXPECT_TRUE(SameSet(plain.get(), fast.get())) << op;
-    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << op;
-  }
+  // Then a corner of B just beyond A's box, near A's corner.
+  struct Pair {
+    HeiroPtr a, b;
+  };
+  Pair pairs[] = {
+      {HeiroPtr(Contour({{0, 0}, {100, 0}, {100, 52}, {100, 100}, {0, 100}})), HeiroPtr(Rect(50, 50, 150, 150))},
+      {HeiroPtr(Rect(0, 0, 100, 100)), HeiroPtr(Rect(50, 50, 103, 102))},
+  };
+  for (const Pair& pair : pairs)
+    for (char op : {'+', '-', '*'}) {
+      const Heiro* a = pair.a.get();
+      const Heiro* b = pair.b.get();
+      auto run = [&] {
+        return op == '+' ? HeiroUnion(a, b) : op == '-' ? HeiroDifference(a, b) : HeiroIntersection(a, b);
+      };
+      VoidBoolSetPlain(true);
+      NurisPtr plain(run());
+      VoidBoolSetPlain(false);
+      NurisPtr fast(run());
+      ASSERT_TRUE(plain && fast) << op;
+      EXPECT_TRUE(SameSet(plain.get(), fast.get())) << op;
+      EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << op;
+    }
 }
 
 TEST(BoolPaths, UnionsOfPadsAgree) {
