@@ -221,6 +221,23 @@ int32_t HeiroUpdateBox(Heiro* h) {
   return h->count;
 }
 
+int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current) {
+  if (!h) return 0;
+  for (int32_t i = 0; i < h->count; ++i) {
+    if (!current[i]) {
+      HeiroUpdateVertex(h, i);
+      continue;
+    }
+    const MinMaxRect& e = (*h)[i].edgeBox;
+    h->box.minx = std::min(h->box.minx, e.minx);
+    h->box.miny = std::min(h->box.miny, e.miny);
+    h->box.maxx = std::max(h->box.maxx, e.maxx);
+    h->box.maxy = std::max(h->box.maxy, e.maxy);
+  }
+  h->derived = DerivedFingerprint(h);
+  return h->count;
+}
+
 Nuri* NuriAppend(Nuri* r, Heiro* c, int32_t role) {
   if (!r && !(r = MakeList<Nuri>(kDefaultNuriSlots, "NuriAppend"))) return nullptr;
   if (!c) return r;

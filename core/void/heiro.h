@@ -103,6 +103,10 @@ Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v);
 Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos);
 void HeiroUpdateVertex(Heiro* h, int32_t i);
 int32_t HeiroUpdateBox(Heiro* h);
+// HeiroUpdateBox for a contour in which the vertices flagged in 'current'
+// (one flag a vertex) already hold the derived data an update would give
+// them: only the others are updated; box and fingerprint come out the same.
+int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current);
 FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i);
 // A null region is made first; a null contour only makes (or returns) it.
 Nuri* NuriAppend(Nuri* r, Heiro* c, int32_t role);

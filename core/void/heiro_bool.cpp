@@ -11,8 +11,19 @@
 //     only touch: its result is empty. (Failing it would fail every region
 //     union and difference in which a hole touches the other outline.)
 // (3) Off the plain path the vertex lookup of the walks uses a grid of
-//     5-unit cells; it returns the lowest index within 5 units, as the scan.
+//     5-unit cells; it returns the lowest index within 5 units, as the scan,
+//     and none at once for a point 5 units beyond the vertices' box.
+// (4) A walk's contour starts at the default slots and doubles, so its slots
+//     are those a copy takes; its box is the cover of its edges' boxes, its
+//     unused slots are zero and its scratch and merge words are unset, as a
+//     copy's. So the walk is kept instead of copied, off the plain path.
+// (5) The split copies' derived data is current (a copy's is, and a split
+//     updates the edges it changes), and a vertex's depends only on its own
+//     words and the next vertex's position. So off the plain path a walked
+//     vertex taken forward from a copy keeps its data when the walk goes on
+//     to the position its copy goes on to; only the others are updated.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -41,11 +52,20 @@ class VertexGrid {
   explicit VertexGrid(const Heiro* h) : h_(h) {
     if (VoidBoolPlain()) return;
     cells_.reserve(size_t(h->count));
-    for (int32_t i = 0; i < h->count; ++i) cells_.push_back({Key(Cell((*h)[i].x), Cell((*h)[i].y)), i});
+    for (int32_t i = 0; i < h->count; ++i) {
+      const HeiroVertex& v = (*h)[i];
+      cells_.push_back({Key(Cell(v.x), Cell(v.y)), i});
+      minX_ = std::min(minX_, int64_t{v.x});
+      minY_ = std::min(minY_, int64_t{v.y});
+      maxX_ = std::max(maxX_, int64_t{v.x});
+      maxY_ = std::max(maxY_, int64_t{v.y});
+    }
     std::sort(cells_.begin(), cells_.end());
   }
   int32_t Find(FmtXY p) const {
     if (VoidBoolPlain()) return HeiroFindVertex(h_, p);
+    // A point 5 units or more beyond every vertex's x or y is near none.
+    if (p.x <= minX_ - kNear || p.x >= maxX_ + kNear || p.y <= minY_ - kNear || p.y >= maxY_ + kNear) return -1;
     int32_t best = -1;
     int64_t cx = Cell(p.x), cy = Cell(p.y);
     for (int64_t dy = -1; dy <= 1; ++dy)
@@ -61,10 +81,12 @@ class VertexGrid {
   }
 
  private:
+  static constexpr int64_t kNear = 5;
   static int64_t Cell(int32_t v) { return v >= 0 ? v / 5 : (int64_t{v} - 4) / 5; }
   static int64_t Key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
   const Heiro* h_;
   std::vector<std::pair<int64_t, int32_t>> cells_;
+  int64_t minX_ = INT64_MAX, minY_ = INT64_MAX, maxX_ = INT64_MIN, maxY_ = INT64_MIN;
 };
 
 enum class Move { kA, kB, kBBack };
@@ -85,6 +107,7 @@ class Walker {
     i_ = start;
     j_ = j;
     path_.reset();
+    from_.clear();
   }
   int32_t i() const { return i_; }
   int32_t j() const { return j_; }
@@ -95,6 +118,7 @@ class Walker {
     Heiro* grown = HeiroAppend(path_.release(), v);
     if (!grown) return false;
     path_.reset(grown);
+    from_.push_back(m == Move::kA ? From{a_, i_} : m == Move::kB ? From{b_, j_} : From{});
     if (m == Move::kA) {
       i_ = Next(a_, i_);
       j_ = gb_.Find(AtA(i_));
@@ -106,10 +130,20 @@ class Walker {
   }
   bool Closed() const { return i_ == start_; }
   // Adds the closed walk to the collected region; false when memory ran out.
+  // Off the plain path the walk itself is collected: grown by doubling from
+  // the default slots and just updated, it is the very record its copy
+  // would be (see note 4).
   bool Collect() {
-    HeiroUpdateBox(path_.get());
+    UpdatePath();
     Nuri* found = found_.release();
-    bool ok = AppendHeiroDup(found, path_.get(), kHeiroOutline);
+    bool ok;
+    if (VoidBoolPlain()) {
+      ok = AppendHeiroDup(found, path_.get(), kHeiroOutline);
+    } else {
+      found = NuriAppend(found, path_.get(), kHeiroOutline);
+      ok = found != nullptr;
+      if (ok) path_.release();
+    }
     found_.reset(found);
     path_.reset();
     return ok;
@@ -118,6 +152,31 @@ class Walker {
   Nuri* TakeFound() { return found_.release(); }
 
  private:
+  // Where a vertex of the walk came from: a vertex of a copy taken forward,
+  // or none (a reversed one).
+  struct From {
+    const Heiro* contour = nullptr;
+    int32_t index = -1;
+  };
+
+  // The walk's derived data (see note 5).
+  void UpdatePath() {
+    Heiro* h = path_.get();
+    if (VoidBoolPlain()) {
+      HeiroUpdateBox(h);
+      return;
+    }
+    current_.assign(size_t(h->count), 0);
+    for (int32_t k = 0; k < h->count; ++k) {
+      const From& f = from_[size_t(k)];
+      if (!f.contour) continue;
+      const HeiroVertex& next = (*f.contour)[Next(f.contour, f.index)];
+      const HeiroVertex& walked = (*h)[Next(h, k)];
+      current_[size_t(k)] = next.x == walked.x && next.y == walked.y;
+    }
+    HeiroUpdateBoxKeeping(h, current_.data());
+  }
+
   Heiro* a_;
   Heiro* b_;
   VertexGrid ga_, gb_;
@@ -125,6 +184,8 @@ class Walker {
   int32_t limit_;
   int32_t start_ = -1, i_ = -1, j_ = -1;
   HeiroPtr path_;
+  std::vector<From> from_;
+  std::vector<uint8_t> current_;
   NuriPtr found_;
 };
 

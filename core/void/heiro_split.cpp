@@ -12,6 +12,7 @@
 //     the list comes out the same, in the same order.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
@@ -148,6 +149,27 @@ Heiro* SplitFirstEdge(Heiro* h, FmtXY p) {
   return h;
 }
 
+// True when edge i's start and midpoint both lie further than the inside
+// test's 5 units outside BOX, so both are outside whatever contour it holds:
+// a line's midpoint lies within its ends' box, an arc's within its circle's
+// box (one unit more for the rounding).
+bool EdgeOffBox(const Heiro* h, int32_t i, const MinMaxRect& box) {
+  const HeiroVertex& v = (*h)[i];
+  const HeiroVertex& w = (*h)[Next(h, i)];
+  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
+  if (v.kind != kHeiroLine) {
+    if (v.kind != kHeiroArcCcw && v.kind != kHeiroArcCw) return false;
+    const int64_t r = std::llabs(int64_t{v.radius}) + 1;
+    x0 = std::min(x0, v.cx - r);
+    y0 = std::min(y0, v.cy - r);
+    x1 = std::max(x1, v.cx + r);
+    y1 = std::max(y1, v.cy + r);
+  }
+  constexpr int64_t kInsideReach = 5;
+  return x1 < int64_t{box.minx} - kInsideReach || x0 > int64_t{box.maxx} + kInsideReach ||
+         y1 < int64_t{box.miny} - kInsideReach || y0 > int64_t{box.maxy} + kInsideReach;
+}
+
 }  // namespace
 
 int32_t HeiroFindVertex(const Heiro* h, FmtXY p) {
@@ -201,7 +223,9 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
 
 int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
   HeiroInsideTester inside(b);
+  const bool skipFar = s != -1 && !VoidBoolPlain();
   for (int32_t i = 0; i < a->count; ++i) {
+    if (skipFar && EdgeOffBox(a, i, b->box)) continue;
     if (inside((*a)[i].x, (*a)[i].y) == s) return 1;
     FmtXY m = HeiroEdgeMidPoint(a, i);
     if (inside(m.x, m.y) == s) return 1;

@@ -10,6 +10,7 @@
 
 #include "core/void/bool_switch.h"
 #include "core/void/clearance_shape.h"
+#include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/bool_compare.h"
@@ -54,6 +55,68 @@ TEST(BoolPaths, CutsOfAFillAgree) {
     s = std::move(plain);
   }
   EXPECT_EQ(s->count, 2);  // the last band split the fill
+}
+
+// The contours a walk collects are the records a copy of the walk would be,
+// down to the words SameSet leaves out, on every path.
+::testing::AssertionResult SameHeads(const Nuris* a, const Nuris* b) {
+  for (int32_t k = 0; k < a->count && k < b->count; ++k)
+    for (int32_t c = 0; c < (*a)[k]->count && c < (*b)[k]->count; ++c) {
+      const Heiro* ha = (*(*a)[k])[c];
+      const Heiro* hb = (*(*b)[k])[c];
+      if (ha->capacity != hb->capacity || ha->scratch != hb->scratch || ha->settled != hb->settled ||
+          ha->derived != hb->derived)
+        return ::testing::AssertionFailure() << "region " << k << " contour " << c << " head words differ";
+    }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(BoolPaths, WalkedContoursKeepTheHeadsOfCopies) {
+  LeakCheck leaks;
+  // Pads of a 3 x 3 field joined one by one to the outline so far (the
+  // middle closes a pocket), then a band across the field cut out.
+  std::vector<HeiroPtr> pads;
+  for (int k = 0; k < 9; ++k) pads.emplace_back(CircleHeiro(nullptr, 0, 100000 + (k % 3) * 50000, 100000 + (k / 3) * 50000, 30000));
+  HeiroPtr band(LineBandShape(nullptr, 0, 0, 150000, 300000, 150000, 10000, kBandRoundEnds));
+  HeiroPtr outline(HeiroDup(pads[0].get()));
+  for (size_t k = 1; k <= pads.size(); ++k) {
+    const Heiro* other = k < pads.size() ? pads[k].get() : band.get();
+    auto run = [&] { return k < pads.size() ? HeiroUnion(outline.get(), other) : HeiroDifference(outline.get(), other); };
+    VoidBoolSetPlain(true);
+    NurisPtr plain(run());
+    VoidBoolSetPlain(false);
+    NurisPtr fast(run());
+    ASSERT_TRUE(plain && fast);
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "step " << k;
+    ASSERT_TRUE(SameHeads(plain.get(), fast.get())) << "step " << k;
+    ASSERT_GE(plain->count, 1);
+    outline.reset(HeiroDup((*(*plain)[0])[0]));
+  }
+  // A vertex of A within 5 units of where B's edge crosses it: the walk goes
+  // from A's vertex before it to B's crossing point, not to A's next vertex.
+  // Then a corner of B just beyond A's box, near A's corner.
+  struct Pair {
+    HeiroPtr a, b;
+  };
+  Pair pairs[] = {
+      {HeiroPtr(Contour({{0, 0}, {100, 0}, {100, 52}, {100, 100}, {0, 100}})), HeiroPtr(Rect(50, 50, 150, 150))},
+      {HeiroPtr(Rect(0, 0, 100, 100)), HeiroPtr(Rect(50, 50, 103, 102))},
+  };
+  for (const Pair& pair : pairs)
+    for (char op : {'+', '-', '*'}) {
+      const Heiro* a = pair.a.get();
+      const Heiro* b = pair.b.get();
+      auto run = [&] {
+        return op == '+' ? HeiroUnion(a, b) : op == '-' ? HeiroDifference(a, b) : HeiroIntersection(a, b);
+      };
+      VoidBoolSetPlain(true);
+      NurisPtr plain(run());
+      VoidBoolSetPlain(false);
+      NurisPtr fast(run());
+      ASSERT_TRUE(plain && fast) << op;
+      EXPECT_TRUE(SameSet(plain.get(), fast.get())) << op;
+      EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << op;
+    }
 }
 
 TEST(BoolPaths, UnionsOfPadsAgree) {

@@ -159,6 +159,31 @@ TEST_P(HeiroBool, MemoryFailureGivesNullAndReleasesEverything) {
   }
 }
 
+// Edges whose ends lie far from B may still pass through it or touch it at
+// their midpoints: an arc bulging up to B, a long line across it.
+TEST_P(HeiroBool, AnyPointIsSeesMidpointsOfEdgesWhoseEndsLieFar) {
+  // Half disc on the chord (1000, 0)-(-1000, 0), its arc through (0, 1000).
+  HeiroPtr bulge(Contour({{1000, 0, kHeiroArcCcw, 0, 0, 1000}, {-1000, 0}}));
+  HeiroPtr across(Rect(-1000, 1000, 1000, 2000));
+  struct Case {
+    const char* what;
+    const Heiro* a;
+    HeiroPtr b;
+    int inside, onEdge;
+  };
+  Case cases[] = {
+      {"arc midpoint inside", bulge.get(), HeiroPtr(Rect(-100, 900, 100, 1100)), 1, 0},
+      {"arc midpoint on the edge", bulge.get(), HeiroPtr(Rect(-100, 1000, 100, 1200)), 0, 1},
+      {"line midpoint inside", across.get(), HeiroPtr(Rect(-100, 900, 100, 1100)), 1, 0},
+      {"far", bulge.get(), HeiroPtr(Rect(5000, 5000, 5100, 5100)), 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HeiroAnyPointIs(c.a, c.b.get(), 1), c.inside) << c.what;
+    EXPECT_EQ(HeiroAnyPointIs(c.a, c.b.get(), 0), c.onEdge) << c.what;
+    EXPECT_EQ(HeiroAnyPointIs(c.a, c.b.get(), -1), 1) << c.what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, HeiroBool, ::testing::Values(true, false));
 
 TEST(HeiroSplit, CrossingsBecomeMarkedVerticesInBoth) {
