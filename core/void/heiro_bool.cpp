@@ -219,6 +219,33 @@ Nuris* SetOfDups(std::initializer_list<const Heiro*> contours) {
   return s.release();
 }
 
+// Appends H, owned, to SLOT as a contour of ROLE; on failure both are gone
+// (a failed append frees the region).
+bool AppendTaking(Nuri*& slot, HeiroPtr& h, int32_t role) {
+  slot = NuriAppend(slot, h.get(), role);
+  if (!slot) {
+    h.reset();
+    return false;
+  }
+  h.release();
+  return true;
+}
+
+// A set of a region for each contour, owned, in turn.
+Nuris* SetTaking(std::initializer_list<HeiroPtr*> contours) {
+  NurisPtr s(EmptySet());
+  for (HeiroPtr* h : contours) {
+    if (!s) return nullptr;
+    Nuri* region = nullptr;
+    if (!AppendTaking(region, *h, kHeiroOutline)) return nullptr;
+    NuriPtr r(region);
+    Nuris* grown = NurisAppend(s.release(), r.get());
+    if (grown) r.release();
+    s.reset(grown);
+  }
+  return s.release();
+}
+
 // Each collected contour a region of its own; an empty set for none.
 Nuris* EachRegion(const Nuri* found) {
   NurisPtr s(EmptySet());
@@ -281,9 +308,10 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
   if (c.crossed < 0) return nullptr;
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
-  if (Within(a, b)) return SetOfDups({b});
-  if (Within(b, a)) return SetOfDups({a});
-  if (!HeiroAnyPointIs(a, b, 1)) return SetOfDups({a, b});
+  const bool handOver = c.crossed == 0 && !VoidBoolPlain();  // as in HeiroDifference
+  if (Within(a, b)) return handOver ? SetTaking({&c.b}) : SetOfDups({b});
+  if (Within(b, a)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
+  if (!HeiroAnyPointIs(a, b, 1)) return handOver ? SetTaking({&c.a, &c.b}) : SetOfDups({a, b});
   Walker w(a, b);
   bool onA = true;
   auto start = [&] {
@@ -322,10 +350,15 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
   if (Within(a, b)) return EmptySet();
-  if (!HeiroAnyPointIs(b, a, 1)) return SetOfDups({a});
+  // Copies no crossing split are what copying them again would give: off
+  // the plain path they are handed over instead.
+  const bool handOver = c.crossed == 0 && !VoidBoolPlain();
+  if (!HeiroAnyPointIs(b, a, 1)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
   if (c.crossed == 0) {
     Nuri* region = nullptr;
-    if (!AppendHeiroDup(region, a, kHeiroOutline) || !AppendHeiroDup(region, b, kHeiroHole)) return nullptr;
+    if (handOver ? !AppendTaking(region, c.a, kHeiroOutline) || !AppendTaking(region, c.b, kHeiroHole)
+                 : !AppendHeiroDup(region, a, kHeiroOutline) || !AppendHeiroDup(region, b, kHeiroHole))
+      return nullptr;
     NuriPtr r(region);
     Nuris* s = NurisAppend(nullptr, r.get());
     if (s) r.release();

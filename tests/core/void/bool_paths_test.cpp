@@ -119,6 +119,38 @@ TEST(BoolPaths, WalkedContoursKeepTheHeadsOfCopies) {
     }
 }
 
+// Unions and cuts crossing nothing hand their split copies over instead of
+// copying them again: the results are the copies the plain path makes, heads
+// included.
+TEST(BoolPaths, OperandsCrossingNothingGiveTheCopiesThePlainPathGives) {
+  LeakCheck leaks;
+  struct Case {
+    const char* what;
+    HeiroPtr a, b;
+  };
+  // A U: its notch is inside its box but outside it.
+  auto u = [] { return Contour({{0, 0}, {3000, 0}, {3000, 3000}, {2000, 3000}, {2000, 1000}, {1000, 1000}, {1000, 3000}, {0, 3000}}); };
+  Case cases[] = {
+      {"hole well inside", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 50000, 50000, 3000))},
+      {"hole near an edge", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 50000, 3010, 3000))},
+      {"cut in the notch", HeiroPtr(u()), HeiroPtr(CircleHeiro(nullptr, 0, 1500, 2000, 300))},
+      {"cut touching the notch", HeiroPtr(u()), HeiroPtr(Rect(1000, 1500, 2000, 2500))},
+      {"cut across an edge", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 50000, 0, 3000))},
+      {"region inside the cut", HeiroPtr(Rect(0, 0, 1000, 1000)), HeiroPtr(CircleHeiro(nullptr, 0, 500, 500, 3000))},
+  };
+  for (const Case& c : cases)
+    for (char op : {'+', '-'}) {
+      auto run = [&] { return op == '+' ? HeiroUnion(c.a.get(), c.b.get()) : HeiroDifference(c.a.get(), c.b.get()); };
+      VoidBoolSetPlain(true);
+      NurisPtr plain(run());
+      VoidBoolSetPlain(false);
+      NurisPtr fast(run());
+      ASSERT_TRUE(plain && fast) << c.what << ' ' << op;
+      EXPECT_TRUE(SameSet(plain.get(), fast.get())) << c.what << ' ' << op;
+      EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << c.what << ' ' << op;
+    }
+}
+
 TEST(BoolPaths, UnionsOfPadsAgree) {
   LeakCheck leaks;
   std::vector<HeiroPtr> cuts = Cuts();
