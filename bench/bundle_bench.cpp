@@ -2,12 +2,10 @@
 // lines each among 100,000 figure lines. Should stay under 200 ms.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_board.h"
+#include "bench/bench_design.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/bundle_ops.h"
 #include "core/db/store/page_lists.h"
-#include "core/db/store/work_file_internal.h"
-#include "core/tables/system_table.h"
 
 namespace {
 
@@ -30,10 +28,8 @@ void Remark() {
 }
 
 void BM_BundleRouteCatch(benchmark::State& state) {
-  bench::Folder();
-  WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
-  DDMContext* ctx = DDM_Open(store);
-  SYS_ModuleInit(ctx, 0);
+  bench::EmptyDesign design;
+  DDMContext* ctx = design.ctx;
   constexpr int kChains = 50, kChainLines = 10, kLines = 100000;
   // Zigzag chains along y = 0.
   for (int c = 0; c < kChains; ++c)
@@ -55,8 +51,6 @@ void BM_BundleRouteCatch(benchmark::State& state) {
     if (!route || route->count != kChains) state.SkipWithError("chains missed");
     MemFree(nullptr, route, "bench");
   }
-  DDM_Close(ctx);
-  WPS_Close(store);
 }
 BENCHMARK(BM_BundleRouteCatch)->Unit(benchmark::kMillisecond);
 

@@ -3,20 +3,16 @@
 // 5 ms per catch.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_board.h"
-#include "core/db/store/work_file_internal.h"
+#include "bench/bench_design.h"
 #include "core/display/display_context.h"
 #include "core/editops/edge_catch.h"
 #include "core/tables/display_mode.h"
-#include "core/tables/system_table.h"
 
 namespace {
 
 void BM_EdgeCatchFindingNothing(benchmark::State& state) {
-  bench::Folder();
-  WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
-  DDMContext* ctx = DDM_Open(store);
-  SYS_ModuleInit(ctx, 0);
+  bench::EmptyDesign design;
+  DDMContext* ctx = design.ctx;
   WIN_ModuleInit(ctx, 0);
   WIN_SetLineDispMode(ctx, 1);
   constexpr int kNets = 2000, kStrings = 25000;
@@ -29,8 +25,6 @@ void BM_EdgeCatchFindingNothing(benchmark::State& state) {
     FmtXY p{-100000000, -100000000};
     if (Edge_Catch4Signal(ctx, &sc, &p, 0) != 0) state.SkipWithError("caught");
   }
-  DDM_Close(ctx);
-  WPS_Close(store);
 }
 BENCHMARK(BM_EdgeCatchFindingNothing)->Unit(benchmark::kMillisecond);
 

@@ -3,19 +3,15 @@
 // 20 ms per pick.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_board.h"
+#include "bench/bench_design.h"
 #include "core/db/figures/fig_taper.h"
-#include "core/db/store/work_file_internal.h"
 #include "core/editops/fig_taper_catch.h"
-#include "core/tables/system_table.h"
 
 namespace {
 
 void BM_FigTaperCatchWalkingEveryTaper(benchmark::State& state) {
-  bench::Folder();
-  WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
-  DDMContext* ctx = DDM_Open(store);
-  SYS_ModuleInit(ctx, 0);
+  bench::EmptyDesign design;
+  DDMContext* ctx = design.ctx;
   constexpr int kTapers = 20000;
   FmtXY last{};
   for (int i = 0; i < kTapers; ++i) {
@@ -36,8 +32,6 @@ void BM_FigTaperCatchWalkingEveryTaper(benchmark::State& state) {
   }
   for (auto _ : state)
     if (DDM_FigTaperCatch_Flag(ctx, 10, 10, last.x, last.y) != 1) state.SkipWithError("missed");
-  DDM_Close(ctx);
-  WPS_Close(store);
 }
 BENCHMARK(BM_FigTaperCatchWalkingEveryTaper)->Unit(benchmark::kMillisecond);
 

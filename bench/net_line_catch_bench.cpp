@@ -3,21 +3,17 @@
 // lines of 1,000 nets. Should stay under 3 ms per pick.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_board.h"
-#include "core/db/store/work_file_internal.h"
+#include "bench/bench_design.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/select/net_line_catch.h"
 #include "core/select/select_obj.h"
-#include "core/tables/system_table.h"
 
 namespace {
 
 void BM_LineOrRatsCatchFindingNothing(benchmark::State& state) {
-  bench::Folder();
-  WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
-  DDMContext* ctx = DDM_Open(store);
-  SYS_ModuleInit(ctx, 0);
+  bench::EmptyDesign design;
+  DDMContext* ctx = design.ctx;
   constexpr int kNets = 1000, kStrings = 25000, kRats = 20000;
   bench::AddNets(ctx, 1, kNets);
   for (int i = 0; i < kStrings; ++i) DDM_RegistorSigLine2(ctx, bench::Segments(i).data(), 1 + i % kNets, "", "", nullptr);
@@ -34,8 +30,6 @@ void BM_LineOrRatsCatchFindingNothing(benchmark::State& state) {
     }
   }
   DDM_DelSelCondition(ctx, cond);
-  DDM_Close(ctx);
-  WPS_Close(store);
 }
 BENCHMARK(BM_LineOrRatsCatchFindingNothing)->Unit(benchmark::kMillisecond);
 

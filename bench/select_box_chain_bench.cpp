@@ -6,22 +6,18 @@
 
 #include <vector>
 
-#include "bench/bench_board.h"
-#include "core/db/store/work_file_internal.h"
+#include "bench/bench_design.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_pages.h"
 #include "core/select/box_search.h"
 #include "core/select/chain_catch.h"
 #include "core/select/select_obj.h"
-#include "core/tables/system_table.h"
 
 namespace {
 
 void BM_BoxSearchOverAHundredThousandSegments(benchmark::State& state) {
-  bench::Folder();
-  WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
-  DDMContext* ctx = DDM_Open(store);
-  SYS_ModuleInit(ctx, 0);
+  bench::EmptyDesign design;
+  DDMContext* ctx = design.ctx;
   constexpr int kNets = 1000, kStrings = 25000;
   bench::AddNets(ctx, 1, kNets);
   for (int i = 0; i < kStrings; ++i) DDM_RegistorSigLine2(ctx, bench::Segments(i).data(), 1 + i % kNets, "", "", nullptr);
@@ -32,8 +28,6 @@ void BM_BoxSearchOverAHundredThousandSegments(benchmark::State& state) {
     state.ResumeTiming();
     if (DDM_SearchSigData_Box(ctx, -10, -10, 4010, 25000, 0, 0, 1, 1) <= 0) state.SkipWithError("nothing marked");
   }
-  DDM_Close(ctx);
-  WPS_Close(store);
 }
 BENCHMARK(BM_BoxSearchOverAHundredThousandSegments)->Unit(benchmark::kMillisecond);
 
@@ -55,10 +49,8 @@ std::vector<char> Trace(int32_t n) {
 }
 
 void BM_ChainCatchOf150Segments(benchmark::State& state) {
-  bench::Folder();
-  WPSHandle store = WPS_OpenInMemory(256u * 1048576);
-  DDMContext* ctx = DDM_Open(store);
-  SYS_ModuleInit(ctx, 0);
+  bench::EmptyDesign design(256);
+  DDMContext* ctx = design.ctx;
   bench::AddNets(ctx, 1, 1);
   DAMPageNo page{};
   const int32_t slot = DDM_RegistorSigLine2(ctx, Trace(150).data(), 1, "", "", &page);
@@ -75,8 +67,6 @@ void BM_ChainCatchOf150Segments(benchmark::State& state) {
   }
   DDM_SelectObjFree(ctx, start);
   DDM_SelectObjFree(ctx, end);
-  DDM_Close(ctx);
-  WPS_Close(store);
 }
 BENCHMARK(BM_ChainCatchOf150Segments)->Unit(benchmark::kMillisecond);
 
