@@ -16,11 +16,11 @@ int DDM_Bundle_CheckMoveVia(DDMContext* ctx, const BundleTanObj* ends, uint32_t 
     const BundleTanRec& e = ends->rec[i];
     const int64_t x = int64_t{e.x} + dx, y = int64_t{e.y} + dy;
     if (!e.viaNo) {
-      if (!BundleInWorkArea(x, y)) return fail(-6);
+      if (!InWorkArea(x, y)) return fail(-6);
       continue;
     }
     const FmtXY v = PDV_GetViaMaxSize(ctx, e.viaNo);
-    if (!BundleInWorkArea(x - v.x, y - v.y) || !BundleInWorkArea(x + v.x, y + v.y)) return fail(-6);
+    if (!InWorkArea(x - v.x, y - v.y) || !InWorkArea(x + v.x, y + v.y)) return fail(-6);
     const FmtXY to{static_cast<int32_t>(x), static_cast<int32_t>(y)};
     if (DDM_MoveSymMultiCommon_CheckDupliPin(ctx, to, e.viaNo, mark, size.x, size.y) ||
         DDM_MoveSymMultiCommon_CheckDupliQnVia(ctx, to, e.viaNo, mark, size.x, size.y))

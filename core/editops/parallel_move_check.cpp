@@ -25,6 +25,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/intersect.h"
 #include "core/base/geometry/lines.h"
+#include "core/db/figures/work_area.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/parallel_move_catch.h"
@@ -113,8 +114,6 @@ bool FilletFits(const SigStringData* s, int32_t corner, int32_t far, FmtXY joint
   int side = 0, status = 0;
   return calc_Fillet(c->x, c->y, f->x, f->y, joint.x, joint.y, c->value, &centre, &t1, &t2, &side, &status) != 0;
 }
-
-bool InWorkArea(FmtXY p) { return FigPointInBox(-kPmvWorkArea, -kPmvWorkArea, kPmvWorkArea, kPmvWorkArea, &p, 1); }
 
 // Step 6 of the check: the vias at the ends, tested at their new places.
 int ViaCheck(DDMContext* ctx, const SelectObj* vias, FmtXY newFirst, FmtXY newSecond, int32_t net, int32_t phys,

@@ -25,8 +25,6 @@ inline constexpr int kPmvViaOverlap = -3;
 inline constexpr int kPmvTooShort = -4;
 inline constexpr int kPmvShortAtVia = -10;
 
-// The work area: both axes from -kPmvWorkArea to kPmvWorkArea.
-inline constexpr int32_t kPmvWorkArea = 150000000;
 
 // Checks the n picked segments, each with its own net's entries; the code of
 // the first that does not pass, 1 when all pass, 0 for n 0.

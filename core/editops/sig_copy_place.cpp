@@ -13,6 +13,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/db/figures/via_kind.h"
+#include "core/db/figures/work_area.h"
 #include "core/editops/sig_copy_catch.h"
 #include "core/editops/sig_copy_common.h"
 #include "core/nets/net_walk_internal.h"
@@ -166,9 +167,7 @@ int DDM_SigLineCopy_OverlapTest(DDMContext* ctx, int32_t net, const SelectGrpDat
 }
 
 int DDM_SigLineCopy_WorkAreaTest(DDMContext* ctx, const SigCopyNewData& data) {
-  const auto in = [](FmtXY p) {
-    return FigPointInBox(-kSigCopyWorkArea, -kSigCopyWorkArea, kSigCopyWorkArea, kSigCopyWorkArea, &p, 1) != 0;
-  };
+  const auto in = [](FmtXY p) { return InWorkArea(p); };
   for (const SigCopyNewVia& v : data.vias)
     if (!in({v.record.x, v.record.y})) return 0;
   for (const SigCopyNewString& ns : data.strings) {

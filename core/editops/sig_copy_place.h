@@ -22,9 +22,6 @@ inline constexpr uint32_t kSigCopyCrossing = 0x10;      // the copy crosses data
 inline constexpr uint32_t kSigCopyOutside = 0x40;       // the copy leaves the work area
 inline constexpr uint32_t kSigCopyPinWithoutNet = 0x80; // a copy end lies on a pin without a net
 
-// The work area: a square of +-1500 mm about the origin.
-inline constexpr int32_t kSigCopyWorkArea = 150000000;
-
 // The net of the part pin at the point on the level, or -1.
 QNT_API int32_t DDM_SigLineCopy_PinNetAt(DDMContext* ctx, int16_t level, FmtXY p);
 // The net of the pin at the moved start when 1 or more, else at the moved

@@ -12,9 +12,6 @@ namespace {
 
 constexpr const char* kCaption = "SelPolyPointAdd";
 
-// Wide enough that a shifted copy far outside the 32-bit range still tests.
-bool InWorkArea(int64_t v) { return -kWorkAreaLimit <= v && v <= kWorkAreaLimit; }
-
 RubberStep Step(uint16_t kind, int32_t x, int32_t y) { return RubberStep{kind, 0, 0, x, y, 0}; }
 
 // Steps are packed: copy them in and out byte-wise through these.
@@ -88,7 +85,8 @@ int PolygonHitPoints(int32_t x, int32_t y, const FmtXY* points, int32_t n) {
 int WorkAreaCheckXY(int32_t x, int32_t y) { return WorkAreaCheckShifted(x, y, 0, 0, 0); }
 
 int WorkAreaCheckShifted(int32_t x, int32_t y, int64_t n, int32_t dx, int32_t dy) {
-  return InWorkArea(x + n * dx) && InWorkArea(y + n * dy) ? 1 : 0;
+  // In 64 bits, so that a shifted copy far outside the 32-bit range still tests.
+  return InWorkArea(x + n * dx, y + n * dy) ? 1 : 0;
 }
 
 void RectCornersMake(const MinMaxRect& rect, FmtXY corners[4]) {

@@ -10,7 +10,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
-#include "editor/shell/view_area.h"  // kWorkAreaLimit
+#include "core/db/figures/work_area.h"
 
 // With no list, a new list of the point and the trailing cursor step; else
 // the point appended before the trailing step. Null when the block cannot be

@@ -7,9 +7,7 @@
 #include <cstdint>
 
 #include "core/base/view/view_state.h"
-
-// The work area: the square of +-150,000,000 design units about the origin.
-inline constexpr int32_t kWorkAreaLimit = 150000000;
+#include "core/db/figures/work_area.h"  // kWorkAreaLimit
 inline constexpr double kZoomMin = 0.02;
 
 // The zoom maximum ("%ZoomMAX:" at start-up): 200 to 3200, otherwise 3200.

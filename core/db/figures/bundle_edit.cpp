@@ -44,7 +44,7 @@ int DDM_Bundle_CheckRubberLine(DDMContext* ctx, const BundleTanObj* ends, uint32
     if (!a && !b) return true;
     const int64_t ax = int64_t{r.u.ends.x1} + (a ? dx : 0), ay = int64_t{r.u.ends.y1} + (a ? dy : 0);
     const int64_t bx = int64_t{r.u.ends.x2} + (b ? dx : 0), by = int64_t{r.u.ends.y2} + (b ? dy : 0);
-    if (!BundleInWorkArea(ax, ay) || !BundleInWorkArea(bx, by) ||
+    if (!InWorkArea(ax, ay) || !InWorkArea(bx, by) ||
         Distance_Pnt_to_Pnt(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)) < minLength) {
       ok = 0;
       return false;

@@ -8,6 +8,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/work_area.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
@@ -18,12 +19,6 @@ inline constexpr uint32_t kBundleStretchA = 0x20;   // start touches a moved end
 inline constexpr uint32_t kBundleStretchB = 0x40;   // end touches a moved end
 inline constexpr uint32_t kBundleVisited = 0x80;    // visited by the route walk
 inline constexpr uint32_t kBundleRouteOn = 0x20000; // lets the route walk take one unmarked line
-
-// Both coordinates within the work area, -150,000,000 .. 150,000,000.
-inline bool BundleInWorkArea(int64_t x, int64_t y) {
-  constexpr int64_t kLimit = 150000000;
-  return x >= -kLimit && x <= kLimit && y >= -kLimit && y <= kLimit;
-}
 
 struct BundleTanRec {
   int32_t x, y;

@@ -21,8 +21,8 @@
 namespace {
 
 struct Extents {
-  FmtXY maxPt{-kFigAreaLimit, -kFigAreaLimit};
-  FmtXY minPt{kFigAreaLimit, kFigAreaLimit};
+  FmtXY maxPt{-kWorkAreaLimit, -kWorkAreaLimit};
+  FmtXY minPt{kWorkAreaLimit, kWorkAreaLimit};
   void Add(int32_t x, int32_t y) {
     maxPt = {std::max(maxPt.x, x), std::max(maxPt.y, y)};
     minPt = {std::min(minPt.x, x), std::min(minPt.y, y)};

@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/work_area.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
-// Extents start at the design area's limits, max point at (-150000000,
-// -150000000) and min point at (150000000, 150000000), and widen with every
-// counted element.
-inline constexpr int32_t kFigAreaLimit = 150000000;
+// Extents start at the work area's limits, max point at (-kWorkAreaLimit,
+// -kWorkAreaLimit) and min point at (kWorkAreaLimit, kWorkAreaLimit), and
+// widen with every counted element.
 
 // Counts parts, free texts (not on level 0), figure vias, figure lines and
 // arcs and planes (not deleted) into the non-null outs, with the signal points

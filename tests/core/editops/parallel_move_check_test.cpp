@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/db/figures/work_area.h"
 #include "tests/core/editops/parallel_move_fixture.h"
 
 namespace {
@@ -123,10 +124,10 @@ TEST_F(ParallelCheck, AFilletCornerThatNoLongerFitsRefuses) {
 }
 
 TEST_F(ParallelCheck, BothNewEndsMustLieInTheWorkArea) {
-  const int32_t out = kPmvWorkArea + 1;
+  const int32_t out = kWorkAreaLimit + 1;
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, 0}, {out, 0}, 1, 1, 1), kPmvOutsideWorkArea);
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, -out}, {0, 0}, 1, 1, 1), kPmvOutsideWorkArea);
-  EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {kPmvWorkArea - 1000, 0}, {kPmvWorkArea, 0}, 1, 1, 1), 1);
+  EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {kWorkAreaLimit - 1000, 0}, {kWorkAreaLimit, 0}, 1, 1, 1), 1);
   EXPECT_EQ(DDM_ParallelMoveLine_LineCheck(ctx, {0, 0}, {5, 0}, 1, 1, 1), kPmvTooShort);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/db/figures/work_area.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/select/select_obj.h"
@@ -88,7 +89,7 @@ TEST_F(CopyPlace, ACopyOnASegmentOfTheDestinationNetOverlapsInEitherOrder) {
 }
 
 TEST_F(CopyPlace, TheWorkAreaEndsAt1500Millimetres) {
-  for (auto [x, want] : {std::pair{kSigCopyWorkArea, 1}, {kSigCopyWorkArea + 1, 0}, {-kSigCopyWorkArea - 1, 0}}) {
+  for (auto [x, want] : {std::pair{kWorkAreaLimit, 1}, {kWorkAreaLimit + 1, 0}, {-kWorkAreaLimit - 1, 0}}) {
     data = {};
     NewString(1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, x, 0}});
     EXPECT_EQ(DDM_SigLineCopy_WorkAreaTest(ctx, data), want) << x;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/concurrent/member_client.h"
+#include "core/db/figures/work_area.h"
 #include "core/editops/sig_copy_place.h"
 #include "core/nets/net_group.h"
 #include "core/nets/rats.h"
@@ -142,8 +143,8 @@ TEST_F(CopyRun, ACrossingCopyIsSkippedAndTheOthersMade) {
 }
 
 TEST_F(CopyRun, ACopyOutsideTheWorkAreaIsRefused) {
-  EXPECT_EQ(Copy(kSigCopyWorkArea), kSigCopyEndNoPin);  // on the edge: still inside
-  EXPECT_EQ(Copy(kSigCopyWorkArea + 1), kSigCopyOutside);
+  EXPECT_EQ(Copy(kWorkAreaLimit), kSigCopyEndNoPin);  // on the edge: still inside
+  EXPECT_EQ(Copy(kWorkAreaLimit + 1), kSigCopyOutside);
   // The fourth copy at 2^30 apart lies at 2^32: outside, not wrapped onto
   // the source.
   EXPECT_EQ(Copy(1 << 30, 4), kSigCopyOutside);

@@ -21,7 +21,7 @@ namespace {
 
 using tolva::test::StringBuf;
 
-constexpr int32_t L = kFigAreaLimit;
+constexpr int32_t L = kWorkAreaLimit;
 
 std::pair<int32_t, int32_t> P(FmtXY p) { return {p.x, p.y}; }
 
