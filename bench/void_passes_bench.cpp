@@ -85,8 +85,9 @@ void BM_VoidTenTimesBoardLiteral(benchmark::State& st) {
   VoidAllFills(st, void_board::kTenTimes, 1024, Path::kLiteral);
 }
 
-void BM_VoidBallField(benchmark::State& st) {
+void VoidBallField(benchmark::State& st, Path path) {
   mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
+  VoidBoolSetPlain(path == Path::kLiteral);
   std::unique_ptr<Board> b = OpenBoard(64);
   DAMPageNo fillNo = void_board::BuildBallField(*b, 1);
   VoidNetIndexScope index(b->ctx);
@@ -104,9 +105,13 @@ void BM_VoidBallField(benchmark::State& st) {
     DDM_AutoVoidOpeBack(nullptr, b->ctx, ob);
     st.ResumeTiming();
   }
+  VoidBoolSetPlain(false);
   Report(st, heapPeak);
   b->TearDown();
 }
+
+void BM_VoidBallField(benchmark::State& st) { VoidBallField(st, Path::kOneThread); }
+void BM_VoidBallFieldLiteral(benchmark::State& st) { VoidBallField(st, Path::kLiteral); }
 
 }  // namespace
 
@@ -117,3 +122,4 @@ BENCHMARK(BM_VoidTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VoidTenTimesBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VoidTenTimesBoardLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VoidBallField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoidBallFieldLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);

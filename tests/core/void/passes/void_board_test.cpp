@@ -324,7 +324,8 @@ struct PathOf {
 };
 
 // Voids every fill of a fresh board in turn (the tenth-scale one, or a ball
-// field: 1 without vias, 2 with them, or the standard one for 3).
+// field: 1 without vias, 2 with them, 4 the benchmark's 32 x 32 field with
+// 1,000 vias; or the standard one for 3).
 PathRun VoidBoardOnPath(PathOf how, int board) {
   VoidBoolSetPlain(how.plain);
   FreshBoard d;
@@ -336,6 +337,8 @@ PathRun VoidBoardOnPath(PathOf how, int board) {
   // mesh their clearances make.
   if (board == 1 || board == 2)
     fills.push_back(void_board::BuildBallField(d, 3, 12, board == 1 ? 0 : 300));
+  else if (board == 4)
+    fills.push_back(void_board::BuildBallField(d, 1));
   else
     fills = void_board::Build(d, board == 3 ? void_board::kStandard : void_board::kTenth);
   // The fills are voided as a batch: the signal data's boxes are made once.
@@ -369,7 +372,7 @@ void ExpectSameRun(const PathRun& a, const PathRun& b, int board) {
 // passed over by their boxes) must write and say what the plain steps write
 // and say.
 TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePagesAndSayTheSame) {
-  for (int board : {0, 1, 2}) {
+  for (int board : {0, 1, 2, 4}) {
     PathRun plain = VoidBoardOnPath({.plain = true}, board);
     PathRun fast = VoidBoardOnPath({}, board);
     ASSERT_FALSE(plain.pages.empty());
