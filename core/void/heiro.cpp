@@ -23,6 +23,7 @@
 #include <string>
 
 #include "core/base/geometry/arc.h"
+#include "core/base/geometry/arc_span.h"
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/geometry_internal.h"
 #include "core/base/heap/heap.h"
@@ -180,6 +181,14 @@ FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i) {
   ArcMidKey key{p0.x, p0.y, p1.x, p1.y, p0.cx, p0.cy, p0.radius, p0.kind};
   ArcMidEntry& slot = gArcMids[ArcMidSlot(key)];
   if (slot.filled && slot.key == key) return slot.mid;
+  // The same point without the angles, when that is certain (core/base/geometry/arc_span.h).
+  FmtXY quick;
+  const bool ccw = p0.kind == kHeiroArcCcw;
+  if (ccw ? QuickArcMidPoint(p0.x, p0.y, p1.x, p1.y, p0.cx, p0.cy, p0.radius, &quick)
+          : QuickArcMidPoint(p1.x, p1.y, p0.x, p0.y, p0.cx, p0.cy, p0.radius, &quick)) {
+    slot = ArcMidEntry{key, quick, true};
+    return quick;
+  }
   double a0 = PositiveAngle(double(p0.y) - p0.cy, double(p0.x) - p0.cx);
   double a1 = PositiveAngle(double(p1.y) - p0.cy, double(p1.x) - p0.cx);
   if (p0.kind == kHeiroArcCcw && a1 <= a0) a1 += kGeoTwoPi;

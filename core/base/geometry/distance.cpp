@@ -9,8 +9,6 @@
 #include "core/base/geometry/geometry_internal.h"
 #include "core/base/geometry/lines.h"
 
-double DistanceSquare(double u, double v) { return u * u + v * v; }
-
 int32_t Distance_Pnt_to_Pnt(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return dtol(std::sqrt(DistanceSquare(double(x2) - x1, double(y2) - y1)));
 }

@@ -26,7 +26,7 @@ int Kouten_LineCircle(double a, double b, double c, double cx, double cy, double
 // units) or 2.
 int Kouten_CircleCircle(double cx1, double cy1, double r1, double cx2, double cy2, double r2, double x[2],
                         double y[2]);
-double DistanceSquare(double u, double v);
+inline double DistanceSquare(double u, double v) { return u * u + v * v; }
 // Square of DistanceF.
 double DistanceSquare_Pnt_to_Line(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Crossings of two arcs: -1 same circle, else the number accepted on both.
