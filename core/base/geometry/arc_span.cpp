@@ -116,22 +116,22 @@ bool ArcSpan::Accepts(double px, double py) const {
   return v == Verdict::kOpen ? ByAngles(px, py) : v == Verdict::kYes;
 }
 
-Verdict ArcSpan::AcceptsNear(double px, double py, double slack) const {
-  if (full_) return Verdict::kYes;
-  const Verdict nearS = NearEnd(px - sx_, py - sy_, slack), nearE = NearEnd(px - ex_, py - ey_, slack);
-  if (nearS == Verdict::kYes || nearE == Verdict::kYes) return Verdict::kYes;
+Verdict ArcSpan::SpanNear(double px, double py, double slack) const {
   const double x = px - cx_, y = py - cy_;
   const double turn = 4 * slack / std::sqrt(DistanceSquare(x, y));
   if (!(turn < 0.5)) return Verdict::kOpen;
   const double qp = PseudoAngle(x, y), margin = kTie + turn;
   if (!(qp > margin && qp < 4 - margin)) return Verdict::kOpen;  // may lie across the seam
-  const Verdict span = Span(qp, margin);
-  if (span == Verdict::kYes || (nearS == Verdict::kNo && nearE == Verdict::kNo)) return span;
-  return Verdict::kOpen;
+  return Span(qp, margin);
 }
 
-double QuickSlack(double cx, double cy, double r) {
-  return 1e-11 * (1 + std::fabs(cx) + std::fabs(cy) + std::fabs(r));
+Verdict ArcSpan::AcceptsNear(double px, double py, double slack) const {
+  if (full_) return Verdict::kYes;
+  const Verdict span = SpanNear(px, py, slack);
+  if (span == Verdict::kYes) return span;
+  const Verdict nearS = NearEnd(px - sx_, py - sy_, slack), nearE = NearEnd(px - ex_, py - ey_, slack);
+  if (nearS == Verdict::kYes || nearE == Verdict::kYes) return Verdict::kYes;
+  return nearS == Verdict::kNo && nearE == Verdict::kNo ? span : Verdict::kOpen;
 }
 
 bool SureRounding(double x, double y, double slack, FmtXY* out) {

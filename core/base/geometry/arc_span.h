@@ -3,6 +3,7 @@
 // vectors wherever the angle-based answer is certain, and left open near a
 // tie so that the caller works it out by the angles.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
@@ -26,6 +27,8 @@ class ArcSpan {
   // The angle comparisons for a point of pseudo-angle qp, decided with the
   // margin; kOpen near a tie and for a start or end at the centre.
   Verdict Span(double qp, double margin) const;
+  // The same for a point known within the slack.
+  Verdict SpanNear(double px, double py, double slack) const;
   bool ByAngles(double px, double py) const;
 
   int32_t sx_, sy_, ex_, ey_, cx_, cy_;
@@ -36,7 +39,9 @@ class ArcSpan {
 // The reach within which a point at radius r about (cx, cy) worked out with
 // square roots lies of the one the trigonometric formula gives (see the notes
 // of arc_span.cpp and intersect.cpp).
-double QuickSlack(double cx, double cy, double r);
+inline double QuickSlack(double cx, double cy, double r) {
+  return 1e-11 * (1 + std::fabs(cx) + std::fabs(cy) + std::fabs(r));
+}
 // (x, y) rounded by dtol, when every point within the slack rounds the same.
 bool SureRounding(double x, double y, double slack, FmtXY* out);
 

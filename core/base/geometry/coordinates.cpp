@@ -1,28 +1,21 @@
 // Rounding, points, rectangles and containment tests of the plane geometry.
 //
 // NOTES ON THE DESIGN
-// (1) dtol is the only place where a floating-point result becomes a
-//     coordinate; it never depends on the processor's rounding mode.
+// (1) dtol (inline in coordinates.h) is the only place where a floating-point
+//     result becomes a coordinate; it never depends on the processor's
+//     rounding mode.
 // (2) Differences and squares of coordinates are taken in 64-bit integers or
 //     doubles, so points anywhere in the 32-bit range compare correctly.
+// (3) IsNearlyPoint once took the squared distance in doubles. A difference
+//     of 5 or more squares to 25 or more however the doubles round, and
+//     smaller ones are exact, so the integer test in coordinates.h answers
+//     the same for every pair of points.
 #include "core/base/geometry/coordinates.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/geometry_internal.h"
-
-int32_t dtol(double v) {
-  // Out-of-range conversions are undefined in C++; a runaway result of a
-  // degenerate construction is clamped instead.
-  if (std::isnan(v)) return 0;
-  double r = v >= 0 ? v + 0.5 : v - 0.5;
-  if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
 
 FmtXY MakeFmtXY(int32_t x, int32_t y) { return FmtXY{x, y}; }
 
@@ -38,11 +31,6 @@ FmtXY SwapPoint(FmtXY* a, FmtXY* b) {
 }
 
 int IsEqualPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return x1 == x2 && y1 == y2 ? 1 : 0; }
-
-int IsNearlyPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  double dx = double(x2) - x1, dy = double(y2) - y1;
-  return dx * dx + dy * dy < double(kGeoNearUnits) * kGeoNearUnits ? 1 : 0;
-}
 
 void DDM_MakeRectFromCenter(LtrbRect* out, int32_t cx, int32_t cy, int32_t w, int32_t h) {
   out->left = static_cast<int32_t>(int64_t{cx} - w / 2);
@@ -122,11 +110,4 @@ int FigPointInBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const FmtXY* p
     if (minx <= p.x && p.x <= maxx && miny <= p.y && p.y <= maxy) return 1;
   }
   return 0;
-}
-
-int32_t TruncToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
 }

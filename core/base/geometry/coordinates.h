@@ -2,14 +2,25 @@
 // Every function is pure: arguments by value or caller-owned out-parameters,
 // no state, no allocation.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/qnt_api.h"
 
 // The one rounding rule of the kernel: halves away from zero (2.5 -> 3,
 // -2.5 -> -3). Values beyond the int range are clamped, NaN gives 0.
-QNT_API int32_t dtol(double v);
+// Inline: the void engine rounds every crossing it finds.
+inline int32_t dtol(double v) {
+  // Out-of-range conversions are undefined in C++; a runaway result of a
+  // degenerate construction is clamped instead.
+  if (std::isnan(v)) return 0;
+  double r = v >= 0 ? v + 0.5 : v - 0.5;
+  if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(r);
+}
 
 QNT_API FmtXY MakeFmtXY(int32_t x, int32_t y);
 // (x + dx, y + dy); the two are the same function.
@@ -19,7 +30,11 @@ QNT_API FmtXY PointMove(int32_t x, int32_t y, int32_t dx, int32_t dy);
 QNT_API FmtXY SwapPoint(FmtXY* a, FmtXY* b);
 QNT_API int IsEqualPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // 1 when the points are closer than 5 units (squared distance below 25).
-QNT_API int IsNearlyPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Inline, in integers: the void engine asks it of every crossing it finds.
+inline int IsNearlyPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  return dx > -5 && dx < 5 && dy > -5 && dy < 5 && dx * dx + dy * dy < 25 ? 1 : 0;
+}
 
 // The box {left, top, right, bottom} grown to take in (x, y).
 QNT_API void UpdateRect_pnt(LtrbRect* out, int32_t left, int32_t top, int32_t right, int32_t bottom,

@@ -1,7 +1,9 @@
 // Geometry functions that only the core library calls (not exported), and the
 // small helpers the geometry modules share.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/base/geometry/geometry_types.h"
 
@@ -55,4 +57,9 @@ FmtXY MP_AutoLockCorner(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int axis
 // (always for a full circle, and within 5 units of either end).
 bool ArcAcceptsPoint(double px, double py, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy);
 // v truncated toward zero, clamped to the int range.
-int32_t TruncToInt(double v);
+inline int32_t TruncToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}

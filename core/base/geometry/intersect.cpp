@@ -39,19 +39,27 @@ namespace {
 
 double SafeAcos(double v) { return std::acos(std::clamp(v, -1.0, 1.0)); }
 
-double ExtentLow(int32_t e1, int32_t e2) { return double(std::min(e1, e2)) - kGeoNearUnits; }
-double ExtentHigh(int32_t e1, int32_t e2) { return double(std::max(e1, e2)) + kGeoNearUnits; }
+// The open box of a segment's ends grown by 5 units on every side: where its
+// crossings must lie.
+class SegmentReach {
+ public:
+  SegmentReach(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+      : xlo_(Low(x1, x2)), xhi_(High(x1, x2)), ylo_(Low(y1, y2)), yhi_(High(y1, y2)) {}
 
-// True when v lies strictly within [lo - 5, hi + 5].
-bool WithinExtent(double v, int32_t e1, int32_t e2) { return v > ExtentLow(e1, e2) && v < ExtentHigh(e1, e2); }
+  bool Holds(double x, double y) const { return x > xlo_ && x < xhi_ && y > ylo_ && y < yhi_; }
+  // Holds for a point known within the slack.
+  Verdict HoldsNear(double x, double y, double slack) const {
+    if (x + slack <= xlo_ || x - slack >= xhi_ || y + slack <= ylo_ || y - slack >= yhi_) return Verdict::kNo;
+    if (x - slack > xlo_ && x + slack < xhi_ && y - slack > ylo_ && y + slack < yhi_) return Verdict::kYes;
+    return Verdict::kOpen;
+  }
 
-// WithinExtent of a value known within the slack.
-Verdict WithinExtentNear(double v, int32_t e1, int32_t e2, double slack) {
-  const double lo = ExtentLow(e1, e2), hi = ExtentHigh(e1, e2);
-  if (v + slack <= lo || v - slack >= hi) return Verdict::kNo;
-  if (v - slack > lo && v + slack < hi) return Verdict::kYes;
-  return Verdict::kOpen;
-}
+ private:
+  static double Low(int32_t e1, int32_t e2) { return double(std::min(e1, e2)) - kGeoNearUnits; }
+  static double High(int32_t e1, int32_t e2) { return double(std::max(e1, e2)) + kGeoNearUnits; }
+
+  double xlo_, xhi_, ylo_, yhi_;
+};
 
 Verdict BothHold(Verdict a, Verdict b) {
   if (a == Verdict::kNo || b == Verdict::kNo) return Verdict::kNo;
@@ -166,8 +174,7 @@ int LineLineCross(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, in
   double x = (b1 * c2 - b2 * c1) / d;
   double y = -(a1 * c2 - a2 * c1) / d;
   if (std::fabs(x) > 150000000.0 || std::fabs(y) > 150000000.0) return 0;
-  if (!WithinExtent(x, x1, x2) || !WithinExtent(y, y1, y2) || !WithinExtent(x, x3, x4) || !WithinExtent(y, y3, y4))
-    return 0;
+  if (!SegmentReach(x1, y1, x2, y2).Holds(x, y) || !SegmentReach(x3, y3, x4, y4).Holds(x, y)) return 0;
   *out = FmtXY{dtol(x), dtol(y)};
   return 1;
 }
@@ -324,12 +331,12 @@ int LineArcFilter(bool segment_only, int32_t x1, int32_t y1, int32_t x2, int32_t
   Chokusen(x1, y1, x2, y2, &a, &b, &c);
   const LineMeetsCircle m = LineCircleFoot(a, b, c, cx, cy, r);
   if (m.points == 0) return 0;
+  const SegmentReach reach(x1, y1, x2, y2);
   const ArcSpan arc(sx, sy, ex, ey, cx, cy);
   if (m.points == 2) {
     const double slack = QuickLineCircleSecant(m, a, b, cx, cy, r, px, py);
     const int n = QuickCrossings(px, py, slack, [&](double x, double y) {
-      Verdict v = Verdict::kYes;
-      if (segment_only) v = BothHold(WithinExtentNear(x, x1, x2, slack), WithinExtentNear(y, y1, y2, slack));
+      const Verdict v = segment_only ? reach.HoldsNear(x, y, slack) : Verdict::kYes;
       return v == Verdict::kNo ? v : BothHold(v, arc.AcceptsNear(x, y, slack));
     }, out);
     if (n >= 0) return n;
@@ -339,7 +346,7 @@ int LineArcFilter(bool segment_only, int32_t x1, int32_t y1, int32_t x2, int32_t
   }
   int accepted = 0;
   for (int i = 0; i < m.points; ++i) {
-    if (segment_only && (!WithinExtent(px[i], x1, x2) || !WithinExtent(py[i], y1, y2))) continue;
+    if (segment_only && !reach.Holds(px[i], py[i])) continue;
     if (!arc.Accepts(px[i], py[i])) continue;
     out[accepted++] = FmtXY{dtol(px[i]), dtol(py[i])};
   }

@@ -43,6 +43,21 @@ TEST(Points, NearlyMeansCloserThanFiveUnits) {
   } cases[] = {{3, 4, 0}, {3, 3, 1}, {5, 0, 0}, {4, 0, 1}, {0, 0, 1}, {0, -5, 0}};
   for (const Case& c : cases) EXPECT_EQ(IsNearlyPoint(100, 100, 100 + c.dx, 100 + c.dy), c.want) << c.dx << "," << c.dy;
   EXPECT_EQ(IsNearlyPoint(INT_MIN, 0, INT_MAX, 0), 0);  // no overflow in the difference
+  // The integer test answers as the squared distance in doubles did, at the
+  // 5-unit limit in every direction and across the whole range.
+  const int32_t far[] = {5, 6, 65536, 92682, 2147483647};
+  auto in_doubles = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    double dx = double(x2) - x1, dy = double(y2) - y1;
+    return dx * dx + dy * dy < 25.0 ? 1 : 0;
+  };
+  for (int32_t dx = -7; dx <= 7; ++dx)
+    for (int32_t dy = -7; dy <= 7; ++dy)
+      EXPECT_EQ(IsNearlyPoint(3, -4, 3 + dx, -4 + dy), in_doubles(3, -4, 3 + dx, -4 + dy)) << dx << "," << dy;
+  for (int32_t f : far)
+    for (int32_t g : {0, 1, 4, f}) {
+      EXPECT_EQ(IsNearlyPoint(0, 0, f, g), in_doubles(0, 0, f, g)) << f << "," << g;
+      EXPECT_EQ(IsNearlyPoint(-f, 0, 0, -g), in_doubles(-f, 0, 0, -g)) << f << "," << g;
+    }
   EXPECT_EQ(IsEqualPoint(1, 2, 1, 2), 1);
   EXPECT_EQ(IsEqualPoint(1, 2, 2, 1), 0);
 }
