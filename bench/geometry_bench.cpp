@@ -1,6 +1,6 @@
 // Per-call cost of the hot geometry primitives: point-to-line distance and
-// segment crossing (what a segment-to-segment distance is made of), line-arc
-// and line-circle intersection, and the splitting of arcs into chords.
+// segment crossing (what a segment-to-segment distance is made of), line-arc,
+// arc-arc and line-circle intersection, and the splitting of arcs into chords.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,6 +86,19 @@ void BM_LineArcCross(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_LineArcCross);
+
+// An upper half circle against full circles of the same radius sliding along
+// its diameter: two crossings, one of them on the half circle.
+void BM_ArcArcCross(benchmark::State& st) {
+  FmtXY out[2];
+  int32_t x = 0;
+  for (auto _ : st) {
+    x = x > 190000 ? 10000 : x + 997;
+    benchmark::DoNotOptimize(
+        ArcArcCrossPointCalcEx(100000, 0, -100000, 0, 0, 0, 100000, x + 100000, 0, x + 100000, 0, x, 0, 100000, out));
+  }
+}
+BENCHMARK(BM_ArcArcCross);
 
 void BM_ArcToPiece(benchmark::State& st) {
   const int32_t r = static_cast<int32_t>(st.range(0));
