@@ -86,11 +86,13 @@ struct ArcMidEntry {
 constexpr size_t kArcMidSlots = 4096;
 thread_local ArcMidEntry gArcMids[kArcMidSlots];
 
+// The key's words in pairs, each pair multiplied on its own (the products do
+// not wait on each other); the top bits of the sum pick the slot.
 size_t ArcMidSlot(const ArcMidKey& k) {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (int32_t v : {k.x0, k.y0, k.x1, k.y1, k.cx, k.cy, k.radius, k.kind})
-    h = (h ^ uint32_t(v)) * 0x100000001B3ull;
-  return size_t(h ^ (h >> 29)) & (kArcMidSlots - 1);
+  auto pair = [](int32_t a, int32_t b) { return uint64_t(uint32_t(a)) | uint64_t(uint32_t(b)) << 32; };
+  const uint64_t h = pair(k.x0, k.y0) * 0x9E3779B97F4A7C15ull + pair(k.x1, k.y1) * 0xC2B2AE3D27D4EB4Full +
+                     pair(k.cx, k.cy) * 0x165667B19E3779F9ull + pair(k.radius, k.kind) * 0xD6E8FEB86659FD93ull;
+  return size_t(h >> (64 - std::countr_zero(kArcMidSlots)));
 }
 
 // The fingerprint of every vertex's shape words and derived data (never 0):
