@@ -183,7 +183,9 @@ FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i) {
   ArcMidKey key{p0.x, p0.y, p1.x, p1.y, p0.cx, p0.cy, p0.radius, p0.kind};
   ArcMidEntry& slot = gArcMids[ArcMidSlot(key)];
   if (slot.filled && slot.key == key) return slot.mid;
-  // The same point without the angles, when that is certain (core/base/geometry/arc_span.h).
+  // The same point without the angles when that is certain (note 4 of
+  // core/base/geometry/arc_span.cpp); a clockwise arc is the counterclockwise
+  // one from its other end.
   FmtXY quick;
   const bool ccw = p0.kind == kHeiroArcCcw;
   if (ccw ? QuickArcMidPoint(p0.x, p0.y, p1.x, p1.y, p0.cx, p0.cy, p0.radius, &quick)
