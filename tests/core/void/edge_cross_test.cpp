@@ -179,6 +179,65 @@ TEST(EdgeCross, EdgeRecordsAndSorting) {
   HeiroFree(h);
 }
 
+// Lines across arcs of every kind of turn (ends off the circle among them),
+// near the touch tolerance, through the arc ends and ending near the
+// crossings: wherever the count answers, it is what the crossing points give.
+TEST(EdgeCross, TheCrossingCountOfASegmentAndAnArcIsThePointsOrAsks) {
+  constexpr int32_t r = 100000;
+  auto onCircle = [](double degrees, double radius) {
+    double a = degrees * kGeoPi / 180;
+    return FmtXY{int32_t(std::lround(radius * std::cos(a))), int32_t(std::lround(radius * std::sin(a)))};
+  };
+  auto arc = [&](double from, double to, int32_t endsOff = 0) {
+    FmtXY s = onCircle(from, r + endsOff), e = onCircle(to, r + endsOff);
+    return ArcEdgeRec{s.x, s.y, e.x, e.y, 0, 0, r};
+  };
+  const ArcEdgeRec arcs[] = {
+      arc(0, 90),         arc(30, 300),  arc(-20, 20),      arc(0, 179.99), arc(0, 180.01), arc(0, 180),
+      arc(10, 10.0005),   arc(10, 9.9995), arc(0, 0),       arc(45, 135, 3),
+  };
+  const double offsets[] = {0,     3,     4.5,   5.5,   7,     50000, r - 20, r - 12, r - 7,  r - 6,
+                            r - 5.5, r - 5, r - 4.5, r - 4, r - 3, r,     r + 3,  r + 5,  r + 20};
+  int answered = 0, asked = 0;
+  auto check = [&](const ArcEdgeRec& a, double px, double py, double dx, double dy, double t0, double t1) {
+    LineEdgeRec s{int32_t(std::lround(px + t0 * dx)), int32_t(std::lround(py + t0 * dy)),
+                  int32_t(std::lround(px + t1 * dx)), int32_t(std::lround(py + t1 * dy))};
+    FmtXY pts[kCrossPointsMax];
+    const int want = LineArcCrossPoints(pts, s, a, 1);
+    const int got = SegmentArcCrossCount(s, a);
+    (got < 0 ? asked : answered)++;
+    if (got >= 0) {
+      EXPECT_EQ(got, want) << "segment (" << s.sx << "," << s.sy << ")-(" << s.ex << "," << s.ey << ") arc ("
+                           << a.sx << "," << a.sy << ")-(" << a.ex << "," << a.ey << ")";
+    }
+  };
+  for (const ArcEdgeRec& a : arcs)
+    for (double deg = 3; deg < 360; deg += 23) {
+      const double dx = std::cos(deg * kGeoPi / 180), dy = std::sin(deg * kGeoPi / 180);
+      // Lines at each offset from the centre, long and ending near the
+      // crossings.
+      for (double d : offsets)
+        for (double side : {-1.0, 1.0}) {
+          const double px = -side * d * dy, py = side * d * dx;
+          check(a, px, py, dx, dy, -3.0 * r, 3.0 * r);
+          if (d >= r - 5) continue;
+          const double half = std::sqrt(double(r) * r - d * d);
+          for (double k : {-12.0, -6.0, -3.0, 0.0, 3.0, 6.0, 12.0}) {
+            check(a, px, py, dx, dy, -half + k, 3.0 * r);
+            check(a, px, py, dx, dy, -3.0 * r, half + k);
+          }
+        }
+      // Lines passing each arc end at a few units.
+      for (FmtXY end : {FmtXY{a.sx, a.sy}, FmtXY{a.ex, a.ey}})
+        for (double k : {-20.0, -13.0, -9.0, -5.0, -2.0, 0.0, 2.0, 5.0, 9.0, 13.0, 20.0})
+          check(a, end.x - k * dy, end.y + k * dx, dx, dy, -3.0 * r, 3.0 * r);
+    }
+  // Most lines are taken at the borders; the count still answers many, and
+  // asks at some.
+  EXPECT_GT(answered, 20000);
+  EXPECT_GT(asked, 0);
+}
+
 // A contour of eight teeth: an arc of radius 100000 (every other one across
 // an axis), then two lines in to radius 60000 and out again.
 Heiro* Teeth() {
