@@ -107,19 +107,30 @@ int32_t Saturated(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Where a point must lie for the on-edge rule of the edge to hold: a line's
-// ends' box, or an arc's circle's box and its ends, each within reach.
-MinMaxRect OnEdgeReach(const HeiroVertex& v, const HeiroVertex& w) {
-  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
+// A line's ends' box, or an arc's circle's box and its ends.
+struct EdgeExtent {
+  int64_t x0, y0, x1, y1;
+};
+
+EdgeExtent Extent(const HeiroVertex& v, const HeiroVertex& w) {
+  EdgeExtent e{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
   if (v.kind != kHeiroLine && v.radius > 0) {
-    x0 = std::min<int64_t>(x0, int64_t{v.cx} - v.radius);
-    y0 = std::min<int64_t>(y0, int64_t{v.cy} - v.radius);
-    x1 = std::max<int64_t>(x1, int64_t{v.cx} + v.radius);
-    y1 = std::max<int64_t>(y1, int64_t{v.cy} + v.radius);
+    e.x0 = std::min<int64_t>(e.x0, int64_t{v.cx} - v.radius);
+    e.y0 = std::min<int64_t>(e.y0, int64_t{v.cy} - v.radius);
+    e.x1 = std::max<int64_t>(e.x1, int64_t{v.cx} + v.radius);
+    e.y1 = std::max<int64_t>(e.y1, int64_t{v.cy} + v.radius);
   }
-  return MinMaxRect{Saturated(x0 - kOnEdgeReach), Saturated(y0 - kOnEdgeReach), Saturated(x1 + kOnEdgeReach),
-                    Saturated(y1 + kOnEdgeReach)};
+  return e;
 }
+
+// Where a point must lie for the on-edge rule of the edge to hold: its
+// extent, within reach.
+MinMaxRect OnEdgeReach(const EdgeExtent& e) {
+  return MinMaxRect{Saturated(e.x0 - kOnEdgeReach), Saturated(e.y0 - kOnEdgeReach), Saturated(e.x1 + kOnEdgeReach),
+                    Saturated(e.y1 + kOnEdgeReach)};
+}
+
+MinMaxRect OnEdgeReach(const HeiroVertex& v, const HeiroVertex& w) { return OnEdgeReach(Extent(v, w)); }
 
 // A ray's line: a vertex further than 16 units from it lies on no part of
 // the ray (the exact test allows 5), and an edge whose reach box (see
@@ -163,10 +174,12 @@ class FirstRayStrip {
     double o = Across(v.x, v.y);
     return o >= low_ - kVertexSlack && o <= high_ + kVertexSlack;
   }
-  bool MayCross(const HeiroVertex& v, const MinMaxRect& reach) const {
+  // The edge's extent (its reach box before the reach and the clamp).
+  bool MayCross(const HeiroVertex& v, const EdgeExtent& e) const {
     if (v.edgeBox.maxx < q_.minx || v.edgeBox.maxy < q_.miny) return false;
-    const double x0 = double(reach.minx) - kCrossReachMore, y0 = double(reach.miny) - kCrossReachMore;
-    const double x1 = double(reach.maxx) + kCrossReachMore, y1 = double(reach.maxy) + kCrossReachMore;
+    constexpr double kMore = kOnEdgeReach + kCrossReachMore;
+    const double x0 = double(e.x0) - kMore, y0 = double(e.y0) - kMore;
+    const double x1 = double(e.x1) + kMore, y1 = double(e.y1) + kMore;
     return Across(x0, y1) >= low_ - kEdgeSlack && Across(x1, y0) <= high_ + kEdgeSlack;
   }
 
@@ -193,8 +206,7 @@ Indices Listed(const std::vector<int32_t>& list) { return Indices{list.data(), i
 // Ray number 'ray' from p, a point off the boundary: 0 when one of the
 // vertices lies on it, else 1 (inside) or -1 by the crossings of the edges;
 // the edges' reach boxes when listed.
-int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const std::vector<MinMaxRect>* reach, Indices vertices,
-            Indices edges) {
+int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reach, Indices vertices, Indices edges) {
   const int32_t x = p.x, y = p.y;
   double t = ray * kRayStep;
   FmtXY e{TruncToInt(x + kRayLength * std::cos(t)), TruncToInt(y + kRayLength * std::sin(t))};
@@ -211,7 +223,7 @@ int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const std::vector<MinM
   for (int32_t k = 0; k < edges.count; ++k) {
     const int32_t i = edges[k];
     if (!BoxesMeet((*h)[i].edgeBox, rayBox)) continue;
-    if (!plain && !line.MayCross(reach ? (*reach)[size_t(i)] : OnEdgeReach((*h)[i], (*h)[Next(h, i)]))) continue;
+    if (!plain && !line.MayCross(reach ? reach[i] : OnEdgeReach((*h)[i], (*h)[Next(h, i)]))) continue;
     FmtXY pts[kCrossPointsMax];
     int n;
     if ((*h)[i].kind == kHeiroLine) {
@@ -228,7 +240,7 @@ int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const std::vector<MinM
 
 // The inside status of a point known to lie off the boundary, by the rays
 // from number 'from' on.
-int RayInside(FmtXY p, const Heiro* h, bool plain, const std::vector<MinMaxRect>* reach = nullptr, int from = 1) {
+int RayInside(FmtXY p, const Heiro* h, bool plain, const MinMaxRect* reach = nullptr, int from = 1) {
   for (int ray = from; ray <= kRayTries; ++ray)
     if (int s = CastRay(p, ray, h, plain, reach, All(h), All(h))) return s;
   return WindingInside(h, p);
@@ -257,16 +269,25 @@ HeiroInsideTester::HeiroInsideTester(const Heiro* h, const MinMaxRect& near) : H
 
 void HeiroInsideTester::List() {
   listed_ = true;
-  reach_.reserve(size_t(h_->count));
+  reach_.reset(new MinMaxRect[size_t(h_->count)]);
+  if (!hasNear_) return ReachAll();
   const FirstRayStrip strip(near_);
   for (int32_t i = 0; i < h_->count; ++i) {
     const HeiroVertex& v = (*h_)[i];
-    reach_.push_back(OnEdgeReach(v, (*h_)[Next(h_, i)]));
-    if (!hasNear_) continue;
-    if (BoxesMeet(reach_.back(), near_)) hold_.push_back(i);
+    const EdgeExtent e = Extent(v, (*h_)[Next(h_, i)]);
+    const bool holds = e.x0 - kOnEdgeReach <= near_.maxx && e.x1 + kOnEdgeReach >= near_.minx &&
+                       e.y0 - kOnEdgeReach <= near_.maxy && e.y1 + kOnEdgeReach >= near_.miny;
+    const bool crosses = strip.MayCross(v, e);
+    if (holds || crosses) reach_[size_t(i)] = OnEdgeReach(e);
+    if (holds) hold_.push_back(i);
+    if (crosses) rayEdges_.push_back(i);
     if (strip.MayHold(v)) rayVertices_.push_back(i);
-    if (strip.MayCross(v, reach_.back())) rayEdges_.push_back(i);
   }
+}
+
+void HeiroInsideTester::ReachAll() {
+  allReach_ = true;
+  for (int32_t i = 0; i < h_->count; ++i) reach_[size_t(i)] = OnEdgeReach((*h_)[i], (*h_)[Next(h_, i)]);
 }
 
 int HeiroInsideTester::operator()(int32_t x, int32_t y) {
@@ -277,10 +298,12 @@ int HeiroInsideTester::operator()(int32_t x, int32_t y) {
   if (hasNear_ && InBox(p, near_)) {
     for (int32_t i : hold_)
       if (InBox(p, reach_[size_t(i)]) && HeiroPointOnEdgeQuick(p, h_, i, true)) return 0;
-    if (int s = CastRay(p, 1, h_, false, &reach_, Listed(rayVertices_), Listed(rayEdges_))) return s;
-    return RayInside(p, h_, false, &reach_, 2);
+    if (int s = CastRay(p, 1, h_, false, reach_.get(), Listed(rayVertices_), Listed(rayEdges_))) return s;
+    if (!allReach_) ReachAll();
+    return RayInside(p, h_, false, reach_.get(), 2);
   }
+  if (!allReach_) ReachAll();
   for (int32_t i = 0; i < h_->count; ++i)
     if (InBox(p, reach_[size_t(i)]) && HeiroPointOnEdgeQuick(p, h_, i, true)) return 0;
-  return RayInside(p, h_, false, &reach_);
+  return RayInside(p, h_, false, reach_.get());
 }

@@ -3,6 +3,7 @@
 // for many points against one contour.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
@@ -30,13 +31,16 @@ class HeiroInsideTester {
   // Smaller contours are tested edge by edge.
   static constexpr int32_t kReachListMin = 16;
   void List();
+  void ReachAll();
 
   const Heiro* h_;
   bool plain_;
   bool hasNear_ = false;
   bool listed_ = false;
+  bool allReach_ = false;
   MinMaxRect near_{};
-  std::vector<MinMaxRect> reach_;
+  // Each edge's reach box: those listed, or all.
+  std::unique_ptr<MinMaxRect[]> reach_;
   // Edges that can hold a point of near_, and the vertices and edges the
   // first ray from a point of near_ can meet.
   std::vector<int32_t> hold_, rayVertices_, rayEdges_;

@@ -151,6 +151,10 @@ TEST(PointInside, TheTesterGivenABoxAnswersAsThePlainTestOnArcsAndLines) {
     const int32_t w = b.maxx - b.minx, t = b.maxy - b.miny;
     std::vector<MinMaxRect> boxes = {BoxAround(0, 0, 50000), BoxAround(b.minx + w / 4, b.miny + t / 3, 80000),
                                      BoxAround(b.maxx, b.maxy - t / 4, 120000), b};
+    for (int32_t i = k % 2; i < h->count; i += 2) {
+      std::vector<MinMaxRect> at = BoxesAtVertex(h.get(), i);
+      boxes.insert(boxes.end(), at.begin(), at.end());
+    }
     EXPECT_GT(ExpectPlainAnswers(h.get(), boxes, "contour " + std::to_string(k)), 0);
   }
 }
