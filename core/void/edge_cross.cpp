@@ -7,21 +7,25 @@
 //
 // (1) The ring test is done in 64-bit integers, so it is exact for every
 //     coordinate the store can hold.
-// (2) SegmentArcCrossCount answers as the segment-arc crossing rule does
-//     without its angles. The rule takes the circle's points on the line
+// (2) Off the plain path the direction tests of arcs are made without
+//     angles where certain. A point's side of the line through the centre
+//     and an end tells on which side of that end's direction it lies: a unit
+//     off the line is over a billionth of a radian for every coordinate, the
+//     angles' rounding far below. The sign of the turn from start to end (of
+//     its sine) tells whether the arc turns under or over half a turn,
+//     certain where that sine is over a billionth. So the on-arc rule
+//     decides without angles for points over a unit off both ends' lines.
+//     SegmentArcCrossCount answers as the segment-arc crossing rule does
+//     without its points: the rule takes the circle's points on the line
 //     (within 5 units of the true ones when the line passes within 5 units
 //     of the centre, else within a millionth of a unit), keeps those
 //     strictly within the segment's ends' box grown by 5, and accepts those
-//     within 5 units of an arc end or whose direction from the centre lies
-//     from the start's to the end's, counterclockwise; a line less than 5
+//     within 5 units of an arc end or in the arc's turn; a line less than 5
 //     units from touching the circle, or missing it, counts none. The count
 //     takes the true points (to well under a unit: the double rounding of
-//     coordinates under 2^32) and answers only where every test is passed
-//     or failed by over 8 units (for the directions, the distance from the
-//     lines through the centre and each end: 8 units are over a billionth
-//     of a radian, the angles' rounding far below), where the turn from
-//     start to end is under or over half a turn by far more than its
-//     rounding, and where the line is over a unit from the touch tolerance.
+//     coordinates under 2^32) and answers only where every test is passed or
+//     failed by over 8 units and the line is over a unit from the touch
+//     tolerance.
 #include "core/void/edge_cross.h"
 #include "core/void/bool_switch.h"
 
@@ -101,16 +105,45 @@ int PointOnSegmentCheck(FmtXY p, FmtXY a, FmtXY b) {
   return DistanceSquare_Pnt_to_Line(p.x, p.y, a.x, a.y, b.x, b.y) < kNearSquare ? 1 : 0;
 }
 
-int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) {
+namespace {
+
+// 1 when the direction of (qx, qy) (from the arc's centre) surely lies in
+// the arc's turn, counterclockwise from the start's direction to the end's,
+// 0 when surely not, -1 when within 'margin' units of the line through the
+// centre and an end, or when the turn is almost none or half a turn (see
+// note 2).
+int SureInTurn(double qx, double qy, const ArcEdgeRec& a, double margin) {
+  const double ax = double(a.sx) - a.cx, ay = double(a.sy) - a.cy, bx = double(a.ex) - a.cx, by = double(a.ey) - a.cy;
+  const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
+  const double turn = ax * by - ay * bx;
+  if (!(la > 0 && lb > 0) || std::fabs(turn) <= 1e-9 * la * lb) return -1;
+  // Positive counterclockwise of the start's line, clockwise of the end's.
+  const double fromStart = (ax * qy - ay * qx) / la, toEnd = (qx * by - qy * bx) / lb;
+  if (turn > 0) return fromStart > margin && toEnd > margin ? 1 : fromStart < -margin || toEnd < -margin ? 0 : -1;
+  return fromStart > margin || toEnd > margin ? 1 : fromStart < -margin && toEnd < -margin ? 0 : -1;
+}
+
+// The on-arc rule; when 'quick', the directions are compared without their
+// angles where certain.
+int OnArc(FmtXY p, const ArcEdgeRec& a, bool quick) {
   if (Near(p, FmtXY{a.sx, a.sy}) || Near(p, FmtXY{a.ex, a.ey})) return 1;
   if (!RingTest(p, a.cx, a.cy, a.radius)) return 0;
   if (a.sx == a.ex && a.sy == a.ey) return 1;
+  if (quick) {
+    constexpr double kPointMargin = 1;
+    const int in = SureInTurn(double(p.x) - a.cx, double(p.y) - a.cy, a, kPointMargin);
+    if (in >= 0) return in;
+  }
   double as = PositiveAngle(double(a.sy) - a.cy, double(a.sx) - a.cx);
   double ae = PositiveAngle(double(a.ey) - a.cy, double(a.ex) - a.cx);
   double ap = PositiveAngle(double(p.y) - a.cy, double(p.x) - a.cx);
   if (ae < as) return ap > as || ap < ae ? 1 : 0;
   return as <= ap && ap <= ae ? 1 : 0;
 }
+
+}  // namespace
+
+int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) { return OnArc(p, a, false); }
 
 int CrossPointAdd(FmtXY* list, FmtXY p, int count) {
   for (int i = 0; i < count; ++i)
@@ -151,25 +184,11 @@ int SureInExtent(double v, int32_t e1, int32_t e2) {
   return -1;
 }
 
-// 1 when the arc rule surely accepts the point (x, y) of the arc's circle, 0
-// when it surely does not, -1 when unsure.
+// 1 when the arc rule of the crossings surely accepts the point (x, y) of
+// the arc's circle, 0 when it surely does not, -1 when unsure.
 int SureOnArc(double x, double y, const ArcEdgeRec& a) {
   if (a.sx == a.ex && a.sy == a.ey) return 1;
-  const double ax = double(a.sx) - a.cx, ay = double(a.sy) - a.cy, bx = double(a.ex) - a.cx, by = double(a.ey) - a.cy;
-  const double qx = x - a.cx, qy = y - a.cy;
-  const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
-  // The turn from start to end: under or over half a turn, when certain.
-  const double turn = ax * by - ay * bx;
-  if (!(la > 0 && lb > 0) || std::fabs(turn) <= 1e-9 * la * lb + 8192) return -1;
-  // Distances of the point from the lines through the centre and each end:
-  // positive when it lies counterclockwise of the start, clockwise of the end.
-  const double fromStart = (ax * qy - ay * qx) / la, toEnd = (qx * by - qy * bx) / lb;
-  int within;
-  if (turn > 0) {
-    within = fromStart > kSureMargin && toEnd > kSureMargin ? 1 : fromStart < -kSureMargin || toEnd < -kSureMargin ? 0 : -1;
-  } else {
-    within = fromStart > kSureMargin || toEnd > kSureMargin ? 1 : fromStart < -kSureMargin && toEnd < -kSureMargin ? 0 : -1;
-  }
+  const int within = SureInTurn(x - a.cx, y - a.cy, a, kSureMargin);
   if (within != 0) return within;
   // Outside the turn: accepted still within 5 units of an end.
   const double far = (kGeoNearUnits + kSureMargin) * (kGeoNearUnits + kSureMargin);
@@ -239,7 +258,7 @@ int HeiroPointOnEdgeQuick(FmtXY p, const Heiro* h, int32_t i, bool quick) {
   int32_t j = Next(h, i);
   if (quick && !MayTouchEdge(p, (*h)[i], (*h)[j])) return 0;
   if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
-  return PointOnArcCheck(p, HeiroArcEdge(h, i, j, 1));
+  return OnArc(p, HeiroArcEdge(h, i, j, 1), quick);
 }
 
 int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i) {
