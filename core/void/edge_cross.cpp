@@ -107,21 +107,33 @@ int PointOnSegmentCheck(FmtXY p, FmtXY a, FmtXY b) {
 
 namespace {
 
-// 1 when the direction of (qx, qy) (from the arc's centre) surely lies in
-// the arc's turn, counterclockwise from the start's direction to the end's,
-// 0 when surely not, -1 when within 'margin' units of the line through the
-// centre and an end, or when the turn is almost none or half a turn (see
-// note 2).
-int SureInTurn(double qx, double qy, const ArcEdgeRec& a, double margin) {
-  const double ax = double(a.sx) - a.cx, ay = double(a.sy) - a.cy, bx = double(a.ex) - a.cx, by = double(a.ey) - a.cy;
-  const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
-  const double turn = ax * by - ay * bx;
-  if (!(la > 0 && lb > 0) || std::fabs(turn) <= 1e-9 * la * lb) return -1;
-  // Positive counterclockwise of the start's line, clockwise of the end's.
-  const double fromStart = (ax * qy - ay * qx) / la, toEnd = (qx * by - qy * bx) / lb;
-  if (turn > 0) return fromStart > margin && toEnd > margin ? 1 : fromStart < -margin || toEnd < -margin ? 0 : -1;
-  return fromStart > margin || toEnd > margin ? 1 : fromStart < -margin && toEnd < -margin ? 0 : -1;
-}
+// The lines through an arc's centre and its ends (see note 2).
+class ArcTurn {
+ public:
+  explicit ArcTurn(const ArcEdgeRec& a)
+      : ax_(double(a.sx) - a.cx), ay_(double(a.sy) - a.cy), bx_(double(a.ex) - a.cx), by_(double(a.ey) - a.cy) {
+    la_ = std::sqrt(ax_ * ax_ + ay_ * ay_);
+    lb_ = std::sqrt(bx_ * bx_ + by_ * by_);
+    turn_ = ax_ * by_ - ay_ * bx_;
+    sure_ = la_ > 0 && lb_ > 0 && std::fabs(turn_) > 1e-9 * la_ * lb_;
+  }
+  // 1 when the direction of (qx, qy) (from the centre) surely lies in the
+  // arc's turn, counterclockwise from the start's direction to the end's, 0
+  // when surely not, -1 when within 'margin' units of an end's line or when
+  // the turn is almost none or half a turn.
+  int SurelyIn(double qx, double qy, double margin) const {
+    if (!sure_) return -1;
+    // Positive counterclockwise of the start's line, clockwise of the end's.
+    const double fromStart = ax_ * qy - ay_ * qx, toEnd = qx * by_ - qy * bx_;
+    const double ma = margin * la_, mb = margin * lb_;
+    if (turn_ > 0) return fromStart > ma && toEnd > mb ? 1 : fromStart < -ma || toEnd < -mb ? 0 : -1;
+    return fromStart > ma || toEnd > mb ? 1 : fromStart < -ma && toEnd < -mb ? 0 : -1;
+  }
+
+ private:
+  double ax_, ay_, bx_, by_, la_, lb_, turn_;
+  bool sure_;
+};
 
 // The on-arc rule; when 'quick', the directions are compared without their
 // angles where certain.
@@ -131,7 +143,7 @@ int OnArc(FmtXY p, const ArcEdgeRec& a, bool quick) {
   if (a.sx == a.ex && a.sy == a.ey) return 1;
   if (quick) {
     constexpr double kPointMargin = 1;
-    const int in = SureInTurn(double(p.x) - a.cx, double(p.y) - a.cy, a, kPointMargin);
+    const int in = ArcTurn(a).SurelyIn(double(p.x) - a.cx, double(p.y) - a.cy, kPointMargin);
     if (in >= 0) return in;
   }
   double as = PositiveAngle(double(a.sy) - a.cy, double(a.sx) - a.cx);
@@ -186,9 +198,9 @@ int SureInExtent(double v, int32_t e1, int32_t e2) {
 
 // 1 when the arc rule of the crossings surely accepts the point (x, y) of
 // the arc's circle, 0 when it surely does not, -1 when unsure.
-int SureOnArc(double x, double y, const ArcEdgeRec& a) {
+int SureOnArc(double x, double y, const ArcEdgeRec& a, const ArcTurn& turn) {
   if (a.sx == a.ex && a.sy == a.ey) return 1;
-  const int within = SureInTurn(x - a.cx, y - a.cy, a, kSureMargin);
+  const int within = turn.SurelyIn(x - a.cx, y - a.cy, kSureMargin);
   if (within != 0) return within;
   // Outside the turn: accepted still within 5 units of an end.
   const double far = (kGeoNearUnits + kSureMargin) * (kGeoNearUnits + kSureMargin);
@@ -208,12 +220,13 @@ int SegmentArcCrossCount(const LineEdgeRec& s, const ArcEdgeRec& a) {
   if (across > r - kGeoNearUnits + 1) return 0;
   if (across > r - kGeoNearUnits - 1) return -1;
   const double half = std::sqrt(r * r - across * across);
+  const ArcTurn turn(a);
   int count = 0;
   for (double t : {along - half, along + half}) {
     const double x = s.sx + t * ux, y = s.sy + t * uy;
     const int inX = SureInExtent(x, s.sx, s.ex), inY = SureInExtent(y, s.sy, s.ey);
     if (inX == 0 || inY == 0) continue;
-    const int onArc = SureOnArc(x, y, a);
+    const int onArc = SureOnArc(x, y, a, turn);
     if (onArc == 0) continue;
     if (inX < 0 || inY < 0 || onArc < 0) return -1;
     ++count;

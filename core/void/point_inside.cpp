@@ -33,6 +33,7 @@
 #include "core/void/point_inside.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -112,7 +113,7 @@ struct EdgeExtent {
   int64_t x0, y0, x1, y1;
 };
 
-EdgeExtent Extent(const HeiroVertex& v, const HeiroVertex& w) {
+inline EdgeExtent Extent(const HeiroVertex& v, const HeiroVertex& w) {
   EdgeExtent e{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
   if (v.kind != kHeiroLine && v.radius > 0) {
     e.x0 = std::min<int64_t>(e.x0, int64_t{v.cx} - v.radius);
@@ -158,6 +159,24 @@ class RayLine {
   double dx_, dy_, reach_;
 };
 
+// The cosine and sine of each ray's direction, ray * kRayStep (worked out
+// once, as each ray worked them out).
+struct RayDirection {
+  double cos, sin;
+};
+
+const std::array<RayDirection, kRayTries + 1>& RayDirections() {
+  static const std::array<RayDirection, kRayTries + 1> directions = [] {
+    std::array<RayDirection, kRayTries + 1> d{};
+    for (int ray = 1; ray <= kRayTries; ++ray) {
+      double t = ray * kRayStep;
+      d[size_t(ray)] = RayDirection{std::cos(t), std::sin(t)};
+    }
+    return d;
+  }();
+  return directions;
+}
+
 // The strip the first rays from the points of a box Q sweep (see note 3).
 class FirstRayStrip {
  public:
@@ -165,7 +184,7 @@ class FirstRayStrip {
   static constexpr int32_t kCoordMax = 1 << 30;
 
   explicit FirstRayStrip(const MinMaxRect& q)
-      : q_(q), cos_(std::cos(kRayStep)), sin_(std::sin(kRayStep)) {
+      : q_(q), cos_(RayDirections()[1].cos), sin_(RayDirections()[1].sin) {
     low_ = Across(q.maxx, q.miny);
     high_ = Across(q.minx, q.maxy);
   }
@@ -208,8 +227,8 @@ Indices Listed(const std::vector<int32_t>& list) { return Indices{list.data(), i
 // the edges' reach boxes when listed.
 int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reach, Indices vertices, Indices edges) {
   const int32_t x = p.x, y = p.y;
-  double t = ray * kRayStep;
-  FmtXY e{TruncToInt(x + kRayLength * std::cos(t)), TruncToInt(y + kRayLength * std::sin(t))};
+  const RayDirection& d = RayDirections()[size_t(ray)];
+  FmtXY e{TruncToInt(x + kRayLength * d.cos), TruncToInt(y + kRayLength * d.sin)};
   const RayLine line(p, e);
   for (int32_t k = 0; k < vertices.count; ++k) {
     const HeiroVertex& v = (*h)[vertices[k]];
