@@ -67,16 +67,27 @@ int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 // near one of its ends.
 constexpr int32_t kNearBoxReach = 6;
 
-bool InReach(FmtXY p, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+inline bool InReach(FmtXY p, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
   return int64_t{p.x} >= int64_t{std::min(ax, bx)} - kNearBoxReach &&
          int64_t{p.x} <= int64_t{std::max(ax, bx)} + kNearBoxReach &&
          int64_t{p.y} >= int64_t{std::min(ay, by)} - kNearBoxReach &&
          int64_t{p.y} <= int64_t{std::max(ay, by)} + kNearBoxReach;
 }
 
+inline bool NearVertex(FmtXY p, const HeiroVertex& v) {
+  return std::llabs(int64_t{p.x} - v.x) <= kNearBoxReach && std::llabs(int64_t{p.y} - v.y) <= kNearBoxReach;
+}
+
+// The ring test holds only within the circle's box grown by 5 units: it asks
+// for dx^2 + dy^2 under (r + 5)^2.
+inline bool InRingBox(FmtXY p, const HeiroVertex& v) {
+  const int64_t reach = int64_t{v.radius} + kNearBoxReach;
+  return std::llabs(int64_t{p.x} - v.cx) <= reach && std::llabs(int64_t{p.y} - v.cy) <= reach;
+}
+
 bool MayTouchEdge(FmtXY p, const HeiroVertex& v, const HeiroVertex& w) {
   if (v.kind == kHeiroLine) return InReach(p, v.x, v.y, w.x, w.y);
-  return InReach(p, v.x, v.y, v.x, v.y) || InReach(p, w.x, w.y, w.x, w.y) || RingTest(p, v.cx, v.cy, v.radius);
+  return NearVertex(p, v) || NearVertex(p, w) || (InRingBox(p, v) && RingTest(p, v.cx, v.cy, v.radius));
 }
 
 }  // namespace
