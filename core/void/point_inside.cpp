@@ -290,14 +290,19 @@ void HeiroInsideTester::List() {
   listed_ = true;
   reach_.reset(new MinMaxRect[size_t(h_->count)]);
   if (!hasNear_) return ReachAll();
+  // Locals, so the appends do not make the loop read the members again.
   const FirstRayStrip strip(near_);
-  for (int32_t i = 0; i < h_->count; ++i) {
-    const HeiroVertex& v = (*h_)[i];
-    const EdgeExtent e = Extent(v, (*h_)[Next(h_, i)]);
-    const bool holds = e.x0 - kOnEdgeReach <= near_.maxx && e.x1 + kOnEdgeReach >= near_.minx &&
-                       e.y0 - kOnEdgeReach <= near_.maxy && e.y1 + kOnEdgeReach >= near_.miny;
+  const MinMaxRect q = near_;
+  const Heiro* h = h_;
+  const int32_t n = h->count;
+  MinMaxRect* reach = reach_.get();
+  for (int32_t i = 0; i < n; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    const EdgeExtent e = Extent(v, (*h)[i + 1 < n ? i + 1 : 0]);
+    const bool holds = e.x0 - kOnEdgeReach <= q.maxx && e.x1 + kOnEdgeReach >= q.minx &&
+                       e.y0 - kOnEdgeReach <= q.maxy && e.y1 + kOnEdgeReach >= q.miny;
     const bool crosses = strip.MayCross(v, e);
-    if (holds || crosses) reach_[size_t(i)] = OnEdgeReach(e);
+    if (holds || crosses) reach[i] = OnEdgeReach(e);
     if (holds) hold_.push_back(i);
     if (crosses) rayEdges_.push_back(i);
     if (strip.MayHold(v)) rayVertices_.push_back(i);
