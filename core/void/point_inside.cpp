@@ -27,9 +27,13 @@
 //       the offset across u, by under 48 units. A vertex whose offset lies
 //       over 64 beyond the range of Q's offsets is over 16 units from every
 //       such line; an edge whose grown reach box's offsets lie over 48
-//       beyond it lies on one side of every such line.
+//       beyond it lies on one side of every such line (the listing grows
+//       the edge's extent before the clamp to 32 bits, a box holding the
+//       reach box, whose offsets therefore lie beyond too).
 //     When a listed vertex lies on the first ray, the plain test goes on to
-//     the next ray: the tester does so with every edge and vertex.
+//     the next ray: the tester does so with every edge and vertex. The reach
+//     boxes of the edges not listed are worked out when a point first needs
+//     them.
 #include "core/void/point_inside.h"
 
 #include <algorithm>
