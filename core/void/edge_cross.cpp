@@ -1,24 +1,37 @@
-// Points on edges, common points of two edges and the ray test of a point
-// against a contour, with the engine's tolerances: points within 5 units
-// coincide, a point lies on a circle when it passes the ring test, arcs of
-// one circle whose ends come within 500 units meet.
+// Points on edges and common points of two edges, with the engine's
+// tolerances: points within 5 units coincide, a point lies on a circle when
+// it passes the ring test, arcs of one circle whose ends come within 500
+// units meet.
 //
 // NOTES ON THE DESIGN
 //
 // (1) The ring test is done in 64-bit integers, so it is exact for every
 //     coordinate the store can hold.
-// (2) The inside test casts rays at 0.1 radian steps until one passes no
-//     vertex. A contour can put a vertex on every ray; after 63 rays the
-//     answer comes from the winding number, which needs no ray (the point is
-//     known to be off the boundary by then).
+// (2) Off the plain path the direction tests of arcs are made without
+//     angles where certain. A point's side of the line through the centre
+//     and an end tells on which side of that end's direction it lies: a unit
+//     off the line is over a billionth of a radian for every coordinate, the
+//     angles' rounding far below. The sign of the turn from start to end (of
+//     its sine) tells whether the arc turns under or over half a turn,
+//     certain where that sine is over a billionth. So the on-arc rule
+//     decides without angles for points over a unit off both ends' lines.
+//     SegmentArcCrossCount answers as the segment-arc crossing rule does
+//     without its points: the rule takes the circle's points on the line
+//     (within 5 units of the true ones when the line passes within 5 units
+//     of the centre, else within a millionth of a unit), keeps those
+//     strictly within the segment's ends' box grown by 5, and accepts those
+//     within 5 units of an arc end or in the arc's turn; a line less than 5
+//     units from touching the circle, or missing it, counts none. The count
+//     takes the true points (to well under a unit: the double rounding of
+//     coordinates under 2^32) and answers only where every test is passed or
+//     failed by over 8 units and the line is over a unit from the touch
+//     tolerance.
 #include "core/void/edge_cross.h"
 #include "core/void/bool_switch.h"
-#include "core/void/void_box.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <utility>
 
 #include "core/base/geometry/arc.h"
@@ -31,9 +44,6 @@ namespace {
 
 constexpr int64_t kNearSquare = 25;
 constexpr double kArcMeetUnits = 500;
-constexpr double kRayLength = 300000000;
-constexpr double kRayStep = 0.1;
-constexpr int kRayTries = 63;
 
 bool Near(FmtXY a, FmtXY b) { return IsNearlyPoint(a.x, a.y, b.x, b.y) != 0; }
 
@@ -51,115 +61,33 @@ bool RingTest(FmtXY p, int32_t cx, int32_t cy, int32_t r) {
 
 int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 
-// Signed angle at p from a to b, in (-pi, pi].
-double AngleAt(FmtXY p, double ax, double ay, double bx, double by) {
-  ax -= p.x;
-  ay -= p.y;
-  bx -= p.x;
-  by -= p.y;
-  return std::atan2(ax * by - ay * bx, ax * bx + ay * by);
-}
-
-// The angle edge i sweeps as seen from p (p off the edge).
-double EdgeSweep(const Heiro* h, int32_t i, FmtXY p) {
-  const HeiroVertex& v = (*h)[i];
-  const HeiroVertex& w = (*h)[Next(h, i)];
-  double chord = AngleAt(p, v.x, v.y, w.x, w.y);
-  if (v.kind == kHeiroLine) return chord;
-  // The arc and its chord enclose a circular segment; a point inside it sees
-  // the arc sweep one turn more than the chord (its sign the arc's turn).
-  bool insideCircle = Square(int64_t(p.x) - v.cx) + Square(int64_t(p.y) - v.cy) < Square(v.radius);
-  bool inSegment = false;
-  if (insideCircle) {
-    if (v.x == w.x && v.y == w.y) {
-      inSegment = true;
-    } else {
-      FmtXY m = HeiroEdgeMidPoint(h, i);
-      double ex = double(w.x) - v.x, ey = double(w.y) - v.y;
-      double sideP = ex * (double(p.y) - v.y) - ey * (double(p.x) - v.x);
-      double sideM = ex * (double(m.y) - v.y) - ey * (double(m.x) - v.x);
-      inSegment = (sideP < 0) == (sideM < 0);
-    }
-  }
-  if (!inSegment) return chord;
-  return chord + (v.kind == kHeiroArcCcw ? kGeoTwoPi : -kGeoTwoPi);
-}
-
 // Quick rejections that answer as the exact rules do, tested before them
-// (the inside test asks them for every edge and vertex of a contour): a point
-// on an edge lies within 5 units of a line's ends' box, or in an arc's ring
-// or near one of its ends.
+// (the inside test asks them for every edge of a contour): a point on an
+// edge lies within 5 units of a line's ends' box, or in an arc's ring or
+// near one of its ends.
 constexpr int32_t kNearBoxReach = 6;
 
-bool InReach(FmtXY p, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+inline bool InReach(FmtXY p, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
   return int64_t{p.x} >= int64_t{std::min(ax, bx)} - kNearBoxReach &&
          int64_t{p.x} <= int64_t{std::max(ax, bx)} + kNearBoxReach &&
          int64_t{p.y} >= int64_t{std::min(ay, by)} - kNearBoxReach &&
          int64_t{p.y} <= int64_t{std::max(ay, by)} + kNearBoxReach;
 }
 
+inline bool NearVertex(FmtXY p, const HeiroVertex& v) {
+  return std::llabs(int64_t{p.x} - v.x) <= kNearBoxReach && std::llabs(int64_t{p.y} - v.y) <= kNearBoxReach;
+}
+
+// The ring test holds only within the circle's box grown by 5 units: it asks
+// for dx^2 + dy^2 under (r + 5)^2.
+inline bool InRingBox(FmtXY p, const HeiroVertex& v) {
+  const int64_t reach = int64_t{v.radius} + kNearBoxReach;
+  return std::llabs(int64_t{p.x} - v.cx) <= reach && std::llabs(int64_t{p.y} - v.cy) <= reach;
+}
+
 bool MayTouchEdge(FmtXY p, const HeiroVertex& v, const HeiroVertex& w) {
   if (v.kind == kHeiroLine) return InReach(p, v.x, v.y, w.x, w.y);
-  return InReach(p, v.x, v.y, v.x, v.y) || InReach(p, w.x, w.y, w.x, w.y) || RingTest(p, v.cx, v.cy, v.radius);
-}
-
-int32_t Saturated(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// Where a point must lie for the on-edge rule of the edge to hold: a line's
-// ends' box, or an arc's circle's box and its ends, each within reach.
-MinMaxRect OnEdgeReach(const HeiroVertex& v, const HeiroVertex& w) {
-  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
-  if (v.kind != kHeiroLine && v.radius > 0) {
-    x0 = std::min<int64_t>(x0, int64_t{v.cx} - v.radius);
-    y0 = std::min<int64_t>(y0, int64_t{v.cy} - v.radius);
-    x1 = std::max<int64_t>(x1, int64_t{v.cx} + v.radius);
-    y1 = std::max<int64_t>(y1, int64_t{v.cy} + v.radius);
-  }
-  return MinMaxRect{Saturated(x0 - kNearBoxReach), Saturated(y0 - kNearBoxReach), Saturated(x1 + kNearBoxReach),
-                    Saturated(y1 + kNearBoxReach)};
-}
-
-// A ray's line: a vertex further than 16 units from it lies on no part of
-// the ray (the exact test allows 5), and an edge whose reach box (see
-// OnEdgeReach), grown further, lies on one side of it crosses no part of it
-// (every crossing point found lies on both, within 5 units of a line's ends'
-// box or on the arc's circle).
-class RayLine {
- public:
-  RayLine(FmtXY p, FmtXY e) : p_(p), dx_(double(e.x) - p.x), dy_(double(e.y) - p.y) {
-    reach_ = 16 * std::sqrt(dx_ * dx_ + dy_ * dy_);
-  }
-  bool MayHold(const HeiroVertex& v) const { return std::fabs(Side(v.x, v.y)) <= reach_; }
-  bool MayCross(const MinMaxRect& reach) const {
-    const double x0 = double(reach.minx) - kCrossReachMore, y0 = double(reach.miny) - kCrossReachMore;
-    const double x1 = double(reach.maxx) + kCrossReachMore, y1 = double(reach.maxy) + kCrossReachMore;
-    // The side is linear: its extremes over the box lie at two corners.
-    double high = Side(dy_ > 0 ? x0 : x1, dx_ > 0 ? y1 : y0), low = Side(dy_ > 0 ? x1 : x0, dx_ > 0 ? y0 : y1);
-    return high >= 0 && low <= 0;
-  }
-
- private:
-  static constexpr double kCrossReachMore = 58;
-  double Side(double x, double y) const { return dx_ * (y - p_.y) - dy_ * (x - p_.x); }
-
-  FmtXY p_;
-  double dx_, dy_, reach_;
-};
-
-// The on-edge test with its quick rejection when 'quick'.
-int PointOnEdge(FmtXY p, const Heiro* h, int32_t i, bool quick) {
-  int32_t j = Next(h, i);
-  if (quick && !MayTouchEdge(p, (*h)[i], (*h)[j])) return 0;
-  if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
-  return PointOnArcCheck(p, HeiroArcEdge(h, i, j, 1));
-}
-
-int WindingInside(const Heiro* h, FmtXY p) {
-  double sum = 0;
-  for (int32_t i = 0; i < h->count; ++i) sum += EdgeSweep(h, i, p);
-  return std::lround(sum / kGeoTwoPi) != 0 ? 1 : -1;
+  return NearVertex(p, v) || NearVertex(p, w) || (InRingBox(p, v) && RingTest(p, v.cx, v.cy, v.radius));
 }
 
 }  // namespace
@@ -188,16 +116,57 @@ int PointOnSegmentCheck(FmtXY p, FmtXY a, FmtXY b) {
   return DistanceSquare_Pnt_to_Line(p.x, p.y, a.x, a.y, b.x, b.y) < kNearSquare ? 1 : 0;
 }
 
-int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) {
+namespace {
+
+// The lines through an arc's centre and its ends (see note 2).
+class ArcTurn {
+ public:
+  explicit ArcTurn(const ArcEdgeRec& a)
+      : ax_(double(a.sx) - a.cx), ay_(double(a.sy) - a.cy), bx_(double(a.ex) - a.cx), by_(double(a.ey) - a.cy) {
+    la_ = std::sqrt(ax_ * ax_ + ay_ * ay_);
+    lb_ = std::sqrt(bx_ * bx_ + by_ * by_);
+    turn_ = ax_ * by_ - ay_ * bx_;
+    sure_ = la_ > 0 && lb_ > 0 && std::fabs(turn_) > 1e-9 * la_ * lb_;
+  }
+  // 1 when the direction of (qx, qy) (from the centre) surely lies in the
+  // arc's turn, counterclockwise from the start's direction to the end's, 0
+  // when surely not, -1 when within 'margin' units of an end's line or when
+  // the turn is almost none or half a turn.
+  int SurelyIn(double qx, double qy, double margin) const {
+    if (!sure_) return -1;
+    // Positive counterclockwise of the start's line, clockwise of the end's.
+    const double fromStart = ax_ * qy - ay_ * qx, toEnd = qx * by_ - qy * bx_;
+    const double ma = margin * la_, mb = margin * lb_;
+    if (turn_ > 0) return fromStart > ma && toEnd > mb ? 1 : fromStart < -ma || toEnd < -mb ? 0 : -1;
+    return fromStart > ma || toEnd > mb ? 1 : fromStart < -ma && toEnd < -mb ? 0 : -1;
+  }
+
+ private:
+  double ax_, ay_, bx_, by_, la_, lb_, turn_;
+  bool sure_;
+};
+
+// The on-arc rule; when 'quick', the directions are compared without their
+// angles where certain.
+int OnArc(FmtXY p, const ArcEdgeRec& a, bool quick) {
   if (Near(p, FmtXY{a.sx, a.sy}) || Near(p, FmtXY{a.ex, a.ey})) return 1;
   if (!RingTest(p, a.cx, a.cy, a.radius)) return 0;
   if (a.sx == a.ex && a.sy == a.ey) return 1;
+  if (quick) {
+    constexpr double kPointMargin = 1;
+    const int in = ArcTurn(a).SurelyIn(double(p.x) - a.cx, double(p.y) - a.cy, kPointMargin);
+    if (in >= 0) return in;
+  }
   double as = PositiveAngle(double(a.sy) - a.cy, double(a.sx) - a.cx);
   double ae = PositiveAngle(double(a.ey) - a.cy, double(a.ex) - a.cx);
   double ap = PositiveAngle(double(p.y) - a.cy, double(p.x) - a.cx);
   if (ae < as) return ap > as || ap < ae ? 1 : 0;
   return as <= ap && ap <= ae ? 1 : 0;
 }
+
+}  // namespace
+
+int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) { return OnArc(p, a, false); }
 
 int CrossPointAdd(FmtXY* list, FmtXY p, int count) {
   for (int i = 0; i < count; ++i)
@@ -221,6 +190,59 @@ int LineLineCrossPoints(FmtXY* list, const LineEdgeRec& s1, const LineEdgeRec& s
 int LineArcCrossPoints(FmtXY* list, const LineEdgeRec& s, const ArcEdgeRec& a, int dropTangent) {
   int n = LineArcCross(s.sx, s.sy, s.ex, s.ey, a.sx, a.sy, a.ex, a.ey, a.cx, a.cy, a.radius, list);
   return n == -1 && dropTangent ? 0 : n;
+}
+
+namespace {
+
+// How far a point of SegmentArcCrossCount's may lie from where the crossing
+// rules put it (see note 2), and more.
+constexpr double kSureMargin = 8;
+
+// 1 when v lies surely within the crossing rules' extent of [e1, e2] (5
+// units beyond, exclusive), 0 when surely beyond it, -1 when near its border.
+int SureInExtent(double v, int32_t e1, int32_t e2) {
+  const double lo = double(std::min(e1, e2)) - kGeoNearUnits, hi = double(std::max(e1, e2)) + kGeoNearUnits;
+  if (v > lo + kSureMargin && v < hi - kSureMargin) return 1;
+  if (v < lo - kSureMargin || v > hi + kSureMargin) return 0;
+  return -1;
+}
+
+// 1 when the arc rule of the crossings surely accepts the point (x, y) of
+// the arc's circle, 0 when it surely does not, -1 when unsure.
+int SureOnArc(double x, double y, const ArcEdgeRec& a, const ArcTurn& turn) {
+  if (a.sx == a.ex && a.sy == a.ey) return 1;
+  const int within = turn.SurelyIn(x - a.cx, y - a.cy, kSureMargin);
+  if (within != 0) return within;
+  // Outside the turn: accepted still within 5 units of an end.
+  const double far = (kGeoNearUnits + kSureMargin) * (kGeoNearUnits + kSureMargin);
+  const double sx = x - a.sx, sy = y - a.sy, ex = x - a.ex, ey = y - a.ey;
+  return sx * sx + sy * sy > far && ex * ex + ey * ey > far ? 0 : -1;
+}
+
+}  // namespace
+
+int SegmentArcCrossCount(const LineEdgeRec& s, const ArcEdgeRec& a) {
+  const double dx = double(s.ex) - s.sx, dy = double(s.ey) - s.sy, r = a.radius;
+  const double len = std::sqrt(dx * dx + dy * dy);
+  if (!(len > 0) || !(r > 2 * kSureMargin)) return -1;
+  const double ux = dx / len, uy = dy / len, cx = double(a.cx) - s.sx, cy = double(a.cy) - s.sy;
+  const double along = ux * cx + uy * cy, across = std::fabs(ux * cy - uy * cx);
+  // A line within 5 units of touching the circle or beyond it counts none.
+  if (across > r - kGeoNearUnits + 1) return 0;
+  if (across > r - kGeoNearUnits - 1) return -1;
+  const double half = std::sqrt(r * r - across * across);
+  const ArcTurn turn(a);
+  int count = 0;
+  for (double t : {along - half, along + half}) {
+    const double x = s.sx + t * ux, y = s.sy + t * uy;
+    const int inX = SureInExtent(x, s.sx, s.ex), inY = SureInExtent(y, s.sy, s.ey);
+    if (inX == 0 || inY == 0) continue;
+    const int onArc = SureOnArc(x, y, a, turn);
+    if (onArc == 0) continue;
+    if (inX < 0 || inY < 0 || onArc < 0) return -1;
+    ++count;
+  }
+  return count;
 }
 
 int ArcArcCrossPoints(FmtXY* list, const ArcEdgeRec& a1, const ArcEdgeRec& a2, int shrink) {
@@ -256,72 +278,15 @@ int CircleCircleCrossPoints(const ArcEdgeRec& a1, const ArcEdgeRec& a2, FmtXY* l
   return n;
 }
 
+int HeiroPointOnEdgeQuick(FmtXY p, const Heiro* h, int32_t i, bool quick) {
+  int32_t j = Next(h, i);
+  if (quick && !MayTouchEdge(p, (*h)[i], (*h)[j])) return 0;
+  if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
+  return OnArc(p, HeiroArcEdge(h, i, j, 1), quick);
+}
+
 int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i) {
-  return PointOnEdge(FmtXY{x, y}, h, i, !VoidBoolPlain());
-}
-
-namespace {
-
-bool OffBox(int32_t x, int32_t y, const MinMaxRect& b) {
-  return x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5;
-}
-
-// The inside status of a point known to lie off the boundary, by rays; the
-// edges' reach boxes when listed.
-int RayInside(FmtXY p, const Heiro* h, bool plain, const std::vector<MinMaxRect>* reach = nullptr) {
-  const int32_t x = p.x, y = p.y;
-  for (int ray = 1; ray <= kRayTries; ++ray) {
-    double t = ray * kRayStep;
-    FmtXY e{TruncToInt(x + kRayLength * std::cos(t)), TruncToInt(y + kRayLength * std::sin(t))};
-    bool vertexOnRay = false;
-    const RayLine line(p, e);
-    for (int32_t i = 0; i < h->count && !vertexOnRay; ++i)
-      vertexOnRay = (plain || line.MayHold((*h)[i])) && PointOnSegmentCheck(FmtXY{(*h)[i].x, (*h)[i].y}, p, e) != 0;
-    if (vertexOnRay) continue;
-    FmtXY min, max;
-    Lin_MinMaxPointGet(p.x, p.y, e.x, e.y, &min, &max);
-    MinMaxRect rayBox{min.x, min.y, max.x, max.y};
-    LineEdgeRec rayEdge{p.x, p.y, e.x, e.y};
-    int crossings = 0;
-    for (int32_t i = 0; i < h->count; ++i) {
-      if (!BoxesMeet((*h)[i].edgeBox, rayBox)) continue;
-      if (!plain && !line.MayCross(reach ? (*reach)[size_t(i)] : OnEdgeReach((*h)[i], (*h)[Next(h, i)]))) continue;
-      FmtXY pts[kCrossPointsMax];
-      int n = (*h)[i].kind == kHeiroLine ? LineLineCrossPoints(pts, rayEdge, HeiroLineEdge(h, i, Next(h, i)))
-                                         : LineArcCrossPoints(pts, rayEdge, HeiroArcEdge(h, i, Next(h, i), 1), 1);
-      if (n > 0) crossings += n;
-    }
-    return crossings % 2 ? 1 : -1;
-  }
-  return WindingInside(h, p);
-}
-
-}  // namespace
-
-int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
-  if (OffBox(x, y, h->box)) return -1;
-  FmtXY p{x, y};
-  const bool plain = VoidBoolPlain();
-  for (int32_t i = 0; i < h->count; ++i)
-    if (PointOnEdge(p, h, i, !plain)) return 0;
-  return RayInside(p, h, plain);
-}
-
-HeiroInsideTester::HeiroInsideTester(const Heiro* h) : h_(h), plain_(VoidBoolPlain()) {}
-
-int HeiroInsideTester::operator()(int32_t x, int32_t y) {
-  if (OffBox(x, y, h_->box)) return -1;
-  if (plain_ || h_->count < kReachListMin) return HeiroPointInside(x, y, h_);
-  if (reach_.empty()) {
-    reach_.reserve(size_t(h_->count));
-    for (int32_t i = 0; i < h_->count; ++i) reach_.push_back(OnEdgeReach((*h_)[i], (*h_)[Next(h_, i)]));
-  }
-  FmtXY p{x, y};
-  for (int32_t i = 0; i < h_->count; ++i) {
-    const MinMaxRect& r = reach_[size_t(i)];
-    if (x >= r.minx && x <= r.maxx && y >= r.miny && y <= r.maxy && PointOnEdge(p, h_, i, true)) return 0;
-  }
-  return RayInside(p, h_, false, &reach_);
+  return HeiroPointOnEdgeQuick(FmtXY{x, y}, h, i, !VoidBoolPlain());
 }
 
 void HeiroSortEdgePoints(FmtXY* points, int count, const HeiroVertex& v) {

@@ -1,12 +1,12 @@
 // Exact rules on contour edges: when a point lies on a segment or an arc,
-// which points two edges share, and whether a point lies inside a contour.
-// Pure functions on caller-owned data.
+// which points two edges share, and (point_inside.h) whether a point lies
+// inside a contour. Pure functions on caller-owned data.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/void/heiro.h"
+#include "core/void/point_inside.h"
 
 struct LineEdgeRec {
   int32_t sx, sy, ex, ey;
@@ -31,26 +31,16 @@ int CrossPointAdd(FmtXY* list, FmtXY p, int count);
 int LineLineCrossPoints(FmtXY* list, const LineEdgeRec& s1, const LineEdgeRec& s2);
 // -1 for a tangent touch unless dropTangent is set (then 0).
 int LineArcCrossPoints(FmtXY* list, const LineEdgeRec& s, const ArcEdgeRec& a, int dropTangent);
+// The number of points LineArcCrossPoints(list, s, a, 1) gives (0 for none
+// or a tangent touch), found without the points; -1 when that is not
+// certain so (a touch, a point near an arc end or a segment end, an arc of
+// half a turn or almost none): then ask LineArcCrossPoints.
+int SegmentArcCrossCount(const LineEdgeRec& s, const ArcEdgeRec& a);
 int ArcArcCrossPoints(FmtXY* list, const ArcEdgeRec& a1, const ArcEdgeRec& a2, int shrink);
 int CircleCircleCrossPoints(const ArcEdgeRec& a1, const ArcEdgeRec& a2, FmtXY* list);
-// 1 inside, 0 on the boundary (within 5 units), -1 outside. The contour's
-// derived data must be current.
-int HeiroPointInside(int32_t x, int32_t y, const Heiro* h);
-// The same test of many points against one contour that does not change
-// meanwhile: off the plain path, where each edge's on-edge rule can hold is
-// listed once, on the first point that needs it.
-class HeiroInsideTester {
- public:
-  explicit HeiroInsideTester(const Heiro* h);
-  int operator()(int32_t x, int32_t y);
-
- private:
-  // Smaller contours are tested edge by edge.
-  static constexpr int32_t kReachListMin = 16;
-  const Heiro* h_;
-  bool plain_;
-  std::vector<MinMaxRect> reach_;
-};
 int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i);
+// The same rule; when 'quick', a box and ring rejection that answers as the
+// rule does comes first (the indexed path's way).
+int HeiroPointOnEdgeQuick(FmtXY p, const Heiro* h, int32_t i, bool quick);
 // Orders the points along the edge that leaves vertex v.
 void HeiroSortEdgePoints(FmtXY* points, int count, const HeiroVertex& v);

@@ -39,12 +39,20 @@ namespace {
 int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 int32_t Prev(const Heiro* h, int32_t i) { return i > 0 ? i - 1 : h->count - 1; }
 
-int MidStatus(const Heiro* h, int32_t i, const Heiro* against) {
+int MidStatus(const Heiro* h, int32_t i, HeiroInsideTester& against) {
   FmtXY m = HeiroEdgeMidPoint(h, i);
-  return HeiroPointInside(m.x, m.y, against);
+  return against(m.x, m.y);
 }
 
+bool Within(const Heiro* a, HeiroInsideTester& b) { return HeiroAnyPointIs(a, b, -1) == 0; }
 bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
+
+// The inside testers of both split copies of an operation, each for the
+// points of the other (the copies do not move while the walks mark them).
+struct Testers {
+  Testers(const Heiro* a, const Heiro* b) : inA(a, b->box), inB(b, a->box) {}
+  HeiroInsideTester inA, inB;
+};
 
 // Vertices by 5-unit cells; Find gives the lowest index within 5 units.
 class VertexGrid {
@@ -309,14 +317,15 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
   const bool handOver = c.crossed == 0 && !VoidBoolPlain();  // as in HeiroDifference
-  if (Within(a, b)) return handOver ? SetTaking({&c.b}) : SetOfDups({b});
-  if (Within(b, a)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
-  if (!HeiroAnyPointIs(a, b, 1)) return handOver ? SetTaking({&c.a, &c.b}) : SetOfDups({a, b});
+  Testers in(a, b);
+  if (Within(a, in.inB)) return handOver ? SetTaking({&c.b}) : SetOfDups({b});
+  if (Within(b, in.inA)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
+  if (!HeiroAnyPointIs(a, in.inB, 1)) return handOver ? SetTaking({&c.a, &c.b}) : SetOfDups({a, b});
   Walker w(a, b);
   bool onA = true;
   auto start = [&] {
     onA = true;
-    return HeiroUnionStart(a, b);
+    return HeiroUnionStart(a, in.inB);
   };
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
@@ -324,11 +333,11 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
     if (i < 0) onA = false;
     if (i >= 0 && j >= 0) {
       if (onA) {
-        int s = MidStatus(a, i, b);
-        if (s == 1 || (s == 0 && MidStatus(b, j, a) == -1)) onA = false;
+        int s = MidStatus(a, i, in.inB);
+        if (s == 1 || (s == 0 && MidStatus(b, j, in.inA) == -1)) onA = false;
       } else {
-        int s = MidStatus(b, j, a);
-        if (s == 1 || (s == 0 && MidStatus(a, i, b) == -1)) onA = true;
+        int s = MidStatus(b, j, in.inA);
+        if (s == 1 || (s == 0 && MidStatus(a, i, in.inB) == -1)) onA = true;
       }
     }
     if (!w.Advance(onA ? Move::kA : Move::kB)) return false;
@@ -349,11 +358,12 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
   if (c.crossed < 0) return nullptr;
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
-  if (Within(a, b)) return EmptySet();
+  Testers in(a, b);
+  if (Within(a, in.inB)) return EmptySet();
   // Copies no crossing split are what copying them again would give: off
   // the plain path they are handed over instead.
   const bool handOver = c.crossed == 0 && !VoidBoolPlain();
-  if (!HeiroAnyPointIs(b, a, 1)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
+  if (!HeiroAnyPointIs(b, in.inA, 1)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
   if (c.crossed == 0) {
     Nuri* region = nullptr;
     if (handOver ? !AppendTaking(region, c.a, kHeiroOutline) || !AppendTaking(region, c.b, kHeiroHole)
@@ -375,7 +385,7 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
       MarkB(w, j);
       return w.Advance(Move::kBBack);
     }
-    if (MidStatus(b, Prev(b, j), a) == 1 && !(*b)[j].mark) {
+    if (MidStatus(b, Prev(b, j), in.inA) == 1 && !(*b)[j].mark) {
       MarkA(w, i);
       MarkB(w, j);
       return w.Advance(Move::kBBack);
@@ -383,7 +393,7 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
     MarkA(w, i);
     return w.Advance(Move::kA);
   };
-  if (!WalkAll(w, false, false, [&] { return HeiroUnionStart(a, b); }, step)) return nullptr;
+  if (!WalkAll(w, false, false, [&] { return HeiroUnionStart(a, in.inB); }, step)) return nullptr;
   return EachRegion(w.found());
 }
 
@@ -393,8 +403,9 @@ Nuris* HeiroIntersection(const Heiro* A, const Heiro* B) {
   if (c.crossed < 0) return nullptr;
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
-  if (Within(a, b)) return SetOfDups({a});
-  if (Within(b, a)) return SetOfDups({b});
+  Testers in(a, b);
+  if (Within(a, in.inB)) return SetOfDups({a});
+  if (Within(b, in.inA)) return SetOfDups({b});
   if (c.crossed == 0) return EmptySet();
   Walker w(a, b);
   auto step = [&] {
@@ -404,12 +415,12 @@ Nuris* HeiroIntersection(const Heiro* A, const Heiro* B) {
       return w.Advance(Move::kA);
     }
     if (i < 0) return w.Advance(Move::kB);
-    if (MidStatus(b, j, a) == 1) return w.Advance(Move::kB);
+    if (MidStatus(b, j, in.inA) == 1) return w.Advance(Move::kB);
     MarkA(w, i);
     return w.Advance(Move::kA);
   };
   // Contours that only touch share no edge inside the other: nothing in
   // common, not a failure.
-  if (!WalkAll(w, true, true, [&] { return HeiroIntersectionStart(a, b); }, step)) return nullptr;
+  if (!WalkAll(w, true, true, [&] { return HeiroIntersectionStart(a, in.inB); }, step)) return nullptr;
   return EachRegion(w.found());
 }

@@ -221,11 +221,11 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   return 1;
 }
 
-int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
-  HeiroInsideTester inside(b);
+int HeiroAnyPointIs(const Heiro* a, HeiroInsideTester& inside, int s) {
+  const MinMaxRect& box = inside.contour()->box;
   const bool skipFar = s != -1 && !VoidBoolPlain();
   for (int32_t i = 0; i < a->count; ++i) {
-    if (skipFar && EdgeOffBox(a, i, b->box)) continue;
+    if (skipFar && EdgeOffBox(a, i, box)) continue;
     if (inside((*a)[i].x, (*a)[i].y) == s) return 1;
     FmtXY m = HeiroEdgeMidPoint(a, i);
     if (inside(m.x, m.y) == s) return 1;
@@ -233,10 +233,14 @@ int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
   return 0;
 }
 
+int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
+  HeiroInsideTester inside(b, a->box);
+  return HeiroAnyPointIs(a, inside, s);
+}
+
 namespace {
 
-int32_t StartEdge(const Heiro* a, const Heiro* b, int midStatus) {
-  HeiroInsideTester inside(b);
+int32_t StartEdge(const Heiro* a, HeiroInsideTester& inside, int midStatus) {
   for (int32_t i = 0; i < a->count; ++i) {
     if ((*a)[i].mark || (*a)[Next(a, i)].mark) continue;
     if (inside((*a)[i].x, (*a)[i].y) == 1) continue;
@@ -248,8 +252,8 @@ int32_t StartEdge(const Heiro* a, const Heiro* b, int midStatus) {
 
 }  // namespace
 
-int32_t HeiroUnionStart(const Heiro* a, const Heiro* b) { return StartEdge(a, b, -1); }
-int32_t HeiroIntersectionStart(const Heiro* a, const Heiro* b) { return StartEdge(a, b, 1); }
+int32_t HeiroUnionStart(const Heiro* a, HeiroInsideTester& b) { return StartEdge(a, b, -1); }
+int32_t HeiroIntersectionStart(const Heiro* a, HeiroInsideTester& b) { return StartEdge(a, b, 1); }
 
 HeiroVertex HeiroReversedVertex(const Heiro* b, int32_t j) {
   const HeiroVertex& prev = (*b)[j > 0 ? j - 1 : b->count - 1];

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/void/bool_switch.h"
+#include "core/void/void_owner.h"
 
 #include "tests/core/void/void_fixtures.h"
 
@@ -177,6 +178,108 @@ TEST(EdgeCross, EdgeRecordsAndSorting) {
   HeiroSortEdgePoints(pts, 3, MakeHeiroVertex(-1000, 0, kHeiroLine, 0, 0, 0));
   EXPECT_EQ(List(pts, 3), (std::vector<Pt>{{-1000, 0}, {0, 1000}, {1000, 0}}));
   HeiroFree(h);
+}
+
+constexpr int32_t kArcRadius = 100000;
+
+FmtXY OnCircle(double degrees, int32_t radius) {
+  const double a = degrees * kGeoPi / 180;
+  return FmtXY{int32_t(std::lround(radius * std::cos(a))), int32_t(std::lround(radius * std::sin(a)))};
+}
+
+// Arcs about the origin of every kind of turn: under and over half a turn,
+// across direction 0, just under, just over and at half a turn, almost none
+// (or almost a whole turn), none (ends in one direction at two distances), a
+// whole circle, and ends off the circle.
+std::vector<ArcEdgeRec> ArcsOfEveryTurn() {
+  auto arc = [](double from, double to, int32_t endsOff = 0) {
+    FmtXY s = OnCircle(from, kArcRadius + endsOff), e = OnCircle(to, kArcRadius + endsOff);
+    return ArcEdgeRec{s.x, s.y, e.x, e.y, 0, 0, kArcRadius};
+  };
+  return {arc(0, 90),       arc(30, 300),      arc(-20, 20),     arc(0, 179.99),
+          arc(0, 180.01),   arc(0, 180),       arc(10, 10.0005), arc(10, 9.9995),
+          ArcEdgeRec{60000, 80000, 60003, 80004, 0, 0, kArcRadius},
+          ArcEdgeRec{60003, 80004, 60000, 80000, 0, 0, kArcRadius},
+          arc(0, 0),        arc(45, 135, 3)};
+}
+
+// Points on and about the ring of each arc, all round and at a unit or a few
+// from the lines through the centre and each end: the on-arc rule answers
+// alike with and without its angles.
+TEST(EdgeCross, TheOnArcRuleAnswersAlikeWithAndWithoutAngles) {
+  int onArc = 0;
+  for (const ArcEdgeRec& a : ArcsOfEveryTurn()) {
+    HeiroPtr h(a.sx == a.ex && a.sy == a.ey ? Circle(0, 0, kArcRadius)
+                                            : Contour({{a.sx, a.sy, kHeiroArcCcw, 0, 0, kArcRadius}, {a.ex, a.ey}}));
+    std::vector<FmtXY> points;
+    for (double deg = 0; deg < 360; deg += 0.25)
+      for (int32_t off : {-6, -3, 0, 3, 6}) points.push_back(OnCircle(deg, kArcRadius + off));
+    for (FmtXY end : {FmtXY{a.sx, a.sy}, FmtXY{a.ex, a.ey}}) {
+      const double len = std::hypot(double(end.x), double(end.y)), nx = -end.y / len, ny = end.x / len;
+      for (double along : {-1.0, 1.0})
+        for (double across : {-3.0, -1.5, -1.0, -0.5, 0.0, 0.5, 1.0, 1.5, 3.0, 40.0})
+          for (int32_t off : {-4, 0, 4}) {
+            const double r = (kArcRadius + off) * along;
+            points.push_back(FmtXY{int32_t(std::lround(end.x / len * r + nx * across)),
+                                   int32_t(std::lround(end.y / len * r + ny * across))});
+          }
+    }
+    for (FmtXY p : points) {
+      const int want = PointOnArcCheck(p, a);
+      EXPECT_EQ(HeiroPointOnEdgeQuick(p, h.get(), 0, true), want)
+          << "point (" << p.x << "," << p.y << ") arc (" << a.sx << "," << a.sy << ")-(" << a.ex << "," << a.ey << ")";
+      onArc += want;
+    }
+  }
+  EXPECT_GT(onArc, 1000);
+}
+
+// Lines across those arcs, near the touch tolerance, through the arc ends
+// and ending near the crossings: wherever the count answers, it is what the
+// crossing points give.
+TEST(EdgeCross, TheCrossingCountOfASegmentAndAnArcIsThePointsOrAsks) {
+  constexpr int32_t r = kArcRadius;
+  const std::vector<ArcEdgeRec> arcs = ArcsOfEveryTurn();
+  const double offsets[] = {0,     3,     4.5,   5.5,   7,     50000, r - 20, r - 12, r - 7,  r - 6,
+                            r - 5.5, r - 5, r - 4.5, r - 4, r - 3, r,     r + 3,  r + 5,  r + 20};
+  int answered = 0, asked = 0;
+  auto check = [&](const ArcEdgeRec& a, double px, double py, double dx, double dy, double t0, double t1) {
+    LineEdgeRec s{int32_t(std::lround(px + t0 * dx)), int32_t(std::lround(py + t0 * dy)),
+                  int32_t(std::lround(px + t1 * dx)), int32_t(std::lround(py + t1 * dy))};
+    FmtXY pts[kCrossPointsMax];
+    const int want = LineArcCrossPoints(pts, s, a, 1);
+    const int got = SegmentArcCrossCount(s, a);
+    (got < 0 ? asked : answered)++;
+    if (got >= 0) {
+      EXPECT_EQ(got, want) << "segment (" << s.sx << "," << s.sy << ")-(" << s.ex << "," << s.ey << ") arc ("
+                           << a.sx << "," << a.sy << ")-(" << a.ex << "," << a.ey << ")";
+    }
+  };
+  for (const ArcEdgeRec& a : arcs)
+    for (double deg = 3; deg < 360; deg += 23) {
+      const double dx = std::cos(deg * kGeoPi / 180), dy = std::sin(deg * kGeoPi / 180);
+      // Lines at each offset from the centre, long and ending near the
+      // crossings.
+      for (double d : offsets)
+        for (double side : {-1.0, 1.0}) {
+          const double px = -side * d * dy, py = side * d * dx;
+          check(a, px, py, dx, dy, -3.0 * r, 3.0 * r);
+          if (d >= r - 5) continue;
+          const double half = std::sqrt(double(r) * r - d * d);
+          for (double k : {-12.0, -6.0, -3.0, 0.0, 3.0, 6.0, 12.0}) {
+            check(a, px, py, dx, dy, -half + k, 3.0 * r);
+            check(a, px, py, dx, dy, -3.0 * r, half + k);
+          }
+        }
+      // Lines passing each arc end at a few units.
+      for (FmtXY end : {FmtXY{a.sx, a.sy}, FmtXY{a.ex, a.ey}})
+        for (double k : {-20.0, -13.0, -9.0, -5.0, -2.0, 0.0, 2.0, 5.0, 9.0, 13.0, 20.0})
+          check(a, end.x - k * dy, end.y + k * dx, dx, dy, -3.0 * r, 3.0 * r);
+    }
+  // Most lines are taken at the borders; the count still answers many, and
+  // asks at some.
+  EXPECT_GT(answered, 20000);
+  EXPECT_GT(asked, 0);
 }
 
 // A contour of eight teeth: an arc of radius 100000 (every other one across

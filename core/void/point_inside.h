@@ -1,0 +1,47 @@
+// Whether a point lies inside, on or outside a contour: the ray test with the
+// engine's tolerances (see edge_cross.h for the rules on edges), and a tester
+// for many points against one contour.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/void/heiro.h"
+
+// 1 inside, 0 on the boundary (within 5 units), -1 outside. The contour's
+// derived data must be current.
+int HeiroPointInside(int32_t x, int32_t y, const Heiro* h);
+
+// The same test of many points against one contour that does not change
+// meanwhile (its mark words may): off the plain path, where each edge's
+// on-edge rule can hold is listed once, on the first point that needs it.
+// Given the box most points will lie in (the box of the contour they come
+// from), the edges that can hold a point of that box and the vertices and
+// edges the first ray from one can meet are listed too, and a point in the
+// box is tested against those alone.
+class HeiroInsideTester {
+ public:
+  explicit HeiroInsideTester(const Heiro* h);
+  HeiroInsideTester(const Heiro* h, const MinMaxRect& near);
+  int operator()(int32_t x, int32_t y);
+  const Heiro* contour() const { return h_; }
+
+ private:
+  // Smaller contours are tested edge by edge.
+  static constexpr int32_t kReachListMin = 16;
+  void List();
+  void ReachAll();
+
+  const Heiro* h_;
+  bool plain_;
+  bool hasNear_ = false;
+  bool listed_ = false;
+  bool allReach_ = false;
+  MinMaxRect near_{};
+  // Each edge's reach box: those listed, or all.
+  std::unique_ptr<MinMaxRect[]> reach_;
+  // Edges that can hold a point of near_, and the vertices and edges the
+  // first ray from a point of near_ can meet.
+  std::vector<int32_t> hold_, rayVertices_, rayEdges_;
+};
