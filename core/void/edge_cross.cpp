@@ -7,14 +7,8 @@
 //
 // (1) The ring test is done in 64-bit integers, so it is exact for every
 //     coordinate the store can hold.
-// (2) Off the plain path the direction tests of arcs are made without
-//     angles where certain. A point's side of the line through the centre
-//     and an end tells on which side of that end's direction it lies: a unit
-//     off the line is over a billionth of a radian for every coordinate, the
-//     angles' rounding far below. The sign of the turn from start to end (of
-//     its sine) tells whether the arc turns under or over half a turn,
-//     certain where that sine is over a billionth. So the on-arc rule
-//     decides without angles for points over a unit off both ends' lines.
+// (2) The arc rule (in the ring and in the arc's turn) is the crossings'
+//     own, ArcAcceptsPoint, which decides without angles where certain.
 //     SegmentArcCrossCount answers as the segment-arc crossing rule does
 //     without its points: the rule takes the circle's points on the line
 //     (within 5 units of the true ones when the line passes within 5 units
@@ -24,8 +18,8 @@
 //     units from touching the circle, or missing it, counts none. The count
 //     takes the true points (to well under a unit: the double rounding of
 //     coordinates under 2^32) and answers only where every test is passed or
-//     failed by over 8 units and the line is over a unit from the touch
-//     tolerance.
+//     failed by over 8 units (the arc rule asked for a point known within
+//     that reach) and the line is over a unit from the touch tolerance.
 #include "core/void/edge_cross.h"
 #include "core/void/bool_switch.h"
 
@@ -35,6 +29,7 @@
 #include <utility>
 
 #include "core/base/geometry/arc.h"
+#include "core/base/geometry/arc_span.h"
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/geometry_internal.h"
@@ -48,11 +43,6 @@ constexpr double kArcMeetUnits = 500;
 bool Near(FmtXY a, FmtXY b) { return IsNearlyPoint(a.x, a.y, b.x, b.y) != 0; }
 
 int64_t Square(int64_t v) { return v * v; }
-
-double PositiveAngle(double y, double x) {
-  double a = std::atan2(y, x);
-  return a < 0 ? a + kGeoTwoPi : a;
-}
 
 bool RingTest(FmtXY p, int32_t cx, int32_t cy, int32_t r) {
   int64_t d = Square(int64_t(p.x) - cx) + Square(int64_t(p.y) - cy) - (Square(r) + kNearSquare);
@@ -118,55 +108,17 @@ int PointOnSegmentCheck(FmtXY p, FmtXY a, FmtXY b) {
 
 namespace {
 
-// The lines through an arc's centre and its ends (see note 2).
-class ArcTurn {
- public:
-  explicit ArcTurn(const ArcEdgeRec& a)
-      : ax_(double(a.sx) - a.cx), ay_(double(a.sy) - a.cy), bx_(double(a.ex) - a.cx), by_(double(a.ey) - a.cy) {
-    la_ = std::sqrt(ax_ * ax_ + ay_ * ay_);
-    lb_ = std::sqrt(bx_ * bx_ + by_ * by_);
-    turn_ = ax_ * by_ - ay_ * bx_;
-    sure_ = la_ > 0 && lb_ > 0 && std::fabs(turn_) > 1e-9 * la_ * lb_;
-  }
-  // 1 when the direction of (qx, qy) (from the centre) surely lies in the
-  // arc's turn, counterclockwise from the start's direction to the end's, 0
-  // when surely not, -1 when within 'margin' units of an end's line or when
-  // the turn is almost none or half a turn.
-  int SurelyIn(double qx, double qy, double margin) const {
-    if (!sure_) return -1;
-    // Positive counterclockwise of the start's line, clockwise of the end's.
-    const double fromStart = ax_ * qy - ay_ * qx, toEnd = qx * by_ - qy * bx_;
-    const double ma = margin * la_, mb = margin * lb_;
-    if (turn_ > 0) return fromStart > ma && toEnd > mb ? 1 : fromStart < -ma || toEnd < -mb ? 0 : -1;
-    return fromStart > ma || toEnd > mb ? 1 : fromStart < -ma && toEnd < -mb ? 0 : -1;
-  }
-
- private:
-  double ax_, ay_, bx_, by_, la_, lb_, turn_;
-  bool sure_;
-};
-
-// The on-arc rule; when 'quick', the directions are compared without their
-// angles where certain.
-int OnArc(FmtXY p, const ArcEdgeRec& a, bool quick) {
+// The on-arc rule: near an end, or in the ring and in the arc's turn (the
+// arc rule of the crossings, decided without angles where certain).
+int OnArc(FmtXY p, const ArcEdgeRec& a) {
   if (Near(p, FmtXY{a.sx, a.sy}) || Near(p, FmtXY{a.ex, a.ey})) return 1;
   if (!RingTest(p, a.cx, a.cy, a.radius)) return 0;
-  if (a.sx == a.ex && a.sy == a.ey) return 1;
-  if (quick) {
-    constexpr double kPointMargin = 1;
-    const int in = ArcTurn(a).SurelyIn(double(p.x) - a.cx, double(p.y) - a.cy, kPointMargin);
-    if (in >= 0) return in;
-  }
-  double as = PositiveAngle(double(a.sy) - a.cy, double(a.sx) - a.cx);
-  double ae = PositiveAngle(double(a.ey) - a.cy, double(a.ex) - a.cx);
-  double ap = PositiveAngle(double(p.y) - a.cy, double(p.x) - a.cx);
-  if (ae < as) return ap > as || ap < ae ? 1 : 0;
-  return as <= ap && ap <= ae ? 1 : 0;
+  return ArcAcceptsPoint(p.x, p.y, a.sx, a.sy, a.ex, a.ey, a.cx, a.cy) ? 1 : 0;
 }
 
 }  // namespace
 
-int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) { return OnArc(p, a, false); }
+int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) { return OnArc(p, a); }
 
 int CrossPointAdd(FmtXY* list, FmtXY p, int count) {
   for (int i = 0; i < count; ++i)
@@ -209,14 +161,15 @@ int SureInExtent(double v, int32_t e1, int32_t e2) {
 
 // 1 when the arc rule of the crossings surely accepts the point (x, y) of
 // the arc's circle, 0 when it surely does not, -1 when unsure.
-int SureOnArc(double x, double y, const ArcEdgeRec& a, const ArcTurn& turn) {
-  if (a.sx == a.ex && a.sy == a.ey) return 1;
-  const int within = turn.SurelyIn(x - a.cx, y - a.cy, kSureMargin);
-  if (within != 0) return within;
-  // Outside the turn: accepted still within 5 units of an end.
-  const double far = (kGeoNearUnits + kSureMargin) * (kGeoNearUnits + kSureMargin);
-  const double sx = x - a.sx, sy = y - a.sy, ex = x - a.ex, ey = y - a.ey;
-  return sx * sx + sy * sy > far && ex * ex + ey * ey > far ? 0 : -1;
+int SureOnArc(double x, double y, const ArcSpan& span) {
+  switch (span.AcceptsNear(x, y, kSureMargin)) {
+    case Verdict::kYes:
+      return 1;
+    case Verdict::kNo:
+      return 0;
+    default:
+      return -1;
+  }
 }
 
 }  // namespace
@@ -231,13 +184,13 @@ int SegmentArcCrossCount(const LineEdgeRec& s, const ArcEdgeRec& a) {
   if (across > r - kGeoNearUnits + 1) return 0;
   if (across > r - kGeoNearUnits - 1) return -1;
   const double half = std::sqrt(r * r - across * across);
-  const ArcTurn turn(a);
+  const ArcSpan span(a.sx, a.sy, a.ex, a.ey, a.cx, a.cy);
   int count = 0;
   for (double t : {along - half, along + half}) {
     const double x = s.sx + t * ux, y = s.sy + t * uy;
     const int inX = SureInExtent(x, s.sx, s.ex), inY = SureInExtent(y, s.sy, s.ey);
     if (inX == 0 || inY == 0) continue;
-    const int onArc = SureOnArc(x, y, a, turn);
+    const int onArc = SureOnArc(x, y, span);
     if (onArc == 0) continue;
     if (inX < 0 || inY < 0 || onArc < 0) return -1;
     ++count;
@@ -282,7 +235,7 @@ int HeiroPointOnEdgeQuick(FmtXY p, const Heiro* h, int32_t i, bool quick) {
   int32_t j = Next(h, i);
   if (quick && !MayTouchEdge(p, (*h)[i], (*h)[j])) return 0;
   if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
-  return OnArc(p, HeiroArcEdge(h, i, j, 1), quick);
+  return OnArc(p, HeiroArcEdge(h, i, j, 1));
 }
 
 int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i) {
