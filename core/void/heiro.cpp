@@ -12,6 +12,10 @@
 //     element that was offered is never taken over.
 // (3) Derived data (midpoints, edge boxes, the contour box) is current only
 //     after HeiroUpdateVertex/HeiroUpdateBox; the contour box only grows.
+// (4) Nothing reads a slot at or beyond the count: every loop stops at it and
+//     an append writes the whole vertex before raising it. So a copy, whose
+//     slots below the count are all overwritten at once, takes its block
+//     without the zero fill; what its unused slots hold changes no result.
 #include "core/void/heiro.h"
 
 #include <algorithm>
@@ -129,14 +133,25 @@ HeiroVertex MakeHeiroVertex(int32_t x, int32_t y, int32_t kind, int32_t cx, int3
   return v;
 }
 
-Heiro* MakeFmtHeiro(int32_t capacity, int32_t role) {
-  if (capacity < 1) capacity = kDefaultHeiroSlots;
-  auto* h = static_cast<Heiro*>(MemAlloc(nullptr, HeiroBytes(capacity), "MakeFmtHeiro"));
-  if (!h) return nullptr;
+namespace {
+
+// A new empty contour; its slots zero-filled unless 'unfilled' (see note 4).
+Heiro* NewHeiro(int32_t capacity, int32_t role, bool unfilled) {
+  const size_t bytes = HeiroBytes(capacity);
+  void* block = unfilled ? MemAllocUnfilled(nullptr, bytes, "MakeFmtHeiro") : MemAlloc(nullptr, bytes, "MakeFmtHeiro");
+  if (!block) return nullptr;
+  auto* h = static_cast<Heiro*>(block);
+  *h = Heiro{};
   h->capacity = capacity;
   h->role = role;
   h->box = MinMaxRect{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
   return h;
+}
+
+}  // namespace
+
+Heiro* MakeFmtHeiro(int32_t capacity, int32_t role) {
+  return NewHeiro(capacity < 1 ? kDefaultHeiroSlots : capacity, role, false);
 }
 
 Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v) {
@@ -338,7 +353,7 @@ Heiro* HeiroDup(const Heiro* h) {
   // The slots a copy grown by appends would have, made at once.
   int32_t slots = kDefaultHeiroSlots;
   while (slots < h->count) slots *= 2;
-  Heiro* dup = MakeFmtHeiro(slots, h->role);
+  Heiro* dup = NewHeiro(slots, h->role, true);
   if (!dup) return nullptr;
   std::memcpy(dup->Vertices(), h->Vertices(), size_t(h->count) * sizeof(HeiroVertex));
   dup->count = h->count;

@@ -1,8 +1,9 @@
 // Heap blocks and system-error messages for every module of the system.
 //
-// Every block is zero-filled when taken and when grown; each call names an
-// owner window and a caption (by convention the calling function's name) so a
-// failure message says where it happened. Safe on any thread.
+// Every block is zero-filled when taken (unless taken unfilled) and when
+// grown; each call names an owner window and a caption (by convention the
+// calling function's name) so a failure message says where it happened. Safe
+// on any thread.
 #pragma once
 #include <cstddef>
 
@@ -12,6 +13,11 @@
 // A zero-filled block of 'bytes' (0 gives a valid empty block), or null after
 // the message "メモリ(Heap)の確保に失敗しました．" (caption, default "MemAlloc").
 QNT_API void* MemAlloc(plat::Hwnd owner, size_t bytes, const char* caption);
+
+// MemAlloc without the zero fill, for a caller that writes every byte it will
+// read (a copy about to be overwritten); freed, re-sized and counted as the
+// others, and a growth by MemReAlloc is still zero-filled.
+QNT_API void* MemAllocUnfilled(plat::Hwnd owner, size_t bytes, const char* caption);
 
 // Frees a block of MemAlloc/MemReAlloc; nonzero on success. A pointer that is
 // not such a block is reported (caption, default "MemFree") and 0 returned.

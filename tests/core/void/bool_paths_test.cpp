@@ -166,3 +166,41 @@ TEST(BoolPaths, UnionsOfPadsAgree) {
 }
 
 }  // namespace
+
+// Copies take their blocks unfilled: what their unused slots hold must change
+// nothing. Each operation runs with those bytes all zero, all ones and mixed,
+// on both paths: squares crossing, a circle's arc split by a bar, two pads
+// merging, a hole well inside.
+TEST(BoolPaths, ResultsDoNotDependOnWhatUnusedSlotsHold) {
+  LeakCheck leaks;
+  struct Case {
+    const char* what;
+    HeiroPtr a, b;
+  };
+  Case cases[] = {
+      {"overlapping squares", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(Rect(50000, 50000, 150000, 150000))},
+      {"circle across a bar", HeiroPtr(Circle(0, 0, 1000)), HeiroPtr(Rect(-2000, -100, 2000, 100))},
+      {"pad on a ring of pads", HeiroPtr(CircleHeiro(nullptr, 0, 0, 0, 30000)),
+       HeiroPtr(CircleHeiro(nullptr, 0, 45000, 0, 30000))},
+      {"hole inside", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 50000, 50000, 3000))},
+  };
+  for (const Case& c : cases)
+    for (char op : {'+', '-', '*'})
+      for (bool plain : {true, false}) {
+        VoidBoolSetPlain(plain);
+        std::vector<NurisPtr> results;
+        for (int fill : {0x00, 0xFF, 0xA5}) {
+          MemTestFillUnfilled(fill);
+          const Heiro* a = c.a.get();
+          const Heiro* b = c.b.get();
+          results.emplace_back(op == '+' ? HeiroUnion(a, b) : op == '-' ? HeiroDifference(a, b) : HeiroIntersection(a, b));
+        }
+        MemTestFillUnfilled(-1);
+        for (size_t k = 1; k < results.size(); ++k) {
+          ASSERT_TRUE(results[0] && results[k]) << c.what << ' ' << op;
+          EXPECT_TRUE(SameSet(results[0].get(), results[k].get())) << c.what << ' ' << op << ' ' << plain;
+          EXPECT_TRUE(SameHeads(results[0].get(), results[k].get())) << c.what << ' ' << op << ' ' << plain;
+        }
+      }
+  VoidBoolSetPlain(false);
+}
