@@ -5,6 +5,7 @@
 // unions of pads into a set.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -203,4 +204,64 @@ TEST(BoolPaths, ResultsDoNotDependOnWhatUnusedSlotsHold) {
         }
       }
   VoidBoolSetPlain(false);
+}
+
+// The split of the indexed path looks only at the edges within reach of the
+// crossing points and keeps their indices in step with its insertions: the
+// copies come out as the scan of every edge leaves them.
+TEST(BoolPaths, SplitsInsertWhereTheScanOfEveryEdgeInserts) {
+  LeakCheck leaks;
+  auto polygon = [](int n, int32_t r) {
+    Heiro* h = nullptr;
+    for (int i = 0; i < n; ++i) {
+      double t = 2 * 3.141592653589793 * i / n;
+      h = HeiroAppend(h, MakeHeiroVertex(int32_t(std::lround(r * std::cos(t))), int32_t(std::lround(r * std::sin(t))),
+                                         kHeiroLine, 0, 0, 0));
+    }
+    HeiroUpdateBox(h);
+    return h;
+  };
+  struct Case {
+    const char* what;
+    HeiroPtr a, b;
+  };
+  Case cases[] = {
+      {"squares crossing", HeiroPtr(Rect(0, 0, 100, 100)), HeiroPtr(Rect(50, 50, 150, 150))},
+      {"four points on a circle's one edge", HeiroPtr(Circle(0, 0, 1000)), HeiroPtr(Rect(-2000, -100, 2000, 100))},
+      // Teeth crossing A's first edge at x 5000, 2000, 8000, 3000, in that
+      // order: later points land on edges earlier ones made.
+      {"teeth out of order along an edge", HeiroPtr(Rect(0, 0, 10000, 10000)),
+       HeiroPtr(Contour({{5000, -500}, {5000, 500}, {2000, 500}, {2000, -500}, {8000, -500}, {8000, 500},
+                         {3000, 500}, {3000, -500}}))},
+      {"corners touching at a vertex", HeiroPtr(Rect(0, 0, 100, 100)), HeiroPtr(Rect(100, 100, 200, 200))},
+      {"crossings on the last edge and the first", HeiroPtr(Rect(0, 0, 100, 100)),
+       HeiroPtr(Contour({{-10, 20}, {20, -10}, {-30, -30}}))},
+      {"a crossing within 5 units of a vertex", HeiroPtr(Contour({{0, 0}, {100, 0}, {100, 52}, {100, 100}, {0, 100}})),
+       HeiroPtr(Rect(50, 50, 150, 150))},
+      {"a pad across a contour of many edges", HeiroPtr(polygon(96, 100000)),
+       HeiroPtr(CircleHeiro(nullptr, 0, 100000, 3300, 20000))},
+      {"arcs of one circle", HeiroPtr(CircleHeiro(nullptr, 0, 0, 0, 30000)),
+       HeiroPtr(Contour({{30000, 0, kHeiroArcCcw, 0, 0, 30000}, {-30000, 0}}))},
+      // Parallel sides 3 units apart: B's corners lie on A's side, though
+      // the boxes do not meet.
+      {"a side 3 units beside another", HeiroPtr(Rect(0, 0, 100, 100)), HeiroPtr(Rect(103, 20, 200, 80))},
+      // The touch point lies midway, 2 units off the edge's box and the
+      // circle's: the only point, held by both within reach.
+      {"a circle 4 units above an edge", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(Circle(50000, 103004, 3000))},
+  };
+  for (const Case& c : cases) {
+    NurisPtr split[2];
+    int crossed[2];
+    for (bool plain : {true, false}) {
+      VoidBoolSetPlain(plain);
+      Heiro* a = HeiroDup(c.a.get());
+      Heiro* b = HeiroDup(c.b.get());
+      crossed[plain] = HeiroSplitAtCrossings(&a, &b);
+      split[plain].reset(NurisAppendHeiro(NurisAppendHeiro(nullptr, a), b));
+    }
+    VoidBoolSetPlain(false);
+    EXPECT_EQ(crossed[0], crossed[1]) << c.what;
+    EXPECT_TRUE(SameSet(split[0].get(), split[1].get())) << c.what;
+    EXPECT_TRUE(SameHeads(split[0].get(), split[1].get())) << c.what;
+  }
 }
