@@ -344,16 +344,38 @@ int NurisFree(Nuris* s) {
   return MemFree(nullptr, s, "NurisFree");
 }
 
+namespace {
+
+// The slots appending COUNT vertices to a new contour leaves it with.
+int32_t AppendedSlots(int32_t count) {
+  int32_t slots = kDefaultHeiroSlots;
+  while (slots < count) slots *= 2;
+  return slots;
+}
+
+}  // namespace
+
+Heiro* MakeHeiroRoom(int32_t count, int32_t role) { return NewHeiro(AppendedSlots(count), role, true); }
+
+Heiro* HeiroFitSlots(Heiro* h) {
+  const int32_t slots = AppendedSlots(h->count);
+  if (slots == h->capacity) return h;
+  auto* fitted = static_cast<Heiro*>(MemReAlloc(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
+  if (!fitted) {
+    HeiroFree(h);
+    return nullptr;
+  }
+  fitted->capacity = slots;
+  return fitted;
+}
+
 Heiro* HeiroDup(const Heiro* h) {
   if (!h) {
     ShowNullArgument(kIdsVoidHeiroDup);
     return nullptr;
   }
   if (h->count == 0) return nullptr;
-  // The slots a copy grown by appends would have, made at once.
-  int32_t slots = kDefaultHeiroSlots;
-  while (slots < h->count) slots *= 2;
-  Heiro* dup = NewHeiro(slots, h->role, true);
+  Heiro* dup = MakeHeiroRoom(h->count, h->role);
   if (!dup) return nullptr;
   std::memcpy(dup->Vertices(), h->Vertices(), size_t(h->count) * sizeof(HeiroVertex));
   dup->count = h->count;

@@ -10,20 +10,35 @@
 // (2) An intersection whose walks find no start edge has contours that
 //     only touch: its result is empty. (Failing it would fail every region
 //     union and difference in which a hole touches the other outline.)
-// (3) Off the plain path the vertex lookup of the walks uses a grid of
-//     5-unit cells; it returns the lowest index within 5 units, as the scan,
-//     and none at once for a point 5 units beyond the vertices' box.
-// (4) A walk's contour starts at the default slots and doubles, so its slots
-//     are those a copy takes; its box is the cover of its edges' boxes, its
-//     unused slots are zero and its scratch and merge words are unset, as a
-//     copy's. So the walk is kept instead of copied, off the plain path.
+// (3) Off the plain path the vertex lookup of the walks lists only the
+//     vertices within 5 units of the box of the other copy's vertices: it is
+//     only ever asked for the other copy's vertices (a walk's next position
+//     on one copy is looked up in the other), and a vertex further off is
+//     near none of them. A few listed vertices are scanned in index order,
+//     more are sorted by 5-unit cells; either way the lowest index within 5
+//     units comes back, as the scan of every vertex gives, and none at once
+//     for a point 5 units beyond the listed vertices' box.
+// (4) Off the plain path a walk's contour starts with room for both
+//     copies' vertices and, once closed, is given the slots appending its
+//     vertices to a new contour gives (the slots the plain path's walk
+//     has); its head words are a new contour's and its box the cover of its
+//     edges' boxes, as a copy's. So it is the very record the plain path's
+//     copy of its walk is (unused slots aside, which nothing reads), and is
+//     collected itself.
 // (5) The split copies' derived data is current (a copy's is, and a split
 //     updates the edges it changes), and a vertex's depends only on its own
 //     words and the next vertex's position. So off the plain path a walked
 //     vertex taken forward from a copy keeps its data when the walk goes on
 //     to the position its copy goes on to; only the others are updated.
+// (6) At a vertex of a near no vertex of b every walk takes a's vertex and
+//     marks it, whatever else holds. Off the plain path the steps that
+//     follow while that holds are taken in one go, each counted against
+//     the limit as the loop counts it (a's index stays valid on the way, so
+//     only the limit can stop it) and the run ending where the loop's
+//     would: at a vertex near one of b, or back at the start.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -46,45 +61,78 @@ int MidStatus(const Heiro* h, int32_t i, const Heiro* against) {
 
 bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
 
-// Vertices by 5-unit cells; Find gives the lowest index within 5 units.
+// The box of a contour's vertices (min above max for none).
+MinMaxRect VertexBox(const Heiro* h) {
+  MinMaxRect box{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
+  for (int32_t i = 0; i < h->count; ++i) {
+    box.minx = std::min(box.minx, (*h)[i].x);
+    box.miny = std::min(box.miny, (*h)[i].y);
+    box.maxx = std::max(box.maxx, (*h)[i].x);
+    box.maxy = std::max(box.maxy, (*h)[i].y);
+  }
+  return box;
+}
+
+// The vertex lookup of a walk: Find gives the lowest index of a vertex of H
+// within 5 units of a vertex of the other copy, whose vertices lie in
+// OTHER (see note 3). Off the plain path only H's vertices within 5 units
+// of that box are listed: a few are scanned, more are sorted by 5-unit
+// cells.
 class VertexGrid {
  public:
-  explicit VertexGrid(const Heiro* h) : h_(h) {
-    if (VoidBoolPlain()) return;
-    cells_.reserve(size_t(h->count));
+  VertexGrid(const Heiro* h, const MinMaxRect& other) : h_(h), plain_(VoidBoolPlain()) {
+    if (plain_) return;
     for (int32_t i = 0; i < h->count; ++i) {
       const HeiroVertex& v = (*h)[i];
-      cells_.push_back({Key(Cell(v.x), Cell(v.y)), i});
+      if (int64_t{v.x} <= other.minx - kNear || int64_t{v.x} >= other.maxx + kNear ||
+          int64_t{v.y} <= other.miny - kNear || int64_t{v.y} >= other.maxy + kNear)
+        continue;
+      listed_.push_back(i);
       minX_ = std::min(minX_, int64_t{v.x});
       minY_ = std::min(minY_, int64_t{v.y});
       maxX_ = std::max(maxX_, int64_t{v.x});
       maxY_ = std::max(maxY_, int64_t{v.y});
     }
+    if (listed_.size() <= kScanned) return;
+    cells_.reserve(listed_.size());
+    for (int32_t i : listed_) cells_.push_back({Key(Cell((*h)[i].x), Cell((*h)[i].y)), i});
     std::sort(cells_.begin(), cells_.end());
   }
   int32_t Find(FmtXY p) const {
-    if (VoidBoolPlain()) return HeiroFindVertex(h_, p);
-    // A point 5 units or more beyond every vertex's x or y is near none.
+    if (plain_) return HeiroFindVertex(h_, p);
+    // A point 5 units or more beyond every listed vertex's x or y is near
+    // none of them.
     if (p.x <= minX_ - kNear || p.x >= maxX_ + kNear || p.y <= minY_ - kNear || p.y >= maxY_ + kNear) return -1;
+    if (cells_.empty()) {
+      for (int32_t i : listed_)
+        if (Near((*h_)[i], p)) return i;
+      return -1;
+    }
     int32_t best = -1;
     int64_t cx = Cell(p.x), cy = Cell(p.y);
     for (int64_t dy = -1; dy <= 1; ++dy)
       for (int64_t dx = -1; dx <= 1; ++dx) {
         int64_t key = Key(cx + dx, cy + dy);
         auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int32_t>{key, -1});
-        for (; it != cells_.end() && it->first == key; ++it) {
-          const HeiroVertex& v = (*h_)[it->second];
-          if ((best < 0 || it->second < best) && IsNearlyPoint(v.x, v.y, p.x, p.y)) best = it->second;
-        }
+        for (; it != cells_.end() && it->first == key; ++it)
+          if ((best < 0 || it->second < best) && Near((*h_)[it->second], p)) best = it->second;
       }
     return best;
   }
 
  private:
   static constexpr int64_t kNear = 5;
+  static constexpr size_t kScanned = 16;
   static int64_t Cell(int32_t v) { return v >= 0 ? v / 5 : (int64_t{v} - 4) / 5; }
   static int64_t Key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
+  // IsNearlyPoint, after the cheap test its answer implies.
+  static bool Near(const HeiroVertex& v, FmtXY p) {
+    return std::llabs(int64_t{v.x} - p.x) < kNear && std::llabs(int64_t{v.y} - p.y) < kNear &&
+           IsNearlyPoint(v.x, v.y, p.x, p.y);
+  }
   const Heiro* h_;
+  bool plain_;
+  std::vector<int32_t> listed_;
   std::vector<std::pair<int64_t, int32_t>> cells_;
   int64_t minX_ = INT64_MAX, minY_ = INT64_MAX, maxX_ = INT64_MIN, maxY_ = INT64_MIN;
 };
@@ -94,7 +142,17 @@ enum class Move { kA, kB, kBBack };
 // The state of the walks of one operation over the split copies a and b.
 class Walker {
  public:
-  Walker(Heiro* a, Heiro* b) : a_(a), b_(b), ga_(a), gb_(b), limit_(VoidBoolStepLimit(a->count, b->count)) {}
+  Walker(Heiro* a, Heiro* b)
+      : a_(a),
+        b_(b),
+        plain_(VoidBoolPlain()),
+        ga_(a, VertexBox(b)),
+        gb_(b, VertexBox(a)),
+        limit_(VoidBoolStepLimit(a->count, b->count)) {
+    if (plain_) return;
+    room_ = a->count + b->count;
+    from_.reserve(size_t(room_));
+  }
 
   Heiro* a() const { return a_; }
   Heiro* b() const { return b_; }
@@ -114,11 +172,10 @@ class Walker {
   // Counts a step; false when the limit is passed or both indices are lost.
   bool Count() { return ++steps_ <= limit_ && (i_ >= 0 || j_ >= 0); }
   bool Advance(Move m) {
-    HeiroVertex v = m == Move::kA ? (*a_)[i_] : m == Move::kB ? (*b_)[j_] : HeiroReversedVertex(b_, j_);
-    Heiro* grown = HeiroAppend(path_.release(), v);
-    if (!grown) return false;
-    path_.reset(grown);
-    from_.push_back(m == Move::kA ? From{a_, i_} : m == Move::kB ? From{b_, j_} : From{});
+    bool taken = m == Move::kA   ? Take((*a_)[i_], From{a_, i_})
+                 : m == Move::kB ? Take((*b_)[j_], From{b_, j_})
+                                 : Take(HeiroReversedVertex(b_, j_), From{});
+    if (!taken) return false;
     if (m == Move::kA) {
       i_ = Next(a_, i_);
       j_ = gb_.Find(AtA(i_));
@@ -128,19 +185,29 @@ class Walker {
     }
     return true;
   }
+  // The step of every walk at a vertex of a near no vertex of b (j < 0):
+  // a's vertex is marked and taken. Off the plain path the steps that
+  // follow it while that holds are taken at once, each counted (note 6).
+  bool TakeRunOfA() {
+    for (;;) {
+      (*a_)[i_].mark = 1;
+      if (!Advance(Move::kA)) return false;
+      if (plain_ || j_ >= 0 || Closed()) return true;
+      if (++steps_ > limit_) return false;
+    }
+  }
   bool Closed() const { return i_ == start_; }
   // Adds the closed walk to the collected region; false when memory ran out.
-  // Off the plain path the walk itself is collected: grown by doubling from
-  // the default slots and just updated, it is the very record its copy
-  // would be (see note 4).
   bool Collect() {
-    UpdatePath();
     Nuri* found = found_.release();
     bool ok;
-    if (VoidBoolPlain()) {
+    if (plain_) {
+      HeiroUpdateBox(path_.get());
       ok = AppendHeiroDup(found, path_.get(), kHeiroOutline);
     } else {
-      found = NuriAppend(found, path_.get(), kHeiroOutline);
+      path_.reset(HeiroFitSlots(path_.release()));
+      if (path_) UpdateKeeping(path_.get());
+      found = path_ ? NuriAppend(found, path_.get(), kHeiroOutline) : (NuriFree(found), nullptr);
       ok = found != nullptr;
       if (ok) path_.release();
     }
@@ -159,13 +226,22 @@ class Walker {
     int32_t index = -1;
   };
 
-  // The walk's derived data (see note 5).
-  void UpdatePath() {
-    Heiro* h = path_.get();
-    if (VoidBoolPlain()) {
-      HeiroUpdateBox(h);
-      return;
+  // Appends V to the walk; off the plain path the walk's contour starts
+  // with room for both copies' vertices, and notes where V came from.
+  bool Take(const HeiroVertex& v, From from) {
+    if (!plain_) {
+      if (!path_) path_.reset(MakeHeiroRoom(room_, kHeiroOutline));
+      if (!path_) return false;
+      from_.push_back(from);
     }
+    Heiro* grown = HeiroAppend(path_.release(), v);
+    if (!grown) return false;
+    path_.reset(grown);
+    return true;
+  }
+
+  // The walk's derived data, off the plain path (see note 5).
+  void UpdateKeeping(Heiro* h) {
     current_.assign(size_t(h->count), 0);
     for (int32_t k = 0; k < h->count; ++k) {
       const From& f = from_[size_t(k)];
@@ -179,11 +255,13 @@ class Walker {
 
   Heiro* a_;
   Heiro* b_;
+  bool plain_;
   VertexGrid ga_, gb_;
   int32_t steps_ = 0;
   int32_t limit_;
   int32_t start_ = -1, i_ = -1, j_ = -1;
   HeiroPtr path_;
+  int32_t room_ = 0;
   std::vector<From> from_;
   std::vector<uint8_t> current_;
   NuriPtr found_;
@@ -320,9 +398,12 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
   };
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
-    if (j < 0) onA = true;
+    if (j < 0) {  // i >= 0: the step was counted
+      onA = true;
+      return w.TakeRunOfA();
+    }
     if (i < 0) onA = false;
-    if (i >= 0 && j >= 0) {
+    if (i >= 0) {
       if (onA) {
         int s = MidStatus(a, i, b);
         if (s == 1 || (s == 0 && MidStatus(b, j, a) == -1)) onA = false;
@@ -367,10 +448,7 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
   Walker w(a, b);
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
-    if (j < 0) {
-      MarkA(w, i);
-      return w.Advance(Move::kA);
-    }
+    if (j < 0) return w.TakeRunOfA();
     if (i < 0) {
       MarkB(w, j);
       return w.Advance(Move::kBBack);
@@ -399,10 +477,7 @@ Nuris* HeiroIntersection(const Heiro* A, const Heiro* B) {
   Walker w(a, b);
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
-    if (j < 0) {
-      MarkA(w, i);
-      return w.Advance(Move::kA);
-    }
+    if (j < 0) return w.TakeRunOfA();
     if (i < 0) return w.Advance(Move::kB);
     if (MidStatus(b, j, a) == 1) return w.Advance(Move::kB);
     MarkA(w, i);

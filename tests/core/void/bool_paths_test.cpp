@@ -265,3 +265,61 @@ TEST(BoolPaths, SplitsInsertWhereTheScanOfEveryEdgeInserts) {
     EXPECT_TRUE(SameHeads(split[0].get(), split[1].get())) << c.what;
   }
 }
+
+// The walks of the indexed path take runs of a's vertices in one go, look
+// vertices up among those near the other copy only, and collect the record
+// they walked into: the results agree with the plain walks step for step,
+// contour heads (slots) included, and a step limit stops both at the same
+// walks.
+TEST(BoolPaths, WalksAgreeWithThePlainWalksDownToTheirLimits) {
+  LeakCheck leaks;
+  auto polygon = [](int n, int32_t cx, int32_t cy, int32_t r) {
+    Heiro* h = nullptr;
+    for (int i = 0; i < n; ++i) {
+      double t = 2 * 3.141592653589793 * (i + 0.5) / n;
+      h = HeiroAppend(h, MakeHeiroVertex(cx + int32_t(std::lround(r * std::cos(t))),
+                                         cy + int32_t(std::lround(r * std::sin(t))), kHeiroLine, 0, 0, 0));
+    }
+    HeiroUpdateBox(h);
+    return h;
+  };
+  auto agree = [](const Heiro* a, const Heiro* b, char op, const std::string& what) {
+    auto run = [&] { return op == '+' ? HeiroUnion(a, b) : op == '-' ? HeiroDifference(a, b) : HeiroIntersection(a, b); };
+    VoidBoolSetPlain(true);
+    NurisPtr plain(run());
+    VoidBoolSetPlain(false);
+    NurisPtr fast(run());
+    EXPECT_EQ(plain == nullptr, fast == nullptr) << what << ' ' << op;
+    if (!plain || !fast) return;
+    EXPECT_TRUE(SameSet(plain.get(), fast.get())) << what << ' ' << op;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << what << ' ' << op;
+  };
+  struct Case {
+    std::string what;
+    HeiroPtr a, b;
+  };
+  std::vector<Case> cases;
+  // Many vertices of each near the other's (the lookup's cells), and a pad
+  // near a few vertices of a long outline (the lookup's scan).
+  cases.push_back({"polygons half over each other", HeiroPtr(polygon(60, 0, 0, 10000)), HeiroPtr(polygon(60, 10000, 0, 10000))});
+  cases.push_back({"a pad on a long outline", HeiroPtr(polygon(200, 0, 0, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 100000, 0, 3000))});
+  // A's tip (104, 50) lies 4 units beyond B's vertices, beside B's corner
+  // (100, 50), where the intersection's walk along B closes: the lookup
+  // must still list it.
+  cases.push_back({"a tip 4 units beyond the other's vertices", HeiroPtr(Contour({{0, 0}, {104, 50}, {0, 100}})),
+                   HeiroPtr(Rect(50, 50, 100, 150))});
+  // Walks of 15 to 18 and 30 to 33 vertices: slots either side of a doubling.
+  for (int n : {11, 12, 13, 14, 28, 29, 30, 31})
+    cases.push_back({"a square over a polygon of " + std::to_string(n), HeiroPtr(polygon(n, 0, 0, 10000)),
+                     HeiroPtr(Rect(5000, -2000, 20000, 2000))});
+  for (const Case& c : cases)
+    for (char op : {'+', '-', '*'}) agree(c.a.get(), c.b.get(), op, c.what);
+  // Limits below, at and just above the steps the walks of a pad on the
+  // long outline take: the indexed path fails where the plain one does.
+  const Case& pad = cases[1];
+  for (int32_t limit = 1; limit <= 212; ++limit) {
+    VoidBoolSetStepLimit(limit);
+    for (char op : {'+', '-', '*'}) agree(pad.a.get(), pad.b.get(), op, "limit " + std::to_string(limit));
+  }
+  VoidBoolSetStepLimit(0);
+}
