@@ -103,17 +103,31 @@ constexpr size_t kFingerprintWords = 6;
 static_assert(offsetof(HeiroVertex, x) == 0 && offsetof(HeiroVertex, edgeBox) + sizeof(MinMaxRect) ==
                                                    kFingerprintWords * sizeof(uint64_t));
 
-uint64_t DerivedFingerprint(const Heiro* h) {
-  uint64_t lane[kFingerprintWords];
-  for (size_t w = 0; w < kFingerprintWords; ++w) lane[w] = 0xCBF29CE484222325ull + w;
-  for (int32_t k = 0; k < h->count; ++k) {
-    uint64_t words[kFingerprintWords];
-    std::memcpy(words, &(*h)[k], sizeof words);
-    for (size_t w = 0; w < kFingerprintWords; ++w) lane[w] = std::rotl(lane[w] ^ words[w], 31) * 0x9E3779B97F4A7C15ull;
+class Fingerprint {
+ public:
+  Fingerprint() {
+    for (size_t w = 0; w < kFingerprintWords; ++w) lane_[w] = 0xCBF29CE484222325ull + w;
   }
-  uint64_t f = uint64_t(uint32_t(h->count));
-  for (uint64_t l : lane) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
-  return f | 1;
+  void Add(const HeiroVertex& v) {
+    uint64_t words[kFingerprintWords];
+    std::memcpy(words, &v, sizeof words);
+    for (size_t w = 0; w < kFingerprintWords; ++w) lane_[w] = std::rotl(lane_[w] ^ words[w], 31) * 0x9E3779B97F4A7C15ull;
+  }
+  uint64_t Of(int32_t count) const {
+    uint64_t f = uint64_t(uint32_t(count));
+    for (uint64_t l : lane_) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
+    return f | 1;
+  }
+
+ private:
+  uint64_t lane_[kFingerprintWords];
+};
+
+void Cover(MinMaxRect& box, const MinMaxRect& e) {
+  box.minx = std::min(box.minx, e.minx);
+  box.miny = std::min(box.miny, e.miny);
+  box.maxx = std::max(box.maxx, e.maxx);
+  box.maxy = std::max(box.maxy, e.maxy);
 }
 
 void ShowNullArgument(int id) {
@@ -223,33 +237,33 @@ void HeiroUpdateVertex(Heiro* h, int32_t i) {
     max = FmtXY{v.edgeBox.maxx, v.edgeBox.maxy};
   }
   v.edgeBox = MinMaxRect{min.x, min.y, max.x, max.y};
-  h->box.minx = std::min(h->box.minx, min.x);
-  h->box.miny = std::min(h->box.miny, min.y);
-  h->box.maxx = std::max(h->box.maxx, max.x);
-  h->box.maxy = std::max(h->box.maxy, max.y);
+  Cover(h->box, v.edgeBox);
 }
 
+// An update of vertex i writes vertex i alone: each vertex is final, and
+// taken into the fingerprint, once its own turn is done.
 int32_t HeiroUpdateBox(Heiro* h) {
   if (!h) return 0;
-  for (int32_t i = 0; i < h->count; ++i) HeiroUpdateVertex(h, i);
-  h->derived = DerivedFingerprint(h);
+  Fingerprint f;
+  for (int32_t i = 0; i < h->count; ++i) {
+    HeiroUpdateVertex(h, i);
+    f.Add((*h)[i]);
+  }
+  h->derived = f.Of(h->count);
   return h->count;
 }
 
 int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current) {
   if (!h) return 0;
+  Fingerprint f;
   for (int32_t i = 0; i < h->count; ++i) {
-    if (!current[i]) {
+    if (current[i])
+      Cover(h->box, (*h)[i].edgeBox);
+    else
       HeiroUpdateVertex(h, i);
-      continue;
-    }
-    const MinMaxRect& e = (*h)[i].edgeBox;
-    h->box.minx = std::min(h->box.minx, e.minx);
-    h->box.miny = std::min(h->box.miny, e.miny);
-    h->box.maxx = std::max(h->box.maxx, e.maxx);
-    h->box.maxy = std::max(h->box.maxy, e.maxy);
+    f.Add((*h)[i]);
   }
-  h->derived = DerivedFingerprint(h);
+  h->derived = f.Of(h->count);
   return h->count;
 }
 
@@ -377,21 +391,28 @@ Heiro* HeiroDup(const Heiro* h) {
   if (h->count == 0) return nullptr;
   Heiro* dup = MakeHeiroRoom(h->count, h->role);
   if (!dup) return nullptr;
-  std::memcpy(dup->Vertices(), h->Vertices(), size_t(h->count) * sizeof(HeiroVertex));
   dup->count = h->count;
-  // Derived data still what a full update made for these vertices is what
-  // the copy's update would make again; the box is their edges' cover.
-  if (VoidBoolPlain() || h->derived == 0 || DerivedFingerprint(h) != h->derived) {
+  if (VoidBoolPlain() || h->derived == 0) {
+    std::memcpy(dup->Vertices(), h->Vertices(), size_t(h->count) * sizeof(HeiroVertex));
     HeiroUpdateBox(dup);
     return dup;
   }
-  for (int32_t i = 0; i < dup->count; ++i) {
-    const MinMaxRect& e = (*dup)[i].edgeBox;
-    dup->box.minx = std::min(dup->box.minx, e.minx);
-    dup->box.miny = std::min(dup->box.miny, e.miny);
-    dup->box.maxx = std::max(dup->box.maxx, e.maxx);
-    dup->box.maxy = std::max(dup->box.maxy, e.maxy);
+  // Derived data still what a full update made for these vertices is what
+  // the copy's update would make again; the box is their edges' cover. The
+  // vertices are copied, fingerprinted and covered in one pass.
+  Fingerprint f;
+  MinMaxRect cover = dup->box;
+  for (int32_t i = 0; i < h->count; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    (*dup)[i] = v;
+    f.Add(v);
+    Cover(cover, v.edgeBox);
   }
+  if (f.Of(h->count) != h->derived) {
+    HeiroUpdateBox(dup);
+    return dup;
+  }
+  dup->box = cover;
   dup->derived = h->derived;
   return dup;
 }
