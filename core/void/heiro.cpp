@@ -108,10 +108,17 @@ class Fingerprint {
   Fingerprint() {
     for (size_t w = 0; w < kFingerprintWords; ++w) lane_[w] = 0xCBF29CE484222325ull + w;
   }
-  void Add(const HeiroVertex& v) {
+  // Inlined and unrolled, so that the lanes stay in registers in a loop.
+  [[gnu::always_inline]] void Add(const HeiroVertex& v) {
     uint64_t words[kFingerprintWords];
     std::memcpy(words, &v, sizeof words);
-    for (size_t w = 0; w < kFingerprintWords; ++w) lane_[w] = std::rotl(lane_[w] ^ words[w], 31) * 0x9E3779B97F4A7C15ull;
+    static_assert(kFingerprintWords == 6);
+    lane_[0] = Mix(lane_[0], words[0]);
+    lane_[1] = Mix(lane_[1], words[1]);
+    lane_[2] = Mix(lane_[2], words[2]);
+    lane_[3] = Mix(lane_[3], words[3]);
+    lane_[4] = Mix(lane_[4], words[4]);
+    lane_[5] = Mix(lane_[5], words[5]);
   }
   uint64_t Of(int32_t count) const {
     uint64_t f = uint64_t(uint32_t(count));
@@ -120,10 +127,12 @@ class Fingerprint {
   }
 
  private:
+  static uint64_t Mix(uint64_t lane, uint64_t word) { return std::rotl(lane ^ word, 31) * 0x9E3779B97F4A7C15ull; }
   uint64_t lane_[kFingerprintWords];
 };
 
-void Cover(MinMaxRect& box, const MinMaxRect& e) {
+// Grows BOX to cover E.
+[[gnu::always_inline]] inline void Cover(MinMaxRect& box, const MinMaxRect& e) {
   box.minx = std::min(box.minx, e.minx);
   box.miny = std::min(box.miny, e.miny);
   box.maxx = std::max(box.maxx, e.maxx);
