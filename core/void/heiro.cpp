@@ -177,22 +177,43 @@ Heiro* MakeFmtHeiro(int32_t capacity, int32_t role) {
   return NewHeiro(capacity < 1 ? kDefaultHeiroSlots : capacity, role, false);
 }
 
+namespace {
+
+// H re-sized to SLOTS (it may move); null, H released, when it cannot be.
+Heiro* ResizeHeiro(Heiro* h, int32_t slots) {
+  if (slots == h->capacity) return h;
+  auto* resized = static_cast<Heiro*>(MemReAlloc(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
+  if (!resized) {
+    HeiroFree(h);
+    return nullptr;
+  }
+  resized->capacity = slots;
+  return resized;
+}
+
+}  // namespace
+
 Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v) {
   if (!h && !(h = MakeFmtHeiro(kDefaultHeiroSlots, kHeiroOutline))) return nullptr;
-  if (h->count >= h->capacity) {
-    int32_t slots = h->capacity * 2;
-    auto* grown = static_cast<Heiro*>(MemReAlloc(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
-    if (!grown) {
-      HeiroFree(h);
-      return nullptr;
-    }
-    h = grown;
-    h->capacity = slots;
-  }
+  if (h->count >= h->capacity && !(h = ResizeHeiro(h, h->capacity * 2))) return nullptr;
   HeiroVertex& slot = (*h)[h->count++];
   slot = v;
   slot.mark = 0;
   slot.split = 0;
+  return h;
+}
+
+Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n) {
+  int32_t slots = h->capacity;
+  while (slots < h->count + n) slots *= 2;
+  if (!(h = ResizeHeiro(h, slots))) return nullptr;
+  HeiroVertex* to = &(*h)[h->count];
+  for (int32_t k = 0; k < n; ++k) {
+    to[k] = vs[k];
+    to[k].mark = 0;
+    to[k].split = 0;
+  }
+  h->count += n;
   return h;
 }
 
@@ -380,17 +401,7 @@ int32_t AppendedSlots(int32_t count) {
 
 Heiro* MakeHeiroRoom(int32_t count, int32_t role) { return NewHeiro(AppendedSlots(count), role, true); }
 
-Heiro* HeiroFitSlots(Heiro* h) {
-  const int32_t slots = AppendedSlots(h->count);
-  if (slots == h->capacity) return h;
-  auto* fitted = static_cast<Heiro*>(MemReAlloc(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
-  if (!fitted) {
-    HeiroFree(h);
-    return nullptr;
-  }
-  fitted->capacity = slots;
-  return fitted;
-}
+Heiro* HeiroFitSlots(Heiro* h) { return ResizeHeiro(h, AppendedSlots(h->count)); }
 
 Heiro* HeiroDup(const Heiro* h) {
   if (!h) {

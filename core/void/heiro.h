@@ -99,6 +99,9 @@ Heiro* MakeFmtHeiro(int32_t capacity, int32_t role);
 // Appends a copy with its mark and split words cleared; a null contour is
 // made first (16 slots, role 1). Derived data is not computed.
 Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v);
+// Appends copies of the N vertices at VS as N appends would, growing H (it
+// must not be null) by doubling; null, H released, when it cannot grow.
+Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n);
 // Inserts the vertex unchanged at 'pos', then updates it and its predecessor.
 Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos);
 void HeiroUpdateVertex(Heiro* h, int32_t i);

@@ -103,6 +103,11 @@ class VertexGrid {
     // A point 5 units or more beyond every listed vertex's x or y is near
     // none of them.
     if (p.x <= minX_ - kNear || p.x >= maxX_ + kNear || p.y <= minY_ - kNear || p.y >= maxY_ + kNear) return -1;
+    return Lookup(p);
+  }
+
+ private:
+  int32_t Lookup(FmtXY p) const {
     if (cells_.empty()) {
       for (int32_t i : listed_)
         if (Near((*h_)[i], p)) return i;
@@ -120,7 +125,6 @@ class VertexGrid {
     return best;
   }
 
- private:
   static constexpr int64_t kNear = 5;
   static constexpr size_t kScanned = 16;
   static int64_t Cell(int32_t v) { return v >= 0 ? v / 5 : (int64_t{v} - 4) / 5; }
@@ -151,7 +155,6 @@ class Walker {
         limit_(VoidBoolStepLimit(a->count, b->count)) {
     if (plain_) return;
     room_ = a->count + b->count;
-    from_.reserve(size_t(room_));
   }
 
   Heiro* a() const { return a_; }
@@ -187,14 +190,30 @@ class Walker {
   }
   // The step of every walk at a vertex of a near no vertex of b (j < 0):
   // a's vertex is marked and taken. Off the plain path the steps that
-  // follow it while that holds are taken at once, each counted (note 6).
+  // follow it while that holds are taken in one go, each counted (note 6).
   bool TakeRunOfA() {
-    for (;;) {
+    if (plain_) {
       (*a_)[i_].mark = 1;
-      if (!Advance(Move::kA)) return false;
-      if (plain_ || j_ >= 0 || Closed()) return true;
-      if (++steps_ > limit_) return false;
+      return Advance(Move::kA);
     }
+    const int32_t first = i_;
+    int32_t n = 0;
+    do {
+      (*a_)[i_].mark = 1;
+      ++n;
+      i_ = Next(a_, i_);
+      j_ = gb_.Find(AtA(i_));
+    } while (j_ < 0 && !Closed());
+    if (n - 1 > limit_ - steps_) return false;
+    steps_ += n - 1;
+    if (!StartPath()) return false;
+    from_.push_back(From{a_, first, n});
+    // The run wraps past a's last vertex at most once.
+    const int32_t head = std::min(n, a_->count - first);
+    Heiro* h = HeiroAppendRun(path_.release(), &(*a_)[first], head);
+    if (h && head < n) h = HeiroAppendRun(h, &(*a_)[0], n - head);
+    path_.reset(h);
+    return h != nullptr;
   }
   bool Closed() const { return i_ == start_; }
   // Adds the closed walk to the collected region; false when memory ran out.
@@ -219,19 +238,18 @@ class Walker {
   Nuri* TakeFound() { return found_.release(); }
 
  private:
-  // Where a vertex of the walk came from: a vertex of a copy taken forward,
-  // or none (a reversed one).
+  // Where a run of the walk's vertices came from: N vertices of a copy
+  // taken forward from vertex FIRST, or none (a reversed one).
   struct From {
     const Heiro* contour = nullptr;
-    int32_t index = -1;
+    int32_t first = -1;
+    int32_t n = 1;
   };
 
-  // Appends V to the walk; off the plain path the walk's contour starts
-  // with room for both copies' vertices, and notes where V came from.
+  // Appends V to the walk; off the plain path notes where V came from.
   bool Take(const HeiroVertex& v, From from) {
     if (!plain_) {
-      if (!path_) path_.reset(MakeHeiroRoom(room_, kHeiroOutline));
-      if (!path_) return false;
+      if (!StartPath()) return false;
       from_.push_back(from);
     }
     Heiro* grown = HeiroAppend(path_.release(), v);
@@ -240,15 +258,27 @@ class Walker {
     return true;
   }
 
+  // Off the plain path the walk's contour starts with room for both
+  // copies' vertices (see note 4); false when memory ran out.
+  bool StartPath() {
+    if (!path_) path_.reset(MakeHeiroRoom(room_, kHeiroOutline));
+    return path_ != nullptr;
+  }
+
   // The walk's derived data, off the plain path (see note 5).
   void UpdateKeeping(Heiro* h) {
     current_.assign(size_t(h->count), 0);
-    for (int32_t k = 0; k < h->count; ++k) {
-      const From& f = from_[size_t(k)];
-      if (!f.contour) continue;
-      const HeiroVertex& next = (*f.contour)[Next(f.contour, f.index)];
-      const HeiroVertex& walked = (*h)[Next(h, k)];
-      current_[size_t(k)] = next.x == walked.x && next.y == walked.y;
+    int32_t k = 0;
+    for (const From& f : from_) {
+      if (f.contour) {
+        // Within a run the walk goes on where the copy does.
+        std::fill_n(current_.begin() + k, f.n - 1, 1);
+        int32_t last = (f.first + f.n - 1) % f.contour->count;
+        const HeiroVertex& next = (*f.contour)[Next(f.contour, last)];
+        const HeiroVertex& walked = (*h)[Next(h, k + f.n - 1)];
+        current_[size_t(k + f.n - 1)] = next.x == walked.x && next.y == walked.y;
+      }
+      k += f.n;
     }
     HeiroUpdateBoxKeeping(h, current_.data());
   }
