@@ -13,9 +13,9 @@
 // (3) Derived data (midpoints, edge boxes, the contour box) is current only
 //     after HeiroUpdateVertex/HeiroUpdateBox; the contour box only grows.
 // (4) Nothing reads a slot at or beyond the count: every loop stops at it and
-//     an append writes the whole vertex before raising it. So a copy, whose
-//     slots below the count are all overwritten at once, takes its block
-//     without the zero fill; what its unused slots hold changes no result.
+//     an append writes the whole vertex before raising it. So a contour takes
+//     its block without the zero fill; what its unused slots hold changes no
+//     result.
 #include "core/void/heiro.h"
 
 #include <algorithm>
@@ -158,12 +158,10 @@ HeiroVertex MakeHeiroVertex(int32_t x, int32_t y, int32_t kind, int32_t cx, int3
 
 namespace {
 
-// A new empty contour; its slots zero-filled unless 'unfilled' (see note 4).
-Heiro* NewHeiro(int32_t capacity, int32_t role, bool unfilled) {
-  const size_t bytes = HeiroBytes(capacity);
-  void* block = unfilled ? MemAllocUnfilled(nullptr, bytes, "MakeFmtHeiro") : MemAlloc(nullptr, bytes, "MakeFmtHeiro");
-  if (!block) return nullptr;
-  auto* h = static_cast<Heiro*>(block);
+// A new empty contour, its slots unfilled (see note 4).
+Heiro* NewHeiro(int32_t capacity, int32_t role) {
+  auto* h = static_cast<Heiro*>(MemAllocUnfilled(nullptr, HeiroBytes(capacity), "MakeFmtHeiro"));
+  if (!h) return nullptr;
   *h = Heiro{};
   h->capacity = capacity;
   h->role = role;
@@ -174,7 +172,7 @@ Heiro* NewHeiro(int32_t capacity, int32_t role, bool unfilled) {
 }  // namespace
 
 Heiro* MakeFmtHeiro(int32_t capacity, int32_t role) {
-  return NewHeiro(capacity < 1 ? kDefaultHeiroSlots : capacity, role, false);
+  return NewHeiro(capacity < 1 ? kDefaultHeiroSlots : capacity, role);
 }
 
 namespace {
@@ -399,7 +397,7 @@ int32_t AppendedSlots(int32_t count) {
 
 }  // namespace
 
-Heiro* MakeHeiroRoom(int32_t count, int32_t role) { return NewHeiro(AppendedSlots(count), role, true); }
+Heiro* MakeHeiroRoom(int32_t count, int32_t role) { return NewHeiro(AppendedSlots(count), role); }
 
 Heiro* HeiroFitSlots(Heiro* h) { return ResizeHeiro(h, AppendedSlots(h->count)); }
 

@@ -130,8 +130,7 @@ int NurisFree(Nuris* s);
 // Deep copies; null (after a stop box naming the function) for a null
 // argument, null for a record without elements or when memory runs out.
 Heiro* HeiroDup(const Heiro* h);
-// A new empty contour, its slots unfilled (see HeiroDup), with room for
-// COUNT appends.
+// A new empty contour with room for COUNT appends.
 Heiro* MakeHeiroRoom(int32_t count, int32_t role);
 // H given the slots appending its vertices to a new contour would have
 // left it with (it may move); null, H released, when memory runs out.
