@@ -281,6 +281,12 @@ int32_t HeiroUpdateBox(Heiro* h) {
   return h->count;
 }
 
+MinMaxRect HeiroVertexBox(const Heiro* h) {
+  MinMaxRect box{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
+  for (int32_t i = 0; i < h->count; ++i) Cover(box, MinMaxRect{(*h)[i].x, (*h)[i].y, (*h)[i].x, (*h)[i].y});
+  return box;
+}
+
 int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current) {
   if (!h) return 0;
   Fingerprint f;

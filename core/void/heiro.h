@@ -110,6 +110,8 @@ int32_t HeiroUpdateBox(Heiro* h);
 // (one flag a vertex) already hold the derived data an update would give
 // them: only the others are updated; box and fingerprint come out the same.
 int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current);
+// The box of the vertices alone (the empty box for none).
+MinMaxRect HeiroVertexBox(const Heiro* h);
 FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i);
 // A null region is made first; a null contour only makes (or returns) it.
 Nuri* NuriAppend(Nuri* r, Heiro* c, int32_t role);

@@ -61,18 +61,6 @@ int MidStatus(const Heiro* h, int32_t i, const Heiro* against) {
 
 bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
 
-// The box of a contour's vertices (min above max for none).
-MinMaxRect VertexBox(const Heiro* h) {
-  MinMaxRect box{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
-  for (int32_t i = 0; i < h->count; ++i) {
-    box.minx = std::min(box.minx, (*h)[i].x);
-    box.miny = std::min(box.miny, (*h)[i].y);
-    box.maxx = std::max(box.maxx, (*h)[i].x);
-    box.maxy = std::max(box.maxy, (*h)[i].y);
-  }
-  return box;
-}
-
 // The vertex lookup of a walk: Find gives the lowest index of a vertex of H
 // within 5 units of a vertex of the other copy, whose vertices lie in
 // OTHER (see note 3). Off the plain path only H's vertices within 5 units
@@ -150,8 +138,8 @@ class Walker {
       : a_(a),
         b_(b),
         plain_(VoidBoolPlain()),
-        ga_(a, VertexBox(b)),
-        gb_(b, VertexBox(a)),
+        ga_(a, HeiroVertexBox(b)),
+        gb_(b, HeiroVertexBox(a)),
         limit_(VoidBoolStepLimit(a->count, b->count)) {
     if (plain_) return;
     room_ = a->count + b->count;

@@ -220,18 +220,6 @@ class SplitEdges {
   std::vector<int32_t> edges_;
 };
 
-// The box of the listed points.
-MinMaxRect PointsBox(const Heiro* list) {
-  MinMaxRect box{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
-  for (int32_t k = 0; k < list->count; ++k) {
-    box.minx = std::min(box.minx, (*list)[k].x);
-    box.miny = std::min(box.miny, (*list)[k].y);
-    box.maxx = std::max(box.maxx, (*list)[k].x);
-    box.maxy = std::max(box.maxy, (*list)[k].y);
-  }
-  return box;
-}
-
 // True when edge i's start and midpoint both lie further than the inside
 // test's 5 units outside BOX, so both are outside whatever contour it holds:
 // a line's midpoint lies within its ends' box, an arc's within its circle's
@@ -282,7 +270,7 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   if (!list) return fail();
   if (list->count == 0) return 0;
   const bool plain = VoidBoolPlain();
-  const MinMaxRect points = plain ? MinMaxRect{} : PointsBox(list.get());
+  const MinMaxRect points = plain ? MinMaxRect{} : HeiroVertexBox(list.get());
   SplitEdges edgesA = plain ? SplitEdges() : SplitEdges(*a, points);
   SplitEdges edgesB = plain ? SplitEdges() : SplitEdges(*b, points);
   for (int32_t k = 0; k < list->count; ++k) {
