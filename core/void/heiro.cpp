@@ -13,9 +13,9 @@
 // (3) Derived data (midpoints, edge boxes, the contour box) is current only
 //     after HeiroUpdateVertex/HeiroUpdateBox; the contour box only grows.
 // (4) Nothing reads a slot at or beyond the count: every loop stops at it and
-//     an append writes the whole vertex before raising it. So a contour takes
-//     its block without the zero fill; what its unused slots hold changes no
-//     result.
+//     an append writes the whole element before raising it. So contours,
+//     regions and sets take and grow their blocks without the zero fill;
+//     what their unused slots hold changes no result.
 #include "core/void/heiro.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ template <typename T, typename FreeFn>
 T* GrowList(T* list, const char* caption, FreeFn freeFn) {
   if (list->count < list->capacity) return list;
   int32_t slots = list->capacity * 2;
-  auto* grown = static_cast<T*>(MemReAlloc(nullptr, list, ListBytes<T>(slots), caption));
+  auto* grown = static_cast<T*>(MemReAllocUnfilled(nullptr, list, ListBytes<T>(slots), caption));
   if (!grown) {
     freeFn(list);
     return nullptr;
@@ -65,8 +65,10 @@ T* GrowList(T* list, const char* caption, FreeFn freeFn) {
 
 template <typename T>
 T* MakeList(int32_t slots, const char* caption) {
-  auto* list = static_cast<T*>(MemAlloc(nullptr, ListBytes<T>(slots), caption));
-  if (list) list->capacity = slots;
+  auto* list = static_cast<T*>(MemAllocUnfilled(nullptr, ListBytes<T>(slots), caption));
+  if (!list) return nullptr;
+  list->count = 0;
+  list->capacity = slots;
   return list;
 }
 
@@ -180,7 +182,7 @@ namespace {
 // H re-sized to SLOTS (it may move); null, H released, when it cannot be.
 Heiro* ResizeHeiro(Heiro* h, int32_t slots) {
   if (slots == h->capacity) return h;
-  auto* resized = static_cast<Heiro*>(MemReAlloc(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
+  auto* resized = static_cast<Heiro*>(MemReAllocUnfilled(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
   if (!resized) {
     HeiroFree(h);
     return nullptr;
@@ -320,7 +322,7 @@ Nuris* NurisAppend(Nuris* s, Nuri* r) {
 
 Nuri* NuriWithRoom(Nuri* r, int32_t slots) {
   if (r->capacity >= slots) return r;
-  auto* grown = static_cast<Nuri*>(MemReAlloc(nullptr, r, ListBytes<Nuri>(slots), "NuriAppend"));
+  auto* grown = static_cast<Nuri*>(MemReAllocUnfilled(nullptr, r, ListBytes<Nuri>(slots), "NuriAppend"));
   if (!grown) {
     NuriFree(r);
     return nullptr;
@@ -330,9 +332,7 @@ Nuri* NuriWithRoom(Nuri* r, int32_t slots) {
 }
 
 Nuris* NurisWithRoom(int32_t slots) {
-  Nuris* s = MakeList<Nuris>(std::max(slots, kDefaultNurisSlots), "NurisAppend");
-  if (s) s->count = 0;
-  return s;
+  return MakeList<Nuris>(std::max(slots, kDefaultNurisSlots), "NurisAppend");
 }
 
 Nuris* NurisAppendHeiro(Nuris* s, Heiro* c) {

@@ -93,8 +93,11 @@ int MemFree(plat::Hwnd owner, void* block, const char* caption) {
   return 1;
 }
 
-void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* caption) {
-  if (!block) return MemAlloc(owner, bytes, caption ? caption : "MemReAlloc");
+namespace {
+
+void* ResizeBlock(plat::Hwnd owner, void* block, size_t bytes, const char* caption, bool zeroed) {
+  if (!block)
+    return TakeBlock(owner, bytes, caption ? caption : "MemReAlloc", zeroed);
   BlockHead* head = HeadOf(block);
   if (head->magic != kLiveMagic) {
     Report(owner, 102, caption, "MemReAlloc");
@@ -110,8 +113,24 @@ void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* captio
   }
   head = static_cast<BlockHead*>(raw);
   head->size = bytes;
-  if (bytes > old) std::memset(reinterpret_cast<char*>(head + 1) + old, 0, bytes - old);
+  if (bytes > old) {
+    char* growth = reinterpret_cast<char*>(head + 1) + old;
+    if (zeroed)
+      std::memset(growth, 0, bytes - old);
+    else if (int fill = g_unfilled_byte.load(std::memory_order_relaxed); fill >= 0)
+      std::memset(growth, fill, bytes - old);
+  }
   return head + 1;
+}
+
+}  // namespace
+
+void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* caption) {
+  return ResizeBlock(owner, block, bytes, caption, true);
+}
+
+void* MemReAllocUnfilled(plat::Hwnd owner, void* block, size_t bytes, const char* caption) {
+  return ResizeBlock(owner, block, bytes, caption, false);
 }
 
 size_t MemSize(const void* block) { return block ? HeadOf(block)->size : 0; }

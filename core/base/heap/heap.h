@@ -1,7 +1,7 @@
 // Heap blocks and system-error messages for every module of the system.
 //
-// Every block is zero-filled when taken (unless taken unfilled) and when
-// grown; each call names an owner window and a caption (by convention the
+// Every block is zero-filled when taken and when grown (unless taken or grown
+// unfilled); each call names an owner window and a caption (by convention the
 // calling function's name) so a failure message says where it happened. Safe
 // on any thread.
 #pragma once
@@ -28,6 +28,10 @@ QNT_API int MemFree(plat::Hwnd owner, void* block, const char* caption);
 // growth is zero-filled. On failure: message (caption, default "MemReAlloc"),
 // null, and the old block stays valid and the caller's.
 QNT_API void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* caption);
+
+// MemReAlloc without the zero fill of the growth, for a caller that writes
+// every byte it will read; the same messages and results otherwise.
+QNT_API void* MemReAllocUnfilled(plat::Hwnd owner, void* block, size_t bytes, const char* caption);
 
 // The size a block was last taken or re-sized with.
 QNT_API size_t MemSize(const void* block);

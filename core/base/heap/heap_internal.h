@@ -9,6 +9,7 @@ void MemTestFailAfter(long successes);
 // function gives back everything it took.
 long MemTestLiveBlocks();
 
-// Unfilled blocks taken from now on hold 'byte' in every byte (-1: whatever
-// the C heap gives), for tests that show nothing reads what it did not write.
+// Unfilled blocks and growths made from now on hold 'byte' in every byte (-1:
+// whatever the C heap gives), for tests that show nothing reads what it did
+// not write.
 void MemTestFillUnfilled(int byte);

@@ -188,7 +188,7 @@ TEST(BoolPaths, UnionsOfPadsAgree) {
 // Copies take their blocks unfilled: what their unused slots hold must change
 // nothing. Each operation runs with those bytes all zero, all ones and mixed,
 // on both paths: squares crossing, a circle's arc split by a bar, two pads
-// merging, a hole well inside.
+// merging, a hole well inside; and a fill cut many times.
 TEST(BoolPaths, ResultsDoNotDependOnWhatUnusedSlotsHold) {
   LeakCheck leaks;
   OperandPair cases[] = {
@@ -215,6 +215,22 @@ TEST(BoolPaths, ResultsDoNotDependOnWhatUnusedSlotsHold) {
         }
       }
   VoidBoolSetPlain(false);
+  // A fill cut by the antipads, bands and covering cuts of the fill above:
+  // regions and sets growing their lists.
+  std::vector<HeiroPtr> cuts = Cuts();
+  std::vector<NurisPtr> fills;
+  for (int fill : {0x00, 0xFF, 0xA5}) {
+    MemTestFillUnfilled(fill);
+    NurisPtr s(NurisAppendHeiro(nullptr, Rect(0, 0, 3000000, 3000000)));
+    for (const HeiroPtr& cut : cuts) s.reset(NurisOpHeiro(s.release(), '-', cut.get()));
+    fills.push_back(std::move(s));
+  }
+  MemTestFillUnfilled(-1);
+  for (size_t k = 1; k < fills.size(); ++k) {
+    ASSERT_TRUE(fills[0] && fills[k]);
+    EXPECT_TRUE(SameSet(fills[0].get(), fills[k].get())) << k;
+    EXPECT_TRUE(SameHeads(fills[0].get(), fills[k].get())) << k;
+  }
 }
 
 // The split of the indexed path looks only at the edges within reach of the

@@ -56,12 +56,21 @@ TEST(Heap, UnfilledBlocksAreCountedSizedGrownAndFreedAsTheOthers) {
   for (int i = 8; i < 4096; ++i) ASSERT_EQ(q[i], 0) << i;
   EXPECT_EQ(MemFree(nullptr, q, "t"), 1);
   EXPECT_EQ(MemTestLiveBlocks(), live);
-  // The test hook fills them with a byte of its choice.
+  // The test hook fills them, and unfilled growths, with a byte of its
+  // choice; an unfilled growth keeps the content.
   MemTestFillUnfilled(0xA5);
   auto* r = static_cast<unsigned char*>(MemAllocUnfilled(nullptr, 64, "t"));
-  MemTestFillUnfilled(-1);
   ASSERT_NE(r, nullptr);
   for (int i = 0; i < 64; ++i) ASSERT_EQ(r[i], 0xA5) << i;
+  std::memcpy(r, "ABCDEFGH", 8);
+  MemTestFillUnfilled(0x5A);
+  r = static_cast<unsigned char*>(MemReAllocUnfilled(nullptr, r, 4096, "t"));
+  MemTestFillUnfilled(-1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::memcmp(r, "ABCDEFGH", 8), 0);
+  for (int i = 8; i < 64; ++i) ASSERT_EQ(r[i], 0xA5) << i;
+  for (int i = 64; i < 4096; ++i) ASSERT_EQ(r[i], 0x5A) << i;
+  EXPECT_EQ(MemSize(r), 4096u);
   MemFree(nullptr, r, "t");
 }
 
@@ -96,17 +105,20 @@ INSTANTIATE_TEST_SUITE_P(Captions, AllocFailure,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Heap, FailedReAllocKeepsTheOldBlock) {
-  auto* p = static_cast<char*>(MemAlloc(nullptr, 4, "t"));
-  std::memcpy(p, "xyz", 4);
-  MsgBoxScript::Expect("メモリ(Heap)の再確保に失敗しました．");
-  {
-    FailInjection fail(0);
-    EXPECT_EQ(MemReAlloc(nullptr, p, 64, nullptr), nullptr);
+  using ReAllocFn = void* (*)(plat::Hwnd, void*, size_t, const char*);
+  for (ReAllocFn resize : {MemReAlloc, MemReAllocUnfilled}) {
+    auto* p = static_cast<char*>(MemAlloc(nullptr, 4, "t"));
+    std::memcpy(p, "xyz", 4);
+    MsgBoxScript::Expect("メモリ(Heap)の再確保に失敗しました．");
+    {
+      FailInjection fail(0);
+      EXPECT_EQ(resize(nullptr, p, 64, nullptr), nullptr);
+    }
+    EXPECT_EQ(MsgBoxScript::Shown().back().caption, "MemReAlloc");
+    EXPECT_STREQ(p, "xyz");
+    EXPECT_EQ(MemSize(p), 4u);
+    EXPECT_EQ(MemFree(nullptr, p, "t"), 1);
   }
-  EXPECT_EQ(MsgBoxScript::Shown().at(0).caption, "MemReAlloc");
-  EXPECT_STREQ(p, "xyz");
-  EXPECT_EQ(MemSize(p), 4u);
-  EXPECT_EQ(MemFree(nullptr, p, "t"), 1);
 }
 
 TEST(Heap, FreeingAForeignPointerIsReported) {
