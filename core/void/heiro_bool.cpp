@@ -61,11 +61,10 @@ int MidStatus(const Heiro* h, int32_t i, const Heiro* against) {
 
 bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
 
-// The vertex lookup of a walk: Find gives the lowest index of a vertex of H
-// within 5 units of a vertex of the other copy, whose vertices lie in
-// OTHER (see note 3). Off the plain path only H's vertices within 5 units
-// of that box are listed: a few are scanned, more are sorted by 5-unit
-// cells.
+// Vertices by 5-unit cells; Find gives the lowest index within 5 units.
+// It is asked only for vertices of the other copy, whose vertices lie in
+// OTHER: off the plain path only H's vertices within 5 units of that box
+// are listed, and a few are scanned instead (see note 3).
 class VertexGrid {
  public:
   VertexGrid(const Heiro* h, const MinMaxRect& other) : h_(h), plain_(VoidBoolPlain()) {
