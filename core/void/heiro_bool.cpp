@@ -415,7 +415,7 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
   };
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
-    if (j < 0) {  // i >= 0: the step was counted
+    if (j < 0) {  // then i >= 0: no counted step has lost both
       onA = true;
       return w.TakeRunOfA();
     }

@@ -8,6 +8,9 @@
 //     instead of corrupting the heap.
 // (2) Out-of-memory is a null from the C heap (or an injected failure in tests);
 //     it is reported once by a message box and then by a null result.
+// (3) An unfilled block or growth skips the zero fill, for callers that
+//     write before they read; a test hook fills it with a byte of the test's
+//     choice instead, so that a read of what was never written shows.
 #include "core/base/heap/heap.h"
 
 #include <atomic>
