@@ -12,6 +12,10 @@
 //     element that was offered is never taken over.
 // (3) Derived data (midpoints, edge boxes, the contour box) is current only
 //     after HeiroUpdateVertex/HeiroUpdateBox; the contour box only grows.
+// (4) Nothing reads a slot at or beyond the count: every loop stops at it and
+//     an append writes the whole element before raising it. So contours,
+//     regions and sets take and grow their blocks without the zero fill;
+//     what their unused slots hold changes no result.
 #include "core/void/heiro.h"
 
 #include <algorithm>
@@ -51,7 +55,7 @@ template <typename T, typename FreeFn>
 T* GrowList(T* list, const char* caption, FreeFn freeFn) {
   if (list->count < list->capacity) return list;
   int32_t slots = list->capacity * 2;
-  auto* grown = static_cast<T*>(MemReAlloc(nullptr, list, ListBytes<T>(slots), caption));
+  auto* grown = static_cast<T*>(MemReAllocUnfilled(nullptr, list, ListBytes<T>(slots), caption));
   if (!grown) {
     freeFn(list);
     return nullptr;
@@ -62,8 +66,10 @@ T* GrowList(T* list, const char* caption, FreeFn freeFn) {
 
 template <typename T>
 T* MakeList(int32_t slots, const char* caption) {
-  auto* list = static_cast<T*>(MemAlloc(nullptr, ListBytes<T>(slots), caption));
-  if (list) list->capacity = slots;
+  auto* list = static_cast<T*>(MemAllocUnfilled(nullptr, ListBytes<T>(slots), caption));
+  if (!list) return nullptr;
+  list->count = 0;
+  list->capacity = slots;
   return list;
 }
 
@@ -102,17 +108,40 @@ constexpr size_t kFingerprintWords = 6;
 static_assert(offsetof(HeiroVertex, x) == 0 && offsetof(HeiroVertex, edgeBox) + sizeof(MinMaxRect) ==
                                                    kFingerprintWords * sizeof(uint64_t));
 
-uint64_t DerivedFingerprint(const Heiro* h) {
-  uint64_t lane[kFingerprintWords];
-  for (size_t w = 0; w < kFingerprintWords; ++w) lane[w] = 0xCBF29CE484222325ull + w;
-  for (int32_t k = 0; k < h->count; ++k) {
-    uint64_t words[kFingerprintWords];
-    std::memcpy(words, &(*h)[k], sizeof words);
-    for (size_t w = 0; w < kFingerprintWords; ++w) lane[w] = std::rotl(lane[w] ^ words[w], 31) * 0x9E3779B97F4A7C15ull;
+class Fingerprint {
+ public:
+  Fingerprint() {
+    for (size_t w = 0; w < kFingerprintWords; ++w) lane_[w] = 0xCBF29CE484222325ull + w;
   }
-  uint64_t f = uint64_t(uint32_t(h->count));
-  for (uint64_t l : lane) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
-  return f | 1;
+  // Inlined and unrolled, so that the lanes stay in registers in a loop.
+  [[gnu::always_inline]] void Add(const HeiroVertex& v) {
+    uint64_t words[kFingerprintWords];
+    std::memcpy(words, &v, sizeof words);
+    static_assert(kFingerprintWords == 6);
+    lane_[0] = Mix(lane_[0], words[0]);
+    lane_[1] = Mix(lane_[1], words[1]);
+    lane_[2] = Mix(lane_[2], words[2]);
+    lane_[3] = Mix(lane_[3], words[3]);
+    lane_[4] = Mix(lane_[4], words[4]);
+    lane_[5] = Mix(lane_[5], words[5]);
+  }
+  uint64_t Of(int32_t count) const {
+    uint64_t f = uint64_t(uint32_t(count));
+    for (uint64_t l : lane_) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
+    return f | 1;
+  }
+
+ private:
+  static uint64_t Mix(uint64_t lane, uint64_t word) { return std::rotl(lane ^ word, 31) * 0x9E3779B97F4A7C15ull; }
+  uint64_t lane_[kFingerprintWords];
+};
+
+// Grows BOX to cover E.
+[[gnu::always_inline]] inline void Cover(MinMaxRect& box, const MinMaxRect& e) {
+  box.minx = std::min(box.minx, e.minx);
+  box.miny = std::min(box.miny, e.miny);
+  box.maxx = std::max(box.maxx, e.maxx);
+  box.maxy = std::max(box.maxy, e.maxy);
 }
 
 void ShowNullArgument(int id) {
@@ -132,32 +161,62 @@ HeiroVertex MakeHeiroVertex(int32_t x, int32_t y, int32_t kind, int32_t cx, int3
   return v;
 }
 
-Heiro* MakeFmtHeiro(int32_t capacity, int32_t role) {
-  if (capacity < 1) capacity = kDefaultHeiroSlots;
-  auto* h = static_cast<Heiro*>(MemAlloc(nullptr, HeiroBytes(capacity), "MakeFmtHeiro"));
+namespace {
+
+// A new empty contour, its slots unfilled (see note 4).
+Heiro* NewHeiro(int32_t capacity, int32_t role) {
+  auto* h = static_cast<Heiro*>(MemAllocUnfilled(nullptr, HeiroBytes(capacity), "MakeFmtHeiro"));
   if (!h) return nullptr;
+  *h = Heiro{};
   h->capacity = capacity;
   h->role = role;
   h->box = MinMaxRect{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
   return h;
 }
 
+}  // namespace
+
+Heiro* MakeFmtHeiro(int32_t capacity, int32_t role) {
+  return NewHeiro(capacity < 1 ? kDefaultHeiroSlots : capacity, role);
+}
+
+namespace {
+
+// H re-sized to SLOTS (it may move); null, H released, when it cannot be.
+Heiro* ResizeHeiro(Heiro* h, int32_t slots) {
+  if (slots == h->capacity) return h;
+  auto* resized = static_cast<Heiro*>(MemReAllocUnfilled(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
+  if (!resized) {
+    HeiroFree(h);
+    return nullptr;
+  }
+  resized->capacity = slots;
+  return resized;
+}
+
+}  // namespace
+
 Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v) {
   if (!h && !(h = MakeFmtHeiro(kDefaultHeiroSlots, kHeiroOutline))) return nullptr;
-  if (h->count >= h->capacity) {
-    int32_t slots = h->capacity * 2;
-    auto* grown = static_cast<Heiro*>(MemReAlloc(nullptr, h, HeiroBytes(slots), "HeiroAppend"));
-    if (!grown) {
-      HeiroFree(h);
-      return nullptr;
-    }
-    h = grown;
-    h->capacity = slots;
-  }
+  if (h->count >= h->capacity && !(h = ResizeHeiro(h, h->capacity * 2))) return nullptr;
   HeiroVertex& slot = (*h)[h->count++];
   slot = v;
   slot.mark = 0;
   slot.split = 0;
+  return h;
+}
+
+Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n) {
+  int32_t slots = h->capacity;
+  while (slots < h->count + n) slots *= 2;
+  if (!(h = ResizeHeiro(h, slots))) return nullptr;
+  HeiroVertex* to = &(*h)[h->count];
+  for (int32_t k = 0; k < n; ++k) {
+    to[k] = vs[k];
+    to[k].mark = 0;
+    to[k].split = 0;
+  }
+  h->count += n;
   return h;
 }
 
@@ -221,33 +280,39 @@ void HeiroUpdateVertex(Heiro* h, int32_t i) {
     max = FmtXY{v.edgeBox.maxx, v.edgeBox.maxy};
   }
   v.edgeBox = MinMaxRect{min.x, min.y, max.x, max.y};
-  h->box.minx = std::min(h->box.minx, min.x);
-  h->box.miny = std::min(h->box.miny, min.y);
-  h->box.maxx = std::max(h->box.maxx, max.x);
-  h->box.maxy = std::max(h->box.maxy, max.y);
+  Cover(h->box, v.edgeBox);
 }
 
+// An update of vertex i writes vertex i alone: each vertex is final, and
+// taken into the fingerprint, once its own turn is done.
 int32_t HeiroUpdateBox(Heiro* h) {
   if (!h) return 0;
-  for (int32_t i = 0; i < h->count; ++i) HeiroUpdateVertex(h, i);
-  h->derived = DerivedFingerprint(h);
+  Fingerprint f;
+  for (int32_t i = 0; i < h->count; ++i) {
+    HeiroUpdateVertex(h, i);
+    f.Add((*h)[i]);
+  }
+  h->derived = f.Of(h->count);
   return h->count;
+}
+
+MinMaxRect HeiroVertexBox(const Heiro* h) {
+  MinMaxRect box{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
+  for (int32_t i = 0; i < h->count; ++i) Cover(box, MinMaxRect{(*h)[i].x, (*h)[i].y, (*h)[i].x, (*h)[i].y});
+  return box;
 }
 
 int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current) {
   if (!h) return 0;
+  Fingerprint f;
   for (int32_t i = 0; i < h->count; ++i) {
-    if (!current[i]) {
+    if (current[i])
+      Cover(h->box, (*h)[i].edgeBox);
+    else
       HeiroUpdateVertex(h, i);
-      continue;
-    }
-    const MinMaxRect& e = (*h)[i].edgeBox;
-    h->box.minx = std::min(h->box.minx, e.minx);
-    h->box.miny = std::min(h->box.miny, e.miny);
-    h->box.maxx = std::max(h->box.maxx, e.maxx);
-    h->box.maxy = std::max(h->box.maxy, e.maxy);
+    f.Add((*h)[i]);
   }
-  h->derived = DerivedFingerprint(h);
+  h->derived = f.Of(h->count);
   return h->count;
 }
 
@@ -270,7 +335,7 @@ Nuris* NurisAppend(Nuris* s, Nuri* r) {
 
 Nuri* NuriWithRoom(Nuri* r, int32_t slots) {
   if (r->capacity >= slots) return r;
-  auto* grown = static_cast<Nuri*>(MemReAlloc(nullptr, r, ListBytes<Nuri>(slots), "NuriAppend"));
+  auto* grown = static_cast<Nuri*>(MemReAllocUnfilled(nullptr, r, ListBytes<Nuri>(slots), "NuriAppend"));
   if (!grown) {
     NuriFree(r);
     return nullptr;
@@ -280,9 +345,7 @@ Nuri* NuriWithRoom(Nuri* r, int32_t slots) {
 }
 
 Nuris* NurisWithRoom(int32_t slots) {
-  Nuris* s = MakeList<Nuris>(std::max(slots, kDefaultNurisSlots), "NurisAppend");
-  if (s) s->count = 0;
-  return s;
+  return MakeList<Nuris>(std::max(slots, kDefaultNurisSlots), "NurisAppend");
 }
 
 Nuris* NurisAppendHeiro(Nuris* s, Heiro* c) {
@@ -342,32 +405,51 @@ int NurisFree(Nuris* s) {
   return MemFree(nullptr, s, "NurisFree");
 }
 
+namespace {
+
+// The slots appending COUNT vertices to a new contour leaves it with.
+int32_t AppendedSlots(int32_t count) {
+  int32_t slots = kDefaultHeiroSlots;
+  while (slots < count) slots *= 2;
+  return slots;
+}
+
+}  // namespace
+
+Heiro* MakeHeiroRoom(int32_t count, int32_t role) { return NewHeiro(AppendedSlots(count), role); }
+
+Heiro* HeiroFitSlots(Heiro* h) { return ResizeHeiro(h, AppendedSlots(h->count)); }
+
 Heiro* HeiroDup(const Heiro* h) {
   if (!h) {
     ShowNullArgument(kIdsVoidHeiroDup);
     return nullptr;
   }
   if (h->count == 0) return nullptr;
-  // The slots a copy grown by appends would have, made at once.
-  int32_t slots = kDefaultHeiroSlots;
-  while (slots < h->count) slots *= 2;
-  Heiro* dup = MakeFmtHeiro(slots, h->role);
+  Heiro* dup = MakeHeiroRoom(h->count, h->role);
   if (!dup) return nullptr;
-  std::memcpy(dup->Vertices(), h->Vertices(), size_t(h->count) * sizeof(HeiroVertex));
   dup->count = h->count;
-  // Derived data still what a full update made for these vertices is what
-  // the copy's update would make again; the box is their edges' cover.
-  if (VoidBoolPlain() || h->derived == 0 || DerivedFingerprint(h) != h->derived) {
+  if (VoidBoolPlain() || h->derived == 0) {
+    std::memcpy(dup->Vertices(), h->Vertices(), size_t(h->count) * sizeof(HeiroVertex));
     HeiroUpdateBox(dup);
     return dup;
   }
-  for (int32_t i = 0; i < dup->count; ++i) {
-    const MinMaxRect& e = (*dup)[i].edgeBox;
-    dup->box.minx = std::min(dup->box.minx, e.minx);
-    dup->box.miny = std::min(dup->box.miny, e.miny);
-    dup->box.maxx = std::max(dup->box.maxx, e.maxx);
-    dup->box.maxy = std::max(dup->box.maxy, e.maxy);
+  // Derived data still what a full update made for these vertices is what
+  // the copy's update would make again; the box is their edges' cover. The
+  // vertices are copied, fingerprinted and covered in one pass.
+  Fingerprint f;
+  MinMaxRect cover = dup->box;
+  for (int32_t i = 0; i < h->count; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    (*dup)[i] = v;
+    f.Add(v);
+    Cover(cover, v.edgeBox);
   }
+  if (f.Of(h->count) != h->derived) {
+    HeiroUpdateBox(dup);
+    return dup;
+  }
+  dup->box = cover;
   dup->derived = h->derived;
   return dup;
 }

@@ -99,6 +99,9 @@ Heiro* MakeFmtHeiro(int32_t capacity, int32_t role);
 // Appends a copy with its mark and split words cleared; a null contour is
 // made first (16 slots, role 1). Derived data is not computed.
 Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v);
+// Appends copies of the N vertices at VS as N appends would, growing H (it
+// must not be null) by doubling; null, H released, when it cannot grow.
+Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n);
 // Inserts the vertex unchanged at 'pos', then updates it and its predecessor.
 Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos);
 void HeiroUpdateVertex(Heiro* h, int32_t i);
@@ -107,6 +110,8 @@ int32_t HeiroUpdateBox(Heiro* h);
 // (one flag a vertex) already hold the derived data an update would give
 // them: only the others are updated; box and fingerprint come out the same.
 int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current);
+// The box of the vertices alone (the empty box for none).
+MinMaxRect HeiroVertexBox(const Heiro* h);
 FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i);
 // A null region is made first; a null contour only makes (or returns) it.
 Nuri* NuriAppend(Nuri* r, Heiro* c, int32_t role);
@@ -127,6 +132,11 @@ int NurisFree(Nuris* s);
 // Deep copies; null (after a stop box naming the function) for a null
 // argument, null for a record without elements or when memory runs out.
 Heiro* HeiroDup(const Heiro* h);
+// A new empty contour with room for COUNT appends.
+Heiro* MakeHeiroRoom(int32_t count, int32_t role);
+// H given the slots appending its vertices to a new contour would have
+// left it with (it may move); null, H released, when memory runs out.
+Heiro* HeiroFitSlots(Heiro* h);
 Nuri* NuriDup(const Nuri* r);
 Nuris* NurisDup(const Nuris* s);
 void HeiroReverse(Heiro* h);

@@ -10,20 +10,35 @@
 // (2) An intersection whose walks find no start edge has contours that
 //     only touch: its result is empty. (Failing it would fail every region
 //     union and difference in which a hole touches the other outline.)
-// (3) Off the plain path the vertex lookup of the walks uses a grid of
-//     5-unit cells; it returns the lowest index within 5 units, as the scan,
-//     and none at once for a point 5 units beyond the vertices' box.
-// (4) A walk's contour starts at the default slots and doubles, so its slots
-//     are those a copy takes; its box is the cover of its edges' boxes, its
-//     unused slots are zero and its scratch and merge words are unset, as a
-//     copy's. So the walk is kept instead of copied, off the plain path.
+// (3) Off the plain path the vertex lookup of the walks lists only the
+//     vertices within 5 units of the box of the other copy's vertices: it is
+//     only ever asked for the other copy's vertices (a walk's next position
+//     on one copy is looked up in the other), and a vertex further off is
+//     near none of them. A few listed vertices are scanned in index order,
+//     more are sorted by 5-unit cells; either way the lowest index within 5
+//     units comes back, as the scan of every vertex gives, and none at once
+//     for a point 5 units beyond the listed vertices' box.
+// (4) Off the plain path a walk's contour starts with room for both
+//     copies' vertices and, once closed, is given the slots appending its
+//     vertices to a new contour gives (the slots the plain path's walk
+//     has); its head words are a new contour's and its box the cover of its
+//     edges' boxes, as a copy's. So it is the very record the plain path's
+//     copy of its walk is (unused slots aside, which nothing reads), and is
+//     collected itself.
 // (5) The split copies' derived data is current (a copy's is, and a split
 //     updates the edges it changes), and a vertex's depends only on its own
 //     words and the next vertex's position. So off the plain path a walked
 //     vertex taken forward from a copy keeps its data when the walk goes on
 //     to the position its copy goes on to; only the others are updated.
+// (6) At a vertex of a near no vertex of b every walk takes a's vertex and
+//     marks it, whatever else holds. Off the plain path the steps that
+//     follow while that holds are taken in one go, each counted against
+//     the limit as the loop counts it (a's index stays valid on the way, so
+//     only the limit can stop it) and the run ending where the loop's
+//     would: at a vertex near one of b, or back at the start.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -55,44 +70,68 @@ struct Testers {
 };
 
 // Vertices by 5-unit cells; Find gives the lowest index within 5 units.
+// It is asked only for vertices of the other copy, whose vertices lie in
+// OTHER: off the plain path only H's vertices within 5 units of that box
+// are listed, and a few are scanned instead (see note 3).
 class VertexGrid {
  public:
-  explicit VertexGrid(const Heiro* h) : h_(h) {
-    if (VoidBoolPlain()) return;
-    cells_.reserve(size_t(h->count));
+  VertexGrid(const Heiro* h, const MinMaxRect& other) : h_(h), plain_(VoidBoolPlain()) {
+    if (plain_) return;
     for (int32_t i = 0; i < h->count; ++i) {
       const HeiroVertex& v = (*h)[i];
-      cells_.push_back({Key(Cell(v.x), Cell(v.y)), i});
+      if (int64_t{v.x} <= other.minx - kNear || int64_t{v.x} >= other.maxx + kNear ||
+          int64_t{v.y} <= other.miny - kNear || int64_t{v.y} >= other.maxy + kNear)
+        continue;
+      listed_.push_back(i);
       minX_ = std::min(minX_, int64_t{v.x});
       minY_ = std::min(minY_, int64_t{v.y});
       maxX_ = std::max(maxX_, int64_t{v.x});
       maxY_ = std::max(maxY_, int64_t{v.y});
     }
+    if (listed_.size() <= kScanned) return;
+    cells_.reserve(listed_.size());
+    for (int32_t i : listed_) cells_.push_back({Key(Cell((*h)[i].x), Cell((*h)[i].y)), i});
     std::sort(cells_.begin(), cells_.end());
   }
   int32_t Find(FmtXY p) const {
-    if (VoidBoolPlain()) return HeiroFindVertex(h_, p);
-    // A point 5 units or more beyond every vertex's x or y is near none.
+    if (plain_) return HeiroFindVertex(h_, p);
+    // A point 5 units or more beyond every listed vertex's x or y is near
+    // none of them.
     if (p.x <= minX_ - kNear || p.x >= maxX_ + kNear || p.y <= minY_ - kNear || p.y >= maxY_ + kNear) return -1;
+    return Lookup(p);
+  }
+
+ private:
+  int32_t Lookup(FmtXY p) const {
+    if (cells_.empty()) {
+      for (int32_t i : listed_)
+        if (Near((*h_)[i], p)) return i;
+      return -1;
+    }
     int32_t best = -1;
     int64_t cx = Cell(p.x), cy = Cell(p.y);
     for (int64_t dy = -1; dy <= 1; ++dy)
       for (int64_t dx = -1; dx <= 1; ++dx) {
         int64_t key = Key(cx + dx, cy + dy);
         auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int32_t>{key, -1});
-        for (; it != cells_.end() && it->first == key; ++it) {
-          const HeiroVertex& v = (*h_)[it->second];
-          if ((best < 0 || it->second < best) && IsNearlyPoint(v.x, v.y, p.x, p.y)) best = it->second;
-        }
+        for (; it != cells_.end() && it->first == key; ++it)
+          if ((best < 0 || it->second < best) && Near((*h_)[it->second], p)) best = it->second;
       }
     return best;
   }
 
- private:
   static constexpr int64_t kNear = 5;
+  static constexpr size_t kScanned = 16;
   static int64_t Cell(int32_t v) { return v >= 0 ? v / 5 : (int64_t{v} - 4) / 5; }
   static int64_t Key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
+  // IsNearlyPoint, after the cheap test its answer implies.
+  static bool Near(const HeiroVertex& v, FmtXY p) {
+    return std::llabs(int64_t{v.x} - p.x) < kNear && std::llabs(int64_t{v.y} - p.y) < kNear &&
+           IsNearlyPoint(v.x, v.y, p.x, p.y);
+  }
   const Heiro* h_;
+  bool plain_;
+  std::vector<int32_t> listed_;
   std::vector<std::pair<int64_t, int32_t>> cells_;
   int64_t minX_ = INT64_MAX, minY_ = INT64_MAX, maxX_ = INT64_MIN, maxY_ = INT64_MIN;
 };
@@ -102,7 +141,16 @@ enum class Move { kA, kB, kBBack };
 // The state of the walks of one operation over the split copies a and b.
 class Walker {
  public:
-  Walker(Heiro* a, Heiro* b) : a_(a), b_(b), ga_(a), gb_(b), limit_(VoidBoolStepLimit(a->count, b->count)) {}
+  Walker(Heiro* a, Heiro* b)
+      : a_(a),
+        b_(b),
+        plain_(VoidBoolPlain()),
+        ga_(a, HeiroVertexBox(b)),
+        gb_(b, HeiroVertexBox(a)),
+        limit_(VoidBoolStepLimit(a->count, b->count)) {
+    if (plain_) return;
+    room_ = a->count + b->count;
+  }
 
   Heiro* a() const { return a_; }
   Heiro* b() const { return b_; }
@@ -122,11 +170,10 @@ class Walker {
   // Counts a step; false when the limit is passed or both indices are lost.
   bool Count() { return ++steps_ <= limit_ && (i_ >= 0 || j_ >= 0); }
   bool Advance(Move m) {
-    HeiroVertex v = m == Move::kA ? (*a_)[i_] : m == Move::kB ? (*b_)[j_] : HeiroReversedVertex(b_, j_);
-    Heiro* grown = HeiroAppend(path_.release(), v);
-    if (!grown) return false;
-    path_.reset(grown);
-    from_.push_back(m == Move::kA ? From{a_, i_} : m == Move::kB ? From{b_, j_} : From{});
+    bool taken = m == Move::kA   ? Take((*a_)[i_], From{a_, i_})
+                 : m == Move::kB ? Take((*b_)[j_], From{b_, j_})
+                                 : Take(HeiroReversedVertex(b_, j_), From{});
+    if (!taken) return false;
     if (m == Move::kA) {
       i_ = Next(a_, i_);
       j_ = gb_.Find(AtA(i_));
@@ -136,19 +183,45 @@ class Walker {
     }
     return true;
   }
+  // The step of every walk at a vertex of a near no vertex of b (j < 0):
+  // a's vertex is marked and taken. Off the plain path the steps that
+  // follow it while that holds are taken in one go, each counted (note 6).
+  bool TakeRunOfA() {
+    if (plain_) {
+      (*a_)[i_].mark = 1;
+      return Advance(Move::kA);
+    }
+    const int32_t first = i_;
+    int32_t n = 0;
+    do {
+      (*a_)[i_].mark = 1;
+      ++n;
+      i_ = Next(a_, i_);
+      j_ = gb_.Find(AtA(i_));
+    } while (j_ < 0 && !Closed());
+    if (n - 1 > limit_ - steps_) return false;
+    steps_ += n - 1;
+    if (!StartPath()) return false;
+    from_.push_back(From{a_, first, n});
+    // The run wraps past a's last vertex at most once.
+    const int32_t head = std::min(n, a_->count - first);
+    Heiro* h = HeiroAppendRun(path_.release(), &(*a_)[first], head);
+    if (h && head < n) h = HeiroAppendRun(h, &(*a_)[0], n - head);
+    path_.reset(h);
+    return h != nullptr;
+  }
   bool Closed() const { return i_ == start_; }
   // Adds the closed walk to the collected region; false when memory ran out.
-  // Off the plain path the walk itself is collected: grown by doubling from
-  // the default slots and just updated, it is the very record its copy
-  // would be (see note 4).
   bool Collect() {
-    UpdatePath();
     Nuri* found = found_.release();
     bool ok;
-    if (VoidBoolPlain()) {
+    if (plain_) {
+      HeiroUpdateBox(path_.get());
       ok = AppendHeiroDup(found, path_.get(), kHeiroOutline);
     } else {
-      found = NuriAppend(found, path_.get(), kHeiroOutline);
+      path_.reset(HeiroFitSlots(path_.release()));
+      if (path_) UpdateKeeping(path_.get());
+      found = path_ ? NuriAppend(found, path_.get(), kHeiroOutline) : (NuriFree(found), nullptr);
       ok = found != nullptr;
       if (ok) path_.release();
     }
@@ -160,38 +233,60 @@ class Walker {
   Nuri* TakeFound() { return found_.release(); }
 
  private:
-  // Where a vertex of the walk came from: a vertex of a copy taken forward,
-  // or none (a reversed one).
+  // Where a run of the walk's vertices came from: N vertices of a copy
+  // taken forward from vertex FIRST, or none (a reversed one).
   struct From {
     const Heiro* contour = nullptr;
-    int32_t index = -1;
+    int32_t first = -1;
+    int32_t n = 1;
   };
 
-  // The walk's derived data (see note 5).
-  void UpdatePath() {
-    Heiro* h = path_.get();
-    if (VoidBoolPlain()) {
-      HeiroUpdateBox(h);
-      return;
+  // Appends V to the walk; off the plain path notes where V came from.
+  bool Take(const HeiroVertex& v, From from) {
+    if (!plain_) {
+      if (!StartPath()) return false;
+      from_.push_back(from);
     }
+    Heiro* grown = HeiroAppend(path_.release(), v);
+    if (!grown) return false;
+    path_.reset(grown);
+    return true;
+  }
+
+  // Off the plain path the walk's contour starts with room for both
+  // copies' vertices (see note 4); false when memory ran out.
+  bool StartPath() {
+    if (!path_) path_.reset(MakeHeiroRoom(room_, kHeiroOutline));
+    return path_ != nullptr;
+  }
+
+  // The walk's derived data, off the plain path (see note 5).
+  void UpdateKeeping(Heiro* h) {
     current_.assign(size_t(h->count), 0);
-    for (int32_t k = 0; k < h->count; ++k) {
-      const From& f = from_[size_t(k)];
-      if (!f.contour) continue;
-      const HeiroVertex& next = (*f.contour)[Next(f.contour, f.index)];
-      const HeiroVertex& walked = (*h)[Next(h, k)];
-      current_[size_t(k)] = next.x == walked.x && next.y == walked.y;
+    int32_t k = 0;
+    for (const From& f : from_) {
+      if (f.contour) {
+        // Within a run the walk goes on where the copy does.
+        std::fill_n(current_.begin() + k, f.n - 1, 1);
+        int32_t last = (f.first + f.n - 1) % f.contour->count;
+        const HeiroVertex& next = (*f.contour)[Next(f.contour, last)];
+        const HeiroVertex& walked = (*h)[Next(h, k + f.n - 1)];
+        current_[size_t(k + f.n - 1)] = next.x == walked.x && next.y == walked.y;
+      }
+      k += f.n;
     }
     HeiroUpdateBoxKeeping(h, current_.data());
   }
 
   Heiro* a_;
   Heiro* b_;
+  bool plain_;
   VertexGrid ga_, gb_;
   int32_t steps_ = 0;
   int32_t limit_;
   int32_t start_ = -1, i_ = -1, j_ = -1;
   HeiroPtr path_;
+  int32_t room_ = 0;
   std::vector<From> from_;
   std::vector<uint8_t> current_;
   NuriPtr found_;
@@ -329,9 +424,12 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
   };
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
-    if (j < 0) onA = true;
+    if (j < 0) {  // then i >= 0: no counted step has lost both
+      onA = true;
+      return w.TakeRunOfA();
+    }
     if (i < 0) onA = false;
-    if (i >= 0 && j >= 0) {
+    if (i >= 0) {
       if (onA) {
         int s = MidStatus(a, i, in.inB);
         if (s == 1 || (s == 0 && MidStatus(b, j, in.inA) == -1)) onA = false;
@@ -377,10 +475,7 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
   Walker w(a, b);
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
-    if (j < 0) {
-      MarkA(w, i);
-      return w.Advance(Move::kA);
-    }
+    if (j < 0) return w.TakeRunOfA();
     if (i < 0) {
       MarkB(w, j);
       return w.Advance(Move::kBBack);
@@ -410,10 +505,7 @@ Nuris* HeiroIntersection(const Heiro* A, const Heiro* B) {
   Walker w(a, b);
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
-    if (j < 0) {
-      MarkA(w, i);
-      return w.Advance(Move::kA);
-    }
+    if (j < 0) return w.TakeRunOfA();
     if (i < 0) return w.Advance(Move::kB);
     if (MidStatus(b, j, in.inA) == 1) return w.Advance(Move::kB);
     MarkA(w, i);

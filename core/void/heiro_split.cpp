@@ -9,9 +9,24 @@
 //     only the edges of B whose boxes come near it; a skipped pair is one
 //     whose boxes lie further apart than any tolerance of the crossing rules
 //     (5 units, 500 for arcs of one circle), so it could add no point and
-//     the list comes out the same, in the same order.
+//     the list comes out the same, in the same order. With a few edges in B,
+//     an edge of A whose grown box misses B's box grown by the largest slack
+//     is passed over at once: B's box covers its edges' boxes.
+// (2) Off the plain path the split inserts each point without scanning every
+//     edge. The on-edge rule of the indexed path answers 0 at once for a
+//     point beyond the reach of its quick test (within 6 units of a line's
+//     ends' box; of an arc's ends' or circle's box), so only edges whose
+//     reach meets the box of all listed points can hold one of them; they
+//     are listed once, ascending, and the first that holds a point is the
+//     first of the scan. A vertex within 5 units of a point starts an edge
+//     whose reach holds the point, so the listed edges' starts are the only
+//     vertices the nearness check must see. An insertion shifts the listed
+//     edges after it by one and lists the new edge (the edge it split stays
+//     listed), so the list stays a superset of the edges that can hold a
+//     point, in order.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -125,8 +140,10 @@ Heiro* CrossingList(const Heiro* a, const Heiro* b) {
   if (a->count <= kFewEdges || b->count <= kFewEdges) {
     // A few edges on either side: each pair's boxes are compared directly,
     // by the same reach the grid gives them.
+    const MinMaxRect nearB = Grown(b->box, kArcSlack);
     for (int32_t i = 0; i < a->count && list; ++i) {
       MinMaxRect e = Grown((*a)[i].edgeBox, IsArc((*a)[i]) ? kArcSlack : kLineSlack);
+      if (!BoxesMeet(e, nearB)) continue;
       for (int32_t j = 0; j < b->count && list; ++j)
         if (BoxesMeet(e, Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack)))
           list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
@@ -148,6 +165,60 @@ Heiro* SplitFirstEdge(Heiro* h, FmtXY p) {
     if (HeiroPointOnEdge(p.x, p.y, h, i)) return HeiroSplitEdge(h, i, p);
   return h;
 }
+
+// Inserts p after vertex e, on e's edge (which holds it).
+Heiro* InsertSplitVertex(Heiro* h, int32_t e, FmtXY p) {
+  const HeiroVertex& edge = (*h)[e];
+  HeiroVertex v = MakeHeiroVertex(p.x, p.y, edge.kind, edge.cx, edge.cy, edge.radius);
+  v.mark = 1;
+  v.split = 1;
+  return HeiroInsert(h, v, e + 1);
+}
+
+// True when the quick test of the on-edge rule of edge i can pass for some
+// point of BOX (see note 2).
+bool ReachMeets(const Heiro* h, int32_t i, const MinMaxRect& box) {
+  constexpr int64_t kReach = 6;
+  const HeiroVertex& v = (*h)[i];
+  const HeiroVertex& w = (*h)[Next(h, i)];
+  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
+  if (v.kind != kHeiroLine && v.radius > 0) {
+    x0 = std::min(x0, int64_t{v.cx} - v.radius);
+    y0 = std::min(y0, int64_t{v.cy} - v.radius);
+    x1 = std::max(x1, int64_t{v.cx} + v.radius);
+    y1 = std::max(y1, int64_t{v.cy} + v.radius);
+  }
+  return x0 - kReach <= box.maxx && box.minx <= x1 + kReach && y0 - kReach <= box.maxy && box.miny <= y1 + kReach;
+}
+
+// The edges of a contour that can hold one of the points to insert, kept in
+// step with the insertions (see note 2).
+class SplitEdges {
+ public:
+  SplitEdges() = default;
+  SplitEdges(const Heiro* h, const MinMaxRect& points) {
+    for (int32_t i = 0; i < h->count; ++i)
+      if (ReachMeets(h, i, points)) edges_.push_back(i);
+  }
+
+  // SplitFirstEdge(h, p), by the listed edges.
+  Heiro* Split(Heiro* h, FmtXY p) {
+    size_t at = 0;
+    while (at < edges_.size() && !HeiroPointOnEdge(p.x, p.y, h, edges_[at])) ++at;
+    if (at == edges_.size()) return h;
+    for (int32_t e : edges_)
+      if (IsNearlyPoint((*h)[e].x, (*h)[e].y, p.x, p.y)) return h;
+    const int32_t e = edges_[at];
+    h = InsertSplitVertex(h, e, p);
+    if (!h) return nullptr;
+    for (size_t k = at + 1; k < edges_.size(); ++k) ++edges_[k];
+    edges_.insert(edges_.begin() + std::ptrdiff_t(at) + 1, e + 1);
+    return h;
+  }
+
+ private:
+  std::vector<int32_t> edges_;
+};
 
 // True when edge i's start and midpoint both lie further than the inside
 // test's 5 units outside BOX, so both are outside whatever contour it holds:
@@ -182,12 +253,7 @@ Heiro* HeiroSplitEdge(Heiro* h, int32_t i, FmtXY p) {
   if (HeiroFindVertex(h, p) >= 0) return h;
   for (int32_t k = 0; k < h->count; ++k) {
     int32_t e = (i + k) % h->count;
-    if (!HeiroPointOnEdge(p.x, p.y, h, e)) continue;
-    const HeiroVertex& edge = (*h)[e];
-    HeiroVertex v = MakeHeiroVertex(p.x, p.y, edge.kind, edge.cx, edge.cy, edge.radius);
-    v.mark = 1;
-    v.split = 1;
-    return HeiroInsert(h, v, e + 1);
+    if (HeiroPointOnEdge(p.x, p.y, h, e)) return InsertSplitVertex(h, e, p);
   }
   return h;
 }
@@ -203,15 +269,19 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   };
   if (!list) return fail();
   if (list->count == 0) return 0;
+  const bool plain = VoidBoolPlain();
+  const MinMaxRect points = plain ? MinMaxRect{} : HeiroVertexBox(list.get());
+  SplitEdges edgesA = plain ? SplitEdges() : SplitEdges(*a, points);
+  SplitEdges edgesB = plain ? SplitEdges() : SplitEdges(*b, points);
   for (int32_t k = 0; k < list->count; ++k) {
     FmtXY p{(*list)[k].x, (*list)[k].y};
-    Heiro* na = SplitFirstEdge(*a, p);
+    Heiro* na = plain ? SplitFirstEdge(*a, p) : edgesA.Split(*a, p);
     if (!na) {
       *a = nullptr;
       return fail();
     }
     *a = na;
-    Heiro* nb = SplitFirstEdge(*b, p);
+    Heiro* nb = plain ? SplitFirstEdge(*b, p) : edgesB.Split(*b, p);
     if (!nb) {
       *b = nullptr;
       return fail();

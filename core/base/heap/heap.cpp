@@ -1,4 +1,5 @@
-// Heap services: zero-filled blocks with their failure messages.
+// Heap services: zero-filled blocks (and unfilled ones for callers that write
+// every byte they read) with their failure messages.
 //
 // NOTES ON THE DESIGN
 // (1) Each block carries a 16-byte head before the caller's bytes: a magic word
@@ -7,6 +8,9 @@
 //     instead of corrupting the heap.
 // (2) Out-of-memory is a null from the C heap (or an injected failure in tests);
 //     it is reported once by a message box and then by a null result.
+// (3) An unfilled block or growth skips the zero fill, for callers that
+//     write before they read; a test hook fills it with a byte of the test's
+//     choice instead, so that a read of what was never written shows.
 #include "core/base/heap/heap.h"
 
 #include <atomic>
@@ -32,6 +36,7 @@ static_assert(sizeof(BlockHead) == 16);
 
 std::atomic<long> g_fail_after{-1};
 std::atomic<long> g_live_blocks{0};
+std::atomic<int> g_unfilled_byte{-1};
 
 bool InjectedFailure() {
   long n = g_fail_after.load();
@@ -50,24 +55,32 @@ void Report(plat::Hwnd owner, int string_id, const char* caption, const char* fa
   plat::MessageBox(owner, QNT_LoadString(string_id), caption ? caption : fallback, plat::MB_OK | plat::MB_ICONSTOP);
 }
 
-}  // namespace
-
-void MemTestFailAfter(long successes) { g_fail_after = successes; }
-long MemTestLiveBlocks() { return g_live_blocks.load(); }
-
-void* MemAlloc(plat::Hwnd owner, size_t bytes, const char* caption) {
-  void* raw = (bytes > SIZE_MAX - sizeof(BlockHead) || InjectedFailure())
-                  ? nullptr
-                  : std::calloc(1, sizeof(BlockHead) + bytes);
+void* TakeBlock(plat::Hwnd owner, size_t bytes, const char* caption, bool zeroed) {
+  void* raw = nullptr;
+  if (bytes <= SIZE_MAX - sizeof(BlockHead) && !InjectedFailure())
+    raw = zeroed ? std::calloc(1, sizeof(BlockHead) + bytes) : std::malloc(sizeof(BlockHead) + bytes);
   if (!raw) {
     Report(owner, 100, caption, "MemAlloc");
     return nullptr;
   }
   auto* head = static_cast<BlockHead*>(raw);
+  if (int fill = g_unfilled_byte.load(std::memory_order_relaxed); !zeroed && fill >= 0) std::memset(head + 1, fill, bytes);
   head->magic = kLiveMagic;
   head->size = bytes;
   g_live_blocks.fetch_add(1, std::memory_order_relaxed);
   return head + 1;
+}
+
+}  // namespace
+
+void MemTestFailAfter(long successes) { g_fail_after = successes; }
+long MemTestLiveBlocks() { return g_live_blocks.load(); }
+void MemTestFillUnfilled(int byte) { g_unfilled_byte = byte; }
+
+void* MemAlloc(plat::Hwnd owner, size_t bytes, const char* caption) { return TakeBlock(owner, bytes, caption, true); }
+
+void* MemAllocUnfilled(plat::Hwnd owner, size_t bytes, const char* caption) {
+  return TakeBlock(owner, bytes, caption, false);
 }
 
 int MemFree(plat::Hwnd owner, void* block, const char* caption) {
@@ -83,8 +96,11 @@ int MemFree(plat::Hwnd owner, void* block, const char* caption) {
   return 1;
 }
 
-void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* caption) {
-  if (!block) return MemAlloc(owner, bytes, caption ? caption : "MemReAlloc");
+namespace {
+
+void* ResizeBlock(plat::Hwnd owner, void* block, size_t bytes, const char* caption, bool zeroed) {
+  if (!block)
+    return TakeBlock(owner, bytes, caption ? caption : "MemReAlloc", zeroed);
   BlockHead* head = HeadOf(block);
   if (head->magic != kLiveMagic) {
     Report(owner, 102, caption, "MemReAlloc");
@@ -100,8 +116,24 @@ void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* captio
   }
   head = static_cast<BlockHead*>(raw);
   head->size = bytes;
-  if (bytes > old) std::memset(reinterpret_cast<char*>(head + 1) + old, 0, bytes - old);
+  if (bytes > old) {
+    char* growth = reinterpret_cast<char*>(head + 1) + old;
+    if (zeroed)
+      std::memset(growth, 0, bytes - old);
+    else if (int fill = g_unfilled_byte.load(std::memory_order_relaxed); fill >= 0)
+      std::memset(growth, fill, bytes - old);
+  }
   return head + 1;
+}
+
+}  // namespace
+
+void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* caption) {
+  return ResizeBlock(owner, block, bytes, caption, true);
+}
+
+void* MemReAllocUnfilled(plat::Hwnd owner, void* block, size_t bytes, const char* caption) {
+  return ResizeBlock(owner, block, bytes, caption, false);
 }
 
 size_t MemSize(const void* block) { return block ? HeadOf(block)->size : 0; }

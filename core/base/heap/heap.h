@@ -1,8 +1,9 @@
 // Heap blocks and system-error messages for every module of the system.
 //
-// Every block is zero-filled when taken and when grown; each call names an
-// owner window and a caption (by convention the calling function's name) so a
-// failure message says where it happened. Safe on any thread.
+// Every block is zero-filled when taken and when grown (unless taken or grown
+// unfilled); each call names an owner window and a caption (by convention the
+// calling function's name) so a failure message says where it happened. Safe
+// on any thread.
 #pragma once
 #include <cstddef>
 
@@ -13,6 +14,11 @@
 // the message "メモリ(Heap)の確保に失敗しました．" (caption, default "MemAlloc").
 QNT_API void* MemAlloc(plat::Hwnd owner, size_t bytes, const char* caption);
 
+// MemAlloc without the zero fill, for a caller that writes every byte it will
+// read (a copy about to be overwritten); freed, re-sized and counted as the
+// others, and a growth by MemReAlloc is still zero-filled.
+QNT_API void* MemAllocUnfilled(plat::Hwnd owner, size_t bytes, const char* caption);
+
 // Frees a block of MemAlloc/MemReAlloc; nonzero on success. A pointer that is
 // not such a block is reported (caption, default "MemFree") and 0 returned.
 // Freeing null succeeds.
@@ -22,6 +28,10 @@ QNT_API int MemFree(plat::Hwnd owner, void* block, const char* caption);
 // growth is zero-filled. On failure: message (caption, default "MemReAlloc"),
 // null, and the old block stays valid and the caller's.
 QNT_API void* MemReAlloc(plat::Hwnd owner, void* block, size_t bytes, const char* caption);
+
+// MemReAlloc without the zero fill of the growth, for a caller that writes
+// every byte it will read; the same messages and results otherwise.
+QNT_API void* MemReAllocUnfilled(plat::Hwnd owner, void* block, size_t bytes, const char* caption);
 
 // The size a block was last taken or re-sized with.
 QNT_API size_t MemSize(const void* block);

@@ -8,3 +8,8 @@ void MemTestFailAfter(long successes);
 // Blocks taken and not yet freed (process-wide), for tests that check a
 // function gives back everything it took.
 long MemTestLiveBlocks();
+
+// Unfilled blocks and growths made from now on hold 'byte' in every byte (-1:
+// whatever the C heap gives), for tests that show nothing reads what it did
+// not write.
+void MemTestFillUnfilled(int byte);

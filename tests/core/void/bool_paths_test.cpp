@@ -5,6 +5,7 @@
 // unions of pads into a set.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,28 @@ TEST(BoolPaths, CutsOfAFillAgree) {
   return ::testing::AssertionSuccess();
 }
 
+struct OperandPair {
+  std::string what;
+  HeiroPtr a, b;
+};
+
+Nuris* Op(char op, const Heiro* a, const Heiro* b) {
+  return op == '+' ? HeiroUnion(a, b) : op == '-' ? HeiroDifference(a, b) : HeiroIntersection(a, b);
+}
+
+// N straight edges between points on a circle, the first TURN of a step past
+// the x axis.
+Heiro* Polygon(int n, int32_t cx, int32_t cy, int32_t r, double turn) {
+  Heiro* h = nullptr;
+  for (int i = 0; i < n; ++i) {
+    double t = 2 * 3.141592653589793 * (i + turn) / n;
+    h = HeiroAppend(h, MakeHeiroVertex(cx + int32_t(std::lround(r * std::cos(t))), cy + int32_t(std::lround(r * std::sin(t))),
+                                       kHeiroLine, 0, 0, 0));
+  }
+  HeiroUpdateBox(h);
+  return h;
+}
+
 TEST(BoolPaths, WalkedContoursKeepTheHeadsOfCopies) {
   LeakCheck leaks;
   // Pads of a 3 x 3 field joined one by one to the outline so far (the
@@ -124,13 +147,10 @@ TEST(BoolPaths, WalkedContoursKeepTheHeadsOfCopies) {
 // included.
 TEST(BoolPaths, OperandsCrossingNothingGiveTheCopiesThePlainPathGives) {
   LeakCheck leaks;
-  struct Case {
-    const char* what;
-    HeiroPtr a, b;
-  };
+
   // A U: its notch is inside its box but outside it.
   auto u = [] { return Contour({{0, 0}, {3000, 0}, {3000, 3000}, {2000, 3000}, {2000, 1000}, {1000, 1000}, {1000, 3000}, {0, 3000}}); };
-  Case cases[] = {
+  OperandPair cases[] = {
       {"hole well inside", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 50000, 50000, 3000))},
       {"hole near an edge", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 50000, 3010, 3000))},
       {"cut in the notch", HeiroPtr(u()), HeiroPtr(CircleHeiro(nullptr, 0, 1500, 2000, 300))},
@@ -138,7 +158,7 @@ TEST(BoolPaths, OperandsCrossingNothingGiveTheCopiesThePlainPathGives) {
       {"cut across an edge", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 50000, 0, 3000))},
       {"region inside the cut", HeiroPtr(Rect(0, 0, 1000, 1000)), HeiroPtr(CircleHeiro(nullptr, 0, 500, 500, 3000))},
   };
-  for (const Case& c : cases)
+  for (const OperandPair& c : cases)
     for (char op : {'+', '-'}) {
       auto run = [&] { return op == '+' ? HeiroUnion(c.a.get(), c.b.get()) : HeiroDifference(c.a.get(), c.b.get()); };
       VoidBoolSetPlain(true);
@@ -163,6 +183,144 @@ TEST(BoolPaths, UnionsOfPadsAgree) {
     ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "union " << k;
     s = std::move(plain);
   }
+}
+
+// Copies take their blocks unfilled: what their unused slots hold must change
+// nothing. Each operation runs with those bytes all zero, all ones and mixed,
+// on both paths: squares crossing, a circle's arc split by a bar, two pads
+// merging, a hole well inside; and a fill cut many times.
+TEST(BoolPaths, ResultsDoNotDependOnWhatUnusedSlotsHold) {
+  LeakCheck leaks;
+  OperandPair cases[] = {
+      {"overlapping squares", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(Rect(50000, 50000, 150000, 150000))},
+      {"circle across a bar", HeiroPtr(Circle(0, 0, 1000)), HeiroPtr(Rect(-2000, -100, 2000, 100))},
+      {"pad on a ring of pads", HeiroPtr(CircleHeiro(nullptr, 0, 0, 0, 30000)),
+       HeiroPtr(CircleHeiro(nullptr, 0, 45000, 0, 30000))},
+      {"hole inside", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 50000, 50000, 3000))},
+  };
+  for (const OperandPair& c : cases)
+    for (char op : {'+', '-', '*'})
+      for (bool plain : {true, false}) {
+        VoidBoolSetPlain(plain);
+        std::vector<NurisPtr> results;
+        for (int fill : {0x00, 0xFF, 0xA5}) {
+          MemTestFillUnfilled(fill);
+          results.emplace_back(Op(op, c.a.get(), c.b.get()));
+        }
+        MemTestFillUnfilled(-1);
+        for (size_t k = 1; k < results.size(); ++k) {
+          ASSERT_TRUE(results[0] && results[k]) << c.what << ' ' << op;
+          EXPECT_TRUE(SameSet(results[0].get(), results[k].get())) << c.what << ' ' << op << ' ' << plain;
+          EXPECT_TRUE(SameHeads(results[0].get(), results[k].get())) << c.what << ' ' << op << ' ' << plain;
+        }
+      }
+  VoidBoolSetPlain(false);
+  // A fill cut by the antipads, bands and covering cuts of the fill above:
+  // regions and sets growing their lists.
+  std::vector<HeiroPtr> cuts = Cuts();
+  std::vector<NurisPtr> fills;
+  for (int fill : {0x00, 0xFF, 0xA5}) {
+    MemTestFillUnfilled(fill);
+    NurisPtr s(NurisAppendHeiro(nullptr, Rect(0, 0, 3000000, 3000000)));
+    for (const HeiroPtr& cut : cuts) s.reset(NurisOpHeiro(s.release(), '-', cut.get()));
+    fills.push_back(std::move(s));
+  }
+  MemTestFillUnfilled(-1);
+  for (size_t k = 1; k < fills.size(); ++k) {
+    ASSERT_TRUE(fills[0] && fills[k]);
+    EXPECT_TRUE(SameSet(fills[0].get(), fills[k].get())) << k;
+    EXPECT_TRUE(SameHeads(fills[0].get(), fills[k].get())) << k;
+  }
+}
+
+// The split of the indexed path looks only at the edges within reach of the
+// crossing points and keeps their indices in step with its insertions: the
+// copies come out as the scan of every edge leaves them.
+TEST(BoolPaths, SplitsInsertWhereTheScanOfEveryEdgeInserts) {
+  LeakCheck leaks;
+  OperandPair cases[] = {
+      {"squares crossing", HeiroPtr(Rect(0, 0, 100, 100)), HeiroPtr(Rect(50, 50, 150, 150))},
+      {"four points on a circle's one edge", HeiroPtr(Circle(0, 0, 1000)), HeiroPtr(Rect(-2000, -100, 2000, 100))},
+      // Teeth crossing A's first edge at x 5000, 2000, 8000, 3000, in that
+      // order: later points land on edges earlier ones made.
+      {"teeth out of order along an edge", HeiroPtr(Rect(0, 0, 10000, 10000)),
+       HeiroPtr(Contour({{5000, -500}, {5000, 500}, {2000, 500}, {2000, -500}, {8000, -500}, {8000, 500},
+                         {3000, 500}, {3000, -500}}))},
+      {"corners touching at a vertex", HeiroPtr(Rect(0, 0, 100, 100)), HeiroPtr(Rect(100, 100, 200, 200))},
+      {"crossings on the last edge and the first", HeiroPtr(Rect(0, 0, 100, 100)),
+       HeiroPtr(Contour({{-10, 20}, {20, -10}, {-30, -30}}))},
+      {"a crossing within 5 units of a vertex", HeiroPtr(Contour({{0, 0}, {100, 0}, {100, 52}, {100, 100}, {0, 100}})),
+       HeiroPtr(Rect(50, 50, 150, 150))},
+      {"a pad across a contour of many edges", HeiroPtr(Polygon(96, 0, 0, 100000, 0)),
+       HeiroPtr(CircleHeiro(nullptr, 0, 100000, 3300, 20000))},
+      {"arcs of one circle", HeiroPtr(CircleHeiro(nullptr, 0, 0, 0, 30000)),
+       HeiroPtr(Contour({{30000, 0, kHeiroArcCcw, 0, 0, 30000}, {-30000, 0}}))},
+      // Parallel sides 3 units apart: B's corners lie on A's side, though
+      // the boxes do not meet.
+      {"a side 3 units beside another", HeiroPtr(Rect(0, 0, 100, 100)), HeiroPtr(Rect(103, 20, 200, 80))},
+      // The touch point lies midway, 2 units off the edge's box and the
+      // circle's: the only point, held by both within reach.
+      {"a circle 4 units above an edge", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(Circle(50000, 103004, 3000))},
+  };
+  for (const OperandPair& c : cases) {
+    NurisPtr split[2];
+    int crossed[2];
+    for (bool plain : {true, false}) {
+      VoidBoolSetPlain(plain);
+      Heiro* a = HeiroDup(c.a.get());
+      Heiro* b = HeiroDup(c.b.get());
+      crossed[plain] = HeiroSplitAtCrossings(&a, &b);
+      split[plain].reset(NurisAppendHeiro(NurisAppendHeiro(nullptr, a), b));
+    }
+    VoidBoolSetPlain(false);
+    EXPECT_EQ(crossed[0], crossed[1]) << c.what;
+    EXPECT_TRUE(SameSet(split[0].get(), split[1].get())) << c.what;
+    EXPECT_TRUE(SameHeads(split[0].get(), split[1].get())) << c.what;
+  }
+}
+
+// The walks of the indexed path take runs of a's vertices in one go, look
+// vertices up among those near the other copy only, and collect the record
+// they walked into: the results agree with the plain walks step for step,
+// contour heads (slots) included, and a step limit stops both at the same
+// walks.
+TEST(BoolPaths, WalksAgreeWithThePlainWalksDownToTheirLimits) {
+  LeakCheck leaks;
+  auto polygon = [](int n, int32_t cx, int32_t cy, int32_t r) { return Polygon(n, cx, cy, r, 0.5); };
+  auto agree = [](const Heiro* a, const Heiro* b, char op, const std::string& what) {
+    VoidBoolSetPlain(true);
+    NurisPtr plain(Op(op, a, b));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(Op(op, a, b));
+    EXPECT_EQ(plain == nullptr, fast == nullptr) << what << ' ' << op;
+    if (!plain || !fast) return;
+    EXPECT_TRUE(SameSet(plain.get(), fast.get())) << what << ' ' << op;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << what << ' ' << op;
+  };
+  std::vector<OperandPair> cases;
+  // Many vertices of each near the other's (the lookup's cells), and a pad
+  // near a few vertices of a long outline (the lookup's scan).
+  cases.push_back({"polygons half over each other", HeiroPtr(polygon(60, 0, 0, 10000)), HeiroPtr(polygon(60, 10000, 0, 10000))});
+  cases.push_back({"a pad on a long outline", HeiroPtr(polygon(200, 0, 0, 100000)), HeiroPtr(CircleHeiro(nullptr, 0, 100000, 0, 3000))});
+  // A's tip (104, 50) lies 4 units beyond B's vertices, beside B's corner
+  // (100, 50), where the intersection's walk along B closes: the lookup
+  // must still list it.
+  cases.push_back({"a tip 4 units beyond the other's vertices", HeiroPtr(Contour({{0, 0}, {104, 50}, {0, 100}})),
+                   HeiroPtr(Rect(50, 50, 100, 150))});
+  // Walks of 15 to 18 and 30 to 33 vertices: slots either side of a doubling.
+  for (int n : {11, 12, 13, 14, 28, 29, 30, 31})
+    cases.push_back({"a square over a polygon of " + std::to_string(n), HeiroPtr(polygon(n, 0, 0, 10000)),
+                     HeiroPtr(Rect(5000, -2000, 20000, 2000))});
+  for (const OperandPair& c : cases)
+    for (char op : {'+', '-', '*'}) agree(c.a.get(), c.b.get(), op, c.what);
+  // Limits below, at and just above the steps the walks of a pad on the
+  // long outline take: the indexed path fails where the plain one does.
+  const OperandPair& pad = cases[1];
+  for (int32_t limit = 1; limit <= 212; ++limit) {
+    VoidBoolSetStepLimit(limit);
+    for (char op : {'+', '-', '*'}) agree(pad.a.get(), pad.b.get(), op, "limit " + std::to_string(limit));
+  }
+  VoidBoolSetStepLimit(0);
 }
 
 }  // namespace
