@@ -190,6 +190,10 @@ Nuris* SubtractHole(Nuri* r, const Heiro* h, bool take) {
     }
   }
   if (!AppendDups(q, islands.get())) return nullptr;
+  // Holes moved over end with a clear scratch word, as their copies would.
+  if (take)
+    for (int32_t m = 0; m < q->count; ++m)
+      for (int32_t c = 1; c < (*q)[m]->count; ++c) (*(*q)[m])[c]->scratch = 0;
   return q.release();
 }
 

@@ -66,7 +66,10 @@ TEST(BoolPaths, CutsOfAFillAgree) {
       const Heiro* hb = (*(*b)[k])[c];
       if (ha->capacity != hb->capacity || ha->scratch != hb->scratch || ha->settled != hb->settled ||
           ha->derived != hb->derived)
-        return ::testing::AssertionFailure() << "region " << k << " contour " << c << " head words differ";
+        return ::testing::AssertionFailure() << "region " << k << " contour " << c << " head words differ: capacity "
+                                             << ha->capacity << "/" << hb->capacity << ", scratch " << ha->scratch
+                                             << "/" << hb->scratch << ", settled " << ha->settled << "/"
+                                             << hb->settled << ", derived " << ha->derived << "/" << hb->derived;
     }
   return ::testing::AssertionSuccess();
 }
@@ -161,6 +164,60 @@ TEST(BoolPaths, UnionsOfPadsAgree) {
     VoidBoolSetPlain(false);
     NurisPtr fast(NurisOpHeiro(NurisDup(s.get()), '+', cuts[k].get()));
     ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "union " << k;
+    s = std::move(plain);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A fill around a 4 x 4 field of pads, cut out as the parts pass cuts it (the
+// pads' outline a hole of the fill, each pocket between four pads an island),
+// then cut by vias: in the pockets (each swallows its island and lies clear
+// inside the outline's hole), off a pocket's centre, on a pad, across the
+// outline, and below the field some near each other (apart, within reach of
+// each other's edges, overlapping). Each cut runs on both paths from the same
+// set and must give the same regions, heads and failures.
+TEST(BoolPaths, ViaCutsAroundABallFieldAgree) {
+  LeakCheck leaks;
+  const int32_t pitch = 100000, pad = 55040, via = 57540;
+  NurisPtr pads(NurisAppend(nullptr, nullptr));
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      HeiroPtr c(CircleHeiro(nullptr, 0, 200000 + i * pitch, 300000 + j * pitch, pad));
+      pads.reset(NurisOpHeiro(pads.release(), '+', c.get()));
+    }
+  NurisPtr s(NurisAppendHeiro(nullptr, Rect(0, 0, 800000, 800000)));
+  for (int32_t k = 0; k < pads->count; ++k) s.reset(NurisDifference(s.release(), (*pads)[k]));
+  ASSERT_EQ(s->count, 10);
+  std::vector<HeiroPtr> vias;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) vias.emplace_back(CircleHeiro(nullptr, 0, 250000 + i * pitch, 350000 + j * pitch, via));
+  vias.emplace_back(CircleHeiro(nullptr, 0, 390000, 450000, via));         // off a pocket's centre
+  vias.emplace_back(CircleHeiro(nullptr, 0, 300000, 400000, 10000));       // on a pad, clear of the outline
+  vias.emplace_back(CircleHeiro(nullptr, 0, 200000 - pad + 11000, 300000, 10000));  // near the outline inside
+  vias.emplace_back(CircleHeiro(nullptr, 0, 200000 - pad, 300000, via));   // across the outline
+  const int32_t below = 150000;
+  vias.emplace_back(CircleHeiro(nullptr, 0, 200000, below, via));
+  vias.emplace_back(CircleHeiro(nullptr, 0, 200000 + 2 * via + 3000, below, via));  // apart
+  vias.emplace_back(CircleHeiro(nullptr, 0, 450000, below, via));
+  vias.emplace_back(CircleHeiro(nullptr, 0, 450000 + 2 * via + 1000, below, via));  // within reach
+  vias.emplace_back(CircleHeiro(nullptr, 0, 650000, below, via));
+  vias.emplace_back(CircleHeiro(nullptr, 0, 690000, below + 20000, via));           // overlapping
+  // The pockets again, now with holes below the field on either side of the
+  // outline's hole in the order of holes.
+  for (int i = 0; i < 3; ++i) vias.emplace_back(CircleHeiro(nullptr, 0, 250000 + i * pitch, 650000, 20000));
+  for (size_t k = 0; k < vias.size(); ++k) {
+    NuriPtr cut(NuriAppend(nullptr, HeiroDup(vias[k].get()), kHeiroOutline));
+    int32_t plainFailures = 0, fastFailures = 0;
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NurisDifference(NurisDup(s.get()), cut.get(), &plainFailures));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NurisDifference(NurisDup(s.get()), cut.get(), &fastFailures));
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "via " << k;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << "via " << k;
+    EXPECT_EQ(plainFailures, fastFailures) << "via " << k;
     s = std::move(plain);
   }
 }

@@ -1,0 +1,58 @@
+// Certain answers, from the vertices alone, to what the region booleans ask
+// of contours that stay well apart: whether an edge of one comes within the
+// crossing rules' reach of another, on which side of a contour a point far
+// from its edges lies, and so how two such contours lie. Derived data
+// (midpoints, edge boxes) is not read: a kept record an edge merge changed
+// holds it stale until it is copied.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/void/heiro.h"
+
+// Further than every tolerance of the crossing and inside rules (5 units,
+// 500 for arcs of one circle), with room for arc ends lying a few units off
+// their circle.
+inline constexpr int32_t kClearReach = 2048;
+
+// A box holding the edge that leaves vertex i: a line's ends, an arc's
+// circle and ends.
+MinMaxRect HeiroEdgeHull(const Heiro* h, int32_t i);
+
+// True when no point of edge i of A comes within kClearReach of edge j of B,
+// so the crossing rules find no common point of the two.
+bool HeiroEdgesClear(const Heiro* a, int32_t i, const Heiro* b, int32_t j);
+
+// A contour's edges by rows of y.
+class ContourRows {
+ public:
+  explicit ContourRows(const Heiro* h);
+
+  const Heiro* contour() const { return h_; }
+  // Whether an edge's hull comes within kClearReach of the box.
+  bool NearEdge(const MinMaxRect& box) const;
+  // Whether every edge of G stays clear of every edge (HeiroEdgesClear).
+  bool ClearOf(const Heiro* g) const;
+  // The side of the contour p lies on, by rays along +x passing near it: 1
+  // inside, -1 outside, 0 when on each ray a vertex or an arc's tangent lies
+  // too near to be sure. Meant for points kClearReach from every edge, where
+  // the engine's inside test answers what the geometry says.
+  int Side(FmtXY p) const;
+
+ private:
+  int Row(double y) const;
+
+  const Heiro* h_;
+  std::vector<MinMaxRect> hulls_;
+  int rows_ = 1;
+  double y0_ = 0, rowH_ = 1;
+  std::vector<std::vector<int32_t>> edges_;
+};
+
+// How two contours lie when every edge of one stays clear of every edge of
+// the other: apart (each outside the other), the first inside the second,
+// the second inside the first, or unknown (an edge comes near, or a side
+// could not be told).
+enum class ContourPlace { kUnknown, kApart, kFirstInside, kSecondInside };
+ContourPlace HeiroPlaceClear(const ContourRows& a, const ContourRows& b);
