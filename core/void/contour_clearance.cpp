@@ -24,17 +24,26 @@
 //     share the y of the point (pads on one row).
 // (4) Two contours whose edges all stay clear do not meet: each lies wholly
 //     on one side of the other, the side of any of its vertices.
+// (5) Hulls and rows depend on the vertices' positions, kinds, centres and
+//     radii alone; the rows of a contour of many edges are kept per thread
+//     and used again for a contour with the same address and those words
+//     all equal, compared one by one.
 #include "core/void/contour_clearance.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "core/void/void_box.h"
 
 namespace {
 
 constexpr double kAngleSlack = 1e-9;
+// Contours of up to this many edges are scanned whole instead of by rows.
+constexpr int32_t kFewEdges = 16;
 constexpr double kSideNear = 16;
 // Heights of the rays tried in turn, from a point kClearReach from every
 // edge: all of them pass on its side (note 3).
@@ -144,6 +153,27 @@ bool SegmentsClear(FmtXY a, FmtXY b, FmtXY c, FmtXY d) {
 
 FmtXY At(const HeiroVertex& v) { return FmtXY{v.x, v.y}; }
 
+MinMaxRect Cover(const MinMaxRect& a, const MinMaxRect& b) {
+  return MinMaxRect{std::min(a.minx, b.minx), std::min(a.miny, b.miny), std::max(a.maxx, b.maxx),
+                    std::max(a.maxy, b.maxy)};
+}
+
+bool EdgesClear(const Heiro* a, int32_t i, const MinMaxRect& hullA, const Heiro* b, int32_t j,
+                const MinMaxRect& hullB) {
+  if (!BoxesMeet(Grown(hullA, kClearReach), hullB)) return true;
+  const HeiroVertex& v = (*a)[i];
+  const HeiroVertex& w = (*a)[Next(a, i)];
+  const HeiroVertex& p = (*b)[j];
+  const HeiroVertex& q = (*b)[Next(b, j)];
+  const bool lineA = v.kind == kHeiroLine, lineB = p.kind == kHeiroLine;
+  if ((!lineA && (!IsArc(v.kind) || v.radius <= 0)) || (!lineB && (!IsArc(p.kind) || p.radius <= 0))) return false;
+  if (lineA && lineB) return SegmentsClear(At(v), At(w), At(p), At(q));
+  if (lineA) return ArcClearOfSegment(ArcOf(b, j), At(v), At(w));
+  if (lineB) return ArcClearOfSegment(ArcOf(a, i), At(p), At(q));
+  ArcSpan x = ArcOf(a, i), y = ArcOf(b, j);
+  return ArcClearOfCircle(x, y.cx, y.cy, y.r) || ArcClearOfCircle(y, x.cx, x.cy, x.r);
+}
+
 // Crossings of edge i with the ray right of p at height yr, -1 when unsure
 // (note 3).
 int CrossingsRight(const Heiro* h, int32_t i, const MinMaxRect& hull, FmtXY p, double yr) {
@@ -173,30 +203,18 @@ int CrossingsRight(const Heiro* h, int32_t i, const MinMaxRect& hull, FmtXY p, d
 MinMaxRect HeiroEdgeHull(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[Next(h, i)];
-  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
-  if (IsArc(v.kind)) {
-    const int64_t r = std::llabs(int64_t{v.radius});
-    x0 = std::min(x0, v.cx - r);
-    y0 = std::min(y0, v.cy - r);
-    x1 = std::max(x1, v.cx + r);
-    y1 = std::max(y1, v.cy + r);
-  }
-  return MinMaxRect{Clamped(x0), Clamped(y0), Clamped(x1), Clamped(y1)};
+  MinMaxRect b{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
+  if (!IsArc(v.kind)) return b;
+  const int64_t r = std::llabs(int64_t{v.radius});
+  b.minx = std::min(b.minx, Clamped(v.cx - r));
+  b.miny = std::min(b.miny, Clamped(v.cy - r));
+  b.maxx = std::max(b.maxx, Clamped(v.cx + r));
+  b.maxy = std::max(b.maxy, Clamped(v.cy + r));
+  return b;
 }
 
 bool HeiroEdgesClear(const Heiro* a, int32_t i, const Heiro* b, int32_t j) {
-  if (!BoxesMeet(Grown(HeiroEdgeHull(a, i), kClearReach), HeiroEdgeHull(b, j))) return true;
-  const HeiroVertex& v = (*a)[i];
-  const HeiroVertex& w = (*a)[Next(a, i)];
-  const HeiroVertex& p = (*b)[j];
-  const HeiroVertex& q = (*b)[Next(b, j)];
-  const bool lineA = v.kind == kHeiroLine, lineB = p.kind == kHeiroLine;
-  if ((!lineA && (!IsArc(v.kind) || v.radius <= 0)) || (!lineB && (!IsArc(p.kind) || p.radius <= 0))) return false;
-  if (lineA && lineB) return SegmentsClear(At(v), At(w), At(p), At(q));
-  if (lineA) return ArcClearOfSegment(ArcOf(b, j), At(v), At(w));
-  if (lineB) return ArcClearOfSegment(ArcOf(a, i), At(p), At(q));
-  ArcSpan x = ArcOf(a, i), y = ArcOf(b, j);
-  return ArcClearOfCircle(x, y.cx, y.cy, y.r) || ArcClearOfCircle(y, x.cx, x.cy, x.r);
+  return EdgesClear(a, i, HeiroEdgeHull(a, i), b, j, HeiroEdgeHull(b, j));
 }
 
 ContourRows::ContourRows(const Heiro* h) : h_(h) {
@@ -205,57 +223,71 @@ ContourRows::ContourRows(const Heiro* h) : h_(h) {
                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
   for (int32_t i = 0; i < h->count; ++i) {
     hulls_.push_back(HeiroEdgeHull(h, i));
-    const MinMaxRect& e = hulls_.back();
-    box = MinMaxRect{std::min(box.minx, e.minx), std::min(box.miny, e.miny), std::max(box.maxx, e.maxx),
-                     std::max(box.maxy, e.maxy)};
+    box = Cover(box, hulls_.back());
   }
-  edges_.resize(1);
-  if (h->count == 0) return;
-  rows_ = std::max(1, int(std::sqrt(double(h->count))));
+  // A few edges make one row, listed by nothing.
+  if (h->count <= kFewEdges) return;
+  rows_ = int(std::sqrt(double(h->count)));
   y0_ = double(box.miny) - kClearReach;
   rowH_ = std::max(1.0, (double(box.maxy) + kClearReach - y0_ + 1) / rows_);
-  edges_.resize(size_t(rows_));
-  for (int32_t i = 0; i < h->count; ++i) {
+  rowStart_.assign(size_t(rows_) + 1, 0);
+  auto span = [&](int32_t i, auto fn) {
     const MinMaxRect& e = hulls_[size_t(i)];
-    for (int r = Row(double(e.miny) - kClearReach); r <= Row(double(e.maxy) + kClearReach); ++r)
-      edges_[size_t(r)].push_back(i);
-  }
+    for (int r = Row(double(e.miny) - kClearReach); r <= Row(double(e.maxy) + kClearReach); ++r) fn(r);
+  };
+  for (int32_t i = 0; i < h->count; ++i) span(i, [&](int r) { ++rowStart_[size_t(r) + 1]; });
+  for (int r = 0; r < rows_; ++r) rowStart_[size_t(r) + 1] += rowStart_[size_t(r)];
+  rowEdges_.resize(size_t(rowStart_.back()));
+  std::vector<int32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
+  for (int32_t i = 0; i < h->count; ++i) span(i, [&](int r) { rowEdges_[size_t(fill[size_t(r)]++)] = i; });
 }
 
 int ContourRows::Row(double y) const { return std::clamp(int(std::floor((y - y0_) / rowH_)), 0, rows_ - 1); }
 
-bool ContourRows::NearEdge(const MinMaxRect& box) const {
-  for (int r = Row(box.miny); r <= Row(box.maxy); ++r)
-    for (int32_t i : edges_[size_t(r)])
-      if (BoxesMeet(Grown(hulls_[size_t(i)], kClearReach), box)) return true;
+template <typename Fn>
+bool ContourRows::AnyInRow(int r, Fn fn) const {
+  if (rowStart_.empty()) {
+    for (int32_t i = 0; i < h_->count; ++i)
+      if (fn(i)) return true;
+    return false;
+  }
+  for (int32_t k = rowStart_[size_t(r)]; k < rowStart_[size_t(r) + 1]; ++k)
+    if (fn(rowEdges_[size_t(k)])) return true;
   return false;
 }
 
-bool ContourRows::ClearOf(const Heiro* g) const {
-  std::vector<int32_t> seen(hulls_.size(), -1);
-  for (int32_t j = 0; j < g->count; ++j) {
-    const MinMaxRect e = HeiroEdgeHull(g, j);
-    for (int r = Row(e.miny); r <= Row(e.maxy); ++r)
-      for (int32_t i : edges_[size_t(r)]) {
-        if (seen[size_t(i)] == j) continue;
-        seen[size_t(i)] = j;
-        if (!HeiroEdgesClear(h_, i, g, j)) return false;
-      }
-  }
-  return true;
+bool ContourRows::NearEdge(const MinMaxRect& box) const {
+  for (int r = Row(box.miny); r <= Row(box.maxy); ++r)
+    if (AnyInRow(r, [&](int32_t i) { return BoxesMeet(Grown(hulls_[size_t(i)], kClearReach), box); })) return true;
+  return false;
 }
 
 int ContourRows::Side(FmtXY p) const {
   for (double above : kRayHeights) {
     const double yr = p.y + above;
     int crossings = 0;
-    bool sure = true;
-    for (int32_t i : edges_[size_t(Row(yr))]) {
+    bool unsure = AnyInRow(Row(yr), [&](int32_t i) {
       int n = CrossingsRight(h_, i, hulls_[size_t(i)], p, yr);
-      if (n < 0) {
-        sure = false;
-        break;
-      }
+      crossings += n;
+      return n < 0;
+    });
+    if (!unsure) return crossings % 2 ? 1 : -1;
+  }
+  return 0;
+}
+
+namespace {
+
+// The side of a contour of a few edges (as ContourRows::Side), its edges'
+// hulls made on the way.
+int SideByScan(const Heiro* h, FmtXY p) {
+  for (double above : kRayHeights) {
+    const double yr = p.y + above;
+    int crossings = 0;
+    bool sure = true;
+    for (int32_t i = 0; i < h->count && sure; ++i) {
+      int n = CrossingsRight(h, i, HeiroEdgeHull(h, i), p, yr);
+      sure = n >= 0;
       crossings += n;
     }
     if (sure) return crossings % 2 ? 1 : -1;
@@ -263,15 +295,81 @@ int ContourRows::Side(FmtXY p) const {
   return 0;
 }
 
-ContourPlace HeiroPlaceClear(const ContourRows& a, const ContourRows& b) {
-  const Heiro* ha = a.contour();
-  const Heiro* hb = b.contour();
-  if (ha->count == 0 || hb->count == 0) return ContourPlace::kUnknown;
-  if (!(ha->count >= hb->count ? a.ClearOf(hb) : b.ClearOf(ha))) return ContourPlace::kUnknown;
-  int first = b.Side(At((*ha)[0]));
-  if (first == 0) return ContourPlace::kUnknown;
-  if (first == 1) return ContourPlace::kFirstInside;
-  int second = a.Side(At((*hb)[0]));
-  if (second == 0) return ContourPlace::kUnknown;
-  return second == 1 ? ContourPlace::kSecondInside : ContourPlace::kApart;
+// The rows of the last few contours of many edges asked about, per thread
+// (the void engine runs on several threads): a ball field's outline is asked
+// about once per via. An entry serves a contour only while every vertex word
+// its hulls are made of is as it was (note 5).
+class RowsMemo {
+ public:
+  const ContourRows& For(const Heiro* h) {
+    ++clock_;
+    Entry* oldest = &entries_[0];
+    for (Entry& e : entries_) {
+      if (e.rows && e.rows->contour() == h && SameWords(e.words, h)) {
+        e.used = clock_;
+        return *e.rows;
+      }
+      if (e.used < oldest->used) oldest = &e;
+    }
+    oldest->rows = std::make_unique<ContourRows>(h);
+    oldest->words.clear();
+    for (int32_t i = 0; i < h->count; ++i) {
+      const HeiroVertex& v = (*h)[i];
+      oldest->words.insert(oldest->words.end(), {v.x, v.y, v.kind, v.cx, v.cy, v.radius});
+    }
+    oldest->used = clock_;
+    return *oldest->rows;
+  }
+
+ private:
+  static constexpr size_t kWords = 6;
+  struct Entry {
+    std::unique_ptr<ContourRows> rows;
+    std::vector<int32_t> words;
+    uint64_t used = 0;
+  };
+  static bool SameWords(const std::vector<int32_t>& words, const Heiro* h) {
+    if (words.size() != size_t(h->count) * kWords) return false;
+    const int32_t* w = words.data();
+    for (int32_t i = 0; i < h->count; ++i, w += kWords) {
+      const HeiroVertex& v = (*h)[i];
+      if (v.x != w[0] || v.y != w[1] || v.kind != w[2] || v.cx != w[3] || v.cy != w[4] || v.radius != w[5])
+        return false;
+    }
+    return true;
+  }
+
+  std::array<Entry, 4> entries_;
+  uint64_t clock_ = 0;
+};
+
+thread_local RowsMemo gRows;
+
+int SideOf(const Heiro* h, FmtXY p) { return h->count > kFewEdges ? gRows.For(h).Side(p) : SideByScan(h, p); }
+
+ContourPlace PlaceOf(int firstSide, int secondSide) {
+  if (firstSide == 0 || secondSide == 0) return ContourPlace::kUnknown;
+  if (firstSide == 1) return ContourPlace::kFirstInside;
+  return secondSide == 1 ? ContourPlace::kSecondInside : ContourPlace::kApart;
+}
+
+}  // namespace
+
+ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b) {
+  if (a->count == 0 || b->count == 0) return ContourPlace::kUnknown;
+  const bool aSmall = a->count <= b->count;
+  const Heiro* small = aSmall ? a : b;
+  const Heiro* large = aSmall ? b : a;
+  std::optional<ContourRows> own;
+  const ContourRows& rows = large->count > kFewEdges ? gRows.For(large) : own.emplace(large);
+  // Each edge of the small one against the large one's edges in its rows.
+  for (int32_t j = 0; j < small->count; ++j) {
+    const MinMaxRect e = HeiroEdgeHull(small, j);
+    for (int r = rows.Row(e.miny); r <= rows.Row(e.maxy); ++r)
+      if (rows.AnyInRow(r, [&](int32_t i) { return !EdgesClear(large, i, rows.Hull(i), small, j, e); }))
+        return ContourPlace::kUnknown;
+  }
+  const int smallSide = rows.Side(At((*small)[0]));
+  const int largeSide = smallSide == -1 ? SideOf(small, At((*large)[0])) : -1;
+  return aSmall ? PlaceOf(smallSide, largeSide) : PlaceOf(largeSide, smallSide);
 }

@@ -5,6 +5,7 @@
 // (midpoints, edge boxes) is not read: a kept record an edge merge changed
 // holds it stale until it is copied.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,7 @@ MinMaxRect HeiroEdgeHull(const Heiro* h, int32_t i);
 // so the crossing rules find no common point of the two.
 bool HeiroEdgesClear(const Heiro* a, int32_t i, const Heiro* b, int32_t j);
 
-// A contour's edges by rows of y.
+// A contour's edges by rows of y (one row for a few edges).
 class ContourRows {
  public:
   explicit ContourRows(const Heiro* h);
@@ -32,22 +33,26 @@ class ContourRows {
   const Heiro* contour() const { return h_; }
   // Whether an edge's hull comes within kClearReach of the box.
   bool NearEdge(const MinMaxRect& box) const;
-  // Whether every edge of G stays clear of every edge (HeiroEdgesClear).
-  bool ClearOf(const Heiro* g) const;
   // The side of the contour p lies on, by rays along +x passing near it: 1
   // inside, -1 outside, 0 when on each ray a vertex or an arc's tangent lies
   // too near to be sure. Meant for points kClearReach from every edge, where
   // the engine's inside test answers what the geometry says.
   int Side(FmtXY p) const;
 
- private:
+  // The rows: the row of a y, whether fn(i) holds for an edge listed in row
+  // r (every edge whose hull grown by kClearReach reaches the row), and an
+  // edge's hull.
   int Row(double y) const;
+  template <typename Fn>
+  bool AnyInRow(int r, Fn fn) const;
+  const MinMaxRect& Hull(int32_t i) const { return hulls_[std::size_t(i)]; }
 
+ private:
   const Heiro* h_;
   std::vector<MinMaxRect> hulls_;
   int rows_ = 1;
   double y0_ = 0, rowH_ = 1;
-  std::vector<std::vector<int32_t>> edges_;
+  std::vector<int32_t> rowStart_, rowEdges_;  // edges by row; empty for one row
 };
 
 // How two contours lie when every edge of one stays clear of every edge of
@@ -55,4 +60,4 @@ class ContourRows {
 // the second inside the first, or unknown (an edge comes near, or a side
 // could not be told).
 enum class ContourPlace { kUnknown, kApart, kFirstInside, kSecondInside };
-ContourPlace HeiroPlaceClear(const ContourRows& a, const ContourRows& b);
+ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b);

@@ -8,12 +8,27 @@
 // (2) A hole of the region being cut that the cut does not reach is placed
 //     into the fragment or the copper island that holds it; only holes the cut
 //     swallowed are dropped.
+// (3) A cut of one full circle (a via's or a pad's antipad) whose disc holds
+//     a region's outline box grown by kClearReach leaves nothing of the
+//     region: every edge of the outline lies within the box (a record's box
+//     only grows) and so further than the crossing rules reach from the
+//     circle, the split finds no common point, every vertex and midpoint of
+//     the outline lies well inside the circle, where the inside test answers
+//     what the geometry says, so the outline is within the cut and the plain
+//     cut gives an empty set, holes or no holes.
+// (4) Off the plain path records move where the plain steps would copy them
+//     only when they have the slots of their copies (a copy of a copy is the
+//     same record): regions the cut cannot reach, holes a cut of a region
+//     leaves alone, holes lent to the result of a cut (see
+//     nuri_difference_indexed.cpp). Moved holes end with a clear scratch
+//     word, as copies do.
 #include "core/void/nuri_bool.h"
 
 #include <utility>
 #include <vector>
 
 #include "core/void/bool_switch.h"
+#include "core/void/contour_clearance.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool_internal.h"
 #include "core/void/void_box.h"
@@ -79,11 +94,12 @@ bool AddCutHoles(NurisPtr& u, const Nuri* from, const Nuri* other, bool* inside)
 }
 
 // Puts hole k of R into the region in the slot as a hole: moved when R is
-// given up ('take'; an empty hole is copied, failing as the copy does), else
-// a copy. False when memory ran out (the slot is then released and null).
+// given up ('take'; an empty hole, or one with more slots than its copy, is
+// copied, failing as the copy does), else a copy. False when memory ran out
+// (the slot is then released and null).
 bool PlaceHole(Nuri*& slot, Nuri* r, int32_t k, bool take) {
   Heiro* g = (*r)[k];
-  if (!take || g->count == 0) return AppendHeiroDup(slot, g, kHeiroHole);
+  if (!take || g->count == 0 || !HasCopySlots(g)) return AppendHeiroDup(slot, g, kHeiroHole);
   slot = NuriAppend(slot, g, kHeiroHole);
   if (slot) (*r)[k] = nullptr;
   return slot != nullptr;
@@ -329,41 +345,82 @@ Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
 
 namespace {
 
+// Whether the cut, one full circle, holds the region's outline box grown by
+// the clearance reach (note 3).
+bool SwallowedWhole(const Nuri* a, const Nuri* cut) {
+  if (cut->count != 1 || (*cut)[0]->count != 1 || (*a)[0]->count == 0) return false;
+  const Heiro* outline = (*a)[0];
+  const Heiro* c = (*cut)[0];
+  const HeiroVertex& v = (*c)[0];
+  if ((v.kind != kHeiroArcCcw && v.kind != kHeiroArcCw) || v.radius <= 0) return false;
+  const MinMaxRect b = Grown(outline->box, kClearReach);
+  const int64_t r2 = int64_t{v.radius} * v.radius;
+  for (int64_t x : {b.minx, b.maxx})
+    for (int64_t y : {b.miny, b.maxy})
+      if ((x - v.cx) * (x - v.cx) + (y - v.cy) * (y - v.cy) >= r2) return false;
+  return true;
+}
+
 // Off the plain path a region without holes that the cut cannot reach moves
 // over whole: the cut would give a copy of it, and a copy of a copy is the
-// same record. Every cut is made before anything moves, so a failure leaves
-// S as it was.
+// same record. So do the holes a cut of one contour puts in front of a
+// region's holes (see NuriDifferenceIndexed), their scratch words cleared as
+// a copy's. A region the cut swallows whole leaves the set. Every cut is made
+// before anything moves, so a failure leaves S as it was.
 Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures) {
+  // The regions the cut reaches, in order, with what is left of each (none
+  // when it swallowed the region) and the holes lent to that.
+  struct Reached {
+    int32_t k;
+    NurisPtr parts;
+    std::vector<int32_t> lent;
+  };
+  std::vector<Reached> reached;
+  auto failed = [&] {
+    for (Reached& c : reached)
+      if (!c.lent.empty()) NurisUnlend(c.parts.get(), (*s)[c.k], c.lent);
+    if (failures) ++*failures;
+    return s;
+  };
   const MinMaxRect cut = (*r)[0]->box;
-  std::vector<NurisPtr> parts(size_t(s->count));
+  bool inPlace = true;  // no region gives more than one
   int32_t total = 0;
   for (int32_t k = 0; k < s->count; ++k) {
     const Nuri* a = (*s)[k];
     const Heiro* outline = (*a)[0];
-    if (a->count == 1 && outline->count > 0 && !BoxesMeet(Grown(outline->box, 5), cut)) {
+    if (a->count == 1 && outline->count > 0 && !BoxesMeet(Grown(outline->box, 5), cut) && HasCopySlots(outline)) {
       ++total;
       continue;
     }
-    parts[size_t(k)].reset(NuriDifference(a, r));
-    if (!parts[size_t(k)]) {
-      if (failures) ++*failures;
-      return s;
-    }
-    total += parts[size_t(k)]->count;
+    Reached& c = reached.emplace_back(Reached{k, nullptr, {}});
+    if (SwallowedWhole(a, r)) continue;
+    c.parts.reset(a->count > 1 && r->count == 1 ? NuriDifferenceIndexed(a, (*r)[0], &c.lent) : NuriDifference(a, r));
+    if (!c.parts) return failed();
+    total += c.parts->count;
+    inPlace = inPlace && c.parts->count <= 1;
   }
-  NurisPtr n(NurisWithRoom(total));
-  if (!n) {
-    if (failures) ++*failures;
-    return s;
-  }
+  if (reached.empty()) return s;
+  NurisPtr n(inPlace ? nullptr : NurisWithRoom(total));
+  if (!inPlace && !n) return failed();
+  Nuris* out = inPlace ? s : n.get();
+  int32_t at = 0;
+  size_t next = 0;
   for (int32_t k = 0; k < s->count; ++k) {
-    Nuris* p = parts[size_t(k)].get();
-    if (!p) {
-      (*n)[n->count++] = std::exchange((*s)[k], nullptr);
+    if (next == reached.size() || reached[next].k != k) {
+      (*out)[at++] = std::exchange((*s)[k], nullptr);
       continue;
     }
-    for (int32_t m = 0; m < p->count; ++m) (*n)[n->count++] = std::exchange((*p)[m], nullptr);
+    Reached& c = reached[next++];
+    Nuri* a = std::exchange((*s)[k], nullptr);
+    for (int32_t hole : c.lent) {
+      (*a)[hole]->scratch = 0;
+      (*a)[hole] = nullptr;
+    }
+    NuriFree(a);
+    for (int32_t m = 0; c.parts && m < c.parts->count; ++m) (*out)[at++] = std::exchange((*c.parts)[m], nullptr);
   }
+  out->count = at;
+  if (inPlace) return s;
   NurisFree(s);
   return n.release();
 }

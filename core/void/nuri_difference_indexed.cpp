@@ -32,6 +32,12 @@
 //     hole goes in front as in (1), the cut taken out of the fragment, when
 //     it is the only hole of A holding the cut and no plain step has touched
 //     the fragment before it.
+// (7) A hole put in front comes out of the plain steps as a copy of itself.
+//     A record whose derived data is current and whose slots are those of
+//     its copy is that copy, so the holes put in front after the last plain
+//     step may be lent: A's own records, not copies (the void passes keep
+//     their records so; the edge merge renews what it changes). The caller
+//     takes them over only when every cut of its set succeeded.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -72,11 +78,6 @@ std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder) {
     for (int32_t m = 1; m < (*q)[k]->count; ++m) items.push_back({(*(*q)[k])[m], 0});
   std::sort(items.begin(), items.end(),
             [](const Item& x, const Item& y) { return x.contour->box.minx < y.contour->box.minx; });
-  std::vector<std::unique_ptr<ContourRows>> rows(items.size());
-  auto rowsOf = [&](size_t i) -> const ContourRows& {
-    if (!rows[i]) rows[i] = std::make_unique<ContourRows>(items[i].contour);
-    return *rows[i];
-  };
   // Only a cut lying inside the fill's outline comes back as a hole.
   const bool cutIsHole = q->count == 1 && (*q)[0]->count == 2;
   std::vector<int32_t> holders;
@@ -87,7 +88,7 @@ std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder) {
       if (!BoxesMeet(reach, items[j].contour->box)) continue;
       const Item& x = items[i];
       const Item& y = items[j];
-      ContourPlace place = HeiroPlaceClear(rowsOf(i), rowsOf(j));
+      ContourPlace place = HeiroPlaceClear(x.contour, y.contour);
       if (place == ContourPlace::kApart) continue;
       if (cutIsHole && x.hole == 0 && y.hole > 0 && place == ContourPlace::kFirstInside) {
         holders.push_back(y.hole);
@@ -134,7 +135,7 @@ bool ClearInside(const ContourRows& rows, const Heiro* h) {
 struct Fragment {
   bool plainOnly = false;  // a plain step has made holes no index knows
   MinMaxRect reach;
-  std::vector<const Heiro*> front;  // holes waiting to go in front, oldest first
+  std::vector<int32_t> front;  // holes of A waiting to go in front, oldest first
   std::shared_ptr<ContourRows> rows;  // made when first asked for
 };
 
@@ -147,30 +148,50 @@ bool NearAHoleOf(const Nuri* r, const Heiro* h) {
   return false;
 }
 
-// Puts the waiting holes in front of the fragment's holes, newest first.
-bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p) {
+// Puts the waiting holes in front of the fragment's holes, newest first:
+// copies, or when LENT is given A's own records that have the slots of their
+// copies (their indexes listed there).
+bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p, const Nuri* a, std::vector<int32_t>* lent) {
   if (p.front.empty()) return true;
-  std::vector<HeiroPtr> copies;
-  for (auto it = p.front.rbegin(); it != p.front.rend(); ++it) {
-    copies.emplace_back(HeiroDup(*it));
-    if (!copies.back()) return false;
+  const int32_t n = int32_t(p.front.size());
+  auto hole = [&](int32_t m) { return p.front[size_t(n - 1 - m)]; };
+  std::vector<HeiroPtr> copies(static_cast<size_t>(n));
+  for (int32_t m = 0; m < n; ++m) {
+    const Heiro* h = (*a)[hole(m)];
+    if (lent && HasCopySlots(h)) continue;
+    copies[size_t(m)].reset(HeiroDup(h));
+    if (!copies[size_t(m)]) return false;
   }
-  Nuri* r = (*q)[k];
-  int32_t old = r->count;
-  for (HeiroPtr& c : copies) {
-    r = NuriAppend(r, c.get(), kHeiroHole);
-    (*q)[k] = r;
-    if (!r) return false;
-    c.release();
+  Nuri* r = NuriWithRoom((*q)[k], (*q)[k]->count + n);
+  (*q)[k] = r;
+  if (!r) return false;
+  for (int32_t m = r->count - 1; m >= 1; --m) (*r)[m + n] = (*r)[m];
+  for (int32_t m = 0; m < n; ++m) {
+    Heiro* h = copies[size_t(m)].release();
+    if (!h) {
+      h = (*a)[hole(m)];
+      lent->push_back(hole(m));
+    }
+    h->role = kHeiroHole;
+    (*r)[1 + m] = h;
   }
-  std::rotate(&(*r)[1], &(*r)[old], &(*r)[0] + r->count);
+  r->count += n;
   p.front.clear();
   return true;
 }
 
 }  // namespace
 
-Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
+void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent) {
+  for (int32_t k = 0; k < q->count; ++k) {
+    Nuri* r = (*q)[k];
+    for (int32_t m = 1; r && m < r->count; ++m)
+      for (int32_t hole : lent)
+        if ((*r)[m] == (*a)[hole]) (*r)[m] = nullptr;
+  }
+}
+
+Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent) {
   NurisPtr q(HeiroDifference((*a)[0], b));
   if (!q || q->count == 0 || a->count == 1) return q.release();
   int32_t holder = 0;
@@ -192,12 +213,12 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
       if (apart && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
       if (apart && ClearInside(*p.rows, h)) {
         if (hi == holder && !p.plainOnly) DropContour((*q)[k], cutHole);
-        p.front.push_back(h);
+        p.front.push_back(hi);
         p.reach = Cover(p.reach, h->box);
         ++k;
         continue;
       }
-      if (!PlaceFront(q, k, p)) return nullptr;
+      if (!PlaceFront(q, k, p, a, nullptr)) return nullptr;
       int32_t before = q->count;
       int step = SubtractHoleAt(q, k, h);
       if (step < 0) return nullptr;
@@ -211,6 +232,9 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
     }
   }
   for (int32_t k = 0; k < q->count; ++k)
-    if (!PlaceFront(q, k, fragments[size_t(k)])) return nullptr;
+    if (!PlaceFront(q, k, fragments[size_t(k)], a, lent)) {
+      if (lent) NurisUnlend(q.get(), a, *lent);
+      return nullptr;
+    }
   return q.release();
 }

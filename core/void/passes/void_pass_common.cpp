@@ -54,8 +54,11 @@ Nuris* VoidCancelCheck(VoidWork* w, Nuris* s) {
 
 Nuris* VoidMerge(DDMContext* ctx, VoidWork* w, Nuris* s) {
   if (!s) return s;
-  if (w->settled && w->settledAtCuts == w->cuts && !VoidBoolPlain()) return s;
-  w->settled = NurisMergeEdgesSettled(ctx, s);
+  const bool plain = VoidBoolPlain();
+  if (w->settled && w->settledAtCuts == w->cuts && !plain) return s;
+  // Between merges only cuts change the set: off the plain path the
+  // contours still settled are passed over.
+  w->settled = plain ? NurisMergeEdgesSettled(ctx, s) : NurisMergeEdgesUnsettled(ctx, s);
   w->settledAtCuts = w->cuts;
   return s;
 }

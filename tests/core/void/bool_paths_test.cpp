@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/base/heap/heap_internal.h"
 #include "core/void/bool_switch.h"
+#include "core/void/cleanup.h"
 #include "core/void/clearance_shape.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/bool_compare.h"
 #include "tests/core/void/void_fixtures.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -174,42 +177,55 @@ namespace {
 
 // A fill around a 4 x 4 field of pads, cut out as the parts pass cuts it (the
 // pads' outline a hole of the fill, each pocket between four pads an island),
-// then cut by vias: in the pockets (each swallows its island and lies clear
-// inside the outline's hole), off a pocket's centre, on a pad, across the
-// outline, and below the field some near each other (apart, within reach of
-// each other's edges, overlapping). Each cut runs on both paths from the same
-// set and must give the same regions, heads and failures.
+// and vias to cut it with: in the pockets (each swallows its island and lies
+// clear inside the outline's hole), off a pocket's centre, on a pad, across
+// the outline, and below the field some near each other (apart, within reach
+// of each other's edges, overlapping); then small ones in the pockets again,
+// with holes below the field on either side of the outline's hole in the
+// order of holes.
+struct BallField {
+  static constexpr int32_t kPitch = 100000, kPad = 55040, kVia = 57540;
+  NurisPtr set;
+  std::vector<HeiroPtr> vias;
+
+  BallField() {
+    NurisPtr pads(NurisAppend(nullptr, nullptr));
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) {
+        HeiroPtr c(CircleHeiro(nullptr, 0, 200000 + i * kPitch, 300000 + j * kPitch, kPad));
+        pads.reset(NurisOpHeiro(pads.release(), '+', c.get()));
+      }
+    set.reset(NurisAppendHeiro(nullptr, Rect(0, 0, 800000, 800000)));
+    for (int32_t k = 0; k < pads->count; ++k) set.reset(NurisDifference(set.release(), (*pads)[k]));
+    auto via = [&](int32_t x, int32_t y, int32_t r) { vias.emplace_back(CircleHeiro(nullptr, 0, x, y, r)); };
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) via(250000 + i * kPitch, 350000 + j * kPitch, kVia);
+    via(390000, 450000, kVia);                      // off a pocket's centre
+    via(300000, 400000, 10000);                     // on a pad, clear of the outline
+    via(200000 - kPad + 11000, 300000, 10000);      // near the outline inside
+    via(200000 - kPad, 300000, kVia);               // across the outline
+    const int32_t below = 150000;
+    via(200000, below, kVia);
+    via(200000 + 2 * kVia + 3000, below, kVia);     // apart
+    via(450000, below, kVia);
+    via(450000 + 2 * kVia + 1000, below, kVia);     // within reach
+    via(650000, below, kVia);
+    via(690000, below + 20000, kVia);               // overlapping
+    for (int i = 0; i < 3; ++i) via(250000 + i * kPitch, 650000, 20000);
+  }
+
+  NuriPtr Cut(size_t k) const { return NuriPtr(NuriAppend(nullptr, HeiroDup(vias[k].get()), kHeiroOutline)); }
+};
+
+// Each cut runs on both paths from the same set and must give the same
+// regions, heads and failures.
 TEST(BoolPaths, ViaCutsAroundABallFieldAgree) {
   LeakCheck leaks;
-  const int32_t pitch = 100000, pad = 55040, via = 57540;
-  NurisPtr pads(NurisAppend(nullptr, nullptr));
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) {
-      HeiroPtr c(CircleHeiro(nullptr, 0, 200000 + i * pitch, 300000 + j * pitch, pad));
-      pads.reset(NurisOpHeiro(pads.release(), '+', c.get()));
-    }
-  NurisPtr s(NurisAppendHeiro(nullptr, Rect(0, 0, 800000, 800000)));
-  for (int32_t k = 0; k < pads->count; ++k) s.reset(NurisDifference(s.release(), (*pads)[k]));
-  ASSERT_EQ(s->count, 10);
-  std::vector<HeiroPtr> vias;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) vias.emplace_back(CircleHeiro(nullptr, 0, 250000 + i * pitch, 350000 + j * pitch, via));
-  vias.emplace_back(CircleHeiro(nullptr, 0, 390000, 450000, via));         // off a pocket's centre
-  vias.emplace_back(CircleHeiro(nullptr, 0, 300000, 400000, 10000));       // on a pad, clear of the outline
-  vias.emplace_back(CircleHeiro(nullptr, 0, 200000 - pad + 11000, 300000, 10000));  // near the outline inside
-  vias.emplace_back(CircleHeiro(nullptr, 0, 200000 - pad, 300000, via));   // across the outline
-  const int32_t below = 150000;
-  vias.emplace_back(CircleHeiro(nullptr, 0, 200000, below, via));
-  vias.emplace_back(CircleHeiro(nullptr, 0, 200000 + 2 * via + 3000, below, via));  // apart
-  vias.emplace_back(CircleHeiro(nullptr, 0, 450000, below, via));
-  vias.emplace_back(CircleHeiro(nullptr, 0, 450000 + 2 * via + 1000, below, via));  // within reach
-  vias.emplace_back(CircleHeiro(nullptr, 0, 650000, below, via));
-  vias.emplace_back(CircleHeiro(nullptr, 0, 690000, below + 20000, via));           // overlapping
-  // The pockets again, now with holes below the field on either side of the
-  // outline's hole in the order of holes.
-  for (int i = 0; i < 3; ++i) vias.emplace_back(CircleHeiro(nullptr, 0, 250000 + i * pitch, 650000, 20000));
-  for (size_t k = 0; k < vias.size(); ++k) {
-    NuriPtr cut(NuriAppend(nullptr, HeiroDup(vias[k].get()), kHeiroOutline));
+  BallField f;
+  ASSERT_EQ(f.set->count, 10);
+  NurisPtr s = std::move(f.set);
+  for (size_t k = 0; k < f.vias.size(); ++k) {
+    NuriPtr cut = f.Cut(k);
     int32_t plainFailures = 0, fastFailures = 0;
     VoidBoolSetPlain(true);
     NurisPtr plain(NurisDifference(NurisDup(s.get()), cut.get(), &plainFailures));
@@ -219,6 +235,77 @@ TEST(BoolPaths, ViaCutsAroundABallFieldAgree) {
     EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << "via " << k;
     EXPECT_EQ(plainFailures, fastFailures) << "via " << k;
     s = std::move(plain);
+  }
+}
+
+// Settled words and mark words, which SameSet leaves out.
+::testing::AssertionResult SameMergeWords(const Nuris* a, const Nuris* b) {
+  for (int32_t k = 0; k < a->count && k < b->count; ++k)
+    for (int32_t c = 0; c < (*a)[k]->count && c < (*b)[k]->count; ++c) {
+      const Heiro* ha = (*(*a)[k])[c];
+      const Heiro* hb = (*(*b)[k])[c];
+      if (ha->settled != hb->settled) return ::testing::AssertionFailure() << "region " << k << " contour " << c;
+      for (int32_t i = 0; i < ha->count && i < hb->count; ++i)
+        if ((*ha)[i].mark != (*hb)[i].mark) return ::testing::AssertionFailure() << "mark at " << k << "/" << c;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// As the passes run them: each path goes on from its own set (moved records,
+// lent holes and all), merged after every cut, the indexed path passing over
+// contours still settled.
+TEST(BoolPaths, ViaCutsAndMergesOnEachPathAgree) {
+  LeakCheck leaks;
+  BallField f;
+  NurisPtr plain(NurisDup(f.set.get())), fast(NurisDup(f.set.get()));
+  for (size_t k = 0; k < f.vias.size(); ++k) {
+    NuriPtr cut = f.Cut(k);
+    VoidBoolSetPlain(true);
+    plain.reset(NurisDifference(plain.release(), cut.get()));
+    bool plainSettled = NurisMergeEdgesSettled(nullptr, plain.get());
+    VoidBoolSetPlain(false);
+    fast.reset(NurisDifference(fast.release(), cut.get()));
+    bool fastSettled = NurisMergeEdgesUnsettled(nullptr, fast.get());
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "via " << k;
+    EXPECT_TRUE(SameMergeWords(plain.get(), fast.get())) << "via " << k;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << "via " << k;
+    EXPECT_EQ(plainSettled, fastSettled) << "via " << k;
+  }
+}
+
+// A cut that fails on a later region gives the holes it lent to the result
+// of an earlier one back: the set comes back as it was, the failure counted,
+// nothing leaked or released twice. So does a memory failure anywhere.
+TEST(BoolPaths, AFailedViaCutGivesTheLentHolesBack) {
+  LeakCheck leaks;
+  tolva::test::MsgBoxScript::AllowAll();
+  BallField f;
+  // An island reaching out of the first pocket, which the via crosses: its
+  // walk fails.
+  HeiroPtr island(Rect(245000, 345000, 265000, 420000));
+  f.set.reset(NurisAppendHeiro(f.set.release(), HeiroDup(island.get())));
+  NurisPtr before(NurisDup(f.set.get()));
+  NuriPtr cut = f.Cut(0);
+  int32_t failures = 0;
+  VoidBoolSetStepLimit(2);
+  Nuris* same = NurisDifference(f.set.get(), cut.get(), &failures);
+  VoidBoolSetStepLimit(0);
+  EXPECT_EQ(same, f.set.get());
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(SameSet(before.get(), f.set.get()));
+  for (long n = 0; n < 60; ++n) {
+    NurisPtr s(NurisDup(before.get()));
+    failures = 0;
+    MemTestFailAfter(n);
+    Nuris* out = NurisDifference(s.get(), cut.get(), &failures);
+    MemTestFailAfter(-1);
+    if (failures) {
+      EXPECT_EQ(out, s.get()) << n;
+      EXPECT_TRUE(SameSet(before.get(), s.get())) << n;
+    } else {
+      s.release();
+      s.reset(out);
+    }
   }
 }
 

@@ -52,7 +52,7 @@ const char* Name(ContourPlace p) {
   }
 }
 
-ContourPlace Place(const Heiro* a, const Heiro* b) { return HeiroPlaceClear(ContourRows(a), ContourRows(b)); }
+ContourPlace Place(const Heiro* a, const Heiro* b) { return HeiroPlaceClear(a, b); }
 
 // What the engine's own union and split say of a certain place: no common
 // point, and the union gives both, or the outer one alone.
