@@ -25,17 +25,13 @@
 // (4) Two contours whose edges all stay clear do not meet: each lies wholly
 //     on one side of the other, the side of any of its vertices.
 // (5) Hulls and rows depend on the vertices' positions, kinds, centres and
-//     radii alone; the rows of a contour of many edges are kept per thread
-//     and used again for a contour with the same address and those words
-//     all equal, compared one by one.
+//     radii alone: rows made once serve while the contour keeps its
+//     vertices (the book of a working set keeps them for its clean regions).
 #include "core/void/contour_clearance.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <optional>
 
 #include "core/void/void_box.h"
 
@@ -295,57 +291,7 @@ int SideByScan(const Heiro* h, FmtXY p) {
   return 0;
 }
 
-// The rows of the last few contours of many edges asked about, per thread
-// (the void engine runs on several threads): a ball field's outline is asked
-// about once per via. An entry serves a contour only while every vertex word
-// its hulls are made of is as it was (note 5).
-class RowsMemo {
- public:
-  const ContourRows& For(const Heiro* h) {
-    ++clock_;
-    Entry* oldest = &entries_[0];
-    for (Entry& e : entries_) {
-      if (e.rows && e.rows->contour() == h && SameWords(e.words, h)) {
-        e.used = clock_;
-        return *e.rows;
-      }
-      if (e.used < oldest->used) oldest = &e;
-    }
-    oldest->rows = std::make_unique<ContourRows>(h);
-    oldest->words.clear();
-    for (int32_t i = 0; i < h->count; ++i) {
-      const HeiroVertex& v = (*h)[i];
-      oldest->words.insert(oldest->words.end(), {v.x, v.y, v.kind, v.cx, v.cy, v.radius});
-    }
-    oldest->used = clock_;
-    return *oldest->rows;
-  }
-
- private:
-  static constexpr size_t kWords = 6;
-  struct Entry {
-    std::unique_ptr<ContourRows> rows;
-    std::vector<int32_t> words;
-    uint64_t used = 0;
-  };
-  static bool SameWords(const std::vector<int32_t>& words, const Heiro* h) {
-    if (words.size() != size_t(h->count) * kWords) return false;
-    const int32_t* w = words.data();
-    for (int32_t i = 0; i < h->count; ++i, w += kWords) {
-      const HeiroVertex& v = (*h)[i];
-      if (v.x != w[0] || v.y != w[1] || v.kind != w[2] || v.cx != w[3] || v.cy != w[4] || v.radius != w[5])
-        return false;
-    }
-    return true;
-  }
-
-  std::array<Entry, 4> entries_;
-  uint64_t clock_ = 0;
-};
-
-thread_local RowsMemo gRows;
-
-int SideOf(const Heiro* h, FmtXY p) { return h->count > kFewEdges ? gRows.For(h).Side(p) : SideByScan(h, p); }
+int SideOf(const Heiro* h, FmtXY p) { return h->count > kFewEdges ? ContourRows(h).Side(p) : SideByScan(h, p); }
 
 ContourPlace PlaceOf(int firstSide, int secondSide) {
   if (firstSide == 0 || secondSide == 0) return ContourPlace::kUnknown;
@@ -353,15 +299,11 @@ ContourPlace PlaceOf(int firstSide, int secondSide) {
   return secondSide == 1 ? ContourPlace::kSecondInside : ContourPlace::kApart;
 }
 
-}  // namespace
-
-ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b) {
-  if (a->count == 0 || b->count == 0) return ContourPlace::kUnknown;
-  const bool aSmall = a->count <= b->count;
-  const Heiro* small = aSmall ? a : b;
-  const Heiro* large = aSmall ? b : a;
-  std::optional<ContourRows> own;
-  const ContourRows& rows = large->count > kFewEdges ? gRows.For(large) : own.emplace(large);
+// How SMALL lies to the contour of ROWS (no more edges than it), as
+// HeiroPlaceClear tells it with the small one first.
+ContourPlace PlaceOfSmall(const Heiro* small, const ContourRows& rows) {
+  const Heiro* large = rows.contour();
+  if (small->count == 0 || large->count == 0) return ContourPlace::kUnknown;
   // Each edge of the small one against the large one's edges in its rows.
   for (int32_t j = 0; j < small->count; ++j) {
     const MinMaxRect e = HeiroEdgeHull(small, j);
@@ -370,6 +312,25 @@ ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b) {
         return ContourPlace::kUnknown;
   }
   const int smallSide = rows.Side(At((*small)[0]));
-  const int largeSide = smallSide == -1 ? SideOf(small, At((*large)[0])) : -1;
-  return aSmall ? PlaceOf(smallSide, largeSide) : PlaceOf(largeSide, smallSide);
+  return PlaceOf(smallSide, smallSide == -1 ? SideOf(small, At((*large)[0])) : -1);
+}
+
+ContourPlace Swapped(ContourPlace p) {
+  if (p == ContourPlace::kFirstInside) return ContourPlace::kSecondInside;
+  if (p == ContourPlace::kSecondInside) return ContourPlace::kFirstInside;
+  return p;
+}
+
+}  // namespace
+
+ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b) {
+  const bool aSmall = a->count <= b->count;
+  ContourRows rows(aSmall ? b : a);
+  const ContourPlace p = PlaceOfSmall(aSmall ? a : b, rows);
+  return aSmall ? p : Swapped(p);
+}
+
+ContourPlace HeiroPlaceClear(const Heiro* a, const ContourRows& b) {
+  if (a->count <= b.contour()->count) return PlaceOfSmall(a, b);
+  return HeiroPlaceClear(a, b.contour());
 }

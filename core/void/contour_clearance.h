@@ -61,3 +61,5 @@ class ContourRows {
 // could not be told).
 enum class ContourPlace { kUnknown, kApart, kFirstInside, kSecondInside };
 ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b);
+// The same with the rows of B made already.
+ContourPlace HeiroPlaceClear(const Heiro* a, const ContourRows& b);

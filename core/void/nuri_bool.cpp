@@ -22,8 +22,18 @@
 //     leaves alone, holes lent to the result of a cut (see
 //     nuri_difference_indexed.cpp). Moved holes end with a clear scratch
 //     word, as copies do.
+// (5) A region whose holes are known clean (every pair apart, each clear
+//     inside the outline) and a cut of one contour C lying beyond the
+//     outline's reach or clear inside one of its holes: the plain steps make
+//     the region and C a hole of a copy of the outline (or the copy alone),
+//     and each hole goes in front untouched (united with every other hole
+//     and C only to come out apart; the hole holding C swallows it: C lies
+//     clear inside it and so clear of every contour outside it). So the
+//     region comes back as it was with its holes in turned order, copies of
+//     its contours being the contours themselves.
 #include "core/void/nuri_bool.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -31,6 +41,7 @@
 #include "core/void/contour_clearance.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool_internal.h"
+#include "core/void/nuris_book.h"
 #include "core/void/void_box.h"
 #include "core/void/void_owner.h"
 
@@ -361,19 +372,48 @@ bool SwallowedWhole(const Nuri* a, const Nuri* cut) {
   return true;
 }
 
+// Whether a cut of the one contour C leaves a clean region (see NurisBook) as
+// it is but for the order of its holes, which it turns: C lies beyond the
+// clearance reach of the outline's box, or clear inside one of the holes
+// (note 5).
+bool OnlyTurnsHoles(const Nuri* a, const Heiro* c, NurisBook* book, int32_t k) {
+  if (!BoxesMeet(Grown((*a)[0]->box, kClearReach), c->box)) return true;
+  for (int32_t m = 1; m < a->count; ++m) {
+    const MinMaxRect& h = (*a)[m]->box;
+    const MinMaxRect& b = c->box;
+    if (b.minx < h.minx || b.miny < h.miny || b.maxx > h.maxx || b.maxy > h.maxy) continue;
+    if (HeiroPlaceClear(c, book->HoleRows(k, (*a)[m])) == ContourPlace::kFirstInside) return true;
+  }
+  return false;
+}
+
+// Whether the region, without holes, lies beyond the reach of the cut (its
+// box grown by the split's reach) and may move over whole.
+bool Unreached(const Nuri* a, const MinMaxRect& reach) {
+  const Heiro* outline = (*a)[0];
+  return a->count == 1 && outline->count > 0 && !BoxesMeet(outline->box, reach) && HasCopySlots(outline);
+}
+
 // Off the plain path a region without holes that the cut cannot reach moves
 // over whole: the cut would give a copy of it, and a copy of a copy is the
 // same record. So do the holes a cut of one contour puts in front of a
 // region's holes (see NuriDifferenceIndexed), their scratch words cleared as
-// a copy's. A region the cut swallows whole leaves the set. Every cut is made
-// before anything moves, so a failure leaves S as it was.
-Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures) {
+// a copy's, and a clean region whose holes the cut only turns stays, turned.
+// A region the cut swallows whole leaves the set. Every cut is made before
+// anything moves, so a failure leaves S as it was. A book describing S (read
+// afresh when it does not) names the regions the cut may reach, and is
+// brought up to date with the result.
+Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBook* book) {
+  if (book && !book->Describes(s)) book->Read(s);
   // The regions the cut reaches, in order, with what is left of each (none
-  // when it swallowed the region) and the holes lent to that.
+  // when it swallowed the region, or when only the holes' order turns) and
+  // the holes lent to that.
   struct Reached {
     int32_t k;
     NurisPtr parts;
     std::vector<int32_t> lent;
+    bool turned = false;
+    bool clean = false;
   };
   std::vector<Reached> reached;
   auto failed = [&] {
@@ -383,18 +423,24 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures) {
     return s;
   };
   const MinMaxRect cut = (*r)[0]->box;
+  const Heiro* one = r->count == 1 ? (*r)[0] : nullptr;
   bool inPlace = true;  // no region gives more than one
   int32_t total = 0;
+  const MinMaxRect reach = Grown(cut, 5);
   for (int32_t k = 0; k < s->count; ++k) {
-    const Nuri* a = (*s)[k];
-    const Heiro* outline = (*a)[0];
-    if (a->count == 1 && outline->count > 0 && !BoxesMeet(Grown(outline->box, 5), cut) && HasCopySlots(outline)) {
+    if (book ? (*book)[k].movable && !BoxesMeet((*book)[k].box, reach) : Unreached((*s)[k], reach)) {
       ++total;
       continue;
     }
+    const Nuri* a = (*s)[k];
     Reached& c = reached.emplace_back(Reached{k, nullptr, {}});
     if (SwallowedWhole(a, r)) continue;
-    c.parts.reset(a->count > 1 && r->count == 1 ? NuriDifferenceIndexed(a, (*r)[0], &c.lent) : NuriDifference(a, r));
+    if (book && (*book)[k].clean && (*book)[k].holes && one && OnlyTurnsHoles(a, one, book, k)) {
+      c.turned = true;
+      ++total;
+      continue;
+    }
+    c.parts.reset(a->count > 1 && one ? NuriDifferenceIndexed(a, one, &c.lent, &c.clean) : NuriDifference(a, r));
     if (!c.parts) return failed();
     total += c.parts->count;
     inPlace = inPlace && c.parts->count <= 1;
@@ -402,33 +448,67 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures) {
   if (reached.empty()) return s;
   NurisPtr n(inPlace ? nullptr : NurisWithRoom(total));
   if (!inPlace && !n) return failed();
-  Nuris* out = inPlace ? s : n.get();
-  int32_t at = 0;
-  size_t next = 0;
-  for (int32_t k = 0; k < s->count; ++k) {
-    if (next == reached.size() || reached[next].k != k) {
-      (*out)[at++] = std::exchange((*s)[k], nullptr);
-      continue;
-    }
-    Reached& c = reached[next++];
-    Nuri* a = std::exchange((*s)[k], nullptr);
+  // Every cut made: the lent holes are the results' now.
+  for (Reached& c : reached)
     for (int32_t hole : c.lent) {
+      Nuri* a = (*s)[c.k];
       (*a)[hole]->scratch = 0;
       (*a)[hole] = nullptr;
     }
-    NuriFree(a);
-    for (int32_t m = 0; c.parts && m < c.parts->count; ++m) (*out)[at++] = std::exchange((*c.parts)[m], nullptr);
+  for (Reached& c : reached) {
+    if (!c.turned) continue;
+    // What the plain steps give: copies of the contours, holes in turned
+    // order, scratch words clear.
+    Nuri* a = (*s)[c.k];
+    std::reverse(&(*a)[1], &(*a)[0] + a->count);
+    for (int32_t m = 0; m < a->count; ++m) (*a)[m]->scratch = 0;
   }
-  out->count = at;
-  if (inPlace) return s;
+  if (inPlace) {
+    // From the last, so the places of the others stay.
+    for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
+      if (it->turned) continue;
+      const int32_t k = it->k;
+      NuriFree((*s)[k]);
+      if (it->parts && it->parts->count == 1) {
+        (*s)[k] = std::exchange((*it->parts)[0], nullptr);
+        if (book) book->Replace(k, (*s)[k], NurisBook::EntryOf((*s)[k], it->clean));
+        continue;
+      }
+      std::copy(&(*s)[k + 1], &(*s)[0] + s->count, &(*s)[k]);
+      --s->count;
+      if (book) book->Remove(k);
+    }
+    return s;
+  }
+  std::vector<NurisBook::Entry> entries;
+  if (book) entries.reserve(size_t(total));
+  size_t next = 0;
+  for (int32_t k = 0; k < s->count; ++k) {
+    Nuri* a = std::exchange((*s)[k], nullptr);
+    if (next == reached.size() || reached[next].k != k || reached[next].turned) {
+      if (next < reached.size() && reached[next].k == k) ++next;
+      if (book) entries.push_back((*book)[k]);
+      (*n)[n->count++] = a;
+      continue;
+    }
+    Reached& c = reached[next++];
+    NuriFree(a);
+    for (int32_t m = 0; c.parts && m < c.parts->count; ++m) {
+      Nuri* part = std::exchange((*c.parts)[m], nullptr);
+      if (book) entries.push_back(NurisBook::EntryOf(part, c.clean && c.parts->count == 1));
+      (*n)[n->count++] = part;
+    }
+  }
   NurisFree(s);
+  if (book) book->Take(n.get(), std::move(entries));
   return n.release();
 }
 
 }  // namespace
 
-Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures) {
-  if (s && !VoidBoolPlain()) return NurisDifferenceMoving(s, r, failures);
+Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures, NurisBook* book) {
+  if (s && !VoidBoolPlain()) return NurisDifferenceMoving(s, r, failures, book);
+  if (book) book->Forget();
   NurisPtr n(EmptySet());
   for (int32_t k = 0; n && s && k < s->count; ++k) {
     NurisPtr p(NuriDifference((*s)[k], r));

@@ -19,8 +19,10 @@ int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h);
 // in front after the last plain step are A's own records instead of copies,
 // their indexes in A listed there: they stay A's until the caller takes them
 // over (clearing those slots of A) or gives them back (NurisUnlend) before
-// releasing the result.
-Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent = nullptr);
+// releasing the result. *clean, when given, tells whether the result is one
+// region whose holes are known clean (see NurisBook::Entry).
+Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent = nullptr,
+                             bool* clean = nullptr);
 // Clears the slots of Q that hold the listed holes of A.
 void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent);
 

@@ -180,6 +180,22 @@ bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p, const Nuri* a, std::vector<
   return true;
 }
 
+// Whether the one region left holds its holes clean (see NurisBook): every
+// hole of A it holds went in front without a plain step, none of them within
+// reach of another unless known apart (note 5), and the cut, if it stayed a
+// hole, is clear inside too; and every contour has the slots of its copy.
+bool Clean(const Nuri* r, const std::vector<char>& near, const Heiro* cutHole, Fragment& p) {
+  for (size_t k = 1; k < near.size(); ++k)
+    if (near[k]) return false;
+  if (cutHole) {
+    if (!p.rows) p.rows = std::make_shared<ContourRows>((*r)[0]);
+    if (!ClearInside(*p.rows, cutHole)) return false;
+  }
+  for (int32_t m = 0; m < r->count; ++m)
+    if (!HasCopySlots((*r)[m])) return false;
+  return true;
+}
+
 }  // namespace
 
 void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent) {
@@ -191,12 +207,14 @@ void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent) {
   }
 }
 
-Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent) {
+Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent, bool* clean) {
+  if (clean) *clean = false;
   NurisPtr q(HeiroDifference((*a)[0], b));
   if (!q || q->count == 0 || a->count == 1) return q.release();
   int32_t holder = 0;
   std::vector<char> near = NearHoles(a, q.get(), &holder);
-  const Heiro* cutHole = holder ? (*(*q)[0])[1] : nullptr;
+  const Heiro* cutHole = (*q)[0]->count == 2 ? (*(*q)[0])[1] : nullptr;
+  bool plainSteps = false;
   std::vector<Fragment> fragments(size_t(q->count));
   for (int32_t k = 0; k < q->count; ++k) fragments[size_t(k)].reach = ReachOf((*q)[k]);
   for (int32_t hi = 1; hi < a->count; ++hi) {
@@ -212,13 +230,17 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
       bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf((*q)[k], h));
       if (apart && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
       if (apart && ClearInside(*p.rows, h)) {
-        if (hi == holder && !p.plainOnly) DropContour((*q)[k], cutHole);
+        if (hi == holder && !p.plainOnly) {
+          DropContour((*q)[k], cutHole);
+          cutHole = nullptr;
+        }
         p.front.push_back(hi);
         p.reach = Cover(p.reach, h->box);
         ++k;
         continue;
       }
       if (!PlaceFront(q, k, p, a, nullptr)) return nullptr;
+      plainSteps = true;
       int32_t before = q->count;
       int step = SubtractHoleAt(q, k, h);
       if (step < 0) return nullptr;
@@ -236,5 +258,6 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
       if (lent) NurisUnlend(q.get(), a, *lent);
       return nullptr;
     }
+  if (clean) *clean = q->count == 1 && !plainSteps && Clean((*q)[0], near, cutHole, fragments[0]);
   return q.release();
 }

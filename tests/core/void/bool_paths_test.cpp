@@ -14,6 +14,7 @@
 #include "core/void/clearance_shape.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool.h"
+#include "core/void/nuris_book.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/bool_compare.h"
 #include "tests/core/void/void_fixtures.h"
@@ -180,9 +181,10 @@ namespace {
 // and vias to cut it with: in the pockets (each swallows its island and lies
 // clear inside the outline's hole), off a pocket's centre, on a pad, across
 // the outline, and below the field some near each other (apart, within reach
-// of each other's edges, overlapping); then small ones in the pockets again,
-// with holes below the field on either side of the outline's hole in the
-// order of holes.
+// of each other's edges, overlapping), with one in a pocket between them;
+// then small ones in the pockets again, with holes below the field on
+// either side of the outline's hole in the order of holes; a band splitting
+// the fill and a via on either side.
 struct BallField {
   static constexpr int32_t kPitch = 100000, kPad = 55040, kVia = 57540;
   NurisPtr set;
@@ -207,11 +209,15 @@ struct BallField {
     const int32_t below = 150000;
     via(200000, below, kVia);
     via(200000 + 2 * kVia + 3000, below, kVia);     // apart
+    via(250000, 350000, 20000);                     // in a pocket, with three holes in the fill
     via(450000, below, kVia);
     via(450000 + 2 * kVia + 1000, below, kVia);     // within reach
     via(650000, below, kVia);
     via(690000, below + 20000, kVia);               // overlapping
-    for (int i = 0; i < 3; ++i) via(250000 + i * kPitch, 650000, 20000);
+    for (int i = 1; i < 3; ++i) via(250000 + i * kPitch, 550000, 20000);
+    vias.emplace_back(LineBandShape(nullptr, 0, -10000, 220000, 810000, 220000, 20000, kBandRoundEnds));
+    via(100000, 100000, kVia);
+    via(350000, 450000, 20000);
   }
 
   NuriPtr Cut(size_t k) const { return NuriPtr(NuriAppend(nullptr, HeiroDup(vias[k].get()), kHeiroOutline)); }
@@ -252,11 +258,14 @@ TEST(BoolPaths, ViaCutsAroundABallFieldAgree) {
 }
 
 // As the passes run them: each path goes on from its own set (moved records,
-// lent holes and all), merged after every cut, the indexed path passing over
-// contours still settled.
+// lent holes, holes only turned and all), merged after every cut, the
+// indexed path keeping a book of the set and merging where it has work, or
+// without a book passing over contours still settled.
 TEST(BoolPaths, ViaCutsAndMergesOnEachPathAgree) {
+  for (bool booked : {true, false}) {
   LeakCheck leaks;
   BallField f;
+  NurisBook book;
   NurisPtr plain(NurisDup(f.set.get())), fast(NurisDup(f.set.get()));
   for (size_t k = 0; k < f.vias.size(); ++k) {
     NuriPtr cut = f.Cut(k);
@@ -264,12 +273,14 @@ TEST(BoolPaths, ViaCutsAndMergesOnEachPathAgree) {
     plain.reset(NurisDifference(plain.release(), cut.get()));
     bool plainSettled = NurisMergeEdgesSettled(nullptr, plain.get());
     VoidBoolSetPlain(false);
-    fast.reset(NurisDifference(fast.release(), cut.get()));
-    bool fastSettled = NurisMergeEdgesUnsettled(nullptr, fast.get());
+    fast.reset(NurisDifference(fast.release(), cut.get(), nullptr, booked ? &book : nullptr));
+    ASSERT_TRUE(!booked || book.Describes(fast.get())) << "via " << k;
+    bool fastSettled = booked ? book.Merge(nullptr, fast.get()) : NurisMergeEdgesUnsettled(nullptr, fast.get());
     ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "via " << k;
     EXPECT_TRUE(SameMergeWords(plain.get(), fast.get())) << "via " << k;
     EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << "via " << k;
     EXPECT_EQ(plainSettled, fastSettled) << "via " << k;
+  }
   }
 }
 
@@ -287,12 +298,20 @@ TEST(BoolPaths, AFailedViaCutGivesTheLentHolesBack) {
   NurisPtr before(NurisDup(f.set.get()));
   NuriPtr cut = f.Cut(0);
   int32_t failures = 0;
+  NurisBook book;
   VoidBoolSetStepLimit(2);
-  Nuris* same = NurisDifference(f.set.get(), cut.get(), &failures);
+  Nuris* same = NurisDifference(f.set.get(), cut.get(), &failures, &book);
   VoidBoolSetStepLimit(0);
   EXPECT_EQ(same, f.set.get());
   EXPECT_EQ(failures, 1);
   EXPECT_TRUE(SameSet(before.get(), f.set.get()));
+  // The book still tells the set as it is: the cut made again agrees.
+  EXPECT_TRUE(book.Describes(f.set.get()));
+  VoidBoolSetPlain(true);
+  NurisPtr plain(NurisDifference(NurisDup(before.get()), cut.get()));
+  VoidBoolSetPlain(false);
+  f.set.reset(NurisDifference(f.set.release(), cut.get(), nullptr, &book));
+  EXPECT_TRUE(SameSet(plain.get(), f.set.get()));
   for (long n = 0; n < 60; ++n) {
     NurisPtr s(NurisDup(before.get()));
     failures = 0;

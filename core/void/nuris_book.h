@@ -1,0 +1,65 @@
+// What the cuts of a working set keep knowing about its regions from one cut
+// to the next, region by region in the order of the set: the outline's box,
+// whether the region moves over whole when a cut cannot reach it, whether an
+// edge merge has work in it, and whether its holes are known to lie apart
+// from each other and clear inside the outline (then a cut reaching none of
+// them only turns their order). Only the indexed path of the booleans keeps
+// one; a set the book does not describe is read afresh.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_context.h"
+#include "core/void/contour_clearance.h"
+#include "core/void/heiro.h"
+
+class NurisBook {
+ public:
+  struct Entry {
+    MinMaxRect box;  // the outline's
+    bool holes;      // more contours than the outline
+    bool movable;    // no holes, and an outline of vertices with the slots of its copy
+    bool unsettled;  // a contour the edge merge may still change
+    // The holes pairwise apart or out of the union's reach, each clear inside
+    // the outline, every contour with the slots of its copy.
+    bool clean;
+  };
+
+  // The entry of a region as it is now.
+  static Entry EntryOf(const Nuri* r, bool clean);
+
+  // Whether the book was last brought up to date with this very set.
+  bool Describes(const Nuris* s) const;
+  // Reads every region of the set; none is known clean.
+  void Read(const Nuris* s);
+  // Takes the entries of the set as it is after a cut.
+  void Take(const Nuris* s, std::vector<Entry> entries);
+  // A cut that edits the set in place: region k replaced, or taken out.
+  void Replace(int32_t k, const Nuri* r, const Entry& e);
+  void Remove(int32_t k);
+  void Forget();
+
+  const Entry& operator[](int32_t k) const { return entries_[size_t(k)]; }
+  // The rows of a hole of region k (see contour_clearance.h), made when first
+  // asked for and kept while the entry lasts: its contours keep their
+  // vertices as long.
+  const ContourRows& HoleRows(int32_t k, const Heiro* hole);
+
+  // The edge merge of the set it describes, region by region where there is
+  // work; true when every contour is settled (see NurisMergeEdgesSettled).
+  bool Merge(DDMContext* ctx, Nuris* s);
+
+ private:
+  const Nuris* set_ = nullptr;
+  std::vector<const Nuri*> regions_;
+  std::vector<Entry> entries_;
+  // The hole rows made, by region (few regions have holes).
+  struct RegionRows {
+    const Nuri* region;
+    std::vector<std::unique_ptr<ContourRows>> holes;
+  };
+  void DropRows(const Nuri* r);
+  std::vector<RegionRows> rows_;
+};
