@@ -272,6 +272,10 @@ int ContourRows::Side(FmtXY p) const {
   return 0;
 }
 
+bool ContourRows::ClearWithin(const Heiro* h) const {
+  return h->count > 0 && !NearEdge(h->box) && Side(At((*h)[0])) == 1;
+}
+
 namespace {
 
 // The side of a contour of a few edges (as ContourRows::Side), its edges'

@@ -38,6 +38,9 @@ class ContourRows {
   // too near to be sure. Meant for points kClearReach from every edge, where
   // the engine's inside test answers what the geometry says.
   int Side(FmtXY p) const;
+  // Whether H lies clear within the contour: no edge within kClearReach of
+  // H's box, H's first vertex inside.
+  bool ClearWithin(const Heiro* h) const;
 
   // The rows: the row of a y, whether fn(i) holds for an edge listed in row
   // r (every edge whose hull grown by kClearReach reaches the row), and an

@@ -22,6 +22,11 @@
 //     leaves alone, holes lent to the result of a cut (see
 //     nuri_difference_indexed.cpp). Moved holes end with a clear scratch
 //     word, as copies do.
+// (6) A hole of the cut lying clear within the outline of the region cut (no
+//     edge of the outline within the clearance reach of its box, its vertex
+//     inside) meets the outline nowhere and lies within it, so the plain
+//     intersection gives a region of a copy of it (the parts pass cuts a
+//     ball field's mesh with a pocket between every four pads).
 // (5) A region whose holes are known clean (every pair apart, each clear
 //     inside the outline) and a cut of one contour C lying beyond the
 //     outline's reach or clear inside one of its holes: the plain steps make
@@ -34,6 +39,7 @@
 #include "core/void/nuri_bool.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -232,8 +238,14 @@ Nuris* NuriDifference(const Nuri* a, const Nuri* b) {
   NurisPtr q(HeiroDifference((*a)[0], (*b)[0]));
   if (!q) return nullptr;
   if (q->count == 0 && b->count == 1) return q.release();
+  std::optional<ContourRows> outline;  // off the plain path, for B's holes (note 6)
   for (int32_t k = 1; k < b->count; ++k) {
-    NurisPtr p(HeiroIntersection((*b)[k], (*a)[0]));
+    const Heiro* hole = (*b)[k];
+    if (!VoidBoolPlain() && (outline ? *outline : outline.emplace((*a)[0])).ClearWithin(hole)) {
+      if (!AppendHeiroDup(q, hole)) return nullptr;
+      continue;
+    }
+    NurisPtr p(HeiroIntersection(hole, (*a)[0]));
     if (!p || !AppendDups(q, p.get())) return nullptr;
   }
   for (int32_t k = 1; k < a->count; ++k)

@@ -329,3 +329,50 @@ TEST(BoolPaths, AFailedViaCutGivesTheLentHolesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fill cut by the union of a 3 x 3 field of pads (a pocket between every
+// four of them), as the parts pass cuts it: pockets clear within the fill
+// become islands without being intersected with its outline one by one;
+// pockets the outline crosses or comes near are intersected as they were.
+TEST(BoolPaths, CutsWithPocketsAgree) {
+  LeakCheck leaks;
+  const int32_t pitch = 100000, pad = 55040;
+  auto field = [&](int32_t x0, int32_t y0) {
+    NurisPtr s(NurisAppend(nullptr, nullptr));
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        HeiroPtr c(CircleHeiro(nullptr, 0, x0 + i * pitch, y0 + j * pitch, pad));
+        s.reset(NurisOpHeiro(s.release(), '+', c.get()));
+      }
+    return s;
+  };
+  struct Case {
+    const char* what;
+    int32_t fillMaxX;  // the fill runs from (0, 0) to (fillMaxX, 1000000)
+    int32_t x0;        // the field's first pad
+  };
+  const Case cases[] = {
+      {"field well inside", 1000000, 400000},
+      {"outline through the pockets", 1000000, 1000000 - 150000},
+      {"outline through the pockets off their centres", 1000000, 1000000 - 150000 - 15000},
+      {"outline just beyond a pocket's edge", 1000000, 1000000 - 150000 - 27000 - 1000},
+      {"outline clear beyond the pockets", 1000000, 1000000 - 150000 - 27000 - 3000},
+  };
+  for (const Case& c : cases) {
+    NurisPtr cut = field(c.x0, 400000);
+    ASSERT_EQ(cut->count, 1) << c.what;
+    ASSERT_EQ((*cut)[0]->count, 5) << c.what;
+    NuriPtr fill(Region({Rect(0, 0, c.fillMaxX, 1000000)}));
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NuriDifference(fill.get(), (*cut)[0]));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NuriDifference(fill.get(), (*cut)[0]));
+    ASSERT_TRUE(plain && fast) << c.what;
+    EXPECT_TRUE(SameSet(plain.get(), fast.get())) << c.what;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << c.what;
+  }
+}
+
+}  // namespace
