@@ -21,7 +21,10 @@
 //     edge lies on the side of every point within 200 units. An arc end or
 //     tangent within 16 units of a ray (ends may lie a few units off their
 //     circle) leaves that ray unsure, and the next is tried: vertices often
-//     share the y of the point (pads on one row).
+//     share the y of the point (pads on one row). Away from the ends, where a
+//     crossing lies on the arc is told by the signs of its cross products
+//     with the ends' directions (the arc's half, from the exact cross product
+//     of the ends': near a side's end the other sign decides).
 // (4) Two contours whose edges all stay clear do not meet: each lies wholly
 //     on one side of the other, the side of any of its vertices.
 // (5) Hulls and rows depend on the vertices' positions, kinds, centres and
@@ -170,6 +173,23 @@ bool EdgesClear(const Heiro* a, int32_t i, const MinMaxRect& hullA, const Heiro*
   return ArcClearOfCircle(x, y.cx, y.cy, y.r) || ArcClearOfCircle(y, x.cx, x.cy, x.r);
 }
 
+// Whether the point of the circle of the arc from v to w in the direction
+// (qx, qy) from the centre lies on the arc (counterclockwise from s to e), by
+// the signs of cross products with the ends' directions: sure for a point
+// away from the ends (note 3).
+bool HoldsDirection(const HeiroVertex& v, const HeiroVertex& w, double qx, double qy) {
+  if (v.x == w.x && v.y == w.y) return true;
+  const bool ccw = v.kind == kHeiroArcCcw;
+  const HeiroVertex& s = ccw ? v : w;
+  const HeiroVertex& e = ccw ? w : v;
+  const int64_t sx = int64_t{s.x} - v.cx, sy = int64_t{s.y} - v.cy, ex = int64_t{e.x} - v.cx, ey = int64_t{e.y} - v.cy;
+  const int64_t se = sx * ey - sy * ex;
+  const bool atMostHalf = se > 0 || (se == 0 && sx * ex + sy * ey > 0);
+  const bool afterStart = double(sx) * qy - double(sy) * qx >= 0;
+  const bool beforeEnd = qx * double(ey) - qy * double(ex) >= 0;
+  return atMostHalf ? afterStart && beforeEnd : afterStart || beforeEnd;
+}
+
 // Crossings of edge i with the ray right of p at height yr, -1 when unsure
 // (note 3).
 int CrossingsRight(const Heiro* h, int32_t i, const MinMaxRect& hull, FmtXY p, double yr) {
@@ -186,11 +206,10 @@ int CrossingsRight(const Heiro* h, int32_t i, const MinMaxRect& hull, FmtXY p, d
   double dy = yr - v.cy, r = v.radius;
   if (std::fabs(std::fabs(dy) - r) < kSideNear) return -1;
   if (std::fabs(dy) > r) return 0;
-  ArcSpan arc = ArcOf(h, i);
   double dx = std::sqrt(r * r - dy * dy);
   int n = 0;
-  for (double x : {v.cx - dx, v.cx + dx})
-    if (x > p.x && arc.Holds(Angle(dy, x - v.cx))) ++n;
+  for (double x : {-dx, dx})
+    if (v.cx + x > p.x && HoldsDirection(v, w, x, dy)) ++n;
   return n;
 }
 

@@ -115,6 +115,15 @@ TEST(ContourClearance, PlacesOfContoursNearEachOther) {
        ContourPlace::kUnknown},
       {"arc bulging towards a circle", HeiroPtr(ArcSegment(0, 0, via, -60, 60)),
        HeiroPtr(Circle(via + 22500, 0, 20000)), ContourPlace::kApart},
+      // An arc of 300 degrees closed by its chord: a ray from within it
+      // passes the circle where the arc leaves off, or where it runs on
+      // beyond half a turn.
+      {"circle within a wide arc", HeiroPtr(Circle(-via / 2, 0, 5000)), HeiroPtr(ArcSegment(0, 0, via, 30, 330)),
+       ContourPlace::kFirstInside},
+      {"circle low within a wide arc", HeiroPtr(Circle(-via / 4, -via * 7 / 10, 2000)),
+       HeiroPtr(ArcSegment(0, 0, via, 30, 330)), ContourPlace::kFirstInside},
+      {"circle in the mouth of a wide arc", HeiroPtr(Circle(via * 19 / 20, 0, 2000)),
+       HeiroPtr(ArcSegment(0, 0, via, 30, 330)), ContourPlace::kApart},
       {"rect in a rect", HeiroPtr(Rect(10000, 10000, 20000, 20000)), HeiroPtr(Rect(0, 0, 30000, 30000)),
        ContourPlace::kFirstInside},
       {"rect near a rect's edge", HeiroPtr(Rect(1000, 10000, 20000, 20000)), HeiroPtr(Rect(0, 0, 30000, 30000)),
