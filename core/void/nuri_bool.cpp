@@ -439,18 +439,25 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
   bool inPlace = true;  // no region gives more than one
   int32_t total = 0;
   const MinMaxRect reach = Grown(cut, 5);
-  for (int32_t k = 0; k < s->count; ++k) {
-    if (book ? (*book)[k].movable && !BoxesMeet((*book)[k].box, reach) : Unreached((*s)[k], reach)) {
-      ++total;
-      continue;
-    }
+  std::vector<int32_t> places;
+  if (book) {
+    book->Reachable(reach, &places);
+  } else {
+    for (int32_t k = 0; k < s->count; ++k)
+      if (!Unreached((*s)[k], reach)) places.push_back(k);
+  }
+  total = s->count - int32_t(places.size());
+  for (int32_t k : places) {
     const Nuri* a = (*s)[k];
     Reached& c = reached.emplace_back(Reached{k, nullptr, {}});
     if (SwallowedWhole(a, r)) continue;
-    if (book && (*book)[k].clean && (*book)[k].holes && one && OnlyTurnsHoles(a, one, book, k)) {
-      c.turned = true;
-      ++total;
-      continue;
+    if (book && one) {
+      const NurisBook::Entry e = (*book)[k];
+      if (e.clean && e.holes && OnlyTurnsHoles(a, one, book, k)) {
+        c.turned = true;
+        ++total;
+        continue;
+      }
     }
     c.parts.reset(a->count > 1 && one ? NuriDifferenceIndexed(a, one, &c.lent, &c.clean) : NuriDifference(a, r));
     if (!c.parts) return failed();

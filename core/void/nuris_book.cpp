@@ -17,6 +17,7 @@
 
 #include "core/void/cleanup.h"
 #include "core/void/nuri_bool_internal.h"
+#include "core/void/void_box.h"
 
 NurisBook::Entry NurisBook::EntryOf(const Nuri* r, bool clean) {
   const Heiro* outline = (*r)[0];
@@ -33,6 +34,27 @@ bool NurisBook::Describes(const Nuris* s) const {
          std::memcmp(s->Regions(), regions_.data(), regions_.size() * sizeof(const Nuri*)) == 0;
 }
 
+uint8_t NurisBook::FlagsOf(const Entry& e) {
+  return uint8_t((e.holes ? kHoles : 0) | (e.movable ? kMovable : 0) | (e.unsettled ? kUnsettled : 0) |
+                 (e.clean ? kClean : 0));
+}
+
+NurisBook::Entry NurisBook::operator[](int32_t k) const {
+  const uint8_t f = flags_[size_t(k)];
+  return Entry{boxes_[size_t(k)], (f & kHoles) != 0, (f & kMovable) != 0, (f & kUnsettled) != 0, (f & kClean) != 0};
+}
+
+void NurisBook::Set(size_t k, const Entry& e) {
+  boxes_[k] = e.box;
+  flags_[k] = FlagsOf(e);
+}
+
+void NurisBook::Reachable(const MinMaxRect& reach, std::vector<int32_t>* places) const {
+  places->clear();
+  for (size_t k = 0; k < flags_.size(); ++k)
+    if (!(flags_[k] & kMovable) || BoxesMeet(boxes_[k], reach)) places->push_back(int32_t(k));
+}
+
 void NurisBook::Read(const Nuris* s) {
   std::vector<Entry> entries;
   entries.reserve(size_t(s->count));
@@ -43,20 +65,31 @@ void NurisBook::Read(const Nuris* s) {
 void NurisBook::Take(const Nuris* s, std::vector<Entry> entries) {
   set_ = s;
   regions_.assign(s->Regions(), s->Regions() + s->count);
-  entries_ = std::move(entries);
+  boxes_.resize(entries.size());
+  flags_.resize(entries.size());
+  for (size_t k = 0; k < entries.size(); ++k) Set(k, entries[k]);
   rows_.clear();
 }
 
 void NurisBook::Replace(int32_t k, const Nuri* r, const Entry& e) {
   DropRows(regions_[size_t(k)]);
   regions_[size_t(k)] = r;
-  entries_[size_t(k)] = e;
+  Set(size_t(k), e);
 }
 
 void NurisBook::Remove(int32_t k) {
   DropRows(regions_[size_t(k)]);
   regions_.erase(regions_.begin() + k);
-  entries_.erase(entries_.begin() + k);
+  boxes_.erase(boxes_.begin() + k);
+  flags_.erase(flags_.begin() + k);
+}
+
+void NurisBook::Forget() {
+  set_ = nullptr;
+  regions_.clear();
+  boxes_.clear();
+  flags_.clear();
+  rows_.clear();
 }
 
 void NurisBook::DropRows(const Nuri* r) {
@@ -65,13 +98,6 @@ void NurisBook::DropRows(const Nuri* r) {
       rows_.erase(rows_.begin() + m);
       return;
     }
-}
-
-void NurisBook::Forget() {
-  set_ = nullptr;
-  regions_.clear();
-  entries_.clear();
-  rows_.clear();
 }
 
 const ContourRows& NurisBook::HoleRows(int32_t k, const Heiro* hole) {
@@ -87,8 +113,7 @@ const ContourRows& NurisBook::HoleRows(int32_t k, const Heiro* hole) {
 bool NurisBook::Merge(DDMContext* ctx, Nuris* s) {
   bool settled = true;
   for (int32_t k = 0; k < s->count; ++k) {
-    Entry& e = entries_[size_t(k)];
-    if (!e.unsettled) continue;
+    if (!(flags_[size_t(k)] & kUnsettled)) continue;
     Nuri* r = (*s)[k];
     bool changed = false, open = false;
     for (int32_t c = 0; c < r->count; ++c) {
@@ -101,10 +126,10 @@ bool NurisBook::Merge(DDMContext* ctx, Nuris* s) {
       open = open || (h->count >= 2 && h->settled == 0);
     }
     if (changed) {
-      e = EntryOf(r, false);
+      Set(size_t(k), EntryOf(r, false));
       DropRows(r);
     }
-    e.unsettled = open;
+    flags_[size_t(k)] = uint8_t(open ? flags_[size_t(k)] | kUnsettled : flags_[size_t(k)] & ~kUnsettled);
     settled = settled && !open;
   }
   return settled;

@@ -41,7 +41,11 @@ class NurisBook {
   void Remove(int32_t k);
   void Forget();
 
-  const Entry& operator[](int32_t k) const { return entries_[size_t(k)]; }
+  Entry operator[](int32_t k) const;
+  // The places of the regions a cut whose box grown by the split's reach is
+  // REACH may change: those that would not move over whole, and those whose
+  // box meets it.
+  void Reachable(const MinMaxRect& reach, std::vector<int32_t>* places) const;
   // The rows of a hole of region k (see contour_clearance.h), made when first
   // asked for and kept while the entry lasts: its contours keep their
   // vertices as long.
@@ -52,9 +56,15 @@ class NurisBook {
   bool Merge(DDMContext* ctx, Nuris* s);
 
  private:
+  enum : uint8_t { kHoles = 1, kMovable = 2, kUnsettled = 4, kClean = 8 };
+  static uint8_t FlagsOf(const Entry& e);
+  void Set(size_t k, const Entry& e);
+
   const Nuris* set_ = nullptr;
+  // By place in the set: the region, its outline's box, its flags.
   std::vector<const Nuri*> regions_;
-  std::vector<Entry> entries_;
+  std::vector<MinMaxRect> boxes_;
+  std::vector<uint8_t> flags_;
   // The hole rows made, by region (few regions have holes).
   struct RegionRows {
     const Nuri* region;
