@@ -173,13 +173,18 @@ int NurisMergeEdges(DDMContext* ctx, Nuris* s) {
   return 1;
 }
 
-bool NurisMergeEdgesSettled(DDMContext* ctx, Nuris* s) {
+namespace {
+
+// Merges every contour of the set (those with a settled word too unless
+// 'passSettled'); true when every contour is settled.
+bool MergeSettling(DDMContext* ctx, Nuris* s, bool passSettled) {
   if (!s) return false;
   bool settled = true;
   for (int32_t i = 0; i < s->count; ++i) {
     Nuri* r = (*s)[i];
     for (int32_t k = 0; r && k < r->count; ++k) {
       Heiro* h = (*r)[k];
+      if (passSettled && h->count >= 2 && h->settled != 0) continue;
       HeiroMergeEdges(ctx, h);
       if (h->count >= 2 && h->settled == 0) settled = false;
     }
@@ -187,17 +192,8 @@ bool NurisMergeEdgesSettled(DDMContext* ctx, Nuris* s) {
   return settled;
 }
 
-bool NurisMergeEdgesUnsettled(DDMContext* ctx, Nuris* s) {
-  if (!s) return false;
-  bool settled = true;
-  for (int32_t i = 0; i < s->count; ++i) {
-    Nuri* r = (*s)[i];
-    for (int32_t k = 0; r && k < r->count; ++k) {
-      Heiro* h = (*r)[k];
-      if (h->count >= 2 && h->settled != 0) continue;
-      HeiroMergeEdges(ctx, h);
-      if (h->count >= 2 && h->settled == 0) settled = false;
-    }
-  }
-  return settled;
-}
+}  // namespace
+
+bool NurisMergeEdgesSettled(DDMContext* ctx, Nuris* s) { return MergeSettling(ctx, s, false); }
+
+bool NurisMergeEdgesUnsettled(DDMContext* ctx, Nuris* s) { return MergeSettling(ctx, s, true); }
