@@ -22,11 +22,6 @@
 //     leaves alone, holes lent to the result of a cut (see
 //     nuri_difference_indexed.cpp). Moved holes end with a clear scratch
 //     word, as copies do.
-// (6) A hole of the cut lying clear within the outline of the region cut (no
-//     edge of the outline within the clearance reach of its box, its vertex
-//     inside) meets the outline nowhere and lies within it, so the plain
-//     intersection gives a region of a copy of it (the parts pass cuts a
-//     ball field's mesh with a pocket between every four pads).
 // (5) A region whose holes are known clean (every pair apart, each clear
 //     inside the outline) and a cut of one contour C lying beyond the
 //     outline's reach or clear inside one of its holes: the plain steps make
@@ -35,7 +30,14 @@
 //     and C only to come out apart; the hole holding C swallows it: C lies
 //     clear inside it and so clear of every contour outside it). So the
 //     region comes back as it was with its holes in turned order, copies of
-//     its contours being the contours themselves.
+//     its contours being the contours themselves. Whether a region is clean
+//     is found by a cut that put all its holes in front, and kept in the
+//     working set's book while its records stay (nuris_book.h).
+// (6) A hole of the cut lying clear within the outline of the region cut (no
+//     edge of the outline within the clearance reach of its box, its vertex
+//     inside) meets the outline nowhere and lies within it, so the plain
+//     intersection gives a region of a copy of it (the parts pass cuts a
+//     ball field's mesh with a pocket between every four pads).
 #include "core/void/nuri_bool.h"
 
 #include <algorithm>
@@ -437,7 +439,6 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
   const MinMaxRect cut = (*r)[0]->box;
   const Heiro* one = r->count == 1 ? (*r)[0] : nullptr;
   bool inPlace = true;  // no region gives more than one
-  int32_t total = 0;
   const MinMaxRect reach = Grown(cut, 5);
   std::vector<int32_t> places;
   if (book) {
@@ -446,7 +447,7 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
     for (int32_t k = 0; k < s->count; ++k)
       if (!Unreached((*s)[k], reach)) places.push_back(k);
   }
-  total = s->count - int32_t(places.size());
+  int32_t total = s->count - int32_t(places.size());
   for (int32_t k : places) {
     const Nuri* a = (*s)[k];
     Reached& c = reached.emplace_back(Reached{k, nullptr, {}});

@@ -60,11 +60,12 @@ Nuris* VoidMerge(DDMContext* ctx, VoidWork* w, Nuris* s) {
   // Between merges only cuts change the set: off the plain path the
   // contours still settled are passed over, and the book names the regions
   // with work in them.
-  NurisBook* book = w->book.get();
-  if (plain)
+  if (plain) {
     w->settled = NurisMergeEdgesSettled(ctx, s);
-  else
+  } else {
+    NurisBook* book = w->book.get();
     w->settled = book->Describes(s) ? book->Merge(ctx, s) : NurisMergeEdgesUnsettled(ctx, s);
+  }
   w->settledAtCuts = w->cuts;
   return s;
 }
