@@ -500,14 +500,17 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
     }
     return s;
   }
-  std::vector<NurisBook::Entry> entries;
-  if (book) entries.reserve(size_t(total));
+  std::vector<NurisBook::Entry> old, entries;
+  if (book) {
+    book->Entries(&old);
+    entries.reserve(size_t(total));
+  }
   size_t next = 0;
   for (int32_t k = 0; k < s->count; ++k) {
     Nuri* a = std::exchange((*s)[k], nullptr);
     if (next == reached.size() || reached[next].k != k || reached[next].turned) {
       if (next < reached.size() && reached[next].k == k) ++next;
-      if (book) entries.push_back((*book)[k]);
+      if (book) entries.push_back(old[size_t(k)]);
       (*n)[n->count++] = a;
       continue;
     }
@@ -520,7 +523,7 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
     }
   }
   NurisFree(s);
-  if (book) book->Take(n.get(), std::move(entries));
+  if (book) book->Take(n.get(), entries);
   return n.release();
 }
 

@@ -6,6 +6,7 @@
 // them only turns their order). Only the indexed path of the booleans keeps
 // one; a set the book does not describe is read afresh.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,36 +36,48 @@ class NurisBook {
   // Reads every region of the set; none is known clean.
   void Read(const Nuris* s);
   // Takes the entries of the set as it is after a cut.
-  void Take(const Nuris* s, std::vector<Entry> entries);
-  // A cut that edits the set in place: region k replaced, or taken out.
-  void Replace(int32_t k, const Nuri* r, const Entry& e);
-  void Remove(int32_t k);
+  void Take(const Nuris* s, const std::vector<Entry>& entries);
+  // A cut that edits the set in place: the region at a place replaced, or
+  // taken out.
+  void Replace(int32_t place, const Nuri* r, const Entry& e);
+  void Remove(int32_t place);
   void Forget();
 
-  Entry operator[](int32_t k) const;
+  Entry operator[](int32_t place) const;
+  // Every entry, in the order of the set.
+  void Entries(std::vector<Entry>* out) const;
   // The places of the regions a cut whose box grown by the split's reach is
   // REACH may change: those that would not move over whole, and those whose
   // box meets it.
   void Reachable(const MinMaxRect& reach, std::vector<int32_t>* places) const;
-  // The rows of a hole of region k (see contour_clearance.h), made when first
-  // asked for and kept while the entry lasts: its contours keep their
-  // vertices as long.
-  const ContourRows& HoleRows(int32_t k, const Heiro* hole);
+  // The rows of a hole of the region at a place (see contour_clearance.h),
+  // made when first asked for and kept while the entry lasts: its contours
+  // keep their vertices as long.
+  const ContourRows& HoleRows(int32_t place, const Heiro* hole);
 
   // The edge merge of the set it describes, region by region where there is
   // work; true when every contour is settled (see NurisMergeEdgesSettled).
   bool Merge(DDMContext* ctx, Nuris* s);
 
  private:
-  enum : uint8_t { kHoles = 1, kMovable = 2, kUnsettled = 4, kClean = 8 };
+  enum : uint8_t { kHoles = 1, kMovable = 2, kUnsettled = 4, kClean = 8, kGone = 16 };
+  static constexpr size_t kBlock = 32;
   static uint8_t FlagsOf(const Entry& e);
-  void Set(size_t k, const Entry& e);
+  size_t SlotOf(int32_t place) const;
+  void Set(size_t slot, const Entry& e);
+  void Lay(const std::vector<Entry>& entries);
 
   const Nuris* set_ = nullptr;
-  // By place in the set: the region, its outline's box, its flags.
-  std::vector<const Nuri*> regions_;
+  std::vector<const Nuri*> regions_;  // by place in the set
+  // By slot: the entries in the order of the set, with those taken out left
+  // in place (gone) until half of them are.
   std::vector<MinMaxRect> boxes_;
   std::vector<uint8_t> flags_;
+  // By block of slots: a box holding the boxes of every slot's region that
+  // may move whole (everything when one may not), and the slots not gone.
+  std::vector<MinMaxRect> blockBoxes_;
+  std::vector<int32_t> blockLive_;
+  size_t gone_ = 0;
   // The hole rows made, by region (few regions have holes).
   struct RegionRows {
     const Nuri* region;

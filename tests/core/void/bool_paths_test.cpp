@@ -176,7 +176,7 @@ TEST(BoolPaths, UnionsOfPadsAgree) {
 
 namespace {
 
-// A fill around a 4 x 4 field of pads, cut out as the parts pass cuts it (the
+// A fill around a square field of pads, cut out as the parts pass cuts it (the
 // pads' outline a hole of the fill, each pocket between four pads an island),
 // and vias to cut it with: in the pockets (each swallows its island and lies
 // clear inside the outline's hole), off a pocket's centre, on a pad, across
@@ -190,18 +190,19 @@ struct BallField {
   NurisPtr set;
   std::vector<HeiroPtr> vias;
 
-  BallField() {
+  explicit BallField(int side) {
     NurisPtr pads(NurisAppend(nullptr, nullptr));
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i) {
         HeiroPtr c(CircleHeiro(nullptr, 0, 200000 + i * kPitch, 300000 + j * kPitch, kPad));
         pads.reset(NurisOpHeiro(pads.release(), '+', c.get()));
       }
-    set.reset(NurisAppendHeiro(nullptr, Rect(0, 0, 800000, 800000)));
+    const int32_t size = 400000 + side * kPitch;
+    set.reset(NurisAppendHeiro(nullptr, Rect(0, 0, size, size)));
     for (int32_t k = 0; k < pads->count; ++k) set.reset(NurisDifference(set.release(), (*pads)[k]));
     auto via = [&](int32_t x, int32_t y, int32_t r) { vias.emplace_back(CircleHeiro(nullptr, 0, x, y, r)); };
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) via(250000 + i * kPitch, 350000 + j * kPitch, kVia);
+    for (int j = 0; j < side - 1; ++j)
+      for (int i = 0; i < side - 1; ++i) via(250000 + i * kPitch, 350000 + j * kPitch, kVia);
     via(390000, 450000, kVia);                      // off a pocket's centre
     via(300000, 400000, 10000);                     // on a pad, clear of the outline
     via(200000 - kPad + 11000, 300000, 10000);      // near the outline inside
@@ -215,7 +216,7 @@ struct BallField {
     via(650000, below, kVia);
     via(690000, below + 20000, kVia);               // overlapping
     for (int i = 1; i < 3; ++i) via(250000 + i * kPitch, 550000, 20000);
-    vias.emplace_back(LineBandShape(nullptr, 0, -10000, 220000, 810000, 220000, 20000, kBandRoundEnds));
+    vias.emplace_back(LineBandShape(nullptr, 0, -10000, 220000, size + 10000, 220000, 20000, kBandRoundEnds));
     via(100000, 100000, kVia);
     via(350000, 450000, 20000);
   }
@@ -227,7 +228,7 @@ struct BallField {
 // regions, heads and failures.
 TEST(BoolPaths, ViaCutsAroundABallFieldAgree) {
   LeakCheck leaks;
-  BallField f;
+  BallField f(4);
   ASSERT_EQ(f.set->count, 10);
   NurisPtr s = std::move(f.set);
   for (size_t k = 0; k < f.vias.size(); ++k) {
@@ -260,11 +261,14 @@ TEST(BoolPaths, ViaCutsAroundABallFieldAgree) {
 // As the passes run them: each path goes on from its own set (moved records,
 // lent holes, holes only turned and all), merged after every cut, the
 // indexed path keeping a book of the set and merging where it has work, or
-// without a book passing over contours still settled.
+// without a book passing over contours still settled. The larger field
+// keeps more regions than a block of the book's slots, most of them taken
+// out by the vias.
 TEST(BoolPaths, ViaCutsAndMergesOnEachPathAgree) {
+  for (int side : {4, 9})
   for (bool booked : {true, false}) {
   LeakCheck leaks;
-  BallField f;
+  BallField f(side);
   NurisBook book;
   NurisPtr plain(NurisDup(f.set.get())), fast(NurisDup(f.set.get()));
   for (size_t k = 0; k < f.vias.size(); ++k) {
@@ -274,12 +278,12 @@ TEST(BoolPaths, ViaCutsAndMergesOnEachPathAgree) {
     bool plainSettled = NurisMergeEdgesSettled(nullptr, plain.get());
     VoidBoolSetPlain(false);
     fast.reset(NurisDifference(fast.release(), cut.get(), nullptr, booked ? &book : nullptr));
-    ASSERT_TRUE(!booked || book.Describes(fast.get())) << "via " << k;
+    ASSERT_TRUE(!booked || book.Describes(fast.get())) << side << " via " << k;
     bool fastSettled = booked ? book.Merge(nullptr, fast.get()) : NurisMergeEdgesUnsettled(nullptr, fast.get());
-    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "via " << k;
-    EXPECT_TRUE(SameMergeWords(plain.get(), fast.get())) << "via " << k;
-    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << "via " << k;
-    EXPECT_EQ(plainSettled, fastSettled) << "via " << k;
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << side << " via " << k;
+    EXPECT_TRUE(SameMergeWords(plain.get(), fast.get())) << side << " via " << k;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << side << " via " << k;
+    EXPECT_EQ(plainSettled, fastSettled) << side << " via " << k;
   }
   }
 }
@@ -290,7 +294,7 @@ TEST(BoolPaths, ViaCutsAndMergesOnEachPathAgree) {
 TEST(BoolPaths, AFailedViaCutGivesTheLentHolesBack) {
   LeakCheck leaks;
   tolva::test::MsgBoxScript::AllowAll();
-  BallField f;
+  BallField f(4);
   // An island reaching out of the first pocket, which the via crosses: its
   // walk fails.
   HeiroPtr island(Rect(245000, 345000, 265000, 420000));
@@ -372,6 +376,44 @@ TEST(BoolPaths, CutsWithPocketsAgree) {
     ASSERT_TRUE(plain && fast) << c.what;
     EXPECT_TRUE(SameSet(plain.get(), fast.get())) << c.what;
     EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A hundred small islands row by row, more than three blocks of the book's
+// slots, cut by circles swallowing some (in rows other blocks hold), nicking
+// others, a band across a row splitting several, cuts reaching nothing;
+// the indexed path keeps a book of the set. Each cut must give what the
+// plain path gives.
+TEST(BoolPaths, CutsOfManyIslandsWithABookAgree) {
+  LeakCheck leaks;
+  NurisPtr start(NurisAppend(nullptr, nullptr));
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 10; ++i)
+      start.reset(NurisAppendHeiro(start.release(), Rect(i * 100000, j * 100000, i * 100000 + 40000, j * 100000 + 40000)));
+  std::vector<HeiroPtr> cuts;
+  auto circle = [&](int i, int j, int32_t dx, int32_t r) {
+    cuts.emplace_back(CircleHeiro(nullptr, 0, i * 100000 + 20000 + dx, j * 100000 + 20000, r));
+  };
+  for (int j : {8, 1, 9, 5, 0, 7}) circle(j % 10, j, 0, 40000);   // swallowing, blocks apart
+  for (int j : {2, 6}) circle(3, j, 30000, 20000);                 // nicking
+  cuts.emplace_back(LineBandShape(nullptr, 0, -50000, 420000, 1050000, 420000, 10000, kBandRoundEnds));
+  cuts.emplace_back(CircleHeiro(nullptr, 0, 5000000, 5000000, 30000));  // reaching nothing
+  for (int k = 0; k < 60; ++k) circle(k % 10, 9 - k / 10 % 10, 0, 40000);
+  NurisBook book;
+  NurisPtr plain(NurisDup(start.get())), fast(NurisDup(start.get()));
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    NuriPtr cut(NuriAppend(nullptr, HeiroDup(cuts[k].get()), kHeiroOutline));
+    VoidBoolSetPlain(true);
+    plain.reset(NurisDifference(plain.release(), cut.get()));
+    VoidBoolSetPlain(false);
+    fast.reset(NurisDifference(fast.release(), cut.get(), nullptr, &book));
+    ASSERT_TRUE(book.Describes(fast.get())) << "cut " << k;
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "cut " << k;
+    EXPECT_EQ(book.Merge(nullptr, fast.get()), NurisMergeEdgesSettled(nullptr, plain.get())) << "cut " << k;
   }
 }
 
