@@ -23,6 +23,10 @@ int NurisMergeEdges(DDMContext* ctx, Nuris* s);
 // The same, true when it left every contour as it was and settled (merged
 // again unchanged, it would do nothing but clear mark words already clear).
 bool NurisMergeEdgesSettled(DDMContext* ctx, Nuris* s);
+// The same for a set that only set operations changed since its last merge:
+// contours with a settled word are passed over (their shape is the one that
+// merge left unchanged).
+bool NurisMergeEdgesUnsettled(DDMContext* ctx, Nuris* s);
 
 int NurisShortEdgeRemove(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t lineWidth, int32_t minLineLength,
                          double minOutlineMm);

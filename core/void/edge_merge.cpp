@@ -13,6 +13,15 @@
 //     a fingerprint of its shape; while the shape is the same, the merge only
 //     clears the mark words, as its passes would. Void passes merge the whole
 //     working set after every step, and most of its contours no step touched.
+// (4) Between the void passes' merges the working set changes only by set
+//     operations, which make new contours (settled word clear) and move
+//     others whole without writing their vertices. So there a contour with a
+//     settled word still has the shape the merge left unchanged, and its mark
+//     words are clear (the merge clears them): merging it again would change
+//     nothing, and it is passed over without taking the fingerprint.
+// (5) A contour the merge changed gets its derived data made again from an
+//     empty box, as a copy of it would: the passes move kept records instead
+//     of copying them, and a moved record must be what its copy would be.
 #include <cmath>
 #include <cstring>
 
@@ -115,6 +124,12 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
   const int32_t before = h->count;
   const uint64_t shape = ShapeFingerprint(h);
   if (h->settled == shape && !VoidBoolPlain()) return 1;
+  // The derived data a copy would compute, once vertices went (note 5).
+  auto renew = [&] {
+    if (h->count == before) return;
+    h->box = MinMaxRect{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
+    HeiroUpdateBox(h);
+  };
   Pass(h, [&](int32_t k, const PrevEdge& p, const PrevEdge& cur) -> int32_t {
     const HeiroVertex& v = (*h)[k];
     if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 1e-9, true) &&
@@ -123,7 +138,10 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
     if (IsArc(v.kind) && p.kind == v.kind && SameCircle(p, v)) return k;
     return -1;
   });
-  if (h->count < 2) return 1;
+  if (h->count < 2) {
+    renew();
+    return 1;
+  }
   for (int32_t k = 0; k < h->count; ++k) (*h)[k].mark = 0;
   Pass(h, [&](int32_t k, const PrevEdge& p, const PrevEdge& cur) -> int32_t {
     const HeiroVertex& v = (*h)[k];
@@ -139,6 +157,7 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
     return -1;
   });
   h->settled = h->count == before ? shape : 0;
+  renew();
   return 1;
 }
 
@@ -154,16 +173,27 @@ int NurisMergeEdges(DDMContext* ctx, Nuris* s) {
   return 1;
 }
 
-bool NurisMergeEdgesSettled(DDMContext* ctx, Nuris* s) {
+namespace {
+
+// Merges every contour of the set (those with a settled word too unless
+// 'passSettled'); true when every contour is settled.
+bool MergeSettling(DDMContext* ctx, Nuris* s, bool passSettled) {
   if (!s) return false;
   bool settled = true;
   for (int32_t i = 0; i < s->count; ++i) {
     Nuri* r = (*s)[i];
     for (int32_t k = 0; r && k < r->count; ++k) {
       Heiro* h = (*r)[k];
+      if (passSettled && h->count >= 2 && h->settled != 0) continue;
       HeiroMergeEdges(ctx, h);
       if (h->count >= 2 && h->settled == 0) settled = false;
     }
   }
   return settled;
 }
+
+}  // namespace
+
+bool NurisMergeEdgesSettled(DDMContext* ctx, Nuris* s) { return MergeSettling(ctx, s, false); }
+
+bool NurisMergeEdgesUnsettled(DDMContext* ctx, Nuris* s) { return MergeSettling(ctx, s, true); }

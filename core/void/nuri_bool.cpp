@@ -8,14 +8,48 @@
 // (2) A hole of the region being cut that the cut does not reach is placed
 //     into the fragment or the copper island that holds it; only holes the cut
 //     swallowed are dropped.
+// (3) A cut of one full circle (a via's or a pad's antipad) whose disc holds
+//     a region's outline box grown by kClearReach leaves nothing of the
+//     region: every edge of the outline lies within the box (a record's box
+//     only grows) and so further than the crossing rules reach from the
+//     circle, the split finds no common point, every vertex and midpoint of
+//     the outline lies well inside the circle, where the inside test answers
+//     what the geometry says, so the outline is within the cut and the plain
+//     cut gives an empty set, holes or no holes.
+// (4) Off the plain path records move where the plain steps would copy them
+//     only when they have the slots of their copies (a copy of a copy is the
+//     same record): regions the cut cannot reach, holes a cut of a region
+//     leaves alone, holes lent to the result of a cut (see
+//     nuri_difference_indexed.cpp). Moved holes end with a clear scratch
+//     word, as copies do.
+// (5) A region whose holes are known clean (every pair apart, each clear
+//     inside the outline) and a cut of one contour C lying beyond the
+//     outline's reach or clear inside one of its holes: the plain steps make
+//     the region and C a hole of a copy of the outline (or the copy alone),
+//     and each hole goes in front untouched (united with every other hole
+//     and C only to come out apart; the hole holding C swallows it: C lies
+//     clear inside it and so clear of every contour outside it). So the
+//     region comes back as it was with its holes in turned order, copies of
+//     its contours being the contours themselves. Whether a region is clean
+//     is found by a cut that put all its holes in front, and kept in the
+//     working set's book while its records stay (nuris_book.h).
+// (6) A hole of the cut lying clear within the outline of the region cut (no
+//     edge of the outline within the clearance reach of its box, its vertex
+//     inside) meets the outline nowhere and lies within it, so the plain
+//     intersection gives a region of a copy of it (the parts pass cuts a
+//     ball field's mesh with a pocket between every four pads).
 #include "core/void/nuri_bool.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/void/bool_switch.h"
+#include "core/void/contour_clearance.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool_internal.h"
+#include "core/void/nuris_book.h"
 #include "core/void/void_box.h"
 #include "core/void/void_owner.h"
 
@@ -79,11 +113,12 @@ bool AddCutHoles(NurisPtr& u, const Nuri* from, const Nuri* other, bool* inside)
 }
 
 // Puts hole k of R into the region in the slot as a hole: moved when R is
-// given up ('take'; an empty hole is copied, failing as the copy does), else
-// a copy. False when memory ran out (the slot is then released and null).
+// given up ('take'; an empty hole, or one with more slots than its copy, is
+// copied, failing as the copy does), else a copy. False when memory ran out
+// (the slot is then released and null).
 bool PlaceHole(Nuri*& slot, Nuri* r, int32_t k, bool take) {
   Heiro* g = (*r)[k];
-  if (!take || g->count == 0) return AppendHeiroDup(slot, g, kHeiroHole);
+  if (!take || g->count == 0 || !HasCopySlots(g)) return AppendHeiroDup(slot, g, kHeiroHole);
   slot = NuriAppend(slot, g, kHeiroHole);
   if (slot) (*r)[k] = nullptr;
   return slot != nullptr;
@@ -190,6 +225,10 @@ Nuris* SubtractHole(Nuri* r, const Heiro* h, bool take) {
     }
   }
   if (!AppendDups(q, islands.get())) return nullptr;
+  // Holes moved over end with a clear scratch word, as their copies would.
+  if (take)
+    for (int32_t m = 0; m < q->count; ++m)
+      for (int32_t c = 1; c < (*q)[m]->count; ++c) (*(*q)[m])[c]->scratch = 0;
   return q.release();
 }
 
@@ -201,8 +240,14 @@ Nuris* NuriDifference(const Nuri* a, const Nuri* b) {
   NurisPtr q(HeiroDifference((*a)[0], (*b)[0]));
   if (!q) return nullptr;
   if (q->count == 0 && b->count == 1) return q.release();
+  std::optional<ContourRows> outline;  // off the plain path, for B's holes (note 6)
   for (int32_t k = 1; k < b->count; ++k) {
-    NurisPtr p(HeiroIntersection((*b)[k], (*a)[0]));
+    const Heiro* hole = (*b)[k];
+    if (!VoidBoolPlain() && (outline ? *outline : outline.emplace((*a)[0])).ClearWithin(hole)) {
+      if (!AppendHeiroDup(q, hole)) return nullptr;
+      continue;
+    }
+    NurisPtr p(HeiroIntersection(hole, (*a)[0]));
     if (!p || !AppendDups(q, p.get())) return nullptr;
   }
   for (int32_t k = 1; k < a->count; ++k)
@@ -325,49 +370,168 @@ Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
 
 namespace {
 
+// Whether the cut, one full circle, holds the region's outline box grown by
+// the clearance reach (note 3).
+bool SwallowedWhole(const Nuri* a, const Nuri* cut) {
+  if (cut->count != 1 || (*cut)[0]->count != 1 || (*a)[0]->count == 0) return false;
+  const Heiro* outline = (*a)[0];
+  const Heiro* c = (*cut)[0];
+  const HeiroVertex& v = (*c)[0];
+  if ((v.kind != kHeiroArcCcw && v.kind != kHeiroArcCw) || v.radius <= 0) return false;
+  const MinMaxRect b = Grown(outline->box, kClearReach);
+  const int64_t r2 = int64_t{v.radius} * v.radius;
+  for (int64_t x : {b.minx, b.maxx})
+    for (int64_t y : {b.miny, b.maxy})
+      if ((x - v.cx) * (x - v.cx) + (y - v.cy) * (y - v.cy) >= r2) return false;
+  return true;
+}
+
+// Whether a cut of the one contour C leaves a clean region (see NurisBook) as
+// it is but for the order of its holes, which it turns: C lies beyond the
+// clearance reach of the outline's box, or clear inside one of the holes
+// (note 5).
+bool OnlyTurnsHoles(const Nuri* a, const Heiro* c, NurisBook* book, int32_t k) {
+  if (!BoxesMeet(Grown((*a)[0]->box, kClearReach), c->box)) return true;
+  for (int32_t m = 1; m < a->count; ++m) {
+    const MinMaxRect& h = (*a)[m]->box;
+    const MinMaxRect& b = c->box;
+    if (b.minx < h.minx || b.miny < h.miny || b.maxx > h.maxx || b.maxy > h.maxy) continue;
+    if (HeiroPlaceClear(c, book->HoleRows(k, (*a)[m])) == ContourPlace::kFirstInside) return true;
+  }
+  return false;
+}
+
+// Whether the region, without holes, lies beyond the reach of the cut (its
+// box grown by the split's reach) and may move over whole.
+bool Unreached(const Nuri* a, const MinMaxRect& reach) {
+  const Heiro* outline = (*a)[0];
+  return a->count == 1 && outline->count > 0 && !BoxesMeet(outline->box, reach) && HasCopySlots(outline);
+}
+
 // Off the plain path a region without holes that the cut cannot reach moves
 // over whole: the cut would give a copy of it, and a copy of a copy is the
-// same record. Every cut is made before anything moves, so a failure leaves
-// S as it was.
-Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures) {
-  const MinMaxRect cut = (*r)[0]->box;
-  std::vector<NurisPtr> parts(size_t(s->count));
-  int32_t total = 0;
-  for (int32_t k = 0; k < s->count; ++k) {
-    const Nuri* a = (*s)[k];
-    const Heiro* outline = (*a)[0];
-    if (a->count == 1 && outline->count > 0 && !BoxesMeet(Grown(outline->box, 5), cut)) {
-      ++total;
-      continue;
-    }
-    parts[size_t(k)].reset(NuriDifference(a, r));
-    if (!parts[size_t(k)]) {
-      if (failures) ++*failures;
-      return s;
-    }
-    total += parts[size_t(k)]->count;
-  }
-  NurisPtr n(NurisWithRoom(total));
-  if (!n) {
+// same record. So do the holes a cut of one contour puts in front of a
+// region's holes (see NuriDifferenceIndexed), their scratch words cleared as
+// a copy's, and a clean region whose holes the cut only turns stays, turned.
+// A region the cut swallows whole leaves the set. Every cut is made before
+// anything moves, so a failure leaves S as it was. A book describing S (read
+// afresh when it does not) names the regions the cut may reach, and is
+// brought up to date with the result.
+Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBook* book) {
+  if (book && !book->Describes(s)) book->Read(s);
+  // The regions the cut reaches, in order, with what is left of each (none
+  // when it swallowed the region, or when only the holes' order turns) and
+  // the holes lent to that.
+  struct Reached {
+    int32_t k;
+    NurisPtr parts;
+    std::vector<int32_t> lent;
+    bool turned = false;
+    bool clean = false;
+  };
+  std::vector<Reached> reached;
+  auto failed = [&] {
+    for (Reached& c : reached)
+      if (!c.lent.empty()) NurisUnlend(c.parts.get(), (*s)[c.k], c.lent);
     if (failures) ++*failures;
     return s;
+  };
+  const MinMaxRect cut = (*r)[0]->box;
+  const Heiro* one = r->count == 1 ? (*r)[0] : nullptr;
+  bool inPlace = true;  // no region gives more than one
+  const MinMaxRect reach = Grown(cut, 5);
+  std::vector<int32_t> places;
+  if (book) {
+    book->Reachable(reach, &places);
+  } else {
+    for (int32_t k = 0; k < s->count; ++k)
+      if (!Unreached((*s)[k], reach)) places.push_back(k);
   }
+  int32_t total = s->count - int32_t(places.size());
+  for (int32_t k : places) {
+    const Nuri* a = (*s)[k];
+    Reached& c = reached.emplace_back(Reached{k, nullptr, {}});
+    if (SwallowedWhole(a, r)) continue;
+    if (book && one) {
+      const NurisBook::Entry e = (*book)[k];
+      if (e.clean && e.holes && OnlyTurnsHoles(a, one, book, k)) {
+        c.turned = true;
+        ++total;
+        continue;
+      }
+    }
+    c.parts.reset(a->count > 1 && one ? NuriDifferenceIndexed(a, one, &c.lent, &c.clean) : NuriDifference(a, r));
+    if (!c.parts) return failed();
+    total += c.parts->count;
+    inPlace = inPlace && c.parts->count <= 1;
+  }
+  if (reached.empty()) return s;
+  NurisPtr n(inPlace ? nullptr : NurisWithRoom(total));
+  if (!inPlace && !n) return failed();
+  // Every cut made: the lent holes are the results' now.
+  for (Reached& c : reached)
+    for (int32_t hole : c.lent) {
+      Nuri* a = (*s)[c.k];
+      (*a)[hole]->scratch = 0;
+      (*a)[hole] = nullptr;
+    }
+  for (Reached& c : reached) {
+    if (!c.turned) continue;
+    // What the plain steps give: copies of the contours, holes in turned
+    // order, scratch words clear.
+    Nuri* a = (*s)[c.k];
+    std::reverse(&(*a)[1], &(*a)[0] + a->count);
+    for (int32_t m = 0; m < a->count; ++m) (*a)[m]->scratch = 0;
+  }
+  if (inPlace) {
+    // From the last, so the places of the others stay.
+    for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
+      if (it->turned) continue;
+      const int32_t k = it->k;
+      NuriFree((*s)[k]);
+      if (it->parts && it->parts->count == 1) {
+        (*s)[k] = std::exchange((*it->parts)[0], nullptr);
+        if (book) book->Replace(k, (*s)[k], NurisBook::EntryOf((*s)[k], it->clean));
+        continue;
+      }
+      std::copy(&(*s)[k + 1], &(*s)[0] + s->count, &(*s)[k]);
+      --s->count;
+      if (book) book->Remove(k);
+    }
+    return s;
+  }
+  std::vector<NurisBook::Entry> old, entries;
+  if (book) {
+    book->Entries(&old);
+    entries.reserve(size_t(total));
+  }
+  size_t next = 0;
   for (int32_t k = 0; k < s->count; ++k) {
-    Nuris* p = parts[size_t(k)].get();
-    if (!p) {
-      (*n)[n->count++] = std::exchange((*s)[k], nullptr);
+    Nuri* a = std::exchange((*s)[k], nullptr);
+    if (next == reached.size() || reached[next].k != k || reached[next].turned) {
+      if (next < reached.size() && reached[next].k == k) ++next;
+      if (book) entries.push_back(old[size_t(k)]);
+      (*n)[n->count++] = a;
       continue;
     }
-    for (int32_t m = 0; m < p->count; ++m) (*n)[n->count++] = std::exchange((*p)[m], nullptr);
+    Reached& c = reached[next++];
+    NuriFree(a);
+    for (int32_t m = 0; c.parts && m < c.parts->count; ++m) {
+      Nuri* part = std::exchange((*c.parts)[m], nullptr);
+      if (book) entries.push_back(NurisBook::EntryOf(part, c.clean && c.parts->count == 1));
+      (*n)[n->count++] = part;
+    }
   }
   NurisFree(s);
+  if (book) book->Take(n.get(), entries);
   return n.release();
 }
 
 }  // namespace
 
-Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures) {
-  if (s && !VoidBoolPlain()) return NurisDifferenceMoving(s, r, failures);
+Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures, NurisBook* book) {
+  if (s && !VoidBoolPlain()) return NurisDifferenceMoving(s, r, failures, book);
+  if (book) book->Forget();
   NurisPtr n(EmptySet());
   for (int32_t k = 0; n && s && k < s->count; ++k) {
     NurisPtr p(NuriDifference((*s)[k], r));

@@ -8,6 +8,8 @@
 
 #include "core/void/heiro.h"
 
+class NurisBook;
+
 // '-' the difference, '+' the union; any other operator gives null and
 // leaves the set alone.
 Nuris* NurisOpNuri(Nuris* s, char op, const Nuri* r, int32_t* failures = nullptr);
@@ -16,7 +18,9 @@ Nuris* NurisOpHeiro(Nuris* s, char op, const Heiro* h, int32_t* failures = nullp
 // The regions of S that do not merge with R, in order, then R united with
 // every region that merged when it was visited.
 Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures = nullptr);
-Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures = nullptr);
+// BOOK, when given, is kept describing the set on the indexed path (see
+// nuris_book.h) and forgotten on the plain one.
+Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures = nullptr, NurisBook* book = nullptr);
 
 // One region, or two when A and B stay apart (also when one lies in a hole
 // of the other: the outer one with that hole, then the inner one whole).

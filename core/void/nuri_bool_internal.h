@@ -1,5 +1,8 @@
 // Steps the region booleans share with their indexed paths.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "core/void/heiro.h"
 #include "core/void/void_owner.h"
 
@@ -12,8 +15,24 @@ bool SubtractHoleFromAll(NurisPtr& q, const Heiro* h);
 int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h);
 // The difference of A and a region of the one contour B, built in place:
 // the same result as the plain steps, holes the cut passes far from put in
-// front without cutting them one by one.
-Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b);
+// front without cutting them one by one. When LENT is given, the holes put
+// in front after the last plain step are A's own records instead of copies,
+// their indexes in A listed there: they stay A's until the caller takes them
+// over (clearing those slots of A) or gives them back (NurisUnlend) before
+// releasing the result. *clean, when given, tells whether the result is one
+// region whose holes are known clean (see NurisBook::Entry).
+Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent = nullptr,
+                             bool* clean = nullptr);
+// Clears the slots of Q that hold the listed holes of A.
+void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent);
+
+// Whether the contour has the slots its copy would have: those appends give,
+// 16 doubled until the vertices fit. A merge that drops vertices leaves more.
+inline bool HasCopySlots(const Heiro* h) {
+  int32_t slots = 16;
+  while (slots < h->count) slots *= 2;
+  return h->capacity == slots;
+}
 // The union of T and Q as NuriUnion makes it, for a T the caller gives up:
 // T's holes beyond the reach of Q's outline move into the result instead of
 // being copied (they are copies already), and T keeps only the others. The

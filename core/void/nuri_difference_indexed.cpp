@@ -21,13 +21,28 @@
 //     know (a cut united with holes); a further hole still goes in front
 //     when its box stays out of the union's reach of every hole the fragment
 //     holds, tested one by one, and it is clear inside the new outline.
+// (5) Holes within that reach of each other whose edges all stay clear of
+//     each other and which lie each outside the other (contour_clearance.h)
+//     are united by the plain step into two regions again: for them the
+//     reach does not count.
+// (6) A cut lying clear inside a hole of A (the cut's edges clear of the
+//     hole's, its vertex inside) comes back from the first cut as the
+//     fragment's one hole; the plain step of that hole unites the two into a
+//     copy of the hole, no pocket and no island, and drops the cut. So the
+//     hole goes in front as in (1), the cut taken out of the fragment, when
+//     it is the only hole of A holding the cut and no plain step has touched
+//     the fragment before it.
+// (7) A hole put in front comes out of the plain steps as a copy of itself.
+//     A record whose derived data is current and whose slots are those of
+//     its copy is that copy, so the holes put in front after the last plain
+//     step may be lent: A's own records, not copies (the void passes keep
+//     their records so; the edge merge renews what it changes). The caller
+//     takes them over only when every cut of its set succeeded.
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
-#include "core/base/geometry/geometry_internal.h"
-
+#include "core/void/contour_clearance.h"
 #include "core/void/edge_cross.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool_internal.h"
@@ -36,7 +51,6 @@
 namespace {
 
 constexpr int32_t kUnionReach = 5005;
-constexpr int32_t kCrossReach = 2048;  // twice the slack of arcs of one circle
 
 MinMaxRect Cover(const MinMaxRect& a, const MinMaxRect& b) {
   return MinMaxRect{std::min(a.minx, b.minx), std::min(a.miny, b.miny), std::max(a.maxx, b.maxx),
@@ -49,103 +63,65 @@ MinMaxRect ReachOf(const Nuri* r) {
   return box;
 }
 
-// For each hole of A: whether another hole of A, or a hole the first cut
-// made, lies within the union's quick-test reach of it.
-std::vector<char> NearHoles(const Nuri* a, const Nuris* q) {
+// The holes of A that take the plain step: those within the union's
+// quick-test reach of another hole of A or of a hole the first cut made,
+// unless the two stay apart (note 5). *holder names the one hole of A that
+// holds the cut clear inside it (0 for none; note 6).
+std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder) {
   struct Item {
-    MinMaxRect box;
+    const Heiro* contour;
     int32_t hole;  // index in A, 0 for a hole of Q
   };
   std::vector<Item> items;
-  for (int32_t k = 1; k < a->count; ++k) items.push_back({(*a)[k]->box, k});
+  for (int32_t k = 1; k < a->count; ++k) items.push_back({(*a)[k], k});
   for (int32_t k = 0; k < q->count; ++k)
-    for (int32_t m = 1; m < (*q)[k]->count; ++m) items.push_back({(*(*q)[k])[m]->box, 0});
-  std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.box.minx < y.box.minx; });
+    for (int32_t m = 1; m < (*q)[k]->count; ++m) items.push_back({(*(*q)[k])[m], 0});
+  std::sort(items.begin(), items.end(),
+            [](const Item& x, const Item& y) { return x.contour->box.minx < y.contour->box.minx; });
+  // Only a cut lying inside the fill's outline comes back as a hole.
+  const bool cutIsHole = q->count == 1 && (*q)[0]->count == 2;
+  std::vector<int32_t> holders;
   std::vector<char> near(size_t(a->count), 0);
   for (size_t i = 0; i < items.size(); ++i) {
-    MinMaxRect reach = Grown(items[i].box, kUnionReach);
-    for (size_t j = i + 1; j < items.size() && items[j].box.minx <= reach.maxx; ++j)
-      if (BoxesMeet(reach, items[j].box)) near[size_t(items[i].hole)] = near[size_t(items[j].hole)] = 1;
+    const MinMaxRect reach = Grown(items[i].contour->box, kUnionReach);
+    for (size_t j = i + 1; j < items.size() && items[j].contour->box.minx <= reach.maxx; ++j) {
+      if (!BoxesMeet(reach, items[j].contour->box)) continue;
+      const Item& x = items[i];
+      const Item& y = items[j];
+      ContourPlace place = HeiroPlaceClear(x.contour, y.contour);
+      if (place == ContourPlace::kApart) continue;
+      if (cutIsHole && x.hole == 0 && y.hole > 0 && place == ContourPlace::kFirstInside) {
+        holders.push_back(y.hole);
+        continue;
+      }
+      if (cutIsHole && y.hole == 0 && x.hole > 0 && place == ContourPlace::kSecondInside) {
+        holders.push_back(x.hole);
+        continue;
+      }
+      near[size_t(x.hole)] = near[size_t(y.hole)] = 1;
+    }
   }
+  *holder = holders.size() == 1 ? holders[0] : 0;
+  if (holders.size() > 1)
+    for (int32_t k : holders) near[size_t(k)] = 1;
   return near;
 }
 
-// A fragment's outline by rows of y: which edges come near a box, and on which
-// side of the outline a point far from it lies.
-class OutlineRows {
- public:
-  explicit OutlineRows(const Heiro* out) : out_(out) {
-    rows_ = std::max(1, int(std::sqrt(double(out->count))));
-    y0_ = out->box.miny - kCrossReach;
-    rowH_ = std::max<double>(1, (double(out->box.maxy) + kCrossReach - y0_ + 1) / rows_);
-    edges_.resize(size_t(rows_));
-    for (int32_t i = 0; i < out->count; ++i) {
-      const MinMaxRect& e = (*out)[i].edgeBox;
-      for (int r = Row(e.miny - kCrossReach); r <= Row(e.maxy + kCrossReach); ++r) edges_[size_t(r)].push_back(i);
-    }
+// Takes the contour out of the region and releases it.
+void DropContour(Nuri* r, const Heiro* h) {
+  for (int32_t m = 1; m < r->count; ++m) {
+    if ((*r)[m] != h) continue;
+    HeiroFree((*r)[m]);
+    for (int32_t n = m + 1; n < r->count; ++n) (*r)[n - 1] = (*r)[n];
+    --r->count;
+    return;
   }
-
-  const Heiro* outline() const { return out_; }
-
-  // Whether an edge's box comes within the crossing reach of the box.
-  bool NearEdge(const MinMaxRect& box) const {
-    for (int r = Row(box.miny); r <= Row(box.maxy); ++r)
-      for (int32_t i : edges_[size_t(r)])
-        if (BoxesMeet(Grown((*out_)[i].edgeBox, kCrossReach), box)) return true;
-    return false;
-  }
-
-  // 1 inside, -1 outside, 0 when a vertex or an arc's tangent lies too near
-  // the ray to be sure. The ray runs right from half a unit above p, so no
-  // vertex lies on it.
-  int Side(FmtXY p) const {
-    double yr = p.y + 0.5;
-    int crossings = 0;
-    for (int32_t i : edges_[size_t(Row(p.y))]) {
-      const HeiroVertex& v = (*out_)[i];
-      const HeiroVertex& w = (*out_)[i + 1 < out_->count ? i + 1 : 0];
-      if (v.edgeBox.miny > yr || v.edgeBox.maxy < yr || v.edgeBox.maxx < p.x) continue;
-      if (v.kind == kHeiroLine) {
-        if ((v.y > yr) == (w.y > yr)) continue;
-        double x = v.x + (yr - v.y) * (double(w.x) - v.x) / (double(w.y) - v.y);
-        if (x > p.x) ++crossings;
-        continue;
-      }
-      if (std::fabs(v.y - yr) < 2 || std::fabs(w.y - yr) < 2) return 0;
-      double dy = yr - v.cy, r = v.radius;
-      if (std::fabs(std::fabs(dy) - r) < 2) return 0;
-      if (std::fabs(dy) > r) continue;
-      const HeiroVertex& s = v.kind == kHeiroArcCcw ? v : w;
-      const HeiroVertex& e = v.kind == kHeiroArcCcw ? w : v;
-      bool full = v.x == w.x && v.y == w.y;
-      double as = Angle(s.y - v.cy, s.x - v.cx), ae = Angle(e.y - v.cy, e.x - v.cx);
-      double dx = std::sqrt(r * r - dy * dy);
-      for (double x : {v.cx - dx, v.cx + dx}) {
-        if (x <= p.x) continue;
-        double a = Angle(dy, x - v.cx);
-        if (full || (ae < as ? (a > as || a < ae) : (as <= a && a <= ae))) ++crossings;
-      }
-    }
-    return crossings % 2 ? 1 : -1;
-  }
-
- private:
-  static double Angle(double y, double x) {
-    double a = std::atan2(y, x);
-    return a < 0 ? a + kGeoTwoPi : a;
-  }
-  int Row(double y) const { return std::clamp(int(std::floor((y - y0_) / rowH_)), 0, rows_ - 1); }
-
-  const Heiro* out_;
-  int rows_;
-  double y0_, rowH_;
-  std::vector<std::vector<int32_t>> edges_;
-};
+}
 
 // Whether the plain step would find the hole apart from the outline and
 // inside it.
-bool ClearInside(const OutlineRows& rows, const Heiro* h) {
-  const Heiro* out = rows.outline();
+bool ClearInside(const ContourRows& rows, const Heiro* h) {
+  const Heiro* out = rows.contour();
   if (rows.NearEdge(h->box)) return false;
   const MinMaxRect near = Grown(h->box, 5);
   const HeiroVertex& v = (*out)[0];
@@ -159,8 +135,8 @@ bool ClearInside(const OutlineRows& rows, const Heiro* h) {
 struct Fragment {
   bool plainOnly = false;  // a plain step has made holes no index knows
   MinMaxRect reach;
-  std::vector<const Heiro*> front;  // holes waiting to go in front, oldest first
-  std::shared_ptr<OutlineRows> rows;  // made when first asked for
+  std::vector<int32_t> front;  // holes of A waiting to go in front, oldest first
+  std::shared_ptr<ContourRows> rows;  // made when first asked for
 };
 
 // Whether a hole of the region lies within the union's quick-test reach of
@@ -172,33 +148,73 @@ bool NearAHoleOf(const Nuri* r, const Heiro* h) {
   return false;
 }
 
-// Puts the waiting holes in front of the fragment's holes, newest first.
-bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p) {
+// Puts the waiting holes in front of the fragment's holes, newest first:
+// copies, or when LENT is given A's own records that have the slots of their
+// copies (their indexes listed there).
+bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p, const Nuri* a, std::vector<int32_t>* lent) {
   if (p.front.empty()) return true;
-  std::vector<HeiroPtr> copies;
-  for (auto it = p.front.rbegin(); it != p.front.rend(); ++it) {
-    copies.emplace_back(HeiroDup(*it));
-    if (!copies.back()) return false;
+  const int32_t n = int32_t(p.front.size());
+  auto hole = [&](int32_t m) { return p.front[size_t(n - 1 - m)]; };
+  std::vector<HeiroPtr> copies(static_cast<size_t>(n));
+  for (int32_t m = 0; m < n; ++m) {
+    const Heiro* h = (*a)[hole(m)];
+    if (lent && HasCopySlots(h)) continue;
+    copies[size_t(m)].reset(HeiroDup(h));
+    if (!copies[size_t(m)]) return false;
   }
-  Nuri* r = (*q)[k];
-  int32_t old = r->count;
-  for (HeiroPtr& c : copies) {
-    r = NuriAppend(r, c.get(), kHeiroHole);
-    (*q)[k] = r;
-    if (!r) return false;
-    c.release();
+  Nuri* r = NuriWithRoom((*q)[k], (*q)[k]->count + n);
+  (*q)[k] = r;
+  if (!r) return false;
+  for (int32_t m = r->count - 1; m >= 1; --m) (*r)[m + n] = (*r)[m];
+  for (int32_t m = 0; m < n; ++m) {
+    Heiro* h = copies[size_t(m)].release();
+    if (!h) {
+      h = (*a)[hole(m)];
+      lent->push_back(hole(m));
+    }
+    h->role = kHeiroHole;
+    (*r)[1 + m] = h;
   }
-  std::rotate(&(*r)[1], &(*r)[old], &(*r)[0] + r->count);
+  r->count += n;
   p.front.clear();
+  return true;
+}
+
+// Whether the one region left holds its holes clean (see NurisBook): every
+// hole of A it holds went in front without a plain step, none of them within
+// reach of another unless known apart (note 5), and the cut, if it stayed a
+// hole, is clear inside too; and every contour has the slots of its copy.
+bool Clean(const Nuri* r, const std::vector<char>& near, const Heiro* cutHole, Fragment& p) {
+  for (size_t k = 1; k < near.size(); ++k)
+    if (near[k]) return false;
+  if (cutHole) {
+    if (!p.rows) p.rows = std::make_shared<ContourRows>((*r)[0]);
+    if (!ClearInside(*p.rows, cutHole)) return false;
+  }
+  for (int32_t m = 0; m < r->count; ++m)
+    if (!HasCopySlots((*r)[m])) return false;
   return true;
 }
 
 }  // namespace
 
-Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
+void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent) {
+  for (int32_t k = 0; k < q->count; ++k) {
+    Nuri* r = (*q)[k];
+    for (int32_t m = 1; r && m < r->count; ++m)
+      for (int32_t hole : lent)
+        if ((*r)[m] == (*a)[hole]) (*r)[m] = nullptr;
+  }
+}
+
+Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent, bool* clean) {
+  if (clean) *clean = false;
   NurisPtr q(HeiroDifference((*a)[0], b));
   if (!q || q->count == 0 || a->count == 1) return q.release();
-  std::vector<char> near = NearHoles(a, q.get());
+  int32_t holder = 0;
+  std::vector<char> near = NearHoles(a, q.get(), &holder);
+  const Heiro* cutHole = (*q)[0]->count == 2 ? (*(*q)[0])[1] : nullptr;
+  bool plainSteps = false;
   std::vector<Fragment> fragments(size_t(q->count));
   for (int32_t k = 0; k < q->count; ++k) fragments[size_t(k)].reach = ReachOf((*q)[k]);
   for (int32_t hi = 1; hi < a->count; ++hi) {
@@ -212,14 +228,19 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
       }
       // After a plain step the fragment's holes are tested one by one.
       bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf((*q)[k], h));
-      if (apart && !p.rows) p.rows = std::make_shared<OutlineRows>((*(*q)[k])[0]);
+      if (apart && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
       if (apart && ClearInside(*p.rows, h)) {
-        p.front.push_back(h);
+        if (hi == holder && !p.plainOnly) {
+          DropContour((*q)[k], cutHole);
+          cutHole = nullptr;
+        }
+        p.front.push_back(hi);
         p.reach = Cover(p.reach, h->box);
         ++k;
         continue;
       }
-      if (!PlaceFront(q, k, p)) return nullptr;
+      if (!PlaceFront(q, k, p, a, nullptr)) return nullptr;
+      plainSteps = true;
       int32_t before = q->count;
       int step = SubtractHoleAt(q, k, h);
       if (step < 0) return nullptr;
@@ -233,6 +254,10 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b) {
     }
   }
   for (int32_t k = 0; k < q->count; ++k)
-    if (!PlaceFront(q, k, fragments[size_t(k)])) return nullptr;
+    if (!PlaceFront(q, k, fragments[size_t(k)], a, lent)) {
+      if (lent) NurisUnlend(q.get(), a, *lent);
+      return nullptr;
+    }
+  if (clean) *clean = q->count == 1 && !plainSteps && Clean((*q)[0], near, cutHole, fragments[0]);
   return q.release();
 }

@@ -13,6 +13,7 @@
 #include "core/void/bool_switch.h"
 #include "core/void/cleanup.h"
 #include "core/void/nuri_bool.h"
+#include "core/void/void_owner.h"
 
 namespace {
 
@@ -54,15 +55,24 @@ Nuris* VoidCancelCheck(VoidWork* w, Nuris* s) {
 
 Nuris* VoidMerge(DDMContext* ctx, VoidWork* w, Nuris* s) {
   if (!s) return s;
-  if (w->settled && w->settledAtCuts == w->cuts && !VoidBoolPlain()) return s;
-  w->settled = NurisMergeEdgesSettled(ctx, s);
+  const bool plain = VoidBoolPlain();
+  if (w->settled && w->settledAtCuts == w->cuts && !plain) return s;
+  // Between merges only cuts change the set: off the plain path the
+  // contours still settled are passed over, and the book names the regions
+  // with work in them.
+  if (plain) {
+    w->settled = NurisMergeEdgesSettled(ctx, s);
+  } else {
+    NurisBook* book = w->book.get();
+    w->settled = book->Describes(s) ? book->Merge(ctx, s) : NurisMergeEdgesUnsettled(ctx, s);
+  }
   w->settledAtCuts = w->cuts;
   return s;
 }
 
 Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w) {
   ++w->cuts;
-  return NurisOpNuri(s, '-', r, &w->failures);
+  return NurisDifference(s, r, &w->failures, w->book.get());
 }
 
 VoidAccumulator::~VoidAccumulator() { NurisFree(acc_); }
@@ -116,10 +126,17 @@ Nuris* VoidSubtractEach(DDMContext* ctx, Nuris* s, Heiro* shape, VoidWork* w) {
 
 Nuris* VoidSubtractHeiro(Nuris* s, Heiro* shape, VoidWork* w) {
   if (!shape) return s;
-  ++w->cuts;
-  s = NurisOpHeiro(s, '-', shape, &w->failures);
+  // A region of a copy of the shape, as NurisOpHeiro makes it.
+  Nuri* made = nullptr;
+  AppendHeiroDup(made, shape, kHeiroOutline);
   HeiroFree(shape);
-  return s;
+  NuriPtr cut(made);
+  if (!cut) {
+    ++w->cuts;
+    ++w->failures;
+    return s;
+  }
+  return VoidCut(s, cut.get(), w);
 }
 
 bool VoidBoxReaches(MinMaxRect box, int32_t d, MinMaxRect area, bool touching) {

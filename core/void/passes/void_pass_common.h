@@ -41,7 +41,8 @@ bool VoidCancelAsked(VoidWork* w);
 Nuris* VoidCancelCheck(VoidWork* w, Nuris* s);
 // The edge merge that follows every worker call; null stays null. Off the
 // plain path a set that no operation touched since a merge that changed
-// nothing is not merged again.
+// nothing is not merged again, and otherwise only its contours that are not
+// settled are merged.
 Nuris* VoidMerge(DDMContext* ctx, VoidWork* w, Nuris* s);
 // Runs one set operation of the working set, counted for VoidMerge.
 Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w);

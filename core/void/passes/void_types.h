@@ -3,10 +3,12 @@
 // the manual void.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/progress/progress.h"
 #include "core/db/store/page_store.h"
+#include "core/void/nuris_book.h"
 #include "core/void/plane_convert.h"
 
 // Exclusion bits: which classes of the excluded net are spared.
@@ -48,6 +50,25 @@ struct VoidSettings {
   int32_t exclusionBits;
 };
 
+// The book of a working set, made when first asked for. A copy of a record
+// holding it starts without one: a book describes one set.
+class VoidSetBook {
+ public:
+  VoidSetBook() = default;
+  VoidSetBook(const VoidSetBook&) {}
+  VoidSetBook& operator=(const VoidSetBook&) {
+    book_.reset();
+    return *this;
+  }
+  NurisBook* get() {
+    if (!book_) book_ = std::make_unique<NurisBook>();
+    return book_.get();
+  }
+
+ private:
+  std::unique_ptr<NurisBook> book_;
+};
+
 struct VoidWork {
   ProgressPort* progress;  // null: nothing sent, never cancelled
   int32_t progressTotal;
@@ -67,6 +88,8 @@ struct VoidWork {
   int64_t cuts;
   int64_t settledAtCuts;
   bool settled;
+  // The working set's book (nuris_book.h), which cuts and merges keep.
+  VoidSetBook book;
 };
 
 // The undo record of one void (a heap block, MemFree with the owner).

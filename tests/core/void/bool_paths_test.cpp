@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "core/base/heap/heap_internal.h"
 #include "core/void/bool_switch.h"
+#include "core/void/cleanup.h"
 #include "core/void/clearance_shape.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool.h"
+#include "core/void/nuris_book.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/bool_compare.h"
 #include "tests/core/void/void_fixtures.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -67,7 +71,10 @@ TEST(BoolPaths, CutsOfAFillAgree) {
       const Heiro* hb = (*(*b)[k])[c];
       if (ha->capacity != hb->capacity || ha->scratch != hb->scratch || ha->settled != hb->settled ||
           ha->derived != hb->derived)
-        return ::testing::AssertionFailure() << "region " << k << " contour " << c << " head words differ";
+        return ::testing::AssertionFailure() << "region " << k << " contour " << c << " head words differ: capacity "
+                                             << ha->capacity << "/" << hb->capacity << ", scratch " << ha->scratch
+                                             << "/" << hb->scratch << ", settled " << ha->settled << "/"
+                                             << hb->settled << ", derived " << ha->derived << "/" << hb->derived;
     }
   return ::testing::AssertionSuccess();
 }
@@ -321,6 +328,251 @@ TEST(BoolPaths, WalksAgreeWithThePlainWalksDownToTheirLimits) {
     for (char op : {'+', '-', '*'}) agree(pad.a.get(), pad.b.get(), op, "limit " + std::to_string(limit));
   }
   VoidBoolSetStepLimit(0);
+}
+
+}  // namespace
+
+namespace {
+
+// A fill around a square field of pads, cut out as the parts pass cuts it (the
+// pads' outline a hole of the fill, each pocket between four pads an island),
+// and vias to cut it with: in the pockets (each swallows its island and lies
+// clear inside the outline's hole), off a pocket's centre, on a pad, across
+// the outline, and below the field some near each other (apart, within reach
+// of each other's edges, overlapping), with one in a pocket between them;
+// then small ones in the pockets again, with holes below the field on
+// either side of the outline's hole in the order of holes; a band splitting
+// the fill and a via on either side.
+struct BallField {
+  static constexpr int32_t kPitch = 100000, kPad = 55040, kVia = 57540;
+  NurisPtr set;
+  std::vector<HeiroPtr> vias;
+
+  explicit BallField(int side) {
+    NurisPtr pads(NurisAppend(nullptr, nullptr));
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i) {
+        HeiroPtr c(CircleHeiro(nullptr, 0, 200000 + i * kPitch, 300000 + j * kPitch, kPad));
+        pads.reset(NurisOpHeiro(pads.release(), '+', c.get()));
+      }
+    const int32_t size = 400000 + side * kPitch;
+    set.reset(NurisAppendHeiro(nullptr, Rect(0, 0, size, size)));
+    for (int32_t k = 0; k < pads->count; ++k) set.reset(NurisDifference(set.release(), (*pads)[k]));
+    auto via = [&](int32_t x, int32_t y, int32_t r) { vias.emplace_back(CircleHeiro(nullptr, 0, x, y, r)); };
+    for (int j = 0; j < side - 1; ++j)
+      for (int i = 0; i < side - 1; ++i) via(250000 + i * kPitch, 350000 + j * kPitch, kVia);
+    via(390000, 450000, kVia);                      // off a pocket's centre
+    via(300000, 400000, 10000);                     // on a pad, clear of the outline
+    via(200000 - kPad + 11000, 300000, 10000);      // near the outline inside
+    via(200000 - kPad, 300000, kVia);               // across the outline
+    const int32_t below = 150000;
+    via(200000, below, kVia);
+    via(200000 + 2 * kVia + 3000, below, kVia);     // apart
+    via(250000, 350000, 20000);                     // in a pocket, with three holes in the fill
+    via(450000, below, kVia);
+    via(450000 + 2 * kVia + 1000, below, kVia);     // within reach
+    via(650000, below, kVia);
+    via(690000, below + 20000, kVia);               // overlapping
+    for (int i = 1; i < 3; ++i) via(250000 + i * kPitch, 550000, 20000);
+    vias.emplace_back(LineBandShape(nullptr, 0, -10000, 220000, size + 10000, 220000, 20000, kBandRoundEnds));
+    via(100000, 100000, kVia);
+    via(350000, 450000, 20000);
+  }
+
+  NuriPtr Cut(size_t k) const { return NuriPtr(NuriAppend(nullptr, HeiroDup(vias[k].get()), kHeiroOutline)); }
+};
+
+// Each cut runs on both paths from the same set and must give the same
+// regions, heads and failures.
+TEST(BoolPaths, ViaCutsAroundABallFieldAgree) {
+  LeakCheck leaks;
+  BallField f(4);
+  ASSERT_EQ(f.set->count, 10);
+  NurisPtr s = std::move(f.set);
+  for (size_t k = 0; k < f.vias.size(); ++k) {
+    NuriPtr cut = f.Cut(k);
+    int32_t plainFailures = 0, fastFailures = 0;
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NurisDifference(NurisDup(s.get()), cut.get(), &plainFailures));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NurisDifference(NurisDup(s.get()), cut.get(), &fastFailures));
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "via " << k;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << "via " << k;
+    EXPECT_EQ(plainFailures, fastFailures) << "via " << k;
+    s = std::move(plain);
+  }
+}
+
+// Settled words and mark words, which SameSet leaves out.
+::testing::AssertionResult SameMergeWords(const Nuris* a, const Nuris* b) {
+  for (int32_t k = 0; k < a->count && k < b->count; ++k)
+    for (int32_t c = 0; c < (*a)[k]->count && c < (*b)[k]->count; ++c) {
+      const Heiro* ha = (*(*a)[k])[c];
+      const Heiro* hb = (*(*b)[k])[c];
+      if (ha->settled != hb->settled) return ::testing::AssertionFailure() << "region " << k << " contour " << c;
+      for (int32_t i = 0; i < ha->count && i < hb->count; ++i)
+        if ((*ha)[i].mark != (*hb)[i].mark) return ::testing::AssertionFailure() << "mark at " << k << "/" << c;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// As the passes run them: each path goes on from its own set (moved records,
+// lent holes, holes only turned and all), merged after every cut, the
+// indexed path keeping a book of the set and merging where it has work, or
+// without a book passing over contours still settled. The larger field
+// keeps more regions than a block of the book's slots, most of them taken
+// out by the vias.
+TEST(BoolPaths, ViaCutsAndMergesOnEachPathAgree) {
+  for (int side : {4, 9})
+  for (bool booked : {true, false}) {
+  LeakCheck leaks;
+  BallField f(side);
+  NurisBook book;
+  NurisPtr plain(NurisDup(f.set.get())), fast(NurisDup(f.set.get()));
+  for (size_t k = 0; k < f.vias.size(); ++k) {
+    NuriPtr cut = f.Cut(k);
+    VoidBoolSetPlain(true);
+    plain.reset(NurisDifference(plain.release(), cut.get()));
+    bool plainSettled = NurisMergeEdgesSettled(nullptr, plain.get());
+    VoidBoolSetPlain(false);
+    fast.reset(NurisDifference(fast.release(), cut.get(), nullptr, booked ? &book : nullptr));
+    ASSERT_TRUE(!booked || book.Describes(fast.get())) << side << " via " << k;
+    bool fastSettled = booked ? book.Merge(nullptr, fast.get()) : NurisMergeEdgesUnsettled(nullptr, fast.get());
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << side << " via " << k;
+    EXPECT_TRUE(SameMergeWords(plain.get(), fast.get())) << side << " via " << k;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << side << " via " << k;
+    EXPECT_EQ(plainSettled, fastSettled) << side << " via " << k;
+  }
+  }
+}
+
+// A cut that fails on a later region gives the holes it lent to the result
+// of an earlier one back: the set comes back as it was, the failure counted,
+// nothing leaked or released twice. So does a memory failure anywhere.
+TEST(BoolPaths, AFailedViaCutGivesTheLentHolesBack) {
+  LeakCheck leaks;
+  tolva::test::MsgBoxScript::AllowAll();
+  BallField f(4);
+  // An island reaching out of the first pocket, which the via crosses: its
+  // walk fails.
+  HeiroPtr island(Rect(245000, 345000, 265000, 420000));
+  f.set.reset(NurisAppendHeiro(f.set.release(), HeiroDup(island.get())));
+  NurisPtr before(NurisDup(f.set.get()));
+  NuriPtr cut = f.Cut(0);
+  int32_t failures = 0;
+  NurisBook book;
+  VoidBoolSetStepLimit(2);
+  Nuris* same = NurisDifference(f.set.get(), cut.get(), &failures, &book);
+  VoidBoolSetStepLimit(0);
+  EXPECT_EQ(same, f.set.get());
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(SameSet(before.get(), f.set.get()));
+  // The book still tells the set as it is: the cut made again agrees.
+  EXPECT_TRUE(book.Describes(f.set.get()));
+  VoidBoolSetPlain(true);
+  NurisPtr plain(NurisDifference(NurisDup(before.get()), cut.get()));
+  VoidBoolSetPlain(false);
+  f.set.reset(NurisDifference(f.set.release(), cut.get(), nullptr, &book));
+  EXPECT_TRUE(SameSet(plain.get(), f.set.get()));
+  for (long n = 0; n < 60; ++n) {
+    NurisPtr s(NurisDup(before.get()));
+    failures = 0;
+    MemTestFailAfter(n);
+    Nuris* out = NurisDifference(s.get(), cut.get(), &failures);
+    MemTestFailAfter(-1);
+    if (failures) {
+      EXPECT_EQ(out, s.get()) << n;
+      EXPECT_TRUE(SameSet(before.get(), s.get())) << n;
+    } else {
+      s.release();
+      s.reset(out);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A fill cut by the union of a 3 x 3 field of pads (a pocket between every
+// four of them), as the parts pass cuts it: pockets clear within the fill
+// become islands without being intersected with its outline one by one;
+// pockets the outline crosses or comes near are intersected as they were.
+TEST(BoolPaths, CutsWithPocketsAgree) {
+  LeakCheck leaks;
+  const int32_t pitch = 100000, pad = 55040;
+  auto field = [&](int32_t x0, int32_t y0) {
+    NurisPtr s(NurisAppend(nullptr, nullptr));
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        HeiroPtr c(CircleHeiro(nullptr, 0, x0 + i * pitch, y0 + j * pitch, pad));
+        s.reset(NurisOpHeiro(s.release(), '+', c.get()));
+      }
+    return s;
+  };
+  struct Case {
+    const char* what;
+    int32_t fillMaxX;  // the fill runs from (0, 0) to (fillMaxX, 1000000)
+    int32_t x0;        // the field's first pad
+  };
+  const Case cases[] = {
+      {"field well inside", 1000000, 400000},
+      {"outline through the pockets", 1000000, 1000000 - 150000},
+      {"outline through the pockets off their centres", 1000000, 1000000 - 150000 - 15000},
+      {"outline just beyond a pocket's edge", 1000000, 1000000 - 150000 - 27000 - 1000},
+      {"outline clear beyond the pockets", 1000000, 1000000 - 150000 - 27000 - 3000},
+  };
+  for (const Case& c : cases) {
+    NurisPtr cut = field(c.x0, 400000);
+    ASSERT_EQ(cut->count, 1) << c.what;
+    ASSERT_EQ((*cut)[0]->count, 5) << c.what;
+    NuriPtr fill(Region({Rect(0, 0, c.fillMaxX, 1000000)}));
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NuriDifference(fill.get(), (*cut)[0]));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NuriDifference(fill.get(), (*cut)[0]));
+    ASSERT_TRUE(plain && fast) << c.what;
+    EXPECT_TRUE(SameSet(plain.get(), fast.get())) << c.what;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A hundred small islands row by row, more than three blocks of the book's
+// slots, cut by circles swallowing some (in rows other blocks hold), nicking
+// others, a band across a row splitting several, cuts reaching nothing;
+// the indexed path keeps a book of the set. Each cut must give what the
+// plain path gives.
+TEST(BoolPaths, CutsOfManyIslandsWithABookAgree) {
+  LeakCheck leaks;
+  NurisPtr start(NurisAppend(nullptr, nullptr));
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 10; ++i)
+      start.reset(NurisAppendHeiro(start.release(), Rect(i * 100000, j * 100000, i * 100000 + 40000, j * 100000 + 40000)));
+  std::vector<HeiroPtr> cuts;
+  auto circle = [&](int i, int j, int32_t dx, int32_t r) {
+    cuts.emplace_back(CircleHeiro(nullptr, 0, i * 100000 + 20000 + dx, j * 100000 + 20000, r));
+  };
+  for (int j : {8, 1, 9, 5, 0, 7}) circle(j % 10, j, 0, 40000);   // swallowing, blocks apart
+  for (int j : {2, 6}) circle(3, j, 30000, 20000);                 // nicking
+  cuts.emplace_back(LineBandShape(nullptr, 0, -50000, 420000, 1050000, 420000, 10000, kBandRoundEnds));
+  cuts.emplace_back(CircleHeiro(nullptr, 0, 5000000, 5000000, 30000));  // reaching nothing
+  for (int k = 0; k < 60; ++k) circle(k % 10, 9 - k / 10 % 10, 0, 40000);
+  NurisBook book;
+  NurisPtr plain(NurisDup(start.get())), fast(NurisDup(start.get()));
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    NuriPtr cut(NuriAppend(nullptr, HeiroDup(cuts[k].get()), kHeiroOutline));
+    VoidBoolSetPlain(true);
+    plain.reset(NurisDifference(plain.release(), cut.get()));
+    VoidBoolSetPlain(false);
+    fast.reset(NurisDifference(fast.release(), cut.get(), nullptr, &book));
+    ASSERT_TRUE(book.Describes(fast.get())) << "cut " << k;
+    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "cut " << k;
+    EXPECT_EQ(book.Merge(nullptr, fast.get()), NurisMergeEdgesSettled(nullptr, plain.get())) << "cut " << k;
+  }
 }
 
 }  // namespace
