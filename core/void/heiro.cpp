@@ -16,6 +16,17 @@
 //     an append writes the whole element before raising it. So contours,
 //     regions and sets take and grow their blocks without the zero fill;
 //     what their unused slots hold changes no result.
+// (5) A reversed contour's edge from vertex i runs backwards over the edge
+//     that left the vertex now after it, and has its midpoint and box: a
+//     line's midpoint and box do not depend on its direction, and an arc's
+//     are worked out from its counterclockwise start in either direction
+//     (HeiroEdgeMidPoint, Arc_MinMaxPointGet; the angles, where the midpoint
+//     takes them, are summed in either order alike). So off the plain path a
+//     reversal whose derived data is current (the fingerprint matches, every
+//     edge a line or an arc) moves each edge's data along with it instead of
+//     working it out again; the box is covered by the same edge boxes. Either
+//     way the reversed contour ends with all of its derived data current, and
+//     its fingerprint is taken.
 #include "core/void/heiro.h"
 
 #include <algorithm>
@@ -505,21 +516,51 @@ int32_t ReverseArcKind(int32_t kind) {
   return kHeiroLine;
 }
 
+namespace {
+
+// True when every vertex's derived data is what an update would give it
+// (the fingerprint taken then still matches) and every edge is a line or an
+// arc.
+bool DerivedCurrent(const Heiro* h) {
+  if (h->derived == 0) return false;
+  Fingerprint f;
+  for (int32_t i = 0; i < h->count; ++i) {
+    const int32_t kind = (*h)[i].kind;
+    if (kind != kHeiroLine && kind != kHeiroArcCcw && kind != kHeiroArcCw) return false;
+    f.Add((*h)[i]);
+  }
+  return f.Of(h->count) == h->derived;
+}
+
+}  // namespace
+
 void HeiroReverse(Heiro* h) {
   int32_t n = h->count;
   if (n == 0) return;
+  // A reversed edge has the midpoint and box of the edge it was (note 5).
+  const bool keep = !VoidBoolPlain() && DerivedCurrent(h);
   HeiroVertex* v = h->Vertices();
   std::reverse(v, v + n);
   // Each edge now runs from the vertex after it: its attributes move back.
   HeiroVertex first = v[0];
+  Fingerprint f;
   for (int32_t i = 0; i < n; ++i) {
     const HeiroVertex& from = i + 1 < n ? v[i + 1] : first;
     v[i].kind = ReverseArcKind(from.kind);
     v[i].cx = from.cx;
     v[i].cy = from.cy;
     v[i].radius = from.radius;
+    if (!keep) continue;
+    v[i].midX = from.midX;
+    v[i].midY = from.midY;
+    v[i].edgeBox = from.edgeBox;
+    Cover(h->box, v[i].edgeBox);
+    f.Add(v[i]);
   }
-  for (int32_t i = 0; i < n; ++i) HeiroUpdateVertex(h, i);
+  if (keep)
+    h->derived = f.Of(n);
+  else
+    HeiroUpdateBox(h);
 }
 
 int NuriOverrunCheck(const Nuri* r) {

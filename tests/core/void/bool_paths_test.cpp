@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "core/void/nuris_book.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/bool_compare.h"
+#include "tests/core/void/random_contour.h"
 #include "tests/core/void/void_fixtures.h"
 #include "tests/support/test_env.h"
 
@@ -572,6 +575,59 @@ TEST(BoolPaths, CutsOfManyIslandsWithABookAgree) {
     ASSERT_TRUE(book.Describes(fast.get())) << "cut " << k;
     ASSERT_TRUE(SameSet(plain.get(), fast.get())) << "cut " << k;
     EXPECT_EQ(book.Merge(nullptr, fast.get()), NurisMergeEdgesSettled(nullptr, plain.get())) << "cut " << k;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A reversal off the plain path moves each edge's midpoint and box along
+// with it while the fingerprint says they are current: the reversed contour
+// must be the one the plain path's updates make, head words included, and
+// where the data is not current (never taken, a vertex moved since, an edge
+// of no kind the updates know) it is worked out again.
+TEST(BoolPaths, ReversedContoursAreThoseThePlainReversalMakes) {
+  LeakCheck leaks;
+  struct Case {
+    std::string what;
+    std::function<Heiro*()> make;
+  };
+  std::vector<Case> cases = {
+      {"square", [] { return Rect(0, 0, 1000, 700); }},
+      {"counterclockwise circle", [] { return Circle(5000, -3000, 2500); }},
+      {"clockwise circle", [] { return Circle(5000, -3000, 2500, kHeiroArcCw); }},
+      {"pad", [] { return CircleHeiro(nullptr, 0, 123457, 98765, 55040); }},
+      {"half circles", [] { return Contour({{1000, 0, kHeiroArcCcw, 0, 0, 1000}, {-1000, 0, kHeiroArcCw, 0, 0, 1000}}); }},
+      {"arc and line", [] { return Contour({{30000, 0, kHeiroArcCcw, 0, 0, 30000}, {-30000, 0}}); }},
+      {"never updated", [] {
+         Heiro* h = nullptr;
+         for (V v : {V{0, 0}, V{100, 0, kHeiroArcCcw, 50, 0, 50}, V{50, 80}}) h = HeiroAppend(h, MakeHeiroVertex(v.x, v.y, v.kind, v.cx, v.cy, v.r));
+         return h;
+       }},
+      {"a vertex moved since", [] {
+         Heiro* h = Rect(0, 0, 1000, 700);
+         (*h)[2].x += 40;
+         return h;
+       }},
+      {"an edge of no known kind", [] { return Contour({{0, 0}, {100, 0, kHeiroScratchPoint}, {50, 80}}); }},
+  };
+  for (unsigned seed = 1; seed <= 12; ++seed)
+    cases.push_back({"random " + std::to_string(seed), [seed] {
+                       std::mt19937 rng(seed);
+                       return RandomContour(rng);
+                     }});
+  for (const Case& c : cases) {
+    NurisPtr reversed[2];
+    for (bool plain : {true, false}) {
+      VoidBoolSetPlain(plain);
+      Heiro* h = c.make();
+      HeiroReverse(h);
+      reversed[plain].reset(NurisAppendHeiro(nullptr, h));
+    }
+    VoidBoolSetPlain(false);
+    EXPECT_TRUE(SameSet(reversed[1].get(), reversed[0].get())) << c.what;
+    EXPECT_TRUE(SameHeads(reversed[1].get(), reversed[0].get())) << c.what;
   }
 }
 
