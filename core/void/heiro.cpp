@@ -147,14 +147,6 @@ class Fingerprint {
   uint64_t lane_[kFingerprintWords];
 };
 
-// Grows BOX to cover E.
-[[gnu::always_inline]] inline void Cover(MinMaxRect& box, const MinMaxRect& e) {
-  box.minx = std::min(box.minx, e.minx);
-  box.miny = std::min(box.miny, e.miny);
-  box.maxx = std::max(box.maxx, e.maxx);
-  box.maxy = std::max(box.maxy, e.maxy);
-}
-
 void ShowNullArgument(int id) {
   plat::MessageBox(nullptr, QNT_LoadString(id), "", plat::MB_OK | plat::MB_ICONSTOP);
 }
@@ -217,10 +209,14 @@ Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v) {
   return h;
 }
 
-Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n) {
+Heiro* HeiroGrowTo(Heiro* h, int32_t count) {
   int32_t slots = h->capacity;
-  while (slots < h->count + n) slots *= 2;
-  if (!(h = ResizeHeiro(h, slots))) return nullptr;
+  while (slots < count) slots *= 2;
+  return ResizeHeiro(h, slots);
+}
+
+Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n) {
+  if (!(h = HeiroGrowTo(h, h->count + n))) return nullptr;
   HeiroVertex* to = &(*h)[h->count];
   for (int32_t k = 0; k < n; ++k) {
     to[k] = vs[k];
@@ -273,25 +269,27 @@ FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i) {
   return slot.mid;
 }
 
+MinMaxRect HeiroEdgeBox(const HeiroVertex& v, const HeiroVertex& n) {
+  FmtXY min, max;
+  if (v.kind == kHeiroLine)
+    Lin_MinMaxPointGet(v.x, v.y, n.x, n.y, &min, &max);
+  else if (v.kind == kHeiroArcCcw)
+    Arc_MinMaxPointGet(v.x, v.y, n.x, n.y, v.cx, v.cy, v.radius, &min, &max);
+  else if (v.kind == kHeiroArcCw)
+    Arc_MinMaxPointGet(n.x, n.y, v.x, v.y, v.cx, v.cy, v.radius, &min, &max);
+  else
+    return v.edgeBox;
+  return MinMaxRect{min.x, min.y, max.x, max.y};
+}
+
 void HeiroUpdateVertex(Heiro* h, int32_t i) {
   HeiroVertex& v = (*h)[i];
   const HeiroVertex& n = (*h)[i + 1 < h->count ? i + 1 : 0];
   FmtXY mid = HeiroEdgeMidPoint(h, i);
   v.midX = mid.x;
   v.midY = mid.y;
-  FmtXY min, max;
-  if (v.kind == kHeiroLine) {
-    Lin_MinMaxPointGet(v.x, v.y, n.x, n.y, &min, &max);
-  } else if (v.kind == kHeiroArcCcw) {
-    Arc_MinMaxPointGet(v.x, v.y, n.x, n.y, v.cx, v.cy, v.radius, &min, &max);
-  } else if (v.kind == kHeiroArcCw) {
-    Arc_MinMaxPointGet(n.x, n.y, v.x, v.y, v.cx, v.cy, v.radius, &min, &max);
-  } else {
-    min = FmtXY{v.edgeBox.minx, v.edgeBox.miny};
-    max = FmtXY{v.edgeBox.maxx, v.edgeBox.maxy};
-  }
-  v.edgeBox = MinMaxRect{min.x, min.y, max.x, max.y};
-  Cover(h->box, v.edgeBox);
+  v.edgeBox = HeiroEdgeBox(v, n);
+  HeiroCover(h->box, v.edgeBox);
 }
 
 // An update of vertex i writes vertex i alone: each vertex is final, and
@@ -309,7 +307,7 @@ int32_t HeiroUpdateBox(Heiro* h) {
 
 MinMaxRect HeiroVertexBox(const Heiro* h) {
   MinMaxRect box{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
-  for (int32_t i = 0; i < h->count; ++i) Cover(box, MinMaxRect{(*h)[i].x, (*h)[i].y, (*h)[i].x, (*h)[i].y});
+  for (int32_t i = 0; i < h->count; ++i) HeiroCover(box, MinMaxRect{(*h)[i].x, (*h)[i].y, (*h)[i].x, (*h)[i].y});
   return box;
 }
 
@@ -318,7 +316,7 @@ int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current) {
   Fingerprint f;
   for (int32_t i = 0; i < h->count; ++i) {
     if (current[i])
-      Cover(h->box, (*h)[i].edgeBox);
+      HeiroCover(h->box, (*h)[i].edgeBox);
     else
       HeiroUpdateVertex(h, i);
     f.Add((*h)[i]);
@@ -454,7 +452,7 @@ Heiro* HeiroDup(const Heiro* h) {
     const HeiroVertex& v = (*h)[i];
     (*dup)[i] = v;
     f.Add(v);
-    Cover(cover, v.edgeBox);
+    HeiroCover(cover, v.edgeBox);
   }
   if (f.Of(h->count) != h->derived) {
     HeiroUpdateBox(dup);
@@ -554,7 +552,7 @@ void HeiroReverse(Heiro* h) {
     v[i].midX = from.midX;
     v[i].midY = from.midY;
     v[i].edgeBox = from.edgeBox;
-    Cover(h->box, v[i].edgeBox);
+    HeiroCover(h->box, v[i].edgeBox);
     f.Add(v[i]);
   }
   if (keep)

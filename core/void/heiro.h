@@ -2,6 +2,7 @@
 // region of an outline and its holes (Nuri) and a set of regions (Nuris), with
 // the operations that make, grow, copy, reverse and release them.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
@@ -102,9 +103,22 @@ Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v);
 // Appends copies of the N vertices at VS as N appends would, growing H (it
 // must not be null) by doubling; null, H released, when it cannot grow.
 Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n);
+// H (it must not be null) with room for COUNT vertices, grown by doubling
+// as appends grow it; null, H released, when it cannot grow.
+Heiro* HeiroGrowTo(Heiro* h, int32_t count);
 // Inserts the vertex unchanged at 'pos', then updates it and its predecessor.
 Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos);
 void HeiroUpdateVertex(Heiro* h, int32_t i);
+// The edge box an update gives V when N is the vertex after it (V's own box
+// for an edge of no known kind).
+MinMaxRect HeiroEdgeBox(const HeiroVertex& v, const HeiroVertex& n);
+// Grows BOX to cover E (inlined: loops over every vertex call it).
+[[gnu::always_inline]] inline void HeiroCover(MinMaxRect& box, const MinMaxRect& e) {
+  box.minx = std::min(box.minx, e.minx);
+  box.miny = std::min(box.miny, e.miny);
+  box.maxx = std::max(box.maxx, e.maxx);
+  box.maxy = std::max(box.maxy, e.maxy);
+}
 int32_t HeiroUpdateBox(Heiro* h);
 // HeiroUpdateBox for a contour in which the vertices flagged in 'current'
 // (one flag a vertex) already hold the derived data an update would give

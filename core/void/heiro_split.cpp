@@ -12,18 +12,19 @@
 //     the list comes out the same, in the same order. With a few edges in B,
 //     an edge of A whose grown box misses B's box grown by the largest slack
 //     is passed over at once: B's box covers its edges' boxes.
-// (2) Off the plain path the split inserts each point without scanning every
-//     edge. The on-edge rule of the indexed path answers 0 at once for a
-//     point beyond the reach of its quick test (within 6 units of a line's
-//     ends' box; of an arc's ends' or circle's box), so only edges whose
-//     reach meets the box of all listed points can hold one of them; they
-//     are listed once, ascending, and the first that holds a point is the
-//     first of the scan. A vertex within 5 units of a point starts an edge
-//     whose reach holds the point, so the listed edges' starts are the only
-//     vertices the nearness check must see. An insertion shifts the listed
-//     edges after it by one and lists the new edge (the edge it split stays
-//     listed), so the list stays a superset of the edges that can hold a
-//     point, in order.
+// (2) Off the plain path the split inserts the points without scanning every
+//     edge, all of them in one pass (split_insert.cpp). The on-edge rule of
+//     the indexed path answers 0 at once for a point beyond the reach of its
+//     quick test (within 6 units of a line's ends' box; of an arc's ends' or
+//     circle's box), so only edges whose reach meets the box of all listed
+//     points can hold one of them, and the first of them that holds a point
+//     is the first of the scan. A vertex within 5 units of a point starts an
+//     edge whose reach holds the point, so those edges' starts are the only
+//     vertices the nearness check must see. An insertion cuts only such an
+//     edge, into two pieces of its kind and arc; the other edges stay as
+//     they were and can hold no point. So the pieces of the listed edges
+//     are, in order, all the edges that can hold a later point, and their
+//     starts all the vertices that can lie within 5 units of one.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -34,6 +35,7 @@
 #include "core/void/bool_switch.h"
 #include "core/void/edge_cross.h"
 #include "core/void/heiro_bool.h"
+#include "core/void/split_insert.h"
 #include "core/void/void_box.h"
 #include "core/void/void_owner.h"
 
@@ -167,58 +169,7 @@ Heiro* SplitFirstEdge(Heiro* h, FmtXY p) {
 }
 
 // Inserts p after vertex e, on e's edge (which holds it).
-Heiro* InsertSplitVertex(Heiro* h, int32_t e, FmtXY p) {
-  const HeiroVertex& edge = (*h)[e];
-  HeiroVertex v = MakeHeiroVertex(p.x, p.y, edge.kind, edge.cx, edge.cy, edge.radius);
-  v.mark = 1;
-  v.split = 1;
-  return HeiroInsert(h, v, e + 1);
-}
-
-// True when the quick test of the on-edge rule of edge i can pass for some
-// point of BOX (see note 2).
-bool ReachMeets(const Heiro* h, int32_t i, const MinMaxRect& box) {
-  constexpr int64_t kReach = 6;
-  const HeiroVertex& v = (*h)[i];
-  const HeiroVertex& w = (*h)[Next(h, i)];
-  int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
-  if (v.kind != kHeiroLine && v.radius > 0) {
-    x0 = std::min(x0, int64_t{v.cx} - v.radius);
-    y0 = std::min(y0, int64_t{v.cy} - v.radius);
-    x1 = std::max(x1, int64_t{v.cx} + v.radius);
-    y1 = std::max(y1, int64_t{v.cy} + v.radius);
-  }
-  return x0 - kReach <= box.maxx && box.minx <= x1 + kReach && y0 - kReach <= box.maxy && box.miny <= y1 + kReach;
-}
-
-// The edges of a contour that can hold one of the points to insert, kept in
-// step with the insertions (see note 2).
-class SplitEdges {
- public:
-  SplitEdges() = default;
-  SplitEdges(const Heiro* h, const MinMaxRect& points) {
-    for (int32_t i = 0; i < h->count; ++i)
-      if (ReachMeets(h, i, points)) edges_.push_back(i);
-  }
-
-  // SplitFirstEdge(h, p), by the listed edges.
-  Heiro* Split(Heiro* h, FmtXY p) {
-    size_t at = 0;
-    while (at < edges_.size() && !HeiroPointOnEdge(p.x, p.y, h, edges_[at])) ++at;
-    if (at == edges_.size()) return h;
-    for (int32_t e : edges_)
-      if (IsNearlyPoint((*h)[e].x, (*h)[e].y, p.x, p.y)) return h;
-    const int32_t e = edges_[at];
-    h = InsertSplitVertex(h, e, p);
-    if (!h) return nullptr;
-    for (size_t k = at + 1; k < edges_.size(); ++k) ++edges_[k];
-    edges_.insert(edges_.begin() + std::ptrdiff_t(at) + 1, e + 1);
-    return h;
-  }
-
- private:
-  std::vector<int32_t> edges_;
-};
+Heiro* InsertSplitVertex(Heiro* h, int32_t e, FmtXY p) { return HeiroInsert(h, HeiroSplitVertex((*h)[e], p), e + 1); }
 
 // True when edge i's start and midpoint both lie further than the inside
 // test's 5 units outside BOX, so both are outside whatever contour it holds:
@@ -269,24 +220,17 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   };
   if (!list) return fail();
   if (list->count == 0) return 0;
-  const bool plain = VoidBoolPlain();
-  const MinMaxRect points = plain ? MinMaxRect{} : HeiroVertexBox(list.get());
-  SplitEdges edgesA = plain ? SplitEdges() : SplitEdges(*a, points);
-  SplitEdges edgesB = plain ? SplitEdges() : SplitEdges(*b, points);
+  if (!VoidBoolPlain()) {
+    // All points at once (see split_insert.cpp).
+    const MinMaxRect points = HeiroVertexBox(list.get());
+    if (!(*a = HeiroInsertSplitPoints(*a, list.get(), points))) return fail();
+    if (!(*b = HeiroInsertSplitPoints(*b, list.get(), points))) return fail();
+    return 1;
+  }
   for (int32_t k = 0; k < list->count; ++k) {
     FmtXY p{(*list)[k].x, (*list)[k].y};
-    Heiro* na = plain ? SplitFirstEdge(*a, p) : edgesA.Split(*a, p);
-    if (!na) {
-      *a = nullptr;
-      return fail();
-    }
-    *a = na;
-    Heiro* nb = plain ? SplitFirstEdge(*b, p) : edgesB.Split(*b, p);
-    if (!nb) {
-      *b = nullptr;
-      return fail();
-    }
-    *b = nb;
+    if (!(*a = SplitFirstEdge(*a, p))) return fail();
+    if (!(*b = SplitFirstEdge(*b, p))) return fail();
   }
   return 1;
 }

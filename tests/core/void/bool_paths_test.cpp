@@ -271,8 +271,16 @@ TEST(BoolPaths, SplitsInsertWhereTheScanOfEveryEdgeInserts) {
       // The touch point lies midway, 2 units off the edge's box and the
       // circle's: the only point, held by both within reach.
       {"a circle 4 units above an edge", HeiroPtr(Rect(0, 0, 100000, 100000)), HeiroPtr(Circle(50000, 103004, 3000))},
+      // B crosses A's first edge at (54, 0), then at (50, 0): the second
+      // point lies within 5 units of the vertex the first made in each, and
+      // goes into neither.
+      {"a crossing within 5 units of an earlier one", HeiroPtr(Rect(0, 0, 100, 100)),
+       HeiroPtr(Contour({{50, -10}, {55, -10}, {53, 10}, {50, 10}}))},
+      // Several crossings on one arc of a pad, and on the pad's one edge.
+      {"a pad over another's arcs", HeiroPtr(CircleHeiro(nullptr, 0, 0, 0, 30000)),
+       HeiroPtr(Contour({{-40000, 25000}, {-40000, -25000}, {40000, -25000}, {40000, 25000}, {0, 5000}}))},
   };
-  for (const OperandPair& c : cases) {
+  auto agree = [](const OperandPair& c) {
     NurisPtr split[2];
     int crossed[2];
     for (bool plain : {true, false}) {
@@ -286,7 +294,13 @@ TEST(BoolPaths, SplitsInsertWhereTheScanOfEveryEdgeInserts) {
     EXPECT_EQ(crossed[0], crossed[1]) << c.what;
     EXPECT_TRUE(SameSet(split[0].get(), split[1].get())) << c.what;
     EXPECT_TRUE(SameHeads(split[0].get(), split[1].get())) << c.what;
-  }
+  };
+  for (const OperandPair& c : cases) agree(c);
+  // A bar across polygons of 14 to 17 edges: the slots either side of a
+  // doubling.
+  for (int n : {14, 15, 16, 17})
+    agree({"a bar across a polygon of " + std::to_string(n), HeiroPtr(Polygon(n, 0, 0, 10000, 0.5)),
+           HeiroPtr(Rect(-20000, -1000, 20000, 1000))});
 }
 
 // The walks of the indexed path take runs of a's vertices in one go, look
