@@ -112,41 +112,6 @@ size_t ArcMidSlot(const ArcMidKey& k) {
   return size_t(h >> (64 - std::countr_zero(kArcMidSlots)));
 }
 
-// The fingerprint of every vertex's shape words and derived data (never 0):
-// the first 48 bytes of a vertex, as six 64-bit words hashed in six lanes
-// so that the multiplications do not wait on each other.
-constexpr size_t kFingerprintWords = 6;
-static_assert(offsetof(HeiroVertex, x) == 0 && offsetof(HeiroVertex, edgeBox) + sizeof(MinMaxRect) ==
-                                                   kFingerprintWords * sizeof(uint64_t));
-
-class Fingerprint {
- public:
-  Fingerprint() {
-    for (size_t w = 0; w < kFingerprintWords; ++w) lane_[w] = 0xCBF29CE484222325ull + w;
-  }
-  // Inlined and unrolled, so that the lanes stay in registers in a loop.
-  [[gnu::always_inline]] void Add(const HeiroVertex& v) {
-    uint64_t words[kFingerprintWords];
-    std::memcpy(words, &v, sizeof words);
-    static_assert(kFingerprintWords == 6);
-    lane_[0] = Mix(lane_[0], words[0]);
-    lane_[1] = Mix(lane_[1], words[1]);
-    lane_[2] = Mix(lane_[2], words[2]);
-    lane_[3] = Mix(lane_[3], words[3]);
-    lane_[4] = Mix(lane_[4], words[4]);
-    lane_[5] = Mix(lane_[5], words[5]);
-  }
-  uint64_t Of(int32_t count) const {
-    uint64_t f = uint64_t(uint32_t(count));
-    for (uint64_t l : lane_) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
-    return f | 1;
-  }
-
- private:
-  static uint64_t Mix(uint64_t lane, uint64_t word) { return std::rotl(lane ^ word, 31) * 0x9E3779B97F4A7C15ull; }
-  uint64_t lane_[kFingerprintWords];
-};
-
 void ShowNullArgument(int id) {
   plat::MessageBox(nullptr, QNT_LoadString(id), "", plat::MB_OK | plat::MB_ICONSTOP);
 }
@@ -213,18 +178,6 @@ Heiro* HeiroGrowTo(Heiro* h, int32_t count) {
   int32_t slots = h->capacity;
   while (slots < count) slots *= 2;
   return ResizeHeiro(h, slots);
-}
-
-Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n) {
-  if (!(h = HeiroGrowTo(h, h->count + n))) return nullptr;
-  HeiroVertex* to = &(*h)[h->count];
-  for (int32_t k = 0; k < n; ++k) {
-    to[k] = vs[k];
-    to[k].mark = 0;
-    to[k].split = 0;
-  }
-  h->count += n;
-  return h;
 }
 
 Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos) {
@@ -296,7 +249,7 @@ void HeiroUpdateVertex(Heiro* h, int32_t i) {
 // taken into the fingerprint, once its own turn is done.
 int32_t HeiroUpdateBox(Heiro* h) {
   if (!h) return 0;
-  Fingerprint f;
+  HeiroFingerprint f;
   for (int32_t i = 0; i < h->count; ++i) {
     HeiroUpdateVertex(h, i);
     f.Add((*h)[i]);
@@ -309,20 +262,6 @@ MinMaxRect HeiroVertexBox(const Heiro* h) {
   MinMaxRect box{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
   for (int32_t i = 0; i < h->count; ++i) HeiroCover(box, MinMaxRect{(*h)[i].x, (*h)[i].y, (*h)[i].x, (*h)[i].y});
   return box;
-}
-
-int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current) {
-  if (!h) return 0;
-  Fingerprint f;
-  for (int32_t i = 0; i < h->count; ++i) {
-    if (current[i])
-      HeiroCover(h->box, (*h)[i].edgeBox);
-    else
-      HeiroUpdateVertex(h, i);
-    f.Add((*h)[i]);
-  }
-  h->derived = f.Of(h->count);
-  return h->count;
 }
 
 Nuri* NuriAppend(Nuri* r, Heiro* c, int32_t role) {
@@ -446,7 +385,7 @@ Heiro* HeiroDup(const Heiro* h) {
   // Derived data still what a full update made for these vertices is what
   // the copy's update would make again; the box is their edges' cover. The
   // vertices are copied, fingerprinted and covered in one pass.
-  Fingerprint f;
+  HeiroFingerprint f;
   MinMaxRect cover = dup->box;
   for (int32_t i = 0; i < h->count; ++i) {
     const HeiroVertex& v = (*h)[i];
@@ -521,7 +460,7 @@ namespace {
 // arc.
 bool DerivedCurrent(const Heiro* h) {
   if (h->derived == 0) return false;
-  Fingerprint f;
+  HeiroFingerprint f;
   for (int32_t i = 0; i < h->count; ++i) {
     const int32_t kind = (*h)[i].kind;
     if (kind != kHeiroLine && kind != kHeiroArcCcw && kind != kHeiroArcCw) return false;
@@ -541,7 +480,7 @@ void HeiroReverse(Heiro* h) {
   std::reverse(v, v + n);
   // Each edge now runs from the vertex after it: its attributes move back.
   HeiroVertex first = v[0];
-  Fingerprint f;
+  HeiroFingerprint f;
   for (int32_t i = 0; i < n; ++i) {
     const HeiroVertex& from = i + 1 < n ? v[i + 1] : first;
     v[i].kind = ReverseArcKind(from.kind);

@@ -3,7 +3,10 @@
 // the operations that make, grow, copy, reverse and release them.
 #pragma once
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/qnt_api.h"
@@ -63,6 +66,41 @@ struct Heiro {
 };
 static_assert(sizeof(Heiro) % alignof(HeiroVertex) == 0);
 
+// The fingerprint Heiro::derived holds (never 0): the first 48 bytes of each
+// vertex (shape words and derived data) in order, as six 64-bit words
+// hashed in six lanes so that the multiplications do not wait on each
+// other, and the count.
+class HeiroFingerprint {
+ public:
+  HeiroFingerprint() {
+    for (size_t w = 0; w < kWords; ++w) lane_[w] = 0xCBF29CE484222325ull + w;
+  }
+  // Inlined and unrolled, so that the lanes stay in registers in a loop.
+  [[gnu::always_inline]] void Add(const HeiroVertex& v) {
+    uint64_t words[kWords];
+    std::memcpy(words, &v, sizeof words);
+    static_assert(kWords == 6);
+    lane_[0] = Mix(lane_[0], words[0]);
+    lane_[1] = Mix(lane_[1], words[1]);
+    lane_[2] = Mix(lane_[2], words[2]);
+    lane_[3] = Mix(lane_[3], words[3]);
+    lane_[4] = Mix(lane_[4], words[4]);
+    lane_[5] = Mix(lane_[5], words[5]);
+  }
+  uint64_t Of(int32_t count) const {
+    uint64_t f = uint64_t(uint32_t(count));
+    for (uint64_t l : lane_) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
+    return f | 1;
+  }
+
+ private:
+  static constexpr size_t kWords = 6;
+  static_assert(offsetof(HeiroVertex, x) == 0 &&
+                offsetof(HeiroVertex, edgeBox) + sizeof(MinMaxRect) == kWords * sizeof(uint64_t));
+  static uint64_t Mix(uint64_t lane, uint64_t word) { return std::rotl(lane ^ word, 31) * 0x9E3779B97F4A7C15ull; }
+  uint64_t lane_[kWords];
+};
+
 // A region: contour 0 is the outline, every further contour a hole in it.
 // The region owns its contours.
 struct Nuri {
@@ -100,9 +138,6 @@ Heiro* MakeFmtHeiro(int32_t capacity, int32_t role);
 // Appends a copy with its mark and split words cleared; a null contour is
 // made first (16 slots, role 1). Derived data is not computed.
 Heiro* HeiroAppend(Heiro* h, const HeiroVertex& v);
-// Appends copies of the N vertices at VS as N appends would, growing H (it
-// must not be null) by doubling; null, H released, when it cannot grow.
-Heiro* HeiroAppendRun(Heiro* h, const HeiroVertex* vs, int32_t n);
 // H (it must not be null) with room for COUNT vertices, grown by doubling
 // as appends grow it; null, H released, when it cannot grow.
 Heiro* HeiroGrowTo(Heiro* h, int32_t count);
@@ -120,10 +155,6 @@ MinMaxRect HeiroEdgeBox(const HeiroVertex& v, const HeiroVertex& n);
   box.maxy = std::max(box.maxy, e.maxy);
 }
 int32_t HeiroUpdateBox(Heiro* h);
-// HeiroUpdateBox for a contour in which the vertices flagged in 'current'
-// (one flag a vertex) already hold the derived data an update would give
-// them: only the others are updated; box and fingerprint come out the same.
-int32_t HeiroUpdateBoxKeeping(Heiro* h, const uint8_t* current);
 // The box of the vertices alone (the empty box for none).
 MinMaxRect HeiroVertexBox(const Heiro* h);
 FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i);

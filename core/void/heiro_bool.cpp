@@ -17,7 +17,9 @@
 //     near none of them. A few listed vertices are scanned in index order,
 //     more are sorted by 5-unit cells; either way the lowest index within 5
 //     units comes back, as the scan of every vertex gives, and none at once
-//     for a point 5 units beyond the listed vertices' box.
+//     for a point 5 units beyond the listed vertices' box. A copy of so few
+//     vertices that all are scanned lists them all, without the box of the
+//     other's vertices: a longer list gives the same answers.
 // (4) Off the plain path a walk's contour starts with room for both
 //     copies' vertices and, once closed, is given the slots appending its
 //     vertices to a new contour gives (the slots the plain path's walk
@@ -29,13 +31,17 @@
 //     updates the edges it changes), and a vertex's depends only on its own
 //     words and the next vertex's position. So off the plain path a walked
 //     vertex taken forward from a copy keeps its data when the walk goes on
-//     to the position its copy goes on to; only the others are updated.
+//     to the position its copy goes on to; only the others are updated, and
+//     each vertex is taken into the fingerprint and the box as soon as the
+//     next is known (walk_path.cpp).
 // (6) At a vertex of a near no vertex of b every walk takes a's vertex and
 //     marks it, whatever else holds. Off the plain path the steps that
 //     follow while that holds are taken in one go, each counted against
 //     the limit as the loop counts it (a's index stays valid on the way, so
 //     only the limit can stop it) and the run ending where the loop's
-//     would: at a vertex near one of b, or back at the start.
+//     would: at a vertex near one of b, or back at the start. Only the
+//     vertices a's lookup lists can be near one of b's (note 3), so only
+//     those are looked up in b's on the way.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -48,6 +54,7 @@
 #include "core/void/heiro_bool.h"
 #include "core/void/void_box.h"
 #include "core/void/void_owner.h"
+#include "core/void/walk_path.h"
 
 namespace {
 
@@ -93,6 +100,14 @@ class VertexGrid {
     for (int32_t i : listed_) cells_.push_back({Key(Cell((*h)[i].x), Cell((*h)[i].y)), i});
     std::sort(cells_.begin(), cells_.end());
   }
+  // A box holding every point: every vertex is listed.
+  static constexpr MinMaxRect kEverywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  // True when H's vertices are so few that all are scanned: listing them
+  // all costs less than the box that would pass some over.
+  static bool ScannedWhole(const Heiro* h) { return size_t(h->count) <= kScanned; }
+  // The listed vertices, ascending (off the plain path).
+  const std::vector<int32_t>& Listed() const { return listed_; }
+
   int32_t Find(FmtXY p) const {
     if (plain_) return HeiroFindVertex(h_, p);
     // A point 5 units or more beyond every listed vertex's x or y is near
@@ -145,12 +160,9 @@ class Walker {
       : a_(a),
         b_(b),
         plain_(VoidBoolPlain()),
-        ga_(a, HeiroVertexBox(b)),
-        gb_(b, HeiroVertexBox(a)),
-        limit_(VoidBoolStepLimit(a->count, b->count)) {
-    if (plain_) return;
-    room_ = a->count + b->count;
-  }
+        ga_(a, plain_ ? MinMaxRect{} : HeiroVertexBox(b)),
+        gb_(b, plain_ ? MinMaxRect{} : VertexGrid::ScannedWhole(b) ? VertexGrid::kEverywhere : HeiroVertexBox(a)),
+        limit_(VoidBoolStepLimit(a->count, b->count)) {}
 
   Heiro* a() const { return a_; }
   Heiro* b() const { return b_; }
@@ -162,17 +174,19 @@ class Walker {
     start_ = start;
     i_ = start;
     j_ = j;
-    path_.reset();
-    from_.clear();
+    if (plain_)
+      path_.reset();
+    else
+      walked_.Begin(a_->count + b_->count);
   }
   int32_t i() const { return i_; }
   int32_t j() const { return j_; }
   // Counts a step; false when the limit is passed or both indices are lost.
   bool Count() { return ++steps_ <= limit_ && (i_ >= 0 || j_ >= 0); }
   bool Advance(Move m) {
-    bool taken = m == Move::kA   ? Take((*a_)[i_], From{a_, i_})
-                 : m == Move::kB ? Take((*b_)[j_], From{b_, j_})
-                                 : Take(HeiroReversedVertex(b_, j_), From{});
+    bool taken = m == Move::kA   ? Take((*a_)[i_], a_, i_)
+                 : m == Move::kB ? Take((*b_)[j_], b_, j_)
+                                 : Take(HeiroReversedVertex(b_, j_), nullptr, -1);
     if (!taken) return false;
     if (m == Move::kA) {
       i_ = Next(a_, i_);
@@ -192,23 +206,10 @@ class Walker {
       return Advance(Move::kA);
     }
     const int32_t first = i_;
-    int32_t n = 0;
-    do {
-      (*a_)[i_].mark = 1;
-      ++n;
-      i_ = Next(a_, i_);
-      j_ = gb_.Find(AtA(i_));
-    } while (j_ < 0 && !Closed());
+    const int32_t n = RunOfA();
     if (n - 1 > limit_ - steps_) return false;
     steps_ += n - 1;
-    if (!StartPath()) return false;
-    from_.push_back(From{a_, first, n});
-    // The run wraps past a's last vertex at most once.
-    const int32_t head = std::min(n, a_->count - first);
-    Heiro* h = HeiroAppendRun(path_.release(), &(*a_)[first], head);
-    if (h && head < n) h = HeiroAppendRun(h, &(*a_)[0], n - head);
-    path_.reset(h);
-    return h != nullptr;
+    return walked_.TakeRun(a_, first, n);
   }
   bool Closed() const { return i_ == start_; }
   // Adds the closed walk to the collected region; false when memory ran out.
@@ -218,64 +219,54 @@ class Walker {
     if (plain_) {
       HeiroUpdateBox(path_.get());
       ok = AppendHeiroDup(found, path_.get(), kHeiroOutline);
+      path_.reset();
     } else {
-      path_.reset(HeiroFitSlots(path_.release()));
-      if (path_) UpdateKeeping(path_.get());
-      found = path_ ? NuriAppend(found, path_.get(), kHeiroOutline) : (NuriFree(found), nullptr);
+      HeiroPtr closed(walked_.Close());
+      found = closed ? NuriAppend(found, closed.get(), kHeiroOutline) : (NuriFree(found), nullptr);
       ok = found != nullptr;
-      if (ok) path_.release();
+      if (ok) closed.release();
     }
     found_.reset(found);
-    path_.reset();
     return ok;
   }
   Nuri* found() const { return found_.get(); }
   Nuri* TakeFound() { return found_.release(); }
 
  private:
-  // Where a run of the walk's vertices came from: N vertices of a copy
-  // taken forward from vertex FIRST, or none (a reversed one).
-  struct From {
-    const Heiro* contour = nullptr;
-    int32_t first = -1;
-    int32_t n = 1;
-  };
-
-  // Appends V to the walk; off the plain path notes where V came from.
-  bool Take(const HeiroVertex& v, From from) {
-    if (!plain_) {
-      if (!StartPath()) return false;
-      from_.push_back(from);
-    }
+  // Appends V, a copy of vertex I of C (C null: of none), to the walk.
+  bool Take(const HeiroVertex& v, const Heiro* c, int32_t i) {
+    if (!plain_) return walked_.Take(v, c, i);
     Heiro* grown = HeiroAppend(path_.release(), v);
     if (!grown) return false;
     path_.reset(grown);
     return true;
   }
 
-  // Off the plain path the walk's contour starts with room for both
-  // copies' vertices (see note 4); false when memory ran out.
-  bool StartPath() {
-    if (!path_) path_.reset(MakeHeiroRoom(room_, kHeiroOutline));
-    return path_ != nullptr;
-  }
-
-  // The walk's derived data, off the plain path (see note 5).
-  void UpdateKeeping(Heiro* h) {
-    current_.assign(size_t(h->count), 0);
-    int32_t k = 0;
-    for (const From& f : from_) {
-      if (f.contour) {
-        // Within a run the walk goes on where the copy does.
-        std::fill_n(current_.begin() + k, f.n - 1, 1);
-        int32_t last = (f.first + f.n - 1) % f.contour->count;
-        const HeiroVertex& next = (*f.contour)[Next(f.contour, last)];
-        const HeiroVertex& walked = (*h)[Next(h, k + f.n - 1)];
-        current_[size_t(k + f.n - 1)] = next.x == walked.x && next.y == walked.y;
+  // The steps the loop of note 6 takes from a's vertex i on, marking each
+  // vertex it passes: up to the first vertex near one of b's (only those
+  // the lookup of a lists can be, note 3), or back at the start. Leaves
+  // the indices where the loop leaves them and gives the vertices passed.
+  int32_t RunOfA() {
+    const int32_t first = i_, count = a_->count;
+    auto ahead = [&](int32_t k) { return k > first ? k - first : k - first + count; };
+    int32_t n = ahead(start_);
+    const std::vector<int32_t>& listed = ga_.Listed();
+    auto at = std::upper_bound(listed.begin(), listed.end(), first);
+    for (size_t k = 0; k < listed.size(); ++k, ++at) {
+      if (at == listed.end()) at = listed.begin();
+      const int32_t d = ahead(*at);
+      if (d >= n) break;
+      if (gb_.Find(AtA(*at)) >= 0) {
+        n = d;
+        break;
       }
-      k += f.n;
     }
-    HeiroUpdateBoxKeeping(h, current_.data());
+    const int32_t head = std::min(n, count - first);
+    for (int32_t k = first; k < first + head; ++k) (*a_)[k].mark = 1;
+    for (int32_t k = 0; k < n - head; ++k) (*a_)[k].mark = 1;
+    i_ = (first + n) % count;
+    j_ = gb_.Find(AtA(i_));
+    return n;
   }
 
   Heiro* a_;
@@ -285,10 +276,8 @@ class Walker {
   int32_t steps_ = 0;
   int32_t limit_;
   int32_t start_ = -1, i_ = -1, j_ = -1;
-  HeiroPtr path_;
-  int32_t room_ = 0;
-  std::vector<From> from_;
-  std::vector<uint8_t> current_;
+  HeiroPtr path_;     // the plain path's walk
+  WalkPath walked_;   // the indexed path's
   NuriPtr found_;
 };
 

@@ -331,6 +331,14 @@ TEST(BoolPaths, WalksAgreeWithThePlainWalksDownToTheirLimits) {
   // must still list it.
   cases.push_back({"a tip 4 units beyond the other's vertices", HeiroPtr(Contour({{0, 0}, {104, 50}, {0, 100}})),
                    HeiroPtr(Rect(50, 50, 100, 150))});
+  // B over A's first vertices: the walks start further on and run past A's
+  // last vertex; B's vertex box holds A's vertices near B's corners, which
+  // the runs pass (a few on the corner, one within 5 units of it).
+  cases.push_back({"a square over a polygon's first vertices", HeiroPtr(polygon(40, 0, 0, 10000)),
+                   HeiroPtr(Rect(8000, -3000, 12000, 3000))});
+  cases.push_back({"corners on and beside a polygon's vertices",
+                   HeiroPtr(Contour({{0, 0}, {1000, 0}, {1000, 500}, {1003, 1000}, {2000, 1000}, {2000, 2000}, {0, 2000}})),
+                   HeiroPtr(Rect(500, 500, 1000, 1500))});
   // Walks of 15 to 18 and 30 to 33 vertices: slots either side of a doubling.
   for (int n : {11, 12, 13, 14, 28, 29, 30, 31})
     cases.push_back({"a square over a polygon of " + std::to_string(n), HeiroPtr(polygon(n, 0, 0, 10000)),
@@ -338,11 +346,14 @@ TEST(BoolPaths, WalksAgreeWithThePlainWalksDownToTheirLimits) {
   for (const OperandPair& c : cases)
     for (char op : {'+', '-', '*'}) agree(c.a.get(), c.b.get(), op, c.what);
   // Limits below, at and just above the steps the walks of a pad on the
-  // long outline take: the indexed path fails where the plain one does.
-  const OperandPair& pad = cases[1];
-  for (int32_t limit = 1; limit <= 212; ++limit) {
-    VoidBoolSetStepLimit(limit);
-    for (char op : {'+', '-', '*'}) agree(pad.a.get(), pad.b.get(), op, "limit " + std::to_string(limit));
+  // long outline, and of the square over a polygon's first vertices, take:
+  // the indexed path fails where the plain one does.
+  for (int k : {1, 3}) {
+    const OperandPair& c = cases[size_t(k)];
+    for (int32_t limit = 1; limit <= c.a->count + 12; ++limit) {
+      VoidBoolSetStepLimit(limit);
+      for (char op : {'+', '-', '*'}) agree(c.a.get(), c.b.get(), op, c.what + ", limit " + std::to_string(limit));
+    }
   }
   VoidBoolSetStepLimit(0);
 }
