@@ -37,7 +37,6 @@
 #include "core/void/heiro_bool.h"
 #include "core/void/split_insert.h"
 #include "core/void/void_box.h"
-#include "core/void/void_owner.h"
 
 namespace {
 
@@ -121,44 +120,42 @@ class EdgeGrid {
 };
 
 // Adds the points unless the same coordinates are listed already.
-Heiro* AddScratch(Heiro* list, const FmtXY* pts, int n) {
-  for (int k = 0; k < n && list; ++k) {
+void AddPoints(std::vector<FmtXY>& list, const FmtXY* pts, int n) {
+  for (int k = 0; k < n; ++k) {
     bool listed = false;
-    for (int32_t m = 0; m < list->count && !listed; ++m) listed = (*list)[m].x == pts[k].x && (*list)[m].y == pts[k].y;
-    if (!listed) list = HeiroAppend(list, MakeHeiroVertex(pts[k].x, pts[k].y, kHeiroScratchPoint, 0, 0, 0));
+    for (size_t m = 0; m < list.size() && !listed; ++m) listed = list[m].x == pts[k].x && list[m].y == pts[k].y;
+    if (!listed) list.push_back(pts[k]);
   }
-  return list;
 }
 
-// The common points of A and B in (i, j) order, or null when memory ran out.
-Heiro* CrossingList(const Heiro* a, const Heiro* b) {
-  Heiro* list = MakeFmtHeiro(0, kHeiroOutline);
+// The common points of A and B in (i, j) order.
+void CrossingList(const Heiro* a, const Heiro* b, std::vector<FmtXY>& list) {
   FmtXY pts[kCrossPointsMax];
   if (VoidBoolPlain()) {
-    for (int32_t i = 0; i < a->count && list; ++i)
-      for (int32_t j = 0; j < b->count && list; ++j) list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
-    return list;
+    for (int32_t i = 0; i < a->count; ++i)
+      for (int32_t j = 0; j < b->count; ++j) AddPoints(list, pts, EdgePairPoints(a, i, b, j, pts));
+    return;
   }
   if (a->count <= kFewEdges || b->count <= kFewEdges) {
     // A few edges on either side: each pair's boxes are compared directly,
-    // by the same reach the grid gives them.
+    // by the same reach the grid gives them. An edge of A whose box grown
+    // by its slack misses B's box grown by the largest is passed over: the
+    // box grown by both slacks is worked out once.
     const MinMaxRect nearB = Grown(b->box, kArcSlack);
-    for (int32_t i = 0; i < a->count && list; ++i) {
-      MinMaxRect e = Grown((*a)[i].edgeBox, IsArc((*a)[i]) ? kArcSlack : kLineSlack);
-      if (!BoxesMeet(e, nearB)) continue;
-      for (int32_t j = 0; j < b->count && list; ++j)
+    const MinMaxRect nearLine = Grown(nearB, kLineSlack), nearArc = Grown(nearB, kArcSlack);
+    for (int32_t i = 0; i < a->count; ++i) {
+      const HeiroVertex& v = (*a)[i];
+      if (!BoxesMeet(v.edgeBox, IsArc(v) ? nearArc : nearLine)) continue;
+      MinMaxRect e = Grown(v.edgeBox, IsArc(v) ? kArcSlack : kLineSlack);
+      for (int32_t j = 0; j < b->count; ++j)
         if (BoxesMeet(e, Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack)))
-          list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
+          AddPoints(list, pts, EdgePairPoints(a, i, b, j, pts));
     }
-    return list;
+    return;
   }
   EdgeGrid grid(b);
-  for (int32_t i = 0; i < a->count && list; ++i)
-    for (int32_t j : grid.Near(a, i)) {
-      list = AddScratch(list, pts, EdgePairPoints(a, i, b, j, pts));
-      if (!list) break;
-    }
-  return list;
+  for (int32_t i = 0; i < a->count; ++i)
+    for (int32_t j : grid.Near(a, i)) AddPoints(list, pts, EdgePairPoints(a, i, b, j, pts));
 }
 
 // Inserts p into the first edge of h that holds it.
@@ -211,24 +208,28 @@ Heiro* HeiroSplitEdge(Heiro* h, int32_t i, FmtXY p) {
 
 int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   if (!BoxesMeet(Grown((*a)->box, 5), (*b)->box)) return 0;
-  HeiroPtr list(CrossingList(*a, *b));
+  // This thread's list, kept from one split to the next (nothing called
+  // here splits again).
+  thread_local std::vector<FmtXY> list;
+  list.clear();
+  CrossingList(*a, *b, list);
+  if (list.empty()) return 0;
   auto fail = [&] {
     HeiroFree(*a);
     HeiroFree(*b);
     *a = *b = nullptr;
     return -1;
   };
-  if (!list) return fail();
-  if (list->count == 0) return 0;
   if (!VoidBoolPlain()) {
     // All points at once (see split_insert.cpp).
-    const MinMaxRect points = HeiroVertexBox(list.get());
-    if (!(*a = HeiroInsertSplitPoints(*a, list.get(), points))) return fail();
-    if (!(*b = HeiroInsertSplitPoints(*b, list.get(), points))) return fail();
+    MinMaxRect box{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax};
+    for (FmtXY p : list) HeiroCover(box, MinMaxRect{p.x, p.y, p.x, p.y});
+    const int32_t n = int32_t(list.size());
+    if (!(*a = HeiroInsertSplitPoints(*a, list.data(), n, box))) return fail();
+    if (!(*b = HeiroInsertSplitPoints(*b, list.data(), n, box))) return fail();
     return 1;
   }
-  for (int32_t k = 0; k < list->count; ++k) {
-    FmtXY p{(*list)[k].x, (*list)[k].y};
+  for (FmtXY p : list) {
     if (!(*a = SplitFirstEdge(*a, p))) return fail();
     if (!(*b = SplitFirstEdge(*b, p))) return fail();
   }

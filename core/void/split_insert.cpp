@@ -202,12 +202,12 @@ HeiroVertex HeiroSplitVertex(const HeiroVertex& edge, FmtXY p) {
   return v;
 }
 
-Heiro* HeiroInsertSplitPoints(Heiro* h, const Heiro* points, const MinMaxRect& box) {
+Heiro* HeiroInsertSplitPoints(Heiro* h, const FmtXY* points, int32_t n, const MinMaxRect& box) {
   // The working lists of this thread (the engine runs on several), kept
   // from one split to the next; nothing called here splits again.
   thread_local std::vector<Piece> pieces;
   thread_local std::vector<HeiroVertex> made;
   PointInserter inserter(h, box, pieces, made);
-  for (int32_t k = 0; k < points->count; ++k) inserter.Insert(FmtXY{(*points)[k].x, (*points)[k].y});
+  for (int32_t k = 0; k < n; ++k) inserter.Insert(points[k]);
   return inserter.Finish();
 }
