@@ -84,11 +84,13 @@ class VertexGrid {
  public:
   VertexGrid(const Heiro* h, const MinMaxRect& other) : h_(h), plain_(VoidBoolPlain()) {
     if (plain_) return;
+    listed_.reserve(size_t(h->count));
+    const int64_t x0 = other.minx - kNear, x1 = other.maxx + kNear, y0 = other.miny - kNear, y1 = other.maxy + kNear;
+    const HeiroVertex* vs = h->Vertices();
     for (int32_t i = 0; i < h->count; ++i) {
-      const HeiroVertex& v = (*h)[i];
-      if (int64_t{v.x} <= other.minx - kNear || int64_t{v.x} >= other.maxx + kNear ||
-          int64_t{v.y} <= other.miny - kNear || int64_t{v.y} >= other.maxy + kNear)
-        continue;
+      const int64_t x = vs[i].x, y = vs[i].y;
+      if (x <= x0 || x >= x1 || y <= y0 || y >= y1) continue;
+      const HeiroVertex& v = vs[i];
       listed_.push_back(i);
       minX_ = std::min(minX_, int64_t{v.x});
       minY_ = std::min(minY_, int64_t{v.y});
