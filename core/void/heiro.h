@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/qnt_api.h"
@@ -72,33 +73,35 @@ static_assert(sizeof(Heiro) % alignof(HeiroVertex) == 0);
 // other, and the count.
 class HeiroFingerprint {
  public:
-  HeiroFingerprint() {
-    for (size_t w = 0; w < kWords; ++w) lane_[w] = 0xCBF29CE484222325ull + w;
-  }
-  // Inlined and unrolled, so that the lanes stay in registers in a loop.
+  // Inlined and unrolled, with the lanes as words of their own, so that
+  // they stay in registers in a loop.
   [[gnu::always_inline]] void Add(const HeiroVertex& v) {
-    uint64_t words[kWords];
-    std::memcpy(words, &v, sizeof words);
-    static_assert(kWords == 6);
-    lane_[0] = Mix(lane_[0], words[0]);
-    lane_[1] = Mix(lane_[1], words[1]);
-    lane_[2] = Mix(lane_[2], words[2]);
-    lane_[3] = Mix(lane_[3], words[3]);
-    lane_[4] = Mix(lane_[4], words[4]);
-    lane_[5] = Mix(lane_[5], words[5]);
+    const char* bytes = reinterpret_cast<const char*>(&v);
+    lane0_ = Mix(lane0_, Word(bytes, 0));
+    lane1_ = Mix(lane1_, Word(bytes, 1));
+    lane2_ = Mix(lane2_, Word(bytes, 2));
+    lane3_ = Mix(lane3_, Word(bytes, 3));
+    lane4_ = Mix(lane4_, Word(bytes, 4));
+    lane5_ = Mix(lane5_, Word(bytes, 5));
   }
   uint64_t Of(int32_t count) const {
     uint64_t f = uint64_t(uint32_t(count));
-    for (uint64_t l : lane_) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
+    for (uint64_t l : {lane0_, lane1_, lane2_, lane3_, lane4_, lane5_}) f = (f ^ l ^ (l >> 29)) * 0x9E3779B97F4A7C15ull;
     return f | 1;
   }
 
  private:
-  static constexpr size_t kWords = 6;
+  static constexpr uint64_t kSeed = 0xCBF29CE484222325ull;
   static_assert(offsetof(HeiroVertex, x) == 0 &&
-                offsetof(HeiroVertex, edgeBox) + sizeof(MinMaxRect) == kWords * sizeof(uint64_t));
+                offsetof(HeiroVertex, edgeBox) + sizeof(MinMaxRect) == 6 * sizeof(uint64_t));
+  [[gnu::always_inline]] static uint64_t Word(const char* bytes, int k) {
+    uint64_t w;
+    std::memcpy(&w, bytes + k * sizeof w, sizeof w);
+    return w;
+  }
   static uint64_t Mix(uint64_t lane, uint64_t word) { return std::rotl(lane ^ word, 31) * 0x9E3779B97F4A7C15ull; }
-  uint64_t lane_[kWords];
+  uint64_t lane0_ = kSeed, lane1_ = kSeed + 1, lane2_ = kSeed + 2, lane3_ = kSeed + 3, lane4_ = kSeed + 4,
+           lane5_ = kSeed + 5;
 };
 
 // A region: contour 0 is the outline, every further contour a hole in it.
