@@ -7,9 +7,9 @@
 //     heiro_bool.cpp). So a vertex taken from a copy keeps its data when the
 //     vertex after it in the walk is the one after it in the copy; within a
 //     run of a copy's vertices that always holds. Any other vertex is
-//     updated. Each vertex is settled so once the vertex after it is taken
-//     (the last once the walk closes, the first vertex after it), in order,
-//     and is then final: it goes into the fingerprint and its edge box into
+//     updated. A vertex is settled so as soon as the vertex after it is taken
+//     (the last when the walk closes: the first follows it), so in order,
+//     and is final then: it goes into the fingerprint and its edge box into
 //     the box, as the update of every vertex of the closed walk would have
 //     them.
 #include "core/void/walk_path.h"
@@ -34,8 +34,8 @@ bool WalkPath::Room(int32_t more) {
   return path_ != nullptr;
 }
 
-// Settles vertex K, the last from the copy noted, the vertex after it in
-// place (note 1).
+// Settles vertex K, which came from the vertex noted, once the vertex after
+// it is in place (note 1).
 void WalkPath::Settle(int32_t k) {
   Heiro* h = path_.get();
   const HeiroVertex& next = (*h)[Next(h, k)];
