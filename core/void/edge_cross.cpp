@@ -20,12 +20,38 @@
 //     coordinates under 2^32) and answers only where every test is passed or
 //     failed by over 8 units (the arc rule asked for a point known within
 //     that reach) and the line is over a unit from the touch tolerance.
+// (3) SegmentArcCrossParity: when both of those points lie surely within
+//     the segment's extent, every point the rule finds does (the rule's
+//     points lie within 5 units of them), and the count is the number the
+//     arc rule accepts. The rule's two points split the circle into two
+//     arcs, one on either side of a line within 5 units of the segment's
+//     (its own line, or the parallel through the centre when the line
+//     passes within 5 units of it). An end lying over 16 units off the line
+//     and within 4 of the circle (its squared distance from the centre
+//     within 4r of r^2) points at a circle point over 7 units off that
+//     line, on the end's side, and lies over 10 units from every rule
+//     point, so only the directions decide, and they lie far apart against
+//     the rule's precision: the turn from one end to the other holds one of
+//     the points when the ends lie on different sides, and none or both
+//     when on the same side (a whole circle, ends equal, holds both).
+// (4) The counts tell the arc rule first by cross products with the ends'
+//     vectors from the centre: a point over 24 units from the line through
+//     the centre and an end lies on one side of it, and so does every point
+//     within 8 units of it in x and y (11.4 units), still over 12 units
+//     from the end; its direction then lies over 12 / 2^33 radians from the
+//     end's, far beyond the rule's precision. An arc whose ends each lie
+//     over 24 units from the other end's line turns under half a turn
+//     (accepting the points left of the start's line and right of the
+//     end's) or over it (left of the first or right of the second), and a
+//     point surely outside is over 12 units from both ends, so the 5 units
+//     at the ends add nothing. Nearer the lines the angles decide.
 #include "core/void/edge_cross.h"
 #include "core/void/bool_switch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "core/base/geometry/arc.h"
@@ -150,10 +176,9 @@ namespace {
 // rules put it (see note 2), and more.
 constexpr double kSureMargin = 8;
 
-// 1 when v lies surely within the crossing rules' extent of [e1, e2] (5
-// units beyond, exclusive), 0 when surely beyond it, -1 when near its border.
-int SureInExtent(double v, int32_t e1, int32_t e2) {
-  const double lo = double(std::min(e1, e2)) - kGeoNearUnits, hi = double(std::max(e1, e2)) + kGeoNearUnits;
+// 1 when v lies surely within the crossing rules' extent [lo, hi] (exclusive),
+// 0 when surely beyond it, -1 when near its border.
+int SureInExtent(double v, double lo, double hi) {
   if (v > lo + kSureMargin && v < hi - kSureMargin) return 1;
   if (v < lo - kSureMargin || v > hi + kSureMargin) return 0;
   return -1;
@@ -172,30 +197,158 @@ int SureOnArc(double x, double y, const ArcSpan& span) {
   }
 }
 
-}  // namespace
+// How far a point must lie from the lines through an arc's centre and ends
+// for its side of them to tell the arc rule (see note 4).
+constexpr double kOffEndLine = 24;
 
-int SegmentArcCrossCount(const LineEdgeRec& s, const ArcEdgeRec& a) {
-  const double dx = double(s.ex) - s.sx, dy = double(s.ey) - s.sy, r = a.radius;
-  const double len = std::sqrt(dx * dx + dy * dy);
-  if (!(len > 0) || !(r > 2 * kSureMargin)) return -1;
-  const double ux = dx / len, uy = dy / len, cx = double(a.cx) - s.sx, cy = double(a.cy) - s.sy;
-  const double along = ux * cx + uy * cy, across = std::fabs(ux * cy - uy * cx);
+// The side (1 left, -1 right, 0 unsure) a point lies on of a line through
+// the centre, given the cross product c of the line's vector with the
+// point's and the line vector's squared length.
+int SureSide(double c, double lengthSquare) {
+  if (!(c * c > kOffEndLine * kOffEndLine * lengthSquare)) return 0;
+  return c > 0 ? 1 : -1;
+}
+
+// The arc rule of the crossings told by cross products with the ends'
+// vectors from the centre (see note 4).
+class ArcSides {
+ public:
+  explicit ArcSides(const ArcEdgeRec& a)
+      : cx_(a.cx), cy_(a.cy), sx_(double(a.sx) - a.cx), sy_(double(a.sy) - a.cy), ex_(double(a.ex) - a.cx),
+        ey_(double(a.ey) - a.cy), full_(a.sx == a.ex && a.sy == a.ey) {
+    ss_ = sx_ * sx_ + sy_ * sy_;
+    ee_ = ex_ * ex_ + ey_ * ey_;
+    const double se = sx_ * ey_ - sy_ * ex_;
+    // Under half a turn (1), over it (-1), or near none, half or a whole (0).
+    turn_ = SureSide(se, ss_) == SureSide(se, ee_) ? SureSide(se, ss_) : 0;
+  }
+  // 1 when the rule surely accepts a point known within kSureMargin of
+  // (x, y) in x and y, 0 when it surely does not, -1 when unsure.
+  int Accepts(double x, double y) const {
+    if (full_) return 1;
+    if (!turn_) return -1;
+    const double px = x - cx_, py = y - cy_;
+    const int fromS = SureSide(sx_ * py - sy_ * px, ss_), toE = SureSide(px * ey_ - py * ex_, ee_);
+    if (turn_ > 0) {
+      if (fromS < 0 || toE < 0) return 0;
+      if (fromS > 0 && toE > 0) return 1;
+    } else {
+      if (fromS > 0 || toE > 0) return 1;
+      if (fromS < 0 && toE < 0) return 0;
+    }
+    return -1;
+  }
+
+ private:
+  double cx_, cy_, sx_, sy_, ex_, ey_, ss_ = 0, ee_ = 0;
+  bool full_;
+  int turn_ = 0;
+};
+
+// Where a segment's line meets an arc's circle, as the count takes it (see
+// note 2): the two points at along -+ half from the segment's start; or,
+// when 'points' is false, the count decided before them ('decided': 0 for
+// none, -1 to ask).
+struct LineMeetsCircle {
+  bool points;
+  int decided;
+  double along, half;
+};
+
+LineMeetsCircle MeetCircle(const SegmentLine& l, const ArcEdgeRec& a) {
+  const double r = a.radius;
+  if (!(l.length > 0) || !(r > 2 * kSureMargin)) return LineMeetsCircle{false, -1, 0, 0};
+  const double cx = double(a.cx) - l.s.sx, cy = double(a.cy) - l.s.sy;
+  const double along = l.ux * cx + l.uy * cy, across = std::fabs(l.ux * cy - l.uy * cx);
   // A line within 5 units of touching the circle or beyond it counts none.
-  if (across > r - kGeoNearUnits + 1) return 0;
-  if (across > r - kGeoNearUnits - 1) return -1;
-  const double half = std::sqrt(r * r - across * across);
-  const ArcSpan span(a.sx, a.sy, a.ex, a.ey, a.cx, a.cy);
+  if (across > r - kGeoNearUnits + 1) return LineMeetsCircle{false, 0, 0, 0};
+  if (across > r - kGeoNearUnits - 1) return LineMeetsCircle{false, -1, 0, 0};
+  return LineMeetsCircle{true, 0, along, std::sqrt(r * r - across * across)};
+}
+
+// The two points and whether each lies within the segment's extent (1),
+// beyond it (0) or near its border (-1).
+struct MeetPoints {
+  double x[2], y[2];
+  int in[2];
+};
+
+MeetPoints PointsOf(const SegmentLine& l, const LineMeetsCircle& m) {
+  MeetPoints p;
+  for (int k = 0; k < 2; ++k) {
+    const double t = k ? m.along + m.half : m.along - m.half;
+    p.x[k] = l.s.sx + t * l.ux;
+    p.y[k] = l.s.sy + t * l.uy;
+    const int inX = SureInExtent(p.x[k], l.xlo, l.xhi), inY = SureInExtent(p.y[k], l.ylo, l.yhi);
+    p.in[k] = inX == 0 || inY == 0 ? 0 : inX < 0 || inY < 0 ? -1 : 1;
+  }
+  return p;
+}
+
+// How many of the two points the crossing rule keeps, or -1 when unsure.
+int CountOnArc(const ArcEdgeRec& a, const MeetPoints& p) {
+  const ArcSides sides(a);
+  std::optional<ArcSpan> span;
   int count = 0;
-  for (double t : {along - half, along + half}) {
-    const double x = s.sx + t * ux, y = s.sy + t * uy;
-    const int inX = SureInExtent(x, s.sx, s.ex), inY = SureInExtent(y, s.sy, s.ey);
-    if (inX == 0 || inY == 0) continue;
-    const int onArc = SureOnArc(x, y, span);
+  for (int k = 0; k < 2; ++k) {
+    if (p.in[k] == 0) continue;
+    int onArc = sides.Accepts(p.x[k], p.y[k]);
+    if (onArc < 0) {
+      if (!span) span.emplace(a.sx, a.sy, a.ex, a.ey, a.cx, a.cy);
+      onArc = SureOnArc(p.x[k], p.y[k], *span);
+    }
     if (onArc == 0) continue;
-    if (inX < 0 || inY < 0 || onArc < 0) return -1;
+    if (p.in[k] < 0 || onArc < 0) return -1;
     ++count;
   }
   return count;
+}
+
+// How far an arc end may lie off its circle, and must lie off the line, for
+// its side to tell the parity (see note 3).
+constexpr double kEndOffCircle = 4;
+constexpr double kEndOffLine = 16;
+
+// The side of the line an arc end lies on, +1 or -1; 0 when it lies too
+// near the line or too far off its circle.
+int EndSide(const SegmentLine& l, const ArcEdgeRec& a, int32_t x, int32_t y) {
+  const double ex = double(x) - a.cx, ey = double(y) - a.cy, r = a.radius;
+  if (!(std::fabs(ex * ex + ey * ey - r * r) <= kEndOffCircle * r)) return 0;
+  const double side = l.ux * (double(y) - l.s.sy) - l.uy * (double(x) - l.s.sx);
+  return side > kEndOffLine ? 1 : side < -kEndOffLine ? -1 : 0;
+}
+
+}  // namespace
+
+SegmentLine::SegmentLine(const LineEdgeRec& seg)
+    : s(seg),
+      xlo(double(std::min(seg.sx, seg.ex)) - kGeoNearUnits),
+      xhi(double(std::max(seg.sx, seg.ex)) + kGeoNearUnits),
+      ylo(double(std::min(seg.sy, seg.ey)) - kGeoNearUnits),
+      yhi(double(std::max(seg.sy, seg.ey)) + kGeoNearUnits) {
+  const double dx = double(s.ex) - s.sx, dy = double(s.ey) - s.sy;
+  length = std::sqrt(dx * dx + dy * dy);
+  ux = length > 0 ? dx / length : 0;
+  uy = length > 0 ? dy / length : 0;
+}
+
+int SegmentArcCrossCount(const SegmentLine& l, const ArcEdgeRec& a) {
+  const LineMeetsCircle m = MeetCircle(l, a);
+  return m.points ? CountOnArc(a, PointsOf(l, m)) : m.decided;
+}
+
+int SegmentArcCrossCount(const LineEdgeRec& s, const ArcEdgeRec& a) { return SegmentArcCrossCount(SegmentLine(s), a); }
+
+int SegmentArcCrossParity(const SegmentLine& l, const ArcEdgeRec& a) {
+  const LineMeetsCircle m = MeetCircle(l, a);
+  if (!m.points) return m.decided;
+  const MeetPoints p = PointsOf(l, m);
+  if (p.in[0] == 1 && p.in[1] == 1) {
+    const int sideS = EndSide(l, a, a.sx, a.sy), sideE = EndSide(l, a, a.ex, a.ey);
+    if (sideS != 0 && sideE != 0) return sideS != sideE ? 1 : 0;
+  }
+  const int n = CountOnArc(a, p);
+  return n < 0 ? -1 : n % 2;
 }
 
 int ArcArcCrossPoints(FmtXY* list, const ArcEdgeRec& a1, const ArcEdgeRec& a2, int shrink) {

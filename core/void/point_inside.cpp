@@ -242,6 +242,7 @@ int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reac
   Lin_MinMaxPointGet(p.x, p.y, e.x, e.y, &min, &max);
   MinMaxRect rayBox{min.x, min.y, max.x, max.y};
   LineEdgeRec rayEdge{p.x, p.y, e.x, e.y};
+  const SegmentLine rayLine(rayEdge);
   int crossings = 0;
   for (int32_t k = 0; k < edges.count; ++k) {
     const int32_t i = edges[k];
@@ -253,7 +254,8 @@ int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reac
       n = LineLineCrossPoints(pts, rayEdge, HeiroLineEdge(h, i, Next(h, i)));
     } else {
       const ArcEdgeRec arc = HeiroArcEdge(h, i, Next(h, i), 1);
-      n = plain ? -1 : SegmentArcCrossCount(rayEdge, arc);
+      // Only the parity of the count matters.
+      n = plain ? -1 : SegmentArcCrossParity(rayLine, arc);
       if (n < 0) n = LineArcCrossPoints(pts, rayEdge, arc, 1);
     }
     if (n > 0) crossings += n;
