@@ -34,17 +34,18 @@
 //     the rule's precision: the turn from one end to the other holds one of
 //     the points when the ends lie on different sides, and none or both
 //     when on the same side (a whole circle, ends equal, holds both).
-// (4) The counts tell the arc rule first by cross products with the ends'
-//     vectors from the centre: a point over 24 units from the line through
-//     the centre and an end lies on one side of it, and so does every point
-//     within 8 units of it in x and y (11.4 units), still over 12 units
-//     from the end; its direction then lies over 12 / 2^33 radians from the
-//     end's, far beyond the rule's precision. An arc whose ends each lie
-//     over 24 units from the other end's line turns under half a turn
-//     (accepting the points left of the start's line and right of the
-//     end's) or over it (left of the first or right of the second), and a
-//     point surely outside is over 12 units from both ends, so the 5 units
-//     at the ends add nothing. Nearer the lines the angles decide.
+// (4) The counts, and the on-arc rule off the plain path, tell the arc rule
+//     first by cross products with the ends' vectors from the centre: a
+//     point over 24 units from the line through the centre and an end lies
+//     on one side of it, and so does every point within 8 units of it in x
+//     and y (11.4 units), still over 12 units from the end; its direction
+//     then lies over 12 / 2^33 radians from the end's, far beyond the
+//     rule's precision. An arc whose ends each lie over 24 units from the
+//     other end's line turns under half a turn (accepting the points left
+//     of the start's line and right of the end's) or over it (left of the
+//     first or right of the second), and a point surely outside is over 12
+//     units from both ends, so the 5 units at the ends add nothing. Nearer
+//     the lines the angles decide.
 #include "core/void/edge_cross.h"
 #include "core/void/bool_switch.h"
 
@@ -134,17 +135,70 @@ int PointOnSegmentCheck(FmtXY p, FmtXY a, FmtXY b) {
 
 namespace {
 
+// How far a point must lie from the lines through an arc's centre and ends
+// for its side of them to tell the arc rule (see note 4).
+constexpr double kOffEndLine = 24;
+
+// The side (1 left, -1 right, 0 unsure) a point lies on of a line through
+// the centre, given the cross product c of the line's vector with the
+// point's and the line vector's squared length.
+int SureSide(double c, double lengthSquare) {
+  if (!(c * c > kOffEndLine * kOffEndLine * lengthSquare)) return 0;
+  return c > 0 ? 1 : -1;
+}
+
+// The arc rule of the crossings told by cross products with the ends'
+// vectors from the centre (see note 4).
+class ArcSides {
+ public:
+  explicit ArcSides(const ArcEdgeRec& a)
+      : cx_(a.cx), cy_(a.cy), sx_(double(a.sx) - a.cx), sy_(double(a.sy) - a.cy), ex_(double(a.ex) - a.cx),
+        ey_(double(a.ey) - a.cy), full_(a.sx == a.ex && a.sy == a.ey) {
+    ss_ = sx_ * sx_ + sy_ * sy_;
+    ee_ = ex_ * ex_ + ey_ * ey_;
+    const double se = sx_ * ey_ - sy_ * ex_;
+    // Under half a turn (1), over it (-1), or near none, half or a whole (0).
+    turn_ = SureSide(se, ss_) == SureSide(se, ee_) ? SureSide(se, ss_) : 0;
+  }
+  // 1 when the rule surely accepts a point known within 8 units of (x, y)
+  // in x and y (or exactly), 0 when it surely does not, -1 when unsure.
+  int Accepts(double x, double y) const {
+    if (full_) return 1;
+    if (!turn_) return -1;
+    const double px = x - cx_, py = y - cy_;
+    const int fromS = SureSide(sx_ * py - sy_ * px, ss_), toE = SureSide(px * ey_ - py * ex_, ee_);
+    if (turn_ > 0) {
+      if (fromS < 0 || toE < 0) return 0;
+      if (fromS > 0 && toE > 0) return 1;
+    } else {
+      if (fromS > 0 || toE > 0) return 1;
+      if (fromS < 0 && toE < 0) return 0;
+    }
+    return -1;
+  }
+
+ private:
+  double cx_, cy_, sx_, sy_, ex_, ey_, ss_ = 0, ee_ = 0;
+  bool full_;
+  int turn_ = 0;
+};
+
 // The on-arc rule: near an end, or in the ring and in the arc's turn (the
-// arc rule of the crossings, decided without angles where certain).
-int OnArc(FmtXY p, const ArcEdgeRec& a) {
+// arc rule of the crossings, decided without angles where certain; when
+// 'quick', by the ends' sides first).
+int OnArc(FmtXY p, const ArcEdgeRec& a, bool quick) {
   if (Near(p, FmtXY{a.sx, a.sy}) || Near(p, FmtXY{a.ex, a.ey})) return 1;
   if (!RingTest(p, a.cx, a.cy, a.radius)) return 0;
+  if (quick) {
+    const int sure = ArcSides(a).Accepts(p.x, p.y);
+    if (sure >= 0) return sure;
+  }
   return ArcAcceptsPoint(p.x, p.y, a.sx, a.sy, a.ex, a.ey, a.cx, a.cy) ? 1 : 0;
 }
 
 }  // namespace
 
-int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) { return OnArc(p, a); }
+int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) { return OnArc(p, a, false); }
 
 int CrossPointAdd(FmtXY* list, FmtXY p, int count) {
   for (int i = 0; i < count; ++i)
@@ -196,54 +250,6 @@ int SureOnArc(double x, double y, const ArcSpan& span) {
       return -1;
   }
 }
-
-// How far a point must lie from the lines through an arc's centre and ends
-// for its side of them to tell the arc rule (see note 4).
-constexpr double kOffEndLine = 24;
-
-// The side (1 left, -1 right, 0 unsure) a point lies on of a line through
-// the centre, given the cross product c of the line's vector with the
-// point's and the line vector's squared length.
-int SureSide(double c, double lengthSquare) {
-  if (!(c * c > kOffEndLine * kOffEndLine * lengthSquare)) return 0;
-  return c > 0 ? 1 : -1;
-}
-
-// The arc rule of the crossings told by cross products with the ends'
-// vectors from the centre (see note 4).
-class ArcSides {
- public:
-  explicit ArcSides(const ArcEdgeRec& a)
-      : cx_(a.cx), cy_(a.cy), sx_(double(a.sx) - a.cx), sy_(double(a.sy) - a.cy), ex_(double(a.ex) - a.cx),
-        ey_(double(a.ey) - a.cy), full_(a.sx == a.ex && a.sy == a.ey) {
-    ss_ = sx_ * sx_ + sy_ * sy_;
-    ee_ = ex_ * ex_ + ey_ * ey_;
-    const double se = sx_ * ey_ - sy_ * ex_;
-    // Under half a turn (1), over it (-1), or near none, half or a whole (0).
-    turn_ = SureSide(se, ss_) == SureSide(se, ee_) ? SureSide(se, ss_) : 0;
-  }
-  // 1 when the rule surely accepts a point known within kSureMargin of
-  // (x, y) in x and y, 0 when it surely does not, -1 when unsure.
-  int Accepts(double x, double y) const {
-    if (full_) return 1;
-    if (!turn_) return -1;
-    const double px = x - cx_, py = y - cy_;
-    const int fromS = SureSide(sx_ * py - sy_ * px, ss_), toE = SureSide(px * ey_ - py * ex_, ee_);
-    if (turn_ > 0) {
-      if (fromS < 0 || toE < 0) return 0;
-      if (fromS > 0 && toE > 0) return 1;
-    } else {
-      if (fromS > 0 || toE > 0) return 1;
-      if (fromS < 0 && toE < 0) return 0;
-    }
-    return -1;
-  }
-
- private:
-  double cx_, cy_, sx_, sy_, ex_, ey_, ss_ = 0, ee_ = 0;
-  bool full_;
-  int turn_ = 0;
-};
 
 // Where a segment's line meets an arc's circle, as the count takes it (see
 // note 2): the two points at along -+ half from the segment's start; or,
@@ -388,7 +394,7 @@ int HeiroPointOnEdgeQuick(FmtXY p, const Heiro* h, int32_t i, bool quick) {
   int32_t j = Next(h, i);
   if (quick && !MayTouchEdge(p, (*h)[i], (*h)[j])) return 0;
   if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
-  return OnArc(p, HeiroArcEdge(h, i, j, 1));
+  return OnArc(p, HeiroArcEdge(h, i, j, 1), quick);
 }
 
 int HeiroPointOnEdge(int32_t x, int32_t y, const Heiro* h, int32_t i) {

@@ -299,12 +299,25 @@ void HeiroInsideTester::List() {
   // Locals, so the appends do not make the loop read the members again.
   const FirstRayStrip strip(near_);
   const MinMaxRect q = near_;
+  const int64_t behindX = int64_t{q.minx} - kOnEdgeReach, behindY = int64_t{q.miny} - kOnEdgeReach;
   const Heiro* h = h_;
   const int32_t n = h->count;
   MinMaxRect* reach = reach_.get();
   for (int32_t i = 0; i < n; ++i) {
     const HeiroVertex& v = (*h)[i];
-    const EdgeExtent e = Extent(v, (*h)[i + 1 < n ? i + 1 : 0]);
+    const HeiroVertex& w = (*h)[i + 1 < n ? i + 1 : 0];
+    // Most edges lie left of or below the box: the first rays from it meet
+    // no edge box there (the ray test's own box test), and no point of the
+    // box lies in reach of the edge or of its vertex (note 4).
+    if (v.edgeBox.maxx < q.minx || v.edgeBox.maxy < q.miny) {
+      int64_t x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
+      if (v.kind != kHeiroLine && v.radius > 0) {
+        x1 = std::max(x1, int64_t{v.cx} + v.radius);
+        y1 = std::max(y1, int64_t{v.cy} + v.radius);
+      }
+      if (x1 < behindX || y1 < behindY) continue;
+    }
+    const EdgeExtent e = Extent(v, w);
     const bool holds = e.x0 - kOnEdgeReach <= q.maxx && e.x1 + kOnEdgeReach >= q.minx &&
                        e.y0 - kOnEdgeReach <= q.maxy && e.y1 + kOnEdgeReach >= q.miny;
     const bool crosses = strip.MayCross(v, e);
