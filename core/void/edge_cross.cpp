@@ -251,65 +251,6 @@ int SureOnArc(double x, double y, const ArcSpan& span) {
   }
 }
 
-// Where a segment's line meets an arc's circle, as the count takes it (see
-// note 2): the two points at along -+ half from the segment's start; or,
-// when 'points' is false, the count decided before them ('decided': 0 for
-// none, -1 to ask).
-struct LineMeetsCircle {
-  bool points;
-  int decided;
-  double along, half;
-};
-
-LineMeetsCircle MeetCircle(const SegmentLine& l, const ArcEdgeRec& a) {
-  const double r = a.radius;
-  if (!(l.length > 0) || !(r > 2 * kSureMargin)) return LineMeetsCircle{false, -1, 0, 0};
-  const double cx = double(a.cx) - l.s.sx, cy = double(a.cy) - l.s.sy;
-  const double along = l.ux * cx + l.uy * cy, across = std::fabs(l.ux * cy - l.uy * cx);
-  // A line within 5 units of touching the circle or beyond it counts none.
-  if (across > r - kGeoNearUnits + 1) return LineMeetsCircle{false, 0, 0, 0};
-  if (across > r - kGeoNearUnits - 1) return LineMeetsCircle{false, -1, 0, 0};
-  return LineMeetsCircle{true, 0, along, std::sqrt(r * r - across * across)};
-}
-
-// The two points and whether each lies within the segment's extent (1),
-// beyond it (0) or near its border (-1).
-struct MeetPoints {
-  double x[2], y[2];
-  int in[2];
-};
-
-MeetPoints PointsOf(const SegmentLine& l, const LineMeetsCircle& m) {
-  MeetPoints p;
-  for (int k = 0; k < 2; ++k) {
-    const double t = k ? m.along + m.half : m.along - m.half;
-    p.x[k] = l.s.sx + t * l.ux;
-    p.y[k] = l.s.sy + t * l.uy;
-    const int inX = SureInExtent(p.x[k], l.xlo, l.xhi), inY = SureInExtent(p.y[k], l.ylo, l.yhi);
-    p.in[k] = inX == 0 || inY == 0 ? 0 : inX < 0 || inY < 0 ? -1 : 1;
-  }
-  return p;
-}
-
-// How many of the two points the crossing rule keeps, or -1 when unsure.
-int CountOnArc(const ArcEdgeRec& a, const MeetPoints& p) {
-  const ArcSides sides(a);
-  std::optional<ArcSpan> span;
-  int count = 0;
-  for (int k = 0; k < 2; ++k) {
-    if (p.in[k] == 0) continue;
-    int onArc = sides.Accepts(p.x[k], p.y[k]);
-    if (onArc < 0) {
-      if (!span) span.emplace(a.sx, a.sy, a.ex, a.ey, a.cx, a.cy);
-      onArc = SureOnArc(p.x[k], p.y[k], *span);
-    }
-    if (onArc == 0) continue;
-    if (p.in[k] < 0 || onArc < 0) return -1;
-    ++count;
-  }
-  return count;
-}
-
 // How far an arc end may lie off its circle, and must lie off the line, for
 // its side to tell the parity (see note 3).
 constexpr double kEndOffCircle = 4;
@@ -322,6 +263,50 @@ int EndSide(const SegmentLine& l, const ArcEdgeRec& a, int32_t x, int32_t y) {
   if (!(std::fabs(ex * ex + ey * ey - r * r) <= kEndOffCircle * r)) return 0;
   const double side = l.ux * (double(y) - l.s.sy) - l.uy * (double(x) - l.s.sx);
   return side > kEndOffLine ? 1 : side < -kEndOffLine ? -1 : 0;
+}
+
+// The points the segment-arc crossing rule keeps (see notes 2 to 4): their
+// number, or with 'parity' its parity; -1 when unsure.
+int ArcCrossings(const SegmentLine& l, const ArcEdgeRec& a, bool parity) {
+  const double r = a.radius;
+  if (!(l.length > 0) || !(r > 2 * kSureMargin)) return -1;
+  const double cx = double(a.cx) - l.s.sx, cy = double(a.cy) - l.s.sy;
+  const double along = l.ux * cx + l.uy * cy, across = std::fabs(l.ux * cy - l.uy * cx);
+  // A line within 5 units of touching the circle or beyond it counts none.
+  if (across > r - kGeoNearUnits + 1) return 0;
+  if (across > r - kGeoNearUnits - 1) return -1;
+  const double half = std::sqrt(r * r - across * across);
+  // The two points where the line meets the circle, and whether each lies
+  // within the segment's extent (1), beyond it (0) or near its border (-1).
+  double x[2], y[2];
+  int in[2];
+  for (int k = 0; k < 2; ++k) {
+    const double t = k ? along + half : along - half;
+    x[k] = l.s.sx + t * l.ux;
+    y[k] = l.s.sy + t * l.uy;
+    const int inX = SureInExtent(x[k], l.xlo, l.xhi), inY = SureInExtent(y[k], l.ylo, l.yhi);
+    in[k] = inX == 0 || inY == 0 ? 0 : inX < 0 || inY < 0 ? -1 : 1;
+  }
+  if (parity && in[0] == 1 && in[1] == 1) {
+    const int sideS = EndSide(l, a, a.sx, a.sy), sideE = EndSide(l, a, a.ex, a.ey);
+    if (sideS != 0 && sideE != 0) return sideS != sideE ? 1 : 0;
+  }
+  if (!in[0] && !in[1]) return 0;
+  const ArcSides sides(a);
+  std::optional<ArcSpan> span;
+  int count = 0;
+  for (int k = 0; k < 2; ++k) {
+    if (in[k] == 0) continue;
+    int onArc = sides.Accepts(x[k], y[k]);
+    if (onArc < 0) {
+      if (!span) span.emplace(a.sx, a.sy, a.ex, a.ey, a.cx, a.cy);
+      onArc = SureOnArc(x[k], y[k], *span);
+    }
+    if (onArc == 0) continue;
+    if (in[k] < 0 || onArc < 0) return -1;
+    ++count;
+  }
+  return parity ? count % 2 : count;
 }
 
 }  // namespace
@@ -338,24 +323,11 @@ SegmentLine::SegmentLine(const LineEdgeRec& seg)
   uy = length > 0 ? dy / length : 0;
 }
 
-int SegmentArcCrossCount(const SegmentLine& l, const ArcEdgeRec& a) {
-  const LineMeetsCircle m = MeetCircle(l, a);
-  return m.points ? CountOnArc(a, PointsOf(l, m)) : m.decided;
-}
+int SegmentArcCrossCount(const SegmentLine& l, const ArcEdgeRec& a) { return ArcCrossings(l, a, false); }
 
-int SegmentArcCrossCount(const LineEdgeRec& s, const ArcEdgeRec& a) { return SegmentArcCrossCount(SegmentLine(s), a); }
+int SegmentArcCrossCount(const LineEdgeRec& s, const ArcEdgeRec& a) { return ArcCrossings(SegmentLine(s), a, false); }
 
-int SegmentArcCrossParity(const SegmentLine& l, const ArcEdgeRec& a) {
-  const LineMeetsCircle m = MeetCircle(l, a);
-  if (!m.points) return m.decided;
-  const MeetPoints p = PointsOf(l, m);
-  if (p.in[0] == 1 && p.in[1] == 1) {
-    const int sideS = EndSide(l, a, a.sx, a.sy), sideE = EndSide(l, a, a.ex, a.ey);
-    if (sideS != 0 && sideE != 0) return sideS != sideE ? 1 : 0;
-  }
-  const int n = CountOnArc(a, p);
-  return n < 0 ? -1 : n % 2;
-}
+int SegmentArcCrossParity(const SegmentLine& l, const ArcEdgeRec& a) { return ArcCrossings(l, a, true); }
 
 int ArcArcCrossPoints(FmtXY* list, const ArcEdgeRec& a1, const ArcEdgeRec& a2, int shrink) {
   if (!IsNearlyPoint(a1.cx, a1.cy, a2.cx, a2.cy)) {

@@ -34,6 +34,13 @@
 //     the next ray: the tester does so with every edge and vertex. The reach
 //     boxes of the edges not listed are worked out when a point first needs
 //     them.
+// (4) The listing passes over an edge at the cost of a box test when its
+//     edge box lies left of or below Q (the box of every first ray from a
+//     point of Q starts at the point, so the ray test's own box test passes
+//     it over) and its extent ends over 6 units left of or below Q (so its
+//     reach box misses Q and its vertex, within the extent, lies over 6
+//     units left of or below every point of Q): the lists come out as the
+//     tests of note 3 make them.
 #include "core/void/point_inside.h"
 
 #include <algorithm>
@@ -224,11 +231,10 @@ struct Indices {
 };
 
 Indices All(const Heiro* h) { return Indices{nullptr, h->count}; }
-Indices Listed(const std::vector<int32_t>& list) { return Indices{list.data(), int32_t(list.size())}; }
 
 // Ray number 'ray' from p, a point off the boundary: 0 when one of the
 // vertices lies on it, else 1 (inside) or -1 by the crossings of the edges;
-// the edges' reach boxes when listed.
+// the edges' reach boxes, in the order of the edges, when given.
 int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reach, Indices vertices, Indices edges) {
   const int32_t x = p.x, y = p.y;
   const RayDirection& d = RayDirections()[size_t(ray)];
@@ -247,7 +253,7 @@ int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reac
   for (int32_t k = 0; k < edges.count; ++k) {
     const int32_t i = edges[k];
     if (!BoxesMeet((*h)[i].edgeBox, rayBox)) continue;
-    if (!plain && !line.MayCross(reach ? reach[i] : OnEdgeReach((*h)[i], (*h)[Next(h, i)]))) continue;
+    if (!plain && !line.MayCross(reach ? reach[k] : OnEdgeReach((*h)[i], (*h)[Next(h, i)]))) continue;
     FmtXY pts[kCrossPointsMax];
     int n;
     if ((*h)[i].kind == kHeiroLine) {
@@ -294,15 +300,21 @@ HeiroInsideTester::HeiroInsideTester(const Heiro* h, const MinMaxRect& near) : H
 
 void HeiroInsideTester::List() {
   listed_ = true;
-  reach_.reset(new MinMaxRect[size_t(h_->count)]);
-  if (!hasNear_) return ReachAll();
-  // Locals, so the appends do not make the loop read the members again.
-  const FirstRayStrip strip(near_);
-  const MinMaxRect q = near_;
-  const int64_t behindX = int64_t{q.minx} - kOnEdgeReach, behindY = int64_t{q.miny} - kOnEdgeReach;
+  if (!hasNear_) return;
   const Heiro* h = h_;
   const int32_t n = h->count;
-  MinMaxRect* reach = reach_.get();
+  index_.reset(new int32_t[3 * size_t(n)]);
+  boxes_.reset(new MinMaxRect[2 * size_t(n)]);
+  // Locals, so the loop keeps them in registers.
+  const FirstRayStrip strip(near_);
+  const MinMaxRect q = near_;
+  const int32_t behindX = q.minx - kOnEdgeReach, behindY = q.miny - kOnEdgeReach;
+  int32_t* hold = index_.get();
+  int32_t* edges = hold + n;
+  int32_t* vertices = edges + n;
+  MinMaxRect* holdReach = boxes_.get();
+  MinMaxRect* edgeReach = holdReach + n;
+  int32_t holds = 0, crosses = 0, meets = 0;
   for (int32_t i = 0; i < n; ++i) {
     const HeiroVertex& v = (*h)[i];
     const HeiroVertex& w = (*h)[i + 1 < n ? i + 1 : 0];
@@ -310,27 +322,38 @@ void HeiroInsideTester::List() {
     // no edge box there (the ray test's own box test), and no point of the
     // box lies in reach of the edge or of its vertex (note 4).
     if (v.edgeBox.maxx < q.minx || v.edgeBox.maxy < q.miny) {
-      int64_t x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
-      if (v.kind != kHeiroLine && v.radius > 0) {
-        x1 = std::max(x1, int64_t{v.cx} + v.radius);
-        y1 = std::max(y1, int64_t{v.cy} + v.radius);
-      }
-      if (x1 < behindX || y1 < behindY) continue;
+      const bool arc = v.kind != kHeiroLine && v.radius > 0;
+      if (v.y < behindY && w.y < behindY && (!arc || int64_t{v.cy} + v.radius < behindY)) continue;
+      if (v.x < behindX && w.x < behindX && (!arc || int64_t{v.cx} + v.radius < behindX)) continue;
     }
     const EdgeExtent e = Extent(v, w);
-    const bool holds = e.x0 - kOnEdgeReach <= q.maxx && e.x1 + kOnEdgeReach >= q.minx &&
-                       e.y0 - kOnEdgeReach <= q.maxy && e.y1 + kOnEdgeReach >= q.miny;
-    const bool crosses = strip.MayCross(v, e);
-    if (holds || crosses) reach[i] = OnEdgeReach(e);
-    if (holds) hold_.push_back(i);
-    if (crosses) rayEdges_.push_back(i);
-    if (strip.MayHold(v)) rayVertices_.push_back(i);
+    const bool mayHold = e.x0 - kOnEdgeReach <= q.maxx && e.x1 + kOnEdgeReach >= q.minx &&
+                         e.y0 - kOnEdgeReach <= q.maxy && e.y1 + kOnEdgeReach >= q.miny;
+    const bool mayCross = strip.MayCross(v, e);
+    if (mayHold || mayCross) {
+      const MinMaxRect reach = OnEdgeReach(e);
+      if (mayHold) {
+        holdReach[holds] = reach;
+        hold[holds++] = i;
+      }
+      if (mayCross) {
+        edgeReach[crosses] = reach;
+        edges[crosses++] = i;
+      }
+    }
+    if (strip.MayHold(v)) vertices[meets++] = i;
   }
+  holds_ = holds;
+  crosses_ = crosses;
+  meets_ = meets;
 }
 
-void HeiroInsideTester::ReachAll() {
-  allReach_ = true;
-  for (int32_t i = 0; i < h_->count; ++i) reach_[size_t(i)] = OnEdgeReach((*h_)[i], (*h_)[Next(h_, i)]);
+const MinMaxRect* HeiroInsideTester::AllReach() {
+  if (!allReach_) {
+    allReach_.reset(new MinMaxRect[size_t(h_->count)]);
+    for (int32_t i = 0; i < h_->count; ++i) allReach_[size_t(i)] = OnEdgeReach((*h_)[i], (*h_)[Next(h_, i)]);
+  }
+  return allReach_.get();
 }
 
 int HeiroInsideTester::operator()(int32_t x, int32_t y) {
@@ -339,14 +362,17 @@ int HeiroInsideTester::operator()(int32_t x, int32_t y) {
   if (!listed_) List();
   FmtXY p{x, y};
   if (hasNear_ && InBox(p, near_)) {
-    for (int32_t i : hold_)
-      if (InBox(p, reach_[size_t(i)]) && HeiroPointOnEdgeQuick(p, h_, i, true)) return 0;
-    if (int s = CastRay(p, 1, h_, false, reach_.get(), Listed(rayVertices_), Listed(rayEdges_))) return s;
-    if (!allReach_) ReachAll();
-    return RayInside(p, h_, false, reach_.get(), 2);
+    const int32_t n = h_->count;
+    const int32_t* hold = index_.get();
+    const MinMaxRect* holdReach = boxes_.get();
+    for (int32_t k = 0; k < holds_; ++k)
+      if (InBox(p, holdReach[k]) && HeiroPointOnEdgeQuick(p, h_, hold[k], true)) return 0;
+    const Indices vertices{hold + 2 * n, meets_}, edges{hold + n, crosses_};
+    if (int s = CastRay(p, 1, h_, false, holdReach + n, vertices, edges)) return s;
+    return RayInside(p, h_, false, AllReach(), 2);
   }
-  if (!allReach_) ReachAll();
+  const MinMaxRect* reach = AllReach();
   for (int32_t i = 0; i < h_->count; ++i)
-    if (InBox(p, reach_[size_t(i)]) && HeiroPointOnEdgeQuick(p, h_, i, true)) return 0;
-  return RayInside(p, h_, false, reach_.get());
+    if (InBox(p, reach[i]) && HeiroPointOnEdgeQuick(p, h_, i, true)) return 0;
+  return RayInside(p, h_, false, reach);
 }

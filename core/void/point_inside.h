@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/void/heiro.h"
@@ -31,17 +30,20 @@ class HeiroInsideTester {
   // Smaller contours are tested edge by edge.
   static constexpr int32_t kReachListMin = 16;
   void List();
-  void ReachAll();
+  // Each edge's reach box, worked out on first use.
+  const MinMaxRect* AllReach();
 
   const Heiro* h_;
   bool plain_;
   bool hasNear_ = false;
   bool listed_ = false;
-  bool allReach_ = false;
   MinMaxRect near_{};
-  // Each edge's reach box: those listed, or all.
-  std::unique_ptr<MinMaxRect[]> reach_;
-  // Edges that can hold a point of near_, and the vertices and edges the
-  // first ray from a point of near_ can meet.
-  std::vector<int32_t> hold_, rayVertices_, rayEdges_;
+  // The lists made for near_, each in a third of index_: the edges that can
+  // hold a point of near_, the edges the first ray from one can cross and
+  // the vertices it can meet; boxes_ holds the reach boxes of the first two
+  // lists, in their order, in its halves.
+  std::unique_ptr<int32_t[]> index_;
+  std::unique_ptr<MinMaxRect[]> boxes_;
+  int32_t holds_ = 0, crosses_ = 0, meets_ = 0;
+  std::unique_ptr<MinMaxRect[]> allReach_;
 };
