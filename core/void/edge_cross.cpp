@@ -147,41 +147,6 @@ int SureSide(double c, double lengthSquare) {
   return c > 0 ? 1 : -1;
 }
 
-// The arc rule of the crossings told by cross products with the ends'
-// vectors from the centre (see note 4).
-class ArcSides {
- public:
-  explicit ArcSides(const ArcEdgeRec& a)
-      : cx_(a.cx), cy_(a.cy), sx_(double(a.sx) - a.cx), sy_(double(a.sy) - a.cy), ex_(double(a.ex) - a.cx),
-        ey_(double(a.ey) - a.cy), full_(a.sx == a.ex && a.sy == a.ey) {
-    ss_ = sx_ * sx_ + sy_ * sy_;
-    ee_ = ex_ * ex_ + ey_ * ey_;
-    const double se = sx_ * ey_ - sy_ * ex_;
-    // Under half a turn (1), over it (-1), or near none, half or a whole (0).
-    turn_ = SureSide(se, ss_) == SureSide(se, ee_) ? SureSide(se, ss_) : 0;
-  }
-  // 1 when the rule surely accepts a point known within 8 units of (x, y)
-  // in x and y (or exactly), 0 when it surely does not, -1 when unsure.
-  int Accepts(double x, double y) const {
-    if (full_) return 1;
-    if (!turn_) return -1;
-    const double px = x - cx_, py = y - cy_;
-    const int fromS = SureSide(sx_ * py - sy_ * px, ss_), toE = SureSide(px * ey_ - py * ex_, ee_);
-    if (turn_ > 0) {
-      if (fromS < 0 || toE < 0) return 0;
-      if (fromS > 0 && toE > 0) return 1;
-    } else {
-      if (fromS > 0 || toE > 0) return 1;
-      if (fromS < 0 && toE < 0) return 0;
-    }
-    return -1;
-  }
-
- private:
-  double cx_, cy_, sx_, sy_, ex_, ey_, ss_ = 0, ee_ = 0;
-  bool full_;
-  int turn_ = 0;
-};
 
 // The on-arc rule: near an end, or in the ring and in the arc's turn (the
 // arc rule of the crossings, decided without angles where certain; when
@@ -197,6 +162,31 @@ int OnArc(FmtXY p, const ArcEdgeRec& a, bool quick) {
 }
 
 }  // namespace
+
+ArcSides::ArcSides(const ArcEdgeRec& a)
+    : cx_(a.cx), cy_(a.cy), sx_(double(a.sx) - a.cx), sy_(double(a.sy) - a.cy), ex_(double(a.ex) - a.cx),
+      ey_(double(a.ey) - a.cy), full_(a.sx == a.ex && a.sy == a.ey) {
+  ss_ = sx_ * sx_ + sy_ * sy_;
+  ee_ = ex_ * ex_ + ey_ * ey_;
+  const double se = sx_ * ey_ - sy_ * ex_;
+  // Under half a turn (1), over it (-1), or near none, half or a whole (0).
+  turn_ = SureSide(se, ss_) == SureSide(se, ee_) ? SureSide(se, ss_) : 0;
+}
+
+int ArcSides::Accepts(double x, double y) const {
+  if (full_) return 1;
+  if (!turn_) return -1;
+  const double px = x - cx_, py = y - cy_;
+  const int fromS = SureSide(sx_ * py - sy_ * px, ss_), toE = SureSide(px * ey_ - py * ex_, ee_);
+  if (turn_ > 0) {
+    if (fromS < 0 || toE < 0) return 0;
+    if (fromS > 0 && toE > 0) return 1;
+  } else {
+    if (fromS > 0 || toE > 0) return 1;
+    if (fromS < 0 && toE < 0) return 0;
+  }
+  return -1;
+}
 
 int PointOnArcCheck(FmtXY p, const ArcEdgeRec& a) { return OnArc(p, a, false); }
 

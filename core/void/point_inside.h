@@ -23,13 +23,18 @@ class HeiroInsideTester {
  public:
   explicit HeiroInsideTester(const Heiro* h);
   HeiroInsideTester(const Heiro* h, const MinMaxRect& near);
+  ~HeiroInsideTester();
   int operator()(int32_t x, int32_t y);
   const Heiro* contour() const { return h_; }
 
  private:
+  struct ListedHold;
+  struct ListedCross;
   // Smaller contours are tested edge by edge.
   static constexpr int32_t kReachListMin = 16;
   void List();
+  // The first ray's answer for a point of near_, by the lists.
+  int CastFirstRay(FmtXY p);
   // Each edge's reach box, worked out on first use.
   const MinMaxRect* AllReach();
 
@@ -38,12 +43,11 @@ class HeiroInsideTester {
   bool hasNear_ = false;
   bool listed_ = false;
   MinMaxRect near_{};
-  // The lists made for near_, each in a third of index_: the edges that can
-  // hold a point of near_, the edges the first ray from one can cross and
-  // the vertices it can meet; boxes_ holds the reach boxes of the first two
-  // lists, in their order, in its halves.
-  std::unique_ptr<int32_t[]> index_;
-  std::unique_ptr<MinMaxRect[]> boxes_;
+  // The lists made for near_: the edges that can hold a point of near_, the
+  // edges the first ray from one can cross and the vertices it can meet.
+  std::unique_ptr<ListedHold[]> holdList_;
+  std::unique_ptr<ListedCross[]> crossList_;
+  std::unique_ptr<int32_t[]> meetList_;
   int32_t holds_ = 0, crosses_ = 0, meets_ = 0;
   std::unique_ptr<MinMaxRect[]> allReach_;
 };
