@@ -34,6 +34,37 @@
 //     the next ray: the tester does so with every edge and vertex. The reach
 //     boxes of the edges not listed are worked out when a point first needs
 //     them.
+// (4) The listing passes over an edge at the cost of a box test when its
+//     edge box lies left of or below Q (the box of every first ray from a
+//     point of Q starts at the point, so the ray test's own box test passes
+//     it over) and its extent ends over 6 units left of or below Q (so its
+//     reach box misses Q and its vertex, within the extent, lies over 6
+//     units left of or below every point of Q): the lists come out as the
+//     tests of note 3 make them.
+// (5) A listed edge carries what a point of Q needs of it. One that can
+//     hold a point of Q carries a box holding every point of Q the on-edge
+//     rule accepts on it (its reach box). One that can cross a first ray
+//     from Q carries the offsets (across u, note 3) where its crossings with
+//     those rays lie, grown by 80: a crossing the ray test counts lies
+//     within 5 units of the ray's line, so its offset lies within 53 of the
+//     ray's start's; and within 7.1 units of a line edge (a point of the
+//     edge's line within its ends' box grown by 5), or on an arc's circle or
+//     within 5 units of an arc end. A line's offsets are its ends', an
+//     arc's its ends' and its circle's; a ray whose start's offset lies
+//     beyond them crosses nothing of the edge.
+//     An arc of a radius over 16 whose ends lie within 4 units of its circle
+//     (squared distances within 4r of r^2) is narrowed once a point falls in
+//     its box or a ray in its offsets. The points its rules accept lie
+//     within 5 units of an end, or within 5 of the circle points in the
+//     directions its turn holds; over a turn that does not hold a direction
+//     d, the largest component along d lies at an end's direction, whose
+//     circle point lies within 4 units of the end. Where ArcSides tells that
+//     the turn surely refuses d (the circle point in d lies over 24 units
+//     from the ends' lines, outside), the box's side toward d is its ends'
+//     grown by 10, and the offsets' side its ends' grown by 80; else the
+//     circle's side (grown by 6, or 80). Only the sides the ends leave short
+//     of Q's box or strip are narrowed: beyond those, no point of Q or ray
+//     from one is asked about.
 #include "core/void/point_inside.h"
 
 #include <algorithm>
@@ -48,6 +79,37 @@
 #include "core/void/edge_cross.h"
 #include "core/void/void_box.h"
 
+// The offsets across the first rays (cos * y - sin * x) within which the
+// point of an edge where the ray test counts a crossing can lie, grown by
+// the reach of each first ray's line (note 5).
+struct CrossOffsets {
+  double lo, hi;
+};
+
+// An edge listed for the points of a tester's box: one that can hold some
+// of them, with a box holding every one it can hold, or one whose first
+// rays it can cross, with the offsets of those crossings; 'narrow' while an
+// arc's box or offsets are still its circle's.
+struct HeiroInsideTester::ListedHold {
+  MinMaxRect box;
+  int32_t i;
+  bool narrow;
+  void Take(int32_t edge, bool arc) {
+    i = edge;
+    narrow = arc;
+  }
+};
+
+struct HeiroInsideTester::ListedCross {
+  CrossOffsets offsets;
+  int32_t i;
+  bool narrow;
+  void Take(int32_t edge, bool arc) {
+    i = edge;
+    narrow = arc;
+  }
+};
+
 namespace {
 
 constexpr double kRayLength = 300000000;
@@ -57,6 +119,19 @@ constexpr int kRayTries = 63;
 constexpr int32_t kOnEdgeReach = 6;
 // How far beyond an edge's reach box a crossing the ray test counts can lie.
 constexpr double kCrossReachMore = 58;
+// An arc of a larger radius whose ends lie within 4 units of its circle is
+// bounded by its ends and the directions its turn holds, within these
+// (note 5).
+constexpr int32_t kArcRadiusMin = 16;
+constexpr int64_t kArcEndReach = 10;
+constexpr double kCrossOffsetReach = 80;
+
+// Whether the vertex lies within 4 units of the circle of the arc leaving
+// vertex 'arc' (its squared distance from the centre within 4r of r^2).
+bool NearCircle(const HeiroVertex& end, const HeiroVertex& arc) {
+  const double dx = double(end.x) - arc.cx, dy = double(end.y) - arc.cy, r = arc.radius;
+  return std::fabs(dx * dx + dy * dy - r * r) <= 4 * r;
+}
 
 int64_t Square(int64_t v) { return v * v; }
 
@@ -181,6 +256,28 @@ const std::array<RayDirection, kRayTries + 1>& RayDirections() {
   return directions;
 }
 
+// The directions from the centre of the arc leaving vertex i its turn may
+// hold, told by its ends' sides (see ArcSides), for an arc of a larger
+// radius whose ends lie within 4 units of its circle (note 5).
+class ArcTurns {
+ public:
+  ArcTurns(const Heiro* h, int32_t i)
+      : v_((*h)[i]), w_((*h)[Next(h, i)]), sides_(HeiroArcEdge(h, i, Next(h, i), 1)),
+        onCircle_(v_.kind != kHeiroLine && v_.radius > kArcRadiusMin && NearCircle(v_, v_) && NearCircle(w_, v_)) {}
+  bool onCircle() const { return onCircle_; }
+  const HeiroVertex& end() const { return w_; }
+  // Whether the turn may hold the direction (dx, dy), a unit vector.
+  bool MayHold(double dx, double dy) const {
+    return sides_.Accepts(v_.cx + double(v_.radius) * dx, v_.cy + double(v_.radius) * dy) != 0;
+  }
+
+ private:
+  const HeiroVertex& v_;
+  const HeiroVertex& w_;
+  ArcSides sides_;
+  bool onCircle_;
+};
+
 // The strip the first rays from the points of a box Q sweep (see note 3).
 class FirstRayStrip {
  public:
@@ -197,67 +294,125 @@ class FirstRayStrip {
     double o = Across(v.x, v.y);
     return o >= low_ - kVertexSlack && o <= high_ + kVertexSlack;
   }
-  // The edge's extent (its reach box before the reach and the clamp).
-  bool MayCross(const HeiroVertex& v, const EdgeExtent& e) const {
-    if (v.edgeBox.maxx < q_.minx || v.edgeBox.maxy < q_.miny) return false;
-    constexpr double kMore = kOnEdgeReach + kCrossReachMore;
-    const double x0 = double(e.x0) - kMore, y0 = double(e.y0) - kMore;
-    const double x1 = double(e.x1) + kMore, y1 = double(e.y1) + kMore;
-    return Across(x0, y1) >= low_ - kEdgeSlack && Across(x1, y0) <= high_ + kEdgeSlack;
+  // Whether the edge leaving v (its extent e) can hold a point of Q: its
+  // reach box meets Q.
+  bool MayHold(const EdgeExtent& e, MinMaxRect* box) const {
+    if (e.x0 - kOnEdgeReach > q_.maxx || e.x1 + kOnEdgeReach < q_.minx || e.y0 - kOnEdgeReach > q_.maxy ||
+        e.y1 + kOnEdgeReach < q_.miny)
+      return false;
+    *box = OnEdgeReach(e);
+    return true;
   }
+  // Whether the first ray from a point of Q can cross the edge from v to w:
+  // its edge box is not left of or below Q, and the offsets where it can
+  // cross a first ray (a line's ends, an arc's ends and circle, note 5)
+  // meet the strip.
+  bool MayCross(const HeiroVertex& v, const HeiroVertex& w, CrossOffsets* o) const {
+    if (v.edgeBox.maxx < q_.minx || v.edgeBox.maxy < q_.miny) return false;
+    const double ov = Across(v.x, v.y), ow = Across(w.x, w.y);
+    double lo = std::min(ov, ow), hi = std::max(ov, ow);
+    if (v.kind != kHeiroLine) {
+      const double r = std::fabs(double(v.radius)), oc = Across(v.cx, v.cy);
+      lo = std::min(lo, oc - r);
+      hi = std::max(hi, oc + r);
+    }
+    *o = CrossOffsets{lo - kCrossOffsetReach, hi + kCrossOffsetReach};
+    return o->lo <= high_ && o->hi >= low_;
+  }
+  // The box of an arc listed as holding points of Q, narrowed to the sides
+  // of its circle its turn may hold where its ends leave Q's short (note 5).
+  MinMaxRect Narrowed(const Heiro* h, int32_t i, const MinMaxRect& box) const {
+    ArcTurns turns(h, i);
+    if (!turns.onCircle()) return box;
+    const HeiroVertex& v = (*h)[i];
+    const HeiroVertex& w = turns.end();
+    const int64_t r = int64_t{v.radius} + kOnEdgeReach;
+    int64_t x0 = std::min(v.x, w.x) - kArcEndReach, y0 = std::min(v.y, w.y) - kArcEndReach;
+    int64_t x1 = std::max(v.x, w.x) + kArcEndReach, y1 = std::max(v.y, w.y) + kArcEndReach;
+    if (x1 < q_.maxx && turns.MayHold(1, 0)) x1 = v.cx + r;
+    if (x0 > q_.minx && turns.MayHold(-1, 0)) x0 = v.cx - r;
+    if (y1 < q_.maxy && turns.MayHold(0, 1)) y1 = v.cy + r;
+    if (y0 > q_.miny && turns.MayHold(0, -1)) y0 = v.cy - r;
+    return MinMaxRect{Saturated(x0), Saturated(y0), Saturated(x1), Saturated(y1)};
+  }
+  // The offsets of an arc listed as crossing first rays from Q, narrowed in
+  // the same way toward the strip.
+  CrossOffsets Narrowed(const Heiro* h, int32_t i, const CrossOffsets& o) const {
+    ArcTurns turns(h, i);
+    if (!turns.onCircle()) return o;
+    const HeiroVertex& v = (*h)[i];
+    const HeiroVertex& w = turns.end();
+    const double ov = Across(v.x, v.y), ow = Across(w.x, w.y), r = v.radius, oc = Across(v.cx, v.cy);
+    double lo = std::min(ov, ow), hi = std::max(ov, ow);
+    if (hi + kCrossOffsetReach < high_ && turns.MayHold(-sin_, cos_)) hi = std::max(hi, oc + r);
+    if (lo - kCrossOffsetReach > low_ && turns.MayHold(sin_, -cos_)) lo = std::min(lo, oc - r);
+    return CrossOffsets{lo - kCrossOffsetReach, hi + kCrossOffsetReach};
+  }
+  double Across(double x, double y) const { return cos_ * y - sin_ * x; }
 
  private:
   static constexpr int64_t kBehind = 6;
   static constexpr double kEdgeSlack = 48;
   static constexpr double kVertexSlack = 16 + kEdgeSlack;
-  double Across(double x, double y) const { return cos_ * y - sin_ * x; }
 
   MinMaxRect q_;
   double cos_, sin_, low_, high_;
 };
 
-// The indices a pass goes over: those listed, or all below count.
-struct Indices {
-  const int32_t* list;
-  int32_t count;
-  int32_t operator[](int32_t k) const { return list ? list[k] : k; }
+// Ray number 'ray' from p, a point off the boundary, and what its tests
+// share.
+class Ray {
+ public:
+  Ray(FmtXY p, int ray, const Heiro* h, bool plain)
+      : h_(h), plain_(plain), p_(p), e_(End(p, ray)), line_(p, e_), edge_{p.x, p.y, e_.x, e_.y}, segment_(edge_) {
+    FmtXY min, max;
+    Lin_MinMaxPointGet(p.x, p.y, e_.x, e_.y, &min, &max);
+    box_ = MinMaxRect{min.x, min.y, max.x, max.y};
+  }
+  // Whether vertex i lies on the ray.
+  bool Meets(int32_t i) const {
+    const HeiroVertex& v = (*h_)[i];
+    return (plain_ || line_.MayHold(v)) && PointOnSegmentCheck(FmtXY{v.x, v.y}, p_, e_) != 0;
+  }
+  // The crossings the ray test counts of edge i (their parity, off the plain
+  // path), the edge's reach box given or worked out when 'filter'.
+  int Crossings(int32_t i, bool filter, const MinMaxRect* reach = nullptr) const {
+    const HeiroVertex& v = (*h_)[i];
+    if (!BoxesMeet(v.edgeBox, box_)) return 0;
+    const int32_t j = Next(h_, i);
+    if (filter && !line_.MayCross(reach ? *reach : OnEdgeReach(v, (*h_)[j]))) return 0;
+    FmtXY pts[kCrossPointsMax];
+    if (v.kind == kHeiroLine) return std::max(0, LineLineCrossPoints(pts, edge_, HeiroLineEdge(h_, i, j)));
+    const ArcEdgeRec arc = HeiroArcEdge(h_, i, j, 1);
+    // Only the parity of the count matters.
+    const int n = plain_ ? -1 : SegmentArcCrossParity(segment_, arc);
+    return n >= 0 ? n : std::max(0, LineArcCrossPoints(pts, edge_, arc, 1));
+  }
+
+ private:
+  static FmtXY End(FmtXY p, int ray) {
+    const RayDirection& d = RayDirections()[size_t(ray)];
+    return FmtXY{TruncToInt(p.x + kRayLength * d.cos), TruncToInt(p.y + kRayLength * d.sin)};
+  }
+
+  const Heiro* h_;
+  bool plain_;
+  FmtXY p_, e_;
+  RayLine line_;
+  LineEdgeRec edge_;
+  SegmentLine segment_;
+  MinMaxRect box_;
 };
 
-Indices All(const Heiro* h) { return Indices{nullptr, h->count}; }
-Indices Listed(const std::vector<int32_t>& list) { return Indices{list.data(), int32_t(list.size())}; }
-
-// Ray number 'ray' from p, a point off the boundary: 0 when one of the
-// vertices lies on it, else 1 (inside) or -1 by the crossings of the edges;
-// the edges' reach boxes when listed.
-int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reach, Indices vertices, Indices edges) {
-  const int32_t x = p.x, y = p.y;
-  const RayDirection& d = RayDirections()[size_t(ray)];
-  FmtXY e{TruncToInt(x + kRayLength * d.cos), TruncToInt(y + kRayLength * d.sin)};
-  const RayLine line(p, e);
-  for (int32_t k = 0; k < vertices.count; ++k) {
-    const HeiroVertex& v = (*h)[vertices[k]];
-    if ((plain || line.MayHold(v)) && PointOnSegmentCheck(FmtXY{v.x, v.y}, p, e) != 0) return 0;
-  }
-  FmtXY min, max;
-  Lin_MinMaxPointGet(p.x, p.y, e.x, e.y, &min, &max);
-  MinMaxRect rayBox{min.x, min.y, max.x, max.y};
-  LineEdgeRec rayEdge{p.x, p.y, e.x, e.y};
+// 0 when one of the vertices lies on ray number 'ray' from p, a point off
+// the boundary, else 1 (inside) or -1 by its crossings of the edges; the
+// edges' reach boxes, by index, when given.
+int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reach) {
+  const Ray r(p, ray, h, plain);
+  for (int32_t i = 0; i < h->count; ++i)
+    if (r.Meets(i)) return 0;
   int crossings = 0;
-  for (int32_t k = 0; k < edges.count; ++k) {
-    const int32_t i = edges[k];
-    if (!BoxesMeet((*h)[i].edgeBox, rayBox)) continue;
-    if (!plain && !line.MayCross(reach ? reach[i] : OnEdgeReach((*h)[i], (*h)[Next(h, i)]))) continue;
-    FmtXY pts[kCrossPointsMax];
-    int n;
-    if ((*h)[i].kind == kHeiroLine) {
-      n = LineLineCrossPoints(pts, rayEdge, HeiroLineEdge(h, i, Next(h, i)));
-    } else {
-      const ArcEdgeRec arc = HeiroArcEdge(h, i, Next(h, i), 1);
-      n = plain ? -1 : SegmentArcCrossCount(rayEdge, arc);
-      if (n < 0) n = LineArcCrossPoints(pts, rayEdge, arc, 1);
-    }
-    if (n > 0) crossings += n;
-  }
+  for (int32_t i = 0; i < h->count; ++i) crossings += r.Crossings(i, !plain, reach ? &reach[i] : nullptr);
   return crossings % 2 ? 1 : -1;
 }
 
@@ -265,7 +420,7 @@ int CastRay(FmtXY p, int ray, const Heiro* h, bool plain, const MinMaxRect* reac
 // from number 'from' on.
 int RayInside(FmtXY p, const Heiro* h, bool plain, const MinMaxRect* reach = nullptr, int from = 1) {
   for (int ray = from; ray <= kRayTries; ++ray)
-    if (int s = CastRay(p, ray, h, plain, reach, All(h), All(h))) return s;
+    if (int s = CastRay(p, ray, h, plain, reach)) return s;
   return WindingInside(h, p);
 }
 
@@ -290,32 +445,51 @@ HeiroInsideTester::HeiroInsideTester(const Heiro* h, const MinMaxRect& near) : H
   if (hasNear_) near_ = Grown(near, 8);
 }
 
+HeiroInsideTester::~HeiroInsideTester() = default;
+
 void HeiroInsideTester::List() {
   listed_ = true;
-  reach_.reset(new MinMaxRect[size_t(h_->count)]);
-  if (!hasNear_) return ReachAll();
-  // Locals, so the appends do not make the loop read the members again.
-  const FirstRayStrip strip(near_);
-  const MinMaxRect q = near_;
+  if (!hasNear_) return;
   const Heiro* h = h_;
   const int32_t n = h->count;
-  MinMaxRect* reach = reach_.get();
+  holdList_.reset(new ListedHold[size_t(n)]);
+  crossList_.reset(new ListedCross[size_t(n)]);
+  meetList_.reset(new int32_t[size_t(n)]);
+  // Locals, so the loop keeps them in registers.
+  const FirstRayStrip strip(near_);
+  const MinMaxRect q = near_;
+  const int32_t behindX = q.minx - kOnEdgeReach, behindY = q.miny - kOnEdgeReach;
+  ListedHold* hold = holdList_.get();
+  ListedCross* cross = crossList_.get();
+  int32_t* meet = meetList_.get();
+  int32_t holds = 0, crosses = 0, meets = 0;
   for (int32_t i = 0; i < n; ++i) {
     const HeiroVertex& v = (*h)[i];
-    const EdgeExtent e = Extent(v, (*h)[i + 1 < n ? i + 1 : 0]);
-    const bool holds = e.x0 - kOnEdgeReach <= q.maxx && e.x1 + kOnEdgeReach >= q.minx &&
-                       e.y0 - kOnEdgeReach <= q.maxy && e.y1 + kOnEdgeReach >= q.miny;
-    const bool crosses = strip.MayCross(v, e);
-    if (holds || crosses) reach[i] = OnEdgeReach(e);
-    if (holds) hold_.push_back(i);
-    if (crosses) rayEdges_.push_back(i);
-    if (strip.MayHold(v)) rayVertices_.push_back(i);
+    const HeiroVertex& w = (*h)[i + 1 < n ? i + 1 : 0];
+    // Most edges lie left of or below the box: the first rays from it meet
+    // no edge box there (the ray test's own box test), and no point of the
+    // box lies in reach of the edge or of its vertex (note 4).
+    if (v.edgeBox.maxx < q.minx || v.edgeBox.maxy < q.miny) {
+      const bool arc = v.kind != kHeiroLine && v.radius > 0;
+      if (v.y < behindY && w.y < behindY && (!arc || int64_t{v.cy} + v.radius < behindY)) continue;
+      if (v.x < behindX && w.x < behindX && (!arc || int64_t{v.cx} + v.radius < behindX)) continue;
+    }
+    const bool narrow = v.kind != kHeiroLine;
+    if (strip.MayHold(Extent(v, w), &hold[holds].box)) hold[holds++].Take(i, narrow);
+    if (strip.MayCross(v, w, &cross[crosses].offsets)) cross[crosses++].Take(i, narrow);
+    if (strip.MayHold(v)) meet[meets++] = i;
   }
+  holds_ = holds;
+  crosses_ = crosses;
+  meets_ = meets;
 }
 
-void HeiroInsideTester::ReachAll() {
-  allReach_ = true;
-  for (int32_t i = 0; i < h_->count; ++i) reach_[size_t(i)] = OnEdgeReach((*h_)[i], (*h_)[Next(h_, i)]);
+const MinMaxRect* HeiroInsideTester::AllReach() {
+  if (!allReach_) {
+    allReach_.reset(new MinMaxRect[size_t(h_->count)]);
+    for (int32_t i = 0; i < h_->count; ++i) allReach_[size_t(i)] = OnEdgeReach((*h_)[i], (*h_)[Next(h_, i)]);
+  }
+  return allReach_.get();
 }
 
 int HeiroInsideTester::operator()(int32_t x, int32_t y) {
@@ -324,14 +498,42 @@ int HeiroInsideTester::operator()(int32_t x, int32_t y) {
   if (!listed_) List();
   FmtXY p{x, y};
   if (hasNear_ && InBox(p, near_)) {
-    for (int32_t i : hold_)
-      if (InBox(p, reach_[size_t(i)]) && HeiroPointOnEdgeQuick(p, h_, i, true)) return 0;
-    if (int s = CastRay(p, 1, h_, false, reach_.get(), Listed(rayVertices_), Listed(rayEdges_))) return s;
-    if (!allReach_) ReachAll();
-    return RayInside(p, h_, false, reach_.get(), 2);
+    for (int32_t k = 0; k < holds_; ++k) {
+      ListedHold& e = holdList_[size_t(k)];
+      if (!InBox(p, e.box)) continue;
+      // An arc's box is narrowed once a point falls in its reach box.
+      if (e.narrow) {
+        e.box = FirstRayStrip(near_).Narrowed(h_, e.i, e.box);
+        e.narrow = false;
+        if (!InBox(p, e.box)) continue;
+      }
+      if (HeiroPointOnEdgeQuick(p, h_, e.i, true)) return 0;
+    }
+    if (int s = CastFirstRay(p)) return s;
+    return RayInside(p, h_, false, AllReach(), 2);
   }
-  if (!allReach_) ReachAll();
+  const MinMaxRect* reach = AllReach();
   for (int32_t i = 0; i < h_->count; ++i)
-    if (InBox(p, reach_[size_t(i)]) && HeiroPointOnEdgeQuick(p, h_, i, true)) return 0;
-  return RayInside(p, h_, false, reach_.get());
+    if (InBox(p, reach[i]) && HeiroPointOnEdgeQuick(p, h_, i, true)) return 0;
+  return RayInside(p, h_, false, reach);
+}
+
+int HeiroInsideTester::CastFirstRay(FmtXY p) {
+  const Ray ray(p, 1, h_, false);
+  for (int32_t k = 0; k < meets_; ++k)
+    if (ray.Meets(meetList_[size_t(k)])) return 0;
+  const double offset = RayDirections()[1].cos * p.y - RayDirections()[1].sin * p.x;
+  int crossings = 0;
+  for (int32_t k = 0; k < crosses_; ++k) {
+    ListedCross& e = crossList_[size_t(k)];
+    if (offset < e.offsets.lo || offset > e.offsets.hi) continue;
+    // An arc's offsets are narrowed once a ray falls in them.
+    if (e.narrow) {
+      e.offsets = FirstRayStrip(near_).Narrowed(h_, e.i, e.offsets);
+      e.narrow = false;
+      if (offset < e.offsets.lo || offset > e.offsets.hi) continue;
+    }
+    crossings += ray.Crossings(e.i, false);
+  }
+  return crossings % 2 ? 1 : -1;
 }

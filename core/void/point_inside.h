@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/void/heiro.h"
@@ -24,24 +23,31 @@ class HeiroInsideTester {
  public:
   explicit HeiroInsideTester(const Heiro* h);
   HeiroInsideTester(const Heiro* h, const MinMaxRect& near);
+  ~HeiroInsideTester();
   int operator()(int32_t x, int32_t y);
   const Heiro* contour() const { return h_; }
 
  private:
+  struct ListedHold;
+  struct ListedCross;
   // Smaller contours are tested edge by edge.
   static constexpr int32_t kReachListMin = 16;
   void List();
-  void ReachAll();
+  // The first ray's answer for a point of near_, by the lists.
+  int CastFirstRay(FmtXY p);
+  // Each edge's reach box, worked out on first use.
+  const MinMaxRect* AllReach();
 
   const Heiro* h_;
   bool plain_;
   bool hasNear_ = false;
   bool listed_ = false;
-  bool allReach_ = false;
   MinMaxRect near_{};
-  // Each edge's reach box: those listed, or all.
-  std::unique_ptr<MinMaxRect[]> reach_;
-  // Edges that can hold a point of near_, and the vertices and edges the
-  // first ray from a point of near_ can meet.
-  std::vector<int32_t> hold_, rayVertices_, rayEdges_;
+  // The lists made for near_: the edges that can hold a point of near_, the
+  // edges the first ray from one can cross and the vertices it can meet.
+  std::unique_ptr<ListedHold[]> holdList_;
+  std::unique_ptr<ListedCross[]> crossList_;
+  std::unique_ptr<int32_t[]> meetList_;
+  int32_t holds_ = 0, crosses_ = 0, meets_ = 0;
+  std::unique_ptr<MinMaxRect[]> allReach_;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "core/void/bool_switch.h"
 #include "core/void/void_owner.h"
@@ -234,26 +236,17 @@ TEST(EdgeCross, TheOnArcRuleAnswersAlikeWithAndWithoutAngles) {
   EXPECT_GT(onArc, 1000);
 }
 
-// Lines across those arcs, near the touch tolerance, through the arc ends
-// and ending near the crossings: wherever the count answers, it is what the
-// crossing points give.
-TEST(EdgeCross, TheCrossingCountOfASegmentAndAnArcIsThePointsOrAsks) {
+// Lines across the arcs of every turn, near the touch tolerance, through
+// the arc ends and ending near the crossings.
+void ForLinesAcrossArcs(const std::vector<ArcEdgeRec>& arcs,
+                        const std::function<void(const LineEdgeRec&, const ArcEdgeRec&)>& fn) {
   constexpr int32_t r = kArcRadius;
-  const std::vector<ArcEdgeRec> arcs = ArcsOfEveryTurn();
   const double offsets[] = {0,     3,     4.5,   5.5,   7,     50000, r - 20, r - 12, r - 7,  r - 6,
                             r - 5.5, r - 5, r - 4.5, r - 4, r - 3, r,     r + 3,  r + 5,  r + 20};
-  int answered = 0, asked = 0;
-  auto check = [&](const ArcEdgeRec& a, double px, double py, double dx, double dy, double t0, double t1) {
-    LineEdgeRec s{int32_t(std::lround(px + t0 * dx)), int32_t(std::lround(py + t0 * dy)),
-                  int32_t(std::lround(px + t1 * dx)), int32_t(std::lround(py + t1 * dy))};
-    FmtXY pts[kCrossPointsMax];
-    const int want = LineArcCrossPoints(pts, s, a, 1);
-    const int got = SegmentArcCrossCount(s, a);
-    (got < 0 ? asked : answered)++;
-    if (got >= 0) {
-      EXPECT_EQ(got, want) << "segment (" << s.sx << "," << s.sy << ")-(" << s.ex << "," << s.ey << ") arc ("
-                           << a.sx << "," << a.sy << ")-(" << a.ex << "," << a.ey << ")";
-    }
+  auto line = [&](const ArcEdgeRec& a, double px, double py, double dx, double dy, double t0, double t1) {
+    fn(LineEdgeRec{int32_t(std::lround(px + t0 * dx)), int32_t(std::lround(py + t0 * dy)),
+                   int32_t(std::lround(px + t1 * dx)), int32_t(std::lround(py + t1 * dy))},
+       a);
   };
   for (const ArcEdgeRec& a : arcs)
     for (double deg = 3; deg < 360; deg += 23) {
@@ -263,22 +256,71 @@ TEST(EdgeCross, TheCrossingCountOfASegmentAndAnArcIsThePointsOrAsks) {
       for (double d : offsets)
         for (double side : {-1.0, 1.0}) {
           const double px = -side * d * dy, py = side * d * dx;
-          check(a, px, py, dx, dy, -3.0 * r, 3.0 * r);
+          line(a, px, py, dx, dy, -3.0 * r, 3.0 * r);
           if (d >= r - 5) continue;
           const double half = std::sqrt(double(r) * r - d * d);
           for (double k : {-12.0, -6.0, -3.0, 0.0, 3.0, 6.0, 12.0}) {
-            check(a, px, py, dx, dy, -half + k, 3.0 * r);
-            check(a, px, py, dx, dy, -3.0 * r, half + k);
+            line(a, px, py, dx, dy, -half + k, 3.0 * r);
+            line(a, px, py, dx, dy, -3.0 * r, half + k);
           }
         }
       // Lines passing each arc end at a few units.
       for (FmtXY end : {FmtXY{a.sx, a.sy}, FmtXY{a.ex, a.ey}})
-        for (double k : {-20.0, -13.0, -9.0, -5.0, -2.0, 0.0, 2.0, 5.0, 9.0, 13.0, 20.0})
-          check(a, end.x - k * dy, end.y + k * dx, dx, dy, -3.0 * r, 3.0 * r);
+        for (double k : {-20.0, -17.0, -15.0, -13.0, -9.0, -5.0, -2.0, 0.0, 2.0, 5.0, 9.0, 13.0, 15.0, 17.0, 20.0})
+          line(a, end.x - k * dy, end.y + k * dx, dx, dy, -3.0 * r, 3.0 * r);
     }
+}
+
+std::string Describe(const LineEdgeRec& s, const ArcEdgeRec& a) {
+  return "segment (" + std::to_string(s.sx) + "," + std::to_string(s.sy) + ")-(" + std::to_string(s.ex) + "," +
+         std::to_string(s.ey) + ") arc (" + std::to_string(a.sx) + "," + std::to_string(a.sy) + ")-(" +
+         std::to_string(a.ex) + "," + std::to_string(a.ey) + ")";
+}
+
+// Wherever the count answers, it is what the crossing points give.
+TEST(EdgeCross, TheCrossingCountOfASegmentAndAnArcIsThePointsOrAsks) {
+  int answered = 0, asked = 0;
+  ForLinesAcrossArcs(ArcsOfEveryTurn(), [&](const LineEdgeRec& s, const ArcEdgeRec& a) {
+    FmtXY pts[kCrossPointsMax];
+    const int want = LineArcCrossPoints(pts, s, a, 1);
+    const int got = SegmentArcCrossCount(s, a);
+    (got < 0 ? asked : answered)++;
+    if (got >= 0) {
+      EXPECT_EQ(got, want) << Describe(s, a);
+    }
+  });
   // Most lines are taken at the borders; the count still answers many, and
   // asks at some.
   EXPECT_GT(answered, 20000);
+  EXPECT_GT(asked, 0);
+}
+
+// Wherever the parity answers, it is the parity of the crossing points, on
+// the same lines and on arcs whose ends lie off the circle, in or out, at
+// and beyond how far the ends' sides are trusted (lines between an end and
+// the circle point in its direction among them).
+TEST(EdgeCross, TheCrossingParityOfASegmentAndAnArcIsThePointsParityOrAsks) {
+  std::vector<ArcEdgeRec> arcs = ArcsOfEveryTurn();
+  for (int32_t off : {-30, -5, -2, 2, 5, 30})
+    for (auto [from, to] : {std::pair{10.0, 100.0}, std::pair{200.0, 170.0}}) {
+      const FmtXY s = OnCircle(from, kArcRadius + off), e = OnCircle(to, kArcRadius - off);
+      arcs.push_back(ArcEdgeRec{s.x, s.y, e.x, e.y, 0, 0, kArcRadius});
+    }
+  int bySides = 0, asked = 0;
+  ForLinesAcrossArcs(arcs, [&](const LineEdgeRec& s, const ArcEdgeRec& a) {
+    FmtXY pts[kCrossPointsMax];
+    const int want = LineArcCrossPoints(pts, s, a, 1);
+    const int count = SegmentArcCrossCount(s, a);
+    const int got = SegmentArcCrossParity(SegmentLine(s), a);
+    if (got < 0) {
+      ++asked;
+      return;
+    }
+    EXPECT_EQ(got, want % 2) << Describe(s, a);
+    // Where the count asks or has both points on the arc, the sides told.
+    bySides += count < 0 || count == 2;
+  });
+  EXPECT_GT(bySides, 1000);
   EXPECT_GT(asked, 0);
 }
 
