@@ -519,7 +519,9 @@ void HeiroReverse(Heiro* h) {
     v[i].cy = from.cy;
     v[i].radius = from.radius;
   }
-  for (int32_t i = 0; i < n; ++i) HeiroUpdateVertex(h, i);
+  // Every edge updated and fingerprinted as a whole update does it, so a
+  // reversed pocket is what its copy would be, derived word included.
+  HeiroUpdateBox(h);
 }
 
 int NuriOverrunCheck(const Nuri* r) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/void/heiro.h"
+#include "core/void/nuris_join_book.h"
 #include "core/void/void_owner.h"
 
 // Cuts the area inside H from every region of Q in turn: an emptied region
@@ -35,7 +36,8 @@ inline bool HasCopySlots(const Heiro* h) {
 }
 // The union of T and Q as NuriUnion makes it, for a T the caller gives up:
 // T's holes beyond the reach of Q's outline move into the result instead of
-// being copied (they are copies already), and T keeps only the others. The
-// merged region, or null: with *apart set when the two stay apart (nothing
-// moved), clear on failure (T is then still a region, with fewer holes).
-Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart);
+// being copied (they are copies already), and T keeps only the others. RUNS
+// describes T's holes (nuris_join_book.h), and on success the merged
+// region's. The merged region, or null: with *apart set when the two stay
+// apart, clear on failure (either way nothing moved).
+Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart, HoleRuns* runs);
