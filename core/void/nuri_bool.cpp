@@ -474,6 +474,7 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
       if (!Unreached((*s)[k], reach)) places.push_back(k);
   }
   int32_t total = s->count - int32_t(places.size());
+  reached.reserve(places.size());
   for (int32_t k : places) {
     const Nuri* a = (*s)[k];
     Reached& c = reached.emplace_back(Reached{k, nullptr, {}});
