@@ -467,6 +467,7 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
   bool inPlace = true;  // no region gives more than one
   const MinMaxRect reach = Grown(cut, 5);
   std::vector<int32_t> places;
+  places.reserve(8);  // a cut reaches a few regions
   if (book) {
     book->Reachable(reach, &places);
   } else {
