@@ -313,9 +313,8 @@ Nuris* NurisUnionMoving(Nuris* s, NuriPtr q, int32_t* failures, NurisJoinBook* b
       kept.push_back(k);
       continue;
     }
-    HoleRuns read;
+    HoleRuns read;  // read by the union
     HoleRuns& runs = book ? (*book)[k] : read;
-    if (!book) read.Read(t);
     bool apart = false;
     NuriPtr merged(NuriUnionTaking((*s)[k], q.get(), &apart, &runs));
     if (merged) {

@@ -37,7 +37,7 @@ inline bool HasCopySlots(const Heiro* h) {
 // The union of T and Q as NuriUnion makes it, for a T the caller gives up:
 // T's holes beyond the reach of Q's outline move into the result instead of
 // being copied (they are copies already), and T keeps only the others. RUNS
-// describes T's holes (nuris_join_book.h), and on success the merged
-// region's. The merged region, or null: with *apart set when the two stay
+// describes T's holes (nuris_join_book.h; read afresh when it holds another
+// count of them), and on success the merged region's. The merged region, or null: with *apart set when the two stay
 // apart, clear on failure (either way nothing moved).
 Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart, HoleRuns* runs);

@@ -78,6 +78,7 @@ Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart, HoleRuns* runs) {
     *apart = true;
     return nullptr;
   }
+  if (runs->holes() != t->count - 1) runs->Read(t);  // runs of another region
   // The holes of T that Q's outline reaches, in order, and the contours
   // their cuts made: those of reached[i] end at madeEnd[i].
   std::vector<int32_t> reached;
