@@ -487,7 +487,8 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
         continue;
       }
     }
-    c.parts.reset(a->count > 1 && one ? NuriDifferenceIndexed(a, one, &c.lent, &c.clean) : NuriDifference(a, r));
+    c.parts.reset(a->count > 1 && one ? NuriDifferenceIndexed(a, one, &c.lent, &c.clean, book, k)
+                                   : NuriDifference(a, r));
     if (!c.parts) return failed();
     total += c.parts->count;
     inPlace = inPlace && c.parts->count <= 1;

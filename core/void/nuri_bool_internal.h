@@ -7,6 +7,8 @@
 #include "core/void/nuris_join_book.h"
 #include "core/void/void_owner.h"
 
+class NurisBook;
+
 // Cuts the area inside H from every region of Q in turn: an emptied region
 // leaves Q, a region cut in fragments is replaced by its first fragment and the
 // others go to the end of Q (and are cut too). False on failure.
@@ -21,9 +23,10 @@ int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h);
 // their indexes in A listed there: they stay A's until the caller takes them
 // over (clearing those slots of A) or gives them back (NurisUnlend) before
 // releasing the result. *clean, when given, tells whether the result is one
-// region whose holes are known clean (see NurisBook::Entry).
+// region whose holes are known clean (see NurisBook::Entry). BOOK, when
+// given, holds A at PLACE and lends the rows of A's holes.
 Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent = nullptr,
-                             bool* clean = nullptr);
+                             bool* clean = nullptr, NurisBook* book = nullptr, int32_t place = 0);
 // Clears the slots of Q that hold the listed holes of A.
 void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent);
 
