@@ -581,20 +581,25 @@ TEST(BoolPaths, CutsOfManyIslandsWithABookAgree) {
 namespace {
 
 // Joins each shape in turn on both paths, each path going on from its own
-// set, the indexed one keeping BOOK: after every join the sets agree down to
-// the contour heads, and so do the failures.
+// set, the indexed one keeping BOOK and, on a set of its own, none: after
+// every join the sets agree down to the contour heads, and so do the
+// failures.
 void ExpectSameJoins(const Nuris* start, const std::vector<NuriPtr>& shapes, NurisJoinBook& book,
                      const std::string& what) {
-  NurisPtr plain(NurisDup(start)), fast(NurisDup(start));
+  NurisPtr plain(NurisDup(start)), fast(NurisDup(start)), unbooked(NurisDup(start));
   for (size_t k = 0; k < shapes.size(); ++k) {
-    int32_t plainFailures = 0, fastFailures = 0;
+    int32_t plainFailures = 0, fastFailures = 0, unbookedFailures = 0;
     VoidBoolSetPlain(true);
     plain.reset(NurisUnion(plain.release(), shapes[k].get(), &plainFailures));
     VoidBoolSetPlain(false);
     fast.reset(NurisUnion(fast.release(), shapes[k].get(), &fastFailures, &book));
+    unbooked.reset(NurisUnion(unbooked.release(), shapes[k].get(), &unbookedFailures));
     ASSERT_EQ(plainFailures, fastFailures) << what << ", shape " << k;
-    ASSERT_TRUE(SameSet(plain.get(), fast.get())) << what << ", shape " << k;
-    ASSERT_TRUE(SameHeads(plain.get(), fast.get())) << what << ", shape " << k;
+    ASSERT_EQ(plainFailures, unbookedFailures) << what << ", shape " << k;
+    for (const Nuris* s : {fast.get(), unbooked.get()}) {
+      ASSERT_TRUE(SameSet(plain.get(), s)) << what << ", shape " << k << (s == fast.get() ? "" : ", no book");
+      ASSERT_TRUE(SameHeads(plain.get(), s)) << what << ", shape " << k << (s == fast.get() ? "" : ", no book");
+    }
   }
 }
 
