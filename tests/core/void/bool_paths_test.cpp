@@ -482,7 +482,7 @@ TEST(BoolPaths, AFailedViaCutGivesTheLentHolesBack) {
     Nuris* out = NurisDifference(s.get(), cut.get(), &failures);
     MemTestFailAfter(-1);
     if (failures) {
-      EXPECT_EQ(out, s.get()) << n;
+    EXPECT_EQ(out, s.get()) << n;
       EXPECT_TRUE(SameSet(before.get(), s.get())) << n;
     } else {
       s.release();
@@ -691,6 +691,49 @@ TEST(BoolPaths, JoinsToARegionWithManyHolesAgree) {
     NurisPtr start(NurisAppend(nullptr, region()));
     for (int k : c.outlineRoles) (*(*start)[0])[k]->role = kHeiroOutline;
     ExpectSameJoins(start.get(), c.shapes, book, c.what);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A join that fails anywhere (memory running out at each allocation in
+// turn) returns the set it was given, counts the failure, leaks nothing and
+// leaves the book describing no set, and a join after it with that book
+// does not fail; a join that succeeds agrees with the plain path's.
+TEST(BoolPaths, AFailedJoinForgetsItsBook) {
+  LeakCheck leaks;
+  tolva::test::MsgBoxScript::AllowAll();
+  auto x0 = [](int i) { return 50000 + i * 100000; };
+  Nuri* r = NuriAppend(nullptr, Rect(0, 0, 1050000, 1050000), kHeiroOutline);
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 10; ++i) r = NuriAppend(r, Rect(x0(i), x0(j), x0(i) + 40000, x0(j) + 40000, kHeiroHole), kHeiroHole);
+  NurisPtr start(NurisAppend(nullptr, r));
+  NuriPtr across(PadRegion(Rect(1000000, 500000, 1200000, 600000)));
+  NuriPtr overHole(PadRegion(Rect(x0(3) + 20000, x0(6) + 20000, x0(3) + 60000, x0(6) + 60000)));
+  VoidBoolSetPlain(true);
+  NurisPtr plain(NurisUnion(NurisUnion(NurisDup(start.get()), across.get()), overHole.get()));
+  VoidBoolSetPlain(false);
+  for (long n = 0; n < 40; ++n) {
+    NurisJoinBook book;
+    NurisPtr s(NurisUnion(NurisDup(start.get()), across.get(), nullptr, &book));
+    ASSERT_TRUE(book.Describes(s.get())) << n;
+    int32_t failures = 0;
+    MemTestFailAfter(n);
+    Nuris* out = NurisUnion(s.get(), overHole.get(), &failures, &book);
+    MemTestFailAfter(-1);
+    if (!failures) {
+      s.release();
+      s.reset(out);
+      EXPECT_TRUE(SameSet(plain.get(), s.get())) << n;
+      continue;
+    }
+    EXPECT_EQ(out, s.get()) << n;
+    EXPECT_EQ(failures, 1) << n;
+    EXPECT_FALSE(book.Describes(s.get())) << n;
+    s.reset(NurisUnion(s.release(), across.get(), &failures, &book));
+    EXPECT_EQ(failures, 1) << n;
   }
 }
 
