@@ -93,10 +93,13 @@ std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder, Nuri
       if (!BoxesMeet(reach, items[j].contour->box)) continue;
       const Item& x = items[i];
       const Item& y = items[j];
-      const ContourPlace how = !book         ? HeiroPlaceClear(x.contour, y.contour)
-                               : x.hole > 0 ? HeiroPlaceClear(book->HoleRows(place, x.contour), y.contour)
-                               : y.hole > 0 ? HeiroPlaceClear(x.contour, book->HoleRows(place, y.contour))
-                                            : HeiroPlaceClear(x.contour, y.contour);
+      // The rows of the one of more vertices, which the book keeps when it
+      // is a hole of A (note 8).
+      const bool xLarger = x.contour->count > y.contour->count;
+      const Item& large = xLarger ? x : y;
+      const ContourPlace how = !book || large.hole == 0 ? HeiroPlaceClear(x.contour, y.contour)
+                               : xLarger ? HeiroPlaceClear(book->HoleRows(place, x.contour), y.contour)
+                                         : HeiroPlaceClear(x.contour, book->HoleRows(place, y.contour));
       if (how == ContourPlace::kApart) continue;
       if (cutIsHole && x.hole == 0 && y.hole > 0 && how == ContourPlace::kFirstInside) {
         holders.push_back(y.hole);
