@@ -357,3 +357,8 @@ ContourPlace HeiroPlaceClear(const Heiro* a, const ContourRows& b) {
   if (a->count <= b.contour()->count) return PlaceOfSmall(a, b);
   return HeiroPlaceClear(a, b.contour());
 }
+
+ContourPlace HeiroPlaceClear(const ContourRows& a, const Heiro* b) {
+  if (b->count < a.contour()->count) return Swapped(PlaceOfSmall(b, a));
+  return HeiroPlaceClear(a.contour(), b);
+}

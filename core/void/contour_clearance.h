@@ -64,5 +64,6 @@ class ContourRows {
 // could not be told).
 enum class ContourPlace { kUnknown, kApart, kFirstInside, kSecondInside };
 ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b);
-// The same with the rows of B made already.
+// The same with the rows of B made already, or of A.
 ContourPlace HeiroPlaceClear(const Heiro* a, const ContourRows& b);
+ContourPlace HeiroPlaceClear(const ContourRows& a, const Heiro* b);

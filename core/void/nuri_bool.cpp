@@ -292,12 +292,20 @@ namespace {
 // itself a copy, a copy of a copy is the same record, and S is released at
 // the end. Adding a pad to a part's set then costs the pads it reaches, not
 // the set. A failure after a merge leaves that region of S without the holes
-// that moved; the only caller abandons the set on any failure.
-Nuris* NurisUnionMoving(Nuris* s, NuriPtr q, int32_t* failures) {
+// that moved; the only caller abandons the set on any failure. The holes of
+// each region are looked at by runs (nuris_join_book.h): those of a book
+// describing S (read afresh when it does not), or read for the join.
+Nuris* NurisUnionMoving(Nuris* s, NuriPtr q, int32_t* failures, NurisJoinBook* book) {
   auto failed = [&] {
+    if (book) book->Forget();
     if (failures) ++*failures;
     return s;
   };
+  if (book && s && !book->Describes(s)) book->Read(s);
+  // A region with an empty contour is copied (which leaves that out) before
+  // it moves.
+  auto hasEmpty = [](const Nuri* r, const HoleRuns& runs) { return (*r)[0]->count == 0 || runs.AnyEmpty(); };
+  HoleRuns qRuns;
   std::vector<int32_t> kept;
   for (int32_t k = 0; s && k < s->count; ++k) {
     const Nuri* t = (*s)[k];
@@ -305,10 +313,18 @@ Nuris* NurisUnionMoving(Nuris* s, NuriPtr q, int32_t* failures) {
       kept.push_back(k);
       continue;
     }
+    HoleRuns read;  // read by the union
+    HoleRuns& runs = book ? (*book)[k] : read;
     bool apart = false;
-    NuriPtr merged(NuriUnionTaking((*s)[k], q.get(), &apart));
+    NuriPtr merged(NuriUnionTaking((*s)[k], q.get(), &apart, &runs));
     if (merged) {
-      q = HasEmptyContour(merged.get()) ? NuriPtr(NuriDup(merged.get())) : std::move(merged);
+      qRuns = std::move(runs);
+      if (hasEmpty(merged.get(), qRuns)) {
+        q.reset(NuriDup(merged.get()));
+        if (q) qRuns.Read(q.get());
+      } else {
+        q = std::move(merged);
+      }
       if (!q) return failed();
     } else if (apart) {
       kept.push_back(k);
@@ -316,41 +332,50 @@ Nuris* NurisUnionMoving(Nuris* s, NuriPtr q, int32_t* failures) {
       return failed();
     }
   }
+  if (book && qRuns.holes() != q->count - 1) qRuns.Read(q.get());  // Q itself, not merged
   // Copies of what may not be a copy yet are made before anything moves, so
   // a failure leaves S whole.
   std::vector<NuriPtr> copies(kept.size());
   for (size_t i = 0; i < kept.size(); ++i) {
     const Nuri* t = (*s)[kept[i]];
-    if (!HasEmptyContour(t)) continue;
+    if (book ? !hasEmpty(t, (*book)[kept[i]]) : !HasEmptyContour(t)) continue;
     copies[i].reset(NuriDup(t));
     if (!copies[i]) return failed();
   }
   NurisPtr n(NurisWithRoom(int32_t(kept.size()) + 1));
   if (!n) return failed();
+  std::vector<HoleRuns> runs;
+  if (book) runs.reserve(kept.size() + 1);
   for (size_t i = 0; i < kept.size(); ++i) {
     Nuri*& from = (*s)[kept[i]];
-    if (copies[i]) {
-      (*n)[n->count++] = copies[i].release();
-    } else {
-      (*n)[n->count++] = from;
-      from = nullptr;
-    }
+    const bool copied = copies[i] != nullptr;
+    Nuri* r = copied ? copies[i].release() : std::exchange(from, nullptr);
+    (*n)[n->count++] = r;
+    if (!book) continue;
+    runs.push_back(std::move((*book)[kept[i]]));
+    if (copied) runs.back().Read(r);
   }
   (*n)[n->count++] = q.release();
   NurisFree(s);
+  if (book) {
+    runs.push_back(std::move(qRuns));
+    book->Take(n.get(), std::move(runs));
+  }
   return n.release();
 }
 
 }  // namespace
 
-Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures) {
+Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures, NurisJoinBook* book) {
   auto failed = [&] {
+    if (book) book->Forget();
     if (failures) ++*failures;
     return s;
   };
   NuriPtr q(NuriDup(r));
   if (!q) return failed();
-  if (!VoidBoolPlain()) return NurisUnionMoving(s, std::move(q), failures);
+  if (!VoidBoolPlain()) return NurisUnionMoving(s, std::move(q), failures, book);
+  if (book) book->Forget();
   NurisPtr n;
   for (int32_t k = 0; s && k < s->count; ++k) {
     const Nuri* t = (*s)[k];
@@ -441,6 +466,7 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
   bool inPlace = true;  // no region gives more than one
   const MinMaxRect reach = Grown(cut, 5);
   std::vector<int32_t> places;
+  places.reserve(8);  // a cut reaches a few regions
   if (book) {
     book->Reachable(reach, &places);
   } else {
@@ -448,6 +474,7 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
       if (!Unreached((*s)[k], reach)) places.push_back(k);
   }
   int32_t total = s->count - int32_t(places.size());
+  reached.reserve(places.size());
   for (int32_t k : places) {
     const Nuri* a = (*s)[k];
     Reached& c = reached.emplace_back(Reached{k, nullptr, {}});
@@ -460,7 +487,8 @@ Nuris* NurisDifferenceMoving(Nuris* s, const Nuri* r, int32_t* failures, NurisBo
         continue;
       }
     }
-    c.parts.reset(a->count > 1 && one ? NuriDifferenceIndexed(a, one, &c.lent, &c.clean) : NuriDifference(a, r));
+    c.parts.reset(a->count > 1 && one ? NuriDifferenceIndexed(a, one, &c.lent, &c.clean, book, k)
+                                   : NuriDifference(a, r));
     if (!c.parts) return failed();
     total += c.parts->count;
     inPlace = inPlace && c.parts->count <= 1;

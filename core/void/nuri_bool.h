@@ -9,6 +9,7 @@
 #include "core/void/heiro.h"
 
 class NurisBook;
+class NurisJoinBook;
 
 // '-' the difference, '+' the union; any other operator gives null and
 // leaves the set alone.
@@ -16,8 +17,10 @@ Nuris* NurisOpNuri(Nuris* s, char op, const Nuri* r, int32_t* failures = nullptr
 // The same with a region made of a copy of the contour.
 Nuris* NurisOpHeiro(Nuris* s, char op, const Heiro* h, int32_t* failures = nullptr);
 // The regions of S that do not merge with R, in order, then R united with
-// every region that merged when it was visited.
-Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures = nullptr);
+// every region that merged when it was visited. BOOK, when given, is kept
+// describing the set on the indexed path (see nuris_join_book.h) and
+// forgotten on the plain one or after a failure.
+Nuris* NurisUnion(Nuris* s, const Nuri* r, int32_t* failures = nullptr, NurisJoinBook* book = nullptr);
 // BOOK, when given, is kept describing the set on the indexed path (see
 // nuris_book.h) and forgotten on the plain one.
 Nuris* NurisDifference(Nuris* s, const Nuri* r, int32_t* failures = nullptr, NurisBook* book = nullptr);

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "core/void/heiro.h"
+#include "core/void/nuris_join_book.h"
 #include "core/void/void_owner.h"
+
+class NurisBook;
 
 // Cuts the area inside H from every region of Q in turn: an emptied region
 // leaves Q, a region cut in fragments is replaced by its first fragment and the
@@ -20,9 +23,10 @@ int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h);
 // their indexes in A listed there: they stay A's until the caller takes them
 // over (clearing those slots of A) or gives them back (NurisUnlend) before
 // releasing the result. *clean, when given, tells whether the result is one
-// region whose holes are known clean (see NurisBook::Entry).
+// region whose holes are known clean (see NurisBook::Entry). BOOK, when
+// given, holds A at PLACE and lends the rows of A's holes.
 Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent = nullptr,
-                             bool* clean = nullptr);
+                             bool* clean = nullptr, NurisBook* book = nullptr, int32_t place = 0);
 // Clears the slots of Q that hold the listed holes of A.
 void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent);
 
@@ -35,7 +39,8 @@ inline bool HasCopySlots(const Heiro* h) {
 }
 // The union of T and Q as NuriUnion makes it, for a T the caller gives up:
 // T's holes beyond the reach of Q's outline move into the result instead of
-// being copied (they are copies already), and T keeps only the others. The
-// merged region, or null: with *apart set when the two stay apart (nothing
-// moved), clear on failure (T is then still a region, with fewer holes).
-Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart);
+// being copied (they are copies already), and T keeps only the others. RUNS
+// describes T's holes (nuris_join_book.h; read afresh when it holds another
+// count of them), and on success the merged region's. The merged region, or null: with *apart set when the two stay
+// apart, clear on failure (either way nothing moved).
+Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart, HoleRuns* runs);

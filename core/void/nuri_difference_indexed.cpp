@@ -38,6 +38,9 @@
 //     step may be lent: A's own records, not copies (the void passes keep
 //     their records so; the edge merge renews what it changes). The caller
 //     takes them over only when every cut of its set succeeded.
+// (8) How two contours lie is told with the rows of the one of more
+//     vertices (HeiroPlaceClear): the rows a book keeps for a hole of A are
+//     those rows made again (contour_clearance.cpp, note 5).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -46,6 +49,7 @@
 #include "core/void/edge_cross.h"
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool_internal.h"
+#include "core/void/nuris_book.h"
 #include "core/void/void_box.h"
 
 namespace {
@@ -66,8 +70,9 @@ MinMaxRect ReachOf(const Nuri* r) {
 // The holes of A that take the plain step: those within the union's
 // quick-test reach of another hole of A or of a hole the first cut made,
 // unless the two stay apart (note 5). *holder names the one hole of A that
-// holds the cut clear inside it (0 for none; note 6).
-std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder) {
+// holds the cut clear inside it (0 for none; note 6). BOOK, when given,
+// holds A at PLACE (note 8).
+std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder, NurisBook* book, int32_t place) {
   struct Item {
     const Heiro* contour;
     int32_t hole;  // index in A, 0 for a hole of Q
@@ -88,13 +93,19 @@ std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder) {
       if (!BoxesMeet(reach, items[j].contour->box)) continue;
       const Item& x = items[i];
       const Item& y = items[j];
-      ContourPlace place = HeiroPlaceClear(x.contour, y.contour);
-      if (place == ContourPlace::kApart) continue;
-      if (cutIsHole && x.hole == 0 && y.hole > 0 && place == ContourPlace::kFirstInside) {
+      // The rows of the one of more vertices, which the book keeps when it
+      // is a hole of A (note 8).
+      const bool xLarger = x.contour->count > y.contour->count;
+      const Item& large = xLarger ? x : y;
+      const ContourPlace how = !book || large.hole == 0 ? HeiroPlaceClear(x.contour, y.contour)
+                               : xLarger ? HeiroPlaceClear(book->HoleRows(place, x.contour), y.contour)
+                                         : HeiroPlaceClear(x.contour, book->HoleRows(place, y.contour));
+      if (how == ContourPlace::kApart) continue;
+      if (cutIsHole && x.hole == 0 && y.hole > 0 && how == ContourPlace::kFirstInside) {
         holders.push_back(y.hole);
         continue;
       }
-      if (cutIsHole && y.hole == 0 && x.hole > 0 && place == ContourPlace::kSecondInside) {
+      if (cutIsHole && y.hole == 0 && x.hole > 0 && how == ContourPlace::kSecondInside) {
         holders.push_back(x.hole);
         continue;
       }
@@ -207,12 +218,13 @@ void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent) {
   }
 }
 
-Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent, bool* clean) {
+Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent, bool* clean, NurisBook* book,
+                             int32_t place) {
   if (clean) *clean = false;
   NurisPtr q(HeiroDifference((*a)[0], b));
   if (!q || q->count == 0 || a->count == 1) return q.release();
   int32_t holder = 0;
-  std::vector<char> near = NearHoles(a, q.get(), &holder);
+  std::vector<char> near = NearHoles(a, q.get(), &holder, book, place);
   const Heiro* cutHole = (*q)[0]->count == 2 ? (*(*q)[0])[1] : nullptr;
   bool plainSteps = false;
   std::vector<Fragment> fragments(size_t(q->count));

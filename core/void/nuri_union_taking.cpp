@@ -14,6 +14,15 @@
 //     is the same record, so a moved hole equals the copy it replaces.
 // (3) Everything that can fail runs before anything moves: a failure leaves T
 //     as it was.
+// (4) The holes of T are looked at by runs (nuris_join_book.h): a run whose
+//     box, grown by the split's reach, does not meet the outline's holds no
+//     hole that does (the run's box holds theirs), so the whole run moves,
+//     one copy of its pointers, without a look at its holes. Its holes keep
+//     their order, and a run whose holes all have the role of a hole needs
+//     none set. The plain steps intersect every hole of T with every hole of
+//     Q; the intersection of two contours whose boxes stay apart by the same
+//     reach is empty before anything is copied, so only the runs within
+//     reach of a hole of Q are intersected hole by hole.
 #include <utility>
 #include <vector>
 
@@ -26,47 +35,42 @@ namespace {
 // The split's reach: contours whose boxes stay this far apart never cross.
 constexpr int32_t kSplitReach = 5;
 
-// One contour of the merged region's hole list, in the plain order: a hole
-// of T that moves, or a contour a cut made.
-struct HoleStep {
-  int32_t fromT = 0;
-  HeiroPtr made;
-};
-
 // The outlines of every region of P, as made contours.
-void TakeOutlines(std::vector<HoleStep>& steps, Nuris* p) {
+void TakeOutlines(std::vector<HeiroPtr>& made, Nuris* p) {
   for (int32_t k = 0; k < p->count; ++k) {
     Nuri* r = (*p)[k];
-    steps.push_back(HoleStep{0, HeiroPtr((*r)[0])});
-    (*r)[0] = nullptr;
+    made.emplace_back(std::exchange((*r)[0], nullptr));
   }
 }
 
-// The plain cut of each hole of FROM by OTHER's outline (holes of T that it
-// leaves alone noted to move); false on failure, *inside when OTHER lies in
-// one of the holes (the regions then stay apart).
-bool CutHoles(std::vector<HoleStep>& steps, const Nuri* from, const Nuri* other, bool fromIsT, bool* inside) {
-  const Heiro* outline = (*other)[0];
-  for (int32_t k = 1; k < from->count; ++k) {
-    const Heiro* hole = (*from)[k];
-    if (fromIsT && !BoxesMeet(Grown(hole->box, kSplitReach), outline->box)) {
-      steps.push_back(HoleStep{k, nullptr});
-      continue;
-    }
-    NurisPtr p(HeiroDifference(hole, outline));
-    if (!p) return false;
-    if (p->count == 1 && (*p)[0]->count == 2) {
-      *inside = true;
-      return true;
-    }
-    TakeOutlines(steps, p.get());
+// The plain cut of the hole by OTHER's outline, its outlines added to MADE;
+// false on failure, *inside when OTHER lies in the hole (the regions then
+// stay apart).
+bool CutHole(std::vector<HeiroPtr>& made, const Heiro* hole, const Nuri* other, bool* inside) {
+  NurisPtr p(HeiroDifference(hole, (*other)[0]));
+  if (!p) return false;
+  if (p->count == 1 && (*p)[0]->count == 2) {
+    *inside = true;
+    return true;
   }
+  TakeOutlines(made, p.get());
   return true;
+}
+
+bool Reaches(const MinMaxRect& box, const Heiro* other) { return BoxesMeet(Grown(box, kSplitReach), other->box); }
+
+// Appends the contours to R (it has the room) as holes.
+void PlaceHoles(Nuri* r, HeiroPtr* from, HeiroPtr* to) {
+  for (; from != to; ++from) {
+    Heiro* c = from->release();
+    c->role = kHeiroHole;
+    (*r)[r->count++] = c;
+  }
 }
 
 }  // namespace
 
-Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart) {
+Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart, HoleRuns* runs) {
   *apart = false;
   NurisPtr u(HeiroUnion((*t)[0], (*q)[0]));
   if (!u) return nullptr;
@@ -74,31 +78,94 @@ Nuri* NuriUnionTaking(Nuri* t, const Nuri* q, bool* apart) {
     *apart = true;
     return nullptr;
   }
-  std::vector<HoleStep> steps;
+  if (runs->holes() != t->count - 1) runs->Read(t);  // runs of another region
+  // The holes of T that Q's outline reaches, in order, and the contours
+  // their cuts made: those of reached[i] end at madeEnd[i].
+  std::vector<int32_t> reached;
+  std::vector<size_t> madeEnd;
+  std::vector<HeiroPtr> made;
   bool inside = false;
-  if (!CutHoles(steps, t, q, true, &inside) || (!inside && !CutHoles(steps, q, t, false, &inside))) return nullptr;
+  int32_t k = 1;
+  for (const HoleRuns::Run& run : runs->runs()) {
+    const int32_t end = k + run.count;
+    if (!Reaches(run.box, (*q)[0])) {
+      k = end;
+      continue;
+    }
+    for (; k < end; ++k) {
+      if (!Reaches((*t)[k]->box, (*q)[0])) continue;
+      if (!CutHole(made, (*t)[k], q, &inside)) return nullptr;
+      if (inside) break;
+      reached.push_back(k);
+      madeEnd.push_back(made.size());
+    }
+    if (inside) break;
+  }
+  // Then Q's holes cut by T's outline, and every hole of T intersected with
+  // every hole of Q (note 4).
+  const size_t fromT = made.size();
+  for (int32_t m = 1; !inside && m < q->count; ++m)
+    if (!CutHole(made, (*q)[m], t, &inside)) return nullptr;
   if (inside) {
     *apart = true;
     return nullptr;
   }
-  for (int32_t k = 1; k < t->count; ++k)
-    for (int32_t m = 1; m < q->count; ++m) {
-      NurisPtr p(HeiroIntersection((*t)[k], (*q)[m]));
-      if (!p) return nullptr;
-      TakeOutlines(steps, p.get());
-    }
+  k = 1;
+  for (size_t n = 0; q->count > 1 && n < runs->runs().size(); ++n) {
+    const HoleRuns::Run& run = runs->runs()[n];
+    const int32_t end = k + run.count;
+    bool near = false;
+    for (int32_t m = 1; m < q->count && !near; ++m) near = Reaches(run.box, (*q)[m]);
+    for (; near && k < end; ++k)
+      for (int32_t m = 1; m < q->count; ++m) {
+        NurisPtr p(HeiroIntersection((*t)[k], (*q)[m]));
+        if (!p) return nullptr;
+        TakeOutlines(made, p.get());
+      }
+    k = end;
+  }
   Nuri* r = (*u)[0];
   (*u)[0] = nullptr;
-  if (!(r = NuriWithRoom(r, r->count + int32_t(steps.size())))) return nullptr;
-  for (HoleStep& step : steps) {
-    Heiro* c = step.made ? step.made.release() : std::exchange((*t)[step.fromT], nullptr);
-    c->role = kHeiroHole;
-    (*r)[r->count++] = c;
+  const int32_t moved = t->count - 1 - int32_t(reached.size());
+  if (!(r = NuriWithRoom(r, r->count + moved + int32_t(made.size())))) return nullptr;
+  // The union's own pockets first, then T's holes in order, each reached one
+  // replaced by what its cut made, then the rest.
+  HoleRuns merged;
+  merged.Reserve(runs->runs().size() + reached.size() + 2);
+  merged.Append(r->Contours() + 1, r->count - 1);
+  k = 1;
+  size_t next = 0;
+  for (const HoleRuns::Run& run : runs->runs()) {
+    const int32_t end = k + run.count;
+    const int32_t from = r->count;
+    if (next == reached.size() || reached[next] >= end) {
+      std::copy(t->Contours() + k, t->Contours() + end, r->Contours() + from);
+      r->count += run.count;
+      if (!run.roles)
+        for (int32_t c = from; c < r->count; ++c) (*r)[c]->role = kHeiroHole;
+      HoleRuns::Run same = run;
+      same.roles = true;
+      merged.Append(same);
+      k = end;
+      continue;
+    }
+    for (; k < end; ++k) {
+      if (next < reached.size() && reached[next] == k) {
+        PlaceHoles(r, made.data() + (next ? madeEnd[next - 1] : 0), made.data() + madeEnd[next]);
+        ++next;
+        continue;
+      }
+      (*t)[k]->role = kHeiroHole;
+      (*r)[r->count++] = (*t)[k];
+    }
+    merged.Append(r->Contours() + from, r->count - from);
   }
+  const int32_t from = r->count;
+  PlaceHoles(r, made.data() + fromT, made.data() + made.size());
+  merged.Append(r->Contours() + from, r->count - from);
   // T keeps the holes that did not move.
-  int32_t kept = 1;
-  for (int32_t k = 1; k < t->count; ++k)
-    if ((*t)[k]) (*t)[kept++] = (*t)[k];
-  t->count = kept;
+  for (size_t n = 0; n < reached.size(); ++n) (*t)[1 + int32_t(n)] = (*t)[reached[n]];
+  t->count = 1 + int32_t(reached.size());
+  *runs = std::move(merged);
   return r;
 }

@@ -11,15 +11,25 @@
 //     is to be found again.
 // (3) A cut changes a few regions of many: entries are kept by slots in the
 //     set's order, and a region taken out leaves its slot gone instead of
-//     moving every later one. Blocks of slots keep a box holding the boxes
-//     of their regions (everything when one never moves whole; boxes only
-//     grow until the slots are laid out again), so a cut looks into the
-//     blocks it may reach only.
+//     moving every later one. Blocks of slots keep bit sets of their slots
+//     (live, fixed: the region may not move whole, unsettled), so a place is
+//     the live slots before it, counted by blocks and bits.
+// (4) A block's box holds the boxes of its regions that may move whole
+//     (boxes only grow until the slots are laid out again): a reach that
+//     misses it misses each of them, and only the block's fixed regions,
+//     which every cut visits, are listed from it. The places listed are the
+//     same as those of a look at every slot.
+// (5) A region replaced by what a cut left of it keeps the rows of the holes
+//     the result still holds: those are its own records lent to the result
+//     (nuri_difference_indexed.cpp), their vertices untouched, and rows
+//     depend on the vertices alone (contour_clearance.cpp, note 5). The
+//     result's other contours were made while every hole of the region was
+//     alive, so none lies at the address of one of them.
 #include "core/void/nuris_book.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "core/void/cleanup.h"
@@ -46,12 +56,21 @@ uint8_t NurisBook::FlagsOf(const Entry& e) {
                  (e.clean ? kClean : 0));
 }
 
+namespace {
+
+int Count(uint32_t bits) { return std::popcount(bits); }
+uint32_t Below(size_t bit) { return (uint32_t{1} << bit) - 1; }
+uint32_t Bit(size_t slot, size_t block) { return uint32_t{1} << (slot % block); }
+
+}  // namespace
+
 size_t NurisBook::SlotOf(int32_t place) const {
   int32_t left = place;
   size_t b = 0;
-  for (; left >= blockLive_[b]; ++b) left -= blockLive_[b];
-  for (size_t slot = b * kBlock;; ++slot)
-    if (!(flags_[slot] & kGone) && left-- == 0) return slot;
+  for (; left >= liveCount_[b]; ++b) left -= liveCount_[b];
+  uint32_t bits = live_[b];
+  for (; left > 0; --left) bits &= bits - 1;
+  return b * kBlock + size_t(std::countr_zero(bits));
 }
 
 NurisBook::Entry NurisBook::operator[](int32_t place) const {
@@ -63,8 +82,8 @@ NurisBook::Entry NurisBook::operator[](int32_t place) const {
 void NurisBook::Entries(std::vector<Entry>* out) const {
   out->clear();
   for (size_t slot = 0; slot < flags_.size(); ++slot) {
+    if (!(live_[slot / kBlock] & Bit(slot, kBlock))) continue;
     const uint8_t f = flags_[slot];
-    if (f & kGone) continue;
     out->push_back(Entry{boxes_[slot], (f & kHoles) != 0, (f & kMovable) != 0, (f & kUnsettled) != 0, (f & kClean) != 0});
   }
 }
@@ -72,26 +91,36 @@ void NurisBook::Entries(std::vector<Entry>* out) const {
 void NurisBook::Set(size_t slot, const Entry& e) {
   boxes_[slot] = e.box;
   flags_[slot] = FlagsOf(e);
-  constexpr int32_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
-  const MinMaxRect held = e.movable ? e.box : MinMaxRect{kLow, kLow, kHigh, kHigh};
-  MinMaxRect& b = blockBoxes_[slot / kBlock];
-  b = MinMaxRect{std::min(b.minx, held.minx), std::min(b.miny, held.miny), std::max(b.maxx, held.maxx),
-                 std::max(b.maxy, held.maxy)};
+  const size_t b = slot / kBlock;
+  const uint32_t bit = Bit(slot, kBlock);
+  fixed_[b] = e.movable ? fixed_[b] & ~bit : fixed_[b] | bit;
+  unsettled_[b] = e.unsettled ? unsettled_[b] | bit : unsettled_[b] & ~bit;
+  if (!e.movable) return;
+  MinMaxRect& box = blockBoxes_[b];
+  box = MinMaxRect{std::min(box.minx, e.box.minx), std::min(box.miny, e.box.miny), std::max(box.maxx, e.box.maxx),
+                   std::max(box.maxy, e.box.maxy)};
+}
+
+void NurisBook::SetUnsettled(size_t slot, bool unsettled) {
+  const size_t b = slot / kBlock;
+  const uint32_t bit = Bit(slot, kBlock);
+  flags_[slot] = uint8_t(unsettled ? flags_[slot] | kUnsettled : flags_[slot] & ~kUnsettled);
+  unsettled_[b] = unsettled ? unsettled_[b] | bit : unsettled_[b] & ~bit;
 }
 
 void NurisBook::Reachable(const MinMaxRect& reach, std::vector<int32_t>* places) const {
   places->clear();
   int32_t before = 0;  // places in the blocks passed
-  for (size_t b = 0; b < blockLive_.size(); ++b) {
-    if (blockLive_[b] > 0 && BoxesMeet(blockBoxes_[b], reach)) {
-      int32_t place = before;
-      for (size_t slot = b * kBlock; slot < std::min(flags_.size(), (b + 1) * kBlock); ++slot) {
-        if (flags_[slot] & kGone) continue;
-        if (!(flags_[slot] & kMovable) || BoxesMeet(boxes_[slot], reach)) places->push_back(place);
-        ++place;
-      }
+  for (size_t b = 0; b < live_.size(); ++b) {
+    const uint32_t live = live_[b];
+    // Every region that may not move whole; those that may, where the
+    // block's box meets the reach (note 4).
+    uint32_t bits = BoxesMeet(blockBoxes_[b], reach) ? live : live & fixed_[b];
+    for (; bits; bits &= bits - 1) {
+      const size_t bit = size_t(std::countr_zero(bits)), slot = b * kBlock + bit;
+      if ((fixed_[b] >> bit & 1) || BoxesMeet(boxes_[slot], reach)) places->push_back(before + Count(live & Below(bit)));
     }
-    before += blockLive_[b];
+    before += liveCount_[b];
   }
 }
 
@@ -114,14 +143,20 @@ void NurisBook::Lay(const std::vector<Entry>& entries) {
   boxes_.resize(n);
   flags_.resize(n);
   blockBoxes_.assign(blocks, MinMaxRect{kHeiroEmptyBoxMin, kHeiroEmptyBoxMin, kHeiroEmptyBoxMax, kHeiroEmptyBoxMax});
-  blockLive_.assign(blocks, int32_t(kBlock));
-  if (n % kBlock) blockLive_.back() = int32_t(n % kBlock);
+  live_.assign(blocks, ~uint32_t{0});
+  liveCount_.assign(blocks, int32_t(kBlock));
+  if (n % kBlock) {
+    live_.back() = Below(n % kBlock);
+    liveCount_.back() = int32_t(n % kBlock);
+  }
+  fixed_.assign(blocks, 0);
+  unsettled_.assign(blocks, 0);
   gone_ = 0;
   for (size_t k = 0; k < n; ++k) Set(k, entries[k]);
 }
 
 void NurisBook::Replace(int32_t place, const Nuri* r, const Entry& e) {
-  DropRows(regions_[size_t(place)]);
+  KeepRows(regions_[size_t(place)], r);
   regions_[size_t(place)] = r;
   Set(SlotOf(place), e);
 }
@@ -129,8 +164,8 @@ void NurisBook::Replace(int32_t place, const Nuri* r, const Entry& e) {
 void NurisBook::Remove(int32_t place) {
   DropRows(regions_[size_t(place)]);
   const size_t slot = SlotOf(place);
-  flags_[slot] |= kGone;
-  --blockLive_[slot / kBlock];
+  live_[slot / kBlock] &= ~Bit(slot, kBlock);
+  --liveCount_[slot / kBlock];
   regions_.erase(regions_.begin() + place);
   // Half the slots gone: they are laid out again from the entries left.
   if (++gone_ * 2 > flags_.size()) {
@@ -145,8 +180,11 @@ void NurisBook::Forget() {
   regions_.clear();
   boxes_.clear();
   flags_.clear();
+  live_.clear();
+  liveCount_.clear();
+  fixed_.clear();
+  unsettled_.clear();
   blockBoxes_.clear();
-  blockLive_.clear();
   gone_ = 0;
   rows_.clear();
 }
@@ -157,6 +195,16 @@ void NurisBook::DropRows(const Nuri* r) {
       rows_.erase(rows_.begin() + m);
       return;
     }
+}
+
+void NurisBook::KeepRows(const Nuri* old, const Nuri* r) {
+  auto it = std::find_if(rows_.begin(), rows_.end(), [&](const RegionRows& e) { return e.region == old; });
+  if (it == rows_.end()) return;
+  // The rows of contours R still holds stay, R's now (note 5).
+  std::erase_if(it->holes, [&](const std::unique_ptr<ContourRows>& rows) {
+    return std::find(r->Contours(), r->Contours() + r->count, rows->contour()) == r->Contours() + r->count;
+  });
+  it->region = r;
 }
 
 const ContourRows& NurisBook::HoleRows(int32_t k, const Heiro* hole) {
@@ -171,27 +219,30 @@ const ContourRows& NurisBook::HoleRows(int32_t k, const Heiro* hole) {
 
 bool NurisBook::Merge(DDMContext* ctx, Nuris* s) {
   bool settled = true;
-  int32_t place = 0;
-  for (size_t slot = 0; slot < flags_.size(); ++slot) {
-    if (flags_[slot] & kGone) continue;
-    Nuri* r = (*s)[place++];
-    if (!(flags_[slot] & kUnsettled)) continue;
-    bool changed = false, open = false;
-    for (int32_t c = 0; c < r->count; ++c) {
-      Heiro* h = (*r)[c];
-      // A settled contour kept its shape since (see NurisMergeEdgesUnsettled).
-      if (h->count >= 2 && h->settled != 0) continue;
-      const int32_t before = h->count;
-      HeiroMergeEdges(ctx, h);
-      changed = changed || h->count != before;
-      open = open || (h->count >= 2 && h->settled == 0);
+  int32_t before = 0;  // places in the blocks passed
+  for (size_t b = 0; b < live_.size(); ++b) {
+    const uint32_t live = live_[b];
+    for (uint32_t bits = live & unsettled_[b]; bits; bits &= bits - 1) {
+      const size_t bit = size_t(std::countr_zero(bits)), slot = b * kBlock + bit;
+      Nuri* r = (*s)[before + Count(live & Below(bit))];
+      bool changed = false, open = false;
+      for (int32_t c = 0; c < r->count; ++c) {
+        Heiro* h = (*r)[c];
+        // A settled contour kept its shape since (see NurisMergeEdgesUnsettled).
+        if (h->count >= 2 && h->settled != 0) continue;
+        const int32_t count = h->count;
+        HeiroMergeEdges(ctx, h);
+        changed = changed || h->count != count;
+        open = open || (h->count >= 2 && h->settled == 0);
+      }
+      if (changed) {
+        Set(slot, EntryOf(r, false));
+        DropRows(r);
+      }
+      SetUnsettled(slot, open);
+      settled = settled && !open;
     }
-    if (changed) {
-      Set(slot, EntryOf(r, false));
-      DropRows(r);
-    }
-    flags_[slot] = uint8_t(open ? flags_[slot] | kUnsettled : flags_[slot] & ~kUnsettled);
-    settled = settled && !open;
+    before += liveCount_[b];
   }
   return settled;
 }

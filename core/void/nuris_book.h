@@ -60,11 +60,12 @@ class NurisBook {
   bool Merge(DDMContext* ctx, Nuris* s);
 
  private:
-  enum : uint8_t { kHoles = 1, kMovable = 2, kUnsettled = 4, kClean = 8, kGone = 16 };
+  enum : uint8_t { kHoles = 1, kMovable = 2, kUnsettled = 4, kClean = 8 };
   static constexpr size_t kBlock = 32;
   static uint8_t FlagsOf(const Entry& e);
   size_t SlotOf(int32_t place) const;
   void Set(size_t slot, const Entry& e);
+  void SetUnsettled(size_t slot, bool unsettled);
   void Lay(const std::vector<Entry>& entries);
 
   const Nuris* set_ = nullptr;
@@ -73,10 +74,13 @@ class NurisBook {
   // in place (gone) until half of them are.
   std::vector<MinMaxRect> boxes_;
   std::vector<uint8_t> flags_;
-  // By block of slots: a box holding the boxes of every slot's region that
-  // may move whole (everything when one may not), and the slots not gone.
+  // By block of slots, bit k for the block's slot k: the slots not gone,
+  // those whose region may not move whole, those the edge merge has work in.
+  std::vector<uint32_t> live_, fixed_, unsettled_;
+  std::vector<int32_t> liveCount_;  // by block: the slots not gone
+  // By block: a box holding the boxes of every slot's region that may move
+  // whole.
   std::vector<MinMaxRect> blockBoxes_;
-  std::vector<int32_t> blockLive_;
   size_t gone_ = 0;
   // The hole rows made, by region (few regions have holes).
   struct RegionRows {
@@ -84,5 +88,7 @@ class NurisBook {
     std::vector<std::unique_ptr<ContourRows>> holes;
   };
   void DropRows(const Nuri* r);
+  // Hands the rows of the contours R still holds from region OLD to R.
+  void KeepRows(const Nuri* old, const Nuri* r);
   std::vector<RegionRows> rows_;
 };

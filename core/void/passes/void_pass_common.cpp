@@ -87,7 +87,7 @@ void VoidAccumulator::Add(DDMContext*, Nuri* shape) {
     }
     return;
   }
-  acc_ = NurisUnion(acc_, shape, &work_->failures);
+  acc_ = NurisUnion(acc_, shape, &work_->failures, &book_);
   NuriFree(shape);
 }
 
@@ -109,6 +109,7 @@ Nuris* VoidAccumulator::SubtractFrom(DDMContext* ctx, Nuris* s) {
     if ((*acc_)[i]) s = VoidCut(s, (*acc_)[i], work_);
   NurisFree(acc_);
   acc_ = nullptr;
+  book_.Forget();
   return s;
 }
 

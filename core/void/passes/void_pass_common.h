@@ -6,6 +6,7 @@
 
 #include "core/db/store/design_context.h"
 #include "core/void/heiro.h"
+#include "core/void/nuris_join_book.h"
 #include "core/void/passes/void_types.h"
 
 // Fields of the 60-byte figure, pin and figure-via records.
@@ -49,6 +50,7 @@ Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w);
 
 // The shapes of one page or part, united, then subtracted from the working
 // set region by region. Failed set operations are counted in the work record.
+// The union keeps a book of what it gathered (nuris_join_book.h).
 class VoidAccumulator {
  public:
   explicit VoidAccumulator(VoidWork* w) : work_(w) {}
@@ -64,6 +66,7 @@ class VoidAccumulator {
  private:
   VoidWork* work_;
   Nuris* acc_ = nullptr;
+  NurisJoinBook book_;
 };
 
 // Subtracts one element's shape at once (the shape is taken; null leaves the

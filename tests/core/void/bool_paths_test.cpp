@@ -18,6 +18,7 @@
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool.h"
 #include "core/void/nuris_book.h"
+#include "core/void/nuris_join_book.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/bool_compare.h"
 #include "tests/core/void/random_contour.h"
@@ -509,7 +510,7 @@ TEST(BoolPaths, AFailedViaCutGivesTheLentHolesBack) {
     Nuris* out = NurisDifference(s.get(), cut.get(), &failures);
     MemTestFailAfter(-1);
     if (failures) {
-      EXPECT_EQ(out, s.get()) << n;
+    EXPECT_EQ(out, s.get()) << n;
       EXPECT_TRUE(SameSet(before.get(), s.get())) << n;
     } else {
       s.release();
@@ -653,6 +654,167 @@ TEST(BoolPaths, ReversedContoursAreThoseThePlainReversalMakes) {
     VoidBoolSetPlain(false);
     EXPECT_TRUE(SameSet(reversed[1].get(), reversed[0].get())) << c.what;
     EXPECT_TRUE(SameHeads(reversed[1].get(), reversed[0].get())) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Joins each shape in turn on both paths, each path going on from its own
+// set, the indexed one keeping BOOK and, on a set of its own, none: after
+// every join the sets agree down to the contour heads, and so do the
+// failures.
+void ExpectSameJoins(const Nuris* start, const std::vector<NuriPtr>& shapes, NurisJoinBook& book,
+                     const std::string& what) {
+  NurisPtr plain(NurisDup(start)), fast(NurisDup(start)), unbooked(NurisDup(start));
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    int32_t plainFailures = 0, fastFailures = 0, unbookedFailures = 0;
+    VoidBoolSetPlain(true);
+    plain.reset(NurisUnion(plain.release(), shapes[k].get(), &plainFailures));
+    VoidBoolSetPlain(false);
+    fast.reset(NurisUnion(fast.release(), shapes[k].get(), &fastFailures, &book));
+    unbooked.reset(NurisUnion(unbooked.release(), shapes[k].get(), &unbookedFailures));
+    ASSERT_EQ(plainFailures, fastFailures) << what << ", shape " << k;
+    ASSERT_EQ(plainFailures, unbookedFailures) << what << ", shape " << k;
+    for (const Nuris* s : {fast.get(), unbooked.get()}) {
+      ASSERT_TRUE(SameSet(plain.get(), s)) << what << ", shape " << k << (s == fast.get() ? "" : ", no book");
+      ASSERT_TRUE(SameHeads(plain.get(), s)) << what << ", shape " << k << (s == fast.get() ? "" : ", no book");
+    }
+  }
+}
+
+NuriPtr PadRegion(Heiro* h) { return NuriPtr(RegionOfHeiro(h)); }
+
+// Pads of a ball field joined one by one, as the parts pass joins a part's
+// pads: row by row (every pocket closes beside the last and the mesh's holes
+// run on unreached), column by column, and in a scattered order, where pads
+// reach pockets closed before, stand apart, and bridge meshes that have
+// holes of their own. More pockets than two runs of the book hold.
+TEST(BoolPaths, PadsJoinedToABallFieldAgree) {
+  LeakCheck leaks;
+  const int side = 10, count = side * side;
+  struct Order {
+    const char* what;
+    int (*pad)(int k);
+  };
+  const Order orders[] = {
+      {"row by row", [](int k) { return k; }},
+      {"column by column", [](int k) { return k % 10 * 10 + k / 10; }},
+      {"scattered", [](int k) { return k * 37 % 100; }},
+  };
+  for (const Order& order : orders) {
+    std::vector<NuriPtr> pads;
+    for (int k = 0; k < count; ++k) {
+      const int p = order.pad(k);
+      pads.push_back(PadRegion(CircleHeiro(nullptr, 0, 200000 + p % side * 100000, 300000 + p / side * 100000, 55040)));
+    }
+    NurisPtr empty(NurisAppend(nullptr, nullptr));
+    NurisJoinBook book;
+    ExpectSameJoins(empty.get(), pads, book, order.what);
+  }
+}
+
+// A region with a hundred square holes in rows, joined with shapes at the
+// edges of what a join may move: across the outline far from every hole;
+// over part of the last hole of a run; over two holes whole either side of
+// a run's end; a bar
+// cutting a hole in two; a side 3 units beside a hole's (within the split's
+// reach) and 6 units beside (beyond it), where a run's box ends; a pad
+// inside a hole (the regions stay apart); a ring whose hole meets four holes
+// (their intersections) and whose outline reaches others; holes given the
+// role of an outline. Each case starts from the region; the last joins
+// several shapes in turn.
+TEST(BoolPaths, JoinsToARegionWithManyHolesAgree) {
+  LeakCheck leaks;
+  auto x0 = [](int i) { return 50000 + i * 100000; };
+  auto hole = [&](int i, int j, int32_t grow = 0) {
+    return Rect(x0(i) - grow, x0(j) - grow, x0(i) + 40000 + grow, x0(j) + 40000 + grow, kHeiroHole);
+  };
+  auto region = [&] {
+    Nuri* r = NuriAppend(nullptr, Rect(0, 0, 1050000, 1050000), kHeiroOutline);
+    for (int j = 0; j < 10; ++j)
+      for (int i = 0; i < 10; ++i) r = NuriAppend(r, hole(i, j), kHeiroHole);
+    return r;
+  };
+  auto pad = [](int32_t ax, int32_t ay, int32_t bx, int32_t by) { return PadRegion(Rect(ax, ay, bx, by)); };
+  auto ring = [&] {
+    Nuri* r = NuriAppend(nullptr, Rect(x0(1) - 20000, x0(1) - 20000, x0(2) + 60000, x0(2) + 60000), kHeiroOutline);
+    return NuriPtr(NuriAppend(r, Rect(x0(1) + 20000, x0(1) + 20000, x0(2) + 20000, x0(2) + 20000, kHeiroHole), kHeiroHole));
+  };
+  struct Case {
+    std::string what;
+    std::vector<NuriPtr> shapes;
+    std::vector<int> outlineRoles;  // holes given the role of an outline
+  };
+  std::vector<Case> cases;
+  auto add = [&](std::string what, std::vector<int> roles, auto... shapes) {
+    Case& c = cases.emplace_back(Case{std::move(what), {}, std::move(roles)});
+    (c.shapes.push_back(std::move(shapes)), ...);
+  };
+  add("across the outline", {}, pad(1000000, 500000, 1200000, 600000));
+  // Holes 32 and 64 end the first two runs of a region read afresh.
+  add("over part of a hole", {}, pad(x0(3) + 20000, x0(6) + 20000, x0(3) + 60000, x0(6) + 60000));
+  add("over two holes whole", {}, pad(x0(1) - 1000, x0(3) - 1000, x0(2) + 41000, x0(3) + 41000));
+  add("a bar cutting a hole in two", {}, pad(x0(6) - 10000, x0(6) + 15000, x0(6) + 50000, x0(6) + 25000));
+  // Beside the last column: the side of a run's box.
+  add("a side 3 units beside a hole", {}, pad(x0(9) + 40003, x0(7) + 10000, x0(9) + 70000, x0(7) + 30000));
+  add("a side 6 units beside a hole", {}, pad(x0(9) + 40006, x0(7) + 10000, x0(9) + 70000, x0(7) + 30000));
+  add("inside a hole", {}, pad(x0(7) + 10000, x0(2) + 10000, x0(7) + 30000, x0(2) + 30000));
+  add("a ring over four holes", {}, ring());
+  add("holes with an outline's role", {3, 40, 41, 99}, pad(1000000, 500000, 1200000, 600000));
+  add("in turn", {40}, pad(x0(3) + 20000, x0(6) + 20000, x0(3) + 60000, x0(6) + 60000),
+      pad(x0(6) - 10000, x0(6) + 15000, x0(6) + 50000, x0(6) + 25000), ring(),
+      pad(x0(1) - 1000, x0(3) - 1000, x0(2) + 41000, x0(3) + 41000), pad(1000000, 500000, 1200000, 600000));
+  // One book for all: each case hands it a set it does not describe.
+  NurisJoinBook book;
+  for (const Case& c : cases) {
+    NurisPtr start(NurisAppend(nullptr, region()));
+    for (int k : c.outlineRoles) (*(*start)[0])[k]->role = kHeiroOutline;
+    ExpectSameJoins(start.get(), c.shapes, book, c.what);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A join that fails anywhere (memory running out at each allocation in
+// turn) returns the set it was given, counts the failure, leaks nothing and
+// leaves the book describing no set, and a join after it with that book
+// does not fail; a join that succeeds agrees with the plain path's.
+TEST(BoolPaths, AFailedJoinForgetsItsBook) {
+  LeakCheck leaks;
+  tolva::test::MsgBoxScript::AllowAll();
+  auto x0 = [](int i) { return 50000 + i * 100000; };
+  Nuri* r = NuriAppend(nullptr, Rect(0, 0, 1050000, 1050000), kHeiroOutline);
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 10; ++i) r = NuriAppend(r, Rect(x0(i), x0(j), x0(i) + 40000, x0(j) + 40000, kHeiroHole), kHeiroHole);
+  NurisPtr start(NurisAppend(nullptr, r));
+  NuriPtr across(PadRegion(Rect(1000000, 500000, 1200000, 600000)));
+  NuriPtr overHole(PadRegion(Rect(x0(3) + 20000, x0(6) + 20000, x0(3) + 60000, x0(6) + 60000)));
+  VoidBoolSetPlain(true);
+  NurisPtr plain(NurisUnion(NurisUnion(NurisDup(start.get()), across.get()), overHole.get()));
+  VoidBoolSetPlain(false);
+  for (long n = 0; n < 40; ++n) {
+    NurisJoinBook book;
+    NurisPtr s(NurisUnion(NurisDup(start.get()), across.get(), nullptr, &book));
+    ASSERT_TRUE(book.Describes(s.get())) << n;
+    int32_t failures = 0;
+    MemTestFailAfter(n);
+    Nuris* out = NurisUnion(s.get(), overHole.get(), &failures, &book);
+    MemTestFailAfter(-1);
+    if (!failures) {
+      s.release();
+      s.reset(out);
+      EXPECT_TRUE(SameSet(plain.get(), s.get())) << n;
+      continue;
+    }
+    EXPECT_EQ(out, s.get()) << n;
+    EXPECT_EQ(failures, 1) << n;
+    EXPECT_FALSE(book.Describes(s.get())) << n;
+    s.reset(NurisUnion(s.release(), across.get(), &failures, &book));
+    EXPECT_EQ(failures, 1) << n;
   }
 }
 

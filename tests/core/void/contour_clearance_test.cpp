@@ -54,6 +54,15 @@ const char* Name(ContourPlace p) {
 
 ContourPlace Place(const Heiro* a, const Heiro* b) { return HeiroPlaceClear(a, b); }
 
+// The place told with the rows of either contour made first is the place
+// told of the two contours.
+::testing::AssertionResult RowsAgree(const Heiro* a, const Heiro* b, ContourPlace place) {
+  const ContourPlace withA = HeiroPlaceClear(ContourRows(a), b), withB = HeiroPlaceClear(a, ContourRows(b));
+  if (withA == place && withB == place) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Name(place) << ", with A's rows " << Name(withA) << ", with B's rows "
+                                       << Name(withB);
+}
+
 // What the engine's own union and split say of a certain place: no common
 // point, and the union gives both, or the outer one alone.
 ::testing::AssertionResult UnionAgrees(const Heiro* a, const Heiro* b, ContourPlace place) {
@@ -146,6 +155,7 @@ TEST(ContourClearance, PlacesOfContoursNearEachOther) {
     ContourPlace got = Place(c.a.get(), c.b.get());
     EXPECT_EQ(Name(got), std::string(Name(c.want))) << c.what;
     EXPECT_TRUE(UnionAgrees(c.a.get(), c.b.get(), got)) << c.what;
+    EXPECT_TRUE(RowsAgree(c.a.get(), c.b.get(), got)) << c.what;
   }
   VoidBoolSetPlain(false);
 }
@@ -176,6 +186,7 @@ TEST(ContourClearance, SurePlacesAgreeWithTheUnion) {
     if (pick(0, 1)) std::swap(a, b);
     ContourPlace got = Place(a.get(), b.get());
     EXPECT_TRUE(UnionAgrees(a.get(), b.get(), got)) << "pair " << n;
+    EXPECT_TRUE(RowsAgree(a.get(), b.get(), got)) << "pair " << n;
   }
   VoidBoolSetPlain(false);
 }
