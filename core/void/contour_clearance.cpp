@@ -63,7 +63,7 @@ int32_t Clamped(int64_t v) {
 
 // The arc of an edge as the crossing rules read it: counterclockwise from s
 // to e about the centre, a full circle when the edge returns to its vertex.
-struct ArcSpan {
+struct EdgeArc {
   double cx, cy, r;
   FmtXY s, e;
   bool full;
@@ -77,13 +77,13 @@ struct ArcSpan {
   }
 };
 
-ArcSpan ArcOf(const Heiro* h, int32_t i) {
+EdgeArc ArcOf(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[Next(h, i)];
   const bool ccw = v.kind == kHeiroArcCcw;
   const HeiroVertex& s = ccw ? v : w;
   const HeiroVertex& e = ccw ? w : v;
-  ArcSpan a{double(v.cx), double(v.cy), double(v.radius), FmtXY{s.x, s.y}, FmtXY{e.x, e.y},
+  EdgeArc a{double(v.cx), double(v.cy), double(v.radius), FmtXY{s.x, s.y}, FmtXY{e.x, e.y},
             v.x == w.x && v.y == w.y, 0, 0};
   a.from = Angle(s.y - a.cy, s.x - a.cx);
   a.span = Angle(e.y - a.cy, e.x - a.cx) - a.from;
@@ -94,7 +94,7 @@ ArcSpan ArcOf(const Heiro* h, int32_t i) {
 double Dist(double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); }
 
 // The range of distances from Q to the points of the arc (note 2).
-void RangeTo(const ArcSpan& a, double qx, double qy, double* lo, double* hi) {
+void RangeTo(const EdgeArc& a, double qx, double qy, double* lo, double* hi) {
   *lo = std::numeric_limits<double>::max();
   *hi = 0;
   auto take = [&](double d) {
@@ -117,7 +117,7 @@ void RangeTo(const ArcSpan& a, double qx, double qy, double* lo, double* hi) {
   if (a.Holds(toward < kGeoPi ? toward + kGeoPi : toward - kGeoPi)) take(t + a.r);
 }
 
-bool ArcClearOfCircle(const ArcSpan& a, double cx, double cy, double r) {
+bool ArcClearOfCircle(const EdgeArc& a, double cx, double cy, double r) {
   double lo, hi;
   RangeTo(a, cx, cy, &lo, &hi);
   return hi < r - kClearReach || lo > r + kClearReach;
@@ -132,7 +132,7 @@ double SegmentDist(double px, double py, FmtXY a, FmtXY b) {
 
 // The full circle of A against the segment: all of it beyond, or all of the
 // segment well inside.
-bool ArcClearOfSegment(const ArcSpan& a, FmtXY p, FmtXY q) {
+bool ArcClearOfSegment(const EdgeArc& a, FmtXY p, FmtXY q) {
   double near = SegmentDist(a.cx, a.cy, p, q);
   double far = std::max(Dist(a.cx, a.cy, p.x, p.y), Dist(a.cx, a.cy, q.x, q.y));
   return near > a.r + kClearReach || far < a.r - kClearReach;
@@ -169,7 +169,7 @@ bool EdgesClear(const Heiro* a, int32_t i, const MinMaxRect& hullA, const Heiro*
   if (lineA && lineB) return SegmentsClear(At(v), At(w), At(p), At(q));
   if (lineA) return ArcClearOfSegment(ArcOf(b, j), At(v), At(w));
   if (lineB) return ArcClearOfSegment(ArcOf(a, i), At(p), At(q));
-  ArcSpan x = ArcOf(a, i), y = ArcOf(b, j);
+  EdgeArc x = ArcOf(a, i), y = ArcOf(b, j);
   return ArcClearOfCircle(x, y.cx, y.cy, y.r) || ArcClearOfCircle(y, x.cx, x.cy, x.r);
 }
 

@@ -353,20 +353,15 @@ int NurisFree(Nuris* s) {
   return MemFree(nullptr, s, "NurisFree");
 }
 
-namespace {
-
-// The slots appending COUNT vertices to a new contour leaves it with.
-int32_t AppendedSlots(int32_t count) {
+int32_t HeiroAppendedSlots(int32_t count) {
   int32_t slots = kDefaultHeiroSlots;
   while (slots < count) slots *= 2;
   return slots;
 }
 
-}  // namespace
+Heiro* MakeHeiroRoom(int32_t count, int32_t role) { return NewHeiro(HeiroAppendedSlots(count), role); }
 
-Heiro* MakeHeiroRoom(int32_t count, int32_t role) { return NewHeiro(AppendedSlots(count), role); }
-
-Heiro* HeiroFitSlots(Heiro* h) { return ResizeHeiro(h, AppendedSlots(h->count)); }
+Heiro* HeiroFitSlots(Heiro* h) { return ResizeHeiro(h, HeiroAppendedSlots(h->count)); }
 
 Heiro* HeiroDup(const Heiro* h) {
   if (!h) {

@@ -180,6 +180,9 @@ int NurisFree(Nuris* s);
 // Deep copies; null (after a stop box naming the function) for a null
 // argument, null for a record without elements or when memory runs out.
 Heiro* HeiroDup(const Heiro* h);
+// The slots appending COUNT vertices to a new contour leaves it with: the
+// default doubled until they fit.
+int32_t HeiroAppendedSlots(int32_t count);
 // A new empty contour with room for COUNT appends.
 Heiro* MakeHeiroRoom(int32_t count, int32_t role);
 // H given the slots appending its vertices to a new contour would have

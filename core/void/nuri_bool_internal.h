@@ -30,13 +30,9 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
 // Clears the slots of Q that hold the listed holes of A.
 void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent);
 
-// Whether the contour has the slots its copy would have: those appends give,
-// 16 doubled until the vertices fit. A merge that drops vertices leaves more.
-inline bool HasCopySlots(const Heiro* h) {
-  int32_t slots = 16;
-  while (slots < h->count) slots *= 2;
-  return h->capacity == slots;
-}
+// Whether the contour has the slots its copy would have: those appends
+// give. A merge that drops vertices leaves more.
+inline bool HasCopySlots(const Heiro* h) { return h->capacity == HeiroAppendedSlots(h->count); }
 // The union of T and Q as NuriUnion makes it, for a T the caller gives up:
 // T's holes beyond the reach of Q's outline move into the result instead of
 // being copied (they are copies already), and T keeps only the others. RUNS

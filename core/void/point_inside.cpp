@@ -90,8 +90,7 @@ struct CrossOffsets {
 // of them, with a box holding every one it can hold, or one whose first
 // rays it can cross, with the offsets of those crossings; 'narrow' while an
 // arc's box or offsets are still its circle's.
-struct HeiroInsideTester::ListedHold {
-  MinMaxRect box;
+struct ListedEdge {
   int32_t i;
   bool narrow;
   void Take(int32_t edge, bool arc) {
@@ -100,14 +99,12 @@ struct HeiroInsideTester::ListedHold {
   }
 };
 
-struct HeiroInsideTester::ListedCross {
+struct HeiroInsideTester::ListedHold : ListedEdge {
+  MinMaxRect box;
+};
+
+struct HeiroInsideTester::ListedCross : ListedEdge {
   CrossOffsets offsets;
-  int32_t i;
-  bool narrow;
-  void Take(int32_t edge, bool arc) {
-    i = edge;
-    narrow = arc;
-  }
 };
 
 namespace {
