@@ -122,6 +122,17 @@ TEST_F(VoidPasses, FigureLinesAreSparedRecordByRecord) {
   EXPECT_EQ(RunFigure(Work(fill)).size(), 2u);
 }
 
+// Level 0 holds data of every level: its lines are cut out of a fill of any
+// level, other levels' lines out of their own fills only.
+TEST_F(VoidPasses, ALevelZeroPageJoinsEveryFigurePass) {
+  vs.lineClearance = 0.2;
+  FigLine(0, Line(300000, 900000, 400000, 900000, 6));
+  FigLine(3, Line(300000, 1500000, 400000, 1500000, 6));
+  std::vector<MinMaxRect> holes = RunFigure(Work(fill));
+  ASSERT_EQ(holes.size(), 1u);
+  EXPECT_EQ(holes[0].miny + (holes[0].maxy - holes[0].miny) / 2, 900000);
+}
+
 TEST_F(VoidPasses, PinsOfTheExcludedNetKeepPadAndPinLinesWithBit2) {
   vs.pinClearance = 0.2;
   SetLineWidth(1, 20000);
