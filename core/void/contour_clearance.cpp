@@ -48,7 +48,6 @@ constexpr double kSideNear = 16;
 // edge: all of them pass on its side (note 3).
 constexpr double kRayHeights[] = {0.5, 100.5, -99.5, 200.5};
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 
 bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
 
@@ -79,7 +78,7 @@ struct EdgeArc {
 
 EdgeArc ArcOf(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
-  const HeiroVertex& w = (*h)[Next(h, i)];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   const bool ccw = v.kind == kHeiroArcCcw;
   const HeiroVertex& s = ccw ? v : w;
   const HeiroVertex& e = ccw ? w : v;
@@ -161,9 +160,9 @@ bool EdgesClear(const Heiro* a, int32_t i, const MinMaxRect& hullA, const Heiro*
                 const MinMaxRect& hullB) {
   if (!BoxesMeet(Grown(hullA, kClearReach), hullB)) return true;
   const HeiroVertex& v = (*a)[i];
-  const HeiroVertex& w = (*a)[Next(a, i)];
+  const HeiroVertex& w = (*a)[HeiroNext(a, i)];
   const HeiroVertex& p = (*b)[j];
-  const HeiroVertex& q = (*b)[Next(b, j)];
+  const HeiroVertex& q = (*b)[HeiroNext(b, j)];
   const bool lineA = v.kind == kHeiroLine, lineB = p.kind == kHeiroLine;
   if ((!lineA && (!IsArc(v.kind) || v.radius <= 0)) || (!lineB && (!IsArc(p.kind) || p.radius <= 0))) return false;
   if (lineA && lineB) return SegmentsClear(At(v), At(w), At(p), At(q));
@@ -195,7 +194,7 @@ bool HoldsDirection(const HeiroVertex& v, const HeiroVertex& w, double qx, doubl
 int CrossingsRight(const Heiro* h, int32_t i, const MinMaxRect& hull, FmtXY p, double yr) {
   if (hull.miny > yr || hull.maxy < yr || hull.maxx < p.x) return 0;
   const HeiroVertex& v = (*h)[i];
-  const HeiroVertex& w = (*h)[Next(h, i)];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   if (v.kind == kHeiroLine) {
     if ((v.y > yr) == (w.y > yr)) return 0;
     double x = v.x + (yr - v.y) * (double(w.x) - v.x) / (double(w.y) - v.y);
@@ -217,7 +216,7 @@ int CrossingsRight(const Heiro* h, int32_t i, const MinMaxRect& hull, FmtXY p, d
 
 MinMaxRect HeiroEdgeHull(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
-  const HeiroVertex& w = (*h)[Next(h, i)];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   MinMaxRect b{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
   if (!IsArc(v.kind)) return b;
   const int64_t r = std::llabs(int64_t{v.radius});

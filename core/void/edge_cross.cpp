@@ -61,10 +61,11 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/geometry_internal.h"
 #include "core/base/geometry/intersect.h"
+#include "core/void/edge_reach.h"
 
 namespace {
 
-constexpr int64_t kNearSquare = 25;
+constexpr int64_t kNearSquare = int64_t{kGeoNearUnits} * kGeoNearUnits;
 constexpr double kArcMeetUnits = 500;
 
 bool Near(FmtXY a, FmtXY b) { return IsNearlyPoint(a.x, a.y, b.x, b.y) != 0; }
@@ -76,29 +77,27 @@ bool RingTest(FmtXY p, int32_t cx, int32_t cy, int32_t r) {
   return std::llabs(d) < int64_t(10) * r;
 }
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 
 // Quick rejections that answer as the exact rules do, tested before them
 // (the inside test asks them for every edge of a contour): a point on an
 // edge lies within 5 units of a line's ends' box, or in an arc's ring or
 // near one of its ends.
-constexpr int32_t kNearBoxReach = 6;
 
 inline bool InReach(FmtXY p, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-  return int64_t{p.x} >= int64_t{std::min(ax, bx)} - kNearBoxReach &&
-         int64_t{p.x} <= int64_t{std::max(ax, bx)} + kNearBoxReach &&
-         int64_t{p.y} >= int64_t{std::min(ay, by)} - kNearBoxReach &&
-         int64_t{p.y} <= int64_t{std::max(ay, by)} + kNearBoxReach;
+  return int64_t{p.x} >= int64_t{std::min(ax, bx)} - kOnEdgeReach &&
+         int64_t{p.x} <= int64_t{std::max(ax, bx)} + kOnEdgeReach &&
+         int64_t{p.y} >= int64_t{std::min(ay, by)} - kOnEdgeReach &&
+         int64_t{p.y} <= int64_t{std::max(ay, by)} + kOnEdgeReach;
 }
 
 inline bool NearVertex(FmtXY p, const HeiroVertex& v) {
-  return std::llabs(int64_t{p.x} - v.x) <= kNearBoxReach && std::llabs(int64_t{p.y} - v.y) <= kNearBoxReach;
+  return std::llabs(int64_t{p.x} - v.x) <= kOnEdgeReach && std::llabs(int64_t{p.y} - v.y) <= kOnEdgeReach;
 }
 
 // The ring test holds only within the circle's box grown by 5 units: it asks
 // for dx^2 + dy^2 under (r + 5)^2.
 inline bool InRingBox(FmtXY p, const HeiroVertex& v) {
-  const int64_t reach = int64_t{v.radius} + kNearBoxReach;
+  const int64_t reach = int64_t{v.radius} + kOnEdgeReach;
   return std::llabs(int64_t{p.x} - v.cx) <= reach && std::llabs(int64_t{p.y} - v.cy) <= reach;
 }
 
@@ -353,7 +352,7 @@ int CircleCircleCrossPoints(const ArcEdgeRec& a1, const ArcEdgeRec& a2, FmtXY* l
 }
 
 int HeiroPointOnEdgeQuick(FmtXY p, const Heiro* h, int32_t i, bool quick) {
-  int32_t j = Next(h, i);
+  int32_t j = HeiroNext(h, i);
   if (quick && !MayTouchEdge(p, (*h)[i], (*h)[j])) return 0;
   if ((*h)[i].kind == kHeiroLine) return PointOnSegmentCheck(p, FmtXY{(*h)[i].x, (*h)[i].y}, FmtXY{(*h)[j].x, (*h)[j].y});
   return OnArc(p, HeiroArcEdge(h, i, j, 1), quick);

@@ -53,7 +53,7 @@ struct PrevEdge {
 
 PrevEdge EdgeOf(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
-  const HeiroVertex& w = (*h)[i + 1 < h->count ? i + 1 : 0];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   PrevEdge e{v.kind, double(w.x) - v.x, double(w.y) - v.y, v.radius, v.cx, v.cy, i};
   if (v.kind == kHeiroLine) e.radius = -1;
   return e;
@@ -145,7 +145,7 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
   for (int32_t k = 0; k < h->count; ++k) (*h)[k].mark = 0;
   Pass(h, [&](int32_t k, const PrevEdge& p, const PrevEdge& cur) -> int32_t {
     const HeiroVertex& v = (*h)[k];
-    int32_t n = k + 1 < h->count ? k + 1 : 0;
+    int32_t n = HeiroNext(h, k);
     if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 0.02, false) &&
         std::fabs(std::fabs(cur.Degrees() - p.Degrees()) - 180) <= kTurnBackDegrees)
       return k;

@@ -193,7 +193,7 @@ Heiro* HeiroInsert(Heiro* h, const HeiroVertex& v, int32_t pos) {
 
 FmtXY HeiroEdgeMidPoint(const Heiro* h, int32_t i) {
   const HeiroVertex& p0 = (*h)[i];
-  const HeiroVertex& p1 = (*h)[i + 1 < h->count ? i + 1 : 0];
+  const HeiroVertex& p1 = (*h)[HeiroNext(h, i)];
   if (p0.kind == kHeiroLine)
     return FmtXY{int32_t((int64_t{p0.x} + p1.x) / 2), int32_t((int64_t{p0.y} + p1.y) / 2)};
   if (p0.kind != kHeiroArcCcw && p0.kind != kHeiroArcCw) return FmtXY{0, 0};
@@ -237,7 +237,7 @@ MinMaxRect HeiroEdgeBox(const HeiroVertex& v, const HeiroVertex& n) {
 
 void HeiroUpdateVertex(Heiro* h, int32_t i) {
   HeiroVertex& v = (*h)[i];
-  const HeiroVertex& n = (*h)[i + 1 < h->count ? i + 1 : 0];
+  const HeiroVertex& n = (*h)[HeiroNext(h, i)];
   FmtXY mid = HeiroEdgeMidPoint(h, i);
   v.midX = mid.x;
   v.midY = mid.y;

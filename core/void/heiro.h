@@ -67,6 +67,10 @@ struct Heiro {
 };
 static_assert(sizeof(Heiro) % alignof(HeiroVertex) == 0);
 
+// The vertex the edge leaving vertex I ends at: the next, or the first after
+// the last.
+inline int32_t HeiroNext(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
+
 // The fingerprint Heiro::derived holds (never 0): the first 48 bytes of each
 // vertex (shape words and derived data) in order, as six 64-bit words
 // hashed in six lanes so that the multiplications do not wait on each

@@ -58,7 +58,6 @@
 
 namespace {
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 int32_t Prev(const Heiro* h, int32_t i) { return i > 0 ? i - 1 : h->count - 1; }
 
 int MidStatus(const Heiro* h, int32_t i, HeiroInsideTester& against) {
@@ -137,9 +136,9 @@ class VertexGrid {
     return best;
   }
 
-  static constexpr int64_t kNear = 5;
+  static constexpr int64_t kNear = kGeoNearUnits;
   static constexpr size_t kScanned = 16;
-  static int64_t Cell(int32_t v) { return v >= 0 ? v / 5 : (int64_t{v} - 4) / 5; }
+  static int64_t Cell(int32_t v) { return v >= 0 ? v / kNear : (int64_t{v} - (kNear - 1)) / kNear; }
   static int64_t Key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
   // IsNearlyPoint, after the cheap test its answer implies.
   static bool Near(const HeiroVertex& v, FmtXY p) {
@@ -191,10 +190,10 @@ class Walker {
                                  : Take(HeiroReversedVertex(b_, j_), nullptr, -1);
     if (!taken) return false;
     if (m == Move::kA) {
-      i_ = Next(a_, i_);
+      i_ = HeiroNext(a_, i_);
       j_ = gb_.Find(AtA(i_));
     } else {
-      j_ = m == Move::kB ? Next(b_, j_) : Prev(b_, j_);
+      j_ = m == Move::kB ? HeiroNext(b_, j_) : Prev(b_, j_);
       i_ = ga_.Find(FmtXY{(*b_)[j_].x, (*b_)[j_].y});
     }
     return true;

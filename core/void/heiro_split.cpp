@@ -46,14 +46,13 @@ constexpr int32_t kArcSlack = 1024;
 // With up to this many edges in A or B the pairs are compared without a grid.
 constexpr int32_t kFewEdges = 8;
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 
 bool IsArc(const HeiroVertex& v) { return v.kind != kHeiroLine; }
 
 // The common points of edge i of A and edge j of B; a tangent touch counts
 // as its one point.
 int EdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts) {
-  int32_t in = Next(a, i), jn = Next(b, j);
+  int32_t in = HeiroNext(a, i), jn = HeiroNext(b, j);
   bool arcA = IsArc((*a)[i]), arcB = IsArc((*b)[j]);
   int n;
   if (!arcA && !arcB)
@@ -174,7 +173,7 @@ Heiro* InsertSplitVertex(Heiro* h, int32_t e, FmtXY p) { return HeiroInsert(h, H
 // box (one unit more for the rounding).
 bool EdgeOffBox(const Heiro* h, int32_t i, const MinMaxRect& box) {
   const HeiroVertex& v = (*h)[i];
-  const HeiroVertex& w = (*h)[Next(h, i)];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   int64_t x0 = std::min(v.x, w.x), y0 = std::min(v.y, w.y), x1 = std::max(v.x, w.x), y1 = std::max(v.y, w.y);
   if (v.kind != kHeiroLine) {
     if (v.kind != kHeiroArcCcw && v.kind != kHeiroArcCw) return false;
@@ -184,7 +183,7 @@ bool EdgeOffBox(const Heiro* h, int32_t i, const MinMaxRect& box) {
     x1 = std::max(x1, v.cx + r);
     y1 = std::max(y1, v.cy + r);
   }
-  constexpr int64_t kInsideReach = 5;
+  constexpr int64_t kInsideReach = kGeoNearUnits;
   return x1 < int64_t{box.minx} - kInsideReach || x0 > int64_t{box.maxx} + kInsideReach ||
          y1 < int64_t{box.miny} - kInsideReach || y0 > int64_t{box.maxy} + kInsideReach;
 }
@@ -257,7 +256,7 @@ namespace {
 
 int32_t StartEdge(const Heiro* a, HeiroInsideTester& inside, int midStatus) {
   for (int32_t i = 0; i < a->count; ++i) {
-    if ((*a)[i].mark || (*a)[Next(a, i)].mark) continue;
+    if ((*a)[i].mark || (*a)[HeiroNext(a, i)].mark) continue;
     if (inside((*a)[i].x, (*a)[i].y) == 1) continue;
     FmtXY m = HeiroEdgeMidPoint(a, i);
     if (inside(m.x, m.y) == midStatus) return i;

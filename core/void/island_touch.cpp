@@ -20,14 +20,13 @@
 
 namespace {
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 int32_t Prev(const Heiro* h, int32_t i) { return i > 0 ? i - 1 : h->count - 1; }
 
 // Crossings of the circle of radius r about t with the edge leaving vertex e
 // of h, the edge given counterclockwise.
 int CircleEdgeCrossing(const Heiro* h, int32_t e, FmtXY t, int32_t r, FmtXY out[2]) {
   const HeiroVertex& v = (*h)[e];
-  const HeiroVertex& w = (*h)[Next(h, e)];
+  const HeiroVertex& w = (*h)[HeiroNext(h, e)];
   bool ccw = v.kind == kHeiroArcCcw;
   FmtXY s = ccw ? FmtXY{v.x, v.y} : FmtXY{w.x, w.y};
   FmtXY end = ccw ? FmtXY{w.x, w.y} : FmtXY{v.x, v.y};
@@ -104,7 +103,7 @@ Heiro* Opened(const Heiro* h, int32_t radius, int32_t gapLimit, bool* missed) {
     if (n < 1) return Drop(out);
     FmtXY A = n == 1 ? xs[0] : PickByAngle(a, a.kind == kHeiroArcCw ? FmtXY{a.x, a.y} : at, xs, true);
     if (!(out = HeiroAppend(out, MakeHeiroVertex(A.x, A.y, kHeiroLine, t.x, t.y, radius)))) return nullptr;
-    const HeiroVertex& next = (*h)[Next(h, k)];
+    const HeiroVertex& next = (*h)[HeiroNext(h, k)];
     n = CircleEdgeCrossing(h, k, at, radius, xs);
     if (n < 1) return Drop(out);
     FmtXY B = n == 1 ? xs[0] : PickByAngle(t, t.kind == kHeiroArcCw ? at : FmtXY{next.x, next.y}, xs, false);
@@ -155,7 +154,7 @@ int NurisIslandTouchRepair(plat::Hwnd, DDMContext* ctx, Nuris* s, int32_t lineWi
 }
 
 int HeiroEdgeCrossCount(const Heiro* a, int32_t i, const Heiro* b, int32_t j) {
-  int32_t ia = Next(a, i), jb = Next(b, j);
+  int32_t ia = HeiroNext(a, i), jb = HeiroNext(b, j);
   int32_t ka = (*a)[i].kind, kb = (*b)[j].kind;
   bool lineA = ka == kHeiroLine, lineB = kb == kHeiroLine;
   bool arcA = ka == kHeiroArcCcw || ka == kHeiroArcCw, arcB = kb == kHeiroArcCcw || kb == kHeiroArcCw;

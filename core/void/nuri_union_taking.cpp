@@ -33,7 +33,7 @@
 namespace {
 
 // The split's reach: contours whose boxes stay this far apart never cross.
-constexpr int32_t kSplitReach = 5;
+constexpr int32_t kSplitReach = kGeoNearUnits;
 
 // The outlines of every region of P, as made contours.
 void TakeOutlines(std::vector<HeiroPtr>& made, Nuris* p) {

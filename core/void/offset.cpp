@@ -37,7 +37,7 @@ bool Live(const HeiroVertex& v) { return !(v.mark & kOffsetDeleted); }
 void Setup(Heiro* h, int32_t e) {
   for (int32_t i = 0; i < h->count; ++i) {
     HeiroVertex& v = (*h)[i];
-    const HeiroVertex& w = (*h)[i + 1 < h->count ? i + 1 : 0];
+    const HeiroVertex& w = (*h)[HeiroNext(h, i)];
     v.mark = 0;
     v.srcX = v.x;
     v.srcY = v.y;

@@ -77,6 +77,7 @@
 #include "core/base/geometry/geometry_internal.h"
 #include "core/void/bool_switch.h"
 #include "core/void/edge_cross.h"
+#include "core/void/edge_reach.h"
 #include "core/void/void_box.h"
 
 // The offsets across the first rays (cos * y - sin * x) within which the
@@ -112,8 +113,6 @@ namespace {
 constexpr double kRayLength = 300000000;
 constexpr double kRayStep = 0.1;
 constexpr int kRayTries = 63;
-// The on-edge rules' 5 units, and one more.
-constexpr int32_t kOnEdgeReach = 6;
 // How far beyond an edge's reach box a crossing the ray test counts can lie.
 constexpr double kCrossReachMore = 58;
 // An arc of a larger radius whose ends lie within 4 units of its circle is
@@ -132,7 +131,6 @@ bool NearCircle(const HeiroVertex& end, const HeiroVertex& arc) {
 
 int64_t Square(int64_t v) { return v * v; }
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 
 bool OffBox(int32_t x, int32_t y, const MinMaxRect& b) {
   return x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5;
@@ -152,7 +150,7 @@ double AngleAt(FmtXY p, double ax, double ay, double bx, double by) {
 // The angle edge i sweeps as seen from p (p off the edge).
 double EdgeSweep(const Heiro* h, int32_t i, FmtXY p) {
   const HeiroVertex& v = (*h)[i];
-  const HeiroVertex& w = (*h)[Next(h, i)];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   double chord = AngleAt(p, v.x, v.y, w.x, w.y);
   if (v.kind == kHeiroLine) return chord;
   // The arc and its chord enclose a circular segment; a point inside it sees
@@ -184,22 +182,6 @@ int32_t Saturated(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// A line's ends' box, or an arc's circle's box and its ends.
-struct EdgeExtent {
-  int64_t x0, y0, x1, y1;
-};
-
-inline EdgeExtent Extent(const HeiroVertex& v, const HeiroVertex& w) {
-  EdgeExtent e{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
-  if (v.kind != kHeiroLine && v.radius > 0) {
-    e.x0 = std::min<int64_t>(e.x0, int64_t{v.cx} - v.radius);
-    e.y0 = std::min<int64_t>(e.y0, int64_t{v.cy} - v.radius);
-    e.x1 = std::max<int64_t>(e.x1, int64_t{v.cx} + v.radius);
-    e.y1 = std::max<int64_t>(e.y1, int64_t{v.cy} + v.radius);
-  }
-  return e;
-}
-
 // Where a point must lie for the on-edge rule of the edge to hold: its
 // extent, within reach.
 MinMaxRect OnEdgeReach(const EdgeExtent& e) {
@@ -207,7 +189,7 @@ MinMaxRect OnEdgeReach(const EdgeExtent& e) {
                     Saturated(e.y1 + kOnEdgeReach)};
 }
 
-MinMaxRect OnEdgeReach(const HeiroVertex& v, const HeiroVertex& w) { return OnEdgeReach(Extent(v, w)); }
+MinMaxRect OnEdgeReach(const HeiroVertex& v, const HeiroVertex& w) { return OnEdgeReach(EdgeExtentOf(v, w)); }
 
 // A ray's line: a vertex further than 16 units from it lies on no part of
 // the ray (the exact test allows 5), and an edge whose reach box (see
@@ -259,7 +241,7 @@ const std::array<RayDirection, kRayTries + 1>& RayDirections() {
 class ArcTurns {
  public:
   ArcTurns(const Heiro* h, int32_t i)
-      : v_((*h)[i]), w_((*h)[Next(h, i)]), sides_(HeiroArcEdge(h, i, Next(h, i), 1)),
+      : v_((*h)[i]), w_((*h)[HeiroNext(h, i)]), sides_(HeiroArcEdge(h, i, HeiroNext(h, i), 1)),
         onCircle_(v_.kind != kHeiroLine && v_.radius > kArcRadiusMin && NearCircle(v_, v_) && NearCircle(w_, v_)) {}
   bool onCircle() const { return onCircle_; }
   const HeiroVertex& end() const { return w_; }
@@ -287,7 +269,7 @@ class FirstRayStrip {
     high_ = Across(q.minx, q.maxy);
   }
   bool MayHold(const HeiroVertex& v) const {
-    if (int64_t{v.x} < int64_t{q_.minx} - kBehind || int64_t{v.y} < int64_t{q_.miny} - kBehind) return false;
+    if (int64_t{v.x} < int64_t{q_.minx} - kOnEdgeReach || int64_t{v.y} < int64_t{q_.miny} - kOnEdgeReach) return false;
     double o = Across(v.x, v.y);
     return o >= low_ - kVertexSlack && o <= high_ + kVertexSlack;
   }
@@ -348,7 +330,6 @@ class FirstRayStrip {
   double Across(double x, double y) const { return cos_ * y - sin_ * x; }
 
  private:
-  static constexpr int64_t kBehind = 6;
   static constexpr double kEdgeSlack = 48;
   static constexpr double kVertexSlack = 16 + kEdgeSlack;
 
@@ -376,7 +357,7 @@ class Ray {
   int Crossings(int32_t i, bool filter, const MinMaxRect* reach = nullptr) const {
     const HeiroVertex& v = (*h_)[i];
     if (!BoxesMeet(v.edgeBox, box_)) return 0;
-    const int32_t j = Next(h_, i);
+    const int32_t j = HeiroNext(h_, i);
     if (filter && !line_.MayCross(reach ? *reach : OnEdgeReach(v, (*h_)[j]))) return 0;
     FmtXY pts[kCrossPointsMax];
     if (v.kind == kHeiroLine) return std::max(0, LineLineCrossPoints(pts, edge_, HeiroLineEdge(h_, i, j)));
@@ -472,7 +453,7 @@ void HeiroInsideTester::List() {
       if (v.x < behindX && w.x < behindX && (!arc || int64_t{v.cx} + v.radius < behindX)) continue;
     }
     const bool narrow = v.kind != kHeiroLine;
-    if (strip.MayHold(Extent(v, w), &hold[holds].box)) hold[holds++].Take(i, narrow);
+    if (strip.MayHold(EdgeExtentOf(v, w), &hold[holds].box)) hold[holds++].Take(i, narrow);
     if (strip.MayCross(v, w, &cross[crosses].offsets)) cross[crosses++].Take(i, narrow);
     if (strip.MayHold(v)) meet[meets++] = i;
   }
@@ -484,7 +465,7 @@ void HeiroInsideTester::List() {
 const MinMaxRect* HeiroInsideTester::AllReach() {
   if (!allReach_) {
     allReach_.reset(new MinMaxRect[size_t(h_->count)]);
-    for (int32_t i = 0; i < h_->count; ++i) allReach_[size_t(i)] = OnEdgeReach((*h_)[i], (*h_)[Next(h_, i)]);
+    for (int32_t i = 0; i < h_->count; ++i) allReach_[size_t(i)] = OnEdgeReach((*h_)[i], (*h_)[HeiroNext(h_, i)]);
   }
   return allReach_.get();
 }

@@ -25,13 +25,12 @@ namespace {
 
 constexpr double kExtendUnits = 150000000;
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
 int32_t Prev(const Heiro* h, int32_t i) { return i > 0 ? i - 1 : h->count - 1; }
 bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
 
 int32_t EdgeLength(const Heiro* h, int32_t k) {
   const HeiroVertex& v = (*h)[k];
-  const HeiroVertex& w = (*h)[Next(h, k)];
+  const HeiroVertex& w = (*h)[HeiroNext(h, k)];
   if (IsArc(v.kind))
     return GetArcDistance2(v.x, v.y, w.x, w.y, v.kind == kHeiroArcCw ? 1 : 0, v.cx, v.cy, v.radius);
   return Distance_Pnt_to_Pnt(v.x, v.y, w.x, w.y);
@@ -119,13 +118,13 @@ int HeiroShortEdgeClass(const Heiro* h, int32_t k) {
   if (c == 1) return arcK ? 1 : 0;
   bool arcP = IsArc((*h)[Prev(h, k)].kind);
   if (c == 2) return arcP ? 3 : arcK ? 2 : 0;
-  bool arcN = IsArc((*h)[Next(h, k)].kind);
+  bool arcN = IsArc((*h)[HeiroNext(h, k)].kind);
   return 4 + (arcP ? 2 : 0) + (arcN ? 1 : 0);
 }
 
 int HeiroShortEdgeLineLine(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, int32_t ri) {
-  int32_t n = Next(h, k);
-  FmtXY P = Pt((*h)[Prev(h, k)]), K = Pt((*h)[k]), N = Pt((*h)[n]), N2 = Pt((*h)[Next(h, n)]);
+  int32_t n = HeiroNext(h, k);
+  FmtXY P = Pt((*h)[Prev(h, k)]), K = Pt((*h)[k]), N = Pt((*h)[n]), N2 = Pt((*h)[HeiroNext(h, n)]);
   FmtXY ext[2], x;
   Extend(P, K, ext);
   int res = LineLineCross(ext[0].x, ext[0].y, ext[1].x, ext[1].y, N.x, N.y, N2.x, N2.y, &x);
@@ -143,7 +142,7 @@ int HeiroShortEdgeLineLine(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, i
 }
 
 int HeiroShortEdgeLineArc(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, int32_t ri) {
-  int32_t n = Next(h, k);
+  int32_t n = HeiroNext(h, k);
   FmtXY P = Pt((*h)[Prev(h, k)]), K = Pt((*h)[k]);
   const HeiroVertex& N = (*h)[n];
   FmtXY out[2], at;
@@ -153,9 +152,9 @@ int HeiroShortEdgeLineArc(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, in
 }
 
 int HeiroShortEdgeArcLine(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, int32_t ri) {
-  int32_t n = Next(h, k);
+  int32_t n = HeiroNext(h, k);
   const HeiroVertex& P = (*h)[Prev(h, k)];
-  FmtXY K = Pt((*h)[k]), N = Pt((*h)[n]), N2 = Pt((*h)[Next(h, n)]);
+  FmtXY K = Pt((*h)[k]), N = Pt((*h)[n]), N2 = Pt((*h)[HeiroNext(h, n)]);
   FmtXY out[2], at;
   int res = LineArcCross(N.x, N.y, N2.x, N2.y, P.x, P.y, P.x, P.y, P.cx, P.cy, P.radius, out);
   if (!Crossing(res, out, K, &at)) return HeiroDeleteVertex(h, n, r, ci, s, ri);
@@ -164,10 +163,10 @@ int HeiroShortEdgeArcLine(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, in
 }
 
 int HeiroShortEdgeArcArc(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, int32_t ri) {
-  int32_t n = Next(h, k);
+  int32_t n = HeiroNext(h, k);
   const HeiroVertex& P = (*h)[Prev(h, k)];
   const HeiroVertex& Nv = (*h)[n];
-  FmtXY K = Pt((*h)[k]), N = Pt(Nv), N2 = Pt((*h)[Next(h, n)]);
+  FmtXY K = Pt((*h)[k]), N = Pt(Nv), N2 = Pt((*h)[HeiroNext(h, n)]);
   FmtXY ns = Nv.kind == kHeiroArcCcw ? N : N2, ne = Nv.kind == kHeiroArcCcw ? N2 : N;
   FmtXY out[2], at;
   int res = ArcArcCrossPointCalcEx(P.x, P.y, P.x, P.y, P.cx, P.cy, P.radius, ns.x, ns.y, ne.x, ne.y, Nv.cx, Nv.cy,

@@ -31,29 +31,18 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/void/edge_cross.h"
+#include "core/void/edge_reach.h"
 
 namespace {
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
-
 // The box beyond which the quick test of the on-edge rule rejects every
-// point, for the edge that leaves V for W (note 1).
-struct Reach {
-  int64_t x0, y0, x1, y1;
-  bool Holds(FmtXY p) const { return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1; }
-};
+// point, for the edge that leaves V for (WX, WY) (note 1).
+using Reach = EdgeExtent;
 
-constexpr int64_t kReach = 6;
+bool ReachHolds(const Reach& r, FmtXY p) { return r.x0 <= p.x && p.x <= r.x1 && r.y0 <= p.y && p.y <= r.y1; }
 
 [[gnu::always_inline]] inline Reach ReachOf(const HeiroVertex& v, int32_t wx, int32_t wy) {
-  int64_t x0 = std::min(v.x, wx), y0 = std::min(v.y, wy), x1 = std::max(v.x, wx), y1 = std::max(v.y, wy);
-  if (v.kind != kHeiroLine && v.radius > 0) {
-    x0 = std::min(x0, int64_t{v.cx} - v.radius);
-    y0 = std::min(y0, int64_t{v.cy} - v.radius);
-    x1 = std::max(x1, int64_t{v.cx} + v.radius);
-    y1 = std::max(y1, int64_t{v.cy} + v.radius);
-  }
-  return Reach{x0 - kReach, y0 - kReach, x1 + kReach, y1 + kReach};
+  return OnEdgeReachOf(EdgeExtentOf(v, wx, wy));
 }
 
 // Whether ReachOf(v, w) meets the box whose reach is WITHIN, side by side:
@@ -106,9 +95,9 @@ class PointInserter {
     pieces_.clear();
     made_.clear();
     const HeiroVertex* vs = h->Vertices();
-    const Reach within{box.minx - kReach, box.miny - kReach, box.maxx + kReach, box.maxy + kReach};
+    const Reach within{box.minx - kOnEdgeReach, box.miny - kOnEdgeReach, box.maxx + kOnEdgeReach, box.maxy + kOnEdgeReach};
     for (int32_t i = 0; i < h->count; ++i) {
-      const HeiroVertex& w = vs[i + 1 < h->count ? i + 1 : 0];
+      const HeiroVertex& w = vs[HeiroNext(h, i)];
       if (MayReach(vs[i], w, within)) pieces_.push_back(Piece{i, -1, ReachOf(vs[i], w.x, w.y), MinMaxRect{}, false});
     }
   }
@@ -180,10 +169,10 @@ class PointInserter {
   // the vertex after the edge.
   const HeiroVertex& End(size_t k) const {
     if (k + 1 < pieces_.size() && pieces_[k + 1].edge == pieces_[k].edge) return Start(pieces_[k + 1]);
-    return (*h_)[Next(h_, pieces_[k].edge)];
+    return (*h_)[HeiroNext(h_, pieces_[k].edge)];
   }
   bool Holds(size_t k, FmtXY p) const {
-    if (!pieces_[k].reach.Holds(p)) return false;
+    if (!ReachHolds(pieces_[k].reach, p)) return false;
     return HeiroPointOnEdgeQuick(p, two_.Of(Start(pieces_[k]), End(k)), 0, true) != 0;
   }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-int32_t Next(const Heiro* h, int32_t i) { return i + 1 < h->count ? i + 1 : 0; }
-
 }  // namespace
 
 void WalkPath::Begin(int32_t room) {
@@ -38,8 +36,8 @@ bool WalkPath::Room(int32_t more) {
 // it is in place (note 1).
 void WalkPath::Settle(int32_t k) {
   Heiro* h = path_.get();
-  const HeiroVertex& next = (*h)[Next(h, k)];
-  const HeiroVertex* copied = from_ ? &(*from_)[Next(from_, fromIndex_)] : nullptr;
+  const HeiroVertex& next = (*h)[HeiroNext(h, k)];
+  const HeiroVertex* copied = from_ ? &(*from_)[HeiroNext(from_, fromIndex_)] : nullptr;
   if (copied && copied->x == next.x && copied->y == next.y)
     HeiroCover(h->box, (*h)[k].edgeBox);
   else
@@ -76,7 +74,7 @@ bool WalkPath::TakeRun(const Heiro* c, int32_t first, int32_t n) {
   MinMaxRect box = h->box;
   int32_t i = first;
   for (int32_t k = 1; k < n; ++k) {
-    i = i + 1 < c->count ? i + 1 : 0;
+    i = HeiroNext(c, i);
     copy(k, i);
     HeiroCover(box, to[k - 1].edgeBox);
     fingerprint.Add(to[k - 1]);
