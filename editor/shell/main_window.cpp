@@ -79,6 +79,17 @@ namespace {
 // A panel until its command gives it controls: an empty frame of this height.
 constexpr int kPlaceholderPanelHeight = 120;
 
+// The font of the client area, its bars and lists: the 16-pixel fixed-pitch
+// face of the system font the layout's character widths were drawn for, so
+// a caption of n half-width characters takes n character widths.
+QFont SystemFont() {
+  QFont f;
+  f.setFamilies({"IPAGothic"});
+  f.setStyleHint(QFont::Monospace);
+  f.setPixelSize(15);
+  return f;
+}
+
 QWidget* W(plat::Hwnd h) { return static_cast<QWidget*>(h); }
 
 class MainWindow;
@@ -137,6 +148,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     plat::SetWindowIcon(this, kMainIcon);
     setMinimumSize(640, 480);
     client_ = new MainClient(this);
+    client_->setFont(SystemFont());
     setCentralWidget(client_);
   }
   ~MainWindow() override {
