@@ -79,9 +79,10 @@ namespace {
 // A panel until its command gives it controls: an empty frame of this height.
 constexpr int kPlaceholderPanelHeight = 120;
 
-// The font of the client area, its bars and lists: the 16-pixel fixed-pitch
-// face of the system font the layout's character widths were drawn for, so
-// a caption of n half-width characters takes n character widths.
+// The font of the client area, its bars and lists: a fixed-pitch face
+// standing in for the system font the layout's character widths were drawn
+// for, a pixel under its 16 so that a caption of n half-width characters
+// fits n character widths with room for a list's or a box's edge.
 QFont SystemFont() {
   QFont f;
   f.setFamilies({"IPAGothic"});
