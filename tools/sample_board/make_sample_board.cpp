@@ -20,6 +20,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/figures/table_no_check.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
@@ -92,6 +93,7 @@ bool PadTables(DDMContext* ctx) {
   *pin = QNViaTblRec{};
   *via = QNViaTblRec{};
   pin->viaNo = kPinRow, via->viaNo = kViaRow;
+  pin->setMode = via->setMode = kViaSetUser;
   pin->apt[1] = pin->apt[2] = 1;
   pin->drlNo = 1;
   via->apt[1] = via->apt[2] = 2;
@@ -264,6 +266,14 @@ int main(int argc, char** argv) {
   ok = ok && Plane(ctx);
   for (const Text& t : kTexts) ok = ok && AddText(ctx, t);
   ok = ok && DDM_SigRats_ReOpti(ctx, nullptr) == 1;
+  // The table numbers every record uses must pass the check a load makes.
+  const std::string log = plat::WindowsPath(folder) + "sample_check.log";
+  if (ok && !DDM_TabalNoCheck(ctx, nullptr, log.c_str())) {
+    std::fprintf(stderr, "records name rows their tables lack: see %ssample_check.log\n", folder.c_str());
+    ok = false;
+  } else {
+    std::remove((folder + "sample_check.log").c_str());
+  }
   if (!ok) {
     std::fprintf(stderr, "the board could not be built\n");
     return 1;

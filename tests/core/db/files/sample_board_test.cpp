@@ -9,6 +9,7 @@
 
 #include "core/base/font/font.h"
 #include "core/db/figures/figure_counts.h"
+#include "core/db/figures/table_no_check.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
 #include "core/db/figures/text_record.h"
@@ -62,6 +63,8 @@ TEST_F(SampleBoard, IsSeededBesideTheTemplateAndReadsBackWhole) {
   std::snprintf(path.file, sizeof path.file, "%s", kFileName);
   int32_t version = 0;
   ASSERT_EQ(DDM_LoadTPW(nullptr, ctx, &path, 0, &version, "t", nullptr, 0, 0), 1);
+  // Every record names rows its tables have: the load's range check repairs nothing.
+  EXPECT_EQ(DDM_TabalNoCheck(ctx, nullptr, plat::WindowsPath(folder + "check.log").c_str()), 1);
 
   FmtXY maxPt{}, minPt{};
   int32_t lines = 0, vias = 0, texts = 0, planes = 0, parts = 0, sigPoints = 0, sigVias = 0;
