@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/font/font.h"
@@ -51,6 +52,8 @@
 #include "core/tables/aperture_table.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -101,11 +104,27 @@ bool PadTables(DDMContext* ctx) {
   return true;
 }
 
+// Line rows: thin lines for the outline, the silk and the rats, a wider one
+// for traces; the text row's strokes thin.
+bool LineTables(DDMContext* ctx) {
+  auto* lines = static_cast<char*>(DDM_Open_LineLineTable(ctx));
+  TLtblRec* text = TTL_Get_TLtblRec(DDM_Open_TextLineTable(ctx), kTextRow);
+  if (!lines || !text) return false;
+  for (auto [k, width] : {std::pair{kThinRow, kThinWidth}, std::pair{kTraceRow, kTraceWidth}}) {
+    auto* row = reinterpret_cast<ZLinTbl*>(lines + kDataPHBytes + 16 + size_t(k) * sizeof(ZLinTbl));
+    row->aptNo = 0;
+    row->width = width;
+  }
+  text->aptNo = 0;
+  text->width = kThinWidth;
+  return true;
+}
+
 void Outline(DDMContext*) {
   const int32_t c[5][2] = {{0, 0}, {kBoardW, 0}, {kBoardW, kBoardH}, {0, kBoardH}, {0, 0}};
   for (int i = 0; i < 4; ++i) {
     QNFigRec r{};
-    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, c[i][0], c[i][1], c[i + 1][0], c[i + 1][1]);
+    PDL_MakeNewQNLine(kFigKindLine, &r, kThinRow, -1, -1, -1, c[i][0], c[i][1], c[i + 1][0], c[i + 1][1]);
     PDL_InsertNewData(kOutlineLevel, &r, nullptr);
   }
 }
@@ -114,9 +133,9 @@ void Nets(DDMContext* ctx) {
   for (const Net& n : kNets) {
     NetGrpData* grp = DDM_NetGrpCreate(ctx, n.number, n.name, "", 4);
     if (!grp) continue;
-    grp->ratsLevel = 1;
-    grp->ratsLineNo = 1;
-    grp->routeLineNo = 1;
+    grp->ratsLevel = kTopLevel;
+    grp->ratsLineNo = kThinRow;
+    grp->routeLineNo = kTraceRow;
     DDM_PCBInf_AddNetPage(ctx, grp);
   }
 }
@@ -140,6 +159,7 @@ bool AddPart(DDMContext* ctx, const Part& p) {
   for (int i = 0; i < 4; ++i) {
     chi_test::Line l = chi_test::Side(box[i][0], box[i][1], box[i + 1][0], box[i + 1][1]);
     l.level = kSilkLevel;
+    l.lineNo = uint16_t(kThinRow);
     img.lines.push_back(l);
   }
   img.body[0] = x0, img.body[1] = y0, img.body[2] = x1, img.body[3] = y1;
@@ -171,7 +191,7 @@ bool AddTrace(DDMContext* ctx, const Trace& t) {
   s->length = static_cast<uint16_t>(rec.size());
   s->kind = kSigKindString;
   s->level = t.level;
-  s->lineNo = 1;
+  s->lineNo = kTraceRow;
   s->physNet = -1;
   s->capacity = s->used = t.count;
   for (int i = 0; i < t.count; ++i) {
@@ -224,7 +244,7 @@ bool Plane(DDMContext*) {
 bool AddText(DDMContext* ctx, const Text& t) {
   TextRec rec{};
   rec.kind = kTextKind;
-  rec.textLineNo = 1;
+  rec.textLineNo = kTextRow;
   rec.x = t.x, rec.y = t.y;
   rec.height = t.height;
   const std::string sjis = plat::ToSjis(t.utf8);
@@ -232,7 +252,7 @@ bool AddText(DDMContext* ctx, const Text& t) {
   const int count = Char2Short(codes, sjis.c_str(), static_cast<int>(sjis.size()));
   rec.count = static_cast<int16_t>(count);
   std::memcpy(rec.codes, codes, sizeof(uint16_t) * size_t(count));
-  rec.width = FNT_CalcStrWidth(ctx, 1, codes, t.height, count).x;
+  rec.width = FNT_CalcStrWidth(ctx, kTextRow, codes, t.height, count).x;
   FmtXY c[4];
   FNT_CalcArea(0, t.x, t.y, rec.width, t.height, &c[0], &c[1], &c[2], &c[3]);
   for (int i = 0; i < 4; ++i) rec.corner[i] = {c[i].x, c[i].y};
@@ -257,7 +277,7 @@ int main(int argc, char** argv) {
   DDMContext* ctx = store ? DDM_Open(store) : nullptr;
   if (!ctx) return 1;
   DDM_Initialize(ctx, nullptr);
-  bool ok = PadTables(ctx);
+  bool ok = PadTables(ctx) && LineTables(ctx);
   Outline(ctx);
   Nets(ctx);
   for (const Part& p : kParts) ok = ok && AddPart(ctx, p);

@@ -19,6 +19,9 @@ inline constexpr int16_t kPlaneLevel = kBottomLevel;
 inline constexpr int16_t kOutlineLevel = 9;
 inline constexpr int16_t kSilkLevel = 10;
 inline constexpr int32_t kPinRow = 5, kViaRow = 6;  // via table rows of the pads and the vias
+// Line table rows: thin (outline, silk, rats) and traces; the text-line row.
+inline constexpr int32_t kThinRow = 1, kTraceRow = 2, kTextRow = 1;
+inline constexpr int32_t kThinWidth = 15000, kTraceWidth = 30000;  // 0.15 and 0.3 mm
 
 inline constexpr int32_t kGroundNet = 1;
 struct Net {
