@@ -41,6 +41,9 @@ DlgBaseUnits TemplateDialog::BaseUnitsOf(const char* face, int points) {
 
 TemplateDialog::TemplateDialog(const DlgTemplate& tmpl, QWidget* parent, Qt::WindowFlags flags, const TextOf& text)
     : QDialog(parent, flags), base_(BaseUnitsOf(tmpl.face, tmpl.points)) {
+  // QDialog makes a window of a plain widget; a child asked for stays a child
+  // of its parent.
+  if ((flags & Qt::WindowType_Mask) == Qt::Widget) setWindowFlags(flags);
   setObjectName(QString::number(tmpl.id));
   setFont(FontOf(tmpl.face, tmpl.points));
   if (tmpl.captionId) setWindowTitle(QString::fromUtf8(ZevLoadString(tmpl.captionId)));

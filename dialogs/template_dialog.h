@@ -17,7 +17,8 @@ namespace zev {
 class ZEVDLG_API TemplateDialog : public QDialog {
  public:
   // text: the text a control shows; empty: the string table's text of its
-  // textId. The caption, when the template has one, is set too.
+  // textId. The caption, when the template has one, is set too. flags
+  // Qt::Widget makes a child widget of parent (the option panels).
   using TextOf = std::function<std::string(const DlgControl&)>;
   TemplateDialog(const DlgTemplate& tmpl, QWidget* parent, Qt::WindowFlags flags, const TextOf& text = {});
 

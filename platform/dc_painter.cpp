@@ -300,12 +300,15 @@ void PainterDc::CosmeticSegment(QPoint from, QPoint to) {
 
 void PainterDc::AddToPath(const QPainterPath& piece, bool connect) {
   if (piece.elementCount() == 0) return;
-  QPointF start(piece.elementAt(0).x, piece.elementAt(0).y);
-  if (path_.elementCount() == 0 || !connect)
-    path_.moveTo(start);
-  else if (path_.currentPosition() != start)
-    path_.lineTo(start);
-  path_.connectPath(piece);
+  if (path_.elementCount() == 0 || !connect || newFigure_) {
+    // A figure of its own (connectPath would join it to the one before).
+    path_.addPath(piece);
+  } else {
+    QPointF start(piece.elementAt(0).x, piece.elementAt(0).y);
+    if (path_.currentPosition() != start) path_.lineTo(start);
+    path_.connectPath(piece);
+  }
+  newFigure_ = false;
 }
 
 void PainterDc::StrokeDevice(const QPainterPath& path) {
@@ -380,6 +383,13 @@ bool PainterDc::Rectangle(int left, int top, int right, int bottom) {
   Fill(Rect{r.left, r.top + 1, r.left + 1, r.bottom - 1}, pen);
   if (r.right - r.left > 1) Fill(Rect{r.right - 1, r.top + 1, r.right, r.bottom - 1}, pen);
   return true;
+}
+
+bool PainterDc::MoveTo(int x, int y) {
+  // As in a path of the system the drawing code was written for, a move
+  // ends the figure: the next line starts a new one instead of joining it.
+  if (state_.inPath) newFigure_ = true;
+  return Dc::MoveTo(x, y);
 }
 
 bool PainterDc::LineTo(int x, int y) {
@@ -600,6 +610,7 @@ bool PainterDc::EndPath() {
 
 bool PainterDc::AbortPath() {
   path_ = QPainterPath();
+  newFigure_ = false;
   state_.inPath = false;
   pathDone_ = false;
   return true;

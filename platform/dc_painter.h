@@ -34,6 +34,7 @@ class PainterDc : public Dc {
   bool ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view utf8) override;
   int SelectClipRgn(GdiObject region) override;
   bool Rectangle(int left, int top, int right, int bottom) override;
+  bool MoveTo(int x, int y) override;
   bool LineTo(int x, int y) override;
   int DrawText(std::string_view utf8, const Rect& rect, unsigned format) override;
   void GetTextMetrics(int* averageWidth, int* lineHeight) override;
@@ -85,6 +86,8 @@ class PainterDc : public Dc {
   // that may touch a pixel twice (copy, merge) as pixel runs, and moves to
   // its end; false when it must be stroked as a path.
   bool HoldArcTo(const Rect& box, Point from, Point start, Point end);
+  // Adds a piece to the open path; 'connect' joins it to the figure so far
+  // unless a move started a new figure since.
   void AddToPath(const QPainterPath& piece, bool connect);
   bool DrawToAndMove(const QPainterPath& p);
   QRegion DeviceRegion(GdiObject region) const;
@@ -135,6 +138,7 @@ class PainterDc : public Dc {
   std::optional<QRect> clipRect_;  // a clip of one rectangle
   QPainterPath path_;     // device coordinates
   bool pathDone_ = false;  // EndPath was called and the path not used yet
+  bool newFigure_ = false;  // a move inside the path: the next piece starts a figure
 };
 
 // A context drawing into its own image (32-bit RGB), initially filled white.

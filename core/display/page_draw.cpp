@@ -208,7 +208,7 @@ int DDM_DrawFontString(DisplaySC* sc, const uint16_t* codes, int32_t width, int3
                       prev.y, q.x, q.y, 0, 0, 0);
     prev = q;
   });
-  dc->CloseFigure();
+  // Closing the figure here would join the last stroke's end to its start.
   dc->EndPath();
   dc->StrokePath();
   return 1;

@@ -23,6 +23,8 @@ class BarButton : public QPushButton {
   void SetTextBackground(QColor back) { back_ = back; }
   // The pressed content offset: 2 for the icon and the panel, else 1.
   void SetPressedShift(int shift) { pressedShift_ = shift; }
+  // Whether it shows its text (the map button shows its icon instead).
+  bool ShowsText() const { return content_ == TEXT; }
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -66,7 +66,7 @@ class BtnBarWidget : public QWidget, public BtnBarOps {
         }
         default: {
           auto* b = c.kind == BTN_ICON ? new BarButton(id, QStringLiteral("全体"), this, BarButton::MAP_ICON)
-                                       : new QPushButton(QString::fromUtf8(c.caption), this);
+                                       : new BarButton(id, QString::fromUtf8(c.caption), this);
           connect(b, &QPushButton::clicked, this, [b, id] { BTNBAR_OnCommand(id, 0, reinterpret_cast<intptr_t>(b)); });
           w = b;
         }

@@ -79,6 +79,18 @@ namespace {
 // A panel until its command gives it controls: an empty frame of this height.
 constexpr int kPlaceholderPanelHeight = 120;
 
+// The font of the client area, its bars and lists: a fixed-pitch face
+// standing in for the system font the layout's character widths were drawn
+// for, a pixel under its 16 so that a caption of n half-width characters
+// fits n character widths with room for a list's or a box's edge.
+QFont SystemFont() {
+  QFont f;
+  f.setFamilies({"IPAGothic"});
+  f.setStyleHint(QFont::Monospace);
+  f.setPixelSize(15);
+  return f;
+}
+
 QWidget* W(plat::Hwnd h) { return static_cast<QWidget*>(h); }
 
 class MainWindow;
@@ -137,6 +149,7 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     plat::SetWindowIcon(this, kMainIcon);
     setMinimumSize(640, 480);
     client_ = new MainClient(this);
+    client_->setFont(SystemFont());
     setCentralWidget(client_);
   }
   ~MainWindow() override {

@@ -1,5 +1,7 @@
 // The settings bar and the attribute bar over Qt: buttons named by their
 // control ids, placed as the bars' tables say; clicks go to the bars' logic.
+// Buttons have the bars' owner-drawn face: a caption takes its own width and
+// the frame's two pixels a side, as the tables' widths in characters expect.
 #include "editor/shell/setting_bar_widget.h"
 
 #include <QAbstractButton>
@@ -72,11 +74,13 @@ class SettingBarWidget : public ButtonBar<SetBarOps> {
     const int h = ComboHeight(this) + 1;
     int y = -1;
     auto push = [&](int id, const char* text, int x, int width, int height) {
-      auto* b = Add(new QPushButton(QString::fromUtf8(text), this), id, QRect(x, y, width, height));
+      auto* b = Add(new BarButton(id, QString::fromUtf8(text), this), id, QRect(x, y, width, height));
       connect(b, &QPushButton::clicked, this, [id] { SETBAR_OnCommand(id, 0); });
     };
     auto check = [&](int id, const char* text, int x, int width) {
       auto* b = Add(new QCheckBox(QString::fromUtf8(text), this), id, QRect(x, y, width, h));
+      // The box and its caption closer together, as the bar's narrow column needs.
+      b->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
       connect(b, &QCheckBox::clicked, this, [id] { SETBAR_OnCommand(id, 0); });
     };
     auto indicator = [&](int id, const char* text, int x, int width) {
@@ -134,7 +138,7 @@ class AtrBarWidget : public ButtonBar<AtrBarOps> {
     h_ = ComboHeight(this);
     int x = 0;
     for (const AtrButton& a : kAtrButtons) {
-      auto* b = Add(new QPushButton(QString::fromUtf8(a.caption), this), a.id, QRect(x, 0, a.width * cw, h_));
+      auto* b = Add(new BarButton(a.id, QString::fromUtf8(a.caption), this), a.id, QRect(x, 0, a.width * cw, h_));
       b->setCheckable(true);
       const int id = a.id;
       connect(b, &QPushButton::clicked, this, [id] { ATRBAR_OnCommand(id, 0); });

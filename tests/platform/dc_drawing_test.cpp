@@ -205,6 +205,32 @@ TEST(DcPath, FillPathAlternateOfNestedSquaresFillsTheRing) {
   EXPECT_EQ(again.PixelAt(20, 20), 0u);
 }
 
+// A move inside a path starts a new figure: two strokes stay two, with no
+// segment from the end of one to the start of the next, and a line after a
+// move starts at the moved-to point.
+TEST(DcPath, MoveStartsANewFigure) {
+  plat::ImageDc dc(40, 40);
+  dc.SelectStockObject(plat::BLACK_PEN);
+  dc.BeginPath();
+  dc.MoveTo(5, 5);
+  dc.LineTo(35, 5);
+  dc.MoveTo(5, 35);
+  dc.LineTo(35, 35);
+  dc.MoveTo(20, 10);  // a move, then a polyline of its own
+  plat::Point pl[] = {{20, 15}, {20, 25}};
+  dc.Polyline(pl, 2);
+  dc.EndPath();
+  dc.StrokePath();
+  EXPECT_NE(dc.PixelAt(20, 5), kWhite);
+  EXPECT_NE(dc.PixelAt(20, 35), kWhite);
+  EXPECT_NE(dc.PixelAt(20, 20), kWhite);
+  for (int y : {8, 12, 28, 32}) EXPECT_EQ(dc.PixelAt(20, y), kWhite) << y;  // no joining segments
+  for (int x = 6; x < 35; ++x)  // nor the diagonal 35,5 - 5,35 (but where the last stroke crosses it)
+    if (x != 20) {
+      EXPECT_EQ(dc.PixelAt(x, 40 - x), kWhite) << x;
+    }
+}
+
 TEST(DcRegion, XorOfContoursAndFillThroughTheRop) {
   plat::Point outer[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
   plat::Point hole[] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};

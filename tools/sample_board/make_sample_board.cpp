@@ -1,0 +1,308 @@
+// Writes the sample board a new user opens to try the editor: a 60 x 40 mm
+// board outline, three parts with pads and body outlines, traces on levels 1
+// and 2 joined by vias, a ground plane on level 2 with an island cut out,
+// texts, and nets whose pins not yet joined by traces show as rats. Built
+// through the core library's own calls on a new design, saved as a design
+// file.
+//
+//   make_sample_board <folder>
+//
+// writes "<folder>/sample.tpw"; the copy kept in res/ is this program's
+// output, seeded into the program folder at start.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/font/font.h"
+#include "core/base/font/font_internal.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/table_no_check.h"
+#include "core/db/figures/text_record.h"
+#include "core/db/files/db_init.h"
+#include "core/db/files/design_file.h"
+#include "core/db/parts/part_records.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_emulation.h"
+#include "core/db/parts/part_build.h"
+#include "core/db/parts/chi_reader.h"
+#include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/db/store/page_store.h"
+#include "core/db/store/root_pages.h"
+#include "core/db/store/work_file.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/nets/net_group.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/rats_remake.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_via.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/nets/sym_place.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/hole_table.h"
+#include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/text_line_table.h"
+#include "core/tables/via_table.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/core/db/parts/chi_builder.h"
+#include "tools/sample_board/sample_board.h"
+
+namespace {
+
+using namespace sample_board;
+
+constexpr int32_t mm = kUnitsPerMm;
+
+// Pads: a 1.6 mm round pad with a 0.8 mm drill for the parts, a 0.9 mm one
+// with a 0.4 mm drill for the vias, both on levels 1 and 2 (via display slots
+// 0 and 1 through via-layer rows 1 and 2).
+bool PadTables(DDMContext* ctx) {
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  TszTblRec* pinPad = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 1);
+  TszTblRec* viaPad = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 2);
+  HoleTblRec* pinDrill = THL_Get_HoleTblRec(ctx, 1);
+  HoleTblRec* viaDrill = THL_Get_HoleTblRec(ctx, 2);
+  void* vt = DDM_Open_ViaTable(ctx);
+  if (!lt || !pinPad || !viaPad || !pinDrill || !viaDrill || !vt || TVT_Get_ViaTbl_UseNum(vt) < kViaRow) return false;
+  pinPad->number = 1, pinPad->shape = 0, pinPad->outX = pinPad->outY = 160000;
+  viaPad->number = 2, viaPad->shape = 0, viaPad->outX = viaPad->outY = 90000;
+  pinDrill->number = 1, pinDrill->fromLayer = pinDrill->toLayer = 0, pinDrill->type = 1;
+  pinDrill->sizeX = pinDrill->sizeY = 80000;
+  viaDrill->number = 2, viaDrill->fromLayer = viaDrill->toLayer = 0, viaDrill->type = 1;
+  viaDrill->sizeX = viaDrill->sizeY = 40000;
+  auto* head = reinterpret_cast<ViaTableHead*>(static_cast<char*>(vt) + kDataPHBytes);
+  for (auto& slot : head->slots) slot = {0, 0};
+  ViaLayerRec* rows = TVT_Get_TvtViaLayerTbl(vt);
+  for (int i = 0; i < kViaLayerRows; ++i) rows[i] = ViaLayerRec{};
+  for (int16_t k = 1; k <= 2; ++k) {
+    head->slots[k - 1] = {k, static_cast<int16_t>(2 + k)};
+    rows[k] = ViaLayerRec{k, TLV_GetLevCode_DatType(lt, k) & 0xF, k, TLV_Get_Layer(lt, k), 0, {}, 2 + k, 1, k == 1};
+  }
+  QNViaTblRec* pin = TVT_Get_QNViaTblRec(vt, kPinRow);
+  QNViaTblRec* via = TVT_Get_QNViaTblRec(vt, kViaRow);
+  *pin = QNViaTblRec{};
+  *via = QNViaTblRec{};
+  pin->viaNo = kPinRow, via->viaNo = kViaRow;
+  pin->setMode = via->setMode = kViaSetUser;
+  pin->apt[1] = pin->apt[2] = 1;
+  pin->drlNo = 1;
+  via->apt[1] = via->apt[2] = 2;
+  via->drlNo = 2;
+  return true;
+}
+
+// Line rows: thin lines for the outline, the silk and the rats, a wider one
+// for traces; the text row's strokes thin.
+bool LineTables(DDMContext* ctx) {
+  auto* lines = static_cast<char*>(DDM_Open_LineLineTable(ctx));
+  TLtblRec* text = TTL_Get_TLtblRec(DDM_Open_TextLineTable(ctx), kTextRow);
+  if (!lines || !text) return false;
+  for (auto [k, width] : {std::pair{kThinRow, kThinWidth}, std::pair{kTraceRow, kTraceWidth}}) {
+    auto* row = reinterpret_cast<ZLinTbl*>(lines + kDataPHBytes + 16 + size_t(k) * sizeof(ZLinTbl));
+    row->aptNo = 0;
+    row->width = width;
+  }
+  text->aptNo = 0;
+  text->width = kThinWidth;
+  return true;
+}
+
+void Outline(DDMContext*) {
+  const int32_t c[5][2] = {{0, 0}, {kBoardW, 0}, {kBoardW, kBoardH}, {0, kBoardH}, {0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    QNFigRec r{};
+    PDL_MakeNewQNLine(kFigKindLine, &r, kThinRow, -1, -1, -1, c[i][0], c[i][1], c[i + 1][0], c[i + 1][1]);
+    PDL_InsertNewData(kOutlineLevel, &r, nullptr);
+  }
+}
+
+void Nets(DDMContext* ctx) {
+  for (const Net& n : kNets) {
+    NetGrpData* grp = DDM_NetGrpCreate(ctx, n.number, n.name, "", 4);
+    if (!grp) continue;
+    grp->ratsLevel = kTopLevel;
+    grp->ratsLineNo = kThinRow;
+    grp->routeLineNo = kTraceRow;
+    DDM_PCBInf_AddNetPage(ctx, grp);
+  }
+}
+
+// A placed part as the program places one: its shape read from a part-file
+// image (pads in a row from the origin, a body box on the silk level), the
+// part made from the shape at its place, then each pin's reference joined to
+// its net.
+bool AddPart(DDMContext* ctx, const Part& p) {
+  chi_test::ChiImage img;
+  img.pads.resize(size_t(p.pins));
+  for (int k = 0; k < p.pins; ++k) {
+    chi_test::Pad& pad = img.pads[size_t(k)];
+    pad.x = k * kPitch;
+    pad.viaNo = uint16_t(kPinRow);
+    pad.pinNo = int16_t(k + 1);
+    pad.name = std::to_string(k + 1);
+  }
+  const int32_t x0 = -mm, y0 = -mm, x1 = (p.pins - 1) * kPitch + mm, y1 = mm;
+  const int32_t box[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+  for (int i = 0; i < 4; ++i) {
+    chi_test::Line l = chi_test::Side(box[i][0], box[i][1], box[i + 1][0], box[i + 1][1]);
+    l.level = kSilkLevel;
+    l.lineNo = uint16_t(kThinRow);
+    img.lines.push_back(l);
+  }
+  img.body[0] = x0, img.body[1] = y0, img.body[2] = x1, img.body[3] = y1;
+  const std::string bytes = img.Build();
+  ChiFile file = ChiFileOnMemory(bytes.data(), bytes.size());
+  const std::string shapeName = std::string("SHP") + std::to_string(p.pins);
+  DataPH* shape = PDP_SameShapeUseCheck(shapeName.c_str(), nullptr);
+  if (!shape && PartLoadChiShape(ctx, &file, nullptr, shapeName.c_str(), 1, nullptr, "sample") != 1) return false;
+  shape = PDP_SameShapeUseCheck(shapeName.c_str(), nullptr);
+  DataPH* part = shape ? PDP_AllocNewDataArea_Sym() : nullptr;
+  if (!part) return false;
+  PDP_MakeQnSymbolData(ctx, part, shape, shapeName.c_str(), p.name, p.x, p.y, 0, kPdpSideFront);
+  PDP_MakeQnSymbolViaData(ctx, part, shape, p.x, p.y, 0);
+  if (DDM_OneSymAndShpEmulationQN(ctx, part) != 1) return false;
+  SymPlace* place = SymPartAt(ctx, SymPartCount(ctx) - 1);
+  if (!place || std::strcmp(place->assignName, p.name) != 0) return false;
+  const DAMPageNo placeNo = DAM_GetPageNo(ctx->dam, place);
+  for (int k = 0; k < p.pins; ++k) {
+    PinRef ref{};
+    DDM_MakeFmtPinRef(&ref, ctx, placeNo, k, -1);
+    if (DDM_RegistorPinRef(ctx, &ref, p.nets[k], NetName(p.nets[k]), "") <= 0) return false;
+  }
+  return true;
+}
+
+bool AddTrace(DDMContext* ctx, const Trace& t) {
+  std::vector<char> rec(SigStringBytes(t.count));
+  auto* s = reinterpret_cast<SigStringData*>(rec.data());
+  s->length = static_cast<uint16_t>(rec.size());
+  s->kind = kSigKindString;
+  s->level = t.level;
+  s->lineNo = kTraceRow;
+  s->physNet = -1;
+  s->capacity = s->used = t.count;
+  for (int i = 0; i < t.count; ++i) {
+    SigPoint* p = SigStringPoint(rec.data(), i);
+    p->kind = i == 0 ? kSigPointFirst : kSigPointLine;
+    p->x = t.points[i].x, p->y = t.points[i].y;
+  }
+  return DDM_RegistorSigLine(ctx, rec.data(), t.net, NetName(t.net), "") > 0;
+}
+
+bool AddVia(DDMContext* ctx, const Via& v) {
+  SigVia rec{};
+  rec.length = kSigViaBytes;
+  rec.kind = kSigKindVia;
+  rec.viaNo = kViaRow;
+  rec.physNet = -1;
+  rec.x = v.x, rec.y = v.y;
+  return DDM_RegistorSigVia(ctx, &rec, v.net, NetName(v.net), "", nullptr) != nullptr;
+}
+
+// The ground plane: the board less 2 mm, with a rectangular island left out.
+bool Plane(DDMContext*) {
+  const int32_t islandN[1] = {5};
+  DataPH* h = PZB_AllocNewDataArea(kPlaneLevel, kGroundNet, 5, 1, islandN);
+  if (!h) return false;
+  auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
+  int32_t i = 0;
+  auto contour = [&](uint16_t kind, const PlaneBox& b) {
+    r[i++].head = MakePzbHead(kind, 1, 5, 0);
+    const int32_t pts[5][2] = {{b.x0, b.y0}, {b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
+    for (int k = 0; k < 5; ++k) {
+      PzbPoint& p = r[i++].pt;
+      p.kind = k == 1 ? kPzbStartPoint : kPzbPoint;
+      p.lineNo = 1;
+      p.x = pts[k][0], p.y = pts[k][1];
+    }
+  };
+  contour(kPzbOutlineHead, kPlaneOutline);
+  contour(kPzbIslandHead, kPlaneIsland);
+  h->cnt = i;
+  r[0].head.phNet = kGroundNet;
+  PZB_TurnRegular(h);
+  for (int32_t k = 0; k < i; k += 6) PZB_ReCalcSideLength(&r[k]);
+  MinMaxRect a;
+  PZB_ReCalcArea(&a, h);
+  dam_Set_area_of_DataPH(h, a.minx, a.miny, a.maxx, a.maxy, nullptr);
+  return true;
+}
+
+bool AddText(DDMContext* ctx, const Text& t) {
+  TextRec rec{};
+  rec.kind = kTextKind;
+  rec.textLineNo = kTextRow;
+  rec.x = t.x, rec.y = t.y;
+  rec.height = t.height;
+  const std::string sjis = plat::ToSjis(t.utf8);
+  uint16_t codes[kTextMaxCodes];
+  const int count = Char2Short(codes, sjis.c_str(), static_cast<int>(sjis.size()));
+  rec.count = static_cast<int16_t>(count);
+  std::memcpy(rec.codes, codes, sizeof(uint16_t) * size_t(count));
+  rec.width = FNT_CalcStrWidth(ctx, kTextRow, codes, t.height, count).x;
+  FmtXY c[4];
+  FNT_CalcArea(0, t.x, t.y, rec.width, t.height, &c[0], &c[1], &c[2], &c[3]);
+  for (int i = 0; i < 4; ++i) rec.corner[i] = {c[i].x, c[i].y};
+  return PDT_InsertNewData(t.level, &rec, nullptr) != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  std::string folder = argv[1];
+  if (folder.back() != '/') folder += '/';
+  // Text widths come from the stroke font the program ships.
+  if (!FntReadFontPath(plat::ResourceFolder() + "text.fnt")) {
+    std::fprintf(stderr, "no stroke font in %s\n", plat::ResourceFolder().c_str());
+    return 1;
+  }
+  WPSHandle store = WPS_OpenInMemory(16u << 20);
+  DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+  if (!ctx) return 1;
+  DDM_Initialize(ctx, nullptr);
+  bool ok = PadTables(ctx) && LineTables(ctx);
+  Outline(ctx);
+  Nets(ctx);
+  for (const Part& p : kParts) ok = ok && AddPart(ctx, p);
+  for (const Trace& t : kTraces) ok = ok && AddTrace(ctx, t);
+  for (const Via& v : kVias) ok = ok && AddVia(ctx, v);
+  ok = ok && Plane(ctx);
+  for (const Text& t : kTexts) ok = ok && AddText(ctx, t);
+  ok = ok && DDM_SigRats_ReOpti(ctx, nullptr) == 1;
+  // The table numbers every record uses must pass the check a load makes.
+  const std::string log = plat::WindowsPath(folder) + "sample_check.log";
+  if (ok && !DDM_TabalNoCheck(ctx, nullptr, log.c_str())) {
+    std::fprintf(stderr, "records name rows their tables lack: see %ssample_check.log\n", folder.c_str());
+    ok = false;
+  } else {
+    std::remove((folder + "sample_check.log").c_str());
+  }
+  if (!ok) {
+    std::fprintf(stderr, "the board could not be built\n");
+    return 1;
+  }
+  DdmPathRecord path{};
+  std::snprintf(path.folder, sizeof path.folder, "%s", plat::WindowsPath(folder).c_str());
+  std::snprintf(path.file, sizeof path.file, "%s", kFileName);
+  const int saved = DDM_SaveTPW(nullptr, ctx, &path, 0, "make_sample_board", nullptr);
+  DDM_Close(ctx);
+  WPS_Close(store);
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,89 @@
+// What the sample board holds, shared by its writer and the test that reads
+// the written file back: places in design units (1/100000 mm), levels, rows
+// of the via table, nets, parts, traces, vias, the plane and the texts.
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+
+namespace sample_board {
+
+inline constexpr const char* kFileName = "sample.tpw";
+
+inline constexpr int32_t kUnitsPerMm = 100000;
+inline constexpr int32_t kBoardW = 60 * kUnitsPerMm, kBoardH = 40 * kUnitsPerMm;
+inline constexpr int32_t kPitch = 254000;  // 2.54 mm between the pins of a part
+
+inline constexpr int16_t kTopLevel = 1, kBottomLevel = 2;  // the copper levels
+inline constexpr int16_t kPlaneLevel = kBottomLevel;
+inline constexpr int16_t kOutlineLevel = 9;
+inline constexpr int16_t kSilkLevel = 10;
+inline constexpr int32_t kPinRow = 5, kViaRow = 6;  // via table rows of the pads and the vias
+// Line table rows: thin (outline, silk, rats) and traces; the text-line row.
+inline constexpr int32_t kThinRow = 1, kTraceRow = 2, kTextRow = 1;
+inline constexpr int32_t kThinWidth = 15000, kTraceWidth = 30000;  // 0.15 and 0.3 mm
+
+inline constexpr int32_t kGroundNet = 1;
+struct Net {
+  int32_t number;
+  const char* name;
+};
+inline constexpr Net kNets[] = {{1, "GND"}, {2, "VCC"}, {3, "SIG1"}, {4, "SIG2"}, {5, "SIG3"}};
+inline const char* NetName(int32_t number) {
+  for (const Net& n : kNets)
+    if (n.number == number) return n.name;
+  return "";
+}
+
+// A part: its pins in a row along x from its origin, kPitch apart.
+struct Part {
+  const char* name;
+  int32_t x, y;
+  int pins;
+  int32_t nets[6];  // of pins 1..pins
+};
+inline constexpr Part kParts[] = {
+    {"U1", 8 * kUnitsPerMm, 32 * kUnitsPerMm, 6, {3, 4, 5, 2, 1, 1}},
+    {"R1", 40 * kUnitsPerMm, 32 * kUnitsPerMm, 2, {3, 2}},
+    {"J1", 8 * kUnitsPerMm, 8 * kUnitsPerMm, 4, {2, 1, 5, 4}},
+};
+inline constexpr FmtXY PinPosition(const Part& p, int k) { return FmtXY{p.x + k * kPitch, p.y}; }
+
+struct Trace {
+  int32_t net;
+  int16_t level;
+  int count;
+  FmtXY points[4];
+};
+// SIG1 on the top level from U1.1 to R1.1; SIG2 from U1.2 down on the top
+// level, through a via, on along the bottom level to J1.4.
+inline constexpr Trace kTraces[] = {
+    {3, kTopLevel, 4, {{800000, 3200000}, {800000, 3600000}, {4000000, 3600000}, {4000000, 3200000}}},
+    {4, kTopLevel, 2, {{1054000, 3200000}, {1054000, 2800000}}},
+    {4, kBottomLevel, 4, {{1054000, 2800000}, {1054000, 2000000}, {1562000, 1500000}, {1562000, 800000}}},
+};
+
+struct Via {
+  int32_t net;
+  int32_t x, y;
+};
+inline constexpr Via kVias[] = {{4, 1054000, 2800000}, {1, 3500000, 1000000}};
+
+// The ground plane on the bottom level and the island cut out of it.
+struct PlaneBox {
+  int32_t x0, y0, x1, y1;
+};
+inline constexpr PlaneBox kPlaneOutline{30 * kUnitsPerMm, 4 * kUnitsPerMm, 56 * kUnitsPerMm, 20 * kUnitsPerMm};
+inline constexpr PlaneBox kPlaneIsland{40 * kUnitsPerMm, 9 * kUnitsPerMm, 48 * kUnitsPerMm, 15 * kUnitsPerMm};
+
+struct Text {
+  int16_t level;
+  int32_t x, y, height;
+  const char* utf8;
+};
+inline constexpr Text kTexts[] = {
+    {kSilkLevel, 30 * kUnitsPerMm, 36 * kUnitsPerMm, 2 * kUnitsPerMm, "TOLVA SAMPLE"},
+    {kSilkLevel, 30 * kUnitsPerMm, 24 * kUnitsPerMm, 2 * kUnitsPerMm, "サンプル"},
+};
+
+}  // namespace sample_board
