@@ -7,16 +7,12 @@
 
 #include "editor/shell/startup.h"
 #include "platform/os_file.h"
-#include "platform/qt_translations.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Files keep a '.' decimal point and English names whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   std::setlocale(LC_TIME, "C");
-  // Qt's own buttons and dialogs speak the user's language beside the
-  // program's Japanese texts.
-  plat::InstallQtTranslations();
   // Writing past the file-size limit fails the write instead of ending the editor.
   plat::os::IgnoreFileSizeSignal();
   std::string command_line;
