@@ -41,6 +41,12 @@ PrinterDc::~PrinterDc() {
   }
 }
 
+void PrinterDc::SetPdfPath(const std::string& pdfPath) {
+  if (impl_->open || impl_->printer.outputFormat() != QPrinter::PdfFormat) return;
+  impl_->path = pdfPath;
+  impl_->printer.setOutputFileName(QString::fromStdString(pdfPath));
+}
+
 bool PrinterDc::StartDoc() {
   if (impl_->open) return true;
   if (!impl_->painter.begin(&impl_->printer)) return false;

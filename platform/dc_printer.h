@@ -20,6 +20,9 @@ class PrinterDc : public PainterDc {
   PrinterDc(const SystemPrinter& printer, int paperWidthMm, int paperHeightMm, int dpi);
   ~PrinterDc() override;
 
+  // Points a PDF printer at another file while no document is open; a
+  // printer of the system keeps printing where it prints.
+  void SetPdfPath(const std::string& pdfPath);
   // Opens the document; false when the file or printer cannot be opened.
   bool StartDoc();
   bool StartPage() override;

@@ -143,6 +143,8 @@ std::string NativePath(std::string_view windows_sjis) {
   return utf8;
 }
 
+std::string DisplayPath(std::string_view windows_sjis) { return NativePath(windows_sjis); }
+
 bool TryWindowsPath(std::string_view native_utf8, std::string* out) {
   return TryToSjis(WindowsFormUtf8(native_utf8), out);
 }

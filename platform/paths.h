@@ -21,6 +21,10 @@ std::string ProgramFolderWindows();
 // root stays relative.
 std::string NativePath(std::string_view windows_sjis);
 
+// A stored path as the user sees it, in titles, messages and dialogs: the
+// native UTF-8 path. The stored form stays in records and files.
+std::string DisplayPath(std::string_view windows_sjis);
+
 // A native UTF-8 path as a stored path: under the home folder "c:\...",
 // elsewhere "z:\...", CP932 with backslashes. TryWindowsPath refuses (false,
 // *out untouched) a path with characters CP932 cannot hold; WindowsPath then

@@ -42,7 +42,11 @@ void ToPrinter(const PrinterChoice& c, QPrinter* p) {
 void SetPrinterHooks(PrinterHooks hooks) { g_hooks = std::move(hooks); }
 
 bool DefaultPrinter(const std::string& defaultPdf, PrinterChoice* out) {
-  if (g_hooks.defaultPrinter) return g_hooks.defaultPrinter(out);
+  if (g_hooks.defaultPrinter) {
+    *out = PrinterChoice{};
+    out->pdfPath = defaultPdf;
+    return g_hooks.defaultPrinter(out);
+  }
   PrinterChoice c;
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (!info.isNull()) {

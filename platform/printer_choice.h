@@ -30,7 +30,8 @@ bool PrinterSetupDialog(Hwnd owner, PrinterChoice* choice);
 // The device context of the choice, not yet started.
 std::unique_ptr<PrinterDc> OpenPrinter(const PrinterChoice& choice);
 
-// Test hooks: 'defaultPrinter' answers DefaultPrinter (false: no printer),
+// Test hooks: 'defaultPrinter' answers DefaultPrinter (false: no printer)
+// over a choice of the PDF file at 'defaultPdf',
 // 'setup' the set-up dialog. Empty members: the system's.
 struct PrinterHooks {
   std::function<bool(PrinterChoice*)> defaultPrinter;

@@ -210,22 +210,31 @@ int DDM_PrintPreview(DDMContext* ctx, plat::Hwnd window, PrintSetup& setup, plat
 }
 
 int DDM_Print(DDMContext* ctx, plat::Hwnd owner, PrintSetup& setup, const volatile int* abort) {
-  TablePageList* list = DDM_FindTablePageList(ctx);
-  if (!list) return 1;
-  if (!DDM_TablesListed(ctx, list, kPrintTables, std::size(kPrintTables))) return 0;
   plat::Dc* dc = setup.printerDc;
+  // The caller started the document: every way out that prints no complete
+  // document drops it and says so, so no half-written file is left behind
+  // and no failure passes for a print.
+  auto unfinished = [dc] {
+    if (dc) dc->AbortDoc();
+    return 0;
+  };
+  TablePageList* list = DDM_FindTablePageList(ctx);
+  if (!list || !DDM_TablesListed(ctx, list, kPrintTables, std::size(kPrintTables))) return unfinished();
   struct Release {
     plat::Hwnd owner;
     DisplaySC* sc;
     ~Release() { PRN_ReleaseSC(owner, sc); }
   } release{owner, PRN_GetPrinterSC(owner, dc, setup)};
   DisplaySC* sc = release.sc;
-  if (!sc) return 1;
+  if (!sc) return unfinished();
   DrawState ds = NewDrawState();
-  bool aborted = false;
+  bool stopped = false;
   DDM_ForPrintPages(setup, setup.zoom, [&](int32_t, const PrintPageRect& page) {
     PutPage(sc, page);
-    dc->StartPage();
+    if (!dc->StartPage()) {
+      stopped = true;
+      return false;
+    }
     PRN_DrawHeader(sc, setup);
     PRN_SetPrinterSC(sc, owner, dc, setup);
     const plat::GdiObject clip = ClipToPage(sc);
@@ -236,16 +245,11 @@ int DDM_Print(DDMContext* ctx, plat::Hwnd owner, PrintSetup& setup, const volati
     }
     dc->SelectClipRgn(0);
     plat::DeleteObject(clip);
-    dc->EndPage();
-    aborted = abort && *abort != 0;
-    return !aborted;
+    stopped = !dc->EndPage() || (abort && *abort != 0);
+    return !stopped;
   });
-  if (aborted) {
-    dc->AbortDoc();
-    return 0;
-  }
-  dc->EndDoc();
   ds.dataCode = 0;
   DDM_SelectDrawingTool(ctx, nullptr, sc, &ds, nullptr);
+  if (stopped || !dc->EndDoc()) return unfinished();
   return 1;
 }

@@ -32,10 +32,10 @@ QNT_API int DDM_PrintPreview(DDMContext* ctx, plat::Hwnd window, PrintSetup& set
 
 // Prints every page of the settings' tiling on its device context (the
 // caller has started the document) with its header line, and ends the
-// document: 1 printed; 0
-// when the abort flag was set after a page (the document aborted) or a
-// drawing table is missing; 1 (nothing printed) without a table page list
-// or a printer context. Each page is drawn under the database lock.
+// document: 1 printed. 0, the document aborted, whenever it was not
+// completed: the abort flag set after a page, no table page list, a drawing
+// table missing, no printer context, or the printer refusing a page or the
+// end of the document. Each page is drawn under the database lock.
 QNT_API int DDM_Print(DDMContext* ctx, plat::Hwnd owner, PrintSetup& setup, const volatile int* abort);
 
 // The header line of a printed page in twips from the device's corner: the

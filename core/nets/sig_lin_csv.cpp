@@ -254,7 +254,7 @@ int SLN_CsvInput(DDMContext* ctx, plat::Hwnd owner, SigLinDlgTable* table) {
   }
   plat::MessageBox(owner, Utf8(kStrSlnCsvRead), Utf8(kStrSlnDataCaption), plat::MB_OK);
   if (read.logged)
-    plat::MessageBox(owner, Printf(Utf8(kStrSlnSeeLog), plat::FromSjis(logPath).c_str()), Utf8(kStrSlnCsvReadCaption),
+    plat::MessageBox(owner, Printf(Utf8(kStrSlnSeeLog), plat::DisplayPath(logPath).c_str()), Utf8(kStrSlnCsvReadCaption),
                      plat::MB_OK);
   return 1;
 }

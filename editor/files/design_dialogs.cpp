@@ -7,24 +7,37 @@
 //     board file is accepted after the advice to clean it in the earlier
 //     product (Cancel chooses again); any other extension is refused with
 //     the kinds this dialog takes.
+// (2) A dialog starts in its record's folder. Without one (no design yet, or
+//     a folder gone since) a design dialog starts in the folder of the last
+//     design opened or saved and a template dialog in the program folder,
+//     where the templates live; a design dialog falls back to the program
+//     folder too, never to the file system's top.
 #include "editor/files/design_dialogs.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/db/pages/environ_table.h"
+#include "editor/files/ini_file.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/startup.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 enum class Accepts { Any, Pcb, PcbOrTpw, PcbOrCheckedTpw };
+enum class Kind { Design, Template };
 enum class FirstName { Empty, Record, PcbPattern };
 
 struct OpenSpec {
+  Kind files;
   int title;
   std::vector<int> filters;  // string ids of "description|pattern" pairs
   const char* ext;
@@ -34,8 +47,23 @@ struct OpenSpec {
 
 std::string S(int id) { return EDT_LoadString(id); }
 
+bool IsFolder(const std::string& stored) {
+  std::error_code ec;
+  return !stored.empty() && fs::is_directory(plat::ResolveExisting(plat::NativePath(stored)), ec);
+}
+
+// Where a dialog starts (note 2).
+std::string StartFolder(Kind kind, const EnvPathFile& rec) {
+  const std::string own(rec.folder, strnlen(rec.folder, sizeof rec.folder));
+  if (IsFolder(own)) return own;
+  const std::string program = plat::ProgramFolderWindows();
+  if (kind == Kind::Template) return program;
+  const std::string last = Ini_GetPcbPath(program.c_str());
+  return IsFolder(last) ? last : program;
+}
+
 plat::FileDialogCall Call(plat::FileDialogKind kind, int title, const std::vector<int>& filters, const char* ext,
-                          const EnvPathFile& rec, const std::string& name) {
+                          const EnvPathFile& rec, const std::string& name, Kind files) {
   plat::FileDialogCall call;
   call.kind = kind;
   call.title = S(title);
@@ -45,7 +73,7 @@ plat::FileDialogCall Call(plat::FileDialogKind kind, int title, const std::vecto
     call.filters.emplace_back(both.substr(0, bar), both.substr(bar + 1));
   }
   call.defaultExt = ext;
-  call.folder = rec.folder;
+  call.folder = StartFolder(files, rec);
   call.name = name;
   call.unstorableText = S(EDS_FILES_NAME_NOT_STORABLE);
   return call;
@@ -82,7 +110,8 @@ bool Accepted(plat::Hwnd owner, const OpenSpec& spec, const std::string& chosen)
 
 int RunOpen(plat::Hwnd owner, EnvPathFile* rec, const OpenSpec& spec) {
   const std::string name = spec.first == FirstName::Record ? rec->file : spec.first == FirstName::PcbPattern ? "*.pcb" : "";
-  plat::FileDialogCall call = Call(plat::FileDialogKind::Open, spec.title, spec.filters, spec.ext, *rec, name);
+  plat::FileDialogCall call =
+      Call(plat::FileDialogKind::Open, spec.title, spec.filters, spec.ext, *rec, name, spec.files);
   call.owner = owner;
   for (;;) {
     const std::string chosen = plat::RunFileDialog(call);
@@ -93,8 +122,8 @@ int RunOpen(plat::Hwnd owner, EnvPathFile* rec, const OpenSpec& spec) {
   }
 }
 
-int RunSave(plat::Hwnd owner, EnvPathFile* rec, int title, int filter, const char* ext) {
-  plat::FileDialogCall call = Call(plat::FileDialogKind::Save, title, {filter}, ext, *rec, rec->file);
+int RunSave(plat::Hwnd owner, EnvPathFile* rec, Kind files, int title, int filter, const char* ext) {
+  plat::FileDialogCall call = Call(plat::FileDialogKind::Save, title, {filter}, ext, *rec, rec->file, files);
   call.owner = owner;
   for (;;) {
     const std::string chosen = plat::RunFileDialog(call);
@@ -124,19 +153,19 @@ bool DesignPath_Split(const std::string& stored, EnvPathFile* rec) {
 
 int TemplateOpenDialog(plat::Hwnd owner, EnvPathFile* rec) {
   return RunOpen(owner, rec,
-                 {EDS_FILES_TEMPLATE_OPEN_TITLE, {EDS_FILES_FILTER_TQP, EDS_FILES_FILTER_ALL}, "tqp", FirstName::Empty,
+                 {Kind::Template, EDS_FILES_TEMPLATE_OPEN_TITLE, {EDS_FILES_FILTER_TQP, EDS_FILES_FILTER_ALL}, "tqp", FirstName::Empty,
                   Accepts::Any});
 }
 
 int PcbOpenDialog(plat::Hwnd owner, EnvPathFile* rec) {
   return RunOpen(owner, rec,
-                 {EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_PCB, EDS_FILES_FILTER_ALL}, "pcb", FirstName::Record,
+                 {Kind::Design, EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_PCB, EDS_FILES_FILTER_ALL}, "pcb", FirstName::Record,
                   Accepts::Pcb});
 }
 
 int DesignOpenDialog(plat::Hwnd owner, EnvPathFile* rec) {
   return RunOpen(owner, rec,
-                 {EDS_FILES_OPEN_TITLE,
+                 {Kind::Design, EDS_FILES_OPEN_TITLE,
                   {EDS_FILES_FILTER_TPW, EDS_FILES_FILTER_PCB, EDS_FILES_FILTER_ALL},
                   "tpw",
                   FirstName::Record,
@@ -145,19 +174,19 @@ int DesignOpenDialog(plat::Hwnd owner, EnvPathFile* rec) {
 
 int DesignOpenDialogCheck(plat::Hwnd owner, EnvPathFile* rec) {
   return RunOpen(owner, rec,
-                 {EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_TPW, EDS_FILES_FILTER_ALL}, "tpw", FirstName::Record,
+                 {Kind::Design, EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_TPW, EDS_FILES_FILTER_ALL}, "tpw", FirstName::Record,
                   Accepts::PcbOrCheckedTpw});
 }
 
 int PcbOpenDialog2(plat::Hwnd owner, EnvPathFile* rec) {
   return RunOpen(owner, rec,
-                 {EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_PCB, EDS_FILES_FILTER_ALL}, "pcb", FirstName::PcbPattern,
+                 {Kind::Design, EDS_FILES_OPEN_TITLE, {EDS_FILES_FILTER_PCB, EDS_FILES_FILTER_ALL}, "pcb", FirstName::PcbPattern,
                   Accepts::PcbOrTpw});
 }
 
 int DesignSaveDialog(plat::Hwnd owner, EnvPathFile* rec) {
   EnvPathFile chosen = *rec;
-  if (!RunSave(owner, &chosen, EDS_FILES_SAVE_TITLE, EDS_FILES_FILTER_TPW, "tpw")) return 0;
+  if (!RunSave(owner, &chosen, Kind::Design, EDS_FILES_SAVE_TITLE, EDS_FILES_FILTER_TPW, "tpw")) return 0;
   // Another instance may have the chosen file open: the user decides.
   const std::string full = std::string(chosen.folder) + chosen.file;
   if (CheckOtherInstance(full.c_str()) == 0) return 0;
@@ -166,5 +195,5 @@ int DesignSaveDialog(plat::Hwnd owner, EnvPathFile* rec) {
 }
 
 int TemplateSaveDialog(plat::Hwnd owner, EnvPathFile* rec) {
-  return RunSave(owner, rec, EDS_FILES_TEMPLATE_OUT_TITLE, EDS_FILES_FILTER_TQP, "tqp");
+  return RunSave(owner, rec, Kind::Template, EDS_FILES_TEMPLATE_OUT_TITLE, EDS_FILES_FILTER_TQP, "tqp");
 }

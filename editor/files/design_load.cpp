@@ -174,7 +174,7 @@ int LoadDesignFile(EnvPathFile* path, int oldDesign, int allowImport, int storeF
 void Warn(int text, const std::string& log) {
   SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
   char msg[1024];
-  std::snprintf(msg, sizeof msg, EDT_LoadString(text), plat::FromSjis(log).c_str());
+  std::snprintf(msg, sizeof msg, EDT_LoadString(text), plat::DisplayPath(log).c_str());
   SHELL_Port().MessageBox(SHELL_Port().MainWindow(), msg, EDT_LoadString(EDS_LOAD_WARNING_CAPTION), plat::MB_OK);
 }
 

@@ -16,6 +16,7 @@
 
 #include "editor/shell/editor_strings.h"
 #include "keyin/quillet.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -74,12 +75,12 @@ class FolderDialog : public QDialog {
   }
   void Set(const std::string& text) {
     text_ = text;
-    box_->setText(QString::fromStdString(plat::FromSjis(text)));
+    box_->setText(QString::fromStdString(plat::DisplayPath(text)));
   }
   void Ask() {
     ok_->setFocus();
     char buf[260] = {};
-    if (QuilletString(this, buf, 259, 0, 2) == 1) Set(buf);
+    if (QuilletString(this, buf, 259, 0, 2) == 1) Set(FolderDlg_Typed(buf));
   }
 
   FolderDlgParam* param_;

@@ -24,7 +24,7 @@ namespace {
 
 int Box(plat::Hwnd owner, int text, const std::string& folder, unsigned type) {
   std::string t = EDT_LoadString(text);
-  if (!folder.empty()) t += "\n" + plat::FromSjis(folder);
+  if (!folder.empty()) t += "\n" + plat::DisplayPath(folder);
   return plat::MessageBox(owner, t, EDT_LoadString(EDS_FILES_FOLDER_CAPTION), type);
 }
 
@@ -48,6 +48,12 @@ std::string FolderFromDesignName(const EnvPathFile& block) {
 
 std::string FolderDlg_FirstText(const FolderDlgParam& p) {
   return p.mode == FOLDER_CHANGE ? std::string(p.block->folder) : FolderFromDesignName(*p.block);
+}
+
+std::string FolderDlg_Typed(const std::string& typed) {
+  if (typed.empty() || typed.front() != '/') return typed;
+  std::string stored;
+  return plat::TryWindowsPath(plat::FromSjis(typed), &stored) ? stored : typed;
 }
 
 int FolderDlg_Ok(plat::Hwnd owner, const FolderDlgParam& p, const std::string& text) {

@@ -25,6 +25,10 @@ struct FolderDlgParam {
 std::string FolderFromDesignName(const EnvPathFile& block);
 // The box's first text: the block's folder when changing it, else the proposal.
 std::string FolderDlg_FirstText(const FolderDlgParam& p);
+// A folder typed into the box (CP932) in the stored form: the box shows
+// native paths, so one typed as such ("/home/u/pcb/") is turned into the
+// stored form; a stored form typed as it is stays.
+std::string FolderDlg_Typed(const std::string& typed);
 // Button OK with the box's text: 1 when the folder is taken (it exists, or
 // was made after the user agreed) and is written into the block and made the
 // process's current folder; 0 when the dialog stays open (the reason shown).

@@ -151,6 +151,11 @@ double Ini_GetZoomMax(const char* folder) { return RealOr(folder, "%ZoomMAX:", 0
 double Ini_GetMainGrid(const char* folder) { return RealOr(folder, "%maingrid:", 2.0); }
 double Ini_GetSubGrid(const char* folder) { return RealOr(folder, "%subgrid:", 3.0); }
 
+std::string Ini_GetPcbPath(const char* folder) {
+  std::string path;
+  return Value(folder, "%pcbpath:", &path) ? path : std::string();
+}
+
 char* Ini_GetLastDesignPath(const char* folder, char* buf, int size) {
   std::string content;
   if (!ReadContent(folder, &content)) return nullptr;

@@ -4,6 +4,7 @@
 // 'folder' is a stored-form folder (CP932, ending in a backslash), usually
 // the program folder.
 #pragma once
+#include <string>
 
 // The design name ("%wpsname:") of the program folder's file into buf (at
 // least 100 bytes), " no name " when it is empty; null when the file cannot
@@ -21,6 +22,10 @@ double Ini_GetSubGrid(const char* folder);
 // " no name " when the key read last is empty; null when the file cannot be
 // read (buf untouched).
 char* Ini_GetLastDesignPath(const char* folder, char* buf, int size);
+
+// "%pcbpath:", the folder of the last design opened or saved; "" when
+// missing or the file cannot be read.
+std::string Ini_GetPcbPath(const char* folder);
 
 // "%qvmode:": 0 when missing or "0", 1 for "1", 2 for any other first
 // character; 0 when the file cannot be read.

@@ -10,12 +10,14 @@
 //     each preview paint), from the record as the dialog left it.
 #include "editor/files/print_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "core/db/figures/figure_counts.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
@@ -43,12 +45,17 @@ DDMContext* OpenDesign() {
   return store ? DDM_Open(store) : nullptr;
 }
 
-// The PDF beside the design: its folder and name with ".pdf".
-std::string DefaultPdf() {
-  std::string path = ROUTE_DesignPath() ? ROUTE_FullPath(*ROUTE_DesignPath()) : std::string();
-  const size_t dot = path.rfind('.');
-  if (!path.empty() && dot != std::string::npos && path.find('\\', dot) == std::string::npos) path.resize(dot);
-  return path.empty() ? plat::ProgramFolder() + "print.pdf" : plat::NativePath(path + ".pdf");
+// The PDF beside the design open now: its folder and name (up to its first
+// '.') with ".pdf"; in the program folder while the design has no name.
+std::string DefaultPdf(EnvironTable* design) {
+  EnvironTable* env = ENV_GetENVClass() ? ENV_GetENVClass() : design;
+  const EnvPathFile* p = env ? ENV_GetPCBpathfile(env) : nullptr;
+  std::string name = p ? std::string(p->file, strnlen(p->file, sizeof p->file)) : std::string();
+  name.resize(std::min(name.find('.'), name.size()));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  if (name.empty() || name == "no name") return plat::ProgramFolder() + "print.pdf";
+  return plat::NativePath(std::string(p->folder, strnlen(p->folder, sizeof p->folder)) + name + ".pdf");
 }
 
 // The chosen printer's paper into the setup.
@@ -104,13 +111,17 @@ int PrintMain(plat::Hwnd owner) {
   s.setup.viewMode = int16_t(ENV_GetViewMode(ctx));
   if (!s.dc) {
     plat::PrinterChoice choice;
-    if (plat::DefaultPrinter(DefaultPdf(), &choice)) s.dc = plat::OpenPrinter(choice);
+    if (plat::DefaultPrinter(DefaultPdf(env), &choice)) s.dc = plat::OpenPrinter(choice);
     if (!s.dc) {
       Box(owner, EDS_PRINT_NO_PRINTER, plat::MB_ICONERROR);
       DDM_Close(ctx);
       return 0;
     }
     s.printer = choice;
+  } else if (s.printer.printerName.empty()) {
+    // The PDF file is named after the design open now, not the first one.
+    s.printer.pdfPath = DefaultPdf(env);
+    s.dc->SetPdfPath(s.printer.pdfPath);
   }
   TakePrinter(&s);
   Stamp(&s.setup, env);

@@ -75,9 +75,12 @@ class PreviewPage : public QWidget {
 // The preview frame: page buttons above the page window.
 class PreviewFrame : public QWidget {
  public:
-  // Not a child of the dialog: disabling the dialog would disable it too.
-  PreviewFrame(QWidget* dialog, PrintSettings* s) : QWidget(nullptr, Qt::Window), dialog_(dialog), s_(s) {
+  // A window of the dialog's own, modal to it: the dialog runs modally, so a
+  // window of nobody's would get no input at all, and a disabled dialog would
+  // disable its child windows with it.
+  PreviewFrame(QWidget* dialog, PrintSettings* s) : QWidget(dialog, Qt::Window), dialog_(dialog), s_(s) {
     setObjectName("QN-PreView");
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(Text(EDS_PRINT_PREVIEW_TITLE));
     setAttribute(Qt::WA_DeleteOnClose);
     PrintPageLayout(s_);
@@ -101,6 +104,7 @@ class PreviewFrame : public QWidget {
   void closeEvent(QCloseEvent*) override {
     if (!dialog_) return;
     dialog_->setEnabled(true);
+    dialog_->activateWindow();
     dialog_->setFocus();
   }
 
@@ -221,6 +225,10 @@ class PrintDialog : public QDialog {
     connect(close, &QPushButton::clicked, this, [this] { done(1); });
     QCursor::setPos(mapToGlobal(rect().center()));
   }
+
+  // The window's close button and Escape act as "閉じる(&C)": the dialog
+  // ends with 1, so closing it never reports a print that was not asked for.
+  void reject() override { done(1); }
 
  private:
   QLabel* Label(int id, const QString& text) {
@@ -354,8 +362,11 @@ class PrintDialog : public QDialog {
   }
   void Print() {
     PrintAbortRec rec{this};
-    // The box is no child of the dialog, which is disabled while printing.
-    rec.box = new QDialog(nullptr);
+    // The box is the dialog's own and modal to it, which keeps the dialog
+    // from a second print or preview while this one runs (disabling the
+    // dialog would disable the box with it).
+    rec.box = new QDialog(this);
+    rec.box->setWindowModality(Qt::WindowModal);
     rec.box->setObjectName("203");
     rec.box->setWindowTitle(Text(EDS_PRINT_CAPTION));
     auto* layout = new QVBoxLayout(rec.box);
@@ -365,11 +376,9 @@ class PrintDialog : public QDialog {
     layout->addWidget(stop);
     connect(stop, &QPushButton::clicked, rec.box, [&rec] {
       rec.abort = 1;
-      rec.owner->setEnabled(true);
       rec.box->hide();
     });
     rec.box->show();
-    setEnabled(false);
     // The abort procedure: pending events go through while the flag is clear.
     if (s_->dc) s_->dc->SetAbortProc([&rec] {
         if (!rec.abort) QApplication::processEvents();
@@ -377,7 +386,6 @@ class PrintDialog : public QDialog {
       });
     const int r = PrintRunDocument(this, s_, &rec.abort);
     if (s_->dc) s_->dc->SetAbortProc(nullptr);
-    setEnabled(true);
     delete rec.box;
     if (r) return;
     plat::MessageBox(this, EDT_LoadString(EDS_PRINT_NOT_DONE), EDT_LoadString(EDS_PRINT_CAPTION),
@@ -421,8 +429,8 @@ plat::Hwnd PreviewOpen(plat::Hwnd dialog, PrintSettings* s) {
   auto* owner = static_cast<QWidget*>(dialog);
   s->setup.previewPage = 1;
   auto* frame = new PreviewFrame(owner, s);
-  if (owner) QObject::connect(owner, &QObject::destroyed, frame, &QWidget::close);
   frame->showMaximized();
-  if (owner) owner->setEnabled(false);
+  frame->raise();
+  frame->activateWindow();
   return frame;
 }

@@ -8,8 +8,10 @@
 // Makes the dialog shown and not run (tests); its result arrives through
 // QDialog::finished.
 plat::Hwnd PrintDlg_Create(plat::Hwnd owner, PrintSettings* s);
-// Runs it modally: its result (1 after "閉じる(&C)" or a failed print).
+// Runs it modally: its result (1 after "閉じる(&C)", the window's close
+// button or a failed print).
 int PrintDlg_Run(plat::Hwnd owner, PrintSettings* s);
-// Opens the preview on page 1, owned by the dialog, which is disabled while
-// it is open. The preview window, or null.
+// Opens the preview on page 1: a window of the dialog's own, in front and
+// modal to it, so the dialog takes no input while it is open and is back in
+// front when it closes. The preview window, or null.
 plat::Hwnd PreviewOpen(plat::Hwnd dialog, PrintSettings* s);

@@ -11,9 +11,13 @@
 #include "editor/shell/opening_model.h"
 #include "editor/shell/startup.h"
 #include "platform/paths.h"
+#include "platform/qt_translations.h"
 
 int EditorStart(const char* command_line, plat::Hwnd* window) {
   *window = nullptr;
+  // Qt's own buttons and dialogs speak the user's language beside the
+  // program's Japanese texts.
+  plat::InstallQtTranslations();
   int error = 0;
   const std::string folder = plat::ProgramFolder(&error);
   if (error) {

@@ -45,6 +45,7 @@
 #include "editor/shell/side_menu_widget.h"
 #include "editor/shell/startup.h"
 #include "editor/shell/view_area.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void Save(plat::Hwnd) {
     return;
   }
   PointerOnDefaultButton();
-  if (SHELL_Port().MessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_ROUTE_OVERWRITE_QUESTION), full,
+  if (SHELL_Port().MessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_ROUTE_OVERWRITE_QUESTION), plat::DisplayPath(full),
                               plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK)
     Hand(40035, &g_path);
   else

@@ -74,7 +74,7 @@ std::string MAIN_TitleText() {
     std::snprintf(buf, sizeof buf, "%s", recent.c_str());
   if (kShellEntries.iniGetLastDesignPath)
     kShellEntries.iniGetLastDesignPath(plat::ProgramFolderWindows().c_str(), buf, sizeof buf);
-  return "ZU-Vorev - [" + plat::FromSjis(buf) + "] - Ver." + kShellVersion;
+  return "ZU-Vorev - [" + plat::DisplayPath(buf) + "] - Ver." + kShellVersion;
 }
 
 void MAIN_SetTitle() {

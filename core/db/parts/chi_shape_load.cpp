@@ -34,7 +34,7 @@ int OpenPartFile(DDMContext* ctx, const std::string& file, Missing kind) {
   const int error = file.empty() ? ENOENT : errno;
   if (kind == Missing::kUpdateText) {
     char text[1024];
-    std::snprintf(text, sizeof text, QNT_LoadString(kIdsChiFileMissing), plat::FromSjis(file).c_str());
+    std::snprintf(text, sizeof text, QNT_LoadString(kIdsChiFileMissing), plat::DisplayPath(file).c_str());
     plat::MessageBox(ctx ? ctx->owner : nullptr, text, QNT_LoadString(kIdsChiPartLoadCaption),
                      plat::MB_OK | plat::MB_ICONSTOP);
   } else {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "core/db/store/table_page_list.h"
 #include "core/display/hatch_display.h"
 #include "core/tables/work_list.h"
 #include "tests/core/db/planes/plane_page_builder.h"
@@ -122,10 +125,52 @@ TEST_F(PrintJob, AnAbortAfterAPageAbortsTheDocument) {
   EXPECT_EQ(Count("StartPage"), 1);
   EXPECT_EQ(Count("AbortDoc"), 1);
   EXPECT_EQ(Count("EndDoc"), 0);
-  setup.paperWidth = 0;  // no printer context: nothing printed
-  dc.Clear();
-  EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
-  EXPECT_TRUE(dc.Calls().empty());
+}
+
+// A printer that refuses a page or the end of the document.
+struct RefusingPrinter : plat::RecordingDc {
+  bool refusePage = false, refuseEnd = false;
+  bool StartPage() override { return RecordingDc::StartPage() && !refusePage; }
+  bool EndDoc() override { return RecordingDc::EndDoc() && !refuseEnd; }
+};
+
+// However the document ends unfinished, it is dropped and the print fails,
+// so the caller's "not completed" message follows.
+TEST_F(PrintJob, AnUnfinishedDocumentIsAbortedAndFails) {
+  struct Case {
+    const char* what;
+    void (*spoil)(PrintJob*, RefusingPrinter*);
+    long pagesStarted;
+  };
+  const Case cases[] = {
+      {"no printer context", [](PrintJob* t, RefusingPrinter*) { t->setup.paperWidth = 0; }, 0},
+      {"no table page list", [](PrintJob* t, RefusingPrinter*) { t->ctx = nullptr; }, 0},
+      {"a drawing table missing",
+       [](PrintJob* t, RefusingPrinter*) {
+         TablePageList* list = DDM_Open_TablePageList(t->ctx);
+         for (int32_t i = 0; i < DDM_TablePageList_Count(list); ++i) {
+           DAMPageNo& no = TablePageListEntries(list)[i];
+           if (no && dAM_GetPage(t->ctx->dam, no)->dataCode == 0x2300) no = 0;
+         }
+       },
+       0},
+      {"a page refused", [](PrintJob*, RefusingPrinter* p) { p->refusePage = true; }, 1},
+      {"the end refused", [](PrintJob*, RefusingPrinter* p) { p->refuseEnd = true; }, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    RefusingPrinter printer;
+    setup.printerDc = &printer;
+    DDMContext* const design = ctx;
+    c.spoil(this, &printer);
+    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 0);
+    ctx = design;
+    const std::vector<std::string>& calls = printer.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "AbortDoc"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartPage"), c.pagesStarted);
+  }
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/db/pages/environ_table.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -63,7 +66,8 @@ TEST(DesignDialogs, TheOpenLoopsByTheKindsEachDialogTakes) {
 
 TEST(DesignDialogs, EachDialogStartsAsItsRowSays) {
   for (int i = 0; i < 5; ++i) tolva::test::FileDialogScript::Answer("");
-  EnvPathFile rec = Record("c:\\pcb\\", "board.tpw");
+  const std::string pcb = plat::WindowsPath(tolva::test::TempDir());
+  EnvPathFile rec = Record(pcb.c_str(), "board.tpw");
   TemplateOpenDialog(nullptr, &rec);
   PcbOpenDialog2(nullptr, &rec);
   DesignOpenDialog(nullptr, &rec);
@@ -76,7 +80,7 @@ TEST(DesignDialogs, EachDialogStartsAsItsRowSays) {
   EXPECT_EQ(tqp.name, "") << "a template starts without a name";
   EXPECT_EQ(tqp.filters[0].second, "*.tqp");
   EXPECT_EQ(pcb2.name, "*.pcb");
-  EXPECT_EQ(open.folder, "c:\\pcb\\");
+  EXPECT_EQ(open.folder, pcb);
   EXPECT_EQ(open.name, "board.tpw");
   ASSERT_EQ(open.filters.size(), 3u);
   EXPECT_EQ(open.filters[1].first, "ＱＮ-Ornix ＰＣＢ(*.pcb)");
@@ -85,6 +89,40 @@ TEST(DesignDialogs, EachDialogStartsAsItsRowSays) {
   EXPECT_EQ(save.defaultExt, "tpw");
   EXPECT_EQ(out.title, "テンプレート出力");
   EXPECT_EQ(out.filters.size(), 1u);
+}
+
+// Without a folder of its own (no design yet, or its folder gone) a dialog
+// starts where the user last was, or where the templates are; never at the
+// file system's top.
+TEST(DesignDialogs, WithoutAFolderADialogStartsWhereTheUserWasOrAtTheTemplates) {
+  const std::string program = plat::ProgramFolderWindows();
+  const std::string last = plat::WindowsPath(tolva::test::TempDir());
+  const std::string gone = plat::WindowsPath(tolva::test::TempDir() + "gone/");
+  struct Case {
+    const char* what;
+    int (*dialog)(plat::Hwnd, EnvPathFile*);
+    std::string folder;  // the record's
+    bool lastKnown;      // the settings file names the last design's folder
+    std::string want;
+  };
+  const Case cases[] = {
+      {"open, no design yet", DesignOpenDialogCheck, "", true, last},
+      {"open, the design's folder gone", DesignOpenDialog, gone, true, last},
+      {"open, nothing known", DesignOpenDialog, "", false, program},
+      {"board import", PcbOpenDialog2, "", true, last},
+      {"save as", DesignSaveDialog, "", true, last},
+      {"template chooser", TemplateOpenDialog, "", true, program},
+      {"template out", TemplateSaveDialog, gone, true, program},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(plat::ProgramFolder() + "dozar.are");
+    if (c.lastKnown) std::ofstream(plat::ProgramFolder() + "dozar.are") << "%pcbpath:" << last << "\r\n";
+    tolva::test::FileDialogScript::Answer("");
+    EnvPathFile rec = Record(c.folder.c_str(), "board.tpw");
+    c.dialog(nullptr, &rec);
+    ASSERT_FALSE(tolva::test::FileDialogScript::Shown().empty());
+    EXPECT_EQ(tolva::test::FileDialogScript::Shown().back().folder, c.want) << c.what;
+  }
 }
 
 TEST(DesignDialogs, PathsSplitAtTheLastRealBackslash) {

@@ -170,6 +170,21 @@ TEST_F(DesignLoad, ATextTheFontCannotDrawIsLoggedWithItsPlaceAndWarnedOnce) {
   EXPECT_NE(text.find("座標(10.000,5.000)\r\n"), std::string::npos) << text;
 }
 
+// The warning names its log by the path the user knows, never the stored
+// "z:\..." form.
+TEST_F(DesignLoad, TheReadErrorWarningNamesTheLogByItsNativePath) {
+  QNFigRec r{};
+  PDL_MakeNewQNLine(kFigKindLine, &r, 0, -1, -1, -1, 100000, 200000, 300000, 200000);  // no line number
+  DataPH* page = nullptr;
+  ASSERT_NE(PDL_InsertNewData(1, &r, &page), nullptr);
+  SaveAndClear("board.tpw");
+  EnvPathFile p = Block("board.tpw");
+  tolva::test::MsgBoxScript::Expect("ログファイル（" + folder + "read_err.log）");
+  ASSERT_NE(DesignFileLoad(&p, 0, 0, 1, nullptr, "ＰＣＢ読み込み", 1, 1), 0);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].text.find(":\\"), std::string::npos);
+}
+
 // Where the view lies on the screen, as the main window reports it.
 struct ScreenAt : MainScreenOps {
   ScreenAt() { MAIN_SetScreenOps(this); }
@@ -340,7 +355,7 @@ TEST_F(DesignLoad, ABoardIsImportedIntoTheDefaultTemplatesDesignAndOffersAFolder
   watch.stop();
   kShellEntries = kept;
   const std::string boardFolder = plat::WindowsPath(folder) + "board\\";
-  EXPECT_EQ(proposed, boardFolder) << "the board-import mode proposes a folder named after the board";
+  EXPECT_EQ(proposed, folder + "board/") << "the board-import mode proposes a folder named after the board";
   EXPECT_TRUE(std::filesystem::is_directory(folder + "board"));
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   EXPECT_STREQ(env->pcb.folder, boardFolder.c_str());

@@ -5,10 +5,12 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "core/db/pages/environ_table.h"
+#include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/open_kind_model.h"
@@ -94,6 +96,31 @@ TEST_F(Folder, OkTakesMakesOrRefusesByMode) {
   EXPECT_EQ(FolderDlg_Ok(nullptr, imported, deep), 0) << "one level only: the parent must exist";
   EXPECT_EQ(std::string(block.folder), fresh);
   EXPECT_EQ(MsgBoxScript::Shown().back().caption, "フォルダの指定");
+}
+
+// The box and the messages show the folder as the user knows it; a folder
+// typed in that form is kept in the stored form.
+TEST_F(Folder, TheBoxAndItsMessagesShowNativePaths) {
+  const std::string native = tolva::test::TempDir() + "board/";
+  FolderDlgParam imported{FOLDER_BOARD_IMPORT, &block};
+  auto* d = static_cast<QDialog*>(FolderDlg_Create(nullptr, &imported));
+  EXPECT_EQ(d->findChild<QLineEdit*>("1611")->text().toStdString(), native);
+  delete d;
+  MsgBoxScript::Expect("新規作成", plat::IDCANCEL);
+  FolderDlg_Ok(nullptr, imported, FolderFromDesignName(block));
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_NE(MsgBoxScript::Shown()[0].text.find("\n" + native), std::string::npos) << MsgBoxScript::Shown()[0].text;
+  EXPECT_EQ(MsgBoxScript::Shown()[0].text.find(":\\"), std::string::npos);
+  struct Case {
+    std::string typed, stored;
+  };
+  const Case cases[] = {
+      {native, root + "board\\"},                 // as shown
+      {"z:\\pcb\\", "z:\\pcb\\"},                 // the stored form, as it is
+      {"relative\\", "relative\\"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FolderDlg_Typed(c.typed), c.stored) << c.typed;
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "core/db/files/db_init.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/work_file_internal.h"
@@ -22,6 +25,7 @@
 #include "editor/files/print_levels.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "platform/printer_choice.h"
 #include "tests/platform/pdf_pages.h"
 #include "tests/support/test_env.h"
@@ -248,7 +252,7 @@ TEST_F(PrintCommand, ThePreviewStepsThroughThePages) {
     Example(s);
     auto* d = static_cast<QDialog*>(PrintDlg_Create(owner, s));
     auto* frame = static_cast<QWidget*>(PreviewOpen(d, s));
-    EXPECT_FALSE(d->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), frame) << "the dialog takes no input meanwhile";
     auto* prev = frame->findChild<QPushButton*>("160");
     auto* next = frame->findChild<QPushButton*>("161");
     EXPECT_FALSE(prev->isEnabled());
@@ -265,6 +269,101 @@ TEST_F(PrintCommand, ThePreviewStepsThroughThePages) {
     return 1;
   });
   EXPECT_EQ(PrintMain(nullptr), 1);
+}
+
+// A click as the window system delivers it: input to a window that a modal
+// window blocks is dropped on the way, as on the screen.
+void ClickInWindow(QWidget* w) {
+  QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+}
+
+QWidget* ShownWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+
+// The real dialog, run modally as the command runs it: the preview opens in
+// front of it and answers its own buttons and its window's close; each way of
+// closing it gives the dialog back; closing the dialog's window ends the
+// command with no message and no file.
+TEST_F(PrintCommand, ThePreviewOfTheRunningDialogClosesBackToIt) {
+  AddLine();
+  MsgBoxScript::Clear();
+  struct Step {
+    const char* what;
+    void (*close)(QWidget* frame);
+  };
+  static const Step steps[] = {
+      {"its close button", [](QWidget* frame) { ClickInWindow(frame->findChild<QPushButton*>("1")); }},
+      {"its window's close", [](QWidget* frame) { frame->close(); }},
+  };
+  static std::string failure;
+  failure.clear();
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog->objectName() != "201") {
+      failure = "no print dialog";
+      if (dialog) dialog->close();
+      return;
+    }
+    Example(&PRINT_Settings());  // four pages
+    for (const Step& step : steps) {
+      ClickInWindow(dialog->findChild<QPushButton*>("3"));
+      QWidget* frame = ShownWindow("QN-PreView");
+      if (!frame || frame->parentWidget() != dialog || QApplication::activeModalWidget() != frame) {
+        failure = std::string("the preview is not the dialog's modal window, before ") + step.what;
+        break;
+      }
+      ClickInWindow(frame->findChild<QPushButton*>("161"));
+      if (PRINT_Settings().setup.previewPage != 2) failure = "the preview's page button is dead";
+      step.close(frame);
+      QApplication::processEvents();
+      if (ShownWindow("QN-PreView") || QApplication::activeModalWidget() != dialog || !dialog->isEnabled())
+        failure = std::string("the dialog is not back after ") + step.what;
+    }
+    dialog->close();
+  });
+  EXPECT_EQ(PrintMain(nullptr), 1);
+  EXPECT_EQ(failure, "");
+  EXPECT_TRUE(MsgBoxScript::Shown().empty()) << MsgBoxScript::Shown().front().text;
+  EXPECT_FALSE(std::filesystem::exists(pdf)) << "nothing was printed";
+}
+
+// Each print writes the PDF of the design open at the time, beside it.
+TEST_F(PrintCommand, ThePdfFollowsTheDesignOpenNow) {
+  if (!tolva::test::HaveTool("pdfinfo")) GTEST_SKIP() << "the PDF tools (poppler-utils) are not installed";
+  AddLine();
+  plat::PrinterHooks hooks;
+  hooks.defaultPrinter = [](plat::PrinterChoice* c) {
+    c->paperName = "A4";
+    c->dpi = 72;
+    return true;  // the PDF file the command proposes
+  };
+  plat::SetPrinterHooks(hooks);
+  PRINT_SetDialog([](plat::Hwnd, PrintSettings* s) {
+    Example(s);
+    volatile int abort = 0;
+    EXPECT_EQ(PrintRunDocument(nullptr, s, &abort), 1);
+    return 1;
+  });
+  const std::string folder = tolva::test::TempDir();
+  DDMContext* ctx = DDM_Open(store);
+  EnvironTable* env = ENV_GetENVClass() ? ENV_GetENVClass() : DDM_Open_EnvironTable(ctx);
+  for (const char* name : {"first", "second"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(folder + name + ".pdf");
+    EnvPathFile path{};
+    std::snprintf(path.folder, sizeof path.folder, "%s", plat::WindowsPath(folder).c_str());
+    std::snprintf(path.file, sizeof path.file, "%s", name);
+    ENV_SetPCBpathfile(env, &path);
+    std::filesystem::remove(folder + "first.pdf");
+    EXPECT_EQ(PrintMain(nullptr), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder + name + ".pdf"));
+    EXPECT_EQ(PRINT_Settings().printer.pdfPath, folder + name + ".pdf");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "first.pdf")) << "the first design's PDF was written again";
+  DDM_Close(ctx);
 }
 
 TEST_F(PrintCommand, ADoubleClickOnALevelTogglesItsBrokenLines) {

@@ -95,11 +95,23 @@ TEST(Ctsetup, AFileThatCannotBeCreatedIsReportedUnderOpen) {
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "開く");
 }
 
-TEST(Title, NamesTheLastDesignAndTheVersion) {
+TEST(Title, NamesTheLastDesignByItsNativePathAndTheVersion) {
   EXPECT_EQ(MAIN_TitleText(), "ZU-Vorev - [] - Ver.16.001.008")
       << "no settings file and no registry value";
-  std::ofstream(plat::ProgramFolder() + "dozar.are") << "%pcbpath:c:\\work\\\r\n%wpsname:board.tpw\r\n";
-  EXPECT_EQ(MAIN_TitleText(), "ZU-Vorev - [c:\\work\\board] - Ver.16.001.008");
+  const std::string home = plat::NativePath("c:\\");
+  struct Case {
+    const char* dozar;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"%pcbpath:c:\\work\\\r\n%wpsname:board.tpw\r\n", home + "work/board"},
+      {"%pcbpath:z:\\tmp\\pcb\\\r\n%wpsname:board.tpw\r\n", "/tmp/pcb/board"},
+      {"%pcbpath:\r\n", " no name "},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(plat::ProgramFolder() + "dozar.are") << c.dozar;
+    EXPECT_EQ(MAIN_TitleText(), "ZU-Vorev - [" + c.shown + "] - Ver.16.001.008") << c.dozar;
+  }
 }
 
 struct FakeScreen : MainScreenOps {
