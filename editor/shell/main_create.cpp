@@ -2,6 +2,9 @@
 #include "editor/shell/main_create.h"
 
 #include "core/base/font/font.h"
+#include "core/db/files/db_init.h"
+#include "core/db/files/held_release.h"
+#include "core/db/store/design_context.h"
 #include "editor/shell/concurrent_hooks.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -17,7 +20,15 @@ int MAIN_BeginCreate(MainWndState* st) {
   st->workFile = ENGENV_WorkStore();
   // Texts are drawn without the font when it cannot be read; the view still works.
   FNT_Initialize();
-  return DINinitialize(nullptr);
+  if (!DINinitialize(nullptr)) return 0;
+  // The design data of the work file is made ready for drawing and editing:
+  // a start with 継続 takes up the design the work file holds.
+  if (DDMContext* ctx = st->workFile ? DDM_Open(st->workFile) : nullptr) {
+    DDM_Initialize(ctx, nullptr);
+    DDM_InitTZMData(ctx);
+    DDM_Close(ctx);
+  }
+  return 1;
 }
 
 int MAIN_EndCreate() {

@@ -309,11 +309,15 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   void PaintDesign(const QRect& area) {
     plat::WaitCursor wait;
     QPainter painter(&image_);
-    painter.setClipRect(area);
     painter.fillRect(area, Qt::black);
     WPSHandle store = ENGENV_WorkStore();
     DDMContext* ctx = store ? DDM_Open(store) : nullptr;
     plat::PainterDc dc(&painter);
+    // Nothing outside the area is touched: the context knows its clip, so
+    // that what it writes into the image directly keeps to it too.
+    const plat::GdiObject clip = plat::CreateRectRgn(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+    dc.SelectClipRgn(clip);
+    plat::DeleteObject(clip);
     DisplaySC* sc = ctx ? DSP_GetDisplaySC(this, &dc, state_) : nullptr;
     // Without a design the border is still drawn, through the view's mapping.
     DisplaySC plain{};

@@ -66,9 +66,13 @@ bool BuildBoard(DDMContext* ctx) {
   constexpr uint16_t P = kPzbPoint, S = kPzbStartPoint;
   const int32_t a = 35 * kMm, b = 5 * kMm, c = 55 * kMm, d = 20 * kMm;  // the plane's box
   const int32_t ia = 42 * kMm, ib = 9 * kMm, ic = 48 * kMm, id = 15 * kMm;  // its island
-  plane_test::BuildPlanePage({{kPzbOutlineHead, a, b, {{P, a, b}, {S, a, b}, {P, c, b}, {P, c, d}, {P, a, d}}},
-                              {kPzbIslandHead, ia, ib, {{P, ia, ib}, {S, ia, ib}, {P, ia, id}, {P, ic, id}, {P, ic, ib}}}},
+  DataPH* plane = plane_test::BuildPlanePage({{kPzbOutlineHead, 0, 0, {{P, a, b}, {S, a, b}, {P, c, b}, {P, c, d}, {P, a, d}}},
+                              {kPzbIslandHead, 0, 0, {{P, ia, ib}, {S, ia, ib}, {P, ia, id}, {P, ic, id}, {P, ic, ib}}}},
                              1, 1);
+  // The page's area is its contours' box, as the commands that make planes keep it.
+  MinMaxRect box{};
+  PZB_ReCalcArea(&box, plane);
+  DAM_SetArea(ctx->dam, DAM_GetPageData(plane), box.minx, box.miny, box.maxx, box.maxy, nullptr);
   Text(1, 5 * kMm, 30 * kMm, "TOLVA");
   return true;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -120,6 +121,8 @@ bool SaveDesign(const std::function<bool(DDMContext*)>& build, const std::string
 
 Editor::Editor(int choice, int width, int height) {
   g_choice = choice;
+  // Editors that others run on this machine are not this run's.
+  START_SetInstanceLister([] { return std::vector<EditorInstance>{}; });
   START_SetOpeningRunner([](OpeningDlgParam* p) {
     p->choice = g_choice;
     return 1;
@@ -138,16 +141,28 @@ Editor::Editor(int choice, int width, int height) {
 
 Editor::~Editor() {
   if (window_) EditorFinish(window_);
+  START_SetInstanceLister(nullptr);
 }
 
 QWidget* Editor::MainWindow() const { return static_cast<QWidget*>(window_); }
 QWidget* Editor::View() const { return window_ ? MainWindow()->findChild<QWidget*>("PLUME_CLASS") : nullptr; }
 
 bool Editor::WaitIdle(int timeout_ms) {
+  // A command handed over by a click or the menu reaches the engine through
+  // posted events: idle counts once it has lasted a while.
+  QElapsedTimer idle;
+  auto isIdle = [] {
+    DinRequest* r = DIN_TopRequest();
+    return r && DIN_GetFuncNo(r) == FUNC_NO_MENU_SELECT && DIN_IsWaiting(r) && !DIN_IsBusy(r);
+  };
   return tolva::test::PumpEventsUntil(
-      [] {
-        DinRequest* r = DIN_TopRequest();
-        return r && DIN_GetFuncNo(r) == FUNC_NO_MENU_SELECT && DIN_IsWaiting(r) && !DIN_IsBusy(r);
+      [&] {
+        if (!isIdle()) {
+          idle.invalidate();
+          return false;
+        }
+        if (!idle.isValid()) idle.start();
+        return idle.elapsed() >= 60;
       },
       timeout_ms);
 }
@@ -187,6 +202,13 @@ bool Editor::Button(int id) {
 
 bool Editor::OpenDesign(const std::string& native_path, bool board) {
   tolva::test::FileDialogScript::Answer(plat::WindowsPath(native_path));
+  // A board is read after the advice to tidy it in the earlier product, into
+  // the default template (its notice read, its file dialog cancelled).
+  if (board) {
+    tolva::test::MsgBoxScript::Expect("圧縮", plat::IDOK);
+    AnswerDialog("331", {"1"});
+    tolva::test::FileDialogScript::Answer("");
+  }
   QStringList buttons;
   if (board) buttons << QString::number(OPENKIND_PCB);
   buttons << "1";

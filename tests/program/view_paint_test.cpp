@@ -1,17 +1,28 @@
-// The view of the running program shows the design it holds: after a start
-// with 継続 and after ファイル → ＰＣＢ読み込み, the view's image is the core's
-// drawing of the design with the view's area and mapping.
+// The view of the running program shows the design it holds, as the core
+// draws it with the view's area and mapping: after a start with 継続, after
+// ファイル → ＰＣＢ読み込み of a design file and of a board of the earlier
+// product.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "tests/editor/files/pcb_board_writer.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/program_harness.h"
+#include <fstream>
 #include "tests/support/test_env.h"
 
 namespace {
 
 using namespace tolva::program;
+
+void ExpectDrawnAsTheCoreDrawsIt(Editor& editor) {
+  const QImage shown = editor.ViewImage();
+  EXPECT_GT(LitPixels(shown), 1000) << "the design is drawn";
+  EXPECT_EQ(DifferentPixels(shown, editor.DrawnDesign()), 0);
+}
 
 TEST(ProgramView, ADesignOpenedFromTheMenuIsDrawnAsTheCoreDrawsIt) {
   const std::string file = tolva::test::TempDir() + "board.tpw";
@@ -20,14 +31,30 @@ TEST(ProgramView, ADesignOpenedFromTheMenuIsDrawnAsTheCoreDrawsIt) {
   Editor editor;
   ASSERT_TRUE(editor.Started());
   ASSERT_TRUE(editor.OpenDesign(file));
-  const QImage shown = editor.ViewImage();
-  EXPECT_GT(LitPixels(shown), 1000) << "the design is drawn";
-  const QImage drawn = editor.DrawnDesign();
-  EXPECT_EQ(DifferentPixels(shown, drawn), 0);
-  if (getenv("TOLVA_SHOTS")) {
-    shown.save("/tmp/shown.png");
-    drawn.save("/tmp/drawn.png");
-  }
+  ExpectDrawnAsTheCoreDrawsIt(editor);
+}
+
+TEST(ProgramView, TheDesignOfTheWorkFileIsDrawnAfterAStartWithContinue) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    // The view shows the board's middle at its start.
+    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{kBoardW / 2, kBoardH / 2});
+    return BuildBoard(ctx);
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ExpectDrawnAsTheCoreDrawsIt(editor);
+}
+
+TEST(ProgramView, ABoardOfTheEarlierProductIsDrawnAfterItsImport) {
+  pcb_test::Board board;
+  board.Add<PcbLineRec>(kPcbLines, {pcb_test::Line(1, 0, 0, 4000000, 0), pcb_test::Line(1, 4000000, 0, 4000000, 3000000),
+                                    pcb_test::Line(2, 0, 0, 4000000, 3000000)});
+  const std::string file = tolva::test::TempDir() + "old.PCB";
+  std::ofstream(file, std::ios::binary) << board.File();
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.OpenDesign(file, true));
+  ExpectDrawnAsTheCoreDrawsIt(editor);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ int PartExtentRecalcAll(DDMContext* ctx) {
     } else {
       PDP_ReCalcShpDataMinMax(&r, ctx, sym->shapeKey);
     }
+    // A shape with nothing in it (a part made without one) gives an empty
+    // box: the part keeps the corners it has, which its placement set.
+    if (r.minx > r.maxx || r.miny > r.maxy) continue;
     const FmtXY corners[4] = {{r.minx, r.miny}, {r.maxx, r.miny}, {r.maxx, r.maxy}, {r.minx, r.maxy}};
     for (int k = 0; k < 4; ++k) {
       const FmtXY p = MrrAndRotAtGenten(corners[k].x, corners[k].y, sym->placement);
