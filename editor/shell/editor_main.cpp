@@ -12,7 +12,8 @@
 #include "editor/shell/startup.h"
 #include "platform/paths.h"
 
-int EditorMain(const char* command_line) {
+int EditorStart(const char* command_line, plat::Hwnd* window) {
+  *window = nullptr;
   int error = 0;
   const std::string folder = plat::ProgramFolder(&error);
   if (error) {
@@ -29,12 +30,15 @@ int EditorMain(const char* command_line) {
     return 1;
   }
   ENGENV_SetWorkStore(wps);
-  plat::Hwnd window = tolva::MAIN_CreateWindow(param.choice);
-  if (!window) return 0;
+  *window = tolva::MAIN_CreateWindow(param.choice);
+  if (!*window) return 0;
   WindowPlacement placement{};
-  tolva::MAIN_ShowPlaced(window, PlacementRead(&placement) ? &placement : nullptr);
-  if (ENGENV_ConcurrentMode() == 1) BackupTimer_Start(window, nullptr);
-  const int rc = tolva::MAIN_RunLoop();
+  tolva::MAIN_ShowPlaced(*window, PlacementRead(&placement) ? &placement : nullptr);
+  if (ENGENV_ConcurrentMode() == 1) BackupTimer_Start(*window, nullptr);
+  return 0;
+}
+
+void EditorFinish(plat::Hwnd window) {
   // The window's end stops and joins the command thread.
   tolva::MAIN_DestroyWindow(window);
   TZMC_Release();
@@ -42,5 +46,13 @@ int EditorMain(const char* command_line) {
   TzmInfo_Delete();
   if (WPSHandle left = ENGENV_WorkStore()) WPS_Close(left);
   ENGENV_SetWorkStore(nullptr);
-  return rc;
+}
+
+int EditorMain(const char* command_line) {
+  plat::Hwnd window = nullptr;
+  const int rc = EditorStart(command_line, &window);
+  if (!window) return rc;
+  const int loop = tolva::MAIN_RunLoop();
+  EditorFinish(window);
+  return loop;
 }

@@ -46,6 +46,11 @@ int StartupLoop(const char* command_line, OpeningDlgParam* param);
 // The editor from the opening loop to the end of the message loop: the exit
 // code (0 start-up abandoned, 1 no work file, else the loop's code).
 int EditorMain(const char* command_line);
+// Its two halves around the message loop. EditorStart shows the main window
+// (null in *window when start-up ends early, with the exit code returned);
+// EditorFinish destroys it and closes the work file and the sessions.
+int EditorStart(const char* command_line, plat::Hwnd* window);
+void EditorFinish(plat::Hwnd window);
 
 // WM_CLOSE of the main window: true when it may be destroyed (after the
 // layout, the placement and the work file were saved and closed).

@@ -18,6 +18,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/view_widget.h"
 
 namespace {
 
@@ -140,14 +141,20 @@ void VIEW_ZoomArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int push) {
   if (y1 < y2) std::swap(y1, y2);
   const int32_t cx = dtol((static_cast<double>(x1) + x2) / 2.0);
   const int32_t cy = dtol((static_cast<double>(y1) + y2) / 2.0);
+  VIEW_ShowScaled(cx, cy, static_cast<double>(x2) - x1, static_cast<double>(y1) - y2);
+  VIEW_Invalidate(nullptr, 1, 1);
+}
+
+void VIEW_ShowScaled(int32_t cx, int32_t cy, double w, double h) {
+  ViewWndState* st = g_state;
+  if (!st) return;
   const double inf = std::numeric_limits<double>::infinity();
-  const double sx = x2 > x1 ? st->visibleWidth / static_cast<double>(x2 - x1) : inf;
-  const double sy = y1 > y2 ? st->visibleHeight / static_cast<double>(y1 - y2) : inf;
+  const double sx = w > 0 ? st->visibleWidth / w : inf;
+  const double sy = h > 0 ? st->visibleHeight / h : inf;
   const double scale = std::clamp(std::min(sx, sy), kZoomMin, VIEW_GetZoomMax());
   VIEW_EnvSetZoom(scale);
   VIEW_EnvSetCenter(cx, cy);
   VIEW_SetArea(st, cx, cy, dtol(st->visibleWidth / scale), dtol(st->visibleHeight / scale));
-  VIEW_Invalidate(nullptr, 1, 1);
 }
 
 void VIEW_ShowArea(const ViewArea& a) { VIEW_ZoomArea(a.x1, a.y1, a.x2, a.y2, 0); }
@@ -173,6 +180,18 @@ void VIEW_ZoomStep(bool up, int rate) {
   VIEW_EnvSetZoom(next);
   AreaAboutCentre(st, next);
   VIEW_Invalidate(nullptr, 1, 1);
+}
+
+void VIEW_FitExtent(int32_t minx, int32_t miny, int32_t maxx, int32_t maxy) {
+  ViewWndState* st = g_state;
+  if (!st) return;
+  VIEW_PushArea(st->x1, st->y1, st->x2, st->y2);
+  const int32_t w = dtol((static_cast<double>(maxx) - minx) * 1.05);
+  const int32_t h = dtol((static_cast<double>(maxy) - miny) * 1.05);
+  const int32_t cx = dtol((static_cast<double>(minx) + maxx) / 2.0);
+  const int32_t cy = dtol((static_cast<double>(miny) + maxy) / 2.0);
+  VIEW_ShowScaled(cx, cy, w, h);
+  VIEW_Invalidate(nullptr, 1, 0);
 }
 
 void VIEW_PreviousArea() {
@@ -237,8 +256,10 @@ void VIEW_ScrollBy(int answer_value, int rate) {
   if (!st) return;
   const int axes = answer_value & 0xFFFF, dirs = (answer_value >> 16) & 0xFFFF;
   VIEW_PushArea(st->x1, st->y1, st->x2, st->y2);
-  int32_t sx = dtol(st->clientWidth / 100.0 * rate) * st->unitsPerPixel;
-  int32_t sy = dtol(st->clientHeight / 100.0 * rate) * st->unitsPerPixel;
+  DisplaySC sc{};
+  if (!VIEW_Transform(st, &sc)) return;
+  const FmtXY step = DSP_DDtoLDz(&sc, dtol(st->clientWidth / 100.0 * rate), dtol(st->clientHeight / 100.0 * rate));
+  int32_t sx = step.x, sy = step.y;
   if (st->viewMode == 1) sx = -sx;
   if (st->viewMode == 2) sy = -sy;
   int32_t dx = 0, dy = 0;
@@ -259,18 +280,58 @@ void VIEW_ScrollBy(int answer_value, int rate) {
   VIEW_Invalidate(nullptr, 1, 1);
 }
 
-void VIEW_Invalidate(const int32_t* rect, int erase, int) {
+void VIEW_Invalidate(const int32_t* rect, int erase, int now) {
   ViewWndState* st = g_state;
   plat::Hwnd view = VPT_DefaultWindow();
   if (!view) return;
   if (st) st->painting = 1;
-  if (!rect || !st || st->unitsPerPixel <= 0) {
+  DisplaySC sc{};
+  if (!rect || !st || !VIEW_Transform(st, &sc)) {
     VPT_Invalidate(view, nullptr, erase != 0);
   } else {
-    const int32_t u = st->unitsPerPixel;
-    plat::Rect r{(rect[0] - st->x1) / u - 1, (st->y1 - rect[1]) / u - 1, (rect[2] - st->x1) / u + 1,
-                 (st->y1 - rect[3]) / u + 1};
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    VIEW_DesignToPixel(st, rect[0], rect[1], &ax, &ay);
+    VIEW_DesignToPixel(st, rect[2], rect[3], &bx, &by);
+    const plat::Rect r{std::min(ax, bx) - 1, std::min(ay, by) - 1, std::max(ax, bx) + 2, std::max(ay, by) + 2};
     VPT_Invalidate(view, &r, erase != 0);
   }
+  if (now) VIEW_PaintNow();
   if (st) st->painting = 0;
+}
+
+bool VIEW_Transform(const ViewWndState* st, DisplaySC* out) {
+  *out = DisplaySC{};
+  const double zoom = VIEW_EnvZoom();
+  if (!st || st->unitsPerPixel <= 0 || st->unitsPerPixelY <= 0 || !(zoom > 0)) return false;
+  out->colourFlag = out->paletteFlag = 1;
+  out->viewMode = st->viewMode;
+  out->x1 = st->x1, out->y1 = st->y1, out->x2 = st->x2, out->y2 = st->y2;
+  out->unitsX = st->unitsPerPixel;
+  out->unitsY = st->unitsPerPixelY;
+  VIEW_EnvCenter(&out->centreX, &out->centreY);
+  out->zoom = zoom;
+  return true;
+}
+
+void VIEW_PixelToDesign(const ViewWndState* st, int px, int py, int32_t* x, int32_t* y) {
+  DisplaySC sc{};
+  if (!VIEW_Transform(st, &sc)) {
+    *x = *y = 0;
+    return;
+  }
+  const FmtXY p = DSP_DPtoLPz(&sc, px - st->clientWidth / 2, st->clientHeight / 2 - py);
+  *x = p.x;
+  *y = p.y;
+}
+
+void VIEW_DesignToPixel(const ViewWndState* st, int32_t x, int32_t y, int* px, int* py) {
+  DisplaySC sc{};
+  if (!VIEW_Transform(st, &sc)) {
+    *px = *py = 0;
+    return;
+  }
+  const FmtXY p = DSP_LPtoDPz(&sc, x, y);
+  // Far points saturate; the sums stay inside int.
+  *px = static_cast<int>(std::clamp<int64_t>(int64_t(p.x) + st->clientWidth / 2, INT32_MIN / 2, INT32_MAX / 2));
+  *py = static_cast<int>(std::clamp<int64_t>(int64_t(st->clientHeight / 2) - p.y, INT32_MIN / 2, INT32_MAX / 2));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/view/view_state.h"
+#include "core/display/display_context.h"
 #include "core/db/figures/work_area.h"  // kWorkAreaLimit
 inline constexpr double kZoomMin = 0.02;
 
@@ -36,6 +37,10 @@ void VIEW_GetHistoryArea(ViewArea* out, int n);
 // Shows the rectangle (design units), pushing the current area first when
 // push is 1.
 void VIEW_ZoomArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int push);
+// The scale of an area w x h (design units) about (cx, cy): the smaller of
+// the visible size over the area's, within the zoom limits, becomes the zoom,
+// the centre is set and the area follows. Nothing is pushed or invalidated.
+void VIEW_ShowScaled(int32_t cx, int32_t cy, double w, double h);
 // Shows area a at the scale that fits it (the previous-area and history
 // steps): the zoom is limited, the centre set.
 void VIEW_ShowArea(const ViewArea& a);
@@ -45,6 +50,9 @@ void VIEW_CenteredBounds(const int32_t p[2], const int32_t corners[8], int32_t o
 // The view commands' steps on the area, each invalidating as it says.
 void VIEW_ZoomStep(bool up, int rate);  // zoom down (false) or up (true) by rate per cent
 void VIEW_PreviousArea();
+// Show all: the extent with a margin of 5 per cent, centred, at the scale of
+// an area; the area shown before is pushed and the whole view invalidated.
+void VIEW_FitExtent(int32_t minx, int32_t miny, int32_t maxx, int32_t maxy);
 void VIEW_HistoryBack();
 void VIEW_HistoryForward();
 // The scroll answer: axes in the low 16 bits, directions in the high 16 bits.
@@ -53,3 +61,12 @@ void VIEW_ScrollBy(int answer_value, int rate);
 // Invalidates the view (null rect: all, in design units otherwise); with now
 // set the view is repainted at once.
 void VIEW_Invalidate(const int32_t* rect, int erase, int now);
+
+// The view's mapping as a display context without a device: its area,
+// units per pixel and mirror mode with the environment's centre and zoom.
+// False without a state or with units or a zoom that are not positive.
+bool VIEW_Transform(const ViewWndState* st, DisplaySC* out);
+// Client pixels to design units and back through that mapping (the middle
+// of the client area is the centre, y grows upwards).
+void VIEW_PixelToDesign(const ViewWndState* st, int px, int py, int32_t* x, int32_t* y);
+void VIEW_DesignToPixel(const ViewWndState* st, int32_t x, int32_t y, int* px, int* py);

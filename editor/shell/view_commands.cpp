@@ -4,14 +4,14 @@
 // (1) A handler marks its request busy while it works. The view's area and
 //     history are the UI thread's: handlers change them through blocking
 //     calls onto it.
-// (2) The element count of "show all" and the part pick of the pin names
-//     come from the design's areas; until those are registered they find
-//     nothing.
+// (2) The part pick of the pin names comes from the part area; until it is
+//     registered it finds nothing.
 #include "editor/shell/view_commands.h"
 
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/figures/figure_counts.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/assign_support.h"
@@ -233,9 +233,17 @@ int CMD_InputGridPrev(const FuncTblRec*, int, DinRequest* req) {
 }
 
 int CMD_FitAll(const FuncTblRec*, int, DinRequest* req) {
-  // The element count and extent come from the figure area; until it is
-  // registered the design counts as empty and nothing changes.
-  return Instant(req, [] {});
+  return Instant(req, [] {
+    const WPSHandle store = ENGENV_WorkStore();
+    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+    if (!ctx) return;
+    FmtXY maxPt{}, minPt{};
+    const int32_t count =
+        FIG_AllDataCount(ctx, &maxPt, &minPt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    DDM_Close(ctx);
+    if (count == 0) return;
+    OnUi([&] { VIEW_FitExtent(minPt.x, minPt.y, maxPt.x, maxPt.y); });
+  });
 }
 
 int CMD_PrevArea(const FuncTblRec*, int, DinRequest* req) {

@@ -78,12 +78,6 @@ bool BothButtonsFinished(ViewWndState* st, int type) {
 
 void VIEW_SetInputOps(ViewInputOps* ops) { g_ops = ops; }
 
-void VIEW_PixelToDesign(const ViewWndState* st, int px, int py, int32_t* x, int32_t* y) {
-  const int32_t u = st->unitsPerPixel;
-  *x = st->viewMode == 1 ? st->x2 - px * u : st->x1 + px * u;
-  *y = st->viewMode == 2 ? st->y2 + py * u : st->y1 - py * u;
-}
-
 int VIEW_ShowCrossHair(ViewWndState* st, int show) {
   if (!st->pointerHeld) return st->crossHairShown;
   if ((show != 0) == (st->crossHairShown != 0)) return st->crossHairShown;

@@ -33,9 +33,6 @@ class ViewInputOps {
 };
 void VIEW_SetInputOps(ViewInputOps* ops);
 
-// Client pixels to design units through the view's area and mirroring.
-void VIEW_PixelToDesign(const ViewWndState* st, int px, int py, int32_t* x, int32_t* y);
-
 // Draws or removes the cross-hair (only while the view holds the pointer);
 // the shown flag afterwards.
 int VIEW_ShowCrossHair(ViewWndState* st, int show);

@@ -5,7 +5,10 @@
 //     the thread that asks for it; the paint event only copies the image.
 //     The UI thread never waits for the lock: when it is busy the paint shows
 //     the last copy and tries again shortly.
-// (2) Until the design's drawing exists the view paints its background only.
+// (2) An invalidated area is painted into the backing image from the design
+//     (DDM_Draw, then the running command's work data and the work-area
+//     border); invalidations from other threads are collected and painted
+//     on the UI thread, which only tries the design's lock.
 // (3) Holding the pointer is a mouse grab; clipping the pointer to the view
 //     is not done (the held flag is kept all the same).
 #include "editor/shell/view_widget.h"
@@ -22,14 +25,22 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
+#include "core/db/store/db_lock.h"
+#include "core/db/store/design_context.h"
+#include "core/display/paint.h"
+#include "core/display/redraw.h"
 #include "editor/shell/atr_bar.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/shell_entries.h"
 #include "editor/shell/side_menu_widget.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
+#include "platform/cursor.h"
 #include "platform/dc_painter.h"
 #include "platform/resource_images.h"
 #include "platform/sync.h"
@@ -40,7 +51,8 @@ namespace {
 constexpr QRgb kCrossHairColour = 0xA0A0A0;
 constexpr int kRetryMs = 20;
 
-QWidget* g_view = nullptr;
+class ViewWidget;
+ViewWidget* g_view = nullptr;
 
 class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
  public:
@@ -104,14 +116,67 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     }
   }
   void Invalidate(const plat::Rect* r, bool) override {
-    const QRect area = r ? QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)) : rect();
-    if (plat::IsUiThread() ? lock_.TryEnter() : (lock_.Enter(), true)) {
-      PaintBackground(area);
-      lock_.Leave();
+    const QRect area = r ? QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)).normalized()
+                         : QRect(0, 0, INT32_MAX / 2, INT32_MAX / 2);
+    bool post = false;
+    {
+      std::lock_guard<std::mutex> g(dirty_mutex_);
+      dirty_ |= area;
+      post = !paint_posted_;
+      paint_posted_ = true;
     }
-    ShowImage(area);
+    if (!post) return;
+    QPointer<QWidget> self(this);
+    plat::PostToUiThread([self] {
+      if (self) static_cast<ViewWidget*>(self.data())->PaintPending();
+    });
   }
-  intptr_t Paint(uint32_t, const void*) override { return 0; }
+  // Message 1124: one record painted at once on the calling thread.
+  intptr_t Paint(uint32_t wParam, const void* lParam) override {
+    WPSHandle store = ENGENV_WorkStore();
+    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+    if (!ctx) return 0;
+    const bool ui = plat::IsUiThread();
+    if (ui) state_->painting = 1;
+    intptr_t result = 0;
+    if (DisplaySC* sc = DSP_GetDisplaySC(this, nullptr, state_)) {
+      result = DDM_RealtimePaint(ctx, this, sc, static_cast<int>(wParam & 0xF), wParam & ~0xFu, lParam);
+      DSP_ReleaseSC(this, sc);
+    }
+    if (ui) state_->painting = 0;
+    DDM_Close(ctx);
+    return result;
+  }
+
+  // Paints the invalidated area into the backing image (UI thread). When the
+  // image or the design is busy the view keeps showing its last image and
+  // tries again shortly.
+  void PaintPending() {
+    QRect area;
+    {
+      std::lock_guard<std::mutex> g(dirty_mutex_);
+      paint_posted_ = false;
+      area = dirty_.boundingRect() & rect();
+      if (area.isEmpty()) {
+        dirty_ = QRegion();
+        return;
+      }
+    }
+    if (!lock_.TryEnter()) return RetryPaint();
+    if (!DDM_TryEnterCriticalSection()) {
+      lock_.Leave();
+      return RetryPaint();
+    }
+    {
+      std::lock_guard<std::mutex> g(dirty_mutex_);
+      area = dirty_.boundingRect() & rect();
+      dirty_ = QRegion();
+    }
+    PaintDesign(area);
+    DDM_LeaveCriticalSection();
+    lock_.Leave();
+    update(area);
+  }
 
   // ---- ViewInputOps
   bool PointOverView(int x, int y) override { return rect().contains(x, y); }
@@ -189,12 +254,13 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     if (!state_) return;
     lock_.Enter();
     image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-    PaintBackground(rect());
+    image_.fill(Qt::black);
     state_->crossHairShown = 0;
     state_->rubberBandShown = 0;
     lock_.Leave();
     VIEW_Resize(state_, width(), height());
-    update();
+    Invalidate(nullptr, true);
+    PaintPending();
   }
   void mouseMoveEvent(QMouseEvent* e) override { VIEW_OnMouseMove(e->position().toPoint().x(), e->position().toPoint().y()); }
   void mousePressEvent(QMouseEvent* e) override {
@@ -216,10 +282,17 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   };
 
   QPointF Pixel(int32_t x, int32_t y) const {
-    const double u = std::max(1, state_->unitsPerPixel);
-    const double px = state_->viewMode == 1 ? (state_->x2 - x) / u : (x - state_->x1) / u;
-    const double py = state_->viewMode == 2 ? (y - state_->y2) / u : (state_->y1 - y) / u;
-    return {px, py};
+    int px = 0, py = 0;
+    VIEW_DesignToPixel(state_, x, y, &px, &py);
+    return {double(px), double(py)};
+  }
+  void RetryPaint() {
+    {
+      std::lock_guard<std::mutex> g(dirty_mutex_);
+      if (paint_posted_) return;
+      paint_posted_ = true;
+    }
+    QTimer::singleShot(kRetryMs, this, [this] { PaintPending(); });
   }
   // Takes the part of the backing image to be painted into the shown copy,
   // row by row: sharing the whole image would make the next drawing copy it.
@@ -231,18 +304,57 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     for (int y = area.top(); y <= area.bottom(); ++y)
       std::memcpy(shown_.scanLine(y) + area.left() * 4, image_.constScanLine(y) + area.left() * 4, bytes);
   }
-  // The background, and the border of the work area where it crosses the
-  // area (white, dashed).
-  void PaintBackground(const QRect& area) {
-    QPainter p(&image_);
-    p.fillRect(area, Qt::black);
-    p.setClipRect(area);
-    p.setPen(QPen(Qt::white, 0, Qt::DashLine));
-    const QPointF lt = Pixel(-kWorkAreaLimit, kWorkAreaLimit), rb = Pixel(kWorkAreaLimit, -kWorkAreaLimit);
-    for (double x : {lt.x(), rb.x()})
-      if (x >= 0 && x < width()) p.drawLine(QPointF(x, std::max(0.0, lt.y())), QPointF(x, std::min<double>(height(), rb.y())));
-    for (double y : {lt.y(), rb.y()})
-      if (y >= 0 && y < height()) p.drawLine(QPointF(std::max(0.0, lt.x()), y), QPointF(std::min<double>(width(), rb.x()), y));
+  // The design over the background in area (client pixels), under both
+  // locks: the draw area is area grown by a pixel, in design units.
+  void PaintDesign(const QRect& area) {
+    plat::WaitCursor wait;
+    QPainter painter(&image_);
+    painter.setClipRect(area);
+    painter.fillRect(area, Qt::black);
+    WPSHandle store = ENGENV_WorkStore();
+    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+    plat::PainterDc dc(&painter);
+    DisplaySC* sc = ctx ? DSP_GetDisplaySC(this, &dc, state_) : nullptr;
+    // Without a design the border is still drawn, through the view's mapping.
+    DisplaySC plain{};
+    DisplaySC* use = sc;
+    const int w = state_->clientWidth, h = state_->clientHeight;
+    if (!use && w >= 2 && h >= 2 && VIEW_Transform(state_, &plain)) {
+      plain.dc = &dc;
+      DSP_MapCentred(&dc, w, h);
+      use = &plain;
+    }
+    if (use) {
+      const QRect grown = area.adjusted(-1, -1, 1, 1);
+      // Device pixels to the context's logical ones: the middle is (0, 0), y up.
+      const DspRect d = DSP_DRtoLRz(use, DspRect{grown.left() - w / 2, h / 2 - grown.top(), grown.right() + 1 - w / 2,
+                                                 h / 2 - (grown.bottom() + 1)});
+      use->x1 = std::min(d.x1, d.x2), use->x2 = std::max(d.x1, d.x2);
+      use->y1 = std::max(d.y1, d.y2), use->y2 = std::min(d.y1, d.y2);
+    }
+    if (sc) {
+      DDM_Draw(ctx, ctx, sc);
+      if (kShellEntries.displayWorkData) kShellEntries.displayWorkData(ctx, sc);
+    }
+    if (use) DrawWorkAreaBorder(use);
+    if (sc) DSP_ReleaseSC(this, sc);
+    if (ctx) DDM_Close(ctx);
+  }
+  // The border of the work area where the draw area crosses it: white,
+  // dashed, each side clipped to the draw area.
+  static void DrawWorkAreaBorder(DisplaySC* sc) {
+    const plat::GdiObject pen = plat::CreatePen(plat::PS_DASH, 0, 0xFFFFFF);
+    const plat::GdiObject old = sc->dc->SelectObject(pen);
+    auto line = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+      DSP_MoveToEx(sc, ax, ay, nullptr);
+      DSP_LineTo(sc, bx, by);
+    };
+    if (sc->x2 > kWorkAreaLimit) line(kWorkAreaLimit, sc->y2, kWorkAreaLimit, sc->y1);
+    if (sc->x1 < -kWorkAreaLimit) line(-kWorkAreaLimit, sc->y2, -kWorkAreaLimit, sc->y1);
+    if (sc->y1 > kWorkAreaLimit) line(sc->x1, kWorkAreaLimit, sc->x2, kWorkAreaLimit);
+    if (sc->y2 < -kWorkAreaLimit) line(sc->x1, -kWorkAreaLimit, sc->x2, -kWorkAreaLimit);
+    sc->dc->SelectObject(old);
+    plat::DeleteObject(pen);
   }
   // Inverts the pixels of the line a -> b (last pixel only when last) in
   // colour, every other pixel when dotted; the caller holds the lock.
@@ -296,6 +408,10 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   plat::CriticalSection lock_;
   QImage image_, shown_;
   std::vector<Held*> held_;
+  // What was invalidated and not yet painted; a paint is posted or timed.
+  std::mutex dirty_mutex_;
+  QRegion dirty_;
+  bool paint_posted_ = false;
 };
 
 }  // namespace
@@ -309,4 +425,8 @@ plat::Hwnd VIEW_CreateWindow(plat::Hwnd parent) {
   return static_cast<QWidget*>(w);
 }
 
-plat::Hwnd VIEW_GetHwnd() { return g_view; }
+plat::Hwnd VIEW_GetHwnd() { return static_cast<QWidget*>(g_view); }
+
+void VIEW_PaintNow() {
+  if (g_view && plat::IsUiThread()) g_view->PaintPending();
+}

@@ -9,3 +9,7 @@
 plat::Hwnd VIEW_CreateWindow(plat::Hwnd parent);
 // The view window (null before it exists).
 plat::Hwnd VIEW_GetHwnd();
+// Paints what was invalidated into the backing image at once (UI thread);
+// when the design or the image is busy the paint is retried shortly and the
+// view shows its last image meanwhile.
+void VIEW_PaintNow();

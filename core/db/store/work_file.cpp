@@ -283,7 +283,7 @@ size_t UsedBytes(WPSHandle store, const OpenStore& info) {
 int WPS_FlushView(WPSHandle store) {
   OpenStore info;
   if (!store || !Find(store, &info)) return 0;
-  DAM_NotifyStoreGone(store);
+  // Writing the view back moves no page: the pointers into the store stay.
   if (info.fd >= 0) plat::os::FlushPrefix(store, UsedBytes(store, info), true);
   return 1;
 }

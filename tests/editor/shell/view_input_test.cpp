@@ -40,15 +40,19 @@ struct InputRecorder : ViewInputOps {
   void ShowCursorXY(int32_t, int32_t) override {}
 };
 
-// A view of 1000 units per pixel whose top-left is the origin.
+// A 1000 x 500 view of 1000 units per pixel whose top-left is the origin.
 struct ViewInput : ::testing::Test {
   ViewWndState st{};
   InputRecorder ops;
   tolva::test::UiStandIn ui;
   void SetUp() override {
     st.unitsPerPixel = st.unitsPerPixelY = 1000;
+    st.clientWidth = 1000;
+    st.clientHeight = 500;
     st.x2 = 1000000;
     st.y2 = -500000;
+    VIEW_EnvSetZoom(1.0);
+    VIEW_EnvSetCenter(500000, -250000);
     VIEW_SetState(&st);
     VIEW_SetInputOps(&ops);
     TestCommands::Reset();
@@ -179,6 +183,7 @@ TEST_F(ViewInput, MultiPointRequestsAnswerOnTheirLastReleaseAndClicksAnswerOneAn
 TEST_F(ViewInput, APressOutsideTheWorkAreaOnlyBeeps) {
   st.x1 = 149995000;
   st.x2 = st.x1 + 1000000;
+  VIEW_EnvSetCenter(st.x1 + 500000, -250000);
   Run(DIN_REQ_POINT);
   Left(10, 20);  // 150,005,000
   ASSERT_FALSE(tolva::test::Beeps().empty());

@@ -86,6 +86,8 @@ TEST(ViewWidget, TheWorkAreaBorderIsDrawnWhereTheAreaCrossesIt) {
   QWidget* view = ShownView(&parent);
   ViewWndState* st = VIEW_GetState();
   // Put the right edge of the work area at pixel 50.
+  VIEW_EnvSetZoom(1.0);
+  VIEW_EnvSetCenter(kWorkAreaLimit + 50 * st->unitsPerPixel, 0);
   VIEW_SetArea(st, kWorkAreaLimit + 50 * st->unitsPerPixel, 0, 200 * st->unitsPerPixel, 100 * st->unitsPerPixel);
   VIEW_Invalidate(nullptr, 1, 1);
   QApplication::processEvents();
@@ -107,6 +109,8 @@ TEST(ViewWidget, ARubberArcIsDrawnCounterClockwiseOnlyBetweenItsEnds) {
   QWidget* view = ShownView(&parent);
   ViewWndState* st = VIEW_GetState();
   // Design (0, 0) at pixel (100, 50); a quarter arc of 40 pixels from +x to +y.
+  VIEW_EnvSetZoom(1.0);
+  VIEW_EnvSetCenter(0, 0);
   VIEW_SetArea(st, 0, 0, 200 * st->unitsPerPixel, 100 * st->unitsPerPixel);
   const int32_t r = 40 * st->unitsPerPixel;
   RubberStroke arc;

@@ -58,6 +58,12 @@ TEST_F(PageFollowers, ClearingOrClosingTheStoreDropsTheFollower) {
   EXPECT_EQ(g_followed, nullptr);
 }
 
+TEST_F(PageFollowers, AFlushAtTheEndOfACommandMovesNoPageAndKeepsTheFollower) {
+  EXPECT_EQ(DDM_FlushFileBuffers(ctx), 1);
+  EXPECT_EQ(g_followed, page);
+  EXPECT_EQ(g_calls, 0);
+}
+
 TEST_F(PageFollowers, APagePointerFollowsItsHeaderInItsOwnStoreOnly) {
   PagePointer ptr;
   ptr.Set(DAM_GetPageHeader(page));

@@ -1,0 +1,280 @@
+#include "tests/program/program_harness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "core/base/settings/registry.h"
+#include "core/db/files/db_init.h"
+#include "core/db/files/design_file.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/work_file.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/display/display_context.h"
+#include "core/display/redraw.h"
+#include "editor/files/open_kind_model.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_table.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/opening_model.h"
+#include "editor/shell/startup.h"
+#include "editor/shell/view_area.h"
+#include "platform/dc_painter.h"
+#include "platform/paths.h"
+#include "tests/support/test_env.h"
+
+namespace tolva::program {
+
+namespace {
+
+constexpr const char* kWorkFileName = "qntolva.wps";
+int g_choice = 0;
+
+bool Build(WPSHandle store, const std::function<bool(DDMContext*)>& build, DDMContext** out) {
+  DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+  if (!ctx) return false;
+  DDM_Initialize(ctx, nullptr);
+  if (!build(ctx)) {
+    DDM_Close(ctx);
+    return false;
+  }
+  *out = ctx;
+  return true;
+}
+
+// Clicks the named buttons of the modal dialog called name as soon as it
+// is shown (checked every 10 ms for up to 10 s).
+void AnswerDialog(const QString& name, const QStringList& buttons) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (++*tries > 1000) {
+      timer->deleteLater();
+      return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<QDialog*>(w);
+      if (!d || !d->isVisible() || d->objectName() != name) continue;
+      timer->stop();
+      timer->deleteLater();
+      for (const QString& b : buttons)
+        if (auto* button = d->findChild<QAbstractButton*>(b)) button->click();
+      return;
+    }
+  });
+  timer->start(10);
+}
+
+QAction* FindAction(const QList<QAction*>& actions, const QString& text) {
+  for (QAction* a : actions) {
+    if (a->text() == text) return a;
+    if (a->menu())
+      if (QAction* found = FindAction(a->menu()->actions(), text)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  plat::ProgramFolder();
+  ENV_SetCrrPath();
+  return ENV_GetBinPath();
+}
+
+bool MakeWorkFile(const std::function<bool(DDMContext*)>& build) {
+  const std::string folder = ProgramFolder();
+  WPS_Delete(folder.c_str(), kWorkFileName);
+  WPSHandle store = WPS_Open(folder.c_str(), kWorkFileName);
+  DDMContext* ctx = nullptr;
+  const bool made = Build(store, build, &ctx);
+  if (ctx) DDM_Close(ctx);
+  if (store) WPS_Close(store);
+  return made;
+}
+
+bool SaveDesign(const std::function<bool(DDMContext*)>& build, const std::string& native_path) {
+  WPSHandle store = WPS_OpenInMemory(64u << 20);
+  DDMContext* ctx = nullptr;
+  bool saved = Build(store, build, &ctx);
+  if (saved) {
+    const std::filesystem::path p(native_path);
+    const std::string folder = plat::WindowsPath(p.parent_path().string() + "/");
+    saved = DDM_SaveTPW_VB(nullptr, ctx, folder.c_str(), p.filename().string().c_str()) == 1;
+  }
+  if (ctx) DDM_Close(ctx);
+  if (store) WPS_Close(store);
+  return saved;
+}
+
+Editor::Editor(int choice, int width, int height) {
+  g_choice = choice;
+  START_SetOpeningRunner([](OpeningDlgParam* p) {
+    p->choice = g_choice;
+    return 1;
+  });
+  EditorStart("", &window_);
+  START_SetOpeningRunner(nullptr);
+  if (!window_) return;
+  QWidget* main = MainWindow();
+  main->showNormal();
+  main->resize(width, height);
+  QApplication::setActiveWindow(main);
+  main->activateWindow();
+  WaitIdle();
+  Settle();
+}
+
+Editor::~Editor() {
+  if (window_) EditorFinish(window_);
+}
+
+QWidget* Editor::MainWindow() const { return static_cast<QWidget*>(window_); }
+QWidget* Editor::View() const { return window_ ? MainWindow()->findChild<QWidget*>("PLUME_CLASS") : nullptr; }
+
+bool Editor::WaitIdle(int timeout_ms) {
+  return tolva::test::PumpEventsUntil(
+      [] {
+        DinRequest* r = DIN_TopRequest();
+        return r && DIN_GetFuncNo(r) == FUNC_NO_MENU_SELECT && DIN_IsWaiting(r) && !DIN_IsBusy(r);
+      },
+      timeout_ms);
+}
+
+bool Editor::WaitRequest(int type, int timeout_ms) {
+  return tolva::test::PumpEventsUntil(
+      [type] {
+        DinRequest* r = DIN_TopRequest();
+        return r && DIN_GetType(r) == type && DIN_IsWaiting(r) && !DIN_IsBusy(r);
+      },
+      timeout_ms);
+}
+
+void Editor::Settle() {
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(20);
+  }
+}
+
+bool Editor::Menu(const char* name) {
+  auto* main = qobject_cast<QMainWindow*>(MainWindow());
+  if (!main) return false;
+  QAction* a = FindAction(main->menuBar()->actions(), QString::fromUtf8(name));
+  if (!a || !a->isEnabled()) return false;
+  QTimer::singleShot(0, a, &QAction::trigger);
+  return true;
+}
+
+bool Editor::Button(int id) {
+  QWidget* bar = window_ ? MainWindow()->findChild<QWidget*>("BtnFunc_CLASS") : nullptr;
+  auto* b = bar ? bar->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+  if (!b || !b->isEnabled()) return false;
+  b->click();
+  return true;
+}
+
+bool Editor::OpenDesign(const std::string& native_path, bool board) {
+  tolva::test::FileDialogScript::Answer(plat::WindowsPath(native_path));
+  QStringList buttons;
+  if (board) buttons << QString::number(OPENKIND_PCB);
+  buttons << "1";
+  AnswerDialog("328", buttons);
+  if (!Menu("ＰＣＢ読み込み")) return false;
+  // The command is handed to the engine after the chooser: wait for it to
+  // start and finish.
+  QTest::qWait(50);
+  const bool idle = WaitIdle();
+  Settle();
+  return idle;
+}
+
+QImage Editor::ViewImage() {
+  Settle();
+  QWidget* v = View();
+  return v ? v->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+QImage Editor::DrawnDesign() {
+  QWidget* v = View();
+  const ViewWndState* st = VIEW_GetState();
+  if (!v || !st) return {};
+  QImage image(v->width(), v->height(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  {
+    plat::PainterDc dc(&painter);
+    if (DisplaySC* sc = ctx ? DSP_GetDisplaySC(v, &dc, st) : nullptr) {
+      DDM_Draw(ctx, ctx, sc);
+      DSP_ReleaseSC(v, sc);
+    }
+  }
+  if (ctx) DDM_Close(ctx);
+  painter.end();
+  return image;
+}
+
+QPoint Editor::Pixel(int32_t x, int32_t y) const {
+  int px = 0, py = 0;
+  VIEW_DesignToPixel(VIEW_GetState(), x, y, &px, &py);
+  return {px, py};
+}
+
+void Editor::Design(QPoint pixel, int32_t* x, int32_t* y) const {
+  VIEW_PixelToDesign(VIEW_GetState(), pixel.x(), pixel.y(), x, y);
+}
+
+void Editor::MouseMove(QPoint p) {
+  QWidget* v = View();
+  QMouseEvent e(QEvent::MouseMove, p, v->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(v, &e);
+}
+
+void Editor::Click(QPoint p, bool right) {
+  QWidget* v = View();
+  const Qt::MouseButton b = right ? Qt::RightButton : Qt::LeftButton;
+  MouseMove(p);
+  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), b, b, Qt::NoModifier);
+  QApplication::sendEvent(v, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), b, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(v, &release);
+}
+
+std::string Editor::CursorField() const {
+  auto* field = window_ ? MainWindow()->findChild<QLineEdit*>("136") : nullptr;
+  return field ? field->text().toStdString() : std::string();
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height() + b.width() * b.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) n += (ra[x] & 0xFFFFFF) != (rb[x] & 0xFFFFFF);
+  }
+  return n;
+}
+
+int LitPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* r = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) n += (r[x] & 0xFFFFFF) != 0;
+  }
+  return n;
+}
+
+}  // namespace tolva::program
