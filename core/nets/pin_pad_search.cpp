@@ -11,11 +11,14 @@ int DDM_PinPadSearch(DDMContext* ctx, int16_t level, int skipHeld, int32_t x, in
   for (int32_t i = 0, n = SymPartCount(ctx); i < n; ++i) {
     SymPlace* part = SymPartAt(ctx, i);
     if (!part || (part->flags & kSymPlaceDeleted)) continue;
+    const int side = int(part->placement & 1);
     bool found = false;
     ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) {
       for (int32_t r = 0, m = PinRecCount(ctx, page); !found && r < m; ++r) {
         const auto* pin = reinterpret_cast<const QNFigRec*>(PinRecAt(ctx, page, r));
-        if (!pin || (pin->status & passed) || !pDP_PointOnPin(level, FmtXY{x, y}, pin)) continue;
+        if (!pin || (pin->status & passed) ||
+            !PinPadHit(ctx, level, side, pin->tableNo, pin->p.pos.x, pin->p.pos.y, x, y))
+          continue;
         if (at) *at = FmtXY{pin->p.pos.x, pin->p.pos.y};
         found = true;
       }

@@ -9,7 +9,8 @@
 #include "core/qnt_api.h"
 
 // 1 and *at = the pin's position for the first pin figure record whose pad
-// on the level holds (x, y): deleted parts and deleted pins are passed over,
+// on the level holds (x, y) (a part on the other side has its through pins on
+// the swap level): deleted parts and deleted pins are passed over,
 // and with skipHeld so are the pins the running command holds (highlighted).
 // 0 when none does or the level is 0 or below.
 QNT_API int DDM_PinPadSearch(DDMContext* ctx, int16_t level, int skipHeld, int32_t x, int32_t y, FmtXY* at);
