@@ -56,6 +56,8 @@ TEST(StartOpen, TheDesignChosenAtStartIsLoaded) {
     DDM_Close(c);
     WPS_Close(s);
   }
+  // Editors others run on this machine are none of the test's business.
+  START_SetInstanceLister([] { return std::vector<EditorInstance>{}; });
   START_SetOpeningRunner([](OpeningDlgParam* p) {
     p->choice = START_OPEN;
     return 1;
@@ -81,6 +83,7 @@ TEST(StartOpen, TheDesignChosenAtStartIsLoaded) {
   tolva::MAIN_DestroyWindow(w);
   if (WPSHandle left = ENGENV_WorkStore()) WPS_Close(left);
   ENGENV_SetWorkStore(nullptr);
+  START_SetInstanceLister(nullptr);
 }
 
 }  // namespace
