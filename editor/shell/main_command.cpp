@@ -14,6 +14,7 @@
 //     all of them live on the UI thread, where the router runs.
 #include "editor/shell/main_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,6 +84,23 @@ void PointerOnDefaultButton() {
 }
 
 void RepaintViewNow() { VIEW_Invalidate(nullptr, 1, 1); }
+
+// The start's command (the open with code 1, the new design with the main
+// window as control, posted while the window is made) may come before the
+// command engine first waits for a command; refused then as a command during
+// work, the chosen design would never be read. It is held back (posted
+// again) until the engine waits, for at most a few seconds.
+bool StartCommandEarly(int id, intptr_t control, int code) {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point first{};
+  const bool start = (id == 40140 && code == 1) || (id == 172 && control != 0);
+  if (!start) return false;
+  const Clock::time_point now = Clock::now();
+  if (first == Clock::time_point{}) first = now;
+  if (!DIN_IsWaitArmed() && now - first < std::chrono::seconds(5)) return true;
+  first = Clock::time_point{};
+  return false;
+}
 
 // Closes the equal-length group list when it is open: false (after 1029)
 // while it is busy.
@@ -326,6 +344,10 @@ void* ROUTE_RecordFor(int id) {
 }
 
 void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
+  if (StartCommandEarly(id, control, code)) {
+    if (g_port) g_port->PostMainCommand(id, code, control);
+    return;
+  }
   if (id == 153) {
     Refuse();
     Focus();

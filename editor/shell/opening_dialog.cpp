@@ -93,6 +93,10 @@ class OpeningDialog : public QDialog {
     move(x, y);
   }
 
+ protected:
+  // The title bar's close and Escape leave, as "ｷｬﾝｾﾙ(&X)" does: never continue.
+  void reject() override { Command(OPEN_CANCEL, 0, 0); }
+
  private:
   void Command(int id, int notification, int checked) {
     if (OpenDlg_OnCommand(param_, id, notification, checked, OpenDlg_AskNew)) accept();

@@ -22,7 +22,8 @@ OpeningRecent OpenDlg_RecentLine() {
   const std::string folder = plat::ProgramFolder();
   std::string mode;
   if (DozarReadValue(folder, "%qvmode:", &mode) && std::atoi(mode.c_str()) == 2) return {" no file", false};
-  if (!std::ifstream(folder + "qntolva.wps")) return {" no file", true};
+  // Without a work file there is nothing to continue.
+  if (!std::ifstream(folder + "qntolva.wps")) return {" no file", false};
   char name[100] = " no name ";
   if (kShellEntries.iniGetWpsName) kShellEntries.iniGetWpsName(name, sizeof name);
   plat::WriteStringSetting(plat::SettingsRoot::kUser, kEnvRegistryKey, "Recent Filename", name);

@@ -184,7 +184,8 @@ int StartupLoop(const char* command_line, OpeningDlgParam* param) {
       std::snprintf(param->selectedFile, sizeof param->selectedFile, "%s", selected.c_str());
       if (CheckOtherInstance(selected.c_str()) == 0) return 0;
     }
-    (g_runner ? g_runner : OpenDlg_Run)(param);
+    // A dialog closed without a choice leaves, whatever the block held before.
+    if (!(g_runner ? g_runner : OpenDlg_Run)(param)) return 0;
     ENGENV_SetConcurrentMode(param->concurrent ? 1 : 0);
     switch (param->choice) {
       case START_CONTINUE:

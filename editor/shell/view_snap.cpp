@@ -16,8 +16,7 @@
 
 namespace {
 
-const SnapSources kNone{};
-const SnapSources* g_sources = &kNone;
+const SnapSources* g_sources = &kSnapSources;
 
 // The search cursors of pins, figure lines, figure vias and planes.
 struct SavedCursors {
@@ -73,18 +72,21 @@ int EnvSwitch(int32_t (*get)(EnvironTable*)) {
   return env ? get(env) : 0;
 }
 
+// The edge catch mode: what the running command holds is not caught.
+int SkipHeld() { return EnvSwitch(ENV_GetEdgeCatchMode) != 0; }
+
 }  // namespace
 
-void SNAP_SetSources(const SnapSources* sources) { g_sources = sources ? sources : &kNone; }
+void SNAP_SetSources(const SnapSources* sources) { g_sources = sources ? sources : &kSnapSources; }
 
 bool LeadInCatch(int32_t p[2]) {
   SavedCursors keep;
-  return g_sources->pinPad && g_sources->pinPad(p);
+  return g_sources->pinPad && g_sources->pinPad(p, SkipHeld());
 }
 
 bool EdgeCatch(int32_t p[2]) {
   SavedCursors keep;
-  const int skip = EnvSwitch(ENV_GetEdgeCatchMode) != 0;
+  const int skip = SkipHeld();
   const SnapSources& s = *g_sources;
   if (s.signalEdge && s.signalEdge(p, skip)) return true;
   if (s.signalVia && s.signalVia(p, skip)) return true;

@@ -2,8 +2,9 @@
 // element end or centre (edge), turned onto a 0/45/90-degree line from the
 // base point (angle lock) or rounded to the input grid.
 //
-// The element searches the catches walk belong to the selection and editing
-// areas; until they are registered (SNAP_SetSources) nothing is found.
+// The element searches the catches walk belong to the core and the editing
+// areas: the top of the editor gives them (kSnapSources); tests register
+// their own (SNAP_SetSources).
 #pragma once
 #include <cstdint>
 
@@ -17,7 +18,7 @@ inline constexpr int64_t kSnapCatchLimit = 200000;
 // and returns true, or leaves it and returns false; the walkers give
 // candidates one by one (false when none is left).
 struct SnapSources {
-  bool (*pinPad)(int32_t p[2]);           // a pin whose pad holds p (skips highlighted pins when skip)
+  bool (*pinPad)(int32_t p[2], int skip);  // a pin whose pad holds p (skips highlighted pins when skip)
   bool (*signalEdge)(int32_t p[2], int skip);
   bool (*signalVia)(int32_t p[2], int skip);
   bool (*figureVia)(int32_t p[2], int skip);
@@ -29,7 +30,10 @@ struct SnapSources {
   bool (*workHit)(int32_t p[2]);   // the running command's figure work list
   bool (*workEdge)(int32_t p[2]);  // temporary data of the work list
 };
-// Registers the sources (null: the stand-ins that find nothing).
+// The program's searches (editor/snap_sources.cpp); a null entry is a search
+// the program does not have.
+extern const SnapSources kSnapSources;
+// Registers other sources (null: the program's own again).
 void SNAP_SetSources(const SnapSources* sources);
 
 // The snapped point of p (x low, y high 32 bits) and its code; base is the

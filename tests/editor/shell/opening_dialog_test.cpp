@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <fstream>
 
@@ -21,6 +22,7 @@ TEST(OpeningDialog, CancellingTheNewQuestionKeepsItOpenAndAChoiceEndsIt) {
   EXPECT_EQ(d->findChild<QLabel*>("1327")->text(), QString("Tolva Ver. 16.001.008"));
   EXPECT_EQ(d->findChild<QLabel*>("1744")->text(), QString(" no file")) << "no work file";
   EXPECT_FALSE(d->findChild<QPushButton*>("1819")->isEnabled()) << "no selected file";
+  EXPECT_FALSE(d->findChild<QPushButton*>("1035")->isEnabled()) << "nothing to continue";
 
   tolva::test::MsgBoxScript::Expect("新規に設計を開始する", plat::IDCANCEL);
   d->findChild<QPushButton*>("1037")->click();
@@ -34,6 +36,21 @@ TEST(OpeningDialog, CancellingTheNewQuestionKeepsItOpenAndAChoiceEndsIt) {
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(param.choice, 1);
   delete d;
+}
+
+// The window manager's close button and Escape both end the dialog as
+// "ｷｬﾝｾﾙ(&X)" does, so a start never continues the last design unasked.
+TEST(OpeningDialog, ClosingTheWindowLeavesAsCancelDoes) {
+  for (bool escape : {false, true}) {
+    OpeningDlgParam param{};  // choice 0: continue, were it left alone
+    auto* d = static_cast<QDialog*>(OpenDlg_Create(&param));
+    if (escape) QTest::keyClick(d, Qt::Key_Escape);
+    else d->close();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Accepted) << "a choice was written";
+    EXPECT_EQ(param.choice, 3) << (escape ? "Escape" : "close");
+    delete d;
+  }
 }
 
 TEST(OpeningDialog, ChoicesAndCheckBoxesWriteTheBlock) {
@@ -58,6 +75,7 @@ TEST(OpeningDialog, RecentLineShowsTheDesignNameOnlyWithAWorkFile) {
   const std::string folder = plat::ProgramFolder();
   std::ofstream(folder + "dozar.are") << "%wpsname:board.tpw\r\n";
   EXPECT_EQ(OpenDlg_RecentLine().text, " no file");
+  EXPECT_FALSE(OpenDlg_RecentLine().continueEnabled) << "no work file to continue";
   std::ofstream(folder + "qntolva.wps") << "x";
   const OpeningRecent r = OpenDlg_RecentLine();
   EXPECT_EQ(r.text, "board.tpw");

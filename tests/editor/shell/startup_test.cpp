@@ -79,6 +79,13 @@ TEST_F(StartupTest, CommandLineMustNameADesignFile) {
   EXPECT_STREQ(g_shown[0].selectedFile, "C:\\boards\\board.TPW") << "quotes removed";
 }
 
+TEST_F(StartupTest, ADialogClosedWithoutAChoiceNeverContinues) {
+  std::ofstream(plat::ProgramFolder() + "qntolva.wps") << "x";
+  START_SetOpeningRunner([](OpeningDlgParam*) { return 0; });
+  OpeningDlgParam param{};  // choice 0 is continue
+  EXPECT_EQ(StartupLoop("", &param), 0);
+}
+
 TEST_F(StartupTest, OpenSelectedSplitsThePath) {
   OpeningDlgParam param{};
   g_next_choice = START_OPEN_SELECTED;

@@ -16,7 +16,7 @@ namespace {
 int32_t g_line_start[2], g_line_end[2];
 int g_line_calls = 0;
 
-bool PinPad(int32_t p[2]) {
+bool PinPad(int32_t p[2], int) {
   if (std::abs(p[0] - 1000) > 500 || std::abs(p[1] - 1000) > 500) return false;
   // A catch walks with the pin cursor: it may move it.
   if (EnvironTable* env = ENV_GetENVClass()) ENV_GetPdppinSearchPointer(env)->index = 77;
