@@ -98,6 +98,9 @@ TEST(MainWindow, ResizedChildrenLieWhereTheLayoutPutsThemAndTheMarginScrolls) {
   // The command thread's root waits for a menu command once the window exists.
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DIN_IsWaiting(DIN_TopRequest()) != 0; }));
   const QPoint left_margin(st->charWidth / 2, client->height() / 2);
+  // The pointer may still lie where an earlier run of this test left it, and
+  // a move to the same place brings no move event: come from next to it.
+  QTest::mouseMove(client, left_margin + QPoint(0, 1));
   QTest::mouseMove(client, left_margin);
   EXPECT_EQ(client->property("cursorId").toInt(), 114);
   QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, left_margin);
