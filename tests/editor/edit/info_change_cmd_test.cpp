@@ -282,12 +282,6 @@ TEST_F(InfoChangeTest, AViaOfTheDataUnderEditIsDrawnPickedAroundItsLayerStructur
   ui->MenuRaw(213);
   Wait(DIN_REQ_POINT, 31);
   ui->Points({{3000, 3000}});
-  // The pick ends with the dialog; only then is the wait on the same prompt a
-  // new one.
-  tolva::test::PumpEventsUntil([] {
-    std::lock_guard<std::mutex> g(gOpenedLock);
-    return !gOpened.empty();
-  });
   Wait(DIN_REQ_POINT, 31);
   VPT_Register(&tolva::test::UiStandIn::view_window_tag, nullptr);
   const auto opened = TakeOpened();
