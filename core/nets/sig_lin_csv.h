@@ -1,8 +1,9 @@
 // The signal-line settings working table as the CSV file "signal-tbl.csv"
 // (CP932, CR LF, comma-separated, every row ended by ",$"), and the reader
 // that takes such a file back into the rows of the nets it names, logging
-// what it refuses. Names holding "," or "$" do not survive the round trip:
-// the format has no quoting.
+// what it refuses. A name holding "," or "$" (or starting with a double quote)
+// is written in double quotes, a quote inside doubled; every other name is
+// written as it is.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -26,14 +27,23 @@ struct SlnCsvLimits {
   std::function<bool(int16_t)> isRatsLevel;  // data type 14
 };
 struct SlnCsvRead {
-  std::string log;        // CP932, lines ended by CR LF
   bool logged = false;    // a value was refused or a name unknown
   bool aborted = false;   // an over-long field
   int32_t abortLine = 0;  // the line counter at the abort
 };
-// Reads the bytes into the table's rows; rows changed before an abort keep
-// their values. The abort's own log line is not written here.
-QNT_API SlnCsvRead SLN_CsvRead(SigLinDlgTable* table, std::string_view bytes, const SlnCsvLimits& limits);
+// The reader's input, a piece at a time: fills 'into' with up to 'room' bytes
+// and gives their count, 0 at the end.
+using SlnCsvSource = std::function<size_t(char* into, size_t room)>;
+// Takes each log line (CP932, ended by CR LF; the abort's line without an end)
+// as it is made, so the log never has to be held whole.
+using SlnCsvLogSink = std::function<void(std::string_view line)>;
+// Reads the source into the table's rows; rows changed before an abort keep
+// their values.
+QNT_API SlnCsvRead SLN_CsvRead(SigLinDlgTable* table, const SlnCsvSource& source, const SlnCsvLimits& limits,
+                               const SlnCsvLogSink& log);
+// The same over bytes in memory, the log appended to *log.
+QNT_API SlnCsvRead SLN_CsvRead(SigLinDlgTable* table, std::string_view bytes, const SlnCsvLimits& limits,
+                               std::string* log);
 
 // "CSV出力" and "CSV入力" of the dialog over 'owner': the file dialogs, the
 // files, the log "signal-tbl.log" beside the CSV file and the messages.

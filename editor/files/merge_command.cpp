@@ -271,9 +271,12 @@ int Mode(const MergeKind& kind) {
   return g_options.part.load(std::memory_order_relaxed) ? kMergeAsPart : kMergeAsIs;
 }
 
-// Yes at the question: the merge. Returns false when the command ended.
-bool Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* ctx, const FuncTblRec* row) {
-  if (kind.whole && !AssignTextReady(run)) return true;
+// What the answer to the question did with it.
+enum class Asked { kStillAsking, kClosed, kCommandEnds };
+
+// Yes at the question: the merge, which closes the question when it is done.
+Asked Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* ctx, const FuncTblRec* row) {
+  if (kind.whole && !AssignTextReady(run)) return Asked::kStillAsking;
   ProgressPort* port = DOING_Start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_MERGE_PROGRESS), 0);
   const int merged = kind.merge(View(), ctx, &run.other, run.point.x, run.point.y, &g_options, &run.info, row->name,
                                 port, Mode(kind));
@@ -283,7 +286,7 @@ bool Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* ct
     ReloadUndo(run, row);
     Repaint();
     EnablePanel(run);
-    return false;
+    return Asked::kCommandEnds;
   }
   Repaint();
   EnablePanel(run);
@@ -300,9 +303,10 @@ bool Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* ct
     MemFree(View(), run.info.renames, row->name);
     run.info.renames = nullptr;
   }
+  DIN_SetBusy(ask, 0);
   DIN_CloseRequestsPrompt(1, ask);
   run.placement->step = kStepMerged;
-  return true;
+  return Asked::kClosed;
 }
 
 int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
@@ -313,18 +317,25 @@ int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinReq
   const int step = req->step;
   int result = 0;
   bool ended = false;
+  // A closed request is freed: its busy flag is cleared (and the member
+  // lock given back) before it closes, never after.
+  bool closed = false;
   switch (answer) {
     case DIN_ANS_INPUT:
       if (req == run.placement && ctx) Picked(run, kind, req, ctx, row);
       break;
     case DIN_ANS_CLICK:
       if (step == kStepAsk && req != run.placement && ctx) {
-        ended = !Merge(run, kind, req, ctx, row);
+        const Asked asked = Merge(run, kind, req, ctx, row);
+        ended = asked == Asked::kCommandEnds;
+        closed = asked == Asked::kClosed;
       } else if (req != run.placement && ctx) {
         ReloadUndo(run, row);
         FreeInfo(run);
         Repaint();
+        DIN_SetBusy(req, 0);
         DIN_CloseRequestsPrompt(1, req);
+        closed = true;
         run.placement->step = kStepAsk;
       }
       Mark(run, 0);
@@ -336,7 +347,9 @@ int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinReq
           SaveUndo(run, row, ctx);
           run.placement->step = kStepAsk;
         }
+        DIN_SetBusy(req, 0);
         DIN_CloseRequestsPrompt(1, req);
+        closed = true;
         if (step == kStepAsk) EnablePanel(run);
       }
       Mark(run, 0);
@@ -363,7 +376,7 @@ int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinReq
       result = 2;
   }
   if (ctx) DDM_Close(ctx);
-  DIN_SetBusy(req, 0);
+  if (!closed) DIN_SetBusy(req, 0);
   MAIN_SetCursorKind(cursor);
   if (ended) End(run, kind, row, DIN_TopRequest());
   return result;

@@ -6,11 +6,16 @@
 //     table is shared by the command thread, the UI thread and the
 //     concurrent-design thread without a lock, each field being a switch or a
 //     value that one writer sets at a time.
+//     The coordinate-mode switches are the exception: a command's end clears
+//     them on the command thread while the menus and the point input set them
+//     on the UI thread, so they are read and written as relaxed atomics.
 // (2) The families differ only in how the table is reached and what their
 //     setter returns; each is spelt once, as a macro that defines the getter
 //     and the setter of a field.
 #include "core/db/pages/environ_access.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 
 #include "core/base/settings/bounded_text_internal.h"
@@ -19,6 +24,13 @@ namespace {
 
 EnvironTable* Table(DDMContext* ctx) { return DDM_Open_EnvironTable(ctx); }
 EnvironTable* Table(EnvironTable* env) { return env; }
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+// An i32 field of the packed table, reached by its offset (a packed member's
+// address may not be taken as an aligned pointer).
+std::atomic_ref<int32_t> SharedI32(EnvironTable* env, size_t offset) {
+  return std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(reinterpret_cast<char*>(env) + offset));
+}
 
 }  // namespace
 
@@ -38,6 +50,18 @@ EnvironTable* Table(EnvironTable* env) { return env; }
     return Result;                                 \
   }
 
+// The same for an i32 field of the table that two threads write, returning
+// the previous value. The table lies at the start of a page, so a field at a
+// multiple of 4 is aligned for the atomic access.
+#define ENV_ATOMIC_ACCESSORS(Name, field)                                     \
+  static_assert(offsetof(EnvironTable, field) % alignof(int32_t) == 0);       \
+  int32_t ENV_Get##Name(EnvironTable* env) {                                  \
+    return env ? SharedI32(env, offsetof(EnvironTable, field)).load(kRelaxed) : 0; \
+  }                                                                           \
+  int32_t ENV_Set##Name(EnvironTable* env, int32_t v) {                       \
+    return env ? SharedI32(env, offsetof(EnvironTable, field)).exchange(v, kRelaxed) : 0; \
+  }
+
 ENV_ACCESSORS(DefRate, defRate, int32_t, EnvironTable*, old)
 ENV_ACCESSORS(WinZoom, winZoom, int32_t, EnvironTable*, old)
 ENV_ACCESSORS(Zoom, zoom, double, EnvironTable*, old)
@@ -46,8 +70,8 @@ ENV_ACCESSORS(Leadin, leadin, int32_t, EnvironTable*, old)
 ENV_ACCESSORS(Edge, edge, int32_t, EnvironTable*, old)
 ENV_ACCESSORS(Lock, lock, int32_t, EnvironTable*, old)
 ENV_ACCESSORS(LockAngle, lockAngle, int32_t, EnvironTable*, old)
-ENV_ACCESSORS(AbsZahyou, absZahyou, int32_t, EnvironTable*, old)
-ENV_ACCESSORS(RelZahyou, relZahyou, int32_t, EnvironTable*, old)
+ENV_ATOMIC_ACCESSORS(AbsZahyou, absZahyou)
+ENV_ATOMIC_ACCESSORS(RelZahyou, relZahyou)
 ENV_ACCESSORS(RelBasePnt, relBasePnt, FmtXY, EnvironTable*, old)
 ENV_ACCESSORS(AssInZahyou, assInZahyou, int32_t, EnvironTable*, old)
 ENV_ACCESSORS(LineLenMin, lineLenMin, int32_t, EnvironTable*, old)

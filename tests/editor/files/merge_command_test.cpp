@@ -77,6 +77,9 @@ struct MergeCommand : ::testing::Test {
   EnvPathFile other{};
   std::string tmp;
   void SetUp() override {
+    // The options are the process's: the panel tests leave theirs behind.
+    MERGE_Options()->figureLine = 0;
+    MERGE_Options()->part = 0;
     store = WPS_OpenInMemory(16u << 20);
     DDMContext* ctx = DDM_Open(store);
     DDM_Initialize(ctx, nullptr);

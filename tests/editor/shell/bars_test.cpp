@@ -236,6 +236,8 @@ TEST(StatusLine, ProgressRuns) {
     for (int i = 0; i < n; ++i) s += plat::ToSjis(one);
     return s;
   };
+  // The last count shown is the process's: an earlier test may have left 0.
+  SBAR_ShowProgress("", 1, 20);
   SBAR_ShowProgress("L", 0, 20);
   EXPECT_EQ(SBAR_GetText(), "L" + squares("□", 20));
   SBAR_ShowProgress("L", 20, 20);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "core/base/heap/heap_internal.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -43,6 +45,38 @@ TEST(EngineEnv, InputSwitchesAreTheOpenDesignsEnvironmentFields) {
   WPS_Close(store);
   EXPECT_EQ(ENV_GetENVClass(), nullptr);
   EXPECT_EQ(ENGENV_GetAbsZahyou(), 0) << "without a design the kept value answers";
+}
+
+}  // namespace
+
+namespace {
+
+// A command's end clears the coordinate modes on the command thread while the
+// menus and the point input set them on the UI thread (ThreadSanitizer sees
+// any unguarded access here).
+TEST(EngineEnv, CoordinateModesTakeWritesFromTwoThreads) {
+  WPSHandle store = WPS_OpenInMemory(4u << 20);
+  DDMContext* ctx = DDM_Open(store);
+  ASSERT_EQ(ENV_Initialize(ctx), 1);
+  constexpr int kRounds = 2000;
+  std::thread command([] {
+    for (int i = 0; i < kRounds; ++i) {
+      ENGENV_SetAbsZahyou(0);
+      ENGENV_SetRelZahyou(ENGENV_GetAbsZahyou());
+    }
+  });
+  int seen = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    ENGENV_SetAbsZahyou(1);
+    ENGENV_SetRelZahyou(1);
+    seen |= ENGENV_GetAbsZahyou() | ENGENV_GetRelZahyou();
+  }
+  command.join();
+  EXPECT_EQ(seen & ~1, 0) << "only whole switch values are ever read";
+  ENGENV_SetAbsZahyou(1);
+  EXPECT_EQ(ENV_GetAbsZahyou(ENV_GetENVClass()), 1);
+  DDM_Close(ctx);
+  WPS_Close(store);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -98,7 +99,12 @@ TEST(MainWindow, ResizedChildrenLieWhereTheLayoutPutsThemAndTheMarginScrolls) {
   // The command thread's root waits for a menu command once the window exists.
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DIN_IsWaiting(DIN_TopRequest()) != 0; }));
   const QPoint left_margin(st->charWidth / 2, client->height() / 2);
-  QTest::mouseMove(client, left_margin);
+  // The move is sent to the client itself: a pointer moved by the platform
+  // brings no event when it already lies there (an earlier test may have left
+  // it at this very place).
+  QMouseEvent move(QEvent::MouseMove, QPointF(left_margin), client->mapToGlobal(QPointF(left_margin)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(client, &move);
   EXPECT_EQ(client->property("cursorId").toInt(), 114);
   QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, left_margin);
   // The router answers the waiting root with the scroll of the left edge.

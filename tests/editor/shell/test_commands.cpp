@@ -80,11 +80,17 @@ std::vector<int> TestCommands::KindsSeenBy(int func_no) {
 
 int TestCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   CommandSpec spec = SpecOf(row->funcNo);
-  Note(row->funcNo, Observe(row, flag, req));
-  if (flag == 0) return Start(row, spec);
+  Seen seen = Observe(row, flag, req);
+  if (flag == 0) {
+    Note(row->funcNo, std::move(seen));
+    return Start(row, spec);
+  }
 
   DIN_SetBusy(req, 1);
   if (spec.onAnswer) spec.onAnswer(row, req);
+  // Noted once the test's callback has run: a test that waits for the note
+  // then finds whatever the callback gathered.
+  Note(row->funcNo, std::move(seen));
   int kind = DIN_GetAnswerKind(req);
   if (kind == DIN_ANS_CLOSE) {
     DIN_SetCloseReply(req, spec.closeReply);
