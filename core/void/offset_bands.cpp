@@ -4,6 +4,7 @@
 #include "core/void/offset_bands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -23,11 +24,29 @@ struct EdgeAt {
   MinMaxRect box;
 };
 
+// The box of the edge's ends, and of an arc's points furthest along the
+// axes it passes (a unit wider for their rounding).
 MinMaxRect EdgeBox(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[HeiroNext(h, i)];
-  if (IsArc(v.kind)) return {v.cx - v.radius, v.cy - v.radius, v.cx + v.radius, v.cy + v.radius};
-  return {std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
+  MinMaxRect box{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
+  if (!IsArc(v.kind)) return box;
+  // Counterclockwise from s to e.
+  const HeiroVertex& s = v.kind == kHeiroArcCcw ? v : w;
+  const HeiroVertex& e = v.kind == kHeiroArcCcw ? w : v;
+  const double from = std::atan2(double(s.y) - v.cy, double(s.x) - v.cx);
+  double sweep = std::atan2(double(e.y) - v.cy, double(e.x) - v.cx) - from;
+  while (sweep <= 0) sweep += 2 * M_PI;
+  static const int kAxis[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (int k = 0; k < 4; ++k) {
+    double turn = k * M_PI / 2 - from;
+    while (turn < 0) turn += 2 * M_PI;
+    while (turn >= 2 * M_PI) turn -= 2 * M_PI;
+    if (turn > sweep) continue;
+    int32_t x = v.cx + kAxis[k][0] * v.radius, y = v.cy + kAxis[k][1] * v.radius;
+    box = {std::min(box.minx, x), std::min(box.miny, y), std::max(box.maxx, x), std::max(box.maxy, y)};
+  }
+  return {box.minx - 1, box.miny - 1, box.maxx + 1, box.maxy + 1};
 }
 
 // The band about edge i as a region; null for an edge without length.
