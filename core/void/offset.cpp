@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/geometry_internal.h"
@@ -26,7 +27,9 @@
 #include "core/base/geometry/lines.h"
 #include "core/base/res/string_table.h"
 #include "core/void/cleanup.h"
+#include "core/void/offset_bands.h"
 #include "core/void/offset_corner.h"
+#include "core/void/void_owner.h"
 #include "core/void/void_strings.h"
 
 namespace {
@@ -53,7 +56,7 @@ void Setup(Heiro* h, int32_t e) {
 }
 
 // One corner pass; null when memory ran out (h released).
-Heiro* CornerPass(Heiro* h, int32_t e, double limit, double arcLimit, bool* restart) {
+Heiro* CornerPass(Heiro* h, int32_t e, double limit, double arcLimit, bool round, bool* restart) {
   for (int32_t i = 0; i < h->count; ++i) {
     const HeiroVertex& v = (*h)[i];
     if (v.mark & (kOffsetDeleted | kOffsetInserted | kOffsetDone)) continue;
@@ -61,20 +64,20 @@ Heiro* CornerPass(Heiro* h, int32_t e, double limit, double arcLimit, bool* rest
     bool arcU = IsArc((*h)[u].kind), arcV = IsArc(v.kind);
     Heiro* next = h;
     if (!arcU && !arcV) {
-      OffsetCornerResult res = OffsetCornerLineLine(h, i, u, e, limit);
+      OffsetCornerResult res = OffsetCornerLineLine(h, i, u, e, limit, round);
       if (res.deleteVertex) {
         (*h)[i].mark |= kOffsetDeleted;
         *restart = true;
       }
       next = res.h;
     } else if (!arcV) {
-      next = OffsetCornerArcLine(h, i, u, e, limit);
+      next = OffsetCornerArcLine(h, i, u, e, limit, round);
     } else if (u == i) {
       OffsetFullCircle(h, i);
     } else if (!arcU) {
-      next = OffsetCornerLineArc(h, i, u, e, limit);
+      next = OffsetCornerLineArc(h, i, u, e, limit, round);
     } else {
-      next = OffsetCornerArcArc(h, i, u, e, arcLimit);
+      next = OffsetCornerArcArc(h, i, u, e, arcLimit, round);
     }
     if (!next) {
       HeiroFree(h);
@@ -143,7 +146,7 @@ void DropDeleted(Heiro* h) {
 enum class ContourOffset { kOk, kFailed, kMissed };
 
 // The offset copy of the merged contour; null with the reason when it failed.
-Heiro* OffsetContour(const Heiro* source, int32_t e, int32_t d, ContourOffset* status) {
+Heiro* OffsetContour(const Heiro* source, int32_t e, int32_t d, bool round, ContourOffset* status) {
   double limit = 2.5 * std::abs(d) + 5, arcLimit = 2.2 * std::abs(d) + 5;
   *status = ContourOffset::kFailed;
   Heiro* work = HeiroDup(source);
@@ -151,7 +154,7 @@ Heiro* OffsetContour(const Heiro* source, int32_t e, int32_t d, ContourOffset* s
   Setup(work, e);
   for (;;) {
     bool restart = false;
-    if (!(work = CornerPass(work, e, limit, arcLimit, &restart))) return nullptr;
+    if (!(work = CornerPass(work, e, limit, arcLimit, round, &restart))) return nullptr;
     FlipPass(work, &restart);
     if (!restart) break;
     if (!(work = Restart(source, work))) return nullptr;
@@ -168,7 +171,8 @@ Heiro* OffsetContour(const Heiro* source, int32_t e, int32_t d, ContourOffset* s
 }
 
 // The region offset, or null when it vanished or (*failed) the offset failed.
-Nuri* OffsetRegion(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool showMissed, bool* failed) {
+Nuri* OffsetRegion(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool showMissed, bool round,
+                   bool* failed) {
   *failed = false;
   if (d == 0) return r;
   for (int32_t k = 0; k < r->count; ++k) {
@@ -176,7 +180,7 @@ Nuri* OffsetRegion(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool s
     HeiroMergeEdges(ctx, c);
     if (c->count == 0) continue;
     ContourOffset status;
-    Heiro* moved = OffsetContour(c, k == 0 ? d : -d, d, &status);
+    Heiro* moved = OffsetContour(c, k == 0 ? d : -d, d, round, &status);
     if (!moved) {
       if (status == ContourOffset::kMissed && showMissed) {
         plat::MessageBeep(plat::MB_ICONSTOP);
@@ -258,30 +262,93 @@ int32_t HeiroPrevLive(const Heiro* h, int32_t i) {
 
 Nuri* NuriOffset(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d) {
   bool failed;
-  return OffsetRegion(owner, ctx, r, d, true, &failed);
+  return OffsetRegion(owner, ctx, r, d, true, false, &failed);
 }
 
 Nuri* NuriOffsetQuiet(DDMContext* ctx, Nuri* r, int32_t d) {
   bool failed;
-  return OffsetRegion(nullptr, ctx, r, d, false, &failed);
+  return OffsetRegion(nullptr, ctx, r, d, false, false, &failed);
 }
 
-Nuris* NurisOffset(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
+namespace {
+
+// The region offset into *out: the corner passes' result, or where it holds
+// contours that cross (or a grown region vanished), the pieces of the
+// offset by bands of the region as it came (grown, the region as it came
+// when those cross too). False when the offset failed (r is released either
+// way).
+bool OffsetRegionInto(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool round, std::vector<Nuri*>* out) {
+  NuriPtr source(NuriDup(r));
+  if (!source) {
+    NuriFree(r);
+    return false;
+  }
+  bool failed;
+  NuriPtr moved(OffsetRegion(owner, ctx, r, d, true, round, &failed));
+  if (failed) return false;
+  // Shrunk, a region may vanish; grown, it cannot: its arcs all turned
+  // inside out (the arcs of a shrink about narrow spikes).
+  if (!moved && d < 0) return true;
+  if (moved && !NuriCrossesItself(moved.get())) {
+    out->push_back(moved.release());
+    return true;
+  }
+  NurisPtr pieces(NuriOffsetByBands(ctx, source.get(), d));
+  bool clean = pieces != nullptr;
+  for (int32_t i = 0; clean && i < pieces->count; ++i) clean = !NuriCrossesItself((*pieces)[i]);
+  if (!clean) {
+    // Grown, the region as it came is the safe answer: it keeps further
+    // from everything than any growth would. Shrunk, there is none.
+    if (d < 0) return false;
+    out->push_back(source.release());
+    return true;
+  }
+  for (int32_t i = 0; i < pieces->count; ++i) out->push_back((*pieces)[i]);
+  pieces->count = 0;
+  return true;
+}
+
+// The set offset; with 'repair' every region as OffsetRegionInto leaves it.
+Nuris* OffsetSet(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d, bool round, bool repair) {
   if (d == 0) return s;
-  int32_t kept = 0;
+  std::vector<Nuri*> kept;
+  bool ok = true;
   for (int32_t i = 0; i < s->count; ++i) {
     Nuri* r = (*s)[i];
     (*s)[i] = nullptr;
-    bool failed;
-    Nuri* moved = OffsetRegion(owner, ctx, r, d, true, &failed);
-    if (failed) {
-      for (int32_t j = i + 1; j < s->count; ++j) (*s)[kept++] = (*s)[j];
-      s->count = kept;
-      NurisFree(s);
-      return nullptr;
+    if (!ok) {
+      NuriFree(r);
+    } else if (repair) {
+      ok = OffsetRegionInto(owner, ctx, r, d, round, &kept);
+    } else {
+      bool failed;
+      Nuri* moved = OffsetRegion(owner, ctx, r, d, true, round, &failed);
+      ok = !failed;
+      if (moved) kept.push_back(moved);
     }
-    if (moved) (*s)[kept++] = moved;
   }
-  s->count = kept;
+  s->count = 0;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (ok && !(s = NurisAppend(s, kept[i]))) ok = false;
+    if (!ok) NuriFree(kept[i]);
+  }
+  if (!ok) {
+    if (s) NurisFree(s);
+    return nullptr;
+  }
   return s;
+}
+
+}  // namespace
+
+Nuris* NurisOffset(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
+  return OffsetSet(owner, ctx, s, d, false, false);
+}
+
+Nuris* NurisOffsetUncrossed(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
+  return OffsetSet(owner, ctx, s, d, false, true);
+}
+
+Nuris* NurisGrowRound(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
+  return OffsetSet(owner, ctx, s, d, true, true);
 }

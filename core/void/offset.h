@@ -27,6 +27,16 @@ Nuri* NuriOffsetQuiet(DDMContext* ctx, Nuri* r, int32_t d);
 // Every region replaced by its offset, vanished ones removed; null when a
 // region's offset failed, the set then released.
 Nuris* NurisOffset(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d);
+// The same, but a region whose result holds contours crossing or touching
+// themselves or each other is offset by bands instead (offset_bands.h):
+// every outline of the result is simple. A grown region whose bands cross
+// too stays as it came; a shrunk one fails the offset.
+Nuris* NurisOffsetUncrossed(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d);
+// NurisOffsetUncrossed for d > 0 where a corner on the outer side of its
+// turn whose meeting point lies further than d from it is joined by an arc
+// of radius d about it instead of a mitre: no point of the result lies
+// further than d (and rounding) from the set it grew from.
+Nuris* NurisGrowRound(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d);
 
 FmtXY OffsetEdgePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, int atStart);
 int OffsetEdgeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, double* a, double* b, double* c);

@@ -12,6 +12,11 @@
 //     inserted before V and V moves to the joint's far end. When that line
 //     misses an offset circle, or the two offset curves do not meet at all,
 //     a straight bridge joins the feet of V on both curves instead.
+// (3) Rounded (the void's grow-back), a corner on the outer side of the turn
+//     whose meeting point lies further than |e| from V takes an arc of
+//     radius |e| about V between its feet instead of the mitre or the cut:
+//     a mitre's tip would come nearer whatever lies beyond the corner than
+//     the region itself is. The bridge, a chord of that arc, stays.
 #include "core/void/offset_corner.h"
 
 #include <algorithm>
@@ -85,21 +90,46 @@ void MoveV(HeiroVertex& v, FmtXY p, int32_t bits) {
   v.mark |= bits;
 }
 
-// Inserts the straight joint from a to b before vertex i and moves V (then
-// at i + 1) to b.
+// Inserts the joint vertex j (starting at its position) before vertex i and
+// moves V (then at i + 1) to b.
+Heiro* InsertJoint(Heiro* h, int32_t i, HeiroVertex j, FmtXY b) {
+  j.srcX = j.x;
+  j.srcY = j.y;
+  j.mark = kOffsetInserted | kOffsetDone;
+  Heiro* grown = HeiroInsert(h, j, i);
+  if (!grown) return nullptr;
+  MoveV((*grown)[i + 1], b, kOffsetDone | kOffsetJointEnd);
+  return grown;
+}
+
+// The straight joint from a to b.
 Heiro* Joint(Heiro* h, int32_t i, FmtXY a, FmtXY b, double la, double lb, double lc) {
   HeiroVertex j = MakeHeiroVertex(a.x, a.y, kHeiroLine, 0, 0, 0);
   j.work1 = la;
   j.work2 = lb;
   j.work3 = lc;
   j.work4 = GetAngleRad(a.x, a.y, b.x, b.y);
-  j.srcX = a.x;
-  j.srcY = a.y;
-  j.mark = kOffsetInserted | kOffsetDone;
-  Heiro* grown = HeiroInsert(h, j, i);
-  if (!grown) return nullptr;
-  MoveV((*grown)[i + 1], b, kOffsetDone | kOffsetJointEnd);
-  return grown;
+  return InsertJoint(h, i, j, b);
+}
+
+// The arc of radius |e| about V (at) from its foot b1 on the incoming curve
+// to its foot b2 on the outgoing one, turning as the corner turns; every
+// point of it lies |e| from V.
+Heiro* RoundJoint(Heiro* h, int32_t i, int32_t e, FmtXY at, FmtXY b1, FmtXY b2) {
+  const int32_t r = std::abs(e);
+  HeiroVertex j = MakeHeiroVertex(b1.x, b1.y, e > 0 ? kHeiroArcCcw : kHeiroArcCw, at.x, at.y, r);
+  j.work1 = at.x;
+  j.work2 = at.y;
+  j.work3 = r;
+  j.work4 = r;
+  return InsertJoint(h, i, j, b2);
+}
+
+// Whether the feet b1, b2 of V turn about it the short way in the offset's
+// turning direction (left for e > 0), as a round joint needs.
+bool TurnsShortWay(FmtXY at, FmtXY b1, FmtXY b2, int32_t e) {
+  double turn = (double(b1.x) - at.x) * (double(b2.y) - at.y) - (double(b1.y) - at.y) * (double(b2.x) - at.x);
+  return e > 0 ? turn > 0 : turn < 0;
 }
 
 Heiro* Bridge(Heiro* h, int32_t i, int32_t u, int32_t e) {
@@ -110,11 +140,18 @@ Heiro* Bridge(Heiro* h, int32_t i, int32_t u, int32_t e) {
   return Joint(h, i, b1, b2, a, b, c);
 }
 
+// How much further than |e| from V a meeting point on the outer side of the
+// turn may lie and still be taken when corners are rounded: the flattest
+// corners keep their meeting point.
+constexpr double kRoundSlack = 0.25;
+
 // The common rule once the meeting point p is known.
-Heiro* Corner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, FmtXY p) {
+Heiro* Corner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, FmtXY p, bool round) {
   HeiroVertex& v = (*h)[i];
   FmtXY at = Pos(v);
-  if (Distance_Pnt_to_Pnt(p.x, p.y, at.x, at.y) <= limit) {
+  bool near = round ? std::hypot(double(p.x) - at.x, double(p.y) - at.y) <= std::abs(e) + kRoundSlack
+                    : Distance_Pnt_to_Pnt(p.x, p.y, at.x, at.y) <= limit;
+  if (near) {
     MoveV(v, p, kOffsetDone);
     return h;
   }
@@ -125,6 +162,10 @@ Heiro* Corner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, FmtXY p) 
   if ((t >= kGeoPi && e > 0) || (t < kGeoPi && e < 0)) {
     MoveV(v, p, kOffsetDone);
     return h;
+  }
+  if (round) {
+    FmtXY b1 = Project(in, at, e), b2 = Project(out, at, e);
+    if (TurnsShortWay(at, b1, b2, e)) return RoundJoint(h, i, e, at, b1, b2);
   }
   FmtXY cut = XYfromPoint(at.x, at.y, p.x, p.y, dtol(limit));
   double a, b, c;
@@ -138,7 +179,7 @@ int32_t NextLiveAfter(const Heiro* h, int32_t i) { return HeiroNextLive(h, i); }
 
 }  // namespace
 
-OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round) {
   const HeiroVertex& U = (*h)[u];
   const HeiroVertex& V = (*h)[i];
   int parallel = 0;
@@ -154,7 +195,7 @@ OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t 
       in += kGeoPi;
     if (SameDirection(out, in)) return {h, true};
   }
-  return {Corner(h, i, u, e, limit, p), false};
+  return {Corner(h, i, u, e, limit, p, round), false};
 }
 
 namespace {
@@ -172,7 +213,7 @@ FmtXY PickNearer(FmtXY p, FmtXY p2, FmtXY ref, FmtXY tie1, FmtXY tie2, bool* dec
 
 // A corner between a line and an arc: their offset curves' crossing, of two
 // the one nearer V, then the tie-breakers in the order given.
-Heiro* LineCircleCorner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, const HeiroVertex& line,
+Heiro* LineCircleCorner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round, const HeiroVertex& line,
                         const HeiroVertex& arc, const HeiroVertex& tie1, const HeiroVertex& tie2) {
   double x[2], y[2];
   int n = Kouten_LineCircle(line.work1, line.work2, line.work3, arc.work1, arc.work2, arc.work3, x, y);
@@ -180,22 +221,22 @@ Heiro* LineCircleCorner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit,
   FmtXY p{dtol(x[0]), dtol(y[0])};
   bool decisive;
   if (n == 2) p = PickNearer(p, FmtXY{dtol(x[1]), dtol(y[1])}, Pos((*h)[i]), Pos(tie1), Pos(tie2), &decisive);
-  return Corner(h, i, u, e, limit, p);
+  return Corner(h, i, u, e, limit, p, round);
 }
 
 }  // namespace
 
-Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round) {
   const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
-  return LineCircleCorner(h, i, u, e, limit, (*h)[i], (*h)[u], W, (*h)[u]);
+  return LineCircleCorner(h, i, u, e, limit, round, (*h)[i], (*h)[u], W, (*h)[u]);
 }
 
-Heiro* OffsetCornerLineArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+Heiro* OffsetCornerLineArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round) {
   const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
-  return LineCircleCorner(h, i, u, e, limit, (*h)[u], (*h)[i], (*h)[u], W);
+  return LineCircleCorner(h, i, u, e, limit, round, (*h)[u], (*h)[i], (*h)[u], W);
 }
 
-Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit) {
+Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round) {
   const HeiroVertex& U = (*h)[u];
   HeiroVertex& V = (*h)[i];
   if (dtol(U.work1) == dtol(V.work1) && dtol(U.work2) == dtol(V.work2) && dtol(U.work3) == dtol(V.work3)) {
@@ -224,7 +265,7 @@ Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limi
       p = pick;
     }
   }
-  return Corner(h, i, u, e, limit, p);
+  return Corner(h, i, u, e, limit, p, round);
 }
 
 void OffsetFullCircle(Heiro* h, int32_t i) {

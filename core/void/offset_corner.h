@@ -11,9 +11,14 @@ struct OffsetCornerResult {
   bool deleteVertex;  // line-line only: V must go and the passes restart
 };
 
-OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit);
-Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit);
-Heiro* OffsetCornerLineArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit);
-Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit);
+// With 'round', a corner on the outer side of its turn whose meeting point
+// lies further than |e| from V is joined by an arc of radius |e| about V
+// (from V's foot on the incoming curve to its foot on the outgoing one)
+// instead of being mitred and cut at the limit; curves that do not meet are
+// bridged straight between those feet as without it.
+OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round = false);
+Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round = false);
+Heiro* OffsetCornerLineArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round = false);
+Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round = false);
 // The lone arc vertex scaled about its centre onto its offset circle.
 void OffsetFullCircle(Heiro* h, int32_t i);

@@ -97,7 +97,9 @@ Nuris* ShrunkSet(DDMContext* ctx, Nuri* r, const VoidWork* w) {
     NuriFree(r);
     return nullptr;
   }
-  return NurisOffset(ctx->owner, ctx, s, -w->halfWidth);
+  // Spikes narrower than the line fold over when shrunk: the outlines the
+  // cuts work on must not cross themselves.
+  return NurisOffsetUncrossed(ctx->owner, ctx, s, -w->halfWidth);
 }
 
 }  // namespace
@@ -126,8 +128,11 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   if (!s) return kVoidCancelled;
   // A cut that failed left copper in the fill: the void is not made.
   if (w->failures > 0) return kVoidNotMade;
+  // Grown back with round joins where a mitre would reach past the half
+  // width: a mitred tip would come nearer the copper around than the cuts
+  // allow.
   if (offsetFlag && VoidGrowsBack()) {
-    s.reset(NurisOffset(owner, ctx, s.release(), w->halfWidth));
+    s.reset(NurisGrowRound(owner, ctx, s.release(), w->halfWidth));
     if (!s) return kVoidCancelled;
   }
   NurisMergeEdges(ctx, s.get());

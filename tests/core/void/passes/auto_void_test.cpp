@@ -123,10 +123,10 @@ TEST_F(AutoVoid, AfterOffsetBeginningWithNoLeavesTheFillShrunk) {
 
 TEST_F(AutoVoid, APointTotalAboveTheMaximumChangesNothing) {
   int32_t pages = PlanePages();
-  vs.maxPoints = 3;  // the rectangle has 4
+  vs.maxPoints = 7;  // the rectangle grown back has 8: its corners rounded
   ExpectUnchanged(Void(), pages);
   EXPECT_EQ(code, kVoidTooManyPoints);
-  vs.maxPoints = 4;
+  vs.maxPoints = 8;
   VoidOpeBack* ob = Void();
   EXPECT_EQ(code, kVoidDone);
   EXPECT_EQ(PlanePages(), pages + 1);

@@ -104,7 +104,71 @@ struct VoidBoard : VoidDesign {
     });
     return out;
   }
+  // The copper of every element of another net on the level as GEOS's exact
+  // core (a point, a segment or a rectangle) and the radius around it, with
+  // the clearance it must keep and the box beyond which a point keeps it
+  // surely.
+  struct ExactCopper {
+    Geos::Geom core;
+    double radius, keep;
+    MinMaxRect reach;
+  };
+  std::vector<ExactCopper> ExactCopperOf(Geos& g, int16_t level, int32_t net) {
+    std::vector<ExactCopper> out;
+    const double padKeep = dtol(void_board::kClearanceMm * 100000 * kVoidPadFactor);
+    const double lineKeep = dtol(void_board::kClearanceMm * 100000 * kVoidLineFactor);
+    auto add = [&](Geos::Geom core, double radius, double keep, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+      auto m = int32_t(radius + keep + 2);
+      MinMaxRect reach{std::min(x1, x2) - m, std::min(y1, y2) - m, std::max(x1, x2) + m, std::max(y1, y2) + m};
+      out.push_back({std::move(core), radius, keep, reach});
+    };
+    ForEachCopper(level, net, [&](const Element& e) {
+      const int32_t x = e.x1, y = e.y1;
+      if (e.kind == Element::kLine) {
+        bool dot = e.x1 == e.x2 && e.y1 == e.y2;
+        add(dot ? g.Point(x, y) : g.LineString({{e.x1, e.y1}, {e.x2, e.y2}}), e.width / 2.0, lineKeep, e.x1, e.y1,
+            e.x2, e.y2);
+      } else if (e.kind == Element::kVia) {
+        add(g.Point(x, y), 27500, padKeep, x, y, x, y);
+      } else if (e.viaNo == void_board::kThroughPad || (e.viaNo == void_board::kRoundPad && level == 1)) {
+        add(g.Point(x, y), 50000, padKeep, x, y, x, y);
+      } else if (e.viaNo == void_board::kOblongPad && level == 1) {
+        add(g.LineString({{x - 35000, y}, {x + 35000, y}}), 40000, padKeep, x - 35000, y, x + 35000, y);
+      } else if (e.viaNo == void_board::kRectPad && level == 1) {
+        add(g.Wrap(GEOSGeom_createRectangle_r(g.ctx(), x - 60000, y - 40000, x + 60000, y + 40000)), 0, padKeep,
+            x - 60000, y - 40000, x + 60000, y + 40000);
+      }
+    });
+    return out;
+  }
 };
+
+// Every vertex of the set's contours and every edge's midpoint (on the arc
+// for an arc), unrounded.
+std::vector<std::pair<double, double>> OutlinePoints(const Nuris* s) {
+  std::vector<std::pair<double, double>> out;
+  for (int32_t i = 0; s && i < s->count; ++i)
+    for (int32_t k = 0; (*s)[i] && k < (*s)[i]->count; ++k) {
+      const Heiro* h = (*(*s)[i])[k];
+      for (int32_t j = 0; j < h->count; ++j) {
+        const HeiroVertex& v = (*h)[j];
+        const HeiroVertex& w = (*h)[(j + 1) % h->count];
+        out.emplace_back(v.x, v.y);
+        if (v.kind != kHeiroArcCcw && v.kind != kHeiroArcCw) {
+          out.emplace_back((double(v.x) + w.x) / 2, (double(v.y) + w.y) / 2);
+          continue;
+        }
+        double from = std::atan2(double(v.y) - v.cy, double(v.x) - v.cx);
+        double to = std::atan2(double(w.y) - v.cy, double(w.x) - v.cx);
+        double sweep = v.kind == kHeiroArcCcw ? to - from : from - to;
+        sweep = std::fmod(sweep + 4 * M_PI, 2 * M_PI);
+        if (sweep == 0) sweep = 2 * M_PI;
+        double mid = v.kind == kHeiroArcCcw ? from + sweep / 2 : from - sweep / 2;
+        out.emplace_back(v.cx + v.radius * std::cos(mid), v.cy + v.radius * std::sin(mid));
+      }
+    }
+  return out;
+}
 
 // Voids every fill; with 'check' the result must keep 'extra' more than the
 // clearance (less 10 units of tolerance and 2 of GEOS's chords) from the
@@ -138,8 +202,8 @@ TEST_F(VoidBoard, EveryFillVoidsAndKeepsItsClearances) {
   VoidAll(*this, true, 10000);
 }
 
-// Grown back by the half width, the mitred corners where cuts meet may come
-// nearer than the clearance (see docs/void_passes.md); the fills still void.
+// Grown back by the half width the fills still void, into valid polygons
+// (their clearances: GrownBackEveryOutlinePointKeepsTheClearance).
 TEST_F(VoidBoard, EveryFillVoidsWithTheGrowBack) { VoidAll(*this, false, 0); }
 
 // GEOS's cut of one fill (before it is voided): the fill shrunk by the half
@@ -181,6 +245,38 @@ double VoidedArea(VoidBoard& b, Geos& g, DAMPageNo fillNo) {
   return result ? g.Area(g.MultiPolygon(result.get()).get()) : 0;
 }
 
+// Grown back, no point of a voided fill's outline (every vertex and every
+// edge's midpoint) lies nearer than the clearance to the copper of another
+// net on its level, measured exactly from the element's shape (within one
+// unit); and every region written is a valid polygon.
+TEST_F(VoidBoard, GrownBackEveryOutlinePointKeepsTheClearance) {
+  Geos g;
+  for (DAMPageNo fillNo : fills) {
+    DataPH* fill = DAM_GetPageHeader(DAM_GetPage(dam(), fillNo));
+    auto level = int16_t(fill->key[0].value);
+    std::vector<ExactCopper> copper = ExactCopperOf(g, level, fill->key[2].value);
+    NurisPtr voided = VoidedSet(*this, fillNo);
+    ASSERT_TRUE(voided);
+    double worst = 0;
+    std::string where;
+    for (const auto& [x, y] : OutlinePoints(voided.get())) {
+      Geos::Geom at = g.Point(x, y);
+      for (const ExactCopper& c : copper) {
+        if (x < c.reach.minx || x > c.reach.maxx || y < c.reach.miny || y > c.reach.maxy) continue;
+        double dist = 0;
+        ASSERT_EQ(GEOSDistance_r(g.ctx(), at.get(), c.core.get(), &dist), 1);
+        double nearer = c.keep - (dist - c.radius);
+        if (nearer > worst) {
+          worst = nearer;
+          where = std::to_string(x) + ", " + std::to_string(y);
+        }
+      }
+    }
+    EXPECT_LE(worst, 1.0) << "fill " << fillNo << " at " << where;
+    for (int32_t i = 0; i < voided->count; ++i) EXPECT_TRUE(g.IsValid(g.Polygon((*voided)[i]).get())) << fillNo;
+  }
+}
+
 // The set with every arc replaced by the chords GEOS sees (straight edges
 // only, each vertex on the unit grid).
 NurisPtr Chorded(const Nuris* s) {
@@ -218,21 +314,21 @@ TEST_F(VoidBoard, WithoutTheGrowBackTheAreaIsGeossCut) {
   }
 }
 
-// Grown back, the area lies above GEOS's round joins and near its mitre
-// joins (limit 2.5). Where clearance circles meet, the offset joins the arcs
-// at the crossing of the offset circles and cuts arc-arc corners at 2.2
-// times the distance, where GEOS, on the arcs as chords, mitres along the
-// tangents: seen up to 0.26 % below GEOS's mitre; straight-edged input
-// offsets to within 0.1 % of it.
-TEST_F(VoidBoard, GrownBackTheAreaLiesBetweenGeossRoundAndMitreJoins) {
+// Grown back, the area lies near GEOS's round joins and below its mitre
+// joins (limit 2.5). Where a mitre would reach past the half width the grow-
+// back joins by an arc of the half width about the corner, as GEOS's round
+// join does; where the offset curves of a corner do not meet at all (circles
+// of cuts meeting at a narrow angle) it bridges the corner's feet straight,
+// inside the round join: seen up to 0.13 % below it.
+TEST_F(VoidBoard, GrownBackTheAreaLiesNearGeossRoundJoins) {
   Geos g;
   for (DAMPageNo fillNo : fills) {
     Geos::Geom cut = GeosCut(*this, g, fillNo, kHalfWidth);
     double round = g.Area(g.RoundBuffer(cut.get(), kHalfWidth, 64).get());
     double mitre = g.Area(g.Buffer(cut.get(), kHalfWidth, 2.5).get());
     double ours = VoidedArea(*this, g, fillNo);
-    EXPECT_GE(ours, round * (1 - 1e-5)) << fillNo;
-    EXPECT_NEAR(ours, mitre, mitre * 0.003) << fillNo;
+    EXPECT_NEAR(ours, round, round * 0.0015) << fillNo;
+    EXPECT_LT(ours, mitre) << fillNo;
   }
 }
 

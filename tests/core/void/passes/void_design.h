@@ -96,15 +96,21 @@ struct VoidDesign : void_test::PlaneDesign {
     row->drlNo = hole;
   }
 
-  // A rectangular fill (outline only), its area set.
-  DataPH* Fill(int16_t level, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t net = -1) {
+  // A fill of straight edges through the points (outline only), its area
+  // set.
+  DataPH* PolygonFill(int16_t level, const std::vector<FmtXY>& pts, int32_t net = -1) {
     using namespace void_test;
-    DataPH* h = Page({{kPzbOutlineHead, 0, 0, {{kP, x0, y0}, {kS, x0, y0}, {kP, x1, y0}, {kP, x1, y1}, {kP, x0, y1}}}},
-                     1, level, net);
+    Figure outline{kPzbOutlineHead, 0, 0, {{kP, pts[0].x, pts[0].y}}};
+    for (size_t i = 0; i < pts.size(); ++i) outline.records.push_back({i == 0 ? kS : kP, pts[i].x, pts[i].y});
+    DataPH* h = Page({outline}, 1, level, net);
     MinMaxRect a;
     PZB_ReCalcArea(&a, h);
     dam_Set_area_of_DataPH(h, a.minx, a.miny, a.maxx, a.maxy, nullptr);
     return h;
+  }
+  // A rectangular fill.
+  DataPH* Fill(int16_t level, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t net = -1) {
+    return PolygonFill(level, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, net);
   }
   // The 20 mm board fill of the tests.
   DataPH* BoardFill() { return Fill(kFillLevel, 0, 0, 2000000, 2000000, 9); }

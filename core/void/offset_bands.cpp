@@ -1,0 +1,139 @@
+// Offset by bands: every edge's band of half width |d| united with or cut
+// from the region, edge by edge. Slow (one set operation per edge), so only
+// the regions the corner passes could not offset cleanly take it.
+#include "core/void/offset_bands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "core/void/cleanup.h"
+#include "core/void/clearance_shape.h"
+#include "core/void/edge_cross.h"
+#include "core/void/nuri_bool.h"
+#include "core/void/void_owner.h"
+
+namespace {
+
+bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
+
+// An edge of a region and a box holding it (an arc's whole circle).
+struct EdgeAt {
+  int32_t contour, index;
+  MinMaxRect box;
+};
+
+// The box of the edge's ends, and of an arc's points furthest along the
+// axes it passes (a unit wider for their rounding).
+MinMaxRect EdgeBox(const Heiro* h, int32_t i) {
+  const HeiroVertex& v = (*h)[i];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+  MinMaxRect box{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
+  if (!IsArc(v.kind)) return box;
+  // Counterclockwise from s to e.
+  const HeiroVertex& s = v.kind == kHeiroArcCcw ? v : w;
+  const HeiroVertex& e = v.kind == kHeiroArcCcw ? w : v;
+  const double from = std::atan2(double(s.y) - v.cy, double(s.x) - v.cx);
+  double sweep = std::atan2(double(e.y) - v.cy, double(e.x) - v.cx) - from;
+  while (sweep <= 0) sweep += 2 * M_PI;
+  static const int kAxis[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (int k = 0; k < 4; ++k) {
+    double turn = k * M_PI / 2 - from;
+    while (turn < 0) turn += 2 * M_PI;
+    while (turn >= 2 * M_PI) turn -= 2 * M_PI;
+    if (turn > sweep) continue;
+    int32_t x = v.cx + kAxis[k][0] * v.radius, y = v.cy + kAxis[k][1] * v.radius;
+    box = {std::min(box.minx, x), std::min(box.miny, y), std::max(box.maxx, x), std::max(box.maxy, y)};
+  }
+  return {box.minx - 1, box.miny - 1, box.maxx + 1, box.maxy + 1};
+}
+
+// The band about edge i as a region; null for an edge without length.
+Nuri* EdgeBand(DDMContext* ctx, const Heiro* h, int32_t i, int32_t d) {
+  const HeiroVertex& v = (*h)[i];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+  if (IsArc(v.kind)) return ArcBandShape(ctx, d, v.kind == kHeiroArcCw, v.x, v.y, w.x, w.y, v.cx, v.cy, v.radius, 0);
+  if (v.x == w.x && v.y == w.y) return nullptr;
+  HeiroPtr band(LineBandShape(ctx, d, v.x, v.y, w.x, w.y, 0, kBandRoundEnds));
+  Nuri* r = band ? NuriAppend(nullptr, band.get(), kHeiroOutline) : nullptr;
+  if (r) band.release();
+  return r;
+}
+
+// The points edges i of a and j of b share (-1 for a tangent touch), as
+// the crossing rules find them.
+int EdgeCrossPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts) {
+  int32_t ia = HeiroNext(a, i), jb = HeiroNext(b, j);
+  bool arcA = IsArc((*a)[i].kind), arcB = IsArc((*b)[j].kind);
+  if (!arcA && !arcB) return LineLineCrossPoints(pts, HeiroLineEdge(a, i, ia), HeiroLineEdge(b, j, jb));
+  if (!arcA) return LineArcCrossPoints(pts, HeiroLineEdge(a, i, ia), HeiroArcEdge(b, j, jb, 1), 0);
+  if (!arcB) return LineArcCrossPoints(pts, HeiroLineEdge(b, j, jb), HeiroArcEdge(a, i, ia, 1), 0);
+  return ArcArcCrossPoints(pts, HeiroArcEdge(a, i, ia, 1), HeiroArcEdge(b, j, jb, 1), 0);
+}
+
+// Whether p lies within 'reach' of an end the two edges share.
+bool AtCommonEnd(FmtXY p, const Heiro* a, int32_t i, const Heiro* b, int32_t j, int32_t reach) {
+  const HeiroVertex* ends[2] = {&(*a)[i], &(*a)[HeiroNext(a, i)]};
+  const HeiroVertex* others[2] = {&(*b)[j], &(*b)[HeiroNext(b, j)]};
+  for (const HeiroVertex* e : ends)
+    for (const HeiroVertex* o : others)
+      if (e->x == o->x && e->y == o->y && std::abs(p.x - e->x) <= reach && std::abs(p.y - e->y) <= reach) return true;
+  return false;
+}
+
+}  // namespace
+
+bool NuriCrossesItself(const Nuri* r) {
+  // The edges by the left side of their boxes; each compared with the later
+  // ones whose box can reach it (5 units of the crossing rules added).
+  constexpr int32_t kReach = 6;
+  std::vector<EdgeAt> edges;
+  for (int32_t k = 0; k < r->count; ++k) {
+    const Heiro* h = (*r)[k];
+    if (h->count == 1 && !IsArc((*h)[0].kind)) return true;
+    if (h->count == 2 && !IsArc((*h)[0].kind) && !IsArc((*h)[1].kind)) return true;
+    for (int32_t i = 0; i < h->count; ++i) edges.push_back({k, i, EdgeBox(h, i)});
+  }
+  std::sort(edges.begin(), edges.end(), [](const EdgeAt& a, const EdgeAt& b) { return a.box.minx < b.box.minx; });
+  for (size_t a = 0; a < edges.size(); ++a) {
+    const EdgeAt& ea = edges[a];
+    for (size_t b = a + 1; b < edges.size() && edges[b].box.minx <= ea.box.maxx + kReach; ++b) {
+      const EdgeAt& eb = edges[b];
+      if (eb.box.miny > ea.box.maxy + kReach || ea.box.miny > eb.box.maxy + kReach) continue;
+      const Heiro* ha = (*r)[ea.contour];
+      const Heiro* hb = (*r)[eb.contour];
+      bool neighbours = false;
+      if (ea.contour == eb.contour && ha->count > 1) {
+        int32_t i = std::min(ea.index, eb.index), j = std::max(ea.index, eb.index);
+        neighbours = j == i + 1 || (i == 0 && j == ha->count - 1);
+      }
+      // Neighbours meet at their common vertex only (which an arc's rule may
+      // miss by rounding, or see as a tangent touch).
+      FmtXY pts[kCrossPointsMax];
+      int n = EdgeCrossPoints(ha, ea.index, hb, eb.index, pts);
+      if (n < 0 && !neighbours) return true;
+      for (int k = 0; k < n; ++k)
+        if (!neighbours || !AtCommonEnd(pts[k], ha, ea.index, hb, eb.index, kReach)) return true;
+    }
+  }
+  return false;
+}
+
+Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d) {
+  NurisPtr acc(NurisAppendNuriDup(nullptr, r));
+  if (!acc) return nullptr;
+  int32_t failures = 0;
+  for (int32_t k = 0; k < r->count; ++k) {
+    const Heiro* h = (*r)[k];
+    for (int32_t i = 0; i < h->count; ++i) {
+      NuriPtr band(EdgeBand(ctx, h, i, std::abs(d)));
+      if (!band) continue;
+      acc.reset(d > 0 ? NurisUnion(acc.release(), band.get(), &failures)
+                      : NurisDifference(acc.release(), band.get(), &failures));
+      if (failures > 0 || !acc) return nullptr;
+      NurisMergeEdges(ctx, acc.get());
+    }
+  }
+  return acc.release();
+}

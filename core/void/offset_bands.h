@@ -1,0 +1,19 @@
+// The offset of a region by set operations, for the regions whose corner
+// passes left contours crossing themselves or each other (spikes narrower
+// than the distance folded over, lobes grown into one another): the booleans
+// give outlines that cross nowhere.
+#pragma once
+#include <cstdint>
+
+#include "core/db/store/design_context.h"
+#include "core/void/heiro.h"
+
+// Whether two edges of the region's contours share a point (within the
+// crossing rules' 5 units) other than the vertex neighbours meet at.
+bool NuriCrossesItself(const Nuri* r);
+// The region grown (d > 0) or shrunk (d < 0) by |d|: united with, or less,
+// the band of half width |d| with round ends about every edge of its
+// contours; the corners come out round. A set of the pieces (none when
+// shrinking leaves nothing), or null when a set operation failed (memory, a
+// walk that gave up). The region stays the caller's.
+Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d);
