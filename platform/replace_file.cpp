@@ -9,12 +9,11 @@
 
 #include "platform/os_file.h"
 
-#include "platform/os_file.h"
-
 namespace plat::os {
 namespace {
 
 std::atomic<unsigned> g_serial{0};
+std::atomic<bool> g_syncFails{false};
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -63,8 +62,14 @@ int CreateTempBeside(const std::string& target, std::string* tmpPath) {
   }
 }
 
+void SetSyncFailsForTests(bool on) { g_syncFails = on; }
+
 bool SyncAndClose(int fd) {
   bool ok = ::fsync(fd) == 0;
+  if (ok && g_syncFails) {
+    ok = false;
+    errno = EIO;
+  }
   int saved = errno;
   if (::close(fd) != 0) return false;
   if (!ok) errno = saved;

@@ -25,6 +25,9 @@ int CreateTempBeside(const std::string& target, std::string* tmpPath);
 // Flushes the file to disk and closes it; false when either fails (the
 // descriptor is closed in any case).
 bool SyncAndClose(int fd);
+// Tests: while on, every SyncAndClose fails as a disk that cannot write back
+// would (EIO; the descriptor is still closed).
+void SetSyncFailsForTests(bool on);
 // Renames 'from' over 'to' (replacing it) and flushes the folder; a failure of
 // that last flush loses nothing already visible and is not reported.
 bool RenameOver(const std::string& from, const std::string& to);

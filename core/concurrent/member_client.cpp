@@ -3,13 +3,31 @@
 // recorder attached (alone, nobody ever reads them, and a copy of every
 // payload would grow with every record the design gains). The networked
 // client replaces the insides of these calls; their callers stay as they are.
+//
+// NOTES ON THE DESIGN
+//
+// (1) A report travels in a packet whose level field has 16 bits and whose
+//     length has 16 bits, and the members take at most 1,445 records of a
+//     fill. A report that does not fit (a net above 32767 in the level field,
+//     a longer fill, a longer payload) would reach the others cut: another
+//     net, a fill they refuse. While others have joined, such a report is
+//     refused with a box saying so and the call fails; it is never sent cut
+//     and never dropped unseen. Alone, nothing is sent and nothing refused.
 #include "core/concurrent/member_client.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <utility>
 
+#include "core/base/res/string_table.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_sync.h"
+#include "core/db/store/page_store.h"
+#include "platform/msgbox.h"
 
 struct TzcClientRec {
   std::mutex mutex;
@@ -46,8 +64,39 @@ int TZMC_ReqInitElementNo(TzcClientRec* client, int32_t last) {
 }
 
 namespace {
+
+constexpr uint32_t kFillPageCode = 0x44030;  // the fill (plane) page
+constexpr int32_t kFillRecordsMax = 1445;    // the most records of a fill the members take
+constexpr int32_t kPayloadMax = 65535 - 52;  // a packet's 16-bit length less its head
+constexpr int kStrCaption = 2301, kStrFillRegister = 2302, kStrFillEdit = 2303, kStrNetTooLarge = 2304,
+              kStrTooLarge = 2305;
+
+// The box's text when the report cannot reach the others whole (note 1),
+// else empty.
+std::string Unsendable(const TzmcReport& r, int32_t payloadLength, const void* payload) {
+  if (r.levelOrMode < INT16_MIN || r.levelOrMode > INT16_MAX) {
+    char text[256];
+    std::snprintf(text, sizeof text, QNT_LoadString(kStrNetTooLarge), static_cast<int>(r.levelOrMode));
+    return text;
+  }
+  if (r.dataCode == kFillPageCode && payload && payloadLength >= int32_t(kDataPHBytes)) {
+    DataPH head;
+    std::memcpy(&head, payload, sizeof head);
+    if (head.cnt > kFillRecordsMax) return QNT_LoadString(r.operation == kTzmcRegister ? kStrFillRegister : kStrFillEdit);
+  }
+  if (payloadLength > kPayloadMax) return QNT_LoadString(kStrTooLarge);
+  return {};
+}
+
 int Record(TzcClientRec* client, TzmcReport r, int32_t payloadLength, const void* payload) {
   if (!client) return -1;
+  if (TZMC_ReqMemberList(client, 0, 0) > 1) {
+    const std::string refused = Unsendable(r, payloadLength, payload);
+    if (!refused.empty()) {
+      plat::MessageBox(nullptr, refused, QNT_LoadString(kStrCaption), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+      return -1;
+    }
+  }
   {
     std::lock_guard<std::mutex> lock(client->mutex);
     if (client->recorders == 0) return 0;

@@ -23,7 +23,11 @@ QNT_API int TZMC_ReqElementNo(TzcClientRec* client, int32_t* first, int32_t coun
 // last + 1. 0 on success; -1 for a null client or a negative number.
 QNT_API int TZMC_ReqInitElementNo(TzcClientRec* client, int32_t last);
 
-// Reports one change of the design. 0 on success, -1 for a null client.
+// Reports one change of the design. 0 on success, -1 for a null client. While
+// other members have joined, -1 too, after a box that says so, for a report
+// they cannot be sent whole: a level field outside 16 bits (a net above
+// 32767: pass the net whole, never cut), a fill of more than 1,445 records,
+// a payload longer than a packet carries.
 QNT_API int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode,
                             int32_t levelOrMode, int32_t elementNo, int32_t value1, int32_t value2,
                             int32_t value3, int32_t payloadLength, const void* payload);

@@ -47,7 +47,7 @@ int32_t DDM_SigDataUpdateDefViaNo_Via(DDMContext* ctx, int apply, const SelectOb
     if (DDM_SetViaNewViaNo(ctx, v.netNo, target, d, 0, 0, 1, 0) < 1) continue;
     SigVia blank = *target;
     blank.viaNo = 0;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, int16_t(v.netNo), d, 0, 0, 0,
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, v.netNo, d, 0, 0, 0,
                     sizeof blank, &blank);
     SigVia sent = *target;
     if (apply) sent.status = 0;
@@ -76,7 +76,7 @@ int DDM_SigDataUpdateDefViaNo_PinSingle(DDMContext* ctx, int apply, int32_t d, v
   } else if (!apply) {
     QNFigRec copy = *pin;
     if (DDM_SetPinNewViaNo(ctx, pin->lgNet, &copy, d, 0, 0, 1, 0) < 1) return 0;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, int16_t(pin->lgNet), d, 0,
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, pin->lgNet, d, 0,
                     pin->tableNo, 0, sizeof *pin, pin);
     return 1;
   } else {

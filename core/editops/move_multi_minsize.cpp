@@ -12,6 +12,11 @@
 // (3) Every record the step deletes, makes or brings back is reported: the
 //     other designers' copies must follow the operation back as well as the
 //     step, or they would keep lines the design no longer has.
+// (4) When memory runs out or the store refuses a new string, the step
+//     answers -1 with the design as it was before it: the pieces of the
+//     string at hand are taken back and its old string never deleted, and the
+//     strings split and the rats and lines deleted before are brought back,
+//     as the operation back does. A string is never left half replaced.
 #include "core/editops/move_multi_minsize.h"
 
 #include <algorithm>
@@ -124,8 +129,17 @@ bool StorePiece(DDMContext* ctx, SigStringData* piece, int32_t netNo, SplitLineP
   return true;
 }
 
+// Takes a new string back: deleted and hidden, and reported.
+void TakeBack(DDMContext* ctx, const SplitLinePair& pair) {
+  SigStringData* s = StringAt(ctx, pair.page, pair.index);
+  if (!s) return;
+  s->status |= kTakenBack;
+  Report(kTzmcDelete, kPageCodeSigString, 0, 0, s->elementNo, StringBytes(s), s);
+}
+
 // Checks and, when needed, splits the string of one entry. False when
-// memory ran out (the entry then holds what was stored so far).
+// memory ran out or the store refused a piece (note 4): the pieces stored
+// are taken back then, and the old string stays as it was.
 bool SplitEntry(plat::Hwnd owner, DDMContext* ctx, SplitLineRec& entry, int32_t minLen, int32_t* shown) {
   const SigStringData* old = StringAt(ctx, entry.oldPage, entry.oldIndex);
   const int32_t bytes = StringBytes(old);
@@ -151,8 +165,13 @@ bool SplitEntry(plat::Hwnd owner, DDMContext* ctx, SplitLineRec& entry, int32_t 
   for (int32_t k = 0; k < made; ++k)
     if (StorePiece(ctx, pieces[k], entry.netNo, &entry.pairs[entry.count])) ++entry.count;
   DDM_MoveSymMulti_FreePieces(pieces, made);
+  if (entry.count < made) {
+    for (int32_t k = 0; k < entry.count; ++k) TakeBack(ctx, entry.pairs[k]);
+    entry.count = 0;
+    return false;
+  }
   if (entry.count == 0) {
-    // Nothing took the old string's place: it stays.
+    // Nothing to split: the old string is its own pair.
     entry.pairs[0] = SplitLinePair{entry.oldPage, entry.oldIndex};
     entry.count = 1;
     return true;
@@ -193,6 +212,8 @@ int32_t DDM_MoveSymMulti_MinSizeLine(plat::Hwnd owner, DDMContext* ctx, SelectOb
   int32_t shown = 0;
   for (int32_t i = 0; i < count; ++i) {
     if (!SplitEntry(owner, ctx, out[i], minLen, &shown)) {
+      // The step is taken back whole (note 4).
+      DDM_MoveSymMulti_Oback(owner, ctx, ratsList, qnLineList, i, out);
       DDM_MoveSymMulti_FreeSplitTable(out, count);
       if (messageShown) *messageShown = shown;
       return -1;

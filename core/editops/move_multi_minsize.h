@@ -15,8 +15,9 @@
 // message once ("*messageShown" is set then). *table gets one entry per
 // caught string in list order (the caller frees each entry's pairs and the
 // table with MemFree). The number of entries; 0 and a null table without a
-// string list; -1 and a null table when memory ran out. Every deletion and
-// new string is reported.
+// string list; -1 and a null table when memory ran out or the store refused
+// a new string, with the design as it was before the step. Every deletion
+// and new string is reported (and, on -1, every one taken back).
 QNT_API int32_t DDM_MoveSymMulti_MinSizeLine(plat::Hwnd owner, DDMContext* ctx, SelectObj* sigLineList,
                                              SelectObj* qnLineList, SelectObj* ratsList, SplitLineRec** table,
                                              int32_t* messageShown);

@@ -18,11 +18,14 @@
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/root_pages.h"
 #include "core/editops/realtime_check_internal.h"
+#include "core/nets/net_page_walk_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_strings.h"
+#include "core/nets/sig_taper.h"
+#include "core/nets/sig_taper_point.h"
 #include "core/nets/sig_via.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/plane_line_table.h"
@@ -197,10 +200,50 @@ void ForGroupPages(RtDrcWork& w, uint32_t code, Fn fn) {
       if (w.groupPages[g.firstPage + i].code == code) fn(*g.grp, w.groupPages[g.firstPage + i].page);
 }
 
-// The other nets' lines of the level: straight runs whose ends' box meets the
-// search area, arcs whatever their place. A string whose trace rectangle
-// misses the area cannot hold a run that meets it, and its arcs lie beyond
-// the search margin, so it is passed over whole.
+// A line of another net's string (a run, an arc or a taper's fan line).
+void AddStringLine(RtDrcWork& w, const QNFigRec& rec, int16_t level, const void* s, int32_t net, int32_t rule) {
+  DRCLA d = FromRecord(rec, level);
+  if (d.kind == kDrclaLine && !RtMeets(w.area, drcPrimMinMax(d, 0))) return;
+  d.source = s;
+  d.logicalNet = net;
+  d.rule = rule;
+  w.lines.push_back(d);
+}
+
+bool HasTapers(const void* s) {
+  for (int32_t k = 0, n = StringUsedPoints(s); k < n; ++k)
+    if (SigStringPoint(s, k)->taperPage != 0) return true;
+  return false;
+}
+
+// The fan lines of the taper, those meeting the search area.
+void AddTaperFan(RtDrcWork& w, const SigTaper* t, int16_t level, const void* s, int32_t net, int32_t rule) {
+  if (!t || !SigLive(t->status)) return;
+  DDMLHead* list = DDM_SigTaper2ddml(w.ctx, t, nullptr);
+  if (!list) return;
+  const DDMLRec* r = DDML_Records(list);
+  for (int32_t i = 0; i < list->count; ++i)
+    if (IsLineKind(r[i].fig.kind)) AddStringLine(w, r[i].fig, level, s, net, rule);
+  MemFree(w.ctx->owner, list, "RealTimeDRC");
+}
+
+// The tapers at both ends of every straight run and fillet corner of the
+// string, as the other-net conversion of the check shapes takes them.
+void AddStringTapers(RtDrcWork& w, const void* s, int16_t level, int32_t net, int32_t rule) {
+  for (int32_t k = 1, n = StringUsedPoints(s); k < n; ++k) {
+    const uint16_t kind = SigStringPoint(s, k)->kind;
+    if (kind != kSigPointLine && kind != kSigPointFillet) continue;
+    AddTaperFan(w, DDM_SigTaper_GetTaperData(w.ctx, SigStringPoint(s, k - 1), kTaperStsAtFirst), level, s, net, rule);
+    AddTaperFan(w, DDM_SigTaper_GetTaperData(w.ctx, SigStringPoint(s, k), kTaperStsAtSecond), level, s, net, rule);
+  }
+}
+
+// The other nets' lines of the level: straight runs and taper fan lines that
+// meet the search area, arcs whatever their place. A string whose trace
+// rectangle misses the area cannot hold a run that meets it, and its arcs lie
+// beyond the search margin, so its runs and arcs are passed over; its tapers
+// reach past that rectangle (about the pads they join), so they are looked at
+// all the same.
 void AddOtherNetLines(RtDrcWork& w, int16_t level) {
   ForGroupPages(w, kPageCodeSigString, [&](const NetGrpData& grp, void* page) {
     if (w.itemNet != -1 && grp.netNo == w.itemNet) return;
@@ -210,21 +253,18 @@ void AddOtherNetLines(RtDrcWork& w, int16_t level) {
       const auto* head = static_cast<const SigStringData*>(s);
       if (!s || head->kind != kSigKindString) break;
       if (!SigLive(head->status) || head->level != level) continue;
-      if (!g_literal && !RtMeets(w.area, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy})) continue;
-      DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, &grp, s, 0);
-      if (!list) continue;
+      const bool near = g_literal || RtMeets(w.area, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy});
+      const bool tapers = HasTapers(s);
+      if (!near && !tapers) continue;
       const int32_t rule = RtNetRule(w, grp.netNo);
-      const DDMLRec* r = DDML_Records(list);
-      for (int32_t i = 0; i < list->count; ++i) {
-        if (!IsLineKind(r[i].fig.kind)) continue;
-        DRCLA d = FromRecord(r[i].fig, level);
-        if (d.kind == kDrclaLine && !RtMeets(w.area, drcPrimMinMax(d, 0))) continue;
-        d.source = s;
-        d.logicalNet = grp.netNo;
-        d.rule = rule;
-        w.lines.push_back(d);
+      if (near) {
+        DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, &grp, s, 0);
+        const DDMLRec* r = list ? DDML_Records(list) : nullptr;
+        for (int32_t i = 0; list && i < list->count; ++i)
+          if (IsLineKind(r[i].fig.kind)) AddStringLine(w, r[i].fig, level, s, grp.netNo, rule);
+        if (list) MemFree(w.ctx->owner, list, "RealTimeDRC");
       }
-      MemFree(w.ctx->owner, list, "RealTimeDRC");
+      if (tapers) AddStringTapers(w, s, level, grp.netNo, rule);
     }
   });
 }

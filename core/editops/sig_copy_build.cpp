@@ -10,6 +10,11 @@
 // (3) A figure line's tapers are reported with the first extra value 1 for
 //     its first taper only: receivers empty the line's taper link on 1, so a
 //     second 1 would orphan the first taper on the other members.
+// (4) A string or via that cannot be stored, or stored but not entered in the
+//     copy's lists, leaves nothing behind: the tapers made for it are taken
+//     out again and the record marked deleted, each reported, so the copy's
+//     operation back (which knows only the lists) leaves the design as it
+//     was.
 #include "core/editops/sig_copy_build.h"
 
 #include <cstring>
@@ -99,6 +104,23 @@ bool CopyTaper(plat::Hwnd owner, DDMContext* ctx, int32_t net, const SigPoint& p
   return true;
 }
 
+// Takes out again the tapers registered for points 0..last of a new string
+// that could not be stored (note 4), reporting each.
+void DropNewTapers(plat::Hwnd owner, DDMContext* ctx, int32_t net, SigStringData* s, int32_t last) {
+  for (int32_t j = 0; j <= last; ++j) {
+    SigPoint* p = SigStringPoint(s, j);
+    NetGrpData* grp = NetGrpFind(ctx, net);
+    SigTaper taken[2]{};
+    const int32_t n = p->taperPage && grp ? DDM_SigTaper_RemoveFromPoint(ctx, grp, p, kTaperStsBothSides, taken) : 0;
+    for (int32_t t = 0; t < n && t < 2; ++t) {
+      Report(kTzmcDelete, kPageCodeSigTaper, 0, net, taken[t].elementNo, 0, kSigTaperBytes, &taken[t]);
+      taken[t].status |= kSigStsHidden;
+      DDM_DspNetGrpData(ctx, owner, &taken[t], 0, 0, net);
+    }
+    p->taperPage = 0;
+  }
+}
+
 bool RegistString(plat::Hwnd owner, DDMContext* ctx, int32_t net, SigCopyNewString& ns, SelectObj** list) {
   SigStringData* s = ns.head();
   const int32_t used = s->used;
@@ -107,26 +129,43 @@ bool RegistString(plat::Hwnd owner, DDMContext* ctx, int32_t net, SigCopyNewStri
     if (DDM_GetDefViaUse(ctx)) DDM_SigTmpLine_DefViaViaNoUpdate_Level(ctx, owner, net, s->level, p->x, p->y);
     DDM_DspNetGrpData(ctx, owner, s, j, 0, net);
     DAMPageNo page{};
+    bool ok = true;
     if (j + 1 < used) {
       const SigPoint* n = SigStringPoint(s, j + 1);
-      if (!CopyTaper(owner, ctx, net, *p, kTaperStsAtFirst, {n->x, n->y}, &page)) return false;
+      ok = CopyTaper(owner, ctx, net, *p, kTaperStsAtFirst, {n->x, n->y}, &page);
     }
-    if (j > 0) {
+    if (ok && j > 0) {
       const SigPoint* n = SigStringPoint(s, j - 1);
-      if (!CopyTaper(owner, ctx, net, *p, kTaperStsAtSecond, {n->x, n->y}, &page)) return false;
+      ok = CopyTaper(owner, ctx, net, *p, kTaperStsAtSecond, {n->x, n->y}, &page);
     }
     p->taperPage = page;
+    if (!ok) {
+      DropNewTapers(owner, ctx, net, s, j);
+      return false;
+    }
   }
   const int32_t first = NewElementNos(used + 1);
   s->elementNo = first;
   for (int32_t j = 0; j < used; ++j) SigStringPoint(s, j)->elementNo = first + 1 + j;
   DAMPageNo pageNo{};
   const int32_t index = DDM_RegistorSigLine2(ctx, s, net, NetName(ctx, net), "", &pageNo);
-  if (index < 0) return false;
+  if (index < 0) {
+    DropNewTapers(owner, ctx, net, s, used - 1);
+    return false;
+  }
   Report(kTzmcRegister, kPageCodeSigString, 1, net, s->elementNo, 0, SigStringBytes(used), s);
   SelectObj* out = DDM_SelectObj_AddData(ctx, *list, net, int32_t(pageNo), index, 0, 0, 0,
                                          int32_t(DDM_GetNetGrpPageNo(ctx, net)), 0, 0, 0, 0);
-  if (!out) return false;
+  if (!out) {
+    // Not in the list, the operation back could not find it: it goes now.
+    void* data = DAM_GetPage(ctx->dam, pageNo);
+    if (auto* stored = data ? static_cast<SigStringData*>(SigVarRecord(data, index)) : nullptr) {
+      DropNewTapers(owner, ctx, net, stored, stored->used - 1);
+      stored->status |= kSigStsDeleted;
+      Report(kTzmcUpdate, kPageCodeSigString, 0, 0, stored->elementNo, 0, SigStringBytes(used), stored);
+    }
+    return false;
+  }
   *list = out;
   return true;
 }
@@ -151,7 +190,15 @@ bool RegistVia(plat::Hwnd owner, DDMContext* ctx, int32_t net, SigVia v, SelectO
   }
   SelectObj* out = DDM_SelectObj_AddData(ctx, *list, 0, int32_t(DDM_GetPageNo(ctx, page)), index, 0, 0, 0,
                                          int32_t(MakeDAMPageNo(0, 0)), 0, 0, 0, 0);
-  if (!out) return false;
+  if (!out) {
+    // Not in the list, the operation back could not find it: it goes now.
+    auto* kept = static_cast<SigVia*>(SigFixedSlot(DAM_GetPage(ctx->dam, DDM_GetPageNo(ctx, page)), kSigViaBytes, index));
+    if (kept) {
+      kept->status |= kSigStsDeleted;
+      Report(kTzmcUpdate, kPageCodeSigVia, 0, 0, kept->elementNo, 0, kSigViaBytes, kept);
+    }
+    return false;
+  }
   *list = out;
   page = DAM_GetPage(ctx->dam, DDM_GetPageNo(ctx, page));
   DDM_DspNetGrpData(ctx, owner, SigFixedSlot(page, kSigViaBytes, index), 0, 0, net);

@@ -27,7 +27,7 @@ int AppendRats(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int32_t x
   r.status |= mark;
   TZMC_ReqElementNo(TZMC_GetClient(), &r.elementNo, 1);
   if (DDM_RegistorRats(ctx, &r, net, name, name2) > 0) {
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeRats, 0, int16_t(net), 0, 0, 0, 0, sizeof r, &r);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeRats, 0, net, 0, 0, 0, 0, sizeof r, &r);
     DDM_DspNetGrpData(ctx, view, &r, -1, 0, 0);
   }
   DDM_SetRatsLevelFlash(ctx, net, x1, y1, level, aperture);

@@ -68,7 +68,7 @@ bool MoveTaper(DDMContext* ctx, const SigSectionRun& run, int32_t i, uint32_t si
   t.level = ln;
   TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
   if (!DDM_RegistorSigTaper(ctx, &t, run.net, &copy->taperPage)) return false;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigTaper, 0, int16_t(run.net), 0, 0, 0, 0, sizeof t, &t);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigTaper, 0, run.net, 0, 0, 0, 0, sizeof t, &t);
   return true;
 }
 

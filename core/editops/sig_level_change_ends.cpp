@@ -96,14 +96,14 @@ int NewVia(DDMContext* ctx, plat::Hwnd view, const SelNet& n, const FmtXY& p, in
   if (made) return kLevelChangeNoFlash;
   if (DDM_SigPlace_ViaObjCheck(ctx, &item) < 0) return kLevelChangeViaCollides;
   if (defMode)
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 2, int16_t(n.net), active, ln, ln, 1,
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 2, n.net, active, ln, ln, 1,
                     sizeof p, &p);
   SigVia rec{};
   DDM_MakeFmtSigVia(ctx, viaNo, n.word, 0, p.x, p.y, &rec);
   TZMC_ReqElementNo(TZMC_GetClient(), &rec.elementNo, 1);
   auto* stored = static_cast<SigVia*>(DDM_RegistorSigVia(ctx, &rec, n.net, n.name, n.name2, nullptr));
   if (!stored) return kLevelChangeNoFlash;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigVia, 0, int16_t(n.net), 0, 0, 0, 0, sizeof rec, &rec);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigVia, 0, n.net, 0, 0, 0, 0, sizeof rec, &rec);
   DDM_DspNetGrpData(ctx, view, stored, -1, rtCheck, n.net);
   *out = stored;
   *oldNo = *newNo = viaNo;

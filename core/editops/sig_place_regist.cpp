@@ -33,7 +33,7 @@ void RegistRats(DDMContext* ctx, const SigPlaceTmpItem& it) {
   DDM_MakeFmtRats(ctx, it.level, it.number, it.u.line.x1, it.u.line.y1, it.u.line.x2, it.u.line.y2, it.physNet,
                   it.physNet, &r);
   r.elementNo = OneElementNo();
-  if (DDM_RegistorRats(ctx, &r, it.net, "", "") > 0) Report(kTzmcRegister, kPageCodeRats, int16_t(it.net), sizeof r, &r);
+  if (DDM_RegistorRats(ctx, &r, it.net, "", "") > 0) Report(kTzmcRegister, kPageCodeRats, it.net, sizeof r, &r);
 }
 
 // Registers the run of line items from i; the index after it.
@@ -41,7 +41,7 @@ int32_t RegistRun(DDMContext* ctx, const SigPlaceTmpItem* items, int32_t count, 
   SigPlaceRun run = SigPlaceTmpRun(ctx, items, count, i);
   const int32_t net = items[run.end - 1].net;
   if (DDM_RegistorSigLine(ctx, run.string(), net, "", "") > 0)
-    Report(kTzmcRegister, kPageCodeSigString, int16_t(net), int32_t(run.record.size()), run.string());
+    Report(kTzmcRegister, kPageCodeSigString, net, int32_t(run.record.size()), run.string());
   return run.end;
 }
 
@@ -55,15 +55,14 @@ void RegistVia(DDMContext* ctx, const SigPlaceTmpItem& it) {
   DDM_MakeFmtSigVia(ctx, work.viaNo, it.physNet, 0, it.u.via.x, it.u.via.y, &via);
   via.elementNo = OneElementNo();
   if (!DDM_RegistorSigVia(ctx, &via, it.net, "", "", nullptr)) return;
-  const int32_t net16 = int16_t(it.net);
   SigVia asItem = via;
   asItem.viaNo = it.number;
-  Report(kTzmcRegister, kPageCodeSigVia, net16, sizeof asItem, &asItem);
+  Report(kTzmcRegister, kPageCodeSigVia, it.net, sizeof asItem, &asItem);
   SigVia workReport = work;
   workReport.viaNo = it.number;
   workReport.elementNo = via.elementNo;
-  Report(kTzmcRegister, kPageCodeDefViaTable, net16, sizeof workReport, &workReport, 1);
-  Report(kTzmcUpdate, kPageCodeSigVia, net16, sizeof via, &via);
+  Report(kTzmcRegister, kPageCodeDefViaTable, it.net, sizeof workReport, &workReport, 1);
+  Report(kTzmcUpdate, kPageCodeSigVia, it.net, sizeof via, &via);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct ViaRequest {
 };
 
 void Announce(int32_t net, int32_t d, int32_t v1, int32_t v2, int32_t v3, const FmtXY& p) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 2, int16_t(net), d, v1, v2, v3, sizeof p, &p);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 2, net, d, v1, v2, v3, sizeof p, &p);
 }
 
 // Whether the active via row has a pad on both levels: by via layer, or for

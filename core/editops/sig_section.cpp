@@ -108,7 +108,7 @@ std::vector<unsigned char> RegisterSectionString(DDMContext* ctx, SigPoint* poin
   s->elementNo = first;
   for (int32_t k = 0; k < count; ++k) SigStringPoint(s, k)->elementNo = first + 1 + k;
   if (DDM_RegistorSigLine(ctx, s, net, name, name2) <= 0) return {};
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigString, 0, int16_t(net), 0, 0, 0, 0,
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigString, 0, net, 0, 0, 0, 0,
                   int32_t(rec.size()), s);
   return rec;
 }
@@ -150,7 +150,7 @@ int RemovePointTapersReported(DDMContext* ctx, NetGrpData* grp, SigStringData* s
   const int32_t n = DDM_SigTaper_RemoveFromPoint(ctx, grp, SigStringPoint(s, i), mask, taken);
   const int32_t count = n < 0 ? 0 : n > 2 ? 2 : n;
   for (int32_t k = 0; k < count; ++k)
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, int16_t(net), taken[k].elementNo, s->elementNo,
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, net, taken[k].elementNo, s->elementNo,
                     i, int32_t(mask), sizeof taken[k], &taken[k]);
   return count;
 }

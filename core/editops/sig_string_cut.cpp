@@ -48,7 +48,7 @@ int CutOut(DDMContext* ctx, const SigSectionRun& run, bool arcTapers) {
   SigStringData* s = run.string;
   if (!s) return 1;
   const int32_t n = StringUsedPoints(s);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kNetReleaseCode, 0, int16_t(run.net), 0, 0, 0, 0, 0, nullptr);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kNetReleaseCode, 0, run.net, 0, 0, 0, 0, 0, nullptr);
   if (run.c < 0 && run.d < 0) {
     CutWhole(ctx, run, arcTapers);
     return 1;

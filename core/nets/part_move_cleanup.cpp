@@ -105,7 +105,7 @@ SigStringRef Register(DDMContext* ctx, const SigStringData& old, int32_t netNo, 
   void* rec = data ? SigVarRecord(data, slot) : nullptr;
   if (!rec) return at;
   at = {page, int32_t(static_cast<char*>(rec) - static_cast<char*>(data))};
-  ReportString(kTzmcRegister, static_cast<SigStringData*>(rec), 1, int32_t(uint16_t(netNo)), 0, true);
+  ReportString(kTzmcRegister, static_cast<SigStringData*>(rec), 1, netNo, 0, true);
   return at;
 }
 

@@ -98,7 +98,7 @@ struct Cut {
   void DropTaper(NetGrpData* grp, SigStringData* s, int32_t point, uint32_t mask) {
     SigTaper t[2];
     if (DDM_SigTaper_RemoveFromPoint(ctx, grp, SigStringPoint(s, point), mask, t) != 1) return;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, int32_t(uint16_t(grp->netNo)),
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, grp->netNo,
                     t[0].elementNo, s->elementNo, point, int32_t(mask), kSigTaperBytes, &t[0]);
   }
   // A rats from the new pin to point 'to' of the string.
@@ -145,7 +145,7 @@ struct Cut {
       const int32_t slot = DDM_RegistorSigLine2(ctx, fresh, netNo, name.c_str(), name2.c_str(), &page);
       void* data = slot >= 0 && !IsPagenoEmpty(page) ? DAM_GetPage(ctx->dam, page) : nullptr;
       if (void* rec = data ? SigVarRecord(data, slot) : nullptr)
-        ReportString(kTzmcRegister, static_cast<SigStringData*>(rec), 1, int32_t(uint16_t(netNo)), 0);
+        ReportString(kTzmcRegister, static_cast<SigStringData*>(rec), 1, netNo, 0);
       if (!(s = CaughtString(ctx, entry))) return;
     }
     s->used = k;

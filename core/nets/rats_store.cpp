@@ -38,7 +38,7 @@ RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, b
   TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
   r.elementNo = no;
   const std::string name = NetGrpNameText(grp->netName), name2 = NetGrpNameText(grp->secondName);
-  const int32_t reportNet = int16_t(grp->netNo);
+  const int32_t reportNet = grp->netNo;
   if (anyPage) {
     at.index = DDM_RegistorRats2(ctx, &r, netNo, name.c_str(), name2.c_str(), &at.page);
   } else if (DDM_RegistorRats(ctx, &r, netNo, name.c_str(), name2.c_str()) > 0) {

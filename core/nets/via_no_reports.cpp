@@ -9,11 +9,10 @@ void ReportPinViaNo(int32_t net, int32_t element, int32_t level, int32_t last, c
                     int32_t px, int32_t py) {
   QNFigRec before = pin;
   before.tableNo = old;
-  const int32_t net16 = int16_t(net);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, net16, element, level, old, last,
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, net, element, level, old, last,
                   sizeof before, &before);
   const int32_t point[2] = {px, py};
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeDefViaTable, 0, net16, pin.tableNo, level, 0, 0,
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeDefViaTable, 0, net, pin.tableNo, level, 0, 0,
                   sizeof point, point);
 }
 
@@ -21,7 +20,7 @@ void ReportViaViaNo(int32_t net, int32_t d, int32_t value1, int32_t value2, int3
                     int32_t old) {
   SigVia before = via;
   before.viaNo = old;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, int16_t(net), d, value1, value2, value3,
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, net, d, value1, value2, value3,
                   sizeof before, &before);
 }
 

@@ -2,8 +2,9 @@
 // was derived again. Each register report carries the record with its old
 // number, so that every other member repeats the derivation from the same
 // state; the pin's update report then names the number the pin at that point
-// takes. The net travels in the 16-bit level-or-mode field: a net above 32767
-// arrives cut to 16 bits.
+// takes. The net travels in the 16-bit level-or-mode field; it is passed
+// whole, so a net above 32767 is refused by the client with its box while
+// others have joined, never sent cut.
 #pragma once
 #include <cstdint>
 

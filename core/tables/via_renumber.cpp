@@ -16,6 +16,11 @@
 //     valid. Via rows are always read again by number.
 // (3) Every walk over pages from a file is bounded by the pages' bytes and
 //     by the store's page count.
+// (4) A number whose vias cannot be renumbered (a row the user set in the
+//     generated range has no defined via) leaves those vias as they are and
+//     makes the result 0; it never stops the numbers after it, nor the pins:
+//     one such row early in the table would otherwise keep every other via
+//     and pin on a stale row.
 #include "core/tables/via_renumber.h"
 
 #include <algorithm>
@@ -120,19 +125,25 @@ int DDM_SigViaUpdate2(DDMContext* ctx) {
   std::vector<ViaRef> vias = LiveVias(ctx);
   NumberBuckets buckets(last);
   for (int32_t i = 0; i < int32_t(vias.size()); ++i) buckets.Put(vias[size_t(i)].via->viaNo, i);
+  int result = 1;
   for (int32_t n = kViaFirstGenerated; n <= last; ++n) {
     std::vector<int32_t> held = std::move(buckets.Take(n));
     if (held.empty()) continue;
     const ViaRef& first = vias[size_t(held[0])];
     int32_t d = VN_RowOrEmpty(ctx, n).defViaNo;
-    if (d < 1 || DDM_SetViaNewViaNo(ctx, first.netNo, first.via, d, n, 0, 1, 0) < 1) return 0;
+    // A row without a defined via (one the user set) or a via that cannot be
+    // recomputed keeps its vias as they are (note 4).
+    if (d < 1 || DDM_SetViaNewViaNo(ctx, first.netNo, first.via, d, n, 0, 1, 0) < 1) {
+      result = 0;
+      continue;
+    }
     int32_t m = first.via->viaNo;
     for (int32_t pos : held) {
       vias[size_t(pos)].via->viaNo = m;
       buckets.Moved(n, m, pos);
     }
   }
-  return 1;
+  return result;
 }
 
 int DDM_PinUpdate(DDMContext* ctx) {
@@ -170,10 +181,10 @@ int DDM_PinUpdate(DDMContext* ctx) {
 
 int DDM_DefViaUpdate_ViaTblUpdate(DDMContext* ctx) {
   plat::WaitCursor wait;
-  if (DDM_SigViaUpdate2(ctx) == 0) return 0;
-  int pins = DDM_PinUpdate(ctx);
+  const int vias = DDM_SigViaUpdate2(ctx);
+  const int pins = DDM_PinUpdate(ctx);
   DDM_UpdateAllSymPinPnt_QnPin(ctx);
-  return pins == 0 ? 0 : 1;
+  return vias == 0 || pins == 0 ? 0 : 1;
 }
 
 int DDM_TDV_FlashUpdate_Hole(DDMContext* ctx) {

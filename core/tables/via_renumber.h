@@ -8,11 +8,13 @@
 
 // After the defined-via table was edited: the signal vias, then the pins and
 // the part pins' points, under the wait cursor. 1, or 0 when a via or a pin
-// could not be recomputed (no pin is touched when a via failed).
+// could not be recomputed (the others are renumbered all the same).
 QNT_API int DDM_DefViaUpdate_ViaTblUpdate(DDMContext* ctx);
 // For each generated number, in ascending order, the first live signal via
 // holding it is recomputed and every other one takes its new number. 1, or 0
-// at the first via that cannot be recomputed (those before keep theirs).
+// when the vias of some number could not be recomputed (its row has no
+// defined via, or the recomputation failed): those keep their number and
+// every other number is still renumbered.
 QNT_API int DDM_SigViaUpdate2(DDMContext* ctx);
 // The same over the pin figures, page by page: a pin that cannot be
 // recomputed leaves the rest of its page as it is and the next pin of that

@@ -247,8 +247,14 @@ DinRequest* CloseRequestN(DinRequest* req, int n) {
 
 DinRequest* DIN_CloseRequestsPrompt(int n, DinRequest* req) {
   unsigned count = static_cast<uint8_t>(n);
-  DinRequest* top = DIN_TopRequest();
-  for (unsigned i = 0; i < count; ++i) top = CloseRequest(req);
+  DinRequest* top = nullptr;
+  {
+    Guard g(g_cs);
+    top = TopLocked();
+    // The caller names the top; each later close names the request the one
+    // before left on top, so every close is of the top.
+    for (unsigned i = 0; i < count; ++i) top = CloseRequest(i == 0 ? req : top);
+  }
   if (top) SHELL_Port().SetStatusText(DIN_GetMessage(DIN_GetPromptNo(top)));
   return top;
 }

@@ -108,6 +108,12 @@ constexpr plat::StringRow kStrings[] = {
     {2180, "開く - DEFAULT.CMN"},
     // Concurrent design: the local session's error text.
     {2300, "並行設計管理機能が応答しません。"},
+    // Concurrent design: reports the other members cannot be sent.
+    {2301, "並行設計"},
+    {2302, "並行設計での塗り込み最大構成数を超えた為登録できません"},
+    {2303, "この塗り込みは 並行設計での最大構成数を超える為、編集できません"},
+    {2304, "ネット番号 %d は並行設計の他の設計者に伝えられません。\nこの変更は他の設計者に送られていません。"},
+    {2305, "変更データが大きすぎるため、他の設計者に送れませんでした。"},
     // Void engine.
     {2400, "HeiroDup"},
     {2401, "NuriDup"},

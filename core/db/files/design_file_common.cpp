@@ -149,11 +149,17 @@ int DDM_ReadTPWInto(plat::Hwnd owner, DDMContext* ctx, const DdmPathRecord* path
     return 0;
   }
   std::vector<DAMPageNo> made;
-  TpwStoreSink sink{ctx, &made};
-  int ok = TPW_ReadRecords(src, TPW_Options(owner, caption, ctx, kTpwReadDesign), TPW_StoreRecord, &sink);
+  TpwLoadNotes notes;
+  TpwStoreSink sink{ctx, &made, &notes};
+  const TpwReadOptions opt = TPW_Options(owner, caption, ctx, kTpwReadDesign);
+  int ok = TPW_ReadRecords(src, opt, TPW_StoreRecord, &sink);
   TPW_CloseSource(&src);
   if (!ok) {
     for (DAMPageNo no : made) DAM_DeletePage(DDM_GetDamHandle(ctx), no);
+  } else {
+    // The repairs of a load, less the initialisation: the open design is
+    // initialised already.
+    TPW_ReportReconciled(opt, TPW_ReconcileAdded(ctx, &notes));
   }
   return ok;
 }

@@ -63,8 +63,10 @@ struct TpwReadOptions {
 QNT_API int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& opt, TpwRecordSink sink, void* user);
 
 // Reads the design file 'path' (folder + file joined) into the open design
-// without clearing it, every page under its stored number. 1 on success; 0
-// when the file cannot be opened, fails a check or names a page the design
-// already has: the design is then as it was (pages already taken from the
-// file are deleted again).
+// without clearing it, every page under its stored number, then repairs what
+// it read as a load does: list entries naming no page go (one box), the
+// numbers the lists name are not handed out again, and key links no page
+// confirms go. 1 on success; 0 when the file cannot be opened, fails a check
+// or names a page the design already has: the design is then as it was
+// (pages already taken from the file are deleted again).
 QNT_API int DDM_ReadTPWInto(plat::Hwnd owner, DDMContext* ctx, const DdmPathRecord* path, const char* caption);

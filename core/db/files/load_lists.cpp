@@ -64,15 +64,34 @@ void TPW_NoteLoaded(TpwLoadNotes* notes, DataPH* page) {
                      notes->lists.end());
 }
 
-int32_t TPW_ReconcileLoaded(DDMContext* ctx, TpwLoadNotes* notes) {
-  if (!ctx || !notes) return 0;
-  for (const PackList& l : notes->lists) {
+namespace {
+
+// Notes (1) for the lists of the pages just read; the entries dropped.
+int32_t ReconcileLists(DDMContext* ctx, const std::vector<PackList>& lists) {
+  for (const PackList& l : lists) {
     for (int32_t i = 0, n = PACK_Count(l); i < n; ++i) DAM_ClaimPageNo(ctx->dam, PACK_At(l, i));
   }
   int32_t dropped = 0;
   std::vector<std::pair<DAMPageNo, int32_t>> named;
-  for (const PackList& l : notes->lists) dropped += DropUnloaded(ctx, l, &named);
+  for (const PackList& l : lists) dropped += DropUnloaded(ctx, l, &named);
+  return dropped;
+}
+
+}  // namespace
+
+int32_t TPW_ReconcileLoaded(DDMContext* ctx, TpwLoadNotes* notes) {
+  if (!ctx || !notes) return 0;
+  const int32_t dropped = ReconcileLists(ctx, notes->lists);
   DAM_RepairLoadedKeyChains(ctx->dam, &notes->pages);
+  return dropped;
+}
+
+int32_t TPW_ReconcileAdded(DDMContext* ctx, TpwLoadNotes* notes) {
+  if (!ctx || !notes) return 0;
+  const int32_t dropped = ReconcileLists(ctx, notes->lists);
+  // The pages read join chains the open design's pages are in: the chains
+  // are repaired over the whole store.
+  DAM_RepairKeyChains(ctx->dam);
   return dropped;
 }
 

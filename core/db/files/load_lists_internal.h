@@ -25,6 +25,10 @@ void TPW_NoteLoaded(TpwLoadNotes* notes, DataPH* page);
 // cover every page of the store (it was empty before the load). The number
 // of entries dropped. The notes are used up.
 int32_t TPW_ReconcileLoaded(DDMContext* ctx, TpwLoadNotes* notes);
+// The same for pages read into a design that had pages before: list entries
+// naming no page of the store go, and the key chains of the whole store are
+// repaired.
+int32_t TPW_ReconcileAdded(DDMContext* ctx, TpwLoadNotes* notes);
 // One box with the load's caption when a design file's entries were dropped
 // (a template names pages it does not carry: those go silently).
 void TPW_ReportReconciled(const TpwReadOptions& o, int32_t dropped);

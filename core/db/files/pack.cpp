@@ -6,9 +6,11 @@
 // NOTES ON THE DESIGN
 //
 // (1) The design is never lost. Before anything changes, the work file is
-//     copied to "backup.wps" (a new copy beside it, renamed over the old
-//     one, so a failed copy leaves the previous backup whole); when it cannot
-//     be copied the pack stops with the design untouched.
+//     copied to "backup.wps" (a new copy beside it, flushed to disk, renamed
+//     over the old one and the folder flushed, as a design save replaces its
+//     file, so neither a failed copy nor a crash leaves less than one whole
+//     backup); when it cannot be copied the pack stops with the design
+//     untouched.
 // (2) States: in place (steps on the store) -> written (the temporary file
 //     holds the packed design) -> cleared -> read. A failed write, or a
 //     temporary file that cannot be opened again, leaves the store packed but
@@ -53,9 +55,10 @@ void Post(DdmProgress* progress, uint32_t msg, intptr_t a, intptr_t b) {
 void Step(DdmProgress* progress, int32_t step) { Post(progress, kTpwMsgStep, step, kSteps); }
 
 // The work file copied to "backup.wps" in the program folder through a new
-// file beside it. False when the copy or the rename failed (nothing left).
-// The copy is taken from the mapped view, so nothing is flushed first, and
-// covers the used part only (the rest of the backup is a hole).
+// file beside it, on disk before the rename. False when the copy, its flush or
+// the rename failed (nothing left). The copy is taken from the mapped view, so
+// the work file is not flushed first, and covers the used part only (the rest
+// of the backup is a hole).
 bool BackUpWorkFile(DDMContext* ctx) {
   const std::string target = plat::ProgramFolder() + kBackupName;
   std::string tmp;

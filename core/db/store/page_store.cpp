@@ -58,6 +58,19 @@
 
 namespace {
 
+// Failure injection for tests (page_store_internal.h): per kind, the calls
+// still to succeed, or -1 for off.
+std::atomic<int32_t> g_failAfter[3] = {-1, -1, -1};
+
+// True when this call of the kind is to be refused.
+bool Refused(DamFailKind kind) {
+  std::atomic<int32_t>& left = g_failAfter[kind];
+  int32_t n = left.load(std::memory_order_relaxed);
+  while (n > 0 && !left.compare_exchange_weak(n, n - 1, std::memory_order_relaxed)) {
+  }
+  return n == 0;
+}
+
 constexpr uint32_t kDirEntries = 4096;
 constexpr uint32_t kDirBlockBytes = sizeof(WpsBlockHeader) + kDirEntries * sizeof(WpsSlot);
 static_assert(kDirBlockBytes == 32784);
@@ -92,6 +105,10 @@ WpsSlot* DirEntries(WPSHandle store, uint32_t blockOffset) {
 // A new block of 'bytes' linked behind the newest block, or null (DAM error set).
 // Without 'zero' only the block header is written.
 WpsBlockHeader* AllocLinkedBlock(WPSHandle store, uint32_t bytes, bool zero = true) {
+  if (Refused(kDamFailBlock)) {
+    DAM_SetDamError(kDamErrFull);
+    return nullptr;
+  }
   WpsBlockHeader* prev = nullptr;
   WpsBlockHeader* b = WPS_AllocBlock(store, bytes, &prev, zero);
   if (!b) return nullptr;
@@ -528,7 +545,7 @@ void* DAM_CreateKeyedPage(DAMHandle* h, uint32_t damCode, uint32_t pageCode, uin
   }
   WPSHandle store = h->store;
   uint32_t serial = DAM_PeekNextSerial(h, damCode);
-  if (serial > kDamMaxSerial) {  // the code's numbers are used up until the store is cleared
+  if (serial > kDamMaxSerial || Refused(kDamFailCreate)) {  // numbers used up until the store is cleared
     DAM_SetDamError(kDamErrFull);
     DAM_ErrorMessage(h, kDamErrFull, "DAM:AllocPage");
     return nullptr;
@@ -560,6 +577,11 @@ void* DAM_AllocPageIndirect(DAMHandle* h, const DataPH* image, const void* data,
   uint32_t code = no & kDamCodeMask;
   if (no == 0 || !HasSlot(code) || DAM_GetSerial(no) == 0) {
     DAM_SetDamError(kDamErrPageCode);
+    return nullptr;
+  }
+  if (Refused(kDamFailCreate)) {
+    DAM_SetDamError(kDamErrFull);
+    DAM_ErrorMessage(h, kDamErrFull, "DAM:AllocPage");
     return nullptr;
   }
   WPSHandle store = h->store;
@@ -597,7 +619,7 @@ void* DAM_ReSizePage(DAMHandle* h, void* data, uint32_t newDataSize, void** oldC
     std::memcpy(copy, data, oldDataSize);
   }
   WpsSlot* entry = DirEntry(store, old->pageNo, false);
-  DataPH* p = ValidSize(newDataSize)
+  DataPH* p = ValidSize(newDataSize) && !Refused(kDamFailResize)
                   ? reinterpret_cast<DataPH*>(AllocLinkedBlock(store, newDataSize + kDataPHBytes))
                   : (DAM_SetDamError(kDamErrFull), nullptr);
   if (!p || !entry) {
@@ -755,6 +777,8 @@ int DAM_RepairLoadedKeyChains(DAMHandle* h, DamLoadedPages* made) {
 }
 
 uint32_t DAM_PageBound(WPSHandle store) { return store ? PageBound(store) : 0; }
+
+void DAM_TestFailAfter(DamFailKind kind, int32_t after) { g_failAfter[kind].store(after < 0 ? -1 : after); }
 
 // ---- Handles ----
 

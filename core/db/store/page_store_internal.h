@@ -52,3 +52,14 @@ int DAM_RepairLoadedKeyChains(DAMHandle* h, DamLoadedPages* made);
 
 // The head (newest page) of the code chain of 'damCode', or null.
 DataPH* DAM_GetChainHead(WPSHandle store, uint32_t damCode);
+
+// Tests: makes the store refuse as a full one does (DAM error "full" and its
+// box) once 'after' more calls of the kind have succeeded, and every call of
+// the kind from then on, until switched off with -1:
+//   kDamFailCreate  page creation (DAM_CreatePage, DAM_CreateKeyedPage,
+//                   DAM_AllocPageIndirect);
+//   kDamFailResize  DAM_ReSizePage;
+//   kDamFailBlock   any block the store allocates (pages made or re-sized,
+//                   directory blocks).
+enum DamFailKind : int { kDamFailCreate = 0, kDamFailResize = 1, kDamFailBlock = 2 };
+void DAM_TestFailAfter(DamFailKind kind, int32_t after);

@@ -312,7 +312,8 @@ int WPS_CopyWorkFile(WPSHandle store, const char* folder, const char* name) {
     if (plat::os::Write(out, view + off, n) != static_cast<long long>(n)) ok = 0;
   }
   if (ok && !plat::os::Truncate(out, info.mapped)) ok = 0;
-  plat::os::CloseFile(out);
+  // A copy is kept to fall back on: it counts as made only once it is on disk.
+  if (!plat::os::SyncAndClose(out)) ok = 0;
   return ok;
 }
 

@@ -96,8 +96,9 @@ QNT_API int WPS_StartFlush(WPSHandle store);
 // folder when folder is null): the header and the blocks up to the used mark
 // are written, the rest of the copy is a hole of the same length, so the copy
 // is a work file of the same size that takes only the design's room on disk.
-// 1 on success; 0 when the target exists, the store lives in memory, or a
-// write fails (a partial copy may stay).
+// The copy is flushed to disk before it counts as made. 1 on success; 0 when
+// the target exists, the store lives in memory, or a write or the flush fails
+// (a partial copy may stay).
 QNT_API int WPS_CopyWorkFile(WPSHandle store, const char* folder, const char* name);
 
 // Empties the store: no blocks, every slot {0, 0}. Returns 1.

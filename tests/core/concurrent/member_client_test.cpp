@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/concurrent/data_lock_check.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_sync_internal.h"
+#include "core/db/store/page_store.h"
 #include "tests/core/db/store/memory_store.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -63,6 +67,58 @@ TEST(MemberClient, TheSecondEntryKeepsAllNineValues) {
   EXPECT_EQ(r[0].moreValues[0], 9);
   EXPECT_EQ(r[0].moreValues[4], 5);
   EXPECT_EQ(r[0].payload.size(), 8u);
+}
+
+// While others have joined, a report that would reach them cut (a net above
+// 32767 in the 16-bit level field, a fill of more than 1,445 records, a
+// payload longer than a packet) is refused with a box and not sent; alone,
+// every report goes through with its values whole.
+TEST(MemberClient, AReportTheOthersCannotTakeWholeIsRefusedWithABox) {
+  struct Case {
+    const char* name;
+    int operation;
+    uint32_t dataCode;
+    int32_t level;
+    int32_t fillRecords;  // -1: no fill payload
+    int32_t payloadBytes;
+    const char* box;  // null: sent
+  } cases[] = {
+      {"net 32767", kTzmcRegister, 0xA5040, 32767, -1, 0, nullptr},
+      {"net 32768", kTzmcRegister, 0xA5040, 32768, -1, 0, "ネット番号 32768 は"},
+      {"net 70000", kTzmcDelete, 0xA50D0, 70000, -1, 0, "ネット番号 70000 は"},
+      {"below -32768", kTzmcUpdate, 0xA5030, -32769, -1, 0, "ネット番号 -32769 は"},
+      {"fill of 1445", kTzmcRegister, 0x44030, 1, 1445, 57968, nullptr},
+      {"fill of 1446 registered", kTzmcRegister, 0x44030, 1, 1446, 57968, "最大構成数を超えた為登録できません"},
+      {"fill of 1446 updated", kTzmcUpdate, 0x44030, 0, 1446, 57968, "最大構成数を超える為、編集できません"},
+      {"payload of a whole packet", kTzmcRegister, 0x24010, 1, -1, 65483, nullptr},
+      {"payload past a packet", kTzmcRegister, 0x24010, 1, -1, 65484, "大きすぎる"},
+  };
+  TzmcReportRecorder recorder;
+  for (int members : {1, 2}) {
+    TZMC_TestSetMemberList(members);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", members " << members);
+      std::vector<unsigned char> payload(size_t(c.payloadBytes), 0);
+      if (c.fillRecords >= 0) {
+        DataPH head{};
+        head.cnt = c.fillRecords;
+        std::memcpy(payload.data(), &head, sizeof head);
+      }
+      const bool refused = members > 1 && c.box;
+      tolva::test::MsgBoxScript::Clear();
+      if (refused) tolva::test::MsgBoxScript::Expect(c.box);
+      EXPECT_EQ(TZMC_UpdateData(TZMC_GetClient(), c.operation, c.dataCode, 0, c.level, 5, 0, 0, 0,
+                                int32_t(payload.size()), payload.data()),
+                refused ? -1 : 0);
+      EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), refused ? 1u : 0u);
+      const auto r = TZMC_TestTakeReports();
+      ASSERT_EQ(r.size(), refused ? 0u : 1u);
+      if (!refused) {
+        EXPECT_EQ(r[0].levelOrMode, c.level);
+      }
+    }
+  }
+  TZMC_TestSetMemberList(1);
 }
 
 TEST(MemberClient, DialogsAreAnnouncedAndUnlimitedUnlessATestSaysSo) {

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "core/base/heap/heap_internal.h"
+#include "core/db/store/page_store_internal.h"
 #include "core/nets/rats.h"
 #include "tests/core/editops/move_multi_fixture.h"
 #include "tests/support/test_env.h"
@@ -28,6 +29,7 @@ struct MinSize : move_multi_test::MoveMultiDesign {
     tolva::test::MsgBoxScript::AllowAll();
   }
   void TearDown() override {
+    DAM_TestFailAfter(kDamFailBlock, -1);
     DDM_MoveSymMulti_FreeSplitTable(table, count);
     tolva::test::MsgBoxScript::Clear();
     MoveMultiDesign::TearDown();
@@ -44,6 +46,17 @@ struct MinSize : move_multi_test::MoveMultiDesign {
     return count;
   }
   size_t Boxes() { return tolva::test::MsgBoxScript::Shown().size(); }
+  // The points of the net's live strings, in page order.
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> LiveStrings(int32_t net) {
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> out;
+    for (const At& a : StringsOf(net)) {
+      const SigStringData* s = String(a);
+      if (s->status & kSigStsDeleted) continue;
+      out.emplace_back();
+      for (int32_t k = 0; k < s->used; ++k) out.back().emplace_back(SigStringPoint(s, k)->x, SigStringPoint(s, k)->y);
+    }
+    return out;
+  }
 };
 
 TEST_F(MinSize, ShortRatsAndLinesAreDeletedArcsStayAndTheOperationBackRestoresThem) {
@@ -196,6 +209,54 @@ TEST_F(MinSize, WithoutAStringListTheResultIsZeroAndOutOfMemoryGivesMinusOne) {
   EXPECT_EQ(got, -1);
   EXPECT_EQ(table, nullptr);
   count = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A store that refuses a new string at any point of the step leaves the
+// design as it was before the step (-1): no string half replaced, the strings
+// split before taken back, the short rats standing again; the other designers
+// are told of every string made and taken back.
+TEST_F(MinSize, AStoreRefusingAnywhereInTheStepLeavesTheDesignAsBefore) {
+  AddRats(5, 1, 1, {0, 0}, {0, 0});
+  CatchRats(5, 0, kMoveMultiLineStart);
+  Str({{kSigPointFirst, 0, 0}, {kSigPointLine, 1000, 0}, {kSigPointLine, 1050, 0}}, {1, 2});
+  Str({{kSigPointFirst, 0, 500}, {kSigPointLine, 1000, 500}, {kSigPointLine, 1050, 500}, {kSigPointLine, 2050, 500}},
+      {1, 2});
+  const auto before = LiveStrings(5);
+  int refusals = 0;
+  for (int32_t n = 0; n < 100; ++n) {
+    SCOPED_TRACE(n);
+    DAM_TestFailAfter(kDamFailBlock, n);
+    const int32_t got = Run();
+    DAM_TestFailAfter(kDamFailBlock, -1);
+    const auto reports = ReportsOf(Reports(), kPageCodeSigString);
+    if (got != -1) {
+      ASSERT_EQ(got, 2);
+      EXPECT_EQ(LiveStrings(5).size(), 3u) << "split: one piece, then two";
+      DDM_MoveSymMulti_Oback(nullptr, ctx, obj.ratsList, obj.qnLineList, count, table);
+      DDM_MoveSymMulti_FreeSplitTable(table, count);
+      table = nullptr;
+      count = 0;
+      EXPECT_EQ(LiveStrings(5), before);
+      break;
+    }
+    ++refusals;
+    EXPECT_EQ(table, nullptr);
+    EXPECT_EQ(LiveStrings(5), before);
+    EXPECT_FALSE(AllRats(5)[0]->status & kSigStsDeleted);
+    for (const TzmcReport& r : reports) {
+      if (r.operation != kTzmcRegister) continue;
+      const SigStringData* made = reinterpret_cast<const SigStringData*>(r.payload.data());
+      bool takenBack = false;
+      for (const TzmcReport& d : reports) takenBack = takenBack || (d.operation == kTzmcDelete && d.elementNo == made->elementNo);
+      EXPECT_TRUE(takenBack) << "string " << made->elementNo;
+    }
+    Reports();
+  }
+  EXPECT_GE(refusals, 2) << "the store was met more than once";
 }
 
 }  // namespace

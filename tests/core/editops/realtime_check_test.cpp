@@ -80,6 +80,35 @@ TEST_F(RealTime, AnotherNetsLineTooCloseOrCrossingIsReportedByClass) {
   EXPECT_EQ(Check(Item::Line(1, 0, -kMm / 5 - 1000, kMm / 2, -kMm / 5 - 1000, 1)), 0);
 }
 
+// Another net's taper is copper of that net as its lines are: a segment
+// passing it closer than the clearance is reported, also when the taper's
+// string lies beyond the search area and only the taper reaches in.
+TEST_F(RealTime, AnotherNetsTaperTooCloseIsReported) {
+  struct Case {
+    const char* name;
+    int32_t y;  // the other net's string runs along y from its pad end at x = 1 mm
+    int32_t halfPad;
+  } cases[] = {
+      {"beside the segment", 4 * kMm / 10, 3 * kMm / 10},
+      {"string beyond the search area", 11 * kMm / 10, kMm},
+  };
+  int32_t x = 0;  // each case 10 mm further along
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Item it = Item::Line(1, x, 0, x + 2 * kMm, 0, 1);
+    SigStringData* s = board.AddString(2, 1, {{x + kMm, c.y}, {x + 3 * kMm, c.y}});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Check(it), 0) << "the line alone keeps its distance";
+    board.AddTaper(2, s, 0, kTaperStsAtFirst, c.halfPad);
+    EXPECT_EQ(Check(it), 1);
+    const DrcCheckResult* r = DDM_RT_GetErr();
+    EXPECT_EQ(r->kindB, 8);
+    EXPECT_EQ(r->logicalNetB, 2);
+    EXPECT_EQ(r->source_b, s);
+    x += 10 * kMm;
+  }
+}
+
 TEST_F(RealTime, TheItemsOwnNetNeverErrs) {
   board.AddString(1, 1, {{kMm, -kMm}, {kMm, kMm}});
   board.AddVia(1, kMm, 0);

@@ -23,6 +23,7 @@
 #include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string.h"
+#include "core/nets/sig_taper.h"
 #include "core/nets/sig_via.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/hole_table.h"
@@ -123,13 +124,27 @@ struct Board {
     ENV_GetENVClass()->rtCheckErrorPending = 0;
   }
 
-  // A straight string of the net through the points, on line row 1.
-  void AddString(int32_t net, int16_t level, std::vector<FmtXY> pts) {
+  // A straight string of the net through the points, on line row 1; the
+  // stored record.
+  SigStringData* AddString(int32_t net, int16_t level, std::vector<FmtXY> pts) {
     const int32_t n = static_cast<int32_t>(pts.size());
     std::vector<char> buf(static_cast<size_t>(SigStringBytes(n)));
     DDM_MakeFmtSigLine(ctx, 1, level, -1, 0, n, n, pts.data(), buf.data());
     DAMPageNo no{};
-    DDM_RegistorSigLine2(ctx, buf.data(), net, "N", "", &no);
+    const int32_t index = DDM_RegistorSigLine2(ctx, buf.data(), net, "N", "", &no);
+    void* page = index < 0 ? nullptr : DAM_GetPage(ctx->dam, no);
+    return page ? static_cast<SigStringData*>(SigVarRecord(page, index)) : nullptr;
+  }
+  // A taper of the net on point i of the string, toward the next point
+  // (side kTaperStsAtFirst) or the previous one, about a pad of half width
+  // halfPad centred on the point; line row 1.
+  void AddTaper(int32_t net, SigStringData* s, int32_t i, uint32_t side, int32_t halfPad) {
+    const SigPoint* p = SigStringPoint(s, i);
+    const SigPoint* far = SigStringPoint(s, side == kTaperStsAtFirst ? i + 1 : i - 1);
+    SigTaper t{};
+    DDM_MakeFmtSigTaper(ctx, s->level, 1, 0, 0, 0, far->x, far->y, p->x, p->y, 0, 0, 0, kLineWidth / 2, p->x, p->y,
+                        halfPad, side, &t);
+    DDM_RegistorSigTaper(ctx, &t, net, &SigStringPoint(s, i)->taperPage);
   }
   void AddVia(int32_t net, int32_t x, int32_t y, int32_t viaNo = 1) {
     if (!NetGrpFind(ctx, net)) DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, net, "N", "", 0));

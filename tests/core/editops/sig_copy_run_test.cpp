@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/concurrent/member_client.h"
@@ -11,9 +13,13 @@
 #include "core/nets/net_group.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_taper.h"
+#include "core/db/store/page_store_internal.h"
+#include "core/nets/net_page_walk_internal.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/select/select_obj.h"
 #include "tests/core/editops/route_board.h"
 #include "tests/core/editops/sig_copy_board.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -38,6 +44,7 @@ struct CopyRun : CopyBoard {
     TZMC_TestTakeReports();
   }
   void TearDown() override {
+    DAM_TestFailAfter(kDamFailBlock, -1);
     DDM_SigLineCopy_FreeUndo(ctx, &undo);
     CopyBoard::TearDown();
   }
@@ -175,6 +182,60 @@ TEST_F(CopyRun, TheOperationBackTakesTheStringsAndTheirTapersOut) {
   EXPECT_EQ(Head(r[1]), (ReportHead{kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0}));
   EXPECT_EQ(r[1].payload.size(), size_t(106));
   EXPECT_EQ(s->status & kSigStsDeleted, kSigStsDeleted);
+}
+
+// The live strings, tapers, vias and rats of a net.
+std::vector<int32_t> LiveOf(DDMContext* ctx, int32_t net) {
+  auto live = [](const void* r) {
+    uint32_t status = 0;
+    std::memcpy(&status, static_cast<const char*>(r) + 4, sizeof status);
+    return !(status & kSigStsDeleted);
+  };
+  std::vector<int32_t> n(4, 0);
+  ForEachNetPage(ctx, kPageCodeSigString, [&](NetGrpData* g, int32_t, void* page) {
+    if (g->netNo == net) ForEachStringOf(ctx, page, [&](SigStringData* s) { return n[0] += live(s), false; });
+    return false;
+  });
+  const std::pair<uint32_t, int32_t> fixed[] = {
+      {kPageCodeSigTaper, kSigTaperBytes}, {kPageCodeSigVia, kSigViaBytes}, {kPageCodeRats, kRatsBytes}};
+  for (size_t c = 0; c < 3; ++c)
+    ForEachNetPage(ctx, fixed[c].first, [&](NetGrpData* g, int32_t, void* page) {
+      for (int32_t i = 0; g->netNo == net && i < SigPageCount(ctx, page); ++i)
+        if (const void* r = SigFixedSlot(page, fixed[c].second, i)) n[c + 1] += live(r);
+      return false;
+    });
+  return n;
+}
+
+// A store that refuses at any point ends the copy there; the operation back
+// then leaves the design as it was: no string, taper or via of the copy
+// stays behind, also none made before the refusal and left out of the lists.
+TEST_F(CopyRun, AStoreRefusingAnywhereLeavesNothingAfterTheOperationBack) {
+  tolva::test::MsgBoxScript::AllowAll();
+  for (int32_t x : {10000, 20000}) {
+    Pin(2, x, 0);
+    Pin(2, x, 5000);
+  }
+  ASSERT_NE(AddTaper(1, NthString(1, 0), 0, kTaperStsAtFirst), nullptr);
+  ASSERT_NE(AddTaper(1, NthString(1, 0), 1, kTaperStsAtSecond), nullptr);
+  const std::vector<int32_t> before = LiveOf(ctx, 2);
+  int refusals = 0;
+  for (int32_t n = 0; n < 300; ++n) {
+    SCOPED_TRACE(n);
+    DAM_TestFailAfter(kDamFailBlock, n);
+    Copy(10000, 2);
+    DAM_TestFailAfter(kDamFailBlock, -1);
+    const bool whole = Count(undo.newStrings) == 2;
+    if (whole) {
+      EXPECT_EQ(LiveOf(ctx, 2)[1], before[1] + 4) << "each copy with its two tapers";
+    }
+    DDM_SigLineCopy_Oback(view, ctx, &undo);
+    DDM_SigLineCopy_FreeUndo(ctx, &undo);
+    EXPECT_EQ(LiveOf(ctx, 2), before);
+    if (whole) break;
+    ++refusals;
+  }
+  EXPECT_GE(refusals, 2) << "the store was met more than once";
 }
 
 }  // namespace

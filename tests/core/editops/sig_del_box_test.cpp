@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/concurrent/member_sync_internal.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/sig_status.h"
 #include "core/tables/via_table.h"
 #include "tests/core/editops/route_board.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -71,6 +73,29 @@ TEST_F(DelBox, ARatsReplacingADeletedSectionIsMarkedStoredReportedPaintedAndFlas
 
   EXPECT_EQ(DDM_SigRouteChange_RatsAppend(ctx, view, sel, 0, 0, 3000, 0, 4, 2, 7), 1);
   EXPECT_EQ(LiveRats(3).back()->status, kRatsByRouteChange);
+}
+
+// A net above 32767 is named whole in its report, never cut to 16 bits;
+// while others have joined, the client refuses that report with its box.
+TEST_F(DelBox, ARatsOfANetAbove32767IsReportedWholeOrRefused) {
+  for (int members : {1, 2}) {
+    SCOPED_TRACE(members);
+    AddString(40000, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 5000, 0}});
+    SelectObj* sel = Sel(40000, kPageCodeSigString, members - 1);
+    TZMC_TestTakeReports();
+    TZMC_TestSetMemberList(members);
+    if (members > 1) tolva::test::MsgBoxScript::Expect("ネット番号 40000 は");
+    EXPECT_EQ(DDM_SigDelete_RatsAppend(ctx, view, sel, 0, 0, 5000, 0, 4, 2, 7), 1);
+    TZMC_TestSetMemberList(1);
+    EXPECT_EQ(LiveRats(40000).size(), size_t(members)) << "the design has it either way";
+    int named = 0;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) {
+      if (r.dataCode != kPageCodeRats) continue;
+      EXPECT_EQ(r.levelOrMode, 40000);
+      ++named;
+    }
+    EXPECT_EQ(named, members == 1 ? 1 : 0);
+  }
 }
 
 TEST_F(DelBox, MarkedRatsEndDeletedAndAreReplacedOnlyInRatsMode) {

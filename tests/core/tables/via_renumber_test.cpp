@@ -68,18 +68,28 @@ TEST_F(ViaRenumber, WithoutGeneratedRowsNothingIsTouched) {
   EXPECT_EQ(pins[0].tableNo, 6);
 }
 
-TEST_F(ViaRenumber, ViasStopAtTheFirstThatCannotBeRecomputed) {
+// A row the user set early in the generated range (no defined via) keeps its
+// vias and is reported; every other via and pin is renumbered all the same.
+TEST_F(ViaRenumber, AUserRowEarlyInTheTableIsReportedAndTheOthersRenumbered) {
   Rows(3);
   Line(1, 1, 0, 0, 9000, 0);
-  SigVia* done = Via(1, 1024, 0, 0);
-  Via(1, 1025, 900000, 0);
-  SigVia* untouched = Via(1, 1026, 0, 0);
-  Via(1025)->defViaNo = 0;  // no defined via: the walk stops here
-  SetDefViaApt(1, 1, 1, 55);
-  EXPECT_EQ(DDM_SigViaUpdate2(ctx), 0);
-  EXPECT_NE(done->viaNo, 1024);  // renumbered before the stop: kept
-  EXPECT_EQ(untouched->viaNo, 1026);
+  Via(1024)->defViaNo = 0;
+  Via(1024)->setMode = kViaSetUser;
+  SigVia* user = Via(1, 1024, 900000, 0);
+  SigVia* before = Via(1, 1025, 0, 0);
+  SigVia* after = Via(1, 1026, 0, 0);
+  QNFigRec* pins = PinPage({Pin(1026, 0, 0, 1)});
+  SetDefViaApt(1, 1, 1, 55);  // the defined via changed
   EXPECT_EQ(DDM_DefViaUpdate_ViaTblUpdate(ctx), 0);
+  EXPECT_EQ(user->viaNo, 1024);
+  EXPECT_EQ(Via(1024)->setMode, kViaSetUser);
+  for (const SigVia* v : {before, after}) {
+    EXPECT_GE(v->viaNo, kViaFirstGenerated);
+    EXPECT_EQ(Word(v->viaNo, 1), TVT_MakeAptNo(0, 2, 55)) << v->viaNo;
+  }
+  EXPECT_EQ(Word(pins[0].tableNo, 1), TVT_MakeAptNo(0, 2, 55)) << "the pins are renumbered too";
+  // Nothing left to renumber but the user row: still reported.
+  EXPECT_EQ(DDM_SigViaUpdate2(ctx), 0);
 }
 
 TEST_F(ViaRenumber, AViaMovedToAHigherRowIsMetThereAgainInWalkOrder) {

@@ -89,11 +89,14 @@ struct RenumberWalk : via_board::ViaBoard {
     }
   }
 
-  // The rule as written: for each old number, walk the whole design.
+  // The rule as written: for each old number, walk the whole design. A
+  // number whose first via cannot be recomputed keeps its vias; the result
+  // is 0 then, and the numbers after it go on.
   int LiteralVias() {
     int32_t last = VT_Last(Vias());
+    int result = 1;
     for (int32_t n = kViaFirstGenerated; n <= last; ++n) {
-      bool have = false;
+      bool have = false, failed = false;
       int32_t m = 0;
       for (int32_t i = 0; i < NetListCount(ctx); ++i) {
         NetGrpData* grp = NetListGroup(ctx, i);
@@ -101,10 +104,14 @@ struct RenumberWalk : via_board::ViaBoard {
           void* page = NetGrpDataPage(ctx, grp, j, kPageCodeSigVia);
           for (int32_t r = 0; page && r < SigPageCount(ctx, page); ++r) {
             auto* v = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
-            if (v->viaNo != n) continue;
+            if (v->viaNo != n || failed) continue;
             if (!have) {
               int32_t d = Via(n)->defViaNo;
-              if (d < 1 || DDM_SetViaNewViaNo(ctx, grp->netNo, v, d, n, 0, 1, 0) < 1) return 0;
+              if (d < 1 || DDM_SetViaNewViaNo(ctx, grp->netNo, v, d, n, 0, 1, 0) < 1) {
+                result = 0;
+                failed = true;
+                continue;
+              }
               m = v->viaNo;
               have = true;
             } else {
@@ -114,7 +121,7 @@ struct RenumberWalk : via_board::ViaBoard {
         }
       }
     }
-    return 1;
+    return result;
   }
   int LiteralPins() {
     int32_t last = VT_Last(Vias());

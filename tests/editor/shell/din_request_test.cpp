@@ -138,6 +138,22 @@ TEST_F(DinRequestTest, PushShowsThePromptAndCloseReturnsTheRequestBelow) {
   EXPECT_EQ(CloseRequestN(DIN_TopRequest(), 5), nullptr) << "stops at the empty stack";
 }
 
+// Closing several with a prompt: the caller names the top, and every close
+// is of the request then on top; the count is taken in 8 bits.
+TEST_F(DinRequestTest, CloseRequestsPromptClosesSeveralFromTheNamedTop) {
+  UiStandIn ui;
+  for (int n : {2, 258}) {
+    SCOPED_TRACE(n);
+    DinRequest* bottom = DIN_PushStepRequest(1, DIN_REQ_NONE, 0, 1, 0, nullptr, 0);
+    DIN_PushStepRequest(2, DIN_REQ_POINT, 0, 9, 0, nullptr, 0);
+    DinRequest* top = DIN_PushStepRequest(3, DIN_REQ_POINT, 0, 9, 0, nullptr, 0);
+    EXPECT_EQ(DIN_CloseRequestsPrompt(n, top), bottom);
+    EXPECT_EQ(DIN_StackCount(), 1);
+    EXPECT_EQ(ui.LastStatus(), std::string(DIN_GetMessage(1)));
+    EXPECT_EQ(CloseRequest(bottom), nullptr);
+  }
+}
+
 TEST_F(DinRequestTest, CloseFreesRubberBandItemsAndRequest) {
   DIN_GetMessage(0);  // the prompt cache is filled once and kept
   long before = MemTestLiveBlocks();

@@ -14,6 +14,7 @@
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_file_internal.h"
 #include "core/db/files/design_walk.h"
+#include "core/db/store/page_store_internal.h"
 #include "core/db/store/root_pages.h"
 #include "core/db/store/work_file.h"
 #include "platform/clock.h"
@@ -465,6 +466,37 @@ TEST_F(DesignFile, SecondFileReadIntoTheOpenDesignOrNotAtAll) {
   EXPECT_EQ(DDM_ReadTPWInto(nullptr, ctx, &p, "merge"), 0);
   EXPECT_EQ(SnapshotStore(store).size(), pages + 1);
   EXPECT_EQ(DAM_GetPage(dam(), MakeDAMPageNo(2, 600)), nullptr);
+}
+
+// A second file read into the open design is repaired as a load is: a list
+// entry naming no page goes (one box), the number it named is not handed out
+// again, and a key link that names its own page goes.
+TEST_F(DesignFile, SecondFileReadIntoTheOpenDesignIsRepairedAsALoadIs) {
+  const DAMPageNo fig = MakeDAMPageNo(2, 500), missing = MakeDAMPageNo(2, 700);
+  const DAMPageNo level = MakeDAMPageNo(kDamRoot, 900);
+  FileBuilder b;
+  b.Begin(2, fig);
+  const size_t figAt = b.bytes.size();
+  b.Add(fig, 0x24013, std::string(60, '\0'), 1, 1);
+  PutAt<DAMPageNo>(b.bytes, figAt + offsetof(DataPH, key) + offsetof(DataPHKey, newer), fig);
+  std::string list(86, '\0');  // a level page's list: room 4, count 2, entries from byte 70
+  PutAt<int32_t>(list, 62, 4);
+  PutAt<int32_t>(list, 66, 2);
+  PutAt<DAMPageNo>(list, 70, missing);
+  PutAt<DAMPageNo>(list, 74, fig);
+  b.Add(level, DAM_GetPageCodeInfo(kPageCodeLevelPage, kPageCodeWithVersion), list);
+  WriteFileBytes(Native("second.tpw"), b.Finish());
+  DdmPathRecord p = PathOf("second.tpw");
+  MsgBoxScript::Expect("一覧から外しました");
+  ASSERT_EQ(DDM_ReadTPWInto(nullptr, ctx, &p, "merge"), 1);
+  const char* lp = static_cast<const char*>(DAM_GetPage(dam(), level));
+  ASSERT_NE(lp, nullptr);
+  EXPECT_EQ(At<int32_t>(std::string(lp, 86), 66), 1);
+  EXPECT_EQ(At<DAMPageNo>(std::string(lp, 86), 70), fig);
+  const DataPH* f = DAM_LookupPage(store, fig);
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(f->key[0].newer, fig);
+  EXPECT_GT(DAM_PeekNextSerial(dam(), 2), DAM_GetSerial(missing));
 }
 
 // Pages larger than the reader's window take the reader's other path; a

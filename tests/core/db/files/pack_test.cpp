@@ -18,6 +18,7 @@
 #include "core/nets/sig_pages.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sym_place.h"
+#include "platform/replace_file.h"
 #include "tests/core/db/files/design_fixture.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr uint32_t kDeleted = 0x80000000u;
 struct Pack : WorkFileDesign {
   void TearDown() override {
     PACK_TestAfterWrite(nullptr);
+    plat::os::SetSyncFailsForTests(false);
     WorkFileDesign::TearDown();
   }
 
@@ -401,13 +403,27 @@ TEST_F(Pack, TemporaryFileThatCannotBeOpenedLeavesThePackedDesign) {
 
 TEST_F(Pack, FailedBackupLeavesTheDesignUntouched) {
   FigLines(3, Mixed(5, 1), 1000);
-  fs::create_directory(plat::ProgramFolder() + "backup.wps");  // nothing can be renamed over it
-  const StoreImage before = SnapshotStore(store);
-  MsgBoxScript::Expect("backup.wps に控えられないため、圧縮を中止しました");
-  EXPECT_EQ(PackIt(), 0);
-  ExpectSameStore(before, SnapshotStore(store));
-  EXPECT_EQ(FilesStartingWith(".backup.wps"), std::vector<std::string>{}) << "the new copy is removed";
-  EXPECT_EQ(FilesStartingWith("pac"), std::vector<std::string>{});
+  const std::string backup = plat::ProgramFolder() + "backup.wps";
+  struct Cause {
+    const char* name;
+    void (*set)(const std::string& backup, bool on);
+  } causes[] = {
+      {"nothing can be renamed over it",
+       [](const std::string& b, bool on) { on ? void(fs::create_directory(b)) : void(fs::remove(b)); }},
+      {"the copy cannot be flushed to disk", [](const std::string&, bool on) { plat::os::SetSyncFailsForTests(on); }},
+  };
+  for (const Cause& c : causes) {
+    SCOPED_TRACE(c.name);
+    c.set(backup, true);
+    const StoreImage before = SnapshotStore(store);
+    MsgBoxScript::Expect("backup.wps に控えられないため、圧縮を中止しました");
+    EXPECT_EQ(PackIt(), 0);
+    c.set(backup, false);
+    ExpectSameStore(before, SnapshotStore(store));
+    EXPECT_EQ(FilesStartingWith(".backup.wps"), std::vector<std::string>{}) << "the new copy is removed";
+    EXPECT_EQ(FilesStartingWith("pac"), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(backup));
+  }
 
   // A store in memory has no work file to copy: it is not packed either.
   DDM_Close(ctx);

@@ -22,6 +22,9 @@ struct PageStore : ::testing::Test {
   DAMHandle* h = nullptr;
   void SetUp() override { Open(8 * 1048576); }
   void TearDown() override {
+    DAM_TestFailAfter(kDamFailCreate, -1);
+    DAM_TestFailAfter(kDamFailResize, -1);
+    DAM_TestFailAfter(kDamFailBlock, -1);
     DAM_Close(h);
     WPS_Close(store);
   }
@@ -408,6 +411,55 @@ TEST_F(PageStore, FullStoreShowsString205AndFails) {
   EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "DAM:AllocPage");
   EXPECT_EQ(MsgBoxScript::Shown()[0].type, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+// The tests' refusal switch: each kind refuses as a full store does (error
+// "full", its box) once 'after' calls of the kind have passed, and keeps
+// refusing until switched off; a refused page is not made and a refused
+// re-size leaves the page where it was.
+TEST_F(PageStore, TheRefusalSwitchRefusesEachKindAsAFullStore) {
+  struct Case {
+    DamFailKind kind;
+    const char* name;
+  } cases[] = {{kDamFailCreate, "creation"}, {kDamFailResize, "re-size"}, {kDamFailBlock, "any block"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MsgBoxScript::Clear();
+    MsgBoxScript::AllowAll();
+    void* page = Create(2);
+    ASSERT_NE(page, nullptr);
+    const DAMPageNo no = No(page);
+    DAM_TestFailAfter(c.kind, 1);
+    const bool resizes = c.kind != kDamFailCreate;
+    const bool creates = c.kind != kDamFailResize;
+    // The first call of the kind passes.
+    if (resizes) {
+      ASSERT_NE(page = DAM_ReSizePage(h, page, 128, nullptr), nullptr);
+    }
+    if (!resizes) {
+      ASSERT_NE(Create(2), nullptr);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const uint32_t next = DAM_PeekNextSerial(h, 2);
+      const bool made = Create(2) != nullptr;
+      EXPECT_EQ(made, !creates);
+      if (creates) {
+        EXPECT_EQ(DAM_GetDamError(), kDamErrFull);
+        EXPECT_EQ(DAM_PeekNextSerial(h, 2), next) << "no number is used up";
+      }
+      const bool moved = DAM_ReSizePage(h, DAM_GetPage(h, no), 256 + 64 * uint32_t(i), nullptr) != nullptr;
+      EXPECT_EQ(moved, !resizes);
+      if (resizes) {
+        EXPECT_EQ(DAM_GetDamError(), kDamErrFull);
+      }
+      EXPECT_NE(DAM_GetPage(h, no), nullptr);
+    }
+    EXPECT_FALSE(MsgBoxScript::Shown().empty());
+    for (const auto& box : MsgBoxScript::Shown()) EXPECT_EQ(box.caption, "DAM:AllocPage");
+    DAM_TestFailAfter(c.kind, -1);
+    EXPECT_NE(Create(2), nullptr);
+    EXPECT_NE(DAM_ReSizePage(h, DAM_GetPage(h, no), 512, nullptr), nullptr);
+  }
 }
 
 TEST_F(PageStore, ObserversHearOfMovesAndDeletions) {
