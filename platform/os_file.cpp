@@ -65,9 +65,11 @@ int LinkNoReplace(const std::string& tmp, const std::string& path) {
 
 void SetBeforeWorkLockHook(void (*hook)()) { g_beforeLock = hook; }
 
-void IgnoreFileSizeSignal() {
-  static const bool once = (::signal(SIGXFSZ, SIG_IGN), true);
-  (void)once;
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void IgnoreWriteSignals() {
+  IgnoreFileSizeSignal();
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 // The file is made, locked and sized under a temporary name and only then

@@ -21,8 +21,12 @@ int CreateLocked(const std::string& path, size_t size);
 // Test hook: called by CreateLocked after the file is made, before it is locked.
 void SetBeforeWorkLockHook(void (*hook)());
 // A write past the file-size limit fails with EFBIG instead of ending the
-// program. Called by the calls that create or grow files; idempotent.
+// program. Called by the calls that create or grow files (so a tool that
+// writes without the program's start-up is not ended either); idempotent.
 void IgnoreFileSizeSignal();
+// The program's start-up: besides the file-size limit, a write to a pipe or
+// socket whose reader has gone fails with EPIPE instead of ending the program.
+void IgnoreWriteSignals();
 // Sets the file's size to 'size' with the space reserved on disk. False on failure.
 bool Resize(int fd, size_t size);
 // Size of an open file, or -1.

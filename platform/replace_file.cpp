@@ -1,13 +1,15 @@
 // Replacing files through a temporary file beside them and a rename.
 #include "platform/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-
-#include "platform/os_file.h"
+#include <cstdlib>
+#include <vector>
 
 namespace plat::os {
 namespace {
@@ -19,6 +21,57 @@ std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The hidden name every temporary file of 'target' starts with.
+std::string TempPrefix(const std::string& target) {
+  size_t slash = target.rfind('/');
+  return slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
+}
+
+std::string TempName(const std::string& prefix) {
+  return prefix + "." + std::to_string(::getpid()) + "-" + std::to_string(g_serial.fetch_add(1));
+}
+
+// The process id a temporary name carries after 'prefix' ("<prefix>.<pid>-<n>"),
+// or 0 when the name is not of that form.
+long TempOwner(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] != '.')
+    return 0;
+  const std::string rest = name.substr(prefix.size() + 1);
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 9) return 0;
+  if (rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+    return 0;
+  return std::strtol(rest.c_str(), nullptr, 10);
+}
+
+bool Running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// Copies the file 'from' into the open, empty file 'fd'.
+bool CopyInto(const std::string& from, int fd) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  std::vector<char> buf(1 << 20);
+  long long at = 0;
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (WriteAt(fd, at, buf.data(), size_t(n)) != n) {
+      ok = false;
+      break;
+    }
+    at += n;
+  }
+  int err = errno;
+  ::close(in);
+  errno = err;
+  return ok;
 }
 
 }  // namespace
@@ -46,13 +99,12 @@ bool ReplaceFileContent(const std::string& target, std::string_view bytes) {
 
 int CreateTempBeside(const std::string& target, std::string* tmpPath) {
   IgnoreFileSizeSignal();
-  size_t slash = target.rfind('/');
-  std::string prefix = slash == std::string::npos ? "." + target
-                                                  : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
+  const std::string prefix = TempPrefix(target);
   // A name of our own rather than mkstemp's, so the file is created with the
-  // usual mode under the umask without touching the process-wide umask.
+  // usual mode under the umask without touching the process-wide umask. The
+  // name carries the process id, so a file left by a killed writer is known.
   for (int attempt = 0;; ++attempt) {
-    std::string tmp = prefix + "." + std::to_string(::getpid()) + "-" + std::to_string(g_serial.fetch_add(1));
+    std::string tmp = TempName(prefix);
     int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       if (tmpPath) *tmpPath = tmp;
@@ -84,6 +136,52 @@ bool RenameOver(const std::string& from, const std::string& to) {
     ::close(dir);
   }
   return true;
+}
+
+bool LinkBeside(const std::string& from, const std::string& to, std::string* tmpPath) {
+  const std::string prefix = TempPrefix(to);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string tmp = TempName(prefix);
+    if (::link(from.c_str(), tmp.c_str()) == 0) {
+      *tmpPath = tmp;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return false;
+    // File systems without hard links get a copy.
+    int fd = CreateTempBeside(to, &tmp);
+    if (fd < 0) return false;
+    bool ok = CopyInto(from, fd);
+    int err = errno;
+    if (!SyncAndClose(fd) && ok) {
+      ok = false;
+      err = errno;
+    }
+    if (!ok) {
+      Unlink(tmp);
+      errno = err;
+      return false;
+    }
+    *tmpPath = tmp;
+    return true;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+void RemoveStaleTempsBeside(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const size_t slash = target.rfind('/');
+  const std::string prefix = "." + (slash == std::string::npos ? target : target.substr(slash + 1));
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(dir)) {
+    const long pid = TempOwner(e->d_name, prefix);
+    if (pid > 0 && pid != ::getpid() && !Running(pid)) stale.push_back(folder + "/" + e->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& path : stale) Unlink(path);
 }
 
 }  // namespace plat::os

@@ -32,4 +32,15 @@ void SetSyncFailsForTests(bool on);
 // that last flush loses nothing already visible and is not reported.
 bool RenameOver(const std::string& from, const std::string& to);
 
+// A new temporary name beside 'to' (CreateTempBeside's form) naming the file
+// 'from' too: a hard link, or a copy where the file system has none. Renamed
+// over 'to' it makes 'to' name that file without a moment in which 'to' is
+// missing. False on failure (no temporary file left).
+bool LinkBeside(const std::string& from, const std::string& to, std::string* tmpPath);
+
+// Removes the temporary files CreateTempBeside made for 'target' whose
+// process is no longer running (a writer killed half-way). Files of this
+// process and of running ones stay.
+void RemoveStaleTempsBeside(const std::string& target);
+
 }  // namespace plat::os

@@ -136,4 +136,16 @@ bool SjisEndsWithBackslash(std::string_view s) {
   return last_is_backslash;
 }
 
+bool SjisIsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (SjisIsLeadByte(c))
+      ++i;
+    else if (c == '\\' || c == '/')
+      return false;
+  }
+  return true;
+}
+
 }  // namespace plat

@@ -35,4 +35,9 @@ int SjisCompareNoCaseN(const char* a, const char* b, size_t n);
 // byte 0x5C, as in "表", is not one).
 bool SjisEndsWithBackslash(std::string_view s);
 
+// True when the CP932 name is one name inside a folder: not empty, not "."
+// or "..", and without a backslash or slash (a trail byte 0x5C is none), so
+// joined to a folder it stays in that folder.
+bool SjisIsPlainFileName(std::string_view name);
+
 }  // namespace plat

@@ -17,6 +17,7 @@
 #include "core/editops/chi_writer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -384,6 +386,14 @@ int ChiPartWrite(DDMContext* ctx, plat::Hwnd owner, int fd, int32_t ox, int32_t 
 int ChiPartRegister(DDMContext* ctx, plat::Hwnd owner, const char* folder, const char* name, int32_t ox, int32_t oy,
                     const PartRegistData* data, int taperFlag, const char* caption, int splitFlag,
                     ChiProgressFn progress) {
+  // The name is joined to the chosen folder: one with a folder part of its
+  // own would write elsewhere.
+  if (!plat::SjisIsPlainFileName(name ? name : "")) {
+    char text[512];
+    std::snprintf(text, sizeof text, QNT_LoadString(kIdsChiRegisterBadName), plat::FromSjis(name ? name : "").c_str());
+    plat::MessageBox(owner, text, QNT_LoadString(kIdsChiRegisterCaption), plat::MB_OK | plat::MB_ICONSTOP);
+    return 0;
+  }
   const std::string target = plat::NativePath(std::string(folder) + name);
   std::string tmp;
   const int fd = plat::os::CreateTempBeside(target, &tmp);

@@ -76,18 +76,21 @@ void* DDM_Open_TextLineTable(DDMContext* ctx) { return LF_Open(ctx, kText); }
 int TTL_ModuleInit(DDMContext* ctx, int) {
   bool existed = LF_Open(ctx, kText) != nullptr;
   if (!LF_ModuleInit(ctx, kText)) return 0;
-  if (existed) {
-    void* t = g_module.Get();
-    int32_t last = std::min(LF_Head(t)->useNum, LF_LastRow(kText, t));
-    for (int32_t k = 0; k <= last; ++k) {
-      char* row = LF_Rows(t) + size_t(k) * sizeof(TLtblRec);
-      if (LF_Get<int32_t>(row, offsetof(TLtblRec, widthScale)) == 0)
-        LF_Put<int32_t>(row, offsetof(TLtblRec, widthScale), kTtlDefaultWidthScale);
-      if (LF_Get<int32_t>(row, offsetof(TLtblRec, fontGap)) == 0)
-        LF_Put<int32_t>(row, offsetof(TLtblRec, fontGap), kTtlDefaultFontGap);
-    }
-  }
+  if (existed) TTL_DefaultUnsetRows(ctx);
   return 1;
+}
+
+void TTL_DefaultUnsetRows(DDMContext* ctx) {
+  void* t = LF_Open(ctx, kText);
+  if (!t) return;
+  int32_t last = std::min(LF_Head(t)->useNum, LF_LastRow(kText, t));
+  for (int32_t k = 0; k <= last; ++k) {
+    char* row = LF_Rows(t) + size_t(k) * sizeof(TLtblRec);
+    if (LF_Get<int32_t>(row, offsetof(TLtblRec, widthScale)) == 0)
+      LF_Put<int32_t>(row, offsetof(TLtblRec, widthScale), kTtlDefaultWidthScale);
+    if (LF_Get<int32_t>(row, offsetof(TLtblRec, fontGap)) == 0)
+      LF_Put<int32_t>(row, offsetof(TLtblRec, fontGap), kTtlDefaultFontGap);
+  }
 }
 
 void* TTL_Get_TtlClass() { return g_module.Get(); }

@@ -83,6 +83,11 @@ QNT_API double TTL_GetWidthScale(DDMContext* ctx, int32_t k);
 // Stored 1, 2, 3 give 3, 1, 2; anything else the design-wide text mode.
 QNT_API int TTL_GetDispMode(DDMContext* ctx, int32_t k);
 
+// Rows whose width scale or font gap is 0 (never set: a design of an older
+// version, a board's common settings) take the defaults, as a loaded design's
+// table does.
+QNT_API void TTL_DefaultUnsetRows(DDMContext* ctx);
+
 // Re-measures every text of the design with the stroke font after the table
 // changed: width, measure value and corner points. Returns 1.
 QNT_API int TTL_TableUpdate(DDMContext* ctx);

@@ -43,17 +43,49 @@ constexpr int kMenuOverwriteSave = 40035;
 
 std::string Native(const std::string& stored) { return plat::ResolveExisting(plat::NativePath(stored)); }
 
-// The older versions move on by one; what cannot move stays where it is.
-void RotateBackups(const EnvPathFile& block, const std::string& target) {
-  if (!plat::os::IsRegularFile(target)) return;
-  const std::string base = std::string(block.folder, strnlen(block.folder, sizeof block.folder)) +
-                           DesignName_Base(block.file);
-  const std::string first = Native(base + ".TP$1"), second = Native(base + ".TP$2");
-  if (plat::os::IsRegularFile(first)) {
-    if (plat::os::IsRegularFile(second)) plat::os::Unlink(second);
-    plat::os::RenameNoReplace(first, second);
+void (*g_stepHook)(int step) = nullptr;
+
+void Step(int step) {
+  if (g_stepHook) g_stepHook(step);
+}
+
+// The design file and its two older versions, native paths.
+struct Generations {
+  std::string design, first, second;
+};
+
+// Makes 'to' name the file 'from' names (a link beside it, renamed over it),
+// so 'to' names a whole file at every moment. False when it could not.
+bool LinkOver(const std::string& from, const std::string& to, int step) {
+  std::string tmp;
+  if (!plat::os::LinkBeside(from, to, &tmp)) return false;
+  Step(step);
+  const bool moved = plat::os::RenameOver(tmp, to);
+  // A rename between two names of one file leaves both (a save stopped after
+  // a link leaves two versions on one file): the link goes in any case.
+  plat::os::Unlink(tmp);
+  return moved;
+}
+
+// Puts the written file in place. The older versions move on by one first:
+// ".TP$2" becomes what ".TP$1" is, ".TP$1" what the design file is, each by a
+// link renamed over the older name, and last the new file is renamed over the
+// design file. Whenever the save stops, every name that held a version still
+// names a whole one, and the design's name the old design or the new one. A
+// version that cannot move stays where it is. The design file is the one the
+// folder holds, whatever the case of its name.
+bool Commit(void* user, const char* written, const char*) {
+  const auto& g = *static_cast<const Generations*>(user);
+  Step(kDesignSaveWritten);
+  if (plat::os::IsRegularFile(g.design)) {
+    if (plat::os::IsRegularFile(g.first)) LinkOver(g.first, g.second, kDesignSaveSecondLinked);
+    Step(kDesignSaveSecondMoved);
+    LinkOver(g.design, g.first, kDesignSaveFirstLinked);
+    Step(kDesignSaveFirstMoved);
   }
-  plat::os::RenameNoReplace(target, first);
+  if (!plat::os::RenameOver(written, g.design)) return false;
+  Step(kDesignSaveRenamed);
+  return true;
 }
 
 void ReportSave(int subMode) {
@@ -83,24 +115,18 @@ void PointerBesideQuestion() {
 
 }  // namespace
 
+void DesignSave_TestStepHook(void (*hook)(int step)) { g_stepHook = hook; }
+
 int DesignSave_Write(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile& block, const char* caption,
                      DdmProgress* progress) {
-  EnvPathFile temp = block;
-  const std::string tempName = "." + std::string(block.file, strnlen(block.file, sizeof block.file)) + ".new";
-  if (tempName.size() >= sizeof temp.file) {
-    ErrMsgFormat(owner, ENAMETOOLONG, caption);
-    return 0;
-  }
-  std::memcpy(temp.file, tempName.c_str(), tempName.size() + 1);
-  if (!DDM_SaveTPW(owner, ctx, &temp, 0, caption, progress)) return 0;
-  const std::string written = plat::NativePath(DesignPath_Full(temp));
-  const std::string target = Native(DesignPath_Full(block));
-  RotateBackups(block, target);
-  if (!plat::os::RenameOver(written, target)) {
-    ErrMsgFormat(owner, errno, caption);
-    plat::os::Unlink(written);
-    return 0;
-  }
+  const std::string base = std::string(block.folder, strnlen(block.folder, sizeof block.folder)) +
+                           DesignName_Base(block.file);
+  const std::string asNamed = plat::NativePath(DesignPath_Full(block));
+  Generations g{plat::ResolveExisting(asNamed), Native(base + ".TP$1"), Native(base + ".TP$2")};
+  // What earlier saves that were killed half-way left beside these files.
+  for (const std::string& name : {asNamed, g.design, g.first, g.second}) plat::os::RemoveStaleTempsBeside(name);
+  EnvPathFile path = block;
+  if (!DDM_SaveTPWCommit(owner, ctx, &path, 0, caption, progress, Commit, &g)) return 0;
   EnvPathFile stored = block;
   DesignName_CutExtension(&stored);
   ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &stored);

@@ -1,6 +1,9 @@
 // Readers of "dozar.are" through the one reader of that file's keys.
 #include "editor/files/ini_file.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include "core/db/store/dozar_file.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/msgbox.h"
+#include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/text_file.h"
@@ -44,6 +48,14 @@ double RealOr(const char* folder, const char* key, double missing) {
   return v.empty() ? missing : std::atof(v.c_str());
 }
 
+// A display-grid limit is a spacing in millimetres below which a grid is not
+// drawn: one that is not a number, negative or wider than the work area
+// (300,000,000 design units of 1/100000 mm) takes the default.
+double GridLimitOr(const char* folder, const char* key, double missing) {
+  const double v = RealOr(folder, key, missing);
+  return std::isfinite(v) && v >= 0.0 && v <= 3000.0 ? v : missing;
+}
+
 // A writer's key (as the line's text before its first ":" without its "%"
 // signs) and its two line forms.
 struct IniWriter {
@@ -62,8 +74,10 @@ std::string KeyOf(const std::string& line) {
 
 int Write(const IniWriter& w) {
   const std::string native = plat::ResolveExisting(plat::ProgramFolder() + "dozar.are");
+  // The bytes as they are: a text-mode read would end at a 0x1A byte and
+  // the rewrite would drop what follows it.
   std::string content;
-  if (plat::ReadTextFile(native, &content) != 0) {
+  if (!plat::os::ReadWholeFile(native, &content)) {
     // A missing file is made with the writer's one line.
     plat::os::ReplaceFileContent(native, plat::ToCrLf(w.fresh + "\n"));
     return 0;
@@ -74,21 +88,21 @@ int Write(const IniWriter& w) {
   while (at < content.size()) {
     size_t end = content.find('\n', at);
     const bool last = end == std::string::npos;
-    const std::string line = content.substr(at, last ? std::string::npos : end - at);
-    if (KeyOf(line) == w.key) {
-      out += w.rewrite + "\n";
+    const size_t next = last ? content.size() : end + 1;
+    if (KeyOf(content.substr(at, next - at)) == w.key) {
+      out += w.rewrite + "\r\n";
       replaced = true;
     } else {
-      out += line + (last ? "" : "\n");
+      out.append(content, at, next - at);
     }
-    at = last ? content.size() : end + 1;
+    at = next;
   }
   if (!replaced) {
     // A last line without its end would take the new line as its value.
-    if (!out.empty() && out.back() != '\n') out += '\n';
-    out += w.rewrite + "\n";
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    out += w.rewrite + "\r\n";
   }
-  if (!plat::os::ReplaceFileContent(native, plat::ToCrLf(out))) {
+  if (!plat::os::ReplaceFileContent(native, out)) {
     plat::MessageBox(nullptr, EDT_LoadString(EDS_FILES_INI_CANNOT_OPEN), EDT_LoadString(w.caption), plat::MB_OK);
     return 0;
   }
@@ -144,12 +158,14 @@ char* Ini_GetWpsName(char* buf, int size) {
 int Ini_GetDisplay(const char* folder) {
   std::string v;
   if (!Value(folder, "%display:", &v)) return 0;
-  return std::atoi(v.c_str());
+  // Read wide and held to the int's range: a longer number does not wrap.
+  const long long n = std::strtoll(v.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
 }
 
 double Ini_GetZoomMax(const char* folder) { return RealOr(folder, "%ZoomMAX:", 0.0); }
-double Ini_GetMainGrid(const char* folder) { return RealOr(folder, "%maingrid:", 2.0); }
-double Ini_GetSubGrid(const char* folder) { return RealOr(folder, "%subgrid:", 3.0); }
+double Ini_GetMainGrid(const char* folder) { return GridLimitOr(folder, "%maingrid:", 2.0); }
+double Ini_GetSubGrid(const char* folder) { return GridLimitOr(folder, "%subgrid:", 3.0); }
 
 std::string Ini_GetPcbPath(const char* folder) {
   std::string path;

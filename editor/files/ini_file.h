@@ -10,12 +10,14 @@
 // least 100 bytes), " no name " when it is empty; null when the file cannot
 // be read (buf untouched).
 char* Ini_GetWpsName(char* buf, int size);
-// "%display:", 0 when missing or empty or the file cannot be read.
+// "%display:", 0 when missing or empty or the file cannot be read; a number
+// beyond the int's range is held at its end.
 int Ini_GetDisplay(const char* folder);
 // "%ZoomMAX:", 0.0 when missing or empty or the file cannot be read.
 double Ini_GetZoomMax(const char* folder);
 // "%maingrid:" (2.0 when missing or empty) and "%subgrid:" (3.0); 0.0 when
-// the file cannot be read.
+// the file cannot be read. A value that is not a finite number, is negative
+// or is wider than the work area (3000 mm) takes the default too.
 double Ini_GetMainGrid(const char* folder);
 double Ini_GetSubGrid(const char* folder);
 // The folder and the name without its extension of the last design, or
@@ -33,7 +35,7 @@ int Ini_GetQvMode(const char* folder);
 
 // Writers of the program folder's file. Each replaces every line of its key
 // (compared exactly, case included) by its new line, or appends that line
-// when none has the key; every other line stays as it was. The file is
+// when none has the key; every other byte stays as it was. The file is
 // replaced whole through a temporary file beside it, so a failure leaves it
 // as it was. 1 when the file was rewritten; 0 when it was missing (it is then
 // made with the one line) or could not be written (the user is told).

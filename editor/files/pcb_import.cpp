@@ -11,12 +11,21 @@
 //     at the first entry the file does not hold, so it needs no check of its
 //     own.
 // (3) Flash data is read last, when every part's pin range is known.
+// (4) A section's read error is counted, not shown at once: a file of many
+//     bad entries gives one box per message, with its count, once the
+//     sections are read (before a directory error's own box).
+// (5) A full work file ends the run: what the board holds would be imported
+//     only in part. The store has shown its message; the import's failure
+//     follows and the caller drops what was stored.
 #include "editor/files/pcb_import.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "core/db/pages/common_settings.h"
+#include "core/db/store/page_store.h"
 #include "core/tables/level_table.h"
 #include "core/tables/table_row_at.h"
 #include "editor/files/pcb_sections.h"
@@ -29,6 +38,27 @@ namespace {
 int Message(plat::Hwnd owner, EditorStringId id) {
   plat::MessageBox(owner, EDT_LoadString(id), EDT_LoadString(EDS_PCB_CAPTION), plat::MB_OK | plat::MB_ICONERROR);
   return 0;
+}
+
+void ShowReadErrors(PcbImportRun& run) {
+  for (const auto& [message, count] : run.readErrors) {
+    if (count == 1) {
+      Message(nullptr, message);
+      continue;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, EDT_LoadString(EDS_PCB_ERROR_COUNT), EDT_LoadString(message),
+                  static_cast<long long>(count));
+    plat::MessageBox(nullptr, text, EDT_LoadString(EDS_PCB_CAPTION), plat::MB_OK | plat::MB_ICONERROR);
+  }
+  run.readErrors.clear();
+}
+
+bool NoRoom() { return DAM_GetDamError() == kDamErrFull; }
+
+int Failed(PcbImportRun& run, plat::Hwnd owner, EditorStringId message) {
+  ShowReadErrors(run);
+  return Message(owner, message);
 }
 
 int Import(DDMContext* ctx, plat::Hwnd owner, int fd, MinMaxRect* extent, bool aptCommon) {
@@ -96,33 +126,46 @@ int PcbImportRunAll(PcbImportRun& run, plat::Hwnd owner) {
   run.ci = CCC_GetCI(store);
   run.cl = CCC_GetCL(store);
   run.cc = CCC_GetCC(store);
+  DAM_SetDamError(kDamErrNone);
   PcbDirEntry head{};
-  if (!ReadEntry(run, 0, &head)) return Message(owner, EDS_PCB_HDR1_ERROR);
+  if (!ReadEntry(run, 0, &head)) return Failed(run, owner, EDS_PCB_HDR1_ERROR);
   PcbDirEntry flashes{};
   bool haveFlashes = false;
   for (int64_t i = 1; i < head.recSize; ++i) {
     PcbDirEntry e{};
-    if (!ReadEntry(run, i, &e)) return Message(owner, EDS_PCB_HDR2_ERROR);
+    if (!ReadEntry(run, i, &e)) return Failed(run, owner, EDS_PCB_HDR2_ERROR);
     if (e.id == kPcbFlashData) {
       flashes = e;
       haveFlashes = true;
       continue;
     }
     Dispatch(run, e);
+    if (NoRoom()) return Failed(run, owner, EDS_PCB_NO_ROOM_FAILED);
   }
   run.shapeKeys.clear();
   if (haveFlashes && flashes.offset > 0) {
     run.file.pos = uint64_t(flashes.offset);
     PcbReadFlashData(run, flashes);
+    if (NoRoom()) return Failed(run, owner, EDS_PCB_NO_ROOM_FAILED);
   }
   run.pinOwners.clear();
+  ShowReadErrors(run);
   PcbPassesAfterSections(run, owner);
+  if (NoRoom()) return Message(owner, EDS_PCB_NO_ROOM_FAILED);
   return 1;
 }
 
 // ---- Shared by the readers ------------------------------------------------------
 
-int PcbReadError(EditorStringId message) { return Message(nullptr, message); }
+int PcbReadError(PcbImportRun& run, EditorStringId message) {
+  for (auto& [seen, count] : run.readErrors)
+    if (seen == message) {
+      ++count;
+      return 0;
+    }
+  run.readErrors.emplace_back(message, 1);
+  return 0;
+}
 
 void PcbProgress(EditorStringId label, int64_t i, int64_t n) {
   if (n <= 0) return;

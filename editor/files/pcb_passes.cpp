@@ -170,6 +170,11 @@ void TakeOverTextLines(PcbImportRun& run) {
     row->widthScale = int32_t(CiWord(run, 176)) * 1000;
     row->fontGap = CiWord(run, 177);
   }
+  // A board without them leaves them 0, which a loaded design never has; the
+  // texts, measured with the template's rows when they were read, are
+  // measured again with the board's.
+  TTL_DefaultUnsetRows(run.ctx);
+  TTL_TableUpdate(run.ctx);
 }
 
 }  // namespace

@@ -133,10 +133,12 @@ int CMD_PcbRead(const FuncTblRec* row, int, DinRequest* req) {
     MAIN_SetCursorKind(cursor);
     return 0;
   };
-  ENV_SetRecentFile(&path);
-  Ini_SetWpsName(path.file);
-  Ini_SetPcbPath(path.folder);
+  // Only a file that loaded becomes the last design.
+  const EnvPathFile asChosen = path;
   if (!DesignFileLoad(&path, open->oldDesignFile, open->sharedApertures, 1, nullptr, row->name, 1, 1)) return finish();
+  ENV_SetRecentFile(&asChosen);
+  Ini_SetWpsName(asChosen.file);
+  Ini_SetPcbPath(asChosen.folder);
   const EnvPathFile chosen = path;
   EnvPathFile stored = path;
   DesignName_CutExtension(&stored);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
@@ -34,6 +35,9 @@ struct PcbImportRun {
   void* ci = nullptr;  // the design's common settings parts
   void* cl = nullptr;
   void* cc = nullptr;
+  // Read errors by message, in the order they first came: shown once each,
+  // with their count, when the sections are read.
+  std::vector<std::pair<EditorStringId, int64_t>> readErrors;
 };
 
 // A run over a board file held in memory (the fuzz target, the benchmark and
@@ -42,7 +46,9 @@ struct PcbImportRun {
 PcbImportRun PcbImportRunOnBytes(DDMContext* ctx, const void* data, size_t size, MinMaxRect* extent, bool aptCommon);
 
 // Reads the directory and every section, then runs the passes. 1 when the
-// directory was read to its end; 0 (message shown, owner 'owner') otherwise.
+// directory was read to its end; 0 (message shown, owner 'owner') otherwise,
+// also when the work file had no room for what the board holds (the store
+// shows its message, then the import's failure is shown).
 int PcbImportRunAll(PcbImportRun& run, plat::Hwnd owner);
 
 // Steps after the sections: the design's name, the via display slots, the
@@ -52,8 +58,10 @@ void PcbPassesAfterSections(PcbImportRun& run, plat::Hwnd owner);
 
 // ---- Shared by the readers ----------------------------------------------------
 
-// The section's read-error message (caption "PCB 合成", error icon); 0.
-int PcbReadError(EditorStringId message);
+// Notes a read error of a section (its message, caption "PCB 合成", error
+// icon, is shown once per message with the count when the sections are
+// read); 0.
+int PcbReadError(PcbImportRun& run, EditorStringId message);
 // Progress before record i of n.
 void PcbProgress(EditorStringId label, int64_t i, int64_t n);
 // 'n' bytes at the file's position into 'out'; false when the file does not

@@ -279,14 +279,14 @@ int32_t PcbPinOwnerKey(int64_t pinIndex, const std::vector<PcbPinOwner>& table) 
 
 int PcbReadLines(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> bytes;
-  if (!PcbReadFixedSection(run, e, sizeof(PcbLineRec), INT32_MAX, &bytes)) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (!PcbReadFixedSection(run, e, sizeof(PcbLineRec), INT32_MAX, &bytes)) return PcbReadError(run, EDS_PCB_CL_ERROR);
   const auto* recs = PcbRecords<PcbLineRec>(bytes);
   const int32_t n = e.count;
   for (int32_t i = 0; i < n;) {
     PcbProgress(EDS_PCB_LABEL_LINES, i, n);
     const PcbLineRec& r = recs[i++];
     if (!PcbLive(r.mode)) continue;
-    if (!PcbLevelKnown(run, r.level)) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!PcbLevelKnown(run, r.level)) return PcbReadError(run, EDS_PCB_CL_ERROR);
     QNFigRec* line = nullptr;
     if (KindOf(r.mode) != 3) {
       DataPH* page = nullptr;
@@ -314,13 +314,13 @@ int PcbReadLines(PcbImportRun& run, const PcbDirEntry& e) {
 
 int PcbReadTexts(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> bytes;
-  if (!PcbReadFixedSection(run, e, sizeof(PcbTextRec), INT32_MAX, &bytes)) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (!PcbReadFixedSection(run, e, sizeof(PcbTextRec), INT32_MAX, &bytes)) return PcbReadError(run, EDS_PCB_CL_ERROR);
   const auto* recs = PcbRecords<PcbTextRec>(bytes);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_TEXTS, i, e.count);
     const PcbTextRec& r = recs[i];
     if (!PcbLive(r.mode)) continue;
-    if (!PcbLevelKnown(run, r.level) || !CharCountFits(r)) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!PcbLevelKnown(run, r.level) || !CharCountFits(r)) return PcbReadError(run, EDS_PCB_CL_ERROR);
     DataPH* page = nullptr;
     TextRec* t = PDT_AllocNewDataArea(r.level, &page);
     if (!t) return 0;
@@ -333,7 +333,7 @@ int PcbReadTexts(PcbImportRun& run, const PcbDirEntry& e) {
 
 int PcbReadVias(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> bytes;
-  if (!PcbReadFixedSection(run, e, sizeof(PcbViaRec), INT32_MAX, &bytes)) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (!PcbReadFixedSection(run, e, sizeof(PcbViaRec), INT32_MAX, &bytes)) return PcbReadError(run, EDS_PCB_CL_ERROR);
   const auto* recs = PcbRecords<PcbViaRec>(bytes);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_VIAS, i, e.count);
@@ -350,14 +350,14 @@ int PcbReadVias(PcbImportRun& run, const PcbDirEntry& e) {
 }
 
 int PcbReadPlanes(PcbImportRun& run, const PcbDirEntry& e) {
-  if (e.count < 0 || e.offset < 0) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (e.count < 0 || e.offset < 0) return PcbReadError(run, EDS_PCB_CL_ERROR);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_PLANES, i, e.count);
     PcbPlaneRec head;
     std::vector<char> sides;
-    if (!ReadPlane(run, &head, &sides)) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!ReadPlane(run, &head, &sides)) return PcbReadError(run, EDS_PCB_CL_ERROR);
     if (!PcbLive(head.mode)) continue;
-    if (!PcbLevelKnown(run, head.level)) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!PcbLevelKnown(run, head.level)) return PcbReadError(run, EDS_PCB_CL_ERROR);
     if (!StorePlane(run, head, sides, -1)) return 0;
   }
   return 1;
@@ -365,17 +365,17 @@ int PcbReadPlanes(PcbImportRun& run, const PcbDirEntry& e) {
 
 int PcbReadShapes(PcbImportRun& run, const PcbDirEntry& e) {
   if (e.recSize < 50 || e.recSize > int32_t(sizeof(PcbShapeRec)) || e.count < 0 || e.offset < 0)
-    return PcbReadError(EDS_PCB_CL_ERROR);
+    return PcbReadError(run, EDS_PCB_CL_ERROR);
   int result = 1;
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_SHAPES, i, e.count);
     std::vector<char> h;
-    if (!PcbReadBytes(run, &h, uint64_t(e.recSize))) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!PcbReadBytes(run, &h, uint64_t(e.recSize))) return PcbReadError(run, EDS_PCB_CL_ERROR);
     PcbShapeRec s{};
     std::memcpy(&s, h.data(), h.size());
     const int64_t vias = PairCount(s.viaFirst, s.viaLast), lines = PairCount(s.lineFirst, s.lineLast);
     const int64_t texts = PairCount(s.textFirst, s.textLast), planes = PairCount(s.planeFirst, s.planeLast);
-    if (vias < 0 || lines < 0 || texts < 0 || planes < 0) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (vias < 0 || lines < 0 || texts < 0 || planes < 0) return PcbReadError(run, EDS_PCB_CL_ERROR);
     char name[sizeof s.name + 1] = {};
     std::memcpy(name, s.name, sizeof s.name);
     int32_t key = -1;
@@ -398,7 +398,7 @@ int PcbReadShapes(PcbImportRun& run, const PcbDirEntry& e) {
     run.shapeKeys.push_back({i, key});
     ShapeReader r{run, key, store};
     if (!r.Vias(vias) || !r.Lines(lines) || !r.Texts(texts) || !r.Planes(planes))
-      return PcbReadError(EDS_PCB_CL_ERROR);
+      return PcbReadError(run, EDS_PCB_CL_ERROR);
     if (r.failed) result = 0;
     if (store)
       if (DataPH* page = dAM_GetPage(run.ctx->dam, shapeNo)) ++page->cnt;
@@ -407,20 +407,20 @@ int PcbReadShapes(PcbImportRun& run, const PcbDirEntry& e) {
 }
 
 int PcbReadParts(PcbImportRun& run, const PcbDirEntry& e) {
-  if (e.count < 0 || e.offset < 0) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (e.count < 0 || e.offset < 0) return PcbReadError(run, EDS_PCB_CL_ERROR);
   int64_t running = 0;
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_PARTS, i, e.count);
     std::vector<char> h;
-    if (!PcbReadBytes(run, &h, sizeof(PcbPartRec))) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!PcbReadBytes(run, &h, sizeof(PcbPartRec))) return PcbReadError(run, EDS_PCB_CL_ERROR);
     PcbPartRec p;
     std::memcpy(&p, h.data(), sizeof p);
     const int32_t shapeKey = PcbShapeKeyLookup(p.shapeOrdinal, run.shapeKeys);
     if (shapeKey < 0) return 0;
     const int64_t pins = PairCount(p.pinFirst, p.pinLast);
-    if (pins < 0) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (pins < 0) return PcbReadError(run, EDS_PCB_CL_ERROR);
     std::vector<char> pinBytes;
-    if (!PcbReadBytes(run, &pinBytes, uint64_t(pins) * sizeof(PcbViaRec))) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!PcbReadBytes(run, &pinBytes, uint64_t(pins) * sizeof(PcbViaRec))) return PcbReadError(run, EDS_PCB_CL_ERROR);
     DataPH* part = PDP_AllocNewDataArea_Sym();
     if (!part) return 0;
     const int32_t partKey = part->key[3].value;
@@ -457,13 +457,13 @@ int PcbReadParts(PcbImportRun& run, const PcbDirEntry& e) {
 int PcbReadFlashData(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> bytes;
   if (!PcbReadFixedSection(run, e, sizeof(PcbFlashRec), INT32_MAX, &bytes))
-    return PcbReadError(EDS_PCB_FLASH_ERROR);
+    return PcbReadError(run, EDS_PCB_FLASH_ERROR);
   const auto* recs = PcbRecords<PcbFlashRec>(bytes);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_FLASHES, i, e.count);
     const PcbFlashRec& r = recs[i];
     if (!PcbLive(r.mode) || (r.owner != 1 && r.owner != 2)) continue;
-    if (!PcbLevelKnown(run, r.level)) return PcbReadError(EDS_PCB_FLASH_ERROR);
+    if (!PcbLevelKnown(run, r.level)) return PcbReadError(run, EDS_PCB_FLASH_ERROR);
     FilViaRec v = ViaCopy(&r);
     QNFigRec flash{};
     FIL_FlashConvertQNtoPDF(&flash, &v, 0, 0, 0, 0);

@@ -36,7 +36,7 @@ constexpr size_t kLineFamilyAptAt = 4;
 int Block(PcbImportRun& run, const PcbDirEntry& e, void* part, int32_t recSize, uint32_t bytes, EditorStringId error,
           EditorStringId label) {
   std::vector<char> b;
-  if (!PcbReadFixedSection(run, e, recSize, bytes / uint32_t(recSize), &b)) return PcbReadError(error);
+  if (!PcbReadFixedSection(run, e, recSize, bytes / uint32_t(recSize), &b)) return PcbReadError(run, error);
   if (part && !b.empty()) std::memcpy(part, b.data(), b.size());
   PcbProgress(label, 20, 20);
   return 1;
@@ -99,10 +99,10 @@ int PcbReadCC(PcbImportRun& run, const PcbDirEntry& e) {
 
 int PcbReadLineTbl(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> b;
-  if (!PcbReadFixedSection(run, e, sizeof(PcbLineTblRec), kApertureHalf, &b)) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (!PcbReadFixedSection(run, e, sizeof(PcbLineTblRec), kApertureHalf, &b)) return PcbReadError(run, EDS_PCB_CL_ERROR);
   const auto* recs = PcbRecords<PcbLineTblRec>(b);
   if (!run.aptCommon) {
-    if (!ApertureRowsHeld(run, 1, e.count)) return PcbReadError(EDS_PCB_CL_ERROR);
+    if (!ApertureRowsHeld(run, 1, e.count)) return PcbReadError(run, EDS_PCB_CL_ERROR);
     for (int32_t i = 0; i < e.count; ++i) {
       PcbProgress(EDS_PCB_LABEL_LINE_TBL, i, e.count);
       PutAperture(ApertureRow(run, i + 1), i + 1, kTszUseLine, kTszClassNone, recs[i].dCode,
@@ -127,9 +127,9 @@ int PcbReadLineTbl(PcbImportRun& run, const PcbDirEntry& e) {
 int PcbReadFlashTbl(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> b;
   if (!PcbReadFixedSection(run, e, sizeof(PcbFlashTblRec), kApertureHalf, &b))
-    return PcbReadError(EDS_PCB_CL_ERROR);
+    return PcbReadError(run, EDS_PCB_CL_ERROR);
   const int32_t first = run.aptCommon ? 1 : kApertureHalf + 1;
-  if (!ApertureRowsHeld(run, first, e.count)) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (!ApertureRowsHeld(run, first, e.count)) return PcbReadError(run, EDS_PCB_CL_ERROR);
   const auto* recs = PcbRecords<PcbFlashTblRec>(b);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_FLASH_TBL, i, e.count);
@@ -140,7 +140,7 @@ int PcbReadFlashTbl(PcbImportRun& run, const PcbDirEntry& e) {
 
 int PcbReadViaTbl(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> b;
-  if (!PcbReadFixedSection(run, e, sizeof(PcbViaTblRec), kViaRowsMax, &b)) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (!PcbReadFixedSection(run, e, sizeof(PcbViaTblRec), kViaRowsMax, &b)) return PcbReadError(run, EDS_PCB_CL_ERROR);
   const auto* recs = PcbRecords<PcbViaTblRec>(b);
   void* vias = DDM_Open_ViaTable(run.ctx);
   void* holeData = DDM_Open_HoleTable(run.ctx);  // the hole table's handle is its data
@@ -148,10 +148,10 @@ int PcbReadViaTbl(PcbImportRun& run, const PcbDirEntry& e) {
   auto holeRow = [&](int32_t k) {
     return static_cast<HoleTblRec*>(TBL_PageRowAt(holes, kHoleRowsOffset, sizeof(HoleTblRec), k));
   };
-  if (e.count > 0 && (!TVT_Get_QNViaTblRec(vias, e.count) || !holeRow(e.count))) return PcbReadError(EDS_PCB_CL_ERROR);
+  if (e.count > 0 && (!TVT_Get_QNViaTblRec(vias, e.count) || !holeRow(e.count))) return PcbReadError(run, EDS_PCB_CL_ERROR);
   for (int32_t i = 0; i < e.count; ++i)
     for (const auto& pad : recs[i].padFlash)
-      if (pad[0] > kApertureHalf) return PcbReadError(EDS_PCB_CL_ERROR);
+      if (pad[0] > kApertureHalf) return PcbReadError(run, EDS_PCB_CL_ERROR);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_VIA_TBL, i, e.count);
     const PcbViaTblRec& r = recs[i];
@@ -182,7 +182,7 @@ int PcbReadLevelTbl(PcbImportRun& run, const PcbDirEntry& e) {
     return static_cast<LevelRec*>(TBL_PageRowAt(levels, kLevelRowsOffset, kLevelRowBytes, k));
   };
   if (!PcbReadFixedSection(run, e, sizeof(PcbLevelRec), INT32_MAX, &b) || (e.count > 0 && !row(e.count)))
-    return PcbReadError(EDS_PCB_CL_ERROR);
+    return PcbReadError(run, EDS_PCB_CL_ERROR);
   const auto* recs = PcbRecords<PcbLevelRec>(b);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_LEVEL_TBL, i, e.count);
@@ -208,10 +208,10 @@ int PcbReadLevelTbl(PcbImportRun& run, const PcbDirEntry& e) {
 
 int PcbReadFontTbl(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> b;
-  if (!PcbReadFixedSection(run, e, sizeof(PcbFontRec), INT32_MAX, &b)) return PcbReadError(EDS_PCB_FONT_ERROR);
+  if (!PcbReadFixedSection(run, e, sizeof(PcbFontRec), INT32_MAX, &b)) return PcbReadError(run, EDS_PCB_FONT_ERROR);
   const auto* recs = PcbRecords<PcbFontRec>(b);
   for (int32_t i = 0; i < e.count; ++i)
-    if (recs[i].n > kPcbFontPoints) return PcbReadError(EDS_PCB_FONT_ERROR);
+    if (recs[i].n > kPcbFontPoints) return PcbReadError(run, EDS_PCB_FONT_ERROR);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_FONT, i, e.count);
     const PcbFontRec& r = recs[i];
@@ -224,9 +224,9 @@ int PcbReadFontTbl(PcbImportRun& run, const PcbDirEntry& e) {
 
 int PcbReadInnerTbl(PcbImportRun& run, const PcbDirEntry& e) {
   std::vector<char> b;
-  if (!PcbReadFixedSection(run, e, sizeof(PcbInnerRec), kInnerRows + 1, &b)) return PcbReadError(EDS_PCB_INNER_ERROR);
+  if (!PcbReadFixedSection(run, e, sizeof(PcbInnerRec), kInnerRows + 1, &b)) return PcbReadError(run, EDS_PCB_INNER_ERROR);
   InnerTable* t = DDM_Open_InnerTable(run.ctx);
-  if (!t) return PcbReadError(EDS_PCB_INNER_ERROR);
+  if (!t) return PcbReadError(run, EDS_PCB_INNER_ERROR);
   const auto* recs = PcbRecords<PcbInnerRec>(b);
   for (int32_t i = 0; i < e.count; ++i) {
     PcbProgress(EDS_PCB_LABEL_INNER, i, e.count);

@@ -348,6 +348,8 @@ enum EditorStringId {
   EDS_PCB_LABEL_PARTS = 2325,
   EDS_PCB_LABEL_FLASHES = 2326,
   EDS_PCB_ENVIRON_NAME = 2327,     // the name of an imported design whose template has none
+  EDS_PCB_ERROR_COUNT = 2328,      // a section's read-error text with how often it came
+  EDS_PCB_NO_ROOM_FAILED = 2329,   // the import stopped: the work file is full
   // Part, net and error-file lists; printing.
   EDS_LIST_ERRFILE_OPEN = 2500,
   EDS_LIST_ERRFILE_OPEN_CAPTION = 2501,

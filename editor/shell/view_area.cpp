@@ -54,7 +54,7 @@ void InsertSlot0(ViewWndState* st, const ViewArea& a) {
 }  // namespace
 
 void VIEW_SetZoomMax(double zoom_max) {
-  g_zoom_max.store(zoom_max < 200 || zoom_max > 3200 ? 3200.0 : zoom_max);
+  g_zoom_max.store(zoom_max >= 200 && zoom_max <= 3200 ? zoom_max : 3200.0);  // NaN too
 }
 double VIEW_GetZoomMax() { return g_zoom_max.load(); }
 ViewWndState* VIEW_GetState() { return g_state; }

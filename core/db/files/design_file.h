@@ -15,6 +15,15 @@
 // record becomes the design's path. 1 when the file was written completely.
 QNT_API int DDM_SaveTPW(plat::Hwnd owner, DDMContext* ctx, DdmPathRecord* path, int setPath, const char* caption,
                         DdmProgress* progress);
+// The step that puts a written design file in place of its target: called
+// with the temporary file (written, flushed and checked) and the target, both
+// native paths. False (errno set) fails the save as a failed write does, and
+// the temporary file is removed. DDM_SaveTPW renames it over the target.
+using TpwCommitFn = bool (*)(void* user, const char* written, const char* target);
+// DDM_SaveTPW with the step that puts the file in place given by the caller
+// (the editor's save keeps older versions beside the file).
+QNT_API int DDM_SaveTPWCommit(plat::Hwnd owner, DDMContext* ctx, DdmPathRecord* path, int setPath,
+                              const char* caption, DdmProgress* progress, TpwCommitFn commit, void* user);
 // For outside tools: folder and file name as two strings, set-path on,
 // caption "DDM Save TPW", no progress.
 QNT_API int DDM_SaveTPW_VB(plat::Hwnd owner, DDMContext* ctx, const char* folder, const char* name);

@@ -3,15 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "core/db/files/design_file.h"
 #include "core/db/files/tpw_format.h"
 #include "core/db/store/design_context.h"
 
 // Writes the design to 'nativePath' through a temporary file beside it (steps
 // of the body: tables, board, shape library, list pages, directory, header).
 // On failure the target is untouched, the work file is copied to "backup.wps"
-// and the save-failure message is shown. 1 on success.
+// and the save-failure message is shown. 'commit' (null: a rename) puts the
+// finished file in place. 1 on success.
 int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& nativePath, const char* caption,
-                        DdmProgress* progress);
+                        DdmProgress* progress, TpwCommitFn commit = nullptr, void* user = nullptr);
 
 // Tests: the writer's file writes fail (ENOSPC) once 'bytes' more bytes have
 // been written; a negative value turns the hook off.

@@ -298,7 +298,7 @@ bool WrittenFileReads(const std::string& path) {
 void TPW_TestFailWritesAfter(int64_t bytes) { g_failAfter = bytes; }
 
 int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& nativePath, const char* caption,
-                        DdmProgress* progress) {
+                        DdmProgress* progress, TpwCommitFn commit, void* user) {
   std::string tmp;
   Writer w;
   w.owner = owner;
@@ -320,7 +320,8 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
   if (ok) {
     w.fd = -1;
     ok = WrittenFileReads(tmp);
-    if (ok && !plat::os::RenameOver(tmp, nativePath)) ok = Fail(w, errno);
+    if (ok && !(commit ? commit(user, tmp.c_str(), nativePath.c_str()) : plat::os::RenameOver(tmp, nativePath)))
+      ok = Fail(w, errno);
   }
   if (ok) return 1;
   if (w.fd >= 0) plat::os::CloseFile(w.fd);
@@ -334,13 +335,18 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
 
 int DDM_SaveTPW(plat::Hwnd owner, DDMContext* ctx, DdmPathRecord* path, int setPath, const char* caption,
                 DdmProgress* progress) {
+  return DDM_SaveTPWCommit(owner, ctx, path, setPath, caption, progress, nullptr, nullptr);
+}
+
+int DDM_SaveTPWCommit(plat::Hwnd owner, DDMContext* ctx, DdmPathRecord* path, int setPath, const char* caption,
+                      DdmProgress* progress, TpwCommitFn commit, void* user) {
   if (!ctx || !path) return 0;
   WPS_StartFlush(DDM_GetDamHandle(ctx)->store);  // the work file's own write-back, not waited for
   std::string target = TPW_NativePath(path);
   if (setPath) TPW_StoreDesignPath(ctx, path);
   StampSave(ctx);
   DDM_SymPlaceUpdateFromQN(ctx);  // placed parts take their symbol data before a save
-  return TPW_WriteDesignFile(owner, ctx, target, caption, progress);
+  return TPW_WriteDesignFile(owner, ctx, target, caption, progress, commit, user);
 }
 
 int DDM_SaveTPW_VB(plat::Hwnd owner, DDMContext* ctx, const char* folder, const char* name) {

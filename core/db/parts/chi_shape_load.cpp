@@ -17,14 +17,6 @@
 
 namespace {
 
-bool HasSeparator(const std::string& s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (plat::SjisIsLeadByte(uint8_t(s[i]))) ++i;  // a trail byte 0x5C is no separator
-    else if (s[i] == '\\' || s[i] == '/') return true;
-  }
-  return false;
-}
-
 enum class Missing { kSystemText, kUpdateText };
 
 // The open file, or -1 after the message of the caller's kind.
@@ -62,8 +54,7 @@ DataPH* Load(DDMContext* ctx, const char* folder, const char* fileName, const ch
 std::string ChiPartFileName(const char* folder, const char* partName) {
   std::string name = partName ? partName : "";
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (name.empty() || name == "." || name == ".." || HasSeparator(name))
-    return "";
+  if (!plat::SjisIsPlainFileName(name)) return "";
   return std::string(folder ? folder : "") + name + ".chi";
 }
 

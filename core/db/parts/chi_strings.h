@@ -18,3 +18,5 @@ inline constexpr int kIdsChiPartLoadCaption = 2963;
 inline constexpr int kIdsChiOpenCaption = 2964;
 inline constexpr int kIdsChiLoadCaption = 2965;
 inline constexpr int kIdsChiRegisterCaption = 2966;
+// "%s": the refused name (it names a folder, or holds a path separator)
+inline constexpr int kIdsChiRegisterBadName = 2967;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
+#include "platform/sjis.h"
 #include "tests/core/db/parts/chi_builder.h"
 #include "tests/core/db/parts/parts_fixture.h"
 #include "tests/support/test_env.h"
@@ -366,6 +368,30 @@ TEST_F(ChiWrite, RegistrationReplacesTheFileOnlyWithACompleteOne) {
   EXPECT_EQ(ChiPartRegister(ctx, nullptr, (folder + "missing\\").c_str(), "P.chi", 0, 0, &data, 1, "Reg", 1,
                             nullptr), 0);
   EXPECT_EQ(MsgBoxScript::Shown().back().caption, "部品登録");
+}
+
+// A name is joined to the chosen folder: one that leaves it is refused with
+// its message and nothing is written anywhere; a trail byte 0x5C is no
+// separator.
+TEST_F(ChiWrite, RegistrationRefusesANameWithAFolderPart) {
+  const std::string inner = tolva::test::TempDir() + "lib/";
+  std::filesystem::create_directories(inner);
+  const std::string folder = plat::WindowsPath(inner);
+  QNFigRec v = Via(1, "1", 1, 0, 0);
+  Collected vias;
+  vias.Add(nullptr, &v);
+  PartRegistData data{0, &vias.list, nullptr, nullptr, nullptr, nullptr, 0};
+  for (const char* name : {"..\\escape.chi", "../escape.chi", "sub\\x.chi", "..", ".", ""}) {
+    MsgBoxScript::Expect("フォルダを含めることはできません");
+    EXPECT_EQ(ChiPartRegister(ctx, nullptr, folder.c_str(), name, 0, 0, &data, 1, "Reg", 1, nullptr), 0) << name;
+    ASSERT_FALSE(MsgBoxScript::Shown().empty()) << name;
+    EXPECT_EQ(MsgBoxScript::Shown().back().caption, "部品登録");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(inner));
+  EXPECT_FALSE(std::filesystem::exists(tolva::test::TempDir() + "escape.chi"));
+  const std::string table = plat::ToSjis("表.chi");  // 0x95 0x5C
+  EXPECT_EQ(ChiPartRegister(ctx, nullptr, folder.c_str(), table.c_str(), 0, 0, &data, 1, "Reg", 1, nullptr), 1);
+  EXPECT_TRUE(std::filesystem::exists(inner + "表.chi"));
 }
 
 TEST_F(ChiWrite, WithTheTaperFlagEachLinesTapersFollowItAndAreCounted) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
 #include "core/base/heap/heap.h"
 #include "core/nets/netin_file_idx.h"
+#include "platform/os_file.h"
 #include "platform/sjis.h"
 #include "tests/core/nets/rats_fixture.h"
 #include "tests/support/test_env.h"
@@ -120,6 +122,23 @@ TEST_F(NetinRats, AFailedLogWriteStopsWithAnError) {
   // Without a log file nothing is written and the write counts as done.
   EXPECT_EQ(PDS_Netin_WriteLogData(view, -1, "x"), 1);
   DDM_NetinOptiPinObjDelete(view, ctx, obj);
+}
+
+// After the program's start-up a log on a pipe whose reader has gone fails
+// with the log's message instead of ending the program.
+TEST_F(NetinRats, ALogOnAClosedPipeFailsWithItsMessage) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGPIPE, SIG_DFL);
+        plat::os::IgnoreWriteSignals();
+        int ends[2];
+        if (::pipe(ends) != 0) _exit(2);
+        ::close(ends[0]);
+        tolva::test::MsgBoxScript::Expect("Netin Log Write Error.");
+        const int r = PDS_Netin_WriteLogData(view, ends[1], "x");
+        _exit(r == 0 && tolva::test::MsgBoxScript::Shown().size() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NetinRats, NextNetCountsMarkedPinsAndPassesOverUnmarkedNets) {

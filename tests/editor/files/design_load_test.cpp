@@ -317,6 +317,23 @@ TEST_F(DesignLoad, TheOpenCommandLoadsFitsTheViewAndNamesTheDesign) {
   EXPECT_EQ(board[3], 400);
 }
 
+TEST_F(DesignLoad, AFileThatDoesNotLoadNeverBecomesTheLastDesign) {
+  Ini_SetWpsName("kept.tpw");
+  Ini_SetPcbPath("C:\\kept\\");
+  std::ofstream(folder + "broken.tpw", std::ios::binary) << std::string(5000, 'x');
+  tolva::test::MsgBoxScript::AllowAll();
+  ui.Start(nullptr);
+  EnvPathFile p = Block("broken.tpw");
+  RouteOpenParams open{&p, 0, 0};
+  ui.Answer(DIN_ANS_MENU, 40140, &open);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return ui.IsWaitingFor(DIN_REQ_NONE, 1); }));
+  ui.Stop();
+  EXPECT_FALSE(tolva::test::MsgBoxScript::Shown().empty()) << "the file is refused";
+  char last[520] = {};
+  ASSERT_NE(Ini_GetLastDesignPath(plat::ProgramFolderWindows().c_str(), last, sizeof last), nullptr);
+  EXPECT_STREQ(last, "C:\\kept\\kept");
+}
+
 TEST_F(DesignLoad, ABoardIsImportedIntoTheDefaultTemplatesDesignAndOffersAFolderOfItsOwn) {
   ASSERT_TRUE(std::filesystem::exists(plat::ProgramFolder() + "ｵﾙﾆｸｽPCB.tqp")) << "seeded into the program folder";
   pcb_test::Board board;
@@ -365,6 +382,38 @@ TEST_F(DesignLoad, ABoardIsImportedIntoTheDefaultTemplatesDesignAndOffersAFolder
   FmtXY maxPt{}, minPt{};
   FIG_AllDataCount(ctx, &maxPt, &minPt, &lines, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(lines, 1) << "the board's line is in the design";
+}
+
+// A board that does not fit the work file: the store says it is full, the
+// import fails, and the design is left empty rather than half-read.
+TEST_F(DesignLoad, ABoardLargerThanTheWorkFileFailsAndLeavesAnEmptyDesign) {
+  DDM_Close(ctx);
+  WPS_Close(store);
+  store = WPS_OpenInMemory(8u << 20);
+  ctx = DDM_Open(store);
+  DDM_Initialize(ctx, nullptr);
+  ENGENV_SetWorkStore(store);
+  pcb_test::Board board;
+  board.Add<PcbLineRec>(kPcbLines, std::vector<PcbLineRec>(200000, pcb_test::Line(2, 0, 0, 100000, 0)));
+  {
+    std::ofstream out(folder + "big.pcb", std::ios::binary);
+    out << board.File();
+  }
+  const ShellEntries kept = kShellEntries;
+  kShellEntries.templatePrompt = [](plat::Hwnd) { return 1; };
+  kShellEntries.templateOpenDialog = [](plat::Hwnd, EnvPathFile*) { return 1; };
+  tolva::test::MsgBoxScript::AllowAll();
+  EnvPathFile p = Block("big.pcb");
+  EXPECT_EQ(DesignFileLoad(&p, 0, 0, 1, nullptr, "ＰＣＢ読み込み", 0, 1), 0);
+  kShellEntries = kept;
+  const auto& shown = tolva::test::MsgBoxScript::Shown();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.front().text.rfind("ＷＰＳに空き領域がありません。", 0), 0u) << shown.front().text;
+  EXPECT_EQ(shown.back().text, "ボードファイルを読み込めませんでした。");
+  int32_t lines = 0;
+  FmtXY maxPt{}, minPt{};
+  FIG_AllDataCount(ctx, &maxPt, &minPt, &lines, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(lines, 0) << "nothing of the board stays";
 }
 
 }  // namespace

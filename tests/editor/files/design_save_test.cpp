@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +16,7 @@
 #include <vector>
 
 #include "core/db/files/db_init.h"
+#include "core/db/files/design_file.h"
 #include "core/db/files/design_file_internal.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
@@ -103,6 +110,74 @@ TEST_F(DesignSave, AFailedWriteKeepsEveryFileAndThePath) {
   EXPECT_TRUE(Read(folder + "board.tpw") == design);
   EXPECT_TRUE(Read(folder + "board.TP$1") == backup);
   EXPECT_STREQ(ENV_GetPCBfilename(env), "before");
+}
+
+int g_killAt = -1;
+constexpr int kKilled = 3;
+
+// Opens the design file in place of the design; its zoom, or NaN when it
+// does not load.
+double OpenedZoom(DDMContext* ctx, const std::string& folder, const char* name) {
+  EnvPathFile p = tolva::test::PathBlock(folder, name);
+  int32_t version = 0;
+  if (DDM_LoadTPW(nullptr, ctx, &p, 0, &version, "load", nullptr, 0, 0) != 1) return std::nan("");
+  return ENV_GetZoom(DDM_Open_EnvironTable(ctx));
+}
+
+// A save ended as by a kill after each of its steps in turn: the design's
+// name opens the old design or the new one, each older version is a whole
+// earlier file, and the next save clears what the killed one left.
+TEST_F(DesignSave, AKillAtAnyStepLeavesEveryNameOnAWholeDesign) {
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Save("board.tpw"), 1);
+  for (int step = 0; step < kDesignSaveSteps; ++step) {
+    EnvironTable* env = DDM_Open_EnvironTable(ctx);
+    const std::string design = Read(folder + "board.tpw"), first = Read(folder + "board.TP$1"),
+                      second = Read(folder + "board.TP$2");
+    const double zoom = ENV_GetZoom(env);
+    g_killAt = step;
+    DesignSave_TestStepHook([](int at) {
+      if (at == g_killAt) _exit(kKilled);
+    });
+    EXPECT_EXIT(Save("board.tpw"), ::testing::ExitedWithCode(kKilled), "") << step;
+    DesignSave_TestStepHook(nullptr);
+    const double opened = OpenedZoom(ctx, folder, "board.tpw");
+    EXPECT_TRUE(opened == zoom || opened == zoom + 1.0) << "step " << step << ": " << opened;
+    const std::string nowFirst = Read(folder + "board.TP$1"), nowSecond = Read(folder + "board.TP$2");
+    const bool old = Read(folder + "board.tpw") == design;
+    // The versions move on one name at a time: (design, first, second),
+    // (design, first, first), (design, design, first), (new, design, first).
+    const bool whole = (nowSecond == second && nowFirst == first && old) ||
+                       (nowSecond == first && nowFirst == first && old) ||
+                       (nowSecond == first && nowFirst == design);
+    EXPECT_TRUE(whole) << "step " << step;
+    EXPECT_EQ(old, step < kDesignSaveRenamed) << step;
+    if (step == kDesignSaveWritten) {
+      EXPECT_GT(Files().size(), 3u) << "the killed save leaves its temporary file";
+    }
+  }
+  ASSERT_EQ(Save("board.tpw"), 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"board.TP$1", "board.TP$2", "board.tpw"}));
+}
+
+void LimitFileSize(rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// A tool that saves without the program's start-up: a file-size limit fails
+// the save and leaves the design file as it was.
+TEST_F(DesignSave, AFileSizeLimitFailsTheSaveWithoutEndingTheProcess) {
+  ASSERT_EQ(Save("board.tpw"), 1);
+  const double zoom = ENV_GetZoom(DDM_Open_EnvironTable(ctx));
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_DFL);
+        LimitFileSize(4096);
+        tolva::test::MsgBoxScript::AllowAll();
+        _exit(Save("board.tpw") == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(OpenedZoom(ctx, folder, "board.tpw"), zoom);
 }
 
 TEST(DesignNames, TheExtensionFollowsTheLastDot) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "editor/shell/view_area.h"
 #include "platform/paths.h"
 #include "tests/support/test_env.h"
 
@@ -63,16 +65,52 @@ TEST_F(IniFile, WritersReplaceTheirLinesKeepTheRestAndAppendWhenAbsent) {
       // Other keys stay as they were; a last line without its end gets one
       // before the appended line, so its value is not run into the new key.
       {"%subgridx:9\r\n%zz:1", [] { return Ini_SetSubGrid(3.0); }, "%subgridx:9\r\n%zz:1\r\n%subgrid:3.000\r\n"},
+      // Bytes after a 0x1A stay, and lines keep their own ends.
+      {"%pcbpath:a\r\n\x1A%x:1\n\x1A\xFF rest", [] { return Ini_SetPcbPath("C:\\new\\"); },
+       "%pcbpath:C:\\new\\\r\n\x1A%x:1\n\x1A\xFF rest"},
+      {"%x:1\r\n\x1A", [] { return Ini_SetWpsName("n.tpw"); }, "%x:1\r\n\x1A\r\n%wpsname:n.tpw\r\n"},
   };
   for (const Case& c : cases) {
     Put(c.before);
     EXPECT_EQ(c.write(), 1) << c.before;
-    EXPECT_EQ(Get(), c.after) << c.before;
+    EXPECT_EQ(Get(), std::string(c.after)) << c.before;
   }
   char buf[100];
   Put("%WPSNAME:old.tpw\r\n");
   Ini_SetWpsName("new.tpw");
   EXPECT_STREQ(Ini_GetWpsName(buf, sizeof buf), "new.tpw") << "the readers take the later line";
+}
+
+// Values that would misdrive the view are refused: the grid limits take
+// their defaults, the zoom maximum 3200, a long display mode is held at the
+// int's end.
+TEST_F(IniFile, ReadValuesOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* line;
+    double mainGrid, zoomMax;
+  } cases[] = {
+      {"%maingrid:nan\r\n%ZoomMAX:nan\r\n", 2.0, 3200.0},
+      {"%maingrid:inf\r\n%ZoomMAX:inf\r\n", 2.0, 3200.0},
+      {"%maingrid:-1\r\n%ZoomMAX:199\r\n", 2.0, 3200.0},
+      {"%maingrid:3000.5\r\n%ZoomMAX:3201\r\n", 2.0, 3200.0},
+      {"%maingrid:3000\r\n%ZoomMAX:200\r\n", 3000.0, 200.0},
+      {"%maingrid:0\r\n%ZoomMAX:3200\r\n", 0.0, 3200.0},
+  };
+  for (const Case& c : cases) {
+    Put(c.line);
+    EXPECT_EQ(Ini_GetMainGrid(folder.c_str()), c.mainGrid) << c.line;
+    VIEW_SetZoomMax(Ini_GetZoomMax(folder.c_str()));
+    EXPECT_EQ(VIEW_GetZoomMax(), c.zoomMax) << c.line;
+  }
+  Put("%subgrid:-0.5\r\n");
+  EXPECT_EQ(Ini_GetSubGrid(folder.c_str()), 3.0);
+  Put("%display:99999999999\r\n");
+  EXPECT_EQ(Ini_GetDisplay(folder.c_str()), INT32_MAX);
+  Put("%display:-99999999999\r\n");
+  EXPECT_EQ(Ini_GetDisplay(folder.c_str()), INT32_MIN);
+  Put("%display:3\r\n");
+  EXPECT_EQ(Ini_GetDisplay(folder.c_str()), 3);
+  VIEW_SetZoomMax(3200.0);
 }
 
 TEST_F(IniFile, AMissingFileIsMadeWithTheWritersNewFileLine) {

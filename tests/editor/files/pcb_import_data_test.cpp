@@ -2,7 +2,9 @@
 // VIAs, planes, shapes with their inline records, parts and flashes.
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/files/design_file.h"
 #include "core/db/planes/plane_record.h"
+#include "core/tables/text_line_table.h"
 #include "tests/editor/files/pcb_import_fixture.h"
 
 namespace {
@@ -89,6 +91,54 @@ TEST_F(PcbData, TextAnglesAndAllNineteenCharacters) {
   EXPECT_EQ(t[1].flags, 92160000u);
   EXPECT_EQ(t[2].count, 19);
   EXPECT_EQ(t[2].codes[18], 'S');
+}
+
+// What a text looks like on paper: its measures and its text line's font
+// settings.
+struct TextLook {
+  int32_t width, height;
+  std::string corners;
+  double widthScale;
+  int fontGap;
+  bool operator==(const TextLook&) const = default;
+};
+
+std::vector<TextLook> TextLooks(DDMContext* ctx) {
+  std::vector<TextLook> out;
+  for (DataPH* h : PcbImportFixture::Pages(kKindTexts, 1, 2))
+    for (int32_t i = 0; i < h->cnt; ++i) {
+      const TextRec& t = PcbImportFixture::Recs<TextRec>(h)[i];
+      out.push_back({t.width, t.height, std::string(reinterpret_cast<const char*>(t.corner), sizeof t.corner),
+                     TTL_GetWidthScale(ctx, t.textLineNo), TTL_GetFontGap(ctx, t.textLineNo)});
+    }
+  return out;
+}
+
+// Imported texts measure and draw as they do once the design is saved and
+// opened again, whether the board sets the text lines' font settings or not.
+TEST_F(PcbData, ImportedTextsLookAsTheyDoAfterSaveAndLoad) {
+  std::string ci(400, '\0');
+  tolva::test::PutAt<int16_t>(ci, 2 * 176, 80);    // width scale in percent
+  tolva::test::PutAt<int16_t>(ci, 2 * 177, 2000);  // font gap
+  for (bool boardSetsThem : {false, true}) {
+    SCOPED_TRACE(boardSetsThem);
+    DDM_ClearContext(ctx);
+    CCC_Reset();
+    DDM_Initialize(ctx, nullptr);
+    Board b;
+    if (boardSetsThem) b.Raw(kPcbCI, 2, 200, ci);
+    b.Add<PcbTextRec>(kPcbTexts, {Text(2, 0, u"TOLVA"), Text(2, 900, u"AB")});
+    ASSERT_EQ(Import(b), 1);
+    const std::vector<TextLook> imported = TextLooks(ctx);
+    ASSERT_EQ(imported.size(), 2u);
+    EXPECT_GT(imported[0].widthScale, 0.0) << "a text of no width prints as ticks";
+    EXPECT_EQ(imported[0].widthScale, boardSetsThem ? 0.8 : 1.0);
+    DdmPathRecord path = PathOf("imported.tpw");
+    ASSERT_EQ(DDM_SaveTPW(nullptr, ctx, &path, 0, "save", nullptr), 1);
+    int32_t version = 0;
+    ASSERT_EQ(DDM_LoadTPW(nullptr, ctx, &path, 0, &version, "load", nullptr, 0, 0), 1);
+    EXPECT_TRUE(TextLooks(ctx) == imported);
+  }
 }
 
 TEST_F(PcbData, PlanesFromTheContoursTheirSidesHold) {

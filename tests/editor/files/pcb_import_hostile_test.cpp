@@ -136,4 +136,34 @@ TEST_F(PcbHostile, EachBrokenLimitIsTheSectionsReadErrorAndTheImportGoesOn) {
   }
 }
 
+// A file of many bad entries: one box per message, with its count, once the
+// sections are read; a directory error's own box comes after them.
+TEST_F(PcbHostile, ManyBadEntriesGiveOneBoxPerMessageWithItsCount) {
+  Board b;
+  for (int i = 0; i < 100000; ++i) b.RawAt(kPcbLines, 44, 1, -5);
+  for (int i = 0; i < 3; ++i) b.Raw(kPcbCI, 2, 201, Zeros(402));
+  b.Add<PcbFontRec>(kPcbFontTbl, {BadFont()});
+  b.Add<PcbLineRec>(kPcbLines, {Line(2, 0, 0, 1, 1)});
+  MsgBoxScript::AllowAll();
+  EXPECT_EQ(Import(b), 1);
+  std::vector<std::string> texts;
+  for (const auto& box : MsgBoxScript::Shown()) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"CL Read Error.（100000 件）", "CI Read Error.（3 件）",
+                                             "FontTbl Read Error."}));
+  int32_t lines = 0;
+  for (DataPH* h : Pages(kKindFigLines, 1, 2)) lines += h->cnt;
+  EXPECT_EQ(lines, 1) << "the good section is read";
+
+  Board cut;
+  cut.RawAt(kPcbLines, 44, 1, -5).RawAt(kPcbLines, 44, 1, -5);
+  std::string bytes = cut.File();
+  tolva::test::PutAt<int32_t>(bytes, 4, 1 << 30);  // the directory runs past the file
+  MsgBoxScript::Clear();
+  MsgBoxScript::AllowAll();
+  EXPECT_EQ(ImportBytes(bytes), 0);
+  texts.clear();
+  for (const auto& box : MsgBoxScript::Shown()) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"CL Read Error.（2 件）", "HDR2 Read Error."}));
+}
+
 }  // namespace
