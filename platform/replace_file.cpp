@@ -1,6 +1,8 @@
 // Replacing files through a temporary file beside them and a rename.
 #include "platform/replace_file.h"
 
+#include "platform/os_file.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>

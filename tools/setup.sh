@@ -63,9 +63,8 @@ build=${TOLVA_BUILD_DIR:-$src/build}
 export CCACHE_BASEDIR="$src"
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_NOHASHDIR=1
-# The test programs compile with a precompiled header; ccache caches those
-# compiles only with this sloppiness.
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# Fresh clones have new file times; ccache still takes their headers.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime}
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TOLVA_CMAKE_ARGS:-}
 jobs=${TOLVA_JOBS:-$(nproc)}
 
