@@ -37,10 +37,21 @@ QColor ToQColor(ColorRef color) {
   return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-PainterDc::PainterDc(QPainter* painter) { SetPainter(painter); }
+thread_local PainterDc::HeldLines PainterDc::spare_;
+
+PainterDc::PainterDc(QPainter* painter) {
+  std::swap(held_, spare_);
+  SetPainter(painter);
+}
 
 PainterDc::~PainterDc() {
   if (painter_ && painter_->isActive()) FlushLines();
+  held_.lines.clear();
+  held_.points.clear();
+  held_.rects.clear();
+  if (held_.lines.capacity() + held_.points.capacity() + held_.rects.capacity() >
+      spare_.lines.capacity() + spare_.points.capacity() + spare_.rects.capacity())
+    std::swap(held_, spare_);
 }
 
 void PainterDc::SetPainter(QPainter* painter) {
@@ -80,9 +91,29 @@ bool PainterDc::RasterInto(RasterTarget* t) {
 void PainterDc::FlushLines() {
   if (held_.Empty()) return;
   if (RasterTarget t; RasterInto(&t)) {
-    for (const QLine& l : held_.lines) RasterLine(t, l.p1(), l.p2());
-    for (const QPoint& p : held_.points) RasterPoint(t, p);
-    for (const QRect& r : held_.rects) RasterFill(t, r);
+    // Each item's pixels are asked for a few items ahead of writing them.
+    constexpr size_t kAhead = 16;
+    const std::vector<QLine>& lines = held_.lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i + kAhead < lines.size()) {
+        RasterPrefetch(t, lines[i + kAhead].p1());
+        RasterPrefetch(t, lines[i + kAhead].p2());
+      }
+      RasterLine(t, lines[i].p1(), lines[i].p2());
+    }
+    const std::vector<QPoint>& points = held_.points;
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (i + kAhead < points.size()) RasterPrefetch(t, points[i + kAhead]);
+      RasterPoint(t, points[i]);
+    }
+    const std::vector<QRect>& rects = held_.rects;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      if (i + kAhead < rects.size()) {
+        RasterPrefetch(t, rects[i + kAhead].topLeft());
+        RasterPrefetch(t, rects[i + kAhead].bottomRight());
+      }
+      RasterFill(t, rects[i]);
+    }
   } else {
     DrawHeld();
   }
