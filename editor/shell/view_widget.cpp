@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -244,8 +245,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
       QTimer::singleShot(kRetryMs, this, [this] { update(); });
       return;
     }
-    // Straight from the backing image: the screen's image is of its format,
-    // so this is a copy of the exposed rows.
+    // Straight from the backing image, only the exposed part.
     QPainter p(this);
     p.drawImage(e->rect(), image_, e->rect());
     p.end();
@@ -335,16 +335,17 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     if (sc) DSP_ReleaseSC(this, sc);
     if (ctx) DDM_Close(ctx);
   }
-  // The background of area, written directly: a painter's fill of a large
-  // area hands it to worker threads.
+  // The background of area, written straight into the image rather than
+  // through a painter's fill, which costs more on a full view.
   void FillBlack(const QRect& area) {
     const QRect r = area & image_.rect();
     if (r.isEmpty()) return;
-    const QRgb black = qRgb(0, 0, 0);
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-      std::fill(row + r.left(), row + r.right() + 1, black);
-    }
+    // One row by hand, the others copied from it: the copy is vectorised.
+    auto* first = reinterpret_cast<QRgb*>(image_.scanLine(r.top())) + r.left();
+    std::fill(first, first + r.width(), qRgb(0, 0, 0));
+    const size_t bytes = size_t(r.width()) * sizeof(QRgb);
+    for (int y = r.top() + 1; y <= r.bottom(); ++y)
+      std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), first, bytes);
   }
   // The border of the work area where the draw area crosses it: white,
   // dashed, each side clipped to the draw area.
