@@ -91,29 +91,9 @@ bool PainterDc::RasterInto(RasterTarget* t) {
 void PainterDc::FlushLines() {
   if (held_.Empty()) return;
   if (RasterTarget t; RasterInto(&t)) {
-    // Each item's pixels are asked for a few items ahead of writing them.
-    constexpr size_t kAhead = 16;
-    const std::vector<QLine>& lines = held_.lines;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i + kAhead < lines.size()) {
-        RasterPrefetch(t, lines[i + kAhead].p1());
-        RasterPrefetch(t, lines[i + kAhead].p2());
-      }
-      RasterLine(t, lines[i].p1(), lines[i].p2());
-    }
-    const std::vector<QPoint>& points = held_.points;
-    for (size_t i = 0; i < points.size(); ++i) {
-      if (i + kAhead < points.size()) RasterPrefetch(t, points[i + kAhead]);
-      RasterPoint(t, points[i]);
-    }
-    const std::vector<QRect>& rects = held_.rects;
-    for (size_t i = 0; i < rects.size(); ++i) {
-      if (i + kAhead < rects.size()) {
-        RasterPrefetch(t, rects[i + kAhead].topLeft());
-        RasterPrefetch(t, rects[i + kAhead].bottomRight());
-      }
-      RasterFill(t, rects[i]);
-    }
+    for (const QLine& l : held_.lines) RasterLine(t, l.p1(), l.p2());
+    for (const QPoint& p : held_.points) RasterPoint(t, p);
+    for (const QRect& r : held_.rects) RasterFill(t, r);
   } else {
     DrawHeld();
   }

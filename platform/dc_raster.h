@@ -28,12 +28,5 @@ bool RasterRopKnown(int rop);
 void RasterLine(const RasterTarget& t, QPoint a, QPoint b);
 void RasterPoint(const RasterTarget& t, QPoint p);
 void RasterFill(const RasterTarget& t, const QRect& r);
-// Asks for the pixel's memory ahead of writing it (clamped to the image):
-// merged pixels are read first, and a full redraw misses the cache on most.
-inline void RasterPrefetch(const RasterTarget& t, QPoint p) {
-  const int x = p.x() < 0 ? 0 : p.x() >= t.width ? t.width - 1 : p.x();
-  const int y = p.y() < 0 ? 0 : p.y() >= t.height ? t.height - 1 : p.y();
-  __builtin_prefetch(t.bits + size_t(y) * size_t(t.stride) + size_t(x), 1);
-}
 
 }  // namespace plat
