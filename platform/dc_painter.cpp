@@ -37,10 +37,21 @@ QColor ToQColor(ColorRef color) {
   return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-PainterDc::PainterDc(QPainter* painter) { SetPainter(painter); }
+thread_local PainterDc::HeldLines PainterDc::spare_;
+
+PainterDc::PainterDc(QPainter* painter) {
+  std::swap(held_, spare_);
+  SetPainter(painter);
+}
 
 PainterDc::~PainterDc() {
   if (painter_ && painter_->isActive()) FlushLines();
+  held_.lines.clear();
+  held_.points.clear();
+  held_.rects.clear();
+  if (held_.lines.capacity() + held_.points.capacity() + held_.rects.capacity() >
+      spare_.lines.capacity() + spare_.points.capacity() + spare_.rects.capacity())
+    std::swap(held_, spare_);
 }
 
 void PainterDc::SetPainter(QPainter* painter) {

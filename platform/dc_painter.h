@@ -126,6 +126,10 @@ class PainterDc : public Dc {
     std::vector<QRect> rects;  // filled
     bool Empty() const { return lines.empty() && points.empty() && rects.empty(); }
   } held_;
+  // The held items' storage outlives a context: a view paints through a
+  // new one each time, and when zoomed in, giving back the large blocks
+  // each time costs more than a good part of the drawing.
+  static thread_local HeldLines spare_;
   std::map<std::pair<int, int>, EllipseStamp> stamps_;  // by width and height
   // Small ArcTo strokes by box size, the current, start and end points
   // relative to the box and the direction: their pixels and end point.

@@ -2,9 +2,10 @@
 //
 // NOTES ON THE DESIGN
 // (1) Every drawing goes into the backing image under the surface lock, on
-//     the thread that asks for it; the paint event only copies the image.
-//     The UI thread never waits for the lock: when it is busy the paint shows
-//     the last copy and tries again shortly.
+//     the thread that asks for it; the paint event only puts the exposed
+//     part of the image on the screen, under the lock. The UI thread never
+//     waits for the lock: when it is busy the paint leaves the screen as it
+//     was and tries again shortly.
 // (2) An invalidated area is painted into the backing image from the design
 //     (DDM_Draw, then the running command's work data and the work-area
 //     border); invalidations from other threads are collected and painted
@@ -78,7 +79,6 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     const int px = m && m->screenWidth > 0 ? m->screenWidth : 1024;
     image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     image_.fill(Qt::black);
-    shown_ = image_.copy();
     VIEW_InitState(state_, mm * 100000 / px, width(), height(), 0);
     VIEW_SetState(state_);
     VIEW_SetInputOps(this);
@@ -241,14 +241,15 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    QPainter p(this);
-    if (lock_.TryEnter()) {
-      CopyShown(e->rect());
-      lock_.Leave();
-    } else {
+    if (!lock_.TryEnter()) {
       QTimer::singleShot(kRetryMs, this, [this] { update(); });
+      return;
     }
-    p.drawImage(e->rect(), shown_, e->rect());
+    // Straight from the backing image, only the exposed part.
+    QPainter p(this);
+    p.drawImage(e->rect(), image_, e->rect());
+    p.end();
+    lock_.Leave();
   }
   void resizeEvent(QResizeEvent*) override {
     if (!state_) return;
@@ -294,22 +295,12 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     }
     QTimer::singleShot(kRetryMs, this, [this] { PaintPending(); });
   }
-  // Takes the part of the backing image to be painted into the shown copy,
-  // row by row: sharing the whole image would make the next drawing copy it.
-  void CopyShown(const QRect& r) {
-    if (shown_.size() != image_.size()) shown_ = QImage(image_.size(), image_.format());
-    const QRect area = r.intersected(image_.rect());
-    if (area.isEmpty()) return;
-    const qsizetype bytes = qsizetype(area.width()) * 4;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-      std::memcpy(shown_.scanLine(y) + area.left() * 4, image_.constScanLine(y) + area.left() * 4, bytes);
-  }
   // The design over the background in area (client pixels), under both
   // locks: the draw area is area grown by a pixel, in design units.
   void PaintDesign(const QRect& area) {
     plat::WaitCursor wait;
+    FillBlack(area);
     QPainter painter(&image_);
-    painter.fillRect(area, Qt::black);
     WPSHandle store = ENGENV_WorkStore();
     DDMContext* ctx = store ? DDM_Open(store) : nullptr;
     plat::PainterDc dc(&painter);
@@ -343,6 +334,18 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     if (use) DrawWorkAreaBorder(use);
     if (sc) DSP_ReleaseSC(this, sc);
     if (ctx) DDM_Close(ctx);
+  }
+  // The background of area, written straight into the image rather than
+  // through a painter's fill, which costs more on a full view.
+  void FillBlack(const QRect& area) {
+    const QRect r = area & image_.rect();
+    if (r.isEmpty()) return;
+    // One row by hand, the others copied from it: the copy is vectorised.
+    auto* first = reinterpret_cast<QRgb*>(image_.scanLine(r.top())) + r.left();
+    std::fill(first, first + r.width(), qRgb(0, 0, 0));
+    const size_t bytes = size_t(r.width()) * sizeof(QRgb);
+    for (int y = r.top() + 1; y <= r.bottom(); ++y)
+      std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), first, bytes);
   }
   // The border of the work area where the draw area crosses it: white,
   // dashed, each side clipped to the draw area.
@@ -410,7 +413,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
 
   ViewWndState* state_ = nullptr;
   plat::CriticalSection lock_;
-  QImage image_, shown_;
+  QImage image_;
   std::vector<Held*> held_;
   // What was invalidated and not yet painted; a paint is posted or timed.
   std::mutex dirty_mutex_;
