@@ -85,8 +85,10 @@ int FIL_LineConvertQNtoPDL(QNFigRec* out, const FilLineRec* in, MinMaxRect* ext,
     WidenArc(ext, s, e, c, in->length);
   } else {
     out->kind = kFigKindLine;
-    out->p.d.dx = e.x - s.x;
-    out->p.d.dy = e.y - s.y;
+    // Coordinates come from files: their difference wraps as the placement's
+    // sums do, never overflows.
+    out->p.d.dx = static_cast<int32_t>(int64_t{e.x} - s.x);
+    out->p.d.dy = static_cast<int32_t>(int64_t{e.y} - s.y);
     Widen(ext, std::min(s.x, e.x), std::min(s.y, e.y), std::max(s.x, e.x), std::max(s.y, e.y));
   }
   out->status = status;

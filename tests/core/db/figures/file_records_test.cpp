@@ -40,6 +40,18 @@ TEST(FileRecords, LineModesSetTheirStatusAndArcsAreCounterclockwise) {
   }
 }
 
+// A board file's line may hold any coordinates; its direction wraps like the
+// placed ends do (run under UBSan, the plain difference overflowed).
+TEST(FileRecords, ALineSpanningTheWholeRangeGetsAWrappedDirection) {
+  FilLineRec in{};
+  in.x1 = INT32_MIN, in.y1 = INT32_MAX, in.x2 = INT32_MAX, in.y2 = INT32_MIN;
+  QNFigRec out{};
+  MinMaxRect ext{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  ASSERT_EQ(FIL_LineConvertQNtoPDL(&out, &in, &ext, 0, 0, 0), 1);
+  EXPECT_EQ(out.p.d.dx, -1);
+  EXPECT_EQ(out.p.d.dy, 1);
+}
+
 TEST(FileRecords, RotationAndOffsetPlaceEveryPoint) {
   FilViaRec v{};
   v.mode = 0x41, v.x = 100, v.y = 0, v.number = 7, v.phNet = 1, v.pinNo = 2, v.lgNet = 3;
