@@ -8,6 +8,8 @@
 //     signed slot index above them.
 #include "editor/shell/view_area.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -54,7 +56,9 @@ void InsertSlot0(ViewWndState* st, const ViewArea& a) {
 }  // namespace
 
 void VIEW_SetZoomMax(double zoom_max) {
-  g_zoom_max.store(zoom_max >= 200 && zoom_max <= 3200 ? zoom_max : 3200.0);  // NaN too
+  // A NaN read from the settings file takes the default as any value out of range does.
+  const bool usable = std::isfinite(zoom_max) && zoom_max >= 200 && zoom_max <= 3200;
+  g_zoom_max.store(usable ? zoom_max : 3200.0);
 }
 double VIEW_GetZoomMax() { return g_zoom_max.load(); }
 ViewWndState* VIEW_GetState() { return g_state; }
