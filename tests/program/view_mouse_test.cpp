@@ -78,10 +78,10 @@ MinMaxRect Level2() {
   return {minPt.x, minPt.y, maxPt.x, maxPt.y};
 }
 
-// Disabled until fixed: with the sources of snapping, the panels inside the
-// main window and the stroke fix merged together, the moved design is right
-// but the view's image differs from the core's drawing in 1,503 pixels after
-// the move and after its take-back (run it with --gtest_also_run_disabled_tests).
+// Disabled until the harness compares without the cursor: since the merge of
+// the snapping and panel work the clicks leave the XOR cross-hair (1,503
+// pixels) in the view's image, so it differs from the core's drawing though
+// the moved design is right (run it with --gtest_also_run_disabled_tests).
 TEST(ProgramMouse, DISABLED_AMoveDrivenByClicksMovesTheLineAndTheClickRequestTakesItBack) {
   auto editor = StartCentredOn({kBoardW / 2, kBoardH / 2}, true);
   const QImage original = editor->ViewImage();
