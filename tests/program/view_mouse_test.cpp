@@ -78,11 +78,7 @@ MinMaxRect Level2() {
   return {minPt.x, minPt.y, maxPt.x, maxPt.y};
 }
 
-// Disabled until the harness compares without the cursor: since the merge of
-// the snapping and panel work the clicks leave the XOR cross-hair (1,503
-// pixels) in the view's image, so it differs from the core's drawing though
-// the moved design is right (run it with --gtest_also_run_disabled_tests).
-TEST(ProgramMouse, DISABLED_AMoveDrivenByClicksMovesTheLineAndTheClickRequestTakesItBack) {
+TEST(ProgramMouse, AMoveDrivenByClicksMovesTheLineAndTheClickRequestTakesItBack) {
   auto editor = StartCentredOn({kBoardW / 2, kBoardH / 2}, true);
   const QImage original = editor->ViewImage();
   const MinMaxRect before = Level2();
@@ -98,6 +94,8 @@ TEST(ProgramMouse, DISABLED_AMoveDrivenByClicksMovesTheLineAndTheClickRequestTak
   tolva::test::PumpEventsUntil([] { return DIN_GetItemCount(DIN_TopRequest()) == 0 && DIN_IsWaiting(DIN_TopRequest()); }, 2000);
   editor->Click(to);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  // The pointer leaves the view, which takes its cross-hair off the image.
+  editor->MouseMove(QPoint(-5, -5));
   editor->Settle();
   // The line moved by the snapped destination less the snapped base.
   int32_t b[2], d[2];
@@ -122,6 +120,7 @@ TEST(ProgramMouse, DISABLED_AMoveDrivenByClicksMovesTheLineAndTheClickRequestTak
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK));
   editor->Click(away);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  editor->MouseMove(QPoint(-5, -5));
   editor->Settle();
   EXPECT_EQ(Level2().minx, before.minx);
   EXPECT_EQ(DifferentPixels(editor->ViewImage(), editor->DrawnDesign()), 0);
@@ -137,6 +136,7 @@ TEST(ProgramMouse, DISABLED_AMoveDrivenByClicksMovesTheLineAndTheClickRequestTak
   editor->Click(away, true);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_BOX));
   EXPECT_EQ(Level2().minx, moved.minx);
+  editor->MouseMove(QPoint(-5, -5));
   editor->Settle();
   EXPECT_EQ(DifferentPixels(editor->ViewImage(), editor->DrawnDesign()), 0);
 }
