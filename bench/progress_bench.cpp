@@ -1,15 +1,14 @@
 // Reports of a run on a worker thread to an open progress box: 100,000
 // positions, timed on the worker while the UI thread pumps. "peak_pending" is
 // the most refreshes ever waiting for the UI thread at once (the box
-// coalesces them: it must stay 1). The program makes its own application
-// object on the offscreen platform.
+// coalesces them: it must stay 1). The application object comes from the
+// benchmarks' Qt main (bench/support).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "dialogs/tools/tools_dialogs.h"
@@ -42,12 +41,3 @@ void BM_WorkerPositions(benchmark::State& state) {
 BENCHMARK(BM_WorkerPositions)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

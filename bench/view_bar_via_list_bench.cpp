@@ -3,10 +3,6 @@
 // under 20 ms a refill.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
-#include <cstdlib>
-
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/work_file_internal.h"
@@ -51,12 +47,3 @@ void BM_RefillViaListOf1023Rows(benchmark::State& state) {
 BENCHMARK(BM_RefillViaListOf1023Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <cstdlib>
-
 #include "editor/shell/din_request.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
@@ -36,12 +34,3 @@ void BM_ThousandMovesWithCrossHairAndBox(benchmark::State& state) {
 BENCHMARK(BM_ThousandMovesWithCrossHairAndBox)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

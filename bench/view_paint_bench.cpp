@@ -96,12 +96,3 @@ void BM_MouseMoveWhileAPointIsAsked(benchmark::State& state) {
 BENCHMARK(BM_MouseMoveWhileAPointIsAsked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -76,6 +76,19 @@ bool CopyInto(const std::string& from, int fd) {
   return ok;
 }
 
+// Flushes and closes a temporary file written in full (written), or drops it
+// when anything failed, keeping the first failure's errno.
+bool CloseTempOrDrop(int fd, const std::string& tmp, bool written) {
+  int err = written ? 0 : errno;
+  bool ok = SyncAndClose(fd) && written;
+  if (written && !ok) err = errno;
+  if (!ok) {
+    Unlink(tmp);
+    errno = err;
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool ReplaceFileContent(const std::string& target, std::string_view bytes) {
@@ -83,20 +96,14 @@ bool ReplaceFileContent(const std::string& target, std::string_view bytes) {
   int fd = CreateTempBeside(target, &tmp);
   if (fd < 0) return false;
   bool ok = WriteAt(fd, 0, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size());
-  int err = ok ? 0 : errno;
-  if (!SyncAndClose(fd) && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && !RenameOver(tmp, target)) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
+  if (!CloseTempOrDrop(fd, tmp, ok)) return false;
+  if (!RenameOver(tmp, target)) {
+    int err = errno;
     Unlink(tmp);
     errno = err;
+    return false;
   }
-  return ok;
+  return true;
 }
 
 int CreateTempBeside(const std::string& target, std::string* tmpPath) {
@@ -153,17 +160,7 @@ bool LinkBeside(const std::string& from, const std::string& to, std::string* tmp
     // File systems without hard links get a copy.
     int fd = CreateTempBeside(to, &tmp);
     if (fd < 0) return false;
-    bool ok = CopyInto(from, fd);
-    int err = errno;
-    if (!SyncAndClose(fd) && ok) {
-      ok = false;
-      err = errno;
-    }
-    if (!ok) {
-      Unlink(tmp);
-      errno = err;
-      return false;
-    }
+    if (!CloseTempOrDrop(fd, tmp, CopyInto(from, fd))) return false;
     *tmpPath = tmp;
     return true;
   }
