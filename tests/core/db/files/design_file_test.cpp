@@ -572,4 +572,33 @@ TEST_F(DesignFile, AStoreFilledWhileLoadingShowsOnlyItsOwnBox) {
   WPS_Close(small);
 }
 
+// A store that refuses every allocation must not keep the designer from
+// saving and closing: neither allocates in the store, the file written is
+// the one a roomy store writes, and the design reopens page for page.
+TEST_F(DesignFile, AStoreRefusingEveryAllocationStillSavesAndClosesTheDesignWhole) {
+  FixTheClock();
+  AddFigures();
+  ASSERT_EQ(Save("roomy.tpw"), 1);
+  const StoreImage before = SnapshotStore(store);
+  MsgBoxScript::Clear();
+  MsgBoxScript::AllowAll();
+  const DamFailKind kinds[] = {kDamFailCreate, kDamFailResize, kDamFailBlock};
+  for (DamFailKind k : kinds) DAM_TestFailAfter(k, 0);
+  EXPECT_EQ(DAM_CreatePage(dam(), kDamFigLines, kPageCodeFigLines, 60), nullptr) << "the store refuses";
+  EXPECT_EQ(Save("full.tpw"), 1);
+  DDM_Close(ctx);
+  ctx = DDM_Open(store);
+  ASSERT_NE(ctx, nullptr);
+  for (DamFailKind k : kinds) DAM_TestFailAfter(k, -1);
+  plat::ReleaseClock();
+  EXPECT_TRUE(ReadFileBytes(Native("full.tpw")) == ReadFileBytes(Native("roomy.tpw")));
+  const StoreImage reopened = SnapshotStore(store);
+  ASSERT_EQ(reopened.size(), before.size());
+  for (const auto& [no, page] : before) {
+    ASSERT_TRUE(reopened.count(no)) << std::hex << no;
+    EXPECT_TRUE(reopened.at(no).data == page.data) << std::hex << no;
+  }
+  EXPECT_EQ(Load("full.tpw"), 1);
+}
+
 }  // namespace
