@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
 #include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
@@ -265,10 +266,13 @@ TEST_F(InfoChangeTest, TheViaDetailShowsAFigureViaOrAPinAndUnchecksItsButtonAtTh
 TEST_F(InfoChangeTest, AViaOfTheDataUnderEditIsDrawnPickedAroundItsLayerStructure) {
   PaintRecorder paints;
   VPT_Register(&tolva::test::UiStandIn::view_window_tag, &paints);
-  // One via item of row 5, net 9, at (3000, 3000) in a signal buffer.
-  std::vector<char> buffer(8 + sizeof(WorkItem), 0);
+  // One via item of row 5, net 9, at (3000, 3000) in a signal buffer; the
+  // work list owns its buffers and frees them from the heap when emptied.
+  char* buffer = static_cast<char*>(MemAlloc(nullptr, 8 + sizeof(WorkItem), "test"));
+  ASSERT_NE(buffer, nullptr);
+  std::memset(buffer, 0, 8 + sizeof(WorkItem));
   const int32_t count = 1;
-  std::memcpy(buffer.data(), &count, sizeof count);
+  std::memcpy(buffer, &count, sizeof count);
   WorkItem item{};
   item.type = 4;
   item.number = 5;
@@ -276,8 +280,8 @@ TEST_F(InfoChangeTest, AViaOfTheDataUnderEditIsDrawnPickedAroundItsLayerStructur
   item.level = 1;
   const FmtXY at{3000, 3000};
   std::memcpy(reinterpret_cast<char*>(&item) + kWorkItemViaAt, &at, sizeof at);
-  std::memcpy(buffer.data() + 8, &item, sizeof item);
-  WRK_SetKind(ctx, WRK_AppendData(ctx, buffer.data()), kWorkKindSignal);
+  std::memcpy(buffer + 8, &item, sizeof item);
+  WRK_SetKind(ctx, WRK_AppendData(ctx, buffer), kWorkKindSignal);
   gParamBytes = sizeof(ViaCompositionRec);
   ui->MenuRaw(213);
   Wait(DIN_REQ_POINT, 31);
@@ -297,7 +301,7 @@ TEST_F(InfoChangeTest, AViaOfTheDataUnderEditIsDrawnPickedAroundItsLayerStructur
   EXPECT_EQ(paints.paints[0].second.p.pos.x, 3000);
   EXPECT_EQ(paints.paints[1].first, 0xA5041u);
   WorkItem after;
-  std::memcpy(&after, buffer.data() + 8, sizeof after);
+  std::memcpy(&after, buffer + 8, sizeof after);
   EXPECT_EQ(after.flags & 4u, 0u) << "the picked mark taken off again";
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
