@@ -21,10 +21,13 @@ int32_t HalfLineWidth(int32_t lineNo) {
 }
 
 // The file keeps the taper length from the pad; a straight line's length is
-// corrected by how far the taper point lies from the far end.
+// corrected by how far the taper point lies from the far end. Points come
+// from the file unchecked: the sums are taken wide and wrap to 32 bits, as
+// the line's own direction does.
 int32_t CorrectedLength(int32_t length, bool atEnd, FmtXY far, FmtXY t) {
-  if (far.x == t.x && far.y != t.y) return atEnd ? length + (t.y - far.y) : length - std::abs(far.y - t.y);
-  if (far.x != t.x && t.x < far.x) return length - std::abs(far.x - t.x);
+  const int64_t dx = int64_t{far.x} - t.x, dy = int64_t{far.y} - t.y;
+  if (far.x == t.x && far.y != t.y) return static_cast<int32_t>(atEnd ? length - dy : length - std::llabs(dy));
+  if (far.x != t.x && t.x < far.x) return static_cast<int32_t>(length - std::llabs(dx));
   return length;
 }
 

@@ -61,6 +61,22 @@ TEST_F(FileTaper, StraightLineTapersCorrectTheirLengthAndShareTheLinesPage) {
   EXPECT_EQ(FigTaperPageRecord(data, 0)->length, 2000);
 }
 
+// Board files give any points: a taper point at the other end of the range
+// corrects the length by a wrapped difference instead of overflowing.
+TEST_F(FileTaper, ATaperPointAcrossTheWholeRangeWrapsTheCorrection) {
+  QNFigRec line{};
+  PDL_MakeNewQNLine(kFigKindLine, &line, 1, -1, -1, -1, 0, 2000000000, 0, -2000000000);
+  // Each taper's point lies at its own end, the whole range from the far one.
+  const FilTaperRec start = Taper(false, 0, 2000000000), end = Taper(true, 0, -2000000000);
+  ASSERT_EQ(DDM_QNTaperToFigTaper(ctx, 0, &start, &line), 1);
+  ASSERT_EQ(DDM_QNTaperToFigTaper(ctx, 0, &end, &line), 1);
+  void* data = DAM_GetPage(dam(), line.taperPage);
+  ASSERT_EQ(FigTaperPageCount(ctx, data), 2);
+  const int32_t wrapped = static_cast<int32_t>(5000 - int64_t{4000000000});
+  EXPECT_EQ(FigTaperPageRecord(data, 0)->length, wrapped);
+  EXPECT_EQ(FigTaperPageRecord(data, 1)->length, wrapped);
+}
+
 TEST_F(FileTaper, ArcTapersKeepTheirLengthAndTakeTheArcsForm) {
   QNFigRec arc{};
   arc.kind = kFigKindArcCcw;
