@@ -135,8 +135,10 @@ class Walk {
   Walk(VariantNo no, const PdlSearchArgs& a, const Extra& x) : v_(kVariants[no]), s_(g_state[no]), a_(a), x_(x) {
     if (a.first) {
       s_.mark = {};
-      if (a.sc) s_.tolerance = DSP_DWtoLWz(a.sc, kPickPixels, kPickPixels);
-      else s_.tolerance = {1, 1};
+      // At least one unit: zoomed in so far that three pixels round to no
+      // unit, a point on a line of no width would otherwise miss it.
+      const FmtXY t = a.sc ? DSP_DWtoLWz(a.sc, kPickPixels, kPickPixels) : FmtXY{1, 1};
+      s_.tolerance = {std::max(t.x, 1), std::max(t.y, 1)};
     }
     if (a.test == kPdlTestPoint && a.geometry) {
       target_ = {a.geometry->x, a.geometry->y, a.geometry->x, a.geometry->y};
