@@ -87,26 +87,15 @@ bool LevelMatches(DataPH* levels, LevelRule rule, int16_t wanted, int16_t level)
          TLV_GetLevCode_DatType(levels, wanted) == TLV_GetLevCode_DatType(levels, level);
 }
 
-// Half line widths by line number, read once per call.
-class HalfWidths {
- public:
-  int32_t Of(int32_t no) {
-    if (no < 0 || no >= kCached) return Read(no);
-    if (cache_.empty()) cache_.assign(kCached, -1);
-    int32_t& w = cache_[static_cast<size_t>(no)];
-    if (w < 0) w = Read(no);
-    return w;
-  }
-
- private:
-  static constexpr int32_t kCached = 4096;
-  int32_t Read(int32_t no) {
-    const int32_t w = table_ ? TLL_Get_ZLinWidth(table_, no) / 2 : 0;
-    return std::max(w, 0);
-  }
-  void* table_ = TLL_Get_TllClass();
-  std::vector<int32_t> cache_;
-};
+// The largest half width of the line table's rows: no record reaches further
+// beyond its ends.
+int32_t MaxHalfWidth() {
+  void* t = TLL_Get_TllClass();
+  if (!t) return 0;
+  int32_t most = 0;
+  for (int32_t k = 0, n = TLL_Get_ZLinTbl_UseNum(t); k <= n + 1; ++k) most = std::max(most, TLL_Get_ZLinWidth(t, k) / 2);
+  return most;
+}
 
 MinMaxRect RecordBox(const QNFigRec& r) {
   if (r.kind == kFigKindLine)
@@ -117,8 +106,13 @@ MinMaxRect RecordBox(const QNFigRec& r) {
   return {clamp(r.p.centre.x - rad), clamp(r.p.centre.y - rad), clamp(r.p.centre.x + rad), clamp(r.p.centre.y + rad)};
 }
 
-bool BoxesMeet(const MinMaxRect& a, int64_t grow, const MinMaxRect& b) {
-  return a.minx - grow <= b.maxx && b.minx <= a.maxx + grow && a.miny - grow <= b.maxy && b.miny <= a.maxy + grow;
+// The record's bounding box meets the (grown) target.
+bool MayMeet(const QNFigRec& r, const MinMaxRect& t) {
+  if (r.kind == kFigKindLine)
+    return std::min(r.u.ends.x1, r.u.ends.x2) <= t.maxx && t.minx <= std::max(r.u.ends.x1, r.u.ends.x2) &&
+           std::min(r.u.ends.y1, r.u.ends.y2) <= t.maxy && t.miny <= std::max(r.u.ends.y1, r.u.ends.y2);
+  const MinMaxRect b = RecordBox(r);
+  return b.minx <= t.maxx && t.minx <= b.maxx && b.miny <= t.maxy && t.miny <= b.maxy;
 }
 
 // The environment's cursor; a design without an environment table keeps its
@@ -146,7 +140,19 @@ class Walk {
       target_ = {a.geometry[0].x, a.geometry[0].y, a.geometry[0].x, a.geometry[0].y};
       for (int i = 1; i < 4; ++i) AreaMinMaxPointMarge(&target_, a.geometry[i].x, a.geometry[i].y, a.geometry[i].x, a.geometry[i].y);
     }
-    grow_ = std::max(std::abs(int64_t{s_.tolerance.x}), std::abs(int64_t{s_.tolerance.y})) + 1;
+    geometric_ = a.geometry && (a.test == kPdlTestPoint || a.test == kPdlTestBox);
+    if (geometric_) {
+      // The target grown by all a record may reach: the tolerance and the
+      // widest half width, with a unit to spare for the exact tests' rounding.
+      const int64_t grow = std::max(std::abs(int64_t{s_.tolerance.x}), std::abs(int64_t{s_.tolerance.y})) +
+                           MaxHalfWidth() + 1;
+      auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+      reach_ = {clamp(target_.minx - grow), clamp(target_.miny - grow), clamp(target_.maxx + grow),
+                clamp(target_.maxy + grow)};
+    }
+    // A reported highlight is shown for every highlighted record met, hit or
+    // not, so that mode reads each record in full.
+    quick_ = geometric_ && a.highlight != kPdlHighlightReport;
   }
 
   QNFigRec* Run() {
@@ -154,8 +160,11 @@ class Walk {
     EnvSearchCursor pos = cur ? *cur : EnvSearchCursor{};
     DataPH* page = PageOf(pos);
     int32_t index = page ? pos.index + 1 : 0;
+    // A walk from the first record has seen them all: a second pass would
+    // find nothing new.
+    const int passes = page ? 2 : 1;
     if (!page) page = dam_NextPage(nullptr, kKindFigLines, 0, 0);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
       for (; page; page = dam_NextPage(page, kKindFigLines, 0, 0), index = 0) {
         if (QNFigRec* hit = InPage(page, index, cur)) return hit;
         if (ended_) return nullptr;
@@ -206,6 +215,7 @@ class Walk {
 
   bool Passes(QNFigRec& r) {
     if (r.status & kFigDeleted) return false;
+    if (quick_ && !MayMeet(r, reach_)) return false;
     if (a_.skipSelected && (r.status & kMarkSelected)) return false;
     if (r.status & kMarkHighlighted) {
       if (a_.highlight == kPdlHighlightSkip) return false;
@@ -224,8 +234,8 @@ class Walk {
   }
 
   bool Hit(const QNFigRec& r, bool line) {
-    if (!a_.geometry || (a_.test != kPdlTestPoint && a_.test != kPdlTestBox)) return true;
-    if (!BoxesMeet(RecordBox(r), grow_ + widths_.Of(r.tableNo), target_)) return false;
+    if (!geometric_) return true;
+    if (!MayMeet(r, reach_)) return false;
     const FmtXY t = s_.tolerance;
     if (a_.test == kPdlTestPoint)
       return (line ? pDL_PointOnLine(0, *a_.geometry, t.x, t.y, &r) : pDL_PointOnArc(0, *a_.geometry, t.x, t.y, &r)) > 0;
@@ -237,9 +247,10 @@ class Walk {
   const PdlSearchArgs& a_;
   const Extra& x_;
   DataPH* levels_ = TLV_Get_TlvClass();
-  HalfWidths widths_;
   MinMaxRect target_{};
-  int64_t grow_ = 1;
+  MinMaxRect reach_{};
+  bool geometric_ = false;
+  bool quick_ = false;
   bool ended_ = false;
 };
 

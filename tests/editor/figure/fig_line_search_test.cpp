@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "core/base/heap/heap.h"
@@ -187,6 +189,49 @@ TEST_F(FigLineSearchTest, TheCatchesCollectMaskedHitsOrGiveNull) {
   EXPECT_EQ(No(PdlCatchDrcMark(ctx, 0, kPdlKindBoth, {150, 300}, nullptr)), -1);
   (void)b;
   (void)over;
+}
+
+// The walk passes over records whose box cannot meet the target before the
+// exact tests; with highlights reported it reads every record in full. On a
+// seeded board without highlighted records both must give the same walks.
+TEST_F(FigLineSearchTest, TheBoxRejectionNeverChangesAWalk) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int32_t> coord(-20000, 20000), size(1, 3000);
+  for (int i = 0; i < 300; ++i) {
+    QNFigRec r{};
+    const int32_t x = coord(rng), y = coord(rng);
+    if (i % 3 == 0) {
+      FmtXY centre{x, y}, start{}, end{};
+      int32_t radius = size(rng);
+      ASSERT_EQ(PDL_MakeNewQNArc(kFigKindArcCcw, &r, 1, -1, -1, -1, 0, &start, &end, nullptr, &centre, &radius), 0);
+    } else {
+      PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x, y, x + size(rng) - 1500, y + size(rng) - 1500);
+    }
+    ASSERT_NE(PDL_InsertNewData(static_cast<int16_t>(1 + i % 3), &r, nullptr), nullptr);
+  }
+  DisplaySC sc{};  // 200 units a pixel: a tolerance of 600 units
+  sc.unitsX = sc.unitsY = 200;
+  sc.zoom = 1;
+  auto walk = [&](int highlight, int test, const FmtXY* geometry) {
+    PdlSearchResetMarks();
+    PdlSearchArgs a{ctx, &sc, 1, kPdlKindBoth, 0, highlight, 1, 1, test, geometry, 0, nullptr};
+    std::vector<int32_t> out;
+    for (QNFigRec* r = PDL_QnLineSearchAll(a); r && out.size() < 400; a.first = 0, r = PDL_QnLineSearchAll(a))
+      out.push_back(r->elementNo);
+    return out;
+  };
+  int nonEmpty = 0;
+  for (int i = 0; i < 60; ++i) {
+    const FmtXY p{coord(rng), coord(rng)};
+    const int32_t w = size(rng), h = size(rng);
+    const FmtXY box[4] = {{p.x, p.y}, {p.x, p.y + h}, {p.x + w, p.y + h}, {p.x + w, p.y}};
+    const std::vector<int32_t> points = walk(kPdlHighlightAny, kPdlTestPoint, &p);
+    EXPECT_EQ(points, walk(kPdlHighlightReport, kPdlTestPoint, &p)) << i;
+    const std::vector<int32_t> boxes = walk(kPdlHighlightAny, kPdlTestBox, box);
+    EXPECT_EQ(boxes, walk(kPdlHighlightReport, kPdlTestBox, box)) << i;
+    nonEmpty += !points.empty() + !boxes.empty();
+  }
+  EXPECT_GT(nonEmpty, 20);  // the board is dense enough to compare hits, not only misses
 }
 
 }  // namespace
