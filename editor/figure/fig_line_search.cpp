@@ -177,19 +177,18 @@ class Walk {
   }
 
  private:
-  bool PageOpen(DataPH* page, int16_t level) {
+  bool PageOpen(int16_t level) {
     if (level <= 0) return false;
     if (!LevelMatches(levels_, v_.level, x_.levelIo ? *x_.levelIo : a_.level, level)) return false;
     if (!v_.lockedSearched && levels_ && TLV_CheckLevelLock(levels_, level)) return false;
     if (a_.displayedOnly && levels_ && (TLV_Get_DispSts(levels_, level) & kLevDispHidden)) return false;
-    (void)page;
     return true;
   }
 
   QNFigRec* InPage(DataPH* page, int32_t index, EnvSearchCursor* cur) {
     const int16_t level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
     const int16_t serial = dam_GetPageNo(page);
-    const bool open = PageOpen(page, level);
+    const bool open = PageOpen(level);
     const bool markHere = s_.mark.serial == serial;
     if (!open && !markHere) return nullptr;
     auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));

@@ -1,3 +1,6 @@
+// The record filters shared by the figure, text and plane picks, and the box
+// marks of figure lines: collection walks of the line search with the box
+// test, so a box takes every line it meets, not only those wholly inside.
 #include "editor/figure/fig_search.h"
 
 #include "core/base/geometry/coordinates.h"

@@ -187,8 +187,11 @@ QNFigRec* Walk(const Tables& t, int first, by_flag::Found* mark, const Filter& f
   EnvSearchCursor* cur = Cursor(t.ctx);
   DataPH* page = cur ? PageOf(*cur) : nullptr;
   int32_t index = page ? cur->index + 1 : 0;
+  // A walk from the first record has seen them all: a second pass would
+  // find nothing new.
+  const int passes = page ? 2 : 1;
   if (!page) page = dam_NextPage(nullptr, kKindFigVias, 0, 0);
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < passes; ++pass) {
     if (pass == 1) {
       if (cur) *cur = EnvSearchCursor{};
       page = dam_NextPage(nullptr, kKindFigVias, 0, 0), index = 0;
@@ -235,7 +238,7 @@ QNFigRec* AllLevels(DDMContext* ctx, bool skipLocked, FmtXY p, DataPH** outPage)
 }
 
 template <typename Search>
-int32_t MarkBox(DDMContext* ctx, int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mark,
+int32_t MarkBox(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mark,
                 Search search, bool report) {
   FmtXY corners[4];
   OppositeAnglePnt2BoxPnt(x1, y1, x2, y2, corners);
@@ -246,7 +249,6 @@ int32_t MarkBox(DDMContext* ctx, int clear, int32_t x1, int32_t y1, int32_t x2, 
     ++count;
     if (report) by_flag::Report<FigViaKind>(kTzmcUpdate, 0, *v, true);
   }
-  (void)ctx;
   return count;
 }
 
@@ -336,21 +338,21 @@ void PdvSearchResetMarks() {
 
 int32_t PdvSelectBox(DDMContext* ctx, int clear, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                      uint32_t mark) {
-  return MarkBox(ctx, clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
+  return MarkBox(clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
     return PdvSearchLevelUnlocked(ctx, first, 0, 1, kPdlTestBox, c, nullptr);
   }, false);
 }
 
 int32_t PdvSelectBox2(DDMContext* ctx, int clear, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       uint32_t mark) {
-  return MarkBox(ctx, clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
+  return MarkBox(clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
     return PdvSearchLevel(ctx, first, 0, 1, kPdlTestBox, c, nullptr);
   }, false);
 }
 
 int32_t PdvSelectBoxTzm(DDMContext* ctx, int clear, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                         uint32_t mark, int defined, int32_t number) {
-  return MarkBox(ctx, clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
+  return MarkBox(clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
     return PdvSearchLevelByNo(ctx, first, 0, 1, kPdlTestBox, defined, number, c, nullptr);
   }, true);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "core/base/heap/heap_internal.h"
 #include "core/tables/level_table.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
@@ -165,7 +166,9 @@ TEST_F(FigLineSearchTest, TheToleranceIsThreePixelsAtEveryZoom) {
 }
 
 TEST_F(FigLineSearchTest, TheCatchesCollectMaskedHitsOrGiveNull) {
+  const long blocks = MemTestLiveBlocks();
   EXPECT_EQ(PdlCatchToList(ctx, 0, 0, 1000, 1000, kPdlKindBoth, 0, 0, 0), nullptr);
+  EXPECT_EQ(MemTestLiveBlocks(), blocks);  // no block left behind
   const int32_t a = Line(1, 100, 100, 200, 100), b = Line(1, 100, 300, 200, 300);
   const int32_t c = Line(2, 100, 500, 200, 500);
   LineRec(a).status |= 0x10 | kFigDrcErrorMark;

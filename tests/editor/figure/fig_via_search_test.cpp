@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "core/base/heap/heap_internal.h"
 #include "core/tables/via_layer_table.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
@@ -179,7 +180,9 @@ TEST_F(FigViaSearchTest, TheReportingBoxSelectionFiltersByNumberAndSendsEachReco
 }
 
 TEST_F(FigViaSearchTest, TheCatchListHoldsEachViaInTheBoxOrGivesNull) {
+  const long blocks = MemTestLiveBlocks();
   EXPECT_EQ(PdvCatchToList(ctx, -1000, -1000, 1000, 1000), nullptr);
+  EXPECT_EQ(MemTestLiveBlocks(), blocks);  // no block left behind
   const int32_t a = ViaAt(5, 0, 0), b = ViaAt(5, 500, 500);
   ViaAt(5, 0, 0, kMarkHighlighted);
   ViaAt(5, 90000, 0);
@@ -191,6 +194,22 @@ TEST_F(FigViaSearchTest, TheCatchListHoldsEachViaInTheBoxOrGivesNull) {
   EXPECT_EQ(list->entries[2].serial, -1);  // the walk's closing empty entry
   EXPECT_EQ(PdvCatchListRecord(list, 2), nullptr);
   MemFree(nullptr, list, "test");
+}
+
+TEST_F(FigViaSearchTest, ACatchListThatCannotGrowEndsWithWhatItHolds) {
+  const int32_t first = ViaAt(5, 0, 0);
+  ViaAt(5, 300, 0);
+  ViaAt(5, 600, 0);
+  MsgBoxScript::Expect("メモリ(Heap)の再確保に失敗しました．");
+  MemTestFailAfter(2);  // the block and its first growth
+  PdvCatchList* list = PdvCatchToList(ctx, -1000, -1000, 1000, 1000);
+  MemTestFailAfter(-1);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, 1);
+  EXPECT_EQ(No(PdvCatchListRecord(list, 0)), first);
+  EXPECT_EQ(list->entries[1].serial, -1);
+  MemFree(nullptr, list, "test");
+  MsgBoxScript::Clear();
 }
 
 }  // namespace
