@@ -9,6 +9,7 @@
 // (2) The figure-placement work list the view may also catch is not built in
 //     this program yet; its entry stays empty.
 #include "core/base/view/view_port.h"
+#include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/display/transform_context.h"
@@ -16,7 +17,8 @@
 #include "core/nets/pin_pad_search.h"
 #include "core/tables/via_table.h"
 #include "core/tables/work_list.h"
-#include "editor/figure/fig_snap.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_via_search.h"
 #include "editor/planes/plane_snap.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/view_area.h"
@@ -84,7 +86,14 @@ bool SignalCatch(int32_t p[2], int skip) {
 
 bool FigureVia(int32_t p[2], int skip) {
   Design d;
-  return d.ctx && OnDisplayLevels(d.ctx, [&](int16_t level) { return PdvSnapOnLevel(d.ctx, level, skip, p); });
+  if (!d.ctx) return false;
+  const FmtXY at{p[0], p[1]};
+  QNFigRec* via = nullptr;
+  OnDisplayLevels(d.ctx, [&](int16_t level) {
+    via = PdvSearchLevel(d.ctx, 1, level, skip, kPdlTestPoint, &at, nullptr);
+    return via != nullptr;
+  });
+  return Moved(p, via != nullptr, via ? FmtXY{via->p.pos.x, via->p.pos.y} : at);
 }
 
 EnvSearchCursor* Cursor(EnvSearchCursor* (*get)(EnvironTable*)) {
@@ -92,11 +101,20 @@ EnvSearchCursor* Cursor(EnvSearchCursor* (*get)(EnvironTable*)) {
   return env ? get(env) : nullptr;
 }
 
+// Locked levels are caught too; each call gives the next candidate.
 bool NextFigureLine(const int32_t p[2], int skip, int32_t start[2], int32_t end[2], const void** id) {
   Design d;
-  FmtXY reach{};
-  return d.ctx && Reach(&reach) &&
-         PdlSnapNext(d.ctx, p, reach, skip, Cursor(ENV_GetPdlSearchPointer), start, end, id);
+  DisplaySC sc;
+  if (!d.ctx || !ViewMapping(&sc)) return false;
+  const FmtXY at{p[0], p[1]};
+  const PdlSearchArgs a{d.ctx, &sc, 1, kPdlKindBoth, 0, skip ? kPdlHighlightSkip : kPdlHighlightAny, 1, 1,
+                        kPdlTestPoint, &at, 0, nullptr};
+  const QNFigRec* r = PDL_QnLineSearchAll(a);
+  if (!r) return false;
+  start[0] = r->u.ends.x1, start[1] = r->u.ends.y1;
+  end[0] = r->u.ends.x2, end[1] = r->u.ends.y2;
+  *id = r;
+  return true;
 }
 
 bool NextPlaneEdge(const int32_t p[2], int skip, int32_t a[2], int32_t b[2], const void** id) {

@@ -180,8 +180,9 @@ struct Bundle {
       }
       default: {
         DIN_DropLastItem(req);
-        const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
-        QNFigRec* r = PdlFoundRecord(f);
+        DataPH* page = nullptr;
+        QNFigRec* r = PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &page);
+        const by_flag::Found f = FigFound(page, r);
         FigPickList* list = r ? FigPickListPut(nullptr, 0, f) : nullptr;
         if (list) {
           s.picks = list;
@@ -202,7 +203,8 @@ struct Bundle {
     int32_t x = 0, y = 0;
     DIN_GetItemPoint(req, 1, &x, &y);
     DIN_DropLastItem(req);
-    const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
+    DataPH* page = nullptr;
+    const by_flag::Found f = FigFound(page, PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &page));
     bool ok = f.serial >= 0 && s.picks;
     if (ok && (f.serial != s.picks->entries[0].serial || f.index != s.picks->entries[0].index)) {
       FigPickList* grown = FigPickListPut(s.picks, s.pickCount, f);

@@ -23,8 +23,8 @@
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/info_change_sig.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_search.h"
-#include "editor/figure/fig_search_unlocked.h"
 #include "editor/figure/fig_update_notify.h"
 #include "editor/info/element_dialogs.h"
 #include "editor/info/via_detail_rec.h"
@@ -143,14 +143,17 @@ struct InfoRun {
   }
 
   bool FigVia(int32_t x, int32_t y) {
-    const FigAt at = PdvFoundAt(d.change ? PdvSearchAllLevels3(ctx, x, y, 0) : PdvSearchAllLevels(ctx, x, y, 0, 1));
+    FigAt at{};
+    at.rec = d.change ? PdvSearchAllLevels3(ctx, {x, y}, &at.page) : PdvSearchAllLevels(ctx, {x, y}, &at.page);
     if (!at.rec) return false;
     Figure<FigViaKind>(at, ViaDlg_Open);
     return true;
   }
 
   bool FigLine(int32_t x, int32_t y) {
-    const FigAt at = PdlFoundAt(d.change ? PdlCatchLineOne(ctx, x, y) : PdlCatchLine(ctx, x, y, 1));
+    FigAt at{};
+    at.rec = d.change ? PdlCatchLineOne(ctx, 0, kPdlKindBoth, {x, y}, 0, &at.page)
+                      : PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &at.page);
     if (!at.rec) return false;
     Figure<FigLineKind>(at, d.change ? +[](plat::Hwnd v, ElemPair* p) { return FigLineChangeDlg_Open(v, p); }
                                      : FigLineInfoDlg_Open);

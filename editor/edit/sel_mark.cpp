@@ -20,6 +20,10 @@
 
 namespace {
 
+QNFigRec* CatchLine(DDMContext* ctx, int32_t x, int32_t y, int locks, DataPH** page) {
+  return (locks ? PdlCatchLine : PdlCatchLineAll)(ctx, 0, kPdlKindBoth, {x, y}, 0, page);
+}
+
 // The polygon's vertices, closed back to the first.
 std::vector<FmtXY> ClosedVertices(const RubberList* list) {
   std::vector<FmtXY> out;
@@ -71,9 +75,14 @@ void Accumulate(const SelKindCounts& call, SelKindCounts& totals) {
 int PointMark(DDMContext* ctx, int32_t x, int32_t y, const SelKindFilter& f, SelKindCounts& call,
               SelKindCounts& totals, int locks) {
   call = SelKindCounts{};
-  if (f.kinds[kSelVia]) call.count[kSelVia] = PdvSearchAllLevels(ctx, x, y, kSelMark, locks).serial >= 0;
+  if (f.kinds[kSelVia]) {
+    if (QNFigRec* v = locks ? PdvSearchAllLevels(ctx, {x, y}, nullptr) : PdvSearchAllLevels2(ctx, {x, y}, nullptr)) {
+      v->status |= kSelMark;
+      call.count[kSelVia] = 1;
+    }
+  }
   if (f.kinds[kSelLine]) {
-    if (QNFigRec* r = PdlFoundRecord(PdlCatchLine(ctx, x, y, locks))) {
+    if (QNFigRec* r = CatchLine(ctx, x, y, locks, nullptr)) {
       r->status |= kSelMark;
       call.count[kSelLine] = 1;
     }
@@ -100,8 +109,14 @@ int BoxMark(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
             SelKindCounts& call, SelKindCounts& totals, int locks) {
   call = SelKindCounts{};
   const MinMaxRect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-  if (f.kinds[kSelVia]) call.count[kSelVia] = PdvSelectBox(ctx, box, kSelMark, locks);
-  if (f.kinds[kSelLine]) call.count[kSelLine] = PdlSelectBox(ctx, box, kSelMark, locks);
+  if (f.kinds[kSelVia])
+    call.count[kSelVia] = (locks ? PdvSelectBox : PdvSelectBox2)(ctx, 0, 0, x1, y1, x2, y2, kSelMark);
+  // Highlighted lines are passed over when adding to a selection and
+  // reported otherwise.
+  const int highlight = f.addSelect ? kPdlHighlightSkip : kPdlHighlightReport;
+  if (f.kinds[kSelLine])
+    call.count[kSelLine] =
+        (locks ? PdlSelectBox : PdlSelectBoxAll)(ctx, 0, 0, kPdlKindBoth, highlight, x1, y1, x2, y2, kSelMark);
   if (f.kinds[kSelText]) call.count[kSelText] = PdtBoxMark(ctx, box, kSelMark, locks);
   if (f.kinds[kSelPlane])
     call.count[kSelPlane] = locks ? PzbSelectBox(ctx, 0, 0, box, kSelMark) : PzbSelectBoxSameLayer(ctx, 0, 0, box, kSelMark);
@@ -115,7 +130,8 @@ int BoxMark(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
 int ChainMark(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount, FigPickList*& list,
               SelKindCounts& call, SelKindCounts& totals, int locks) {
   call = SelKindCounts{};
-  const by_flag::Found f = PdlCatchLine(ctx, x, y, locks);
+  DataPH* page = nullptr;
+  const by_flag::Found f = FigFound(page, CatchLine(ctx, x, y, locks, &page));
   if (f.serial < 0) return 0;
   if (pickCount == 0 || !list) {
     FigPickList* grown = FigPickListPut(list, 0, f);

@@ -28,8 +28,8 @@
 #include "editor/edit/update_pins.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_search.h"
-#include "editor/figure/fig_search_unlocked.h"
 #include "editor/figure/fig_update_notify.h"
 #include "editor/figure/view_update.h"
 #include "editor/parts/text_edit_flags.h"
@@ -195,8 +195,9 @@ struct UpdRun {
 
   // ---- Picks: true when something waits for the confirmation.
   bool PickLine(int32_t x, int32_t y) {
-    const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
-    const FigAt at = PdlFoundAt(f);
+    FigAt at{};
+    at.rec = PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &at.page);
+    const by_flag::Found f = FigFound(at.page, at.rec);
     if (!at.rec || !Passes(at.rec->tableNo)) return false;
     if (Chain()) {
       FigPickListFree(s.chain);
@@ -241,8 +242,9 @@ struct UpdRun {
     DIN_DropLastItem(req);
     const by_flag::Found first = s.chain->entries[0];
     const FigAt one = PdlFoundAt(first);
-    const by_flag::Found f = PdlCatchLine(ctx, x, y, 1);
-    const FigAt at = PdlFoundAt(f);
+    FigAt at{};
+    at.rec = PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &at.page);
+    const by_flag::Found f = FigFound(at.page, at.rec);
     if (!at.rec || !one.rec || FigLineKind::Level(at.page) != FigLineKind::Level(one.page) ||
         !Passes(at.rec->tableNo))
       return false;
@@ -288,8 +290,9 @@ struct UpdRun {
   }
 
   bool PickVia(int32_t x, int32_t y) {
-    const by_flag::Found f = PdvSearchAllLevels(ctx, x, y, 0, 1);
-    const FigAt at = PdvFoundAt(f);
+    FigAt at{};
+    at.rec = PdvSearchAllLevels(ctx, {x, y}, &at.page);
+    const by_flag::Found f = FigFound(at.page, at.rec);
     if (!at.rec || !Passes(at.rec->tableNo)) return false;
     s.picked = f;
     PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
@@ -304,15 +307,13 @@ struct UpdRun {
       const MinMaxRect box = BoxOf(req);
       switch (kind) {
         case kLineBox:
-          PdlClearStatus(kWork);
-          PdlSelectBox(ctx, box, kWork, 1);
+          PdlSelectBox(ctx, 1, 0, kPdlKindBoth, kPdlHighlightAny, box.minx, box.miny, box.maxx, box.maxy, kWork);
           if (Filter<FigLineKind>() == 0) return false;
           ShowLines(1);
           return true;
         case kTextBox: return BoxTexts(box);
         case kViaBox:
-          PdvClearStatus(kWork);
-          PdvSelectBox(ctx, box, kWork, 1);
+          PdvSelectBox(ctx, 1, 0, box.minx, box.miny, box.maxx, box.maxy, kWork);
           if (Filter<FigViaKind>() == 0) return false;
           ShowVias(1);
           return true;
@@ -342,12 +343,11 @@ struct UpdRun {
   }
 
   bool PinNameBox(const MinMaxRect& box) {
-    PdvClearStatus(kWork);
-    const int32_t vias = PdvSelectBox(ctx, box, kWork, 1);
+    const int32_t vias = PdvSelectBox(ctx, 1, 0, box.minx, box.miny, box.maxx, box.maxy, kWork);
     if (vias == 0) return false;
     ShowVias(1);
-    PdlClearStatus(kWork);
-    const int32_t lines = PdlSelectBox(ctx, box, kWork, 1);
+    const int32_t lines =
+        PdlSelectBox(ctx, 1, 0, kPdlKindBoth, kPdlHighlightSkip, box.minx, box.miny, box.maxx, box.maxy, kWork);
     ShowLines(1);
     const int32_t planes = PzbSelectBox(ctx, 1, 0, box, kWork);
     PzbSetSelectAll(kWork, 0, 1);

@@ -19,8 +19,8 @@
 #include "editor/edit/edit_panels.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_search.h"
-#include "editor/figure/fig_search_unlocked.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -97,8 +97,9 @@ struct LockRun {
     if (s.mode == 0) {
       DIN_DropLastItem(req);
       PdvClearStatus(kWork);
-      s.picked = PdvSearchAllLevels2(ctx, x, y, 0);
-      QNFigRec* v = PdvFoundAt(s.picked).rec;
+      DataPH* page = nullptr;
+      QNFigRec* v = PdvSearchAllLevels2(ctx, {x, y}, &page);
+      s.picked = FigFound(page, v);
       if (!v) {
         SHELL_Port().MessageBeep(plat::MB_ICONHAND);
         return kStay;
@@ -111,9 +112,7 @@ struct LockRun {
       DIN_GetItemPoint(req, 2, &x2, &y2);
       DIN_DropLastItem(req);
       DIN_DropLastItem(req);
-      PdvClearStatus(kWork);
-      const MinMaxRect box{std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
-      if (PdvSelectBox2(ctx, box, kWork) == 0) return kStay;
+      if (PdvSelectBox2(ctx, 1, 0, x, y, x2, y2, kWork) == 0) return kStay;
       Panel(0);
       PdvSetSelectByFlag(kWork, 0, 1);
       PdvPaintByFlag(ctx, view, kWork);

@@ -88,3 +88,5 @@ int32_t PdlPairSameLevel(FigPickList*& list, int32_t count) {
   }
   return static_cast<int32_t>(chain.size());
 }
+
+int32_t PdlPairSameLevel2(FigPickList*& list, int32_t count) { return PdlPairSameLevel(list, count); }

@@ -22,3 +22,6 @@ void FigPickListFree(FigPickList*& list);
 // with the chain's lines and their number answered. 1 when one line was
 // picked, -1 when the two lie on different levels, 0 when nothing joins them.
 int32_t PdlPairSameLevel(FigPickList*& list, int32_t count);
+// The chain joining the list's last line back to its first (the update
+// commands' name for PdlPairSameLevel).
+int32_t PdlPairSameLevel2(FigPickList*& list, int32_t count);

@@ -1,29 +1,39 @@
+// The record filters shared by the figure, text and plane picks, and the box
+// marks of figure lines: collection walks of the line search with the box
+// test, so a box takes every line it meets, not only those wholly inside.
 #include "editor/figure/fig_search.h"
 
-#include "core/db/figures/figure_hit.h"
-#include "core/db/figures/figure_line.h"
+#include "core/base/geometry/coordinates.h"
 #include "core/db/figures/via_kind.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
+#include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_line_search.h"
 
 namespace {
 
-bool Inside(const MinMaxRect& box, const MinMaxRect& r) {
-  return box.minx <= r.minx && r.maxx <= box.maxx && box.miny <= r.miny && r.maxy <= box.maxy;
+template <QNFigRec* (*Search)(const PdlSearchArgs&)>
+int32_t SelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
+                  int32_t x2, int32_t y2, uint32_t mark) {
+  FmtXY corners[4];
+  OppositeAnglePnt2BoxPnt(x1, y1, x2, y2, corners);
+  if (clear) PdlClearStatus(mark);
+  const PdlViewMapping m;
+  PdlSearchArgs a{ctx, m.get(), 1, kind, level, highlight, 1, 1, kPdlTestBox, corners, 0, nullptr};
+  int32_t count = 0;
+  for (QNFigRec* r = Search(a); r; a.first = 0, r = Search(a)) {
+    r->status |= mark;
+    ++count;
+  }
+  return count;
 }
 
-bool Contains(const MinMaxRect& r, int32_t x, int32_t y) {
-  return r.minx <= x && x <= r.maxx && r.miny <= y && y <= r.maxy;
-}
-
-bool ViaAdmitted(DDMContext* ctx, const QNFigRec& v, int locks) {
-  return FigRecordFree(v.status) && !(locks && (v.status & kViaLocked)) && PdvShown(ctx, v);
-}
-
-bool LineAdmitted(DDMContext* ctx, int16_t level, const QNFigRec& r, int locks) {
-  return level >= 1 && FigRecordFree(r.status) && PdlLevelOpen(ctx, level, locks);
+template <typename K>
+FigAt FoundAt(by_flag::Found f) {
+  QNFigRec* r = by_flag::RecordAt<K>(f);
+  return {r ? dam_GetDataInPage(K::kKind, f.serial) : nullptr, r};
 }
 
 }  // namespace
@@ -31,7 +41,7 @@ bool LineAdmitted(DDMContext* ctx, int16_t level, const QNFigRec& r, int locks) 
 bool PdlLevelOpen(DDMContext* ctx, int16_t level, int locks) {
   DataPH* t = DDM_Open_LevelTable(ctx);
   if (!t) return false;
-  if (TLV_Get_DispSts(t, level) & 0x8000) return false;
+  if (TLV_Get_DispSts(t, level) & kLevDispHidden) return false;
   return !(locks && TLV_CheckLevelLock(t, level));
 }
 
@@ -59,36 +69,19 @@ MinMaxRect PdvPadBox(DDMContext* ctx, const QNFigRec& via) {
   return {via.p.pos.x - hx, via.p.pos.y - hy, via.p.pos.x + hx, via.p.pos.y + hy};
 }
 
-by_flag::Found PdvSearchAllLevels(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark, int locks) {
-  const by_flag::Found f = by_flag::FindFirst<FigViaKind>([&](int16_t, const QNFigRec& v) {
-    return ViaAdmitted(ctx, v, locks) && Contains(PdvPadBox(ctx, v), x, y);
-  });
-  if (QNFigRec* v = by_flag::RecordAt<FigViaKind>(f)) v->status |= mark;
-  return f;
+int32_t PdlSelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
+                     int32_t x2, int32_t y2, uint32_t mark) {
+  return SelectBox<PDL_QnLineSearch>(ctx, clear, level, kind, highlight, x1, y1, x2, y2, mark);
 }
 
-int32_t PdvSelectBox(DDMContext* ctx, const MinMaxRect& box, uint32_t mark, int locks) {
-  return by_flag::MarkWhere<FigViaKind>(mark, [&](int16_t, const QNFigRec& v) {
-    return ViaAdmitted(ctx, v, locks) && Inside(box, PdvPadBox(ctx, v));
-  });
+int32_t PdlSelectBoxAll(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
+                        int32_t x2, int32_t y2, uint32_t mark) {
+  return SelectBox<PDL_QnLineSearchAll>(ctx, clear, level, kind, highlight, x1, y1, x2, y2, mark);
 }
 
-by_flag::Found PdlCatchLine(DDMContext* ctx, int32_t x, int32_t y, int locks) {
-  return by_flag::FindFirst<FigLineKind>([&](int16_t level, const QNFigRec& r) {
-    if (!LineAdmitted(ctx, level, r, locks)) return false;
-    // One unit of reach: the record test takes a zero-area overlap for apart,
-    // so a zero-width line would never be caught at no reach at all.
-    const int hit = r.kind == kFigKindLine ? pDL_PointOnLine(0, FmtXY{x, y}, 1, 1, &r)
-                                           : pDL_PointOnArc(0, FmtXY{x, y}, 1, 1, &r);
-    return hit != kHitNone;
-  });
-}
-
-int32_t PdlSelectBox(DDMContext* ctx, const MinMaxRect& box, uint32_t mark, int locks) {
-  return by_flag::MarkWhere<FigLineKind>(mark, [&](int16_t level, const QNFigRec& r) {
-    MinMaxRect bounds;
-    return LineAdmitted(ctx, level, r, locks) && Inside(box, *PDL_GetMinMaxPoint(&bounds, &r));
-  });
-}
-
+FigAt PdvFoundAt(by_flag::Found f) { return FoundAt<FigViaKind>(f); }
+FigAt PdlFoundAt(by_flag::Found f) { return FoundAt<FigLineKind>(f); }
 QNFigRec* PdlFoundRecord(by_flag::Found f) { return by_flag::RecordAt<FigLineKind>(f); }
+by_flag::Found FigFound(DataPH* page, const QNFigRec* rec) {
+  return page && rec ? by_flag::FoundAt<FigLineKind>(page, rec) : by_flag::Found{};
+}

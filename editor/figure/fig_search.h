@@ -1,18 +1,15 @@
-// Searches of figure lines and figure vias for the generic selection: a
-// record at a point (the first in page order) or every record wholly inside
-// a box. Deleted, selected, highlighted records and hidden levels are never
-// taken; with locks set, locked levels and locked vias are not taken either.
-// No cycling through several records at one point and no pick list.
+// The record filters the figure, text and plane picks share, the box marks of
+// figure lines over the line search, and the page and record of a found
+// figure element.
 #pragma once
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/figure_record.h"
 #include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_via_search.h"
 
 struct DDMContext;
-struct QNFigRec;
-
-inline constexpr uint32_t kViaLocked = 0x1000u;
 
 // The figure-line level may be used: shown, and unlocked when locks is set.
 bool PdlLevelOpen(DDMContext* ctx, int16_t level, int locks);
@@ -24,13 +21,23 @@ bool PdvShown(DDMContext* ctx, const QNFigRec& via);
 // The via's pad box (centre +- half its largest aperture).
 MinMaxRect PdvPadBox(DDMContext* ctx, const QNFigRec& via);
 
-// The via at the point, marked with 'mark'; its place (serial -1: none).
-by_flag::Found PdvSearchAllLevels(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark, int locks);
-// Marks every via inside the box; their number.
-int32_t PdvSelectBox(DDMContext* ctx, const MinMaxRect& box, uint32_t mark, int locks);
-// The line or arc under the point (not marked).
-by_flag::Found PdlCatchLine(DDMContext* ctx, int32_t x, int32_t y, int locks);
-// Marks every line or arc inside the box; their number.
-int32_t PdlSelectBox(DDMContext* ctx, const MinMaxRect& box, uint32_t mark, int locks);
-// The line a search found, or null.
+// ORs mark into every figure line or arc of the kind on the level (0: all)
+// that the box of corners (x1, y1), (x2, y2) meets (an end inside or a side
+// crossed), selected ones and hidden levels passed over, highlighted ones as
+// the highlight mode says (clear: the mark is cleared on all lines first);
+// their number. The All form searches locked levels too.
+int32_t PdlSelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
+                     int32_t x2, int32_t y2, uint32_t mark);
+int32_t PdlSelectBoxAll(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
+                        int32_t x2, int32_t y2, uint32_t mark);
+
+// The page and the record of a figure element a search found (null page:
+// none), and the found form of a record on its page.
+struct FigAt {
+  DataPH* page;
+  QNFigRec* rec;
+};
+FigAt PdvFoundAt(by_flag::Found f);
+FigAt PdlFoundAt(by_flag::Found f);
 QNFigRec* PdlFoundRecord(by_flag::Found f);
+by_flag::Found FigFound(DataPH* page, const QNFigRec* rec);

@@ -37,6 +37,7 @@
 #include "core/tables/via_table.h"
 #include "core/tables/via_table_fixup.h"
 #include "dialogs/tools/map_init.h"
+#include "editor/figure/fig_marks_reset.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/files/design_names.h"
 #include "editor/files/pcb_import.h"
@@ -164,6 +165,7 @@ int LoadDesignFile(EnvPathFile* path, int oldDesign, int allowImport, int storeF
     if (storeFolder && env) ENV_SetPCBpathname(env, path->folder);
     if (env) env->savedVersion = *version;
     RepairLoaded(ctx, *version, oldDesign);
+    FigResetMarks();
   }
   DOING_End();
   if (r) MAP_DlgInitialize(nullptr, ENGENV_WorkStore());

@@ -1,8 +1,8 @@
 #include "editor/parts/pin_marked.h"
 
 #include "core/display/paint.h"
+#include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_search.h"
-#include "editor/figure/fig_search_unlocked.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ void PdpPinClearStatus(uint32_t bits) {
 }
 
 QNFigRec* ViaOrPinSearchPoint(DDMContext* ctx, int32_t x, int32_t y, DataPH** page, int* kind) {
-  const FigAt via = PdvFoundAt(PdvSearchAllLevels(ctx, x, y, 0, 0));
+  FigAt via{};
+  via.rec = PdvSearchAllLevels2(ctx, {x, y}, &via.page);
   if (via.rec) {
     if (page) *page = via.page;
     if (kind) *kind = kFoundVia;

@@ -96,15 +96,19 @@ TEST_F(SelMarkTest, AClickMarksAtMostOneOfEachKind) {
   EXPECT_EQ(call.count[kSelLine], 0);
 }
 
-TEST_F(SelMarkTest, ABoxTakesWhatLiesWhollyInside) {
+TEST_F(SelMarkTest, ABoxTakesTheLinesItMeetsAndTheTextsWhollyInside) {
   const int32_t in = Line(1, 100, 100, 900, 100), half = Line(1, 500, 500, 1500, 500);
-  const int32_t text = Text(1, 200, 200, 100, 100);
+  const int32_t crossing = Line(1, -500, 700, 1500, 700), outside = Line(1, 2000, 0, 3000, 0);
+  const int32_t text = Text(1, 200, 200, 100, 100), textHalf = Text(1, 900, 900, 300, 300);
   SelKindCounts call{}, totals{};
-  ASSERT_EQ(SelBoxMark(ctx, nullptr, 1000, 1000, 0, 0, AllKinds(), call, totals), 1);
-  EXPECT_TRUE(Marked(LineRec(in).status));
-  EXPECT_FALSE(Marked(LineRec(half).status));
+  SelKindFilter f = AllKinds();
+  f.addSelect = 1;
+  ASSERT_EQ(SelBoxMark(ctx, nullptr, 1000, 1000, 0, 0, f, call, totals), 1);
+  for (int32_t no : {in, half, crossing}) EXPECT_TRUE(Marked(LineRec(no).status)) << no;
+  EXPECT_FALSE(Marked(LineRec(outside).status));
   EXPECT_TRUE(Marked(TextRecOf(text).status));
-  EXPECT_EQ(totals.count[kSelLine], 1);
+  EXPECT_FALSE(Marked(TextRecOf(textHalf).status));
+  EXPECT_EQ(totals.count[kSelLine], 3);
   EXPECT_EQ(totals.count[kSelText], 1);
 }
 
