@@ -205,7 +205,7 @@ void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
   };
   if (mode < 1 || mode > 6) return;
   const ModeRow& m = kModes[mode - 1];
-  PdvSetSelectByFlag(m.mask, m.select, m.highlight);
+  PdvSetSelectByFlagNoFlush(m.mask, m.select, m.highlight);
   PdlSetSelectByFlag(ctx, m.mask, m.select, m.highlight, 1);
   PdtSetEditFlagsMarkedNoFlush(m.mask, m.select, m.highlight);
   // A plane keeps its deleted bit in the 16-bit page status.

@@ -8,6 +8,13 @@
 
 using by_flag::Match;
 
+namespace {
+
+// A locked via: never moved by a multi-part move, and its copies are free.
+constexpr uint32_t kViaLockBit = 0x1000u;
+
+}  // namespace
+
 void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highlight, int tapers) {
   by_flag::SetSelect<FigLineKind>(mask, select, highlight, [&](int16_t, QNFigRec& r) {
     if (tapers) DDM_CripFigTaperInuse(ctx, &r, select, highlight);
@@ -51,8 +58,13 @@ void PdlClearWorkByFlag(uint32_t mask, int all) {
   });
 }
 
-void PdvSetSelectByFlag(uint32_t mask, int select, int highlight) {
+void PdvSetSelectByFlagNoFlush(uint32_t mask, int select, int highlight) {
   by_flag::SetSelect<FigViaKind>(mask, select, highlight);
+}
+
+void PdvSetSelectByFlag(uint32_t mask, int select, int highlight) {
+  PdvSetSelectByFlagNoFlush(mask, select, highlight);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
 }
 
 int32_t PdvPaintByFlag(uint32_t mask, int mode) {
@@ -65,13 +77,22 @@ int32_t PdvPaintByFlag(uint32_t mask, int mode) {
 }
 
 void PdvMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract) {
-  by_flag::Move<FigViaKind>(mask, dx, dy, subtract);
+  by_flag::Move<FigViaKind>(mask, dx, dy, subtract, by_flag::NoHook{}, Match::All);
 }
 
 int32_t PdvCopyByFlag(uint32_t mask, int32_t dx, int32_t dy, int32_t count) {
-  return by_flag::Copy<FigViaKind>(mask, 0, dx, dy, count);
+  return by_flag::Copy<FigViaKind>(mask, 0, dx, dy, count, by_flag::NoHook{},
+                                   by_flag::CopyRule{Match::All, mask | kViaLockBit, true});
 }
 
 void PdvDeleteByFlag(uint32_t mask, int del) { by_flag::Delete<FigViaKind>(mask, del); }
 
 void PdvClearStatus(uint32_t bits) { by_flag::ClearStatus<FigViaKind>(bits); }
+
+void PdvClearWork(uint32_t mask) {
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    r.work = 0;
+    r.status &= ~mask;
+    return true;
+  });
+}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/base/view/view_port_recording.h"
 #include "core/db/figures/figure_line.h"
@@ -47,6 +48,13 @@ struct FigPaintFixture : RedrawFixture {
     RedrawFixture::TearDown();
   }
 
+  // Something was drawn (beyond the set-up of a context).
+  bool Painted() const {
+    for (const std::string& c : dc.Calls())
+      for (const char* k : {"MoveTo", "LineTo", "Polygon", "Polyline", "Ellipse", "BeginPath", "Arc", "Rectangle"})
+        if (c.rfind(k, 0) == 0) return true;
+    return false;
+  }
   static QNFigRec ViaRec(int32_t x, int32_t y, uint32_t status, const char* name = "") {
     QNFigRec r{};
     r.kind = kFigKindVia;

@@ -35,13 +35,6 @@ struct FigPaint : FigPaintFixture {
   std::vector<std::string> Direct(decltype(&DDM_PaintLine) painter, int16_t level, const QNFigRec& r, int mode) {
     return Through([&](DisplaySC* own) { painter(&window, ctx, own, level, &r, mode); });
   }
-  // Something was drawn (beyond the set-up of a context).
-  bool Painted() const {
-    for (const std::string& c : dc.Calls())
-      for (const char* k : {"MoveTo", "LineTo", "Polygon", "Polyline", "Ellipse", "BeginPath", "Arc", "Rectangle"})
-        if (c.rfind(k, 0) == 0) return true;
-    return false;
-  }
   // Both contexts and the view's paint-in-progress flag given back.
   void ExpectReleased(long liveBefore = -1) {
     if (liveBefore >= 0) {
