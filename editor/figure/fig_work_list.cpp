@@ -28,6 +28,7 @@
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_records.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/view_area.h"
 
 namespace {
 
@@ -93,8 +94,6 @@ void PdlWorkReset() {
 
 namespace {
 
-constexpr int32_t kWorkAreaLimit = 150000000;
-
 // The slots in use and one more fit.
 bool Accepts(const PdlWorkList& w) {
   return w.page && w.links && w.nextIndex >= 0 && w.nextIndex < kPdlWorkSlots && PdlWorkCount(w) + 1 <= kPdlWorkSlots;
@@ -118,10 +117,10 @@ int Added(const QNFigRec& rec, int16_t level, int32_t group, int32_t mode) {
 }
 
 // The view's mapping without a device context: the pick tolerance only
-// turns pixels into design units.
+// turns pixels into design units. The view's state, else the port's.
 bool Tolerance(FmtXY* reach) {
   DisplaySC sc;
-  if (!DSP_TransformSC(VPT_DefaultWindow(), nullptr, &sc)) return false;
+  if (!DSP_TransformSC(VPT_DefaultWindow(), VIEW_GetState(), &sc)) return false;
   *reach = DSP_DWtoLWz(&sc, 3, 3);
   return true;
 }
