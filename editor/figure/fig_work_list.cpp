@@ -10,6 +10,8 @@
 //     only lowers the count and the next index.
 #include "editor/figure/fig_work_list.h"
 
+#include <mutex>
+
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
@@ -257,9 +259,10 @@ int PdlWorkCommit() {
 }
 
 bool PdlWorkHitTest(int32_t p[2]) {
-  std::lock_guard hold(PdlWorkLock());
+  // The view's snapping asks on the UI thread, which never waits for the list.
+  std::unique_lock hold(PdlWorkLock(), std::try_to_lock);
   FmtXY reach{};
-  if (!p || PdlWorkCount(gWork) <= 0 || !Tolerance(&reach)) return false;
+  if (!hold.owns_lock() || !p || PdlWorkCount(gWork) <= 0 || !Tolerance(&reach)) return false;
   DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
   const FmtXY at{p[0], p[1]};
   bool hit = false;

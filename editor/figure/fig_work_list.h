@@ -63,7 +63,8 @@ int16_t PdlWorkRollback(FmtXY* point);
 // not be inserted (the others still are).
 int PdlWorkCommit();
 // The point lies on a work element (pick tolerance of the view): it moves
-// onto the element's start or end, or a via's centre.
+// onto the element's start or end, or a via's centre. False while another
+// thread holds the list.
 bool PdlWorkHitTest(int32_t p[2]);
 // The level of the element just before the last position when it is a line;
 // else 0.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "core/concurrent/member_client_internal.h"
@@ -246,6 +247,23 @@ TEST_F(FigWorkList, AHitMovesThePointOntoTheElement) {
   PdlWorkReset();
   int32_t p[2] = {0, 0};
   EXPECT_FALSE(PdlWorkHitTest(p)) << "an empty list";
+}
+
+TEST_F(FigWorkList, TheHitTestDoesNotWaitForAListAnotherThreadHolds) {
+  ASSERT_EQ(Line({-90, 0}, {60, 0}), 1);
+  plat::Event held(true, false), done(true, false);
+  std::thread holder([&] {
+    std::lock_guard hold(PdlWorkLock());
+    held.Set();
+    done.Wait();
+  });
+  held.Wait();
+  int32_t p[2] = {-90, 2};
+  EXPECT_FALSE(PdlWorkHitTest(p));
+  EXPECT_EQ(p[1], 2);
+  done.Set();
+  holder.join();
+  EXPECT_TRUE(PdlWorkHitTest(p));
 }
 
 TEST_F(FigWorkList, ThePreviousLineLevelIsThatOfTheElementBeforeTheLastPosition) {
