@@ -1,8 +1,8 @@
 // The display design of the redraw tests (levels 1-8, level 3 hidden, line
 // row 5 of width 10, aperture 7 a 300 round pad) as the open work file, with
 // a recording view of 200 x 100 pixels registered as the program's view, via
-// row 5 shown on display slot 0 (level 1) with aperture 7, and an empty
-// figure placement work list.
+// row 5 with aperture 7 on level 1 (display slot 0), and an empty figure
+// placement work list.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -28,8 +28,10 @@ struct FigPaintFixture : RedrawFixture {
 
   void SetUp() override {
     RedrawFixture::SetUp();
-    tables2_test::Put<int32_t>(Level(1), 12, 1);  // level 1 lands on via layer 1
+    SetLevel(1, 1, 2);                              // level 1 is layer 1 of data type 2,
+    tables2_test::Put<int32_t>(Level(1), 12, 1);  // on via layer 1
     TVT_Get_TvtViaLayerTbl(Vias())[1].layer = 1;
+    TVT_Get_TvtViaLayerTbl(Vias())[1].levelCode = 2;
     Via(5)->apt[1] = 7;
     ASSERT_EQ(PDV_ModuleInit(ctx), 1);
     PDV_Set_PinHeight(PDV_Get_PdvClass(), 100);

@@ -92,7 +92,7 @@ TEST_F(FigPaint, TheViaPaintersDrawWhatTheDisplayPaintersDraw) {
   const auto plain = Through([&](DisplaySC* own) { DDM_PaintVia(&window, ctx, own, nullptr, &via, 1); });
   const auto more = Through([&](DisplaySC* own) { DDM_PaintViaMore(&window, ctx, own, &via, 1); });
   PdvPaintVia(nullptr, &via, 1);
-  EXPECT_TRUE(Painted());  // its name
+  EXPECT_TRUE(Painted());  // its pad and name
   EXPECT_EQ(dc.Calls(), plain);
   ExpectReleased();
   dc.Clear();

@@ -85,7 +85,10 @@ TEST_F(FigViaRecords, ANewViaHoldsItsFieldsAndANameBoundedByItsField) {
 
 TEST_F(FigViaRecords, TheActiveViaStartsTheWorkListAndADrawnSlotIsTaken) {
   TVT_Set_ActiveQNViaNo(Vias(), 5);
+  WIN_SetViaDispMode(ctx, 3);
+  dc.Clear();
   ASSERT_EQ(PdlWorkAddActiveVia(0x10002, 3, 4, {10, 20}), 1);  // the mode keeps its low 16 bits
+  EXPECT_TRUE(Painted());
   const PdlWorkList& w = PdlWorkGet();
   EXPECT_EQ(w.activeMode, 2);
   EXPECT_EQ(w.lastPosition, 0);
