@@ -6,8 +6,6 @@
 // (1) Each search opens the design for itself and takes the view's mapping
 //     without a device context: the catches only turn pixels into design
 //     units, and a click never waits for the view's surface.
-// (2) The figure-placement work list the view may also catch is not built in
-//     this program yet; its entry stays empty.
 #include "core/base/view/view_port.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
@@ -19,6 +17,7 @@
 #include "core/tables/work_list.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_via_search.h"
+#include "editor/figure/fig_work_list.h"
 #include "editor/planes/plane_snap.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/view_area.h"
@@ -137,6 +136,7 @@ constexpr SnapSources Sources() {
   s.figureVia = FigureVia;
   s.nextFigureLine = NextFigureLine;
   s.nextPlaneEdge = NextPlaneEdge;
+  s.workHit = PdlWorkHitTest;
   s.workEdge = WorkEdge;
   return s;
 }

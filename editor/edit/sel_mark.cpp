@@ -221,14 +221,14 @@ void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
   };
   if (mode < 1 || mode > 6) return;
   const ModeRow& m = kModes[mode - 1];
-  PdvSetSelectByFlag(m.mask, m.select, m.highlight);
+  PdvSetSelectByFlagNoFlush(m.mask, m.select, m.highlight);
   PdlSetSelectByFlag(ctx, m.mask, m.select, m.highlight, 1);
   PdtSetEditFlagsMarkedNoFlush(m.mask, m.select, m.highlight);
   // A plane keeps its deleted bit in the 16-bit page status.
   const uint32_t planeMask = m.mask == kFigDeleted ? kPlanePageDeleted : m.mask;
   PzbSetSelectAll(planeMask, m.select, m.highlight);
   PdpSymSetEditFlagsMarked(m.mask, m.select, m.highlight);
-  PdvPaintByFlag(ctx, view, m.mask);
+  PdvPaintByFlag(m.mask, 0);
   PdlPaintByFlag(ctx, view, m.mask, 1);
   PdtDrawMarked(view, m.mask);
   MinMaxRect area{};

@@ -84,7 +84,7 @@ struct LockRun {
       UnhighlightPicked();
     } else {
       PdvSetSelectByFlag(kWork, 0, 0);
-      PdvPaintByFlag(ctx, view, kWork);
+      PdvPaintByFlag(kWork, 0);
     }
   }
 
@@ -115,7 +115,7 @@ struct LockRun {
       if (PdvSelectBox2(ctx, 1, 0, x, y, x2, y2, kWork) == 0) return kStay;
       Panel(0);
       PdvSetSelectByFlag(kWork, 0, 1);
-      PdvPaintByFlag(ctx, view, kWork);
+      PdvPaintByFlag(kWork, 0);
     }
     Req().Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
     return kStay;

@@ -113,13 +113,13 @@ void Delete(uint32_t mask, int del, After after = {}) {
   });
 }
 
-// Shifts every live record holding the mask by (dx, dy), or back by it when
-// subtract is set; each is reported as an update, then after(level, record,
-// the signed shift) runs.
+// Shifts every live record holding the mask (any bit, or all with
+// Match::All) by (dx, dy), or back by it when subtract is set; each is
+// reported as an update, then after(level, record, the signed shift) runs.
 template <typename K, typename After = NoHook>
-void Move(uint32_t mask, int32_t dx, int32_t dy, int subtract, After after = {}) {
+void Move(uint32_t mask, int32_t dx, int32_t dy, int subtract, After after = {}, Match match = Match::Any) {
   if (subtract) dx = -dx, dy = -dy;
-  ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t level, typename K::Rec& r) {
+  ForEach<K>(mask, match, [&](DataPH*, int16_t level, typename K::Rec& r) {
     if (r.status & K::kDeleted) return;
     K::Shift(r, dx, dy);
     Report<K>(kTzmcUpdate, level, r, true);
@@ -127,21 +127,32 @@ void Move(uint32_t mask, int32_t dx, int32_t dy, int subtract, After after = {})
   });
 }
 
+// How a copy walk takes its sources and marks them: the mask's any bit or
+// all bits; bits cleared in each copy beside the marks; the source's copy
+// mark (bit 0) cleared first.
+struct CopyRule {
+  Match match = Match::Any;
+  uint32_t clearInCopy = 0;
+  bool unmarkSource = false;
+};
+
 // count copies of every live record holding the mask, copy n shifted by
 // n * (dx, dy), on 'level' (0: the source's). A copy loses the marks and the
 // selected and highlighted bits and carries the new-data mark; after(source,
 // stored copy, n * (dx, dy), its level) runs on each. The number of sources
 // copied.
 template <typename K, typename After = NoHook>
-int32_t Copy(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count, After after = {}) {
+int32_t Copy(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count, After after = {},
+             CopyRule rule = {}) {
   int32_t sources = 0;
-  ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t srcLevel, typename K::Rec& r) {
+  ForEach<K>(mask, rule.match, [&](DataPH*, int16_t srcLevel, typename K::Rec& r) {
     if (r.status & K::kDeleted) return;
+    if (rule.unmarkSource) r.status &= ~1u;
     const typename K::Rec source = r;  // the slot may move with the inserts
     ++sources;
     for (int32_t n = 1; n <= count; ++n) {
       typename K::Rec copy = source;
-      copy.status = (copy.status & ~(kMarkSelected | kMarkHighlighted | 3u)) | 1u;
+      copy.status = (copy.status & ~(kMarkSelected | kMarkHighlighted | 3u | rule.clearInCopy)) | 1u;
       K::Shift(copy, n * dx, n * dy);
       const int16_t to = level ? level : srcLevel;
       typename K::Rec* stored = K::Insert(to, copy);

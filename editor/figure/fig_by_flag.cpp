@@ -1,12 +1,19 @@
 #include "editor/figure/fig_by_flag.h"
 
 #include "core/db/figures/fig_taper_edit.h"
-#include "core/display/paint.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
 
 using by_flag::Match;
+
+namespace {
+
+// A locked via: never moved by a multi-part move, and its copies are free.
+constexpr uint32_t kViaLockBit = 0x1000u;
+
+}  // namespace
 
 void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highlight, int tapers) {
   by_flag::SetSelect<FigLineKind>(mask, select, highlight, [&](int16_t, QNFigRec& r) {
@@ -16,7 +23,7 @@ void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highligh
 
 void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int tapers) {
   by_flag::ForEach<FigLineKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
-    DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1);
+    PdlPaintLine(p, &r, 0, 0);
     if (tapers) DDM_CripFigTaperDispUpdate(ctx, view, &r);
   });
 }
@@ -51,24 +58,41 @@ void PdlClearWorkByFlag(uint32_t mask, int all) {
   });
 }
 
-void PdvSetSelectByFlag(uint32_t mask, int select, int highlight) {
+void PdvSetSelectByFlagNoFlush(uint32_t mask, int select, int highlight) {
   by_flag::SetSelect<FigViaKind>(mask, select, highlight);
 }
 
-void PdvPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask) {
+void PdvSetSelectByFlag(uint32_t mask, int select, int highlight) {
+  PdvSetSelectByFlagNoFlush(mask, select, highlight);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+}
+
+int32_t PdvPaintByFlag(uint32_t mask, int mode) {
+  int32_t n = 0;
   by_flag::ForEach<FigViaKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
-    DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1);
+    PdvPaintVia(p, &r, (r.status & (kFigDeleted | kMarkSelected)) ? 0 : mode);
+    ++n;
   });
+  return n;
 }
 
 void PdvMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract) {
-  by_flag::Move<FigViaKind>(mask, dx, dy, subtract);
+  by_flag::Move<FigViaKind>(mask, dx, dy, subtract, by_flag::NoHook{}, Match::All);
 }
 
 int32_t PdvCopyByFlag(uint32_t mask, int32_t dx, int32_t dy, int32_t count) {
-  return by_flag::Copy<FigViaKind>(mask, 0, dx, dy, count);
+  return by_flag::Copy<FigViaKind>(mask, 0, dx, dy, count, by_flag::NoHook{},
+                                   by_flag::CopyRule{Match::All, mask | kViaLockBit, true});
 }
 
 void PdvDeleteByFlag(uint32_t mask, int del) { by_flag::Delete<FigViaKind>(mask, del); }
 
 void PdvClearStatus(uint32_t bits) { by_flag::ClearStatus<FigViaKind>(bits); }
+
+void PdvClearWork(uint32_t mask) {
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    r.work = 0;
+    r.status &= ~mask;
+    return true;
+  });
+}

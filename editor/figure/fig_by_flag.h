@@ -34,10 +34,21 @@ void PdlClearStatus(uint32_t bits);
 // when all is set.
 void PdlClearWorkByFlag(uint32_t mask, int all);
 
-// The same for figure vias (always on level 0 pages).
+// The same for figure vias (always on level 0 pages). Delete, move and copy
+// take the vias holding all bits of the mask (a mask of 0: every via); the
+// others any bit (a mask of 0: none). PdvSetSelectByFlag ends with the
+// request that the other members redraw, the NoFlush form leaves it to its
+// caller.
 void PdvSetSelectByFlag(uint32_t mask, int select, int highlight);
-void PdvPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask);
+void PdvSetSelectByFlagNoFlush(uint32_t mask, int select, int highlight);
+// Repaints every via holding any bit of the mask (mode 0 for deleted and
+// selected ones, else the given mode); their number.
+int32_t PdvPaintByFlag(uint32_t mask, int mode);
 void PdvMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract);
+// count copies of each via (copy j at j * (dx, dy)); the sources lose their
+// copy mark, the copies the mask bits and the lock. The number of sources.
 int32_t PdvCopyByFlag(uint32_t mask, int32_t dx, int32_t dy, int32_t count);
 void PdvDeleteByFlag(uint32_t mask, int del);
 void PdvClearStatus(uint32_t bits);
+// Zeroes the work word of every via and clears the mask bits.
+void PdvClearWork(uint32_t mask);

@@ -1,9 +1,11 @@
 #include "editor/figure/fig_marks_reset.h"
 
 #include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_search.h"
 
 void FigResetMarks() {
   PdlSearchResetMarks();
   PdvSearchResetMarks();
+  PdlPaintResetMarks();
 }

@@ -7,6 +7,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/display_mode.h"
+#include "editor/figure/fig_work_list.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/view_snap.h"
 #include "tests/core/db/planes/plane_page_builder.h"
@@ -65,9 +66,9 @@ struct SnapSourcesTest : select_test::SelectDesign {
     DataPH* page = nullptr;
     ASSERT_NE(PDL_InsertNewData(level, &r, &page), nullptr);
   }
-  static std::pair<int, FmtXY> Snap(int32_t x, int32_t y) {
+  static std::pair<int, FmtXY> Snap(int32_t x, int32_t y, int workCatch = 1) {
     int code = -1;
-    const int64_t r = SnapInputPoint(&code, x, y, x, y, 0, 1);
+    const int64_t r = SnapInputPoint(&code, x, y, x, y, 0, workCatch);
     return {code, FmtXY{static_cast<int32_t>(r), static_cast<int32_t>(r >> 32)}};
   }
 };
@@ -126,6 +127,20 @@ TEST_F(SnapSourcesTest, WhatTheRunningCommandHoldsIsCaughtUnlessTheCatchModeSkip
   ENV_SetEdgeCatchMode(env, 1);
   EXPECT_EQ(Snap(20000, 10000).first, SNAP_GRID) << "the held pin is not caught";
   EXPECT_EQ(Snap(10 * kMm + 150000, 0).first, SNAP_GRID) << "nor the held line";
+}
+
+TEST_F(SnapSourcesTest, TheRunningCommandsWorkListIsCaughtWhenTheRequestAsks) {
+  ENV_SetLineLenMin(env, 0);
+  ASSERT_EQ(PdlWorkAlloc(nullptr), 1);
+  PdlWorkReset();
+  ASSERT_EQ(PdlWorkAddLine(0, 1, 1, -1, -1, {10 * kMm, 20 * kMm}, {20 * kMm, 20 * kMm}, 0), 1);
+  const auto [code, at] = Snap(16 * kMm, 20 * kMm + 2000);
+  EXPECT_EQ(code, SNAP_EDGE);
+  EXPECT_EQ(at.x, 20 * kMm) << "the nearer end";
+  EXPECT_EQ(at.y, 20 * kMm);
+  EXPECT_EQ(Snap(16 * kMm, 20 * kMm + 2000, 0).first, SNAP_GRID) << "a request without the work catch";
+  EXPECT_EQ(Snap(16 * kMm, 20 * kMm + 10000).first, SNAP_GRID) << "ten pixels beside it";
+  PdlWorkFree(nullptr);
 }
 
 }  // namespace

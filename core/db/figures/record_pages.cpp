@@ -97,6 +97,10 @@ QNFigRec* PDV_InsertNewData(QNFigRec* rec, DataPH** page) {
   return Insert(kVias, 0, rec, page, kPageCodeFigViaPage, nullptr);
 }
 
+QNFigRec* PDV_InsertNewData_NoENo(QNFigRec* rec, DataPH** page, int32_t elementNo) {
+  return Insert(kVias, 0, rec, page, kPageCodeFigViaPage, &elementNo);
+}
+
 int32_t FigPageRecordCount(const DataPH* h, uint32_t recordBytes) {
   int64_t room = (int64_t{h->pageSize} - kDataPHBytes) / recordBytes;
   return static_cast<int32_t>(std::clamp<int64_t>(h->cnt, 0, std::max<int64_t>(room, 0)));

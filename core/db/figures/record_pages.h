@@ -30,6 +30,7 @@ QNT_API QNFigRec* PDL_InsertNewData(int16_t level, QNFigRec* rec, DataPH** page)
 QNT_API QNFigRec* PDL_InsertNewData_NoENo(int16_t level, QNFigRec* rec, DataPH** page, int32_t elementNo);
 QNT_API TextRec* PDT_InsertNewData(int16_t level, TextRec* rec, DataPH** page);
 QNT_API QNFigRec* PDV_InsertNewData(QNFigRec* rec, DataPH** page);
+QNT_API QNFigRec* PDV_InsertNewData_NoENo(QNFigRec* rec, DataPH** page, int32_t elementNo);
 
 // ---- Shared by the kinds ------------------------------------------------------
 
