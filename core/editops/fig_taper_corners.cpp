@@ -273,19 +273,18 @@ int DDM_PDL_MakeupDataDecision(DDMContext* ctx, int, QNFigRec* old, int directio
     std::swap(buf[0], buf[1]);
   }
   bool firstLine = true;
-  for (int32_t step = 0, at = 0; step < work->count && at >= 0 && at < work->count; ++step) {
-    QNFigRec rec = work->records[at];
-    const PdlWorkLink link = work->links[at];
-    at = link.next;
+  int result = 1;
+  PdlWorkForEach(*work, [&](int32_t, const QNFigRec& element, const PdlWorkLink& link) {
+    QNFigRec rec = element;
     if (rec.kind == kFigKindVia) {
       DataPH* page = nullptr;
       PDV_InsertNewData(&rec, &page);
-      continue;
+      return true;
     }
-    if (rec.kind != kFigKindLine && rec.kind != kFigKindArcCw && rec.kind != kFigKindArcCcw) continue;
+    if (rec.kind != kFigKindLine && rec.kind != kFigKindArcCw && rec.kind != kFigKindArcCcw) return true;
     DataPH* page = nullptr;
     QNFigRec* line = PDL_InsertNewData(link.level, &rec, &page);
-    if (!line) continue;
+    if (!line) return true;
     const bool takesFirst = firstLine && keep[0];
     firstLine = false;
     const bool takesSecond = keep[1] && line->u.ends.x2 == endX && line->u.ends.y2 == endY;
@@ -297,9 +296,14 @@ int DDM_PDL_MakeupDataDecision(DDMContext* ctx, int, QNFigRec* old, int directio
       t.level = link.level;
       t.halfLineWidth = HalfWidthOfRow(ctx, line->tableNo);
       SetA(t, k == 0 ? Second(*line) : First(*line));
-      if (!StoreNew(ctx, *line, t)) return -10;
+      if (!StoreNew(ctx, *line, t)) {
+        result = -10;
+        return false;
+      }
     }
-  }
+    return true;
+  });
+  if (result != 1) return result;
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   return 1;
 }

@@ -62,9 +62,9 @@ void Lines(DDMContext* ctx, plat::Hwnd view, uint32_t mask, Show how) {
   PdlSetSelectByFlag(ctx, mask, how == kSelect, how == kShow, 0);
   PdlPaintByFlag(ctx, view, mask, 0);
 }
-void Vias(DDMContext* ctx, plat::Hwnd view, Show how) {
+void Vias(DDMContext*, plat::Hwnd, Show how) {
   PdvSetSelectByFlag(kPicked, how == kSelect, how == kShow);
-  PdvPaintByFlag(ctx, view, kPicked);
+  PdvPaintByFlag(kPicked, 0);
 }
 
 struct Bundle {

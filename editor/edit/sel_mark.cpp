@@ -212,7 +212,7 @@ void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
   const uint32_t planeMask = m.mask == kFigDeleted ? kPlanePageDeleted : m.mask;
   PzbSetSelectAll(planeMask, m.select, m.highlight);
   PdpSymSetEditFlagsMarked(m.mask, m.select, m.highlight);
-  PdvPaintByFlag(ctx, view, m.mask);
+  PdvPaintByFlag(m.mask, 0);
   PdlPaintByFlag(ctx, view, m.mask, 1);
   PdtDrawMarked(view, m.mask);
   MinMaxRect area{};

@@ -232,7 +232,7 @@ struct UpdRun {
   }
   void ShowVias(int on) {
     PdvSetSelectByFlag(kWork, 0, on);
-    PdvPaintByFlag(ctx, view, kWork);
+    PdvPaintByFlag(kWork, 0);
   }
 
   bool ChainEnd(DinRequest* req) {
@@ -465,7 +465,7 @@ struct UpdRun {
         break;
       case kViaBox:
         PdvSetSelectByFlag(kWork, 1, 0);
-        PdvPaintByFlag(ctx, view, kWork);
+        PdvPaintByFlag(kWork, 0);
         by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any, [&](DataPH*, int16_t, QNFigRec& r) {
           if (apply) r.work = r.tableNo, r.tableNo = newNo;
           else r.tableNo = r.work;

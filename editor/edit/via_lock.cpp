@@ -84,7 +84,7 @@ struct LockRun {
       UnhighlightPicked();
     } else {
       PdvSetSelectByFlag(kWork, 0, 0);
-      PdvPaintByFlag(ctx, view, kWork);
+      PdvPaintByFlag(kWork, 0);
     }
   }
 
@@ -116,7 +116,7 @@ struct LockRun {
       if (PdvSelectBox2(ctx, box, kWork) == 0) return kStay;
       Panel(0);
       PdvSetSelectByFlag(kWork, 0, 1);
-      PdvPaintByFlag(ctx, view, kWork);
+      PdvPaintByFlag(kWork, 0);
     }
     Req().Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
     return kStay;

@@ -26,12 +26,8 @@ void DrawTexts(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, const DspRect& a
 
 }  // namespace
 
-WorkDataSources gWorkDataSources{
-    [](DDMContext*, plat::Hwnd, DisplaySC*, const DspRect&) {},
-    [](DDMContext*, const DspRect&, int) -> DspDat* { return nullptr; },
-    [](DDMContext*, const DspRect&, int) -> DispList* { return nullptr; },
-    [](DDMContext*, const DspRect&, int) -> DspDat* { return nullptr; },
-};
+// The areas' sources are constant-initialised, so this copy is safe at start-up.
+WorkDataSources gWorkDataSources = kWorkDataSources;
 
 int WorkMemFree(plat::Hwnd owner, void* block, const char* caption) {
   MemFree(owner, block, caption);

@@ -18,8 +18,9 @@ int DisplayWorkData(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc);
 
 // Where the work data comes from. Each source hands over heap blocks
 // (MemAlloc) that DisplayWorkData frees: a text together with its codes.
-// Until the figure, plane and text areas provide them, every source gives
-// nothing; tests put their own in and restore these.
+// The areas' sources are listed at the top of the editor
+// (editor/work_data_sources.cpp, kWorkDataSources); tests put their own in
+// and restore these.
 struct WorkDataSources {
   // Draws the figure placement work lists of the area.
   void (*figureWorkPaint)(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, const DspRect& area);
@@ -31,4 +32,5 @@ struct WorkDataSources {
   DspDat* (*pendingText)(DDMContext* ctx, const DspRect& area, int first);
 };
 
+extern const WorkDataSources kWorkDataSources;
 extern WorkDataSources gWorkDataSources;

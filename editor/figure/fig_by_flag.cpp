@@ -1,10 +1,10 @@
 #include "editor/figure/fig_by_flag.h"
 
 #include "core/db/figures/fig_taper_edit.h"
-#include "core/display/paint.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
 
 using by_flag::Match;
 
@@ -16,7 +16,7 @@ void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highligh
 
 void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int tapers) {
   by_flag::ForEach<FigLineKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
-    DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1);
+    PdlPaintLine(p, &r, 0, 0);
     if (tapers) DDM_CripFigTaperDispUpdate(ctx, view, &r);
   });
 }
@@ -55,10 +55,13 @@ void PdvSetSelectByFlag(uint32_t mask, int select, int highlight) {
   by_flag::SetSelect<FigViaKind>(mask, select, highlight);
 }
 
-void PdvPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask) {
+int32_t PdvPaintByFlag(uint32_t mask, int mode) {
+  int32_t n = 0;
   by_flag::ForEach<FigViaKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
-    DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1);
+    PdvPaintVia(p, &r, (r.status & (kFigDeleted | kMarkSelected)) ? 0 : mode);
+    ++n;
   });
+  return n;
 }
 
 void PdvMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract) {

@@ -36,7 +36,9 @@ void PdlClearWorkByFlag(uint32_t mask, int all);
 
 // The same for figure vias (always on level 0 pages).
 void PdvSetSelectByFlag(uint32_t mask, int select, int highlight);
-void PdvPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask);
+// Repaints every via holding any bit of the mask (mode 0 for deleted and
+// selected ones, else the given mode); their number.
+int32_t PdvPaintByFlag(uint32_t mask, int mode);
 void PdvMoveByFlag(uint32_t mask, int32_t dx, int32_t dy, int subtract);
 int32_t PdvCopyByFlag(uint32_t mask, int32_t dx, int32_t dy, int32_t count);
 void PdvDeleteByFlag(uint32_t mask, int del);

@@ -5,8 +5,8 @@
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/coordinates.h"
 #include "core/concurrent/member_client.h"
-#include "core/display/paint.h"
 #include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_paint.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr uint32_t kViaHeldElsewhere = 0x1000000u;
 
 }  // namespace
 
-int PdlUpdateNotify(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, int select, int highlight) {
+int PdlUpdateNotify(DDMContext*, plat::Hwnd, DataPH* page, QNFigRec* rec, int select, int highlight) {
   if (!rec) return 1;
   const bool line = rec->kind == kFigKindLine || rec->kind == kFigKindArcCw || rec->kind == kFigKindArcCcw;
   const bool via = rec->kind == kFigKindVia;
@@ -25,7 +25,10 @@ int PdlUpdateNotify(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* re
       TZMC_UpdateData(TZMC_GetClient(), highlight ? kTzmcLock : kTzmcUnlock,
                       line ? kPageCodeFigLinePage : kPageCodeFigViaPage, 0, 0, rec->elementNo, 0, 0, 0, 0, nullptr);
   }
-  DDM_PaintFigData(ctx, view, nullptr, page, rec, nullptr, select ? 0 : 1);
+  if (via)
+    PdvPaintVia(page, rec, select ? 0 : 1);
+  else
+    PdlPaintLine(page, rec, 0, select ? 0 : 1);
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   return 1;
 }

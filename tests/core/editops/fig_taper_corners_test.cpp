@@ -152,11 +152,18 @@ TEST_F(FigTaperCorners, AChamferUpdatePutsTheLineInOrderAndReportsItsTapers) {
 TEST_F(FigTaperCorners, AReverseMakeUpHandsTheTapersToTheOtherEnds) {
   const At old = Tapered({0, 0}, {500000, 0}, true, true);
   // The path from the old second point back to its first point.
-  QNFigRec recs[2]{};
-  PDL_MakeNewQNLine(kFigKindLine, &recs[0], 1, -1, -1, -1, 500000, 0, 250000, 100000);
-  PDL_MakeNewQNLine(kFigKindLine, &recs[1], 1, -1, -1, -1, 250000, 100000, 0, 0);
-  PdlWorkLink links[2] = {{1, 1}, {1, -1}};
-  const PdlWorkList work{2, recs, links};
+  struct {
+    DataPH header;
+    QNFigRec recs[2];
+  } buffer{};
+  buffer.header.cnt = 2;
+  PDL_MakeNewQNLine(kFigKindLine, &buffer.recs[0], 1, -1, -1, -1, 500000, 0, 250000, 100000);
+  PDL_MakeNewQNLine(kFigKindLine, &buffer.recs[1], 1, -1, -1, -1, 250000, 100000, 0, 0);
+  PdlWorkLink links[2]{};
+  links[0].level = links[1].level = 1;
+  links[0].next = 1;
+  links[1].next = 2;
+  const PdlWorkList work{&buffer.header, links, 2, 2, 0};
   TZMC_TestTakeReports();
   ASSERT_EQ(DDM_PDL_MakeupDataDecision(ctx, 0, Line(old), 2, &work, 0, 0), 1);
   EXPECT_EQ(Line(old)->taperPage, 0u);
