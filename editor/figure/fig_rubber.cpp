@@ -14,12 +14,20 @@
 #include "editor/figure/fig_rubber.h"
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/corner.h"
+#include "core/base/geometry/distance.h"
 #include "core/base/rubber/rubber_steps.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/fig_taper_corners.h"
+#include "core/editops/fig_taper_inuse.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
+#include "editor/figure/fig_paint.h"
 
 namespace {
 
@@ -145,6 +153,24 @@ bool CornerSteps(RubberStepWriter& out, DDMContext* ctx, int wide, double cleara
   return true;
 }
 
+void Segment(const QNFigRec& r, int32_t seg[4]) {
+  seg[0] = r.u.ends.x1, seg[1] = r.u.ends.y1, seg[2] = r.u.ends.x2, seg[3] = r.u.ends.y2;
+}
+
+int32_t LineLenMin() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
+
+bool ShortOf(FmtXY a, FmtXY b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < LineLenMin(); }
+
+// Both lines of a corner preview: selected and highlighted, repainted so and
+// reported in use, the first line first.
+void TakeBoth(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, DataPH* const pages[2], QNFigRec* const recs[2]) {
+  for (int i = 0; i < 2; ++i) {
+    recs[i]->status |= kFigInUse | kFigHeld;
+    PdlPaintLine(pages[i], recs[i], 0, 0);
+    DDM_SingleQNDataInuse(ctx, view, sc, 0, pages[i], recs[i], 1, 1, 0);
+  }
+}
+
 }  // namespace
 
 RubberList* PdlMakePlaceRubber(RubberList* list, int32_t x, int32_t y) {
@@ -227,5 +253,48 @@ RubberList* PdlMakeCMoveRubber(DDMContext* ctx, RubberList* old, int wide, doubl
   RubberStepWriter out{list};
   CornerSteps(out, ctx, wide, clearance, {x, y}, count, recs);
   if (wide) RubberDropRepeatedEndCircles(list);
+  return list;
+}
+
+RubberList* PztMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
+                              DataPH* const pages[2], QNFigRec* const recs[2], int32_t* length) {
+  if (!recs || !recs[0] || !recs[1]) return nullptr;
+  int32_t seg1[4], seg2[4];
+  Segment(*recs[0], seg1);
+  Segment(*recs[1], seg2);
+  FmtXY far[2];
+  if (!DropCorner(x, y, seg1, seg2, far)) return nullptr;
+  const int32_t joined = Distance_Pnt_to_Pnt(far[0].x, far[0].y, far[1].x, far[1].y);
+  if (length) *length = joined;
+  if (joined < LineLenMin()) return nullptr;
+  RubberList* list = RubberListNew(2, "PztMakeCAddRubber");
+  if (!list) return nullptr;
+  RubberStepWriter out{list};
+  out.Put(RUBBER_MOVE, 0, far[0].x, far[0].y);
+  out.Put(RUBBER_LINE, 0, far[1].x, far[1].y);
+  TakeBoth(ctx, view, sc, pages, recs);
+  return list;
+}
+
+RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
+                                 DataPH* const pages[2], QNFigRec* const recs[2]) {
+  DataPH* settings = PDL_Get_PdlClass();
+  if (!settings || !recs || !recs[0] || !recs[1]) return nullptr;
+  const int32_t d = static_cast<const PdlClass*>(DAM_GetPageData(settings))->chamferSize;
+  int32_t seg1[4], seg2[4];
+  Segment(*recs[0], seg1);
+  Segment(*recs[1], seg2);
+  FmtXY p[4];
+  if (!ChamferCorner(x, y, d, seg1, seg2, p)) return nullptr;
+  if (ShortOf(p[0], p[1]) || ShortOf(p[1], p[2]) || ShortOf(p[2], p[3])) return nullptr;
+  if (!DDM_PDL_CEdit_TaperUpdateCheck(ctx, recs[0], p[0].x, p[0].y, p[1].x, p[1].y) ||
+      !DDM_PDL_CEdit_TaperUpdateCheck(ctx, recs[1], p[3].x, p[3].y, p[2].x, p[2].y))
+    return nullptr;
+  RubberList* list = RubberListNew(4, "PztMakeChamferRubber");
+  if (!list) return nullptr;
+  RubberStepWriter out{list};
+  out.Put(RUBBER_MOVE, 0, p[0].x, p[0].y);
+  for (int i = 1; i < 4; ++i) out.Put(RUBBER_LINE, 0, p[i].x, p[i].y);
+  TakeBoth(ctx, view, sc, pages, recs);
   return list;
 }

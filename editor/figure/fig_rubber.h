@@ -41,3 +41,18 @@ RubberList* PdlMakeRubber(DDMContext* ctx, const QNFigRec& rec, int32_t px, int3
 // is below 1, a line does not end on the corner, or memory is short.
 RubberList* PdlMakeCMoveRubber(DDMContext* ctx, RubberList* old, int wide, double clearance, int32_t x, int32_t y,
                                int32_t count, QNFigRec* const* recs);
+
+// The preview of dropping the corner at (x, y) where two lines meet: a line
+// between their far ends, whose length goes to *length (may be null). When it
+// is at least the minimum line length both lines are taken as for the
+// chamfer below; otherwise, or when (x, y) is an end of neither, null.
+RubberList* PztMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
+                              DataPH* const pages[2], QNFigRec* const recs[2], int32_t* length);
+// The preview of a chamfer of the class's chamfer length at the corner: the
+// far end of the first line, the two cut points, the far end of the second.
+// Null when the cut does not fit on both lines, a piece would be shorter
+// than the minimum line length or a line's tapers would not survive the cut.
+// Otherwise both lines are selected and highlighted, repainted so and
+// reported in use to the other members, the first line first.
+RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
+                                 DataPH* const pages[2], QNFigRec* const recs[2]);
