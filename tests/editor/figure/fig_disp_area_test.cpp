@@ -258,4 +258,20 @@ TEST_F(Thermals, AListThatCannotGrowKeepsTheCrossesItHas) {
   MemFree(nullptr, l, "test");
 }
 
+TEST_F(Thermals, ShapesFourAndFiveGiveUprightCrossesSixAndSevenDiagonalOnes) {
+  ViaAt(7, 1000, 1000);
+  const std::vector<Step> upright{
+      {273, 0, 600, 1000, 0}, {274, 0, 1400, 1000, 0}, {273, 0, 1000, 600, 0}, {274, 0, 1000, 1400, 0}};
+  const std::vector<Step> diagonal{
+      {273, 0, 600, 600, 0}, {274, 0, 1400, 1400, 0}, {273, 0, 600, 1400, 0}, {274, 0, 1400, 600, 0}};
+  for (uint16_t shape = 4; shape <= 7; ++shape) {
+    SCOPED_TRACE(shape);
+    SetAperture(10, 801, 0, shape, kThermal);  // half of 801 is 400
+    int16_t end = 0;
+    const auto got = Walk(kKindFigVias, &end);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].steps, shape < 6 ? upright : diagonal);
+  }
+}
+
 }  // namespace
