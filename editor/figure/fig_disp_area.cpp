@@ -10,6 +10,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
@@ -119,7 +120,7 @@ QNFigRec* PdvNextPadInArea(const MinMaxRect& area, int highlight, int all, DataP
   if (!page || !index || !vias) return nullptr;
   const LtrbRect box{area.minx, area.maxy, area.maxx, area.miny};
   auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));
-  for (int32_t i = *index < 0 ? 0 : *index, n = dam_Get_cnt_of_DataPH(page); i < n; ++i) {
+  for (int32_t i = *index < 0 ? 0 : *index, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
     if (!all && !(recs[i].status & kFigPinPad)) continue;
     for (int32_t slot = 0; slot < kViaDispSlots; ++slot) {
       const int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
@@ -146,7 +147,7 @@ DispList* PDLV_DispThermalData_Area_Create(const MinMaxRect& area, int kind, int
     bool grew = true;
     for (DataPH* p = dam_NextPage(nullptr, kind, 0, 0); p && grew; p = dam_NextPage(p, kind, 0, 0)) {
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(p));
-      for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(p); i < n; ++i) {
+      for (int32_t i = 0, n = FigPageRecordCount(p, sizeof(QNFigRec)); i < n; ++i) {
         const QNFigRec& r = recs[i];
         if (r.status & (kFigDeleted | kFigInUse | kFigHeld)) continue;
         const TszTblRec* apt = ThermalOf(r, g_thermalRow);

@@ -39,9 +39,13 @@ struct Pad {
 
 bool IsLineOrArc(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
-// The aperture the row has on the level, as a pad; none without one.
-Pad PadOnLevel(DDMContext* ctx, void* vias, const QNViaTblRec* row, int16_t level) {
-  const int32_t apt = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level);
+// The aperture number the row has on the level (below 1: none).
+int32_t AptOnLevel(void* vias, const QNViaTblRec* row, int16_t level) {
+  return TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level);
+}
+
+// The aperture as a pad; none without its row.
+Pad PadOf(DDMContext* ctx, int32_t apt) {
   DataPH* sizes = DDM_Open_APSizeTable(ctx);
   const TszTblRec* r = apt >= 1 && sizes ? TSZ_Get_TszTblRec(sizes, apt) : nullptr;
   if (!r) return {};
@@ -57,8 +61,8 @@ bool HasAnyAperture(const QNViaTblRec* row) {
 
 // The drill hole of the row as a pad: its size (a height below 1 taken as the
 // width) and its shape (bits 8-11 of the hole's type word, read as a pad
-// shape). None for a selected or highlighted via, without a drill or hole
-// row, or when both sizes are below 1.
+// shape). None for a deleted or selected via, without a drill or hole row,
+// or when both sizes are below 1.
 Pad HoleOfVia(DDMContext* ctx, const QNViaTblRec* row, uint32_t status) {
   if (status & (kFigDeleted | kFigInUse)) return {};
   const int32_t drill = TVT_Get_DrlNo(row);
@@ -79,7 +83,7 @@ Pad CarriedPad(DDMContext* ctx, const QNFigRec& via) {
   for (int32_t slot = 0; slot < 3; ++slot) {
     const int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
     if (level < 1) return {};
-    if (TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level) >= 1) return PadOnLevel(ctx, vias, row, level);
+    if (const int32_t apt = AptOnLevel(vias, row, level); apt >= 1) return PadOf(ctx, apt);
   }
   return {};
 }
@@ -91,8 +95,7 @@ Pad CornerPad(DDMContext* ctx, const QNFigRec& via) {
   const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, via.tableNo) : nullptr;
   for (int32_t slot = 0; row && slot < kViaDispSlots; ++slot) {
     const int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
-    if (level >= 1 && TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level) >= 1)
-      return PadOnLevel(ctx, vias, row, level);
+    if (const int32_t apt = level >= 1 ? AptOnLevel(vias, row, level) : 0; apt >= 1) return PadOf(ctx, apt);
   }
   return {};
 }
@@ -130,6 +133,7 @@ int32_t WideHalf(DDMContext* ctx, int wide, double clearance, const QNFigRec& li
 bool CornerSteps(RubberStepWriter& out, DDMContext* ctx, int wide, double clearance, FmtXY c, int32_t count,
                  QNFigRec* const* recs) {
   for (int32_t i = 0; i < count; ++i) {
+    if (!recs[i]) continue;
     const QNFigRec& r = *recs[i];
     if (r.kind == kFigKindVia) {
       PadOutline(out, CornerPad(ctx, r), r.p.pos.x - c.x, r.p.pos.y - c.y);
