@@ -50,7 +50,7 @@ RubberList* PztMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, i
                               DataPH* const pages[2], QNFigRec* const recs[2], int32_t* length);
 // The preview of a chamfer of the class's chamfer length at the corner: the
 // far end of the first line, the two cut points, the far end of the second.
-// Null when the cut does not fit on both lines, a piece would be shorter
+// Null when the cut does not fit on both lines, a segment would be shorter
 // than the minimum line length or a line's tapers would not survive the cut.
 // Otherwise both lines are selected and highlighted, repainted so and
 // reported in use to the other members, the first line first.

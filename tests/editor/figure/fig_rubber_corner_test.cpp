@@ -84,18 +84,18 @@ TEST_F(FigCornerRubber, AChamferShowsTheCutOutlineAndTakesBothLines) {
   MemFree(nullptr, l, "test");
 }
 
-TEST_F(FigCornerRubber, AChamferIsRefusedWhenAPieceWouldBeTooShort) {
-  // Cut 20 from the corner: the pieces are a - 20, 28 and b - 20.
+TEST_F(FigCornerRubber, AChamferIsRefusedWhenASegmentWouldBeTooShort) {
+  // Cut 20 from the corner: the segments are a - 20, 28 and b - 20.
   struct Case {
     const char* what;
     int32_t a, b, minLength;
     bool made;
   } cases[] = {
       {"the cut as long as the first line", 20, 60, 5, false},
-      {"the first piece (10) below the minimum", 30, 60, 11, false},
+      {"the first segment (10) below the minimum", 30, 60, 11, false},
       {"the cut (28) below the minimum", 60, 60, 29, false},
-      {"the last piece (20) below the minimum", 60, 40, 21, false},
-      {"every piece at least the minimum", 60, 40, 20, true},
+      {"the last segment (20) below the minimum", 60, 40, 21, false},
+      {"every segment at least the minimum", 60, 40, 20, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
