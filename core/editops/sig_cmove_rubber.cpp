@@ -6,6 +6,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
 #include "core/base/heap/heap.h"
+#include "core/base/rubber/rubber_steps.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_strings.h"
@@ -23,10 +24,6 @@ constexpr char kCaption[] = "SigMakeCMoveRubber";
 
 bool IsRoundShape(uint16_t shape) { return shape == 0 || shape == 2 || shape == 4 || shape == 6; }
 bool IsSquareShape(uint16_t shape) { return shape == 1 || shape == 3 || shape == 5 || shape == 7; }
-bool IsWideKind(uint16_t kind) {
-  return kind == RUBBER_WIDE_START || kind == RUBBER_REL_WIDE_START || kind == RUBBER_WIDE_LINE ||
-         kind == RUBBER_REL_WIDE_LINE;
-}
 
 // The outline of a via's drawn pad: the first display slot on whose level
 // the via's row has an aperture. w <= 0 when none.
@@ -150,23 +147,6 @@ bool Walk(StepSink& out, DDMContext* ctx, const SelectGrp* grp, int wide, double
   return true;
 }
 
-// Two strings meeting at the corner would each draw an end circle there,
-// and XOR would cancel the pair: only the first of equal circles stays.
-void DropRepeatedEndCircles(RubberList* list) {
-  RubberStep* steps = RubberListSteps(list);
-  const int32_t n = list->stepCount;
-  for (int32_t l = 0; l + 1 < n; ++l) {
-    const RubberStep a = steps[l];
-    if ((a.flags & RUBBER_FLAG_NO_END_CIRCLE) || !IsWideKind(a.kind)) continue;
-    for (int32_t m = l + 1; m < n; ++m) {
-      RubberStep& b = steps[m];
-      if (!(b.flags & RUBBER_FLAG_NO_END_CIRCLE) && IsWideKind(b.kind) && b.x == a.x && b.y == a.y &&
-          b.radius == a.radius)
-        b.flags |= RUBBER_FLAG_NO_END_CIRCLE;
-    }
-  }
-}
-
 }  // namespace
 
 RubberList* DDM_SigCMoveMakeRubber(DDMContext* ctx, RubberList* previous, int wide, double clearanceMm,
@@ -184,7 +164,8 @@ RubberList* DDM_SigCMoveMakeRubber(DDMContext* ctx, RubberList* previous, int wi
   StepSink fill{list, 0, {anchorX, anchorY}};
   Walk(fill, ctx, grp, wide, clearanceMm);
   list->stepCount = fill.n;
-  if (wide) DropRepeatedEndCircles(list);
+  // Two strings meeting at the corner would each draw an end circle there.
+  if (wide) RubberDropRepeatedEndCircles(list);
   return list;
 }
 

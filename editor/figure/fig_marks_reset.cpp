@@ -1,5 +1,6 @@
 #include "editor/figure/fig_marks_reset.h"
 
+#include "editor/figure/fig_disp_area.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_search.h"
@@ -8,4 +9,5 @@ void FigResetMarks() {
   PdlSearchResetMarks();
   PdvSearchResetMarks();
   PdlPaintResetMarks();
+  PdlvThermalResetMarks();
 }

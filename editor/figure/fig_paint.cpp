@@ -28,8 +28,8 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/paint.h"
-#include "core/tables/aperture_table.h"
 #include "core/tables/via_table.h"
+#include "editor/figure/fig_disp_area.h"
 #include "editor/figure/fig_work_list.h"
 #include "editor/shell/engine_env.h"
 
@@ -80,35 +80,13 @@ LinePainter LinePainterOf(DDMContext* ctx) {
   return env && env->figFill ? DDM_PaintLine2 : DDM_PaintLine;
 }
 
-// The pad of the via's row on the level lies in the area (pads grown by one
-// unit on each side, so a pad one unit outside still counts). Deleted,
-// selected and highlighted vias have none.
-bool PadInArea(DDMContext* ctx, const DspRect& area, const QNFigRec& via, int16_t level) {
-  if (via.kind != kFigKindVia || (via.status & (kFigDeleted | kFigInUse | kFigHeld))) return false;
-  void* vias = DDM_Open_ViaTable(ctx);
-  const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, via.tableNo) : nullptr;
-  DataPH* apertures = DDM_Open_APSizeTable(ctx);
-  if (!row || !apertures) return false;
-  const int32_t apt = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level);
-  if (apt < 1) return false;
-  const TszTblRec* size = TSZ_Get_TszTblRec(apertures, apt);
-  const FmtXY wh = TSZ_Get_OutWidthXY(size);
-  const int32_t w = wh.x;
-  int32_t h = wh.y;
-  if (w < 1) return false;
-  const uint16_t shape = TSZ_Get_ShpCode(size);
-  if (shape <= 7 && (shape % 2 == 0 || h < 1)) h = w;
-  const LtrbRect pad{via.p.pos.x - w / 2 - 1, via.p.pos.y + h / 2 + 1, via.p.pos.x + w / 2 + 1,
-                     via.p.pos.y - h / 2 - 1};
-  return !IsSeparateRect(pad, LtrbRect{area.x1, area.y1, area.x2, area.y2});
-}
-
 bool PinPadInArea(DDMContext* ctx, const DspRect& area, const QNFigRec& via) {
   void* vias = DDM_Open_ViaTable(ctx);
   if (!vias) return false;
+  const LtrbRect box{area.x1, area.y1, area.x2, area.y2};
   for (int slot = 0; slot < kViaDispSlots; ++slot) {
     const int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
-    if (level > 0 && PadInArea(ctx, area, via, level)) return true;
+    if (level > 0 && PdvPadInArea(&box, 0, &via, level, nullptr)) return true;
   }
   return false;
 }

@@ -40,7 +40,7 @@ bool PzbSnapNext(const int32_t p[2], FmtXY reach, int skip, EnvSearchCursor* cur
   if (!cursor) return false;
   struct Hit {
     const DataPH* page = nullptr;
-    int32_t a[2], b[2];
+    int32_t a[2]{}, b[2]{};
   } first, next;
   bool past = false;
   for (DataPH* page = dam_NextPage(nullptr, kKindPlanes, 0, 0); page && !next.page;

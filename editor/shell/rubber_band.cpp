@@ -69,10 +69,8 @@ void ListStrokes(std::vector<RubberStroke>* out, const RubberList* list, int32_t
     RubberStep s;
     std::memcpy(&s, &steps[i], sizeof s);
     const uint16_t kind = IsRelative(s.kind) ? static_cast<uint16_t>(s.kind - 128) : s.kind;
-    if (!(kind >= 273 && kind <= 276) && kind != 305 && kind != 306) {
-      half = 0;
-      continue;
-    }
+    // Other kinds (0, the display kinds 449 and 450) leave the pen where it is.
+    if (!(kind >= 273 && kind <= 276) && kind != 305 && kind != 306) continue;
     int32_t x, y;
     point_of(s, &x, &y);
     const bool dotted = IsWide(s.kind);
@@ -84,10 +82,12 @@ void ListStrokes(std::vector<RubberStroke>* out, const RubberList* list, int32_t
     switch (kind) {
       case 273:
         flush();
+        half = 0;
         break;
       case 274:
         if (path.points.empty()) path.points = {cx, cy};
         path.points.insert(path.points.end(), {x, y});
+        half = 0;
         break;
       case 275:
         flush();

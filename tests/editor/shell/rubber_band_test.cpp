@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/heap/heap.h"
@@ -89,6 +90,35 @@ TEST(RubberBand, WideStartWithoutEndCircleAndRelativeStepsFollowTheCursor) {
   ASSERT_EQ(at100.size(), 1u);
   EXPECT_EQ(at100[0].points, (std::vector<int32_t>{100, 7, 105, 7}));
   EXPECT_FALSE(at100[0].dotted) << "back to the solid pen after the wide step";
+}
+
+TEST(RubberBand, AWideSegmentTakesTheHalfWidthOfTheStepBeforeIt) {
+  // The side lines of a wide segment lie at the current half width: that of
+  // the wide step before it, 0 after a move or a line, unchanged by kinds the
+  // painter skips.
+  const uint32_t no = RUBBER_FLAG_NO_END_CIRCLE;
+  struct Case {
+    const char* what;
+    RubberStep between;
+    int32_t side;  // distance of the side lines from the segment
+  } cases[] = {
+      {"after a move", {RUBBER_MOVE, 0, 0, 0, 0, 0}, 0},
+      {"after a line", {RUBBER_LINE, 0, 0, 0, 0, 0}, 0},
+      {"after a skipped circle step", {RUBBER_CIRCLE, 0, 5, 0, 0, 0}, 10},
+      {"after an empty step", {0, 0, 0, 0, 0, 0}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Band b;
+    b.req.type = DIN_REQ_POINT;
+    b.Steps({{RUBBER_WIDE_START, no, 10, 0, 0, 0}, c.between, {RUBBER_WIDE_LINE, no, 10, 100, 0, 0}});
+    std::vector<int32_t> ys;
+    for (const RubberStroke& s : b.Strokes(0))
+      if (s.dotted && s.points.size() == 4 && s.points[2] == 100) ys.push_back(s.points[1]);
+    ASSERT_EQ(ys.size(), 2u);
+    EXPECT_EQ(std::max(ys[0], ys[1]), c.side);
+    EXPECT_EQ(std::min(ys[0], ys[1]), -c.side);
+  }
 }
 
 }  // namespace
