@@ -1,12 +1,16 @@
 // The workers of the void passes: one page (or one set of records) of one
 // element kind cut out of the working set.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/base/heap/heap.h"
 #include "core/concurrent/data_lock_check.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/line_list.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_page.h"
 #include "core/db/store/record_bytes.h"
 #include "core/nets/net_group.h"
@@ -49,6 +53,60 @@ void AddPieces(DDMContext* ctx, VoidAccumulator& acc, DDMLHead* list, int32_t d,
   MemFree(nullptr, list, nullptr);
 }
 
+// A box holding the outline box PZB_GetMinMaxPoint_Placed gives for a page
+// placed nowhere, without the arcs' extents: each arc piece is covered by its
+// ends and the axis points of its whole circle (the values that box takes
+// for an arc's extents), each line piece by its ends. The records are walked
+// as that box walks them, so an outline that makes no piece gives the same
+// empty box.
+MinMaxRect OutlineCover(const PzbRec* recs) {
+  MinMaxRect rect{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+  auto cover = [&rect](int32_t x, int32_t y) {
+    rect.minx = std::min(rect.minx, x);
+    rect.miny = std::min(rect.miny, y);
+    rect.maxx = std::max(rect.maxx, x);
+    rect.maxy = std::max(rect.maxy, y);
+  };
+  auto offset = [](int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} + b); };
+  const int32_t cnt = FigPageRecordCount(DAM_GetPageHeader(recs), sizeof(PzbRec));
+  FmtXY origin{0, 0}, first{0, 0}, prev{0, 0}, centre{0, 0};
+  int32_t radius = 0;
+  uint16_t lastKind = 0;
+  auto piece = [&](FmtXY q) {
+    cover(prev.x, prev.y);
+    cover(q.x, q.y);
+    if (lastKind != kPzbArcCw && lastKind != kPzbArcCcw) return;
+    const int32_t negR = radius == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -radius;
+    cover(offset(centre.x, radius), offset(centre.y, radius));
+    cover(offset(centre.x, negR), offset(centre.y, negR));
+  };
+  bool started = false;
+  for (int32_t i = 0; i < cnt; ++i) {
+    const PzbRec& r = recs[i];
+    if (r.head.kind == kPzbIslandHead) break;
+    if (r.head.kind == kPzbOutlineHead) {
+      origin = FmtXY{r.head.ox, r.head.oy};
+      ++i;  // record 1 repeats the start point
+      continue;
+    }
+    const FmtXY q{offset(origin.x, r.pt.x), offset(origin.y, r.pt.y)};
+    if (r.pt.kind == kPzbStartPoint) {
+      first = prev = q;
+      started = true;
+    } else if (PzbIsCentre(r.pt.kind)) {
+      centre = q;
+      radius = r.pt.length;
+    } else if (r.pt.kind == kPzbPoint) {
+      piece(q);
+      prev = q;
+    }
+    lastKind = r.pt.kind;
+  }
+  if (started) piece(first);
+  return rect;
+}
+
 }  // namespace
 
 bool VoidSameLevel(DDMContext*, int16_t a, int16_t b) { return a == b; }
@@ -83,10 +141,16 @@ Nuris* VoidFillPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const
   if (skipHighlighted && (header->status & kPageStsHighlighted)) return s;
   if (header->cnt < 1) return s;
   if (part && recs[0].head.pinNo > 0) return s;
-  MinMaxRect box;
-  PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
   int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
-  if (VoidBoxReaches(box, width + d, area, false)) {
+  // Most fills of a board lie far from the one being voided: the cover
+  // settles them without the arcs' extents.
+  bool reaches = part || VoidBoxReaches(OutlineCover(recs), width + d, area, false);
+  if (reaches) {
+    MinMaxRect box;
+    PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
+    reaches = VoidBoxReaches(box, width + d, area, false);
+  }
+  if (reaches) {
     if (!VoidSpared(w, DAM_GetKey(ctx->dam, page, 3), kVoidSpareFills)) {
       Nuri* r = part ? PlanePageToNuriPlacedRegular(ctx, part->placement, part->originX, part->originY, page)
                      : PlanePageToNuriRegular(ctx, page);
