@@ -54,34 +54,33 @@ void AddPieces(DDMContext* ctx, VoidAccumulator& acc, DDMLHead* list, int32_t d,
 }
 
 // A box holding the outline box PZB_GetMinMaxPoint_Placed gives for a page
-// placed nowhere, without the arcs' extents: each arc piece is covered by its
-// ends and the axis points of its whole circle (the values that box takes
-// for an arc's extents), each line piece by its ends. The records are walked
-// as that box walks them, so an outline that makes no piece gives the same
-// empty box.
+// placed nowhere, without the arcs' extents. The records are walked as that
+// box walks them; every piece it takes (from the point before, or from the
+// origin for a point ahead of any, to the next point or back to the start)
+// lies within the points covered here and, for an arc piece, the axis
+// points of its whole circle (the values that box takes for an arc's
+// extents). An outline that makes no piece gives the same empty box.
 MinMaxRect OutlineCover(const PzbRec* recs) {
-  MinMaxRect rect{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
-                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
-  auto cover = [&rect](int32_t x, int32_t y) {
-    rect.minx = std::min(rect.minx, x);
-    rect.miny = std::min(rect.miny, y);
-    rect.maxx = std::max(rect.maxx, x);
-    rect.maxy = std::max(rect.maxy, y);
+  int32_t lx = std::numeric_limits<int32_t>::max(), ly = lx;
+  int32_t hx = std::numeric_limits<int32_t>::min(), hy = hx;
+  auto cover = [&](int32_t x, int32_t y) {
+    lx = std::min(lx, x);
+    ly = std::min(ly, y);
+    hx = std::max(hx, x);
+    hy = std::max(hy, y);
   };
   auto offset = [](int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} + b); };
-  const int32_t cnt = FigPageRecordCount(DAM_GetPageHeader(recs), sizeof(PzbRec));
-  FmtXY origin{0, 0}, first{0, 0}, prev{0, 0}, centre{0, 0};
+  FmtXY origin{0, 0}, centre{0, 0};
   int32_t radius = 0;
   uint16_t lastKind = 0;
-  auto piece = [&](FmtXY q) {
-    cover(prev.x, prev.y);
-    cover(q.x, q.y);
+  auto coverCircle = [&] {
     if (lastKind != kPzbArcCw && lastKind != kPzbArcCcw) return;
     const int32_t negR = radius == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -radius;
     cover(offset(centre.x, radius), offset(centre.y, radius));
     cover(offset(centre.x, negR), offset(centre.y, negR));
   };
-  bool started = false;
+  bool started = false, pointMet = false;
+  const int32_t cnt = FigPageRecordCount(DAM_GetPageHeader(recs), sizeof(PzbRec));
   for (int32_t i = 0; i < cnt; ++i) {
     const PzbRec& r = recs[i];
     if (r.head.kind == kPzbIslandHead) break;
@@ -90,21 +89,23 @@ MinMaxRect OutlineCover(const PzbRec* recs) {
       ++i;  // record 1 repeats the start point
       continue;
     }
-    const FmtXY q{offset(origin.x, r.pt.x), offset(origin.y, r.pt.y)};
+    const int32_t x = offset(origin.x, r.pt.x), y = offset(origin.y, r.pt.y);
     if (r.pt.kind == kPzbStartPoint) {
-      first = prev = q;
-      started = true;
+      cover(x, y);
+      started = pointMet = true;
     } else if (PzbIsCentre(r.pt.kind)) {
-      centre = q;
+      centre = FmtXY{x, y};
       radius = r.pt.length;
     } else if (r.pt.kind == kPzbPoint) {
-      piece(q);
-      prev = q;
+      if (!pointMet) cover(0, 0);
+      cover(x, y);
+      coverCircle();
+      pointMet = true;
     }
     lastKind = r.pt.kind;
   }
-  if (started) piece(first);
-  return rect;
+  if (started) coverCircle();
+  return MinMaxRect{lx, ly, hx, hy};
 }
 
 }  // namespace
