@@ -70,41 +70,44 @@ MinMaxRect OutlineCover(const PzbRec* recs) {
     hy = std::max(hy, y);
   };
   auto offset = [](int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} + b); };
-  FmtXY origin{0, 0}, centre{0, 0};
-  int32_t radius = 0;
-  uint16_t lastKind = 0;
+  int32_t ox = 0, oy = 0, cx = 0, cy = 0, radius = 0;
+  bool afterCentre = false;  // the record before was an arc's centre
   auto coverCircle = [&] {
-    if (lastKind != kPzbArcCw && lastKind != kPzbArcCcw) return;
     const int32_t negR = radius == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -radius;
-    cover(offset(centre.x, radius), offset(centre.y, radius));
-    cover(offset(centre.x, negR), offset(centre.y, negR));
+    cover(offset(cx, radius), offset(cy, radius));
+    cover(offset(cx, negR), offset(cy, negR));
   };
   bool started = false, pointMet = false;
   const int32_t cnt = FigPageRecordCount(DAM_GetPageHeader(recs), sizeof(PzbRec));
   for (int32_t i = 0; i < cnt; ++i) {
     const PzbRec& r = recs[i];
-    if (r.head.kind == kPzbIslandHead) break;
-    if (r.head.kind == kPzbOutlineHead) {
-      origin = FmtXY{r.head.ox, r.head.oy};
-      ++i;  // record 1 repeats the start point
-      continue;
-    }
-    const int32_t x = offset(origin.x, r.pt.x), y = offset(origin.y, r.pt.y);
-    if (r.pt.kind == kPzbStartPoint) {
-      cover(x, y);
-      started = pointMet = true;
-    } else if (PzbIsCentre(r.pt.kind)) {
-      centre = FmtXY{x, y};
-      radius = r.pt.length;
-    } else if (r.pt.kind == kPzbPoint) {
+    const uint16_t kind = r.pt.kind;
+    if (kind == kPzbPoint) {
       if (!pointMet) cover(0, 0);
-      cover(x, y);
-      coverCircle();
       pointMet = true;
+      cover(offset(ox, r.pt.x), offset(oy, r.pt.y));
+      if (afterCentre) coverCircle();
+      afterCentre = false;
+    } else if (PzbIsCentre(kind)) {
+      cx = offset(ox, r.pt.x);
+      cy = offset(oy, r.pt.y);
+      radius = r.pt.length;
+      afterCentre = true;
+    } else if (kind == kPzbStartPoint) {
+      cover(offset(ox, r.pt.x), offset(oy, r.pt.y));
+      started = pointMet = true;
+      afterCentre = false;
+    } else if (kind == kPzbIslandHead) {
+      break;
+    } else if (kind == kPzbOutlineHead) {
+      ox = r.head.ox;
+      oy = r.head.oy;
+      ++i;  // record 1 repeats the start point
+    } else {
+      afterCentre = false;
     }
-    lastKind = r.pt.kind;
   }
-  if (started) coverCircle();
+  if (started && afterCentre) coverCircle();
   return MinMaxRect{lx, ly, hx, hy};
 }
 
