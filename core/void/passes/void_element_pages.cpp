@@ -20,6 +20,7 @@
 #include "core/nets/sym_place.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/clearance_shape.h"
 #include "core/db/store/root_pages.h"
 #include "core/void/nuri_bool.h"
@@ -146,9 +147,9 @@ Nuris* VoidFillPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const
   if (header->cnt < 1) return s;
   if (part && recs[0].head.pinNo > 0) return s;
   int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
-  // Most fills of a board lie far from the one being voided: the cover
-  // settles them without the arcs' extents.
-  bool reaches = part || VoidBoxReaches(OutlineCover(recs), width + d, area, false);
+  // Most fills of a board lie far from the one being voided: off the plain
+  // path the cover settles them without the arcs' extents.
+  bool reaches = part || VoidBoolPlain() || VoidBoxReaches(OutlineCover(recs), width + d, area, false);
   if (reaches) {
     MinMaxRect box;
     PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
