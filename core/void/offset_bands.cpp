@@ -23,12 +23,16 @@ struct EdgeAt {
   MinMaxRect box;
 };
 
+// Products of coordinate differences, exact for any two of them.
+using Wide = __int128;
+Wide Cross(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return Wide{ax} * by - Wide{ay} * bx; }
+Wide Dot(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return Wide{ax} * bx + Wide{ay} * by; }
+
 // Where direction (x, y) lies in the turn counterclockwise from direction
-// (sx, sy): the half turn it falls in (0 for [0, pi), 1 for [pi, 2 pi)),
-// exactly, in whole numbers.
+// (sx, sy): the half turn it falls in (0 for [0, pi), 1 for [pi, 2 pi)).
 int HalfFrom(int64_t sx, int64_t sy, int64_t x, int64_t y) {
-  const int64_t cross = sx * y - sy * x;
-  return cross > 0 || (cross == 0 && sx * x + sy * y > 0) ? 0 : 1;
+  const Wide cross = Cross(sx, sy, x, y);
+  return cross > 0 || (cross == 0 && Dot(sx, sy, x, y) > 0) ? 0 : 1;
 }
 
 // Whether direction a turns no further than direction b counterclockwise
@@ -36,13 +40,13 @@ int HalfFrom(int64_t sx, int64_t sy, int64_t x, int64_t y) {
 bool NoFurther(int64_t sx, int64_t sy, int64_t ax, int64_t ay, int64_t bx, int64_t by) {
   const int ha = HalfFrom(sx, sy, ax, ay), hb = HalfFrom(sx, sy, bx, by);
   if (ha != hb) return ha < hb;
-  return ax * by - ay * bx >= 0;
+  return Cross(ax, ay, bx, by) >= 0;
 }
 
 // The box of the edge's ends, and of an arc's points furthest along the
 // axes it passes (a unit wider for their rounding). The turns are compared
-// exactly: the box only picks the pairs the crossing rules look at, and
-// holds the edge either way.
+// exactly, by cross products: the box only picks the pairs the crossing
+// rules look at, and holds the edge either way.
 MinMaxRect EdgeBox(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[HeiroNext(h, i)];
@@ -54,7 +58,8 @@ MinMaxRect EdgeBox(const Heiro* h, int32_t i) {
   const HeiroVertex& e = v.kind == kHeiroArcCcw ? w : v;
   const int64_t sx = int64_t{s.x} - v.cx, sy = int64_t{s.y} - v.cy;
   const int64_t ex = int64_t{e.x} - v.cx, ey = int64_t{e.y} - v.cy;
-  const bool whole = (sx == 0 && sy == 0) || (ex == 0 && ey == 0) || (sx * ey - sy * ex == 0 && sx * ex + sy * ey > 0);
+  const bool whole =
+      (sx == 0 && sy == 0) || (ex == 0 && ey == 0) || (Cross(sx, sy, ex, ey) == 0 && Dot(sx, sy, ex, ey) > 0);
   static const int kAxis[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
   for (const auto& a : kAxis) {
     if (!whole && !NoFurther(sx, sy, a[0], a[1], ex, ey)) continue;
