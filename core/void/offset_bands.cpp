@@ -4,7 +4,6 @@
 #include "core/void/offset_bands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -24,26 +23,47 @@ struct EdgeAt {
   MinMaxRect box;
 };
 
+// Products of coordinate differences, exact for any two of them.
+using Wide = __int128;
+Wide Cross(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return Wide{ax} * by - Wide{ay} * bx; }
+Wide Dot(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return Wide{ax} * bx + Wide{ay} * by; }
+
+// Where direction (x, y) lies in the turn counterclockwise from direction
+// (sx, sy): the half turn it falls in (0 for [0, pi), 1 for [pi, 2 pi)).
+int HalfFrom(int64_t sx, int64_t sy, int64_t x, int64_t y) {
+  const Wide cross = Cross(sx, sy, x, y);
+  return cross > 0 || (cross == 0 && Dot(sx, sy, x, y) > 0) ? 0 : 1;
+}
+
+// Whether direction a turns no further than direction b counterclockwise
+// from direction s (all three non-zero).
+bool NoFurther(int64_t sx, int64_t sy, int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+  const int ha = HalfFrom(sx, sy, ax, ay), hb = HalfFrom(sx, sy, bx, by);
+  if (ha != hb) return ha < hb;
+  return Cross(ax, ay, bx, by) >= 0;
+}
+
 // The box of the edge's ends, and of an arc's points furthest along the
-// axes it passes (a unit wider for their rounding).
+// axes it passes (a unit wider for their rounding). The turns are compared
+// exactly, by cross products: the box only picks the pairs the crossing
+// rules look at, and holds the edge either way.
 MinMaxRect EdgeBox(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   MinMaxRect box{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
   if (!IsArc(v.kind)) return box;
-  // Counterclockwise from s to e.
+  // Counterclockwise from s to e; ends in one direction make the whole
+  // circle.
   const HeiroVertex& s = v.kind == kHeiroArcCcw ? v : w;
   const HeiroVertex& e = v.kind == kHeiroArcCcw ? w : v;
-  const double from = std::atan2(double(s.y) - v.cy, double(s.x) - v.cx);
-  double sweep = std::atan2(double(e.y) - v.cy, double(e.x) - v.cx) - from;
-  while (sweep <= 0) sweep += 2 * M_PI;
+  const int64_t sx = int64_t{s.x} - v.cx, sy = int64_t{s.y} - v.cy;
+  const int64_t ex = int64_t{e.x} - v.cx, ey = int64_t{e.y} - v.cy;
+  const bool whole =
+      (sx == 0 && sy == 0) || (ex == 0 && ey == 0) || (Cross(sx, sy, ex, ey) == 0 && Dot(sx, sy, ex, ey) > 0);
   static const int kAxis[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-  for (int k = 0; k < 4; ++k) {
-    double turn = k * M_PI / 2 - from;
-    while (turn < 0) turn += 2 * M_PI;
-    while (turn >= 2 * M_PI) turn -= 2 * M_PI;
-    if (turn > sweep) continue;
-    int32_t x = v.cx + kAxis[k][0] * v.radius, y = v.cy + kAxis[k][1] * v.radius;
+  for (const auto& a : kAxis) {
+    if (!whole && !NoFurther(sx, sy, a[0], a[1], ex, ey)) continue;
+    int32_t x = v.cx + a[0] * v.radius, y = v.cy + a[1] * v.radius;
     box = {std::min(box.minx, x), std::min(box.miny, y), std::max(box.maxx, x), std::max(box.maxy, y)};
   }
   return {box.minx - 1, box.miny - 1, box.maxx + 1, box.maxy + 1};
@@ -88,7 +108,10 @@ bool NuriCrossesItself(const Nuri* r) {
   // The edges by the left side of their boxes; each compared with the later
   // ones whose box can reach it (5 units of the crossing rules added).
   constexpr int32_t kReach = 6;
-  std::vector<EdgeAt> edges;
+  // Kept for the thread's next call: every region the offsets write comes
+  // through here.
+  thread_local std::vector<EdgeAt> edges;
+  edges.clear();
   for (int32_t k = 0; k < r->count; ++k) {
     const Heiro* h = (*r)[k];
     if (h->count == 1 && !IsArc((*h)[0].kind)) return true;

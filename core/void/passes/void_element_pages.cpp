@@ -1,12 +1,16 @@
 // The workers of the void passes: one page (or one set of records) of one
 // element kind cut out of the working set.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/base/heap/heap.h"
 #include "core/concurrent/data_lock_check.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/line_list.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_page.h"
 #include "core/db/store/record_bytes.h"
 #include "core/nets/net_group.h"
@@ -16,6 +20,7 @@
 #include "core/nets/sym_place.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/clearance_shape.h"
 #include "core/db/store/root_pages.h"
 #include "core/void/nuri_bool.h"
@@ -47,6 +52,64 @@ void AddPieces(DDMContext* ctx, VoidAccumulator& acc, DDMLHead* list, int32_t d,
                                        f.p.centre.y, f.length));
   }
   MemFree(nullptr, list, nullptr);
+}
+
+// A box holding the outline box PZB_GetMinMaxPoint_Placed gives for a page
+// placed nowhere, without the arcs' extents. The records are walked as that
+// box walks them; every piece it takes (from the point before, or from the
+// origin for a point ahead of any, to the next point or back to the start)
+// lies within the points covered here and, for an arc piece, the axis
+// points of its whole circle (the values that box takes for an arc's
+// extents). An outline that makes no piece gives the same empty box.
+MinMaxRect OutlineCover(const PzbRec* recs) {
+  int32_t lx = std::numeric_limits<int32_t>::max(), ly = lx;
+  int32_t hx = std::numeric_limits<int32_t>::min(), hy = hx;
+  auto cover = [&](int32_t x, int32_t y) {
+    lx = std::min(lx, x);
+    ly = std::min(ly, y);
+    hx = std::max(hx, x);
+    hy = std::max(hy, y);
+  };
+  auto offset = [](int32_t a, int32_t b) { return static_cast<int32_t>(int64_t{a} + b); };
+  int32_t ox = 0, oy = 0, cx = 0, cy = 0, radius = 0;
+  bool afterCentre = false;  // the record before was an arc's centre
+  auto coverCircle = [&] {
+    const int32_t negR = radius == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -radius;
+    cover(offset(cx, radius), offset(cy, radius));
+    cover(offset(cx, negR), offset(cy, negR));
+  };
+  bool started = false, pointMet = false;
+  const int32_t cnt = FigPageRecordCount(DAM_GetPageHeader(recs), sizeof(PzbRec));
+  for (int32_t i = 0; i < cnt; ++i) {
+    const PzbRec& r = recs[i];
+    const uint16_t kind = r.pt.kind;
+    if (kind == kPzbPoint) {
+      if (!pointMet) cover(0, 0);
+      pointMet = true;
+      cover(offset(ox, r.pt.x), offset(oy, r.pt.y));
+      if (afterCentre) coverCircle();
+      afterCentre = false;
+    } else if (PzbIsCentre(kind)) {
+      cx = offset(ox, r.pt.x);
+      cy = offset(oy, r.pt.y);
+      radius = r.pt.length;
+      afterCentre = true;
+    } else if (kind == kPzbStartPoint) {
+      cover(offset(ox, r.pt.x), offset(oy, r.pt.y));
+      started = pointMet = true;
+      afterCentre = false;
+    } else if (kind == kPzbIslandHead) {
+      break;
+    } else if (kind == kPzbOutlineHead) {
+      ox = r.head.ox;
+      oy = r.head.oy;
+      ++i;  // record 1 repeats the start point
+    } else {
+      afterCentre = false;
+    }
+  }
+  if (started && afterCentre) coverCircle();
+  return MinMaxRect{lx, ly, hx, hy};
 }
 
 }  // namespace
@@ -83,10 +146,16 @@ Nuris* VoidFillPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const
   if (skipHighlighted && (header->status & kPageStsHighlighted)) return s;
   if (header->cnt < 1) return s;
   if (part && recs[0].head.pinNo > 0) return s;
-  MinMaxRect box;
-  PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
   int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
-  if (VoidBoxReaches(box, width + d, area, false)) {
+  // Most fills of a board lie far from the one being voided: off the plain
+  // path the cover settles them without the arcs' extents.
+  bool reaches = part || VoidBoolPlain() || VoidBoxReaches(OutlineCover(recs), width + d, area, false);
+  if (reaches) {
+    MinMaxRect box;
+    PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
+    reaches = VoidBoxReaches(box, width + d, area, false);
+  }
+  if (reaches) {
     if (!VoidSpared(w, DAM_GetKey(ctx->dam, page, 3), kVoidSpareFills)) {
       Nuri* r = part ? PlanePageToNuriPlacedRegular(ctx, part->placement, part->originX, part->originY, page)
                      : PlanePageToNuriRegular(ctx, page);

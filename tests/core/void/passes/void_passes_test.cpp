@@ -109,6 +109,31 @@ TEST_F(VoidPasses, HighlightedFillsAreNeverCutAroundAndOtherLevelsNotAtAll) {
   EXPECT_TRUE(RunFigure(Work(fill)).empty());
 }
 
+// A fill beside this one whose corners all keep clear of it but whose arc
+// bulges into its reach: the arc's extent, not its ends, decides.
+TEST_F(VoidPasses, AFillReachingOnlyByTheBulgeOfAnArcIsCutAround) {
+  using namespace void_test;
+  vs.fillClearance = 0.1;
+  DataPH* beside = Page({{kPzbOutlineHead, 0, 0,
+                          {{kP, 2030000, 1100000}, {kS, 2030000, 1100000}, {kCcw, 2030000, 1000000, 100000},
+                           {kP, 2030000, 900000}, {kP, 2200000, 900000}, {kP, 2200000, 1100000}}}},
+                        1, kFillLevel, -1);
+  MinMaxRect a;
+  PZB_ReCalcArea(&a, beside);
+  dam_Set_area_of_DataPH(beside, a.minx, a.miny, a.maxx, a.maxy, nullptr);
+  VoidWork w = Work(fill);
+  NurisPtr s(AutoVoidFigurePass(ctx, SetOf(fill), kFillLevel, &vs, &w, nullptr));
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->count, 1);
+  // The notch the grown bulge leaves in the right edge: an arc between two
+  // new corners.
+  const Heiro* outline = (*(*s)[0])[0];
+  EXPECT_GT(outline->count, 4);
+  bool arc = false;
+  for (int32_t i = 0; i < outline->count; ++i) arc = arc || (*outline)[i].kind != kHeiroLine;
+  EXPECT_TRUE(arc);
+}
+
 TEST_F(VoidPasses, FigureLinesAreSparedRecordByRecord) {
   vs.lineClearance = 0.2;
   SetLineWidth(1, 20000);
