@@ -6,12 +6,15 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
+#include "core/display/display_context.h"
 #include "editor/figure/view_update.h"
 #include "editor/parts/part_marked.h"
 
-ElemPickList* PdpSymPickOne(plat::Hwnd, int32_t x, int32_t y) {
+ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y) {
+  DisplaySC sc{};
+  const FmtXY pt{x, y};
   // The search moves on past a part showing nothing all the same.
-  DataPH* part = PdpSymSearchResume(x, y);
+  DataPH* part = PdpSymSearchResume(PdpSymViewMapping(view, &sc), 1, &pt);
   if (!part || !PdpSymShown(part)) return nullptr;
   auto* list = static_cast<ElemPickList*>(MemAlloc(nullptr, sizeof(ElemPickList), "PdpSymPickOne"));
   if (!list) return nullptr;
