@@ -17,6 +17,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/edit/sel_polygon.h"
+#include "editor/parts/part_delete.h"
 #include "editor/shell/view_area.h"
 #include "editor/figure/view_update.h"
 
@@ -41,7 +42,9 @@ template <typename Fn>
 void ForEachPart(Fn fn) {
   for (int16_t serial : Serials()) {
     DataPH* p = dam_GetDataInPage(kKindSymbol, serial);
-    if (p && dam_Get_cnt_of_DataPH(p) > 0 && !fn(p, *PdpSymRecord(p))) return;
+    // A part page always holds its record, whatever its header's count says
+    // (the placement leaves it 0).
+    if (p && !fn(p, *PdpSymRecord(p))) return;
   }
 }
 
@@ -114,9 +117,7 @@ void PdpSymClearFlagsAll(uint32_t mask) {
 void PdpSymDeleteMarked(DDMContext* ctx, uint32_t mask, int mode) {
   ForEach(mask, Match::All, [&](DataPH* p, SymbolRec& s) {
     if (((s.head & kPdpDeleted) != 0) == (mode != 0)) return;  // already as asked
-    DDM_SymbolDeleteQN(ctx, p, mode);
-    if (!DDM_GetSymSymPlace_groupQN(ctx, p->key[3].value)) PDP_CripSymPinDataDelete(mode, p);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSymbol, 0, 0, s.elementNo, mode, 0, 0, 0, nullptr);
+    PdpSymDeleteOne(ctx, p, mode);
   });
 }
 

@@ -129,7 +129,6 @@ ElemPickList* PdpSymFindByAssign(const char* assign, int skipLocked) {
   char want[kSymAssignBytes + 1];
   CutName(assign, want);
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
-    if (dam_Get_cnt_of_DataPH(p) < 1) continue;
     const SymbolRec& s = *PdpSymRecord(p);
     if ((s.head & kPdpDeleted) || (skipLocked && (s.head & kPdpLocked))) continue;
     char field[kSymAssignBytes + 1] = {}, have[kSymAssignBytes + 1];
@@ -152,5 +151,5 @@ DataPH* PdpSymGetBySymNo(int32_t symNo) {
 
 int32_t PdpSymGetShapeNo(int32_t symNo) {
   DataPH* p = PdpSymGetBySymNo(symNo);
-  return p && dam_Get_cnt_of_DataPH(p) > 0 ? PdpSymRecord(p)->shapeKey : -1;
+  return p ? PdpSymRecord(p)->shapeKey : -1;
 }

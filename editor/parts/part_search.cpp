@@ -63,7 +63,6 @@ const int32_t* PickCorners(const SymbolRec& s) { return s.padArea; }
 const int32_t* ExtentCorners(const SymbolRec& s) { return s.body; }
 
 bool Candidate(DataPH* p, bool unlockedOnly) {
-  if (dam_Get_cnt_of_DataPH(p) < 1) return false;
   const uint32_t head = PdpSymRecord(p)->head;
   return !(head & kBusy) && !(unlockedOnly && (head & kPdpLocked));
 }

@@ -404,7 +404,7 @@ namespace {
 
 bool AnyPartUses(int32_t shapeKey) {
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
-    if (dam_Get_cnt_of_DataPH(p) > 0 && static_cast<const SymbolRec*>(DAM_GetPageData(p))->shapeKey == shapeKey)
+    if (static_cast<const SymbolRec*>(DAM_GetPageData(p))->shapeKey == shapeKey)
       return true;
   return false;
 }

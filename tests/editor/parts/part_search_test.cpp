@@ -132,6 +132,10 @@ TEST_F(PartSearch, ASearchSeriesGivesEachHitOnceThenNull) {
   int all = 0;
   for (int restart = 1; PdpSymSearch(nullptr, restart, 0, nullptr); restart = 0) ++all;
   EXPECT_EQ(all, 3);
+  // The placement leaves a part page's record count at 0: still a part.
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    dam_Set_cnt_of_DataPH(p, 0);
+  EXPECT_NE(PdpSymSearch(nullptr, 1, 1, &pt), nullptr);
 }
 
 TEST_F(PartSearch, OnTheViewAPointWithinHalfAPixelOfTheOutlineHits) {
