@@ -40,7 +40,7 @@
 namespace {
 
 constexpr char kCaption[] = "PdpMakeRubber";
-constexpr int32_t kThinArcMax = 500000;  // 5 mm: a longer thin arc is drawn in pieces
+constexpr int32_t kThinArcMax = 500000;  // 5 mm: a longer thin arc is drawn in chords
 constexpr uint16_t kLevelHidden = 0x8000;
 constexpr uint16_t kFillPageSkipped = 0x8000;
 constexpr int32_t kThroughViaLimit = 1024;
@@ -94,13 +94,13 @@ RubberList* ThinArc(int16_t viewMode, FmtXY a, FmtXY b, FmtXY c, int32_t r, Rubb
   // from b to a, as the ends were exchanged above).
   const FmtXY from = viewMode == 0 ? a : b, to = viewMode == 0 ? b : a;
   int n = 0;
-  FmtXY* pieces = ArcToPiece(kArcPieceCcwKind, c.x, c.y, from.x, from.y, to.x, to.y, r, 0, &n);
-  if (!pieces) {
+  FmtXY* chords = ArcToPiece(kArcPieceCcwKind, c.x, c.y, from.x, from.y, to.x, to.y, r, 0, &n);
+  if (!chords) {
     MemFree(nullptr, list, kCaption);
     return nullptr;
   }
-  std::vector<FmtXY> pts(pieces, pieces + n);
-  MemFree(nullptr, pieces, "ArcToPiece");
+  std::vector<FmtXY> pts(chords, chords + n);
+  MemFree(nullptr, chords, "ArcToPiece");
   if (pts.empty() || pts.front().x != from.x || pts.front().y != from.y) pts.insert(pts.begin(), from);
   if (pts.back().x != to.x || pts.back().y != to.y) pts.push_back(to);
   if (viewMode != 0) std::reverse(pts.begin(), pts.end());

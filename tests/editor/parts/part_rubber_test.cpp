@@ -94,9 +94,9 @@ TEST(PartRubberItems, LinesAndArcsByWidthAndRadius) {
     EXPECT_TRUE(q.x == -500 || q.x == kMm + 500) << q.x;
     EXPECT_TRUE(q.y == -500 || q.y == 500) << q.y;
   }
-  // A thin arc of 6 mm: pieces from the first end to the second, no arc step.
-  Band pieces(RubberAddItem(0, 1, 1314, 0, 0, 0, {6 * kMm, 0}, {0, 6 * kMm}, o, 6 * kMm, Empty()));
-  const std::vector<RubberStep> s = pieces.Steps();
+  // A thin arc of 6 mm: chords from the first end to the second, no arc step.
+  Band chords(RubberAddItem(0, 1, 1314, 0, 0, 0, {6 * kMm, 0}, {0, 6 * kMm}, o, 6 * kMm, Empty()));
+  const std::vector<RubberStep> s = chords.Steps();
   ASSERT_GT(s.size(), 3u);
   EXPECT_EQ(s.front().kind, RUBBER_REL_MOVE);
   EXPECT_EQ(s.front().x, 6 * kMm);
