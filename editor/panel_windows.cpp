@@ -7,6 +7,7 @@
 #include "editor/edit/via_lock.h"
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
+#include "editor/parts/part_panels.h"
 #include "editor/parts/pick_choice_dialog.h"
 #include "editor/shell/panel_proc.h"
 
@@ -16,5 +17,6 @@ void PANEL_RegisterAreaWindows() {
   ViaLockPanelWindow_Register();
   UpdatePanelWindows_Register();
   TaperPanelWindows_Register();
+  PartPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
 }

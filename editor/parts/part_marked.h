@@ -1,12 +1,15 @@
 // Placed parts by the marks in their record's status: the walks the generic
-// edit commands run on a marked set, and the stand-in picks of the generic
-// selection. Parts are walked from the newest page to the oldest.
+// edit commands run on a marked set, and the polygon mark of the generic
+// selection (the picks, searches and box marks are part_pick.h and
+// part_search.h). Parts are walked from the newest page to the oldest.
 #pragma once
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/parts/part_records.h"
 #include "editor/parts/elem_pick_list.h"
+#include "editor/parts/part_pick.h"
+#include "editor/parts/part_search.h"
 #include "editor/parts/pick_choice_model.h"
 #include "platform/msgbox.h"
 
@@ -42,23 +45,6 @@ void PdpSymCopyMarked(DDMContext* ctx, uint32_t mask, int32_t dx, int32_t dy, in
 // 1 when a part sharing a bit with the mask has a pin with a net.
 int PdpSymMarkedHasNet(DDMContext* ctx, uint32_t mask);
 
-// Picks by the part outline: the parts whose outline holds the point, or
-// every part whose outline lies inside the box. Deleted, in-use and held
-// parts and parts showing nothing are skipped; the unlocked forms skip
-// locked parts too. The pick gives a new list of one entry or null: of two
-// or more parts the chooser (below) takes one, none when it is closed or
-// not set; PdpSymPick reports the part locked. The box marks with 'mask'
-// (clear first: the mask off every part) and answers the count.
-ElemPickList* PdpSymPick(plat::Hwnd view, int32_t x, int32_t y);
-ElemPickList* PdpSymPickUnlocked(plat::Hwnd view, int32_t x, int32_t y);
-// The chooser the picks run (the editor sets its window at start).
-void PdpSymSetPickChooser(int (*chooser)(plat::Hwnd view, PickChoiceParam* param));
-// The next live part whose outline holds the point after the environment's
-// part search position, round to that position's part last; the position
-// moves to it. Repeated calls at one point cycle through the parts there.
-DataPH* PdpSymSearchResume(int32_t x, int32_t y);
-int32_t PdpSymBoxMark(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
-int32_t PdpSymBoxMarkUnlocked(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
 // Marks every admitted part with a corner of its outline inside the polygon
 // (closed: the first point again at the end); their number.
 int32_t PdpSymPolygonMark(const FmtXY* polygon, int32_t n, uint32_t mask, int locks);

@@ -6,12 +6,15 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
+#include "core/display/display_context.h"
 #include "editor/figure/view_update.h"
 #include "editor/parts/part_marked.h"
 
-ElemPickList* PdpSymPickOne(plat::Hwnd, int32_t x, int32_t y) {
+ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y) {
+  DisplaySC sc{};
+  const FmtXY pt{x, y};
   // The search moves on past a part showing nothing all the same.
-  DataPH* part = PdpSymSearchResume(x, y);
+  DataPH* part = PdpSymSearchResume(PdpSymViewMapping(view, &sc), 1, &pt);
   if (!part || !PdpSymShown(part)) return nullptr;
   auto* list = static_cast<ElemPickList*>(MemAlloc(nullptr, sizeof(ElemPickList), "PdpSymPickOne"));
   if (!list) return nullptr;
@@ -22,17 +25,27 @@ ElemPickList* PdpSymPickOne(plat::Hwnd, int32_t x, int32_t y) {
   return list;
 }
 
-void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
-  SymbolRec* s = entry.part ? PdpSymRecord(entry.part) : nullptr;
+void PdpSymInvalidate(plat::Hwnd view, DataPH* part) {
+  const SymbolRec* s = part ? PdpSymRecord(part) : nullptr;
   if (!s) return;
-  s->head = (s->head & ~(kPdpInUse | kPdpHeld)) | (inUse ? uint32_t{kPdpInUse} : 0u) | (held ? uint32_t{kPdpHeld} : 0u);
-  TZMC_UpdateData(TZMC_GetClient(), held ? kTzmcLock : kTzmcUnlock, kPageCodeSymbol, 0, 0, s->elementNo, 0, 0, 0, 0,
-                  nullptr);
-  if (!redraw) return;
   MinMaxRect r{s->body[0], s->body[1], s->body[0], s->body[1]};
   for (int k = 1; k < 4; ++k) {
     r.minx = std::min(r.minx, s->body[2 * k]), r.maxx = std::max(r.maxx, s->body[2 * k]);
     r.miny = std::min(r.miny, s->body[2 * k + 1]), r.maxy = std::max(r.maxy, s->body[2 * k + 1]);
   }
   FigInvalidateRect(view, r);
+}
+
+void PdpSymSetEditFlagsLocal(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
+  SymbolRec* s = entry.part ? PdpSymRecord(entry.part) : nullptr;
+  if (!s) return;
+  s->head = (s->head & ~(kPdpInUse | kPdpHeld)) | (inUse ? uint32_t{kPdpInUse} : 0u) | (held ? uint32_t{kPdpHeld} : 0u);
+  if (redraw) PdpSymInvalidate(view, entry.part);
+}
+
+void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
+  if (!entry.part) return;
+  PdpSymSetEditFlagsLocal(view, entry, inUse, held, redraw);
+  TZMC_UpdateData(TZMC_GetClient(), held ? kTzmcLock : kTzmcUnlock, kPageCodeSymbol, 0, 0,
+                  PdpSymRecord(entry.part)->elementNo, 0, 0, 0, 0, nullptr);
 }

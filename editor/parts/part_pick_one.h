@@ -13,3 +13,7 @@ ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y);
 // In-use and held bits of the entry's part; a lock when held, else an
 // unlock; with redraw the view repaints the part's outline.
 void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw);
+// The same without any report.
+void PdpSymSetEditFlagsLocal(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw);
+// The view repaints the part's outline.
+void PdpSymInvalidate(plat::Hwnd view, DataPH* part);

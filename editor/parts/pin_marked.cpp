@@ -4,32 +4,6 @@
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_search.h"
 
-namespace {
-
-bool Contains(const MinMaxRect& r, int32_t x, int32_t y) {
-  return r.minx <= x && x <= r.maxx && r.miny <= y && y <= r.maxy;
-}
-
-bool PinFree(DDMContext* ctx, const QNFigRec& pin) { return FigRecordFree(pin.status) && PdvShown(ctx, pin); }
-
-}  // namespace
-
-QNFigRec* PdpPinSearchPoint(DDMContext* ctx, int32_t x, int32_t y, DataPH** page) {
-  const by_flag::Found f = by_flag::FindFirst<PinKind>(
-      [&](int16_t, const QNFigRec& p) { return PinFree(ctx, p) && Contains(PdvPadBox(ctx, p), x, y); });
-  QNFigRec* pin = by_flag::RecordAt<PinKind>(f);
-  if (pin && page) *page = dam_GetDataInPage(PinKind::kKind, f.serial);
-  return pin;
-}
-
-int32_t PdpPinBoxMark(DDMContext* ctx, int clear, const MinMaxRect& box, uint32_t mark) {
-  if (clear) PdpPinClearStatus(mark);
-  return by_flag::MarkWhere<PinKind>(mark, [&](int16_t, const QNFigRec& p) {
-    const MinMaxRect r = PdvPadBox(ctx, p);
-    return PinFree(ctx, p) && box.minx <= r.minx && r.maxx <= box.maxx && box.miny <= r.miny && r.maxy <= box.maxy;
-  });
-}
-
 void PdpPinSetEditFlags(uint32_t mask, int select, int highlight) {
   by_flag::SetSelect<PinKind>(mask, select, highlight);
 }

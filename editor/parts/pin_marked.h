@@ -1,6 +1,6 @@
-// Placed-part pins for the change and update commands: picks at a point and
-// in a box, and the in-use marks of the marked pins with their reports. A
-// pin is a via record in its part's pin page.
+// Placed-part pins for the change and update commands: the in-use marks of
+// the marked pins with their reports (their searches and box marks are
+// pin_search.h). A pin is a via record in its part's pin page.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +9,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "editor/figure/by_flag_walk.h"
+#include "editor/parts/pin_search.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
@@ -25,12 +26,6 @@ struct PinKind {
   static int16_t Level(const DataPH*) { return 0; }
 };
 
-// The first pin under the point on a shown via layer (deleted, in-use and
-// held pins skipped); its page goes to *page. Null when there is none.
-QNFigRec* PdpPinSearchPoint(DDMContext* ctx, int32_t x, int32_t y, DataPH** page);
-// Marks every such pin inside the box (clear: the mark off every pin
-// first); their number.
-int32_t PdpPinBoxMark(DDMContext* ctx, int clear, const MinMaxRect& box, uint32_t mark);
 // Selected and highlighted bits of every pin holding the mask; a lock when
 // highlighted, else an unlock.
 void PdpPinSetEditFlags(uint32_t mask, int select, int highlight);

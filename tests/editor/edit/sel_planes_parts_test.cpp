@@ -85,7 +85,7 @@ TEST_F(SelPlanesParts, APolygonTakesPlanesWhollyInsideAndPartsByOneCorner) {
   MemFree(nullptr, poly, "test");
 }
 
-TEST_F(SelPlanesParts, AClickTakesOnePlaneAndOnePartABoxEveryOneInside) {
+TEST_F(SelPlanesParts, AClickTakesOnePlaneAndOnePartABoxEveryPlaneInsideAndEveryPartItMeets) {
   const int32_t a = Plane(1, Square(0, 1000)), b = Plane(1, Square(0, 1000));
   const int32_t p = Part(2000, 0, 500, 500), q = Part(2000, 0, 500, 500);
   PdpSymSetPickChooser([](plat::Hwnd, PickChoiceParam* param) { return PickChoiceChoose(param, 0); });
@@ -101,9 +101,12 @@ TEST_F(SelPlanesParts, AClickTakesOnePlaneAndOnePartABoxEveryOneInside) {
   EXPECT_EQ(totals.count[kSelPlane] + totals.count[kSelPart], 2);
 
   SelMarkBitsClear(ctx, nullptr, 1);
-  EXPECT_EQ(SelBoxMark(ctx, nullptr, -10, -10, 2400, 1010, AllKinds(), call, totals), 1);
+  EXPECT_EQ(SelBoxMark(ctx, nullptr, -10, -10, 1990, 1010, AllKinds(), call, totals), 1);
   EXPECT_EQ(call.count[kSelPlane], 2);
-  EXPECT_EQ(call.count[kSelPart], 0);  // the parts reach x = 2500
+  EXPECT_EQ(call.count[kSelPart], 0);  // the parts begin at x = 2000
+  SelMarkBitsClear(ctx, nullptr, 1);
+  EXPECT_EQ(SelBoxMark(ctx, nullptr, -10, -10, 2400, 1010, AllKinds(), call, totals), 1);
+  EXPECT_EQ(call.count[kSelPart], 2);  // a box meeting a part marks it
   EXPECT_EQ(SelBoxMark(ctx, nullptr, -10, -10, 2600, 1010, AllKinds(), call, totals), 1);
   EXPECT_EQ(call.count[kSelPart], 2);
   PdpSymSetPickChooser(nullptr);

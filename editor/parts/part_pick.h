@@ -1,0 +1,36 @@
+// Picks of placed parts: a click made a pick list (a chooser takes one of
+// several parts under the cursor), box marks, and the lookups of one part by
+// its assign name or its symbol number.
+#pragma once
+#include <cstdint>
+
+#include "core/db/store/page_store.h"
+#include "editor/parts/elem_pick_list.h"
+#include "editor/parts/pick_choice_model.h"
+#include "platform/msgbox.h"
+
+// The parts under the point (on the view's pixels) that show something: none
+// gives null, one a list of one; of two or more the chooser takes one (null
+// when it is closed, or there is none). PdpSymPick reports the chosen part
+// locked; the unlocked form skips locked parts and reports nothing.
+ElemPickList* PdpSymPick(plat::Hwnd view, int32_t x, int32_t y);
+ElemPickList* PdpSymPickUnlocked(plat::Hwnd view, int32_t x, int32_t y);
+// The chooser the picks run (the editor sets its window at start).
+void PdpSymSetPickChooser(int (*chooser)(plat::Hwnd view, PickChoiceParam* param));
+
+// Marks with the mask every shown part the box (two opposite corners)
+// touches: a corner of the part inside it, or their outlines meeting. With
+// clear the mask comes off every part first. PdpSymBoxMark reports each
+// marked part whole as an update; the unlocked form skips locked parts and
+// reports nothing. Their number.
+int32_t PdpSymBoxMark(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
+int32_t PdpSymBoxMarkUnlocked(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
+
+// A list (count 1, or 0 when none matched; the caller frees it) of the first
+// part not deleted, and with skipLocked not locked, whose assign name equals
+// the name, blanks cut and letter case ignored.
+ElemPickList* PdpSymFindByAssign(const char* assign, int skipLocked);
+// The part page of the symbol number (its key 4), or null.
+DataPH* PdpSymGetBySymNo(int32_t symNo);
+// The shape number of the part with the symbol number, or -1.
+int32_t PdpSymGetShapeNo(int32_t symNo);

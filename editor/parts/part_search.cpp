@@ -1,0 +1,169 @@
+#include "editor/parts/part_search.h"
+
+#include <algorithm>
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/page_lists.h"
+#include "core/display/display_context.h"
+#include "core/display/transform_context.h"
+#include "editor/shell/view_area.h"
+#include "editor/parts/part_marked.h"
+
+namespace {
+
+constexpr uint32_t kBusy = kPdpDeleted | kPdpInUse | kPdpHeld;
+
+FmtXY Map(const DisplaySC* sc, int32_t x, int32_t y) { return sc ? DSP_LPtoDPz(sc, x, y) : FmtXY{x, y}; }
+
+int64_t Cross(FmtXY o, FmtXY a, FmtXY b) {
+  return (int64_t{a.x} - o.x) * (int64_t{b.y} - o.y) - (int64_t{a.y} - o.y) * (int64_t{b.x} - o.x);
+}
+
+bool OnSegment(FmtXY p, FmtXY a, FmtXY b) {
+  return Cross(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+         std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+}
+
+int Sign(int64_t v) { return (v > 0) - (v < 0); }
+
+// Segments meet, touching included.
+bool SegmentsMeet(FmtXY a, FmtXY b, FmtXY c, FmtXY d) {
+  const int d1 = Sign(Cross(c, d, a)), d2 = Sign(Cross(c, d, b)), d3 = Sign(Cross(a, b, c)), d4 = Sign(Cross(a, b, d));
+  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+  return OnSegment(a, c, d) || OnSegment(b, c, d) || OnSegment(c, a, b) || OnSegment(d, a, b);
+}
+
+// Winding rule, the border included.
+bool InPolygon(FmtXY p, const FmtXY* poly, size_t n) {
+  int winding = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const FmtXY a = poly[i], b = poly[(i + 1) % n];
+    if (OnSegment(p, a, b)) return true;
+    if (a.y <= p.y) {
+      if (b.y > p.y && Cross(a, b, p) > 0) ++winding;
+    } else if (b.y <= p.y && Cross(a, b, p) < 0) {
+      --winding;
+    }
+  }
+  return winding != 0;
+}
+
+bool PolygonsMeet(const FmtXY* a, size_t na, const FmtXY* b, size_t nb) {
+  for (size_t i = 0; i < na; ++i)
+    for (size_t j = 0; j < nb; ++j)
+      if (SegmentsMeet(a[i], a[(i + 1) % na], b[j], b[(j + 1) % nb])) return true;
+  return (na && InPolygon(a[0], b, nb)) || (nb && InPolygon(b[0], a, na));
+}
+
+bool InBox(const MinMaxRect& r, FmtXY p) { return r.minx <= p.x && p.x <= r.maxx && r.miny <= p.y && p.y <= r.maxy; }
+
+const int32_t* PickCorners(const SymbolRec& s) { return s.padArea; }
+const int32_t* ExtentCorners(const SymbolRec& s) { return s.body; }
+
+bool Candidate(DataPH* p, bool unlockedOnly) {
+  const uint32_t head = PdpSymRecord(p)->head;
+  return !(head & kBusy) && !(unlockedOnly && (head & kPdpLocked));
+}
+
+// A series of one search kind: where it stands and the part it began with,
+// by page number.
+struct Series {
+  DAMPageNo position = 0;
+  DAMPageNo startMark = 0;
+};
+
+DataPH* Step(Series& st, const PartProbe& probe, bool unlockedOnly, int restart) {
+  if (restart) st = Series{};
+  auto hits = [&](DataPH* p) { return Candidate(p, unlockedOnly) && PdpSymProbeHits(probe, PickCorners(*PdpSymRecord(p))); };
+  DataPH* from = st.position ? PdpSymPageByNo(st.position) : nullptr;
+  const bool resumed = from != nullptr;
+  for (DataPH* p = dam_NextPage(from, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
+    if (!hits(p)) continue;
+    st.position = p->pageNo;
+    if (restart) st.startMark = p->pageNo;
+    return p;
+  }
+  st.position = 0;
+  if (!resumed) return nullptr;  // the pass above already saw every page
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
+    if (p->pageNo == st.startMark) return nullptr;
+    if (!hits(p)) continue;
+    st.position = p->pageNo;
+    return p;
+  }
+  return nullptr;
+}
+
+Series g_search, g_searchUnlocked;
+
+}  // namespace
+
+PartProbe PdpSymProbe(const DisplaySC* sc, int32_t n, const FmtXY* points) {
+  PartProbe probe;
+  probe.n = points ? n : 0;
+  probe.sc = sc;
+  for (int32_t i = 0; i < probe.n; ++i) probe.pts.push_back(Map(sc, points[i].x, points[i].y));
+  if (!probe.pts.empty()) {
+    probe.box = {probe.pts[0].x, probe.pts[0].y, probe.pts[0].x, probe.pts[0].y};
+    for (const FmtXY& p : probe.pts) {
+      probe.box.minx = std::min(probe.box.minx, p.x), probe.box.maxx = std::max(probe.box.maxx, p.x);
+      probe.box.miny = std::min(probe.box.miny, p.y), probe.box.maxy = std::max(probe.box.maxy, p.y);
+    }
+  }
+  return probe;
+}
+
+bool PdpSymProbeHits(const PartProbe& probe, const int32_t corners[8]) {
+  if (probe.n <= 0) return true;
+  FmtXY quad[4];
+  for (int k = 0; k < 4; ++k) quad[k] = Map(probe.sc, corners[2 * k], corners[2 * k + 1]);
+  if (probe.n == 1) return InPolygon(probe.pts[0], quad, 4);
+  if (probe.n == 4)
+    for (const FmtXY& c : quad)
+      if (InBox(probe.box, c)) return true;
+  return PolygonsMeet(quad, 4, probe.pts.data(), probe.pts.size());
+}
+
+const DisplaySC* PdpSymViewMapping(plat::Hwnd view, DisplaySC* sc) {
+  if (view && DSP_TransformSC(view, nullptr, sc)) return sc;
+  if (const ViewWndState* st = VIEW_GetState(); st && DSP_TransformSC(nullptr, st, sc)) return sc;
+  return nullptr;
+}
+
+DataPH* PdpSymPageByNo(DAMPageNo no) {
+  if (!no) return nullptr;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    if (p->pageNo == no) return p;
+  return nullptr;
+}
+
+DataPH* PdpSymSearch(const DisplaySC* sc, int restart, int32_t n, const FmtXY* points) {
+  return Step(g_search, PdpSymProbe(sc, n, points), false, restart);
+}
+
+DataPH* PdpSymSearchUnlocked(const DisplaySC* sc, int restart, int32_t n, const FmtXY* points) {
+  return Step(g_searchUnlocked, PdpSymProbe(sc, n, points), true, restart);
+}
+
+DataPH* PdpSymSearchResume(const DisplaySC* sc, int32_t n, const FmtXY* points) {
+  EnvironTable* env = ENV_GetENVClass();
+  EnvSearchCursor* cursor = env ? ENV_GetPdpSearchPointer(env) : nullptr;
+  const PartProbe probe = PdpSymProbe(sc, n, points);
+  auto hits = [&](DataPH* p) { return Candidate(p, false) && PdpSymProbeHits(probe, ExtentCorners(*PdpSymRecord(p))); };
+  auto found = [&](DataPH* p) {
+    if (cursor) *cursor = EnvSearchCursor{p->pageNo, 0};
+    return p;
+  };
+  DataPH* entry = cursor ? PdpSymPageByNo(cursor->page) : nullptr;
+  for (DataPH* p = dam_NextPage(entry, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    if (hits(p)) return found(p);
+  if (!entry) return nullptr;
+  // Round again, the entry part tested last: a lone part is found each time.
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
+    if (hits(p)) return found(p);
+    if (p == entry) break;
+  }
+  return nullptr;
+}

@@ -1,0 +1,167 @@
+// The part option panels made alone, offscreen: the rotation arrows and
+// value boxes, the height field, the defined-via switch, the rats-level list
+// and its service, and the silk settings after start-up.
+#include "editor/parts/part_panels.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/heap/heap.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "keyin/quillet_test_hook.h"
+#include "tests/core/tables/via_tables_fixture.h"
+#include "tests/editor/shell/panel_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using tolva::test::PanelAnswer;
+using tolva::test::PanelHarness;
+
+constexpr int kDown = 10880;
+
+struct PartPanels : tables2_test::DesignTables {
+  void SetUp() override {
+    DesignTables::SetUp();
+    MakeLevels(4);
+    SetLevel(2, 2, 14);  // rats levels: a layer and data type 14
+    SetLevel(3, 3, 14);
+    TablesUp();
+    ASSERT_EQ(DINinitialize(nullptr), 1);
+    ENGENV_SetWorkStore(store);
+  }
+  void TearDown() override {
+    quillet::ClearScript();
+    ENGENV_SetWorkStore(nullptr);
+    DINending();
+    DesignTables::TearDown();
+  }
+  static double PlaceAngle() { return PART_Settings().placeAngle.load(); }
+  std::vector<int16_t> Chosen() {
+    int32_t n = -1;
+    int16_t* levels = PartRatsOptiLevels(nullptr, &n);
+    std::vector<int16_t> out(levels, levels + (levels ? n : 0));
+    if (levels) MemFree(nullptr, levels, "test");
+    return out;
+  }
+};
+
+TEST_F(PartPanels, TheArrowsTurnByQuartersFromTheAngleShown) {
+  PanelHarness p(kPartPlaceTemplate, kPartPlacePanelNo);
+  p.Show(true);
+  EXPECT_EQ(p.Text(1089), "0.000");
+  EXPECT_EQ(PanelAnswer([&] { p.Click(kDown); }), DIN_ANS_PANEL);
+  EXPECT_EQ(p.Text(1089), "270.000");
+  EXPECT_EQ(PlaceAngle(), 270.0);
+  p.Click(1088);
+  EXPECT_EQ(p.Text(1089), "0.000");
+  quillet::ScriptAnswer({{"359.5"}});
+  EXPECT_EQ(PanelAnswer([&] { p.Focus(1089); }), DIN_ANS_PANEL);
+  p.Click(1088);
+  EXPECT_EQ(p.Text(1089), "89.500");
+  EXPECT_DOUBLE_EQ(PlaceAngle(), 89.5);
+  struct Case {
+    const char* text;
+    bool up;
+    double result;
+  } steps[] = {{"270.000", true, 0.0}, {"0.000", false, 270.0}, {"359.5", true, 89.5}, {"abc", true, 90.0},
+               {"45", false, 315.0}};
+  for (const Case& c : steps) EXPECT_DOUBLE_EQ(PartPanel_RotationStep(c.text, c.up), c.result) << c.text;
+}
+
+TEST_F(PartPanels, TheRotationBoxTakes359999AndRefuses360) {
+  PanelHarness p(kPartMoveTemplate, kPartMovePanelNo);
+  p.Show(true);
+  tolva::test::MsgBoxScript::Expect("入力値が範囲外です");
+  quillet::ScriptAnswer({{"360", "359.999"}});
+  EXPECT_EQ(PanelAnswer([&] { p.Focus(1686); }), DIN_ANS_PANEL);
+  EXPECT_EQ(p.Text(1686), "359.999");
+  EXPECT_DOUBLE_EQ(PART_Settings().moveAngle.load(), 359.999);
+  quillet::ScriptAnswer({{}});  // escaped: nothing changes, no answer
+  EXPECT_EQ(PanelAnswer([&] { p.Focus(1686); }), -1);
+  EXPECT_EQ(p.Text(1686), "359.999");
+  // The move panel's creation state.
+  EXPECT_TRUE(p.Checked(1688));
+  EXPECT_TRUE(p.Checked(1680));
+  EXPECT_TRUE(p.Checked(1691));
+  EXPECT_EQ(PART_Settings().moveFigLines.load(), 1);
+}
+
+TEST_F(PartPanels, ThePartHeightIsStoredInDesignUnits) {
+  PanelHarness p(kPartRegistTemplate, kPartRegistPanelNo);
+  struct Case {
+    const char* typed;
+    int32_t stored;
+    const char* shown;
+  } cases[] = {{"999", 99900000, "999.0000"}, {"0.5", 50000, "0.5000"}, {"0", 0, "0.0000"}};
+  for (const Case& c : cases) {
+    quillet::ScriptAnswer({{c.typed}});
+    EXPECT_EQ(PanelAnswer([&] { p.Focus(1910); }), DIN_ANS_PANEL) << c.typed;
+    EXPECT_EQ(PART_Settings().partHeight.load(), c.stored) << c.typed;
+    EXPECT_EQ(p.Text(1910), c.shown);
+  }
+}
+
+TEST_F(PartPanels, TheDefinedViaSwitchIsOffWithoutDefinedVias) {
+  PanelHarness p(kPartReadTemplate, kPartReadPanelNo);
+  p.Show(true);
+  EXPECT_FALSE(p.Enabled(1701));
+  EXPECT_EQ(PART_Settings().defViaConv.load(), 0);
+}
+
+TEST_F(PartPanels, RatsLevelsAreListedAndAllChosenWhenNoneIsWithRatsOptimisationOn) {
+  PanelHarness p(kPartMoveTemplate, kPartMovePanelNo);
+  // The list is filled from the design while a request waits.
+  auto show = [&] {
+    p.Show(false);
+    PanelAnswer([&] { p.Show(true); });
+  };
+  show();
+  RatsLevelList list = PartPanel_RatsList(kPartMoveTemplate);
+  ASSERT_EQ(list.lines.size(), 2u);
+  EXPECT_EQ(list.lines[0].substr(0, 4), "  2 ");
+  EXPECT_EQ(list.selected, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(Chosen().empty());
+  PanelAnswer([&] { p.Click(1690); });  // rats optimisation on
+  EXPECT_EQ(PART_Settings().ratsOpti.load(), 1);
+  show();
+  EXPECT_EQ(PartPanel_RatsList(kPartMoveTemplate).selected, (std::vector<bool>{true, true}));
+  EXPECT_EQ(Chosen(), (std::vector<int16_t>{2, 3}));
+  PanelAnswer([&] { PartPanel_RatsSelect(kPartMoveTemplate, {false, true}); });
+  EXPECT_EQ(Chosen(), (std::vector<int16_t>{3}));
+  PanelAnswer([&] { PartPanel_RatsSelect(kPartMoveTemplate, {false, false}); });
+  EXPECT_TRUE(Chosen().empty()) << "none stays none until the panel is shown again";
+  show();
+  EXPECT_EQ(Chosen(), (std::vector<int16_t>{2, 3}));
+}
+
+TEST_F(PartPanels, ADesignWithoutRatsLevelsListsNothing) {
+  SetLevel(2, 2, 2);
+  SetLevel(3, 0, 14);  // no layer
+  PanelHarness p(kPartBoxMoveTemplate, kPartBoxMovePanelNo);
+  PanelAnswer([&] { p.Click(1690); });
+  p.Show(false);
+  PanelAnswer([&] { p.Show(true); });
+  EXPECT_TRUE(PartPanel_RatsList(kPartBoxMoveTemplate).lines.empty());
+  int32_t n = -1;
+  EXPECT_EQ(PartRatsOptiLevels(nullptr, &n), nullptr);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(PartPanels, SilkCutPanelsLeaveTheSmdModeOnAfterStartUp) {
+  PanelHarness expand(kSilkExpandTemplate, kSilkExpandPanelNo);
+  PanelHarness cut(kSilkCutTemplate, kSilkCutPanelNo);
+  EXPECT_EQ(SILK_Settings().smdMode.load(), 0);
+  PanelHarness smd(kSilkCutSmdTemplate, kSilkCutSmdPanelNo);
+  EXPECT_EQ(SILK_Settings().smdMode.load(), 1);
+  EXPECT_EQ(SILK_Settings().lines.load(), 1);
+  EXPECT_TRUE(expand.Checked(1321));
+  expand.Click(1326);
+  EXPECT_EQ(SILK_Settings().texts.load(), 1);
+  quillet::ScriptAnswer({{"0.25"}});
+  cut.Focus(1325);
+  EXPECT_DOUBLE_EQ(SILK_Settings().clearance.load(), 0.25);
+  EXPECT_EQ(cut.Text(1325), "  0.250");
+}
+
+}  // namespace
