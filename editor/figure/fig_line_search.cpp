@@ -312,20 +312,15 @@ QNFigRec* PdlSearchMasked(const PdlSearchArgs& a, uint32_t mask) {
   return nullptr;
 }
 
-PdlCatchList* PdlCatchToList(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int kind,
-                             int16_t level, uint32_t mask, int taperCheck) {
-  const FmtXY box[4] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
-  auto* list = static_cast<PdlCatchList*>(MemAlloc(nullptr, sizeof(PdlCatchList), "PdlCatchToList"));
+PdlCatchList* PdlCatchCollect(const char* caption, const std::function<bool(by_flag::Found*)>& next) {
+  auto* list = static_cast<PdlCatchList*>(MemAlloc(nullptr, sizeof(PdlCatchList), caption));
   if (!list) return nullptr;
   list->count = 0;
   list->entries[0] = {};
-  const PdlViewMapping m;
-  DataPH* page = nullptr;
-  PdlSearchArgs a{ctx, m.get(), 1, kind, level, kPdlHighlightSkip, 1, 1, kPdlTestBox, box, taperCheck, &page};
-  for (QNFigRec* r = PdlSearchMasked(a, mask); r; a.first = 0, r = PdlSearchMasked(a, mask)) {
-    list->entries[list->count] = by_flag::FoundAt<FigLineKind>(page, r);
+  for (by_flag::Found f{}; next(&f);) {
+    list->entries[list->count] = f;
     const size_t bytes = sizeof(PdlCatchList) + sizeof(by_flag::Found) * static_cast<size_t>(list->count + 1);
-    auto* grown = static_cast<PdlCatchList*>(MemReAlloc(nullptr, list, bytes, "PdlCatchToList"));
+    auto* grown = static_cast<PdlCatchList*>(MemReAlloc(nullptr, list, bytes, caption));
     if (!grown) {  // the heap has said so; keep what was collected
       list->entries[list->count] = {};
       break;
@@ -334,8 +329,23 @@ PdlCatchList* PdlCatchToList(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2
     list->entries[++list->count] = {};
   }
   if (list->count > 0) return list;
-  MemFree(nullptr, list, "PdlCatchToList");
+  MemFree(nullptr, list, caption);
   return nullptr;
+}
+
+PdlCatchList* PdlCatchToList(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int kind,
+                             int16_t level, uint32_t mask, int taperCheck) {
+  const FmtXY box[4] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
+  const PdlViewMapping m;
+  DataPH* page = nullptr;
+  PdlSearchArgs a{ctx, m.get(), 1, kind, level, kPdlHighlightSkip, 1, 1, kPdlTestBox, box, taperCheck, &page};
+  return PdlCatchCollect("PdlCatchToList", [&](by_flag::Found* f) {
+    QNFigRec* r = PdlSearchMasked(a, mask);
+    a.first = 0;
+    if (!r) return false;
+    *f = by_flag::FoundAt<FigLineKind>(page, r);
+    return true;
+  });
 }
 
 QNFigRec* PdlCatchListRecord(const PdlCatchList* list, int32_t i) {

@@ -7,6 +7,7 @@
 // first-hit mark. The catch routines wrap one search for the commands.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
@@ -99,6 +100,10 @@ struct PdlCatchList {
   int32_t count;
   by_flag::Found entries[1];  // count + 1 of them
 };
+// Collects what 'next' gives (false ends the walk) into a new list under the
+// caption: null when nothing was given or nothing could be allocated; when
+// the list cannot grow the walk ends with what it holds.
+PdlCatchList* PdlCatchCollect(const char* caption, const std::function<bool(by_flag::Found*)>& next);
 // The box of corners (x1, y1), (x2, y2): every line or arc of the kind on the
 // level (0: all) whose status holds the mask, highlighted and selected ones
 // skipped, shown levels only. Null when none (no block left). When the list

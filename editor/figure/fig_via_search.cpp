@@ -359,27 +359,15 @@ int32_t PdvSelectBoxTzm(DDMContext* ctx, int clear, int32_t, int32_t x1, int32_t
 
 PdvCatchList* PdvCatchToList(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const FmtXY box[4] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
-  auto* list = static_cast<PdvCatchList*>(MemAlloc(nullptr, sizeof(PdvCatchList), "PdvCatchToList"));
-  if (!list) return nullptr;
-  list->count = 0;
-  list->entries[0] = {};
   DataPH* page = nullptr;
-  for (int first = 1;; first = 0) {
+  int first = 1;
+  return PdlCatchCollect("PdvCatchToList", [&](by_flag::Found* f) {
     QNFigRec* v = PdvSearchLevel(ctx, first, 0, 1, kPdlTestBox, box, &page);
-    if (!v) break;
-    list->entries[list->count] = by_flag::FoundAt<FigViaKind>(page, v);
-    const size_t bytes = sizeof(PdvCatchList) + sizeof(by_flag::Found) * static_cast<size_t>(list->count + 1);
-    auto* grown = static_cast<PdvCatchList*>(MemReAlloc(nullptr, list, bytes, "PdvCatchToList"));
-    if (!grown) {  // the heap has said so; keep what was collected
-      list->entries[list->count] = {};
-      break;
-    }
-    list = grown;
-    list->entries[++list->count] = {};
-  }
-  if (list->count > 0) return list;
-  MemFree(nullptr, list, "PdvCatchToList");
-  return nullptr;
+    first = 0;
+    if (!v) return false;
+    *f = by_flag::FoundAt<FigViaKind>(page, v);
+    return true;
+  });
 }
 
 QNFigRec* PdvCatchListRecord(const PdvCatchList* list, int32_t i) {
