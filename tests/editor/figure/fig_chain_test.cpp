@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_via_search.h"
@@ -173,6 +174,102 @@ TEST_F(FigChainTest, WhatHoldsAJunction) {
     by_flag::ForEachRecord<FigViaKind>([](DataPH*, int16_t, QNFigRec& r) { return r.status |= kFigDeleted, true; });
     by_flag::ForEachRecord<PinKind>([](DataPH*, int16_t, QNFigRec& r) { return r.status |= kFigDeleted, true; });
   }
+}
+
+// The element numbers of what a collection gave, entry 0 apart.
+struct Collected {
+  int32_t first = -1;
+  std::set<int32_t> rest;
+  bool operator==(const Collected&) const = default;
+};
+Collected Numbers(int32_t n, QNFigRec* const* records) {
+  Collected c;
+  for (int32_t i = 0; i < n; ++i) i == 0 ? void(c.first = records[i]->elementNo) : void(c.rest.insert(records[i]->elementNo));
+  return c;
+}
+
+TEST_F(FigChainTest, TheLinesAtAPickedEnd) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000), c = Line(1, 2000, 0, 1000, 0);
+  const int32_t arc = Line(1, 2000, 0, 1000, 0);  // the upper half circle round (1500, 0)
+  QNFigRec& r = LineRec(arc);
+  r.kind = kFigKindArcCcw, r.p.centre.x = 1500, r.p.centre.y = 0, r.length = 500;
+  Line(1, 1001, 0, 1001, 900);    // one unit off the end
+  Line(2, 1000, 0, 1000, -1000);  // another level
+  DataPH* pages[8] = {};
+  QNFigRec* records[8] = {};
+  FmtXY end{};
+  int16_t level = -7;
+  struct Case {
+    const char* what;
+    FmtXY pick;
+    int all;
+    int32_t capacity;
+    Collected want;
+    FmtXY end;
+    int16_t level;
+  };
+  const Case cases[] = {
+      {"lines at the nearer end", {800, 0}, 0, 8, {a, {b, c}}, {1000, 0}, -7},
+      {"as near to both ends: the end point", {500, 0}, 0, 8, {a, {b, c}}, {1000, 0}, -7},
+      {"nothing at the start", {100, 0}, 0, 8, {a, {}}, {0, 0}, -7},
+      {"arcs too, with the level", {800, 0}, 1, 8, {a, {b, c, arc}}, {1000, 0}, 1},
+      {"the capacity stops it, no level", {800, 0}, 1, 2, {a, {}}, {1000, 0}, -7},
+  };
+  for (const Case& k : cases) {
+    level = -7, end = {};
+    const int32_t n = k.all ? PdlCollectAtEndAll(ctx, k.pick, 0, k.capacity, pages, records, &end, &level)
+                            : PdlCollectAtEnd(ctx, k.pick, 0, k.capacity, pages, records, &end);
+    Collected got = Numbers(n, records);
+    if (k.capacity == 2) {
+      EXPECT_EQ(n, 2) << k.what;
+      got.rest.clear();
+    }
+    EXPECT_EQ(got, k.want) << k.what;
+    EXPECT_EQ(end.x, k.end.x) << k.what;
+    EXPECT_EQ(end.y, k.end.y) << k.what;
+    EXPECT_EQ(level, k.level) << k.what;
+  }
+  EXPECT_EQ(PdlCollectAtEnd(ctx, {500, 3000}, 0, 8, pages, records, &end), 0);
+}
+
+TEST_F(FigChainTest, ThroughAViaAtThePickedEnd) {
+  // Level 2 on via layer 2, where the via row has a pad too.
+  SetLevel(2, 2, 2);
+  TVT_Get_TvtViaLayerTbl(Vias())[2].layer = 2;
+  TVT_Get_TvtViaLayerTbl(Vias())[2].levelCode = 2;
+  tables2_test::Put<int32_t>(Level(2), 12, 2);
+  Via(5)->apt[2] = 7;
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000);
+  const int32_t up = Line(2, 1000, 0, 1000, -1000);
+  Line(3, 1000, 0, 2000, 0);  // no pad on level 3
+  const int32_t longLine = Line(4, 0, 5000, 1000000, 5000);
+  DataPH* pages[8] = {};
+  QNFigRec* records[8] = {};
+  FmtXY end{};
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {800, 0}, 8, pages, records, &end), records), (Collected{a, {b}}))
+      << "no via: the picked level only";
+  const int32_t away = ViaAt(5, 1100, 0);
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {800, 0}, 8, pages, records, &end), records), (Collected{a, {b}}))
+      << "a via 100 units off is not the end's";
+  ViaRec(away).status |= kFigDeleted;
+  const int32_t via = ViaAt(5, 1050, 0);
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {800, 0}, 8, pages, records, &end), records),
+            (Collected{a, {via, b, up}}));
+  EXPECT_EQ(end.x, 1000);
+  EXPECT_EQ(PdlCollectThroughVia(ctx, {500000, 5000}, 8, pages, records, &end), 0) << "ends 5 mm off";
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {1000000 - 254000, 5000}, 8, pages, records, &end), records).first,
+            longLine);
+
+  int32_t marks[kPdlLevelMarks] = {};
+  PdvAptNoByLevel(ViaRec(via), marks);
+  EXPECT_EQ(marks[1], 7);
+  EXPECT_EQ(marks[2], 7);
+  EXPECT_EQ(marks[3], -1);
+  QNFigRec mirrored = ViaRec(via);
+  mirrored.status |= kFigMirrored, mirrored.tableNo = 1024;
+  int32_t untouched[kPdlLevelMarks] = {};
+  PdvAptNoByLevel(mirrored, untouched);
+  EXPECT_EQ(untouched[1], 0) << "a mirrored row of 1024 or above writes nothing";
 }
 
 }  // namespace
