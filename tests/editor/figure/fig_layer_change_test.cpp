@@ -1,0 +1,110 @@
+// The layer change and chain delete steps: lines moved to the swap level and
+// reported, a failed change taken back to the design before it, a chain
+// deleted and restored.
+#include "editor/figure/fig_layer_change.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/db/store/page_store_internal.h"
+#include "editor/figure/fig_search.h"
+#include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+struct FigLayerChangeTest : tolva::test::SelEngineFixture {
+  PdlChainItem* items = nullptr;
+  int32_t count = 0;
+
+  void SetUp() override {
+    SelEngineFixture::SetUp();
+    tables2_test::Put<int16_t>(Level(1), 32, 2);  // level 1 pairs with level 2
+  }
+  void TearDown() override {
+    DAM_TestFailAfter(kDamFailCreate, -1);
+    tolva::test::MsgBoxScript::Clear();
+    PdlChainFree(items);
+    SelEngineFixture::TearDown();
+  }
+  void Chain(std::initializer_list<int32_t> lines) {
+    for (int32_t no : lines) {
+      by_flag::Found f = by_flag::FindFirst<FigLineKind>([&](int16_t, QNFigRec& r) { return r.elementNo == no; });
+      items = PdlChainPut(items, count++, f);
+    }
+  }
+  // {level, live} of the record item i names.
+  std::pair<int16_t, bool> Item(int32_t i) {
+    const FigAt at = PdlFoundAt(items[i].at);
+    return {FigLineKind::Level(at.page), !(at.rec->status & kFigDeleted)};
+  }
+  // The live lines on the level.
+  int32_t LiveOn(int16_t level) {
+    int32_t n = 0;
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t l, QNFigRec& r) {
+      n += l == level && !(r.status & kFigDeleted);
+      return true;
+    });
+    return n;
+  }
+  // The operations reported since the last call, in order.
+  static std::vector<int> Ops() {
+    std::vector<int> out;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) out.push_back(r.operation);
+    return out;
+  }
+};
+
+TEST_F(FigLayerChangeTest, TheChainMovesToTheSwapLevel) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0);
+  Chain({a, b});
+  TZMC_TestTakeReports();
+  ASSERT_TRUE(PdlLayerChangeCommit(ctx, nullptr, items, count));
+  for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Item(i), (std::pair<int16_t, bool>{2, true})) << i;
+  EXPECT_EQ(PdlFoundRecord(items[1].at)->u.ends.x2, 2000);
+  EXPECT_FALSE(LiveOn(1));
+  EXPECT_TRUE(LineRec(a).status & kFigDeleted);
+  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister, kTzmcDelete, kTzmcRegister, kTzmcDelete}));
+}
+
+TEST_F(FigLayerChangeTest, AFailedChangeLeavesTheOldLinesAndNoCopies) {
+  // Level 2's page has room for one more line: the second copy needs a new
+  // page, which the store refuses.
+  Line(2, 0, 9000, 10, 9000);
+  DataPH* page = dam_NextPage(nullptr, kKindFigLines, 1, 2);
+  ASSERT_NE(page, nullptr);
+  while (page->cnt < page->max - 1) Line(2, 0, 9000, 10, 9000);
+  const int32_t fillers = LiveOn(2);
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0);
+  Chain({a, b});
+  TZMC_TestTakeReports();
+  DAM_TestFailAfter(kDamFailCreate, 0);
+  tolva::test::MsgBoxScript::AllowAll();
+  EXPECT_FALSE(PdlLayerChangeCommit(ctx, nullptr, items, count));
+  for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Item(i), (std::pair<int16_t, bool>{1, true})) << i;
+  EXPECT_EQ(LiveOn(1), 2);
+  EXPECT_EQ(LiveOn(2), fillers);
+  // The copy made and the old line deleted are both reported taken back.
+  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister, kTzmcDelete, kTzmcDelete, kTzmcUpdate}));
+}
+
+TEST_F(FigLayerChangeTest, AChainIsDeletedAndRestored) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0), c = Line(1, 2000, 0, 3000, 0);
+  Chain({a, b});
+  TZMC_TestTakeReports();
+  EXPECT_EQ(PdlChainDeleteApply(ctx, items, count, 0), 1);
+  EXPECT_EQ(LiveOn(1), 1);
+  EXPECT_FALSE(LineRec(c).status & kFigDeleted);
+  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcDelete, kTzmcDelete}));
+  EXPECT_EQ(PdlChainDeleteApply(ctx, items, count, 1), 1);
+  EXPECT_EQ(LiveOn(1), 3);
+  const std::vector<TzmcReport> back = TZMC_TestTakeReports();
+  ASSERT_EQ(back.size(), 2u);
+  for (const TzmcReport& r : back) {
+    EXPECT_EQ(r.operation, kTzmcUpdate);
+    EXPECT_EQ(r.payload.size(), sizeof(QNFigRec)) << "restored with the record";
+  }
+}
+
+}  // namespace
