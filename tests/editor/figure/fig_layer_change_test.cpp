@@ -107,4 +107,99 @@ TEST_F(FigLayerChangeTest, AChainIsDeletedAndRestored) {
   }
 }
 
+// The vias at the chain's ends: level 1 (via layer 1) pairs with level 2
+// (via layer 2); the active via row 5 has pads on both.
+struct FigLayerChangeViasTest : FigLayerChangeTest {
+  void SetUp() override {
+    FigLayerChangeTest::SetUp();
+    SetLevel(1, 1, 2);
+    TVT_Get_TvtViaLayerTbl(Vias())[1].levelCode = 2;
+    SetLevel(2, 2, 2);
+    SetLevelName(2, "L2");
+    TVT_Get_TvtViaLayerTbl(Vias())[2].layer = 2;
+    TVT_Get_TvtViaLayerTbl(Vias())[2].levelCode = 2;
+    tables2_test::Put<int32_t>(Level(2), 12, 2);
+    Via(5)->apt[2] = 7;
+    TVT_Set_ActiveQNViaNo(Vias(), 5);
+  }
+  PdlLayerChangeEnd plans[2] = {};
+  int32_t cancel = 7;
+  // Plans the end at (1000, 0) of the chain of line a (the start end at
+  // (0, 0) has nothing) and returns its action.
+  int32_t Plan(int32_t a) {
+    Chain({a});
+    plans[0] = PdlLayerChangeViaPlan(ctx, nullptr, items, count, 1, {0, 0}, &cancel);
+    plans[1] = PdlLayerChangeViaPlan(ctx, nullptr, items, count, 1, {1000, 0}, &cancel);
+    EXPECT_EQ(plans[0].action, kPdlEndKeep);
+    return plans[1].action;
+  }
+  int Vias(int apply) { return PdlLayerChangeVias(ctx, apply, plans, {0, 0}, {1000, 0}, 1); }
+  using SelEngineFixture::Vias;
+  int32_t LiveVias() {
+    int32_t n = 0;
+    by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) { return n += !(r.status & kFigDeleted), true; });
+    return n;
+  }
+};
+
+TEST_F(FigLayerChangeViasTest, AnEndMeetingALineThatStaysGetsAViaUnlessOneIsThere) {
+  const int32_t a = Line(1, 0, 0, 1000, 0);
+  Line(1, 1000, 0, 1000, 1000);
+  const int32_t away = ViaAt(5, 1100, 0);  // 100 units off: not the end's via
+  ASSERT_EQ(Plan(a), kPdlEndPlaceVia);
+  EXPECT_EQ(cancel, 0);
+  ViaRec(away).status |= kFigDeleted;
+  TZMC_TestTakeReports();
+  EXPECT_EQ(Vias(1), 1);
+  EXPECT_EQ(LiveVias(), 1);
+  const FigAt placed = PdvFoundAt(plans[1].via);
+  ASSERT_NE(placed.rec, nullptr);
+  EXPECT_EQ(placed.rec->tableNo, 5);
+  EXPECT_EQ(placed.rec->p.pos.x, 1000);
+  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister}));
+  EXPECT_EQ(Vias(0), 1);
+  EXPECT_EQ(LiveVias(), 0);
+  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcDelete}));
+
+  // A pin at the point: nothing placed.
+  Part(500, -500, 1000, 1000);
+  plans[1] = {kPdlEndPlaceVia, {}};
+  EXPECT_EQ(Vias(1), 1);
+  EXPECT_EQ(plans[1].action, kPdlEndKeep);
+  EXPECT_EQ(LiveVias(), 0);
+}
+
+TEST_F(FigLayerChangeViasTest, AnEndViaNoOtherLevelNeedsIsDeletedAndComesBack) {
+  const int32_t a = Line(1, 0, 0, 1000, 0);
+  Line(2, 1000, 0, 1000, 1000);  // on the target level: the chain meets it there
+  const int32_t via = ViaAt(5, 1050, 0);
+  ASSERT_EQ(Plan(a), kPdlEndDeleteVia);
+  TZMC_TestTakeReports();
+  Vias(1);
+  EXPECT_TRUE(ViaRec(via).status & kFigDeleted);
+  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcDelete}));
+  Vias(0);
+  EXPECT_FALSE(ViaRec(via).status & kFigDeleted);
+  const std::vector<TzmcReport> back = TZMC_TestTakeReports();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].operation, kTzmcUpdate);
+  EXPECT_EQ(back[0].payload.size(), sizeof(QNFigRec));
+  // A line staying on the chain's level still needs the via.
+  Line(1, 1000, 0, 1000, -1000);
+  PdlChainFree(items), count = 0;
+  EXPECT_EQ(Plan(a), kPdlEndKeep);
+}
+
+TEST_F(FigLayerChangeViasTest, NoToAViaWithoutAPadCancels) {
+  Via(5)->apt[2] = 0;  // no pad on the target level
+  const int32_t a = Line(1, 0, 0, 1000, 0);
+  Line(1, 1000, 0, 1000, 1000);
+  tolva::test::MsgBoxScript::Expect("にフラッシュの設定がありません。配置しますか", plat::IDNO);
+  EXPECT_EQ(Plan(a), kPdlEndPlaceVia);
+  EXPECT_EQ(cancel, -1);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().back().text, "［L2］にフラッシュの設定がありません。配置しますか");
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().back().caption, "警　告");
+}
+
 }  // namespace
