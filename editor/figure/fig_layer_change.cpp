@@ -90,9 +90,9 @@ std::string LevelName(DataPH* levels, int16_t level) {
 
 }  // namespace
 
-PdlLayerChangeEnd PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlChainItem* items, int32_t count,
+PdlViaPlan PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlChainItem* items, int32_t count,
                                         int16_t level, FmtXY at, int32_t* cancel) {
-  PdlLayerChangeEnd plan{kPdlEndKeep, {}};
+  PdlViaPlan plan{kPdlEndKeep, {}};
   if (cancel) *cancel = 0;
   DataPH* levels = TLV_Get_TlvClass();
   const int16_t target = levels ? TLV_GetSwapLevel(levels, level) : level;
@@ -120,10 +120,10 @@ PdlLayerChangeEnd PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const
   return plan;
 }
 
-int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlLayerChangeEnd plans[2], FmtXY start, FmtXY end,
+int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY start, FmtXY end,
                        int16_t level) {
   for (int k = 0; plans && k < 2; ++k) {
-    PdlLayerChangeEnd& plan = plans[k];
+    PdlViaPlan& plan = plans[k];
     const FmtXY at = k == 0 ? start : end;
     if (apply && plan.action == kPdlEndPlaceVia) {
       DataPH* page = nullptr;

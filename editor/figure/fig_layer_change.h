@@ -18,7 +18,7 @@ bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items,
 
 // What the layer change does at one end of the chain.
 enum : int32_t { kPdlEndKeep = 0, kPdlEndPlaceVia = 1, kPdlEndDeleteVia = 3 };
-struct PdlLayerChangeEnd {
+struct PdlViaPlan {
   int32_t action;
   by_flag::Found via;  // the via found there (delete) or placed (place); serial -1: none
 };
@@ -29,13 +29,13 @@ struct PdlLayerChangeEnd {
 // ending there on 'level' asks for a new VIA of the active via number. When
 // that VIA has no pad on one of the two levels the designer is asked; "No"
 // sets *cancel to -1 (else 0).
-PdlLayerChangeEnd PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlChainItem* items, int32_t count,
+PdlViaPlan PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlChainItem* items, int32_t count,
                                         int16_t level, FmtXY at, int32_t* cancel);
 // Carries out the two plans (apply 1) or takes them back (apply 0): a
 // deleted VIA is deleted or restored, a VIA to place is placed (unless a pin
 // or a VIA is at the point on the level, which makes the plan keep) or
 // deleted again; each reported and drawn. 1.
-int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlLayerChangeEnd plans[2], FmtXY start, FmtXY end,
+int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY start, FmtXY end,
                        int16_t level);
 
 // Deletes (restore 0) or restores (restore 1) every item's line with its

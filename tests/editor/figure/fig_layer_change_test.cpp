@@ -122,7 +122,7 @@ struct FigLayerChangeViasTest : FigLayerChangeTest {
     Via(5)->apt[2] = 7;
     TVT_Set_ActiveQNViaNo(Vias(), 5);
   }
-  PdlLayerChangeEnd plans[2] = {};
+  PdlViaPlan plans[2] = {};
   int32_t cancel = 7;
   // Plans the end at (1000, 0) of the chain of line a (the start end at
   // (0, 0) has nothing) and returns its action.
