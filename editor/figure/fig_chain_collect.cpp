@@ -130,6 +130,8 @@ int32_t PdlCollectThroughVia(DDMContext* ctx, FmtXY point, int32_t capacity, Dat
     out.Add(viaPage, via);
     if (out.Full()) return out.count;
     PdvAptNoByLevel(*via, marks);
+    // Free flashes at the VIA (and the levels they mark) are not collected
+    // yet: the flash search that finds them is still to come.
   } else if (level >= 0 && level < kPdlLevelMarks) {
     marks[level] = kNoViaHere;
   }
