@@ -46,7 +46,7 @@ struct BundleState {
   bool done = false;
   void* endObject = nullptr;
   void* route = nullptr;
-  FigPickList* picks = nullptr;
+  PdlChainItem* picks = nullptr;
   int32_t pickCount = 0;
   std::vector<FmtXY> points;
   FmtXY offset{};
@@ -101,7 +101,7 @@ struct Bundle {
       if (s.route) gBundleOps.freeObject(s.route);
     }
     s.endObject = s.route = nullptr;
-    FigPickListFree(s.picks);
+    PdlChainFree(s.picks);
     s.pickCount = 0;
     s.points.clear();
   }
@@ -183,7 +183,7 @@ struct Bundle {
         DataPH* page = nullptr;
         QNFigRec* r = PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &page);
         const by_flag::Found f = FigFound(page, r);
-        FigPickList* list = r ? FigPickListPut(nullptr, 0, f) : nullptr;
+        PdlChainItem* list = r ? PdlChainPut(nullptr, 0, f) : nullptr;
         if (list) {
           s.picks = list;
           s.pickCount = 1;
@@ -206,8 +206,8 @@ struct Bundle {
     DataPH* page = nullptr;
     const by_flag::Found f = FigFound(page, PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &page));
     bool ok = f.serial >= 0 && s.picks;
-    if (ok && (f.serial != s.picks->entries[0].serial || f.index != s.picks->entries[0].index)) {
-      FigPickList* grown = FigPickListPut(s.picks, s.pickCount, f);
+    if (ok && (f.serial != s.picks[0].at.serial || f.index != s.picks[0].at.index)) {
+      PdlChainItem* grown = PdlChainPut(s.picks, s.pickCount, f);
       ok = grown != nullptr;
       if (ok) s.picks = grown, ++s.pickCount;
     }

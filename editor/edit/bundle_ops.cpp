@@ -14,12 +14,12 @@ BundleTanObj* Ends(void* o) { return static_cast<BundleTanObj*>(o); }
 // The chain between the picked lines (list entries 0 and 1; one entry when
 // one line was picked twice). On success exactly the chain's lines and vias
 // carry the mark and the list holds its lines.
-int CatchChain(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int withVias, int32_t* count, FigPickList** list) {
+int CatchChain(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int withVias, int32_t* count, PdlChainItem** list) {
   if (!count || !list || !*list || *count < 1) return 0;
   auto* chain = static_cast<BundleChainRec*>(MemAlloc(view, 2 * sizeof(BundleChainRec), "BundleOps"));
   if (!chain) return 0;
   for (int i = 0; i < 2; ++i) {
-    const by_flag::Found f = (*list)->entries[*count > 1 ? i : 0];
+    const by_flag::Found f = (*list)[*count > 1 ? i : 0].at;
     chain[i] = {kKindFigLines, f.serial, f.index, {0, 0}};
   }
   int32_t n = 2;
@@ -33,7 +33,7 @@ int CatchChain(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int withVias, in
       if (!p || chain[i].index >= dam_Get_cnt_of_DataPH(p)) continue;
       static_cast<QNFigRec*>(DAM_GetPageData(p))[chain[i].index].status |= mark;
       if (chain[i].kind != kKindFigLines) continue;
-      FigPickList* grown = FigPickListPut(*list, lines, by_flag::Found{chain[i].serial, chain[i].index});
+      PdlChainItem* grown = PdlChainPut(*list, lines, by_flag::Found{chain[i].serial, chain[i].index});
       if (grown) *list = grown, ++lines;
       else ok = 0;
     }

@@ -23,7 +23,7 @@ struct BundleOps {
   // and its count are updated to the chain's lines, and exactly the chain's
   // lines and vias carry the mark. Nonzero on success.
   int (*catchChainViaLine)(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int withVias, int32_t* count,
-                           FigPickList** list);
+                           PdlChainItem** list);
   // The bundle's route for a corner delete, null with *error on failure.
   void* (*catchRouteLine)(DDMContext* ctx, plat::Hwnd view, uint32_t mark, int* error);
   int (*lineTaperCheck)(DDMContext* ctx, void* endObject, uint32_t mark, int mode);

@@ -54,7 +54,7 @@ struct EditState {
   FmtXY base{};
   FmtXY lastOffset{};
   int32_t pickCount = 0;
-  FigPickList* picks = nullptr;
+  PdlChainItem* picks = nullptr;
 };
 
 EditState gStates[kOps];
@@ -84,7 +84,7 @@ struct Run {
   void CloseDownToFirst() { Req().CloseDownToFirst(); }
   // Ends the command after closing its requests.
   int End() {
-    FigPickListFree(s.picks);
+    PdlChainFree(s.picks);
     s.pickCount = 0;
     Req().End();
     return 0;
@@ -157,7 +157,7 @@ struct Run {
       case kSelChain: {
         DIN_DropLastItem(req);
         if (step == kStepSelect) {
-          FigPickListFree(s.picks);
+          PdlChainFree(s.picks);
           s.pickCount = 0;
         }
         const int ok = locks ? SelChainMark(ctx, view, x, y, kSelMark, s.pickCount, s.picks, call, s.counts)
@@ -165,7 +165,7 @@ struct Run {
         if (!ok) return false;
         if (step == kStepSelect) {
           const FmtXY at{x, y};
-          const QNFigRec* first = s.picks ? PdlFoundRecord(s.picks->entries[0]) : nullptr;
+          const QNFigRec* first = s.picks ? PdlFoundRecord(s.picks[0].at) : nullptr;
           Push(DIN_REQ_POINT, s.promptNo, kStepChain, 0, first ? PdlMakeLayerChangeRubber(*first) : nullptr, &at);
           return false;
         }
@@ -450,7 +450,7 @@ struct Run {
 
   int Start() {
     if (!FUNC_Begin(row)) return 0;
-    FigPickListFree(s.picks);  // a run ended from outside may have left its pick list
+    PdlChainFree(s.picks);  // a run ended from outside may have left its pick list
     s = EditState{};
     EditPanelShow(rec);
     SelMarkBitsClear(ctx, view, 1);

@@ -127,36 +127,36 @@ int BoxMark(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
   return SelCountsSum(call) != 0;
 }
 
-int ChainMark(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount, FigPickList*& list,
+int ChainMark(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount, PdlChainItem*& list,
               SelKindCounts& call, SelKindCounts& totals, int locks) {
   call = SelKindCounts{};
   DataPH* page = nullptr;
   const by_flag::Found f = FigFound(page, CatchLine(ctx, x, y, locks, &page));
   if (f.serial < 0) return 0;
   if (pickCount == 0 || !list) {
-    FigPickList* grown = FigPickListPut(list, 0, f);
+    PdlChainItem* grown = PdlChainPut(list, 0, f);
     if (!grown) return 0;
     list = grown;
     pickCount = 1;
     return 1;
   }
-  const by_flag::Found first = list->entries[0];
+  const by_flag::Found first = list[0].at;
   if (f.serial != first.serial || f.index != first.index) {
-    FigPickList* grown = FigPickListPut(list, pickCount, f);
+    PdlChainItem* grown = PdlChainPut(list, pickCount, f);
     if (!grown) return 0;
     list = grown;
     ++pickCount;
   }
-  const int32_t n = PdlPairSameLevel(list, pickCount);
+  const int32_t n = PdlPairSameLevel2(ctx, pickCount, list);
   if (n <= 0) {
     pickCount = std::max(pickCount - 1, 1);
     return 0;
   }
   for (int32_t i = 0; i < n; ++i)
-    if (QNFigRec* r = PdlFoundRecord(list->entries[i])) r->status |= mark;
+    if (QNFigRec* r = PdlFoundRecord(list[i].at)) r->status |= mark;
   call.count[kSelLine] = n;
   Accumulate(call, totals);
-  FigPickListFree(list);
+  PdlChainFree(list);
   pickCount = 0;
   return 1;
 }
@@ -205,12 +205,12 @@ int SelBoxMarkAll(DDMContext* ctx, plat::Hwnd, int32_t x1, int32_t y1, int32_t x
 }
 
 int SelChainMark(DDMContext* ctx, plat::Hwnd, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount,
-                 FigPickList*& pickList, SelKindCounts& callCounts, SelKindCounts& totals) {
+                 PdlChainItem*& pickList, SelKindCounts& callCounts, SelKindCounts& totals) {
   return ChainMark(ctx, x, y, mark, pickCount, pickList, callCounts, totals, 1);
 }
 
 int SelChainMarkAll(DDMContext* ctx, plat::Hwnd, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount,
-                    FigPickList*& pickList, SelKindCounts& callCounts, SelKindCounts& totals) {
+                    PdlChainItem*& pickList, SelKindCounts& callCounts, SelKindCounts& totals) {
   return ChainMark(ctx, x, y, mark, pickCount, pickList, callCounts, totals, 0);
 }
 

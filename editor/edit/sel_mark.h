@@ -74,9 +74,9 @@ int SelBoxMarkAll(DDMContext* ctx, plat::Hwnd view, int32_t x1, int32_t y1, int3
 // 'mark', frees the list (left null) and answers 1. A second pick that joins
 // nothing takes the count back to the first pick and answers 0.
 int SelChainMark(DDMContext* ctx, plat::Hwnd view, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount,
-                 FigPickList*& pickList, SelKindCounts& callCounts, SelKindCounts& totals);
+                 PdlChainItem*& pickList, SelKindCounts& callCounts, SelKindCounts& totals);
 int SelChainMarkAll(DDMContext* ctx, plat::Hwnd view, int32_t x, int32_t y, uint32_t mark, int32_t& pickCount,
-                    FigPickList*& pickList, SelKindCounts& callCounts, SelKindCounts& totals);
+                    PdlChainItem*& pickList, SelKindCounts& callCounts, SelKindCounts& totals);
 
 // The shown states of the marked elements, by mode:
 //   1 mark 2: released   2 mark 2: highlighted   3 mark 2: selected

@@ -94,7 +94,7 @@ struct UpdState {
   int depth = 0;
   bool undo = false;
   by_flag::Found picked;  // single picks
-  FigPickList* chain = nullptr;
+  PdlChainItem* chain = nullptr;
   int32_t chainCount = 0;
   std::vector<TextBackup> texts;
   std::vector<by_flag::Found> linked;  // texts whose work word names a backup
@@ -200,8 +200,8 @@ struct UpdRun {
     const by_flag::Found f = FigFound(at.page, at.rec);
     if (!at.rec || !Passes(at.rec->tableNo)) return false;
     if (Chain()) {
-      FigPickListFree(s.chain);
-      s.chain = FigPickListPut(nullptr, 0, f);
+      PdlChainFree(s.chain);
+      s.chain = PdlChainPut(nullptr, 0, f);
       s.chainCount = s.chain ? 1 : 0;
       const FmtXY from{x, y};
       if (s.chain) Req().Push(DIN_REQ_POINT, kPromptChainEnd, 1, 0, PdlMakeLayerChangeRubber(*at.rec), &from);
@@ -240,7 +240,7 @@ struct UpdRun {
     int32_t x = 0, y = 0;
     DIN_GetItemPoint(req, 1, &x, &y);
     DIN_DropLastItem(req);
-    const by_flag::Found first = s.chain->entries[0];
+    const by_flag::Found first = s.chain[0].at;
     const FigAt one = PdlFoundAt(first);
     FigAt at{};
     at.rec = PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &at.page);
@@ -249,21 +249,21 @@ struct UpdRun {
         !Passes(at.rec->tableNo))
       return false;
     if (f.serial != first.serial || f.index != first.index) {
-      FigPickList* grown = FigPickListPut(s.chain, 1, f);
+      PdlChainItem* grown = PdlChainPut(s.chain, 1, f);
       if (!grown) return false;
       s.chain = grown;
       s.chainCount = 2;
     }
-    const int32_t n = PdlPairSameLevel2(s.chain, s.chainCount);
+    const int32_t n = PdlPairSameLevel2(ctx, s.chainCount, s.chain);
     if (n < 1) {
       s.chainCount = 1;
       return false;
     }
     PdlClearStatus(kWork);
     for (int32_t i = 0; i < n; ++i)
-      if (QNFigRec* r = PdlFoundRecord(s.chain->entries[i])) r->status |= kWork;
+      if (QNFigRec* r = PdlFoundRecord(s.chain[i].at)) r->status |= kWork;
     ShowLines(1);
-    FigPickListFree(s.chain);
+    PdlChainFree(s.chain);
     s.chainCount = 0;
     return true;
   }
@@ -519,7 +519,7 @@ struct UpdRun {
   int End() {
     if (kind == kTextSingle || kind == kTextBox) FreeTextBackups();
     FreePinNameBackups();
-    FigPickListFree(s.chain);
+    PdlChainFree(s.chain);
     s.chainCount = 0;
     s.undo = false;
     plat::CallOnUiThread([] { PANEL_Hide(); });
@@ -578,7 +578,7 @@ struct UpdRun {
         if (d.box && DIN_GetItemCount(req) > 0) {
           DIN_DropLastItem(req);
         } else if (Chain() && step == 1) {
-          FigPickListFree(s.chain);
+          PdlChainFree(s.chain);
           s.chainCount = 0;
           Req().CloseTop();
         } else if (s.undo) {

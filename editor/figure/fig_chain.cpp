@@ -1,92 +1,209 @@
+// Chains of figure lines joined end to end on one level.
+//
+// NOTES ON THE DESIGN
+// (1) The end-point search shares the environment's figure-line cursor with
+//     the line searches (repeated picks move on from any of them) but keeps
+//     its own first-hit mark {page serial, index}. It walks only the pages of
+//     the level's key chain; a cursor on a page of another level is no
+//     position.
+// (2) A chain item names its record by {page serial, index}: the walk grows
+//     the list and may outlive a page re-size.
+// (3) The walk stops where anything but a single other element meets a
+//     junction, so it cannot run round a ring that does not pass item 1; an
+//     element already in the list also stops it, so a walk always ends.
 #include "editor/figure/fig_chain.h"
 
 #include <cstddef>
-#include <map>
-#include <utility>
-#include <vector>
 
+#include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/store/page_lists.h"
+#include "core/db/store/page_store.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/parts/pin_search.h"
 
 namespace {
 
-constexpr const char* kCaption = "FigPickList";
+constexpr const char* kCaption = "PdlChainItem";
+constexpr int32_t kNear = 100;  // a pin or VIA this close holds the junction
+
+by_flag::Found g_firstHit;
+EnvSearchCursor g_spareCursor;
 
 bool Same(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a.index == b.index; }
 
-int16_t LevelOf(by_flag::Found f) {
-  DataPH* p = f.serial < 0 ? nullptr : dam_GetDataInPage(FigLineKind::kKind, f.serial);
-  return p ? FigLineKind::Level(p) : -1;
+EnvSearchCursor* Cursor(DDMContext* ctx) {
+  EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : ENV_GetENVClass();
+  EnvSearchCursor* cur = env ? ENV_GetPdlSearchPointer(env) : nullptr;
+  return cur ? cur : &g_spareCursor;
 }
 
-struct Node {
-  by_flag::Found at;
-  std::pair<int32_t, int32_t> ends[2];
-};
+DataPH* PageOf(const EnvSearchCursor& c) {
+  if (IsPagenoEmpty(c.page) || (c.page & kDamCodeMask) != kDamFigLines) return nullptr;
+  const uint32_t serial = DAM_GetSerial(c.page);
+  if (serial > static_cast<uint32_t>(kDamKindMaxSerial)) return nullptr;
+  return dam_GetDataInPage(kKindFigLines, static_cast<int16_t>(serial));
+}
+
+int16_t LevelOf(const DataPH* p) { return FigLineKind::Level(p); }
+
+// The end of the record on the point: 0 or 1, -1 when neither is.
+int32_t EndOn(const QNFigRec& r, FmtXY p) {
+  const int32_t d1 = Distance_Pnt_to_Pnt(p.x, p.y, r.u.ends.x1, r.u.ends.y1);
+  if (d1 == 0) return 0;
+  const int32_t d2 = Distance_Pnt_to_Pnt(p.x, p.y, r.u.ends.x2, r.u.ends.y2);
+  if (d2 == 0) return 1;
+  if (d1 > 1 && d2 > 1) return -1;
+  return d2 < 2 ? 1 : 0;
+}
+
+FmtXY EndPoint(const QNFigRec& r, int32_t end) {
+  return end == 0 ? FmtXY{r.u.ends.x1, r.u.ends.y1} : FmtXY{r.u.ends.x2, r.u.ends.y2};
+}
+
+bool Within(FmtXY a, FmtXY b, int32_t d) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < d; }
 
 }  // namespace
 
-FigPickList* FigPickListPut(FigPickList* list, int32_t at, by_flag::Found f) {
-  const int32_t have = list ? list->capacity : 0;
-  if (at >= have) {
-    const int32_t capacity = at + 8;
-    const size_t bytes = offsetof(FigPickList, entries) + static_cast<size_t>(capacity) * sizeof(by_flag::Found);
-    auto* grown = static_cast<FigPickList*>(list ? MemReAlloc(nullptr, list, bytes, kCaption)
-                                                 : MemAlloc(nullptr, bytes, kCaption));
-    if (!grown) return nullptr;
-    grown->capacity = capacity;
-    list = grown;
-  }
-  list->entries[at] = f;
-  return list;
+PdlChainItem* PdlChainPut(PdlChainItem* list, int32_t at, by_flag::Found f) {
+  if (at < 0) return nullptr;
+  const size_t bytes = static_cast<size_t>(at + 1) * sizeof(PdlChainItem);
+  auto* grown = static_cast<PdlChainItem*>(list ? MemReAlloc(nullptr, list, bytes, kCaption)
+                                                : MemAlloc(nullptr, bytes, kCaption));
+  if (!grown) return nullptr;
+  grown[at] = PdlChainItem{f, 0, 0};
+  return grown;
 }
 
-void FigPickListFree(FigPickList*& list) {
-  MemFree(nullptr, list, kCaption);
+void PdlChainFree(PdlChainItem*& list) {
+  if (list) MemFree(nullptr, list, kCaption);
   list = nullptr;
 }
 
-int32_t PdlPairSameLevel(FigPickList*& list, int32_t count) {
-  if (!list || count < 1) return 0;
-  const by_flag::Found first = list->entries[0], last = list->entries[count - 1];
-  if (count == 1 || Same(first, last)) return 1;
-  const int16_t level = LevelOf(first);
-  if (level != LevelOf(last)) return -1;
-  // The level's live lines, joined where their end points coincide.
-  std::vector<Node> nodes;
-  std::map<std::pair<int32_t, int32_t>, std::vector<size_t>> byPoint;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH* p, int16_t l, QNFigRec& r) {
-    if (l != level || (r.status & kFigDeleted)) return true;
-    const by_flag::Found at{dam_GetPageNo(p), static_cast<int32_t>(&r - static_cast<QNFigRec*>(DAM_GetPageData(p)))};
-    nodes.push_back({at, {{r.u.ends.x1, r.u.ends.y1}, {r.u.ends.x2, r.u.ends.y2}}});
-    for (const auto& e : nodes.back().ends) byPoint[e].push_back(nodes.size() - 1);
-    return true;
-  });
-  size_t from = nodes.size(), to = nodes.size();
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (Same(nodes[i].at, last)) from = i;
-    if (Same(nodes[i].at, first)) to = i;
+QNFigRec* PdlSearchEndPoint(DDMContext* ctx, int first, int16_t level, FmtXY point, DataPH** outPage,
+                            int32_t* outEnd) {
+  EnvSearchCursor* cur = Cursor(ctx);
+  DataPH* page = PageOf(*cur);
+  if (page && LevelOf(page) != level) {
+    if (first) *cur = EnvSearchCursor{};
+    page = nullptr;
   }
-  if (from == nodes.size() || to == nodes.size()) return 0;
-  std::vector<size_t> back(nodes.size(), nodes.size());
-  std::vector<size_t> queue{from};
-  back[from] = from;
-  for (size_t q = 0; q < queue.size() && back[to] == nodes.size(); ++q)
-    for (const auto& e : nodes[queue[q]].ends)
-      for (size_t next : byPoint[e])
-        if (back[next] == nodes.size()) back[next] = queue[q], queue.push_back(next);
-  if (back[to] == nodes.size()) return 0;
-  std::vector<by_flag::Found> chain;
-  for (size_t i = to;; i = back[i]) {
-    chain.insert(chain.begin(), nodes[i].at);
-    if (i == from) break;
+  if (first) g_firstHit = {};
+  int32_t index = page ? cur->index + 1 : 0;
+  // A walk from the level's first record has seen them all.
+  const int passes = page ? 2 : 1;
+  if (!page) page = dam_NextPage(nullptr, kKindFigLines, 1, level);
+  for (int pass = 0; pass < passes; ++pass) {
+    for (; page; page = dam_NextPage(page, kKindFigLines, 1, level), index = 0) {
+      if (LevelOf(page) != level) continue;
+      const int16_t serial = dam_GetPageNo(page);
+      auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));
+      for (int32_t i = index < 0 ? 0 : index, n = dam_Get_cnt_of_DataPH(page); i < n; ++i) {
+        if (g_firstHit.serial == serial && g_firstHit.index == i) {
+          *cur = EnvSearchCursor{page->pageNo, i};
+          return nullptr;
+        }
+        QNFigRec& r = recs[i];
+        if (r.status & (kFigDeleted | kMarkSelected | kMarkHighlighted)) continue;
+        if (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw) continue;
+        const int32_t end = EndOn(r, point);
+        if (end < 0) continue;
+        *cur = EnvSearchCursor{page->pageNo, i};
+        if (outPage) *outPage = page;
+        if (outEnd) *outEnd = end;
+        if (first) g_firstHit = {serial, i};
+        return &r;
+      }
+    }
+    page = dam_NextPage(nullptr, kKindFigLines, 1, level);
+    index = 0;
   }
-  for (size_t i = 0; i < chain.size(); ++i) {
-    FigPickList* grown = FigPickListPut(list, static_cast<int32_t>(i), chain[i]);
-    if (!grown) return 0;
-    list = grown;
-  }
-  return static_cast<int32_t>(chain.size());
+  *cur = EnvSearchCursor{};
+  return nullptr;
 }
 
-int32_t PdlPairSameLevel2(FigPickList*& list, int32_t count) { return PdlPairSameLevel(list, count); }
+int PdlNextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem& item, int16_t level,
+                   int32_t* end, by_flag::Found* out) {
+  const QNFigRec* self = by_flag::RecordAt<FigLineKind>(item.at);
+  if (!self || !end) return 0;
+  const FmtXY at = EndPoint(*self, *end);
+  if (pinCheck) {
+    DataPH* page = nullptr;
+    const QNFigRec* pin = PdpPinSearchOnLayer(ctx, level, at.x, at.y, &page);
+    if (pin && Within({pin->p.pos.x, pin->p.pos.y}, at, kNear)) return -1;
+  }
+  if (viaCheck) {
+    DataPH* page = nullptr;
+    const QNFigRec* via = PdvPickMovable(ctx, level, at, &page);
+    if (via && Within({via->p.pos.x, via->p.pos.y}, at, kNear)) return -2;
+  }
+  int count = 0;
+  by_flag::Found one;
+  int32_t oneEnd = 0;
+  DataPH* page = nullptr;
+  int32_t touch = 0;
+  for (int first = 1; QNFigRec* r = PdlSearchEndPoint(ctx, first, level, at, &page, &touch); first = 0) {
+    const by_flag::Found f = by_flag::FoundAt<FigLineKind>(page, r);
+    if (Same(f, item.at)) continue;
+    if (++count == 2) return -3;
+    one = f;
+    oneEnd = touch;
+  }
+  if (count == 1) {
+    if (out) *out = one;
+    *end = oneEnd;
+  }
+  return count;
+}
+
+int32_t PdlFindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t level, int startChoice,
+                    int viaCheck, int pinCheck) {
+  if (!list || count < 2) return 0;
+  list[1].forward = startChoice == 1;
+  list[1].reversed = startChoice != 1;
+  int32_t end = startChoice == 1 ? 1 : 0;
+  int32_t current = 1;
+  for (;;) {
+    by_flag::Found next;
+    if (PdlNextInChain(ctx, viaCheck, pinCheck, list[current], level, &end, &next) != 1) return 0;
+    // 'end' is now the end of 'next' the walk arrived at.
+    if (Same(next, list[0].at)) {
+      list[0].forward = end == 0;
+      list[0].reversed = end != 0;
+      return count;
+    }
+    for (int32_t i = 1; i < count; ++i)
+      if (Same(next, list[i].at)) return 0;  // back at item 1, or round a ring
+    PdlChainItem* grown = PdlChainPut(list, count, next);
+    if (!grown) return 0;
+    list = grown;
+    list[count].forward = end == 0;
+    list[count].reversed = end != 0;
+    end = 1 - end;
+    current = count++;
+  }
+}
+
+int32_t PdlPairSameLevel(DDMContext* ctx, int32_t count, PdlChainItem*& list, int viaCheck, int pinCheck) {
+  if (!list || count < 1) return -1;
+  if (count == 1) return 1;
+  DataPH* p0 = list[0].at.serial < 0 ? nullptr : dam_GetDataInPage(kKindFigLines, list[0].at.serial);
+  DataPH* p1 = list[1].at.serial < 0 ? nullptr : dam_GetDataInPage(kKindFigLines, list[1].at.serial);
+  if (!p0 || !p1 || LevelOf(p0) != LevelOf(p1)) return -1;
+  const int16_t level = LevelOf(p0);
+  if (const int32_t n = PdlFindJoin(ctx, count, list, level, 1, viaCheck, pinCheck)) return n;
+  return PdlFindJoin(ctx, count, list, level, 0, viaCheck, pinCheck);
+}
+
+int32_t PdlPairSameLevel2(DDMContext* ctx, int32_t count, PdlChainItem*& list) {
+  return PdlPairSameLevel(ctx, count, list, 1, 1);
+}
+
+void PdlChainResetMarks() {
+  g_firstHit = {};
+  g_spareCursor = {};
+}

@@ -1,5 +1,6 @@
 #include "editor/figure/fig_marks_reset.h"
 
+#include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_disp_area.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
@@ -8,6 +9,7 @@
 
 void FigResetMarks() {
   PdlSearchResetMarks();
+  PdlChainResetMarks();
   PdvSearchResetMarks();
   PdlPaintResetMarks();
   PdlvThermalResetMarks();

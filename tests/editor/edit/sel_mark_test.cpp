@@ -117,7 +117,7 @@ TEST_F(SelMarkTest, ChainPicks) {
   const int32_t stray = Line(1, 5000, 0, 6000, 0);
   const int32_t other = Line(2, 0, 5000, 1000, 5000);
   SelKindCounts call{}, totals{};
-  FigPickList* list = nullptr;
+  PdlChainItem* list = nullptr;
   int32_t picks = 0;
   // Nothing under the point.
   EXPECT_EQ(SelChainMark(ctx, nullptr, 3000, 3000, kSelMark, picks, list, call, totals), 0);
@@ -146,9 +146,29 @@ TEST_F(SelMarkTest, ChainPicks) {
   EXPECT_EQ(SelChainMark(ctx, nullptr, 500, 5000, kSelMark, picks, list, call, t2), 0);
   EXPECT_EQ(picks, 1);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(PdlFoundRecord(list->entries[0])->elementNo, d);
+  EXPECT_EQ(PdlFoundRecord(list[0].at)->elementNo, d);
   EXPECT_FALSE(Marked(LineRec(other).status));
-  FigPickListFree(list);
+  PdlChainFree(list);
+}
+
+TEST_F(SelMarkTest, AViaAtAJunctionStopsAChain) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0), c = Line(1, 2000, 0, 3000, 0);
+  SetLevel(1, 1, 2);  // level 1 on the layer of via layer 1: the via has a pad there
+  TVT_Get_TvtViaLayerTbl(Vias())[1].levelCode = 2;
+  ViaAt(5, 2000, 0);
+  SelKindCounts call{}, totals{};
+  PdlChainItem* list = nullptr;
+  int32_t picks = 0;
+  ASSERT_EQ(SelChainMark(ctx, nullptr, 500, 0, kSelMark, picks, list, call, totals), 1);
+  EXPECT_EQ(SelChainMark(ctx, nullptr, 2500, 0, kSelMark, picks, list, call, totals), 0);
+  EXPECT_EQ(picks, 1);
+  for (int32_t no : {a, b, c}) EXPECT_FALSE(Marked(LineRec(no).status)) << no;
+  // The part of the chain on this side of the via still joins.
+  ASSERT_EQ(SelChainMark(ctx, nullptr, 1500, 0, kSelMark, picks, list, call, totals), 1);
+  EXPECT_EQ(call.count[kSelLine], 2);
+  for (int32_t no : {a, b}) EXPECT_TRUE(Marked(LineRec(no).status)) << no;
+  EXPECT_FALSE(Marked(LineRec(c).status));
+  PdlChainFree(list);
 }
 
 TEST_F(SelMarkTest, ModesSetTheBitsAndReportEachElement) {

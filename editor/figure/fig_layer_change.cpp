@@ -1,0 +1,203 @@
+// Layer change and chain delete of a picked chain of figure lines.
+//
+// NOTES ON THE DESIGN
+// (1) Items name records by {page serial, index}: an insert may re-size the
+//     page it stores into, so every record is looked up again when used.
+// (2) A line's taper link has one owner: the copy takes it over from the old
+//     line and hands it back when a failed change is taken back.
+// (3) A failed change is taken back on the old records, not on the copies:
+//     what the designer sees afterwards is the design before the command.
+#include "editor/figure/fig_layer_change.h"
+
+#include <string>
+#include <vector>
+
+#include "core/base/geometry/distance.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/record_pages.h"
+#include "core/editops/fig_taper_upkeep.h"
+#include "core/tables/level_table.h"
+#include "core/tables/via_table.h"
+#include "editor/figure/fig_chain_collect.h"
+#include "editor/figure/fig_via_records.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/parts/pin_search.h"
+#include "platform/sjis.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_search.h"
+
+namespace {
+
+void Report(int op, int16_t level, const QNFigRec& r) {
+  by_flag::Report<FigLineKind>(op, level, r, op == kTzmcUpdate);
+}
+
+struct Moved {
+  by_flag::Found old;
+  by_flag::Found copy;
+  int16_t from;
+};
+
+// Takes a change back: each copy deleted, each old line live again with its
+// tapers, the items naming the old lines.
+void TakeBack(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, const std::vector<Moved>& done) {
+  for (size_t i = 0; i < done.size(); ++i) {
+    const FigAt copy = PdlFoundAt(done[i].copy);
+    const FigAt old = PdlFoundAt(done[i].old);
+    if (!copy.rec || !old.rec) continue;
+    copy.rec->status |= kFigDeleted;
+    Report(kTzmcDelete, FigLineKind::Level(copy.page), *copy.rec);
+    PdlPaintLine(copy.page, copy.rec, 0, 0);
+    old.rec->taperPage = copy.rec->taperPage;
+    copy.rec->taperPage = DAMPageNo{};
+    DDM_LayerChangeTaper(ctx, view, old.rec, done[i].from);
+    old.rec->status &= ~kFigDeleted;
+    Report(kTzmcUpdate, done[i].from, *old.rec);
+    PdlPaintLine(old.page, old.rec, 0, 1);
+    items[i].at = done[i].old;
+  }
+}
+
+constexpr int32_t kNear = 100;
+
+bool InChain(const PdlChainItem* items, int32_t count, by_flag::Found f) {
+  for (int32_t i = 0; items && i < count; ++i)
+    if (items[i].at.serial == f.serial && items[i].at.index == f.index) return true;
+  return false;
+}
+
+// Lines other than the chain's with an end on the point on the level.
+bool OthersEndAt(DDMContext* ctx, const PdlChainItem* items, int32_t count, int16_t level, FmtXY at) {
+  DataPH* page = nullptr;
+  for (int first = 1; QNFigRec* r = PdlSearchEndPoint(ctx, first, level, at, &page, nullptr); first = 0)
+    if (!InChain(items, count, by_flag::FoundAt<FigLineKind>(page, r))) return true;
+  return false;
+}
+
+QNFigRec ActiveVia(FmtXY at) {
+  QNFigRec v{};
+  void* vias = TVT_Get_TvtClass();
+  PdvMakeNewVia(kFigKindVia, &v, vias ? TVT_Get_ActiveQNViaNo(vias) : 0, 0, 0, at, nullptr, -1);
+  return v;
+}
+
+std::string LevelName(DataPH* levels, int16_t level) {
+  const char* name = levels ? TLV_Get_LevelName(levels, level) : nullptr;
+  return name ? plat::FromSjis(name) : std::string();
+}
+
+}  // namespace
+
+PdlViaPlan PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlChainItem* items, int32_t count,
+                                        int16_t level, FmtXY at, int32_t* cancel) {
+  PdlViaPlan plan{kPdlEndKeep, {}};
+  if (cancel) *cancel = 0;
+  DataPH* levels = TLV_Get_TlvClass();
+  const int16_t target = levels ? TLV_GetSwapLevel(levels, level) : level;
+  const int32_t used = levels ? TLV_Get_Level_UseNum(levels) : 0;
+  int32_t marks[kPdlLevelMarks] = {};
+  DataPH* page = nullptr;
+  QNFigRec* via = PdvPickMovable(ctx, level, at, &page);
+  if (via && Distance_Pnt_to_Pnt(via->p.pos.x, via->p.pos.y, at.x, at.y) < kNear) {
+    const by_flag::Found found = by_flag::FoundAt<FigViaKind>(page, via);
+    PdvAptNoByLevel(*via, marks);
+    for (int16_t l = 1; l <= used && l < kPdlLevelMarks; ++l)
+      if (l != target && marks[l] > 0 && OthersEndAt(ctx, items, count, l, at)) return plan;
+    return {kPdlEndDeleteVia, found};
+  }
+  if (!OthersEndAt(ctx, items, count, level, at)) return plan;
+  const QNFigRec made = ActiveVia(at);
+  PdvAptNoByLevel(made, marks);
+  plan.action = kPdlEndPlaceVia;
+  const bool padHere = level >= 0 && level < kPdlLevelMarks && marks[level] > 0;
+  const bool padThere = target >= 0 && target < kPdlLevelMarks && marks[target] > 0;
+  if (padHere && padThere) return plan;
+  const std::string name = LevelName(levels, padHere ? target : level);
+  const std::string text = "［" + name + "］にフラッシュの設定がありません。配置しますか";
+  if (plat::MessageBox(owner, text, "警　告", plat::MB_YESNO) != plat::IDYES && cancel) *cancel = -1;
+  return plan;
+}
+
+int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY start, FmtXY end,
+                       int16_t level) {
+  for (int k = 0; plans && k < 2; ++k) {
+    PdlViaPlan& plan = plans[k];
+    const FmtXY at = k == 0 ? start : end;
+    if (apply && plan.action == kPdlEndPlaceVia) {
+      DataPH* page = nullptr;
+      if (PdpPinSearchOnLayer(ctx, level, at.x, at.y, &page) ||
+          PdvSearchLevel(ctx, 1, level, 0, kPdlTestPoint, &at, &page)) {
+        plan.action = kPdlEndKeep;
+        continue;
+      }
+      QNFigRec made = ActiveVia(at);
+      QNFigRec* stored = PDV_InsertNewData(&made, &page);
+      if (!stored) {
+        plan.action = kPdlEndKeep;
+        continue;
+      }
+      plan.via = by_flag::FoundAt<FigViaKind>(page, stored);
+    } else if (plan.action == kPdlEndPlaceVia || plan.action == kPdlEndDeleteVia) {
+      const FigAt v = PdvFoundAt(plan.via);
+      if (!v.rec) continue;
+      const bool deleting = (plan.action == kPdlEndDeleteVia) == (apply != 0);
+      if (deleting == ((v.rec->status & kFigDeleted) != 0)) continue;  // already so
+      if (deleting) v.rec->status |= kFigDeleted;
+      else v.rec->status &= ~kFigDeleted;
+      by_flag::Report<FigViaKind>(deleting ? kTzmcDelete : kTzmcUpdate, 0, *v.rec, !deleting);
+    }
+    if (plan.action == kPdlEndKeep) continue;
+    const FigAt v = PdvFoundAt(plan.via);
+    if (v.rec) PdvPaintVia(v.page, v.rec, (v.rec->status & kFigDeleted) ? 0 : 1);
+  }
+  return 1;
+}
+
+bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count) {
+  DataPH* levels = TLV_Get_TlvClass();
+  std::vector<Moved> done;
+  for (int32_t i = 0; items && i < count; ++i) {
+    const FigAt old = PdlFoundAt(items[i].at);
+    if (!old.rec) continue;
+    const int16_t from = FigLineKind::Level(old.page);
+    const int16_t to = levels ? TLV_GetSwapLevel(levels, from) : from;
+    QNFigRec copy = *old.rec;
+    DataPH* page = nullptr;
+    QNFigRec* stored = PDL_InsertNewData(to, &copy, &page);
+    if (!stored || !page) {
+      TakeBack(ctx, view, items, done);
+      return false;
+    }
+    const by_flag::Found at = by_flag::FoundAt<FigLineKind>(page, stored);
+    done.push_back({items[i].at, at, from});
+    const FigAt was = PdlFoundAt(items[i].at);  // looked up again after the insert
+    was.rec->taperPage = DAMPageNo{};
+    DDM_LayerChangeTaper(ctx, view, stored, to);
+    was.rec->status |= kFigDeleted;
+    Report(kTzmcDelete, from, *was.rec);
+    PdlPaintLine(was.page, was.rec, 0, 0);
+    PdlPaintLine(page, stored, 0, 1);
+    items[i].at = at;
+  }
+  return true;
+}
+
+int PdlChainDeleteApply(DDMContext* ctx, PdlChainItem* items, int32_t count, int restore) {
+  for (int32_t i = 0; items && i < count; ++i) {
+    const FigAt at = PdlFoundAt(items[i].at);
+    if (!at.rec || ((at.rec->status & kFigDeleted) != 0) == !restore) continue;  // already as asked
+    const int16_t level = FigLineKind::Level(at.page);
+    if (restore) {
+      at.rec->status &= ~kFigDeleted;
+      Report(kTzmcUpdate, level, *at.rec);
+    } else {
+      at.rec->status |= kFigDeleted;
+      Report(kTzmcDelete, level, *at.rec);
+    }
+    DDM_Edit_CripFigTaperDelete(ctx, at.rec, !restore);
+    PdlPaintLine(at.page, at.rec, 0, restore ? 1 : 0);
+  }
+  return 1;
+}

@@ -1,0 +1,43 @@
+// The steps of the layer change and the chain delete of figure lines, run on
+// a picked chain's item list.
+#pragma once
+#include <cstdint>
+
+#include "editor/figure/fig_chain.h"
+#include "platform/msgbox.h"
+
+struct DDMContext;
+
+// Moves every item's line to the swap level of its level: a copy is
+// inserted there (registered), the line's tapers go with it, the old line is
+// deleted (reported) and the items name the copies. True when every line
+// moved. When a copy cannot be stored, the copies made so far are deleted
+// (reported), the old lines restored (reported) with their tapers and the
+// items name them again: false, the design as before.
+bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count);
+
+// What the layer change does at one end of the chain.
+enum : int32_t { kPdlEndKeep = 0, kPdlEndPlaceVia = 1, kPdlEndDeleteVia = 3 };
+struct PdlViaPlan {
+  int32_t action;
+  by_flag::Found via;  // the via found there (delete) or placed (place); serial -1: none
+};
+
+// The plan for the chain end at 'at' when the chain leaves 'level' for its
+// swap level: a VIA within 99 units of the end that no level but the swap
+// level still needs is deleted; without one, a line of another element
+// ending there on 'level' asks for a new VIA of the active via number. When
+// that VIA has no pad on one of the two levels the designer is asked; "No"
+// sets *cancel to -1 (else 0).
+PdlViaPlan PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlChainItem* items, int32_t count,
+                                        int16_t level, FmtXY at, int32_t* cancel);
+// Carries out the two plans (apply 1) or takes them back (apply 0): a
+// deleted VIA is deleted or restored, a VIA to place is placed (unless a pin
+// or a VIA is at the point on the level, which makes the plan keep) or
+// deleted again; each reported and drawn. 1.
+int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY start, FmtXY end,
+                       int16_t level);
+
+// Deletes (restore 0) or restores (restore 1) every item's line with its
+// tapers, each reported and drawn. 1.
+int PdlChainDeleteApply(DDMContext* ctx, PdlChainItem* items, int32_t count, int restore);

@@ -1,0 +1,275 @@
+// Chains of figure lines: the end-point search, the step to the next line
+// through a junction and what holds a junction, and the chain joining two
+// picked lines.
+#include "editor/figure/fig_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "editor/figure/fig_chain_collect.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/parts/pin_marked.h"
+#include "tests/core/db/pages/env_fixture.h"
+#include "tests/editor/edit/sel_engine_fixture.h"
+
+namespace {
+
+struct FigChainTest : tolva::test::SelEngineFixture {
+  PdlChainItem* list = nullptr;
+
+  void SetUp() override {
+    SelEngineFixture::SetUp();
+    ASSERT_NE(tolva::test::NewEnvTable(ctx), nullptr);
+    SetLevel(1, 1, 2);  // level 1 on layer 1, the layer of via layer 1: pins have pads there
+    TVT_Get_TvtViaLayerTbl(Vias())[1].levelCode = 2;
+    PdlSearchResetMarks();
+    PdlChainResetMarks();
+  }
+  void TearDown() override {
+    PdlChainFree(list);
+    SelEngineFixture::TearDown();
+  }
+  by_flag::Found At(int32_t no) {
+    by_flag::Found out;
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH* p, int16_t, QNFigRec& r) {
+      if (r.elementNo != no) return true;
+      out = by_flag::FoundAt<FigLineKind>(p, &r);
+      return false;
+    });
+    return out;
+  }
+  // The list of the picked lines, first and second.
+  void Pick(int32_t first, int32_t second) {
+    list = PdlChainPut(list, 0, At(first));
+    list = PdlChainPut(list, 1, At(second));
+    ASSERT_NE(list, nullptr);
+  }
+  int32_t No(int32_t i) { return PdlFoundRecord(list[i].at)->elementNo; }
+  // Every {element number, end index} an end-point walk at p gives.
+  std::set<std::pair<int32_t, int32_t>> EndsAt(int16_t level, FmtXY p) {
+    std::set<std::pair<int32_t, int32_t>> got;
+    DataPH* page = nullptr;
+    int32_t end = -1;
+    for (int first = 1; QNFigRec* r = PdlSearchEndPoint(ctx, first, level, p, &page, &end); first = 0) {
+      EXPECT_TRUE(got.insert({r->elementNo, end}).second) << "given twice: " << r->elementNo;
+      if (got.size() > 10) break;
+    }
+    return got;
+  }
+};
+
+TEST_F(FigChainTest, TheEndPointSearchGivesEachLineEndingOnThePointOnce) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000);
+  const int32_t arc = Line(1, 1000, -1000, 1001, 0);  // one unit off: taken at its end
+  Line(1, 1000, 2, 3000, 3000);                       // two units off
+  Line(1, 0, 500, 2000, 500);                          // passes by, no end there
+  Line(2, 1000, 0, 1000, -800);                        // another level
+  const int32_t lit = Line(1, 1000, 0, 0, 1000), chosen = Line(1, 1000, 0, 500, 500);
+  LineRec(lit).status |= kMarkHighlighted;
+  LineRec(chosen).status |= kMarkSelected;
+  const std::set<std::pair<int32_t, int32_t>> want{{a, 1}, {b, 0}, {arc, 1}};
+  EXPECT_EQ(EndsAt(1, {1000, 0}), want);
+  // From a position left by a pick elsewhere the walk gives the same.
+  PdlCatchLine(ctx, 0, kPdlKindBoth, {2000, 500}, 0, nullptr);
+  EXPECT_EQ(EndsAt(1, {1000, 0}), want);
+  // Repeated first calls cycle through them.
+  std::set<int32_t> cycled;
+  for (int i = 0; i < 3; ++i) cycled.insert(PdlSearchEndPoint(ctx, 1, 1, {1000, 0}, nullptr, nullptr)->elementNo);
+  EXPECT_EQ(cycled, (std::set<int32_t>{a, b, arc}));
+  EXPECT_TRUE(EndsAt(3, {1000, 0}).empty());
+}
+
+TEST_F(FigChainTest, TwoPicksJoinAlongTheLinesBetweenThem) {
+  // A runs into B runs into C, every end on the next start.
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0), c = Line(1, 2000, 0, 3000, 0);
+  Line(1, 0, 5000, 1000, 5000);  // elsewhere
+  struct Case {
+    const char* what;
+    int32_t first, second;
+    std::vector<int32_t> order;
+    int32_t forward;  // every item's
+  };
+  const Case cases[] = {
+      // Leaving A by its end point reaches B at its start, then C.
+      {"from A to C", c, a, {c, a, b}, 1},
+      // Leaving C by its end point meets nothing; by its start it reaches
+      // B and A at their end points.
+      {"from C to A", a, c, {a, c, b}, 0},
+  };
+  for (const Case& k : cases) {
+    Pick(k.first, k.second);
+    ASSERT_EQ(PdlPairSameLevel(ctx, 2, list, 1, 1), 3) << k.what;
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(No(i), k.order[i]) << k.what << " item " << i;
+      EXPECT_EQ(list[i].forward, k.forward) << k.what << " item " << i;
+      EXPECT_EQ(list[i].reversed, 1 - k.forward) << k.what << " item " << i;
+    }
+  }
+}
+
+TEST_F(FigChainTest, ListsThatCannotJoin) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0);
+  const int32_t other = Line(2, 1000, 0, 1000, 1000);
+  list = PdlChainPut(list, 0, At(a));
+  EXPECT_EQ(PdlPairSameLevel(ctx, 1, list, 1, 1), 1) << "a single item";
+  EXPECT_EQ(PdlPairSameLevel(ctx, 0, list, 1, 1), -1) << "no item";
+  Pick(a, other);
+  EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, 1, 1), -1) << "two levels";
+  // Lines that do not meet: both walks stop.
+  const int32_t far = Line(1, 5000, 0, 6000, 0);
+  Pick(a, far);
+  EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, 0, 0), 0);
+  // A ring not passing through the first pick comes back to the second.
+  const int32_t ring = Line(1, 10000, 0, 11000, 0);
+  Line(1, 11000, 0, 10500, 1000), Line(1, 10500, 1000, 10000, 0);
+  Pick(far, ring);
+  EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, 0, 0), 0);
+  (void)b;
+}
+
+TEST_F(FigChainTest, WhatHoldsAJunction) {
+  // A ends at (1000, 0) where B starts; what else is there decides.
+  struct Case {
+    const char* what;
+    int via, pin, branch;  // a via / a pin this far off the junction (-1 none); a third line there
+    int viaCheck, pinCheck;
+    int step;  // PdlNextInChain's answer
+  };
+  const Case cases[] = {
+      {"nothing else", -1, -1, 0, 1, 1, 1},
+      {"a branch", -1, -1, 1, 0, 0, -3},
+      {"a via on it", 0, -1, 0, 1, 1, -2},
+      {"a via 99 units off", 99, -1, 0, 1, 0, -2},
+      {"a via 100 units off", 100, -1, 0, 1, 1, 1},
+      {"a via, checks off", 0, -1, 0, 0, 0, 1},
+      {"a pin on it", -1, 0, 0, 1, 1, -1},
+      {"a pin, pin check off", -1, 0, 0, 1, 0, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0);
+    std::vector<int32_t> extra;
+    if (k.branch) extra.push_back(Line(1, 1000, 0, 1000, 1000));
+    if (k.via >= 0) ViaAt(5, 1000 + k.via, 0);
+    if (k.pin >= 0) Part(1000 + k.pin - 500, -500, 1000, 1000);  // its pin in the middle
+    Pick(a, b);
+    int32_t end = 0;  // B left by its start point
+    by_flag::Found next;
+    EXPECT_EQ(PdlNextInChain(ctx, k.viaCheck, k.pinCheck, list[1], 1, &end, &next), k.step);
+    if (k.step == 1) {
+      EXPECT_EQ(PdlFoundRecord(next)->elementNo, a);
+      EXPECT_EQ(end, 1) << "A is met at its end point";
+      EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, k.viaCheck, k.pinCheck), 2);
+    } else {
+      EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, k.viaCheck, k.pinCheck), 0);
+    }
+    // The next case starts on an empty level.
+    for (int32_t no : {a, b}) LineRec(no).status |= kFigDeleted;
+    for (int32_t no : extra) LineRec(no).status |= kFigDeleted;
+    by_flag::ForEachRecord<FigViaKind>([](DataPH*, int16_t, QNFigRec& r) { return r.status |= kFigDeleted, true; });
+    by_flag::ForEachRecord<PinKind>([](DataPH*, int16_t, QNFigRec& r) { return r.status |= kFigDeleted, true; });
+  }
+}
+
+// The element numbers of what a collection gave, entry 0 apart.
+struct Collected {
+  int32_t first = -1;
+  std::set<int32_t> rest;
+  bool operator==(const Collected&) const = default;
+};
+Collected Numbers(int32_t n, QNFigRec* const* records) {
+  Collected c;
+  for (int32_t i = 0; i < n; ++i) i == 0 ? void(c.first = records[i]->elementNo) : void(c.rest.insert(records[i]->elementNo));
+  return c;
+}
+
+TEST_F(FigChainTest, TheLinesAtAPickedEnd) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000), c = Line(1, 2000, 0, 1000, 0);
+  const int32_t arc = Line(1, 2000, 0, 1000, 0);  // the upper half circle round (1500, 0)
+  QNFigRec& r = LineRec(arc);
+  r.kind = kFigKindArcCcw, r.p.centre.x = 1500, r.p.centre.y = 0, r.length = 500;
+  Line(1, 1001, 0, 1001, 900);    // one unit off the end
+  Line(2, 1000, 0, 1000, -1000);  // another level
+  DataPH* pages[8] = {};
+  QNFigRec* records[8] = {};
+  FmtXY end{};
+  int16_t level = -7;
+  struct Case {
+    const char* what;
+    FmtXY pick;
+    int all;
+    int32_t capacity;
+    Collected want;
+    FmtXY end;
+    int16_t level;
+  };
+  const Case cases[] = {
+      {"lines at the nearer end", {800, 0}, 0, 8, {a, {b, c}}, {1000, 0}, -7},
+      {"as near to both ends: the end point", {500, 0}, 0, 8, {a, {b, c}}, {1000, 0}, -7},
+      {"nothing at the start", {100, 0}, 0, 8, {a, {}}, {0, 0}, -7},
+      {"arcs too, with the level", {800, 0}, 1, 8, {a, {b, c, arc}}, {1000, 0}, 1},
+      {"the capacity stops it, no level", {800, 0}, 1, 2, {a, {}}, {1000, 0}, -7},
+  };
+  for (const Case& k : cases) {
+    level = -7, end = {};
+    const int32_t n = k.all ? PdlCollectAtEndAll(ctx, k.pick, 0, k.capacity, pages, records, &end, &level)
+                            : PdlCollectAtEnd(ctx, k.pick, 0, k.capacity, pages, records, &end);
+    Collected got = Numbers(n, records);
+    if (k.capacity == 2) {
+      EXPECT_EQ(n, 2) << k.what;
+      got.rest.clear();
+    }
+    EXPECT_EQ(got, k.want) << k.what;
+    EXPECT_EQ(end.x, k.end.x) << k.what;
+    EXPECT_EQ(end.y, k.end.y) << k.what;
+    EXPECT_EQ(level, k.level) << k.what;
+  }
+  EXPECT_EQ(PdlCollectAtEnd(ctx, {500, 3000}, 0, 8, pages, records, &end), 0);
+}
+
+TEST_F(FigChainTest, ThroughAViaAtThePickedEnd) {
+  // Level 2 on via layer 2, where the via row has a pad too.
+  SetLevel(2, 2, 2);
+  TVT_Get_TvtViaLayerTbl(Vias())[2].layer = 2;
+  TVT_Get_TvtViaLayerTbl(Vias())[2].levelCode = 2;
+  tables2_test::Put<int32_t>(Level(2), 12, 2);
+  Via(5)->apt[2] = 7;
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000);
+  const int32_t up = Line(2, 1000, 0, 1000, -1000);
+  Line(3, 1000, 0, 2000, 0);  // no pad on level 3
+  const int32_t longLine = Line(4, 0, 5000, 1000000, 5000);
+  DataPH* pages[8] = {};
+  QNFigRec* records[8] = {};
+  FmtXY end{};
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {800, 0}, 8, pages, records, &end), records), (Collected{a, {b}}))
+      << "no via: the picked level only";
+  const int32_t away = ViaAt(5, 1100, 0);
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {800, 0}, 8, pages, records, &end), records), (Collected{a, {b}}))
+      << "a via 100 units off is not the end's";
+  ViaRec(away).status |= kFigDeleted;
+  const int32_t via = ViaAt(5, 1050, 0);
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {800, 0}, 8, pages, records, &end), records),
+            (Collected{a, {via, b, up}}));
+  EXPECT_EQ(end.x, 1000);
+  EXPECT_EQ(PdlCollectThroughVia(ctx, {500000, 5000}, 8, pages, records, &end), 0) << "ends 5 mm off";
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {1000000 - 254000, 5000}, 8, pages, records, &end), records).first,
+            longLine);
+
+  int32_t marks[kPdlLevelMarks] = {};
+  PdvAptNoByLevel(ViaRec(via), marks);
+  EXPECT_EQ(marks[1], 7);
+  EXPECT_EQ(marks[2], 7);
+  EXPECT_EQ(marks[3], -1);
+  QNFigRec mirrored = ViaRec(via);
+  mirrored.status |= kFigMirrored, mirrored.tableNo = 1024;
+  int32_t untouched[kPdlLevelMarks] = {};
+  PdvAptNoByLevel(mirrored, untouched);
+  EXPECT_EQ(untouched[1], 0) << "a mirrored row of 1024 or above writes nothing";
+}
+
+}  // namespace
