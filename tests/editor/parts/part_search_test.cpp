@@ -13,6 +13,7 @@
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_pick_one.h"
 #include "editor/parts/part_search.h"
+#include "editor/parts/pin_marked.h"
 #include "editor/parts/pin_search.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
@@ -222,6 +223,43 @@ TEST_F(PartSearch, PinSearchesOnALayerAndInABox) {
   EXPECT_EQ(PdpPinBoxMark(ctx, 1, MinMaxRect{-100, -100, 8000, 3000}, 2), 2);
   EXPECT_EQ(PdpPinBoxMarkLevel(ctx, 1, MinMaxRect{-100, -100, 8000, 3000}, 4, 0, 6), 0) << "no pin on via 6";
   EXPECT_EQ(PdpPinBoxMarkLevel(ctx, 1, MinMaxRect{-100, -100, 8000, 3000}, 4, 0, 5), 2);
+  // The marked pins are repainted and counted: any bit of the mask will do.
+  EXPECT_EQ(PdpPinPaintMarked(ctx, nullptr, 2 | 0x100), 2);
+  EXPECT_EQ(PdpPinPaintMarked(ctx, nullptr, 0x100, 0), 0);
+}
+
+// The repaint of a part put in use reaches half the largest aperture (and a
+// unit) past its body, across and up and down apart; the lock carries the
+// in-use flag, the unlock none.
+TEST_F(PartSearch, APartPutInUseRepaintsPastItsBodyByHalfTheLargestAperture) {
+  DataPH* part = PartPage(Part(0, 0, 500, 400));
+  struct Case {
+    int32_t apertureX, apertureY;
+    MinMaxRect want;
+  } cases[] = {{1000, 1000, {-501, -501, 1001, 901}}, {3000, 200, {-1501, -101, 2001, 501}}};
+  for (const Case& c : cases) {
+    SetAperture(7, c.apertureX, c.apertureY);
+    const MinMaxRect r = PdpSymEditRect(ctx, part);
+    EXPECT_EQ((std::vector<int32_t>{r.minx, r.miny, r.maxx, r.maxy}),
+              (std::vector<int32_t>{c.want.minx, c.want.miny, c.want.maxx, c.want.maxy}))
+        << c.apertureX;
+  }
+  const MinMaxRect bare = PdpSymEditRect(nullptr, part);
+  EXPECT_EQ(bare.minx, -1);
+  EXPECT_EQ(bare.maxy, 401);
+  ElemPickEntry e{};
+  e.part = part;
+  TZMC_TestTakeReports();
+  PdpSymSetEditFlags(nullptr, e, 1, 1, 0);
+  PdpSymSetEditFlags(nullptr, e, 1, 0, 0);
+  PdpSymSetEditFlagsLocal(nullptr, e, 0, 1, 0);
+  EXPECT_EQ(PdpSymRecord(part)->head & (kPdpInUse | kPdpHeld), uint32_t{kPdpHeld});
+  const auto reports = TZMC_TestTakeReports();
+  ASSERT_EQ(reports.size(), 2u) << "the local form reports nothing";
+  EXPECT_EQ(reports[0].operation, kTzmcLock);
+  EXPECT_EQ(reports[0].levelOrMode, 1);
+  EXPECT_EQ(reports[1].operation, kTzmcUnlock);
+  EXPECT_EQ(reports[1].levelOrMode, 0);
 }
 
 }  // namespace
