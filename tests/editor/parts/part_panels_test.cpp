@@ -141,7 +141,8 @@ TEST_F(PartPanels, RatsLevelsAreListedAndAllChosenWhenNoneIsWithRatsOptimisation
 // choosing its level (and a second click un-choosing it), in both move panels.
 TEST_F(PartPanels, TheMovePanelsShowTheRatsLevelsAndAClickChoosesOne) {
   PART_Settings().ratsOpti.store(0);  // an earlier panel may have left it on
-  for (auto [templ, number] : {std::pair{kPartMoveTemplate, kPartMovePanelNo}, {kPartBoxMoveTemplate, kPartBoxMovePanelNo}}) {
+  for (auto [templ, number] :
+       {std::pair{kPartMoveTemplate, kPartMovePanelNo}, {kPartBoxMoveTemplate, kPartBoxMovePanelNo}}) {
     SCOPED_TRACE(templ);
     PanelHarness p(templ, number);
     p.Show(false);
