@@ -209,6 +209,28 @@ TEST_F(PartRubber, AllPadsComeFromTheFirstLevelThatGaveOne) {
   EXPECT_EQ(b.list->stepCount, 5) << "one pad: the row-6 pin's level is not the first pad's";
 }
 
+// With defined vias in use, a pin whose defined via has no land warns once
+// per band and is drawn with its own via row; without them nothing is asked.
+TEST_F(PartRubber, APinsDefinedViaWithoutLandWarnsOnceAndKeepsItsOwnPad) {
+  constexpr int32_t kDefVia1 = 1 << 16;
+  Pin(0, 0, 5 | kDefVia1);
+  Pin(kMm, 0, 5 | kDefVia1);
+  // The newer pin page comes first.
+  const std::vector<FmtXY> ownPads{{kMm - 500, 500}, {kMm - 500, -500}, {kMm + 500, -500}, {kMm + 500, 500},
+                                   {kMm - 500, 500}, {-500, 500},       {-500, -500},      {500, -500},
+                                   {500, 500},       {-500, 500}};
+  tolva::test::MsgBoxScript::Clear();
+  EXPECT_TRUE(Same(Make(0).Points(), ownPads)) << "no defined vias in use";
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  MakeDefVias(1, 1);  // defined via 1 has no land anywhere
+  TablesUp();
+  tolva::test::MsgBoxScript::Expect("ランドの設定が無い");
+  Band b = Make(0);
+  EXPECT_TRUE(Same(b.Points(), ownPads));
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u) << "once for the two pins";
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "部品ピン");
+}
+
 TEST_F(PartRubber, AMovedPartsBandComesFromItsShape) {
   Pin(kMm, 0);
   const int32_t no = Part(0, 0, 10, 10);
