@@ -231,6 +231,23 @@ TEST_F(PartRubber, APinsDefinedViaWithoutLandWarnsOnceAndKeepsItsOwnPad) {
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "部品ピン");
 }
 
+// A defined via with a land gives the pad of the row it resolves to.
+TEST_F(PartRubber, APinsDefinedViaGivesThePadOfItsRow) {
+  SetAperture(8, 3000, 3000, 1);
+  MakeHoles(2);
+  SetHole(1, 300, 300, 0, 0);
+  MakeDefVias(1, 1);
+  tables2_test::Put<int32_t>(defVias + 358 + 426 + 10, 0, 1);  // drill: hole 1
+  SetDefViaApt(1, 1, 0, 8);
+  TablesUp();
+  TVT_Get_TvtViaLayerTbl(Vias())[1].defViaLevel = 1;
+  Pin(0, 0, 6 | (1 << 16));  // row 6 has no pad shown: the 3 mm pad is the defined via's
+  tolva::test::MsgBoxScript::Clear();
+  Band b = Make(0);
+  EXPECT_TRUE(Same(b.Points(), {{-1500, 1500}, {-1500, -1500}, {1500, -1500}, {1500, 1500}, {-1500, 1500}}));
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+}
+
 TEST_F(PartRubber, AMovedPartsBandComesFromItsShape) {
   Pin(kMm, 0);
   const int32_t no = Part(0, 0, 10, 10);
