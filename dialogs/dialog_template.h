@@ -40,8 +40,9 @@ constexpr PixelRect DlgToPixels(DlgBaseUnits base, int x, int y, int width, int 
 }
 
 // CheckBox and RadioButton are automatic: a click changes their state. Edit is
-// a one-line text field.
-enum class DlgKind { PushButton, DefPushButton, GroupBox, Static, CheckBox, RadioButton, Edit };
+// a one-line text field. ListBox is a list of lines, several selectable (a
+// click turns one line's selection over).
+enum class DlgKind { PushButton, DefPushButton, GroupBox, Static, CheckBox, RadioButton, Edit, ListBox };
 
 // One control of a template. textId 0: no text; id -1: a control nothing
 // refers to.

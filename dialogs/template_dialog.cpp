@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstring>
@@ -74,6 +75,12 @@ TemplateDialog::TemplateDialog(const DlgTemplate& tmpl, QWidget* parent, Qt::Win
       case DlgKind::CheckBox: w = new QCheckBox(label, this); break;
       case DlgKind::RadioButton: w = new QRadioButton(label, this); break;
       case DlgKind::Edit: w = new QLineEdit(label, this); break;
+      case DlgKind::ListBox: {
+        auto* l = new QListWidget(this);
+        l->setSelectionMode(QAbstractItemView::MultiSelection);
+        w = l;
+        break;
+      }
     }
     w->setObjectName(QString::number(c.id));
     w->setGeometry(ToPixels(c.x, c.y, c.width, c.height));

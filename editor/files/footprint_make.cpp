@@ -7,7 +7,9 @@
 //     emptied on every end of the command, placed or not.
 // (2) The file is named by the one part-file name builder of the loaders, so
 //     the file deleted is the file read.
-// States: dialog confirmed -> waiting for the point (outline box as rubber)
+// (3) The point's rubber band is the whole part when the real-shape switch of
+//     the part panels is on, else its outline box.
+// States: dialog confirmed -> waiting for the point (rubber band, note 3)
 //   -> placed (CMD_FootprintMake, answer 0) -> ended;
 //   waiting -> ended (finish or back, CMD_FootprintMake).
 #include "editor/files/footprint_make.h"
@@ -17,11 +19,13 @@
 
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_box_rubber.h"
+#include "core/db/parts/part_rubber_build.h"
 #include "core/db/parts/shape_delete.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/shape_expand.h"
 #include "dialogs/footprint/footprint_dialogs.h"
 #include "editor/files/files_commands.h"
+#include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -119,7 +123,10 @@ int Start(const FuncTblRec* row, DinRequest* req) {
   DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptPlace, 1, nullptr, 0);
   if (ask) {
     const MinMaxRect& r = g_work->rect;
-    ask->rubber = PdpMakeBoxRubber(r.minx, r.miny, r.maxx, r.maxy, FmtXY{0, 0}, 0);
+    const ViewWndState* view = VIEW_GetState();
+    ask->rubber = PART_Settings().realShape.load(std::memory_order_relaxed)
+                      ? PdpMakeRubber(ctx, view ? view->viewMode : 0, g_work->folder, g_work->name, 0)
+                      : PdpMakeBoxRubber(r.minx, r.miny, r.maxx, r.maxy, FmtXY{0, 0}, 0);
   }
   if (!ask || !DIN_PushRequest(ask)) {
     if (ask) CloseRequest(ask);

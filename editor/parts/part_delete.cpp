@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/text_checks.h"
@@ -10,7 +11,9 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/fig_taper_inuse.h"
 #include "core/nets/part_move.h"
+#include "core/nets/part_rubber_band.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick_one.h"
 #include "platform/sjis.h"
@@ -36,6 +39,19 @@ std::string Cut(const char* field, size_t bytes) {
   std::string s(field, strnlen(field, bytes));
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
+}
+
+// The connections a part carries through its move back, marked in use and
+// drawn (on) or released (off). The figure lines' tapers follow their lines
+// both ways, so none stays marked.
+void MarkLinks(DDMContext* ctx, plat::Hwnd view, const PartMoveLinks* links, int on) {
+  if (!links) return;
+  std::vector<PdlElement> figs;
+  for (int32_t i = 0; links->figs && i < links->figCount; ++i)
+    figs.push_back({links->figs[i].rec.pageNo, links->figs[i].rec.index});
+  DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), on, on, on, 1);
+  DDM_PluralSigRatsDataInuse(ctx, view, links->ratsCount, links->rats, on, on);
+  DDM_PluralSigLineDataInuse(ctx, view, links->lineCount, links->lines, on, on);
 }
 
 }  // namespace
@@ -84,8 +100,10 @@ int PdpPickListUndo(DDMContext* ctx, plat::Hwnd view, ElemPickList* list, const 
         const PdpPlacement now = PlacementOf(PdpSymRecord(e.part)->placement);
         const PdpPlacement prior = PriorOf(e);
         PdpSymSetEditFlags(view, e, 1, 1, 1);
+        MarkLinks(ctx, view, links, 1);
         DDM_MoveSymbol(ctx, nullptr, 0, 0, -e.moveDx, -e.moveDy, &now, &prior, e.part, links);
         PdpSymSetEditFlags(view, e, 0, 0, 0);
+        MarkLinks(ctx, view, links, 0);
         return 1;
       }
       case kPdpOpDeleted:

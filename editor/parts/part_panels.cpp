@@ -13,6 +13,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "keyin/quillet.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -87,8 +88,13 @@ bool Check(PanelControls& c, int control, int code, int id, std::atomic<T>& fiel
   return true;
 }
 
-void ShowRatsList(int templateId, DDMContext* ctx) {
-  RatsLevelList list = RatsLevelListFill(ctx);
+// Fills the move panel's list from the design (nothing listed without one).
+void ShowRatsList(PanelControls& c, int templateId) {
+  RatsLevelList list;
+  PanelWithDesign([&](DDMContext* ctx) { list = RatsLevelListFill(ctx); });
+  std::vector<std::string> lines;
+  for (const std::string& l : list.lines) lines.push_back(plat::FromSjis(l));
+  c.SetList(kRatsList, lines, list.selected);
   std::lock_guard<std::mutex> g(g_listLock);
   g_lists[templateId] = std::move(list);
 }
@@ -162,14 +168,14 @@ class PartPanel : public PanelProc {
         c.SetCheck(kMoveFigLines, Got(s.moveFigLines) != 0);
         c.SetCheck(kReal, Got(s.realShape) != 0);
         c.SetText(kHeightText, HeightMm(Got(s.partHeight)));
-        PanelWithDesign([&](DDMContext* ctx) { ShowRatsList(t_, ctx); });
+        ShowRatsList(c, t_);
         break;
       case kPartBoxMoveTemplate:
         c.SetText(kMoveAngle, Angle(Got(s.boxAngle)));
         c.SetCheck(kRatsOpti, Got(s.ratsOpti) != 0);
         c.SetCheck(kBoxFigLines, Got(s.boxFigLines) != 0);
         c.SetCheck(kBoxWhole, Got(s.boxWholePart) != 0);
-        PanelWithDesign([&](DDMContext* ctx) { ShowRatsList(t_, ctx); });
+        ShowRatsList(c, t_);
         break;
       case kPartRegistTemplate:
         c.SetText(kRegistHeight, HeightMm(Got(s.partHeight)));
@@ -203,6 +209,7 @@ class PartPanel : public PanelProc {
         if (t_ == kPartReadTemplate) Check(c, id, code, kDefVia, s.defViaConv, true);
         break;
       case kPartMoveTemplate:
+        if (id == kRatsList && code == kPanelSelChanged) PartPanel_RatsSelect(t_, c.ListSelection(kRatsList));
         if (AngleField{kMoveAngle, &s.moveAngle}.Command(c, id, code, shown_[kMoveAngle])) break;
         if (Check(c, id, code, kMoveMirror, s.moveMirror, true) || Check(c, id, code, kRatsOpti, s.ratsOpti, true) ||
             Check(c, id, code, kMoveFigLines, s.moveFigLines, true))
@@ -216,6 +223,7 @@ class PartPanel : public PanelProc {
         }
         break;
       case kPartBoxMoveTemplate:
+        if (id == kRatsList && code == kPanelSelChanged) PartPanel_RatsSelect(t_, c.ListSelection(kRatsList));
         if (AngleField{kMoveAngle, &s.boxAngle}.Command(c, id, code, shown_[kMoveAngle])) break;
         if (Check(c, id, code, kBoxFigLines, s.boxFigLines, false) || Check(c, id, code, kBoxPlanes, s.boxPlanes, false) ||
             Check(c, id, code, kBoxTexts, s.boxTexts, false) || Check(c, id, code, kBoxWhole, s.boxWholePart, false) ||
@@ -285,6 +293,10 @@ class Remembering : public PanelControls {
   void SetCheck(int id, bool on) override { c_.SetCheck(id, on); }
   bool Checked(int id) const override { return c_.Checked(id); }
   void Enable(int id, bool on) override { c_.Enable(id, on); }
+  void SetList(int id, const std::vector<std::string>& lines, const std::vector<bool>& selected) override {
+    c_.SetList(id, lines, selected);
+  }
+  std::vector<bool> ListSelection(int id) const override { return c_.ListSelection(id); }
   void FocusTo(int id) override { c_.FocusTo(id); }
   plat::Hwnd Window() override { return c_.Window(); }
 

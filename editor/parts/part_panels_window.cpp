@@ -1,5 +1,6 @@
 // The part option panels' templates, registered with the shell: a column of
-// controls each. The rotation arrows are two small buttons.
+// controls each. The rotation arrows are two small buttons; the move panels
+// list the rats levels.
 #include "editor/parts/part_panels.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/panel_template.h"
@@ -33,6 +34,7 @@ void PartPanelWindows_Register() {
                                    {DlgKind::RadioButton, 1680, EDS_PART_PANEL_FREE},
                                    {DlgKind::RadioButton, 1681, EDS_PART_PANEL_FIXED},
                                    {DlgKind::CheckBox, 1690, EDS_PART_PANEL_RATS},
+                                   {DlgKind::ListBox, 1698, 0},
                                    {DlgKind::CheckBox, 1691, EDS_PART_PANEL_FIG_LINES},
                                    {DlgKind::CheckBox, 1091, EDS_PART_PANEL_REAL},
                                    {DlgKind::GroupBox, -1, EDS_PART_PANEL_HEIGHT, false, 1},
@@ -48,7 +50,8 @@ void PartPanelWindows_Register() {
                                   {DlgKind::CheckBox, 1700, EDS_PART_PANEL_FILLS},
                                   {DlgKind::CheckBox, 1701, EDS_PART_PANEL_TEXTS},
                                   {DlgKind::CheckBox, 1691, EDS_PART_PANEL_WHOLE},
-                                  {DlgKind::CheckBox, 1690, EDS_PART_PANEL_RATS}});
+                                  {DlgKind::CheckBox, 1690, EDS_PART_PANEL_RATS},
+                                  {DlgKind::ListBox, 1698, 0}});
   static const PanelTemplate regist(kPartRegistTemplate, 53,
                                     {{DlgKind::Static, -1, EDS_PART_PANEL_HEIGHT}, {DlgKind::Edit, 1910, 0}});
   static const PanelTemplate assign(kAssignEditTemplate, 54,

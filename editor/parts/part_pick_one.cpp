@@ -7,6 +7,9 @@
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/display/display_context.h"
+#include "core/tables/aperture_table.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/view_widget.h"
 #include "editor/figure/view_update.h"
 #include "editor/parts/part_marked.h"
 
@@ -36,16 +39,29 @@ void PdpSymInvalidate(plat::Hwnd view, DataPH* part) {
   FigInvalidateRect(view, r);
 }
 
+MinMaxRect PdpSymEditRect(DDMContext* ctx, DataPH* part) {
+  LtrbRect box{};
+  PDP_GetSymbolRect(&box, part);
+  const FmtXY aperture = ctx ? TSZ_GetMaxSize(ctx) : FmtXY{0, 0};
+  const int32_t gx = aperture.x / 2 + 1, gy = aperture.y / 2 + 1;
+  return MinMaxRect{box.left - gx, box.bottom - gy, box.right + gx, box.top + gy};
+}
+
 void PdpSymSetEditFlagsLocal(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
   SymbolRec* s = entry.part ? PdpSymRecord(entry.part) : nullptr;
   if (!s) return;
   s->head = (s->head & ~(kPdpInUse | kPdpHeld)) | (inUse ? uint32_t{kPdpInUse} : 0u) | (held ? uint32_t{kPdpHeld} : 0u);
-  if (redraw) PdpSymInvalidate(view, entry.part);
+  // A context of its own: the caller may hold none.
+  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  const MinMaxRect r = PdpSymEditRect(ctx, entry.part);
+  if (ctx) DDM_Close(ctx);
+  FigInvalidateRect(view, r);
+  if (redraw && view) VIEW_PaintNow();
 }
 
 void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
   if (!entry.part) return;
   PdpSymSetEditFlagsLocal(view, entry, inUse, held, redraw);
-  TZMC_UpdateData(TZMC_GetClient(), held ? kTzmcLock : kTzmcUnlock, kPageCodeSymbol, 0, 0,
+  TZMC_UpdateData(TZMC_GetClient(), held ? kTzmcLock : kTzmcUnlock, kPageCodeSymbol, 0, held ? inUse : 0,
                   PdpSymRecord(entry.part)->elementNo, 0, 0, 0, 0, nullptr);
 }

@@ -8,9 +8,13 @@ void PdpPinSetEditFlags(uint32_t mask, int select, int highlight) {
   by_flag::SetSelect<PinKind>(mask, select, highlight);
 }
 
-void PdpPinPaintMarked(DDMContext* ctx, plat::Hwnd view, uint32_t mask) {
-  by_flag::ForEach<PinKind>(mask, by_flag::Match::Any,
-                            [&](DataPH* p, int16_t, QNFigRec& r) { DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1); });
+int32_t PdpPinPaintMarked(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int mode) {
+  int32_t n = 0;
+  by_flag::ForEach<PinKind>(mask, by_flag::Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
+    DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, mode);
+    ++n;
+  });
+  return n;
 }
 
 void PdpPinClearStatus(uint32_t bits) {

@@ -29,8 +29,9 @@ struct PinKind {
 // Selected and highlighted bits of every pin holding the mask; a lock when
 // highlighted, else an unlock.
 void PdpPinSetEditFlags(uint32_t mask, int select, int highlight);
-// Repaints every pin holding the mask in its current state.
-void PdpPinPaintMarked(DDMContext* ctx, plat::Hwnd view, uint32_t mask);
+// Repaints every pin holding any bit of the mask in its current state (mode
+// 1: with the context's raster operation, 0: copied); the count painted.
+int32_t PdpPinPaintMarked(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int mode = 1);
 // Clears the bits on every pin.
 void PdpPinClearStatus(uint32_t bits);
 

@@ -8,12 +8,15 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/dialog_template.h"
 #include "editor/shell/main_state.h"
 
-// Notification codes of a control event: a button clicked, a field focused.
+// Notification codes of a control event: a button clicked, a list's
+// selection changed by the user, a field focused.
 inline constexpr int kPanelClicked = 0;
+inline constexpr int kPanelSelChanged = 1;
 inline constexpr int kPanelFocused = 256;
 
 // What a procedure does to its panel's controls (ids of its template).
@@ -25,6 +28,11 @@ class PanelControls {
   virtual void SetCheck(int id, bool on) = 0;
   virtual bool Checked(int id) const = 0;
   virtual void Enable(int id, bool on) = 0;
+  // A list control's lines (UTF-8), selected where 'selected' says; filling
+  // it is no selection change of the user's.
+  virtual void SetList(int id, const std::vector<std::string>& lines, const std::vector<bool>& selected) = 0;
+  // Which of a list control's lines are selected (empty for no list).
+  virtual std::vector<bool> ListSelection(int id) const = 0;
   // The keyboard focus to control id, or off every control for 0.
   virtual void FocusTo(int id) = 0;
   // The panel's window, the owner of the boxes the procedure opens.

@@ -18,6 +18,7 @@ int RowHeight(DlgKind kind) {
     case DlgKind::DefPushButton: return 13;
     case DlgKind::Edit: return 12;
     case DlgKind::Static: return 8;
+    case DlgKind::ListBox: return 40;
     default: return 10;
   }
 }

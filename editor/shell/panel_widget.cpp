@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QTimer>
 
@@ -45,6 +46,10 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
       } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setReadOnly(true);
         e->installEventFilter(this);
+      } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        connect(l, &QListWidget::itemSelectionChanged, this, [this, id] {
+          if (!filling_) Command(id, kPanelSelChanged);
+        });
       }
     }
     if (proc_) proc_->Create(*this);
@@ -79,6 +84,23 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
   }
   void Enable(int id, bool on) override {
     if (QWidget* w = Control(id)) w->setEnabled(on);
+  }
+  void SetList(int id, const std::vector<std::string>& lines, const std::vector<bool>& selected) override {
+    auto* l = qobject_cast<QListWidget*>(Control(id));
+    if (!l) return;
+    filling_ = true;
+    l->clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      l->addItem(QString::fromStdString(lines[i]));
+      l->item(int(i))->setSelected(i < selected.size() && selected[i]);
+    }
+    filling_ = false;
+  }
+  std::vector<bool> ListSelection(int id) const override {
+    auto* l = qobject_cast<QListWidget*>(Control(id));
+    std::vector<bool> out;
+    for (int i = 0; l && i < l->count(); ++i) out.push_back(l->item(i)->isSelected());
+    return out;
   }
   void FocusTo(int id) override {
     QWidget* w = id ? Control(id) : nullptr;
@@ -117,7 +139,9 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
   }
 
   std::unique_ptr<PanelProc> proc_;
+  bool filling_ = false;
 };
+
 
 PanelWidget* PanelOf(plat::Hwnd h) { return dynamic_cast<PanelWidget*>(static_cast<QWidget*>(h)); }
 

@@ -20,3 +20,6 @@ inline constexpr int kIdsChiLoadCaption = 2965;
 inline constexpr int kIdsChiRegisterCaption = 2966;
 // "%s": the refused name (it names a folder, or holds a path separator)
 inline constexpr int kIdsChiRegisterBadName = 2967;
+// A part's band: a pin's defined via has no land in the defined-via table.
+inline constexpr int kIdsPartPinDefViaNoLand = 2968;
+inline constexpr int kIdsPartPinCaption = 2969;

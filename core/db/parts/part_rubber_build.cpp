@@ -21,10 +21,12 @@
 #include "core/base/geometry/arc_chords.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
+#include "core/base/res/string_table.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/parts/chi_shape_load.h"
+#include "core/db/parts/chi_strings.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_delete.h"
@@ -32,10 +34,13 @@
 #include "core/db/store/page_lists.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/aperture_table_internal.h"
+#include "core/tables/defvia_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_layer_table.h"
+#include "core/tables/via_numbers.h"
+#include "platform/msgbox.h"
 
 namespace {
 
@@ -181,6 +186,7 @@ struct Build {
   DataPH* levels;
   RubberList* list;
   int lastMode = 0;
+  bool defViaWarned = false;
 
   FmtXY Place(int32_t x, int32_t y) const { return MrrAndRotAtGenten(x, y, flags); }
 
@@ -241,6 +247,23 @@ struct Build {
     });
   }
 
+  // The via code a pin's pads are drawn with: with defined vias in use, the
+  // row its defined via gives (looked up on a copy: the shape keeps its
+  // pin); none: a warning, once per band, and the pin's own code.
+  int32_t PadCode(const QNFigRec& pin) {
+    const int32_t code = pin.tableNo & 0xFFFF;
+    const auto def = static_cast<int32_t>(static_cast<uint32_t>(pin.tableNo) >> 16);
+    if (def < 1 || !ctx || !DDM_GetDefViaUse(ctx)) return code;
+    QNFigRec probe = pin;
+    probe.tableNo = code;
+    if (DDM_dRC_SetViaNewViaNo(ctx, -1, &probe, def, 0, 0, 0, 0, 1) == 1) return probe.tableNo & 0xFFFF;
+    if (!defViaWarned)
+      plat::MessageBox(ctx->owner, QNT_LoadString(kIdsPartPinDefViaNoLand), QNT_LoadString(kIdsPartPinCaption),
+                       plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    defViaWarned = true;
+    return code;
+  }
+
   void Pads() {
     void* vias = TVT_Get_TvtClass();
     if (!vias) return;
@@ -251,8 +274,11 @@ struct Build {
       for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n && list; ++i) {
         const QNFigRec& pin = recs[i];
         if (pin.status & kFigDeleted) continue;
-        const int32_t code = pin.tableNo & 0xFFFF;
-        const QNViaTblRec* row = TVT_Get_QNViaTblRec(vias, code);
+        const int32_t code = PadCode(pin);
+        // The table may have grown by the defined via's row: look it up now.
+        vias = TVT_Get_TvtClass();
+        layers = vias ? TVT_Get_TvtViaLayerTbl(vias) : nullptr;
+        const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, code) : nullptr;
         for (int slot = 0; slot < kViaDispSlots && row; ++slot) {
           int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
           if (level <= 0) continue;

@@ -39,7 +39,9 @@ QNT_API int PadApertureSize(const QNViaTblRec* row, uint32_t padStatus, FmtXY po
 QNT_API bool LevelIsDisplayed(DDMContext* ctx, int16_t level);
 
 // A new list (MemFree it) of the shape's elements placed by the flag word;
-// *steps its step count. Null when the heap fails.
+// *steps its step count. Null when the heap fails. With defined vias in use,
+// a pin's pads are those of the via row its defined via gives; a defined via
+// without land is warned of once per band and the pin's own row drawn.
 QNT_API RubberList* PDP_MakeShapeRubber(DDMContext* ctx, int16_t viewMode, int32_t shapeNo, PlaceFlags flags,
                                         int32_t* steps);
 // The band of the part file folder + symbol name (".chi"), loaded under

@@ -14,6 +14,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/work_file_internal.h"
+#include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
@@ -115,6 +116,28 @@ TEST_F(FootprintCommand, OnePointPlacesThePartOnceAndRemovesTheFileAndShape) {
   EXPECT_EQ(PDP_SameShapeUseCheck("********", nullptr), nullptr);
   EXPECT_FALSE(FileLeft());
   EXPECT_EQ(param.partName[0], '\0');
+}
+
+// With the real-shape switch on, the band is the part as drawn about the
+// cursor, not its outline box: here its line (the fresh design's via row
+// gives the pad no aperture); the shape loaded for the band is gone.
+TEST_F(FootprintCommand, TheRealShapeSwitchGivesTheWholePartAsTheBand) {
+  PART_Settings().realShape.store(1);
+  StartCommand();
+  PART_Settings().realShape.store(0);
+  const RubberList* rubber = DIN_TopRequest()->rubber;
+  ASSERT_NE(rubber, nullptr);
+  std::vector<std::vector<int32_t>> steps;
+  for (int i = 0; i < rubber->stepCount; ++i) {
+    RubberStep s{};
+    std::memcpy(&s, &RubberListSteps(rubber)[i], sizeof s);
+    steps.push_back({s.kind, s.x, s.y});
+  }
+  EXPECT_EQ(steps, (std::vector<std::vector<int32_t>>{{401, 0, 0}, {402, 100, 0}}));
+  EXPECT_EQ(PDP_SameShapeUseCheck("********", nullptr), nullptr);
+  ui.Space();
+  ASSERT_TRUE(Wait(DIN_REQ_NONE, 1));
+  EXPECT_FALSE(FileLeft());
 }
 
 TEST_F(FootprintCommand, FinishOrBackPlacesNothingAndDeletesTheFile) {

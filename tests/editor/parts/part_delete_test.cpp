@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/db/figures/fig_element_list.h"
+#include "core/db/figures/figure_connect.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/part_move.h"
+#include "core/nets/sym_pages.h"
+#include "core/select/select_obj.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_marked.h"
 #include "tests/core/db/parts/parts_fixture.h"
@@ -73,6 +78,29 @@ TEST_F(PartDelete, ADeleteTakenBackRestoresThePartWithItsPins) {
   MemFree(nullptr, list, "test");
 }
 
+// The pin's net is gone with the deleted part and comes back with it.
+TEST_F(PartDelete, ADeleteTakenBackBringsThePinsNetBack) {
+  DataPH* part = Place(shape, "U1", "IC");
+  auto netOfPin1 = [&]() -> int32_t {
+    SelectObj* sel = DDM_GetSymPinDataFromAssignPin(ctx, "U1", "1");
+    const int32_t net = sel ? DDM_GetSymPinLGNet(ctx, sel, 0, 0) : -2;  // -2: no live part
+    if (sel) DDM_SelectObjFree(ctx, sel);
+    return net;
+  };
+  SelectObj* sel = DDM_GetSymPinDataFromAssignPin(ctx, "U1", "1");
+  ASSERT_NE(sel, nullptr);
+  ASSERT_EQ(DDM_SetSymPinLGNet(ctx, sel, 0, 5, "N5", "N5", 1, 0, 0), 1);
+  DDM_SelectObjFree(ctx, sel);
+  ASSERT_EQ(netOfPin1(), 5);
+  ElemPickList* list = List({part}, 0);
+  PdpSymDelete(ctx, nullptr, 1, &list->entries[0]);
+  EXPECT_EQ(netOfPin1(), -2);
+  PdpPickListUndo(ctx, nullptr, list, nullptr);
+  EXPECT_EQ(netOfPin1(), 5);
+  EXPECT_EQ(DDM_SymPinNetInfCheck(ctx, part), 1);
+  MemFree(nullptr, list, "test");
+}
+
 TEST_F(PartDelete, TheBackOfThreeCopiesDeletesThemAndLeavesTheSource) {
   DataPH* source = Place(shape, "U1", "IC");
   std::vector<DataPH*> copies{Place(shape, "", "IC", 1000), Place(shape, "", "IC", 2000), Place(shape, "", "IC", 3000)};
@@ -109,6 +137,41 @@ TEST_F(PartDelete, AMoveTakenBackRestoresOriginAngleAndMirror) {
   EXPECT_EQ(Rec(PdpSymGetBySymNo(part->key[3].value)).x, 5000);
   MemFree(nullptr, list, "test");
   MemFree(nullptr, two, "test");
+}
+
+// A figure line ending on pin 1 is carried back with the part, held and
+// released around the move (lock, then unlock reports), and left free.
+TEST_F(PartDelete, AMoveTakenBackCarriesItsConnectedLineBack) {
+  DataPH* part = Place(shape, "U1", "IC", 0, 0);
+  QNFigRec rec{};
+  rec.kind = kFigKindLine, rec.tableNo = 1, rec.u.ends = {1000, 0, 5000, 0};
+  DataPH* page = nullptr;
+  QNFigRec* line = PDL_InsertNewData(1, &rec, &page);
+  ASSERT_NE(line, nullptr);
+  const int32_t lineNo = line->elementNo;
+  ConnectFigLineEntry fig{};
+  fig.rec = {page->pageNo, int32_t(line - PdpRecords<QNFigRec>(page))}, fig.startHit = 1;
+  const PartMoveLinks links{1, &fig, 0, nullptr, 0, nullptr};
+  const PdpPlacement same{0.0, 0, 0};
+  ASSERT_EQ(DDM_MoveSymbol(ctx, nullptr, 0, 0, 0, 3000, &same, &same, part, &links), 1);
+  line = PdlElementRecord(dam(), {fig.rec.pageNo, fig.rec.index}, nullptr);
+  ASSERT_EQ(line->u.ends.y1, 3000);
+  part = PdpSymGetBySymNo(part->key[3].value);
+  ElemPickList* list = List({part}, kPdpOpMoved);
+  list->entries[0].moveDy = 3000;
+  std::memcpy(list->entries[0].priorPlacement + 16, &same, sizeof same);
+  TZMC_TestTakeReports();
+  ASSERT_EQ(PdpPickListUndo(ctx, nullptr, list, &links), 1);
+  line = PdlElementRecord(dam(), {fig.rec.pageNo, fig.rec.index}, nullptr);
+  EXPECT_EQ(line->u.ends.x1, 1000);
+  EXPECT_EQ(line->u.ends.y1, 0);
+  EXPECT_EQ(line->u.ends.y2, 0) << "the far end stays";
+  EXPECT_EQ(line->status & (kFigInUse | kFigHeld), 0u);
+  std::vector<int> lineOps;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == kPageCodeFigLinePage && r.elementNo == lineNo) lineOps.push_back(r.operation);
+  EXPECT_EQ(lineOps, (std::vector<int>{kTzmcLock, kTzmcUnlock}));
+  MemFree(nullptr, list, "test");
 }
 
 TEST_F(PartDelete, MarkedCopiesOfALockedPartAreUnlockedNewAndMarked) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "core/base/heap/heap.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -135,6 +137,45 @@ TEST_F(PartPanels, RatsLevelsAreListedAndAllChosenWhenNoneIsWithRatsOptimisation
   EXPECT_EQ(Chosen(), (std::vector<int16_t>{2, 3}));
 }
 
+// The list on screen: its lines, their selection, and a click on a line
+// choosing its level (and a second click un-choosing it), in both move panels.
+TEST_F(PartPanels, TheMovePanelsShowTheRatsLevelsAndAClickChoosesOne) {
+  PART_Settings().ratsOpti.store(0);  // an earlier panel may have left it on
+  for (auto [templ, number] :
+       {std::pair{kPartMoveTemplate, kPartMovePanelNo}, {kPartBoxMoveTemplate, kPartBoxMovePanelNo}}) {
+    SCOPED_TRACE(templ);
+    PanelHarness p(templ, number);
+    p.Show(false);
+    PanelAnswer([&] { p.Show(true); });
+    QListWidget* list = p.List(1698);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text().left(4), "  2 ");
+    EXPECT_EQ(list->item(1)->text().left(4), "  3 ");
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    auto click = [&](int row) {
+      const QRect r = list->visualItemRect(list->item(row));
+      ASSERT_FALSE(r.isEmpty()) << "line " << row << " is on screen";
+      EXPECT_EQ(PanelAnswer([&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center()); }), -1)
+          << "a selection sends no answer";
+    };
+    click(1);
+    EXPECT_EQ(Chosen(), (std::vector<int16_t>{3}));
+    EXPECT_EQ(PartPanel_RatsList(templ).selected, (std::vector<bool>{false, true}));
+    click(0);
+    EXPECT_EQ(Chosen(), (std::vector<int16_t>{2, 3}));
+    click(1);
+    EXPECT_EQ(Chosen(), (std::vector<int16_t>{2}));
+    // Shown again, the list keeps the choice from the level table.
+    p.Show(false);
+    PanelAnswer([&] { p.Show(true); });
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_FALSE(list->item(1)->isSelected());
+    PanelAnswer([&] { PartPanel_RatsSelect(templ, {false, false}); });  // clean for the next panel
+  }
+}
+
 TEST_F(PartPanels, ADesignWithoutRatsLevelsListsNothing) {
   SetLevel(2, 2, 2);
   SetLevel(3, 0, 14);  // no layer
@@ -143,6 +184,8 @@ TEST_F(PartPanels, ADesignWithoutRatsLevelsListsNothing) {
   p.Show(false);
   PanelAnswer([&] { p.Show(true); });
   EXPECT_TRUE(PartPanel_RatsList(kPartBoxMoveTemplate).lines.empty());
+  ASSERT_NE(p.List(1698), nullptr);
+  EXPECT_EQ(p.List(1698)->count(), 0);
   int32_t n = -1;
   EXPECT_EQ(PartRatsOptiLevels(nullptr, &n), nullptr);
   EXPECT_EQ(n, 0);

@@ -209,6 +209,45 @@ TEST_F(PartRubber, AllPadsComeFromTheFirstLevelThatGaveOne) {
   EXPECT_EQ(b.list->stepCount, 5) << "one pad: the row-6 pin's level is not the first pad's";
 }
 
+// With defined vias in use, a pin whose defined via has no land warns once
+// per band and is drawn with its own via row; without them nothing is asked.
+TEST_F(PartRubber, APinsDefinedViaWithoutLandWarnsOnceAndKeepsItsOwnPad) {
+  constexpr int32_t kDefVia1 = 1 << 16;
+  Pin(0, 0, 5 | kDefVia1);
+  Pin(kMm, 0, 5 | kDefVia1);
+  // The newer pin page comes first.
+  const std::vector<FmtXY> ownPads{{kMm - 500, 500}, {kMm - 500, -500}, {kMm + 500, -500}, {kMm + 500, 500},
+                                   {kMm - 500, 500}, {-500, 500},       {-500, -500},      {500, -500},
+                                   {500, 500},       {-500, 500}};
+  tolva::test::MsgBoxScript::Clear();
+  EXPECT_TRUE(Same(Make(0).Points(), ownPads)) << "no defined vias in use";
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  MakeDefVias(1, 1);  // defined via 1 has no land anywhere
+  TablesUp();
+  tolva::test::MsgBoxScript::Expect("ランドの設定が無い");
+  Band b = Make(0);
+  EXPECT_TRUE(Same(b.Points(), ownPads));
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u) << "once for the two pins";
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "部品ピン");
+}
+
+// A defined via with a land gives the pad of the row it resolves to.
+TEST_F(PartRubber, APinsDefinedViaGivesThePadOfItsRow) {
+  SetAperture(8, 3000, 3000, 1);
+  MakeHoles(2);
+  SetHole(1, 300, 300, 0, 0);
+  MakeDefVias(1, 1);
+  tables2_test::Put<int32_t>(defVias + 358 + 426 + 10, 0, 1);  // drill: hole 1
+  SetDefViaApt(1, 1, 0, 8);
+  TablesUp();
+  TVT_Get_TvtViaLayerTbl(Vias())[1].defViaLevel = 1;
+  Pin(0, 0, 6 | (1 << 16));  // row 6 has no pad shown: the 3 mm pad is the defined via's
+  tolva::test::MsgBoxScript::Clear();
+  Band b = Make(0);
+  EXPECT_TRUE(Same(b.Points(), {{-1500, 1500}, {-1500, -1500}, {1500, -1500}, {1500, 1500}, {-1500, 1500}}));
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+}
+
 TEST_F(PartRubber, AMovedPartsBandComesFromItsShape) {
   Pin(kMm, 0);
   const int32_t no = Part(0, 0, 10, 10);

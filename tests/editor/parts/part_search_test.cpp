@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/db/figures/fig_element_list.h"
 #include "core/db/pages/environ_access.h"
 #include "core/display/transform_context.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_pick_one.h"
 #include "editor/parts/part_search.h"
+#include "editor/parts/pin_fig_lines.h"
+#include "editor/parts/pin_marked.h"
 #include "editor/parts/pin_search.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
@@ -222,6 +225,86 @@ TEST_F(PartSearch, PinSearchesOnALayerAndInABox) {
   EXPECT_EQ(PdpPinBoxMark(ctx, 1, MinMaxRect{-100, -100, 8000, 3000}, 2), 2);
   EXPECT_EQ(PdpPinBoxMarkLevel(ctx, 1, MinMaxRect{-100, -100, 8000, 3000}, 4, 0, 6), 0) << "no pin on via 6";
   EXPECT_EQ(PdpPinBoxMarkLevel(ctx, 1, MinMaxRect{-100, -100, 8000, 3000}, 4, 0, 5), 2);
+  // The marked pins are repainted and counted: any bit of the mask will do.
+  EXPECT_EQ(PdpPinPaintMarked(ctx, nullptr, 2 | 0x100), 2);
+  EXPECT_EQ(PdpPinPaintMarked(ctx, nullptr, 0x100, 0), 0);
+}
+
+// The repaint of a part put in use reaches half the largest aperture (and a
+// unit) past its body, across and up and down apart; the lock carries the
+// in-use flag, the unlock none.
+TEST_F(PartSearch, APartPutInUseRepaintsPastItsBodyByHalfTheLargestAperture) {
+  DataPH* part = PartPage(Part(0, 0, 500, 400));
+  struct Case {
+    int32_t apertureX, apertureY;
+    MinMaxRect want;
+  } cases[] = {{1000, 1000, {-501, -501, 1001, 901}}, {3000, 200, {-1501, -101, 2001, 501}}};
+  for (const Case& c : cases) {
+    SetAperture(7, c.apertureX, c.apertureY);
+    const MinMaxRect r = PdpSymEditRect(ctx, part);
+    EXPECT_EQ((std::vector<int32_t>{r.minx, r.miny, r.maxx, r.maxy}),
+              (std::vector<int32_t>{c.want.minx, c.want.miny, c.want.maxx, c.want.maxy}))
+        << c.apertureX;
+  }
+  const MinMaxRect bare = PdpSymEditRect(nullptr, part);
+  EXPECT_EQ(bare.minx, -1);
+  EXPECT_EQ(bare.maxy, 401);
+  ElemPickEntry e{};
+  e.part = part;
+  TZMC_TestTakeReports();
+  PdpSymSetEditFlags(nullptr, e, 1, 1, 0);
+  PdpSymSetEditFlags(nullptr, e, 1, 0, 0);
+  PdpSymSetEditFlagsLocal(nullptr, e, 0, 1, 0);
+  EXPECT_EQ(PdpSymRecord(part)->head & (kPdpInUse | kPdpHeld), uint32_t{kPdpHeld});
+  const auto reports = TZMC_TestTakeReports();
+  ASSERT_EQ(reports.size(), 2u) << "the local form reports nothing";
+  EXPECT_EQ(reports[0].operation, kTzmcLock);
+  EXPECT_EQ(reports[0].levelOrMode, 1);
+  EXPECT_EQ(reports[1].operation, kTzmcUnlock);
+  EXPECT_EQ(reports[1].levelOrMode, 0);
+}
+
+// The figure lines ending on the pads of picked parts: by either end within
+// the pad's box, only on levels where the pin has a pad, never taper
+// outlines; a line between two picked pins once, with both ends.
+TEST_F(PartSearch, FigureLinesEndingOnThePickedPinsPadsAreListedOnce) {
+  DataPH* a = PartPage(Part(0, 0, 2000, 2000));  // pin at (1000, 1000), pad 1000 x 1000 on level 1
+  DataPH* b = PartPage(Part(4000, 0, 2000, 2000));  // pin at (5000, 1000)
+  const int32_t starts = Line(1, 1000, 1000, 1000, 3000), ends = Line(1, 3000, 3000, 1500, 1500),
+                between = Line(1, 1000, 1000, 5000, 1000);
+  Line(1, 1501, 1000, 3000, 0);     // just off the pad
+  Line(2, 1000, 1000, 3000, 3000);  // no pad on level 2
+  LineRec(Line(1, 900, 900, 0, 0)).status |= kFigAcTaper;
+  auto pick = [&](std::vector<DataPH*> parts) {
+    const size_t bytes = sizeof(ElemPickList) + (parts.size() - 1) * sizeof(ElemPickEntry);
+    auto* l = static_cast<ElemPickList*>(MemAlloc(nullptr, bytes, "test"));
+    l->count = int32_t(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+      l->entries[i] = ElemPickEntry{};
+      l->entries[i].part = parts[i];
+      l->entries[i].pins = parts[i] ? PDP_GetCripSymUsePinData(parts[i]) : nullptr;
+    }
+    return l;
+  };
+  // (element number, start hit, end hit) of each listed line.
+  auto listed = [&](ElemPickList* picks) {
+    std::vector<std::vector<int32_t>> out;
+    int32_t n = -1;
+    ConnectFigLineEntry* lines = PdpPickPinFigLines(ctx, picks, &n);
+    for (int32_t i = 0; i < n; ++i) {
+      const QNFigRec* r = PdlElementRecord(dam(), {lines[i].rec.pageNo, lines[i].rec.index}, nullptr);
+      out.push_back({r ? r->elementNo : -1, lines[i].startHit, lines[i].endHit});
+    }
+    if (lines) MemFree(nullptr, lines, "test");
+    EXPECT_EQ(lines == nullptr, n == 0);
+    MemFree(nullptr, picks, "test");
+    return out;
+  };
+  using Rows = std::vector<std::vector<int32_t>>;
+  EXPECT_EQ(listed(pick({a})), (Rows{{starts, 1, 0}, {ends, 0, 1}, {between, 1, 0}}));
+  EXPECT_EQ(listed(pick({a, b})), (Rows{{starts, 1, 0}, {ends, 0, 1}, {between, 1, 1}}));
+  EXPECT_EQ(listed(pick({b})), (Rows{{between, 0, 1}}));
+  EXPECT_TRUE(listed(pick({nullptr, a})).empty()) << "the first entry without pins";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QWidget>
 
 #include <chrono>
@@ -42,6 +43,7 @@ struct PanelHarness {
 
   QAbstractButton* Button(int id) const { return panel->findChild<QAbstractButton*>(QString::number(id)); }
   QLineEdit* Field(int id) const { return panel->findChild<QLineEdit*>(QString::number(id)); }
+  QListWidget* List(int id) const { return panel->findChild<QListWidget*>(QString::number(id)); }
   bool Checked(int id) const { return Button(id) && Button(id)->isChecked(); }
   bool Enabled(int id) const {
     QWidget* w = panel->findChild<QWidget*>(QString::number(id));
