@@ -229,7 +229,7 @@ void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
   PzbSetSelectAll(planeMask, m.select, m.highlight);
   PdpSymSetEditFlagsMarked(m.mask, m.select, m.highlight);
   PdvPaintByFlag(m.mask, 0);
-  PdlPaintByFlag(ctx, view, m.mask, 1);
+  PdlPaintByFlag(ctx, view, m.mask, 0, 1);
   PdtDrawMarked(view, m.mask);
   MinMaxRect area{};
   PzbGetSelectArea(ctx, view, planeMask, 1, 1, area);

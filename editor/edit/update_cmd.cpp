@@ -229,7 +229,7 @@ struct UpdRun {
 
   void ShowLines(int on) {
     PdlSetSelectByFlag(ctx, kWork, 0, on, 0);
-    PdlPaintByFlag(ctx, view, kWork, 0);
+    PdlPaintByFlag(ctx, view, kWork, 0, 0);
   }
   void ShowVias(int on) {
     PdvSetSelectByFlag(kWork, 0, on);

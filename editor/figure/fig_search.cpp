@@ -63,12 +63,6 @@ bool PdvShown(DDMContext* ctx, const QNFigRec& via) {
   return false;
 }
 
-MinMaxRect PdvPadBox(DDMContext* ctx, const QNFigRec& via) {
-  const FmtXY size = PDV_GetViaMaxSize(ctx, via.tableNo);
-  const int32_t hx = size.x / 2, hy = size.y / 2;
-  return {via.p.pos.x - hx, via.p.pos.y - hy, via.p.pos.x + hx, via.p.pos.y + hy};
-}
-
 int32_t PdlSelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
                      int32_t x2, int32_t y2, uint32_t mark) {
   return SelectBox<PDL_QnLineSearch>(ctx, clear, level, kind, highlight, x1, y1, x2, y2, mark);

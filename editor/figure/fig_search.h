@@ -18,8 +18,6 @@ bool FigRecordFree(uint32_t status);
 // The via shows on one of the via table's six display slots (a slot level
 // above 0 on which its row has an aperture of some outer width).
 bool PdvShown(DDMContext* ctx, const QNFigRec& via);
-// The via's pad box (centre +- half its largest aperture).
-MinMaxRect PdvPadBox(DDMContext* ctx, const QNFigRec& via);
 
 // ORs mark into every figure line or arc of the kind on the level (0: all)
 // that the box of corners (x1, y1), (x2, y2) meets (an end inside or a side
