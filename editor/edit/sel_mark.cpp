@@ -11,6 +11,7 @@
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_search.h"
+#include "editor/figure/fig_select.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"

@@ -30,6 +30,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_search.h"
+#include "editor/figure/fig_select.h"
 #include "editor/figure/fig_update_notify.h"
 #include "editor/figure/view_update.h"
 #include "editor/parts/text_edit_flags.h"

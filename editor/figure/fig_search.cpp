@@ -1,6 +1,5 @@
-// The record filters shared by the figure, text and plane picks, and the box
-// marks of figure lines: collection walks of the line search with the box
-// test, so a box takes every line it meets, not only those wholly inside.
+// The record filters shared by the figure, text and plane picks, and the
+// page and record of a found figure element.
 #include "editor/figure/fig_search.h"
 
 #include "core/base/geometry/coordinates.h"
@@ -13,22 +12,6 @@
 #include "editor/figure/fig_line_search.h"
 
 namespace {
-
-template <QNFigRec* (*Search)(const PdlSearchArgs&)>
-int32_t SelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
-                  int32_t x2, int32_t y2, uint32_t mark) {
-  FmtXY corners[4];
-  OppositeAnglePnt2BoxPnt(x1, y1, x2, y2, corners);
-  if (clear) PdlClearStatus(mark);
-  const PdlViewMapping m;
-  PdlSearchArgs a{ctx, m.get(), 1, kind, level, highlight, 1, 1, kPdlTestBox, corners, 0, nullptr};
-  int32_t count = 0;
-  for (QNFigRec* r = Search(a); r; a.first = 0, r = Search(a)) {
-    r->status |= mark;
-    ++count;
-  }
-  return count;
-}
 
 template <typename K>
 FigAt FoundAt(by_flag::Found f) {
@@ -61,16 +44,6 @@ bool PdvShown(DDMContext* ctx, const QNFigRec& via) {
     if (a && TSZ_Get_OutWidthXY(a).x > 0) return true;
   }
   return false;
-}
-
-int32_t PdlSelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
-                     int32_t x2, int32_t y2, uint32_t mark) {
-  return SelectBox<PDL_QnLineSearch>(ctx, clear, level, kind, highlight, x1, y1, x2, y2, mark);
-}
-
-int32_t PdlSelectBoxAll(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
-                        int32_t x2, int32_t y2, uint32_t mark) {
-  return SelectBox<PDL_QnLineSearchAll>(ctx, clear, level, kind, highlight, x1, y1, x2, y2, mark);
 }
 
 FigAt PdvFoundAt(by_flag::Found f) { return FoundAt<FigViaKind>(f); }
