@@ -4,20 +4,19 @@
 // copy works from a copy of its source taken first.
 #include "editor/figure/fig_element_edit.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
+#include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/fig_taper_upkeep.h"
-#include "core/base/view/view_port.h"
-#include "core/tables/aperture_table.h"
-#include "core/tables/via_table.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_search.h"
 #include "editor/shell/engine_env.h"
 
 namespace {
@@ -166,21 +165,7 @@ int PdlReverseElement(QNFigRec* rec) {
 }
 
 void PdvPadBox(DDMContext* ctx, const QNFigRec& via, FmtXY* lo, FmtXY* hi) {
-  int32_t w = 0, h = 0;
-  void* vt = ctx ? DDM_Open_ViaTable(ctx) : nullptr;
-  DataPH* at = ctx ? DDM_Open_APSizeTable(ctx) : nullptr;
-  const QNViaTblRec* row = vt ? TVT_Get_QNViaTblRec(vt, via.tableNo) : nullptr;
-  const ViaLayerRec* layers = vt ? TVT_Get_TvtViaLayerTbl(vt) : nullptr;
-  for (int32_t slot = 0; row && layers && at && slot < kViaDispSlots; ++slot) {
-    const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
-    if (level <= 0) continue;
-    const int32_t apt = TVT_Get_AptNo_Level(layers, row, level);
-    const TszTblRec* a = apt > 0 ? TSZ_Get_TszTblRec(at, apt) : nullptr;
-    const FmtXY size = a ? TSZ_Get_OutWidthXY(a) : FmtXY{0, 0};
-    if (size.x <= 0) continue;
-    w = std::max(w, size.x);
-    h = std::max(h, size.y < 1 ? size.x : size.y);
-  }
-  if (lo) *lo = {via.p.pos.x - w / 2, via.p.pos.y - h / 2};
-  if (hi) *hi = {via.p.pos.x + w / 2, via.p.pos.y + h / 2};
+  const FmtXY size = PdvShownPadSize(ctx, via);
+  if (lo) *lo = {via.p.pos.x - size.x / 2, via.p.pos.y - size.y / 2};
+  if (hi) *hi = {via.p.pos.x + size.x / 2, via.p.pos.y + size.y / 2};
 }

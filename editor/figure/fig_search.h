@@ -17,6 +17,9 @@ bool FigRecordFree(uint32_t status);
 // The via shows on one of the via table's six display slots (a slot level
 // above 0 on which its row has an aperture of some outer width).
 bool PdvShown(DDMContext* ctx, const QNFigRec& via);
+// The largest outer width and height of the via's pads over those display
+// slots (a height below 1 counts as the width); (0, 0) when it shows on none.
+FmtXY PdvShownPadSize(DDMContext* ctx, const QNFigRec& via);
 
 // The page and the record of a figure element a search found (null page:
 // none), and the found form of a record on its page.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/concurrent/member_client_internal.h"
+#include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_line.h"
 #include "editor/figure/fig_kinds.h"
 #include "tests/editor/figure/fig_paint_fixture.h"
@@ -189,6 +190,38 @@ TEST_F(FigElementEdit, AListedSetIsDeletedAndEachElementReported) {
   for (const TzmcReport& r : Reports()) got.push_back({r.operation, r.dataCode});
   EXPECT_EQ(got, (std::vector<std::pair<int, uint32_t>>{{kTzmcDelete, kPageCodeFigLinePage},
                                                          {kTzmcDelete, kPageCodeFigViaPage}}));
+}
+
+TEST_F(FigElementEdit, TheTapersOfALineFollowItsMoveCopyAndDelete) {
+  Stored s = AddLine(1, 0, 0, 1000, 0);
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 0, 0, 1000, 0, 0, 0, 0, 50, 1000, 0, 200,
+                      kFigTaperAtSecond, &t);
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &s.rec->taperPage), nullptr);
+  auto taper = [&](const QNFigRec& line) -> const FigTaperRec* {
+    int32_t n = 0;
+    void* page = drcLineTaperData(ctx, line, &n);
+    return page && n == 1 ? FigTaperPageRecord(page, 0) : nullptr;
+  };
+  ASSERT_EQ(PdlMoveElement(ctx, &window, s.page, s.rec, {0, 0}, {0, 500}), 1);
+  ASSERT_NE(taper(*s.rec), nullptr);
+  EXPECT_EQ(taper(*s.rec)->padY, 500);
+
+  ASSERT_EQ(PdlCopyElement(ctx, &window, s.page, s.rec, {0, 0}, {0, 100}, 1), 1);
+  const std::vector<QNFigRec> lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].taperPage, lines[0].taperPage) << "the copy's tapers are its own";
+  ASSERT_NE(taper(lines[1]), nullptr);
+  EXPECT_EQ(taper(lines[1])->padY, 600);
+  EXPECT_EQ(taper(*s.rec)->padY, 500);
+
+  TZMC_TestTakeReports();
+  ASSERT_EQ(PdlDeleteElement(ctx, &window, s.page, s.rec), 1);
+  EXPECT_EQ(taper(*s.rec), nullptr);
+  int taperDeletes = 0;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.operation == kTzmcDelete && r.dataCode == kPageCodeFigTaper) ++taperDeletes;
+  EXPECT_EQ(taperDeletes, 1);
 }
 
 TEST_F(FigElementEdit, ALevelHasLinesOnlyWhileALiveOneIsOnIt) {
