@@ -60,7 +60,7 @@ const char* Text(int which) { return EDIT_LoadString(EDS_BUNDLE_SHORT_LINE + whi
 enum Show { kShow, kSelect, kRelease };
 void Lines(DDMContext* ctx, plat::Hwnd view, uint32_t mask, Show how) {
   PdlSetSelectByFlag(ctx, mask, how == kSelect, how == kShow, 0);
-  PdlPaintByFlag(ctx, view, mask, 0);
+  PdlPaintByFlag(ctx, view, mask, 0, 0);
 }
 void Vias(DDMContext*, plat::Hwnd, Show how) {
   PdvSetSelectByFlag(kPicked, how == kSelect, how == kShow);

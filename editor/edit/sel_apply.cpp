@@ -8,6 +8,7 @@
 #include "core/db/store/page_lists.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_search.h"
 #include "editor/parts/part_marked.h"
@@ -77,8 +78,7 @@ bool PagesFit(int kind, int32_t dx, int32_t dy, int32_t count, Points points) {
 
 int SelAreaCheck(DDMContext* ctx, int32_t dx, int32_t dy, const SelKindFilter& f, int32_t count) {
   if (f.kinds[kSelVia] && !KindFits<FigViaKind>(dx, dy, count, [&](const QNFigRec& v, FmtXY* p) {
-        const MinMaxRect b = PdvPadBox(ctx, v);
-        p[0] = {b.minx, b.miny}, p[1] = {b.maxx, b.maxy};
+        PdvPadBox(ctx, v, &p[0], &p[1]);
         return 2;
       }))
     return 0;

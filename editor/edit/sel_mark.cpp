@@ -11,6 +11,7 @@
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_search.h"
+#include "editor/figure/fig_select.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
@@ -229,7 +230,7 @@ void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
   PzbSetSelectAll(planeMask, m.select, m.highlight);
   PdpSymSetEditFlagsMarked(m.mask, m.select, m.highlight);
   PdvPaintByFlag(m.mask, 0);
-  PdlPaintByFlag(ctx, view, m.mask, 1);
+  PdlPaintByFlag(ctx, view, m.mask, 0, 1);
   PdtDrawMarked(view, m.mask);
   MinMaxRect area{};
   PzbGetSelectArea(ctx, view, planeMask, 1, 1, area);

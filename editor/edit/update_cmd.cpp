@@ -30,6 +30,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_search.h"
+#include "editor/figure/fig_select.h"
 #include "editor/figure/fig_update_notify.h"
 #include "editor/figure/view_update.h"
 #include "editor/parts/text_edit_flags.h"
@@ -229,7 +230,7 @@ struct UpdRun {
 
   void ShowLines(int on) {
     PdlSetSelectByFlag(ctx, kWork, 0, on, 0);
-    PdlPaintByFlag(ctx, view, kWork, 0);
+    PdlPaintByFlag(ctx, view, kWork, 0, 0);
   }
   void ShowVias(int on) {
     PdvSetSelectByFlag(kWork, 0, on);

@@ -78,7 +78,8 @@ void Report(int op, int16_t level, const typename K::Rec& r, bool withRecord) {
 
 // Sets the selected and highlighted bits of every record holding the mask and
 // reports each: a lock when highlighted, else an unlock; kinds whose traits
-// say so send a record left selected without highlight as an update.
+// say so send a record left selected without highlight as an update with
+// the record and element number 0.
 // after(level, record) runs on each record once its bits are set.
 template <typename K, typename After = NoHook>
 void SetSelect(uint32_t mask, int select, int highlight, After after = {}) {
@@ -87,8 +88,8 @@ void SetSelect(uint32_t mask, int select, int highlight, After after = {}) {
                (highlight ? kMarkHighlighted : 0);
     if (highlight)
       Report<K>(kTzmcLock, level, r, false);
-    else if (select && K::kUpdateWhenSelected)
-      Report<K>(kTzmcUpdate, level, r, true);
+    else if (select && K::kUpdateWhenSelected)  // the record names itself: element 0
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, K::kCode, 0, level, 0, 0, 0, 0, sizeof r, &r);
     else
       Report<K>(kTzmcUnlock, level, r, false);
     after(level, r);

@@ -21,17 +21,20 @@ void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highligh
   });
 }
 
-void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int tapers) {
+int32_t PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int mode, int tapers) {
+  int32_t n = 0;
   by_flag::ForEach<FigLineKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
-    PdlPaintLine(p, &r, 0, 0);
+    PdlPaintLine(p, &r, 0, (r.status & (kFigDeleted | kMarkSelected)) ? 0 : mode);
     if (tapers) DDM_CripFigTaperDispUpdate(ctx, view, &r);
+    ++n;
   });
+  return n;
 }
 
 void PdlMoveByFlag(DDMContext* ctx, uint32_t mask, int32_t dx, int32_t dy, int subtract, int tapers, int16_t level) {
   by_flag::Move<FigLineKind>(mask, dx, dy, subtract, [&](int16_t own, QNFigRec& r, int32_t sx, int32_t sy) {
     if (tapers) DDM_Edit_CripFigTaperMove(ctx, &r, 0, sx, sy, subtract ? own : level);
-  });
+  }, Match::All);
 }
 
 int32_t PdlCopyByFlag(DDMContext* ctx, uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count,
@@ -39,7 +42,8 @@ int32_t PdlCopyByFlag(DDMContext* ctx, uint32_t mask, int16_t level, int32_t dx,
   return by_flag::Copy<FigLineKind>(
       mask, level, dx, dy, count, [&](const QNFigRec& source, QNFigRec& copy, int32_t sx, int32_t sy, int16_t to) {
         if (tapers) DDM_Edit_CripFigTaperCopy(ctx, &source, &copy, sx, sy, to);
-      });
+      },
+      by_flag::CopyRule{Match::All, mask, true});
 }
 
 void PdlDeleteByFlag(DDMContext* ctx, uint32_t mask, int del, int tapers) {

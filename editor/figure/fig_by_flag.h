@@ -1,7 +1,7 @@
 // Figure lines, arcs and figure vias by their status marks: the walks the
 // generic edit commands and the bundle commands run on a marked set.
-// 'mask' selects the records whose status holds any of its bits (delete and
-// restore: all of them). With 'tapers' set a line's figure tapers follow its
+// 'mask' selects the records whose status holds any of its bits (delete,
+// restore, move and copy: all of them, so a mask of 0 takes every record). With 'tapers' set a line's figure tapers follow its
 // shown bits, moves, copies, deletes, restores and repaints.
 #pragma once
 #include <cstdint>
@@ -15,15 +15,17 @@ struct DDMContext;
 // reported (lock, unlock; a line left selected without highlight goes out as
 // an update with its record).
 void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highlight, int tapers);
-// Repaints every line holding the mask in its current state.
-void PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int tapers);
+// Repaints every line holding the mask: deleted and selected ones in mode 0,
+// the others in the given mode. Their number.
+int32_t PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int mode, int tapers);
 // Lines holding the mask shifted by (dx, dy) (back when subtract is set);
 // their tapers go onto 'level' (0: stay) moving forward, onto their line's
 // level moving back.
 void PdlMoveByFlag(DDMContext* ctx, uint32_t mask, int32_t dx, int32_t dy, int subtract, int tapers, int16_t level);
 // count copies of every line holding the mask, copy n at n * (dx, dy), on
-// level (0: the source's); new element numbers and the new-data mark 1. The
-// number of source lines copied.
+// level (0: the source's); the sources lose the new-data mark 1, the copies
+// the mask bits, and take new element numbers and the mark. The number of
+// source lines copied.
 int32_t PdlCopyByFlag(DDMContext* ctx, uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count,
                       int tapers);
 // del 1 deletes, 0 restores, every line holding all bits of the mask.

@@ -1,34 +1,15 @@
-// The record filters shared by the figure, text and plane picks, and the box
-// marks of figure lines: collection walks of the line search with the box
-// test, so a box takes every line it meets, not only those wholly inside.
+// The record filters shared by the figure, text and plane picks, and the
+// page and record of a found figure element.
 #include "editor/figure/fig_search.h"
 
-#include "core/base/geometry/coordinates.h"
-#include "core/db/figures/via_kind.h"
+#include <algorithm>
+
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
-#include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
-#include "editor/figure/fig_line_search.h"
 
 namespace {
-
-template <QNFigRec* (*Search)(const PdlSearchArgs&)>
-int32_t SelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
-                  int32_t x2, int32_t y2, uint32_t mark) {
-  FmtXY corners[4];
-  OppositeAnglePnt2BoxPnt(x1, y1, x2, y2, corners);
-  if (clear) PdlClearStatus(mark);
-  const PdlViewMapping m;
-  PdlSearchArgs a{ctx, m.get(), 1, kind, level, highlight, 1, 1, kPdlTestBox, corners, 0, nullptr};
-  int32_t count = 0;
-  for (QNFigRec* r = Search(a); r; a.first = 0, r = Search(a)) {
-    r->status |= mark;
-    ++count;
-  }
-  return count;
-}
 
 template <typename K>
 FigAt FoundAt(by_flag::Found f) {
@@ -47,37 +28,27 @@ bool PdlLevelOpen(DDMContext* ctx, int16_t level, int locks) {
 
 bool FigRecordFree(uint32_t status) { return !(status & (kFigDeleted | kMarkSelected | kMarkHighlighted)); }
 
-bool PdvShown(DDMContext* ctx, const QNFigRec& via) {
-  void* vt = DDM_Open_ViaTable(ctx);
-  DataPH* at = DDM_Open_APSizeTable(ctx);
+FmtXY PdvShownPadSize(DDMContext* ctx, const QNFigRec& via) {
+  FmtXY most{0, 0};
+  void* vt = ctx ? DDM_Open_ViaTable(ctx) : nullptr;
+  DataPH* at = ctx ? DDM_Open_APSizeTable(ctx) : nullptr;
   const QNViaTblRec* row = vt ? TVT_Get_QNViaTblRec(vt, via.tableNo) : nullptr;
   const ViaLayerRec* layers = vt ? TVT_Get_TvtViaLayerTbl(vt) : nullptr;
-  if (!row || !layers || !at) return false;
+  if (!row || !layers || !at) return most;
   for (int32_t slot = 0; slot < kViaDispSlots; ++slot) {
     const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
     if (level <= 0) continue;
     const int32_t apt = TVT_Get_AptNo_Level(layers, row, level);
     const TszTblRec* a = apt > 0 ? TSZ_Get_TszTblRec(at, apt) : nullptr;
-    if (a && TSZ_Get_OutWidthXY(a).x > 0) return true;
+    const FmtXY size = a ? TSZ_Get_OutWidthXY(a) : FmtXY{0, 0};
+    if (size.x <= 0) continue;
+    most.x = std::max(most.x, size.x);
+    most.y = std::max(most.y, size.y < 1 ? size.x : size.y);
   }
-  return false;
+  return most;
 }
 
-MinMaxRect PdvPadBox(DDMContext* ctx, const QNFigRec& via) {
-  const FmtXY size = PDV_GetViaMaxSize(ctx, via.tableNo);
-  const int32_t hx = size.x / 2, hy = size.y / 2;
-  return {via.p.pos.x - hx, via.p.pos.y - hy, via.p.pos.x + hx, via.p.pos.y + hy};
-}
-
-int32_t PdlSelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
-                     int32_t x2, int32_t y2, uint32_t mark) {
-  return SelectBox<PDL_QnLineSearch>(ctx, clear, level, kind, highlight, x1, y1, x2, y2, mark);
-}
-
-int32_t PdlSelectBoxAll(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
-                        int32_t x2, int32_t y2, uint32_t mark) {
-  return SelectBox<PDL_QnLineSearchAll>(ctx, clear, level, kind, highlight, x1, y1, x2, y2, mark);
-}
+bool PdvShown(DDMContext* ctx, const QNFigRec& via) { return PdvShownPadSize(ctx, via).x > 0; }
 
 FigAt PdvFoundAt(by_flag::Found f) { return FoundAt<FigViaKind>(f); }
 FigAt PdlFoundAt(by_flag::Found f) { return FoundAt<FigLineKind>(f); }

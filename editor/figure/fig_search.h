@@ -1,6 +1,5 @@
-// The record filters the figure, text and plane picks share, the box marks of
-// figure lines over the line search, and the page and record of a found
-// figure element.
+// The record filters the figure, text and plane picks share, and the page
+// and record of a found figure element.
 #pragma once
 #include <cstdint>
 
@@ -18,18 +17,9 @@ bool FigRecordFree(uint32_t status);
 // The via shows on one of the via table's six display slots (a slot level
 // above 0 on which its row has an aperture of some outer width).
 bool PdvShown(DDMContext* ctx, const QNFigRec& via);
-// The via's pad box (centre +- half its largest aperture).
-MinMaxRect PdvPadBox(DDMContext* ctx, const QNFigRec& via);
-
-// ORs mark into every figure line or arc of the kind on the level (0: all)
-// that the box of corners (x1, y1), (x2, y2) meets (an end inside or a side
-// crossed), selected ones and hidden levels passed over, highlighted ones as
-// the highlight mode says (clear: the mark is cleared on all lines first);
-// their number. The All form searches locked levels too.
-int32_t PdlSelectBox(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
-                     int32_t x2, int32_t y2, uint32_t mark);
-int32_t PdlSelectBoxAll(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
-                        int32_t x2, int32_t y2, uint32_t mark);
+// The largest outer width and height of the via's pads over those display
+// slots (a height below 1 counts as the width); (0, 0) when it shows on none.
+FmtXY PdvShownPadSize(DDMContext* ctx, const QNFigRec& via);
 
 // The page and the record of a figure element a search found (null page:
 // none), and the found form of a record on its page.

@@ -10,6 +10,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
+#include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_search.h"
 #include "editor/parts/pin_marked.h"
 
@@ -87,6 +88,11 @@ MinMaxRect BoundingBox(const FmtXY* p, int32_t n) {
   return r;
 }
 
+MinMaxRect PadBox(DDMContext* ctx, const QNFigRec& pin) {
+  FmtXY lo, hi;
+  PdvPadBox(ctx, pin, &lo, &hi);
+  return {lo.x, lo.y, hi.x, hi.y};
+}
 bool Holds(const MinMaxRect& r, FmtXY p) { return r.minx <= p.x && p.x <= r.maxx && r.miny <= p.y && p.y <= r.maxy; }
 bool Meet(const MinMaxRect& a, const MinMaxRect& b) {
   return a.minx < b.maxx && b.minx < a.maxx && a.miny < b.maxy && b.miny < a.maxy;
@@ -100,8 +106,8 @@ QNFigRec* PdpPinSearch(DDMContext* ctx, int restart, int16_t level, int skipHeld
   const bool landTest = n == 1 ? LevelViaLayerReal(level) : n == 4 && AnyViaLayerReal();
   const MinMaxRect box = n == 4 ? BoundingBox(points, 4) : MinMaxRect{};
   return Walk(ctx, &g_pinMark, restart, skipHeld != 0, [&](const QNFigRec& pin) {
-    if (n == 1) return pDP_PointOnPin(level, points[0], &pin) > 0 || (landTest && Holds(PdvPadBox(ctx, pin), points[0]));
-    if (n == 4) return pDP_PinInBox(level, 4, points, &pin) != 0 || (landTest && Meet(PdvPadBox(ctx, pin), box));
+    if (n == 1) return pDP_PointOnPin(level, points[0], &pin) > 0 || (landTest && Holds(PadBox(ctx, pin), points[0]));
+    if (n == 4) return pDP_PinInBox(level, 4, points, &pin) != 0 || (landTest && Meet(PadBox(ctx, pin), box));
     return true;
   }, page);
 }

@@ -1,0 +1,171 @@
+// Edits of one picked figure element and the accessors of single elements.
+// The picked element is given as its page and record: the edits run inside
+// one command step, and only an insertion (a copy) could move pages, so a
+// copy works from a copy of its source taken first.
+#include "editor/figure/fig_element_edit.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "core/base/view/view_port.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/fig_taper_upkeep.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_search.h"
+#include "editor/shell/engine_env.h"
+
+namespace {
+
+bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
+bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
+bool IsVia(const QNFigRec& r) { return r.kind == kFigKindVia; }
+
+uint32_t CodeOf(const QNFigRec& r) { return IsVia(r) ? kPageCodeFigViaPage : kPageCodeFigLinePage; }
+int16_t LevelOf(const DataPH* page, const QNFigRec& r) {
+  return page && !IsVia(r) ? FigLineKind::Level(page) : 0;
+}
+
+void ReportUpdated(const QNFigRec& r, int mode) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, CodeOf(r), 0, mode, r.elementNo, 0, 0, 0, sizeof r, &r);
+}
+void ReportDeleted(const QNFigRec& r, int16_t level) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, CodeOf(r), 0, level, r.elementNo, 0, 0, 0, 0, nullptr);
+}
+
+void Draw(const DataPH* page, const QNFigRec* r, int mode) {
+  if (IsVia(*r))
+    PdvPaintVia(page, r, mode);
+  else
+    PdlPaintLine(page, r, 0, mode);
+}
+
+// A line rebuilt with its ends shifted (length, dx and dy follow); an arc or
+// a via shifted whole.
+void Shift(QNFigRec& r, int32_t dx, int32_t dy) {
+  if (IsLine(r)) {
+    const auto& e = r.u.ends;
+    PDL_UpdateQNLine(&r, r.tableNo, r.phNet, r.lgNet, r.pinNo, e.x1 + dx, e.y1 + dy, e.x2 + dx, e.y2 + dy);
+  } else if (IsArc(r)) {
+    FigLineKind::Shift(r, dx, dy);
+  } else {
+    FigViaKind::Shift(r, dx, dy);
+  }
+}
+
+}  // namespace
+
+int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to) {
+  if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) return 0;
+  const int32_t dx = to.x - from.x, dy = to.y - from.y;
+  ReportUpdated(*rec, 2);
+  if (IsVia(*rec))
+    rec->p.pos.x = to.x, rec->p.pos.y = to.y;
+  else
+    Shift(*rec, dx, dy);
+  rec->status &= ~(kMarkSelected | kMarkHighlighted);
+  if (!IsVia(*rec)) DDM_Edit_FigTaperMove(ctx, view, rec, dx, dy, 1);
+  ReportUpdated(*rec, 0);
+  Draw(page, rec, 1);
+  return 1;
+}
+
+int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec) {
+  if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) return 0;
+  const int16_t level = LevelOf(page, *rec);
+  rec->status |= kFigDeleted;
+  if (IsLine(*rec)) {
+    DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
+    ReportDeleted(*rec, level);
+  } else if (IsArc(*rec)) {
+    ReportDeleted(*rec, level);
+    DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
+  } else {
+    ReportDeleted(*rec, level);
+  }
+  Draw(page, rec, 0);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  return 1;
+}
+
+int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to,
+                   int32_t n) {
+  if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) return 0;
+  const QNFigRec source = *rec;
+  const int16_t level = LevelOf(page, source);
+  const int32_t dx = to.x - from.x, dy = to.y - from.y;
+  for (int32_t i = 1; i <= n; ++i) {
+    QNFigRec copy = source;
+    // A copy is new: nobody holds it yet.
+    copy.status &= ~(kMarkSelected | kMarkHighlighted);
+    Shift(copy, i * dx, i * dy);
+    DataPH* at = nullptr;
+    // The stored copy still names its source's taper page; the taper copy
+    // gives it its own.
+    QNFigRec* stored = IsVia(copy) ? PDV_InsertNewData(&copy, &at) : PDL_InsertNewData(level, &copy, &at);
+    if (!stored) return 0;
+    if (!IsVia(*stored)) DDM_Edit_FigTaperCopy(ctx, view, stored, i * dx, i * dy, 1);
+    Draw(at, stored, 1);
+  }
+  return 1;
+}
+
+int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint) {
+  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  if (!ctx) return 0;
+  for (int32_t i = 0; list && i < count; ++i) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlElementRecord(DDM_GetDamHandle(ctx), list[i], &page);
+    if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) continue;
+    rec->status |= kFigDeleted;
+    if (!IsVia(*rec)) PDL_MultiLineTaperDelete(ctx, VPT_DefaultWindow(), rec, repaint);
+    ReportDeleted(*rec, LevelOf(page, *rec));
+    if (repaint) Draw(page, rec, 0);
+  }
+  DDM_Close(ctx);
+  return 1;
+}
+
+int PdlLevelHasLines(int16_t level) {
+  return by_flag::FindFirst<FigLineKind>([&](int16_t at, const QNFigRec& r) {
+           return at == level && !FigIsDeleted(r);
+         }).serial >= 0
+             ? 1
+             : 0;
+}
+
+uint32_t* StatusSetDeleted(uint32_t* status, int flag) {
+  if (flag)
+    *status |= kFigDeleted;
+  else
+    *status &= ~kFigDeleted;
+  return status;
+}
+
+FmtXY PdlPointNear(const QNFigRec& rec, FmtXY point) {
+  const auto& e = rec.u.ends;
+  if (std::abs(int64_t{e.x2} - point.x) <= 1 && std::abs(int64_t{e.y2} - point.y) <= 1) return {e.x1, e.y1};
+  return {e.x2, e.y2};
+}
+
+int PdlReverseElement(QNFigRec* rec) {
+  if (!rec || !(IsLine(*rec) || IsArc(*rec))) return 0;
+  auto& e = rec->u.ends;
+  std::swap(e.x1, e.x2);
+  std::swap(e.y1, e.y2);
+  if (IsLine(*rec))
+    rec->p.d.dx = -rec->p.d.dx, rec->p.d.dy = -rec->p.d.dy;
+  else
+    rec->kind = rec->kind == kFigKindArcCw ? kFigKindArcCcw : kFigKindArcCw;
+  return 1;
+}
+
+void PdvPadBox(DDMContext* ctx, const QNFigRec& via, FmtXY* lo, FmtXY* hi) {
+  const FmtXY size = PdvShownPadSize(ctx, via);
+  if (lo) *lo = {via.p.pos.x - size.x / 2, via.p.pos.y - size.y / 2};
+  if (hi) *hi = {via.p.pos.x + size.x / 2, via.p.pos.y + size.y / 2};
+}

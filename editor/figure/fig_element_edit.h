@@ -1,0 +1,49 @@
+// Edits of one picked figure line, arc or via (move, delete, copy) with its
+// tapers and reports, the delete of a listed set, and the small accessors of
+// single elements: the far end from a point, reversal, a via's pad box.
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/fig_element_list.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/store/page_store.h"
+#include "platform/msgbox.h"
+
+struct DDMContext;
+
+// Moves the element by (to - from); a via is put with its centre on 'to'.
+// The element loses its selected and highlighted bits, a line or arc takes
+// its tapers along; reported before (mode 2) and after (mode 0), then drawn.
+// 1; 0 for a missing record or another kind.
+int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to);
+// Deletes the element with its tapers, reports the delete and asks the other
+// members to redraw. 1; 0 for a missing record or another kind.
+int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec);
+// n copies of the element, copy i shifted by i * (to - from), on the
+// element's level, each with a new element number, its tapers copied, drawn.
+// The copies are free (not selected or highlighted). 1; 0 when a copy could
+// not be stored (the copies made so far stay) or for another kind.
+int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to,
+                   int32_t n);
+// Deletes every listed element (lines and arcs with their tapers), each
+// reported; with repaint each is drawn. Runs on a context of its own over
+// the program's work store. 1; 0 without a work store.
+int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint);
+
+// 1 when the level holds a figure line or arc that is not deleted.
+int PdlLevelHasLines(int16_t level);
+// Sets (flag 1) or clears bit 31 of the word; the word.
+uint32_t* StatusSetDeleted(uint32_t* status, int flag);
+
+// The end point of a line or arc, or its start when the end lies within one
+// unit of the point on both axes.
+FmtXY PdlPointNear(const QNFigRec& rec, FmtXY point);
+// Swaps start and end in place (a line's dx and dy negated, an arc's
+// direction turned). 1; 0 for any other kind, left as it was.
+int PdlReverseElement(QNFigRec* rec);
+// The via's pad box: its centre -+ half the largest outer width and height
+// of its pads over the via table's six display slots (slots with a display
+// level, an aperture on it and a width above 0; a height below 1 counts as
+// the width). Without any such pad both corners are the centre.
+void PdvPadBox(DDMContext* ctx, const QNFigRec& via, FmtXY* lo, FmtXY* hi);
