@@ -82,18 +82,16 @@ EnvSearchCursor* Cursor() {
   return c ? c : &g_spareCursor;
 }
 
-uint32_t DamCodeOf(int kind) {
+// Free and part flashes share one DAM code: the page code tells them apart.
+DataPH* PageOf(int kind, DAMPageNo no) {
   int32_t dam = -1;
   uint32_t code = 0;
   dam_GetKindCodes(kind, &dam, &code);
-  return uint32_t(dam);
-}
-
-DataPH* PageOf(int kind, DAMPageNo no) {
-  if (IsPagenoEmpty(no) || (no & kDamCodeMask) != DamCodeOf(kind)) return nullptr;
+  if (IsPagenoEmpty(no) || dam < 0 || (no & kDamCodeMask) != uint32_t(dam)) return nullptr;
   const uint32_t serial = DAM_GetSerial(no);
   if (serial > uint32_t(kDamKindMaxSerial)) return nullptr;
-  return dam_GetDataInPage(kind, int16_t(serial));
+  DataPH* p = dam_GetDataInPage(kind, int16_t(serial));
+  return p && dam_Get_DataCode_of_DataPH(p) == code ? p : nullptr;
 }
 
 int32_t CountOf(const DataPH* p) {
@@ -174,8 +172,7 @@ QNFigRec* PdfFlashSearch(int kind, int restart, int16_t level, int visibleOnly, 
         *cur = EnvSearchCursor{page->pageNo, i};
         if (g_firstHit.page == page->pageNo && g_firstHit.index == i) return nullptr;
         const QNFigRec& f = recs[i];
-        if (f.kind != kFigKindFlash || (f.status & kSkipped) || !Passes(apertures, f, exactCentre, test, points))
-          continue;
+        if ((f.status & kSkipped) || !Passes(apertures, f, exactCentre, test, points)) continue;
         if (outPage) *outPage = page;
         if (restart) g_firstHit = Mark{page->pageNo, i};
         return recs + i;
@@ -193,7 +190,10 @@ QNFigRec* FlashPickRecord(const FlashPickList* list, int32_t i, DataPH** page) {
   if (!list || i < 0 || i >= list->count) return nullptr;
   const FlashPickEntry& e = list->entries[i];
   DataPH* p = e.serial >= 0 ? dam_GetDataInPage(e.kind, e.serial) : nullptr;
-  if (!p || e.index < 0 || e.index >= CountOf(p)) return nullptr;
+  int32_t dam = -1;
+  uint32_t code = 0;
+  dam_GetKindCodes(e.kind, &dam, &code);
+  if (!p || dam_Get_DataCode_of_DataPH(p) != code || e.index < 0 || e.index >= CountOf(p)) return nullptr;
   if (page) *page = p;
   return Records(p) + e.index;
 }

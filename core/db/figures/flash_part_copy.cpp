@@ -25,7 +25,11 @@ int32_t CountOf(const DataPH* p) {
 
 }  // namespace
 
-DataPH* FlashPageEntryPage(const FlashPageEntry& e) { return dam_GetDataInPage(kKindEditListByPart, e.serial); }
+// Free and part flashes share one DAM code: the page code tells them apart.
+DataPH* FlashPageEntryPage(const FlashPageEntry& e) {
+  DataPH* p = dam_GetDataInPage(kKindEditListByPart, e.serial);
+  return p && dam_Get_DataCode_of_DataPH(p) == kPageCodeFlashOnPin ? p : nullptr;
+}
 
 QNFigRec* FlashPageEntryRecord(const FlashPageEntry& e) {
   DataPH* p = FlashPageEntryPage(e);

@@ -125,6 +125,27 @@ TEST_F(FlashSearch, RepeatedPicksCycleThroughTheFlashesAtAPointAndACollectorGets
   EXPECT_EQ(PdfCollectAt(kKindEditListByPart, 0, 0, 0, FmtXY{0, 0}), nullptr) << "the other kind's pages";
 }
 
+// One cursor serves both kinds: a position on a free-flash page is no
+// position for a search of the part flashes.
+TEST_F(FlashSearch, PartFlashesAreSearchedFromTheirOwnFirstPage) {
+  QNFigRec part = FlashRec(2, 0, 0, 0, 21);
+  ASSERT_NE(TmpList2_Append(8, 1, &part, nullptr), nullptr);
+  part.elementNo = 22;
+  ASSERT_NE(TmpList2_Append(8, 1, &part, nullptr), nullptr);
+  for (int32_t tag : {1, 2, 3}) Put(1, FlashRec(2, 0, 0, 0, tag));
+  ASSERT_EQ(Tag(Pick(1, {0, 0})), 1);
+  const FmtXY at{0, 0};
+  DataPH* page = nullptr;
+  QNFigRec* hit = PdfFlashSearch(kKindEditListByPart, 1, 0, 0, 0, kFlashTestPoint, &at, &page, nullptr);
+  EXPECT_EQ(Tag(hit), 21);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->key[3].value, 8);
+  FlashPickList* list = PdfCollectAt(kKindEditListByPart, 0, 0, 1, at);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count, 2);
+  MemFree(nullptr, list, "test");
+}
+
 TEST_F(FlashSearch, ADesignLoadForgetsTheFirstHitOfASequence) {
   for (int32_t tag : {1, 2, 3}) Put(1, FlashRec(2, 0, 0, 0, tag));
   ASSERT_EQ(Tag(Pick(1, {0, 0})), 1);
