@@ -5,6 +5,7 @@
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_search.h"
+#include "editor/figure/flash_search.h"
 #include "editor/figure/pin_pad_lines.h"
 
 void FigResetMarks() {
@@ -14,4 +15,5 @@ void FigResetMarks() {
   PdlPaintResetMarks();
   PdlvThermalResetMarks();
   PdlPadEndSearchReset();
+  PdfSearchResetMarks();
 }

@@ -30,6 +30,7 @@
 #include "core/display/paint.h"
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_disp_area.h"
+#include "editor/figure/fig_paint_scope.h"
 #include "editor/figure/fig_work_list.h"
 #include "editor/shell/engine_env.h"
 
@@ -40,37 +41,7 @@ constexpr int kViaNameBytes = 14;
 
 int32_t gPinPosition = 0;
 
-// The view, its display context, a design context on the work file and the
-// paint-in-progress flag, for the painting of one element.
-class PaintScope {
- public:
-  PaintScope()
-      : window_(VPT_DefaultWindow()),
-        port_(window_ ? VPT_Find(window_) : nullptr),
-        sc_(window_ ? DSP_GetDisplaySC(window_, nullptr, nullptr) : nullptr),
-        ctx_(ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr) {
-    if (ViewWndState* st = State()) st->painting = 1;
-  }
-  ~PaintScope() {
-    if (sc_) DSP_ReleaseSC(window_, sc_);
-    if (ctx_) DDM_Close(ctx_);
-    if (ViewWndState* st = State()) st->painting = 0;
-  }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-
-  bool Ready() const { return sc_ && ctx_; }
-  plat::Hwnd Window() const { return window_; }
-  DisplaySC* Sc() const { return sc_; }
-  DDMContext* Ctx() const { return ctx_; }
-
- private:
-  ViewWndState* State() const { return port_ ? port_->State() : nullptr; }
-  plat::Hwnd window_;
-  ViewPort* port_;
-  DisplaySC* sc_;
-  DDMContext* ctx_;
-};
+using PaintScope = FigPaintScope;
 
 using LinePainter = int (*)(plat::Hwnd, DDMContext*, DisplaySC*, int16_t, const QNFigRec*, int);
 

@@ -43,8 +43,11 @@ TEST_F(FlashLists, APartsFlashPageDoublesAndKeepsItsRecords) {
   DataPH* page = nullptr;
   struct Step { int32_t flashes; uint32_t size; int32_t max; };
   int32_t added = 0;
+  int16_t serial = -1;
   for (Step s : {Step{2, 256, 2}, Step{3, 512, 6}, Step{7, 1024, 15}}) {
     while (added < s.flashes) ASSERT_NE(TmpList2_Append(9, 2, Flash(added++), &page), nullptr);
+    EXPECT_NE(dam_GetPageNo(page), serial) << "a grown page is a new page";
+    serial = dam_GetPageNo(page);
     EXPECT_EQ(page->pageSize, s.size) << s.flashes;
     EXPECT_EQ(page->max, s.max);
     EXPECT_EQ(page->cnt, s.flashes);

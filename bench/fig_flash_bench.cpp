@@ -1,0 +1,64 @@
+// The flash collection on a board of 100,000 figure lines over levels 1-8
+// (bench::Board) and 3,000 free flashes on a 1 mm grid over levels 1-4, three
+// at each of the last points: collecting the flashes at a point should stay
+// under 1 ms.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_board.h"
+#include "core/base/heap/heap.h"
+#include "core/db/figures/flash_lists.h"
+#include "core/db/files/db_init.h"
+#include "core/db/store/page_lists.h"
+#include "core/db/store/work_file_internal.h"
+#include "editor/figure/flash_search.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kFlashes = 3000;
+constexpr int32_t kMm = 100000;
+
+struct FlashBoard {
+  WPSHandle store;
+  DDMContext* ctx;
+  FmtXY last{};
+  FlashBoard() {
+    bench::Folder();
+    store = WPS_OpenInMemory(1024u * 1048576);
+    ctx = DDM_Open(store);
+    DDM_Initialize(ctx, nullptr);
+    bench::AddLines(kLines);
+    for (int i = 0; i < kFlashes; ++i) {
+      QNFigRec f{};
+      f.kind = kFigKindFlash;
+      f.tableNo = 1;
+      const int at = i < kFlashes - 3 ? i : kFlashes - 3;
+      f.p.pos = {kMm * (at % 60), kMm * (2 + at / 60)};
+      TmpList_Append(int16_t(1 + i % 4), &f, nullptr);
+      last = {f.p.pos.x, f.p.pos.y};
+    }
+  }
+  ~FlashBoard() {
+    DDM_Close(ctx);
+    WPS_Close(store);
+  }
+  FlashBoard(const FlashBoard&) = delete;
+  FlashBoard& operator=(const FlashBoard&) = delete;
+};
+
+FlashBoard& Board() {
+  static FlashBoard b;
+  return b;
+}
+
+void BM_CollectFlashesAtAPoint(benchmark::State& state) {
+  FlashBoard& b = Board();
+  for (auto _ : state) {
+    FlashPickList* list = PdfCollectAt(kKindEditListByLevel, 0, 0, 1, b.last);
+    if (!list || list->count != 3) state.SkipWithError("not the three flashes");
+    MemFree(nullptr, list, "bench");
+  }
+}
+BENCHMARK(BM_CollectFlashesAtAPoint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
