@@ -17,6 +17,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_via_search.h"
+#include "editor/figure/flash_search.h"
 
 namespace {
 
@@ -130,8 +131,18 @@ int32_t PdlCollectThroughVia(DDMContext* ctx, FmtXY point, int32_t capacity, Dat
     out.Add(viaPage, via);
     if (out.Full()) return out.count;
     PdvAptNoByLevel(*via, marks);
-    // Free flashes at the VIA (and the levels they mark) are not collected
-    // yet: the flash search that finds them is still to come.
+    // Free flashes at the via centre join, each marking its level with its
+    // line number.
+    const FmtXY centre{via->p.pos.x, via->p.pos.y};
+    DataPH* flashPage = nullptr;
+    for (int first = 1;; first = 0) {
+      QNFigRec* f = PdfFlashSearch(kKindEditListByLevel, first, 0, 1, 0, kFlashTestPoint, &centre, &flashPage, nullptr);
+      if (!f) break;
+      out.Add(flashPage, f);
+      if (out.Full()) return out.count;
+      const int16_t fl = FigLineKind::Level(flashPage);
+      if (fl >= 0 && fl < kPdlLevelMarks) marks[fl] = f->tableNo;
+    }
   } else if (level >= 0 && level < kPdlLevelMarks) {
     marks[level] = kNoViaHere;
   }

@@ -16,7 +16,10 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/intersect.h"
 #include "core/db/figures/figure_hit.h"
+#include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_line_search.h"
 
 namespace {
 
@@ -82,4 +85,39 @@ int PdlCrossPoints2(const QNFigRec* a, const QNFigRec* b, FmtXY points[2], uint3
     if (sameCircle || ShareAnEnd(a, b)) return 0;
   }
   return Crossings(a, b, points, flags);
+}
+
+namespace {
+
+using CrossFn = int (*)(const QNFigRec*, const QNFigRec*, FmtXY[2], uint32_t[2]);
+
+PdlCatchList* CrossingsInBox(DDMContext* ctx, const QNFigRec* rec, CrossFn cross, const char* caption) {
+  if (!rec) return nullptr;
+  MinMaxRect b{};
+  PDL_GetMinMaxPoint(&b, rec);
+  const FmtXY box[4] = {{b.minx, b.miny}, {b.minx, b.maxy}, {b.maxx, b.maxy}, {b.maxx, b.miny}};
+  const PdlViewMapping m;
+  DataPH* page = nullptr;
+  PdlSearchArgs a{ctx, m.get(), 1, kPdlKindBoth, 0, kPdlHighlightAny, 0, 1, kPdlTestBox, box, 0, &page};
+  return PdlCatchCollect(caption, [&](by_flag::Found* f) {
+    for (QNFigRec* r = PDL_QnLineSearch(a); r; r = PDL_QnLineSearch(a)) {
+      a.first = 0;
+      FmtXY points[2];
+      uint32_t flags[2];
+      if (r == rec || cross(rec, r, points, flags) < 1) continue;
+      *f = by_flag::FoundAt<FigLineKind>(page, r);
+      return true;
+    }
+    return false;
+  });
+}
+
+}  // namespace
+
+PdlCatchList* PdlCrossPointsAll(DDMContext* ctx, const QNFigRec* rec) {
+  return CrossingsInBox(ctx, rec, PdlCrossPoints, "PdlCrossPointsAll");
+}
+
+PdlCatchList* PdlCrossPointsAll2(DDMContext* ctx, const QNFigRec* rec) {
+  return CrossingsInBox(ctx, rec, PdlCrossPoints2, "PdlCrossPointsAll2");
 }

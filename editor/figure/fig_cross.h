@@ -20,3 +20,14 @@ int PdlCrossPoints(const QNFigRec* a, const QNFigRec* b, FmtXY points[2], uint32
 // As PdlCrossPoints, except that two arcs on one circle, or sharing an end
 // point, give 0.
 int PdlCrossPoints2(const QNFigRec* a, const QNFigRec* b, FmtXY points[2], uint32_t flags[2]);
+
+struct DDMContext;
+struct PdlCatchList;
+
+// The figure lines and arcs in the record's box (its width included, shown
+// levels, selected ones too) that cross it by PdlCrossPoints, the record
+// itself passed over; null when none or when nothing could be allocated.
+PdlCatchList* PdlCrossPointsAll(DDMContext* ctx, const QNFigRec* rec);
+// The same by PdlCrossPoints2: arcs on one circle or sharing an end are not
+// listed.
+PdlCatchList* PdlCrossPointsAll2(DDMContext* ctx, const QNFigRec* rec);

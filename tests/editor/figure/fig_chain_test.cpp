@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/heap/heap.h"
 #include "editor/figure/fig_chain_collect.h"
+#include "editor/figure/fig_cross.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_via_search.h"
@@ -270,6 +272,27 @@ TEST_F(FigChainTest, ThroughAViaAtThePickedEnd) {
   int32_t untouched[kPdlLevelMarks] = {};
   PdvAptNoByLevel(mirrored, untouched);
   EXPECT_EQ(untouched[1], 0) << "a mirrored row of 1024 or above writes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// What crosses a line in its box: the line across it, not the line itself
+// nor a parallel one beside it; a line with nothing across it gives no list.
+TEST_F(FigChainTest, TheCrossingCollectionsListWhatCrossesALineInItsBox) {
+  const int32_t a = Line(1, 0, 0, 2000, 0), across = Line(1, 1000, -500, 1000, 500);
+  Line(1, 0, 300, 2000, 300);  // parallel: no crossing
+  const int32_t alone = Line(1, 5000, 5000, 6000, 5000);
+  for (auto collect : {PdlCrossPointsAll, PdlCrossPointsAll2}) {
+    PdlCatchList* got = collect(ctx, &LineRec(a));
+    ASSERT_NE(got, nullptr);
+    std::vector<int32_t> nos;
+    for (int32_t i = 0; i < got->count; ++i) nos.push_back(PdlCatchListRecord(got, i)->elementNo);
+    EXPECT_EQ(nos, std::vector<int32_t>{across});
+    MemFree(nullptr, got, "test");
+    EXPECT_EQ(collect(ctx, &LineRec(alone)), nullptr);
+  }
 }
 
 }  // namespace
