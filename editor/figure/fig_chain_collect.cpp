@@ -136,7 +136,7 @@ int32_t PdlCollectThroughVia(DDMContext* ctx, FmtXY point, int32_t capacity, Dat
     const FmtXY centre{via->p.pos.x, via->p.pos.y};
     DataPH* flashPage = nullptr;
     for (int first = 1;; first = 0) {
-      QNFigRec* f = PdfFlashSearch(kKindEditListByLevel, first, 0, 1, 0, kFlashTestPoint, &centre, &flashPage, nullptr);
+      QNFigRec* f = PdfFlashSearch(kKindEditListByLevel, first, 0, 1, 1, kFlashTestPoint, &centre, &flashPage, nullptr);
       if (!f) break;
       out.Add(flashPage, f);
       if (out.Full()) return out.count;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/db/figures/flash_lists.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_cross.h"
 #include "editor/figure/fig_line_search.h"
@@ -243,7 +244,7 @@ TEST_F(FigChainTest, ThroughAViaAtThePickedEnd) {
   Via(5)->apt[2] = 7;
   const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000);
   const int32_t up = Line(2, 1000, 0, 1000, -1000);
-  Line(3, 1000, 0, 2000, 0);  // no pad on level 3
+  const int32_t on3 = Line(3, 1000, 0, 2000, 0);  // no pad on level 3
   const int32_t longLine = Line(4, 0, 5000, 1000000, 5000);
   DataPH* pages[8] = {};
   QNFigRec* records[8] = {};
@@ -258,6 +259,15 @@ TEST_F(FigChainTest, ThroughAViaAtThePickedEnd) {
   EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {800, 0}, 8, pages, records, &end), records),
             (Collected{a, {via, b, up}}));
   EXPECT_EQ(end.x, 1000);
+  // A free flash at the via's centre joins and opens its level to the walk.
+  QNFigRec flash{};
+  flash.kind = kFigKindFlash;
+  flash.tableNo = 4;
+  flash.p.pos = {1050, 0};
+  flash.elementNo = 900;
+  ASSERT_NE(TmpList_Append(3, &flash, nullptr), nullptr);
+  EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {800, 0}, 8, pages, records, &end), records),
+            (Collected{a, {via, 900, b, up, on3}}));
   EXPECT_EQ(PdlCollectThroughVia(ctx, {500000, 5000}, 8, pages, records, &end), 0) << "ends 5 mm off";
   EXPECT_EQ(Numbers(PdlCollectThroughVia(ctx, {1000000 - 254000, 5000}, 8, pages, records, &end), records).first,
             longLine);
