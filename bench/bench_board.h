@@ -100,6 +100,17 @@ inline void AddLines(int count) {
   }
 }
 
+// Lines 5000 units long on a grid 10000 units apart, 1000 to a row, over
+// levels 1..8.
+inline void AddLineGrid(int count) {
+  for (int i = 0; i < count; ++i) {
+    QNFigRec r{};
+    const int32_t x = (i % 1000) * 10000, y = (i / 1000) * 10000;
+    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x, y, x + 5000, y);
+    PDL_InsertNewData(static_cast<int16_t>(1 + i % 8), &r, nullptr);
+  }
+}
+
 inline void Build(DDMContext* ctx, const Board& b) {
   AddNets(ctx, 1, b.nets);
   for (int i = 0; i < b.strings; ++i) DDM_RegistorSigLine(ctx, String(i).data(), 1 + i % b.nets, "", "");

@@ -6,9 +6,8 @@
 #include <cmath>
 
 #include "bench/bench_board.h"
-#include "core/db/files/db_init.h"
+#include "bench/bench_design.h"
 #include "core/db/store/design_context.h"
-#include "core/db/store/work_file_internal.h"
 #include "editor/edit/sel_apply.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
@@ -16,26 +15,8 @@
 
 namespace {
 
-constexpr uint32_t kStoreBytes = 512u * 1048576;
-
-struct Design {
-  WPSHandle store = WPS_OpenInMemory(kStoreBytes);
-  DDMContext* ctx = DDM_Open(store);
-  explicit Design(int lines) {
-    bench::Folder();
-    DDM_Initialize(ctx, nullptr);
-    for (int i = 0; i < lines; ++i) {
-      QNFigRec r{};
-      const int32_t x = (i % 1000) * 10000, y = (i / 1000) * 10000;
-      PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x, y, x + 5000, y);
-      DataPH* page = nullptr;
-      PDL_InsertNewData(static_cast<int16_t>(1 + i % 8), &r, &page);
-    }
-  }
-  ~Design() {
-    DDM_Close(ctx);
-    WPS_Close(store);
-  }
+struct Design : bench::InitialisedDesign {
+  explicit Design(int lines) : InitialisedDesign(512) { bench::AddLineGrid(lines); }
 };
 
 SelKindFilter Lines() {

@@ -5,8 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.h"
-#include "core/db/files/db_init.h"
-#include "core/db/store/work_file_internal.h"
+#include "bench/bench_design.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_kinds.h"
@@ -18,15 +17,9 @@ constexpr int kChain = 20;
 constexpr int32_t kMm = 100000;
 constexpr int32_t kY = 10 * kMm;
 
-struct ChainBoard {
-  WPSHandle store;
-  DDMContext* ctx;
+struct ChainBoard : bench::InitialisedDesign {
   by_flag::Found first, last;
   ChainBoard() {
-    bench::Folder();
-    store = WPS_OpenInMemory(1024u * 1048576);
-    ctx = DDM_Open(store);
-    DDM_Initialize(ctx, nullptr);
     bench::AddLines(kLines);
     for (int i = 0; i < kChain; ++i) {
       QNFigRec r{};
@@ -36,12 +29,6 @@ struct ChainBoard {
       (i == 0 ? first : last) = by_flag::FoundAt<FigLineKind>(page, stored);
     }
   }
-  ~ChainBoard() {
-    DDM_Close(ctx);
-    WPS_Close(store);
-  }
-  ChainBoard(const ChainBoard&) = delete;
-  ChainBoard& operator=(const ChainBoard&) = delete;
 };
 
 ChainBoard& Board() {

@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.h"
+#include "bench/bench_design.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/flash_lists.h"
-#include "core/db/files/db_init.h"
 #include "core/db/store/page_lists.h"
-#include "core/db/store/work_file_internal.h"
 #include "editor/figure/flash_search.h"
 
 namespace {
@@ -18,15 +17,9 @@ constexpr int kLines = 100000;
 constexpr int kFlashes = 3000;
 constexpr int32_t kMm = 100000;
 
-struct FlashBoard {
-  WPSHandle store;
-  DDMContext* ctx;
+struct FlashBoard : bench::InitialisedDesign {
   FmtXY last{};
   FlashBoard() {
-    bench::Folder();
-    store = WPS_OpenInMemory(1024u * 1048576);
-    ctx = DDM_Open(store);
-    DDM_Initialize(ctx, nullptr);
     bench::AddLines(kLines);
     for (int i = 0; i < kFlashes; ++i) {
       QNFigRec f{};
@@ -38,12 +31,6 @@ struct FlashBoard {
       last = {f.p.pos.x, f.p.pos.y};
     }
   }
-  ~FlashBoard() {
-    DDM_Close(ctx);
-    WPS_Close(store);
-  }
-  FlashBoard(const FlashBoard&) = delete;
-  FlashBoard& operator=(const FlashBoard&) = delete;
 };
 
 FlashBoard& Board() {

@@ -2,21 +2,17 @@
 // four-line corner (thin, and wide with a clearance) built in under 1 ms.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_board.h"
+#include "bench/bench_design.h"
 #include "core/base/heap/heap.h"
-#include "core/db/files/db_init.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/store/design_context.h"
-#include "core/db/store/work_file_internal.h"
 #include "editor/figure/fig_rubber.h"
 
 namespace {
 
 void BM_CornerMoveRubberOfFourLines(benchmark::State& state) {
-  bench::Folder();
-  WPSHandle store = WPS_OpenInMemory(64u * 1048576);
-  DDMContext* ctx = DDM_Open(store);
-  DDM_Initialize(ctx, nullptr);
+  bench::InitialisedDesign design(64);
+  DDMContext* ctx = design.ctx;
   const int32_t c = 1000000;
   QNFigRec lines[4]{};
   const int32_t far[4][2] = {{0, c}, {2 * c, c}, {c, 0}, {c, 2 * c}};
@@ -34,8 +30,6 @@ void BM_CornerMoveRubberOfFourLines(benchmark::State& state) {
   }
   if (!list || list->stepCount != 8) state.SkipWithError("no band of eight steps");
   MemFree(nullptr, list, "bench");
-  DDM_Close(ctx);
-  WPS_Close(store);
 }
 BENCHMARK(BM_CornerMoveRubberOfFourLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -6,9 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.h"
+#include "bench/bench_design.h"
 #include "core/base/heap/heap.h"
-#include "core/db/files/db_init.h"
-#include "core/db/store/work_file_internal.h"
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_via_search.h"
@@ -19,15 +18,9 @@ constexpr int kLines = 100000;
 constexpr int kVias = 3000;
 constexpr int32_t kMm = 100000;
 
-struct SearchBoard {
-  WPSHandle store;
-  DDMContext* ctx;
+struct SearchBoard : bench::InitialisedDesign {
   FmtXY lastVia{};
   SearchBoard() {
-    bench::Folder();
-    store = WPS_OpenInMemory(1024u * 1048576);
-    ctx = DDM_Open(store);
-    DDM_Initialize(ctx, nullptr);
     bench::AddLines(kLines);
     for (int i = 0; i < kVias; ++i) {
       QNFigRec v{};
@@ -39,12 +32,6 @@ struct SearchBoard {
       lastVia = {v.p.pos.x, v.p.pos.y};
     }
   }
-  ~SearchBoard() {
-    DDM_Close(ctx);
-    WPS_Close(store);
-  }
-  SearchBoard(const SearchBoard&) = delete;
-  SearchBoard& operator=(const SearchBoard&) = delete;
 };
 
 SearchBoard& Board() {

@@ -4,40 +4,25 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.h"
-#include "core/db/files/db_init.h"
+#include "bench/bench_design.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
-#include "core/db/store/work_file_internal.h"
 #include "editor/figure/fig_work_list.h"
 #include "editor/shell/engine_env.h"
 
 namespace {
 
-constexpr uint32_t kStoreBytes = 256u * 1048576;
-
-struct Design {
-  WPSHandle store = WPS_OpenInMemory(kStoreBytes);
-  DDMContext* ctx = DDM_Open(store);
-  explicit Design(int lines) {
-    bench::Folder();
-    DDM_Initialize(ctx, nullptr);
+struct Design : bench::InitialisedDesign {
+  explicit Design(int lines) : InitialisedDesign(256) {
     ENGENV_SetWorkStore(store);
-    for (int i = 0; i < lines; ++i) {
-      QNFigRec r{};
-      const int32_t x = (i % 1000) * 10000, y = (i / 1000) * 10000;
-      PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x, y, x + 5000, y);
-      DataPH* page = nullptr;
-      PDL_InsertNewData(static_cast<int16_t>(1 + i % 8), &r, &page);
-    }
+    bench::AddLineGrid(lines);
     PdlWorkAlloc(nullptr);
   }
   ~Design() {
     PdlWorkFree(nullptr);
     ENGENV_SetWorkStore(nullptr);
-    DDM_Close(ctx);
-    WPS_Close(store);
   }
 };
 

@@ -199,6 +199,18 @@ struct Build {
     *level = Shown(levels, static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)), mirroredOnce);
     return LevelIsDisplayed(ctx, *level);
   }
+  // Each live record of the kind's pages (of shown levels only, when asked)
+  // while the band lasts.
+  template <typename Rec, typename Fn>
+  void LiveRecords(int kind, bool shownLevelsOnly, Fn fn) {
+    Pages(kind, [&](DataPH* page) {
+      int16_t level = 0;
+      if (shownLevelsOnly && !LevelShown(page, &level)) return;
+      const auto* recs = static_cast<const Rec*>(DAM_GetPageData(page));
+      for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(Rec)); i < n && list; ++i)
+        if (!(recs[i].status & kFigDeleted)) fn(recs[i]);
+    });
+  }
 
   // One line or arc record; arcs are given counterclockwise (note 1).
   void Element(const QNFigRec& r, int thin, int mode, int squareEnd, int32_t width) {
@@ -214,36 +226,22 @@ struct Build {
 
   void Lines() {
     void* lineTable = TLL_Get_TllClass();
-    Pages(kKindShapeLine, [&](DataPH* page) {
-      int16_t level = 0;
-      if (!LevelShown(page, &level)) return;
-      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-      for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n && list; ++i) {
-        const QNFigRec& r = recs[i];
-        if (r.status & kFigDeleted) continue;
-        if (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw) continue;
-        const int mode = TLL_GetDispMode(ctx, r.tableNo);
-        int32_t width = lineTable ? TLL_Get_ZLinWidth(lineTable, r.tableNo) : 0;
-        if (mode == 1 || mode == 3) width = 0;
-        lastMode = mode;
-        Element(r, mode == 1, mode, lineTable ? TLL_GetTantenKeijyou(lineTable, r.tableNo) : 0, width);
-      }
+    LiveRecords<QNFigRec>(kKindShapeLine, true, [&](const QNFigRec& r) {
+      if (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw) return;
+      const int mode = TLL_GetDispMode(ctx, r.tableNo);
+      int32_t width = lineTable ? TLL_Get_ZLinWidth(lineTable, r.tableNo) : 0;
+      if (mode == 1 || mode == 3) width = 0;
+      lastMode = mode;
+      Element(r, mode == 1, mode, lineTable ? TLL_GetTantenKeijyou(lineTable, r.tableNo) : 0, width);
     });
   }
 
   void Texts() {
-    Pages(kKindShapeText, [&](DataPH* page) {
-      int16_t level = 0;
-      if (!LevelShown(page, &level)) return;
-      const auto* recs = static_cast<const TextRec*>(DAM_GetPageData(page));
-      for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(TextRec)); i < n && list; ++i) {
-        const TextRec& t = recs[i];
-        if (t.status & kFigDeleted) continue;
-        const int count = std::clamp<int>(t.count, 0, kTextMaxCodes);
-        RubberList* grown = FNT_TextRubber(list, t.codes, 0, t.height, TTL_GetWidthScale(ctx, t.textLineNo), count,
-                                           t.x, t.y, t.flags, TTL_GetFontGap(ctx, t.textLineNo), flags, 0, 0);
-        if (grown) list = grown;
-      }
+    LiveRecords<TextRec>(kKindShapeText, true, [&](const TextRec& t) {
+      const int count = std::clamp<int>(t.count, 0, kTextMaxCodes);
+      RubberList* grown = FNT_TextRubber(list, t.codes, 0, t.height, TTL_GetWidthScale(ctx, t.textLineNo), count,
+                                         t.x, t.y, t.flags, TTL_GetFontGap(ctx, t.textLineNo), flags, 0, 0);
+      if (grown) list = grown;
     });
   }
 
@@ -269,31 +267,26 @@ struct Build {
     if (!vias) return;
     const ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vias);
     int16_t padLevel = 0;  // note 2
-    Pages(kKindShapeVia, [&](DataPH* page) {
-      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-      for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n && list; ++i) {
-        const QNFigRec& pin = recs[i];
-        if (pin.status & kFigDeleted) continue;
-        const int32_t code = PadCode(pin);
-        // The table may have grown by the defined via's row: look it up now.
-        vias = TVT_Get_TvtClass();
-        layers = vias ? TVT_Get_TvtViaLayerTbl(vias) : nullptr;
-        const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, code) : nullptr;
-        for (int slot = 0; slot < kViaDispSlots && row; ++slot) {
-          int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
-          if (level <= 0) continue;
-          if ((flags & 1) && code < kThroughViaLimit) level = Shown(levels, level, true);
-          if ((padLevel && level != padLevel) || !LevelIsDisplayed(ctx, level)) continue;
-          int32_t apt = 0;
-          FmtXY half{};
-          uint16_t shape = 0;
-          if (!levels || !PadApertureSize(row, pin.status, FmtXY{pin.p.pos.x, pin.p.pos.y}, nullptr, TLV_Get_Layer(levels, level),
-                                          TLV_GetLevCode_DatType(levels, level), layers, &apt, &half, &shape))
-            continue;
-          padLevel = level;
-          list = RubberAddPad(viewMode, lastMode, 0, shape, Place(pin.p.pos.x, pin.p.pos.y), half.x, half.y, list);
-          break;
-        }
+    LiveRecords<QNFigRec>(kKindShapeVia, false, [&](const QNFigRec& pin) {
+      const int32_t code = PadCode(pin);
+      // The table may have grown by the defined via's row: look it up now.
+      vias = TVT_Get_TvtClass();
+      layers = vias ? TVT_Get_TvtViaLayerTbl(vias) : nullptr;
+      const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, code) : nullptr;
+      for (int slot = 0; slot < kViaDispSlots && row; ++slot) {
+        int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
+        if (level <= 0) continue;
+        if ((flags & 1) && code < kThroughViaLimit) level = Shown(levels, level, true);
+        if ((padLevel && level != padLevel) || !LevelIsDisplayed(ctx, level)) continue;
+        int32_t apt = 0;
+        FmtXY half{};
+        uint16_t shape = 0;
+        if (!levels || !PadApertureSize(row, pin.status, FmtXY{pin.p.pos.x, pin.p.pos.y}, nullptr, TLV_Get_Layer(levels, level),
+                                        TLV_GetLevCode_DatType(levels, level), layers, &apt, &half, &shape))
+          continue;
+        padLevel = level;
+        list = RubberAddPad(viewMode, lastMode, 0, shape, Place(pin.p.pos.x, pin.p.pos.y), half.x, half.y, list);
+        break;
       }
     });
   }
