@@ -457,6 +457,7 @@ enum EditorStringId {
   EDS_PANEL_VIA_WIDE = 2725,
   EDS_PANEL_DEF_VIA = 2726,
   EDS_PANEL_LINE_NO_GROUP = 2727,
+  EDS_ARC_TAPER_RUNNING = 2880,  // the status line of an arc-taper run
   // part option panels, 2950-2976
   EDS_PART_PANEL_ANGLE = 2950,
   EDS_PART_PANEL_MIRROR = 2951,
