@@ -63,6 +63,7 @@ static_assert(sizeof(PanelRecord) % 8 == 0);
 static_assert(offsetof(MainPanelPart, records) % 8 == 0);
 static_assert(offsetof(MainWndState, panels) % 8 == 0 && alignof(MainWndState) >= 8);
 static_assert(sizeof(DimTextRec) <= sizeof(PanelRecord) && sizeof(PinCreateRec) <= sizeof(PanelRecord));
+static_assert(std::atomic_ref<double>::is_always_lock_free && std::atomic_ref<uint64_t>::is_always_lock_free);
 
 namespace pin_net {
 

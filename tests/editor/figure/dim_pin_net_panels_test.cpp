@@ -43,21 +43,7 @@ struct DimPinNetPanels : tolva::test::MemoryStore {
   }
   // What the action answers a request waiting meanwhile, as the command
   // thread would wait.
-  static Answered Answer(const std::function<void()>& action) {
-    DinRequest* req = DIN_PushStepRequest(40, DIN_REQ_CLICK, 0, 8, 0, nullptr, 0);
-    DIN_SetWaiting(req, 1);
-    std::thread waiter([] { DIN_WaitAnswer(); });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!DIN_IsWaitArmed() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    action();
-    const bool answered = !DIN_IsWaitArmed();
-    if (!answered) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
-    waiter.join();
-    const Answered a = answered ? Answered{DIN_GetAnswerKind(req), DIN_GetAnswerValue(req)} : kNone;
-    CloseRequest(req);
-    return a;
-  }
+  static Answered Answer(const std::function<void()>& action) { return tolva::test::PanelAnswerOf(action); }
   static std::vector<std::string> Lines(const PanelHarness& p, int id) {
     std::vector<std::string> out;
     for (int i = 0; p.List(id) && i < p.List(id)->count(); ++i) out.push_back(p.List(id)->item(i)->text().toStdString());
