@@ -673,6 +673,11 @@ constexpr plat::StringRow kStrings[] = {
     {2975, "▼"},
     {2976, "ﾗｯﾂ層"},
     {3000, "アサイン無し"},
+    {3300, "レベル指定"},
+    {3301, "保　留"},
+    {3302, "ＡＳ"},
+    {3303, "ｵｰﾄｽｹｰﾙ"},
+    {3304, "ｵｰﾄﾛｯｸ"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -486,6 +486,12 @@ enum EditorStringId {
   EDS_PART_PANEL_DOWN = 2975,
   EDS_PART_PANEL_RATS_LEVELS = 2976,
   EDS_PICK_NO_ASSIGN = 3000,
+  // level designation panels, 3300-3304
+  EDS_LEVEL_PANEL_LEVELS = 3300,
+  EDS_LEVEL_PANEL_HOLD = 3301,
+  EDS_LEVEL_PANEL_AS = 3302,
+  EDS_LEVEL_PANEL_AUTO_SCALE = 3303,
+  EDS_LEVEL_PANEL_AUTO_LOCK = 3304,
 };
 
 // The text of string id, or "" when the editor has none.
