@@ -5,6 +5,8 @@
 #include "editor/edit/taper_panels.h"
 #include "editor/edit/update_panels.h"
 #include "editor/edit/via_lock.h"
+#include "editor/figure/level_choice_dialog.h"
+#include "editor/figure/level_design_panel_window.h"
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -19,4 +21,6 @@ void PANEL_RegisterAreaWindows() {
   TaperPanelWindows_Register();
   PartPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
+  LevelDesignPanelWindows_Register();
+  LevelChoiceSetWindow(LevelChoiceDlg_Run);
 }
