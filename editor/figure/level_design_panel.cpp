@@ -7,12 +7,17 @@
 // (2) A designation position is written over the old one (the low 16 bits
 //     cleared first), so a level whose list position moved never carries a
 //     mix of the two.
-// (3) The class page keeps the clearance pair and the automatic switches
+// (3) A command shows its panel while it works, when the panel cannot reach
+//     the design: LevelDesignPanel_Show fills the list on the command's
+//     thread and leaves it for the show to take.
+// (4) The class page keeps the clearance pair and the automatic switches
 //     unaligned in its reserved area; they are copied in and out bytewise.
 #include "editor/figure/level_design_panel.h"
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/store/page_store.h"
@@ -21,8 +26,11 @@
 #include "editor/figure/fig_panel_records.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"
+#include "platform/ui_thread.h"
 
 namespace {
 
@@ -47,6 +55,17 @@ void SetClassField(DataPH* cls, size_t at, T v) {
 bool Listable(DataPH* levels, int16_t level) {
   const uint32_t type = TLV_GetLevCode_DatType(levels, level);
   return TLV_Get_Layer(levels, level) > 0 && (type == kSignalDataType || type == kSignalDataType2);
+}
+
+// The list a command filled for the show it is about to ask for.
+std::mutex g_prefilledLock;
+std::optional<LevelDesignList> g_prefilled;
+
+std::optional<LevelDesignList> TakePrefilled() {
+  std::lock_guard<std::mutex> g(g_prefilledLock);
+  std::optional<LevelDesignList> out;
+  out.swap(g_prefilled);
+  return out;
 }
 
 void Answer(int value) { DIN_Answer(DIN_ANS_PANEL, value, nullptr); }
@@ -81,7 +100,9 @@ class LevelDesignPanel : public PanelProc {
   void Shown(PanelControls& c, bool on) override {
     using namespace fig_values;
     if (!on) return;
-    PanelWithDesign([&](DDMContext* ctx) { ShowList(c, LevelDesignListFill(ctx, rec_)); });
+    std::optional<LevelDesignList> prefilled = TakePrefilled();
+    if (!PanelWithDesign([&](DDMContext* ctx) { ShowList(c, LevelDesignListFill(ctx, rec_)); }) && prefilled)
+      ShowList(c, *prefilled);
     c.SetCheck(kLevelClearanceOn, PanelGet(rec_, kClearanceOn) != 0);
     c.SetText(kLevelClearanceValue, Mm(PanelGet(rec_, kClearanceValue)));
     c.SetCheck(kLevelAutoScale, PanelGet(rec_, kAutoScale) != 0);
@@ -199,6 +220,19 @@ void LevelDesignListApply(DDMContext* ctx, const std::vector<bool>& selected, Pa
   }
   if (record) PanelSet(record, fig_values::kDesignatedLevelCount, designated);
   BTNBAR_FillLevelList();
+}
+
+int LevelDesignPanel_Show(DDMContext* ctx, int panelNo) {
+  MainWndState* st = MAIN_GetState();
+  PanelRecord* record = st ? PANEL_Record(st, panelNo) : nullptr;
+  {
+    std::lock_guard<std::mutex> g(g_prefilledLock);
+    g_prefilled = LevelDesignListFill(ctx, record);
+  }
+  int shown = 0;
+  plat::CallOnUiThread([&] { shown = PANEL_Show(panelNo); });
+  TakePrefilled();  // not left for a later show when this one did not take it
+  return shown;
 }
 
 std::unique_ptr<PanelProc> LevelDesignPanelProc(PanelRecord* record) {

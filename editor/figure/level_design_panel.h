@@ -66,6 +66,11 @@ void PdlSetAutoScale(DataPH* cls, int32_t on);
 int32_t PdlGetAutoLock(const DataPH* cls);
 void PdlSetAutoLock(DataPH* cls, int32_t on);
 
+// Shows panel 72 or 73 from the command thread with its list filled from
+// the command's design first: the panel's own show cannot reach the design
+// while the command works. 1, or 0 when the panel has no window.
+int LevelDesignPanel_Show(DDMContext* ctx, int panelNo);
+
 // The procedure of panel 72 or 73 on the figure values record (the two
 // differ only in the controls their templates have).
 std::unique_ptr<PanelProc> LevelDesignPanelProc(PanelRecord* record);

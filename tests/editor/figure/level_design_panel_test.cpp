@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -17,6 +18,10 @@
 #include "editor/figure/fig_panel_records.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_window.h"
+#include "editor/shell/option_panels.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/core/tables/via_tables_fixture.h"
 #include "tests/editor/shell/panel_harness.h"
@@ -234,6 +239,35 @@ TEST_F(LevelDesignPanels, CreationTakesTheClassPageAndShowingTheRecord) {
   Reshow(*p);
   EXPECT_TRUE(p->Checked(kLevelAutoScale));
   EXPECT_TRUE(p->Checked(kLevelAutoLock));
+}
+
+// The continuous-line command shows its panel while it works, when the
+// panel cannot reach the design itself: the list comes from the command.
+TEST_F(LevelDesignPanels, APanelShownByAWorkingCommandListsTheLevels) {
+  auto* w = static_cast<QWidget*>(tolva::MAIN_CreateWindow(START_CONTINUE));
+  ASSERT_NE(w, nullptr);
+  w->show();
+  QApplication::processEvents();
+  MainWndState* st = MAIN_GetState();
+  TLV_SetLevStatus(Levels(), 3, kLevelListed | 1);
+  DinRequest* req = DIN_PushStepRequest(21, DIN_REQ_POINT, 0, 8, 0, nullptr, 0);
+  DIN_SetBusy(req, 1);
+  std::atomic<int> shown{-1};
+  std::thread command([&] { shown = LevelDesignPanel_Show(ctx, kChainLevelPanelNo); });
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return shown != -1; }));
+  command.join();
+  EXPECT_EQ(shown, 1);
+  auto* panel = static_cast<QWidget*>(PANEL_Window(st, kChainLevelPanelNo));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  QListWidget* list = panel->findChild<QListWidget*>(QString::number(kLevelDesignList));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_TRUE(list->item(1)->isSelected());
+  EXPECT_EQ(PanelGet(PANEL_Record(st, kChainLevelPanelNo), fig_values::kDesignatedLevelCount), 1);
+  PANEL_Hide();
+  CloseRequest(req);
+  tolva::MAIN_DestroyWindow(w);
 }
 
 }  // namespace
