@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kSignalDataType = 2, kSignalDataType2 = 15;
-
 LevelChoiceWindow g_window = nullptr;
 
 // fn on the level table of the open design; false without one.
@@ -40,9 +38,8 @@ LevelChoiceList LevelChoiceListFill() {
   WithLevels([&](DDMContext*, DataPH* levels) {
     for (int32_t n = 1; n <= TLV_Get_Level_UseNum(levels); ++n) {
       const auto level = static_cast<int16_t>(n);
-      const uint32_t type = TLV_GetLevCode_DatType(levels, level);
       const uint32_t st = TLV_GetLevStatus(levels, level);
-      if ((type != kSignalDataType && type != kSignalDataType2) || !(st & kLevelListed) ||
+      if (!LevelDesignSignalType(TLV_GetLevCode_DatType(levels, level)) || !(st & kLevelListed) ||
           !(st & kLevelListPosition))
         continue;
       char line[64];

@@ -38,7 +38,6 @@ namespace {
 constexpr size_t kClearanceOnAt = 54, kClearanceAt = 58, kAutoScaleAt = 66, kAutoLockAt = 78;
 static_assert(kAutoLockAt + 4 <= offsetof(PdlClass, taperLineNo));
 
-constexpr uint32_t kSignalDataType = 2, kSignalDataType2 = 15;
 constexpr double kClearanceMax = 99.9999;
 
 template <typename T>
@@ -53,8 +52,7 @@ void SetClassField(DataPH* cls, size_t at, T v) {
 }
 
 bool Listable(DataPH* levels, int16_t level) {
-  const uint32_t type = TLV_GetLevCode_DatType(levels, level);
-  return TLV_Get_Layer(levels, level) > 0 && (type == kSignalDataType || type == kSignalDataType2);
+  return TLV_Get_Layer(levels, level) > 0 && LevelDesignSignalType(TLV_GetLevCode_DatType(levels, level));
 }
 
 // The list a command filled for the show it is about to ask for.

@@ -36,6 +36,8 @@ enum : int {
 // Level status marks of the designation.
 inline constexpr uint32_t kLevelListed = 0x80000000u;
 inline constexpr uint32_t kLevelListPosition = 0xFFFFu;
+// The data types of the levels a chain may change to (signal levels).
+inline bool LevelDesignSignalType(uint32_t dataType) { return dataType == 2 || dataType == 15; }
 
 // The list the panels show: lines "%3ld %-32s" (level number, name; CP932)
 // and which of them are designated.
