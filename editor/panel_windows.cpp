@@ -6,6 +6,8 @@
 #include "editor/edit/update_panels.h"
 #include "editor/edit/via_lock.h"
 #include "editor/figure/dim_pin_net_panels_window.h"
+#include "editor/figure/level_choice_dialog.h"
+#include "editor/figure/level_design_panel_window.h"
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -21,4 +23,6 @@ void PANEL_RegisterAreaWindows() {
   PartPanelWindows_Register();
   DimPinNetPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
+  LevelDesignPanelWindows_Register();
+  LevelChoiceSetWindow(LevelChoiceDlg_Run);
 }

@@ -706,6 +706,11 @@ constexpr plat::StringRow kStrings[] = {
     {3129, "結線リスト"},
     {3130, "総線長"},
     {3131, "OK"},
+    {3300, "レベル指定"},
+    {3301, "保　留"},
+    {3302, "ＡＳ"},
+    {3303, "ｵｰﾄｽｹｰﾙ"},
+    {3304, "ｵｰﾄﾛｯｸ"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

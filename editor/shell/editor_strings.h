@@ -520,6 +520,12 @@ enum EditorStringId {
   EDS_NET_PANEL_CONN_LIST = 3129,
   EDS_NET_PANEL_TOTAL = 3130,
   EDS_CONN_LIST_OK = 3131,
+  // level designation panels, 3300-3304
+  EDS_LEVEL_PANEL_LEVELS = 3300,
+  EDS_LEVEL_PANEL_HOLD = 3301,
+  EDS_LEVEL_PANEL_AS = 3302,
+  EDS_LEVEL_PANEL_AUTO_SCALE = 3303,
+  EDS_LEVEL_PANEL_AUTO_LOCK = 3304,
 };
 
 // The text of string id, or "" when the editor has none.
