@@ -30,6 +30,7 @@
 namespace {
 
 using tolva::test::PanelAnswer;
+using tolva::test::PanelAnswerOf;
 using tolva::test::PanelHarness;
 
 // Levels 1-6: 1 (layer 1, type 2), 2 (no layer, type 2), 3 (layer 2, type
@@ -89,24 +90,6 @@ struct LevelDesignPanels : tables2_test::DesignTables {
   }
   int32_t Designated(PanelHarness& p) { return PanelGet(&p.record, fig_values::kDesignatedLevelCount); }
 };
-
-// The answer an action gives a waiting request: {kind, value}, or {-1, -1}.
-std::pair<int, int> AnswerOf(const std::function<void()>& action) {
-  DinRequest* req = DIN_PushStepRequest(40, DIN_REQ_CLICK, 0, 8, 0, nullptr, 0);
-  DIN_SetWaiting(req, 1);
-  std::thread waiter([] { DIN_WaitAnswer(); });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!DIN_IsWaitArmed() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  action();
-  const bool answered = !DIN_IsWaitArmed();
-  if (!answered) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
-  waiter.join();
-  const std::pair<int, int> got = answered ? std::pair{DIN_GetAnswerKind(req), DIN_GetAnswerValue(req)}
-                                           : std::pair{-1, -1};
-  CloseRequest(req);
-  return got;
-}
 
 TEST_F(LevelDesignPanels, TheSignalLevelsWithALayerAreListedAndMarked) {
   // Level 5 designated earlier at another position; levels 2 and 4 carry
@@ -190,7 +173,7 @@ TEST_F(LevelDesignPanels, TheButtonsAndSwitchesAnswerAsTheCommandsExpect) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
     for (int32_t want : {1, 0}) {
-      EXPECT_EQ(AnswerOf([&] { p.Click(c.control); }), c.answer);
+      EXPECT_EQ(PanelAnswerOf([&] { p.Click(c.control); }), c.answer);
       if (c.field.word < 0) break;
       EXPECT_EQ(PanelGet(&p.record, c.field), want);
       EXPECT_EQ(p.Checked(c.control), want != 0);
@@ -203,16 +186,16 @@ TEST_F(LevelDesignPanels, TheClearanceValueComesFromTheValueBox) {
   PanelHarness p(kChainLevelTemplate, kChainLevelPanelNo);
   using namespace fig_values;
   quillet::ScriptAnswer({{"0.25"}});
-  EXPECT_EQ(AnswerOf([&] { p.Focus(kLevelClearanceValue); }), (std::pair<int, int>{DIN_ANS_PANEL, 1734}));
+  EXPECT_EQ(PanelAnswerOf([&] { p.Focus(kLevelClearanceValue); }), (std::pair<int, int>{DIN_ANS_PANEL, 1734}));
   EXPECT_EQ(p.Text(kLevelClearanceValue), " 0.2500");
   EXPECT_DOUBLE_EQ(PanelGet(&p.record, kClearanceValue), 0.25);
   EXPECT_DOUBLE_EQ(Class<double>(58), 0.25);
   tolva::test::MsgBoxScript::Expect("入力値が範囲外です");
   quillet::ScriptAnswer({{"100", "99.9999"}});
-  EXPECT_EQ(AnswerOf([&] { p.Focus(kLevelClearanceValue); }), (std::pair<int, int>{DIN_ANS_PANEL, 1734}));
+  EXPECT_EQ(PanelAnswerOf([&] { p.Focus(kLevelClearanceValue); }), (std::pair<int, int>{DIN_ANS_PANEL, 1734}));
   EXPECT_EQ(p.Text(kLevelClearanceValue), "99.9999");
   quillet::ScriptAnswer({{}});  // escaped: nothing changes, no answer
-  EXPECT_EQ(AnswerOf([&] { p.Focus(kLevelClearanceValue); }), (std::pair<int, int>{-1, -1}));
+  EXPECT_EQ(PanelAnswerOf([&] { p.Focus(kLevelClearanceValue); }), (std::pair<int, int>{-1, -1}));
   EXPECT_DOUBLE_EQ(PanelGet(&p.record, kClearanceValue), 99.9999);
   // The continuous-line panel has no hold, AS or auto-scale control.
   for (int id : {kLevelHoldButton, kLevelAsButton, kLevelAutoScale}) EXPECT_EQ(p.Button(id), nullptr) << id;
@@ -226,7 +209,7 @@ TEST_F(LevelDesignPanels, CreationTakesTheClassPageAndShowingTheRecord) {
   PdlSetAutoLock(cls, 1);
   std::unique_ptr<PanelHarness> p;
   // Made while the command waits, as at the start of the editor.
-  AnswerOf([&] { p = std::make_unique<PanelHarness>(kMakeupLevelTemplate, kMakeupLevelPanelNo); });
+  PanelAnswerOf([&] { p = std::make_unique<PanelHarness>(kMakeupLevelTemplate, kMakeupLevelPanelNo); });
   using namespace fig_values;
   EXPECT_EQ(PanelGet(&p->record, kClearanceOn), 1);
   EXPECT_DOUBLE_EQ(PanelGet(&p->record, kClearanceValue), 0.125);
