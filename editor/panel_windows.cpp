@@ -8,8 +8,10 @@
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
+#include "editor/parts/part_table_dialog.h"
 #include "editor/parts/pick_choice_dialog.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/view_values.h"
 
 void PANEL_RegisterAreaWindows() {
   EditPanelWindows_Register();
@@ -19,4 +21,5 @@ void PANEL_RegisterAreaWindows() {
   TaperPanelWindows_Register();
   PartPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
+  VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
 }
