@@ -2,7 +2,6 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_PartMove)
 TOLVA_PENDING_COMMAND(CMD_PartBoxMove)
 TOLVA_PENDING_COMMAND(CMD_PartDelete)
 TOLVA_PENDING_COMMAND(CMD_PartCopy)

@@ -1,0 +1,188 @@
+// The single part move through the command thread: pick, move and the
+// reports around them, the R key, a pin overlap asked about, the arc
+// refusal, the assign input without a match, the operation back, and finish
+// at the back question.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/parts/chi_shape_load.h"
+#include "core/db/parts/part_build.h"
+#include "core/db/parts/part_class.h"
+#include "core/db/parts/part_emulation.h"
+#include "core/db/parts/part_records.h"
+#include "core/editops/assign_support.h"
+#include "editor/parts/part_move_cmd.h"
+#include "editor/parts/part_panels.h"
+#include "editor/shell/din_request.h"
+#include "platform/paths.h"
+#include "platform/replace_file.h"
+#include "platform/sjis.h"
+#include "tests/core/db/parts/chi_builder.h"
+#include "tests/editor/edit/command_thread_fixture.h"
+#include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using tolva::test::MsgBoxScript;
+using tolva::test::PortCall;
+
+constexpr int kPick = 37, kDest = 10, kBackQ = 24;
+constexpr int32_t kMm = 100000;
+
+struct PartMoveCmd : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
+  DataPH* shape = nullptr;
+  void SetUp() override {
+    CommandThread::SetUp();
+    ASSERT_EQ(ENV_Initialize(ctx), 1);
+    chi_test::ChiImage img;
+    img.body[0] = -kMm, img.body[1] = -kMm, img.body[2] = kMm, img.body[3] = kMm;
+    chi_test::Pad a, b;
+    a.x = -kMm / 2, a.viaNo = 5, a.pinNo = 1, a.name = "1";
+    b.x = kMm / 2, b.viaNo = 5, b.pinNo = 2, b.name = "2";
+    img.pads = {a, b};
+    ASSERT_TRUE(plat::os::ReplaceFileContent(tolva::test::TempDir() + "RES.chi", img.Build()));
+    shape = ChiShapeLoad(ctx, plat::WindowsPath(tolva::test::TempDir()).c_str(), "RES", 1, nullptr);
+    ASSERT_NE(shape, nullptr);
+    PartSettings& s = PART_Settings();
+    s.moveAngle = 0.0, s.moveMirror = 0, s.moveAngleMode = 0, s.moveMirrorMode = 0, s.moveFigLines = 1;
+    s.ratsOpti = 0, s.realShape = 0;
+    TZMC_TestTakeReports();
+  }
+  DataPH* Place(const char* assign, int32_t x, int32_t y) {
+    DataPH* part = PDP_AllocNewDataArea_Sym();
+    PDP_MakeQnSymbolData(ctx, part, shape, "RESISTOR", assign, x, y, 0, kPdpSideFront);
+    PDP_MakeQnSymbolViaData(ctx, part, shape, x, y, 0);
+    TZMC_ReqElementNo(TZMC_GetClient(), &PdpSymRecord(part)->elementNo, 1);
+    EXPECT_EQ(DDM_OneSymAndShpEmulationQN(ctx, part), 1);
+    return part;
+  }
+  void Pick(int32_t x, int32_t y) {
+    ui->MenuRaw(40097);
+    Wait(DIN_REQ_POINT, kPick);
+    ui->Points({{x, y}});
+    Wait(DIN_REQ_POINT, kDest);
+  }
+  static const SymbolRec& Rec(DataPH* p) { return *PdpSymRecord(p); }
+  static int32_t PinX(DataPH* part) {
+    return static_cast<QNFigRec*>(DAM_GetPageData(PDP_GetCripSymUsePinData(part)))[0].p.pos.x;
+  }
+  // The control notices (code, sub-mode) and part locks (4/5, mode) in order.
+  static std::vector<std::string> Sequence() {
+    std::vector<std::string> out;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) {
+      if (r.dataCode == 0xF00B0u) out.push_back("reset");
+      else if (r.dataCode == 0xF00E0u) out.push_back("bracket " + std::to_string(r.subMode));
+      else if (r.dataCode == kPageCodeSymbol && (r.operation == kTzmcLock || r.operation == kTzmcUnlock))
+        out.push_back((r.operation == kTzmcLock ? "lock " : "unlock ") + std::to_string(r.levelOrMode));
+    }
+    return out;
+  }
+};
+
+TEST_F(PartMoveCmd, APickedPartMovesWithItsReportsAndBackPutsItWhereItWas) {
+  DataPH* part = Place("R1", 0, 0);
+  Pick(0, 0);
+  EXPECT_EQ(Sequence(), (std::vector<std::string>{"reset", "lock 0", "reset", "bracket 1"}));
+  EXPECT_NE(Rec(part).head & kPdpHeld, 0u);
+  ui->Points({{20 * kMm, 10 * kMm}});
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(Rec(part).x, 20 * kMm);
+  EXPECT_EQ(Rec(part).y, 10 * kMm);
+  EXPECT_EQ(PinX(part), 20 * kMm - kMm / 2) << "the pins move with it";
+  EXPECT_EQ(Rec(part).head & (kPdpHeld | kPdpInUse), 0u);
+  const std::vector<std::string> moved = Sequence();
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "lock 1"), 1) << ::testing::PrintToString(moved);
+  EXPECT_EQ(moved.back(), "lock 0") << "still held by this member until the next pick";
+  ui->Back();
+  Wait(DIN_REQ_CLICK, kBackQ);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(Rec(part).x, 0);
+  EXPECT_EQ(PinX(part), -kMm / 2);
+  const std::vector<std::string> back = Sequence();
+  ASSERT_GE(back.size(), 2u);
+  EXPECT_EQ(back[back.size() - 2], "unlock 0");
+  EXPECT_EQ(back.back(), "bracket 0");
+  ui->Back();  // nothing kept: the end
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(PartMoveCmd, RTurnsTheMoveAngleByNinetyDegrees) {
+  DataPH* part = Place("R1", 0, 0);
+  PART_Settings().moveAngleMode = 1;  // fixed: the pick keeps it
+  PART_Settings().moveAngle = 300.0;
+  Pick(0, 0);
+  for (double want : {30.0, 120.0}) {
+    ui->Answer(DIN_ANS_CHAR, 'R', nullptr);
+    Wait(DIN_REQ_POINT, kDest);
+    EXPECT_DOUBLE_EQ(PART_Settings().moveAngle.load(), want);
+  }
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(Rec(part).placement, PlaceFlags(120000) << 8);
+}
+
+TEST_F(PartMoveCmd, OntoAnotherPartsPinTheUserIsAsked) {
+  DataPH* a = Place("A", 0, 0);
+  Place("B", 10 * kMm, 0);
+  Pick(0, 0);
+  MsgBoxScript::Expect("移動先のピンと重なります。よろしいですか？", plat::IDNO);
+  ui->Points({{11 * kMm, 0}});  // A's first pin lands on B's second
+  Wait(DIN_REQ_POINT, kDest);
+  EXPECT_EQ(Rec(a).x, 0) << "No keeps the band";
+  MsgBoxScript::Expect("移動先のピンと重なります。よろしいですか？", plat::IDYES);
+  ui->Points({{11 * kMm, 0}});
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(Rec(a).x, 11 * kMm);
+  EXPECT_EQ(PartMoveOverlapConfirm(nullptr, 0), 1);
+  MsgBoxScript::Expect("移動先のラインの端点と重なります。処理を中止します。");
+  EXPECT_EQ(PartMoveOverlapConfirm(nullptr, -4), 0);
+}
+
+TEST_F(PartMoveCmd, AnArcAtAPadOrAnAssignWithoutAPartStopsThePick) {
+  Place("A", 0, 0);
+  const int32_t arc = Line(1, -kMm / 2, 0, -3 * kMm, 0);
+  QNFigRec& r = LineRec(arc);
+  r.kind = kFigKindArcCcw;
+  r.p.centre.x = -7 * kMm / 4, r.p.centre.y = 0;
+  r.length = 5 * kMm / 4;
+  MsgBoxScript::Expect("円弧が移動対象になります。処理を中止します。");
+  ui->MenuRaw(40097);
+  Wait(DIN_REQ_POINT, kPick);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, kPick);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "警　告");
+  // In assign input a name of no unlocked part beeps.
+  ENV_SetAssInZahyou(ENV_GetENVClass(), 1);
+  DDM_PanAssSetQnSymAdr(nullptr);
+  ui->ClearCalls();
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(plat::FromSjis(ui->LastStatus()), "移動する部品を指定してください");
+  EXPECT_EQ(ui->Calls(PortCall::kBeep).size(), 1u);
+}
+
+TEST_F(PartMoveCmd, FinishAtTheBackQuestionEndsTheCommand) {
+  DataPH* part = Place("R1", 0, 0);
+  Pick(0, 0);
+  ui->Points({{5 * kMm, 0}});
+  Wait(DIN_REQ_POINT, kPick);
+  ui->Back();
+  Wait(DIN_REQ_CLICK, kBackQ);
+  TZMC_TestTakeReports();
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
+  EXPECT_EQ(Rec(part).x, 5 * kMm) << "no undo on released state";
+  EXPECT_EQ(Sequence().back(), "bracket 0");
+}
+
+}  // namespace
