@@ -18,7 +18,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
-#include "core/concurrent/data_lock_report.h"
+#include "core/nets/data_lock_report.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"

@@ -1,7 +1,7 @@
 // The lock reports of dragged connections. Nets are claimed whole: a net
 // met by several entries is claimed once per entry, as the members count
 // claims and releases alike. Nothing to claim sends nothing.
-#include "core/concurrent/data_lock_report.h"
+#include "core/nets/data_lock_report.h"
 
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_element_list.h"
