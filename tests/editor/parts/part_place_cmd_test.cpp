@@ -3,6 +3,7 @@
 // going back over placed parts, the band switch, finish and back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -216,6 +217,20 @@ TEST_F(PartPlace, TheBandSwitchesAtOnceAndFinishAndBackWalkTheSteps) {
   Wait(DIN_REQ_PART_TABLE, kPick);
   ui->Back();  // the end
   Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(PartPlace, APartFileThatNoLongerLoadsBuildsNoPartAndTheClickIsAskedAgain) {
+  Start();
+  Wait(DIN_REQ_STRING, kName);
+  ui->String("R1");
+  Wait(DIN_REQ_POINT, kPosition);
+  std::remove((tolva::test::TempDir() + "RES.chi").c_str());
+  MsgBoxScript::AllowAll();
+  const size_t before = Parts().size();
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, kPosition);
+  EXPECT_EQ(Parts().size(), before);
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 1u) << "the loader's message";
 }
 
 }  // namespace
