@@ -17,6 +17,17 @@
 #include "core/db/parts/part_emulation.h"
 #include "core/db/parts/part_records.h"
 #include "core/editops/assign_support.h"
+#include "core/db/parts/shape_index.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/rats.h"
+#include "core/nets/rats_walk_internal.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/nets/sym_walk_internal.h"
 #include "editor/parts/part_move_cmd.h"
 #include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
@@ -24,6 +35,7 @@
 #include "platform/replace_file.h"
 #include "platform/sjis.h"
 #include "tests/core/db/parts/chi_builder.h"
+#include "tests/core/nets/net_fixture.h"
 #include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
@@ -70,6 +82,44 @@ struct PartMoveCmd : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
     Wait(DIN_REQ_POINT, kDest);
   }
   static const SymbolRec& Rec(DataPH* p) { return *PdpSymRecord(p); }
+  static constexpr int32_t kNet = 5;
+  // Net 5 on the first pin: a string from (-3 mm, 0) ending on the pin and
+  // a rats from the pin up.
+  void Route(DataPH* part) {
+    DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, kNet, "N5", "", 4));
+    NetGrpData* grp = NetGrpFind(ctx, kNet);
+    ASSERT_NE(grp, nullptr);
+    const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, grp);
+    static_cast<QNFigRec*>(DAM_GetPageData(PDP_GetCripSymUsePinData(part)))[0].lgNet = kNet;
+    ForEachPartPage(ctx, DDM_GetSymSymPlace_groupQN(ctx, part->key[3].value), kPageCodeSymPin,
+                    [&](void* page) { SymPinAt(page, 0)->netPages[0] = grpNo; });
+    tolva::test::StringBuf line(2);
+    line.Add(kSigPointFirst, -3 * kMm, 0).Add(kSigPointLine, -kMm / 2, 0);
+    line.head()->level = 1;
+    line.head()->lineNo = 1;
+    DAMPageNo page{};
+    ASSERT_GE(DDM_RegistorSigLine2(ctx, line.data(), kNet, "N5", "", &page), 0);
+    Rats r{};
+    DDM_MakeFmtRats(ctx, 1, 1, -kMm / 2, 0, -kMm / 2, 5 * kMm, 0, 0, &r);
+    ASSERT_GT(DDM_RegistorRats(ctx, &r, kNet, "N5", ""), 0);
+    TZMC_TestTakeReports();
+  }
+  void* NetPage(uint32_t code) {
+    NetGrpData* grp = NetGrpFind(ctx, kNet);
+    for (int32_t i = 0; grp && i < grp->count; ++i)
+      if (void* pg = NetGrpDataPage(ctx, grp, i, code)) return pg;
+    return nullptr;
+  }
+  SigPoint StringEnd() {
+    void* pg = NetPage(kPageCodeSigString);
+    return pg ? *SigStringPoint(SigVarRecord(pg, 0), 1) : SigPoint{};
+  }
+  FmtXY RatsEnd() {
+    FmtXY at{};
+    if (const NetGrpData* grp = DDM_GetNetGrpData(ctx, kNet))
+      ForEachLiveRats(ctx, grp, [&](const Rats& r) { at = {r.x1, r.y1}; });
+    return at;
+  }
   static int32_t PinX(DataPH* part) {
     return static_cast<QNFigRec*>(DAM_GetPageData(PDP_GetCripSymUsePinData(part)))[0].p.pos.x;
   }
@@ -183,6 +233,39 @@ TEST_F(PartMoveCmd, FinishAtTheBackQuestionEndsTheCommand) {
   Wait(DIN_REQ_NONE, 1);
   EXPECT_EQ(Rec(part).x, 5 * kMm) << "no undo on released state";
   EXPECT_EQ(Sequence().back(), "bracket 0");
+}
+
+TEST_F(PartMoveCmd, ARoutedPartTakesItsStringAndRatsAlongAndBackReturnsThem) {
+  DataPH* part = Place("R1", 0, 0);
+  Route(part);
+  Pick(0, 0);
+  ui->Points({{10 * kMm, 0}});
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(Rec(part).x, 10 * kMm);
+  EXPECT_EQ(StringEnd().x, 10 * kMm - kMm / 2) << "the string's end follows the pin";
+  EXPECT_EQ(RatsEnd().x, 10 * kMm - kMm / 2) << "and so does the rats'";
+  ui->Back();
+  Wait(DIN_REQ_CLICK, kBackQ);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(Rec(part).x, 0);
+  EXPECT_EQ(StringEnd().x, -kMm / 2);
+  EXPECT_EQ(RatsEnd().x, -kMm / 2);
+}
+
+TEST_F(PartMoveCmd, NoToTheMirrorQuestionLeavesARoutedPartUnmovedAndUnlocked) {
+  DataPH* part = Place("R1", 0, 0);
+  Route(part);
+  PART_Settings().moveMirrorMode = 1;  // fixed to the other side
+  PART_Settings().moveMirror = 1;
+  MsgBoxScript::Expect("この部品の反射設定を変更すると", plat::IDNO);
+  ui->MenuRaw(40097);
+  Wait(DIN_REQ_POINT, kPick);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(Rec(part).head & (kPdpHeld | kPdpInUse), 0u);
+  EXPECT_EQ(Rec(part).x, 0);
+  EXPECT_TRUE(Sequence().empty()) << "nothing locked";
 }
 
 }  // namespace
