@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kPreviewLeft = 600, kPreviewTop = 10, kPreviewWidth = 171, kPreviewHeight = 161;
+constexpr int kPreviewWidth = 171, kPreviewHeight = 161;
 
 class PreviewWidget : public QWidget {
  public:
@@ -40,13 +40,20 @@ class PreviewWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    plat::PainterDc dc(&painter);
-    dc.SetViewportOrgEx(-kPreviewLeft, -kPreviewTop);
+    // Drawn in the widget's own pixels: its centre stands for the preview
+    // centre of the dialog.
+    plat::ImageDc dc(kPreviewWidth, kPreviewHeight);
     DSP_SelectDesignPalette(&dc);
     dc.SelectStockObject(plat::BLACK_BRUSH);
     dc.SelectStockObject(plat::BLACK_PEN);
-    dc.Rectangle(kPreviewLeft, kPreviewTop, kPreviewLeft + kPreviewWidth, kPreviewTop + kPreviewHeight);
+    dc.Rectangle(0, 0, kPreviewWidth, kPreviewHeight);
+    Draw(&dc);
+    QPainter painter(this);
+    painter.drawImage(0, 0, dc.Image());
+  }
+
+ private:
+  void Draw(plat::Dc* dc) {
     const int32_t n = model_.PreviewRow();
     if (n < 1 || n > model_.ItemCount()) return;
     const PlbRow& row = model_.Item(n - 1);
@@ -55,14 +62,14 @@ class PreviewWidget : public QWidget {
     const char* folder = ENV_GetPLBpathfile(ENV_GetENVClass())->folder;
     std::memcpy(req.folder, folder, strnlen(folder, sizeof req.folder - 1));
     std::strncpy(req.symbol, row.symbolName, sizeof req.symbol - 1);
-    PreviewSetCentre(kPreviewCentreX, kPreviewCentreY);
+    PreviewSetCentre(kPreviewWidth / 2, kPreviewHeight / 2);
     if (DDMContext* ctx = DDM_Open(ENGENV_WorkStore())) {
-      SymPreviewDraw(ctx, this, &dc, &req);
+      SymPreviewDraw(ctx, this, dc, &req);
       DDM_Close(ctx);
     }
+    PreviewSetCentre(kPreviewCentreX, kPreviewCentreY);
   }
 
- private:
   const PartTableModel& model_;
 };
 
@@ -81,6 +88,8 @@ class PartTableDialog : public QDialog {
     list_ = new QListWidget(this);
     list_->setObjectName(QString::number(kPtList));
     list_->setFont(QFont("monospace"));
+    // The columns: part name and symbol name 38 characters, comment 30.
+    list_->setMinimumWidth(list_->fontMetrics().averageCharWidth() * 112);
     left->addWidget(list_);
     top->addLayout(left, 1);
     auto* right = new QVBoxLayout;

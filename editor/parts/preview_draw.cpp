@@ -459,7 +459,7 @@ DataPH* PreviewLoadShape(plat::Dc* dc, DDMContext* ctx, const PreviewRequest* re
       const plat::GdiObject old = dc->SelectObject(font);
       const plat::ColorRef oldText = dc->SetTextColor(plat::Rgb(255, 255, 255));
       const int oldMode = dc->SetBkMode(plat::TRANSPARENT);
-      dc->TextOut(kPreviewCentreX - 85, PreviewCentre().y, "  部品が見つかりません。");
+      dc->TextOut(PreviewCentre().x - 85, PreviewCentre().y, "  部品が見つかりません。");
       dc->SetBkMode(oldMode);
       dc->SetTextColor(oldText);
       dc->SelectObject(old);
