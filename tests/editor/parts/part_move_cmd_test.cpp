@@ -20,6 +20,8 @@
 #include "core/db/parts/shape_index.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/net_group_query.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/sig_register_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/rats_walk_internal.h"
 #include "core/nets/sig_format.h"
@@ -103,6 +105,23 @@ struct PartMoveCmd : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
     DDM_MakeFmtRats(ctx, 1, 1, -kMm / 2, 0, -kMm / 2, 5 * kMm, 0, 0, &r);
     ASSERT_GT(DDM_RegistorRats(ctx, &r, kNet, "N5", ""), 0);
     TZMC_TestTakeReports();
+  }
+  // The part's first pin on net 5 with its pin reference.
+  void OnNet(DataPH* part) {
+    if (!NetGrpFind(ctx, kNet)) DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, kNet, "N5", "", 4));
+    const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, NetGrpFind(ctx, kNet));
+    static_cast<QNFigRec*>(DAM_GetPageData(PDP_GetCripSymUsePinData(part)))[0].lgNet = kNet;
+    SymPlace* place = DDM_GetSymSymPlace_groupQN(ctx, part->key[3].value);
+    ForEachPartPage(ctx, place, kPageCodeSymPin, [&](void* page) { SymPinAt(page, 0)->netPages[0] = grpNo; });
+    PinRef ref{};
+    DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, place), 0, -1);
+    DDM_RegistorPinRef(ctx, &ref, kNet, "N5", "");
+  }
+  std::vector<std::vector<int32_t>> LiveRats() {
+    std::vector<std::vector<int32_t>> out;
+    if (const NetGrpData* grp = DDM_GetNetGrpData(ctx, kNet))
+      ForEachLiveRats(ctx, grp, [&](const Rats& r) { out.push_back({r.x1, r.y1, r.x2, r.y2}); });
+    return out;
   }
   void* NetPage(uint32_t code) {
     NetGrpData* grp = NetGrpFind(ctx, kNet);
@@ -251,6 +270,39 @@ TEST_F(PartMoveCmd, ARoutedPartTakesItsStringAndRatsAlongAndBackReturnsThem) {
   EXPECT_EQ(Rec(part).x, 0);
   EXPECT_EQ(StringEnd().x, -kMm / 2);
   EXPECT_EQ(RatsEnd().x, -kMm / 2);
+}
+
+// With the re-optimisation on level 2 the rats of the moved pin's net are
+// made anew after the move; back removes them and brings the old one back.
+TEST_F(PartMoveCmd, ReOptimisedRatsComeWithTheMoveAndGoWithTheBack) {
+  SetLevel(2, 2, 14);
+  PART_Settings().ratsOpti = 1;
+  RatsLevelListFill(ctx);
+  ASSERT_EQ(PART_Settings().ratsLevelCount.load(), 1);
+  DataPH* a = Place("A", 0, 0);
+  DataPH* b = Place("B", 10 * kMm, 0);
+  OnNet(a);
+  OnNet(b);
+  Rats r{};
+  DDM_MakeFmtRats(ctx, 2, 1, -kMm / 2, 0, 10 * kMm - kMm / 2, 0, 0, 0, &r);
+  ASSERT_GT(DDM_RegistorRats(ctx, &r, kNet, "N5", ""), 0);
+  const auto before = LiveRats();
+  ASSERT_EQ(before.size(), 1u);
+  Pick(0, 0);
+  ui->Points({{0, 10 * kMm}});
+  Wait(DIN_REQ_POINT, kPick);
+  // (The level-2 rats has no land of the pin under it, so it is no
+  // connection the part drags.)
+  const std::vector<int32_t> made{-kMm / 2, 10 * kMm, 10 * kMm - kMm / 2, 0};
+  const auto after = LiveRats();
+  EXPECT_NE(std::find(after.begin(), after.end(), made), after.end()) << ::testing::PrintToString(after);
+  ui->Back();
+  Wait(DIN_REQ_CLICK, kBackQ);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(Rec(a).y, 0);
+  EXPECT_EQ(LiveRats(), before);
+  (void)b;
 }
 
 TEST_F(PartMoveCmd, NoToTheMirrorQuestionLeavesARoutedPartUnmovedAndUnlocked) {
