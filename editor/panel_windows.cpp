@@ -11,8 +11,10 @@
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
+#include "editor/parts/part_table_dialog.h"
 #include "editor/parts/pick_choice_dialog.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/view_values.h"
 
 void PANEL_RegisterAreaWindows() {
   EditPanelWindows_Register();
@@ -25,4 +27,5 @@ void PANEL_RegisterAreaWindows() {
   PdpSymSetPickChooser(PickChoiceDlg_Run);
   LevelDesignPanelWindows_Register();
   LevelChoiceSetWindow(LevelChoiceDlg_Run);
+  VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
 }

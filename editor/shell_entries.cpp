@@ -11,6 +11,7 @@
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
+#include "editor/parts/part_table_dialog.h"
 #include "editor/shell/notice_dialog.h"
 #include "editor/shell/notice_model.h"
 #include "editor/shell/shell_entries.h"
@@ -63,6 +64,7 @@ constexpr ShellEntries Entries() {
   e.viewReleaseAndUpdate = ViewReleaseAndUpdate;
   e.symbolListSelect = CMD_SymbolListSelect;
   e.printMain = PrintMain;
+  e.partTableDlgOpen = PartTableDlg_Open;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

@@ -2,11 +2,7 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_PartPlace)
-TOLVA_PENDING_COMMAND(CMD_PartMove)
 TOLVA_PENDING_COMMAND(CMD_PartBoxMove)
-TOLVA_PENDING_COMMAND(CMD_PartDelete)
-TOLVA_PENDING_COMMAND(CMD_PartCopy)
 TOLVA_PENDING_COMMAND(CMD_PartAlignPlace)
 TOLVA_PENDING_COMMAND(CMD_AlignTargetSet)
 TOLVA_PENDING_COMMAND(CMD_AlignTargetRelease)

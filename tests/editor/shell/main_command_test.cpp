@@ -154,7 +154,10 @@ TEST_F(RouteTest, UnavailableCommandBeepsAndTheRunningOneWaits) {
   ui.ChooseMenu(kPointCmd);
   ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
   ui.ClearCalls();
-  Route(40099);  // the part table: its dialog is not there
+  auto* const dialog = kShellEntries.partTableDlgOpen;
+  kShellEntries.partTableDlgOpen = nullptr;  // the part table's dialog not there
+  Route(40099);
+  kShellEntries.partTableDlgOpen = dialog;
   ASSERT_EQ(ui.Calls(PortCall::kBeep).size(), 1u);
   EXPECT_TRUE(Sent1029());
   EXPECT_TRUE(ui.IsWaitingFor(DIN_REQ_POINT, 9));

@@ -1,0 +1,384 @@
+// The part delete and part copy commands: one picked part deleted after a
+// question, or copied a given number of times along a vector with new
+// element numbers; the last deletion or the copies can be taken back until
+// the next pick.
+//
+// NOTES ON THE DESIGN
+// (1) Delete steps: 0 the pick, 1 the question. Back, finish or terminate
+//     at the question cancel the pick as the declining answer does, so the
+//     part is never left held or unreported, and nothing is undone or freed
+//     under the open question.
+// (2) Copy steps: 0 the pick, 1 source and destination, 2 the count. Every
+//     check (work area, concurrent-design size) runs before any copy; a copy
+//     that fails midway takes this call's copies back.
+// (3) The concurrent-design size is measured on the stream the copy would
+//     send, so no payload passes the 16-bit length of a packet.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/mem_blocks.h"
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_sync.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/parts/part_emulation.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/sym_pages.h"
+#include "core/nets/sym_place.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/parts/part_delete.h"
+#include "editor/parts/part_delete_copy_cmds.h"
+#include "editor/parts/part_marked.h"
+#include "editor/parts/part_pick.h"
+#include "editor/parts/part_pick_one.h"
+#include "editor/parts/parts_commands.h"
+#include "editor/parts/pick_list_stream.h"
+#include "editor/parts/pin_fig_lines.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kPromptDelete = 38, kPromptSure = 8, kPromptCopy = 39, kPromptFromTo = 36, kPromptCount = 22;
+constexpr int32_t kWorkArea = 150000000;
+constexpr uint32_t kCodeSymPin = 0xA5000;
+constexpr char kCaption[] = "CMD_PartCopy";
+
+void Beep(unsigned kind) { SHELL_Port().MessageBeep(kind); }
+
+// ---- Delete ------------------------------------------------------------------
+
+struct DeleteState {
+  int depth = 0;
+  ElemPickList* pick = nullptr;
+  bool deleted = false;
+};
+DeleteState gd;
+
+void FreePick(ElemPickList*& l) {
+  if (l) MemFree(nullptr, l, kCaption);
+  l = nullptr;
+}
+
+// The question declined or cancelled: the part released and reported so.
+void DeleteCancel(CmdRequests& r, plat::Hwnd view, bool repaint) {
+  if (gd.pick) {
+    PdpSymSetEditFlagsLocal(view, gd.pick->entries[0], 0, 0, repaint ? 1 : 0);
+    PdpSymReportLock(&gd.pick->entries[0], kTzmcUnlock, 0);
+  }
+  r.CloseTop();
+}
+
+void DeleteConfirmed(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
+  ElemPickEntry& e = gd.pick->entries[0];
+  if (DDM_SymPinNetInfCheck(ctx, e.part)) {
+    Beep(plat::MB_ICONERROR);
+    SHELL_Port().ViewMessageBox(view, "削除する部品のピンに信号線属性があります。\n　　　　この部品は削除できません。",
+                                "部品削除（単）", plat::MB_OK);
+    return DeleteCancel(r, view, false);
+  }
+  int32_t figCount = 0;
+  if (ConnectFigLineEntry* figs = PdpPickPinFigLines(ctx, gd.pick, &figCount)) {
+    MemFree(nullptr, figs, kCaption);
+    Beep(plat::MB_ICONERROR);
+    if (SHELL_Port().ViewMessageBox(view,
+                                    "削除する部品のピンに図形線が接続されています。\n　　　この部品を削除してよろしいですか？",
+                                    "部品削除（単）", plat::MB_YESNO) != plat::IDYES)
+      return DeleteCancel(r, view, false);
+  }
+  PdpSymSetEditFlags(view, e, 0, 0, 0);
+  PdpSymDelete(ctx, view, 1, &e);
+  gd.deleted = true;
+  r.CloseTop();
+}
+
+int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, gd.depth};
+  plat::Hwnd view = SHELL_Port().ViewWindow();
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: {
+      if (step != 0) return 0;
+      FreePick(gd.pick);
+      gd.deleted = false;
+      int x = 0, y = 0;
+      DIN_GetItemPoint(req, 1, &x, &y);
+      DIN_DropLastItem(req);
+      gd.pick = PdpSymPickUnlocked(view, x, y);
+      if (!gd.pick) {
+        Beep(plat::MB_ICONINFORMATION);
+        return 0;
+      }
+      PdpSymSetEditFlagsLocal(view, gd.pick->entries[0], 0, 1, 1);
+      PdpSymReportLock(&gd.pick->entries[0], kTzmcLock, 0);
+      r.Push(DIN_REQ_CLICK, kPromptSure, 1);
+      return 0;
+    }
+    case DIN_ANS_CLICK:
+      if (step == 1 && gd.pick) DeleteConfirmed(r, ctx, view);
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step == 1) DeleteCancel(r, view, true);
+      return 0;
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == 1) {  // note 1
+        DeleteCancel(r, view, true);
+        FreePick(gd.pick);
+        return 0;
+      }
+      if (gd.pick && gd.deleted) {
+        PdpPickListUndo(ctx, view, gd.pick, nullptr);
+        PdpSymReportLock(&gd.pick->entries[0], kTzmcUnlock, 0);
+      } else {
+        r.End();
+      }
+      FreePick(gd.pick);
+      gd.deleted = false;
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_TERMINATE:
+      if (DIN_GetAnswerKind(req) == DIN_ANS_FINISH && FUNC_ResetZahyouModes() != 0 && step == 0) return 0;
+      if (step == 1) DeleteCancel(r, view, true);
+      FreePick(gd.pick);
+      gd.deleted = false;
+      r.End();
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, step == 0 ? 1 : 0);
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// ---- Copy --------------------------------------------------------------------
+
+struct CopyState {
+  int depth = 0;
+  ElemPickList* pick = nullptr;
+  bool copied = false;
+  FmtXY from{}, to{};
+};
+CopyState gc;
+
+bool Outside(int64_t v) { return v < -kWorkArea || v > kWorkArea; }
+
+// Whether a copy j of 1..n moved by j x (dx, dy) leaves the work area.
+bool LeavesWorkArea(const SymbolRec& s, int64_t dx, int64_t dy, int32_t n) {
+  for (int64_t j = 1; j <= n; ++j) {
+    if (Outside(s.x + j * dx) || Outside(s.y + j * dy)) return true;
+    for (int k = 0; k < 4; ++k)
+      if (Outside(s.body[2 * k] + j * dx) || Outside(s.body[2 * k + 1] + j * dy)) return true;
+  }
+  return false;
+}
+
+void MovePoints(int32_t* xy, int count, int32_t dx, int32_t dy) {
+  for (int k = 0; k < count; ++k) xy[2 * k] += dx, xy[2 * k + 1] += dy;
+}
+
+// The copies sent to the other members: the stream as one register, then
+// the net records of every copy's pins.
+void SendCopies(DDMContext* ctx, int32_t n) {
+  MemBlocks* s = MBLK_Create(nullptr, 0);
+  if (!s) return;
+  PdpPickListStore(gc.pick, s);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, n, gc.from.x, gc.from.y, gc.to.x, gc.to.y,
+                  MBLK_GetSize(s), MBLK_GetBlock(s));
+  MBLK_Release(s);
+  for (int32_t i = 1; i < gc.pick->count; ++i) {
+    const ElemPickEntry& e = gc.pick->entries[i];
+    if (!e.pins) continue;
+    void* page = DDM_GetSymPinPage_QnPinPage(ctx, DAM_GetPageData(e.pins));
+    if (!page) continue;
+    const auto* pins = static_cast<const SymPin*>(page);
+    const int16_t symNo = static_cast<int16_t>(dam_Get_key_of_DataPH(e.part, 4));
+    for (int32_t k = 0, c = dam_Get_cnt_of_DataPH(DAM_GetPageHeader(page)); k < c; ++k)
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kCodeSymPin, 0, 1, pins[k].elementNo, symNo, 0, 0,
+                      int32_t(sizeof(SymPin)), &pins[k]);
+  }
+}
+
+int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, gc.depth};
+  plat::Hwnd view = SHELL_Port().ViewWindow();
+  const int step = req->step;
+  const int kind = DIN_GetAnswerKind(req);
+  auto releaseCopies = [] {
+    for (int32_t i = 1; gc.pick && i < gc.pick->count; ++i)
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodeSymbol, 0, 0,
+                      PdpSymRecord(gc.pick->entries[i].part)->elementNo, 0, 0, 0, 0, nullptr);
+  };
+  switch (kind) {
+    case DIN_ANS_INPUT:
+      if (step == 0) {
+        releaseCopies();
+        FreePick(gc.pick);
+        gc.copied = false;
+        int x = 0, y = 0;
+        DIN_GetItemPoint(req, 1, &x, &y);
+        DIN_DropLastItem(req);
+        gc.pick = ENV_GetLockCopyON(ctx) ? PdpSymPickUnlocked(view, x, y) : PdpSymPick(view, x, y);
+        if (!gc.pick) {
+          Beep(plat::MB_ICONINFORMATION);
+          return 0;
+        }
+        PdpSymSetEditFlagsLocal(view, gc.pick->entries[0], 0, 1, 1);
+        r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1);
+      } else if (step == 1) {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        DIN_GetItemSnapPoint(req, 1, &x1, &y1);
+        DIN_GetItemSnapPoint(req, 2, &x2, &y2);
+        DIN_DropLastItem(req);
+        DIN_DropLastItem(req);
+        gc.from = {x1, y1}, gc.to = {x2, y2};
+        if (DIN_PushStepRequest(row->funcNo, DIN_REQ_INTEGER, 0, kPromptCount, 0, IntegerIO(0, 1, 999, 0), 2))
+          ++gc.depth;
+      } else if (step == 2) {
+        const int32_t n = DIN_GetIntegerAnswer(req);
+        const int64_t dx = int64_t{gc.to.x} - gc.from.x, dy = int64_t{gc.to.y} - gc.from.y;
+        if (LeavesWorkArea(*PdpSymRecord(gc.pick->entries[0].part), dx, dy, n)) {
+          SHELL_Port().ViewMessageBox(view, "作業エリアを超えました。強制終了します。", "警　告", plat::MB_OK);
+          r.CloseTop();
+          return 0;
+        }
+        const bool shared = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0) >= 2;
+        if (shared && PdpPickListStreamBytes(gc.pick, n) >= kStreamLimit) {  // note 3
+          SHELL_Port().ViewMessageBox(view, "構成数オーバーの為　並行設計で複写できません", "平行設計", plat::MB_OK);
+          r.CloseTop();
+          return 0;
+        }
+        PdpSymSetEditFlagsLocal(view, gc.pick->entries[0], 0, 0, 0);
+        PdpSymReportLock(&gc.pick->entries[0], kTzmcUnlock, 0);
+        if (!PdpPickListCopy(ctx, view, &gc.pick, gc.from, gc.to, n)) {
+          Beep(plat::MB_ICONERROR);
+          return 0;
+        }
+        gc.copied = true;
+        if (shared) SendCopies(ctx, n);
+        r.CloseTop();
+        r.CloseTop();
+      }
+      return 0;
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == 1) {
+        PdpSymSetEditFlagsLocal(view, gc.pick->entries[0], 0, 0, 1);
+        PdpSymReportLock(&gc.pick->entries[0], kTzmcUnlock, 0);
+        r.CloseTop();
+      } else if (step == 2) {
+        r.CloseTop();
+      } else if (gc.pick) {
+        if (gc.copied) PdpPickListUndo(ctx, view, gc.pick, nullptr);
+        else r.End();
+        PdpSymReportLock(&gc.pick->entries[0], kTzmcUnlock, 0);
+        FreePick(gc.pick);
+        gc.copied = false;
+      } else {
+        r.End();
+      }
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_TERMINATE:
+      if (kind == DIN_ANS_FINISH ? FUNC_ResetZahyouModes() != 0 : (FUNC_ResetZahyouModes(), false)) return 0;
+      if (gc.pick) {
+        PdpSymSetEditFlags(view, gc.pick->entries[0], 0, 0, 1);
+        releaseCopies();
+        FreePick(gc.pick);
+      }
+      gc.copied = false;
+      r.End();
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+template <typename State>
+int Start(const FuncTblRec* row, DDMContext* ctx, State& st, int prompt) {
+  if (!FUNC_Begin(row)) return 0;
+  SHELL_Port().SetButtonBarDataKind(5);
+  FreePick(st.pick);
+  st = State{};
+  CmdRequests r{row, st.depth};
+  r.Push(DIN_REQ_POINT, prompt, 0);
+  FUNC_CursorJump(ctx);
+  return 0;
+}
+
+}  // namespace
+
+int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY from, FmtXY to, int32_t n) {
+  if (!list || !*list || (*list)->count < 1) return 1;
+  const int32_t present = (*list)->count;
+  const int32_t dx = to.x - from.x, dy = to.y - from.y;
+  int32_t ox = 0, oy = 0;
+  auto fail = [&] {
+    // This call's copies go again: none stays unreported and outside undo.
+    for (int32_t i = present; i < (*list)->count; ++i) PdpSymDeleteCopy(ctx, &(*list)->entries[i]);
+    (*list)->count = present;
+    return 0;
+  };
+  for (int32_t k = 1; k <= n; ++k) {
+    ox += dx, oy += dy;
+    for (int32_t i = 0; i < present; ++i) {
+      const size_t bytes = sizeof(ElemPickList) + size_t((*list)->count) * sizeof(ElemPickEntry);
+      auto* grown = static_cast<ElemPickList*>(MemReAlloc(nullptr, *list, bytes, kCaption));
+      if (!grown) return fail();
+      *list = grown;
+      ElemPickEntry& src = (*list)->entries[i];
+      DataPH* page = PDP_AllocNewDataArea_Sym();
+      if (!page) return fail();
+      src.opState = 0;
+      dam_Set_cnt_of_DataPH(page, dam_Get_cnt_of_DataPH(src.part));
+      SymbolRec& s = *PdpSymRecord(page);
+      std::memcpy(&s, PdpSymRecord(src.part), sizeof s);
+      s.x += ox, s.y += oy;
+      MovePoints(s.body, 4, ox, oy);
+      MovePoints(s.padArea, 4, ox, oy);
+      std::memset(s.assignName, 0, sizeof s.assignName);
+      TZMC_ReqElementNo(TZMC_GetClient(), &s.elementNo, 1);
+      s.shapeKey = PdpSymRecord(src.part)->shapeKey;
+      ElemPickEntry& e = (*list)->entries[(*list)->count];
+      e = ElemPickEntry{};
+      e.part = page;
+      e.opState = kPdpOpNewCopy;
+      PdpObj from{src.part, src.pins, {}}, into{page, nullptr, {}};
+      if (src.pins && !PDP_SingleSymPinDataCopy(&from, &into, ox, oy)) {
+        e.part = nullptr;
+        PdpSymDeleteOne(ctx, page, 1);
+        return fail();
+      }
+      e.pins = into.pins;
+      DDM_OneSymAndShpEmulationQN(ctx, page);
+      PdpSymInvalidate(view, page);
+      ++(*list)->count;
+    }
+  }
+  return 1;
+}
+
+int CMD_PartDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return Start(row, ctx, gd, kPromptDelete); },
+      [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
+}
+
+int CMD_PartCopy(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return Start(row, ctx, gc, kPromptCopy); },
+      [&](DDMContext* ctx) { return CopyAnswer(row, ctx, req); });
+}

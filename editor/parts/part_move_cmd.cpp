@@ -1,0 +1,501 @@
+// The single part move: an unlocked part is picked, follows the cursor with
+// its pads and everything connected to its pins (signal strings, rats and,
+// with the panel's "図形線", figure lines), and the next point places it
+// with the move panel's rotation and mirror; the last move can be taken back.
+//
+// NOTES ON THE DESIGN
+// (1) Steps: 0 the pick, 1 the destination, 2 the undo question.
+// (2) The state lasts from one pick to the next: the pick list (with the
+//     prior placement in its entry), the connected lists, the rats the
+//     re-optimisation added and removed, and the zero-length clean-up. The
+//     part stays reported locked by this member until the next pick or the
+//     end.
+// (3) Finish or terminate at the undo question releases everything, closes
+//     every request and ends, so no later answer can undo released state.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/heap/heap.h"
+#include "core/nets/data_lock_report.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/parts/part_box_rubber.h"
+#include "core/db/parts/part_class.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/parts/part_rubber.h"
+#include "core/editops/assign_support.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/part_move.h"
+#include "core/nets/part_pin_overlap.h"
+#include "core/nets/part_rubber_band.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/parts/part_delete.h"
+#include "editor/parts/part_marked.h"
+#include "editor/parts/part_move_cmd.h"
+#include "editor/parts/part_panels.h"
+#include "editor/parts/part_pick.h"
+#include "editor/parts/part_pick_one.h"
+#include "editor/parts/part_rubber.h"
+#include "editor/parts/parts_commands.h"
+#include "editor/parts/pin_fig_lines.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/setting_bar.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kPromptPick = 37, kPromptDest = 10, kPromptBack = 24;
+constexpr int kStepPick = 0, kStepDest = 1, kStepBack = 2;
+constexpr uint32_t kAccessWarningReset = 0xF00B0, kMoveBracket = 0xF00E0;
+constexpr char kCaption[] = "CMD_PartMove";
+
+struct MoveState {
+  int depth = 0;
+  ElemPickList* pick = nullptr;
+  ConnectFigLineEntry* figs = nullptr;
+  int32_t figCount = 0;
+  ConnectRatsEntry* rats = nullptr;
+  int32_t ratsCount = 0;
+  ConnectLineEntry* lines = nullptr;
+  int32_t lineCount = 0;
+  RatsHitList* added = nullptr;    // rats the re-optimisation added
+  RatsHitList* removed = nullptr;  // and those it deleted
+  SigStringRef* zeroStrings = nullptr;
+  int32_t zeroCount = 0;
+  bool byAssign = false;
+  FmtXY base{}, dest{};
+};
+MoveState g;
+
+void Free(void*& p) {
+  if (p) MemFree(nullptr, p, kCaption);
+  p = nullptr;
+}
+template <typename T>
+void FreeT(T*& p) {
+  void* v = p;
+  Free(v);
+  p = nullptr;
+}
+
+ElemPickEntry* Entry() { return g.pick && g.pick->count > 0 ? &g.pick->entries[0] : nullptr; }
+DataPH* Part() { return Entry() ? Entry()->part : nullptr; }
+
+PartMoveLinks Links() { return {g.figCount, g.figs, g.ratsCount, g.rats, g.lineCount, g.lines}; }
+
+std::vector<PdlElement> FigElements() {
+  std::vector<PdlElement> out;
+  for (int32_t i = 0; g.figs && i < g.figCount; ++i) out.push_back({g.figs[i].rec.pageNo, g.figs[i].rec.index});
+  return out;
+}
+
+void Control(uint32_t code, int32_t subMode) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, subMode, 0, 0, 0, 0, 0, 0, nullptr);
+}
+void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+
+// The connections marked in use and shown (on) or released.
+void MarkLinks(DDMContext* ctx, plat::Hwnd view, int on) {
+  const std::vector<PdlElement> figs = FigElements();
+  DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), on, on, on, 1);
+  DDM_PluralSigRatsDataInuse(ctx, view, g.ratsCount, g.rats, on, on);
+  DDM_PluralSigLineDataInuse(ctx, view, g.lineCount, g.lines, on, on);
+}
+
+void FreeLists() {
+  FreeT(g.pick);
+  FreeT(g.figs);
+  FreeT(g.rats);
+  FreeT(g.lines);
+  FreeT(g.added);
+  FreeT(g.removed);
+  FreeT(g.zeroStrings);
+  g.figCount = g.ratsCount = g.lineCount = g.zeroCount = 0;
+}
+
+void UnlockAll(DDMContext* ctx) {
+  TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, g.ratsCount, g.rats, 0);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, g.lineCount, g.lines, 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, g.figCount, g.figs, 0);
+  if (Entry()) PdpSymReportLock(Entry(), kTzmcUnlock, 0);
+}
+
+// The pick released: reports, the part's bits, the marks, the lists.
+void Release(DDMContext* ctx, plat::Hwnd view, bool flush) {
+  UnlockAll(ctx);
+  if (flush) Flush();
+  if (Entry()) PdpSymSetEditFlagsLocal(view, *Entry(), 0, 0, 1);
+  MarkLinks(ctx, view, 0);
+  FreeLists();
+}
+
+PlaceFlags MoveWord() { return PDP_PlacementWord(PartSettings_Move()); }
+
+PdpPlacement PlacementOf(PlaceFlags word) {
+  return PdpPlacement{(static_cast<int32_t>(word) >> 8) / 1000.0, int32_t(word & 1), int32_t((word >> 1) & 1)};
+}
+PdpPlacement Prior() {
+  PdpPlacement p{};
+  if (Entry()) std::memcpy(&p, Entry()->priorPlacement + 16, sizeof p);
+  return p;
+}
+
+RubberList* Band(DDMContext* ctx, plat::Hwnd view) {
+  DataPH* part = Part();
+  if (!part) return nullptr;
+  const PlaceFlags word = MoveWord();
+  const SymbolRec& s = *PdpSymRecord(part);
+  int32_t steps = 0;
+  const PdpRubberSource src{0, part, Entry()->pins};
+  RubberList* list = PART_Settings().realShape.load(std::memory_order_relaxed)
+                         ? MakeSingleSymRubber(ctx, view, g.pick, 0, 0, word, &steps)
+                         : PDP_MakeSingleSymRubberData(&src, s.x, s.y, word, &steps);
+  if (!list) return nullptr;
+  std::vector<PdpConnectLine> figs;
+  for (int32_t i = 0; g.figs && i < g.figCount; ++i) {
+    const QNFigRec* r = PdlElementRecord(ctx->dam, {g.figs[i].rec.pageNo, g.figs[i].rec.index}, nullptr);
+    if (r) figs.push_back({r, g.figs[i].startHit, g.figs[i].endHit});
+  }
+  steps = list->stepCount;
+  if (!figs.empty())
+    list = PDP_MakeConnectLineRubberData(&src, int32_t(figs.size()), figs.data(), s.x, s.y, word, &steps, list);
+  const SymPartRef ref{nullptr, part, Entry()->pins};
+  if (g.ratsCount) list = DDM_MakeConnectSigRatsRubberData(ctx, &ref, g.ratsCount, g.rats, s.x, s.y, word, &steps, list);
+  if (g.lineCount)
+    list = DDM_MakeConnectSigLineRubberData(ctx, &ref, g.lineCount, g.lines, s.x, s.y, word, &steps, list);
+  return list;
+}
+
+void Rebuild(DDMContext* ctx, plat::Hwnd view) {
+  RubberList* band = Band(ctx, view);
+  DIN_LockStack();
+  DinRequest* top = DIN_TopRequest();
+  RubberList* old = top ? top->rubber : band;
+  if (top) top->rubber = band;
+  DIN_UnlockStack();
+  RubberListFree(nullptr, old, kCaption);
+}
+
+void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION); }
+
+void ShowHeight(int32_t height) {
+  PART_Settings().partHeight.store(height, std::memory_order_relaxed);
+  PANEL_Refresh(kPartMovePanelNo);
+}
+
+bool MirrorQuestion(plat::Hwnd view) {
+  Beep();
+  return SHELL_Port().ViewMessageBox(view,
+                                     "この部品の反射設定を変更すると、ピンに接続している配線済みパターンが存在した場合に"
+                                     "部品移動で断線する可能性があります。よろしいですか。",
+                                     "警　告", plat::MB_YESNO) == plat::IDYES;
+}
+
+void Pick(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
+  UnlockAll(ctx);
+  FreeLists();
+  int x = 0, y = 0;
+  DIN_GetItemSnapPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  g.base = {x, y};
+  g.byAssign = false;
+  EnvironTable* env = ENV_GetENVClass();
+  if (env && ENV_GetAssInZahyou(env)) {
+    SymbolRec* chosen = DDM_PanAssGetQnSymAdr();
+    FUNC_SetAssInZahyou(env, 0);
+    std::string name = chosen ? std::string(chosen->assignName, strnlen(chosen->assignName, kSymAssignBytes)) : "";
+    name.erase(name.find_last_not_of(' ') + 1);
+    g.pick = name.empty() ? nullptr : PdpSymFindByAssign(name.c_str(), 1);
+    if (!g.pick || g.pick->count == 0) {
+      FreeT(g.pick);
+      Beep();
+      SHELL_Port().SetStatusText(plat::ToSjis("移動する部品を指定してください").c_str());
+      return;
+    }
+    g.byAssign = true;
+  } else {
+    g.pick = PdpSymPickUnlocked(view, x, y);
+    if (!g.pick) return Beep();
+  }
+  ElemPickEntry& e = *Entry();
+  if (PART_Settings().moveFigLines.load(std::memory_order_relaxed)) {
+    g.figs = PdpPickPinFigLines(ctx, g.pick, &g.figCount);
+    const std::vector<PdlElement> figs = FigElements();
+    if (!figs.empty() && !DDM_PluralQNDataArcCheck(ctx, int32_t(figs.size()), figs.data())) {
+      SHELL_Port().ViewMessageBox(view, "円弧が移動対象になります。処理を中止します。", "警　告", plat::MB_OK);
+      FreeLists();
+      return;
+    }
+  }
+  DataPH* shape = PDP_GetSymUseShapeData(e.part);
+  const int32_t height = shape ? PdpRecords<ShapeRec>(shape)->height : -1;
+  ShowHeight(height == -1 ? 0 : height);
+  const SymPartRef ref{nullptr, e.part, e.pins};
+  int locked = 0;
+  g.rats = DDM_GetSymPinConnectSigRats(ctx, &locked, &ref, &g.ratsCount);
+  if (!locked) g.lines = DDM_GetSymPinConnectSigLine(ctx, &locked, &ref, &g.lineCount);
+  if (locked) {
+    Beep();
+    PdpPickPinsClearSelect(ctx, g.pick);
+    FreeLists();
+    return;
+  }
+  // The prior placement; the panel takes it where it is not fixed.
+  const SymbolRec& s = *PdpSymRecord(e.part);
+  const PdpPlacement prior = PlacementOf(s.placement);
+  std::memcpy(e.priorPlacement + 16, &prior, sizeof prior);
+  PartSettings& ps = PART_Settings();
+  if (ps.moveAngleMode.load(std::memory_order_relaxed) == 0) ps.moveAngle.store(prior.angle, std::memory_order_relaxed);
+  if (ps.moveMirrorMode.load(std::memory_order_relaxed) == 0) ps.moveMirror.store(prior.mirrorX, std::memory_order_relaxed);
+  ps.moveFlag2.store(prior.mirrorY, std::memory_order_relaxed);
+  PANEL_Refresh(kPartMovePanelNo);
+  if (int32_t(s.placement & 1) != ps.moveMirror.load(std::memory_order_relaxed) && g.lineCount > 0 &&
+      !MirrorQuestion(view)) {
+    PdpPickPinsClearSelect(ctx, g.pick);
+    FreeLists();
+    return;
+  }
+  PdpSymSetEditFlagsLocal(view, e, 0, 1, 1);
+  Control(kAccessWarningReset, 0);
+  PdpSymReportLock(&e, kTzmcLock, 0);
+  const std::vector<PdlElement> figs = FigElements();
+  DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), 1, 1, 1, 1);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 0);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 0);
+  DDM_PluralSigRatsDataInuse(ctx, view, g.ratsCount, g.rats, 1, 1);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 0);
+  DDM_PluralSigLineDataInuse(ctx, view, g.lineCount, g.lines, 1, 1);
+  Control(kAccessWarningReset, 0);
+  Control(kMoveBracket, 1);
+  const FmtXY origin{s.x, s.y};
+  r.Push(DIN_REQ_POINT, kPromptDest, kStepDest, 0, Band(ctx, view), &origin);
+  if (DinRequest* top = DIN_TopRequest()) DIN_SetBasePoint(top, s.x, s.y);
+  char text[160];
+  std::snprintf(text, sizeof text, "%s%-.20s %s%s]", plat::ToSjis("移動部品は[部品名：").c_str(), s.partName,
+                plat::ToSjis("ｱｻｲﾝ：").c_str(), std::string(s.assignName, strnlen(s.assignName, kSymAssignBytes)).c_str());
+  SHELL_Port().SetStatusText(text);
+}
+
+void Move(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
+  ElemPickEntry& e = *Entry();
+  PdpSymSetEditFlagsLocal(view, e, 1, 0, 1);
+  int x = 0, y = 0;
+  DIN_GetItemSnapPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  g.dest = {x, y};
+  const PdpPlacement prior = Prior();
+  const PdpPlacement next = PartSettings_Move();
+  const int code = DDM_MoveSymPinConnectCheck(ctx, nullptr, g.base.x, g.base.y, x, y, &prior, &next, e.part);
+  if (code != 0 && !PartMoveOverlapConfirm(view, code)) return;
+  const PartMoveLinks links = Links();
+  if (!DDM_MoveSymbol_TaperCheck(ctx, nullptr, g.base.x, g.base.y, x, y, &prior, &next, e.part, &links))
+    return Beep();
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 1);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 1);
+  PdpSymReportLock(&e, kTzmcLock, 1);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 1);
+  DDM_MoveSymbol(ctx, nullptr, g.base.x, g.base.y, x, y, &prior, &next, e.part, &links);
+  e.opState = kPdpOpMoved;
+  e.moveDx = x - g.base.x;
+  e.moveDy = y - g.base.y;
+  PdpSymSetEditFlagsLocal(view, e, 0, 0, 1);
+  PdpSymReportLock(&e, kTzmcLock, 0);
+  MarkLinks(ctx, view, 0);
+  PdpPickPinsClearSelect(ctx, g.pick);
+  if (PART_Settings().ratsOpti.load(std::memory_order_relaxed)) {
+    int32_t n = 0;
+    int16_t* levels = PartRatsOptiLevels(nullptr, &n);
+    auto* moved = static_cast<PdpObjList*>(MemAlloc(nullptr, sizeof(PdpObjList) + sizeof(PdpObj), kCaption));
+    if (moved) {
+      moved->count = 1;
+      moved->entries[0].part = e.part;
+      moved->entries[0].pins = e.pins;
+      DDM_MoveSymbol_RatsOpti(ctx, view, moved, &g.added, &g.removed, levels, n);
+      MemFree(nullptr, moved, kCaption);
+    }
+    if (levels) MemFree(nullptr, levels, kCaption);
+  }
+  if (g.ratsCount || g.lineCount || g.figCount) DDM_SymMove_0LengthLinDel(ctx, 0, &links, &g.zeroCount, &g.zeroStrings);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 0);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 0);
+  r.CloseTop();
+  if (g.byAssign) {
+    FUNC_SetAssInZahyou(ENV_GetENVClass(), 1);
+    SETBAR_ShowAssInMode(1);
+  }
+  ShowHeight(0);
+  Flush();
+}
+
+void Undo(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
+  ElemPickEntry* e = Entry();
+  const PartMoveLinks links = Links();
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 1);
+  if (e) PdpSymReportLock(e, kTzmcLock, 1);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 1);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 1);
+  if (g.ratsCount || g.lineCount || g.figCount) DDM_SymMove_0LengthLinDel(ctx, 1, &links, &g.zeroCount, &g.zeroStrings);
+  const bool opti = PART_Settings().ratsOpti.load(std::memory_order_relaxed) != 0;
+  if (opti) {
+    int32_t n = 0;
+    if (RatsHit* added = DDM_SymMoveGetAddRatsData(g.added, &n); added && n > 0)
+      DDM_MoveSym_RatsDel(ctx, view, n, added, 1, 0, 1);
+    if (RatsHit* removed = DDM_SymMoveGetAddRatsData(g.removed, &n); removed && n > 0)
+      DDM_MoveSym_RatsDel(ctx, view, n, removed, 0, 0, 1);
+    TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 1);
+  }
+  PdpPickListUndo(ctx, view, g.pick, &links);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, g.lineCount, g.lines, 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, g.figCount, g.figs, 0);
+  if (!opti) TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, g.ratsCount, g.rats, 0);
+  if (e) PdpSymReportLock(e, kTzmcUnlock, 0);
+  Flush();
+  FreeLists();
+  r.CloseTop();
+  Control(kMoveBracket, 0);
+}
+
+// Finish or terminate: everything released and every request closed.
+void EndAll(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
+  UnlockAll(ctx);
+  if (Entry()) PdpSymSetEditFlagsLocal(view, *Entry(), 0, 0, 1);
+  MarkLinks(ctx, view, 0);
+  int32_t n = 0;
+  if (RatsHit* added = DDM_SymMoveGetAddRatsData(g.added, &n); added && n > 0)
+    DDM_MoveSym_RatsDel(ctx, view, n, added, 0, 0, 0);
+  FreeLists();
+  Flush();
+  PANEL_Hide();
+  r.End();
+  Control(kMoveBracket, 0);
+}
+
+void TurnRight(DDMContext* ctx, plat::Hwnd view, int step) {
+  PartSettings& ps = PART_Settings();
+  double a = ps.moveAngle.load(std::memory_order_relaxed) + 90.0;
+  if (a >= 360.0) a -= 360.0;
+  ps.moveAngle.store(a, std::memory_order_relaxed);
+  PANEL_Refresh(kPartMovePanelNo);
+  if (step == kStepDest) Rebuild(ctx, view);
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, g.depth};
+  plat::Hwnd view = SHELL_Port().ViewWindow();
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kStepPick) Pick(r, ctx, view, req);
+      else if (step == kStepDest && Entry()) Move(r, ctx, view, req);
+      return 0;
+    case DIN_ANS_BACK:
+      if (step == kStepBack) return 0;
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepPick) {
+        if (g.pick) {
+          r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+          ShowHeight(0);
+        } else {
+          PANEL_Hide();
+          r.End();
+        }
+        return 0;
+      }
+      Release(ctx, view, true);
+      r.CloseTop();
+      ShowHeight(0);
+      Control(kMoveBracket, 0);
+      return 0;
+    case DIN_ANS_CLICK:
+      if (step == kStepBack) Undo(r, ctx, view);
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step == kStepBack) r.CloseTop();
+      return 0;
+    case DIN_ANS_PANEL:
+      if (step != kStepDest || !Entry()) return 0;
+      if (DIN_GetAnswerValue(req) == 0 && g.lineCount > 0 &&
+          int32_t(PdpSymRecord(Part())->placement & 1) != PART_Settings().moveMirror.load() && !MirrorQuestion(view)) {
+        Release(ctx, view, false);
+        r.CloseTop();
+        Control(kMoveBracket, 0);
+        return 0;
+      }
+      Rebuild(ctx, view);
+      return 0;
+    case DIN_ANS_CHAR: {
+      const int c = DIN_GetAnswerValue(req);
+      if ((c == 'R' || c == 'r') && (step == kStepPick || step == kStepDest)) TurnRight(ctx, view, step);
+      return 0;
+    }
+    case DIN_ANS_FINISH:
+      if (FUNC_ResetZahyouModes() != 0 && step != kStepBack) return 0;
+      EndAll(r, ctx, view);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      EndAll(r, ctx, view);
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, step == kStepBack ? 0 : 1);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+int PartMoveOverlapConfirm(plat::Hwnd view, int code) {
+  if (code == 0) return 1;
+  const char* question = nullptr;
+  const char* refusal = nullptr;
+  switch (code) {
+    case 1: case 2: case 11: case 12: case 13: question = "移動先のピンと重なります。よろしいですか？"; break;
+    case 3: case 14: case 15: question = "移動先のＶＩＡと重なります。よろしいですか？"; break;
+    case -1: refusal = "移動先のピンと重なります。処理を中止します。"; break;
+    case -2: case -3: refusal = "移動先のＶＩＡと重なります。処理を中止します。"; break;
+    case -4: refusal = "移動先のラインの端点と重なります。処理を中止します。"; break;
+    default: return 1;
+  }
+  plat::MessageBeep(plat::MB_ICONINFORMATION);
+  if (question) return SHELL_Port().ViewMessageBox(view, question, "部品移動", plat::MB_YESNO) == plat::IDYES ? 1 : 0;
+  SHELL_Port().ViewMessageBox(view, refusal, "部品移動", plat::MB_OK);
+  return 0;
+}
+
+int PdpPickPinsClearSelect(DDMContext* ctx, const ElemPickList* list) {
+  if (!list || list->count < 1 || !list->entries[0].pins) return 0;
+  DataPH* pins = list->entries[0].pins;
+  const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(pins));
+  for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(pins); i < n; ++i)
+    SigClearSelectLinFlag_sub(ctx, i == 0 ? 1 : 0, 0, &recs[i]);
+  return 1;
+}
+
+int CMD_PartMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext* ctx) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(5);
+    PANEL_Show(kPartMovePanelNo);
+    FreeLists();
+    g = MoveState{};
+    CmdRequests r{row, g.depth};
+    r.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+    FUNC_CursorJump(ctx);
+    ShowHeight(0);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+}

@@ -1,0 +1,308 @@
+// The part placement command: a row of the part table is picked, an assign
+// name typed, and each click places the part there with the placing panel's
+// rotation and mirror, until the user finishes; going back takes the parts
+// placed since the part was chosen away again, newest first.
+//
+// NOTES ON THE DESIGN
+// (1) Steps: 0 the part-table pick, 1 the assign name, 2 the position, 3 and
+//     4 the undo question over the name and over the position.
+// (2) The placement word lives in the run's state and goes from one part to
+//     the next; a new run starts with 0.
+// (3) A new part takes element numbers for itself and its pins but is not
+//     announced: the menu command is refused in concurrent design.
+// (4) The assign name is kept without its trailing blanks, which is also
+//     how it is compared.
+// (5) A part file that fails to load at the click builds no part: the
+//     loader has said why and the position is asked again.
+#include "editor/parts/part_place_cmd.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/parts/chi_shape_load.h"
+#include "core/db/parts/part_box_rubber.h"
+#include "core/db/parts/part_build.h"
+#include "core/db/parts/part_emulation.h"
+#include "core/db/parts/part_lookup.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/parts/part_rubber_build.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_table.h"
+#include "core/tables/defvia_table.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/parts/part_delete.h"
+#include "editor/parts/part_marked.h"
+#include "editor/parts/part_panels.h"
+#include "editor/parts/part_pick.h"
+#include "editor/parts/part_pick_one.h"
+#include "editor/parts/parts_commands.h"
+#include "editor/parts/pin_inner_conn.h"
+#include "editor/parts/plb_table.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kPromptPick = 47, kPromptName = 46, kPromptPosition = 15, kPromptBack = 24;
+constexpr int kStepPick = 0, kStepName = 1, kStepPosition = 2, kStepBackAtName = 3, kStepBackAtPosition = 4;
+constexpr int kAssignMax = 16;
+
+struct PlaceState {
+  int depth = 0;
+  DataPH* shape = nullptr;
+  char assign[kSymAssignBytes] = {};
+  PlaceFlags flags = 0;
+  FmtXY origin{};
+  MinMaxRect box{};
+  ElemPickList* placed = nullptr;
+  char folder[260] = {};
+  char symbol[260] = {};
+  PlbRow row{};  // the row chosen
+};
+PlaceState g;
+
+int16_t ViewMode() {
+  const ViewWndState* st = VIEW_GetState();
+  return st ? st->viewMode : 0;
+}
+
+// The band of the part at the cursor: its figures or its outline box.
+RubberList* Band(DDMContext* ctx) {
+  if (PART_Settings().realShape.load(std::memory_order_relaxed))
+    return PdpMakeRubber(ctx, ViewMode(), g.folder, g.symbol, g.flags);
+  return PdpMakeBoxRubber(g.box.minx, g.box.miny, g.box.maxx, g.box.maxy, FmtXY{0, 0}, g.flags);
+}
+
+// The band of the request on top replaced.
+void Rebuild(DDMContext* ctx) {
+  RubberList* band = Band(ctx);
+  DIN_LockStack();
+  DinRequest* top = DIN_TopRequest();
+  RubberList* old = top ? top->rubber : band;
+  if (top) top->rubber = band;
+  DIN_UnlockStack();
+  RubberListFree(nullptr, old, "CMD_PartPlace");
+}
+
+void SettingsFromFlags() {
+  PartSettings& s = PART_Settings();
+  s.placeAngle.store((static_cast<int32_t>(g.flags) >> 8) / 1000.0, std::memory_order_relaxed);
+  s.placeMirror.store(int32_t(g.flags & 1), std::memory_order_relaxed);
+  s.placeFlag2.store(int32_t((g.flags >> 1) & 1), std::memory_order_relaxed);
+}
+
+void FlagsFromSettings() {
+  const PartSettings& s = PART_Settings();
+  const int32_t angle = dtol(s.placeAngle.load(std::memory_order_relaxed) * 1000);
+  g.flags = ((PlaceFlags(angle) & 0xFFFFFFu) << 8) | (g.flags & 0xFCu);
+  if (s.placeMirror.load(std::memory_order_relaxed)) g.flags |= 1;
+  if (s.placeFlag2.load(std::memory_order_relaxed)) g.flags |= 2;
+}
+
+void SetCount(int32_t n) {
+  if (ElemPickList* l = PartPlaceListResize(nullptr, g.placed, n, "CMD_PartPlace")) g.placed = l;
+  if (g.placed) g.placed->count = n;
+}
+
+bool PushPosition(CmdRequests& r, DDMContext* ctx) {
+  g.origin = {0, 0};
+  return r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(ctx));
+}
+
+void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONHAND); }
+
+void Say(const FuncTblRec* row, const char* text) {
+  Beep();
+  SHELL_Port().MessageBox(SHELL_Port().MainWindow(), text, row->name, plat::MB_OK);
+}
+
+void PartChosen(const FuncTblRec* row, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  if (req->items) g.row = *static_cast<const PlbRow*>(req->items);
+  std::string name(g.row.partName, strnlen(g.row.partName, sizeof g.row.partName));
+  name.erase(name.find_last_not_of(' ') + 1);
+  if (name.empty()) return Say(row, "部品表に部品名が設定されていません。");
+  EnvironTable* env = ENV_GetENVClass();
+  const char* folder = ENV_GetPLBpathfile(env)->folder;
+  std::memcpy(g.folder, folder, strnlen(folder, sizeof g.folder - 1));
+  std::strncpy(g.symbol, g.row.symbolName, sizeof g.symbol - 1);
+  if (ctx && DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, g.folder, g.symbol))
+    return Say(row, "定義ＶＩＡに対応していない部品です。");
+  DinRequest* n = DIN_PushStepRequest(row->funcNo, DIN_REQ_STRING, 0, kPromptName, 0,
+                                      StringIO("", kAssignMax, 0, 0), kStepName);
+  if (n) ++r.depth;
+}
+
+void NameTyped(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  std::memset(g.assign, 0, sizeof g.assign);
+  std::strncpy(g.assign, DIN_GetStringAnswer(req), kAssignMax);
+  if (!PdpSymAssignNameFree(g.assign)) {
+    Beep();
+    SHELL_Port().SetStatusText(plat::ToSjis("アサイン名が重複しています.").c_str());
+    return;
+  }
+  g.box = MinMaxRect{};
+  DataPH* shape = ChiShapeLoad(ctx, g.folder, g.symbol, 0, &g.box);
+  SettingsFromFlags();
+  const int32_t height = shape ? PdpRecords<ShapeRec>(shape)->height : -1;
+  PART_Settings().partHeight.store(shape && height != -1 ? height : 0, std::memory_order_relaxed);
+  PANEL_Show(kPartPlacePanelNo);
+  PushPosition(r, ctx);
+}
+
+void Place(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  PANEL_Hide();
+  int x = 0, y = 0;
+  DIN_GetItemSnapPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  g.origin = {x, y};
+  g.shape = ChiShapeLoad(ctx, g.folder, g.symbol, 1, nullptr);
+  if (!g.shape) return;  // note 5
+  plat::Hwnd view = SHELL_Port().ViewWindow();
+  DDM_ShpPinNameCheck_qnshp(ctx, view, g.shape);
+  DataPH* part = PDP_AllocNewDataArea_Sym();
+  if (!part) return Beep();
+  const int32_t n = g.placed ? g.placed->count : 0;
+  SetCount(n + 1);
+  ElemPickEntry& e = g.placed->entries[n];
+  e = ElemPickEntry{};
+  PDP_MakeQnSymbolData(ctx, part, g.shape, g.row.partName, g.assign, x, y, g.flags, kPdpSideFront);
+  e.part = part;
+  e.pins = PDP_MakeQnSymbolViaData(ctx, part, g.shape, x, y, g.flags);
+  if (!DDM_GetDefViaUse(ctx) && e.pins) SymPinInnerConnSet(g.row.comment, e.pins, ctx, view);
+  int32_t no = 0;
+  TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
+  PdpSymRecord(part)->elementNo = no;
+  DDM_OneSymAndShpEmulationQN(ctx, part);
+  PdpSymInvalidate(view, part);
+  r.CloseTop();
+}
+
+void RemoveLast(DDMContext* ctx) {
+  if (!g.placed || g.placed->count < 1) return;
+  const int32_t n = g.placed->count - 1;
+  PdpSymDelete(ctx, SHELL_Port().ViewWindow(), 1, &g.placed->entries[n]);
+  SetCount(n);
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, g.depth};
+  const int step = req->step;
+  const int kind = DIN_GetAnswerKind(req);
+  switch (kind) {
+    case DIN_ANS_INPUT:
+      if (step == kStepPick) PartChosen(row, r, ctx, req);
+      else if (step == kStepName) NameTyped(r, ctx, req);
+      else if (step == kStepPosition) Place(r, ctx, req);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      break;
+    case DIN_ANS_CLICK:
+      if (step == kStepBackAtName || step == kStepBackAtPosition) {
+        RemoveLast(ctx);
+        r.CloseTop();
+        if (step == kStepBackAtName) {
+          PushPosition(r, ctx);
+          PANEL_Show(kPartPlacePanelNo);
+        }
+      }
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step == kStepBackAtName || step == kStepBackAtPosition) r.CloseTop();
+      return 0;
+    case DIN_ANS_PANEL:
+      if (DIN_GetAnswerValue(req) == 1) {
+        PartSettings& s = PART_Settings();
+        s.realShape.store(s.realShape.load(std::memory_order_relaxed) ? 0 : 1, std::memory_order_relaxed);
+        if (step == kStepPosition) Rebuild(ctx);
+      } else if (step == kStepPosition) {
+        FlagsFromSettings();
+        Rebuild(ctx);
+      }
+      return 0;
+    default:
+      return 2;
+  }
+  const bool finish = kind == DIN_ANS_FINISH;
+  switch (step) {
+    case kStepPick:
+      FUNC_ResetZahyouModes();
+      g.placed = PartPlaceListFree(nullptr, g.placed, "CMD_PartPlace");
+      r.End();
+      return 0;
+    case kStepName:
+      FUNC_ResetZahyouModes();
+      if (finish || !g.placed || g.placed->count == 0) {
+        SetCount(0);
+        r.CloseTop();
+      } else {
+        r.Push(DIN_REQ_CLICK, kPromptBack, kStepBackAtName);
+      }
+      return 0;
+    case kStepPosition:
+      if (finish) {
+        FUNC_ResetZahyouModes();
+        SetCount(0);
+        PANEL_Hide();
+        r.CloseTop();
+        return 0;
+      }
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      PANEL_Hide();
+      if (!g.placed || g.placed->count == 0) r.CloseTop();
+      else r.Push(DIN_REQ_CLICK, kPromptBack, kStepBackAtPosition);
+      return 0;
+    default:
+      return 0;  // finish and back are not offered at a question
+  }
+}
+
+}  // namespace
+
+int PdpSymAssignNameFree(char* name) {
+  if (!name) return 1;
+  for (size_t n = std::strlen(name); n > 0 && name[n - 1] == ' ';) name[--n] = '\0';
+  ElemPickList* found = PdpSymFindByAssign(name, 0);
+  const int free = !found || found->count == 0;
+  if (found) MemFree(nullptr, found, "PdpSymAssignNameFree");
+  return free;
+}
+
+ElemPickList* PartPlaceListResize(plat::Hwnd owner, ElemPickList* list, int32_t count, const char* caption) {
+  const size_t bytes = sizeof(ElemPickList) + size_t(count < 0 ? 0 : count) * sizeof(ElemPickEntry);
+  void* block = list ? MemReAlloc(owner, list, bytes, caption) : MemAlloc(owner, bytes, caption);
+  return static_cast<ElemPickList*>(block);
+}
+
+ElemPickList* PartPlaceListFree(plat::Hwnd owner, ElemPickList* list, const char* caption) {
+  if (list) MemFree(owner, list, caption);
+  return nullptr;
+}
+
+int CMD_PartPlace(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext*) {
+    if (!FUNC_Begin(row)) return 0;
+    g.placed = PartPlaceListFree(nullptr, g.placed, "CMD_PartPlace");
+    g = PlaceState{};
+    g.placed = PartPlaceListResize(nullptr, nullptr, 0, "CMD_PartPlace");
+    // The row buffer is the pick request's value record and goes with it.
+    auto* buffer = static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), "CMD_PartPlace"));
+    if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, kPromptPick, 0, buffer, kStepPick)) {
+      ++g.depth;
+      return 0;
+    }
+    g.placed = PartPlaceListFree(nullptr, g.placed, "CMD_PartPlace");
+    FUNC_End(row);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+}
