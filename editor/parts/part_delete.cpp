@@ -10,7 +10,6 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
-#include "editor/figure/view_update.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/nets/part_move.h"
@@ -70,8 +69,7 @@ int PdpSymDelete(DDMContext* ctx, plat::Hwnd view, int mode, ElemPickEntry* entr
   if (!entry || !entry->part) return 1;
   PdpSymDeleteOne(ctx, entry->part, mode);
   entry->opState = kPdpOpDeleted;
-  // Pads and lines reach past the part's outline: the whole edit rectangle.
-  FigInvalidateRect(view, PdpSymEditRect(ctx, entry->part));
+  PdpSymInvalidate(ctx, view, entry->part);
   return 1;
 }
 

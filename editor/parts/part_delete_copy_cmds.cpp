@@ -364,7 +364,7 @@ int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY
       }
       e.pins = into.pins;
       DDM_OneSymAndShpEmulationQN(ctx, page);
-      PdpSymInvalidate(view, page);
+      PdpSymInvalidate(ctx, view, page);
       ++(*list)->count;
     }
   }

@@ -28,6 +28,10 @@ ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y) {
   return list;
 }
 
+void PdpSymInvalidate(DDMContext* ctx, plat::Hwnd view, DataPH* part) {
+  if (part) FigInvalidateRect(view, PdpSymEditRect(ctx, part));
+}
+
 MinMaxRect PdpSymEditRect(DDMContext* ctx, DataPH* part) {
   LtrbRect box{};
   PDP_GetSymbolRect(&box, part);

@@ -182,7 +182,7 @@ void Place(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
   PdpSymRecord(part)->elementNo = no;
   DDM_OneSymAndShpEmulationQN(ctx, part);
-  PdpSymInvalidate(view, part);
+  PdpSymInvalidate(ctx, view, part);
   r.CloseTop();
 }
 
