@@ -31,3 +31,15 @@ inline void PdsTaperPut(DataPH* page, const PdsTaper& t) {
   if (page && page->pageSize >= kDataPHBytes + offsetof(PdsCommon, taper) + sizeof t)
     std::memcpy(reinterpret_cast<char*>(page) + kDataPHBytes + offsetof(PdsCommon, taper), &t, sizeof t);
 }
+
+// The surface-mount taper width (design units; 0 without the page).
+inline int32_t PdsTaperWidthGet(const DataPH* page) {
+  int32_t w = 0;
+  if (page && page->pageSize >= kDataPHBytes + sizeof(PdsCommon))
+    std::memcpy(&w, reinterpret_cast<const char*>(page) + kDataPHBytes + offsetof(PdsCommon, taperWidth), sizeof w);
+  return w;
+}
+inline void PdsTaperWidthPut(DataPH* page, int32_t w) {
+  if (page && page->pageSize >= kDataPHBytes + sizeof(PdsCommon))
+    std::memcpy(reinterpret_cast<char*>(page) + kDataPHBytes + offsetof(PdsCommon, taperWidth), &w, sizeof w);
+}

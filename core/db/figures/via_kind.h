@@ -48,7 +48,8 @@ struct PdsCommon {
   int32_t value4194;  // 1
   int32_t value4198;
   int32_t taper[7];  // the taper panels' settings (PdsTaper, pds_taper.h)
-  char reserved4230[128];
+  char reserved4230[124];
+  int32_t taperWidth;  // the surface-mount taper width, design units
 };
 #pragma pack(pop)
 static_assert(sizeof(PdvClass) == 32);
@@ -72,6 +73,7 @@ static_assert(offsetof(PdsCommon, pair[0].text2) == 2894);
 static_assert(offsetof(PdsCommon, value4194) == 4194);
 static_assert(offsetof(PdsCommon, value4198) == 4198);
 static_assert(offsetof(PdsCommon, taper) == 4202);
+static_assert(offsetof(PdsCommon, taperWidth) == 4354);
 
 // Class pages of the design initialised last (their headers), or null.
 QNT_API DataPH* PDV_Get_PdvClass();
