@@ -12,10 +12,12 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/edit/cmd_requests.h"
+#include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_work_list.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/view_area.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
@@ -122,4 +124,13 @@ int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
 
 void FigWorkCommit(const FigCmd& c) {
   if (!PdlWorkCommit()) c.Beep(plat::MB_ICONERROR);
+}
+
+void FigWorkErase() {
+  PdlWorkErase();
+  FigRepaintView();
+}
+
+void FigRepaintView() {
+  plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
 }

@@ -69,3 +69,10 @@ int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
 // Registers the placement work list; a list of which an element could not be
 // inserted beeps (what was inserted stays).
 void FigWorkCommit(const FigCmd& c);
+// Takes the work list's drawing off the view. The view is then drawn again
+// whole: the erase paints the background over the elements, and with them
+// over whatever was committed or stood at the same place.
+void FigWorkErase();
+// The view drawn again whole, after an edit that painted an element away
+// and with it the pixels of its neighbours.
+void FigRepaintView();

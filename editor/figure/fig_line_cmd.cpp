@@ -81,6 +81,7 @@ struct LineRun {
 
   // Back to the pick step.
   void BackToPick() {
+    FigRepaintView();
     FigEdgeLeadin(3);
     s.picked = {};
     while (c.depth > 1) c.CloseTop();

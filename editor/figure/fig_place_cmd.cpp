@@ -137,7 +137,7 @@ struct PlaceRun {
   int Finish(bool erase) {
     if (s.count > 0) {
       FigWorkCommit(c);
-      if (erase) PdlWorkErase();
+      if (erase) FigWorkErase();
     }
     PdlWorkFree(c.view);
     s.count = 0;
@@ -421,7 +421,7 @@ struct ChainRun {
   // Ends from either step: the list erased and freed, the panel hidden, the
   // bar's lock back to its free setting.
   int Quit() {
-    PdlWorkErase();
+    FigWorkErase();
     PdlWorkFree(c.view);
     Lock(0);
     s.count = 0;
@@ -433,7 +433,7 @@ struct ChainRun {
   int Finish() {
     if (s.count < 2) return Quit();
     FigWorkCommit(c);
-    PdlWorkErase();
+    FigWorkErase();
     PdlWorkReset();
     c.CloseTop();
     s.count = 0;
@@ -575,7 +575,7 @@ struct ChainRun {
         FigModesWereOn();
         if (step == kSecond && s.count >= 2) {
           FigWorkCommit(c);
-          PdlWorkErase();
+          FigWorkErase();
         }
         return Quit();
       default: return 2;

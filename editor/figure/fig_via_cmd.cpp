@@ -45,7 +45,7 @@ PlaceState gPlace;
 int PlaceEnd(FigCmd& c) {
   if (gPlace.count > 0) {
     FigWorkCommit(c);
-    PdlWorkErase();
+    FigWorkErase();
   }
   PdlWorkFree(c.view);
   gPlace.count = 0;
@@ -158,6 +158,7 @@ struct ViaRun {
   }
 
   void BackToPick() {
+    FigRepaintView();
     s.picked = {};
     FreeFlashes();
     while (c.depth > 1) c.CloseTop();
