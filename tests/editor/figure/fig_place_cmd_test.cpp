@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/base/heap/heap.h"
+#include "core/db/store/page_store_internal.h"
 #include "editor/figure/fig_class.h"
+#include "tests/support/test_env.h"
 #include "editor/figure/fig_work_list.h"
 #include "editor/shell/din_internal.h"
 #include "tests/editor/figure/fig_command_fixture.h"
@@ -435,6 +437,33 @@ TEST_F(FigChainCmd, AFinishWithNothingPlacedEndsAndATerminateRegistersTheChain) 
   Wait(DIN_REQ_POINT, kPromptFirst);
   ui->Back();
   Ended();
+}
+
+// ---- A commit that cannot insert everything ------------------------------------------
+
+TEST_F(FigPlaceCmd, ACommitThatCannotInsertAnElementBeepsAndKeepsWhatWasInserted) {
+  Line(1, {0, 5000000}, {1000000, 5000000});  // level 1 has its page already
+  ui->MenuRaw(40060);
+  Wait(DIN_REQ_POINT, kPromptFirst);
+  for (int16_t level : {1, 7}) {
+    TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), level);
+    ui->Points({{0, level * 100000}});
+    Wait(DIN_REQ_POINT_BASE, kPromptSecond);
+    ui->Points({{1000000, level * 100000}});
+    Wait(DIN_REQ_POINT, kPromptFirst);
+  }
+  DAM_TestFailAfter(kDamFailCreate, 0);  // level 7 would need a new page
+  tolva::test::MsgBoxScript::AllowAll();  // the store's own "full" box
+  ui->Space();
+  Ended();
+  DAM_TestFailAfter(kDamFailCreate, -1);
+  const auto beeps = Beeps();
+  ASSERT_EQ(beeps.size(), 1u);
+  EXPECT_EQ(beeps[0].a, int(plat::MB_ICONERROR));
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].level, 1);
+  EXPECT_EQ(lines[1].rec.u.ends.y1, 100000) << "the line that could be inserted stays";
 }
 
 }  // namespace

@@ -200,4 +200,39 @@ TEST_F(FigViaCmd, ALockedViaIsPickedForCopyOnlyWhileLockCopyIsOff) {
   }
 }
 
+TEST_F(FigViaCmd, AViaAppendedToTheWorkListKeepsItsStatusNameAndTheGeneratedRowsSecondLink) {
+  ASSERT_EQ(PdlWorkAlloc(nullptr), 1);
+  PdlWorkReset();
+  struct Case {
+    int32_t viaNo;
+    uint32_t status;
+    const char* name;
+    int32_t attr2;
+  };
+  const Case cases[] = {
+      {5, 0, "V1", -1},
+      {1024, 0, "", 77},  // a generated via row takes the given second link
+      {5, 0x1000000, "ABCDEFGHIJKLMNOP", -1},  // pin data; the name cut at 13 bytes
+  };
+  int32_t n = 0;
+  for (const Case& c : cases) {
+    ASSERT_EQ(PdlWorkAddVia(3, c.status, {10, 20}, c.viaNo, 9, 4, c.name, 77), 1);
+    const PdlWorkList& w = PdlWorkGet();
+    const QNFigRec& r = PdlWorkRecords(w)[n++];
+    EXPECT_EQ(r.kind, kFigKindVia);
+    EXPECT_EQ(r.tableNo, c.viaNo);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.phNet, 9);
+    EXPECT_EQ(r.lgNet, c.attr2) << c.viaNo;
+    EXPECT_EQ(r.pinNo, 4);
+    EXPECT_EQ(std::string(r.u.via.name), std::string(c.name).substr(0, 13));
+    EXPECT_EQ(w.nextIndex, n);
+    EXPECT_EQ(w.lastPosition, n);
+    EXPECT_EQ(w.activeMode, 3) << "the first via starts the list";
+    EXPECT_EQ(w.links[n - 1].elementClass, kFigKindVia);
+    EXPECT_EQ(w.links[n - 1].level, 0);
+  }
+  PdlWorkFree(nullptr);
+}
+
 }  // namespace
