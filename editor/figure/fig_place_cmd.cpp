@@ -12,6 +12,7 @@
 #include "editor/figure/fig_place_cmd.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
@@ -106,6 +107,11 @@ void SetActiveLevel(DDMContext* ctx, int16_t level) {
 int32_t ActiveLineNo() {
   void* t = TLL_Get_TllClass();
   return t ? TLL_GetActiveLTblNo(t) : 0;
+}
+
+int32_t WorkCount() {
+  std::lock_guard hold(PdlWorkLock());
+  return PdlWorkGet().page ? PdlWorkCount(PdlWorkGet()) : 0;
 }
 
 FigPanelValues Panel() {
@@ -503,9 +509,14 @@ struct ChainRun {
     if (p.x != s.previous.x || p.y != s.previous.y) {
       const int16_t level = ActiveLevel(c.ctx);
       const bool bent = Panel().autoLock && (lock.x != p.x || lock.y != p.y);
+      const int32_t before = WorkCount();
       const int ok = bent ? PdlWorkAddBentLine(0, level, ActiveLineNo(), 0, 0, s.previous, &lock, p)
                           : PdlWorkAddLine(0, level, ActiveLineNo(), 0, 0, s.previous, p, 0);
       if (!ok) {
+        // A bend whose second line was refused keeps its first: one step
+        // is all or nothing, or the chain would go on from a point the
+        // user never sees as its end.
+        if (WorkCount() > before) PdlWorkRollback(nullptr);
         c.Beep(plat::MB_ICONERROR);
         return 0;
       }

@@ -350,6 +350,13 @@ TEST_F(FigChainCmd, WithAutoLockABendAddsTwoLinesThatOneBackRemoves) {
   Click({0, 0});
   DinRequest* top = ui->WaitFor(DIN_REQ_POINT_LOCK, kPromptChain);
   ASSERT_NE(top, nullptr);
+  // A bend whose second line would be too short adds nothing, not even its first line.
+  DIN_AddItem(top, 1000000, 500, 1000000, 500, 0, 0, 1000000, 0, 3);
+  ui->Answer(DIN_ANS_INPUT, 0, nullptr);
+  Wait(DIN_REQ_POINT_LOCK, kPromptChain);
+  EXPECT_EQ(WorkCount(), 0);
+  EXPECT_EQ(Beeps().size(), 1u);
+  top = ui->WaitFor(DIN_REQ_POINT_LOCK, kPromptChain);
   DIN_AddItem(top, 1000000, 500000, 1000000, 500000, 0, 0, 500000, 0, 3);  // locked at (500000, 0)
   ui->Answer(DIN_ANS_INPUT, 0, nullptr);
   Wait(DIN_REQ_POINT_LOCK, kPromptChain);
