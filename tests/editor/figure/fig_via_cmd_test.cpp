@@ -235,4 +235,21 @@ TEST_F(FigViaCmd, AViaAppendedToTheWorkListKeepsItsStatusNameAndTheGeneratedRows
   PdlWorkFree(nullptr);
 }
 
+TEST_F(FigViaCmd, RepeatedPicksWhereTwoViasStandTakeThemInTurn) {
+  const int32_t a = ViaAt({0, 0}), b = ViaAt({0, 0});
+  ui->MenuRaw(40173);
+  Wait(DIN_REQ_POINT, kPick);
+  std::vector<int32_t> picked;
+  for (int i = 0; i < 2; ++i) {
+    ui->Points({{0, 0}});
+    Wait(DIN_REQ_POINT, kMoveTo);
+    picked.push_back(Find(a)->status & kMarkHighlighted ? a : b);
+    ui->Back();
+    Wait(DIN_REQ_POINT, kPick);
+  }
+  EXPECT_NE(picked[0], picked[1]);
+  ui->Back();
+  Ended();
+}
+
 }  // namespace
