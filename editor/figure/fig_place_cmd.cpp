@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
@@ -471,10 +472,9 @@ struct ChainRun {
     QNFigRec via{};
     void* vias = TVT_Get_TvtClass();
     PdvMakeNewVia(kFigKindVia, &via, vias ? TVT_Get_ActiveQNViaNo(vias) : 0, 0, 0, s.previous, nullptr, 0);
-    static int32_t apertures[kPdlLevelMarks];
-    for (int32_t& a : apertures) a = -1;
-    PdvAptNoByLevel(via, apertures);
-    if (!HasPad(apertures, old) || !HasPad(apertures, now)) {
+    std::vector<int32_t> apertures(kPdlLevelMarks, -1);
+    PdvAptNoByLevel(via, apertures.data());
+    if (!HasPad(apertures.data(), old) || !HasPad(apertures.data(), now)) {
       c.Beep(plat::MB_ICONERROR);
       VIEW_MessageBox(c.view, "フラッシュの設定がないので接続できません。", "警　告", plat::MB_OK);
       SetActiveLevel(c.ctx, old);
