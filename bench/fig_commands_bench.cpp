@@ -1,0 +1,167 @@
+// The steps of the figure commands on a board of 100,000 figure lines over
+// levels 1-8 (bench::AddLineGrid: 5000 units long on a 10000-unit grid) and
+// 1,000 figure vias with pads on levels 1 and 2, each with a free flash at its
+// centre. Targets: every
+// pick step (the element found, marked in use with its rubber, released) and
+// every rubber rebuild under 1 ms; a finish committing 1,000 placed lines
+// and the copy of one line 150 times each under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/bench_board.h"
+#include "bench/bench_design.h"
+#include "core/base/heap/heap.h"
+#include "core/db/figures/flash_lists.h"
+#include "core/db/store/page_lists.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/tables/via_table.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_element_edit.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_place_cmd.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/figure/fig_via_rubber.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/figure/fig_work_list.h"
+#include "editor/figure/flash_search.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/display/redraw_board.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kVias = 1000;
+constexpr int32_t kMm = 100000;
+
+struct Board : bench::InitialisedDesign {
+  Board() {
+    ENGENV_SetWorkStore(store);
+    bench::AddLineGrid(kLines);
+    redraw_board::PadTables(ctx);
+    TVT_Set_ActiveQNViaNo(DDM_Open_ViaTable(ctx), redraw_board::kViaRow);
+    for (int i = 0; i < kVias; ++i) {
+      QNFigRec v{};
+      v.kind = kFigKindVia;
+      v.tableNo = redraw_board::kViaRow;
+      v.p.pos.x = kMm * (i % 50);
+      v.p.pos.y = -kMm * (1 + i / 50);
+      PDV_InsertNewData(&v, nullptr);
+      QNFigRec f{};
+      f.kind = kFigKindFlash;
+      f.tableNo = 2;
+      f.p.pos.x = v.p.pos.x, f.p.pos.y = v.p.pos.y;
+      TmpList_Append(static_cast<int16_t>(1 + i % 2), &f, nullptr);
+    }
+    // The line the copy takes, away from the grid.
+    QNFigRec r{};
+    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, -5 * kMm * 10, 0, -4 * kMm * 10, 0);
+    PDL_InsertNewData(1, &r, nullptr);
+    PdlWorkAlloc(nullptr);
+  }
+};
+
+Board& TheBoard() {
+  static Board b;
+  return b;
+}
+
+// A line picked under the cursor, its rubber made, marked in use and let go.
+void BM_LinePickStep(benchmark::State& state) {
+  Board& b = TheBoard();
+  for (auto _ : state) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(b.ctx, 0, 0, {3000, 0}, 0, &page);
+    if (!rec) {
+      state.SkipWithError("missed");
+      break;
+    }
+    RubberList* rubber = PdlMakeRubber(b.ctx, *rec, rec->u.ends.x2, rec->u.ends.y2);
+    DDM_SingleQNDataInuse(b.ctx, nullptr, nullptr, 1, page, rec, 1, 1, 1);
+    DDM_SingleQNDataInuse(b.ctx, nullptr, nullptr, 1, page, rec, 0, 0, 1);
+    RubberListFree(nullptr, rubber, "bench");
+  }
+}
+BENCHMARK(BM_LinePickStep)->Unit(benchmark::kMillisecond);
+
+// A via picked with the flashes at its centre, and let go.
+void BM_ViaPickStep(benchmark::State& state) {
+  Board& b = TheBoard();
+  const FmtXY at{kMm * 49, -kMm * 20};
+  for (auto _ : state) {
+    DataPH* page = nullptr;
+    QNFigRec* via = PdvSearchAllLevels(b.ctx, at, &page);
+    if (!via) {
+      state.SkipWithError("missed");
+      break;
+    }
+    PdlUpdateNotify(b.ctx, nullptr, page, via, 1, 1);
+    FlashPickList* flashes = PdfCollectAt(kKindEditListByLevel, 0, 0, 1, at);
+    PdfListSetSelect(flashes, 1, 1);
+    PdlUpdateNotify(b.ctx, nullptr, page, via, 0, 0);
+    PdfListSetSelect(flashes, 0, 0);
+    MemFree(nullptr, flashes, "bench");
+  }
+}
+BENCHMARK(BM_ViaPickStep)->Unit(benchmark::kMillisecond);
+
+void BM_ChainRubberRebuild(benchmark::State& state) {
+  Board& b = TheBoard();
+  RubberList* list = nullptr;
+  for (auto _ : state) list = PdlMakeChainRubber(b.ctx, list, 1, 0.25);
+  RubberListFree(nullptr, list, "bench");
+}
+BENCHMARK(BM_ChainRubberRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_MoveRubberRebuild(benchmark::State& state) {
+  Board& b = TheBoard();
+  QNFigRec* rec = PdlCatchLine(b.ctx, 0, 0, {3000, 0}, 0, nullptr);
+  for (auto _ : state) RubberListFree(nullptr, PdlMakeRubber(b.ctx, *rec, 0, 0), "bench");
+}
+BENCHMARK(BM_MoveRubberRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_ViaRubberRebuild(benchmark::State& state) {
+  TheBoard();
+  for (auto _ : state) RubberListFree(nullptr, PdlMakeViaRubber(0, 0), "bench");
+}
+BENCHMARK(BM_ViaRubberRebuild)->Unit(benchmark::kMillisecond);
+
+// The finish of a placement: 1,000 lines registered and taken off the view.
+void BM_FinishCommitting1000Lines(benchmark::State& state) {
+  TheBoard();
+  for (auto _ : state) {
+    state.PauseTiming();
+    PdlWorkReset();
+    for (int i = 0; i < 1000; ++i)
+      PdlWorkAddLine(0, static_cast<int16_t>(1 + i % 8), 1, -1, -1, {i * 10000, 3 * kMm}, {i * 10000, 4 * kMm}, 0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(PdlWorkCommit());
+    PdlWorkErase();
+  }
+}
+BENCHMARK(BM_FinishCommitting1000Lines)->Unit(benchmark::kMillisecond);
+
+// One line copied 150 times up to the work area's edge.
+void BM_LineCopy150(benchmark::State& state) {
+  Board& b = TheBoard();
+  for (auto _ : state) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(b.ctx, 0, 0, {-45 * kMm, 0}, 0, &page);
+    if (!rec) {
+      state.SkipWithError("missed");
+      break;
+    }
+    const MinMaxRect box{rec->u.ends.x1, rec->u.ends.y1, rec->u.ends.x2, rec->u.ends.y2};
+    const int m = RectRepeatCheck(box, {0, 0}, {0, 1000000}, 1, 999);
+    if (m != 150) {
+      state.SkipWithError(("copies: " + std::to_string(m) + " of line y " + std::to_string(rec->u.ends.y1)).c_str());
+      break;
+    }
+    PdlCopyElement(b.ctx, nullptr, page, rec, {0, 0}, {0, 1000000}, m);
+  }
+}
+BENCHMARK(BM_LineCopy150)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The single figure line commands: move one picked line or arc by its
+// nearer end, delete it after a confirmation, copy it a number of times
+// along an offset.
+//
+// NOTES ON THE DESIGN
+// (1) The picked element is kept as its page number and index, never as a
+//     pointer: the edits of other records between two calls may move pages.
+// (2) While an element waits it is announced taken to the other members;
+//     every way out of the waiting step announces it free again.
+#include <cmath>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_line.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "editor/edit/edit_strings.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_element_edit.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/figure_commands.h"
+#include "editor/shell/func_engine.h"
+
+namespace {
+
+constexpr int kPromptMovePick = 33, kPromptMoveTo = 10, kPromptDeletePick = 34, kPromptConfirm = 8;
+constexpr int kPromptCopyPick = 35, kPromptCopyPoints = 36, kPromptCopyCount = 22;
+enum Step { kPick = 0, kSecond = 1, kCount = 2 };
+
+struct LineState {
+  int depth = 0;
+  by_flag::Found picked;
+  FmtXY grip{}, from{}, to{};
+};
+
+LineState gMove, gDelete, gCopy;
+
+void Announce(int op, const QNFigRec* rec) {
+  if (rec) TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigLinePage, 0, 0, rec->elementNo, 0, 0, 0, 0, nullptr);
+}
+
+struct LineRun {
+  FigCmd& c;
+  LineState& s;
+
+  FigAt Picked() const { return s.picked.serial < 0 ? FigAt{nullptr, nullptr} : PdlFoundAt(s.picked); }
+
+  // The element under the cursor point of the request's item, or a beep.
+  bool Pick(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(c.ctx, 0, 0, at, 0, &page);
+    if (!rec) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return false;
+    }
+    s.picked = FigFound(page, rec);
+    return true;
+  }
+
+  // Marks the picked element in use (select: move) and announces it taken.
+  void Take(int select) {
+    const FigAt at = Picked();
+    if (!at.rec) return;
+    DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, select, 1, 1);
+    Announce(kTzmcLock, at.rec);
+  }
+
+  // Releases the picked element: marks off, repainted, announced free.
+  void Release() {
+    const FigAt at = Picked();
+    if (at.rec) {
+      DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, 0, 0, 1);
+      Announce(kTzmcUnlock, at.rec);
+    }
+    s.picked = {};
+  }
+
+  // Back to the pick step.
+  void BackToPick() {
+    FigRepaintView();
+    FigEdgeLeadin(3);
+    s.picked = {};
+    while (c.depth > 1) c.CloseTop();
+  }
+
+  int EndAtPick() {
+    FigEdgeLeadin(0);
+    return c.End(false);
+  }
+
+  int Close(DinRequest* req, bool agreed) {
+    DIN_SetCloseReply(req, agreed ? 1 : 0);
+    return 0;
+  }
+
+  int Terminate(int step) {
+    FigModesWereOn();
+    if (step != kPick) Release();
+    return EndAtPick();
+  }
+};
+
+int64_t Square(FmtXY a, int32_t x, int32_t y) {
+  const int64_t dx = int64_t{a.x} - x, dy = int64_t{a.y} - y;
+  return dx * dx + dy * dy;
+}
+
+int MoveAnswer(FigCmd& c, DinRequest* req) {
+  LineRun r{c, gMove};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kPick) {
+        const FmtXY at = FigCursorPoint(req);
+        if (!r.Pick(req)) return 0;
+        const QNFigRec& e = *r.Picked().rec;
+        const auto& ends = e.u.ends;
+        // A tie takes the end.
+        gMove.grip = Square(at, ends.x1, ends.y1) < Square(at, ends.x2, ends.y2) ? FmtXY{ends.x1, ends.y1}
+                                                                                 : FmtXY{ends.x2, ends.y2};
+        c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0, PdlMakeRubber(c.ctx, e, gMove.grip.x, gMove.grip.y), &at);
+        r.Take(1);
+        FigEdgeLeadin(0);
+      } else {
+        const FmtXY to = FigSnapPoint(req);
+        DIN_DropLastItem(req);
+        const FigAt at = r.Picked();
+        if (at.rec) {
+          const int32_t no = at.rec->elementNo;
+          PdlMoveElement(c.ctx, c.view, at.page, at.rec, gMove.grip, to);
+          TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodeFigLinePage, 0, 0, no, 0, 0, 0, 0, nullptr);
+        }
+        r.BackToPick();
+      }
+      return 0;
+    case DIN_ANS_FINISH:
+      if (!FigModesWereOn()) c.Beep(plat::MB_ICONINFORMATION);
+      return 0;
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kPick) return r.EndAtPick();
+      r.Release();
+      r.BackToPick();
+      return 0;
+    case DIN_ANS_CLOSE: return r.Close(req, step == kPick);
+    case DIN_ANS_TERMINATE: return r.Terminate(step);
+    case DIN_ANS_PANEL: return 0;
+    default: return 2;
+  }
+}
+
+int DeleteAnswer(FigCmd& c, DinRequest* req) {
+  LineRun r{c, gDelete};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step != kPick || !r.Pick(req)) return 0;
+      r.Take(0);
+      c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+      FigEdgeLeadin(0);
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK: {
+      if (step != kSecond) return 0;
+      const FigAt at = r.Picked();
+      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK && at.rec) {
+        DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, 0, 1, 1);
+        PdlDeleteElement(c.ctx, c.view, at.page, at.rec);
+      } else {
+        r.Release();
+      }
+      r.BackToPick();
+      return 0;
+    }
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step != kPick) r.Release();
+      return r.EndAtPick();
+    case DIN_ANS_CLOSE: return r.Close(req, step == kPick);
+    case DIN_ANS_TERMINATE: return r.Terminate(step);
+    case DIN_ANS_PANEL: return 0;
+    default: return 2;
+  }
+}
+
+// The element's extent for the work-area check: a line's two ends, an arc's
+// own sweep.
+MinMaxRect Extent(const QNFigRec& e) {
+  FmtXY lo{}, hi{};
+  if (e.kind == kFigKindLine)
+    Lin_MinMaxPointGet(e.u.ends.x1, e.u.ends.y1, e.u.ends.x2, e.u.ends.y2, &lo, &hi);
+  else
+    PDL_Arc_MinMaxPointGet(&e, &lo, &hi);
+  return MinMaxRect{lo.x, lo.y, hi.x, hi.y};
+}
+
+void CopyMade(FigCmd& c, DinRequest* req) {
+  LineRun r{c, gCopy};
+  const auto* io = static_cast<const IntegerIORec*>(req->items);
+  const int32_t n = io ? io->value : 0;
+  const FigAt at = r.Picked();
+  r.Release();
+  if (at.rec && n > 0) {
+    const int m = RectRepeatCheck(Extent(*at.rec), gCopy.from, gCopy.to, 1, n);
+    if (m > 0) {
+      PdlCopyElement(c.ctx, c.view, at.page, at.rec, gCopy.from, gCopy.to, m);
+      FigRedrawNotice();
+    }
+    if (m != n) VIEW_MessageBox(c.view, EDIT_LoadString(2400), EDIT_LoadString(2401), plat::MB_OK);
+  }
+  r.BackToPick();
+}
+
+int CopyAnswer(FigCmd& c, DinRequest* req) {
+  LineRun r{c, gCopy};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kPick) {
+        const FmtXY at = FigCursorPoint(req);
+        if (!r.Pick(req)) return 0;
+        r.Take(0);
+        c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
+        FigEdgeLeadin(0);
+      } else if (step == kSecond) {
+        gCopy.from = FigSnapPoint(req, 1);
+        gCopy.to = FigSnapPoint(req, 2);
+        DIN_DropLastItem(req);
+        DIN_DropLastItem(req);
+        c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+      } else {
+        CopyMade(c, req);
+      }
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK: {
+      if (FigModesWereOn()) return 0;
+      const bool back = DIN_GetAnswerKind(req) == DIN_ANS_BACK;
+      if (step == kPick) return r.EndAtPick();
+      if (step == kCount) {
+        c.CloseTop();
+        return 0;
+      }
+      if (back && DIN_GetItemCount(req) > 0) {
+        DIN_DropLastItem(req);
+        return 0;
+      }
+      r.Release();
+      r.BackToPick();
+      return 0;
+    }
+    case DIN_ANS_CLOSE: return r.Close(req, step == kPick);
+    case DIN_ANS_TERMINATE: return r.Terminate(step);
+    case DIN_ANS_PANEL: return 0;
+    default: return 2;
+  }
+}
+
+int StartPick(FigCmd& c, LineState& s, int prompt) {
+  s = LineState{};
+  FigEdgeLeadin(3);
+  c.Push(DIN_REQ_POINT, prompt, kPick);
+  return 0;
+}
+
+}  // namespace
+
+int CMD_FigLineMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gMove.depth, [](FigCmd& c) { return StartPick(c, gMove, kPromptMovePick); }, MoveAnswer);
+}
+
+int CMD_FigLineDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gDelete.depth, [](FigCmd& c) { return StartPick(c, gDelete, kPromptDeletePick); },
+      DeleteAnswer);
+}
+
+int CMD_FigLineCopy(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gCopy.depth, [](FigCmd& c) { return StartPick(c, gCopy, kPromptCopyPick); }, CopyAnswer);
+}
