@@ -5,6 +5,7 @@
 #include "editor/edit/taper_panels.h"
 #include "editor/edit/update_panels.h"
 #include "editor/edit/via_lock.h"
+#include "editor/figure/fig_panels_window.h"
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -18,5 +19,6 @@ void PANEL_RegisterAreaWindows() {
   UpdatePanelWindows_Register();
   TaperPanelWindows_Register();
   PartPanelWindows_Register();
+  FigPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
 }
