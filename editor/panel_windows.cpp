@@ -6,6 +6,7 @@
 #include "editor/edit/update_panels.h"
 #include "editor/edit/via_lock.h"
 #include "editor/figure/fig_panels_window.h"
+#include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -20,5 +21,6 @@ void PANEL_RegisterAreaWindows() {
   TaperPanelWindows_Register();
   PartPanelWindows_Register();
   FigPanelWindows_Register();
+  TaperArcPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
 }
