@@ -108,7 +108,12 @@ class ValuePanel : public PanelProc {
       if (d_.mode.word >= 0) PanelSet(rec_, d_.mode, 1);
       WritePage(1.0);
     } else {
-      ReadPage();
+      PanelRecord* rec = rec_;
+      const auto field = d_.value;
+      const auto get = d_.page.get;
+      design_.Do([rec, field, get](DDMContext*) {
+        if (const DataPH* cls = PDL_Get_PdlClass()) PanelSet(rec, field, get(cls) / 100000.0);
+      });
     }
     ShowModes(c);
   }
@@ -144,8 +149,8 @@ class ValuePanel : public PanelProc {
     auto set = d_.page.set;
     design_.Do([set, units](DDMContext*) { set(PDL_Get_PdlClass(), units); });
   }
-  // Reads the page's value into the record; the record's value is kept while
-  // the design cannot be reached.
+  // Reads the page's value into the record again; the record's value is
+  // kept while the design cannot be reached.
   void ReadPage() {
     PanelWithDesign([&](DDMContext*) {
       if (DataPH* cls = PDL_Get_PdlClass()) PanelSet(rec_, d_.value, d_.page.get(cls) / 100000.0);

@@ -96,9 +96,11 @@ TEST(FigPanelWindows, ABoxClickOnTheChamferPanelAnswersTheWaitingCommandWithKind
   ui.Start(kTable);
   ui.MenuRaw(40);
   ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 40), nullptr);
+  const size_t before = TestCommands::SeenBy(40).size();
   chamfer.Click(kFigChamferBox);
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return !TestCommands::SeenBy(40).empty(); }));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return TestCommands::SeenBy(40).size() > before; }));
   const tolva::test::Seen seen = TestCommands::SeenBy(40).back();
+  EXPECT_EQ(seen.flag, 1);
   EXPECT_EQ(seen.kind, DIN_ANS_PANEL);
   EXPECT_EQ(seen.value, 0);
   EXPECT_TRUE(chamfer.Checked(kFigChamferBox));

@@ -75,6 +75,14 @@ TEST_F(FigPanels, TheOvalAndOffsetPanelsStartFromTheClassPage) {
   oval->Show(true);
   EXPECT_EQ(oval->Text(kFigRadiusEdit), "  0.750");
   EXPECT_EQ(PdlGetOvalWidth(Class()), 75000) << "made without a reset";
+
+  // Made while the design is out of reach, the panel reads the page at its
+  // next event.
+  PanelHarness late(kCircleTemplate, kOvalPanelNo);
+  EXPECT_EQ(PanelGet(&late.record, fig_values::kOvalWidth), 0.0);
+  fig_panel_test::AnswerOf([&] { late.Show(true); });
+  EXPECT_DOUBLE_EQ(PanelGet(&late.record, fig_values::kOvalWidth), 0.75);
+  EXPECT_EQ(late.Text(kFigRadiusEdit), "  0.750");
 }
 
 struct Accepted {
