@@ -108,12 +108,7 @@ class ValuePanel : public PanelProc {
       if (d_.mode.word >= 0) PanelSet(rec_, d_.mode, 1);
       WritePage(1.0);
     } else {
-      PanelRecord* rec = rec_;
-      const auto field = d_.value;
-      const auto get = d_.page.get;
-      design_.Do([rec, field, get](DDMContext*) {
-        if (const DataPH* cls = PDL_Get_PdlClass()) PanelSet(rec, field, get(cls) / 100000.0);
-      });
+      design_.Do([rec = rec_, d = d_](DDMContext*) { Read(rec, d); });
     }
     ShowModes(c);
   }
@@ -149,12 +144,14 @@ class ValuePanel : public PanelProc {
     auto set = d_.page.set;
     design_.Do([set, units](DDMContext*) { set(PDL_Get_PdlClass(), units); });
   }
-  // Reads the page's value into the record again; the record's value is
-  // kept while the design cannot be reached.
+  // The page's value into the record (nothing without a page).
+  static void Read(PanelRecord* rec, const ValuePanelDef& d) {
+    if (const DataPH* cls = PDL_Get_PdlClass()) PanelSet(rec, d.value, d.page.get(cls) / 100000.0);
+  }
+  // Reads the page again; the record's value is kept while the design cannot
+  // be reached.
   void ReadPage() {
-    PanelWithDesign([&](DDMContext*) {
-      if (DataPH* cls = PDL_Get_PdlClass()) PanelSet(rec_, d_.value, d_.page.get(cls) / 100000.0);
-    });
+    PanelWithDesign([&](DDMContext*) { Read(rec_, d_); });
   }
   void ShowModes(PanelControls& c) {
     if (d_.mode.word < 0) return;
@@ -323,6 +320,8 @@ std::unique_ptr<PanelProc> CornerPanelProc(PanelRecord* record) {
 std::unique_ptr<PanelProc> ClearancePanelProc(PanelRecord* record) {
   return std::make_unique<ClearancePanel>(record, false);
 }
+
+#undef FIG_CLASS_SIZE
 
 void LineJoinPanelEnable(plat::Hwnd panel, int flag) {
   PANEL_EnableControl(panel, kFigJoinFigure1, flag);
