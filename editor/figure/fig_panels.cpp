@@ -11,7 +11,12 @@
 //     start from a known size after every design load.
 // (3) Radios are not exclusive by themselves: every event shows them from the
 //     record again, so a click on the current mode leaves it checked.
-// (4) The chamfer and fillet sizes are not announced to the command (it
+// (4) A command shows its panel while it works, when the panel cannot reach
+//     the design by itself: FigPanel_Show lends the panel the command's
+//     design for the show (the command is blocked in that call), so the show
+//     reads the pages and makes the writes kept since the panel was made
+//     (panels are made again while a design load works).
+// (5) The chamfer and fillet sizes are not announced to the command (it
 //     reads them when it builds its shape); their modes, the circle, oval
 //     and offset values, the join figures and the corner panel's controls
 //     are.
@@ -27,16 +32,42 @@
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_panel_records.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/option_panels.h"
 #include "keyin/quillet.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+// The design a command lent for the show it asked for; the UI thread's only.
+DDMContext* g_lent = nullptr;
+
+}  // namespace
+
+bool FigPanelWithDesign(const std::function<void(DDMContext*)>& fn) {
+  if (!g_lent) return PanelWithDesign(fn);
+  fn(g_lent);
+  return true;
+}
+
+int FigPanel_Show(DDMContext* ctx, int n) {
+  int shown = 0;
+  plat::CallOnUiThread([&] {
+    DDMContext* before = g_lent;
+    g_lent = ctx;
+    shown = PANEL_Show(n);
+    g_lent = before;
+  });
+  return shown;
+}
 
 void PanelDesignWork::Do(Work work) {
   Flush();
-  if (!kept_.empty() || !PanelWithDesign(work)) kept_.push_back(std::move(work));
+  if (!kept_.empty() || !FigPanelWithDesign(work)) kept_.push_back(std::move(work));
 }
 
 void PanelDesignWork::Flush() {
   size_t done = 0;
-  while (done < kept_.size() && PanelWithDesign(kept_[done])) ++done;
+  while (done < kept_.size() && FigPanelWithDesign(kept_[done])) ++done;
   kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
@@ -71,7 +102,7 @@ bool AskMm(PanelControls& c, double minimum, double maximum, double* mm) {
 // The box range of an environment size limit, in mm; false when the design
 // cannot be reached now (no box then).
 bool SizeLimitMm(int n, double* minimum, double* maximum) {
-  return PanelWithDesign([&](DDMContext* ctx) {
+  return FigPanelWithDesign([&](DDMContext* ctx) {
     const EnvSizeLimit l = ENV_GetSizeLimit(DDM_Open_EnvironTable(ctx), n);
     *minimum = l.min / 100000.0;
     *maximum = l.max / 100000.0;
@@ -151,7 +182,7 @@ class ValuePanel : public PanelProc {
   // Reads the page again; the record's value is kept while the design cannot
   // be reached.
   void ReadPage() {
-    PanelWithDesign([&](DDMContext*) { Read(rec_, d_); });
+    FigPanelWithDesign([&](DDMContext*) { Read(rec_, d_); });
   }
   void ShowModes(PanelControls& c) {
     if (d_.mode.word < 0) return;

@@ -43,10 +43,22 @@ enum FigPanelControl : int {
   kFigClearanceCheck = 1735,
 };
 
+// The open design as the figure and taper panels reach it from the UI
+// thread: the design a command lent for the show it asked for (FigPanel_Show),
+// else while the command waits (PanelWithDesign). Runs fn and answers true,
+// or false (fn not run).
+bool FigPanelWithDesign(const std::function<void(DDMContext*)>& fn);
+
+// Shows option panel n from the command thread and lends the panel the
+// command's design for the show (the command cannot touch it meanwhile), so
+// the panel shows the design's values and makes the writes it kept. 1, or 0
+// when n has no panel.
+int FigPanel_Show(DDMContext* ctx, int n);
+
 // Work of a panel on the open design. A panel reaches the design only while
-// the command waits; work that cannot run then is kept and runs, in order,
-// at the panel's next event (Flush), so the design ends up with every value
-// the designer accepted.
+// the command waits or lends it; work that cannot run then is kept and runs,
+// in order, at the panel's next event (Flush), so the design ends up with
+// every value the designer accepted.
 class PanelDesignWork {
  public:
   using Work = std::function<void(DDMContext*)>;

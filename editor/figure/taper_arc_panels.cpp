@@ -28,7 +28,6 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/system_table.h"
-#include "editor/edit/panel_design.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_panel_records.h"
 #include "editor/figure/fig_panels.h"
@@ -77,7 +76,7 @@ class ErrorOutput {
 
   void Show(PanelControls& c) {
     c.SetCheck(kTaperErrorOut, PanelGet(rec_, kErrorOutput) != 0);
-    PanelWithDesign([&](DDMContext* ctx) {
+    FigPanelWithDesign([&](DDMContext* ctx) {
       LevelComboFill(c, kTaperErrorLevel, ctx, PanelGet(rec_, kErrorLevel));
       LineNoComboFill(c, kTaperErrorLineNo, ctx, PanelGet(rec_, kErrorLineNo));
     });
@@ -174,7 +173,7 @@ class ArcTaperPanel : public PanelProc {
       const bool line = id == kTaperLineNoEdit;
       const uint32_t table = line ? kLineTableCode : DefinedVias() ? kDefViaTableCode : kViaTableCode;
       int32_t maximum = 0, v = 0;
-      if (!PanelWithDesign([&](DDMContext* ctx) { maximum = SYS_GetTblMax(ctx, table); })) return;
+      if (!FigPanelWithDesign([&](DDMContext* ctx) { maximum = SYS_GetTblMax(ctx, table); })) return;
       if (QuilletInteger(c.Window(), &v, 0, maximum, 1, 0) != 1) return;
       PanelSet(rec_, line ? kLineNo : kViaNo, v);
       design_.Do([line, v](DDMContext*) {

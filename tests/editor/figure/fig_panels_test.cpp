@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_panel_records.h"
+#include "editor/figure/taper_arc_panels.h"
+#include "editor/shell/option_panels.h"
+#include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/figure/fig_panel_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -234,6 +240,52 @@ TEST_F(FigPanels, TheCornerPanelAnswersWithTheControlsIdsAndTheClearancePanelSho
   corner->Show(true);
   EXPECT_FALSE(corner->Checked(kFigClearanceCheck));
   EXPECT_TRUE(corner->Checked(kFigLineSelect));
+}
+
+// A main window whose panel slots hold windows made alone, shown for real.
+struct ShowingOps : tolva::test::MainOpsRecorder {
+  void ShowPanel(plat::Hwnd panel, bool show) override {
+    MainOpsRecorder::ShowPanel(panel, show);
+    static_cast<QWidget*>(panel)->setVisible(show);
+  }
+};
+
+TEST_F(FigPanels, AShowTheCommandAsksForUsesTheDesignItLendsAndMakesTheKeptWrites) {
+  PdlSetChamferLen(Class(), 250000);
+  PdlSetArcTaperErrLevel(Class(), 3);
+  // Made while the command works (as after a design load): nothing reached.
+  PanelHarness chamfer(kChamferTemplate, kChamferPanelNo);
+  PanelHarness taper(kArcTaperErrTemplate, kArcTaperErrPanelNo);
+  chamfer.Show(false);
+  taper.Show(false);
+  EXPECT_EQ(PdlGetChamferLen(Class()), 250000);
+  auto st = std::make_unique<MainWndState>();
+  ShowingOps ops;
+  MAIN_SetState(st.get());
+  for (int i = 0; i < kPanelCount; ++i) {
+    if (PANEL_NumberAt(i) == kChamferPanelNo) st->panels.panelSlots[i] = chamfer.panel;
+    if (PANEL_NumberAt(i) == kArcTaperErrPanelNo) st->panels.panelSlots[i] = taper.panel;
+  }
+  for (int n : {kChamferPanelNo, kArcTaperErrPanelNo}) {
+    SCOPED_TRACE(n);
+    std::atomic<int> shown{-1};
+    std::thread command([&] { shown = FigPanel_Show(ctx, n); });  // no request waits
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return shown >= 0; }));
+    command.join();
+    EXPECT_EQ(shown, 1);
+  }
+  EXPECT_EQ(PdlGetChamferLen(Class()), 100000) << "the reset kept since the panel was made";
+  EXPECT_EQ(chamfer.Text(kFigChamferEdit), "  1.000");
+  EXPECT_EQ(PanelGet(&taper.record, taper_values::kErrorLevel), 3);
+  QComboBox* levels = Combo(taper, kTaperErrorLevel);
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(levels->count(), levelCount);
+  EXPECT_EQ(levels->currentIndex(), 2);
+  // The lent design is the show's only: a click afterwards, with no request
+  // waiting, keeps its write for later.
+  taper.Click(kTaperErrorOut);
+  EXPECT_EQ(PdlGetArcTaperErrOut(Class()), 0);
+  MAIN_SetState(nullptr);
 }
 
 }  // namespace
