@@ -500,9 +500,10 @@ bool PainterDc::Ellipse(int left, int top, int right, int bottom) {
   return true;
 }
 
-QPainterPath PainterDc::DeviceArcPath(const Rect& r, Point start, Point end, const QPointF* leadIn) const {
+QPainterPath PainterDc::DeviceArcPath(const Rect& r, Point start, Point end, const QPointF* leadIn, bool inPath) const {
   ArcAngles ang = DeviceArcAngles(r, start, end, state_.arcDirection);
-  QRectF box(r.left + 0.5, r.top + 0.5, r.right - r.left - 1, r.bottom - r.top - 1);
+  const double w = r.right - r.left - 1, h = r.bottom - r.top - 1;  // right and bottom are outside
+  const QRectF box = inPath ? QRectF(r.left, r.top, w, h) : QRectF(r.left + 0.5, r.top + 0.5, w, h);
   QPainterPath p;
   if (leadIn) {
     p.moveTo(*leadIn);
@@ -521,7 +522,7 @@ QPainterPath PainterDc::ArcPath(int left, int top, int right, int bottom, int xs
   const Point a = LPtoDP(Point{left, top}), b = LPtoDP(Point{right, bottom});
   const QPointF from = Dev(state_.x, state_.y);
   return DeviceArcPath(Normalized(Rect{a.x, a.y, b.x, b.y}), LPtoDP(Point{xs, ys}), LPtoDP(Point{xe, ye}),
-                       withLeadIn ? &from : nullptr);
+                       withLeadIn ? &from : nullptr, state_.inPath);
 }
 
 bool PainterDc::HoldArcTo(const Rect& r, Point from, Point start, Point end) {

@@ -80,8 +80,11 @@ class PainterDc : public Dc {
   // The arc of the box through the radials as a device path; its end point.
   QPainterPath ArcPath(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, bool withLeadIn);
   // The same in device pixels: the box, the radial points and, with a
-  // lead-in, the point it starts from.
-  QPainterPath DeviceArcPath(const Rect& box, Point start, Point end, const QPointF* leadIn) const;
+  // lead-in, the point it starts from. A stroked arc runs through pixel
+  // centres (half a pixel in from the box's corner); an arc recorded in a
+  // path runs through pixel corners, as the path's other points do, so that
+  // a side joining it to a point stays straight.
+  QPainterPath DeviceArcPath(const Rect& box, Point start, Point end, const QPointF* leadIn, bool inPath = false) const;
   // Holds back a small ArcTo of a one-pixel solid pen under an operation
   // that may touch a pixel twice (copy, merge) as pixel runs, and moves to
   // its end; false when it must be stroked as a path.

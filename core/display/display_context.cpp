@@ -270,6 +270,13 @@ bool MapArcOrLine(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
   return !(sx == ex && sy == ey) && ArcAsLine(sc, x1, y1, x2, y2, sx, sy, ex, ey, *b, *s, *e, equalIsLine, r);
 }
 
+// The device box of an arc as the device context takes it: its right and
+// bottom edges are left out, so the box reaches one unit past the arc's
+// rightmost and lowest points, wherever the view's mirroring put them.
+DspRect ExclusiveBox(const DspRect& b) {
+  return DspRect{std::min(b.x1, b.x2), std::max(b.y1, b.y2), std::max(b.x1, b.x2) + 1, std::min(b.y1, b.y2) - 1};
+}
+
 }  // namespace
 
 int DSP_Arc(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx, int32_t sy, int32_t ex,
@@ -278,7 +285,8 @@ int DSP_Arc(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
   FmtXY s, e;
   int r = 0;
   if (MapArcOrLine(sc, x1, y1, x2, y2, sx, sy, ex, ey, false, &b, &s, &e, &r)) return r;
-  if (!sc->dc->Arc(b.x1, b.y1, b.x2 + 1, b.y2 - 1, s.x, s.y, e.x, e.y)) return 0;
+  b = ExclusiveBox(b);
+  if (!sc->dc->Arc(b.x1, b.y1, b.x2, b.y2, s.x, s.y, e.x, e.y)) return 0;
   return sc->dc->MoveTo(e.x, e.y) ? 1 : 0;
 }
 
@@ -288,7 +296,8 @@ int DSP_ArcTo(DisplaySC* sc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
   FmtXY s, e;
   int r = 0;
   if (MapArcOrLine(sc, x1, y1, x2, y2, sx, sy, ex, ey, true, &b, &s, &e, &r)) return r;
-  return sc->dc->ArcTo(b.x1, b.y1, b.x2 + 1, b.y2 - 1, s.x, s.y, e.x, e.y) ? 1 : 0;
+  b = ExclusiveBox(b);
+  return sc->dc->ArcTo(b.x1, b.y1, b.x2, b.y2, s.x, s.y, e.x, e.y) ? 1 : 0;
 }
 
 int DSP_AngleArc(DisplaySC* sc, int32_t x, int32_t y, int32_t r, float start, float sweep) {

@@ -10,6 +10,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
+#include "editor/figure/view_update.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/nets/part_move.h"
@@ -69,7 +70,8 @@ int PdpSymDelete(DDMContext* ctx, plat::Hwnd view, int mode, ElemPickEntry* entr
   if (!entry || !entry->part) return 1;
   PdpSymDeleteOne(ctx, entry->part, mode);
   entry->opState = kPdpOpDeleted;
-  PdpSymInvalidate(view, entry->part);
+  // Pads and lines reach past the part's outline: the whole edit rectangle.
+  FigInvalidateRect(view, PdpSymEditRect(ctx, entry->part));
   return 1;
 }
 

@@ -18,6 +18,8 @@
 #include "core/db/pages/environ_table.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/parts/part_delete.h"
+#include "editor/parts/part_pick_one.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/view_area.h"
 #include "editor/figure/view_update.h"
 
@@ -96,14 +98,24 @@ void PdpSymSetEditFlagsMarked(uint32_t mask, int inUse, int held) {
 int32_t PdpSymMarkedRect(plat::Hwnd view, uint32_t mask, int startEmpty, int invalidate, MinMaxRect& rect) {
   if (startEmpty) rect = MinMaxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   int32_t n = 0;
-  ForEach(mask, Match::Any, [&](DataPH*, SymbolRec& s) {
+  // The repaint takes in what reaches past the bodies: pads and lines on
+  // their edges (a context of its own for the aperture sizes).
+  DDMContext* ctx = invalidate && ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  MinMaxRect repaint{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  ForEach(mask, Match::Any, [&](DataPH* p, SymbolRec& s) {
     for (int k = 0; k < 4; ++k) {
       rect.minx = std::min(rect.minx, s.body[2 * k]), rect.maxx = std::max(rect.maxx, s.body[2 * k]);
       rect.miny = std::min(rect.miny, s.body[2 * k + 1]), rect.maxy = std::max(rect.maxy, s.body[2 * k + 1]);
     }
+    if (invalidate) {
+      const MinMaxRect e = PdpSymEditRect(ctx, p);
+      repaint = MinMaxRect{std::min(repaint.minx, e.minx), std::min(repaint.miny, e.miny),
+                           std::max(repaint.maxx, e.maxx), std::max(repaint.maxy, e.maxy)};
+    }
     ++n;
   });
-  if (invalidate && n) FigInvalidateRect(view, rect);
+  if (ctx) DDM_Close(ctx);
+  if (invalidate && n) FigInvalidateRect(view, repaint);
   return n;
 }
 

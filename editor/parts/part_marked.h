@@ -26,7 +26,8 @@ bool PdpSymShown(DataPH* part);
 // held, else an unlock, by element number.
 void PdpSymSetEditFlagsMarked(uint32_t mask, int inUse, int held);
 // Grows rect (emptied first with startEmpty) by every part with any bit of
-// the mask; with invalidate the view repaints it. Their number.
+// the mask; with invalidate the view repaints their edit rectangles. Their
+// number.
 int32_t PdpSymMarkedRect(plat::Hwnd view, uint32_t mask, int startEmpty, int invalidate, MinMaxRect& rect);
 // Clears the bits on every part.
 void PdpSymClearFlagsAll(uint32_t mask);

@@ -28,17 +28,6 @@ ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y) {
   return list;
 }
 
-void PdpSymInvalidate(plat::Hwnd view, DataPH* part) {
-  const SymbolRec* s = part ? PdpSymRecord(part) : nullptr;
-  if (!s) return;
-  MinMaxRect r{s->body[0], s->body[1], s->body[0], s->body[1]};
-  for (int k = 1; k < 4; ++k) {
-    r.minx = std::min(r.minx, s->body[2 * k]), r.maxx = std::max(r.maxx, s->body[2 * k]);
-    r.miny = std::min(r.miny, s->body[2 * k + 1]), r.maxy = std::max(r.maxy, s->body[2 * k + 1]);
-  }
-  FigInvalidateRect(view, r);
-}
-
 MinMaxRect PdpSymEditRect(DDMContext* ctx, DataPH* part) {
   LtrbRect box{};
   PDP_GetSymbolRect(&box, part);

@@ -19,8 +19,6 @@ ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y);
 void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw);
 // The same without any report.
 void PdpSymSetEditFlagsLocal(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw);
-// The view repaints the part's outline.
-void PdpSymInvalidate(plat::Hwnd view, DataPH* part);
 // The part's rectangle grown on each side by half the design's largest
 // aperture (width across, height up and down) and one unit, so a repaint
 // takes in pads standing out of the body. Without a context: grown by one.

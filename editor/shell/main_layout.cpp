@@ -14,10 +14,12 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/atr_bar.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shortcut_panel.h"
 #include "editor/shell/view_area.h"
@@ -213,6 +215,21 @@ int MAIN_StartSession(plat::Hwnd window) {
   return 1;
 }
 
+namespace {
+
+// A start with 継続 reads no file, so nothing else fills the bars with the
+// design the work file holds: its levels, lines, vias and grid.
+void ShowHeldDesign() {
+  SETBAR_ShowGridName();
+  SETBAR_Refresh();
+  BTNBAR_FillLineList();
+  BTNBAR_FillViaList();
+  BTNBAR_FillLevelList();
+  ATRBAR_ShowToggles();
+}
+
+}  // namespace
+
 int MAIN_StartByChoice(int choice, intptr_t main_window) {
   if (choice == START_NEW) {
     if (g_ops) g_ops->PostCommand(172, main_window);
@@ -225,6 +242,7 @@ int MAIN_StartByChoice(int choice, intptr_t main_window) {
     return 0;
   }
   if ((choice == START_OPEN || choice == START_OPEN_SELECTED) && g_ops) g_ops->PostCommand(40140u | 1u << 16, 0);
+  if (choice == START_CONTINUE) plat::CallOnUiThread(ShowHeldDesign);
   return 1;
 }
 

@@ -43,6 +43,9 @@ TEST(ProgramPartPick, AClickOnAPadTakesItsPartAndYesDeletesIt) {
   ASSERT_TRUE(editor.Started());
   ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
   ASSERT_EQ(PartHeads().size(), std::size(sample_board::kParts));
+  // Closer in, where the part's lines and pads reach pixels past its outline.
+  ASSERT_TRUE(editor.Button(117));
+  ASSERT_TRUE(editor.WaitIdle());
   PanelRecord* p = PANEL_Record(MAIN_GetState(), 52);
   ASSERT_NE(p, nullptr);
   const SelPanelLayout* layout = SelPanelLayoutOf(258);
@@ -68,6 +71,11 @@ TEST(ProgramPartPick, AClickOnAPadTakesItsPartAndYesDeletesIt) {
       EXPECT_EQ(r->x, sample_board::kParts[1].x) << "R1 is the one deleted";
     }
   }
+  // Nothing of R1 stays on the view (its outline's top edge once did, past
+  // the body the delete repainted): the view shows the design as it is now.
+  editor.MouseMove(QPoint(-5, -5));
+  editor.Settle();
+  EXPECT_EQ(DifferentPixels(editor.ViewImage(), editor.DrawnDesign()), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "editor/shell/btn_bar.h"
 #include "tests/editor/files/pcb_board_writer.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/program_harness.h"
@@ -43,6 +44,10 @@ TEST(ProgramView, TheDesignOfTheWorkFileIsDrawnAfterAStartWithContinue) {
   Editor editor;
   ASSERT_TRUE(editor.Started());
   ExpectDrawnAsTheCoreDrawsIt(editor);
+  // The bars show the held design's tables as after an open (empty before).
+  EXPECT_FALSE(BTNBAR_ListRows(BTNBAR_LEVEL_LIST).empty());
+  EXPECT_GE(BTNBAR_ListSelection(BTNBAR_LEVEL_LIST), 0);
+  EXPECT_FALSE(BTNBAR_ListRows(BTNBAR_LINE_LIST).empty());
 }
 
 TEST(ProgramView, ABoardOfTheEarlierProductIsDrawnAfterItsImport) {

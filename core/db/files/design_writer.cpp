@@ -326,7 +326,7 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
   if (ok) return 1;
   if (w.fd >= 0) plat::os::CloseFile(w.fd);
   plat::os::Unlink(tmp);
-  DDM_CopyWorkFile(ctx, nullptr, "backup.wps");
+  TPW_BackUpWorkFile(ctx);
   char text[256];
   std::snprintf(text, sizeof text, QNT_LoadString(kStrTpwSaveFailed), w.stepText);
   plat::MessageBox(owner, text, caption, plat::MB_OK | plat::MB_ICONSTOP);

@@ -44,7 +44,6 @@
 
 namespace {
 
-constexpr const char* kBackupName = "backup.wps";
 constexpr int32_t kSteps = 4;
 
 void (*g_afterWrite)(const std::string&) = nullptr;
@@ -53,27 +52,6 @@ void Post(DdmProgress* progress, uint32_t msg, intptr_t a, intptr_t b) {
   if (progress && progress->post) progress->post(progress->user, msg, a, b);
 }
 void Step(DdmProgress* progress, int32_t step) { Post(progress, kTpwMsgStep, step, kSteps); }
-
-// The work file copied to "backup.wps" in the program folder through a new
-// file beside it, on disk before the rename. False when the copy, its flush or
-// the rename failed (nothing left). The copy is taken from the mapped view, so
-// the work file is not flushed first, and covers the used part only (the rest
-// of the backup is a hole).
-bool BackUpWorkFile(DDMContext* ctx) {
-  const std::string target = plat::ProgramFolder() + kBackupName;
-  std::string tmp;
-  int fd = plat::os::CreateTempBeside(target, &tmp);
-  if (fd < 0) return false;
-  plat::os::CloseFile(fd);
-  plat::os::Unlink(tmp);  // the copy makes the file itself; the name is ours
-  std::string name = tmp.substr(tmp.rfind('/') + 1);
-  if (DDM_CopyWorkFile(ctx, plat::ProgramFolderWindows().c_str(), name.c_str()) &&
-      plat::os::RenameOver(tmp, target)) {
-    return true;
-  }
-  plat::os::Unlink(tmp);
-  return false;
-}
 
 // A new empty file "pacXXXX.tpw" in the program folder; its native path, or
 // empty (errno set).
@@ -134,7 +112,7 @@ void PACK_TestAfterWrite(void (*hook)(const std::string&)) { g_afterWrite = hook
 int DDM_pack(plat::Hwnd owner, DDMContext* ctx, DdmProgress* progress) {
   if (!ctx) return 0;
   Post(progress, kTpwMsgPhase, 0, reinterpret_cast<intptr_t>(QNT_LoadString(kStrPackPhase)));
-  if (!BackUpWorkFile(ctx)) {
+  if (!TPW_BackUpWorkFile(ctx)) {
     plat::MessageBox(owner, QNT_LoadString(kStrPackNoBackup), QNT_LoadString(kStrPackCaption), plat::MB_OK | plat::MB_ICONSTOP);
     return 0;
   }
@@ -160,7 +138,7 @@ int DDM_pack(plat::Hwnd owner, DDMContext* ctx, DdmProgress* progress) {
     return ok;
   }
   DDM_Initialize(ctx, ctx->ownerInstance);
-  const std::string backup = plat::ProgramFolder() + kBackupName;
+  const std::string backup = plat::ProgramFolder() + kTpwBackupName;
   std::vector<char> text(std::strlen(QNT_LoadString(kStrPackReadBackFailed)) + path.size() + backup.size() + 1);
   std::snprintf(text.data(), text.size(), QNT_LoadString(kStrPackReadBackFailed), path.c_str(), backup.c_str());
   plat::MessageBox(owner, text.data(), QNT_LoadString(kStrPackCaption), plat::MB_OK | plat::MB_ICONSTOP);

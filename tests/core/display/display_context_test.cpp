@@ -290,7 +290,7 @@ TEST_F(DisplayContext, SignalUpdateInvalidatesTheRectangleGrownByAPixel) {
   EXPECT_EQ(DDM_Sig_DispUpdate(window, s.sc, DspRect{-10, 20, 30, -5}, 1), 1);
   ASSERT_EQ(port.Invalidations().size(), 1u);
   // Design (-10, 20)-(30, -5) is device (90, 30)-(130, 55) on 200 x 100.
-  EXPECT_EQ(port.Invalidations()[0].rect, (plat::Rect{89, 29, 131, 56}));
+  EXPECT_EQ(port.Invalidations()[0].rect, (plat::Rect{89, 29, 132, 57}));  // right and bottom outside
   EXPECT_TRUE(port.Invalidations()[0].erase);
   EXPECT_EQ(DDM_Sig_DispUpdate(nullptr, s.sc, DspRect{0, 0, 0, 0}, 0), 0);
 }

@@ -178,3 +178,42 @@ TEST(DrawOneLine, MirroredViewsShowTheSameDesignArc) {
 }
 
 }  // namespace
+namespace {
+
+// A filled wide line a few pixels across is as thick along its whole length
+// (its round ends join the sides without a half-pixel step, which once made
+// one half of a long line a pixel thicker than the other).
+TEST(DrawOneLine, AFilledLineFewPixelsWideIsEquallyThickAlongItsLength) {
+  // The view's scale, taken by the display context as the view takes it.
+  constexpr int kW = 1400, kH = 900, kUnitsPerPixel = 5381;
+  plat::ImageDc dc(kW, kH);
+  DisplaySC sc = Context(&dc, 0);
+  sc.unitsX = sc.unitsY = kUnitsPerPixel;
+  dc.SetWindowExtEx(kW / 2, -kH / 2);
+  dc.SetViewportExtEx(kW / 2, kH / 2);
+  dc.SetViewportOrgEx(kW / 2, kH / 2);
+  plat::GdiObject pen = plat::CreatePen(plat::PS_SOLID, 1, 0);
+  plat::GdiObject brush = plat::CreateSolidBrush(0);
+  dc.SelectObject(pen);
+  dc.SelectObject(brush);
+  const int32_t width = 15000;  // 2.8 pixels
+  DDM_DrawOneLine(nullptr, &sc, 0, kDrawLine, 3, 0, width, -3000000, 2000000, 3000000, 2000000, 0, 0, 0);
+  DDM_DrawOneLine(nullptr, &sc, 0, kDrawLine, 3, 0, width, 3000000, -2000000, 3000000, 2000000, 0, 0, 0);
+  auto inked = [&](int x, int y) { return dc.PixelAt(x, y) != plat::Rgb(255, 255, 255); };
+  std::set<int> across;
+  for (int x = 150; x < 1200; x += 7) {  // the horizontal line, away from its ends and the vertical one
+    int n = 0;
+    for (int y = 0; y < kH; ++y) n += inked(x, y);
+    across.insert(n);
+  }
+  for (int y = 120; y < 780; y += 7) {  // the vertical line, away from its ends and the horizontal one
+    int n = 0;
+    for (int x = 0; x < kW; ++x) n += inked(x, y);
+    across.insert(n);
+  }
+  EXPECT_EQ(across, std::set<int>{3});
+  plat::DeleteObject(pen);
+  plat::DeleteObject(brush);
+}
+
+}  // namespace

@@ -49,7 +49,7 @@ TEST_F(PinSelectDisplay, MarksThePickedPinsAndRepaintsTheirPads) {
   EXPECT_EQ(Status(part, 1), 0x40000000u);
   ASSERT_EQ(port.Invalidations().size(), 1u);
   // Design (-20, 20)-(30, -20) is device (80, 30)-(130, 70), a pixel wider.
-  EXPECT_EQ(port.Invalidations()[0].rect, (plat::Rect{79, 29, 131, 71}));
+  EXPECT_EQ(port.Invalidations()[0].rect, (plat::Rect{79, 29, 132, 72}));
   EXPECT_TRUE(port.Invalidations()[0].erase);
 
   EXPECT_EQ(DDM_SelectPin_Disp(ctx, view, sc, sel, 0, 0, 1), 1);

@@ -9,6 +9,7 @@
 
 #include "core/db/store/page_store_internal.h"
 #include "editor/figure/fig_search.h"
+#include "editor/figure/fig_work_blocks.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -203,3 +204,28 @@ TEST_F(FigLayerChangeViasTest, NoToAViaWithoutAPadCancels) {
 }
 
 }  // namespace
+
+TEST_F(FigLayerChangeTest, TheWorkWordsOfAChainAreFreedAndClearedAndNoOtherBlock) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0), c = Line(1, 2000, 0, 3000, 0);
+  const int32_t outside = Line(1, 0, 500, 1000, 500);
+  const int32_t before = FigWorkBlockCount();
+  LineRec(a).work = static_cast<int32_t>(FigWorkBlockHold(FigWorkBlock(60, 1)));
+  // A level a search left in the word is no block: it is cleared, nothing freed.
+  LineRec(b).work = 3;
+  const uint32_t stale = FigWorkBlockHold(FigWorkBlock(8));
+  FigWorkBlockRelease(stale);
+  LineRec(c).work = static_cast<int32_t>(stale);
+  const uint32_t kept = FigWorkBlockHold(FigWorkBlock(60, 2));
+  LineRec(outside).work = static_cast<int32_t>(kept);
+  ASSERT_NE(LineRec(a).work, 0);
+  EXPECT_EQ(FigWorkBlockCount(), before + 2);
+  Chain({a, b, c});
+
+  EXPECT_EQ(PdlWorkWordFree(items, count), 3);
+  for (int32_t no : {a, b, c}) EXPECT_EQ(LineRec(no).work, 0) << no;
+  EXPECT_EQ(FigWorkBlockCount(), before + 1);
+  ASSERT_NE(FigWorkBlockAt(kept), nullptr);
+  EXPECT_EQ(FigWorkBlockAt(kept)->at(0), 2);
+  EXPECT_EQ(LineRec(outside).work, static_cast<int32_t>(kept));
+  FigWorkBlockRelease(kept);
+}

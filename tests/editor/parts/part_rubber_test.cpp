@@ -9,11 +9,14 @@
 #include "core/db/parts/part_box_rubber.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_rubber_build.h"
+#include "core/base/font/font.h"
+#include "core/db/figures/text_record.h"
 #include "core/tables/via_table_internal.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "editor/parts/part_rubber.h"
 #include "platform/replace_file.h"
 #include "platform/paths.h"
+#include "tests/core/base/font/font_fixture.h"
 #include "tests/core/db/parts/chi_builder.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
@@ -193,6 +196,44 @@ TEST_F(PartRubber, MirroredPartsTakeLinesFromTheSwappedLevelAndHiddenLevelsGiveN
   Pin(0, 0);
   TablesUp();
   EXPECT_EQ(Make(0).list->stepCount, 0) << "every level hidden";
+}
+
+// Mirrored once, texts come from the swapped level too, and so do the pads of
+// through vias; a via code of 1024 and above (a via between inner levels)
+// keeps the pad on its own level.
+TEST_F(PartRubber, MirroredTextsAndThroughPadsSwapWhileViaCodesFrom1024KeepTheirLevel) {
+  font_test::WriteFont("A K0AK-5F 00W0-GG\n");  // 'A': two strokes
+  ASSERT_EQ(FNT_Initialize(), 1);
+  Pair(3, 4);
+  Hide(4);
+  TablesUp();
+  DataPH* texts = PDP_AllocNewDataArea_ShpTxt(3, key, 1);
+  ASSERT_NE(texts, nullptr);
+  dam_Set_cnt_of_DataPH(texts, 1);
+  TextRec& t = *static_cast<TextRec*>(DAM_GetPageData(texts));
+  t = TextRec{};
+  t.kind = kTextKind, t.height = kMm, t.count = 1, t.codes[0] = 'A';
+  EXPECT_GT(Make(0).list->stepCount, 0);
+  EXPECT_EQ(Make(1).list->stepCount, 0) << "the text's level 3 shows as level 4, hidden";
+  t.status = kFigDeleted;
+
+  // Level 1 (the pads') swaps with hidden level 2; only slot 0 shows a level.
+  Pair(1, 2);
+  Hide(2);
+  TablesUp();
+  for (int slot = 1; slot < kViaDispSlots; ++slot) VT_Head(Vias())->slots[slot].level = 0;
+  QNViaTblRec row5 = *Via(5);
+  QNViaTblRec blank{};
+  while (TVT_Get_QNViaTblRec(Vias(), 1024) == nullptr) ASSERT_GT(TVT_AddViaTblRec(ctx, &blank), 0);
+  *Via(1024) = row5;
+  Pin(0, 0, 5);
+  EXPECT_EQ(Make(0).list->stepCount, 5);
+  EXPECT_EQ(Make(1).list->stepCount, 0) << "a through via's pad looked up on hidden level 2";
+  Pin(kMm, 0, 1024);
+  // Mirrored about the y axis, the pin at x = 1 mm is drawn at -1 mm.
+  const std::vector<FmtXY> pad1024{{-kMm - 500, 500}, {-kMm - 500, -500}, {-kMm + 500, -500}, {-kMm + 500, 500},
+                                   {-kMm - 500, 500}};
+  EXPECT_TRUE(Same(Make(1).Points(), pad1024)) << "only the code-1024 pad, on its own level";
 }
 
 TEST_F(PartRubber, AllPadsComeFromTheFirstLevelThatGaveOne) {

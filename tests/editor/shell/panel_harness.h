@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
@@ -71,9 +72,9 @@ struct PanelHarness {
   }
 };
 
-// The kind of answer an action on a panel gives a waiting request, or -1 for
-// none. Needs the request layer initialised.
-inline int PanelAnswer(const std::function<void()>& action) {
+// The kind and value of the answer an action on a panel gives a waiting
+// request, or {-1, -1} for none. Needs the request layer initialised.
+inline std::pair<int, int> PanelAnswerOf(const std::function<void()>& action) {
   DinRequest* req = DIN_PushStepRequest(40, DIN_REQ_CLICK, 0, 8, 0, nullptr, 0);
   DIN_SetWaiting(req, 1);
   std::thread waiter([] { DIN_WaitAnswer(); });
@@ -84,9 +85,13 @@ inline int PanelAnswer(const std::function<void()>& action) {
   const bool answered = !DIN_IsWaitArmed();
   if (!answered) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
   waiter.join();
-  const int kind = answered ? DIN_GetAnswerKind(req) : -1;
+  const std::pair<int, int> a = answered ? std::pair{DIN_GetAnswerKind(req), DIN_GetAnswerValue(req)} : std::pair{-1, -1};
   CloseRequest(req);
-  return kind;
+  return a;
 }
+
+// The kind of answer an action on a panel gives a waiting request, or -1 for
+// none.
+inline int PanelAnswer(const std::function<void()>& action) { return PanelAnswerOf(action).first; }
 
 }  // namespace tolva::test

@@ -406,6 +406,9 @@ TEST_F(DesignFile, SaveThatFailsHalfWayKeepsTheOldFileAndWritesBackup) {
   ASSERT_EQ(Save("keep.tpw"), 1);
   const std::string old = ReadFileBytes(Native("keep.tpw"));
   AddFigures();
+  // An earlier backup is replaced by this one, not left standing in its way.
+  const std::string backup = plat::ProgramFolder() + "backup.wps";
+  WriteFileBytes(backup, "an earlier backup");
 
   TPW_TestFailWritesAfter(20000);
   MsgBoxScript::Expect("");  // the system error text
@@ -414,7 +417,8 @@ TEST_F(DesignFile, SaveThatFailsHalfWayKeepsTheOldFileAndWritesBackup) {
   EXPECT_EQ(Save("keep.tpw"), 0);
   TPW_TestFailWritesAfter(-1);
   EXPECT_EQ(ReadFileBytes(Native("keep.tpw")), old);
-  EXPECT_TRUE(std::filesystem::exists(plat::ProgramFolder() + "backup.wps"));
+  EXPECT_NE(ReadFileBytes(backup), "an earlier backup");
+  EXPECT_EQ(std::filesystem::file_size(backup), std::filesystem::file_size(plat::ProgramFolder() + "qntolva.wps"));
   for (const auto& e : std::filesystem::directory_iterator(TempDir())) {
     EXPECT_EQ(e.path().filename().string().rfind(".keep.tpw", 0), std::string::npos) << "temporary file left";
   }
