@@ -42,7 +42,8 @@ constexpr PixelRect DlgToPixels(DlgBaseUnits base, int x, int y, int width, int 
 // CheckBox and RadioButton are automatic: a click changes their state. Edit is
 // a one-line text field. ListBox is a list of lines, several selectable (a
 // click turns one line's selection over).
-enum class DlgKind { PushButton, DefPushButton, GroupBox, Static, CheckBox, RadioButton, Edit, ListBox };
+// ComboBox: a drop-down list the user picks one line from.
+enum class DlgKind { PushButton, DefPushButton, GroupBox, Static, CheckBox, RadioButton, Edit, ListBox, ComboBox };
 
 // One control of a template. textId 0: no text; id -1: a control nothing
 // refers to.

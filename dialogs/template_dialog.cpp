@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,7 @@ TemplateDialog::TemplateDialog(const DlgTemplate& tmpl, QWidget* parent, Qt::Win
         w = l;
         break;
       }
+      case DlgKind::ComboBox: w = new QComboBox(this); break;
     }
     w->setObjectName(QString::number(c.id));
     w->setGeometry(ToPixels(c.x, c.y, c.width, c.height));

@@ -6,8 +6,10 @@
 #include "editor/edit/update_panels.h"
 #include "editor/edit/via_lock.h"
 #include "editor/figure/dim_pin_net_panels_window.h"
+#include "editor/figure/fig_panels_window.h"
 #include "editor/figure/level_choice_dialog.h"
 #include "editor/figure/level_design_panel_window.h"
+#include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -24,6 +26,8 @@ void PANEL_RegisterAreaWindows() {
   TaperPanelWindows_Register();
   PartPanelWindows_Register();
   DimPinNetPanelWindows_Register();
+  FigPanelWindows_Register();
+  TaperArcPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
   LevelDesignPanelWindows_Register();
   LevelChoiceSetWindow(LevelChoiceDlg_Run);

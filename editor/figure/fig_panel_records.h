@@ -5,9 +5,9 @@
 // The panels write these fields on the UI thread while the commands read
 // them on the command thread, so every field is read and written on its own,
 // relaxed: a 32-bit field as its word, a double as one 64-bit access to the
-// two words it covers (always an even word index, and every panel record
-// starts 8-aligned in the main window's state), a 16-bit field as its whole
-// word (its low half is the field; the upper half is padding of the layout).
+// two words it covers (always an even word index of an 8-aligned record), a
+// 16-bit field as its whole word (its low half is the field; the upper half
+// is padding of the layout).
 //
 // Records and their panels:
 //   FigPanelValues    one record shared by the circle, chamfer, fillet,
@@ -96,8 +96,7 @@ struct LineJoinValues {
 static_assert(sizeof(LineJoinValues) == 8);
 
 static_assert(sizeof(FigPanelValues) <= sizeof(PanelRecord) && sizeof(TaperPanelValues) <= sizeof(PanelRecord));
-static_assert(offsetof(MainPanelPart, records) % 8 == 0 && sizeof(PanelRecord) % 8 == 0,
-              "doubles in panel records need 8-aligned records");
+static_assert(alignof(PanelRecord) >= alignof(int64_t), "doubles in panel records need 8-aligned records");
 
 // One field of a record: its type and the index of its first word.
 template <typename T>

@@ -24,7 +24,8 @@ inline constexpr int kPanelRecordCount = 57;
 
 // The values one option panel edits and its commands read. The commands that
 // use a panel give its fields their meaning; here it is a block of words.
-struct PanelRecord {
+// 8-aligned: some records keep doubles, read and written as one 64-bit word.
+struct alignas(8) PanelRecord {
   int32_t words[32];
 };
 

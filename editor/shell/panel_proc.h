@@ -29,7 +29,8 @@ class PanelControls {
   virtual bool Checked(int id) const = 0;
   virtual void Enable(int id, bool on) = 0;
   // A list control's lines (UTF-8), selected where 'selected' says; filling
-  // it is no selection change of the user's.
+  // it is no selection change of the user's. A drop-down list shows the first
+  // selected line.
   virtual void SetList(int id, const std::vector<std::string>& lines, const std::vector<bool>& selected) = 0;
   // Which of a list control's lines are selected (empty for no list).
   virtual std::vector<bool> ListSelection(int id) const = 0;

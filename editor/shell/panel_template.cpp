@@ -16,7 +16,8 @@ int RowHeight(DlgKind kind) {
   switch (kind) {
     case DlgKind::PushButton:
     case DlgKind::DefPushButton: return 13;
-    case DlgKind::Edit: return 12;
+    case DlgKind::Edit:
+    case DlgKind::ComboBox: return 12;
     case DlgKind::Static: return 8;
     case DlgKind::ListBox: return 40;
     default: return 10;

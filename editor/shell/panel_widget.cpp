@@ -9,6 +9,7 @@
 #include "editor/shell/panel_widget.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -50,6 +51,9 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
         connect(l, &QListWidget::itemSelectionChanged, this, [this, id] {
           if (!filling_) Command(id, kPanelSelChanged);
         });
+      } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+        // activated: the user's pick only, never a fill.
+        connect(box, &QComboBox::activated, this, [this, id] { Command(id, kPanelSelChanged); });
       }
     }
     if (proc_) proc_->Create(*this);
@@ -86,6 +90,17 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
     if (QWidget* w = Control(id)) w->setEnabled(on);
   }
   void SetList(int id, const std::vector<std::string>& lines, const std::vector<bool>& selected) override {
+    if (auto* box = qobject_cast<QComboBox*>(Control(id))) {
+      // A drop-down list shows one line: the first one selected, or none.
+      box->clear();
+      int current = -1;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        box->addItem(QString::fromStdString(lines[i]));
+        if (current < 0 && i < selected.size() && selected[i]) current = int(i);
+      }
+      box->setCurrentIndex(current);
+      return;
+    }
     auto* l = qobject_cast<QListWidget*>(Control(id));
     if (!l) return;
     filling_ = true;
@@ -97,6 +112,11 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
     filling_ = false;
   }
   std::vector<bool> ListSelection(int id) const override {
+    if (auto* box = qobject_cast<QComboBox*>(Control(id))) {
+      std::vector<bool> out(size_t(box->count()), false);
+      if (box->currentIndex() >= 0) out[size_t(box->currentIndex())] = true;
+      return out;
+    }
     auto* l = qobject_cast<QListWidget*>(Control(id));
     std::vector<bool> out;
     for (int i = 0; l && i < l->count(); ++i) out.push_back(l->item(i)->isSelected());
