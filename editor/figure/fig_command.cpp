@@ -13,7 +13,9 @@
 #include "core/db/pages/environ_table.h"
 #include "editor/edit/cmd_requests.h"
 #include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_panels.h"
 #include "editor/figure/fig_work_list.h"
+#include "editor/figure/level_design_panel.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -89,8 +91,11 @@ FmtXY FigCursorPoint(const DinRequest* req, int item) {
 
 bool FigModesWereOn() { return FUNC_ResetZahyouModes() != 0; }
 
-void FigPanelShow(int n) {
-  plat::CallOnUiThread([n] { PANEL_Show(n); });
+void FigPanelShow(DDMContext* ctx, int n) {
+  if (n == kMakeupLevelPanelNo || n == kChainLevelPanelNo)
+    LevelDesignPanel_Show(ctx, n);
+  else
+    FigPanel_Show(ctx, n);
 }
 
 void FigPanelHide() {

@@ -48,8 +48,9 @@ FmtXY FigCursorPoint(const DinRequest* req, int item = 1);
 // true when one was (the key does nothing more).
 bool FigModesWereOn();
 
-// Shows or hides an option panel on the UI thread.
-void FigPanelShow(int n);
+// Shows an option panel on the UI thread, lending it the command's design
+// for the show so that it shows the design's values; hides it.
+void FigPanelShow(DDMContext* ctx, int n);
 void FigPanelHide();
 
 // The environment's edge lead-in switch while a figure command picks (3) or

@@ -33,6 +33,7 @@
 #include "editor/figure/fig_shapes.h"
 #include "editor/figure/fig_via_records.h"
 #include "editor/figure/fig_work_list.h"
+#include "editor/figure/level_choice_model.h"
 #include "editor/figure/figure_commands.h"
 #include "editor/routing/sig_route_level_standin.h"
 #include "editor/shell/btn_bar.h"
@@ -41,7 +42,6 @@
 #include "editor/shell/option_panels.h"
 #include "editor/shell/setting_bar.h"
 
-int (*gFigLevelChoice)(DDMContext* ctx, FmtXY raw) = nullptr;
 
 namespace {
 
@@ -133,7 +133,7 @@ struct PlaceRun {
       FUNC_End(c.row);
       return 0;
     }
-    if (panel) FigPanelShow(panel);
+    if (panel) FigPanelShow(c.ctx, panel);
     PdlWorkReset();
     c.Push(type, prompt, kFirst, lock);
     return 0;
@@ -450,7 +450,7 @@ struct ChainRun {
   // The level after the designated count; false when the user cancelled.
   bool ChangeLevel(FmtXY raw) {
     const int32_t n = Panel().designatedLevelCount;
-    if (n > 2) return gFigLevelChoice && gFigLevelChoice(c.ctx, raw) != 0;
+    if (n > 2) return LevelChoice_Run(c.view, raw.x, raw.y) != 0;  // the chosen level is active
     if (n == 2) SigSetRouteLevel(c.ctx, ActiveLevel(c.ctx));
     return true;
   }
@@ -603,7 +603,7 @@ int ChainStart(FigCmd& c) {
   }
   PdlWorkReset();
   c.Push(DIN_REQ_POINT, kPromptChain, kFirst, 0);
-  FigPanelShow(kChainPanel);
+  FigPanelShow(c.ctx, kChainPanel);
   ChainRun::Lock(Panel().autoLock);
   return 0;
 }

@@ -21,8 +21,3 @@ RubberList* PdlMakeChainRubber(DDMContext* ctx, RubberList* previous, int wide, 
 RubberList* PdlMakeMakeupEndRubber(DDMContext* ctx, RubberList* previous, int wide, double margin, int32_t endX,
                                    int32_t endY);
 
-// The level choice of the continuous line when more than two levels are
-// designated: makes the chosen level active and answers 1, or 0 when the
-// user cancels. raw is where the click was. The level choice dialog installs
-// it; without one the choice counts as cancelled.
-extern int (*gFigLevelChoice)(DDMContext* ctx, FmtXY raw);

@@ -20,6 +20,7 @@
 #include "core/db/store/design_context.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_panel_records.h"
@@ -70,6 +71,11 @@ TEST(ProgramFigureCommands, AContinuousLineWithAViaThenASingleLineMove) {
     TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
     TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
     DataPH* lt = DDM_Open_LevelTable(ctx);
+    // Levels 1 and 2, on copper layers 1 and 2, designated for routing.
+    int32_t rows = 0;
+    LevelRec* row = TLV_LevelRows(lt, &rows);
+    if (rows < 2) return false;
+    row[1].layer = 1, row[2].layer = 2;
     TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
     TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
     for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
@@ -86,8 +92,6 @@ TEST(ProgramFigureCommands, AContinuousLineWithAViaThenASingleLineMove) {
   GrdInpGrid* input = GRD_GetInpGrid(grid, GRD_GetCurrentInpGridNo(grid));
   ASSERT_NE(input, nullptr);
   input->pitchX = input->pitchY = kMm;
-  // Panel 73's designation of levels 1 and 2.
-  PanelSet(PANEL_Record(MAIN_GetState(), kFigValuesPanelNo), fig_values::kDesignatedLevelCount, 2);
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
 

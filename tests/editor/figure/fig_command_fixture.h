@@ -13,6 +13,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/tables/level_table_internal.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_panel_records.h"
 #include "editor/shell/option_panels.h"
@@ -50,8 +51,14 @@ struct FigCommandFixture : CommandThread<FigPaintFixture> {
   // Levels 1 and 2 designated for the continuous line.
   void Designate(std::initializer_list<int16_t> levels) {
     DataPH* t = DDM_Open_LevelTable(ctx);
+    // Only levels on a copper layer can be designated: give each one.
+    int32_t rows = 0;
+    LevelRec* row = TLV_LevelRows(t, &rows);
     uint32_t pos = 1;
-    for (int16_t l : levels) TLV_SetLevStatus(t, l, kLevStatusListed | pos++);
+    for (int16_t l : levels) {
+      if (l <= rows && row[l].layer == 0) row[l].layer = l;
+      TLV_SetLevStatus(t, l, kLevStatusListed | pos++);
+    }
     PanelSet(FigValues(), fig_values::kDesignatedLevelCount, static_cast<int32_t>(levels.size()));
   }
 

@@ -10,6 +10,7 @@
 #include "editor/figure/fig_class.h"
 #include "tests/support/test_env.h"
 #include "editor/figure/fig_work_list.h"
+#include "editor/figure/level_choice_model.h"
 #include "editor/shell/din_internal.h"
 #include "tests/editor/figure/fig_command_fixture.h"
 
@@ -404,11 +405,12 @@ TEST_F(FigChainCmd, MoreThanTwoDesignatedLevelsAskTheChoiceAndCancellingChangesN
   static int asked = 0;
   static int16_t answer = 0;
   asked = 0;
-  gFigLevelChoice = [](DDMContext* c, FmtXY) {
+  // The dialog's window, answered here: the choice makes its level active.
+  LevelChoiceSetWindow([](plat::Hwnd, int, int) {
     ++asked;
-    if (answer) TLV_SetActiveLevel(DDM_Open_LevelTable(c), answer);
+    if (answer) TLV_SetActiveLevel(TLV_Get_TlvClass(), answer);
     return answer ? 1 : 0;
-  };
+  });
   Start();
   Click({0, 0});
   Click({1000000, 0});
@@ -425,7 +427,7 @@ TEST_F(FigChainCmd, MoreThanTwoDesignatedLevelsAskTheChoiceAndCancellingChangesN
   Wait(DIN_REQ_POINT, kPromptChain);
   ui->Space();
   Ended();
-  gFigLevelChoice = nullptr;
+  LevelChoiceSetWindow(nullptr);
 }
 
 TEST_F(FigChainCmd, AFinishWithNothingPlacedEndsAndATerminateRegistersTheChain) {
