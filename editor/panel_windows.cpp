@@ -9,6 +9,7 @@
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/pick_choice_dialog.h"
+#include "editor/parts/text_panels.h"
 #include "editor/shell/panel_proc.h"
 
 void PANEL_RegisterAreaWindows() {
@@ -18,5 +19,6 @@ void PANEL_RegisterAreaWindows() {
   UpdatePanelWindows_Register();
   TaperPanelWindows_Register();
   PartPanelWindows_Register();
+  TextPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
 }
