@@ -13,6 +13,7 @@
 #include "core/db/store/page_lists.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick.h"
+#include "platform/file_dialog.h"
 
 namespace {
 
@@ -107,6 +108,36 @@ void TextCheck_Reset(TextCheckSettings& s) {
   s = TextCheckSettings{};
   s.owner = owner;
 }
+
+void TextCheckDlg_OnInit(TextCheckSettings& s) {
+  TextCheck_Reset(s);
+  s.logName = TextReport_ProposedName(".log");
+}
+
+std::string TextCheck_DistanceText(double mm) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%8.4f", mm);
+  return b;
+}
+
+namespace {
+
+// Starts in the design's folder (the folder that "the current folder" is here).
+std::string FileDialog(int mode, plat::Hwnd owner, const char* what, const char* ext) {
+  plat::FileDialogCall call;
+  call.kind = mode == 1 ? plat::FileDialogKind::Open : plat::FileDialogKind::Save;
+  call.owner = owner;
+  call.title = "開く！！";
+  call.filters = {{std::string(what) + "(*." + ext + ")", std::string("*.") + ext}, {"全てのファイル(*.*)", "*.*"}};
+  call.defaultExt = ext;
+  call.folder = TextReport_DesignFolder();
+  return plat::RunFileDialog(call);
+}
+
+}  // namespace
+
+std::string TextCheck_FileDialog(int mode, plat::Hwnd owner) { return FileDialog(mode, owner, "ｌｏｇファイル", "log"); }
+std::string TextList_FileDialog(int mode, plat::Hwnd owner) { return FileDialog(mode, owner, "ｔｅｓファイル", "tes"); }
 
 void TextCheck_Run(TextCheckSettings& s) {
   if (!TextReport_AnyLevel(s.excluded)) {

@@ -29,6 +29,16 @@ enum TextCheckLabel : int { kCheckNoPart = 0, kCheckDuplicate = 1, kCheckFar = 2
 TextCheckSettings& TextCheck_Settings();
 void TextCheck_Reset(TextCheckSettings& s);
 
+// The dialog's start: the settings reset and the proposed log name (the
+// design's folder and name, "*" without one, and ".log").
+void TextCheckDlg_OnInit(TextCheckSettings& s);
+// The distance field as it shows the value.
+std::string TextCheck_DistanceText(double mm);
+// The file dialog of the log and list fields (mode 2 save, 1 open), in the
+// design's folder: the chosen stored path, "" when cancelled.
+std::string TextCheck_FileDialog(int mode, plat::Hwnd owner);
+std::string TextList_FileDialog(int mode, plat::Hwnd owner);
+
 // The check with its messages (caption "文字チェック出力"). A log that cannot be
 // created is reported with the system's error text.
 void TextCheck_Run(TextCheckSettings& s);

@@ -67,6 +67,12 @@ std::string TextReport_Values(const TextRec& t, int16_t level, bool pad) {
   return line;
 }
 
+std::string TextReport_DesignFolder() {
+  EnvironTable* env = ENV_GetENVClass();
+  const char* folder = env ? ENV_GetPCBpathname(env) : nullptr;
+  return folder ? folder : "";
+}
+
 std::string TextReport_ProposedName(const char* extension) {
   EnvironTable* env = ENV_GetENVClass();
   const char* folder = env ? ENV_GetPCBpathname(env) : nullptr;

@@ -31,6 +31,8 @@ std::string TextReport_String(const TextRec& t);
 // origin in mm from the grid origin, angle, mirror bit, level, height in mm,
 // text-line number.
 std::string TextReport_Values(const TextRec& t, int16_t level, bool pad = false);
+// The design's folder (stored form), "" without an environment table.
+std::string TextReport_DesignFolder();
 // The design's folder and file name (or "*") with the extension (".log").
 std::string TextReport_ProposedName(const char* extension);
 // Opens a stored (Windows-form) path for writing, created anew; null when it

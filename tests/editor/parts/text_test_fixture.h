@@ -15,6 +15,8 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/pages/environ_access.h"
+#include "core/base/heap/heap.h"
+#include "editor/parts/elem_pick_list.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_search.h"
 #include "tests/editor/figure/fig_paint_fixture.h"
