@@ -1,8 +1,10 @@
 // Text edits. The marked walks visit the pages as they stand when the walk
 // starts, so the copies a walk inserts are never walked again.
+//
+// Invariant: (1) the marked walks get a mask with a bit (0 would take every
+// text: all of no bits are always there).
 #include "editor/parts/text_edit.h"
 
-#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "core/db/figures/text_kind.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_pick_list.h"
+#include "platform/invariant.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -25,7 +28,7 @@ void Report(int op, int16_t level, const TextRec& t, bool withRecord) {
 // fn(page level, text) for every text holding all bits of the mask.
 template <typename Fn>
 void ForMarked(uint32_t mask, Fn fn) {
-  assert(mask != 0 && "a mask of 0 takes every text");
+  TOLVA_INVARIANT(mask != 0, "a mask of 0 takes every text");
   by_flag::ForEach<TextMarkKind>(mask, by_flag::Match::All, [&](DataPH*, int16_t level, TextRec& t) { fn(level, t); });
 }
 

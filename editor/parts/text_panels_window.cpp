@@ -29,7 +29,8 @@ void TextPanelWindows_Register() {
                                    {DlgKind::CheckBox, 1086, EDS_PART_PANEL_MIRROR},
                                    {DlgKind::RadioButton, 1682, EDS_PART_PANEL_FREE},
                                    {DlgKind::RadioButton, 1683, EDS_PART_PANEL_FIXED},
-                                   {DlgKind::CheckBox, 1087, EDS_TEXT_PANEL_TO_ACTIVE}});
+                                   {DlgKind::Static, -1, EDS_TEXT_PANEL_TO_ACTIVE},  // too wide for a box's own text
+                                   {DlgKind::CheckBox, 1087, 0}});
   static const PanelTemplate tx(kTxPlaceTemplate, 56,
                                 {{DlgKind::Static, -1, EDS_TEXT_PANEL_MODE},
                                  {DlgKind::ListBox, 1272, 0},

@@ -52,6 +52,26 @@ TEST_F(TextPick, ABoxPicksEveryTouchedTextOnceFromAnyPosition) {
   EXPECT_TRUE(Taken(PdtBoxPickList(5000, 5000, 5100, 5100)).empty());
 }
 
+TEST_F(TextPick, ARegistrationBoxPickCutsEachTextIntoPieces) {
+  const int32_t longText = Put(1, "ABABABABABABABABABAB", 0, 0), shortText = Put(2, "IB", 0, 50);
+  ElemPickList* list = PdtBoxPickListRegist(-10, -10, 1000, 100);
+  ASSERT_NE(list, nullptr);
+  std::vector<int> counts;
+  std::vector<DataPH*> pages;
+  for (int32_t i = 0; i < list->count; ++i) {
+    counts.push_back(reinterpret_cast<TextRec*>(list->entries[i].pins)->count);
+    pages.push_back(list->entries[i].part);
+  }
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<int>{2, 7, 13}));
+  EXPECT_EQ(Rec(longText).count, 20) << "the text itself stays whole";
+  EXPECT_EQ(Rec(shortText).count, 2);
+  // The pieces are blocks of their own, freed with the list.
+  for (int32_t i = 0; i < list->count; ++i)
+    if (i == 0 || list->entries[i].part != list->entries[i - 1].part) MemFree(nullptr, list->entries[i].pins, "test");
+  MemFree(nullptr, list, "test");
+}
+
 TEST_F(TextPick, TheSearchKindsDifferOnLevelsAndEmptyTexts) {
   Lock(2);
   const int32_t shown = Box(1, 0, 0, 10, 10), hidden = Box(3, 0, 0, 10, 10), locked = Box(2, 0, 0, 10, 10);
