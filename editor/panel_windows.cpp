@@ -15,6 +15,7 @@
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_table_dialog.h"
 #include "editor/parts/pick_choice_dialog.h"
+#include "editor/parts/text_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -28,6 +29,7 @@ void PANEL_RegisterAreaWindows() {
   DimPinNetPanelWindows_Register();
   FigPanelWindows_Register();
   TaperArcPanelWindows_Register();
+  TextPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
   LevelDesignPanelWindows_Register();
   LevelChoiceSetWindow(LevelChoiceDlg_Run);

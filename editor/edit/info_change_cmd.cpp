@@ -161,17 +161,17 @@ struct InfoRun {
   }
 
   bool Text(int32_t x, int32_t y) {
-    by_flag::Found f = d.change ? PdtPickAny(ctx, x, y, 0) : PdtPick(ctx, x, y, 0, 1);
+    by_flag::Found f = d.change ? PdtPickAnyMark(ctx, x, y, 0) : PdtPickMark(ctx, x, y, 0, 1);
     TextRec* t = PdtFoundRecord(f);
     if (!t) return false;
-    PdtListSetEditFlags(f, 1);
-    PdtDraw(view, *t);
+    PdtFoundSetEditFlags(f, 1);
+    PdtDrawFrame(view, *t);
     by_flag::Found entry = f;
     OnUi([&] { d.change ? TextChangeDlg_Open(view, &entry) : TextInfoDlg_Open(view, &entry); });
     // The dialog may have put the text elsewhere: release it where it is now.
     if (d.change) f = entry;
-    PdtListSetEditFlags(f, 0);
-    if (TextRec* now = PdtFoundRecord(f)) PdtDraw(view, *now);
+    PdtFoundSetEditFlags(f, 0);
+    if (TextRec* now = PdtFoundRecord(f)) PdtDrawFrame(view, *now);
     return true;
   }
 

@@ -122,7 +122,7 @@ int32_t SelCopyMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, 
   int32_t lines = 0;
   if (f.kinds[kSelVia]) PdvCopyByFlag(kSelMark, dx, dy, count);
   if (f.kinds[kSelLine]) lines = PdlCopyByFlag(ctx, kSelMark, target, dx, dy, count, 1);
-  if (f.kinds[kSelText]) PdtCopyMarked(kSelMark, target, dx, dy, count);
+  if (f.kinds[kSelText]) PdtCopyMarkedSel(kSelMark, target, dx, dy, count);
   if (f.kinds[kSelPlane]) PzbCopySelect(kSelMark, target, dx, dy, count);
   if (f.kinds[kSelPart]) PdpSymCopyMarked(ctx, kSelMark, dx, dy, count);
   SelMarkSetAll(ctx, view, 4);
@@ -134,7 +134,7 @@ void SelMoveMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, con
   SelMarkSetAll(ctx, view, 3);
   if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 0);
   if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 0, 1, f.levelEdit ? level : 0);
-  if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 0);
+  if (f.kinds[kSelText]) PdtMoveMarkedSel(kSelMark, dx, dy, 0);
   if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 1, dx, dy);
   if (f.kinds[kSelPart]) PdpSymMoveMarked(ctx, kSelMark, 1, dx, dy);
   SelMarkSetAll(ctx, view, 2);
@@ -153,8 +153,8 @@ void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const
     PdlDeleteByFlag(ctx, kSelNewMark, 1, 0);
   }
   if (f.kinds[kSelText]) {
-    PdtDeleteMarked(kTextDeleted | kSelMark, 0);
-    PdtDeleteMarked(kSelNewMark, 1);
+    PdtDeleteMarkedSel(kTextDeleted | kSelMark, 0);
+    PdtDeleteMarkedSel(kSelNewMark, 1);
   }
   if (f.kinds[kSelPlane]) {
     PzbDeleteSelect(kPlanePageDeleted | kSelMark, 0);
@@ -163,7 +163,7 @@ void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const
   SelMarkSetAll(ctx, view, 4);
   if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 1);
   if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 1, 1, 0);
-  if (f.kinds[kSelText]) PdtMoveMarked(kSelMark, dx, dy, 1);
+  if (f.kinds[kSelText]) PdtMoveMarkedSel(kSelMark, dx, dy, 1);
   if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 0, dx, dy);
   if (f.kinds[kSelPart]) PdpSymMoveMarked(ctx, kSelMark, 0, dx, dy);
   SelMarkSetAll(ctx, view, 1);
@@ -173,7 +173,7 @@ void SelDeleteMarked(DDMContext* ctx, plat::Hwnd view, int which, int del) {
   const uint32_t mask = which == 1 ? kSelMark : kSelNewMark;
   PdvDeleteByFlag(mask, del);
   PdlDeleteByFlag(ctx, mask, del, 1);
-  PdtDeleteMarked(mask, del);
+  PdtDeleteMarkedSel(mask, del);
   PzbDeleteSelect(mask, del);
   PdpSymDeleteMarked(ctx, mask, del);
   SelMarkSetAll(ctx, view, which == 1 ? 3 : 5);

@@ -15,6 +15,7 @@
 #include "editor/parts/part_marked.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
+#include "editor/parts/text_pick.h"
 #include "editor/parts/text_search.h"
 #include "editor/planes/plane_marked.h"
 #include "editor/planes/plane_search.h"
@@ -88,7 +89,7 @@ int PointMark(DDMContext* ctx, int32_t x, int32_t y, const SelKindFilter& f, Sel
       call.count[kSelLine] = 1;
     }
   }
-  if (f.kinds[kSelText]) call.count[kSelText] = PdtPick(ctx, x, y, kSelMark, locks).serial >= 0;
+  if (f.kinds[kSelText]) call.count[kSelText] = PdtPickMark(ctx, x, y, kSelMark, locks).serial >= 0;
   if (f.kinds[kSelPlane]) {
     if (DataPH* p = locks ? PzbCatchEditable(ctx, x, y) : PzbCatch(ctx, x, y)) {
       dam_Set_status_of_DataPH(p, dam_Get_status_of_DataPH(p) | kSelMark);
@@ -118,7 +119,7 @@ int BoxMark(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
   if (f.kinds[kSelLine])
     call.count[kSelLine] =
         (locks ? PdlSelectBox : PdlSelectBoxAll)(ctx, 0, 0, kPdlKindBoth, highlight, x1, y1, x2, y2, kSelMark);
-  if (f.kinds[kSelText]) call.count[kSelText] = PdtBoxMark(ctx, box, kSelMark, locks);
+  if (f.kinds[kSelText]) call.count[kSelText] = PdtBoxMarkSel(ctx, box, kSelMark, locks);
   if (f.kinds[kSelPlane])
     call.count[kSelPlane] = locks ? PzbSelectBox(ctx, 0, 0, box, kSelMark) : PzbSelectBoxSameLayer(ctx, 0, 0, box, kSelMark);
   if (f.kinds[kSelPart])
@@ -231,7 +232,7 @@ void SelMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode) {
   PdpSymSetEditFlagsMarked(m.mask, m.select, m.highlight);
   PdvPaintByFlag(m.mask, 0);
   PdlPaintByFlag(ctx, view, m.mask, 0, 1);
-  PdtDrawMarked(view, m.mask);
+  PdtDrawMarkedFrame(view, m.mask);
   MinMaxRect area{};
   PzbGetSelectArea(ctx, view, planeMask, 1, 1, area);
   PdpSymMarkedRect(view, m.mask, 1, 1, area);
@@ -242,7 +243,7 @@ void SelMarkBitsClear(DDMContext*, plat::Hwnd, int which) {
   const uint32_t bits = which == 1 ? kSelMark : kSelNewMark;
   PdvClearStatus(bits);
   PdlClearStatus(bits);
-  PdtClearStatus(bits);
+  PdtClearFlagsAll(bits);
   PzbClearStatus(bits);
   PdpSymClearFlagsAll(bits);
 }

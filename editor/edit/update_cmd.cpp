@@ -36,6 +36,7 @@
 #include "editor/parts/text_edit_flags.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
+#include "editor/parts/text_pick.h"
 #include "editor/parts/text_search.h"
 #include "editor/planes/plane_marked.h"
 #include "editor/planes/plane_search.h"
@@ -173,7 +174,7 @@ struct UpdRun {
     if (t.work < 1 || t.work > static_cast<int32_t>(s.texts.size())) return;
     TextBackup& b = s.texts[t.work - 1];
     t.status = (t.status | kMarkSelected) & ~kMarkHighlighted;
-    PdtDraw(view, t);
+    PdtDrawFrame(view, t);
     if (apply) {
       const TextLineUpdatePanelRec p = TextPanel();
       b = {t.textLineNo, t.height};
@@ -189,7 +190,7 @@ struct UpdRun {
     FNT_CalcArea(t.flags, t.x, t.y, w, t.height, &c[0], &c[1], &c[2], &c[3]);
     for (int k = 0; k < 4; ++k) t.corner[k].x = c[k].x, t.corner[k].y = c[k].y;
     t.status &= ~(kMarkSelected | kMarkHighlighted);
-    PdtDraw(view, t);
+    PdtDrawFrame(view, t);
     by_flag::Report<TextMarkKind>(kTzmcUpdate, 0, t, true);
     TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   }
@@ -270,23 +271,23 @@ struct UpdRun {
   }
 
   bool PickText(int32_t x, int32_t y) {
-    const by_flag::Found f = PdtPick(ctx, x, y, 0, 1);
+    const by_flag::Found f = PdtPickMark(ctx, x, y, 0, 1);
     TextRec* t = PdtFoundRecord(f);
     if (!t || !Passes(t->textLineNo)) return false;
     Link(dam_GetDataInPage(TextMarkKind::kKind, f.serial), *t);
     s.picked = f;
-    PdtListSetEditFlags(f, 1);
-    PdtDraw(view, *t);
+    PdtFoundSetEditFlags(f, 1);
+    PdtDrawFrame(view, *t);
     return true;
   }
 
   bool BoxTexts(const MinMaxRect& box) {
-    PdtClearStatus(kWork);
-    PdtBoxMark(ctx, box, kWork, 1);
+    PdtClearFlagsAll(kWork);
+    PdtBoxMarkSel(ctx, box, kWork, 1);
     if (Filter<TextMarkKind>() == 0) return false;
     by_flag::ForEach<TextMarkKind>(kWork, by_flag::Match::Any, [&](DataPH* p, int16_t, TextRec& t) { Link(p, t); });
-    PdtSetEditFlagsMarked(kWork, 1);
-    PdtDrawMarked(view, kWork);
+    PdtSetEditFlagsMarkedSel(kWork, 1);
+    PdtDrawMarkedFrame(view, kWork);
     return true;
   }
 
@@ -501,13 +502,13 @@ struct UpdRun {
       case kViaBox: ShowVias(0); break;
       case kTextSingle:
         if (TextRec* t = PdtFoundRecord(s.picked)) {
-          PdtListSetEditFlags(s.picked, 0);
-          PdtDraw(view, *t);
+          PdtFoundSetEditFlags(s.picked, 0);
+          PdtDrawFrame(view, *t);
         }
         break;
       case kTextBox:
-        PdtSetEditFlagsMarked(kWork, 0);
-        PdtDrawMarked(view, kWork);
+        PdtSetEditFlagsMarkedSel(kWork, 0);
+        PdtDrawMarkedFrame(view, kWork);
         break;
       case kPinSingle: PinSingleRelease(ctx, view, s.picked); break;
       case kPinBox: PinsBoxRelease(ctx, view); break;

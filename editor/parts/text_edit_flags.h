@@ -10,10 +10,10 @@ struct DDMContext;
 struct TextRec;
 
 // The text at the point, level locks not respected; marked with 'mark'.
-by_flag::Found PdtPickAny(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark);
+by_flag::Found PdtPickAnyMark(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark);
 // The text a pick found, or null.
 TextRec* PdtFoundRecord(by_flag::Found f);
 // In use on (lock reported) or off (unlock) for the picked text.
-void PdtListSetEditFlags(by_flag::Found text, int on);
+void PdtFoundSetEditFlags(by_flag::Found text, int on);
 // The same for every text holding the mask.
-void PdtSetEditFlagsMarked(uint32_t mask, int on);
+void PdtSetEditFlagsMarkedSel(uint32_t mask, int on);

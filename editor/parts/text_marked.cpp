@@ -5,11 +5,11 @@
 #include "editor/figure/view_update.h"
 #include "editor/parts/text_kind_marks.h"
 
-void PdtSetEditFlagsMarkedNoFlush(uint32_t mask, int select, int highlight) {
-  by_flag::SetSelect<TextMarkKind>(mask, select, highlight);
+void PdtSetEditFlagsMarkedNoFlush(uint32_t mask, int inUse, int held) {
+  by_flag::SetSelect<TextMarkKind>(mask, inUse, held);
 }
 
-void PdtDraw(plat::Hwnd view, const TextRec& t) {
+void PdtDrawFrame(plat::Hwnd view, const TextRec& t) {
   MinMaxRect r{t.corner[0].x, t.corner[0].y, t.corner[0].x, t.corner[0].y};
   for (const TextCorner& c : t.corner) {
     r.minx = std::min(r.minx, c.x), r.miny = std::min(r.miny, c.y);
@@ -18,18 +18,17 @@ void PdtDraw(plat::Hwnd view, const TextRec& t) {
   FigInvalidateRect(view, r);
 }
 
-void PdtDrawMarked(plat::Hwnd view, uint32_t mask) {
-  by_flag::ForEach<TextMarkKind>(mask, by_flag::Match::Any, [&](DataPH*, int16_t, TextRec& t) { PdtDraw(view, t); });
+void PdtDrawMarkedFrame(plat::Hwnd view, uint32_t mask) {
+  by_flag::ForEach<TextMarkKind>(mask, by_flag::Match::Any, [&](DataPH*, int16_t, TextRec& t) { PdtDrawFrame(view, t); });
 }
 
-void PdtMoveMarked(uint32_t mask, int32_t dx, int32_t dy, int subtract) {
+void PdtMoveMarkedSel(uint32_t mask, int32_t dx, int32_t dy, int subtract) {
   by_flag::Move<TextMarkKind>(mask, dx, dy, subtract);
 }
 
-int32_t PdtCopyMarked(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count) {
+int32_t PdtCopyMarkedSel(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count) {
   return by_flag::Copy<TextMarkKind>(mask, level, dx, dy, count);
 }
 
-void PdtDeleteMarked(uint32_t mask, int del) { by_flag::Delete<TextMarkKind>(mask, del); }
+void PdtDeleteMarkedSel(uint32_t mask, int del) { by_flag::Delete<TextMarkKind>(mask, del); }
 
-void PdtClearStatus(uint32_t bits) { by_flag::ClearStatus<TextMarkKind>(bits); }

@@ -1,5 +1,7 @@
 // Board texts by their status marks: the walks the generic edit commands run
-// on a marked set. 'mask' as for the figure walks (editor/figure/fig_by_flag.h).
+// on a marked set (the selection engine's own forms; the text commands' walks
+// are text_edit.h and text_pick.h). 'mask' as for the figure walks
+// (editor/figure/fig_by_flag.h).
 #pragma once
 #include <cstdint>
 
@@ -8,14 +10,13 @@
 struct DDMContext;
 struct TextRec;
 
-// Selected and highlighted bits of every text holding the mask; a lock when
-// highlighted, else an unlock, by element number.
-void PdtSetEditFlagsMarkedNoFlush(uint32_t mask, int select, int highlight);
+// In-use and held bits of every text holding any bit of the mask; a lock when
+// held, else an unlock, by element number. No flush report.
+void PdtSetEditFlagsMarkedNoFlush(uint32_t mask, int inUse, int held);
 // Asks the view to repaint the text's frame.
-void PdtDraw(plat::Hwnd view, const TextRec& t);
+void PdtDrawFrame(plat::Hwnd view, const TextRec& t);
 // The same for every text holding the mask.
-void PdtDrawMarked(plat::Hwnd view, uint32_t mask);
-void PdtMoveMarked(uint32_t mask, int32_t dx, int32_t dy, int subtract);
-int32_t PdtCopyMarked(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count);
-void PdtDeleteMarked(uint32_t mask, int del);
-void PdtClearStatus(uint32_t bits);
+void PdtDrawMarkedFrame(plat::Hwnd view, uint32_t mask);
+void PdtMoveMarkedSel(uint32_t mask, int32_t dx, int32_t dy, int subtract);
+int32_t PdtCopyMarkedSel(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count);
+void PdtDeleteMarkedSel(uint32_t mask, int del);

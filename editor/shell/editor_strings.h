@@ -486,6 +486,12 @@ enum EditorStringId {
   EDS_PART_PANEL_UP = 2974,
   EDS_PART_PANEL_DOWN = 2975,
   EDS_PART_PANEL_RATS_LEVELS = 2976,
+  // text option panels, 2980-2984
+  EDS_TEXT_PANEL_HEIGHT = 2980,
+  EDS_TEXT_PANEL_TO_ACTIVE = 2981,
+  EDS_TEXT_PANEL_MODE = 2982,
+  EDS_TEXT_PANEL_ANGLE = 2983,
+  EDS_TEXT_PANEL_CHAR_HEIGHT = 2984,
   EDS_PICK_NO_ASSIGN = 3000,
   // The dimension-text, pin-creation and net-check panels and the connection list.
   EDS_DIM_PANEL_MODE = 3100,

@@ -1,0 +1,7 @@
+// The window of the text list: modal, on the UI thread, owned by the given
+// window. Controls carry their ids as object names.
+#pragma once
+#include "platform/msgbox.h"
+
+// Returns when the dialog is closed.
+void TextListDlg_Run(plat::Hwnd owner);
