@@ -165,6 +165,25 @@ struct PlaceRun {
     --s.count;
   }
 
+  // Finish and back of a placement by two points: finish commits at the
+  // first point (beeps at the second); back leaves the second point, else
+  // takes the last placement (its elements) back, else ends.
+  int FinishOrBack(int kind, int step, int elements) {
+    if (FigModesWereOn()) return 0;
+    if (kind == DIN_ANS_FINISH) {
+      if (step == kFirst) return Finish(true);
+      c.Beep(plat::MB_ICONERROR);
+      return 0;
+    }
+    if (step != kFirst) {
+      c.CloseTop();
+      return 0;
+    }
+    if (s.count == 0) return BackOut(true);
+    TakeBack(elements);
+    return 0;
+  }
+
   // The second point's request over the first point p1.
   void PushSecond(int type, int lock) {
     c.Push(type, kPromptSecond, kSecond, lock, PdlMakePlaceRubber(nullptr, s.p1.x, s.p1.y), &s.p1);
@@ -196,19 +215,7 @@ int LineAnswer(FigCmd& c, DinRequest* req) {
       return 0;
     }
     case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      if (step == kFirst) return r.Finish(true);
-      c.Beep(plat::MB_ICONERROR);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step != kFirst) {
-        c.CloseTop();
-        return 0;
-      }
-      if (s.count == 0) return r.BackOut(true);
-      r.TakeBack(1);
-      return 0;
+    case DIN_ANS_BACK: return r.FinishOrBack(DIN_GetAnswerKind(req), step, 1);
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kFirst ? 1 : 0); return 0;
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
@@ -389,19 +396,7 @@ int ShapeAnswer(FigCmd& c, DinRequest* req, Cmd cmd) {
       return 0;
     }
     case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      if (step == kFirst) return r.Finish(true);
-      c.Beep(plat::MB_ICONERROR);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step != kFirst) {
-        c.CloseTop();
-        return 0;
-      }
-      if (s.count == 0) return r.BackOut(true);
-      r.TakeBack(4);
-      return 0;
+    case DIN_ANS_BACK: return r.FinishOrBack(DIN_GetAnswerKind(req), step, 4);  // a rectangle's four sides
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
