@@ -31,22 +31,8 @@ using tolva::test::PanelHarness;
 
 // What an action on a panel answered a waiting request: {kind, value}, or
 // {-1, -1} when it answered nothing.
-inline std::pair<int, int> AnswerOf(const std::function<void()>& action) {
-  DinRequest* req = DIN_PushStepRequest(40, DIN_REQ_CLICK, 0, 8, 0, nullptr, 0);
-  DIN_SetWaiting(req, 1);
-  std::thread waiter([] { DIN_WaitAnswer(); });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!DIN_IsWaitArmed() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  action();
-  const bool answered = !DIN_IsWaitArmed();
-  if (!answered) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
-  waiter.join();
-  const std::pair<int, int> got = answered ? std::pair{DIN_GetAnswerKind(req), DIN_GetAnswerValue(req)}
-                                           : std::pair{-1, -1};
-  CloseRequest(req);
-  return got;
-}
+using tolva::test::PanelAnswerOf;
+inline std::pair<int, int> AnswerOf(const std::function<void()>& action) { return PanelAnswerOf(action); }
 
 inline constexpr std::pair<int, int> kNoAnswer{-1, -1};
 
