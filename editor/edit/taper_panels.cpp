@@ -63,17 +63,21 @@ class TaperProc : public PanelProc {
  public:
   TaperProc(PanelRecord* rec, bool modeOnly) : rec_(rec), modeOnly_(modeOnly) {}
   void Create(PanelControls& c) override {
-    PdsTaper t{};
-    PanelWithDesign([&](DDMContext* ctx) { t = PdsTaperGet(DDM_Open_PDSCommon(ctx)); });
-    Put(rec_, t);
+    Load();
     Show(c);
   }
   void Shown(PanelControls& c, bool) override {
     SaveMissed();
+    // The page may have changed meanwhile (the surface-mount taper panel
+    // shares its mode word); a change still to be saved is kept instead.
+    if (!missed_) Load();
     Show(c);
   }
   void Command(PanelControls& c, int id, int code) override {
     SaveMissed();
+    // A save writes all seven words: never from a record the page was not
+    // read into (panels made during a design load cannot read it).
+    if (!loaded_ && !Load()) return;
     if (code == kPanelClicked && (id == kSingle || id == kBox)) {
       const int32_t mode = id == kBox ? 2 : 0;
       edit_panel::Set(rec_, kWMode, mode);
@@ -125,6 +129,15 @@ class TaperProc : public PanelProc {
   void SaveMissed() {
     if (missed_) missed_ = !Save(rec_);
   }
+  // The page's words into the record; false when the design could not be
+  // reached now.
+  bool Load() {
+    PdsTaper t{};
+    if (!PanelWithDesign([&](DDMContext* ctx) { t = PdsTaperGet(DDM_Open_PDSCommon(ctx)); })) return false;
+    Put(rec_, t);
+    loaded_ = true;
+    return true;
+  }
   void Show(PanelControls& c) {
     const PdsTaper t = Get(rec_);
     c.SetCheck(kSingle, t.mode == 0);
@@ -142,6 +155,7 @@ class TaperProc : public PanelProc {
   PanelRecord* rec_;
   bool modeOnly_;
   bool missed_ = false;
+  bool loaded_ = false;
 };
 
 }  // namespace

@@ -181,6 +181,27 @@ TEST_F(TaperPanels, ThePanelShowsThePagesWordsAndWritesChangesBack) {
   EXPECT_EQ(p->Text(1748), "    3");
 }
 
+// A panel made while the design cannot be reached (as during a design load)
+// reads the page before its first change, so a change never writes the
+// other words back as zeros; a show reads what another panel changed.
+TEST_F(TaperPanels, AChangeOnAPanelMadeWithoutTheDesignKeepsTheOtherWords) {
+  PanelHarness p(300, kTaperPanelNo);  // no request waits: the page cannot be read
+  quillet::ScriptAnswer({{"2"}});
+  Enter(p, 1745);
+  EXPECT_EQ(Stored().length, 200000);
+  const PdsTaper kept = Stored();
+  EXPECT_EQ(kept.defViaFlag, 1);
+  EXPECT_EQ(kept.viaNo, 7);
+  EXPECT_EQ(kept.defViaNo, 3);
+  EXPECT_EQ(kept.lineNo, 2);
+  EXPECT_EQ(kept.mode, 2);
+  // The mode word changed by the surface-mount panel shows at the next show.
+  Page() = {0, 200000, 1, 7, 3, 2, 0};
+  PanelAnswer([&] { p.Show(true); });
+  EXPECT_TRUE(p.Checked(1749));
+  EXPECT_FALSE(p.Checked(1750));
+}
+
 TEST_F(TaperPanels, TheModePanelAnswersWithTheModeAndTheOtherPanelFollows) {
   auto mode = Make(301, kTaperModePanelNo);
   Page() = {0, 0, 0, 0, 0, 0, 1};  // a mode word of neither 0 nor 2
