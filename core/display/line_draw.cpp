@@ -17,6 +17,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/lines.h"
+#include "core/base/geometry/square_hull.h"
 #include "core/base/heap/heap.h"
 
 namespace {
@@ -78,35 +79,10 @@ void ThinElement(DisplaySC* sc, int kind, const Arc& a, bool mirrored) {
     PieceLines(sc, mirrored ? kDrawArcCw : kDrawArcCcw, a.c, a.s, a.e, a.r);
 }
 
-// The convex hull of the squares of half side h about both ends, clockwise,
-// without collinear points.
-std::vector<FmtXY> SquareHull(FmtXY p, FmtXY q, int32_t h) {
-  std::vector<FmtXY> pts;
-  for (FmtXY o : {p, q})
-    for (int dx : {-1, 1})
-      for (int dy : {-1, 1}) pts.push_back(FmtXY{o.x + dx * h, o.y + dy * h});
-  std::sort(pts.begin(), pts.end(), [](FmtXY a, FmtXY b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  pts.erase(std::unique(pts.begin(), pts.end(), [](FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }),
-            pts.end());
-  auto cross = [](FmtXY o, FmtXY a, FmtXY b) {
-    return (int64_t{a.x} - o.x) * (int64_t{b.y} - o.y) - (int64_t{a.y} - o.y) * (int64_t{b.x} - o.x);
-  };
-  std::vector<FmtXY> hull(2 * pts.size());
-  size_t k = 0;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) >= 0) --k;
-    hull[k++] = pts[i];
-  }
-  for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
-    while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) >= 0) --k;
-    hull[k++] = pts[i];
-  }
-  hull.resize(k - 1);
-  return hull;
-}
 
 void SquareLine(DisplaySC* sc, FmtXY s, FmtXY e, int32_t h) {
-  const std::vector<FmtXY> hull = SquareHull(s, e, h);
+  std::vector<FmtXY> hull = SquareEndHull(s, e, h);
+  std::reverse(hull.begin() + 1, hull.end());  // clockwise, from the same corner
   DSP_Polygon(sc, hull.data(), static_cast<int>(hull.size()));
 }
 

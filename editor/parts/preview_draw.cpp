@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/geometry/square_hull.h"
 #include "core/base/font/font.h"
 #include "core/base/geometry/arc_chords.h"
 #include "core/base/geometry/coordinates.h"
@@ -98,31 +99,6 @@ void RoundStroke(const Map& m, FmtXY a, FmtXY b, int32_t h) {
   m.Arc(a, h, aPlus, aMinus);
 }
 
-// The convex hull of the squares of half side h about both ends.
-std::vector<FmtXY> SquareHull(FmtXY p, FmtXY q, int32_t h) {
-  std::vector<FmtXY> pts;
-  for (FmtXY o : {p, q})
-    for (int sx : {-1, 1})
-      for (int sy : {-1, 1}) pts.push_back({o.x + sx * h, o.y + sy * h});
-  std::sort(pts.begin(), pts.end(), [](FmtXY a, FmtXY b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  pts.erase(std::unique(pts.begin(), pts.end(), [](FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }),
-            pts.end());
-  auto cross = [](FmtXY o, FmtXY a, FmtXY b) {
-    return (int64_t{a.x} - o.x) * (int64_t{b.y} - o.y) - (int64_t{a.y} - o.y) * (int64_t{b.x} - o.x);
-  };
-  std::vector<FmtXY> hull(2 * pts.size());
-  size_t k = 0;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
-    while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  hull.resize(k - 1);
-  return hull;
-}
 
 // Shape records of the pages of a kind.
 template <typename Rec, typename Fn>
@@ -245,7 +221,7 @@ int PreviewDrawLine(DDMContext*, plat::Dc* dc, int kind, int mode, int squareEnd
       m.MoveTo(start);
       m.LineTo(end);
     } else if (squareEnd) {
-      const std::vector<FmtXY> hull = SquareHull(start, end, h);
+      const std::vector<FmtXY> hull = SquareEndHull(start, end, h);
       PreviewPolygon(dc, ox, oy, s, hull.data(), int32_t(hull.size()));
     } else {
       RoundStroke(m, start, end, h);

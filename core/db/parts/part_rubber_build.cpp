@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/geometry/square_hull.h"
 #include "core/base/font/font.h"
 #include "core/base/geometry/arc_chords.h"
 #include "core/base/geometry/rotation.h"
@@ -114,35 +115,10 @@ RubberList* ThinArc(int16_t viewMode, FmtXY a, FmtXY b, FmtXY c, int32_t r, Rubb
   return list;
 }
 
-// The outer corners of the squares of half side u about both ends, as their
-// convex hull without collinear points (a rectangle for an axis-parallel line).
-std::vector<FmtXY> SquareHull(FmtXY p, FmtXY q, int32_t u) {
-  std::vector<FmtXY> pts;
-  for (FmtXY o : {p, q})
-    for (int sx : {-1, 1})
-      for (int sy : {-1, 1}) pts.push_back({o.x + sx * u, o.y + sy * u});
-  std::sort(pts.begin(), pts.end(), [](FmtXY a, FmtXY b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  pts.erase(std::unique(pts.begin(), pts.end(), [](FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }), pts.end());
-  auto cross = [](FmtXY o, FmtXY a, FmtXY b) {
-    return (int64_t{a.x} - o.x) * (int64_t{b.y} - o.y) - (int64_t{a.y} - o.y) * (int64_t{b.x} - o.x);
-  };
-  std::vector<FmtXY> hull(2 * pts.size());
-  size_t k = 0;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
-    while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  hull.resize(k - 1);
-  return hull;
-}
 
 RubberList* WideLine(int16_t viewMode, int squareEnd, int32_t u, FmtXY a, FmtXY b, RubberList* list) {
   if (squareEnd) {
-    const std::vector<FmtXY> hull = SquareHull(a, b, u);
+    const std::vector<FmtXY> hull = SquareEndHull(a, b, u);
     list = Step(list, RUBBER_REL_MOVE, hull[0]);
     for (size_t i = 1; i < hull.size(); ++i) list = Step(list, RUBBER_REL_LINE, hull[i]);
     return Step(list, RUBBER_REL_LINE, hull[0]);
