@@ -37,7 +37,8 @@ inline constexpr int32_t kStreamLimit = 57001;
 // with one byte more (the page's next byte, or 0 past its end; an entry
 // without pin page gives an empty block) and the entry's state. The stream.
 MemBlocks* PdpPickListStore(const ElemPickList* list, MemBlocks* stream);
-// The spec'd estimate of n copies: n x (60 x pins of the first entry + 575).
+// The rough estimate of n copies, n x (60 x pins of the first entry + 575);
+// it undercounts, so the size guard measures the stream instead.
 int32_t PdpPickListCopySize(const ElemPickList* list, int32_t n);
 // The bytes of the stream of the first entry and n copies of it, measured
 // on the stream of the first entry; 0 without an entry.
