@@ -53,6 +53,10 @@ std::string PlaceHeight(const PartSettings& s) {
   return s.placeHeightKnown.load(std::memory_order_relaxed) ? HeightMm(s.partHeight.load(std::memory_order_relaxed))
                                                             : "\u3000------";
 }
+std::string MoveHeight(const PartSettings& s) {
+  return s.moveHeightKnown.load(std::memory_order_relaxed) ? HeightMm(s.partHeight.load(std::memory_order_relaxed))
+                                                           : "-------";
+}
 
 template <typename T>
 void Put(std::atomic<T>& f, T v) {
@@ -172,7 +176,7 @@ class PartPanel : public PanelProc {
         c.SetCheck(kRatsOpti, Got(s.ratsOpti) != 0);
         c.SetCheck(kMoveFigLines, Got(s.moveFigLines) != 0);
         c.SetCheck(kReal, Got(s.realShape) != 0);
-        c.SetText(kHeightText, HeightMm(Got(s.partHeight)));
+        c.SetText(kHeightText, MoveHeight(s));
         ShowRatsList(c, t_);
         break;
       case kPartBoxMoveTemplate:
@@ -215,7 +219,7 @@ class PartPanel : public PanelProc {
       case kPartMoveTemplate:
         c.SetText(kMoveAngle, Angle(Got(s.moveAngle)));
         c.SetCheck(kMoveMirror, Got(s.moveMirror) != 0);
-        c.SetText(kHeightText, HeightMm(Got(s.partHeight)));
+        c.SetText(kHeightText, MoveHeight(s));
         break;
       default:
         break;
@@ -300,7 +304,8 @@ class PartPanel : public PanelProc {
     PartSettings& s = g_part;
     for (std::atomic<double>* d : {&s.placeAngle, &s.moveAngle, &s.boxAngle}) Put(*d, 0.0);
     for (std::atomic<int32_t>* w : {&s.placeMirror, &s.placeFlag2, &s.moveMirror, &s.moveFlag2, &s.moveAngleMode,
-                                    &s.moveMirrorMode, &s.ratsOpti, &s.ratsLevelCount, &s.defViaConv, &s.partHeight, &s.placeHeightKnown})
+                                    &s.moveMirrorMode, &s.ratsOpti, &s.ratsLevelCount, &s.defViaConv, &s.partHeight, &s.placeHeightKnown,
+                                    &s.moveHeightKnown})
       Put(*w, 0);
   }
   int t_;

@@ -114,10 +114,10 @@ TEST_F(PartPanels, TheHeightTextShowsThePartHeightOrDashesAndFollowsARefresh) {
     const char* moving;
   } cases[] = {{1, 150000, "1.5000", "1.5000"},
                {1, 0, "0.0000", "0.0000"},
-               {0, 150000, "\u3000------", "1.5000"},
+               {0, 150000, "\u3000------", "-------"},
                {1, 12345678, "123.4568", "123.4568"}};
   for (const Case& c : cases) {
-    s.placeHeightKnown = c.known, s.partHeight = c.height;
+    s.placeHeightKnown = c.known, s.moveHeightKnown = c.known, s.partHeight = c.height;
     tolva::PANEL_RefreshWidget(place.panel);
     tolva::PANEL_RefreshWidget(move.panel);
     EXPECT_EQ(place.Text(1911), c.placing) << c.height;
