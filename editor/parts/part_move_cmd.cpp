@@ -190,6 +190,12 @@ void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION); }
 
 void ShowHeight(int32_t height) {
   PART_Settings().partHeight.store(height, std::memory_order_relaxed);
+  PART_Settings().moveHeightKnown.store(1, std::memory_order_relaxed);
+  PANEL_Refresh(kPartMovePanelNo);
+}
+// Dashes: no part picked.
+void NoHeight() {
+  PART_Settings().moveHeightKnown.store(0, std::memory_order_relaxed);
   PANEL_Refresh(kPartMovePanelNo);
 }
 
@@ -334,7 +340,7 @@ void Move(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
     FUNC_SetAssInZahyou(ENV_GetENVClass(), 1);
     SETBAR_ShowAssInMode(1);
   }
-  ShowHeight(0);
+  NoHeight();
   Flush();
 }
 
@@ -405,7 +411,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step == kStepPick) {
         if (g.pick) {
           r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
-          ShowHeight(0);
+          NoHeight();
         } else {
           PANEL_Hide();
           r.End();
@@ -414,7 +420,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       }
       Release(ctx, view, true);
       r.CloseTop();
-      ShowHeight(0);
+      NoHeight();
       Control(kMoveBracket, 0);
       return 0;
     case DIN_ANS_CLICK:
@@ -494,7 +500,7 @@ int CMD_PartMove(const FuncTblRec* row, int flag, DinRequest* req) {
     CmdRequests r{row, g.depth};
     r.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
     FUNC_CursorJump(ctx);
-    ShowHeight(0);
+    NoHeight();
     return 0;
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });

@@ -49,6 +49,14 @@ bool AskReal(PanelControls& c, double minimum, double maximum, double* out) {
 
 std::string Angle(double v) { return PartPanel_Format("%3.3lf", v); }
 std::string HeightMm(int32_t h) { return PartPanel_Format("%3.4lf", h / 100000.0); }
+std::string PlaceHeight(const PartSettings& s) {
+  return s.placeHeightKnown.load(std::memory_order_relaxed) ? HeightMm(s.partHeight.load(std::memory_order_relaxed))
+                                                            : "\u3000------";
+}
+std::string MoveHeight(const PartSettings& s) {
+  return s.moveHeightKnown.load(std::memory_order_relaxed) ? HeightMm(s.partHeight.load(std::memory_order_relaxed))
+                                                           : "-------";
+}
 
 template <typename T>
 void Put(std::atomic<T>& f, T v) {
@@ -154,6 +162,7 @@ class PartPanel : public PanelProc {
         c.SetText(kPlaceAngle, Angle(Got(s.placeAngle)));
         c.SetCheck(kPlaceMirror, Got(s.placeMirror) != 0);
         if (t_ == kPartPlaceTemplate) c.SetCheck(kReal, Got(s.realShape) != 0);
+        if (t_ == kPartPlaceTemplate) c.SetText(kHeightText, PlaceHeight(s));
         if (t_ == kPartReadTemplate) {
           bool defVias = false;
           PanelWithDesign([&](DDMContext* ctx) { defVias = DDM_GetDefViaUse(ctx) != 0; });
@@ -167,7 +176,7 @@ class PartPanel : public PanelProc {
         c.SetCheck(kRatsOpti, Got(s.ratsOpti) != 0);
         c.SetCheck(kMoveFigLines, Got(s.moveFigLines) != 0);
         c.SetCheck(kReal, Got(s.realShape) != 0);
-        c.SetText(kHeightText, HeightMm(Got(s.partHeight)));
+        c.SetText(kHeightText, MoveHeight(s));
         ShowRatsList(c, t_);
         break;
       case kPartBoxMoveTemplate:
@@ -190,6 +199,27 @@ class PartPanel : public PanelProc {
         break;
       case kSilkCutSmdTemplate:
         c.SetText(kSmdClearance, PartPanel_Format("%7.3lf", Got(k.smdClearance)));
+        break;
+      default:
+        break;
+    }
+  }
+
+  // What the commands change while the panel is up: the placement and the
+  // part height.
+  void Refresh(PanelControls& c) override {
+    PartSettings& s = g_part;
+    switch (t_) {
+      case kPartPlaceTemplate:
+      case kPartReadTemplate:
+        c.SetText(kPlaceAngle, Angle(Got(s.placeAngle)));
+        c.SetCheck(kPlaceMirror, Got(s.placeMirror) != 0);
+        if (t_ == kPartPlaceTemplate) c.SetText(kHeightText, PlaceHeight(s));
+        break;
+      case kPartMoveTemplate:
+        c.SetText(kMoveAngle, Angle(Got(s.moveAngle)));
+        c.SetCheck(kMoveMirror, Got(s.moveMirror) != 0);
+        c.SetText(kHeightText, MoveHeight(s));
         break;
       default:
         break;
@@ -274,7 +304,8 @@ class PartPanel : public PanelProc {
     PartSettings& s = g_part;
     for (std::atomic<double>* d : {&s.placeAngle, &s.moveAngle, &s.boxAngle}) Put(*d, 0.0);
     for (std::atomic<int32_t>* w : {&s.placeMirror, &s.placeFlag2, &s.moveMirror, &s.moveFlag2, &s.moveAngleMode,
-                                    &s.moveMirrorMode, &s.ratsOpti, &s.ratsLevelCount, &s.defViaConv, &s.partHeight})
+                                    &s.moveMirrorMode, &s.ratsOpti, &s.ratsLevelCount, &s.defViaConv, &s.partHeight, &s.placeHeightKnown,
+                                    &s.moveHeightKnown})
       Put(*w, 0);
   }
   int t_;
@@ -319,6 +350,10 @@ class Proc : public PanelProc {
   void Command(PanelControls& c, int id, int code) override {
     Remembering r(c, panel_);
     panel_.Command(r, id, code);
+  }
+  void Refresh(PanelControls& c) override {
+    Remembering r(c, panel_);
+    panel_.Refresh(r);
   }
 
  private:

@@ -40,6 +40,9 @@ struct PartSettings {
   std::atomic<int32_t> ratsOpti{0}, ratsLevelCount{0};
   std::atomic<int32_t> defViaConv{0};
   std::atomic<int32_t> partHeight{0};  // 1/100000 mm
+  // The placing and the move panels show partHeight only while the part
+  // being placed or the picked part is known, dashes otherwise.
+  std::atomic<int32_t> placeHeightKnown{0}, moveHeightKnown{0};
   std::atomic<int32_t> realShape{0};   // the band shows the part's real shape
 };
 struct SilkSettings {

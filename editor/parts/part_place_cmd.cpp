@@ -153,8 +153,11 @@ void NameTyped(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   DataPH* shape = ChiShapeLoad(ctx, g.folder, g.symbol, 0, &g.box);
   SettingsFromFlags();
   const int32_t height = shape ? PdpRecords<ShapeRec>(shape)->height : -1;
-  PART_Settings().partHeight.store(shape && height != -1 ? height : 0, std::memory_order_relaxed);
+  PartSettings& ps = PART_Settings();
+  ps.partHeight.store(shape && height != -1 ? height : 0, std::memory_order_relaxed);
+  ps.placeHeightKnown.store(shape ? 1 : 0, std::memory_order_relaxed);
   PANEL_Show(kPartPlacePanelNo);
+  PANEL_Refresh(kPartPlacePanelNo);
   PushPosition(r, ctx);
 }
 

@@ -184,6 +184,22 @@ TEST_F(PartMoveCmd, APickedPartMovesWithItsReportsAndBackPutsItWhereItWas) {
   Wait(DIN_REQ_NONE, 1);
 }
 
+TEST_F(PartMoveCmd, ThePanelShowsThePickedPartsHeightAndDashesWithoutAPick) {
+  Place("R1", 0, 0);
+  PartSettings& s = PART_Settings();
+  s.moveHeightKnown = 1, s.partHeight = 7;
+  ui->MenuRaw(40097);
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(s.moveHeightKnown.load(), 0) << "dashes at the start";
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, kDest);
+  EXPECT_EQ(s.moveHeightKnown.load(), 1);
+  EXPECT_EQ(s.partHeight.load(), 0) << "a shape without a height shows 0";
+  ui->Points({{5 * kMm, 0}});
+  Wait(DIN_REQ_POINT, kPick);
+  EXPECT_EQ(s.moveHeightKnown.load(), 0) << "dashes after the move";
+}
+
 TEST_F(PartMoveCmd, RTurnsTheMoveAngleByNinetyDegrees) {
   DataPH* part = Place("R1", 0, 0);
   PART_Settings().moveAngleMode = 1;  // fixed: the pick keeps it

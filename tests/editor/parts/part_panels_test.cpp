@@ -104,6 +104,38 @@ TEST_F(PartPanels, ThePartHeightIsStoredInDesignUnits) {
   }
 }
 
+TEST_F(PartPanels, TheHeightTextShowsThePartHeightOrDashesAndFollowsARefresh) {
+  PanelHarness place(kPartPlaceTemplate, kPartPlacePanelNo);
+  PanelHarness move(kPartMoveTemplate, kPartMovePanelNo);
+  PartSettings& s = PART_Settings();
+  struct Case {
+    int32_t known, height;
+    const char* placing;
+    const char* moving;
+  } cases[] = {{1, 150000, "1.5000", "1.5000"},
+               {1, 0, "0.0000", "0.0000"},
+               {0, 150000, "\u3000------", "-------"},
+               {1, 12345678, "123.4568", "123.4568"}};
+  for (const Case& c : cases) {
+    s.placeHeightKnown = c.known, s.moveHeightKnown = c.known, s.partHeight = c.height;
+    tolva::PANEL_RefreshWidget(place.panel);
+    tolva::PANEL_RefreshWidget(move.panel);
+    EXPECT_EQ(place.Text(1911), c.placing) << c.height;
+    EXPECT_EQ(move.Text(1911), c.moving) << c.height;
+  }
+  s.placeAngle = 90.0, s.moveAngle = 270.0, s.moveMirror = 1;
+  tolva::PANEL_RefreshWidget(place.panel);
+  tolva::PANEL_RefreshWidget(move.panel);
+  EXPECT_EQ(place.Text(1089), "90.000");
+  EXPECT_EQ(move.Text(1686), "270.000") << "the angle a move took from the picked part";
+  EXPECT_TRUE(move.Checked(1687));
+  move.Click(kDown);
+  EXPECT_EQ(move.Text(1686), "180.000") << "the arrows step from the refreshed text";
+  s.placeHeightKnown = 0;
+  place.Show(true);
+  EXPECT_EQ(place.Text(1911), "\u3000------") << "a show writes it too";
+}
+
 TEST_F(PartPanels, TheDefinedViaSwitchIsOffWithoutDefinedVias) {
   PanelHarness p(kPartReadTemplate, kPartReadPanelNo);
   p.Show(true);

@@ -112,6 +112,7 @@ TEST_F(PartPlace, AClickPlacesThePartWithItsPinsAndANewNumber) {
   ui->String("R2");
   Wait(DIN_REQ_POINT, kPosition);
   EXPECT_EQ(PART_Settings().partHeight.load(), 150000) << "the shape is in the design now";
+  EXPECT_EQ(PART_Settings().placeHeightKnown.load(), 1);
   for (const TzmcReport& r : TZMC_TestTakeReports())
     EXPECT_FALSE(r.operation == kTzmcRegister && r.dataCode == kPageCodeSymbol) << "a new part is not announced";
 }
@@ -231,6 +232,18 @@ TEST_F(PartPlace, APartFileThatNoLongerLoadsBuildsNoPartAndTheClickIsAskedAgain)
   Wait(DIN_REQ_POINT, kPosition);
   EXPECT_EQ(Parts().size(), before);
   EXPECT_EQ(MsgBoxScript::Shown().size(), 1u) << "the loader's message";
+}
+
+TEST_F(PartPlace, WithoutItsPartFileThePanelShowsNoHeight) {
+  Start();
+  std::remove((tolva::test::TempDir() + "RES.chi").c_str());
+  MsgBoxScript::AllowAll();
+  PART_Settings().partHeight = 7;
+  Wait(DIN_REQ_STRING, kName);
+  ui->String("R1");
+  Wait(DIN_REQ_POINT, kPosition);
+  EXPECT_EQ(PART_Settings().placeHeightKnown.load(), 0);
+  EXPECT_EQ(PART_Settings().partHeight.load(), 0);
 }
 
 }  // namespace

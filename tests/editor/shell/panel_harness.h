@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QWidget>
@@ -52,6 +53,7 @@ struct PanelHarness {
   }
   std::string Text(int id) const {
     if (QLineEdit* e = Field(id)) return e->text().toStdString();
+    if (QLabel* l = panel->findChild<QLabel*>(QString::number(id))) return l->text().toStdString();
     return Button(id) ? Button(id)->text().toStdString() : std::string();
   }
   // A click as the user makes it: nothing on a disabled control.

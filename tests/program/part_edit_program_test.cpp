@@ -1,0 +1,156 @@
+// The single-part commands in the running program on the sample board: the
+// move takes the part whose pad is clicked to a clicked point, the delete
+// takes it away when answered yes, the copy puts copies at the clicked
+// distance; the view then shows the design as it is.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/base/grid/grid.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/page_lists.h"
+#include "editor/parts/part_marked.h"
+#include "editor/shell/din_request.h"
+#include "keyin/quillet_test_hook.h"
+#include "platform/paths.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+#include "tools/sample_board/sample_board.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int32_t kMm = sample_board::kUnitsPerMm;
+const sample_board::Part& kR1 = sample_board::kParts[1];
+const sample_board::Part& kJ1 = sample_board::kParts[2];
+
+std::vector<SymbolRec*> Parts() {
+  std::vector<SymbolRec*> out;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    if (SymbolRec* r = PdpSymRecord(p)) out.push_back(r);
+  return out;
+}
+
+std::vector<SymbolRec*> LiveParts() {
+  std::vector<SymbolRec*> out;
+  for (SymbolRec* r : Parts())
+    if (!(r->head & kPdpDeleted)) out.push_back(r);
+  return out;
+}
+
+SymbolRec* LivePartAt(int32_t x, int32_t y) {
+  for (SymbolRec* r : LiveParts())
+    if (std::abs(r->x - x) <= kMm / 2 && std::abs(r->y - y) <= kMm / 2) return r;
+  return nullptr;
+}
+
+struct ProgramPartEdit : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+    editor = std::make_unique<Editor>();
+    ASSERT_TRUE(editor->Started());
+    ASSERT_TRUE(editor->OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+    ASSERT_EQ(Parts().size(), std::size(sample_board::kParts));
+    // Closer in, where a part's lines and pads reach pixels past its outline.
+    ASSERT_TRUE(editor->Button(117));
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+  void TearDown() override {
+    quillet::ClearScript();
+    editor.reset();
+  }
+  // Waits until the command's request of that type and step waits for input.
+  bool WaitStep(int type, int step) {
+    return tolva::test::PumpEventsUntil([type, step] {
+      DinRequest* r = DIN_TopRequest();
+      return r && DIN_GetType(r) == type && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
+    });
+  }
+  QPoint Pad(const sample_board::Part& part, int k) const {
+    const FmtXY pad = sample_board::PinPosition(part, k);
+    return editor->Pixel(pad.x, pad.y);
+  }
+  // The point a click at the pixel gives where the command takes the point
+  // on the input grid.
+  FmtXY OnGrid(QPoint pixel) const {
+    int32_t x = 0, y = 0;
+    editor->Design(pixel, &x, &y);
+    return GRD_RoundInGrid(x, y);
+  }
+  void ExpectViewShowsTheDesign() {
+    editor->MouseMove(QPoint(-5, -5));
+    editor->Settle();
+    EXPECT_EQ(DifferentPixels(editor->ViewImage(), editor->DrawnDesign()), 0);
+  }
+  std::unique_ptr<Editor> editor;
+};
+
+TEST_F(ProgramPartEdit, TheMoveTakesThePartOfTheClickedPadToTheClickedPoint) {
+  ASSERT_TRUE(editor->Menu("部品移動(シングル)"));
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  // Beside every part nothing is taken: the pick is asked again.
+  editor->Click(editor->Pixel(kJ1.x, kJ1.y + 8 * kMm));
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  // The pick and the destination are taken on the grid: the pad's grid
+  // point lies within J1's body.
+  const QPoint from = Pad(kJ1, 1);
+  editor->Click(from);
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 1));
+  const QPoint to = editor->Pixel(kJ1.x + 7 * kMm, kJ1.y + 5 * kMm);
+  editor->MouseMove(to);  // the band follows
+  editor->Click(to);
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  const FmtXY a = OnGrid(from), b = OnGrid(to);
+  EXPECT_EQ(LivePartAt(kJ1.x, kJ1.y), nullptr) << "nothing stays where J1 was";
+  SymbolRec* moved = LivePartAt(kJ1.x + (b.x - a.x), kJ1.y + (b.y - a.y));
+  ASSERT_NE(moved, nullptr) << "J1 where the clicks took it";
+  EXPECT_STREQ(moved->assignName, "J1");
+  EXPECT_EQ(moved->x, kJ1.x + (b.x - a.x));
+  EXPECT_EQ(moved->y, kJ1.y + (b.y - a.y));
+  EXPECT_EQ(LiveParts().size(), std::size(sample_board::kParts));
+  ExpectViewShowsTheDesign();
+}
+
+TEST_F(ProgramPartEdit, TheDeleteAnsweredNoKeepsThePartAndYesTakesItAway) {
+  ASSERT_TRUE(editor->Menu("部品削除"));
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  editor->Click(Pad(kR1, 1));
+  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
+  editor->Click(Pad(kR1, 1), true);  // no
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  EXPECT_NE(LivePartAt(kR1.x, kR1.y), nullptr);
+  editor->Click(Pad(kR1, 1));
+  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
+  editor->Click(Pad(kR1, 1));  // yes
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  EXPECT_EQ(LivePartAt(kR1.x, kR1.y), nullptr);
+  EXPECT_EQ(LiveParts().size(), std::size(sample_board::kParts) - 1);
+  ExpectViewShowsTheDesign();
+}
+
+TEST_F(ProgramPartEdit, TheCopyPutsTheCountedCopiesAtTheClickedDistance) {
+  ASSERT_TRUE(editor->Menu("部品複写"));
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  editor->Click(Pad(kR1, 1));
+  ASSERT_TRUE(WaitStep(DIN_REQ_FROM_TO, 1));
+  const QPoint from = editor->Pixel(kR1.x, kR1.y), to = editor->Pixel(kR1.x, kR1.y - 6 * kMm);
+  quillet::ScriptAnswer({{"2"}});
+  editor->Click(from);
+  editor->MouseMove(to);
+  editor->Click(to);
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  const FmtXY a = OnGrid(from), b = OnGrid(to);
+  EXPECT_EQ(LiveParts().size(), std::size(sample_board::kParts) + 2);
+  ASSERT_NE(LivePartAt(kR1.x, kR1.y), nullptr) << "the original stays";
+  for (int k = 1; k <= 2; ++k) {
+    SymbolRec* copy = LivePartAt(kR1.x + k * (b.x - a.x), kR1.y + k * (b.y - a.y));
+    ASSERT_NE(copy, nullptr) << k;
+    EXPECT_STREQ(copy->partName, LivePartAt(kR1.x, kR1.y)->partName);
+  }
+  ExpectViewShowsTheDesign();
+}
+
+}  // namespace
