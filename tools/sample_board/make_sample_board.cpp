@@ -52,6 +52,7 @@
 #include "core/tables/aperture_table.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
@@ -87,6 +88,16 @@ bool PadTables(DDMContext* ctx) {
   for (auto& slot : head->slots) slot = {0, 0};
   ViaLayerRec* rows = TVT_Get_TvtViaLayerTbl(vt);
   for (int i = 0; i < kViaLayerRows; ++i) rows[i] = ViaLayerRec{};
+  // The copper levels 1 and 2 are layers 1 and 2 and name via-layer rows 1
+  // and 2, so that pads are found on them and they can be designated for
+  // routing.
+  int32_t levelRows = 0;
+  LevelRec* level = TLV_LevelRows(lt, &levelRows);
+  if (levelRows < 2) return false;
+  for (int16_t k = 1; k <= 2; ++k) {
+    level[k].layer = k;
+    TLV_SetViaLayerIdx(lt, k, k);
+  }
   for (int16_t k = 1; k <= 2; ++k) {
     head->slots[k - 1] = {k, static_cast<int16_t>(2 + k)};
     rows[k] = ViaLayerRec{k, TLV_GetLevCode_DatType(lt, k) & 0xF, k, TLV_Get_Layer(lt, k), 0, {}, 2 + k, 1, k == 1};

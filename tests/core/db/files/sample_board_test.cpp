@@ -21,6 +21,8 @@
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_status.h"
+#include "core/tables/level_table.h"
+#include "core/tables/via_table.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tools/sample_board/sample_board.h"
@@ -81,6 +83,20 @@ TEST_F(SampleBoard, IsSeededBesideTheTemplateAndReadsBackWhole) {
   for (int32_t v : {-minPt.x, -minPt.y, maxPt.x - kBoardW, maxPt.y - kBoardH}) {
     EXPECT_GE(v, 0);
     EXPECT_LT(v, kUnitsPerMm);
+  }
+
+  // The pins' and vias' pads are found on both copper levels, which lie on
+  // copper layers (so that clicks catch the pads and the levels can be
+  // designated for routing).
+  void* viaTable = DDM_Open_ViaTable(ctx);
+  DataPH* levels = DDM_Open_LevelTable(ctx);
+  ASSERT_NE(viaTable, nullptr);
+  ASSERT_NE(levels, nullptr);
+  for (int16_t level : {kTopLevel, kBottomLevel}) {
+    EXPECT_GT(TLV_Get_Layer(levels, level), 0) << level;
+    for (int32_t row : {kPinRow, kViaRow})
+      EXPECT_GT(TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(viaTable), TVT_Get_QNViaTblRec(viaTable, row), level), 0)
+          << "row " << row << " on level " << level;
   }
 
   // The ground plane on its level keeps its island.
