@@ -100,6 +100,17 @@ inline void AddLines(int count) {
   }
 }
 
+// A pad record (a via or a free flash) of table row 1 at the i-th point of
+// a grid 1 mm apart, 60 to a row, from 2 mm above the lines of AddLines.
+inline QNFigRec PadOnGrid(int16_t kind, int i) {
+  constexpr int32_t kMm = 100000;
+  QNFigRec r{};
+  r.kind = kind;
+  r.tableNo = 1;
+  r.p.pos = {kMm * (i % 60), kMm * (2 + i / 60)};
+  return r;
+}
+
 // Lines 5000 units long on a grid 10000 units apart, 1000 to a row, over
 // levels 1..8.
 inline void AddLineGrid(int count) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/part_shape_bench.h"
 #include "bench/route_big_board.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
@@ -38,38 +39,8 @@
 namespace {
 
 constexpr int kPins = route_bench::kPinsPerPart;
+static_assert(bench::kShapePins == kPins, "the placed shape has a pin per pin of the board's parts");
 constexpr int16_t kRatsLevel = 2;
-
-// A named shape of 100 pads and 100 lines on level 1, 10 x 10 mm.
-DataPH* HundredPinShape() {
-  DataPH* shape = PDP_AllocNewDataArea_Shp();
-  if (!shape) std::exit(1);
-  dam_Set_cnt_of_DataPH(shape, 1);
-  auto* s = static_cast<ShapeRec*>(DAM_GetPageData(shape));
-  std::strcpy(s->name, "B100");
-  const int32_t body[4] = {0, 0, 1000000, 1000000};
-  std::memcpy(s->body, body, sizeof body);
-  s->height = -1;
-  const int32_t key = dam_Get_key_of_DataPH(shape, 4);
-  DataPH* vias = PDP_AllocNewDataArea_ShpVia(key, kPins);
-  DataPH* lines = PDP_AllocNewDataArea_ShpLin(1, key, kPins);
-  auto* v = static_cast<QNFigRec*>(DAM_GetPageData(vias));
-  auto* l = static_cast<QNFigRec*>(DAM_GetPageData(lines));
-  for (int k = 0; k < kPins; ++k) {
-    v[k] = QNFigRec{};
-    v[k].status = kPdpPinPad;
-    v[k].kind = kFigKindVia, v[k].tableNo = 1, v[k].p.pos = {100000 * (k % 10), 100000 * (k / 10)};
-    v[k].pinNo = int16_t(k + 1);
-    std::snprintf(v[k].u.via.name, sizeof v[k].u.via.name, "%d", k + 1);
-    v[k].phNet = v[k].lgNet = -1;
-    l[k] = QNFigRec{};
-    l[k].kind = kFigKindLine, l[k].tableNo = 1, l[k].pinNo = -1;
-    l[k].u.ends = {10000 * k, 0, 10000 * k, 500000};
-  }
-  dam_Set_cnt_of_DataPH(vias, kPins);
-  dam_Set_cnt_of_DataPH(lines, kPins);
-  return shape;
-}
 
 // What the placement command does at the click.
 DataPH* PlaceAt(DDMContext* ctx, DataPH* shape, int32_t x, int32_t y) {
@@ -142,7 +113,7 @@ struct Board {
   DataPH* moved = nullptr;
   Board() {
     if (PDP_ModuleInit(board.ctx) != 1 || TLV_ModuleInit(board.ctx, 0) != 1) std::exit(1);
-    shape = HundredPinShape();
+    shape = bench::HundredPinShape();
     // The routing board's pin pages are made without part keys, as key 0:
     // the first part, which takes key 0, is left alone.
     PlaceAt(board.ctx, shape, 0, -30000000);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/part_shape_bench.h"
 #include "bench/route_big_board.h"
 #include "core/base/heap/heap.h"
 #include "core/db/parts/part_class.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int32_t kPartSize = 1000000;  // 10 mm, 20 x 10 parts side by side
 constexpr int kPins = route_bench::kPinsPerPart;
+static_assert(bench::kShapePins == kPins, "the placed shape has a pin per pin of the board's parts");
 
 // A part page (record with its corners) and a keyed pin page of 100 pins.
 void AddPickablePart(int i) {
@@ -46,33 +48,13 @@ void AddPickablePart(int i) {
   dam_Set_cnt_of_DataPH(pins, kPins);
 }
 
-// A shape of 100 pads and 100 lines on level 1.
-int32_t HundredPinShape() {
-  DataPH* shape = PDP_AllocNewDataArea_Shp();
-  const int32_t key = dam_Get_key_of_DataPH(shape, 4);
-  DataPH* vias = PDP_AllocNewDataArea_ShpVia(key, kPins);
-  DataPH* lines = PDP_AllocNewDataArea_ShpLin(1, key, kPins);
-  auto* v = static_cast<QNFigRec*>(DAM_GetPageData(vias));
-  auto* l = static_cast<QNFigRec*>(DAM_GetPageData(lines));
-  for (int k = 0; k < kPins; ++k) {
-    v[k] = QNFigRec{};
-    v[k].kind = kFigKindVia, v[k].tableNo = 1, v[k].p.pos = {100000 * (k % 10), 100000 * (k / 10)};
-    l[k] = QNFigRec{};
-    l[k].kind = kFigKindLine, l[k].tableNo = 1;
-    l[k].u.ends = {100000 * k, 0, 100000 * k, 500000};
-  }
-  dam_Set_cnt_of_DataPH(vias, kPins);
-  dam_Set_cnt_of_DataPH(lines, kPins);
-  return key;
-}
-
 struct Board {
   route_bench::BigBoard board;
   int32_t shapeKey = 0;
   Board() {
     if (PDP_ModuleInit(board.ctx) != 1 || TLV_ModuleInit(board.ctx, 0) != 1) std::exit(1);
     for (int i = 0; i < route_bench::kParts; ++i) AddPickablePart(i);
-    shapeKey = HundredPinShape();
+    shapeKey = dam_Get_key_of_DataPH(bench::HundredPinShape(), 4);
   }
 };
 

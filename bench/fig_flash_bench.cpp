@@ -15,18 +15,13 @@ namespace {
 
 constexpr int kLines = 100000;
 constexpr int kFlashes = 3000;
-constexpr int32_t kMm = 100000;
 
 struct FlashBoard : bench::InitialisedDesign {
   FmtXY last{};
   FlashBoard() {
     bench::AddLines(kLines);
     for (int i = 0; i < kFlashes; ++i) {
-      QNFigRec f{};
-      f.kind = kFigKindFlash;
-      f.tableNo = 1;
-      const int at = i < kFlashes - 3 ? i : kFlashes - 3;
-      f.p.pos = {kMm * (at % 60), kMm * (2 + at / 60)};
+      QNFigRec f = bench::PadOnGrid(kFigKindFlash, i < kFlashes - 3 ? i : kFlashes - 3);  // the last three at one point
       TmpList_Append(int16_t(1 + i % 4), &f, nullptr);
       last = {f.p.pos.x, f.p.pos.y};
     }

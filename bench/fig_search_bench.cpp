@@ -23,11 +23,7 @@ struct SearchBoard : bench::InitialisedDesign {
   SearchBoard() {
     bench::AddLines(kLines);
     for (int i = 0; i < kVias; ++i) {
-      QNFigRec v{};
-      v.kind = kFigKindVia;
-      v.tableNo = 1;
-      v.p.pos.x = kMm * (i % 60);
-      v.p.pos.y = kMm * (2 + i / 60);
+      QNFigRec v = bench::PadOnGrid(kFigKindVia, i);
       PDV_InsertNewData(&v, nullptr);
       lastVia = {v.p.pos.x, v.p.pos.y};
     }

@@ -144,7 +144,7 @@ TEST_F(ProgramPartEdit, TheCopyPutsTheCountedCopiesAtTheClickedDistance) {
   ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
   const FmtXY a = OnGrid(from), b = OnGrid(to);
   EXPECT_EQ(LiveParts().size(), std::size(sample_board::kParts) + 2);
-  ASSERT_NE(LivePartAt(kR1.x, kR1.y), nullptr) << "the original stays";
+  ASSERT_NE(LivePartAt(kR1.x, kR1.y), nullptr) << "the copied part stays where it was";
   for (int k = 1; k <= 2; ++k) {
     SymbolRec* copy = LivePartAt(kR1.x + k * (b.x - a.x), kR1.y + k * (b.y - a.y));
     ASSERT_NE(copy, nullptr) << k;
