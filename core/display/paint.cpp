@@ -9,6 +9,7 @@
 //     and the lookups would otherwise hide exactly those records.
 #include "core/display/paint.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -275,4 +276,28 @@ int DDM_RealtimePaint(DDMContext* ctx, plat::Hwnd, DisplaySC* sc, int mode, uint
     case 0xF0020: return DDM_PaintAssignName(ctx, sc, mode, item);
     default: return 0;
   }
+}
+
+int DDM_RealtimePaintBox(DDMContext* ctx, uint32_t code, const void* item, int32_t box[4]) {
+  const bool rats = code == 0xA5020;
+  if (!ctx || !item || !box || !(rats || code == 0xA5030 || code == 0xA50D0 || code == 0xA50E0)) return 0;
+  const auto* list = static_cast<const DDMLHead*>(item);
+  void* lt = DDM_Open_LineLineTable(ctx);
+  int any = 0;
+  for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
+    const QNFigRec& f = DDML_Records(list)[i].fig;
+    const int32_t w = (lt ? TLL_Get_ZLinWidth(lt, f.tableNo) : 0) + 1;
+    int32_t x0 = std::min(f.u.ends.x1, f.u.ends.x2), x1 = std::max(f.u.ends.x1, f.u.ends.x2);
+    int32_t y0 = std::min(f.u.ends.y1, f.u.ends.y2), y1 = std::max(f.u.ends.y1, f.u.ends.y2);
+    if (!rats && IsLine(f.kind) && f.kind != kFigKindLine) {  // an arc: its whole circle
+      x0 = std::min(x0, f.p.centre.x - f.length), x1 = std::max(x1, f.p.centre.x + f.length);
+      y0 = std::min(y0, f.p.centre.y - f.length), y1 = std::max(y1, f.p.centre.y + f.length);
+    }
+    x0 -= w, y0 -= w, x1 += w, y1 += w;
+    if (!any) box[0] = x0, box[1] = y0, box[2] = x1, box[3] = y1;
+    else box[0] = std::min(box[0], x0), box[1] = std::min(box[1], y0), box[2] = std::max(box[2], x1),
+    box[3] = std::max(box[3], y1);
+    any = 1;
+  }
+  return any;
 }

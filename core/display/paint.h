@@ -40,6 +40,12 @@ QNT_API void DDM_PaintFigData(DDMContext* ctx, plat::Hwnd window, DisplaySC* sc,
 // (0xF0020, its assign name). 0 for a null item.
 QNT_API int DDM_RealtimePaint(DDMContext* ctx, plat::Hwnd window, DisplaySC* sc, int mode, uint32_t code,
                               const void* item);
+// The design box of what the paint message drew of a line list or rats,
+// grown by each line's width. Painted at once, a line lies over pads that
+// the design draws over it, and one painted away leaves gaps in what
+// crosses it: the view paints that box again from the design. 0 for other
+// items and empty lists.
+QNT_API int DDM_RealtimePaintBox(DDMContext* ctx, uint32_t code, const void* item, int32_t box[4]);
 
 // The marker of the paint message: a design point, a size in pixels.
 struct PaintMarker {

@@ -17,6 +17,7 @@
 #include "core/db/pages/drc_param.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/pin_ref.h"
+#include "core/nets/sig_temp_lines.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_string.h"
@@ -70,11 +71,13 @@ void DDM_DspNetGrpData(DDMContext* ctx, plat::Hwnd view, const void* record, int
       return;
     }
     case kSigKindRats: {
+      // The rats' own status rides along, so a hidden or deleted rats is
+      // painted away rather than drawn again where it was.
       const auto* r = static_cast<const Rats*>(record);
       DDMLBlock<1> block;
-      block.recs[0].level = r->level;
-      DdmlSetLine(&block.recs[0], r->lineNo, -1, lgNet, FmtXY{r->x1, r->y1}, FmtXY{r->x2, r->y2});
-      block.recs[0].fig.status = kDdmlFromRats;
+      DDM_SigTempLineToDDML(ctx, r, &block);
+      block.recs[0].fig.lgNet = lgNet;
+      block.recs[0].fig.status |= kDdmlFromRats;
       block.recs[0].source = r;
       block.head.count = 1;
       Send(view, kPageCodeRats, &block);

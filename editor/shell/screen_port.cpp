@@ -48,10 +48,13 @@ class ScreenPort final : public ShellPort {
   void SetCursorKind(int kind) override { MAIN_SetCursorKind(kind); }
   void ViewFeedback(const DinRequest*, int on) override {
     plat::CallOnUiThread([on] {
+      // The step's changes are painted before the band goes on again.
+      if (on) VIEW_HoldPaints(false);
       if (ViewWndState* st = VIEW_GetState()) {
         VIEW_ShowCrossHair(st, on);
         VIEW_ShowRubberBand(st, on);
       }
+      if (!on) VIEW_HoldPaints(true);
     });
   }
   void RefreshPointer() override {

@@ -12,6 +12,13 @@
 //     on the UI thread, which only tries the design's lock.
 // (3) Holding the pointer is a mouse grab; clipping the pointer to the view
 //     is not done (the held flag is kept all the same).
+// (4) Records painted at once (the paint message) are drawn over whatever
+//     lies there, and painted away they leave gaps in what crosses them:
+//     the box of a painted line list is invalidated too, so the design's
+//     own order is restored there. Those invalidations wait while a
+//     command's step runs (VIEW_HoldPaints), since a step may delete and
+//     register records between its paints: the view is painted as the step
+//     left the design.
 #include "editor/shell/view_widget.h"
 
 #include <QImage>
@@ -23,6 +30,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -54,6 +62,7 @@ constexpr int kRetryMs = 20;
 
 class ViewWidget;
 ViewWidget* g_view = nullptr;
+std::atomic<bool> g_paints_held{false};
 
 class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
  public:
@@ -143,6 +152,16 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
       result = DDM_RealtimePaint(ctx, this, sc, static_cast<int>(wParam & 0xF), wParam & ~0xFu, lParam);
       DSP_ReleaseSC(this, sc);
     }
+    // Lines painted at once lie over what the design draws over them, and
+    // painted away leave gaps in what crosses them: their box is painted
+    // again from the design.
+    if (int32_t box[4]; DDM_RealtimePaintBox(ctx, wParam & ~0xFu, lParam, box)) {
+      int ax = 0, ay = 0, bx = 0, by = 0;
+      VIEW_DesignToPixel(state_, box[0], box[1], &ax, &ay);
+      VIEW_DesignToPixel(state_, box[2], box[3], &bx, &by);
+      const plat::Rect r{std::min(ax, bx) - 1, std::min(ay, by) - 1, std::max(ax, bx) + 2, std::max(ay, by) + 2};
+      Invalidate(&r, false);
+    }
     if (ui) state_->painting = 0;
     DDM_Close(ctx);
     return result;
@@ -156,6 +175,9 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     {
       std::lock_guard<std::mutex> g(dirty_mutex_);
       paint_posted_ = false;
+      // A command's step is under way: its changes are painted once it waits
+      // again, not half done (VIEW_HoldPaints).
+      if (g_paints_held.load()) return;
       area = dirty_.boundingRect() & rect();
       if (area.isEmpty()) {
         dirty_ = QRegion();
@@ -436,4 +458,9 @@ plat::Hwnd VIEW_GetHwnd() { return static_cast<QWidget*>(g_view); }
 
 void VIEW_PaintNow() {
   if (g_view && plat::IsUiThread()) g_view->PaintPending();
+}
+
+void VIEW_HoldPaints(bool hold) {
+  g_paints_held.store(hold);
+  if (!hold) VIEW_PaintNow();
 }

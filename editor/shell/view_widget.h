@@ -13,3 +13,7 @@ plat::Hwnd VIEW_GetHwnd();
 // when the design or the image is busy the paint is retried shortly and the
 // view shows its last image meanwhile.
 void VIEW_PaintNow();
+// While a command's step runs (from its answer until it waits again) the
+// areas it invalidates wait, so that the view never shows a change half
+// made; releasing paints them at once (UI thread).
+void VIEW_HoldPaints(bool hold);

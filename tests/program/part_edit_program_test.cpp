@@ -1,7 +1,8 @@
 // The single-part commands in the running program on the sample board: the
-// move takes the part whose pad is clicked to a clicked point, the delete
-// takes it away when answered yes, the copy puts copies at the clicked
-// distance; the view then shows the design as it is.
+// move takes the part whose pad is clicked to a clicked point with its trace
+// ends and rats, the delete refuses a part on nets and takes a free one away
+// when answered yes, the copy puts copies at the clicked distance; the view
+// then shows the design as it is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +12,16 @@
 #include "core/base/grid/grid.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/design_context.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/string_record_walk_internal.h"
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/paths.h"
 #include "tests/program/program_harness.h"
@@ -26,6 +35,7 @@ using namespace tolva::program;
 constexpr int32_t kMm = sample_board::kUnitsPerMm;
 const sample_board::Part& kR1 = sample_board::kParts[1];
 const sample_board::Part& kJ1 = sample_board::kParts[2];
+const sample_board::Part& kC1 = sample_board::kParts[3];  // on no net
 
 std::vector<SymbolRec*> Parts() {
   std::vector<SymbolRec*> out;
@@ -45,6 +55,34 @@ SymbolRec* LivePartAt(int32_t x, int32_t y) {
   for (SymbolRec* r : LiveParts())
     if (std::abs(r->x - x) <= kMm / 2 && std::abs(r->y - y) <= kMm / 2) return r;
   return nullptr;
+}
+
+// A live trace has a point there.
+bool StringEndsAt(DDMContext* ctx, int32_t x, int32_t y) {
+  bool found = false;
+  ForEachNetDataPage(ctx, [&](NetGrpData&, void* page, uint32_t code) {
+    if (code == kPageCodeSigString)
+      ForEachStringRecordUntil(ctx, page, [&](SigStringData* s) {
+        for (int k = 0; !(s->status & kSigStsDeleted) && k < s->used; ++k)
+          found = found || (SigStringPoint(s, k)->x == x && SigStringPoint(s, k)->y == y);
+        return found;
+      });
+    return found;
+  });
+  return found;
+}
+
+// A live rats ends there.
+bool RatsEndsAt(DDMContext* ctx, int32_t x, int32_t y) {
+  bool found = false;
+  ForEachNetDataPage(ctx, [&](NetGrpData&, void* page, uint32_t code) {
+    for (int32_t i = 0; code == kPageCodeRats && i < SigPageCount(ctx, page); ++i) {
+      const auto* r = static_cast<const ::Rats*>(SigFixedSlot(page, kRatsBytes, i));
+      found = found || (!(r->status & kSigStsDeleted) && ((r->x1 == x && r->y1 == y) || (r->x2 == x && r->y2 == y)));
+    }
+    return found;
+  });
+  return found;
 }
 
 struct ProgramPartEdit : ::testing::Test {
@@ -111,22 +149,44 @@ TEST_F(ProgramPartEdit, TheMoveTakesThePartOfTheClickedPadToTheClickedPoint) {
   EXPECT_EQ(moved->x, kJ1.x + (b.x - a.x));
   EXPECT_EQ(moved->y, kJ1.y + (b.y - a.y));
   EXPECT_EQ(LiveParts().size(), std::size(sample_board::kParts));
+  // Its trace end and its rats went along: each of its netted pins is still
+  // reached where it now stands.
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ASSERT_NE(ctx, nullptr);
+  const sample_board::Trace& toJ1 = sample_board::kTraces[2];
+  const FmtXY end = toJ1.points[toJ1.count - 1];
+  EXPECT_TRUE(StringEndsAt(ctx, end.x + (b.x - a.x), end.y + (b.y - a.y)));
+  EXPECT_FALSE(StringEndsAt(ctx, end.x, end.y));
+  for (int k = 0; k < kJ1.pins - 1; ++k) {  // the last pin is the trace's
+    const FmtXY pin = sample_board::PinPosition(kJ1, k);
+    EXPECT_TRUE(RatsEndsAt(ctx, pin.x + (b.x - a.x), pin.y + (b.y - a.y))) << "J1." << k + 1;
+    EXPECT_FALSE(RatsEndsAt(ctx, pin.x, pin.y)) << "J1." << k + 1;
+  }
+  DDM_Close(ctx);
   ExpectViewShowsTheDesign();
 }
 
-TEST_F(ProgramPartEdit, TheDeleteAnsweredNoKeepsThePartAndYesTakesItAway) {
+TEST_F(ProgramPartEdit, TheDeleteRefusesAPartOnNetsAnsweredNoKeepsThePartAndYesTakesItAway) {
   ASSERT_TRUE(editor->Menu("部品削除"));
   ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
-  editor->Click(Pad(kR1, 1));
+  // R1's pins are on nets: asked and answered yes, the part stays.
+  editor->Click(Pad(kR1, 0));
   ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
-  editor->Click(Pad(kR1, 1), true);  // no
+  tolva::test::MsgBoxScript::Expect("信号線属性");
+  editor->Click(Pad(kR1, 0));
   ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
   EXPECT_NE(LivePartAt(kR1.x, kR1.y), nullptr);
-  editor->Click(Pad(kR1, 1));
+  editor->Click(Pad(kC1, 1));
   ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
-  editor->Click(Pad(kR1, 1));  // yes
+  editor->Click(Pad(kC1, 1), true);  // no
   ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
-  EXPECT_EQ(LivePartAt(kR1.x, kR1.y), nullptr);
+  EXPECT_NE(LivePartAt(kC1.x, kC1.y), nullptr);
+  editor->Click(Pad(kC1, 1));
+  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
+  editor->Click(Pad(kC1, 1));  // yes
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  EXPECT_EQ(LivePartAt(kC1.x, kC1.y), nullptr);
   EXPECT_EQ(LiveParts().size(), std::size(sample_board::kParts) - 1);
   ExpectViewShowsTheDesign();
 }

@@ -17,6 +17,7 @@
 #include "editor/shell/option_panels.h"
 #include "platform/paths.h"
 #include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
 
 namespace {
@@ -54,7 +55,16 @@ TEST(ProgramPartPick, AClickOnAPadTakesItsPartAndYesDeletesIt) {
   edit_panel::Set(p, layout->add, 0);
   ASSERT_TRUE(editor.Menu("削除種類選択"));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  const FmtXY pad = sample_board::PinPosition(sample_board::kParts[1], 1);  // R1's second pad
+  // A part whose pins are on nets is refused after the yes: R1.
+  const FmtXY netted = sample_board::PinPosition(sample_board::kParts[1], 0);
+  editor.Click(editor.Pixel(netted.x, netted.y));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  tolva::test::MsgBoxScript::Expect("信号線属性");
+  editor.Click(editor.Pixel(netted.x, netted.y));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(DeletedParts(), 0);
+  const FmtXY pad = sample_board::PinPosition(sample_board::kParts[3], 1);  // C1's second pad
   // Beside every part: nothing is taken and the pick is asked again.
   editor.Click(editor.Pixel(pad.x, pad.y - 8 * sample_board::kUnitsPerMm));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
@@ -68,10 +78,10 @@ TEST(ProgramPartPick, AClickOnAPadTakesItsPartAndYesDeletesIt) {
     SymbolRec* r = PdpSymRecord(pg);
     ASSERT_NE(r, nullptr);
     if (r->head & kPdpDeleted) {
-      EXPECT_EQ(r->x, sample_board::kParts[1].x) << "R1 is the one deleted";
+      EXPECT_EQ(r->x, sample_board::kParts[3].x) << "C1 is the one deleted";
     }
   }
-  // Nothing of R1 stays on the view (its outline's top edge once did, past
+  // Nothing of C1 stays on the view (its outline's top edge once did, past
   // the body the delete repainted): the view shows the design as it is now.
   editor.MouseMove(QPoint(-5, -5));
   editor.Settle();

@@ -1,5 +1,5 @@
 // Writes the sample board a new user opens to try the editor: a 60 x 40 mm
-// board outline, three parts with pads and body outlines, traces on levels 1
+// board outline, four parts with pads and body outlines, traces on levels 1
 // and 2 joined by vias, a ground plane on level 2 with an island cut out,
 // texts, and nets whose pins not yet joined by traces show as rats. Built
 // through the core library's own calls on a new design, saved as a design
@@ -39,6 +39,8 @@
 #include "core/db/store/work_file.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/nets/net_group.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/netlist_edit_pins.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/rats_remake.h"
 #include "core/nets/sig_format.h"
@@ -189,9 +191,13 @@ bool AddPart(DDMContext* ctx, const Part& p) {
   if (!place || std::strcmp(place->assignName, p.name) != 0) return false;
   const DAMPageNo placeNo = DAM_GetPageNo(ctx->dam, place);
   for (int k = 0; k < p.pins; ++k) {
+    if (p.nets[k] < 0) continue;
     PinRef ref{};
     DDM_MakeFmtPinRef(&ref, ctx, placeNo, k, -1);
     if (DDM_RegistorPinRef(ctx, &ref, p.nets[k], NetName(p.nets[k]), "") <= 0) return false;
+    // The pin's own records carry the net too, as the net-in leaves them:
+    // the part commands find a pin's traces and rats through it.
+    if (!DDM_EdtNetList_SetPinNet(ctx, &ref, DDM_GetNetGrpPageNo(ctx, p.nets[k]), p.nets[k], nullptr)) return false;
   }
   return true;
 }

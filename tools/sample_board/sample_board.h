@@ -40,12 +40,15 @@ struct Part {
   const char* name;
   int32_t x, y;
   int pins;
-  int32_t nets[6];  // of pins 1..pins
+  int32_t nets[6];  // of pins 1..pins, -1 none
 };
+// Parts stand on the 2.54 mm input grid, so a click on a pad picks its part
+// with grid snapping on.
 inline constexpr Part kParts[] = {
-    {"U1", 8 * kUnitsPerMm, 32 * kUnitsPerMm, 6, {3, 4, 5, 2, 1, 1}},
-    {"R1", 40 * kUnitsPerMm, 32 * kUnitsPerMm, 2, {3, 2}},
-    {"J1", 8 * kUnitsPerMm, 8 * kUnitsPerMm, 4, {2, 1, 5, 4}},
+    {"U1", 3 * kPitch, 13 * kPitch, 6, {3, 4, 5, 2, 1, 1}},
+    {"R1", 16 * kPitch, 13 * kPitch, 2, {3, 2}},
+    {"J1", 3 * kPitch, 3 * kPitch, 4, {2, 1, 5, 4}},
+    {"C1", 8 * kPitch, 8 * kPitch, 2, {-1, -1}},  // on no net yet: it can be deleted
 };
 inline constexpr FmtXY PinPosition(const Part& p, int k) { return FmtXY{p.x + k * kPitch, p.y}; }
 
@@ -58,16 +61,16 @@ struct Trace {
 // SIG1 on the top level from U1.1 to R1.1; SIG2 from U1.2 down on the top
 // level, through a via, on along the bottom level to J1.4.
 inline constexpr Trace kTraces[] = {
-    {3, kTopLevel, 4, {{800000, 3200000}, {800000, 3600000}, {4000000, 3600000}, {4000000, 3200000}}},
-    {4, kTopLevel, 2, {{1054000, 3200000}, {1054000, 2800000}}},
-    {4, kBottomLevel, 4, {{1054000, 2800000}, {1054000, 2000000}, {1562000, 1500000}, {1562000, 800000}}},
+    {3, kTopLevel, 4, {{762000, 3302000}, {762000, 3600000}, {4064000, 3600000}, {4064000, 3302000}}},
+    {4, kTopLevel, 2, {{1016000, 3302000}, {1016000, 2800000}}},
+    {4, kBottomLevel, 4, {{1016000, 2800000}, {1016000, 2000000}, {1524000, 1492000}, {1524000, 762000}}},
 };
 
 struct Via {
   int32_t net;
   int32_t x, y;
 };
-inline constexpr Via kVias[] = {{4, 1054000, 2800000}, {1, 3500000, 1000000}};
+inline constexpr Via kVias[] = {{4, 1016000, 2800000}, {1, 3500000, 1000000}};
 
 // The ground plane on the bottom level and the island cut out of it.
 struct PlaneBox {

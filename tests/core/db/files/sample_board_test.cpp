@@ -21,6 +21,9 @@
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_status.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/db/figures/figure_record.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
 #include "platform/paths.h"
@@ -97,6 +100,27 @@ TEST_F(SampleBoard, IsSeededBesideTheTemplateAndReadsBackWhole) {
     for (int32_t row : {kPinRow, kViaRow})
       EXPECT_GT(TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(viaTable), TVT_Get_QNViaTblRec(viaTable, row), level), 0)
           << "row " << row << " on level " << level;
+  }
+
+  // Each pin's own record stands at its place and carries its net, as the
+  // net-in leaves it: the part commands find a pin's traces and rats that way.
+  ASSERT_EQ(SymPartCount(ctx), int32_t(std::size(kParts)));
+  for (int32_t i = 0; i < SymPartCount(ctx); ++i) {
+    SymPlace* place = SymPartAt(ctx, i);
+    ASSERT_NE(place, nullptr);
+    const Part* part = nullptr;
+    for (const Part& p : kParts)
+      if (std::string(p.name) == place->assignName) part = &p;
+    ASSERT_NE(part, nullptr) << place->assignName;
+    void* pins = DDM_SymGetPageByCode(ctx, place, kPageCodePartPinPage);
+    ASSERT_NE(pins, nullptr);
+    ASSERT_EQ(PinRecCount(ctx, pins), part->pins);
+    for (int k = 0; k < part->pins; ++k) {
+      const auto* pin = reinterpret_cast<const QNFigRec*>(PinRecAt(ctx, pins, k));
+      EXPECT_EQ(pin->lgNet, part->nets[k]) << part->name << "." << k + 1;
+      EXPECT_EQ(pin->p.pos.x, PinPosition(*part, k).x) << part->name << "." << k + 1;
+      EXPECT_EQ(pin->p.pos.y, PinPosition(*part, k).y) << part->name << "." << k + 1;
+    }
   }
 
   // The ground plane on its level keeps its island.
