@@ -87,8 +87,10 @@ int32_t TSZ_Get_LinTbl_UseNum(const DataPH* t) { return Head(DAM_GetPageData(t))
 int32_t TSZ_Get_TszTbl_DispNum(const DataPH* t) { return Head(DAM_GetPageData(t))->dispNum; }
 
 TszTblRec* TSZ_Get_TszTblRec(DataPH* t, int32_t k) {
-  void* d = DAM_GetPageData(t);
-  return reinterpret_cast<TszTblRec*>(TblPageRowOrPlaceholder(d, kTszSpec, Head(d)->useNum, k));
+  // A design without the table gets the placeholder row, as for a number
+  // past its rows.
+  void* d = t ? DAM_GetPageData(t) : nullptr;
+  return reinterpret_cast<TszTblRec*>(TblPageRowOrPlaceholder(d, kTszSpec, d ? Head(d)->useNum : 0, k));
 }
 
 const TszTblRec* TSZ_FindTszTblRec(DataPH* t, int32_t k) {

@@ -112,7 +112,8 @@ int32_t TDV_GetActiveDefViaNo(const void* table) { return Head(table)->activeNo;
 int32_t TDV_SetActiveDefViaNo(void* table, int32_t number) { return Head(table)->activeNo = number; }
 
 DefViaTblRec* TDV_Get_DefViaTblRec(void* table, int32_t n) {
-  return reinterpret_cast<DefViaTblRec*>(TblPageRowOrPlaceholder(table, kDefViaSpec, Head(table)->useNum, n));
+  return reinterpret_cast<DefViaTblRec*>(
+      TblPageRowOrPlaceholder(table, kDefViaSpec, table ? Head(table)->useNum : 0, n));
 }
 
 int32_t TDV_GetDefViaNo(const DefViaTblRec* row) { return row->number; }

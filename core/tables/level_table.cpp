@@ -72,8 +72,8 @@ LevelRec* Find(DataPH* t, int32_t k) {
 
 // The row of level k, or the placeholder.
 const LevelRec& Row(DataPH* t, int32_t k) {
-  void* d = Data(t);
-  return *reinterpret_cast<LevelRec*>(TblPageRowOrPlaceholder(d, kLevelSpec, Head(d)->levelUseNum, k));
+  void* d = t ? Data(t) : nullptr;
+  return *reinterpret_cast<LevelRec*>(TblPageRowOrPlaceholder(d, kLevelSpec, d ? Head(d)->levelUseNum : 0, k));
 }
 
 // Calls f(row) for each used row 1..U, in row order, until f returns true.

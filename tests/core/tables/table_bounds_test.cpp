@@ -88,3 +88,15 @@ INSTANTIATE_TEST_SUITE_P(AllTables, TableBounds, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A design missing one of the tables (a damaged file) reads every row as the
+// empty placeholder instead of failing.
+TEST(TableBoundsWithoutATable, RowGettersGiveTheEmptyPlaceholder) {
+  const TszTblRec* aperture = TSZ_Get_TszTblRec(nullptr, 1);
+  ASSERT_NE(aperture, nullptr);
+  EXPECT_EQ(aperture->number, 0);
+  const DefViaTblRec* defVia = TDV_Get_DefViaTblRec(nullptr, 1);
+  ASSERT_NE(defVia, nullptr);
+  EXPECT_EQ(std::memcmp(defVia, std::string(sizeof(DefViaTblRec), '\0').data(), sizeof(DefViaTblRec)), 0);
+  EXPECT_EQ(TLV_Get_Layer(nullptr, 1), 0);
+}
