@@ -146,7 +146,7 @@ TEST_F(CornerEdit, ACornerAddSplitsTheLineThereWithItsValues) {
   EXPECT_EQ(EndsOf(Payload(reps[2])), Ends(500000, 200000, 1000000, 0));
 }
 
-TEST_F(CornerEdit, ACornerAddLeavingAPieceOfTheMinimumLengthPassesOneUnitLessNot) {
+TEST_F(CornerEdit, ACornerAddLeavingASegmentOfTheMinimumLengthPassesOneUnitLessNot) {
   struct Case {
     FmtXY corner;
     int want;
@@ -414,7 +414,7 @@ TEST_F(CornerEdit, AChamferIsRefusedWhereItDoesNotFitAndNothingChanges) {
     FmtXY far2;
   } cases[] = {
       {"the length equal to the second line's", {1000000, 100000}},
-      {"a piece one unit below the minimum", {1000000, 100999}},
+      {"a segment one unit below the minimum", {1000000, 100999}},
   };
   for (const Case& k : cases) {
     Stored a = AddLine({0, 0}, c), b = AddLine(c, k.far2);
@@ -505,14 +505,14 @@ TEST_F(CornerEdit, AFilletOfALineAndAnArcTakesEachTangentPointToItsOwnElement) {
   }
 }
 
-TEST_F(CornerEdit, AFilletIsRefusedWhenNoneFitsOrAPieceWouldBeTooShort) {
+TEST_F(CornerEdit, AFilletIsRefusedWhenNoneFitsOrASegmentWouldBeTooShort) {
   const FmtXY c{1000000, 0};
   struct Case {
     const char* what;
     FmtXY far1, far2;
   } cases[] = {
       {"straight on", {0, 0}, {2000000, 0}},
-      {"a piece 500 long", {899500, 0}, {1000000, 1000000}},
+      {"a segment 500 long", {899500, 0}, {1000000, 1000000}},
       {"the tangent beyond the line", {950000, 0}, {1000000, 1000000}},
   };
   for (const Case& k : cases) {
