@@ -13,6 +13,7 @@
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
+#include "core/display/draw_tools.h"
 #include "core/editops/fig_taper_corners.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_corner_edit_internal.h"
@@ -182,6 +183,28 @@ TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesTakesTheHalvesOutAndRestoresTh
   EXPECT_EQ(Ops(reps)[5], std::make_tuple(kTzmcUpdate, kLines, old_no));
   EXPECT_EQ(EndsOf(Payload(reps[5])), Ends(0, 0, 1000000, 0));
   EXPECT_FALSE(FigIsDeleted(Payload(reps[5])));
+}
+
+// Small enough to lie in the view: the deleted lines are painted out with
+// the erase pen, the new ones drawn.
+TEST_F(CornerEdit, DeletedLinesArePaintedOutAndNewOnesDrawn) {
+  auto erased_and_drawn = [&] {
+    bool erased = false, drawn = false;
+    for (const auto& e : dc.Entries()) (e.pen.color == kToolErase ? erased : drawn) |= e.call.rfind("LineTo", 0) == 0;
+    return std::make_pair(erased, drawn);
+  };
+  Stored s = AddLine({-8000, 0}, {8000, 0});
+  dc.Clear();
+  ASSERT_EQ(PdlCornerAddCommit(ctx, &window, {0, 3000}, s.page, s.rec), 1);
+  EXPECT_EQ(erased_and_drawn(), std::make_pair(true, true));
+
+  Stored a = AddLine({-8000, -4000}, {0, -4000}), b = AddLine({0, -4000}, {0, 4000});
+  DataPH* p[2] = {a.page, b.page};
+  QNFigRec* r[2] = {a.rec, b.rec};
+  PdlSetChamferLen(PDL_Get_PdlClass(), 2000);
+  dc.Clear();
+  ASSERT_EQ(PdlChamferReplace(ctx, &window, {0, -4000}, p, r), 1);
+  EXPECT_EQ(erased_and_drawn(), std::make_pair(true, true));
 }
 
 // ---- corner move ----
