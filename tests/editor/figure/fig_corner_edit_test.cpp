@@ -438,6 +438,7 @@ TEST_F(CornerEdit, AChamferIsRefusedWhereItDoesNotFitAndNothingChanges) {
   } cases[] = {
       {"the length equal to the second line's", {1000000, 100000}},
       {"a segment one unit below the minimum", {1000000, 100999}},
+      {"a corner so sharp that the cut line is below the minimum", {0, 1000}},
   };
   for (const Case& k : cases) {
     Stored a = AddLine({0, 0}, c), b = AddLine(c, k.far2);
