@@ -182,8 +182,7 @@ bool FilletCommit(FigCmd& c, CutState& s) {
 
 // The last single fillet taken back: its records deleted, the old elements
 // back.
-void FilletBack(FigCmd& c, CutState& s) {
-  (void)c;
+void FilletBack(CutState& s) {
   for (const by_flag::Found& f : s.made) {
     const FigAt at = PdlFoundAt(f);
     if (!at.rec || FigIsDeleted(*at.rec)) continue;
@@ -253,7 +252,7 @@ int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
         kind == DIN_ANS_CLICK ? Confirmed(c, type) : Declined(c, type);
       } else if (step == kStepBack) {
         if (kind == DIN_ANS_CLICK && s.lastFillet) {
-          FilletBack(c, s);
+          FilletBack(s);
           FigRedrawNotice();
         }
         s.lastFillet = false;
