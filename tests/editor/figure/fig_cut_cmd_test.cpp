@@ -238,4 +238,32 @@ TEST_F(FigCutCmd, BoxRunsCutEveryCornerOfTwoAndReportBranchingOnce) {
   }
 }
 
+TEST_F(FigCutCmd, ABoxChamferPassesALineAndArcCornerWhichABoxFilletRounds) {
+  for (int menu : {kChamfer, kFillet}) {
+    const int32_t line = Line(1, {0, 0}, {1000000, 0});
+    const int32_t arc = Arc(1, kFigKindArcCw, {2000000, 0}, {1000000, 0}, {2000000, 1000000}, 1000000);
+    SetMode(menu, 2);
+    ui->MenuRaw(menu);
+    Wait(DIN_REQ_BOX, kBox);
+    ui->Box({-100000, -100000}, {2100000, 1100000});
+    Wait(DIN_REQ_CLICK, kConfirm);
+    TZMC_TestTakeReports();
+    ui->Click(true);
+    Wait(DIN_REQ_BOX, kBox);
+    const bool rounded = menu == kFillet;
+    if (rounded) {  // the arc registered, both elements reported rewritten
+      std::vector<int> ops = LineOps(TZMC_TestTakeReports());
+      EXPECT_EQ(std::count(ops.begin(), ops.end(), kTzmcRegister), 1);
+      EXPECT_EQ(std::count(ops.begin(), ops.end(), kTzmcUpdate), 2);
+    }
+    EXPECT_EQ(Made({line, arc}).size(), rounded ? 1u : 0u) << menu;
+    EXPECT_TRUE(Ends(*Find(line), {0, 0}, {rounded ? 904555 : 1000000, 0})) << menu;
+    EXPECT_EQ(Find(arc)->u.ends.x1, rounded ? 1004141 : 1000000) << menu;
+    EXPECT_EQ((Find(line)->status | Find(arc)->status) & kMarks, 0u);
+    ui->Back();
+    Ended();
+    for (Found& f : Lines()) Find(f.rec.elementNo)->status |= kFigDeleted;
+  }
+}
+
 }  // namespace
