@@ -102,7 +102,7 @@ TEST_F(FigCornerCmd, BackAtTheNewPointOfACornerAddReleasesTheLine) {
   ui->Points({{500000, 0}});
   Wait(DIN_REQ_POINT, kAddPoint);
   TZMC_TestTakeReports();
-  ui->Points({{999800, 500, 0}});  // the second piece would be too short
+  ui->Points({{999800, 500, 0}});  // the second half would be too short
   Wait(DIN_REQ_POINT, kAddPoint);
   EXPECT_FALSE(FigIsDeleted(*Find(no)));
   ui->Back();
