@@ -1,0 +1,61 @@
+// The corner edits of figure polylines once the designer has confirmed them:
+// adding a corner in a line, moving a corner with everything that meets
+// there, dropping a corner, chamfering it, and computing a fillet. Each keeps
+// the tapers of the lines in step, reports every change to the other members
+// and draws what changed. Nothing is changed when an edit is refused.
+#pragma once
+#include <cstdint>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/store/page_store.h"
+#include "platform/msgbox.h"
+
+struct DDMContext;
+struct DisplaySC;
+
+// Splits the line at 'corner' into start-corner and corner-end (both at
+// least the minimum line length, the tapers valid with their far end at the
+// corner). The old line is deleted, the halves take its values and its
+// tapers. 1; 0 refused. Should the tapers not follow, the halves are taken
+// out again and the old line restored (all reported), and the result is 0.
+int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* page, QNFigRec* line);
+
+// Moves the corner old_corner to new_corner: the corner end of every line,
+// the centre of every via and flash among the count elements (arcs stay).
+// Refused, with nothing changed, when a line would fall below the minimum
+// line length or its tapers would not stay valid. Lines are reported before
+// (mode 2) and after (mode 0), vias deleted and then updated; flashes are
+// not reported. 1; 0 refused or when a line's tapers could not follow (that
+// line is given its old end back; the ones before it stay moved).
+int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, FmtXY old_corner, int32_t count, DataPH* const* pages,
+                        QNFigRec* const* records, FmtXY new_corner);
+
+// Joins the far ends of the two lines meeting at 'corner' by a new line (the
+// first line's line number and level) in their place, carrying the far-end
+// tapers over. true; false when the lines do not meet there or the tapers
+// could not follow (the new line is then taken out again, the old ones
+// kept).
+bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, FmtXY corner, DataPH* const pages[2],
+                         QNFigRec* const records[2]);
+
+// Cuts the corner of the two lines by the class chamfer length: both lines
+// shortened to the cut points (each at least the minimum line length), and
+// the cut line between them (the first line's values, corner-edit mark
+// 0x20000) inserted on the first line's level. PdlChamferReplace deletes the
+// old lines and inserts shortened copies; PdlChamferInPlace rewrites the old
+// records (they keep their element numbers) after checking their tapers.
+// Every change is reported. 1; 0 refused with nothing changed.
+int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* const pages[2],
+                      QNFigRec* const records[2]);
+int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* const pages[2],
+                      QNFigRec* const records[2]);
+
+// The fillet of the class radius at the corner of two elements (lines or
+// arcs): out[0] and out[1] the elements ending at their tangent points,
+// out[2] the fillet arc (corner-edit mark 0x20000, counter-clockwise when it
+// turns less than half a circle that way). Nothing is changed or registered;
+// the caller does that. 1; 0 when no fillet fits or a shortened element
+// would fall below the minimum line length.
+int PdlFilletGeom(DDMContext* ctx, FmtXY corner, DataPH* const pages[2], QNFigRec* const records[2],
+                  QNFigRec out[3]);
