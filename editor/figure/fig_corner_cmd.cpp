@@ -1,0 +1,595 @@
+// The corner add and corner move of figure outlines: a picked line is split
+// at a new point; a picked corner is dragged with every line (and a figure
+// VIA with its free flashes) meeting there, or, in line-select mode, with
+// the lines picked one by one by their end on the corner. A corner move can
+// be taken back once from the pick step.
+//
+// NOTES ON THE DESIGN
+// (1) Held elements are kept as {kind, page serial, index} and looked up
+//     again at every use: other edits between two calls may re-size pages.
+// (2) Every way out of a waiting step releases what it holds, so no element
+//     stays announced taken (a mode change on the panel too, which the
+//     command takes as a restart).
+// (3) With the angle lock on, a grid or lock snapped point is moved to where
+//     the lines at the corner run at multiples of 45 degrees; with three or
+//     more lines at the corner the snapped point is used as it is.
+#include "editor/figure/fig_corner_cmd.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/base/rubber/rubber_steps.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/store/page_lists.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/tables/line_table.h"
+#include "editor/figure/fig_chain_collect.h"
+#include "editor/figure/fig_corner_edit.h"
+#include "editor/figure/fig_corner_geom.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_panels.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/figure_commands.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_state.h"
+#include "editor/shell/option_panels.h"
+
+namespace {
+
+constexpr int kPromptLine = 13, kPromptAddPoint = 23, kPromptCorner = 9, kPromptMoveTo = 10, kPromptBack = 24;
+constexpr int kPromptLineEnd = 120, kPromptMoreEnds = 121;
+constexpr int32_t kEndReach = 254000;  // 2.54 mm
+constexpr int32_t kMaxAtCorner = 256;
+
+int64_t Square(FmtXY a, FmtXY b) {
+  const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y;
+  return dx * dx + dy * dy;
+}
+
+void EdgeCatch(int32_t v) {
+  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetEdgeCatchMode(env, v);
+}
+
+bool LockOn() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env && ENV_GetLock(env) != 0;
+}
+
+// The snapped point of the request, moved by the lock geometry when it was
+// locked or grid-rounded and the angle lock is on; false when the lock
+// admits no corner. The item is dropped.
+template <typename Lock>
+bool NewPoint(DinRequest* req, FmtXY* p, Lock lock) {
+  *p = FigSnapPoint(req);
+  const FmtXY cursor = FigCursorPoint(req);
+  const int kind = DIN_GetItemSnapKind(req, 1);
+  DIN_DropLastItem(req);
+  if ((kind == 3 || kind == 4) && LockOn()) return lock(cursor, p);
+  return true;
+}
+
+// ---- Elements held at a corner ----------------------------------------------------
+
+struct Held {
+  struct Entry {
+    int kind;  // page-list kind of the record
+    by_flag::Found at;
+  };
+  std::vector<Entry> e;
+
+  static int KindOf(const QNFigRec& r) {
+    if (r.kind == kFigKindVia) return kKindFigVias;
+    if (r.kind == kFigKindFlash) return kKindEditListByLevel;
+    return kKindFigLines;
+  }
+  void Add(DataPH* page, const QNFigRec* rec) {
+    e.push_back({KindOf(*rec), {dam_GetPageNo(page), static_cast<int32_t>(
+                                                         rec - static_cast<const QNFigRec*>(DAM_GetPageData(page)))}});
+  }
+  // Pages and records now, in order (null for a record gone).
+  void Resolve(std::vector<DataPH*>& pages, std::vector<QNFigRec*>& recs) const {
+    pages.assign(e.size(), nullptr);
+    recs.assign(e.size(), nullptr);
+    for (size_t i = 0; i < e.size(); ++i) {
+      DataPH* p = dam_GetDataInPage(e[i].kind, e[i].at.serial);
+      if (!p || e[i].at.index >= dam_Get_cnt_of_DataPH(p)) continue;
+      pages[i] = p;
+      recs[i] = static_cast<QNFigRec*>(DAM_GetPageData(p)) + e[i].at.index;
+    }
+  }
+  int32_t Count() const { return static_cast<int32_t>(e.size()); }
+};
+
+// In use with highlight (take) or free again, with the lock or unlock
+// report; flashes are not marked.
+void Mark(FigCmd& c, const Held& h, bool take, size_t from = 0) {
+  std::vector<DataPH*> pages;
+  std::vector<QNFigRec*> recs;
+  h.Resolve(pages, recs);
+  for (size_t i = from; i < recs.size(); ++i)
+    if (recs[i] && recs[i]->kind != kFigKindFlash)
+      DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, pages[i], recs[i], 0, take ? 1 : 0, 1);
+}
+
+RubberList* MoveRubber(FigCmd& c, const Held& h, FmtXY corner) {
+  std::vector<DataPH*> pages;
+  std::vector<QNFigRec*> recs;
+  h.Resolve(pages, recs);
+  const FigPanelValues v = FigCornerPanelValues();
+  return PdlMakeCMoveRubber(c.ctx, nullptr, v.clearanceOn, v.clearanceValue, corner.x, corner.y, h.Count(),
+                            recs.data());
+}
+
+bool Commit(FigCmd& c, const Held& h, FmtXY from, FmtXY to) {
+  std::vector<DataPH*> pages;
+  std::vector<QNFigRec*> recs;
+  h.Resolve(pages, recs);
+  return PdlCornerMoveCommit(c.ctx, c.view, from, h.Count(), pages.data(), recs.data(), to) != 0;
+}
+
+bool LockedPoint(const Held& h, FmtXY corner, FmtXY cursor, FmtXY* p) {
+  std::vector<DataPH*> pages;
+  std::vector<QNFigRec*> recs;
+  h.Resolve(pages, recs);
+  FmtXY out{};
+  if (!PdlCornerMovePoint(corner, h.Count(), recs.data(), cursor, *p, &out)) return false;
+  *p = out;
+  return true;
+}
+
+void EnableLineSelect(bool on) { FigPanelEnable(kCornerPanelNo, kFigLineSelect, on); }
+
+// ---- Corner add -------------------------------------------------------------------
+
+struct AddState {
+  int depth = 0;
+  by_flag::Found line;
+} gAdd;
+
+void AddRelease(FigCmd& c) {
+  const FigAt at = PdlFoundAt(gAdd.line);
+  if (at.rec) {
+    at.rec->status &= ~(kFigInUse | kFigHeld);
+    PdlPaintLine(at.page, at.rec, FigLineKind::Level(at.page), 1);
+    DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, 0, 0, 1);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodeFigLinePage, 0, 0, at.rec->elementNo, 0, 0, 0, 0,
+                    nullptr);
+  }
+  gAdd.line = {};
+}
+
+RubberList* AddRubber(FigCmd& c) {
+  const FigAt at = PdlFoundAt(gAdd.line);
+  if (!at.rec) return nullptr;
+  const FigPanelValues v = FigCornerPanelValues();
+  return PdlMakeCAddRubber(c.ctx, c.view, nullptr, v.clearanceOn, v.clearanceValue, at.page, at.rec);
+}
+
+int AddEnd(FigCmd& c) {
+  EdgeCatch(0);
+  FigEdgeLeadin(0);
+  return c.End(true);
+}
+
+int AddAnswer(FigCmd& c, DinRequest* req) {
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == 0) {
+        const FmtXY at = FigCursorPoint(req);
+        DIN_DropLastItem(req);
+        DataPH* page = nullptr;
+        QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindLines, at, 0, &page);
+        if (!rec) {
+          c.Beep(plat::MB_ICONERROR);
+          return 0;
+        }
+        TZMC_UpdateData(TZMC_GetClient(), kTzmcLock, kPageCodeFigLinePage, 0, 0, rec->elementNo, 0, 0, 0, 0,
+                        nullptr);
+        gAdd.line = FigFound(page, rec);
+        c.Push(DIN_REQ_POINT, kPromptAddPoint, 1, 0, AddRubber(c), &at);
+        FigEdgeLeadin(0);
+      } else {
+        const FigAt at = PdlFoundAt(gAdd.line);
+        FmtXY p{};
+        const bool placed = NewPoint(req, &p, [&](FmtXY, FmtXY* q) {
+          if (!at.rec) return false;
+          FmtXY a{at.rec->u.ends.x1, at.rec->u.ends.y1}, b{at.rec->u.ends.x2, at.rec->u.ends.y2};
+          return PdlCornerMoveGeom(&a, q, &b) != 0;
+        });
+        if (!placed || !at.rec || !PdlCornerAddCommit(c.ctx, c.view, p, at.page, at.rec)) return 0;
+        gAdd.line = {};
+        FigEdgeLeadin(3);
+        c.CloseTop();
+      }
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FigModesWereOn()) return 0;
+      if (step == 1) AddRelease(c);
+      return AddEnd(c);
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == 0) return AddEnd(c);
+      AddRelease(c);
+      FigEdgeLeadin(3);
+      c.CloseTop();
+      return 0;
+    case DIN_ANS_PANEL:
+    case DIN_ANS_LINE: {
+      const int control = DIN_GetAnswerValue(req);
+      const bool rubber = DIN_GetAnswerKind(req) == DIN_ANS_LINE || control == kFigClearanceEdit ||
+                          control == kFigClearanceCheck;
+      if (step == 1 && rubber) FigCmd::SetRubber(req, AddRubber(c));
+      return 0;
+    }
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      if (step == 1) AddRelease(c);
+      return AddEnd(c);
+    default: return 0;
+  }
+}
+
+// ---- Corner move, single ----------------------------------------------------------
+
+struct MoveState {
+  int depth = 0;
+  int running = 0;  // the mode of the running sub-handler
+  Held held;
+  FmtXY corner{}, moved{};
+  bool moveMade = false;
+} gMove;
+
+void ReleaseAll(FigCmd& c) {
+  Mark(c, gMove.held, false);
+  gMove.held.e.clear();
+}
+
+int SingleStart(FigCmd& c) {
+  gMove.held.e.clear();
+  gMove.moveMade = false;
+  EnableLineSelect(true);
+  c.Push(DIN_REQ_POINT, kPromptCorner, 0);
+  return kFigModeStay;
+}
+
+// The operation back asked at the pick step: yes moves the corner back.
+void MoveBackAnswer(FigCmd& c, bool yes) {
+  gMove.moveMade = false;
+  if (yes) {
+    Commit(c, gMove.held, gMove.moved, gMove.corner);
+    FigRedrawNotice();
+  }
+  gMove.held.e.clear();
+  EnableLineSelect(true);
+  c.CloseTop();
+}
+
+int AskMoveBack(FigCmd& c, int step) {
+  EnableLineSelect(false);
+  c.Push(DIN_REQ_CLICK, kPromptBack, step);
+  return kFigModeStay;
+}
+
+// A line or the corner's new point taken: the elements move, are released
+// and the move may be taken back.
+bool MoveTo(FigCmd& c, DinRequest* req) {
+  FmtXY p{};
+  const bool placed = NewPoint(req, &p, [&](FmtXY cursor, FmtXY* q) {
+    return LockedPoint(gMove.held, gMove.corner, cursor, q);
+  });
+  if (!placed || !Commit(c, gMove.held, gMove.corner, p)) return false;
+  Mark(c, gMove.held, false);
+  gMove.moved = p;
+  gMove.moveMade = true;
+  EnableLineSelect(true);
+  return true;
+}
+
+int SingleAnswer(FigCmd& c, DinRequest* req) {
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == 0) {
+        const FmtXY at = FigCursorPoint(req);
+        DIN_DropLastItem(req);
+        gMove.moveMade = false;
+        gMove.held.e.clear();
+        DataPH* pages[kMaxAtCorner];
+        QNFigRec* recs[kMaxAtCorner];
+        FmtXY corner{};
+        const int32_t n = PdlCollectThroughVia(c.ctx, at, kMaxAtCorner, pages, recs, &corner);
+        if (n < 1) {
+          c.Beep(plat::MB_ICONERROR);
+          return kFigModeStay;
+        }
+        for (int32_t i = 0; i < n; ++i) gMove.held.Add(pages[i], recs[i]);
+        gMove.corner = corner;
+        Mark(c, gMove.held, true);
+        EnableLineSelect(false);
+        c.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, MoveRubber(c, gMove.held, corner), &at);
+      } else if (step == 1 && MoveTo(c, req)) {
+        c.CloseTop();
+      }
+      return kFigModeStay;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step == 2) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      return kFigModeStay;
+    case DIN_ANS_FINISH:
+      if (FigModesWereOn()) return kFigModeStay;
+      if (step == 1) ReleaseAll(c);
+      EnableLineSelect(true);
+      return kFigModeEnd;
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return kFigModeStay;
+      if (step == 1) {
+        ReleaseAll(c);
+        EnableLineSelect(true);
+        c.CloseTop();
+        return kFigModeStay;
+      }
+      if (gMove.moveMade) return AskMoveBack(c, 2);
+      EnableLineSelect(true);
+      return kFigModeEnd;
+    case DIN_ANS_PANEL:
+    case DIN_ANS_LINE: {
+      const int control = DIN_GetAnswerValue(req);
+      if (DIN_GetAnswerKind(req) == DIN_ANS_PANEL && control == kFigLineSelect) {
+        if (step == 1) ReleaseAll(c);
+        return kFigModeChanged;
+      }
+      if (step == 1 && (DIN_GetAnswerKind(req) == DIN_ANS_LINE || control == kFigClearanceEdit ||
+                        control == kFigClearanceCheck))
+        FigCmd::SetRubber(req, MoveRubber(c, gMove.held, gMove.corner));
+      return kFigModeStay;
+    }
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step != 2 ? 1 : 0); return kFigModeStay;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      if (step == 1) ReleaseAll(c);
+      EnableLineSelect(true);
+      return kFigModeEnd;
+    default: return kFigModeStay;
+  }
+}
+
+// ---- Corner move, line select -----------------------------------------------------
+
+int LinesStart(FigCmd& c) {
+  EnableLineSelect(true);
+  gMove.held.e.clear();
+  gMove.moveMade = false;
+  c.Push(DIN_REQ_POINT, kPromptLineEnd, 0);
+  return kFigModeStay;
+}
+
+// Back to the pick step from the new point's request.
+void LinesBackToPick(FigCmd& c) {
+  ReleaseAll(c);
+  while (c.depth > 1) c.CloseTop();
+  EnableLineSelect(true);
+}
+
+int LinesAnswer(FigCmd& c, DinRequest* req) {
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == 0 || step == 1) {
+        const FmtXY at = FigCursorPoint(req);
+        DIN_DropLastItem(req);
+        DataPH* page = nullptr;
+        QNFigRec* line = nullptr;
+        FmtXY end{};
+        if (step == 0) {
+          gMove.held.e.clear();
+          gMove.moveMade = false;
+          if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end)) {
+            c.Beep(plat::MB_ICONERROR);
+            return kFigModeStay;
+          }
+          gMove.corner = end;
+          gMove.held.Add(page, line);
+          c.Push(DIN_REQ_POINT, kPromptMoreEnds, 1, 0, MoveRubber(c, gMove.held, end), &at);
+          EnableLineSelect(false);
+          Mark(c, gMove.held, true);
+          return kFigModeStay;
+        }
+        // A line is taken only by its end on the corner, and only while
+        // there is room for it.
+        if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end) || end.x != gMove.corner.x ||
+            end.y != gMove.corner.y || gMove.held.Count() >= kMaxAtCorner) {
+          c.Beep(plat::MB_ICONERROR);
+          return kFigModeStay;
+        }
+        gMove.held.Add(page, line);
+        Mark(c, gMove.held, true, gMove.held.e.size() - 1);
+        FigCmd::SetRubber(req, MoveRubber(c, gMove.held, gMove.corner));
+        FigCmd::SetRubberPoint(req, at);
+        return kFigModeStay;
+      }
+      if (MoveTo(c, req)) {
+        while (c.depth > 1) c.CloseTop();
+        FigRedrawNotice();
+      }
+      return kFigModeStay;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step == 3) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      return kFigModeStay;
+    case DIN_ANS_FINISH:
+      if (FigModesWereOn()) return kFigModeStay;
+      if (step == 1) {
+        const FmtXY at{req->rubberCursorX, req->rubberCursorY};
+        c.Push(DIN_REQ_POINT, kPromptMoveTo, 2, 0, MoveRubber(c, gMove.held, gMove.corner), &at);
+        return kFigModeStay;
+      }
+      if (step == 2) LinesBackToPick(c);
+      EnableLineSelect(true);
+      return kFigModeEnd;
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return kFigModeStay;
+      if (step == 1) {
+        Mark(c, gMove.held, false, gMove.held.e.size() - 1);
+        gMove.held.e.pop_back();
+        if (!gMove.held.e.empty()) {
+          FigCmd::SetRubber(req, MoveRubber(c, gMove.held, gMove.corner));
+        } else {
+          c.CloseTop();
+          EnableLineSelect(true);
+        }
+        return kFigModeStay;
+      }
+      if (step == 2) {
+        LinesBackToPick(c);
+        return kFigModeStay;
+      }
+      if (gMove.moveMade) return AskMoveBack(c, 3);
+      return kFigModeEnd;
+    case DIN_ANS_PANEL:
+    case DIN_ANS_LINE: {
+      const int control = DIN_GetAnswerValue(req);
+      if (DIN_GetAnswerKind(req) == DIN_ANS_PANEL && control == kFigLineSelect) {
+        if (step == 1 || step == 2) ReleaseAll(c);
+        return kFigModeChanged;
+      }
+      if (step == 1 && (DIN_GetAnswerKind(req) == DIN_ANS_LINE || control == kFigClearanceEdit ||
+                        control == kFigClearanceCheck))
+        FigCmd::SetRubber(req, MoveRubber(c, gMove.held, gMove.corner));
+      return kFigModeStay;
+    }
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 || step == 2 ? 1 : 0); return kFigModeStay;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      if (step != 0) ReleaseAll(c);
+      EnableLineSelect(true);
+      return kFigModeEnd;
+    default: return kFigModeStay;
+  }
+}
+
+}  // namespace
+
+// ---- Shared -----------------------------------------------------------------------
+
+FigPanelValues FigCornerPanelValues() {
+  MainWndState* st = MAIN_GetState();
+  PanelRecord* rec = st ? PANEL_Record(st, kFigValuesPanelNo) : nullptr;
+  return rec ? FigPanelValuesGet(rec) : FigPanelValues{};
+}
+
+void FigPanelEnable(int n, int control, bool on) {
+  MainWndState* st = MAIN_GetState();
+  if (plat::Hwnd w = st ? PANEL_Window(st, n) : nullptr) PANEL_EnableControl(w, control, on ? 1 : 0);
+}
+
+int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& running, const FigModeCommand& m) {
+  auto settle = [&](FigCmd& c, int result) {
+    // A changed mode starts the other sub-handler over; guard against a
+    // mode that keeps changing.
+    for (int turns = 0; result == kFigModeChanged && turns < 4; ++turns) {
+      c.CloseAll();
+      running = m.mode();
+      result = m.sub(c, running, nullptr);
+    }
+    if (result == kFigModeEnd) {
+      if (m.finish) m.finish(c);
+      return c.End(true);
+    }
+    return 0;
+  };
+  return FigCommandCall(
+      row, flag, req, *m.depth,
+      [&](FigCmd& c) {
+        if (m.begin) m.begin(c);
+        FigPanelShow(c.ctx, m.panel);
+        running = m.mode();
+        return settle(c, m.sub(c, running, nullptr));
+      },
+      [&](FigCmd& c, DinRequest* r) { return settle(c, m.sub(c, running, r)); });
+}
+
+int PdlCatchLineEnd(DDMContext* ctx, FmtXY point, DataPH** page, QNFigRec** line, FmtXY* end) {
+  const PdlViewMapping m;
+  DataPH* hitPage = nullptr;
+  PdlSearchArgs a{ctx, m.get(), 1, kPdlKindLines, 0, kPdlHighlightSkip, 1, 1, kPdlTestPoint, &point, 0, &hitPage};
+  const int64_t reach = int64_t{kEndReach} * kEndReach;
+  for (QNFigRec* r = PDL_QnLineSearch(a); r; r = PDL_QnLineSearch(a)) {
+    a.first = 0;
+    const FmtXY s{r->u.ends.x1, r->u.ends.y1}, e{r->u.ends.x2, r->u.ends.y2};
+    const int64_t ds = Square(point, s), de = Square(point, e);
+    if (std::min(ds, de) > reach) continue;
+    if (page) *page = hitPage;
+    if (line) *line = r;
+    if (end) *end = ds < de ? s : e;
+    return 1;
+  }
+  return 0;
+}
+
+RubberList* PdlMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, RubberList* old, int wide, double margin,
+                              DataPH* page, QNFigRec* line) {
+  constexpr char kCaption[] = "PdlMakeCAddRubber";
+  if (old) RubberListFree(nullptr, old, kCaption);
+  if (!line) return nullptr;
+  int32_t h = 0;
+  if (wide)
+    if (void* lines = DDM_Open_LineLineTable(ctx)) h = TLL_Get_ZLinWidth(lines, line->tableNo) / 2 + dtol(margin * 100000.0);
+  RubberList* list = RubberListNew(3, kCaption);
+  if (!list) return nullptr;
+  RubberStepWriter out{list};
+  const auto& e = line->u.ends;
+  if (h > 0) {
+    out.Put(RUBBER_WIDE_START, h, e.x1, e.y1);
+    out.Put(RUBBER_REL_WIDE_LINE, h, 0, 0);
+    out.Put(RUBBER_WIDE_LINE, h, e.x2, e.y2);
+  } else {
+    out.Put(RUBBER_MOVE, 0, e.x1, e.y1);
+    out.Put(RUBBER_REL_LINE, 0, 0, 0);
+    out.Put(RUBBER_LINE, 0, e.x2, e.y2);
+  }
+  line->status |= kFigInUse | kFigHeld;
+  PdlPaintLine(page, line, page ? FigLineKind::Level(page) : 0, 0);
+  DDM_SingleQNDataInuse(ctx, view, nullptr, 1, page, line, 1, 1, 1);
+  return list;
+}
+
+int CMD_FigCornerAdd(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gAdd.depth,
+      [](FigCmd& c) {
+        gAdd = AddState{};
+        EdgeCatch(1);
+        FigPanelShow(c.ctx, kCornerPanelNo);
+        c.Push(DIN_REQ_POINT, kPromptLine, 0);
+        FigEdgeLeadin(3);
+        return 0;
+      },
+      AddAnswer);
+}
+
+int CMD_FigCornerMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const FigModeCommand m{
+      &gMove.depth,
+      kCornerPanelNo,
+      [] { return FigCornerPanelValues().lineSelectState == 2 ? 2 : 1; },
+      [](FigCmd&) {
+        gMove = MoveState{};
+        EdgeCatch(1);
+      },
+      [](FigCmd&) { EdgeCatch(0); },
+      [](FigCmd& c, int mode, DinRequest* r) {
+        if (mode == 2) return r ? LinesAnswer(c, r) : LinesStart(c);
+        return r ? SingleAnswer(c, r) : SingleStart(c);
+      },
+  };
+  return FigModeCommandCall(row, flag, req, gMove.running, m);
+}

@@ -1,0 +1,52 @@
+// The corner commands' own picks and rubber, and what the corner, chamfer
+// and fillet commands share: their panel values, the enabling of panel
+// controls from the command thread, and the dispatch of a command to the
+// sub-handler of its panel's mode.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/base/rubber/rubber_list.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_panel_records.h"
+
+struct DDMContext;
+struct DataPH;
+struct QNFigRec;
+
+// The first line under the point (any level, unlocked shown levels,
+// selected and highlighted ones passed over) with an end within 2.54 mm of
+// it; *end is the nearer end, the end point when both are as near. 1 found,
+// else 0.
+int PdlCatchLineEnd(DDMContext* ctx, FmtXY point, DataPH** page, QNFigRec** line, FmtXY* end);
+
+// The corner add's rubber: the picked line's start, through the cursor, to
+// its end; with wide set drawn half the line's width plus the margin (mm) on
+// either side. The old list is freed. The line is selected, highlighted,
+// repainted and reported in use.
+RubberList* PdlMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, RubberList* old, int wide, double margin,
+                              DataPH* page, QNFigRec* line);
+
+// The figure panels' shared values as they are now.
+FigPanelValues FigCornerPanelValues();
+// Enables or disables a control of option panel n.
+void FigPanelEnable(int n, int control, bool on);
+
+// The result codes of the sub-handlers of a command with modes.
+enum FigModeResult : int { kFigModeStay = 3, kFigModeEnd = 2, kFigModeChanged = 1 };
+
+// A command whose panel chooses between sub-handlers: its start runs
+// 'begin' and then the sub-handler of the current mode with flag 0; every
+// answer goes to the running sub-handler. A sub-handler that reports the
+// mode changed has the sub-handler of the new mode started at once; one that
+// reports the end has 'finish' run, the panel hidden and the command ended.
+struct FigModeCommand {
+  int* depth;
+  int panel;
+  std::function<int()> mode;  // the mode now
+  std::function<void(FigCmd&)> begin;
+  std::function<void(FigCmd&)> finish;
+  std::function<int(FigCmd&, int mode, DinRequest* req)> sub;  // req null: start
+};
+int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& running, const FigModeCommand& m);
