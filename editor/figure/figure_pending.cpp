@@ -2,7 +2,6 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_FigCornerDelete)
 TOLVA_PENDING_COMMAND(CMD_FigChamfer)
 TOLVA_PENDING_COMMAND(CMD_FigFillet)
 TOLVA_PENDING_COMMAND(CMD_FigChamferRemove)
