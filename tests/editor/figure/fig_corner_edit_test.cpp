@@ -1,0 +1,535 @@
+// The corner edits of figure polylines on the figure paint design: what they
+// change, what they report, what they refuse, and how they take back a
+// half-done edit when a taper step refuses late.
+#include "editor/figure/fig_corner_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "core/concurrent/member_client_internal.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/pages/environ_access.h"
+#include "core/editops/fig_taper_corners.h"
+#include "editor/figure/fig_class.h"
+#include "editor/figure/fig_corner_edit_internal.h"
+#include "editor/figure/fig_kinds.h"
+#include "tests/editor/figure/fig_paint_fixture.h"
+
+namespace {
+
+using Ends = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+
+// Line row 5 (and 6 where a second line must differ), minimum line length
+// 1000, chamfer length and fillet radius 100000.
+struct CornerEdit : tolva::test::FigPaintFixture {
+  TzmcReportRecorder recorder;
+
+  void SetUp() override {
+    FigPaintFixture::SetUp();
+    TZMC_TestSetElementCounter(100);
+    ENV_SetLineLenMin(env, 1000);
+    ASSERT_EQ(PDL_ModuleInit(ctx), 1);
+    PdlSetChamferLen(PDL_Get_PdlClass(), 100000);
+    PdlSetFilletR(PDL_Get_PdlClass(), 100000);
+    TZMC_TestTakeReports();
+  }
+  void TearDown() override {
+    PdlCornerTaperStepsReset();
+    FigPaintFixture::TearDown();
+  }
+
+  struct Stored {
+    DataPH* page;
+    QNFigRec* rec;
+  };
+  Stored Put(int16_t level, QNFigRec r) {
+    DataPH* page = nullptr;
+    QNFigRec* at = r.kind == kFigKindVia ? PDV_InsertNewData(&r, &page) : PDL_InsertNewData(level, &r, &page);
+    EXPECT_NE(at, nullptr);
+    TZMC_TestTakeReports();
+    return {page, at};
+  }
+  Stored AddLine(FmtXY a, FmtXY b, int32_t row = 5, int16_t level = 1) {
+    QNFigRec r{};
+    PDL_MakeNewQNLine(kFigKindLine, &r, row, 7, 8, 9, a.x, a.y, b.x, b.y);
+    return Put(level, r);
+  }
+  static QNFigRec ArcRec(int16_t kind, FmtXY centre, int32_t radius, FmtXY start, FmtXY end) {
+    QNFigRec r{};
+    PDL_MakeNewQNArc(kind, &r, 5, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr, &centre, &radius);
+    return r;
+  }
+  static Ends EndsOf(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2}; }
+  // The live lines and arcs, in page order.
+  static std::vector<QNFigRec> Live() {
+    std::vector<QNFigRec> out;
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
+      if (!FigIsDeleted(r)) out.push_back(r);
+      return true;
+    });
+    return out;
+  }
+  static std::vector<Ends> LiveEnds() {
+    std::vector<Ends> out;
+    for (const QNFigRec& r : Live()) out.push_back(EndsOf(r));
+    return out;
+  }
+  // The reports of figure records; the closing requests (data code 0) left
+  // out.
+  static std::vector<TzmcReport> Reports() {
+    std::vector<TzmcReport> out;
+    for (TzmcReport& r : TZMC_TestTakeReports())
+      if (r.dataCode != 0) out.push_back(r);
+    return out;
+  }
+  static QNFigRec Payload(const TzmcReport& r) {
+    QNFigRec out{};
+    EXPECT_EQ(r.payload.size(), sizeof out);
+    if (r.payload.size() == sizeof out) std::memcpy(&out, r.payload.data(), sizeof out);
+    return out;
+  }
+  // A straight taper 20000 long on the line's end (second or first), its
+  // pad of half width 5000 on that end.
+  void AddTaper(QNFigRec* line, bool at_second) {
+    const auto& e = line->u.ends;
+    const FmtXY far = at_second ? FmtXY{e.x1, e.y1} : FmtXY{e.x2, e.y2};
+    const FmtXY pad = at_second ? FmtXY{e.x2, e.y2} : FmtXY{e.x1, e.y1};
+    FigTaperRec t{};
+    DDM_MakeFmtFigTaper(ctx, 1, line->tableNo, 0, 20000, kFigTaperStraight, far.x, far.y, pad.x, pad.y, 0, 0, 0, 50,
+                        pad.x, pad.y, 5000, at_second ? kFigTaperAtSecond : kFigTaperAtFirst, &t);
+    ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &line->taperPage), nullptr);
+    TZMC_TestTakeReports();
+  }
+  // The line's one taper, or null.
+  const FigTaperRec* TaperOf(const QNFigRec& line) {
+    int32_t n = 0;
+    void* page = drcLineTaperData(ctx, line, &n);
+    return page && n == 1 ? FigTaperPageRecord(page, 0) : nullptr;
+  }
+  // {operation, data code, element number}
+  static std::vector<std::tuple<int, uint32_t, int32_t>> Ops(const std::vector<TzmcReport>& reps) {
+    std::vector<std::tuple<int, uint32_t, int32_t>> out;
+    for (const TzmcReport& r : reps) out.emplace_back(r.operation, r.dataCode, r.elementNo);
+    return out;
+  }
+};
+
+constexpr uint32_t kLines = kPageCodeFigLinePage;
+
+// ---- corner add ----
+
+TEST_F(CornerEdit, ACornerAddSplitsTheLineThereWithItsValues) {
+  Stored s = AddLine({0, 0}, {1000000, 0});
+  const int32_t old_no = s.rec->elementNo;
+  s.rec->status |= kMarkSelected | kMarkHighlighted;
+  ASSERT_EQ(PdlCornerAddCommit(ctx, &window, {500000, 200000}, s.page, s.rec), 1);
+  EXPECT_TRUE(FigIsDeleted(*s.rec));
+  EXPECT_EQ(s.rec->status & (kMarkSelected | kMarkHighlighted), 0u);
+  const std::vector<QNFigRec> live = Live();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(EndsOf(live[0]), Ends(0, 0, 500000, 200000));
+  EXPECT_EQ(EndsOf(live[1]), Ends(500000, 200000, 1000000, 0));
+  for (const QNFigRec& r : live) {
+    EXPECT_EQ(r.tableNo, 5);
+    EXPECT_EQ(std::make_tuple(r.phNet, r.lgNet, r.pinNo), std::make_tuple(7, 8, int16_t(9)));
+    EXPECT_EQ(r.status, 0u);
+  }
+  const std::vector<TzmcReport> reps = Reports();
+  ASSERT_EQ(reps.size(), 3u);
+  EXPECT_EQ(Ops(reps)[0], std::make_tuple(kTzmcDelete, kLines, old_no));
+  EXPECT_EQ(reps[1].operation, kTzmcRegister);
+  EXPECT_EQ(reps[2].operation, kTzmcRegister);
+  EXPECT_EQ(EndsOf(Payload(reps[2])), Ends(500000, 200000, 1000000, 0));
+}
+
+TEST_F(CornerEdit, ACornerAddLeavingAPieceOfTheMinimumLengthPassesOneUnitLessNot) {
+  struct Case {
+    FmtXY corner;
+    int want;
+  } cases[] = {{{1000, 0}, 1}, {{999, 0}, 0}, {{9000, 0}, 1}, {{9001, 0}, 0}};
+  for (const Case& c : cases) {
+    Stored s = AddLine({0, 0}, {10000, 0});
+    EXPECT_EQ(PdlCornerAddCommit(ctx, &window, c.corner, s.page, s.rec), c.want) << c.corner.x;
+    if (!c.want) {
+      EXPECT_FALSE(FigIsDeleted(*s.rec)) << c.corner.x;
+      EXPECT_TRUE(Reports().empty()) << c.corner.x;
+    }
+    s.rec->status |= kFigDeleted;  // out of the way of the next case
+  }
+}
+
+TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesTakesTheHalvesOutAndRestoresTheLine) {
+  Stored s = AddLine({0, 0}, {1000000, 0});
+  const int32_t old_no = s.rec->elementNo;
+  PdlCornerTaperStepsInUse().cornerAdd = [](DDMContext*, plat::Hwnd, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY) {
+    return 0;
+  };
+  EXPECT_EQ(PdlCornerAddCommit(ctx, &window, {500000, 200000}, s.page, s.rec), 0);
+  EXPECT_EQ(LiveEnds(), std::vector<Ends>{Ends(0, 0, 1000000, 0)});
+  EXPECT_EQ(Live()[0].elementNo, old_no);
+  const std::vector<TzmcReport> reps = Reports();
+  ASSERT_EQ(reps.size(), 6u);
+  const int32_t h1 = Payload(reps[1]).elementNo, h2 = Payload(reps[2]).elementNo;
+  EXPECT_EQ(Ops(reps)[0], std::make_tuple(kTzmcDelete, kLines, old_no));
+  EXPECT_EQ(reps[1].operation, kTzmcRegister);
+  EXPECT_EQ(reps[2].operation, kTzmcRegister);
+  EXPECT_EQ(Ops(reps)[3], std::make_tuple(kTzmcDelete, kLines, h1));
+  EXPECT_EQ(Ops(reps)[4], std::make_tuple(kTzmcDelete, kLines, h2));
+  EXPECT_EQ(Ops(reps)[5], std::make_tuple(kTzmcUpdate, kLines, old_no));
+  EXPECT_EQ(EndsOf(Payload(reps[5])), Ends(0, 0, 1000000, 0));
+  EXPECT_FALSE(FigIsDeleted(Payload(reps[5])));
+}
+
+// ---- corner move ----
+
+// Three lines meet at (1000000, 0): from the west, from the north and from
+// the east; a via and a free flash sit on the corner.
+struct CornerMove : CornerEdit {
+  Stored west, north, east, via;
+  QNFigRec flash{};
+  const FmtXY corner{1000000, 0};
+  void SetUp() override {
+    CornerEdit::SetUp();
+    west = AddLine({0, 0}, corner);
+    north = AddLine(corner, {1000000, 1000000});
+    east = AddLine({1500000, 0}, corner);
+    via = Put(0, ViaRec(corner.x, corner.y, 0));
+    flash.kind = kFigKindFlash;
+    flash.tableNo = 7;
+    flash.p.pos.x = corner.x, flash.p.pos.y = corner.y;
+  }
+  DataPH* pages[5] = {};
+  QNFigRec* recs[5] = {};
+  int32_t Elements() {
+    DataPH* p[5] = {west.page, via.page, north.page, east.page, nullptr};
+    QNFigRec* r[5] = {west.rec, via.rec, north.rec, east.rec, &flash};
+    std::copy(p, p + 5, pages);
+    std::copy(r, r + 5, recs);
+    return 5;
+  }
+};
+
+TEST_F(CornerMove, EveryLineViaAndFlashFollowsAndEachIsReportedItsWay) {
+  const int32_t n = Elements();
+  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, corner, n, pages, recs, {1100000, 100000}), 1);
+  EXPECT_EQ(EndsOf(*west.rec), Ends(0, 0, 1100000, 100000));
+  EXPECT_EQ(west.rec->p.d.dx, 1100000);
+  EXPECT_EQ(west.rec->p.d.dy, 100000);
+  EXPECT_EQ(west.rec->length, 1104536);
+  EXPECT_EQ(EndsOf(*north.rec), Ends(1100000, 100000, 1000000, 1000000));
+  EXPECT_EQ(EndsOf(*east.rec), Ends(1500000, 0, 1100000, 100000));
+  EXPECT_EQ(std::make_pair(via.rec->p.pos.x, via.rec->p.pos.y), std::make_pair(1100000, 100000));
+  EXPECT_EQ(std::make_pair(flash.p.pos.x, flash.p.pos.y), std::make_pair(1100000, 100000));
+  for (QNFigRec* r : {west.rec, north.rec, east.rec, via.rec, &flash}) EXPECT_FALSE(FigIsDeleted(*r));
+
+  const std::vector<TzmcReport> reps = Reports();
+  ASSERT_EQ(reps.size(), 8u) << "two per line and two for the via; none for the flash";
+  auto check_line = [&](size_t i, const Stored& s) {
+    EXPECT_EQ(Ops(reps)[i], std::make_tuple(kTzmcUpdate, kLines, s.rec->elementNo));
+    EXPECT_EQ(reps[i].levelOrMode, 2);
+    EXPECT_NE(EndsOf(Payload(reps[i])), EndsOf(*s.rec)) << "the record as it was";
+    EXPECT_EQ(Ops(reps)[i + 1], std::make_tuple(kTzmcUpdate, kLines, s.rec->elementNo));
+    EXPECT_EQ(reps[i + 1].levelOrMode, 0);
+    EXPECT_EQ(reps[i + 1].values[0], 1);
+    EXPECT_EQ(EndsOf(Payload(reps[i + 1])), EndsOf(*s.rec));
+  };
+  check_line(0, west);
+  EXPECT_EQ(Ops(reps)[2], std::make_tuple(kTzmcDelete, kPageCodeFigViaPage, via.rec->elementNo));
+  EXPECT_EQ(reps[2].values[0], 1);
+  EXPECT_EQ(Ops(reps)[3], std::make_tuple(kTzmcUpdate, kPageCodeFigViaPage, via.rec->elementNo));
+  EXPECT_EQ(reps[3].levelOrMode, 0);
+  EXPECT_EQ(Payload(reps[3]).p.pos.x, 1100000);
+  check_line(4, north);
+  check_line(6, east);
+}
+
+TEST_F(CornerMove, OneLineFallingBelowTheMinimumChangesNothing) {
+  const int32_t n = Elements();
+  const std::vector<Ends> before = LiveEnds();
+  // The east line would be 999 long.
+  EXPECT_EQ(PdlCornerMoveCommit(ctx, &window, corner, n, pages, recs, {1500000 - 999, 0}), 0);
+  EXPECT_EQ(LiveEnds(), before);
+  EXPECT_EQ(via.rec->p.pos.x, corner.x);
+  EXPECT_EQ(flash.p.pos.x, corner.x);
+  EXPECT_TRUE(Reports().empty());
+  // Exactly the minimum passes.
+  EXPECT_EQ(PdlCornerMoveCommit(ctx, &window, corner, n, pages, recs, {1500000 - 1000, 0}), 1);
+}
+
+TEST_F(CornerMove, ArcsAtTheCornerStayAsTheyAre) {
+  Stored arc = Put(1, ArcRec(kFigKindArcCcw, {1000000, -500000}, 500000, corner, {1500000, -500000}));
+  DataPH* p[2] = {west.page, arc.page};
+  QNFigRec* r[2] = {west.rec, arc.rec};
+  const QNFigRec arc_before = *arc.rec;
+  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, corner, 2, p, r, {900000, 0}), 1);
+  EXPECT_EQ(EndsOf(*west.rec), Ends(0, 0, 900000, 0));
+  EXPECT_EQ(std::memcmp(arc.rec, &arc_before, sizeof arc_before), 0);
+}
+
+TEST_F(CornerMove, ATaperStepRefusingPartWayKeepsThatLineWholeAndTheOnesBeforeItMoved) {
+  const int32_t n = Elements();
+  static QNFigRec* refusing;
+  refusing = north.rec;
+  PdlCornerTaperStepsInUse().cornerMove = [](DDMContext* c, plat::Hwnd v, QNFigRec* line, int first, FmtXY to) {
+    return line == refusing ? 0 : DDM_PDL_CMoveTaper(c, v, line, first, to);
+  };
+  const QNFigRec north_before = *north.rec, east_before = *east.rec;
+  EXPECT_EQ(PdlCornerMoveCommit(ctx, &window, corner, n, pages, recs, {1100000, 100000}), 0);
+  EXPECT_EQ(EndsOf(*west.rec), Ends(0, 0, 1100000, 100000)) << "moved before the refusal";
+  EXPECT_EQ(via.rec->p.pos.x, 1100000);
+  EXPECT_EQ(std::memcmp(north.rec, &north_before, sizeof north_before), 0)
+      << "ends, length, dx and dy as they were, not deleted";
+  EXPECT_EQ(std::memcmp(east.rec, &east_before, sizeof east_before), 0);
+  const std::vector<TzmcReport> reps = Reports();
+  ASSERT_EQ(reps.size(), 6u);
+  EXPECT_EQ(reps[4].elementNo, north.rec->elementNo);
+  EXPECT_EQ(reps[4].levelOrMode, 2);
+  EXPECT_EQ(reps[5].elementNo, north.rec->elementNo);
+  EXPECT_EQ(reps[5].levelOrMode, 0);
+  EXPECT_EQ(EndsOf(Payload(reps[5])), EndsOf(north_before)) << "the others redraw it where it stays";
+}
+
+TEST_F(CornerMove, ATaperOnTheMovingEndGoesAlongWithItsPad) {
+  AddTaper(west.rec, true);
+  DataPH* p[1] = {west.page};
+  QNFigRec* r[1] = {west.rec};
+  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, corner, 1, p, r, {1100000, 100000}), 1);
+  const FigTaperRec* t = TaperOf(*west.rec);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::make_pair(t->bx, t->by), std::make_pair(1100000, 100000));
+  EXPECT_EQ(std::make_pair(t->padX, t->padY), std::make_pair(1100000, 100000)) << "shifted by the move";
+  EXPECT_EQ(std::make_pair(t->ax, t->ay), std::make_pair(0, 0));
+}
+
+// ---- corner drop ----
+
+struct TwoLines : CornerEdit {
+  Stored first, second;
+  const FmtXY corner{1000000, 0};
+  void SetUp() override {
+    CornerEdit::SetUp();
+    first = AddLine({0, 0}, corner, 6);
+    second = AddLine(corner, {1000000, 1000000}, 5);
+  }
+  DataPH* pages[2] = {};
+  QNFigRec* recs[2] = {};
+  void Fill() {
+    pages[0] = first.page, pages[1] = second.page;
+    recs[0] = first.rec, recs[1] = second.rec;
+  }
+};
+
+TEST_F(TwoLines, ACornerDropJoinsTheFarEndsInTheLinesPlace) {
+  Fill();
+  ASSERT_TRUE(PdlCornerDropCommit(ctx, &window, nullptr, corner, pages, recs));
+  const std::vector<QNFigRec> live = Live();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(EndsOf(live[0]), Ends(0, 0, 1000000, 1000000));
+  EXPECT_EQ(live[0].tableNo, 6) << "the first line's number";
+  EXPECT_EQ(std::make_tuple(live[0].phNet, live[0].lgNet, live[0].pinNo), std::make_tuple(-1, -1, int16_t(-1)));
+  const std::vector<TzmcReport> reps = Reports();
+  ASSERT_EQ(reps.size(), 3u);
+  EXPECT_EQ(reps[0].operation, kTzmcRegister);
+  EXPECT_EQ(Ops(reps)[1], std::make_tuple(kTzmcDelete, kLines, first.rec->elementNo));
+  EXPECT_EQ(Ops(reps)[2], std::make_tuple(kTzmcDelete, kLines, second.rec->elementNo));
+}
+
+TEST_F(TwoLines, ACornerDropIsRefusedOffTheCornerAndForAJoinBelowTheMinimum) {
+  Fill();
+  EXPECT_FALSE(PdlCornerDropCommit(ctx, &window, nullptr, {500000, 0}, pages, recs));
+  Stored a = AddLine({0, 2000000}, {1000, 2000000}), b = AddLine({1000, 2000000}, {500, 2000000});
+  DataPH* p[2] = {a.page, b.page};
+  QNFigRec* r[2] = {a.rec, b.rec};
+  EXPECT_FALSE(PdlCornerDropCommit(ctx, &window, nullptr, {1000, 2000000}, p, r));
+  EXPECT_EQ(Live().size(), 4u);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(TwoLines, ACornerDropWhoseTaperStepRefusesTakesTheJoinedLineOutAgain) {
+  Fill();
+  PdlCornerTaperStepsInUse().cornerDrop = [](DDMContext*, plat::Hwnd, int, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY,
+                                             FmtXY, FmtXY) { return 0; };
+  EXPECT_FALSE(PdlCornerDropCommit(ctx, &window, nullptr, corner, pages, recs));
+  EXPECT_EQ(LiveEnds(), (std::vector<Ends>{Ends(0, 0, 1000000, 0), Ends(1000000, 0, 1000000, 1000000)}));
+  const std::vector<TzmcReport> reps = Reports();
+  ASSERT_EQ(reps.size(), 2u);
+  EXPECT_EQ(reps[0].operation, kTzmcRegister);
+  EXPECT_EQ(Ops(reps)[1], std::make_tuple(kTzmcDelete, kLines, Payload(reps[0]).elementNo));
+}
+
+// ---- chamfer ----
+
+TEST_F(TwoLines, AChamferReplacesBothLinesAndReportsTheOldOnesDeleted) {
+  Fill();
+  ASSERT_EQ(PdlChamferReplace(ctx, &window, corner, pages, recs), 1);
+  EXPECT_TRUE(FigIsDeleted(*first.rec));
+  EXPECT_TRUE(FigIsDeleted(*second.rec));
+  const std::vector<QNFigRec> live = Live();
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(EndsOf(live[0]), Ends(0, 0, 900000, 0));
+  EXPECT_EQ(live[0].tableNo, 6);
+  EXPECT_EQ(EndsOf(live[1]), Ends(1000000, 100000, 1000000, 1000000));
+  EXPECT_EQ(live[1].tableNo, 5);
+  EXPECT_EQ(EndsOf(live[2]), Ends(900000, 0, 1000000, 100000));
+  EXPECT_EQ(live[2].status, 0x20000u);
+  EXPECT_EQ(live[2].tableNo, 6) << "the cut takes the first line's number";
+  EXPECT_EQ(live[2].pinNo, -1);
+  const std::vector<TzmcReport> reps = Reports();
+  ASSERT_EQ(reps.size(), 5u);
+  EXPECT_EQ(Ops(reps)[0], std::make_tuple(kTzmcDelete, kLines, first.rec->elementNo));
+  EXPECT_EQ(Ops(reps)[1], std::make_tuple(kTzmcDelete, kLines, second.rec->elementNo));
+  for (size_t i = 2; i < 5; ++i) EXPECT_EQ(reps[i].operation, kTzmcRegister);
+}
+
+TEST_F(TwoLines, AChamferInPlaceRewritesTheRecordsWhichKeepTheirNumbers) {
+  Fill();
+  first.rec->status |= 0x10;  // a command's mark stays
+  const int32_t n1 = first.rec->elementNo, n2 = second.rec->elementNo;
+  ASSERT_EQ(PdlChamferInPlace(ctx, &window, corner, pages, recs), 1);
+  EXPECT_EQ(EndsOf(*first.rec), Ends(0, 0, 900000, 0));
+  EXPECT_EQ(first.rec->length, 900000);
+  EXPECT_EQ(first.rec->p.d.dx, 900000);
+  EXPECT_EQ(first.rec->status, 0x10u);
+  EXPECT_EQ(EndsOf(*second.rec), Ends(1000000, 100000, 1000000, 1000000));
+  EXPECT_EQ(second.rec->p.d.dy, 900000);
+  EXPECT_EQ(first.rec->elementNo, n1);
+  EXPECT_EQ(LiveEnds().size(), 3u);
+  const std::vector<TzmcReport> reps = Reports();
+  ASSERT_EQ(reps.size(), 3u);
+  EXPECT_EQ(reps[0].operation, kTzmcRegister);
+  EXPECT_EQ(EndsOf(Payload(reps[0])), Ends(900000, 0, 1000000, 100000));
+  EXPECT_EQ(Ops(reps)[1], std::make_tuple(kTzmcUpdate, kLines, n1));
+  EXPECT_EQ(EndsOf(Payload(reps[1])), Ends(0, 0, 900000, 0));
+  EXPECT_EQ(Ops(reps)[2], std::make_tuple(kTzmcUpdate, kLines, n2));
+}
+
+TEST_F(CornerEdit, AChamferIsRefusedWhereItDoesNotFitAndNothingChanges) {
+  const FmtXY c{1000000, 0};
+  struct Case {
+    const char* what;
+    FmtXY far2;
+  } cases[] = {
+      {"the length equal to the second line's", {1000000, 100000}},
+      {"a piece one unit below the minimum", {1000000, 100999}},
+  };
+  for (const Case& k : cases) {
+    Stored a = AddLine({0, 0}, c), b = AddLine(c, k.far2);
+    DataPH* p[2] = {a.page, b.page};
+    QNFigRec* r[2] = {a.rec, b.rec};
+    const std::vector<Ends> before = LiveEnds();
+    EXPECT_EQ(PdlChamferReplace(ctx, &window, c, p, r), 0) << k.what;
+    EXPECT_EQ(PdlChamferInPlace(ctx, &window, c, p, r), 0) << k.what;
+    EXPECT_EQ(LiveEnds(), before) << k.what;
+    EXPECT_TRUE(Reports().empty()) << k.what;
+    a.rec->status |= kFigDeleted, b.rec->status |= kFigDeleted;
+  }
+  // Exactly the minimum left passes.
+  Stored a = AddLine({0, 0}, c), b = AddLine(c, {1000000, 101000});
+  DataPH* p[2] = {a.page, b.page};
+  QNFigRec* r[2] = {a.rec, b.rec};
+  EXPECT_EQ(PdlChamferReplace(ctx, &window, c, p, r), 1);
+}
+
+TEST_F(TwoLines, TheTapersAtTheFarEndsFollowTheChamferedLines) {
+  Fill();
+  AddTaper(first.rec, false);   // at (0, 0)
+  AddTaper(second.rec, true);   // at (1000000, 1000000)
+  ASSERT_EQ(PdlChamferInPlace(ctx, &window, corner, pages, recs), 1);
+  const FigTaperRec* t1 = TaperOf(*first.rec);
+  ASSERT_NE(t1, nullptr) << "the rewritten record names the tapers' new page";
+  EXPECT_EQ(std::make_pair(t1->ax, t1->ay), std::make_pair(900000, 0)) << "aimed at the cut point";
+  EXPECT_EQ(std::make_pair(t1->padX, t1->padY), std::make_pair(0, 0));
+  const FigTaperRec* t2 = TaperOf(*second.rec);
+  ASSERT_NE(t2, nullptr);
+  EXPECT_EQ(std::make_pair(t2->ax, t2->ay), std::make_pair(1000000, 100000));
+}
+
+TEST_F(CornerEdit, ACornerAddHandsEachEndsTaperToItsHalf) {
+  Stored s = AddLine({0, 0}, {1000000, 0});
+  AddTaper(s.rec, true);
+  ASSERT_EQ(PdlCornerAddCommit(ctx, &window, {500000, 200000}, s.page, s.rec), 1);
+  const std::vector<QNFigRec> live = Live();
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(TaperOf(live[0]), nullptr);
+  const FigTaperRec* t = TaperOf(live[1]);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::make_pair(t->ax, t->ay), std::make_pair(500000, 200000));
+  EXPECT_EQ(std::make_pair(t->padX, t->padY), std::make_pair(1000000, 0));
+}
+
+// ---- fillet ----
+
+TEST_F(TwoLines, AFilletOfTwoLinesGivesTheTrimmedLinesAndACounterClockwiseArc) {
+  Fill();
+  QNFigRec out[3]{};
+  ASSERT_EQ(PdlFilletGeom(ctx, corner, pages, recs, out), 1);
+  EXPECT_EQ(EndsOf(out[0]), Ends(0, 0, 900000, 0));
+  EXPECT_EQ(out[0].tableNo, 6);
+  EXPECT_EQ(out[0].elementNo, first.rec->elementNo);
+  EXPECT_EQ(EndsOf(out[1]), Ends(1000000, 100000, 1000000, 1000000));
+  EXPECT_EQ(out[2].kind, kFigKindArcCcw);
+  EXPECT_EQ(std::make_pair(out[2].p.centre.x, out[2].p.centre.y), std::make_pair(900000, 100000));
+  EXPECT_EQ(out[2].length, 100000);
+  EXPECT_EQ(EndsOf(out[2]), Ends(900000, 0, 1000000, 100000));
+  EXPECT_EQ(out[2].status, 0x20000u);
+  EXPECT_EQ(out[2].tableNo, 6);
+  EXPECT_EQ(out[2].pinNo, -1);
+  EXPECT_TRUE(Reports().empty()) << "nothing registered or changed";
+  EXPECT_EQ(LiveEnds().size(), 2u);
+  EXPECT_EQ(EndsOf(*first.rec), Ends(0, 0, 1000000, 0));
+}
+
+TEST_F(CornerEdit, AFilletOfALineAndAnArcTakesEachTangentPointToItsOwnElement) {
+  const FmtXY c{1000000, 0};
+  Stored line = AddLine({0, 0}, c);
+  Stored arc = Put(1, ArcRec(kFigKindArcCw, {2000000, 0}, 1000000, c, {2000000, 1000000}));
+  for (bool arc_first : {false, true}) {
+    DataPH* p[2] = {line.page, arc.page};
+    QNFigRec* r[2] = {line.rec, arc.rec};
+    if (arc_first) std::swap(p[0], p[1]), std::swap(r[0], r[1]);
+    QNFigRec out[3]{};
+    ASSERT_EQ(PdlFilletGeom(ctx, c, p, r, out), 1) << arc_first;
+    const QNFigRec& l = out[arc_first ? 1 : 0];
+    const QNFigRec& a = out[arc_first ? 0 : 1];
+    EXPECT_EQ(l.kind, kFigKindLine);
+    EXPECT_EQ(EndsOf(l), Ends(0, 0, 904555, 0));
+    EXPECT_EQ(a.kind, kFigKindArcCw);
+    EXPECT_EQ(EndsOf(a), Ends(1004141, 90909, 2000000, 1000000));
+    EXPECT_EQ(std::make_tuple(a.p.centre.x, a.p.centre.y, a.length), std::make_tuple(2000000, 0, 1000000));
+    EXPECT_EQ(std::make_pair(out[2].p.centre.x, out[2].p.centre.y), std::make_pair(904555, 100000));
+    EXPECT_EQ(out[2].length, 100000);
+  }
+}
+
+TEST_F(CornerEdit, AFilletIsRefusedWhenNoneFitsOrAPieceWouldBeTooShort) {
+  const FmtXY c{1000000, 0};
+  struct Case {
+    const char* what;
+    FmtXY far1, far2;
+  } cases[] = {
+      {"straight on", {0, 0}, {2000000, 0}},
+      {"a piece 500 long", {899500, 0}, {1000000, 1000000}},
+      {"the tangent beyond the line", {950000, 0}, {1000000, 1000000}},
+  };
+  for (const Case& k : cases) {
+    Stored a = AddLine(k.far1, c), b = AddLine(c, k.far2);
+    DataPH* p[2] = {a.page, b.page};
+    QNFigRec* r[2] = {a.rec, b.rec};
+    QNFigRec out[3]{};
+    EXPECT_EQ(PdlFilletGeom(ctx, c, p, r, out), 0) << k.what;
+  }
+}
+
+TEST(FilletArcKind, ATurnOfExactlyHalfACircleIsClockwise) {
+  const FmtXY m{0, 0};
+  EXPECT_EQ(PdlFilletArcKind(m, {0, -100}, {100, 0}), kFigKindArcCcw) << "a quarter counter-clockwise";
+  EXPECT_EQ(PdlFilletArcKind(m, {100, 0}, {0, -100}), kFigKindArcCw) << "three quarters counter-clockwise";
+  EXPECT_EQ(PdlFilletArcKind(m, {0, -100}, {0, 100}), kFigKindArcCw) << "exactly half";
+  EXPECT_EQ(PdlFilletArcKind(m, {0, -100}, {1, 100}), kFigKindArcCcw) << "just under half";
+}
+
+}  // namespace
