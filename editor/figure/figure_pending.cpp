@@ -2,8 +2,4 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_FigChamfer)
-TOLVA_PENDING_COMMAND(CMD_FigFillet)
-TOLVA_PENDING_COMMAND(CMD_FigChamferRemove)
-TOLVA_PENDING_COMMAND(CMD_FigFilletRemove)
 TOLVA_PENDING_COMMAND(CMD_FigLineMakeup)

@@ -1,0 +1,456 @@
+// The chamfer and fillet commands (see fig_cut_cmd.h): single (pick a
+// corner, confirm) and box (catch a box, confirm, cut every corner of two
+// elements in it). The panel's radios choose the mode; a change restarts the
+// command in the other mode. A single fillet can be taken back once from the
+// pick step.
+//
+// NOTES ON THE DESIGN
+// (1) Elements are kept as {page serial, index} (entries of a pick list or
+//     found records): the cuts insert records, which may re-size pages.
+// (2) Every change is reported to the other members: the insertions report
+//     themselves; the fillet's old elements are reported deleted, the box
+//     run's rewritten records updated, and the operation back reports both.
+// (3) The box run's end marks (work word bits) are cleared when the run is
+//     over, so no mark stays in the design.
+#include "editor/figure/fig_cut_cmd.h"
+
+#include <vector>
+
+#include "core/base/geometry/intersect.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/record_pages.h"
+#include "core/editops/fig_taper_corners.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "editor/figure/fig_chain_collect.h"
+#include "editor/figure/fig_corner_cmd.h"
+#include "editor/figure/fig_corner_edit.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_panels.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/figure/figure_commands.h"
+#include "editor/parts/pin_search.h"
+#include "editor/shell/func_engine.h"
+
+namespace {
+
+constexpr int kPromptCorner = 9, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 106;
+constexpr int kStepPick = 1, kStepConfirm = 2, kStepBack = 100;
+constexpr int kChamfer = 1, kFillet = 2;
+
+const char* Caption(int type) { return type == kChamfer ? "面取り" : "Ｒ付け"; }
+
+bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
+bool Cut(const QNFigRec& r) { return (r.status & kFigCornerCut) != 0; }
+
+bool Parallel(const QNFigRec& a, const QNFigRec& b) {
+  const auto &p = a.u.ends, &q = b.u.ends;
+  return Kouten_Count_Check(p.x1, p.y1, p.x2, p.y2, q.x1, q.y1, q.x2, q.y2) == 0;
+}
+
+int16_t LevelOf(const DataPH* page) { return FigLineKind::Level(page); }
+
+void Report(int op, const QNFigRec& r, bool withRecord) {
+  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigLinePage, 0, 0, r.elementNo, 0, 0, 0,
+                  withRecord ? static_cast<int32_t>(sizeof r) : 0, withRecord ? &r : nullptr);
+}
+
+// A pin or a VIA with its centre less than 100 units from the corner.
+bool PinOrViaNear(DDMContext* ctx, int16_t level, FmtXY p) {
+  auto near = [&](const QNFigRec* r) {
+    if (!r) return false;
+    const int64_t dx = int64_t{r->p.pos.x} - p.x, dy = int64_t{r->p.pos.y} - p.y;
+    return dx * dx + dy * dy < 100 * 100;
+  };
+  DataPH* page = nullptr;
+  if (near(PdpPinSearchOnLayer(ctx, level, p.x, p.y, &page))) return true;
+  for (QNFigRec* v = PdvSearchLevel(ctx, 1, level, 0, kPdlTestPoint, &p, &page); v;
+       v = PdvSearchLevel(ctx, 0, level, 0, kPdlTestPoint, &p, &page))
+    if (near(v)) return true;
+  return false;
+}
+
+// ---- Command state ----------------------------------------------------------------
+
+struct Pair {
+  by_flag::Found f[2];
+  bool Resolve(DataPH* pages[2], QNFigRec* recs[2]) const {
+    for (int i = 0; i < 2; ++i) {
+      const FigAt at = PdlFoundAt(f[i]);
+      pages[i] = at.page, recs[i] = at.rec;
+    }
+    return recs[0] && recs[1];
+  }
+};
+
+struct CutState {
+  int depth = 0;
+  int running = 0;
+  Pair pair;
+  FmtXY corner{};
+  int16_t level = 0;
+  PdlCatchList* list = nullptr;
+  // The last single fillet: the three records it made, the two it replaced.
+  bool lastFillet = false;
+  by_flag::Found made[3], replaced[2];
+};
+CutState gCut[3];  // by type
+
+int PanelOf(int type) { return type == kChamfer ? kChamferPanelNo : kFilletPanelNo; }
+int SingleRadio(int type) { return type == kChamfer ? kFigChamferSingle : kFigFilletSingle; }
+int BoxRadio(int type) { return type == kChamfer ? kFigChamferBox : kFigFilletBox; }
+
+void ClearPair(FigCmd& c, const Pair& pair) {
+  DataPH* pages[2];
+  QNFigRec* recs[2];
+  pair.Resolve(pages, recs);
+  PdlPairClearMarks(c.ctx, c.view, pages, recs);
+}
+
+void FreeList(FigCmd& c, CutState& s, bool clearMarks) {
+  if (clearMarks) PdlListClearMarks(c.ctx, c.view, s.list);
+  PdlListFree(s.list);
+  s.list = nullptr;
+}
+
+// ---- Single -----------------------------------------------------------------------
+
+// The corner under the cursor, taken for the cut when it suits; a beep or
+// the branching message when it does not.
+void PickCorner(FigCmd& c, DinRequest* req, int type) {
+  CutState& s = gCut[type];
+  const FmtXY at = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  DataPH* pages[3] = {};
+  QNFigRec* recs[3] = {};
+  FmtXY corner{};
+  int16_t level = 0;
+  const int32_t n = PdlCollectAtEndAll(c.ctx, at, 0, 3, pages, recs, &corner, &level);
+  if (n > 2) {
+    FigBranchingMessage(c.view, type, true);
+    return;
+  }
+  const bool suits = n == 2 && (type == kFillet || (IsLine(*recs[0]) && IsLine(*recs[1]))) && !Cut(*recs[0]) &&
+                     !Cut(*recs[1]);
+  if (suits) level = LevelOf(pages[0]);
+  if (suits && PinOrViaNear(c.ctx, level, corner)) return;
+  if (!suits || !DDM_PDL_CEdit_CornerTDCheck(c.ctx, 0, recs[0], recs[1], corner.x, corner.y)) {
+    c.Beep(plat::MB_ICONERROR);
+    return;
+  }
+  s.pair = Pair{{FigFound(pages[0], recs[0]), FigFound(pages[1], recs[1])}};
+  s.corner = corner;
+  s.level = level;
+  RubberList* rubber = nullptr;
+  if (type == kChamfer) {
+    rubber = PztMakeChamferRubber(c.ctx, c.view, nullptr, corner.x, corner.y, pages, recs);
+    if (!rubber) return;
+  } else {
+    s.lastFillet = false;
+    for (int i = 0; i < 2; ++i) DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, pages[i], recs[i], 0, 1, 1);
+  }
+  FigPanelEnable(PanelOf(type), BoxRadio(type), false);
+  c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm, 0, rubber, &at);
+}
+
+// The fillet's records put in place of the two elements: the old ones
+// deleted, the three new ones registered and drawn.
+bool FilletCommit(FigCmd& c, CutState& s) {
+  DataPH* pages[2];
+  QNFigRec* recs[2];
+  if (!s.pair.Resolve(pages, recs)) return false;
+  if (IsLine(*recs[0]) && IsLine(*recs[1]) && Parallel(*recs[0], *recs[1])) return false;
+  QNFigRec made[3];
+  if (!PdlFilletGeom(c.ctx, s.corner, pages, recs, made)) return false;
+  for (int i = 0; i < 2; ++i) {
+    recs[i]->status = (recs[i]->status | kFigDeleted) & ~(kFigInUse | kFigHeld);
+    PdlPaintLine(pages[i], recs[i], LevelOf(pages[i]), 0);
+    Report(kTzmcDelete, *recs[i], false);
+    s.replaced[i] = s.pair.f[i];
+  }
+  for (int i = 0; i < 3; ++i) {
+    made[i].status &= ~(kFigDeleted | kFigInUse | kFigHeld);
+    made[i].work = 0;
+    DataPH* page = nullptr;
+    QNFigRec* stored = PDL_InsertNewData(s.level, &made[i], &page);
+    s.made[i] = stored ? FigFound(page, stored) : by_flag::Found{};
+    if (stored) PdlPaintLine(page, stored, s.level, 1);
+  }
+  return true;
+}
+
+// The last single fillet taken back: its records deleted, the old elements
+// back.
+void FilletBack(FigCmd& c, CutState& s) {
+  (void)c;
+  for (const by_flag::Found& f : s.made) {
+    const FigAt at = PdlFoundAt(f);
+    if (!at.rec || FigIsDeleted(*at.rec)) continue;
+    at.rec->status |= kFigDeleted;
+    PdlPaintLine(at.page, at.rec, LevelOf(at.page), 0);
+    Report(kTzmcDelete, *at.rec, false);
+  }
+  for (const by_flag::Found& f : s.replaced) {
+    const FigAt at = PdlFoundAt(f);
+    if (!at.rec) continue;
+    at.rec->status &= ~(kFigDeleted | kFigInUse | kFigHeld);
+    PdlPaintLine(at.page, at.rec, LevelOf(at.page), 1);
+    Report(kTzmcUpdate, *at.rec, true);
+  }
+  FigRepaintView();
+}
+
+void Confirmed(FigCmd& c, int type) {
+  CutState& s = gCut[type];
+  FigPanelEnable(PanelOf(type), BoxRadio(type), true);
+  DataPH* pages[2];
+  QNFigRec* recs[2];
+  bool done = false;
+  if (type == kChamfer) {
+    done = s.pair.Resolve(pages, recs) && !Parallel(*recs[0], *recs[1]) &&
+           PdlChamferReplace(c.ctx, c.view, s.corner, pages, recs);
+  } else {
+    done = FilletCommit(c, s);
+    s.lastFillet = done;
+  }
+  if (done) {
+    FigRepaintView();
+    FigRedrawNotice();
+  } else {
+    ClearPair(c, s.pair);
+  }
+  s.pair = {};
+  c.CloseTop();
+}
+
+void Declined(FigCmd& c, int type) {
+  CutState& s = gCut[type];
+  FigPanelEnable(PanelOf(type), BoxRadio(type), true);
+  ClearPair(c, s.pair);
+  s.pair = {};
+  c.CloseTop();
+}
+
+int SingleStart(FigCmd& c, int type) {
+  CutState& s = gCut[type];
+  s.pair = {};
+  c.Push(DIN_REQ_POINT, kPromptCorner, kStepPick);
+  return kFigModeStay;
+}
+
+int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
+  CutState& s = gCut[type];
+  const int step = req->step;
+  const int kind = DIN_GetAnswerKind(req);
+  switch (kind) {
+    case DIN_ANS_INPUT:
+      if (step == kStepPick) PickCorner(c, req, type);
+      return kFigModeStay;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step == kStepConfirm) {
+        kind == DIN_ANS_CLICK ? Confirmed(c, type) : Declined(c, type);
+      } else if (step == kStepBack) {
+        if (kind == DIN_ANS_CLICK && s.lastFillet) {
+          FilletBack(c, s);
+          FigRedrawNotice();
+        }
+        s.lastFillet = false;
+        c.CloseTop();
+      }
+      return kFigModeStay;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return kFigModeStay;
+      if (step == kStepConfirm) {  // a way out of the confirmation releases the pair
+        Declined(c, type);
+        return kFigModeStay;
+      }
+      if (step != kStepPick) return kFigModeStay;
+      FigPanelEnable(PanelOf(type), BoxRadio(type), true);
+      if (kind == DIN_ANS_BACK && type == kFillet && s.lastFillet) {
+        c.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+        return kFigModeStay;
+      }
+      return kFigModeEnd;
+    case DIN_ANS_PANEL:
+      if (step == kStepConfirm) ClearPair(c, s.pair);
+      FigPanelEnable(PanelOf(type), BoxRadio(type), true);
+      return kFigModeChanged;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      if (step == kStepConfirm) ClearPair(c, s.pair);
+      FigPanelEnable(PanelOf(type), BoxRadio(type), true);
+      return kFigModeEnd;
+    default: return kFigModeStay;
+  }
+}
+
+// ---- Box --------------------------------------------------------------------------
+
+int BoxStart(FigCmd& c, int type) {
+  gCut[type].list = nullptr;
+  c.Push(DIN_REQ_BOX, kPromptBox, kStepPick);
+  return kFigModeStay;
+}
+
+int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
+  CutState& s = gCut[type];
+  const int step = req->step;
+  const int kind = DIN_GetAnswerKind(req);
+  switch (kind) {
+    case DIN_ANS_INPUT: {
+      if (step != kStepPick) return kFigModeStay;
+      const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
+      DIN_DropLastItem(req);
+      DIN_DropLastItem(req);
+      s.list = PdlBoxToList(c.ctx, c.view, a, b, kPdlKindBoth, 0, 0);
+      if (!s.list) return kFigModeStay;
+      FigPanelEnable(PanelOf(type), SingleRadio(type), false);
+      c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
+      return kFigModeStay;
+    }
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step != kStepConfirm) return kFigModeStay;
+      FigPanelEnable(PanelOf(type), SingleRadio(type), true);
+      if (kind == DIN_ANS_CLICK) {
+        PdlListSetMarks(c.ctx, c.view, s.list, 0, 1);
+        if (PdlListCornerRun(c.ctx, c.view, s.list, type) > 0) {
+          FigRepaintView();
+          FigRedrawNotice();
+        }
+      }
+      FreeList(c, s, true);
+      c.CloseTop();
+      return kFigModeStay;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return kFigModeStay;
+      FigPanelEnable(PanelOf(type), SingleRadio(type), true);
+      if (step == kStepConfirm) {
+        FreeList(c, s, true);
+        c.CloseTop();
+        return kFigModeStay;
+      }
+      if (kind == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
+        DIN_DropLastItem(req);
+        return kFigModeStay;
+      }
+      return kFigModeEnd;
+    case DIN_ANS_PANEL:
+      FreeList(c, s, true);
+      FigPanelEnable(PanelOf(type), SingleRadio(type), true);
+      return kFigModeChanged;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      FreeList(c, s, true);
+      FigPanelEnable(PanelOf(type), SingleRadio(type), true);
+      return kFigModeEnd;
+    default: return kFigModeStay;
+  }
+}
+
+int CutCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
+  CutState& s = gCut[type];
+  const FigModeCommand m{
+      &s.depth,
+      PanelOf(type),
+      [type] {
+        const FigPanelValues v = FigCornerPanelValues();
+        return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
+      },
+      [type](FigCmd&) {
+        CutState& t = gCut[type];
+        PdlListFree(t.list);
+        t = CutState{};
+      },
+      nullptr,
+      [type](FigCmd& c, int mode, DinRequest* r) {
+        if (mode == 2) return r ? BoxAnswer(c, r, type) : BoxStart(c, type);
+        return r ? SingleAnswer(c, r, type) : SingleStart(c, type);
+      },
+  };
+  return FigModeCommandCall(row, flag, req, s.running, m);
+}
+
+// The fillet's shortened element over the listed one: its geometry, the
+// record's own marks and number kept.
+void Rewrite(QNFigRec& listed, const QNFigRec& shortened) {
+  const uint32_t status = listed.status;
+  const int32_t work = listed.work, no = listed.elementNo;
+  listed = shortened;
+  listed.status = status, listed.work = work, listed.elementNo = no;
+  Report(kTzmcUpdate, listed, true);
+}
+
+}  // namespace
+
+void FigBranchingMessage(plat::Hwnd view, int type, bool single) {
+  VIEW_MessageBox(view, single ? "多分岐であるため処理をしませんでした。" : "多分岐の部分は処理をしませんでした。",
+                  Caption(type), plat::MB_OK);
+}
+
+int32_t PdlListCornerRun(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list, int type) {
+  if (!list) return 0;
+  const auto index = PdlListIndexEnds(list);
+  int32_t cut = 0, branching = 0;
+  for (int32_t j = 0; j < list->count; ++j) {
+    for (int end = 0; end < 2; ++end) {
+      const int32_t bit = end ? kPdlEndUsed : kPdlStartUsed;
+      FigAt self = PdlListAt(list, j);
+      if (!self.rec || (self.rec->work & bit)) continue;
+      const FmtXY corner = end ? FmtXY{self.rec->u.ends.x2, self.rec->u.ends.y2}
+                               : FmtXY{self.rec->u.ends.x1, self.rec->u.ends.y1};
+      int32_t i = -1;
+      int partnerEnd = 0;
+      int16_t level = 0;
+      const int32_t n = PdlListPartnerAt(ctx, list, j, end, &i, &partnerEnd, &level, index.get());
+      if (n > 1) ++branching;
+      const FigAt other = n == 1 ? PdlListAt(list, i) : FigAt{nullptr, nullptr};
+      if (other.rec) {
+        DataPH* pages[2] = {self.page, other.page};
+        QNFigRec* recs[2] = {self.rec, other.rec};
+        const bool lines = IsLine(*self.rec) && IsLine(*other.rec);
+        const bool take = (type == kFillet || lines) && !Cut(*self.rec) && !Cut(*other.rec) &&
+                          !(lines && Parallel(*self.rec, *other.rec));
+        if (take && type == kChamfer) {
+          cut += PdlChamferInPlace(ctx, view, corner, pages, recs) ? 1 : 0;
+        } else if (take) {
+          QNFigRec made[3];
+          if (PdlFilletGeom(ctx, corner, pages, recs, made)) {
+            made[2].status &= ~(kFigDeleted | kFigInUse | kFigHeld);
+            made[2].work = 0;
+            DataPH* page = nullptr;
+            if (QNFigRec* arc = PDL_InsertNewData(level, &made[2], &page)) PdlPaintLine(page, arc, level, 1);
+            // The insert may have moved the pages: look both entries up again.
+            self = PdlListAt(list, j);
+            const FigAt again = PdlListAt(list, i);
+            if (self.rec && again.rec) {
+              Rewrite(*self.rec, made[0]);
+              Rewrite(*again.rec, made[1]);
+              PdlPaintLine(self.page, self.rec, level, 1);
+              PdlPaintLine(again.page, again.rec, level, 1);
+            }
+            ++cut;
+          } else {
+            PdlPairClearMarks(ctx, view, pages, recs);
+          }
+        }
+      }
+      self = PdlListAt(list, j);
+      if (self.rec) self.rec->work |= bit;
+    }
+  }
+  for (int32_t j = 0; j < list->count; ++j)
+    if (QNFigRec* r = PdlListAt(list, j).rec) r->work &= ~(kPdlStartUsed | kPdlEndUsed);
+  if (branching > 0) FigBranchingMessage(view, type, false);
+  return cut;
+}
+
+int CMD_FigChamfer(const FuncTblRec* row, int flag, DinRequest* req) { return CutCommand(row, flag, req, kChamfer); }
+
+int CMD_FigFillet(const FuncTblRec* row, int flag, DinRequest* req) { return CutCommand(row, flag, req, kFillet); }

@@ -1,0 +1,324 @@
+// The chamfer removal and the fillet removal commands (see
+// fig_cut_remove_cmd.h): single (pick a marked element, confirm) and box
+// (catch the marked elements in a box, leaving those carrying tapers out,
+// confirm), chosen by the radios of the chamfer or fillet panel.
+//
+// NOTES ON THE DESIGN
+// (1) Every change is reported: the removed element as deleted, each
+//     extended neighbour as updated with its record, an element that only
+//     loses its mark as updated, and every element left alone as unlocked.
+// (2) Nothing stays highlighted: elements the run does not reach (after a
+//     failed taper check) lose their highlight too.
+#include "editor/figure/fig_cut_remove_cmd.h"
+
+#include <cstdlib>
+
+#include "core/base/geometry/intersect.h"
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_connect.h"
+#include "core/db/figures/figure_line.h"
+#include "core/editops/fig_taper_corners.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_corner_cmd.h"
+#include "editor/figure/fig_cut_cmd.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_panels.h"
+#include "editor/figure/figure_commands.h"
+#include "editor/shell/func_engine.h"
+
+namespace {
+
+constexpr int kPromptCorner = 9, kPromptConfirm = 8, kPromptBox = 106;
+constexpr int kStepPick = 1, kStepConfirm = 2;
+constexpr int kChamfer = 1, kFillet = 2;
+
+int16_t LevelOf(const DataPH* page) { return FigLineKind::Level(page); }
+bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
+
+void Report(int op, const QNFigRec& r, bool withRecord) {
+  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigLinePage, 0, 0, r.elementNo, 0, 0, 0,
+                  withRecord ? static_cast<int32_t>(sizeof r) : 0, withRecord ? &r : nullptr);
+}
+
+// An element the removal leaves: highlight off, repainted, unlocked.
+void Leave(DDMContext* ctx, plat::Hwnd view, const FigAt& at) {
+  if (at.rec) DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, 0, 0, 1);
+}
+
+FmtXY EndOf(const QNFigRec& r, int end) {
+  return end ? FmtXY{r.u.ends.x2, r.u.ends.y2} : FmtXY{r.u.ends.x1, r.u.ends.y1};
+}
+
+// The two neighbours of an element, each with the end it meets the element
+// by.
+struct Neighbours {
+  int32_t count = 0;
+  bool sameEnd = false;
+  FigAt at[2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  int end[2] = {0, 0};
+
+  Neighbours(DDMContext* ctx, const FigAt& e) {
+    int32_t firstEnd = 0, lastEnd = 0, firstOwn = 0, lastOwn = 0;
+    FigRecRefList* list = DDM_QnLin_ConnectCatch(ctx, e.page, e.rec, &firstEnd, &lastEnd, &firstOwn, &lastOwn);
+    if (!list) return;
+    count = list->count;
+    sameEnd = firstOwn == lastOwn;
+    end[0] = firstEnd, end[1] = lastEnd;
+    for (int i = 0; i < 2 && i < count; ++i) {
+      const FigRecRef ref = FigRecRefs(list)[i];
+      DataPH* p = dAM_GetPage(ctx->dam, ref.pageNo);
+      if (p && ref.index < dam_Get_cnt_of_DataPH(p)) at[i] = {p, static_cast<QNFigRec*>(DAM_GetPageData(p)) + ref.index};
+    }
+    MemFree(ctx->owner, list, "DDM_QnLin_ConnectCatch");
+  }
+  bool Two() const { return count == 2 && !sameEnd && at[0].rec && at[1].rec; }
+};
+
+// The neighbour's meeting end put on x: a line rebuilt (dx, dy, length), an
+// arc's end moved; repainted, its tapers following, reported.
+void Extend(DDMContext* ctx, plat::Hwnd view, const FigAt& n, int end, FmtXY x) {
+  QNFigRec old = *n.rec;
+  QNFigRec& r = *n.rec;
+  if (IsLine(r)) {
+    const FmtXY s = end ? EndOf(r, 0) : x, e = end ? x : EndOf(r, 1);
+    PDL_UpdateQNLine(&r, r.tableNo, r.phNet, r.lgNet, r.pinNo, s.x, s.y, e.x, e.y);
+  } else if (end) {
+    r.u.ends.x2 = x.x, r.u.ends.y2 = x.y;
+  } else {
+    r.u.ends.x1 = x.x, r.u.ends.y1 = x.y;
+  }
+  PdlPaintLine(n.page, n.rec, LevelOf(n.page), 1);
+  DDM_PdlLinChamfer_Taper(ctx, view, &old, n.rec);
+  Report(kTzmcUpdate, r, true);
+}
+
+void Remove(DDMContext* ctx, plat::Hwnd view, const FigAt& e, const Neighbours& nb, FmtXY x) {
+  e.rec->status = (e.rec->status | kFigDeleted) & ~(kFigInUse | kFigHeld);
+  PdlPaintLine(e.page, e.rec, LevelOf(e.page), 0);
+  Report(kTzmcDelete, *e.rec, false);
+  for (int i = 0; i < 2; ++i) Extend(ctx, view, nb.at[i], nb.end[i], x);
+}
+
+// The new far-end-to-crossing geometry of a neighbour for the taper check.
+bool TapersHold(DDMContext* ctx, const FigAt& n, int end, FmtXY x) {
+  const FmtXY far = EndOf(*n.rec, end ? 0 : 1);
+  return DDM_PDL_CEdit_TaperUpdateCheck(ctx, n.rec, far.x, far.y, x.x, x.y) != 0;
+}
+
+// Walks the list: how(element, its neighbours) answers 1 removed, 0 left,
+// -1 stop (the rest are left). Branching is counted for the message.
+template <typename How>
+int RemoveList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list, int type, How how) {
+  if (!list) return 0;
+  int all = 1;
+  int32_t branching = 0;
+  bool stopped = false;
+  for (int32_t i = 0; i < list->count; ++i) {
+    const FigAt e = PdlListAt(list, i);
+    if (!e.rec) continue;
+    if (stopped) {
+      Leave(ctx, view, e);
+      continue;
+    }
+    const Neighbours nb(ctx, e);
+    if (!nb.Two()) {
+      if (nb.count > 1) ++branching;
+      Leave(ctx, view, e);
+      all = 0;
+      continue;
+    }
+    const int r = how(e, nb);
+    if (r <= 0) all = 0;
+    if (r < 0) {
+      stopped = true;
+      Leave(ctx, view, e);
+    }
+  }
+  FigRepaintView();
+  if (branching > 0) FigBranchingMessage(view, type, list->count == 1);
+  return all;
+}
+
+}  // namespace
+
+int PdlChamferRemoveList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
+  return RemoveList(ctx, view, list, kChamfer, [&](const FigAt& e, const Neighbours& nb) {
+    const QNFigRec &a = *nb.at[0].rec, &b = *nb.at[1].rec;
+    FmtXY x{};
+    const bool lines = IsLine(a) && IsLine(b);
+    const bool crosses = lines && LineLineCrossPointCalc(a.u.ends.x1, a.u.ends.y1, a.u.ends.x2, a.u.ends.y2,
+                                                         b.u.ends.x1, b.u.ends.y1, b.u.ends.x2, b.u.ends.y2, &x);
+    if (!lines) {  // a chamfer beside an arc has no line to extend
+      Leave(ctx, view, e);
+      return 0;
+    }
+    if (!crosses || !WorkAreaCheckXY(x.x, x.y)) {
+      // Stays as an ordinary line.
+      e.rec->status &= ~kFigCornerCut;
+      Leave(ctx, view, e);
+      Report(kTzmcUpdate, *e.rec, true);
+      return 0;
+    }
+    if (!TapersHold(ctx, nb.at[0], nb.end[0], x) || !TapersHold(ctx, nb.at[1], nb.end[1], x)) return -1;
+    Remove(ctx, view, e, nb, x);
+    return 1;
+  });
+}
+
+int PdlFilletRemoveList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
+  return RemoveList(ctx, view, list, kFillet, [&](const FigAt& e, const Neighbours& nb) {
+    const QNFigRec *a = nb.at[0].rec, *b = nb.at[1].rec;
+    FmtXY x[2] = {};
+    int n = 0;
+    if (IsLine(*a) && IsLine(*b)) {
+      n = LineLineCrossPointCalc(a->u.ends.x1, a->u.ends.y1, a->u.ends.x2, a->u.ends.y2, b->u.ends.x1,
+                                 b->u.ends.y1, b->u.ends.x2, b->u.ends.y2, &x[0]);
+    } else if (!IsLine(*a) && !IsLine(*b)) {
+      n = ArcArcCrossPointCalc(a->p.centre.x, a->p.centre.y, a->length, b->p.centre.x, b->p.centre.y, b->length, x);
+      if (n > 2) n = 0;  // one circle: no corner to find
+    } else {
+      const QNFigRec& line = IsLine(*a) ? *a : *b;
+      const QNFigRec& arc = IsLine(*a) ? *b : *a;
+      n = LineArcCrossPointCalc(line.u.ends.x1, line.u.ends.y1, line.u.ends.x2, line.u.ends.y2, arc.p.centre.x,
+                                arc.p.centre.y, arc.length, x);
+    }
+    FmtXY at = x[0];
+    if (n == 2) {
+      const FmtXY m = EndOf(*b, nb.end[1]);
+      const int64_t d0 = std::llabs(int64_t{m.x} - x[0].x) + std::llabs(int64_t{m.y} - x[0].y);
+      const int64_t d1 = std::llabs(int64_t{m.x} - x[1].x) + std::llabs(int64_t{m.y} - x[1].y);
+      if (d1 < d0) at = x[1];
+    }
+    // Without a crossing, or with one the design cannot hold, the arc stays.
+    if (n <= 0 || !WorkAreaCheckXY(at.x, at.y)) {
+      Leave(ctx, view, e);
+      return 0;
+    }
+    Remove(ctx, view, e, nb, at);
+    return 1;
+  });
+}
+
+namespace {
+
+struct RemoveState {
+  int depth = 0;
+  int running = 0;
+  PdlCatchList* list = nullptr;
+};
+RemoveState gRemove[3];  // by type
+
+int PanelOf(int type) { return type == kChamfer ? kChamferPanelNo : kFilletPanelNo; }
+int KindOf(int type) { return type == kChamfer ? kPdlKindLines : kPdlKindArcs; }
+// The radio of the other mode, disabled while a confirmation waits.
+int OtherRadio(int type, int mode) {
+  if (type == kChamfer) return mode == 2 ? kFigChamferSingle : kFigChamferBox;
+  return mode == 2 ? kFigFilletSingle : kFigFilletBox;
+}
+
+void Drop(FigCmd& c, RemoveState& s, bool clearMarks) {
+  if (clearMarks) PdlListClearMarks(c.ctx, c.view, s.list);
+  PdlListFree(s.list);
+  s.list = nullptr;
+}
+
+int Start(FigCmd& c, int mode) {
+  c.Push(mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, mode == 2 ? kPromptBox : kPromptCorner, kStepPick);
+  return kFigModeStay;
+}
+
+int Answer(FigCmd& c, DinRequest* req, int type, int mode) {
+  RemoveState& s = gRemove[type];
+  const int step = req->step;
+  const int kind = DIN_GetAnswerKind(req);
+  auto enable = [&] { FigPanelEnable(PanelOf(type), OtherRadio(type, mode), true); };
+  switch (kind) {
+    case DIN_ANS_INPUT: {
+      if (step != kStepPick) return kFigModeStay;
+      if (mode == 2) {
+        const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
+        DIN_DropLastItem(req);
+        DIN_DropLastItem(req);
+        s.list = PdlBoxToList(c.ctx, c.view, a, b, KindOf(type), 1, kFigCornerCut);
+      } else {
+        const FmtXY at = FigCursorPoint(req);
+        DIN_DropLastItem(req);
+        s.list = PdlPickOneToList(c.ctx, c.view, at, KindOf(type), kFigCornerCut);
+      }
+      if (!s.list) return kFigModeStay;
+      FigPanelEnable(PanelOf(type), OtherRadio(type, mode), false);
+      c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
+      return kFigModeStay;
+    }
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step != kStepConfirm) return kFigModeStay;
+      enable();
+      if (kind == DIN_ANS_CLICK) {
+        type == kChamfer ? PdlChamferRemoveList(c.ctx, c.view, s.list) : PdlFilletRemoveList(c.ctx, c.view, s.list);
+        FigRedrawNotice();
+        Drop(c, s, false);
+      } else {
+        Drop(c, s, true);
+      }
+      c.CloseTop();
+      return kFigModeStay;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return kFigModeStay;
+      enable();
+      if (step == kStepConfirm) {  // a way out of the confirmation releases the list
+        Drop(c, s, true);
+        c.CloseTop();
+        return kFigModeStay;
+      }
+      if (mode == 2 && kind == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
+        DIN_DropLastItem(req);
+        return kFigModeStay;
+      }
+      return kFigModeEnd;
+    case DIN_ANS_PANEL:
+      Drop(c, s, true);
+      enable();
+      return kFigModeChanged;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      Drop(c, s, true);
+      enable();
+      return kFigModeEnd;
+    default: return kFigModeStay;
+  }
+}
+
+int RemoveCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
+  RemoveState& s = gRemove[type];
+  const FigModeCommand m{
+      &s.depth,
+      PanelOf(type),
+      [type] {
+        const FigPanelValues v = FigCornerPanelValues();
+        return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
+      },
+      [type](FigCmd&) {
+        PdlListFree(gRemove[type].list);
+        gRemove[type] = RemoveState{};
+      },
+      nullptr,
+      [type](FigCmd& c, int mode, DinRequest* r) { return r ? Answer(c, r, type, mode) : Start(c, mode); },
+  };
+  return FigModeCommandCall(row, flag, req, s.running, m);
+}
+
+}  // namespace
+
+int CMD_FigChamferRemove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RemoveCommand(row, flag, req, kChamfer);
+}
+
+int CMD_FigFilletRemove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RemoveCommand(row, flag, req, kFillet);
+}
