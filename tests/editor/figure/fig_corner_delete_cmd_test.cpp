@@ -81,6 +81,32 @@ struct FigCornerDeleteCmd : tolva::test::FigCommandFixture {
 
 // ---- Single -------------------------------------------------------------------------
 
+TEST_F(FigCornerDeleteCmd, ACornerOfTwoLinesBecomesOneLineWithTheFirstLinesNumber) {
+  const int32_t a = Line(1, {0, 0}, {1000000, 0});
+  const int32_t b = Line(1, {1000000, 0}, {1000000, 1000000});
+  Find(b)->tableNo = 6;
+  ui->MenuRaw(kMenu);
+  Wait(DIN_REQ_POINT, kCorner);
+  EXPECT_EQ(main->activePanel, kPickModePanelNo);
+  ui->Points({{990000, 0}});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  EXPECT_TRUE(Find(a)->status & kMarkHighlighted);
+  TZMC_TestTakeReports();
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kCorner);
+  const auto live = LiveRecs();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(Ends(live[0]), (Seg{{0, 0}, {1000000, 1000000}}));
+  EXPECT_EQ(live[0].tableNo, 5);
+  const auto reports = TZMC_TestTakeReports();
+  EXPECT_EQ(Numbers(Of(reports, kTzmcDelete)), Sorted({a, b}));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().operation, kTzmcUpdate);
+  EXPECT_EQ(reports.back().dataCode, 0u);
+  ui->Back();
+  Ended();
+}
+
 TEST_F(FigCornerDeleteCmd, ACornerOfThreeLinesBeepsAndOneWithAViaIsLeftAlone) {
   Line(1, {0, 0}, {1000000, 0});
   Line(1, {1000000, 0}, {1000000, 1000000});
