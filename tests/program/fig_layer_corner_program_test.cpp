@@ -139,11 +139,15 @@ TEST(ProgramFigureLayerAndCorner, ALayerChangeTakenBackThenAChainCornerDeleted) 
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(5 * kMm, 5 * kMm));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  EXPECT_FALSE(chain->isEnabled()) << "the modes wait while a chain is picked";
   editor.Click(editor.Pixel(10 * kMm, 10 * kMm));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   const QPoint last = editor.Pixel(10 * kMm, 10 * kMm);
   editor.Click(last);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  EXPECT_TRUE(chain->isEnabled());
   RightClick(editor, last, true);
   ASSERT_TRUE(editor.WaitIdle());
 
