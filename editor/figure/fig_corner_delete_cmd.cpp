@@ -110,7 +110,9 @@ int PdlChainCornerDelete(DDMContext* ctx, plat::Hwnd view, PdlChainItem* chain, 
   const FmtXY joint = chain[count - 1].forward ? End(*last) : Start(*last);
   const FmtXY from = Equal(End(*first), joint) ? Start(*first) : End(*first);
   const FmtXY to = chain[1].forward ? Start(*second) : End(*second);
-  const int32_t lineNo = first->tableNo;
+  // The replacement first: a chain whose line cannot be stored stays.
+  *line = Insert(level, first->tableNo, from, to, 0);
+  if (line->serial < 0) return 0;
   for (int32_t i = 0; i < count; ++i) {
     const FigAt at = PdlFoundAt(chain[i].at);
     if (at.rec && !(at.rec->status & kFigDeleted)) {
@@ -120,7 +122,6 @@ int PdlChainCornerDelete(DDMContext* ctx, plat::Hwnd view, PdlChainItem* chain, 
       PdlPaintLine(at.page, at.rec, 0, 0);
     }
   }
-  *line = Insert(level, lineNo, from, to, 0);
   FigRepaintView();
   return 1;
 }
@@ -173,15 +174,11 @@ PdlCatchList* PdlBoxCornerDelete(DDMContext* ctx, plat::Hwnd view, const PdlCatc
       far[k] = away;
     }
     if (found[1] < 0 || Equal(far[0], far[1])) continue;
-    Remove(ctx, view, PdlFoundAt(result[found[0]]));
-    const FigAt second = PdlFoundAt(result[found[1]]);
-    const by_flag::Found made = Insert(c.level, second.rec->tableNo, far[0], far[1], kSelNewMark);
-    Remove(ctx, view, PdlFoundAt(result[found[1]]));  // looked up again after the insert
-    if (made.serial < 0) {
-      result.erase(result.begin() + found[1]);
-      result.erase(result.begin() + found[0]);
-      continue;
-    }
+    // The new line first: a corner whose line cannot be stored stays as it is.
+    const by_flag::Found made = Insert(c.level, PdlFoundAt(result[found[1]]).rec->tableNo, far[0], far[1], kSelNewMark);
+    if (made.serial < 0) continue;
+    Remove(ctx, view, PdlFoundAt(result[found[0]]));  // looked up again after the insert
+    Remove(ctx, view, PdlFoundAt(result[found[1]]));
     result[found[0]] = made;
     result.erase(result.begin() + found[1]);
   }
@@ -430,6 +427,10 @@ struct ChainRun {
     if (yes) {
       Mark(1, 0);
       g.pending = PdlChainCornerDelete(c.ctx, c.view, g.chain, g.count, 0, &g.replacement, g.level) != 0;
+      if (!g.pending) {
+        Mark(0, 0);
+        g.count = 0;
+      }
       FigRedrawNotice();
     } else {
       Mark(0, 0);

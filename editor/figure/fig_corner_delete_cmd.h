@@ -17,12 +17,14 @@ struct DDMContext;
 // line) to the free end of item 1 (the second), with item 0's line number,
 // on the level; *line names it. Undo 1: takes that back, the chain's lines
 // restored with their tapers (reported with their records) and *line
-// deleted (reported). 1.
+// deleted (reported). 1; 0 when the replacement cannot be stored (nothing
+// changed).
 int PdlChainCornerDelete(DDMContext* ctx, plat::Hwnd view, PdlChainItem* chain, int32_t count, int undo,
                          by_flag::Found* line, int16_t level);
 
 // Joins every corner where exactly two of the picked lines meet (no pin or
-// VIA there): the two lines are deleted and a line between their far ends,
+// VIA there; far ends apart; the new line could be stored): the two lines
+// are deleted and a line between their far ends,
 // marked as made by this run (status bit 1), takes their place, so that it
 // is joined again at its other corners. Every deletion and insertion is
 // reported. The lines that are left, made or untouched, lose their marks.
