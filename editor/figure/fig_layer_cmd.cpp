@@ -7,7 +7,8 @@
 //     of which may re-size a page.
 // (2) The layer change keeps its chain after a change: its items then name
 //     the copies on the swap level, so that a back at the start prompt moves
-//     the same lines once more, to where they came from. The chain is marked
+//     the same lines once more, to the levels they came from (kept, as the
+//     swap level of a swap level may be a third level). The chain is marked
 //     in use only between the second pick and the answer to the confirmation.
 // (3) The corner offset's result waits in the placement work list, drawn but
 //     not registered, until the next accepted pick, the end of the command or
@@ -250,6 +251,7 @@ struct LayerState {
   int16_t level = 0;
   PdlViaPlan plans[2]{};
   FmtXY ends[2]{};
+  std::vector<int16_t> from;  // the level each line of the last change came from
 };
 
 LayerState gLayer;
@@ -341,6 +343,11 @@ struct LayerRun {
 
   void Change() {
     Release();
+    s.from.clear();
+    for (int32_t i = 0; i < s.count; ++i) {
+      const FigAt at = PdlFoundAt(s.list[i].at);
+      s.from.push_back(at.page ? FigLineKind::Level(at.page) : s.level);
+    }
     const bool ok = PdlLayerChangeCommit(c.ctx, c.view, s.list, s.count);
     if (ok) PdlLayerChangeVias(c.ctx, 1, s.plans, s.ends[0], s.ends[1], s.level);
     s.done = ok;
@@ -350,7 +357,7 @@ struct LayerRun {
 
   void TakeBack() {
     s.done = false;
-    if (PdlLayerChangeCommit(c.ctx, c.view, s.list, s.count))
+    if (PdlLayerChangeCommitTo(c.ctx, c.view, s.list, s.count, s.from.data()))
       PdlLayerChangeVias(c.ctx, 0, s.plans, s.ends[0], s.ends[1], s.level);
     Release();
     FigRepaintView();

@@ -105,6 +105,22 @@ TEST_F(FigLayerCmd, ASingleLineStandsOnTheSwapLevelAndBackReturnsIt) {
   EXPECT_EQ(On(1), std::vector<Seg>{line});
 }
 
+TEST_F(FigLayerCmd, TheTakeBackReturnsTheLineToItsLevelWhereTheSwapLevelsDoNotPairBack) {
+  tables2_test::Put<int16_t>(Level(2), 32, 3);  // 1 goes to 2, but 2 to 3
+  Line(1, {0, 0}, {1000000, 0});
+  PickChain({500000, 0}, {500000, 0});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kLayerFrom);
+  EXPECT_EQ(On(2).size(), 1u);
+  ui->Back();
+  Wait(DIN_REQ_POINT, kLayerFrom);
+  EXPECT_EQ(On(1).size(), 1u);
+  EXPECT_TRUE(On(3).empty());
+  ui->Back();
+  Ended();
+}
+
 TEST_F(FigLayerCmd, AChainEndMeetingAnotherLineGetsAViaAndTheTakeBackRemovesIt) {
   // a and b form the chain; c goes on from b's far end, nothing from a's.
   Line(1, {0, 0}, {1000000, 0});
