@@ -284,6 +284,27 @@ TEST_F(FigCOffsetCmd, ALineFollowedByItselfReversedIsJoinedByAHalfCircle) {
   Ended();
 }
 
+TEST_F(FigCOffsetCmd, AnArcAtTheEndKeepsItsLengthAndGrowsOutward) {
+  Line(1, {0, 0}, {1000000, 0});
+  QNFigRec arc{};  // counterclockwise about (1000000, 500000) round the right
+  FmtXY s{1000000, 0}, e{1000000, 1000000}, m{}, c{1000000, 500000};
+  int32_t r = 500000;
+  ASSERT_EQ(PDL_MakeNewQNArc(kFigKindArcCcw, &arc, 5, -1, -1, -1, kPdlArcGiven, &s, &e, &m, &c, &r), 0);
+  DataPH* page = nullptr;
+  ASSERT_NE(PDL_InsertNewData(1, &arc, &page), nullptr);
+  Start();
+  Build({500000, 0}, {1500000, 500000});
+  const auto work = Work();
+  ASSERT_EQ(work.size(), 2u);
+  EXPECT_EQ(Ends(work[0]), (Seg{{800000, -10000}, {1000000, -10000}}));
+  EXPECT_EQ(work[1].kind, kFigKindArcCcw);
+  EXPECT_EQ(Ends(work[1]), (Seg{{1000000, -10000}, {1000000, 1010000}}));
+  EXPECT_EQ(work[1].length, 510000);
+  ui->Space();
+  Ended();
+  EXPECT_EQ(On(1).size(), 4u);
+}
+
 TEST_F(FigCOffsetCmd, PicksThatCannotBeOffsetBeep) {
   struct Case {
     const char* what;
