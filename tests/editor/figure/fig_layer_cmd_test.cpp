@@ -305,6 +305,18 @@ TEST_F(FigCOffsetCmd, AnArcAtTheEndKeepsItsLengthAndGrowsOutward) {
   EXPECT_EQ(On(1).size(), 4u);
 }
 
+TEST_F(FigCOffsetCmd, MarksShorterThanTheMinimumLineLengthAreNotBuilt) {
+  Line(1, {0, 0}, {1000000, 0});
+  Line(1, {1000000, 0}, {1000000, 1000000});
+  PdlSetCOffset(PDL_Get_PdlClass(), 500);  // below the minimum of 1000
+  Start();
+  Build({500000, 0}, {1000000, 500000});
+  EXPECT_TRUE(Work().empty());
+  ui->Back();  // nothing waits: the command ends
+  Ended();
+  EXPECT_EQ(On(1).size(), 2u);
+}
+
 TEST_F(FigCOffsetCmd, PicksThatCannotBeOffsetBeep) {
   struct Case {
     const char* what;
