@@ -12,12 +12,18 @@
 // move's report pairs (mode 2 before, mode 0 value 1 after) are what the
 // other members redraw from; flashes travel with no report.
 //
+// The corner move hands a line to its taper step while the line still has
+// its old ends, since the step takes the taper's shift from them; the line
+// is rebuilt only after its tapers followed.
+//
+// Old pictures are erased wherever a line is deleted or rewritten, and the
+// new lines a drop or a chamfer makes (the joined line, the cut) must reach
+// the minimum line length like every other new line.
+//
 // Pages never move under these edits: an insertion appends to the level's
 // newest page or makes a new one, so the callers' record pointers stay
 // valid throughout.
 #include "editor/figure/fig_corner_edit.h"
-
-#include <cmath>
 
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/corner.h"

@@ -33,16 +33,17 @@ int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, FmtXY old_corner, int3
 
 // Joins the far ends of the two lines meeting at 'corner' by a new line (the
 // first line's line number and level) in their place, carrying the far-end
-// tapers over. true; false when the lines do not meet there or the tapers
-// could not follow (the new line is then taken out again, the old ones
-// kept).
+// tapers over. true; false when the lines do not meet there, the new line
+// would be below the minimum line length, or the tapers could not follow
+// (the new line is then taken out again, the old ones kept).
 bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, FmtXY corner, DataPH* const pages[2],
                          QNFigRec* const records[2]);
 
-// Cuts the corner of the two lines by the class chamfer length: both lines
-// shortened to the cut points (each at least the minimum line length), and
+// Cuts the corner of the two lines by the class chamfer length (shorter than
+// each line): both lines shortened to the cut points, and
 // the cut line between them (the first line's values, corner-edit mark
-// 0x20000) inserted on the first line's level. PdlChamferReplace deletes the
+// 0x20000; it and the shortened lines each at least the minimum line length)
+// inserted on the first line's level. PdlChamferReplace deletes the
 // old lines and inserts shortened copies; PdlChamferInPlace rewrites the old
 // records (they keep their element numbers) after checking their tapers.
 // Every change is reported. 1; 0 refused with nothing changed.
@@ -55,7 +56,9 @@ int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
 // arcs): out[0] and out[1] the elements ending at their tangent points,
 // out[2] the fillet arc (corner-edit mark 0x20000, counter-clockwise when it
 // turns less than half a circle that way). Nothing is changed or registered;
-// the caller does that. 1; 0 when no fillet fits or a shortened element
-// would fall below the minimum line length.
+// the caller does that. The trimmed elements keep their element numbers and
+// taper pages (for a caller that writes them back in place). 1; 0 when no
+// fillet fits or a trimmed element would be shorter (an arc along its sweep)
+// than the minimum line length.
 int PdlFilletGeom(DDMContext* ctx, FmtXY corner, DataPH* const pages[2], QNFigRec* const records[2],
                   QNFigRec out[3]);

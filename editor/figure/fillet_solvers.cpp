@@ -43,6 +43,10 @@ struct Trial {
 };
 constexpr Trial kTrials[4] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
 
+// The largest vertical shift of an offset line: twice the work area's extent,
+// so shifted coordinates of the work area stay inside 32 bits.
+constexpr int64_t kMaxShift = 300000000;
+
 void Fill(FilletResult* out, const int32_t cx[2], const int32_t cy[2], const int32_t tx[2], const int32_t ty[2]) {
   *out = FilletResult{tx[0], ty[0], tx[1], ty[1], cx[0], cy[0]};
 }
@@ -185,11 +189,16 @@ int FilletLineArc(int32_t x, int32_t y, int32_t r, QNFigRec line_rec, QNFigRec a
   const OffsetCurve line = OffsetCurveOf(line_rec), arc = OffsetCurveOf(arc_rec);
   const bool vertical = line.x1 == line.x2;
   // A line moved R across moves by o vertically (R in x when it is vertical).
-  const int64_t o = vertical || line.a == 0 ? 0 : int64_t(line.c) * r / line.a;
+  // Nearly vertical, o would leave the coordinate range; the same line is
+  // then reached by moving it sideways, by -length x R / dy.
+  const int64_t o = vertical ? 0 : int64_t(line.c) * r / line.a;
+  const bool sideways = !vertical && (o > kMaxShift || o < -kMaxShift);
+  const int64_t h = vertical ? r : sideways && line.b != 0 ? -(int64_t(line.c) * r / line.b) : 0;
   for (const Trial& t : kTrials) {
     OffsetCurve off_line = line, off_circle = arc;
-    if (vertical) {
-      off_line.x1 += t.first * r, off_line.x2 += t.first * r;
+    if (vertical || sideways) {
+      off_line.x1 = static_cast<int32_t>(off_line.x1 + t.first * h);
+      off_line.x2 = static_cast<int32_t>(off_line.x2 + t.first * h);
     } else {
       off_line.y1 = static_cast<int32_t>(off_line.y1 + t.first * o);
       off_line.y2 = static_cast<int32_t>(off_line.y2 + t.first * o);

@@ -13,6 +13,7 @@
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
+#include "core/display/draw_tools.h"
 #include "core/editops/fig_taper_corners.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_corner_edit_internal.h"
@@ -146,7 +147,7 @@ TEST_F(CornerEdit, ACornerAddSplitsTheLineThereWithItsValues) {
   EXPECT_EQ(EndsOf(Payload(reps[2])), Ends(500000, 200000, 1000000, 0));
 }
 
-TEST_F(CornerEdit, ACornerAddLeavingAPieceOfTheMinimumLengthPassesOneUnitLessNot) {
+TEST_F(CornerEdit, ACornerAddLeavingASegmentOfTheMinimumLengthPassesOneUnitLessNot) {
   struct Case {
     FmtXY corner;
     int want;
@@ -182,6 +183,28 @@ TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesTakesTheHalvesOutAndRestoresTh
   EXPECT_EQ(Ops(reps)[5], std::make_tuple(kTzmcUpdate, kLines, old_no));
   EXPECT_EQ(EndsOf(Payload(reps[5])), Ends(0, 0, 1000000, 0));
   EXPECT_FALSE(FigIsDeleted(Payload(reps[5])));
+}
+
+// Small enough to lie in the view: the deleted lines are painted out with
+// the erase pen, the new ones drawn.
+TEST_F(CornerEdit, DeletedLinesArePaintedOutAndNewOnesDrawn) {
+  auto erased_and_drawn = [&] {
+    bool erased = false, drawn = false;
+    for (const auto& e : dc.Entries()) (e.pen.color == kToolErase ? erased : drawn) |= e.call.rfind("LineTo", 0) == 0;
+    return std::make_pair(erased, drawn);
+  };
+  Stored s = AddLine({-8000, 0}, {8000, 0});
+  dc.Clear();
+  ASSERT_EQ(PdlCornerAddCommit(ctx, &window, {0, 3000}, s.page, s.rec), 1);
+  EXPECT_EQ(erased_and_drawn(), std::make_pair(true, true));
+
+  Stored a = AddLine({-8000, -4000}, {0, -4000}), b = AddLine({0, -4000}, {0, 4000});
+  DataPH* p[2] = {a.page, b.page};
+  QNFigRec* r[2] = {a.rec, b.rec};
+  PdlSetChamferLen(PDL_Get_PdlClass(), 2000);
+  dc.Clear();
+  ASSERT_EQ(PdlChamferReplace(ctx, &window, {0, -4000}, p, r), 1);
+  EXPECT_EQ(erased_and_drawn(), std::make_pair(true, true));
 }
 
 // ---- corner move ----
@@ -414,7 +437,8 @@ TEST_F(CornerEdit, AChamferIsRefusedWhereItDoesNotFitAndNothingChanges) {
     FmtXY far2;
   } cases[] = {
       {"the length equal to the second line's", {1000000, 100000}},
-      {"a piece one unit below the minimum", {1000000, 100999}},
+      {"a segment one unit below the minimum", {1000000, 100999}},
+      {"a corner so sharp that the cut line is below the minimum", {0, 1000}},
   };
   for (const Case& k : cases) {
     Stored a = AddLine({0, 0}, c), b = AddLine(c, k.far2);
@@ -505,14 +529,14 @@ TEST_F(CornerEdit, AFilletOfALineAndAnArcTakesEachTangentPointToItsOwnElement) {
   }
 }
 
-TEST_F(CornerEdit, AFilletIsRefusedWhenNoneFitsOrAPieceWouldBeTooShort) {
+TEST_F(CornerEdit, AFilletIsRefusedWhenNoneFitsOrASegmentWouldBeTooShort) {
   const FmtXY c{1000000, 0};
   struct Case {
     const char* what;
     FmtXY far1, far2;
   } cases[] = {
       {"straight on", {0, 0}, {2000000, 0}},
-      {"a piece 500 long", {899500, 0}, {1000000, 1000000}},
+      {"a segment 500 long", {899500, 0}, {1000000, 1000000}},
       {"the tangent beyond the line", {950000, 0}, {1000000, 1000000}},
   };
   for (const Case& k : cases) {

@@ -81,6 +81,19 @@ TEST_F(LineArcCorner, AVerticalLineIsOffsetByRInX) {
   EXPECT_EQ(r.t2y, 1004141);
 }
 
+// A line one unit off vertical would be moved 10^11 units vertically, far
+// outside the coordinate range: it is moved the same way sideways instead.
+TEST_F(LineArcCorner, ANearlyVerticalLineIsOffsetSidewaysWhereTheVerticalShiftWouldNotFit) {
+  const QNFigRec v = Line(-1, 0, 0, 1000000);
+  const QNFigRec a = Arc(kFigKindArcCcw, {0, 2000000}, 1000000, {0, 1000000}, {1000000, 2000000});
+  FilletResult r{};
+  ASSERT_EQ(FilletLineArc(0, 1000000, kR, v, a, &r), 0);
+  EXPECT_NEAR(r.cx, 100000, 2);
+  EXPECT_NEAR(r.cy, 904555, 2);
+  EXPECT_NEAR(r.t1x, 0, 2);
+  EXPECT_NEAR(r.t1y, 904555, 2);
+}
+
 TEST_F(LineArcCorner, ASlantedLineIsOffsetPerpendicularlyByR) {
   // The line comes in at a slope of one half from (-1000000, -1000000).
   const QNFigRec slanted = Line(-1000000, -1000000, 1000000, 0);
