@@ -162,15 +162,27 @@ TEST_F(FigCutRemove, AFilletBetweenALineAndAnArcTakesTheCrossingNearerTheMeeting
   Finish();
 }
 
-TEST_F(FigCutRemove, AFilletWhoseNeighboursDoNotCrossStaysUnhighlighted) {
-  Line(1, {0, 0}, {1000000, 0});
-  Line(1, {1000000, 200000}, {0, 200000});
-  const int32_t arc = Cut(Arc(1, kFigKindArcCcw, {1000000, 100000}, {1000000, 0}, {1000000, 200000}, 100000));
-  RemoveAt(kFilletRemove, {1100000, 100000});
-  EXPECT_FALSE(FigIsDeleted(*Find(arc)));
-  EXPECT_EQ(Find(arc)->status & (kMarkHighlighted | kMarkSelected), 0u);
-  EXPECT_TRUE(Find(arc)->status & kFigCornerCut);
-  Finish();
+TEST_F(FigCutRemove, AFilletWhoseNeighboursDoNotCrossInTheWorkAreaStaysUnhighlighted) {
+  struct Case {
+    const char* what;
+    FmtXY a1, a2, b1, b2;
+  };
+  const Case cases[] = {
+      {"parallel neighbours", {0, 0}, {900000, 0}, {1000000, 100000}, {0, 100000}},
+      // Nearly parallel: they would meet at x = -199000000, beyond the work area.
+      {"a crossing outside the work area", {-1000000, 0}, {900000, 0}, {1000000, 100000}, {3000000, 101000}},
+  };
+  for (const Case& k : cases) {
+    const int32_t a = Line(1, k.a1, k.a2), b = Line(1, k.b1, k.b2);
+    const int32_t arc = Cut(Arc(1, kFigKindArcCcw, {900000, 100000}, {900000, 0}, {1000000, 100000}, 100000));
+    RemoveAt(kFilletRemove, {970711, 29289});
+    EXPECT_FALSE(FigIsDeleted(*Find(arc))) << k.what;
+    EXPECT_EQ(Find(arc)->status & (kMarkHighlighted | kMarkSelected), 0u) << k.what;
+    EXPECT_TRUE(Find(arc)->status & kFigCornerCut) << k.what;
+    EXPECT_TRUE(Ends(*Find(a), k.a1, k.a2) && Ends(*Find(b), k.b1, k.b2)) << k.what;
+    Finish();
+    for (int32_t no : {a, b, arc}) Find(no)->status |= kFigDeleted;  // out of the next case's way
+  }
 }
 
 TEST_F(FigCutRemove, ABoxRemovesTheChamfersInItButNotThoseCarryingTapers) {
