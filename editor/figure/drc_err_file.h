@@ -66,10 +66,11 @@ int DrcErrFile_ReadField(plat::Hwnd owner, DrcErrFile* file, int maxLength, char
 int32_t DrcErrEntryNumber(const char* entry);
 
 // The text of the mark (a record whose status carries the mark bit) into
-// text (room for 256 bytes, CP932 as the report): the fixed texts of the unconnected and broken
-// classes, for the listed classes the report's entry whose number equals the
-// mark's error number (offset 38), read from the start of the file; entries
-// of the marked class count only after the "@h" entry. The length in bytes;
+// text (room for 256 bytes, CP932 like the report): the fixed texts of the
+// unconnected and broken classes; for the listed classes the report's entry
+// whose number equals the mark's error number (offset 38), read from the
+// start of the file, entries of the marked class counting only after the
+// "@h" entry. The length in bytes;
 // 0 for a class without text; -1 when the file ended first (the last entry
 // read stays in text); -2 on a read error.
 int DrcErrMarkText(plat::Hwnd owner, DrcErrFile* file, const QNFigRec& mark, char* text);
