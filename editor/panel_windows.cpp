@@ -9,6 +9,7 @@
 #include "editor/figure/fig_panels_window.h"
 #include "editor/figure/level_choice_dialog.h"
 #include "editor/figure/level_design_panel_window.h"
+#include "editor/figure/pick_mode_panel_window.h"
 #include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
 #include "editor/parts/part_marked.h"
@@ -32,6 +33,7 @@ void PANEL_RegisterAreaWindows() {
   TextPanelWindows_Register();
   PdpSymSetPickChooser(PickChoiceDlg_Run);
   LevelDesignPanelWindows_Register();
+  PickModePanelWindow_Register();
   LevelChoiceSetWindow(LevelChoiceDlg_Run);
   VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
 }

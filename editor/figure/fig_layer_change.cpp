@@ -156,13 +156,18 @@ int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY st
 }
 
 bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count) {
+  return PdlLayerChangeCommitTo(ctx, view, items, count, nullptr);
+}
+
+bool PdlLayerChangeCommitTo(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count,
+                            const int16_t* targets) {
   DataPH* levels = TLV_Get_TlvClass();
   std::vector<Moved> done;
   for (int32_t i = 0; items && i < count; ++i) {
     const FigAt old = PdlFoundAt(items[i].at);
     if (!old.rec) continue;
     const int16_t from = FigLineKind::Level(old.page);
-    const int16_t to = levels ? TLV_GetSwapLevel(levels, from) : from;
+    const int16_t to = targets ? targets[i] : levels ? TLV_GetSwapLevel(levels, from) : from;
     QNFigRec copy = *old.rec;
     DataPH* page = nullptr;
     QNFigRec* stored = PDL_InsertNewData(to, &copy, &page);

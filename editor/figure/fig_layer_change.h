@@ -15,6 +15,11 @@ struct DDMContext;
 // (reported), the old lines restored (reported) with their tapers and the
 // items name them again: false, the design as before.
 bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count);
+// The same to the given level of each item (null: the swap levels), as a
+// take-back does: the swap level of a swap level need not be where a line
+// came from.
+bool PdlLayerChangeCommitTo(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count,
+                            const int16_t* targets);
 
 // What the layer change does at one end of the chain.
 enum : int32_t { kPdlEndKeep = 0, kPdlEndPlaceVia = 1, kPdlEndDeleteVia = 3 };

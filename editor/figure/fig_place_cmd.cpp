@@ -31,6 +31,7 @@
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/figure/fig_shapes.h"
+#include "editor/figure/fig_via_pads.h"
 #include "editor/figure/fig_via_records.h"
 #include "editor/figure/fig_work_list.h"
 #include "editor/figure/level_choice_model.h"
@@ -450,26 +451,13 @@ struct ChainRun {
     return true;
   }
 
-  // The defined via has a pad of some width on the level.
-  static bool HasPad(const int32_t* apertures, int16_t level) {
-    if (level <= 0 || level >= kPdlLevelMarks || apertures[level] <= 0) return false;
-    DataPH* sizes = TSZ_Get_TszClass();
-    const TszTblRec* rec = sizes ? TSZ_Get_TszTblRec(sizes, apertures[level]) : nullptr;
-    return rec && TSZ_Get_OutWidthXY(rec).x != 0;
-  }
-
   // A via at the previous point taking the chain to the next level; false
   // when the step ends here (cancelled, or no pad: the old level back).
   bool PlaceVia(FmtXY raw) {
     const int16_t old = ActiveLevel(c.ctx);
     if (!ChangeLevel(raw)) return false;
     const int16_t now = ActiveLevel(c.ctx);
-    QNFigRec via{};
-    void* vias = TVT_Get_TvtClass();
-    PdvMakeNewVia(kFigKindVia, &via, vias ? TVT_Get_ActiveQNViaNo(vias) : 0, 0, 0, s.previous, nullptr, 0);
-    std::vector<int32_t> apertures(kPdlLevelMarks, -1);
-    PdvAptNoByLevel(via, apertures.data());
-    if (!HasPad(apertures.data(), old) || !HasPad(apertures.data(), now)) {
+    if (!PdvActiveViaJoins(old, now, s.previous)) {
       c.Beep(plat::MB_ICONERROR);
       VIEW_MessageBox(c.view, "フラッシュの設定がないので接続できません。", "警　告", plat::MB_OK);
       SetActiveLevel(c.ctx, old);

@@ -1,10 +1,3 @@
 // The area's handlers whose work is not built yet: each tells the user so and ends.
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/command_pending.h"
-
-TOLVA_PENDING_COMMAND(CMD_FigCornerDelete)
-TOLVA_PENDING_COMMAND(CMD_FigLineMakeup)
-TOLVA_PENDING_COMMAND(CMD_FigLayerChange)
-TOLVA_PENDING_COMMAND(CMD_FigChainDelete)
-TOLVA_PENDING_COMMAND(CMD_FigCOffset)
-TOLVA_PENDING_COMMAND(CMD_DrcErrorCheck)

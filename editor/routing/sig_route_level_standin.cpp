@@ -1,9 +1,14 @@
-// The switch to the other designated routing level (see
-// sig_route_level_standin.h).
+// The switch to the other designated routing level and the turn of the
+// automatic angle lock (see sig_route_level_standin.h).
 #include "editor/routing/sig_route_level_standin.h"
 
 #include "core/db/store/design_context.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
+#include "editor/shell/main_state.h"
+#include "editor/shell/setting_bar.h"
+#include "platform/ui_thread.h"
 
 int SigSetRouteLevel(DDMContext* ctx, int16_t level) {
   DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
@@ -18,4 +23,17 @@ int SigSetRouteLevel(DDMContext* ctx, int16_t level) {
       next = l;
   }
   return TLV_SetActiveLevel(t, next);
+}
+
+int SigToggleAutoLock(MainWndState* st) {
+  int mode = 0;
+  // The lock context is the settings bar's, kept on the UI thread.
+  plat::CallOnUiThread([&] {
+    EnvironTable* env = ENV_GetENVClass();
+    if (!st || st->lockContext != 1 || !env) return;
+    mode = ENV_GetLock(env) == 2 ? 3 : 2;
+    ENV_SetLock(env, mode);
+    SETBAR_Refresh();
+  });
+  return mode;
 }

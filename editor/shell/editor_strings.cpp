@@ -729,6 +729,7 @@ constexpr plat::StringRow kStrings[] = {
     {3302, "ＡＳ"},
     {3303, "ｵｰﾄｽｹｰﾙ"},
     {3304, "ｵｰﾄﾛｯｸ"},
+    {3400, " BOX"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -546,6 +546,8 @@ enum EditorStringId {
   EDS_LEVEL_PANEL_AS = 3302,
   EDS_LEVEL_PANEL_AUTO_SCALE = 3303,
   EDS_LEVEL_PANEL_AUTO_LOCK = 3304,
+  // pick-mode panel, 3400
+  EDS_PICK_PANEL_BOX = 3400,
 };
 
 // The text of string id, or "" when the editor has none.

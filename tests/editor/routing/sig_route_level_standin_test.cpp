@@ -1,10 +1,15 @@
-// The switch to the other designated routing level.
+// The switch to the other designated routing level and the turn of the
+// automatic angle lock.
 #include "editor/routing/sig_route_level_standin.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "editor/shell/main_state.h"
 #include "tests/core/tables/via_tables_fixture.h"
 
 namespace {
@@ -42,6 +47,29 @@ TEST_F(SigRouteLevel, TheLastOtherDesignatedSignalLevelBecomesActive) {
     EXPECT_EQ(SigSetRouteLevel(ctx, c.given), 1);
     EXPECT_EQ(TLV_GetActiveLevel(t), c.active) << "given " << c.given;
   }
+}
+
+TEST_F(SigRouteLevel, TheAutomaticLockTurnsOnlyUnderTheCommandsSetting) {
+  ASSERT_EQ(ENV_Initialize(ctx), 1);
+  EnvironTable* env = ENV_GetENVClass();
+  ASSERT_NE(env, nullptr);
+  struct Case {
+    int32_t context, lock, result, after;
+  };
+  const Case cases[] = {
+      {1, 2, 3, 3},  // forward automatic turns round
+      {1, 3, 2, 2},
+      {1, 1, 2, 2},  // any other lock becomes forward automatic
+      {0, 2, 0, 2},  // the free setting: nothing
+  };
+  auto st = std::make_unique<MainWndState>();
+  for (const Case& c : cases) {
+    st->lockContext = c.context;
+    ENV_SetLock(env, c.lock);
+    EXPECT_EQ(SigToggleAutoLock(st.get()), c.result) << c.context << " " << c.lock;
+    EXPECT_EQ(ENV_GetLock(env), c.after);
+  }
+  EXPECT_EQ(SigToggleAutoLock(nullptr), 0);
 }
 
 }  // namespace

@@ -1,0 +1,257 @@
+// The chain delete of figure lines and the pick of the check's error marks.
+//
+// The chain delete takes a run of connected lines of one level by its first
+// and last member, asks, deletes it with its tapers and can take the last
+// deletion back until the next chain is picked or the command ends. The
+// error pick shows, for each error mark picked, its text from the check's
+// report, which it holds open from its start to its end.
+//
+// NOTES ON THE DESIGN
+// (1) The chain is kept as {page serial, index} items (fig_chain.h): the
+//     deletion and its take-back insert tapers, which may move pages.
+// (2) A deleted chain's marks are cleared without a repaint: the deletion
+//     painted the lines away and a repaint would draw them again.
+// (3) The report file is closed on every way out of the error pick: finish,
+//     back and the end from outside all reach Quit.
+#include <string>
+
+#include "core/db/figures/figure_line.h"
+#include "core/db/pages/file_exist.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "editor/figure/drc_err_file.h"
+#include "editor/figure/fig_chain.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_layer_change.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/figure/figure_commands.h"
+#include "editor/shell/func_engine.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kPromptFrom = 65, kPromptTo = 66, kPromptConfirm = 8, kPromptLine = 13;
+enum Step { kFrom = 0, kTo = 1, kConfirm = 2 };
+
+struct ChainState {
+  int depth = 0;
+  PdlChainItem* list = nullptr;
+  int32_t count = 0;
+  bool undo = false;  // the last deletion can be taken back
+};
+ChainState gChain;
+
+struct ChainRun {
+  FigCmd& c;
+  ChainState& s = gChain;
+
+  // Marks on every listed record (with their tapers), see note (2).
+  void Mark(int select, int highlight) {
+    for (int32_t i = 0; s.list && i < s.count; ++i) {
+      const FigAt at = PdlFoundAt(s.list[i].at);
+      if (!at.rec) continue;
+      DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, select, highlight,
+                            FigIsDeleted(*at.rec) ? 0 : 1);
+    }
+  }
+
+  // The deletion can no longer be taken back.
+  void DropUndo() {
+    if (!s.undo) return;
+    s.undo = false;
+    Mark(0, 0);
+  }
+
+  int Quit() {
+    if (s.count > 0) Mark(0, 0);
+    s.undo = false;
+    s.count = 0;
+    PdlChainFree(s.list);
+    FigEdgeLeadin(0);
+    return c.End(false);
+  }
+
+  void PickFrom(DinRequest* req) {
+    DropUndo();
+    s.count = 0;
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(c.ctx, 0, 0, at, 0, &page);
+    PdlChainItem* grown = rec ? PdlChainPut(s.list, 0, FigFound(page, rec)) : nullptr;
+    if (!grown) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    s.list = grown;
+    c.Push(DIN_REQ_POINT, kPromptTo, kTo, 0, PdlMakeLayerChangeRubber(*rec), &at);
+  }
+
+  void PickTo(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    const FigAt first = PdlFoundAt(s.list[0].at);
+    if (!first.rec) return;
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(c.ctx, FigLineKind::Level(first.page), 0, at, 0, &page);
+    if (!rec) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    int32_t n = 1;  // the same line twice: a chain of that one line
+    if (rec != first.rec) {
+      PdlChainItem* grown = PdlChainPut(s.list, 1, FigFound(page, rec));
+      if (grown) s.list = grown;
+      n = grown ? PdlPairSameLevel2(c.ctx, 2, s.list) : 0;
+    }
+    if (n < 1) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    s.count = n;
+    Mark(0, 1);
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+    FigEdgeLeadin(0);
+  }
+
+  void Confirm(bool yes) {
+    if (yes) {
+      Mark(1, 0);
+      s.undo = PdlChainDeleteApply(c.ctx, s.list, s.count, 0) == 1;
+      FigRepaintView();
+    } else {
+      Mark(0, 0);
+      s.count = 0;
+    }
+    FigEdgeLeadin(3);
+    c.CloseTop();
+    c.CloseTop();
+  }
+
+  void TakeBack() {
+    s.undo = false;
+    PdlChainDeleteApply(c.ctx, s.list, s.count, 1);
+    Mark(0, 0);
+    s.count = 0;
+    FigRepaintView();
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == kFrom) PickFrom(req);
+        if (step == kTo) PickTo(req);
+        return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step == kConfirm) Confirm(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+        return 0;
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step == kTo) c.CloseTop();
+        if (step != kFrom) return 0;
+        if (!s.undo) return Quit();
+        TakeBack();
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        return Quit();
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kConfirm ? 0 : 1); return 0;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        if (step == kConfirm) {
+          // Answered neither way: the chain stays, released.
+          Mark(0, 0);
+          s.count = 0;
+        }
+        return Quit();
+      case DIN_ANS_PANEL: return 0;
+      default: return 2;
+    }
+  }
+};
+
+int ChainStart(FigCmd& c) {
+  PdlChainFree(gChain.list);
+  const int depth = gChain.depth;
+  gChain = ChainState{};
+  gChain.depth = depth;
+  c.Push(DIN_REQ_POINT, kPromptFrom, kFrom);
+  FigEdgeLeadin(3);
+  return 0;
+}
+
+// ---- Error marks --------------------------------------------------------------
+
+struct DrcState {
+  int depth = 0;
+  DrcErrFile* file = nullptr;
+};
+DrcState gDrc;
+
+int DrcQuit(FigCmd& c) {
+  c.CloseAll();
+  DrcErrFile_Close(c.view, gDrc.file);
+  gDrc.file = nullptr;
+  return c.End(false);
+}
+
+int DrcStart(FigCmd& c) {
+  DrcErrFileSpec spec{};
+  DrcErrFile_Name(&spec);
+  if (!FIL_IsFileExist(spec.folder, spec.name, nullptr)) {
+    c.Beep(plat::MB_ICONERROR);
+    VIEW_MessageBox(c.view, "ファイルが見つかりません", "警　告", plat::MB_OK);
+    return c.End(false);
+  }
+  gDrc.file = DrcErrFile_Open(c.view, spec);
+  if (!gDrc.file) return c.End(false);
+  c.Push(DIN_REQ_POINT, kPromptLine, 0);
+  return 0;
+}
+
+void DrcPick(FigCmd& c, DinRequest* req) {
+  const FmtXY at = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  DataPH* page = nullptr;
+  QNFigRec* rec = PdlCatchDrcMark(c.ctx, 0, 0, at, &page);
+  if (!rec) {
+    c.Beep(plat::MB_ICONINFORMATION);
+    return;
+  }
+  const by_flag::Found mark = FigFound(page, rec);
+  PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 1);
+  char text[kDrcErrEntryChars + 1];
+  if (DrcErrMarkText(c.view, gDrc.file, *rec, text) > 0)
+    VIEW_MessageBox(c.view, plat::FromSjis(text), "ＤＲＣエラー", plat::MB_OK);
+  const FigAt again = PdlFoundAt(mark);
+  if (again.rec) PdlUpdateNotify(c.ctx, c.view, again.page, again.rec, 0, 0);
+}
+
+int DrcAnswer(FigCmd& c, DinRequest* req) {
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: DrcPick(c, req); return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      return DrcQuit(c);
+    case DIN_ANS_TERMINATE: FigModesWereOn(); return DrcQuit(c);
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
+    case DIN_ANS_PANEL: return 0;
+    default: return 2;
+  }
+}
+
+}  // namespace
+
+int CMD_FigChainDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, gChain.depth, ChainStart,
+                        [](FigCmd& c, DinRequest* r) { return ChainRun{c}.Answer(r); });
+}
+
+int CMD_DrcErrorCheck(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, gDrc.depth, DrcStart, DrcAnswer);
+}

@@ -1,0 +1,657 @@
+// The corner delete of figure lines (see fig_corner_delete_cmd.h) and its
+// command: the pick-mode panel chooses the single, chain or box mode; each
+// mode runs its own steps, and a change on the panel starts the new mode.
+//
+// NOTES ON THE DESIGN
+// (1) Lines are named by {page serial, index} while the command waits: the
+//     replacements it inserts may re-size the pages the picks live in.
+// (2) Every line the command deletes is reported deleted, every line it
+//     brings back is reported with its record, and every line it inserts is
+//     registered, so that the other members' copies stay the same.
+// (3) A box run keeps its picked list and its result list while the back key
+//     may still take it back (the box request's step 3); the lines it made
+//     carry status bit 1 until the run is taken back or given up.
+// (4) A box corner is joined only where its two far ends differ: a closed
+//     outline folded down to two lines would otherwise end in a line of no
+//     length.
+// (5) The confirmations are click requests: only a click answers them, so
+//     finish and back there are passed over.
+#include "editor/figure/fig_corner_delete_cmd.h"
+
+#include <vector>
+
+#include "core/db/figures/figure_line.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/editops/fig_taper_upkeep.h"
+#include "editor/edit/sel_mark.h"
+#include "editor/figure/fig_chain_collect.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_corner_edit.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_pick_list.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/figure/fig_work_blocks.h"
+#include "editor/figure/figure_commands.h"
+#include "editor/figure/pick_mode_panel.h"
+#include "editor/parts/pin_search.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
+FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
+bool Equal(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
+bool Same(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a.index == b.index; }
+
+void Report(int op, const FigAt& at) {
+  by_flag::Report<FigLineKind>(op, FigLineKind::Level(at.page), *at.rec, op == kTzmcUpdate);
+}
+
+// The line out of use, deleted with its tapers, reported and painted away.
+void Remove(DDMContext* ctx, plat::Hwnd view, const FigAt& at) {
+  DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, 0, 0, 1);
+  at.rec->status = (at.rec->status | kFigDeleted) & ~kSelNewMark;
+  Report(kTzmcDelete, at);
+  DDM_Edit_CripFigTaperDelete(ctx, at.rec, 1);
+  PdlPaintLine(at.page, at.rec, 0, 0);
+}
+
+// A deleted line live again with its tapers, reported with its record.
+void Restore(DDMContext* ctx, plat::Hwnd view, const FigAt& at) {
+  at.rec->status &= ~(kFigDeleted | kMarkSelected);
+  Report(kTzmcUpdate, at);
+  DDM_Edit_CripFigTaperDelete(ctx, at.rec, 0);
+  DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, 0, 0, 1);
+}
+
+// A new line from a to b with the line number on the level, registered and
+// drawn; not found when it could not be stored.
+by_flag::Found Insert(int16_t level, int32_t lineNo, FmtXY a, FmtXY b, uint32_t status) {
+  QNFigRec r{};
+  PDL_MakeNewQNLine(kFigKindLine, &r, lineNo, -1, -1, -1, a.x, a.y, b.x, b.y);
+  r.status |= status;
+  DataPH* page = nullptr;
+  QNFigRec* stored = PDL_InsertNewData(level, &r, &page);
+  if (!stored || !page) return {};
+  PdlPaintLine(page, stored, 0, 1);
+  return FigFound(page, stored);
+}
+
+}  // namespace
+
+int PdlChainCornerDelete(DDMContext* ctx, plat::Hwnd view, PdlChainItem* chain, int32_t count, int undo,
+                         by_flag::Found* line, int16_t level) {
+  if (!chain || count < 2 || !line) return 1;
+  if (undo) {
+    for (int32_t i = 0; i < count; ++i) {
+      const FigAt at = PdlFoundAt(chain[i].at);
+      if (at.rec && (at.rec->status & kFigDeleted)) Restore(ctx, view, at);
+    }
+    const FigAt made = PdlFoundAt(*line);
+    if (made.rec && !(made.rec->status & kFigDeleted)) Remove(ctx, view, made);
+    *line = {};
+    FigRepaintView();
+    return 1;
+  }
+  const QNFigRec* first = PdlFoundRecord(chain[0].at);
+  const QNFigRec* second = PdlFoundRecord(chain[1].at);
+  const QNFigRec* last = PdlFoundRecord(chain[count - 1].at);
+  if (!first || !second || !last) return 1;
+  // The point where the last line of the walk meets the first picked line.
+  const FmtXY joint = chain[count - 1].forward ? End(*last) : Start(*last);
+  const FmtXY from = Equal(End(*first), joint) ? Start(*first) : End(*first);
+  const FmtXY to = chain[1].forward ? Start(*second) : End(*second);
+  // The replacement first: a chain whose line cannot be stored stays.
+  *line = Insert(level, first->tableNo, from, to, 0);
+  if (line->serial < 0) return 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const FigAt at = PdlFoundAt(chain[i].at);
+    if (at.rec && !(at.rec->status & kFigDeleted)) {
+      at.rec->status |= kFigDeleted;
+      Report(kTzmcDelete, at);
+      DDM_Edit_CripFigTaperDelete(ctx, at.rec, 1);
+      PdlPaintLine(at.page, at.rec, 0, 0);
+    }
+  }
+  FigRepaintView();
+  return 1;
+}
+
+PdlCatchList* PdlBoxCornerDelete(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* picks) {
+  if (!picks) return nullptr;
+  struct Corner {
+    int16_t level;
+    FmtXY at;
+  };
+  std::vector<Corner> corners;
+  bool branching = false;
+  const auto index = PdlListIndexEnds(picks);
+  for (int32_t j = 0; j < picks->count; ++j)
+    for (int end = 0; end < 2; ++end) {
+      const FigAt at = PdlListAt(picks, j);
+      const int32_t used = end ? kPdlEndUsed : kPdlStartUsed;
+      if (!at.rec || (at.rec->work & used)) continue;
+      int32_t partner = 0;
+      int partnerEnd = 0;
+      int16_t level = 0;
+      const int32_t n = PdlListPartnerAt(ctx, picks, j, end, &partner, &partnerEnd, &level, index.get());
+      if (n == 1) corners.push_back({level, end ? End(*at.rec) : Start(*at.rec)});
+      branching |= n > 1;
+      at.rec->work |= used;
+    }
+  for (int32_t j = 0; j < picks->count; ++j)
+    if (const FigAt at = PdlListAt(picks, j); at.rec) at.rec->work &= ~(kPdlStartUsed | kPdlEndUsed);
+  if (branching) {
+    VIEW_MessageBox(view, "多分岐がありました。再度指定してください", "図形線Ｃ削除", plat::MB_OK);
+    return nullptr;
+  }
+
+  std::vector<by_flag::Found> result(picks->entries, picks->entries + picks->count);
+  for (const Corner& c : corners) {
+    int32_t found[2] = {-1, -1};
+    FmtXY far[2]{};
+    for (int32_t i = 0; i < int32_t(result.size()) && found[1] < 0; ++i) {
+      const FigAt at = PdlFoundAt(result[i]);
+      if (!at.rec || (at.rec->status & kFigDeleted) || FigLineKind::Level(at.page) != c.level) continue;
+      FmtXY away{};
+      if (Equal(Start(*at.rec), c.at))
+        away = End(*at.rec);
+      else if (Equal(End(*at.rec), c.at))
+        away = Start(*at.rec);
+      else
+        continue;
+      const int k = found[0] < 0 ? 0 : 1;
+      found[k] = i;
+      far[k] = away;
+    }
+    if (found[1] < 0 || Equal(far[0], far[1])) continue;
+    // The new line first: a corner whose line cannot be stored stays as it is.
+    const by_flag::Found made = Insert(c.level, PdlFoundAt(result[found[1]]).rec->tableNo, far[0], far[1], kSelNewMark);
+    if (made.serial < 0) continue;
+    Remove(ctx, view, PdlFoundAt(result[found[0]]));  // looked up again after the insert
+    Remove(ctx, view, PdlFoundAt(result[found[1]]));
+    result[found[0]] = made;
+    result.erase(result.begin() + found[1]);
+  }
+  for (const by_flag::Found& f : result) {
+    const FigAt at = PdlFoundAt(f);
+    if (at.rec) DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, 0, 0, 1);
+  }
+  FigRepaintView();
+  size_t next = 0;
+  return PdlCatchCollect("PdlBoxCornerDelete", [&](by_flag::Found* f) {
+    if (next >= result.size()) return false;
+    *f = result[next++];
+    return true;
+  });
+}
+
+void PdlBoxCornerDeleteUndo(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* picks,
+                            const PdlCatchList* result) {
+  for (int32_t i = 0; result && i < result->count; ++i) {
+    const FigAt at = PdlListAt(result, i);
+    if (at.rec && (at.rec->status & kSelNewMark) && !(at.rec->status & kFigDeleted)) Remove(ctx, view, at);
+  }
+  for (int32_t i = 0; picks && i < picks->count; ++i) {
+    const FigAt at = PdlListAt(picks, i);
+    if (at.rec && (at.rec->status & kFigDeleted)) Restore(ctx, view, at);
+  }
+  FigRepaintView();
+}
+
+void PdlBoxCornerDeleteSettle(const PdlCatchList* result) {
+  for (int32_t i = 0; result && i < result->count; ++i)
+    if (const FigAt at = PdlListAt(result, i); at.rec) at.rec->status &= ~kSelNewMark;
+}
+
+namespace {
+
+constexpr int kPromptConfirm = 8, kPromptUndo = 24;
+constexpr int kPromptCorner = 9, kPromptChainFrom = 154, kPromptChainTo = 155, kPromptBox = 106;
+
+// What a mode's handler tells the command: go on, start the mode the panel
+// now shows, or end.
+enum Next { kStay, kSwitch, kEnded };
+
+struct CornerState {
+  int depth = 0;
+  int32_t mode = kPickModeSingle;
+  // Single.
+  by_flag::Found lines[2];
+  FmtXY corner{};
+  // Chain.
+  PdlChainItem* chain = nullptr;
+  int32_t count = 0;
+  bool pending = false;
+  by_flag::Found replacement;
+  int16_t level = 0;
+  // Box.
+  PdlCatchList* picks = nullptr;
+  PdlCatchList* result = nullptr;
+};
+
+CornerState g;
+
+// The panel's radios, on the UI thread.
+void EnableModes(int on) {
+  plat::CallOnUiThread([on] {
+    MainWndState* st = MAIN_GetState();
+    plat::Hwnd panel = st ? PANEL_Window(st, kPickModePanelNo) : nullptr;
+    if (!panel) return;
+    for (int id : {kPickModeSingleRadio, kPickModeChainRadio, kPickModeBoxRadio}) PANEL_EnableControl(panel, id, on);
+  });
+}
+
+void SetStep(DinRequest* req, int step) {
+  if (!req) return;
+  DIN_LockStack();
+  req->step = step;
+  DIN_UnlockStack();
+}
+
+// ---- Single -------------------------------------------------------------------------
+
+enum SingleStep { kSinglePick = 0, kSingleConfirm = 1 };
+
+void SingleStart(FigCmd& c) { c.Push(DIN_REQ_POINT, kPromptCorner, kSinglePick); }
+
+struct SingleRun {
+  FigCmd& c;
+
+  void Pages(DataPH* pages[2], QNFigRec* recs[2]) const {
+    for (int i = 0; i < 2; ++i) {
+      const FigAt at = PdlFoundAt(g.lines[i]);
+      pages[i] = at.page;
+      recs[i] = at.rec;
+    }
+  }
+
+  void Pick(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    DataPH* pages[3] = {};
+    QNFigRec* recs[3] = {};
+    FmtXY corner{};
+    if (PdlCollectAtEnd(c.ctx, at, 0, 3, pages, recs, &corner) != 2) {
+      c.Beep(plat::MB_ICONERROR);
+      return;
+    }
+    const int16_t level = FigLineKind::Level(pages[0]);
+    DataPH* page = nullptr;
+    if (PdpPinSearch(c.ctx, 1, level, 0, 1, &corner, &page) ||
+        PdvSearchLevelUnlocked(c.ctx, 1, level, 0, kPdlTestPoint, &corner, &page))
+      return;
+    g.lines[0] = FigFound(pages[0], recs[0]);
+    g.lines[1] = FigFound(pages[1], recs[1]);
+    g.corner = corner;
+    EnableModes(0);
+    RubberList* rubber = PztMakeCAddRubber(c.ctx, c.view, nullptr, corner.x, corner.y, pages, recs, nullptr);
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kSingleConfirm, 0, rubber, &at);
+  }
+
+  void Answer(bool yes) {
+    DataPH* pages[2];
+    QNFigRec* recs[2];
+    Pages(pages, recs);
+    if (!yes || !recs[0] || !recs[1] || !PdlCornerDropCommit(c.ctx, c.view, nullptr, g.corner, pages, recs)) {
+      Pages(pages, recs);
+      PdlPairClearMarks(c.ctx, c.view, pages, recs);
+    }
+    FigRepaintView();
+    FigRedrawNotice();
+    g.lines[0] = g.lines[1] = {};
+    c.CloseTop();
+    EnableModes(1);
+  }
+};
+
+Next SingleAnswer(FigCmd& c, DinRequest* req) {
+  SingleRun r{c};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kSinglePick) r.Pick(req);
+      return kStay;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step == kSingleConfirm) r.Answer(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      return kStay;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (step != kSinglePick || FigModesWereOn()) return kStay;
+      EnableModes(1);
+      return kEnded;
+    case DIN_ANS_PANEL:
+      if (step != kSinglePick) return kStay;
+      c.CloseTop();
+      return kSwitch;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kSinglePick); return kStay;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      EnableModes(1);
+      return kEnded;
+    default: return kStay;
+  }
+}
+
+// ---- Chain --------------------------------------------------------------------------
+
+enum ChainStep { kChainFirst = 0, kChainSecond = 1, kChainConfirm = 2 };
+
+void ChainStart(FigCmd& c) {
+  c.Push(DIN_REQ_POINT, kPromptChainFrom, kChainFirst);
+  FigEdgeLeadin(3);
+  g.count = 0;
+  g.pending = false;
+}
+
+struct ChainRun {
+  FigCmd& c;
+
+  std::vector<PdlElement> Elements() const {
+    std::vector<PdlElement> out;
+    for (int32_t i = 0; g.chain && i < g.count; ++i)
+      if (const FigAt at = PdlFoundAt(g.chain[i].at); at.page) out.push_back({at.page->pageNo, g.chain[i].at.index});
+    return out;
+  }
+  void Mark(int select, int highlight) {
+    const std::vector<PdlElement> e = Elements();
+    DDM_PluralQNDataInuse(c.ctx, c.view, nullptr, 1, int32_t(e.size()), e.data(), select, highlight, 0, 1);
+  }
+
+  // A pending replacement stays: the chain's lines lose the run's marks and
+  // what the take-back needed.
+  void GiveUp() {
+    if (g.pending) {
+      for (int32_t i = 0; i < g.count; ++i)
+        if (QNFigRec* r = PdlFoundRecord(g.chain[i].at)) r->status &= ~(kMarkSelected | kMarkHighlighted);
+      PdlWorkWordFree(g.chain, g.count);
+    }
+    g.pending = false;
+    g.replacement = {};
+    g.count = 0;
+  }
+
+  void PickFirst(DinRequest* req) {
+    GiveUp();
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindBoth, at, 0, &page);
+    if (!rec) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    PdlChainItem* grown = PdlChainPut(g.chain, 0, FigFound(page, rec));
+    if (!grown) return;
+    g.chain = grown;
+    g.level = FigLineKind::Level(page);
+    EnableModes(0);
+    c.Push(DIN_REQ_POINT, kPromptChainTo, kChainSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
+  }
+
+  void PickSecond(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(c.ctx, g.level, kPdlKindBoth, at, 0, &page);
+    const by_flag::Found f = FigFound(page, rec);
+    if (!rec || Same(f, g.chain[0].at)) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    PdlChainItem* grown = PdlChainPut(g.chain, 1, f);
+    if (!grown) return;
+    g.chain = grown;
+    const int32_t n = PdlPairSameLevel2(c.ctx, 2, g.chain);
+    if (n < 1) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    g.count = n;
+    Mark(0, 1);
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kChainConfirm);
+    FigEdgeLeadin(0);
+  }
+
+  void Answer(bool yes) {
+    if (yes) {
+      Mark(1, 0);
+      g.pending = PdlChainCornerDelete(c.ctx, c.view, g.chain, g.count, 0, &g.replacement, g.level) != 0;
+      if (!g.pending) {
+        Mark(0, 0);
+        g.count = 0;
+      }
+      FigRedrawNotice();
+    } else {
+      Mark(0, 0);
+      g.count = 0;
+    }
+    FigEdgeLeadin(3);
+    c.CloseTop();
+    c.CloseTop();
+    EnableModes(1);
+  }
+
+  void TakeBack() {
+    PdlChainCornerDelete(c.ctx, c.view, g.chain, g.count, 1, &g.replacement, g.level);
+    PdlWorkWordFree(g.chain, g.count);
+    Mark(0, 0);
+    FigRedrawNotice();
+    g.pending = false;
+    g.count = 0;
+    EnableModes(1);
+  }
+
+  Next Quit() {
+    if (!g.pending && g.count > 0) Mark(0, 0);
+    GiveUp();
+    PdlChainFree(g.chain);
+    FigEdgeLeadin(0);
+    EnableModes(1);
+    return kEnded;
+  }
+};
+
+Next ChainAnswer(FigCmd& c, DinRequest* req) {
+  ChainRun r{c};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kChainFirst)
+        r.PickFirst(req);
+      else if (step == kChainSecond)
+        r.PickSecond(req);
+      return kStay;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step == kChainConfirm) r.Answer(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      return kStay;
+    case DIN_ANS_FINISH:
+      if (step == kChainConfirm || FigModesWereOn()) return kStay;
+      return r.Quit();
+    case DIN_ANS_BACK:
+      if (step == kChainConfirm || FigModesWereOn()) return kStay;
+      if (step == kChainSecond) {
+        c.CloseTop();
+        EnableModes(1);
+      } else if (g.pending) {
+        r.TakeBack();
+      } else {
+        return r.Quit();
+      }
+      return kStay;
+    case DIN_ANS_PANEL:
+      if (step != kChainFirst) return kStay;
+      r.GiveUp();
+      c.CloseTop();
+      FigEdgeLeadin(0);
+      return kSwitch;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step != kChainConfirm); return kStay;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      return r.Quit();
+    default: return kStay;
+  }
+}
+
+// ---- Box ----------------------------------------------------------------------------
+
+enum BoxStep { kBoxPick = 1, kBoxConfirm = 2, kBoxDone = 3 };
+
+void BoxStart(FigCmd& c) { c.Push(DIN_REQ_BOX, kPromptBox, kBoxPick); }
+
+struct BoxRun {
+  FigCmd& c;
+
+  void FreeLists() {
+    PdlListFree(g.picks);
+    PdlListFree(g.result);
+    g.picks = g.result = nullptr;
+  }
+  // The pending run stays as it is.
+  void GiveUp(DinRequest* box) {
+    PdlBoxCornerDeleteSettle(g.result);
+    FreeLists();
+    SetStep(box, kBoxPick);
+  }
+
+  void Pick(DinRequest* req) {
+    if (req->step == kBoxDone) GiveUp(req);
+    const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
+    while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+    g.picks = PdlBoxToList(c.ctx, c.view, a, b, kPdlKindBoth, 0, 0);
+    if (!g.picks) return;
+    EnableModes(0);
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kBoxConfirm);
+  }
+
+  void Confirm(bool yes) {
+    EnableModes(1);
+    if (yes) {
+      PdlListSetMarks(c.ctx, c.view, g.picks, 0, 1);
+      g.result = PdlBoxCornerDelete(c.ctx, c.view, g.picks);
+      FigRedrawNotice();
+      c.CloseTop();
+      if (g.result) {
+        SetStep(DIN_TopRequest(), kBoxDone);
+        return;
+      }
+    } else {
+      c.CloseTop();
+    }
+    PdlListClearMarks(c.ctx, c.view, g.picks);
+    FreeLists();
+    SetStep(DIN_TopRequest(), kBoxPick);
+  }
+
+  void Undo(bool yes) {
+    if (yes) {
+      PdlBoxCornerDeleteUndo(c.ctx, c.view, g.picks, g.result);
+      FigRedrawNotice();
+    } else {
+      PdlBoxCornerDeleteSettle(g.result);
+    }
+    FreeLists();
+    c.CloseTop();
+    SetStep(DIN_TopRequest(), kBoxPick);
+    EnableModes(1);
+  }
+
+  Next Quit(DinRequest* box) {
+    GiveUp(box);
+    EnableModes(1);
+    return kEnded;
+  }
+};
+
+Next BoxAnswer(FigCmd& c, DinRequest* req) {
+  BoxRun r{c};
+  const bool onBox = DIN_GetType(req) == DIN_REQ_BOX;
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (onBox) r.Pick(req);
+      return kStay;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK: {
+      const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
+      if (onBox) return kStay;
+      if (step == kBoxConfirm)
+        r.Confirm(yes);
+      else
+        r.Undo(yes);
+      return kStay;
+    }
+    case DIN_ANS_BACK:
+      if (!onBox || FigModesWereOn()) return kStay;
+      if (step == kBoxDone) {
+        c.Push(DIN_REQ_CLICK, kPromptUndo, kBoxDone);
+        return kStay;
+      }
+      EnableModes(1);
+      if (DIN_GetItemCount(req) == 0) return r.Quit(req);
+      DIN_DropLastItem(req);
+      return kStay;
+    case DIN_ANS_FINISH:
+      if (!onBox || FigModesWereOn()) return kStay;
+      return r.Quit(req);
+    case DIN_ANS_PANEL:
+      if (!onBox) return kStay;
+      while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+      r.GiveUp(req);
+      c.CloseTop();
+      return kSwitch;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onBox && step == kBoxPick); return kStay;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      return r.Quit(req);
+    default: return kStay;
+  }
+}
+
+// ---- The command --------------------------------------------------------------------
+
+void StartMode(FigCmd& c) {
+  g.mode = PickModeOf(MAIN_GetState());
+  if (g.mode == kPickModeChain)
+    ChainStart(c);
+  else if (g.mode == kPickModeBox)
+    BoxStart(c);
+  else
+    SingleStart(c);
+}
+
+int CornerStart(FigCmd& c) {
+  FigPanelShow(c.ctx, kPickModePanelNo);
+  StartMode(c);
+  return 0;
+}
+
+int CornerAnswer(FigCmd& c, DinRequest* req) {
+  const int kind = DIN_GetAnswerKind(req);
+  if (kind != DIN_ANS_INPUT && kind != DIN_ANS_CLICK && kind != DIN_ANS_RCLICK && kind != DIN_ANS_FINISH &&
+      kind != DIN_ANS_BACK && kind != DIN_ANS_PANEL && kind != DIN_ANS_CLOSE && kind != DIN_ANS_TERMINATE)
+    return 2;
+  const Next next = g.mode == kPickModeChain ? ChainAnswer(c, req)
+                    : g.mode == kPickModeBox ? BoxAnswer(c, req)
+                                             : SingleAnswer(c, req);
+  if (next == kSwitch) StartMode(c);
+  if (next == kEnded) return c.End(true);
+  return 0;
+}
+
+}  // namespace
+
+int CMD_FigCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, g.depth, CornerStart, CornerAnswer);
+}

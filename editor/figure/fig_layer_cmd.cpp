@@ -1,0 +1,604 @@
+// The layer change and the corner offset of figure lines (see
+// fig_layer_cmd.h), and their command handlers.
+//
+// NOTES ON THE DESIGN
+// (1) Both commands name picked records by {page serial, index}: the layer
+//     change inserts copies and the corner offset commits its marks, either
+//     of which may re-size a page.
+// (2) The layer change keeps its chain after a change: its items then name
+//     the copies on the swap level, so that a back at the start prompt moves
+//     the same lines once more, to the levels they came from (kept, as the
+//     swap level of a swap level may be a third level). The chain is marked
+//     in use only between the second pick and the answer to the confirmation.
+// (3) The corner offset's result waits in the placement work list, drawn but
+//     not registered, until the next accepted pick, the end of the command or
+//     a no to the undo question registers it, or a yes takes it back.
+// (4) The corner offset's confirmation and undo question are click requests:
+//     only a click answers them; finish and back there are passed over.
+#include "editor/figure/fig_layer_cmd.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "core/base/geometry/arc.h"
+#include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/distance.h"
+#include "core/base/geometry/lines.h"
+#include "core/base/heap/heap.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "editor/figure/fig_chain.h"
+#include "editor/figure/fig_class.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_cross.h"
+#include "editor/figure/fig_element_edit.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_layer_change.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_panels.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_shapes.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/figure/fig_work_list.h"
+#include "editor/figure/figure_commands.h"
+#include "editor/shell/func_engine.h"
+
+namespace {
+
+FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
+FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
+bool Equal(FmtXY a, FmtXY b) { return IsEqualPoint(a.x, a.y, b.x, b.y) != 0; }
+bool Same(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a.index == b.index; }
+
+// Turns a picked record of the design and reports it changed.
+void Turn(by_flag::Found f) {
+  const FigAt at = PdlFoundAt(f);
+  if (!at.rec || !PdlReverseElement(at.rec)) return;
+  by_flag::Report<FigLineKind>(kTzmcUpdate, FigLineKind::Level(at.page), *at.rec, true);
+}
+
+int32_t LineLenMin() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env ? ENV_GetLineLenMin(env) : 0;
+}
+
+int16_t ActiveLevel() {
+  DataPH* t = TLV_Get_TlvClass();
+  return t ? TLV_GetActiveLevel(t) : 0;
+}
+
+int32_t ActiveLineNo() {
+  void* t = TLL_Get_TllClass();
+  return t ? TLL_GetActiveLTblNo(t) : 0;
+}
+
+int32_t ActiveLineWidth() {
+  void* t = TLL_Get_TllClass();
+  return t ? TLL_Get_ZLinWidth(t, TLL_GetActiveLTblNo(t)) : 0;
+}
+
+bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
+
+// A line's ends through the record's own update (length, dx and dy follow);
+// an arc's end fields only.
+void SetEnds(QNFigRec& r, FmtXY start, FmtXY end) {
+  if (r.kind == kFigKindLine) {
+    PDL_UpdateQNLine(&r, r.tableNo, r.phNet, r.lgNet, r.pinNo, start.x, start.y, end.x, end.y);
+  } else {
+    r.u.ends.x1 = start.x, r.u.ends.y1 = start.y;
+    r.u.ends.x2 = end.x, r.u.ends.y2 = end.y;
+  }
+}
+
+int64_t Square(FmtXY a, FmtXY b) {
+  const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y;
+  return dx * dx + dy * dy;
+}
+
+// The length of a copy along its own direction.
+double CopyLength(const QNFigRec& r) {
+  const auto& e = r.u.ends;
+  if (!IsArc(r)) return Distance_Pnt_to_Pnt(e.x1, e.y1, e.x2, e.y2);
+  const double a1 = GetAngle(r.p.centre.x, r.p.centre.y, e.x1, e.y1);
+  const double a2 = GetAngle(r.p.centre.x, r.p.centre.y, e.x2, e.y2);
+  // A clockwise arc runs counterclockwise from its end to its start.
+  return r.kind == kFigKindArcCcw ? GetArcDistance(r.length, a1, a2) : GetArcDistance(r.length, a2, a1);
+}
+
+// Joins copy k-1 (a) and copy k (b) at the corner; false when they never
+// meet (the caller bridges them).
+bool Join(QNFigRec& a, QNFigRec& b, FmtXY corner) {
+  const FmtXY aEnd = End(a), bStart = Start(b);
+  FmtXY at{};
+  if (std::abs(int64_t{aEnd.x} - bStart.x) <= 10 && std::abs(int64_t{aEnd.y} - bStart.y) <= 10) {
+    SetEnds(b, aEnd, End(b));
+    return true;
+  }
+  FmtXY points[2]{};
+  uint32_t flags[2]{};
+  const int n = PdlCrossPoints(&a, &b, points, flags);
+  if (n <= 0) return false;
+  if (n == 1) {
+    at = points[0];
+  } else if (flags[0] == (kCrossOffFirst | kCrossOffSecond)) {
+    at = points[0];
+  } else if (flags[1] == (kCrossOffFirst | kCrossOffSecond)) {
+    at = points[1];
+  } else {
+    at = Square(points[0], corner) < Square(points[1], corner) ? points[0] : points[1];
+  }
+  SetEnds(a, Start(a), at);
+  SetEnds(b, at, End(b));
+  return true;
+}
+
+}  // namespace
+
+int PdlCOffsetConnect(COffsetPicks& picks, by_flag::Found element) {
+  const QNFigRec* e = PdlFoundRecord(element);
+  if (!e) return 0;
+  if (picks.count <= 0) return 1;
+  if (picks.count >= 3) return 0;
+  by_flag::Found last = picks.picks[picks.count - 1];
+  const QNFigRec* p = PdlFoundRecord(last);
+  if (!p) return 0;
+  if (picks.count == 1) {
+    if (Equal(Start(*p), Start(*e)) || Equal(Start(*p), End(*e))) Turn(last);
+  } else if (Equal(Start(*p), Start(*e)) || Equal(Start(*p), End(*e))) {
+    return 0;
+  }
+  if (Equal(End(*p), Start(*e))) return 1;
+  if (Equal(End(*p), End(*e))) {
+    Turn(element);
+    return 1;
+  }
+  return 0;
+}
+
+int PdlCOffsetBuild(const COffsetPicks& picks, int32_t length) {
+  const int32_t n = picks.count;
+  if (n < 1 || n > 3) return 0;
+  const int16_t level = ActiveLevel();
+  const int32_t lineNo = ActiveLineNo();
+  FmtXY corners[3]{};
+  int32_t base = 0;
+  {
+    std::lock_guard hold(PdlWorkLock());
+    base = PdlWorkCount(PdlWorkGet());
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    const QNFigRec* pick = PdlFoundRecord(picks.picks[k]);
+    if (!pick || !PdlWorkAddOffset(*pick, 0, level, lineNo)) return 0;
+    corners[k] = End(*pick);
+  }
+  struct Bridge {
+    FmtXY from, to;
+  };
+  Bridge bridges[2]{};
+  int32_t bridgeCount = 0;
+  {
+    std::lock_guard hold(PdlWorkLock());
+    QNFigRec* copies = PdlWorkRecords(PdlWorkGet()) + base;
+    for (int32_t k = 1; k < n; ++k)
+      if (!Join(copies[k - 1], copies[k], corners[k - 1])) bridges[bridgeCount++] = {End(copies[k - 1]), Start(copies[k])};
+    QNFigRec& first = copies[0];
+    if (first.kind == kFigKindLine)
+      SetEnds(first, XYfromPoint(first.u.ends.x2, first.u.ends.y2, first.u.ends.x1, first.u.ends.y1, length), End(first));
+    QNFigRec& last = copies[n - 1];
+    if (last.kind == kFigKindLine)
+      SetEnds(last, Start(last), XYfromPoint(last.u.ends.x1, last.u.ends.y1, last.u.ends.x2, last.u.ends.y2, length));
+    const int32_t least = LineLenMin();
+    for (int32_t k = 0; k < n; ++k)
+      if (CopyLength(copies[k]) < least) return 0;
+  }
+  for (int32_t i = 0; i < bridgeCount; ++i) {
+    const Bridge& b = bridges[i];
+    FmtXY centre{static_cast<int32_t>((int64_t{b.from.x} + b.to.x) / 2),
+                 static_cast<int32_t>((int64_t{b.from.y} + b.to.y) / 2)};
+    int32_t radius = dtol(Distance_Pnt_to_Pnt(centre.x, centre.y, b.from.x, b.from.y));
+    if (!PdlWorkAddArc(0, kPdlArcGiven, level, lineNo, -1, -1, b.from, b.to, FmtXY{}, &centre, &radius)) return 0;
+  }
+  std::lock_guard hold(PdlWorkLock());
+  const QNFigRec* copies = PdlWorkRecords(PdlWorkGet()) + base;
+  for (int32_t k = 0; k < n; ++k) PdlPaintLine(nullptr, &copies[k], level, 1);
+  return 1;
+}
+
+RubberList* PdlMakeCOffsetRubber(const COffsetPicks& picks) {
+  if (picks.count < 1) return nullptr;
+  const QNFigRec* first = PdlFoundRecord(picks.picks[0]);
+  const QNFigRec* second = picks.count >= 2 ? PdlFoundRecord(picks.picks[1]) : nullptr;
+  if (!first) return nullptr;
+  const int32_t steps = picks.count >= 2 ? 3 : 2;
+  auto* list = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(steps), "PdlMakeLayerChangeRubber"));
+  if (!list) return nullptr;
+  list->colour = RUBBER_COLOUR_WHITE;
+  list->stepCount = steps;
+  RubberStep s[3]{};
+  const FmtXY a = PdlElementMidPoint(*first);
+  s[0].kind = RUBBER_MOVE, s[0].x = a.x, s[0].y = a.y;
+  s[1].kind = RUBBER_REL_LINE;
+  if (steps == 3) {
+    const FmtXY b = second ? PdlElementMidPoint(*second) : a;
+    s[2].kind = RUBBER_LINE, s[2].x = b.x, s[2].y = b.y;
+  }
+  std::memcpy(RubberListSteps(list), s, sizeof(RubberStep) * size_t(steps));
+  return list;
+}
+
+namespace {
+
+constexpr int kPromptConfirm = 8, kPromptUndo = 24;
+
+// ---- Layer change --------------------------------------------------------------------
+
+constexpr int kPromptLayerFrom = 44, kPromptLayerTo = 45;
+enum LayerStep { kLayerFirst = 0, kLayerSecond = 1, kLayerConfirm = 2 };
+
+struct LayerState {
+  int depth = 0;
+  PdlChainItem* list = nullptr;
+  int32_t count = 0;
+  bool marked = false;  // the chain is marked in use
+  bool done = false;    // the last change may be taken back
+  int16_t level = 0;
+  PdlViaPlan plans[2]{};
+  FmtXY ends[2]{};
+  std::vector<int16_t> from;  // the level each line of the last change came from
+};
+
+LayerState gLayer;
+
+struct LayerRun {
+  FigCmd& c;
+  LayerState& s = gLayer;
+
+  void Mark(int on) {
+    std::vector<PdlElement> elems;
+    for (int32_t i = 0; s.list && i < s.count; ++i) {
+      const FigAt at = PdlFoundAt(s.list[i].at);
+      if (at.page) elems.push_back({at.page->pageNo, s.list[i].at.index});
+    }
+    DDM_PluralQNDataInuse(c.ctx, c.view, nullptr, 1, int32_t(elems.size()), elems.data(), 0, on, 0, 1);
+    s.marked = on != 0;
+  }
+  void Release() {
+    if (s.marked) Mark(0);
+  }
+
+  // The free ends of the chain: a single line's two ends; else those of the
+  // first and the second pick, away from the chain.
+  void FreeEnds() {
+    const QNFigRec* first = PdlFoundRecord(s.list[0].at);
+    if (s.count == 1) {
+      s.ends[0] = Start(*first), s.ends[1] = End(*first);
+      return;
+    }
+    const QNFigRec* second = PdlFoundRecord(s.list[1].at);
+    s.ends[0] = s.list[0].forward ? End(*first) : Start(*first);
+    s.ends[1] = s.list[1].forward ? Start(*second) : End(*second);
+  }
+
+  void PickFirst(DinRequest* req) {
+    s.count = 0;
+    s.done = false;
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindBoth, at, 0, &page);
+    if (!rec) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    PdlChainItem* grown = PdlChainPut(s.list, 0, FigFound(page, rec));
+    if (!grown) return;
+    s.list = grown;
+    s.count = 1;
+    s.level = FigLineKind::Level(page);
+    c.Push(DIN_REQ_POINT, kPromptLayerTo, kLayerSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
+  }
+
+  void PickSecond(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(c.ctx, s.level, kPdlKindBoth, at, 0, &page);
+    if (!rec) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    const by_flag::Found f = FigFound(page, rec);
+    int32_t n = 1;  // the same line twice: a chain of that line
+    if (!Same(f, s.list[0].at)) {
+      PdlChainItem* grown = PdlChainPut(s.list, 1, f);
+      if (!grown) return;
+      s.list = grown;
+      n = PdlPairSameLevel2(c.ctx, 2, s.list);
+      if (n < 1) {
+        c.Beep(plat::MB_ICONINFORMATION);
+        return;
+      }
+    }
+    s.count = n;
+    Mark(1);
+    FreeEnds();
+    int32_t cancel = 0;
+    s.plans[0] = PdlLayerChangeViaPlan(c.ctx, c.view, s.list, s.count, s.level, s.ends[0], &cancel);
+    if (cancel == 0) s.plans[1] = PdlLayerChangeViaPlan(c.ctx, c.view, s.list, s.count, s.level, s.ends[1], &cancel);
+    if (cancel != 0) {
+      Release();
+      s.count = 0;
+      c.CloseTop();
+      return;
+    }
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kLayerConfirm);
+  }
+
+  void Change() {
+    Release();
+    s.from.clear();
+    for (int32_t i = 0; i < s.count; ++i) {
+      const FigAt at = PdlFoundAt(s.list[i].at);
+      s.from.push_back(at.page ? FigLineKind::Level(at.page) : s.level);
+    }
+    const bool ok = PdlLayerChangeCommit(c.ctx, c.view, s.list, s.count);
+    if (ok) PdlLayerChangeVias(c.ctx, 1, s.plans, s.ends[0], s.ends[1], s.level);
+    s.done = ok;
+    FigRepaintView();
+    FigRedrawNotice();
+  }
+
+  void TakeBack() {
+    s.done = false;
+    if (PdlLayerChangeCommitTo(c.ctx, c.view, s.list, s.count, s.from.data()))
+      PdlLayerChangeVias(c.ctx, 0, s.plans, s.ends[0], s.ends[1], s.level);
+    Release();
+    FigRepaintView();
+    FigRedrawNotice();
+  }
+
+  int Quit() {
+    Release();
+    s.count = 0;
+    s.done = false;
+    PdlChainFree(s.list);
+    return c.End(false);
+  }
+};
+
+int LayerAnswer(FigCmd& c, DinRequest* req) {
+  LayerRun r{c};
+  LayerState& s = gLayer;
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kLayerFirst)
+        r.PickFirst(req);
+      else if (step == kLayerSecond)
+        r.PickSecond(req);
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step != kLayerConfirm) return 0;
+      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
+        r.Change();
+      } else {
+        r.Release();
+        s.count = 0;
+      }
+      c.CloseTop();
+      c.CloseTop();
+      return 0;
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kLayerFirst) {
+        if (!s.done) return r.Quit();
+        r.TakeBack();
+      } else if (step == kLayerSecond) {
+        s.count = 0;
+        c.CloseTop();
+      }
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FigModesWereOn()) return 0;
+      return r.Quit();
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step != kLayerConfirm); return 0;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      if (step == kLayerConfirm) {
+        r.Release();
+        s.count = 0;
+        return 0;
+      }
+      return r.Quit();
+    case DIN_ANS_PANEL: return 0;
+    default: return 2;
+  }
+}
+
+int LayerStart(FigCmd& c) {
+  PdlChainFree(gLayer.list);
+  gLayer = LayerState{};
+  c.Push(DIN_REQ_POINT, kPromptLayerFrom, kLayerFirst);
+  return 0;
+}
+
+// ---- Corner offset ------------------------------------------------------------------
+
+constexpr int kPromptCOffset = 58;
+enum OffsetStep { kOffsetPick = 0, kOffsetConfirm = 1, kOffsetUndo = 2 };
+
+int gOffsetDepth = 0;
+
+struct OffsetRun {
+  FigCmd& c;
+
+  COffsetPicks* Picks() const { return static_cast<COffsetPicks*>(FUNC_GetWork(c.row)); }
+
+  // The pending result registered; the list ready for the next one.
+  void Commit(COffsetPicks& p) {
+    if (!p.pending) return;
+    FigWorkCommit(c);
+    FigWorkErase();
+    PdlWorkReset();
+    p.pending = 0;
+  }
+
+  void Notify(const COffsetPicks& p, int highlight) {
+    for (int32_t k = 0; k < p.count; ++k) {
+      const FigAt at = PdlFoundAt(p.picks[k]);
+      if (at.rec) PdlUpdateNotify(c.ctx, c.view, at.page, at.rec, 0, highlight);
+    }
+  }
+
+  // The picks released and forgotten after a confirmation; the pick
+  // request's rubber freed.
+  void Settle(COffsetPicks& p) {
+    Notify(p, 0);
+    p.count = 0;
+    p.level = 0;
+    c.CloseTop();
+    if (DinRequest* top = DIN_TopRequest()) FigCmd::SetRubber(top, nullptr);
+  }
+
+  void Confirm(COffsetPicks& p) {
+    Notify(p, 1);
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kOffsetConfirm);
+  }
+
+  int Quit(COffsetPicks* p) {
+    if (p) Commit(*p);
+    PdlWorkFree(c.view);
+    return c.End(true);
+  }
+
+  void Pick(COffsetPicks& p, DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlCatchLine(c.ctx, p.count > 0 ? p.level : int16_t{0}, kPdlKindBoth, at, 0, &page);
+    const by_flag::Found f = FigFound(page, rec);
+    bool picked = false;
+    for (int32_t k = 0; k < p.count; ++k) picked |= Same(p.picks[k], f);
+    const bool fullCircle = rec && IsArc(*rec) && Equal(Start(*rec), End(*rec));
+    if (!rec || (rec->taperPage >> kDamCodeBits) != 0 || fullCircle || picked || !PdlCOffsetConnect(p, f)) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    Commit(p);
+    p.picks[p.count++] = f;
+    p.level = FigLineKind::Level(PdlFoundAt(f).page);
+    if (p.count < 3) {
+      FigCmd::SetRubber(req, PdlMakeCOffsetRubber(p));
+      FigCmd::SetRubberPoint(req, at);
+    } else {
+      Confirm(p);
+    }
+  }
+
+  void Build(COffsetPicks& p) {
+    if (ActiveLineWidth() == 0) {
+      VIEW_MessageBox(c.view, "アクティブラインにサイズを設定をしてください", "Cｵﾌｾｯﾄ", plat::MB_OK);
+    } else if (PdlCOffsetBuild(p, PdlGetCOffset(PDL_Get_PdlClass()))) {
+      p.pending = 1;
+    } else {
+      FigWorkErase();
+      PdlWorkReset();
+    }
+  }
+
+  void Rollback(COffsetPicks& p) {
+    for (FmtXY at{}; PdlWorkRollback(&at) >= 0;) {
+    }
+    FigRepaintView();
+    p.count = 0;
+    p.level = 0;
+    p.pending = 0;
+  }
+};
+
+int OffsetAnswer(FigCmd& c, DinRequest* req) {
+  OffsetRun r{c};
+  COffsetPicks* p = r.Picks();
+  if (!p) return r.Quit(nullptr);
+  const int step = req->step;
+  const int kind = DIN_GetAnswerKind(req);
+  switch (kind) {
+    case DIN_ANS_INPUT:
+      if (step == kOffsetPick) r.Pick(*p, req);
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step == kOffsetConfirm) {
+        if (kind == DIN_ANS_CLICK) r.Build(*p);
+        r.Settle(*p);
+      } else if (step == kOffsetUndo) {
+        if (kind == DIN_ANS_CLICK) {
+          r.Rollback(*p);
+          c.CloseTop();
+        } else {
+          return r.Quit(p);
+        }
+      }
+      return 0;
+    case DIN_ANS_FINISH:
+      if (step != kOffsetPick || FigModesWereOn()) return 0;
+      if (p->count == 0) return r.Quit(p);
+      if (p->count == 1)
+        c.Beep(plat::MB_ICONINFORMATION);
+      else
+        r.Confirm(*p);
+      return 0;
+    case DIN_ANS_BACK:
+      if (step != kOffsetPick || FigModesWereOn()) return 0;
+      if (p->pending) {
+        c.Push(DIN_REQ_CLICK, kPromptUndo, kOffsetUndo);
+      } else if (p->count == 0) {
+        PdlWorkFree(c.view);
+        return c.End(true);
+      } else {
+        --p->count;
+        if (p->count == 0) p->level = 0;
+        FigCmd::SetRubber(req, PdlMakeCOffsetRubber(*p));
+      }
+      return 0;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kOffsetPick && p->count == 0); return 0;
+    case DIN_ANS_TERMINATE:
+      if (step != kOffsetPick || p->count != 0) return 0;
+      FigModesWereOn();
+      return r.Quit(p);
+    case DIN_ANS_PANEL: return 0;
+    default: return 2;
+  }
+}
+
+int OffsetStart(FigCmd& c) {
+  if (!PdlWorkAlloc(c.view)) return c.End(false);
+  PdlWorkReset();
+  auto* picks = static_cast<COffsetPicks*>(MemAlloc(c.view, sizeof(COffsetPicks), "CMD_FigCOffset"));
+  if (!picks) {
+    PdlWorkFree(c.view);
+    return c.End(false);
+  }
+  FUNC_SetWork(c.row, picks);
+  c.Push(DIN_REQ_POINT, kPromptCOffset, kOffsetPick);
+  FigPanelShow(c.ctx, kCOffsetPanelNo);
+  return 0;
+}
+
+}  // namespace
+
+int CMD_FigLayerChange(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, gLayer.depth, LayerStart, LayerAnswer);
+}
+
+int CMD_FigCOffset(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, gOffsetDepth, OffsetStart, OffsetAnswer);
+}
