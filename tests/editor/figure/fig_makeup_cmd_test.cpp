@@ -12,6 +12,7 @@
 #include "editor/figure/level_design_panel.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/view_area.h"
 #include "tests/editor/figure/fig_command_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -225,6 +226,22 @@ TEST_F(FigMakeupCmd, TheNearerEndStartsThePathAndATieTakesTheEnd) {
     ui->Back();
     Ended();
   }
+}
+
+TEST_F(FigMakeupCmd, AutoScaleShowsThePickedLine) {
+  PanelSet(FigValues(), fig_values::kAutoScale, 1);
+  VIEW_SetState(port.State());
+  Line(1, {4000000, 3000000}, {6000000, 3000000});
+  Start();
+  At({4100000, 3000000}, DIN_REQ_POINT_LOCK, kCorner);
+  const FmtXY centre = ENV_GetCenter(env);
+  EXPECT_EQ(centre.x, 5000000);
+  EXPECT_EQ(centre.y, 3000000);
+  ui->Back();
+  Wait(DIN_REQ_POINT, kLine);
+  ui->Back();
+  Ended();
+  VIEW_SetState(nullptr);
 }
 
 TEST_F(FigMakeupCmd, HoldClosesStraightOnTheFarEndWithTheLinesOwnLevelAndRow) {
