@@ -47,6 +47,7 @@
 #include "editor/shell/option_panels.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/view_zoom_area.h"
+#include "platform/ui_thread.h"
 
 namespace {
 
@@ -107,8 +108,8 @@ struct MakeupRun {
   void Zoom() const {
     const FigAt at = Line();
     if (!s.picked || !at.rec) return;
-    const auto& e = at.rec->u.ends;
-    ViewZoomToArea(e.x1, e.y1, e.x2, e.y2, 1.25);
+    const auto e = at.rec->u.ends;
+    plat::CallOnUiThread([&] { ViewZoomToArea(e.x1, e.y1, e.x2, e.y2, 1.25); });
   }
 
   // The corner request's rubber: from the current point to the cursor and on

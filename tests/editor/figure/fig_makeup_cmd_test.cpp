@@ -6,10 +6,13 @@
 
 #include <mutex>
 
+#include "core/db/figures/fig_taper.h"
 #include "core/db/pages/environ_access.h"
 #include "editor/figure/fig_work_list.h"
+#include "editor/figure/level_design_panel.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/view_area.h"
 #include "tests/editor/figure/fig_command_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -208,6 +211,81 @@ TEST_F(FigMakeupCmd, NoDesignatedLevelOrNoPadIsRefusedWithItsMessage) {
   EXPECT_EQ(FUNC_StackDepth(), 1);
   EXPECT_FALSE(FigIsDeleted(*Find(old)));
   EXPECT_EQ(Find(old)->status & kMarkHighlighted, 0u);
+}
+
+TEST_F(FigMakeupCmd, TheNearerEndStartsThePathAndATieTakesTheEnd) {
+  struct Case {
+    int32_t pickX, startX;
+  };
+  for (const Case& c : {Case{400000, 0}, Case{500000, 1000000}, Case{600000, 1000000}}) {
+    Start();
+    At({c.pickX, 0}, DIN_REQ_POINT_LOCK, kCorner);
+    EXPECT_EQ(Base().x, c.startX) << c.pickX;
+    ui->Back();
+    Wait(DIN_REQ_POINT, kLine);
+    ui->Back();
+    Ended();
+  }
+}
+
+TEST_F(FigMakeupCmd, AutoScaleShowsThePickedLine) {
+  PanelSet(FigValues(), fig_values::kAutoScale, 1);
+  VIEW_SetState(port.State());
+  Line(1, {4000000, 3000000}, {6000000, 3000000});
+  Start();
+  At({4100000, 3000000}, DIN_REQ_POINT_LOCK, kCorner);
+  const FmtXY centre = ENV_GetCenter(env);
+  EXPECT_EQ(centre.x, 5000000);
+  EXPECT_EQ(centre.y, 3000000);
+  ui->Back();
+  Wait(DIN_REQ_POINT, kLine);
+  ui->Back();
+  Ended();
+  VIEW_SetState(nullptr);
+}
+
+TEST_F(FigMakeupCmd, HoldClosesStraightOnTheFarEndWithTheLinesOwnLevelAndRow) {
+  Start();
+  At({100000, 0}, DIN_REQ_POINT_LOCK, kCorner);
+  Corner({0, 0});  // level 2 active
+  Corner({500000, 500000});
+  ui->Answer(DIN_ANS_PANEL, kLevelHoldButton, nullptr);
+  Wait(DIN_REQ_POINT, kLine);
+  ui->Space();
+  Ended();
+  const auto lines = Lines();  // in level order
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].level, 1) << "the picked line's level";
+  EXPECT_TRUE(Ends(lines[0].rec, {500000, 500000}, {1000000, 0}));
+  EXPECT_EQ(lines[0].rec.tableNo, Find(old)->tableNo);
+  EXPECT_EQ(lines[1].level, 2);
+}
+
+TEST_F(FigMakeupCmd, TheTaperAtTheStartingEndGoesToThePathsFirstLine) {
+  // The taper sits at the line's end point, where the path starts; the
+  // preview outlines it with the half width of the row's aperture.
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 5, 0, 0, kFigTaperStraight, 900000, 0, 1000000, 0, 0, 0, 0, 5000, 1000000, 0, 30000,
+                      kFigTaperAtSecond, &t);
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &Find(old)->taperPage), nullptr);
+  Start();
+  At({900000, 0}, DIN_REQ_POINT_LOCK, kCorner);
+  Corner({500000, 500000});  // a row without an aperture: no outline, the segment refused
+  EXPECT_TRUE(WorkList().empty());
+  LineRow(5)->aptNo = 7;
+  Corner({500000, 500000});
+  At({0, 0}, DIN_REQ_POINT, kLine);
+  ui->Space();
+  Ended();
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_TRUE(Ends(lines[0].rec, {1000000, 0}, {500000, 500000}));
+  int32_t n0 = 0, n1 = 0;
+  const void* first = drcLineTaperData(ctx, lines[0].rec, &n0);
+  drcLineTaperData(ctx, lines[1].rec, &n1);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(n0, 1);
+  EXPECT_EQ(n1, 0);
 }
 
 }  // namespace
