@@ -168,16 +168,20 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   MainWndState* state() { return state_; }
 
   // ---- MainWindowOps
+  // The command thread shows, moves and changes panels: widgets are only
+  // touched on the UI thread (at once when called there).
   void MoveChild(plat::Hwnd child, const MainRect& r, bool) override {
-    if (child) W(child)->setGeometry(r.x, r.y, r.width, r.height);
+    if (child) plat::CallOnUiThread([&] { W(child)->setGeometry(r.x, r.y, r.width, r.height); });
   }
   void NotifyWindowMap() override { SEAM_Record("WindowMap1035"); }
   void SetCursor(int cursor_id) override {
-    // The edge cursors are the margin's; the others show over the view.
-    const bool edge = cursor_id >= MAIN_CURSOR_LEFT && cursor_id <= MAIN_CURSOR_TOP;
-    QWidget* target = edge || !state_->view ? client_ : W(state_->view);
-    plat::SetWindowCursor(target, cursor_id);
-    target->setProperty("cursorId", cursor_id);
+    plat::CallOnUiThread([&] {
+      // The edge cursors are the margin's; the others show over the view.
+      const bool edge = cursor_id >= MAIN_CURSOR_LEFT && cursor_id <= MAIN_CURSOR_TOP;
+      QWidget* target = edge || !state_->view ? client_ : W(state_->view);
+      plat::SetWindowCursor(target, cursor_id);
+      target->setProperty("cursorId", cursor_id);
+    });
   }
   void HideViewCrossHair() override {
     if (ViewWndState* v = VIEW_GetState()) VIEW_ShowCrossHair(v, 0);
@@ -200,13 +204,25 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     delete W(panel);
     return true;
   }
-  int PanelHeight(plat::Hwnd panel) override { return W(panel)->height(); }
-  void SetPanelCheck(plat::Hwnd panel, int id, bool on) override {
-    if (auto* box = W(panel)->findChild<QAbstractButton*>(QString::number(id))) box->setChecked(on);
+  int PanelHeight(plat::Hwnd panel) override {
+    int h = 0;
+    plat::CallOnUiThread([&] { h = W(panel)->height(); });
+    return h;
   }
-  void EnablePanelControl(plat::Hwnd panel, int id, bool on) override { PANEL_EnableWidgetControl(panel, id, on); }
-  void RefreshPanel(plat::Hwnd panel) override { PANEL_RefreshWidget(panel); }
-  void ShowPanel(plat::Hwnd panel, bool show) override { W(panel)->setVisible(show); }
+  void SetPanelCheck(plat::Hwnd panel, int id, bool on) override {
+    plat::CallOnUiThread([&] {
+      if (auto* box = W(panel)->findChild<QAbstractButton*>(QString::number(id))) box->setChecked(on);
+    });
+  }
+  void EnablePanelControl(plat::Hwnd panel, int id, bool on) override {
+    plat::CallOnUiThread([&] { PANEL_EnableWidgetControl(panel, id, on); });
+  }
+  void RefreshPanel(plat::Hwnd panel) override {
+    plat::CallOnUiThread([&] { PANEL_RefreshWidget(panel); });
+  }
+  void ShowPanel(plat::Hwnd panel, bool show) override {
+    plat::CallOnUiThread([&] { W(panel)->setVisible(show); });
+  }
   void MainTopLeft(int* x, int* y) override {
     *x = normalGeometry().x();
     *y = normalGeometry().y();
