@@ -241,15 +241,6 @@ struct CornerState {
 
 CornerState g;
 
-// The panel's radios, on the UI thread.
-void EnableModes(int on) {
-  plat::CallOnUiThread([on] {
-    MainWndState* st = MAIN_GetState();
-    plat::Hwnd panel = st ? PANEL_Window(st, kPickModePanelNo) : nullptr;
-    if (!panel) return;
-    for (int id : {kPickModeSingleRadio, kPickModeChainRadio, kPickModeBoxRadio}) PANEL_EnableControl(panel, id, on);
-  });
-}
 
 void SetStep(DinRequest* req, int step) {
   if (!req) return;
@@ -293,7 +284,7 @@ struct SingleRun {
     g.lines[0] = FigFound(pages[0], recs[0]);
     g.lines[1] = FigFound(pages[1], recs[1]);
     g.corner = corner;
-    EnableModes(0);
+    CornerDeletePanel_EnableModes(0);
     RubberList* rubber = PztMakeCAddRubber(c.ctx, c.view, nullptr, corner.x, corner.y, pages, recs, nullptr);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kSingleConfirm, 0, rubber, &at);
   }
@@ -310,7 +301,7 @@ struct SingleRun {
     FigRedrawNotice();
     g.lines[0] = g.lines[1] = {};
     c.CloseTop();
-    EnableModes(1);
+    CornerDeletePanel_EnableModes(1);
   }
 };
 
@@ -328,7 +319,7 @@ Next SingleAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (step != kSinglePick || FigModesWereOn()) return kStay;
-      EnableModes(1);
+      CornerDeletePanel_EnableModes(1);
       return kEnded;
     case DIN_ANS_PANEL:
       if (step != kSinglePick) return kStay;
@@ -337,7 +328,7 @@ Next SingleAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kSinglePick); return kStay;
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
-      EnableModes(1);
+      CornerDeletePanel_EnableModes(1);
       return kEnded;
     default: return kStay;
   }
@@ -395,7 +386,7 @@ struct ChainRun {
     if (!grown) return;
     g.chain = grown;
     g.level = FigLineKind::Level(page);
-    EnableModes(0);
+    CornerDeletePanel_EnableModes(0);
     c.Push(DIN_REQ_POINT, kPromptChainTo, kChainSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
   }
 
@@ -439,7 +430,7 @@ struct ChainRun {
     FigEdgeLeadin(3);
     c.CloseTop();
     c.CloseTop();
-    EnableModes(1);
+    CornerDeletePanel_EnableModes(1);
   }
 
   void TakeBack() {
@@ -449,7 +440,7 @@ struct ChainRun {
     FigRedrawNotice();
     g.pending = false;
     g.count = 0;
-    EnableModes(1);
+    CornerDeletePanel_EnableModes(1);
   }
 
   Next Quit() {
@@ -457,7 +448,7 @@ struct ChainRun {
     GiveUp();
     PdlChainFree(g.chain);
     FigEdgeLeadin(0);
-    EnableModes(1);
+    CornerDeletePanel_EnableModes(1);
     return kEnded;
   }
 };
@@ -483,7 +474,7 @@ Next ChainAnswer(FigCmd& c, DinRequest* req) {
       if (step == kChainConfirm || FigModesWereOn()) return kStay;
       if (step == kChainSecond) {
         c.CloseTop();
-        EnableModes(1);
+        CornerDeletePanel_EnableModes(1);
       } else if (g.pending) {
         r.TakeBack();
       } else {
@@ -531,12 +522,12 @@ struct BoxRun {
     while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
     g.picks = PdlBoxToList(c.ctx, c.view, a, b, kPdlKindBoth, 0, 0);
     if (!g.picks) return;
-    EnableModes(0);
+    CornerDeletePanel_EnableModes(0);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kBoxConfirm);
   }
 
   void Confirm(bool yes) {
-    EnableModes(1);
+    CornerDeletePanel_EnableModes(1);
     if (yes) {
       PdlListSetMarks(c.ctx, c.view, g.picks, 0, 1);
       g.result = PdlBoxCornerDelete(c.ctx, c.view, g.picks);
@@ -564,12 +555,12 @@ struct BoxRun {
     FreeLists();
     c.CloseTop();
     SetStep(DIN_TopRequest(), kBoxPick);
-    EnableModes(1);
+    CornerDeletePanel_EnableModes(1);
   }
 
   Next Quit(DinRequest* box) {
     GiveUp(box);
-    EnableModes(1);
+    CornerDeletePanel_EnableModes(1);
     return kEnded;
   }
 };
@@ -598,7 +589,7 @@ Next BoxAnswer(FigCmd& c, DinRequest* req) {
         c.Push(DIN_REQ_CLICK, kPromptUndo, kBoxDone);
         return kStay;
       }
-      EnableModes(1);
+      CornerDeletePanel_EnableModes(1);
       if (DIN_GetItemCount(req) == 0) return r.Quit(req);
       DIN_DropLastItem(req);
       return kStay;

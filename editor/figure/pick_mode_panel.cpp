@@ -4,7 +4,10 @@
 #include <atomic>
 
 #include "editor/shell/din_request.h"
+#include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "platform/ui_thread.h"
 
 namespace {
 
@@ -50,3 +53,12 @@ void PickModeSet(PanelRecord* record, int32_t mode) {
 int32_t PickModeOf(MainWndState* st) { return st ? PickModeGet(PANEL_Record(st, kPickModePanelNo)) : kPickModeSingle; }
 
 std::unique_ptr<PanelProc> PickModePanelProc(PanelRecord* record) { return std::make_unique<PickModeProc>(record); }
+
+void CornerDeletePanel_EnableModes(int on) {
+  plat::CallOnUiThread([on] {
+    MainWndState* st = MAIN_GetState();
+    plat::Hwnd panel = st ? PANEL_Window(st, kPickModePanelNo) : nullptr;
+    if (!panel) return;
+    for (int id : kRadios) PANEL_EnableControl(panel, id, on);
+  });
+}

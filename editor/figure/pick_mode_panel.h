@@ -23,6 +23,11 @@ void PickModeSet(PanelRecord* record, int32_t mode);
 // The mode of the main-window state's panel 93 record (single without one).
 int32_t PickModeOf(MainWndState* st);
 
+// Enables or disables the three radios of the shown panel (any thread; the
+// change is made on the UI thread): the corner delete holds the mode while a
+// chain is being picked.
+void CornerDeletePanel_EnableModes(int on);
+
 // The panel's procedure on its record: shown, the radio of the mode is set
 // and the others cleared (a mode outside 0-2 leaves them as they are); a
 // click on a radio stores its mode, sets it alone and answers 7, 0.
