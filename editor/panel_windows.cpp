@@ -11,6 +11,7 @@
 #include "editor/figure/level_design_panel_window.h"
 #include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
+#include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_table_dialog.h"
@@ -26,6 +27,7 @@ void PANEL_RegisterAreaWindows() {
   UpdatePanelWindows_Register();
   TaperPanelWindows_Register();
   PartPanelWindows_Register();
+  AlignPanelWindow_Register();
   DimPinNetPanelWindows_Register();
   FigPanelWindows_Register();
   TaperArcPanelWindows_Register();

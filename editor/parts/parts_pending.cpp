@@ -2,9 +2,6 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_PartAlignPlace)
-TOLVA_PENDING_COMMAND(CMD_AlignTargetSet)
-TOLVA_PENDING_COMMAND(CMD_AlignTargetRelease)
 TOLVA_PENDING_COMMAND(CMD_SilkExpandAll)
 TOLVA_PENDING_COMMAND(CMD_SilkExpandBox)
 TOLVA_PENDING_COMMAND(CMD_SilkExpandSingle)

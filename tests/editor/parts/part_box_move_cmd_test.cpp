@@ -9,102 +9,47 @@
 #include <tuple>
 #include <vector>
 
-#include "core/db/pages/environ_access.h"
-#include "core/db/parts/chi_shape_load.h"
-#include "core/db/parts/part_build.h"
-#include "core/db/parts/part_emulation.h"
-#include "core/db/parts/part_records.h"
-#include "core/db/parts/shape_index.h"
-#include "core/nets/net_group_query.h"
 #include "core/nets/net_walk_internal.h"
-#include "core/nets/pin_ref.h"
-#include "core/nets/sig_format.h"
 #include "core/nets/sig_pages.h"
-#include "core/nets/sig_register.h"
-#include "core/nets/sig_register_internal.h"
 #include "core/nets/sig_string.h"
-#include "core/nets/sym_pages_internal.h"
-#include "core/nets/sym_walk_internal.h"
 #include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
-#include "platform/paths.h"
-#include "platform/replace_file.h"
 #include "platform/sjis.h"
-#include "tests/core/db/parts/chi_builder.h"
 #include "tests/core/nets/net_fixture.h"
-#include "tests/editor/edit/command_thread_fixture.h"
-#include "tests/editor/edit/sel_engine_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/editor/parts/placed_parts_fixture.h"
 
 namespace {
 
+using parts_test::kMm;
 using tolva::test::MsgBoxScript;
 
 constexpr int kBoxMove = 114, kPolyMove = 115, kBoxRot = 116, kFromTo = 7, kCentre = 3, kBackQ = 24;
-constexpr int32_t kMm = 100000;
 constexpr int32_t kNet = 5;
 
-struct PartBoxMoveCmd : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
+struct PartBoxMoveCmd : parts_test::PlacedParts {
   DataPH* shape = nullptr;
   DataPH* r1 = nullptr;
   DataPH* r2 = nullptr;
 
   void SetUp() override {
-    CommandThread::SetUp();
-    ASSERT_EQ(ENV_Initialize(ctx), 1);
-    chi_test::ChiImage img;
-    img.body[0] = -kMm, img.body[1] = -kMm, img.body[2] = kMm, img.body[3] = kMm;
-    chi_test::Pad a, b;
-    a.x = -kMm / 2, a.viaNo = 5, a.pinNo = 1, a.name = "1";
-    b.x = kMm / 2, b.viaNo = 5, b.pinNo = 2, b.name = "2";
-    img.pads = {a, b};
-    ASSERT_TRUE(plat::os::ReplaceFileContent(tolva::test::TempDir() + "RES.chi", img.Build()));
-    shape = ChiShapeLoad(ctx, plat::WindowsPath(tolva::test::TempDir()).c_str(), "RES", 1, nullptr);
-    ASSERT_NE(shape, nullptr);
+    PlacedParts::SetUp();
+    shape = Shape("RES");
     PartSettings& s = PART_Settings();
     s.boxAngle = 0.0, s.boxFigLines = 1, s.boxPlanes = 1, s.boxTexts = 1, s.boxWholePart = 0, s.boxSelectMode = 1;
     s.ratsOpti = 0;
     // Two resistors at (0, 0) and (10 mm, 0), joined pin 2 to pin 1 by a
     // string of net 5.
-    r1 = Place("R1", 0, 0);
-    r2 = Place("R2", 10 * kMm, 0);
-    DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, kNet, "N5", "", 4));
-    OnNet(r1, 1);
-    OnNet(r2, 0);
+    r1 = Place(shape, "R1", 0, 0);
+    r2 = Place(shape, "R2", 10 * kMm, 0);
+    OnNet(r1, 1, kNet);
+    OnNet(r2, 0, kNet);
     tolva::test::StringBuf line(2);
     line.Add(kSigPointFirst, kMm / 2, 0).Add(kSigPointLine, 10 * kMm - kMm / 2, 0);
     line.head()->level = 1;
     line.head()->lineNo = 1;
     DAMPageNo page{};
-    ASSERT_GE(DDM_RegistorSigLine2(ctx, line.data(), kNet, "N5", "", &page), 0);
+    ASSERT_GE(DDM_RegistorSigLine2(ctx, line.data(), kNet, "N", "", &page), 0);
     TZMC_TestTakeReports();
-  }
-  void TearDown() override {
-    MsgBoxScript::Clear();
-    CommandThread::TearDown();
-  }
-  DataPH* Place(const char* assign, int32_t x, int32_t y) {
-    DataPH* part = PDP_AllocNewDataArea_Sym();
-    PDP_MakeQnSymbolData(ctx, part, shape, "RESISTOR", assign, x, y, 0, kPdpSideFront);
-    PDP_MakeQnSymbolViaData(ctx, part, shape, x, y, 0);
-    TZMC_ReqElementNo(TZMC_GetClient(), &PdpSymRecord(part)->elementNo, 1);
-    EXPECT_EQ(DDM_OneSymAndShpEmulationQN(ctx, part), 1);
-    return part;
-  }
-  // Pin k of the part on net 5, with its pin reference.
-  void OnNet(DataPH* part, int32_t k) {
-    const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, NetGrpFind(ctx, kNet));
-    static_cast<QNFigRec*>(DAM_GetPageData(PDP_GetCripSymUsePinData(part)))[k].lgNet = kNet;
-    SymPlace* place = DDM_GetSymSymPlace_groupQN(ctx, part->key[3].value);
-    ForEachPartPage(ctx, place, kPageCodeSymPin, [&](void* page) { SymPinAt(page, k)->netPages[0] = grpNo; });
-    PinRef ref{};
-    DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, place), k, -1);
-    DDM_RegistorPinRef(ctx, &ref, kNet, "N5", "");
-  }
-  static const SymbolRec& Rec(DataPH* p) { return *PdpSymRecord(p); }
-  static FmtXY PinAt(DataPH* part, int32_t k) {
-    const QNFigRec& r = static_cast<QNFigRec*>(DAM_GetPageData(PDP_GetCripSymUsePinData(part)))[k];
-    return {r.p.pos.x, r.p.pos.y};
   }
   std::vector<FmtXY> StringPoints() {
     std::vector<FmtXY> out;
@@ -214,7 +159,7 @@ TEST_F(PartBoxMoveCmd, ATargetPastTheWorkAreaIsRefusedAndAnOverlapNoKeepsTheSet)
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "警　告");
   EXPECT_NE(Rec(r1).head & kPdpHeld, 0u) << "the set stays caught";
   // R2's netted pin onto a pin of no net of a part left outside: asked.
-  Place("R3", 20 * kMm, 0);
+  Place(shape, "R3", 20 * kMm, 0);
   MsgBoxScript::Expect("移動先のピンと重なります。よろしいですか？", plat::IDNO);
   MoveBy(10 * kMm, 0);
   EXPECT_EQ(Where(), before) << "No keeps the set where it is";
