@@ -21,15 +21,23 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
+#include "core/base/res/string_table.h"
+#include "core/db/parts/chi_strings.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
+#include "core/tables/via_numbers.h"
+#include "platform/msgbox.h"
 
 namespace {
 
 constexpr uint32_t kPlaneDeleted = 0x8000;
+// The register report of a VIA made of a pin through its defined VIA.
+constexpr uint32_t kDefViaReportCode = 0x2060;
+constexpr int32_t kDefViaReportSubMode = 7;
 
 template <typename Fn>
 void ForEachShapePage(int kind, int32_t key, Fn fn) {
@@ -148,8 +156,17 @@ void ExpandTexts(const Placement& at, int32_t key) {
   });
 }
 
-void ExpandPins(const Placement& at, int32_t key, int defViaMode) {
+// The via code a pin's defined VIA gives (looked up on a copy: the shape
+// keeps its pin), or 0 when the defined VIA has no land for it.
+int32_t DefinedViaCode(DDMContext* ctx, const QNFigRec& pin, int32_t code, int32_t def) {
+  QNFigRec probe = pin;
+  probe.tableNo = code;
+  return DDM_dRC_SetViaNewViaNo(ctx, -1, &probe, def, 0, 0, 0, 0, 1) == 1 ? probe.tableNo : 0;
+}
+
+void ExpandPins(DDMContext* ctx, const Placement& at, int32_t key, int defViaMode) {
   ForEachShapePage(kKindShapeVia, key, [&](DataPH* page) {
+    bool warned = false;  // once per shape page
     for (int32_t i = 0; i < Count<QNFigRec>(page); ++i) {
       const QNFigRec src = Records<QNFigRec>(page)[i];
       if (FigIsDeleted(src)) continue;
@@ -160,10 +177,28 @@ void ExpandPins(const Placement& at, int32_t key, int defViaMode) {
       r->status = src.status & kFigPinPad;
       const FmtXY c = at.At(src.p.pos.x, src.p.pos.y);
       r->p.pos = {c.x, c.y};
-      // The via word keeps the via code in its low half and the defined
-      // VIA, when there is one, in its high half, as the pin had them.
-      (void)defViaMode;
+      // The pin's via word holds its via code in the low half and its
+      // defined VIA in the high half; a VIA keeps them in two fields, with
+      // the code it was made from beside them.
+      const int32_t code = src.tableNo & 0xFFFF;
+      const auto def = static_cast<int32_t>(static_cast<uint32_t>(src.tableNo) >> 16);
+      r->tableNo = code;
+      r->phNet = def == 0 ? -1 : def;  // the defined-VIA number
+      r->lgNet = -1;                   // the source via code
+      if (defViaMode == 1) {
+        r->lgNet = code;
+        if (const int32_t found = def >= 1 ? DefinedViaCode(ctx, src, code, def) : 0; found > 0) {
+          r->tableNo = found;
+        } else if (def >= 1 && !warned) {
+          warned = true;
+          plat::MessageBox(ctx->owner, QNT_LoadString(kIdsPartPinDefViaNoLand), QNT_LoadString(kIdsPartPinCaption),
+                           plat::MB_OK);
+        }
+      }
       Finish(r, target, kPageCodeFigViaPage, 0);
+      if (defViaMode == 1)
+        TZMC_UpdateData2(TZMC_GetClient(), kTzmcRegister, kDefViaReportCode, kDefViaReportSubMode, 0, r->elementNo,
+                         r->phNet, 0, 0, 0, 0, 0, 0, 0, int32_t(sizeof *r), r);
     }
   });
 }
@@ -232,7 +267,7 @@ DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int32_t oy,
   const int32_t key = shape->key[3].value;
   ExpandLines(at, key);
   ExpandTexts(at, key);
-  ExpandPins(at, key, defViaMode);
+  ExpandPins(ctx, at, key, defViaMode);
   ExpandPlanes(at, key);
   return shape;
 }
@@ -277,8 +312,8 @@ int FigDataWorkFlagSettle(int undo) {
     if (head.work != kExpandNew) return;
     if (undo) p->status = kPlaneDeleted;
     head.work = 0;
-    Update(kPageCodePlanePage, head.elementNo, p, int32_t(kDataPHBytes + sizeof(PzbRec) * size_t(Count<PzbRec>(p))),
-           int32_t(p->pageNo));
+    const std::vector<unsigned char> payload = PZB_ReportPayload(p);
+    Update(kPageCodePlanePage, head.elementNo, payload.data(), int32_t(payload.size()), int32_t(p->pageNo));
   });
   return 0;
 }
