@@ -11,6 +11,7 @@
 //     so the copy's points are absolute, placed like every other point.
 #include "core/editops/shape_expand.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -206,41 +207,10 @@ void ExpandPins(DDMContext* ctx, const Placement& at, int32_t key, int defViaMod
 void ExpandPlanes(const Placement& at, int32_t key) {
   ForEachShapePage(kKindShapePlane, key, [&](DataPH* page) {
     if (page->status & kPlaneDeleted) return;
-    const int16_t level = at.Level(int16_t(page->key[0].value));
-    const PzbRec* src = Records<PzbRec>(page);
-    const int32_t n = Count<PzbRec>(page);
-    if (n < 1 || src[0].head.kind != kPzbOutlineHead) return;
-    std::vector<int32_t> islands;
-    for (int32_t i = 1; i < n; ++i)
-      if (src[i].head.kind == kPzbIslandHead) islands.push_back(src[i].head.n2);
-    DataPH* out = PZB_AllocNewDataArea(level, -1, src[0].head.n2, int32_t(islands.size()), islands.data());
+    DataPH* out = ShapePlaneCopy(page, at.Level(int16_t(page->key[0].value)), at.ox, at.oy, at.flags, at.mirroredOnce,
+                                 false);
     if (!out) return;
-    FmtXY corners[4] = {at.At(page->area[0], page->area[1]), at.At(page->area[2], page->area[1]),
-                        at.At(page->area[2], page->area[3]), at.At(page->area[0], page->area[3])};
-    MinMaxRect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const FmtXY& c : corners) {
-      box.minx = std::min(box.minx, c.x), box.miny = std::min(box.miny, c.y);
-      box.maxx = std::max(box.maxx, c.x), box.maxy = std::max(box.maxy, c.y);
-    }
-    out->area[0] = box.minx, out->area[1] = box.miny, out->area[2] = box.maxx, out->area[3] = box.maxy;
-    PzbRec* dst = Records<PzbRec>(out);
-    FmtXY offset{0, 0};
-    for (int32_t i = 0; i < n && out->cnt < out->max; ++i) {
-      PzbRec r = src[i];
-      const uint16_t kind = r.head.kind;
-      if (PzbIsHead(kind)) {
-        offset = {r.head.ox, r.head.oy};
-        r.head.ox = r.head.oy = 0;
-      } else if (PzbIsPoint(kind) || PzbIsCentre(kind)) {
-        const FmtXY p = at.At(r.pt.x + offset.x, r.pt.y + offset.y);
-        r.pt.x = p.x, r.pt.y = p.y;
-        if (PzbIsCentre(kind) && at.mirroredOnce) r.pt.kind = kind == kPzbArcCw ? kPzbArcCcw : kPzbArcCw;
-      } else {
-        continue;
-      }
-      dst[out->cnt++] = r;
-    }
-    PzbHead& head = dst[0].head;
+    PzbHead& head = Records<PzbRec>(out)[0].head;
     head.work = kExpandNew;
     head.elementNo = NewElementNo();
     head.work = kExpandReporting;
@@ -259,6 +229,50 @@ void ForEachPage(int kind, Fn fn) {
 }
 
 }  // namespace
+
+DataPH* ShapePlaneCopy(const DataPH* page, int16_t level, int32_t ox, int32_t oy, PlaceFlags flags, bool turnArcs,
+                       bool clearNets) {
+  if (!page) return nullptr;
+  const auto* src = reinterpret_cast<const PzbRec*>(reinterpret_cast<const char*>(page) + kDataPHBytes);
+  const int32_t n = FigPageRecordCount(page, sizeof(PzbRec));
+  if (n < 1 || src[0].head.kind != kPzbOutlineHead) return nullptr;
+  std::vector<int32_t> islands;
+  for (int32_t i = 1; i < n; ++i)
+    if (src[i].head.kind == kPzbIslandHead) islands.push_back(src[i].head.n2);
+  DataPH* out = PZB_AllocNewDataArea(level, -1, src[0].head.n2, int32_t(islands.size()), islands.data());
+  if (!out) return nullptr;
+  auto at = [&](int32_t x, int32_t y) {
+    const FmtXY p = MrrAndRotAtGenten(x, y, flags);
+    return FmtXY{p.x + ox, p.y + oy};
+  };
+  const FmtXY corners[4] = {at(page->area[0], page->area[1]), at(page->area[2], page->area[1]),
+                            at(page->area[2], page->area[3]), at(page->area[0], page->area[3])};
+  MinMaxRect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const FmtXY& c : corners) {
+    box.minx = std::min(box.minx, c.x), box.miny = std::min(box.miny, c.y);
+    box.maxx = std::max(box.maxx, c.x), box.maxy = std::max(box.maxy, c.y);
+  }
+  out->area[0] = box.minx, out->area[1] = box.miny, out->area[2] = box.maxx, out->area[3] = box.maxy;
+  PzbRec* dst = Records<PzbRec>(out);
+  FmtXY offset{0, 0};
+  for (int32_t i = 0; i < n && out->cnt < out->max; ++i) {
+    PzbRec r = src[i];
+    const uint16_t kind = r.head.kind;
+    if (PzbIsHead(kind)) {
+      offset = {r.head.ox, r.head.oy};
+      r.head.ox = r.head.oy = 0;
+      if (clearNets) r.head.phNet = -1;
+    } else if (PzbIsPoint(kind) || PzbIsCentre(kind)) {
+      const FmtXY p = at(r.pt.x + offset.x, r.pt.y + offset.y);
+      r.pt.x = p.x, r.pt.y = p.y;
+      if (PzbIsCentre(kind) && turnArcs) r.pt.kind = kind == kPzbArcCw ? kPzbArcCcw : kPzbArcCw;
+    } else {
+      continue;
+    }
+    dst[out->cnt++] = r;
+  }
+  return out;
+}
 
 DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int32_t oy, PlaceFlags flags, int defViaMode) {
   if (!shape) return nullptr;

@@ -27,6 +27,14 @@ inline constexpr int32_t kExpandReporting = 2;  // being reported
 // page. Returns the shape page.
 QNT_API DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int32_t oy, PlaceFlags flags,
                                  int defViaMode);
+// A copy of one shape plane page as a new plane page on the level without a
+// net: every point made absolute, placed by the flag word and moved by
+// (ox, oy); the area the box of the placed area corners; with turnArcs the
+// arc centres change direction, with clearNets the contour heads lose their
+// net. The new page with its records counted (no element number, nothing
+// reported), or null for a page without an outline or no room.
+QNT_API DataPH* ShapePlaneCopy(const DataPH* page, int16_t level, int32_t ox, int32_t oy, PlaceFlags flags,
+                               bool turnArcs, bool clearNets);
 // Clears every expansion mark of figure VIAs, lines and arcs, texts and
 // planes; nothing is reported.
 QNT_API void FigDataClearWorkFlag();

@@ -2,12 +2,6 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_SilkExpandAll)
-TOLVA_PENDING_COMMAND(CMD_SilkExpandBox)
-TOLVA_PENDING_COMMAND(CMD_SilkExpandSingle)
-TOLVA_PENDING_COMMAND(CMD_PartExpandAll)
-TOLVA_PENDING_COMMAND(CMD_PartExpandBox)
-TOLVA_PENDING_COMMAND(CMD_PartExpandSingle)
 TOLVA_PENDING_COMMAND(CMD_PartPinCreate)
 TOLVA_PENDING_COMMAND(CMD_AutoPinCreate)
 TOLVA_PENDING_COMMAND(CMD_SmdPinCreate)
