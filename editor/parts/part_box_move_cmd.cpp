@@ -66,6 +66,7 @@ struct BoxMoveState {
   int32_t newCount = 0;
   double angle = 0.0;  // of the last rotation, for its undo
   bool moved = false;
+  bool caught = false;  // a set is held (it may hold no part: vias, lines)
   int16_t whole = 0;  // the whole-part choice the set was caught with
 };
 BoxMoveState g;
@@ -92,7 +93,10 @@ void FreeNewLines() {
   g.newLines = nullptr;
   g.newCount = 0;
 }
-void ReleaseSet(DDMContext* ctx) { DDM_MoveSymMulti_DeleteObj(ctx, &g.set); }
+void ReleaseSet(DDMContext* ctx) {
+  DDM_MoveSymMulti_DeleteObj(ctx, &g.set);
+  g.caught = false;
+}
 
 // The area request by shape and angle.
 void PushArea(CmdRequests& r) {
@@ -171,6 +175,7 @@ bool Catch(CmdRequests& r, DDMContext* ctx, const std::vector<FmtXY>& area, bool
     if (!box) RestartArea(r);
     return false;
   }
+  g.caught = true;
   PartBoxMovePanel_Enable(Panel(), 0);
   Control();
   SetBit(ctx, 1, 0);
@@ -398,7 +403,7 @@ void FinishSet(CmdRequests& r, DDMContext* ctx) {
 }
 
 void End(CmdRequests& r, DDMContext* ctx) {
-  if (ctx && g.set.symList) SetBit(ctx, 0, 0);
+  if (ctx && g.caught) SetBit(ctx, 0, 0);
   PartBoxMovePanel_Enable(Panel(), 1);
   FreeNewLines();
   ReleaseSet(ctx);
