@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/base/heap/heap_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_pages.h"
 #include "core/nets/sig_string.h"
@@ -222,6 +223,18 @@ TEST_F(PartBoxMoveCmd, APolygonTakesVerticesBackRemovesThemAndTwoStillCatch) {
     Wait(DIN_REQ_POINT, kPolyMove);
   }
   EXPECT_EQ(DIN_TopRequest()->rubber->stepCount, 4);
+  // A vertex the list cannot grow for is refused with a beep; the list in
+  // use stays whole.
+  ui->ClearCalls();
+  MsgBoxScript::AllowAll();  // the heap tells of its failures itself
+  MemTestFailAfter(0);
+  ui->Points({{30 * kMm, 30 * kMm}});
+  Wait(DIN_REQ_POINT, kPolyMove);
+  MemTestFailAfter(-1);
+  MsgBoxScript::Clear();
+  ASSERT_NE(DIN_TopRequest()->rubber, nullptr);
+  EXPECT_EQ(DIN_TopRequest()->rubber->stepCount, 4);
+  EXPECT_EQ(ui->Calls(tolva::test::PortCall::kBeep).size(), 1u);
   int running = 0;
   EXPECT_EQ(ui->CloseCurrent(false, &running), 0) << "refused while the polygon is entered";
   ui->Back();
