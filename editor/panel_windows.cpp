@@ -12,6 +12,7 @@
 #include "editor/figure/pick_mode_panel_window.h"
 #include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
+#include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_table_dialog.h"
@@ -27,6 +28,7 @@ void PANEL_RegisterAreaWindows() {
   UpdatePanelWindows_Register();
   TaperPanelWindows_Register();
   PartPanelWindows_Register();
+  AlignPanelWindow_Register();
   DimPinNetPanelWindows_Register();
   FigPanelWindows_Register();
   TaperArcPanelWindows_Register();

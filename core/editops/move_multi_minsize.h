@@ -31,4 +31,4 @@ QNT_API void DDM_MoveSymMulti_Oback(plat::Hwnd owner, DDMContext* ctx, SelectObj
 QNT_API void DDM_MoveSymMulti_NewSigLine_SetBit(DDMContext* ctx, int32_t count, SplitLineRec* table, int32_t held,
                                                 int32_t inUse, int32_t* rect);
 // Frees the table and its pair lists (null is fine).
-void DDM_MoveSymMulti_FreeSplitTable(SplitLineRec* table, int32_t count);
+QNT_API void DDM_MoveSymMulti_FreeSplitTable(SplitLineRec* table, int32_t count);

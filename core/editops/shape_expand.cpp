@@ -11,6 +11,7 @@
 //     so the copy's points are absolute, placed like every other point.
 #include "core/editops/shape_expand.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -21,15 +22,23 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
+#include "core/base/res/string_table.h"
+#include "core/db/parts/chi_strings.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
+#include "core/tables/via_numbers.h"
+#include "platform/msgbox.h"
 
 namespace {
 
 constexpr uint32_t kPlaneDeleted = 0x8000;
+// The register report of a VIA made of a pin through its defined VIA.
+constexpr uint32_t kDefViaReportCode = 0x2060;
+constexpr int32_t kDefViaReportSubMode = 7;
 
 template <typename Fn>
 void ForEachShapePage(int kind, int32_t key, Fn fn) {
@@ -148,8 +157,17 @@ void ExpandTexts(const Placement& at, int32_t key) {
   });
 }
 
-void ExpandPins(const Placement& at, int32_t key, int defViaMode) {
+// The via code a pin's defined VIA gives (looked up on a copy: the shape
+// keeps its pin), or 0 when the defined VIA has no land for it.
+int32_t DefinedViaCode(DDMContext* ctx, const QNFigRec& pin, int32_t code, int32_t def) {
+  QNFigRec probe = pin;
+  probe.tableNo = code;
+  return DDM_dRC_SetViaNewViaNo(ctx, -1, &probe, def, 0, 0, 0, 0, 1) == 1 ? probe.tableNo : 0;
+}
+
+void ExpandPins(DDMContext* ctx, const Placement& at, int32_t key, int defViaMode) {
   ForEachShapePage(kKindShapeVia, key, [&](DataPH* page) {
+    bool warned = false;  // once per shape page
     for (int32_t i = 0; i < Count<QNFigRec>(page); ++i) {
       const QNFigRec src = Records<QNFigRec>(page)[i];
       if (FigIsDeleted(src)) continue;
@@ -160,10 +178,28 @@ void ExpandPins(const Placement& at, int32_t key, int defViaMode) {
       r->status = src.status & kFigPinPad;
       const FmtXY c = at.At(src.p.pos.x, src.p.pos.y);
       r->p.pos = {c.x, c.y};
-      // The via word keeps the via code in its low half and the defined
-      // VIA, when there is one, in its high half, as the pin had them.
-      (void)defViaMode;
+      // The pin's via word holds its via code in the low half and its
+      // defined VIA in the high half; a VIA keeps them in two fields, with
+      // the code it was made from beside them.
+      const int32_t code = src.tableNo & 0xFFFF;
+      const auto def = static_cast<int32_t>(static_cast<uint32_t>(src.tableNo) >> 16);
+      r->tableNo = code;
+      r->phNet = def == 0 ? -1 : def;  // the defined-VIA number
+      r->lgNet = -1;                   // the source via code
+      if (defViaMode == 1) {
+        r->lgNet = code;
+        if (const int32_t found = def >= 1 ? DefinedViaCode(ctx, src, code, def) : 0; found > 0) {
+          r->tableNo = found;
+        } else if (def >= 1 && !warned) {
+          warned = true;
+          plat::MessageBox(ctx->owner, QNT_LoadString(kIdsPartPinDefViaNoLand), QNT_LoadString(kIdsPartPinCaption),
+                           plat::MB_OK);
+        }
+      }
       Finish(r, target, kPageCodeFigViaPage, 0);
+      if (defViaMode == 1)
+        TZMC_UpdateData2(TZMC_GetClient(), kTzmcRegister, kDefViaReportCode, kDefViaReportSubMode, 0, r->elementNo,
+                         r->phNet, 0, 0, 0, 0, 0, 0, 0, int32_t(sizeof *r), r);
     }
   });
 }
@@ -171,41 +207,10 @@ void ExpandPins(const Placement& at, int32_t key, int defViaMode) {
 void ExpandPlanes(const Placement& at, int32_t key) {
   ForEachShapePage(kKindShapePlane, key, [&](DataPH* page) {
     if (page->status & kPlaneDeleted) return;
-    const int16_t level = at.Level(int16_t(page->key[0].value));
-    const PzbRec* src = Records<PzbRec>(page);
-    const int32_t n = Count<PzbRec>(page);
-    if (n < 1 || src[0].head.kind != kPzbOutlineHead) return;
-    std::vector<int32_t> islands;
-    for (int32_t i = 1; i < n; ++i)
-      if (src[i].head.kind == kPzbIslandHead) islands.push_back(src[i].head.n2);
-    DataPH* out = PZB_AllocNewDataArea(level, -1, src[0].head.n2, int32_t(islands.size()), islands.data());
+    DataPH* out = ShapePlaneCopy(page, at.Level(int16_t(page->key[0].value)), at.ox, at.oy, at.flags, at.mirroredOnce,
+                                 false);
     if (!out) return;
-    FmtXY corners[4] = {at.At(page->area[0], page->area[1]), at.At(page->area[2], page->area[1]),
-                        at.At(page->area[2], page->area[3]), at.At(page->area[0], page->area[3])};
-    MinMaxRect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const FmtXY& c : corners) {
-      box.minx = std::min(box.minx, c.x), box.miny = std::min(box.miny, c.y);
-      box.maxx = std::max(box.maxx, c.x), box.maxy = std::max(box.maxy, c.y);
-    }
-    out->area[0] = box.minx, out->area[1] = box.miny, out->area[2] = box.maxx, out->area[3] = box.maxy;
-    PzbRec* dst = Records<PzbRec>(out);
-    FmtXY offset{0, 0};
-    for (int32_t i = 0; i < n && out->cnt < out->max; ++i) {
-      PzbRec r = src[i];
-      const uint16_t kind = r.head.kind;
-      if (PzbIsHead(kind)) {
-        offset = {r.head.ox, r.head.oy};
-        r.head.ox = r.head.oy = 0;
-      } else if (PzbIsPoint(kind) || PzbIsCentre(kind)) {
-        const FmtXY p = at.At(r.pt.x + offset.x, r.pt.y + offset.y);
-        r.pt.x = p.x, r.pt.y = p.y;
-        if (PzbIsCentre(kind) && at.mirroredOnce) r.pt.kind = kind == kPzbArcCw ? kPzbArcCcw : kPzbArcCw;
-      } else {
-        continue;
-      }
-      dst[out->cnt++] = r;
-    }
-    PzbHead& head = dst[0].head;
+    PzbHead& head = Records<PzbRec>(out)[0].head;
     head.work = kExpandNew;
     head.elementNo = NewElementNo();
     head.work = kExpandReporting;
@@ -225,6 +230,50 @@ void ForEachPage(int kind, Fn fn) {
 
 }  // namespace
 
+DataPH* ShapePlaneCopy(const DataPH* page, int16_t level, int32_t ox, int32_t oy, PlaceFlags flags, bool turnArcs,
+                       bool clearNets) {
+  if (!page) return nullptr;
+  const auto* src = reinterpret_cast<const PzbRec*>(reinterpret_cast<const char*>(page) + kDataPHBytes);
+  const int32_t n = FigPageRecordCount(page, sizeof(PzbRec));
+  if (n < 1 || src[0].head.kind != kPzbOutlineHead) return nullptr;
+  std::vector<int32_t> islands;
+  for (int32_t i = 1; i < n; ++i)
+    if (src[i].head.kind == kPzbIslandHead) islands.push_back(src[i].head.n2);
+  DataPH* out = PZB_AllocNewDataArea(level, -1, src[0].head.n2, int32_t(islands.size()), islands.data());
+  if (!out) return nullptr;
+  auto at = [&](int32_t x, int32_t y) {
+    const FmtXY p = MrrAndRotAtGenten(x, y, flags);
+    return FmtXY{p.x + ox, p.y + oy};
+  };
+  const FmtXY corners[4] = {at(page->area[0], page->area[1]), at(page->area[2], page->area[1]),
+                            at(page->area[2], page->area[3]), at(page->area[0], page->area[3])};
+  MinMaxRect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const FmtXY& c : corners) {
+    box.minx = std::min(box.minx, c.x), box.miny = std::min(box.miny, c.y);
+    box.maxx = std::max(box.maxx, c.x), box.maxy = std::max(box.maxy, c.y);
+  }
+  out->area[0] = box.minx, out->area[1] = box.miny, out->area[2] = box.maxx, out->area[3] = box.maxy;
+  PzbRec* dst = Records<PzbRec>(out);
+  FmtXY offset{0, 0};
+  for (int32_t i = 0; i < n && out->cnt < out->max; ++i) {
+    PzbRec r = src[i];
+    const uint16_t kind = r.head.kind;
+    if (PzbIsHead(kind)) {
+      offset = {r.head.ox, r.head.oy};
+      r.head.ox = r.head.oy = 0;
+      if (clearNets) r.head.phNet = -1;
+    } else if (PzbIsPoint(kind) || PzbIsCentre(kind)) {
+      const FmtXY p = at(r.pt.x + offset.x, r.pt.y + offset.y);
+      r.pt.x = p.x, r.pt.y = p.y;
+      if (PzbIsCentre(kind) && turnArcs) r.pt.kind = kind == kPzbArcCw ? kPzbArcCcw : kPzbArcCw;
+    } else {
+      continue;
+    }
+    dst[out->cnt++] = r;
+  }
+  return out;
+}
+
 DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int32_t oy, PlaceFlags flags, int defViaMode) {
   if (!shape) return nullptr;
   const bool once = ((flags & kPlaceMirrorX) != 0) != ((flags & kPlaceMirrorY) != 0);
@@ -232,7 +281,7 @@ DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int32_t oy,
   const int32_t key = shape->key[3].value;
   ExpandLines(at, key);
   ExpandTexts(at, key);
-  ExpandPins(at, key, defViaMode);
+  ExpandPins(ctx, at, key, defViaMode);
   ExpandPlanes(at, key);
   return shape;
 }
@@ -277,8 +326,8 @@ int FigDataWorkFlagSettle(int undo) {
     if (head.work != kExpandNew) return;
     if (undo) p->status = kPlaneDeleted;
     head.work = 0;
-    Update(kPageCodePlanePage, head.elementNo, p, int32_t(kDataPHBytes + sizeof(PzbRec) * size_t(Count<PzbRec>(p))),
-           int32_t(p->pageNo));
+    const std::vector<unsigned char> payload = PZB_ReportPayload(p);
+    Update(kPageCodePlanePage, head.elementNo, payload.data(), int32_t(payload.size()), int32_t(p->pageNo));
   });
   return 0;
 }

@@ -19,10 +19,22 @@ inline constexpr int32_t kExpandReporting = 2;  // being reported
 // flipped and turned by the flag word about the shape origin, then moved by
 // (ox, oy); a part mirrored once puts its data on the swapped levels and
 // turns its arcs. Each element gets a new element number, mark 1 and a
-// register report. With defViaMode 1 the pins' via codes are kept as their
-// source codes (defined-VIA lookup is not made here). Returns the shape page.
+// register report. Pins become VIAs of their via code (the defined-VIA
+// number beside it, -1 for none); with defViaMode 1 a pin's via code is kept
+// as the VIA's source code and the VIA takes the code of the pin's defined
+// VIA, reported once more as a defined-VIA registration; a defined VIA
+// without a land keeps the pin's code and is told in a box once per shape
+// page. Returns the shape page.
 QNT_API DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int32_t oy, PlaceFlags flags,
                                  int defViaMode);
+// A copy of one shape plane page as a new plane page on the level without a
+// net: every point made absolute, placed by the flag word and moved by
+// (ox, oy); the area the box of the placed area corners; with turnArcs the
+// arc centres change direction, with clearNets the contour heads lose their
+// net. The new page with its records counted (no element number, nothing
+// reported), or null for a page without an outline or no room.
+QNT_API DataPH* ShapePlaneCopy(const DataPH* page, int16_t level, int32_t ox, int32_t oy, PlaceFlags flags,
+                               bool turnArcs, bool clearNets);
 // Clears every expansion mark of figure VIAs, lines and arcs, texts and
 // planes; nothing is reported.
 QNT_API void FigDataClearWorkFlag();

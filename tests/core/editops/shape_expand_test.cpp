@@ -4,14 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/files/db_init.h"
 #include "core/db/figures/figure_counts.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/parts/chi_reader.h"
+#include "core/db/parts/part_class.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/work_file_internal.h"
 #include "tests/core/db/parts/chi_builder.h"
+#include "tests/core/tables/via_board_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -102,6 +110,86 @@ TEST_F(Expand, UndoTakesBackOnlyTheUnsettledExpansion) {
   FigDataClearWorkFlag();
   FigDataWorkFlagSettle(1);
   EXPECT_EQ(Live<QNFigRec>(kKindFigLines).size(), 4u) << "cleared marks are never undone";
+}
+
+}  // namespace
+
+namespace {
+
+// The defined-VIA mode on the via-number board: defined via 2 has lands,
+// defined via 3 none.
+struct ExpandDefVia : via_board::ViaBoard {
+  TzmcReportRecorder recorder;
+  DataPH* shape = nullptr;
+  void SetUp() override {
+    ViaBoard::SetUp();
+    SetDrills(2, {2, 1});
+    for (int g = 1; g <= 16; ++g) SetDefViaApt(3, g, 0, 0), SetDefViaApt(3, g, 2, 0);
+    Up();
+    ASSERT_EQ(PDP_ModuleInit(ctx), 1);
+    chi_test::ChiImage img;
+    // Pins of defined via 2, 3 and none, each on via code 5.
+    for (int16_t d : {int16_t(2), int16_t(3), int16_t(0)}) {
+      chi_test::Pad pad;
+      pad.x = 1000 * d, pad.viaNo = 5, pad.defVia = d, pad.pinNo = int16_t(d + 1);
+      img.pads.push_back(pad);
+    }
+    const std::string bytes = img.Build();
+    ChiFile f = ChiFileOnMemory(bytes.data(), bytes.size());
+    ASSERT_EQ(PartLoadChiShape(ctx, &f, nullptr, "D", 1, nullptr, "t"), 1);
+    shape = PDP_SameShapeUseCheck("D", nullptr);
+    ASSERT_NE(shape, nullptr);
+    tolva::test::MsgBoxScript::Clear();
+    TZMC_TestTakeReports();
+  }
+  void TearDown() override {
+    tolva::test::MsgBoxScript::Clear();
+    ViaBoard::TearDown();
+  }
+  // The expanded VIAs by their x (the pin's defined via times 1000).
+  std::map<int32_t, QNFigRec> Vias() {
+    std::map<int32_t, QNFigRec> out;
+    for (DataPH* p = dam_PrevPage(nullptr, kKindFigVias, 0, 0); p; p = dam_PrevPage(p, kKindFigVias, 0, 0))
+      for (int32_t i = 0; i < p->cnt; ++i) {
+        const QNFigRec& r = reinterpret_cast<QNFigRec*>(reinterpret_cast<char*>(p) + kDataPHBytes)[i];
+        if (!(r.status & 0x80000000u)) out[r.p.pos.x] = r;
+      }
+    return out;
+  }
+};
+
+TEST_F(ExpandDefVia, PinsTakeTheirDefinedViasCodeKeepingTheirOwnAsSource) {
+  tolva::test::MsgBoxScript::Expect("定義ＶＩＡ化できませんでした");
+  ChildShapeExpand(ctx, shape, 0, 0, 0, 1);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u) << "once for the page";
+  std::map<int32_t, QNFigRec> vias = Vias();
+  ASSERT_EQ(vias.size(), 3u);
+  const QNFigRec& two = vias[2000];
+  EXPECT_NE(two.tableNo, 5) << "the code defined via 2 gives";
+  EXPECT_GE(two.tableNo, 1);
+  EXPECT_EQ(two.phNet, 2) << "its defined-VIA number";
+  EXPECT_EQ(two.lgNet, 5) << "the pin's code as the source";
+  EXPECT_EQ(vias[3000].tableNo, 5) << "no land: the pin's own code";
+  EXPECT_EQ(vias[0].tableNo, 5);
+  EXPECT_EQ(vias[0].phNet, -1) << "defined-VIA number 0 becomes -1";
+  // Each VIA is registered, then registered again as a defined-VIA VIA.
+  std::vector<std::pair<uint32_t, int32_t>> regs;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.operation == kTzmcRegister) regs.push_back({r.dataCode, r.elementNo});
+  ASSERT_EQ(regs.size(), 6u);
+  for (size_t i = 0; i < regs.size(); i += 2) {
+    EXPECT_EQ(regs[i].first, kPageCodeFigViaPage);
+    EXPECT_EQ(regs[i + 1].first, 0x2060u);
+  }
+  // Without the mode: the pin's code, no lookup, no box.
+  tolva::test::MsgBoxScript::Clear();
+  FigDataWorkFlagSettle(1);
+  ChildShapeExpand(ctx, shape, 0, 0, 0, 0);
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  vias = Vias();
+  EXPECT_EQ(vias[2000].tableNo, 5);
+  EXPECT_EQ(vias[2000].phNet, 2);
+  EXPECT_EQ(vias[2000].lgNet, -1);
 }
 
 }  // namespace

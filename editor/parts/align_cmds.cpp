@@ -1,0 +1,399 @@
+// The aligned placement commands: the target set and release by box, and the
+// placement of every target part into boxes.
+//
+// NOTES ON THE DESIGN
+// (1) The target commands mark the parts of the current box with command mark
+//     2 and hold them while the confirmation waits; the hold is released on
+//     every way out of the confirmation, so no part stays held when the
+//     command ends there.
+// (2) The placement moves the parts with their pins only (no lines follow):
+//     the start warns about wired parts.
+// (3) Rows hang from their top line: each placed part's extent box gets its
+//     left edge at the cursor and its top edge on the row's line; the next
+//     row's line is one pitch below the tallest part of the row.
+#include "editor/parts/align_cmds.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/db/parts/part_class.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/page_lists.h"
+#include "core/display/display_context.h"
+#include "core/nets/part_move.h"
+#include "core/nets/sym_pages.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/parts/align_panel.h"
+#include "editor/parts/part_marked.h"
+#include "editor/parts/part_pick_one.h"
+#include "editor/parts/part_search.h"
+#include "editor/parts/parts_commands.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kFuncTargetSet = 341;
+constexpr int kPromptPlaceBox = 30, kPromptTargetBox = 79, kPromptConfirm = 8;
+constexpr int kStepBox = 0, kStepConfirm = 1;
+constexpr uint32_t kMark = 2;
+
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+void Status(const char* utf8) { SHELL_Port().SetStatusText(plat::ToSjis(utf8).c_str()); }
+void StatusOfTop() {
+  if (DinRequest* top = DIN_TopRequest()) SHELL_Port().SetStatusText(DIN_GetMessage(DIN_GetPromptNo(top)));
+}
+void Beep(unsigned kind) { SHELL_Port().MessageBeep(kind); }
+
+SymbolRec* Rec(DataPH* part) { return part ? PdpSymRecord(part) : nullptr; }
+
+struct Extent {
+  int32_t minX, minY, maxX, maxY;
+  int32_t Width() const { return maxX - minX; }
+  int32_t Height() const { return maxY - minY; }
+};
+Extent PartExtentSize(const SymbolRec& s) {
+  Extent e{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (int k = 0; k < 4; ++k) {
+    e.minX = std::min(e.minX, s.body[2 * k]), e.maxX = std::max(e.maxX, s.body[2 * k]);
+    e.minY = std::min(e.minY, s.body[2 * k + 1]), e.maxY = std::max(e.maxY, s.body[2 * k + 1]);
+  }
+  return e;
+}
+
+template <typename F>
+void ForEachPart(F&& f) {
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    if (SymbolRec* s = Rec(p)) f(p, *s);
+}
+
+// ---- Target set and release ------------------------------------------------------------
+
+struct MarkState {
+  int depth = 0;
+};
+MarkState gMark;
+
+bool Setting(const FuncTblRec* row) { return row->funcNo == kFuncTargetSet; }
+
+void PushTargetBox(CmdRequests& r, const FuncTblRec* row) {
+  r.Push(DIN_REQ_BOX, kPromptTargetBox, kStepBox);
+  Status(Setting(row) ? "整列配置の対象にする部品をＢＯＸ指定して下さい"
+                      : "整列配置対象から解除する部品をＢＯＸ指定して下さい");
+}
+
+void Redraw() {
+  MinMaxRect rect{};
+  PdpSymMarkedRect(View(), kMark, 1, 1, rect);
+}
+
+// Marks the parts meeting the box; false when the box is to be drawn again.
+bool TargetBoxMark(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  DIN_GetItemPoint(req, 2, &x2, &y2);
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  const FmtXY box[4] = {{std::min(x1, x2), std::min(y1, y2)}, {std::max(x1, x2), std::min(y1, y2)},
+                        {std::max(x1, x2), std::max(y1, y2)}, {std::min(x1, x2), std::max(y1, y2)}};
+  PdpSymClearFlagsAll(kMark);
+  DisplaySC sc{};
+  const DisplaySC* map = PdpSymViewMapping(View(), &sc);
+  int32_t found = 0, wired = 0;
+  for (DataPH* p = PdpSymSearch(map, 1, 4, box); p; p = PdpSymSearch(map, 0, 4, box)) {
+    Rec(p)->head |= kMark;
+    ++found;
+    if (DDM_SymPinNetInfCheck(ctx, p)) ++wired;
+  }
+  if (wired > 0 && Setting(row)) {
+    Beep(plat::MB_ICONERROR);
+    VIEW_MessageBox(View(), "ラッツネストや配線のある部品を選択しました。再度指定して下さい。", "警告",
+                    plat::MB_OK | plat::MB_ICONWARNING);
+    return false;
+  }
+  return found > 0;
+}
+
+// The confirmation answered: the target bits set or cleared on yes, the
+// hold released, the next box asked for.
+void Confirmed(CmdRequests& r, const FuncTblRec* row, bool yes) {
+  r.CloseTop();
+  if (yes)
+    ForEachPart([&](DataPH*, SymbolRec& s) {
+      if ((s.head & kPdpHeld) && (s.head & kMark)) {
+        if (Setting(row)) s.head |= kPdpAlignTarget;
+        else s.head &= ~kPdpAlignTarget;
+      }
+    });
+  PdpSymSetEditFlagsMarked(kMark, 0, 0);
+  Redraw();
+  PushTargetBox(r, row);
+}
+
+int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, gMark.depth};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kStepBox && TargetBoxMark(row, ctx, req)) {
+        r.CloseTop();
+        PdpSymSetEditFlagsMarked(kMark, 0, 1);
+        Redraw();
+        r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
+      }
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step == kStepConfirm) Confirmed(r, row, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepConfirm) {  // the held parts let go before anything else
+        PdpSymSetEditFlagsMarked(kMark, 0, 0);
+        Redraw();
+      }
+      if (DIN_GetItemCount(req) > 0) {
+        DIN_DropLastItem(req);
+        r.CloseTop();
+        PushTargetBox(r, row);
+      } else {
+        r.End();
+      }
+      return 0;
+    case DIN_ANS_CLOSE:
+      if (step == kStepConfirm) DIN_SetCloseReply(req, 0);
+      else if (DIN_GetItemCount(req) == 0) DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      if (step == kStepConfirm) PdpSymSetEditFlagsMarked(kMark, 0, 0);
+      r.End();
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// ---- Placement ---------------------------------------------------------------------------
+
+struct PlaceState {
+  int depth = 0;
+  bool built = false;
+  std::vector<AlignTargetEntry> list;
+  int32_t left = 0, right = 0, bottom = 0, top = 0;
+  int32_t cx = 0, cy = 0;
+  int32_t remaining = 0;
+};
+PlaceState gPlace;
+
+DataPH* PartOf(const AlignTargetEntry& e) { return PdpSymPageByNo(e.page); }
+
+void PushPlaceBox(CmdRequests& r, const char* status) {
+  r.Push(DIN_REQ_BOX, kPromptPlaceBox, kStepBox);
+  Status(status);
+}
+
+void PlaceOne(DDMContext* ctx, DataPH* part, const Extent& e) {
+  SymbolRec& s = *Rec(part);
+  const int32_t nx = s.x + (gPlace.cx - e.minX), ny = s.y + (gPlace.cy - e.maxY);
+  s.head &= ~kPdpAlignTarget;
+  ElemPickEntry entry{};
+  entry.part = part;
+  entry.pins = PDP_GetCripSymUsePinData(part);
+  PdpSymSetEditFlags(View(), entry, 1, 0, 1);
+  const PdpPlacement place{(static_cast<int32_t>(s.placement) >> 8) / 1000.0, int32_t(s.placement & 1),
+                           int32_t((s.placement >> 1) & 1)};
+  DDM_MoveSymbol(ctx, nullptr, s.x, s.y, nx, ny, &place, &place, part, nullptr);
+  PdpSymSetEditFlags(View(), entry, 0, 0, 1);
+}
+
+// One row: 1 next row, 2 box full with parts left, 0 all placed.
+int PlaceRow(DDMContext* ctx, int32_t pitch) {
+  const int32_t rowX = gPlace.cx;
+  gPlace.cx += pitch;
+  gPlace.cy -= pitch;
+  int32_t tallest = 0, placed = 0;
+  for (AlignTargetEntry& t : gPlace.list) {
+    if (t.placed) continue;
+    DataPH* part = PartOf(t);
+    if (!part) continue;
+    const Extent e = PartExtentSize(*Rec(part));
+    // A part too wide for what is left of the row is skipped; a later one
+    // may still fit.
+    if (int64_t(gPlace.cx) + e.Width() + pitch > gPlace.right) continue;
+    if (int64_t(gPlace.cy) - e.Height() - pitch < gPlace.bottom) break;
+    PlaceOne(ctx, part, e);
+    t.placed = 1;
+    gPlace.cx += e.Width() + pitch;
+    tallest = std::max(tallest, e.Height());
+    ++placed;
+    --gPlace.remaining;
+  }
+  if (gPlace.remaining > 0 && placed > 0) {
+    gPlace.cx = rowX;
+    gPlace.cy -= tallest;
+    return 1;
+  }
+  return gPlace.remaining > 0 ? 2 : 0;
+}
+
+// 0 all placed, 1 the box is full, -3 a box without width or height.
+int PlaceRun(DDMContext* ctx, FmtXY a, FmtXY b, int32_t pitch) {
+  if (!gPlace.built) {
+    gPlace.list = AlignTargetList_Build();
+    gPlace.built = true;
+    // What the list holds is what can be placed: a count that could never
+    // reach 0 would report every box full.
+    gPlace.remaining = int32_t(gPlace.list.size());
+  }
+  if (gPlace.remaining <= 0) return 0;
+  if (a.x == b.x || a.y == b.y) {
+    Beep(plat::MB_ICONINFORMATION);
+    return -3;
+  }
+  gPlace.left = std::min(a.x, b.x), gPlace.right = std::max(a.x, b.x);
+  gPlace.bottom = std::min(a.y, b.y), gPlace.top = std::max(a.y, b.y);
+  gPlace.cx = gPlace.left, gPlace.cy = gPlace.top;
+  int rc = 1;
+  while ((rc = PlaceRow(ctx, pitch)) == 1) {
+  }
+  return rc == 2 ? 1 : 0;
+}
+
+void EndPlacement(CmdRequests& r) {
+  gPlace.list.clear();
+  gPlace.built = false;
+  PANEL_Hide();
+  r.End();
+}
+
+void PlaceBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  const int32_t pitch = static_cast<int32_t>(AlignPitch_Current() * 100000.0);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  DIN_GetItemPoint(req, 2, &x2, &y2);
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  Status("処理中です");
+  const int rc = PlaceRun(ctx, {x1, y1}, {x2, y2}, pitch);
+  if (rc == 0) return EndPlacement(r);
+  if (rc == -3) Beep(plat::MB_ICONERROR);
+  r.CloseTop();
+  PushPlaceBox(r, rc == 1 ? "更に配置するエリアをＢＯＸで指定して下さい" : "配置するエリアをＢＯＸで指定して下さい");
+}
+
+// The parts to place at the start; false when the command is not to run.
+bool PlacementStart() {
+  int32_t count = 0, all = 0;
+  bool lockedTarget = false;
+  ForEachPart([&](DataPH*, SymbolRec& s) {
+    if (s.head & kPdpDeleted || !(s.head & kPdpAlignTarget)) return;
+    ++all;
+    if (s.head & kPdpLocked) lockedTarget = true;
+    else ++count;
+  });
+  if (count == 0) {
+    Beep(plat::MB_ICONERROR);
+    VIEW_MessageBox(View(), "対象部品がありません  処理を中断します", "整列配置", plat::MB_OK | plat::MB_ICONERROR);
+    return false;
+  }
+  Beep(plat::MB_ICONERROR);
+  if (VIEW_MessageBox(View(),
+                      "現バージョンでは、ラッツネストや配線のある部品には、絶対に使用しないで下さい。\r\n\r\n"
+                      "処理を開始しますか？",
+                      "警告", plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
+    return false;
+  if (lockedTarget) {
+    if (VIEW_MessageBox(View(), "注意：ロック部品が存在しています。移動しますか？　", "整列配置", plat::MB_OKCANCEL) !=
+        plat::IDOK)
+      return false;
+    ForEachPart([&](DataPH*, SymbolRec& s) {
+      if (!(s.head & kPdpDeleted) && (s.head & kPdpAlignTarget)) s.head &= ~kPdpLocked;
+    });
+    count = all;
+  }
+  gPlace.remaining = count;
+  return true;
+}
+
+int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, gPlace.depth};
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      PlaceBox(r, ctx, req);
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+      else EndPlacement(r);
+      return 0;
+    case DIN_ANS_CLOSE:
+      if (DIN_GetItemCount(req) == 0) DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      EndPlacement(r);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+std::vector<AlignTargetEntry> AlignTargetList_Build() {
+  std::vector<AlignTargetEntry> list;
+  ForEachPart([&](DataPH* p, SymbolRec& s) {
+    if (!(s.head & (kPdpDeleted | kPdpLocked)) && (s.head & kPdpAlignTarget))
+      list.push_back({0, int32_t(list.size()), p->pageNo, 0});
+  });
+  std::stable_sort(list.begin(), list.end(), [](const AlignTargetEntry& a, const AlignTargetEntry& b) {
+    const Extent ea = PartExtentSize(*Rec(PartOf(a))), eb = PartExtentSize(*Rec(PartOf(b)));
+    return ea.Height() != eb.Height() ? ea.Height() < eb.Height() : ea.Width() < eb.Width();
+  });
+  return list;
+}
+
+int CMD_AlignTargetMark(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext*) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(5);
+    gMark = MarkState{};
+    CmdRequests r{row, gMark.depth};
+    PushTargetBox(r, row);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MarkAnswer(row, ctx, req); });
+}
+
+int CMD_AlignTargetSet(const FuncTblRec* row, int flag, DinRequest* req) { return CMD_AlignTargetMark(row, flag, req); }
+int CMD_AlignTargetRelease(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CMD_AlignTargetMark(row, flag, req);
+}
+
+int CMD_PartAlignPlace(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext*) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(5);
+    gPlace = PlaceState{};
+    if (!PlacementStart()) {
+      StatusOfTop();
+      FUNC_End(row);
+      return 0;
+    }
+    CmdRequests r{row, gPlace.depth};
+    PushPlaceBox(r, "配置するエリアをＢＯＸで指定して下さい");
+    PANEL_Show(kAlignPanelNo);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return PlaceAnswer(row, ctx, req); });
+}

@@ -1,0 +1,543 @@
+// The part move by rectangle: the user draws a box or a polygon, everything
+// the multi-part move catches in it is held, and each pair of points moves
+// the set (or each centre turns it by the panel's angle) until the set is
+// kept or released.
+//
+// NOTES ON THE DESIGN
+// (1) Steps: 1 the area, 2 the polygon's further vertices, 3 the move's two
+//     points, 4 the rotation's centre, 5 the undo question. The request
+//     stack is step 1, step 2 (polygon), step 3 or 4, step 5.
+// (2) Only the last move can be undone: the new-line table of the minimum
+//     length repair belongs to that move and is dropped by the next one. A
+//     rotation asks at once whether to take it back.
+// (3) The polygon list hangs on the step-2 request as its rubber so the view
+//     draws it; a vertex that does not fit in memory is refused with a beep
+//     and the list in use stays as it was.
+// (4) The R key sets the panel's angle and then acts as the panel's change
+//     in the same call.
+#include "editor/parts/part_box_move_cmd.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/parts/part_pages.h"
+#include "core/editops/move_common.h"
+#include "core/editops/move_multi_catch.h"
+#include "core/editops/move_multi_check.h"
+#include "core/editops/move_multi_marks.h"
+#include "core/editops/move_multi_minsize.h"
+#include "core/editops/move_multi_move.h"
+#include "core/editops/move_multi_obj.h"
+#include "core/nets/part_move.h"
+#include "dialogs/tools/tools_dialogs.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/parts/part_panels.h"
+#include "editor/parts/parts_commands.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kStepArea = 1, kStepPoly = 2, kStepMove = 3, kStepRot = 4, kStepBack = 5;
+constexpr int kPromptBoxMove = 114, kPromptPolyMove = 115, kPromptBoxRot = 116, kPromptPolyRot = 117;
+constexpr int kPromptFromTo = 7, kPromptCentre = 3, kPromptBack = 24;
+constexpr uint32_t kAccessWarningReset = 0xF00B0;
+constexpr char kCaption[] = "CMD_PartBoxMove";
+constexpr char kWarn[] = "警　告";
+
+struct BoxMoveState {
+  int depth = 0;
+  MoveSymMultiObj set{};
+  FmtXY a{}, b{};
+  int32_t rect[4] = {};  // left, top (larger y), right, bottom
+  SplitLineRec* newLines = nullptr;
+  int32_t newCount = 0;
+  double angle = 0.0;  // of the last rotation, for its undo
+  bool moved = false;
+  bool caught = false;  // a set is held (it may hold no part: vias, lines)
+  int16_t whole = 0;  // the whole-part choice the set was caught with
+};
+BoxMoveState g;
+
+PartSettings& Ps() { return PART_Settings(); }
+double Angle() { return Ps().boxAngle.load(std::memory_order_relaxed); }
+bool Polygon() { return Ps().boxSelectMode.load(std::memory_order_relaxed) == 2; }
+plat::Hwnd Panel() { return PANEL_Window(MAIN_GetState(), kPartBoxMovePanelNo); }
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+
+void Status(const char* utf8) { SHELL_Port().SetStatusText(plat::ToSjis(utf8).c_str()); }
+void Notice(uint32_t code) { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+void Control() { Notice(kAccessWarningReset); }
+void Redraw() { Notice(0); }
+void Warn(const char* text, unsigned style = plat::MB_OK) { SHELL_Port().ViewMessageBox(View(), text, kWarn, style); }
+
+bool Ask(const char* text) { return SHELL_Port().ViewMessageBox(View(), text, kWarn, plat::MB_YESNO) == plat::IDYES; }
+
+void SetBit(DDMContext* ctx, int held, int inUse) { DDM_MoveSymMulti_SetBit(ctx, &g.set, held, inUse, g.whole); }
+void SetRectFromSet() { std::copy(std::begin(g.set.rect), std::end(g.set.rect), g.rect); }
+
+void FreeNewLines() {
+  DDM_MoveSymMulti_FreeSplitTable(g.newLines, g.newCount);
+  g.newLines = nullptr;
+  g.newCount = 0;
+}
+void ReleaseSet(DDMContext* ctx) {
+  DDM_MoveSymMulti_DeleteObj(ctx, &g.set);
+  g.caught = false;
+}
+
+// The area request by shape and angle.
+void PushArea(CmdRequests& r) {
+  const bool rot = Angle() != 0.0;
+  if (Polygon()) r.Push(DIN_REQ_POINT, rot ? kPromptPolyRot : kPromptPolyMove, kStepArea);
+  else r.Push(DIN_REQ_BOX, rot ? kPromptBoxRot : kPromptBoxMove, kStepArea);
+}
+void PushMoveOrRot(CmdRequests& r) {
+  if (Angle() != 0.0) r.Push(DIN_REQ_POINT, kPromptCentre, kStepRot);
+  else r.Push(DIN_REQ_FROM_TO, kPromptFromTo, kStepMove);
+}
+void CloseAll(CmdRequests& r) {
+  while (r.depth > 0) r.CloseTop();
+}
+// Back to a fresh area request (the polygon's points dropped).
+void RestartArea(CmdRequests& r) {
+  CloseAll(r);
+  PushArea(r);
+}
+
+int DropPending(DinRequest* req) {
+  if (DIN_GetItemCount(req) < 1) return 0;
+  DIN_DropLastItem(req);
+  return 1;
+}
+
+// The polygon's vertices: every step of the list but the closing one.
+std::vector<FmtXY> Vertices(const RubberList* list) {
+  std::vector<FmtXY> out;
+  for (int32_t i = 0; list && i + 1 < list->stepCount; ++i) {
+    RubberStep s;
+    std::memcpy(&s, RubberListSteps(list) + i, sizeof s);
+    out.push_back({s.x, s.y});
+  }
+  return out;
+}
+RubberList* PolygonList() {
+  DIN_LockStack();
+  DinRequest* top = DIN_TopRequest();
+  RubberList* list = top ? top->rubber : nullptr;
+  DIN_UnlockStack();
+  return list;
+}
+void SetPolygonList(RubberList* list) {
+  DIN_LockStack();
+  if (DinRequest* top = DIN_TopRequest()) top->rubber = list;
+  DIN_UnlockStack();
+}
+
+// Catches the area; true when a set is held and the move or rotation step
+// waits. A polygon that caught nothing goes back to the area step.
+bool Catch(CmdRequests& r, DDMContext* ctx, const std::vector<FmtXY>& area, bool box) {
+  PartSettings& ps = Ps();
+  int32_t error = 0, lock = 0, fill = 0;
+  g.whole = ps.boxWholePart.load(std::memory_order_relaxed);
+  DDM_MoveSymMulti_InitObj(&g.set);
+  const int rc = DDM_MoveSymMulti_Catch(ctx, int32_t(area.size()), area.data(),
+                                        ps.boxFigLines.load(std::memory_order_relaxed),
+                                        ps.boxPlanes.load(std::memory_order_relaxed), &g.set, &error, g.whole,
+                                        ps.boxTexts.load(std::memory_order_relaxed), &lock, &fill);
+  if (rc == -2)
+    Warn(box ? "円弧の一方の端点のみが移動対象になる図形があります。処理を中止します。"
+             : "円弧の一方の端点のみが移動対象になっています。処理を中止します。");
+  if (fill) {
+    ReleaseSet(ctx);
+    SHELL_Port().ViewMessageBox(View(), "最大構成数を超えている塗り込みがありましたので移動できません", "並行設計",
+                                plat::MB_OK);
+    return false;
+  }
+  if (lock) {  // held by another designer: stay where we are, silently
+    ReleaseSet(ctx);
+    return false;
+  }
+  if (rc < 0) {
+    ReleaseSet(ctx);
+    if (!box) RestartArea(r);
+    return false;
+  }
+  g.caught = true;
+  PartBoxMovePanel_Enable(Panel(), 0);
+  Control();
+  SetBit(ctx, 1, 0);
+  Control();
+  Redraw();
+  SetRectFromSet();
+  VIEW_InvalidateArea(g.rect, 1, 1);
+  PushMoveOrRot(r);
+  return true;
+}
+
+void CatchBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  DIN_GetItemPoint(req, 2, &x2, &y2);
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  g.moved = false;
+  const int32_t l = std::min(x1, x2), rgt = std::max(x1, x2), b = std::min(y1, y2), t = std::max(y1, y2);
+  Catch(r, ctx, {{l, b}, {rgt, b}, {rgt, t}, {l, t}}, true);
+}
+
+void BeginPolygon(CmdRequests& r, DinRequest* req) {
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  g.moved = false;
+  RubberList* list = SelPolyPointAdd(nullptr, x, y);
+  if (!list) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  const FmtXY at{x, y};
+  r.Push(DIN_REQ_POINT, kPromptPolyMove, kStepPoly, 0, list, &at);
+}
+
+void AddVertex(DinRequest* req) {
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  RubberList* grown = SelPolyPointAdd(PolygonList(), x, y);
+  if (!grown) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  SetPolygonList(grown);
+}
+
+// Undo of the last move: the repair's new lines marked and taken back, the
+// set moved back.
+void UndoMove(DDMContext* ctx) {
+  SetBit(ctx, 0, 1);
+  DDM_MoveSymMulti_NewSigLine_SetBit(ctx, g.newCount, g.newLines, 0, 1, g.rect);
+  VIEW_Invalidate(g.rect, 1, 1);
+  DDM_MoveSymMulti_Oback(View(), ctx, g.set.ratsList, g.set.qnLineList, g.newCount, g.newLines);
+  DDM_MoveSymMulti_Move(ctx, &g.set, g.b.x, g.b.y, g.a.x, g.a.y, 1);
+  g.moved = false;
+  FreeNewLines();
+  SetBit(ctx, 1, 0);
+  Control();
+  VIEW_InvalidateArea(g.rect, 1, 1);
+  Redraw();
+}
+
+void UndoRotation(DDMContext* ctx) {
+  SetBit(ctx, 0, 1);
+  VIEW_Invalidate(g.rect, 1, 1);
+  DDM_MoveSymMulti_Oback(View(), ctx, g.set.ratsList, g.set.qnLineList, g.newCount, g.newLines);
+  DDM_MoveSymMulti_Rot(ctx, &g.set, g.a.x, g.a.y, -g.angle, 1);
+  FreeNewLines();
+  SetBit(ctx, 1, 0);
+  Control();
+  VIEW_Invalidate(g.rect, 1, 1);
+  Redraw();
+}
+
+// The pre-move check's answer: true to go on.
+bool CheckAccepted(int rc) {
+  switch (rc) {
+    case kMoveCheckLine: return Ask("移動先のラインと重なります。よろしいですか？");
+    case kMoveCheckVia: return Ask("移動先のＶＩＡと重なります。よろしいですか？");
+    case kMoveCheckPin: return Ask("移動先のピンと重なります。よろしいですか？");
+    case kMoveCheckLineNet: Warn("移動先のラインと重なります。処理を中止します。"); return false;
+    case kMoveCheckViaNet: Warn("移動先のＶＩＡと重なります。処理を中止します。"); return false;
+    case kMoveCheckPinNet: Warn("移動先のピンと重なります。処理を中止します。"); return false;
+    case kMoveCheckOutside: Warn("移動すると、作業エリアを超えてしまいます。"); return false;
+    default: return rc >= 0;
+  }
+}
+
+int Check(DDMContext* ctx, double angle) {
+  ProgressPort* box = DOING_Start(View(), "部品移動", 0);
+  const int rc = DDM_MoveSymMulti_Check(box, ctx, &g.set, angle, g.a.x, g.a.y, g.b.x, g.b.y);
+  DOING_End();
+  return rc;
+}
+
+// The minimum-length repair after a move or rotation; its count.
+int32_t Repair(DDMContext* ctx, int32_t* zeroLength) {
+  FreeNewLines();
+  *zeroLength = 0;
+  const int32_t n = DDM_MoveSymMulti_MinSizeLine(View(), ctx, g.set.sigLineList, g.set.qnLineList, g.set.ratsList,
+                                                 &g.newLines, zeroLength);
+  g.newCount = n > 0 ? n : 0;
+  return n;
+}
+
+void Move(DDMContext* ctx, DinRequest* req) {
+  int x = 0, y = 0;
+  DIN_GetItemSnapPoint(req, 1, &x, &y);
+  g.a = {x, y};
+  DIN_GetItemSnapPoint(req, 2, &x, &y);
+  g.b = {x, y};
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  Status("移動前のチェック中です");
+  const int rc = Check(ctx, 0.0);
+  if (!CheckAccepted(rc)) {
+    if (rc >= -9) VIEW_InvalidateArea(g.rect, 1, 1);
+    Status("移動元と移動先を指定してください");
+    return;
+  }
+  SetBit(ctx, 0, 1);
+  VIEW_InvalidateArea(g.rect, 1, 1);
+  Status("移動処理中です");
+  DDM_MoveSymMulti_Move(ctx, &g.set, g.a.x, g.a.y, g.b.x, g.b.y, 0);
+  g.moved = true;
+  SetBit(ctx, 1, 0);
+  Control();
+  int32_t zero = 0;
+  const int32_t n = Repair(ctx, &zero);
+  if (n >= 0) {
+    if (zero) UndoMove(ctx);
+    const int32_t dx = std::abs(g.b.x - g.a.x), dy = std::abs(g.b.y - g.a.y);
+    const LtrbRect grown{g.rect[0] - dx, g.rect[1] + dy, g.rect[2] + dx, g.rect[3] - dy};
+    const LtrbRect caught{g.set.rect[0], g.set.rect[1], g.set.rect[2], g.set.rect[3]};
+    LtrbRect out{};
+    DDM_MoveSymMultiCommon_NewRect(&out, grown, caught);
+    g.rect[0] = out.left, g.rect[1] = out.top, g.rect[2] = out.right, g.rect[3] = out.bottom;
+    VIEW_InvalidateArea(g.rect, 1, 1);
+    Status("移動元と移動先を指定してください");
+    return;
+  }
+  SetBit(ctx, 0, 1);
+  VIEW_InvalidateArea(g.rect, 1, 1);
+  DDM_MoveSymMulti_Move(ctx, &g.set, g.b.x, g.b.y, g.a.x, g.a.y, 1);
+  g.moved = false;
+  SetBit(ctx, 1, 0);
+  Control();
+  VIEW_InvalidateArea(g.rect, 1, 1);
+  Redraw();
+  Status("移動元と移動先を指定してください");
+}
+
+void Rotate(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  int x = 0, y = 0;
+  DIN_GetItemSnapPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  g.a = {x, y};
+  const double angle = g.angle = Angle();
+  if (!CheckAccepted(Check(ctx, angle))) return;
+  SetBit(ctx, 0, 1);
+  VIEW_InvalidateArea(g.set.rect, 1, 1);
+  DDM_MoveSymMulti_Rot(ctx, &g.set, g.a.x, g.a.y, angle, 0);
+  SetBit(ctx, 1, 0);
+  Control();
+  int32_t zero = 0;
+  const int32_t n = Repair(ctx, &zero);
+  if (n >= 0 && zero) return UndoRotation(ctx);
+  if (n >= 0) {
+    const int32_t* c = g.set.rect;
+    int32_t minX = c[0], maxX = c[2], minY = c[3], maxY = c[1];
+    for (const FmtXY p : {FmtXY{c[0], c[1]}, FmtXY{c[2], c[1]}, FmtXY{c[2], c[3]}, FmtXY{c[0], c[3]}}) {
+      const FmtXY q = DDM_MoveSymMultiCommon_Rot(p, g.a, angle);
+      minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    g.rect[0] = minX, g.rect[1] = maxY, g.rect[2] = maxX, g.rect[3] = minY;
+    VIEW_Invalidate(g.rect, 1, 1);
+    r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+    return;
+  }
+  SetBit(ctx, 0, 1);
+  VIEW_Invalidate(g.rect, 1, 1);
+  DDM_MoveSymMulti_Rot(ctx, &g.set, g.a.x, g.a.y, -angle, 1);
+  SetBit(ctx, 1, 0);
+  Control();
+  VIEW_Invalidate(g.rect, 1, 1);
+}
+
+// The set accepted: its rats re-optimised when asked, the length list told,
+// the panel back, the set released.
+void Keep(DDMContext* ctx) {
+  if (Ps().ratsOpti.load(std::memory_order_relaxed)) {
+    int32_t count = 0;
+    if (int16_t* levels = PartRatsOptiLevels(Panel(), &count)) {
+      if (PdpObjList* parts = DDM_PDP_SelData2PdpObj(ctx, g.set.symList)) {
+        RatsHitList* added = nullptr;
+        RatsHitList* deleted = nullptr;
+        DDM_MoveSymbol_RatsOpti(ctx, View(), parts, &added, &deleted, levels, count);
+        MemFree(nullptr, added, kCaption);
+        MemFree(nullptr, deleted, kCaption);
+        MemFree(nullptr, parts, kCaption);
+      }
+      MemFree(nullptr, levels, kCaption);
+    }
+  }
+  PartBoxMovePanel_Enable(Panel(), 1);
+  ReleaseSet(ctx);
+}
+
+// The set let go without keeping it (back at the move or rotation step).
+void LetGo(CmdRequests& r, DDMContext* ctx, bool rotation) {
+  r.CloseDownToFirst();
+  if (!rotation) DDM_MoveSymMulti_NewSigLine_SetBit(ctx, g.newCount, g.newLines, 0, 0, g.rect);
+  SetBit(ctx, 0, 0);
+  if (rotation) VIEW_Invalidate(g.set.rect, 1, 1);
+  else VIEW_InvalidateArea(g.rect, 1, 1);
+  PartBoxMovePanel_Enable(Panel(), 1);
+  FreeNewLines();
+  ReleaseSet(ctx);
+}
+
+// Finish at the move or rotation step: the moves stay, the set is kept.
+void FinishSet(CmdRequests& r, DDMContext* ctx) {
+  FreeNewLines();
+  SetBit(ctx, 0, 0);
+  VIEW_Invalidate(g.rect, 1, 1);
+  Redraw();
+  Keep(ctx);
+  RestartArea(r);
+}
+
+void End(CmdRequests& r, DDMContext* ctx) {
+  if (ctx && g.caught) SetBit(ctx, 0, 0);
+  PartBoxMovePanel_Enable(Panel(), 1);
+  FreeNewLines();
+  ReleaseSet(ctx);
+  PANEL_Hide();
+  r.End();
+  if (Ps().boxWholePart.load(std::memory_order_relaxed)) DDM_MoveSymMulti_QnSymWorkFlgClear(ctx);
+}
+
+// The angle or the area shape changed in the panel.
+void PanelChanged(CmdRequests& r, int step) {
+  if (step == kStepArea || step == kStepPoly) return RestartArea(r);
+  if (step == kStepMove || step == kStepRot) {
+    r.CloseTop();
+    PushMoveOrRot(r);
+  }
+}
+
+void KeyR(CmdRequests& r, int step) {
+  double a = Angle() + 90.0;
+  if (a >= 360.0) a -= 360.0;
+  Ps().boxAngle.store(a, std::memory_order_relaxed);
+  PANEL_Refresh(kPartBoxMovePanelNo);
+  PanelChanged(r, step);
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, g.depth};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kStepArea && Polygon()) BeginPolygon(r, req);
+      else if (step == kStepArea) CatchBox(r, ctx, req);
+      else if (step == kStepPoly) AddVertex(req);
+      else if (step == kStepMove) Move(ctx, req);
+      else if (step == kStepRot) Rotate(r, ctx, req);
+      return 0;
+    case DIN_ANS_CLICK:
+      if (step != kStepBack) return 0;
+      r.CloseTop();
+      if (DIN_TopRequest() && DIN_TopRequest()->step == kStepRot) UndoRotation(ctx);
+      else if (g.moved) UndoMove(ctx);
+      else LetGo(r, ctx, false);
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step != kStepBack) return 0;
+      r.CloseDownToFirst();
+      DDM_MoveSymMulti_NewSigLine_SetBit(ctx, g.newCount, g.newLines, 0, 0, g.rect);
+      FreeNewLines();
+      SetBit(ctx, 0, 0);
+      VIEW_InvalidateArea(g.rect, 1, 1);
+      Keep(ctx);
+      return 0;
+    case DIN_ANS_FINISH:
+      if (step == kStepBack || FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepArea) {
+        DropPending(req);
+        End(r, ctx);
+      } else if (step == kStepPoly) {
+        const std::vector<FmtXY> area = Vertices(PolygonList());
+        if (area.size() >= 2) Catch(r, ctx, area, false);
+        else RestartArea(r);
+      } else {
+        DropPending(req);
+        FinishSet(r, ctx);
+      }
+      return 0;
+    case DIN_ANS_BACK:
+      if (step == kStepBack || FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepArea) {
+        if (DropPending(req)) return 0;
+        VIEW_Invalidate(g.rect, 1, 1);
+        End(r, ctx);
+      } else if (step == kStepPoly) {
+        RubberList* list = PolygonList();
+        if (list && list->stepCount >= 3) SetPolygonList(SelPolyClose(list));
+        else RestartArea(r);
+      } else if (DropPending(req)) {
+      } else if (step == kStepMove && g.moved) {
+        r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+      } else {
+        LetGo(r, ctx, step == kStepRot);
+      }
+      return 0;
+    case DIN_ANS_PANEL:
+      PanelChanged(r, step);
+      return 0;
+    case DIN_ANS_CHAR: {
+      const int c = DIN_GetAnswerValue(req);
+      if ((c == 'R' || c == 'r') && step != kStepBack) KeyR(r, step);
+      return 0;
+    }
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, step == kStepPoly || step == kStepBack ? 0 : 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      if (step != kStepArea) DropPending(req);
+      End(r, ctx);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+void VIEW_InvalidateArea(const int32_t* rect, int erase, int update) {
+  ViewWndState* st = VIEW_GetState();
+  if (!rect || !st) return VIEW_Invalidate(rect, erase, update);
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  VIEW_PixelToDesign(st, 0, 0, &x0, &y0);
+  VIEW_PixelToDesign(st, 50, 50, &x1, &y1);
+  const int64_t mx = std::llabs(int64_t(x1) - x0), my = std::llabs(int64_t(y1) - y0);
+  auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const int32_t grown[4] = {clamp(int64_t(std::min(rect[0], rect[2])) - mx),
+                            clamp(int64_t(std::max(rect[1], rect[3])) + my),
+                            clamp(int64_t(std::max(rect[0], rect[2])) + mx),
+                            clamp(int64_t(std::min(rect[1], rect[3])) - my)};
+  VIEW_Invalidate(grown, erase, update);
+}
+
+int CMD_PartBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext* ctx) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(5);
+    PANEL_Show(kPartBoxMovePanelNo);
+    FreeNewLines();
+    if (ctx) DDM_MoveSymMulti_DeleteObj(ctx, &g.set);
+    g = BoxMoveState{};
+    DDM_MoveSymMulti_InitObj(&g.set);
+    if (ctx) DDM_MoveSymMulti_QnSymWorkFlgClear(ctx);
+    CmdRequests r{row, g.depth};
+    PushArea(r);
+    FUNC_CursorJump(ctx);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+}

@@ -1,0 +1,367 @@
+// The silk and part expansion commands: a question naming the active level,
+// then one picked part, the parts in a box or every part, each confirmed,
+// expanded onto the active level.
+//
+// NOTES ON THE DESIGN
+// (1) Steps: 0 the pick, box or (all parts) the confirmation; 1 the
+//     confirmation of a pick or box, the chosen parts held meanwhile.
+// (2) Finish, back or terminate at step 1 releases the held parts and closes
+//     every request of the command before it ends, so no part stays held.
+// (3) Shape points are placed by the part's placement word about its origin.
+//     A part mirrored in x puts its shape data of a level on the swap level's
+//     place (the copy still goes to the active level) and exchanges the ends
+//     of its arcs so that they keep their sense on the board.
+#include "editor/parts/shape_expand_cmds.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/geometry/rotation.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_record.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/planes/plane_payload.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/editops/shape_expand.h"
+#include "core/tables/level_table.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/parts/part_marked.h"
+#include "editor/parts/part_panels.h"
+#include "editor/parts/part_pick.h"
+#include "editor/parts/part_pick_one.h"
+#include "editor/parts/parts_commands.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr uint32_t kMark = 2;
+constexpr int kStepStart = 0, kStepConfirm = 1;
+constexpr int kPromptPick = 146, kPromptBox = 76, kPromptConfirm = 8;
+constexpr int32_t kTurn = 360000;  // a full turn in 1/1000 degree
+constexpr char kCaption[] = "ShapeExpand";
+
+enum class Choice { kSingle, kBox, kAll };
+
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+
+template <typename Rec>
+Rec* Records(DataPH* page) {
+  return reinterpret_cast<Rec*>(reinterpret_cast<char*>(page) + kDataPHBytes);
+}
+
+struct Placed {
+  const SymbolRec& part;
+  bool MirrorX() const { return part.placement & kPlaceMirrorX; }
+  FmtXY At(int32_t x, int32_t y) const {
+    const FmtXY p = MrrAndRotAtGenten(x, y, part.placement);
+    return {p.x + part.x, p.y + part.y};
+  }
+};
+
+// The shape pages of a kind whose level (swapped for a part mirrored in x)
+// is displayed.
+template <typename F>
+void ForEachShownPage(const Placed& at, int kind, F&& f) {
+  DataPH* levels = TLV_Get_TlvClass();
+  for (DataPH* p = dam_NextPage(nullptr, kind, 4, at.part.shapeKey); p; p = dam_NextPage(p, kind, 4, at.part.shapeKey)) {
+    int16_t level = int16_t(p->key[0].value);
+    if (at.MirrorX() && levels) level = TLV_GetSwapLevel(levels, level);
+    if (levels && (TLV_Get_DispSts(levels, level) & kLevDispHidden)) continue;
+    f(p);
+  }
+}
+
+void ExpandLines(const Placed& at, int16_t level, ExpandKind kind) {
+  ForEachShownPage(at, kKindShapeLine, [&](DataPH* page) {
+    for (int32_t i = 0; i < page->cnt; ++i) {
+      const QNFigRec src = Records<QNFigRec>(page)[i];
+      if (FigIsDeleted(src) || (kind == ExpandKind::kSilk && (src.status & kShapeLinePadDrawing))) continue;
+      QNFigRec rec{};
+      FmtXY s = at.At(src.u.ends.x1, src.u.ends.y1), e = at.At(src.u.ends.x2, src.u.ends.y2);
+      if (src.kind == kFigKindLine) {
+        PDL_MakeNewQNLine(kFigKindLine, &rec, src.tableNo, -1, -1, -1, s.x, s.y, e.x, e.y);
+      } else if (src.kind == kFigKindArcCw || src.kind == kFigKindArcCcw) {
+        FmtXY c = at.At(src.p.centre.x, src.p.centre.y);
+        int32_t radius = src.length;
+        if (at.MirrorX()) std::swap(s, e);
+        PDL_MakeNewQNArc(src.kind, &rec, src.tableNo, -1, -1, -1, 1, &s, &e, nullptr, &c, &radius);
+      } else {
+        continue;
+      }
+      DataPH* target = nullptr;
+      if (QNFigRec* stored = PDL_InsertNewData(level, &rec, &target)) PdlPaintLine(target, stored, level, 1);
+    }
+  });
+}
+
+// The text's placement word on the board: mirror bits combined with the
+// part's, the angle reflected for a part mirrored in x and turned by the
+// part's rotation, within a turn.
+uint32_t TextFlags(uint32_t own, PlaceFlags part) {
+  int64_t angle = PlaceRotation(own);
+  uint32_t bits = own & 3u;
+  if (part & kPlaceMirrorX) {
+    bits ^= 1u;
+    if (angle != 0) angle = kTurn - angle;
+  }
+  if (part & kPlaceMirrorY) bits ^= 2u;
+  angle = ((angle + PlaceRotation(part)) % kTurn + kTurn) % kTurn;
+  return (uint32_t(angle) << 8) | (own & 0xFCu) | bits;
+}
+
+void ExpandTexts(const Placed& at, int16_t level) {
+  ForEachShownPage(at, kKindShapeText, [&](DataPH* page) {
+    for (int32_t i = 0; i < page->cnt; ++i) {
+      const TextRec src = Records<TextRec>(page)[i];
+      if (src.status & kTextDeleted) continue;
+      DataPH* target = nullptr;
+      TextRec* r = PDT_AllocNewDataArea(level, &target);
+      if (!r) return;
+      *r = src;
+      r->status = 0;
+      const FmtXY o = at.At(src.x, src.y);
+      r->x = o.x, r->y = o.y;
+      for (TextCorner& c : r->corner) {
+        const FmtXY p = at.At(c.x, c.y);
+        c = {p.x, p.y};
+      }
+      r->flags = TextFlags(src.flags, at.part.placement);
+      TZMC_ReqElementNo(TZMC_GetClient(), &r->elementNo, 1);
+      ++target->cnt;
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeTextPage, 0, level, 0, 0, 0, 0, int32_t(sizeof *r), r);
+    }
+  });
+}
+
+void ExpandFills(const Placed& at, int16_t level, ExpandKind kind) {
+  ForEachShownPage(at, kKindShapePlane, [&](DataPH* page) {
+    if ((page->status & kPlanePageDeleted) || page->cnt < 1) return;
+    const PzbHead& outline = Records<PzbRec>(page)[0].head;
+    if (kind == ExpandKind::kSilk && outline.phNet > 0) return;
+    DataPH* out = ShapePlaneCopy(page, level, at.part.x, at.part.y, at.part.placement, at.MirrorX(), true);
+    if (!out) return;
+    TZMC_ReqElementNo(TZMC_GetClient(), &Records<PzbRec>(out)[0].head.elementNo, 1);
+    const std::vector<unsigned char> payload = PZB_ReportPayload(out);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, level, 0, 0, 0, 0,
+                    int32_t(payload.size()), payload.data());
+  });
+}
+
+// ---- The commands ------------------------------------------------------------------------
+
+struct ExpandState {
+  int depth = 0;
+  ElemPickList* pick = nullptr;
+};
+ExpandState g;
+
+void Redraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+int16_t ActiveLevel() {
+  DataPH* levels = TLV_Get_TlvClass();
+  return levels ? TLV_GetActiveLevel(levels) : 0;
+}
+
+// The held parts let go: the pick's part, or the marked ones.
+void Release(Choice choice) {
+  if (choice == Choice::kSingle) {
+    if (g.pick && g.pick->count > 0) PdpSymSetEditFlags(View(), g.pick->entries[0], 0, 0, 0);
+    if (g.pick) MemFree(nullptr, g.pick, kCaption);
+    g.pick = nullptr;
+    return;
+  }
+  PdpSymSetEditFlagsMarked(kMark, 0, 0);
+  MinMaxRect rect{};
+  PdpSymMarkedRect(View(), kMark, 1, 1, rect);
+  Redraw();
+}
+
+void End(CmdRequests& r) {
+  PANEL_Hide();
+  r.End();
+}
+
+bool Hold(CmdRequests& r, Choice choice, DinRequest* req) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  if (choice == Choice::kBox) DIN_GetItemPoint(req, 2, &x2, &y2);
+  while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+  if (choice == Choice::kSingle) {
+    g.pick = PdpSymPick(View(), x1, y1);
+    if (!g.pick || g.pick->count < 1) {
+      if (g.pick) MemFree(nullptr, g.pick, kCaption);
+      g.pick = nullptr;
+      SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+      return false;
+    }
+    PdpSymSetEditFlags(View(), g.pick->entries[0], 0, 1, 1);
+  } else {
+    if (PdpSymBoxMark(1, x1, y1, x2, y2, kMark) == 0) return false;
+    PdpSymSetEditFlagsMarked(kMark, 0, 1);
+    MinMaxRect rect{};
+    PdpSymMarkedRect(View(), kMark, 1, 1, rect);
+    Redraw();
+  }
+  return r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choice, ExpandKind kind) {
+  CmdRequests r{row, g.depth};
+  const int step = req->step;
+  const int answer = DIN_GetAnswerKind(req);
+  if (choice == Choice::kAll) {
+    switch (answer) {
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (answer == DIN_ANS_CLICK) ShapeExpandParts(ctx, kind, 0, ActiveLevel());
+        End(r);
+        return 0;
+      case DIN_ANS_PANEL:
+        return 0;
+      case DIN_ANS_CLOSE:  // another command may take over
+        DIN_SetCloseReply(req, 1);
+        return 0;
+      case DIN_ANS_TERMINATE:
+        End(r);
+        return 0;
+      default:
+        return 2;
+    }
+  }
+  switch (answer) {
+    case DIN_ANS_INPUT:
+      if (step == kStepStart) Hold(r, choice, req);
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step != kStepConfirm) return 0;
+      if (answer == DIN_ANS_CLICK) {
+        if (choice == Choice::kSingle) ShapeExpandPicked(ctx, kind, ActiveLevel(), g.pick);
+        else ShapeExpandParts(ctx, kind, 1, ActiveLevel());
+      }
+      r.CloseTop();
+      Release(choice);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepConfirm) {
+        Release(choice);
+        End(r);
+      } else if (answer == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
+        DIN_DropLastItem(req);
+      } else {
+        End(r);
+      }
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    case DIN_ANS_CLOSE:
+      if (step == kStepStart) DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      if (step == kStepConfirm) Release(choice);
+      End(r);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+std::string LevelNameWithoutBlanks(int16_t level) {
+  DataPH* levels = TLV_Get_TlvClass();
+  const char* name = levels ? TLV_Get_LevelName(levels, level) : nullptr;
+  std::string out;
+  for (const char* p = name; p && *p; ++p)
+    if (*p != ' ') out += *p;
+  return plat::FromSjis(out);
+}
+
+int Run(const FuncTblRec* row, int flag, DinRequest* req, Choice choice, ExpandKind kind) {
+  auto start = [&](DDMContext*) {
+    if (!FUNC_Begin(row)) return 0;
+    const int16_t level = ActiveLevel();
+    const char* caption = kind == ExpandKind::kPart && choice == Choice::kAll ? "部品展開" : "シルク展開";
+    if (VIEW_MessageBox(View(), "   " + LevelNameWithoutBlanks(level) + "  へ展開します", caption,
+                        plat::MB_OKCANCEL) != plat::IDOK ||
+        !ExpandLevelConfirm(level)) {
+      FUNC_End(row);
+      return 0;
+    }
+    SHELL_Port().SetButtonBarDataKind(5);
+    if (g.pick) MemFree(nullptr, g.pick, kCaption);
+    g = ExpandState{};
+    CmdRequests r{row, g.depth};
+    if (choice == Choice::kSingle) r.Push(DIN_REQ_POINT, kPromptPick, kStepStart);
+    else if (choice == Choice::kBox) r.Push(DIN_REQ_BOX, kPromptBox, kStepStart);
+    else r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepStart);
+    PANEL_Show(kSilkExpandPanelNo);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req, choice, kind); });
+}
+
+}  // namespace
+
+void ShapeExpandPart(DDMContext*, DataPH* part, int16_t level, ExpandKind kind) {
+  const SymbolRec* s = part ? PdpSymRecord(part) : nullptr;
+  if (!s || (s->head & kPdpDeleted)) return;
+  const Placed at{*s};
+  const SilkSettings& ss = SILK_Settings();
+  if (ss.lines.load(std::memory_order_relaxed)) ExpandLines(at, level, kind);
+  if (ss.texts.load(std::memory_order_relaxed)) ExpandTexts(at, level);
+  if (ss.planes.load(std::memory_order_relaxed)) ExpandFills(at, level, kind);
+}
+
+void ShapeExpandParts(DDMContext* ctx, ExpandKind kind, int mode, int16_t level) {
+  std::vector<DataPH*> parts;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    if (const SymbolRec* s = PdpSymRecord(p); s && !(s->head & kPdpDeleted) && (mode == 0 || (s->head & kMark)))
+      parts.push_back(p);
+  // The parts are listed first: the copies add pages while they are made.
+  for (DataPH* p : parts) ShapeExpandPart(ctx, p, level, kind);
+}
+
+void ShapeExpandPicked(DDMContext* ctx, ExpandKind kind, int16_t level, const ElemPickList* list) {
+  if (list && list->count > 0) ShapeExpandPart(ctx, list->entries[0].part, level, kind);
+}
+
+int ExpandLevelConfirm(int16_t level) {
+  bool lines = false;
+  for (DataPH* p = dam_NextPage(nullptr, kKindFigLines, 0, 0); p && !lines; p = dam_NextPage(p, kKindFigLines, 0, 0)) {
+    if (p->key[0].value != level) continue;
+    for (int32_t i = 0; i < p->cnt && !lines; ++i) lines = !FigIsDeleted(Records<QNFigRec>(p)[i]);
+  }
+  if (!lines) return 1;
+  SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  return VIEW_MessageBox(View(), "既に図形データが存在します。展開しても宜しいですか？", "確　認",
+                         plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
+}
+
+int CMD_SilkExpandSingle(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(row, flag, req, Choice::kSingle, ExpandKind::kSilk);
+}
+int CMD_SilkExpandBox(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(row, flag, req, Choice::kBox, ExpandKind::kSilk);
+}
+int CMD_SilkExpandAll(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(row, flag, req, Choice::kAll, ExpandKind::kSilk);
+}
+int CMD_PartExpandSingle(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(row, flag, req, Choice::kSingle, ExpandKind::kPart);
+}
+int CMD_PartExpandBox(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(row, flag, req, Choice::kBox, ExpandKind::kPart);
+}
+int CMD_PartExpandAll(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(row, flag, req, Choice::kAll, ExpandKind::kPart);
+}
