@@ -729,6 +729,21 @@ constexpr plat::StringRow kStrings[] = {
     {3302, "ＡＳ"},
     {3303, "ｵｰﾄｽｹｰﾙ"},
     {3304, "ｵｰﾄﾛｯｸ"},
+    {3400, "AS"},
+    {3401, "RES"},
+    {3402, "CON"},
+    {3403, "AL"},
+    {3404, "DRC"},
+    {3405, "ラッツ発生"},
+    {3406, "単体"},
+    {3407, "チェイン"},
+    {3408, "単"},
+    {3409, "複"},
+    {3410, "※変更後は"},
+    {3411, "ラインを元に"},
+    {3412, "戻すことが"},
+    {3413, "できません。"},
+    {3414, "確　定"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
