@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/db/pages/environ_access.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/sig_register_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/rats_walk_internal.h"
 #include "core/nets/pin_via_walk_internal.h"
@@ -64,10 +66,28 @@ struct RouteCmdFixture : CommandThread<route_commit_test::CommitBoard> {
 
   // A through pin of via row 1 on the net, with rats to another.
   void PinPair(FmtXY a, FmtXY z, int32_t net = route_commit_test::kNet) {
-    Net(net);
-    PartPin1({1, a.x, a.y, net, ++pinNo});
-    PartPin1({1, z.x, z.y, net, ++pinNo});
+    Pin(a, net);
+    Pin(z, net);
     Rats(a, z, net);
+  }
+  // A through pin of via row 1 on the net, referenced by the net.
+  void Pin(FmtXY at, int32_t net = route_commit_test::kNet) {
+    Net(net);
+    SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", 1, at.x, at.y}});
+    QNFigRec* fig = nullptr;
+    ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
+    ASSERT_NE(fig, nullptr);
+    fig->lgNet = net;
+    fig->phNet = -1;
+    fig->elementNo = ++pinNo;
+    SymPin* pin = PartPin(fig, 0);
+    ASSERT_NE(pin, nullptr);
+    pin->viaNo = 1;
+    pin->x = at.x;
+    pin->y = at.y;
+    PinRef ref{};
+    DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
+    ASSERT_GT(DDM_RegistorPinRef(ctx, &ref, net, "N", ""), 0);
   }
   int32_t pinNo = 500;
   SigRouteSettings& Settings() { return main->panels.sigRoute; }
