@@ -98,6 +98,7 @@ struct Cont {
     if (s.n > 0 && s.buf) {
       RouteNetNotice(s.net, false);
       DDM_SigPlace_Regist(c.ctx, c.view, s.buf);
+      FigRepaintView();
     }
     EndBuffer();
     s.n = 0;
@@ -115,6 +116,7 @@ struct Cont {
 
   int End() {
     Highlight(false);
+    SigPanel_ClearNetTip();
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     SigEnableViaButton(1);
@@ -382,7 +384,6 @@ struct Cont {
       return End();
     }
     RegisterPending();
-    if (ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
     return End();
   }
 
@@ -395,7 +396,6 @@ struct Cont {
         return 0;
       }
       EndBuffer();
-      if (ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
       return End();
     }
     if (s.n == 0) {

@@ -137,12 +137,17 @@ struct Makeup {
     s.buf = nullptr;
   }
   // Commits the pending route (when there is one) and gives its pick back.
+  // The view is drawn again whole: the replaced rats line and the route's
+  // in-use drawing would otherwise stay on it.
   void CommitPending() {
-    if (s.buf && s.sel) DDM_Makeup_UpdateData(c.ctx, c.view, s.sel, s.startEnd, s.buf, s.holdFlag ? 1 : 0, s.hold, s.F.x, s.F.y);
+    const bool commit = s.buf && s.sel;
+    if (commit)
+      DDM_Makeup_UpdateData(c.ctx, c.view, s.sel, s.startEnd, s.buf, s.holdFlag ? 1 : 0, s.hold, s.F.x, s.F.y);
     EndBuffer();
     Release(0);
     FreeHold(0);
     EndPreview();
+    if (commit) FigRepaintView();
   }
 
   bool LastLine(const SigPlaceTmp* b, FmtXY* a, FmtXY* z) {
@@ -569,7 +574,7 @@ struct Makeup {
   }
 
   int End(bool commit) {
-    if (ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
+    SigPanel_ClearNetTip();
     if (commit) {
       CommitPending();
     } else {
@@ -609,7 +614,7 @@ struct Makeup {
   }
 
   void GiveUp() {
-    if (ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
+    SigPanel_ClearNetTip();
     if (s.thermal) {
       DDM_ViaPinExistCheckGet(c.ctx, c.view, s.net, s.C.x, s.C.y, 0, &s.thermalVia);
       FigRepaintView();
