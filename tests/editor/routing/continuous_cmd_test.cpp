@@ -130,4 +130,23 @@ TEST_F(ContinuousCmd, TheRubberBandIsAsWideAsTheLinePlusTheClearanceWhenShown) {
   RubberListFree(nullptr, wide, "");
 }
 
+// Line row 3 has no width. The warning comes at the start and at each start
+// pick; the question on each line until it is declined, then never again.
+TEST_F(ContinuousCmd, ADeclinedZeroSizeQuestionStaysOff) {
+  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 3);
+  tolva::test::MsgBoxScript::Expect("サイズゼロのラインが指定されています", plat::IDOK);
+  tolva::test::MsgBoxScript::Expect("サイズゼロのラインが指定されています", plat::IDOK);
+  tolva::test::MsgBoxScript::Expect("ワーニング表示を続けますか", plat::IDNO);
+  Start();
+  Click({0, 0});
+  Click({20000, 0});
+  Click({40000, 0});
+  ui->Space();
+  Wait(DIN_REQ_POINT, kPrompt);
+  ui->Space();
+  Ended();
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 3u);
+  tolva::test::MsgBoxScript::Clear();
+}
+
 }  // namespace
