@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QTimer>
+
 #include <cstring>
 
 #include "core/db/figures/via_kind.h"
 #include "core/tables/level_table.h"
 #include "editor/routing/level_popup.h"
+#include "editor/routing/level_popup_dialog.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/shell/engine_env.h"
 #include "keyin/quillet_test_hook.h"
@@ -201,6 +205,32 @@ TEST_F(RoutePanels, TheLevelChoiceOffersTheThermalRowForAPlaneLevelWithDefinedVi
   LevelPopupSetWindow([](plat::Hwnd, int, int) { return 0; });
   EXPECT_EQ(LevelPopup(nullptr, 0, 0), 0);
   EXPECT_EQ(TLV_GetActiveLevel(Levels()), 3);
+}
+
+// The window: a selected row chooses (the thermal row gives 2), Esc cancels.
+TEST_F(RoutePanels, TheLevelChoiceWindowAnswersItsRows) {
+  for (int16_t k : {1, 3, 5}) TLV_SetLevStatus(Levels(), k, 0x80000000u | uint32_t(k));
+  MakeDefVias(1, 1);
+  TablesUp();
+  QWidget view;
+  auto pick = [&](int row) {
+    QTimer::singleShot(0, [row] {
+      QWidget* d = QApplication::activePopupWidget();
+      QListWidget* list = d ? d->findChild<QListWidget*>(QString::number(kLevelPopupList)) : nullptr;
+      ASSERT_NE(list, nullptr);
+      ASSERT_EQ(list->count(), 4);
+      if (row < 0)
+        QTest::keyClick(d, Qt::Key_Escape);
+      else
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    });
+    return LevelPopupDlg_Run(&view, 10, 10);
+  };
+  EXPECT_EQ(pick(3), 2);
+  EXPECT_EQ(pick(2), 1);
+  EXPECT_EQ(TLV_GetActiveLevel(Levels()), 5);
+  EXPECT_EQ(pick(-1), 0);
+  EXPECT_EQ(TLV_GetActiveLevel(Levels()), 5);
 }
 
 TEST_F(RoutePanels, TheCornerPanelsShareTheRubberBandClearanceWithTheRoutingPanels) {
