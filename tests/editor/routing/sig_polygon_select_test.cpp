@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/editops/sig_polygon_mark.h"
 #include "core/nets/sig_via.h"
 #include "editor/routing/sig_rubbers.h"
@@ -57,6 +59,18 @@ TEST_F(PolygonSelect, WhatLiesInsideOrCrossesIsMarkedAndOnlyThenPainted) {
   EXPECT_EQ(SigPolygonSelect(ctx, band, 0), 3) << "with the rats";
   ENV_SetRatsDisp(env, 0);
   EXPECT_EQ(SigPolygonSelect(ctx, band, 0), 2) << "hidden rats are not marked";
+}
+
+TEST_F(PolygonSelect, TheDeleteBandRunsFromTheMiddleOfThePickedSegmentToTheCursor) {
+  SigStringData* s = Str({{0, 0}, {10001, 3001}});
+  RubberList* l = SigDeleteRubber(ctx, Seg(s, 0));
+  ASSERT_NE(l, nullptr);
+  ASSERT_EQ(l->stepCount, 2);
+  const RubberStep* st = RubberListSteps(l);
+  EXPECT_EQ((std::array<int32_t, 3>{st[0].kind, st[0].x, st[0].y}), (std::array<int32_t, 3>{273, 5000, 1500}));
+  EXPECT_EQ(st[1].kind, 402);
+  RubberListFree(nullptr, l, "");
+  EXPECT_EQ(SigDeleteRubber(ctx, nullptr), nullptr);
 }
 
 }  // namespace
