@@ -1,5 +1,5 @@
 // The switch to the other designated routing level.
-#include "editor/routing/sig_route_level_standin.h"
+#include "editor/routing/sig_view_helpers.h"
 
 #include <gtest/gtest.h>
 
