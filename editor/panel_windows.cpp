@@ -18,6 +18,9 @@
 #include "editor/parts/part_table_dialog.h"
 #include "editor/parts/pick_choice_dialog.h"
 #include "editor/parts/text_panels.h"
+#include "editor/routing/level_popup_dialog.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/sig_edit_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -38,4 +41,7 @@ void PANEL_RegisterAreaWindows() {
   PickModePanelWindow_Register();
   LevelChoiceSetWindow(LevelChoiceDlg_Run);
   VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
+  RoutePanelWindows_Register();
+  SigEditPanelWindows_Register();
+  LevelPopupSetWindow(LevelPopupDlg_Run);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct WpsHeader;
+#include "core/editops/sig_route_settings.h"
 #include "platform/msgbox.h"
 
 // A child's place in client pixels of the main window.
@@ -42,6 +43,7 @@ struct MainPanelPart {
   int32_t groupLengthListBusy;
   plat::Hwnd bulletinBoard;
   double mainGridLimit, subGridLimit;
+  SigRouteSettings sigRoute;  // the signal panels' shared record
 };
 
 struct MainWndState {

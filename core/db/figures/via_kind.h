@@ -48,7 +48,16 @@ struct PdsCommon {
   int32_t value4194;  // 1
   int32_t value4198;
   int32_t taper[7];  // the taper panels' settings (PdsTaper, pds_taper.h)
-  char reserved4230[124];
+  // The routing panels' settings.
+  int32_t routeClearanceOn;  // clearance shown on the rubber band
+  double routeClearanceMm;   // unaligned: read and written bytewise
+  int32_t routeAutoScale;
+  int32_t routeMode;  // bit 0 finish mode, 2048 added for the real-time check
+  int32_t routeContrast;
+  int32_t routeAngleLock;
+  char reserved4258[84];
+  int32_t pairClearance;  // 1/100000 mm
+  char reserved4346[8];
   int32_t taperWidth;  // the surface-mount taper width, design units
 };
 #pragma pack(pop)
@@ -73,6 +82,13 @@ static_assert(offsetof(PdsCommon, pair[0].text2) == 2894);
 static_assert(offsetof(PdsCommon, value4194) == 4194);
 static_assert(offsetof(PdsCommon, value4198) == 4198);
 static_assert(offsetof(PdsCommon, taper) == 4202);
+static_assert(offsetof(PdsCommon, routeClearanceOn) == 4230);
+static_assert(offsetof(PdsCommon, routeClearanceMm) == 4234);
+static_assert(offsetof(PdsCommon, routeAutoScale) == 4242);
+static_assert(offsetof(PdsCommon, routeMode) == 4246);
+static_assert(offsetof(PdsCommon, routeContrast) == 4250);
+static_assert(offsetof(PdsCommon, routeAngleLock) == 4254);
+static_assert(offsetof(PdsCommon, pairClearance) == 4342);
 static_assert(offsetof(PdsCommon, taperWidth) == 4354);
 
 // Class pages of the design initialised last (their headers), or null.

@@ -1,6 +1,6 @@
 // The switch to the other designated routing level and the turn of the
 // automatic angle lock.
-#include "editor/routing/sig_route_level_standin.h"
+#include "editor/routing/sig_view_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,109 @@
+// Interactive routing on the large routing board: one routing step (a line
+// append with the real-time clearance check, and the rubber band built
+// again) under 1 ms, and the commit of a 10-step route replacing a picked
+// segment, with its reports to the member client, under 20 ms. Both report
+// the peak resident size.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <vector>
+
+#include "bench/route_big_board.h"
+#include "core/base/rubber/rubber_list.h"
+#include "core/concurrent/member_client_internal.h"
+#include "core/editops/route_commit.h"
+#include "core/editops/route_hold.h"
+#include "core/editops/sig_place_append.h"
+#include "core/editops/sig_place_buffer.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_strings.h"
+#include "core/select/select_obj.h"
+#include "editor/routing/sig_view_helpers.h"
+
+namespace {
+
+double PeakMB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void BM_RoutingStep(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  RubberList* band = nullptr;
+  for (auto _ : state) {
+    SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);
+    // Between the first vertices of two strings of net 1000.
+    FmtXY start{0, 9990}, end{0, 19990};
+    int result = 0;
+    int32_t length = 0;
+    b = DDM_SigPlace_TmpAddLine(ctx, nullptr, b, nullptr, &start, nullptr, &end, 1000, -1, 1, 1, 1, 0, 0, &result,
+                                &length, 0, static_cast<int>(state.range(0)));
+    band = SigMakeupRubber(ctx, band, 1, 0.1, end.x, end.y);
+    if (!b || !band) state.SkipWithError("no buffer or band");
+    DDM_SigPlace_TmpEnd(ctx, b);
+  }
+  RubberListFree(nullptr, band, "");
+  state.counters["peak_rss_MB"] = PeakMB();
+}
+// Argument: the real-time check on (1) or off (0), to tell the two costs apart.
+BENCHMARK(BM_RoutingStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A list naming segment 0 of the string whose points run along y.
+SelectObj* SegmentZero(DDMContext* ctx, int32_t y) {
+  const int32_t net = 1 + (y / 10) % route_bench::kNets;
+  NetGrpData* grp = NetGrpFind(ctx, net);
+  for (int32_t i = 0; grp && i < grp->count; ++i)
+    if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+      for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+        if (s->kind == kSigKindString && !(s->status & kSigStsDeleted) && SigStringPoint(s, 0)->y == y)
+          return DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(DAM_GetPageNo(ctx->dam, page)), k, 0, 0, 0,
+                                       int32_t(DAM_GetPageNo(ctx->dam, grp)), 0, 0, 0, 0);
+  return nullptr;
+}
+
+void BM_CommitTenStepRoute(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  TzmcReportRecorder recorder;
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Segment 0 of string i (its points run along y = 10 i), a new string
+    // each time: the commit replaces it.
+    const int32_t y = 10 * (i++ % route_bench::kStrings);
+    SelectObj* sel = SegmentZero(ctx, y);
+    FmtXY s{}, f{};
+    const int startEnd = sel ? DDM_Makeup_GetSpntEpnt(ctx, sel, 300, y, &s, &f) : 0;
+    SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);
+    const int32_t net = 1 + (y / 10) % route_bench::kNets;
+    std::vector<FmtXY> path{s};
+    for (int32_t x = 100; x <= 900; x += 100) path.push_back({x, y + 4});
+    path.push_back(f);
+    for (size_t k = 0; b && k + 1 < path.size(); ++k) {
+      SigPlaceTmpItem it;
+      DDM_SigPlace_MakeTmpLine(&it, ctx, 0, path[k].x, path[k].y, path[k + 1].x, path[k + 1].y, net, -1, 1, 1);
+      b = DDM_SigPlace_TmpAppendItem(ctx, b, &it, nullptr);
+    }
+    TZMC_TestTakeReports();
+    if (!startEnd || !b) {
+      state.SkipWithError(!sel ? "no segment caught" : !startEnd ? "no ends" : "no buffer");
+      break;
+    }
+    state.ResumeTiming();
+    const int committed = DDM_Makeup_UpdateData(ctx, nullptr, sel, startEnd, b, 0, nullptr, f.x, f.y);
+    benchmark::DoNotOptimize(TZMC_TestTakeReports());
+    if (committed < 0) {
+      state.SkipWithError("no route committed");
+      break;
+    }
+    state.PauseTiming();
+    DDM_SigPlace_TmpEnd(ctx, b);
+    DDM_SelectObjFree(ctx, sel);
+    state.ResumeTiming();
+  }
+  state.counters["peak_rss_MB"] = PeakMB();
+}
+BENCHMARK(BM_CommitTenStepRoute)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,56 @@
+// What the routing commands share around one handler call: the active level
+// and line, the pick tolerance, the angle lock of the settings bar, the
+// error strip, the zoom onto the route, and the net notices to the other
+// members.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/base/geometry/geometry_types.h"
+#include "platform/msgbox.h"
+
+struct DDMContext;
+struct SelectObj;
+struct SigPlaceTmp;
+
+// A text of the source (UTF-8) as the design's texts are kept (CP932).
+std::string RouteText(const char* utf8);
+
+// The net taken (0xF00B0, 0xF00D0 with sub-mode 1, 0xF00B0) or given back
+// (0xF00D0 with sub-mode 0), the net number as key.
+void RouteNetNotice(int32_t net, bool take);
+
+struct RouteCall {
+  DDMContext* ctx;
+  plat::Hwnd view;
+
+  int16_t ActiveLevel() const;
+  // The level made active; with contrast the view is drawn again. The
+  // button bar's level list follows.
+  void SetLevel(int16_t level, int32_t contrast) const;
+  bool PlaneLevel(int16_t level) const;
+  int32_t ActiveLineWidth() const;
+  // The environment's angle-lock mode.
+  int LockMode() const;
+  // The settings bar's angle lock taken by the command (1) or given back.
+  static void Lock(int on);
+  // 3 x 3 device pixels in design units.
+  FmtXY Tolerance() const;
+  // The buffer's last point, else the fallback.
+  FmtXY LastPoint(const SigPlaceTmp* buffer, FmtXY fallback) const;
+  // The error's text in the message strip.
+  void ErrorStrip(int error) const;
+  // A warning box (caption "警　告", OK).
+  void Warn(const char* utf8) const;
+  // The net's routing line number made the active line.
+  void TakeNetLine(int32_t net) const;
+  // What was picked: the string's level and line number (0 for rats), and
+  // whether it is a rats line.
+  int16_t PickedLevel(const SelectObj* sel) const;
+  int32_t PickedLineNo(const SelectObj* sel) const;
+  bool PickedRats(const SelectObj* sel) const;
+  // The view zoomed onto the box of the two points, margin 1.25.
+  void Zoom(FmtXY a, FmtXY b) const;
+  // The attribute bar's contrast box set and the view drawn again.
+  void ShowContrast(int32_t on) const;
+};

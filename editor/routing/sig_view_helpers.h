@@ -1,0 +1,46 @@
+// Small helpers of the routing and signal-editing commands: the net-length
+// readouts of the panels, the next routing level, the via button, the
+// routing and corner-add rubber bands and the auto-lock direction.
+#pragma once
+#include <cstdint>
+
+#include "core/base/rubber/rubber_list.h"
+
+struct DDMContext;
+struct MainWndState;
+struct SelectObj;
+
+// The net's length (design units), written into the length field of the
+// routing panel panelNo (0: none).
+int32_t SigRouteShowNetLength(DDMContext* ctx, int panelNo, int32_t net);
+// base ± the selection's length ± extra (each added when its flag is set,
+// else subtracted), written into the panel's length field when a panel is
+// given (0: only the sum).
+int32_t SigRouteShowSelNetLength(DDMContext* ctx, int panelNo, int32_t base, const SelectObj* sel, int addSel,
+                                 int32_t extra, int addExtra);
+
+// Of the designated routing levels (data type 2 or 15, listed with a non-zero
+// position), the last other than the given level becomes active; without one
+// the given level is set again. The result of setting the active level (0
+// without a level table).
+int SigSetRouteLevel(DDMContext* ctx, int16_t level);
+// The button bar's via button on or off.
+int SigEnableViaButton(int enable);
+
+// The routing rubber band: a line from the cursor to the far end, as wide as
+// half the active line plus the clearance when the clearance display is on
+// (else thin). The old band is freed; null when the block cannot be had.
+RubberList* SigMakeupRubber(DDMContext* ctx, RubberList* old, int32_t clearanceOn, double clearanceMm, int32_t farX,
+                            int32_t farY);
+// The corner-add rubber band: previous point, cursor, next point, wide as
+// above for line number lineNo.
+RubberList* SigMakeCAddRubber(DDMContext* ctx, RubberList* old, int32_t clearanceOn, double clearanceMm,
+                              int32_t lineNo, int32_t prevX, int32_t prevY, int32_t nextX, int32_t nextY);
+// The half width of those bands (0 with the display off).
+int32_t SigRubberHalfWidth(DDMContext* ctx, int32_t lineNo, int32_t clearanceOn, double clearanceMm);
+
+// While a command's angle lock is in force (the main window's lock context
+// 1): the environment's lock turns from forward automatic (2) to reverse
+// (3), otherwise to forward; the settings bar shows it. The new mode, or 0
+// outside the command's lock.
+int SigToggleAutoLock(MainWndState* st);

@@ -1,0 +1,163 @@
+// Make-up routing in the running program: a rats line of a net between two
+// through pins routed from the menu with view clicks, a level change with a
+// via on the way; the design afterwards holds the route and no rats line.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "core/base/grid/grid.h"
+#include "core/base/grid/grid_object.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/rats_walk_internal.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sig_strings.h"
+#include "core/nets/sig_via.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "core/tables/line_table.h"
+#include "core/tables/via_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/program_harness.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int32_t kNetNo = 5, kMm = 100000;
+
+void RightClick(Editor& editor, QPoint p) {
+  QWidget* v = editor.View();
+  editor.MouseMove(p);
+  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
+                    Qt::ShiftModifier);
+  QApplication::sendEvent(v, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), Qt::RightButton, Qt::NoButton,
+                      Qt::ShiftModifier);
+  QApplication::sendEvent(v, &release);
+}
+
+bool Pin(DDMContext* ctx, FmtXY at) {
+  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
+  QNFigRec* fig = nullptr;
+  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
+  if (!fig) return false;
+  fig->lgNet = kNetNo;
+  fig->phNet = -1;
+  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
+  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
+  if (!pin) return false;
+  pin->viaNo = redraw_board::kViaRow;
+  pin->x = at.x;
+  pin->y = at.y;
+  PinRef ref{};
+  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
+  return DDM_RegistorPinRef(ctx, &ref, kNetNo, "N", "") > 0;
+}
+
+struct Counts {
+  int strings = 0, vias = 0, rats = 0;
+};
+Counts NetCounts() {
+  Counts c;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return c;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo)) {
+    ForEachLiveRats(ctx, grp, [&](const Rats&) { ++c.rats; });
+    for (int32_t i = 0; i < grp->count; ++i) {
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia))
+        ForEachLiveViaOfPage(ctx, page, [&](const SigVia&) { return ++c.vias, false; });
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+          c.strings += s->kind == kSigKindString && !(s->status & kSigStsDeleted);
+    }
+  }
+  DDM_Close(ctx);
+  return c;
+}
+
+TEST(ProgramMakeup, ARatsLineIsRoutedFromTheMenuWithALevelChange) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    WIN_SetLineDispMode(ctx, 1);
+    WIN_SetViaDispMode(ctx, 3);
+    if (!redraw_board::PadTables(ctx)) return false;
+    void* vt = DDM_Open_ViaTable(ctx);
+    TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
+    TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
+    tolva::test::SetLineAperture(ctx, 1, 2);  // line row 1 as wide as the via pad
+    tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
+    DataPH* lt = DDM_Open_LevelTable(ctx);
+    int32_t rows = 0;
+    LevelRec* row = TLV_LevelRows(lt, &rows);
+    if (rows < 3) return false;
+    row[1].layer = 1, row[2].layer = 2;
+    TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
+    TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
+    for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+    TLV_SetActiveLevel(lt, 1);
+    NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+    if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+    if (!Pin(ctx, {10 * kMm, 10 * kMm}) || !Pin(ctx, {30 * kMm, 20 * kMm})) return false;
+    Rats r{};
+    DDM_MakeFmtRats(ctx, 3, 1, 10 * kMm, 10 * kMm, 30 * kMm, 20 * kMm, 0, 0, &r);
+    if (DDM_RegistorRats(ctx, &r, kNetNo, "N", "") <= 0) return false;
+    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 15 * kMm});
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  GrdObject* grid = GRD_GetObject();
+  ASSERT_NE(grid, nullptr);
+  GrdInpGrid* input = GRD_GetInpGrid(grid, GRD_GetCurrentInpGridNo(grid));
+  ASSERT_NE(input, nullptr);
+  input->pitchX = input->pitchY = kMm;
+  EXPECT_EQ(NetCounts().rats, 1);
+
+  ASSERT_TRUE(editor.Menu("メイクアップ"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(14 * kMm, 12 * kMm));  // on the rats line
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm));  // on the route's end: a via to level 2
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  RightClick(editor, editor.Pixel(20 * kMm, 10 * kMm));  // on to the far end
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  RightClick(editor, editor.Pixel(20 * kMm, 10 * kMm));  // the end commits
+  ASSERT_TRUE(editor.WaitIdle());
+
+  // The view shows the design alone (the cross-hair at the last click aside).
+  editor.Settle();
+  const QImage shown = editor.ViewImage(), design = editor.DrawnDesign();
+  ASSERT_EQ(shown.size(), design.size());
+  const QPoint cross = editor.Pixel(20 * kMm, 10 * kMm);
+  int differ = 0;
+  for (int py = 0; py < shown.height(); ++py)
+    for (int px = 0; px < shown.width(); ++px)
+      differ += px != cross.x() && py != cross.y() && shown.pixel(px, py) != design.pixel(px, py);
+  EXPECT_EQ(differ, 0);
+  const Counts c = NetCounts();
+  EXPECT_EQ(c.rats, 0);
+  EXPECT_EQ(c.strings, 2);
+  EXPECT_EQ(c.vias, 1);
+}
+
+}  // namespace
