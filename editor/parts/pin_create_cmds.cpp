@@ -1,10 +1,11 @@
-// The part-pin and automatic-pin commands (and the pin work-list entry the
-// SMD command shares): pins collect in the figure placement work list, drawn
-// at once and registered when the command ends or a panel change fixes them.
+// The pin commands: part pins and automatic rows collect in the figure
+// placement work list, drawn at once and registered when the command ends or
+// a panel change fixes them; each SMD copy of a boxed pattern is registered
+// as soon as it is made.
 //
 // NOTES ON THE DESIGN
 // (1) The settings are the pin panels' records (13 part pins, 14 automatic
-//     pins); the commands write back the running start number and switch
+//     pins, 15 SMD pins); the commands write back the running start number and switch
 //     the defined-via conversion off when a defined via has no lands.
 // (2) The start number steps on with every pin and is not stepped back when
 //     a part pin is taken back, so a name is never given twice. The design's
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/geometry/coordinates.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/pages/environ_access.h"
@@ -25,18 +27,21 @@
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_numbers.h"
 #include "core/tables/via_table.h"
+#include "core/db/store/page_lists.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/dim_pin_net_panels.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_search.h"
 #include "editor/figure/fig_via_records.h"
 #include "editor/figure/fig_via_rubber.h"
 #include "editor/figure/fig_work_list.h"
 #include "editor/figure/pin_net_records.h"
 #include "editor/figure/pin_settings.h"
 #include "editor/parts/parts_commands.h"
+#include "editor/parts/smd_pin_pattern.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
@@ -55,7 +60,7 @@ constexpr const char* kStartPrompt = "スタートピン '%s' の位置を指定
 constexpr const char* kStartDirPrompt = "スタートピン '%s' の位置と方向を指定して下さい";
 constexpr const char* kOutside = "作業エリアを超えました。強制終了します。";
 
-enum Kind { kPart, kAuto };
+enum Kind { kPart, kAuto, kSmd };
 
 struct PinState {
   int depth = 0;
@@ -65,13 +70,13 @@ struct PinState {
   FmtXY start{};       // automatic pins: the row's start point
   bool seeded = false; // the defaults were copied once in this run
 };
-PinState gState[2];
+PinState gState[3];
 
-int PanelNo(Kind k) { return k == kPart ? kPinCreatePanelNo : kAutoPinPanelNo; }
+int PanelNo(Kind k) { return k == kPart ? kPinCreatePanelNo : k == kAuto ? kAutoPinPanelNo : kSmdPinPanelNo; }
 const char* Caption(Kind k) { return k == kPart ? "部品ピン" : "自動ピン"; }
 
 PanelRecord* Record(Kind k) {
-  static PanelRecord spare[2];  // a run without a main window keeps its values here
+  static PanelRecord spare[3];  // a run without a main window keeps its values here
   MainWndState* st = MAIN_GetState();
   PanelRecord* r = st ? PANEL_Record(st, PanelNo(k)) : nullptr;
   return r ? r : &spare[k];
@@ -79,7 +84,7 @@ PanelRecord* Record(Kind k) {
 PinCreateRec Settings(Kind k) { return pin_net::PinCreate(Record(k)); }
 
 // The defaults of the via class page: name and start number, for the rows
-// also step, pitch and count.
+// also step, pitch and count, for SMD pins also the angle.
 void CopyDefaults(Kind k) {
   const DataPH* pdv = PDV_Get_PdvClass();
   PanelRecord* r = Record(k);
@@ -87,11 +92,12 @@ void CopyDefaults(Kind k) {
   PinInfo_CopyName(pdv, name, sizeof name);
   pin_net::SetPinName(r, name);
   pin_net::Set(r, &PinCreateRec::startNo, PinInfo_GetStartNo(pdv));
-  if (k == kAuto) {
+  if (k != kPart) {
     pin_net::Set(r, &PinCreateRec::step, PinInfo_GetStepNo(pdv));
     pin_net::Set(r, &PinCreateRec::pitch, PinInfo_GetPitch(pdv));
     pin_net::Set(r, &PinCreateRec::count, PinInfo_GetPinCount(pdv));
   }
+  if (k == kSmd) pin_net::Set(r, &PinCreateRec::rotation, PinInfo_GetRotation(pdv));
 }
 
 void CopyDefaultsIfDue(Kind k) {
@@ -339,6 +345,177 @@ int AutoAnswer(FigCmd& c, DinRequest* req) {
   }
 }
 
+// ---- SMD pins -----------------------------------------------------------------------
+
+enum SmdStep { kSmdBox = 0, kSmdStart = 1, kSmdDirection = 2, kSmdMore = 3 };
+constexpr int kPromptBox = 59, kPromptMore = 60;
+
+struct SmdRun {
+  SmdPinPattern pattern;
+  FmtXY start{};
+};
+SmdRun gSmd;
+
+void SmdDrop(bool unmark) {
+  if (unmark) SmdPinMarkPattern(gSmd.pattern, 0);
+  SmdPinFree(&gSmd.pattern);
+  FigRepaintView();
+}
+
+// The design's running pin number, moved past the numbers vias already carry
+// (once round at most).
+int16_t SmdFreePinNo(DDMContext* ctx, EnvironTable* env) {
+  if (!env) return 0;
+  const int16_t first = ENV_GetPinNo(env);
+  int16_t n = first;
+  while (DDM_SamePinNoUseCheck_Via(ctx, n)) {
+    n = ENV_IncPinNo(env);
+    if (n == first) break;
+  }
+  return n;
+}
+
+// The pattern's box turned with the copies about the reference point and
+// moved to the start point.
+MinMaxRect SmdCopyBox(FigCmd& c, FmtXY ref, int32_t degrees) {
+  const MinMaxRect b = SmdPinPatternBox(c.ctx, gSmd.pattern);
+  MinMaxRect out{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const FmtXY corner : {FmtXY{b.minx, b.miny}, FmtXY{b.maxx, b.miny}, FmtXY{b.maxx, b.maxy}, FmtXY{b.minx, b.maxy}}) {
+    const FmtXY p = SmdPinPlace(corner, {gSmd.start.x - ref.x, gSmd.start.y - ref.y}, gSmd.start, degrees);
+    AreaMinMaxPointMarge(&out, p.x, p.y, p.x, p.y);
+  }
+  return out;
+}
+
+// The copies of a row, each registered at once; stops before the first copy
+// that leaves the work area.
+void SmdMakeCopies(FigCmd& c, FmtXY toward) {
+  const PinCreateRec r = Settings(kSmd);
+  const FmtXY dir = PinRowDirection(gSmd.start, toward);
+  const FmtXY ref = SmdPinReference(gSmd.pattern);
+  const int32_t degrees = r.rotation / 1000;
+  const FmtXY step{r.pitch * dir.x, r.pitch * dir.y};
+  const int32_t last = RectRepeatCheck(SmdCopyBox(c, ref, degrees), {0, 0}, step, 0, r.count - 1);
+  if (last + 1 != r.count) SHELL_Port().ViewMessageBox(c.view, kOutside, Caption(kSmd), plat::MB_OK);
+  EnvironTable* env = ENV_GetENVClass();
+  int32_t number = r.startNo;
+  for (int32_t j = 0; j <= last; ++j) {
+    const FmtXY s{gSmd.start.x + j * step.x, gSmd.start.y + j * step.y};
+    const FmtXY d{s.x - ref.x, s.y - ref.y};
+    const std::string name = PinName(kSmd, number);
+    const int16_t pinNo = SmdFreePinNo(c.ctx, env);
+    const PdvCatchList* vias = gSmd.pattern.vias;
+    for (int32_t i = 0; vias && i < vias->count; ++i) {
+      const QNFigRec* v = PdvCatchListRecord(vias, i);
+      if (!v) continue;
+      const FmtXY at = SmdPinPlace({v->p.pos.x, v->p.pos.y}, d, s, degrees);
+      if (!PinWorkAddVia(i == 0 ? uint32_t{kFigPinPad} : 0u, at, v->tableNo, r.defViaNo, pinNo, name.c_str(),
+                         v->tableNo >= 1024 ? v->lgNet : -1))
+        c.Beep(plat::MB_ICONERROR);
+    }
+    FigWorkCommit(c);
+    PdlWorkReset();
+    const PdlCatchList* lines = gSmd.pattern.lines;
+    for (int32_t i = 0; lines && i < lines->count; ++i) {
+      const FigAt at = PdlFoundAt(lines->entries[i]);
+      if (at.rec) SmdPinCopyLine(*at.rec, static_cast<int16_t>(dam_Get_key_of_DataPH(at.page, 1)), d, s, degrees, pinNo);
+    }
+    number = static_cast<int16_t>(number + r.step);
+    pin_net::Set(Record(kSmd), &PinCreateRec::startNo, static_cast<int16_t>(number));
+    if (env) ENV_IncPinNo(env);
+  }
+  FigRepaintView();
+  RefreshPanel(kSmd);
+}
+
+int SmdEnd(FigCmd& c) {
+  if (gSmd.pattern.vias) SmdDrop(true);
+  PdlWorkFree(c.view);
+  return c.End(true);
+}
+
+int SmdStart(FigCmd& c) {
+  if (!PdlWorkAlloc(c.view)) {
+    FUNC_End(c.row);
+    return 0;
+  }
+  PdlWorkReset();
+  SmdPinFree(&gSmd.pattern);
+  c.Push(DIN_REQ_BOX, kPromptBox, kSmdBox);
+  CopyDefaultsIfDue(kSmd);
+  FigPanelShow(c.ctx, kSmdPinPanelNo);
+  return 0;
+}
+
+int SmdInput(FigCmd& c, DinRequest* req, int step) {
+  if (step == kSmdBox) {
+    const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
+    DIN_DropLastItem(req);
+    DIN_DropLastItem(req);
+    if (!SmdPinCatch(c.ctx, a, b, &gSmd.pattern)) {
+      c.Beep(plat::MB_ICONERROR);
+      return 0;
+    }
+    SmdPinMarkPattern(gSmd.pattern, 1);
+    if (!SmdPinConfirm(c.view, gSmd.pattern)) {
+      SmdDrop(true);
+      return 0;
+    }
+    c.Push(DIN_REQ_POINT, kPromptCentre, kSmdStart, 0, PdlMakeViaRubber(0, 0), &b);
+    ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
+  } else if (step == kSmdStart) {
+    gSmd.start = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    c.Push(DIN_REQ_POINT, kPromptDirection, kSmdDirection, 0, PdlMakePlaceRubber(nullptr, gSmd.start.x, gSmd.start.y),
+           &gSmd.start);
+  } else if (step == kSmdDirection) {
+    const FmtXY toward = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    SmdMakeCopies(c, toward);
+    c.Push(DIN_REQ_CLICK, kPromptMore, kSmdMore);
+  }
+  return 0;
+}
+
+int SmdAnswer(FigCmd& c, DinRequest* req) {
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: return SmdInput(c, req, step);
+    case DIN_ANS_CLICK:
+      if (step != kSmdMore) return 0;
+      c.CloseTop();
+      c.CloseTop();
+      ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step != kSmdMore) return 0;
+      SmdDrop(true);
+      for (int i = 0; i < 3; ++i) c.CloseTop();
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kSmdBox) return SmdEnd(c);
+      if (step == kSmdStart) SmdDrop(true);
+      if (step != kSmdMore) c.CloseTop();
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      return SmdEnd(c);
+    case DIN_ANS_PANEL:
+      if (DIN_GetAnswerValue(req) == 1) {
+        FigPanelHide();
+        PDV_CommonInit(PDV_Get_PdvClass());
+        CopyDefaults(kSmd);
+        FigPanelShow(c.ctx, kSmdPinPanelNo);
+        ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
+      }
+      return 0;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kSmdBox ? 1 : 0); return 0;
+    default: return 2;
+  }
+}
+
 }  // namespace
 
 int PinWorkAddVia(uint32_t status, FmtXY at, int32_t viaNo, int32_t defViaNo, int16_t pinNo, const char* name,
@@ -365,6 +542,10 @@ FmtXY PinRowDirection(FmtXY start, FmtXY toward) {
 int CMD_PartPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req, gState[kPart].depth, [](FigCmd& c) { return Start(c, kPart); }, PartAnswer);
+}
+
+int CMD_SmdPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, gState[kSmd].depth, SmdStart, SmdAnswer);
 }
 
 int CMD_AutoPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "core/db/figures/work_area.h"
 #include "editor/figure/dim_pin_net_panels.h"
@@ -17,7 +18,7 @@ namespace {
 
 using tolva::test::MsgBoxScript;
 
-constexpr int kCentre = 3, kDirection = 75, kRoot = 1;
+constexpr int kCentre = 3, kDirection = 75, kBox = 59, kMore = 60, kRoot = 1;
 
 struct PinCreateCmd : tolva::test::FigCommandFixture {
   PanelRecord* Rec(int panel) { return PANEL_Record(main.get(), panel); }
@@ -143,6 +144,81 @@ TEST_F(PinCreateCmd, ARowStopsAtThePadOutsideTheWorkArea) {
   EXPECT_EQ(Pins(), (std::vector<Pin>{{"P1", x, 0}, {"P2", x + 2000, 0}}));
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "自動ピン");
+}
+
+TEST_F(PinCreateCmd, SmdCopiesMarkTheFirstViaAsPinAndTakeTheNextFreePinNumber) {
+  ENV_SetPinNo(env, 3);
+  QNFigRec taken = ViaRec(0, 0, 0, "P");
+  taken.pinNo = 3;  // a pin number a via already has
+  DataPH* page = nullptr;
+  ASSERT_NE(PDV_InsertNewData(&taken, &page), nullptr);
+  ViaAt({1000, 0});
+  ViaAt({2000, 0});
+  Line(1, {0, 0}, {2000, 0});
+  ui->MenuRaw(40114);
+  Wait(DIN_REQ_BOX, kBox);
+  PanelRecord* r = Rec(kSmdPinPanelNo);
+  pin_net::SetPinName(r, "S*");
+  pin_net::Set(r, &PinCreateRec::startNo, int16_t{1});
+  pin_net::Set(r, &PinCreateRec::step, int16_t{1});
+  pin_net::Set(r, &PinCreateRec::pitch, 10000);
+  pin_net::Set(r, &PinCreateRec::count, 2);
+  pin_net::Set(r, &PinCreateRec::rotation, 90000);
+  ui->Box({-500, -500}, {2500, 500});
+  MsgBoxScript::Expect("ＶＩＡ　\tNo.  5\t  1個\n", plat::IDOK);
+  Wait(DIN_REQ_POINT, kCentre);
+  Click({50000, 0}, kDirection);
+  ui->Points({{70000, 100}});
+  Wait(DIN_REQ_CLICK, kMore);
+  ui->Click(false);  // no more: back to the box
+  Wait(DIN_REQ_BOX, kBox);
+  Finish();
+  struct Copy {
+    std::string name;
+    int32_t x, y;
+    int16_t pinNo;
+    bool pin;
+    bool operator==(const Copy&) const = default;
+  };
+  std::vector<Copy> copies;
+  for (const Found& f : Vias2())
+    if (f.rec.u.via.name[0] == 'S')
+      copies.push_back({f.rec.u.via.name, f.rec.p.pos.x, f.rec.p.pos.y, f.rec.pinNo, (f.rec.status & kFigPinPad) != 0});
+  std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+  // Turned a quarter about the first via and moved to the start, then one pitch on.
+  EXPECT_EQ(copies, (std::vector<Copy>{{"S1", 50000, 0, 4, true},
+                                       {"S1", 50000, 1000, 4, false},
+                                       {"S1", 50000, 2000, 4, false},
+                                       {"S2", 60000, 0, 5, true},
+                                       {"S2", 60000, 1000, 5, false},
+                                       {"S2", 60000, 2000, 5, false}}));
+  int lineCopies = 0;
+  for (const Found& f : Lines()) {
+    if (!(f.rec.status & kFigPinPad)) {
+      EXPECT_EQ(f.rec.status & 0x20000000u, 0u);  // the pattern is released
+      continue;
+    }
+    ++lineCopies;
+    EXPECT_EQ(f.rec.u.ends.x1, f.rec.u.ends.x2);  // turned upright
+    EXPECT_TRUE(f.rec.pinNo == 4 || f.rec.pinNo == 5);
+  }
+  EXPECT_EQ(lineCopies, 2);
+  for (const Found& f : Vias2()) {
+    if (f.rec.u.via.name[0] != 'S') {
+      EXPECT_EQ(f.rec.status & 0x20000000u, 0u);
+    }
+  }
+}
+
+TEST_F(PinCreateCmd, AnSmdBoxWithoutViasOnlyBeeps) {
+  Line(1, {0, 0}, {2000, 0});
+  ui->MenuRaw(40114);
+  Wait(DIN_REQ_BOX, kBox);
+  ui->Box({-500, -500}, {2500, 500});
+  Wait(DIN_REQ_BOX, kBox);
+  EXPECT_EQ(Beeps().size(), 1u);
+  Finish();
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
 }
 
 TEST(PinRowDirection, TheLargerDifferenceWinsAndATieOrNothingGoesAlongX) {
