@@ -158,7 +158,7 @@ bool AddPin(Kind k, FmtXY at, int32_t number) {
   EnvironTable* env = ENV_GetENVClass();
   const int16_t pinNo = env ? ENV_GetPinNo(env) : 0;
   const std::string name = PinName(k, number);
-  if (!PinWorkAddVia(kFigPinPad, at, s.viaNo, Settings(k).defViaNo, pinNo, name.c_str(), s.source)) return false;
+  if (!PdlWorkAddVia(0, kFigPinPad, at, s.viaNo, Settings(k).defViaNo, pinNo, name.c_str(), s.source)) return false;
   if (env) ENV_IncPinNo(env);
   ++s.count;
   return true;
@@ -409,7 +409,7 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
       const QNFigRec* v = PdvCatchListRecord(vias, i);
       if (!v) continue;
       const FmtXY at = SmdPinPlace({v->p.pos.x, v->p.pos.y}, d, s, degrees);
-      if (!PinWorkAddVia(i == 0 ? uint32_t{kFigPinPad} : 0u, at, v->tableNo, r.defViaNo, pinNo, name.c_str(),
+      if (!PdlWorkAddVia(0, i == 0 ? uint32_t{kFigPinPad} : 0u, at, v->tableNo, r.defViaNo, pinNo, name.c_str(),
                          v->tableNo >= 1024 ? v->lgNet : -1))
         c.Beep(plat::MB_ICONERROR);
     }
@@ -517,20 +517,6 @@ int SmdAnswer(FigCmd& c, DinRequest* req) {
 }
 
 }  // namespace
-
-int PinWorkAddVia(uint32_t status, FmtXY at, int32_t viaNo, int32_t defViaNo, int16_t pinNo, const char* name,
-                  int32_t sourceVia) {
-  std::lock_guard hold(PdlWorkLock());
-  QNFigRec rec{};
-  PdvMakeNewVia(kFigKindVia, &rec, viaNo, defViaNo, sourceVia, at, name, pinNo);
-  rec.status |= status;
-  const int32_t slot = PdlWorkAppend(rec, kFigKindVia, 0, 0, 0);
-  if (slot < 0) return 0;
-  PdlWorkList& w = PdlWorkGet();
-  w.nextIndex = w.lastPosition = slot + 1;
-  PdvPaintVia(nullptr, PdlWorkRecords(w) + slot, 0);
-  return 1;
-}
 
 FmtXY PinRowDirection(FmtXY start, FmtXY toward) {
   const int64_t dx = static_cast<int64_t>(toward.x) - start.x, dy = static_cast<int64_t>(toward.y) - start.y;

@@ -164,8 +164,8 @@ TEST_F(PinCreateCmd, SmdCopiesMarkTheFirstViaAsPinAndTakeTheNextFreePinNumber) {
   pin_net::Set(r, &PinCreateRec::pitch, 10000);
   pin_net::Set(r, &PinCreateRec::count, 2);
   pin_net::Set(r, &PinCreateRec::rotation, 90000);
-  ui->Box({-500, -500}, {2500, 500});
   MsgBoxScript::Expect("ＶＩＡ　\tNo.  5\t  1個\n", plat::IDOK);
+  ui->Box({-500, -500}, {2500, 500});
   Wait(DIN_REQ_POINT, kCentre);
   Click({50000, 0}, kDirection);
   ui->Points({{70000, 100}});
