@@ -41,3 +41,7 @@ ZEVDLG_API int DOING_IsCancel();
 // The start hint: how work can be started, shown from the opening dialog.
 // Runs it modally over the active window; 1 whatever the user did.
 ZEVDLG_API int HintPcbDLG();
+
+// The folder picker starting at the folder in the buffer (260 bytes, stored
+// form): 1 with the chosen folder copied into it, 0 with it unchanged.
+ZEVDLG_API int DLG_SelFolder(char* folder);

@@ -1,0 +1,540 @@
+// The pin commands: part pins and automatic rows collect in the figure
+// placement work list, drawn at once and registered when the command ends or
+// a panel change fixes them; each SMD copy of a boxed pattern is registered
+// as soon as it is made.
+//
+// NOTES ON THE DESIGN
+// (1) The settings are the pin panels' records (13 part pins, 14 automatic
+//     pins, 15 SMD pins); the commands write back the running start number and switch
+//     the defined-via conversion off when a defined via has no lands.
+// (2) The start number steps on with every pin and is not stepped back when
+//     a part pin is taken back, so a name is never given twice. The design's
+//     running pin number is never stepped back either.
+// (3) The via a pin takes is worked out again for every pin (and for the
+//     rubber band): the active via, or, with the conversion in force, the via
+//     row carrying the defined via's lands.
+#include "editor/parts/pin_create_cmds.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/via_kind.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/via_numbers.h"
+#include "core/tables/via_table.h"
+#include "core/db/store/page_lists.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/dim_pin_net_panels.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_via_records.h"
+#include "editor/figure/fig_via_rubber.h"
+#include "editor/figure/fig_work_list.h"
+#include "editor/figure/pin_net_records.h"
+#include "editor/figure/pin_settings.h"
+#include "editor/parts/parts_commands.h"
+#include "editor/parts/smd_pin_pattern.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kPromptCentre = 3, kPromptDirection = 75;
+constexpr size_t kNameRoom = 14;
+constexpr const char* kPartPrompt = "ピンを配置して下さい．ピン名は '%s' です";
+constexpr const char* kPartPanelPrompt = "ピンを配置して下さい。ピン名は '%s' です";
+constexpr const char* kStartPrompt = "スタートピン '%s' の位置を指定して下さい";
+constexpr const char* kStartDirPrompt = "スタートピン '%s' の位置と方向を指定して下さい";
+constexpr const char* kOutside = "作業エリアを超えました。強制終了します。";
+
+enum Kind { kPart, kAuto, kSmd };
+
+struct PinState {
+  int depth = 0;
+  int32_t count = 0;   // pins in the work list
+  int32_t viaNo = 0;   // the via the next pin takes
+  int32_t source = -1; // its source via: the active via when converted
+  FmtXY start{};       // automatic pins: the row's start point
+  bool seeded = false; // the defaults were copied once in this run
+};
+PinState gState[3];
+
+int PanelNo(Kind k) { return k == kPart ? kPinCreatePanelNo : k == kAuto ? kAutoPinPanelNo : kSmdPinPanelNo; }
+const char* Caption(Kind k) { return k == kPart ? "部品ピン" : "自動ピン"; }
+
+PanelRecord* Record(Kind k) {
+  static PanelRecord spare[3];  // a run without a main window keeps its values here
+  MainWndState* st = MAIN_GetState();
+  PanelRecord* r = st ? PANEL_Record(st, PanelNo(k)) : nullptr;
+  return r ? r : &spare[k];
+}
+PinCreateRec Settings(Kind k) { return pin_net::PinCreate(Record(k)); }
+
+// The defaults of the via class page: name and start number, for the rows
+// also step, pitch and count, for SMD pins also the angle.
+void CopyDefaults(Kind k) {
+  const DataPH* pdv = PDV_Get_PdvClass();
+  PanelRecord* r = Record(k);
+  char name[8] = {};
+  PinInfo_CopyName(pdv, name, sizeof name);
+  pin_net::SetPinName(r, name);
+  pin_net::Set(r, &PinCreateRec::startNo, PinInfo_GetStartNo(pdv));
+  if (k != kPart) {
+    pin_net::Set(r, &PinCreateRec::step, PinInfo_GetStepNo(pdv));
+    pin_net::Set(r, &PinCreateRec::pitch, PinInfo_GetPitch(pdv));
+    pin_net::Set(r, &PinCreateRec::count, PinInfo_GetPinCount(pdv));
+  }
+  if (k == kSmd) pin_net::Set(r, &PinCreateRec::rotation, PinInfo_GetRotation(pdv));
+}
+
+void CopyDefaultsIfDue(Kind k) {
+  if (gState[k].seeded && pin_net::PinName(Record(k))[0] != '\0') return;
+  CopyDefaults(k);
+  gState[k].seeded = true;
+}
+
+std::string PinName(Kind k, int32_t number) {
+  char out[kNameRoom] = {};
+  PinNumFormat(out, sizeof out, pin_net::PinName(Record(k)).data(), number);
+  return out;
+}
+
+void Prompt(const char* format, const std::string& name) {
+  char text[160];
+  std::snprintf(text, sizeof text, plat::ToSjis(format).c_str(), name.c_str());
+  SHELL_Port().SetStatusText(text);
+}
+
+void ShowPrompt(Kind k, const char* partFormat, const char* autoFormat) {
+  Prompt(k == kPart ? partFormat : autoFormat, PinName(k, Settings(k).startNo));
+}
+
+void RefreshPanel(Kind k) { PANEL_Refresh(PanelNo(k)); }
+
+// The via the next pin takes and its rubber band (see note 3).
+RubberList* TakeVia(const FigCmd& c, Kind k) {
+  PinState& s = gState[k];
+  void* vias = TVT_Get_TvtClass();
+  const int32_t active = vias ? TVT_Get_ActiveQNViaNo(vias) : 0;
+  const PinCreateRec r = Settings(k);
+  s.viaNo = active;
+  s.source = -1;
+  if (r.defViaConv != 1 || r.defViaNo <= 0) return PdlMakeViaRubber(0, 0);
+  QNFigRec probe{};
+  probe.kind = kFigKindVia;
+  probe.tableNo = active;
+  if (DDM_dRC_SetViaNewViaNo(c.ctx, -1, &probe, r.defViaNo, 0, 0, 0, 0, 1) > 0) {
+    s.viaNo = probe.tableNo;
+    s.source = active;
+    return PdlMakeViaRubber2(0, 0, s.viaNo);
+  }
+  pin_net::Set(Record(k), &PinCreateRec::defViaConv, 0);
+  RefreshPanel(k);
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "定義ＶＩＡ A%d にはランドの設定が無い為,定義ＶＩＡ化できません。\n [定義ＶＩＡ化]をオフにします。",
+                static_cast<int>(r.defViaNo));
+  SHELL_Port().ViewMessageBox(c.view, text, Caption(k), plat::MB_OK);
+  return PdlMakeViaRubber(0, 0);
+}
+
+// One pin of the next via at the point, named from the number, with the
+// design's running pin number (stepped on when placed).
+bool AddPin(Kind k, FmtXY at, int32_t number) {
+  PinState& s = gState[k];
+  EnvironTable* env = ENV_GetENVClass();
+  const int16_t pinNo = env ? ENV_GetPinNo(env) : 0;
+  const std::string name = PinName(k, number);
+  if (!PdlWorkAddVia(0, kFigPinPad, at, s.viaNo, Settings(k).defViaNo, pinNo, name.c_str(), s.source)) return false;
+  if (env) ENV_IncPinNo(env);
+  ++s.count;
+  return true;
+}
+
+int EndCommand(FigCmd& c, Kind k) {
+  PinState& s = gState[k];
+  if (s.count > 0) {
+    FigWorkCommit(c);
+    FigWorkErase();
+  }
+  PdlWorkFree(c.view);
+  s.count = 0;
+  return c.End(true);
+}
+
+// Pins placed so far registered: they can no longer be taken back.
+void FixPlaced(FigCmd& c, Kind k) {
+  if (gState[k].count <= 0) return;
+  FigWorkCommit(c);
+  FigWorkErase();
+  PdlWorkReset();
+  gState[k].count = 0;
+}
+
+int Start(FigCmd& c, Kind k) {
+  PinState& s = gState[k];
+  s.count = 0;
+  if (!PdlWorkAlloc(c.view)) {
+    FUNC_End(c.row);
+    return 0;
+  }
+  PdlWorkReset();
+  if (!DDM_GetDefViaUse(c.ctx)) pin_net::Set(Record(k), &PinCreateRec::defViaConv, -1);
+  FmtXY at{};
+  if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
+  CopyDefaultsIfDue(k);
+  c.Push(DIN_REQ_POINT, kPromptCentre, 0, 0, TakeVia(c, k), &at);
+  FigPanelShow(c.ctx, PanelNo(k));
+  ShowPrompt(k, kPartPrompt, kStartPrompt);
+  return 0;
+}
+
+// Panel answers and the active via, alike for both commands; -1 when the
+// answer is not one of them.
+int CommonAnswer(FigCmd& c, Kind k, DinRequest* req) {
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_PANEL:
+      if (DIN_GetAnswerValue(req) == 1) {
+        FigPanelHide();
+        PDV_CommonInit(PDV_Get_PdvClass());
+        CopyDefaults(k);
+        FigPanelShow(c.ctx, PanelNo(k));
+        ShowPrompt(k, kPartPanelPrompt, kStartPrompt);
+        return 0;
+      }
+      FixPlaced(c, k);
+      FigCmd::SetRubber(req, TakeVia(c, k));
+      ShowPrompt(k, kPartPanelPrompt, kStartDirPrompt);
+      return 0;
+    case DIN_ANS_VIA:
+      FigCmd::SetRubber(req, TakeVia(c, k));
+      ShowPrompt(k, kPartPanelPrompt, kStartDirPrompt);
+      return 0;
+    case DIN_ANS_MENU: FigCmd::SetRubber(req, TakeVia(c, k)); return 2;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
+    default: return -1;
+  }
+}
+
+// ---- Part pins --------------------------------------------------------------------
+
+int PartAnswer(FigCmd& c, DinRequest* req) {
+  PinState& s = gState[kPart];
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: {
+      const FmtXY p = FigSnapPoint(req);
+      DIN_DropLastItem(req);
+      FigCmd::SetRubber(req, TakeVia(c, kPart));
+      const int16_t number = Settings(kPart).startNo;
+      if (!AddPin(kPart, p, number)) {
+        c.Beep(plat::MB_ICONERROR);
+        return 0;
+      }
+      pin_net::Set(Record(kPart), &PinCreateRec::startNo, static_cast<int16_t>(number + 1));
+      RefreshPanel(kPart);
+      ShowPrompt(kPart, kPartPrompt, kStartPrompt);
+      return 0;
+    }
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (s.count <= 0) return EndCommand(c, kPart);
+      PdlWorkRollback(nullptr);
+      --s.count;
+      RefreshPanel(kPart);
+      ShowPrompt(kPart, kPartPrompt, kStartPrompt);
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FigModesWereOn()) return 0;
+      return EndCommand(c, kPart);
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      return EndCommand(c, kPart);
+    default: {
+      const int r = CommonAnswer(c, kPart, req);
+      return r < 0 ? 2 : r;
+    }
+  }
+}
+
+// ---- Automatic pins ---------------------------------------------------------------
+
+enum AutoStep { kStartPoint = 0, kDirection = 1 };
+
+// The row from the start point: stops at the first pad outside the work area
+// or when the work list is full.
+void MakeRow(FigCmd& c, FmtXY toward) {
+  PinState& s = gState[kAuto];
+  const PinCreateRec r = Settings(kAuto);
+  const FmtXY dir = PinRowDirection(s.start, toward);
+  TakeVia(c, kAuto);
+  const FmtXY size = PDV_GetViaMaxSize(c.ctx, s.viaNo);
+  FmtXY p = s.start;
+  int32_t number = r.startNo;
+  for (int32_t i = 0; i < r.count; ++i) {
+    const MinMaxRect box{p.x - size.x / 2, p.y - size.y / 2, p.x + size.x / 2, p.y + size.y / 2};
+    if (RectRepeatCheck(box, p, p, 0, 0) == -1) {
+      SHELL_Port().ViewMessageBox(c.view, kOutside, Caption(kAuto), plat::MB_OK);
+      break;
+    }
+    if (!AddPin(kAuto, p, number)) {
+      c.Beep(plat::MB_ICONERROR);
+      break;
+    }
+    p.x += r.pitch * dir.x;
+    p.y += r.pitch * dir.y;
+    number = static_cast<int16_t>(number + r.step);
+    pin_net::Set(Record(kAuto), &PinCreateRec::startNo, static_cast<int16_t>(number));
+  }
+  RefreshPanel(kAuto);
+}
+
+int AutoAnswer(FigCmd& c, DinRequest* req) {
+  PinState& s = gState[kAuto];
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kStartPoint) {
+        s.start = FigSnapPoint(req);
+        DIN_DropLastItem(req);
+        c.Push(DIN_REQ_POINT, kPromptDirection, kDirection, 0, PdlMakePlaceRubber(nullptr, s.start.x, s.start.y),
+               &s.start);
+      } else {
+        const FmtXY toward = FigCursorPoint(req);
+        DIN_DropLastItem(req);
+        MakeRow(c, toward);
+        c.CloseTop();
+        ShowPrompt(kAuto, kPartPrompt, kStartPrompt);
+      }
+      return 0;
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kDirection) {
+        c.CloseTop();
+      } else {
+        if (s.count <= 0) return EndCommand(c, kAuto);
+        PdlWorkRollback(nullptr);
+        --s.count;
+        const PinCreateRec r = Settings(kAuto);
+        pin_net::Set(Record(kAuto), &PinCreateRec::startNo, static_cast<int16_t>(r.startNo - r.step));
+        RefreshPanel(kAuto);
+      }
+      ShowPrompt(kAuto, kPartPrompt, kStartPrompt);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_TERMINATE:
+      if (FigModesWereOn() && DIN_GetAnswerKind(req) == DIN_ANS_FINISH) return 0;
+      if (step == kDirection) c.CloseTop();
+      return EndCommand(c, kAuto);
+    default: {
+      const int r = CommonAnswer(c, kAuto, req);
+      return r < 0 ? 2 : r;
+    }
+  }
+}
+
+// ---- SMD pins -----------------------------------------------------------------------
+
+enum SmdStep { kSmdBox = 0, kSmdStart = 1, kSmdDirection = 2, kSmdMore = 3 };
+constexpr int kPromptBox = 59, kPromptMore = 60;
+
+struct SmdRun {
+  SmdPinPattern pattern;
+  FmtXY start{};
+};
+SmdRun gSmd;
+
+void SmdDrop(bool unmark) {
+  if (unmark) SmdPinMarkPattern(gSmd.pattern, 0);
+  SmdPinFree(&gSmd.pattern);
+  FigRepaintView();
+}
+
+// The design's running pin number, moved past the numbers vias already carry
+// (once round at most).
+int16_t SmdFreePinNo(DDMContext* ctx, EnvironTable* env) {
+  if (!env) return 0;
+  const int16_t first = ENV_GetPinNo(env);
+  int16_t n = first;
+  while (DDM_SamePinNoUseCheck_Via(ctx, n)) {
+    n = ENV_IncPinNo(env);
+    if (n == first) break;
+  }
+  return n;
+}
+
+// The pattern's box turned with the copies about the reference point and
+// moved to the start point.
+MinMaxRect SmdCopyBox(FigCmd& c, FmtXY ref, int32_t degrees) {
+  const MinMaxRect b = SmdPinPatternBox(c.ctx, gSmd.pattern);
+  MinMaxRect out{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const FmtXY corner : {FmtXY{b.minx, b.miny}, FmtXY{b.maxx, b.miny}, FmtXY{b.maxx, b.maxy}, FmtXY{b.minx, b.maxy}}) {
+    const FmtXY p = SmdPinPlace(corner, {gSmd.start.x - ref.x, gSmd.start.y - ref.y}, gSmd.start, degrees);
+    AreaMinMaxPointMarge(&out, p.x, p.y, p.x, p.y);
+  }
+  return out;
+}
+
+// The copies of a row, each registered at once; stops before the first copy
+// that leaves the work area.
+void SmdMakeCopies(FigCmd& c, FmtXY toward) {
+  const PinCreateRec r = Settings(kSmd);
+  const FmtXY dir = PinRowDirection(gSmd.start, toward);
+  const FmtXY ref = SmdPinReference(gSmd.pattern);
+  const int32_t degrees = r.rotation / 1000;
+  const FmtXY step{r.pitch * dir.x, r.pitch * dir.y};
+  const int32_t last = RectRepeatCheck(SmdCopyBox(c, ref, degrees), {0, 0}, step, 0, r.count - 1);
+  if (last + 1 != r.count) SHELL_Port().ViewMessageBox(c.view, kOutside, Caption(kSmd), plat::MB_OK);
+  EnvironTable* env = ENV_GetENVClass();
+  int32_t number = r.startNo;
+  for (int32_t j = 0; j <= last; ++j) {
+    const FmtXY s{gSmd.start.x + j * step.x, gSmd.start.y + j * step.y};
+    const FmtXY d{s.x - ref.x, s.y - ref.y};
+    const std::string name = PinName(kSmd, number);
+    const int16_t pinNo = SmdFreePinNo(c.ctx, env);
+    const PdvCatchList* vias = gSmd.pattern.vias;
+    for (int32_t i = 0; vias && i < vias->count; ++i) {
+      const QNFigRec* v = PdvCatchListRecord(vias, i);
+      if (!v) continue;
+      const FmtXY at = SmdPinPlace({v->p.pos.x, v->p.pos.y}, d, s, degrees);
+      if (!PdlWorkAddVia(0, i == 0 ? uint32_t{kFigPinPad} : 0u, at, v->tableNo, r.defViaNo, pinNo, name.c_str(),
+                         v->tableNo >= 1024 ? v->lgNet : -1))
+        c.Beep(plat::MB_ICONERROR);
+    }
+    FigWorkCommit(c);
+    PdlWorkReset();
+    const PdlCatchList* lines = gSmd.pattern.lines;
+    for (int32_t i = 0; lines && i < lines->count; ++i) {
+      const FigAt at = PdlFoundAt(lines->entries[i]);
+      if (at.rec) SmdPinCopyLine(*at.rec, static_cast<int16_t>(dam_Get_key_of_DataPH(at.page, 1)), d, s, degrees, pinNo);
+    }
+    number = static_cast<int16_t>(number + r.step);
+    pin_net::Set(Record(kSmd), &PinCreateRec::startNo, static_cast<int16_t>(number));
+    if (env) ENV_IncPinNo(env);
+  }
+  FigRepaintView();
+  RefreshPanel(kSmd);
+}
+
+int SmdEnd(FigCmd& c) {
+  if (gSmd.pattern.vias) SmdDrop(true);
+  PdlWorkFree(c.view);
+  return c.End(true);
+}
+
+int SmdStart(FigCmd& c) {
+  if (!PdlWorkAlloc(c.view)) {
+    FUNC_End(c.row);
+    return 0;
+  }
+  PdlWorkReset();
+  SmdPinFree(&gSmd.pattern);
+  c.Push(DIN_REQ_BOX, kPromptBox, kSmdBox);
+  CopyDefaultsIfDue(kSmd);
+  FigPanelShow(c.ctx, kSmdPinPanelNo);
+  return 0;
+}
+
+int SmdInput(FigCmd& c, DinRequest* req, int step) {
+  if (step == kSmdBox) {
+    const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
+    DIN_DropLastItem(req);
+    DIN_DropLastItem(req);
+    if (!SmdPinCatch(c.ctx, a, b, &gSmd.pattern)) {
+      c.Beep(plat::MB_ICONERROR);
+      return 0;
+    }
+    SmdPinMarkPattern(gSmd.pattern, 1);
+    if (!SmdPinConfirm(c.view, gSmd.pattern)) {
+      SmdDrop(true);
+      return 0;
+    }
+    c.Push(DIN_REQ_POINT, kPromptCentre, kSmdStart, 0, PdlMakeViaRubber(0, 0), &b);
+    ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
+  } else if (step == kSmdStart) {
+    gSmd.start = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    c.Push(DIN_REQ_POINT, kPromptDirection, kSmdDirection, 0, PdlMakePlaceRubber(nullptr, gSmd.start.x, gSmd.start.y),
+           &gSmd.start);
+  } else if (step == kSmdDirection) {
+    const FmtXY toward = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    SmdMakeCopies(c, toward);
+    c.Push(DIN_REQ_CLICK, kPromptMore, kSmdMore);
+  }
+  return 0;
+}
+
+int SmdAnswer(FigCmd& c, DinRequest* req) {
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: return SmdInput(c, req, step);
+    case DIN_ANS_CLICK:
+      if (step != kSmdMore) return 0;
+      c.CloseTop();
+      c.CloseTop();
+      ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step != kSmdMore) return 0;
+      SmdDrop(true);
+      for (int i = 0; i < 3; ++i) c.CloseTop();
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kSmdBox) return SmdEnd(c);
+      if (step == kSmdStart) SmdDrop(true);
+      if (step != kSmdMore) c.CloseTop();
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      return SmdEnd(c);
+    case DIN_ANS_PANEL:
+      if (DIN_GetAnswerValue(req) == 1) {
+        FigPanelHide();
+        PDV_CommonInit(PDV_Get_PdvClass());
+        CopyDefaults(kSmd);
+        FigPanelShow(c.ctx, kSmdPinPanelNo);
+        ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
+      }
+      return 0;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kSmdBox ? 1 : 0); return 0;
+    default: return 2;
+  }
+}
+
+}  // namespace
+
+FmtXY PinRowDirection(FmtXY start, FmtXY toward) {
+  const int64_t dx = static_cast<int64_t>(toward.x) - start.x, dy = static_cast<int64_t>(toward.y) - start.y;
+  const auto sign = [](int64_t v) { return v < 0 ? -1 : 1; };
+  const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  return ax < ay ? FmtXY{0, sign(dy)} : FmtXY{sign(dx), 0};
+}
+
+int CMD_PartPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gState[kPart].depth, [](FigCmd& c) { return Start(c, kPart); }, PartAnswer);
+}
+
+int CMD_SmdPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, gState[kSmd].depth, SmdStart, SmdAnswer);
+}
+
+int CMD_AutoPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gState[kAuto].depth, [](FigCmd& c) { return Start(c, kAuto); }, AutoAnswer);
+}
