@@ -19,41 +19,13 @@ namespace {
 
 constexpr int kPartListDialog = 312;
 
-// Copies at most n - 1 bytes of a field of 'room' bytes, trailing blanks cut.
-void CopyCut(char* out, size_t n, const char* field, size_t room) {
-  size_t len = strnlen(field, room);
-  len = std::min(len, n - 1);
-  while (len > 0 && field[len - 1] == ' ') --len;
-  std::memcpy(out, field, len);
-  out[len] = '\0';
-}
-
-PartListRow RowOf(DataPH* page, int32_t rowNo) {
-  const SymbolRec& s = *PdpRecords<SymbolRec>(page);
-  PartListRow r{};
-  r.rowNo = rowNo;
-  std::memcpy(r.assignName, s.assignName, std::min(sizeof r.assignName, sizeof s.assignName));
-  r.assignName[sizeof r.assignName - 1] = '\0';
-  CopyCut(r.partName, sizeof r.partName, s.partName, sizeof s.partName);
-  if (DataPH* shape = PDP_GetSymUseShapeData(page)) {
-    const ShapeRec& sh = *PdpRecords<ShapeRec>(shape);
-    CopyCut(r.shapeName, sizeof r.shapeName, sh.name, sizeof sh.name);
-  }
-  r.x = s.x, r.y = s.y;
-  r.placement = int32_t(s.placement);
-  r.status = int32_t(s.head);
-  r.elementNo = s.elementNo;
-  r.side = s.side;
-  return r;
-}
-
 }  // namespace
 
 int PartListGather(DDMContext*, std::vector<PartListRow>* rows) {
   rows->clear();
   for (DataPH* p = dam_NextPage(nullptr, kKindParts, 0, 0); p; p = dam_NextPage(p, kKindParts, 0, 0)) {
     if (PdpRecords<SymbolRec>(p)->head & 0x80000000u) continue;
-    rows->push_back(RowOf(p, int32_t(rows->size())));
+    rows->push_back(PartList_RowOf(p, int32_t(rows->size())));
     if (rows->size() > size_t(kPartListLimit)) return 0;
   }
   return 1;
