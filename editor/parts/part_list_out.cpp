@@ -176,6 +176,9 @@ std::string PartListSortKey(const PartListRow& row, const char* letters) {
 
 std::vector<PartListRow> PartList_Collect(int kind, const char* keyLetters, std::vector<PartListMissing>* missing) {
   std::vector<PartListRow> rows;
+  size_t n = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) ++n;
+  rows.reserve(n);
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
     const SymbolRec& s = *PdpRecords<SymbolRec>(p);
     if ((s.head & 0x80000000u) || !PartListOut_Takes(kind, s.side, int32_t(s.placement))) continue;
@@ -196,10 +199,28 @@ std::vector<PartListRow> PartList_Collect(int kind, const char* keyLetters, std:
 void PartList_Sort(std::vector<PartListRow>& rows, int direction, const char* keyLetters) {
   if (direction == 0 || Letters(keyLetters).empty()) return;
   const bool up = direction != 2;
-  std::stable_sort(rows.begin(), rows.end(), [up](const PartListRow& a, const PartListRow& b) {
-    const int c = plat::SjisCompareNoCase(a.sortKey, b.sortKey);
+  // The rows are large: their positions are sorted, then the rows taken over.
+  std::vector<uint32_t> at(rows.size());
+  for (size_t i = 0; i < at.size(); ++i) at[i] = uint32_t(i);
+  std::stable_sort(at.begin(), at.end(), [&rows, up](uint32_t a, uint32_t b) {
+    const int c = plat::SjisCompareNoCase(rows[a].sortKey, rows[b].sortKey);
     return up ? c < 0 : c > 0;
   });
+  // Moved in place along the permutation's cycles: no second copy of the rows.
+  std::vector<bool> done(at.size());
+  for (size_t i = 0; i < at.size(); ++i) {
+    if (done[i] || at[i] == i) continue;
+    const PartListRow first = rows[i];
+    for (size_t j = i;;) {
+      done[j] = true;
+      if (at[j] == i) {
+        rows[j] = first;
+        break;
+      }
+      rows[j] = rows[at[j]];
+      j = at[j];
+    }
+  }
 }
 
 std::string PartList_Line(const PartListRow& row, const char* columns, int32_t originX, int32_t originY) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/concurrent/member_client.h"
 #include "editor/shell/view_area.h"
@@ -50,6 +51,9 @@ PartListRow PartList_RowOf(DataPH* page, int32_t rowNo) {
 
 void PartList_GatherAll(std::vector<PartListRow>* rows) {
   rows->clear();
+  size_t n = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) ++n;
+  rows->reserve(n);
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
     if (PdpRecords<SymbolRec>(p)->head & 0x80000000u) continue;
     rows->push_back(PartList_RowOf(p, int32_t(rows->size())));
@@ -83,23 +87,23 @@ std::string Upper(const char* s) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The digits from 'at' on, without leading zeros, for a comparison by value.
-std::string Number(const std::string& s, size_t at) {
+std::string_view Number(const std::string& s, size_t at) {
   size_t end = at;
   while (end < s.size() && IsDigit(s[end])) ++end;
   while (at + 1 < end && s[at] == '0') ++at;
-  return s.substr(at, end - at);
+  return std::string_view(s).substr(at, end - at);
 }
 
-bool NumberLess(const std::string& a, const std::string& b) {
+bool NumberLess(std::string_view a, std::string_view b) {
   return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-// Rows by upper-cased name on its first characters, empty names first.
+// Row indexes by upper-cased name on its first characters, empty names first.
 template <typename Name>
-std::vector<std::pair<std::string, PartListRow>> ByName(std::vector<PartListRow>& rows, Name name) {
-  std::vector<std::pair<std::string, PartListRow>> keyed;
+std::vector<std::pair<std::string, uint32_t>> ByName(const std::vector<PartListRow>& rows, Name name) {
+  std::vector<std::pair<std::string, uint32_t>> keyed;
   keyed.reserve(rows.size());
-  for (const PartListRow& r : rows) keyed.push_back({Upper(name(r)), r});
+  for (size_t i = 0; i < rows.size(); ++i) keyed.push_back({Upper(name(rows[i])), uint32_t(i)});
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
     if (a.first.empty() || b.first.empty()) return a.first.empty() && !b.first.empty();
     return a.first.compare(0, kCompared, b.first, 0, kCompared) < 0;
@@ -107,14 +111,32 @@ std::vector<std::pair<std::string, PartListRow>> ByName(std::vector<PartListRow>
   return keyed;
 }
 
-void WriteBack(std::vector<PartListRow>& rows, const std::vector<std::pair<std::string, PartListRow>>& keyed) {
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int32_t order = rows[i].rowNo;
-    char key[sizeof rows[i].sortKey];
-    std::memcpy(key, rows[i].sortKey, sizeof key);
-    rows[i] = keyed[i].second;
-    rows[i].rowNo = order;
-    std::memcpy(rows[i].sortKey, key, sizeof key);
+// The rows in the new order, moved in place (the list can be large); each
+// position keeps its order value and key.
+void WriteBack(std::vector<PartListRow>& rows, const std::vector<std::pair<std::string, uint32_t>>& keyed) {
+  const size_t n = rows.size();
+  std::vector<int32_t> order(n);
+  bool keys = false;
+  for (size_t i = 0; i < n; ++i) order[i] = rows[i].rowNo, keys = keys || rows[i].sortKey[0];
+  std::vector<PartListRow> kept = keys ? rows : std::vector<PartListRow>{};
+  std::vector<bool> done(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (done[i] || keyed[i].second == i) continue;
+    const PartListRow first = rows[i];
+    for (size_t j = i;;) {
+      done[j] = true;
+      const size_t from = keyed[j].second;
+      if (from == i) {
+        rows[j] = first;
+        break;
+      }
+      rows[j] = rows[from];
+      j = from;
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    rows[i].rowNo = order[i];
+    if (keys) std::memcpy(rows[i].sortKey, kept[i].sortKey, sizeof rows[i].sortKey);
   }
 }
 
