@@ -1,19 +1,24 @@
-// The parts list reached from the menu in the running program: the
-// parameter dialog chosen by clicks, the save dialog and the file written.
+// The parts lists reached from the menus in the running program: the
+// parameter dialog chosen by clicks, the save dialog and the file written;
+// the placed-parts list with its pick going to the clipboard.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QTimer>
 
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
+#include "editor/parts/placed_parts_list.h"
+#include "platform/clipboard.h"
 #include "platform/paths.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/program_harness.h"
@@ -74,6 +79,40 @@ TEST(ProgramPartList, TheMenuWritesTheComponentSideListSortedAsChosen) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "R2                 :    1.0000 :    1.0000\r\n"
                         "R10                :   12.5000 :   -3.0000\r\n");
+  EXPECT_TRUE(editor.WaitIdle());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramPartList, ThePlacedPartsListPutsThePickedAssignNameOnTheClipboard) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  std::vector<std::string> clipboard;
+  plat::ClipboardHooks hooks;
+  hooks.set = [&](const std::string& t) { clipboard.push_back(t); };
+  plat::SetClipboardHooks(hooks);
+  PlacedParts_Memory() = {};
+  bool picked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (picked || !d || d->windowTitle() != QStringLiteral("配置部品リスト")) return;
+    picked = true;
+    d->findChild<QAbstractButton*>("1043")->click();  // 全表示: by assign name
+    auto* list = d->findChild<QListWidget*>("1758");
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text().startsWith(QStringLiteral("R10 "))) list->setCurrentRow(i);
+    d->findChild<QAbstractButton*>("1")->click();
+  });
+  poll.start(10);
+  ASSERT_TRUE(editor.Menu("ｼﾝﾎﾞﾙﾘｽﾄ選択"));
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return !clipboard.empty(); }));
+  poll.stop();
+  plat::SetClipboardHooks({});
+  EXPECT_EQ(clipboard, std::vector<std::string>{"R10"});
   EXPECT_TRUE(editor.WaitIdle());
 }
 
