@@ -9,7 +9,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "platform/sjis.h"
 
@@ -21,6 +23,23 @@ QPushButton* Button(QWidget* parent, int id, const QString& text) {
   b->setAutoDefault(false);
   return b;
 }
+
+// A line: light green behind it when selected, its text in its own colour
+// (red for a locked part) either way.
+class LineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    p->save();
+    p->fillRect(option.rect, (option.state & QStyle::State_Selected) ? QColor(0x40, 0xFF, 0x40)
+                                                                     : option.palette.color(QPalette::Base));
+    p->setPen(index.data(Qt::ForegroundRole).value<QBrush>().color());
+    p->setFont(option.font);
+    p->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                index.data(Qt::DisplayRole).toString());
+    p->restore();
+  }
+};
 
 class PlacedPartsDialog : public QDialog {
  public:
@@ -45,7 +64,7 @@ class PlacedPartsDialog : public QDialog {
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setUniformItemSizes(true);
     list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list_->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #40FF40; }"));
+    list_->setItemDelegate(new LineDelegate(list_));
     list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 72);
     grid->addWidget(list_, 1, 0, 6, 1);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {

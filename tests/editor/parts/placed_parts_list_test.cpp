@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -211,6 +212,19 @@ TEST_F(PlacedParts, TheWindowDrawsLockedLinesRedAndRefusesButtonsWithoutALine) {
     click(1749);
     EXPECT_EQ(list->item(1)->foreground().color(), QColor(0xC8, 0x40, 0x40));
     EXPECT_EQ(list->item(0)->foreground().color(), QColor(Qt::black));
+    // Drawn: the selected locked line in red on light green.
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect line = list->visualItemRect(list->item(1));
+    int red = 0, green = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+      for (int x = line.left(); x <= line.right(); ++x) {
+        const QColor c = shown.pixelColor(x * shown.width() / list->viewport()->width(),
+                                          y * shown.height() / list->viewport()->height());
+        red += c == QColor(0xC8, 0x40, 0x40);
+        green += c == QColor(0x40, 0xFF, 0x40);
+      }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, line.width() * line.height() / 2);
     click(950 + 'Z');
     EXPECT_EQ(list->count(), 0);
     MsgBoxScript::Expect("選択されていません");
