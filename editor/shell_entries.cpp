@@ -11,6 +11,8 @@
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
+#include "editor/parts/part_list_out.h"
+#include "editor/parts/part_list_settings_dialog.h"
 #include "editor/parts/part_table_dialog.h"
 #include "editor/shell/notice_dialog.h"
 #include "editor/shell/notice_model.h"
@@ -65,6 +67,9 @@ constexpr ShellEntries Entries() {
   e.symbolListSelect = CMD_SymbolListSelect;
   e.printMain = PrintMain;
   e.partTableDlgOpen = PartTableDlg_Open;
+  e.partListParamDialog = PartListParamDlg_Run;
+  e.partListOutFileDialog = PartListOut_FileDialog;
+  e.partListOutWrite = PartListOut_Write;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

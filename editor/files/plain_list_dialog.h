@@ -1,6 +1,5 @@
-// A plain modal list with OK and Cancel: the net-name picker (dialog 105) and
-// the placed-part list (dialog 312) until their own dialogs, with filters and
-// sorting, exist.
+// A plain modal list with OK and Cancel: the net-name picker (dialog 105)
+// until its own dialog exists.
 #pragma once
 #include <functional>
 #include <string>

@@ -2,6 +2,13 @@
 // pass to their dialogs and what they do with the answer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +21,7 @@
 #include "core/nets/sig_pages.h"
 #include "editor/files/net_name_select.h"
 #include "editor/files/part_list_command.h"
+#include "editor/parts/placed_parts_list.h"
 #include "editor/files/plain_list_dialog.h"
 #include "editor/nets/net_disp_panel.h"
 #include "editor/shell/engine_env.h"
@@ -116,34 +124,50 @@ TEST_F(ListCommands, ADesignWithoutNetsOpensAnEmptyList) {
   EXPECT_TRUE(rowsShown.empty());
 }
 
+// Plays the steps on the placed-parts list once it is up.
+void OnPartList(const std::function<void(QListWidget*, QWidget*)>& steps) {
+  QTimer::singleShot(0, [steps] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    auto* list = d->findChild<QListWidget*>("1758");
+    ASSERT_NE(list, nullptr);
+    steps(list, d);
+  });
+}
+
 TEST_F(ListCommands, ThePartListSkipsDeletedPartsAndCopiesTheChosenAssignName) {
+  PlacedParts_Memory() = {};
   Part("R1", "RES   ");
   PdpRecords<SymbolRec>(Part("R2", "RES"))->head |= 0x80000000u;
   Part("U1", "MCU");
   std::vector<PartListRow> rows;
-  ASSERT_EQ(PartListGather(ctx, &rows), 1);
+  PartList_GatherAll(&rows);
   ASSERT_EQ(rows.size(), 2u);
   // The part kind's walk starts at the newest page.
   EXPECT_STREQ(rows[0].assignName, "U1");
   EXPECT_STREQ(rows[1].partName, "RES") << "trailing blanks cut";
   EXPECT_EQ(rows[1].rowNo, 1);
-  Answer(1);
+  OnPartList([](QListWidget* list, QWidget* d) {
+    EXPECT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    d->findChild<QPushButton*>("1")->click();
+  });
   EXPECT_EQ(CMD_SymbolListSelect(), 0);
   ASSERT_EQ(clipboard.size(), 1u);
   EXPECT_EQ(clipboard[0], "R1");
 }
 
-TEST_F(ListCommands, FifteenThousandPartsAreListedOneMoreIsRefused) {
-  for (int i = 0; i < kPartListLimit; ++i) Part("P", "X");
-  Answer(-1);
+TEST_F(ListCommands, MoreThanFifteenThousandPartsAreAllListed) {
+  PlacedParts_Memory() = {};
+  for (int i = 0; i < 15001; ++i) Part("P", "X");
+  int shown = 0;
+  OnPartList([&](QListWidget* list, QWidget* d) {
+    shown = list->count();
+    d->findChild<QPushButton*>("2")->click();
+  });
   CMD_SymbolListSelect();
-  EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(rowsShown.size(), size_t(kPartListLimit));
-  Part("Q", "X");
-  MsgBoxScript::Expect("配置部品が制限数を超えたので表示できません");
-  CMD_SymbolListSelect();
-  EXPECT_EQ(dialogs, 1) << "no dialog";
-  EXPECT_EQ(MsgBoxScript::Shown().back().caption, "部品配置一覧");
+  EXPECT_EQ(shown, 15001);
+  EXPECT_TRUE(clipboard.empty());
 }
 
 }  // namespace
