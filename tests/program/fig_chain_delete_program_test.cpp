@@ -31,16 +31,6 @@ using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
 
-void RightClick(Editor& editor, QPoint p, bool shift) {
-  QWidget* v = editor.View();
-  const Qt::KeyboardModifiers m = shift ? Qt::ShiftModifier : Qt::NoModifier;
-  editor.MouseMove(p);
-  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), Qt::RightButton, Qt::RightButton, m);
-  QApplication::sendEvent(v, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), Qt::RightButton, Qt::NoButton, m);
-  QApplication::sendEvent(v, &release);
-}
-
 std::vector<QNFigRec> LiveLines() {
   std::vector<QNFigRec> out;
   by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
@@ -87,11 +77,11 @@ TEST(ProgramFigureChainDelete, AChainPickedConfirmedTakenBackAndDeletedAgain) {
   ASSERT_TRUE(editor.Menu("削除(チェイン)"));
   deleteRun({15 * kMm, 10 * kMm});
   EXPECT_TRUE(LiveLines().empty());
-  RightClick(editor, editor.Pixel(30 * kMm, 30 * kMm), false);  // back: the run returns
+  editor.Click(editor.Pixel(30 * kMm, 30 * kMm), true, false);  // back: the run returns
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_EQ(LiveLines().size(), 3u);
   deleteRun({10 * kMm, 5 * kMm});
-  RightClick(editor, editor.Pixel(30 * kMm, 30 * kMm), true);  // finish
+  editor.Click(editor.Pixel(30 * kMm, 30 * kMm), true, true);  // finish
   ASSERT_TRUE(editor.WaitIdle());
 
   const std::vector<QNFigRec> left = LiveLines();

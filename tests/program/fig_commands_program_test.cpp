@@ -36,17 +36,6 @@ using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
 
-// A right click; with shift it finishes the input, without it goes back.
-void RightClick(Editor& editor, QPoint p, bool shift) {
-  QWidget* v = editor.View();
-  const Qt::KeyboardModifiers m = shift ? Qt::ShiftModifier : Qt::NoModifier;
-  editor.MouseMove(p);
-  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), Qt::RightButton, Qt::RightButton, m);
-  QApplication::sendEvent(v, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), Qt::RightButton, Qt::NoButton, m);
-  QApplication::sendEvent(v, &release);
-}
-
 struct Element {
   int16_t level;
   QNFigRec rec;
@@ -87,11 +76,7 @@ TEST(ProgramFigureCommands, AContinuousLineWithAViaThenASingleLineMove) {
   ASSERT_TRUE(editor.Started());
   editor.Settle();
   // An input grid of 1 mm, so that the clicks land on the points of the drawing.
-  GrdObject* grid = GRD_GetObject();
-  ASSERT_NE(grid, nullptr);
-  GrdInpGrid* input = GRD_GetInpGrid(grid, GRD_GetCurrentInpGridNo(grid));
-  ASSERT_NE(input, nullptr);
-  input->pitchX = input->pitchY = kMm;
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
 
@@ -103,9 +88,9 @@ TEST(ProgramFigureCommands, AContinuousLineWithAViaThenASingleLineMove) {
     editor.Click(editor.Pixel(p.x, p.y));
     ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   }
-  RightClick(editor, editor.Pixel(10 * kMm, 10 * kMm), true);  // the chain is registered
+  editor.Click(editor.Pixel(10 * kMm, 10 * kMm), true, true);  // the chain is registered
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  RightClick(editor, editor.Pixel(10 * kMm, 10 * kMm), true);
+  editor.Click(editor.Pixel(10 * kMm, 10 * kMm), true, true);
   ASSERT_TRUE(editor.WaitIdle());
 
   ASSERT_TRUE(editor.Menu("単線移動"));
@@ -114,7 +99,7 @@ TEST(ProgramFigureCommands, AContinuousLineWithAViaThenASingleLineMove) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(20 * kMm, 10 * kMm));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  RightClick(editor, editor.Pixel(20 * kMm, 10 * kMm), false);  // back ends the move
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm), true, false);  // back ends the move
   ASSERT_TRUE(editor.WaitIdle());
 
   // The view shows the design alone: what the commands drew while they ran

@@ -35,37 +35,6 @@ using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
 
-// A right click with shift: the finish.
-void Finish(Editor& editor, QPoint p) {
-  QWidget* v = editor.View();
-  editor.MouseMove(p);
-  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
-                    Qt::ShiftModifier);
-  QApplication::sendEvent(v, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), Qt::RightButton, Qt::NoButton,
-                      Qt::ShiftModifier);
-  QApplication::sendEvent(v, &release);
-}
-
-// The menu item of the id (the figure chamfer shares its name with the
-// signal one), chosen as a user would.
-QAction* ActionOf(const QList<QAction*>& actions, int id) {
-  for (QAction* a : actions) {
-    if (!a->menu() && a->data().toInt() == id) return a;
-    if (a->menu())
-      if (QAction* found = ActionOf(a->menu()->actions(), id)) return found;
-  }
-  return nullptr;
-}
-
-bool MenuId(Editor& editor, int id) {
-  auto* main = qobject_cast<QMainWindow*>(editor.MainWindow());
-  QAction* a = main ? ActionOf(main->menuBar()->actions(), id) : nullptr;
-  if (!a || !a->isEnabled()) return false;
-  QTimer::singleShot(0, a, &QAction::trigger);
-  return true;
-}
-
 std::vector<QNFigRec> LiveLines() {
   std::vector<QNFigRec> out;
   by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
@@ -112,13 +81,13 @@ TEST(ProgramFigureCorners, AChamferFromTheMenuAndItsRemovalGiveTheCornerBack) {
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
 
-  ASSERT_TRUE(MenuId(editor, 40166));  // 面取り
+  ASSERT_TRUE(editor.MenuId(40166));  // 面取り
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(9 * kMm + 90000, 0));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   editor.Click(editor.Pixel(9 * kMm + 90000, 0));  // yes
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  Finish(editor, editor.Pixel(9 * kMm, 0));
+  editor.Click(editor.Pixel(9 * kMm, 0), true, true);
   ASSERT_TRUE(editor.WaitIdle());
   const std::vector<TzmcReport> cut = TZMC_TestTakeReports();
   std::vector<QNFigRec> lines = LiveLines();
@@ -129,13 +98,13 @@ TEST(ProgramFigureCorners, AChamferFromTheMenuAndItsRemovalGiveTheCornerBack) {
   EXPECT_EQ(Count(cut, kTzmcRegister), 3) << "two shortened lines and the cut";
   EXPECT_EQ(Count(cut, kTzmcDelete), 2) << "the old lines";
 
-  ASSERT_TRUE(MenuId(editor, 40347));  // 面取り解除
+  ASSERT_TRUE(editor.MenuId(40347));  // 面取り解除
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(9 * kMm + 50000, 50000));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   editor.Click(editor.Pixel(9 * kMm + 50000, 50000));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  Finish(editor, editor.Pixel(9 * kMm, 0));
+  editor.Click(editor.Pixel(9 * kMm, 0), true, true);
   ASSERT_TRUE(editor.WaitIdle());
   const std::vector<TzmcReport> removed = TZMC_TestTakeReports();
   lines = LiveLines();

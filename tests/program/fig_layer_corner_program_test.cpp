@@ -35,32 +35,6 @@ using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
 
-// A right click; with shift it finishes the input, without it goes back.
-void RightClick(Editor& editor, QPoint p, bool shift) {
-  QWidget* v = editor.View();
-  const Qt::KeyboardModifiers m = shift ? Qt::ShiftModifier : Qt::NoModifier;
-  editor.MouseMove(p);
-  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), Qt::RightButton, Qt::RightButton, m);
-  QApplication::sendEvent(v, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), Qt::RightButton, Qt::NoButton, m);
-  QApplication::sendEvent(v, &release);
-}
-
-// The main menu's item of the command id (two items share the name of the
-// layer change).
-bool MenuId(Editor& editor, int id) {
-  auto* main = qobject_cast<QMainWindow*>(editor.MainWindow());
-  if (!main) return false;
-  for (QAction* section : main->menuBar()->actions())
-    if (section->menu())
-      for (QAction* a : section->menu()->actions())
-        if (a->data().toInt() == id && a->isEnabled()) {
-          QTimer::singleShot(0, a, &QAction::trigger);
-          return true;
-        }
-  return false;
-}
-
 struct Seg {
   int16_t level;
   FmtXY a, b;
@@ -100,14 +74,10 @@ TEST(ProgramFigureLayerAndCorner, ALayerChangeTakenBackThenAChainCornerDeleted) 
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
-  GrdObject* grid = GRD_GetObject();
-  ASSERT_NE(grid, nullptr);
-  GrdInpGrid* input = GRD_GetInpGrid(grid, GRD_GetCurrentInpGridNo(grid));
-  ASSERT_NE(input, nullptr);
-  input->pitchX = input->pitchY = kMm;
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
 
   // The layer change: the line picked twice (a chain of that line), yes.
-  ASSERT_TRUE(MenuId(editor, 40064));
+  ASSERT_TRUE(editor.MenuId(40064));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   const QPoint onLine = editor.Pixel(5 * kMm, 0);
   editor.Click(onLine);
@@ -120,12 +90,12 @@ TEST(ProgramFigureLayerAndCorner, ALayerChangeTakenBackThenAChainCornerDeleted) 
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines.back().level, 2);
   EXPECT_EQ(lines.back().a.y, 0);
-  RightClick(editor, onLine, false);  // back takes the change back
+  editor.Click(onLine, true, false);  // back takes the change back
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   lines = LiveLines();
   ASSERT_EQ(lines.size(), 3u);
   for (const Seg& s : lines) EXPECT_EQ(s.level, 1);
-  RightClick(editor, onLine, false);  // and ends the command
+  editor.Click(onLine, true, false);  // and ends the command
   ASSERT_TRUE(editor.WaitIdle());
 
   // The corner delete, its chain mode chosen on its panel.
@@ -148,7 +118,7 @@ TEST(ProgramFigureLayerAndCorner, ALayerChangeTakenBackThenAChainCornerDeleted) 
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Settle();
   EXPECT_TRUE(chain->isEnabled());
-  RightClick(editor, last, true);
+  editor.Click(last, true, true);
   ASSERT_TRUE(editor.WaitIdle());
 
   lines = LiveLines();

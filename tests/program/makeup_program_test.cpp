@@ -43,17 +43,6 @@ using namespace tolva::program;
 
 constexpr int32_t kNetNo = 5, kMm = 100000;
 
-void RightClick(Editor& editor, QPoint p) {
-  QWidget* v = editor.View();
-  editor.MouseMove(p);
-  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
-                    Qt::ShiftModifier);
-  QApplication::sendEvent(v, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), Qt::RightButton, Qt::NoButton,
-                      Qt::ShiftModifier);
-  QApplication::sendEvent(v, &release);
-}
-
 bool Pin(DDMContext* ctx, FmtXY at) {
   SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
   QNFigRec* fig = nullptr;
@@ -124,11 +113,7 @@ TEST(ProgramMakeup, ARatsLineIsRoutedFromTheMenuWithALevelChange) {
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
-  GrdObject* grid = GRD_GetObject();
-  ASSERT_NE(grid, nullptr);
-  GrdInpGrid* input = GRD_GetInpGrid(grid, GRD_GetCurrentInpGridNo(grid));
-  ASSERT_NE(input, nullptr);
-  input->pitchX = input->pitchY = kMm;
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
   EXPECT_EQ(NetCounts().rats, 1);
 
   ASSERT_TRUE(editor.Menu("メイクアップ"));
@@ -139,9 +124,9 @@ TEST(ProgramMakeup, ARatsLineIsRoutedFromTheMenuWithALevelChange) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   editor.Click(editor.Pixel(20 * kMm, 10 * kMm));  // on the route's end: a via to level 2
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
-  RightClick(editor, editor.Pixel(20 * kMm, 10 * kMm));  // on to the far end
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm), true, true);  // on to the far end
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  RightClick(editor, editor.Pixel(20 * kMm, 10 * kMm));  // the end commits
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm), true, true);  // the end commits
   ASSERT_TRUE(editor.WaitIdle());
 
   // The view shows the design alone (the cross-hair at the last click aside).

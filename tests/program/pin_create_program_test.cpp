@@ -33,17 +33,6 @@ using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
 
-void FinishClick(Editor& editor, QPoint p) {
-  QWidget* v = editor.View();
-  editor.MouseMove(p);
-  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
-                    Qt::ShiftModifier);
-  QApplication::sendEvent(v, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), Qt::RightButton, Qt::NoButton,
-                      Qt::ShiftModifier);
-  QApplication::sendEvent(v, &release);
-}
-
 TEST(ProgramPinCreate, PartPinsPlacedFromTheMenuAreRegisteredWithNamesAndNumbers) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
     WIN_SetViaDispMode(ctx, 3);
@@ -57,11 +46,7 @@ TEST(ProgramPinCreate, PartPinsPlacedFromTheMenuAreRegisteredWithNamesAndNumbers
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
-  GrdObject* grid = GRD_GetObject();
-  ASSERT_NE(grid, nullptr);
-  GrdInpGrid* input = GRD_GetInpGrid(grid, GRD_GetCurrentInpGridNo(grid));
-  ASSERT_NE(input, nullptr);
-  input->pitchX = input->pitchY = kMm;
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
 
@@ -75,7 +60,7 @@ TEST(ProgramPinCreate, PartPinsPlacedFromTheMenuAreRegisteredWithNamesAndNumbers
     editor.Click(editor.Pixel(x * kMm, 0));
     ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   }
-  FinishClick(editor, editor.Pixel(10 * kMm, 0));
+  editor.Click(editor.Pixel(10 * kMm, 0), true, true);
   ASSERT_TRUE(editor.WaitIdle());
 
   struct Pin {

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "core/base/grid/grid.h"
 #include "core/base/settings/registry.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
@@ -82,6 +83,15 @@ QAction* FindAction(const QList<QAction*>& actions, const QString& text) {
     if (a->text() == text) return a;
     if (a->menu())
       if (QAction* found = FindAction(a->menu()->actions(), text)) return found;
+  }
+  return nullptr;
+}
+
+QAction* ActionOfId(const QList<QAction*>& actions, int id) {
+  for (QAction* a : actions) {
+    if (!a->menu() && a->data().toInt() == id) return a;
+    if (a->menu())
+      if (QAction* found = ActionOfId(a->menu()->actions(), id)) return found;
   }
   return nullptr;
 }
@@ -192,6 +202,14 @@ bool Editor::Menu(const char* name) {
   return true;
 }
 
+bool Editor::MenuId(int id) {
+  auto* main = qobject_cast<QMainWindow*>(MainWindow());
+  QAction* a = main ? ActionOfId(main->menuBar()->actions(), id) : nullptr;
+  if (!a || !a->isEnabled()) return false;
+  QTimer::singleShot(0, a, &QAction::trigger);
+  return true;
+}
+
 bool Editor::Button(int id) {
   QWidget* bar = window_ ? MainWindow()->findChild<QWidget*>("BtnFunc_CLASS") : nullptr;
   auto* b = bar ? bar->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
@@ -264,14 +282,23 @@ void Editor::MouseMove(QPoint p) {
   QApplication::sendEvent(v, &e);
 }
 
-void Editor::Click(QPoint p, bool right) {
+void Editor::Click(QPoint p, bool right, bool shift) {
   QWidget* v = View();
   const Qt::MouseButton b = right ? Qt::RightButton : Qt::LeftButton;
+  const Qt::KeyboardModifiers m = shift ? Qt::ShiftModifier : Qt::NoModifier;
   MouseMove(p);
-  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), b, b, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, p, v->mapToGlobal(p), b, b, m);
   QApplication::sendEvent(v, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), b, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, p, v->mapToGlobal(p), b, Qt::NoButton, m);
   QApplication::sendEvent(v, &release);
+}
+
+bool Editor::SetInputGrid(int32_t pitch) {
+  GrdObject* grid = GRD_GetObject();
+  GrdInpGrid* input = grid ? GRD_GetInpGrid(grid, GRD_GetCurrentInpGridNo(grid)) : nullptr;
+  if (!input) return false;
+  input->pitchX = input->pitchY = pitch;
+  return true;
 }
 
 std::string Editor::CursorField() const {

@@ -56,6 +56,8 @@ class Editor {
   // Triggers the main menu's item of that name (UTF-8); false when there is
   // none or it is disabled. Does not wait.
   bool Menu(const char* name);
+  // The same by the item's command id (for names two menus share).
+  bool MenuId(int id);
   // Clicks the button bar's button of that command id; false when there is
   // none or it is disabled. Does not wait.
   bool Button(int id);
@@ -73,9 +75,12 @@ class Editor {
   QPoint Pixel(int32_t x, int32_t y) const;
   void Design(QPoint pixel, int32_t* x, int32_t* y) const;
 
-  // Mouse in view pixels.
+  // Mouse in view pixels; a right click with shift is the finish.
   void MouseMove(QPoint p);
-  void Click(QPoint p, bool right = false);
+  void Click(QPoint p, bool right = false, bool shift = false);
+  // The current input grid's pitch in design units (clicks then land on
+  // the points of a drawing on that grid); false without a grid.
+  bool SetInputGrid(int32_t pitch);
   // The attribute bar's cursor field.
   std::string CursorField() const;
 
