@@ -16,25 +16,26 @@ namespace {
 // The frame the dialog keeps around its list, pixels.
 constexpr int kFrame = 3;
 
-class LevelChoiceDialog : public QDialog {
+class LevelListPopup : public QDialog {
  public:
-  LevelChoiceDialog(QWidget* view, int x, int y) : QDialog(view, Qt::Popup), list_(LevelChoiceListFill()) {
+  LevelListPopup(QWidget* view, int x, int y, int listId, const std::vector<std::string>& lines,
+                 const std::function<bool(int)>& choose)
+      : QDialog(view, Qt::Popup) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kFrame, kFrame, kFrame, kFrame);
     auto* box = new QListWidget(this);
-    box->setObjectName(QString::number(kLevelChoiceList));
-    for (const std::string& line : list_.lines) box->addItem(QString::fromStdString(plat::FromSjis(line)));
-    const int itemWidth =
-        list_.lines.empty() ? 0 : box->fontMetrics().horizontalAdvance(box->item(0)->text()) + 8;
+    box->setObjectName(QString::number(listId));
+    for (const std::string& line : lines) box->addItem(QString::fromStdString(plat::FromSjis(line)));
+    const int itemWidth = lines.empty() ? 0 : box->fontMetrics().horizontalAdvance(box->item(0)->text()) + 8;
     const LevelChoiceSize size = LevelChoiceSizeFor(itemWidth, box->sizeHintForRow(0), box->frameWidth(), kFrame,
-                                                    static_cast<int>(list_.lines.size()));
+                                                    static_cast<int>(lines.size()));
     box->setFixedSize(size.listWidth, size.listHeight);
     layout->addWidget(box);
     box->setCurrentRow(-1);
     // A selected line chooses; the focus alone only makes a line current.
-    connect(box, &QListWidget::itemSelectionChanged, this, [this, box] {
+    connect(box, &QListWidget::itemSelectionChanged, this, [this, box, choose] {
       const QList<QListWidgetItem*> chosen = box->selectedItems();
-      if (!chosen.isEmpty() && LevelChoiceChoose(list_, box->row(chosen.first()))) accept();
+      if (!chosen.isEmpty() && choose(box->row(chosen.first()))) accept();
     });
     setFixedSize(size.width, size.height);
     QPoint want(x, y);
@@ -50,14 +51,20 @@ class LevelChoiceDialog : public QDialog {
                      size.width, size.height, &px, &py);
     move(px, py);
   }
-
- private:
-  LevelChoiceList list_;
 };
 
 }  // namespace
 
+bool LevelListPopup_Run(plat::Hwnd view, int x, int y, int listId, const std::vector<std::string>& lines,
+                        const std::function<bool(int)>& choose) {
+  LevelListPopup d(static_cast<QWidget*>(view), x, y, listId, lines, choose);
+  return d.exec() == QDialog::Accepted;
+}
+
 int LevelChoiceDlg_Run(plat::Hwnd view, int x, int y) {
-  LevelChoiceDialog d(static_cast<QWidget*>(view), x, y);
-  return d.exec() == QDialog::Accepted ? 1 : 0;
+  LevelChoiceList list = LevelChoiceListFill();
+  return LevelListPopup_Run(view, x, y, kLevelChoiceList, list.lines,
+                            [&list](int row) { return LevelChoiceChoose(list, row) != 0; })
+             ? 1
+             : 0;
 }
