@@ -11,6 +11,7 @@
 
 #include "bench/bench_board.h"
 #include "bench/bench_design.h"
+#include "bench/fig_pick_step.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "editor/figure/drc_err_file.h"
 #include "editor/figure/fig_chain.h"
@@ -127,18 +128,9 @@ BENCHMARK(BM_MarkEntryInTenThousand)->Unit(benchmark::kMillisecond);
 // The make-up's pick step: the line caught and held, the corner rubber made.
 void BM_MakeupPickStep(benchmark::State& state) {
   Board& b = TheBoard();
-  for (auto _ : state) {
-    DataPH* page = nullptr;
-    QNFigRec* rec = PdlCatchLine(b.ctx, 0, 0, {3000, 0}, 0, &page);
-    if (!rec) {
-      state.SkipWithError("missed");
-      break;
-    }
-    RubberList* rubber = PdlMakeMakeupEndRubber(b.ctx, nullptr, 1, 0.25, rec->u.ends.x2, rec->u.ends.y2);
-    DDM_SingleQNDataInuse(b.ctx, nullptr, nullptr, 1, page, rec, 1, 1, 1);
-    DDM_SingleQNDataInuse(b.ctx, nullptr, nullptr, 1, page, rec, 0, 0, 1);
-    RubberListFree(nullptr, rubber, "bench");
-  }
+  bench::FigLinePickStep(state, b.ctx, {3000, 0}, [&](const QNFigRec& rec) {
+    return PdlMakeMakeupEndRubber(b.ctx, nullptr, 1, 0.25, rec.u.ends.x2, rec.u.ends.y2);
+  });
 }
 BENCHMARK(BM_MakeupPickStep)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 
 #include "bench/bench_board.h"
 #include "bench/bench_design.h"
+#include "bench/fig_pick_step.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/flash_lists.h"
 #include "core/db/store/page_lists.h"
@@ -71,18 +72,8 @@ Board& TheBoard() {
 // A line picked under the cursor, its rubber made, marked in use and let go.
 void BM_LinePickStep(benchmark::State& state) {
   Board& b = TheBoard();
-  for (auto _ : state) {
-    DataPH* page = nullptr;
-    QNFigRec* rec = PdlCatchLine(b.ctx, 0, 0, {3000, 0}, 0, &page);
-    if (!rec) {
-      state.SkipWithError("missed");
-      break;
-    }
-    RubberList* rubber = PdlMakeRubber(b.ctx, *rec, rec->u.ends.x2, rec->u.ends.y2);
-    DDM_SingleQNDataInuse(b.ctx, nullptr, nullptr, 1, page, rec, 1, 1, 1);
-    DDM_SingleQNDataInuse(b.ctx, nullptr, nullptr, 1, page, rec, 0, 0, 1);
-    RubberListFree(nullptr, rubber, "bench");
-  }
+  bench::FigLinePickStep(state, b.ctx, {3000, 0},
+                         [&](const QNFigRec& rec) { return PdlMakeRubber(b.ctx, rec, rec.u.ends.x2, rec.u.ends.y2); });
 }
 BENCHMARK(BM_LinePickStep)->Unit(benchmark::kMillisecond);
 

@@ -29,10 +29,7 @@ constexpr int32_t kFirstKey = 50000;
 DDMContext* MoveBoard() {
   static DDMContext* ctx = [] {
     DDMContext* c = route_bench::Board().ctx;
-    move_bench::PadTables(c);
-    for (int i = 0; i < 100; ++i)
-      move_bench::AddMovablePart(c, kFirstKey + i, kBoxX + 100000 + kPartStep * (i % 10),
-                                 kBoxY + 100000 + kPartStep * (i / 10));
+    move_bench::AddPartRows(c, kFirstKey, 100, 10, kBoxX, kBoxY, kPartStep);
     for (int i = 0; i < 300; ++i) {
       SigVia v{};
       DDM_MakeFmtSigVia(c, 1, -1, 0, kBoxX + 250000 + 90000 * (i % 30), kBoxY + 30000 + 300000 * (i / 30), &v);

@@ -77,4 +77,12 @@ inline void AddMovablePart(DDMContext* ctx, int key, int32_t x, int32_t y) {
   DDM_PCBInf_AddSymPage(ctx, place);
 }
 
+// The board's pad tables and count movable parts, keys from firstKey, in
+// rows of cols parts step apart from 0.1 mm inside the corner (x0, y0).
+inline void AddPartRows(DDMContext* ctx, int firstKey, int count, int cols, int32_t x0, int32_t y0, int32_t step) {
+  PadTables(ctx);
+  for (int i = 0; i < count; ++i)
+    AddMovablePart(ctx, firstKey + i, x0 + 100000 + step * (i % cols), y0 + 100000 + step * (i / cols));
+}
+
 }  // namespace move_bench

@@ -26,10 +26,7 @@ constexpr int32_t kSide = 1600000;
 DDMContext* Board() {
   static DDMContext* ctx = [] {
     DDMContext* c = route_bench::Board().ctx;
-    move_bench::PadTables(c);
-    for (int i = 0; i < 20; ++i)
-      move_bench::AddMovablePart(c, kFirstKey + i, kBoxX + 100000 + kPartStep * (i % 5),
-                                 kBoxY + 100000 + kPartStep * (i / 5));
+    move_bench::AddPartRows(c, kFirstKey, 20, 5, kBoxX, kBoxY, kPartStep);
     return c;
   }();
   return ctx;
