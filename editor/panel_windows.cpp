@@ -12,6 +12,8 @@
 #include "editor/figure/pick_mode_panel_window.h"
 #include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
+#include "editor/nets/netin_log_dialog.h"
+#include "editor/nets/netin_run.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -44,4 +46,5 @@ void PANEL_RegisterAreaWindows() {
   RoutePanelWindows_Register();
   SigEditPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
+  NetInLog_SetWindow(NetInLogDlg_Run);
 }

@@ -31,6 +31,8 @@ enum NetInCode : int32_t {
   kNetInNoAssign = 2,
   kNetInInnNetMissing = 4,
   kNetInTerminalRepeated = 5,
+  kNetInSinglePin = 6,
+  kNetInNoDestination = 8,
   kNetInNoViaColumn = 9,
   kNetInNetRepeated = 10,
   kNetInPinMissing = 11,
