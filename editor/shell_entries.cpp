@@ -11,6 +11,7 @@
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
+#include "editor/parts/part_in_dialog.h"
 #include "editor/parts/part_list_out.h"
 #include "editor/parts/part_list_settings_dialog.h"
 #include "editor/parts/part_table_dialog.h"
@@ -68,6 +69,7 @@ constexpr ShellEntries Entries() {
   e.printMain = PrintMain;
   e.partTableDlgOpen = PartTableDlg_Open;
   e.partListParamDialog = PartListParamDlg_Run;
+  e.partIn = CMD_PartIn;
   e.partListOutFileDialog = PartListOut_FileDialog;
   e.partListOutWrite = PartListOut_Write;
   e.displayWorkData = [](void* ctx, void* sc) {
