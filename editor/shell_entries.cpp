@@ -12,6 +12,7 @@
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
 #include "editor/nets/netin_param_dialog.h"
+#include "editor/parts/part_in_dialog.h"
 #include "editor/parts/part_list_out.h"
 #include "editor/parts/part_list_settings_dialog.h"
 #include "editor/parts/part_table_dialog.h"
@@ -70,6 +71,7 @@ constexpr ShellEntries Entries() {
   e.partTableDlgOpen = PartTableDlg_Open;
   e.partListParamDialog = PartListParamDlg_Run;
   e.netInParamDialog = NetInParamDlg_Run;
+  e.partIn = CMD_PartIn;
   e.partListOutFileDialog = PartListOut_FileDialog;
   e.partListOutWrite = PartListOut_Write;
   e.displayWorkData = [](void* ctx, void* sc) {

@@ -41,6 +41,7 @@
 #include "editor/figure/pin_net_records.h"
 #include "editor/figure/pin_settings.h"
 #include "editor/parts/parts_commands.h"
+#include "editor/parts/smd_pin_fills.h"
 #include "editor/parts/smd_pin_pattern.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
@@ -420,6 +421,7 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
       const FigAt at = PdlFoundAt(lines->entries[i]);
       if (at.rec) SmdPinCopyLine(*at.rec, static_cast<int16_t>(dam_Get_key_of_DataPH(at.page, 1)), d, s, degrees, pinNo);
     }
+    for (int16_t serial : gSmd.pattern.fills) SmdPinCopyPlane(serial, d, s, degrees, pinNo);
     number = static_cast<int16_t>(number + r.step);
     pin_net::Set(Record(kSmd), &PinCreateRec::startNo, static_cast<int16_t>(number));
     if (env) ENV_IncPinNo(env);

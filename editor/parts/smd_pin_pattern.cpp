@@ -16,9 +16,12 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/via_kind.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_search.h"
+#include "editor/parts/smd_pin_fills.h"
+#include "editor/shell/shell_port.h"
 #include "editor/shell/func_engine.h"
 
 namespace {
@@ -42,6 +45,12 @@ void EachLine(const SmdPinPattern& p, Fn fn) {
   }
 }
 
+template <typename Fn>
+void EachFill(const SmdPinPattern& p, Fn fn) {
+  for (int16_t serial : p.fills)
+    if (DataPH* page = dam_GetDataInPage(kKindPlanes, serial)) fn(page);
+}
+
 bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 
 void Group(std::string& out, bool& first, const char* head, const char* text) {
@@ -57,6 +66,7 @@ bool SmdPinCatch(DDMContext* ctx, FmtXY a, FmtXY b, SmdPinPattern* p) {
   p->vias = PdvCatchToList(ctx, a.x, a.y, b.x, b.y);
   if (!p->vias) return false;
   p->lines = PdlCatchToList(ctx, a.x, a.y, b.x, b.y, 0, 0, 0, 0);
+  p->fills = PzbGetListInBox(ctx, a, b);
   return true;
 }
 
@@ -75,6 +85,11 @@ void SmdPinMarkPattern(const SmdPinPattern& p, int on) {
     r.status = on ? (r.status | kHeld) : (r.status & ~kHeld);
     PdlPaintLine(page, &r, static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)), 0);
   });
+  EachFill(p, [&](DataPH* page) {
+    const uint32_t s = dam_Get_status_of_DataPH(page);
+    dam_Set_status_of_DataPH(page, on ? (s | kPlanePageHeld) : (s & ~kPlanePageHeld));
+    PzbRedraw(SHELL_Port().ViewWindow(), page);
+  });
 }
 
 std::string SmdPinConfirmText(const SmdPinPattern& p) {
@@ -89,6 +104,11 @@ std::string SmdPinConfirmText(const SmdPinPattern& p) {
   EachLine(p, [&](DataPH*, QNFigRec& r) {
     std::snprintf(line, sizeof line, "No.%3d\t%3d本\n", static_cast<int>(r.tableNo), 1);
     Group(out, first, "ライン　\t", line);
+  });
+  first = true;
+  EachFill(p, [&](DataPH*) {
+    std::snprintf(line, sizeof line, "      \t%3d個\n", 1);
+    Group(out, first, "塗り込み\t", line);
   });
   return out;
 }
@@ -120,6 +140,11 @@ MinMaxRect SmdPinPatternBox(DDMContext* ctx, const SmdPinPattern& p) {
     else
       PDL_Lin_MinMaxPointGet(&l, &lo, &hi);
     AreaMinMaxPointMarge(&box, lo.x, lo.y, hi.x, hi.y);
+  });
+  EachFill(p, [&](DataPH* page) {
+    int32_t a[4];
+    dam_Get_area_of_DataPH(page, a);
+    AreaMinMaxPointMarge(&box, a[0], a[1], a[2], a[3]);
   });
   return box;
 }

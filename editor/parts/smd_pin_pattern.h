@@ -1,9 +1,10 @@
-// The pattern of the SMD pin command: the vias and lines caught in a box,
+// The pattern of the SMD pin command: the vias, lines and fills caught in a box,
 // their marking while the designer confirms, the box the pattern covers and
 // the copying of one pattern element as part of a pin.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
@@ -17,13 +18,15 @@ struct DataPH;
 struct SmdPinPattern {
   PdvCatchList* vias = nullptr;   // null when nothing was caught
   PdlCatchList* lines = nullptr;  // lines and arcs
+  std::vector<int16_t> fills;     // fill page serials
 };
 
-// The vias of the box; when there are any, its lines and arcs too. False
+// The vias of the box; when there are any, its lines, arcs and fills too. False
 // (nothing kept) without a via.
 bool SmdPinCatch(DDMContext* ctx, FmtXY a, FmtXY b, SmdPinPattern* p);
 void SmdPinFree(SmdPinPattern* p);
-// On: every element held (0x20000000), off: released; each repainted.
+// On: every element held (vias and lines 0x20000000, fills 0x2000), off:
+// released; each repainted.
 void SmdPinMarkPattern(const SmdPinPattern& p, int on);
 // The confirmation text: one line per element (UTF-8).
 std::string SmdPinConfirmText(const SmdPinPattern& p);
@@ -31,7 +34,8 @@ std::string SmdPinConfirmText(const SmdPinPattern& p);
 int SmdPinConfirm(plat::Hwnd view, const SmdPinPattern& p);
 // The centre of the first via: the pattern's reference point.
 FmtXY SmdPinReference(const SmdPinPattern& p);
-// The box of the pattern: each via's largest pad, each line's or arc's extent.
+// The box of the pattern: each via's largest pad, each line's or arc's
+// extent, each fill's area.
 MinMaxRect SmdPinPatternBox(DDMContext* ctx, const SmdPinPattern& p);
 // A point of the pattern moved by (dx, dy), then turned about the centre by
 // whole degrees.

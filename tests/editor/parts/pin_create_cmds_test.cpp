@@ -8,9 +8,13 @@
 #include <tuple>
 
 #include "core/db/figures/work_area.h"
+#include "core/db/planes/plane_page.h"
+#include "core/db/store/page_lists.h"
+#include "editor/parts/smd_pin_fills.h"
 #include "editor/figure/dim_pin_net_panels.h"
 #include "editor/figure/pin_net_records.h"
 #include "editor/parts/pin_create_cmds.h"
+#include "tests/core/db/planes/plane_page_builder.h"
 #include "tests/editor/figure/fig_command_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -208,6 +212,85 @@ TEST_F(PinCreateCmd, SmdCopiesMarkTheFirstViaAsPinAndTakeTheNextFreePinNumber) {
       EXPECT_EQ(f.rec.status & 0x20000000u, 0u);
     }
   }
+}
+
+TEST_F(PinCreateCmd, AnSmdCopyOfAFillMakesAPinFillMovedAndTurned) {
+  ENV_SetPinNo(env, 7);
+  ViaAt({0, 0});
+  // A fill of the pattern: the rectangle (0, 0)-(1000, 500) as seen from its
+  // base point (200, 0), its top side a half circle about (500, 500).
+  DataPH* fill = plane_test::BuildPlanePage({{kPzbOutlineHead, 200, 0,
+                                              {{kPzbStartPoint, -200, 0},
+                                               {kPzbPoint, 800, 0},
+                                               {kPzbPoint, 800, 500},
+                                               {kPzbArcCcw, 300, 500, 500},
+                                               {kPzbPoint, -200, 500},
+                                               {kPzbPoint, -200, 0}}}},
+                                            1, 1, 9);
+  ASSERT_NE(fill, nullptr);
+  MinMaxRect a{};
+  PZB_ReCalcArea(&a, fill);
+  dam_Set_area_of_DataPH(fill, a.minx, a.miny, a.maxx, a.maxy, nullptr);
+  const int16_t source = dam_GetPageNo(fill);
+  ui->MenuRaw(40114);
+  Wait(DIN_REQ_BOX, kBox);
+  PanelRecord* r = Rec(kSmdPinPanelNo);
+  pin_net::SetPinName(r, "F*");
+  pin_net::Set(r, &PinCreateRec::startNo, int16_t{1});
+  pin_net::Set(r, &PinCreateRec::count, 1);
+  pin_net::Set(r, &PinCreateRec::rotation, 90000);
+  MsgBoxScript::Expect("塗り込み\t      \t  1個\n", plat::IDOK);
+  ui->Box({-500, -500}, {1500, 1500});
+  Wait(DIN_REQ_POINT, kCentre);
+  EXPECT_NE(dam_Get_status_of_DataPH(dam_GetDataInPage(kKindPlanes, source)) & kPlanePageHeld, 0u) << "marked";
+  TZMC_TestTakeReports();
+  Click({50000, 0}, kDirection);
+  ui->Points({{70000, 100}});
+  Wait(DIN_REQ_CLICK, kMore);
+  ui->Click(false);
+  Wait(DIN_REQ_BOX, kBox);
+  Finish();
+
+  EXPECT_EQ(dam_Get_status_of_DataPH(dam_GetDataInPage(kKindPlanes, source)) & kPlanePageHeld, 0u) << "released";
+  DataPH* copy = nullptr;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+    if (dam_GetPageNo(p) != source) copy = p;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(dam_Get_status_of_DataPH(copy) & (kPzbPinFill | kPlanePageHeld), kPzbPinFill);
+  EXPECT_EQ(dam_Get_key_of_DataPH(copy, 1), 1);
+  EXPECT_EQ(dam_Get_key_of_DataPH(copy, 3), 9);
+  const auto* bytes = static_cast<const unsigned char*>(DAM_GetPageData(copy));
+  int16_t pinAt6 = 0;
+  int32_t netAt28 = 0;
+  std::memcpy(&pinAt6, bytes + 6, 2);
+  std::memcpy(&netAt28, bytes + 28, 4);
+  EXPECT_EQ(pinAt6, 7);
+  EXPECT_EQ(netAt28, -1);
+  // Turned a quarter about the via, then moved to the start point.
+  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(copy));
+  EXPECT_EQ(recs[0].head.ox, 50000);
+  EXPECT_EQ(recs[0].head.oy, 200);
+  const std::vector<std::pair<int32_t, int32_t>> want = {{50000, 0},   {50000, 1000}, {49500, 1000},
+                                                        {49500, 500}, {49500, 0},    {50000, 0}};
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(recs[0].head.ox + recs[i + 1].pt.x, want[i].first) << i;
+    EXPECT_EQ(recs[0].head.oy + recs[i + 1].pt.y, want[i].second) << i;
+  }
+  EXPECT_EQ(recs[4].pt.length, 500) << "the radius stays";
+  int32_t area[4];
+  dam_Get_area_of_DataPH(copy, area);
+  EXPECT_EQ(area[1], 0);
+  EXPECT_EQ(area[2], 50000);
+  EXPECT_EQ(area[3], 1000);
+  // The copy is registered with an element number of its own.
+  int registered = 0;
+  for (const TzmcReport& rep : TZMC_TestTakeReports())
+    if (rep.operation == kTzmcRegister && rep.dataCode == kPageCodePlanePage) {
+      ++registered;
+      EXPECT_EQ(rep.elementNo, recs[0].head.elementNo);
+    }
+  EXPECT_EQ(registered, 1);
+  EXPECT_NE(recs[0].head.elementNo, 0);
 }
 
 TEST_F(PinCreateCmd, AnSmdBoxWithoutViasOnlyBeeps) {
