@@ -9,7 +9,6 @@
 //     the whole fill turns as one. Arc radii do not change.
 #include "editor/parts/smd_pin_fills.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/concurrent/member_client.h"
@@ -17,44 +16,14 @@
 #include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
-#include "core/tables/plane_line_table.h"
-#include "editor/figure/view_update.h"
 #include "editor/parts/smd_pin_pattern.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr uint32_t kPzbSelectedOrInUse = 0x4000u;
-
 PzbRec* Records(DataPH* page) { return static_cast<PzbRec*>(DAM_GetPageData(page)); }
 
 }  // namespace
-
-std::vector<int16_t> PzbGetListInBox(DDMContext*, FmtXY a, FmtXY b) {
-  const MinMaxRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  std::vector<int16_t> out;
-  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0)) {
-    if (dam_Get_status_of_DataPH(p) & (kPlanePageDeleted | kPlanePageHeld | kPzbSelectedOrInUse | kPlanePageHeldByOther))
-      continue;
-    if (dam_Get_cnt_of_DataPH(p) < 1) continue;
-    int32_t r[4];
-    dam_Get_area_of_DataPH(p, r);
-    if (r[0] < box.minx || r[1] < box.miny || r[2] > box.maxx || r[3] > box.maxy) continue;
-    out.push_back(dam_GetPageNo(p));
-  }
-  return out;
-}
-
-void PzbRedraw(plat::Hwnd view, const DataPH* page) {
-  if (!page) return;
-  int32_t r[4];
-  dam_Get_area_of_DataPH(page, r);
-  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(page));
-  const int32_t lineNo = dam_Get_cnt_of_DataPH(page) > 0 ? recs[0].head.lineNo : 0;
-  void* lines = TPL_Get_TplClass();
-  const int32_t g = (lines ? TPL_GetLineWidth(lines, lineNo) : 0) / 2;
-  FigInvalidateRect(view, MinMaxRect{r[0] - g, r[1] - g, r[2] + g, r[3] + g});
-}
 
 int SmdPinCopyPlane(int16_t serial, FmtXY d, FmtXY centre, int32_t degrees, int16_t pinNo) {
   const DataPH* src = dam_GetDataInPage(kKindPlanes, serial);

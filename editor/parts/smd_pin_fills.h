@@ -1,10 +1,11 @@
-// The fills of the SMD pin pattern: the fills inside the pattern's box,
-// their repaint, and the copy of one as part of a pin.
+// The copy of a fill of the SMD pin pattern as part of a pin (the fills in
+// the pattern's box come from editor/planes/plane_box_list.h).
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
+#include "editor/planes/plane_box_list.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
@@ -13,11 +14,6 @@ struct DataPH;
 // Pin mark of a fill page's status: the fill belongs to a pin.
 inline constexpr uint32_t kPzbPinFill = 0x1000u;
 
-// The page serials of the live fills whose area lies inside the box (corners
-// in any order), newest first; fills deleted, selected or held are left out.
-std::vector<int16_t> PzbGetListInBox(DDMContext* ctx, FmtXY a, FmtXY b);
-// Repaints the fill's area grown by half its plane-line width.
-void PzbRedraw(plat::Hwnd view, const DataPH* page);
 // A copy of the fill (by serial) on its level: moved by d, turned about the
 // centre by whole degrees, held mark off and pin mark on, every contour
 // head carrying the pin number and no net; its area recomputed, a new
