@@ -7,7 +7,9 @@
 
 #include <array>
 
+#include "core/editops/sig_place_buffer.h"
 #include "core/nets/sig_string.h"
+#include "core/tables/work_list.h"
 #include "editor/routing/route_panels.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
@@ -71,6 +73,24 @@ struct PairRouteCmd : tolva::test::RouteCmdFixture {
     std::vector<int32_t> out;
     for (SigStringData* s : route_board::NetStrings(ctx, NetGrpFind(ctx, net)))
       if (!(s->status & kSigStsDeleted)) out.push_back(s->elementNo);
+    return out;
+  }
+  // What the routing and hold buffers in the work list hold: per buffer its
+  // items' type, net and two points, the buffers in slot order (empty ones
+  // left out).
+  using Item = std::array<int32_t, 6>;
+  std::vector<std::vector<Item>> Traces() {
+    std::vector<std::vector<Item>> out;
+    for (int32_t k = 1; k <= WRK_GetCount(ctx); ++k) {
+      const auto* b = static_cast<const SigPlaceTmp*>(WRK_GetData(ctx, k));
+      if (!b || b->count < 1) continue;
+      std::vector<Item> items;
+      for (int32_t i = 0; i < b->count; ++i) {
+        const SigPlaceTmpItem& it = SigPlaceTmpItems(b)[i];
+        items.push_back({it.type, it.net, it.u.line.x1, it.u.line.y1, it.u.line.x2, it.u.line.y2});
+      }
+      out.push_back(items);
+    }
     return out;
   }
   static std::vector<std::array<int64_t, 3>> Notices(const std::vector<TzmcReport>& r) {
@@ -149,9 +169,12 @@ TEST_F(PairRouteCmd, BackAtThePendingPairReturnsToRouting) {
   Picks();
   Guide({0, 300000});
   Guide({5 * kMm, 300000});
+  const auto before = Traces();
   Guide({10 * kMm, 300000}, DIN_REQ_POINT, kIdle);
+  EXPECT_EQ(Traces().size(), 3u) << "two traces and a hold line";
   ui->Back();
   Wait(DIN_REQ_POINT_BASE, kRoute);
+  EXPECT_EQ(Traces(), before);
   EXPECT_EQ(Base().x, 5 * kMm);
   EXPECT_EQ(Base().y, 300000);
   ui->Space();  // "RES" clear: both straight on to their far ends
@@ -173,9 +196,13 @@ TEST_F(PairRouteCmd, ARefusedSecondSegmentLeavesBothTracesAsTheyWere) {
   Picks();
   Guide({0, 300000});
   Guide({5 * kMm, 300000});
+  const auto before = Traces();
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(before[0].size(), 2u);
   const size_t beeps = Beeps().size();
   Guide({7 * kMm, 5 * kMm});  // north-east: would move both corners at x = 5 mm
   EXPECT_EQ(Beeps().size(), beeps + 1);
+  EXPECT_EQ(Traces(), before);
   EXPECT_EQ(Base().x, 5 * kMm) << "routing goes on from the same point";
   ui->Space();
   Wait(DIN_REQ_POINT, kIdle);
@@ -195,10 +222,13 @@ TEST_F(PairRouteCmd, AMinus41RefusalShowsItsMessage) {
   Picks();
   Guide({0, 300000});
   EXPECT_TRUE(Shown("接続が切れます。配線レベルを確認してください"));
+  const auto before = Traces();
+  EXPECT_TRUE(before.empty());
   stripDc.Clear();
   ui->Space();  // completing is refused the same way: routing stays open
   Wait(DIN_REQ_POINT_BASE, kRoute);
   EXPECT_TRUE(Shown("接続が切れます。配線レベルを確認してください"));
+  EXPECT_EQ(Traces(), before) << "the first trace's final segment taken back";
   ui->Back();  // nothing routed: both picks given up
   Wait(DIN_REQ_POINT, kIdle);
   ui->Back();
