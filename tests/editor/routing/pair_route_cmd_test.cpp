@@ -187,6 +187,35 @@ TEST_F(PairRouteCmd, BackAtThePendingPairReturnsToRouting) {
   EXPECT_EQ(Strings(kNetB), (std::vector<Points>{{{20000, 0}, {20000, 280000}, {5 * kMm, 280000}, {12 * kMm, 280000}}}));
 }
 
+// With "RES" finish holds (both traces keep the rest of their connections
+// as hold lines) and the hold button completes; back drops the hold lines
+// and keeps the routed segments.
+TEST_F(PairRouteCmd, WithResFinishHoldsAndTheButtonCompletes) {
+  SigStore(Settings().routeMode, 1);
+  Board({10 * kMm, 320000}, {10 * kMm, 280000});
+  Start();
+  Picks();
+  Guide({0, 300000});
+  Guide({5 * kMm, 300000});
+  const auto routed = Traces();
+  ui->Space();
+  Wait(DIN_REQ_POINT, kIdle);
+  const auto held = Traces();
+  ASSERT_EQ(held.size(), 4u);
+  EXPECT_EQ(held[2], (std::vector<Item>{{kPlaceItemRats, -1, 5 * kMm, 320000, 10 * kMm, 320000}}));
+  EXPECT_EQ(held[3], (std::vector<Item>{{kPlaceItemRats, -1, 5 * kMm, 280000, 10 * kMm, 280000}}));
+  ui->Back();
+  Wait(DIN_REQ_POINT_BASE, kRoute);
+  EXPECT_EQ(Traces(), routed);
+  ui->Answer(DIN_ANS_PANEL, kRouteHoldButton, nullptr);
+  Wait(DIN_REQ_POINT, kIdle);
+  ui->Space();
+  Ended();
+  EXPECT_EQ(LiveRats(kNetA), 0);
+  EXPECT_EQ(LiveRats(kNetB), 0);
+  EXPECT_EQ(Strings(kNetB), (std::vector<Points>{{{20000, 0}, {20000, 280000}, {5 * kMm, 280000}, {10 * kMm, 280000}}}));
+}
+
 // A second segment refused by another net's pin leaves both traces exactly
 // as before the click, the first trace's moved corner included.
 TEST_F(PairRouteCmd, ARefusedSecondSegmentLeavesBothTracesAsTheyWere) {
@@ -263,13 +292,16 @@ TEST_F(PairRouteCmd, BackTakesStepsOffBothTracesAndGivesTheNetsUp) {
 }
 
 // Guide points the command refuses: on the current point, on a start or far
-// end, and any point while the offset distance is zero.
-TEST_F(PairRouteCmd, RefusedGuidePoints) {
+// end, and any point while the offset distance is zero. A zero line width
+// is warned of at the start and asked about at the clicks until declined.
+TEST_F(PairRouteCmd, RefusedGuidePointsAndTheZeroWidthWarning) {
   Board({10 * kMm, 320000}, {10 * kMm, 280000});
   SetAperture(9, 0, 0);  // line row 1 without width
   ASSERT_EQ(TLL_Get_ZLinWidth(DDM_Open_LineLineTable(ctx), 1), 0);
   SigStore(Settings().pairClearance, 0);
-  tolva::test::MsgBoxScript::AllowAll();
+  tolva::test::MsgBoxScript::Clear();
+  tolva::test::MsgBoxScript::Expect("サイズゼロのラインが指定されています");
+  tolva::test::MsgBoxScript::Expect("ワーニング表示を続けますか", plat::IDNO);
   Start();
   Picks();
   size_t beeps = Beeps().size();
@@ -280,6 +312,14 @@ TEST_F(PairRouteCmd, RefusedGuidePoints) {
   EXPECT_EQ(Beeps().size(), ++beeps);
   Guide(f1);
   EXPECT_EQ(Beeps().size(), ++beeps);
+  Guide({0, 300000});  // taken, and the declined question stays away
+  EXPECT_EQ(Beeps().size(), beeps);
+  const auto boxes = ui->Calls(PortCall::kViewMessageBox);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].caption, "警　告");
+  EXPECT_EQ(boxes[1].text, "サイズゼロのラインが指定されています\nワーニング表示を続けますか？");
+  ui->Back();
+  Wait(DIN_REQ_POINT_BASE, kRoute);
   ui->Back();
   Wait(DIN_REQ_POINT, kIdle);
   ui->Back();
