@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "core/base/rubber/rubber_steps.h"
 #include "core/editops/sig_place_buffer.h"
 #include "core/nets/sig_string.h"
 #include "core/tables/work_list.h"
@@ -214,6 +215,52 @@ TEST_F(PairRouteCmd, WithResFinishHoldsAndTheButtonCompletes) {
   EXPECT_EQ(LiveRats(kNetA), 0);
   EXPECT_EQ(LiveRats(kNetB), 0);
   EXPECT_EQ(Strings(kNetB), (std::vector<Points>{{{20000, 0}, {20000, 280000}, {5 * kMm, 280000}, {10 * kMm, 280000}}}));
+}
+
+// The bands: thin to the first far end at the second pick; at routing four
+// lines to the last points and far ends of both traces, widened by the
+// wide-rubber setting when the panel answers it.
+TEST_F(PairRouteCmd, TheRubberBandsFollowTheTracesAndTheWideSetting) {
+  Board({10 * kMm, 320000}, {10 * kMm, 280000});
+  SigStore(Settings().rubberClr, 1);
+  SigStore(Settings().rubberClrMm, 0.1);
+  Start();
+  ui->Points({Near(kS1, f1)});
+  Wait(DIN_REQ_POINT_LOCK, kSecond);
+  auto steps = [](const RubberList* r) {
+    std::vector<std::array<int32_t, 3>> out;
+    for (int32_t i = 0; r && i < r->stepCount; ++i)
+      out.push_back({RubberListSteps(r)[i].kind, RubberListSteps(r)[i].x, RubberListSteps(r)[i].y});
+    return out;
+  };
+  const RubberList* band = DIN_TopRequest()->rubber;
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->halfWidth, 0) << "always thin";
+  EXPECT_EQ(steps(band), (std::vector<std::array<int32_t, 3>>{{RUBBER_REL_LINE, 0, 0}, {RUBBER_LINE, f1.x, f1.y}}));
+  ui->Points({Near(kS2, f2)});
+  Wait(DIN_REQ_POINT_BASE, kRoute);
+  Guide({0, 300000});
+  band = DIN_TopRequest()->rubber;
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->halfWidth, 10000 + 10000) << "half the line and the clearance";
+  EXPECT_EQ(steps(band), (std::vector<std::array<int32_t, 3>>{{RUBBER_REL_MOVE, 0, 0},
+                                                               {RUBBER_LINE, -20000, 300000},
+                                                               {RUBBER_REL_MOVE, 0, 0},
+                                                               {RUBBER_LINE, f1.x, f1.y},
+                                                               {RUBBER_REL_MOVE, 0, 0},
+                                                               {RUBBER_LINE, 20000, 300000},
+                                                               {RUBBER_REL_MOVE, 0, 0},
+                                                               {RUBBER_LINE, f2.x, f2.y}}));
+  SigStore(Settings().rubberClr, 0);
+  ui->Answer(DIN_ANS_PANEL, kRouteClearanceOn, nullptr);
+  Wait(DIN_REQ_POINT_BASE, kRoute);
+  EXPECT_EQ(DIN_TopRequest()->rubber->halfWidth, 0);
+  ui->Back();
+  Wait(DIN_REQ_POINT_BASE, kRoute);
+  ui->Back();
+  Wait(DIN_REQ_POINT, kIdle);
+  ui->Back();
+  Ended();
 }
 
 // A second segment refused by another net's pin leaves both traces exactly
