@@ -374,12 +374,19 @@ TEST_F(PairRouteCmd, RefusedGuidePointsAndTheZeroWidthWarning) {
   EXPECT_TRUE(Strings(kNetA).empty());
 }
 
-// "X" at the second pick picks at the first connection's start; a second
-// rats line of net 5 starts there.
+// Back at the second pick gives the first up; "X" at the second pick picks
+// at the first connection's start (a second rats line of net 5 starts
+// there).
 TEST_F(PairRouteCmd, XPicksAtTheFirstStart) {
   Board({10 * kMm, 320000}, {10 * kMm, 280000});
   Rats(kS1, {-10 * kMm, 0}, kNetA);
   Start();
+  ui->Points({Near(kS1, f1)});
+  Wait(DIN_REQ_POINT_LOCK, kSecond);
+  Reports();
+  ui->Back();  // the first pick given up
+  Wait(DIN_REQ_POINT, kIdle);
+  EXPECT_EQ(Notices(Reports()), (std::vector<std::array<int64_t, 3>>{{0xF00D0, 0, kNetA}}));
   ui->Points({Near(kS1, f1)});
   Wait(DIN_REQ_POINT_LOCK, kSecond);
   ui->Answer(DIN_ANS_CHAR, 'X', nullptr);
