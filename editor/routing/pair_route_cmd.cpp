@@ -202,7 +202,7 @@ int PairRoute::End() {
 
 // ---- the answers ----
 
-int PairRoute::Finish(DinRequest* req, int step) {
+int PairRoute::Finish(int step) {
   if (FigModesWereOn()) {
     SHELL_Port().SetButtonBarDataKind(7);
     return 0;
@@ -229,7 +229,6 @@ int PairRoute::Finish(DinRequest* req, int step) {
         SigPanel_ClearNetTip();
         SigPanel_ClearNetTip2();
       }
-      (void)req;
       return End();
   }
 }
@@ -304,7 +303,7 @@ int PairRoute::Answer(DinRequest* req) {
         Guide(req);
       }
       return 0;
-    case DIN_ANS_FINISH: return Finish(req, step);
+    case DIN_ANS_FINISH: return Finish(step);
     case DIN_ANS_BACK: return Back(req, step);
     case DIN_ANS_PANEL: Panel(req, step, DIN_GetAnswerValue(req)); return 0;
     case DIN_ANS_AUTOSCALE:
@@ -314,7 +313,7 @@ int PairRoute::Answer(DinRequest* req) {
       const int ch = DIN_GetAnswerValue(req);
       if ((ch == 'X' || ch == 'x') && step == kSecond) {
         // The second pick made at the first connection's start.
-        DIN_AddItem(req, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, 0);
+        DIN_AddItem(req, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, 4);
         DIN_Answer(DIN_ANS_INPUT, 0, nullptr);
       }
       return 0;

@@ -88,7 +88,7 @@ struct PairRoute {
   void FreeHolds(int erase);
   int End();
   void Panel(DinRequest* req, int step, int control);
-  int Finish(DinRequest* req, int step);
+  int Finish(int step);
   int Back(DinRequest* req, int step);
 
   // ---- pair_route_steps.cpp ----
