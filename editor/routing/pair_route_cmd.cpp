@@ -1,0 +1,344 @@
+// Pair routing: the handler, the picks, the commit of a pending pair, the
+// keys and the option panel (see pair_route_cmd.h).
+#include "editor/routing/pair_route_cmd.h"
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/route_commit.h"
+#include "core/editops/route_hold.h"
+#include "core/editops/sig_place_append.h"
+#include "core/editops/sig_place_buffer.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/net_sel_inuse.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "core/tables/defvia_table.h"
+#include "editor/routing/pair_geometry.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/btn_bar.h"
+#include "editor/shell/shell_port.h"
+
+namespace pair_route {
+
+namespace {
+PairRouteState g_s;
+}  // namespace
+
+int PairRoute::Start() {
+  SHELL_Port().SetButtonBarDataKind(7);
+  if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+  if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
+  const bool warnOff = s.warnOff;
+  s = PairRouteState{};
+  s.warnOff = warnOff;
+  s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0;
+  s.contrast = set.contrast;
+  s.rtCheck = set.routeMode >= kSigRouteModeDrc;
+  RtClear();
+  EnvironTable* env = ENV_GetENVClass();
+  s.savedLock = env ? ENV_GetLock(env) : 0;
+  if (s.savedLock > 0) SetLock(0);
+  SigPairEnableLockCtrls(0);
+  SigPanel_SetNetName(kPairRoutePanelNo, "");
+  SigPanel_SetNetName2(kPairRoutePanelNo, "");
+  SigPanel_ShowLength(kPairRoutePanelNo, 0);
+  SigPanel_ShowLength2(kPairRoutePanelNo, 0);
+  c.Push(DIN_REQ_POINT, kPromptIdle, kIdle, 0);
+  RoutePanel_Show(c.ctx, kPairRoutePanelNo);
+  for (SelCondition*& cond : s.cond) cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  return 0;
+}
+
+// ---- picking ----
+
+// Catches a rats line for line i at the point; false (nothing kept) when
+// nothing usable was caught or no routing buffer could be started.
+bool PairRoute::Catch(int i, FmtXY at) {
+  PairLine& l = s.line[i];
+  const FmtXY tol = rc.Tolerance();
+  SelectObj* sel = DDM_NetRatsCatch(c.ctx, s.cond[i], at.x, at.y, tol.x, tol.y);
+  if (!sel) return false;
+  FmtXY start{}, far{};
+  const bool usable = sel->grpNum >= 1 && sel->grp[0] && sel->grp[0]->count >= 1;
+  const int startEnd = usable ? DDM_Makeup_GetSpntEpnt(c.ctx, sel, at.x, at.y, &start, &far) : 0;
+  SigPlaceTmp* buf = startEnd ? DDM_SigPlace_TmpStart(c.ctx) : nullptr;
+  if (!buf) {
+    if (startEnd) c.Beep(plat::MB_ICONERROR);
+    DDM_SelectObjFree(c.ctx, sel);
+    return false;
+  }
+  l = PairLine{};
+  l.sel = sel;
+  l.startEnd = startEnd;
+  l.buf = buf;
+  l.S = l.saved = start;
+  l.F = far;
+  return true;
+}
+
+// The net of line i taken: in use, announced, its routing line active, the
+// far-end connection known, the view zoomed onto it with "ＡＳ".
+void PairRoute::TakeNet(int i) {
+  PairLine& l = s.line[i];
+  char name[80] = {}, name2[80] = {};
+  DDM_NetSelDataNetno(c.ctx, l.sel, 0, 0, &l.net, &l.phys, name, name2);
+  DDM_NetSelLinTDDataInuse(c.ctx, c.view, l.sel, 0, 1, 1, 1);
+  RouteNetNotice(l.net, true);
+  rc.TakeNetLine(l.net);
+  s.farConnects = DDM_SigPlace_PntConnectChk(c.ctx, l.F.x, l.F.y, l.net, DDM_GetSelLineLevel(c.ctx, l.sel, 0, 0),
+                                             DDM_GetSelLineLineNo(c.ctx, l.sel, 0, 0), 0, 1, 1) != 0;
+  if (set.autoScale) rc.Zoom(l.S, l.F);
+  SigEnableViaButton(0);
+  if (i == 0) {
+    SigPanel_SetNetName(kPairRoutePanelNo, name);
+    l.baseLen = SigRouteShowNetLength(c.ctx, kPairRoutePanelNo, l.net);
+  } else {
+    SigPanel_SetNetName2(kPairRoutePanelNo, name);
+    l.baseLen = SigRouteShowNetLength(c.ctx, 0, l.net);
+    SigPanel_ShowLength2(kPairRoutePanelNo, l.baseLen);
+  }
+  l.runLen = 0;
+}
+
+int PairRoute::FirstPick(DinRequest* req) {
+  SetIdleStep(kIdle);
+  s.endsReached = false;
+  const FmtXY at = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  CommitPending();
+  EnableLevelButtons(1);
+  s.n = 0;
+  if (!Catch(0, at)) return 0;
+  s.cur = s.line[0].S;
+  s.routing = true;
+  TakeNet(0);
+  c.Push(DIN_REQ_POINT_LOCK, kPromptSecond, kSecond, 1,
+         SigPairRubberLine(c.ctx, nullptr, 0, set.rubberClrMm, s.line[0].F), &at);
+  DIN_SetBasePoint(DIN_TopRequest(), s.line[0].S.x, s.line[0].S.y);
+  SetLock(0);
+  return 0;
+}
+
+void PairRoute::SecondPick(DinRequest* req) {
+  const FmtXY at = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  if (!Catch(1, at)) return;
+  const PairLine &a = s.line[0], &b = s.line[1];
+  s.cur = b.S;
+  s.lastFar = b.F;
+  TakeNet(1);
+  c.Push(DIN_REQ_POINT_BASE, kPromptRoute, kRouting, 1, Band(a.S, b.S), &at);
+  EnableLevelButtons(0);
+}
+
+// ---- giving back and committing ----
+
+void PairRoute::Release(int i) {
+  PairLine& l = s.line[i];
+  if (l.sel) {
+    DDM_NetSelLinTDDataInuse(c.ctx, c.view, l.sel, 0, 0, 0, 1);
+    RouteNetNotice(l.net, false);
+    DDM_SelectObjFree(c.ctx, l.sel);
+  }
+  l.sel = nullptr;
+}
+
+void PairRoute::EndBuffer(int i) {
+  if (s.line[i].buf) DDM_SigPlace_TmpEnd(c.ctx, s.line[i].buf);
+  s.line[i].buf = nullptr;
+}
+
+void PairRoute::FreeHolds(int erase) {
+  for (PairLine& l : s.line) {
+    int32_t len = 0;
+    if (l.hold) DDM_Makeup_FreeHoryuuLine(c.ctx, c.view, l.hold, erase, &len);
+    l.hold = nullptr;
+    l.holdFlag = false;
+  }
+}
+
+// Writes the pending pair into the design (when there is one) and gives
+// both picks back. The view is drawn again whole: the replaced rats lines
+// and the in-use drawing would otherwise stay on it.
+void PairRoute::CommitPending() {
+  const bool commit = s.line[0].buf && s.line[0].sel;
+  if (commit) {
+    for (PairLine& l : s.line)
+      if (l.sel && l.buf)
+        DDM_Makeup_UpdateData(c.ctx, c.view, l.sel, l.startEnd, l.buf, l.holdFlag ? 1 : 0, l.hold, l.F.x, l.F.y);
+  }
+  for (int i = 0; i < 2; ++i) {
+    EndBuffer(i);
+    Release(i);
+  }
+  FreeHolds(0);
+  if (commit) FigRepaintView();
+}
+
+int PairRoute::End() {
+  for (int i = 0; i < 2; ++i) {
+    EndBuffer(i);
+    Release(i);
+  }
+  FreeHolds(0);
+  s.G.clear(), s.A.clear(), s.B.clear(), s.SA.clear(), s.SB.clear(), s.C.clear();
+  for (SelCondition*& cond : s.cond) {
+    if (cond) DDM_DelSelCondition(c.ctx, cond);
+    cond = nullptr;
+  }
+  SigEnableViaButton(1);
+  EnableLevelButtons(1);
+  BTNBAR_SetViaKind(1);
+  SetLock(s.savedLock);
+  SigPairEnableLockCtrls(1);
+  rc.Lock(0);
+  s.routing = false;
+  return c.End(true);
+}
+
+// ---- the answers ----
+
+int PairRoute::Finish(int step) {
+  if (FigModesWereOn()) {
+    SHELL_Port().SetButtonBarDataKind(7);
+    return 0;
+  }
+  switch (step) {
+    case kIdle: return End();
+    case kSecond:
+      EndBuffer(0);
+      Release(0);
+      EnableLevelButtons(1);
+      c.CloseTop();
+      s.routing = false;
+      return 0;
+    case kRouting:
+      if (s.holdOnFinish) {
+        Hold(false);
+      } else {
+        Complete();
+      }
+      return 0;
+    default:
+      CommitPending();
+      if (ENV_GetNetNameGamenDisp(c.ctx)) {
+        SigPanel_ClearNetTip();
+        SigPanel_ClearNetTip2();
+      }
+      return End();
+  }
+}
+
+int PairRoute::Back(DinRequest* req, int step) {
+  if (FigModesWereOn()) {
+    SHELL_Port().SetButtonBarDataKind(7);
+    return 0;
+  }
+  switch (step) {
+    case kIdle:
+      if (ENV_GetNetNameGamenDisp(c.ctx)) {
+        SigPanel_ClearNetTip();
+        SigPanel_ClearNetTip2();
+      }
+      return End();
+    case kSecond:
+      EndBuffer(0);
+      Release(0);
+      c.CloseTop();
+      SetIdleStep(kIdle);
+      EnableLevelButtons(1);
+      s.routing = false;
+      return 0;
+    case kRouting: BackWhileRouting(req); return 0;
+    default: BackToRouting(); return 0;
+  }
+}
+
+void PairRoute::Panel(DinRequest* req, int step, int control) {
+  switch (control) {
+    case kRouteAutoScale:
+      if (s.routing) rc.Zoom(s.cur, s.lastFar);
+      break;
+    case kRouteHoldMode: s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0; break;
+    case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
+    case kRouteContrast:
+      if (set.contrast != s.contrast) {
+        s.contrast = set.contrast;
+        rc.ShowContrast(s.contrast);
+      }
+      break;
+    case kRouteClearanceOn:
+    case kRouteClearance:
+      if (step == kRouting) {
+        const bool none = s.n == 0;
+        FigCmd::SetRubber(req, Band(none ? s.line[0].S : s.A[s.n - 1], none ? s.line[1].S : s.B[s.n - 1]));
+      }
+      break;
+    case kRouteHoldButton:
+      if (step == kRouting && s.routing) {
+        if (s.holdOnFinish) {
+          Complete();
+        } else {
+          Hold(true);
+        }
+      }
+      break;
+    default: break;
+  }
+}
+
+int PairRoute::Answer(DinRequest* req) {
+  const int step = req->step;
+  SigShowMessageStrip(1, nullptr);
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kIdle || step == kPending) return FirstPick(req);
+      if (step == kSecond) {
+        SecondPick(req);
+      } else {
+        Guide(req);
+      }
+      return 0;
+    case DIN_ANS_FINISH: return Finish(step);
+    case DIN_ANS_BACK: return Back(req, step);
+    case DIN_ANS_PANEL: Panel(req, step, DIN_GetAnswerValue(req)); return 0;
+    case DIN_ANS_AUTOSCALE:
+      if (s.routing) rc.Zoom(s.cur, s.lastFar);
+      return 0;
+    case DIN_ANS_CHAR: {
+      const int ch = DIN_GetAnswerValue(req);
+      if ((ch == 'X' || ch == 'x') && step == kSecond) {
+        // The second pick made at the first connection's start.
+        DIN_AddItem(req, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, 4);
+        DIN_Answer(DIN_ANS_INPUT, 0, nullptr);
+      }
+      return 0;
+    }
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kIdle || step == kPending ? 1 : 0); return 0;
+    case DIN_ANS_TERMINATE:
+      FigModesWereOn();
+      if (step == kPending) {
+        CommitPending();
+        return End();
+      }
+      if (step == kIdle) return End();
+      return 0;
+    default: return 2;
+  }
+}
+
+}  // namespace pair_route
+
+int CMD_SigPairRoute(const FuncTblRec* row, int flag, DinRequest* req) {
+  using pair_route::PairRoute;
+  return FigCommandCall(
+      row, flag, req, pair_route::g_s.depth,
+      [](FigCmd& c) { return PairRoute{c, pair_route::g_s, SigRouteSnapshot(*SigRoute_Settings())}.Start(); },
+      [](FigCmd& c, DinRequest* r) {
+        return PairRoute{c, pair_route::g_s, SigRouteSnapshot(*SigRoute_Settings())}.Answer(r);
+      });
+}

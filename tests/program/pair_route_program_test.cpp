@@ -1,0 +1,165 @@
+// Pair routing in the running program: two rats lines of two nets picked
+// after the menu command, a guide click between them, finished to both far
+// ends and committed; the design afterwards holds one string per net on
+// either side of the guide path and no rats line.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "core/base/grid/grid.h"
+#include "core/base/grid/grid_object.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/rats_walk_internal.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sig_strings.h"
+#include "core/nets/sig_via.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "core/tables/line_table.h"
+#include "core/tables/via_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/program_harness.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int32_t kNetA = 5, kNetB = 6, kMm = 100000;
+
+bool Pin(DDMContext* ctx, FmtXY at, int32_t net) {
+  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
+  QNFigRec* fig = nullptr;
+  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
+  if (!fig) return false;
+  fig->lgNet = net;
+  fig->phNet = -1;
+  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
+  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
+  if (!pin) return false;
+  pin->viaNo = redraw_board::kViaRow;
+  pin->x = at.x;
+  pin->y = at.y;
+  PinRef ref{};
+  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
+  return DDM_RegistorPinRef(ctx, &ref, net, "N", "") > 0;
+}
+
+bool Connection(DDMContext* ctx, int32_t net, FmtXY a, FmtXY z) {
+  NetGrpData* g = DDM_NetGrpCreate(ctx, net, net == kNetA ? "A" : "B", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  if (!Pin(ctx, a, net) || !Pin(ctx, z, net)) return false;
+  Rats r{};
+  DDM_MakeFmtRats(ctx, 3, 1, a.x, a.y, z.x, z.y, 0, 0, &r);
+  return DDM_RegistorRats(ctx, &r, net, "N", "") > 0;
+}
+
+struct NetState {
+  int rats = 0;
+  std::vector<std::vector<FmtXY>> strings;
+};
+NetState Net(int32_t net) {
+  NetState c;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return c;
+  if (NetGrpData* grp = NetGrpFind(ctx, net)) {
+    ForEachLiveRats(ctx, grp, [&](const Rats&) { ++c.rats; });
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k) {
+          if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
+          std::vector<FmtXY> pts;
+          for (int32_t p = 0; p < s->used; ++p) pts.push_back({SigStringPoint(s, p)->x, SigStringPoint(s, p)->y});
+          c.strings.push_back(pts);
+        }
+  }
+  DDM_Close(ctx);
+  return c;
+}
+
+TEST(ProgramPairRoute, TwoRatsLinesAreRoutedSideBySideFromTheMenu) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    WIN_SetLineDispMode(ctx, 1);
+    WIN_SetViaDispMode(ctx, 3);
+    if (!redraw_board::PadTables(ctx)) return false;
+    void* vt = DDM_Open_ViaTable(ctx);
+    TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
+    TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
+    tolva::test::SetLineAperture(ctx, 1, 2);
+    tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
+    DataPH* lt = DDM_Open_LevelTable(ctx);
+    int32_t rows = 0;
+    LevelRec* row = TLV_LevelRows(lt, &rows);
+    if (rows < 3) return false;
+    row[1].layer = 1, row[2].layer = 2;
+    TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
+    TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
+    for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+    TLV_SetActiveLevel(lt, 1);
+    if (!Connection(ctx, kNetA, {10 * kMm, 10 * kMm}, {10 * kMm, 30 * kMm})) return false;
+    if (!Connection(ctx, kNetB, {12 * kMm, 10 * kMm}, {12 * kMm, 30 * kMm})) return false;
+    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{11 * kMm, 20 * kMm});
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.MenuId(40448));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(10 * kMm, 12 * kMm));  // on the first rats line
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  editor.Click(editor.Pixel(12 * kMm, 12 * kMm));  // on the second
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
+  editor.Click(editor.Pixel(11 * kMm, 20 * kMm));  // the guide path, between them
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
+  editor.Click(editor.Pixel(11 * kMm, 20 * kMm), true, true);  // on to both far ends
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(11 * kMm, 20 * kMm), true, true);  // the end commits
+  ASSERT_TRUE(editor.WaitIdle());
+
+  // The view shows the design alone (the cross-hair at the last click aside).
+  editor.Settle();
+  const QImage shown = editor.ViewImage(), design = editor.DrawnDesign();
+  ASSERT_EQ(shown.size(), design.size());
+  const QPoint cross = editor.Pixel(11 * kMm, 20 * kMm);
+  int differ = 0;
+  for (int py = 0; py < shown.height(); ++py)
+    for (int px = 0; px < shown.width(); ++px)
+      differ += px != cross.x() && py != cross.y() && shown.pixel(px, py) != design.pixel(px, py);
+  EXPECT_EQ(differ, 0);
+  const NetState a = Net(kNetA), b = Net(kNetB);
+  EXPECT_EQ(a.rats, 0);
+  EXPECT_EQ(b.rats, 0);
+  ASSERT_EQ(a.strings.size(), 1u);
+  ASSERT_EQ(b.strings.size(), 1u);
+  // Start, the point beside the guide click, far end: on either side of the
+  // click at the same distance.
+  ASSERT_EQ(a.strings[0].size(), 3u);
+  ASSERT_EQ(b.strings[0].size(), 3u);
+  const FmtXY pa = a.strings[0][1], pb = b.strings[0][1];
+  EXPECT_EQ(pa.y, 20 * kMm);
+  EXPECT_EQ(pb.y, 20 * kMm);
+  EXPECT_LT(pa.x, 11 * kMm);
+  EXPECT_EQ(pa.x + pb.x, 22 * kMm);
+}
+
+}  // namespace
