@@ -85,7 +85,9 @@ bool Board(DDMContext* ctx) {
   tolva::test::StringBuf s(3);
   s.head()->level = 1;
   s.head()->lineNo = 1;
-  s.Add(kSigPointFirst, 10 * kMm, 10 * kMm).Add(kSigPointLine, 30 * kMm, 10 * kMm).Add(kSigPointLine, 30 * kMm, 20 * kMm);
+  s.Add(kSigPointFirst, 10 * kMm, 10 * kMm)
+      .Add(kSigPointLine, 30 * kMm, 10 * kMm)
+      .Add(kSigPointLine, 30 * kMm, 20 * kMm);
   if (DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") <= 0) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 15 * kMm});
   return true;
@@ -171,6 +173,9 @@ TEST(ProgramSigCorners, TheChainRadioStaysDisabledInConcurrentDesign) {
   editor.Settle();
   ASSERT_TRUE(editor.SetInputGrid(kMm));
   ENGENV_SetConcurrentMode(1);
+  struct Reset {
+    ~Reset() { ENGENV_SetConcurrentMode(0); }
+  } reset;
   ASSERT_TRUE(editor.MenuId(40240));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Settle();
@@ -194,7 +199,6 @@ TEST(ProgramSigCorners, TheChainRadioStaysDisabledInConcurrentDesign) {
   EXPECT_FALSE(chain->isEnabled()) << "not after the re-enable either";
   editor.Click(editor.Pixel(30 * kMm, 10 * kMm), true, true);
   ASSERT_TRUE(editor.WaitIdle());
-  ENGENV_SetConcurrentMode(0);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ struct CornerCmd : tolva::test::RouteCmdFixture {
     return out;
   }
   static bool Has(const std::vector<TzmcReport>& r, int op, uint32_t code) {
-    return std::any_of(r.begin(), r.end(), [&](const TzmcReport& x) { return x.operation == op && x.dataCode == code; });
+    return std::any_of(r.begin(), r.end(),
+                       [&](const TzmcReport& x) { return x.operation == op && x.dataCode == code; });
   }
   bool StripShows(const char* utf8) {
     for (const std::string& t : StripTexts())
