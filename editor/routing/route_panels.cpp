@@ -299,6 +299,9 @@ void SigPanel_ShowLength(int panelNo, int32_t length) {
 void SigPanel_ShowLength2(int panelNo, int32_t length) {
   EditFields(panelNo, [&](Fields& f) { f.length2 = LengthText(length); });
 }
+void SigPanel_BlankLength(int panelNo) {
+  EditFields(panelNo, [&](Fields& f) { f.length = std::string(11, ' '); });
+}
 
 void SigPanel_ShowViaSpan(DDMContext* ctx, int panelNo) {
   RouteLevelList list = RouteLevelListFill(ctx, SigRoute_Settings());

@@ -66,6 +66,8 @@ void SigPanel_ClearNetTip2();
 void SigPanel_EnableLength(int panelNo, int on);
 void SigPanel_ShowLength(int panelNo, int32_t length);
 void SigPanel_ShowLength2(int panelNo, int32_t length);
+// The length field blanked (eleven spaces) while a length is being made.
+void SigPanel_BlankLength(int panelNo);
 // Shows what the commands wrote into panel panelNo's fields (from its
 // refresh, on the UI thread); forgets it (at the panel's creation).
 void SigPanel_ShowFields(PanelControls& c, int panelNo, bool pair);

@@ -1,0 +1,343 @@
+// Corner add on signal strings: a picked segment gets a new corner at a
+// placed point, so that it runs as two segments through it. The corner stays
+// pending (shown, not in the design) until the next pick or the end of the
+// command commits it, and can be taken back while it is pending.
+//
+// NOTES ON THE DESIGN
+// (1) One static state block survives between the handler's calls; each call
+//     reads one snapshot of the shared routing settings.
+// (2) Requests: the pick (step 0, prompt 13) below the placement (step 1,
+//     prompt 12); the undo question (step 2, prompt 24) sits on the pick.
+// (3) What is shown while a pick is held: the picked string hidden, standing
+//     in for it the work display (the picked segment hidden in it), the
+//     proposal (the string with the new corner) and the taper preview.
+// (4) A taper preview that cannot be made takes the two new segments back
+//     without a message: the placement is refused as a whole.
+#include <cstring>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/corner_edit_common.h"
+#include "core/editops/route_taper_preview.h"
+#include "core/editops/sig_corner_add.h"
+#include "core/editops/sig_place_buffer.h"
+#include "core/editops/sig_place_rollback.h"
+#include "core/nets/net_lengths.h"
+#include "core/nets/sig_disp_tmp.h"
+#include "core/nets/sig_net_display.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_strings.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/net_sel_inuse.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "editor/figure/fig_command.h"
+#include "editor/routing/corner_cmd_common.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_edit_panels.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kPromptPick = 13, kPromptPlace = 12, kPromptBack = 24;
+constexpr int kPick = 0, kPlace = 1, kUndo = 2;
+constexpr int kPanel = kCornerAddPanelNo;
+
+struct CornerAddState {
+  int depth = 0;
+  SelCondition* cond = nullptr;
+  SelectObj* sel = nullptr;
+  SigPlaceTmp* buf = nullptr;     // the two new segments
+  SigPlaceTmp* shown = nullptr;   // the string with the new corner
+  SigDispTmp* work = nullptr;     // the picked string as work data
+  SigPlaceTmp* tapers = nullptr;  // the taper preview
+  bool pending = false;
+  int32_t pinElement = 0, viaElement = 0;
+  int32_t net = 0, baseLen = 0;
+  FmtXY a{}, b{}, at{};  // the segment's ends and the picked point
+  int16_t level = 0;
+  int32_t lineNo = 0;
+  bool rtCheck = false;
+};
+CornerAddState g_s;
+
+struct CornerAdd {
+  FigCmd& c;
+  CornerAddState& s;
+  SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
+
+  void RtClear() {
+    if (s.rtCheck) SigClearRtDrcError();
+  }
+  void RtShow() {
+    if (s.rtCheck) SigShowRtDrcMessage();
+  }
+  RubberList* Rubber() {
+    return SigMakeCAddRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm, s.lineNo, s.a.x, s.a.y, s.b.x, s.b.y);
+  }
+  void PushPlace() {
+    if (!c.Push(DIN_REQ_POINT, kPromptPlace, kPlace, 0, Rubber(), &s.a)) return;
+    if (DinRequest* top = DIN_TopRequest()) {
+      DIN_LockStack();
+      top->rubberCursorX = s.at.x;
+      top->rubberCursorY = s.at.y;
+      DIN_UnlockStack();
+    }
+  }
+
+  // ---- what is shown while a pick is held ----
+  void EndWork(bool erase) {
+    if (s.work && erase) DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 1);
+    if (s.work) DDM_Sig_DispTmpEnd(c.ctx, s.work);
+    s.work = nullptr;
+  }
+  void EndPlaced(SigPlaceTmp*& b, bool erase) {
+    if (b && erase) DDM_SigLine_DispTmp(c.ctx, c.view, reinterpret_cast<const SigDispTmp*>(b), 1);
+    if (b) DDM_SigPlace_TmpEnd(c.ctx, b);
+    b = nullptr;
+  }
+  void EndTapers(bool erase) { EndPlaced(s.tapers, erase); }
+  // Both new segments taken out of the buffer.
+  void RollBack() {
+    for (int k = 0; k < 2 && s.buf && s.buf->count > 0; ++k) {
+      int32_t len = 0;
+      if (SigPlaceTmp* b = DDM_SigPlace_TmpRollback(c.ctx, c.view, s.buf, &len)) s.buf = b;
+    }
+  }
+  void ReleaseSel() {
+    if (s.sel) DDM_SelectObjFree(c.ctx, s.sel);
+    s.sel = nullptr;
+  }
+
+  // The pending corner into the design and the pick given back.
+  void CommitPending() {
+    if (!s.pending || !s.sel) return;
+    DDM_CAdd_UpdateData(c.ctx, 0, s.sel, s.buf);
+    EndPlaced(s.buf, false);
+    EndPlaced(s.shown, false);
+    EndTapers(false);
+    DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.sel, 1, 0, 0, 1);
+    EndWork(false);
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 0);
+    RouteNetNotice(s.net, false);
+    ReleaseSel();
+    s.pending = false;
+    // The in-use and work drawings of the old string would otherwise stay.
+    FigRepaintView();
+  }
+
+  // The held pick given up without a change (step 1, or an undone corner,
+  // which the members learn as released).
+  void GiveUp(bool report = false) {
+    RouteNetNotice(s.net, false);
+    DDM_SigLineFilletRepair(c.ctx, c.view, s.sel, 1);
+    EndPlaced(s.buf, true);
+    EndTapers(true);
+    DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 0, 1);
+    EndWork(true);
+    EndPlaced(s.shown, true);
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
+    if (report) SigSelUpdateTzm(c.ctx, s.sel, 5);
+    SigSelDefViaCheck(c.ctx, c.view, s.sel, s.net);
+    ReleaseSel();
+    s.baseLen = SigRouteShowNetLength(c.ctx, kPanel, s.net);
+    SigPanel_EnableLength(kPanel, 1);
+  }
+
+  int Start() {
+    CornerEdgeCatch(1);
+    SHELL_Port().SetButtonBarDataKind(6);
+    CornerPanelShow(kPanel);
+    s = CornerAddState{};
+    c.Push(DIN_REQ_POINT, kPromptPick, kPick, 0);
+    s.rtCheck = set.routeMode >= kSigRouteModeDrc;
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
+    return 0;
+  }
+
+  int Pick(DinRequest* req) {
+    s.at = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    CommitPending();
+    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    s.sel = DDM_NetLineOrRatsCatch2(c.ctx, s.cond, s.at.x, s.at.y, tol.x, tol.y);
+    if (!s.sel || DDM_GetSelectGrpDataNum(c.ctx, s.sel, 0) < 1) {
+      ReleaseSel();
+      return 0;
+    }
+    // The work display first: a full repaint draws only the first two
+    // work-list slots, which then show the string with the new corner.
+    s.work = DDM_Sig_DispTmpStart(c.ctx);
+    s.shown = DDM_SigPlace_TmpStart(c.ctx);
+    s.buf = DDM_SigPlace_TmpStart(c.ctx);
+    if (!s.work || !s.buf || !s.shown) {
+      EndWork(false);
+      EndPlaced(s.shown, false);
+      EndPlaced(s.buf, false);
+      c.Beep(plat::MB_ICONERROR);
+      ReleaseSel();
+      return 0;
+    }
+    char name[32] = {}, name2[32] = {};
+    int32_t phys = 0;
+    DDM_NetSelDataNetno(c.ctx, s.sel, 0, 0, &s.net, &phys, name, name2);
+    DDM_SigLineFilletCheck(c.ctx, c.view, s.sel, 1);
+    DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.sel, 0, 1, 1, 1);
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 1, 1);
+    if (SigDispTmp* w = DDM_SigLine_DispTmpChange(c.ctx, s.work, s.sel)) s.work = w;
+    DDM_SigLine_WorkDataHiddenFlgSet(c.ctx, s.work, s.sel, 1);
+    DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 0);
+    RouteNetNotice(s.net, true);
+    DDM_GetSelSigLinPoint(c.ctx, s.sel, 0, 0, &s.a, &s.b);
+    s.level = DDM_GetSelLineLevel(c.ctx, s.sel, 0, 0);
+    s.lineNo = DDM_GetSelLineLineNo(c.ctx, s.sel, 0, 0);
+    PushPlace();
+    SigPanel_SetNetName(kPanel, name);
+    s.baseLen = SigRouteShowNetLength(c.ctx, kPanel, s.net);
+    SigPanel_BlankLength(kPanel);
+    SigPanel_EnableLength(kPanel, 0);
+    return 0;
+  }
+
+  // The two segments' tapers previewed; false when a preview failed.
+  bool PreviewTapers() {
+    FmtXY a0{}, p0{}, b1{}, p1{};
+    DDM_SigPlace_TmpGetLinePoint(c.ctx, s.buf, 0, &a0, &p0);
+    DDM_SigPlace_TmpGetLinePoint(c.ctx, s.buf, 1, &b1, &p1);
+    int st0 = 0, st1 = 0;
+    // Each taper is aimed at the new corner: the start's as the end of line
+    // 0, the end's as the start of line 1 taken from the corner.
+    s.tapers = DDM_Makeup_SigTDUpdate(c.ctx, s.sel, 1, 1, s.level, s.lineNo, a0.x, a0.y, p0.x, p0.y, 0, s.tapers,
+                                      &st0);
+    s.tapers = DDM_Makeup_SigTDUpdate(c.ctx, s.sel, 1, 0, s.level, s.lineNo, p1.x, p1.y, b1.x, b1.y, 0, s.tapers,
+                                      &st1);
+    return st0 >= 0 && st1 >= 0;
+  }
+
+  void Place(DinRequest* req) {
+    FmtXY p = FigSnapPoint(req);
+    const int kind = DIN_GetItemSnapKind(req, 1);
+    DIN_DropLastItem(req);
+    if ((kind == 3 || kind == 4) && CornerLockOn()) {
+      FmtXY first = s.a, corner = p, second = s.b;
+      if (!SIG_GetRoundLock_3p(&first, &corner, &second)) return;
+      p = corner;
+    }
+    RtClear();
+    SigPanel_EnableLength(kPanel, 1);
+    int err = 0;
+    int32_t added = 0, pin = 0, via = 0;
+    SigPlaceTmp* b = DDM_SigCAddAppendCorner(c.ctx, c.view, s.sel, s.buf, p.x, p.y, 1, &err, &added, &s.shown,
+                                             s.rtCheck ? 1 : 0, &pin, &via);
+    if (!b) {
+      c.Beep(plat::MB_ICONERROR);
+      return;
+    }
+    s.buf = b;
+    if (err < 0) {
+      CornerRefused(c.ctx, err, false);
+    } else if (!PreviewTapers()) {
+      RollBack();
+      EndTapers(true);
+      EndPlaced(s.shown, true);
+      s.shown = DDM_SigPlace_TmpStart(c.ctx);
+      if (s.work) DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 0);
+    } else {
+      if (s.tapers) DDM_SigLine_DispTmp(c.ctx, c.view, reinterpret_cast<const SigDispTmp*>(s.tapers), 0);
+      s.pending = true;
+      s.pinElement = pin;
+      s.viaElement = via;
+      c.CloseTop();
+      SigRouteShowSelNetLength(c.ctx, kPanel, s.baseLen, s.sel, 0, added, 1);
+    }
+    RtShow();
+  }
+
+  // "Y" to the undo question: the pending corner taken back.
+  void Undo() {
+    s.pending = false;
+    RollBack();
+    GiveUp(true);
+    const bool pinKept = CornerRestorePinViaNo(c.ctx, s.net, s.pinElement);
+    CornerRestoreViaViaNo(c.ctx, s.net, s.viaElement);
+    s.pinElement = s.viaElement = 0;
+    c.CloseTop();
+    SigPanel_ShowLength(kPanel, s.baseLen);
+    if (!pinKept) SigShowMessageStrip(0, RouteText("部品ピンが見つかりません。").c_str());
+  }
+
+  int End(bool commit) {
+    if (s.sel) {
+      if (commit && s.pending) {
+        CommitPending();
+      } else {
+        RollBack();
+        GiveUp();
+      }
+    }
+    SigPanel_ClearNetTip();
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    CornerEdgeCatch(0);
+    return c.End(true);
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    SigShowMessageStrip(1, nullptr);
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == kPick) return Pick(req);
+        if (step == kPlace) Place(req);
+        return 0;
+      case DIN_ANS_CLICK:
+        if (step == kUndo && s.pending) Undo();
+        else if (step == kUndo) c.CloseTop();
+        return 0;
+      case DIN_ANS_RCLICK:
+        if (step == kUndo) c.CloseTop();
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        return End(true);
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step == kPlace) {
+          GiveUp();
+          c.CloseTop();
+        } else if (step == kPick && s.pending) {
+          c.Push(DIN_REQ_CLICK, kPromptBack, kUndo, 0);
+        } else if (step == kPick) {
+          return End(false);
+        }
+        return 0;
+      case DIN_ANS_PANEL:
+        if (DIN_GetAnswerValue(req) == kRouteDrc) s.rtCheck = set.routeMode >= kSigRouteModeDrc;
+        if ((DIN_GetAnswerValue(req) == kRouteClearanceOn || DIN_GetAnswerValue(req) == kRouteClearance) &&
+            step == kPlace)
+          FigCmd::SetRubber(req, Rubber());
+        return 0;
+      case DIN_ANS_LINE:
+        if (step == kPlace) FigCmd::SetRubber(req, Rubber());
+        return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kUndo ? 0 : 1); return 0;
+      case DIN_ANS_TERMINATE: return End(true);
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+int CMD_SigCornerAdd(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth, [](FigCmd& c) { return CornerAdd{c, g_s}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return CornerAdd{c, g_s}.Answer(r); });
+}

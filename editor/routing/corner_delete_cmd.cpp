@@ -1,0 +1,660 @@
+// Corner delete on signal strings, in two sub-modes chosen on the panel:
+// single (a picked corner goes, its two neighbours joined straight) and
+// chain (every corner between two picks on one net and level goes, the
+// chain becoming one straight segment). Each deletion is previewed, asked
+// for, kept pending so that it can be taken back, and committed by the next
+// pick, the end of the command or a change of sub-mode.
+//
+// NOTES ON THE DESIGN
+// (1) The sub-mode is word 0 of the pick panel's record (0 single, 1 chain),
+//     the word the panel shows when it is made; chain is never run in
+//     concurrent design, where its radio stays disabled.
+// (2) Requests, single: the pick (step 0, prompt 9), the question (step 1,
+//     prompt 8), the undo question (step 2, prompt 24). Chain: the first
+//     pick (step 0, prompt 154), the second (step 1, prompt 155), the
+//     question (step 2, prompt 8), the undo question (step 3, prompt 24).
+// (3) A chain commit whose new string cannot be made (a taper of the chain
+//     fails its check) keeps the old chain with its tapers: deleting it then
+//     would cut the connection.
+// (4) Whatever is held when a question or pick is left another way (back,
+//     finish, terminate, a panel change) is given back as by "N".
+#include <cstring>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/cdel_chain.h"
+#include "core/editops/route_hold.h"
+#include "core/editops/route_taper_preview.h"
+#include "core/editops/sig_corner_delete.h"
+#include "core/editops/sig_place_append.h"
+#include "core/editops/sig_place_buffer.h"
+#include "core/editops/sig_place_rollback.h"
+#include "core/editops/sig_string_cut.h"
+#include "core/nets/connection_via_numbers.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/net_lengths.h"
+#include "core/nets/net_sts_clear.h"
+#include "core/nets/sig_disp_tmp.h"
+#include "core/nets/sig_net_display.h"
+#include "core/nets/sig_sel_strings.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string_join.h"
+#include "core/nets/sig_strings.h"
+#include "core/select/chain_catch.h"
+#include "core/select/corner_catch.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/net_sel_inuse.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "core/select/sig_sel_inuse.h"
+#include "editor/routing/corner_cmd_common.h"
+#include "editor/routing/corner_delete_cmd.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_edit_panels.h"
+#include "editor/routing/sig_rubbers.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/routing/sig_view_helpers.h"
+#include "editor/routing/sub_mode_cmd.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_state.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr int kPanel = kChainPickPanelNo;
+constexpr int kPromptSingle = 9, kPromptConfirm = 8, kPromptBack = 24, kPromptFrom = 154, kPromptTo = 155;
+constexpr int kModeSingle = 0, kModeChain = 1;
+
+PanelRecord* ModeRecord() {
+  MainWndState* st = MAIN_GetState();
+  return st ? PANEL_Record(st, kPanel) : nullptr;
+}
+
+int CurrentMode() {
+  PanelRecord* r = ModeRecord();
+  const int32_t word = r ? SigLoad(r->words[0]) : kModeSingle;
+  return word == kModeChain && !ENGENV_ConcurrentMode() ? kModeChain : kModeSingle;
+}
+
+// The panel answers 1 for "単体" and 2 for "チェイン".
+void ModeFromPanel(int value) {
+  if (PanelRecord* r = ModeRecord()) SigStore(r->words[0], value == 2 ? kModeChain : kModeSingle);
+}
+
+RouteCall Call(const FigCmd& c) { return RouteCall{c.ctx, c.view}; }
+
+// ---- single ----
+
+struct SingleState {
+  SelCondition* cond = nullptr;
+  SelectObj* sel = nullptr;
+  SigDispTmp* work = nullptr;     // the strings at the corner, then as they will be
+  SigPlaceTmp* tapers = nullptr;  // the taper work lines
+  FmtXY a{}, b{};                 // the ends of the joining segment
+  bool pending = false;
+  int32_t net = 0, baseLen = 0;
+  bool rtCheck = false;
+};
+SingleState g_single;
+
+struct Single {
+  FigCmd& c;
+  SingleState& s;
+  int* out;
+  SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
+
+  enum { kPick = 0, kConfirm = 1, kUndo = 2 };
+
+  void EndDisplays(bool erase) {
+    if (s.work && erase) DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 1);
+    if (s.work) DDM_Sig_DispTmpEnd(c.ctx, s.work);
+    s.work = nullptr;
+    if (s.tapers && erase) DDM_SigLine_DispTmp(c.ctx, c.view, reinterpret_cast<const SigDispTmp*>(s.tapers), 1);
+    if (s.tapers) DDM_SigPlace_TmpEnd(c.ctx, s.tapers);
+    s.tapers = nullptr;
+  }
+  void Free() {
+    if (s.sel) DDM_SelectObjFree(c.ctx, s.sel);
+    s.sel = nullptr;
+  }
+  // The pending deletion into the design.
+  void Commit() {
+    if (s.pending && s.sel) {
+      DDM_CDel_UpdateData(c.ctx, 0, s.sel, s.a, s.b);
+      DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 1, 0);
+      EndDisplays(false);
+      RouteNetNotice(s.net, false);
+      DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
+      Free();
+      FigRepaintView();
+    }
+    s.pending = false;
+  }
+  // The held corner given back unchanged ("N" to the question).
+  void GiveBack() {
+    if (!s.sel) return;
+    DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 1, 1);
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 1, 1);
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
+    EndDisplays(true);
+    RouteNetNotice(s.net, false);
+    Free();
+    s.pending = false;
+  }
+  void Leave() {
+    if (s.pending) Commit();
+    else GiveBack();
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+  }
+
+  int Start() {
+    SHELL_Port().SetButtonBarDataKind(6);
+    SigCornerDeleteEnableModes(1);
+    s = SingleState{};
+    c.Push(DIN_REQ_POINT, kPromptSingle, kPick, 0);
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
+    s.rtCheck = set.routeMode >= kSigRouteModeDrc;
+    return 0;
+  }
+
+  int Pick(DinRequest* req) {
+    const FmtXY at = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    Commit();
+    SHELL_Port().SetCursorKind(2);
+    const FmtXY tol = Call(c).Tolerance();
+    const int32_t point[2] = {at.x, at.y};
+    int32_t status = 0;
+    s.sel = DDM_SigCDelConrnerCatch(c.ctx, c.view, s.cond, point, tol.x, tol.y, &status);
+    SHELL_Port().SetCursorKind(0);
+    if (!s.sel || DDM_GetSelectGrpDataNum(c.ctx, s.sel, 0) < 1) {
+      Free();
+      return 0;
+    }
+    SigCornerDeleteEnableModes(0);
+    DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 1, 1, 1, 1);
+    s.work = DDM_Sig_DispTmpStart(c.ctx);
+    DDM_SigLine_SelDupStringChk(c.ctx, s.sel);
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 1, 1);
+    if (s.work) {
+      if (SigDispTmp* w = DDM_SigLine_DispTmpChange(c.ctx, s.work, s.sel)) s.work = w;
+      DDM_SigLine_WorkCDataSelFlgSet(c.ctx, s.work, s.sel, 1);
+      DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 0);
+    }
+    s.tapers = DDM_SigLine_CDel_TDData2Line(c.ctx, 0, s.sel, 1, s.a, s.b, nullptr);
+    if (s.tapers) {
+      DDM_SigLineWorkData_SetStatus(c.ctx, 1, 0, s.tapers);
+      DDM_SigLine_DispTmp(c.ctx, c.view, reinterpret_cast<const SigDispTmp*>(s.tapers), 0);
+    }
+    char name[32] = {}, name2[32] = {};
+    int32_t phys = 0;
+    DDM_NetSelDataNetno(c.ctx, s.sel, 0, 0, &s.net, &phys, name, name2);
+    RouteNetNotice(s.net, true);
+    SigPanel_SetNetName(kPanel, name);
+    s.baseLen = SigRouteShowNetLength(c.ctx, kPanel, s.net);
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm, 0);
+    return 0;
+  }
+
+  // "Y": the preview without the corner, pending.
+  void Preview() {
+    DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 1, 1, 1, 1);
+    if (s.work) DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 1);
+    if (s.rtCheck) SigClearRtDrcError();
+    int32_t change = 0;
+    SigPlaceTmp* shown = DDM_SigLine_CDelDispDataUpdate(c.ctx, c.view, s.sel, reinterpret_cast<SigPlaceTmp*>(s.work),
+                                                        0, &s.a, &s.b, &change, s.rtCheck ? 1 : 0);
+    c.CloseTop();
+    if (!shown) {
+      c.Beep(plat::MB_ICONERROR);
+      GiveBack();
+      SigCornerDeleteEnableModes(1);
+      return;
+    }
+    s.work = reinterpret_cast<SigDispTmp*>(shown);
+    DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 0);
+    s.tapers = DDM_SigLine_CDel_TDData2Line(c.ctx, 0, s.sel, 0, s.a, s.b, s.tapers);
+    if (s.tapers) DDM_SigLine_DispTmp(c.ctx, c.view, reinterpret_cast<const SigDispTmp*>(s.tapers), 0);
+    s.pending = true;
+    SigPanel_ShowLength(kPanel, s.baseLen + change);
+    SigCornerDeleteEnableModes(1);
+    if (s.rtCheck) SigShowRtDrcMessage();
+  }
+
+  // "Y" to the undo question: the pending deletion is dropped.
+  void Undo() {
+    EndDisplays(true);
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
+    DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 1, 1);
+    RouteNetNotice(s.net, false);
+    Free();
+    s.pending = false;
+    c.CloseTop();
+    SigPanel_ShowLength(kPanel, s.baseLen);
+    SigCornerDeleteEnableModes(1);
+  }
+
+  // The answer to a question step: yes, or no (also back, finish).
+  void Answered(int step, bool yes) {
+    if (step == kConfirm && yes) return Preview();
+    if (step == kUndo && yes) return Undo();
+    c.CloseTop();
+    if (step == kConfirm) GiveBack();
+    else Commit();
+    SigCornerDeleteEnableModes(1);
+  }
+
+  int Finish() {
+    Leave();
+    SigPanel_ClearNetTip();
+    *out = kSubModeEnd;
+    SigCornerDeleteEnableModes(1);
+    return 0;
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    SigShowMessageStrip(1, nullptr);
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == kPick) return Pick(req);
+        return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step != kPick) Answered(step, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        if (step != kPick) Answered(step, false);
+        return Finish();
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step != kPick) {
+          Answered(step, false);
+        } else if (s.pending) {
+          c.Push(DIN_REQ_CLICK, kPromptBack, kUndo, 0);
+          SigCornerDeleteEnableModes(0);
+        } else {
+          return Finish();
+        }
+        return 0;
+      case DIN_ANS_PANEL:
+        if (step != kPick) Answered(step, false);
+        Leave();
+        ModeFromPanel(DIN_GetAnswerValue(req));
+        c.CloseTop();
+        *out = kSubModeRestart;
+        return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE:
+        if (step != kPick) Answered(step, false);
+        return Finish();
+      default: return 2;
+    }
+  }
+};
+
+// ---- chain ----
+
+struct ChainState {
+  SelCondition* cond = nullptr;
+  SelectObj* first = nullptr;
+  SelectObj* second = nullptr;
+  SelectObj* chain = nullptr;
+  int32_t net = 0, phys = 0, lineNo = 0;
+  int16_t level = 0;
+  FmtXY start{}, end{}, at{};
+  SigPlaceTmp* buf = nullptr;     // the joining segment
+  SigPlaceTmp* tapers = nullptr;  // the end tapers on it
+  int taperBits = 0;
+  bool pending = false;
+  int32_t baseLen = 0;
+};
+ChainState g_chain;
+
+struct Chain {
+  FigCmd& c;
+  ChainState& s;
+  int* out;
+  SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
+
+  enum { kFrom = 0, kTo = 1, kConfirm = 2, kUndo = 3 };
+
+  void NewCond(int16_t level, int32_t net) {
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, level, 0, net, nullptr, nullptr, 0);
+  }
+  void FreeList(SelectObj*& l) {
+    if (l) DDM_SelectObjFree(c.ctx, l);
+    l = nullptr;
+  }
+  // Marks off and every list freed.
+  void FreeAll() {
+    SelectObj* marked = s.chain ? s.chain : s.first;
+    if (marked) DDM_SigSelDataInuse2(c.ctx, c.view, marked, 0, 0, 1);
+    if (s.chain && s.first) DDM_SigSelDataInuse2(c.ctx, c.view, s.first, 0, 0, 1);
+    FreeList(s.chain);
+    FreeList(s.second);
+    FreeList(s.first);
+  }
+  // The preview's tapers and segment taken out.
+  void DropPreview() {
+    if (s.taperBits & kCDelTaperEnd) s.tapers = DDM_SigLineWorkData_LastTaperDelete(c.ctx, c.view, s.tapers, 1);
+    if (s.tapers && (s.taperBits & kCDelTaperStart))
+      s.tapers = DDM_SigLineWorkData_LastTaperDelete(c.ctx, c.view, s.tapers, 1);
+    s.taperBits = 0;
+    if (s.tapers) DDM_SigPlace_TmpEnd(c.ctx, s.tapers);
+    s.tapers = nullptr;
+    if (s.buf) {
+      int32_t len = 0;
+      if (SigPlaceTmp* b = DDM_SigPlace_TmpRollback(c.ctx, c.view, s.buf, &len)) s.buf = b;
+      DDM_SigPlace_TmpEnd(c.ctx, s.buf);
+    }
+    s.buf = nullptr;
+  }
+  void ShowLength() { s.baseLen = SigRouteShowNetLength(c.ctx, kPanel, s.net); }
+
+  // The pending chain into the design (note 3).
+  void Commit() {
+    if (!s.pending) return;
+    s.pending = false;
+    DropPreview();
+    const int made = DDM_CDelChain_GetSpntEpntMakeString(c.view, c.ctx, s.chain);
+    if (made < 0) {
+      FreeAll();
+      c.Beep(plat::MB_ICONERROR);
+      SigShowMessageStrip(0, RouteText("テーパーデータが更新できません。").c_str());
+      FigRepaintView();
+      return;
+    }
+    SelectObj* chain = s.chain;
+    s.chain = nullptr;
+    FreeAll();
+    DDM_SigDataDelete(c.ctx, chain);
+    FreeList(chain);
+    ShowLength();
+    DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.start.x, s.start.y);
+    DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.end.x, s.end.y);
+    FigRepaintView();
+  }
+  void Blank() {
+    SigPanel_SetNetName(kPanel, "");
+    SigPanel_BlankLength(kPanel);
+  }
+  void Leave() {
+    if (s.pending) Commit();
+    FreeAll();
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+  }
+
+  int Start() {
+    SHELL_Port().SetButtonBarDataKind(6);
+    c.Push(DIN_REQ_POINT, kPromptFrom, kFrom, 0);
+    SigCornerDeleteEnableModes(1);
+    s = ChainState{};
+    NewCond(0, 0);
+    return 0;
+  }
+
+  // A catch at the point with the condition: the list when it gives the
+  // net and level asked for (0: any).
+  SelectObj* Catch(FmtXY at, int32_t wantNet, int16_t wantLevel, int32_t* net, int16_t* level) {
+    const FmtXY tol = Call(c).Tolerance();
+    *net = 0;
+    *level = 0;
+    SelectObj* l = DDM_NetLineOrRatsCatch_forCDelChain(c.ctx, s.cond, at.x, at.y, tol.x, tol.y, net, level);
+    const bool fits = l && DDM_GetSelectGrpDataNum(c.ctx, l, 0) > 0 && (!wantNet || *net == wantNet) &&
+                      (!wantLevel || *level == wantLevel);
+    if (!fits) {
+      FreeList(l);
+      c.Beep(plat::MB_ICONINFORMATION);
+    }
+    return l;
+  }
+
+  int First(DinRequest* req) {
+    s.at = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    Commit();
+    NewCond(0, 0);
+    int32_t net = 0;
+    int16_t level = 0;
+    SelectObj* l = Catch(s.at, 0, 0, &net, &level);
+    if (!l) return 0;
+    char name[32] = {}, name2[32] = {};
+    DDM_NetSelDataNetno(c.ctx, l, 0, 0, &s.net, &s.phys, name, name2);
+    FreeList(l);
+    // The net's strings joined where they meet, then caught again.
+    DDM_NetStsClear(c.ctx, 0x80000000u);
+    DDM_MargeOneSigString(c.ctx, s.net);
+    NewCond(0, 0);
+    int32_t net2 = 0;
+    int16_t level2 = 0;
+    s.first = Catch(s.at, net, level, &net2, &level2);
+    if (!s.first) return 0;
+    SigCornerDeleteEnableModes(0);
+    DDM_SigSelDataInuse2(c.ctx, c.view, s.first, 0, 1, 1);
+    int32_t routeLine = 0;
+    const char* netName = DDM_GetNetName_lgnet(c.ctx, s.net, &routeLine);
+    SigPanel_SetNetName(kPanel, netName ? netName : "");
+    ShowLength();
+    s.lineNo = DDM_GetSelLineLineNo(c.ctx, s.first, 0, 0);
+    s.level = level;
+    if (c.Push(DIN_REQ_POINT, kPromptTo, kTo, 0, SigDeleteRubber(c.ctx, s.first))) {
+      if (DinRequest* top = DIN_TopRequest()) {
+        DIN_LockStack();
+        top->rubberCursorX = s.at.x;
+        top->rubberCursorY = s.at.y;
+        DIN_UnlockStack();
+      }
+    }
+    return 0;
+  }
+
+  int Second(DinRequest* req) {
+    const FmtXY at = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    NewCond(s.level, s.net);
+    int32_t net = 0;
+    int16_t level = 0;
+    FreeList(s.second);
+    s.second = Catch(at, s.net, s.level, &net, &level);
+    if (!s.second) return 0;
+    int32_t status = 0;
+    s.chain = DDM_SigChaineDataCatch_Level(c.ctx, s.first, s.second, 1, 1, 1, &s.start, &s.end, &status);
+    if (!s.chain || DDM_GetSelectGrpDataNum(c.ctx, s.chain, 0) <= 1) {
+      FreeList(s.chain);
+      FreeList(s.second);
+      c.Beep(plat::MB_ICONINFORMATION);
+      return 0;
+    }
+    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 1, 1);
+    if (set.autoScale) {
+      LtrbRect box{};
+      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box))
+        Call(c).Zoom({box.left, box.bottom}, {box.right, box.top});
+    }
+    c.CloseTop();
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm, 0);
+    s.pending = false;
+    return 0;
+  }
+
+  // "Y": the joining segment and its tapers previewed, pending.
+  void Delete() {
+    c.CloseTop();
+    FmtXY a{}, b{};
+    s.buf = DDM_Makeup_GetSpntEpnt(c.ctx, s.chain, s.start.x, s.start.y, &a, &b) ? DDM_SigPlace_TmpStart(c.ctx)
+                                                                                : nullptr;
+    if (!s.buf) {
+      c.Beep(plat::MB_ICONERROR);
+      FreeAll();
+      SigCornerDeleteEnableModes(1);
+      return;
+    }
+    SigCornerDeleteEnableModes(0);
+    SHELL_Port().SetStatusText(RouteText("C削除処理中です").c_str());
+    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 1, 0, 1);
+    FmtXY prev = s.start, from = s.start, to = s.end;
+    int err = 0;
+    int32_t len = 0;
+    SigPlaceTmp* grown = DDM_SigPlace_TmpAddLine(c.ctx, c.view, s.buf, &prev, &from, nullptr, &to, s.net, s.phys,
+                                                 s.level, s.lineNo, 0, 0, 0, &err, &len, 0,
+                                                 set.routeMode >= kSigRouteModeDrc ? 1 : 0);
+    if (grown) s.buf = grown;
+    FmtXY l0{}, l1{}, e0{}, e1{};
+    if (!grown || err < 0 || !DDM_SigPlace_TmpGetLastLinePoint(c.ctx, s.buf, &l0, &l1, &e0, &e1)) {
+      // A segment the routing rules refuse is not offered.
+      c.Beep(plat::MB_ICONERROR);
+      if (err < 0) Call(c).ErrorStrip(err);
+      DDM_SigPlace_TmpEnd(c.ctx, s.buf);
+      s.buf = nullptr;
+      FreeAll();
+      SigCornerDeleteEnableModes(1);
+      return;
+    }
+    s.taperBits = 0;
+    int result = 0;
+    s.tapers = DDM_CDel_SigtmpTDUpdate(c.ctx, s.chain, s.level, s.lineNo, e0.x, e0.y, e1.x, e1.y, nullptr, &result,
+                                       &s.taperBits);
+    if (s.tapers && result >= 0)
+      DDM_SigLine_DispTmp(c.ctx, c.view, reinterpret_cast<const SigDispTmp*>(s.tapers), 0);
+    const int32_t chainLen = DDM_GetSelObjNetLength2_CDel(c.ctx, s.chain);
+    SigPanel_ShowLength(kPanel, s.baseLen - chainLen + len);
+    SigCornerDeleteEnableModes(1);
+    s.pending = true;
+  }
+
+  // "Y" to the undo question: the preview goes, the chain stays.
+  void Undo() {
+    DropPreview();
+    ShowLength();
+    FreeAll();
+    SigCornerDeleteEnableModes(1);
+    s.pending = false;
+    c.CloseTop();
+  }
+
+  void Answered(int step, bool yes) {
+    if (step == kConfirm && yes) return Delete();
+    if (step == kUndo && yes) return Undo();
+    c.CloseTop();
+    if (step == kConfirm) {
+      Blank();
+      FreeAll();
+    } else {
+      Commit();
+    }
+    SigCornerDeleteEnableModes(1);
+  }
+  // The first pick given up (step 1).
+  void DropFirst() {
+    FreeAll();
+    c.CloseTop();
+    SigCornerDeleteEnableModes(1);
+  }
+
+  int End() {
+    Leave();
+    SigCornerDeleteEnableModes(1);
+    *out = kSubModeEnd;
+    return 0;
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    SigShowMessageStrip(1, nullptr);
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == kFrom) return First(req);
+        if (step == kTo) return Second(req);
+        return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step == kConfirm || step == kUndo) Answered(step, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        if (step == kTo) DropFirst();
+        if (step == kConfirm || step == kUndo) Answered(step, false);
+        return End();
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step == kTo) {
+          Blank();
+          DropFirst();
+        } else if (step == kConfirm || step == kUndo) {
+          Answered(step, false);
+        } else if (s.pending) {
+          c.Push(DIN_REQ_CLICK, kPromptBack, kUndo, 0);
+          SigCornerDeleteEnableModes(0);
+        } else {
+          return End();
+        }
+        return 0;
+      case DIN_ANS_PANEL:
+        if (step == kConfirm || step == kUndo) Answered(step, false);
+        if (step == kTo) DropFirst();
+        Leave();
+        ModeFromPanel(DIN_GetAnswerValue(req));
+        c.CloseTop();
+        *out = kSubModeRestart;
+        return 0;
+      case DIN_ANS_CLOSE:
+        DIN_SetCloseReply(req, (step == kFrom || step == kTo) && !s.pending ? 1 : 0);
+        return 0;
+      case DIN_ANS_TERMINATE:
+        if (step == kTo) {
+          if (s.first) SigSelNotifyTzm(c.ctx, s.first, 5);
+          TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+          DropFirst();
+        }
+        if (step == kConfirm || step == kUndo) Answered(step, false);
+        return End();
+      default: return 2;
+    }
+  }
+};
+
+SubModeHandler HandlerOf(int mode) {
+  if (mode == kModeChain)
+    return [](FigCmd& c, DinRequest* req, int* out) {
+      Chain ch{c, g_chain, out};
+      return req ? ch.Answer(req) : ch.Start();
+    };
+  return [](FigCmd& c, DinRequest* req, int* out) {
+    Single si{c, g_single, out};
+    return req ? si.Answer(req) : si.Start();
+  };
+}
+
+int g_depth = 0;
+
+}  // namespace
+
+void SigCornerDeleteEnableModes(int on) {
+  const bool concurrent = ENGENV_ConcurrentMode() != 0;
+  plat::CallOnUiThread([on, concurrent] {
+    MainWndState* st = MAIN_GetState();
+    plat::Hwnd panel = st ? PANEL_Window(st, kPanel) : nullptr;
+    if (!panel) return;
+    PANEL_EnableControl(panel, kChainPickSingle, on);
+    PANEL_EnableControl(panel, kChainPickChain, on && !concurrent);
+  });
+}
+
+int CMD_SigCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return SubModeCommandCall(row, flag, req, g_depth, kPanel, CurrentMode, HandlerOf);
+}

@@ -1,0 +1,263 @@
+// Corner move on signal traces: a picked corner is dragged, with every
+// string point, rats end and via that sits at it, to a new point. Each move
+// goes into the design at once; the pick and the net lock stay held until
+// the next pick, so that the last move can be taken back.
+//
+// NOTES ON THE DESIGN
+// (1) One static state block survives between the handler's calls; each call
+//     reads one snapshot of the shared routing settings.
+// (2) Requests: the pick (step 0, prompt 9) below the destination (step 1,
+//     prompt 10); the undo question (step 2, prompt 24) sits on the pick.
+// (3) Taking a move back finishes its bookkeeping whatever the via number
+//     restore finds: a restore that cannot find the part pin still gives the
+//     pick and the net back and closes the question, so that a second "Y"
+//     cannot move the corner back twice.
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/sig_cmove.h"
+#include "core/editops/sig_cmove_rubber.h"
+#include "core/nets/sig_disp_tmp.h"
+#include "core/nets/sig_sel_strings.h"
+#include "core/nets/sig_status.h"
+#include "core/select/corner_catch.h"
+#include "core/select/net_sel_inuse.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "core/select/via_catch.h"
+#include "editor/figure/fig_command.h"
+#include "editor/routing/corner_cmd_common.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_edit_panels.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kPromptCorner = 9, kPromptMoveTo = 10, kPromptBack = 24;
+constexpr int kPick = 0, kMove = 1, kUndo = 2;
+constexpr int kPanel = kCornerMovePanelNo;
+
+struct CornerMoveState {
+  int depth = 0;
+  SelCondition* cond = nullptr;
+  SelectObj* sel = nullptr;
+  SigDispTmp* work = nullptr;
+  FmtXY corner{}, dest{}, at{};
+  bool moved = false;
+  int32_t pinElement = 0, viaElement = 0;  // whose via numbers the move changed
+  int32_t cornerPin = 0;                   // a pin standing at the corner
+  int32_t net = 0;
+  bool rtCheck = false;
+};
+CornerMoveState g_s;
+
+struct CornerMove {
+  FigCmd& c;
+  CornerMoveState& s;
+  SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
+
+  RubberList* Rubber() {
+    return DDM_SigCMoveMakeRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm, s.sel, s.corner.x, s.corner.y);
+  }
+  void Marks(int on) { DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, on, on, 1, 0); }
+  void EndWork(bool erase) {
+    if (s.work && erase) DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 1);
+    if (s.work) DDM_Sig_DispTmpEnd(c.ctx, s.work);
+    s.work = nullptr;
+  }
+  // The held pick given back to the other members and freed.
+  void Release() {
+    if (!s.sel) return;
+    RouteNetNotice(s.net, false);
+    DDM_SelectObjFree(c.ctx, s.sel);
+    s.sel = nullptr;
+    s.moved = false;
+  }
+  // A pin at the corner takes the row of its defined via again.
+  void CheckCornerPin() {
+    if (s.cornerPin) DDM_SigPinExistCheck_GetPinElement(c.ctx, c.view, DDM_GetSelLineLevel(c.ctx, s.sel, 0, 0),
+                                                        s.cornerPin);
+  }
+  void ShowLength() { SigRouteShowNetLength(c.ctx, kPanel, s.net); }
+
+  int Start() {
+    CornerEdgeCatch(1);
+    SHELL_Port().SetButtonBarDataKind(6);
+    CornerPanelShow(kPanel);
+    s = CornerMoveState{};
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    c.Push(DIN_REQ_POINT, kPromptCorner, kPick, 0);
+    s.rtCheck = set.routeMode >= kSigRouteModeDrc;
+    return 0;
+  }
+
+  int Pick(DinRequest* req) {
+    s.at = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    s.pinElement = s.viaElement = 0;
+    Release();
+    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const int32_t point[2] = {s.at.x, s.at.y};
+    int32_t corner[2] = {0, 0};
+    s.cornerPin = 0;
+    s.sel = DDM_SigCMoveCornerCatch(c.ctx, c.view, s.cond, point, tol.x, tol.y, 0, corner, &s.cornerPin);
+    if (!s.sel || DDM_GetSelectGrpDataNum(c.ctx, s.sel, 0) < 1) {
+      if (s.sel) DDM_SelectObjFree(c.ctx, s.sel);
+      s.sel = nullptr;
+      return 0;
+    }
+    s.corner = {corner[0], corner[1]};
+    char name[32] = {}, name2[32] = {};
+    int32_t phys = 0;
+    DDM_NetSelDataNetno(c.ctx, s.sel, 0, 0, &s.net, &phys, name, name2);
+    SigPanel_SetNetName(kPanel, name);
+    ShowLength();
+    Marks(1);
+    if ((s.work = DDM_Sig_DispTmpStart(c.ctx))) {
+      DDM_SigLine_SelDupStringChk(c.ctx, s.sel);
+      if (SigDispTmp* w = DDM_SigLine_DispTmpChange(c.ctx, s.work, s.sel)) s.work = w;
+      DDM_SigLine_WorkCDataSelFlgSet(c.ctx, s.work, s.sel, 1);
+      DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 0);
+    }
+    RouteNetNotice(s.net, true);
+    if (c.Push(DIN_REQ_POINT, kPromptMoveTo, kMove, 0, Rubber(), &s.corner)) {
+      if (DinRequest* top = DIN_TopRequest()) {
+        DIN_LockStack();
+        top->rubberCursorX = s.at.x;
+        top->rubberCursorY = s.at.y;
+        DIN_UnlockStack();
+      }
+    }
+    return 0;
+  }
+
+  void Move(DinRequest* req) {
+    FmtXY p = FigSnapPoint(req);
+    const FmtXY cursor = FigCursorPoint(req);
+    const int kind = DIN_GetItemSnapKind(req, 1);
+    DIN_DropLastItem(req);
+    if ((kind == 3 || kind == 4) && CornerLockOn()) {
+      FmtXY locked = p;
+      if (!DDM_SigCMove_GetLockPoint(c.ctx, s.sel, 0, 0, cursor.x, cursor.y, p.x, p.y, &locked)) return;
+      p = locked;
+    }
+    if (s.rtCheck) SigClearRtDrcError();
+    int32_t pin = 0, via = 0;
+    const int r =
+        DDM_SigCMoveDataMove(c.ctx, c.view, s.sel, s.corner.x, s.corner.y, p.x, p.y, 0, s.rtCheck ? 1 : 0, &pin, &via);
+    if (r < 0) {
+      if (s.work) DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 0);
+      CornerRefused(c.ctx, r, true);
+      return;
+    }
+    CheckCornerPin();
+    s.pinElement = pin;
+    s.viaElement = via;
+    Marks(0);
+    // Still held: the members keep the data in use until the next pick.
+    SigSelUpdateTzm(c.ctx, s.sel, 4);
+    EndWork(true);
+    c.CloseTop();
+    s.dest = p;
+    s.moved = true;
+    ShowLength();
+    if (s.rtCheck) SigShowRtDrcMessage();
+    FigRepaintView();
+  }
+
+  // "Y" to the undo question: the last move goes back.
+  void Undo() {
+    Marks(1);
+    int32_t pin = 0, via = 0;
+    DDM_SigCMoveDataMove(c.ctx, c.view, s.sel, s.dest.x, s.dest.y, s.corner.x, s.corner.y, 1, 0, &pin, &via);
+    Marks(0);
+    const bool pinFound = CornerRestorePinViaNo(c.ctx, s.net, s.pinElement);
+    CornerRestoreViaViaNo(c.ctx, s.net, s.viaElement);
+    s.pinElement = s.viaElement = 0;
+    if (pinFound) CheckCornerPin();
+    Release();  // note 3
+    c.CloseTop();
+    ShowLength();
+    FigRepaintView();
+    if (!pinFound) {
+      c.Beep(plat::MB_ICONERROR);
+      SigShowMessageStrip(0, RouteText("部品ピンが見つかりません。").c_str());
+    }
+  }
+
+  // The pick of step 1 given up: nothing moved.
+  void GiveUp() {
+    Marks(1);
+    EndWork(true);
+    Marks(0);
+    Release();
+  }
+
+  int End(int step) {
+    if (step == kMove) GiveUp();
+    Release();
+    EndWork(true);
+    SigPanel_ClearNetTip();
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    CornerEdgeCatch(0);
+    return c.End(true);
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    SigShowMessageStrip(1, nullptr);
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == kPick) return Pick(req);
+        if (step == kMove) Move(req);
+        return 0;
+      case DIN_ANS_CLICK:
+        if (step == kUndo && s.moved && s.sel) Undo();
+        else if (step == kUndo) c.CloseTop();
+        return 0;
+      case DIN_ANS_RCLICK:
+        if (step == kUndo) c.CloseTop();
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        return End(step);
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step == kMove) {
+          GiveUp();
+          c.CloseTop();
+        } else if (step == kPick && s.moved) {
+          c.Push(DIN_REQ_CLICK, kPromptBack, kUndo, 0);
+        } else if (step == kPick) {
+          return End(step);
+        }
+        return 0;
+      case DIN_ANS_PANEL:
+        if ((DIN_GetAnswerValue(req) == kRouteClearanceOn || DIN_GetAnswerValue(req) == kRouteClearance) &&
+            step == kMove)
+          FigCmd::SetRubber(req, Rubber());
+        return 0;
+      case DIN_ANS_LINE:
+        if (step == kMove) FigCmd::SetRubber(req, Rubber());
+        return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kUndo ? 0 : 1); return 0;
+      case DIN_ANS_TERMINATE: return End(step);
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+int CMD_SigCornerMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth, [](FigCmd& c) { return CornerMove{c, g_s}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return CornerMove{c, g_s}.Answer(r); });
+}

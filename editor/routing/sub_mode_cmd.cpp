@@ -1,0 +1,39 @@
+// Commands with sub-modes chosen on their panel (see sub_mode_cmd.h).
+#include "editor/routing/sub_mode_cmd.h"
+
+#include "editor/edit/cmd_requests.h"
+#include "editor/routing/corner_cmd_common.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/shell_port.h"
+
+int SubModeDispatch(FigCmd& c, DinRequest* req, const std::function<int()>& mode,
+                    const std::function<SubModeHandler(int mode)>& handlerOf) {
+  for (;;) {
+    int out = kSubModeWait;
+    const int next = handlerOf(mode())(c, req, &out);
+    if (out == kSubModeRestart) {
+      req = nullptr;  // the new sub-mode from its start
+      continue;
+    }
+    if (out == kSubModeEnd) c.End(true);
+    return next;
+  }
+}
+
+int SubModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth, int panel,
+                       const std::function<int()>& mode, const std::function<SubModeHandler(int mode)>& handlerOf) {
+  return CmdCall(
+      flag, req,
+      [&](DDMContext* ctx) {
+        if (!FUNC_Begin(row)) return 0;
+        depth = 0;
+        FigCmd c{row, depth, ctx, SHELL_Port().ViewWindow()};
+        FUNC_CursorJump(ctx);
+        CornerPanelShow(panel);
+        return SubModeDispatch(c, nullptr, mode, handlerOf);
+      },
+      [&](DDMContext* ctx) {
+        FigCmd c{row, depth, ctx, SHELL_Port().ViewWindow()};
+        return SubModeDispatch(c, req, mode, handlerOf);
+      });
+}
