@@ -19,8 +19,11 @@
 #include "editor/parts/pick_choice_dialog.h"
 #include "editor/parts/text_panels.h"
 #include "editor/routing/level_popup_dialog.h"
+#include "editor/routing/net_edit_panel.h"
 #include "editor/routing/route_panels.h"
+#include "editor/routing/sig_corner_panels.h"
 #include "editor/routing/sig_edit_panels.h"
+#include "editor/routing/via_layer_panel.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -44,4 +47,7 @@ void PANEL_RegisterAreaWindows() {
   RoutePanelWindows_Register();
   SigEditPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
+  SigCornerPanelWindows_Register();
+  ViaLayerPanelWindow_Register();
+  NetEditPanelWindow_Register();
 }

@@ -746,6 +746,19 @@ constexpr plat::StringRow kStrings[] = {
     {3413, "できません。"},
     {3414, "確　定"},
     {3420, " BOX"},
+    // signal corner, VIA layer and net edit panels
+    {3850, "ペア指定"},
+    {3851, "ｺﾝﾄﾗｽﾄ"},
+    {3852, "VIAﾚｲﾔｰ"},
+    {3853, "結線"},
+    {3854, "未結線"},
+    {3855, "強制"},
+    {3856, "自動"},
+    {3857, "ﾗｯﾂﾚﾍﾞﾙ"},
+    {3858, "ﾗｯﾂﾗｲﾝ番号"},
+    {3859, "ログ追加"},
+    {3860, "ピンを指定"},
+    {3861, "部品を指定"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
