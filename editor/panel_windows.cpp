@@ -21,8 +21,11 @@
 #include "editor/parts/pick_choice_dialog.h"
 #include "editor/parts/text_panels.h"
 #include "editor/routing/level_popup_dialog.h"
+#include "editor/routing/net_edit_panel.h"
 #include "editor/routing/route_panels.h"
+#include "editor/routing/sig_corner_panels.h"
 #include "editor/routing/sig_edit_panels.h"
+#include "editor/routing/via_layer_panel.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -47,4 +50,7 @@ void PANEL_RegisterAreaWindows() {
   SigEditPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
   NetInLog_SetWindow(NetInLogDlg_Run);
+  SigCornerPanelWindows_Register();
+  ViaLayerPanelWindow_Register();
+  NetEditPanelWindow_Register();
 }

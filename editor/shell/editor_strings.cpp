@@ -764,6 +764,19 @@ constexpr plat::StringRow kStrings[] = {
     {3445, " %s-%s ネットデータが重複しています\r\n"},
     {3446, " %s-%s は同じネット内に複数定義されています。ネットインは正常に処理しました\r\n"},
     {3447, " 内層導通表にＶＩＡ番号 %d は設定されていません。\r\n"},
+    // signal corner, VIA layer and net edit panels
+    {3850, "ペア指定"},
+    {3851, "ｺﾝﾄﾗｽﾄ"},
+    {3852, "VIAﾚｲﾔｰ"},
+    {3853, "結線"},
+    {3854, "未結線"},
+    {3855, "強制"},
+    {3856, "自動"},
+    {3857, "ﾗｯﾂﾚﾍﾞﾙ"},
+    {3858, "ﾗｯﾂﾗｲﾝ番号"},
+    {3859, "ログ追加"},
+    {3860, "ピンを指定"},
+    {3861, "部品を指定"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

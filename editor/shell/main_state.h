@@ -11,6 +11,7 @@
 
 struct WpsHeader;
 #include "core/editops/sig_route_settings.h"
+#include "editor/shell/sig_panel_records.h"
 #include "platform/msgbox.h"
 
 // A child's place in client pixels of the main window.
@@ -44,6 +45,11 @@ struct MainPanelPart {
   plat::Hwnd bulletinBoard;
   double mainGridLimit, subGridLimit;
   SigRouteSettings sigRoute;  // the signal panels' shared record
+  // The VIA layer and net edit panels' records, and the small lock of the
+  // net edit record's name.
+  ViaLayerPanelRec viaLayer;
+  NetEditPanelRec netEdit;
+  int32_t smallLock;
 };
 
 struct MainWndState {

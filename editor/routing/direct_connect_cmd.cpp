@@ -1,0 +1,156 @@
+// Direct connect: a picked pin or signal VIA takes another VIA number, a
+// realisation of its defined VIA with a land on the VIA layer chosen in the
+// VIA layer panel, without routing. Each pick is one change; back undoes
+// the last.
+//
+// NOTES ON THE DESIGN
+// (1) One static state block: the condition and selection of the last pick
+//     and the element's VIA number before its change (the undo value, 0
+//     when there is nothing to undo).
+// (2) The realisation is reported to the other members whatever its result,
+//     with the same inputs, so that their copies reach the same result.
+// (3) A picked element is reported in use; every path that gives it up
+//     reports it released, a refused realisation included.
+#include "core/concurrent/member_client.h"
+#include "core/editops/direct_connect.h"
+#include "core/nets/net_group_query.h"
+#include "core/select/select_obj.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/via_numbers.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/routing/via_layer_panel.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kPromptPick = 113;
+constexpr uint32_t kDefViaTableCode = 0x2060;
+constexpr char kCaption[] = "ダイレクト接続";
+
+struct DirectState {
+  int depth = 0;
+  SelCondition* cond = nullptr;
+  SelectObj* sel = nullptr;
+  int32_t undo = 0;
+};
+DirectState g_s;
+
+// The message of a failed realisation: -2 lines still connected, -1 or 0
+// no land possible; null for a VIA number.
+const char* Refusal(int32_t result) {
+  if (result == -2) return "配線が接続されているので処理できません｡";
+  if (result == -1 || result == 0) return "ランドが発生できませんでした。";
+  return nullptr;
+}
+
+struct Direct {
+  FigCmd& c;
+  DirectState& s = g_s;
+
+  void Message(const char* utf8) const { SHELL_Port().ViewMessageBox(c.view, utf8, kCaption, plat::MB_OK); }
+  void FreeCond() {
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+  }
+  void FreeSel() {
+    if (s.sel) DDM_SelectObjFree(c.ctx, s.sel);
+    s.sel = nullptr;
+  }
+
+  int Start() {
+    SHELL_Port().SetButtonBarDataKind(6);
+    if (!DDM_GetDefViaUse(c.ctx)) return c.End(false);
+    s = DirectState{};
+    c.Push(DIN_REQ_POINT, kPromptPick, 1);
+    FigPanel_Show(c.ctx, kViaLayerPanelNo);
+    return 0;
+  }
+
+  int Pick(DinRequest* req) {
+    FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    const ViaLayerPanelRec opt = ViaLayerPanel_Snapshot();
+    if (opt.viaLayer == 0) {
+      Message("ＶＩＡレイヤーを選択して下さい｡");
+      return 0;
+    }
+    FreeCond();
+    FreeSel();
+    s.undo = 0;
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    int32_t net = 0, kind = 0, viaNo = 0;
+    s.sel = DDM_SigDirectConnect_ViaPinCatch(c.ctx, s.cond, &at, &net, &kind, &viaNo);
+    if (!s.sel) return 0;
+    s.undo = viaNo;
+    if (DDM_GetNetLock_lgnet(c.ctx, net) == 1) {
+      c.Beep(plat::MB_OK);
+      FreeSel();
+      s.undo = 0;
+      return 0;
+    }
+    SigSelNotifyTzm(c.ctx, s.sel, kTzmcLock);
+    const bool pin = kind == 1;
+    const int32_t made = pin ? DDM_Tdv_ViaNoUpdate_Pin(c.ctx, &at, net, 1, viaNo, opt.viaLayer, opt.connection,
+                                                       opt.placement)
+                             : DDM_Tdv_ViaNoUpdate_Via(c.ctx, &at, net, 0, viaNo, opt.viaLayer, opt.connection,
+                                                       opt.placement);
+    const int32_t point[2] = {at.x, at.y};
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kDefViaTableCode, pin ? 5 : 6, net, viaNo, opt.viaLayer,
+                    opt.connection, opt.placement, sizeof point, point);
+    if (const char* refusal = Refusal(made)) {
+      Message(refusal);
+      s.undo = 0;
+      FreeCond();
+      SigSelNotifyTzm(c.ctx, s.sel, kTzmcUnlock);
+      FreeSel();
+      return 0;
+    }
+    DDM_SigDirectConnect_ChangeVno(c.ctx, c.view, s.sel, made);
+    SigSelUpdateTzm(c.ctx, s.sel, kTzmcUnlock);
+    return 0;
+  }
+
+  int Back() {
+    if (s.undo <= 0 || !s.sel) return End();
+    DDM_SigDirectConnect_ChangeVno(c.ctx, c.view, s.sel, s.undo);
+    s.undo = 0;
+    SigSelUpdateTzm(c.ctx, s.sel, kTzmcUnlock);
+    return 0;
+  }
+
+  int End() {
+    FreeCond();
+    FreeSel();
+    s.undo = 0;
+    return c.End(true);
+  }
+
+  int Answer(DinRequest* req) {
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT: return Pick(req);
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        return Back();
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        return End();
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return End();
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
+      case DIN_ANS_PANEL: return 0;
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+int CMD_DirectConnect(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth, [](FigCmd& c) { return Direct{c}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Direct{c}.Answer(r); });
+}

@@ -1,0 +1,266 @@
+// The corner commands of signal lines: fillet and chamfer (picked corners
+// rounded or cut, the last edit undone by back) and their removals (picked
+// fillets or chamfers made sharp again; back ends). Corners are picked at a
+// point or in a box, as the corner panel's mode says.
+//
+// NOTES ON THE DESIGN
+// (1) One static state block serves the four commands (one run at a time):
+//     the selection of the last edit is held until the next pick, the undo,
+//     a mode change or the end, so that it can be undone and is reported to
+//     the other members (released, with its new records) when given up.
+// (2) The one request stays on the stack: a pick drops its points and the
+//     next pick answers the same request. A mode change replaces it by a
+//     request of the other kind.
+// (3) Elements caught are reported in use to the other members; every path
+//     that gives a caught selection up, a failed edit included, reports them
+//     released again, so no member keeps them locked.
+#include "core/base/geometry/coordinates.h"
+#include "core/concurrent/member_client.h"
+#include "core/display/display_context.h"
+#include "core/editops/chamfer_cancel.h"
+#include "core/editops/chamfer_catches.h"
+#include "core/editops/corner_edit_catches.h"
+#include "core/editops/corner_edit_marks.h"
+#include "core/editops/fillet_cancel.h"
+#include "core/editops/sig_chamfer.h"
+#include "core/nets/net_sts_clear.h"
+#include "core/nets/sig_corner_fillet.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/select_obj.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_panels.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_corner_panels.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/routing/sig_view_helpers.h"
+
+namespace {
+
+constexpr int kPromptCorner = 9, kPromptBox = 2;
+
+enum class Kind { kFillet, kChamfer, kFilletRemove, kChamferRemove };
+
+struct CornerState {
+  int depth = 0;
+  SelectObj* held = nullptr;
+  bool rtCheck = false;
+};
+CornerState g_s;
+
+int PanelOf(Kind k) {
+  return k == Kind::kFillet ? kSigFilletPanelNo : k == Kind::kChamfer ? kSigChamferPanelNo : kSigCornerRemovePanelNo;
+}
+
+struct Corner {
+  FigCmd& c;
+  Kind kind;
+  CornerState& s = g_s;
+  SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
+
+  bool Box() const { return set.cornerMode == 1; }
+  int32_t Radius() const { return dtol(set.filletMm * 100000.0); }
+  int32_t Cut() const { return dtol(set.chamferMm * 100000.0); }
+
+  void PushPick() {
+    if (Box())
+      c.Push(DIN_REQ_BOX, kPromptBox, 0);
+    else
+      c.Push(DIN_REQ_POINT, kPromptCorner, 0);
+  }
+  void RtClear() const {
+    if (s.rtCheck) SigClearRtDrcError();
+  }
+  void RtShow() const {
+    if (s.rtCheck) SigShowRtDrcMessage();
+  }
+  // The held selection reported (released, its new records) and freed.
+  void GiveUpHeld() {
+    if (!s.held) return;
+    SigSelUpdateTzm(c.ctx, s.held, kTzmcUnlock);
+    DDM_SelectObjFree(c.ctx, s.held);
+    s.held = nullptr;
+  }
+  // A caught selection given up after a refused edit: released at the
+  // other members too.
+  void Drop(SelectObj* sel) {
+    c.Beep(plat::MB_ICONERROR);
+    SigSelNotifyTzm(c.ctx, sel, kTzmcUnlock);
+    DDM_SelectObjFree(c.ctx, sel);
+  }
+  void ShowLength(const SelectObj* sel) {
+    int32_t net = 0, phys = 0;
+    DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &phys, nullptr, nullptr);
+    SigRouteShowNetLength(c.ctx, PanelOf(kind), net);
+  }
+
+  int Start() {
+    s.held = nullptr;
+    FigPanel_Show(c.ctx, PanelOf(kind));
+    PushPick();
+    if (kind == Kind::kFillet || kind == Kind::kChamfer) DDM_NetStsClear(c.ctx, 0x80000000u);
+    s.rtCheck = set.routeMode >= kSigRouteModeDrc;
+    return 0;
+  }
+
+  // The catch of the pick: the corners to edit, or null.
+  SelectObj* Catch(DinRequest* req, SelCondition* cond, const DisplaySC* sc, FmtXY tol) {
+    if (Box()) {
+      const FmtXY a = FigSnapPoint(req, 1), b = FigSnapPoint(req, 2);
+      DIN_DropLastItem(req);
+      DIN_DropLastItem(req);
+      switch (kind) {
+        case Kind::kFillet:
+        case Kind::kChamfer: return DDM_SigCEditConrnerBoxCatch(c.ctx, c.view, sc, cond, b.x, b.y, a.x, a.y);
+        case Kind::kFilletRemove:
+          return DDM_SigCEditFilletChamferBoxCatch(c.ctx, c.view, sc, cond, b.x, b.y, a.x, a.y, !set.cornerFlagA,
+                                                   !set.cornerFlagB);
+        case Kind::kChamferRemove: return DDM_SigCEditChamferBoxCatch(c.ctx, c.view, cond, nullptr, b.x, b.y, a.x, a.y);
+      }
+      return nullptr;
+    }
+    const FmtXY p = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    switch (kind) {
+      case Kind::kFillet:
+      case Kind::kChamfer:
+        return DDM_SigCEditConrnerCatch(c.ctx, c.view, cond, p.x, p.y, tol.x, tol.y, Radius());
+      case Kind::kFilletRemove:
+        return DDM_SigCEditFilletChamferCatch(c.ctx, c.view, cond, p.x, p.y, tol.x, tol.y, !set.cornerFlagA,
+                                              !set.cornerFlagB);
+      case Kind::kChamferRemove: return DDM_SigChamferCatch(c.ctx, nullptr, cond, p.x, p.y, tol.x, tol.y);
+    }
+    return nullptr;
+  }
+
+  // The edit of the caught corners: true when made.
+  bool Edit(SelectObj* sel) {
+    int status = 0;
+    switch (kind) {
+      case Kind::kFillet:
+        RtClear();
+        return DDM_SigCEditFillet(c.ctx, c.view, sel, Radius(), &status, s.rtCheck ? 1 : 0) != 0;
+      case Kind::kChamfer:
+        RtClear();
+        return DDM_SigCEditChamfer(c.ctx, c.view, sel, Cut(), &status, s.rtCheck ? 1 : 0) != 0;
+      case Kind::kFilletRemove:
+        return DDM_SigCEditFCCancel(c.ctx, c.view, sel, !set.cornerFlagA, !set.cornerFlagB, s.rtCheck ? 1 : 0) != 0;
+      case Kind::kChamferRemove:
+        DDM_SigCEditChamferCancelFlgSet(c.ctx, nullptr, sel);
+        RtClear();
+        return DDM_SigCEditChamferCancel(c.ctx, c.view, nullptr, 0, s.rtCheck ? 1 : 0) != 0;
+    }
+    return false;
+  }
+
+  int Pick(DinRequest* req) {
+    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    GiveUpHeld();
+    if (kind == Kind::kFillet || kind == Kind::kChamfer) DDM_SigCEditSts2BitClr(c.ctx, kCEditPickMarks);
+    SelCondition* cond =
+        DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, kind == Kind::kChamfer ? 1 : 0);
+    // The display context is held for the catch only: the edits paint into
+    // the view themselves.
+    DisplaySC* sc = Box() ? DSP_GetDisplaySC(c.view, nullptr, nullptr) : nullptr;
+    SelectObj* sel = Catch(req, cond, sc, tol);
+    if (sc) DSP_ReleaseSC(c.view, sc);
+    if (!sel) {
+      c.Beep(plat::MB_ICONERROR);
+    } else {
+      // The chamfer removal reports its corners in use once they are made
+      // sharp; the others as soon as they are caught.
+      if (kind != Kind::kChamferRemove) SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
+      if (kind == Kind::kChamfer && Box()) FigRedrawNotice();
+      if (!Edit(sel)) {
+        Drop(sel);
+      } else {
+        Made(sel);
+      }
+    }
+    if (cond) DDM_DelSelCondition(c.ctx, cond);
+    return 0;
+  }
+
+  void Made(SelectObj* sel) {
+    s.held = sel;
+    const bool removal = kind == Kind::kFilletRemove || kind == Kind::kChamferRemove;
+    if (kind == Kind::kFilletRemove && Box()) FigRepaintView();
+    if (!Box()) ShowLength(sel);
+    if (kind == Kind::kFilletRemove && !Box()) FigRepaintView();
+    if (kind == Kind::kChamferRemove) SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
+    if (removal && Box()) FigRedrawNotice();
+    RtShow();
+  }
+
+  // Back with a held edit: the fillets or chamfers of the last pick undone.
+  void Undo() {
+    if (kind == Kind::kFillet) {
+      DDM_SigCEditFilletCancel(c.ctx, c.view, s.held, 1);
+      if (!Box()) ShowLength(s.held);
+      FigRepaintView();
+      GiveUpHeld();
+      return;
+    }
+    SigSelUpdateTzm(c.ctx, s.held, kTzmcUnlock);
+    RtClear();
+    DDM_SigCEditChamferCancel(c.ctx, c.view, nullptr, 1, s.rtCheck ? 1 : 0);
+    if (!Box()) ShowLength(s.held);
+    FigRepaintView();
+    DDM_SelectObjFree(c.ctx, s.held);
+    s.held = nullptr;
+  }
+
+  int End() {
+    if (s.held) {
+      GiveUpHeld();
+      FigRedrawNotice();
+    }
+    return c.End(true);
+  }
+
+  int Answer(DinRequest* req) {
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT: return Pick(req);
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        return End();
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (s.held && (kind == Kind::kFillet || kind == Kind::kChamfer)) {
+          Undo();
+          return 0;
+        }
+        return End();
+      case DIN_ANS_PANEL:
+        GiveUpHeld();
+        while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+        c.CloseTop();
+        PushPick();
+        return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return End();
+      default: return 2;
+    }
+  }
+};
+
+int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth, [kind](FigCmd& c) { return Corner{c, kind}.Start(); },
+      [kind](FigCmd& c, DinRequest* r) { return Corner{c, kind}.Answer(r); });
+}
+
+}  // namespace
+
+int CMD_SigFillet(const FuncTblRec* row, int flag, DinRequest* req) { return Run(Kind::kFillet, row, flag, req); }
+int CMD_SigChamfer(const FuncTblRec* row, int flag, DinRequest* req) { return Run(Kind::kChamfer, row, flag, req); }
+int CMD_SigFilletRemove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(Kind::kFilletRemove, row, flag, req);
+}
+int CMD_SigChamferRemove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(Kind::kChamferRemove, row, flag, req);
+}

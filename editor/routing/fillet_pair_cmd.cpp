@@ -1,0 +1,362 @@
+// The pair fillet: the corners of two paired traces rounded together. The
+// designer picks where each trace's chain starts and ends (first trace,
+// second trace, first trace's end, second trace's end), confirms, and the
+// two chains get concentric fillets. Back after a pair undoes it once asked.
+//
+// NOTES ON THE DESIGN
+// (1) One static state block: the condition, six selection lists (the four
+//     picks and the two chains), the two nets, the step and whether the last
+//     pair can be undone.
+// (2) Steps 0 to 4 stack their requests: 0 the first start pick (the
+//     command's own request, also step 5 after a pair was made), 1 to 3 the
+//     further picks, 4 the confirmation; step 6 the undo question above
+//     step 5's request.
+// (3) Strings of a picked net that continue each other are joined first (the
+//     other members are told to do the same) and the pick is caught again on
+//     the joined string.
+// (4) The catch passes over the segments already picked (they are marked in
+//     use), so a second pick on a picked segment finds nothing: after the
+//     first pick an empty catch is refused with a beep, as a pick on the
+//     other pick's segment is.
+#include <cstring>
+
+#include "core/base/geometry/coordinates.h"
+#include "core/concurrent/member_client.h"
+#include "core/display/display_context.h"
+#include "core/editops/fillet_cancel.h"
+#include "core/editops/pair_fillet.h"
+#include "core/nets/net_sts_clear.h"
+#include "core/nets/sig_string_join.h"
+#include "core/select/chain_catch.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/select_obj.h"
+#include "core/select/sig_segment_catch.h"
+#include "core/select/sig_sel_inuse.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_panels.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_corner_panels.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kPromptA1 = 170, kPromptB1 = 172, kPromptA2 = 171, kPromptB2 = 173, kPromptSure = 8, kPromptUndo = 24;
+enum Step : int { kA1 = 0, kB1 = 1, kA2 = 2, kB2 = 3, kConfirm = 4, kDone = 5, kUndoAsk = 6 };
+enum List : int { kListA1, kListB1, kListA2, kListB2, kChainA, kChainB, kLists };
+
+struct PairState {
+  int depth = 0;
+  int step = kA1;
+  SelCondition* cond = nullptr;
+  SelectObj* lists[kLists] = {};
+  int32_t netA = 0, netB = 0;
+  bool done = false;
+};
+PairState g_s;
+
+bool SameSegment(const SelectObj* a, const SelectObj* b) {
+  if (!a || !b || a->grpNum < 1 || b->grpNum < 1 || !a->grp[0] || !b->grp[0]) return false;
+  if (a->grp[0]->count < 1 || b->grp[0]->count < 1) return false;
+  const SelectGrpData &x = a->grp[0]->data[0], &y = b->grp[0]->data[0];
+  return x.pageNo == y.pageNo && x.index == y.index && x.pointIndex == y.pointIndex;
+}
+
+int32_t Entries(const SelectObj* chain) {
+  return chain && chain->grpNum > 0 && chain->grp[0] ? chain->grp[0]->count : 0;
+}
+
+struct Pair {
+  FigCmd& c;
+  PairState& s = g_s;
+
+  FmtXY Tolerance() const { return RouteCall{c.ctx, c.view}.Tolerance(); }
+  void Mark(int list, bool on) {
+    if (s.lists[list]) DDM_SigSelDataInuse2(c.ctx, c.view, s.lists[list], on ? 1 : 0, on ? 1 : 0, 0);
+  }
+  void Free(int list) {
+    if (s.lists[list]) DDM_SelectObjFree(c.ctx, s.lists[list]);
+    s.lists[list] = nullptr;
+  }
+  void FreeAll() {
+    for (int i = 0; i < kLists; ++i) {
+      Mark(i, false);
+      Free(i);
+    }
+  }
+  void Refuse() const { c.Beep(plat::MB_ICONINFORMATION); }
+  int32_t NetOf(const SelectObj* sel) const {
+    int32_t net = 0, phys = 0;
+    DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &phys, nullptr, nullptr);
+    return net;
+  }
+  SelectObj* CatchAt(FmtXY p) {
+    const FmtXY tol = Tolerance();
+    return DDM_NetLineAndRCatch(c.ctx, s.cond, p.x, p.y, tol.x, tol.y);
+  }
+
+  int Start() {
+    s.step = kA1;
+    c.Push(DIN_REQ_POINT, kPromptA1, kA1);
+    FigPanel_Show(c.ctx, kSigPairFilletPanelNo);
+    for (SelectObj*& l : s.lists) l = nullptr;
+    s.done = false;
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    DDM_NetStsClear(c.ctx, 0x80000000u);
+    return 0;
+  }
+
+  // A start pick of a trace: its net's strings joined first, the pick
+  // caught again on the joined data and marked. Null when nothing is there.
+  SelectObj* StartPick(FmtXY p, int32_t* net) {
+    SelectObj* first = CatchAt(p);
+    if (!first) {
+      if (s.step != kA1) Refuse();
+      return nullptr;
+    }
+    *net = NetOf(first);
+    DDM_SelectObjFree(c.ctx, first);
+    if (DDM_MargeOneSigString(c.ctx, *net))
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 5, 1, 0, *net, 0, 0, 0, 0, nullptr);
+    std::memset(s.cond->cursor, 0, sizeof s.cond->cursor);
+    SelectObj* again = CatchAt(p);
+    if (!again) c.Beep(plat::MB_ICONERROR);
+    return again;
+  }
+
+  // The chain from the start pick to the end pick of one trace; null (after
+  // a beep) when there is none or a via or pin sits on it.
+  SelectObj* ChainOf(int start, int end, int32_t net) {
+    FmtXY a{}, z{};
+    int32_t status = 0;
+    SelectObj* chain = DDM_SigChaineDataCatch(c.ctx, s.lists[start], s.lists[end], 0, 1, &a, &z, &status);
+    if (!chain) {
+      c.Beep(plat::MB_ICONERROR);
+      return nullptr;
+    }
+    if (Entries(chain) == 0 || DDM_CheckViaPinExistSigLine(c.ctx, static_cast<int16_t>(net), chain)) {
+      c.Beep(plat::MB_ICONERROR);
+      DDM_SelectObjFree(c.ctx, chain);
+      return nullptr;
+    }
+    return chain;
+  }
+
+  int Pick(DinRequest* req) {
+    const FmtXY p = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    switch (s.step) {
+      case kDone:
+      case kA1: {
+        FreeAll();
+        s.step = kA1;
+        if (SelectObj* a = StartPick(p, &s.netA)) {
+          s.lists[kListA1] = a;
+          Mark(kListA1, true);
+          s.step = kB1;
+          c.Push(DIN_REQ_POINT, kPromptB1, kB1);
+        }
+        return 0;
+      }
+      case kB1: {
+        SelectObj* b = StartPick(p, &s.netB);
+        if (!b) return 0;
+        if (SameSegment(b, s.lists[kListA1])) {
+          Refuse();
+          DDM_SelectObjFree(c.ctx, b);
+          return 0;
+        }
+        s.lists[kListB1] = b;
+        Mark(kListB1, true);
+        s.step = kA2;
+        c.Push(DIN_REQ_POINT, kPromptA2, kA2);
+        return 0;
+      }
+      case kA2:
+      case kB2: return EndPick(p);
+      default: return 0;
+    }
+  }
+
+  int EndPick(FmtXY p) {
+    const bool first = s.step == kA2;
+    const int start = first ? kListA1 : kListB1, end = first ? kListA2 : kListB2;
+    const int32_t net = first ? s.netA : s.netB;
+    SelectObj* e = CatchAt(p);
+    if (!e) {
+      Refuse();
+      return 0;
+    }
+    if (NetOf(e) != net || SameSegment(e, s.lists[start])) {
+      Refuse();
+      DDM_SelectObjFree(c.ctx, e);
+      return 0;
+    }
+    s.lists[end] = e;
+    SelectObj* chain = ChainOf(start, end, net);
+    if (!chain) {
+      Free(end);
+      return 0;
+    }
+    if (first) {
+      s.lists[kChainA] = chain;
+      Mark(kChainA, true);
+      s.step = kB2;
+      c.Push(DIN_REQ_POINT, kPromptB2, kB2);
+      return 0;
+    }
+    if (Entries(chain) != Entries(s.lists[kChainA])) {
+      c.Beep(plat::MB_ICONERROR);
+      SHELL_Port().ViewMessageBox(c.view, "指定されたペア配線の本数が異なります。", "ペア配線", plat::MB_OK);
+      DDM_SelectObjFree(c.ctx, chain);
+      Free(kListB2);
+      return 0;
+    }
+    s.lists[kChainB] = chain;
+    Mark(kChainB, true);
+    s.step = kConfirm;
+    c.Push(DIN_REQ_CLICK, kPromptSure, kConfirm);
+    return 0;
+  }
+
+  // Closes the requests above the command's own one.
+  void BackToStart() {
+    while (c.depth > 1) c.CloseTop();
+  }
+
+  void Round() {
+    SHELL_Port().SetCursorKind(2);
+    SHELL_Port().SetStatusText(RouteText("処理中です").c_str());
+    Mark(kChainA, false);
+    Mark(kChainB, false);
+    DDM_SigSelDataInuse2(c.ctx, c.view, s.lists[kChainA], 1, 0, 0);
+    DDM_SigSelDataInuse2(c.ctx, c.view, s.lists[kChainB], 1, 0, 0);
+    int status = 0;
+    const int32_t radius = dtol(SigLoad(SigRoute_Settings()->filletMm) * 100000.0);
+    const int ok = DDM_SigCEditPairFillet(c.ctx, c.view, s.lists[kChainA], s.lists[kChainB], radius, &status);
+    SHELL_Port().SetCursorKind(0);
+    BackToStart();
+    if (!ok) {
+      c.Beep(plat::MB_ICONERROR);
+      SHELL_Port().ViewMessageBox(c.view, "R付けできませんでした", "ペアR付け", plat::MB_OK);
+      FreeAll();
+      s.step = kA1;
+      return;
+    }
+    Mark(kChainA, false);
+    Mark(kChainB, false);
+    FigRepaintView();
+    s.step = kDone;
+    s.done = true;
+  }
+
+  void Undo() {
+    DDM_SigCEditFilletPairCancel(c.ctx, c.view, s.lists[kChainA], 1);
+    DDM_SigCEditFilletPairCancel(c.ctx, c.view, s.lists[kChainB], 1);
+    FigRepaintView();
+    FreeAll();
+    c.CloseTop();
+    s.step = kA1;
+    s.done = false;
+  }
+
+  int Click(bool yes) {
+    if (s.step == kConfirm) {
+      if (yes) {
+        Round();
+        return 0;
+      }
+      Mark(kChainB, false);
+      Free(kChainB);
+      Free(kListB2);
+      Mark(kListB1, true);
+      c.CloseTop();
+      s.step = kB2;
+      return 0;
+    }
+    if (s.step == kUndoAsk) {
+      if (yes) {
+        Undo();
+        return 0;
+      }
+      s.done = false;
+      c.CloseTop();
+      FreeAll();
+      s.step = kA1;
+    }
+    return 0;
+  }
+
+  int End() {
+    FreeAll();
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    s.step = kA1;
+    s.done = false;
+    return c.End(true);
+  }
+
+  int Back() {
+    switch (s.step) {
+      case kA1: return End();
+      case kB1:
+        Mark(kListA1, false);
+        Free(kListA1);
+        break;
+      case kA2:
+        Mark(kListB1, false);
+        Free(kListB1);
+        break;
+      case kB2:
+        Mark(kChainA, false);
+        Free(kChainA);
+        Free(kListA2);
+        Mark(kListA1, true);
+        break;
+      case kConfirm:
+        Mark(kChainB, false);
+        Free(kChainB);
+        Free(kListB2);
+        Mark(kListB1, true);
+        break;
+      case kDone:
+        s.step = kUndoAsk;
+        c.Push(DIN_REQ_CLICK, kPromptUndo, kUndoAsk);
+        return 0;
+      default: return 0;
+    }
+    c.CloseTop();
+    --s.step;
+    return 0;
+  }
+
+  int Answer(DinRequest* req) {
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT: return Pick(req);
+      case DIN_ANS_CLICK: return Click(true);
+      case DIN_ANS_RCLICK: return Click(false);
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        return Back();
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        return End();
+      case DIN_ANS_PANEL: return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, s.step == kA1 ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE:
+        if (s.step != kA1) return 0;
+        FigModesWereOn();
+        return End();
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+int CMD_SigFilletPair(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth, [](FigCmd& c) { return Pair{c}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Pair{c}.Answer(r); });
+}

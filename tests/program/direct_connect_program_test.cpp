@@ -1,0 +1,112 @@
+// Direct connect in the running program: a VIA given another VIA number
+// for the VIA layer chosen in the VIA layer panel's list; the design
+// checked afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QWidget>
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_strings.h"
+#include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/sig_via.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "core/tables/via_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/program/program_harness.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int32_t kNetNo = 5, kMm = 100000;
+
+// The VIA number of the net's one live signal via (0 none).
+int32_t ViaNumber() {
+  int32_t out = 0;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return out;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia))
+        ForEachLiveViaOfPage(ctx, page, [&](const SigVia& v) { return out = v.viaNo, false; });
+  DDM_Close(ctx);
+  return out;
+}
+
+int32_t g_start = 0;
+
+TEST(ProgramDirectConnect, AVIAIsConnectedToTheVIALayerChosenInThePanel) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    WIN_SetViaDispMode(ctx, 3);
+    DataPH* lt = DDM_Open_LevelTable(ctx);
+    int32_t rows = 0;
+    LevelRec* row = TLV_LevelRows(lt, &rows);
+    if (rows < 3) return false;
+    row[1].layer = 1, row[2].layer = 2;
+    if (!redraw_board::PadTables(ctx)) return false;
+    void* vt = DDM_Open_ViaTable(ctx);
+    ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vt);
+    for (int16_t k = 1; k <= 2; ++k) {
+      TLV_SetViaLayerIdx(lt, k, k);
+      layers[k].defViaLevel = k;
+    }
+    void* defs = DDM_Open_DefViaTable(ctx);
+    DefViaTblRec* d = defs ? TDV_Get_DefViaTblRec(defs, 1) : nullptr;
+    if (!d) return false;
+    static_cast<DefViaTableHead*>(defs)->useSwitch = 1;
+    d->drills[0] = 1;
+    for (int g = 1; g <= 2; ++g)
+      for (int k = 0; k < kDefViaPadKinds; ++k) d->apertures[g][k] = 2;
+    QNViaTblRec gen{};
+    gen.defViaNo = 1;
+    gen.drlNo = 1;
+    gen.apt[1] = gen.apt[2] = TVT_MakeAptNo(0, 1, 2);
+    g_start = TVT_AddViaTblRec(ctx, &gen);
+    if (g_start < kViaFirstGenerated) return false;
+    NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+    if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+    SigVia v{};
+    v.length = kSigViaBytes;
+    v.kind = kSigKindVia;
+    v.viaNo = g_start;
+    v.x = 20 * kMm, v.y = 15 * kMm;
+    if (!DDM_RegistorSigVia(ctx, &v, kNetNo, "N", "", nullptr)) return false;
+    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 15 * kMm});
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_EQ(ViaNumber(), g_start);
+
+  ASSERT_TRUE(editor.MenuId(40361));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  QListWidget* list = editor.MainWindow()->findChild<QListWidget*>("1694");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->count(), 2) << "the VIA layers of the two signal levels";
+  list->item(1)->setSelected(true);  // the second layer
+  editor.Click(editor.Pixel(20 * kMm, 15 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const int32_t made = ViaNumber();
+  EXPECT_GE(made, kViaFirstGenerated);
+  EXPECT_NE(made, g_start) << "a realisation with a land on the chosen layer";
+  editor.Click(editor.Pixel(20 * kMm, 15 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(ViaNumber(), made);
+}
+
+}  // namespace
