@@ -19,8 +19,10 @@
 #include "editor/parts/pick_choice_dialog.h"
 #include "editor/parts/text_panels.h"
 #include "editor/routing/level_popup_dialog.h"
+#include "editor/routing/no_update_panels.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/sig_edit_panels.h"
+#include "editor/routing/sig_taper_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -44,4 +46,6 @@ void PANEL_RegisterAreaWindows() {
   RoutePanelWindows_Register();
   SigEditPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
+  SigTaperPanelWindows_Register();
+  SigNoPanelWindows_Register();
 }

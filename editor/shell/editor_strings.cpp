@@ -746,6 +746,9 @@ constexpr plat::StringRow kStrings[] = {
     {3413, "できません。"},
     {3414, "確　定"},
     {3420, " BOX"},
+    // signal number-update panels
+    {3950, "ﾈｯﾄ単位"},
+    {3951, "定義Ｖ番号"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -565,6 +565,9 @@ enum EditorStringId {
   EDS_ROUTE_PANEL_CONFIRM = 3414,
   // pick-mode panel, 3420
   EDS_PICK_PANEL_BOX = 3420,
+  // signal number-update panels, 3950-3951
+  EDS_SIG_NO_PANEL_NET = 3950,
+  EDS_SIG_NO_PANEL_DEF_VIA_NO = 3951,
 };
 
 // The text of string id, or "" when the editor has none.
