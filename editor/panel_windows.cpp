@@ -22,10 +22,12 @@
 #include "editor/parts/text_panels.h"
 #include "editor/routing/level_popup_dialog.h"
 #include "editor/routing/net_edit_panel.h"
+#include "editor/routing/no_update_panels.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/sig_corner_panels.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/via_layer_panel.h"
+#include "editor/routing/sig_taper_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -53,4 +55,6 @@ void PANEL_RegisterAreaWindows() {
   SigCornerPanelWindows_Register();
   ViaLayerPanelWindow_Register();
   NetEditPanelWindow_Register();
+  SigTaperPanelWindows_Register();
+  SigNoPanelWindows_Register();
 }

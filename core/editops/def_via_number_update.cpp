@@ -71,6 +71,9 @@ int DDM_SigDataUpdateDefViaNo_PinSingle(DDMContext* ctx, int apply, int32_t d, v
                                    ? DDM_GetShapePinAdr(ctx, part, int32_t(offset / kPinRecBytes))
                                    : nullptr;
     if (!shapePin) return 0;
+    // The trial only tells whether the pin can go back: a box changes its
+    // pins only when every one of them can.
+    if (!apply) return 1;
     pin->tableNo = shapePin->tableNo & 0xFFFF;
     ReportPin(*pin);
   } else if (!apply) {

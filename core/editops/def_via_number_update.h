@@ -28,7 +28,7 @@ inline QnViaListEntry* QnViaListEntries(QnViaList* list) { return reinterpret_ca
 QNT_API int32_t DDM_SigDataUpdateDefViaNo_Via(DDMContext* ctx, int apply, const SelectObj* sel, int32_t d);
 // One pin: d = -1 puts back the via number of the part's shape pin (low 16
 // bits); else its row is derived for d (a trial on a copy only reports the
-// derivation). After a change the pin is reported, marked 0x2000000 and its
+// derivation; for -1 a trial only looks for the shape pin). After a change the pin is reported, marked 0x2000000 and its
 // part pin takes the number. 1 done, 0 not.
 QNT_API int DDM_SigDataUpdateDefViaNo_PinSingle(DDMContext* ctx, int apply, int32_t d, void* pinFigurePage,
                                                 QNFigRec* pin);

@@ -74,6 +74,7 @@ SigRouteSettings SigRouteSnapshot(const SigRouteSettings& s) {
   for (size_t i = 0; i < sizeof c.ratsNetName; ++i) c.ratsNetName[i] = SigLoad(s.ratsNetName[i]);
   c.ratsNetName[sizeof c.ratsNetName - 1] = '\0';
   c.pairClearance = SigLoad(s.pairClearance);
+  c.taper = SigTaperSnapshot(s.taper);
   return c;
 }
 

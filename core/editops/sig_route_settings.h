@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/db/store/page_store.h"
+#include "core/editops/taper_panel_values.h"
 #include "core/qnt_api.h"
 
 struct SigRouteSettings {
@@ -41,8 +42,11 @@ struct SigRouteSettings {
   // 64-byte net names of the net list and the terminating zero.
   char ratsNetName[65];
   int32_t pairClearance;  // 1/100000 mm
+  // The signal taper panels' seven words, as the design's common settings
+  // page keeps them.
+  PanelValues taper;
 };
-static_assert(sizeof(SigRouteSettings) == 184);
+static_assert(sizeof(SigRouteSettings) == 208);
 static_assert(offsetof(SigRouteSettings, autoScale) == 20);
 static_assert(offsetof(SigRouteSettings, routeMode) == 24);
 static_assert(offsetof(SigRouteSettings, rubberClr) == 36);
@@ -55,6 +59,7 @@ static_assert(offsetof(SigRouteSettings, filletMm) == 72);
 static_assert(offsetof(SigRouteSettings, parallelMulti) == 104);
 static_assert(offsetof(SigRouteSettings, ratsNetName) == 108);
 static_assert(offsetof(SigRouteSettings, pairClearance) == 176);
+static_assert(offsetof(SigRouteSettings, taper) == 180);
 
 // The mode word's real-time check switch and its finish-mode bit.
 inline constexpr int32_t kSigRouteModeDrc = 2048;
@@ -67,6 +72,21 @@ T SigLoad(const T& field) {
 template <typename T>
 void SigStore(T& field, T value) {
   std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+}
+
+// The taper words, each read or written once.
+inline PanelValues SigTaperSnapshot(const PanelValues& t) {
+  return {SigLoad(t.smooth), SigLoad(t.taperLength), SigLoad(t.numberingKind), SigLoad(t.viaNo),
+          SigLoad(t.defViaNo), SigLoad(t.lineNo),      SigLoad(t.boxMode)};
+}
+inline void SigTaperStore(PanelValues& t, const PanelValues& v) {
+  SigStore(t.smooth, v.smooth);
+  SigStore(t.taperLength, v.taperLength);
+  SigStore(t.numberingKind, v.numberingKind);
+  SigStore(t.viaNo, v.viaNo);
+  SigStore(t.defViaNo, v.defViaNo);
+  SigStore(t.lineNo, v.lineNo);
+  SigStore(t.boxMode, v.boxMode);
 }
 
 // A copy of every field, each read once.

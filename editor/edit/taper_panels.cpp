@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/tables/defvia_table.h"
@@ -48,11 +49,16 @@ void Put(PanelRecord* r, const PdsTaper& t) {
   for (int i = 0; i < 7; ++i) edit_panel::Set(r, i, w[i]);
 }
 
-// The record's words into the page, with the design at hand; false when
-// the design could not be reached now.
-bool Save(const PanelRecord* r) {
-  return PanelWithDesign([&](DDMContext* ctx) { PdsTaperPut(DDM_Open_PDSCommon(ctx), Get(r)); });
-}
+// The figure panels' words: the first seven of their shared record.
+class RecordWords : public TaperWords {
+ public:
+  explicit RecordWords(PanelRecord* r) : r_(r) {}
+  PdsTaper Get() const override { return ::Get(r_); }
+  void Put(const PdsTaper& t) override { ::Put(r_, t); }
+
+ private:
+  PanelRecord* r_;
+};
 
 void Enable(plat::Hwnd panel, std::initializer_list<int> ids, int on) {
   if (!gSelPanelEnableControl) return;
@@ -61,15 +67,17 @@ void Enable(plat::Hwnd panel, std::initializer_list<int> ids, int on) {
 
 class TaperProc : public PanelProc {
  public:
-  TaperProc(PanelRecord* rec, bool modeOnly) : rec_(rec), modeOnly_(modeOnly) {}
+  TaperProc(std::unique_ptr<TaperWords> words, const TaperPanelIds& ids, bool modeOnly)
+      : words_(std::move(words)), id_(ids), modeOnly_(modeOnly) {}
   void Create(PanelControls& c) override {
     Load();
     Show(c);
   }
   void Shown(PanelControls& c, bool) override {
     SaveMissed();
-    // The page may have changed meanwhile (the surface-mount taper panel
-    // shares its mode word); a change still to be saved is kept instead.
+    // The page may have changed meanwhile (the other taper panels and the
+    // surface-mount taper panel share its words); a change still to be
+    // saved is kept instead.
     if (!missed_) Load();
     Show(c);
   }
@@ -78,85 +86,96 @@ class TaperProc : public PanelProc {
     // A save writes all seven words: never from a record the page was not
     // read into (panels made during a design load cannot read it).
     if (!loaded_ && !Load()) return;
-    if (code == kPanelClicked && (id == kSingle || id == kBox)) {
-      const int32_t mode = id == kBox ? 2 : 0;
-      edit_panel::Set(rec_, kWMode, mode);
-      missed_ = !Save(rec_);
+    PdsTaper t = words_->Get();
+    if (code == kPanelClicked && (id == id_.single || id == id_.box)) {
+      t.mode = id == id_.box ? 2 : 0;
+      words_->Put(t);
+      missed_ = !Save();
       Show(c);
-      DIN_Answer(DIN_ANS_PANEL, mode, nullptr);
+      DIN_Answer(DIN_ANS_PANEL, t.mode, nullptr);
       return;
     }
     if (modeOnly_) return;
-    if (code == kPanelClicked && (id == kVia || id == kDefVia)) {
-      edit_panel::Set(rec_, kWDefVia, id == kVia ? 0 : 1);
-    } else if (code == kPanelClicked && id == kSmooth) {
-      edit_panel::Set(rec_, kWSmooth, c.Checked(kSmooth) ? 1 : 0);
-    } else if (code == kPanelFocused && id == kLength) {
-      c.FocusTo(kSmooth);
+    if (code == kPanelClicked && (id == id_.via || id == id_.defVia)) {
+      t.defViaFlag = id == id_.via ? 0 : 1;
+    } else if (code == kPanelClicked && id == id_.smooth) {
+      t.smooth = c.Checked(id_.smooth) ? 1 : 0;
+    } else if (code == kPanelFocused && id == id_.length) {
+      c.FocusTo(id_.smooth);
       double mm = 0;
       if (QuilletFloat(c.Window(), &mm, 0, 100, 1, 0) != 1) return;
-      edit_panel::Set(rec_, kWLength, dtol(mm * 100000));
-    } else if (code == kPanelFocused && (id == kNumber || id == kLine)) {
-      c.FocusTo(kSmooth);
-      const bool def = edit_panel::Get(rec_, kWDefVia) == 1;
+      t.length = dtol(mm * 100000);
+    } else if (code == kPanelFocused && (id == id_.number || id == id_.line)) {
+      c.FocusTo(id_.smooth);
+      const bool def = t.defViaFlag == 1;
       int32_t rows = 0;
       if (!PanelWithDesign([&](DDMContext* ctx) {
-            if (id == kLine) {
-              void* t = DDM_Open_LineLineTable(ctx);
-              rows = t ? TLL_Get_ZLinTbl_UseNum(t) : 0;
+            if (id == id_.line) {
+              void* tbl = DDM_Open_LineLineTable(ctx);
+              rows = tbl ? TLL_Get_ZLinTbl_UseNum(tbl) : 0;
             } else if (def) {
-              void* t = DDM_Open_DefViaTable(ctx);
-              rows = t ? TDV_Get_DefViaTbl_UseNum(t) : 0;
+              void* tbl = DDM_Open_DefViaTable(ctx);
+              rows = tbl ? TDV_Get_DefViaTbl_UseNum(tbl) : 0;
             } else {
-              void* t = DDM_Open_ViaTable(ctx);
-              rows = t ? TVT_Get_ViaTbl_UseNum(t) : 0;
+              void* tbl = DDM_Open_ViaTable(ctx);
+              rows = tbl ? TVT_Get_ViaTbl_UseNum(tbl) : 0;
             }
           }))
         return;
       int32_t v = 0;
       if (QuilletInteger(c.Window(), &v, 0, rows, 1, 0) != 1) return;
-      edit_panel::Set(rec_, id == kLine ? kWLine : def ? kWDefViaNo : kWVia, v);
+      (id == id_.line ? t.lineNo : def ? t.defViaNo : t.viaNo) = v;
     } else {
       return;
     }
-    missed_ = !Save(rec_);
+    words_->Put(t);
+    missed_ = !Save();
     Show(c);
   }
 
  private:
+  // The record's words into the page, with the design at hand; false when
+  // the design could not be reached now.
+  bool Save() {
+    const PdsTaper t = words_->Get();
+    return PanelWithDesign([&](DDMContext* ctx) { PdsTaperPut(DDM_Open_PDSCommon(ctx), t); });
+  }
   // A change made while the command thread worked reaches the page at the
   // panel's next event.
   void SaveMissed() {
-    if (missed_) missed_ = !Save(rec_);
+    if (missed_) missed_ = !Save();
   }
   // The page's words into the record; false when the design could not be
   // reached now.
   bool Load() {
     PdsTaper t{};
     if (!PanelWithDesign([&](DDMContext* ctx) { t = PdsTaperGet(DDM_Open_PDSCommon(ctx)); })) return false;
-    Put(rec_, t);
+    words_->Put(t);
     loaded_ = true;
     return true;
   }
   void Show(PanelControls& c) {
-    const PdsTaper t = Get(rec_);
-    c.SetCheck(kSingle, t.mode == 0);
-    c.SetCheck(kBox, t.mode == 2);
+    const PdsTaper t = words_->Get();
+    c.SetCheck(id_.single, t.mode == 0);
+    c.SetCheck(id_.box, t.mode == 2);
     if (modeOnly_) return;
-    c.SetCheck(kSmooth, t.smooth != 0);
-    c.SetText(kLength, Format("%7.4lf", t.length / 100000.0));
-    c.Enable(kLength, t.smooth == 0);
-    c.SetCheck(kVia, t.defViaFlag == 0);
-    c.SetCheck(kDefVia, t.defViaFlag != 0);
-    c.SetText(kNumber, Number(t.defViaFlag == 0 ? t.viaNo : t.defViaNo));
-    c.SetText(kLine, Number(t.lineNo));
+    c.SetCheck(id_.smooth, t.smooth != 0);
+    c.SetText(id_.length, Format("%7.4lf", t.length / 100000.0));
+    c.Enable(id_.length, t.smooth == 0);
+    c.SetCheck(id_.via, t.defViaFlag == 0);
+    c.SetCheck(id_.defVia, t.defViaFlag != 0);
+    c.SetText(id_.number, Number(t.defViaFlag == 0 ? t.viaNo : t.defViaNo));
+    c.SetText(id_.line, Number(t.lineNo));
   }
 
-  PanelRecord* rec_;
+  std::unique_ptr<TaperWords> words_;
+  TaperPanelIds id_;
   bool modeOnly_;
   bool missed_ = false;
   bool loaded_ = false;
 };
+
+constexpr TaperPanelIds kFigIds{kSmooth, kLength, kVia, kDefVia, kNumber, kLine, kSingle, kBox};
 
 }  // namespace
 
@@ -172,8 +191,12 @@ void TaperPanel_EnableNumbers(plat::Hwnd panel, int on) {
   Enable(panel, {kVia, kDefVia, kNumber, kViaGroup, kLine, kLineGroup}, on);
 }
 
+std::unique_ptr<PanelProc> TaperWordsPanelProc(std::unique_ptr<TaperWords> words, const TaperPanelIds& ids,
+                                               bool modeOnly) {
+  return std::make_unique<TaperProc>(std::move(words), ids, modeOnly);
+}
 std::unique_ptr<PanelProc> TaperPanelProc(PanelRecord* record, bool modeOnly) {
-  return std::make_unique<TaperProc>(record, modeOnly);
+  return TaperWordsPanelProc(std::make_unique<RecordWords>(record), kFigIds, modeOnly);
 }
 
 void TaperPanelWindows_Register() {

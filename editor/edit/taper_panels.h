@@ -2,7 +2,9 @@
 // via or defined-via number, line number and the single/box mode) and 301
 // (panel 83: the mode only), on one shared record that mirrors the taper
 // words of the design's common settings page. Also the enable operations the
-// taper and arc-taper commands call on these panels and on panel 449.
+// taper and arc-taper commands call on these panels and on panel 449, and
+// the procedure every panel of the seven taper words is made of (the signal
+// taper panels use it with their own controls and record).
 #pragma once
 #include <memory>
 
@@ -22,4 +24,21 @@ void TaperPanel_EnableWidth(plat::Hwnd panel, int on);
 void TaperPanel_EnableNumbers(plat::Hwnd panel, int on);
 
 std::unique_ptr<PanelProc> TaperPanelProc(PanelRecord* record, bool modeOnly);
+
+// A taper panel's controls and the record its seven words live in.
+struct TaperPanelIds {
+  int smooth, length, via, defVia, number, line, single, box;
+};
+class TaperWords {
+ public:
+  virtual ~TaperWords() = default;
+  virtual PdsTaper Get() const = 0;
+  virtual void Put(const PdsTaper& t) = 0;
+};
+// The procedure of a taper panel: the page's words into the record when it
+// is made and shown, every change into both, a mode click answered to the
+// waiting request (kind 7, the mode 0 or 2). modeOnly: the panel has the two
+// mode buttons alone.
+std::unique_ptr<PanelProc> TaperWordsPanelProc(std::unique_ptr<TaperWords> words, const TaperPanelIds& ids,
+                                               bool modeOnly);
 void TaperPanelWindows_Register();

@@ -777,6 +777,9 @@ constexpr plat::StringRow kStrings[] = {
     {3859, "ログ追加"},
     {3860, "ピンを指定"},
     {3861, "部品を指定"},
+    // signal number-update panels
+    {3950, "ﾈｯﾄ単位"},
+    {3951, "定義Ｖ番号"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -597,6 +597,9 @@ enum EditorStringId {
   EDS_SIG_PANEL_LOG = 3859,
   EDS_SIG_PANEL_PICK_PINS = 3860,
   EDS_SIG_PANEL_PICK_PARTS = 3861,
+  // signal number-update panels, 3950-3951
+  EDS_SIG_NO_PANEL_NET = 3950,
+  EDS_SIG_NO_PANEL_DEF_VIA_NO = 3951,
 };
 
 // The text of string id, or "" when the editor has none.

@@ -31,6 +31,22 @@ struct alignas(8) PanelRecord {
   int32_t words[32];
 };
 
+// The number-update panels' shared record: per panel the target flag (1:
+// only elements carrying the number before), the numbers before and after
+// the update and the pick mode (1 single, 2 box; lines also 3 chain, 4 whole
+// net). Written by the panels, read by the commands, as relaxed atomics.
+struct SigNoUpdateGroup {
+  int32_t target, before, after, mode;
+};
+struct SigNoUpdateSettings {
+  SigNoUpdateGroup via;     // via numbers of vias and pins
+  SigNoUpdateGroup line;    // line numbers of signal lines
+  SigNoUpdateGroup defVia;  // defined-via numbers of vias, pins and figure vias
+};
+static_assert(sizeof(SigNoUpdateSettings) == 48);
+static_assert(offsetof(SigNoUpdateSettings, line) == 16);
+static_assert(offsetof(SigNoUpdateSettings, defVia) == 32);
+
 struct MainPanelPart {
   plat::Hwnd panelSlots[kPanelCount];
   PanelRecord records[kPanelRecordCount];
@@ -50,6 +66,8 @@ struct MainPanelPart {
   ViaLayerPanelRec viaLayer;
   NetEditPanelRec netEdit;
   int32_t smallLock;
+  // The signal number-update panels.
+  SigNoUpdateSettings sigNoUpdate;
 };
 
 struct MainWndState {

@@ -171,6 +171,9 @@ TEST_F(Numbers, BackToThePartsOwnViaTakesTheShapePinsNumber) {
   shape->count = 1;
   static_cast<SymPlace*>(DAM_GetPage(dam(), partNo))->shapeIndexPage = DAM_GetPageNo(dam(), shape);
   Reports();
+  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_PinSingle(ctx, 0, -1, pin, pin), 1);
+  EXPECT_EQ(pin->tableNo, 2) << "the trial changes nothing";
+  EXPECT_TRUE(Reports().empty());
   EXPECT_EQ(DDM_SigDataUpdateDefViaNo_PinSingle(ctx, 1, -1, pin, pin), 1);
   EXPECT_EQ(pin->tableNo, 3);
   EXPECT_EQ(PartPin(pin, 0)->viaNo, 3);

@@ -1,0 +1,325 @@
+// The picks of the number-update commands (see no_update_picks.h).
+//
+// NOTES ON THE DESIGN
+// (1) Figure vias and the single pin are held by {page, index} and looked
+//     up again at each use: their pages may move between handler calls.
+// (2) Box pins carry the mark bit 2 from the box to the release; the bit is
+//     cleared from every pin before the next box and at the release.
+// (3) The refusals tell the counts as the operations give them: the
+//     selected count and the count that cannot take the number.
+#include "editor/routing/no_update_picks.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/display/display_context.h"
+#include "core/editops/def_via_number_update.h"
+#include "core/editops/line_number_update.h"
+#include "core/editops/via_number_update.h"
+#include "core/select/box_catch.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/select_obj.h"
+#include "core/select/sig_sel_inuse.h"
+#include "core/select/via_catch.h"
+#include "core/tables/via_table.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/parts/pin_marked.h"
+#include "editor/parts/pin_search.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr uint32_t kMark = 2;
+constexpr uint32_t kPinCode = 0x740A0;
+constexpr const char* kDefCaption = "定義Ｖ番号更新";
+constexpr const char* kViaCaption = "ＶＩＡ番号更新";
+constexpr const char* kLockCaption = "VIA番号更新";
+constexpr const char* kLineCaption = "ライン番号更新";
+
+bool Caught(const SelectObj* sel) { return sel && sel->grpNum > 0 && sel->grp[0] && sel->grp[0]->count > 0; }
+int32_t Count(const SelectObj* sel) { return Caught(sel) ? sel->grp[0]->count : 0; }
+
+std::string Counted(const char* format, int32_t selected, int32_t failing) {
+  char b[256];
+  std::snprintf(b, sizeof b, format, static_cast<int>(selected), static_cast<int>(failing));
+  return b;
+}
+
+QNFigRec* PinAt(DDMContext* ctx, const NoPinRef& r, DataPH** page) {
+  DataPH* h = r.page ? dAM_GetPage(ctx->dam, r.page) : nullptr;
+  if (!h || r.index < 0 || r.index >= dam_Get_cnt_of_DataPH(h)) return nullptr;
+  if (page) *page = h;
+  return static_cast<QNFigRec*>(DAM_GetPageData(h)) + r.index;
+}
+
+void PinReport(int op, const QNFigRec& pin) {
+  TzcClientRec* client = TZMC_GetClient();
+  TZMC_UpdateData(client, op, kPinCode, 0, 0, pin.elementNo, 0, 0, 0, 0, nullptr);
+  TZMC_UpdateData(client, kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+}
+
+}  // namespace
+
+int32_t FigViaListSetEditFlags(const std::vector<by_flag::Found>& list, uint32_t mask, int inUse, int held) {
+  int32_t n = 0;
+  for (const by_flag::Found& f : list)
+    if (QNFigRec* v = by_flag::RecordAt<FigViaKind>(f)) {
+      v->status = (v->status | mask) & ~(kMarkSelected | kMarkHighlighted);
+      v->status |= (inUse ? kMarkSelected : 0u) | (held ? kMarkHighlighted : 0u);
+      by_flag::Report<FigViaKind>(held ? kTzmcLock : kTzmcUnlock, 0, *v, false);
+      ++n;
+    }
+  PdvPaintByFlag(mask, 1);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  by_flag::ClearStatus<FigViaKind>(mask);
+  return n;
+}
+
+int32_t FigViaListFilterDefViaNo(const SelCondition* cond, std::vector<by_flag::Found>& list) {
+  const int32_t target = cond ? cond->number : 0;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const by_flag::Found& f) {
+                              const QNFigRec* v = by_flag::RecordAt<FigViaKind>(f);
+                              // Figure vias keep their defined-via number in
+                              // the physical-net word.
+                              if (!v || v->pinNo <= 0) return true;
+                              if (target == 0) return false;
+                              return !(v->phNet == target || (target == -1 && v->phNet <= 0));
+                            }),
+             list.end());
+  return static_cast<int32_t>(list.size());
+}
+
+int32_t PinBoxMarkByNo(DDMContext* ctx, const SelCondition* cond, int defVia, int clear, FmtXY a, FmtXY b,
+                       uint32_t mask) {
+  const MinMaxRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  const int32_t target = cond ? cond->number : 0;
+  const int32_t n = PdpPinBoxMarkLevel(ctx, clear, box, mask, defVia, target);
+  by_flag::ForEach<PinKind>(mask, by_flag::Match::Any, [&](DataPH*, int16_t level, QNFigRec& pin) {
+    by_flag::Report<PinKind>(kTzmcUpdate, level, pin, true);
+  });
+  return n;
+}
+
+void NoPick::Message(const char* text, const char* caption) const {
+  SHELL_Port().ViewMessageBox(c.view, text, caption, plat::MB_OK);
+}
+
+FmtXY NoPick::Tolerance() const { return RouteCall{c.ctx, c.view}.Tolerance(); }
+
+bool NoPick::Holding() const { return s.sel || !s.figs.empty() || s.pin.page || s.pinsMarked; }
+
+bool NoPick::Catch(FmtXY a, FmtXY b) {
+  const bool box = s.mode == 2;
+  const int32_t x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y), x2 = std::max(a.x, b.x), y2 = std::max(a.y, b.y);
+  int32_t locked = 0;
+  switch (Cmd().target) {
+    case NoTarget::kSigVia: {
+      SelectObj* sel = box ? DDM_SigViaCatch_Box(c.ctx, s.cond, x1, y1, x2, y2, Cmd().defVia, &locked)
+                           : DDM_SigDispViaNotLockCatch(c.ctx, s.cond, a.x, a.y, &locked);
+      if (locked && (box || !Caught(sel))) Message(box ? "ロックされた信号VIAがありました" : "ロックされています", kLockCaption);
+      if (Caught(sel) && !box && !DDM_SigViaCatch_CheckSameViaNo(c.ctx, s.cond, &sel->grp[0]->data[0], Cmd().defVia)) {
+        DDM_SelectObjFree(c.ctx, sel);
+        sel = nullptr;
+      }
+      if (!Caught(sel)) {
+        if (sel) DDM_SelectObjFree(c.ctx, sel);
+        return false;
+      }
+      s.sel = sel;
+      DDM_SigSelDataInuse(c.ctx, c.view, sel, 0, 1);
+      SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
+      return true;
+    }
+    case NoTarget::kLine: {
+      const FmtXY tol = Tolerance();
+      SelectObj* sel = nullptr;
+      if (box) {
+        sel = DDM_SigLineCatch_Box(c.ctx, s.cond, x1, y1, x2, y2, tol.x, tol.y, &locked);
+        if (locked) Message("ネットをロックされた信号線があります", kLineCaption);
+      } else {
+        sel = DDM_SigLineCatch_Single(c.ctx, s.cond, a.x, a.y, tol.x, tol.y, &locked);
+        if (!Caught(sel) && locked) Message("ロックされています", kLineCaption);
+        if (Caught(sel) && s.mode == 4) {
+          // The whole net of the picked line, with the target when set.
+          int32_t net = 0, word = 0;
+          DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &word, nullptr, nullptr);
+          DDM_SelectObjFree(c.ctx, sel);
+          sel = DDM_SigDataUpdateNetLineCatch(c.ctx, net, TargetNo());
+        }
+      }
+      if (!Caught(sel)) {
+        if (sel) DDM_SelectObjFree(c.ctx, sel);
+        return false;
+      }
+      s.sel = sel;
+      DDM_SigSelDataInuse(c.ctx, c.view, sel, 0, 1);
+      SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
+      return true;
+    }
+    case NoTarget::kFigVia: {
+      if (box) {
+        if (PdvCatchList* list = PdvCatchToList(c.ctx, x1, y1, x2, y2)) {
+          const by_flag::Found* found = list->entries;
+          for (int32_t i = 0; i < list->count; ++i) s.figs.push_back(found[i]);
+          MemFree(nullptr, list, "NoPick");
+        }
+        FigViaListFilterDefViaNo(s.cond, s.figs);
+      } else if (QnViaCatchBlock* hit = DDM_QnViaCatch_Single(c.ctx, s.cond, a.x, a.y)) {
+        const QNFigRec* via = hit->via;
+        MemFree(nullptr, hit, "NoPick");
+        const by_flag::Found f = by_flag::FindFirst<FigViaKind>([&](int16_t, QNFigRec& r) { return &r == via; });
+        if (f.serial >= 0) s.figs.push_back(f);
+      }
+      if (s.figs.empty()) return false;
+      FigViaListSetEditFlags(s.figs, kMark, 0, 1);
+      return true;
+    }
+    case NoTarget::kPin: {
+      if (box) {
+        if (PinBoxMarkByNo(c.ctx, s.cond, Cmd().defVia, 1, a, b, kMark) < 1) {
+          PdpPinClearStatus(kMark);
+          return false;
+        }
+        s.pinsMarked = true;
+        PdpPinSetEditFlags(kMark, 0, 1);
+        PdpPinPaintMarked(c.ctx, c.view, kMark);
+        return true;
+      }
+      DataPH* page = nullptr;
+      QNFigRec* pin = PdpPinSearchPoint(c.ctx, a.x, a.y, &page);
+      if (!pin || !page) return false;
+      if (const int32_t target = TargetNo()) {
+        int32_t number = pin->tableNo;
+        if (Cmd().defVia) {
+          void* vias = DDM_Open_ViaTable(c.ctx);
+          const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, pin->tableNo) : nullptr;
+          number = row ? TVT_Get_DefViaNo(row) : 0;
+        }
+        if (number != target) return false;
+      }
+      s.pin = {DAM_GetHeaderPageNo(c.ctx->dam, page), static_cast<int32_t>(pin - static_cast<QNFigRec*>(DAM_GetPageData(page)))};
+      PdlUpdateNotify(c.ctx, c.view, page, pin, 0, 1);
+      PinReport(kTzmcLock, *pin);
+      return true;
+    }
+  }
+  return false;
+}
+
+void NoPick::Change() {
+  const int32_t after = Cmd().getAfter();
+  switch (Cmd().target) {
+    case NoTarget::kSigVia: {
+      DDM_SigSelDataInuse(c.ctx, c.view, s.sel, 1, 1);
+      const int32_t selected = Count(s.sel);
+      if (Cmd().defVia) {
+        const int32_t can = DDM_SigDataUpdateDefViaNo_Via(c.ctx, 0, s.sel, after);
+        // A box changes the vias that can take the number and says nothing
+        // of the others.
+        if (can > 0)
+          DDM_SigDataUpdateDefViaNo_Via(c.ctx, 1, s.sel, after);
+        else if (s.mode == 2)
+          Message(Counted("定義ＶＩＡ番号が更新できない(%d個選択中%d個)ため、処理を中止します。", selected, selected).c_str(),
+                  kDefCaption);
+        else
+          Message("定義ＶＩＡ番号が更新できないため、処理を中止します。", kDefCaption);
+        return;
+      }
+      const int32_t done = DDM_SigDataUpdateViaNo_Via(c.ctx, s.sel, after);
+      if (s.mode == 2 && done != selected)
+        Message(Counted("フラッシュの設定不良(%d個選択中%d個)により、未接続となります。処理を中止します。", selected,
+                        selected - done)
+                    .c_str(),
+                kViaCaption);
+      else if (s.mode != 2 && done < 1)
+        Message("フラッシュの設定不良により、未接続となります。処理を中止します。", kViaCaption);
+      return;
+    }
+    case NoTarget::kLine:
+      DDM_SigSelDataInuse(c.ctx, c.view, s.sel, 1, 1);
+      DDM_SigDataUpdateLineNo_Line(c.ctx, c.view, after);
+      return;
+    case NoTarget::kFigVia: {
+      FigViaListSetEditFlags(s.figs, kMark, 1, 1);
+      std::vector<char> block(sizeof(QnViaList) + s.figs.size() * sizeof(QnViaListEntry));
+      auto* list = reinterpret_cast<QnViaList*>(block.data());
+      for (const by_flag::Found& f : s.figs)
+        if (QNFigRec* v = by_flag::RecordAt<FigViaKind>(f)) QnViaListEntries(list)[list->count++] = {v, 0};
+      DDM_SigDataUpdateDefViaNo_QnVia(c.ctx, list, after);
+      return;
+    }
+    case NoTarget::kPin: {
+      if (s.pinsMarked) {
+        PdpPinSetEditFlags(kMark, 1, 1);
+        PdpPinPaintMarked(c.ctx, c.view, kMark);
+        int32_t failed = 0, refused = 0;
+        if (Cmd().defVia) {
+          const int32_t n = DDM_SigDataUpdateDefViaNo_PinBox(c.ctx, 0, kMark, after, &failed);
+          if (failed == 0)
+            DDM_SigDataUpdateDefViaNo_PinBox(c.ctx, 1, kMark, after, &failed);
+          else
+            Message(Counted("定義ＶＩＡ番号が更新できない(%d個選択中%d個)ため、処理を中止します。", n, failed).c_str(),
+                    kDefCaption);
+          return;
+        }
+        const int32_t n = DDM_SigDataUpdateViaNo_PinBox(c.ctx, kMark, after, &refused, &failed);
+        if (refused > 0)
+          Message(Counted("フラッシュの設定不良(%d個選択中%d個)により、未接続となります。処理を中止します。", n, refused)
+                      .c_str(),
+                  kViaCaption);
+        // The other members run the same all-or-nothing update on the pins
+        // they marked, and reach the same result.
+        TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPinCode, 1, 0, after, 0, 0, 0, 0, nullptr);
+        return;
+      }
+      DataPH* page = nullptr;
+      QNFigRec* pin = PinAt(c.ctx, s.pin, &page);
+      if (!pin) return;
+      PdlUpdateNotify(c.ctx, c.view, page, pin, 1, 1);
+      if (Cmd().defVia) {
+        if (DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, 0, after, page, pin))
+          DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, 1, after, page, pin);
+        else
+          Message("定義ＶＩＡ番号が更新できないため、処理を中止します。", kDefCaption);
+      } else if (DDM_SigDataUpdateViaNo_PinSingle(c.ctx, after, page, pin) == -1) {
+        Message("フラッシュの設定不良により、未接続となります。処理を中止します。", kViaCaption);
+      }
+      return;
+    }
+  }
+}
+
+void NoPick::Release() {
+  if (s.sel) {
+    DDM_SigSelDataInuse(c.ctx, c.view, s.sel, 0, 0);
+    SigSelUpdateTzm(c.ctx, s.sel, kTzmcUnlock);
+    DDM_SelectObjFree(c.ctx, s.sel);
+    s.sel = nullptr;
+  }
+  if (!s.figs.empty()) {
+    FigViaListSetEditFlags(s.figs, kMark, 0, 0);
+    s.figs.clear();
+  }
+  if (s.pinsMarked) {
+    PdpPinSetEditFlags(kMark, 0, 0);
+    PdpPinPaintMarked(c.ctx, c.view, kMark);
+    PdpPinClearStatus(kMark);
+    s.pinsMarked = false;
+  }
+  if (s.pin.page) {
+    DataPH* page = nullptr;
+    if (QNFigRec* pin = PinAt(c.ctx, s.pin, &page)) {
+      PdlUpdateNotify(c.ctx, c.view, page, pin, 0, 0);
+      PinReport(kTzmcUnlock, *pin);
+    }
+    s.pin = {};
+  }
+}
