@@ -36,8 +36,7 @@ void SigDelPanelWindows_Register() {
   static const PanelTemplate del(kSigDelTemplate, 56, DeleteRows());
   static const PanelTemplate twin(kSigDelTwinTemplate, 56, DeleteRows());
   static const PanelTemplate rats(kRatsDispTemplate, 56,
-                                  {{DlgKind::GroupBox, -1, 0, false, 3},
-                                   {DlgKind::RadioButton, kRatsDispPoint, EDS_RATSDISP_PANEL_POINT},
+                                  {{DlgKind::RadioButton, kRatsDispPoint, EDS_RATSDISP_PANEL_POINT},
                                    {DlgKind::RadioButton, kRatsDispPart, EDS_RATSDISP_PANEL_PART},
                                    {DlgKind::RadioButton, kRatsDispNetName, EDS_RATSDISP_PANEL_NET_NAME},
                                    {DlgKind::CheckBox, kRatsDispKeep, EDS_RATSDISP_PANEL_KEEP},
