@@ -25,7 +25,8 @@ constexpr int kStrings = 250, kNets = 50, kSegments = 4, kPitch = 1000;
 constexpr int32_t kLeft = -5000000, kRunWidth = 10000;
 
 // Run r's strings: string i along y = -400000 + 1000 i, from x = kLeft +
-// r * kRunWidth, in net 1 + i % kNets.
+// r * kRunWidth, in net 1 + r * kNets + i % kNets (each run its own nets, so
+// no run's rebuild meets the rats an earlier run left).
 void LayStrings(DDMContext* ctx, int run) {
   for (int i = 0; i < kStrings; ++i) {
     std::vector<char> rec = bench::String(i);
@@ -35,14 +36,14 @@ void LayStrings(DDMContext* ctx, int run) {
       p->x = kLeft + run * kRunWidth + kPitch * k;
       p->y = -400000 + 1000 * i;
     }
-    DDM_RegistorSigLine2(ctx, rec.data(), 1 + i % kNets, "", "", nullptr);
+    DDM_RegistorSigLine2(ctx, rec.data(), 1 + (run * kNets) % route_bench::kNets + i % kNets, "", "", nullptr);
   }
 }
 
 DDMContext* DeleteBoard() {
   static DDMContext* ctx = [] {
     DDMContext* c = route_bench::Board().ctx;
-    for (int n = 1; n <= kNets; ++n)
+    for (int n = 1; n <= route_bench::kNets; ++n)
       if (NetGrpData* g = DDM_GetNetGrpData(c, n)) {
         g->ratsLevel = 2;
         g->ratsLineNo = 1;
