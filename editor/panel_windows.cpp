@@ -28,6 +28,7 @@
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/via_layer_panel.h"
 #include "editor/routing/sig_taper_panels.h"
+#include "editor/routing/sig_del_panels_window.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -50,6 +51,7 @@ void PANEL_RegisterAreaWindows() {
   VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
   RoutePanelWindows_Register();
   SigEditPanelWindows_Register();
+  SigDelPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
   NetInLog_SetWindow(NetInLogDlg_Run);
   SigCornerPanelWindows_Register();

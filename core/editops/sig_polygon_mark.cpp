@@ -12,6 +12,7 @@
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_via.h"
 #include "core/select/net_data_common_internal.h"
+#include "core/select/box_search.h"
 #include "core/select/polygon_via_checks.h"
 #include "core/select/sel_records_internal.h"
 #include "core/tables/level_table.h"
@@ -98,6 +99,53 @@ int32_t SigPolygonMark(plat::Hwnd view, DDMContext* ctx, int32_t n, const FmtXY*
             ++count;
           }
         }
+      }
+    }
+  }
+  return count;
+}
+
+int32_t SigPolygonMark_ToSearchMark(DDMContext* ctx) {
+  if (!ctx) return 0;
+  constexpr uint16_t kSegmentMarks = uint16_t((kPolyMarkArc | kPolyMarkStraight) >> 16);
+  int32_t count = 0;
+  for (int32_t g = 0; g < NetListCount(ctx); ++g) {
+    NetGrpData* grp = NetListGroup(ctx, g);
+    const bool locked = grp && (grp->status & kNetGrpLocked);
+    for (int32_t pg = 0; grp && pg < NetGrpListRoom(grp); ++pg) {
+      if (void* page = NetGrpDataPage(ctx, grp, pg, kPageCodeSigString)) {
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(SigVarRecord(page, k)); ++k) {
+          if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
+          for (int32_t i = 0; i + 1 < StringUsed(s); ++i) {
+            SigPoint* p = SigStringPoint(s, i);
+            if (!(p->furtherMarks & kSegmentMarks)) continue;
+            p->furtherMarks = static_cast<uint16_t>(p->furtherMarks & ~kSegmentMarks);
+            if (locked) continue;
+            p->marks = static_cast<uint16_t>(p->marks | kBoxSearchMark);
+            ++count;
+          }
+        }
+        continue;
+      }
+      const bool rats = NetGrpDataPage(ctx, grp, pg, kPageCodeRats) != nullptr;
+      void* page = rats ? NetGrpDataPage(ctx, grp, pg, kPageCodeRats) : NetGrpDataPage(ctx, grp, pg, kPageCodeSigVia);
+      const int32_t bytes = rats ? int32_t(kRatsBytes) : int32_t(kSigViaBytes);
+      for (int32_t k = 0, m = page ? SigPageCount(ctx, page) : 0; k < m; ++k) {
+        auto* status = static_cast<uint32_t*>(nullptr);
+        if (rats) {
+          auto* r = static_cast<Rats*>(SigFixedSlot(page, bytes, k));
+          if (!r || r->kind != kSigKindRats) break;
+          status = &r->status;
+        } else {
+          auto* v = static_cast<SigVia*>(SigFixedSlot(page, bytes, k));
+          if (!v || v->kind != kSigKindVia) break;
+          status = &v->status;
+        }
+        if ((*status & kSigStsDeleted) || (*status & kPolyMarkRecord) != kPolyMarkRecord) continue;
+        if (locked)
+          *status &= ~kPolyMarkRecord;
+        else
+          ++count;
       }
     }
   }

@@ -20,3 +20,9 @@ inline constexpr uint32_t kPolyMarkTapers = 0x4000000 | 0x8000000;  // the taper
 // Rats only while takeLocked is not 1 and the rats are shown; nothing on a
 // hidden level or already marked 2 or 4.
 QNT_API int32_t SigPolygonMark(plat::Hwnd view, DDMContext* ctx, int32_t n, const FmtXY* polygon, int takeLocked);
+// For a delete after the polygon selection: the polygon's segment marks
+// turned into the box catches' search mark on the segment's first point
+// (the box delete cuts segments by it), the polygon's own segment marks
+// cleared; locked nets keep nothing marked. The number of marked segments,
+// rats and vias left.
+QNT_API int32_t SigPolygonMark_ToSearchMark(DDMContext* ctx);

@@ -1,0 +1,245 @@
+// Layer swap: pick a line, pick a second line of the same net and level, and
+// the chain of lines between them moves to the target level after a
+// confirmation.
+//
+// NOTES ON THE DESIGN
+// (1) Requests: the pick request (step 0), the second pick with a rubber
+//     band from the first (step 1) on top of it, and the question (step 2)
+//     on top of both. The net is announced in use from the first pick until
+//     the question is answered or the first pick is given back.
+// (2) The target level lives in the shared signal settings, where the panel's
+//     list writes it too; unless the environment's level-fixed switch is on,
+//     the first pick sets it to the picked level's swap partner.
+// (3) The level change itself decides on the vias at the chain's ends and
+//     moves nothing when an end cannot be made to work; its failure codes
+//     are only shown here.
+#include "editor/routing/layer_swap_cmd.h"
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/sig_level_change.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_strings.h"
+#include "core/select/chain_catch.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "core/select/sig_sel_inuse.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/level_table.h"
+#include "editor/figure/fig_command.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_del_panels.h"
+#include "editor/routing/sig_rubbers.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/shell/btn_bar.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr int kPromptLine = 13, kPromptSure = 8;
+constexpr int kFirst = 0, kSecond = 1, kAsk = 2;
+
+struct SwapState {
+  int depth = 0;
+  SelCondition* cond = nullptr;
+  SelectObj* first = nullptr;
+  SelectObj* second = nullptr;
+  SelectObj* chain = nullptr;
+  FmtXY end1{}, end2{};
+  int32_t net = 0;
+  bool rtCheck = false;
+};
+SwapState g_s;
+
+struct LayerSwap {
+  FigCmd& c;
+  SwapState& s;
+  RouteCall rc{c.ctx, c.view};
+
+  void Refuse() { c.Beep(plat::MB_ICONINFORMATION); }
+
+  // The line under the request's point, or null (refused with a beep).
+  SelectObj* Catch(DinRequest* req, FmtXY* point = nullptr) {
+    const FmtXY at = FigCursorPoint(req);
+    if (point) *point = at;
+    DIN_DropLastItem(req);
+    const FmtXY tol = rc.Tolerance();
+    SelectObj* sel = DDM_NetLineOrRatsCatch(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
+    if (!sel) {
+      Refuse();
+      return nullptr;
+    }
+    if (DDM_GetSelectGrpNum(c.ctx, sel) < 1 || DDM_GetSelectGrpDataNum(c.ctx, sel, 0) < 1) {
+      Refuse();
+      DDM_SelectObjFree(c.ctx, sel);
+      return nullptr;
+    }
+    return sel;
+  }
+  int32_t NetOf(const SelectObj* sel) {
+    int32_t net = -1, word = -1;
+    char name[32] = {}, name2[32] = {};
+    DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &word, name, name2);
+    return net;
+  }
+  void Free(SelectObj*& sel) {
+    if (sel) DDM_SelectObjFree(c.ctx, sel);
+    sel = nullptr;
+  }
+  // The first pick given back: the net released, the second-pick request
+  // closed.
+  void ReleaseFirst() {
+    RouteNetNotice(s.net, false);
+    Free(s.first);
+    c.CloseTop();
+  }
+
+  int Start() {
+    SHELL_Port().SetButtonBarDataKind(6);
+    s = SwapState{s.depth};
+    LayerSwapPanel_Show(c.ctx, false);
+    if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
+    c.Push(DIN_REQ_POINT, kPromptLine, kFirst);
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
+    s.rtCheck = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
+    if (s.rtCheck) SigClearRtDrcError();
+    return 0;
+  }
+
+  void PickFirst(DinRequest* req) {
+    FmtXY at{};
+    SelectObj* sel = Catch(req, &at);
+    if (!sel) return;
+    s.first = sel;
+    if (!LayerSwap_LevelFixed()) {
+      SigStore(SigRoute_Settings()->swapLevel, LayerSwapPartner(c.ctx, DDM_GetSelLineLevel(c.ctx, sel, 0, 0)));
+      LayerSwapPanel_Show(c.ctx, true);
+    }
+    s.net = NetOf(sel);
+    RouteNetNotice(s.net, true);
+    c.Push(DIN_REQ_POINT, kPromptLine, kSecond, 0, SigDeleteRubber(c.ctx, sel), &at);
+  }
+
+  void PickSecond(DinRequest* req) {
+    SelectObj* sel = Catch(req);
+    if (!sel) return;
+    if (DDM_GetSelLineLevel(c.ctx, sel, 0, 0) != DDM_GetSelLineLevel(c.ctx, s.first, 0, 0) || NetOf(sel) != s.net) {
+      Refuse();
+      DDM_SelectObjFree(c.ctx, sel);
+      return;
+    }
+    s.second = sel;
+    int32_t status = 0;
+    s.chain = DDM_SigChaineDataCatch_Level(c.ctx, s.first, s.second, 1, 1, 1, &s.end1, &s.end2, &status);
+    if (!s.chain || DDM_GetSelectGrpDataNum(c.ctx, s.chain, 0) < 1) {
+      Refuse();
+      Free(s.chain);
+      Free(s.second);
+      return;
+    }
+    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 1, 1);
+    c.Push(DIN_REQ_CLICK, kPromptSure, kAsk);
+  }
+
+  void Confirmed(bool yes) {
+    if (yes) {
+      LtrbRect box{};
+      const bool boxed = DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box) != 0;
+      if (s.rtCheck) SigClearRtDrcError();
+      const int r = DDM_SigDataLevelChange(c.ctx, c.view, s.chain, SigLoad(SigRoute_Settings()->swapLevel), &s.end1,
+                                           &s.end2, s.rtCheck ? 1 : 0);
+      DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 0);
+      RouteNetNotice(s.net, false);
+      if (r < 0) {
+        Refuse();
+        if (const char* text = LayerSwapErrorText(r)) rc.Warn(text);
+      }
+      if (boxed) {
+        const int32_t rect[4] = {box.left, box.top, box.right, box.bottom};
+        plat::CallOnUiThread([&] { VIEW_Invalidate(rect, 1, 1); });
+      }
+      if (s.rtCheck) SigShowRtDrcMessage();
+    } else {
+      DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 1);
+      RouteNetNotice(s.net, false);
+    }
+    Free(s.chain);
+    Free(s.first);
+    Free(s.second);
+    c.CloseTop();
+    c.CloseTop();
+  }
+
+  int End() {
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    BTNBAR_SetViaKind(1);
+    return c.End(true);
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == kFirst) PickFirst(req);
+        if (step == kSecond) PickSecond(req);
+        return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step == kAsk) Confirmed(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+        return 0;
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK: {
+        if (FigModesWereOn()) return 0;
+        const bool finish = DIN_GetAnswerKind(req) == DIN_ANS_FINISH;
+        if (step == kFirst) return End();
+        if (step == kSecond) {
+          ReleaseFirst();
+          if (finish) return End();
+        }
+        return 0;
+      }
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        if (step == kAsk) return 0;
+        if (step == kSecond) ReleaseFirst();
+        return End();
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kAsk ? 0 : 1); return 0;
+      case DIN_ANS_PANEL: return 0;
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+int16_t LayerSwapPartner(DDMContext* ctx, int16_t level) {
+  DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
+  if (!levels) return level;
+  const int16_t partner = TLV_GetSwapLevel(levels, level);
+  const uint32_t type = TLV_GetLevCode_DatType(levels, partner);
+  return (type == 2 || type == 15) && TLV_GetPosiNega(levels, partner) == 0 ? partner : level;
+}
+
+const char* LayerSwapErrorText(int code) {
+  switch (code) {
+    case kLevelChangeViaCollides: return "ＶＩＡ接続エラー。";
+    case kLevelChangePinNoPad: return "配置されているピンにフラッシュの設定が足りません。";
+    case kLevelChangeNoFlash: return "ＶＩＡが発生できません。";
+    case kLevelChangeActiveViaNoPad: return "アクティブＶＩＡにフラッシュの設定が足りません。";
+    case kLevelChangeViaNoPad: return "配置されているＶＩＡにフラッシュの設定が足りません。";
+    default: return nullptr;
+  }
+}
+
+int CMD_SigLayerSwap(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth, [](FigCmd& c) { return LayerSwap{c, g_s}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return LayerSwap{c, g_s}.Answer(r); });
+}

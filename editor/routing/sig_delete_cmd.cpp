@@ -1,0 +1,614 @@
+// Signal delete: the command and its four sub-modes (chain, BOX, net,
+// polygon), switched by the delete panel's radio buttons.
+//
+// NOTES ON THE DESIGN
+// (1) The command loops over the sub-mode handlers: each answers an out word
+//     (SigDelOut). A switch starts the panel's sub-mode at once, on the
+//     same call; an end hides the panel and ends the command.
+// (2) Chain: the pick request (step 0), the second pick (step 1) on top and
+//     the question (step 2) on top of both. BOX and net: the pick request
+//     (step 0) and the question (step 1). Polygon: one point request whose
+//     step tells whether a vertex was given (1 none, 2 some), the question
+//     pushed on top of it at step 1.
+// (3) BOX and polygon mark what they catch in the records (search mark
+//     0x8004, pins 0x20000002); the net sub-mode marks the net in use.
+//     Whatever way a question is left, the marks go and every request of
+//     the command is closed.
+// (4) A deletion cannot be taken back; rats take the place of a deleted
+//     chain, net or box content when the panel's rats switch is on.
+#include "editor/routing/sig_delete_cmd.h"
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/base/rubber/rubber_list.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/sig_del_box.h"
+#include "core/editops/sig_polygon_mark.h"
+#include "core/editops/sig_string_cut.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/net_maintenance.h"
+#include "core/nets/netin_rats.h"
+#include "core/nets/rats_flash.h"
+#include "core/nets/rats_tidy.h"
+#include "core/nets/sig_lin_nets.h"
+#include "core/nets/sig_strings.h"
+#include "core/select/box_search.h"
+#include "core/select/chain_catch.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/same_net_checks.h"
+#include "core/select/select_obj.h"
+#include "core/select/sig_sel_inuse.h"
+#include "core/tables/aperture_table.h"
+#include "editor/figure/fig_command.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_del_panels.h"
+#include "editor/routing/sig_polygon_select.h"
+#include "editor/routing/sig_rubbers.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kPromptLine = 13, kPromptSure = 8, kPromptDelete = 102, kPromptPolygon = 156;
+constexpr uint32_t kMark = kBoxSearchMark, kPinMark = kBoxSearchPinMark;
+constexpr uint32_t kMarked = 0x8000, kPinMarked = 2;
+
+struct DelState {
+  int depth = 0;
+  int32_t mode = kSigDelModeChain;
+  SelCondition* cond = nullptr;
+  SelectObj* first = nullptr;
+  SelectObj* chain = nullptr;
+  FmtXY from{}, to{};
+  int32_t net = 0;
+  int32_t baseLen = 0;
+};
+DelState g_s;
+
+SigRouteSettings* Set() { return SigRoute_Settings(); }
+
+struct SigDelete {
+  FigCmd& c;
+  DelState& s;
+  RouteCall rc{c.ctx, c.view};
+
+  // ---- shared pieces ----
+  void Info() { c.Beep(plat::MB_ICONINFORMATION); }
+  void Status(const char* utf8) { SHELL_Port().SetStatusText(plat::ToSjis(utf8).c_str()); }
+  void ClearFields() {
+    SigPanel_ClearFields(kSigDelPanelNo);
+    SigDelPanel_SetNetText(kSigDelPanelNo, "");
+  }
+  void Free(SelectObj*& sel) {
+    if (sel) DDM_SelectObjFree(c.ctx, sel);
+    sel = nullptr;
+  }
+  void ClosingUpdate() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+  void Busy() {
+    MAIN_SetCursorKind(2);
+    SigDelPanel_EnableOptions(kSigDelPanelNo, 0);
+    Status("処理中です");
+  }
+  void Done() {
+    SigDelPanel_EnableOptions(kSigDelPanelNo, 1);
+    MAIN_SetCursorKind(0);
+  }
+  static bool ModeValue(int v) { return v == 0 || v == 1 || v == 2 || v == 6; }
+  // The rats settings of the net and the first used size row, kept with the
+  // panels' record as well.
+  struct RatsOf {
+    int16_t level;
+    int32_t lineNo, sizeRow;
+  };
+  RatsOf Rats(int32_t net) {
+    RatsOf r{SigLin_GetRatsLevelFromNetNo(c.ctx, net), SigLin_GetRatsLineNoFromNetNo(c.ctx, net),
+             DDM_Tsz_Use1stIdx2(c.ctx)};
+    SigStore(Set()->netRatsLevel, r.level);
+    SigStore(Set()->netRatsLineNo, r.lineNo);
+    SigStore(Set()->freeTszIndex, r.sizeRow);
+    return r;
+  }
+  // The BOX and polygon marks: the shown bits off and drawn so, then every
+  // mark cleared.
+  void Unmark() {
+    DDM_SigData_BitSet(c.ctx, 0, 1, 1, 4, 0x20000000);
+    DDM_NetData_Dsp(c.ctx, c.view, kMarked, kPinMarked);
+    DDM_SigData_BitSet(c.ctx, 0, 0, 1, kMark, kPinMark);
+  }
+  bool AskedAbout(DinRequest* req) { return DIN_GetType(req) == DIN_REQ_CLICK; }
+  // Leaves a sub-mode for good: every request of the command closed.
+  int EndMode() {
+    SigDelPanel_EnableModes(kSigDelPanelNo, 1);
+    c.CloseAll();
+    return kSigDelEnd;
+  }
+
+  // ---- chain ----
+  int ChainStart() {
+    c.Push(DIN_REQ_POINT, kPromptLine, 0);
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    ClearFields();
+    return kSigDelStay;
+  }
+  SelectObj* Catch(FmtXY at) {
+    const FmtXY tol = rc.Tolerance();
+    SelectObj* sel = DDM_NetLineOrRatsCatch(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
+    if (sel && DDM_GetSelectGrpNum(c.ctx, sel) > 0 && DDM_GetSelectGrpDataNum(c.ctx, sel, 0) > 0) return sel;
+    Info();
+    Free(sel);
+    return nullptr;
+  }
+  int32_t NetOf(const SelectObj* sel) {
+    int32_t net = -1, word = -1;
+    char name[32] = {}, name2[32] = {};
+    DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &word, name, name2);
+    return net;
+  }
+  void ChainFirst(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    SelectObj* sel = Catch(at);
+    if (!sel) return;
+    s.first = sel;
+    SigDelPanel_EnableModes(kSigDelPanelNo, 0);
+    s.net = NetOf(sel);
+    const char* name = DDM_GetNetName_lgnet(c.ctx, s.net, nullptr);
+    SigPanel_SetNetName(kSigDelPanelNo, name ? name : "");
+    s.baseLen = SigRouteShowNetLength(c.ctx, kSigDelPanelNo, s.net);
+    c.Push(DIN_REQ_POINT, kPromptLine, 1, 0, SigDeleteRubber(c.ctx, sel), &at);
+    ClosingUpdate();
+  }
+  void ChainSecond(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    SelectObj* sel = Catch(at);
+    if (!sel) return;
+    if (NetOf(sel) != s.net) {
+      Info();
+      Free(sel);
+      return;
+    }
+    int32_t status = 0;
+    s.chain = DDM_SigChaineDataCatch(c.ctx, s.first, sel, 1, 1, &s.from, &s.to, &status);
+    Free(sel);
+    if (!s.chain || DDM_GetSelectGrpDataNum(c.ctx, s.chain, 0) < 1) {
+      Info();
+      Free(s.chain);
+      return;
+    }
+    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 1, 1);
+    SigSelNotifyTzm(c.ctx, s.chain, 4);
+    if (SigLoad(Set()->autoScale)) {
+      LtrbRect box{};
+      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) rc.Zoom({box.left, box.top}, {box.right, box.bottom});
+    }
+    c.Push(DIN_REQ_CLICK, kPromptSure, 2);
+  }
+  void ChainDelete() {
+    Busy();
+    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 1, 0, 1);
+    SigRouteShowSelNetLength(c.ctx, kSigDelPanelNo, s.baseLen, s.chain, 0, 0, 1);
+    DDM_SigDataDelete(c.ctx, s.chain);
+    const int32_t net = NetOf(s.first);
+    const RatsOf r = Rats(net);
+    if (SigLoad(Set()->ratsGenerate) && r.lineNo > 0) {
+      DDM_SigDelete_RatsAppend(c.ctx, c.view, s.chain, s.from.x, s.from.y, s.to.x, s.to.y, r.level, r.lineNo,
+                               r.sizeRow);
+      DDM_SigRats_RatsUnit(c.ctx, c.view, net, r.level, r.lineNo, 0);
+    } else {
+      DDM_SetRatsLevelFlash(c.ctx, net, s.from.x, s.from.y, r.level, r.sizeRow);
+      DDM_SetRatsLevelFlash(c.ctx, net, s.to.x, s.to.y, r.level, r.sizeRow);
+    }
+    SigSelUpdateTzm(c.ctx, s.chain, 5);
+    FigRepaintView();
+  }
+  // The chain and the first pick given back (the question's answer or an
+  // end): the requests above the pick request closed.
+  void ChainRelease(bool deleted) {
+    if (s.chain && !deleted) {
+      DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 1);
+      SigSelNotifyTzm(c.ctx, s.chain, 5);
+      ClosingUpdate();
+    }
+    Free(s.chain);
+    Free(s.first);
+    SigDelPanel_EnableModes(kSigDelPanelNo, 1);
+    while (s.depth > 1) c.CloseTop();
+  }
+  int ChainEnd() {
+    if (s.depth > 1) ChainRelease(false);
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    return EndMode();
+  }
+  int Chain(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == 0) ChainFirst(req);
+        if (step == 1) ChainSecond(req);
+        return kSigDelStay;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK: {
+        if (step != 2) return kSigDelStay;
+        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
+        if (yes) ChainDelete();
+        ChainRelease(yes);
+        if (yes) Done();
+        return kSigDelStay;
+      }
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return kSigDelAgain;
+        if (step == 2) return kSigDelStay;  // the question must be answered
+        if (step == 1 && DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
+          ChainRelease(false);
+          return kSigDelStay;
+        }
+        return ChainEnd();
+      case DIN_ANS_PANEL:
+        if (step != 0 || !ModeValue(DIN_GetAnswerValue(req))) return kSigDelStay;
+        if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+        s.cond = nullptr;
+        c.CloseAll();
+        return kSigDelSwitch;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 2 ? 0 : 1); return kSigDelStay;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return ChainEnd();
+      default: return -1;
+    }
+  }
+
+  // ---- BOX ----
+  int BoxStart() {
+    c.Push(DIN_REQ_BOX, kPromptDelete, 0);
+    ClearFields();
+    return kSigDelStay;
+  }
+  void BoxPick(DinRequest* req) {
+    const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
+    DIN_DropLastItem(req);
+    DIN_DropLastItem(req);
+    DDM_SigData_BitSet(c.ctx, 0, 0, 1, kMark, kPinMark);
+    const FmtXY tol = rc.Tolerance();
+    if (DDM_SearchSigData_Box_NotLock(c.ctx, a.x, a.y, b.x, b.y, tol.x, tol.y, 1, 1) > 0)
+      Marked();
+    else
+      Info();
+  }
+  // Something is marked: shown, zoomed onto, asked about.
+  void Marked() {
+    DDM_NetData_Dsp(c.ctx, c.view, kMarked, kPinMarked);
+    if (SigLoad(Set()->autoScale)) {
+      FmtXY lo{}, hi{};
+      DDM_GetMinMax_SearchSigData(c.ctx, kMarked, kPinMarked, &lo, &hi);
+      rc.Zoom(lo, hi);
+    }
+    SigDelPanel_EnableModes(kSigDelPanelNo, 0);
+    c.Push(DIN_REQ_CLICK, kPromptSure, 1);
+  }
+  // "Y" on marked data: the marks turned into the deletion's own, the marked
+  // data deleted, rats made again where asked.
+  void MarkedDelete() {
+    Busy();
+    DDM_SigData_BitSet(c.ctx, 0, 1, 1, 4, 0x20000000);
+    DDM_NetData_Dsp(c.ctx, c.view, kMarked, kPinMarked);
+    DDM_SigData_BitSet(c.ctx, kPageCodePinRef, 1, 1, kMarked, kPinMarked);
+    DDM_SigData_BitSet(c.ctx, 0, 1, 0, 2, 0x40000000);
+    DDM_NetData_Dsp(c.ctx, c.view, kMarked, kPinMarked);
+    DDM_SigData_BitSet(c.ctx, 0, 1, 1, 2, 0x40000000);
+    const int32_t sizeRow = DDM_Tsz_Use1stIdx2(c.ctx);
+    SigStore(Set()->freeTszIndex, sizeRow);
+    DDM_SigData_BitSet(c.ctx, kPageCodeRats, 0, 1, kRatsByDelete, 0);
+    const int32_t rats = SigLoad(Set()->ratsGenerate);
+    DDM_SigDataDelete_Box(c.ctx, c.view, rats, sizeRow);
+    if (rats) DDM_SigRats_RatsUnitAll(c.ctx, c.view, sizeRow);
+    FigRepaintView();
+    SigDelPanel_EnableModes(kSigDelPanelNo, 1);
+    c.CloseTop();
+    Done();
+  }
+  void MarkedKeep() {
+    DDM_SigData_BitSet(c.ctx, 0, 1, 1, 4, 0x20000000);
+    DDM_NetData_Dsp(c.ctx, c.view, kMarked, kPinMarked);
+    SigDelPanel_EnableModes(kSigDelPanelNo, 1);
+    c.CloseTop();
+  }
+  // Finish, back and terminate of BOX and polygon: with a question open the
+  // marks go too.
+  int MarkedEnd(DinRequest* req) {
+    if (AskedAbout(req)) Unmark();
+    return EndMode();
+  }
+  int Box(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == 0) BoxPick(req);
+        return kSigDelStay;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step != 1) return kSigDelStay;
+        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK)
+          MarkedDelete();
+        else
+          MarkedKeep();
+        return kSigDelStay;
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return kSigDelAgain;
+        return MarkedEnd(req);
+      case DIN_ANS_PANEL: return Switch(req, step == 0);
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); return kSigDelStay;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return step == 0 ? EndMode() : kSigDelStay;
+      default: return -1;
+    }
+  }
+  int Switch(DinRequest* req, bool may) {
+    if (!may || !ModeValue(DIN_GetAnswerValue(req))) return kSigDelStay;
+    c.CloseAll();
+    return kSigDelSwitch;
+  }
+
+  // ---- net ----
+  int NetStart() {
+    c.Push(DIN_REQ_POINT, kPromptDelete, 0);
+    ClearFields();
+    return kSigDelStay;
+  }
+  void NetPick(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    const FmtXY tol = rc.Tolerance();
+    const int32_t net = DDM_GetLgnet_SearchData(c.ctx, at.x, at.y, tol.x, tol.y);
+    if (net <= 0) {
+      Info();
+      return;
+    }
+    if (DDM_GetNetLock_lgnet(c.ctx, net)) {
+      c.Beep(plat::MB_OK);
+      return;
+    }
+    s.net = net;
+    FmtXY lo{}, hi{};
+    DDM_SigDataInuse_Lgnet(c.ctx, c.view, net, 0, 1, 1, &lo, &hi, 0);
+    if (SigLoad(Set()->autoScale)) rc.Zoom(lo, hi);
+    SigDelPanel_EnableModes(kSigDelPanelNo, 0);
+    const char* name = DDM_GetNetName_lgnet(c.ctx, net, nullptr);
+    SigPanel_SetNetName(kSigDelPanelNo, name ? name : "");
+    SigRouteShowNetLength(c.ctx, kSigDelPanelNo, net);
+    c.Push(DIN_REQ_CLICK, kPromptSure, 1);
+  }
+  void NetUnmark() {
+    FmtXY lo{}, hi{};
+    DDM_SigDataInuse_Lgnet(c.ctx, c.view, s.net, 0, 0, 1, &lo, &hi, 0);
+  }
+  void NetDelete() {
+    Busy();
+    FmtXY lo{}, hi{};
+    DDM_SigDataInuse_Lgnet(c.ctx, c.view, s.net, 1, 0, 0, &lo, &hi, 0);
+    DDM_SigDataDelete_Lgnet(c.ctx, s.net);
+    if (SigLoad(Set()->ratsGenerate)) {
+      const RatsOf r = Rats(s.net);
+      if (r.level > 0 && r.lineNo > 0) DDM_SigDelete_RatsAppend_Lgnet(c.ctx, c.view, s.net, r.level, r.lineNo, r.sizeRow);
+    }
+    DDM_ViaNoUpdate_Lgnet(c.ctx, s.net, 1, 0);
+    FigRepaintView();
+    SigDelPanel_EnableModes(kSigDelPanelNo, 1);
+    c.CloseTop();
+    SigDelPanel_ShowLength(kSigDelPanelNo, 0);
+    Done();
+  }
+  int Net(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == 0) NetPick(req);
+        return kSigDelStay;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step != 1) return kSigDelStay;
+        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
+          NetDelete();
+        } else {
+          NetUnmark();
+          SigDelPanel_EnableModes(kSigDelPanelNo, 1);
+          c.CloseTop();
+        }
+        return kSigDelStay;
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return kSigDelAgain;
+        if (AskedAbout(req)) NetUnmark();
+        return EndMode();
+      case DIN_ANS_PANEL: return Switch(req, step == 0);
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); return kSigDelStay;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return step == 0 ? EndMode() : kSigDelStay;
+      default: return -1;
+    }
+  }
+
+  // ---- polygon ----
+  int PolygonStart() {
+    c.Push(DIN_REQ_POINT, kPromptPolygon, 1);
+    ClearFields();
+    return kSigDelStay;
+  }
+  static void SetStep(DinRequest* req, int step) {
+    DIN_LockStack();
+    req->step = step;
+    DIN_UnlockStack();
+  }
+  static RubberList* TakeRubber(DinRequest* req) {
+    DIN_LockStack();
+    RubberList* list = req->rubber;
+    req->rubber = nullptr;
+    DIN_UnlockStack();
+    return list;
+  }
+  static int32_t Steps(DinRequest* req) {
+    DIN_LockStack();
+    const int32_t n = req->rubber ? req->rubber->stepCount : 0;
+    DIN_UnlockStack();
+    return n;
+  }
+  void Vertex(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    if (req->step == 1) {
+      SetStep(req, 2);
+      FigCmd::SetRubberPoint(req, at);
+      FigCmd::SetRubber(req, SigPolylineRubberAdd(c.view, nullptr, at.x, at.y));
+      return;
+    }
+    RubberList* list = TakeRubber(req);
+    RubberList* grown = SigPolylineRubberAdd(c.view, list, at.x, at.y);
+    FigCmd::SetRubber(req, grown ? grown : list);
+  }
+  // The polygon given up: back to its first vertex.
+  void PolygonRestart(DinRequest* req) {
+    FigCmd::SetRubber(req, nullptr);
+    SetStep(req, 1);
+  }
+  int PolygonFinish(DinRequest* req) {
+    if (AskedAbout(req)) return MarkedEnd(req);
+    if (req->step == 1) return EndMode();
+    // The cursor step is no vertex.
+    if (Steps(req) - 1 < kSigDelPolygonMinVertices) {
+      PolygonRestart(req);
+      return kSigDelStay;
+    }
+    DDM_SigData_BitSet(c.ctx, 0, 0, 1, kMark, kPinMark);
+    RubberList* list = TakeRubber(req);
+    SigPolygonSelect(c.ctx, list, 0);
+    RubberListFree(nullptr, list, "SigDelete");
+    // The box delete cuts the segments that carry the search mark; locked
+    // nets are not deleted.
+    const int32_t n = SigPolygonMark_ToSearchMark(c.ctx);
+    SetStep(req, 1);
+    if (n > 0)
+      Marked();
+    else
+      Info();
+    return kSigDelStay;
+  }
+  int PolygonBack(DinRequest* req) {
+    if (AskedAbout(req)) return MarkedEnd(req);
+    if (req->step == 1) {
+      if (DIN_GetItemCount(req) == 0) return EndMode();
+      DIN_DropLastItem(req);
+      return kSigDelStay;
+    }
+    if (Steps(req) > 2) {
+      RubberList* list = TakeRubber(req);
+      RubberList* shrunk = SigPolylineRubberBack(list);
+      FigCmd::SetRubber(req, shrunk ? shrunk : list);
+    } else {
+      PolygonRestart(req);
+    }
+    return kSigDelStay;
+  }
+  void PolygonAnswered(bool yes) {
+    if (yes)
+      MarkedDelete();
+    else
+      MarkedKeep();
+    if (DinRequest* top = DIN_TopRequest()) SetStep(top, 1);
+  }
+  int Polygon(DinRequest* req) {
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (!AskedAbout(req)) Vertex(req);
+        return kSigDelStay;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (AskedAbout(req)) PolygonAnswered(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+        return kSigDelStay;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return kSigDelAgain;
+        return PolygonFinish(req);
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return kSigDelAgain;
+        return PolygonBack(req);
+      case DIN_ANS_PANEL: return Switch(req, !AskedAbout(req) && req->step == 1);
+      case DIN_ANS_CLOSE:
+        DIN_SetCloseReply(req, 0);
+        return kSigDelStay;
+      case DIN_ANS_TERMINATE: FigModesWereOn(); return kSigDelStay;
+      default: return -1;
+    }
+  }
+
+  // ---- the command ----
+  int StartMode() {
+    switch (s.mode) {
+      case kSigDelModeChain: return ChainStart();
+      case kSigDelModeBox: return BoxStart();
+      case kSigDelModeNet: return NetStart();
+      case kSigDelModePolygon: return PolygonStart();
+      default: return kSigDelEnd;
+    }
+  }
+  int AnswerMode(DinRequest* req) {
+    switch (s.mode) {
+      case kSigDelModeChain: return Chain(req);
+      case kSigDelModeBox: return Box(req);
+      case kSigDelModeNet: return Net(req);
+      case kSigDelModePolygon: return Polygon(req);
+      default: return kSigDelEnd;
+    }
+  }
+  // Runs the sub-modes until one waits or the command ends; 2 for an
+  // answer no sub-mode takes.
+  int Run(bool start, DinRequest* req) {
+    for (int guard = 0; guard < 8; ++guard) {
+      const int out = start ? StartMode() : AnswerMode(req);
+      if (out < 0) return 2;
+      switch (out) {
+        case kSigDelStay: return 0;
+        case kSigDelSwitch:
+          s.mode = SigLoad(Set()->delMode);
+          start = true;
+          break;
+        case kSigDelEnd: return End();
+        default: break;  // the same answer again
+      }
+    }
+    return 0;
+  }
+  int End() {
+    SigStore(Set()->delMode, kSigDelModeChain);
+    if (ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    return c.End(true);
+  }
+  int Start() {
+    SHELL_Port().SetButtonBarDataKind(6);
+    s = DelState{s.depth};
+    SigStore(Set()->delMode, kSigDelModeChain);
+    FigPanelShow(c.ctx, kSigDelPanelNo);
+    return Run(true, nullptr);
+  }
+};
+
+}  // namespace
+
+int CMD_SigDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth, [](FigCmd& c) { return SigDelete{c, g_s}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return SigDelete{c, g_s}.Run(false, r); });
+}
