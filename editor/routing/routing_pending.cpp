@@ -3,7 +3,6 @@
 #include "editor/shell/command_pending.h"
 
 TOLVA_PENDING_COMMAND(CMD_SigPairRoute)
-TOLVA_PENDING_COMMAND(CMD_SigRouteChange)
 TOLVA_PENDING_COMMAND(CMD_SigLineViaNetChange)
 TOLVA_PENDING_COMMAND(CMD_SigCornerAdd)
 TOLVA_PENDING_COMMAND(CMD_SigCornerMove)
