@@ -1,0 +1,77 @@
+// The routing program tests' net: through pins of the redraw board's via row
+// registered on net 5, and the net's live strings, vias and rats counted in
+// the running editor's work store.
+#pragma once
+#include "core/base/grid/grid.h"
+#include "core/base/grid/grid_object.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/rats_walk_internal.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sig_strings.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_via.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "core/tables/line_table.h"
+#include "core/tables/via_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
+
+namespace route_program {
+
+constexpr int32_t kNetNo = 5, kMm = 100000;
+
+inline bool Pin(DDMContext* ctx, FmtXY at) {
+  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
+  QNFigRec* fig = nullptr;
+  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
+  if (!fig) return false;
+  fig->lgNet = kNetNo;
+  fig->phNet = -1;
+  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
+  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
+  if (!pin) return false;
+  pin->viaNo = redraw_board::kViaRow;
+  pin->x = at.x;
+  pin->y = at.y;
+  PinRef ref{};
+  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
+  return DDM_RegistorPinRef(ctx, &ref, kNetNo, "N", "") > 0;
+}
+
+struct Counts {
+  int strings = 0, vias = 0, rats = 0;
+};
+inline Counts NetCounts() {
+  Counts c;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return c;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo)) {
+    ForEachLiveRats(ctx, grp, [&](const Rats&) { ++c.rats; });
+    for (int32_t i = 0; i < grp->count; ++i) {
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia))
+        ForEachLiveViaOfPage(ctx, page, [&](const SigVia&) { return ++c.vias, false; });
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+          c.strings += s->kind == kSigKindString && !(s->status & kSigStsDeleted);
+    }
+  }
+  DDM_Close(ctx);
+  return c;
+}
+
+}  // namespace route_program
