@@ -9,6 +9,10 @@
 #include <set>
 
 #include "core/concurrent/member_client_internal.h"
+#include "core/db/figures/figure_slots.h"
+#include "core/db/figures/line_list_internal.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/net_maintenance.h"
 #include "core/concurrent/member_sync_internal.h"
 #include "core/nets/net_group_query.h"
 #include "core/tables/via_table_internal.h"
@@ -229,13 +233,44 @@ TEST_F(ViaMoveCmd, ALandOfAnotherNetShowsItsViaLayerAndFinishCancels) {
 
 // ---- signal to figure ----
 
-TEST_F(ViaCmds, SignalToFigureDropsEveryNet) {
+struct SigToFig : ViaCmds {
+  std::vector<QNFigRec*> FigLines() {
+    std::vector<QNFigRec*> out;
+    for (DataPH* p = dam_NextPage(nullptr, kKindFigLines, 0, 0); p; p = dam_NextPage(p, kKindFigLines, 0, 0))
+      for (int32_t i = 0; i < p->cnt; ++i) out.push_back(&static_cast<QNFigRec*>(DAM_GetPageData(p))[i]);
+    return out;
+  }
+};
+
+TEST_F(SigToFig, EveryNetIsDroppedWithoutAQuestion) {
   ViaAt({20000, 0});
   Str({{0, 0}, {20000, 0}}, 1);
   ui->MenuRaw(40281);
   Ended();
   EXPECT_EQ(NetGrpFind(ctx, kNet), nullptr);
-  EXPECT_EQ(FUNC_StackDepth(), 1);
+  EXPECT_FALSE(FigLines().empty()) << "the trace became a figure line";
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SigToFig, WithoutNetsOnlyTheEditBitOfLinesFromSignalDataGoes) {
+  DDM_NetGroupInitial(ctx);
+  DDMLBlock<2> list;
+  list.head.count = 2;
+  for (int i = 0; i < 2; ++i) {
+    list.recs[i].level = 1;
+    DdmlSetLine(&list.recs[i], 1, -1, -1, FmtXY{0, 0}, FmtXY{1000 * (i + 1), 0});
+  }
+  ASSERT_EQ(DDM_RegistQNFigList(ctx, &list.head), 1);
+  std::vector<QNFigRec*> lines = FigLines();
+  ASSERT_EQ(lines.size(), 2u);
+  lines[0]->status = 0x100000 | 0x2000;  // made from signal data, edited
+  lines[1]->status = 0x2000;
+  ui->MenuRaw(40281);
+  Ended();
+  lines = FigLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]->status, 0x100000u);
+  EXPECT_EQ(lines[1]->status, 0x2000u);
 }
 
 }  // namespace
