@@ -7,7 +7,9 @@
 
 #include <cstring>
 
+#include "core/base/check/realtime_port.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/tables/defvia_table.h"
 #include "core/tables/via_table_internal.h"
 #include "editor/routing/sig_via_place_cmd.h"
 #include "editor/shell/din_internal.h"
@@ -106,6 +108,49 @@ TEST_F(ViaPlace, DefinedViaPlacementWithoutDefinedViasEndsAtOnce) {
   ui->MenuRaw(40459);
   Ended();
   EXPECT_EQ(FUNC_StackDepth(), 1);
+}
+
+int g_checks = 0;
+int CountCheck(plat::Hwnd, const DRCParam*, const DDMLHead*, int16_t, int32_t, DDMContext*) {
+  ++g_checks;
+  return 0;
+}
+
+struct ViaPlaceCheck : ViaPlace {
+  void SetUp() override {
+    ViaPlace::SetUp();
+    g_checks = 0;
+    drcSetRealTimeCheck(&CountCheck);
+    tables2_test::Put<int32_t>(defVias, 4, 1);  // defined vias in use, the first active
+    TDV_SetActiveDefViaNo(DDM_Open_DefViaTable(ctx), 1);
+    Str({{0, 0}, {20000, 0}}, 1);
+  }
+  void TearDown() override {
+    drcSetRealTimeCheck(nullptr);
+    ViaPlace::TearDown();
+  }
+  // Checks run while one via is placed by the command.
+  int ChecksOfOnePlacement(int menu) {
+    ui->MenuRaw(menu);
+    Wait(DIN_REQ_POINT, kNetPrompt);
+    ChooseNet(kNet);
+    const size_t before = LiveVias().size();
+    g_checks = 0;
+    Click({20000, 0});
+    EXPECT_EQ(LiveVias().size(), before + 1);
+    ui->Space();
+    Ended();
+    return g_checks;
+  }
+};
+
+TEST_F(ViaPlaceCheck, TheDefinedViaVariantChecksOnlyWithDrcOn) {
+  SigStore(Settings().routeMode, 0);
+  EXPECT_GT(ChecksOfOnePlacement(40429), 0) << "always checked";
+  EXPECT_EQ(ChecksOfOnePlacement(40459), 0);
+  EXPECT_GE(LiveVias().back().viaNo, 1024) << "a row of the defined via";
+  SigStore(Settings().routeMode, kSigRouteModeDrc);
+  EXPECT_GT(ChecksOfOnePlacement(40459), 0);
 }
 
 }  // namespace
