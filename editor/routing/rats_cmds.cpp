@@ -238,9 +238,12 @@ struct Display {
     Zoom(ShownBox(c.ctx));
   }
 
-  void Panel(int value) {
+  // The chosen net's name comes as the answer's data (else the panel's copy
+  // in the settings); an empty one is the cancelled choice.
+  void Panel(int value, const void* data) {
     if (value == kPanelNetChosen) {
-      const int32_t net = SigLin_GetNetnoFromName(c.ctx, set.ratsNetName);
+      const char* name = data ? static_cast<const char*>(data) : set.ratsNetName;
+      const int32_t net = SigLin_GetNetnoFromName(c.ctx, name);
       s.partMode = 0;
       Repush(false);
       ShowNet(net < 1 ? -1 : net);
@@ -276,7 +279,7 @@ struct Display {
         else PickPart(at);
         return 0;
       }
-      case DIN_ANS_PANEL: Panel(DIN_GetAnswerValue(req)); return 0;
+      case DIN_ANS_PANEL: Panel(DIN_GetAnswerValue(req), DIN_GetAnswerData(req)); return 0;
       case DIN_ANS_FINISH:
       case DIN_ANS_BACK:
         if (FigModesWereOn()) return 0;

@@ -193,13 +193,13 @@ TEST_F(RatsDisplayCmd, ANetNameFromThePanelShowsThatNetAndAnUnknownNameOnlyHides
   Start();
   Click({0, 0});
   NetGrpFind(ctx, kOther)->netName[0] = 'M';  // the second net's name
-  std::snprintf(Settings().ratsNetName, sizeof Settings().ratsNetName, "%s", "M");
-  ui->Answer(DIN_ANS_PANEL, kPanelNetChosen, nullptr);
+  char chosen[] = "M";
+  ui->Answer(DIN_ANS_PANEL, kPanelNetChosen, chosen);  // the name as the answer's data
   Wait(DIN_REQ_POINT, 90);
   EXPECT_FALSE(AnyShown(kNet));
   EXPECT_TRUE(AnyShown(kOther));
   std::snprintf(Settings().ratsNetName, sizeof Settings().ratsNetName, "%s", "NONE");
-  ui->Answer(DIN_ANS_PANEL, kPanelNetChosen, nullptr);
+  ui->Answer(DIN_ANS_PANEL, kPanelNetChosen, nullptr);  // the panel's copy in the settings
   Wait(DIN_REQ_POINT, 90);
   EXPECT_FALSE(AnyShown(kOther));
   // The part mode asks for a part.
