@@ -267,6 +267,16 @@ TEST_F(RatsMoveCmd, OnEqualDistancesTheFirstEndMoves) {
   EXPECT_EQ(RatsNotices(Reports()), (std::vector<int>{kTzmcLock, kTzmcUnlock})) << "locked at the pick until the end";
 }
 
+TEST_F(RatsMoveCmd, ACornerOfATraceOfTheNetTakesTheEnd) {
+  Str({{0, 40000}, {20000, 40000}, {20000, 60000}});
+  Start();
+  Pick({10000, 0});  // nearer the first end
+  To({20000, 40000});
+  EXPECT_EQ(RatsOf(kNet), (std::map<Segment, bool>{{{20000, 40000, 40000, 0}, false}}));
+  ui->Space();
+  Ended();
+}
+
 TEST_F(RatsMoveCmd, AWrongDestinationBeepsAndBackGivesTheConnectionUp) {
   NetPin({0, 20000}, kOther);
   Start();
