@@ -21,6 +21,7 @@
 #include "editor/routing/level_popup_dialog.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/sig_edit_panels.h"
+#include "editor/routing/sig_del_panels_window.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -43,5 +44,6 @@ void PANEL_RegisterAreaWindows() {
   VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
   RoutePanelWindows_Register();
   SigEditPanelWindows_Register();
+  SigDelPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
 }

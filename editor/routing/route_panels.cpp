@@ -290,6 +290,10 @@ void SigPanel_SetNetName2(int panelNo, const char* sjis) {
   EditFields(panelNo, [&](Fields& f) { f.netName2 = name; });
   Tip(g_tip2, 0, name.c_str());
 }
+void SigPanel_SetNetText(int panelNo, const char* sjis) {
+  const std::string name = sjis ? sjis : "";
+  EditFields(panelNo, [&](Fields& f) { f.netName = name; });
+}
 void SigPanel_ClearNetTip() { Tip(g_tip, 1, ""); }
 void SigPanel_ClearNetTip2() { Tip(g_tip2, 1, ""); }
 void SigPanel_EnableLength(int panelNo, int on) { EditFields(panelNo, [&](Fields& f) { f.lengthOn = on != 0; }); }

@@ -61,6 +61,8 @@ std::string RouteViaSpanText(DDMContext* ctx);
 // the panel window shows them at once.
 void SigPanel_SetNetName(int panelNo, const char* sjis);
 void SigPanel_SetNetName2(int panelNo, const char* sjis);
+// The first net-name field alone, without the tip (empty: cleared).
+void SigPanel_SetNetText(int panelNo, const char* sjis);
 void SigPanel_ClearNetTip();
 void SigPanel_ClearNetTip2();
 void SigPanel_EnableLength(int panelNo, int on);

@@ -746,6 +746,20 @@ constexpr plat::StringRow kStrings[] = {
     {3413, "できません。"},
     {3414, "確　定"},
     {3420, " BOX"},
+    // signal delete, ratsnest display and layer swap panels
+    {3750, "ﾁｪｲﾝ"},
+    {3751, "ﾈｯﾄ単位"},
+    {3752, "ｵｰﾄｽｹｰﾙ"},
+    {3753, "ＤＲＣ"},
+    {3754, "ﾗｯﾂ発生"},
+    {3755, "(ｵﾍﾟﾊﾞｯｸ無)"},
+    {3756, "ﾎﾟｲﾝﾀ指定"},
+    {3757, "部品指定"},
+    {3758, "ﾈｯﾄ名指定"},
+    {3759, "継続"},
+    {3760, "ADD選択"},
+    {3761, "ﾚﾍﾞﾙ指定"},
+    {3762, "レベル固定"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

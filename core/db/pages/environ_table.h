@@ -127,7 +127,8 @@ struct EnvironTable {
   int32_t mapSecondRow;          // 3212: owned by the window map
   uint32_t netColourBits;        // 3216
   int32_t word3220;              // 3220
-  char reserved3224[872];        // 3224
+  int32_t levelFixed;            // 3224: the layer swap keeps its panel's target level
+  char reserved3228[868];        // 3228
 };
 #pragma pack(pop)
 
@@ -211,6 +212,7 @@ static_assert(offsetof(EnvironTable, netNameGamenDisp) == 3208);
 static_assert(offsetof(EnvironTable, mapSecondRow) == 3212);
 static_assert(offsetof(EnvironTable, netColourBits) == 3216);
 static_assert(offsetof(EnvironTable, word3220) == 3220);
+static_assert(offsetof(EnvironTable, levelFixed) == 3224);
 
 // Search cursors by record kind.
 enum EnvSearchKind : int {
