@@ -42,6 +42,7 @@
 #include "editor/routing/route_cmd_support.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_del_panels.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/sig_sel_report.h"
 #include "editor/shell/main_layout.h"
@@ -53,8 +54,6 @@
 
 namespace {
 
-constexpr int kRatsDisplayPanelNo = 32;
-constexpr int kPanelNetChosen = 1759, kPanelPickPins = 1387, kPanelPickParts = 1388;
 constexpr int kPromptQuestion = 8, kPromptPinOrLine = 90, kPromptPart = 48, kPromptRats = 92, kPromptTarget = 10,
               kPromptBack = 24;
 constexpr uint32_t kPageCodeStrings = 0xA5030, kPageCodeRatsLines = 0xA5020;
@@ -125,7 +124,7 @@ struct Display {
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
   RouteCall rc{c.ctx, c.view};
 
-  void SetName(const char* sjis) { SigPanel_SetNetName(kRatsDisplayPanelNo, sjis); }
+  void SetName(const char* sjis) { SigPanel_SetNetName(kRatsDispPanelNo, sjis); }
   void Zoom(const LtrbRect& box) {
     if (set.autoScale && box.left <= box.right && box.bottom <= box.top)
       rc.Zoom({box.left, box.bottom}, {box.right, box.top});
@@ -174,7 +173,7 @@ struct Display {
   int Start() {
     s.partMode = set.ratsPickMode != 0 ? 1 : 0;
     PushPick(s.partMode != 0);
-    FigPanelShow(c.ctx, kRatsDisplayPanelNo);
+    FigPanelShow(c.ctx, kRatsDispPanelNo);
     SHELL_Port().SetButtonBarDataKind(6);
     SetName("");
     s.pinCond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
@@ -241,16 +240,16 @@ struct Display {
   // The chosen net's name comes as the answer's data (else the panel's copy
   // in the settings); an empty one is the cancelled choice.
   void Panel(int value, const void* data) {
-    if (value == kPanelNetChosen) {
+    if (value == kRatsDispNetName) {
       const char* name = data ? static_cast<const char*>(data) : set.ratsNetName;
       const int32_t net = SigLin_GetNetnoFromName(c.ctx, name);
       s.partMode = 0;
       Repush(false);
       ShowNet(net < 1 ? -1 : net);
-    } else if (value == kPanelPickParts) {
+    } else if (value == kRatsDispPart) {
       s.partMode = 1;
       Repush(true);
-    } else if (value == kPanelPickPins) {
+    } else if (value == kRatsDispPoint) {
       s.partMode = 0;
       Repush(false);
     }

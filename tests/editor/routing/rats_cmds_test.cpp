@@ -16,6 +16,7 @@
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/via_table_internal.h"
 #include "editor/routing/rats_cmds.h"
+#include "editor/routing/sig_del_panels.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/panel_proc.h"
@@ -27,7 +28,6 @@ namespace {
 using route_commit_test::kNet;
 using tolva::test::PortCall;
 constexpr int32_t kOther = 6;
-constexpr int kPanelNetChosen = 1759, kPanelPickParts = 1388;
 
 // The net-name field of a panel as its window would show it.
 struct NameField : PanelControls {
@@ -161,14 +161,14 @@ TEST_F(RatsDisplayCmd, APinPickShowsItsNetAndAnEmptyClickBeepsAndClearsTheName) 
   Click({0, 0});
   EXPECT_TRUE(AnyShown(kNet));
   EXPECT_FALSE(AnyShown(kOther));
-  EXPECT_EQ(Name(32), "N");
+  EXPECT_EQ(Name(kRatsDispPanelNo), "N");
   Click({0, 30000});  // "ADD選択" off: the first net's rats go
   EXPECT_FALSE(AnyShown(kNet));
   EXPECT_TRUE(AnyShown(kOther));
   const size_t beeps = BeepCount();
   Click({20000, -20000});
   EXPECT_EQ(BeepCount(), beeps + 1);
-  EXPECT_EQ(Name(32), "");
+  EXPECT_EQ(Name(kRatsDispPanelNo), "");
   EXPECT_TRUE(AnyShown(kOther)) << "an empty click hides nothing";
   ui->Back();  // "継続" off: the end hides them
   Ended();
@@ -194,16 +194,16 @@ TEST_F(RatsDisplayCmd, ANetNameFromThePanelShowsThatNetAndAnUnknownNameOnlyHides
   Click({0, 0});
   NetGrpFind(ctx, kOther)->netName[0] = 'M';  // the second net's name
   char chosen[] = "M";
-  ui->Answer(DIN_ANS_PANEL, kPanelNetChosen, chosen);  // the name as the answer's data
+  ui->Answer(DIN_ANS_PANEL, kRatsDispNetName, chosen);  // the name as the answer's data
   Wait(DIN_REQ_POINT, 90);
   EXPECT_FALSE(AnyShown(kNet));
   EXPECT_TRUE(AnyShown(kOther));
   std::snprintf(Settings().ratsNetName, sizeof Settings().ratsNetName, "%s", "NONE");
-  ui->Answer(DIN_ANS_PANEL, kPanelNetChosen, nullptr);  // the panel's copy in the settings
+  ui->Answer(DIN_ANS_PANEL, kRatsDispNetName, nullptr);  // the panel's copy in the settings
   Wait(DIN_REQ_POINT, 90);
   EXPECT_FALSE(AnyShown(kOther));
   // The part mode asks for a part.
-  ui->Answer(DIN_ANS_PANEL, kPanelPickParts, nullptr);
+  ui->Answer(DIN_ANS_PANEL, kRatsDispPart, nullptr);
   Wait(DIN_REQ_POINT, 48);
   ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
   Ended();

@@ -6,6 +6,7 @@
 #include "core/nets/rats_display.h"
 #include "core/nets/rats_walk_internal.h"
 #include "editor/routing/rats_cmds.h"
+#include "editor/routing/sig_del_panels.h"
 #include "tests/editor/parts/placed_parts_fixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct RatsPartDisplay : parts_test::PlacedParts {
 TEST_F(RatsPartDisplay, ThePartsRatsAreShownAndTheNextPickTakesThemBack) {
   ui->MenuRaw(40058);
   Wait(DIN_REQ_POINT, 90);
-  ui->Answer(DIN_ANS_PANEL, 1388, nullptr);  // pick parts
+  ui->Answer(DIN_ANS_PANEL, kRatsDispPart, nullptr);
   Wait(DIN_REQ_POINT, 48);
   ui->Points({{0, 0}});
   Wait(DIN_REQ_POINT, 48);
