@@ -1,0 +1,417 @@
+// Signal via delete and move, one via at a time with one step back, and the
+// conversion of every net's signal data into figure data.
+//
+// NOTES ON THE DESIGN
+// (1) A via joining lines on two or more levels changes layers: it is left
+//     to the corner commands, both commands refuse it.
+// (2) The delete's finish or back at its confirmation is a "no": the via is
+//     unmarked and released to the other members before the command ends,
+//     so it is never left in use or locked.
+// (3) The move takes the via together with the rats ends and the line ends
+//     on its pad: moving the via record alone would leave its lines behind.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/db/store/design_context.h"
+#include "core/editops/sig_cmove.h"
+#include "core/editops/sig_cmove_rubber.h"
+#include "core/editops/sig_via_delete.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/net_maintenance.h"
+#include "core/nets/route_end_checks.h"
+#include "core/nets/sig_net_display.h"
+#include "core/nets/sig_to_fig.h"
+#include "core/select/net_sel_inuse.h"
+#include "core/select/net_sel_netno.h"
+#include "core/select/same_point_catch.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "core/select/via_catch.h"
+#include "core/tables/level_table.h"
+#include "core/tables/via_level_apertures.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/figure/fig_command.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kPromptDelete = 98, kPromptDeleteYes = 99, kPromptMove = 140, kPromptTarget = 10;
+constexpr int kPick = 0, kSecond = 1;
+constexpr uint32_t kPageCodeNetGroups = 0x3030;
+
+void FreeSel(DDMContext* ctx, SelectObj*& sel) {
+  if (sel) DDM_SelectObjFree(ctx, sel);
+  sel = nullptr;
+}
+
+// The displayed via under the point that no other member holds.
+SelectObj* CatchVia(DDMContext* ctx, SelCondition* cond, FmtXY at) {
+  int32_t locked = 0;
+  SelectObj* sel = DDM_SigDispViaNotLockCatch(ctx, cond, at.x, at.y, &locked);
+  if (sel && DDM_GetSelectGrpNum(ctx, sel) > 0 && DDM_GetSelectGrpDataNum(ctx, sel, 0) > 0) return sel;
+  FreeSel(ctx, sel);
+  return nullptr;
+}
+
+// ---- delete --------------------------------------------------------------------
+
+struct DelState {
+  int depth = 0;
+  SelCondition* cond = nullptr;
+  SelectObj* via = nullptr;
+  SelectObj* oldRats = nullptr;
+  SelectObj* newRats = nullptr;
+  int deleted = 0;
+};
+DelState g_del;
+
+struct Delete {
+  FigCmd& c;
+  DelState& s;
+
+  void FreeAll() {
+    FreeSel(c.ctx, s.via);
+    FreeSel(c.ctx, s.oldRats);
+    FreeSel(c.ctx, s.newRats);
+  }
+  void Unmark() { DDM_NetSelDataInuse(c.ctx, c.view, s.via, 0, 0, 1); }
+  // The via unmarked and sent to the other members with its unlock.
+  void GiveBack() {
+    Unmark();
+    SigSelUpdateTzm(c.ctx, s.via, 5);
+  }
+
+  int Start() {
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    s.deleted = 0;
+    s.via = s.oldRats = s.newRats = nullptr;
+    c.Push(DIN_REQ_POINT, kPromptDelete, kPick);
+    return 0;
+  }
+
+  void Pick(FmtXY at) {
+    s.deleted = 0;
+    FreeAll();
+    s.via = CatchVia(c.ctx, s.cond, at);
+    if (!s.via) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    DDM_NetSelDataInuse(c.ctx, c.view, s.via, 1, 1, 1);
+    SigSelNotifyTzm(c.ctx, s.via, 4);
+    c.Push(DIN_REQ_CLICK, kPromptDeleteYes, kSecond);
+  }
+
+  void Yes() {
+    const int levels = DDM_SigLineExistCheck_InVia(c.ctx, s.via);
+    if (levels < 2) {
+      DDM_SigViaDelete(c.ctx, s.via, 1);
+      s.deleted = 1;
+      if (levels == 0) {
+        DDM_SigViaDel_RatsUpdate(c.view, c.ctx, s.via, &s.oldRats, &s.newRats, 1);
+        DDM_NetSelDataInuse(c.ctx, c.view, s.oldRats, 0, 0, 1);
+        DDM_NetSelDataInuse(c.ctx, c.view, s.newRats, 0, 0, 1);
+      }
+    } else {
+      c.Beep(plat::MB_ICONINFORMATION);
+      SHELL_Port().ViewMessageBox(c.view, "このＶＩＡは信号線と接続しているため削除できません", "ＶＩＡ削除",
+                                  plat::MB_ICONERROR);
+      s.deleted = 0;
+      GiveBack();
+    }
+    Unmark();
+    c.CloseTop();
+  }
+
+  void No() {
+    GiveBack();
+    FreeAll();
+    s.deleted = 0;
+    c.CloseTop();
+  }
+
+  void Undo() {
+    DDM_SigViaDelete(c.ctx, s.via, 0);
+    Unmark();
+    DDM_SigViaDel_RatsUpdate(c.view, c.ctx, s.via, &s.oldRats, &s.newRats, 0);
+    SigSelUpdateTzm(c.ctx, s.via, 5);
+    FreeAll();
+    s.deleted = 0;
+  }
+
+  int End() {
+    FreeAll();
+    s.deleted = 0;
+    FigRedrawNotice();
+    DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    return c.End(false);
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == kPick) {
+          const FmtXY at = FigSnapPoint(req);
+          DIN_DropLastItem(req);
+          Pick(at);
+        }
+        return 0;
+      case DIN_ANS_CLICK:
+        if (step == kSecond) Yes();
+        return 0;
+      case DIN_ANS_RCLICK:
+        if (step == kSecond) No();
+        return 0;
+      case DIN_ANS_BACK:
+      case DIN_ANS_FINISH: {
+        if (FigModesWereOn()) return 0;
+        const bool back = DIN_GetAnswerKind(req) == DIN_ANS_BACK;
+        if (step == kSecond) {
+          No();
+          return End();
+        }
+        if (back && s.deleted) {
+          Undo();
+          return 0;
+        }
+        return End();
+      }
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return End();
+      case DIN_ANS_PANEL: return 0;
+      default: return 2;
+    }
+  }
+};
+
+// ---- move ----------------------------------------------------------------------
+
+struct MoveState {
+  int depth = 0;
+  SelCondition* cond = nullptr;
+  SelectObj* sel = nullptr;  // the via, then the rats ends and line ends on it
+  FmtXY from{}, to{};
+  int moved = 0;
+  bool rtCheck = false;
+};
+MoveState g_mv;
+
+// The text of a refused move, empty for a result without one (UTF-8).
+std::string MoveRefusal(DDMContext* ctx, int result) {
+  if (result == kCMoveTaperBroken) return "テーパーデータが更新できません。";
+  if (result == -54) return "非導通フラッシュと接続";
+  if (result == kCMoveTooShort) return "ライン長が指定値未満になるものがあります。";
+  if (result >= -17 && result <= -13) return "ネット番号が違います。";
+  if (result == -12 || result == -11) {
+    char text[256] = {};
+    SigRouteErrorText(ctx, result, text);
+    return plat::FromSjis(text);
+  }
+  return {};
+}
+
+struct MoveVia {
+  FigCmd& c;
+  MoveState& s;
+  SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
+
+  void RtClear() {
+    if (s.rtCheck) SigClearRtDrcError();
+  }
+  void RtShow() {
+    if (s.rtCheck) SigShowRtDrcMessage();
+  }
+  void Unmark() { DDM_NetSelCornerDataInuse(c.ctx, c.view, s.sel, 0, 0, 0); }
+  void GiveBack() {
+    Unmark();
+    SigSelUpdateTzm(c.ctx, s.sel, 5);
+  }
+
+  // What moves with the via: the rats ends at its centre and the line ends
+  // in its pad on each level it has one.
+  SelectObj* WithEnds(SelectObj* via) {
+    const FmtXY at = DDM_GetSelViaPoint(c.ctx, via, 0, 0);
+    int32_t net = 0, word = 0;
+    DDM_NetSelDataNetno(c.ctx, via, 0, 0, &net, &word, nullptr, nullptr);
+    SelectObj* list = DDM_SamePointRatsEndCatch(c.ctx, at.x, at.y, net, 0, 0, via);
+    std::vector<int32_t> apertures(kAptNoTblEntries, 0);
+    DDM_Get_AptNoTbl(c.ctx, 0, DDM_GetSelViaViano(c.ctx, via, 0, 0), apertures.data());
+    DataPH* levels = DDM_Open_LevelTable(c.ctx);
+    const int32_t last = std::min(levels ? TLV_Get_Level_UseNum(levels) : 0, kAptNoTblEntries - 1);
+    for (int16_t n = 1; list && n <= last; ++n) {
+      if (apertures[n] <= 0) continue;
+      int32_t status = 0;
+      list = DDM_SamePadStringPointCatch(c.ctx, at.x, at.y, net, n, apertures[n], 0, 0, list, &status);
+    }
+    return list;
+  }
+
+  int Start() {
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    s.sel = nullptr;
+    s.moved = 0;
+    s.rtCheck = set.routeMode >= kSigRouteModeDrc;
+    RtClear();
+    c.Push(DIN_REQ_POINT, kPromptMove, kPick);
+    return 0;
+  }
+
+  void Pick(FmtXY at) {
+    s.moved = 0;
+    FreeSel(c.ctx, s.sel);
+    SelectObj* via = CatchVia(c.ctx, s.cond, at);
+    if (!via) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    if (DDM_SigLineExistCheck_InVia(c.ctx, via) > 1) {
+      FreeSel(c.ctx, via);
+      c.Beep(plat::MB_ICONINFORMATION);
+      SHELL_Port().ViewMessageBox(c.view,
+                                  "このＶＩＡは信号線と接続しているため移動できません\n\n"
+                                  "信号線コーナー移動アプリをご使用ください",
+                                  "ＶＩＡ移動", plat::MB_ICONERROR);
+      return;
+    }
+    s.from = DDM_GetSelViaPoint(c.ctx, via, 0, 0);
+    s.sel = WithEnds(via);
+    if (!s.sel) {
+      c.Beep(plat::MB_ICONERROR);
+      return;
+    }
+    SigSelNotifyTzm(c.ctx, s.sel, 4);
+    DDM_NetSelCornerDataInuse(c.ctx, c.view, s.sel, 0, 1, 0);
+    RubberList* band =
+        DDM_SigCMoveMakeRubber(c.ctx, nullptr, 1, set.rubberClr ? set.rubberClrMm : 0.0, s.sel, s.from.x, s.from.y);
+    c.Push(DIN_REQ_POINT, kPromptTarget, kSecond, 0, band, &s.from);
+  }
+
+  void Target(FmtXY at) {
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 1, 0);
+    s.to = at;
+    RtClear();
+    int32_t pin = 0, via = 0;
+    const int r = DDM_SigCMoveDataMove(c.ctx, c.view, s.sel, s.from.x, s.from.y, s.to.x, s.to.y, 0, s.rtCheck ? 1 : 0,
+                                       &pin, &via);
+    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
+    if (r >= 0) {
+      Unmark();
+      c.CloseTop();
+      RtShow();
+      s.moved = 1;
+    } else {
+      c.Beep(plat::MB_ICONERROR);
+      const std::string text = MoveRefusal(c.ctx, r);
+      if (!text.empty()) SHELL_Port().ViewMessageBox(c.view, text, "警　告", plat::MB_ICONINFORMATION);
+      Unmark();
+    }
+    SigSelUpdateTzm(c.ctx, s.sel, 5);
+  }
+
+  void Undo() {
+    RtClear();
+    int32_t pin = 0, via = 0;
+    DDM_SigCMoveDataMove(c.ctx, c.view, s.sel, s.to.x, s.to.y, s.from.x, s.from.y, 1, s.rtCheck ? 1 : 0, &pin, &via);
+    RtShow();
+    GiveBack();
+    FreeSel(c.ctx, s.sel);
+    s.moved = 0;
+  }
+
+  // The via being moved given up: the destination prompt closes.
+  void Cancel() {
+    GiveBack();
+    FreeSel(c.ctx, s.sel);
+    c.CloseTop();
+  }
+
+  int End() {
+    if (s.sel) SigSelUpdateTzm(c.ctx, s.sel, 5);
+    FreeSel(c.ctx, s.sel);
+    s.moved = 0;
+    DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    return c.End(false);
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT: {
+        const FmtXY at = FigSnapPoint(req);
+        DIN_DropLastItem(req);
+        if (step == kPick) Pick(at);
+        else Target(at);
+        return 0;
+      }
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (s.moved) Undo();
+        else if (step == kSecond) Cancel();
+        else return End();
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        if (s.moved) {
+          SigSelUpdateTzm(c.ctx, s.sel, 5);
+          FreeSel(c.ctx, s.sel);
+          s.moved = 0;
+        }
+        if (step == kSecond) Cancel();
+        else return End();
+        return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return End();
+      case DIN_ANS_PANEL: return 0;
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+int CMD_SigViaDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_del.depth, [](FigCmd& c) { return Delete{c, g_del}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Delete{c, g_del}.Answer(r); });
+}
+
+int CMD_SigViaMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_mv.depth, [](FigCmd& c) { return MoveVia{c, g_mv}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return MoveVia{c, g_mv}.Answer(r); });
+}
+
+int CMD_SigToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req,
+      [&](DDMContext* ctx) {
+        if (!FUNC_Begin(row)) return 0;
+        if (ctx) {
+          SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroups, 0, 0, 0, nullptr, nullptr, 0);
+          while (SelectObj* grp = cond ? DDM_GetNextNetGrpData(ctx, cond) : nullptr) {
+            DDM_SigToFig(SHELL_Port().MainWindow(), ctx, grp);
+            DDM_SelectObjFree(ctx, grp);
+          }
+          DDM_DelSelCondition(ctx, cond);
+          PDL_ACT_EdtBit_SignalOnOff(0);
+          DDM_NetGroupInitial(ctx);
+        }
+        FUNC_End(row);
+        return 0;
+      },
+      [](DDMContext*) { return 2; });
+}

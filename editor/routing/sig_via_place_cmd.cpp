@@ -1,0 +1,262 @@
+// Signal via placement: after a net is chosen in the panel, every click
+// places one free via of the net (the active via, or the via the active
+// defined via gives at the point); the last one can be taken back after a
+// question.
+//
+// NOTES ON THE DESIGN
+// (1) Steps of the top request: 0 no net yet, 1 net chosen and nothing
+//     placed since the start or the last take-back, 2 placed since, 3 the
+//     take-back question above the placement request.
+// (2) The net is chosen by the panel's net button, which answers with the
+//     net number as data; another net holds for the vias placed after it.
+#include "editor/routing/sig_via_place_cmd.h"
+
+#include <mutex>
+
+#include "core/concurrent/member_client.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/sig_via_delete.h"
+#include "core/nets/net_group_display.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_lin_nets.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_via.h"
+#include "core/select/net_sel_inuse.h"
+#include "core/select/select_obj.h"
+#include "core/select/via_catch.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/via_numbers.h"
+#include "core/tables/via_table.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_via_rubber.h"
+#include "editor/nets/net_disp_panel.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/btn_bar.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kPromptNet = 145, kPromptCentre = 3, kPromptBack = 24;
+enum Step { kNoNet = 0, kNetChosen = 1, kPlaced = 2, kQuestion = 3 };
+
+struct PlaceState {
+  int depth = 0;
+  SelCondition* cond = nullptr;
+  int32_t net = 0;
+  FmtXY last{};
+  int32_t lastDefViaNo = 0;
+};
+PlaceState g_place, g_defPlace;
+
+std::mutex g_nameLock;
+std::string g_netName;  // the defined-via panel's net-name field
+
+void SetStep(DinRequest* req, int step) {
+  if (!req) return;
+  DIN_LockStack();
+  req->step = step;
+  DIN_UnlockStack();
+}
+
+int32_t ActiveDefVia(DDMContext* ctx) {
+  const void* defs = DDM_Open_DefViaTable(ctx);
+  return defs ? TDV_GetActiveDefViaNo(defs) : 0;
+}
+
+struct Place {
+  FigCmd& c;
+  PlaceState& s;
+  bool defined;
+  SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
+
+  int Start() {
+    if (defined) {
+      if (!DDM_GetDefViaUse(c.ctx)) return c.End(false);
+      BTNBAR_SetViaKind(2);
+    }
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    s.net = 0;
+    s.lastDefViaNo = 0;
+    if (defined) {
+      FigPanelShow(c.ctx, kDefViaPlacePanelNo);
+      SigShowNetName(0);
+    } else {
+      FigPanelShow(c.ctx, kViaPlacePanelNo);
+      SigViaPlacePanelShow(0);
+      NetDispPanel_SetNetName(0);
+    }
+    c.Push(DIN_REQ_POINT, kPromptNet, kNoNet);
+    return 0;
+  }
+
+  RubberList* Band() {
+    if (!defined) return PdlMakeViaRubber(0, 0);
+    const FmtXY origin{0, 0};
+    s.lastDefViaNo = DDM_SigPlaceGetDefVia2ViaNo2(c.ctx, &origin, s.net, ActiveDefVia(c.ctx), 0, 0);
+    return PdlMakeViaRubber2(0, 0, s.lastDefViaNo);
+  }
+
+  void NetChosen(DinRequest* req) {
+    const auto* net = static_cast<const int32_t*>(DIN_GetAnswerData(req));
+    if (!net) return;
+    s.net = *net;
+    SigEnableViaButton(0);
+    if (req->step != kNoNet) return;
+    const FmtXY origin{0, 0};
+    c.Push(DIN_REQ_POINT, kPromptCentre, kNetChosen, 0, Band(), &origin);
+  }
+
+  // The via number for the point; 0 when none (after the message).
+  int32_t ViaNo(FmtXY at) {
+    if (!defined) return TVT_Get_ActiveQNViaNo(TVT_Get_TvtClass());
+    const int32_t no = DDM_SigTViaHaichi_GetViaNo(c.ctx, &at, s.net, ActiveDefVia(c.ctx));
+    if (no > 0) return no;
+    SHELL_Port().ViewMessageBox(c.view,
+                                no == -1 ? "定義ＶＩＡ表にフラッシュの設定が無いので接続できません"
+                                         : "ＶＩＡ表に追加できません",
+                                "定義ＶＩＡ配置", plat::MB_ICONERROR);
+    return 0;
+  }
+
+  void PlaceAt(DinRequest* req) {
+    s.last = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    const int32_t viaNo = ViaNo(s.last);
+    if (viaNo <= 0) return;
+    SigVia v{};
+    DDM_MakeFmtSigVia(c.ctx, viaNo, -1, 0, s.last.x, s.last.y, &v);
+    TZMC_ReqElementNo(TZMC_GetClient(), &v.elementNo, 1);
+    const void* stored = DDM_RegistorSigVia(c.ctx, &v, s.net, "", "", nullptr);
+    if (!stored) {
+      c.Beep(plat::MB_ICONERROR);
+      return;
+    }
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigVia, 0, s.net, 0, 0, 0, 0, sizeof v, &v);
+    const bool check = !defined || set.routeMode >= kSigRouteModeDrc;
+    SigClearRtDrcError();
+    DDM_DspNetGrpData(c.ctx, c.view, stored, -1, check ? 1 : 0, s.net);
+    SigShowRtDrcMessage();
+    SetStep(req, kPlaced);
+  }
+
+  void TakeBack() {
+    SelectObj* sel = DDM_SigDispViaCatch(c.ctx, s.cond, s.last.x, s.last.y);
+    if (!sel || DDM_GetSelectGrpDataNum(c.ctx, sel, 0) < 1) {
+      if (sel) DDM_SelectObjFree(c.ctx, sel);
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    DDM_SigViaDelete(c.ctx, sel, 1);
+    DDM_NetSelDataInuse(c.ctx, c.view, sel, 0, 0, 1);
+    DDM_SelectObjFree(c.ctx, sel);
+    c.CloseTop();
+    SetStep(DIN_TopRequest(), kNetChosen);
+  }
+
+  void KeepPlaced() {
+    c.CloseTop();
+    SetStep(DIN_TopRequest(), kPlaced);
+  }
+
+  int End() {
+    FigRedrawNotice();
+    SigEnableViaButton(1);
+    if (defined) BTNBAR_SetViaKind(1);
+    SigViaPlacePanelShow(5);
+    DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    return c.End(true);
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == kNoNet || step == kQuestion) {
+          DIN_DropLastItem(req);
+          return 0;
+        }
+        PlaceAt(req);
+        return 0;
+      case DIN_ANS_PANEL:
+        if (DIN_GetAnswerValue(req) == kViaPlaceNetButton) NetChosen(req);
+        return 0;
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step == kPlaced) c.Push(DIN_REQ_CLICK, kPromptBack, kQuestion);
+        else if (step == kQuestion) KeepPlaced();
+        else return End();
+        return 0;
+      case DIN_ANS_CLICK:
+        if (step == kQuestion) TakeBack();
+        return 0;
+      case DIN_ANS_RCLICK:
+        if (step == kQuestion) KeepPlaced();
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        return End();
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kNoNet ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return End();
+      default: return 2;
+    }
+  }
+};
+
+// The window of panel n while its area has made one.
+plat::Hwnd PanelWindow(int n, int templateId) {
+  if (!PANEL_WindowOf(templateId)) return nullptr;
+  MainWndState* st = MAIN_GetState();
+  return st ? PANEL_Window(st, n) : nullptr;
+}
+
+}  // namespace
+
+void SigViaPlacePanelShow(int show) {
+  const plat::Hwnd panel = PanelWindow(kViaPlacePanelNo, kViaPlaceTemplate);
+  if (!panel) return;
+  for (int id : {int(kViaPlaceKeep), int(kViaPlaceAutoScale)}) PANEL_EnableControl(panel, id, show != 0);
+}
+
+void SigShowNetName(int32_t netNo) {
+  char text[256] = {};
+  if (netNo >= 1) {
+    WPSHandle store = ENGENV_WorkStore();
+    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+    SigLin_GetNetNo2NetName(ctx, netNo, text);
+    if (ctx) DDM_Close(ctx);
+  }
+  {
+    std::lock_guard<std::mutex> g(g_nameLock);
+    g_netName = text;
+  }
+  if (PanelWindow(kDefViaPlacePanelNo, kDefViaPlaceTemplate)) PANEL_Refresh(kDefViaPlacePanelNo);
+}
+
+std::string SigViaPlaceNetName() {
+  std::lock_guard<std::mutex> g(g_nameLock);
+  return g_netName;
+}
+
+int CMD_SigViaPlace(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_place.depth, [](FigCmd& c) { return Place{c, g_place, false}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Place{c, g_place, false}.Answer(r); });
+}
+
+int CMD_SigDefViaPlace(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_defPlace.depth, [](FigCmd& c) { return Place{c, g_defPlace, true}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Place{c, g_defPlace, true}.Answer(r); });
+}
