@@ -50,7 +50,9 @@ bool IsWide(uint16_t k) { return k == 275 || k == 276 || k == 403 || k == 404; }
 void ListStrokes(std::vector<RubberStroke>* out, const RubberList* list, int32_t cursor_x, int32_t cursor_y) {
   const auto* steps = reinterpret_cast<const RubberStep*>(reinterpret_cast<const char*>(list) + sizeof(RubberList));
   const uint32_t colour = list->colour;
-  int32_t cx = 0, cy = 0, half = 0;
+  // A list that begins with a line (the routing band: cursor, then far end)
+  // draws it from the cursor, never from the design's origin.
+  int32_t cx = cursor_x, cy = cursor_y, half = 0;
   RubberStroke path;  // the polyline being drawn with the current pen
   auto flush = [&] {
     if (path.points.size() >= 4) out->push_back(path);

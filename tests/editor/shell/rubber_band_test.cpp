@@ -92,6 +92,16 @@ TEST(RubberBand, WideStartWithoutEndCircleAndRelativeStepsFollowTheCursor) {
   EXPECT_FALSE(at100[0].dotted) << "back to the solid pen after the wide step";
 }
 
+TEST(RubberBand, AListBeginningWithALineDrawsItFromTheCursor) {
+  Band b;
+  b.req.type = DIN_REQ_POINT_LOCK;
+  b.Steps({{RUBBER_REL_LINE, 0, 0, 0, 0, 0}, {RUBBER_LINE, 0, 0, 900, 700, 0}});
+  const auto strokes = b.Strokes(1, 300, 200);
+  ASSERT_FALSE(strokes.empty());
+  const RubberStroke& band = strokes.back();
+  EXPECT_EQ(band.points, (std::vector<int32_t>{300, 200, 300, 200, 900, 700}));
+}
+
 TEST(RubberBand, AWideSegmentTakesTheHalfWidthOfTheStepBeforeIt) {
   // The side lines of a wide segment lie at the current half width: that of
   // the wide step before it, 0 after a move or a line, unchanged by kinds the
