@@ -36,51 +36,17 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
 
 namespace {
 
 using namespace tolva::program;
 
-constexpr int32_t kNetNo = 5, kMm = 100000;
-
-bool Pin(DDMContext* ctx, FmtXY at) {
-  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
-  QNFigRec* fig = nullptr;
-  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
-  if (!fig) return false;
-  fig->lgNet = kNetNo;
-  fig->phNet = -1;
-  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
-  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
-  if (!pin) return false;
-  pin->viaNo = redraw_board::kViaRow;
-  pin->x = at.x;
-  pin->y = at.y;
-  PinRef ref{};
-  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
-  return DDM_RegistorPinRef(ctx, &ref, kNetNo, "N", "") > 0;
-}
-
-struct Counts {
-  int strings = 0, vias = 0, rats = 0;
-};
-Counts NetCounts() {
-  Counts c;
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return c;
-  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo)) {
-    ForEachLiveRats(ctx, grp, [&](const Rats&) { ++c.rats; });
-    for (int32_t i = 0; i < grp->count; ++i) {
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia))
-        ForEachLiveViaOfPage(ctx, page, [&](const SigVia&) { return ++c.vias, false; });
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
-          c.strings += s->kind == kSigKindString && !(s->status & kSigStsDeleted);
-    }
-  }
-  DDM_Close(ctx);
-  return c;
-}
+using route_program::Counts;
+using route_program::kMm;
+using route_program::kNetNo;
+using route_program::NetCounts;
+using route_program::Pin;
 
 TEST(ProgramMakeup, ARatsLineIsRoutedFromTheMenuWithALevelChange) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {

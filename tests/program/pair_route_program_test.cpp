@@ -37,6 +37,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
 
 namespace {
 
@@ -44,24 +45,7 @@ using namespace tolva::program;
 
 constexpr int32_t kNetA = 5, kNetB = 6, kMm = 100000;
 
-bool Pin(DDMContext* ctx, FmtXY at, int32_t net) {
-  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
-  QNFigRec* fig = nullptr;
-  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
-  if (!fig) return false;
-  fig->lgNet = net;
-  fig->phNet = -1;
-  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
-  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
-  if (!pin) return false;
-  pin->viaNo = redraw_board::kViaRow;
-  pin->x = at.x;
-  pin->y = at.y;
-  PinRef ref{};
-  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
-  return DDM_RegistorPinRef(ctx, &ref, net, "N", "") > 0;
-}
-
+using route_program::Pin;
 bool Connection(DDMContext* ctx, int32_t net, FmtXY a, FmtXY z) {
   NetGrpData* g = DDM_NetGrpCreate(ctx, net, net == kNetA ? "A" : "B", "", 0);
   if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;

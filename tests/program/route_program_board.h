@@ -35,12 +35,13 @@ namespace route_program {
 
 constexpr int32_t kNetNo = 5, kMm = 100000;
 
-inline bool Pin(DDMContext* ctx, FmtXY at) {
+// A one-pin part at the point whose pin is registered on the net.
+inline bool Pin(DDMContext* ctx, FmtXY at, int32_t net = kNetNo) {
   SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
   QNFigRec* fig = nullptr;
   ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
   if (!fig) return false;
-  fig->lgNet = kNetNo;
+  fig->lgNet = net;
   fig->phNet = -1;
   void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
   SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
@@ -50,7 +51,7 @@ inline bool Pin(DDMContext* ctx, FmtXY at) {
   pin->y = at.y;
   PinRef ref{};
   DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
-  return DDM_RegistorPinRef(ctx, &ref, kNetNo, "N", "") > 0;
+  return DDM_RegistorPinRef(ctx, &ref, net, "N", "") > 0;
 }
 
 struct Counts {

@@ -37,6 +37,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
 
 namespace {
 
@@ -45,24 +46,7 @@ using namespace tolva::program;
 constexpr int32_t kNetNo = 5, kMm = 100000;
 using Points = std::vector<std::pair<int32_t, int32_t>>;
 
-bool Pin(DDMContext* ctx, FmtXY at) {
-  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
-  QNFigRec* fig = nullptr;
-  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
-  if (!fig) return false;
-  fig->lgNet = kNetNo;
-  fig->phNet = -1;
-  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
-  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
-  if (!pin) return false;
-  pin->viaNo = redraw_board::kViaRow;
-  pin->x = at.x;
-  pin->y = at.y;
-  PinRef ref{};
-  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
-  return DDM_RegistorPinRef(ctx, &ref, kNetNo, "N", "") > 0;
-}
-
+using route_program::Pin;
 // Two pins of net 5 joined by a string with one corner at (30, 10) mm.
 bool Board(DDMContext* ctx) {
   WIN_SetLineDispMode(ctx, 1);
