@@ -45,11 +45,6 @@ bool AddLongString(DDMContext* ctx, int32_t net, int32_t y, DAMPageNo* page, int
   return *index >= 0;
 }
 
-SelectObj* Segment(DDMContext* ctx, int32_t net, DAMPageNo page, int32_t index, int32_t point) {
-  return DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(page), index, point, 0, 0,
-                               int32_t(DAM_GetPageNo(ctx->dam, NetGrpFind(ctx, net))), 0, 0, 0, 0);
-}
-
 void BM_ReplaceTwentySegmentStretch(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
   TzmcReportRecorder recorder;
@@ -68,8 +63,8 @@ void BM_ReplaceTwentySegmentStretch(benchmark::State& state) {
     grp = NetGrpFind(ctx, net);
     grp->ratsLevel = 1;
     grp->ratsLineNo = 1;
-    SelectObj* first = Segment(ctx, net, page, index, 1);
-    SelectObj* last = Segment(ctx, net, page, index, 20);
+    SelectObj* first = route_bench::StringPointSel(ctx, net, page, index, 1);
+    SelectObj* last = route_bench::StringPointSel(ctx, net, page, index, 20);
     SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, net, nullptr, nullptr, 0);
     TZMC_TestTakeReports();
     state.ResumeTiming();

@@ -50,19 +50,6 @@ void BM_RoutingStep(benchmark::State& state) {
 // Argument: the real-time check on (1) or off (0), to tell the two costs apart.
 BENCHMARK(BM_RoutingStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// A list naming segment 0 of the string whose points run along y.
-SelectObj* SegmentZero(DDMContext* ctx, int32_t y) {
-  const int32_t net = 1 + (y / 10) % route_bench::kNets;
-  NetGrpData* grp = NetGrpFind(ctx, net);
-  for (int32_t i = 0; grp && i < grp->count; ++i)
-    if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-      for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
-        if (s->kind == kSigKindString && !(s->status & kSigStsDeleted) && SigStringPoint(s, 0)->y == y)
-          return DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(DAM_GetPageNo(ctx->dam, page)), k, 0, 0, 0,
-                                       int32_t(DAM_GetPageNo(ctx->dam, grp)), 0, 0, 0, 0);
-  return nullptr;
-}
-
 void BM_CommitTenStepRoute(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
   TzmcReportRecorder recorder;
@@ -72,7 +59,7 @@ void BM_CommitTenStepRoute(benchmark::State& state) {
     // Segment 0 of string i (its points run along y = 10 i), a new string
     // each time: the commit replaces it.
     const int32_t y = 10 * (i++ % route_bench::kStrings);
-    SelectObj* sel = SegmentZero(ctx, y);
+    SelectObj* sel = route_bench::BoardStringPointSel(ctx, y, 0);
     FmtXY s{}, f{};
     const int startEnd = sel ? DDM_Makeup_GetSpntEpnt(ctx, sel, 300, y, &s, &f) : 0;
     SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);

@@ -64,19 +64,6 @@ void BM_PairStep(benchmark::State& state) {
 // Argument: the real-time check on (1) or off (0).
 BENCHMARK(BM_PairStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// A list naming segment 0 of string i (its points run along y = 10 i).
-SelectObj* FirstSegmentOf(DDMContext* ctx, int32_t i) {
-  const int32_t y = 10 * i, net = 1 + i % route_bench::kNets;
-  NetGrpData* grp = NetGrpFind(ctx, net);
-  for (int32_t p = 0; grp && p < grp->count; ++p)
-    if (void* page = NetGrpDataPage(ctx, grp, p, kPageCodeSigString))
-      for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
-        if (s->kind == kSigKindString && !(s->status & kSigStsDeleted) && SigStringPoint(s, 0)->y == y)
-          return DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(DAM_GetPageNo(ctx->dam, page)), k, 0, 0, 0,
-                                       int32_t(DAM_GetPageNo(ctx->dam, grp)), 0, 0, 0, 0);
-  return nullptr;
-}
-
 // The two traces of a pair: segment 0 of strings i and i + 1 (two nets),
 // each replaced by a route of 10 steps 4 units beside it.
 void BM_CommitTenStepPair(benchmark::State& state) {
@@ -95,7 +82,7 @@ void BM_CommitTenStepPair(benchmark::State& state) {
     for (int t = 0; t < 2; ++t) {
       const int32_t k = (i + t) % route_bench::kStrings, y = 10 * k, net = 1 + k % route_bench::kNets;
       Line& l = lines[t];
-      l.sel = FirstSegmentOf(ctx, k);
+      l.sel = route_bench::BoardStringPointSel(ctx, 10 * k, 0);
       FmtXY s{};
       l.startEnd = l.sel ? DDM_Makeup_GetSpntEpnt(ctx, l.sel, 300, y, &s, &l.f) : 0;
       l.buf = DDM_SigPlace_TmpStart(ctx);

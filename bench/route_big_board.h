@@ -6,10 +6,14 @@
 #include "bench/bench_board.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sym_pages_internal.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_strings.h"
 #include "core/nets/sym_place.h"
+#include "core/select/select_obj.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/system_table.h"
 
@@ -63,6 +67,27 @@ struct BigBoard {
 inline BigBoard& Board() {
   static BigBoard b;
   return b;
+}
+
+// A list naming the point (or segment) of the net's string record at
+// {page, index}.
+inline SelectObj* StringPointSel(DDMContext* ctx, int32_t net, DAMPageNo page, int32_t index, int32_t point) {
+  return DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(page), index, point, 0, 0,
+                               int32_t(DAM_GetPageNo(ctx->dam, NetGrpFind(ctx, net))), 0, 0, 0, 0);
+}
+
+// A list naming the point (or segment) of the board's string whose points
+// run along y (string y / 10, of net 1 + (y / 10) % kNets); null when that
+// string is gone.
+inline SelectObj* BoardStringPointSel(DDMContext* ctx, int32_t y, int32_t point) {
+  const int32_t net = 1 + (y / 10) % kNets;
+  NetGrpData* grp = NetGrpFind(ctx, net);
+  for (int32_t i = 0; grp && i < grp->count; ++i)
+    if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+      for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+        if (s->kind == kSigKindString && !(s->status & kSigStsDeleted) && SigStringPoint(s, 0)->y == y)
+          return StringPointSel(ctx, net, DAM_GetPageNo(ctx->dam, page), k, point);
+  return nullptr;
 }
 
 }  // namespace route_bench

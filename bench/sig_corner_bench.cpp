@@ -22,19 +22,6 @@
 
 namespace {
 
-// A list naming point 'point' of the live string whose points run along y.
-SelectObj* PointOf(DDMContext* ctx, int32_t y, int32_t point) {
-  const int32_t net = 1 + (y / 10) % route_bench::kNets;
-  NetGrpData* grp = NetGrpFind(ctx, net);
-  for (int32_t i = 0; grp && i < grp->count; ++i)
-    if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-      for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
-        if (s->kind == kSigKindString && !(s->status & kSigStsDeleted) && SigStringPoint(s, 0)->y == y)
-          return DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(DAM_GetPageNo(ctx->dam, page)), k, point, 0, 0,
-                                       int32_t(DAM_GetPageNo(ctx->dam, grp)), 0, 0, 0, 0);
-  return nullptr;
-}
-
 // The point count of the string a list names.
 int32_t StringPoints(DDMContext* ctx, const SelectObj* sel) {
   const SelectGrpData& e = sel->grp[0]->data[0];
@@ -47,7 +34,7 @@ void BM_CornerMoveRubberStep(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
   // The second corner of the string along y = 50000, as the corner catch
   // names it.
-  SelectObj* sel = PointOf(ctx, 50000, 1);
+  SelectObj* sel = route_bench::BoardStringPointSel(ctx, 50000, 1);
   const int32_t corner[2] = {1000, 50000};
   if (!sel) {
     state.SkipWithError("no corner");
@@ -78,7 +65,7 @@ void BM_CornerAddCommit(benchmark::State& state) {
     // Segment 1 of string i (a new string each time: the commit replaces
     // it), the corner in the middle of it, as the routing buffer holds it.
     const int32_t y = 10 * (i++ % route_bench::kStrings);
-    SelectObj* sel = PointOf(ctx, y, 1);
+    SelectObj* sel = route_bench::BoardStringPointSel(ctx, y, 1);
     const int32_t net = 1 + (y / 10) % route_bench::kNets;
     SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);
     SigPlaceTmpItem line{};
@@ -97,7 +84,7 @@ void BM_CornerAddCommit(benchmark::State& state) {
     state.ResumeTiming();
   }
   // The first string has its corner now.
-  SelectObj* first = PointOf(ctx, 0, 0);
+  SelectObj* first = route_bench::BoardStringPointSel(ctx, 0, 0);
   if (!first || DDM_GetSelectGrpDataNum(ctx, first, 0) != 1 || StringPoints(ctx, first) != 6)
     state.SkipWithError("the commit made nothing");
   DDM_SelectObjFree(ctx, first);
@@ -114,7 +101,7 @@ void BM_CornerDeleteCommit(benchmark::State& state) {
     // Corner 2 of string i, counted from the other end of the board than the
     // corner add's strings.
     const int32_t y = 10 * (route_bench::kStrings - 1 - i++ % route_bench::kStrings);
-    SelectObj* sel = PointOf(ctx, y, 2);
+    SelectObj* sel = route_bench::BoardStringPointSel(ctx, y, 2);
     FmtXY a{}, b{};
     if (!sel || !DDM_SigCDel_GetEndPoints(ctx, sel, &a, &b)) {
       state.SkipWithError(("no corner at y " + std::to_string(y)).c_str());
@@ -128,7 +115,7 @@ void BM_CornerDeleteCommit(benchmark::State& state) {
     state.ResumeTiming();
   }
   // The last string has lost its corner.
-  SelectObj* last = PointOf(ctx, 10 * (route_bench::kStrings - 1), 0);
+  SelectObj* last = route_bench::BoardStringPointSel(ctx, 10 * (route_bench::kStrings - 1), 0);
   if (!last || StringPoints(ctx, last) != 4) state.SkipWithError("the commit made nothing");
   DDM_SelectObjFree(ctx, last);
 }

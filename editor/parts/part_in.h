@@ -19,7 +19,7 @@ enum PartInColumn : int8_t {
   kPartInRotation = 5, kPartInWholeDegrees = 6, kPartInMirror = 7, kPartInSide = 8,
 };
 
-// The column specification: the codes of the seven letters (an eighth
+// The columns of a parts list: the codes of the seven letters (an eighth
 // position never has one) and the running line number.
 struct PartInColumns {
   int8_t codes[8];
