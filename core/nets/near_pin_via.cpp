@@ -2,6 +2,7 @@
 #include "core/nets/near_pin_via.h"
 
 #include "core/base/geometry/distance.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sym_walk_internal.h"
 
@@ -37,17 +38,17 @@ QNFigRec* DDM_SigTmpLine_GetSamePntPin(DDMContext* ctx, int32_t net, int32_t x, 
 
 SigVia* DDM_SigTmpLine_GetSamePntVia(DDMContext* ctx, int32_t net, int32_t x, int32_t y) {
   if (!ctx) return nullptr;
-  for (int32_t g = 0, n = NetListCount(ctx); g < n; ++g) {
-    NetGrpData* grp = NetListGroup(ctx, g);
-    if (!grp || grp->netNo != net) continue;
+  SigVia* found = nullptr;
+  ForEachGroupOfNet(ctx, net, [&](NetGrpData* grp) {
     for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
       void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia);
       for (int32_t r = 0, m = page ? SigPageCount(ctx, page) : 0; r < m; ++r) {
         auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
         if (!via) break;
-        if (!(via->status & (kSigStsDeleted | kSigStsHidden)) && Near(via->x, via->y, x, y)) return via;
+        if (!(via->status & (kSigStsDeleted | kSigStsHidden)) && Near(via->x, via->y, x, y)) return (found = via) != nullptr;
       }
     }
-  }
-  return nullptr;
+    return false;
+  });
+  return found;
 }

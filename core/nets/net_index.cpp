@@ -1,6 +1,6 @@
-// The net-number index: net number -> position of its first net group in the
-// root's net list, one index per store, so finding a net costs no walk of the
-// list.
+// The net-number index: net number -> positions of its net groups in the
+// root's net list, one index per store, so finding a net's groups costs no
+// walk of the list.
 //
 // NOTES ON THE DESIGN
 //
@@ -12,10 +12,14 @@
 //     entries it covers and takes in the new ones at the next look-up, so
 //     adding a net costs one entry, not a rebuild.
 // (3) A hit is checked against the list before it is trusted: the entry at
-//     that position must still name a net group of that number. A list that
-//     was compacted, sorted or had an entry blanked fails the check or has
-//     fewer entries than covered, and the index is rebuilt. Deleting a net
-//     group therefore needs no call here.
+//     every position given must still name a net group of that number. A
+//     list that was compacted, sorted or had an entry blanked fails the check
+//     or has fewer entries than covered, and the index is rebuilt. Deleting a
+//     net group therefore needs no call here. A net number is written into a
+//     listed group only by the load fix-ups and the netlist update, which
+//     forget the index.
+// (5) One net number normally has one group; a design file may still carry
+//     two, and a walk sees both, so the index keeps every position.
 // (4) The list itself is never reordered here: walks see the nets in the
 //     order they always did.
 #include "core/nets/net_index_internal.h"
@@ -34,7 +38,7 @@ struct NetIndex {
   uint64_t generation = 0;  // WPS_Generation() when built
   DAMPageNo root = 0;       // the root page it was built from
   int32_t covered = 0;      // list entries taken in
-  std::unordered_map<int32_t, int32_t> first;  // net number -> list position
+  std::unordered_map<int32_t, std::vector<int32_t>> at;  // net number -> list positions, ascending
 };
 
 std::mutex g_mutex;
@@ -47,7 +51,7 @@ void Rebuild(NetIndex& index, DAMPageNo root) {
   index.generation = WPS_Generation();
   index.root = root;
   index.covered = 0;
-  index.first.clear();
+  index.at.clear();
 }
 
 NetGrpData* GroupAt(DDMContext* ctx, PCBInfData* root, int32_t i) {
@@ -58,18 +62,24 @@ NetGrpData* GroupAt(DDMContext* ctx, PCBInfData* root, int32_t i) {
 void CatchUp(DDMContext* ctx, PCBInfData* root, NetIndex& index) {
   int32_t count = root->lists[kRootNetList].count;
   for (int32_t i = index.covered; i < count; ++i) {
-    if (const NetGrpData* grp = GroupAt(ctx, root, i)) index.first.emplace(grp->netNo, i);
+    if (const NetGrpData* grp = GroupAt(ctx, root, i)) index.at[grp->netNo].push_back(i);
   }
   index.covered = count;
 }
 
 }  // namespace
 
-NetGrpData* NetIndexFind(DDMContext* ctx, int32_t netNo) {
+namespace {
+
+// The index's positions of netNo, each checked against the list (note 3);
+// false when the root is missing.
+bool Positions(DDMContext* ctx, int32_t netNo, PCBInfData** rootOut, std::vector<int32_t>* out) {
   // The root is opened before the index is locked: under the lock only pages
   // are read, so the lock is never held around another one.
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  if (!root) return nullptr;
+  *rootOut = root;
+  out->clear();
+  if (!root) return false;
   DAMPageNo rootNo = DAM_GetPageNo(ctx->dam, root);
   std::lock_guard<std::mutex> lock(g_mutex);
   NetIndex& index = Indexes()[ctx->dam->store];
@@ -78,13 +88,36 @@ NetGrpData* NetIndexFind(DDMContext* ctx, int32_t netNo) {
   }
   for (int pass = 0; pass < 2; ++pass) {
     CatchUp(ctx, root, index);
-    auto it = index.first.find(netNo);
-    if (it == index.first.end()) return nullptr;
-    NetGrpData* grp = GroupAt(ctx, root, it->second);
-    if (grp && grp->netNo == netNo) return grp;
+    auto it = index.at.find(netNo);
+    if (it == index.at.end()) return true;
+    bool current = true;
+    for (int32_t i : it->second) {
+      const NetGrpData* grp = GroupAt(ctx, root, i);
+      current = current && grp && grp->netNo == netNo;
+    }
+    if (current || pass == 1) {
+      if (current) *out = it->second;
+      return true;
+    }
     Rebuild(index, rootNo);  // note 3: the list changed under the index
   }
-  return nullptr;
+  return true;
+}
+
+}  // namespace
+
+NetGrpData* NetIndexFind(DDMContext* ctx, int32_t netNo) {
+  PCBInfData* root = nullptr;
+  std::vector<int32_t> at;
+  if (!Positions(ctx, netNo, &root, &at) || at.empty()) return nullptr;
+  return GroupAt(ctx, root, at.front());
+}
+
+std::vector<int32_t> NetIndexPositions(DDMContext* ctx, int32_t netNo) {
+  PCBInfData* root = nullptr;
+  std::vector<int32_t> at;
+  Positions(ctx, netNo, &root, &at);
+  return at;
 }
 
 void NetIndexForget(DDMContext* ctx) {

@@ -26,6 +26,7 @@
 #include "core/nets/net_maintenance_internal.h"
 #include "core/nets/net_names_internal.h"
 #include "core/nets/net_page_walk_internal.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/pin_ref.h"
@@ -59,9 +60,10 @@ bool ForEachSlot(DDMContext* ctx, void* page, int32_t bytes, Fn fn) {
 // stops at the first false.
 template <typename Fn>
 bool ForEachGroupOf(DDMContext* ctx, int32_t netNo, bool all, Fn fn) {
+  if (!all) return !ForEachGroupOfNet(ctx, netNo, [&](NetGrpData* grp) { return !fn(grp); });
   for (int32_t g = 0, n = NetListCount(ctx); g < n; ++g) {
     NetGrpData* grp = NetListGroup(ctx, g);
-    if (grp && (all || grp->netNo == netNo) && !fn(grp)) return false;
+    if (grp && !fn(grp)) return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/nets/near_pin_via.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/pin_ref.h"
@@ -101,11 +102,8 @@ int DDM_RatsPointExistCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, 
 
 int DDM_SigPlace_RatsPointCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t, int includeMarked) {
   if (!ctx) return 0;
-  for (int32_t g = 0, n = NetListCount(ctx); g < n; ++g) {
-    const NetGrpData* grp = NetListGroup(ctx, g);
-    if (grp && grp->netNo == net && RatsEndNear(ctx, grp, x, y, includeMarked)) return 1;
-  }
-  return 0;
+  return ForEachGroupOfNet(ctx, net, [&](NetGrpData* grp) { return RatsEndNear(ctx, grp, x, y, includeMarked); }) ? 1
+                                                                                                                 : 0;
 }
 
 int DDM_ViaPinExistCheck(DDMContext* ctx, int32_t net, int32_t x, int32_t y) {

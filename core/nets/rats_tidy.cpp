@@ -11,6 +11,9 @@
 //     dangling ends moved, and the figure lines that replace the rats, which
 //     take element numbers first (the figure-list store numbers nothing, so
 //     the lines are stored one by one).
+// (4) A walk holds the group and page pointers while the page store's move
+//     epoch stands still: pages move only when re-sized or deleted, and both
+//     advance it, so the walk sees what note 1's look-ups would see.
 #include "core/nets/rats_tidy.h"
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include "core/db/figures/line_list.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/page_store_internal.h"
 #include "core/nets/net_group_display.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_walk_internal.h"
@@ -52,29 +56,49 @@ struct NetRats {
   }
   int32_t Slots() const {
     const NetGrpData* g = Grp();
-    return g ? std::min(g->count, NetGrpListRoom(g)) : 0;
+    return g ? SlotsOf(g) : 0;
   }
   void* Page(int32_t i) const {
     const NetGrpData* g = Grp();
     return g && i < Slots() ? NetGrpDataPage(ctx, g, i, kPageCodeRats) : nullptr;
   }
   // Record r of slot i while it is a rats record, else null.
-  Rats* At(int32_t i, int32_t r) const {
-    void* page = Page(i);
-    if (!page || r >= SigPageCount(ctx, page)) return nullptr;
-    auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
-    return rats && rats->kind == kSigKindRats ? rats : nullptr;
-  }
+  Rats* At(int32_t i, int32_t r) const { return RatsIn(Page(i), r); }
   // Calls fn(slot, record, rats) for every live rats from (i0, r0) on; fn
-  // returns false to stop.
+  // returns false to stop. The group and page pointers are looked up again
+  // only after a page moved or went (note 4); the counts are read at every
+  // step, since a store may fill a page in place.
   template <typename Fn>
   void Each(Fn fn, int32_t i0 = 0, int32_t r0 = 0) const {
-    for (int32_t i = i0; i < Slots(); ++i)
+    uint64_t epoch = 0;
+    int32_t slot = -1;
+    NetGrpData* grp = nullptr;
+    void* page = nullptr;
+    auto take = [&](int32_t i) {
+      if (slot == i && epoch == DAM_MoveEpoch()) return;
+      epoch = DAM_MoveEpoch();
+      slot = i;
+      grp = Grp();
+      page = grp && i < SlotsOf(grp) ? NetGrpDataPage(ctx, grp, i, kPageCodeRats) : nullptr;
+    };
+    for (int32_t i = i0;; ++i) {
+      take(i);
+      if (!grp || i >= SlotsOf(grp)) return;
       for (int32_t r = i == i0 ? r0 : 0;; ++r) {
-        Rats* q = At(i, r);
+        take(i);
+        Rats* q = RatsIn(page, r);
         if (!q) break;
         if (!(q->status & kSigStsDeleted) && !fn(i, r, *q)) return;
       }
+    }
+  }
+
+ private:
+  static int32_t SlotsOf(const NetGrpData* g) { return std::min(g->count, NetGrpListRoom(g)); }
+  Rats* RatsIn(void* page, int32_t r) const {
+    if (!page || r >= SigPageCount(ctx, page)) return nullptr;
+    auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
+    return rats && rats->kind == kSigKindRats ? rats : nullptr;
   }
 };
 

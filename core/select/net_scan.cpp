@@ -11,12 +11,17 @@
 //     records may have gone between two picks.
 // (3) Strings are walked by their lengths one after the other, never looked
 //     up by index, so a page costs one walk.
+// (4) A scan of one net number visits the groups the net-number index gives,
+//     in list order: the same groups a walk of the whole list admits, without
+//     reading every group of the design for its number.
 #include "core/select/net_scan_internal.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/rats.h"
@@ -69,29 +74,40 @@ class Walker {
 
   // Walks nets [n0, n1]; returns true with *hit at the first accepted hit.
   bool Walk(int32_t n0, int32_t n1, const Range& range, Hit* hit) {
-    for (int32_t n = n0; n <= n1 && n < NetCount(); ++n) {
-      auto* grp = static_cast<NetGrpData*>(RootEntryPage(ctx_, root_, kRootNetList, n, kNetGrpPageList));
-      if (!grp || (grp->status & kNetGrpHeld) || !test_.AdmitNet(grp)) continue;
-      const DAMPageNo grpNo = DDM_PCBInf_GetEntry(root_, kRootNetList, n);
-      const bool atNet = range.limited && n == range.at.net;
-      const int32_t pages = std::min(grp->count, NetGrpListRoom(grp));
-      const int32_t p0 = atNet && !range.upTo ? range.at.page : 0;
-      const int32_t p1 = atNet && range.upTo ? std::min(range.at.page, pages - 1) : pages - 1;
-      for (int32_t p = p0; p <= p1; ++p) {
-        const DAMPageNo no = NetGrpPageAt(grp, p);
-        void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx_->dam, no);
-        if (!page) continue;
-        const uint32_t code = DAM_GetPageCode(page);
-        if (!test_.AdmitPage(code)) continue;
-        ScanRecord rec{grp, grpNo, n, p, page, code, 0, nullptr, 0, kScanToEnd};
-        const bool atPage = atNet && p == range.at.page;
-        if (PageWalk(rec, atPage ? &range : nullptr, hit)) return true;
-      }
-    }
+    for (int32_t n = n0; n <= n1 && n < NetCount(); ++n)
+      if (WalkNet(n, range, hit)) return true;
+    return false;
+  }
+
+  // Walks the nets at the given list positions, ascending.
+  bool WalkAt(const std::vector<int32_t>& positions, Hit* hit) {
+    for (int32_t n : positions)
+      if (n < NetCount() && WalkNet(n, Range{false, false, Pos{}}, hit)) return true;
     return false;
   }
 
  private:
+  bool WalkNet(int32_t n, const Range& range, Hit* hit) {
+    auto* grp = static_cast<NetGrpData*>(RootEntryPage(ctx_, root_, kRootNetList, n, kNetGrpPageList));
+    if (!grp || (grp->status & kNetGrpHeld) || !test_.AdmitNet(grp)) return false;
+    const DAMPageNo grpNo = DDM_PCBInf_GetEntry(root_, kRootNetList, n);
+    const bool atNet = range.limited && n == range.at.net;
+    const int32_t pages = std::min(grp->count, NetGrpListRoom(grp));
+    const int32_t p0 = atNet && !range.upTo ? range.at.page : 0;
+    const int32_t p1 = atNet && range.upTo ? std::min(range.at.page, pages - 1) : pages - 1;
+    for (int32_t p = p0; p <= p1; ++p) {
+      const DAMPageNo no = NetGrpPageAt(grp, p);
+      void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx_->dam, no);
+      if (!page) continue;
+      const uint32_t code = DAM_GetPageCode(page);
+      if (!test_.AdmitPage(code)) continue;
+      ScanRecord rec{grp, grpNo, n, p, page, code, 0, nullptr, 0, kScanToEnd};
+      const bool atPage = atNet && p == range.at.page;
+      if (PageWalk(rec, atPage ? &range : nullptr, hit)) return true;
+    }
+    return false;
+  }
+
   // Offers the page's records; true at an accepted hit.
   bool PageWalk(ScanRecord& rec, const Range* range, Hit* hit) {
     const int32_t count = SigPageCount(ctx_, rec.page);
@@ -184,5 +200,10 @@ void NetScanAll(DDMContext* ctx, NetScanTest& test) {
   if (!ctx) return;
   Walker walker(ctx, test);
   Hit hit{};
+  // One net's scan (note 4).
+  if (const int32_t net = test.OnlyNet(); net != kScanAnyNet) {
+    walker.WalkAt(NetIndexPositions(ctx, net), &hit);
+    return;
+  }
   walker.Walk(0, walker.NetCount() - 1, Range{false, false, Pos{}}, &hit);
 }

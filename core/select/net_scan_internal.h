@@ -27,12 +27,17 @@ struct ScanRecord {
   int32_t to;  // kScanToEnd: up to the record's last unit
 };
 inline constexpr int32_t kScanToEnd = 0x7FFFFFFF;
+inline constexpr int32_t kScanAnyNet = INT32_MIN;
 
 class NetScanTest {
  public:
   virtual ~NetScanTest() = default;
   // Net groups the catch looks at (held nets are never offered).
   virtual bool AdmitNet(const NetGrpData*) { return true; }
+  // The one net number AdmitNet admits, when it admits groups of no other
+  // number (kScanAnyNet otherwise): NetScanAll then visits only that net's
+  // groups, found through the net-number index.
+  virtual int32_t OnlyNet() const { return kScanAnyNet; }
   // Page codes the catch visits.
   virtual bool AdmitPage(uint32_t pageCode) = 0;
   // A hit: true with *unit the hit segment or point (ignored for fixed records).
@@ -62,6 +67,7 @@ void ForNetRecords(DDMContext* ctx, int32_t net, bool anyNet, uint32_t pageCode,
    public:
     Adapter(int32_t n, bool any, uint32_t code, Fn& f) : net_(n), any_(any), code_(code), fn_(f) {}
     bool AdmitNet(const NetGrpData* grp) override { return (any_ && net_ < 1) || grp->netNo == net_; }
+    int32_t OnlyNet() const override { return any_ && net_ < 1 ? kScanAnyNet : net_; }
     bool AdmitPage(uint32_t code) override { return code == code_; }
     bool Test(DDMContext*, const ScanRecord& r, int32_t*) override { return fn_(r); }
 

@@ -24,6 +24,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_group_display.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/pin_hit.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/sig_format.h"
@@ -154,11 +155,12 @@ class StringCheck : public NetScanTest {
 
 // The first net group with that number not held, or null.
 NetGrpData* FirstOpenNet(DDMContext* ctx, int32_t net) {
-  for (int32_t n = 0, nets = NetListCount(ctx); n < nets; ++n) {
-    NetGrpData* grp = NetListGroup(ctx, n);
-    if (grp && grp->netNo == net && !(grp->status & kNetGrpHeld)) return grp;
-  }
-  return nullptr;
+  NetGrpData* open = nullptr;
+  ForEachGroupOfNet(ctx, net, [&](NetGrpData* grp) {
+    if (!(grp->status & kNetGrpHeld)) open = grp;
+    return open != nullptr;
+  });
+  return open;
 }
 
 void Grow(FmtXY* lo, FmtXY* hi, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -308,9 +310,7 @@ int DDM_SigDataPinViaLinCheck(DDMContext* ctx, int32_t x, int32_t y, int32_t net
 int DDM_SigDataInuse_Lgnet(DDMContext* ctx, plat::Hwnd view, int32_t net, int inUse, int highlight, int redraw,
                            FmtXY* min, FmtXY* max, int pinFlag) {
   FmtXY lo{0x7FFFFFFF, 0x7FFFFFFF}, hi{int32_t(0x80000000), int32_t(0x80000000)};
-  for (int32_t n = 0, nets = ctx ? NetListCount(ctx) : 0; n < nets; ++n) {
-    NetGrpData* grp = NetListGroup(ctx, n);
-    if (!grp || grp->netNo != net) continue;
+  if (ctx) ForEachGroupOfNet(ctx, net, [&](NetGrpData* grp) {
     ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
       uint32_t& status = static_cast<uint32_t*>(r.record)[1];
       if (status & kSigStsDeleted) return false;
@@ -358,7 +358,8 @@ int DDM_SigDataInuse_Lgnet(DDMContext* ctx, plat::Hwnd view, int32_t net, int in
           return true;
       }
     });
-  }
+    return false;
+  });
   if (min) *min = lo;
   if (max) *max = hi;
   return 1;

@@ -81,7 +81,10 @@ std::vector<DAMPageMoveObserver>& Observers() {
   return *v;
 }
 
+std::atomic<uint64_t> g_moveEpoch{1};
+
 void NotifyMoved(WPSHandle store, DAMPageNo no, void* oldData, void* newData) {
+  g_moveEpoch.fetch_add(1, std::memory_order_relaxed);
   std::vector<DAMPageMoveObserver> copy;
   {
     std::lock_guard<std::mutex> lock(g_observerMutex);
@@ -797,6 +800,8 @@ DAMHandle* DAM_Open(WPSHandle store, plat::Hwnd owner) {
   g_owner = owner;
   return h;
 }
+
+uint64_t DAM_MoveEpoch() { return g_moveEpoch.load(std::memory_order_relaxed); }
 
 int DAM_Close(DAMHandle* h) {
   MemFree(nullptr, h, "DAM_Close");

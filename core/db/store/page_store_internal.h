@@ -14,6 +14,10 @@ void DAM_AddPageMoveObserver(DAMPageMoveObserver observer);
 void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer);
 // Tells the observers that every page of 'store' is gone (the store closes).
 void DAM_NotifyStoreGone(WPSHandle store);
+// A count that grows whenever any page of any store moves or goes away (the
+// observers' events): data pointers taken while it keeps one value are all
+// still valid, so a walk may hold them instead of looking pages up again.
+uint64_t DAM_MoveEpoch();
 
 // The header of a live page of the store, or null (no DAM error set): the
 // lookup every walker uses.

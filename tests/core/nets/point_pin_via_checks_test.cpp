@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/nets/net_index_internal.h"
 #include "tests/core/select/select_fixture.h"
 
 namespace {
@@ -18,10 +19,12 @@ struct PointChecks : select_test::SelectDesign {
     via = AddVia(5, 6, 5000, 0);
   }
   // A second net group numbered net, listed after the first, holding a rats
-  // line from a to b.
+  // line from a to b: as a design file may carry it, so the net-number index
+  // is forgotten as after a load.
   void SecondGroupRats(int32_t net, FmtXY a, FmtXY b) {
     AddRats(99, 1, 1, a, b);
     Net(99)->netNo = net;
+    NetIndexForget(ctx);
   }
 };
 
