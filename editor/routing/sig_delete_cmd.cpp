@@ -2,9 +2,11 @@
 // polygon), switched by the delete panel's radio buttons.
 //
 // NOTES ON THE DESIGN
-// (1) The command loops over the sub-mode handlers: each answers an out word
-//     (SigDelOut). A switch starts the panel's sub-mode at once, on the
-//     same call; an end hides the panel and ends the command.
+// (1) The sub-mode handlers answer the out words of the shared sub-mode
+//     dispatch (sub_mode_cmd.h): a restart starts the panel's sub-mode at
+//     once, on the same call; "again" hands the same answer to it once more
+//     (a coordinate mode was only switched off); an end clears the
+//     command's state and ends it.
 // (2) Chain: the pick request (step 0), the second pick (step 1) on top and
 //     the question (step 2) on top of both. BOX and net: the pick request
 //     (step 0) and the question (step 1). Polygon: one point request whose
@@ -50,6 +52,7 @@
 #include "editor/routing/sig_rubbers.h"
 #include "editor/routing/sig_sel_report.h"
 #include "editor/routing/sig_view_helpers.h"
+#include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/shell_port.h"
@@ -128,7 +131,7 @@ struct SigDelete {
   int EndMode() {
     SigDelPanel_EnableModes(kSigDelPanelNo, 1);
     c.CloseAll();
-    return kSigDelEnd;
+    return kSubModeEnd;
   }
 
   // ---- chain ----
@@ -136,7 +139,7 @@ struct SigDelete {
     c.Push(DIN_REQ_POINT, kPromptLine, 0);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     ClearFields();
-    return kSigDelStay;
+    return kSubModeWait;
   }
   SelectObj* Catch(FmtXY at) {
     const FmtXY tol = rc.Tolerance();
@@ -235,32 +238,32 @@ struct SigDelete {
       case DIN_ANS_INPUT:
         if (step == 0) ChainFirst(req);
         if (step == 1) ChainSecond(req);
-        return kSigDelStay;
+        return kSubModeWait;
       case DIN_ANS_CLICK:
       case DIN_ANS_RCLICK: {
-        if (step != 2) return kSigDelStay;
+        if (step != 2) return kSubModeWait;
         const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
         if (yes) ChainDelete();
         ChainRelease(yes);
         if (yes) Done();
-        return kSigDelStay;
+        return kSubModeWait;
       }
       case DIN_ANS_FINISH:
       case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kSigDelAgain;
-        if (step == 2) return kSigDelStay;  // the question must be answered
+        if (FigModesWereOn()) return kSubModeAgain;
+        if (step == 2) return kSubModeWait;  // the question must be answered
         if (step == 1 && DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
           ChainRelease(false);
-          return kSigDelStay;
+          return kSubModeWait;
         }
         return ChainEnd();
       case DIN_ANS_PANEL:
-        if (step != 0 || !ModeValue(DIN_GetAnswerValue(req))) return kSigDelStay;
+        if (step != 0 || !ModeValue(DIN_GetAnswerValue(req))) return kSubModeWait;
         if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
         s.cond = nullptr;
         c.CloseAll();
-        return kSigDelSwitch;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 2 ? 0 : 1); return kSigDelStay;
+        return SwitchMode();
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 2 ? 0 : 1); return kSubModeWait;
       case DIN_ANS_TERMINATE:
         FigModesWereOn();
         return ChainEnd();
@@ -272,7 +275,7 @@ struct SigDelete {
   int BoxStart() {
     c.Push(DIN_REQ_BOX, kPromptDelete, 0);
     ClearFields();
-    return kSigDelStay;
+    return kSubModeWait;
   }
   void BoxPick(DinRequest* req) {
     const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
@@ -334,38 +337,38 @@ struct SigDelete {
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT:
         if (step == 0) BoxPick(req);
-        return kSigDelStay;
+        return kSubModeWait;
       case DIN_ANS_CLICK:
       case DIN_ANS_RCLICK:
-        if (step != 1) return kSigDelStay;
+        if (step != 1) return kSubModeWait;
         if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK)
           MarkedDelete();
         else
           MarkedKeep();
-        return kSigDelStay;
+        return kSubModeWait;
       case DIN_ANS_FINISH:
       case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kSigDelAgain;
+        if (FigModesWereOn()) return kSubModeAgain;
         return MarkedEnd(req);
       case DIN_ANS_PANEL: return Switch(req, step == 0);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); return kSigDelStay;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); return kSubModeWait;
       case DIN_ANS_TERMINATE:
         FigModesWereOn();
-        return step == 0 ? EndMode() : kSigDelStay;
+        return step == 0 ? EndMode() : kSubModeWait;
       default: return -1;
     }
   }
   int Switch(DinRequest* req, bool may) {
-    if (!may || !ModeValue(DIN_GetAnswerValue(req))) return kSigDelStay;
+    if (!may || !ModeValue(DIN_GetAnswerValue(req))) return kSubModeWait;
     c.CloseAll();
-    return kSigDelSwitch;
+    return SwitchMode();
   }
 
   // ---- net ----
   int NetStart() {
     c.Push(DIN_REQ_POINT, kPromptDelete, 0);
     ClearFields();
-    return kSigDelStay;
+    return kSubModeWait;
   }
   void NetPick(DinRequest* req) {
     const FmtXY at = FigCursorPoint(req);
@@ -415,10 +418,10 @@ struct SigDelete {
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT:
         if (step == 0) NetPick(req);
-        return kSigDelStay;
+        return kSubModeWait;
       case DIN_ANS_CLICK:
       case DIN_ANS_RCLICK:
-        if (step != 1) return kSigDelStay;
+        if (step != 1) return kSubModeWait;
         if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
           NetDelete();
         } else {
@@ -426,17 +429,17 @@ struct SigDelete {
           SigDelPanel_EnableModes(kSigDelPanelNo, 1);
           c.CloseTop();
         }
-        return kSigDelStay;
+        return kSubModeWait;
       case DIN_ANS_FINISH:
       case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kSigDelAgain;
+        if (FigModesWereOn()) return kSubModeAgain;
         if (AskedAbout(req)) NetUnmark();
         return EndMode();
       case DIN_ANS_PANEL: return Switch(req, step == 0);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); return kSigDelStay;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); return kSubModeWait;
       case DIN_ANS_TERMINATE:
         FigModesWereOn();
-        return step == 0 ? EndMode() : kSigDelStay;
+        return step == 0 ? EndMode() : kSubModeWait;
       default: return -1;
     }
   }
@@ -445,7 +448,7 @@ struct SigDelete {
   int PolygonStart() {
     c.Push(DIN_REQ_POINT, kPromptPolygon, 1);
     ClearFields();
-    return kSigDelStay;
+    return kSubModeWait;
   }
   static void SetStep(DinRequest* req, int step) {
     DIN_LockStack();
@@ -489,7 +492,7 @@ struct SigDelete {
     // The cursor step is no vertex.
     if (Steps(req) - 1 < kSigDelPolygonMinVertices) {
       PolygonRestart(req);
-      return kSigDelStay;
+      return kSubModeWait;
     }
     DDM_SigData_BitSet(c.ctx, 0, 0, 1, kMark, kPinMark);
     RubberList* list = TakeRubber(req);
@@ -503,14 +506,14 @@ struct SigDelete {
       Marked();
     else
       Info();
-    return kSigDelStay;
+    return kSubModeWait;
   }
   int PolygonBack(DinRequest* req) {
     if (AskedAbout(req)) return MarkedEnd(req);
     if (req->step == 1) {
       if (DIN_GetItemCount(req) == 0) return EndMode();
       DIN_DropLastItem(req);
-      return kSigDelStay;
+      return kSubModeWait;
     }
     if (Steps(req) > 2) {
       RubberList* list = TakeRubber(req);
@@ -519,7 +522,7 @@ struct SigDelete {
     } else {
       PolygonRestart(req);
     }
-    return kSigDelStay;
+    return kSubModeWait;
   }
   void PolygonAnswered(bool yes) {
     if (yes)
@@ -532,22 +535,22 @@ struct SigDelete {
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT:
         if (!AskedAbout(req)) Vertex(req);
-        return kSigDelStay;
+        return kSubModeWait;
       case DIN_ANS_CLICK:
       case DIN_ANS_RCLICK:
         if (AskedAbout(req)) PolygonAnswered(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        return kSigDelStay;
+        return kSubModeWait;
       case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return kSigDelAgain;
+        if (FigModesWereOn()) return kSubModeAgain;
         return PolygonFinish(req);
       case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kSigDelAgain;
+        if (FigModesWereOn()) return kSubModeAgain;
         return PolygonBack(req);
       case DIN_ANS_PANEL: return Switch(req, !AskedAbout(req) && req->step == 1);
       case DIN_ANS_CLOSE:
         DIN_SetCloseReply(req, 0);
-        return kSigDelStay;
-      case DIN_ANS_TERMINATE: FigModesWereOn(); return kSigDelStay;
+        return kSubModeWait;
+      case DIN_ANS_TERMINATE: FigModesWereOn(); return kSubModeWait;
       default: return -1;
     }
   }
@@ -559,7 +562,7 @@ struct SigDelete {
       case kSigDelModeBox: return BoxStart();
       case kSigDelModeNet: return NetStart();
       case kSigDelModePolygon: return PolygonStart();
-      default: return kSigDelEnd;
+      default: return kSubModeEnd;
     }
   }
   int AnswerMode(DinRequest* req) {
@@ -568,40 +571,41 @@ struct SigDelete {
       case kSigDelModeBox: return Box(req);
       case kSigDelModeNet: return Net(req);
       case kSigDelModePolygon: return Polygon(req);
-      default: return kSigDelEnd;
+      default: return kSubModeEnd;
     }
   }
-  // Runs the sub-modes until one waits or the command ends; 2 for an
-  // answer no sub-mode takes.
-  int Run(bool start, DinRequest* req) {
-    for (int guard = 0; guard < 8; ++guard) {
-      const int out = start ? StartMode() : AnswerMode(req);
-      if (out < 0) return 2;
-      switch (out) {
-        case kSigDelStay: return 0;
-        case kSigDelSwitch:
-          s.mode = SigLoad(Set()->delMode);
-          start = true;
-          break;
-        case kSigDelEnd: return End();
-        default: break;  // the same answer again
-      }
-    }
-    return 0;
+  // The sub-mode the panel now shows, to be started.
+  int SwitchMode() {
+    s.mode = SigLoad(Set()->delMode);
+    return kSubModeRestart;
   }
-  int End() {
+  // Runs the sub-modes through the shared dispatch; 2 for an answer no
+  // sub-mode takes (-1 from its handler).
+  int Run(DinRequest* req) {
+    return SubModeDispatch(
+        c, req, [this] { return s.mode; },
+        [this](int) -> SubModeHandler {
+          return [this](FigCmd&, DinRequest* r, int* out) {
+            const int word = r ? AnswerMode(r) : StartMode();
+            if (word < 0) return 2;
+            *out = word;
+            if (word == kSubModeEnd) ClearForEnd();
+            return 0;
+          };
+        });
+  }
+  void ClearForEnd() {
     SigStore(Set()->delMode, kSigDelModeChain);
     if (ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
-    return c.End(true);
   }
   int Start() {
     SHELL_Port().SetButtonBarDataKind(6);
     s = DelState{s.depth};
     SigStore(Set()->delMode, kSigDelModeChain);
     FigPanelShow(c.ctx, kSigDelPanelNo);
-    return Run(true, nullptr);
+    return Run(nullptr);
   }
 };
 
@@ -610,5 +614,5 @@ struct SigDelete {
 int CMD_SigDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req, g_s.depth, [](FigCmd& c) { return SigDelete{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return SigDelete{c, g_s}.Run(false, r); });
+      [](FigCmd& c, DinRequest* r) { return SigDelete{c, g_s}.Run(r); });
 }

@@ -8,16 +8,19 @@
 
 int SubModeDispatch(FigCmd& c, DinRequest* req, const std::function<int()>& mode,
                     const std::function<SubModeHandler(int mode)>& handlerOf) {
-  for (;;) {
+  int next = 0;
+  for (int handOvers = 0; handOvers < 8; ++handOvers) {
     int out = kSubModeWait;
-    const int next = handlerOf(mode())(c, req, &out);
+    next = handlerOf(mode())(c, req, &out);
     if (out == kSubModeRestart) {
       req = nullptr;  // the new sub-mode from its start
       continue;
     }
+    if (out == kSubModeAgain) continue;
     if (out == kSubModeEnd) c.End(true);
     return next;
   }
+  return next;
 }
 
 int SubModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth, int panel,
