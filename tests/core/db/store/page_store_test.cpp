@@ -488,6 +488,23 @@ TEST_F(PageStore, ObserversHearOfMovesAndDeletions) {
   EXPECT_EQ(seen[2].no, 0u);
 }
 
+TEST_F(PageStore, TheMoveEpochStandsStillUntilAPageMovesOrGoes) {
+  void* p = Create(10, 0x1010);
+  const uint64_t start = DAM_MoveEpoch();
+  Create(10, 0x1010);  // making a page moves no other
+  DAM_SetCount(h, p, 1);
+  EXPECT_EQ(DAM_MoveEpoch(), start);
+  const DAMPageNo no = No(p);
+  DAM_ReSizePage(h, p, 1000, nullptr);
+  const uint64_t resized = DAM_MoveEpoch();
+  EXPECT_GT(resized, start);
+  DAM_DeletePage(h, no);
+  const uint64_t deleted = DAM_MoveEpoch();
+  EXPECT_GT(deleted, resized);
+  DAM_Clear(h);
+  EXPECT_GT(DAM_MoveEpoch(), deleted);
+}
+
 TEST_F(PageStore, RebuildChainsRestoresAllocationOrderForPlanesShapesAndParts) {
   void* a = CreateKeyed(4, 0x44030, 1);
   void* b = CreateKeyed(4, 0x44030, 2);
