@@ -30,7 +30,7 @@ struct DirectCmd : tolva::test::CommandThread<via_board::ViaBoard> {
     TZMC_TestTakeReports();
   }
   void TearDown() override {
-    TZMC_TestSetMemberList(0);
+    TZMC_TestSetMemberList(1);  // back to working alone, the default
     CommandThread::TearDown();
   }
   void Layer(int32_t layer, int32_t connection, int32_t placement) {

@@ -27,7 +27,7 @@ struct FilletCmd : tolva::test::RouteCmdFixture {
     Reports();
   }
   void TearDown() override {
-    TZMC_TestSetMemberList(0);
+    TZMC_TestSetMemberList(1);  // back to working alone, the default
     RouteCmdFixture::TearDown();
   }
   void Start(int menu, int type = DIN_REQ_POINT, int prompt = kCorner) {

@@ -54,7 +54,7 @@ struct RatsCmds : tolva::test::RouteCmdFixture {
     SigStore(Settings().autoScale, 0);
   }
   void TearDown() override {
-    TZMC_TestSetMemberList(0);
+    TZMC_TestSetMemberList(1);  // back to working alone, the default
     RouteCmdFixture::TearDown();
   }
   // The rats of a net as {x1, y1, x2, y2} with the smaller end first, with

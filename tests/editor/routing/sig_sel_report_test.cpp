@@ -20,7 +20,7 @@ struct SelReport : route_commit_test::CommitBoard {
     Reports();
   }
   void TearDown() override {
-    TZMC_TestSetMemberList(0);
+    TZMC_TestSetMemberList(1);  // back to working alone, the default
     CommitBoard::TearDown();
   }
   // A string of n points with a taper at each end.

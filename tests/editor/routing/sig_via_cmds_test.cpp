@@ -43,7 +43,7 @@ struct ViaCmds : tolva::test::RouteCmdFixture {
     Reports();
   }
   void TearDown() override {
-    TZMC_TestSetMemberList(0);
+    TZMC_TestSetMemberList(1);  // back to working alone, the default
     RouteCmdFixture::TearDown();
   }
   SigVia* ViaAt(FmtXY at, int32_t net = kNet) {
