@@ -119,9 +119,9 @@ void ReleaseAll(ElemPickList* list) {
   ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 1); });
 }
 
-void SaveAll(BoxState& s) {
+void SaveAll(BoxState& s, ElemPickList* list) {
   s.saved.clear();
-  ForEach(s.held, [&](ElemPickEntry& e, TextRec& t, int32_t) { s.saved.push_back({t, PdtEntryLevel(e)}); });
+  ForEach(list, [&](ElemPickEntry& e, TextRec& t, int32_t) { s.saved.push_back({t, PdtEntryLevel(e)}); });
 }
 
 int16_t ActiveLevel(DDMContext* ctx) {
@@ -137,7 +137,7 @@ void MoveBox(CmdRequests& r, DinRequest* req) {
   ElemPickList* list = PickBox(req, &corner2);
   if (!list) return;
   g_move.held = list;
-  SaveAll(g_move);
+  SaveAll(g_move, list);
   HoldAll(list);
   r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1, 0, nullptr, &corner2);
   if (DinRequest* top = DIN_TopRequest()) DIN_SetBasePoint(top, corner2.x, corner2.y);
@@ -149,29 +149,12 @@ void MoveFromTo(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   DIN_GetItemSnapPoint(req, 2, &tx, &ty);
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
-  ElemPickList* list = g_move.held;
-  PdtListSetEditFlags(list, 1, 1);
-  SaveAll(g_move);
-  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
-    t.status = (t.status & ~kTextHeld) | kTextInUse;
-    PdtDraw(PdtEntryPage(e), &t, 0);
-  });
-  MinMaxRect rect{};
-  const FmtXY from{fx, fy}, to{tx, ty};
-  if (!TextBox_Rect(ctx, list, &rect) || RectRepeatCheck(rect, from, to, 1, 1) != 1) {
-    SHELL_Port().ViewMessageBox(SHELL_Port().ViewWindow(), "作業エリアを超えました。強制終了します。", "移動",
-                                plat::MB_OK);
-    PdtListSetEditFlags(list, 0, 0);
-    ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 0); });
+  if (!TextBox_MoveStep(ctx, g_move.held, {fx, fy}, {tx, ty})) {
     r.CloseTop();
     return;
   }
   g_move.delta = {tx - fx, ty - fy};
-  TextBox_MoveList(ctx, list, from, to);
-  TextCmd_Flush();
-  PdtListSetEditFlags(list, 0, 1);
-  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 1); });
-  g_move.done = list;
+  g_move.done = g_move.held;
 }
 
 // The last move taken back: the moved records deleted, the saved ones
@@ -372,6 +355,28 @@ bool TextBox_Rect(DDMContext* ctx, const ElemPickList* list, MinMaxRect* out) {
   }
   *out = r;
   return r.minx <= r.maxx;
+}
+
+bool TextBox_MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {
+  PdtListSetEditFlags(list, 1, 1);
+  SaveAll(g_move, list);
+  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
+    t.status = (t.status & ~kTextHeld) | kTextInUse;
+    PdtDraw(PdtEntryPage(e), &t, 0);
+  });
+  MinMaxRect rect{};
+  if (!TextBox_Rect(ctx, list, &rect) || RectRepeatCheck(rect, from, to, 1, 1) != 1) {
+    SHELL_Port().ViewMessageBox(SHELL_Port().ViewWindow(), "作業エリアを超えました。強制終了します。", "移動",
+                                plat::MB_OK);
+    PdtListSetEditFlags(list, 0, 0);
+    ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 0); });
+    return false;
+  }
+  TextBox_MoveList(ctx, list, from, to);
+  TextCmd_Flush();
+  PdtListSetEditFlags(list, 0, 1);
+  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 1); });
+  return true;
 }
 
 void TextBox_MoveList(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {

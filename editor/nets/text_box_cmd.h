@@ -1,7 +1,7 @@
 // The box text commands: every editable text inside a box moved (held
 // between moves, with the move panel's fixed values) or deleted, each with
 // one level of operation back. The handlers are declared in nets_commands.h;
-// the move of a held list is offered here for the benchmark.
+// one move of a held list is offered here for the benchmark.
 #pragma once
 #include <cstdint>
 
@@ -18,3 +18,8 @@ bool TextBox_Rect(DDMContext* ctx, const ElemPickList* list, MinMaxRect* out);
 // values, measured again, each reported (onto the active level: a copy
 // inserted, the old record deleted). The texts must be held in use.
 void TextBox_MoveList(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to);
+
+// One move of the box move's held list: the texts saved for the operation
+// back, erased, the work-area test (refused: the message, the texts released
+// and drawn where they were, false), moved, held again and drawn.
+bool TextBox_MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to);
