@@ -1,18 +1,22 @@
 // The text commands in the running program: 文字配置 from the menu, a string
 // typed into the keyboard box and a click put the text into the design when
-// the box is closed; 文字移動 then carries it by two clicks. The view shows
-// the design as it is after each.
+// the box is closed; 文字移動 then carries it by two clicks. BOX文字移動 and
+// BOX文字削除 take the board's text by a box, move it, delete it and bring it
+// back; 文字の図形線化 turns it into figure lines. The view shows the design
+// as it is after each.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "editor/figure/fig_kinds.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/shell/din_request.h"
 #include "keyin/key_ids.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -78,6 +82,87 @@ TEST(ProgramTextPlace, ATypedStringAndAClickPlaceATextThatTwoClicksThenMove) {
   editor.MouseMove(QPoint(-5, -5));
   editor.Settle();
   EXPECT_EQ(DifferentPixels(editor.ViewImage(), editor.DrawnDesign()), 0);
+}
+
+// The board's "TOLVA" at (5 mm, 30 mm), 3 mm high.
+constexpr int32_t kTextX = 5 * kMm, kTextY = 30 * kMm;
+
+void ExpectViewShowsDesign(Editor& editor) {
+  editor.MouseMove(QPoint(-5, -5));
+  editor.Settle();
+  EXPECT_EQ(DifferentPixels(editor.ViewImage(), editor.DrawnDesign()), 0);
+}
+
+TEST(ProgramTextPlace, ABoxMovesTheBoardsTextThenABoxDeletesItAndBackBringsItBack) {
+  ASSERT_TRUE(MakeWorkFile(BuildBoard));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_EQ(TextsReading("TOLVA").size(), 1u);
+  const int32_t no = TextsReading("TOLVA")[0].rec.elementNo;
+  ASSERT_TRUE(editor.MenuId(40171));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  editor.Click(editor.Pixel(kTextX - kMm, kTextY - kMm));
+  editor.Click(editor.Pixel(kTextX + 3 * kMm, kTextY + 4 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_FROM_TO));
+  editor.Click(editor.Pixel(10 * kMm, 10 * kMm));
+  editor.Click(editor.Pixel(20 * kMm, 5 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_FROM_TO));
+  editor.Click(editor.Pixel(0, 0), true, true);  // let go
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  editor.Click(editor.Pixel(0, 0), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+  std::vector<Found> moved = TextsReading("TOLVA");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].rec.x, kTextX + 10 * kMm);
+  EXPECT_EQ(moved[0].rec.y, kTextY - 5 * kMm);
+  EXPECT_EQ(moved[0].rec.elementNo, no);
+  EXPECT_EQ(moved[0].rec.status & (kTextHeld | kTextInUse), 0u);
+  ExpectViewShowsDesign(editor);
+
+  ASSERT_TRUE(editor.MenuId(40172));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  editor.Click(editor.Pixel(kTextX + 9 * kMm, kTextY - 6 * kMm));
+  editor.Click(editor.Pixel(kTextX + 13 * kMm, kTextY - kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Click(editor.Pixel(0, 0));  // yes
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  EXPECT_TRUE(TextsReading("TOLVA").empty());
+  ExpectViewShowsDesign(editor);
+  editor.Click(editor.Pixel(0, 0), true);  // back: the deletion is offered back
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Click(editor.Pixel(0, 0));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  ASSERT_EQ(TextsReading("TOLVA").size(), 1u);
+  EXPECT_EQ(TextsReading("TOLVA")[0].rec.elementNo, no);
+  ExpectViewShowsDesign(editor);
+  editor.Click(editor.Pixel(0, 0), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+TEST(ProgramTextPlace, ThePickedTextBecomesFigureLinesOfTheLineSharingItsBaseSize) {
+  ASSERT_TRUE(MakeWorkFile(BuildBoard));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  auto lines = [] {
+    std::vector<QNFigRec> out;
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
+      if (level == 1 && r.tableNo == 1 && !(r.status & 0x80000000u)) out.push_back(r);
+      return true;
+    });
+    return out;
+  };
+  const size_t before = lines().size();
+  ASSERT_TRUE(editor.MenuId(205));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  tolva::test::MsgBoxScript::Expect("ライン番号1　ライン幅 1.5000 で図形線化します。　よろしいですか？", plat::IDYES);
+  editor.Click(editor.Pixel(kTextX + kMm / 4, kTextY + kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_TRUE(TextsReading("TOLVA").empty());
+  EXPECT_GE(lines().size(), before + 5) << "at least a stroke for each of the five letters";
+  ExpectViewShowsDesign(editor);
+  editor.Click(editor.Pixel(0, 0), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
 }
 
 }  // namespace
