@@ -651,7 +651,7 @@ int CMD_TextPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    g_place.pending = PdtTempCommit(g_place.pending);  // nothing is left from an earlier run
+    while (g_place.pending) g_place.pending = PdtTempUndoLast(g_place.pending);  // never an earlier run's
     g_place = PlaceState{};
     FmtXY at{};
     if (DinRequest* top = DIN_TopRequest()) at = {top->rubberCursorX, top->rubberCursorY};

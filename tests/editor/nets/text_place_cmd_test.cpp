@@ -274,4 +274,27 @@ TEST_F(TextChangeCmd, ANewStringIsMeasuredAndReportedTheSameStringToo) {
   Wait(DIN_REQ_NONE, 1);
 }
 
+TEST_F(TextChangeCmd, ATextOfSixtyTwoDoubleByteCharactersIsOfferedCutOnACharacterBoundary) {
+  TextRec t = Make("A", 0, 0);
+  for (uint16_t& c : t.codes) c = 0x82A0;  // "あ", two bytes each
+  t.count = kTextMaxCodes;
+  const int32_t a = Put(1, t);
+  Rec(a).corner[0] = {0, 32}, Rec(a).corner[1] = {0, 0}, Rec(a).corner[2] = {20, 32}, Rec(a).corner[3] = {20, 0};
+  ui->MenuRaw(40155);
+  Wait(DIN_REQ_POINT, kChangePick);
+  ui->Points({{5, 5}});
+  Wait(DIN_REQ_STRING, kPlaceString);
+  DinRequest* req = ui->WaitFor(DIN_REQ_STRING, kPlaceString);
+  ASSERT_NE(req, nullptr);
+  std::string expected;
+  for (int i = 0; i < 30; ++i) expected += "\x82\xA0";
+  EXPECT_EQ(std::string(StringIOText(static_cast<const StringIORec*>(req->items))), expected)
+      << "124 bytes of codes, offered as the 30 whole characters that fit in 61 bytes";
+  ui->Back();
+  Wait(DIN_REQ_POINT, kChangePick);
+  EXPECT_EQ(Rec(a).count, kTextMaxCodes) << "unchanged";
+  ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
 }  // namespace
