@@ -13,7 +13,9 @@
 #include <cstdio>
 
 #include "core/base/font/font.h"
+#include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
+#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/text_line_rect.h"
@@ -25,8 +27,6 @@
 #include "editor/parts/text_draw.h"
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_pick_list.h"
-#include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
