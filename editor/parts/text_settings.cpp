@@ -28,6 +28,8 @@ void Write(DataPH* cls, size_t offset, int32_t v) {
 
 int32_t PdtGetTextHeight(DataPH* cls) { return Read(cls, offsetof(PdtClass, word8)); }
 uint32_t PdtGetTextAngle(DataPH* cls) { return static_cast<uint32_t>(Read(cls, offsetof(PdtClass, word4))); }
+void PdtSetTextHeight(DataPH* cls, int32_t v) { Write(cls, offsetof(PdtClass, word8), v); }
+void PdtSetTextAngle(DataPH* cls, uint32_t v) { Write(cls, offsetof(PdtClass, word4), static_cast<int32_t>(v)); }
 
 PdtTxSettings PdtGetTxSettings(DataPH* cls, PdtTxKind k) {
   return {Read(cls, GroupAt(k, kMode)), static_cast<uint32_t>(Read(cls, GroupAt(k, kAngle))),

@@ -18,6 +18,9 @@ enum PdtPlaceMode : int32_t {
 
 int32_t PdtGetTextHeight(DataPH* cls);
 uint32_t PdtGetTextAngle(DataPH* cls);
+// The text place command's panel changes set them.
+void PdtSetTextHeight(DataPH* cls, int32_t v);
+void PdtSetTextAngle(DataPH* cls, uint32_t v);
 
 // The five settings of one kind of part text: kind 0 assign names, 1 part names.
 enum PdtTxKind : int { kPdtTxAssign = 0, kPdtTxPart = 1 };

@@ -1,0 +1,429 @@
+// The box text move and the box text delete: the texts a box touches are
+// held; the move carries them by pairs of points (each time from where the
+// last pair left them) until the user lets them go, the delete asks once and
+// deletes them all. Only the last completed move or deletion can be taken
+// back.
+//
+// NOTES ON THE DESIGN
+// (1) Steps. Move: 0 box, 1 from and to (texts held), 2 undo question.
+//     Delete: 0 box, 1 confirmation, 2 undo question. The box request stays
+//     for the whole run; the others are pushed over it.
+// (2) Two lists: 'held' is the box being worked on, 'done' the list of the
+//     last completed move or deletion (the operation back's). In the move
+//     they are one list; in the delete a new box leaves 'done' alone, so a
+//     declined second box keeps the first deletion's operation back.
+// (3) Before each move every text's record is saved beside the list (its
+//     level too); the operation back deletes the moved records and inserts
+//     the saved ones again as new records on their old levels.
+// (4) The work-area test uses the outline each text will have after the
+//     panel's fixed values, so a text made larger cannot leave the area.
+#include "editor/nets/text_box_cmd.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_kind.h"
+#include "core/tables/level_table.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/nets/nets_commands.h"
+#include "editor/nets/text_place_cmd.h"
+#include "editor/parts/text_draw.h"
+#include "editor/parts/text_edit.h"
+#include "editor/parts/text_panels.h"
+#include "editor/parts/text_pick.h"
+#include "editor/parts/text_pick_list.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kDataKindText = 4;
+constexpr int kPromptFromTo = 7, kPromptSure = 8, kPromptBack = 24, kPromptBoxDelete = 25, kPromptBoxMove = 26;
+constexpr char kCaption[] = "CMD_TextBox";
+
+struct Saved {
+  TextRec rec;
+  int16_t level;
+};
+
+struct BoxState {
+  int depth = 0;
+  ElemPickList* held = nullptr;
+  ElemPickList* done = nullptr;
+  std::vector<Saved> saved;  // the move's: one per entry of 'held'
+  FmtXY delta{};
+};
+BoxState g_move, g_delete;
+
+void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION); }
+
+template <typename Fn>
+void ForEach(ElemPickList* list, Fn fn) {
+  for (int32_t i = 0; list && i < list->count; ++i)
+    if (TextRec* t = PdtEntryRecord(list->entries[i])) fn(list->entries[i], *t, i);
+}
+
+void Report(int op, const ElemPickEntry& e, const TextRec& t, int32_t extra = 0) {
+  TextCmd_Report(op, PdtEntryLevel(e), t, extra, op == kTzmcUpdate);
+}
+
+void FreeList(ElemPickList*& list) {
+  if (list) MemFree(nullptr, list, kCaption);
+  list = nullptr;
+}
+// Both lists let go of ('done' may be 'held').
+void FreeBoth(BoxState& s) {
+  if (s.done == s.held) s.done = nullptr;
+  FreeList(s.held);
+  FreeList(s.done);
+  s.saved.clear();
+}
+
+// The box of items 1 and 2; both dropped. Null (with a beep) when it holds no text.
+ElemPickList* PickBox(DinRequest* req, FmtXY* corner2) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  DIN_GetItemPoint(req, 2, &x2, &y2);
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  *corner2 = {x2, y2};
+  ElemPickList* list = PdtBoxPickList(x1, y1, x2, y2);
+  if (!list || list->count == 0) {
+    FreeList(list);
+    Beep();
+  }
+  return list;
+}
+
+// Every text held, drawn highlighted and reported; one flush.
+void HoldAll(ElemPickList* list) {
+  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
+    t.status |= kTextHeld;
+    PdtDraw(PdtEntryPage(e), &t, 1);
+    Report(kTzmcLock, e, t);
+  });
+  TextCmd_Flush();
+}
+
+// Released (the list's own reports and flush), drawn as they are.
+void ReleaseAll(ElemPickList* list) {
+  PdtListSetEditFlags(list, 0, 0);
+  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 1); });
+}
+
+void SaveAll(BoxState& s, ElemPickList* list) {
+  s.saved.clear();
+  ForEach(list, [&](ElemPickEntry& e, TextRec& t, int32_t) { s.saved.push_back({t, PdtEntryLevel(e)}); });
+}
+
+int16_t ActiveLevel(DDMContext* ctx) {
+  DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
+  return t ? TLV_GetActiveLevel(t) : 0;
+}
+
+// ---- Move -------------------------------------------------------------------------
+
+void MoveBox(CmdRequests& r, DinRequest* req) {
+  FreeBoth(g_move);
+  FmtXY corner2{};
+  ElemPickList* list = PickBox(req, &corner2);
+  if (!list) return;
+  g_move.held = list;
+  SaveAll(g_move, list);
+  HoldAll(list);
+  r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1, 0, nullptr, &corner2);
+  if (DinRequest* top = DIN_TopRequest()) DIN_SetBasePoint(top, corner2.x, corner2.y);
+}
+
+void MoveFromTo(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  int fx = 0, fy = 0, tx = 0, ty = 0;
+  DIN_GetItemSnapPoint(req, 1, &fx, &fy);
+  DIN_GetItemSnapPoint(req, 2, &tx, &ty);
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  if (!TextBox_MoveStep(ctx, g_move.held, {fx, fy}, {tx, ty})) {
+    r.CloseTop();
+    return;
+  }
+  g_move.delta = {tx - fx, ty - fy};
+  g_move.done = g_move.held;
+}
+
+// The last move taken back: the moved records deleted, the saved ones
+// inserted again on their levels.
+void MoveUndo() {
+  ElemPickList* list = g_move.done;
+  PdtListSetEditFlags(list, 1, 1);
+  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
+    t.status = (t.status & ~kTextHeld) | kTextInUse | kTextDeleted;
+    Report(kTzmcDelete, e, t);
+    PdtDraw(PdtEntryPage(e), &t, 0);
+  });
+  PdtListSetEditFlags(list, 0, 0);
+  ForEach(list, [](ElemPickEntry& e, TextRec&, int32_t i) {
+    if (size_t(i) >= g_move.saved.size()) return;
+    TextRec copy = g_move.saved[size_t(i)].rec;
+    copy.status &= ~(kTextInUse | kTextDeleted | kTextHeld);
+    DataPH* page = nullptr;
+    TextRec* slot = PDT_InsertNewData(g_move.saved[size_t(i)].level, &copy, &page);
+    if (!slot) return;
+    e.part = page;
+    e.pins = reinterpret_cast<DataPH*>(slot);
+    Report(kTzmcUpdate, e, *slot);
+    PdtDraw(page, slot, 0);
+  });
+  TextCmd_Flush();
+}
+
+int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, g_move.depth};
+  const int step = req->step;
+  const int items = DIN_GetItemCount(req);
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == 0) MoveBox(r, req);
+      else if (step == 1 && g_move.held) MoveFromTo(r, ctx, req);
+      return 0;
+    case DIN_ANS_BACK:
+      if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
+      if (items > 0) {
+        DIN_DropLastItem(req);
+      } else if (step == 1 && g_move.done) {
+        r.Push(DIN_REQ_CLICK, kPromptBack, 2);
+      } else if (step == 1) {
+        ReleaseAll(g_move.held);
+        FreeBoth(g_move);
+        r.CloseTop();
+      } else {
+        FreeBoth(g_move);
+        r.End();
+        PANEL_Hide();
+      }
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step != 2) return 0;
+      r.CloseTop();
+      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
+        PdtListOffset(g_move.done, g_move.delta.x, g_move.delta.y, 0, 0);
+        MoveUndo();
+      } else {
+        ReleaseAll(g_move.done);
+      }
+      FreeBoth(g_move);
+      r.CloseTop();
+      return 0;
+    case DIN_ANS_FINISH:
+      if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == 1) {
+        ReleaseAll(g_move.held);
+        FreeBoth(g_move);
+        r.CloseTop();
+      } else if (items > 0) {
+        DIN_DropLastItem(req);
+      } else {
+        FreeBoth(g_move);
+        r.End();
+        PANEL_Hide();
+      }
+      return 0;
+    case DIN_ANS_CLOSE:
+      if (step == 0) DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      if (step != 0) return 0;
+      FUNC_ResetZahyouModes();
+      FreeBoth(g_move);
+      r.End();
+      PANEL_Hide();
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// ---- Delete -----------------------------------------------------------------------
+
+void DeleteDecline(CmdRequests& r) {
+  r.CloseTop();
+  ForEach(g_delete.held, [](ElemPickEntry& e, TextRec& t, int32_t) {
+    t.status &= ~kTextHeld;
+    PdtDraw(PdtEntryPage(e), &t, 1);
+    Report(kTzmcUnlock, e, t);
+  });
+  TextCmd_Flush();
+  FreeList(g_delete.held);
+}
+
+void DeleteEnd(CmdRequests& r) {
+  FreeList(g_delete.held);
+  FreeList(g_delete.done);
+  r.End();
+}
+
+int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
+  CmdRequests r{row, g_delete.depth};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: {
+      if (step != 0) return 0;
+      FmtXY corner2{};
+      ElemPickList* list = PickBox(req, &corner2);
+      if (!list) return 0;
+      FreeList(g_delete.held);
+      g_delete.held = list;
+      HoldAll(list);
+      r.Push(DIN_REQ_CLICK, kPromptSure, 1, 0, nullptr, &corner2);
+      return 0;
+    }
+    case DIN_ANS_CLICK:
+      if (step == 1) {
+        r.CloseTop();
+        ElemPickList* list = g_delete.held;
+        PdtListSetEditFlags(list, 0, 0);
+        ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
+          t.status = (t.status & ~kTextHeld) | kTextDeleted;
+          PdtDraw(PdtEntryPage(e), &t, 0);
+          Report(kTzmcDelete, e, t);
+        });
+        TextCmd_Flush();
+        FreeList(g_delete.done);
+        g_delete.done = list;
+        g_delete.held = nullptr;
+      } else if (step == 2) {
+        r.CloseTop();
+        ForEach(g_delete.done, [](ElemPickEntry& e, TextRec& t, int32_t) {
+          t.status &= ~kTextDeleted;
+          PdtDraw(PdtEntryPage(e), &t, 0);
+          Report(kTzmcUpdate, e, t);
+        });
+        TextCmd_Flush();
+        FreeList(g_delete.done);
+      }
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step == 1) DeleteDecline(r);
+      else if (step == 2) r.CloseTop();  // the deletion stays offered
+      return 0;
+    case DIN_ANS_BACK:
+      if (step != 0 || FUNC_ResetZahyouModes() != 0) return 0;
+      if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+      else if (g_delete.done) r.Push(DIN_REQ_CLICK, kPromptBack, 2);
+      else DeleteEnd(r);
+      return 0;
+    case DIN_ANS_FINISH:
+      if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == 1) DeleteDecline(r);  // never left held
+      DeleteEnd(r);
+      return 0;
+    case DIN_ANS_CLOSE:
+      if (step == 0) DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      if (step != 0) return 0;
+      FUNC_ResetZahyouModes();
+      DeleteEnd(r);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+bool TextBox_Rect(DDMContext* ctx, const ElemPickList* list, MinMaxRect* out) {
+  if (!list || list->count <= 0) return false;
+  MinMaxRect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (int32_t i = 0; i < list->count; ++i) {
+    const TextRec* t = PdtEntryRecord(list->entries[i]);
+    if (!t) continue;
+    TextRec probe = *t;
+    TextCmd_TakeMovePanel(probe, false);
+    TextCmd_Remeasure(ctx, probe);
+    for (const TextCorner& c : probe.corner) {
+      r.minx = std::min(r.minx, c.x), r.miny = std::min(r.miny, c.y);
+      r.maxx = std::max(r.maxx, c.x), r.maxy = std::max(r.maxy, c.y);
+    }
+  }
+  *out = r;
+  return r.minx <= r.maxx;
+}
+
+bool TextBox_MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {
+  PdtListSetEditFlags(list, 1, 1);
+  SaveAll(g_move, list);
+  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
+    t.status = (t.status & ~kTextHeld) | kTextInUse;
+    PdtDraw(PdtEntryPage(e), &t, 0);
+  });
+  MinMaxRect rect{};
+  if (!TextBox_Rect(ctx, list, &rect) || RectRepeatCheck(rect, from, to, 1, 1) != 1) {
+    SHELL_Port().ViewMessageBox(SHELL_Port().ViewWindow(), "作業エリアを超えました。強制終了します。", "移動",
+                                plat::MB_OK);
+    PdtListSetEditFlags(list, 0, 0);
+    ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 0); });
+    return false;
+  }
+  TextBox_MoveList(ctx, list, from, to);
+  TextCmd_Flush();
+  PdtListSetEditFlags(list, 0, 1);
+  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 1); });
+  return true;
+}
+
+void TextBox_MoveList(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {
+  PdtListOffset(list, from.x, from.y, to.x, to.y);
+  const bool toActive = TEXT_MoveSettings().toActive.load(std::memory_order_relaxed) != 0;
+  const int16_t active = ActiveLevel(ctx);
+  ForEach(list, [&](ElemPickEntry& e, TextRec& t, int32_t) {
+    TextCmd_TakeMovePanel(t, false);
+    TextCmd_Remeasure(ctx, t);
+    if (!toActive) return Report(kTzmcUpdate, e, t);
+    // A copy first: a failed insertion leaves the text where it is.
+    TextRec copy = t;
+    DataPH* page = nullptr;
+    TextRec* slot = PDT_InsertNewData(active, &copy, &page);
+    if (!slot) return Report(kTzmcUpdate, e, t);
+    Report(kTzmcDelete, e, t, 1);
+    t.status = (t.status & ~(kTextHeld | kTextInUse)) | kTextDeleted;
+    e.part = page;
+    e.pins = reinterpret_cast<DataPH*>(slot);
+  });
+}
+
+int CMD_TextBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext* ctx) {
+    if (!FUNC_Begin(row)) return 0;
+    FUNC_CursorJump(ctx);
+    SHELL_Port().SetButtonBarDataKind(kDataKindText);
+    FreeBoth(g_move);
+    g_move = BoxState{};
+    PANEL_Show(kTextMovePanelNo);
+    CmdRequests r{row, g_move.depth};
+    r.Push(DIN_REQ_BOX, kPromptBoxMove, 0);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
+}
+
+int CMD_TextBoxDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext* ctx) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(kDataKindText);
+    FreeBoth(g_delete);
+    g_delete = BoxState{};
+    CmdRequests r{row, g_delete.depth};
+    r.Push(DIN_REQ_BOX, kPromptBoxDelete, 0);
+    FUNC_CursorJump(ctx);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext*) { return DeleteAnswer(row, req); });
+}

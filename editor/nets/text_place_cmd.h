@@ -1,0 +1,26 @@
+// The single-text commands (place, move, delete, change) and the pieces of a
+// text's re-measuring and of the move panel they share with the box move.
+#pragma once
+#include <cstdint>
+
+#include "core/db/figures/text_record.h"
+
+struct DDMContext;
+
+// Width, height and the four corners measured again from the text's codes,
+// height and placement word.
+void TextCmd_Remeasure(DDMContext* ctx, TextRec& t);
+
+// The rotation (bits 8-31 := degrees * 1000, the mirror bits kept) and the
+// mirror in x (bit 0, the other bits kept) of a placement word.
+uint32_t TextCmd_WithRotation(uint32_t word, double degrees);
+uint32_t TextCmd_WithMirror(uint32_t word, int32_t mirror);
+
+// The text takes the move panel's height, rotation and mirror: each whose
+// switch is fixed, or every one (all). Not measured again.
+void TextCmd_TakeMovePanel(TextRec& t, bool all);
+
+// A report of one text to the member client, the record as payload with
+// 'record'; the flush that ends a batch.
+void TextCmd_Report(int operation, int16_t level, const TextRec& t, int32_t extra, bool record);
+void TextCmd_Flush();
