@@ -318,7 +318,8 @@ int32_t PzbEditSideLenBefore() {
   const int32_t p = gWork.links[v].prev;
   if (!InCopy(p)) return -1;
   const int32_t len = SideLength(r[p].pt, r[v].pt);
-  r[p].pt.length = len;
+  // An arc centre before the vertex keeps its radius.
+  if (!PzbIsCentre(r[p].pt.kind)) r[p].pt.length = len;
   return len;
 }
 

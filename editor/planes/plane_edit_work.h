@@ -125,7 +125,8 @@ void PzbEditMakePointRec(uint16_t kind, PzbRec* rec, FmtXY point);
 void PzbEditMakeArcRec(uint16_t kind, PzbRec* rec, FmtXY point, int32_t radius);
 
 // The side from the current vertex's predecessor to it, stored in the
-// predecessor; -1 when the current vertex is no vertex of its figure.
+// predecessor unless that is an arc centre (it keeps its radius); -1 when
+// the current vertex is no vertex of its figure.
 int32_t PzbEditSideLenBefore();
 // The side from the current vertex to its successor, stored in it; an arc
 // centre is left alone (0).
