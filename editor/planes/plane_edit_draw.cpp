@@ -280,7 +280,9 @@ int PzbEditMoveVertex(FmtXY point) {
   if (v == PzbEditFirst(f)) PzbEditRotateKeeping(&v);
   w.vertex = v;
   const FmtXY old = PzbEditAbs(f, v);
-  PzbEditMakePointRec(R()[v].pt.kind, &R()[v], point);
+  // An arc centre keeps its radius; a line vertex gets its sides below.
+  const uint16_t kind = R()[v].pt.kind;
+  PzbEditMakeArcRec(kind, &R()[v], point, PzbIsCentre(kind) ? R()[v].pt.length : 0);
   if (v == PzbEditFirst(f)) {
     // A ring too short to turn: its closing record goes with the vertex.
     PzbEditMakePointRec(kPzbPoint, &R()[PzbEditClosing(f)], point);

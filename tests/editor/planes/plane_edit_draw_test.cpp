@@ -219,3 +219,22 @@ TEST_F(PlaneEditDraw, DeletingARunInsideTheRingAtTheTail) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace plane_work_test;
+
+TEST_F(PlaneEditDraw, MovingATangentPointKeepsTheArcsRadius) {
+  Load(Plane({{kPzbOutlineHead, 0, 0,
+               {{P, 0, 0}, {S, 0, 0}, {P, 1000, 0}, {P, 1000, 800}, {CCW, 800, 800, 200}, {P, 800, 1000},
+                {P, 0, 1000}}}}));
+  W().figure = 0, W().vertex = 6;  // the tangent point after the centre
+  ASSERT_EQ(PzbEditMoveVertex({790, 1010}), 1);
+  EXPECT_EQ(R(5).pt.length, 200);
+  W().vertex = 5;  // the centre itself moves with its radius
+  ASSERT_EQ(PzbEditMoveVertex({810, 790}), 1);
+  EXPECT_EQ(R(5).pt.length, 200);
+  EXPECT_EQ(R(4).pt.length, 190) << "the tangent point before it measures its side to the centre";
+}
+
+}  // namespace
