@@ -69,11 +69,10 @@ struct PlaneEdit : PlaneWork {
   // The copy written out: header from status on, then the records in chain
   // order.
   static std::vector<unsigned char> Stored() {
-    std::vector<unsigned char> image(kDataPHBytes + size_t{kPzbEditRecords} * sizeof(PzbRec));
+    std::vector<unsigned char> image(kDataPHBytes + size_t(W().copy->cnt) * sizeof(PzbRec));
     auto* h = reinterpret_cast<DataPH*>(image.data());
     h->pageSize = static_cast<uint32_t>(image.size());
     EXPECT_EQ(PzbEditStore(h), 1);
-    image.resize(kDataPHBytes + size_t(h->cnt) * sizeof(PzbRec));
     return image;
   }
   static PzbClass* Class() { return static_cast<PzbClass*>(DAM_GetPageData(PZB_Get_PzbClass())); }
