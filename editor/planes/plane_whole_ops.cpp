@@ -56,11 +56,13 @@ bool CurrentIsVoid() {
 DataPH* AppendCopy(int32_t size, int64_t dx, int64_t dy) {
   const PzbEditWork& w = PzbEditGet();
   const DataPH& h = *w.copy;
-  DataPH* p = dam_AppendPage(kKindPlanes, size, static_cast<int16_t>(dam_Get_key_of_DataPH(&h, 1)), 0, 0, 0, nullptr);
+  // The keys go in with the page: the store chains pages by their keys.
+  DataPH* p = dam_AppendPage(kKindPlanes, size, static_cast<int16_t>(dam_Get_key_of_DataPH(&h, 1)),
+                             static_cast<int16_t>(dam_Get_key_of_DataPH(&h, 2)), dam_Get_key_of_DataPH(&h, 3),
+                             dam_Get_key_of_DataPH(&h, 4), nullptr);
   if (!p) return nullptr;
   p->dataCode = h.dataCode;
   p->status = h.status & ~kPzbEditHeldBits;
-  for (int k = 1; k <= 4; ++k) dam_Set_key_of_DataPH(p, k, dam_Get_key_of_DataPH(&h, k));
   p->max = h.max;
   p->cnt = h.cnt;
   std::copy(std::begin(h.area), std::end(h.area), std::begin(p->area));
