@@ -196,9 +196,14 @@ int PzbEditRemoveLastPoint(FmtXY* out) {
   if (v == 0 || !InCopy(v) || (L()[v].prev == 0 && L()[v].next == 0) || Head(f).n2 <= 0) return 0;
   FmtXY at{0, 0};
   if (v == PzbEditFirst(f)) {
-    w.copy->cnt = f;  // the start record stops counting with its last vertex
+    // The start record stops counting with its last vertex. A void may stand
+    // above dead or inserted slots, so neither the count nor the highest
+    // index is taken from the start's place or the tail: no slot below the
+    // start is free for reuse.
+    w.copy->cnt -= 2;
     Head(f).n -= 1, Head(f).n2 -= 1;
-    w.vertex = w.highest = w.tail = L()[f].prev;
+    w.vertex = w.tail = L()[f].prev;
+    w.highest = f > 0 ? f - 1 : 0;
   } else {
     const int32_t p = L()[v].prev;
     AddCounts(f, -1);

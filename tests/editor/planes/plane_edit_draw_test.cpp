@@ -238,3 +238,30 @@ TEST_F(PlaneEditDraw, MovingATangentPointKeepsTheArcsRadius) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace plane_work_test;
+
+TEST_F(PlaneEditDraw, AVoidTakenBackToNothingLeavesCountsAndSlotsAsTheyWere) {
+  Load(Plane({{kPzbOutlineHead, 0, 0, Square(0, 0, 1000)}}));  // records 0-5
+  W().figure = 0, W().vertex = 3;
+  ASSERT_EQ(PzbEditInsertVertex({1200, 500}), 1);  // slot 6, inside the ring
+  const int32_t cnt = W().copy->cnt, highest = W().highest, tail = W().tail;
+  ASSERT_EQ(PzbEditNewVoid(), 1);
+  ASSERT_EQ(PzbEditAddPoint({200, 200}), 1);
+  ASSERT_EQ(PzbEditAddPoint({400, 200}), 1);
+  FmtXY out{};
+  ASSERT_EQ(PzbEditRemoveLastPoint(&out), 1);
+  ASSERT_EQ(PzbEditRemoveLastPoint(&out), 1);
+  EXPECT_EQ(W().copy->cnt, cnt) << "the void's start record stops counting";
+  EXPECT_EQ(W().tail, tail);
+  EXPECT_GE(W().highest, highest) << "the inserted slot stays taken";
+  W().figure = 0, W().vertex = At(0, 0, 1000);
+  ASSERT_EQ(PzbEditInsertVertex({-200, 500}), 1);
+  EXPECT_GT(W().vertex, 6);
+  EXPECT_EQ(Ring(0), (std::vector<RingRec>{{S, 0, 0}, {P, 1000, 0}, {P, 1200, 500}, {P, 1000, 1000}, {P, 0, 1000},
+                                           {P, -200, 500}}));
+}
+
+}  // namespace
