@@ -72,6 +72,10 @@ TEST_F(PlaneEditDraw, DrawingRefusals) {
 
   W().vertex = 0;
   EXPECT_EQ(PzbEditAddPoint({5, 5}), 0) << "no current vertex";
+
+  // The drawing command's length test against the minimum line length 10.
+  EXPECT_EQ(PzbEditSideLongEnough(0, 0, 6, 8), 1);
+  EXPECT_EQ(PzbEditSideLongEnough(0, 0, 6, 7), 0);
 }
 
 TEST_F(PlaneEditDraw, TheRecordAfterTheEightThousandthIsRefused) {
