@@ -12,9 +12,12 @@
 #include "core/base/rubber/rubber_list.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/editops/route_commit.h"
+#include "core/editops/pnt_obj_check.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/sig_place_append.h"
 #include "core/editops/sig_place_buffer.h"
+#include "core/editops/sig_place_via.h"
+#include "core/editops/via_obj_check.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_strings.h"
@@ -49,6 +52,29 @@ void BM_RoutingStep(benchmark::State& state) {
 }
 // Argument: the real-time check on (1) or off (0), to tell the two costs apart.
 BENCHMARK(BM_RoutingStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The two probes a step makes (what lies at the segment's end) and the one a
+// via makes (what the via touches), each on its own: the end lies on the
+// first vertex of a string of the last net, so every net is looked at.
+void BM_EndProbe(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  SigPlaceTmpItem it;
+  DDM_SigPlace_MakeTmpLine(&it, ctx, 0, 0, 9990, 0, 19990, 1000, -1, 1, 1);
+  for (auto _ : state) {
+    FmtXY at{};
+    if (DDM_SigPlace_PntObjCheck(ctx, &it, kPntObjEnd, 0, 0, &at) != kPntObjLine) state.SkipWithError("no line");
+  }
+}
+BENCHMARK(BM_EndProbe)->Unit(benchmark::kMillisecond);
+
+void BM_ViaProbe(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  SigPlaceTmpItem it;
+  int made = 0;
+  DDM_SigPlace_MakeTmpVia(&it, ctx, 0, 0, 19990, 1000, 0, 1, 1, &made);
+  for (auto _ : state) benchmark::DoNotOptimize(DDM_SigPlace_ViaObjCheck(ctx, &it));
+}
+BENCHMARK(BM_ViaProbe)->Unit(benchmark::kMillisecond);
 
 void BM_CommitTenStepRoute(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
