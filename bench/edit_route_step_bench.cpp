@@ -6,15 +6,19 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/route_big_board.h"
 #include "core/base/rubber/rubber_list.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/editops/route_commit.h"
+#include "core/editops/pnt_obj_check.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/sig_place_append.h"
 #include "core/editops/sig_place_buffer.h"
+#include "core/editops/sig_place_via.h"
+#include "core/editops/via_obj_check.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_strings.h"
@@ -49,6 +53,59 @@ void BM_RoutingStep(benchmark::State& state) {
 }
 // Argument: the real-time check on (1) or off (0), to tell the two costs apart.
 BENCHMARK(BM_RoutingStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A step in the middle of a route: the start follows from the segment before,
+// so only the end is probed (the first step above probes both ends).
+void BM_RoutingNextStep(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  RubberList* band = nullptr;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);
+    FmtXY start{0, 9990}, corner{500, 14995}, end{0, 19990};
+    int result = 0;
+    int32_t length = 0;
+    b = DDM_SigPlace_TmpAddLine(ctx, nullptr, b, nullptr, &start, nullptr, &corner, 1000, -1, 1, 1, 1, 0, 0, &result,
+                                &length, 0, 1);
+    state.ResumeTiming();
+    b = DDM_SigPlace_TmpAddLine(ctx, nullptr, b, &start, &corner, nullptr, &end, 1000, -1, 1, 1, 1, 0, 1, &result,
+                                &length, 0, 1);
+    band = SigMakeupRubber(ctx, band, 1, 0.1, end.x, end.y);
+    state.PauseTiming();
+    const bool refused = !b || !band || result < 0;
+    DDM_SigPlace_TmpEnd(ctx, b);
+    state.ResumeTiming();
+    if (refused) {
+      state.SkipWithError(("step refused: " + std::to_string(result)).c_str());
+      break;
+    }
+  }
+  RubberListFree(nullptr, band, "");
+}
+BENCHMARK(BM_RoutingNextStep)->Unit(benchmark::kMillisecond);
+
+// The two probes a step makes (what lies at the segment's end) and the one a
+// via makes (what the via touches), each on its own: the end lies on the
+// first vertex of a string of the last net, so every net is looked at.
+void BM_EndProbe(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  SigPlaceTmpItem it;
+  DDM_SigPlace_MakeTmpLine(&it, ctx, 0, 0, 9990, 0, 19990, 1000, -1, 1, 1);
+  for (auto _ : state) {
+    FmtXY at{};
+    if (DDM_SigPlace_PntObjCheck(ctx, &it, kPntObjEnd, 0, 0, &at) != kPntObjLine) state.SkipWithError("no line");
+  }
+}
+BENCHMARK(BM_EndProbe)->Unit(benchmark::kMillisecond);
+
+void BM_ViaProbe(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  SigPlaceTmpItem it;
+  int made = 0;
+  DDM_SigPlace_MakeTmpVia(&it, ctx, 0, 0, 19990, 1000, 0, 1, 1, &made);
+  for (auto _ : state) benchmark::DoNotOptimize(DDM_SigPlace_ViaObjCheck(ctx, &it));
+}
+BENCHMARK(BM_ViaProbe)->Unit(benchmark::kMillisecond);
 
 void BM_CommitTenStepRoute(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;

@@ -13,11 +13,10 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
 #include "core/db/figures/via_kind.h"
+#include "core/editops/probe_walk_internal.h"
 #include "core/editops/route_pads_internal.h"
 #include "core/editops/sig_error_level.h"
 #include "core/nets/net_page_walk_internal.h"
-#include "core/nets/pin_via_walk_internal.h"
-#include "core/nets/string_record_walk_internal.h"
 #include "core/tables/level_table.h"
 
 namespace {
@@ -76,7 +75,7 @@ bool DDM_SigPlace_PinPadHit(const Probe& q, const QNFigRec& rec) {
 
 int DDM_SigPlace_PntPinCheck(const Probe& q, FmtXY* point) {
   int code = 0;
-  ForEachPresentPin(q.ctx, [&](QNFigRec& pin, void*, int32_t) {
+  ProbeEachPresentPin(q.ctx, [&](const QNFigRec& pin) {
     const int32_t cx = pin.p.pos.x, cy = pin.p.pos.y;
     if (!NearPads(q, pin.tableNo, cx, cy) || !DDM_SigPlace_PinPadHit(q, pin)) return false;
     *point = {cx, cy};
@@ -143,12 +142,13 @@ int SignalWalk(const Probe& q, FmtXY* point) {
   int line = 0, via = 0;
   FmtXY viaPoint{};
   int32_t viaLayer = 0;
-  ForEachNetDataPage(q.ctx, [&](const NetGrpData& grp, void* page, uint32_t code) {
-    if (code == kPageCodeSigString)
-      ForEachStringRecordUntil(
-          q.ctx, page, [&](SigStringData* s) { return (line = DDM_SigPlace_PntLineCheck(q, grp, s, point)) != 0; });
-    else if (code == kPageCodeSigVia && !via)
-      ForEachLiveViaOfPage(q.ctx, page, [&](SigVia& v) {
+  ProbeEachNetPage(q.ctx, [&](const NetGrpData& grp, const DataPH& page) {
+    if (page.dataCode == kPageCodeSigString)
+      ProbeEachString(page, [&](const SigStringData& s) {
+        return (line = DDM_SigPlace_PntLineCheck(q, grp, &s, point)) != 0;
+      });
+    else if (page.dataCode == kPageCodeSigVia && !via)
+      ProbeEachLiveVia(page, [&](const SigVia& v) {
         return (via = DDM_SigPlace_PntViaCheck(q, grp, v, &viaPoint, &viaLayer)) != 0;
       });
     return line != 0;

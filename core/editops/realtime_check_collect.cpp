@@ -17,6 +17,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/probe_walk_internal.h"
 #include "core/editops/realtime_check_internal.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/net_walk_internal.h"
@@ -402,6 +403,7 @@ void RtLoadGroups(RtDrcWork& w) {
   if (w.groupsLoaded) return;
   w.groupsLoaded = true;
   const int32_t count = NetListCount(w.ctx);
+  ProbePages& pages = ProbePages::OfThread();
   for (int32_t g = 0; g < count; ++g) {
     const NetGrpData* grp = NetListGroup(w.ctx, g);
     if (!grp) continue;
@@ -410,11 +412,11 @@ void RtLoadGroups(RtDrcWork& w) {
     for (int32_t j = 0; j < room; ++j) {
       const DAMPageNo no = NetGrpPageAt(grp, j);
       if (no == 0) continue;
-      void* page = DAM_GetPage(w.ctx->dam, no);
-      if (!page) continue;
-      const uint32_t code = DAM_GetPageCode(page);
+      const DataPH* h = pages.Page(w.ctx, no);
+      if (!h) continue;
+      const uint32_t code = h->dataCode;
       if (code != kPageCodeSigString && code != kPageCodeSigVia) continue;
-      w.groupPages.push_back({page, code});
+      w.groupPages.push_back({ProbeData(*h), code});
       ++entry.pageCount;
     }
     w.groups.push_back(entry);

@@ -3,12 +3,11 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
+#include "core/editops/probe_walk_internal.h"
 #include "core/editops/route_pads_internal.h"
 #include "core/editops/via_overlap_internal.h"
 #include "core/nets/net_page_walk_internal.h"
-#include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/sig_strings.h"
-#include "core/nets/string_record_walk_internal.h"
 #include "core/tables/level_table.h"
 
 namespace {
@@ -37,7 +36,7 @@ bool AnyOverlap(const NewVia& q, const ViaAt& other) {
 
 int DDM_SigPlace_ViaPinCheck(const NewVia& q) {
   int code = 0;
-  ForEachPresentPin(q.ctx, [&](QNFigRec& pin, void*, int32_t) {
+  ProbeEachPresentPin(q.ctx, [&](const QNFigRec& pin) {
     const ViaAt p{pin.tableNo, {pin.p.pos.x, pin.p.pos.y}, pin.status};
     if (!q.Near(p)) return false;
     if (!DDM_SigPlace_PadPadOverlap(q.ctx, q.at, p) && !DDM_SigPlace_PadHoleOverlap(q.ctx, q.at, p) &&
@@ -112,13 +111,12 @@ bool DDM_SigPlace_ViaStringHit(const NewVia& q, const SigStringData* s) {
 // via result is the walk's own (12, 11, -11, -12 or -55).
 void SignalWalk(const NewVia& q, int* via, int* line) {
   const bool anyNetRow = RouteSetModeHigh(q.ctx, q.at.viaNo) == kSetModeAnyNet;
-  ForEachNetDataPage(q.ctx, [&](const NetGrpData& grp, void* page, uint32_t code) {
-    if (code == kPageCodeSigVia)
-      ForEachLiveViaOfPage(q.ctx, page,
-                           [&](SigVia& v) { return (*via = DDM_SigPlace_ViaSigViaCheck(q, v, grp)) != 0; });
-    else if (code == kPageCodeSigString && !*line)
-      ForEachStringRecordUntil(q.ctx, page, [&](SigStringData* s) {
-        if ((s->status & kSigStsDeleted) || !DDM_SigPlace_ViaStringHit(q, s)) return false;
+  ProbeEachNetPage(q.ctx, [&](const NetGrpData& grp, const DataPH& page) {
+    if (page.dataCode == kPageCodeSigVia)
+      ProbeEachLiveVia(page, [&](const SigVia& v) { return (*via = DDM_SigPlace_ViaSigViaCheck(q, v, grp)) != 0; });
+    else if (page.dataCode == kPageCodeSigString && !*line)
+      ProbeEachString(page, [&](const SigStringData& s) {
+        if ((s.status & kSigStsDeleted) || !DDM_SigPlace_ViaStringHit(q, &s)) return false;
         const bool ours = q.net != kNoNet ? grp.netNo == q.net : anyNetRow;
         *line = ours ? kViaObjLine : -kViaObjLine;
         return true;
