@@ -6,15 +6,14 @@
 //     board, several times per routing step; the directory lookup was a
 //     large part of its cost. The table keeps, per thread, each page's header
 //     address by its number. The page store moves a page only when it
-//     re-sizes it, and tells its move observers of that, of every deletion
-//     and of a cleared or closed store; any such notice bumps a counter that
-//     every use of the table compares, emptying it, so an address in the
+//     re-sizes it, and advances its move epoch then, at every deletion and
+//     when a store is cleared or closed; every use of the table compares the
+//     epoch, emptying the table when it moved on, so an address in the
 //     table is always the one the directory would give. Creating a page moves
 //     none and adds a number the table does not hold yet. Missing pages are
 //     never entered.
 // (2) The table is indexed by the number's code and serial; serials past
 //     kMaxSerial are looked up each time rather than grow the table.
-#include <atomic>
 #include <vector>
 
 #include "core/db/store/page_store_internal.h"
@@ -24,17 +23,9 @@ namespace {
 
 constexpr uint32_t kMaxSerial = 1u << 20;
 
-void OnPageMoved(WPSHandle, DAMPageNo, void*, void*) {
-  ProbePages::moves.fetch_add(1, std::memory_order_acq_rel);
-}
-
 }  // namespace
 
-std::atomic<uint64_t> ProbePages::moves{0};
-
 ProbePages& ProbePages::OfThread() {
-  static const bool observing = (DAM_AddPageMoveObserver(OnPageMoved), true);
-  (void)observing;
   thread_local ProbePages t;
   return t;
 }

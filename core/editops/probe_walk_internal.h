@@ -7,7 +7,6 @@
 // - a page's count and size are read once per page: the callbacks only read.
 #pragma once
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
+#include "core/db/store/page_store_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/sig_string.h"
@@ -35,9 +35,6 @@ class ProbePages {
     if (DataPH* h = Held(no)) return h;
     return Miss(ctx, no);
   }
-  // Bumped on every page move notice of any store.
-  static std::atomic<uint64_t> moves;
-
  private:
   DataPH* Held(DAMPageNo no) const {
     const uint32_t code = no & kDamCodeMask, serial = no >> kDamCodeBits;
@@ -46,7 +43,7 @@ class ProbePages {
   // Empties the table when it was filled for another store or a page moved.
   void Refresh(DDMContext* ctx) {
     const WPSHandle store = ctx && ctx->dam ? ctx->dam->store : nullptr;
-    const uint64_t now = moves.load(std::memory_order_acquire);
+    const uint64_t now = DAM_MoveEpoch();
     if (store != store_ || now != seen_) Reset(store, now);
   }
   void Reset(WPSHandle store, uint64_t now);

@@ -84,7 +84,7 @@ std::vector<DAMPageMoveObserver>& Observers() {
 std::atomic<uint64_t> g_moveEpoch{1};
 
 void NotifyMoved(WPSHandle store, DAMPageNo no, void* oldData, void* newData) {
-  g_moveEpoch.fetch_add(1, std::memory_order_relaxed);
+  g_moveEpoch.fetch_add(1, std::memory_order_acq_rel);
   std::vector<DAMPageMoveObserver> copy;
   {
     std::lock_guard<std::mutex> lock(g_observerMutex);
@@ -801,7 +801,7 @@ DAMHandle* DAM_Open(WPSHandle store, plat::Hwnd owner) {
   return h;
 }
 
-uint64_t DAM_MoveEpoch() { return g_moveEpoch.load(std::memory_order_relaxed); }
+uint64_t DAM_MoveEpoch() { return g_moveEpoch.load(std::memory_order_acquire); }
 
 int DAM_Close(DAMHandle* h) {
   MemFree(nullptr, h, "DAM_Close");
