@@ -104,7 +104,12 @@ void ListStrokes(std::vector<RubberStroke>* out, const RubberList* list, int32_t
         break;
       default: {  // arcs: the next step's point is the other end and is consumed
         flush();
-        if (i + 1 >= n) break;
+        if (i + 1 >= n) {
+          // An arc with no end to reach is the whole circle round its centre
+          // (a round void dragged by its centre).
+          Circle(out, colour, dotted, x, y, s.radius);
+          break;
+        }
         RubberStep next;
         std::memcpy(&next, &steps[i + 1], sizeof next);
         int32_t nx, ny;

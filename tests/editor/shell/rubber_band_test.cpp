@@ -102,6 +102,18 @@ TEST(RubberBand, AListBeginningWithALineDrawsItFromTheCursor) {
   EXPECT_EQ(band.points, (std::vector<int32_t>{300, 200, 300, 200, 900, 700}));
 }
 
+TEST(RubberBand, AnArcWithNoEndToReachIsTheWholeCircleRoundTheCursor) {
+  // A round void's band: a move and an arc step, both at the cursor.
+  Band b;
+  b.req.type = DIN_REQ_POINT;
+  b.Steps({{RUBBER_REL_MOVE, 0, 0, 0, 0, 0}, {RUBBER_REL_ARC_CW, 0, 250, 0, 0, 0}});
+  const auto strokes = b.Strokes(0, 100, 7);
+  ASSERT_EQ(strokes.size(), 1u);
+  EXPECT_EQ(strokes[0].kind, RubberStroke::kCircle);
+  EXPECT_EQ((std::vector<int32_t>{strokes[0].cx, strokes[0].cy, strokes[0].radius}),
+            (std::vector<int32_t>{100, 7, 250}));
+}
+
 TEST(RubberBand, AWideSegmentTakesTheHalfWidthOfTheStepBeforeIt) {
   // The side lines of a wide segment lie at the current half width: that of
   // the wide step before it, 0 after a move or a line, unchanged by kinds the
