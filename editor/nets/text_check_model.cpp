@@ -1,7 +1,9 @@
 // The assign text check's work on the design, run by its panel on the UI
 // thread while the command waits (the waiting command's locks count as
 // held by it). Parts are walked in page order, texts in page and record
-// order, so the lists come out in the design's order.
+// order, so the lists come out in the design's order; the texts of the
+// level are read once and found by their string, so a check takes time in
+// proportion to the parts and texts, not to their product.
 //
 // NOTES ON THE DESIGN
 // (1) The tallies and lists have fixed room (36,000 rotations, 1,000
@@ -65,6 +67,27 @@ void ForEachText(int16_t level, Fn fn) {
   });
 }
 
+// The live texts of a level in page and record order, found by string.
+struct LevelText {
+  uint32_t flags;
+  FmtXY origin;
+};
+struct LevelTexts {
+  std::vector<LevelText> all;
+  std::unordered_map<std::string, std::vector<size_t>> byString;
+  explicit LevelTexts(int16_t level) {
+    ForEachText(level, [&](const TextRec& t) {
+      byString[TextString(t)].push_back(all.size());
+      all.push_back({t.flags, {t.x, t.y}});
+      return true;
+    });
+  }
+  const std::vector<size_t>* Named(const std::string& s) const {
+    auto it = byString.find(s);
+    return it == byString.end() ? nullptr : &it->second;
+  }
+};
+
 std::string Entry(const std::string& s) { return s.substr(0, kTextCheckEntryBytes - 1); }
 
 bool Add(std::vector<std::string>& list, const std::string& s, bool& full) {
@@ -108,19 +131,16 @@ std::vector<std::string> TextCheckAngleLines(const TextCheckCounts& counts) {
 
 TextCheckLists TextCheckAssignLists(int16_t level, int side) {
   TextCheckLists lists;
+  const LevelTexts texts(level);
   ForEachPart([&](const SymbolRec& s) {
     if (!OfSide(s, side)) return;
     const std::string a = AssignOf(s);
-    int n = 0;
-    ForEachText(level, [&](const TextRec& t) {
-      const std::string text = TextString(t);
-      if (text != a) return true;
-      ++n;
-      if (Mirrored(t.flags) != (side == 1)) Add(lists.mismatch, text, lists.full);
-      return true;
-    });
+    const std::vector<size_t>* same = texts.Named(a);
+    const size_t n = same ? same->size() : 0;
+    for (size_t k = 0; k < n; ++k)
+      if (Mirrored(texts.all[(*same)[k]].flags) != (side == 1)) Add(lists.mismatch, a, lists.full);
     if (n == 0 && !a.empty()) Add(lists.missing, a, lists.full);
-    for (int k = 0; n >= 2 && k < n; ++k) Add(lists.duplicate, a, lists.full);
+    for (size_t k = 0; n >= 2 && k < n; ++k) Add(lists.duplicate, a, lists.full);
   });
   return lists;
 }
@@ -159,14 +179,13 @@ int TextCheckMarkers(DDMContext* ctx, int16_t level, int16_t marker, int side, i
   if (!TextCheckMarkersDelete(ctx, marker, owner)) return 0;
   // The lines to draw first: inserting may move the pages being walked.
   std::vector<std::pair<FmtXY, FmtXY>> lines;
+  const LevelTexts texts(level);
   ForEachPart([&](const SymbolRec& s) {
     if (!OfSide(s, side)) return;
-    const std::string a = AssignOf(s);
-    ForEachText(level, [&](const TextRec& t) {
-      if (TextString(t) != a) return true;
-      lines.push_back({{s.x, s.y}, {t.x, t.y}});
-      return false;
-    });
+    if (const std::vector<size_t>* same = texts.Named(AssignOf(s))) {
+      const LevelText& t = texts.all[same->front()];
+      lines.push_back({{s.x, s.y}, t.origin});
+    }
   });
   for (const auto& [from, to] : lines) {
     QNFigRec r{};

@@ -7,7 +7,7 @@
 
 void TextCheckPanelWindow_Register() {
   using zev::DlgKind;
-  static const PanelTemplate check(kTextCheckTemplate, 60,
+  static const PanelTemplate check(kTextCheckTemplate, 56,
                                    {{DlgKind::ComboBox, kTxChkLevel, 0},
                                     {DlgKind::Static, -1, EDS_TXCHK_PANEL_MIRROR_OFF},
                                     {DlgKind::Static, kTxChkUnmirrored, 0},

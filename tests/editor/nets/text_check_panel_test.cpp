@@ -107,6 +107,19 @@ TEST_F(TextCheckPanelTest, ALevelOfTypeOneIsCheckedOnSideAWithoutAsking) {
   EXPECT_EQ(markers, 2);
 }
 
+TEST_F(TextCheckPanelTest, ALevelOfTypeTwoIsCheckedOnSideBWithoutAsking) {
+  SetLevel(3, 0, (2u << 4) | 2u);
+  PartAt("U1", 0, 0, true);
+  TextAt("U1", 10, 20, 0, 3);  // bit 0 clear: mirrored as side B sees it
+  Open();
+  panel->Show(true);
+  Pick(kTxChkLevel, 2);
+  EXPECT_EQ(Windows::sideAsked, 0);
+  EXPECT_EQ(Trim(panel->Text(kTxChkMirrored)), "1");
+  EXPECT_EQ(Trim(panel->Text(kTxChkUnmirrored)), "0");
+  ASSERT_EQ(Windows::mismatches.size(), 1u);
+}
+
 TEST_F(TextCheckPanelTest, ALevelWithoutTypeAsksTheSideAndCancelClearsTheResults) {
   PartAt("U1", 0, 0, true);
   TextAt("U1", 10, 20, 0, 3);  // not mirrored on side B: a mismatch
@@ -148,6 +161,12 @@ TEST_F(TextCheckPanelTest, TheSecondOfTwoDuplicateEntriesJumpsToTheSecondText) {
     if (auto* p = static_cast<const FmtXY*>(DIN_GetAnswerData(DIN_TopRequest()))) at = *p;
   });
   EXPECT_EQ(at.x, 2000) << "the missing part's origin";
+  // Gone since the check: a beep, no answer.
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    PdpSymRecord(p)->head |= kPdpDeleted;
+  const size_t beeps = tolva::test::Beeps().size();
+  EXPECT_EQ(PanelAnswerOf([&] { panel->List(kTxChkMissing)->item(0)->setSelected(true); }).first, -1);
+  EXPECT_EQ(tolva::test::Beeps().size(), beeps + 1);
 }
 
 TEST_F(TextCheckPanelTest, WithoutAMarkerLevelTheMarkerSwitchStaysOff) {
