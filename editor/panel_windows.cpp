@@ -14,6 +14,9 @@
 #include "editor/files/merge_panel_window.h"
 #include "editor/nets/netin_log_dialog.h"
 #include "editor/nets/netin_run.h"
+#include "editor/nets/text_check_result_dialog.h"
+#include "editor/nets/text_check_panel.h"
+#include "editor/nets/text_split_dialog.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -59,4 +62,7 @@ void PANEL_RegisterAreaWindows() {
   NetEditPanelWindow_Register();
   SigTaperPanelWindows_Register();
   SigNoPanelWindows_Register();
+  TextSplit_SetWindow(TextSplitDlg_Run);
+  TextCheckPanelWindow_Register();
+  TextCheck_SetWindows(TextCheckMismatchDlg_Run, TextCheckSideDlg_Run);
 }

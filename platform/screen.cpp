@@ -37,4 +37,23 @@ void SetScreenMillimetresForTest(const ScreenSize* size) {
   if (size) g_fixedMm = *size;
 }
 
+namespace {
+bool g_virtualFixed = false;
+ScreenSize g_virtual{0, 0};
+}  // namespace
+
+ScreenSize VirtualScreenSize() {
+  if (g_virtualFixed) return g_virtual;
+  const QScreen* screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  if (!screen) return PrimaryScreenSize();
+  const QSize size = screen->virtualSize();
+  if (size.width() <= 0 || size.height() <= 0) return PrimaryScreenSize();
+  return {size.width(), size.height()};
+}
+
+void SetVirtualScreenSizeForTest(const ScreenSize* size) {
+  g_virtualFixed = size != nullptr;
+  if (size) g_virtual = *size;
+}
+
 }  // namespace plat

@@ -20,4 +20,10 @@ ScreenSize PrimaryScreenSize();
 ScreenSize PrimaryScreenMillimetres();
 void SetScreenMillimetresForTest(const ScreenSize* size);
 
+// The size of the desktop all screens make together (the primary screen's
+// without an application object). Tests may fix it (null puts the real one
+// back).
+ScreenSize VirtualScreenSize();
+void SetVirtualScreenSizeForTest(const ScreenSize* size);
+
 }  // namespace plat

@@ -794,6 +794,14 @@ constexpr plat::StringRow kStrings[] = {
     // signal number-update panels
     {3950, "ﾈｯﾄ単位"},
     {3951, "定義Ｖ番号"},
+    // assign text check panel
+    {4400, "ﾐﾗｰOFF"},
+    {4401, "ﾐﾗｰON"},
+    {4402, "角度"},
+    {4403, "ｱｻｲﾝ不足部品"},
+    {4404, "重複ｱｻｲﾝ"},
+    {4405, "ﾗｲﾝ表示"},
+    {4406, "ソートON"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

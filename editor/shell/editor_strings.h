@@ -614,6 +614,14 @@ enum EditorStringId {
   // signal number-update panels, 3950-3951
   EDS_SIG_NO_PANEL_NET = 3950,
   EDS_SIG_NO_PANEL_DEF_VIA_NO = 3951,
+  // assign text check panel, 4400-4406
+  EDS_TXCHK_PANEL_MIRROR_OFF = 4400,
+  EDS_TXCHK_PANEL_MIRROR_ON = 4401,
+  EDS_TXCHK_PANEL_ANGLE = 4402,
+  EDS_TXCHK_PANEL_MISSING = 4403,
+  EDS_TXCHK_PANEL_DUPLICATE = 4404,
+  EDS_TXCHK_PANEL_MARKERS = 4405,
+  EDS_TXCHK_PANEL_SORT = 4406,
 };
 
 // The text of string id, or "" when the editor has none.

@@ -1,0 +1,462 @@
+// The part-derived text commands: box assign and part texts, and the single
+// assign, part and pin-name texts that hang on the cursor until placed.
+//
+// NOTES ON THE DESIGN
+// (1) Single commands: the pick request carries step 0 (nothing pending) or
+//     2 (the text placed last still pending, so back can take it up again);
+//     the position request on top of it is step 1. The pending text is a
+//     deleted private copy until placed and enters the design only at the
+//     next pick, a finish or a terminate from step 2.
+// (2) The placement angle is recomputed from the part's own angle word at
+//     every placement and panel change, so a panel change while the text
+//     hangs on the cursor turns it as the placement will.
+// (3) A pin-name text's leader always starts at the pin, also after a back
+//     has taken up a text that was placed elsewhere.
+// (4) Box commands hold the parts in the box with mark bit 2 while they ask;
+//     every way out of that question releases them and clears the mark.
+#include "editor/nets/part_text_cmd.h"
+
+#include <cstring>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_kind.h"
+#include "core/db/pages/text_checks.h"
+#include "core/db/parts/part_records.h"
+#include "core/tables/level_table.h"
+#include "core/tables/text_line_table.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/nets/nets_commands.h"
+#include "editor/parts/part_delete.h"
+#include "editor/parts/part_marked.h"
+#include "editor/parts/part_pick.h"
+#include "editor/parts/part_pick_one.h"
+#include "editor/parts/pin_search.h"
+#include "editor/parts/text_draw.h"
+#include "editor/parts/text_panels.h"
+#include "editor/parts/text_part_texts.h"
+#include "editor/parts/text_pending.h"
+#include "editor/parts/text_pick_list.h"
+#include "editor/parts/text_settings.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kPromptSure = 8, kPromptPlace = 15, kPromptPart = 48, kPromptPin = 69;
+constexpr int kStepPick = 0, kStepPlace = 1, kStepPlaced = 2;
+constexpr int kStepBox = 0, kStepAsk = 1;
+constexpr uint32_t kBoxMark = 2;
+constexpr size_t kTextBytes = 61;
+constexpr int kDataKindText = 4;
+constexpr char kCaption[] = "CMD_PartText";
+
+enum class Single { kAssign, kPart, kPin };
+
+struct SingleState {
+  int depth = 0;
+  ElemPickList* pick = nullptr;  // the part picked last
+  uint32_t partAngle = 0;        // its angle word at the pick
+  char text[2 * 62 + 1] = {};
+  ElemPickList* pending = nullptr;
+  FmtXY pin{};  // the leader's start (pin command)
+};
+SingleState g_single[3];
+
+struct BoxState {
+  int depth = 0;
+  bool holding = false;  // parts marked and held while the question waits
+};
+BoxState g_box[2];
+
+SingleState& StateOf(Single k) { return g_single[static_cast<int>(k)]; }
+PdtTxKind SettingsOf(Single k) { return k == Single::kPart ? kPdtTxPart : kPdtTxAssign; }
+int PanelOf(PdtTxKind k) { return k == kPdtTxPart ? kPartTxPanelNo : kAsnTxPanelNo; }
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION); }
+
+int16_t ActiveLevel(DDMContext* ctx) {
+  DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
+  return levels ? TLV_GetActiveLevel(levels) : int16_t{0};
+}
+int32_t ActiveTextLine(DDMContext* ctx) {
+  void* tt = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
+  return tt ? TTL_GetActiveLTblNo(tt) : 0;
+}
+
+// A name field as a text: at most 61 bytes (never half a character), the
+// trailing blanks cut.
+void NameText(const char* field, size_t bytes, char* out) {
+  const size_t len = strnlen(field, bytes);
+  size_t cut = 0;
+  while (cut < len) {
+    const size_t step = plat::SjisIsLeadByte(static_cast<unsigned char>(field[cut])) && cut + 1 < len ? 2 : 1;
+    if (cut + step > kTextBytes) break;
+    cut += step;
+  }
+  std::memcpy(out, field, cut);
+  out[cut] = 0;
+  Moji_spacecut(out);
+}
+
+ElemPickEntry* PickedPart(SingleState& s) { return s.pick && s.pick->count > 0 ? &s.pick->entries[0] : nullptr; }
+TextRec* PendingText(SingleState& s) {
+  return s.pending && s.pending->count > 0 ? PdtEntryRecord(s.pending->entries[s.pending->count - 1]) : nullptr;
+}
+DataPH* PendingPage(SingleState& s) {
+  return s.pending && s.pending->count > 0 ? PdtEntryPage(s.pending->entries[s.pending->count - 1]) : nullptr;
+}
+
+// The part picked before: reported released (with a flush when asked) and
+// its list freed.
+void FreePick(SingleState& s) {
+  if (s.pick) MemFree(nullptr, s.pick, kCaption);
+  s.pick = nullptr;
+}
+void DropPick(SingleState& s, bool flush) {
+  if (ElemPickEntry* e = PickedPart(s)) PdpSymReportLock(e, kTzmcUnlock, 0);
+  if (flush) Flush();
+  FreePick(s);
+}
+// The picked part's marks off, reported released.
+void ReleasePart(SingleState& s) {
+  if (ElemPickEntry* e = PickedPart(s)) PdpSymSetEditFlags(View(), *e, 0, 0, 0);
+}
+
+uint32_t PlaceAngle(const SingleState& s, const PdtTxSettings& t) {
+  return PdtPartTextAngle(s.partAngle, t.mode, t.angle, t.angleFixed, t.mirrorFixed);
+}
+
+// The rubber band of the pending text with its origin at the cursor.
+RubberList* Rubber(Single k, DDMContext* ctx, SingleState& s, FmtXY base) {
+  if (k == Single::kPin) return PztMakePinNoRubber(ctx, s.pending, base.x, base.y, s.pin.x, s.pin.y);
+  return PztMakeRubber(ctx, s.pending, base.x, base.y);
+}
+void PushPlace(Single k, CmdRequests& r, DDMContext* ctx, SingleState& s, FmtXY at) {
+  r.Push(DIN_REQ_POINT, kPromptPlace, kStepPlace, 0, Rubber(k, ctx, s, at), &at);
+}
+void SetPickStep(int step) {
+  if (DinRequest* top = DIN_TopRequest()) top->step = step;
+}
+
+// The pick at step 0 or 2 (the pending text already committed).
+void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) {
+  SingleState& s = StateOf(k);
+  int px = 0, py = 0;
+  DIN_GetItemPoint(req, 1, &px, &py);
+  DIN_DropLastItem(req);
+  FmtXY at{px, py};
+  const QNFigRec* pin = nullptr;
+  if (k == Single::kPin) {
+    DataPH* pinPage = nullptr;
+    pin = PdpPinSearchPoint(ctx, px, py, &pinPage);
+    if (!pin) {
+      Beep();
+      if (step == kStepPlaced) SetPickStep(kStepPick);
+      return;
+    }
+  }
+  DropPick(s, false);
+  s.pick = PdpSymPick(View(), px, py);
+  ElemPickEntry* e = PickedPart(s);
+  if (!e) {
+    if (step == kStepPlaced) SetPickStep(kStepPick);
+    return;
+  }
+  const SymbolRec& part = *PdpSymRecord(e->part);
+  if (k == Single::kAssign) NameText(part.assignName, sizeof part.assignName, s.text);
+  else if (k == Single::kPart) NameText(part.partName, sizeof part.partName, s.text);
+  else NameText(pin->u.via.name, sizeof pin->u.via.name, s.text);
+  if (k != Single::kPart && !s.text[0]) {  // no name, no text: the pick stays until the next
+    Beep();
+    if (step == kStepPlaced) SetPickStep(kStepPick);
+    return;
+  }
+  if (k == Single::kPin) {
+    at = {pin->p.pos.x, pin->p.pos.y};
+    s.pin = at;
+    PdpSymReportLock(e, kTzmcUnlock, 0);
+  } else {
+    PdpSymSetEditFlagsLocal(View(), *e, 0, 1, 0);
+  }
+  Flush();
+  const PdtTxSettings t = PdtGetTxSettings(PDT_GetPDTClass(), SettingsOf(k));
+  s.partAngle = part.placement;
+  s.pending = PdtTempAppend(ctx, s.pending, kTextDeleted, ActiveLevel(ctx), ActiveTextLine(ctx), s.text, at.x, at.y,
+                            PlaceAngle(s, t), t.height);
+  if (!PendingText(s)) return;
+  PushPlace(k, r, ctx, s, at);
+}
+
+// The pending text placed at the snapped point.
+void Place(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  SingleState& s = StateOf(k);
+  if (k != Single::kPin) ReleasePart(s);
+  int qx = 0, qy = 0;
+  DIN_GetItemSnapPoint(req, 1, &qx, &qy);
+  DIN_DropLastItem(req);
+  const PdtTxSettings t = PdtGetTxSettings(PDT_GetPDTClass(), SettingsOf(k));
+  if (TextRec* rec = PendingText(s)) {
+    {
+      auto hold = PdtTempLock();
+      PDT_SetNewHead(PendingPage(s), ActiveLevel(ctx));
+      PDT_SetNewData(ctx, rec, s.text, qx, qy, ActiveTextLine(ctx), PlaceAngle(s, t), t.height);
+    }
+    PdtDraw(PendingPage(s), rec, 0);
+  }
+  r.CloseTop();
+  SetPickStep(kStepPlaced);
+}
+
+// A panel change while the text hangs on the cursor: its height and angle
+// as the placement will give them, the band made again.
+void PanelChanged(Single k, DDMContext* ctx) {
+  SingleState& s = StateOf(k);
+  TextRec* rec = PendingText(s);
+  if (!rec) return;
+  const PdtTxSettings t = PdtGetTxSettings(PDT_GetPDTClass(), SettingsOf(k));
+  const uint32_t angle = PlaceAngle(s, t);
+  {
+    auto hold = PdtTempLock();
+    const uint32_t status = rec->status;
+    const uint32_t flags = (angle & ~2u) | (rec->flags & 2u);
+    PDT_SetNewData(ctx, rec, s.text, rec->x, rec->y, rec->textLineNo, flags, t.height);
+    rec->status = status;
+  }
+  const FmtXY at{rec->x, rec->y};
+  RubberList* band = Rubber(k, ctx, s, at);
+  DIN_LockStack();
+  DinRequest* top = DIN_TopRequest();
+  RubberList* old = top ? top->rubber : nullptr;
+  if (top) top->rubber = band;
+  DIN_UnlockStack();
+  RubberListFree(nullptr, top ? old : band, kCaption);
+}
+
+// Back at step 2: the text placed last hangs on the cursor again.
+void TakeUpAgain(Single k, CmdRequests& r, DDMContext* ctx) {
+  SingleState& s = StateOf(k);
+  TextRec* rec = PendingText(s);
+  if (!rec) return;
+  {
+    auto hold = PdtTempLock();
+    rec->status |= kTextInUse;
+  }
+  PdtDraw(PendingPage(s), rec, 0);
+  PushPlace(k, r, ctx, s, {rec->x, rec->y});
+}
+
+// Finish or back at step 1: the pending text taken away, the part asked
+// again.
+void DropPending(Single k, CmdRequests& r, bool back) {
+  SingleState& s = StateOf(k);
+  if (k != Single::kPin) {
+    ReleasePart(s);
+  } else if (back) {
+    ReleasePart(s);
+    Flush();
+  }
+  s.pending = PdtTempUndoLast(s.pending);
+  r.CloseTop();
+  SetPickStep(kStepPick);
+}
+
+void End(Single k, CmdRequests& r) {
+  SingleState& s = StateOf(k);
+  while (s.pending) s.pending = PdtTempUndoLast(s.pending);
+  PANEL_Hide();
+  r.End();
+}
+
+// The pending text into the design, the part let go, at a finish or a
+// terminate from step 2.
+void CommitAndRelease(Single k) {
+  SingleState& s = StateOf(k);
+  if (k != Single::kPin) ReleasePart(s);
+  s.pending = PdtTempCommit(s.pending);
+}
+
+int SingleAnswer(Single k, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  SingleState& s = StateOf(k);
+  CmdRequests r{row, s.depth};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kStepPlace) {
+        Place(k, r, ctx, req);
+      } else {
+        if (step == kStepPlaced) {
+          if (k == Single::kPart) ReleasePart(s);
+          s.pending = PdtTempCommit(s.pending);
+        }
+        Pick(k, r, ctx, req, step);
+      }
+      return 0;
+    case DIN_ANS_PANEL:
+      if (step == kStepPlace) PanelChanged(k, ctx);
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepPlace) return DropPending(k, r, false), 0;
+      if (step == kStepPlaced) CommitAndRelease(k), FreePick(s);
+      else DropPick(s, true);
+      End(k, r);
+      return 0;
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepPlace) return DropPending(k, r, true), 0;
+      if (step == kStepPlaced) return TakeUpAgain(k, r, ctx), 0;
+      s.pending = PdtTempUndoLast(s.pending);
+      DropPick(s, true);
+      End(k, r);
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, step == kStepPlace ? 0 : 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      if (step == kStepPlaced) CommitAndRelease(k), FreePick(s);
+      if (step == kStepPlace) ReleasePart(s), FreePick(s);  // the end drops the text on the cursor
+      DropPick(s, true);
+      End(k, r);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+int SingleCommand(Single k, const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext*) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(kDataKindText);
+    SingleState& s = StateOf(k);
+    if (s.pick) MemFree(nullptr, s.pick, kCaption);
+    s = SingleState{};
+    CmdRequests r{row, s.depth};
+    r.Push(DIN_REQ_POINT, k == Single::kPin ? kPromptPin : kPromptPart, kStepPick);
+    PANEL_Show(PanelOf(SettingsOf(k)));
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return SingleAnswer(k, row, ctx, req); });
+}
+
+// Box commands.
+
+void ReleaseBox(BoxState& b) {
+  if (!b.holding) return;
+  PdpSymSetEditFlagsMarked(kBoxMark, 0, 0);
+  Flush();
+  MinMaxRect rect{};
+  PdpSymMarkedRect(View(), kBoxMark, 1, 1, rect);
+  PdpSymClearFlagsAll(kBoxMark);
+  b.holding = false;
+}
+
+void BoxGiven(CmdRequests& r, BoxState& b, DinRequest* req) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  DIN_GetItemPoint(req, 2, &x2, &y2);
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  if (PdpSymBoxMark(1, x1, y1, x2, y2, kBoxMark) <= 0) return;
+  PdpSymSetEditFlagsMarked(kBoxMark, 0, 1);
+  Flush();
+  b.holding = true;
+  MinMaxRect rect{};
+  PdpSymMarkedRect(View(), kBoxMark, 1, 1, rect);
+  r.Push(DIN_REQ_CLICK, kPromptSure, kStepAsk);
+}
+
+int BoxAnswer(PdtTxKind kind, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  BoxState& b = g_box[kind];
+  CmdRequests r{row, b.depth};
+  const int step = req->step;
+  auto end = [&] {
+    ReleaseBox(b);
+    PANEL_Hide();
+    r.End();
+  };
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kStepBox) BoxGiven(r, b, req);
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step != kStepAsk) return 0;
+      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
+        if (kind == kPdtTxAssign) AssignTxPlaceMarked(ctx, kBoxMark);
+        else PartTxPlaceMarked(ctx, kBoxMark);
+      }
+      ReleaseBox(b);
+      r.CloseTop();
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      end();
+      return 0;
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepBox && DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+      else end();
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      end();
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+int BoxCommand(PdtTxKind kind, const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext*) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(kDataKindText);
+    g_box[kind] = BoxState{};
+    CmdRequests r{row, g_box[kind].depth};
+    r.Push(DIN_REQ_BOX, kPromptPart, kStepBox);
+    PANEL_Show(PanelOf(kind));
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return BoxAnswer(kind, row, ctx, req); });
+}
+
+}  // namespace
+
+RubberList* PztMakePinNoRubber(DDMContext* ctx, const ElemPickList* list, int32_t baseX, int32_t baseY, int32_t pinX,
+                               int32_t pinY) {
+  RubberList* glyphs = PztMakeRubber(ctx, list, baseX, baseY);
+  const int32_t n = glyphs ? glyphs->stepCount : 0;
+  auto* r = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(n + 2), "PztMakeRubber"));
+  if (!r) {
+    RubberListFree(nullptr, glyphs, kCaption);
+    return nullptr;
+  }
+  r->colour = RUBBER_COLOUR_WHITE;
+  r->stepCount = n + 2;
+  RubberStep* steps = RubberListSteps(r);
+  steps[0] = RubberStep{RUBBER_MOVE, 0, 0, pinX, pinY, 0};
+  steps[1] = RubberStep{RUBBER_REL_LINE, 0, 0, 0, 0, 0};
+  if (n) std::memcpy(steps + 2, RubberListSteps(glyphs), sizeof(RubberStep) * size_t(n));
+  RubberListFree(nullptr, glyphs, kCaption);
+  return r;
+}
+
+int CMD_AssignTxSingle(const FuncTblRec* row, int flag, DinRequest* req) {
+  return SingleCommand(Single::kAssign, row, flag, req);
+}
+int CMD_PartTxSingle(const FuncTblRec* row, int flag, DinRequest* req) {
+  return SingleCommand(Single::kPart, row, flag, req);
+}
+int CMD_PinNoTxSingle(const FuncTblRec* row, int flag, DinRequest* req) {
+  return SingleCommand(Single::kPin, row, flag, req);
+}
+int CMD_AssignTxBox(const FuncTblRec* row, int flag, DinRequest* req) { return BoxCommand(kPdtTxAssign, row, flag, req); }
+int CMD_PartTxBox(const FuncTblRec* row, int flag, DinRequest* req) { return BoxCommand(kPdtTxPart, row, flag, req); }

@@ -1,0 +1,309 @@
+// The text split: a picked text of two or more characters is cut in two at
+// the position the user clicks in the split dialog, the second piece going
+// on where the first ends; then texts are moved one at a time, each move
+// taken back on request.
+//
+// NOTES ON THE DESIGN
+// (1) Steps: 0 the text to split, 2 the text to move, 3 its new position.
+//     After a split the split flag is 1: a finish then asks for the next
+//     text to split (flag 2) instead of ending, and no other command may
+//     close this one.
+// (2) The second piece is inserted into the level's pages, which may move
+//     the page the split text lies in; the split's pick list is freed right
+//     after, so no pointer into a moved page is kept. A back at step 2
+//     therefore only takes back a move.
+// (3) A move keeps its delta in the pick entry for the back.
+// (4) A terminate while a text is on the cursor first puts it down where it
+//     stands, as a finish does, so it is never left invisible and in use.
+#include <cstring>
+#include <string>
+
+#include "core/base/font/font.h"
+#include "core/base/geometry/coordinates.h"
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_kind.h"
+#include "core/tables/text_line_table.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/nets/nets_commands.h"
+#include "editor/nets/text_split_model.h"
+#include "editor/parts/text_draw.h"
+#include "editor/parts/text_edit.h"
+#include "editor/parts/text_panels.h"
+#include "editor/parts/text_pick.h"
+#include "editor/parts/text_pick_list.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+
+namespace {
+
+constexpr int kPromptSplit = 96, kPromptMoveText = 27, kPromptMoveTo = 18;
+constexpr int kStepSplit = 0, kStepPick = 2, kStepTo = 3;
+constexpr int kDataKindText = 4;
+constexpr char kCaption[] = "CMD_TextSplit";
+constexpr char kTitle[] = "文字分割";
+
+struct SplitState {
+  int depth = 0;
+  ElemPickList* pick = nullptr;
+  FmtXY origin{};
+  int splitFlag = 0;
+};
+SplitState g;
+
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+void Report(int op, DataPH* page, const TextRec& t) {
+  const int16_t level = page ? static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)) : int16_t{0};
+  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeTextPage, 0, level, t.elementNo, 0, 0, 0,
+                  static_cast<int32_t>(sizeof t), &t);
+}
+
+ElemPickEntry* Entry() { return g.pick && g.pick->count > 0 ? &g.pick->entries[0] : nullptr; }
+TextRec* Text() { return Entry() ? PdtEntryRecord(*Entry()) : nullptr; }
+DataPH* Page() { return Entry() ? PdtEntryPage(*Entry()) : nullptr; }
+
+void FreePick() {
+  if (g.pick) MemFree(nullptr, g.pick, kCaption);
+  g.pick = nullptr;
+}
+
+// The text place panel shows the text's height, angle and mirror.
+void PanelFromText(const TextRec& t) {
+  TextPlaceSettings& s = TEXT_PlaceSettings();
+  s.height.store(t.height / 100000.0, std::memory_order_relaxed);
+  s.angle.store((static_cast<int32_t>(t.flags) >> 8) / 1000.0, std::memory_order_relaxed);
+  s.mirror.store(static_cast<int32_t>(t.flags & 1u), std::memory_order_relaxed);
+  PANEL_Refresh(kTextPlacePanelNo);
+}
+
+// The pen position after the characters of the piece, from the origin.
+FmtXY Advance(DDMContext* ctx, const std::string& piece, const TextRec& t) {
+  const int gap = TTL_GetFontGap(ctx, t.textLineNo);
+  const double scale = TTL_GetWidthScale(ctx, t.textLineNo);
+  FmtXY p{0, 0};
+  for (size_t i = 0; i < piece.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(piece[i]);
+    int code = lead;
+    if (((lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0) && i + 1 < piece.size())
+      code = lead * 256 + static_cast<unsigned char>(piece[++i]);
+    const FontGlyph* glyph = FNT_GetFontInformation(code);
+    if (!glyph) continue;
+    p = FNT_ConvFntPoint(glyph->points[0].x + gap, glyph->points[0].y, t.height, scale, p.x, p.y, t.flags);
+  }
+  return p;
+}
+
+// The split text keeps its record with the first piece; the second piece is a
+// new text at the first one's advance.
+void Split(DDMContext* ctx, const TextSplitParam& p) {
+  TextRec* rec = Text();
+  DataPH* page = Page();
+  if (!rec || !page) return;
+  const TextRec old = *rec;
+  const int16_t level = PdtEntryLevel(*Entry());
+  PdtInvalidateArea(&old, 1, 0);
+  PDT_SetNewData(ctx, rec, p.first.c_str(), old.x, old.y, old.textLineNo, old.flags, old.height);
+  rec->status &= ~kTextDeleted;
+  PdtDraw(page, rec, 0);
+  Report(kTzmcUpdate, page, *rec);
+  const FmtXY at = Advance(ctx, p.first, old);
+  TextRec second{};
+  PDT_SetNewData(ctx, &second, p.second.c_str(), old.x + at.x, old.y + at.y, old.textLineNo, old.flags, old.height);
+  FreePick();  // the insertion may move the split text's page
+  DataPH* into = nullptr;
+  if (TextRec* made = PDT_InsertNewData(level, &second, &into)) PdtDraw(into, made, 0);
+}
+
+void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  FreePick();
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  g.pick = PdtPick(x, y);
+  TextRec* t = Text();
+  if (!t) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  if (t->count < 2) {
+    SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+    SHELL_Port().ViewMessageBox(View(), "分割できません 他の文字を指定して下さい", kTitle,
+                                plat::MB_OK | plat::MB_ICONWARNING);
+    return FreePick();
+  }
+  g.origin = {t->x, t->y};
+  TextSplitParam param;
+  param.text = TextSplit_String(t->codes, t->count);
+  // The outline in view pixels: origin, (w, 0), (w, h), (0, h).
+  const TextCorner* c = t->corner;
+  const TextCorner order[4] = {c[1], c[3], c[2], c[0]};
+  for (int i = 0; i < 4; ++i) {
+    int px = 0, py = 0;
+    if (ViewWndState* st = VIEW_GetState()) VIEW_DesignToPixel(st, order[i].x, order[i].y, &px, &py);
+    param.outline[i] = {px, py};
+  }
+  PanelFromText(*t);
+  PdtListSetEditFlags(g.pick, 0, 1);
+  PdtDraw(Page(), t, 1);
+  const int result = TextSplitDialog(View(), &param);
+  PdtListSetEditFlags(g.pick, 0, 0);
+  PdtDraw(Page(), Text(), 1);
+  r.CloseTop();
+  if (result != 1) {
+    r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
+    return;
+  }
+  Split(ctx, param);
+  Flush();
+  r.Push(DIN_REQ_POINT, kPromptMoveText, kStepPick);
+  g.splitFlag = 1;
+}
+
+void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  FreePick();
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  g.pick = PdtPick(x, y);
+  TextRec* t = Text();
+  if (!t) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  g.origin = {t->x, t->y};
+  PanelFromText(*t);
+  PANEL_Show(kTextPlacePanelNo);
+  t->status |= kTextInUse;
+  PdtDraw(Page(), t, 0);
+  const FmtXY at{x, y};
+  r.Push(DIN_REQ_POINT, kPromptMoveTo, kStepTo, 0, PztMakeRubber(ctx, g.pick, g.origin.x, g.origin.y), &at);
+}
+
+// The text on the cursor put down where it stands, reported.
+void PutDown() {
+  if (TextRec* t = Text()) {
+    t->status &= ~kTextInUse;
+    PdtDraw(Page(), t, 0);
+    Report(kTzmcUpdate, Page(), *t);
+    Flush();
+  }
+}
+
+void MoveTo(CmdRequests& r, DinRequest* req) {
+  PANEL_Hide();
+  int x = 0, y = 0;
+  DIN_GetItemSnapPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  r.CloseTop();
+  if (!Entry()) return;
+  PdtListOffset(g.pick, g.origin.x, g.origin.y, x, y);
+  Entry()->moveDx = x - g.origin.x;
+  Entry()->moveDy = y - g.origin.y;
+  PutDown();
+}
+
+// Finish or back at step 3: the text stays where it was, the pick let go.
+void LeaveMove(CmdRequests& r) {
+  r.CloseTop();
+  PutDown();
+  FreePick();
+  PANEL_Hide();
+}
+
+void UndoMove() {
+  TextRec* t = Text();
+  if (!t) return;
+  t->status |= kTextInUse;
+  PdtDraw(Page(), t, 0);
+  PdtListOffset(g.pick, 0, 0, -Entry()->moveDx, -Entry()->moveDy);
+  PutDown();
+  FreePick();
+}
+
+// The place panel changed while the text is on the cursor.
+void PanelChanged(DDMContext* ctx) {
+  TextRec* t = Text();
+  if (!t) return;
+  const TextPlaceSettings& s = TEXT_PlaceSettings();
+  const auto rot = static_cast<uint32_t>(dtol(s.angle.load(std::memory_order_relaxed) * 1000.0));
+  t->height = dtol(s.height.load(std::memory_order_relaxed) * 100000.0);
+  t->flags = (rot << 8) | (t->flags & 2u) | (s.mirror.load(std::memory_order_relaxed) ? 1u : 0u);
+  const FmtXY size = FNT_CalcStrWidth(ctx, t->textLineNo, t->codes, t->height, t->count);
+  t->width = size.x;
+  t->height = size.y;
+  FmtXY c[4];
+  FNT_CalcArea(t->flags, t->x, t->y, t->width, t->height, &c[0], &c[1], &c[2], &c[3]);
+  for (int i = 0; i < 4; ++i) t->corner[i] = TextCorner{c[i].x, c[i].y};
+  RubberList* band = PztMakeRubber(ctx, g.pick, t->x, t->y);
+  DIN_LockStack();
+  DinRequest* top = DIN_TopRequest();
+  RubberList* old = top ? top->rubber : band;
+  if (top) top->rubber = band;
+  DIN_UnlockStack();
+  RubberListFree(nullptr, old, kCaption);
+}
+
+void End(CmdRequests& r) {
+  FreePick();
+  PANEL_Hide();
+  r.End();
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, g.depth};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kStepSplit) SplitPick(r, ctx, req);
+      else if (step == kStepPick) MovePick(r, ctx, req);
+      else if (step == kStepTo) MoveTo(r, req);
+      return 0;
+    case DIN_ANS_PANEL:
+      if (step == kStepTo) PanelChanged(ctx);
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepTo) {
+        LeaveMove(r);
+        g.splitFlag = 0;
+      } else if (step == kStepPick && g.splitFlag == 1) {
+        Flush();
+        r.CloseTop();
+        r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
+        g.splitFlag = 2;
+      } else {
+        End(r);
+      }
+      return 0;
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepPick && Entry()) UndoMove();
+      else if (step == kStepTo) LeaveMove(r);
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, step == kStepSplit || (step == kStepPick && g.splitFlag != 1) ? 1 : 0);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      if (step == kStepTo) PutDown();
+      End(r);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+int CMD_TextSplit(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext* ctx) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(kDataKindText);
+    FreePick();
+    g = SplitState{};
+    CmdRequests r{row, g.depth};
+    r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
+    FUNC_CursorJump(ctx);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+}
