@@ -247,7 +247,7 @@ std::vector<std::pair<int16_t, std::string>> TextCheckMarkerLevels(DataPH* level
   return out;
 }
 
-int32_t TextCheck_MarkerLevel(const EnvironTable* env) { return env ? env->word3204 : 0; }
+int32_t TextCheck_MarkerLevel(const EnvironTable* env) { return env ? env->textCheckMarkerLevel : 0; }
 void TextCheck_SetMarkerLevel(EnvironTable* env, int32_t level) {
-  if (env) env->word3204 = level;
+  if (env) env->textCheckMarkerLevel = level;
 }

@@ -122,7 +122,7 @@ struct EnvironTable {
   int32_t pinNoDispMode;         // 3192
   int32_t word3196;              // 3196
   int32_t word3200;              // 3200
-  int32_t word3204;              // 3204
+  int32_t textCheckMarkerLevel;  // 3204: the level of the assign text check's marker lines
   int32_t netNameGamenDisp;      // 3208
   int32_t mapSecondRow;          // 3212: owned by the window map
   uint32_t netColourBits;        // 3216
