@@ -181,6 +181,10 @@ int PzbEditLoad(int32_t page, DataPH* header) {
     out += s.n2 + 1;
     i += s.n + 1;
   }
+  // Slots past the plane start empty, as after a new plane: insertions take
+  // them, and a record's last bytes are never written by the builders.
+  std::memset(dst + out, 0, sizeof(PzbRec) * static_cast<size_t>(kPzbEditRecords - out));
+  std::memset(gWork.links, 0, kLinkBytes);
   for (int32_t k = 0; k < out; ++k) gWork.links[k] = PzbEditLink{0, k > 0 ? k - 1 : 0, k + 1};
   h.cnt = out;
   gWork.tail = gWork.highest = out > 0 ? out - 1 : 0;
