@@ -95,7 +95,9 @@ TEST_F(PlaneCatch, JoinedDesignersCannotCatchPlanesOfMoreThan1445Records) {
   EXPECT_EQ(twoClicks(), (std::set<DataPH*>{fits, nullptr}));
   ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown().back().caption, "並行設計");
-  EXPECT_EQ(PzbCatchNoLimit(ctx, 0, 500), over == PzbCatchNoLimit(ctx, 0, 500) ? fits : over);
+  DataPH* n1 = PzbCatchNoLimit(ctx, 0, 500);
+  DataPH* n2 = PzbCatchNoLimit(ctx, 0, 500);
+  EXPECT_EQ((std::set<DataPH*>{n1, n2}), (std::set<DataPH*>{fits, over})) << "no limit and no message";
 
   ENV_GetPzbSearchPointer(env)->page = PageNo(fits);  // the next is the larger plane
   tolva::test::MsgBoxScript::Expect("この塗り込みは 並行設計での最大構成数を超える為、編集できません");
