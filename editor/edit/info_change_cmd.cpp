@@ -36,7 +36,7 @@
 #include "editor/parts/text_marked.h"
 #include "editor/parts/text_search.h"
 #include "editor/planes/plane_marked.h"
-#include "editor/planes/plane_search.h"
+#include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_select_one.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/din_internal.h"
@@ -178,9 +178,9 @@ struct InfoRun {
   bool Plane(int32_t x, int32_t y) {
     DataPH* plane = d.change ? PzbCatch(ctx, x, y) : PzbCatchEditable(ctx, x, y);
     if (!plane) return false;
-    PzbSetSelect(view, plane, 0, 1, 1);
+    PzbSetSelect(plane, 0, 1, 1);
     OnUi([&] { d.change ? PlaneChangeDlg_Open(view, plane) : PlaneInfoDlg_Open(view, plane); });
-    PzbSetSelect(view, plane, 0, 0, 1);
+    PzbSetSelect(plane, 0, 0, 1);
     if (d.change) PzbReportUpdate(plane);
     return true;
   }

@@ -18,7 +18,8 @@
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_search.h"
 #include "editor/planes/plane_marked.h"
-#include "editor/planes/plane_search.h"
+#include "editor/planes/plane_box_list.h"
+#include "editor/planes/plane_catch.h"
 
 namespace {
 

@@ -63,6 +63,6 @@ int SmdPinCopyPlane(int16_t serial, FmtXY d, FmtXY centre, int32_t degrees, int1
   const std::vector<unsigned char> payload = PZB_ReportPayload(p);
   TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, element, 0, 0, r[0].head.hatchAngle,
                   int32_t(payload.size()), payload.data());
-  PzbRedraw(SHELL_Port().ViewWindow(), p);
+  PzbRedraw(p, 1, 0);
   return 1;
 }

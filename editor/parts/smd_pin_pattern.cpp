@@ -66,7 +66,7 @@ bool SmdPinCatch(DDMContext* ctx, FmtXY a, FmtXY b, SmdPinPattern* p) {
   p->vias = PdvCatchToList(ctx, a.x, a.y, b.x, b.y);
   if (!p->vias) return false;
   p->lines = PdlCatchToList(ctx, a.x, a.y, b.x, b.y, 0, 0, 0, 0);
-  p->fills = PzbGetListInBox(ctx, a, b);
+  p->fills = PzbGetListInBox(a, b);
   return true;
 }
 
@@ -88,7 +88,7 @@ void SmdPinMarkPattern(const SmdPinPattern& p, int on) {
   EachFill(p, [&](DataPH* page) {
     const uint32_t s = dam_Get_status_of_DataPH(page);
     dam_Set_status_of_DataPH(page, on ? (s | kPlanePageHeld) : (s & ~kPlanePageHeld));
-    PzbRedraw(SHELL_Port().ViewWindow(), page);
+    PzbRedraw(page, 1, 0);
   });
 }
 

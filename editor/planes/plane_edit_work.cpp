@@ -19,7 +19,6 @@
 #include "core/base/heap/heap.h"
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/page_lists.h"
-#include "core/display/display_list.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
 #include "editor/shell/view_area.h"
@@ -61,11 +60,6 @@ void Grow(int32_t* a, int32_t x, int32_t y) {
   a[2] = std::max(a[2], x), a[3] = std::max(a[3], y);
 }
 
-void FreeList(plat::Hwnd owner, DispList*& list) {
-  if (list) MemFree(owner, list, kCaption);
-  list = nullptr;
-}
-
 }  // namespace
 
 PzbEditWork& PzbEditGet() { return gWork; }
@@ -98,8 +92,6 @@ int PzbEditWorkFree(plat::Hwnd owner, const char* caption) {
   if (gWork.links && !MemFree(owner, gWork.links, caption)) ok = 0;
   if (gWork.copy && !MemFree(owner, gWork.copy, caption)) ok = 0;
   if (gWork.checkImage && !MemFree(owner, gWork.checkImage, caption)) ok = 0;
-  FreeList(owner, gWork.list1);
-  FreeList(owner, gWork.list2);
   gWork.links = nullptr, gWork.copy = nullptr, gWork.checkImage = nullptr;
   gWork.page = -1;
   gWork.undo = PzbEditUndoRec{};
@@ -189,6 +181,10 @@ int PzbEditLoad(int32_t page, DataPH* header) {
     out += s.n2 + 1;
     i += s.n + 1;
   }
+  // Slots past the plane start empty, as after a new plane: insertions take
+  // them, and a record's last bytes are never written by the builders.
+  std::memset(dst + out, 0, sizeof(PzbRec) * static_cast<size_t>(kPzbEditRecords - out));
+  std::memset(gWork.links, 0, kLinkBytes);
   for (int32_t k = 0; k < out; ++k) gWork.links[k] = PzbEditLink{0, k > 0 ? k - 1 : 0, k + 1};
   h.cnt = out;
   gWork.tail = gWork.highest = out > 0 ? out - 1 : 0;

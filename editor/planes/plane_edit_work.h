@@ -25,8 +25,6 @@
 #include "core/db/store/page_store.h"
 #include "platform/msgbox.h"
 
-struct DispList;
-
 // Record slots of the copy (the edit limit) and entries of the link table.
 inline constexpr int32_t kPzbEditRecords = 8000;
 inline constexpr int32_t kPzbEditLinks = 8192;
@@ -73,8 +71,6 @@ struct PzbEditWork {
   int32_t lineNo = 0;  // plane-line number of new records
   DataPH target{};     // header of the plane last registered or looked up
   void* checkImage = nullptr;
-  DispList* list1 = nullptr;  // the plane without its marked sides
-  DispList* list2 = nullptr;  // the marked sides
   PzbEditUndoRec undo;
 };
 
@@ -87,8 +83,7 @@ PzbRec* PzbEditRecs();
 // command freed first): page -1, no undo. 0 when either cannot be had
 // (nothing stays allocated).
 int PzbEditWorkAlloc(plat::Hwnd owner);
-// Releases a plane under edit (with a repaint), frees the blocks and the
-// lists; the pointers are cleared in any case. 1, or 0 when a step failed.
+// Releases a plane under edit (with a repaint), frees the blocks; the pointers are cleared in any case. 1, or 0 when a step failed.
 int PzbEditWorkFree(plat::Hwnd owner, const char* caption);
 // Ends the editing of a plane: page -1, the select and highlight bits off in
 // the copy and in the design page; with redraw the page's area is repainted.

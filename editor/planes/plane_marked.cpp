@@ -181,6 +181,15 @@ void PzbClearStatus(uint32_t bits) {
   ForEach(bits, Match::Any, [&](DataPH* p) { dam_Set_status_of_DataPH(p, dam_Get_status_of_DataPH(p) & ~bits); });
 }
 
+void PzbClearStatusAndWork(uint32_t bits) {
+  for (int16_t serial : Serials()) {
+    DataPH* p = dam_GetDataInPage(kKindPlanes, serial);
+    if (!p) continue;
+    if (p->status & bits) p->status &= ~bits;
+    if (dam_Get_cnt_of_DataPH(p) > 0) Records(p)[0].head.work = 0;
+  }
+}
+
 void PzbLevelMove(uint32_t mark, int16_t level) {
   bool stop = false;
   ForEach(mark, Match::Any, [&](DataPH* src) {

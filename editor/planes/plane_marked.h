@@ -45,6 +45,9 @@ void PzbMoveSelect(uint32_t mask, int add, int32_t dx, int32_t dy);
 void PzbCopySelect(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count);
 // Clears the bits on every plane.
 void PzbClearStatus(uint32_t bits);
+// The same, and the work word of every plane (its outline start record's)
+// cleared, whatever its bits.
+void PzbClearStatusAndWork(uint32_t bits);
 // The level step of a move or copy: every live plane holding the mark on
 // another level is appended again on 'level' (new element number, the
 // new-data mark, registered) and the old page deleted (reported).

@@ -76,6 +76,12 @@ TEST_F(PlaneEditWork, LoadDropsFiguresWithoutCountsAndChainsTheRest) {
   EXPECT_EQ(W().page, PageNo(p));
   EXPECT_EQ(p->status & kPzbEditHeldBits, kPzbEditHeldBits);
   EXPECT_EQ(W().copy->status & kPzbEditHeldBits, kPzbEditHeldBits);
+  // Slots an earlier plane used past the copy start empty again.
+  std::memset(&R(12), 0x7f, sizeof(PzbRec) * 5);
+  W().links[13].marks = kPzbLinkDead;
+  ASSERT_EQ(PzbEditLoad(PageNo(p), p), 1);
+  EXPECT_TRUE(AllZero(&R(12), sizeof(PzbRec) * 5));
+  EXPECT_EQ(W().links[13].marks, 0);
   const auto l = Links(12);
   EXPECT_EQ(l[0], (std::array<int32_t, 3>{0, 0, 1}));
   for (int32_t k = 1; k < 12; ++k) EXPECT_EQ(l[k], (std::array<int32_t, 3>{0, k - 1, k + 1})) << k;
