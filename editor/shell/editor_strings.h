@@ -614,6 +614,15 @@ enum EditorStringId {
   // signal number-update panels, 3950-3951
   EDS_SIG_NO_PANEL_NET = 3950,
   EDS_SIG_NO_PANEL_DEF_VIA_NO = 3951,
+  // signal copy panel, 4100-4107
+  EDS_SIG_COPY_PANEL_COUNT = 4100,
+  EDS_SIG_COPY_PANEL_CHAIN = 4101,
+  EDS_SIG_COPY_PANEL_BOX = 4102,
+  EDS_SIG_COPY_PANEL_POLYGON = 4103,
+  EDS_SIG_COPY_PANEL_MODE = 4104,
+  EDS_SIG_COPY_PANEL_CUR_NET = 4105,
+  EDS_SIG_COPY_PANEL_SAME_NET = 4106,
+  EDS_SIG_COPY_PANEL_FIGURE = 4107,
 };
 
 // The text of string id, or "" when the editor has none.
