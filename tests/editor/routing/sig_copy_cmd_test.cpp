@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "core/concurrent/member_sync_internal.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/level_walk_internal.h"
 #include "core/nets/sym_pages_internal.h"
 #include "core/nets/sym_place.h"
 #include "core/editops/sig_copy_build.h"
@@ -119,6 +121,28 @@ struct SigCopyCmd : tolva::test::RouteCmdFixture {
     for (const auto& s : sets) out.insert(s.begin(), s.end());
     return out;
   }
+  // The live figure lines: their first points and status words.
+  std::set<std::pair<Points, uint32_t>> FigureLines() {
+    std::set<std::pair<Points, uint32_t>> out;
+    ForEachLevelEntry(ctx, [&](int16_t, DataPH* h, void* data) {
+      if (h->dataCode != kPageCodeFigLinePage) return;
+      ForEachLive<QNFigRec>(h, 0x80000000u, [&](const QNFigRec& r) {
+        out.insert({{{r.u.ends.x1, r.u.ends.y1}, {r.u.ends.x2, r.u.ends.y2}}, r.status});
+      });
+      (void)data;
+    });
+    return out;
+  }
+  static std::set<std::pair<Points, uint32_t>> Figures(const std::set<Points>& lines, uint32_t status) {
+    std::set<std::pair<Points, uint32_t>> out;
+    for (const Points& p : lines) out.insert({p, status});
+    return out;
+  }
+  template <typename T>
+  static std::set<T> Union2(std::set<T> a, const std::set<T>& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+  }
   std::vector<std::string> Boxes() {
     std::vector<std::string> out;
     for (const tolva::test::PortCall& b : ui->Calls(tolva::test::PortCall::kViewMessageBox)) out.push_back(b.text);
@@ -180,6 +204,58 @@ TEST_F(SigCopyCmd, ThreeCopiesGoToOneTwoAndThreeTimesThePinOffsetAndBackTakesThe
   ui->Back();
   Ended();
   for (const SigStringData* s : Live()) EXPECT_EQ(SigStringPoint(s, 0)->marks & 0x6, 0) << "source marks off";
+}
+
+// Figure-line copies by two free points: a new copy keeps the previous one,
+// so the undo takes only the latest, and the end keeps what is left.
+TEST_F(SigCopyCmd, FigureCopiesKeepThePreviousOneAndTheUndoTakesTheLatest) {
+  Panel(1, kSigCopyByChain, kSigCopyAsFigure);
+  Start();
+  ui->Points({{0, 5000}});
+  Wait(DIN_REQ_POINT, kPromptLine);
+  ui->Points({{10000, 15000}});
+  Wait(DIN_REQ_FROM_TO, kPromptTwoPoints);
+  ui->Points({{0, 0}, {30000, 0}});
+  Wait(DIN_REQ_FROM_TO, kPromptTwoPoints);
+  EXPECT_EQ(FigureLines(), Figures(CopyAt({30000, 0}), kSigCopyFigureMark));
+  ui->Points({{0, 0}, {60000, 0}});
+  Wait(DIN_REQ_FROM_TO, kPromptTwoPoints);
+  EXPECT_EQ(FigureLines(), Union2(Figures(CopyAt({30000, 0}), 0), Figures(CopyAt({60000, 0}), kSigCopyFigureMark)));
+  ui->Back();
+  Wait(DIN_REQ_CLICK, kPromptBack);
+  ui->Click(true);
+  Wait(DIN_REQ_FROM_TO, kPromptTwoPoints);
+  EXPECT_EQ(FigureLines(), Figures(CopyAt({30000, 0}), 0));
+  ui->Points({{0, 0}, {90000, 0}});
+  Wait(DIN_REQ_FROM_TO, kPromptTwoPoints);
+  ui->Space();  // gives the source up and keeps the copy
+  Wait(DIN_REQ_POINT, kPromptSource);
+  ui->Space();
+  Ended();
+  EXPECT_EQ(FigureLines(), Union2(Figures(CopyAt({30000, 0}), 0), Figures(CopyAt({90000, 0}), 0)));
+  EXPECT_TRUE(LiveOf(kTargetNet).empty());
+}
+
+TEST_F(SigCopyCmd, APolygonAroundTheSourceCopiesIt) {
+  Panel(1, kSigCopyByPolygon, 0);
+  Targets({30000, 0}, 1);
+  Start();
+  ui->Points({{-5000, -5000}});
+  Wait(DIN_REQ_POINT, kPromptSource);
+  ui->Points({{15000, -5000}});
+  Wait(DIN_REQ_POINT, kPromptSource);
+  ui->Points({{15000, 25000}});
+  Wait(DIN_REQ_POINT, kPromptSource);
+  ui->Points({{-5000, 25000}});
+  Wait(DIN_REQ_POINT, kPromptSource);
+  ui->Space();  // closes the polygon
+  Wait(DIN_REQ_POINT, kPromptBase);
+  CopyTo({30000, 0});
+  EXPECT_EQ(LiveOf(kTargetNet), CopyAt({30000, 0}));
+  ui->Space();
+  Wait(DIN_REQ_POINT, kPromptSource);
+  ui->Back();
+  Ended();
 }
 
 TEST_F(SigCopyCmd, APickThatIsNoPinBeepsAndWaits) {
