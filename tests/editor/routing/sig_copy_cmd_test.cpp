@@ -9,18 +9,15 @@
 #include <string>
 #include <utility>
 
-#include <cstring>
-
 #include "core/concurrent/member_sync_internal.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/level_walk_internal.h"
-#include "core/nets/sym_pages_internal.h"
-#include "core/nets/sym_place.h"
 #include "core/editops/sig_copy_build.h"
 #include "editor/routing/sig_copy_panel.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/option_panels.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
+#include "tests/editor/routing/sig_copy_pins.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -47,44 +44,9 @@ struct SigCopyCmd : tolva::test::RouteCmdFixture {
     RouteCmdFixture::TearDown();
     tolva::test::MsgBoxScript::Clear();
   }
-  // A one-pin part at the point, the pin in the net and naming its net page
-  // as a netlist leaves it (the copy reads the pin's net there).
   void NetPin(FmtXY at, int32_t net = route_commit_test::kNet) {
     Net(net);
-    SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
-    ASSERT_NE(part, nullptr);
-    std::strcpy(part->assignName, "U");
-    const DAMPageNo partNo = DAM_GetPageNo(dam(), part);
-    void* pinPage = DAM_CreatePage(dam(), 10, kPageCodeSymPin, 16 + 78 + 4);
-    SymPin pin{};
-    pin.length = 78;
-    pin.kind = 1;
-    pin.viaNo = 1;
-    pin.x = at.x;
-    pin.y = at.y;
-    char* rec = static_cast<char*>(pinPage) + 16;
-    std::memcpy(rec, &pin, sizeof pin);
-    const uint16_t tail[2] = {4, 0xFFFF};
-    std::memcpy(rec + 78, tail, sizeof tail);
-    DAM_SetCount(dam(), pinPage, 1);
-    const DAMPageNo pinNo = DAM_GetPageNo(dam(), pinPage);
-    void* figPage = DAM_CreatePage(dam(), 7, kPageCodePinFigure, 120);
-    auto* fig = static_cast<QNFigRec*>(figPage);
-    fig->kind = kFigKindVia;
-    fig->tableNo = 1;
-    fig->p.pos = {at.x, at.y};
-    fig->phNet = -1;
-    fig->lgNet = net;
-    fig->pinNo = 1;
-    DAM_SetCount(dam(), figPage, 1);
-    part = DDM_SymAddPageNo(ctx, static_cast<SymPlace*>(DAM_GetPage(dam(), partNo)), pinPage);
-    part = DDM_SymAddPageNo(ctx, part, figPage);
-    ASSERT_GT(DDM_PCBInf_AddSymPage(ctx, part), 0);
-    PinRef ref{};
-    DDM_MakeFmtPinRef(&ref, ctx, partNo, 0, -1);
-    ASSERT_GT(DDM_RegistorPinRef(ctx, &ref, net, "N", ""), 0);
-    auto* stored = reinterpret_cast<SymPin*>(static_cast<char*>(DAM_GetPage(dam(), pinNo)) + 16);
-    stored->netPages[0] = DAM_GetPageNo(dam(), NetGrpFind(ctx, net));
+    ASSERT_TRUE(sig_copy_pins::NetPin(ctx, at, net, 1));
   }
   void Panel(int32_t count, int32_t subMode, int32_t copyMode) {
     PanelRecord* r = PANEL_Record(main.get(), kSigCopyPanelNo);
