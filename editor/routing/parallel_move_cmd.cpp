@@ -236,8 +236,10 @@ struct ParallelMove {
     DDM_ParallelMoveLine_ConnectLineGetObjInf(c.ctx, s.lines, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
                                               &level, nullptr, nullptr, nullptr);
     s.vias = DDM_ParallelMoveLine_ConnectViaCatch(c.ctx, s.lines, 0, level, s.vias, &v1, &v2, t1, t2);
-    if (v1 == 0) t1[level] = -1;
-    if (v2 == 0) t2[level] = -1;
+    if (level >= 0 && level < kConnectLevelEntries) {
+      if (v1 == 0) t1[level] = -1;
+      if (v2 == 0) t2[level] = -1;
+    }
     s.rats = DDM_ParallelMoveLine_ConnectRatsCatch(c.ctx, s.lines, 0, s.rats, &r1, &r2);
     if (!DDM_ParallelMoveLine_ConnectLineCatch(c.ctx, s.lines, 0, &l1, &l2, t1, t2, &hidden)) {
       if (hidden) Message("非表示レベルにラインが存在します。");
