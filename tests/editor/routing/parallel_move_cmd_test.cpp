@@ -31,7 +31,7 @@ struct ParallelMoveCmd : tolva::test::RouteCmdFixture {
     TZMC_TestSetMemberList(2);  // the releases report to the members
   }
   void TearDown() override {
-    TZMC_TestSetMemberList(0);
+    TZMC_TestSetMemberList(1);  // the default: one member, this one
     RouteCmdFixture::TearDown();
     tolva::test::MsgBoxScript::Clear();
   }

@@ -40,7 +40,7 @@ struct SigCopyCmd : tolva::test::RouteCmdFixture {
     Reports();
   }
   void TearDown() override {
-    TZMC_TestSetMemberList(0);
+    TZMC_TestSetMemberList(1);  // the default: one member, this one
     RouteCmdFixture::TearDown();
     tolva::test::MsgBoxScript::Clear();
   }
