@@ -27,6 +27,7 @@
 #include "editor/routing/net_edit_panel.h"
 #include "editor/routing/no_update_panels.h"
 #include "editor/routing/route_panels.h"
+#include "editor/routing/sig_copy_panel.h"
 #include "editor/routing/sig_corner_panels.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/via_layer_panel.h"
@@ -54,6 +55,7 @@ void PANEL_RegisterAreaWindows() {
   VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
   RoutePanelWindows_Register();
   SigEditPanelWindows_Register();
+  SigCopyPanelWindow_Register();
   SigDelPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
   NetInLog_SetWindow(NetInLogDlg_Run);

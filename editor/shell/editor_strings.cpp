@@ -794,6 +794,15 @@ constexpr plat::StringRow kStrings[] = {
     // signal number-update panels
     {3950, "ﾈｯﾄ単位"},
     {3951, "定義Ｖ番号"},
+    // signal copy panel
+    {4100, "複写数"},
+    {4101, "チェイン"},
+    {4102, "ＢＯＸ"},
+    {4103, "多角形"},
+    {4104, "複写ﾓｰﾄﾞ"},
+    {4105, "現ネット"},
+    {4106, "同ネット"},
+    {4107, "図形線"},
     // assign text check panel
     {4400, "ﾐﾗｰOFF"},
     {4401, "ﾐﾗｰON"},

@@ -1,0 +1,473 @@
+// Parallel move: straight segments of signal lines shifted sideways by the
+// offset from a base point to a destination, with the segments joined at
+// their ends, the rats ends and the vias following. One segment under a
+// point (single) or every segment a pick line crosses, one per net
+// (multiple); the last move can be taken back once before the next pick.
+//
+// NOTES ON THE DESIGN
+// (1) One state block per half survives between the handler's calls; the
+//     panel's mode word chooses the half, a panel change restarts the other.
+// (2) Single: the pick (step 1, prompt 33), the destination (step 2, prompt
+//     10) on it, the undo question (step 3, prompt 24) on the pick. Multi:
+//     the first point of the pick line (step 0), its second point (step 1),
+//     the destination (step 2); the undo question (step 3) on step 0.
+// (3) The selection condition has one owner: DropCond() deletes it and
+//     nulls the pointer, so a back after a move followed by "Y" (both of
+//     which give it up) frees it once.
+// (4) A move's picked entries carry the moved bit until the next pick, an
+//     answer to the undo question or the end; only then can it be undone.
+#include "core/base/heap/heap.h"
+#include "core/base/rubber/rubber_steps.h"
+#include "core/db/figures/line_list.h"
+#include "core/db/pages/drc_param.h"
+#include "core/editops/parallel_move.h"
+#include "core/editops/parallel_move_catch.h"
+#include "core/editops/parallel_move_check.h"
+#include "core/editops/realtime_check.h"
+#include "core/editops/sig_route_settings.h"
+#include "core/select/net_sel_inuse.h"
+#include "core/select/select_obj.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_edit_panels.h"
+#include "editor/routing/sig_sel_report.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/routing/sub_mode_cmd.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
+#include "editor/shell/shell_port.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr int kPromptPick = 33, kPromptDest = 10, kPromptBack = 24;
+constexpr uint32_t kPageCodeStrings = 0xA5030;
+constexpr char kCaption[] = "平行移動";
+
+struct PmvState {
+  SelCondition* cond = nullptr;
+  SelectObj* lines = nullptr;
+  SelectObj* vias = nullptr;
+  SelectObj* rats = nullptr;
+  FmtXY tol{}, pick{}, base{}, p1{};
+  int32_t dx = 0, dy = 0;
+  int32_t n = 0;  // picked segments (single: 1)
+  bool rt = false;
+};
+PmvState g_single, g_multi;
+int g_depth = 0;
+
+void EnableModes(int on) {
+  plat::CallOnUiThread([on] {
+    MainWndState* st = MAIN_GetState();
+    const plat::Hwnd panel = st ? PANEL_Window(st, kParallelPanelNo) : nullptr;
+    if (!panel) return;
+    PANEL_EnableControl(panel, kParallelSingle, on);
+    PANEL_EnableControl(panel, kParallelMulti, on);
+  });
+}
+
+int32_t FirstFlags(const SelectObj* s, int32_t c) {
+  return s && s->grpNum > 0 && s->grp[0] && c < s->grp[0]->count ? s->grp[0]->data[c].flags : 0;
+}
+void SetFlags(SelectObj* s, int32_t n, int32_t set, int32_t clear) {
+  for (int32_t c = 0; s && s->grpNum > 0 && s->grp[0] && c < n && c < s->grp[0]->count; ++c)
+    s->grp[0]->data[c].flags = (s->grp[0]->data[c].flags & ~clear) | set;
+}
+
+struct ParallelMove {
+  FigCmd& c;
+  PmvState& s;
+  int* out;
+
+  // ---- what both halves share ----
+  void DropCond() {
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+  }
+  void NewCond() {
+    DropCond();
+    s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeStrings), 0, 0, 0, nullptr, nullptr, 0);
+  }
+  void FreeSels() {
+    for (SelectObj** p : {&s.lines, &s.vias, &s.rats}) {
+      if (*p) DDM_SelectObjFree(c.ctx, *p);
+      *p = nullptr;
+    }
+    s.n = 0;
+  }
+  void Report(uint16_t kind) {
+    for (const SelectObj* p : {s.lines, s.vias, s.rats})
+      if (p) (kind == 4 ? SigSelNotifyTzm : SigSelUpdateTzm)(c.ctx, p, kind);
+  }
+  bool Moved() const { return (FirstFlags(s.lines, 0) & kPmvMoved) != 0; }
+  void Highlight(int on) { DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, 0, on, 0); }
+  // In-use display of everything held (on) or cleared with the highlight.
+  void InUse(int on) {
+    DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, on, on, 0);
+    if (s.rats) DDM_NetSelDataInuse(c.ctx, c.view, s.rats, on, on, 0);
+    if (s.vias) DDM_NetSelDataInuse(c.ctx, c.view, s.vias, on, on, 0);
+  }
+  void ClearConnected() {
+    if (s.rats) DDM_NetSelDataInuse(c.ctx, c.view, s.rats, 0, 0, 0);
+    if (s.vias) DDM_NetSelDataInuse(c.ctx, c.view, s.vias, 0, 0, 0);
+  }
+  void RtClear() {
+    if (s.rt) SigClearRtDrcError();
+  }
+  void RtShow() {
+    if (s.rt) SigShowRtDrcMessage();
+  }
+  void Message(const char* utf8) { SHELL_Port().ViewMessageBox(c.view, utf8, kCaption, plat::MB_OK); }
+  void CheckMessage(int code) {
+    switch (code) {
+      case kPmvOutsideWorkArea: Message("作業エリアを超えます。"); break;
+      case kPmvOtherNet: Message("ラインが別ネットに接続してしまいます。"); break;
+      case kPmvViaOverlap: Message("ＶＩＡが重複します。"); break;
+      case kPmvTooShort: Message("ライン長が指定値未満になるものがあります。"); break;
+      default: break;
+    }
+  }
+  // The held data given back: the tapers of replaced strings released, the
+  // view drawn whole, the members told, the selections freed.
+  void Release() {
+    if (s.lines) {
+      DDM_ParallelMoveLine_DeleteStringTapaer(c.ctx, s.lines);
+      FigRepaintView();
+    }
+    Report(5);
+    FreeSels();
+  }
+  int End() {
+    Release();
+    DropCond();
+    EnableModes(1);
+    *out = kSubModeEnd;
+    return 0;
+  }
+  int PanelChange(DinRequest* req) {
+    const int v = DIN_GetAnswerValue(req);
+    if (v < 0 || v > 1) return 0;
+    Report(5);
+    FreeSels();
+    DropCond();
+    c.CloseTop();
+    *out = kSubModeRestart;
+    return 0;
+  }
+  static RubberList* Rubber(FmtXY from) {
+    RubberList* list = RubberListNew(2, "PdlMakeMakeUpRubber");
+    if (!list) return nullptr;
+    list->colour = RUBBER_COLOUR_WHITE;
+    list->stepCount = 2;
+    RubberStep* st = RubberListSteps(list);
+    st[0] = RubberStep{};
+    st[0].kind = RUBBER_MOVE;
+    st[0].x = from.x;
+    st[0].y = from.y;
+    st[1] = RubberStep{};
+    st[1].kind = RUBBER_REL_LINE;
+    return list;
+  }
+  // The undo of the last move: the picked segments back by the negated
+  // offset, the moved bit cleared.
+  void Undo(bool multi) {
+    InUse(1);
+    s.dx = -s.dx, s.dy = -s.dy;
+    RtClear();
+    if (multi) {
+      DDM_ParallelMoveLine_Move(c.ctx, c.view, s.n, s.lines, s.rats, s.vias, s.dx, s.dy, 0, 1);
+    } else {
+      FmtXY a{}, b{};
+      DDM_ParallelMoveLine_CheckOrMove(c.ctx, c.view, 1, 1, s.lines, s.vias, s.dx, s.dy, &a, &b, s.rt ? 1 : 0, 1);
+      DDM_ParallelMoveLine_ConnectRatsMove(c.ctx, s.rats, a.x, a.y, b.x, b.y);
+      DDM_ParallelMoveLine_ConnectViaMove(c.view, c.ctx, s.vias, a.x, a.y, b.x, b.y, s.rt ? 1 : 0);
+    }
+    InUse(0);
+    SetFlags(s.lines, s.n, 0, kPmvMoved);
+    c.CloseTop();
+    if (!multi) DropCond();
+    RtShow();
+    EnableModes(1);
+  }
+  void NoUndo() {
+    SetFlags(s.lines, s.n, 0, kPmvMoved);
+    c.CloseTop();
+    EnableModes(1);
+  }
+  // The checked destination: a code below 1 shows its message.
+  bool Checked(int32_t n) {
+    InUse(1);
+    const int code = DDM_ParallelMoveLine_Check(c.ctx, c.view, n, s.lines, s.vias, s.dx, s.dy);
+    if (code >= 1) return true;
+    CheckMessage(code);
+    InUse(0);
+    return false;
+  }
+
+  // ---- single ----
+  int SingleStart() {
+    SHELL_Port().SetButtonBarDataKind(5);
+    s.rt = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
+    RtClear();
+    s.tol = RouteCall{c.ctx, c.view}.Tolerance();
+    c.Push(DIN_REQ_POINT, kPromptPick, 1);
+    return 0;
+  }
+  void SinglePick(DinRequest* req) {
+    Report(5);
+    s.pick = FigCursorPoint(req);
+    s.base = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    FreeSels();
+    NewCond();
+    s.lines = DDM_ParallelMoveLine_LineCatchFromPoint(c.ctx, s.cond, s.pick.x, s.pick.y, s.tol.x, s.tol.y);
+    if (!s.lines) return;
+    s.n = 1;
+    SetFlags(s.lines, 1, kPmvFirstOfString, kPmvMoved);
+    Highlight(1);
+    ConnectLevelTable t1{}, t2{};
+    int32_t v1 = 0, v2 = 0, r1 = 0, r2 = 0, l1 = 0, l2 = 0, hidden = 0;
+    int16_t level = 0;
+    DDM_ParallelMoveLine_ConnectLineGetObjInf(c.ctx, s.lines, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              &level, nullptr, nullptr, nullptr);
+    s.vias = DDM_ParallelMoveLine_ConnectViaCatch(c.ctx, s.lines, 0, level, s.vias, &v1, &v2, t1, t2);
+    if (level >= 0 && level < kConnectLevelEntries) {
+      if (v1 == 0) t1[level] = -1;
+      if (v2 == 0) t2[level] = -1;
+    }
+    s.rats = DDM_ParallelMoveLine_ConnectRatsCatch(c.ctx, s.lines, 0, s.rats, &r1, &r2);
+    if (!DDM_ParallelMoveLine_ConnectLineCatch(c.ctx, s.lines, 0, &l1, &l2, t1, t2, &hidden)) {
+      if (hidden) Message("非表示レベルにラインが存在します。");
+      Highlight(0);
+      FreeSels();
+      return;
+    }
+    if ((l1 == 0 && r1 == 0) || (l2 == 0 && r2 == 0) || !DDM_ParallelMoveLine_SelectDataCheck(c.ctx, s.lines, 1)) {
+      Highlight(0);
+      ClearConnected();
+      FreeSels();
+      return;
+    }
+    EnableModes(0);
+    Report(4);
+    c.Push(DIN_REQ_POINT, kPromptDest, 2, 0, Rubber(s.base), &s.base);
+  }
+  void SingleDest(DinRequest* req) {
+    const FmtXY to = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    s.dx = to.x - s.base.x, s.dy = to.y - s.base.y;
+    if (Checked(1)) {
+      RtClear();
+      FmtXY a{}, b{};
+      DDM_ParallelMoveLine_CheckOrMove(c.ctx, c.view, 1, 1, s.lines, s.vias, s.dx, s.dy, &a, &b, s.rt ? 1 : 0, 0);
+      DDM_ParallelMoveLine_ConnectRatsMove(c.ctx, s.rats, a.x, a.y, b.x, b.y);
+      DDM_ParallelMoveLine_ConnectViaMove(c.view, c.ctx, s.vias, a.x, a.y, b.x, b.y, s.rt ? 1 : 0);
+      InUse(0);
+      SetFlags(s.lines, 1, kPmvMoved, 0);
+      RtShow();
+    }
+    c.CloseTop();
+    EnableModes(1);
+  }
+  int Single(DinRequest* req) {
+    if (!req) return SingleStart();
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == 1) SinglePick(req);
+        else if (step == 2) SingleDest(req);
+        return 0;
+      case DIN_ANS_CLICK:
+        if (step == 3) Undo(false);
+        return 0;
+      case DIN_ANS_RCLICK:
+        if (step == 3) NoUndo();
+        return 0;
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step == 1 && Moved()) {
+          c.Push(DIN_REQ_CLICK, kPromptBack, 3);
+          DropCond();
+          EnableModes(0);
+          return 0;
+        }
+        if (step == 1) return End();
+        if (step == 2) {
+          if (DIN_GetItemCount(req) > 0) {
+            DIN_DropLastItem(req);
+          } else {
+            Highlight(0);
+            c.CloseTop();
+          }
+        }
+        EnableModes(1);
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        [[fallthrough]];
+      case DIN_ANS_TERMINATE:
+        if (step == 2) Highlight(0);
+        return End();
+      case DIN_ANS_PANEL: return PanelChange(req);
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 3 ? 0 : 1); return 0;
+      default: return 2;
+    }
+  }
+
+  // ---- multiple ----
+  int MultiStart() {
+    SHELL_Port().SetButtonBarDataKind(5);
+    s.rt = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
+    RtClear();
+    NewCond();
+    FreeSels();
+    s.tol = RouteCall{c.ctx, c.view}.Tolerance();
+    c.Push(DIN_REQ_POINT, kPromptPick, 0);
+    return 0;
+  }
+  void MultiFirst(DinRequest* req) {
+    Report(5);
+    s.p1 = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    FreeSels();
+    c.Push(DIN_REQ_POINT, kPromptPick, 1, 0, PdlMakePlaceRubber(nullptr, s.p1.x, s.p1.y), &s.p1);
+    EnableModes(0);
+  }
+  void MultiSecond(DinRequest* req) {
+    const FmtXY p2 = FigCursorPoint(req);
+    s.base = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    FreeSels();
+    s.lines = DDM_ParallelMoveLine_LineCatchFromLine(c.ctx, s.cond, s.p1.x, s.p1.y, p2.x, p2.y);
+    if (!s.lines) return;
+    const int32_t n = DDM_GetSelectGrpDataNum(c.ctx, s.lines, 0);
+    if (!DDM_ParallelMoveLine_CatchLineCheck(c.ctx, s.lines)) {
+      s.n = n;
+      Highlight(0);
+      FreeSels();
+      return;
+    }
+    s.n = n;
+    SetFlags(s.lines, n, kPmvFirstOfString, kPmvMoved);
+    Highlight(1);
+    if (!DDM_ParallelMoveLine_ConnectCatch(c.ctx, s.lines, 0, &s.rats, &s.vias) ||
+        !DDM_ParallelMoveLine_SelectDataCheck(c.ctx, s.lines, n)) {
+      Highlight(0);
+      ClearConnected();
+      FreeSels();
+      return;
+    }
+    Report(4);
+    c.Push(DIN_REQ_POINT, kPromptDest, 2, 0, PdlMakePlaceRubber(nullptr, s.base.x, s.base.y), &s.p1);
+  }
+  // The collected segments checked one by one: the first finding beeps.
+  void CheckCollected() {
+    int32_t count = 0;
+    DDMLHead* list = DDM_ParallelMoveLineDrcDataGet(&count);
+    const DRCParam* param = DDM_Open_DRCParam(c.ctx);
+    const auto* recs = list ? reinterpret_cast<const DDMLRec*>(list + 1) : nullptr;
+    for (int32_t i = 0; recs && param && i < count; ++i) {
+      DDMLBlock<1> one;
+      one.recs[0] = recs[i];
+      one.head.count = 1;
+      if (RealTimeDRC(c.view, param, &one.head, recs[i].level, recs[i].fig.lgNet, c.ctx) == 1) {
+        c.Beep(plat::MB_ICONWARNING);
+        break;
+      }
+    }
+    SigShowRtDrcMessage();
+    if (list) MemFree(c.view, list, "DDM_ParallelMoveLineDrcDataGet");
+    DDM_ParallelMoveLineDrcDataClear();
+  }
+  void MultiDest(DinRequest* req) {
+    const FmtXY to = FigSnapPoint(req);
+    DIN_DropLastItem(req);
+    s.dx = to.x - s.base.x, s.dy = to.y - s.base.y;
+    if (Checked(s.n)) {
+      RtClear();
+      DDM_ParallelMoveLine_Move(c.ctx, c.view, s.n, s.lines, s.rats, s.vias, s.dx, s.dy, s.rt ? 1 : 0, 0);
+      InUse(0);
+      if (s.rt) CheckCollected();
+      SetFlags(s.lines, s.n, kPmvMoved, 0);
+      DDM_ParallelMoveLine_DrcWorkClear(c.ctx, c.view, s.n, s.lines);
+    }
+    c.CloseTop();
+    c.CloseTop();
+    EnableModes(1);
+  }
+  int Multi(DinRequest* req) {
+    if (!req) return MultiStart();
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step == 0) MultiFirst(req);
+        else if (step == 1) MultiSecond(req);
+        else if (step == 2) MultiDest(req);
+        return 0;
+      case DIN_ANS_CLICK:
+        if (step == 3) Undo(true);
+        return 0;
+      case DIN_ANS_RCLICK:
+        if (step == 3) NoUndo();
+        return 0;
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step == 0 && Moved()) {
+          c.Push(DIN_REQ_CLICK, kPromptBack, 3);
+          EnableModes(0);
+          return 0;
+        }
+        if (step == 0) return End();
+        if (step == 1) {
+          Report(5);
+          c.CloseTop();
+          FreeSels();
+        } else if (step == 2) {
+          if (DIN_GetItemCount(req) > 0) {
+            DIN_DropLastItem(req);
+          } else {
+            Highlight(0);
+            ClearConnected();
+            Report(5);
+            FreeSels();
+            c.CloseTop();
+          }
+        }
+        EnableModes(1);
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        [[fallthrough]];
+      case DIN_ANS_TERMINATE:
+        if (step == 2) Highlight(0);
+        return End();
+      case DIN_ANS_PANEL: return PanelChange(req);
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 3 ? 0 : 1); return 0;
+      default: return 2;
+    }
+  }
+};
+
+int CurrentMode() { return SigLoad(SigRoute_Settings()->parallelMulti); }
+
+SubModeHandler HandlerOf(int mode) {
+  if (mode == 1)
+    return [](FigCmd& c, DinRequest* req, int* out) { return ParallelMove{c, g_multi, out}.Multi(req); };
+  if (mode == 0)
+    return [](FigCmd& c, DinRequest* req, int* out) { return ParallelMove{c, g_single, out}.Single(req); };
+  return [](FigCmd&, DinRequest*, int* out) {
+    *out = kSubModeEnd;
+    return 0;
+  };
+}
+
+}  // namespace
+
+int CMD_SigParallelMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return SubModeCommandCall(row, flag, req, g_depth, kParallelPanelNo, CurrentMode, HandlerOf);
+}

@@ -1,0 +1,108 @@
+// Parallel move in the running program: the middle segment of a routed
+// staple picked from the menu and moved sideways by a view click; its bends
+// follow and the view shows the design alone afterwards.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_strings.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "core/tables/line_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
+
+namespace {
+
+using namespace tolva::program;
+using route_program::kMm;
+using route_program::kNetNo;
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+
+// Net 5: one string from (10, 5) up to (10, 10), across to (30, 10) and
+// down to (30, 5) mm.
+bool Board(DDMContext* ctx) {
+  WIN_SetLineDispMode(ctx, 1);
+  if (!redraw_board::PadTables(ctx)) return false;
+  tolva::test::SetLineAperture(ctx, 1, 2);
+  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  int32_t rows = 0;
+  LevelRec* row = TLV_LevelRows(lt, &rows);
+  if (rows < 2) return false;
+  row[1].layer = 1;
+  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
+  TLV_SetActiveLevel(lt, 1);
+  ENV_SetLineLenMin(DDM_Open_EnvironTable(ctx), 1000);
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  tolva::test::StringBuf s(4);
+  s.head()->level = 1;
+  s.head()->lineNo = 1;
+  s.Add(kSigPointFirst, 10 * kMm, 5 * kMm)
+      .Add(kSigPointLine, 10 * kMm, 10 * kMm)
+      .Add(kSigPointLine, 30 * kMm, 10 * kMm)
+      .Add(kSigPointLine, 30 * kMm, 5 * kMm);
+  if (DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") <= 0) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 10 * kMm});
+  return true;
+}
+
+std::vector<Points> Strings() {
+  std::vector<Points> out;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return out;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k) {
+          if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
+          Points p;
+          for (int32_t j = 0; j < s->used; ++j) p.push_back({SigStringPoint(s, j)->x, SigStringPoint(s, j)->y});
+          out.push_back(p);
+        }
+  DDM_Close(ctx);
+  return out;
+}
+
+TEST(ProgramParallelMove, TheMiddleSegmentMovesUpWithItsBends) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.MenuId(40365));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm));  // on the middle segment
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(20 * kMm, 14 * kMm));  // 4 mm up
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(20 * kMm, 14 * kMm), true, true);  // finish ends the command
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(Strings(), (std::vector<Points>{
+                           {{10 * kMm, 5 * kMm}, {10 * kMm, 14 * kMm}, {30 * kMm, 14 * kMm}, {30 * kMm, 5 * kMm}}}));
+
+  editor.Settle();
+  const QImage shown = editor.ViewImage(), design = editor.DrawnDesign();
+  ASSERT_EQ(shown.size(), design.size());
+  const QPoint cross = editor.Pixel(20 * kMm, 14 * kMm);
+  int differ = 0;
+  for (int py = 0; py < shown.height(); ++py)
+    for (int px = 0; px < shown.width(); ++px)
+      differ += px != cross.x() && py != cross.y() && shown.pixel(px, py) != design.pixel(px, py);
+  EXPECT_EQ(differ, 0) << "no highlight or rubber band left";
+}
+
+}  // namespace
