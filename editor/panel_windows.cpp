@@ -22,6 +22,7 @@
 #include "editor/parts/text_panels.h"
 #include "editor/routing/level_popup_dialog.h"
 #include "editor/routing/net_edit_panel.h"
+#include "editor/routing/net_name_panel.h"
 #include "editor/routing/no_update_panels.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/sig_corner_panels.h"
@@ -59,4 +60,5 @@ void PANEL_RegisterAreaWindows() {
   NetEditPanelWindow_Register();
   SigTaperPanelWindows_Register();
   SigNoPanelWindows_Register();
+  NetNamePanelWindow_Register();
 }

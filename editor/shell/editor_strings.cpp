@@ -794,6 +794,8 @@ constexpr plat::StringRow kStrings[] = {
     // signal number-update panels
     {3950, "ﾈｯﾄ単位"},
     {3951, "定義Ｖ番号"},
+    // net-name panel
+    {4150, "ﾈｯﾄ名選択"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

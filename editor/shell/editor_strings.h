@@ -614,6 +614,8 @@ enum EditorStringId {
   // signal number-update panels, 3950-3951
   EDS_SIG_NO_PANEL_NET = 3950,
   EDS_SIG_NO_PANEL_DEF_VIA_NO = 3951,
+  // net-name panel, 4150
+  EDS_NET_NAME_PANEL_CHOOSE = 4150,
 };
 
 // The text of string id, or "" when the editor has none.
