@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/heap/heap.h"
+#include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
@@ -87,7 +89,7 @@ struct DirectEdit {
   Kind kind;
   NetEditPanelRec set = NetEditPanel_Snapshot();
 
-  // ---- shared pieces ----
+  // ---- shared helpers ----
   void Info() { c.Beep(plat::MB_ICONINFORMATION); }
   int Box(const char* utf8, const char* caption, unsigned style = plat::MB_OK) {
     return SHELL_Port().ViewMessageBox(c.view, utf8, caption, style);
@@ -390,13 +392,14 @@ struct DirectEdit {
     if (!ParamsComplete()) return;
     ElemPickList* pick = PdpSymPick(c.view, at.x, at.y);
     if (!pick || pick->count < 1) {
-      if (pick) MemFree(nullptr, pick, nullptr);
+      if (pick) MemFree(nullptr, pick, "PdpSymPick");
       Info();
       return;
     }
     const ElemPickEntry entry = pick->entries[0];
-    MemFree(nullptr, pick, nullptr);
-    const int32_t count = PinCount(entry);
+    MemFree(nullptr, pick, "PdpSymPick");
+    const DAMPageNo pinPage = entry.pins ? entry.pins->pageNo : 0;
+    const int32_t count = PinCount(pinPage);
     if (count < 1) {
       ViewBox("指定部品全ピンに論理ネットがありません", kPartCaption, plat::MB_OK);
       return;
@@ -404,24 +407,27 @@ struct DirectEdit {
     PdpSymSetEditFlags(c.view, entry, 0, 1, 1);
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-    WalkPins(entry, count);
+    WalkPins(pinPage, count);
     Repaint();
     PdpSymSetEditFlags(c.view, entry, 0, 0, 1);
   }
-  const SymPin* PinsOf(const ElemPickEntry& e) {
-    return e.pins ? static_cast<const SymPin*>(DDM_GetSymPinPage_QnPinPage(c.ctx, DAM_GetPageData(e.pins))) : nullptr;
+  // The part's pin records (its pin figure page), found again by page number
+  // at every use: an edit may move pages.
+  const QNFigRec* PinsOf(DAMPageNo page) {
+    void* data = page ? DAM_GetPage(c.ctx->dam, page) : nullptr;
+    return static_cast<const QNFigRec*>(data);
   }
-  int32_t PinCount(const ElemPickEntry& e) {
-    const SymPin* pins = PinsOf(e);
+  int32_t PinCount(DAMPageNo page) {
+    const QNFigRec* pins = PinsOf(page);
     return pins ? dam_Get_cnt_of_DataPH(DAM_GetPageHeader(pins)) : 0;
   }
-  void WalkPins(const ElemPickEntry& entry, int32_t count) {
+  void WalkPins(DAMPageNo pinPage, int32_t count) {
     ProgressPort* box = nullptr;
     bool asked = false;
     for (int32_t k = 0; k < count; ++k) {
-      const SymPin* pins = PinsOf(entry);
+      const QNFigRec* pins = PinsOf(pinPage);
       if (!pins) break;
-      SelectObj* pin = DDM_DefPinDataCatch(c.ctx, s.cond, pins[k].x, pins[k].y);
+      SelectObj* pin = DDM_DefPinDataCatch(c.ctx, s.cond, pins[k].p.pos.x, pins[k].p.pos.y);
       if (!pin || DDM_GetSelectGrpDataNum(c.ctx, pin, 0) < 2 || NetOf(pin) <= 0) {
         Free(pin);
         continue;

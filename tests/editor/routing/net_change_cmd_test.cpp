@@ -171,8 +171,11 @@ TEST_F(NetChangeCmd, AShortChainCanOnlyBeDeletedAndAFeatureIsAskedAbout) {
 
 TEST_F(NetChangeCmd, ASecondPickOnAnotherNetBeepsAndBackFreesTheFirstPick) {
   Start();
-  const long before = MemTestLiveBlocks();
-  for (int round = 0; round < 3; ++round) {
+  // The first round may leave the design's lasting caches behind; later
+  // rounds must leave nothing.
+  long before = 0;
+  for (int round = 0; round < 4; ++round) {
+    if (round == 1) before = MemTestLiveBlocks();
     Pick({5000, 0}, DIN_REQ_POINT, kTo);
     const size_t beeps = Beeps().size();
     Pick({5000, 20000}, DIN_REQ_POINT, kTo);
