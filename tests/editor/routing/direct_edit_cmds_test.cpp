@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/pin_catch.h"
 #include "core/nets/sel_sym_pin.h"
@@ -117,6 +118,11 @@ struct DirectEditCmd : tolva::test::CommandThread<rats_test::RatsDesign> {
 };
 
 TEST_F(DirectEditCmd, ChangeMovesAPinToThePartnersNetAndLogsIt) {
+  // The design's environment page may name any place: the log ignores it.
+  EnvPathFile elsewhere{};
+  std::snprintf(elsewhere.folder, sizeof elsewhere.folder, "%s", plat::WindowsPath(tolva::test::TempDir()).c_str());
+  std::snprintf(elsewhere.file, sizeof elsewhere.file, "elsewhere");
+  ENV_SetPCBpathfile(env, &elsewhere);
   Start(40282, kPin);
   Click({0, 10000}, DIN_REQ_POINT, kPartner);  // U1-P2, without net
   MsgBoxScript::Expect(" 未結線 を N5 に変更してよろしいですか？", plat::IDYES);
@@ -124,6 +130,8 @@ TEST_F(DirectEditCmd, ChangeMovesAPinToThePartnersNetAndLogsIt) {
   Click({20000, 0}, DIN_REQ_POINT, kPin);
   EXPECT_EQ(NetAt({0, 10000}), 5);
   EXPECT_EQ(Log(), Header() + "ADDTRM: N5[U1-P2]\r\n") << "an unconnected pin leaves no net";
+  std::string none;
+  EXPECT_FALSE(plat::os::ReadWholeFile(tolva::test::TempDir() + "elsewhere.NEL", &none));
 
   // N5 has three pins now: U1-P1 may go to N7. The run's header is written
   // once and the file is not emptied again.
