@@ -25,6 +25,7 @@
 #include "editor/parts/text_panels.h"
 #include "editor/routing/level_popup_dialog.h"
 #include "editor/routing/net_edit_panel.h"
+#include "editor/routing/net_name_panel.h"
 #include "editor/routing/no_update_panels.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/sig_copy_panel.h"
@@ -67,4 +68,5 @@ void PANEL_RegisterAreaWindows() {
   TextSplit_SetWindow(TextSplitDlg_Run);
   TextCheckPanelWindow_Register();
   TextCheck_SetWindows(TextCheckMismatchDlg_Run, TextCheckSideDlg_Run);
+  NetNamePanelWindow_Register();
 }

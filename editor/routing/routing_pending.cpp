@@ -2,8 +2,3 @@
 #include "editor/routing/routing_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_SigLineViaNetChange)
-TOLVA_PENDING_COMMAND(CMD_DirectEditChange)
-TOLVA_PENDING_COMMAND(CMD_DirectEditDelete)
-TOLVA_PENDING_COMMAND(CMD_DirectEditSwap)
-TOLVA_PENDING_COMMAND(CMD_SigPartToFigLine)

@@ -811,6 +811,8 @@ constexpr plat::StringRow kStrings[] = {
     {4404, "重複ｱｻｲﾝ"},
     {4405, "ﾗｲﾝ表示"},
     {4406, "ソートON"},
+    // net-name panel
+    {4150, "ﾈｯﾄ名選択"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

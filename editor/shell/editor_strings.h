@@ -631,6 +631,8 @@ enum EditorStringId {
   EDS_TXCHK_PANEL_DUPLICATE = 4404,
   EDS_TXCHK_PANEL_MARKERS = 4405,
   EDS_TXCHK_PANEL_SORT = 4406,
+  // net-name panel, 4150
+  EDS_NET_NAME_PANEL_CHOOSE = 4150,
 };
 
 // The text of string id, or "" when the editor has none.

@@ -116,12 +116,12 @@ TEST(FuncTableTest, PendingCommandSaysSoAndEnds) {
   tolva::test::UiStandIn ui;
   ui.Start(nullptr);
   ui.ClearCalls();
-  ui.MenuRaw(40461);
+  ui.MenuRaw(40385);
   ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, 1), nullptr);
   auto boxes = ui.Calls(tolva::test::PortCall::kViewMessageBox);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "「ラインＶＩＡネット変更」はまだ使用できません．");
-  EXPECT_EQ(boxes[0].caption, "ラインＶＩＡネット変更");
+  EXPECT_EQ(boxes[0].text, "「ﾃｽﾀﾃﾞｰﾀ」はまだ使用できません．");
+  EXPECT_EQ(boxes[0].caption, "ﾃｽﾀﾃﾞｰﾀ");
   auto sent = ui.Calls(tolva::test::PortCall::kMainMessage);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().a, 1029);

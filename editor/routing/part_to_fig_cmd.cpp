@@ -1,0 +1,147 @@
+// Partial figure lines: the signal data of one net, picked on the board or
+// chosen in the net-name panel, becomes figure data on its levels.
+//
+// NOTES ON THE DESIGN
+// (1) Requests: the pick (step 1, prompt 153) and the question (step 2,
+//     prompt 8) on top of it. The panel's choose button is off while the
+//     question waits.
+// (2) The picked net stays highlighted while the question waits; every way
+//     out of the question takes the highlight off again.
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_context.h"
+#include "core/nets/logical_net_display.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/net_maintenance.h"
+#include "core/select/same_net_checks.h"
+#include "editor/figure/fig_command.h"
+#include "editor/routing/net_name_panel.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/routing/routing_commands.h"
+#include "editor/routing/sig_strips.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kPromptPick = 153, kPromptSure = 8;
+enum Step { kPick = 1, kAsk = 2 };
+
+struct PartFigState {
+  int depth = 0;
+  int32_t net = 0;
+};
+PartFigState g_s;
+
+struct PartToFig {
+  FigCmd& c;
+  PartFigState& s;
+  RouteCall rc{c.ctx, c.view};
+
+  void Highlight(int32_t net) {
+    LtrbRect box{};
+    DDM_LogicalNetDisp_SetSelect(c.ctx, net, 1, &box);
+    if (SigLoad(SigRoute_Settings()->autoScale) && box.left <= box.right)
+      rc.Zoom({box.left, box.top}, {box.right, box.bottom});
+    FigRepaintView();
+  }
+  void Unhighlight() {
+    LtrbRect box{};
+    DDM_LogicalNetDisp_SetSelect(c.ctx, 0, 0, &box);
+    FigRepaintView();
+  }
+  void Chosen(int32_t net) {
+    s.net = net;
+    Highlight(net);
+    SigPartFigPanel_ShowNetName(net);
+    c.Push(DIN_REQ_CLICK, kPromptSure, kAsk);
+    NetNamePanel_EnableChoose(0);
+  }
+  // The question answered or left: back to the pick.
+  void Leave() {
+    c.CloseTop();
+    SigPartFigPanel_ShowNetName(0);
+    NetNamePanel_EnableChoose(1);
+    s.net = 0;
+  }
+
+  void Pick(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    if (req->step != kPick) return;
+    const FmtXY tol = rc.Tolerance();
+    const int32_t net = DDM_LogicalNetDisp_Catch(c.ctx, at.x, at.y, tol.x, tol.y, 1);
+    if (net > 0) Chosen(net);
+  }
+  void Panel(DinRequest* req) {
+    if (req->step != kPick || DIN_GetAnswerValue(req) != kNetNameChoose) return;
+    const auto* net = static_cast<const int32_t*>(DIN_GetAnswerData(req));
+    if (!net || *net < 1) return;
+    if (DDM_GetNetLock_lgnet(c.ctx, *net) == 1) {
+      c.Beep(plat::MB_ICONINFORMATION);
+      return;
+    }
+    Chosen(*net);
+  }
+  void Convert() {
+    SigShowMessageStrip(0, RouteText("処理中です").c_str());
+    MAIN_SetCursorKind(2);
+    LtrbRect box{};
+    DDM_LogicalNetDisp_SetSelect(c.ctx, 0, 0, &box);
+    FmtXY lo{}, hi{};
+    DDM_SigDataInuse_Lgnet(c.ctx, c.view, s.net, 1, 0, 0, &lo, &hi, 0);
+    DDM_SigDataToFigDataDelete_Lgnet(c.ctx, s.net);
+    Leave();
+    MAIN_SetCursorKind(0);
+    SigShowMessageStrip(1, "");
+    FigRepaintView();
+  }
+
+  int End() {
+    if (s.net > 0) Unhighlight();
+    SigPartFigPanel_ShowNetName(0);
+    NetNamePanel_EnableChoose(1);
+    return c.End(true);
+  }
+  int Start() {
+    s = PartFigState{s.depth};
+    SHELL_Port().SetButtonBarDataKind(5);
+    FigPanelShow(c.ctx, kNetNamePanelNo);
+    SigPartFigPanel_ShowNetName(0);
+    NetNamePanel_SetAutoScale(SigLoad(SigRoute_Settings()->autoScale));
+    NetNamePanel_EnableChoose(1);
+    c.Push(DIN_REQ_POINT, kPromptPick, kPick);
+    return 0;
+  }
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT: Pick(req); return 0;
+      case DIN_ANS_PANEL: Panel(req); return 0;
+      case DIN_ANS_CLICK:
+        if (step == kAsk) Convert();
+        return 0;
+      case DIN_ANS_RCLICK:
+        if (step == kAsk) {
+          Leave();
+          Unhighlight();
+        }
+        return 0;
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        return End();
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE: return End();
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+int CMD_SigPartToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth, [](FigCmd& c) { return PartToFig{c, g_s}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return PartToFig{c, g_s}.Answer(r); });
+}
