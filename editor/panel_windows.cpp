@@ -14,6 +14,8 @@
 #include "editor/files/merge_panel_window.h"
 #include "editor/nets/netin_log_dialog.h"
 #include "editor/nets/netin_run.h"
+#include "editor/nets/netlist_edit_dialog.h"
+#include "editor/nets/netlist_edit_model.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -54,6 +56,7 @@ void PANEL_RegisterAreaWindows() {
   SigDelPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
   NetInLog_SetWindow(NetInLogDlg_Run);
+  NetListEdit_SetWindow(NetListEditDlg_Run);
   SigCornerPanelWindows_Register();
   ViaLayerPanelWindow_Register();
   NetEditPanelWindow_Register();
