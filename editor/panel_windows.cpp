@@ -16,6 +16,8 @@
 #include "editor/nets/netin_run.h"
 #include "editor/nets/netlist_edit_dialog.h"
 #include "editor/nets/netlist_edit_model.h"
+#include "editor/nets/netlist_update.h"
+#include "editor/nets/netlist_update_dialog.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -57,6 +59,7 @@ void PANEL_RegisterAreaWindows() {
   LevelPopupSetWindow(LevelPopupDlg_Run);
   NetInLog_SetWindow(NetInLogDlg_Run);
   NetListEdit_SetWindow(NetListEditDlg_Run);
+  NetListUpdate_SetWindow(NetListUpdateDlg_Run);
   SigCornerPanelWindows_Register();
   ViaLayerPanelWindow_Register();
   NetEditPanelWindow_Register();

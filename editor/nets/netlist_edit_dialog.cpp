@@ -17,29 +17,14 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <functional>
-#include <utility>
 
+#include "editor/nets/click_box_widget.h"
 #include "editor/nets/netlist_edit_model.h"
 #include "editor/parts/text_report_dialog.h"
 
 namespace {
 
 using text_report_dialog::Q;
-
-class ClickBox : public QLineEdit {
- public:
-  ClickBox(QWidget* parent, int id, std::function<void()> ask) : QLineEdit(parent), ask_(std::move(ask)) {
-    setObjectName(QString::number(id));
-    setReadOnly(true);
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent*) override { ask_(); }
-
- private:
-  std::function<void()> ask_;
-};
 
 class NetListEditDialog : public QDialog {
  public:
