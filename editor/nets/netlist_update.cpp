@@ -13,6 +13,9 @@
 // (4) The scratch mark 0x10000000 of part pins (named by the file) and of
 //     nets (taken by a file net) is cleared when a run ends, so no later
 //     command sees it.
+// (5) Each pass indexes the design once (parts by assign, nets by name and
+//     by pin), so a terminal or a net of the file looks only at its own
+//     candidates: the passes stay linear in the size of the board.
 #include "editor/nets/netlist_update.h"
 
 #include <algorithm>
@@ -28,6 +31,9 @@
 #include "core/nets/net_sts_clear.h"
 #include "core/nets/netin_log.h"
 #include "core/nets/netlist_update.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/net_name_index.h"
+#include "core/nets/sym_assign_index.h"
 #include "core/nets/sym_pages.h"
 #include "core/select/select_obj.h"
 #include "core/tables/level_table.h"
@@ -120,6 +126,8 @@ struct Pass1 {
   plat::Hwnd owner;
   DDMContext* ctx;
   NetInFile* log;
+  SymAssignIndex* parts = nullptr;
+  NetNameIndex* nets = nullptr;
   bool logFailed = false;
   int faults = 0;
   template <typename... A>
@@ -138,7 +146,7 @@ bool CheckTerminal(Pass1& r, const char* net, const std::string& a, const std::s
   *found = false;
   if (a.empty()) return r.Line(" %s のネットにアサインのないデータがあります。\r\n", net);
   if (p.empty()) return r.Line(" %s の %s にピン名がついていません。\r\n", net, a.c_str());
-  SelectObj* sel = DDM_GetSymPinDataFromAssignPin(r.ctx, a.c_str(), p.c_str());
+  SelectObj* sel = DDM_SymAssignIndex_Pins(r.ctx, r.parts, a.c_str(), p.c_str());
   const bool any = sel && sel->grpNum > 0 && DDM_GetSelectGrpDataNum(r.ctx, sel, 0) > 0;
   bool ok = true;
   if (!any) {
@@ -325,6 +333,8 @@ int NetListUpdate_CheckFile(DDMContext* ctx, plat::Hwnd owner, NetListUpdatePara
   delete p->fileIndex;
   p->fileIndex = new NetFileIndex;
   DDM_AllSymPinStsClear(ctx, kScratch);
+  r.parts = DDM_SymAssignIndex_Build(ctx);  // note 5
+  r.nets = DDM_NetNameIndex_Build(ctx);
   std::set<std::string> names;
   int result = kNluDone;
   while (!r.logFailed) {
@@ -342,7 +352,12 @@ int NetListUpdate_CheckFile(DDMContext* ctx, plat::Hwnd owner, NetListUpdatePara
       result = kNluDuplicate;
       break;
     }
-    const int32_t netNo = NetIn_GetNetNo(ctx, name, counter);
+    // The design net's number, else the counter's past numbers in use.
+    int32_t netNo = DDM_NetNameIndex_NetNo(ctx, r.nets, name);
+    if (netNo <= 0) {
+      while (DDM_IsNetGrpDataExist(ctx, *counter)) ++*counter;
+      netNo = (*counter)++;
+    }
     if (netNo < 0) {
       r.Line(" %s の論理ネット番号が取得できません\r\n", name);
       break;
@@ -365,6 +380,8 @@ int NetListUpdate_CheckFile(DDMContext* ctx, plat::Hwnd owner, NetListUpdatePara
     }
     if (t < 0) break;
   }
+  DDM_SymAssignIndex_Free(r.parts);
+  DDM_NetNameIndex_Free(r.nets);
   NetIn_CloseFile(owner, f);
   NetIn_CloseFile(owner, r.log);
   if (result == kNluDone && r.faults > 0) result = kNluFault;
@@ -379,10 +396,12 @@ int NetListUpdate_Compare(DDMContext* ctx, plat::Hwnd owner, NetListUpdateParam*
     return kNluNotOpened;
   }
   NetListUpdParam core = Core(*p);
+  core.pinIndex = DDM_NetListUpdate_IndexBuild(ctx);  // note 5
   bool fault = false, cancelled = false;
   const std::vector<NetFileIndexEntry> none;
   const std::vector<NetFileIndexEntry>& index = p->fileIndex ? p->fileIndex->entries : none;
   const int32_t total = int32_t(index.size());
+  int32_t shownStep = -1;
   for (int32_t done = 0; done < total && !fault && !cancelled; ++done) {
     NetIn_Seek(f, index[size_t(done)].position);
     char name[kNetInNameChars + 1] = {};
@@ -405,10 +424,16 @@ int NetListUpdate_Compare(DDMContext* ctx, plat::Hwnd owner, NetListUpdateParam*
       fault = true;
       break;
     }
-    SBAR_Printf("%d/%dをチェック中です", done + 1, total);  // note 2: a net cut short is compared too
-    if (progress) {
-      progress->Text((plat::FromSjis(name) + " をチェック中").c_str());
-      progress->Pos(done + 1, total);
+    // Note 2: a net cut short is compared too. The texts change at most a
+    // hundred times a run: drawing them for every net would cost more than
+    // the comparisons.
+    if (const int32_t step = (done + 1) * 100 / total; step != shownStep || done + 1 == total) {
+      shownStep = step;
+      SBAR_Printf("%d/%dをチェック中です", done + 1, total);
+      if (progress) {
+        progress->Text((plat::FromSjis(name) + " をチェック中").c_str());
+        progress->Pos(done + 1, total);
+      }
     }
     if (DDM_NetListUpdate_NetCompare(ctx, &core, net.Net()) < 0) fault = true;
   }
@@ -431,6 +456,7 @@ int NetListUpdate_Compare(DDMContext* ctx, plat::Hwnd owner, NetListUpdateParam*
     }
     NetEdit_FreeList(AsEdits(aside));
   }
+  DDM_NetListUpdate_IndexFree(core.pinIndex);
   NetIn_CloseFile(owner, f);
   p->renames = core.rename;
   p->edits = AsEdits(core.change);
