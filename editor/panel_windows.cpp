@@ -17,6 +17,10 @@
 #include "editor/nets/text_check_result_dialog.h"
 #include "editor/nets/text_check_panel.h"
 #include "editor/nets/text_split_dialog.h"
+#include "editor/nets/netlist_edit_dialog.h"
+#include "editor/nets/netlist_edit_model.h"
+#include "editor/nets/netlist_update.h"
+#include "editor/nets/netlist_update_dialog.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -60,6 +64,8 @@ void PANEL_RegisterAreaWindows() {
   SigDelPanelWindows_Register();
   LevelPopupSetWindow(LevelPopupDlg_Run);
   NetInLog_SetWindow(NetInLogDlg_Run);
+  NetListEdit_SetWindow(NetListEditDlg_Run);
+  NetListUpdate_SetWindow(NetListUpdateDlg_Run);
   SigCornerPanelWindows_Register();
   ViaLayerPanelWindow_Register();
   NetEditPanelWindow_Register();

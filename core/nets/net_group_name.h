@@ -9,3 +9,5 @@
 // first 30 bytes; null when none, for a null name, and for the text that
 // stands for "no net" (even when a net of that name exists).
 QNT_API NetGrpData* DDM_GetNetGrpData_Name(DDMContext* ctx, const char* name);
+// The same among the groups at these net-list positions (ascending) only.
+NetGrpData* DDM_GetNetGrpData_NameAmong(DDMContext* ctx, const char* name, const int32_t* positions, int32_t count);

@@ -1,10 +1,13 @@
 #include "core/nets/netlist_update.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
@@ -21,6 +24,10 @@
 #include "core/nets/pin_names.h"
 #include "core/nets/sym_place.h"
 #include "core/nets/sym_walk_internal.h"
+
+struct NetListPinIndex {
+  std::unordered_map<std::string, std::vector<int32_t>> groups;  // pin key -> net-list positions, in order
+};
 
 namespace {
 
@@ -81,11 +88,24 @@ std::string DesignKey(DDMContext* ctx, const PinRef& ref, std::string* assign, s
   return Key(a, sizeof a, p, sizeof p);
 }
 
-NetGrpData* FindNet(DDMContext* ctx, NetListNewNet* net) {
+NetGrpData* FindNet(DDMContext* ctx, const NetListUpdParam* param, NetListNewNet* net) {
   NetGrpData* best = nullptr;
   int32_t bestCount = 0, bestTotal = 0;
-  for (int32_t g = 0, nets = NetListCount(ctx); g < nets; ++g) {
-    NetGrpData* grp = NetListGroup(ctx, g);
+  // The nets to look at: all, or those sharing a pin key with the new net.
+  std::vector<int32_t> order;
+  const int32_t nets = NetListCount(ctx);
+  if (param && param->pinIndex) {
+    for (int32_t k = 0; k < net->pinCount; ++k) {
+      const auto found = param->pinIndex->groups.find(NewPinKey(NewNetPins(net)[k]));
+      if (found != param->pinIndex->groups.end()) order.insert(order.end(), found->second.begin(), found->second.end());
+    }
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+  } else {
+    for (int32_t g = 0; g < nets; ++g) order.push_back(g);
+  }
+  for (int32_t g : order) {
+    NetGrpData* grp = g < nets ? NetListGroup(ctx, g) : nullptr;
     if (!grp || (grp->status & kNetGrpMatched)) continue;
     int32_t total = 0;
     const int32_t count = DDM_NetListUpdate_MatchPins(ctx, net, grp, &total);
@@ -119,6 +139,21 @@ bool Ask(plat::Hwnd owner, int text) {
 }
 
 }  // namespace
+
+NetListPinIndex* DDM_NetListUpdate_IndexBuild(DDMContext* ctx) {
+  auto* index = new NetListPinIndex;
+  for (int32_t g = 0, nets = ctx ? NetListCount(ctx) : 0; g < nets; ++g)
+    if (NetGrpData* grp = NetListGroup(ctx, g))
+      ForEachLivePinRefOf(ctx, grp, [&](int32_t, int32_t, PinRef& ref) {
+        const std::string key = DesignKey(ctx, ref, nullptr, nullptr);
+        std::vector<int32_t>& at = index->groups[key];
+        if (!key.empty() && (at.empty() || at.back() != g)) at.push_back(g);
+        return false;
+      });
+  return index;
+}
+
+void DDM_NetListUpdate_IndexFree(NetListPinIndex* index) { delete index; }
 
 int DDM_NetListUpdate_PinKeyCmp(const char* assignA, const char* pinA, const char* assignB, const char* pinB) {
   return Key(assignA, kNewPinAssignBytes, pinA, kNewPinNameBytes)
@@ -170,7 +205,7 @@ int32_t DDM_NetListUpdate_MatchPins(DDMContext* ctx, NetListNewNet* net, NetGrpD
 int DDM_NetListUpdate_NetCompare(DDMContext* ctx, NetListUpdParam* param, NetListNewNet* net) {
   if (!ctx || !param || !net) return -1;
   DDM_NetListUpdate_PinSort(net);
-  NetGrpData* grp = FindNet(ctx, net);
+  NetGrpData* grp = FindNet(ctx, param, net);
   const std::string name = Cut(net->netName, kNetNameBytes);
   NetListNewPin* pins = NewNetPins(net);
   char text[kNetChgTextBytes];

@@ -68,6 +68,9 @@ inline NetListNewPin* NewNetPins(NetListNewNet* net) { return reinterpret_cast<N
 inline NetListChangeEntry* ChangeEntries(NetListChange* c) { return reinterpret_cast<NetListChangeEntry*>(c + 1); }
 inline NetListRenameEntry* RenameEntries(NetListRename* r) { return reinterpret_cast<NetListRenameEntry*>(r + 1); }
 
+// The live pin references of the design by pin key, for the comparison.
+struct NetListPinIndex;
+
 // The editor's netlist-update settings and the lists made here (the editor
 // frees them).
 struct NetListUpdParam {
@@ -78,6 +81,7 @@ struct NetListUpdParam {
   int32_t ruleNo;
   NetListRename* rename;
   NetListChange* change;
+  NetListPinIndex* pinIndex;  // null: every net is looked at for each new net
 };
 
 // Compares two pin keys (assign name cut and blank-padded to 16, then the
@@ -89,6 +93,12 @@ QNT_API void DDM_NetListUpdate_PinSort(NetListNewNet* net);
 // Matches the new pins against the group's live pins: the matched count;
 // *records the group's pin-reference records, deleted ones included.
 QNT_API int32_t DDM_NetListUpdate_MatchPins(DDMContext* ctx, NetListNewNet* net, NetGrpData* grp, int32_t* records);
+// The index of the design's nets by the keys of their live pins, made before
+// the comparisons; the comparison then looks only at nets sharing a pin with
+// the new net, in net-list order, and finds what the full walk finds as long
+// as no pin reference is added or renamed meanwhile.
+QNT_API NetListPinIndex* DDM_NetListUpdate_IndexBuild(DDMContext* ctx);
+QNT_API void DDM_NetListUpdate_IndexFree(NetListPinIndex* index);
 // 1 when the new net was recorded for adding, 0 when a design net was
 // matched (its changes and rename recorded), -1 when a list could not grow.
 QNT_API int DDM_NetListUpdate_NetCompare(DDMContext* ctx, NetListUpdParam* param, NetListNewNet* net);

@@ -1,6 +1,7 @@
 // The netlist edit log (see the header).
 #include "editor/nets/net_edit_log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -134,14 +135,34 @@ int NetEdit_SaveLog(plat::Hwnd owner, DDMContext* ctx, const std::string& stored
     if (plat::MessageBox(owner, question, "ネットリスト編集", plat::MB_OKCANCEL) != plat::IDOK) return 0;
   }
   const std::string path = exists ? plat::ResolveExisting(native) : native;
+  errno = 0;
   const int fd = plat::os::OpenReadWrite(path, !append);
-  if (fd < 0) return 0;
+  if (fd < 0) {
+    ErrMsgFormat(owner, errno != 0 ? errno : EIO, "ネットリスト編集");
+    return 0;
+  }
   NetEdit_SortEntries(list);
   const std::string text = NetEdit_LogHeader(ctx) + NetEdit_LogLines(list);
   const long long end = append ? plat::os::FileSize(fd) : 0;
+  errno = 0;
   const bool ok = end >= 0 && plat::os::WriteAt(fd, uint64_t(end), text.data(), text.size()) == (long long)text.size();
+  const int error = errno != 0 ? errno : ENOSPC;
   plat::os::CloseFile(fd);
+  if (!ok) ErrMsgFormat(owner, error, "ネットリスト編集");
   return ok ? 1 : 0;
+}
+
+std::string NetEdit_DefaultLogPath(DDMContext* ctx, const char* extension) {
+  EnvPathFile design{};
+  if (const EnvPathFile* p = ctx ? ENV_GetPCBpathfile(DDM_Open_EnvironTable(ctx)) : nullptr) design = *p;
+  auto field = [](const char* text, size_t bytes) {
+    std::string s(text, strnlen(text, bytes));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  std::string name = field(design.file, sizeof design.file);
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  return field(design.folder, sizeof design.folder) + (name.empty() ? "NETLIST" : name) + extension;
 }
 
 std::string NelFileDialog(plat::Hwnd owner, int mode, const std::string& folder) {

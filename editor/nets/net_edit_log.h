@@ -49,8 +49,12 @@ std::string NetEdit_LogHeader(DDMContext* ctx);
 std::string NetEdit_LogLines(NetEditList* list);
 // Sorts the list and writes header and lines to the stored path, appended
 // or anew; a missing file is created only after the user agreed. 1 written,
-// 0 for no edits, a declined creation or a file that cannot be opened.
+// 0 for no edits, a declined creation, or a file that cannot be opened or
+// written (the system's error text shown once).
 int NetEdit_SaveLog(plat::Hwnd owner, DDMContext* ctx, const std::string& storedPath, bool append, NetEditList* list);
+// The log beside the design, named after the design file without its
+// extension ("NETLIST" while the design has no name) and the extension given.
+std::string NetEdit_DefaultLogPath(DDMContext* ctx, const char* extension);
 // The file dialog of a ".NEL" file: open (mode 1) or save; the chosen stored
 // path, or "" after Cancel.
 std::string NelFileDialog(plat::Hwnd owner, int mode, const std::string& folder);

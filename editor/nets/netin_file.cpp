@@ -100,7 +100,20 @@ int NetIn_SkipLine(plat::Hwnd owner, NetInFile* f) {
 int NetIn_FileFd(const NetInFile* f) { return f ? f->fd : -1; }
 
 void NetIn_Rewind(NetInFile* f) {
-  if (f) f->fileOffset = 0, f->next = f->filled = 0;
+  if (f) f->fileOffset = 0, f->next = f->filled = 0;  // the file may have grown since: read it again
+}
+
+unsigned long long NetIn_Tell(const NetInFile* f) { return f ? f->fileOffset - (f->filled - f->next) : 0; }
+
+void NetIn_Seek(NetInFile* f, unsigned long long position) {
+  if (!f) return;
+  // Inside the buffer: read on from there without reading the file again.
+  const unsigned long long start = f->fileOffset - f->filled;
+  if (position >= start && position <= f->fileOffset) {
+    f->next = static_cast<size_t>(position - start);
+    return;
+  }
+  f->fileOffset = position, f->next = f->filled = 0;
 }
 
 EnvPathFile NetIn_LogPath(DDMContext* ctx) {

@@ -31,6 +31,10 @@ int NetIn_SkipLine(plat::Hwnd owner, NetInFile* f);
 int NetIn_FileFd(const NetInFile* f);
 // Starts reading again from the first byte (the log is read back after a run).
 void NetIn_Rewind(NetInFile* f);
+// The position of the next byte read, and reading on from a position (the
+// netlist update reads each net again where the first pass found it).
+unsigned long long NetIn_Tell(const NetInFile* f);
+void NetIn_Seek(NetInFile* f, unsigned long long position);
 
 // The log of the design's net input: in the design's folder, named after the
 // design file without its extension, with ".NIL"; "NETIN.NIL" when the design

@@ -1,13 +1,15 @@
-// The netlist update's remembered log names.
+// The netlist update's remembered record.
 #include "editor/nets/netlist_update_names.h"
 
 namespace {
-NetListUpdateNames g_names{};
+NetListUpdateParam g_param{};
 }  // namespace
 
-NetListUpdateNames* NetListUpdate_Names() { return &g_names; }
+NetListUpdateParam* NetListUpdate_Param() { return &g_param; }
+
+NetListUpdateNames* NetListUpdate_Names() { return &g_param.names; }
 
 int NetListUpdate_ResetNames() {
-  g_names = {};
+  g_param.names = {};
   return 1;
 }

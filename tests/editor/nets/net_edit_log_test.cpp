@@ -115,4 +115,15 @@ TEST_F(NetEditSave, ANewFileIsMadeOnlyAfterTheUserAgrees) {
   EXPECT_EQ(NetEdit_SaveLog(nullptr, ctx, path, false, nullptr), 0);
 }
 
+TEST_F(NetEditSave, ALogThatCannotBeOpenedShowsTheSystemsErrorOnce) {
+  NetEditList* l = List({{1, "N1", "", "", 1}});
+  const std::string missing = plat::WindowsPath(tolva::test::TempDir()) + "no_such_folder\\edit.NEL";
+  tolva::test::MsgBoxScript::Expect("の新規作成を行いますか？", plat::IDOK);
+  tolva::test::MsgBoxScript::Expect("");  // the system's error text
+  EXPECT_EQ(NetEdit_SaveLog(nullptr, ctx, missing, false, l), 0);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 2u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[1].caption, "ネットリスト編集");
+  NetEdit_FreeList(l);
+}
+
 }  // namespace

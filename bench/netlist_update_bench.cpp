@@ -1,0 +1,163 @@
+// The netlist files on a board of the void benchmark's ten-times counts:
+// 6,000 parts of five pins (30,000 pads) in 10,000 nets of three pins, the
+// pins dealt to the nets by a seeded shuffle. The net input reads the
+// netlist into the bare board once; the netlist update then compares the
+// board with the same file with one net renamed (both passes and the
+// renaming), alternating with the file as it was, so that every run renames.
+// Goal: each under 1 s.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/bench_board.h"
+#include "core/db/figures/pds_netin.h"
+#include "core/db/files/db_init.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/record_bytes.h"
+#include "core/db/store/root_pages.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/nets/sig_lin_nets.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/nets/sym_place.h"
+#include "editor/nets/netin_file.h"
+#include "editor/nets/netin_reader.h"
+#include "editor/nets/netlist_update.h"
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr int kParts = 6000, kPins = 5, kNets = 10000;
+
+void AddPart(DDMContext* ctx, int n) {
+  DAMHandle* dam = ctx->dam;
+  const std::string assign = "U" + std::to_string(n + 1);
+  SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
+  std::strncpy(part->assignName, assign.c_str(), 31);
+  const DAMPageNo partNo = DAM_GetPageNo(dam, part);
+  void* pinPage = DAM_CreatePage(dam, 10, kPageCodeSymPin, 16 + 78 * kPins + 4);
+  char* at = static_cast<char*>(pinPage) + 16;
+  void* figPage = DAM_CreatePage(dam, 7, kPageCodePinFigure, 60 * (kPins + 1));
+  const int32_t x = (n % 80) * 600000, y = (n / 80) * 600000;
+  for (int k = 0; k < kPins; ++k, at += 78) {
+    SymPin pin{};
+    pin.length = 78;
+    pin.kind = 1;
+    std::snprintf(pin.pinName, sizeof pin.pinName, "%d", k + 1);
+    std::memcpy(at, &pin, sizeof pin);
+    char* rec = static_cast<char*>(figPage) + 60 * k;
+    RecPut<int16_t>(rec, kPinRecPinNo, int16_t(k + 1));
+    std::snprintf(rec + kPinRecName, 13, "%d", k + 1);
+    RecPut<int32_t>(rec, kPinRecViaNo, 1);
+    RecPut<int32_t>(rec, kPinRecX, x + 127000 * k);
+    RecPut<int32_t>(rec, kPinRecY, y);
+  }
+  RecPut<uint16_t>(at, 0, 4);
+  RecPut<uint16_t>(at, 2, 0xFFFF);
+  DAM_SetCount(dam, figPage, kPins);
+  part = DDM_SymAddPageNo(ctx, static_cast<SymPlace*>(DAM_GetPage(dam, partNo)), pinPage);
+  part = DDM_SymAddPageNo(ctx, part, figPage);
+  DDM_PCBInf_AddSymPage(ctx, part);
+  auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam, 7, kPageCodeSymbol, sizeof(SymbolRec)));
+  std::strncpy(rec->assignName, assign.c_str(), sizeof rec->assignName - 1);
+  static_cast<SymPlace*>(DAM_GetPage(dam, partNo))->partRecordPage = DAM_GetPageNo(dam, rec);
+}
+
+// The netlist: net k of pins 3k..3k+2 of the shuffled pads; the first net
+// named 'first'.
+std::string Netlist(const std::vector<std::string>& pads, const std::string& first) {
+  std::string text;
+  for (int k = 0; k < kNets; ++k)
+    text += (k == 0 ? first : "N" + std::to_string(k + 1)) + " [ " + pads[size_t(3 * k)] + ", " +
+            pads[size_t(3 * k + 1)] + ", " + pads[size_t(3 * k + 2)] + " ]\r\n";
+  return text;
+}
+
+struct UpdateBoard {
+  std::string folder = plat::WindowsPath(bench::Folder());
+  WPSHandle store = WPS_OpenInMemory(1024u * 1048576);
+  DDMContext* ctx = DDM_Open(store);
+  double netInSeconds = 0;
+
+  UpdateBoard() {
+    plat::SetMessageBoxHook([](const plat::MessageBoxCall&) { return plat::IDOK; });
+    DDM_Initialize(ctx, nullptr);
+    for (int i = 0; i < kParts; ++i) AddPart(ctx, i);
+    std::vector<std::string> pads;
+    for (int i = 0; i < kParts; ++i)
+      for (int k = 0; k < kPins; ++k) pads.push_back("U" + std::to_string(i + 1) + "-" + std::to_string(k + 1));
+    std::shuffle(pads.begin(), pads.end(), std::mt19937(1));
+    std::ofstream(bench::Folder() + "board.net", std::ios::binary) << Netlist(pads, "N1");
+    std::ofstream(bench::Folder() + "renamed.net", std::ios::binary) << Netlist(pads, "RENAMED");
+    // The net input of the file into the bare board.
+    NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(ctx));
+    s.netFileCount = 1;
+    std::snprintf(s.netFiles[0].folder, sizeof s.netFiles[0].folder, "%s", folder.c_str());
+    std::snprintf(s.netFiles[0].file, sizeof s.netFiles[0].file, "board.net");
+    EnvPathFile log = s.netFiles[0];
+    std::snprintf(log.file, sizeof log.file, "board.NIL");
+    NetInFile* logFile = NetIn_OpenFile(nullptr, log, NetInOpen::kLogCreate);
+    int32_t counter = 1;
+    const double t0 = bench::Now();
+    NetIn_ReadNetFile(nullptr, ctx, logFile, &s, NetInFileKind::kNet, 0, &counter, nullptr);
+    netInSeconds = bench::Now() - t0;
+    NetIn_CloseFile(nullptr, logFile);
+  }
+};
+
+UpdateBoard& Board() {
+  static UpdateBoard b;
+  return b;
+}
+
+void BM_NetInTenTimesBoard(benchmark::State& state) {
+  UpdateBoard& b = Board();
+  for (auto _ : state) state.SetIterationTime(b.netInSeconds);
+  state.counters["nets"] = SigLin_GetNetnoFromName(b.ctx, "N10000") > 0 ? kNets : 0;
+}
+BENCHMARK(BM_NetInTenTimesBoard)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_NetListUpdateOneRename(benchmark::State& state) {
+  UpdateBoard& b = Board();
+  NetListUpdateParam p{};
+  std::snprintf(p.inputFolder, sizeof p.inputFolder, "%s", b.folder.c_str());
+  NetListUpdate_SetLog(&p, b.folder + "board.NEL");
+  p.ratsLevel = 1;
+  p.ratsLine = 1;
+  bool renamed = false;
+  int renames = 0;
+  for (auto _ : state) {
+    std::snprintf(p.inputName, sizeof p.inputName, "%s", renamed ? "board.net" : "renamed.net");
+    const int r = NetListUpdate_Run(b.ctx, nullptr, &p, [&](NetListUpdateParam* q) {
+      renames += q->renames ? 1 : 0;
+      NetListUpdate_Apply(b.ctx, nullptr, nullptr, q);
+    });
+    if (r != 0) state.SkipWithError("the update did not run");
+    renamed = !renamed;
+  }
+  state.counters["renames"] = renames;
+}
+BENCHMARK(BM_NetListUpdateOneRename)->Unit(benchmark::kMillisecond);
+
+// Pass 1 alone: the file checked against the design and indexed.
+void BM_NetListUpdatePass1(benchmark::State& state) {
+  UpdateBoard& b = Board();
+  NetListUpdateParam p{};
+  std::snprintf(p.inputFolder, sizeof p.inputFolder, "%s", b.folder.c_str());
+  std::snprintf(p.inputName, sizeof p.inputName, "board.net");
+  NetListUpdate_SetLog(&p, b.folder + "board.NEL");
+  for (auto _ : state) {
+    int32_t counter = 1;
+    if (NetListUpdate_CheckFile(b.ctx, nullptr, &p, &counter) != 0) state.SkipWithError("pass 1 found faults");
+  }
+  delete p.fileIndex;
+}
+BENCHMARK(BM_NetListUpdatePass1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The assign-name index of the part pin lookups (see the header).
+//
+// The key is the name's first 16 bytes before its trailing blanks, with
+// A-Z as a-z: names the lookup takes as equal always share it, so the index
+// only narrows the parts down; each candidate is then checked with the
+// lookup's own comparison, in part-list order.
+#include "core/nets/sym_assign_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/nets/net_names_internal.h"
+#include "core/nets/sym_pages.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/nets/sym_walk_internal.h"
+
+struct SymAssignIndex {
+  std::unordered_map<std::string, std::vector<int32_t>> parts;  // key -> list positions, in order
+};
+
+namespace {
+
+constexpr size_t kAssignCompareBytes = 17;
+
+std::string IndexKey(const char* name, size_t bytes) {
+  std::string key(name, std::min<size_t>(NetNameTrimmedLength(name, bytes), kAssignCompareBytes - 1));
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return key;
+}
+
+}  // namespace
+
+SymAssignIndex* DDM_SymAssignIndex_Build(DDMContext* ctx) {
+  auto* index = new SymAssignIndex;
+  for (int32_t i = 0, n = ctx ? SymPartCount(ctx) : 0; i < n; ++i) {
+    SymPlace* part = SymPartAt(ctx, i);
+    if (part && SymIsLive(ctx, part)) index->parts[IndexKey(part->assignName, sizeof part->assignName)].push_back(i);
+  }
+  return index;
+}
+
+void DDM_SymAssignIndex_Free(SymAssignIndex* index) { delete index; }
+
+SelectObj* DDM_SymAssignIndex_Pins(DDMContext* ctx, const SymAssignIndex* index, const char* assign,
+                                   const char* pinName) {
+  if (!ctx || !index || !assign || !pinName) return nullptr;
+  const auto found = index->parts.find(IndexKey(assign, std::strlen(assign)));
+  if (found == index->parts.end()) return nullptr;
+  for (int32_t i : found->second) {
+    SymPlace* part = SymPartAt(ctx, i);
+    if (!part || !SymIsLive(ctx, part) ||
+        !NetNamesEqual(part->assignName, sizeof part->assignName, assign, std::strlen(assign), true,
+                       kAssignCompareBytes))
+      continue;
+    SelectObj* parts = DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(DAM_GetPageNo(ctx->dam, part)), 0, 0, 0, 0,
+                                             0, 0, 0, 0, 0);
+    if (!parts) return nullptr;
+    SelectObj* pins = DDM_GetSymPinSel(ctx, parts, pinName);
+    DDM_SelectObjFree(ctx, parts);
+    return pins;
+  }
+  return nullptr;
+}

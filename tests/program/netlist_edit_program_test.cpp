@@ -1,0 +1,134 @@
+// The netlist edit from the menu in the running program: the dialog opened
+// by menu 40341, a terminal deleted and OK confirmed; the design then lacks
+// the pin in its net and the edit log lies beside the design.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/db/figures/pds_netin.h"
+#include "core/db/figures/via_kind.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/design_context.h"
+#include "core/nets/netlist_edit_nets.h"
+#include "core/nets/netlist_edit_pins.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "editor/shell/engine_env.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+using tolva::test::MsgBoxScript;
+
+constexpr int32_t kMm = 100000;
+constexpr int16_t kRatsLevel = 3;
+
+// A part found by its assign both through its part record and its pins.
+void Part(DDMContext* ctx, const char* assign, int32_t x) {
+  const int v = redraw_board::kViaRow;
+  SymPlace* part = tolva::test::AddTestPart(ctx, assign, {"1", "2"}, {{1, "1", v, x, 10 * kMm}, {2, "2", v, x, 12 * kMm}});
+  const DAMPageNo partNo = DAM_GetPageNo(ctx->dam, part);
+  auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(ctx->dam, 7, kPageCodeSymbol, sizeof(SymbolRec)));
+  std::strncpy(rec->assignName, assign, sizeof rec->assignName - 1);
+  static_cast<SymPlace*>(DAM_GetPage(ctx->dam, partNo))->partRecordPage = DAM_GetPageNo(ctx->dam, rec);
+}
+
+bool Board(DDMContext* ctx) {
+  if (!redraw_board::PadTables(ctx)) return false;
+  int32_t rows = 0;
+  LevelRec* row = TLV_LevelRows(DDM_Open_LevelTable(ctx), &rows);
+  if (rows <= kRatsLevel) return false;
+  row[kRatsLevel].levelCode = kLevDataTypeRats;
+  row[kRatsLevel].layer = 128;
+  Part(ctx, "U1", 10 * kMm);
+  Part(ctx, "U2", 20 * kMm);
+  Part(ctx, "U3", 30 * kMm);
+  int32_t next = 1;
+  if (!DDM_EdtNetList_AddNet(ctx, nullptr, "GND", "U1-1", 0, 0, &next)) return false;
+  for (const char* pin : {"U2-1", "U3-1"})
+    if (!DDM_EdtNetList_AddPin(ctx, nullptr, "GND", pin, 0, 0, &next)) return false;
+  EnvPathFile design{};
+  std::snprintf(design.folder, sizeof design.folder, "%s", plat::WindowsPath(tolva::test::TempDir()).c_str());
+  std::snprintf(design.file, sizeof design.file, "board.tpw");
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &design);
+  NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(ctx));
+  s.netFileLevel[0] = kRatsLevel;
+  s.ratsLine = 1;
+  NetInSettingsPut(DDM_Open_PDSCommon(ctx), s);
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 11 * kMm});
+  return true;
+}
+
+std::vector<std::string> Gnd() {
+  std::vector<std::string> out;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return out;
+  int32_t page = 0, rec = 0;
+  char name[64] = {};
+  while (DDM_EdtNetList_AsgPinAcs(ctx, "GND", &page, &rec, name)) out.push_back(name), ++rec;
+  DDM_Close(ctx);
+  return out;
+}
+
+TEST(ProgramNetListEdit, TheMenuDeletesATerminalAndLogsIt) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_EQ(Gnd(), (std::vector<std::string>{"U1-1", "U2-1", "U3-1"}));
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("アサインピン[U1-1]を削除します。", plat::IDOK);
+  MsgBoxScript::Expect("処理を開始します。よろしいですか。", plat::IDOK);
+  MsgBoxScript::Expect("ログファイル(", plat::IDOK);
+  QStringList before, after;
+  bool done = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (done || !d || d->windowTitle() != QStringLiteral("ＱＮ―ＴＯＬＶＡ  ネットリスト編集")) return;
+    done = true;
+    auto rows = [&] {
+      QStringList out;
+      const QListWidget* list = d->findChild<QListWidget*>(QStringLiteral("1615"));
+      for (int i = 0; list && i < list->count(); ++i) out << list->item(i)->text();
+      return out;
+    };
+    before = rows();
+    d->findChild<QAbstractButton*>(QStringLiteral("15"))->click();
+    after = rows();
+    d->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+  });
+  poll.start(10);
+  ASSERT_TRUE(editor.MenuId(40341));
+  ASSERT_TRUE(editor.WaitIdle());
+  poll.stop();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(before, (QStringList{"GND:", "  U1-1,U2-1,U3-1"}));
+  EXPECT_EQ(after, (QStringList{"GND:", "  U2-1,U3-1"}));
+  EXPECT_EQ(Gnd(), (std::vector<std::string>{"U2-1", "U3-1"}));
+  std::ifstream log(tolva::test::TempDir() + "board.NEL", std::ios::binary);
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("DELTRM: GND[U1-1]\r\n"), std::string::npos) << text.str();
+}
+
+}  // namespace
