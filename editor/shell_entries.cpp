@@ -12,6 +12,8 @@
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
 #include "editor/nets/netin_param_dialog.h"
+#include "editor/nets/part_regist_cmd.h"
+#include "editor/nets/part_update_dialog.h"
 #include "editor/parts/part_in_dialog.h"
 #include "editor/parts/part_list_out.h"
 #include "editor/parts/part_list_settings_dialog.h"
@@ -74,6 +76,9 @@ constexpr ShellEntries Entries() {
   e.partIn = CMD_PartIn;
   e.partListOutFileDialog = PartListOut_FileDialog;
   e.partListOutWrite = PartListOut_Write;
+  // Part registration and part update.
+  e.chiOutDlgOpen = ChiOutDlg_Open;
+  e.partUpdateOpen = PartUpdate_Open;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

@@ -70,43 +70,14 @@ struct PlaceState {
 };
 PlaceState g;
 
-int16_t ViewMode() {
-  const ViewWndState* st = VIEW_GetState();
-  return st ? st->viewMode : 0;
-}
+// The band of the part at the cursor.
+RubberList* Band(DDMContext* ctx) { return PartPlaceBand(ctx, g.folder, g.symbol, g.box, g.flags); }
 
-// The band of the part at the cursor: its figures or its outline box.
-RubberList* Band(DDMContext* ctx) {
-  if (PART_Settings().realShape.load(std::memory_order_relaxed))
-    return PdpMakeRubber(ctx, ViewMode(), g.folder, g.symbol, g.flags);
-  return PdpMakeBoxRubber(g.box.minx, g.box.miny, g.box.maxx, g.box.maxy, FmtXY{0, 0}, g.flags);
-}
+void Rebuild(DDMContext* ctx) { PartPlaceSwapBand(Band(ctx)); }
 
-// The band of the request on top replaced.
-void Rebuild(DDMContext* ctx) {
-  RubberList* band = Band(ctx);
-  DIN_LockStack();
-  DinRequest* top = DIN_TopRequest();
-  RubberList* old = top ? top->rubber : band;
-  if (top) top->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, old, "CMD_PartPlace");
-}
+void SettingsFromFlags() { PartPlacePanelFromFlags(g.flags); }
 
-void SettingsFromFlags() {
-  PartSettings& s = PART_Settings();
-  s.placeAngle.store((static_cast<int32_t>(g.flags) >> 8) / 1000.0, std::memory_order_relaxed);
-  s.placeMirror.store(int32_t(g.flags & 1), std::memory_order_relaxed);
-  s.placeFlag2.store(int32_t((g.flags >> 1) & 1), std::memory_order_relaxed);
-}
-
-void FlagsFromSettings() {
-  const PartSettings& s = PART_Settings();
-  const int32_t angle = dtol(s.placeAngle.load(std::memory_order_relaxed) * 1000);
-  g.flags = ((PlaceFlags(angle) & 0xFFFFFFu) << 8) | (g.flags & 0xFCu);
-  if (s.placeMirror.load(std::memory_order_relaxed)) g.flags |= 1;
-  if (s.placeFlag2.load(std::memory_order_relaxed)) g.flags |= 2;
-}
+void FlagsFromSettings() { g.flags = PartPlaceFlagsFromPanel(g.flags); }
 
 void SetCount(int32_t n) {
   if (ElemPickList* l = PartPlaceListResize(nullptr, g.placed, n, "CMD_PartPlace")) g.placed = l;
@@ -270,6 +241,39 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 }
 
 }  // namespace
+
+RubberList* PartPlaceBand(DDMContext* ctx, const char* folder, const char* symbol, const MinMaxRect& box,
+                          PlaceFlags flags) {
+  const ViewWndState* st = VIEW_GetState();
+  if (PART_Settings().realShape.load(std::memory_order_relaxed))
+    return PdpMakeRubber(ctx, st ? st->viewMode : 0, folder, symbol, flags);
+  return PdpMakeBoxRubber(box.minx, box.miny, box.maxx, box.maxy, FmtXY{0, 0}, flags);
+}
+
+void PartPlaceSwapBand(RubberList* band) {
+  DIN_LockStack();
+  DinRequest* top = DIN_TopRequest();
+  RubberList* old = top ? top->rubber : band;
+  if (top) top->rubber = band;
+  DIN_UnlockStack();
+  RubberListFree(nullptr, old, "CMD_PartPlace");
+}
+
+void PartPlacePanelFromFlags(PlaceFlags flags) {
+  PartSettings& s = PART_Settings();
+  s.placeAngle.store((static_cast<int32_t>(flags) >> 8) / 1000.0, std::memory_order_relaxed);
+  s.placeMirror.store(int32_t(flags & 1), std::memory_order_relaxed);
+  s.placeFlag2.store(int32_t((flags >> 1) & 1), std::memory_order_relaxed);
+}
+
+PlaceFlags PartPlaceFlagsFromPanel(PlaceFlags old) {
+  const PartSettings& s = PART_Settings();
+  const int32_t angle = dtol(s.placeAngle.load(std::memory_order_relaxed) * 1000);
+  PlaceFlags flags = ((PlaceFlags(angle) & 0xFFFFFFu) << 8) | (old & 0xFCu);
+  if (s.placeMirror.load(std::memory_order_relaxed)) flags |= 1;
+  if (s.placeFlag2.load(std::memory_order_relaxed)) flags |= 2;
+  return flags;
+}
 
 int PdpSymAssignNameFree(char* name) {
   if (!name) return 1;

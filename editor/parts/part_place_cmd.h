@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/geometry/geometry_types.h"
+#include "core/base/rubber/rubber_list.h"
 #include "editor/parts/elem_pick_list.h"
 #include "platform/msgbox.h"
 
@@ -16,3 +18,16 @@ int PdpSymAssignNameFree(char* name);
 ElemPickList* PartPlaceListResize(plat::Hwnd owner, ElemPickList* list, int32_t count, const char* caption);
 // Frees the list; null.
 ElemPickList* PartPlaceListFree(plat::Hwnd owner, ElemPickList* list, const char* caption);
+
+struct DDMContext;
+
+// The band of a part at the cursor, as the placing panel's band switch
+// chooses: the part's figures, or its outline box about the origin.
+RubberList* PartPlaceBand(DDMContext* ctx, const char* folder, const char* symbol, const MinMaxRect& box,
+                          PlaceFlags flags);
+// The band of the request on top replaced (the old one freed).
+void PartPlaceSwapBand(RubberList* band);
+// The placing panel's angle and mirrors from a placement word, and back (the
+// word's other bits kept from 'old').
+void PartPlacePanelFromFlags(PlaceFlags flags);
+PlaceFlags PartPlaceFlagsFromPanel(PlaceFlags old);
