@@ -125,7 +125,7 @@ void Collect(DDMContext* ctx, FmtXY a, FmtXY b) {
   FromCatch<FigLineKind>(PdlCatchToList(ctx, a.x, a.y, b.x, b.y, 0, 0, 0, 0), g.c.lines);
   FromPicks(PdtBoxPickList(a.x, a.y, b.x, b.y), g.c.texts, nullptr);
   FromPicks(PdtBoxPickListRegist(a.x, a.y, b.x, b.y), g.c.splitTexts, &g.c.splitBlocks);
-  for (int16_t serial : PzbGetListInBox(ctx, a, b))
+  for (int16_t serial : PzbGetListInBox(a, b))
     if (DataPH* page = dam_GetDataInPage(kKindPlanes, serial)) g.c.planes.push_back({page, nullptr});
   g.c.data.height = PART_Settings().partHeight.load(std::memory_order_relaxed);
   g.c.Link();

@@ -803,6 +803,8 @@ constexpr plat::StringRow kStrings[] = {
     {4105, "現ネット"},
     {4106, "同ネット"},
     {4107, "図形線"},
+    // net-name panel
+    {4150, "ﾈｯﾄ名選択"},
     // assign text check panel
     {4400, "ﾐﾗｰOFF"},
     {4401, "ﾐﾗｰON"},
@@ -811,8 +813,6 @@ constexpr plat::StringRow kStrings[] = {
     {4404, "重複ｱｻｲﾝ"},
     {4405, "ﾗｲﾝ表示"},
     {4406, "ソートON"},
-    // net-name panel
-    {4150, "ﾈｯﾄ名選択"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -623,6 +623,8 @@ enum EditorStringId {
   EDS_SIG_COPY_PANEL_CUR_NET = 4105,
   EDS_SIG_COPY_PANEL_SAME_NET = 4106,
   EDS_SIG_COPY_PANEL_FIGURE = 4107,
+  // net-name panel, 4150
+  EDS_NET_NAME_PANEL_CHOOSE = 4150,
   // assign text check panel, 4400-4406
   EDS_TXCHK_PANEL_MIRROR_OFF = 4400,
   EDS_TXCHK_PANEL_MIRROR_ON = 4401,
@@ -631,8 +633,6 @@ enum EditorStringId {
   EDS_TXCHK_PANEL_DUPLICATE = 4404,
   EDS_TXCHK_PANEL_MARKERS = 4405,
   EDS_TXCHK_PANEL_SORT = 4406,
-  // net-name panel, 4150
-  EDS_NET_NAME_PANEL_CHOOSE = 4150,
 };
 
 // The text of string id, or "" when the editor has none.
