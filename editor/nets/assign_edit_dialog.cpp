@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -74,7 +75,7 @@ class UpdateDialog : public QDialog {
     auto* grid = new QGridLayout(this);
     list_ = Make<QListWidget>(this, kUpdateList);
     list_->setFont(ListFont());
-    list_->setMinimumWidth(QFontMetrics(ListFont()).averageCharWidth() * 44);
+    list_->setMinimumWidth(QFontMetrics(list_->font()).averageCharWidth() * 46);
     grid->addWidget(list_, 0, 0, 1, 2);
     auto* go = Make<QPushButton>(this, kContinue, QStringLiteral("続行"));
     auto* cancel = Make<QPushButton>(this, kExit, QStringLiteral("ｷｬﾝｾﾙ"));
@@ -129,7 +130,7 @@ class EditDialog : public QDialog {
     grid->addWidget(heading_, row++, 3);
     list_ = Make<QListWidget>(this, kList);
     list_->setFont(ListFont());
-    charWidth_ = QFontMetrics(ListFont()).averageCharWidth();
+    charWidth_ = std::max(1, QFontMetrics(list_->font()).averageCharWidth());
     list_->setMinimumWidth(charWidth_ * 46);
     list_->viewport()->installEventFilter(this);
     grid->addWidget(list_, row++, 0, 1, 4);
