@@ -55,7 +55,11 @@ std::string AclDefaultLogName(DDMContext* ctx) {
   if (EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : nullptr)
     if (const EnvPathFile* p = ENV_GetPCBpathfile(env)) design = *p;
   design.file[sizeof design.file - 1] = '\0';
-  DesignName_CutExtension(&design);
+  // The environment keeps a loaded or saved design's name without its
+  // extension, so a dot left in it belongs to the name ("my.board"): only a
+  // design file's own extension is cut.
+  if (DesignName_HasExtension(design.file, "tpw") || DesignName_HasExtension(design.file, "pcb"))
+    DesignName_CutExtension(&design);
   return DesignPath_Full(design) + ".ACL";
 }
 

@@ -10,8 +10,9 @@
 #include "editor/nets/text_log.h"
 #include "platform/window_class.h"
 
-// The log beside the design: its folder and file name without the extension
-// (what follows the last "." of the file name), then ".ACL". Stored form.
+// The log beside the design: its folder and file name, less a design file's
+// extension (".tpw", ".pcb" after the last "." of the name), then ".ACL".
+// Stored form.
 std::string AclDefaultLogName(DDMContext* ctx);
 // The folder the file dialog starts in: "c:\tolva\pcb" when it exists, else
 // the folder of the name shown. Stored form.

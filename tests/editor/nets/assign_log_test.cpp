@@ -66,6 +66,9 @@ TEST_F(AssignLog, TheDefaultNameCutsTheExtensionOfTheFileNameOnly) {
       {"c:\\my.dir\\", "b.tpw", "c:\\my.dir\\b.ACL"},
       {"c:\\w\\", "a.b.tpw", "c:\\w\\a.b.ACL"},
       {"c:\\w\\", "plain", "c:\\w\\plain.ACL"},
+      // As the environment keeps a loaded design: without its extension.
+      {"c:\\w\\", "my.board", "c:\\w\\my.board.ACL"},
+      {"c:\\w\\", "B.PCB", "c:\\w\\B.ACL"},
   };
   for (const Case& c : cases) {
     SetDesign(c.folder, c.file);
