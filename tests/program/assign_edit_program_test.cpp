@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +19,8 @@
 #include "core/db/store/page_lists.h"
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/nets/assign_list_click.h"
@@ -35,6 +38,15 @@ std::vector<std::string> Assigns() {
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
     if (SymbolRec* r = PdpSymRecord(p); r && !(r->head & kPdpDeleted)) out.push_back(r->assignName);
   return out;
+}
+
+// The next name the assign edit panel shows, once it shows 'want'.
+bool PanelShows(const char* want) {
+  return tolva::test::PumpEventsUntil([&] {
+    auto* panel = static_cast<QWidget*>(PANEL_Window(MAIN_GetState(), 102));
+    auto* edit = panel ? panel->findChild<QLineEdit*>(QStringLiteral("1931")) : nullptr;
+    return edit && edit->text() == QString::fromUtf8(want);
+  }, 3000);
 }
 
 TEST(ProgramAssignEdit, TheCountUpRenamesThePickedPartAndLogsIt) {
@@ -64,12 +76,15 @@ TEST(ProgramAssignEdit, TheCountUpRenamesThePickedPartAndLogsIt) {
   ASSERT_TRUE(editor.MenuId(40319));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   ASSERT_GE(rLine, 0);
+  EXPECT_TRUE(PanelShows("R1"));
   const FmtXY pad = sample_board::PinPosition(sample_board::kParts[1], 0);  // R1
   MsgBoxScript::Expect("アサインが重複したので、カウントを進めて更新しますか？ R1");
   editor.Click(editor.Pixel(pad.x, pad.y));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_TRUE(PanelShows("R2"));
   editor.Click(editor.Pixel(pad.x, pad.y));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_TRUE(PanelShows("R3"));
   MsgBoxScript::Expect("更新個数 = 1");
   editor.Click(editor.Pixel(pad.x, pad.y), true, true);  // finish: the dialog again, left
   ASSERT_TRUE(editor.WaitIdle());
