@@ -27,13 +27,16 @@ enum : int {
   kDefVia = 1701, kMoveAngle = 1686, kMoveMirror = 1687, kAngleFree = 1688, kAngleFixed = 1689, kMirrorFree = 1680,
   kMirrorFixed = 1681, kRatsOpti = 1690, kRatsList = 1698, kMoveFigLines = 1691,
   kBoxFigLines = 1688, kBoxPlanes = 1700, kBoxTexts = 1701, kBoxRect = 1697, kBoxPolygon = 1699, kBoxWhole = 1691,
-  kRegistHeight = 1910, kNextAssign = 1931, kAssignPlus = 1922, kAssignMinus = 1923,
+  kRegistHeight = 1910, kNextAssign = 1931, kNextAssignLabel = 1924, kAssignPlus = 1922, kAssignMinus = 1923,
   kSilkLines = 1321, kSilkTexts = 1326, kSilkPlanes = 1322, kCutViaPin = 1323, kCutTexts = 1320,
   kCutClearance = 1325, kSmdClearance = 1416,
 };
 
 PartSettings g_part;
 SilkSettings g_silk;
+
+std::mutex g_nextLock;
+std::string g_nextAssign = " ";  // what the assign edit panel shows
 
 std::mutex g_listLock;
 std::map<int, RatsLevelList> g_lists;  // by template, what the move panels' lists show
@@ -189,6 +192,9 @@ class PartPanel : public PanelProc {
       case kPartRegistTemplate:
         c.SetText(kRegistHeight, HeightMm(Got(s.partHeight)));
         break;
+      case kAssignEditTemplate:
+        Refresh(c);
+        break;
       case kSilkExpandTemplate:
         c.SetCheck(kSilkLines, Got(k.lines) != 0), c.SetCheck(kSilkTexts, Got(k.texts) != 0);
         c.SetCheck(kSilkPlanes, Got(k.planes) != 0);
@@ -221,6 +227,11 @@ class PartPanel : public PanelProc {
         c.SetCheck(kMoveMirror, Got(s.moveMirror) != 0);
         c.SetText(kHeightText, MoveHeight(s));
         break;
+      case kAssignEditTemplate: {
+        std::lock_guard<std::mutex> g(g_nextLock);
+        c.SetText(kNextAssign, g_nextAssign);
+        break;
+      }
       default:
         break;
     }
@@ -452,6 +463,15 @@ int16_t* PartRatsOptiLevels(plat::Hwnd, int32_t* count) {
 void PartBoxMovePanel_Enable(plat::Hwnd panel, int on) {
   for (int id : {kBoxRect, kBoxPolygon, kBoxFigLines, kBoxPlanes, kBoxTexts, kRatsOpti, kBoxWhole})
     PANEL_EnableControl(panel, id, on);
+}
+
+void AssignPanel_SetNext(const std::string& utf8) {
+  std::lock_guard<std::mutex> g(g_nextLock);
+  g_nextAssign = utf8;
+}
+
+void AssignPanel_Enable(plat::Hwnd panel, int on) {
+  for (int id : {kNextAssignLabel, kNextAssign, kAssignPlus, kAssignMinus}) PANEL_EnableControl(panel, id, on);
 }
 
 std::unique_ptr<PanelProc> PartPanelProc(int templateId) { return std::make_unique<Proc>(templateId); }

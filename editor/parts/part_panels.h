@@ -82,6 +82,10 @@ void RatsLevelListSelect(DDMContext* ctx, const std::vector<bool>& selected);
 int16_t* PartRatsOptiLevels(plat::Hwnd panel, int32_t* count);
 // The box-move panel's selection controls on or off together.
 void PartBoxMovePanel_Enable(plat::Hwnd panel, int on);
+// The assign edit panel: the next assign it shows (UTF-8; shown at its next
+// refresh) and its four controls on or off together.
+void AssignPanel_SetNext(const std::string& utf8);
+void AssignPanel_Enable(plat::Hwnd panel, int on);
 
 // The procedure of a part panel template.
 std::unique_ptr<PanelProc> PartPanelProc(int templateId);
