@@ -12,6 +12,7 @@
 #include "editor/figure/pick_mode_panel_window.h"
 #include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
+#include "editor/nets/net_disp_panel.h"
 #include "editor/nets/netin_log_dialog.h"
 #include "editor/nets/netin_run.h"
 #include "editor/parts/align_panel.h"
@@ -59,4 +60,5 @@ void PANEL_RegisterAreaWindows() {
   NetEditPanelWindow_Register();
   SigTaperPanelWindows_Register();
   SigNoPanelWindows_Register();
+  NetDispPanelWindow_Register();
 }

@@ -8,7 +8,6 @@
 #include "core/base/heap/heap.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/logical_net_display.h"
-#include "core/nets/net_name_list.h"
 #include "core/nets/sig_lin_nets.h"
 #include "editor/files/list_clipboard.h"
 #include "editor/nets/net_disp_panel.h"
@@ -38,11 +37,8 @@ void NETSEL_SetHighlight(NetHighlightFn fn) { g_highlight = fn ? fn : DDM_Logica
 int NetNameSelectDlg(int autoZoom, int noHighlight) {
   WPSHandle store = ENGENV_WorkStore();
   DDMContext* ctx = store ? DDM_Open(store) : nullptr;
-  std::vector<std::string> names;
-  DDM_NetNamesInRootOrder(ctx, &names);
   NetNameList list;
-  for (const std::string& n : names)
-    if (!NetNameList_Add(&list, n.c_str())) break;
+  NetNameList_Logical(ctx, &list);
   int ok = 0;
   plat::CallOnUiThread([&] { ok = NetNameDlg_Run(nullptr, &list); });
   int netNo = 0;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/nets/net_name_list.h"
+
 namespace {
 
 int g_lastFilter = 0;
@@ -49,6 +51,13 @@ bool NetNameList_Has(const NetNameList& list, const char* name) {
   for (const NetName65& e : list.names)
     if (std::strncmp(e.data(), name, kNetName65Bytes - 1) == 0) return true;
   return false;
+}
+
+void NetNameList_Logical(DDMContext* ctx, NetNameList* list) {
+  std::vector<std::string> names;
+  DDM_NetNamesInRootOrder(ctx, &names);
+  for (const std::string& n : names)
+    if (!NetNameList_Add(list, n.c_str())) break;
 }
 
 int NetNameCompare(const char* a, const char* b) {

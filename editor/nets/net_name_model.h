@@ -27,6 +27,11 @@ bool NetNameList_Add(NetNameList* list, const char* name);
 // True when a name equal byte for byte is among the names.
 bool NetNameList_Has(const NetNameList& list, const char* name);
 
+struct DDMContext;
+// Fills the list with the names of the logical nets in the order of the
+// root's list of nets.
+void NetNameList_Logical(DDMContext* ctx, NetNameList* list);
+
 // The net-name order: a name of decimal digits and blanks only comes before
 // any other; otherwise byte order.
 int NetNameCompare(const char* a, const char* b);

@@ -2,7 +2,6 @@
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_LogicalNetDisp)
 TOLVA_PENDING_COMMAND(CMD_PinInnerConnect)
 TOLVA_PENDING_COMMAND(CMD_NetListEdit)
 TOLVA_PENDING_COMMAND(CMD_NetListUpdate)
