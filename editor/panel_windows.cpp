@@ -14,6 +14,7 @@
 #include "editor/files/merge_panel_window.h"
 #include "editor/nets/net_disp_panel.h"
 #include "editor/nets/netin_log_dialog.h"
+#include "editor/nets/physical_net_cmd.h"
 #include "editor/nets/netin_run.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
@@ -61,4 +62,5 @@ void PANEL_RegisterAreaWindows() {
   SigTaperPanelWindows_Register();
   SigNoPanelWindows_Register();
   NetDispPanelWindow_Register();
+  PhysNetPanelWindow_Register();
 }
