@@ -10,6 +10,7 @@
 #include "core/nets/sig_string.h"
 #include "editor/nets/net_disp_panel.h"
 #include "editor/nets/net_name_dialog.h"
+#include "editor/shell/din_internal.h"
 #include "editor/shell/panel_proc.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
 #include "tests/support/test_env.h"
@@ -156,7 +157,7 @@ TEST_F(LogicalNetCmd, WithContinueTheHighlightOutlivesTheCommandUntilTheNextPick
   EXPECT_TRUE(RatsMarked(kOther));
 }
 
-TEST_F(LogicalNetCmd, ThePanelsButtonTellsOfAnUnknownName) {
+TEST_F(LogicalNetCmd, ThePanelsButtonAnswersTheNetOrTellsOfAnUnknownName) {
   Start();
   std::unique_ptr<PanelProc> panel = NetDispPanelProc();
   Controls c;
@@ -167,6 +168,13 @@ TEST_F(LogicalNetCmd, ThePanelsButtonTellsOfAnUnknownName) {
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "論理ネット表示");
   EXPECT_FALSE(LineMarked());
   EXPECT_EQ(NetDispPanel_NetName(), "");
+
+  // A known name: the panel names it and answers; the command highlights it.
+  pickerChoice = "GND";
+  panel->Command(c, kNetDispPick, kPanelClicked);
+  EXPECT_EQ(NetDispPanel_NetName(), "GND");
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return LineMarked(); }));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DIN_IsWaitArmed(); }));
   ui->Space();
   Ended();
 }
