@@ -12,7 +12,9 @@
 #include "editor/figure/pick_mode_panel_window.h"
 #include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
+#include "editor/nets/net_disp_panel.h"
 #include "editor/nets/netin_log_dialog.h"
+#include "editor/nets/physical_net_cmd.h"
 #include "editor/nets/netin_run.h"
 #include "editor/nets/text_check_result_dialog.h"
 #include "editor/nets/text_check_panel.h"
@@ -75,4 +77,6 @@ void PANEL_RegisterAreaWindows() {
   TextCheckPanelWindow_Register();
   TextCheck_SetWindows(TextCheckMismatchDlg_Run, TextCheckSideDlg_Run);
   NetNamePanelWindow_Register();
+  NetDispPanelWindow_Register();
+  PhysNetPanelWindow_Register();
 }

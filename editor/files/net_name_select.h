@@ -8,17 +8,6 @@
 
 struct DDMContext;
 
-inline constexpr int32_t kNetSelectNameBytes = 65;
-
-// The record the dialog works on.
-struct NetNameSelectRec {
-  char chosen[66];        // filled on OK
-  int16_t totalCount;
-  char* allNames;         // totalCount names of 65 bytes
-  int16_t shownCount;
-  char* shownNames;       // the dialog's filtered copy
-};
-
 // How the picker highlights a net (on 1) or clears every net's highlight
 // (on 0), giving back the box drawn: the logical net display's selection
 // unless a test puts its own (null puts that back).

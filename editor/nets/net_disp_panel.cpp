@@ -1,28 +1,114 @@
-// The logical-net display panel's net name.
+// The logical-net display panel.
+//
+// NOTES ON THE DESIGN
+// (1) The name field's text is set by the command thread and by the file
+//     commands' picker and shown by the panel on the UI thread: it is kept
+//     under a lock and the panel is asked to refresh.
+// (2) The net-name button answers the command with the chosen net's number
+//     as the answer's data; the command highlights it.
 #include "editor/nets/net_disp_panel.h"
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
 #include "core/db/store/design_context.h"
+#include "core/nets/logical_net_display.h"
 #include "core/nets/sig_lin_nets.h"
+#include "editor/edit/panel_design.h"
+#include "editor/nets/net_name_dialog.h"
+#include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/status_bar.h"
+#include "platform/msgbox.h"
+#include "platform/sjis.h"
 
 namespace {
-std::string g_field;  // field 1729
+
+std::mutex g_fieldLock;
+std::string g_field;  // field 1729, Shift-JIS
+std::atomic<int32_t> g_continue{0};
+std::atomic<int32_t> g_autoScale{0};
+
+class NetDispPanel : public PanelProc {
+ public:
+  void Create(PanelControls& c) override {
+    NetDispPanel_SetNetName(0);
+    c.SetText(kNetDispName, "");
+    c.SetCheck(kNetDispContinue, NetDispPanel_Continue() != 0);
+    c.SetCheck(kNetDispAutoScale, NetDispPanel_AutoScale() != 0);
+  }
+  void Shown(PanelControls& c, bool on) override {
+    if (on) Refresh(c);
+  }
+  void Refresh(PanelControls& c) override {
+    c.SetText(kNetDispName, plat::FromSjis(NetDispPanel_NetName()));
+    c.SetCheck(kNetDispContinue, NetDispPanel_Continue() != 0);
+    c.SetCheck(kNetDispAutoScale, NetDispPanel_AutoScale() != 0);
+  }
+  void Command(PanelControls& c, int id, int code) override {
+    if (code != kPanelClicked) return;
+    switch (id) {
+      case kNetDispPick: Pick(c); return;
+      case kNetDispContinue:
+        NetDispPanel_SetContinue(NetDispPanel_Continue() ? 0 : 1);
+        c.SetCheck(kNetDispContinue, NetDispPanel_Continue() != 0);
+        DIN_Answer(DIN_ANS_PANEL, kNetDispContinue, nullptr);
+        return;
+      case kNetDispAutoScale: {
+        const bool on = c.Checked(kNetDispAutoScale);
+        DIN_Answer(DIN_ANS_PANEL, kNetDispAutoScale, reinterpret_cast<void*>(intptr_t{on ? 1 : 0}));
+        return;
+      }
+      default: return;
+    }
+  }
+
+ private:
+  static void Pick(PanelControls& c) {
+    c.FocusTo(kNetDispName);
+    NetNameList list;
+    if (!PanelWithDesign([&](DDMContext* ctx) { NetNameList_Logical(ctx, &list); })) return;
+    if (!NetNameDlg_Run(c.Window(), &list)) return;
+    int32_t net = 0;
+    PanelWithDesign([&](DDMContext* ctx) { net = DDM_LogicalNetDisp_GetNetNo(ctx, list.selected); });
+    if (net < 1) {
+      plat::MessageBox(c.Window(), "指定された論理ネット名を持つデータは存在しません。", "論理ネット表示", plat::MB_OK);
+      return;
+    }
+    NetDispPanel_SetNetName(net);
+    DIN_Answer(DIN_ANS_PANEL, kNetDispPick, reinterpret_cast<void*>(intptr_t{net}));
+  }
+};
+
 }  // namespace
 
 void NetDispPanel_SetNetName(int32_t netNo) {
-  if (netNo < 1) {
-    g_field.clear();
-    VIEW_DrawTopLine(0, "");
-    return;
+  std::string text;
+  if (netNo >= 1) {
+    WPSHandle store = ENGENV_WorkStore();
+    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+    char buf[256] = {};
+    SigLin_GetNetNo2NetName(ctx, netNo, buf);
+    if (ctx) DDM_Close(ctx);
+    text = buf;
   }
-  WPSHandle store = ENGENV_WorkStore();
-  DDMContext* ctx = store ? DDM_Open(store) : nullptr;
-  char text[256] = {};
-  SigLin_GetNetNo2NetName(ctx, netNo, text);
-  if (ctx) DDM_Close(ctx);
-  g_field = text;
-  VIEW_DrawTopLine(1, text);
+  {
+    std::lock_guard<std::mutex> lock(g_fieldLock);
+    g_field = text;
+  }
+  VIEW_DrawTopLine(netNo >= 1 ? 1 : 0, text.c_str());
+  PANEL_Refresh(kNetDispPanelNo);
 }
 
-std::string NetDispPanel_NetName() { return g_field; }
+std::string NetDispPanel_NetName() {
+  std::lock_guard<std::mutex> lock(g_fieldLock);
+  return g_field;
+}
+
+int32_t NetDispPanel_Continue() { return g_continue.load(std::memory_order_relaxed); }
+void NetDispPanel_SetContinue(int32_t on) { g_continue.store(on, std::memory_order_relaxed); }
+int32_t NetDispPanel_AutoScale() { return g_autoScale.load(std::memory_order_relaxed); }
+void NetDispPanel_SetAutoScale(int32_t on) { g_autoScale.store(on, std::memory_order_relaxed); }
+
+std::unique_ptr<PanelProc> NetDispPanelProc() { return std::make_unique<NetDispPanel>(); }

@@ -2,10 +2,8 @@
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_LogicalNetDisp)
 TOLVA_PENDING_COMMAND(CMD_ChainLengthDisp)
 TOLVA_PENDING_COMMAND(CMD_AssignCcl)
 TOLVA_PENDING_COMMAND(CMD_MeasureDistance)
 TOLVA_PENDING_COMMAND(CMD_MeasureAngle)
 TOLVA_PENDING_COMMAND(CMD_NetCheck)
-TOLVA_PENDING_COMMAND(CMD_PhysicalNetDisp)

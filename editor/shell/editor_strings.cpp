@@ -813,6 +813,23 @@ constexpr plat::StringRow kStrings[] = {
     {4404, "重複ｱｻｲﾝ"},
     {4405, "ﾗｲﾝ表示"},
     {4406, "ソートON"},
+    // net-name dialog, logical and physical net displays
+    {4750, "ネット名選択"},
+    {4751, "表示限定"},
+    {4752, "数字"},
+    {4753, "記号"},
+    {4754, "全表示"},
+    {4755, "入力順"},
+    {4756, "選択されていません"},
+    {4757, "ｷｬﾝｾﾙ"},
+    {4758, "ﾈｯﾄ名選択"},
+    {4759, "ネット名"},
+    {4760, "継続"},
+    {4761, "ｵｰﾄｽｹｰﾙ"},
+    {4762, "物理ﾈｯﾄ名選択"},
+    {4763, "物理ネット名"},
+    {4764, "レベル指定"},
+    {4765, "DRC"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -24,6 +24,7 @@
 #include "editor/parts/placed_parts_list.h"
 #include "editor/files/plain_list_dialog.h"
 #include "editor/nets/net_disp_panel.h"
+#include "editor/nets/net_name_dialog.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clipboard.h"
 #include "tests/support/test_env.h"
@@ -49,6 +50,7 @@ struct ListCommands : ::testing::Test {
   }
   void TearDown() override {
     PlainListDlg_SetRunner(nullptr);
+    NetNameDlg_SetRunner(nullptr);
     NETSEL_SetHighlight(nullptr);
     plat::SetClipboardHooks({});
     ENGENV_SetWorkStore(nullptr);
@@ -57,11 +59,14 @@ struct ListCommands : ::testing::Test {
   }
   // The dialog double: records the rows and answers with the row (-1 cancels).
   void Answer(int row) {
-    PlainListDlg_SetRunner([this, row](int, const std::vector<std::string>& rows, int* chosen) {
+    NetNameDlg_Reset();
+    NetNameDlg_SetRunner([this, row](NetNameList* list) {
       ++dialogs;
-      rowsShown = rows;
-      *chosen = row;
-      return row >= 0 ? 1 : 0;
+      rowsShown.clear();
+      for (const NetName65& e : list->shown) rowsShown.push_back(e.data());
+      NetNameDlgModel m(list);
+      m.Select(row);
+      return m.Ok() ? 1 : 0;
     });
   }
   void Net(int32_t netNo, const char* name) {

@@ -1,0 +1,165 @@
+// The logical net display: every element of one logical net highlighted,
+// the net picked in the view or chosen by name (at the start and from the
+// panel's button), with the continue switch deciding whether the highlight
+// outlives the command.
+//
+// NOTES ON THE DESIGN
+// (1) The state (the shown net, whether a net is highlighted) is the
+//     module's, kept between runs: with the continue switch on a highlight
+//     left by one run is taken down by the next pick.
+// (2) The highlight bits are this member's display state; nothing is
+//     reported to the other members.
+#include <cstdint>
+#include <cstring>
+
+#include "core/db/parts/part_lookup.h"
+#include "core/db/parts/part_records.h"
+#include "core/editops/assign_support.h"
+#include "core/nets/logical_net_display.h"
+#include "editor/figure/fig_command.h"
+#include "editor/files/net_name_select.h"
+#include "editor/nets/net_disp_panel.h"
+#include "editor/nets/nets_commands.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/shell/setting_bar.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr int kPromptPick = 103;
+constexpr int kStepPick = 1;
+
+struct LogicalNetState {
+  int depth = 0;
+  int32_t shown = 0;
+  int32_t highlighted = 0;
+};
+LogicalNetState g_state;
+
+void Repaint(const LtrbRect& box) {
+  if (box.left > box.right || box.bottom > box.top) return;
+  const int32_t rect[4] = {box.left, box.top, box.right, box.bottom};
+  plat::CallOnUiThread([&] { VIEW_Invalidate(rect, 1, 1); });
+}
+
+struct LogicalNet {
+  FigCmd& c;
+  LogicalNetState& s;
+
+  void ClearAll() {
+    LtrbRect box{};
+    DDM_LogicalNetDisp_SetSelect(c.ctx, 0, 0, &box);
+    Repaint(box);
+  }
+
+  void Show(int32_t net) {
+    if (s.highlighted) ClearAll();
+    else s.highlighted = 1;
+    s.shown = net;
+    LtrbRect box{};
+    DDM_LogicalNetDisp_SetSelect(c.ctx, net, 1, &box);
+    if (NetDispPanel_AutoScale() && box.left <= box.right && box.bottom <= box.top)
+      RouteCall{c.ctx, c.view}.Zoom({box.left, box.bottom}, {box.right, box.top});
+    Repaint(box);
+    NetDispPanel_SetNetName(net);
+  }
+
+  void TakeDown() {
+    ClearAll();
+    s.shown = 0;
+    NetDispPanel_SetNetName(0);
+    s.highlighted = 0;
+  }
+
+  int Start() {
+    SHELL_Port().SetButtonBarDataKind(5);
+    FigPanelShow(c.ctx, kNetDispPanelNo);
+    s.shown = 0;
+    NetDispPanel_SetNetName(0);
+    const int32_t chosen = NetNameSelectDlg(NetDispPanel_AutoScale(), 0);
+    // A cancelled choice leaves a highlight a former run kept: still known,
+    // so the next pick takes it down.
+    if (chosen != 0) s.highlighted = chosen;
+    if (chosen > 0) s.shown = chosen;
+    DDM_PanAssSetQnSymAdr(nullptr);
+    DDM_PanAssSetQnPinName(nullptr);
+    c.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+    return 0;
+  }
+
+  // The net of the assign panel's current pin, or of what lies at the point.
+  int32_t NetAt(FmtXY at) {
+    const char* pinName = DDM_PanAssGetQnPinName();
+    if (pinName && *pinName) {
+      int32_t net = -1;
+      SymbolRec* part = DDM_PanAssGetQnSymAdr();
+      if (part) {
+        char assign[sizeof part->assignName + 1] = {};
+        std::memcpy(assign, part->assignName, sizeof part->assignName);
+        FmtXY point{};
+        DataPH* page = nullptr;
+        SymPinRec* pin = nullptr;
+        if (DDM_GetData_AssignPin(c.ctx, assign, pinName, &point, &page, &pin) && pin) net = pin->lgNet;
+      }
+      DDM_PanAssSetQnPinName(nullptr);
+      return net;
+    }
+    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    return DDM_LogicalNetDisp_Catch(c.ctx, at.x, at.y, tol.x, tol.y, 0);
+  }
+
+  void Pick(FmtXY at) {
+    const int32_t net = NetAt(at);
+    if (net > 0) Show(net);
+    else if (net >= kLgCatchNoNet)
+      SHELL_Port().ViewMessageBox(c.view, "指定されたデータは論理ネットを持ちません。", "論理ネット表示", plat::MB_OK);
+  }
+
+  int End() {
+    if (s.highlighted && !NetDispPanel_Continue()) TakeDown();
+    plat::CallOnUiThread([] { SETBAR_Enable(SETBAR_PAN_ASSIGN, true); });
+    return c.End(true);
+  }
+
+  int Answer(DinRequest* req) {
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT: {
+        const FmtXY at = FigCursorPoint(req);
+        DIN_DropLastItem(req);
+        Pick(at);
+        return 0;
+      }
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        return End();
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (NetDispPanel_Continue()) return End();
+        TakeDown();
+        return 0;
+      case DIN_ANS_PANEL: {
+        const auto data = static_cast<int32_t>(reinterpret_cast<intptr_t>(DIN_GetAnswerData(req)));
+        if (DIN_GetAnswerValue(req) == kNetDispPick && data > 0) Show(data);
+        else if (DIN_GetAnswerValue(req) == kNetDispAutoScale) NetDispPanel_SetAutoScale(data ? 1 : 0);
+        return 0;
+      }
+      case DIN_ANS_CLOSE:
+        if (req->step == kStepPick) DIN_SetCloseReply(req, 1);
+        return 0;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return End();
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+int CMD_LogicalNetDisp(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_state.depth, [](FigCmd& c) { return LogicalNet{c, g_state}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return LogicalNet{c, g_state}.Answer(r); });
+}

@@ -1,0 +1,153 @@
+// The logical net display in the running program: from the menu, the net
+// chosen in the real net-name dialog, a pick in the view, the finish.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <array>
+#include <set>
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/logical_net_display.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/rats.h"
+#include "core/nets/rats_walk_internal.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sig_via.h"
+#include "core/nets/sym_walk_internal.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "core/tables/via_table.h"
+#include "editor/shell/din_request.h"
+#include "editor/nets/net_disp_panel.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/program/program_harness.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int32_t kNetNo = 5, kMm = 100000;
+using Segment = std::array<int32_t, 4>;
+
+bool Pin(DDMContext* ctx, FmtXY at) {
+  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
+  QNFigRec* fig = nullptr;
+  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
+  if (!fig) return false;
+  fig->lgNet = kNetNo;
+  fig->phNet = -1;
+  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
+  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
+  if (!pin) return false;
+  pin->viaNo = redraw_board::kViaRow;
+  pin->x = at.x;
+  pin->y = at.y;
+  PinRef ref{};
+  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
+  return DDM_RegistorPinRef(ctx, &ref, kNetNo, "N", "") > 0;
+}
+
+bool AddRats(DDMContext* ctx, FmtXY a, FmtXY z) {
+  Rats r{};
+  DDM_MakeFmtRats(ctx, 3, 1, a.x, a.y, z.x, z.y, 0, 0, &r);
+  return DDM_RegistorRats(ctx, &r, kNetNo, "N", "") > 0;
+}
+
+// Three pins in a row (the middle one at 12 mm, joined to nothing), a via
+// at 30 mm with a rats line to the pin at 20 mm.
+bool Board(DDMContext* ctx) {
+  WIN_SetViaDispMode(ctx, 3);
+  if (!redraw_board::PadTables(ctx)) return false;
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  int32_t rows = 0;
+  LevelRec* row = TLV_LevelRows(lt, &rows);
+  if (rows < 4) return false;
+  row[1].layer = 1, row[2].layer = 2;
+  row[3].levelCode = (row[3].levelCode & ~0xFu) | 14;  // the rats level
+  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
+  TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  g->ratsLevel = 3;
+  g->ratsLineNo = 1;
+  for (int32_t x : {10, 12, 20})
+    if (!Pin(ctx, {x * kMm, 10 * kMm})) return false;
+  SigVia v{};
+  DDM_MakeFmtSigVia(ctx, redraw_board::kViaRow, -1, 0, 30 * kMm, 10 * kMm, &v);
+  v.elementNo = 900;
+  if (!DDM_RegistorSigVia(ctx, &v, kNetNo, "N", "", nullptr)) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 10 * kMm});
+  return AddRats(ctx, {10 * kMm, 10 * kMm}, {20 * kMm, 10 * kMm}) &&
+         AddRats(ctx, {20 * kMm, 10 * kMm}, {30 * kMm, 10 * kMm});
+}
+
+// Whether the rats of the net carry the display's highlight.
+bool RatsHighlighted() {
+  bool any = false;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return false;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
+    ForEachLiveRats(ctx, grp, [&](const Rats& r) { any = any || (r.status & kLgDispSigBit); });
+  DDM_Close(ctx);
+  return any;
+}
+
+// Chooses the first row of the net-name dialog once it is up.
+void ChooseFirstNetWhenAsked(int* seen) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, seen] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != "105") return;
+    poll->stop();
+    poll->deleteLater();
+    auto* list = d->findChild<QListWidget*>("1758");
+    *seen = list ? list->count() : -1;
+    if (list) list->setCurrentRow(0);
+    d->findChild<QPushButton*>("1")->click();
+  });
+  poll->start(20);
+}
+
+TEST(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  NetDispPanel_SetContinue(0);
+  EXPECT_FALSE(RatsHighlighted());
+
+  int rows = 0;
+  ChooseFirstNetWhenAsked(&rows);
+  ASSERT_TRUE(editor.MenuId(40387));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(rows, 1);
+  EXPECT_TRUE(RatsHighlighted());
+  EXPECT_EQ(NetDispPanel_NetName(), "N");
+
+  editor.Click(editor.Pixel(40 * kMm, 40 * kMm));  // nothing there: no change
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_TRUE(RatsHighlighted());
+
+  editor.Click(editor.Pixel(40 * kMm, 40 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_FALSE(RatsHighlighted());
+  EXPECT_EQ(NetDispPanel_NetName(), "");
+}
+
+}  // namespace
