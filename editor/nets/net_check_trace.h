@@ -50,6 +50,7 @@ struct NetCheckLine {
   const void* record;
   bool signal;
   uint32_t layerCode;  // the via-layer data code of its level
+  bool fill = false;   // an edge of a fill (record: its page)
 };
 
 struct NetCheckLineEntry {
