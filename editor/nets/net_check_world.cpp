@@ -33,6 +33,7 @@
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_level_apertures.h"
 #include "core/tables/via_table.h"
+#include "editor/nets/check_launchers.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d) {
                              PadApertures(ctx, pin.tableNo, (pin.status & kFigMirrored) != 0, levels)});
   });
 
+  d->world.options = DrcCheckOptions().load(std::memory_order_relaxed);
   if (const DRCParam* param = DDM_OpenDRCParam(ctx))
     std::copy(std::begin(param->tolerance), std::end(param->tolerance), d->world.tolerance);
   d->world.clearance = [](int16_t level, int32_t a, int32_t b) {
