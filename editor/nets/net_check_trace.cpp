@@ -9,6 +9,8 @@
 // (3) An entry stands once: a pad or segment already gathered is not
 //     appended again, whichever element reaches it.
 // (4) The limits are tested at every append, so the lists never pass them.
+// (5) The total length is summed in 64 bits and only then narrowed, so a
+//     long result cannot wrap; a fill's edges count in the box, not in it.
 #include "editor/nets/net_check_trace.h"
 
 #include <algorithm>
@@ -68,6 +70,10 @@ Box SegBox(const DRCLA& s, int64_t grow) {
   return {std::min<int64_t>(s.x1, s.x2) - grow, std::min<int64_t>(s.y1, s.y2) - grow,
           std::max<int64_t>(s.x1, s.x2) + grow, std::max<int64_t>(s.y1, s.y2) + grow};
 }
+
+// Whether the pad's centre lies in the area (candidates are pads whose
+// centre is near, as the search areas say).
+bool Holds(const Box& a, const NetCheckPad& p) { return a.x1 <= p.x && p.x <= a.x2 && a.y1 <= p.y && p.y <= a.y2; }
 
 bool Overlap(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
 
@@ -175,11 +181,12 @@ class Tracer {
   // Pads to VIAs (pins false) or to pins (pins true).
   void PadsToPads(int32_t from, bool pins) {
     const NetCheckPad& a = w_.pads[from];
-    for (int32_t j : pads_.Query({int64_t(a.x) - kPadArea, int64_t(a.y) - kPadArea, int64_t(a.x) + kPadArea,
-                                  int64_t(a.y) + kPadArea})) {
+    const Box area{int64_t(a.x) - kPadArea, int64_t(a.y) - kPadArea, int64_t(a.x) + kPadArea,
+                   int64_t(a.y) + kPadArea};
+    for (int32_t j : pads_.Query(area)) {
       if (r_.overflow) return;
       const NetCheckPad& b = w_.pads[j];
-      if (j == from || padSeen_[j] || (b.source == NetCheckPadSource::kPin) != pins) continue;
+      if (j == from || padSeen_[j] || (b.source == NetCheckPadSource::kPin) != pins || !Holds(area, b)) continue;
       const int tol = pins ? kTolViaPin : kTolViaVia;
       for (size_t lv = 1; lv < w_.padLevel.size(); ++lv) {
         if (!w_.padLevel[lv]) continue;
@@ -212,7 +219,7 @@ class Tracer {
     for (int32_t j : pads_.Query(area)) {
       if (r_.overflow) return;
       const NetCheckPad& p = w_.pads[j];
-      if (padSeen_[j] || (p.source == NetCheckPadSource::kPin) != pins) continue;
+      if (padSeen_[j] || (p.source == NetCheckPadSource::kPin) != pins || !Holds(area, p)) continue;
       if (NetCheck_PadLine(w_, p, l, pins ? kTolLinePin : kTolViaLine) == kDrcMisconnect) AddPad(j);
     }
   }
@@ -284,6 +291,7 @@ NetCheckSpan NetCheck_LengthAndBox(const NetCheckWorld& world, const NetCheckRes
   for (int32_t i : r.lineIndex) {
     const DRCLA& g = world.lines[i].seg;
     take(g.x1, g.y1), take(g.x2, g.y2);
+    if (world.lines[i].fill) continue;  // a fill's outline is no line length
     if (g.flags & kDrclaFlagArc) {
       // The check segment runs counterclockwise from its first point.
       length += static_cast<int64_t>(

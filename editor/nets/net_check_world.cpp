@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_check_lines.h"
@@ -63,14 +64,28 @@ NetCheckAperture ApertureOf(int32_t number) {
   return {number, ap->shape, ap->outX / 2, ap->outY / 2};
 }
 
-std::vector<NetCheckAperture> PadApertures(DDMContext* ctx, int32_t viaNo, bool mirrored, int32_t levels) {
-  static int32_t table[kAptNoTblEntries];
-  std::fill(std::begin(table), std::end(table), 0);
-  DDM_Get_AptNoTbl(ctx, mirrored && viaNo < kViaRowsMirrorable ? 1 : 0, viaNo, table);
-  std::vector<NetCheckAperture> out(levels + 1);
-  for (int32_t l = 1; l <= levels; ++l) out[l] = ApertureOf(table[l]);
-  return out;
-}
+// The apertures of a via row level by level, looked up once per row and side.
+class PadApertures {
+ public:
+  PadApertures(DDMContext* ctx, int32_t levels) : ctx_(ctx), levels_(levels) {}
+  const std::vector<NetCheckAperture>& Of(int32_t viaNo, bool mirrored) {
+    const bool swap = mirrored && viaNo < kViaRowsMirrorable;
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(viaNo)) << 1) | (swap ? 1 : 0);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    std::fill(std::begin(table_), std::end(table_), 0);
+    DDM_Get_AptNoTbl(ctx_, swap ? 1 : 0, viaNo, table_);
+    std::vector<NetCheckAperture> out(static_cast<size_t>(levels_) + 1);
+    for (int32_t l = 1; l <= levels_; ++l) out[l] = ApertureOf(table_[l]);
+    return cache_.emplace(key, std::move(out)).first->second;
+  }
+
+ private:
+  DDMContext* ctx_;
+  int32_t levels_;
+  int32_t table_[kAptNoTblEntries];
+  std::unordered_map<uint64_t, std::vector<NetCheckAperture>> cache_;
+};
 
 uint32_t LayerCode(int16_t level) {
   const ViaLayerRec* r = ViaLayerOfLevel(level);
@@ -94,7 +109,7 @@ void AddFigureLines(NetCheckDesign* d, int16_t level) {
     if (r.kind == kFigKindLine) drcPdlLineDataSet(&s, &r);
     else drcPdlArcDataSet(&s, &r);
     s.level = level;
-    d->world.lines.push_back({s, r.kind, &r, false, LayerCode(level)});
+    d->world.lines.push_back({s, r.kind, &r, false, d->layerCodes[level]});
   });
 }
 
@@ -117,7 +132,7 @@ void AddFills(DDMContext* ctx, NetCheckDesign* d, int16_t level) {
     for (DRCLA& s : segs) {
       s.level = level;
       const int16_t kind = (s.flags & kDrclaFlagArc) ? kFigKindArcCcw : kFigKindLine;
-      d->world.lines.push_back({s, kind, p, false, LayerCode(level), true});
+      d->world.lines.push_back({s, kind, p, false, d->layerCodes[level], true});
     }
   }
 }
@@ -140,7 +155,7 @@ void AddSignal(DDMContext* ctx, NetCheckDesign* d, int32_t levels) {
     else drcPdlArcDataSet(&s, &l[i].fig);
     s.level = level;
     s.source = l[i].source;
-    d->world.lines.push_back({s, kind, &l[i], true, LayerCode(level)});
+    d->world.lines.push_back({s, kind, &l[i], true, d->layerCodes[level]});
   }
 }
 
@@ -153,6 +168,7 @@ void NetCheckDesign::Free() {
   world = NetCheckWorld{};
   figureSegments = 0;
   lineLevel.clear();
+  layerCodes.clear();
 }
 
 bool NetCheck_LevelChecked(int16_t level) {
@@ -165,6 +181,8 @@ void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d) {
   d->Free();
   const int32_t levels = LevelsInUse();
   d->lineLevel.assign(levels + 1, 0);
+  d->layerCodes.assign(levels + 1, 0);
+  for (int16_t l = 1; l <= levels; ++l) d->layerCodes[l] = LayerCode(l);
   d->world.padLevel.assign(levels + 1, 0);
   for (int16_t l = 1; l <= levels; ++l) d->lineLevel[l] = NetCheck_LevelChecked(l) ? 1 : 0;
   if (void* vias = TVT_Get_TvtClass()) {
@@ -181,20 +199,21 @@ void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d) {
   d->figureSegments = static_cast<int32_t>(d->world.lines.size());
   AddSignal(ctx, d, levels);
 
+  PadApertures apertures(ctx, levels);
   ForEachRecord(kKindFigVias, [&](DataPH*, QNFigRec& v) {
     if (v.kind != kFigKindVia) return;
     d->world.pads.push_back({NetCheckPadSource::kFigVia, &v, nullptr, v.p.pos.x, v.p.pos.y,
-                             PadApertures(ctx, v.tableNo, (v.status & kFigMirrored) != 0, levels)});
+                             apertures.Of(v.tableNo, (v.status & kFigMirrored) != 0)});
   });
   DDMLRec* sv = d->sigVias ? DDML_Records(d->sigVias) : nullptr;
   for (int32_t i = 0; sv && i < d->sigVias->count; ++i) {
     if (FigIsDeleted(sv[i].fig)) continue;
     d->world.pads.push_back({NetCheckPadSource::kSigVia, &sv[i].fig, nullptr, sv[i].fig.p.pos.x, sv[i].fig.p.pos.y,
-                             PadApertures(ctx, sv[i].fig.tableNo, false, levels)});
+                             apertures.Of(sv[i].fig.tableNo, false)});
   }
   ForEachRecord(kKindPartPins, [&](DataPH* page, QNFigRec& pin) {
     d->world.pads.push_back({NetCheckPadSource::kPin, &pin, page, pin.p.pos.x, pin.p.pos.y,
-                             PadApertures(ctx, pin.tableNo, (pin.status & kFigMirrored) != 0, levels)});
+                             apertures.Of(pin.tableNo, (pin.status & kFigMirrored) != 0)});
   });
 
   d->world.options = DrcCheckOptions().load(std::memory_order_relaxed);

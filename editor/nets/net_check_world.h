@@ -17,6 +17,7 @@ struct NetCheckDesign {
   DDMLHead* sigVias = nullptr;    // the signal VIAs' records
   int32_t figureSegments = 0;     // the world's first segments are figure data
   std::vector<char> lineLevel;    // index: level; 1 where lines start and carry
+  std::vector<uint32_t> layerCodes;  // index: level; its via layer's data code
 
   NetCheckDesign() = default;
   NetCheckDesign(const NetCheckDesign&) = delete;

@@ -20,6 +20,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/view_area.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/program_harness.h"
@@ -104,11 +105,39 @@ TEST(ProgramNetCheck, ALineAndThePinsItReachesAreHighlightedFromTheMenu) {
   EXPECT_EQ(lit.pins, (std::set<int32_t>{10, 20}));
   EXPECT_EQ(PanelTotal(), 10 * kMm);
 
+  // The view was zoomed onto the result: 10 mm of line and the margin.
+  const ViewWndState* view = VIEW_GetState();
+  ASSERT_NE(view, nullptr);
+  EXPECT_LE(view->x2 - view->x1, 20 * kMm);
+
   editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true, true);  // finish
   ASSERT_TRUE(editor.WaitIdle());
   lit = LitNow();
   EXPECT_EQ(lit.strings, 0);
   EXPECT_TRUE(lit.pins.empty());
+}
+
+TEST(ProgramNetCheck, WithoutAutoScaleTheViewStays) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(editor.MenuId(40343));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  pin_net::Set(PANEL_Record(MAIN_GetState(), kNetCheckPanelNo), &NetCheckPanelRec::autoScaleOff, 1);
+  const ViewWndState before = *VIEW_GetState();
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(LitNow().pins, (std::set<int32_t>{10, 20}));
+  const ViewWndState* after = VIEW_GetState();
+  EXPECT_EQ(after->x1, before.x1);
+  EXPECT_EQ(after->x2, before.x2);
+  EXPECT_EQ(after->y1, before.y1);
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
 }
 
 }  // namespace

@@ -165,6 +165,21 @@ TEST(NetCheckTrace, PadsWithoutSizeJoinNothing) {
   }
 }
 
+TEST(NetCheckTrace, PadsAreReachedOnlyWithTheirCentreInTheSearchArea) {
+  World t;  // the pad's copper overlaps the line's end, its centre lies 25,000 beyond it
+  const int32_t line = t.Line(Seg(0, 0, 100000, 0));
+  const int32_t pad = t.Pad(NetCheckPadSource::kFigVia, 125000, 0);
+  EXPECT_FALSE(HasPad(t.FromLine(line), pad));
+  EXPECT_FALSE(HasLine(t.FromPad(pad), line));
+  // Pads join other pads whose centre is within 100,000 in x and in y, even
+  // where larger copper overlaps farther out.
+  const int32_t big = t.Pad(NetCheckPadSource::kFigVia, 300000, 0, 60000);
+  const int32_t apart = t.Pad(NetCheckPadSource::kFigVia, 410000, 0, 60000);
+  EXPECT_FALSE(HasPad(t.FromPad(big), apart));
+  t.w.pads[apart].x = 399000;
+  EXPECT_TRUE(HasPad(t.FromPad(big), apart));
+}
+
 TEST(NetCheckTrace, PadsJoinOnlyOnCheckedLevels) {
   World t;
   t.w.padLevel.assign(kLevels + 1, 0);
@@ -211,6 +226,13 @@ TEST(NetCheckTrace, LengthTakesArcsAlongTheirCurve) {
   const NetCheckResult r = t.FromLine(a);
   EXPECT_EQ(NetCheck_LengthAndBox(t.w, r).length, 157079);
   EXPECT_EQ(NetCheck_LengthAndBox(t.w, NetCheckResult{}).length, 0);
+  // A fill's edges widen the box but add no length.
+  const int32_t edge = t.Line(Seg(100000, 0, 100000, -50000));
+  t.w.lines[edge].fill = true;
+  const NetCheckResult withFill = t.FromLine(a);
+  ASSERT_TRUE(HasLine(withFill, edge));
+  EXPECT_EQ(NetCheck_LengthAndBox(t.w, withFill).length, 157079);
+  EXPECT_EQ(NetCheck_LengthAndBox(t.w, withFill).minY, -50000);
 }
 
 TEST(NetCheckTrace, ListsStopAtTheirLimits) {
