@@ -1,0 +1,143 @@
+// The net check in the running program: started from the menu, a click on a
+// routed line and the confirming click highlight the line and the pins it
+// reaches (read back from the design), and the panel shows the length.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/sig_strings.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "core/tables/line_table.h"
+#include "editor/figure/dim_pin_net_panels.h"
+#include "editor/figure/pin_net_records.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/view_area.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
+
+namespace {
+
+using namespace tolva::program;
+using route_program::kMm;
+using route_program::kNetNo;
+
+// Pins at 10, 20 and 40 mm on a row; a line on level 1 joins the first two.
+bool Board(DDMContext* ctx) {
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  int32_t rows = 0;
+  LevelRec* row = TLV_LevelRows(lt, &rows);
+  if (rows < 3) return false;
+  for (int k = 1; k <= 2; ++k) {
+    row[k].layer = static_cast<int16_t>(k);
+    row[k].levelCode = (row[k].levelCode & ~0xFu) | 2;
+    row[k].flags |= kLevFlagDrc;
+    TLV_SetViaLayerIdx(lt, static_cast<int16_t>(k), k);
+  }
+  if (!redraw_board::PadTables(ctx)) return false;
+  tolva::test::SetLineAperture(ctx, 1, 2);
+  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
+  TLV_SetActiveLevel(lt, 1);
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  for (int32_t x : {10, 20, 40})
+    if (!route_program::Pin(ctx, {x * kMm, 10 * kMm})) return false;
+  tolva::test::StringBuf s(2);
+  s.head()->level = 1;
+  s.head()->lineNo = 1;
+  s.Add(kSigPointFirst, 10 * kMm, 10 * kMm).Add(kSigPointLine, 20 * kMm, 10 * kMm);
+  if (DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") <= 0) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 10 * kMm});
+  return true;
+}
+
+struct Lit {
+  std::set<int32_t> pins;  // x in mm of the highlighted pins
+  int strings = 0;
+};
+Lit LitNow() {
+  Lit out;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return out;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPartPins, 0, 0); p; p = dam_NextPage(p, kKindPartPins, 0, 0)) {
+    auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(p));
+    for (int32_t i = 0, n = FigPageRecordCount(p, sizeof(QNFigRec)); i < n; ++i)
+      if (recs[i].status & kFigHeld) out.pins.insert(recs[i].p.pos.x / kMm);
+  }
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+          out.strings += s->kind == kSigKindString && (s->status & 0x4) != 0;
+  DDM_Close(ctx);
+  return out;
+}
+
+int32_t PanelTotal() {
+  return pin_net::Get(PANEL_Record(MAIN_GetState(), kNetCheckPanelNo), &NetCheckPanelRec::totalLength);
+}
+
+TEST(ProgramNetCheck, ALineAndThePinsItReachesAreHighlightedFromTheMenu) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.MenuId(40343));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));  // yes
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  Lit lit = LitNow();
+  EXPECT_EQ(lit.strings, 1);
+  EXPECT_EQ(lit.pins, (std::set<int32_t>{10, 20}));
+  EXPECT_EQ(PanelTotal(), 10 * kMm);
+
+  // The view was zoomed onto the result: 10 mm of line and the margin.
+  const ViewWndState* view = VIEW_GetState();
+  ASSERT_NE(view, nullptr);
+  EXPECT_LE(view->x2 - view->x1, 20 * kMm);
+
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+  lit = LitNow();
+  EXPECT_EQ(lit.strings, 0);
+  EXPECT_TRUE(lit.pins.empty());
+}
+
+TEST(ProgramNetCheck, WithoutAutoScaleTheViewStays) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(editor.MenuId(40343));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  pin_net::Set(PANEL_Record(MAIN_GetState(), kNetCheckPanelNo), &NetCheckPanelRec::autoScaleOff, 1);
+  const ViewWndState before = *VIEW_GetState();
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(LitNow().pins, (std::set<int32_t>{10, 20}));
+  const ViewWndState* after = VIEW_GetState();
+  EXPECT_EQ(after->x1, before.x1);
+  EXPECT_EQ(after->x2, before.x2);
+  EXPECT_EQ(after->y1, before.y1);
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+}  // namespace
