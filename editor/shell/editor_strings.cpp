@@ -794,6 +794,9 @@ constexpr plat::StringRow kStrings[] = {
     // signal number-update panels
     {3950, "ﾈｯﾄ単位"},
     {3951, "定義Ｖ番号"},
+    // chain length
+    {4850, "チェインが切れています"},
+    {4851, "chain size"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -614,6 +614,9 @@ enum EditorStringId {
   // signal number-update panels, 3950-3951
   EDS_SIG_NO_PANEL_NET = 3950,
   EDS_SIG_NO_PANEL_DEF_VIA_NO = 3951,
+  // chain length, 4850-4851
+  EDS_CHAIN_BROKEN = 4850,
+  EDS_CHAIN_BROKEN_CAPTION = 4851,
 };
 
 // The text of string id, or "" when the editor has none.
