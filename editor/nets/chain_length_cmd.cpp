@@ -215,7 +215,8 @@ void Measure(CmdRequests& r, DDMContext* ctx) {
     Beep();
     return;
   }
-  DDM_GetSelSigLinPoint4(ctx, g.line[1], 0, 0, &e1, &e2, nullptr);
+  int32_t endLength = 0;
+  DDM_GetSelSigLinPoint4(ctx, g.line[1], 0, 0, &e1, &e2, &endLength);
   if (!walk.BothWays(s1, s2, level, length, e1, e2)) {
     SHELL_Port().ViewMessageBox(View(), EDT_LoadString(EDS_CHAIN_BROKEN), EDT_LoadString(EDS_CHAIN_BROKEN_CAPTION),
                                 plat::MB_OK);
@@ -258,7 +259,12 @@ void PickStart(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 
 void PickEnd(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   g.step = 2;
-  if (!PickLine(ctx, req, 1)) {
+  // The catch passes over segments in use: the start line's mark is lifted
+  // for the pick (not redrawn) so that the end may be the start segment.
+  if (g.startMarked && g.line[0]) DDM_SigSelDataInuse2_forLinChain(ctx, View(), g.line[0], 0, 0, 0);
+  const bool caught = PickLine(ctx, req, 1);
+  if (g.startMarked && g.line[0]) DDM_SigSelDataInuse2_forLinChain(ctx, View(), g.line[0], 1, 1, 0);
+  if (!caught) {
     g.step = 1;
     Beep();
     return;
