@@ -2,7 +2,4 @@
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_ChainLengthDisp)
 TOLVA_PENDING_COMMAND(CMD_AssignCcl)
-TOLVA_PENDING_COMMAND(CMD_MeasureDistance)
-TOLVA_PENDING_COMMAND(CMD_MeasureAngle)

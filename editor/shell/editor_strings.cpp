@@ -830,6 +830,9 @@ constexpr plat::StringRow kStrings[] = {
     {4763, "物理ネット名"},
     {4764, "レベル指定"},
     {4765, "DRC"},
+    // chain length
+    {4850, "チェインが切れています"},
+    {4851, "chain size"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -650,6 +650,9 @@ enum EditorStringId {
   EDS_PHYSNET_PANEL_NAME = 4763,
   EDS_VIANET_PANEL_LEVELS = 4764,
   EDS_VIANET_PANEL_DRC = 4765,
+  // chain length, 4850-4851
+  EDS_CHAIN_BROKEN = 4850,
+  EDS_CHAIN_BROKEN_CAPTION = 4851,
 };
 
 // The text of string id, or "" when the editor has none.

@@ -1,0 +1,357 @@
+// The chain length command.
+//
+// NOTES ON THE DESIGN
+// (1) Steps: 0 the start line is asked (or a chain is shown on the
+//     continue question), 1 the end line is asked, 2 the end line is being
+//     measured or a single segment is shown.
+// (2) The net's segments are converted once per measurement; the walk marks
+//     them used in their own flags and looks them up by end point.
+// (3) The shown chain is remembered so that its point marks can be cleared
+//     again; the start line keeps its in-use mark while the end is asked and
+//     while a result is shown, and never outlives the command.
+#include "editor/nets/chain_length_cmd.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/base/records/sig_point.h"
+#include "core/display/display_context.h"
+#include "core/editops/sig_copy_catch.h"
+#include "core/nets/chain_level_join.h"
+#include "core/nets/net_group_display.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/point_pin_via_checks.h"
+#include "core/nets/sig_check_shapes.h"
+#include "core/nets/sig_lin_nets.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_sel_strings.h"
+#include "core/nets/sig_string.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "core/select/sig_sel_inuse.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/measure_panels.h"
+#include "editor/nets/chain_walk.h"
+#include "editor/nets/nets_commands.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/status_bar.h"
+#include "editor/shell/view_area.h"
+#include "editor/shell/view_widget.h"
+
+namespace {
+
+constexpr int kDataKindLines = 1;
+constexpr int kChainPanel = 96;
+constexpr int kPromptStart = 159, kPromptEnd = 160, kPromptContinue = 60;
+constexpr double kUnitsPerMm = 100000.0;
+constexpr char kNoName[] = "no name";
+constexpr char kCaption[] = "CMD_ChainLengthDisp";
+
+struct ChainState {
+  int depth = 0;
+  int step = 0;
+  SelCondition* cond[2] = {};
+  SelectObj* line[2] = {};
+  int32_t net[2] = {};
+  bool startMarked = false;
+  bool single = false;
+  plat::Rect tip{};
+  DRCLA* segs = nullptr;
+  int32_t segCount = 0;
+  DDMLHead* vias = nullptr;
+  std::vector<ChainSegment> shown;  // the chain highlighted now
+};
+ChainState g;
+
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONASTERISK); }
+
+void SetPanel(double length, const char* name) {
+  MainWndState* st = MAIN_GetState();
+  PanelRecord* rec = st ? PANEL_Record(st, kChainPanel) : nullptr;
+  ChainLengthPanelRec r{};
+  r.length = length;
+  std::snprintf(r.netName, sizeof r.netName, "%s", name);
+  MeasureRecordPut(rec, r);
+}
+void ShowPanel() {
+  PANEL_Hide();
+  PANEL_Show(kChainPanel);
+}
+
+void FreeSel(DDMContext* ctx, SelectObj*& s) {
+  if (s) DDM_SelectObjFree(ctx, s);
+  s = nullptr;
+}
+void FreeLists(DDMContext* ctx) {
+  if (g.segs) MemFree(ctx ? ctx->owner : nullptr, g.segs, kCaption);
+  if (g.vias) MemFree(ctx ? ctx->owner : nullptr, g.vias, kCaption);
+  g.segs = nullptr, g.vias = nullptr, g.segCount = 0;
+}
+void MakeConditions(DDMContext* ctx) {
+  for (SelCondition*& c : g.cond)
+    if (!c && ctx) c = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, "", "", 0);
+}
+void DeleteConditions(DDMContext* ctx) {
+  for (SelCondition*& c : g.cond) {
+    if (c && ctx) DDM_DelSelCondition(ctx, c);
+    c = nullptr;
+  }
+}
+
+void MarkStart(DDMContext* ctx, int on) {
+  if (!ctx || !g.line[0]) return;
+  DDM_SigSelDataInuse2_forLinChain(ctx, View(), g.line[0], on, on, 1);
+  g.startMarked = on != 0;
+}
+
+// A shown chain or single segment taken down: marks cleared, view repainted.
+void TakeDown(DDMContext* ctx) {
+  if (!g.shown.empty()) {
+    MarkStart(ctx, 0);
+    for (size_t i = 1; i < g.shown.size(); ++i)
+      if (g.shown[i].string) SigStringPoint(const_cast<void*>(g.shown[i].string), g.shown[i].point)->marks &= ~kSigPtMarkInUse;
+    g.shown.clear();
+    VIEW_Invalidate(nullptr, 1, 1);
+  } else if (g.single) {
+    MarkStart(ctx, 0);
+    g.single = false;
+  }
+}
+
+void EraseTip() { g.tip = VIEW_DrawTipText(1, "", g.tip, 0); }
+
+FmtXY Tolerance() {
+  const plat::Hwnd view = View();
+  DisplaySC* sc = view ? DSP_GetDisplaySC(view, nullptr, nullptr) : nullptr;
+  if (!sc) return {0, 0};
+  const FmtXY t = DSP_DWtoLWz(sc, 3, 3);
+  DSP_ReleaseSC(view, sc);
+  return t;
+}
+
+// The line under item 1's cursor point with the pick's condition (item dropped).
+bool PickLine(DDMContext* ctx, DinRequest* req, int k) {
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  FreeSel(ctx, g.line[k]);
+  if (!ctx || !g.cond[k]) return false;
+  const FmtXY tol = Tolerance();
+  g.line[k] = DDM_SigLineCopy_CatchLineLineSize(ctx, g.cond[k], x, y, tol.x, tol.y, &g.net[k]);
+  return g.line[k] != nullptr;
+}
+
+const SelectGrpData* First(const SelectObj* s) {
+  return s && s->grpNum > 0 && s->grp[0] && s->grp[0]->count > 0 ? &s->grp[0]->data[0] : nullptr;
+}
+
+// Whatever way the command ends, nothing it marked stays marked.
+void End(CmdRequests& r, DDMContext* ctx) {
+  r.End();
+  PANEL_Hide();
+  TakeDown(ctx);
+  if (g.startMarked) MarkStart(ctx, 0);
+  EraseTip();
+  FreeLists(ctx);
+}
+
+// The result shown: panel, tip and the continue question.
+void ShowResult(CmdRequests& r, DDMContext* ctx, double mm, int32_t net) {
+  char name[64] = {};
+  if (!SigLin_GetNameFromNetNo(ctx, net, name)) std::snprintf(name, sizeof name, "%s", kNoName);
+  SetPanel(mm, name);
+  ShowPanel();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4lf", mm);
+  g.tip = VIEW_DrawTipText(0, text, g.tip, 0);
+  r.CloseTop();
+  r.Push(DIN_REQ_CLICK, kPromptContinue, 0);
+}
+
+// The net's segments and vias, freshly converted.
+bool BuildLists(DDMContext* ctx, int32_t net) {
+  FreeLists(ctx);
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, net, net, "", "", 0);
+  if (!cond) return false;
+  if (SelectObj* groups = DDM_GetNetGroups(ctx, cond)) {
+    g.vias = DDM_SigToDDMV(ctx, groups);
+    g.segs = DDM_SigToDRCLA_NET(ctx, 0, net, nullptr, &g.segCount);
+    DDM_SelectObjFree(ctx, groups);
+  }
+  DDM_DelSelCondition(ctx, cond);
+  return true;
+}
+
+// Both lines caught: the same segment, or a chain between them.
+void Measure(CmdRequests& r, DDMContext* ctx) {
+  FmtXY s1{}, s2{}, e1{}, e2{};
+  int32_t length = 0;
+  DDM_GetSelSigLinPoint4(ctx, g.line[0], 0, 0, &s1, &s2, &length);
+  const int16_t level = DDM_GetSelLineLevel(ctx, g.line[0], 0, 0);
+  const SelectGrpData *a = First(g.line[0]), *b = First(g.line[1]);
+  if (a && b && DDM_SelectObj_SameCheck(a, b)) {
+    g.single = true;
+    ShowResult(r, ctx, length / kUnitsPerMm, g.net[0]);
+    return;
+  }
+  g.step = 1;
+  if (g.net[0] != g.net[1] || !BuildLists(ctx, g.net[0])) {
+    Beep();
+    return;
+  }
+  ChainWalk walk(g.segs, g.segCount, [&](FmtXY at, int16_t la, int16_t lb) {
+    return ChainViaJoins(ctx, g.vias, at.x, at.y, la, lb);
+  });
+  ChainSegment start{};
+  if (!walk.FindFirst(s1, s2, level, &start)) {
+    Beep();
+    return;
+  }
+  int32_t endLength = 0;
+  DDM_GetSelSigLinPoint4(ctx, g.line[1], 0, 0, &e1, &e2, &endLength);
+  if (!walk.BothWays(s1, s2, level, length, e1, e2)) {
+    SHELL_Port().ViewMessageBox(View(), EDT_LoadString(EDS_CHAIN_BROKEN), EDT_LoadString(EDS_CHAIN_BROKEN_CAPTION),
+                                plat::MB_OK);
+    Beep();
+    return;
+  }
+  g.step = 0;
+  g.shown = walk.Chain();
+  for (size_t i = 1; i < g.shown.size(); ++i) {
+    const ChainSegment& c = g.shown[i];
+    if (!c.string) continue;
+    SigStringPoint(const_cast<void*>(c.string), c.point)->marks |= kSigPtMarkInUse;
+    DDM_DspNetGrpData_forLinChain(ctx, View(), c.string, c.point, 0, g.net[0]);
+  }
+  ShowResult(r, ctx, double(walk.Length()) / kUnitsPerMm, g.net[0]);
+}
+
+void AskStartAgain(CmdRequests& r) {
+  r.CloseTop();
+  r.Push(DIN_REQ_POINT, kPromptStart, 0);
+}
+
+void PickStart(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  TakeDown(ctx);
+  FreeLists(ctx);
+  g.step = 1;
+  if (!PickLine(ctx, req, 0)) {
+    g.step = 0;
+    Beep();
+    return;
+  }
+  MarkStart(ctx, 1);
+  char name[64] = {};
+  if (!SigLin_GetNameFromNetNo(ctx, g.net[0], name)) std::snprintf(name, sizeof name, "%s", kNoName);
+  SetPanel(0.0, name);
+  ShowPanel();
+  r.CloseTop();
+  r.Push(DIN_REQ_POINT, kPromptEnd, 0);
+}
+
+void PickEnd(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  g.step = 2;
+  // The catch passes over segments in use: the start line's mark is lifted
+  // for the pick (not redrawn) so that the end may be the start segment.
+  if (g.startMarked && g.line[0]) DDM_SigSelDataInuse2_forLinChain(ctx, View(), g.line[0], 0, 0, 0);
+  const bool caught = PickLine(ctx, req, 1);
+  if (g.startMarked && g.line[0]) DDM_SigSelDataInuse2_forLinChain(ctx, View(), g.line[0], 1, 1, 0);
+  if (!caught) {
+    g.step = 1;
+    Beep();
+    return;
+  }
+  Measure(r, ctx);
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, g.depth};
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (g.step == 0) PickStart(r, ctx, req);
+      else if (g.step == 1) PickEnd(r, ctx, req);
+      return 0;
+    case DIN_ANS_CLICK:
+      SetPanel(0.0, kNoName);
+      VIEW_PaintNow();
+      ShowPanel();
+      if (g.step == 1) MarkStart(ctx, 0);
+      AskStartAgain(r);
+      g.step = 0;
+      TakeDown(ctx);
+      EraseTip();
+      VIEW_Invalidate(nullptr, 1, 1);
+      DeleteConditions(ctx);
+      MakeConditions(ctx);
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      End(r, ctx);
+      DeleteConditions(ctx);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (g.step == 0) {
+        End(r, ctx);
+        DeleteConditions(ctx);
+      } else if (g.step == 1 && DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
+        g.step = 0;
+        MarkStart(ctx, 0);
+        AskStartAgain(r);
+      } else if (g.step == 1) {
+        End(r, ctx);
+        DeleteConditions(ctx);
+      }
+      return 0;
+    case DIN_ANS_CLOSE:
+      if (g.step == 0) DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      if (g.step != 0) return 0;
+      End(r, ctx);
+      DeleteConditions(ctx);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+bool ChainViaJoins(DDMContext* ctx, const DDMLHead* vias, int32_t x, int32_t y, int16_t a, int16_t b) {
+  const DDMLRec* v = vias ? DDML_Records(vias) : nullptr;
+  for (int32_t i = 0, n = vias ? vias->count : 0; i < n; ++i)
+    if (v[i].fig.p.pos.x == x && v[i].fig.p.pos.y == y && DDM_ViaRowPadOnLevel(ctx, v[i].fig.tableNo, a) &&
+        DDM_ViaRowPadOnLevel(ctx, v[i].fig.tableNo, b))
+      return true;
+  return DDM_ChainPinJoinsLevels(ctx, x, y, a, b) != 0;
+}
+
+int CMD_ChainLengthDisp(const FuncTblRec* row, int flag, DinRequest* req) {
+  auto start = [&](DDMContext* ctx) {
+    if (!FUNC_Begin(row)) return 0;
+    SHELL_Port().SetButtonBarDataKind(kDataKindLines);
+    FreeLists(ctx);
+    DeleteConditions(ctx);
+    for (SelectObj*& s : g.line) FreeSel(ctx, s);
+    g = ChainState{};
+    CmdRequests r{row, g.depth};
+    r.Push(DIN_REQ_POINT, kPromptStart, 0);
+    SetPanel(0.0, kNoName);
+    PANEL_Show(kChainPanel);
+    if (ctx) FUNC_CursorJump(ctx);
+    MakeConditions(ctx);
+    return 0;
+  };
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+}

@@ -1,0 +1,256 @@
+// The distance and angle measurements. Each command repeats until the user
+// finishes: the picked points are kept per command, the request is replaced
+// at every step (with the rubber band that shows the legs so far) and the
+// result goes into the command's panel record, shown by showing the panel
+// again. Nothing of the design is touched but the cursor jump at the start.
+#include "editor/nets/measure_cmd.h"
+
+#include <cmath>
+
+#include "core/base/geometry/distance.h"
+#include "core/base/rubber/rubber_list.h"
+#include "core/base/rubber/rubber_steps.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/measure_panels.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/nets/nets_commands.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_snap.h"
+#include "editor/shell/view_widget.h"
+
+namespace {
+
+constexpr int kDataKindLines = 1;
+constexpr int kDistancePanel = 23, kAnglePanel = 24;
+constexpr int kPromptFirst = 40, kPromptSecond = 41;
+constexpr int kPromptStart = 72, kPromptEnd = 74, kPromptMiddle = 83;
+constexpr double kUnitsPerMm = 100000.0;
+
+struct Pt {
+  int32_t x = 0, y = 0;
+};
+
+struct MeasureState {
+  int depth = 0;
+  int step = 0;
+  Pt p[3];  // distance: P1, P2; angle: S, V, E
+};
+MeasureState g_distance, g_angle;
+
+PanelRecord* Record(int panel) {
+  MainWndState* st = MAIN_GetState();
+  return st ? PANEL_Record(st, panel) : nullptr;
+}
+
+void SetValue(int panel, double value) {
+  PanelRecord* rec = Record(panel);
+  MeasurePanelRec r = MeasureRecordGet<MeasurePanelRec>(rec);
+  r.value = value;
+  MeasureRecordPut(rec, r);
+}
+
+// The point to measure for a cursor point: onto a pin or VIA pad when the
+// lead-in switch is on and one is there, else onto an element edge when the
+// edge switch is on, else the cursor point.
+Pt MeasurePickPoint(Pt cursor) {
+  int32_t p[2] = {cursor.x, cursor.y};
+  EnvironTable* env = ENV_GetENVClass();
+  if (env && ENV_GetLeadin(env) && LeadInCatch(p)) return {p[0], p[1]};
+  if (env && ENV_GetEdge(env)) {
+    EdgeCatch(p);
+    return {p[0], p[1]};
+  }
+  return cursor;
+}
+
+// The point of item 1 (dropped): the grid point with the panel's grid switch
+// on, otherwise the cursor point through the catches.
+Pt TakePoint(DinRequest* req, int panel) {
+  Pt p;
+  const MeasurePanelRec r = MeasureRecordGet<MeasurePanelRec>(Record(panel));
+  if (r.grid == 1) {
+    DIN_GetItemSnapPoint(req, 1, &p.x, &p.y);
+  } else {
+    DIN_GetItemPoint(req, 1, &p.x, &p.y);
+    p = MeasurePickPoint(p);
+  }
+  DIN_DropLastItem(req);
+  return p;
+}
+
+RubberList* OneLeg(Pt p) { return PdlMakePlaceRubber(nullptr, p.x, p.y); }
+
+RubberList* Steps(std::initializer_list<RubberStep> steps) {
+  RubberList* list = RubberListNew(int32_t(steps.size()), "PdlMakeMakeUpRubber");
+  if (!list) return nullptr;
+  *list = RubberList{RUBBER_COLOUR_WHITE, 0, 0, 0, int32_t(steps.size())};
+  RubberStep* out = RubberListSteps(list);
+  for (const RubberStep& s : steps) *out++ = s;
+  return list;
+}
+RubberStep At(uint16_t kind, Pt p = {}) { return RubberStep{kind, 0, 0, p.x, p.y, 0}; }
+
+void Replace(CmdRequests& r, int prompt, RubberList* rubber = nullptr) {
+  r.CloseTop();
+  r.Push(DIN_REQ_POINT, prompt, 0, 0, rubber);
+}
+
+// Back to the first point: the value cleared, the view repainted, the panel
+// shown again.
+void Restart(CmdRequests& r, MeasureState& s, int panel, int prompt) {
+  SetValue(panel, 0.0);
+  VIEW_PaintNow();
+  PANEL_Hide();
+  PANEL_Show(panel);
+  Replace(r, prompt);
+  s.step = 0;
+}
+
+void End(CmdRequests& r) {
+  r.End();
+  PANEL_Hide();
+}
+
+int Start(const FuncTblRec* row, MeasureState& s, int panel, int prompt, DDMContext* ctx) {
+  if (!FUNC_Begin(row)) return 0;
+  SHELL_Port().SetButtonBarDataKind(kDataKindLines);
+  s = MeasureState{};
+  CmdRequests r{row, s.depth};
+  r.Push(DIN_REQ_POINT, prompt, 0);
+  SetValue(panel, 0.0);
+  PANEL_Show(panel);
+  if (ctx) FUNC_CursorJump(ctx);
+  return 0;
+}
+
+// The answers both commands treat alike; -1 for the input and back answers,
+// which are the command's own.
+int CommonAnswer(CmdRequests& r, MeasureState& s, DinRequest* req, int panel, int first_prompt) {
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_CLICK:
+      Restart(r, s, panel, first_prompt);
+      return 0;
+    case DIN_ANS_RCLICK:
+    case DIN_ANS_FINISH:
+      if (FUNC_ResetZahyouModes() == 0) End(r);
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      End(r);
+      return 0;
+    case DIN_ANS_INPUT:
+    case DIN_ANS_BACK:
+      return -1;
+    default:
+      return 2;
+  }
+}
+
+int DistanceAnswer(const FuncTblRec* row, DinRequest* req) {
+  MeasureState& s = g_distance;
+  CmdRequests r{row, s.depth};
+  if (const int done = CommonAnswer(r, s, req, kDistancePanel, kPromptFirst); done >= 0) return done;
+  if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
+    if (FUNC_ResetZahyouModes() != 0) return 0;
+    if (s.step == 0) {
+      End(r);
+    } else {
+      s.step = 0;
+      Replace(r, kPromptFirst);
+    }
+    return 0;
+  }
+  if (s.step == 0) {
+    s.p[0] = TakePoint(req, kDistancePanel);
+    s.step = 1;
+    Replace(r, kPromptSecond, OneLeg(s.p[0]));
+  } else {
+    s.p[1] = TakePoint(req, kDistancePanel);
+    SetValue(kDistancePanel, Measure_DistanceMm(s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
+    PANEL_Show(kDistancePanel);
+    Replace(r, kPromptFirst, PdlMakeMakeUpRubber(nullptr, s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
+    s.step = 0;
+  }
+  return 0;
+}
+
+int AngleAnswer(const FuncTblRec* row, DinRequest* req) {
+  MeasureState& s = g_angle;
+  CmdRequests r{row, s.depth};
+  if (const int done = CommonAnswer(r, s, req, kAnglePanel, kPromptStart); done >= 0) return done;
+  if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
+    if (FUNC_ResetZahyouModes() != 0) return 0;
+    if (s.step == 0) {
+      End(r);
+    } else if (s.step == 1) {
+      s.step = 0;
+      Replace(r, kPromptStart);
+    } else {
+      s.step = 1;
+      Replace(r, kPromptMiddle, OneLeg(s.p[0]));
+    }
+    return 0;
+  }
+  const Pt p = TakePoint(req, kAnglePanel);
+  if (s.step == 0) {
+    s.p[0] = p;
+    Replace(r, kPromptMiddle, OneLeg(p));
+    s.step = 1;
+  } else if (s.step == 1) {
+    s.p[1] = p;
+    Replace(r, kPromptEnd, Steps({At(RUBBER_MOVE, s.p[0]), At(RUBBER_LINE, s.p[1]), At(RUBBER_REL_LINE)}));
+    s.step = 2;
+  } else {
+    s.p[2] = p;
+    const int32_t a[2] = {s.p[0].x, s.p[0].y}, v[2] = {s.p[1].x, s.p[1].y}, e[2] = {s.p[2].x, s.p[2].y};
+    SetValue(kAnglePanel, Measure_AngleDeg(a, v, e));
+    PANEL_Show(kAnglePanel);
+    Replace(r, kPromptStart,
+            Steps({At(RUBBER_REL_MOVE), At(RUBBER_LINE, s.p[2]), At(RUBBER_LINE, s.p[1]), At(RUBBER_LINE, s.p[0]),
+                   At(RUBBER_REL_MOVE)}));
+    s.step = 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+double Measure_DistanceMm(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  return Distance_Pnt_to_Pnt(x1, y1, x2, y2) / kUnitsPerMm;
+}
+
+double MeasureDirAngle(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  // These two constants as they are (not the library's pi): the degrees
+  // shown must not move in the last digit between versions.
+  double t = std::atan2((by - double(ay)) / kUnitsPerMm, (bx - double(ax)) / kUnitsPerMm);
+  if (t < 0) t += 6.283185307179588;
+  return t * 180.0 / 3.141592653589794;
+}
+
+double Measure_AngleDeg(const int32_t s[2], const int32_t v[2], const int32_t e[2]) {
+  const double a1 = MeasureDirAngle(v[0], v[1], s[0], s[1]);
+  double a2 = MeasureDirAngle(v[0], v[1], e[0], e[1]);
+  if (a1 > a2) a2 += 360.0;
+  return a2 - a1;
+}
+
+int CMD_MeasureDistance(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return Start(row, g_distance, kDistancePanel, kPromptFirst, ctx); },
+      [&](DDMContext*) { return DistanceAnswer(row, req); });
+}
+
+int CMD_MeasureAngle(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return Start(row, g_angle, kAnglePanel, kPromptStart, ctx); },
+      [&](DDMContext*) { return AngleAnswer(row, req); });
+}
