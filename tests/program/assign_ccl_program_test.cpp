@@ -1,13 +1,15 @@
 // The assign renumbering from its menu in the running program: the warning,
-// the dialog (its DIP rule keeps it open, then "実行"), the new log's
-// question and the closing message; the parts then carry the names of their
-// places on the board and the log lies beside the design.
+// the dialog (its DIP rule keeps it open, its help shows the directions'
+// picture, then "実行"), the new log's question and the closing message;
+// the parts then carry the names of their places on the board and the log
+// lies beside the design.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,7 +66,7 @@ TEST(ProgramAssignCcl, TheMenuRenumbersThePartsByTheirPlaces) {
   MsgBoxScript::Expect("新規作成を行いますか", plat::IDOK);
   MsgBoxScript::Expect("更新個数 = 3", plat::IDOK);
   int step = 0;
-  bool dipBKeptOff = false;
+  bool dipBKeptOff = false, helpPicture = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* d = QApplication::activeModalWidget();
@@ -80,6 +82,16 @@ TEST(ProgramAssignCcl, TheMenuRenumbersThePartsByTheirPlaces) {
     dipA->click();
     dipB->click();  // both: refused, the dialog stays
     dipBKeptOff = !dipB->isChecked() && dipA->isChecked();
+    // The help is modal: a timer of its own closes it (this one does not
+    // fire again while its slot runs).
+    QTimer::singleShot(50, [&] {
+      QWidget* h = QApplication::activeModalWidget();
+      if (!h || h->windowTitle() != QStringLiteral("アサインＣＣＬ[方向] ヘルプ")) return;
+      const QLabel* picture = h->findChild<QLabel*>(QStringLiteral("1000"));
+      helpPicture = picture && !picture->pixmap().isNull();
+      h->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    });
+    d->findChild<QAbstractButton*>(QStringLiteral("1885"))->click();
     levelB->setCurrentIndex(0);
     d->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
   });
@@ -89,6 +101,7 @@ TEST(ProgramAssignCcl, TheMenuRenumbersThePartsByTheirPlaces) {
   poll.stop();
   EXPECT_EQ(step, 1);
   EXPECT_TRUE(dipBKeptOff);
+  EXPECT_TRUE(helpPicture);
   EXPECT_EQ(Assigns(), (std::vector<std::string>{"R1", "R2", "R3"}));
   EXPECT_EQ(MsgBoxScript::Shown().size(), 4u);
   std::ifstream in(log, std::ios::binary);

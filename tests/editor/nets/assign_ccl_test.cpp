@@ -161,10 +161,13 @@ TEST_F(CclDesign, PartsAreRenamedInTheSweepOrderOfTheDirection) {
 TEST_F(CclDesign, AnOtherSidePartThatWouldCollideIsMarkedAndReported) {
   ccl_board::Part(ctx, 1, "R7", 2 * kMm, 35 * kMm);
   ccl_board::Part(ctx, 2, "R3", 35 * kMm, 35 * kMm);
-  ccl_board::Part(ctx, 3, "R3", 2 * kMm, 2 * kMm, PinSpec{ccl_board::kBottomRow});  // side B
+  // Side B: trailing blanks are not part of the name compared, and a part
+  // that is not marked keeps its bytes.
+  ccl_board::Part(ctx, 3, "R3  ", 2 * kMm, 2 * kMm, PinSpec{ccl_board::kBottomRow});
   ccl_board::Part(ctx, 4, "R9", 2 * kMm, 20 * kMm);
+  ccl_board::Part(ctx, 5, "R8 ", 20 * kMm, 2 * kMm, PinSpec{ccl_board::kBottomRow});
   const CclResult r = Run(SideA(1));
-  EXPECT_EQ(ccl_board::Assigns(), (std::vector<std::string>{"R1", "R2", "R3#", "R3"}));
+  EXPECT_EQ(ccl_board::Assigns(), (std::vector<std::string>{"R1", "R2", "R3#", "R3", "R8 "}));
   EXPECT_TRUE(r.marksRemain);
   EXPECT_EQ(r.changed, 3);
   EXPECT_EQ(Log(), "R7,R1\r\nR3,R2\r\n#対象レベルの部品と重複します R3#  \r\nR9,R3\r\n");
