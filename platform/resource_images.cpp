@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "res/images/bitmap_415.xpm"
 #include "res/images/bitmap_432.xpm"
 #include "res/images/bitmap_433.xpm"
 #include "res/images/bitmap_436.xpm"
@@ -41,6 +42,7 @@ constexpr Image kImages[] = {
     {118, kCursor118},   {119, kCursor119},   {120, kCursor120},   {121, kCursor121},   {205, kCursor205},   {333, kIcon333},
     {206, kCursor206},   {207, kCursor207},   {208, kCursor208},   {432, kBitmap432},   {433, kBitmap433},
     {436, kBitmap436},   {438, kBitmap438},
+    {415, kBitmap415},
 };
 
 const char* const* Find(int id) {

@@ -2,4 +2,3 @@
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_AssignCcl)

@@ -40,6 +40,7 @@ enum : uint32_t {
   kPdpMirrorX = 0x00008000u,         // pins: the part is placed mirrored in x
   kPdpHeldByOther = 0x00000800u,     // with kPdpDeleted: held by another designer (parts and pins)
   kPdpPinCheck = 0x00000002u,        // shape vias: mark of the pin-name check
+  kPdpCclProcessed = 0x00000004u,    // parts: numbered by the running assign renumbering
 };
 // Status of a shape plane page.
 inline constexpr uint32_t kShapePlanePad = 0x1000;
