@@ -3,6 +3,8 @@
 // net-name panel's button), the design checked afterwards.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -31,7 +33,7 @@
 #include "core/tables/level_table_internal.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
-#include "editor/files/plain_list_dialog.h"
+#include "editor/nets/net_name_dialog.h"
 #include "editor/routing/net_edit_panel.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -155,9 +157,9 @@ int FigureLines() {
   return n;
 }
 void Choose(const std::string& name) {
-  PlainListDlg_SetRunner([name](int, const std::vector<std::string>& rows, int* chosen) {
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i] == name) *chosen = int(i);
+  NetNameDlg_SetRunner([name](NetNameList* list) {
+    if (!NetNameList_Has(*list, name.c_str())) return 0;
+    std::strcpy(list->selected, name.c_str());
     return 1;
   });
 }
@@ -165,7 +167,7 @@ void Choose(const std::string& name) {
 struct ProgramNetEdits : ::testing::Test {
   void SetUp() override { MsgBoxScript::Clear(); }
   void TearDown() override {
-    PlainListDlg_SetRunner(nullptr);
+    NetNameDlg_SetRunner(nullptr);
     MsgBoxScript::Clear();
   }
 };

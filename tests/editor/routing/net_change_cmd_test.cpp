@@ -3,12 +3,14 @@
 // and the ways back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <array>
 #include <string>
 
 #include "core/base/heap/heap_internal.h"
 #include "core/nets/sig_pages.h"
-#include "editor/files/plain_list_dialog.h"
+#include "editor/nets/net_name_dialog.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
 #include "tests/support/test_env.h"
@@ -46,7 +48,7 @@ struct NetChangeCmd : tolva::test::RouteCmdFixture {
     Reports();
   }
   void TearDown() override {
-    PlainListDlg_SetRunner(nullptr);
+    NetNameDlg_SetRunner(nullptr);
     MsgBoxScript::AllowAll();
     RouteCmdFixture::TearDown();
   }
@@ -61,11 +63,11 @@ struct NetChangeCmd : tolva::test::RouteCmdFixture {
   // The net picker answers with the row named (none: cancel).
   int lists = 0;
   void Choose(std::string name) {
-    PlainListDlg_SetRunner([this, name](int, const std::vector<std::string>& rows, int* chosen) {
+    NetNameDlg_SetRunner([this, name](NetNameList* list) {
       ++lists;
-      for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i] == name) *chosen = int(i);
-      return name.empty() ? 0 : 1;
+      if (name.empty() || !NetNameList_Has(*list, name.c_str())) return 0;
+      std::strcpy(list->selected, name.c_str());
+      return 1;
     });
   }
   // The live strings (points), vias and rats of a net.
