@@ -82,12 +82,7 @@ struct LayerSwap {
     }
     return sel;
   }
-  int32_t NetOf(const SelectObj* sel) {
-    int32_t net = -1, word = -1;
-    char name[32] = {}, name2[32] = {};
-    DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &word, name, name2);
-    return net;
-  }
+  int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
   void Free(SelectObj*& sel) {
     if (sel) DDM_SelectObjFree(c.ctx, sel);
     sel = nullptr;

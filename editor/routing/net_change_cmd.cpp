@@ -88,19 +88,11 @@ struct NetChange {
   }
 
   SelectObj* Catch(FmtXY at) {
-    const FmtXY tol = rc.Tolerance();
-    SelectObj* sel = DDM_NetLineOrRatsCatch(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
-    if (sel && DDM_GetSelectGrpNum(c.ctx, sel) > 0 && DDM_GetSelectGrpDataNum(c.ctx, sel, 0) > 0) return sel;
-    Info();
-    Free(sel);
-    return nullptr;
+    SelectObj* sel = rc.CatchLineOrRats(s.cond, at);
+    if (!sel) Info();
+    return sel;
   }
-  int32_t NetOf(const SelectObj* sel) {
-    int32_t net = -1, word = -1;
-    char name[32] = {}, name2[32] = {};
-    DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &word, name, name2);
-    return net;
-  }
+  int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
 
   // ---- step 0: where the chain starts ----
   void First(DinRequest* req) {

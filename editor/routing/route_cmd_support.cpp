@@ -10,6 +10,8 @@
 #include "core/editops/sig_place_buffer.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_status.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
 #include "core/tables/level_table.h"
@@ -127,4 +129,19 @@ void RouteCall::Zoom(FmtXY a, FmtXY b) const {
 void RouteCall::ShowContrast(int32_t on) const {
   plat::CallOnUiThread([&] { ATRBAR_SetCheck(ATRBAR_CONTRAST, on != 0); });
   FigRepaintView();
+}
+
+SelectObj* RouteCall::CatchLineOrRats(SelCondition* cond, FmtXY at) const {
+  const FmtXY tol = Tolerance();
+  SelectObj* sel = DDM_NetLineOrRatsCatch(ctx, cond, at.x, at.y, tol.x, tol.y);
+  if (sel && DDM_GetSelectGrpNum(ctx, sel) > 0 && DDM_GetSelectGrpDataNum(ctx, sel, 0) > 0) return sel;
+  if (sel) DDM_SelectObjFree(ctx, sel);
+  return nullptr;
+}
+
+int32_t RouteCall::SelNet(const SelectObj* sel) const {
+  int32_t net = -1, word = -1;
+  char name[32] = {}, name2[32] = {};
+  DDM_NetSelDataNetno(ctx, sel, 0, 0, &net, &word, name, name2);
+  return net;
 }

@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+struct SelCondition;
 struct SelectObj;
 struct SigPlaceTmp;
 
@@ -49,6 +50,11 @@ struct RouteCall {
   int16_t PickedLevel(const SelectObj* sel) const;
   int32_t PickedLineNo(const SelectObj* sel) const;
   bool PickedRats(const SelectObj* sel) const;
+  // A line or rats caught at the point with the pick tolerance, as a list
+  // with an entry; null when nothing (the empty list freed).
+  SelectObj* CatchLineOrRats(SelCondition* cond, FmtXY at) const;
+  // The logical net of the list's first entry, or -1.
+  int32_t SelNet(const SelectObj* sel) const;
   // The view zoomed onto the box of the two points, margin 1.25.
   void Zoom(FmtXY a, FmtXY b) const;
   // The attribute bar's contrast box set and the view drawn again.
