@@ -129,16 +129,17 @@ TEST_F(TextToLines, TheGlyphWalkStaysInsideEachGlyph) {
   const FontPoint blank[] = {{10, 0}};
   ASSERT_EQ(FNT_Entry('C', 4, lifted), 1);
   ASSERT_EQ(FNT_Entry(' ', 1, blank), 1);
-  TextRec t = Make("C ZC", 0, 0);
+  // \x01: no font, built in or read from the font file, has a glyph for it.
+  TextRec t = Make("C \x01" "C", 0, 0);
   EXPECT_EQ(TextToFigLines(ctx, 3, t, 1), 2);
-  // The pen: 'C' 20 + gap 5, ' ' 10 + 5, 'Z' nothing.
+  // The pen: 'C' 20 + gap 5, ' ' 10 + 5, the control code nothing.
   EXPECT_EQ(Lines(), (std::vector<Seg>{{3, 1, 0, 0, 0, 32}, {3, 1, 40, 0, 40, 32}}));
 }
 
 TEST_F(TextToLines, ATextWithoutAnyGlyphIsStillDeletedWhenConfirmed) {
   LineRow(1)->aptNo = 7;
   TextRec t = Make("A", 0, 0);
-  t.codes[0] = 'Z';  // no glyph
+  t.codes[0] = 0x01;  // no glyph in any font
   const int32_t a = Put(1, t);
   Rec(a).corner[0] = {0, 32}, Rec(a).corner[1] = {0, 0}, Rec(a).corner[2] = {20, 32}, Rec(a).corner[3] = {20, 0};
   Start();
