@@ -5,6 +5,7 @@
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/level_walk_internal.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/planes/plane_record.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kLevelList = 2;
 constexpr uint32_t kPartRecordUnmarked = 0x40000000u;
 constexpr int32_t kFigRecBytes = 60;
 
@@ -82,15 +82,7 @@ int32_t PadRecords(DDMContext* ctx, void* page, uint32_t mask, int set, NetDispF
 // Every data page of the root's level pages.
 template <typename Fn>
 void ForEachLevelDataPage(DDMContext* ctx, Fn fn) {
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  for (int32_t i = 0; root && i < root->lists[kLevelList].count; ++i) {
-    auto* lp = static_cast<LevelPage*>(DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, kLevelList, i)));
-    if (!lp || DAM_GetPageCode(lp) != kPageCodeLevelPage) continue;
-    for (int32_t j = 0; j < lp->count; ++j) {
-      const DAMPageNo no = DDM_LevelPage_GetEntry(lp, j);
-      if (void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no)) fn(page, DAM_GetPageCode(page));
-    }
-  }
+  ForEachLevelEntry(ctx, [&](int16_t, DataPH*, void* page) { fn(page, DAM_GetPageCode(page)); });
 }
 
 // The physical net of a fill: its first outline head's net, -1 without one.

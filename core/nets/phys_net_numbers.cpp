@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/level_walk_internal.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_page_walk_internal.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kLevelList = 2;
 constexpr int32_t kFigRecBytes = 60;
 constexpr uint32_t kPlanePageGone = 0x8000;
 
@@ -41,16 +41,7 @@ void ForEachLiveFigure(DDMContext* ctx, void* page, Fn fn) {
 // fn(level, page, code) for every data page of the root's level pages.
 template <typename Fn>
 void ForEachLevelPage(DDMContext* ctx, Fn fn) {
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  for (int32_t i = 0; root && i < root->lists[kLevelList].count; ++i) {
-    auto* lp = static_cast<LevelPage*>(DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, kLevelList, i)));
-    if (!lp || DAM_GetPageCode(lp) != kPageCodeLevelPage) continue;
-    for (int32_t j = 0; j < lp->count; ++j) {
-      const DAMPageNo no = DDM_LevelPage_GetEntry(lp, j);
-      if (void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no))
-        fn(lp->level, page, DAM_GetPageCode(page));
-    }
-  }
+  ForEachLevelEntry(ctx, [&](int16_t level, DataPH*, void* page) { fn(level, page, DAM_GetPageCode(page)); });
 }
 
 int32_t FillNet(DDMContext* ctx, void* page) {

@@ -10,7 +10,8 @@
 #include "core/db/store/root_pages.h"
 
 // Calls fn(level, page header, page data) for every page listed in the level
-// pages of the root's level list.
+// pages of the root's level list. Empty entries are passed over without asking
+// the store for them, so a walk leaves no page-store error behind.
 template <typename Fn>
 void ForEachLevelEntry(DDMContext* ctx, Fn fn) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
@@ -19,8 +20,10 @@ void ForEachLevelEntry(DDMContext* ctx, Fn fn) {
     auto* lp = static_cast<LevelPage*>(DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 2, li)));
     if (!lp || DAM_GetPageCode(lp) != kPageCodeLevelPage) continue;
     const int16_t level = lp->level;
-    for (int32_t pi = 0; pi < FigLevelPageEntryCount(lp); ++pi)
-      if (DataPH* h = dAM_GetPage(ctx->dam, DDM_LevelPage_GetEntry(lp, pi))) fn(level, h, DAM_GetPageData(h));
+    for (int32_t pi = 0; pi < FigLevelPageEntryCount(lp); ++pi) {
+      const DAMPageNo no = DDM_LevelPage_GetEntry(lp, pi);
+      if (DataPH* h = IsPagenoEmpty(no) ? nullptr : dAM_GetPage(ctx->dam, no)) fn(level, h, DAM_GetPageData(h));
+    }
   }
 }
 
