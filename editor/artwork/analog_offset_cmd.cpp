@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <cmath>
 #include <utility>
 
@@ -65,32 +66,48 @@ FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 bool SameAt(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a.index == b.index; }
 
-// Every live line and arc of the level whose start or end is the point,
-// other than 'self'; stops after two (a branch is all that matters then).
-std::vector<std::pair<by_flag::Found, int>> AtPoint(int16_t level, FmtXY p, by_flag::Found self) {
-  std::vector<std::pair<by_flag::Found, int>> found;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH* page, int16_t lv, QNFigRec& r) {
-    if (lv != level || FigIsDeleted(r) || (r.status & kPicked)) return true;
-    if (r.kind != kFigKindLine && !Arc(r)) return true;
-    const int end = Same(Start(r), p) ? 0 : Same(End(r), p) ? 1 : -1;
-    if (end < 0) return true;
-    const by_flag::Found f = FigFound(page, &r);
-    if (SameAt(f, self)) return true;
-    found.push_back({f, end});
-    return found.size() < 2;
-  });
-  return found;
-}
+// The ends of every live, unpicked line and arc of one level, by point: the
+// walk looks up each joint instead of reading the whole design again.
+class EndIndex {
+ public:
+  explicit EndIndex(int16_t level) {
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH* page, int16_t lv, QNFigRec& r) {
+      if (lv != level || FigIsDeleted(r) || (r.status & kPicked)) return true;
+      if (r.kind != kFigKindLine && !Arc(r)) return true;
+      const by_flag::Found f = FigFound(page, &r);
+      ends_[Key(Start(r))].push_back({f, 0});
+      if (!Same(Start(r), End(r))) ends_[Key(End(r))].push_back({f, 1});
+      return true;
+    });
+  }
+  // The records with an end at p other than 'self', with the end that
+  // matched; two at most (a branch is all that matters then).
+  std::vector<std::pair<by_flag::Found, int>> At(FmtXY p, by_flag::Found self) const {
+    std::vector<std::pair<by_flag::Found, int>> out;
+    const auto it = ends_.find(Key(p));
+    if (it == ends_.end()) return out;
+    for (const auto& e : it->second) {
+      if (SameAt(e.first, self)) continue;
+      out.push_back(e);
+      if (out.size() == 2) break;
+    }
+    return out;
+  }
+
+ private:
+  static uint64_t Key(FmtXY p) { return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y); }
+  std::unordered_map<uint64_t, std::vector<std::pair<by_flag::Found, int>>> ends_;
+};
 
 // Walks from the second pick's end (1) or start (0) toward the first pick.
-int32_t Walk(std::vector<AnlOfsEntry>& list, int16_t level, int fromEnd) {
+int32_t Walk(std::vector<AnlOfsEntry>& list, const EndIndex& index, int fromEnd) {
   list.resize(2);
   by_flag::Found cur = list[1].at;
   FigAt at = PdlFoundAt(cur);
   if (!at.rec) return 0;
   FmtXY p = fromEnd ? End(*at.rec) : Start(*at.rec);
   for (;;) {
-    const auto next = AtPoint(level, p, cur);
+    const auto next = index.At(p, cur);
     if (next.size() != 1) break;
     const by_flag::Found f = next[0].first;
     if (SameAt(f, list[0].at)) return static_cast<int32_t>(list.size());
@@ -383,14 +400,15 @@ int32_t AnlOfsChain(std::vector<AnlOfsEntry>& list) {
   else if (Same(Start(p), End(q))) meet = 3;
   else if (Same(End(p), End(q))) meet = 4;
   if (meet == 0) {
-    const int32_t n = Walk(list, level, 1);
-    return n > 0 ? n : Walk(list, level, 0);
+    const EndIndex index(level);
+    const int32_t n = Walk(list, index, 1);
+    return n > 0 ? n : Walk(list, index, 0);
   }
   const FmtXY m = (meet == 1 || meet == 3) ? Start(p) : End(p);
   const FmtXY firstOther = (meet == 1 || meet == 3) ? End(p) : Start(p);
   const FmtXY secondOther = meet <= 2 ? End(q) : Start(q);
   if (TurnTest(m, firstOther, secondOther) == 1) {
-    const int32_t n = Walk(list, level, meet <= 2 ? 1 : 0);
+    const int32_t n = Walk(list, EndIndex(level), meet <= 2 ? 1 : 0);
     if (n > 0) return n;
   }
   return 2;

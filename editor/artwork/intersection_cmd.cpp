@@ -13,13 +13,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/lines.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_hit.h"
 #include "core/db/figures/figure_line.h"
+#include "core/display/display_context.h"
+#include "core/tables/line_table.h"
 #include "core/db/pages/environ_access.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/figure/fig_command.h"
@@ -52,6 +56,8 @@ struct CrossState {
 CrossState gCross;
 
 int16_t LevelOf(const DataPH* page) { return FigLineKind::Level(page); }
+
+
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
@@ -176,12 +182,13 @@ struct CrossRun {
     Register();
     PdlCatchList* kept = nullptr;
     if (picked) {
+      const CrossFinder finder(c.ctx, picked);
       int32_t i = 0;
       kept = PdlCatchCollect(kCaption, [&](by_flag::Found* out) {
         for (; i < picked->count; ++i) {
           const QNFigRec* r = PdlCatchListRecord(picked, i);
           if (!r || !IsPagenoEmpty(r->taperPage)) continue;
-          PdlCatchList* crossing = PdlCrossPointsAll(c.ctx, r);
+          PdlCatchList* crossing = finder.Crossing(r, PdlCrossPoints);
           if (!crossing) continue;
           PdlListFree(crossing);
           *out = picked->entries[i++];
@@ -346,6 +353,7 @@ std::vector<FmtXY> CrossSplitPoints(const QNFigRec& rec, std::vector<FmtXY> pts,
 int CrossSplitList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
   const int32_t lenMin = ENV_GetLineLenMin(ENV_GetENVClass());
   bool overflow = false;
+  const CrossFinder finder(ctx, list);
   for (int32_t i = 0; list && i < list->count && !overflow; ++i) {
     const FigAt at = PdlListAt(list, i);
     if (!at.rec) continue;
@@ -353,7 +361,7 @@ int CrossSplitList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
     const int16_t level = LevelOf(at.page);
     r.status |= kFigInUse;
     PdlPaintLine(at.page, &r, level, 0);
-    PdlCatchList* crossing = PdlCrossPointsAll2(ctx, &r);
+    PdlCatchList* crossing = finder.Crossing(&r, PdlCrossPoints2);
     std::vector<FmtXY> pts;
     if (crossing) {
       pts = Collect(r, crossing);
@@ -377,6 +385,96 @@ int CrossSplitList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
   });
   return 1;
 }
+
+
+// ---- Crossing elements of many elements at once ------------------------------------
+
+CrossFinder::CrossFinder(DDMContext* ctx, const PdlCatchList* list) {
+  if (!list || list->count == 0) return;
+  MinMaxRect all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (int32_t i = 0; i < list->count; ++i)
+    if (const QNFigRec* r = PdlCatchListRecord(list, i)) {
+      MinMaxRect b{};
+      PDL_GetMinMaxPoint(&b, r);
+      all = {std::min(all.minx, b.minx), std::min(all.miny, b.miny), std::max(all.maxx, b.maxx),
+             std::max(all.maxy, b.maxy)};
+    }
+  if (all.minx > all.maxx) return;
+  const FmtXY box[4] = {{all.minx, all.miny}, {all.minx, all.maxy}, {all.maxx, all.maxy}, {all.maxx, all.miny}};
+  const PdlViewMapping m;
+  const FmtXY t = m.get() ? DSP_DWtoLWz(m.get(), 3, 3) : FmtXY{1, 1};
+  tol_ = {std::max(t.x, 1), std::max(t.y, 1)};
+  DataPH* page = nullptr;
+  PdlSearchArgs a{ctx, m.get(), 1, kPdlKindBoth, 0, kPdlHighlightAny, 0, 1, kPdlTestBox, box, 0, &page};
+  for (QNFigRec* r = PDL_QnLineSearch(a); r; r = PDL_QnLineSearch(a)) {
+    a.first = 0;
+    found_.push_back({r, FigFound(page, r)});
+  }
+  origin_ = {all.minx, all.miny};
+  const int64_t span = std::max<int64_t>(int64_t{all.maxx} - all.minx, int64_t{all.maxy} - all.miny) + 1;
+  cell_ = std::max<int64_t>(span / 256, 1);
+  reach_ = std::max(tol_.x, tol_.y) + WidestHalfWidth() + 1;
+  for (size_t i = 0; i < found_.size(); ++i) {
+    const Cells c = CellsOf(*found_[i].rec, 0);
+    if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > 4096) {
+      wide_.push_back(i);
+      continue;
+    }
+    for (int64_t y = c.y0; y <= c.y1; ++y)
+      for (int64_t x = c.x0; x <= c.x1; ++x) grid_[Key(x, y)].push_back(i);
+  }
+}
+
+PdlCatchList* CrossFinder::Crossing(const QNFigRec* rec, CrossTest cross) const {
+  if (!rec) return nullptr;
+  MinMaxRect b{};
+  PDL_GetMinMaxPoint(&b, rec);
+  const FmtXY box[4] = {{b.minx, b.miny}, {b.minx, b.maxy}, {b.maxx, b.maxy}, {b.maxx, b.miny}};
+  std::vector<size_t> near = wide_;
+  const Cells c = CellsOf(*rec, reach_);
+  for (int64_t y = c.y0; y <= c.y1; ++y)
+    for (int64_t x = c.x0; x <= c.x1; ++x)
+      if (auto it = grid_.find(Key(x, y)); it != grid_.end()) near.insert(near.end(), it->second.begin(), it->second.end());
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  size_t k = 0;
+  return PdlCatchCollect("PdlCrossPointsAll", [&](by_flag::Found* f) {
+    for (; k < near.size(); ++k) {
+      const Hit& h = found_[near[k]];
+      if (h.rec == rec) continue;
+      const bool line = h.rec->kind == kFigKindLine;
+      const int in = line ? pDL_LineInBox(0, 4, box, tol_.x, tol_.y, h.rec) : pDL_ArcInBox(0, 4, box, tol_.x, tol_.y, h.rec);
+      FmtXY points[2];
+      uint32_t flags[2];
+      if (in <= 0 || cross(rec, h.rec, points, flags) < 1) continue;
+      *f = found_[near[k++]].at;
+      return true;
+    }
+    return false;
+  });
+}
+
+int32_t CrossFinder::WidestHalfWidth() {
+  void* t = TLL_Get_TllClass();
+  int32_t most = 0;
+  for (int32_t k = 0, n = t ? TLL_Get_ZLinTbl_UseNum(t) : -2; k <= n + 1; ++k)
+    most = std::max(most, TLL_Get_ZLinWidth(t, k) / 2);
+  return most;
+}
+CrossFinder::Cells CrossFinder::CellsOf(const QNFigRec& r, int64_t grow) const {
+  int64_t x0, y0, x1, y1;
+  if (r.kind == kFigKindLine) {
+    x0 = std::min(r.u.ends.x1, r.u.ends.x2), x1 = std::max(r.u.ends.x1, r.u.ends.x2);
+    y0 = std::min(r.u.ends.y1, r.u.ends.y2), y1 = std::max(r.u.ends.y1, r.u.ends.y2);
+  } else {
+    const int64_t rad = std::llabs(int64_t{r.length});
+    x0 = r.p.centre.x - rad, x1 = r.p.centre.x + rad, y0 = r.p.centre.y - rad, y1 = r.p.centre.y + rad;
+  }
+  auto cell = [&](int64_t v, int32_t o) { return std::clamp<int64_t>((v - o) / cell_, -1, 257); };
+  return {cell(x0 - grow, origin_.x), cell(y0 - grow, origin_.y), cell(x1 + grow, origin_.x),
+          cell(y1 + grow, origin_.y)};
+}
+
 
 int CMD_FigIntersectionCreate(const FuncTblRec* row, int flag, DinRequest* req) {
   CrossState& s = gCross;

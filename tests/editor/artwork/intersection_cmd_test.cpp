@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "core/db/figures/figure_line.h"
+#include "editor/figure/fig_cross.h"
+#include "editor/figure/fig_pick_list.h"
+#include "editor/figure/fig_search.h"
 #include "editor/figure/fig_panel_records.h"
 #include "tests/editor/figure/fig_command_fixture.h"
 #include "tests/support/test_env.h"
@@ -217,6 +223,49 @@ TEST_F(IntersectionCmd, AnOverflowLeavesTheDesignAsItWas) {
   const auto lines = Lines();
   EXPECT_EQ(lines.size(), 200u);
   for (const Found& f : lines) EXPECT_EQ(f.rec.status & (kFigHeld | kFigInUse), 0u);
+}
+
+// The crossing lists from one walk equal those of the line search, element
+// by element, on a random design of lines and arcs over a shown, a hidden
+// and a second level, some records selected, highlighted or deleted.
+TEST_F(IntersectionCmd, OneWalkFindsWhatTheSearchFinds) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int32_t> at(-300000, 300000), len(-80000, 80000), rad(2000, 60000), pick(0, 9);
+  for (int i = 0; i < 400; ++i) {
+    const int16_t level = static_cast<int16_t>(1 + i % 3);  // level 3 is hidden
+    QNFigRec r{};
+    FmtXY a{at(rng), at(rng)};
+    if (i % 5 == 0) {
+      int32_t radius = rad(rng);
+      FmtXY s{a.x + radius, a.y}, e{a.x, a.y + radius};
+      PDL_MakeNewQNArc(kFigKindArcCcw, &r, 5, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &a, &radius);
+    } else {
+      PDL_MakeNewQNLine(kFigKindLine, &r, 5, -1, -1, -1, a.x, a.y, a.x + len(rng), a.y + len(rng));
+    }
+    const int p = pick(rng);
+    r.status |= p == 0 ? kFigInUse : p == 1 ? kFigHeld : p == 2 ? kFigDeleted : 0u;
+    DataPH* page = nullptr;
+    ASSERT_NE(PDL_InsertNewData(level, &r, &page), nullptr);
+  }
+  PdlCatchList* list = PdlCatchToList(ctx, -200000, -200000, 200000, 200000, kPdlKindBoth, 0, 0, 0);
+  ASSERT_NE(list, nullptr);
+  const CrossFinder finder(ctx, list);
+  auto keys = [](PdlCatchList* l) {
+    std::set<std::pair<int32_t, int32_t>> out;
+    for (int32_t i = 0; l && i < l->count; ++i) out.insert({l->entries[i].serial, l->entries[i].index});
+    PdlListFree(l);
+    return out;
+  };
+  int crossings = 0;
+  for (int32_t i = 0; i < list->count; ++i) {
+    const QNFigRec* r = PdlCatchListRecord(list, i);
+    const auto want = keys(PdlCrossPointsAll(ctx, r)), want2 = keys(PdlCrossPointsAll2(ctx, r));
+    EXPECT_EQ(keys(finder.Crossing(r, PdlCrossPoints)), want) << "element " << i;
+    EXPECT_EQ(keys(finder.Crossing(r, PdlCrossPoints2)), want2) << "element " << i;
+    crossings += static_cast<int>(want.size());
+  }
+  EXPECT_GT(crossings, 100);  // the design is dense enough to mean something
+  PdlListFree(list);
 }
 
 }  // namespace
