@@ -73,11 +73,13 @@ TEST_F(AnalogFilletCmd, BundlesOfThreeAndFiveJoinThreePairs) {
   for (const Found& f : Lines()) EXPECT_EQ(f.rec.status & (kFigHeld | kFigInUse), 0u);
 }
 
-TEST_F(AnalogFilletCmd, NoRestoresEveryLine) {
+TEST_F(AnalogFilletCmd, NoRestoresEveryLineAndCloseWaitsForTheAnswer) {
   const auto h = Store({{{0, 0}, {500000, 0}}, {{0, 100000}, {500000, 100000}}});
   const auto v = Store({{{1000000, 600000}, {1000000, 1000000}}, {{1100000, 600000}, {1100000, 1000000}}});
   Strokes({{250000, -50000}, {250000, 150000}}, {{950000, 800000}, {1150000, 800000}}, true);
   EXPECT_TRUE(Boxes().empty());
+  int running = 0;
+  EXPECT_EQ(ui->CloseCurrent(false, &running), 0);  // refused at the confirmation
   ui->Click(false);
   Wait(DIN_REQ_POINT, kS1);
   EXPECT_TRUE(Ends(h[0], {0, 0}, {500000, 0}));
@@ -108,11 +110,28 @@ TEST_F(AnalogFilletCmd, RefusalsChangeNothing) {
       {"no pair crosses", with({{{0, 600000}, {500000, 600000}}, {{0, 700000}, {500000, 700000}}}),
        {{250000, -50000}, {250000, 150000}}, {{250000, 550000}, {250000, 750000}}, {},
        "指定した束線は交差しません。|フィレット"},
+      // The first line's end nearer the crossing at x = 499950 is its right
+      // end: what is left of it is 950 long.
+      {"a line would become too short",
+       {{{499000, 0}, {500800, 0}},
+        {{0, 100000}, {500000, 100000}},
+        {{499950, 600000}, {499950, 1000000}},
+        {{1100000, 600000}, {1100000, 1000000}}},
+       {{499500, -50000}, {499500, 150000}}, {{450000, 800000}, {1150000, 800000}}, {},
+       "ライン長が指定値未満になるものがあります。|フィレット"},
       {"a VIA at a moving end", with({{{1000000, 600000}, {1000000, 1000000}}, {{1100000, 600000}, {1100000, 1000000}}}),
        {{250000, -50000}, {250000, 150000}}, {{950000, 800000}, {1150000, 800000}}, {{1100000, 600000}},
        "指定した束線にＶＩＡ、ＰＩＮが接続されています。|フィレット"},
   };
-  for (const Case& c : cases) {
+  const Case edge = {"a crossing beyond the work area",
+                     {{{149000000, 0}, {149500000, 0}}, {{149000000, 1000000}, {149500000, 900000}}},
+                     {{149200000, -50000}, {149200000, 50000}},
+                     {{149200000, 900000}, {149200000, 1000000}},
+                     {},
+                     "作業エリアを超えました。強制終了します。|フィレット"};
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back(edge);
+  for (const Case& c : all) {
     for (const Found& f : Lines()) Find(f.rec.elementNo)->status |= kFigDeleted;
     ui->ClearCalls();
     const auto nos = Store(c.lines);
