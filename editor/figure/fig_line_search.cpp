@@ -59,6 +59,7 @@ constexpr Variant kVariants[kCount] = {
 
 struct State {
   FmtXY tolerance{1, 1};
+  int32_t halfWidth = 0;  // the widest half width, taken when a search starts
   by_flag::Found mark;
 };
 State g_state[kCount];
@@ -133,6 +134,9 @@ class Walk {
       // unit, a point on a line of no width would otherwise miss it.
       const FmtXY t = a.sc ? DSP_DWtoLWz(a.sc, kPickPixels, kPickPixels) : FmtXY{1, 1};
       s_.tolerance = {std::max(t.x, 1), std::max(t.y, 1)};
+      // Read once per search, not once per hit: the walk over the line
+      // table's rows costs more than a whole page of records.
+      s_.halfWidth = MaxHalfWidth();
     }
     if (a.test == kPdlTestPoint && a.geometry) {
       target_ = {a.geometry->x, a.geometry->y, a.geometry->x, a.geometry->y};
@@ -145,7 +149,7 @@ class Walk {
       // The target grown by all a record may reach: the tolerance and the
       // widest half width, with a unit to spare for the exact tests' rounding.
       const int64_t grow = std::max(std::abs(int64_t{s_.tolerance.x}), std::abs(int64_t{s_.tolerance.y})) +
-                           MaxHalfWidth() + 1;
+                           s_.halfWidth + 1;
       auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
       reach_ = {clamp(target_.minx - grow), clamp(target_.miny - grow), clamp(target_.maxx + grow),
                 clamp(target_.maxy + grow)};

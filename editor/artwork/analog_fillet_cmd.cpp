@@ -1,0 +1,250 @@
+// The analog fillet command (see analog_fillet_cmd.h). Steps: 1 and 2 the
+// stroke across bundle 1, 3 and 4 the stroke across bundle 2 (the joins are
+// checked and made), 5 the confirmation (No puts every line back).
+//
+// NOTES ON THE DESIGN
+// (1) Every check runs before any end moves, so a refused fillet leaves the
+//     design as it was.
+// (2) Every line that changes is reported: selected before the change,
+//     highlighted or released after it.
+#include "editor/artwork/analog_fillet_cmd.h"
+
+#include <algorithm>
+
+#include "core/base/heap/heap.h"
+#include "core/db/figures/bundle_ops.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/select/select_obj.h"
+#include "editor/artwork/artwork_commands.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/parts/pin_search.h"
+#include "editor/shell/func_engine.h"
+
+namespace {
+
+constexpr int kPrompt1s = 126, kPrompt1e = 127, kPrompt2s = 128, kPrompt2e = 129, kPromptConfirm = 8;
+enum Step { kS1 = 1, kE1 = 2, kS2 = 3, kE2 = 4, kConfirm = 5 };
+
+int32_t Count(const SelectObj* sel) { return sel && sel->grpNum > 0 && sel->grp[0] ? sel->grp[0]->count : 0; }
+
+// A figure VIA or a pin at the point on the level.
+bool ViaOrPinAt(DDMContext* ctx, int16_t level, FmtXY p) {
+  std::vector<int32_t> levels(1001, 0);
+  if (level >= 0 && level < 1001) levels[level] = 1;
+  DataPH* page = nullptr;
+  QNFigRec* via = nullptr;
+  if (DDM_Bundle_CatchViaFromPntFls(ctx, 0, 0, p, levels.data(), &page, &via) > 0 && via) return true;
+  return PdpPinSearch(ctx, 1, level, 0, 1, &p, &page) != nullptr;
+}
+
+// Each line of a pair, its moving end to the crossing: -4 a VIA or pin at
+// that end, -3 too short; else 0.
+int CheckLine(DDMContext* ctx, const PdlJoinData& j, int k, int16_t level) {
+  const QNFigRec* r = PdlJoinElement(ctx, j, k);
+  if (!r) return kFilletNoneCross;
+  const bool first = j.rec.line[k].nearFirst != 0;
+  const FmtXY end = first ? FmtXY{r->u.ends.x1, r->u.ends.y1} : FmtXY{r->u.ends.x2, r->u.ends.y2};
+  if (ViaOrPinAt(ctx, level, end)) return kFilletViaOrPin;
+  if (!DDM_PdlJoinLine_CheckLength(ctx, &j.rec, 0, k)) return kFilletTooShort;
+  return 0;
+}
+
+int16_t LevelOf(const DataPH* page) { return page ? static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)) : 0; }
+
+struct FilletState {
+  int depth = 0;
+  FmtXY s1{}, s2{};
+  SelectObj* b1 = nullptr;
+  SelectObj* b2 = nullptr;
+  std::vector<PdlJoinData> joins;
+};
+FilletState gFillet;
+
+struct FilletRun {
+  FigCmd& c;
+  FilletState& s = gFillet;
+
+  void Notify(const SelectObj* b, int select, int highlight) {
+    for (int32_t i = 0; i < Count(b); ++i) {
+      DataPH* page = nullptr;
+      QNFigRec* rec = nullptr;
+      int16_t level = 0;
+      if (DDM_Anl_Fillet_GetAdr(c.ctx, b, i, &page, &rec, &level)) PdlUpdateNotify(c.ctx, c.view, page, rec, select, highlight);
+    }
+  }
+  void Free(SelectObj*& b) {
+    if (b) DDM_SelectObjFree(c.ctx, b);
+    b = nullptr;
+  }
+  void FreeAll() {
+    Free(s.b1);
+    Free(s.b2);
+    s.joins.clear();
+  }
+  void ToFirst() {
+    while (c.depth > 1) c.CloseTop();
+  }
+
+  SelectObj* Catch(FmtXY a, FmtXY b) {
+    FilletCrossList* list = nullptr;
+    SelectObj* sel = DDM_Anl_Fillet_Catch(c.view, c.ctx, a.x, a.y, b.x, b.y, &list);
+    if (!sel) return nullptr;
+    DDM_Anl_Fillet_CatchDataSort(list, sel);
+    MemFree(c.view, list, kFilletCaption);
+    return sel;
+  }
+
+  void Input(DinRequest* req, int step) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    if (step == kS1 || step == kS2) {
+      (step == kS1 ? s.s1 : s.s2) = at;
+      c.Push(DIN_REQ_POINT, step == kS1 ? kPrompt1e : kPrompt2e, step + 1, 0, PdlMakePlaceRubber(nullptr, at.x, at.y),
+             &at);
+      return;
+    }
+    if (step == kE1) {
+      s.b1 = Catch(s.s1, at);
+      if (!s.b1) return;
+      Notify(s.b1, 0, 1);
+      c.Push(DIN_REQ_POINT, kPrompt2s, kS2);
+      return;
+    }
+    s.b2 = Catch(s.s2, at);
+    if (!s.b2) return;
+    Notify(s.b1, 0, 0);
+    int result = 0;
+    s.joins = AnlFilletMakeJoins(c.ctx, s.b1, s.b2, &result);
+    if (result != kFilletAll) {
+      Refused(result);
+      return;
+    }
+    Notify(s.b1, 1, 0);
+    Notify(s.b2, 1, 0);
+    for (PdlJoinData& j : s.joins)
+      if (j.crossCount > 0) DDM_PdlJoinLine_ChangePoint(c.ctx, &j.rec, 0, 1, 1);
+    Notify(s.b1, 0, 1);
+    Notify(s.b2, 0, 1);
+    if (Count(s.b1) != Count(s.b2))
+      VIEW_MessageBox(c.view, "指定した束線のなかに交差しない線が含まれています。", kFilletCaption, plat::MB_OK);
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+  }
+
+  void Refused(int result) {
+    static const char* const kTexts[] = {
+        "指定した束線は交差しません。",
+        "指定した束線のなかに交差しない線が含まれています。",
+        "ライン長が指定値未満になるものがあります。",
+        "指定した束線にＶＩＡ、ＰＩＮが接続されています。",
+        "作業エリアを超えました。強制終了します。",
+        "異なるレベルのラインが選択されました。",
+    };
+    if (result <= -1 && result >= -6) VIEW_MessageBox(c.view, kTexts[-result - 1], kFilletCaption, plat::MB_OK);
+    FreeAll();
+    ToFirst();
+  }
+
+  void Confirmed(bool yes) {
+    if (!yes) {
+      Notify(s.b1, 1, 0);
+      Notify(s.b2, 1, 0);
+      for (PdlJoinData& j : s.joins) DDM_PdlJoinLine_ChangePoint(c.ctx, &j.rec, -1, 1, 1);
+    }
+    Notify(s.b1, 0, 0);
+    Notify(s.b2, 0, 0);
+    FigRepaintView();
+    FreeAll();
+    ToFirst();
+  }
+
+  // Finish, back and terminate after step 1: the bundles released.
+  void ReleaseBundles(int step) {
+    if (step == kConfirm) return Confirmed(false);
+    if (step >= kS2) Notify(s.b1, 0, 0);
+    FreeAll();
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    const int kind = DIN_GetAnswerKind(req);
+    switch (kind) {
+      case DIN_ANS_INPUT: Input(req, step); return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step == kConfirm) Confirmed(kind == DIN_ANS_CLICK);
+        return 0;
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step == kS1) return c.End(false);
+        if (step == kConfirm) return Confirmed(false), 0;
+        if (step == kS2) {
+          Notify(s.b1, 0, 0);
+          Free(s.b1);
+        }
+        c.CloseTop();
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        ReleaseBundles(step);
+        return c.End(false);
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        ReleaseBundles(step);
+        return c.End(false);
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kConfirm ? 0 : 1); return 0;
+      case DIN_ANS_PANEL: return 0;
+      default: return 2;
+    }
+  }
+};
+
+int FilletStart(FigCmd& c) {
+  FilletRun{c}.FreeAll();
+  const int depth = gFillet.depth;
+  gFillet = FilletState{};
+  gFillet.depth = depth;
+  c.Push(DIN_REQ_POINT, kPrompt1s, kS1);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<PdlJoinData> AnlFilletMakeJoins(DDMContext* ctx, const SelectObj* b1, const SelectObj* b2, int* result) {
+  const int32_t n = std::min(Count(b1), Count(b2));
+  std::vector<PdlJoinData> joins(static_cast<size_t>(std::max(n, 0)));
+  std::vector<FilletJoinRec> recs(joins.size());
+  int32_t joinable = 0;
+  auto fail = [&](int code) {
+    *result = code;
+    return std::vector<PdlJoinData>{};
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    PdlJoinData& j = joins[i];
+    DDM_Anl_Fillet_MakeJoinDataFromSelObj(ctx, b1, b2, i, recs.data());
+    j.rec = recs[i];
+    if (PdlJoinCross(ctx, &j) == 0) continue;
+    DDM_Anl_Fillet_MakeJoinDataFromKouten(ctx, j.rec.point[0][0], j.rec.point[0][1], 0, &j.rec);
+    DataPH* pages[2] = {};
+    PdlJoinElement(ctx, j, 0, &pages[0]);
+    PdlJoinElement(ctx, j, 1, &pages[1]);
+    for (int k = 0; k < 2; ++k)
+      if (const int rc = CheckLine(ctx, j, k, LevelOf(pages[k]))) return fail(rc);
+    if (LevelOf(pages[0]) != LevelOf(pages[1])) return fail(kFilletLevels);
+    if (!WorkAreaCheckXY(j.rec.point[0][0], j.rec.point[0][1])) return fail(kFilletOutOfArea);
+    ++joinable;
+  }
+  if (n > 0 && joinable == n) {
+    *result = kFilletAll;
+    return joins;
+  }
+  return fail(joinable == 0 ? kFilletNoneCross : kFilletSomeMiss);
+}
+
+int CMD_AnalogFillet(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, gFillet.depth, FilletStart,
+                        [](FigCmd& c, DinRequest* r) { return FilletRun{c}.Answer(r); });
+}
