@@ -1,0 +1,138 @@
+// Text files of the routing-tool export and its run state.
+//
+// NOTES ON THE DESIGN
+// (1) Appends always go to the current end of the file (positioned writes at
+//     its size), so lines written through different calls never overlap,
+//     whatever was read before.
+// (2) The run state is one process-wide record: the command engine runs one
+//     export at a time.
+#include "editor/exchange/dsn_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "core/base/heap/heap.h"
+#include "platform/os_file.h"
+#include "platform/paths.h"
+
+DsnRunState& DsnRun() {
+  static DsnRunState state;
+  return state;
+}
+
+int FileAppendText(plat::Hwnd, DsnFile* file, char* text) {
+  const size_t n = std::strlen(text);
+  bool ok = false;
+  if (file) {
+    const long long end = plat::os::FileSize(file->fd);
+    ok = end >= 0 && plat::os::WriteAt(file->fd, uint64_t(end), text, n) == static_cast<long long>(n);
+  }
+  text[0] = '\0';
+  return ok ? 1 : 0;
+}
+
+DsnFile* DsnFileOpen(plat::Hwnd, const char* path, uint32_t access, uint32_t disposition) {
+  if (!path) return nullptr;
+  const std::string native = plat::NativePath(path);
+  const std::string existing = plat::ResolveExisting(native);
+  int fd = -1;
+  if (!(access & kDsnWrite)) {
+    if (disposition == kDsnOpenExisting || disposition == kDsnOpenAlways) fd = plat::os::OpenRead(existing);
+  } else {
+    switch (disposition) {
+      case kDsnCreateNew: fd = plat::os::CreateNew(native); break;
+      case kDsnCreateAlways: fd = plat::os::OpenReadWrite(existing, true); break;
+      case kDsnOpenAlways: fd = plat::os::OpenReadWrite(existing, false); break;
+      case kDsnOpenExisting: {
+        // Only a file that is there: probe before opening it for writing.
+        const int probe = plat::os::OpenRead(existing);
+        if (probe >= 0) {
+          plat::os::CloseFile(probe);
+          fd = plat::os::OpenReadWrite(existing, false);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  if (fd < 0) return nullptr;
+  auto* file = new (std::nothrow) DsnFile;
+  if (!file) {
+    plat::os::CloseFile(fd);
+    return nullptr;
+  }
+  file->fd = fd;
+  return file;
+}
+
+int DsnFileClose(plat::Hwnd owner, DsnFile* file) {
+  if (!file) return 1;
+  const bool ok = plat::os::CloseFile(file->fd);
+  const int error = errno;
+  delete file;
+  if (ok) return 1;
+  ErrMsgFormat(owner, error, "SpFileCloseError");
+  return 0;
+}
+
+namespace {
+
+// The next byte: 1, 0 at the end, -1 on a read error.
+int NextByte(DsnFile* f, char* c) {
+  if (f->next >= f->filled) {
+    f->readPos += uint64_t(f->filled);
+    const long long n = plat::os::ReadAt(f->fd, f->readPos, f->buffer, sizeof f->buffer);
+    if (n < 0) return -1;
+    f->filled = int32_t(n);
+    f->next = 0;
+    if (n == 0) return 0;
+  }
+  *c = f->buffer[f->next++];
+  return 1;
+}
+
+}  // namespace
+
+int DsnLineRead(plat::Hwnd owner, DsnFile* file, int limit, char* buffer) {
+  int count = 0;
+  buffer[0] = '\0';
+  while (count < limit) {
+    char c = 0;
+    const int r = NextByte(file, &c);
+    if (r < 0) {
+      ErrMsgFormat(owner, errno, "DSN OUT");
+      return -2;
+    }
+    if (r == 0) return -1;
+    if (c == '\n') break;
+    buffer[count++] = c;
+    buffer[count] = '\0';
+  }
+  return count;
+}
+
+int DsnResultReport(plat::Hwnd owner, int code) {
+  struct Message {
+    int code;
+    const char* text;
+    const char* caption;
+    int reported;
+  };
+  static const Message kMessages[] = {
+      {kDsnOpenFailed, "ファイルがオープンできません 処理を中断します", "", kDsnOpenFailed},
+      {kDsnCloseFailed, "ファイルがクローズできません 処理を中断します", "", kDsnCloseFailed},
+      {kDsnWriteFailed, "ファイル書き込み時にエラーが発生しました 処理を中断します", "", kDsnWriteFailed},
+      {kDsnRelayViaNoName, "VIA名称の定義されていない中継VIAがありましたので処理を中断します", "", kDsnWriteFailed},
+      {kDsnRelayViaNoLand, "ランド未設定の中継VIA（定義VIA）がありましたので処理を中断します", "", kDsnWriteFailed},
+      {kDsnNoWiringOutline, "配線外形層に閉図形ラインがありません 処理を中断します", "警　告", kDsnNoWiringOutline},
+      {kDsnNoBoardOutline, "基板外形層に閉図形ラインがありません 処理を中断します", "警　告", kDsnNoBoardOutline},
+  };
+  for (const Message& m : kMessages) {
+    if (m.code != code) continue;
+    plat::MessageBeep(plat::MB_ICONERROR);
+    plat::MessageBox(owner, m.text, m.caption, plat::MB_OK | plat::MB_ICONERROR);
+    return m.reported;
+  }
+  return code;
+}
