@@ -9,12 +9,15 @@
 #include "editor/exchange/dsn_text.h"
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "core/base/heap/heap.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 
 DsnRunState& DsnRun() {
   static DsnRunState state;
@@ -135,4 +138,35 @@ int DsnResultReport(plat::Hwnd owner, int code) {
     return m.reported;
   }
   return code;
+}
+
+std::string DsnFmt(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, fmt, args);
+  va_end(args);
+  std::string out(n > 0 ? size_t(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), size_t(n) + 1, fmt, again);
+  va_end(again);
+  return out;
+}
+
+std::string DsnSjis(const char* utf8) { return plat::ToSjis(utf8); }
+
+int DsnPut(DsnFile* file, const std::string& text) {
+  std::string buffer = text;
+  return FileAppendText(nullptr, file, buffer.data());
+}
+
+void DsnErrorLine(const std::string& text) {
+  DsnPut(DsnRun().errorList, text);
+  DsnRun().errorFlag = 1;
+}
+
+int DsnSummaryWriteFailed(plat::Hwnd owner) {
+  plat::MessageBeep(plat::MB_ICONERROR);
+  plat::MessageBox(owner, "サマリファイル書き込みエラー発生 処理を中断します", "", plat::MB_OK | plat::MB_ICONERROR);
+  return kDsnWriteFailed;
 }

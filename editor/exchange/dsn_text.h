@@ -58,6 +58,19 @@ int DsnFileClose(plat::Hwnd owner, DsnFile* file);
 // there. The count stored; -1 at the end of the file; -2 after the system's
 // text of a read failure (caption "DSN OUT").
 int DsnLineRead(plat::Hwnd owner, DsnFile* file, int limit, char* buffer);
+// printf into a string. Japanese format texts are given through DsnSjis, so
+// the text goes out in CP932 with record texts (level and net names) as
+// they are.
+std::string DsnFmt(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string DsnSjis(const char* utf8);
+// FileAppendText of a whole text: 1 when every byte went out.
+int DsnPut(DsnFile* file, const std::string& text);
+// Adds a line to the run's summary file and sets the error flag.
+void DsnErrorLine(const std::string& text);
+// The summary-file failure: error beep and "サマリファイル書き込みエラー発生
+// 処理を中断します". Returns 3.
+int DsnSummaryWriteFailed(plat::Hwnd owner);
+
 // Shows the message of a result code after the error beep and returns the
 // code as reported (5 and 6 as 3); 4, 100 and -1 and codes without a text
 // pass silently.
