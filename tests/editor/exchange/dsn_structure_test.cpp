@@ -265,6 +265,49 @@ TEST_F(DsnStructure, RelayViasWithoutALandOrAtAllStopWithSix) {
   }
 }
 
+TEST_F(DsnStructure, DefinedViasNameThemselvesAndMustNotRepeatOrMeetARelayVia) {
+  Board();
+  void* defVias = DDM_Open_DefViaTable(ctx);
+  ASSERT_NE(defVias, nullptr);
+  reinterpret_cast<DefViaTableHead*>(defVias)->useSwitch = 1;
+  const struct {
+    const char* name;
+    std::vector<int32_t> dbNumbers;  // of defined vias 1, 2, ...
+    int32_t relay;
+    int want;
+    const char* box;  // null: none
+    const char* list;  // the via list written, or the summary line
+  } cases[] = {
+      {"names first, then relay vias", {1, 0, 7}, 5, 0, nullptr, "(via  VIA  VIA7  VIA5)\r\n"},
+      {"no relay via is needed", {2}, 0, 0, nullptr, "(via  VIA2)\r\n"},
+      {"a number twice", {3, 3}, 5, kDsnRelayViaNoLand, "定義ＶＩＡ表のＤＢ番号が重複しています", "中継ＶＩＡ 0 が未設定です\r\n"},
+      {"no number at all", {}, 5, kDsnRelayViaNoLand, "定義ＶＩＡ表にＤＢ変換番号の設定がありません", "中継ＶＩＡ 0 が未設定です\r\n"},
+      {"a relay via that is a defined via", {1, 5}, 5, kDsnWriteFailed, "中継VIA番号が重複しています（定義VIAと通常VIAで）", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t n = 1; n <= 4; ++n)
+      TDV_Get_DefViaTblRec(defVias, n)->dbCodeNo = n <= int32_t(c.dbNumbers.size()) ? c.dbNumbers[size_t(n - 1)] : 0;
+    Via(1, c.relay, {1, 2, 3});
+    MsgBoxScript::Clear();
+    if (c.box) MsgBoxScript::Expect(c.box);
+    ASSERT_EQ(DsnFileClose(nullptr, dsn), 1);
+    dsn = Open("out.dsn");
+    EXPECT_EQ(DsnStructureWrite(nullptr, dsn, tmp, list, 0), c.want);
+    EXPECT_EQ(MsgBoxScript::Shown().size(), c.box ? 1u : 0u);
+    if (c.want == 0) {
+      EXPECT_NE(Dsn().find(c.list), std::string::npos) << Dsn();
+    }
+    if (c.want == kDsnRelayViaNoLand) {
+      EXPECT_NE(Sum().find(c.list), std::string::npos) << Sum();
+    }
+    if (c.want == kDsnWriteFailed) {
+      EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "警告");
+      EXPECT_NE(Tmp().find("\n中継VIA番号が重複しています DB番号 5\r\n"), std::string::npos) << Tmp();
+    }
+  }
+}
+
 TEST_F(DsnStructure, UnsetRuleValuesAreListedAndTheExportGoesOn) {
   Board();
   Via(1, 1, {1, 2, 3});
