@@ -250,7 +250,8 @@ OutlinePointList* OutlinePointsAppend(const QNFigRec* rec, OutlinePointList* lis
 namespace {
 
 // The live segments of one level that a trace may take, in search order,
-// with their end points as vertices of a graph.
+// with their end points as vertices of a graph. The segments touching a
+// vertex are kept in one flat array (by vertex, in search order).
 struct LevelSegments {
   struct Seg {
     QNFigRec* rec;
@@ -263,29 +264,36 @@ struct LevelSegments {
   };
   std::vector<Seg> segs;
   std::unordered_map<uint64_t, int32_t> vertexOf;
-  std::vector<std::vector<Touch>> touches;  // per vertex, in search order
+  std::vector<int32_t> first;  // touches of vertex v: [first[v], first[v + 1])
+  std::vector<Touch> flat;
 
   static uint64_t PointKey(int32_t x, int32_t y) { return uint64_t(uint32_t(x)) << 32 | uint32_t(y); }
   int32_t Vertex(int32_t x, int32_t y) {
-    auto [it, added] = vertexOf.emplace(PointKey(x, y), int32_t(touches.size()));
-    if (added) touches.emplace_back();
-    return it->second;
+    return vertexOf.emplace(PointKey(x, y), int32_t(vertexOf.size())).first->second;
   }
+  size_t VertexCount() const { return vertexOf.size(); }
+  const Touch* TouchBegin(int32_t v) const { return flat.data() + first[size_t(v)]; }
+  const Touch* TouchEnd(int32_t v) const { return flat.data() + first[size_t(v) + 1]; }
+
   explicit LevelSegments(int16_t level) {
     ForEachLevelRecord(level, [&](QNFigRec& r, DAMPageNo page, int32_t index) {
       if (FigIsDeleted(r) || IsFullCircle(r)) return;
-      const int32_t s = int32_t(segs.size());
       const int32_t a = Vertex(r.u.ends.x1, r.u.ends.y1), b = Vertex(r.u.ends.x2, r.u.ends.y2);
       segs.push_back({&r, PageKey(page, index), {a, b}});
-      touches[size_t(a)].push_back({s, 0});
-      touches[size_t(b)].push_back({s, 1});
     });
+    first.assign(VertexCount() + 1, 0);
+    for (const Seg& g : segs) ++first[size_t(g.v[0]) + 1], ++first[size_t(g.v[1]) + 1];
+    for (size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+    flat.resize(segs.size() * 2);
+    std::vector<int32_t> fill(first.begin(), first.end() - 1);
+    for (size_t s = 0; s < segs.size(); ++s)
+      for (int32_t e = 0; e < 2; ++e) flat[size_t(fill[size_t(segs[s].v[e])]++)] = {int32_t(s), e};
   }
 
   // Segments that lie on no cycle of the end-point graph (iterative Tarjan;
   // parallel segments and zero-length ones are cycles).
   std::vector<bool> Bridges() const {
-    const size_t nv = touches.size();
+    const size_t nv = VertexCount();
     std::vector<int32_t> disc(nv, -1), low(nv, 0);
     std::vector<bool> bridge(segs.size(), false);
     struct Frame {
@@ -300,8 +308,8 @@ struct LevelSegments {
       stack.push_back({int32_t(root), -1, 0});
       while (!stack.empty()) {
         Frame& f = stack.back();
-        const auto& t = touches[size_t(f.v)];
-        if (f.next < t.size()) {
+        const Touch* t = TouchBegin(f.v);
+        if (f.next < size_t(TouchEnd(f.v) - t)) {
           const Touch touch = t[f.next++];
           if (touch.seg == f.viaSeg) continue;
           const int32_t to = segs[size_t(touch.seg)].v[1 - touch.end];
@@ -353,10 +361,10 @@ OutlinePointList* FigLineTraceOutline(int16_t level) {
   auto find = [&](int32_t x, int32_t y, int* end) -> int32_t {
     auto it = g.vertexOf.find(LevelSegments::PointKey(x, y));
     if (it == g.vertexOf.end()) return -1;
-    for (const auto& t : g.touches[size_t(it->second)]) {
-      if (used[size_t(t.seg)]) continue;
-      *end = t.end;
-      return t.seg;
+    for (const LevelSegments::Touch* t = g.TouchBegin(it->second); t != g.TouchEnd(it->second); ++t) {
+      if (used[size_t(t->seg)]) continue;
+      *end = t->end;
+      return t->seg;
     }
     return -1;
   };
