@@ -120,6 +120,38 @@ TEST(OutlineAppend, AFirstArcRunsFromItsEndAndLinesAddNothing) {
   OutlineModeSet(0);
 }
 
+// The search over a caller's array: array order, start before end, deleted
+// records, full circles and marked records passed over; marks by address.
+TEST(OutlineArray, FindsTheFirstFreeRecordAtThePoint) {
+  QNFigRec recs[5] = {
+      FigLine(0, 0, 100, 0),
+      FigArc(kFigKindArcCcw, 0, 0, 100, 100, 0, 100, 0),  // a full circle through (100, 0)
+      FigLine(100, 0, 100, 100),
+      FigLine(200, 0, 100, 0),
+      FigLine(100, 0, 100, 0),
+  };
+  FigLineUsedClear();
+  int end = -1;
+  EXPECT_EQ(OutlineSegFindNext(100, 0, &end, recs, 5), &recs[0]);
+  EXPECT_EQ(end, 1);
+  OutlineArrayMarkUsed(&recs[0], 1);
+  EXPECT_EQ(OutlineSegFindNext(100, 0, &end, recs, 5), &recs[2]);
+  EXPECT_EQ(end, 0);
+  recs[2].status |= kFigDeleted;
+  EXPECT_EQ(OutlineSegFindNext(100, 0, &end, recs, 5), &recs[3]);
+  EXPECT_EQ(end, 1);
+  EXPECT_EQ(OutlineSegFindNext(100, 0, &end, recs, 3), nullptr) << "only the first count records";
+  OutlineArrayMarkUsed(&recs[3], 1);
+  EXPECT_EQ(OutlineSegFindNext(100, 0, &end, recs, 5), &recs[4]);
+  EXPECT_EQ(end, 0) << "a zero-length line matches at its start first";
+  OutlineArrayMarksClear(recs, 4);
+  EXPECT_EQ(OutlineSegFindNext(100, 0, &end, recs, 5), &recs[0]);
+  OutlineArrayMarkUsed(&recs[0], 1);
+  FigLineUsedClear();
+  EXPECT_EQ(OutlineSegFindNext(100, 0, &end, recs, 5), &recs[0]) << "the clear empties every mark";
+  for (const QNFigRec& r : recs) EXPECT_EQ(r.elementNo, 0) << "records are never written";
+}
+
 using OutlineTrace = tolva::test::OutlineDesign;
 
 TEST_F(OutlineTrace, ARectangleClosesInAnyOrderAndDirection) {
