@@ -79,40 +79,8 @@ int DsnFileClose(plat::Hwnd owner, DsnFile* file) {
   return 0;
 }
 
-namespace {
-
-// The next byte: 1, 0 at the end, -1 on a read error.
-int NextByte(DsnFile* f, char* c) {
-  if (f->next >= f->filled) {
-    f->readPos += uint64_t(f->filled);
-    const long long n = plat::os::ReadAt(f->fd, f->readPos, f->buffer, sizeof f->buffer);
-    if (n < 0) return -1;
-    f->filled = int32_t(n);
-    f->next = 0;
-    if (n == 0) return 0;
-  }
-  *c = f->buffer[f->next++];
-  return 1;
-}
-
-}  // namespace
-
 int DsnLineRead(plat::Hwnd owner, DsnFile* file, int limit, char* buffer) {
-  int count = 0;
-  buffer[0] = '\0';
-  while (count < limit) {
-    char c = 0;
-    const int r = NextByte(file, &c);
-    if (r < 0) {
-      ErrMsgFormat(owner, errno, "DSN OUT");
-      return -2;
-    }
-    if (r == 0) return -1;
-    if (c == '\n') break;
-    buffer[count++] = c;
-    buffer[count] = '\0';
-  }
-  return count;
+  return ByteLines_Read(owner, file, limit, buffer, false, "DSN OUT");
 }
 
 int DsnResultReport(plat::Hwnd owner, int code) {

@@ -6,17 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/shell/byte_lines.h"
 #include "platform/msgbox.h"
 
-// An open file of the export (null: not open).
-struct DsnFile {
-  int fd = -1;
-  // Read-ahead of DsnLineRead.
-  uint64_t readPos = 0;
-  int32_t filled = 0;
-  int32_t next = 0;
-  char buffer[4096];
-};
+// An open file of the export (null: not open), with DsnLineRead's read-ahead.
+struct DsnFile : ByteLines {};
 
 // Access and creation disposition, with the values of the stored settings.
 enum : uint32_t { kDsnRead = 0x80000000u, kDsnWrite = 0x40000000u };
