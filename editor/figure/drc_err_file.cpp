@@ -29,39 +29,7 @@
 
 namespace {
 
-// The next byte: 1, 0 at the end, -1 on a read error.
-int NextByte(DrcErrFile* f, char* c) {
-  if (f->next >= f->filled) {
-    f->pos += uint64_t(f->filled);
-    const long long n = plat::os::ReadAt(f->fd, f->pos, f->buffer, sizeof f->buffer);
-    if (n < 0) return -1;
-    f->filled = int32_t(n);
-    f->next = 0;
-    if (n == 0) return 0;
-  }
-  *c = f->buffer[f->next++];
-  return 1;
-}
-
 const char* Caption() { return EDT_LoadString(EDS_LIST_DRC_CAPTION); }
-
-int Read(plat::Hwnd owner, DrcErrFile* file, int maxLength, char* buffer, bool field) {
-  int count = 0;
-  buffer[0] = '\0';
-  while (count < maxLength) {
-    char c = 0;
-    const int r = NextByte(file, &c);
-    if (r < 0) {
-      ErrMsgFormat(owner, errno, Caption());
-      return -2;
-    }
-    if (r == 0) return -1;
-    if (c == '\n' || (field && c == ';')) break;
-    buffer[count++] = c;
-    buffer[count] = '\0';
-  }
-  return count;
-}
 
 // Copies a text, in the report's CP932 like the entries, into the 256-byte
 // buffer: its length in bytes.
@@ -115,18 +83,14 @@ int DrcErrFile_Close(plat::Hwnd owner, DrcErrFile* file) {
   return 0;
 }
 
-void DrcErrFile_Rewind(DrcErrFile* file) {
-  file->pos = 0;
-  file->filled = 0;
-  file->next = 0;
-}
+void DrcErrFile_Rewind(DrcErrFile* file) { ByteLines_Rewind(file); }
 
 int DrcErrFile_ReadLine(plat::Hwnd owner, DrcErrFile* file, int maxLength, char* buffer) {
-  return Read(owner, file, maxLength, buffer, false);
+  return ByteLines_Read(owner, file, maxLength, buffer, false, Caption());
 }
 
 int DrcErrFile_ReadField(plat::Hwnd owner, DrcErrFile* file, int maxLength, char* buffer) {
-  return Read(owner, file, maxLength, buffer, true);
+  return ByteLines_Read(owner, file, maxLength, buffer, true, Caption());
 }
 
 int32_t DrcErrEntryNumber(const char* entry) {

@@ -5,19 +5,13 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/shell/byte_lines.h"
 #include "platform/msgbox.h"
 
 struct QNFigRec;
 
-// A file opened for reading (fd) and where reading stands; the bytes read
-// ahead are kept here.
-struct DrcErrFile {
-  int fd = -1;
-  uint64_t pos = 0;  // file offset of buffer[0]
-  int32_t filled = 0;
-  int32_t next = 0;
-  char buffer[4096];
-};
+// A file opened for reading (fd) and where reading stands.
+struct DrcErrFile : ByteLines {};
 
 // The name of a file to open: folder and name joined (stored, CP932 form),
 // the desired access and the creation disposition of the stored record.
