@@ -10,10 +10,12 @@
 // still read live.
 //
 // The scope may only enclose code that writes no string record of a net page
-// (its points, level, status or rectangle, nor the records of a string page).
-// A routing step is such code: it appends to its own buffer, renumbers vias
-// and pins and paints. Tests install an audit that compares every string
-// record at the closing of a scope with the record at its opening.
+// (its points, level, status or rectangle, nor the records of a string page)
+// while no other thread writes them either: the command thread is the only
+// one that edits signal data. A routing step is such code: it appends to its
+// own buffer, renumbers vias and pins and paints. The test programs install
+// an audit that compares every string record at the closing of a scope with
+// the record at its opening (tests/core/editops/probe_step_audit.h).
 #pragma once
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
