@@ -57,11 +57,16 @@ bool EndAt(const Probe& q, FmtXY p) {
          ((q.ends & kPntObjEnd) && p.x == q.item.u.line.x2 && p.y == q.item.u.line.y2);
 }
 
+// PointInRectCheck, inline: it runs for every pin of the design.
+bool InBox(int32_t cx, int32_t cy, FmtXY size, FmtXY p) {
+  const int64_t hw = size.x / 2, hh = size.y / 2;
+  return int64_t{cx} - hw <= p.x && p.x <= cx + hw && int64_t{cy} - hh <= p.y && p.y <= cy + hh;
+}
+
 // Note 1: either end in the box of the object's largest pad.
 bool NearPads(const Probe& q, int32_t viaNo, int32_t cx, int32_t cy) {
   const FmtXY s = q.MaxPad(viaNo);
-  return PointInRectCheck(cx, cy, s.x, s.y, q.start().x, q.start().y) ||
-         PointInRectCheck(cx, cy, s.x, s.y, q.end().x, q.end().y);
+  return InBox(cx, cy, s, q.start()) || InBox(cx, cy, s, q.end());
 }
 
 bool PadAtEnds(const Probe& q, int32_t aperture, int32_t cx, int32_t cy) {

@@ -252,7 +252,8 @@ struct ReadingCursor {
     const StepPage& p = r->pages[next++];
     for (int32_t k = p.checkFirst; k < p.checkFirst + p.checkCount; ++k) {
       const StepCheckString& e = r->checkStrings[size_t(k)];
-      if (SigLive(e.status) && e.level == level) out->push_back({&grp, e.rec, {e.minx, e.miny, e.maxx, e.maxy}, e.tapers});
+      if (SigLive(e.status) && e.level == level)
+        out->push_back({&grp, e.rec, {e.minx, e.miny, e.maxx, e.maxy}, e.tapers});
     }
     return true;
   }
