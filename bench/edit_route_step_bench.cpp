@@ -14,6 +14,8 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/editops/route_commit.h"
 #include "core/editops/pnt_obj_check.h"
+#include "core/editops/probe_step.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/sig_place_append.h"
 #include "core/editops/sig_place_buffer.h"
@@ -97,6 +99,28 @@ void BM_EndProbe(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EndProbe)->Unit(benchmark::kMillisecond);
+
+// A step's reading of the strings (probe_step.h), and the end probe on it.
+void BM_StepReading(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  for (auto _ : state) {
+    const ProbeStepScope step(ctx);
+    benchmark::DoNotOptimize(ProbeStepReading(ctx));
+  }
+}
+BENCHMARK(BM_StepReading)->Unit(benchmark::kMillisecond);
+
+void BM_EndProbeOnReading(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  SigPlaceTmpItem it;
+  DDM_SigPlace_MakeTmpLine(&it, ctx, 0, 0, 9990, 0, 19990, 1000, -1, 1, 1);
+  const ProbeStepScope step(ctx);
+  for (auto _ : state) {
+    FmtXY at{};
+    if (DDM_SigPlace_PntObjCheck(ctx, &it, kPntObjEnd, 0, 0, &at) != kPntObjLine) state.SkipWithError("no line");
+  }
+}
+BENCHMARK(BM_EndProbeOnReading)->Unit(benchmark::kMillisecond);
 
 void BM_ViaProbe(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;

@@ -13,6 +13,7 @@
 #include "core/base/rubber/rubber_list.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/editops/route_commit.h"
+#include "core/editops/probe_step.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/sig_place_append.h"
 #include "core/editops/sig_place_buffer.h"
@@ -49,10 +50,13 @@ void BM_PairStep(benchmark::State& state) {
     FmtXY fromA{0, 9990}, endA{0, 19990}, fromB{0, 9980}, endB{0, 19980};
     int ra = 0, rb = 0;
     int32_t la = 0, lb = 0, runA = 0, runB = 0;
-    a = DDM_SigPairPlace_TmpAddLine(ctx, nullptr, a, &fromA, &fromA, nullptr, &endA, 1000, -1, 1, 1, 1, 0, 0, &ra,
-                                    &la, 0, rt, &runA);
-    b = DDM_SigPairPlace_TmpAddLine(ctx, nullptr, b, &fromB, &fromB, nullptr, &endB, 999, -1, 1, 1, 1, 0, 0, &rb,
-                                    &lb, 0, rt, &runB);
+    {
+      const ProbeStepScope step(ctx);  // as the pair command's step: one reading for both traces
+      a = DDM_SigPairPlace_TmpAddLine(ctx, nullptr, a, &fromA, &fromA, nullptr, &endA, 1000, -1, 1, 1, 1, 0, 0, &ra,
+                                      &la, 0, rt, &runA);
+      b = DDM_SigPairPlace_TmpAddLine(ctx, nullptr, b, &fromB, &fromB, nullptr, &endB, 999, -1, 1, 1, 1, 0, 0, &rb,
+                                      &lb, 0, rt, &runB);
+    }
     band = SigPairRubber(ctx, band, 1, 0.1, ta[2], {0, 50000}, tb[2], {10, 50000});
     if (!a || !b || !band || ra < 0 || rb < 0) state.SkipWithError("step refused");
     DDM_SigPlace_TmpEnd(ctx, a);

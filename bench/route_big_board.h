@@ -1,10 +1,14 @@
 // The routing benchmarks' board: 100,000 string segments in 1,000 nets,
-// 20,000 pins in 200 parts and 5,000 vias, built once per program.
+// 20,000 pins in 200 parts and 5,000 vias, built once per program on an
+// initialised design with the real-time check's tables and check-parameter
+// page (the small check board's levels, apertures, via row and rule), so a
+// routing step with the check on runs the whole check.
 #pragma once
 #include <cstring>
 
 #include "bench/bench_board.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/files/db_init.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_format.h"
@@ -16,6 +20,7 @@
 #include "core/select/select_obj.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/system_table.h"
+#include "tests/core/editops/rt_board.h"
 
 namespace route_bench {
 
@@ -39,6 +44,21 @@ inline void AddPart(DDMContext* ctx, int part) {
   DDM_PCBInf_AddSymPage(ctx, p);
 }
 
+// The check board's tables scaled to this board, whose strings lie 10 units
+// apart: lines 2 units wide, pads 6, drills 3, every clearance 2.
+inline void CheckTables(DDMContext* ctx) {
+  rt_board::Board b{ctx};
+  b.Build();
+  TszTblRec* line = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), 1);
+  line->outX = line->outY = 2;
+  TszTblRec* pad = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), 2);
+  pad->outX = pad->outY = 6;
+  HoleTblRec* h = THL_Get_HoleTblRec(ctx, 1);
+  h->sizeX = h->sizeY = 3;
+  for (RuleEntry& e : b.Rule(1).entries)
+    if (e.code != 0) e.value = 2;
+}
+
 struct BigBoard {
   WPSHandle store;
   DDMContext* ctx;
@@ -46,8 +66,8 @@ struct BigBoard {
     bench::Folder();
     store = WPS_OpenInMemory(1024u * 1048576);
     ctx = DDM_Open(store);
-    SYS_ModuleInit(ctx, 0);
-    WIN_ModuleInit(ctx, 0);
+    DDM_Initialize(ctx, nullptr);
+    CheckTables(ctx);
     bench::AddNets(ctx, 1, kNets);
     for (int i = 0; i < kStrings; ++i)
       DDM_RegistorSigLine2(ctx, bench::Segments(i).data(), 1 + i % kNets, "", "", nullptr);

@@ -8,11 +8,16 @@
 // (2) A marked section of a string being cut away is no connection: with
 //     skipMarked its marked vertices are passed over, and once a vertex was
 //     marked the string's last vertex too.
+// (3) Inside a routing step's reading (probe_step.h) a string is looked at
+//     only when it is of the item's level and a tested end lies in the box
+//     of its vertices, or it has a fillet corner; the test itself is the
+//     same, on the live record.
 #include "core/editops/pnt_obj_check.h"
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
 #include "core/db/figures/via_kind.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/editops/probe_walk_internal.h"
 #include "core/editops/route_pads_internal.h"
 #include "core/editops/sig_error_level.h"
@@ -52,11 +57,16 @@ bool EndAt(const Probe& q, FmtXY p) {
          ((q.ends & kPntObjEnd) && p.x == q.item.u.line.x2 && p.y == q.item.u.line.y2);
 }
 
+// PointInRectCheck, inline: it runs for every pin of the design.
+bool InBox(int32_t cx, int32_t cy, FmtXY size, FmtXY p) {
+  const int64_t hw = size.x / 2, hh = size.y / 2;
+  return int64_t{cx} - hw <= p.x && p.x <= cx + hw && int64_t{cy} - hh <= p.y && p.y <= cy + hh;
+}
+
 // Note 1: either end in the box of the object's largest pad.
 bool NearPads(const Probe& q, int32_t viaNo, int32_t cx, int32_t cy) {
   const FmtXY s = q.MaxPad(viaNo);
-  return PointInRectCheck(cx, cy, s.x, s.y, q.start().x, q.start().y) ||
-         PointInRectCheck(cx, cy, s.x, s.y, q.end().x, q.end().y);
+  return InBox(cx, cy, s, q.start()) || InBox(cx, cy, s, q.end());
 }
 
 bool PadAtEnds(const Probe& q, int32_t aperture, int32_t cx, int32_t cy) {
@@ -136,23 +146,46 @@ int DDM_SigPlace_PntViaCheck(const Probe& q, const NetGrpData& grp, const SigVia
   return ours ? kPntObjSigVia : -kPntObjSigVia;
 }
 
+// Note 3: whether a string of the step's reading may hold a tested end.
+bool MayHit(const Probe& q, const StepString& s) {
+  if (s.level != q.item.level) return false;
+  return s.fillet || ((q.ends & kPntObjStart) && s.Holds(q.start())) || ((q.ends & kPntObjEnd) && s.Holds(q.end()));
+}
+
 // Signal lines, then signal vias, in one pass over the net groups' pages:
 // the first line found wins over any via; without one, the first via.
 int SignalWalk(const Probe& q, FmtXY* point) {
   int line = 0, via = 0;
   FmtXY viaPoint{};
   int32_t viaLayer = 0;
-  ProbeEachNetPage(q.ctx, [&](const NetGrpData& grp, const DataPH& page) {
-    if (page.dataCode == kPageCodeSigString)
-      ProbeEachString(page, [&](const SigStringData& s) {
-        return (line = DDM_SigPlace_PntLineCheck(q, grp, &s, point)) != 0;
-      });
-    else if (page.dataCode == kPageCodeSigVia && !via)
-      ProbeEachLiveVia(page, [&](const SigVia& v) {
-        return (via = DDM_SigPlace_PntViaCheck(q, grp, v, &viaPoint, &viaLayer)) != 0;
-      });
-    return line != 0;
-  });
+  auto viaPage = [&](const NetGrpData& grp, const DataPH& page) {
+    ProbeEachLiveVia(page, [&](const SigVia& v) {
+      return (via = DDM_SigPlace_PntViaCheck(q, grp, v, &viaPoint, &viaLayer)) != 0;
+    });
+  };
+  if (const StepReading* r = ProbeStepReading(q.ctx)) {
+    for (const StepPage& p : r->pages) {
+      if (p.code == kPageCodeSigString) {
+        for (int32_t k = p.first; k < p.first + p.count && !line; ++k) {
+          const StepString& s = r->strings[size_t(k)];
+          if (MayHit(q, s)) line = DDM_SigPlace_PntLineCheck(q, *p.grp, s.rec, point);
+        }
+        if (line) break;
+      } else if (p.code == kPageCodeSigVia && !via) {
+        viaPage(*p.grp, *p.page);
+      }
+    }
+  } else {
+    ProbeEachNetPage(q.ctx, [&](const NetGrpData& grp, const DataPH& page) {
+      if (page.dataCode == kPageCodeSigString)
+        ProbeEachString(page, [&](const SigStringData& s) {
+          return (line = DDM_SigPlace_PntLineCheck(q, grp, &s, point)) != 0;
+        });
+      else if (page.dataCode == kPageCodeSigVia && !via)
+        viaPage(grp, page);
+      return line != 0;
+    });
+  }
   if (line || !via) return line;
   SetSigEntErrorLevel(viaLayer);
   *point = viaPoint;

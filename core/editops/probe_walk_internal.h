@@ -55,7 +55,9 @@ class ProbePages {
 };
 
 // fn(group, page header) for every used data page of every net group of the
-// root's net list, in list order, until fn returns true; true then.
+// root's net list, in list order, until fn returns true; true then. The
+// pages are found through the table without being read: what fn reads of
+// them is its own.
 template <typename Fn>
 bool ProbeEachNetPage(DDMContext* ctx, Fn fn) {
   ProbePages& pages = ProbePages::OfThread();

@@ -19,6 +19,7 @@
 #include "core/base/res/string_table.h"
 #include "core/db/figures/figure_check_lines.h"
 #include "core/db/pages/environ_table.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/editops/realtime_check_internal.h"
 #include "core/editops/realtime_check_state.h"
 #include "core/nets/net_rule.h"
@@ -61,9 +62,14 @@ void Reset(RtDrcWork& w) {
   w.clearanceCache.clear();
   w.netRuleCache.clear();
   w.padCache.clear();
-  w.groups.clear();
-  w.groupPages.clear();
-  w.groupsLoaded = false;
+  const uint64_t reading = ProbeStepReadingNo(w.ctx);
+  if (reading == 0 || reading != w.reading) {
+    w.groups.clear();
+    w.groupPages.clear();
+    w.groupsLoaded = false;
+    w.levelStrings.clear();
+  }
+  w.reading = reading;
 }
 
 LtrbRect Widen(const LtrbRect& r, int64_t m) {

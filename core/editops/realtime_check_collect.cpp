@@ -17,6 +17,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/level_pages_internal.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/editops/probe_walk_internal.h"
 #include "core/editops/realtime_check_internal.h"
 #include "core/nets/net_page_walk_internal.h"
@@ -239,6 +240,45 @@ void AddStringTapers(RtDrcWork& w, const void* s, int16_t level, int32_t net, in
   }
 }
 
+// The page's live strings of the level from the routing step's reading when
+// the reading holds the page next (its pages come in the groups' order),
+// else from the page itself: the same records either way.
+struct ReadingCursor {
+  const StepReading* r;
+  size_t next = 0;
+  bool Take(const void* page, int16_t level, const NetGrpData& grp, std::vector<RtLevelString>* out) {
+    while (r && next < r->pages.size() && r->pages[next].code != kPageCodeSigString) ++next;
+    if (!r || next == r->pages.size() || ProbeData(*r->pages[next].page) != page) return false;
+    const StepPage& p = r->pages[next++];
+    for (int32_t k = p.checkFirst; k < p.checkFirst + p.checkCount; ++k) {
+      const StepCheckString& e = r->checkStrings[size_t(k)];
+      if (SigLive(e.status) && e.level == level)
+        out->push_back({&grp, e.rec, {e.minx, e.miny, e.maxx, e.maxy}, e.tapers});
+    }
+    return true;
+  }
+};
+
+// The live strings of the level, of every net, in list order: gathered once
+// per call or per reading of a routing step (Reset drops them).
+const std::vector<RtLevelString>& LevelStrings(RtDrcWork& w, int16_t level) {
+  if (auto it = w.levelStrings.find(level); it != w.levelStrings.end()) return it->second;
+  std::vector<RtLevelString>& out = w.levelStrings[level];
+  ReadingCursor cursor{w.reading != 0 && ProbeStepReadingNo(w.ctx) == w.reading ? ProbeStepReading(w.ctx) : nullptr};
+  ForGroupPages(w, kPageCodeSigString, [&](const NetGrpData& grp, void* page) {
+    if (cursor.Take(page, level, grp, &out)) return;
+    const int32_t count = SigPageCount(w.ctx, page);
+    for (int32_t n = 0; n < count; ++n) {
+      void* s = SigVarRecord(page, n);
+      const auto* head = static_cast<const SigStringData*>(s);
+      if (!s || head->kind != kSigKindString) break;
+      if (!SigLive(head->status) || head->level != level) continue;
+      out.push_back({&grp, s, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy}, HasTapers(s)});
+    }
+  });
+  return out;
+}
+
 // The other nets' lines of the level: straight runs and taper fan lines that
 // meet the search area, arcs whatever their place. A string whose trace
 // rectangle misses the area cannot hold a run that meets it, and its arcs lie
@@ -246,28 +286,22 @@ void AddStringTapers(RtDrcWork& w, const void* s, int16_t level, int32_t net, in
 // reach past that rectangle (about the pads they join), so they are looked at
 // all the same.
 void AddOtherNetLines(RtDrcWork& w, int16_t level) {
-  ForGroupPages(w, kPageCodeSigString, [&](const NetGrpData& grp, void* page) {
-    if (w.itemNet != -1 && grp.netNo == w.itemNet) return;
-    const int32_t count = SigPageCount(w.ctx, page);
-    for (int32_t n = 0; n < count; ++n) {
-      void* s = SigVarRecord(page, n);
-      const auto* head = static_cast<const SigStringData*>(s);
-      if (!s || head->kind != kSigKindString) break;
-      if (!SigLive(head->status) || head->level != level) continue;
-      const bool near = g_literal || RtMeets(w.area, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy});
-      const bool tapers = HasTapers(s);
-      if (!near && !tapers) continue;
-      const int32_t rule = RtNetRule(w, grp.netNo);
-      if (near) {
-        DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, &grp, s, 0);
-        const DDMLRec* r = list ? DDML_Records(list) : nullptr;
-        for (int32_t i = 0; list && i < list->count; ++i)
-          if (IsLineKind(r[i].fig.kind)) AddStringLine(w, r[i].fig, level, s, grp.netNo, rule);
-        if (list) MemFree(w.ctx->owner, list, "RealTimeDRC");
-      }
-      if (tapers) AddStringTapers(w, s, level, grp.netNo, rule);
+  for (const RtLevelString& e : LevelStrings(w, level)) {
+    const NetGrpData& grp = *e.grp;
+    if (w.itemNet != -1 && grp.netNo == w.itemNet) continue;
+    const bool near = g_literal || RtMeets(w.area, e.rect);
+    if (!near && !e.tapers) continue;
+    void* s = const_cast<void*>(e.s);
+    const int32_t rule = RtNetRule(w, grp.netNo);
+    if (near) {
+      DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, &grp, s, 0);
+      const DDMLRec* r = list ? DDML_Records(list) : nullptr;
+      for (int32_t i = 0; list && i < list->count; ++i)
+        if (IsLineKind(r[i].fig.kind)) AddStringLine(w, r[i].fig, level, s, grp.netNo, rule);
+      if (list) MemFree(w.ctx->owner, list, "RealTimeDRC");
     }
-  });
+    if (e.tapers) AddStringTapers(w, s, level, grp.netNo, rule);
+  }
 }
 
 // The pad of a via row at the via layers and layer, from the cache.
@@ -404,6 +438,10 @@ void RtLoadGroups(RtDrcWork& w) {
   w.groupsLoaded = true;
   const int32_t count = NetListCount(w.ctx);
   ProbePages& pages = ProbePages::OfThread();
+  // A routing step's reading holds the pages' codes, in this order: the
+  // pages are then not read here.
+  const StepReading* r = ProbeStepReadingNo(w.ctx) == w.reading && w.reading ? ProbeStepReading(w.ctx) : nullptr;
+  size_t next = 0;
   for (int32_t g = 0; g < count; ++g) {
     const NetGrpData* grp = NetListGroup(w.ctx, g);
     if (!grp) continue;
@@ -414,7 +452,8 @@ void RtLoadGroups(RtDrcWork& w) {
       if (no == 0) continue;
       const DataPH* h = pages.Page(w.ctx, no);
       if (!h) continue;
-      const uint32_t code = h->dataCode;
+      const bool held = r && next < r->pages.size() && r->pages[next].page == h;
+      const uint32_t code = held ? r->pages[next++].code : h->dataCode;
       if (code != kPageCodeSigString && code != kPageCodeSigVia) continue;
       w.groupPages.push_back({ProbeData(*h), code});
       ++entry.pageCount;

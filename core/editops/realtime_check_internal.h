@@ -60,6 +60,14 @@ struct RtGroupPage {
   void* page;
   uint32_t code;
 };
+// A live string of a level, of any net, with its trace rectangle and
+// whether any of its points carries a taper.
+struct RtLevelString {
+  const NetGrpData* grp;
+  const void* s;
+  MinMaxRect rect;
+  bool tapers;
+};
 // A via row's pad at one pair of via layers and a layer, and the half-box of
 // its first via layer's aperture, found once per call.
 struct RtPadInfo {
@@ -102,9 +110,13 @@ struct RtDrcWork {
   int32_t itemRule = 0;
   DrcCheckResult res{};
 
+  // The groups and the levels' strings are gathered once per call, or once
+  // per reading of a routing step (probe_step.h): 'reading' names it.
   std::vector<RtGroup> groups;
   std::vector<RtGroupPage> groupPages;
   bool groupsLoaded = false;
+  std::unordered_map<int16_t, std::vector<RtLevelString>> levelStrings;
+  uint64_t reading = 0;
   std::unordered_map<uint64_t, RtPadInfo> padCache;
   std::unordered_map<uint64_t, int32_t> clearanceCache;
   std::unordered_map<int32_t, int32_t> netRuleCache;

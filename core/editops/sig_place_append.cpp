@@ -10,6 +10,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/pnt_obj_check.h"
+#include "core/editops/probe_step.h"
 #include "core/editops/sig_place_via.h"
 #include "core/nets/connection_via_numbers.h"
 #include "core/nets/point_pin_via_checks.h"
@@ -123,6 +124,7 @@ int ConnectRule(const LineRequest& q, const SigPlaceTmpItem& cand, bool defVia) 
 }
 
 SigPlaceTmp* AddLine(const LineRequest& q, SigPlaceTmp* buffer, int* result, int32_t* length) {
+  const ProbeStepScope step(q.ctx);  // one reading of the strings for the step's probes and checks
   int dummyResult = 0;
   int32_t dummyLength = 0;
   if (!result) result = &dummyResult;

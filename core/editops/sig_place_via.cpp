@@ -5,6 +5,7 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/drc_param.h"
+#include "core/editops/probe_step.h"
 #include "core/editops/realtime_check.h"
 #include "core/editops/via_obj_check.h"
 #include "core/nets/sig_temp_lines.h"
@@ -100,6 +101,7 @@ SigPlaceTmpItem* MakeVia(SigPlaceTmpItem* out, DDMContext* ctx, ViaRequest q, in
 
 SigPlaceTmp* AddVia(DDMContext* ctx, plat::Hwnd view, SigPlaceTmp* buffer, const ViaRequest& q, int objCheck,
                     int* result, int rtCheck, int16_t checkLevel) {
+  const ProbeStepScope step(ctx);  // one reading of the strings for the via probe and check
   int dummy = 0;
   if (!result) result = &dummy;
   SigPlaceTmpItem item;

@@ -3,6 +3,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/editops/probe_walk_internal.h"
 #include "core/editops/route_pads_internal.h"
 #include "core/editops/via_overlap_internal.h"
@@ -106,21 +107,52 @@ bool DDM_SigPlace_ViaStringHit(const NewVia& q, const SigStringData* s) {
   return false;
 }
 
+// Inside a routing step's reading (probe_step.h) a string is looked at only
+// when the box of its vertices meets the box of the new via's pad on its
+// level (InPadBox's box), or it has a fillet corner; the test itself is the
+// same, on the live record.
+bool MayHit(const NewVia& q, const StepString& s) {
+  const TszTblRec* pad = LevelPad(q, s.level);
+  if (!pad) return false;
+  if (s.fillet) return true;
+  const FmtXY size = TSZ_Get_OutWidthXY(pad);
+  const int64_t hw = size.x / 2, hh = (size.y < 1 ? size.x : size.y) / 2, cx = q.at.c.x, cy = q.at.c.y;
+  return s.minx <= cx + hw && s.maxx >= cx - hw && s.miny <= cy + hh && s.maxy >= cy - hh;
+}
+
 // Signal vias, then signal lines, in one pass over the net groups' pages:
 // the first via found wins over any line; without one, the first line. The
 // via result is the walk's own (12, 11, -11, -12 or -55).
 void SignalWalk(const NewVia& q, int* via, int* line) {
   const bool anyNetRow = RouteSetModeHigh(q.ctx, q.at.viaNo) == kSetModeAnyNet;
+  auto stringHit = [&](const NetGrpData& grp, const SigStringData& s) {
+    if ((s.status & kSigStsDeleted) || !DDM_SigPlace_ViaStringHit(q, &s)) return false;
+    const bool ours = q.net != kNoNet ? grp.netNo == q.net : anyNetRow;
+    *line = ours ? kViaObjLine : -kViaObjLine;
+    return true;
+  };
+  auto viaPage = [&](const NetGrpData& grp, const DataPH& page) {
+    ProbeEachLiveVia(page, [&](const SigVia& v) { return (*via = DDM_SigPlace_ViaSigViaCheck(q, v, grp)) != 0; });
+  };
+  if (const StepReading* r = ProbeStepReading(q.ctx)) {
+    for (const StepPage& p : r->pages) {
+      if (p.code == kPageCodeSigVia) {
+        viaPage(*p.grp, *p.page);
+        if (*via) return;
+      } else if (p.code == kPageCodeSigString && !*line) {
+        for (int32_t k = p.first; k < p.first + p.count; ++k) {
+          const StepString& s = r->strings[size_t(k)];
+          if (MayHit(q, s) && stringHit(*p.grp, *s.rec)) break;
+        }
+      }
+    }
+    return;
+  }
   ProbeEachNetPage(q.ctx, [&](const NetGrpData& grp, const DataPH& page) {
     if (page.dataCode == kPageCodeSigVia)
-      ProbeEachLiveVia(page, [&](const SigVia& v) { return (*via = DDM_SigPlace_ViaSigViaCheck(q, v, grp)) != 0; });
+      viaPage(grp, page);
     else if (page.dataCode == kPageCodeSigString && !*line)
-      ProbeEachString(page, [&](const SigStringData& s) {
-        if ((s.status & kSigStsDeleted) || !DDM_SigPlace_ViaStringHit(q, &s)) return false;
-        const bool ours = q.net != kNoNet ? grp.netNo == q.net : anyNetRow;
-        *line = ours ? kViaObjLine : -kViaObjLine;
-        return true;
-      });
+      ProbeEachString(page, [&](const SigStringData& s) { return stringHit(grp, s); });
     return *via != 0;
   });
 }

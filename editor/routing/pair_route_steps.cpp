@@ -6,6 +6,7 @@
 #include "core/base/geometry/lines.h"
 #include "core/base/view/view_port.h"
 #include "core/db/pages/environ_access.h"
+#include "core/editops/probe_step.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/sig_place_append.h"
 #include "core/editops/sig_place_buffer.h"
@@ -180,6 +181,7 @@ void PairRoute::Guide(DinRequest* req) {
   // One segment on each trace; a refusal of either takes the step back on
   // both (the corners the step moved included).
   int err[2] = {};
+  const ProbeStepScope step(c.ctx);  // one reading of the strings for both traces' probes and checks
   for (int i = 0; i < 2; ++i) {
     PairLine& l = s.line[i];
     std::vector<FmtXY>& x = i == 0 ? s.A : s.B;

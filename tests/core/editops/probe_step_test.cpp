@@ -1,0 +1,239 @@
+// A routing step's reading of the strings against the live walks: after
+// random edits through the real edit paths and in place (points moved,
+// strings deleted, marked, given fillet corners and tapers, pages grown,
+// moved and deleted), the point probe, the via probes and the real-time
+// check answer inside a step exactly as outside it, several probes on one
+// reading. The audit of this test program (every scope of every test here)
+// reports any string record written inside a step (probe_step_audit.h).
+#include "core/editops/probe_step.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/base/geometry/corner.h"
+#include "core/editops/pnt_obj_check.h"
+#include "core/editops/realtime_check.h"
+#include "core/editops/sig_place_buffer.h"
+#include "core/editops/sig_place_via.h"
+#include "core/editops/sig_string_cut.h"
+#include "core/editops/via_obj_check.h"
+#include "core/nets/net_maintenance.h"
+#include "core/nets/net_page_walk_internal.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/string_record_walk_internal.h"
+#include "tests/core/editops/probe_step_audit.h"
+#include "tests/core/editops/rt_board_fixture.h"
+
+namespace {
+
+constexpr int32_t kMm = 100000;
+constexpr uint16_t kPointMarked = 0x2;
+constexpr uint32_t kStringMarked = 0x2;
+
+// What a probe answered: its code and point, or the check's result and
+// finding.
+struct Answer {
+  std::vector<int64_t> v;
+  bool operator==(const Answer&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Answer& a) {
+  for (int64_t x : a.v) o << x << ' ';
+  return o;
+}
+
+struct ProbeStep : rt_board::BoardDesign {
+  std::mt19937 rng{5};
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  // Points on a 0.5 mm grid of 4 x 4, so that strings, vias and pads meet.
+  FmtXY GridPoint() { return {kMm / 2 * Pick(4), kMm / 2 * Pick(4)}; }
+  int16_t Level() { return static_cast<int16_t>(1 + Pick(2)); }
+  int32_t NetNo() { return 1 + Pick(5); }
+
+  std::vector<std::pair<NetGrpData*, SigStringData*>> Strings() {
+    std::vector<std::pair<NetGrpData*, SigStringData*>> out;
+    ForEachNetString(ctx, [&](NetGrpData& g, SigStringData* s) { return out.push_back({&g, s}), false; });
+    return out;
+  }
+
+  void AddRandomString() {
+    std::vector<FmtXY> pts;
+    for (int i = 0, n = 2 + Pick(3); i < n; ++i) pts.push_back(GridPoint());
+    const int32_t net = NetNo();
+    SigStringData* s = board.AddString(net, Level(), pts);
+    if (s && Pick(4) == 0) board.AddTaper(net, s, 0, kTaperStsAtFirst, kMm / 4);
+  }
+
+  // One edit through a real path, or in place as commands do.
+  void RandomEdit() {
+    const auto strings = Strings();
+    const int op = Pick(100);
+    if (op < 35 || strings.empty()) return AddRandomString();
+    const auto [grp, s] = strings[size_t(Pick(int(strings.size())))];
+    SigPoint* p = SigStringPoint(s, Pick(StringUsedPoints(s)));
+    if (op < 45) {
+      for (int k = 0, n = 1 + Pick(30); k < n; ++k) board.AddVia(NetNo(), kMm / 2 * Pick(4), kMm / 2 * Pick(4));
+    } else if (op < 52) {
+      s->status ^= kSigStsDeleted;
+    } else if (op < 59) {
+      s->status ^= kStringMarked;
+    } else if (op < 66) {
+      p->marks ^= kPointMarked;
+    } else if (op < 74) {
+      const FmtXY g = GridPoint();
+      p->x = g.x, p->y = g.y;
+    } else if (op < 80) {
+      if (int32_t n = StringUsedPoints(s); n >= 3) {
+        SigPoint* mid = SigStringPoint(s, 1 + Pick(n - 2));
+        mid->kind = kSigPointFillet;
+        mid->value = kMm / 10;
+      }
+    } else if (op < 86) {
+      s->level = Level();
+    } else if (op < 92) {
+      if (StringUsedPoints(s) >= 3) DDM_SigStringCutOut(ctx, grp, s, 0, 1, 1, 1, 1, grp->netNo, "N", "");
+    } else if (op < 95) {
+      rt_board::AddPart(board, kMm / 2 * Pick(4), kMm / 2 * Pick(4), NetNo(), kMm / 2);
+    } else if (op < 99) {
+      ASSERT_EQ(DDM_SigDataDelete_Lgnet(ctx, NetNo()), 1);
+    } else {
+      ASSERT_EQ(DDM_NetGroupInitial(ctx), 1);
+    }
+  }
+
+  // Where a step's end is asked: a grid point, or a point where an answer
+  // changes: a string's vertex, the tangent point of a fillet corner, a
+  // vertex off by exactly half a pad along an axis (the edge of a via's pad).
+  FmtXY QuestionPoint() {
+    const auto strings = Strings();
+    const int kind = Pick(4);
+    if (kind == 0 || strings.empty()) return GridPoint();
+    const SigStringData* s = strings[size_t(Pick(int(strings.size())))].second;
+    const int32_t n = StringUsedPoints(s), i = Pick(n);
+    const SigPoint* p = SigStringPoint(s, i);
+    if (kind == 1) return {p->x, p->y};
+    if (kind == 2) {
+      const int32_t h = rt_board::kPadWidth / 2, dx[] = {h, -h, 0, 0}, dy[] = {0, 0, h, -h};
+      const int d = Pick(4);
+      return {p->x + dx[d], p->y + dy[d]};
+    }
+    for (int32_t k = 1; k + 1 < n; ++k) {
+      const SigPoint *c = SigStringPoint(s, k), *a = SigStringPoint(s, k - 1), *b = SigStringPoint(s, k + 1);
+      FmtXY centre{}, t[2]{};
+      int side = 0;
+      if (c->kind == kSigPointFillet &&
+          calc_Fillet(c->x, c->y, a->x, a->y, b->x, b->y, c->value, &centre, &t[0], &t[1], &side, nullptr))
+        return t[Pick(2)];
+    }
+    return {p->x, p->y};
+  }
+
+  // One step's questions: end probes with every option, both via probes at
+  // the end, and the check of the segment and of a via at its end.
+  std::vector<Answer> Questions(FmtXY a, FmtXY b, int16_t level, int32_t net) {
+    std::vector<Answer> out;
+    SigPlaceTmpItem line;
+    DDM_SigPlace_MakeTmpLine(&line, ctx, 0, a.x, a.y, b.x, b.y, net, -1, level, 1);
+    for (int ends : {kPntObjStart, kPntObjEnd, kPntObjStart | kPntObjEnd})
+      for (int skipMarked : {0, 1})
+        for (int allLevels : {0, 1}) {
+          FmtXY at{-1, -1};
+          const int code = DDM_SigPlace_PntObjCheck(ctx, &line, ends, skipMarked, allLevels, &at);
+          out.push_back({{code, at.x, at.y}});
+        }
+    SigPlaceTmpItem via;
+    int made = 0;
+    DDM_SigPlace_MakeTmpVia(&via, ctx, 0, b.x, b.y, net, 0, level, 1, &made);
+    out.push_back({{DDM_SigPlace_ViaObjCheck(ctx, &via), DDM_SigPlace_ViaObjCheck2(ctx, &via)}});
+    for (const rt_board::Item& it : {rt_board::Item::Line(level, a.x, a.y, b.x, b.y, net),
+                                     rt_board::Item::Via(b.x, b.y, net)}) {
+      const int r = RealTimeDRC(nullptr, board.Param(), it.List(), level, net, ctx);
+      if (r != 1) {  // the finding is that of the last check that found one
+        out.push_back({{r}});
+        continue;
+      }
+      const DrcCheckResult& e = *DDM_RT_GetErr();
+      out.push_back({{r, e.errorClass, e.kindA, e.kindB, e.netA, e.netB, e.logicalNetA, e.logicalNetB,
+                      reinterpret_cast<intptr_t>(e.source_a), reinterpret_cast<intptr_t>(e.source_b), e.level,
+                      e.distance, e.ax, e.ay, e.bx, e.by, e.clearance}});
+    }
+    return out;
+  }
+};
+
+TEST_F(ProbeStep, AfterRandomEditsTheProbesAndTheCheckAnswerInsideAStepAsOutside) {
+  for (unsigned seed : {5u, 13u, 29u}) {
+    rng.seed(seed);
+    for (int step = 0; step < 200; ++step) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+      ASSERT_NO_FATAL_FAILURE(RandomEdit());
+      const FmtXY a = QuestionPoint(), b = QuestionPoint();
+      const int16_t level = Level();
+      const int32_t net = NetNo();
+      const std::vector<Answer> live = Questions(a, b, level, net);
+      std::vector<Answer> read;
+      {
+        const ProbeStepScope scope(ctx);
+        read = Questions(a, b, level, net);
+      }
+      ASSERT_EQ(read, live) << a.x << "," << a.y << " - " << b.x << "," << b.y << " level " << level;
+    }
+  }
+}
+
+// A page moved inside a step (re-sized with its records): the reading is
+// made again, so the probe reads the string where it now is.
+TEST_F(ProbeStep, APageMovedInsideAStepIsReadAgain) {
+  SigStringData* s = board.AddString(1, 1, {{0, 0}, {kMm, 0}});
+  ASSERT_NE(s, nullptr);
+  SigPlaceTmpItem it;
+  DDM_SigPlace_MakeTmpLine(&it, ctx, 0, -kMm, 0, kMm, 0, 1, -1, 1, 1);
+  const ProbeStepScope scope(ctx);
+  FmtXY at{};
+  ASSERT_EQ(DDM_SigPlace_PntObjCheck(ctx, &it, kPntObjEnd, 0, 0, &at), kPntObjLine);
+  void* data = nullptr;
+  ForEachNetDataPage(ctx, [&](NetGrpData&, void* p, uint32_t code) {
+    return code == kPageCodeSigString && (data = p) != nullptr;
+  });
+  ASSERT_NE(data, nullptr);
+  const uint32_t bytes = DAM_GetPageSize(ctx->dam, data) - kDataPHBytes;
+  ASSERT_NE(DAM_ReSizePage(ctx->dam, data, bytes + 4096, nullptr), nullptr);
+  at = {};
+  EXPECT_EQ(DDM_SigPlace_PntObjCheck(ctx, &it, kPntObjEnd, 0, 0, &at), kPntObjLine);
+  EXPECT_EQ(at.x, kMm);
+}
+
+// The audit: a string record written inside a step is reported at the
+// step's end, whatever part of it changed; a step that writes none is not.
+TEST_F(ProbeStep, TheAuditReportsAStringWrittenInsideAStep) {
+  SigStringData* s = board.AddString(1, 1, {{0, 0}, {kMm, 0}});
+  ASSERT_NE(s, nullptr);
+  static std::vector<std::string> reported;
+  ProbeStepSetAudit([](const char* what) { reported.push_back(what); });
+  const struct {
+    const char* name;
+    void (*write)(SigStringData*);
+    size_t reports;
+  } cases[] = {
+      {"nothing", [](SigStringData*) {}, 0},
+      {"a point moved", [](SigStringData* r) { SigStringPoint(r, 1)->x += 1; }, 1},
+      {"the status", [](SigStringData* r) { r->status ^= kSigStsDeleted; }, 1},
+      {"a point mark", [](SigStringData* r) { SigStringPoint(r, 0)->marks ^= kPointMarked; }, 1},
+      {"the level", [](SigStringData* r) { r->level = 2; }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reported.clear();
+    {
+      const ProbeStepScope scope(ctx);
+      c.write(s);
+    }
+    EXPECT_EQ(reported.size(), c.reports);
+  }
+  ProbeStepSetAudit(&probe_step_audit::Failure);
+}
+
+}  // namespace
