@@ -1,12 +1,14 @@
 // Part update in the running program: the menu refuses a board without a
 // ratsnest level; with one but no part of a library shape it opens nothing;
-// with parts from the library the dialog replaces their symbol by another
-// one, and the design and the view show the new parts.
+// with parts from the library the dialog (with its pictures of the modes)
+// replaces their symbol by another one, and the design and the view show
+// the new parts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -117,6 +119,10 @@ TEST(ProgramPartUpdate, TheDialogGivesTwoPlacedPartsAnotherSymbolAndEmptiesItsNa
       QApplication::sendEvent(newSymbol, &in);
     };
     auto* run = d->findChild<QPushButton*>("1");
+    for (const char* picture : {"340", "344", "345", "346"}) {
+      auto* label = d->findChild<QLabel*>(picture);
+      if (!label || label->pixmap().isNull()) seen.push_back(std::string("no picture ") + picture);
+    }
     // The request's level 25 is no ratsnest level: the first one is chosen.
     seen.push_back(d->findChild<QComboBox*>("1511")->currentText().toStdString());
     auto rowOfRa = [&] {
