@@ -35,6 +35,7 @@
 #include "editor/parts/part_place_cmd.h"
 #include "editor/parts/pin_inner_conn.h"
 #include "editor/parts/plb_table.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -201,7 +202,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       } else {
         return 0;
       }
-      PartPlaceSwapBand(Band(ctx));
+      SwapTopBand(Band(ctx));
       return 0;
     default:
       return 2;

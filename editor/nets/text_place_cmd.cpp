@@ -40,6 +40,7 @@
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_pick_list.h"
 #include "editor/parts/text_settings.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
@@ -75,16 +76,6 @@ int16_t LevelOf(ElemPickList* list) { return First(list) ? PdtEntryLevel(*First(
 void FreeList(ElemPickList*& list) {
   if (list) MemFree(nullptr, list, kCaption);
   list = nullptr;
-}
-
-// The rubber of the top request replaced by a new one.
-void SwapTopRubber(RubberList* band) {
-  DIN_LockStack();
-  DinRequest* top = DIN_TopRequest();
-  RubberList* old = top ? top->rubber : band;
-  if (top) top->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, old, kCaption);
 }
 
 // A string request over the others (the string record is the request's).
@@ -200,7 +191,7 @@ void PlacePanel(DDMContext* ctx, int step) {
     PDT_SetNewData(ctx, t, s, t->x, t->y, t->textLineNo, PdtGetTextAngle(cls), PdtGetTextHeight(cls));
     t->status |= kTextDeleted;
   }
-  SwapTopRubber(PztMakeRubber(ctx, g_place.pending, t->x, t->y));
+  SwapTopBand(PztMakeRubber(ctx, g_place.pending, t->x, t->y));
 }
 
 int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -402,7 +393,7 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         TextRec& t = *RecOf(g_move.pick);
         TextCmd_TakeMovePanel(t, true);
         TextCmd_Remeasure(ctx, t);
-        SwapTopRubber(PztMakeRubber(ctx, g_move.pick, t.x, t.y));
+        SwapTopBand(PztMakeRubber(ctx, g_move.pick, t.x, t.y));
       }
       return 0;
     case DIN_ANS_BACK:

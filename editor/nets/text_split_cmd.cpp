@@ -33,6 +33,7 @@
 #include "editor/parts/text_panels.h"
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_pick_list.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -234,13 +235,7 @@ void PanelChanged(DDMContext* ctx) {
   FmtXY c[4];
   FNT_CalcArea(t->flags, t->x, t->y, t->width, t->height, &c[0], &c[1], &c[2], &c[3]);
   for (int i = 0; i < 4; ++i) t->corner[i] = TextCorner{c[i].x, c[i].y};
-  RubberList* band = PztMakeRubber(ctx, g.pick, t->x, t->y);
-  DIN_LockStack();
-  DinRequest* top = DIN_TopRequest();
-  RubberList* old = top ? top->rubber : band;
-  if (top) top->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, old, kCaption);
+  SwapTopBand(PztMakeRubber(ctx, g.pick, t->x, t->y));
 }
 
 void End(CmdRequests& r) {

@@ -42,6 +42,7 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/parts/pin_inner_conn.h"
 #include "editor/parts/plb_table.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -73,7 +74,7 @@ PlaceState g;
 // The band of the part at the cursor.
 RubberList* Band(DDMContext* ctx) { return PartPlaceBand(ctx, g.folder, g.symbol, g.box, g.flags); }
 
-void Rebuild(DDMContext* ctx) { PartPlaceSwapBand(Band(ctx)); }
+void Rebuild(DDMContext* ctx) { SwapTopBand(Band(ctx)); }
 
 void SettingsFromFlags() { PartPlacePanelFromFlags(g.flags); }
 
@@ -248,15 +249,6 @@ RubberList* PartPlaceBand(DDMContext* ctx, const char* folder, const char* symbo
   if (PART_Settings().realShape.load(std::memory_order_relaxed))
     return PdpMakeRubber(ctx, st ? st->viewMode : 0, folder, symbol, flags);
   return PdpMakeBoxRubber(box.minx, box.miny, box.maxx, box.maxy, FmtXY{0, 0}, flags);
-}
-
-void PartPlaceSwapBand(RubberList* band) {
-  DIN_LockStack();
-  DinRequest* top = DIN_TopRequest();
-  RubberList* old = top ? top->rubber : band;
-  if (top) top->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, old, "CMD_PartPlace");
 }
 
 void PartPlacePanelFromFlags(PlaceFlags flags) {

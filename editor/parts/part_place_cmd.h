@@ -25,8 +25,6 @@ struct DDMContext;
 // chooses: the part's figures, or its outline box about the origin.
 RubberList* PartPlaceBand(DDMContext* ctx, const char* folder, const char* symbol, const MinMaxRect& box,
                           PlaceFlags flags);
-// The band of the request on top replaced (the old one freed).
-void PartPlaceSwapBand(RubberList* band);
 // The placing panel's angle and mirrors from a placement word, and back (the
 // word's other bits kept from 'old').
 void PartPlacePanelFromFlags(PlaceFlags flags);
