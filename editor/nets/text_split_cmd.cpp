@@ -121,14 +121,22 @@ void Split(DDMContext* ctx, const TextSplitParam& p) {
   if (TextRec* made = PDT_InsertNewData(level, &second, &into)) PdtDraw(into, made, 0);
 }
 
-void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+// The text at the request's point picked afresh; null, after a beep, when
+// there is none there.
+TextRec* PickAt(DinRequest* req, FmtXY* at) {
   FreePick();
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_GetItemPoint(req, 1, &at->x, &at->y);
   DIN_DropLastItem(req);
-  g.pick = PdtPick(x, y);
+  g.pick = PdtPick(at->x, at->y);
   TextRec* t = Text();
-  if (!t) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  if (!t) SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  return t;
+}
+
+void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  FmtXY at{};
+  TextRec* t = PickAt(req, &at);
+  if (!t) return;
   if (t->count < 2) {
     SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
     SHELL_Port().ViewMessageBox(View(), "分割できません 他の文字を指定して下さい", kTitle,
@@ -164,19 +172,14 @@ void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 }
 
 void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  FreePick();
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
-  g.pick = PdtPick(x, y);
-  TextRec* t = Text();
-  if (!t) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  FmtXY at{};
+  TextRec* t = PickAt(req, &at);
+  if (!t) return;
   g.origin = {t->x, t->y};
   PanelFromText(*t);
   PANEL_Show(kTextPlacePanelNo);
   t->status |= kTextInUse;
   PdtDraw(Page(), t, 0);
-  const FmtXY at{x, y};
   r.Push(DIN_REQ_POINT, kPromptMoveTo, kStepTo, 0, PztMakeRubber(ctx, g.pick, g.origin.x, g.origin.y), &at);
 }
 

@@ -143,21 +143,13 @@ void Place(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   if (!g.shape) return;  // note 5
   plat::Hwnd view = SHELL_Port().ViewWindow();
   DDM_ShpPinNameCheck_qnshp(ctx, view, g.shape);
-  DataPH* part = PDP_AllocNewDataArea_Sym();
-  if (!part) return Beep();
-  const int32_t n = g.placed ? g.placed->count : 0;
-  SetCount(n + 1);
-  ElemPickEntry& e = g.placed->entries[n];
-  e = ElemPickEntry{};
-  PDP_MakeQnSymbolData(ctx, part, g.shape, g.row.partName, g.assign, x, y, g.flags, kPdpSideFront);
-  e.part = part;
-  e.pins = PDP_MakeQnSymbolViaData(ctx, part, g.shape, x, y, g.flags);
-  if (!DDM_GetDefViaUse(ctx) && e.pins) SymPinInnerConnSet(g.row.comment, e.pins, ctx, view);
-  int32_t no = 0;
-  TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
-  PdpSymRecord(part)->elementNo = no;
-  DDM_OneSymAndShpEmulationQN(ctx, part);
-  PdpSymInvalidate(ctx, view, part);
+  ElemPickEntry* e = PartPlaceListAppend(g.placed, "CMD_PartPlace");
+  DataPH* part = e ? PDP_AllocNewDataArea_Sym() : nullptr;
+  if (!part) {
+    if (e) SetCount(g.placed->count - 1);
+    return Beep();
+  }
+  PartPlaceBuild(ctx, part, g.shape, g.row, g.assign, g.origin, g.flags, *e);
   r.CloseTop();
 }
 
@@ -251,6 +243,22 @@ RubberList* PartPlaceBand(DDMContext* ctx, const char* folder, const char* symbo
   return PdpMakeBoxRubber(box.minx, box.miny, box.maxx, box.maxy, FmtXY{0, 0}, flags);
 }
 
+int PartPlaceBuild(DDMContext* ctx, DataPH* part, DataPH* shape, const PlbRow& row, const char* assign, FmtXY at,
+                   PlaceFlags flags, ElemPickEntry& e) {
+  plat::Hwnd view = SHELL_Port().ViewWindow();
+  e = ElemPickEntry{};
+  PDP_MakeQnSymbolData(ctx, part, shape, row.partName, assign, at.x, at.y, flags, kPdpSideFront);
+  e.part = part;
+  e.pins = PDP_MakeQnSymbolViaData(ctx, part, shape, at.x, at.y, flags);
+  const int inner = !DDM_GetDefViaUse(ctx) && e.pins ? SymPinInnerConnSet(row.comment, e.pins, ctx, view) : 1;
+  int32_t no = 0;
+  TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
+  PdpSymRecord(part)->elementNo = no;
+  DDM_OneSymAndShpEmulationQN(ctx, part);
+  PdpSymInvalidate(ctx, view, part);
+  return inner ? 1 : 0;
+}
+
 void PartPlacePanelFromFlags(PlaceFlags flags) {
   PartSettings& s = PART_Settings();
   s.placeAngle.store((static_cast<int32_t>(flags) >> 8) / 1000.0, std::memory_order_relaxed);
@@ -280,6 +288,16 @@ ElemPickList* PartPlaceListResize(plat::Hwnd owner, ElemPickList* list, int32_t 
   const size_t bytes = sizeof(ElemPickList) + size_t(count < 0 ? 0 : count) * sizeof(ElemPickEntry);
   void* block = list ? MemReAlloc(owner, list, bytes, caption) : MemAlloc(owner, bytes, caption);
   return static_cast<ElemPickList*>(block);
+}
+
+ElemPickEntry* PartPlaceListAppend(ElemPickList*& list, const char* caption) {
+  const int32_t n = list ? list->count : 0;
+  ElemPickList* grown = PartPlaceListResize(nullptr, list, n + 1, caption);
+  if (!grown) return nullptr;
+  list = grown;
+  list->count = n + 1;
+  list->entries[n] = ElemPickEntry{};
+  return &list->entries[n];
 }
 
 ElemPickList* PartPlaceListFree(plat::Hwnd owner, ElemPickList* list, const char* caption) {
