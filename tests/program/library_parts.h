@@ -1,8 +1,15 @@
 // Parts from part files for the program tests: a part file of pads in a row
 // written into the test folder, that folder made the design's part library,
-// and parts placed from it into the running program's design as the
-// placement makes them.
+// parts placed from it into the running program's design as the placement
+// makes them, and the part table dialog answered.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
 #include <algorithm>
 #include <string>
 
@@ -71,5 +78,32 @@ inline DataPH* PlaceLibraryPart(const char* symbol, const char* assign, const ch
   DDM_Close(ctx);
   return part;
 }
+
+// Answers the part table dialog while alive: the first time its one row is
+// picked, every later time it is cancelled.
+class PartTableAnswers {
+ public:
+  PartTableAnswers() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+    poll_.start(10);
+  }
+  int Shown() const { return shown_; }
+
+ private:
+  void Answer() {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != "166") return;
+    if (shown_++ == 0) {
+      auto* list = d->findChild<QListWidget*>("1116");
+      EXPECT_EQ(list->count(), 1);
+      list->setCurrentRow(0);
+      d->findChild<QPushButton*>("1")->click();
+    } else {
+      d->findChild<QPushButton*>("2")->click();
+    }
+  }
+  QTimer poll_;
+  int shown_ = 0;
+};
 
 }  // namespace tolva::program
