@@ -27,6 +27,7 @@
 #include "editor/shell/engine_env.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/board_fixture.h"
+#include "tests/program/defined_via_board.h"
 #include "tests/program/library_parts.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
@@ -52,9 +53,7 @@ constexpr int16_t kInner = 3;  // the negative level, on layer 3 and via layer 3
 int32_t g_generated = 0;       // the defined via's row the connected pin starts on
 
 // The sample board on defined vias: levels 1-3 on layers 1-3, level 3
-// negative, each on its own via layer with the defined-via level of its
-// number; defined via 1 has lands of every kind on those levels; a row of
-// it is generated.
+// negative and on a via layer of its own.
 bool DefinedViaBoard(DDMContext* ctx) {
   DataPH* lt = DDM_Open_LevelTable(ctx);
   int32_t rows = 0;
@@ -66,23 +65,8 @@ bool DefinedViaBoard(DDMContext* ctx) {
   if (!BuildBoard(ctx)) return false;
   ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(DDM_Open_ViaTable(ctx));
   layers[kInner] = ViaLayerRec{kInner, TLV_GetLevCode_DatType(lt, kInner) & 0xF, kInner, kInner, 0, "IN3", 5, 1, 0};
-  for (int16_t k = 1; k <= kInner; ++k) {
-    TLV_SetViaLayerIdx(lt, k, k);
-    layers[k].defViaLevel = k;
-  }
-  void* defs = DDM_Open_DefViaTable(ctx);
-  DefViaTblRec* d = defs ? TDV_Get_DefViaTblRec(defs, 1) : nullptr;
-  if (!d) return false;
-  static_cast<DefViaTableHead*>(defs)->useSwitch = 1;
-  d->drills[0] = 1;
-  for (int g = 1; g <= kInner; ++g)
-    for (int k = 0; k < kDefViaPadKinds; ++k) d->apertures[g][k] = 2;
-  QNViaTblRec gen{};
-  gen.defViaNo = 1;
-  gen.drlNo = 1;
-  gen.apt[1] = gen.apt[2] = TVT_MakeAptNo(0, 1, 2);
-  g_generated = TVT_AddViaTblRec(ctx, &gen);
-  return g_generated >= kViaFirstGenerated;
+  g_generated = UseDefinedVias(ctx, kInner);
+  return g_generated != 0;
 }
 
 // Pin figure i of the part.
