@@ -11,9 +11,12 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group.h"
@@ -112,8 +115,28 @@ TEST(ProgramPinInnerConnect, TheDialogConnectsTheChosenNetsPinToTheInnerLayerAnd
   const int32_t ownRow = PinOf(part, 1)->tableNo;
   ASSERT_LT(ownRow, kViaFirstGenerated);
 
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
   std::vector<std::string> rows;
   std::vector<int32_t> connected;  // pin 1's row after each OK
+  // After each OK: {pin updates reported with pin 1's element number and
+  // record, other reports but the closing flush}.
+  std::vector<std::pair<int, int>> reports;
+  auto takeReports = [&] {
+    int pin = 0, other = 0;
+    const std::vector<TzmcReport> taken = TZMC_TestTakeReports();
+    for (size_t i = 0; i < taken.size(); ++i) {
+      const TzmcReport& r = taken[i];
+      QNFigRec sent{};
+      if (r.payload.size() == sizeof sent) std::memcpy(&sent, r.payload.data(), sizeof sent);
+      if (r.operation == kTzmcUpdate && r.dataCode == 0x740A0 && r.elementNo == PinOf(part, 0)->elementNo &&
+          sent.tableNo == PinOf(part, 0)->tableNo)
+        ++pin;
+      else if (!(i + 1 == taken.size() && r.operation == kTzmcUpdate && r.dataCode == 0))
+        ++other;
+    }
+    reports.push_back({pin, other});
+  };
   bool done = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -127,15 +150,18 @@ TEST(ProgramPinInnerConnect, TheDialogConnectsTheChosenNetsPinToTheInnerLayerAnd
     auto* ok = d->findChild<QPushButton*>("1");
     MsgBoxScript::Expect("内層接続はされませんでした。");  // nothing chosen yet
     ok->click();
+    takeReports();
     nets->selectAll();  // the locked net stays out, with a beep
     layers->selectAll();
     MsgBoxScript::Expect("1個のピンを内層に接続しました。");
     ok->click();
     connected.push_back(PinOf(part, 0)->tableNo);
+    takeReports();
     d->findChild<QRadioButton*>("1606")->click();  // release
     MsgBoxScript::Expect("1個のピンの内層接続を解除しました。");
     ok->click();
     connected.push_back(PinOf(part, 0)->tableNo);
+    takeReports();
     d->findChild<QPushButton*>("2")->click();
   });
   poll.start(10);
@@ -154,6 +180,7 @@ TEST(ProgramPinInnerConnect, TheDialogConnectsTheChosenNetsPinToTheInnerLayerAnd
   EXPECT_NE(connected[1], connected[0]);
   EXPECT_EQ(InnerKind(connected[1]), 3u) << "a clearance on the inner layer";
   EXPECT_EQ(PinOf(part, 1)->tableNo, ownRow) << "a pin below the defined vias' rows never changes";
+  EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 0}})) << "each changed pin is reported";
 }
 
 }  // namespace
