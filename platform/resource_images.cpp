@@ -9,6 +9,10 @@
 
 #include <cstdio>
 
+#include "res/images/bitmap_340.xpm"
+#include "res/images/bitmap_344.xpm"
+#include "res/images/bitmap_345.xpm"
+#include "res/images/bitmap_346.xpm"
 #include "res/images/bitmap_415.xpm"
 #include "res/images/bitmap_432.xpm"
 #include "res/images/bitmap_433.xpm"
@@ -43,6 +47,7 @@ constexpr Image kImages[] = {
     {206, kCursor206},   {207, kCursor207},   {208, kCursor208},   {432, kBitmap432},   {433, kBitmap433},
     {436, kBitmap436},   {438, kBitmap438},
     {415, kBitmap415},
+    {340, kBitmap340},   {344, kBitmap344},   {345, kBitmap345},   {346, kBitmap346},
 };
 
 const char* const* Find(int id) {

@@ -14,6 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/db/parts/part_lookup.h"
 #include "core/db/parts/part_records.h"
@@ -117,6 +121,28 @@ void AssignEdit_ForEachPart(DDMContext* ctx, const std::function<void(DataPH* pa
   }
   DDM_DelSelCondition(ctx, cond);
 }
+
+namespace {
+
+// The parts 'newNameOf' gives a new name, collected first because a rename
+// may move the part page the walk stands on; then each one still there is
+// handed to 'rename' with its assign as it is now and its new name.
+void ForEachRename(DDMContext* ctx, const std::function<std::optional<std::string>(const std::string&)>& newNameOf,
+                   const std::function<void(DataPH*& page, const std::string& present, const std::string& neu)>& rename) {
+  std::vector<std::pair<DAMPageNo, std::string>> renames;
+  AssignEdit_ForEachPart(ctx, [&](DataPH* page, const std::string& assign) {
+    if (std::optional<std::string> neu = newNameOf(assign))
+      renames.emplace_back(DAM_GetHeaderPageNo(ctx->dam, page), std::move(*neu));
+  });
+  for (const auto& [no, neu] : renames) {
+    DataPH* page = dAM_GetPage(ctx->dam, no);
+    if (!page) continue;
+    const auto* part = static_cast<const SymbolRec*>(DAM_GetPageData(page));
+    rename(page, std::string(part->assignName, strnlen(part->assignName, sizeof part->assignName)), neu);
+  }
+}
+
+}  // namespace
 
 int AssignNameCount(DDMContext* ctx, const std::string& name) {
   int n = 0;
@@ -261,26 +287,22 @@ int AssignEdit_RunMarks(AssignEditSettings* s, DDMContext* ctx, plat::Hwnd owner
     return -1;
   }
   if (!Ask(owner, mark ? "変更を行ってもよろしいですか？" : "削除を行ってもよろしいですか？")) return -1;
-  // Collected first: a rename may move the part page the walk stands on.
-  std::vector<std::pair<DAMPageNo, std::string>> renames;
-  AssignEdit_ForEachPart(ctx, [&](DataPH* page, const std::string& assign) {
-    const std::string old = AssignTrimmed(assign);
-    std::string neu;
-    if (!old.empty() && AssignEditNewName(*s, old, &neu) && !AssignSameName(neu, old))
-      renames.emplace_back(DAM_GetHeaderPageNo(ctx->dam, page), neu);
-  });
   int changed = 0;
-  for (const auto& [no, neu] : renames) {
-    DataPH* page = dAM_GetPage(ctx->dam, no);
-    if (!page) continue;
-    const auto* part = static_cast<const SymbolRec*>(DAM_GetPageData(page));
-    const std::string present(part->assignName, strnlen(part->assignName, sizeof part->assignName));
-    if (AssignNameCount(ctx, neu) > 0) {
-      Info(owner, "アサインが重複するため処理できません。 " + Shown(present));
-      continue;
-    }
-    changed += DDM_ChangeSym_Assign(ctx, &page, neu.c_str()) != 0;
-  }
+  ForEachRename(
+      ctx,
+      [&](const std::string& assign) -> std::optional<std::string> {
+        const std::string old = AssignTrimmed(assign);
+        std::string neu;
+        if (old.empty() || !AssignEditNewName(*s, old, &neu) || AssignSameName(neu, old)) return std::nullopt;
+        return neu;
+      },
+      [&](DataPH*& page, const std::string& present, const std::string& neu) {
+        if (AssignNameCount(ctx, neu) > 0) {
+          Info(owner, "アサインが重複するため処理できません。 " + Shown(present));
+          return;
+        }
+        changed += DDM_ChangeSym_Assign(ctx, &page, neu.c_str()) != 0;
+      });
   return changed;
 }
 
@@ -335,21 +357,19 @@ int AssignUpdate_Continue(AssignEditSettings* s, DDMContext* ctx, plat::Hwnd own
   if (!Ask(owner, "更新を行ってもよろしいですか？")) return 0;
   TextLog* log = AsnLog_Open(owner, s->logName, s->append);
   if (!log) return 0;
-  std::vector<std::pair<DAMPageNo, const AssignUpdateEntry*>> renames;
-  AssignEdit_ForEachPart(ctx, [&](DataPH* page, const std::string& assign) {
-    if (const AssignUpdateEntry* e = AssignTrimmed(assign).empty() ? nullptr : entryOf(assign))
-      renames.emplace_back(DAM_GetHeaderPageNo(ctx->dam, page), e);
-  });
   int changed = 0;
-  for (const auto& [no, e] : renames) {
-    DataPH* page = dAM_GetPage(ctx->dam, no);
-    if (!page) continue;
-    const auto* part = static_cast<const SymbolRec*>(DAM_GetPageData(page));
-    const std::string old = AssignTrimmed(std::string(part->assignName, strnlen(part->assignName, sizeof part->assignName)));
-    if (!DDM_ChangeSym_Assign(ctx, &page, e->newName.c_str())) continue;
-    if (changed++ == 0) AsnLog_WriteHead(log, ctx);
-    AsnLog_WriteLine(log, old.c_str(), e->newName.c_str());
-  }
+  ForEachRename(
+      ctx,
+      [&](const std::string& assign) -> std::optional<std::string> {
+        const AssignUpdateEntry* e = AssignTrimmed(assign).empty() ? nullptr : entryOf(assign);
+        if (!e) return std::nullopt;
+        return e->newName;
+      },
+      [&](DataPH*& page, const std::string& present, const std::string& neu) {
+        if (!DDM_ChangeSym_Assign(ctx, &page, neu.c_str())) return;
+        if (changed++ == 0) AsnLog_WriteHead(log, ctx);
+        AsnLog_WriteLine(log, AssignTrimmed(present).c_str(), neu.c_str());
+      });
   AclLog_Close(log);
   char text[64];
   std::snprintf(text, sizeof text, "更新個数 = %d", changed);

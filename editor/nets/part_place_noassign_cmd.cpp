@@ -35,6 +35,7 @@
 #include "editor/parts/part_place_cmd.h"
 #include "editor/parts/pin_inner_conn.h"
 #include "editor/parts/plb_table.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -117,23 +118,14 @@ void Place(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   if (!g.shape) return;  // note 3
   plat::Hwnd view = SHELL_Port().ViewWindow();
   DDM_ShpPinNameCheck_qnshp(ctx, view, g.shape);
-  DataPH* part = PDP_AllocNewDataArea_Sym();
-  if (!part) return SHELL_Port().MessageBeep(plat::MB_ICONHAND);
-  const int32_t n = Placed();
-  SetCount(n + 1);
-  if (!g.placed || g.placed->count != n + 1) return;
-  ElemPickEntry& e = g.placed->entries[n];
-  e = ElemPickEntry{};
-  PDP_MakeQnSymbolData(ctx, part, g.shape, g.row.partName, g.assign, x, y, g.flags, kPdpSideFront);
-  e.part = part;
-  e.pins = PDP_MakeQnSymbolViaData(ctx, part, g.shape, x, y, g.flags);
-  if (!DDM_GetDefViaUse(ctx) && e.pins && !SymPinInnerConnSet(g.row.comment, e.pins, ctx, view))
+  ElemPickEntry* e = PartPlaceListAppend(g.placed, kCaller);
+  DataPH* part = e ? PDP_AllocNewDataArea_Sym() : nullptr;
+  if (!part) {
+    if (e) SetCount(Placed() - 1);
+    return SHELL_Port().MessageBeep(plat::MB_ICONHAND);
+  }
+  if (!PartPlaceBuild(ctx, part, g.shape, g.row, g.assign, g.origin, g.flags, *e))
     Say(row, "部品表または内層導通表に誤りがあります");
-  int32_t no = 0;
-  TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
-  PdpSymRecord(part)->elementNo = no;
-  DDM_OneSymAndShpEmulationQN(ctx, part);
-  PdpSymInvalidate(ctx, view, part);
 }
 
 void RemoveLast(DDMContext* ctx) {
@@ -201,7 +193,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       } else {
         return 0;
       }
-      PartPlaceSwapBand(Band(ctx));
+      SwapTopBand(Band(ctx));
       return 0;
     default:
       return 2;

@@ -12,6 +12,9 @@
 //     reported by the in-use marking they go through. Records held by
 //     another designer carry the deleted bit and are never collected.
 // (4) Each kind is limited to 32000 elements; more refuses the box.
+// (5) The picked origin is marked on the view while the file is asked; the
+//     mark is erased, then the view repainted (the erase paints over what it
+//     crossed), whatever the answer.
 #include "editor/nets/part_regist_cmd.h"
 
 #include <cstdio>
@@ -28,6 +31,8 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/display/display_list.h"
+#include "core/display/paint.h"
 #include "core/editops/chi_writer.h"
 #include "core/editops/part_regist_data.h"
 #include "editor/edit/cmd_requests.h"
@@ -56,6 +61,8 @@ constexpr int kPromptBox = 61, kPromptOrigin = 62;
 constexpr int kStepBox = 0, kStepOrigin = 1;
 constexpr int kRegistHeight = 1910;
 constexpr char kCaption[] = "部品登録";
+constexpr int32_t kOriginMarkSize = 16;
+constexpr uint32_t kOriginMarkColour = 0xFFFFFF;
 
 // The collected data; the lists the writer reads point into the vectors.
 struct Collected {
@@ -203,21 +210,28 @@ void LeaveOrigin(CmdRequests& r, DDMContext* ctx) {
   EnableHeight(1);
 }
 
-void OriginGiven(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  int x = 0, y = 0;
-  DIN_GetItemSnapPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
-  char chosen[520];
-  std::memcpy(chosen, g_location, sizeof chosen);
-  if (!PartRegist_ChiFileDialog(SHELL_Port().MainWindow(), chosen)) return;
-  // The chosen path splits into its folder (with the backslash) and name.
+// The part file at the chosen path (folder and name split at the last
+// backslash), relative to the origin; false when the writer failed.
+bool Write(DDMContext* ctx, const char* chosen, int x, int y) {
   const std::string path(chosen, strnlen(chosen, 260));
   size_t cut = path.size();
   while (cut > 0 && path[cut - 1] != '\\') --cut;
   const std::string folder = path.substr(0, cut), name = path.substr(cut);
-  if (!ChiPartRegister(ctx, SHELL_Port().MainWindow(), folder.c_str(), name.c_str(), x, y, &g.c.data, 1, kCaption, 1,
-                       nullptr))
-    return;  // note 2
+  return ChiPartRegister(ctx, SHELL_Port().MainWindow(), folder.c_str(), name.c_str(), x, y, &g.c.data, 1, kCaption, 1,
+                         nullptr) != 0;
+}
+
+void OriginGiven(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  int x = 0, y = 0;
+  DIN_GetItemSnapPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  const PaintMarker origin{0, x, y, kOriginMarkSize, kOriginMarkColour};
+  DSP_Marking(SHELL_Port().ViewWindow(), &origin, 1);
+  char chosen[520];
+  std::memcpy(chosen, g_location, sizeof chosen);
+  const bool written = PartRegist_ChiFileDialog(SHELL_Port().MainWindow(), chosen) && Write(ctx, chosen, x, y);
+  DSP_Marking(SHELL_Port().ViewWindow(), &origin, 0);
+  if (!written) return FigRepaintView();  // note 2; the erased mark may have crossed data
   std::memcpy(g_location, chosen, sizeof g_location);
   PartRegist_SetInuse(ctx, SHELL_Port().ViewWindow(), &g.c.data, 0);
   ReportAll(kTzmcUnlock, false);

@@ -39,6 +39,7 @@
 #include "editor/parts/text_pending.h"
 #include "editor/parts/text_pick_list.h"
 #include "editor/parts/text_settings.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -230,13 +231,7 @@ void PanelChanged(Single k, DDMContext* ctx) {
     rec->status = status;
   }
   const FmtXY at{rec->x, rec->y};
-  RubberList* band = Rubber(k, ctx, s, at);
-  DIN_LockStack();
-  DinRequest* top = DIN_TopRequest();
-  RubberList* old = top ? top->rubber : nullptr;
-  if (top) top->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, top ? old : band, kCaption);
+  SwapTopBand(Rubber(k, ctx, s, at));
 }
 
 // Back at step 2: the text placed last hangs on the cursor again.

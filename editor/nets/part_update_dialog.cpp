@@ -23,6 +23,7 @@
 #include "editor/parts/text_report_dialog.h"
 #include "editor/shell/shell_port.h"
 #include "platform/file_dialog.h"
+#include "platform/resource_images.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ using text_report_dialog::Q;
 using text_report_dialog::Sjis;
 
 SymUpdateReq g_req;  // the program's request, reset at every opening
+constexpr int kModePictures[4] = {340, 344, 345, 346};  // bitmaps, by mode
 
 class PartUpdateDialog : public QDialog {
  public:
@@ -47,37 +49,39 @@ class PartUpdateDialog : public QDialog {
         PartUpdate_SetMode(req_, m);
         Show();
       });
+      auto* picture = Add<QLabel>(this, grid, kModePictures[m], "", 1, m);
+      plat::SetLabelBitmap(picture, kModePictures[m]);
     }
-    auto* byPart = Add<QPushButton>(this, grid, kPuSortPart, "部品名", 1, 0);
-    auto* bySymbol = Add<QPushButton>(this, grid, kPuSortSymbol, "シンボル名", 1, 1);
-    Add<QLabel>(this, grid, -1, "使用数", 1, 3);
+    auto* byPart = Add<QPushButton>(this, grid, kPuSortPart, "部品名", 2, 0);
+    auto* bySymbol = Add<QPushButton>(this, grid, kPuSortSymbol, "シンボル名", 2, 1);
+    Add<QLabel>(this, grid, -1, "使用数", 2, 3);
     list_ = new QListWidget(this);
     list_->setObjectName(QString::number(kPuList));
-    grid->addWidget(list_, 2, 0, 1, 4);
-    Add<QLabel>(this, grid, -1, "更新前", 3, 0);
-    oldPart_ = Add<QLineEdit>(this, grid, kPuOldPart, "", 3, 1);
-    oldSymbol_ = Add<QLineEdit>(this, grid, kPuOldSymbol, "", 3, 2);
-    Add<QLabel>(this, grid, -1, "更新後", 4, 0);
-    newPart_ = Add<QLineEdit>(this, grid, kPuNewPart, "", 4, 1);
-    newSymbol_ = Add<QLineEdit>(this, grid, kPuNewSymbol, "", 4, 2);
+    grid->addWidget(list_, 3, 0, 1, 4);
+    Add<QLabel>(this, grid, -1, "更新前", 4, 0);
+    oldPart_ = Add<QLineEdit>(this, grid, kPuOldPart, "", 4, 1);
+    oldSymbol_ = Add<QLineEdit>(this, grid, kPuOldSymbol, "", 4, 2);
+    Add<QLabel>(this, grid, -1, "更新後", 5, 0);
+    newPart_ = Add<QLineEdit>(this, grid, kPuNewPart, "", 5, 1);
+    newSymbol_ = Add<QLineEdit>(this, grid, kPuNewSymbol, "", 5, 2);
     for (QLineEdit* e : {oldPart_, oldSymbol_, newPart_, newSymbol_}) e->setReadOnly(true);
     newPart_->installEventFilter(this);
     newSymbol_->installEventFilter(this);
-    description_ = Add<QLabel>(this, grid, kPuDescription, "", 5, 0, 4);
-    Add<QLabel>(this, grid, -1, "ラッツレベル", 6, 0);
+    description_ = Add<QLabel>(this, grid, kPuDescription, "", 6, 0, 4);
+    Add<QLabel>(this, grid, -1, "ラッツレベル", 7, 0);
     level_ = new QComboBox(this);
     level_->setObjectName(QString::number(kPuRatsLevel));
-    grid->addWidget(level_, 6, 1);
-    Add<QLabel>(this, grid, -1, "ラッツライン", 6, 2);
+    grid->addWidget(level_, 7, 1);
+    Add<QLabel>(this, grid, -1, "ラッツライン", 7, 2);
     line_ = new QComboBox(this);
     line_->setObjectName(QString::number(kPuRatsLine));
-    grid->addWidget(line_, 6, 3);
+    grid->addWidget(line_, 7, 3);
     Add<QLabel>(this, grid, -1,
                 "\r\n 部品更新は部品表が選択されて\r\n いないと実行できません。\r\n 内層導通は更新後にクリアされる\r\n "
                 "ので、再設定が必要です。",
-                7, 0, 4);
-    run_ = Add<QPushButton>(this, grid, 1, "実行", 8, 2);
-    auto* cancel = Add<QPushButton>(this, grid, 2, "ｷｬﾝｾﾙ", 8, 3);
+                8, 0, 4);
+    run_ = Add<QPushButton>(this, grid, 1, "実行", 9, 2);
+    auto* cancel = Add<QPushButton>(this, grid, 2, "ｷｬﾝｾﾙ", 9, 3);
     run_->setDefault(true);
 
     const int16_t chosen = PartUpdate_PickRatsLevel(req_, levels);

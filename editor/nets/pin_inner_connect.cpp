@@ -8,20 +8,28 @@
 //     thread.
 // (2) A locked net's flag never reaches the run: its row is refused when it
 //     is selected, whatever the selection gesture.
+// (3) Every pin whose via row a run changed is reported as updated, then the
+//     batch is flushed: the rows are noted before the run and compared after
+//     it (the run changes no pin page's size).
 #include "editor/nets/pin_inner_connect.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
 #include "core/db/store/page_store.h"
 #include "core/nets/net_group.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/pin_via_numbers.h"
 #include "editor/edit/cmd_requests.h"
+#include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_command.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/pin_inner_connect_dialog.h"
+#include "editor/parts/pin_marked.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
@@ -98,7 +106,20 @@ void PinInnConn_SelectLayers(PinInnConnParam* p, const std::vector<bool>& select
 }
 
 std::string PinInnConn_Ok(DDMContext* ctx, PinInnConnParam* p) {
+  std::vector<std::pair<QNFigRec*, int32_t>> rows;  // note 3
+  by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& pin) {
+    rows.emplace_back(&pin, pin.tableNo);
+    return true;
+  });
   const int32_t n = p ? DDM_PinInnConnect(ctx, p) : 0;
+  bool reported = false;
+  for (const auto& [pin, row] : rows) {
+    if (pin->tableNo == row) continue;
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePinReport, 0, 0, pin->elementNo, 0, 0, 0,
+                    static_cast<int32_t>(sizeof *pin), pin);
+    reported = true;
+  }
+  if (reported) TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   FigRepaintView();
   const bool connect = p && p->mode == 1;
   if (n < 1) return connect ? "内層接続はされませんでした。" : "内層接続は解除されませんでした。";

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -45,7 +46,6 @@
 
 namespace {
 
-constexpr int kDataKindText = 4;
 constexpr int kPromptFromTo = 7, kPromptSure = 8, kPromptBack = 24, kPromptBoxDelete = 25, kPromptBoxMove = 26;
 constexpr char kCaption[] = "CMD_TextBox";
 
@@ -85,6 +85,15 @@ void FreeBoth(BoxState& s) {
   FreeList(s.held);
   FreeList(s.done);
   s.saved.clear();
+}
+
+// A fresh state of a box command, its lists freed; its depth.
+std::function<int*()> Fresh(BoxState& s) {
+  return [&s] {
+    FreeBoth(s);
+    s = BoxState{};
+    return &s.depth;
+  };
 }
 
 // The box of items 1 and 2; both dropped. Null (with a beep) when it holds no text.
@@ -401,29 +410,14 @@ void TextBox_MoveList(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to)
 
 int CMD_TextBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    FUNC_CursorJump(ctx);
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    FreeBoth(g_move);
-    g_move = BoxState{};
-    PANEL_Show(kTextMovePanelNo);
-    CmdRequests r{row, g_move.depth};
-    r.Push(DIN_REQ_BOX, kPromptBoxMove, 0);
-    return 0;
+    return TextCmd_Start(row, ctx, Fresh(g_move), DIN_REQ_BOX, kPromptBoxMove, kTextMovePanelNo);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
 }
 
 int CMD_TextBoxDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    FreeBoth(g_delete);
-    g_delete = BoxState{};
-    CmdRequests r{row, g_delete.depth};
-    r.Push(DIN_REQ_BOX, kPromptBoxDelete, 0);
-    FUNC_CursorJump(ctx);
-    return 0;
+    return TextCmd_Start(row, ctx, Fresh(g_delete), DIN_REQ_BOX, kPromptBoxDelete, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext*) { return DeleteAnswer(row, req); });
 }

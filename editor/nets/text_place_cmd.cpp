@@ -40,6 +40,7 @@
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_pick_list.h"
 #include "editor/parts/text_settings.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
@@ -75,16 +76,6 @@ int16_t LevelOf(ElemPickList* list) { return First(list) ? PdtEntryLevel(*First(
 void FreeList(ElemPickList*& list) {
   if (list) MemFree(nullptr, list, kCaption);
   list = nullptr;
-}
-
-// The rubber of the top request replaced by a new one.
-void SwapTopRubber(RubberList* band) {
-  DIN_LockStack();
-  DinRequest* top = DIN_TopRequest();
-  RubberList* old = top ? top->rubber : band;
-  if (top) top->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, old, kCaption);
 }
 
 // A string request over the others (the string record is the request's).
@@ -200,7 +191,7 @@ void PlacePanel(DDMContext* ctx, int step) {
     PDT_SetNewData(ctx, t, s, t->x, t->y, t->textLineNo, PdtGetTextAngle(cls), PdtGetTextHeight(cls));
     t->status |= kTextDeleted;
   }
-  SwapTopRubber(PztMakeRubber(ctx, g_place.pending, t->x, t->y));
+  SwapTopBand(PztMakeRubber(ctx, g_place.pending, t->x, t->y));
 }
 
 int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -402,7 +393,7 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         TextRec& t = *RecOf(g_move.pick);
         TextCmd_TakeMovePanel(t, true);
         TextCmd_Remeasure(ctx, t);
-        SwapTopRubber(PztMakeRubber(ctx, g_move.pick, t.x, t.y));
+        SwapTopBand(PztMakeRubber(ctx, g_move.pick, t.x, t.y));
       }
       return 0;
     case DIN_ANS_BACK:
@@ -664,45 +655,49 @@ int CMD_TextPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return PlaceAnswer(row, ctx, req); });
 }
 
+int TextCmd_Start(const FuncTblRec* row, DDMContext* ctx, const std::function<int*()>& reset, int requestType,
+                  int prompt, int panel) {
+  if (!FUNC_Begin(row)) return 0;
+  SHELL_Port().SetButtonBarDataKind(kDataKindText);
+  int* depth = reset();
+  if (panel) PANEL_Show(panel);
+  CmdRequests r{row, *depth};
+  r.Push(requestType, prompt, 0);
+  FUNC_CursorJump(ctx);
+  return 0;
+}
+
+namespace {
+
+// A fresh state of a command that picks one text, its last pick freed; its depth.
+template <typename State>
+std::function<int*()> Fresh(State& state, ElemPickList* State::*pick) {
+  return [&state, pick] {
+    FreeList(state.*pick);
+    state = State{};
+    return &state.depth;
+  };
+}
+
+}  // namespace
+
 int CMD_TextMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    FreeList(g_move.pick);
-    g_move = MoveState{};
-    PANEL_Show(kTextMovePanelNo);
-    CmdRequests r{row, g_move.depth};
-    r.Push(DIN_REQ_POINT, kPromptMove, 0);
-    FUNC_CursorJump(ctx);
-    return 0;
+    return TextCmd_Start(row, ctx, Fresh(g_move, &MoveState::pick), DIN_REQ_POINT, kPromptMove, kTextMovePanelNo);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
 }
 
 int CMD_TextDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    FreeList(g_delete.last);
-    g_delete = DeleteState{};
-    CmdRequests r{row, g_delete.depth};
-    r.Push(DIN_REQ_POINT, kPromptDelete, 0);
-    FUNC_CursorJump(ctx);
-    return 0;
+    return TextCmd_Start(row, ctx, Fresh(g_delete, &DeleteState::last), DIN_REQ_POINT, kPromptDelete, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext*) { return DeleteAnswer(row, req); });
 }
 
 int CMD_TextChange(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    FreeList(g_change.pick);
-    g_change = ChangeState{};
-    CmdRequests r{row, g_change.depth};
-    r.Push(DIN_REQ_POINT, kPromptChange, 0);
-    FUNC_CursorJump(ctx);
-    return 0;
+    return TextCmd_Start(row, ctx, Fresh(g_change, &ChangeState::pick), DIN_REQ_POINT, kPromptChange, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return ChangeAnswer(row, ctx, req); });
 }

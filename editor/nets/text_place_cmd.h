@@ -2,10 +2,12 @@
 // text's re-measuring and of the move panel they share with the box move.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/db/figures/text_record.h"
 
 struct DDMContext;
+struct FuncTblRec;
 
 // Width, height and the four corners measured again from the text's codes,
 // height and placement word.
@@ -24,3 +26,11 @@ void TextCmd_TakeMovePanel(TextRec& t, bool all);
 // 'record'; the flush that ends a batch.
 void TextCmd_Report(int operation, int16_t level, const TextRec& t, int32_t extra, bool record);
 void TextCmd_Flush();
+
+// The start of a text command that asks for a point or a box first: the
+// texts' data kind on the button bar, the command's state made afresh by
+// 'reset' (which gives the state's request depth), the panel shown (0: none),
+// the request of the prompt (step 0) and the cursor jump. 0, the start
+// call's answer.
+int TextCmd_Start(const FuncTblRec* row, DDMContext* ctx, const std::function<int*()>& reset, int requestType,
+                  int prompt, int panel);

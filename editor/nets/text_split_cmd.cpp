@@ -33,6 +33,7 @@
 #include "editor/parts/text_panels.h"
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_pick_list.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -120,14 +121,22 @@ void Split(DDMContext* ctx, const TextSplitParam& p) {
   if (TextRec* made = PDT_InsertNewData(level, &second, &into)) PdtDraw(into, made, 0);
 }
 
-void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+// The text at the request's point picked afresh; null, after a beep, when
+// there is none there.
+TextRec* PickAt(DinRequest* req, FmtXY* at) {
   FreePick();
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_GetItemPoint(req, 1, &at->x, &at->y);
   DIN_DropLastItem(req);
-  g.pick = PdtPick(x, y);
+  g.pick = PdtPick(at->x, at->y);
   TextRec* t = Text();
-  if (!t) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  if (!t) SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  return t;
+}
+
+void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  FmtXY at{};
+  TextRec* t = PickAt(req, &at);
+  if (!t) return;
   if (t->count < 2) {
     SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
     SHELL_Port().ViewMessageBox(View(), "分割できません 他の文字を指定して下さい", kTitle,
@@ -163,19 +172,14 @@ void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 }
 
 void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  FreePick();
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
-  g.pick = PdtPick(x, y);
-  TextRec* t = Text();
-  if (!t) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  FmtXY at{};
+  TextRec* t = PickAt(req, &at);
+  if (!t) return;
   g.origin = {t->x, t->y};
   PanelFromText(*t);
   PANEL_Show(kTextPlacePanelNo);
   t->status |= kTextInUse;
   PdtDraw(Page(), t, 0);
-  const FmtXY at{x, y};
   r.Push(DIN_REQ_POINT, kPromptMoveTo, kStepTo, 0, PztMakeRubber(ctx, g.pick, g.origin.x, g.origin.y), &at);
 }
 
@@ -234,13 +238,7 @@ void PanelChanged(DDMContext* ctx) {
   FmtXY c[4];
   FNT_CalcArea(t->flags, t->x, t->y, t->width, t->height, &c[0], &c[1], &c[2], &c[3]);
   for (int i = 0; i < 4; ++i) t->corner[i] = TextCorner{c[i].x, c[i].y};
-  RubberList* band = PztMakeRubber(ctx, g.pick, t->x, t->y);
-  DIN_LockStack();
-  DinRequest* top = DIN_TopRequest();
-  RubberList* old = top ? top->rubber : band;
-  if (top) top->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, old, kCaption);
+  SwapTopBand(PztMakeRubber(ctx, g.pick, t->x, t->y));
 }
 
 void End(CmdRequests& r) {

@@ -42,6 +42,7 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/parts/pin_inner_conn.h"
 #include "editor/parts/plb_table.h"
+#include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -73,7 +74,7 @@ PlaceState g;
 // The band of the part at the cursor.
 RubberList* Band(DDMContext* ctx) { return PartPlaceBand(ctx, g.folder, g.symbol, g.box, g.flags); }
 
-void Rebuild(DDMContext* ctx) { PartPlaceSwapBand(Band(ctx)); }
+void Rebuild(DDMContext* ctx) { SwapTopBand(Band(ctx)); }
 
 void SettingsFromFlags() { PartPlacePanelFromFlags(g.flags); }
 
@@ -142,21 +143,13 @@ void Place(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   if (!g.shape) return;  // note 5
   plat::Hwnd view = SHELL_Port().ViewWindow();
   DDM_ShpPinNameCheck_qnshp(ctx, view, g.shape);
-  DataPH* part = PDP_AllocNewDataArea_Sym();
-  if (!part) return Beep();
-  const int32_t n = g.placed ? g.placed->count : 0;
-  SetCount(n + 1);
-  ElemPickEntry& e = g.placed->entries[n];
-  e = ElemPickEntry{};
-  PDP_MakeQnSymbolData(ctx, part, g.shape, g.row.partName, g.assign, x, y, g.flags, kPdpSideFront);
-  e.part = part;
-  e.pins = PDP_MakeQnSymbolViaData(ctx, part, g.shape, x, y, g.flags);
-  if (!DDM_GetDefViaUse(ctx) && e.pins) SymPinInnerConnSet(g.row.comment, e.pins, ctx, view);
-  int32_t no = 0;
-  TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
-  PdpSymRecord(part)->elementNo = no;
-  DDM_OneSymAndShpEmulationQN(ctx, part);
-  PdpSymInvalidate(ctx, view, part);
+  ElemPickEntry* e = PartPlaceListAppend(g.placed, "CMD_PartPlace");
+  DataPH* part = e ? PDP_AllocNewDataArea_Sym() : nullptr;
+  if (!part) {
+    if (e) SetCount(g.placed->count - 1);
+    return Beep();
+  }
+  PartPlaceBuild(ctx, part, g.shape, g.row, g.assign, g.origin, g.flags, *e);
   r.CloseTop();
 }
 
@@ -250,13 +243,20 @@ RubberList* PartPlaceBand(DDMContext* ctx, const char* folder, const char* symbo
   return PdpMakeBoxRubber(box.minx, box.miny, box.maxx, box.maxy, FmtXY{0, 0}, flags);
 }
 
-void PartPlaceSwapBand(RubberList* band) {
-  DIN_LockStack();
-  DinRequest* top = DIN_TopRequest();
-  RubberList* old = top ? top->rubber : band;
-  if (top) top->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, old, "CMD_PartPlace");
+int PartPlaceBuild(DDMContext* ctx, DataPH* part, DataPH* shape, const PlbRow& row, const char* assign, FmtXY at,
+                   PlaceFlags flags, ElemPickEntry& e) {
+  plat::Hwnd view = SHELL_Port().ViewWindow();
+  e = ElemPickEntry{};
+  PDP_MakeQnSymbolData(ctx, part, shape, row.partName, assign, at.x, at.y, flags, kPdpSideFront);
+  e.part = part;
+  e.pins = PDP_MakeQnSymbolViaData(ctx, part, shape, at.x, at.y, flags);
+  const int inner = !DDM_GetDefViaUse(ctx) && e.pins ? SymPinInnerConnSet(row.comment, e.pins, ctx, view) : 1;
+  int32_t no = 0;
+  TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
+  PdpSymRecord(part)->elementNo = no;
+  DDM_OneSymAndShpEmulationQN(ctx, part);
+  PdpSymInvalidate(ctx, view, part);
+  return inner ? 1 : 0;
 }
 
 void PartPlacePanelFromFlags(PlaceFlags flags) {
@@ -288,6 +288,16 @@ ElemPickList* PartPlaceListResize(plat::Hwnd owner, ElemPickList* list, int32_t 
   const size_t bytes = sizeof(ElemPickList) + size_t(count < 0 ? 0 : count) * sizeof(ElemPickEntry);
   void* block = list ? MemReAlloc(owner, list, bytes, caption) : MemAlloc(owner, bytes, caption);
   return static_cast<ElemPickList*>(block);
+}
+
+ElemPickEntry* PartPlaceListAppend(ElemPickList*& list, const char* caption) {
+  const int32_t n = list ? list->count : 0;
+  ElemPickList* grown = PartPlaceListResize(nullptr, list, n + 1, caption);
+  if (!grown) return nullptr;
+  list = grown;
+  list->count = n + 1;
+  list->entries[n] = ElemPickEntry{};
+  return &list->entries[n];
 }
 
 ElemPickList* PartPlaceListFree(plat::Hwnd owner, ElemPickList* list, const char* caption) {

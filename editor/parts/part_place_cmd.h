@@ -16,6 +16,9 @@ int PdpSymAssignNameFree(char* name);
 // entries; the caller sets the count. Null when the heap refuses (the old
 // list then stays valid).
 ElemPickList* PartPlaceListResize(plat::Hwnd owner, ElemPickList* list, int32_t count, const char* caption);
+// The list (made when null) grown by one entry, which is returned zeroed;
+// null when the heap refuses, the list then unchanged.
+ElemPickEntry* PartPlaceListAppend(ElemPickList*& list, const char* caption);
 // Frees the list; null.
 ElemPickList* PartPlaceListFree(plat::Hwnd owner, ElemPickList* list, const char* caption);
 
@@ -25,9 +28,16 @@ struct DDMContext;
 // chooses: the part's figures, or its outline box about the origin.
 RubberList* PartPlaceBand(DDMContext* ctx, const char* folder, const char* symbol, const MinMaxRect& box,
                           PlaceFlags flags);
-// The band of the request on top replaced (the old one freed).
-void PartPlaceSwapBand(RubberList* band);
 // The placing panel's angle and mirrors from a placement word, and back (the
 // word's other bits kept from 'old').
 void PartPlacePanelFromFlags(PlaceFlags flags);
 PlaceFlags PartPlaceFlagsFromPanel(PlaceFlags old);
+
+struct PlbRow;
+// Builds the new part page as placed at 'at' from the shape: its record with
+// the row's part name and the assign, its pin figures (the entry takes the
+// page and them), the inner-layer connections of the row's comment unless
+// the design uses defined vias, an element number and its copy in the nets;
+// then shows it. 0 when the comment's inner-layer connections failed, else 1.
+int PartPlaceBuild(DDMContext* ctx, DataPH* part, DataPH* shape, const PlbRow& row, const char* assign, FmtXY at,
+                   PlaceFlags flags, ElemPickEntry& e);

@@ -23,6 +23,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "tests/core/display/redraw_board.h"
+#include "tests/program/defined_via_board.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -55,25 +56,8 @@ TEST(ProgramDirectConnect, AVIAIsConnectedToTheVIALayerChosenInThePanel) {
     if (rows < 3) return false;
     row[1].layer = 1, row[2].layer = 2;
     if (!redraw_board::PadTables(ctx)) return false;
-    void* vt = DDM_Open_ViaTable(ctx);
-    ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vt);
-    for (int16_t k = 1; k <= 2; ++k) {
-      TLV_SetViaLayerIdx(lt, k, k);
-      layers[k].defViaLevel = k;
-    }
-    void* defs = DDM_Open_DefViaTable(ctx);
-    DefViaTblRec* d = defs ? TDV_Get_DefViaTblRec(defs, 1) : nullptr;
-    if (!d) return false;
-    static_cast<DefViaTableHead*>(defs)->useSwitch = 1;
-    d->drills[0] = 1;
-    for (int g = 1; g <= 2; ++g)
-      for (int k = 0; k < kDefViaPadKinds; ++k) d->apertures[g][k] = 2;
-    QNViaTblRec gen{};
-    gen.defViaNo = 1;
-    gen.drlNo = 1;
-    gen.apt[1] = gen.apt[2] = TVT_MakeAptNo(0, 1, 2);
-    g_start = TVT_AddViaTblRec(ctx, &gen);
-    if (g_start < kViaFirstGenerated) return false;
+    g_start = UseDefinedVias(ctx, 2);
+    if (!g_start) return false;
     NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
     if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
     SigVia v{};

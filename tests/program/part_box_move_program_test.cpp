@@ -16,6 +16,7 @@
 #include "editor/shell/din_request.h"
 #include "platform/paths.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/sample_board_editor.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -33,30 +34,15 @@ SymbolRec* PartNamed(const char* assign) {
   return nullptr;
 }
 
-struct ProgramPartBoxMove : ::testing::Test {
+struct ProgramPartBoxMove : SampleBoardEditor {
   void SetUp() override {
     PartSettings& s = PART_Settings();
     s.boxAngle = 0.0, s.boxSelectMode = 1, s.boxWholePart = 0, s.ratsOpti = 0;
-    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-    editor = std::make_unique<Editor>();
-    ASSERT_TRUE(editor->Started());
-    ASSERT_TRUE(editor->OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+    SampleBoardEditor::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(editor->Button(117));
     ASSERT_TRUE(editor->WaitIdle());
   }
-  void TearDown() override { editor.reset(); }
-  bool WaitStep(int type, int step) {
-    return tolva::test::PumpEventsUntil([type, step] {
-      DinRequest* r = DIN_TopRequest();
-      return r && DIN_GetType(r) == type && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
-    });
-  }
-  FmtXY OnGrid(QPoint pixel) const {
-    int32_t x = 0, y = 0;
-    editor->Design(pixel, &x, &y);
-    return GRD_RoundInGrid(x, y);
-  }
-  std::unique_ptr<Editor> editor;
 };
 
 TEST_F(ProgramPartBoxMove, ABoxRoundR1AndTwoClicksMoveItAndARightClickKeepsIt) {

@@ -23,7 +23,9 @@
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "tests/core/db/parts/chi_builder.h"
+#include "tests/editor/parts/resistor_library.h"
 #include "tests/program/board_fixture.h"
+#include "tests/program/library_parts.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -41,39 +43,15 @@ std::vector<const SymbolRec*> LiveParts() {
 
 TEST(ProgramPartPlaceNoAssign, ClicksPlaceCopiesAndBackTakesTheNewestAway) {
   ASSERT_TRUE(MakeWorkFile(BuildBoard));
-  chi_test::ChiImage img;
-  img.body[0] = -kMm, img.body[1] = -kMm, img.body[2] = kMm, img.body[3] = kMm;
-  chi_test::Pad a, b;
-  a.x = -kMm / 2, a.viaNo = 5, a.pinNo = 1, a.name = "1";
-  b.x = kMm / 2, b.viaNo = 5, b.pinNo = 2, b.name = "2";
-  img.pads = {a, b};
-  img.lines.push_back(chi_test::Side(-kMm, -kMm, kMm, -kMm));
-  ASSERT_TRUE(plat::os::ReplaceFileContent(tolva::test::TempDir() + "RES.chi", img.Build()));
-  std::ofstream(tolva::test::TempDir() + "t.plb", std::ios::binary) << "[RESISTOR/RES/]\r\n";
+  ASSERT_TRUE(resistor_library::Write());
 
   Editor editor;
   ASSERT_TRUE(editor.Started());
-  EnvPathFile* plb = ENV_GetPLBpathfile(ENV_GetENVClass());
-  std::strcpy(plb->folder, plat::WindowsPath(tolva::test::TempDir()).c_str());
-  std::strcpy(plb->file, "t.plb");
+  resistor_library::Use();
   const size_t before = LiveParts().size();
 
   // The part table: its row is picked the first time, cancelled the second.
-  int tables = 0;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* d = QApplication::activeModalWidget();
-    if (!d || d->objectName() != "166") return;
-    if (tables++ == 0) {
-      auto* list = d->findChild<QListWidget*>("1116");
-      ASSERT_EQ(list->count(), 1);
-      list->setCurrentRow(0);
-      d->findChild<QPushButton*>("1")->click();
-    } else {
-      d->findChild<QPushButton*>("2")->click();
-    }
-  });
-  poll.start(10);
+  PartTableAnswers tables;
 
   ASSERT_TRUE(editor.MenuId(40374));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
@@ -93,8 +71,7 @@ TEST(ProgramPartPlaceNoAssign, ClicksPlaceCopiesAndBackTakesTheNewestAway) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   editor.Click(second, true);  // no: back to the table, which is cancelled
   ASSERT_TRUE(editor.WaitIdle());
-  poll.stop();
-  EXPECT_EQ(tables, 2);
+  EXPECT_EQ(tables.Shown(), 2);
 
   const std::vector<const SymbolRec*> parts = LiveParts();
   ASSERT_EQ(parts.size(), before + 1);

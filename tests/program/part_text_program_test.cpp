@@ -25,6 +25,7 @@
 #include "editor/shell/option_panels.h"
 #include "platform/paths.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/sample_board_editor.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -62,29 +63,15 @@ bool AnyPartHeld() {
   return false;
 }
 
-struct ProgramPartText : ::testing::Test {
+struct ProgramPartText : SampleBoardEditor {
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-    editor = std::make_unique<Editor>();
-    ASSERT_TRUE(editor->Started());
-    ASSERT_TRUE(editor->OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+    SampleBoardEditor::SetUp();
+    if (HasFatalFailure()) return;
     // The panels write their settings into the design when shown.
     for (PdtTxKind k : {kPdtTxAssign, kPdtTxPart}) {
       TEXT_TxSettings(k).height.store(2.0);
       TEXT_TxSettings(k).mode.store(kPdtPlace0To90);
     }
-  }
-  void TearDown() override { editor.reset(); }
-  bool WaitStep(int type, int step) {
-    return tolva::test::PumpEventsUntil([type, step] {
-      DinRequest* r = DIN_TopRequest();
-      return r && DIN_GetType(r) == type && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
-    });
-  }
-  FmtXY OnGrid(QPoint pixel) const {
-    int32_t x = 0, y = 0;
-    editor->Design(pixel, &x, &y);
-    return GRD_RoundInGrid(x, y);
   }
   QWidget* Panel() {
     MainWndState* st = MAIN_GetState();
@@ -100,7 +87,6 @@ struct ProgramPartText : ::testing::Test {
     editor->Settle();
     EXPECT_EQ(DifferentPixels(editor->ViewImage(), editor->DrawnDesign()), 0);
   }
-  std::unique_ptr<Editor> editor;
 };
 
 TEST_F(ProgramPartText, TheSingleAssignTextTurnsWithThePanelsModeAndStandsWhereClicked) {

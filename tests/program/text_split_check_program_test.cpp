@@ -29,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/sample_board_editor.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -53,22 +54,7 @@ std::vector<Text> LiveTexts() {
   return out;
 }
 
-struct ProgramTextTools : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-    editor = std::make_unique<Editor>();
-    ASSERT_TRUE(editor->Started());
-    ASSERT_TRUE(editor->OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
-  }
-  void TearDown() override { editor.reset(); }
-  bool WaitStep(int type, int step) {
-    return tolva::test::PumpEventsUntil([type, step] {
-      DinRequest* r = DIN_TopRequest();
-      return r && DIN_GetType(r) == type && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
-    });
-  }
-  std::unique_ptr<Editor> editor;
-};
+using ProgramTextTools = SampleBoardEditor;
 
 TEST_F(ProgramTextTools, TheSplitCutsTheClickedTextWhereTheDialogIsClicked) {
   const sample_board::Text& text = sample_board::kTexts[0];  // "TOLVA SAMPLE"

@@ -20,9 +20,9 @@
 #include "editor/shell/din_request.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
-#include "tests/core/db/parts/chi_builder.h"
 #include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/editor/parts/resistor_library.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -37,26 +37,9 @@ struct PartPlaceNoAssign : tolva::test::CommandThread<tolva::test::SelEngineFixt
   void SetUp() override {
     CommandThread::SetUp();
     ASSERT_EQ(ENV_Initialize(ctx), 1);
-    WritePart(200);
-    EnvPathFile pair{};
-    std::strcpy(pair.folder, plat::WindowsPath(tolva::test::TempDir()).c_str());
-    std::strcpy(pair.file, "t.plb");
-    *ENV_GetPLBpathfile(ENV_GetENVClass()) = pair;
-    PART_Settings().placeAngle = 0.0;
-    PART_Settings().placeMirror = 0;
-    PART_Settings().realShape = 0;
-  }
-  static void WritePart(uint16_t version) {
-    chi_test::ChiImage img;
-    img.version = version;
-    img.body[0] = -kMm, img.body[1] = -kMm, img.body[2] = kMm, img.body[3] = kMm;
-    img.height = 150000;
-    chi_test::Pad a, b;
-    a.x = -kMm / 2, a.viaNo = 5, a.pinNo = 1, a.name = "1";
-    b.x = kMm / 2, b.viaNo = 5, b.pinNo = 2, b.name = "2";
-    img.pads = {a, b};
-    img.lines.push_back(chi_test::Side(-kMm, 0, kMm, 0));
-    ASSERT_TRUE(plat::os::ReplaceFileContent(tolva::test::TempDir() + "RES.chi", img.Build()));
+    ASSERT_TRUE(resistor_library::WritePart());
+    resistor_library::Use();
+    resistor_library::ResetPlacingPanel();
   }
   void Pick() {
     ui->Pick([](void* rec) {
@@ -173,7 +156,7 @@ TEST_F(PartPlaceNoAssign, APartThatCannotBeReadRefusesThePick) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(DDM_Open_DefViaTable(ctx), nullptr);
     static_cast<DefViaTableHead*>(DDM_Open_DefViaTable(ctx))->useSwitch = c.defVias ? 1 : 0;
-    WritePart(c.version);
+    ASSERT_TRUE(resistor_library::WritePart(c.version));
     if (c.remove) std::remove((tolva::test::TempDir() + "RES.chi").c_str());
     MsgBoxScript::AllowAll();
     ui->MenuRaw(40374);

@@ -24,6 +24,7 @@
 #include "tests/core/db/parts/chi_builder.h"
 #include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/editor/parts/resistor_library.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -38,22 +39,9 @@ struct PartPlace : tolva::test::CommandThread<tolva::test::SelEngineFixture> {
   void SetUp() override {
     CommandThread::SetUp();
     ASSERT_EQ(ENV_Initialize(ctx), 1);
-    chi_test::ChiImage img;
-    img.body[0] = -kMm, img.body[1] = -kMm, img.body[2] = kMm, img.body[3] = kMm;
-    img.height = 150000;
-    chi_test::Pad a, b;
-    a.x = -kMm / 2, a.viaNo = 5, a.pinNo = 1, a.name = "1";
-    b.x = kMm / 2, b.viaNo = 5, b.pinNo = 2, b.name = "2";
-    img.pads = {a, b};
-    img.lines.push_back(chi_test::Side(-kMm, 0, kMm, 0));
-    ASSERT_TRUE(plat::os::ReplaceFileContent(tolva::test::TempDir() + "RES.chi", img.Build()));
-    EnvPathFile pair{};
-    std::strcpy(pair.folder, plat::WindowsPath(tolva::test::TempDir()).c_str());
-    std::strcpy(pair.file, "t.plb");
-    *ENV_GetPLBpathfile(ENV_GetENVClass()) = pair;
-    PART_Settings().placeAngle = 0.0;
-    PART_Settings().placeMirror = 0;
-    PART_Settings().realShape = 0;
+    ASSERT_TRUE(resistor_library::WritePart());
+    resistor_library::Use();
+    resistor_library::ResetPlacingPanel();
   }
   void Start(const char* partName = "RESISTOR") {
     ui->MenuRaw(40096);

@@ -1,0 +1,43 @@
+// The editor started on the sample design of the program folder, for the
+// program tests of the commands that work on it: the wait for the request
+// on top to wait at a step, and a view pixel as the grid point it snaps to.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QPoint>
+
+#include <memory>
+
+#include "core/base/grid/grid.h"
+#include "editor/shell/din_request.h"
+#include "platform/paths.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+#include "tools/sample_board/sample_board.h"
+
+namespace tolva::program {
+
+struct SampleBoardEditor : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+    editor = std::make_unique<Editor>();
+    ASSERT_TRUE(editor->Started());
+    ASSERT_TRUE(editor->OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  }
+  void TearDown() override { editor.reset(); }
+  // The request on top is of the type, at the step, and waits for input.
+  bool WaitStep(int type, int step) {
+    return tolva::test::PumpEventsUntil([type, step] {
+      DinRequest* r = DIN_TopRequest();
+      return r && DIN_GetType(r) == type && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
+    });
+  }
+  FmtXY OnGrid(QPoint pixel) const {
+    int32_t x = 0, y = 0;
+    editor->Design(pixel, &x, &y);
+    return GRD_RoundInGrid(x, y);
+  }
+  std::unique_ptr<Editor> editor;
+};
+
+}  // namespace tolva::program
