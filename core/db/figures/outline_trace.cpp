@@ -84,8 +84,8 @@ double AngleDeg(int32_t dy, int32_t dx) {
   return a * 180 / 3.141592653589794;
 }
 
-// Pieces of a sweep of w degrees; 1 when no step can be made (radius 0).
-int32_t Pieces(int32_t r, double w) {
+// Chords of a sweep of w degrees; 1 when no step can be made (radius 0).
+int32_t Chords(int32_t r, double w) {
   const double s = Step(r);
   if (r <= 0 || !(s > 0)) return 1;
   return static_cast<int32_t>(std::trunc(double(r) * 6.283185307179588 * w / 360 / s)) + 1;
@@ -99,21 +99,21 @@ OutlinePoint At(int32_t cx, int32_t cy, int32_t r, double deg) {
 
 // The division buffer: start, points 1..n at a1 -/+ i * w / n, exact end.
 OutlinePoint* Divide(bool ccw, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t r,
-                     double a1, double w, int32_t pieces, int32_t* n, const char* caption) {
-  auto* buf = static_cast<OutlinePoint*>(MemAlloc(nullptr, (size_t(std::max(pieces, 1)) + 2) * sizeof(OutlinePoint), caption));
+                     double a1, double w, int32_t chords, int32_t* n, const char* caption) {
+  auto* buf = static_cast<OutlinePoint*>(MemAlloc(nullptr, (size_t(std::max(chords, 1)) + 2) * sizeof(OutlinePoint), caption));
   if (!buf) {
     *n = 0;
     return nullptr;
   }
   buf[0] = {sx, sy};
-  if (pieces <= 1) {
+  if (chords <= 1) {
     buf[1] = {ex, ey};
     *n = 1;
     return buf;
   }
-  for (int32_t i = 1; i <= pieces; ++i) buf[i] = At(cx, cy, r, ccw ? a1 + i * w / pieces : a1 - i * w / pieces);
-  buf[pieces + 1] = {ex, ey};
-  *n = pieces;
+  for (int32_t i = 1; i <= chords; ++i) buf[i] = At(cx, cy, r, ccw ? a1 + i * w / chords : a1 - i * w / chords);
+  buf[chords + 1] = {ex, ey};
+  *n = chords;
   return buf;
 }
 
@@ -206,13 +206,13 @@ OutlinePoint* ArcDivide(int16_t kind, int32_t cx, int32_t cy, int32_t sx, int32_
   const bool ccw = kind == kFigKindArcCcw;
   double w = ccw ? a2 - a1 : a1 - a2;
   if (w < 0) w += 360;
-  return Divide(ccw, cx, cy, sx, sy, ex, ey, radius, a1, w, Pieces(radius, w), n, "ArcDivide");
+  return Divide(ccw, cx, cy, sx, sy, ex, ey, radius, a1, w, Chords(radius, w), n, "ArcDivide");
 }
 
 OutlinePoint* CircleDivide(int16_t kind, int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
                            int32_t radius, int32_t* n) {
   const double a1 = AngleDeg(sy - cy, sx - cx);
-  return Divide(kind == kFigKindArcCcw, cx, cy, sx, sy, ex, ey, radius, a1, 360, Pieces(radius, 360), n,
+  return Divide(kind == kFigKindArcCcw, cx, cy, sx, sy, ex, ey, radius, a1, 360, Chords(radius, 360), n,
                 "CircleDivide");
 }
 
