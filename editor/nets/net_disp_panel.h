@@ -26,6 +26,15 @@ void NetDispPanel_SetNetName(int32_t netNo);
 // The field's text (Shift-JIS).
 std::string NetDispPanel_NetName();
 
+// The net-name button of this panel and of the defined-via placement panel:
+// the focus to the name field, the net-name dialog over the logical nets,
+// and the chosen name's net number; 0 when cancelled, or after the message
+// when no net has the name. UI thread.
+int32_t NetDispPanel_PickNet(PanelControls& c);
+// The answer data of a net-name button: a pointer to the chosen net's number
+// that stays valid until the next choice. UI thread.
+int32_t* NetDispPanel_ChosenNet(int32_t net);
+
 // The continue switch (the highlight stays after the command) and the
 // auto-scale switch the panel shows.
 int32_t NetDispPanel_Continue();
