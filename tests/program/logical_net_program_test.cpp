@@ -2,29 +2,15 @@
 // chosen in the real net-name dialog, a pick in the view, the finish.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
-
-#include <array>
-#include <set>
-
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/logical_net_display.h"
-#include "core/nets/pin_lookup.h"
-#include "core/nets/pin_ref.h"
-#include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/rats_walk_internal.h"
 #include "core/nets/sig_format.h"
-#include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
-#include "core/nets/sig_register_internal.h"
 #include "core/nets/sig_via.h"
-#include "core/nets/sym_walk_internal.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
@@ -33,33 +19,17 @@
 #include "editor/nets/net_disp_panel.h"
 #include "editor/shell/engine_env.h"
 #include "tests/core/display/redraw_board.h"
-#include "tests/core/nets/net_fixture.h"
+#include "tests/program/net_name_choice.h"
+#include "tests/program/route_program_board.h"
 #include "tests/program/program_harness.h"
 
 namespace {
 
 using namespace tolva::program;
 
-constexpr int32_t kNetNo = 5, kMm = 100000;
-using Segment = std::array<int32_t, 4>;
-
-bool Pin(DDMContext* ctx, FmtXY at) {
-  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
-  QNFigRec* fig = nullptr;
-  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
-  if (!fig) return false;
-  fig->lgNet = kNetNo;
-  fig->phNet = -1;
-  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
-  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
-  if (!pin) return false;
-  pin->viaNo = redraw_board::kViaRow;
-  pin->x = at.x;
-  pin->y = at.y;
-  PinRef ref{};
-  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
-  return DDM_RegistorPinRef(ctx, &ref, kNetNo, "N", "") > 0;
-}
+using route_program::kMm;
+using route_program::kNetNo;
+using route_program::Pin;
 
 bool AddRats(DDMContext* ctx, FmtXY a, FmtXY z) {
   Rats r{};
@@ -105,22 +75,6 @@ bool RatsHighlighted() {
     ForEachLiveRats(ctx, grp, [&](const Rats& r) { any = any || (r.status & kLgDispSigBit); });
   DDM_Close(ctx);
   return any;
-}
-
-// Chooses the first row of the net-name dialog once it is up.
-void ChooseFirstNetWhenAsked(int* seen) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, seen] {
-    QWidget* d = QApplication::activeModalWidget();
-    if (!d || d->objectName() != "105") return;
-    poll->stop();
-    poll->deleteLater();
-    auto* list = d->findChild<QListWidget*>("1758");
-    *seen = list ? list->count() : -1;
-    if (list) list->setCurrentRow(0);
-    d->findChild<QPushButton*>("1")->click();
-  });
-  poll->start(20);
 }
 
 TEST(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
