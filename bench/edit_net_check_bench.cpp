@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "bench/route_big_board.h"
+#include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
+#include "core/tables/via_table.h"
 #include "core/tables/level_table_internal.h"
 #include "editor/nets/net_check_trace.h"
 #include "editor/nets/net_check_world.h"
@@ -33,7 +35,8 @@ NetCheckWorld& World() {
   static NetCheckWorld w = [] {
     NetCheckWorld w;
     w.padLevel = {0, 1};
-    NetCheckAperture ap{5, 0, 30000, 0};
+    const auto ap = std::make_shared<const std::vector<NetCheckAperture>>(
+        std::vector<NetCheckAperture>{{}, {5, 0, 30000, 0}});
     for (int net = 0; net < 50; ++net) {
       const int32_t ox = (net % 10) * 50 * kStep, oy = (net / 10) * 60 * kStep;
       for (int row = 0; row < 50; ++row)
@@ -42,11 +45,11 @@ NetCheckWorld& World() {
           const DRCLA s = col < 39 ? Seg(x, y, x + kStep, y) : Seg(x, y, x, y + kStep);
           w.lines.push_back({s, kDrclaLine, &g_rec, true, 2});
           if ((row * 40 + col) % 10 == 0)
-            w.pads.push_back({NetCheckPadSource::kSigVia, &g_rec, nullptr, x, y, {{}, ap}});
+            w.pads.push_back({NetCheckPadSource::kSigVia, &g_rec, nullptr, x, y, ap});
         }
     }
     for (int i = static_cast<int>(w.pads.size()); i < 20000; ++i)
-      w.pads.push_back({NetCheckPadSource::kPin, &g_rec, nullptr, (i % 200) * kStep, -kStep * (1 + i / 200), {{}, ap}});
+      w.pads.push_back({NetCheckPadSource::kPin, &g_rec, nullptr, (i % 200) * kStep, -kStep * (1 + i / 200), ap});
     return w;
   }();
   return w;
@@ -67,6 +70,9 @@ BENCHMARK(BM_NetCheckTraceOneNet)->Unit(benchmark::kMillisecond);
 
 void BM_NetCheckSnapshotBigBoard(benchmark::State& state) {
   route_bench::BigBoard& b = route_bench::Board();
+  TLV_ModuleInit(b.ctx, 0);
+  TSZ_ModuleInit(b.ctx, 0);
+  TVT_ModuleInit(b.ctx, 0);
   // Every level in use under the check, as routing levels.
   int32_t n = 0;
   LevelRec* rows = TLV_LevelRows(DDM_Open_LevelTable(b.ctx), &n);

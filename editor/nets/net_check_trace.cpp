@@ -110,8 +110,8 @@ bool PadShape(const NetCheckAperture& ap, int32_t x, int32_t y, DrcPadShape* out
 }
 
 const NetCheckAperture* ApertureOn(const NetCheckPad& p, int16_t level) {
-  if (level < 0 || static_cast<size_t>(level) >= p.byLevel.size()) return nullptr;
-  const NetCheckAperture& a = p.byLevel[level];
+  if (!p.byLevel || level < 0 || static_cast<size_t>(level) >= p.byLevel->size()) return nullptr;
+  const NetCheckAperture& a = (*p.byLevel)[level];
   return a.number > 0 ? &a : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/base/check/drc_records.h"
@@ -39,7 +40,8 @@ struct NetCheckPad {
   const QNFigRec* record;  // what the pad list names (for a signal VIA, its list entry)
   const DataPH* pinPage;   // the part-pin page of a pin
   int32_t x, y;
-  std::vector<NetCheckAperture> byLevel;  // index: level; number 0 where it has none
+  // Index: level; number 0 where it has none. Pads of one via row share it.
+  std::shared_ptr<const std::vector<NetCheckAperture>> byLevel;
 };
 
 // A line candidate: one check segment with its level and the record it

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 
 #include "core/base/heap/heap.h"
@@ -64,19 +65,21 @@ NetCheckAperture ApertureOf(int32_t number) {
   return {number, ap->shape, ap->outX / 2, ap->outY / 2};
 }
 
-// The apertures of a via row level by level, looked up once per row and side.
+// The apertures of a via row level by level, looked up once per row and
+// side and shared by the pads of that row.
 class PadApertures {
  public:
+  using Set = std::shared_ptr<const std::vector<NetCheckAperture>>;
   PadApertures(DDMContext* ctx, int32_t levels) : ctx_(ctx), levels_(levels) {}
-  const std::vector<NetCheckAperture>& Of(int32_t viaNo, bool mirrored) {
+  const Set& Of(int32_t viaNo, bool mirrored) {
     const bool swap = mirrored && viaNo < kViaRowsMirrorable;
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(viaNo)) << 1) | (swap ? 1 : 0);
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
     std::fill(std::begin(table_), std::end(table_), 0);
     DDM_Get_AptNoTbl(ctx_, swap ? 1 : 0, viaNo, table_);
-    std::vector<NetCheckAperture> out(static_cast<size_t>(levels_) + 1);
-    for (int32_t l = 1; l <= levels_; ++l) out[l] = ApertureOf(table_[l]);
+    auto out = std::make_shared<std::vector<NetCheckAperture>>(static_cast<size_t>(levels_) + 1);
+    for (int32_t l = 1; l <= levels_; ++l) (*out)[l] = ApertureOf(table_[l]);
     return cache_.emplace(key, std::move(out)).first->second;
   }
 
@@ -84,7 +87,7 @@ class PadApertures {
   DDMContext* ctx_;
   int32_t levels_;
   int32_t table_[kAptNoTblEntries];
-  std::unordered_map<uint64_t, std::vector<NetCheckAperture>> cache_;
+  std::unordered_map<uint64_t, Set> cache_;
 };
 
 uint32_t LayerCode(int16_t level) {
@@ -145,6 +148,7 @@ void AddSignal(DDMContext* ctx, NetCheckDesign* d, int32_t levels) {
   if (nets) DDM_SelectObjFree(ctx, nets);
   if (cond) DDM_DelSelCondition(ctx, cond);
   DDMLRec* l = d->sigLines ? DDML_Records(d->sigLines) : nullptr;
+  if (l) d->world.lines.reserve(d->world.lines.size() + static_cast<size_t>(d->sigLines->count));
   for (int32_t i = 0; l && i < d->sigLines->count; ++i) {
     const int16_t level = l[i].level;
     if (level < 1 || level > levels || !d->lineLevel[level]) continue;
