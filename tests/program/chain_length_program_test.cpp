@@ -1,0 +1,95 @@
+// The chain length in the running program: chosen from the menu, the start
+// and end lines picked in the view, the length and net name read from the
+// panel the command shows, the chain's marks read back from the design.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "core/db/pages/environ_access.h"
+#include "core/nets/sig_string.h"
+#include "editor/shell/din_request.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
+
+namespace {
+
+using namespace tolva::program;
+using route_program::kMm;
+using route_program::kNetNo;
+
+// Net 5 "N": one string of three 10 mm segments along y = 10 mm on level 1,
+// and a lone 10 mm string above it on the same net.
+bool Board(DDMContext* ctx) {
+  WIN_SetViaDispMode(ctx, 3);
+  if (!redraw_board::PadTables(ctx)) return false;
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  int32_t rows = 0;
+  LevelRec* row = TLV_LevelRows(lt, &rows);
+  if (rows < 3) return false;
+  row[1].layer = 1, row[2].layer = 2;
+  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  auto add = [&](std::vector<int32_t> xs, int32_t y) {
+    tolva::test::StringBuf b(int32_t(xs.size()));
+    b.head()->level = 1;
+    b.head()->lineNo = 1;
+    b.head()->physNet = -1;
+    for (size_t k = 0; k < xs.size(); ++k) b.Add(k ? kSigPointLine : kSigPointFirst, xs[k] * kMm, y * kMm);
+    return DDM_RegistorSigLine(ctx, b.data(), kNetNo, "N", "") > 0;
+  };
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{15 * kMm, 15 * kMm});
+  return add({0, 10, 20, 30}, 10) && add({0, 10}, 30);
+}
+
+// The shown panel's field of that id.
+std::string ShownField(Editor& editor, const char* id) {
+  for (QLineEdit* e : editor.MainWindow()->findChildren<QLineEdit*>(id))
+    if (e->isVisible()) return e->text().toStdString();
+  return "(none shown)";
+}
+
+// How many segments of the net carry the shown chain's mark.
+int MarkedSegments() {
+  int marked = 0;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return -1;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+          for (int32_t p = 0; s->kind == kSigKindString && p + 1 < s->used; ++p)
+            marked += (SigStringPoint(s, p)->marks & kSigPtMarkInUse) ? 1 : 0;
+  DDM_Close(ctx);
+  return marked;
+}
+
+TEST(ProgramChainLength, TheChainBetweenTwoPickedLinesIsMeasuredAndMarked) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.MenuId(40449));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(5 * kMm, 10 * kMm));  // the first segment
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  EXPECT_EQ(ShownField(editor, "1383"), "N");
+  editor.Click(editor.Pixel(25 * kMm, 10 * kMm));  // the third
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Settle();
+  EXPECT_EQ(ShownField(editor, "1382"), "  30.0000");
+  EXPECT_EQ(MarkedSegments(), 3) << "the start line and the chain after it";
+
+  editor.Click(editor.Pixel(15 * kMm, 20 * kMm), true);  // the right button ends it
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(MarkedSegments(), 0);
+}
+
+}  // namespace
