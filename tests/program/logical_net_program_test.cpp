@@ -87,7 +87,7 @@ TEST(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
   EXPECT_FALSE(RatsHighlighted());
 
   int rows = 0;
-  ChooseFirstNetWhenAsked(&rows);
+  ChooseNetWhenAsked(&rows);
   ASSERT_TRUE(editor.MenuId(40387));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_EQ(rows, 1);

@@ -118,7 +118,7 @@ TEST(ProgramViaPlace, TheDefinedViaPanelChoosesTheNetAndMarksTheLevelsItLists) {
   EXPECT_TRUE(PlaneLevelMarked());
 
   int rows = 0;
-  ChooseFirstNetWhenAsked(&rows);
+  ChooseNetWhenAsked(&rows);
   panel->findChild<QAbstractButton*>("1730")->click();
   editor.Settle();
   EXPECT_EQ(rows, 1);
@@ -153,7 +153,7 @@ TEST(ProgramViaPlace, TheLogicalNetPanelsButtonChoosesTheNetOfThePlainPlacement)
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->objectName(), "294");
   int rows = 0;
-  ChooseFirstNetWhenAsked(&rows);
+  ChooseNetWhenAsked(&rows);
   panel->findChild<QAbstractButton*>("1730")->click();
   editor.Settle();
   EXPECT_EQ(rows, 1);

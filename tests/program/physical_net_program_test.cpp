@@ -1,0 +1,104 @@
+// The physical net display in the running program: chosen from the menu,
+// the net picked by name in the real net-name dialog from the panel's
+// button, the question about the logical net answered, the other physical
+// nets' data flagged away in the design, and all of it taken down at the
+// finish.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <vector>
+
+#include "core/db/pages/environ_access.h"
+#include "core/nets/sig_string.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "tests/program/net_name_choice.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+using route_program::kMm;
+using route_program::kNetNo;
+using tolva::test::MsgBoxScript;
+constexpr uint16_t kOutside = 0x2;  // string point mark of data flagged away
+
+// Net 5 "N" on the checked level 1: a string of physical net 5 along y =
+// 10 mm and one of physical net 7 (which no net carries) along y = 20 mm.
+bool Board(DDMContext* ctx) {
+  WIN_SetViaDispMode(ctx, 3);
+  if (!redraw_board::PadTables(ctx)) return false;
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  int32_t rows = 0;
+  LevelRec* row = TLV_LevelRows(lt, &rows);
+  if (rows < 3) return false;
+  row[1].layer = 1;
+  row[1].flags |= kLevFlagDrc;
+  row[1].levelCode = (row[1].levelCode & ~0xFu) | 2;
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  for (int32_t phys : {5, 7}) {
+    tolva::test::StringBuf b(2);
+    b.head()->level = 1;
+    b.head()->lineNo = 1;
+    b.head()->physNet = phys;
+    const int32_t y = (phys == 5 ? 10 : 20) * kMm;
+    b.Add(kSigPointFirst, 10 * kMm, y).Add(kSigPointLine, 20 * kMm, y);
+    if (DDM_RegistorSigLine(ctx, b.data(), kNetNo, "N", "") <= 0) return false;
+  }
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{15 * kMm, 15 * kMm});
+  return true;
+}
+
+// The outside marks of the two strings, by physical net.
+std::vector<bool> Outside() {
+  std::vector<bool> out(2);
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return out;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+          if (s->kind == kSigKindString) out[s->physNet == 5 ? 0 : 1] = (SigStringPoint(s, 0)->marks & kOutside) != 0;
+  DDM_Close(ctx);
+  return out;
+}
+
+TEST(ProgramPhysicalNet, TheNetChosenInThePanelIsShownAloneUntilTheFinish) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.MenuId(40344));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  auto* panel = static_cast<QWidget*>(PANEL_ActiveWindow(MAIN_GetState()));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->objectName(), "306");
+
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("同じネット名の論理ネットを表示しますか？", plat::IDNO);
+  int rows = 0;
+  ChooseNetWhenAsked(&rows, "N");
+  panel->findChild<QAbstractButton*>("1730")->click();
+  editor.Settle();
+  EXPECT_EQ(rows, 2) << "N and 7";
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(panel->findChild<QLineEdit*>("1729")->text().toStdString(), "N");
+  EXPECT_EQ(Outside(), (std::vector<bool>{false, true}));
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+
+  editor.Click(editor.Pixel(15 * kMm, 15 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(Outside(), (std::vector<bool>{false, false}));
+}
+
+}  // namespace
