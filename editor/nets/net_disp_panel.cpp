@@ -98,16 +98,18 @@ int32_t NetDispPanel_PickNet(PanelControls& c) {
   return net;
 }
 
+std::string NetDispPanel_NetText(int32_t netNo) {
+  if (netNo < 1) return {};
+  WPSHandle store = ENGENV_WorkStore();
+  DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+  char buf[256] = {};
+  SigLin_GetNetNo2NetName(ctx, netNo, buf);
+  if (ctx) DDM_Close(ctx);
+  return buf;
+}
+
 void NetDispPanel_SetNetName(int32_t netNo) {
-  std::string text;
-  if (netNo >= 1) {
-    WPSHandle store = ENGENV_WorkStore();
-    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
-    char buf[256] = {};
-    SigLin_GetNetNo2NetName(ctx, netNo, buf);
-    if (ctx) DDM_Close(ctx);
-    text = buf;
-  }
+  const std::string text = NetDispPanel_NetText(netNo);
   {
     std::lock_guard<std::mutex> lock(g_fieldLock);
     g_field = text;

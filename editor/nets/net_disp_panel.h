@@ -20,6 +20,9 @@ enum : int {
   kNetDispAutoScale = 1762,
 };
 
+// The net's text as the net-name fields show it (Shift-JIS), read from the
+// work store; empty for a number below 1.
+std::string NetDispPanel_NetText(int32_t netNo);
 // Shows the net's text in the panel's field and at the view's top left; a
 // number below 1 empties the field and erases the line. Any thread.
 void NetDispPanel_SetNetName(int32_t netNo);

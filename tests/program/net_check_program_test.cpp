@@ -3,6 +3,7 @@
 // reaches (read back from the design), and the panel shows the length.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "core/db/figures/figure_record.h"
@@ -87,19 +88,33 @@ int32_t PanelTotal() {
   return pin_net::Get(PANEL_Record(MAIN_GetState(), kNetCheckPanelNo), &NetCheckPanelRec::totalLength);
 }
 
-TEST(ProgramNetCheck, ALineAndThePinsItReachesAreHighlightedFromTheMenu) {
-  ASSERT_TRUE(MakeWorkFile(Board));
-  Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
+// The editor on the board, the net check started from the menu.
+struct ProgramNetCheck : testing::Test {
+  std::unique_ptr<Editor> editor;
+  void SetUp() override {
+    ASSERT_TRUE(MakeWorkFile(Board));
+    editor = std::make_unique<Editor>();
+    ASSERT_TRUE(editor->Started());
+    editor->Settle();
+    ASSERT_TRUE(editor->SetInputGrid(kMm));
+    ASSERT_TRUE(editor->MenuId(40343));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  }
+  // The line at 15 mm picked and the check confirmed.
+  void CheckTheLine() {
+    editor->Click(editor->Pixel(15 * kMm, 10 * kMm));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK));
+    editor->Click(editor->Pixel(15 * kMm, 10 * kMm));  // yes
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  }
+  void Finish() {
+    editor->Click(editor->Pixel(15 * kMm, 10 * kMm), true, true);
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+};
 
-  ASSERT_TRUE(editor.MenuId(40343));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));  // yes
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+TEST_F(ProgramNetCheck, ALineAndThePinsItReachesAreHighlightedFromTheMenu) {
+  CheckTheLine();
   Lit lit = LitNow();
   EXPECT_EQ(lit.strings, 1);
   EXPECT_EQ(lit.pins, (std::set<int32_t>{10, 20}));
@@ -110,34 +125,22 @@ TEST(ProgramNetCheck, ALineAndThePinsItReachesAreHighlightedFromTheMenu) {
   ASSERT_NE(view, nullptr);
   EXPECT_LE(view->x2 - view->x1, 20 * kMm);
 
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true, true);  // finish
-  ASSERT_TRUE(editor.WaitIdle());
+  Finish();
   lit = LitNow();
   EXPECT_EQ(lit.strings, 0);
   EXPECT_TRUE(lit.pins.empty());
 }
 
-TEST(ProgramNetCheck, WithoutAutoScaleTheViewStays) {
-  ASSERT_TRUE(MakeWorkFile(Board));
-  Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
-  ASSERT_TRUE(editor.MenuId(40343));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+TEST_F(ProgramNetCheck, WithoutAutoScaleTheViewStays) {
   pin_net::Set(PANEL_Record(MAIN_GetState(), kNetCheckPanelNo), &NetCheckPanelRec::autoScaleOff, 1);
   const ViewWndState before = *VIEW_GetState();
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  CheckTheLine();
   EXPECT_EQ(LitNow().pins, (std::set<int32_t>{10, 20}));
   const ViewWndState* after = VIEW_GetState();
   EXPECT_EQ(after->x1, before.x1);
   EXPECT_EQ(after->x2, before.x2);
   EXPECT_EQ(after->y1, before.y1);
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true, true);
-  ASSERT_TRUE(editor.WaitIdle());
+  Finish();
 }
 
 }  // namespace
