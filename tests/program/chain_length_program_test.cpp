@@ -11,9 +11,7 @@
 
 #include "core/db/pages/environ_access.h"
 #include "core/nets/sig_string.h"
-#include "editor/shell/din_request.h"
-#include "tests/program/program_harness.h"
-#include "tests/program/route_program_board.h"
+#include "tests/program/nets_program_board.h"
 
 namespace {
 
@@ -24,26 +22,9 @@ using route_program::kNetNo;
 // Net 5 "N": one string of three 10 mm segments along y = 10 mm on level 1,
 // and a lone 10 mm string above it on the same net.
 bool Board(DDMContext* ctx) {
-  WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx)) return false;
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  row[1].layer = 1, row[2].layer = 2;
-  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-  auto add = [&](std::vector<int32_t> xs, int32_t y) {
-    tolva::test::StringBuf b(int32_t(xs.size()));
-    b.head()->level = 1;
-    b.head()->lineNo = 1;
-    b.head()->physNet = -1;
-    for (size_t k = 0; k < xs.size(); ++k) b.Add(k ? kSigPointLine : kSigPointFirst, xs[k] * kMm, y * kMm);
-    return DDM_RegistorSigLine(ctx, b.data(), kNetNo, "N", "") > 0;
-  };
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{15 * kMm, 15 * kMm});
-  return add({0, 10, 20, 30}, 10) && add({0, 10}, 30);
+  return nets_program::SignalLevelsAndNet(ctx) && nets_program::AddString(ctx, {{0, 10}, {10, 10}, {20, 10}, {30, 10}}) &&
+         nets_program::AddString(ctx, {{0, 30}, {10, 30}});
 }
 
 // The shown panel's field of that id.
@@ -71,12 +52,7 @@ int MarkedSegments() {
 TEST(ProgramChainLength, TheChainBetweenTwoPickedLinesIsMeasuredAndMarked) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
-
-  ASSERT_TRUE(editor.MenuId(40449));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  ASSERT_TRUE(nets_program::StartCommand(editor, 40449));
   editor.Click(editor.Pixel(5 * kMm, 10 * kMm));  // the first segment
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Settle();

@@ -20,7 +20,7 @@
 #include "editor/shell/engine_env.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/net_name_choice.h"
-#include "tests/program/route_program_board.h"
+#include "tests/program/nets_program_board.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -40,19 +40,16 @@ bool AddRats(DDMContext* ctx, FmtXY a, FmtXY z) {
 // Three pins in a row (the middle one at 12 mm, joined to nothing), a via
 // at 30 mm with a rats line to the pin at 20 mm.
 bool Board(DDMContext* ctx) {
-  WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx)) return false;
+  if (!nets_program::SignalLevelsAndNet(ctx, false)) return false;
   DataPH* lt = DDM_Open_LevelTable(ctx);
   int32_t rows = 0;
   LevelRec* row = TLV_LevelRows(lt, &rows);
   if (rows < 4) return false;
-  row[1].layer = 1, row[2].layer = 2;
   row[3].levelCode = (row[3].levelCode & ~0xFu) | 14;  // the rats level
   TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
   TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
-  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  NetGrpData* g = NetGrpFind(ctx, kNetNo);
+  if (!g) return false;
   g->ratsLevel = 3;
   g->ratsLineNo = 1;
   for (int32_t x : {10, 12, 20})
@@ -80,9 +77,7 @@ bool RatsHighlighted() {
 TEST(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(nets_program::Ready(editor));
   NetDispPanel_SetContinue(0);
   EXPECT_FALSE(RatsHighlighted());
 

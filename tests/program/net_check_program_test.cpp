@@ -25,7 +25,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/program_harness.h"
-#include "tests/program/route_program_board.h"
+#include "tests/program/nets_program_board.h"
 
 namespace {
 
@@ -35,29 +35,14 @@ using route_program::kNetNo;
 
 // Pins at 10, 20 and 40 mm on a row; a line on level 1 joins the first two.
 bool Board(DDMContext* ctx) {
+  if (!nets_program::SignalLevelsAndNet(ctx)) return false;
   DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  for (int k = 1; k <= 2; ++k) {
-    row[k].layer = static_cast<int16_t>(k);
-    row[k].levelCode = (row[k].levelCode & ~0xFu) | 2;
-    row[k].flags |= kLevFlagDrc;
-    TLV_SetViaLayerIdx(lt, static_cast<int16_t>(k), k);
-  }
-  if (!redraw_board::PadTables(ctx)) return false;
   tolva::test::SetLineAperture(ctx, 1, 2);
   tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
   TLV_SetActiveLevel(lt, 1);
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   for (int32_t x : {10, 20, 40})
     if (!route_program::Pin(ctx, {x * kMm, 10 * kMm})) return false;
-  tolva::test::StringBuf s(2);
-  s.head()->level = 1;
-  s.head()->lineNo = 1;
-  s.Add(kSigPointFirst, 10 * kMm, 10 * kMm).Add(kSigPointLine, 20 * kMm, 10 * kMm);
-  if (DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") <= 0) return false;
+  if (!nets_program::AddString(ctx, {{10, 10}, {20, 10}})) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 10 * kMm});
   return true;
 }
@@ -94,11 +79,7 @@ struct ProgramNetCheck : testing::Test {
   void SetUp() override {
     ASSERT_TRUE(MakeWorkFile(Board));
     editor = std::make_unique<Editor>();
-    ASSERT_TRUE(editor->Started());
-    editor->Settle();
-    ASSERT_TRUE(editor->SetInputGrid(kMm));
-    ASSERT_TRUE(editor->MenuId(40343));
-    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    ASSERT_TRUE(nets_program::StartCommand(*editor, 40343));
   }
   // The line at 15 mm picked and the check confirmed.
   void CheckTheLine() {

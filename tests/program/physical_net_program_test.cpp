@@ -17,8 +17,8 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "tests/program/net_name_choice.h"
+#include "tests/program/nets_program_board.h"
 #include "tests/program/program_harness.h"
-#include "tests/program/route_program_board.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -32,28 +32,9 @@ constexpr uint16_t kOutside = 0x2;  // string point mark of data flagged away
 // Net 5 "N" on the checked level 1: a string of physical net 5 along y =
 // 10 mm and one of physical net 7 (which no net carries) along y = 20 mm.
 bool Board(DDMContext* ctx) {
-  WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx)) return false;
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  row[1].layer = 1;
-  row[1].flags |= kLevFlagDrc;
-  row[1].levelCode = (row[1].levelCode & ~0xFu) | 2;
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-  for (int32_t phys : {5, 7}) {
-    tolva::test::StringBuf b(2);
-    b.head()->level = 1;
-    b.head()->lineNo = 1;
-    b.head()->physNet = phys;
-    const int32_t y = (phys == 5 ? 10 : 20) * kMm;
-    b.Add(kSigPointFirst, 10 * kMm, y).Add(kSigPointLine, 20 * kMm, y);
-    if (DDM_RegistorSigLine(ctx, b.data(), kNetNo, "N", "") <= 0) return false;
-  }
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{15 * kMm, 15 * kMm});
-  return true;
+  return nets_program::SignalLevelsAndNet(ctx) && nets_program::AddString(ctx, {{10, 10}, {20, 10}}, 1, 5) &&
+         nets_program::AddString(ctx, {{10, 20}, {20, 20}}, 1, 7);
 }
 
 // The outside marks of the two strings, by physical net.
@@ -73,12 +54,7 @@ std::vector<bool> Outside() {
 TEST(ProgramPhysicalNet, TheNetChosenInThePanelIsShownAloneUntilTheFinish) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
-
-  ASSERT_TRUE(editor.MenuId(40344));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  ASSERT_TRUE(nets_program::StartCommand(editor, 40344));
   editor.Settle();
   auto* panel = static_cast<QWidget*>(PANEL_ActiveWindow(MAIN_GetState()));
   ASSERT_NE(panel, nullptr);

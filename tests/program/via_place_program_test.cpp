@@ -28,34 +28,26 @@
 #include "editor/shell/option_panels.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/net_name_choice.h"
+#include "tests/program/nets_program_board.h"
 #include "tests/program/program_harness.h"
 
 namespace {
 
 using namespace tolva::program;
 
-constexpr int32_t kNetNo = 5, kMm = 100000;
+using nets_program::kMm;
+using nets_program::kNetNo;
 
 // Levels 1 and 2 are signal levels on layers 1 and 2, level 2 a plane; one
 // defined via in use with lands on both; net 5 "N" without data.
 bool Board(DDMContext* ctx) {
-  WIN_SetViaDispMode(ctx, 3);
+  if (!nets_program::SignalLevelsAndNet(ctx, false)) return false;
   DataPH* lt = DDM_Open_LevelTable(ctx);
   int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  for (int k = 1; k <= 2; ++k) {
-    row[k].layer = static_cast<int16_t>(k);
-    row[k].levelCode = (row[k].levelCode & ~0xFu) | 2;
-  }
-  row[2].flags |= 1;  // negative: a plane level
-  if (!redraw_board::PadTables(ctx)) return false;
+  TLV_LevelRows(lt, &rows)[2].flags |= 1;  // negative: a plane level
   void* vt = DDM_Open_ViaTable(ctx);
   ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vt);
-  for (int16_t k = 1; k <= 2; ++k) {
-    TLV_SetViaLayerIdx(lt, k, k);
-    layers[k].defViaLevel = k;
-  }
+  for (int16_t k = 1; k <= 2; ++k) layers[k].defViaLevel = k;
   void* defs = DDM_Open_DefViaTable(ctx);
   DefViaTblRec* d = defs ? TDV_Get_DefViaTblRec(defs, 1) : nullptr;
   if (!d) return false;
@@ -64,8 +56,6 @@ bool Board(DDMContext* ctx) {
   d->drills[0] = 1;
   for (int g = 1; g <= 2; ++g)
     for (int k = 0; k < kDefViaPadKinds; ++k) d->apertures[g][k] = 2;
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 15 * kMm});
   return true;
 }
@@ -94,12 +84,7 @@ bool PlaneLevelMarked() {
 TEST(ProgramViaPlace, TheDefinedViaPanelChoosesTheNetAndMarksTheLevelsItLists) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
-
-  ASSERT_TRUE(editor.MenuId(40459));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  ASSERT_TRUE(nets_program::StartCommand(editor, 40459));
   editor.Settle();
   auto* panel = static_cast<QWidget*>(PANEL_ActiveWindow(MAIN_GetState()));
   ASSERT_NE(panel, nullptr);
@@ -142,12 +127,7 @@ TEST(ProgramViaPlace, TheDefinedViaPanelChoosesTheNetAndMarksTheLevelsItLists) {
 TEST(ProgramViaPlace, TheLogicalNetPanelsButtonChoosesTheNetOfThePlainPlacement) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
-
-  ASSERT_TRUE(editor.MenuId(40429));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  ASSERT_TRUE(nets_program::StartCommand(editor, 40429));
   editor.Settle();
   auto* panel = static_cast<QWidget*>(PANEL_ActiveWindow(MAIN_GetState()));
   ASSERT_NE(panel, nullptr);
