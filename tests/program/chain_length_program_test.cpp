@@ -37,15 +37,9 @@ std::string ShownField(Editor& editor, const char* id) {
 // How many segments of the net carry the shown chain's mark.
 int MarkedSegments() {
   int marked = 0;
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return -1;
-  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
-    for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
-          for (int32_t p = 0; s->kind == kSigKindString && p + 1 < s->used; ++p)
-            marked += (SigStringPoint(s, p)->marks & kSigPtMarkInUse) ? 1 : 0;
-  DDM_Close(ctx);
+  nets_program::ForEachNetString([&](SigStringData* s) {
+    for (int32_t p = 0; p + 1 < s->used; ++p) marked += (SigStringPoint(s, p)->marks & kSigPtMarkInUse) ? 1 : 0;
+  });
   return marked;
 }
 

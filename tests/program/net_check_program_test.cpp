@@ -60,12 +60,8 @@ Lit LitNow() {
     for (int32_t i = 0, n = FigPageRecordCount(p, sizeof(QNFigRec)); i < n; ++i)
       if (recs[i].status & kFigHeld) out.pins.insert(recs[i].p.pos.x / kMm);
   }
-  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
-    for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
-          out.strings += s->kind == kSigKindString && (s->status & 0x4) != 0;
   DDM_Close(ctx);
+  nets_program::ForEachNetString([&](SigStringData* s) { out.strings += (s->status & 0x4) != 0; });
   return out;
 }
 

@@ -47,6 +47,20 @@ inline bool AddString(DDMContext* ctx, const std::vector<std::pair<int32_t, int3
   return DDM_RegistorSigLine(ctx, b.data(), kNetNo, "N", "") > 0;
 }
 
+// Calls fn(string) for every string record of the net in the running
+// editor's work store.
+template <typename Fn>
+void ForEachNetString(Fn fn) {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
+          if (s->kind == kSigKindString) fn(s);
+  DDM_Close(ctx);
+}
+
 // The editor up and painted, clicks landing on the 1 mm grid.
 inline bool Ready(tolva::program::Editor& editor) {
   if (!editor.Started()) return false;

@@ -40,14 +40,8 @@ bool Board(DDMContext* ctx) {
 // The outside marks of the two strings, by physical net.
 std::vector<bool> Outside() {
   std::vector<bool> out(2);
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return out;
-  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
-    for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
-          if (s->kind == kSigKindString) out[s->physNet == 5 ? 0 : 1] = (SigStringPoint(s, 0)->marks & kOutside) != 0;
-  DDM_Close(ctx);
+  nets_program::ForEachNetString(
+      [&](SigStringData* s) { out[s->physNet == 5 ? 0 : 1] = (SigStringPoint(s, 0)->marks & kOutside) != 0; });
   return out;
 }
 
