@@ -168,19 +168,46 @@ void AddFills(DDMContext* ctx, NetCheckDesign* d, int16_t level, Take take) {
   }
 }
 
-void AddSignal(DDMContext* ctx, NetCheckDesign* d, int32_t levels, Take take) {
+// The signal pages with the boxes around their data, taken once for the
+// rounds of one gathering.
+struct SignalPages {
+  std::vector<SigPageBox> strings, vias;
+};
+
+SignalPages PagesOf(DDMContext* ctx) {
+  SignalPages out;
   SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
-  SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr;
-  if (nets && take.area) {
-    const NetCheckBox& a = *take.area;
+  if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr) {
     HalfWidths halfWidth;
-    d->sigLines = DDM_SigToDDML_Near(ctx, nets, a.x1, a.y1, a.x2, a.y2, std::ref(halfWidth));
-  } else {
-    d->sigLines = nets ? DDM_SigToDDML(ctx, nets, 0, 0) : nullptr;
+    out.strings = DDM_SigStringPageBoxes(ctx, nets, std::ref(halfWidth));
+    out.vias = DDM_SigViaPageBoxes(ctx, nets);
+    DDM_SelectObjFree(ctx, nets);
   }
-  d->sigVias = nets ? DDM_SigToDDMV(ctx, nets) : nullptr;
-  if (nets) DDM_SelectObjFree(ctx, nets);
   if (cond) DDM_DelSelCondition(ctx, cond);
+  return out;
+}
+
+bool Meets(const SigPageBox& p, const NetCheckBox& a) { return p.x1 <= a.x2 && a.x1 <= p.x2 && p.y1 <= a.y2 && a.y1 <= p.y2; }
+
+// The signal lists: every page, or the pages near the area.
+void SignalLists(DDMContext* ctx, NetCheckDesign* d, Take take, const SignalPages* pages) {
+  if (take.area && pages) {
+    for (const SigPageBox& p : pages->strings)
+      if (Meets(p, *take.area)) d->sigLines = DDM_SigPageToDDML(ctx, 0, d->sigLines, p.grp, p.page, 0);
+    for (const SigPageBox& p : pages->vias)
+      if (Meets(p, *take.area)) d->sigVias = DDM_SigViaPageToDDMV(ctx, d->sigVias, p.grp, p.page);
+    return;
+  }
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
+  if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr) {
+    d->sigLines = DDM_SigToDDML(ctx, nets, 0, 0);
+    d->sigVias = DDM_SigToDDMV(ctx, nets);
+    DDM_SelectObjFree(ctx, nets);
+  }
+  if (cond) DDM_DelSelCondition(ctx, cond);
+}
+
+void AddSignal(NetCheckDesign* d, int32_t levels, Take take) {
   DDMLRec* l = d->sigLines ? DDML_Records(d->sigLines) : nullptr;
   if (l) d->world.lines.reserve(d->world.lines.size() + static_cast<size_t>(d->sigLines->count));
   for (int32_t i = 0; l && i < d->sigLines->count; ++i) {
@@ -215,7 +242,9 @@ bool NetCheck_LevelChecked(int16_t level) {
          DataTypeChecked(TLV_GetLevCode_DatType(levels, level));
 }
 
-void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area) {
+namespace {
+
+void Build(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area, const SignalPages* pages) {
   d->Free();
   const Take take{area};
   const int32_t levels = LevelsInUse();
@@ -236,7 +265,8 @@ void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox*
   for (int16_t l = 1; l <= levels; ++l)
     if (d->lineLevel[l]) AddFigureLines(d, l, take), AddFills(ctx, d, l, take);
   d->figureSegments = static_cast<int32_t>(d->world.lines.size());
-  AddSignal(ctx, d, levels, take);
+  SignalLists(ctx, d, take, pages);
+  AddSignal(d, levels, take);
 
   PadApertures apertures(ctx, levels);
   ForEachRecord(kKindFigVias, [&](DataPH*, QNFigRec& v) {
@@ -271,16 +301,23 @@ void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox*
   };
 }
 
+}  // namespace
+
+void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area) {
+  const SignalPages pages = area ? PagesOf(ctx) : SignalPages{};
+  Build(ctx, d, area, area ? &pages : nullptr);
+}
+
 namespace {
 
 bool Inside(const NetCheckBox& in, const NetCheckBox& out) {
   return out.x1 <= in.x1 && in.x2 <= out.x2 && out.y1 <= in.y1 && in.y2 <= out.y2;
 }
 
-// The reach grown by its size on every side, so the areas taken grow fast
-// and the rounds stay few.
+// The reach grown by a quarter of its size on every side: the areas grow
+// fast enough for few rounds, and the last takes little beyond the result.
 NetCheckBox Wider(const NetCheckBox& b) {
-  const int64_t gx = b.x2 - b.x1 + 1, gy = b.y2 - b.y1 + 1;
+  const int64_t gx = (b.x2 - b.x1) / 4 + 1, gy = (b.y2 - b.y1) / 4 + 1;
   return {b.x1 - gx, b.y1 - gy, b.x2 + gx, b.y2 + gy};
 }
 
@@ -289,8 +326,9 @@ NetCheckBox Wider(const NetCheckBox& b) {
 NetCheckResult NetCheck_Gather(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox& startBox,
                                const std::function<NetCheckStart(const NetCheckDesign&)>& find) {
   NetCheckBox area = startBox;
+  const SignalPages pages = PagesOf(ctx);
   for (bool whole = false;;) {
-    NetCheck_BuildDesign(ctx, d, whole ? nullptr : &area);
+    Build(ctx, d, whole ? nullptr : &area, &pages);
     const NetCheckStart start = find(*d);
     if (start.kind == NetCheckStart::kNone && !whole) {
       whole = true;
