@@ -19,6 +19,7 @@
 #include "editor/nets/text_check_result_dialog.h"
 #include "editor/nets/text_check_panel.h"
 #include "editor/nets/text_split_dialog.h"
+#include "editor/nets/via_net_panel.h"
 #include "editor/nets/netlist_edit_dialog.h"
 #include "editor/nets/netlist_edit_model.h"
 #include "editor/nets/netlist_update.h"
@@ -79,4 +80,5 @@ void PANEL_RegisterAreaWindows() {
   NetNamePanelWindow_Register();
   NetDispPanelWindow_Register();
   PhysNetPanelWindow_Register();
+  ViaNetPanelWindow_Register();
 }

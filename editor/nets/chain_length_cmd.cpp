@@ -63,9 +63,6 @@ struct ChainState {
   bool startMarked = false;
   bool single = false;
   plat::Rect tip{};
-  DRCLA* segs = nullptr;
-  int32_t segCount = 0;
-  DDMLHead* vias = nullptr;
   std::vector<ChainSegment> shown;  // the chain highlighted now
 };
 ChainState g;
@@ -89,11 +86,6 @@ void ShowPanel() {
 void FreeSel(DDMContext* ctx, SelectObj*& s) {
   if (s) DDM_SelectObjFree(ctx, s);
   s = nullptr;
-}
-void FreeLists(DDMContext* ctx) {
-  if (g.segs) MemFree(ctx ? ctx->owner : nullptr, g.segs, kCaption);
-  if (g.vias) MemFree(ctx ? ctx->owner : nullptr, g.vias, kCaption);
-  g.segs = nullptr, g.vias = nullptr, g.segCount = 0;
 }
 void MakeConditions(DDMContext* ctx) {
   for (SelCondition*& c : g.cond)
@@ -160,7 +152,6 @@ void End(CmdRequests& r, DDMContext* ctx) {
   TakeDown(ctx);
   if (g.startMarked) MarkStart(ctx, 0);
   EraseTip();
-  FreeLists(ctx);
 }
 
 // The result shown: panel, tip and the continue question.
@@ -176,20 +167,6 @@ void ShowResult(CmdRequests& r, DDMContext* ctx, double mm, int32_t net) {
   r.Push(DIN_REQ_CLICK, kPromptContinue, 0);
 }
 
-// The net's segments and vias, freshly converted.
-bool BuildLists(DDMContext* ctx, int32_t net) {
-  FreeLists(ctx);
-  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, net, net, "", "", 0);
-  if (!cond) return false;
-  if (SelectObj* groups = DDM_GetNetGroups(ctx, cond)) {
-    g.vias = DDM_SigToDDMV(ctx, groups);
-    g.segs = DDM_SigToDRCLA_NET(ctx, 0, net, nullptr, &g.segCount);
-    DDM_SelectObjFree(ctx, groups);
-  }
-  DDM_DelSelCondition(ctx, cond);
-  return true;
-}
-
 // Both lines caught: the same segment, or a chain between them.
 void Measure(CmdRequests& r, DDMContext* ctx) {
   FmtXY s1{}, s2{}, e1{}, e2{};
@@ -203,35 +180,32 @@ void Measure(CmdRequests& r, DDMContext* ctx) {
     return;
   }
   g.step = 1;
-  if (g.net[0] != g.net[1] || !BuildLists(ctx, g.net[0])) {
-    Beep();
-    return;
-  }
-  ChainWalk walk(g.segs, g.segCount, [&](FmtXY at, int16_t la, int16_t lb) {
-    return ChainViaJoins(ctx, g.vias, at.x, at.y, la, lb);
-  });
-  ChainSegment start{};
-  if (!walk.FindFirst(s1, s2, level, &start)) {
+  if (g.net[0] != g.net[1]) {
     Beep();
     return;
   }
   int32_t endLength = 0;
   DDM_GetSelSigLinPoint4(ctx, g.line[1], 0, 0, &e1, &e2, &endLength);
-  if (!walk.BothWays(s1, s2, level, length, e1, e2)) {
-    SHELL_Port().ViewMessageBox(View(), EDT_LoadString(EDS_CHAIN_BROKEN), EDT_LoadString(EDS_CHAIN_BROKEN_CAPTION),
-                                plat::MB_OK);
-    Beep();
-    return;
+  std::vector<ChainSegment> chain;
+  int64_t total = 0;
+  switch (ChainLength_Find(ctx, g.net[0], {s1, s2, level, length}, {e1, e2}, &chain, &total)) {
+    case ChainFound::kNoStart: Beep(); return;
+    case ChainFound::kBroken:
+      SHELL_Port().ViewMessageBox(View(), EDT_LoadString(EDS_CHAIN_BROKEN), EDT_LoadString(EDS_CHAIN_BROKEN_CAPTION),
+                                  plat::MB_OK);
+      Beep();
+      return;
+    case ChainFound::kChain: break;
   }
   g.step = 0;
-  g.shown = walk.Chain();
+  g.shown = std::move(chain);
   for (size_t i = 1; i < g.shown.size(); ++i) {
     const ChainSegment& c = g.shown[i];
     if (!c.string) continue;
     SigStringPoint(const_cast<void*>(c.string), c.point)->marks |= kSigPtMarkInUse;
     DDM_DspNetGrpData_forLinChain(ctx, View(), c.string, c.point, 0, g.net[0]);
   }
-  ShowResult(r, ctx, double(walk.Length()) / kUnitsPerMm, g.net[0]);
+  ShowResult(r, ctx, double(total) / kUnitsPerMm, g.net[0]);
 }
 
 void AskStartAgain(CmdRequests& r) {
@@ -241,7 +215,6 @@ void AskStartAgain(CmdRequests& r) {
 
 void PickStart(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   TakeDown(ctx);
-  FreeLists(ctx);
   g.step = 1;
   if (!PickLine(ctx, req, 0)) {
     g.step = 0;
@@ -337,12 +310,39 @@ bool ChainViaJoins(DDMContext* ctx, const DDMLHead* vias, int32_t x, int32_t y, 
   return DDM_ChainPinJoinsLevels(ctx, x, y, a, b) != 0;
 }
 
+ChainFound ChainLength_Find(DDMContext* ctx, int32_t net, const ChainStart& start, const ChainEnd& end,
+                            std::vector<ChainSegment>* chain, int64_t* length) {
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, net, net, "", "", 0);
+  if (!cond) return ChainFound::kNoStart;
+  DDMLHead* vias = nullptr;
+  DRCLA* segs = nullptr;
+  int32_t count = 0;
+  if (SelectObj* groups = DDM_GetNetGroups(ctx, cond)) {
+    vias = DDM_SigToDDMV(ctx, groups);
+    segs = DDM_SigToDRCLA_NET(ctx, 0, net, nullptr, &count);
+    DDM_SelectObjFree(ctx, groups);
+  }
+  DDM_DelSelCondition(ctx, cond);
+  ChainWalk walk(segs, count, [&](FmtXY at, int16_t la, int16_t lb) {
+    return ChainViaJoins(ctx, vias, at.x, at.y, la, lb);
+  });
+  ChainSegment first{};
+  ChainFound found = ChainFound::kNoStart;
+  if (walk.FindFirst(start.a, start.b, start.level, &first)) {
+    found = walk.BothWays(start.a, start.b, start.level, start.length, end.a, end.b) ? ChainFound::kChain
+                                                                                       : ChainFound::kBroken;
+    if (found == ChainFound::kChain) *chain = walk.Chain(), *length = walk.Length();
+  }
+  if (segs) MemFree(ctx->owner, segs, kCaption);
+  if (vias) MemFree(ctx->owner, vias, kCaption);
+  return found;
+}
+
 int CMD_ChainLengthDisp(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindLines);
-    FreeLists(ctx);
-    DeleteConditions(ctx);
+      DeleteConditions(ctx);
     for (SelectObj*& s : g.line) FreeSel(ctx, s);
     g = ChainState{};
     CmdRequests r{row, g.depth};

@@ -140,9 +140,13 @@ struct LogicalNet {
         TakeDown();
         return 0;
       case DIN_ANS_PANEL: {
-        const auto data = static_cast<int32_t>(reinterpret_cast<intptr_t>(DIN_GetAnswerData(req)));
-        if (DIN_GetAnswerValue(req) == kNetDispPick && data > 0) Show(data);
-        else if (DIN_GetAnswerValue(req) == kNetDispAutoScale) NetDispPanel_SetAutoScale(data ? 1 : 0);
+        void* data = DIN_GetAnswerData(req);
+        if (DIN_GetAnswerValue(req) == kNetDispPick) {
+          const auto* net = static_cast<const int32_t*>(data);
+          if (net && *net > 0) Show(*net);
+        } else if (DIN_GetAnswerValue(req) == kNetDispAutoScale) {
+          NetDispPanel_SetAutoScale(data ? 1 : 0);
+        }
         return 0;
       }
       case DIN_ANS_CLOSE:

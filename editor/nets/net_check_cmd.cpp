@@ -5,7 +5,8 @@
 //
 // NOTES ON THE DESIGN
 // (1) The gathering runs on a snapshot of the design taken after the
-//     confirming click (editor/nets/net_check_world.*); the result names
+//     confirming click (editor/nets/net_check_world.*), of the area around
+//     the start that the gathering's searches reach; the result names
 //     records of the snapshot's signal lists, so the snapshot lives until the
 //     result is taken down (next pick, end of the command).
 // (2) The highlight is this member's display state: figure records get the
@@ -289,6 +290,15 @@ struct NetCheck {
     return st;
   }
 
+  // The box the start lies in: a segment's ends or a pad's centre.
+  NetCheckBox StartBox() const {
+    const QNFigRec* f = s.kind == StartKind::kSigLine || s.kind == StartKind::kSigVia ? &s.work.fig : s.figure;
+    if (!f) return NetCheck_PointReach(0, 0, 0, 0);
+    if (s.kind == StartKind::kSigLine || s.kind == StartKind::kFigLine)
+      return NetCheck_PointReach(f->u.ends.x1, f->u.ends.y1, f->u.ends.x2, f->u.ends.y2);
+    return NetCheck_PointReach(f->p.pos.x, f->p.pos.y, f->p.pos.x, f->p.pos.y);
+  }
+
   int Confirmed() {
     c.CloseTop();
     c.Push(DIN_REQ_NONE, kPromptBusy, 0);
@@ -299,8 +309,7 @@ struct NetCheck {
       s.sel = nullptr;
     }
     c.CloseTop();
-    NetCheck_BuildDesign(c.ctx, &s.design);
-    s.result = NetCheck_Trace(s.design.world, StartOf());
+    s.result = NetCheck_Gather(c.ctx, &s.design, StartBox(), [this](const NetCheckDesign&) { return StartOf(); });
     MAIN_SetCursorKind(cursor);
     if (s.figure) s.figure->status &= ~kFigInUse;
     s.figure = nullptr;

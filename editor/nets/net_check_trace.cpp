@@ -110,8 +110,8 @@ bool PadShape(const NetCheckAperture& ap, int32_t x, int32_t y, DrcPadShape* out
 }
 
 const NetCheckAperture* ApertureOn(const NetCheckPad& p, int16_t level) {
-  if (level < 0 || static_cast<size_t>(level) >= p.byLevel.size()) return nullptr;
-  const NetCheckAperture& a = p.byLevel[level];
+  if (!p.byLevel || level < 0 || static_cast<size_t>(level) >= p.byLevel->size()) return nullptr;
+  const NetCheckAperture& a = (*p.byLevel)[level];
   return a.number > 0 ? &a : nullptr;
 }
 
@@ -279,6 +279,33 @@ int NetCheck_LineLine(const NetCheckWorld& w, const NetCheckLine& a, const NetCh
 }
 
 NetCheckResult NetCheck_Trace(const NetCheckWorld& world, NetCheckStart start) { return Tracer(world).Run(start); }
+
+bool NetCheck_PadIn(const NetCheckPad& p, const NetCheckBox& b) { return Holds({b.x1, b.y1, b.x2, b.y2}, p); }
+
+bool NetCheck_LineIn(const DRCLA& s, const NetCheckBox& b) {
+  return Overlap(SegBox(s, std::max<int32_t>(s.width, 0) / 2), {b.x1, b.y1, b.x2, b.y2});
+}
+
+// The widest areas: around a pad the pad search, along a line the line
+// search (the pad searches of a line and the line search of a pad lie inside).
+NetCheckBox NetCheck_SearchReach(const NetCheckWorld& world, const NetCheckResult& r) {
+  Box out{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  auto take = [&](const Box& b) {
+    out = {std::min(out.x1, b.x1), std::min(out.y1, b.y1), std::max(out.x2, b.x2), std::max(out.y2, b.y2)};
+  };
+  for (int32_t i : r.padIndex) {
+    const NetCheckPad& p = world.pads[i];
+    take({int64_t{p.x} - kPadArea, int64_t{p.y} - kPadArea, int64_t{p.x} + kPadArea, int64_t{p.y} + kPadArea});
+  }
+  for (int32_t i : r.lineIndex) take(SegBox(world.lines[i].seg, kLineLineArea));
+  return {out.x1, out.y1, out.x2, out.y2};
+}
+
+NetCheckBox NetCheck_PointReach(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t grow = std::max(kPadArea, kLineLineArea);
+  return {std::min<int64_t>(x1, x2) - grow, std::min<int64_t>(y1, y2) - grow, std::max<int64_t>(x1, x2) + grow,
+          std::max<int64_t>(y1, y2) + grow};
+}
 
 NetCheckSpan NetCheck_LengthAndBox(const NetCheckWorld& world, const NetCheckResult& r) {
   NetCheckSpan s;

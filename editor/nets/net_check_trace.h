@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/base/check/drc_records.h"
@@ -39,7 +40,8 @@ struct NetCheckPad {
   const QNFigRec* record;  // what the pad list names (for a signal VIA, its list entry)
   const DataPH* pinPage;   // the part-pin page of a pin
   int32_t x, y;
-  std::vector<NetCheckAperture> byLevel;  // index: level; number 0 where it has none
+  // Index: level; number 0 where it has none. Pads of one via row share it.
+  std::shared_ptr<const std::vector<NetCheckAperture>> byLevel;
 };
 
 // A line candidate: one check segment with its level and the record it
@@ -83,6 +85,22 @@ struct NetCheckResult {
   std::vector<int32_t> padIndex, lineIndex;  // into the world, per entry
   bool overflow = false;
 };
+
+// A box of design units, inclusive.
+struct NetCheckBox {
+  int64_t x1, y1, x2, y2;
+};
+
+// Whether a search inside the box can find the candidate: a pad by its
+// centre, a segment by its box grown by its half width. Every search of the
+// gathering finds only such candidates of its own area.
+bool NetCheck_PadIn(const NetCheckPad& p, const NetCheckBox& b);
+bool NetCheck_LineIn(const DRCLA& s, const NetCheckBox& b);
+// The box around the areas the gathering searched from the entries of a
+// result (a start searches from there too).
+NetCheckBox NetCheck_SearchReach(const NetCheckWorld& world, const NetCheckResult& r);
+// The same around one point or segment end to end.
+NetCheckBox NetCheck_PointReach(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 // Gathers from the start; overflow when the pads reach 5,000 or the lines
 // 30,000 (what was gathered up to then is kept for taking it down).

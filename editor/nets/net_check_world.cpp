@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 
 #include "core/base/heap/heap.h"
@@ -26,11 +27,13 @@
 #include "core/db/store/page_lists.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_lines.h"
+#include "core/nets/sig_lines_near.h"
 #include "core/nets/sig_status.h"
 #include "core/select/select_obj.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/check_clearance.h"
 #include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_level_apertures.h"
 #include "core/tables/via_table.h"
@@ -64,19 +67,21 @@ NetCheckAperture ApertureOf(int32_t number) {
   return {number, ap->shape, ap->outX / 2, ap->outY / 2};
 }
 
-// The apertures of a via row level by level, looked up once per row and side.
+// The apertures of a via row level by level, looked up once per row and
+// side and shared by the pads of that row.
 class PadApertures {
  public:
+  using Set = std::shared_ptr<const std::vector<NetCheckAperture>>;
   PadApertures(DDMContext* ctx, int32_t levels) : ctx_(ctx), levels_(levels) {}
-  const std::vector<NetCheckAperture>& Of(int32_t viaNo, bool mirrored) {
+  const Set& Of(int32_t viaNo, bool mirrored) {
     const bool swap = mirrored && viaNo < kViaRowsMirrorable;
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(viaNo)) << 1) | (swap ? 1 : 0);
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
     std::fill(std::begin(table_), std::end(table_), 0);
     DDM_Get_AptNoTbl(ctx_, swap ? 1 : 0, viaNo, table_);
-    std::vector<NetCheckAperture> out(static_cast<size_t>(levels_) + 1);
-    for (int32_t l = 1; l <= levels_; ++l) out[l] = ApertureOf(table_[l]);
+    auto out = std::make_shared<std::vector<NetCheckAperture>>(static_cast<size_t>(levels_) + 1);
+    for (int32_t l = 1; l <= levels_; ++l) (*out)[l] = ApertureOf(table_[l]);
     return cache_.emplace(key, std::move(out)).first->second;
   }
 
@@ -84,7 +89,7 @@ class PadApertures {
   DDMContext* ctx_;
   int32_t levels_;
   int32_t table_[kAptNoTblEntries];
-  std::unordered_map<uint64_t, std::vector<NetCheckAperture>> cache_;
+  std::unordered_map<uint64_t, Set> cache_;
 };
 
 uint32_t LayerCode(int16_t level) {
@@ -101,7 +106,33 @@ void ForEachRecord(int kind, Fn fn) {
   }
 }
 
-void AddFigureLines(NetCheckDesign* d, int16_t level) {
+// What the snapshot takes: everything, or what a search in the area finds.
+struct Take {
+  const NetCheckBox* area;
+  bool Line(const DRCLA& s) const { return !area || NetCheck_LineIn(s, *area); }
+  bool Pad(int32_t x, int32_t y) const {
+    return !area || (area->x1 <= x && x <= area->x2 && area->y1 <= y && y <= area->y2);
+  }
+};
+
+// The half width a line-table row gives its segments' check primitives,
+// looked up once per row.
+class HalfWidths {
+ public:
+  int32_t operator()(int32_t lineNo) {
+    auto it = known_.find(lineNo);
+    if (it != known_.end()) return it->second;
+    int32_t half = 0;
+    if (const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TLL_Get_AptNo(TLL_Get_TllClass(), lineNo)))
+      half = TSZ_Get_OutWidthXY(ap).x / 2 + 1;
+    return known_.emplace(lineNo, half).first->second;
+  }
+
+ private:
+  std::unordered_map<int32_t, int32_t> known_;
+};
+
+void AddFigureLines(NetCheckDesign* d, int16_t level, Take take) {
   ForEachRecord(kKindFigLines, [&](DataPH* page, QNFigRec& r) {
     if (dam_Get_key_of_DataPH(page, 1) != level) return;
     if (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw) return;
@@ -109,11 +140,11 @@ void AddFigureLines(NetCheckDesign* d, int16_t level) {
     if (r.kind == kFigKindLine) drcPdlLineDataSet(&s, &r);
     else drcPdlArcDataSet(&s, &r);
     s.level = level;
-    d->world.lines.push_back({s, r.kind, &r, false, d->layerCodes[level]});
+    if (take.Line(s)) d->world.lines.push_back({s, r.kind, &r, false, d->layerCodes[level]});
   });
 }
 
-void AddFills(DDMContext* ctx, NetCheckDesign* d, int16_t level) {
+void AddFills(DDMContext* ctx, NetCheckDesign* d, int16_t level, Take take) {
   for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 1, level); p; p = dam_NextPage(p, kKindPlanes, 1, level)) {
     if (FigPageRecordCount(p, sizeof(PzbRec)) < 1) continue;
     const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(p))[0].head.lineNo;
@@ -132,19 +163,53 @@ void AddFills(DDMContext* ctx, NetCheckDesign* d, int16_t level) {
     for (DRCLA& s : segs) {
       s.level = level;
       const int16_t kind = (s.flags & kDrclaFlagArc) ? kFigKindArcCcw : kFigKindLine;
-      d->world.lines.push_back({s, kind, p, false, d->layerCodes[level], true});
+      if (take.Line(s)) d->world.lines.push_back({s, kind, p, false, d->layerCodes[level], true});
     }
   }
 }
 
-void AddSignal(DDMContext* ctx, NetCheckDesign* d, int32_t levels) {
+// The signal pages with the boxes around their data, taken once for the
+// rounds of one gathering.
+struct SignalPages {
+  std::vector<SigPageBox> strings, vias;
+};
+
+SignalPages PagesOf(DDMContext* ctx) {
+  SignalPages out;
   SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
-  SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr;
-  d->sigLines = nets ? DDM_SigToDDML(ctx, nets, 0, 0) : nullptr;
-  d->sigVias = nets ? DDM_SigToDDMV(ctx, nets) : nullptr;
-  if (nets) DDM_SelectObjFree(ctx, nets);
+  if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr) {
+    HalfWidths halfWidth;
+    out.strings = DDM_SigStringPageBoxes(ctx, nets, std::ref(halfWidth));
+    out.vias = DDM_SigViaPageBoxes(ctx, nets);
+    DDM_SelectObjFree(ctx, nets);
+  }
   if (cond) DDM_DelSelCondition(ctx, cond);
+  return out;
+}
+
+bool Meets(const SigPageBox& p, const NetCheckBox& a) { return p.x1 <= a.x2 && a.x1 <= p.x2 && p.y1 <= a.y2 && a.y1 <= p.y2; }
+
+// The signal lists: every page, or the pages near the area.
+void SignalLists(DDMContext* ctx, NetCheckDesign* d, Take take, const SignalPages* pages) {
+  if (take.area && pages) {
+    for (const SigPageBox& p : pages->strings)
+      if (Meets(p, *take.area)) d->sigLines = DDM_SigPageToDDML(ctx, 0, d->sigLines, p.grp, p.page, 0);
+    for (const SigPageBox& p : pages->vias)
+      if (Meets(p, *take.area)) d->sigVias = DDM_SigViaPageToDDMV(ctx, d->sigVias, p.grp, p.page);
+    return;
+  }
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
+  if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr) {
+    d->sigLines = DDM_SigToDDML(ctx, nets, 0, 0);
+    d->sigVias = DDM_SigToDDMV(ctx, nets);
+    DDM_SelectObjFree(ctx, nets);
+  }
+  if (cond) DDM_DelSelCondition(ctx, cond);
+}
+
+void AddSignal(NetCheckDesign* d, int32_t levels, Take take) {
   DDMLRec* l = d->sigLines ? DDML_Records(d->sigLines) : nullptr;
+  if (l) d->world.lines.reserve(d->world.lines.size() + static_cast<size_t>(d->sigLines->count));
   for (int32_t i = 0; l && i < d->sigLines->count; ++i) {
     const int16_t level = l[i].level;
     if (level < 1 || level > levels || !d->lineLevel[level]) continue;
@@ -155,7 +220,7 @@ void AddSignal(DDMContext* ctx, NetCheckDesign* d, int32_t levels) {
     else drcPdlArcDataSet(&s, &l[i].fig);
     s.level = level;
     s.source = l[i].source;
-    d->world.lines.push_back({s, kind, &l[i], true, d->layerCodes[level]});
+    if (take.Line(s)) d->world.lines.push_back({s, kind, &l[i], true, d->layerCodes[level]});
   }
 }
 
@@ -177,8 +242,11 @@ bool NetCheck_LevelChecked(int16_t level) {
          DataTypeChecked(TLV_GetLevCode_DatType(levels, level));
 }
 
-void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d) {
+namespace {
+
+void Build(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area, const SignalPages* pages) {
   d->Free();
+  const Take take{area};
   const int32_t levels = LevelsInUse();
   d->lineLevel.assign(levels + 1, 0);
   d->layerCodes.assign(levels + 1, 0);
@@ -195,23 +263,25 @@ void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d) {
     }
   }
   for (int16_t l = 1; l <= levels; ++l)
-    if (d->lineLevel[l]) AddFigureLines(d, l), AddFills(ctx, d, l);
+    if (d->lineLevel[l]) AddFigureLines(d, l, take), AddFills(ctx, d, l, take);
   d->figureSegments = static_cast<int32_t>(d->world.lines.size());
-  AddSignal(ctx, d, levels);
+  SignalLists(ctx, d, take, pages);
+  AddSignal(d, levels, take);
 
   PadApertures apertures(ctx, levels);
   ForEachRecord(kKindFigVias, [&](DataPH*, QNFigRec& v) {
-    if (v.kind != kFigKindVia) return;
+    if (v.kind != kFigKindVia || !take.Pad(v.p.pos.x, v.p.pos.y)) return;
     d->world.pads.push_back({NetCheckPadSource::kFigVia, &v, nullptr, v.p.pos.x, v.p.pos.y,
                              apertures.Of(v.tableNo, (v.status & kFigMirrored) != 0)});
   });
   DDMLRec* sv = d->sigVias ? DDML_Records(d->sigVias) : nullptr;
   for (int32_t i = 0; sv && i < d->sigVias->count; ++i) {
-    if (FigIsDeleted(sv[i].fig)) continue;
+    if (FigIsDeleted(sv[i].fig) || !take.Pad(sv[i].fig.p.pos.x, sv[i].fig.p.pos.y)) continue;
     d->world.pads.push_back({NetCheckPadSource::kSigVia, &sv[i].fig, nullptr, sv[i].fig.p.pos.x, sv[i].fig.p.pos.y,
                              apertures.Of(sv[i].fig.tableNo, false)});
   }
   ForEachRecord(kKindPartPins, [&](DataPH* page, QNFigRec& pin) {
+    if (!take.Pad(pin.p.pos.x, pin.p.pos.y)) return;
     d->world.pads.push_back({NetCheckPadSource::kPin, &pin, page, pin.p.pos.x, pin.p.pos.y,
                              apertures.Of(pin.tableNo, (pin.status & kFigMirrored) != 0)});
   });
@@ -219,11 +289,58 @@ void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d) {
   d->world.options = DrcCheckOptions().load(std::memory_order_relaxed);
   if (const DRCParam* param = DDM_OpenDRCParam(ctx))
     std::copy(std::begin(param->tolerance), std::end(param->tolerance), d->world.tolerance);
-  d->world.clearance = [](int16_t level, int32_t a, int32_t b) {
+  // Each lookup opens the design: answered once per level and item pair.
+  auto known = std::make_shared<std::unordered_map<uint64_t, int32_t>>();
+  d->world.clearance = [known](int16_t level, int32_t a, int32_t b) {
+    const uint64_t key = (uint64_t(uint16_t(level)) << 32) | (uint64_t(uint16_t(a)) << 16) | uint16_t(b);
+    auto it = known->find(key);
+    if (it != known->end()) return it->second;
     int32_t v = -1;
     drcClearanceGet(level, a, b, &v);
-    return v;
+    return known->emplace(key, v).first->second;
   };
+}
+
+}  // namespace
+
+void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area) {
+  const SignalPages pages = area ? PagesOf(ctx) : SignalPages{};
+  Build(ctx, d, area, area ? &pages : nullptr);
+}
+
+namespace {
+
+bool Inside(const NetCheckBox& in, const NetCheckBox& out) {
+  return out.x1 <= in.x1 && in.x2 <= out.x2 && out.y1 <= in.y1 && in.y2 <= out.y2;
+}
+
+// The reach grown by a quarter of its size on every side: the areas grow
+// fast enough for few rounds, and the last takes little beyond the result.
+NetCheckBox Wider(const NetCheckBox& b) {
+  const int64_t gx = (b.x2 - b.x1) / 4 + 1, gy = (b.y2 - b.y1) / 4 + 1;
+  return {b.x1 - gx, b.y1 - gy, b.x2 + gx, b.y2 + gy};
+}
+
+}  // namespace
+
+NetCheckResult NetCheck_Gather(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox& startBox,
+                               const std::function<NetCheckStart(const NetCheckDesign&)>& find) {
+  NetCheckBox area = startBox;
+  const SignalPages pages = PagesOf(ctx);
+  for (bool whole = false;;) {
+    Build(ctx, d, whole ? nullptr : &area, &pages);
+    const NetCheckStart start = find(*d);
+    if (start.kind == NetCheckStart::kNone && !whole) {
+      whole = true;
+      continue;
+    }
+    NetCheckResult r = NetCheck_Trace(d->world, start);
+    // A gathering that overflows in a part of the design overflows in all.
+    if (whole || r.overflow) return r;
+    const NetCheckBox reach = NetCheck_SearchReach(d->world, r);
+    if (Inside(reach, area)) return r;
+    area = Wider(reach);
+  }
 }
 
 int32_t NetCheck_FindPad(const NetCheckDesign& d, const void* record) {

@@ -5,6 +5,7 @@
 // entries name records in them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/db/figures/line_list.h"
@@ -30,8 +31,17 @@ struct NetCheckDesign {
 // 1, 3, 5, 6, 7, 8 and 10.
 bool NetCheck_LevelChecked(int16_t level);
 
-// Fills the snapshot from the design (the previous one freed first).
-void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* out);
+// Fills the snapshot from the design (the previous one freed first): every
+// candidate, or with an area only those a search inside it can find.
+void NetCheck_BuildDesign(DDMContext* ctx, NetCheckDesign* out, const NetCheckBox* area = nullptr);
+
+// Gathers from the start that find names in a snapshot, taken first around
+// the start's box (a point, or a segment's ends) and taken again around a
+// wider area until every search of the gathering stayed inside the area
+// taken; so the result is the one a snapshot of the whole design gives.
+// With no start found in an area the whole design is taken.
+NetCheckResult NetCheck_Gather(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox& startBox,
+                               const std::function<NetCheckStart(const NetCheckDesign&)>& find);
 
 // The world's index of the pad or segment that a record stands for: a figure
 // VIA or pin record, a figure line record, or the source of a signal VIA or

@@ -4,8 +4,11 @@
 // (1) The name field's text is set by the command thread and by the file
 //     commands' picker and shown by the panel on the UI thread: it is kept
 //     under a lock and the panel is asked to refresh.
-// (2) The net-name button answers the command with the chosen net's number
-//     as the answer's data; the command highlights it.
+// (2) The net-name button answers the command with a pointer to the chosen
+//     net's number as the answer's data (the via placement commands read it
+//     so too); the command highlights it. The number lives on after the
+//     call, because an answer given while the command works is delivered
+//     later.
 #include "editor/nets/net_disp_panel.h"
 
 #include <atomic>
@@ -66,33 +69,47 @@ class NetDispPanel : public PanelProc {
 
  private:
   static void Pick(PanelControls& c) {
-    c.FocusTo(kNetDispName);
-    NetNameList list;
-    if (!PanelWithDesign([&](DDMContext* ctx) { NetNameList_Logical(ctx, &list); })) return;
-    if (!NetNameDlg_Run(c.Window(), &list)) return;
-    int32_t net = 0;
-    PanelWithDesign([&](DDMContext* ctx) { net = DDM_LogicalNetDisp_GetNetNo(ctx, list.selected); });
-    if (net < 1) {
-      plat::MessageBox(c.Window(), "指定された論理ネット名を持つデータは存在しません。", "論理ネット表示", plat::MB_OK);
-      return;
-    }
+    const int32_t net = NetDispPanel_PickNet(c);
+    if (net < 1) return;
     NetDispPanel_SetNetName(net);
-    DIN_Answer(DIN_ANS_PANEL, kNetDispPick, reinterpret_cast<void*>(intptr_t{net}));
+    DIN_Answer(DIN_ANS_PANEL, kNetDispPick, NetDispPanel_ChosenNet(net));
   }
 };
 
 }  // namespace
 
-void NetDispPanel_SetNetName(int32_t netNo) {
-  std::string text;
-  if (netNo >= 1) {
-    WPSHandle store = ENGENV_WorkStore();
-    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
-    char buf[256] = {};
-    SigLin_GetNetNo2NetName(ctx, netNo, buf);
-    if (ctx) DDM_Close(ctx);
-    text = buf;
+int32_t* NetDispPanel_ChosenNet(int32_t net) {
+  static int32_t chosen = 0;  // the UI thread's; read by the command after the answer
+  chosen = net;
+  return &chosen;
+}
+
+int32_t NetDispPanel_PickNet(PanelControls& c) {
+  c.FocusTo(kNetDispName);
+  NetNameList list;
+  if (!PanelWithDesign([&](DDMContext* ctx) { NetNameList_Logical(ctx, &list); })) return 0;
+  if (!NetNameDlg_Run(c.Window(), &list)) return 0;
+  int32_t net = 0;
+  PanelWithDesign([&](DDMContext* ctx) { net = DDM_LogicalNetDisp_GetNetNo(ctx, list.selected); });
+  if (net < 1) {
+    plat::MessageBox(c.Window(), "指定された論理ネット名を持つデータは存在しません。", "論理ネット表示", plat::MB_OK);
+    return 0;
   }
+  return net;
+}
+
+std::string NetDispPanel_NetText(int32_t netNo) {
+  if (netNo < 1) return {};
+  WPSHandle store = ENGENV_WorkStore();
+  DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+  char buf[256] = {};
+  SigLin_GetNetNo2NetName(ctx, netNo, buf);
+  if (ctx) DDM_Close(ctx);
+  return buf;
+}
+
+void NetDispPanel_SetNetName(int32_t netNo) {
+  const std::string text = NetDispPanel_NetText(netNo);
   {
     std::lock_guard<std::mutex> lock(g_fieldLock);
     g_field = text;

@@ -27,9 +27,9 @@
 #include "core/nets/sig_lin_nets.h"
 #include "editor/edit/panel_design.h"
 #include "editor/figure/fig_command.h"
+#include "editor/nets/net_disp_panel.h"
 #include "editor/nets/net_name_dialog.h"
 #include "editor/nets/nets_commands.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/msgbox.h"
@@ -217,15 +217,7 @@ int PhysNetShow(DDMContext* ctx, int32_t netNo, int ask) {
 }
 
 void PhysNetPanel_SetNetName(int32_t netNo) {
-  std::string text;
-  if (netNo >= 1) {
-    WPSHandle store = ENGENV_WorkStore();
-    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
-    char buf[256] = {};
-    SigLin_GetNetNo2NetName(ctx, netNo, buf);
-    if (ctx) DDM_Close(ctx);
-    text = buf;
-  }
+  const std::string text = NetDispPanel_NetText(netNo);
   {
     std::lock_guard<std::mutex> lock(g_lock);
     g_field = text;

@@ -21,10 +21,9 @@
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
-#include "core/nets/net_name_list.h"
 #include "core/tables/level_table.h"
 #include "editor/edit/panel_design.h"
-#include "editor/files/plain_list_dialog.h"
+#include "editor/nets/net_name_dialog.h"
 #include "editor/routing/route_panels.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/din_request.h"
@@ -38,7 +37,6 @@
 
 namespace {
 
-constexpr int kNetNameDialog = 105;
 
 // Each delete-mode control: its mode and the value it answers.
 struct ModeControl {
@@ -257,16 +255,12 @@ class RatsDispPanel : public PanelProc {
   void PickNetName(PanelControls& c) {
     SigStore(S()->ratsPickMode, 2);
     CheckRatsMode(c, 2);
-    std::vector<std::string> names;
-    PanelWithDesign([&](DDMContext* ctx) { DDM_NetNamesInRootOrder(ctx, &names); });
-    std::vector<std::string> rows;
-    for (const std::string& n : names) rows.push_back(plat::FromSjis(n));
-    int chosen = -1;
-    const int ok = PlainListDlg_Run(c.Window(), kNetNameDialog, EDT_LoadString(EDS_LIST_NETS_TITLE), rows, &chosen);
+    NetNameList list;
+    PanelWithDesign([&](DDMContext* ctx) { NetNameList_Logical(ctx, &list); });
+    const int ok = NetNameDlg_Run(c.Window(), &list);
     char* name = S()->ratsNetName;
     std::memset(name, 0, sizeof S()->ratsNetName);
-    if (ok && chosen >= 0 && size_t(chosen) < names.size())
-      std::memcpy(name, names[size_t(chosen)].data(), std::min(names[size_t(chosen)].size(), sizeof S()->ratsNetName - 1));
+    if (ok) std::memcpy(name, list.selected, std::min(std::strlen(list.selected), sizeof S()->ratsNetName - 1));
     SigStore(S()->ratsPickMode, 0);
     CheckRatsMode(c, 0);
     Answer(kRatsDispNetName, name);

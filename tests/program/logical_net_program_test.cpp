@@ -2,29 +2,15 @@
 // chosen in the real net-name dialog, a pick in the view, the finish.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
-
-#include <array>
-#include <set>
-
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/logical_net_display.h"
-#include "core/nets/pin_lookup.h"
-#include "core/nets/pin_ref.h"
-#include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/rats_walk_internal.h"
 #include "core/nets/sig_format.h"
-#include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
-#include "core/nets/sig_register_internal.h"
 #include "core/nets/sig_via.h"
-#include "core/nets/sym_walk_internal.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
@@ -33,33 +19,17 @@
 #include "editor/nets/net_disp_panel.h"
 #include "editor/shell/engine_env.h"
 #include "tests/core/display/redraw_board.h"
-#include "tests/core/nets/net_fixture.h"
+#include "tests/program/net_name_choice.h"
+#include "tests/program/nets_program_board.h"
 #include "tests/program/program_harness.h"
 
 namespace {
 
 using namespace tolva::program;
 
-constexpr int32_t kNetNo = 5, kMm = 100000;
-using Segment = std::array<int32_t, 4>;
-
-bool Pin(DDMContext* ctx, FmtXY at) {
-  SymPlace* part = tolva::test::AddTestPart(ctx, "U", {"P"}, {{1, "P", redraw_board::kViaRow, at.x, at.y}});
-  QNFigRec* fig = nullptr;
-  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { fig = static_cast<QNFigRec*>(page); });
-  if (!fig) return false;
-  fig->lgNet = kNetNo;
-  fig->phNet = -1;
-  void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, fig);
-  SymPin* pin = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, fig, 0, pinPage) : nullptr;
-  if (!pin) return false;
-  pin->viaNo = redraw_board::kViaRow;
-  pin->x = at.x;
-  pin->y = at.y;
-  PinRef ref{};
-  DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, part), 0, -1);
-  return DDM_RegistorPinRef(ctx, &ref, kNetNo, "N", "") > 0;
-}
+using route_program::kMm;
+using route_program::kNetNo;
+using route_program::Pin;
 
 bool AddRats(DDMContext* ctx, FmtXY a, FmtXY z) {
   Rats r{};
@@ -70,19 +40,16 @@ bool AddRats(DDMContext* ctx, FmtXY a, FmtXY z) {
 // Three pins in a row (the middle one at 12 mm, joined to nothing), a via
 // at 30 mm with a rats line to the pin at 20 mm.
 bool Board(DDMContext* ctx) {
-  WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx)) return false;
+  if (!nets_program::SignalLevelsAndNet(ctx, false)) return false;
   DataPH* lt = DDM_Open_LevelTable(ctx);
   int32_t rows = 0;
   LevelRec* row = TLV_LevelRows(lt, &rows);
   if (rows < 4) return false;
-  row[1].layer = 1, row[2].layer = 2;
   row[3].levelCode = (row[3].levelCode & ~0xFu) | 14;  // the rats level
   TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
   TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
-  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  NetGrpData* g = NetGrpFind(ctx, kNetNo);
+  if (!g) return false;
   g->ratsLevel = 3;
   g->ratsLineNo = 1;
   for (int32_t x : {10, 12, 20})
@@ -107,33 +74,15 @@ bool RatsHighlighted() {
   return any;
 }
 
-// Chooses the first row of the net-name dialog once it is up.
-void ChooseFirstNetWhenAsked(int* seen) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, seen] {
-    QWidget* d = QApplication::activeModalWidget();
-    if (!d || d->objectName() != "105") return;
-    poll->stop();
-    poll->deleteLater();
-    auto* list = d->findChild<QListWidget*>("1758");
-    *seen = list ? list->count() : -1;
-    if (list) list->setCurrentRow(0);
-    d->findChild<QPushButton*>("1")->click();
-  });
-  poll->start(20);
-}
-
 TEST(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(nets_program::Ready(editor));
   NetDispPanel_SetContinue(0);
   EXPECT_FALSE(RatsHighlighted());
 
   int rows = 0;
-  ChooseFirstNetWhenAsked(&rows);
+  ChooseNetWhenAsked(&rows);
   ASSERT_TRUE(editor.MenuId(40387));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_EQ(rows, 1);

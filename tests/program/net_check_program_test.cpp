@@ -3,6 +3,7 @@
 // reaches (read back from the design), and the panel shows the length.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "core/db/figures/figure_record.h"
@@ -24,7 +25,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/program_harness.h"
-#include "tests/program/route_program_board.h"
+#include "tests/program/nets_program_board.h"
 
 namespace {
 
@@ -34,29 +35,14 @@ using route_program::kNetNo;
 
 // Pins at 10, 20 and 40 mm on a row; a line on level 1 joins the first two.
 bool Board(DDMContext* ctx) {
+  if (!nets_program::SignalLevelsAndNet(ctx)) return false;
   DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  for (int k = 1; k <= 2; ++k) {
-    row[k].layer = static_cast<int16_t>(k);
-    row[k].levelCode = (row[k].levelCode & ~0xFu) | 2;
-    row[k].flags |= kLevFlagDrc;
-    TLV_SetViaLayerIdx(lt, static_cast<int16_t>(k), k);
-  }
-  if (!redraw_board::PadTables(ctx)) return false;
   tolva::test::SetLineAperture(ctx, 1, 2);
   tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
   TLV_SetActiveLevel(lt, 1);
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   for (int32_t x : {10, 20, 40})
     if (!route_program::Pin(ctx, {x * kMm, 10 * kMm})) return false;
-  tolva::test::StringBuf s(2);
-  s.head()->level = 1;
-  s.head()->lineNo = 1;
-  s.Add(kSigPointFirst, 10 * kMm, 10 * kMm).Add(kSigPointLine, 20 * kMm, 10 * kMm);
-  if (DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") <= 0) return false;
+  if (!nets_program::AddString(ctx, {{10, 10}, {20, 10}})) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 10 * kMm});
   return true;
 }
@@ -74,12 +60,8 @@ Lit LitNow() {
     for (int32_t i = 0, n = FigPageRecordCount(p, sizeof(QNFigRec)); i < n; ++i)
       if (recs[i].status & kFigHeld) out.pins.insert(recs[i].p.pos.x / kMm);
   }
-  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
-    for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
-          out.strings += s->kind == kSigKindString && (s->status & 0x4) != 0;
   DDM_Close(ctx);
+  nets_program::ForEachNetString([&](SigStringData* s) { out.strings += (s->status & 0x4) != 0; });
   return out;
 }
 
@@ -87,19 +69,29 @@ int32_t PanelTotal() {
   return pin_net::Get(PANEL_Record(MAIN_GetState(), kNetCheckPanelNo), &NetCheckPanelRec::totalLength);
 }
 
-TEST(ProgramNetCheck, ALineAndThePinsItReachesAreHighlightedFromTheMenu) {
-  ASSERT_TRUE(MakeWorkFile(Board));
-  Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
+// The editor on the board, the net check started from the menu.
+struct ProgramNetCheck : testing::Test {
+  std::unique_ptr<Editor> editor;
+  void SetUp() override {
+    ASSERT_TRUE(MakeWorkFile(Board));
+    editor = std::make_unique<Editor>();
+    ASSERT_TRUE(nets_program::StartCommand(*editor, 40343));
+  }
+  // The line at 15 mm picked and the check confirmed.
+  void CheckTheLine() {
+    editor->Click(editor->Pixel(15 * kMm, 10 * kMm));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK));
+    editor->Click(editor->Pixel(15 * kMm, 10 * kMm));  // yes
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  }
+  void Finish() {
+    editor->Click(editor->Pixel(15 * kMm, 10 * kMm), true, true);
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+};
 
-  ASSERT_TRUE(editor.MenuId(40343));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));  // yes
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+TEST_F(ProgramNetCheck, ALineAndThePinsItReachesAreHighlightedFromTheMenu) {
+  CheckTheLine();
   Lit lit = LitNow();
   EXPECT_EQ(lit.strings, 1);
   EXPECT_EQ(lit.pins, (std::set<int32_t>{10, 20}));
@@ -110,34 +102,22 @@ TEST(ProgramNetCheck, ALineAndThePinsItReachesAreHighlightedFromTheMenu) {
   ASSERT_NE(view, nullptr);
   EXPECT_LE(view->x2 - view->x1, 20 * kMm);
 
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true, true);  // finish
-  ASSERT_TRUE(editor.WaitIdle());
+  Finish();
   lit = LitNow();
   EXPECT_EQ(lit.strings, 0);
   EXPECT_TRUE(lit.pins.empty());
 }
 
-TEST(ProgramNetCheck, WithoutAutoScaleTheViewStays) {
-  ASSERT_TRUE(MakeWorkFile(Board));
-  Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
-  ASSERT_TRUE(editor.MenuId(40343));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+TEST_F(ProgramNetCheck, WithoutAutoScaleTheViewStays) {
   pin_net::Set(PANEL_Record(MAIN_GetState(), kNetCheckPanelNo), &NetCheckPanelRec::autoScaleOff, 1);
   const ViewWndState before = *VIEW_GetState();
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  CheckTheLine();
   EXPECT_EQ(LitNow().pins, (std::set<int32_t>{10, 20}));
   const ViewWndState* after = VIEW_GetState();
   EXPECT_EQ(after->x1, before.x1);
   EXPECT_EQ(after->x2, before.x2);
   EXPECT_EQ(after->y1, before.y1);
-  editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true, true);
-  ASSERT_TRUE(editor.WaitIdle());
+  Finish();
 }
 
 }  // namespace

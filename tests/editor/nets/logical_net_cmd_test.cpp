@@ -12,6 +12,7 @@
 #include "editor/nets/net_name_dialog.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/panel_proc.h"
+#include "tests/editor/nets/panel_controls_stub.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -22,21 +23,6 @@ using tolva::test::MsgBoxScript;
 using tolva::test::PortCall;
 constexpr int32_t kOther = 6;
 constexpr int kPrompt = 103;
-
-// Panel controls without a window.
-struct Controls : PanelControls {
-  std::string name;
-  void SetText(int id, const std::string& t) override {
-    if (id == kNetDispName) name = t;
-  }
-  void SetCheck(int, bool) override {}
-  bool Checked(int) const override { return false; }
-  void Enable(int, bool) override {}
-  void SetList(int, const std::vector<std::string>&, const std::vector<bool>&) override {}
-  std::vector<bool> ListSelection(int) const override { return {}; }
-  void FocusTo(int) override {}
-  plat::Hwnd Window() override { return nullptr; }
-};
 
 struct LogicalNetCmd : tolva::test::RouteCmdFixture {
   int pickerRuns = 0;
@@ -128,7 +114,8 @@ TEST_F(LogicalNetCmd, ThePickerAndThePanelChooseByNameAndBackClearsWithoutContin
   EXPECT_FALSE(LineMarked());
   EXPECT_EQ(NetDispPanel_NetName(), "");
 
-  ui->Answer(DIN_ANS_PANEL, kNetDispPick, reinterpret_cast<void*>(intptr_t{kOther}));
+  int32_t other = kOther;
+  ui->Answer(DIN_ANS_PANEL, kNetDispPick, &other);
   Wait(DIN_REQ_POINT, kPrompt);
   EXPECT_TRUE(RatsMarked(kOther));
   EXPECT_FALSE(LineMarked());
@@ -148,7 +135,8 @@ TEST_F(LogicalNetCmd, WithContinueTheHighlightOutlivesTheCommandUntilTheNextPick
   EXPECT_TRUE(LineMarked());
 
   Start();
-  ui->Answer(DIN_ANS_PANEL, kNetDispPick, reinterpret_cast<void*>(intptr_t{kOther}));
+  int32_t other = kOther;
+  ui->Answer(DIN_ANS_PANEL, kNetDispPick, &other);
   Wait(DIN_REQ_POINT, kPrompt);
   EXPECT_TRUE(RatsMarked(kOther));
   EXPECT_FALSE(LineMarked()) << "the old net's highlight went with the next pick";
@@ -160,7 +148,7 @@ TEST_F(LogicalNetCmd, WithContinueTheHighlightOutlivesTheCommandUntilTheNextPick
 TEST_F(LogicalNetCmd, ThePanelsButtonAnswersTheNetOrTellsOfAnUnknownName) {
   Start();
   std::unique_ptr<PanelProc> panel = NetDispPanelProc();
-  Controls c;
+  tolva::test::PanelControlsStub c;
   pickerChoice = "NOSUCH";
   MsgBoxScript::Expect("指定された論理ネット名を持つデータは存在しません。");
   panel->Command(c, kNetDispPick, kPanelClicked);

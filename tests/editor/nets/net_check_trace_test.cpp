@@ -40,10 +40,17 @@ struct World {
   int32_t Pad(NetCheckPadSource src, int32_t x, int32_t y, int32_t halfW = 30000, int32_t aperture = 5,
               uint16_t shape = 0) {
     NetCheckPad p{src, &g_recs[w.pads.size() % 64], src == NetCheckPadSource::kPin ? kPinPage : nullptr, x, y, {}};
-    p.byLevel.assign(kLevels + 1, NetCheckAperture{});
-    for (int l = 1; l <= kLevels; ++l) p.byLevel[l] = {aperture, shape, halfW, 0};
+    auto set = std::make_shared<std::vector<NetCheckAperture>>(kLevels + 1);
+    for (int l = 1; l <= kLevels; ++l) (*set)[l] = {aperture, shape, halfW, 0};
+    p.byLevel = set;
     w.pads.push_back(p);
     return static_cast<int32_t>(w.pads.size()) - 1;
+  }
+  // Takes pad i's aperture off the level.
+  void NoAperture(int32_t i, int level) {
+    auto set = std::make_shared<std::vector<NetCheckAperture>>(*w.pads[i].byLevel);
+    (*set)[level] = {};
+    w.pads[i].byLevel = set;
   }
   NetCheckResult FromLine(int32_t i) const { return NetCheck_Trace(w, {NetCheckStart::kLine, i}); }
   NetCheckResult FromPad(int32_t i) const { return NetCheck_Trace(w, {NetCheckStart::kPad, i}); }
@@ -192,8 +199,8 @@ TEST(NetCheckTrace, PadsJoinOnlyOnCheckedLevels) {
   EXPECT_TRUE(HasPad(t.FromPad(a), b));
   // Only a level where both pads have an aperture counts.
   for (int l = 1; l <= kLevels; ++l)
-    if (l != 3) t.w.pads[b].byLevel[l] = {};
-  t.w.pads[a].byLevel[3] = {};
+    if (l != 3) t.NoAperture(b, l);
+  t.NoAperture(a, 3);
   EXPECT_FALSE(HasPad(t.FromPad(a), b));
 }
 

@@ -12,7 +12,7 @@
 #include <map>
 
 #include "core/tables/level_table.h"
-#include "editor/files/plain_list_dialog.h"
+#include "editor/nets/net_name_dialog.h"
 #include "editor/routing/route_panels.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
@@ -75,7 +75,7 @@ struct SigDelPanels : tables2_test::DesignTables {
     MAIN_SetOps(nullptr);
     MAIN_SetState(nullptr);
     ENGENV_SetConcurrentMode(0);
-    PlainListDlg_SetRunner({});
+    NetNameDlg_SetRunner(nullptr);
     ENGENV_SetWorkStore(nullptr);
     DINending();
     DesignTables::TearDown();
@@ -211,11 +211,8 @@ TEST_F(SigDelPanels, ACancelledNetNamePickAnswersAnEmptyNameAndReturnsToPointer)
   EXPECT_TRUE(p->Checked(kRatsDispPoint));
   EXPECT_FALSE(p->Enabled(kRouteHoldMode));
   std::strcpy(main.panels.sigRoute.ratsNetName, "OLD");
-  std::vector<std::string> offered;
   int32_t modeDuringPick = -1;
-  PlainListDlg_SetRunner([&](int dialogId, const std::vector<std::string>& rows, int*) {
-    EXPECT_EQ(dialogId, 105);
-    offered = rows;
+  NetNameDlg_SetRunner([&](NetNameList*) {
     modeDuringPick = S().ratsPickMode;
     return 0;
   });
@@ -232,13 +229,13 @@ TEST_F(SigDelPanels, ACancelledNetNamePickAnswersAnEmptyNameAndReturnsToPointer)
   EXPECT_STREQ(main.panels.sigRoute.ratsNetName, "");
   EXPECT_EQ(data, main.panels.sigRoute.ratsNetName);
 
-  PlainListDlg_SetRunner([&](int, const std::vector<std::string>&, int* chosen) {
-    *chosen = 0;
+  // A name chosen in the net-name dialog goes to the record.
+  NetNameDlg_SetRunner([&](NetNameList* list) {
+    std::strcpy(list->selected, "GND");
     return 1;
   });
-  // Without nets nothing can be chosen.
   PanelAnswerOf([&] { p->Click(kRatsDispNetName); });
-  EXPECT_STREQ(main.panels.sigRoute.ratsNetName, "");
+  EXPECT_STREQ(main.panels.sigRoute.ratsNetName, "GND");
 }
 
 TEST_F(SigDelPanels, TheRatsDisplaySwitchesAnswerZeroAndTheModesTheirControl) {
