@@ -188,9 +188,20 @@ void DeleteMade() {
 
 // ---- Records ----------------------------------------------------------------------
 
+// A record's ends exchanged with the taper marks that name them.
+void SwapEnds(QNFigRec& r) {
+  auto& p = r.u.ends;
+  std::swap(p.x1, p.x2);
+  std::swap(p.y1, p.y2);
+  const uint32_t marks = r.status & (kFigTaperStart | kFigTaperEnd);
+  r.status &= ~(kFigTaperStart | kFigTaperEnd);
+  if (marks & kFigTaperStart) r.status |= kFigTaperEnd;
+  if (marks & kFigTaperEnd) r.status |= kFigTaperStart;
+}
+
 // The chain's records as the offset takes them; the design's records are
 // put in their stored order on the way (an arc counterclockwise, a line's
-// ends ascending).
+// ends ascending), their taper marks following their ends.
 std::vector<PcbLineRec> MakeRecs(const std::vector<AnlOfsEntry>& list) {
   std::vector<PcbLineRec> out;
   out.reserve(list.size());
@@ -201,10 +212,9 @@ std::vector<PcbLineRec> MakeRecs(const std::vector<AnlOfsEntry>& list) {
     auto& p = r.u.ends;
     if (r.kind == kFigKindArcCw) {
       r.kind = kFigKindArcCcw;
-      std::swap(p.x1, p.x2);
-      std::swap(p.y1, p.y2);
+      SwapEnds(r);
     } else if (r.kind == kFigKindLine) {
-      if (p.x2 < p.x1 || (p.x1 == p.x2 && p.y2 < p.y1)) std::swap(p.x1, p.x2), std::swap(p.y1, p.y2);
+      if (p.x2 < p.x1 || (p.x1 == p.x2 && p.y2 < p.y1)) SwapEnds(r);
       r.p.d.dx = p.x2 - p.x1;
       r.p.d.dy = p.y2 - p.y1;
       r.length = Distance_Pnt_to_Pnt(p.x1, p.y1, p.x2, p.y2);

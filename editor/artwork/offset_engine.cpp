@@ -12,7 +12,8 @@
 // (4) A copy takes an element number as every other figure record does, so
 //     records of the design are always named by their number.
 // (5) A copy's pin-number word is the source's: the engine keeps its
-//     exchanged-ends flag in that word of the working record only.
+//     exchanged-ends flag in that word of the working record only. A copy
+//     carries no taper marks at its ends: no taper belongs to it.
 #include "editor/artwork/offset_engine.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ static_assert(sizeof(PcbLineRec) == sizeof(FilLineRec));
 namespace {
 
 constexpr int64_t kMaxRadius = 200000000;
+// The source's taper marks at its ends: a copy has no taper.
+constexpr uint16_t kTaperEndModes = 0x0300;
 
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -200,6 +203,7 @@ int OffsetJoinRegist(DDMContext* ctx, int levelSw, int lineSw, int32_t count, co
   for (int32_t k = 0; k < count; ++k) {
     ToFile(out[k], &files[k]);
     files[k].pinNo = S(k).flagWord;
+    files[k].mode = static_cast<uint16_t>(files[k].mode & ~kTaperEndModes);
     QNFigRec probe{};
     FIL_LineConvertQNtoPDL(&probe, &files[k], &box, 0, 0, 0);
   }

@@ -72,13 +72,7 @@ bool Board(const std::vector<Seg>& lines, FmtXY centre) {
 // column at the last click.
 void ExpectViewShowsDesign(Editor& editor, QPoint last) {
   editor.Settle();
-  const QImage shown = editor.ViewImage(), design = editor.DrawnDesign();
-  ASSERT_EQ(shown.size(), design.size());
-  int differ = 0;
-  for (int py = 0; py < shown.height(); ++py)
-    for (int px = 0; px < shown.width(); ++px)
-      differ += px != last.x() && py != last.y() && shown.pixel(px, py) != design.pixel(px, py);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), last), 0);
 }
 
 // Clicks on the design points, each answering the request then waiting.

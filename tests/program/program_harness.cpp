@@ -306,13 +306,16 @@ std::string Editor::CursorField() const {
   return field ? field->text().toStdString() : std::string();
 }
 
-int DifferentPixels(const QImage& a, const QImage& b) {
+int DifferentPixels(const QImage& a, const QImage& b) { return DifferentPixelsBesides(a, b, QPoint(-1, -1)); }
+
+int DifferentPixelsBesides(const QImage& a, const QImage& b, QPoint cross) {
   if (a.size() != b.size()) return a.width() * a.height() + b.width() * b.height();
   int n = 0;
   for (int y = 0; y < a.height(); ++y) {
+    if (y == cross.y()) continue;
     const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x) n += (ra[x] & 0xFFFFFF) != (rb[x] & 0xFFFFFF);
+    for (int x = 0; x < a.width(); ++x) n += x != cross.x() && (ra[x] & 0xFFFFFF) != (rb[x] & 0xFFFFFF);
   }
   return n;
 }

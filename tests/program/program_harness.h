@@ -90,6 +90,9 @@ class Editor {
 
 // Pixels that differ between two images of one size (all when the sizes differ).
 int DifferentPixels(const QImage& a, const QImage& b);
+// The same outside the row and the column of the point (the cross-hair at
+// the last click).
+int DifferentPixelsBesides(const QImage& a, const QImage& b, QPoint cross);
 // Pixels that are not black.
 int LitPixels(const QImage& image);
 

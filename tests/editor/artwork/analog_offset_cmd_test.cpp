@@ -28,13 +28,6 @@ struct AnalogOffsetCmd : tolva::test::FigCommandFixture {
     MeasureRecordPut(PANEL_Record(main.get(), kAnalogOffsetPanelNo),
                      AnalogOffsetPanelRec{clearance, lines, lineChange, levelChange});
   }
-  int32_t Arc(int16_t level, int16_t kind, FmtXY centre, FmtXY s, FmtXY e, int32_t radius) {
-    QNFigRec r{};
-    PDL_MakeNewQNArc(kind, &r, 5, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &centre, &radius);
-    DataPH* page = nullptr;
-    EXPECT_NE(PDL_InsertNewData(level, &r, &page), nullptr);
-    return r.elementNo;
-  }
   std::vector<QNFigRec> Made() {
     std::vector<QNFigRec> out;
     for (const Found& f : Lines())
@@ -158,9 +151,12 @@ TEST_F(AnalogOffsetCmd, ClosedFigureTakesTheWayTheTurnAsks) {
   }
 }
 
+// The taper marks follow the ends they name.
 TEST_F(AnalogOffsetCmd, ClockwiseArcsAndReversedLinesAreStoredInOrder) {
   const int32_t arc = Arc(1, kFigKindArcCw, {0, 0}, {0, 1000000}, {1000000, 0}, 1000000);
   const int32_t line = Line(1, {2000000, 0}, {1000000, 0});
+  Find(arc)->status |= kFigTaperStart;
+  Find(line)->status |= kFigTaperEnd;
   ui->MenuRaw(kMenu);
   Run({707107, 707107}, {1500000, 0}, {500000, 100000});
   const QNFigRec* a = Find(arc);
@@ -169,7 +165,9 @@ TEST_F(AnalogOffsetCmd, ClockwiseArcsAndReversedLinesAreStoredInOrder) {
   EXPECT_EQ(a->u.ends.y1, 0);
   EXPECT_EQ(a->u.ends.x2, 0);
   EXPECT_EQ(a->u.ends.y2, 1000000);
+  EXPECT_EQ(a->status & (kFigTaperStart | kFigTaperEnd), kFigTaperEnd);
   const QNFigRec* l = Find(line);
+  EXPECT_EQ(l->status & (kFigTaperStart | kFigTaperEnd), kFigTaperStart);
   EXPECT_EQ(l->u.ends.x1, 1000000);
   EXPECT_EQ(l->p.d.dx, 1000000);
   EXPECT_EQ(l->length, 1000000);

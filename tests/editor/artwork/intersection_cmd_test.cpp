@@ -75,12 +75,6 @@ struct IntersectionCmd : tolva::test::FigCommandFixture {
     tolva::test::MsgBoxScript::AllowAll();
   }
   void SetMode(int32_t mode) { PanelSet(PANEL_Record(main.get(), kIntersectionPanelNo), kIntersectionMode, mode); }
-  int32_t Arc(int16_t kind, FmtXY c, int32_t radius, FmtXY s, FmtXY e) {
-    QNFigRec r = ArcRec(kind, c, radius, s, e);
-    DataPH* page = nullptr;
-    EXPECT_NE(PDL_InsertNewData(1, &r, &page), nullptr);
-    return r.elementNo;
-  }
   bool Has(FmtXY a, FmtXY b) {
     for (const Found& f : Lines()) {
       const auto& e = f.rec.u.ends;
@@ -166,7 +160,7 @@ TEST_F(IntersectionCmd, ACrossingNearAnEndOrAShortPieceLeavesTheElementWhole) {
 }
 
 TEST_F(IntersectionCmd, AFullCircleCrossedTwiceBecomesTwoArcs) {
-  const int32_t circle = Arc(kFigKindArcCcw, {0, 0}, 100000, {100000, 0}, {100000, 0});
+  const int32_t circle = Arc(1, kFigKindArcCcw, {0, 0}, {100000, 0}, {100000, 0}, 100000);
   Line(1, {0, -200000}, {0, 200000});
   ui->MenuRaw(kMenu);
   Single({70711, 70711});

@@ -28,13 +28,6 @@ struct LineJoinCmd : tolva::test::FigCommandFixture {
     PanelSet(PANEL_Record(main.get(), kLineJoinPanelNo),
              figure == 1 ? line_join_values::kFigure1On : line_join_values::kFigure2On, on);
   }
-  int32_t Arc(FmtXY c, int32_t radius, FmtXY s, FmtXY e) {
-    QNFigRec r{};
-    PDL_MakeNewQNArc(kFigKindArcCcw, &r, 5, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &c, &radius);
-    DataPH* page = nullptr;
-    EXPECT_NE(PDL_InsertNewData(1, &r, &page), nullptr);
-    return r.elementNo;
-  }
   // Picks both elements and confirms.
   void Join(FmtXY p1, FmtXY p2) {
     ui->MenuRaw(kMenu);
@@ -106,7 +99,7 @@ TEST_F(LineJoinCmd, Refusals) {
 
 TEST_F(LineJoinCmd, TwoCrossingsAreShownInTurn) {
   const int32_t line = Line(1, {-300000, 50000}, {-200000, 50000});
-  Arc({0, 0}, 100000, {100000, 0}, {-100000, 0});  // the upper half circle
+  Arc(1, kFigKindArcCcw, {0, 0}, {100000, 0}, {-100000, 0}, 100000);  // the upper half circle
   Join({-210000, 50000}, {-100000, 1000});
   Wait(DIN_REQ_CLICK, kWhich);
   const int32_t first = Find(line)->u.ends.x2;
@@ -132,8 +125,8 @@ TEST_F(LineJoinCmd, LinesOnOneLineCloseTheirGap) {
 }
 
 TEST_F(LineJoinCmd, ArcsOfOneCircleMoveOnlyTheFirst) {
-  const int32_t a = Arc({0, 0}, 100000, {100000, 0}, {0, 100000});
-  const int32_t b = Arc({0, 0}, 100000, {-100000, 0}, {0, -100000});
+  const int32_t a = Arc(1, kFigKindArcCcw, {0, 0}, {100000, 0}, {0, 100000}, 100000);
+  const int32_t b = Arc(1, kFigKindArcCcw, {0, 0}, {-100000, 0}, {0, -100000}, 100000);
   Join({17365, 98481}, {-98481, -17365});
   Wait(DIN_REQ_POINT, kFirst);
   EXPECT_TRUE(Ends(Find(a), {100000, 0}, {0, -100000}));

@@ -136,7 +136,9 @@ TEST_F(OffsetEngine, ASingleLineMovesByTwiceItsHalfWidth) {
 
 TEST_F(OffsetEngine, CopiesAreNumberedMarkedAndKeepTheirPinWord) {
   TZMC_TestSetElementCounter(500);
-  Run run = Offset({LineRec({0, 0}, {100000, 0}), LineRec({100000, 0}, {100000, 100000})}, 0, 2, 1000);
+  PcbLineRec tapered = LineRec({0, 0}, {100000, 0});
+  tapered.mode |= 0x0100;  // a taper at the source's start
+  Run run = Offset({tapered, LineRec({100000, 0}, {100000, 100000})}, 0, 2, 1000);
   ASSERT_EQ(run.rc, kOffsetDone);
   const auto made = Made();
   ASSERT_EQ(made.size(), 4u);
@@ -144,6 +146,7 @@ TEST_F(OffsetEngine, CopiesAreNumberedMarkedAndKeepTheirPinWord) {
   for (const Written& w : made) {
     EXPECT_GT(w.rec.elementNo, 0);
     EXPECT_EQ(w.rec.pinNo, -1);  // the exchanged-ends flag stays in the working record
+    EXPECT_EQ(w.rec.status & (kFigTaperStart | kFigTaperEnd), 0u);
     EXPECT_EQ(w.rec.tableNo, 6);
     EXPECT_EQ(w.level, 1);
     numbers.push_back(w.rec.elementNo);

@@ -69,6 +69,14 @@ struct FigCommandFixture : CommandThread<FigPaintFixture> {
     EXPECT_NE(PDL_InsertNewData(level, &r, &page), nullptr);
     return r.elementNo;
   }
+  // An arc of the kind with line row 5, its ends, centre and radius as given.
+  int32_t Arc(int16_t level, int16_t kind, FmtXY centre, FmtXY s, FmtXY e, int32_t radius) {
+    QNFigRec r{};
+    PDL_MakeNewQNArc(kind, &r, 5, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &centre, &radius);
+    DataPH* page = nullptr;
+    EXPECT_NE(PDL_InsertNewData(level, &r, &page), nullptr);
+    return r.elementNo;
+  }
   int32_t ViaAt(FmtXY at, uint32_t status = 0) {
     QNFigRec r = ViaRec(at.x, at.y, status);
     DataPH* page = nullptr;

@@ -28,13 +28,6 @@ struct FigCutCmd : tolva::test::FigCommandFixture {
   static bool Ends(const QNFigRec& r, FmtXY a, FmtXY b) {
     return r.u.ends.x1 == a.x && r.u.ends.y1 == a.y && r.u.ends.x2 == b.x && r.u.ends.y2 == b.y;
   }
-  int32_t Arc(int16_t level, int16_t kind, FmtXY centre, FmtXY s, FmtXY e, int32_t radius) {
-    QNFigRec r{};
-    PDL_MakeNewQNArc(kind, &r, 5, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &centre, &radius);
-    DataPH* page = nullptr;
-    EXPECT_NE(PDL_InsertNewData(level, &r, &page), nullptr);
-    return r.elementNo;
-  }
   // The live records other than the given ones.
   std::vector<QNFigRec> Made(std::initializer_list<int32_t> known) {
     std::vector<QNFigRec> out;

@@ -25,13 +25,6 @@ struct FigCutRemove : tolva::test::FigCommandFixture {
     Find(no)->status |= kFigCornerCut;
     return no;
   }
-  int32_t Arc(int16_t level, int16_t kind, FmtXY centre, FmtXY s, FmtXY e, int32_t radius) {
-    QNFigRec r{};
-    PDL_MakeNewQNArc(kind, &r, 5, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &centre, &radius);
-    DataPH* page = nullptr;
-    EXPECT_NE(PDL_InsertNewData(level, &r, &page), nullptr);
-    return r.elementNo;
-  }
   static bool Ends(const QNFigRec& r, FmtXY a, FmtXY b) {
     return r.u.ends.x1 == a.x && r.u.ends.y1 == a.y && r.u.ends.x2 == b.x && r.u.ends.y2 == b.y;
   }
