@@ -4,7 +4,8 @@
 // netlist into the bare board once; the netlist update then compares the
 // board with the same file with one net renamed (both passes and the
 // renaming), alternating with the file as it was, so that every run renames.
-// Goal: each under 1 s.
+// Last, the whole net-input run on that board: the nets cleared, the file
+// read, the ratsnest made (in file order and shortest). Goal: each under 1 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "bench/bench_board.h"
 #include "core/db/figures/pds_netin.h"
 #include "core/db/files/db_init.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
@@ -27,6 +29,7 @@
 #include "core/nets/sym_place.h"
 #include "editor/nets/netin_file.h"
 #include "editor/nets/netin_reader.h"
+#include "editor/nets/netin_run.h"
 #include "editor/nets/netlist_update.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
@@ -159,5 +162,32 @@ void BM_NetListUpdatePass1(benchmark::State& state) {
   delete p.fileIndex;
 }
 BENCHMARK(BM_NetListUpdatePass1)->Unit(benchmark::kMillisecond);
+
+// The whole run of the net input on the board (its nets replaced by the
+// file's, the ratsnest made on level 1).
+void NetInRun(benchmark::State& state, int32_t optimise) {
+  UpdateBoard& b = Board();
+  NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(b.ctx));
+  s.netFileCount = 1;
+  std::snprintf(s.netFiles[0].folder, sizeof s.netFiles[0].folder, "%s", b.folder.c_str());
+  std::snprintf(s.netFiles[0].file, sizeof s.netFiles[0].file, "board.net");
+  s.netFileLevel[0] = 1;
+  s.clearNets = 1;
+  s.makeRats = 1;
+  s.optimiseRats = optimise;
+  s.ratsLine = 1;
+  s.innFileCount = 0;
+  NetInSettingsPut(DDM_Open_PDSCommon(b.ctx), s);
+  EnvPathFile design = s.netFiles[0];
+  std::snprintf(design.file, sizeof design.file, "board.pcb");
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(b.ctx), &design);
+  for (auto _ : state) NetInMain(nullptr, b.ctx);
+  state.counters["code"] = NetInSettingsGet(DDM_Open_PDSCommon(b.ctx)).lastCode;
+  state.counters["nets"] = SigLin_GetNetnoFromName(b.ctx, "N10000") > 0 ? kNets : 0;
+}
+void BM_NetInRunFileOrderRats(benchmark::State& state) { NetInRun(state, 0); }
+void BM_NetInRunShortestRats(benchmark::State& state) { NetInRun(state, 1); }
+BENCHMARK(BM_NetInRunFileOrderRats)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetInRunShortestRats)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
