@@ -18,6 +18,7 @@
 #include "core/nets/netin_rats.h"
 #include "core/nets/netin_support.h"
 #include "core/nets/net_group.h"
+#include "core/nets/netlist_change_report.h"
 #include "core/nets/rats_optimize.h"
 #include "core/nets/sig_lin_nets.h"
 #include "core/nets/sym_pages.h"
@@ -178,6 +179,7 @@ void NetInMain(plat::Hwnd owner, DDMContext* ctx) {
   r.s.lastCode = 0;
   r.log = NetIn_OpenFile(owner, NetIn_LogPath(ctx), NetInOpen::kLogCreate);
   if (!r.log) return;
+  NetChangeSnapshot* before = DDM_NetChange_Take(ctx);  // the rats report themselves
   NetinSigLinTbl* saved = DDM_Netin_GetSigLinTbl(ctx, owner);
   const int32_t pins = Clear(r, defVia);
   bool going = ReadFiles(r, NetInFileKind::kNet, r.s.netFileCount, pins, &counter, saved);
@@ -186,6 +188,7 @@ void NetInMain(plat::Hwnd owner, DDMContext* ctx) {
     going = ReadFiles(r, NetInFileKind::kInn, r.s.innFileCount, pins, &counter, saved);
   if (going) DDM_NetinPinRefFileIdxClear(ctx);
   if (saved) MemFree(owner, saved, "NetIn");
+  DDM_NetChange_Report(ctx, before, false);
   r.Save();
   if (r.s.lastCode != 0) {
     SHELL_Port().MessageBeep(plat::MB_ICONSTOP);

@@ -30,6 +30,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/nets/net_sts_clear.h"
 #include "core/nets/netin_log.h"
+#include "core/nets/netlist_change_report.h"
 #include "core/nets/netlist_update.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_name_index.h"
@@ -485,9 +486,11 @@ NetListUpdateResult NetListUpdate_Result(const NetListUpdateParam& p) {
 void NetListUpdate_Apply(DDMContext* ctx, plat::Hwnd owner, plat::Hwnd view, NetListUpdateParam* p) {
   NetListUpdParam core = Core(*p);
   const bool edits = p->edits && p->edits->count > 0;
+  NetChangeSnapshot* before = DDM_NetChange_Take(ctx);
   bool go = !edits || DDM_NetListUpdate_DataUpdate(ctx, owner, view, &core, 1) != 0;
   if (go && p->renames) DDM_NetListUpdate_NameChange(ctx, &core);
   if (go && edits) DDM_NetListUpdate_DataUpdate(ctx, owner, view, &core, 0);
+  DDM_NetChange_Report(ctx, before, true);
   // Note 3: the applied edits, in their order.
   int32_t kept = 0;
   for (int32_t i = 0; edits && i < p->edits->count; ++i) {

@@ -18,6 +18,7 @@
 #include "platform/sjis.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/editor/nets/netlist_report_text.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -91,6 +92,27 @@ TEST_F(NetInRun, ARunMakesTheNetsAndTheirRatsAndShowsTheLogOfASinglePinNet) {
   ASSERT_EQ(g_shown.size(), 7u);
   EXPECT_EQ(g_shown[2], "");
   EXPECT_EQ(g_shown[3], "ラッツネスト発生処理開始       " + stamp);
+}
+
+TEST_F(NetInRun, TheRunReportsThePinsGivenNetsAndTheSignalDataItDeletedAndMade) {
+  using Lines = std::vector<std::string>;
+  Parts();
+  Settings("N1[U1-1,U2-1]\n");
+  TzmcReportRecorder recorder;
+  NetInMain(nullptr, ctx);
+  // The rats as it is made; at the end each part pin and pin figure whose
+  // net changed (U1-2's figure too: the clearing marks it in no net), then
+  // the flush.
+  EXPECT_EQ(tolva::test::ReportLines(TZMC_TestTakeReports()),
+            (Lines{"1 A5020 1", "3 A5000 0", "3 740A0 0", "3 740A0 0", "3 A5000 0", "3 740A0 0", "3 0 0"}));
+  // Again, clearing the nets first: the pins join new net groups and the
+  // old rats goes.
+  NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(ctx));
+  s.clearNets = 1;
+  NetInSettingsPut(DDM_Open_PDSCommon(ctx), s);
+  NetInMain(nullptr, ctx);
+  EXPECT_EQ(tolva::test::ReportLines(TZMC_TestTakeReports()),
+            (Lines{"1 A5020 1", "3 A5000 0", "3 A5000 0", "2 A5020 1", "3 0 0"}));
 }
 
 TEST_F(NetInRun, AReadErrorAsksBeforeTheRatsnestAndNoLeavesItOut) {

@@ -29,6 +29,7 @@
 #include "platform/sjis.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/editor/nets/netlist_report_text.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -156,6 +157,7 @@ TEST_F(NetListUpdate, ANetWhosePinsMatchTakesTheFilesNameAndNumber) {
 
 TEST_F(NetListUpdate, AMovedPinLeavesItsOldNetBeforeJoiningTheNewOne) {
   ExpectApplied();
+  TzmcReportRecorder recorder;
   // B grows to three pins and is compared first.
   EXPECT_EQ(Run("A [ U1-P1, U1-P3 ]\r\nB [ U2-P1, U2-P2, U1-P2 ]\r\n"), 0);
   EXPECT_EQ(order, (Rows{"3 A U1-P2 1", "4 B U1-P2 2"}));
@@ -163,6 +165,8 @@ TEST_F(NetListUpdate, AMovedPinLeavesItsOldNetBeforeJoiningTheNewOne) {
   EXPECT_EQ(Design("B"), (Rows{"U2-P1", "U2-P2", "U1-P2"}));
   const std::string log = Read("board.NEL");
   EXPECT_NE(log.find("DELTRM: A[U1-P2]\r\nADDTRM: B[U1-P2]\r\n"), std::string::npos) << log;
+  // The moved pin's part pin and pin figure (B makes no rats), the flush.
+  EXPECT_EQ(tolva::test::ReportLines(TZMC_TestTakeReports()), (Rows{"3 A5000 0", "3 740A0 0", "3 0 0"}));
 }
 
 TEST_F(NetListUpdate, NetsMissingOnEitherSideAreListedByName) {
