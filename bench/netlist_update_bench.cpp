@@ -20,56 +20,22 @@
 #include "core/db/figures/pds_netin.h"
 #include "core/db/files/db_init.h"
 #include "core/db/pages/env_paths.h"
-#include "core/db/parts/part_records.h"
-#include "core/db/store/record_bytes.h"
-#include "core/db/store/root_pages.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/nets/sig_lin_nets.h"
-#include "core/nets/sym_pages_internal.h"
-#include "core/nets/sym_place.h"
 #include "editor/nets/netin_file.h"
 #include "editor/nets/netin_reader.h"
 #include "editor/nets/netin_run.h"
 #include "editor/nets/netlist_update.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "tests/editor/nets/netlist_parts.h"
 
 namespace {
 
 constexpr int kParts = 6000, kPins = 5, kNets = 10000;
 
 void AddPart(DDMContext* ctx, int n) {
-  DAMHandle* dam = ctx->dam;
-  const std::string assign = "U" + std::to_string(n + 1);
-  SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
-  std::strncpy(part->assignName, assign.c_str(), 31);
-  const DAMPageNo partNo = DAM_GetPageNo(dam, part);
-  void* pinPage = DAM_CreatePage(dam, 10, kPageCodeSymPin, 16 + 78 * kPins + 4);
-  char* at = static_cast<char*>(pinPage) + 16;
-  void* figPage = DAM_CreatePage(dam, 7, kPageCodePinFigure, 60 * (kPins + 1));
-  const int32_t x = (n % 80) * 600000, y = (n / 80) * 600000;
-  for (int k = 0; k < kPins; ++k, at += 78) {
-    SymPin pin{};
-    pin.length = 78;
-    pin.kind = 1;
-    std::snprintf(pin.pinName, sizeof pin.pinName, "%d", k + 1);
-    std::memcpy(at, &pin, sizeof pin);
-    char* rec = static_cast<char*>(figPage) + 60 * k;
-    RecPut<int16_t>(rec, kPinRecPinNo, int16_t(k + 1));
-    std::snprintf(rec + kPinRecName, 13, "%d", k + 1);
-    RecPut<int32_t>(rec, kPinRecViaNo, 1);
-    RecPut<int32_t>(rec, kPinRecX, x + 127000 * k);
-    RecPut<int32_t>(rec, kPinRecY, y);
-  }
-  RecPut<uint16_t>(at, 0, 4);
-  RecPut<uint16_t>(at, 2, 0xFFFF);
-  DAM_SetCount(dam, figPage, kPins);
-  part = DDM_SymAddPageNo(ctx, static_cast<SymPlace*>(DAM_GetPage(dam, partNo)), pinPage);
-  part = DDM_SymAddPageNo(ctx, part, figPage);
-  DDM_PCBInf_AddSymPage(ctx, part);
-  auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam, 7, kPageCodeSymbol, sizeof(SymbolRec)));
-  std::strncpy(rec->assignName, assign.c_str(), sizeof rec->assignName - 1);
-  static_cast<SymPlace*>(DAM_GetPage(dam, partNo))->partRecordPage = DAM_GetPageNo(dam, rec);
+  tolva::test::AddNetlistPart(ctx, "U" + std::to_string(n + 1), kPins, (n % 80) * 600000, (n / 80) * 600000, 127000);
 }
 
 // The netlist: net k of pins 3k..3k+2 of the shuffled pads; the first net

@@ -195,20 +195,8 @@ struct FileNet {
 // Comb sort, larger pin counts first: the order of equal counts decides
 // which file net takes a design net first, so it is this sort's.
 void SortByPins(std::vector<NetFileIndexEntry>& e) {
-  const int32_t n = int32_t(e.size());
-  int32_t gap = n;
-  bool swapped = true;
-  while (gap > 1 || swapped) {
-    gap = static_cast<int32_t>(gap / 1.3);
-    if (gap == 0) gap = 1;
-    if (gap == 9 || gap == 10) gap = 11;
-    swapped = false;
-    for (int32_t j = 0; j + gap < n; ++j)
-      if (e[size_t(j)].pins < e[size_t(j + gap)].pins) {
-        std::swap(e[size_t(j)], e[size_t(j + gap)]);
-        swapped = true;
-      }
-  }
+  NetEdit_CombSort(e.data(), int32_t(e.size()),
+                   [](const NetFileIndexEntry& a, const NetFileIndexEntry& b) { return a.pins < b.pins; });
 }
 
 int Message(plat::Hwnd owner, const char* text) { return plat::MessageBox(owner, text, kCaption, plat::MB_OK); }

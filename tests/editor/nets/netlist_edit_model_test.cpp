@@ -27,6 +27,7 @@
 #include "platform/sjis.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/editor/nets/netlist_parts.h"
 #include "tests/editor/nets/netlist_report_text.h"
 #include "tests/support/test_env.h"
 
@@ -74,10 +75,7 @@ struct NetListEdit : rats_test::RatsDesign {
     for (const auto& f : figs) names.push_back(f.name);
     SymPlace* part = names.size() == 4 ? tolva::test::AddTestPart(ctx, assign, {"P1", "P2", "P3", "P4"}, figs)
                                        : tolva::test::AddTestPart(ctx, assign, {"P1", "P2", "P3"}, figs);
-    const DAMPageNo partNo = No(part);
-    auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam(), 7, kPageCodeSymbol, sizeof(SymbolRec)));
-    std::strncpy(rec->assignName, assign, sizeof rec->assignName - 1);
-    static_cast<SymPlace*>(DAM_GetPage(dam(), partNo))->partRecordPage = No(rec);
+    tolva::test::AddPartRecord(ctx, part, assign);
   }
   void Net(const char* name, std::initializer_list<const char*> pins) {
     bool first = true;

@@ -29,6 +29,7 @@
 #include "platform/sjis.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/editor/nets/netlist_parts.h"
 #include "tests/editor/nets/netlist_report_text.h"
 #include "tests/support/test_env.h"
 
@@ -78,10 +79,7 @@ struct NetListUpdate : rats_test::RatsDesign {
   void Part(const char* assign, int32_t y) {
     SymPlace* part = tolva::test::AddTestPart(
         ctx, assign, {"P1", "P2", "P3"}, {{1, "P1", 1, 0, y}, {2, "P2", 1, 1000, y}, {3, "P3", 1, 2000, y}});
-    const DAMPageNo partNo = No(part);
-    auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam(), 7, kPageCodeSymbol, sizeof(SymbolRec)));
-    std::strncpy(rec->assignName, assign, sizeof rec->assignName - 1);
-    static_cast<SymPlace*>(DAM_GetPage(dam(), partNo))->partRecordPage = No(rec);
+    tolva::test::AddPartRecord(ctx, part, assign);
   }
   void Net(const char* name, std::initializer_list<const char*> pins) {
     bool first = true;
