@@ -7,6 +7,9 @@
 //     and written back after every step that can change it.
 // (2) A log line of the run that cannot be written ends the run with its
 //     finish: what was written is still shown.
+// (3) The settings come from the design file: a file count out of range or
+//     a path text of a counted row without its end is a broken record. The
+//     run says so and reads nothing, before the log or the design is touched.
 #include "editor/nets/netin_run.h"
 
 #include <cstring>
@@ -125,7 +128,21 @@ bool NoDestination(plat::Hwnd owner, DDMContext* ctx, int fd, NetInParam* param,
   return false;
 }
 
+bool Terminated(const EnvPathFile& p) {
+  return std::memchr(p.folder, 0, sizeof p.folder) && std::memchr(p.file, 0, sizeof p.file);
+}
+
 }  // namespace
+
+bool NetInSettings_Sound(const NetInSettings& s) {
+  if (s.netFileCount < 0 || s.netFileCount > kNetInNetFiles || s.innFileCount < 0 || s.innFileCount > kNetInInnFiles)
+    return false;
+  for (int i = 0; i < s.netFileCount; ++i)
+    if (!Terminated(s.netFiles[i])) return false;
+  for (int i = 0; i < s.innFileCount; ++i)
+    if (!Terminated(s.innFiles[i])) return false;
+  return true;
+}
 
 void NetIn_MakeRats(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInSettings* s) {
   SBAR_SetText("ラッツネストの作成中です");
@@ -173,6 +190,10 @@ void NetIn_MakeRats(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInSett
 
 void NetInMain(plat::Hwnd owner, DDMContext* ctx) {
   Run r{owner, ctx, nullptr, NetInSettingsGet(DDM_Open_PDSCommon(ctx))};
+  if (!NetInSettings_Sound(r.s)) {  // note 3
+    SHELL_Port().MessageBox(owner, "ネットインの設定が壊れています。", "ネットイン", plat::MB_OK | plat::MB_ICONSTOP);
+    return;
+  }
   const bool defVia = DDM_GetDefViaUse(ctx) == 1;
   DDM_UpdateAllSymPinPnt_QnPin(ctx);
   int32_t counter = 1;
