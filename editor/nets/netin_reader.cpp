@@ -55,7 +55,7 @@ template <typename... Args>
 bool Log(plat::Hwnd owner, NetInFile* log, int id, Args... args) {
   const std::string format = plat::ToSjis(EDT_LoadString(id));
   char line[1024];
-  std::snprintf(line, sizeof line, format.c_str(), args...);
+  NetIn_FormatLine(line, sizeof line, format, args...);
   return PDS_Netin_WriteLogData(owner, NetIn_FileFd(log), line) != 0;
 }
 

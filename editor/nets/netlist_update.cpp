@@ -135,7 +135,7 @@ struct Pass1 {
   bool Line(const char* utf8, A... args) {
     ++faults;
     char line[512];
-    std::snprintf(line, sizeof line, plat::ToSjis(utf8).c_str(), args...);
+    NetIn_FormatLine(line, sizeof line, plat::ToSjis(utf8), args...);
     if (!PDS_Netin_WriteLogData(owner, NetIn_FileFd(log), line)) logFailed = true;
     return !logFailed;
   }
