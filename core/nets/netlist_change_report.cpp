@@ -12,6 +12,7 @@
 //     (hidden and edit marks while they are redrawn) is never reported.
 #include "core/nets/netlist_change_report.h"
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -37,12 +38,15 @@ struct Rec {
   std::vector<unsigned char> bytes;
 };
 
+// What note 2 compares of a pin: its via number, physical net and nets.
+using PinWords = std::array<unsigned char, 24>;
+
 struct Pin {
   uint32_t code;  // part pin or pin figure
-  uint64_t key;   // page and index
+  uint64_t key;   // page and index (pin and figure pages are pages of their own)
   int32_t elementNo;
-  std::vector<unsigned char> words;  // what note 2 compares
-  const void* record;                // valid only while the design is unchanged
+  PinWords words;
+  const void* record;  // valid only while the design is unchanged
   int32_t bytes;
 };
 
@@ -90,9 +94,9 @@ std::vector<Pin> Pins(DDMContext* ctx) {
     ForEachPartPage(ctx, part, kPageCodeSymPin, [&](void* page) {
       const uint32_t no = uint32_t(DAM_GetPageNo(ctx->dam, page));
       for (int32_t i = 0; const SymPin* pin = SymPinAt(page, i); ++i) {
-        std::vector<unsigned char> words = Bytes(&pin->viaNo, sizeof pin->viaNo);
-        const auto nets = Bytes(&pin->physNet, sizeof pin->physNet + sizeof pin->netPages);
-        words.insert(words.end(), nets.begin(), nets.end());
+        PinWords words{};
+        std::memcpy(words.data(), &pin->viaNo, 4);
+        std::memcpy(words.data() + 4, &pin->physNet, 4 + sizeof pin->netPages);
         out.push_back({kPageCodeSymPin, Key(no, i), pin->elementNo, words, pin, kSymPinBytes});
       }
     });
@@ -101,9 +105,9 @@ std::vector<Pin> Pins(DDMContext* ctx) {
       for (int32_t i = 0, m = PinRecCount(ctx, page); i < m; ++i) {
         const char* rec = PinRecAt(ctx, page, i);
         if (!rec) break;
-        std::vector<unsigned char> words = Bytes(rec + kPinRecViaNo, 4);
-        const auto nets = Bytes(rec + kPinRecPhysNet, 8);
-        words.insert(words.end(), nets.begin(), nets.end());
+        PinWords words{};
+        std::memcpy(words.data(), rec + kPinRecViaNo, 4);
+        std::memcpy(words.data() + 4, rec + kPinRecPhysNet, 8);
         out.push_back({kPageCodePinFigure, Key(no, i), RecGet<int32_t>(rec, kPinRecElementNo), words, rec,
                        kPinRecBytes});
       }
@@ -122,14 +126,16 @@ int Send(int operation, uint32_t code, int32_t net, int32_t elementNo, const std
 
 struct NetChangeSnapshot {
   std::vector<Rec> records;
-  std::unordered_map<uint64_t, std::vector<unsigned char>> pins;  // note 1
+  std::unordered_map<uint64_t, PinWords> pins;  // note 1
 };
 
 NetChangeSnapshot* DDM_NetChange_Take(DDMContext* ctx) {
   auto* s = new NetChangeSnapshot;
   if (!ctx) return s;
   s->records = SignalRecords(ctx);
-  for (Pin& p : Pins(ctx)) s->pins.emplace(p.key ^ (uint64_t{p.code} << 20), std::move(p.words));
+  const std::vector<Pin> pins = Pins(ctx);
+  s->pins.reserve(pins.size());
+  for (const Pin& p : pins) s->pins.emplace(p.key, p.words);
   return s;
 }
 
@@ -137,7 +143,7 @@ int32_t DDM_NetChange_Report(DDMContext* ctx, NetChangeSnapshot* snapshot, bool 
   int32_t sent = 0;
   if (ctx && snapshot) {
     for (const Pin& p : Pins(ctx)) {
-      const auto before = snapshot->pins.find(p.key ^ (uint64_t{p.code} << 20));
+      const auto before = snapshot->pins.find(p.key);
       if (before != snapshot->pins.end() && before->second != p.words)
         sent += Send(kTzmcUpdate, p.code, 0, p.elementNo, Bytes(p.record, size_t(p.bytes)));
     }
