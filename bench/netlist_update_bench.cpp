@@ -4,7 +4,8 @@
 // netlist into the bare board once; the netlist update then compares the
 // board with the same file with one net renamed (both passes and the
 // renaming), alternating with the file as it was, so that every run renames.
-// Goal: each under 1 s.
+// Last, the whole net-input run on that board: the nets cleared, the file
+// read, the ratsnest made (in file order and shortest). Goal: each under 1 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,55 +19,23 @@
 #include "bench/bench_board.h"
 #include "core/db/figures/pds_netin.h"
 #include "core/db/files/db_init.h"
-#include "core/db/parts/part_records.h"
-#include "core/db/store/record_bytes.h"
-#include "core/db/store/root_pages.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/nets/sig_lin_nets.h"
-#include "core/nets/sym_pages_internal.h"
-#include "core/nets/sym_place.h"
 #include "editor/nets/netin_file.h"
 #include "editor/nets/netin_reader.h"
+#include "editor/nets/netin_run.h"
 #include "editor/nets/netlist_update.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "tests/editor/nets/netlist_parts.h"
 
 namespace {
 
 constexpr int kParts = 6000, kPins = 5, kNets = 10000;
 
 void AddPart(DDMContext* ctx, int n) {
-  DAMHandle* dam = ctx->dam;
-  const std::string assign = "U" + std::to_string(n + 1);
-  SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
-  std::strncpy(part->assignName, assign.c_str(), 31);
-  const DAMPageNo partNo = DAM_GetPageNo(dam, part);
-  void* pinPage = DAM_CreatePage(dam, 10, kPageCodeSymPin, 16 + 78 * kPins + 4);
-  char* at = static_cast<char*>(pinPage) + 16;
-  void* figPage = DAM_CreatePage(dam, 7, kPageCodePinFigure, 60 * (kPins + 1));
-  const int32_t x = (n % 80) * 600000, y = (n / 80) * 600000;
-  for (int k = 0; k < kPins; ++k, at += 78) {
-    SymPin pin{};
-    pin.length = 78;
-    pin.kind = 1;
-    std::snprintf(pin.pinName, sizeof pin.pinName, "%d", k + 1);
-    std::memcpy(at, &pin, sizeof pin);
-    char* rec = static_cast<char*>(figPage) + 60 * k;
-    RecPut<int16_t>(rec, kPinRecPinNo, int16_t(k + 1));
-    std::snprintf(rec + kPinRecName, 13, "%d", k + 1);
-    RecPut<int32_t>(rec, kPinRecViaNo, 1);
-    RecPut<int32_t>(rec, kPinRecX, x + 127000 * k);
-    RecPut<int32_t>(rec, kPinRecY, y);
-  }
-  RecPut<uint16_t>(at, 0, 4);
-  RecPut<uint16_t>(at, 2, 0xFFFF);
-  DAM_SetCount(dam, figPage, kPins);
-  part = DDM_SymAddPageNo(ctx, static_cast<SymPlace*>(DAM_GetPage(dam, partNo)), pinPage);
-  part = DDM_SymAddPageNo(ctx, part, figPage);
-  DDM_PCBInf_AddSymPage(ctx, part);
-  auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam, 7, kPageCodeSymbol, sizeof(SymbolRec)));
-  std::strncpy(rec->assignName, assign.c_str(), sizeof rec->assignName - 1);
-  static_cast<SymPlace*>(DAM_GetPage(dam, partNo))->partRecordPage = DAM_GetPageNo(dam, rec);
+  tolva::test::AddNetlistPart(ctx, "U" + std::to_string(n + 1), kPins, (n % 80) * 600000, (n / 80) * 600000, 127000);
 }
 
 // The netlist: net k of pins 3k..3k+2 of the shuffled pads; the first net
@@ -159,5 +128,32 @@ void BM_NetListUpdatePass1(benchmark::State& state) {
   delete p.fileIndex;
 }
 BENCHMARK(BM_NetListUpdatePass1)->Unit(benchmark::kMillisecond);
+
+// The whole run of the net input on the board (its nets replaced by the
+// file's, the ratsnest made on level 1).
+void NetInRun(benchmark::State& state, int32_t optimise) {
+  UpdateBoard& b = Board();
+  NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(b.ctx));
+  s.netFileCount = 1;
+  std::snprintf(s.netFiles[0].folder, sizeof s.netFiles[0].folder, "%s", b.folder.c_str());
+  std::snprintf(s.netFiles[0].file, sizeof s.netFiles[0].file, "board.net");
+  s.netFileLevel[0] = 1;
+  s.clearNets = 1;
+  s.makeRats = 1;
+  s.optimiseRats = optimise;
+  s.ratsLine = 1;
+  s.innFileCount = 0;
+  NetInSettingsPut(DDM_Open_PDSCommon(b.ctx), s);
+  EnvPathFile design = s.netFiles[0];
+  std::snprintf(design.file, sizeof design.file, "board.pcb");
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(b.ctx), &design);
+  for (auto _ : state) NetInMain(nullptr, b.ctx);
+  state.counters["code"] = NetInSettingsGet(DDM_Open_PDSCommon(b.ctx)).lastCode;
+  state.counters["nets"] = SigLin_GetNetnoFromName(b.ctx, "N10000") > 0 ? kNets : 0;
+}
+void BM_NetInRunFileOrderRats(benchmark::State& state) { NetInRun(state, 0); }
+void BM_NetInRunShortestRats(benchmark::State& state) { NetInRun(state, 1); }
+BENCHMARK(BM_NetInRunFileOrderRats)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetInRunShortestRats)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -83,7 +83,7 @@ int DDM_DirectEditNetRemove(DDMContext* ctx, const SelectObj* pin, char* partner
     void* figs = part && pins ? DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure) : nullptr;
     if (figs)
       if (SymPin* p = SymPinAt(pins, ref->pinIndex))
-        for (DAMPageNo& slot : p->netPages) slot = MakeDAMPageNo(0, 0);
+        for (int32_t k = 0; k < kSymPinNetSlots; ++k) p->netPages[k] = MakeDAMPageNo(0, 0);  // packed: by index
     if (partner) std::memcpy(partner, name, sizeof name);
   }
   return DAM_DeletePage(ctx->dam, refPage) ? 1 : 0;

@@ -80,8 +80,8 @@ void* SlotPage(DDMContext* ctx, const NetGrpData* grp, int32_t i, DAMPageNo* no)
 }
 
 void ClearLinks(SymPin* pin, DAMPageNo grp) {
-  for (DAMPageNo& link : pin->netPages)
-    if (link == grp) link = 0;
+  for (int32_t k = 0; k < kSymPinNetSlots; ++k)  // packed: by index, no reference to a slot
+    if (pin->netPages[k] == grp) pin->netPages[k] = 0;
 }
 
 // The pin figure records of a page whose pin number or pin name is P's.

@@ -105,8 +105,8 @@ int DDM_EdtNetList_SetPinNet(DDMContext* ctx, PinRef* ref, DAMPageNo netGrp, int
   if (!part) return 0;
   void* pins = DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin);
   SymPin* pin = pins ? SymPinAt(pins, ref->pinIndex) : nullptr;
-  if (pin)
-    for (DAMPageNo& slot : pin->netPages) slot = netGrp;
+  // By index: the record is packed, so no reference may bind to its slots.
+  for (int32_t k = 0; pin && k < kSymPinNetSlots; ++k) pin->netPages[k] = netGrp;
   void* figs = DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure);
   char* fig = figs ? DDM_GetUniquePinRec(ctx, pins, ref->pinIndex, figs, nullptr) : nullptr;
   if (fig) {

@@ -40,7 +40,7 @@ int DDM_Get_SelSymPinPos(DDMContext* ctx, const SelectObj* sel, int32_t g, int32
 int DDM_Set_SelSymPinNetPage(DDMContext* ctx, const SelectObj* sel, int32_t g, int32_t c, int32_t, DAMPageNo page) {
   SymPin* pin = EntryPin(ctx, sel, g, c);
   if (!pin) return 0;
-  for (DAMPageNo& slot : pin->netPages) slot = page;
+  for (int32_t k = 0; k < kSymPinNetSlots; ++k) pin->netPages[k] = page;  // packed: by index
   return 1;
 }
 

@@ -1,17 +1,15 @@
 // The assign-name index of the part pin lookups (see the header).
 //
-// The key is the name's first 16 bytes before its trailing blanks, with
-// A-Z as a-z: names the lookup takes as equal always share it, so the index
-// only narrows the parts down; each candidate is then checked with the
-// lookup's own comparison, in part-list order.
+// Keyed by the name's first 16 bytes (net_name_index_internal.h); each
+// candidate is checked with the lookup's own comparison, in part-list order.
 #include "core/nets/sym_assign_index.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/nets/net_name_index_internal.h"
 #include "core/nets/net_names_internal.h"
 #include "core/nets/sym_pages.h"
 #include "core/nets/sym_pages_internal.h"
@@ -25,12 +23,7 @@ namespace {
 
 constexpr size_t kAssignCompareBytes = 17;
 
-std::string IndexKey(const char* name, size_t bytes) {
-  std::string key(name, std::min<size_t>(NetNameTrimmedLength(name, bytes), kAssignCompareBytes - 1));
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return key;
-}
+std::string IndexKey(const char* name, size_t bytes) { return NameIndexKey(name, bytes, kAssignCompareBytes); }
 
 }  // namespace
 
@@ -47,6 +40,11 @@ void DDM_SymAssignIndex_Free(SymAssignIndex* index) { delete index; }
 
 SelectObj* DDM_SymAssignIndex_Pins(DDMContext* ctx, const SymAssignIndex* index, const char* assign,
                                    const char* pinName) {
+  return DDM_SymAssignIndex_PinsOf(ctx, index, assign, pinName, false);
+}
+
+SelectObj* DDM_SymAssignIndex_PinsOf(DDMContext* ctx, const SymAssignIndex* index, const char* assign,
+                                     const char* pinName, bool all) {
   if (!ctx || !index || !assign || !pinName) return nullptr;
   const auto found = index->parts.find(IndexKey(assign, std::strlen(assign)));
   if (found == index->parts.end()) return nullptr;
@@ -59,7 +57,7 @@ SelectObj* DDM_SymAssignIndex_Pins(DDMContext* ctx, const SymAssignIndex* index,
     SelectObj* parts = DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(DAM_GetPageNo(ctx->dam, part)), 0, 0, 0, 0,
                                              0, 0, 0, 0, 0);
     if (!parts) return nullptr;
-    SelectObj* pins = DDM_GetSymPinSel(ctx, parts, pinName);
+    SelectObj* pins = all ? DDM_GetSymPinSelAll(ctx, parts, pinName) : DDM_GetSymPinSel(ctx, parts, pinName);
     DDM_SelectObjFree(ctx, parts);
     return pins;
   }

@@ -69,21 +69,9 @@ void NetEdit_FreeList(NetEditList* list) {
 
 void NetEdit_SortEntries(NetEditList* list) {
   if (!list || list->count < 2) return;
-  NetEditLogEntry* e = NetEditEntries(list);
-  const int32_t n = list->count;
-  int32_t gap = n;
-  bool swapped = true;
-  while (gap > 1 || swapped) {
-    gap = static_cast<int32_t>(gap / 1.3);
-    if (gap == 0) gap = 1;
-    if (gap == 9 || gap == 10) gap = 11;
-    swapped = false;
-    for (int32_t j = 0; j < n - gap; ++j)
-      if (DDM_EdtNetList_StrCmp(e[j].netName, e[j + gap].netName) > 0) {
-        std::swap(e[j], e[j + gap]);
-        swapped = true;
-      }
-  }
+  NetEdit_CombSort(NetEditEntries(list), list->count, [](const NetEditLogEntry& a, const NetEditLogEntry& b) {
+    return DDM_EdtNetList_StrCmp(a.netName, b.netName) > 0;
+  });
 }
 
 std::string NetEdit_LogHeader(DDMContext* ctx) {

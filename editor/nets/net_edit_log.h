@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/db/store/design_context.h"
 #include "platform/window_class.h"
@@ -43,6 +44,25 @@ void NetEdit_FreeList(NetEditList* list);
 // Orders the entries by net name (trailing blanks and case ignored); equal
 // names may change their order.
 void NetEdit_SortEntries(NetEditList* list);
+// The comb sort of the netlist commands' lists (gap shrunk by 1.3, gaps 9
+// and 10 made 11); after(a, b) when a belongs behind b. Not stable: which of
+// two equal entries comes first is this sort's.
+template <typename T, typename After>
+void NetEdit_CombSort(T* e, int32_t n, After after) {
+  int32_t gap = n;
+  bool swapped = true;
+  while (gap > 1 || swapped) {
+    gap = static_cast<int32_t>(gap / 1.3);
+    if (gap == 0) gap = 1;
+    if (gap == 9 || gap == 10) gap = 11;
+    swapped = false;
+    for (int32_t j = 0; j + gap < n; ++j)
+      if (after(e[j], e[j + gap])) {
+        std::swap(e[j], e[j + gap]);
+        swapped = true;
+      }
+  }
+}
 // The log's text for the list: the header (design file name, local time)
 // and the lines of the applied entries in list order.
 std::string NetEdit_LogHeader(DDMContext* ctx);

@@ -4,6 +4,8 @@
 // shown to the user here, so callers only count it.
 #pragma once
 #include <cstddef>
+#include <cstdio>
+#include <string>
 
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
@@ -46,3 +48,14 @@ void PathSplit(EnvPathFile* out, const char* path);
 // The local time as "%Y/%m/%d   %H:%M", cut to the buffer as strftime would
 // (an empty text when it does not fit).
 void TimeStampString(char* buf, size_t size);
+
+// Fills a log line from its CP932 format. A format given no values is taken
+// as the line itself: the formats of the net-input logs that take none have
+// no '%'.
+template <typename... A>
+void NetIn_FormatLine(char* out, size_t bytes, const std::string& format, A... args) {
+  if constexpr (sizeof...(A) == 0)
+    std::snprintf(out, bytes, "%s", format.c_str());
+  else
+    std::snprintf(out, bytes, format.c_str(), args...);
+}

@@ -8,18 +8,28 @@
 //     a malformed terminal.
 // (2) Nothing of a net already applied is undone after an error: pins that
 //     took the net keep it, as the log says what happened.
+// (3) A netlist names every pin and net by its text, and a board holds tens
+//     of thousands of them: the lookups by net name, by assign name and of a
+//     pin's reference go through indexes built when a file is opened and
+//     kept while its nets are created (each pin reference registered is
+//     noted). Nothing else changes nets or parts meanwhile. Tests switch the
+//     indexes off to compare with the design's own walks.
 #include "editor/nets/netin_reader.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "core/db/pages/inner_table.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_group_siglin.h"
+#include "core/nets/net_name_index.h"
 #include "core/nets/netin_log.h"
 #include "core/nets/pin_entry_via.h"
+#include "core/nets/pin_ref_index.h"
 #include "core/nets/sig_lin_nets.h"
+#include "core/nets/sym_assign_index.h"
 #include "core/nets/sym_pages.h"
 #include "core/select/select_obj.h"
 #include "editor/nets/netin_file.h"
@@ -35,6 +45,8 @@ constexpr uint32_t kPinRefFromInn = 0x20000000;
 constexpr uint32_t kPinInnerConnected = 0x6000000;
 constexpr int kTerminalLogFailed = -99;
 
+bool g_indexed = true;  // note 3
+
 bool Significant(char c) { return c >= 0x21 && c <= 0x7E; }
 
 // Writes one log line (the editor string, CP932, filled in); false when the
@@ -43,7 +55,7 @@ template <typename... Args>
 bool Log(plat::Hwnd owner, NetInFile* log, int id, Args... args) {
   const std::string format = plat::ToSjis(EDT_LoadString(id));
   char line[1024];
-  std::snprintf(line, sizeof line, format.c_str(), args...);
+  NetIn_FormatLine(line, sizeof line, format, args...);
   return PDS_Netin_WriteLogData(owner, NetIn_FileFd(log), line) != 0;
 }
 
@@ -93,9 +105,87 @@ int ReadTerminal(plat::Hwnd owner, NetInFile* log, NetInFile* f, char* assign, c
   return end == ',' ? 1 : 2;
 }
 
+// The lookups of one file's reading (note 3).
+class Lookups {
+ public:
+  Lookups(DDMContext* ctx, NetinSigLinTbl* saved) : ctx_(ctx) {
+    if (!g_indexed) return;
+    parts_ = DDM_SymAssignIndex_Build(ctx);
+    nets_ = DDM_NetNameIndex_Build(ctx);
+    refs_ = DDM_PinRefIndex_Build(ctx);
+    const NetinSigLinEntry* e = saved ? NetinSigLinEntries(saved) : nullptr;
+    for (int32_t i = 0; e && i < saved->count; ++i)
+      saved_.try_emplace(std::string(e[i].netName, strnlen(e[i].netName, sizeof e[i].netName)), &e[i]);
+  }
+  ~Lookups() {
+    DDM_SymAssignIndex_Free(parts_);
+    DDM_NetNameIndex_Free(nets_);
+    DDM_PinRefIndex_Free(refs_);
+  }
+  Lookups(const Lookups&) = delete;
+  Lookups& operator=(const Lookups&) = delete;
+
+  int32_t NetNo(const char* name) {
+    return nets_ ? DDM_NetNameIndex_NetNo(ctx_, nets_, name) : SigLin_GetNetnoFromName(ctx_, name);
+  }
+  SelectObj* Pins(const char* a, const char* p) {
+    return parts_ ? DDM_SymAssignIndex_PinsOf(ctx_, parts_, a, p, true) : DDM_GetSymPinDataFromAssignPin3(ctx_, a, p);
+  }
+  uint32_t RefStatus(const char* a, SelectObj* pins, int16_t k) {
+    return refs_ ? DDM_PinRefIndex_Status(ctx_, refs_, pins, k) : DDM_GetPinRefSts(ctx_, a, pins, k);
+  }
+  void AddRefStatus(const char* a, SelectObj* pins, uint32_t bits, int16_t k) {
+    if (refs_)
+      DDM_PinRefIndex_AddStatus(ctx_, refs_, pins, bits, k);
+    else
+      DDM_SetPinRefSts(ctx_, a, pins, bits, k);
+  }
+  // The pin took the net: its new reference joins the index.
+  void Registered(int32_t net, SelectObj* pins, int16_t k) {
+    const SelectGrpData& e = pins->grp[0]->data[k];
+    if (refs_) DDM_PinRefIndex_Noted(ctx_, refs_, net, e.ownerPageNo, e.index);
+  }
+  void SetSigLin(const char* name, int16_t level, int32_t ratsLine, int32_t routeLine, int32_t rule) {
+    if (!nets_) {
+      DDM_SetNetGrpSigLinData(ctx_, name, level, ratsLine, routeLine, rule);
+      return;
+    }
+    if (NetGrpData* grp = DDM_NetNameIndex_Group(ctx_, nets_, name)) {
+      grp->ratsLevel = level;
+      grp->ratsLineNo = ratsLine;
+      grp->routeLineNo = routeLine;
+      grp->ruleNo = rule;
+    }
+  }
+  const NetinSigLinEntry* Saved(NetinSigLinTbl* saved, const char* name) {
+    if (!g_indexed || !saved || !name) return NetIn_FindSavedSigLin(saved, name);
+    std::string wanted(name);
+    while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
+    const auto found = saved_.find(wanted);
+    return found == saved_.end() ? nullptr : found->second;
+  }
+
+ private:
+  DDMContext* ctx_;
+  SymAssignIndex* parts_ = nullptr;
+  NetNameIndex* nets_ = nullptr;
+  PinRefIndex* refs_ = nullptr;
+  std::unordered_map<std::string, const NetinSigLinEntry*> saved_;  // first entry of each name
+};
+
+// The number of the net of that name, or for a new name the counter's value
+// past numbers in use; the counter is left one past a number taken.
+int32_t GetNetNo(DDMContext* ctx, Lookups& look, const char* name, int32_t* counter) {
+  const int32_t existing = look.NetNo(name);
+  if (existing > 0) return existing;
+  while (DDM_IsNetGrpDataExist(ctx, *counter)) ++*counter;
+  return (*counter)++;
+}
+
 struct NetRun {
   plat::Hwnd owner;
   DDMContext* ctx;
+  Lookups& look;
   NetInFile* log;
   NetInSettings* s;
   NetInFileKind kind;
@@ -120,7 +210,7 @@ bool ApplyTerminal(const NetRun& r, const char* a, const char* p, bool closesNet
     s->lastCode = kNetInNoPinName;
     return Log(r.owner, r.log, EDS_NETIN_LOG_EMPTY_PIN, r.name, a);
   }
-  SelectObj* pins = DDM_GetSymPinDataFromAssignPin3(r.ctx, a, p);
+  SelectObj* pins = r.look.Pins(a, p);
   const int32_t count = pins && pins->grpNum > 0 ? DDM_GetSelectGrpDataNum(r.ctx, pins, 0) : 0;
   if (count <= 0) {
     FreeSel(r.ctx, pins);
@@ -141,16 +231,17 @@ bool ApplyTerminal(const NetRun& r, const char* a, const char* p, bool closesNet
       continue;
     }
     bool repeat = false;
-    if (current == r.net && (DDM_GetPinRefSts(r.ctx, a, pins, k) & taken)) {
+    if (current == r.net && (r.look.RefStatus(a, pins, k) & taken)) {
       repeat = true;
       s->lastCode = kNetInTerminalRepeated;
       written = Log(r.owner, r.log, net ? EDS_NETIN_LOG_TERMINAL_REPEATED : EDS_NETIN_LOG_INN_REPEATED, a, p);
     }
     if (written && current <= 0) {
       DDM_SetSymPinLGNet(r.ctx, pins, 0, r.net, r.name, r.name, 0, r.fileIndex, k);
+      r.look.Registered(r.net, pins, k);
       DDM_SetPinQnLGNet(r.ctx, figs, 0, k, r.net);
     }
-    if (written) DDM_SetPinRefSts(r.ctx, a, pins, taken, k);
+    if (written) r.look.AddRefStatus(a, pins, taken, k);
     if (written && !net && s->innerConnect == 1 && !repeat) {
       const int32_t via = DDM_GetViaViaTblNo(r.ctx, figs, 0, k);
       const int32_t replacement = INN_Get_ChangeVia_Name(r.ctx, r.name, via);
@@ -224,12 +315,7 @@ int NetIn_ReadTerminal(plat::Hwnd owner, NetInSettings* s, NetInFile* log, NetIn
   return -1;
 }
 
-int32_t NetIn_GetNetNo(DDMContext* ctx, const char* name, int32_t* counter) {
-  const int32_t existing = SigLin_GetNetnoFromName(ctx, name);
-  if (existing > 0) return existing;
-  while (DDM_IsNetGrpDataExist(ctx, *counter)) ++*counter;
-  return (*counter)++;
-}
+void NetIn_UseIndexes(bool on) { g_indexed = on; }
 
 const NetinSigLinEntry* NetIn_FindSavedSigLin(NetinSigLinTbl* saved, const char* name) {
   if (!saved || !name) return nullptr;
@@ -254,6 +340,7 @@ void NetIn_ReadNetFile(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInS
   }
   const std::string shown = Joined(path);
   const bool inner = !net && s->innerConnect == 1;
+  Lookups look(ctx, saved);
   for (;;) {
     SBAR_Printf(EDT_LoadString(EDS_NETIN_READING_FILE), shown.c_str());
     char name[kNetInNameChars + 1] = {};
@@ -267,7 +354,7 @@ void NetIn_ReadNetFile(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInS
       s->lastCode = Log(owner, log, EDS_NETIN_LOG_NOT_IN_INNER, name) ? kNetInNotInInnerTable : kNetInLogFailed;
       break;
     }
-    int32_t n = NetIn_GetNetNo(ctx, name, counter);
+    int32_t n = GetNetNo(ctx, look, name, counter);
     const bool exists = DDM_IsNetGrpDataExist(ctx, n) != 0;
     bool written = true;
     if (inner && !exists) {
@@ -283,12 +370,12 @@ void NetIn_ReadNetFile(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInS
       break;
     }
     bool closed = false;
-    if (!ReadTerminals({owner, ctx, log, s, kind, fileIndex, n, name}, f, path, &closed)) break;
+    if (!ReadTerminals({owner, ctx, look, log, s, kind, fileIndex, n, name}, f, path, &closed)) break;
     if (!closed) continue;
-    if (const NetinSigLinEntry* e = NetIn_FindSavedSigLin(saved, name))
-      DDM_SetNetGrpSigLinData(ctx, name, e->ratsLevel, e->ratsLineNo, e->routeLineNo, e->ruleNo);
+    if (const NetinSigLinEntry* e = look.Saved(saved, name))
+      look.SetSigLin(name, e->ratsLevel, e->ratsLineNo, e->routeLineNo, e->ruleNo);
     else
-      DDM_SetNetGrpSigLinData(ctx, name, level, s->ratsLine, 0, 0);
+      look.SetSigLin(name, level, s->ratsLine, 0, 0);
   }
   NetIn_CloseFile(owner, f);
 }

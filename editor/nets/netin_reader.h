@@ -52,9 +52,9 @@ int NetIn_ReadNetName(plat::Hwnd owner, NetInFile* f, char name[kNetInNameChars 
 // '-' or the end of the file inside the net. A missing '-' is logged.
 int NetIn_ReadTerminal(plat::Hwnd owner, NetInSettings* s, NetInFile* log, NetInFile* f,
                        char assign[kNetInAssignChars + 1], char pin[kNetInPinChars + 1]);
-// The number of the net of that name, or for a new name the counter's value
-// past numbers in use; the counter is left one past a number taken.
-int32_t NetIn_GetNetNo(DDMContext* ctx, const char* name, int32_t* counter);
+// The reader finds nets, pins and pin references through indexes built per
+// file; off, it uses the design's own lookups (for comparing the two).
+void NetIn_UseIndexes(bool on);
 // The saved entry of the net name, or null (also without a table).
 const NetinSigLinEntry* NetIn_FindSavedSigLin(NetinSigLinTbl* saved, const char* name);
 // Reads the file of that kind and index of the settings into the design; the

@@ -7,6 +7,9 @@
 //     and written back after every step that can change it.
 // (2) A log line of the run that cannot be written ends the run with its
 //     finish: what was written is still shown.
+// (3) The settings come from the design file: a file count out of range or
+//     a path text of a counted row without its end is a broken record. The
+//     run says so and reads nothing, before the log or the design is touched.
 #include "editor/nets/netin_run.h"
 
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "core/nets/netin_rats.h"
 #include "core/nets/netin_support.h"
 #include "core/nets/net_group.h"
+#include "core/nets/netlist_change_report.h"
 #include "core/nets/rats_optimize.h"
 #include "core/nets/sig_lin_nets.h"
 #include "core/nets/sym_pages.h"
@@ -124,7 +128,21 @@ bool NoDestination(plat::Hwnd owner, DDMContext* ctx, int fd, NetInParam* param,
   return false;
 }
 
+bool Terminated(const EnvPathFile& p) {
+  return std::memchr(p.folder, 0, sizeof p.folder) && std::memchr(p.file, 0, sizeof p.file);
+}
+
 }  // namespace
+
+bool NetInSettings_Sound(const NetInSettings& s) {
+  if (s.netFileCount < 0 || s.netFileCount > kNetInNetFiles || s.innFileCount < 0 || s.innFileCount > kNetInInnFiles)
+    return false;
+  for (int i = 0; i < s.netFileCount; ++i)
+    if (!Terminated(s.netFiles[i])) return false;
+  for (int i = 0; i < s.innFileCount; ++i)
+    if (!Terminated(s.innFiles[i])) return false;
+  return true;
+}
 
 void NetIn_MakeRats(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInSettings* s) {
   SBAR_SetText("ラッツネストの作成中です");
@@ -172,12 +190,17 @@ void NetIn_MakeRats(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInSett
 
 void NetInMain(plat::Hwnd owner, DDMContext* ctx) {
   Run r{owner, ctx, nullptr, NetInSettingsGet(DDM_Open_PDSCommon(ctx))};
+  if (!NetInSettings_Sound(r.s)) {  // note 3
+    SHELL_Port().MessageBox(owner, "ネットインの設定が壊れています。", "ネットイン", plat::MB_OK | plat::MB_ICONSTOP);
+    return;
+  }
   const bool defVia = DDM_GetDefViaUse(ctx) == 1;
   DDM_UpdateAllSymPinPnt_QnPin(ctx);
   int32_t counter = 1;
   r.s.lastCode = 0;
   r.log = NetIn_OpenFile(owner, NetIn_LogPath(ctx), NetInOpen::kLogCreate);
   if (!r.log) return;
+  NetChangeSnapshot* before = DDM_NetChange_Take(ctx);  // the rats report themselves
   NetinSigLinTbl* saved = DDM_Netin_GetSigLinTbl(ctx, owner);
   const int32_t pins = Clear(r, defVia);
   bool going = ReadFiles(r, NetInFileKind::kNet, r.s.netFileCount, pins, &counter, saved);
@@ -186,6 +209,7 @@ void NetInMain(plat::Hwnd owner, DDMContext* ctx) {
     going = ReadFiles(r, NetInFileKind::kInn, r.s.innFileCount, pins, &counter, saved);
   if (going) DDM_NetinPinRefFileIdxClear(ctx);
   if (saved) MemFree(owner, saved, "NetIn");
+  DDM_NetChange_Report(ctx, before, false);
   r.Save();
   if (r.s.lastCode != 0) {
     SHELL_Port().MessageBeep(plat::MB_ICONSTOP);

@@ -12,8 +12,12 @@
 
 struct NetInFile;
 
-// The run on the open design, boxes owned by 'owner'.
+// The run on the open design, boxes owned by 'owner'. Settings that are not
+// sound are told in a box and nothing is read.
 void NetInMain(plat::Hwnd owner, DDMContext* ctx);
+// The file counts within their rows and the path texts of the counted rows
+// ended within their fields.
+bool NetInSettings_Sound(const NetInSettings& s);
 // The ratsnest of the nets that received pins from the netlist files.
 void NetIn_MakeRats(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInSettings* s);
 

@@ -23,6 +23,7 @@
 #include "core/nets/net_group_siglin.h"
 #include "core/nets/netlist_edit_delpin.h"
 #include "core/nets/netlist_edit_file.h"
+#include "core/nets/netlist_change_report.h"
 #include "core/nets/netlist_edit_nets.h"
 #include "core/nets/netlist_edit_pins.h"
 #include "core/nets/sig_lin_nets.h"
@@ -581,11 +582,13 @@ bool NetListEdit_Ok(NetListEditModel* m) {
     return false;
   if (Say(m, "処理を開始します。よろしいですか。", plat::MB_OKCANCEL) != plat::IDOK) return false;
   int32_t next = 1;
+  NetChangeSnapshot* before = DDM_NetChange_Take(m->ctx);
   for (int32_t i = 0; i < m->edits->count; ++i)
     if (!ApplyOne(m, e[i], &next)) {
       Say(m, "エラーが発生しました。");
       break;
     }
+  DDM_NetChange_Report(m->ctx, before, true);
   NetEdit_SaveLog(m->owner, m->ctx, Cut(m->logPath), m->append, m->edits);
   m->newNet = false;
   return true;

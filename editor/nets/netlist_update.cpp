@@ -30,6 +30,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/nets/net_sts_clear.h"
 #include "core/nets/netin_log.h"
+#include "core/nets/netlist_change_report.h"
 #include "core/nets/netlist_update.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_name_index.h"
@@ -134,7 +135,7 @@ struct Pass1 {
   bool Line(const char* utf8, A... args) {
     ++faults;
     char line[512];
-    std::snprintf(line, sizeof line, plat::ToSjis(utf8).c_str(), args...);
+    NetIn_FormatLine(line, sizeof line, plat::ToSjis(utf8), args...);
     if (!PDS_Netin_WriteLogData(owner, NetIn_FileFd(log), line)) logFailed = true;
     return !logFailed;
   }
@@ -194,20 +195,8 @@ struct FileNet {
 // Comb sort, larger pin counts first: the order of equal counts decides
 // which file net takes a design net first, so it is this sort's.
 void SortByPins(std::vector<NetFileIndexEntry>& e) {
-  const int32_t n = int32_t(e.size());
-  int32_t gap = n;
-  bool swapped = true;
-  while (gap > 1 || swapped) {
-    gap = static_cast<int32_t>(gap / 1.3);
-    if (gap == 0) gap = 1;
-    if (gap == 9 || gap == 10) gap = 11;
-    swapped = false;
-    for (int32_t j = 0; j + gap < n; ++j)
-      if (e[size_t(j)].pins < e[size_t(j + gap)].pins) {
-        std::swap(e[size_t(j)], e[size_t(j + gap)]);
-        swapped = true;
-      }
-  }
+  NetEdit_CombSort(e.data(), int32_t(e.size()),
+                   [](const NetFileIndexEntry& a, const NetFileIndexEntry& b) { return a.pins < b.pins; });
 }
 
 int Message(plat::Hwnd owner, const char* text) { return plat::MessageBox(owner, text, kCaption, plat::MB_OK); }
@@ -485,9 +474,11 @@ NetListUpdateResult NetListUpdate_Result(const NetListUpdateParam& p) {
 void NetListUpdate_Apply(DDMContext* ctx, plat::Hwnd owner, plat::Hwnd view, NetListUpdateParam* p) {
   NetListUpdParam core = Core(*p);
   const bool edits = p->edits && p->edits->count > 0;
+  NetChangeSnapshot* before = DDM_NetChange_Take(ctx);
   bool go = !edits || DDM_NetListUpdate_DataUpdate(ctx, owner, view, &core, 1) != 0;
   if (go && p->renames) DDM_NetListUpdate_NameChange(ctx, &core);
   if (go && edits) DDM_NetListUpdate_DataUpdate(ctx, owner, view, &core, 0);
+  DDM_NetChange_Report(ctx, before, true);
   // Note 3: the applied edits, in their order.
   int32_t kept = 0;
   for (int32_t i = 0; edits && i < p->edits->count; ++i) {

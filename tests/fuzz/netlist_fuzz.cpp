@@ -22,12 +22,6 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/nets/netlist_edit_nets.h"
-#include "core/nets/sym_pages.h"
-#include "core/nets/sym_pages_internal.h"
-#include "core/nets/sym_place.h"
-#include "core/db/parts/part_records.h"
-#include "core/db/store/record_bytes.h"
-#include "core/db/store/root_pages.h"
 #include "editor/nets/net_edit_log.h"
 #include "editor/nets/netin_file.h"
 #include "editor/nets/netin_reader.h"
@@ -35,45 +29,12 @@
 #include "platform/file_dialog.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "tests/editor/nets/netlist_parts.h"
 #include "tests/fuzz/fuzz_design.h"
 
 namespace {
 
 std::string g_folder;  // native, ending with '/'
-
-// A part of assign "U<n>" with pins "1" to "3", found by assign and pin
-// through its part record and its pin figures.
-void Part(DDMContext* ctx, const char* assign, int32_t y) {
-  DAMHandle* dam = ctx->dam;
-  SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
-  std::strncpy(part->assignName, assign, 31);
-  const DAMPageNo partNo = DAM_GetPageNo(dam, part);
-  void* pinPage = DAM_CreatePage(dam, 10, kPageCodeSymPin, 16 + 78 * 3 + 4);
-  char* at = static_cast<char*>(pinPage) + 16;
-  void* figPage = DAM_CreatePage(dam, 7, kPageCodePinFigure, 60 * 4);
-  for (int k = 0; k < 3; ++k, at += 78) {
-    SymPin pin{};
-    pin.length = 78;
-    pin.kind = 1;
-    std::snprintf(pin.pinName, sizeof pin.pinName, "%d", k + 1);
-    std::memcpy(at, &pin, sizeof pin);
-    char* rec = static_cast<char*>(figPage) + 60 * k;
-    RecPut<int16_t>(rec, kPinRecPinNo, int16_t(k + 1));
-    std::snprintf(rec + kPinRecName, 13, "%d", k + 1);
-    RecPut<int32_t>(rec, kPinRecViaNo, 1);
-    RecPut<int32_t>(rec, kPinRecX, 1000 * k);
-    RecPut<int32_t>(rec, kPinRecY, y);
-  }
-  RecPut<uint16_t>(at, 0, 4);
-  RecPut<uint16_t>(at, 2, 0xFFFF);
-  DAM_SetCount(dam, figPage, 3);
-  part = DDM_SymAddPageNo(ctx, static_cast<SymPlace*>(DAM_GetPage(dam, partNo)), pinPage);
-  part = DDM_SymAddPageNo(ctx, part, figPage);
-  DDM_PCBInf_AddSymPage(ctx, part);
-  auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam, 7, kPageCodeSymbol, sizeof(SymbolRec)));
-  std::strncpy(rec->assignName, assign, sizeof rec->assignName - 1);
-  static_cast<SymPlace*>(DAM_GetPage(dam, partNo))->partRecordPage = DAM_GetPageNo(dam, rec);
-}
 
 DDMContext* SmallDesign() {
   DDMContext* ctx = FuzzDesign();
@@ -81,8 +42,8 @@ DDMContext* SmallDesign() {
   DDM_ClearContext(ctx);
   CCC_Reset();
   DDM_Initialize(ctx, nullptr);
-  Part(ctx, "U1", 0);
-  Part(ctx, "U2", 5000);
+  tolva::test::AddNetlistPart(ctx, "U1", 3, 0, 0, 1000);
+  tolva::test::AddNetlistPart(ctx, "U2", 3, 0, 5000, 1000);
   int32_t next = 1;
   DDM_EdtNetList_AddNet(ctx, nullptr, "GND", "U1-1", 0, 0, &next);
   DDM_EdtNetList_AddPin(ctx, nullptr, "GND", "U2-1", 0, 0, &next);

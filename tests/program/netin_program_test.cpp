@@ -1,7 +1,8 @@
 // The net input from the menu in the running program: the parameter dialog
 // opened by the menu and confirmed, the question answered in the view, the
 // pattern question confirmed; the design then holds the nets of the netlist
-// and their rats, and the log lies beside the design.
+// and their rats, the member client was told of them, and the log lies beside
+// the design.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,11 +11,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/pds_netin.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/pages/env_paths.h"
@@ -31,6 +34,7 @@
 #include "platform/paths.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/core/nets/net_fixture.h"
+#include "tests/editor/nets/netlist_report_text.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -111,6 +115,7 @@ TEST(ProgramNetIn, TheMenuReadsTheNetlistIntoNetsAndRats) {
     }
   });
   poll.start(10);
+  TzmcReportRecorder recorder;
   ASSERT_TRUE(editor.MenuId(40126));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   ASSERT_TRUE(confirmed);
@@ -128,6 +133,12 @@ TEST(ProgramNetIn, TheMenuReadsTheNetlistIntoNetsAndRats) {
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "ネットイン");
   std::ifstream log(tolva::test::TempDir() + "board.NIL", std::ios::binary);
   EXPECT_TRUE(log.good());
+  // The three pins given nets, GND's rats, and the flush last.
+  const std::vector<std::string> reports = tolva::test::ReportLines(TZMC_TestTakeReports());
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "3 A5000 0"), 3);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "1 A5020 " + std::to_string(after.gnd)), 1);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), "3 0 0");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The indexes that keep the netlist update linear answer as the full walks
 // do: on random designs, the comparison with the pin index makes the same
-// changes and renames as without it, and the assign index finds the same
-// pins as the part lookup.
+// changes and renames as without it, the assign index finds the same pins
+// as the part lookup, and the pin-reference index the same reference as the
+// walk of every net while references are registered and deleted.
 #include "core/nets/netlist_update.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include "core/base/heap/heap.h"
 #include "core/nets/net_name_index.h"
 #include "core/nets/net_sts_clear.h"
+#include "core/nets/pin_names.h"
+#include "core/nets/pin_ref_index.h"
+#include "core/nets/sig_status.h"
 #include "core/nets/sig_lin_nets.h"
 #include "core/nets/sym_assign_index.h"
 #include "core/nets/sym_pages.h"
@@ -121,7 +125,58 @@ TEST_F(NetlistUpdateIndex, TheNameIndexFindsTheNetTheNameLookupFinds) {
   for (const char* q : {"GND", "Gnd  ", "vcc", "A23456789012345678901234567890", "a234567890123456789012345678",
                         "\x90\xdd\x92\xe8\x82\xc8\x82\xb5", "N2", "", "n1"})
     EXPECT_EQ(DDM_NetNameIndex_NetNo(ctx, index, q), SigLin_GetNetnoFromName(ctx, q)) << q;
+  // Nets added to the list after the index was made are found too; a second
+  // group of a name already there does not hide the first.
+  DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, 30, "N2", "", 4));
+  DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, 31, "gnd", "", 4));
+  for (const char* q : {"N2", "n2", "GND", "N3"})
+    EXPECT_EQ(DDM_NetNameIndex_NetNo(ctx, index, q), SigLin_GetNetnoFromName(ctx, q)) << q;
   DDM_NetNameIndex_Free(index);
+}
+
+TEST_F(NetlistUpdateIndex, ThePinReferenceIndexFindsTheReferenceTheWalkFinds) {
+  std::vector<DAMPageNo> parts;
+  for (int p = 0; p < 6; ++p)
+    parts.push_back(No(tolva::test::AddTestPart(ctx, ("U" + std::to_string(p)).c_str(), {"1", "2", "3"},
+                                                {{1, "1", 1, 0, 100 * p}})));
+  auto registerPin = [&](int net, int p, int k) {
+    PinRef ref{};
+    DDM_MakeFmtPinRef(&ref, ctx, parts[size_t(p)], k, -1);
+    return DDM_RegistorPinRef(ctx, &ref, net, ("N" + std::to_string(net)).c_str(), "") > 0;
+  };
+  // Before the index: pins in two nets, and a page whose walk stops at a
+  // record of another kind.
+  for (int i = 0; i < 20; ++i) registerPin(Pick(1, 4), Pick(0, 5), Pick(0, 2));
+  PinRef* blocker = DDM_GetPinRefRec(ctx, parts[0], 0);
+  if (!blocker) {
+    registerPin(1, 0, 0);
+    blocker = DDM_GetPinRefRec(ctx, parts[0], 0);
+  }
+  blocker->kind = 7;
+  PinRefIndex* index = DDM_PinRefIndex_Build(ctx);
+  auto same = [&](const char* when) {
+    for (size_t p = 0; p < parts.size(); ++p)
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(DDM_PinRefIndex_Find(ctx, index, parts[p], k), DDM_GetPinRefRec(ctx, parts[p], k))
+            << when << " U" << p << "-" << k + 1;
+  };
+  same("built");
+  // Registrations noted, references deleted, nets made on the way.
+  for (int step = 0; step < 60; ++step) {
+    const int net = Pick(1, 8), p = Pick(0, 5), k = Pick(0, 2);
+    if (Pick(0, 3) == 0) {
+      if (PinRef* r = DDM_GetPinRefRec(ctx, parts[size_t(p)], k)) r->status |= kSigStsDeleted;
+    } else if (registerPin(net, p, k)) {
+      DDM_PinRefIndex_Noted(ctx, index, net, parts[size_t(p)], k);
+    }
+    same(("step " + std::to_string(step)).c_str());
+  }
+  // A registration noted for another pin than the one stored: the index
+  // stops trusting itself and still answers as the walk.
+  ASSERT_TRUE(registerPin(2, 5, 2));
+  DDM_PinRefIndex_Noted(ctx, index, 2, parts[4], 1);
+  same("after a wrong note");
+  DDM_PinRefIndex_Free(index);
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ TEST(NetEditLog, TheSortOrdersByNetNameIgnoringCase) {
   std::string order;
   for (int32_t i = 0; i < l->count; ++i) order += static_cast<char>(std::toupper(NetEditEntries(l)[i].netName[0]));
   EXPECT_EQ(order, "AAAABBBCDEFG");
+  // Equal names end where this comb sort leaves them: its first gap, 9,
+  // is taken as 11 (a plain 9 would put "b"-3 before "B"-5).
+  std::string terminals;
+  for (int32_t i = 0; i < l->count; ++i) terminals += std::string(NetEditEntries(l)[i].terminal) + " ";
+  EXPECT_EQ(terminals, "7 2 11 4 5 3 9 1 6 8 10 12 ");
   NetEdit_FreeList(l);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 
 namespace {
 
+using tolva::test::MsgBoxScript;
 using tolva::test::PinFig;
 
 // A design with U1 (pins 1, 2, 7), U2 (14), C3 (1, 2) and J1 (two pins both
@@ -169,6 +171,45 @@ TEST_F(NetInReader, EmptyFilesAndTrailingPartialNamesChangeNothing) {
   }
   EXPECT_EQ(LogText(), "");
   EXPECT_LE(Net("GND"), 0);
+}
+
+TEST_F(NetInReader, HostileFilesAreReadToTheirEndOrLoggedWithoutHarm) {
+  using namespace std::string_literals;
+  // NUL and 0xFF bytes vanish where they stand.
+  ReadNet(0, "bytes.net", "G\0N\xff" "D[U1-7\0,\xffU2-14]\r\n"s);
+  EXPECT_EQ(s.lastCode, 0);
+  EXPECT_EQ(NetOf("U2", "14"), Net("GND"));
+  // Ten megabytes of nothing significant and no '[': the file ends, nothing
+  // is logged and the last code stays.
+  s.lastCode = 7;
+  ReadNet(0, "empty.net", std::string(10 * 1048576, ' ') + "\xff\r\n");
+  EXPECT_EQ(s.lastCode, 7);
+  EXPECT_EQ(LogText(), "");
+  // A hundred thousand terminals in one net: one pin, the repeats logged.
+  std::string big = "BIG[";
+  for (int i = 0; i < 100000; ++i) big += "C3-1,";
+  ReadNet(0, "big.net", big + "C3-2]\r\n");
+  EXPECT_EQ(s.lastCode, 5);
+  EXPECT_EQ(NetOf("C3", "1"), Net("BIG"));
+  EXPECT_EQ(NetOf("C3", "2"), Net("BIG"));
+  const std::string text = LogText();
+  size_t repeats = 0;
+  for (size_t at = text.find("C3-1 ネットデータが重複"); at != std::string::npos;
+       at = text.find("C3-1 ネットデータが重複", at + 1))
+    ++repeats;
+  EXPECT_EQ(repeats, 99999u);
+  // A file that opens but cannot be read (a folder of that name): the
+  // system's error in a box, a read error, the next file read as usual.
+  std::filesystem::create_directory(tolva::test::TempDir() + "folder.net");
+  s.netFiles[0] = Stored("folder.net");
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("");
+  NetIn_ReadNetFile(nullptr, ctx, log, &s, NetInFileKind::kNet, 0, &counter, nullptr);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "ネットイン");
+  EXPECT_LT(s.lastCode, 0);
+  ReadNet(1, "next.net", "VCC[U1-1,U1-2]\r\n");
+  EXPECT_EQ(NetOf("U1", "2"), Net("VCC"));
 }
 
 TEST_F(NetInReader, AColonInTheAssignMovesIntoThePinName) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/sjis.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/editor/nets/netlist_report_text.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -91,6 +93,57 @@ TEST_F(NetInRun, ARunMakesTheNetsAndTheirRatsAndShowsTheLogOfASinglePinNet) {
   ASSERT_EQ(g_shown.size(), 7u);
   EXPECT_EQ(g_shown[2], "");
   EXPECT_EQ(g_shown[3], "ラッツネスト発生処理開始       " + stamp);
+}
+
+TEST_F(NetInRun, TheRunReportsThePinsGivenNetsAndTheSignalDataItDeletedAndMade) {
+  using Lines = std::vector<std::string>;
+  Parts();
+  Settings("N1[U1-1,U2-1]\n");
+  TzmcReportRecorder recorder;
+  NetInMain(nullptr, ctx);
+  // The rats as it is made; at the end each part pin and pin figure whose
+  // net changed (U1-2's figure too: the clearing marks it in no net), then
+  // the flush.
+  EXPECT_EQ(tolva::test::ReportLines(TZMC_TestTakeReports()),
+            (Lines{"1 A5020 1", "3 A5000 0", "3 740A0 0", "3 740A0 0", "3 A5000 0", "3 740A0 0", "3 0 0"}));
+  // Again, clearing the nets first: the pins join new net groups and the
+  // old rats goes.
+  NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(ctx));
+  s.clearNets = 1;
+  NetInSettingsPut(DDM_Open_PDSCommon(ctx), s);
+  NetInMain(nullptr, ctx);
+  EXPECT_EQ(tolva::test::ReportLines(TZMC_TestTakeReports()),
+            (Lines{"1 A5020 1", "3 A5000 0", "3 A5000 0", "2 A5020 1", "3 0 0"}));
+}
+
+TEST_F(NetInRun, ABrokenSettingsRecordIsToldAndNothingIsRead) {
+  Parts();
+  struct Case {
+    const char* what;
+    void (*breakIt)(NetInSettings&);
+  };
+  const Case cases[] = {
+      {"nine net files", [](NetInSettings& s) { s.netFileCount = 9; }},
+      {"a negative count", [](NetInSettings& s) { s.netFileCount = -1; }},
+      {"four inner-layer files", [](NetInSettings& s) { s.innFileCount = 4; }},
+      {"a folder without its end", [](NetInSettings& s) { std::memset(s.netFiles[0].folder, 'a', 260); }},
+      {"a file name without its end", [](NetInSettings& s) {
+         s.innFileCount = 1;
+         std::memset(s.innFiles[0].file, 'b', 260);
+       }},
+  };
+  for (const Case& c : cases) {
+    Settings("N1[U1-1,U2-1]\n");
+    NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(ctx));
+    c.breakIt(s);
+    NetInSettingsPut(DDM_Open_PDSCommon(ctx), s);
+    MsgBoxScript::Clear();
+    MsgBoxScript::Expect("ネットインの設定が壊れています。");
+    NetInMain(nullptr, ctx);
+    EXPECT_EQ(MsgBoxScript::Shown().size(), 1u) << c.what;
+    EXPECT_EQ(SigLin_GetNetnoFromName(ctx, "N1"), -1) << c.what;
+    EXPECT_FALSE(std::ifstream(tolva::test::TempDir() + "board.NIL").good()) << c.what;
+  }
 }
 
 TEST_F(NetInRun, AReadErrorAsksBeforeTheRatsnestAndNoLeavesItOut) {

@@ -27,6 +27,8 @@
 #include "platform/sjis.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/editor/nets/netlist_parts.h"
+#include "tests/editor/nets/netlist_report_text.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -73,10 +75,7 @@ struct NetListEdit : rats_test::RatsDesign {
     for (const auto& f : figs) names.push_back(f.name);
     SymPlace* part = names.size() == 4 ? tolva::test::AddTestPart(ctx, assign, {"P1", "P2", "P3", "P4"}, figs)
                                        : tolva::test::AddTestPart(ctx, assign, {"P1", "P2", "P3"}, figs);
-    const DAMPageNo partNo = No(part);
-    auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam(), 7, kPageCodeSymbol, sizeof(SymbolRec)));
-    std::strncpy(rec->assignName, assign, sizeof rec->assignName - 1);
-    static_cast<SymPlace*>(DAM_GetPage(dam(), partNo))->partRecordPage = No(rec);
+    tolva::test::AddPartRecord(ctx, part, assign);
   }
   void Net(const char* name, std::initializer_list<const char*> pins) {
     bool first = true;
@@ -302,6 +301,29 @@ TEST_F(NetListEdit, OkNeedsAnEditAndCheckedSettingsThenAppliesAndLogs) {
   EXPECT_EQ(LogFile(), "#" + plat::ToSjis("ネットリスト編集") +
                            "\r\n#board.tpw\r\n#2026/12/15   10:30:00\r\n"
                            "DELTRM: A[U1-P1]\r\nCHGTRM: A[U1-P2>U1-P4]\r\nADDTRM: B[U1-P1]\r\n");
+}
+
+TEST_F(NetListEdit, OkReportsThePinsThatChangedNetAndTheRatsMadeThenFlushes) {
+  DDM_SetNetGrpSigLinData(ctx, "B", 3, 1, 0, 0);  // B's pins get rats
+  DDM_UpdateAllSymPinPnt_QnPin(ctx);               // to the nearest pin
+  const int32_t b = SigLin_GetNetnoFromName(ctx, "B");
+  Open();
+  Type("B");
+  NetListEdit_MoveTerminal(&m);  // U1-P1 from A to B
+  m.net = "A";
+  MsgBoxScript::Expect("ネットを削除してもよろしいですか？", plat::IDOK);
+  NetListEdit_DeleteNet(&m);  // U1-P2 and U1-P3 in no net
+  m.ratsLevel = 3;
+  m.ratsLine = 1;
+  TzmcReportRecorder recorder;
+  MsgBoxScript::Expect("処理を開始します。よろしいですか。", plat::IDOK);
+  MsgBoxScript::Expect("ログファイル(", plat::IDOK);
+  EXPECT_TRUE(NetListEdit_Ok(&m));
+  // U1's three part pins, then their pin figures, the rats of U1-P1 in B,
+  // the flush.
+  const std::string rats = "1 A5020 " + std::to_string(b);
+  EXPECT_EQ(tolva::test::ReportLines(TZMC_TestTakeReports()),
+            (Rows{"3 A5000 0", "3 A5000 0", "3 A5000 0", "3 740A0 0", "3 740A0 0", "3 740A0 0", rats, "3 0 0"}));
 }
 
 TEST_F(NetListEdit, OkRefusesANetLeftWithoutDestination) {

@@ -29,6 +29,8 @@
 #include "platform/sjis.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/editor/nets/netlist_parts.h"
+#include "tests/editor/nets/netlist_report_text.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -77,10 +79,7 @@ struct NetListUpdate : rats_test::RatsDesign {
   void Part(const char* assign, int32_t y) {
     SymPlace* part = tolva::test::AddTestPart(
         ctx, assign, {"P1", "P2", "P3"}, {{1, "P1", 1, 0, y}, {2, "P2", 1, 1000, y}, {3, "P3", 1, 2000, y}});
-    const DAMPageNo partNo = No(part);
-    auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam(), 7, kPageCodeSymbol, sizeof(SymbolRec)));
-    std::strncpy(rec->assignName, assign, sizeof rec->assignName - 1);
-    static_cast<SymPlace*>(DAM_GetPage(dam(), partNo))->partRecordPage = No(rec);
+    tolva::test::AddPartRecord(ctx, part, assign);
   }
   void Net(const char* name, std::initializer_list<const char*> pins) {
     bool first = true;
@@ -156,6 +155,7 @@ TEST_F(NetListUpdate, ANetWhosePinsMatchTakesTheFilesNameAndNumber) {
 
 TEST_F(NetListUpdate, AMovedPinLeavesItsOldNetBeforeJoiningTheNewOne) {
   ExpectApplied();
+  TzmcReportRecorder recorder;
   // B grows to three pins and is compared first.
   EXPECT_EQ(Run("A [ U1-P1, U1-P3 ]\r\nB [ U2-P1, U2-P2, U1-P2 ]\r\n"), 0);
   EXPECT_EQ(order, (Rows{"3 A U1-P2 1", "4 B U1-P2 2"}));
@@ -163,6 +163,8 @@ TEST_F(NetListUpdate, AMovedPinLeavesItsOldNetBeforeJoiningTheNewOne) {
   EXPECT_EQ(Design("B"), (Rows{"U2-P1", "U2-P2", "U1-P2"}));
   const std::string log = Read("board.NEL");
   EXPECT_NE(log.find("DELTRM: A[U1-P2]\r\nADDTRM: B[U1-P2]\r\n"), std::string::npos) << log;
+  // The moved pin's part pin and pin figure (B makes no rats), the flush.
+  EXPECT_EQ(tolva::test::ReportLines(TZMC_TestTakeReports()), (Rows{"3 A5000 0", "3 740A0 0", "3 0 0"}));
 }
 
 TEST_F(NetListUpdate, NetsMissingOnEitherSideAreListedByName) {
