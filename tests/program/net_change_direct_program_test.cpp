@@ -3,6 +3,7 @@
 // net-name panel's button), the design checked afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <QApplication>
@@ -46,6 +47,7 @@
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 #include "tests/support/test_env.h"
+#include "tools/sample_board/sample_board.h"
 
 namespace {
 
@@ -245,6 +247,58 @@ TEST_F(ProgramNetEdits, DeletingAPinOfATwoPinNetRemovesTheNetAndWritesTheLog) {
   std::string log;
   ASSERT_TRUE(plat::os::ReadWholeFile(tolva::test::TempDir() + "board.NEL", &log));
   EXPECT_NE(log.find("DELTRM: N[U1-P] [U2-P] \r\nDELNET: N\r\n"), std::string::npos) << log;
+}
+
+// The part sub-mode on the sample board: a click on R1 takes both its pins
+// out of their nets in one run. R1-1 was one of SIG1's two pins, so SIG1 goes;
+// R1-2 leaves VCC, which keeps U1-4 and J1-1. The log has one header and
+// every pin's lines.
+TEST_F(ProgramNetEdits, DeletingAPartTakesEachOfItsPinsOutOfItsNetAndLogsThemAll) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  ASSERT_TRUE(editor.Button(117));  // closer in
+  ASSERT_TRUE(editor.WaitIdle());
+  {
+    // A flash row in use: the size of the rats the edit makes.
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    ASSERT_NE(ctx, nullptr);
+    TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 1)->flags = 1;
+    const int32_t row = DDM_Tsz_Use1stIdx2(ctx);
+    DDM_Close(ctx);
+    ASSERT_GT(row, 0);
+  }
+  const std::string log = plat::ProgramFolder() + "sample.NEL";
+  std::remove(log.c_str());
+  NetEditPanelRec* r = NetEditPanel_Rec();
+  r->pickMode = 1;
+  ASSERT_TRUE(editor.MenuId(40283));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  r->ratsLevel = sample_board::kTopLevel;
+  r->ratsLineNo = sample_board::kThinRow;
+  r->log = 0;
+  MsgBoxScript::Expect("アサイン R1 の全ピンから論理ネット情報を削除します。");
+  MsgBoxScript::Expect("実行すると元に戻すことができませんが、よろしいですか？");
+  MsgBoxScript::Expect("の新規作成を行いますか？");
+  const FmtXY pad = sample_board::PinPosition(sample_board::kParts[1], 1);
+  editor.Click(editor.Pixel(pad.x, pad.y));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(pad.x, pad.y), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+  r->pickMode = 0;
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 3u);
+  EXPECT_FALSE(Net(3).listed) << "SIG1 had no other pin left";
+  EXPECT_TRUE(Net(2).listed);
+  std::string text;
+  ASSERT_TRUE(plat::os::ReadWholeFile(log, &text));
+  int headerLines = text.rfind("#", 0) == 0 ? 1 : 0;
+  for (size_t at = text.find("\r\n#"); at != std::string::npos; at = text.find("\r\n#", at + 1)) ++headerLines;
+  EXPECT_EQ(headerLines, 3) << "one header\n" << text;
+  EXPECT_NE(text.find("DELTRM: SIG1[R1-"), std::string::npos) << text;
+  EXPECT_NE(text.find("DELNET: SIG1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("DELTRM: VCC[R1-"), std::string::npos) << text;
 }
 
 }  // namespace
