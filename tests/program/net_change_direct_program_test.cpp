@@ -279,16 +279,28 @@ TEST_F(ProgramNetEdits, DeletingAPartTakesEachOfItsPinsOutOfItsNetAndLogsThemAll
   r->ratsLevel = sample_board::kTopLevel;
   r->ratsLineNo = sample_board::kThinRow;
   r->log = 0;
+  const FmtXY pad = sample_board::PinPosition(sample_board::kParts[1], 1);
+  // Cancel at either question: nothing changes, no log is made.
+  for (bool first : {true, false}) {
+    MsgBoxScript::Expect("アサイン R1 の全ピンから論理ネット情報を削除します。", first ? plat::IDCANCEL : plat::IDOK);
+    if (!first) MsgBoxScript::Expect("実行すると元に戻すことができませんが、よろしいですか？", plat::IDCANCEL);
+    const size_t shown = MsgBoxScript::Shown().size() + (first ? 1 : 2);
+    editor.Click(editor.Pixel(pad.x, pad.y));
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return MsgBoxScript::Shown().size() == shown; }));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+    EXPECT_TRUE(Net(3).listed);
+    std::string none;
+    EXPECT_FALSE(plat::os::ReadWholeFile(log, &none));
+  }
   MsgBoxScript::Expect("アサイン R1 の全ピンから論理ネット情報を削除します。");
   MsgBoxScript::Expect("実行すると元に戻すことができませんが、よろしいですか？");
   MsgBoxScript::Expect("の新規作成を行いますか？");
-  const FmtXY pad = sample_board::PinPosition(sample_board::kParts[1], 1);
   editor.Click(editor.Pixel(pad.x, pad.y));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(pad.x, pad.y), true, true);
   ASSERT_TRUE(editor.WaitIdle());
   r->pickMode = 0;
-  EXPECT_EQ(MsgBoxScript::Shown().size(), 3u);
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 6u);
   EXPECT_FALSE(Net(3).listed) << "SIG1 had no other pin left";
   EXPECT_TRUE(Net(2).listed);
   std::string text;
