@@ -143,16 +143,10 @@ struct SigDelete {
     ClearFields();
     return kSubModeWait;
   }
-  SelectObj* Catch(FmtXY at) {
-    SelectObj* sel = rc.CatchLineOrRats(s.cond, at);
-    if (!sel) Info();
-    return sel;
-  }
   int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
   void ChainFirst(DinRequest* req) {
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
-    SelectObj* sel = Catch(at);
+    FmtXY at{};
+    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
     if (!sel) return;
     s.first = sel;
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
@@ -164,9 +158,8 @@ struct SigDelete {
     ClosingUpdate();
   }
   void ChainSecond(DinRequest* req) {
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
-    SelectObj* sel = Catch(at);
+    FmtXY at{};
+    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
     if (!sel) return;
     if (NetOf(sel) != s.net) {
       Info();
