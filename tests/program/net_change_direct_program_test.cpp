@@ -95,17 +95,12 @@ bool Board(DDMContext* ctx) {
   void* vt = DDM_Open_ViaTable(ctx);
   TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
   TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
-  tolva::test::SetLineAperture(ctx, 1, 2);
-  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 4) return false;
-  row[1].layer = 1, row[2].layer = 2;
+  LevelRec* row = route_program::RouteLevelOne(ctx, 4);
+  if (!row) return false;
+  row[2].layer = 2;
   row[1].levelCode = row[2].levelCode = 2;
   row[3].levelCode = 14;
-  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
-  TLV_SetActiveLevel(lt, 1);
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(DDM_Open_LevelTable(ctx), k, k);
   NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
   if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   NetGrpData* m = DDM_NetGrpCreate(ctx, kOther, "M", "", 0);
@@ -118,12 +113,7 @@ bool Board(DDMContext* ctx) {
   g = NetGrpFind(ctx, kNetNo);
   g->ratsLevel = 3;
   g->ratsLineNo = 1;
-  tolva::test::StringBuf s(5);
-  s.head()->level = 1;
-  s.head()->lineNo = 1;
-  s.head()->elementNo = 1;
-  for (int i = 0; i < 5; ++i) s.Add(i ? kSigPointLine : kSigPointFirst, (10 + 10 * i) * kMm, 10 * kMm);
-  if (DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") <= 0) return false;
+  if (!route_program::RowString(ctx, 5)) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{30 * kMm, 10 * kMm});
   return true;
 }

@@ -40,18 +40,30 @@ namespace route_program {
 constexpr int32_t kNetNo = 5, kMm = 100000;
 
 // Line row 1 (the redraw board's aperture 2) active; level 1 on layer 1,
-// listed and active. False when the level table is too short.
-inline bool RouteLevelOne(DDMContext* ctx) {
+// listed and active. The level rows for more settings, or null when the
+// table has fewer than minRows.
+inline LevelRec* RouteLevelOne(DDMContext* ctx, int32_t minRows = 3) {
   tolva::test::SetLineAperture(ctx, 1, 2);
   tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
   DataPH* lt = DDM_Open_LevelTable(ctx);
   int32_t rows = 0;
   LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
+  if (rows < minRows) return nullptr;
   row[1].layer = 1;
   TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
   TLV_SetActiveLevel(lt, 1);
-  return true;
+  return row;
+}
+
+// A string of net 5 on level 1 and line row 1 (element number 1) whose
+// points lie along y = 10 mm, 10 mm apart from x = 10 mm.
+inline bool RowString(DDMContext* ctx, int points) {
+  tolva::test::StringBuf s(points);
+  s.head()->level = 1;
+  s.head()->lineNo = 1;
+  s.head()->elementNo = 1;
+  for (int i = 0; i < points; ++i) s.Add(i ? kSigPointLine : kSigPointFirst, (10 + 10 * i) * kMm, 10 * kMm);
+  return DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") > 0;
 }
 
 // The points of the net's live strings, in list order.

@@ -52,15 +52,9 @@ bool Board(DDMContext* ctx) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
   if (!redraw_board::PadTables(ctx)) return false;
-  tolva::test::SetLineAperture(ctx, 1, 2);
-  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  row[1].layer = 1, row[2].layer = 2;
-  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
-  TLV_SetActiveLevel(lt, 1);
+  LevelRec* row = route_program::RouteLevelOne(ctx);
+  if (!row) return false;
+  row[2].layer = 2;
   ENV_SetLineLenMin(DDM_Open_EnvironTable(ctx), 1000);
   ENV_SetLock(DDM_Open_EnvironTable(ctx), 0);  // the clicked points as they are
   NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/editops/sig_string_cut.h"
@@ -43,19 +44,15 @@ struct NearLineCatch : select_test::SelectDesign {
     SetWidth(3, 4000);
   }
 
-  std::vector<SigStringData*> Strings() {
-    std::vector<SigStringData*> out;
-    ForEachNetString(ctx, [&](NetGrpData&, SigStringData* s) { return out.push_back(s), false; });
+  // The design's strings with their nets, in walk order.
+  std::vector<std::pair<SigStringData*, int32_t>> NetStrings() {
+    std::vector<std::pair<SigStringData*, int32_t>> out;
+    ForEachNetString(ctx, [&](NetGrpData& grp, SigStringData* s) { return out.push_back({s, grp.netNo}), false; });
     return out;
-  }
-  int32_t NetOf(const SigStringData* s) {
-    int32_t net = 0;
-    ForEachNetString(ctx, [&](NetGrpData& grp, SigStringData* t) { return t == s && (net = grp.netNo, true); });
-    return net;
   }
 
   void RandomEdit() {
-    const std::vector<SigStringData*> strings = Strings();
+    const auto strings = NetStrings();
     const int op = Pick(100);
     const int32_t net = 1 + Pick(6);
     if (op < 35 || strings.empty()) {
@@ -68,7 +65,7 @@ struct NearLineCatch : select_test::SelectDesign {
     } else if (op < 45) {
       AddRats(net, int16_t(1 + Pick(2)), 1 + Pick(3), GridPoint(), GridPoint());
     } else if (op < 80) {
-      SigStringData* s = strings[size_t(Pick(int(strings.size())))];
+      const auto [s, n] = strings[size_t(Pick(int(strings.size())))];
       SigPoint* p = SigStringPoint(s, Pick(std::max(StringUsedPoints(s), 1)));
       switch (op % 5) {
         case 0: s->status ^= kSigStsDeleted; break;
@@ -80,10 +77,8 @@ struct NearLineCatch : select_test::SelectDesign {
           break;
         }
         default:
-          if (StringUsedPoints(s) >= 3) {
-            const int32_t n = NetOf(s);
+          if (StringUsedPoints(s) >= 3)
             DDM_SigStringCutOut(ctx, NetGrpFind(ctx, n), s, 0, 1, 1, 1, 1, n, Name(n).c_str(), "");
-          }
       }
     } else if (op < 90) {
       Net(net)->status ^= op % 2 ? kNetGrpLocked : kNetGrpHeld;
