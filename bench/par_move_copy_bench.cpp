@@ -155,6 +155,9 @@ void BM_SignalCopyOf100SegmentsAndBack(benchmark::State& state) {
   DDM_SelectObjFree(ctx, lines);
   DDM_SelectObjFree(ctx, vias);
 }
-BENCHMARK(BM_SignalCopyOf100SegmentsAndBack)->Unit(benchmark::kMillisecond);
+// Every copy taken back stays in the target net as deleted strings, which
+// the next copy's overlap test reads: a fixed number of runs keeps the figure
+// that of a board with a few earlier copies, whatever the time given.
+BENCHMARK(BM_SignalCopyOf100SegmentsAndBack)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

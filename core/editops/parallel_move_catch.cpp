@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/base/geometry/intersect.h"
+#include "core/editops/near_line_catch.h"
 #include "core/editops/parallel_move_entry_internal.h"
 #include "core/editops/sig_walk_internal.h"
 #include "core/nets/net_page_walk_internal.h"
@@ -130,7 +131,7 @@ Joints CollectLines(DDMContext* ctx, SelectObj** lines, int32_t e, const int32_t
 SelectObj* DDM_ParallelMoveLine_LineCatchFromPoint(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y,
                                                    int32_t rx, int32_t ry) {
   if (!ctx) return nullptr;
-  SelectObj* sel = DDM_NetLineOrRatsCatch(ctx, cond, x, y, rx, ry);
+  SelectObj* sel = NearNetLineOrRatsCatch(ctx, cond, x, y, rx, ry);
   if (!sel) return nullptr;
   PmvSegment seg;
   if (!PmvReadSegment(ctx, sel, 0, &seg) || OnPin(ctx, seg)) {

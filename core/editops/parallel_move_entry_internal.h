@@ -7,6 +7,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_string.h"
@@ -51,15 +52,16 @@ bool PmvAppend(DDMContext* ctx, SelectObj** sel, const SelectGrpData& e);
 
 // fn(group, group page number, data page, data page number) for every data
 // page of the code of every net group with the net number, in list order.
+// The groups come from the net-number index: those a walk of the whole list
+// admitting the number meets, in the same order.
 template <typename Fn>
 void PmvForEachNetPage(DDMContext* ctx, int32_t netNo, uint32_t pageCode, Fn fn) {
-  for (int32_t g = 0, nets = NetListCount(ctx); g < nets; ++g) {
-    NetGrpData* grp = NetListGroup(ctx, g);
-    if (!grp || grp->netNo != netNo) continue;
+  ForEachGroupOfNet(ctx, netNo, [&](NetGrpData* grp) {
     const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, grp);
     for (int32_t i = 0; i < NetGrpListRoom(grp); ++i)
       if (void* page = NetGrpDataPage(ctx, grp, i, pageCode)) fn(grp, grpNo, page, NetGrpPageAt(grp, i));
-  }
+    return false;
+  });
 }
 
 // fn(string, record index) for every string record of a string page, in one

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_string.h"
 #include "core/select/select_obj.h"
 
 inline bool SigCopySame(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
@@ -18,4 +21,23 @@ inline FmtXY SigCopyMoved(FmtXY p, FmtXY offset, int32_t k) {
     return int32_t(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
   };
   return {at(p.x, offset.x), at(p.y, offset.y)};
+}
+
+// fn(string, k) for the records of a string page that SigVarRecord(page, 0),
+// SigVarRecord(page, 1) and so on give up to the first null, in one pass
+// (fn must not change the page's records).
+template <typename Fn>
+void SigCopyEachRecord(void* page, Fn fn) {
+  const int64_t end = SigPageDataBytes(page);
+  int64_t at = kSigPageFirstRecord;
+  for (int32_t k = 0; at + 4 <= end; ++k) {
+    char* rec = static_cast<char*>(page) + at;
+    int16_t length;
+    uint16_t kind;
+    std::memcpy(&length, rec, 2);
+    std::memcpy(&kind, rec + 2, 2);
+    if (kind == kSigKindEnd || length < 4 || at + length > end) return;
+    fn(reinterpret_cast<SigStringData*>(rec), k);
+    at += length;
+  }
 }

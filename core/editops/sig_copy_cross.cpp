@@ -8,6 +8,8 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/geometry_internal.h"
 #include "core/base/geometry/intersect.h"
+#include "core/editops/probe_walk_internal.h"
+#include "core/editops/sig_copy_common.h"
 #include "core/editops/sig_copy_pads.h"
 #include "core/editops/sig_copy_place.h"
 #include "core/nets/pin_via_walk_internal.h"
@@ -214,7 +216,9 @@ int DDM_SigLineCopy_CrossTest(plat::Hwnd, DDMContext* ctx, int32_t net, const Si
   if (!ctx) return 0;
   CrossTest test(ctx, data);
   bool found = false;
-  ForEachPresentPin(ctx, [&](const QNFigRec& pin, void*, int32_t) {
+  // The probes' walks: the pages and records the general walks give, in
+  // their order, through the probes' page table (the test only reads).
+  ProbeEachPresentPin(ctx, [&](const QNFigRec& pin) {
     if ((pin.status & kPinRecDeleted) || pin.lgNet == -1 || pin.lgNet == net) return false;
     const FmtXY at{pin.p.pos.x, pin.p.pos.y};
     if (!test.Near(at, at, 0)) return false;
@@ -222,11 +226,13 @@ int DDM_SigLineCopy_CrossTest(plat::Hwnd, DDMContext* ctx, int32_t net, const Si
     if (test.PadMeets({pin.p.pos.x, pin.p.pos.y}, pin.tableNo, pin.lgNet, swap)) found = true;
     return false;
   });
-  ForEachNetDataPage(ctx, [&](const NetGrpData& grp, void* page, uint32_t code) {
+  ProbeEachNetPage(ctx, [&](const NetGrpData& grp, const DataPH& header) {
+    void* page = ProbeData(header);
+    const uint32_t code = header.dataCode;
     if (grp.netNo == net) return false;
     if (code == kPageCodeSigString) {
-      for (int32_t k = 0; auto* s = static_cast<SigStringData*>(SigVarRecord(page, k)); ++k) {
-        if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
+      SigCopyEachRecord(page, [&](SigStringData* s, int32_t) {
+        if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) return;
         for (int32_t i = 0; i + 1 < StringUsed(s); ++i) {
           const SigPoint* a = SigStringPoint(s, i);
           const SigPoint* b = SigStringPoint(s, i + 1);
@@ -239,7 +245,7 @@ int DDM_SigLineCopy_CrossTest(plat::Hwnd, DDMContext* ctx, int32_t net, const Si
           if (seg.first.kind == kSigPointFillet && test.ArcMeets(ArcOf(seg.first), s->level)) found = true;
           if (test.SegmentMeets(seg.first.nearP, seg.second.nearP, s->level, grp.netNo)) found = true;
         }
-      }
+      });
     } else if (code == kPageCodeSigVia) {
       ForEachLiveViaOfPage(ctx, page, [&](const SigVia& v) {
         if (test.Near({v.x, v.y}, {v.x, v.y}, 0) && test.PadMeets({v.x, v.y}, v.viaNo, grp.netNo, 0)) found = true;

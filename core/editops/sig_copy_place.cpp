@@ -16,6 +16,7 @@
 #include "core/db/figures/work_area.h"
 #include "core/editops/sig_copy_catch.h"
 #include "core/editops/sig_copy_common.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/select/net_sel_netno.h"
@@ -141,29 +142,27 @@ int DDM_SigLineCopy_OverlapTest(DDMContext* ctx, int32_t net, const SelectGrpDat
   const FmtXY a = SigCopyMoved(src.first.nearP, offset, k), b = SigCopyMoved(src.second.nearP, offset, k);
   const FmtXY aFar = SigCopyMoved(src.first.farP, offset, k);
   const DAMPageNo sourcePage = source.pageNo;
-  for (int32_t g = 0; g < NetListCount(ctx); ++g) {
-    NetGrpData* grp = NetListGroup(ctx, g);
-    if (!grp || grp->netNo != net) continue;
-    for (int32_t pg = 0; pg < NetGrpListRoom(grp); ++pg) {
+  bool found = false;
+  ForEachGroupOfNet(ctx, net, [&](NetGrpData* grp) {
+    for (int32_t pg = 0; pg < NetGrpListRoom(grp) && !found; ++pg) {
       void* page = NetGrpDataPage(ctx, grp, pg, kPageCodeSigString);
       if (!page) continue;
       const DAMPageNo pageNo = DDM_GetPageNo(ctx, page);
-      for (int32_t s = 0; auto* str = static_cast<SigStringData*>(SigVarRecord(page, s)); ++s) {
-        if (str->kind != kSigKindString || (str->status & kSigStsDeleted) || str->level != src.level) continue;
-        for (int32_t i = 0; i + 1 < StringUsed(str); ++i) {
+      SigCopyEachRecord(page, [&](SigStringData* str, int32_t s) {
+        if (found || str->kind != kSigKindString || (str->status & kSigStsDeleted) || str->level != src.level) return;
+        for (int32_t i = 0; i + 1 < StringUsed(str) && !found; ++i) {
           if (pageNo == sourcePage && s == source.index && i == source.pointIndex) continue;
           SigCopySegment o{};
           DDM_SigLineCopy_GetDDMPointdata(ctx, str, i, &o);
           const bool on = (SigCopySame(o.first.nearP, a) && SigCopySame(o.second.nearP, b)) ||
                           (SigCopySame(o.first.nearP, b) && SigCopySame(o.second.nearP, a));
-          if (!on) continue;
-          if (o.first.kind == kSigPointFillet && !SigCopySame(o.first.farP, aFar)) continue;
-          return 1;
+          found = on && (o.first.kind != kSigPointFillet || SigCopySame(o.first.farP, aFar));
         }
-      }
+      });
     }
-  }
-  return 0;
+    return found;
+  });
+  return found ? 1 : 0;
 }
 
 int DDM_SigLineCopy_WorkAreaTest(DDMContext* ctx, const SigCopyNewData& data) {

@@ -68,6 +68,24 @@ void ForEachGroupPage(DDMContext* ctx, DAMPageNo grpNo, Each each) {
   }
 }
 
+// The box delete of one group: its marked rats first, then its marked
+// strings and vias.
+void DeleteMarkedOfGroup(DDMContext* ctx, plat::Hwnd view, int ratsMode, int32_t aperture, NetGrpData* grp) {
+  const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, grp);
+  const int16_t ratsLevel = grp->ratsLevel;
+  const int32_t ratsLineNo = grp->ratsLineNo;
+  ForEachGroupPage(ctx, grpNo, [&](DAMPageNo no, uint32_t code) {
+    if (code == kPageCodeRats)
+      dDM_SigDelBox_ChangeRats_Rats(ctx, view, grpNo, no, ratsMode, ratsLevel, ratsLineNo, aperture);
+  });
+  ForEachGroupPage(ctx, grpNo, [&](DAMPageNo no, uint32_t code) {
+    if (code == kPageCodeSigString)
+      dDM_SigDelBox_ChangeRats_SigLine(ctx, view, grpNo, no, ratsMode, ratsLevel, ratsLineNo, aperture);
+    else if (code == kPageCodeSigVia)
+      DeleteMarkedVias(ctx, PageOf(ctx, no, kPageCodeSigVia));
+  });
+}
+
 }  // namespace
 
 int dDM_SigDelBox_ChangeRats_Rats(DDMContext* ctx, plat::Hwnd view, DAMPageNo netPage, DAMPageNo ratsPage,
@@ -97,23 +115,16 @@ int dDM_SigDelBox_ChangeRats_Rats(DDMContext* ctx, plat::Hwnd view, DAMPageNo ne
 }
 
 int DDM_SigDataDelete_Box(DDMContext* ctx, plat::Hwnd view, int ratsMode, int32_t aperture) {
-  for (int32_t g = 0; g < NetListCount(ctx); ++g) {
-    NetGrpData* grp = NetListGroup(ctx, g);
-    if (!grp) continue;
-    const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, grp);
-    const int16_t ratsLevel = grp->ratsLevel;
-    const int32_t ratsLineNo = grp->ratsLineNo;
-    ForEachGroupPage(ctx, grpNo, [&](DAMPageNo no, uint32_t code) {
-      if (code == kPageCodeRats)
-        dDM_SigDelBox_ChangeRats_Rats(ctx, view, grpNo, no, ratsMode, ratsLevel, ratsLineNo, aperture);
-    });
-    ForEachGroupPage(ctx, grpNo, [&](DAMPageNo no, uint32_t code) {
-      if (code == kPageCodeSigString)
-        dDM_SigDelBox_ChangeRats_SigLine(ctx, view, grpNo, no, ratsMode, ratsLevel, ratsLineNo, aperture);
-      else if (code == kPageCodeSigVia)
-        DeleteMarkedVias(ctx, PageOf(ctx, no, kPageCodeSigVia));
-    });
-  }
+  for (int32_t g = 0; g < NetListCount(ctx); ++g)
+    if (NetGrpData* grp = NetListGroup(ctx, g)) DeleteMarkedOfGroup(ctx, view, ratsMode, aperture, grp);
+  return 1;
+}
+
+int SigDataDeleteBoxAt(DDMContext* ctx, plat::Hwnd view, int ratsMode, int32_t aperture,
+                       const std::vector<int32_t>& at) {
+  for (int32_t g : at)
+    if (NetGrpData* grp = g < NetListCount(ctx) ? NetListGroup(ctx, g) : nullptr)
+      DeleteMarkedOfGroup(ctx, view, ratsMode, aperture, grp);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 // rats level in their place; the pads at the ends get the rats-level flash.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
@@ -34,6 +35,12 @@ QNT_API int DDM_SigRouteChange_RatsAppend(DDMContext* ctx, plat::Hwnd view, cons
 // the rats-level flash. Rats pages go first, so that no rats made here is
 // taken for a marked one. 1.
 QNT_API int DDM_SigDataDelete_Box(DDMContext* ctx, plat::Hwnd view, int ratsMode, int32_t aperture);
+// DDM_SigDataDelete_Box over the groups at the positions in the root's net
+// list (ascending) only: the whole delete's result while no other group holds
+// a marked rats, via or string segment (the whole delete leaves such a group
+// as it was). 1.
+QNT_API int SigDataDeleteBoxAt(DDMContext* ctx, plat::Hwnd view, int ratsMode, int32_t aperture,
+                               const std::vector<int32_t>& at);
 // The marked rats of one rats page (those it held on entry): status exactly
 // 1, reported deleted, then replaced on the rats level or given its flashes.
 // 1; 0 when a page is not what it is named as.

@@ -14,9 +14,15 @@
 // (4) A walk holds the group and page pointers while the page store's move
 //     epoch stands still: pages move only when re-sized or deleted, and both
 //     advance it, so the walk sees what note 1's look-ups would see.
+// (5) The end flags are set in a pass that only marks duplicate rats
+//     deleted; nothing an anchor test reads changes in it, so its answers
+//     are kept for the pass. Later steps store rats and set flashes, which
+//     may change a pad, and ask afresh.
 #include "core/nets/rats_tidy.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
@@ -199,10 +205,18 @@ constexpr uint32_t kTabunkiSelf = 0x1, kTabunkiSeed = 0x2;
 int DDM_SigRats_RatsJoin(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
   const NetRats net = RatsOfNet(ctx, netNo);
   if (!ctx || !net.Grp()) return 0;
-  // End flags and duplicates.
+  // End flags and duplicates. Whether a point is anchored depends on the
+  // net's pins, vias and strings, which this pass leaves as they are: each
+  // point and level is asked once (note 5).
+  std::map<std::tuple<int32_t, int32_t, int16_t>, bool> anchored;
+  auto anchoredAt = [&](int32_t x, int32_t y, int16_t level) {
+    const auto [at, added] = anchored.try_emplace({x, y, level}, false);
+    if (added) at->second = Anchored(ctx, netNo, x, y, level);
+    return at->second;
+  };
   net.Each([&](int32_t i, int32_t r, Rats& rr) {
-    rr.endFlags = (Anchored(ctx, netNo, rr.x1, rr.y1, rr.level) ? kRatsEnd1Anchored : 0) |
-                  (Anchored(ctx, netNo, rr.x2, rr.y2, rr.level) ? kRatsEnd2Anchored : 0);
+    rr.endFlags = (anchoredAt(rr.x1, rr.y1, rr.level) ? kRatsEnd1Anchored : 0) |
+                  (anchoredAt(rr.x2, rr.y2, rr.level) ? kRatsEnd2Anchored : 0);
     net.Each([&](int32_t qi, int32_t qr, Rats& q) {
       if ((qi == i && qr > r) || qi != i)
         if (SamePoints(rr, q)) {

@@ -9,6 +9,12 @@
 // (2) String segments that start or end at a fillet or arc point are left
 //     as they are: only straight segments are tested.
 // (3) The marks are display bits; the member client hears nothing of them.
+// (4) A marked pass reaches only records carrying the search mark. Where the
+//     caller knows the groups that hold such records (a marked pass over the
+//     whole list found them, and no mark was set since), the pass over those
+//     groups alone does what the whole pass does: every other group would
+//     only lose its edit mark in a setting pass. Records of a group are met
+//     in the same order, and the groups in list order.
 #include "core/select/box_search.h"
 
 #include <algorithm>
@@ -172,6 +178,57 @@ void Grow(FmtXY* min, FmtXY* max, int32_t x, int32_t y, FmtXY half) {
   max->y = int32_t(std::max<int64_t>(max->y, int64_t{y} + half.y));
 }
 
+// The bits set (on) or cleared on the group's records of the page code (0:
+// all), only on those carrying the search mark when marked; true when a
+// record was reached. A marked setting pass leaves the group's edit mark
+// telling whether it holds marked records.
+bool BitSetGroup(DDMContext* ctx, NetGrpData* grp, uint32_t pageCode, bool marked, bool on, uint32_t dataBits,
+                 uint32_t pinBits) {
+  if (marked && on) grp->status &= ~kNetGrpEditMark;
+  bool changed = false;
+  ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
+    if (!CodeOk(pageCode, r.pageCode)) return true;
+    switch (r.pageCode) {
+      case kPageCodePinRef: {
+        auto* ref = static_cast<PinRef*>(r.record);
+        if (ref->status & kSigStsDeleted) return false;
+        QNFigRec* fig = PinFigureOf(ctx, ref);
+        if (!fig) return true;
+        if (marked && !(fig->status & kPinSearchBit)) return false;
+        SetBits(fig->status, pinBits, on);
+        changed = true;
+        return false;
+      }
+      case kPageCodeRats:
+      case kPageCodeSigVia: {
+        uint32_t& status = static_cast<uint32_t*>(r.record)[1];
+        if (marked && !(status & kSearchBit)) return false;
+        SetBits(status, dataBits, on);
+        changed = true;
+        return false;
+      }
+      case kPageCodeSigString: {
+        auto* s = static_cast<SigStringData*>(r.record);
+        if (s->status & kSigStsDeleted) return false;
+        const int32_t used = StringUsed(s);
+        for (int32_t i = 0; i < used; ++i) {
+          SigPoint* p = SigStringPoint(s, i);
+          if (marked && !(p->marks & kSearchBit)) continue;
+          SetBits(p->marks, dataBits, on);
+          SetTaperBits(ctx, p, kTaperStsAtFirst, dataBits, on);
+          if (i + 1 < used) SetTaperBits(ctx, SigStringPoint(s, i + 1), kTaperStsAtSecond, dataBits, on);
+          changed = true;
+        }
+        return false;
+      }
+      default:
+        return true;
+    }
+  });
+  if (marked && on && changed) grp->status |= kNetGrpEditMark;
+  return changed;
+}
+
 }  // namespace
 
 int32_t DDM_SearchSigData_Box(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
@@ -187,51 +244,37 @@ int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, i
 int32_t DDM_SigData_BitSet(DDMContext* ctx, uint32_t pageCode, int markedOnly, int clear, uint32_t dataBits,
                            uint32_t pinBits) {
   if (!ctx) return 0;
-  const bool on = clear == 0, marked = markedOnly != 0;
-  return ForNets(ctx, [&](NetGrpData* grp) {
-    if (marked && on) grp->status &= ~kNetGrpEditMark;
-    bool changed = false;
-    ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
-      if (!CodeOk(pageCode, r.pageCode)) return true;
-      switch (r.pageCode) {
-        case kPageCodePinRef: {
-          auto* ref = static_cast<PinRef*>(r.record);
-          if (ref->status & kSigStsDeleted) return false;
-          QNFigRec* fig = PinFigureOf(ctx, ref);
-          if (!fig) return true;
-          if (marked && !(fig->status & kPinSearchBit)) return false;
-          SetBits(fig->status, pinBits, on);
-          changed = true;
-          return false;
-        }
-        case kPageCodeRats:
-        case kPageCodeSigVia: {
-          uint32_t& status = static_cast<uint32_t*>(r.record)[1];
-          if (marked && !(status & kSearchBit)) return false;
-          SetBits(status, dataBits, on);
-          changed = true;
-          return false;
-        }
-        case kPageCodeSigString: {
-          auto* s = static_cast<SigStringData*>(r.record);
-          if (s->status & kSigStsDeleted) return false;
-          const int32_t used = StringUsed(s);
-          for (int32_t i = 0; i < used; ++i) {
-            SigPoint* p = SigStringPoint(s, i);
-            if (marked && !(p->marks & kSearchBit)) continue;
-            SetBits(p->marks, dataBits, on);
-            SetTaperBits(ctx, p, kTaperStsAtFirst, dataBits, on);
-            if (i + 1 < used) SetTaperBits(ctx, SigStringPoint(s, i + 1), kTaperStsAtSecond, dataBits, on);
-            changed = true;
-          }
-          return false;
-        }
-        default:
-          return true;
-      }
-    });
-    if (marked && on && changed) grp->status |= kNetGrpEditMark;
-  });
+  return ForNets(ctx, [&](NetGrpData* grp) { BitSetGroup(ctx, grp, pageCode, markedOnly != 0, clear == 0, dataBits, pinBits); });
+}
+
+int32_t SigDataBitSetMarked(DDMContext* ctx, uint32_t pageCode, int clear, uint32_t dataBits, uint32_t pinBits,
+                            std::vector<int32_t>* found) {
+  if (!ctx) return 0;
+  const int32_t nets = NetListCount(ctx);
+  for (int32_t n = 0; n < nets; ++n)
+    if (NetGrpData* grp = NetListGroup(ctx, n); grp && BitSetGroup(ctx, grp, pageCode, true, clear == 0, dataBits, pinBits))
+      found->push_back(n);
+  return nets;
+}
+
+int32_t SigDataBitSetMarkedAt(DDMContext* ctx, const std::vector<int32_t>& at, uint32_t pageCode, int clear,
+                              uint32_t dataBits, uint32_t pinBits) {
+  if (!ctx) return 0;
+  const bool on = clear == 0;
+  const int32_t nets = NetListCount(ctx);
+  size_t k = 0;
+  for (int32_t n = 0; n < nets; ++n) {
+    while (k < at.size() && at[k] < n) ++k;
+    const bool listed = k < at.size() && at[k] == n;
+    if (!listed && !on) continue;  // note 4
+    NetGrpData* grp = NetListGroup(ctx, n);
+    if (!grp) continue;
+    if (listed)
+      BitSetGroup(ctx, grp, pageCode, true, on, dataBits, pinBits);
+    else
+      grp->status &= ~kNetGrpEditMark;
+  }
+  return nets;
 }
 
 int32_t DDM_NetData_Dsp(DDMContext* ctx, plat::Hwnd view, uint32_t dataBits, uint32_t pinBits) {

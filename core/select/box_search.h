@@ -4,6 +4,7 @@
 // the member client.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
@@ -38,3 +39,17 @@ QNT_API int32_t DDM_NetData_Dsp(DDMContext* ctx, plat::Hwnd view, uint32_t dataB
 // The box of the live records carrying any of the bits (tapers not
 // counted); inverted (minimum 0x7FFFFFFF, maximum 0x80000000) when none.
 QNT_API void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uint32_t pinBits, FmtXY* min, FmtXY* max);
+
+// Marked passes for commands that clear the marks, search a box and then run
+// several marked passes over what it caught. SigDataBitSetMarked is
+// DDM_SigData_BitSet(ctx, pageCode, 1, clear, dataBits, pinBits) which also
+// appends to *found the positions in the root's net list (ascending) of the
+// groups where it reached a marked record. SigDataBitSetMarkedAt is the same
+// pass reading the records of the groups at the positions only: the whole
+// pass's result while no other group holds a marked record (the positions a
+// SigDataBitSetMarked found, no mark set since). Both give the number of
+// entries of the net list.
+QNT_API int32_t SigDataBitSetMarked(DDMContext* ctx, uint32_t pageCode, int clear, uint32_t dataBits,
+                                    uint32_t pinBits, std::vector<int32_t>* found);
+QNT_API int32_t SigDataBitSetMarkedAt(DDMContext* ctx, const std::vector<int32_t>& at, uint32_t pageCode, int clear,
+                                      uint32_t dataBits, uint32_t pinBits);

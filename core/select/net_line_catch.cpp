@@ -7,6 +7,7 @@
 //     condition's page-code filter narrows the kinds further.
 // (2) The level display states are read once per level and call.
 #include "core/select/net_line_catch.h"
+#include "core/select/net_line_catch_internal.h"
 
 #include <array>
 
@@ -65,6 +66,14 @@ class LineCatch : public NetScanTest {
   int16_t* hitLevel = nullptr;
   FmtXY otherEnd{};
   int exactLevel = 1;
+  LinePageSource* pages = nullptr;
+
+  void* Page(DDMContext* ctx, DAMPageNo no) override {
+    return pages ? pages->Page(ctx, no) : NetScanTest::Page(ctx, no);
+  }
+  void EnterNet(DDMContext* ctx, const NetGrpData* grp) override {
+    if (pages) pages->EnterNet(ctx, grp);
+  }
 
   bool AdmitNet(const NetGrpData* grp) override {
     if (cond_.net >= 1 && v_.net == NetRule::Only && grp->netNo != cond_.net) return false;
@@ -170,6 +179,11 @@ SelectObj* DDM_NetRatsCatch(DDMContext* ctx, SelCondition* cond, int32_t x, int3
 
 SelectObj* DDM_NetLineOrRatsCatch(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx, int32_t ry) {
   return Run(ctx, cond, kLineOrRats, x, y, rx, ry, NoOutputs);
+}
+
+SelectObj* NetLineOrRatsCatchFrom(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx, int32_t ry,
+                                  LinePageSource& pages) {
+  return Run(ctx, cond, kLineOrRats, x, y, rx, ry, [&](LineCatch& c) { c.pages = &pages; });
 }
 
 SelectObj* DDM_NetLineOrRatsCatchRetLock(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx,

@@ -90,6 +90,7 @@ class Walker {
   bool WalkNet(int32_t n, const Range& range, Hit* hit) {
     auto* grp = static_cast<NetGrpData*>(RootEntryPage(ctx_, root_, kRootNetList, n, kNetGrpPageList));
     if (!grp || (grp->status & kNetGrpHeld) || !test_.AdmitNet(grp)) return false;
+    test_.EnterNet(ctx_, grp);
     const DAMPageNo grpNo = DDM_PCBInf_GetEntry(root_, kRootNetList, n);
     const bool atNet = range.limited && n == range.at.net;
     const int32_t pages = std::min(grp->count, NetGrpListRoom(grp));
@@ -97,7 +98,7 @@ class Walker {
     const int32_t p1 = atNet && range.upTo ? std::min(range.at.page, pages - 1) : pages - 1;
     for (int32_t p = p0; p <= p1; ++p) {
       const DAMPageNo no = NetGrpPageAt(grp, p);
-      void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx_->dam, no);
+      void* page = IsPagenoEmpty(no) ? nullptr : test_.Page(ctx_, no);
       if (!page) continue;
       const uint32_t code = DAM_GetPageCode(page);
       if (!test_.AdmitPage(code)) continue;
@@ -172,6 +173,8 @@ Pos Clamped(const int32_t* cursor, int32_t netCount) {
 }
 
 }  // namespace
+
+void* NetScanTest::Page(DDMContext* ctx, DAMPageNo no) { return DAM_GetPage(ctx->dam, no); }
 
 SelectObj* NetScanCatch(DDMContext* ctx, SelCondition* cond, NetScanTest& test) {
   if (!ctx || !cond) return nullptr;

@@ -38,6 +38,12 @@ class NetScanTest {
   // number (kScanAnyNet otherwise): NetScanAll then visits only that net's
   // groups, found through the net-number index.
   virtual int32_t OnlyNet() const { return kScanAnyNet; }
+  // The data page of a number in a group's list, or null to pass it over:
+  // the store's page by default. A catch may resolve pages its own way, or
+  // pass over pages that it can show offer it no hit.
+  virtual void* Page(DDMContext* ctx, DAMPageNo no);
+  // A net group the walk enters (after AdmitNet), before its pages.
+  virtual void EnterNet(DDMContext*, const NetGrpData*) {}
   // Page codes the catch visits.
   virtual bool AdmitPage(uint32_t pageCode) = 0;
   // A hit: true with *unit the hit segment or point (ignored for fixed records).

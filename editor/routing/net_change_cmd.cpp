@@ -96,9 +96,8 @@ struct NetChange {
 
   // ---- step 0: where the chain starts ----
   void First(DinRequest* req) {
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
-    SelectObj* sel = Catch(at);
+    FmtXY at{};
+    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
     if (!sel) return;
     s.at = at;
     s.net = NetOf(sel);
@@ -119,9 +118,8 @@ struct NetChange {
 
   // ---- step 1: where it ends ----
   void Second(DinRequest* req) {
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
-    SelectObj* sel = Catch(at);
+    FmtXY at{};
+    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
     if (!sel) return;
     if (NetOf(sel) != s.net) {
       Info();

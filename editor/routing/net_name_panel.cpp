@@ -8,10 +8,12 @@
 #include "editor/routing/net_name_panel.h"
 
 #include <mutex>
+#include <utility>
 
 #include "core/db/store/design_context.h"
 #include "core/nets/sig_lin_nets.h"
 #include "editor/files/net_name_select.h"
+#include "editor/routing/route_cmd_support.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
@@ -78,16 +80,10 @@ class NetNamePanel : public PanelProc {
 }  // namespace
 
 void SigPartFigPanel_ShowNetName(int32_t netNo) {
-  char text[256] = {};
-  if (netNo >= 1) {
-    WPSHandle store = ENGENV_WorkStore();
-    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
-    SigLin_GetNetNo2NetName(ctx, netNo, text);
-    if (ctx) DDM_Close(ctx);
-  }
+  std::string text = RouteNetNameText(netNo);
   {
     std::lock_guard<std::mutex> g(g_lock);
-    g_name = text;
+    g_name = std::move(text);
   }
   PANEL_Refresh(kNetNamePanelNo);
 }

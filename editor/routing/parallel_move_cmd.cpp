@@ -274,49 +274,16 @@ struct ParallelMove {
     c.CloseTop();
     EnableModes(1);
   }
-  int Single(DinRequest* req) {
-    if (!req) return SingleStart();
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == 1) SinglePick(req);
-        else if (step == 2) SingleDest(req);
-        return 0;
-      case DIN_ANS_CLICK:
-        if (step == 3) Undo(false);
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == 3) NoUndo();
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == 1 && Moved()) {
-          c.Push(DIN_REQ_CLICK, kPromptBack, 3);
-          DropCond();
-          EnableModes(0);
-          return 0;
-        }
-        if (step == 1) return End();
-        if (step == 2) {
-          if (DIN_GetItemCount(req) > 0) {
-            DIN_DropLastItem(req);
-          } else {
-            Highlight(0);
-            c.CloseTop();
-          }
-        }
-        EnableModes(1);
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        [[fallthrough]];
-      case DIN_ANS_TERMINATE:
-        if (step == 2) Highlight(0);
-        return End();
-      case DIN_ANS_PANEL: return PanelChange(req);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 3 ? 0 : 1); return 0;
-      default: return 2;
+  int Single(DinRequest* req) { return req ? Answer(req, false) : SingleStart(); }
+  // Back at the second step of the single mode: a destination point given
+  // back, else the pick.
+  void SingleBack(DinRequest* req) {
+    if (DIN_GetItemCount(req) > 0) {
+      DIN_DropLastItem(req);
+      return;
     }
+    Highlight(0);
+    c.CloseTop();
   }
 
   // ---- multiple ----
@@ -400,44 +367,55 @@ struct ParallelMove {
     c.CloseTop();
     EnableModes(1);
   }
-  int Multi(DinRequest* req) {
-    if (!req) return MultiStart();
+  int Multi(DinRequest* req) { return req ? Answer(req, true) : MultiStart(); }
+  // Back in the multiple mode: from the second point the first given back;
+  // from the destination a point given back, else the whole pick.
+  void MultiBack(DinRequest* req, int step) {
+    if (step == 1) {
+      Report(5);
+      c.CloseTop();
+      FreeSels();
+    } else if (DIN_GetItemCount(req) > 0) {
+      DIN_DropLastItem(req);
+    } else {
+      Highlight(0);
+      ClearConnected();
+      Report(5);
+      FreeSels();
+      c.CloseTop();
+    }
+  }
+
+  // The answers of both modes: the pick steps (single 1, 2; multiple 0, 1,
+  // 2), then the question (3) on top after a back from the first pick step.
+  int Answer(DinRequest* req, bool multi) {
     const int step = req->step;
+    const int first = multi ? 0 : 1;
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT:
-        if (step == 0) MultiFirst(req);
-        else if (step == 1) MultiSecond(req);
-        else if (step == 2) MultiDest(req);
+        if (!multi && step == 1) SinglePick(req);
+        else if (!multi && step == 2) SingleDest(req);
+        else if (multi && step == 0) MultiFirst(req);
+        else if (multi && step == 1) MultiSecond(req);
+        else if (multi && step == 2) MultiDest(req);
         return 0;
       case DIN_ANS_CLICK:
-        if (step == 3) Undo(true);
+        if (step == 3) Undo(multi);
         return 0;
       case DIN_ANS_RCLICK:
         if (step == 3) NoUndo();
         return 0;
       case DIN_ANS_BACK:
         if (FigModesWereOn()) return 0;
-        if (step == 0 && Moved()) {
+        if (step == first && Moved()) {
           c.Push(DIN_REQ_CLICK, kPromptBack, 3);
+          if (!multi) DropCond();
           EnableModes(0);
           return 0;
         }
-        if (step == 0) return End();
-        if (step == 1) {
-          Report(5);
-          c.CloseTop();
-          FreeSels();
-        } else if (step == 2) {
-          if (DIN_GetItemCount(req) > 0) {
-            DIN_DropLastItem(req);
-          } else {
-            Highlight(0);
-            ClearConnected();
-            Report(5);
-            FreeSels();
-            c.CloseTop();
-          }
-        }
+        if (step == first) return End();
+        if (multi && (step == 1 || step == 2)) MultiBack(req, step);
+        if (!multi && step == 2) SingleBack(req);
         EnableModes(1);
         return 0;
       case DIN_ANS_FINISH:

@@ -9,6 +9,7 @@
 #include "core/display/display_context.h"
 #include "core/editops/sig_place_buffer.h"
 #include "core/nets/net_group_query.h"
+#include "core/nets/sig_lin_nets.h"
 #include "core/nets/sig_status.h"
 #include "core/select/net_line_catch.h"
 #include "core/select/net_sel_netno.h"
@@ -18,6 +19,8 @@
 #include "core/tables/line_table.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/sig_strips.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/setting_bar.h"
@@ -137,6 +140,25 @@ SelectObj* RouteCall::CatchLineOrRats(SelCondition* cond, FmtXY at) const {
   if (sel && DDM_GetSelectGrpNum(ctx, sel) > 0 && DDM_GetSelectGrpDataNum(ctx, sel, 0) > 0) return sel;
   if (sel) DDM_SelectObjFree(ctx, sel);
   return nullptr;
+}
+
+std::string RouteNetNameText(int32_t netNo) {
+  char text[256] = {};
+  if (netNo >= 1) {
+    WPSHandle store = ENGENV_WorkStore();
+    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+    SigLin_GetNetNo2NetName(ctx, netNo, text);
+    if (ctx) DDM_Close(ctx);
+  }
+  return text;
+}
+
+SelectObj* RouteCall::PickLineOrRats(SelCondition* cond, DinRequest* req, FmtXY* at) const {
+  *at = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  SelectObj* sel = CatchLineOrRats(cond, *at);
+  if (!sel) SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+  return sel;
 }
 
 int32_t RouteCall::SelNet(const SelectObj* sel) const {

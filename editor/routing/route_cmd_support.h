@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+struct DinRequest;
 struct SelCondition;
 struct SelectObj;
 struct SigPlaceTmp;
@@ -20,6 +21,10 @@ std::string RouteText(const char* utf8);
 // The net taken (0xF00B0, 0xF00D0 with sub-mode 1, 0xF00B0) or given back
 // (0xF00D0 with sub-mode 0), the net number as key.
 void RouteNetNotice(int32_t net, bool take);
+
+// The net's name as the net-name fields show it, read from the open design
+// (empty for a number below 1).
+std::string RouteNetNameText(int32_t netNo);
 
 struct RouteCall {
   DDMContext* ctx;
@@ -53,6 +58,9 @@ struct RouteCall {
   // A line or rats caught at the point with the pick tolerance, as a list
   // with an entry; null when nothing (the empty list freed).
   SelectObj* CatchLineOrRats(SelCondition* cond, FmtXY at) const;
+  // The same at the request's cursor point (*at), whose item is dropped; an
+  // information beep when nothing is caught.
+  SelectObj* PickLineOrRats(SelCondition* cond, DinRequest* req, FmtXY* at) const;
   // The logical net of the list's first entry, or -1.
   int32_t SelNet(const SelectObj* sel) const;
   // The view zoomed onto the box of the two points, margin 1.25.

@@ -20,6 +20,8 @@
 //     chain, net or box content when the panel's rats switch is on.
 #include "editor/routing/sig_delete_cmd.h"
 
+#include <vector>
+
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
 #include "core/concurrent/member_client.h"
@@ -141,16 +143,10 @@ struct SigDelete {
     ClearFields();
     return kSubModeWait;
   }
-  SelectObj* Catch(FmtXY at) {
-    SelectObj* sel = rc.CatchLineOrRats(s.cond, at);
-    if (!sel) Info();
-    return sel;
-  }
   int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
   void ChainFirst(DinRequest* req) {
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
-    SelectObj* sel = Catch(at);
+    FmtXY at{};
+    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
     if (!sel) return;
     s.first = sel;
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
@@ -162,9 +158,8 @@ struct SigDelete {
     ClosingUpdate();
   }
   void ChainSecond(DinRequest* req) {
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
-    SelectObj* sel = Catch(at);
+    FmtXY at{};
+    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
     if (!sel) return;
     if (NetOf(sel) != s.net) {
       Info();
@@ -293,19 +288,23 @@ struct SigDelete {
   }
   // "Y" on marked data: the marks turned into the deletion's own, the marked
   // data deleted, rats made again where asked.
+  // The first marked pass finds the groups that hold marked records; the
+  // later marked passes and the delete read those groups only (no mark is
+  // set meanwhile), with the results of passes over the whole design.
   void MarkedDelete() {
     Busy();
-    DDM_SigData_BitSet(c.ctx, 0, 1, 1, 4, 0x20000000);
+    std::vector<int32_t> marked;
+    SigDataBitSetMarked(c.ctx, 0, 1, 4, 0x20000000, &marked);
     DDM_NetData_Dsp(c.ctx, c.view, kMarked, kPinMarked);
-    DDM_SigData_BitSet(c.ctx, kPageCodePinRef, 1, 1, kMarked, kPinMarked);
-    DDM_SigData_BitSet(c.ctx, 0, 1, 0, 2, 0x40000000);
+    SigDataBitSetMarkedAt(c.ctx, marked, kPageCodePinRef, 1, kMarked, kPinMarked);
+    SigDataBitSetMarkedAt(c.ctx, marked, 0, 0, 2, 0x40000000);
     DDM_NetData_Dsp(c.ctx, c.view, kMarked, kPinMarked);
-    DDM_SigData_BitSet(c.ctx, 0, 1, 1, 2, 0x40000000);
+    SigDataBitSetMarkedAt(c.ctx, marked, 0, 1, 2, 0x40000000);
     const int32_t sizeRow = DDM_Tsz_Use1stIdx2(c.ctx);
     SigStore(Set()->freeTszIndex, sizeRow);
     DDM_SigData_BitSet(c.ctx, kPageCodeRats, 0, 1, kRatsByDelete, 0);
     const int32_t rats = SigLoad(Set()->ratsGenerate);
-    DDM_SigDataDelete_Box(c.ctx, c.view, rats, sizeRow);
+    SigDataDeleteBoxAt(c.ctx, c.view, rats, sizeRow, marked);
     if (rats) DDM_SigRats_RatsUnitAll(c.ctx, c.view, sizeRow);
     FigRepaintView();
     SigDelPanel_EnableModes(kSigDelPanelNo, 1);

@@ -12,6 +12,7 @@
 #include "editor/routing/sig_via_place_cmd.h"
 
 #include <mutex>
+#include <utility>
 
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
@@ -31,6 +32,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_via_rubber.h"
 #include "editor/nets/net_disp_panel.h"
+#include "editor/routing/route_cmd_support.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_strips.h"
@@ -230,16 +232,10 @@ void SigViaPlacePanelShow(int show) {
 }
 
 void SigShowNetName(int32_t netNo) {
-  char text[256] = {};
-  if (netNo >= 1) {
-    WPSHandle store = ENGENV_WorkStore();
-    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
-    SigLin_GetNetNo2NetName(ctx, netNo, text);
-    if (ctx) DDM_Close(ctx);
-  }
+  std::string text = RouteNetNameText(netNo);
   {
     std::lock_guard<std::mutex> g(g_nameLock);
-    g_netName = text;
+    g_netName = std::move(text);
   }
   if (PanelWindow(kDefViaPlacePanelNo, kDefViaPlaceTemplate)) PANEL_Refresh(kDefViaPlacePanelNo);
 }

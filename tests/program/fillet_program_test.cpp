@@ -24,6 +24,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
 
 namespace {
 
@@ -50,14 +51,7 @@ TEST(ProgramFillet, ARoutedCornerIsRoundedFromTheMenu) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
     WIN_SetLineDispMode(ctx, 1);
     if (!redraw_board::PadTables(ctx)) return false;
-    tolva::test::SetLineAperture(ctx, 1, 2);
-    tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
-    DataPH* lt = DDM_Open_LevelTable(ctx);
-    int32_t rows = 0;
-    LevelRec* row = TLV_LevelRows(lt, &rows);
-    if (rows < 2) return false;
-    row[1].layer = 1;
-    TLV_SetActiveLevel(lt, 1);
+    if (!route_program::RouteLevelOne(ctx)) return false;
     NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
     if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
     tolva::test::StringBuf s(3);

@@ -3,6 +3,7 @@
 // net-name panel's button), the design checked afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <QApplication>
@@ -46,6 +47,7 @@
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 #include "tests/support/test_env.h"
+#include "tools/sample_board/sample_board.h"
 
 namespace {
 
@@ -93,17 +95,12 @@ bool Board(DDMContext* ctx) {
   void* vt = DDM_Open_ViaTable(ctx);
   TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
   TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
-  tolva::test::SetLineAperture(ctx, 1, 2);
-  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 4) return false;
-  row[1].layer = 1, row[2].layer = 2;
+  LevelRec* row = route_program::RouteLevelOne(ctx, 4);
+  if (!row) return false;
+  row[2].layer = 2;
   row[1].levelCode = row[2].levelCode = 2;
   row[3].levelCode = 14;
-  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
-  TLV_SetActiveLevel(lt, 1);
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(DDM_Open_LevelTable(ctx), k, k);
   NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
   if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   NetGrpData* m = DDM_NetGrpCreate(ctx, kOther, "M", "", 0);
@@ -116,12 +113,7 @@ bool Board(DDMContext* ctx) {
   g = NetGrpFind(ctx, kNetNo);
   g->ratsLevel = 3;
   g->ratsLineNo = 1;
-  tolva::test::StringBuf s(5);
-  s.head()->level = 1;
-  s.head()->lineNo = 1;
-  s.head()->elementNo = 1;
-  for (int i = 0; i < 5; ++i) s.Add(i ? kSigPointLine : kSigPointFirst, (10 + 10 * i) * kMm, 10 * kMm);
-  if (DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") <= 0) return false;
+  if (!route_program::RowString(ctx, 5)) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{30 * kMm, 10 * kMm});
   return true;
 }
@@ -245,6 +237,70 @@ TEST_F(ProgramNetEdits, DeletingAPinOfATwoPinNetRemovesTheNetAndWritesTheLog) {
   std::string log;
   ASSERT_TRUE(plat::os::ReadWholeFile(tolva::test::TempDir() + "board.NEL", &log));
   EXPECT_NE(log.find("DELTRM: N[U1-P] [U2-P] \r\nDELNET: N\r\n"), std::string::npos) << log;
+}
+
+// The part sub-mode on the sample board: a click on R1 takes both its pins
+// out of their nets in one run. R1-1 was one of SIG1's two pins, so SIG1 goes;
+// R1-2 leaves VCC, which keeps U1-4 and J1-1. The log has one header and
+// every pin's lines.
+TEST_F(ProgramNetEdits, DeletingAPartTakesEachOfItsPinsOutOfItsNetAndLogsThemAll) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  ASSERT_TRUE(editor.Button(117));  // closer in
+  ASSERT_TRUE(editor.WaitIdle());
+  {
+    // A flash row in use: the size of the rats the edit makes.
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    ASSERT_NE(ctx, nullptr);
+    TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 1)->flags = 1;
+    const int32_t row = DDM_Tsz_Use1stIdx2(ctx);
+    DDM_Close(ctx);
+    ASSERT_GT(row, 0);
+  }
+  const std::string log = plat::ProgramFolder() + "sample.NEL";
+  std::remove(log.c_str());
+  NetEditPanelRec* r = NetEditPanel_Rec();
+  r->pickMode = 1;
+  ASSERT_TRUE(editor.MenuId(40283));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  r->ratsLevel = sample_board::kTopLevel;
+  r->ratsLineNo = sample_board::kThinRow;
+  r->log = 0;
+  const FmtXY pad = sample_board::PinPosition(sample_board::kParts[1], 1);
+  // Cancel at either question: nothing changes, no log is made.
+  for (bool first : {true, false}) {
+    MsgBoxScript::Expect("アサイン R1 の全ピンから論理ネット情報を削除します。", first ? plat::IDCANCEL : plat::IDOK);
+    if (!first) MsgBoxScript::Expect("実行すると元に戻すことができませんが、よろしいですか？", plat::IDCANCEL);
+    const size_t shown = MsgBoxScript::Shown().size() + (first ? 1 : 2);
+    editor.Click(editor.Pixel(pad.x, pad.y));
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return MsgBoxScript::Shown().size() == shown; }));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+    EXPECT_TRUE(Net(3).listed);
+    std::string none;
+    EXPECT_FALSE(plat::os::ReadWholeFile(log, &none));
+  }
+  MsgBoxScript::Expect("アサイン R1 の全ピンから論理ネット情報を削除します。");
+  MsgBoxScript::Expect("実行すると元に戻すことができませんが、よろしいですか？");
+  MsgBoxScript::Expect("の新規作成を行いますか？");
+  editor.Click(editor.Pixel(pad.x, pad.y));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(pad.x, pad.y), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+  r->pickMode = 0;
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 6u);
+  EXPECT_FALSE(Net(3).listed) << "SIG1 had no other pin left";
+  EXPECT_TRUE(Net(2).listed);
+  std::string text;
+  ASSERT_TRUE(plat::os::ReadWholeFile(log, &text));
+  int headerLines = text.rfind("#", 0) == 0 ? 1 : 0;
+  for (size_t at = text.find("\r\n#"); at != std::string::npos; at = text.find("\r\n#", at + 1)) ++headerLines;
+  EXPECT_EQ(headerLines, 3) << "one header\n" << text;
+  EXPECT_NE(text.find("DELTRM: SIG1[R1-"), std::string::npos) << text;
+  EXPECT_NE(text.find("DELNET: SIG1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("DELTRM: VCC[R1-"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -28,22 +28,14 @@ namespace {
 using namespace tolva::program;
 using route_program::kMm;
 using route_program::kNetNo;
-using Points = std::vector<std::pair<int32_t, int32_t>>;
+using route_program::Points;
 
 // Net 5: one string from (10, 5) up to (10, 10), across to (30, 10) and
 // down to (30, 5) mm.
 bool Board(DDMContext* ctx) {
   WIN_SetLineDispMode(ctx, 1);
   if (!redraw_board::PadTables(ctx)) return false;
-  tolva::test::SetLineAperture(ctx, 1, 2);
-  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 2) return false;
-  row[1].layer = 1;
-  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
-  TLV_SetActiveLevel(lt, 1);
+  if (!route_program::RouteLevelOne(ctx)) return false;
   ENV_SetLineLenMin(DDM_Open_EnvironTable(ctx), 1000);
   NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
   if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
@@ -59,22 +51,7 @@ bool Board(DDMContext* ctx) {
   return true;
 }
 
-std::vector<Points> Strings() {
-  std::vector<Points> out;
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return out;
-  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
-    for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k) {
-          if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
-          Points p;
-          for (int32_t j = 0; j < s->used; ++j) p.push_back({SigStringPoint(s, j)->x, SigStringPoint(s, j)->y});
-          out.push_back(p);
-        }
-  DDM_Close(ctx);
-  return out;
-}
+std::vector<Points> Strings() { return route_program::LiveStrings(); }
 
 TEST(ProgramParallelMove, TheMiddleSegmentMovesUpWithItsBends) {
   ASSERT_TRUE(MakeWorkFile(Board));

@@ -1,7 +1,11 @@
-// The routing program tests' net: through pins of the redraw board's via row
-// registered on net 5, and the net's live strings, vias and rats counted in
-// the running editor's work store.
+// The routing program tests' board and net: level 1 ready for routing,
+// through pins of the redraw board's via row registered on net 5, and a
+// net's live strings, vias and rats read from the running editor's work
+// store.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "core/base/grid/grid.h"
 #include "core/base/grid/grid_object.h"
 #include "core/db/pages/environ_access.h"
@@ -34,6 +38,52 @@
 namespace route_program {
 
 constexpr int32_t kNetNo = 5, kMm = 100000;
+
+// Line row 1 (the redraw board's aperture 2) active; level 1 on layer 1,
+// listed and active. The level rows for more settings, or null when the
+// table has fewer than minRows.
+inline LevelRec* RouteLevelOne(DDMContext* ctx, int32_t minRows = 3) {
+  tolva::test::SetLineAperture(ctx, 1, 2);
+  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  int32_t rows = 0;
+  LevelRec* row = TLV_LevelRows(lt, &rows);
+  if (rows < minRows) return nullptr;
+  row[1].layer = 1;
+  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
+  TLV_SetActiveLevel(lt, 1);
+  return row;
+}
+
+// A string of net 5 on level 1 and line row 1 (element number 1) whose
+// points lie along y = 10 mm, 10 mm apart from x = 10 mm.
+inline bool RowString(DDMContext* ctx, int points) {
+  tolva::test::StringBuf s(points);
+  s.head()->level = 1;
+  s.head()->lineNo = 1;
+  s.head()->elementNo = 1;
+  for (int i = 0; i < points; ++i) s.Add(i ? kSigPointLine : kSigPointFirst, (10 + 10 * i) * kMm, 10 * kMm);
+  return DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") > 0;
+}
+
+// The points of the net's live strings, in list order.
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+inline std::vector<Points> LiveStrings(int32_t net = kNetNo) {
+  std::vector<Points> out;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return out;
+  if (NetGrpData* grp = NetGrpFind(ctx, net))
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k) {
+          if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
+          Points p;
+          for (int32_t j = 0; j < s->used; ++j) p.push_back({SigStringPoint(s, j)->x, SigStringPoint(s, j)->y});
+          out.push_back(p);
+        }
+  DDM_Close(ctx);
+  return out;
+}
 
 // A one-pin part at the point whose pin is registered on the net.
 inline bool Pin(DDMContext* ctx, FmtXY at, int32_t net = kNetNo) {

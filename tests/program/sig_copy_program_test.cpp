@@ -33,21 +33,13 @@ using namespace tolva::program;
 using route_program::kMm;
 using route_program::kNetNo;
 constexpr int32_t kTargetNet = 6;
-using Points = std::vector<std::pair<int32_t, int32_t>>;
+using route_program::Points;
 
 bool Board(DDMContext* ctx) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
-  tolva::test::SetLineAperture(ctx, 1, 2);
-  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 2) return false;
-  row[1].layer = 1;
-  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
-  TLV_SetViaLayerIdx(lt, 1, 1);
-  TLV_SetActiveLevel(lt, 1);
+  if (!route_program::RouteLevelOne(ctx)) return false;
+  TLV_SetViaLayerIdx(DDM_Open_LevelTable(ctx), 1, 1);
   if (!redraw_board::PadTables(ctx)) return false;  // the pads' via layers follow the levels' layers
   for (int32_t net : {kNetNo, kTargetNet}) {
     NetGrpData* g = DDM_NetGrpCreate(ctx, net, net == kNetNo ? "N5" : "N6", "", 0);
@@ -71,19 +63,7 @@ bool Board(DDMContext* ctx) {
 }
 
 std::vector<Points> Strings(int32_t net) {
-  std::vector<Points> out;
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return out;
-  if (NetGrpData* grp = NetGrpFind(ctx, net))
-    for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k) {
-          if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
-          Points p;
-          for (int32_t j = 0; j < s->used; ++j) p.push_back({SigStringPoint(s, j)->x, SigStringPoint(s, j)->y});
-          out.push_back(p);
-        }
-  DDM_Close(ctx);
+  std::vector<Points> out = route_program::LiveStrings(net);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -44,7 +44,7 @@ namespace {
 using namespace tolva::program;
 
 constexpr int32_t kNetNo = 5, kMm = 100000;
-using Points = std::vector<std::pair<int32_t, int32_t>>;
+using route_program::Points;
 
 using route_program::Pin;
 // Two pins of net 5 joined by a string with one corner at (30, 10) mm.
@@ -52,15 +52,9 @@ bool Board(DDMContext* ctx) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
   if (!redraw_board::PadTables(ctx)) return false;
-  tolva::test::SetLineAperture(ctx, 1, 2);
-  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  row[1].layer = 1, row[2].layer = 2;
-  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
-  TLV_SetActiveLevel(lt, 1);
+  LevelRec* row = route_program::RouteLevelOne(ctx);
+  if (!row) return false;
+  row[2].layer = 2;
   ENV_SetLineLenMin(DDM_Open_EnvironTable(ctx), 1000);
   ENV_SetLock(DDM_Open_EnvironTable(ctx), 0);  // the clicked points as they are
   NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
@@ -78,22 +72,7 @@ bool Board(DDMContext* ctx) {
 }
 
 // The live strings of net 5.
-std::vector<Points> Strings() {
-  std::vector<Points> out;
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return out;
-  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
-    for (int32_t i = 0; i < grp->count; ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
-        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k) {
-          if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
-          Points p;
-          for (int32_t j = 0; j < s->used; ++j) p.push_back({SigStringPoint(s, j)->x, SigStringPoint(s, j)->y});
-          out.push_back(p);
-        }
-  DDM_Close(ctx);
-  return out;
-}
+std::vector<Points> Strings() { return route_program::LiveStrings(kNetNo); }
 
 // The view shows the design alone (the cross-hair at the last click aside).
 int Differ(Editor& editor, QPoint cross) {

@@ -28,6 +28,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
 
 namespace {
 
@@ -44,15 +45,8 @@ bool Board(DDMContext* ctx, const std::vector<std::pair<int32_t, std::vector<Fmt
   TszTblRec* narrow = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 3);
   if (!narrow) return false;
   narrow->number = 3, narrow->shape = 0, narrow->outX = narrow->outY = 30000;
-  tolva::test::SetLineAperture(ctx, 1, 2);
+  if (!route_program::RouteLevelOne(ctx)) return false;
   tolva::test::SetLineAperture(ctx, 2, 3);
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  row[1].layer = 1;
-  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
-  TLV_SetActiveLevel(lt, 1);
   NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
   if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   int32_t element = 100;

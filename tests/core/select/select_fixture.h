@@ -173,7 +173,7 @@ struct SelectDesign : tables2_test::DesignTables {
   }
   // A taper of the given side on point 'point' of a string of the net.
   SigTaper* AddTaper(int32_t net, SigStringData* s, int32_t point, uint32_t side) {
-    SigTaper t;
+    SigTaper t{};  // no stack bytes left in the record's unused words
     DDM_MakeFmtSigTaper(ctx, s->level, s->lineNo, 0, 5000, 0, 1000, 0, 0, 0, 0, 0, 0, 100, 0, 0, 400, side, &t);
     return static_cast<SigTaper*>(DDM_RegistorSigTaper(ctx, &t, net, &SigStringPoint(s, point)->taperPage));
   }

@@ -135,6 +135,47 @@ TEST_F(NetChangeCmd, TheInnerPartMovesToTheChosenNetAndTheChainLeavesTheOldOne) 
   Ended();
 }
 
+// The via the chain carries into net M sits on a generated row of defined via
+// 1 with every pad unconnected; in M it meets M's lines on level 1, so its
+// row is derived again: level 1 connected, the others not, and reported.
+TEST_F(NetChangeCmd, TheMovedViaIsRenumberedForItsConnectionsInTheNewNet) {
+  tables2_test::Put<int32_t>(defVias, 4, 1);  // defined vias in use
+  const int32_t plain = Plain();
+  NetGrpData* grp = NetGrpFind(ctx, kNet);
+  for (int32_t i = 0; grp && i < grp->count; ++i)
+    if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia))
+      static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, 0))->viaNo = plain;
+  ASSERT_EQ(LiveVias(kNet).at(0).viaNo, plain);
+  Start();
+  Pick({5000, 0}, DIN_REQ_POINT, kTo);
+  Pick({55000, 0}, DIN_REQ_CLICK, kSure);
+  Choose("M");
+  MsgBoxScript::Expect("選択した信号線のネット名を変更します。", plat::IDYES);
+  MsgBoxScript::Expect("変更しました。　　");
+  Reports();
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kFrom);
+  const auto vias = LiveVias(kOther);
+  ASSERT_EQ(vias.size(), 1u);
+  const int32_t row = vias[0].viaNo;
+  EXPECT_NE(row, plain);
+  EXPECT_EQ(Word(row, 1), Connected(1));
+  EXPECT_EQ(Word(row, 2), Unconnected(2));
+  EXPECT_EQ(Via(row)->defViaNo, 1);
+  // The renumbering is announced with the via as it was before.
+  bool reported = false;
+  for (const TzmcReport& r : Reports()) {
+    if (r.operation != kTzmcRegister || r.dataCode != kPageCodeDefViaTable || r.levelOrMode != kOther) continue;
+    SigVia before{};
+    ASSERT_EQ(r.payload.size(), sizeof before);
+    std::memcpy(&before, r.payload.data(), sizeof before);
+    reported |= before.viaNo == plain && before.x == 30000;
+  }
+  EXPECT_TRUE(reported);
+  ui->Space();
+  Ended();
+}
+
 TEST_F(NetChangeCmd, AShortChainCanOnlyBeDeletedAndAFeatureIsAskedAbout) {
   Start();
   Pick({5000, 0}, DIN_REQ_POINT, kTo);
