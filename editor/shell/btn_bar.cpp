@@ -14,6 +14,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/plane_line_table.h"
+#include "core/tables/table_fields.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "editor/shell/din_request.h"

@@ -1,30 +1,10 @@
-// Fields of design-table rows.
+// A via's hole size through the work file.
 #include "editor/shell/table_fields.h"
 
-#include <cstring>
-
 #include "core/db/store/design_context.h"
-#include "core/db/store/page_store.h"
-#include "core/tables/aperture_table.h"
 #include "core/tables/hole_table.h"
-#include "core/tables/level_table.h"
-#include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "editor/shell/main_ops.h"
-
-int16_t LevRec_GetNo(DataPH* table, int32_t n) {
-  int16_t number = 0;
-  const auto* row = static_cast<const unsigned char*>(DAM_GetPageData(table)) + kLevelRowsOffset + static_cast<int64_t>(n) * kLevelRowBytes;
-  std::memcpy(&number, row + offsetof(LevelRec, number), sizeof number);
-  return number;
-}
-
-int TextLine_AptIsShape1(void* table, int32_t n) {
-  const int32_t apt = TTL_Get_AptNo(table, n);
-  if (apt <= 0) return 0;
-  const TszTblRec* rec = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt);
-  return rec && TSZ_Get_ShpCode(rec) == 1 ? 1 : 0;
-}
 
 int32_t ViaRec_GetHoleSize(const QNViaTblRec* via) {
   const MainWndState* st = MAIN_GetState();
