@@ -23,6 +23,11 @@
 #include "editor/nets/netlist_edit_model.h"
 #include "editor/nets/netlist_update.h"
 #include "editor/nets/netlist_update_dialog.h"
+#include "editor/planes/circle_plane_panel_window.h"
+#include "editor/planes/hatch_angle_panel_window.h"
+#include "editor/planes/hatch_disp_panel_window.h"
+#include "editor/planes/plane_edit_panel_window.h"
+#include "editor/planes/plane_net_name_panel_window.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -58,6 +63,11 @@ void PANEL_RegisterAreaWindows() {
   PdpSymSetPickChooser(PickChoiceDlg_Run);
   LevelDesignPanelWindows_Register();
   PickModePanelWindow_Register();
+  PlaneEditPanelWindow_Register();
+  HatchAnglePanelWindow_Register();
+  CirclePlanePanelWindow_Register();
+  PlaneNetNamePanelWindow_Register();
+  HatchDispPanelWindow_Register();
   LevelChoiceSetWindow(LevelChoiceDlg_Run);
   VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
   RoutePanelWindows_Register();
