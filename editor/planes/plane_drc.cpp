@@ -277,22 +277,13 @@ int32_t Finding(int16_t mode, int16_t level, int32_t f, const PlaneDrcWhere& at)
       Remove(m);
       Zoom(m.box, 0);
       return 1;
-    case kPlaneDrcCreate:
+    default: {  // made or moved: asked
       Repaint();
-      out = Box(outside ? " アイランドが外周の外にあります！ \n塗り込みをこのまま作成しますか？"
-                        : " 塗り込みにクロスエラーがあります！  \n塗り込みをこのまま作成しますか？",
-                kCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES
-                ? 0
-                : 1;
+      const std::string ask = std::string(warn) + (mode == kPlaneDrcCreate ? "塗り込みをこのまま作成しますか？"
+                                                                            : "塗り込みをこのまま移動しますか？");
+      out = Box(ask, kCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES ? 0 : 1;
       break;
-    default:  // moved
-      Repaint();
-      out = Box(outside ? " アイランドが外周の外にあります！ \n塗り込みをこのまま移動しますか？"
-                        : " 塗り込みにクロスエラーがあります！  \n塗り込みをこのまま移動しますか？",
-                kCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES
-                ? 0
-                : 1;
-      break;
+    }
   }
   Remove(m);
   return out;
