@@ -26,7 +26,6 @@
 #include "editor/planes/circle_plane_panel_window.h"
 #include "editor/planes/hatch_angle_panel_window.h"
 #include "editor/planes/hatch_disp_panel_window.h"
-#include "editor/planes/plane_edit_panel_window.h"
 #include "editor/planes/plane_net_name_panel_window.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
@@ -63,7 +62,6 @@ void PANEL_RegisterAreaWindows() {
   PdpSymSetPickChooser(PickChoiceDlg_Run);
   LevelDesignPanelWindows_Register();
   PickModePanelWindow_Register();
-  PlaneEditPanelWindow_Register();
   HatchAnglePanelWindow_Register();
   CirclePlanePanelWindow_Register();
   PlaneNetNamePanelWindow_Register();

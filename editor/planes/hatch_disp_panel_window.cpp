@@ -8,7 +8,7 @@
 
 void HatchDispPanelWindow_Register() {
   using zev::DlgKind;
-  static const PanelTemplate tmpl(kHatchDispTemplate, 80,
+  static const PanelTemplate tmpl(kHatchDispTemplate, 52,
                                   {{DlgKind::Static, -1, EDS_PLANE_LEVEL},
                                    {DlgKind::ListBox, kHdLevels, 0},
                                    {DlgKind::RadioButton, kHdOutline, EDS_PLANE_HATCH_OUTLINE},

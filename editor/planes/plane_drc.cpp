@@ -12,7 +12,8 @@
 //     arc's box is its whole circle). With the reach of 0 the check runs at,
 //     primitives whose boxes do not meet can neither touch nor cross, and
 //     the pad tests behind the pair test never report, so the box test
-//     changes no result.
+//     changes no result. Inside a contour the meeting pairs are found by a
+//     sweep over the sorted boxes and then tested in the plain loop's order.
 // (4) The conversion's scratch is sized from the plane's record count
 //     (never more edges than records).
 // (5) An arc is short when its own length (counterclockwise from its start
@@ -134,20 +135,45 @@ int32_t WidthAndAperture(const PlaneDrcWork& w, PlaneDrcWhere* where) {
   return 0;
 }
 
-// The non-neighbouring pairs of one contour (the first and last skipped).
+// The non-neighbouring pairs of one contour (the first and last skipped),
+// in (l, m) order. The pairs whose boxes meet are found by a sweep over the
+// boxes sorted by their left edge, then tested in that order: the first
+// finding is the one the plain double loop would meet first.
 int32_t ContourPairs(const PlaneDrcWork& w, const Contour& c, DrcCheckResult* rec, int zeroWidth,
                      PlaneDrcWhere* where) {
   if (c.last - c.first + 1 <= 2) return 0;
-  for (int32_t l = c.first; l <= c.last - 2; ++l)
-    for (int32_t m = l + 2; m <= c.last; ++m) {
-      if (l == c.first && m == c.last) continue;
-      const int r = Pair(w, l, m, rec, zeroWidth);
-      if (r == kPlanePairContact || r == kPlanePairOverlap) {
-        Ends(w.prims[size_t(l)], where);
-        return r;
-      }
+  std::vector<int32_t> order;
+  for (int32_t i = c.first; i <= c.last; ++i) order.push_back(i);
+  std::sort(order.begin(), order.end(),
+            [&](int32_t a, int32_t b) { return w.boxes[size_t(a)].minx < w.boxes[size_t(b)].minx; });
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  for (size_t a = 0; a < order.size(); ++a) {
+    const MinMaxRect& ba = w.boxes[size_t(order[a])];
+    for (size_t b = a + 1; b < order.size() && w.boxes[size_t(order[b])].minx <= ba.maxx; ++b) {
+      const int32_t l = std::min(order[a], order[b]), m = std::max(order[a], order[b]);
+      if (m - l < 2 || (l == c.first && m == c.last)) continue;
+      if (Meet(ba, w.boxes[size_t(order[b])])) pairs.push_back({l, m});
     }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  for (auto [l, m] : pairs) {
+    const int r = Pair(w, l, m, rec, zeroWidth);
+    if (r == kPlanePairContact || r == kPlanePairOverlap) {
+      Ends(w.prims[size_t(l)], where);
+      return r;
+    }
+  }
   return 0;
+}
+
+// The union of the primitives' boxes of a contour.
+MinMaxRect UnionBox(const PlaneDrcWork& w, const Contour& c) {
+  MinMaxRect u = w.boxes[size_t(c.first)];
+  for (int32_t i = c.first + 1; i <= c.last; ++i) {
+    const MinMaxRect& b = w.boxes[size_t(i)];
+    u = {std::min(u.minx, b.minx), std::min(u.miny, b.miny), std::max(u.maxx, b.maxx), std::max(u.maxy, b.maxy)};
+  }
+  return u;
 }
 
 // ---- markers ----
@@ -442,7 +468,9 @@ int32_t PlaneDrc_CheckIsland(const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDr
     const Contour& c = contours[k];
     if (const int32_t r = ContourPairs(w, c, rec, 0, where)) return r;
     if (k == 0) continue;
-    for (int32_t i = outline.first; i <= outline.last; ++i)
+    const MinMaxRect islandBox = UnionBox(w, c);
+    for (int32_t i = outline.first; i <= outline.last; ++i) {
+      if (!Meet(w.boxes[size_t(i)], islandBox)) continue;  // meets none of the island's primitives
       for (int32_t j = c.first; j <= c.last; ++j) {
         const int r = Pair(w, i, j, rec, 0);
         if (r != 0 && r != kPlanePairNear) {
@@ -450,6 +478,7 @@ int32_t PlaneDrc_CheckIsland(const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDr
           return r;
         }
       }
+    }
     const DRCLA& first = w.prims[size_t(c.first)];
     if (!PlaneDrc_PointInContours(first.x1, first.y1, outline.last - outline.first + 1, &w.prims[0], 0)) {
       Ends(first, where);

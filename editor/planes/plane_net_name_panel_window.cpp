@@ -8,7 +8,7 @@
 
 void PlaneNetNamePanelWindow_Register() {
   using zev::DlgKind;
-  static const PanelTemplate tmpl(kPlaneNetNameTemplate, 60,
+  static const PanelTemplate tmpl(kPlaneNetNameTemplate, 58,
                                   {{DlgKind::RadioButton, kNnAdd, EDS_PLANE_NET_ADD},
                                    {DlgKind::RadioButton, kNnDelete, EDS_PLANE_NET_DELETE},
                                    {DlgKind::RadioButton, kNnSingle, EDS_PLANE_NET_SINGLE},

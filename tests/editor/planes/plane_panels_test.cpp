@@ -10,6 +10,7 @@
 #include "core/db/planes/plane_class.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/tables/system_table.h"
+#include "editor/planes/plane_edit_panel_window.h"
 #include "editor/planes/plane_edit_work.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
@@ -27,6 +28,9 @@ struct PlanePanels : fig_panel_test::PanelDesign {
     ASSERT_EQ(PZB_ModuleInit(ctx), 1);
     *main = MainWndState{};
     MAIN_SetState(main.get());
+    // Not among the program's panels yet (its column does not fit the
+    // panel slot): registered here for its own tests.
+    PlaneEditPanelWindow_Register();
   }
   void TearDown() override {
     MAIN_SetState(nullptr);
