@@ -24,6 +24,10 @@
 #include "editor/nets/netlist_edit_model.h"
 #include "editor/nets/netlist_update.h"
 #include "editor/nets/netlist_update_dialog.h"
+#include "editor/planes/circle_plane_panel_window.h"
+#include "editor/planes/hatch_angle_panel_window.h"
+#include "editor/planes/hatch_disp_panel_window.h"
+#include "editor/planes/plane_net_name_panel_window.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -59,6 +63,10 @@ void PANEL_RegisterAreaWindows() {
   PdpSymSetPickChooser(PickChoiceDlg_Run);
   LevelDesignPanelWindows_Register();
   PickModePanelWindow_Register();
+  HatchAnglePanelWindow_Register();
+  CirclePlanePanelWindow_Register();
+  PlaneNetNamePanelWindow_Register();
+  HatchDispPanelWindow_Register();
   LevelChoiceSetWindow(LevelChoiceDlg_Run);
   VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
   RoutePanelWindows_Register();

@@ -2,8 +2,6 @@
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_PlaneCreate)
-TOLVA_PENDING_COMMAND(CMD_PlaneCircleCreate)
 TOLVA_PENDING_COMMAND(CMD_PlaneMove)
 TOLVA_PENDING_COMMAND(CMD_PlaneDelete)
 TOLVA_PENDING_COMMAND(CMD_PlaneCopy)

@@ -11,6 +11,7 @@
 
 struct WpsHeader;
 #include "core/editops/sig_route_settings.h"
+#include "editor/shell/plane_panel_records.h"
 #include "editor/shell/sig_panel_records.h"
 #include "platform/msgbox.h"
 
@@ -68,6 +69,8 @@ struct MainPanelPart {
   int32_t smallLock;
   // The signal number-update panels.
   SigNoUpdateSettings sigNoUpdate;
+  // The plane and void panels.
+  PlanePanelRecords planes;
 };
 
 struct MainWndState {

@@ -28,6 +28,8 @@ class PanelControls {
   virtual void SetCheck(int id, bool on) = 0;
   virtual bool Checked(int id) const = 0;
   virtual void Enable(int id, bool on) = 0;
+  // Shows or hides a control (a template's hidden control starts hidden).
+  virtual void Show(int, bool) {}
   // A list control's lines (UTF-8), selected where 'selected' says; filling
   // it is no selection change of the user's. A drop-down list shows the first
   // selected line.

@@ -89,6 +89,9 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
   void Enable(int id, bool on) override {
     if (QWidget* w = Control(id)) w->setEnabled(on);
   }
+  void Show(int id, bool on) override {
+    if (QWidget* w = Control(id)) w->setVisible(on);
+  }
   void SetList(int id, const std::vector<std::string>& lines, const std::vector<bool>& selected) override {
     if (auto* box = qobject_cast<QComboBox*>(Control(id))) {
       // A drop-down list shows one line: the first one selected, or none.

@@ -1,0 +1,392 @@
+// The plane creation commands.
+//
+// NOTES ON THE DESIGN
+// (1) The drawn plane lives in the plane edit work until the finish at the
+//     void prompt registers it; its requests stand on each other (first
+//     outline vertex, outline, first void vertex, void), so back and finish
+//     close exactly the step they leave.
+// (2) The plane-line questions come before the first outline vertex (and
+//     before each circle) only; No drops the point, so the request can take
+//     the next click, which asks again.
+// (3) The true circle's plane is made from a figure circle inserted for the
+//     chain and deleted at once; the plane takes an element number like
+//     every new plane, and nothing more is reported for it.
+#include "editor/planes/plane_create_cmd.h"
+
+#include <cmath>
+
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/fig_element_list.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_class.h"
+#include "core/db/planes/plane_from_figures.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/level_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/tables/table_fields.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_element_edit.h"
+#include "editor/figure/fig_rubber.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_select.h"
+#include "editor/figure/fig_work_list.h"
+#include "editor/planes/plane_chain_search.h"
+#include "editor/planes/plane_edit_draw.h"
+#include "editor/planes/plane_edit_work.h"
+#include "editor/planes/plane_panels_model.h"
+#include "editor/planes/plane_register.h"
+#include "editor/planes/plane_rubber.h"
+#include "editor/planes/plane_select_one.h"
+#include "editor/planes/planes_commands.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr int kPromptOutline = 4, kPromptVoid = 5, kPromptCentre = 3;
+constexpr int kHatchPanel = 6, kCirclePanel = 98;
+constexpr int kPlaneDataKind = 3;
+enum Step { kFirstOutline = 0, kOutline = 1, kFirstVoid = 2, kVoid = 3 };
+
+void ShowPanel(int n) {
+  plat::CallOnUiThread([n] { PANEL_Show(n); });
+}
+
+// The command's frame: begin, the planes' button-bar kind, start, the pointer.
+int PlaneCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
+                     const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer) {
+  return CmdCall(
+      flag, req,
+      [&](DDMContext* ctx) {
+        if (!FUNC_Begin(row)) return 0;
+        depth = 0;
+        FigCmd cmd{row, depth, ctx, SHELL_Port().ViewWindow()};
+        SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
+        const int next = start(cmd);
+        if (FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
+        return next;
+      },
+      [&](DDMContext* ctx) {
+        FigCmd cmd{row, depth, ctx, SHELL_Port().ViewWindow()};
+        return answer(cmd, req);
+      });
+}
+
+// The three plane-line questions; false when one was answered No.
+bool LineQuestions(const FigCmd& c) {
+  static const char* const kTexts[] = {"Ｄコードの設定がありません。処理を続けますか？",
+                                       "端点形状が○ではありません。処理を続けますか？",
+                                       "ライン幅の設定がありません。処理を続けますか？"};
+  for (int kind = kPzbLineCheckDcode; kind <= kPzbLineCheckWidth; ++kind) {
+    if (!PzbPlaneLineCheck(kind)) continue;
+    c.Beep(plat::MB_ICONHAND);
+    if (VIEW_MessageBox(c.view, kTexts[kind - 1], FUNC_GetName(c.row), plat::MB_YESNO | plat::MB_ICONQUESTION) !=
+        plat::IDYES)
+      return false;
+  }
+  return true;
+}
+
+// ---- plane drawn vertex by vertex ----
+
+struct DrawState {
+  int depth = 0;
+  int32_t vertices = 0;
+  FmtXY first{}, last{}, answered{};
+} gDraw;
+
+int EndDraw(FigCmd& c) {
+  PzbEditWorkFree(c.view, FUNC_GetName(c.row));
+  gDraw.vertices = 0;
+  return c.End(true);
+}
+
+RubberList* BandAt(FmtXY p) { return PzbMakeRubber(0, p.x, p.y); }
+
+bool LongEnough(FmtXY a, FmtXY b) { return PzbEditSideLongEnough(a.x, a.y, b.x, b.y) != 0; }
+
+int DrawPoint(FigCmd& c, DinRequest* req) {
+  const int step = req->step;
+  if (step == kFirstOutline && !LineQuestions(c)) {
+    DIN_DropLastItem(req);
+    return 0;
+  }
+  const FmtXY p = FigSnapPoint(req);
+  gDraw.answered = p;
+  DIN_DropLastItem(req);
+  if (step == kFirstOutline || step == kFirstVoid) {
+    if (!PzbEditAddPoint(p)) return 0;
+    gDraw.first = gDraw.last = p;
+    const bool outline = step == kFirstOutline;
+    c.Push(DIN_REQ_POINT_BASE, outline ? kPromptOutline : kPromptVoid, outline ? kOutline : kVoid, 0, BandAt(p), &p);
+    ++gDraw.vertices;
+    return 0;
+  }
+  if (!LongEnough(gDraw.last, p) || !PzbEditAddPoint(p)) return 0;
+  gDraw.last = p;
+  FigCmd::SetRubberPoint(req, p);
+  FigCmd::SetRubber(req, BandAt(p));
+  ++gDraw.vertices;
+  return 0;
+}
+
+int DrawFinish(FigCmd& c, DinRequest* req) {
+  if (FigModesWereOn()) return 0;
+  switch (req->step) {
+    case kFirstOutline:
+      return EndDraw(c);
+    case kOutline:
+      if (LongEnough(gDraw.first, gDraw.answered) && PzbEditCloseFigure()) {
+        PzbEditNewVoid();
+        gDraw.vertices = 0;
+        c.Push(DIN_REQ_POINT, kPromptVoid, kFirstVoid);
+      }
+      return 0;
+    case kFirstVoid: {
+      int16_t page = 0;
+      PzbEditRegister(1, 1, 0, &page, kPzbRegisterNew);
+      c.CloseTop();
+      c.CloseTop();
+      PzbEditNew();
+      gDraw.vertices = 0;
+      TZMC_UpdateData(TZMC_GetClient(), 3, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+      return 0;
+    }
+    default:  // a void being drawn
+      if (LongEnough(gDraw.first, gDraw.answered) && PzbEditCloseFigure()) {
+        c.CloseTop();
+        PzbEditNewVoid();
+        gDraw.vertices = 0;
+      }
+      return 0;
+  }
+}
+
+int DrawBack(FigCmd& c, DinRequest* req) {
+  if (FigModesWereOn()) return 0;
+  if (gDraw.vertices > 0) {
+    PzbEditRemoveLastPoint(&gDraw.answered);
+    --gDraw.vertices;
+  }
+  if (gDraw.vertices > 0) {
+    FigCmd::SetRubberPoint(req, gDraw.answered);
+    FigCmd::SetRubber(req, BandAt(gDraw.answered));
+    gDraw.last = gDraw.answered;
+    return 0;
+  }
+  switch (req->step) {
+    case kFirstOutline:
+      return EndDraw(c);
+    case kOutline:
+      PzbEditNew();
+      c.CloseTop();
+      return 0;
+    case kFirstVoid:
+      PzbEditNewVoid();
+      return 0;
+    default:
+      PzbEditNewVoid();
+      c.CloseTop();
+      return 0;
+  }
+}
+
+int DrawAnswer(FigCmd& c, DinRequest* req) {
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      return DrawPoint(c, req);
+    case DIN_ANS_FINISH:
+      return DrawFinish(c, req);
+    case DIN_ANS_BACK:
+      return DrawBack(c, req);
+    case DIN_ANS_PANEL:
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, req->step == kFirstOutline ? 1 : 0);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      if (req->step != kFirstOutline) return 0;
+      FUNC_ResetZahyouModes();
+      return EndDraw(c);
+    default:
+      return 2;
+  }
+}
+
+int DrawStart(FigCmd& c) {
+  gDraw = DrawState{};
+  if (!PzbEditWorkAlloc(c.view)) {
+    FUNC_End(c.row);
+    return 0;
+  }
+  PzbEditNew();
+  c.Push(DIN_REQ_POINT, kPromptOutline, kFirstOutline);
+  ShowPanel(kHatchPanel);
+  return 0;
+}
+
+// ---- true circle ----
+
+struct CircleState {
+  int depth = 0;
+  FmtXY startCursor{};
+  int16_t lastPlane = 0;  // page of the last circle plane, 0 none
+} gCircle;
+
+int EndCircle(FigCmd& c) {
+  PzbEditWorkFree(c.view, FUNC_GetName(c.row));
+  PdlWorkFree(c.view);
+  return c.End(true);
+}
+
+// The circle's plane from a figure circle on the active level: 1 made, 0
+// refused by the work list (beep), -1 the chain did not close.
+int MakeCircle(FigCmd& c, FmtXY centre) {
+  void* tpl = TPL_Get_TplClass();
+  const int32_t lineNo = tpl ? TPL_GetActiveLTblNo(tpl) : 0;
+  DataPH* levels = c.ctx ? DDM_Open_LevelTable(c.ctx) : nullptr;
+  const int16_t level = levels ? TLV_GetActiveLevel(levels) : 1;
+  int32_t radius = PzbCircleRadius();
+  FmtXY at = centre;
+  if (!PdlWorkAddArc(0, kPdlArcFullCircle, level, lineNo, -1, -1, centre, centre, centre, &at, &radius)) {
+    c.Beep(plat::MB_ICONHAND);
+    return 0;
+  }
+  QNFigRec circle{};
+  {
+    std::lock_guard hold(PdlWorkLock());
+    const PdlWorkList& w = PdlWorkGet();
+    circle = PdlWorkRecords(w)[PdlWorkCount(w) - 1];
+  }
+  DataPH* page = nullptr;
+  QNFigRec* inserted = PDL_InsertNewData(level, &circle, &page);
+  if (!inserted) {
+    PdlWorkRollback(nullptr);
+    c.Beep(plat::MB_ICONHAND);
+    return 0;
+  }
+  inserted->status |= kFigDeleted;
+  int16_t chainLevel = 0;
+  const std::vector<by_flag::Found> chain = PzbFigChainCollect(c.ctx, page, inserted, &chainLevel);
+  if (chain.empty()) {
+    PdlWorkRollback(nullptr);
+    c.Beep(plat::MB_ICONASTERISK);
+    VIEW_MessageBox(c.view, "選択したラインは閉図形ではありません。\nライン端点の接続を確認して下さい", "塗り込み化",
+                    plat::MB_OK | plat::MB_ICONWARNING);
+    return -1;
+  }
+  std::vector<QNFigRec*> figures;
+  std::vector<PdlElement> elements;
+  for (by_flag::Found f : chain) {
+    const FigAt a = PdlFoundAt(f);
+    figures.push_back(a.rec);
+    elements.push_back({a.page->pageNo, f.index});
+  }
+  const PdlChain one{int32_t(figures.size()), figures.data()};
+  const PdlChain* chains[] = {&one};
+  PdlPolygonSet set{chainLevel, 1, 0, chains};
+  TZMC_ReqElementNo(TZMC_GetClient(), &set.elementNo, 1);
+  MinMaxRect area{150000000, 150000000, -150000000, -150000000};
+  DataPH* plane = APL_PZB_PDLtoPZB(&set, PzbGetHatchAngle(PZB_Get_PzbClass()), &area);
+  PdlWorkRollback(nullptr);
+  PdlListSetSelect(c.ctx, int32_t(elements.size()), elements.data(), 0, 0, 0);
+  PdlTaperDeleteList(int32_t(elements.size()), elements.data(), 1);
+  if (!plane) return -1;
+  gCircle.lastPlane = dam_GetPageNo(plane);
+  const int32_t r[4] = {area.minx, area.miny, area.maxx, area.maxy};
+  VIEW_Invalidate(r, 1, 1);
+  return 1;
+}
+
+int CirclePoint(FigCmd& c, DinRequest* req) {
+  if (req->step == 0 && !LineQuestions(c)) {
+    DIN_DropLastItem(req);
+    return 0;
+  }
+  const FmtXY centre = FigSnapPoint(req);
+  DIN_DropLastItem(req);
+  if (MakeCircle(c, centre) == 1) req->step = 1;
+  return 0;
+}
+
+int CircleAnswer(FigCmd& c, DinRequest* req) {
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      return CirclePoint(c, req);
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (req->step == 0) return EndCircle(c);
+      if (DataPH* p = dam_GetDataInPage(kKindPlanes, gCircle.lastPlane)) {
+        p->status |= kPlanePageDeleted;
+        PzbSetSelect(p, 0, 0, 1);
+      }
+      req->step = 0;
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FigModesWereOn()) return 0;
+      req->step = 0;
+      return EndCircle(c);
+    case DIN_ANS_PANEL:
+      if (DIN_GetAnswerValue(req) == 0) FigCmd::SetRubber(req, PdlMakeRadiusArcRubber(PzbCircleRadius()));
+      return 0;
+    case DIN_ANS_CLOSE:
+      if (FigModesWereOn()) return 0;
+      DIN_SetCloseReply(req, req->step == 0 ? 1 : 0);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      if (req->step != 0) return 0;
+      FUNC_ResetZahyouModes();
+      return EndCircle(c);
+    default:
+      return 2;
+  }
+}
+
+int CircleStart(FigCmd& c) {
+  gCircle = CircleState{};
+  if (const DinRequest* top = DIN_TopRequest()) gCircle.startCursor = {top->rubberCursorX, top->rubberCursorY};
+  if (!PzbEditWorkAlloc(c.view) || !PdlWorkAlloc(c.view)) {
+    PzbEditWorkFree(c.view, FUNC_GetName(c.row));
+    FUNC_End(c.row);
+    return 0;
+  }
+  PdlWorkReset();
+  ShowPanel(kCirclePanel);
+  c.Push(DIN_REQ_POINT, kPromptCentre, 0, 0, PdlMakeRadiusArcRubber(PzbCircleRadius()), &gCircle.startCursor);
+  return 0;
+}
+
+}  // namespace
+
+int PzbPlaneLineCheck(int kind) {
+  void* tpl = TPL_Get_TplClass();
+  if (!tpl) return 0;
+  const int32_t row = TPL_GetActiveLTblNo(tpl);
+  const int32_t apt = TPL_Get_AptNo(tpl, row);
+  const TszTblRec* ap = apt > 0 ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt) : nullptr;
+  switch (kind) {
+    case kPzbLineCheckDcode:
+      return ap && TszRec_GetDcode(ap) == 0 ? kind : 0;
+    case kPzbLineCheckShape:
+      return ap && TSZ_Get_ShpCode(ap) != 0 ? kind : 0;
+    case kPzbLineCheckWidth:
+      return TPL_GetLineWidth(tpl, row) == 0 ? kind : 0;
+    default:
+      return 0;
+  }
+}
+
+int32_t PzbCircleRadius() { return static_cast<int32_t>(PlanePanels_CircleRadiusMm() * 100000.0); }
+
+int CMD_PlaneCreate(const FuncTblRec* row, int flag, DinRequest* req) {
+  return PlaneCommandCall(row, flag, req, gDraw.depth, DrawStart, DrawAnswer);
+}
+
+int CMD_PlaneCircleCreate(const FuncTblRec* row, int flag, DinRequest* req) {
+  return PlaneCommandCall(row, flag, req, gCircle.depth, CircleStart, CircleAnswer);
+}

@@ -1,0 +1,82 @@
+// The plane creation in the running program: an outline and a void drawn
+// through the menu and the mouse, registered at the finish; the design holds
+// the plane, numbered and announced.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/concurrent/member_client_internal.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
+#include "core/tables/level_table.h"
+#include "editor/shell/din_request.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int32_t kMm = 100000;
+
+std::vector<DataPH*> Planes() {
+  std::vector<DataPH*> out;
+  for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
+    if (!(p->status & kPlanePageDeleted)) out.push_back(p);
+  return out;
+}
+
+TEST(ProgramPlaneCreate, AnOutlineAndAVoidDrawnWithTheMouse) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
+    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{10 * kMm, 10 * kMm});
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  // Whatever the plane-line row lacks, the questions are answered Yes.
+  tolva::test::MsgBoxScript::AllowAll(plat::IDYES);
+
+  ASSERT_TRUE(editor.Menu("塗り込み作成"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  for (FmtXY p : {FmtXY{0, 0}, FmtXY{20 * kMm, 0}, FmtXY{20 * kMm, 20 * kMm}, FmtXY{0, 20 * kMm}}) {
+    editor.Click(editor.Pixel(p.x, p.y));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
+  }
+  editor.Click(editor.Pixel(0, 20 * kMm), true, true);  // the outline closes
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  for (FmtXY p : {FmtXY{5 * kMm, 5 * kMm}, FmtXY{10 * kMm, 5 * kMm}, FmtXY{10 * kMm, 10 * kMm}}) {
+    editor.Click(editor.Pixel(p.x, p.y));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
+  }
+  editor.Click(editor.Pixel(10 * kMm, 10 * kMm), true, true);  // the void closes
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(10 * kMm, 10 * kMm), true, true);  // the plane is registered
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(10 * kMm, 10 * kMm), true, true);  // and the command ends
+  ASSERT_TRUE(editor.WaitIdle());
+
+  const auto planes = Planes();
+  ASSERT_EQ(planes.size(), 1u);
+  const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(planes[0]));
+  EXPECT_EQ(dam_Get_key_of_DataPH(planes[0], 1), 1) << "on the active level";
+  EXPECT_EQ(r[0].head.kind, kPzbOutlineHead);
+  EXPECT_EQ(r[0].head.n, 5) << "closing record and four vertices";
+  const PzbRec& island = r[r[0].head.n + 1];
+  EXPECT_EQ(island.head.kind, kPzbIslandHead);
+  EXPECT_EQ(island.head.n, 4);
+  EXPECT_EQ((std::pair{island.head.ox, island.head.oy}), (std::pair{5 * kMm, 5 * kMm}));
+  EXPECT_GT(r[0].head.elementNo, 0);
+  int announced = 0;
+  for (const TzmcReport& rep : TZMC_TestTakeReports())
+    announced += rep.operation == kTzmcRegister && rep.dataCode == kPageCodePlanePage;
+  EXPECT_EQ(announced, 1);
+}
+
+}  // namespace
