@@ -82,6 +82,8 @@ int NewArc(const SilkCutTarget& t, FmtXY from, FmtXY to) {
   if (Same(from, to) || Distance_Pnt_to_Pnt(from.x, from.y, to.x, to.y) < LineLenMin()) return 0;
   FmtXY c{t.shape.p.centre.x, t.shape.p.centre.y};
   from = ToDesign(t, from), to = ToDesign(t, to), c = ToDesign(t, c);
+  // A mirrored frame turns the way round: the piece runs counterclockwise again.
+  if (t.frame && SilkCut_FrameReflects(t.word)) std::swap(from, to);
   int32_t r = t.shape.length;
   QNFigRec piece{};
   PDL_MakeNewQNArc(kFigKindArcCcw, &piece, t.shape.tableNo, -1, -1, -1, kPdlArcGiven, &from, &to, nullptr, &c, &r);
@@ -285,6 +287,10 @@ int SilkCut_CircleCut(SilkCutTarget& t, FmtXY c, int32_t radius, const MinMaxRec
   if (a <= lo && lo < b && b < hi) return NewLine(t, second, f);
   if (hi <= b && lo < a && a < hi) return NewLine(t, s, first);
   return 0;
+}
+
+bool SilkCut_FrameReflects(PlaceFlags word) {
+  return ((word & kPlaceMirrorX) != 0) != ((word & kPlaceMirrorY) != 0);
 }
 
 int32_t* SilkCut_SortLineEnds(int32_t seg[4]) {

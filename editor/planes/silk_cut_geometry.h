@@ -43,6 +43,9 @@ int SilkCut_CircleCut(SilkCutTarget& t, FmtXY centre, int32_t radius, const MinM
 // Deletes the stored record of the target unless it already is deleted.
 void SilkCut_Delete(const SilkCutTarget& t);
 
+// 1 when the frame word mirrors (an arc mapped by it changes its way round).
+bool SilkCut_FrameReflects(PlaceFlags word);
+
 // Exchanges the ends of x1, y1, x2, y2 when x2 < x1, or x2 == x1 and y2 < y1.
 int32_t* SilkCut_SortLineEnds(int32_t seg[4]);
 // 1 when any of the four points lies in the rectangle spanned by the
