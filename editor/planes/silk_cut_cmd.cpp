@@ -171,9 +171,10 @@ int Common(CmdRequests& r, DDMContext* ctx, DinRequest* req, CutState& s, int wa
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepConfirm) {
-        CutMarked(ctx, r, s, false);
-        r.Push(waitType, waitPrompt, kStepWait);
+      if (step == kStepConfirm) {  // the command ends; its marks go first
+        DropMarks(ctx, s.marks);
+        s.marks = Marks{};
+        EndCommand(r);
       } else if (DIN_GetItemCount(req) > 0) {
         DIN_DropLastItem(req);
       } else {

@@ -125,8 +125,13 @@ TEST_F(SilkCutCmds, SingleCutsThePickedSilkWithoutAskingAndBeepsOnOtherLines) {
   EXPECT_TRUE(Cut());
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
   EXPECT_FALSE(AnyMarked());
+  // Finish at the confirmation ends the command and leaves nothing marked.
+  ui->Points({{2500, 0}});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  EXPECT_TRUE(AnyMarked());
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
+  EXPECT_FALSE(AnyMarked());
 }
 
 TEST_F(SilkCutCmds, TheQuestionNamesTheLevelsDataType) {
