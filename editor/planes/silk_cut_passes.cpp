@@ -278,7 +278,7 @@ bool SilkCut_ViaPadSize(int16_t level, int32_t viaNo, SilkPad* out) {
   const FmtXY size = TSZ_Get_OutWidthXY(a);
   if (size.x == 0 && size.y == 0) return false;
   out->w = size.x;
-  out->h = size.y;
+  out->h = size.y < 1 ? size.x : size.y;  // as the pad is drawn: no height is the width
   out->shape = TSZ_Get_ShpCode(a);
   return true;
 }

@@ -99,6 +99,9 @@ TEST_F(SilkPasses, PadsCutTheirAreaGrownByClearanceAndHalfTheLine) {
        {{-2000, 0, -255, 0}, {0, -2000, 0, -155}, {0, 155, 0, 2000}, {255, 0, 2000, 0}}},
       // Round 300: radius 50 + 150 + 5.
       {"round", 0, 300, 0, 0, {{-2000, 0, -205, 0}, {0, -2000, 0, -205}, {0, 205, 0, 2000}, {205, 0, 2000, 0}}},
+      // A square without a height is as high as it is wide: 200 + 50 + 5.
+      {"square of one size", 1, 400, 0, 0,
+       {{-2000, 0, -255, 0}, {0, -2000, 0, -255}, {0, 255, 0, 2000}, {255, 0, 2000, 0}}},
       // Mirrored: the round 1000 pad of the swap level, radius 50 + 500 + 5.
       {"mirrored on the swap level", 1, 400, 200, kFigMirrored,
        {{-2000, 0, -555, 0}, {0, -2000, 0, -555}, {0, 555, 0, 2000}, {555, 0, 2000, 0}}},
