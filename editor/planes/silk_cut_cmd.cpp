@@ -1,0 +1,386 @@
+// The ordinary silk-cut commands: every silk record at once, the silk and
+// obstacles in a box, and one picked silk line.
+//
+// NOTES ON THE DESIGN
+// (1) Steps of BOX and SINGLE: 0 waiting for the box or pick, 1 waiting for
+//     the confirming click with the silk and obstacles marked and
+//     highlighted, 2 the busy request while a step runs.
+// (2) The marks are taken away on every way out of step 1 (confirm, right
+//     click, finish, terminate), so no record stays marked or highlighted.
+// (3) The VIA-layer question is asked by ALL and BOX before anything is cut;
+//     Cancel leaves the command waiting at the same request.
+#include "editor/planes/silk_cut_cmd.h"
+
+#include <algorithm>
+
+#include "core/base/heap/heap.h"
+#include "core/db/figures/line_list.h"
+#include "core/db/figures/text_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_via.h"
+#include "core/select/select_obj.h"
+#include "core/select/sig_via_edit_catch.h"
+#include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/via_layer_table.h"
+#include "core/tables/via_table.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_select.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/parts/part_panels.h"
+#include "editor/parts/pin_marked.h"
+#include "editor/parts/pin_search.h"
+#include "editor/parts/text_pick.h"
+#include "editor/planes/planes_commands.h"
+#include "editor/planes/silk_cut_passes.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr uint32_t kMark = 2, kSigMark = 4;
+constexpr int kStepWait = 0, kStepConfirm = 1, kStepBusy = 2;
+constexpr int kPromptConfirm = 8, kPromptBusy = 80, kPromptBox = 79, kPromptPick = 147;
+constexpr uint32_t kSilkDataType = 5;
+constexpr double kUnitsPerMm = 100000.0;
+
+const char* const kTypeNames[16] = {"ＱＮ論理層", "図形層", "配線層", "レジスト層", "ペースト層", "シルク層",
+                                    "寸法線層", "外形層", "エリア指定層", "シールド層", "部品層", "ワーク層",
+                                    "システム層", "ポイント層", "ラッツ層", "配線層２"};
+
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+SilkSettings& S() { return SILK_Settings(); }
+int32_t Clearance() { return static_cast<int32_t>(S().clearance.load(std::memory_order_relaxed) * kUnitsPerMm); }
+
+// Cancel answers false.
+bool ViaLayerConfirmed() {
+  const std::string text = SilkCut_ViaLayerQuestion(SilkCut_ViaLayerLevel());
+  return VIEW_MessageBox(View(), text, "シルクカット", plat::MB_OKCANCEL | plat::MB_ICONINFORMATION) == plat::IDOK;
+}
+
+struct Marks {
+  int32_t lines = 0, vias = 0, pins = 0, sigVias = 0, texts = 0;
+  bool Obstacles() const { return vias + pins + sigVias + texts > 0; }
+};
+
+struct CutState {
+  int depth = 0;
+  Marks marks;
+};
+CutState gBox, gSingle;
+int gAllDepth = 0;
+
+// The marks of the kinds in 'm' shown (on) or taken away with their marks.
+void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
+  if (m.lines) {
+    PdlSetSelectByFlag(ctx, kMark, on, on, 0);
+    PdlPaintByFlag(ctx, View(), kMark, 1, 0);
+  }
+  if (m.vias) {
+    PdvSetSelectByFlag(kMark, on, on);
+    PdvPaintByFlag(kMark, 1);
+  }
+  if (m.pins) {
+    PdpPinSetEditFlags(kMark, on, on);
+    PdpPinPaintMarked(ctx, View(), kMark);
+  }
+  if (m.texts) {
+    PdtSetEditFlagsMarked(kMark, on, on);
+    PdtDrawMarked(kMark, 1);
+  }
+  if (m.sigVias) SilkCut_SigViaMarkDisp(ctx, on);
+}
+
+// The mark taken from every record of a data kind.
+template <typename Rec>
+void ClearMark(int kind) {
+  for (DataPH* p = dam_PrevPage(nullptr, kind, 0, 0); p; p = dam_PrevPage(p, kind, 0, 0))
+    for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(p); i < n; ++i)
+      static_cast<Rec*>(DAM_GetPageData(p))[i].status &= ~kMark;
+}
+
+// Every mark of the kinds in 'm' cleared.
+void DropMarks(DDMContext* ctx, const Marks& m) {
+  ShowMarks(ctx, m, 0);
+  if (m.lines) ClearMark<QNFigRec>(kKindFigLines);
+  if (m.vias) ClearMark<QNFigRec>(kKindFigVias);
+  if (m.pins) ClearMark<QNFigRec>(kKindPartPins);
+  if (m.texts) ClearMark<TextRec>(kKindTexts);
+}
+
+// Obstacles in the box marked as the settings choose.
+Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b) {
+  Marks m;
+  if (S().viaPin.load(std::memory_order_relaxed)) {
+    m.vias = PdvSelectBox(ctx, 1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);
+    m.pins = PdpPinBoxMark(ctx, 1, b, kMark);
+    m.sigVias = DDM_SigVia_BoxCatch(ctx, View(), b.minx, b.miny, b.maxx, b.maxy, kSigMark);
+  }
+  if (S().cutTexts.load(std::memory_order_relaxed)) m.texts = PdtBoxMark(1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);
+  return m;
+}
+
+int ShownPanel() { return kSilkCutPanelNo; }
+
+void EndCommand(CmdRequests& r) {
+  PANEL_Hide();
+  r.End();
+}
+
+// The marked silk cut against the marked obstacles, the marks taken away.
+void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
+  r.CloseTop();
+  r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
+  const int cursor = MAIN_SetCursorKind(2);
+  if (run && s.marks.lines) {
+    SilkCutKinds k;
+    k.vias = s.marks.vias > 0, k.pins = s.marks.pins > 0, k.sigVias = s.marks.sigVias > 0, k.texts = s.marks.texts > 0;
+    SilkCutRunAll(ctx, 1, k);
+  }
+  DropMarks(ctx, s.marks);
+  s.marks = Marks{};
+  VIEW_Invalidate(nullptr, 1, 1);
+  MAIN_SetCursorKind(cursor);
+  r.CloseTop();
+}
+
+int Common(CmdRequests& r, DDMContext* ctx, DinRequest* req, CutState& s, int waitType, int waitPrompt,
+           int answer) {
+  const int step = req->step;
+  switch (answer) {
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (step != kStepConfirm) return 0;
+      if (answer == DIN_ANS_CLICK && &s == &gBox && s.marks.vias + s.marks.pins + s.marks.sigVias > 0 &&
+          !ViaLayerConfirmed())
+        return 0;
+      CutMarked(ctx, r, s, answer == DIN_ANS_CLICK);
+      r.Push(waitType, waitPrompt, kStepWait);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kStepConfirm) {  // the command ends; its marks go first
+        DropMarks(ctx, s.marks);
+        s.marks = Marks{};
+        EndCommand(r);
+      } else if (DIN_GetItemCount(req) > 0) {
+        DIN_DropLastItem(req);
+      } else {
+        EndCommand(r);
+      }
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    case DIN_ANS_CLOSE:
+      if (step == kStepWait) DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      if (step == kStepConfirm) {
+        DropMarks(ctx, s.marks);
+        s.marks = Marks{};
+      }
+      if (step != kStepBusy) {
+        if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+        EndCommand(r);
+      }
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// The marks of the box or pick shown and the confirming click asked for;
+// without an obstacle the silk marks are dropped and the command waits.
+void AskConfirm(DDMContext* ctx, CmdRequests& r, CutState& s) {
+  r.CloseTop();
+  r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
+  ShowMarks(ctx, s.marks, 1);
+  r.CloseTop();
+  r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
+}
+
+int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, gBox.depth};
+  const int answer = DIN_GetAnswerKind(req);
+  if (answer != DIN_ANS_INPUT || req->step != kStepWait)
+    return Common(r, ctx, req, gBox, DIN_REQ_BOX, kPromptBox, answer);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  DIN_GetItemPoint(req, 2, &x2, &y2);
+  while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+  const MinMaxRect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  Marks m;
+  m.lines = PdlSelectBox(ctx, 1, 0, 0, 1, box.minx, box.miny, box.maxx, box.maxy, kMark);
+  if (m.lines == 0) return 0;
+  const Marks ob = MarkObstacles(ctx, box);
+  m.vias = ob.vias, m.pins = ob.pins, m.sigVias = ob.sigVias, m.texts = ob.texts;
+  if (!m.Obstacles()) {
+    DropMarks(ctx, m);
+    return 0;
+  }
+  gBox.marks = m;
+  AskConfirm(ctx, r, gBox);
+  return 0;
+}
+
+int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, gSingle.depth};
+  const int answer = DIN_GetAnswerKind(req);
+  if (answer != DIN_ANS_INPUT || req->step != kStepWait)
+    return Common(r, ctx, req, gSingle, DIN_REQ_POINT, kPromptPick, answer);
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  DataPH* page = nullptr;
+  QNFigRec* line = PdlCatchLineAll(ctx, 0, 0, FmtXY{x, y}, 0, &page);
+  if (!line || !page) return 0;
+  DataPH* levels = TLV_Get_TlvClass();
+  const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
+  if (!levels || TLV_GetLevCode_DatType(levels, level) != kSilkDataType) {
+    SHELL_Port().MessageBeep(plat::MB_OK);
+    return 0;
+  }
+  if (TLV_Get_DispSts(levels, level) & kLevDispHidden) return 0;
+  const MinMaxRect own{std::min(line->u.ends.x1, line->u.ends.x2), std::min(line->u.ends.y1, line->u.ends.y2),
+                       std::max(line->u.ends.x1, line->u.ends.x2), std::max(line->u.ends.y1, line->u.ends.y2)};
+  const int32_t grow = Clearance() + SilkCut_LineWidth(*line);
+  const MinMaxRect box{own.minx - grow, own.miny - grow, own.maxx + grow, own.maxy + grow};
+  ClearMark<QNFigRec>(kKindFigLines);  // only this line carries the mark
+  line->status |= kMark;
+  Marks m = MarkObstacles(ctx, box);
+  m.lines = 1;
+  if (!m.Obstacles()) {
+    SHELL_Port().MessageBeep(plat::MB_OK);
+    line->status &= ~kMark;
+    return 0;
+  }
+  gSingle.marks = m;
+  AskConfirm(ctx, r, gSingle);
+  return 0;
+}
+
+int AllAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, gAllDepth};
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_CLICK: {
+      if (S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return 0;
+      r.CloseTop();
+      r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
+      const int cursor = MAIN_SetCursorKind(2);
+      SilkCutRunAll(ctx, 0);
+      VIEW_Invalidate(nullptr, 1, 1);
+      MAIN_SetCursorKind(cursor);
+      EndCommand(r);
+      return 0;
+    }
+    case DIN_ANS_RCLICK:
+      EndCommand(r);
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+int Start(const FuncTblRec* row, int type, int prompt, int& depth) {
+  if (!FUNC_Begin(row)) return 0;
+  SHELL_Port().SetButtonBarDataKind(5);
+  CmdRequests r{row, depth};
+  r.Push(type, prompt, kStepWait);
+  PANEL_Show(ShownPanel());
+  return 0;
+}
+
+}  // namespace
+
+int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds) {
+  const int32_t c = Clearance();
+  int32_t cut = 0;
+  if (S().viaPin.load(std::memory_order_relaxed)) {
+    if (kinds.vias) cut += SilkCut_ViaPins(mode, kKindFigVias, c);
+    if (kinds.pins) cut += SilkCut_ViaPins(mode, kKindPartPins, c);
+    if (kinds.sigVias) cut += SilkCut_SigVias(ctx, mode, c);
+  }
+  if (S().cutTexts.load(std::memory_order_relaxed) && kinds.texts) cut += SilkCut_Texts(mode, c);
+  return cut;
+}
+
+std::string SilkCut_ViaLayerQuestion(int16_t level) {
+  DataPH* levels = TLV_Get_TlvClass();
+  void* vias = TVT_Get_TvtClass();
+  std::string viaName;
+  if (levels && vias) {
+    const int32_t idx = TLV_GetViaLayerIdx(levels, level);
+    if (ViaLayerRec* row = TVT_GetViaLayerRec(TVT_Get_TvtViaLayerTbl(vias), idx))
+      viaName = plat::FromSjis(TVT_GetViaLayerViaLevName(row));
+  }
+  const uint32_t type = levels ? TLV_GetLevCode_DatType(levels, level) & 0xF : 0;
+  return "カット対象VIAレイヤーは　" + viaName + " （用途: " + kTypeNames[type] + "） です\n\n実行してよろしいですか？\n";
+}
+
+int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
+  if (SilkCut_ViaLayerLevel() == 0 || !ctx) return 0;
+  SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
+  if (any) DDM_DelSelCondition(ctx, any);
+  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
+  int32_t n = 0;
+  for (int32_t i = 0, count = list ? DDM_GetDDMLDataNum(list) : 0; i < count; ++i) {
+    DDMLRec& v = DDML_Records(list)[i];
+    if ((v.fig.status & kSigStsDeleted) || !(v.fig.status & kSigMark)) continue;
+    if (on) {
+      v.fig.status |= kFigHeld;
+    } else {
+      v.fig.status &= ~kFigHeld;
+      if (auto* stored = static_cast<SigVia*>(const_cast<void*>(v.source))) stored->status &= ~kSigMark;
+    }
+    PdvPaintVia(nullptr, &v.fig, 1);
+    ++n;
+  }
+  if (list) MemFree(nullptr, list, nullptr);
+  if (nets) DDM_SelectObjFree(ctx, nets);
+  return n;
+}
+
+int CMD_SilkCutAll(const FuncTblRec* row, int flag, DinRequest* req) {
+  S().smdMode.store(0, std::memory_order_relaxed);
+  return CmdCall(
+      flag, req, [&](DDMContext*) { return Start(row, DIN_REQ_CLICK, kPromptConfirm, gAllDepth); },
+      [&](DDMContext* ctx) { return AllAnswer(row, ctx, req); });
+}
+
+int CMD_SilkCutBox(const FuncTblRec* row, int flag, DinRequest* req) {
+  S().smdMode.store(0, std::memory_order_relaxed);
+  return CmdCall(
+      flag, req,
+      [&](DDMContext*) {
+        gBox.marks = Marks{};
+        return Start(row, DIN_REQ_BOX, kPromptBox, gBox.depth);
+      },
+      [&](DDMContext* ctx) { return BoxAnswer(row, ctx, req); });
+}
+
+int CMD_SilkCutSingle(const FuncTblRec* row, int flag, DinRequest* req) {
+  S().smdMode.store(0, std::memory_order_relaxed);
+  return CmdCall(
+      flag, req,
+      [&](DDMContext*) {
+        gSingle.marks = Marks{};
+        return Start(row, DIN_REQ_POINT, kPromptPick, gSingle.depth);
+      },
+      [&](DDMContext* ctx) { return SingleAnswer(row, ctx, req); });
+}

@@ -1,0 +1,20 @@
+// The silk-cut commands' shared work: running the passes and the question
+// naming the cut-target VIA layer.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct DDMContext;
+
+// Every silk record against every obstacle the settings choose (mode 0), or
+// only the marked ones (mode 1, with the obstacle kinds given). The number of
+// silk records cut.
+struct SilkCutKinds {
+  bool vias = true, pins = true, sigVias = true, texts = true;
+};
+int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds = {});
+// The question's text for the VIA layer level (UTF-8).
+std::string SilkCut_ViaLayerQuestion(int16_t level);
+// Highlights (on) the drawn copy of every live signal via with mark 4, or
+// takes the highlight and the mark away; their number.
+int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on);
