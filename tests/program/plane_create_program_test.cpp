@@ -49,6 +49,23 @@ TEST(ProgramPlaneCreate, AnOutlineAndAVoidDrawnWithTheMouse) {
     editor.Click(editor.Pixel(p.x, p.y));
     ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
   }
+  {
+    // The sides placed so far show on the view while the outline is drawn,
+    // though nothing of the plane is in the design yet.
+    editor.Settle();
+    const QImage view = editor.ViewImage(), design = editor.DrawnDesign();
+    auto lit = [](const QImage& image, QPoint c) {
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if ((image.pixel(c + QPoint(dx, dy)) & 0xFFFFFF) != 0) return true;
+      return false;
+    };
+    for (FmtXY mid : {FmtXY{10 * kMm, 0}, FmtXY{20 * kMm, 10 * kMm}}) {
+      SCOPED_TRACE(mid.x);
+      EXPECT_TRUE(lit(view, editor.Pixel(mid.x, mid.y)));
+      EXPECT_FALSE(lit(design, editor.Pixel(mid.x, mid.y)));
+    }
+  }
   editor.Click(editor.Pixel(0, 20 * kMm), true, true);  // the outline closes
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   for (FmtXY p : {FmtXY{5 * kMm, 5 * kMm}, FmtXY{10 * kMm, 5 * kMm}, FmtXY{10 * kMm, 10 * kMm}}) {
