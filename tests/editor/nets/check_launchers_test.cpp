@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sjis.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct CheckLaunchers : ::testing::Test {
                              }});
   }
   void TearDown() override {
-    plat::SetFileDialogHook({});
+    tolva::test::RestoreScriptedHooks();  // later tests must never meet a real file dialog
     CheckLaunchers_SetPorts({});
     DrcCheckOptions().store(0);
   }
