@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "core/db/figures/figure_line.h"
+#include "core/db/files/design_file.h"
 #include "editor/artwork/offset_engine.h"
 #include "editor/edit/measure_panels.h"
 #include "tests/editor/figure/fig_command_fixture.h"
+#include "platform/paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -69,6 +71,15 @@ TEST_F(AnalogOffsetCmd, OneElementPickedTwiceIsOffsetAloneOneWidthAway) {
   EXPECT_EQ(made[0].status & (kFigHeld | kFigInUse), 0u);
   EXPECT_EQ(Find(a)->status & kFigHeld, 0u);
   EXPECT_TRUE(Beeps().empty());
+
+  // The design written and read back holds the copy with its number.
+  const std::string folder = plat::WindowsPath(tolva::test::TempDir());
+  ASSERT_EQ(DDM_SaveTPW_TZM(nullptr, ctx, folder.c_str(), "offset_copy.tpw"), 1);
+  ASSERT_EQ(DDM_LoadTPW_TZM(nullptr, ctx, folder.c_str(), "offset_copy.tpw"), 1);
+  int copies = 0;
+  for (const Found& f : Lines())
+    copies += f.rec.u.ends.y1 == 10 && f.rec.u.ends.y2 == 10 && f.rec.elementNo == made[0].elementNo;
+  EXPECT_EQ(copies, 1);
 }
 
 TEST_F(AnalogOffsetCmd, AWalkedChainIsOffsetWholeOnOneSide) {
