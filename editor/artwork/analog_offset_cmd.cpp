@@ -256,14 +256,10 @@ struct OffsetRun {
   void PickFirst(DinRequest* req) {
     ClearMarks();
     s.done = false;
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
+    FmtXY at{};
     DataPH* page = nullptr;
-    QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindBoth, at, 0, &page);
-    if (!rec) {
-      c.Beep(plat::MB_ICONINFORMATION);
-      return;
-    }
+    QNFigRec* rec = FigCatchAtCursor(c, req, &at, &page);
+    if (!rec) return;
     s.list = {{FigFound(page, rec)}};
     s.first = at;
     c.Push(DIN_REQ_POINT, kPromptTo, kTo, 0, PdlMakePlaceRubber(nullptr, at.x, at.y), &at);

@@ -13,6 +13,7 @@
 #include "core/db/pages/environ_table.h"
 #include "editor/edit/cmd_requests.h"
 #include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_panels.h"
 #include "editor/figure/fig_work_list.h"
 #include "editor/figure/level_design_panel.h"
@@ -87,6 +88,15 @@ FmtXY FigCursorPoint(const DinRequest* req, int item) {
   FmtXY p{};
   DIN_GetItemPoint(req, item, &p.x, &p.y);
   return p;
+}
+
+QNFigRec* FigCatchAtCursor(const FigCmd& c, DinRequest* req, FmtXY* at, DataPH** page) {
+  *at = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  *page = nullptr;
+  QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindBoth, *at, 0, page);
+  if (!rec) c.Beep(plat::MB_ICONINFORMATION);
+  return rec;
 }
 
 bool FigModesWereOn() { return FUNC_ResetZahyouModes() != 0; }

@@ -13,6 +13,8 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+struct DataPH;
+struct QNFigRec;
 
 struct FigCmd {
   const FuncTblRec* row;
@@ -43,6 +45,10 @@ struct FigCmd {
 // The points of a request's first item.
 FmtXY FigSnapPoint(const DinRequest* req, int item = 1);
 FmtXY FigCursorPoint(const DinRequest* req, int item = 1);
+// The figure line or arc of the active level under the request's cursor,
+// its point item taken off the request; a beep and null when there is none.
+// *at is the cursor point, *page the element's page.
+QNFigRec* FigCatchAtCursor(const FigCmd& c, DinRequest* req, FmtXY* at, DataPH** page);
 
 // Finish and back first switch off a coordinate-input mode that was on;
 // true when one was (the key does nothing more).

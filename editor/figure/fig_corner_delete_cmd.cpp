@@ -374,14 +374,10 @@ struct ChainRun {
 
   void PickFirst(DinRequest* req) {
     GiveUp();
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
+    FmtXY at{};
     DataPH* page = nullptr;
-    QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindBoth, at, 0, &page);
-    if (!rec) {
-      c.Beep(plat::MB_ICONINFORMATION);
-      return;
-    }
+    QNFigRec* rec = FigCatchAtCursor(c, req, &at, &page);
+    if (!rec) return;
     PdlChainItem* grown = PdlChainPut(g.chain, 0, FigFound(page, rec));
     if (!grown) return;
     g.chain = grown;

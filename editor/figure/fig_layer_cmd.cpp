@@ -289,14 +289,10 @@ struct LayerRun {
   void PickFirst(DinRequest* req) {
     s.count = 0;
     s.done = false;
-    const FmtXY at = FigCursorPoint(req);
-    DIN_DropLastItem(req);
+    FmtXY at{};
     DataPH* page = nullptr;
-    QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindBoth, at, 0, &page);
-    if (!rec) {
-      c.Beep(plat::MB_ICONINFORMATION);
-      return;
-    }
+    QNFigRec* rec = FigCatchAtCursor(c, req, &at, &page);
+    if (!rec) return;
     PdlChainItem* grown = PdlChainPut(s.list, 0, FigFound(page, rec));
     if (!grown) return;
     s.list = grown;
