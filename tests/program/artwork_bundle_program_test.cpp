@@ -19,6 +19,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/shell/din_request.h"
 #include "tests/core/display/redraw_board.h"
+#include "tests/program/figure_lines.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -30,15 +31,6 @@ constexpr int32_t kMm = 100000;
 struct Seg {
   FmtXY a, b;
 };
-
-std::vector<QNFigRec> LiveLines() {
-  std::vector<QNFigRec> out;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    if (!FigIsDeleted(r)) out.push_back(r);
-    return true;
-  });
-  return out;
-}
 
 bool HasLine(FmtXY a, FmtXY b) {
   for (const QNFigRec& r : LiveLines()) {

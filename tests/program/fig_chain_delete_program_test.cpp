@@ -23,6 +23,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/shell/din_request.h"
 #include "tests/core/display/redraw_board.h"
+#include "tests/program/figure_lines.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -30,15 +31,6 @@ namespace {
 using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
-
-std::vector<QNFigRec> LiveLines() {
-  std::vector<QNFigRec> out;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    if (!FigIsDeleted(r)) out.push_back(r);
-    return true;
-  });
-  return out;
-}
 
 TEST(ProgramFigureChainDelete, AChainPickedConfirmedTakenBackAndDeletedAgain) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {

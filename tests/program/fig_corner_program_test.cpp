@@ -27,6 +27,7 @@
 #include "editor/figure/fig_pick_list.h"
 #include "editor/shell/din_request.h"
 #include "tests/core/display/redraw_board.h"
+#include "tests/program/figure_lines.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -34,15 +35,6 @@ namespace {
 using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
-
-std::vector<QNFigRec> LiveLines() {
-  std::vector<QNFigRec> out;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    if (!FigIsDeleted(r)) out.push_back(r);
-    return true;
-  });
-  return out;
-}
 
 bool Ends(const QNFigRec& r, FmtXY a, FmtXY b) {
   return r.u.ends.x1 == a.x && r.u.ends.y1 == a.y && r.u.ends.x2 == b.x && r.u.ends.y2 == b.y;
