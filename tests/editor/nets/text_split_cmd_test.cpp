@@ -113,13 +113,15 @@ TEST_F(TextSplitCmd, TheSecondPieceFollowsTheTurnAndMissingGlyphsAddNothing) {
   EXPECT_EQ(live[1], "B@100," + std::to_string(100 + 20 + Gap())) << "turned by 90 degrees: up";
   ui->Space();  // the next text to split
   Wait(DIN_REQ_POINT, kPromptSplit);
-  // "A", then a character the font does not have, then "B": only A advances.
-  const int32_t other = Put(2, "A\x82\xA0" "B", 300, 20);
+  // "A", then a double-byte code no font has (an unassigned row, so a font
+  // read from the font file by an earlier test cannot give it a glyph), then
+  // "B": only A advances.
+  const int32_t other = Put(2, "A\x85\x40" "B", 300, 20);
   Script::at = 2;
   ui->Points({{305, 25}});
   Wait(DIN_REQ_POINT, kPromptMoveText);
   ASSERT_EQ(Rec(other).count, 2);
-  EXPECT_EQ(Rec(other).codes[1], 0x82A0);
+  EXPECT_EQ(Rec(other).codes[1], 0x8540);
   live = Live();
   EXPECT_EQ(live.back(), "B@" + std::to_string(300 + 20 + Gap()) + ",20");
 }
