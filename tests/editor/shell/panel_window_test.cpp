@@ -33,8 +33,8 @@ TEST(PanelWindows, RegisteredPanelsAreBuiltFromTheirTemplatesAndShownUnderTheLis
   EXPECT_NE(merge->findChild<QCheckBox*>("1704"), nullptr);
   EXPECT_NE(merge->findChild<QLineEdit*>("1696"), nullptr);
   EXPECT_EQ(merge->width(), st->menuListRect.width) << "made in the list's width";
-  ASSERT_EQ(PANEL_WindowOf(292), nullptr) << "panel 5's template is registered now: take another";
-  QWidget* text = static_cast<QWidget*>(PANEL_Window(st, 5));
+  ASSERT_EQ(PANEL_WindowOf(211), nullptr) << "panel 34's template is registered now: take another";
+  QWidget* text = static_cast<QWidget*>(PANEL_Window(st, 34));
   EXPECT_NE(qobject_cast<QFrame*>(text), nullptr) << "a panel nobody registered stays a frame";
   EXPECT_EQ(text->findChild<QAbstractButton*>(), nullptr);
 
