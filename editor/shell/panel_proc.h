@@ -62,6 +62,8 @@ struct PanelWindowDef {
 
 // Registers the window of a template (a later registration replaces it).
 void PANEL_RegisterWindow(int templateId, const PanelWindowDef& def);
+// Takes a template's window out again (a panel made later is a plain frame).
+void PANEL_UnregisterWindow(int templateId);
 // The registered window of a template, or null.
 const PanelWindowDef* PANEL_WindowOf(int templateId);
 // Registers every area's panel windows (the top of the editor lists them).

@@ -38,6 +38,8 @@ void OnUiThread(std::function<void()> work) {
 
 void PANEL_RegisterWindow(int templateId, const PanelWindowDef& def) { Registry()[templateId] = def; }
 
+void PANEL_UnregisterWindow(int templateId) { Registry().erase(templateId); }
+
 const PanelWindowDef* PANEL_WindowOf(int templateId) {
   auto it = Registry().find(templateId);
   return it == Registry().end() ? nullptr : &it->second;

@@ -33,6 +33,7 @@ struct PlanePanels : fig_panel_test::PanelDesign {
     PlaneEditPanelWindow_Register();
   }
   void TearDown() override {
+    PANEL_UnregisterWindow(kPlaneEditTemplate);  // the program's own panels do not include it
     MAIN_SetState(nullptr);
     PanelDesign::TearDown();
   }
