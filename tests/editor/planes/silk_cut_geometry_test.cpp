@@ -1,7 +1,7 @@
 // Cutting one silk line or arc against a rectangle or a circle: which pieces
 // are made, that each lies outside the area, that the pieces and the removed
-// parts give back the original, and how the old record is deleted and
-// reported.
+// parts together cover the cut line or arc, and how the old record is
+// deleted and reported.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,7 +179,7 @@ TEST_F(SilkCutGeometry, CutsLinesAndArcsAgainstRectanglesAndCircles) {
       }
       for (const Pt& s : Samples(p)) {
         EXPECT_FALSE(c.area->DeepInside(s.x, s.y)) << "piece enters the area at " << s.x << "," << s.y;
-        EXPECT_TRUE(OnRecord(c.rec, s)) << "piece leaves the original at " << s.x << "," << s.y;
+        EXPECT_TRUE(OnRecord(c.rec, s)) << "piece leaves the cut record at " << s.x << "," << s.y;
       }
     }
     // What is not in a piece lies in the area (or in a short part dropped).
