@@ -2,9 +2,6 @@
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_PlaneMove)
-TOLVA_PENDING_COMMAND(CMD_PlaneDelete)
-TOLVA_PENDING_COMMAND(CMD_PlaneCopy)
 TOLVA_PENDING_COMMAND(CMD_PlaneEdit)
 TOLVA_PENDING_COMMAND(CMD_PlaneNetNameEdit)
 TOLVA_PENDING_COMMAND(CMD_FigureToPlane)

@@ -1,0 +1,405 @@
+// The plane move, delete and copy commands.
+//
+// NOTES ON THE DESIGN
+// (1) Each command remembers the picked plane by page number and looks the
+//     page up again whenever it reports it: registration may put the plane
+//     on another page image.
+// (2) Back at the plane prompt loads the changed plane again from its page
+//     before the step back: the plane edit work holds whatever plane was
+//     picked last (perhaps picked and given up since), and the step back
+//     must act on the plane it changed, never write another plane over it.
+// (3) A step back is reported like the change it reverses (the move's and
+//     the delete's as an update of the plane and the end of changes), so the
+//     other designers see the plane where it is again. The copy's step back
+//     is refused in concurrent design: the copies it deletes would not be
+//     announced.
+#include "editor/planes/plane_move_cmd.h"
+
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/planes/plane_payload.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_command.h"
+#include "editor/planes/plane_catch.h"
+#include "editor/planes/plane_edit_undo.h"
+#include "editor/planes/plane_edit_work.h"
+#include "editor/planes/plane_marked.h"
+#include "editor/planes/plane_register.h"
+#include "editor/planes/plane_whole_ops.h"
+#include "editor/planes/planes_commands.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr int kPromptPlane = 8, kPromptMovePoints = 9, kPromptConfirm = 10, kPromptCopyPoints = 38,
+              kPromptCopyCount = 24;
+constexpr int kPlaneDataKind = 3;
+constexpr int kBeforeMoveMode = 2;
+enum Step { kPick = 0, kSecond = 1, kCount = 2 };
+
+struct PlaneCmdState {
+  int depth = 0;
+  int32_t page = 0;      // the plane picked last, 0 none
+  bool changed = false;  // a move, delete or copy that back can take back
+  FmtXY from{}, to{};
+};
+PlaneCmdState gMove, gDelete, gCopy;
+
+void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+
+void Report(int operation, const DataPH* p) {
+  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodePlanePage, 0, 0, PzbElementNo(p), 0, 0, 0, 0, nullptr);
+}
+
+// The plane as it stands before a move, for the other designers to take off.
+void ReportBeforeMove(const DataPH* p) {
+  const std::vector<unsigned char> payload = PZB_ReportPayload(p);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePlanePage, 0, kBeforeMoveMode, PzbElementNo(p),
+                  dam_GetPageNo(p), 0, 0, kPzbReportBytes, payload.data());
+}
+
+DataPH* PlanePage(int32_t page) {
+  return page > 0 ? dam_GetDataInPage(kKindPlanes, static_cast<int16_t>(page)) : nullptr;
+}
+
+struct Run {
+  FigCmd& c;
+  PlaneCmdState& s;
+
+  DataPH* Picked() const { return PlanePage(s.page); }
+  void UnlockPicked() const {
+    if (const DataPH* p = Picked()) Report(kTzmcUnlock, p);
+    Flush();
+  }
+  static void Release(int redraw) { PzbEditRelease(PzbEditGet().page, redraw); }
+  void Beep() const { c.Beep(plat::MB_ICONHAND); }
+
+  int Start(int prompt) {
+    s = PlaneCmdState{};
+    SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
+    if (!PzbEditWorkAlloc(c.view)) {
+      FUNC_End(c.row);
+      return 0;
+    }
+    c.Push(DIN_REQ_POINT, prompt, kPick);
+    return 0;
+  }
+  int End() {
+    PzbEditWorkFree(c.view, FUNC_GetName(c.row));
+    return c.End(false);
+  }
+
+  // The plane under the cursor loaded into the work; false when none.
+  bool Pick(DinRequest* req, bool anyLevel) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    const int32_t page = anyLevel ? PzbEditCatchAnyLevel(c.ctx, at.x, at.y) : PzbEditCatch(c.ctx, at.x, at.y);
+    if (page < 1) return false;
+    s.page = page;
+    return true;
+  }
+
+  // The last change taken back and registered (mode); its page number, 0
+  // when there was nothing to take back or it was refused (a beep).
+  int32_t TakeBack(int redraw, int16_t mode) const {
+    PzbEditWork& w = PzbEditGet();
+    const int32_t page = w.undo.code != 0 ? w.undo.page : 0;
+    DataPH* p = PlanePage(page);
+    if (!p || !PzbEditLoad(page, p)) {
+      Beep();
+      return 0;
+    }
+    const int32_t used = PzbEditUndo();
+    const bool ok = used > 0 && PzbEditRegister(redraw, 1, used, nullptr, mode);
+    PzbEditRelease(PzbEditGet().page, 0);
+    if (!ok) {
+      Beep();
+      return 0;
+    }
+    return used;
+  }
+  // The change taken back, then the plane announced as it is again.
+  void TakeBackReported(int16_t mode) const {
+    if (const int32_t page = TakeBack(1, mode); page > 0) {
+      if (const DataPH* p = PlanePage(page)) PzbReportUpdate(p);
+      Flush();
+    }
+  }
+};
+
+// ---- move ----
+
+void MovePoints(Run& r, DinRequest* req) {
+  r.s.from = FigSnapPoint(req, 1);
+  r.s.to = FigSnapPoint(req, 2);
+  DIN_DropLastItem(req);
+  DIN_DropLastItem(req);
+  const FmtXY delta{r.s.to.x - r.s.from.x, r.s.to.y - r.s.from.y};
+  if (!PzbEditShiftFits(delta.x, delta.y)) {
+    r.Beep();
+    return;
+  }
+  const DataPH* before = r.Picked();
+  if (!before) return;
+  ReportBeforeMove(before);
+  PzbEditShift(kPzbUndoShift, delta);
+  r.s.changed = true;
+  if (!PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterMoved)) PzbEditUndo();
+  if (const DataPH* p = r.Picked()) PzbReportUpdate(p);
+  r.UnlockPicked();
+  Run::Release(0);
+  FigRepaintView();
+  r.c.CloseTop();
+}
+
+int MoveAnswer(FigCmd& c, DinRequest* req) {
+  Run r{c, gMove};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kPick) {
+        const FmtXY at = FigCursorPoint(req);
+        if (!r.Pick(req, false)) {
+          r.Beep();
+          return 0;
+        }
+        c.Push(DIN_REQ_FROM_TO, kPromptMovePoints, kSecond, 0, nullptr, &at);
+      } else {
+        MovePoints(r, req);
+      }
+      return 0;
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kSecond) {
+        r.UnlockPicked();
+        Run::Release(1);
+        c.CloseTop();
+        return 0;
+      }
+      if (!r.s.changed) return r.End();
+      r.TakeBackReported(kPzbRegisterMoved);
+      r.s.changed = false;
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_TERMINATE: {
+      const bool terminate = DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE;
+      if (!terminate && FigModesWereOn()) return 0;
+      if (r.s.page > 0) r.UnlockPicked();
+      Run::Release(1);
+      if (step == kPick || terminate) return r.End();
+      c.CloseTop();
+      return 0;
+    }
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// ---- delete ----
+
+void DeleteYes(Run& r) {
+  PzbEditMarkDeleted(kPzbUndoMarkDeleted);
+  if (!PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterNoCheck)) {
+    // Not stored: the plane stays as it was and is given up.
+    PzbEditUndo();
+    r.Beep();
+    r.UnlockPicked();
+  } else {
+    r.s.changed = true;
+    if (const DataPH* p = r.Picked()) PzbReportUpdate(p);
+    Flush();
+  }
+  Run::Release(1);
+  r.c.CloseTop();
+}
+
+void DeleteNo(Run& r) {
+  r.UnlockPicked();
+  Run::Release(1);
+  r.c.CloseTop();
+}
+
+// The end at the plane prompt: the plane picked last reported deleted or
+// unlocked, as it stands.
+int DeleteAnswerEnd(Run& r) {
+  if (const DataPH* p = r.Picked()) {
+    Report(p->status & kPlanePageDeleted ? kTzmcDelete : kTzmcUnlock, p);
+    Flush();
+  }
+  Run::Release(1);
+  return r.End();
+}
+
+int DeleteAnswer(FigCmd& c, DinRequest* req) {
+  Run r{c, gDelete};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step != kPick) return 0;
+      if (!r.Pick(req, false)) {
+        r.Beep();
+        return 0;
+      }
+      c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+      return 0;
+    case DIN_ANS_CLICK:
+      if (step == kSecond) DeleteYes(r);
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step == kSecond) DeleteNo(r);
+      return 0;
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kSecond) {
+        DeleteNo(r);
+        return 0;
+      }
+      if (!r.s.changed) return DeleteAnswerEnd(r);
+      r.TakeBackReported(kPzbRegisterNoCheck);
+      r.s.changed = false;
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FigModesWereOn()) return 0;
+      if (step == kSecond) {
+        DeleteNo(r);
+        return 0;
+      }
+      return DeleteAnswerEnd(r);
+    case DIN_ANS_TERMINATE:
+      return step == kPick ? DeleteAnswerEnd(r) : 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, step == kPick ? 1 : 0);
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// ---- copy ----
+
+void CopyCount(Run& r, DinRequest* req) {
+  const auto* io = static_cast<const IntegerIORec*>(req->items);
+  const int32_t count = io ? io->value : 0;
+  const FmtXY from = r.s.from, to = r.s.to;
+  const int32_t n = PzbEditRepeatCheck(from.x, from.y, to.x, to.y, count);
+  if (n != count) VIEW_MessageBox(r.c.view, "作業エリアを超えました。強制終了します。", "複写", plat::MB_OK);
+  r.UnlockPicked();
+  if (!PzbEditRepeatCopy(kPzbUndoRepeatCopy, FmtXY{to.x - from.x, to.y - from.y}, n)) {
+    r.Beep();
+    return;
+  }
+  r.s.changed = n > 0;
+  Run::Release(1);
+  r.c.CloseTop();
+  r.c.CloseTop();
+}
+
+void CopyBackAtPick(Run& r) {
+  if (ENGENV_ConcurrentMode()) {
+    VIEW_MessageBox(r.c.view, "並行設計中はオペレーションバックできません", "並行設計", plat::MB_OK);
+  } else {
+    r.TakeBack(0, kPzbRegisterNoCheck);
+  }
+  r.s.changed = false;
+}
+
+int CopyAnswer(FigCmd& c, DinRequest* req) {
+  Run r{c, gCopy};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kPick) {
+        const FmtXY at = FigCursorPoint(req);
+        // Planes on locked levels are copied unless the design says not to.
+        if (r.Pick(req, ENV_GetLockCopyON(c.ctx) == 0)) c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
+      } else if (step == kSecond) {
+        r.s.from = FigSnapPoint(req, 1);
+        r.s.to = FigSnapPoint(req, 2);
+        DIN_DropLastItem(req);
+        DIN_DropLastItem(req);
+        c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+      } else {
+        CopyCount(r, req);
+      }
+      return 0;
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kCount) {
+        c.CloseTop();
+      } else if (step == kSecond) {
+        r.UnlockPicked();
+        Run::Release(1);
+        c.CloseTop();
+      } else if (r.s.changed) {
+        CopyBackAtPick(r);
+      } else {
+        if (r.s.page > 0) r.UnlockPicked();
+        return r.End();
+      }
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_TERMINATE:
+      if (DIN_GetAnswerKind(req) == DIN_ANS_FINISH && FigModesWereOn()) return 0;
+      if (step != kPick) r.UnlockPicked();
+      Run::Release(1);
+      return r.End();
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+int PzbEditShiftFits(int32_t dx, int32_t dy) {
+  const PzbEditWork& w = PzbEditGet();
+  const PzbRec* r = PzbEditRecs();
+  if (!w.copy || !w.links || !r || w.page < 0) return 0;
+  const int32_t* a = w.copy->area;
+  FmtXY corners[4];
+  RectCornersMake(MinMaxRect{a[0], a[1], a[2], a[3]}, corners);
+  for (const FmtXY& k : corners)
+    if (!WorkAreaCheckShifted(k.x, k.y, 1, dx, dy)) return 0;
+  int32_t ox = 0, oy = 0;
+  int32_t i = 0;
+  for (int32_t k = 0; k < w.copy->cnt && i >= 0 && i < kPzbEditRecords; ++k, i = w.links[i].next) {
+    if (PzbIsHead(r[i].head.kind)) {
+      ox = r[i].head.ox, oy = r[i].head.oy;
+    } else if (PzbIsPoint(r[i].pt.kind) &&
+               !WorkAreaCheckShifted(static_cast<int32_t>(int64_t{ox} + r[i].pt.x),
+                                     static_cast<int32_t>(int64_t{oy} + r[i].pt.y), 1, dx, dy)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CMD_PlaneMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gMove.depth, [](FigCmd& c) { return Run{c, gMove}.Start(kPromptPlane); }, MoveAnswer);
+}
+
+int CMD_PlaneDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gDelete.depth, [](FigCmd& c) { return Run{c, gDelete}.Start(kPromptPlane); }, DeleteAnswer);
+}
+
+int CMD_PlaneCopy(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, gCopy.depth, [](FigCmd& c) { return Run{c, gCopy}.Start(kPromptPlane); }, CopyAnswer);
+}
