@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/db/pages/environ_access.h"
 #include "core/db/planes/plane_payload.h"
+#include "core/tables/level_table.h"
 #include "editor/planes/plane_marked.h"
 #include "editor/shell/engine_env.h"
 #include "tests/editor/planes/plane_cmd_fixture.h"
@@ -133,6 +135,29 @@ TEST_F(PlaneMoveCmd, NoPlaneUnderThePointBeepsForMoveAndDeleteOnly) {
     ui->Points({{5000, 5000}});  // inside the fill, on no side
     Wait(DIN_REQ_POINT, kPromptPlane);
     EXPECT_EQ(Beeps().size(), menu == kCopy ? 0u : 1u);
+    ui->Space();
+    Wait(DIN_REQ_NONE, kRoot);
+  }
+}
+
+TEST_F(PlaneMoveCmd, OnALockedLevelOnlyCopyPicksAndOnlyWhenTheDesignAllowsIt) {
+  TLV_SetLevStatus(Levels(), 2, kLevStatusLock);
+  struct Case {
+    int menu;
+    int lockCopy;
+    bool picked;
+  } cases[] = {{kMove, 0, false}, {kDelete, 0, false}, {kCopy, 0, true}, {kCopy, 1, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.menu << " " << k.lockCopy);
+    ENV_SetLockCopyON(ctx, k.lockCopy);
+    ui->MenuRaw(k.menu);
+    Wait(DIN_REQ_POINT, kPromptPlane);
+    ui->Points({{5000, 0}});
+    if (k.picked) {
+      Wait(DIN_REQ_FROM_TO, kPromptCopyPoints);
+      ui->Back();
+    }
+    Wait(DIN_REQ_POINT, kPromptPlane);
     ui->Space();
     Wait(DIN_REQ_NONE, kRoot);
   }

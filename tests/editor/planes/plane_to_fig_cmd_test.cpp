@@ -116,6 +116,10 @@ TEST_F(PlaneToFig, APlaneBecomesItsFigureLinesAndIsDeleted) {
     lines += r.kind == kFigKindLine;
   }
   EXPECT_EQ(lines, 4);
+  by_flag::ForEachRecord<FigLineKind>([](DataPH*, int16_t level, QNFigRec&) {
+    EXPECT_EQ(level, 2) << "on the plane's level";
+    return true;
+  });
   EXPECT_EQ(AsFig(figs[4]), (Fig{ACCW, 6000, 5000, 6000, 5000, 5000, 5000, 1000}));
 
   const auto sent = Reports();
