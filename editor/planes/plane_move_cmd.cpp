@@ -76,6 +76,20 @@ struct Run {
     Flush();
   }
   static void Release(int redraw) { PzbEditRelease(PzbEditGet().page, redraw); }
+  // The plane under edit given up: reported unlocked, released, and back
+  // to the request before.
+  void GiveUp() const {
+    UnlockPicked();
+    Release(1);
+    c.CloseTop();
+  }
+  // The from and to points of a two-point request.
+  void TakePoints(DinRequest* req) const {
+    s.from = FigSnapPoint(req, 1);
+    s.to = FigSnapPoint(req, 2);
+    DIN_DropLastItem(req);
+    DIN_DropLastItem(req);
+  }
   void Beep() const { c.Beep(plat::MB_ICONHAND); }
 
   int Start(int prompt) {
@@ -134,10 +148,7 @@ struct Run {
 // ---- move ----
 
 void MovePoints(Run& r, DinRequest* req) {
-  r.s.from = FigSnapPoint(req, 1);
-  r.s.to = FigSnapPoint(req, 2);
-  DIN_DropLastItem(req);
-  DIN_DropLastItem(req);
+  r.TakePoints(req);
   const FmtXY delta{r.s.to.x - r.s.from.x, r.s.to.y - r.s.from.y};
   if (!PzbEditShiftFits(delta.x, delta.y)) {
     r.Beep();
@@ -175,9 +186,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return 0;
       if (step == kSecond) {
-        r.UnlockPicked();
-        Run::Release(1);
-        c.CloseTop();
+        r.GiveUp();
         return 0;
       }
       if (!r.s.changed) return r.End();
@@ -222,11 +231,6 @@ void DeleteYes(Run& r) {
   r.c.CloseTop();
 }
 
-void DeleteNo(Run& r) {
-  r.UnlockPicked();
-  Run::Release(1);
-  r.c.CloseTop();
-}
 
 // The end at the plane prompt: the plane picked last reported deleted or
 // unlocked, as it stands.
@@ -255,12 +259,12 @@ int DeleteAnswer(FigCmd& c, DinRequest* req) {
       if (step == kSecond) DeleteYes(r);
       return 0;
     case DIN_ANS_RCLICK:
-      if (step == kSecond) DeleteNo(r);
+      if (step == kSecond) r.GiveUp();
       return 0;
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return 0;
       if (step == kSecond) {
-        DeleteNo(r);
+        r.GiveUp();
         return 0;
       }
       if (!r.s.changed) return DeleteAnswerEnd(r);
@@ -270,7 +274,7 @@ int DeleteAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_FINISH:
       if (FigModesWereOn()) return 0;
       if (step == kSecond) {
-        DeleteNo(r);
+        r.GiveUp();
         return 0;
       }
       return DeleteAnswerEnd(r);
@@ -322,12 +326,10 @@ int CopyAnswer(FigCmd& c, DinRequest* req) {
       if (step == kPick) {
         const FmtXY at = FigCursorPoint(req);
         // Planes on locked levels are copied unless the design says not to.
-        if (r.Pick(req, ENV_GetLockCopyON(c.ctx) == 0)) c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
+        if (r.Pick(req, ENV_GetLockCopyON(c.ctx) == 0))
+          c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
       } else if (step == kSecond) {
-        r.s.from = FigSnapPoint(req, 1);
-        r.s.to = FigSnapPoint(req, 2);
-        DIN_DropLastItem(req);
-        DIN_DropLastItem(req);
+        r.TakePoints(req);
         c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
       } else {
         CopyCount(r, req);
@@ -338,9 +340,7 @@ int CopyAnswer(FigCmd& c, DinRequest* req) {
       if (step == kCount) {
         c.CloseTop();
       } else if (step == kSecond) {
-        r.UnlockPicked();
-        Run::Release(1);
-        c.CloseTop();
+        r.GiveUp();
       } else if (r.s.changed) {
         CopyBackAtPick(r);
       } else {

@@ -79,7 +79,8 @@ TEST_F(FigToPlaneCmd, AnOutlineAndARoundVoidBecomeOnePlaneAndTheLinesGo) {
 
   const auto sent = TZMC_TestTakeReports();
   ASSERT_EQ(sent.size(), 6u) << "five deletes, then the plane";
-  for (int i = 0; i < 5; ++i) EXPECT_EQ((std::pair{sent[i].operation, sent[i].dataCode}), (std::pair{2, kPageCodeFigLinePage}));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ((std::pair{sent[i].operation, sent[i].dataCode}), (std::pair{2, kPageCodeFigLinePage}));
   EXPECT_EQ(sent[0].elementNo, circle) << "the voids' lines go first";
   const TzmcReport& reg = sent[5];
   EXPECT_EQ((std::pair{reg.operation, reg.dataCode}), (std::pair{1, kPageCodePlanePage}));
@@ -191,12 +192,14 @@ TEST_F(FigToPlaneCmd, APlaneTheCheckRefusesIsDeletedAndTheLinesStay) {
   for (int32_t no : {outline[0], crossing[0]}) EXPECT_EQ(HeldBits(no), 0u);
   // The check's own marker comes and goes first.
   auto sent = Reports();
-  const auto refused = std::find_if(sent.begin(), sent.end(), [](const Sent& s) { return s.code == kPageCodePlanePage; });
+  const auto refused =
+      std::find_if(sent.begin(), sent.end(), [](const Sent& s) { return s.code == kPageCodePlanePage; });
   ASSERT_NE(refused, sent.end());
   EXPECT_EQ(refused->op, 2) << "the refused plane reported deleted";
   sent.erase(sent.begin(), refused + 1);
   EXPECT_EQ(sent.size(), 8u + 1u) << "then every line unlocked and the flush";
-  for (size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_EQ((std::pair{sent[i].op, sent[i].code}), (std::pair{5, kPageCodeFigLinePage}));
+  for (size_t i = 0; i + 1 < sent.size(); ++i)
+    EXPECT_EQ((std::pair{sent[i].op, sent[i].code}), (std::pair{5, kPageCodeFigLinePage}));
   EXPECT_EQ(sent.back(), kFlush);
 }
 

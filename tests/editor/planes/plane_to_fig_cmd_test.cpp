@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/tables/line_table.h"
 #include "editor/planes/plane_figure_records.h"
 #include "editor/planes/plane_marked.h"
@@ -125,7 +127,8 @@ TEST_F(PlaneToFig, APlaneBecomesItsFigureLinesAndIsDeleted) {
   const auto sent = Reports();
   ASSERT_EQ(sent.size(), 2u + 5u + 4u);
   EXPECT_EQ(sent[0], (Sent{4, kPageCodePlanePage, 0, no, 0, false})) << "locked while asked";
-  for (int i = 2; i < 7; ++i) EXPECT_EQ((std::tuple{sent[i].op, sent[i].code, sent[i].mode}), (std::tuple{1, kPageCodeFigLinePage, 2}));
+  for (int i = 2; i < 7; ++i)
+    EXPECT_EQ((std::tuple{sent[i].op, sent[i].code, sent[i].mode}), (std::tuple{1, kPageCodeFigLinePage, 2}));
   EXPECT_EQ(sent[9], (Sent{2, kPageCodePlanePage, 0, no, 0, false}));
   EXPECT_EQ(sent[10], kFlush);
   ui->Space();
