@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int kPromptOutline = 51, kPromptVoid = 13, kPromptConfirm = 10;
+constexpr int kPromptOutline = 49, kPromptVoid = 11, kPromptConfirm = 8;
 constexpr int kHatchPanel = 6;
 constexpr int kPlaneDataKind = 3;
 enum Step { kOutline = 0, kVoids = 1, kConfirm = 2 };

@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int kPromptPlane = 8, kPromptMovePoints = 9, kPromptConfirm = 10, kPromptCopyPoints = 38,
-              kPromptCopyCount = 24;
+constexpr int kPromptPlane = 6, kPromptMovePoints = 7, kPromptConfirm = 8, kPromptCopyPoints = 36,
+              kPromptCopyCount = 22;
 constexpr int kPlaneDataKind = 3;
 constexpr int kBeforeMoveMode = 2;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };

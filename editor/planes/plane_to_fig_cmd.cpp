@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kPromptPlane = 8, kPromptBox = 150;
+constexpr int kPromptPlane = 6, kPromptBox = 148;
 constexpr uint32_t kBoxMark = 0x0002;
 
 struct State {

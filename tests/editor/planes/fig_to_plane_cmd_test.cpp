@@ -19,7 +19,7 @@ namespace {
 
 using tolva::test::MsgBoxScript;
 
-constexpr int kPromptOutline = 51, kPromptVoid = 13, kPromptConfirm = 10, kRoot = 1;
+constexpr int kPromptOutline = 49, kPromptVoid = 11, kPromptConfirm = 8, kRoot = 1;
 constexpr int kFigToPlane = 40186;
 constexpr const char* kNotClosed = "選択したラインは閉図形ではありません。";
 
@@ -151,10 +151,16 @@ TEST_F(FigToPlaneCmd, AChainOnAnotherLevelOrOpenIsNotTaken) {
 TEST_F(FigToPlaneCmd, NoKeepsTheChainsAndBackTakesThemOutOneByOne) {
   const auto inner = SquareLines(2, 2000, 2000, 1000);
   Start();
+  EXPECT_EQ(Prompt(), "外形を指定して下さい");
   PickOutline();
+  EXPECT_EQ(Prompt(), "ボイドを指定して下さい");
   ui->Points({{2500, 2000}});
   Wait(DIN_REQ_POINT, kPromptVoid);
-  FinishAndAnswer(false);
+  ui->Space();
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  EXPECT_EQ(Prompt(), "よろしいですか？[Y|N]");
+  ui->Click(false);
+  Wait(DIN_REQ_POINT, kPromptVoid);
   EXPECT_EQ(HeldBits(outline[0]), kFigHeld);
   EXPECT_EQ(HeldBits(inner[0]), kFigHeld);
   EXPECT_TRUE(Planes().empty());

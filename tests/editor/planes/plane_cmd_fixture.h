@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/db/figures/record_pages.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/shell/option_panels.h"
+#include "platform/sjis.h"
 #include "tests/editor/edit/command_thread_fixture.h"
 #include "tests/editor/planes/plane_drc_fixture.h"
 
@@ -57,6 +59,8 @@ struct PlaneCmdThread : tolva::test::CommandThread<PlaneDrcDesign> {
       out.push_back({r.operation, r.dataCode, r.levelOrMode, r.elementNo, r.values[0], !r.payload.empty()});
     return out;
   }
+  // The status line's text (UTF-8): the prompt of the request waiting.
+  std::string Prompt() { return plat::FromSjis(ui->LastStatus()); }
   std::vector<tolva::test::PortCall> Beeps() { return ui->Calls(tolva::test::PortCall::kBeep); }
   std::vector<tolva::test::PortCall> Boxes() { return ui->Calls(tolva::test::PortCall::kViewMessageBox); }
 

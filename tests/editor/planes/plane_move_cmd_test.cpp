@@ -17,8 +17,8 @@ namespace {
 
 using tolva::test::MsgBoxScript;
 
-constexpr int kPromptPlane = 8, kPromptMovePoints = 9, kPromptConfirm = 10, kPromptCopyPoints = 38,
-              kPromptCopyCount = 24, kRoot = 1;
+constexpr int kPromptPlane = 6, kPromptMovePoints = 7, kPromptConfirm = 8, kPromptCopyPoints = 36,
+              kPromptCopyCount = 22, kRoot = 1;
 constexpr int kMove = 40139, kDelete = 40141, kCopy = 40142;
 constexpr int32_t kWorkEdge = 150000000;
 
@@ -57,6 +57,35 @@ struct PlaneMoveCmd : PlaneCmdThread {
     Wait(nextType, nextPrompt);
   }
 };
+
+TEST_F(PlaneMoveCmd, EachStepAsksForWhatItTakes) {
+  struct Case {
+    int menu, type, prompt;
+    const char* text;
+  } cases[] = {{kMove, DIN_REQ_FROM_TO, kPromptMovePoints, "移動元と移動先を指定して下さい"},
+               {kDelete, DIN_REQ_CLICK, kPromptConfirm, "よろしいですか？[Y|N]"},
+               {kCopy, DIN_REQ_FROM_TO, kPromptCopyPoints, "複写元と複写先を指定して下さい"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    ui->MenuRaw(k.menu);
+    Wait(DIN_REQ_POINT, kPromptPlane);
+    EXPECT_EQ(Prompt(), "塗り込みを指定して下さい");
+    ui->Points({{5000, 0}});
+    Wait(k.type, k.prompt);
+    EXPECT_EQ(Prompt(), k.text);
+    if (k.menu == kCopy) {
+      Move({0, 0}, {20000, 0}, DIN_REQ_INTEGER, kPromptCopyCount);
+      EXPECT_EQ(Prompt(), "複写数を入力して下さい");
+      ui->Back();
+      Wait(DIN_REQ_FROM_TO, kPromptCopyPoints);
+    } else {
+      ui->Space();  // move and delete go back to the plane prompt; copy ends at any step
+      Wait(DIN_REQ_POINT, kPromptPlane);
+    }
+    ui->Space();
+    Wait(DIN_REQ_NONE, kRoot);
+  }
+}
 
 TEST_F(PlaneMoveCmd, MoveShiftsThePlaneReportsItAndBackPutsItBack) {
   StartAndPick(kMove, DIN_REQ_FROM_TO, kPromptMovePoints);

@@ -18,7 +18,7 @@ namespace {
 
 using tolva::test::MsgBoxScript;
 
-constexpr int kPromptPlane = 8, kPromptBox = 150, kRoot = 1;
+constexpr int kPromptPlane = 6, kPromptBox = 148, kRoot = 1;
 constexpr int kToFigure = 40187, kToFigureBox = 40436;
 constexpr int32_t kLineNo = 3;
 constexpr const char* kQuestion = "ライン番号 3　ライン幅0.200 で閉図形化します。よろしいですか？";
@@ -104,6 +104,7 @@ TEST_F(PlaneToFig, APlaneBecomesItsFigureLinesAndIsDeleted) {
   const int32_t no = PzbElementNo(plane);
   ui->MenuRaw(kToFigure);
   Wait(DIN_REQ_POINT, kPromptPlane);
+  EXPECT_EQ(Prompt(), "塗り込みを指定して下さい");
   MsgBoxScript::Expect(kQuestion, plat::IDOK);
   ui->Points({{5000, 0}});
   Wait(DIN_REQ_POINT, kPromptPlane);
@@ -157,6 +158,7 @@ TEST_F(PlaneToFig, ABoxConvertsEveryPlaneItMeetsAfterOneQuestion) {
   DataPH* outside = SquareWithHole(0, 50000);
   ui->MenuRaw(kToFigureBox);
   Wait(DIN_REQ_BOX, kPromptBox);
+  EXPECT_EQ(Prompt(), "閉図形化する塗りこみをBOXで指定してください。");
   MsgBoxScript::Expect(kQuestion, plat::IDOK);
   ui->Box({-1000, -1000}, {45000, 1000});
   Wait(DIN_REQ_BOX, kPromptBox);
