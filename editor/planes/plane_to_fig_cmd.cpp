@@ -61,8 +61,10 @@ void OnePoint(FigCmd& c, DinRequest* req) {
   }
   const int16_t page = dam_GetPageNo(plane);
   PzbSetSelect(plane, 0, 1, 1);
-  const bool ok = Confirmed(c) && PzbPlaneToFigLines(plane);
-  if (!ok) {
+  const bool asked = Confirmed(c);
+  const bool made = asked && PzbPlaneToFigLines(plane);
+  if (!made) {
+    if (asked) c.Beep(plat::MB_ICONHAND);  // the design took no more figure lines
     PzbSetSelect(dam_GetDataInPage(kKindPlanes, page), 0, 0, 1);
     return;
   }
@@ -88,9 +90,11 @@ void BoxCorners(FigCmd& c, DinRequest* req) {
   const int32_t extent[4] = {area.minx, area.miny, area.maxx, area.maxy};
   VIEW_Invalidate(extent, 1, 1);
   Flush();
-  if (Confirmed(c) && PzbMarkedToFigLines(kBoxMark)) {
+  const bool asked = Confirmed(c);
+  if (asked && PzbMarkedToFigLines(kBoxMark)) {
     PzbDeleteSelect(kBoxMark, 1);
   } else {
+    if (asked) c.Beep(plat::MB_ICONHAND);
     PzbSetSelectAll(kBoxMark, 0, 0);
   }
   PzbClearStatus(kBoxMark);
@@ -137,7 +141,7 @@ int PzbPlaneToFigLines(const DataPH* plane) {
 int PzbMarkedToFigLines(uint32_t bits) {
   int ok = 1;
   for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
-    if ((p->status & bits) && !PzbPlaneToFigLines(p)) ok = 0;
+    if ((p->status & bits) && !(p->status & kPlanePageDeleted) && !PzbPlaneToFigLines(p)) ok = 0;
   return ok;
 }
 

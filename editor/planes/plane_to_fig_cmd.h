@@ -12,6 +12,6 @@
 // the member client. Nothing is painted. 1, 0 when a record could not be
 // stored (those before it stay).
 int PzbPlaneToFigLines(const DataPH* plane);
-// PzbPlaneToFigLines for every plane whose status has any of the bits. 1, 0
-// when one of them failed.
+// PzbPlaneToFigLines for every live plane whose status has any of the bits.
+// 1, 0 when one of them failed.
 int PzbMarkedToFigLines(uint32_t bits);

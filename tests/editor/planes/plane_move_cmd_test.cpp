@@ -129,6 +129,26 @@ TEST_F(PlaneMoveCmd, AMoveBeyondTheWorkAreaBeepsAndMovesNothing) {
   EXPECT_EQ(FirstVertex(Page(page)), (XY{1000, 0})) << "new points are taken";
 }
 
+TEST_F(PlaneMoveCmd, AMoveTheCheckRefusesLeavesThePlaneAndIsStillReported) {
+  // A bow tie: its outline crosses itself, which the check asks about.
+  DataPH* bow = Plane({Outline({{0, 20000}, {10000, 30000}, {10000, 20000}, {0, 30000}})});
+  const int16_t bowPage = PageNo(bow);
+  ui->MenuRaw(kMove);
+  Wait(DIN_REQ_POINT, kPromptPlane);
+  ui->Points({{2000, 22000}});
+  Wait(DIN_REQ_FROM_TO, kPromptMovePoints);
+  TZMC_TestTakeReports();
+  MsgBoxScript::Expect("塗り込みをこのまま移動しますか？", plat::IDNO);
+  Move({0, 0}, {20000, 0});
+  EXPECT_EQ(FirstVertex(Page(bowPage)), (XY{0, 20000}));
+  std::vector<int> planeOps;  // the check's marker comes and goes between them
+  for (const Sent& s : Reports())
+    if (s.code != kPageCodeFigLinePage) planeOps.push_back(s.op * 10 + s.mode);
+  EXPECT_EQ(planeOps, (std::vector<int>{32, 30, 50, 30})) << "before, update, unlock, end of changes";
+  ui->Space();
+  Wait(DIN_REQ_NONE, kRoot);
+}
+
 TEST_F(PlaneMoveCmd, BackAfterAnotherPickTakesBackTheMoveOfTheMovedPlane) {
   DataPH* other = SquarePlane(50000, 0, 10000);
   const int16_t otherPage = PageNo(other);
