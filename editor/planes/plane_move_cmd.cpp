@@ -107,14 +107,19 @@ struct Run {
     return c.End(false);
   }
 
-  // The plane under the cursor loaded into the work; false when none.
-  bool Pick(DinRequest* req, bool anyLevel) {
+  // The plane under the cursor loaded into the work and the next request
+  // (type, prompt) pushed from the cursor point; without a plane, a beep
+  // when asked for.
+  void PickThenAsk(DinRequest* req, bool anyLevel, bool beep, int type, int prompt) {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
     const int32_t page = anyLevel ? PzbEditCatchAnyLevel(c.ctx, at.x, at.y) : PzbEditCatch(c.ctx, at.x, at.y);
-    if (page < 1) return false;
+    if (page < 1) {
+      if (beep) Beep();
+      return;
+    }
     s.page = page;
-    return true;
+    c.Push(type, prompt, kSecond, 0, nullptr, &at);
   }
 
   // The last change taken back and registered (mode); its page number, 0
@@ -172,16 +177,10 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step == kPick) {
-        const FmtXY at = FigCursorPoint(req);
-        if (!r.Pick(req, false)) {
-          r.Beep();
-          return 0;
-        }
-        c.Push(DIN_REQ_FROM_TO, kPromptMovePoints, kSecond, 0, nullptr, &at);
-      } else {
+      if (step == kPick)
+        r.PickThenAsk(req, false, true, DIN_REQ_FROM_TO, kPromptMovePoints);
+      else
         MovePoints(r, req);
-      }
       return 0;
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return 0;
@@ -248,12 +247,7 @@ int DeleteAnswer(FigCmd& c, DinRequest* req) {
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step != kPick) return 0;
-      if (!r.Pick(req, false)) {
-        r.Beep();
-        return 0;
-      }
-      c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+      if (step == kPick) r.PickThenAsk(req, false, true, DIN_REQ_CLICK, kPromptConfirm);
       return 0;
     case DIN_ANS_CLICK:
       if (step == kSecond) DeleteYes(r);
@@ -324,10 +318,8 @@ int CopyAnswer(FigCmd& c, DinRequest* req) {
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       if (step == kPick) {
-        const FmtXY at = FigCursorPoint(req);
         // Planes on locked levels are copied unless the design says not to.
-        if (r.Pick(req, ENV_GetLockCopyON(c.ctx) == 0))
-          c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
+        r.PickThenAsk(req, ENV_GetLockCopyON(c.ctx) == 0, false, DIN_REQ_FROM_TO, kPromptCopyPoints);
       } else if (step == kSecond) {
         r.TakePoints(req);
         c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
