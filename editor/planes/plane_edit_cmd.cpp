@@ -29,6 +29,7 @@
 #include "editor/planes/plane_edit_display.h"
 #include "editor/planes/plane_edit_draw.h"
 #include "editor/planes/plane_edit_undo.h"
+#include "editor/planes/plane_edit_void_modes.h"
 #include "editor/planes/plane_edit_work.h"
 #include "editor/planes/plane_marked.h"
 #include "editor/planes/plane_panels_model.h"
@@ -234,44 +235,6 @@ int Start(FigCmd& c) {
 
 // ---- the vertex modes ----
 
-// What every vertex mode does with the answers its own steps leave: finish
-// and back at step 1 and the mode buttons.
-int SkeletonAnswer(PzbModeCall& m, VertexMode& s, bool onlyWhenUndone) {
-  switch (DIN_GetAnswerKind(m.req)) {
-    case DIN_ANS_FINISH:
-      PzbModeFinish(m);
-      return 0;
-    case DIN_ANS_BACK:
-      PzbModeBack(m, &s.done, onlyWhenUndone);
-      return 0;
-    case DIN_ANS_PANEL:
-      if (PzbEditIsModeButton(DIN_GetAnswerValue(m.req))) {
-        s.done = 0;
-        PzbModeSwitch(m);
-      }
-      return 0;
-    default:
-      return 2;
-  }
-}
-
-bool ModeButton(const PzbModeCall& m) {
-  return DIN_GetAnswerKind(m.req) == DIN_ANS_PANEL && PzbEditIsModeButton(DIN_GetAnswerValue(m.req));
-}
-
-// A step-2 or step-3 answer that switches modes: marks cleared (repainted),
-// then the skeleton's switch.
-bool SwitchAbove(PzbModeCall& m, VertexMode& s, bool clear) {
-  if (!ModeButton(m)) return false;
-  if (clear)
-    PzbEditClearMarks(1);
-  else
-    PzbEditRedrawMarked();
-  s.done = 0;
-  PzbModeSwitch(m);
-  return true;
-}
-
 bool CorrectMove(FmtXY from, FmtXY* out) {
   const PzbEditWork& w = PzbEditGet();
   return PzbCornerMovePoint(w.figure, 0, from.x, from.y, out) != 0;
@@ -291,7 +254,7 @@ int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
   }
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
-    if (kind != DIN_ANS_INPUT) return SkeletonAnswer(m, s, false);
+    if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
     const FmtXY p = Cursor(m.req);
     const bool found = move ? PzbEditCatchCorner(1, p, &s.figure, &s.vertex) == 1
                             : PzbEditCatchVertex(0, 1, p, &s.figure, &s.vertex) == 1;
@@ -304,7 +267,7 @@ int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
     c.Push(DIN_REQ_POINT, move ? kPromptTarget : kPromptAddCorner, kPzbStep2, 0, band, &p);
     return 0;
   }
-  if (SwitchAbove(m, s, false)) return 0;
+  if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
   switch (kind) {
     case DIN_ANS_INPUT: {
       FmtXY target{};
@@ -349,7 +312,7 @@ int ConfirmMode(PzbModeCall& m, VertexMode& s, bool arc) {
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind == DIN_ANS_FINISH && arc) PzbEditRedrawMarked();
-    if (kind != DIN_ANS_INPUT) return SkeletonAnswer(m, s, arc);
+    if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, arc);
     const FmtXY p = Cursor(m.req);
     const bool found = arc ? PzbEditCatchVertex(0, 2, p, &s.figure, &s.vertex) == 1
                            : PzbEditCatchCorner(1, p, &s.figure, &s.vertex) == 1;
@@ -364,7 +327,7 @@ int ConfirmMode(PzbModeCall& m, VertexMode& s, bool arc) {
     c.Push(DIN_REQ_CLICK, kPromptSure, kPzbStep2);
     return 0;
   }
-  if (SwitchAbove(m, s, false)) return 0;
+  if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
   switch (kind) {
     case DIN_ANS_CLICK:
       if (arc) PzbEditRedrawMarked();
@@ -395,7 +358,7 @@ int CutMode(PzbModeCall& m, VertexMode& s, bool chamfer) {
   }
   const int kind = DIN_GetAnswerKind(m.req);
   if (kind == DIN_ANS_FINISH) PzbEditRedrawMarked();
-  if (kind != DIN_ANS_INPUT) return SkeletonAnswer(m, s, false);
+  if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
   const FmtXY p = Cursor(m.req);
   if (PzbEditCatchCorner(1, p, &s.figure, &s.vertex) != 1 ||
       !(chamfer ? PzbEditChamferCorner() : PzbEditFilletCorner())) {
@@ -417,7 +380,7 @@ int ChainMode(PzbModeCall& m, VertexMode& s) {
   const int kind = DIN_GetAnswerKind(m.req);
   const int step = m.req->step;
   if (step == kPzbStep1) {
-    if (kind != DIN_ANS_INPUT) return SkeletonAnswer(m, s, false);
+    if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
     const FmtXY p = Cursor(m.req);
     if (PzbEditCatchVertex(0, 1, p, &s.figure, &s.vertex) != 1) {
       Beep(c);
@@ -427,7 +390,7 @@ int ChainMode(PzbModeCall& m, VertexMode& s) {
     c.Push(DIN_REQ_POINT, kPromptSecond, kPzbStep2, 0, PzbMakeRunRubber(s.figure, s.vertex, -1, -1), &p);
     return 0;
   }
-  if (SwitchAbove(m, s, step == kPzbStep3)) return 0;
+  if (PzbModeSwitchAbove(m, &s.done, step == kPzbStep3)) return 0;
   if (step == kPzbStep2) {
     switch (kind) {
       case DIN_ANS_INPUT: {
@@ -489,6 +452,36 @@ bool PzbEditIsModeButton(int id) {
   }
 }
 
+int PzbModeSkeleton(PzbModeCall& m, int* done, bool onlyWhenUndone) {
+  switch (DIN_GetAnswerKind(m.req)) {
+    case DIN_ANS_FINISH:
+      PzbModeFinish(m);
+      return 0;
+    case DIN_ANS_BACK:
+      PzbModeBack(m, done, onlyWhenUndone);
+      return 0;
+    case DIN_ANS_PANEL:
+      if (PzbEditIsModeButton(DIN_GetAnswerValue(m.req))) {
+        *done = 0;
+        PzbModeSwitch(m);
+      }
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+bool PzbModeSwitchAbove(PzbModeCall& m, int* done, bool clear) {
+  if (DIN_GetAnswerKind(m.req) != DIN_ANS_PANEL || !PzbEditIsModeButton(DIN_GetAnswerValue(m.req))) return false;
+  if (clear)
+    PzbEditClearMarks(1);
+  else
+    PzbEditRedrawMarked();
+  *done = 0;
+  PzbModeSwitch(m);
+  return true;
+}
+
 void PzbModeCloseAll(PzbModeCall& m) { CmdRequests{m.c.row, m.c.depth}.CloseDownToFirst(); }
 
 void PzbModeFinish(PzbModeCall& m) {
@@ -545,6 +538,9 @@ int PzbEditModeDispatch(PzbModeCall& m, int mode) {
     case kPeChamfer: return CutMode(m, gChamfer, true);
     case kPeFillet: return CutMode(m, gFillet, false);
     case kPeArcLine: return ConfirmMode(m, gArc, true);
+    case kPeVoidAdd: return PzbEditVoidAddMode(m);
+    case kPeVoidMove: return PzbEditVoidMoveMode(m);
+    case kPeVoidDelete: return PzbEditVoidDeleteMode(m);
     default: return 0;
   }
 }

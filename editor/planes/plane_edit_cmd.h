@@ -58,6 +58,12 @@ void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone);
 // at once, and with repaintOnRefusal the whole view is repainted. True when
 // registered.
 bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal);
+// Finish and back at step 1 and the mode buttons, as the skeleton has
+// them; 2 for any other answer kind.
+int PzbModeSkeleton(PzbModeCall& m, int* done, bool onlyWhenUndone);
+// At a step above 1: a mode button repaints the marks (with clear: clears
+// them with a repaint) and switches. False for any other answer.
+bool PzbModeSwitchAbove(PzbModeCall& m, int* done, bool clear);
 // The mode's requests above the command's own closed.
 void PzbModeCloseAll(PzbModeCall& m);
 // The point a corner goes to: the snapped point, or with the angle lock on
