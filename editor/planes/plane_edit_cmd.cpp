@@ -28,6 +28,7 @@
 #include "editor/planes/plane_drc.h"
 #include "editor/planes/plane_edit_display.h"
 #include "editor/planes/plane_edit_draw.h"
+#include "editor/planes/plane_edit_makeup.h"
 #include "editor/planes/plane_edit_undo.h"
 #include "editor/planes/plane_edit_void_modes.h"
 #include "editor/planes/plane_edit_work.h"
@@ -197,8 +198,12 @@ int ModeAnswer(FigCmd& c, DinRequest* req) {
       if (gEdit.needPick) EnableButtons(0);
       break;
     case DIN_ANS_FINISH:
-      if (gEdit.needPick) EnableButtons(0);
-      ReportPlane();
+      // Only a finish that let the plane go reports it: a finish that only
+      // went back a step keeps the plane held and locked.
+      if (gEdit.needPick) {
+        EnableButtons(0);
+        ReportPlane();
+      }
       break;
     case DIN_ANS_PANEL:
       gEdit.mode = ReadMode();
@@ -538,6 +543,7 @@ int PzbEditModeDispatch(PzbModeCall& m, int mode) {
     case kPeChamfer: return CutMode(m, gChamfer, true);
     case kPeFillet: return CutMode(m, gFillet, false);
     case kPeArcLine: return ConfirmMode(m, gArc, true);
+    case kPeMakeup: return PzbEditMakeUpMode(m);
     case kPeVoidAdd: return PzbEditVoidAddMode(m);
     case kPeVoidMove: return PzbEditVoidMoveMode(m);
     case kPeVoidDelete: return PzbEditVoidDeleteMode(m);
