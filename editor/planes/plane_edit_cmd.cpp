@@ -252,11 +252,7 @@ bool CorrectInsert(FmtXY from, FmtXY* out) {
 // Corner move and corner add: a pick, then the target point.
 int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
   FigCmd& c = m.c;
-  if (m.start) {
-    s.done = 0;
-    c.Push(DIN_REQ_POINT, move ? kPromptCorner : kPromptLine, kPzbStep1);
-    return 0;
-  }
+  if (PzbModeStarted(m, &s.done, move ? kPromptCorner : kPromptLine)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
@@ -309,11 +305,7 @@ int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
 // Corner delete and arc to straight side: a pick, then a Yes or No.
 int ConfirmMode(PzbModeCall& m, VertexMode& s, bool arc) {
   FigCmd& c = m.c;
-  if (m.start) {
-    s.done = 0;
-    c.Push(DIN_REQ_POINT, arc ? kPromptArc : kPromptCorner, kPzbStep1);
-    return 0;
-  }
+  if (PzbModeStarted(m, &s.done, arc ? kPromptArc : kPromptCorner)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind == DIN_ANS_FINISH && arc) PzbEditRedrawMarked();
@@ -356,11 +348,7 @@ int ConfirmMode(PzbModeCall& m, VertexMode& s, bool arc) {
 // Chamfer and fillet: each pick is one whole change.
 int CutMode(PzbModeCall& m, VertexMode& s, bool chamfer) {
   FigCmd& c = m.c;
-  if (m.start) {
-    s.done = 0;
-    c.Push(DIN_REQ_POINT, kPromptCorner, kPzbStep1);
-    return 0;
-  }
+  if (PzbModeStarted(m, &s.done, kPromptCorner)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (kind == DIN_ANS_FINISH) PzbEditRedrawMarked();
   if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
@@ -377,11 +365,7 @@ int CutMode(PzbModeCall& m, VertexMode& s, bool chamfer) {
 // Chain delete: two sides of one figure, then a Yes or No.
 int ChainMode(PzbModeCall& m, VertexMode& s) {
   FigCmd& c = m.c;
-  if (m.start) {
-    s.done = 0;
-    c.Push(DIN_REQ_POINT, kPromptFirst, kPzbStep1);
-    return 0;
-  }
+  if (PzbModeStarted(m, &s.done, kPromptFirst)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   const int step = m.req->step;
   if (step == kPzbStep1) {
@@ -455,6 +439,13 @@ bool PzbEditIsModeButton(int id) {
     default:
       return false;
   }
+}
+
+bool PzbModeStarted(PzbModeCall& m, int* done, int prompt) {
+  if (!m.start) return false;
+  *done = 0;
+  m.c.Push(DIN_REQ_POINT, prompt, kPzbStep1);
+  return true;
 }
 
 int PzbModeSkeleton(PzbModeCall& m, int* done, bool onlyWhenUndone) {

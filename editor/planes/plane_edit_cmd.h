@@ -58,6 +58,9 @@ void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone);
 // at once, and with repaintOnRefusal the whole view is repainted. True when
 // registered.
 bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal);
+// On the start call: the done flag cleared and the mode's step-1 point
+// request pushed; true. False for an answer call.
+bool PzbModeStarted(PzbModeCall& m, int* done, int prompt);
 // Finish and back at step 1 and the mode buttons, as the skeleton has
 // them; 2 for any other answer kind.
 int PzbModeSkeleton(PzbModeCall& m, int* done, bool onlyWhenUndone);

@@ -51,6 +51,14 @@ void SetBand(DinRequest* req, FmtXY from) {
   FigCmd::SetRubberPoint(req, from);
 }
 
+// The undo record names the current vertex as the corner to take back.
+void RecordCorner() {
+  PzbEditWork& w = W();
+  w.undo.code = kPzbUndoMakeUp;
+  w.undo.vertex = w.vertex;
+  w.undo.page = w.page;
+}
+
 FmtXY Current() { return PzbEditAbs(W().figure, W().vertex); }
 
 bool Register(int redraw, PzbModeCall& m) {
@@ -145,9 +153,7 @@ int PzbMakeUpInsert(FmtXY point, int direction, int inserted) {
     w.vertex = current;
     return 0;
   }
-  w.undo.code = kPzbUndoMakeUp;
-  w.undo.vertex = w.vertex;
-  w.undo.page = w.page;
+  RecordCorner();
   return 1;
 }
 
@@ -159,9 +165,7 @@ int PzbMakeUpDeleteCurrent(int direction, int inserted) {
   if (!PzbEditDeleteVertex()) return 0;
   if (direction == 0 && inserted) w.vertex = next;
   PzbEditSideLen();
-  w.undo.code = kPzbUndoMakeUp;
-  w.undo.vertex = w.vertex;
-  w.undo.page = w.page;
+  RecordCorner();
   return 1;
 }
 
@@ -208,11 +212,7 @@ MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
 }
 
 int PzbEditMakeUpMode(PzbModeCall& m) {
-  if (m.start) {
-    gUp.done = 0;
-    m.c.Push(DIN_REQ_POINT, kPromptLine, kPzbStep1);
-    return 0;
-  }
+  if (PzbModeStarted(m, &gUp.done, kPromptLine)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) return kind == DIN_ANS_INPUT ? Pick(m) : PzbModeSkeleton(m, &gUp.done, false);
   if (PzbModeSwitchAbove(m, &gUp.done, false)) return 0;

@@ -356,11 +356,7 @@ int PzbEditVoidAddMode(PzbModeCall& m) {
 
 int PzbEditVoidMoveMode(PzbModeCall& m) {
   VoidEditState& s = gMove;
-  if (m.start) {
-    s.done = 0;
-    m.c.Push(DIN_REQ_POINT, kPromptVoid, kPzbStep1);
-    return 0;
-  }
+  if (PzbModeStarted(m, &s.done, kPromptVoid)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
@@ -401,11 +397,7 @@ int PzbEditVoidMoveMode(PzbModeCall& m) {
 
 int PzbEditVoidDeleteMode(PzbModeCall& m) {
   VoidEditState& s = gDelete;
-  if (m.start) {
-    s.done = 0;
-    m.c.Push(DIN_REQ_POINT, kPromptVoid, kPzbStep1);
-    return 0;
-  }
+  if (PzbModeStarted(m, &s.done, kPromptVoid)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind == DIN_ANS_FINISH) PzbEditRedrawMarked();
