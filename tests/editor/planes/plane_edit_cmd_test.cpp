@@ -186,5 +186,39 @@ TEST_F(PlaneEditCmd, AnotherModeButtonWhilePickingSwitchesOnTheSamePlane) {
   Wait(DIN_REQ_NONE, kRoot);
 }
 
+TEST_F(PlaneEditCmd, AFilletIsMadeAtOnceAndTheArcModeStraightensItAgainUntilBack) {
+  DataPH* p = Plane({Box(kPzbOutlineHead, 0, 0, 10000, 10000)});
+  const int16_t page = PageNo(p);
+  PzbSetFilletR(PZB_Get_PzbClass(), 2000);
+  auto kinds = [&] {
+    const DataPH* q = dam_GetDataInPage(kKindPlanes, page);
+    std::vector<uint16_t> out;
+    for (int32_t k = 2; k <= Recs(q)[0].head.n; ++k) out.push_back(Recs(q)[k].pt.kind);
+    return out;
+  };
+  SetMode(kPeFillet);
+  PickPlane(5000, 0);
+  Wait(DIN_REQ_POINT, kPromptCorner);
+  ui->Points({{10000, 0, 0}});
+  Wait(DIN_REQ_POINT, kPromptCorner);
+  EXPECT_EQ(kinds(), (std::vector<uint16_t>{S, P, CCW, P, P, P})) << "tangent point, centre, tangent point";
+
+  PressMode(kPeArcLine);
+  Wait(DIN_REQ_POINT, kPromptArc);
+  ui->Points({{9414, 586, 0}});  // on the arc
+  Wait(DIN_REQ_CLICK, kPromptSure);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptArc);
+  EXPECT_EQ(Vertices(dam_GetDataInPage(kKindPlanes, page)),
+            (Corners{{0, 0}, {8000, 0}, {10000, 2000}, {10000, 10000}, {0, 10000}}));
+  ui->Back();
+  Wait(DIN_REQ_POINT, kPromptArc);
+  EXPECT_EQ(kinds(), (std::vector<uint16_t>{S, P, CCW, P, P, P})) << "back puts the arc back";
+  ui->Space();
+  Wait(DIN_REQ_POINT, kPromptPick);
+  ui->Space();
+  Wait(DIN_REQ_NONE, kRoot);
+}
+
 }  // namespace
 }  // namespace plane_work_test
