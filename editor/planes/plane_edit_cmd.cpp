@@ -1,0 +1,572 @@
+// The plane edit command (its frame and the seven vertex modes) and the mode
+// skeleton the void and make-up modes follow too.
+//
+// NOTES ON THE DESIGN
+// (1) The command's own request (step 0) picks a plane; a running mode
+//     stacks its requests (steps 1 to 3) over it, so the step of the answered
+//     request says who handles it. Finish at a mode's step 1 goes back to the
+//     pick; the command then reports the plane (update, unlock, flush).
+// (2) Each change is registered at once in the edited mode, which writes the
+//     page without announcing it; the content goes out at the mode's finish.
+// (3) A mode button while a mode runs releases the plane and sets mode
+//     changed; the command then loads the same page again and starts the new
+//     mode on it.
+// (4) Per-mode state is process-wide and belongs to the one running command.
+#include "editor/planes/plane_edit_cmd.h"
+
+#include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/figure/fig_command.h"
+#include "editor/planes/plane_box_list.h"
+#include "editor/planes/plane_catch.h"
+#include "editor/planes/plane_corner_round.h"
+#include "editor/planes/plane_drc.h"
+#include "editor/planes/plane_edit_display.h"
+#include "editor/planes/plane_edit_draw.h"
+#include "editor/planes/plane_edit_makeup.h"
+#include "editor/planes/plane_edit_undo.h"
+#include "editor/planes/plane_edit_void_modes.h"
+#include "editor/planes/plane_edit_work.h"
+#include "editor/planes/plane_marked.h"
+#include "editor/planes/plane_panels_model.h"
+#include "editor/planes/plane_register.h"
+#include "editor/planes/plane_rubber.h"
+#include "editor/planes/planes_commands.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "core/editops/sig_route_settings.h"
+#include "editor/shell/view_area.h"
+
+namespace {
+
+constexpr int kPromptPick = 125, kPromptCorner = 9, kPromptTarget = 10, kPromptLine = 13, kPromptAddCorner = 12,
+              kPromptSure = 8, kPromptFirst = 40, kPromptSecond = 41, kPromptArc = 14;
+constexpr int kPlaneDataKind = 3;
+
+struct EditState {
+  int depth = 0;
+  int mode = kPeCornerMove;
+  int needPick = 1;
+  int modeChanged = 0;
+  int32_t pickedPage = 0;
+} gEdit;
+
+// The state of one vertex mode.
+struct VertexMode {
+  int done = 0;
+  int32_t figure = 0, vertex = 0;   // the pick
+  int32_t figure2 = 0, vertex2 = 0;  // chain delete: the second side
+  int32_t records = 0;               // chain delete: the records of the run
+  MinMaxRect rect{};                 // the marked sides
+};
+VertexMode gMove, gAdd, gDelete, gChain, gChamfer, gFillet, gArc;
+
+int ReadMode() {
+  const PlanePanelRecords* r = PlanePanels_Records();
+  const int32_t mode = r ? SigLoad(r->plane.editMode) : 0;
+  return mode ? mode : kPeCornerMove;
+}
+
+void EnableButtons(int on) {
+  MainWndState* st = MAIN_GetState();
+  if (plat::Hwnd w = st ? PANEL_Window(st, kPlaneEditPanelNo) : nullptr) PlaneEditPanel_Enable(w, on);
+}
+
+void Beep(const FigCmd& c) { c.Beep(plat::MB_ICONHAND); }
+
+FmtXY Cursor(DinRequest* req) {
+  const FmtXY p = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  return p;
+}
+
+bool LockOn() {
+  EnvironTable* env = ENV_GetENVClass();
+  return env && ENV_GetLock(env) != 0;
+}
+
+DataPH* PickedPage() { return gEdit.pickedPage > 0 ? dam_GetDataInPage(kKindPlanes, int16_t(gEdit.pickedPage)) : nullptr; }
+
+void ReportState(const DataPH* page, int op) {
+  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodePlanePage, 0, 0, PzbElementNo(page), 0, 0, 0, 0, nullptr);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+}
+
+// ---- the frame ----
+
+int EndCommand(FigCmd& c) {
+  PzbEditWorkFree(c.view, FUNC_GetName(c.row));
+  EnableButtons(0);
+  c.CloseAll();
+  FigPanelHide();
+  FigRepaintView();
+  gEdit.needPick = 1;
+  FUNC_End(c.row);
+  return 0;
+}
+
+PzbModeCall ModeCall(FigCmd& c, DinRequest* req, bool start) {
+  return PzbModeCall{c, req, gEdit.modeChanged, start, gEdit.pickedPage, gEdit.needPick};
+}
+
+int Dispatch(FigCmd& c, DinRequest* req, bool start) {
+  PzbModeCall m = ModeCall(c, req, start);
+  return PzbEditModeDispatch(m, gEdit.mode);
+}
+
+// A plane picked: checked as it stands, then the mode starts on it.
+int Pick(FigCmd& c, DinRequest* req, FmtXY p) {
+  if (!PzbEditWorkAlloc(c.view)) return 0;
+  gEdit.pickedPage = PzbEditCatch(c.ctx, p.x, p.y);
+  if (gEdit.pickedPage < 1) {
+    Beep(c);
+    return 0;
+  }
+  DataPH* page = PickedPage();
+  if (!page) return 0;
+  const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(page));
+  const int16_t level = int16_t(dam_Get_key_of_DataPH(page, 1));
+  if (PlaneDrc(page, level, page->cnt > 0 ? r[0].head.lineNo : 0, kPlaneDrcEdit) == 1) {
+    ReportState(page, kTzmcUnlock);
+    PzbEditRelease(PzbEditGet().page, 0);
+    PzbRedraw(page, 1, 1);
+    return 0;
+  }
+  EnableButtons(1);
+  gEdit.needPick = 0;
+  // The mode starts here; a later panel answer that is no mode button must
+  // not start it a second time.
+  gEdit.modeChanged = 0;
+  return Dispatch(c, req, true);
+}
+
+// The plane's content, its unlock and the end of the changes, at a mode's
+// finish.
+void ReportPlane() {
+  DataPH* page = PickedPage();
+  if (!page) return;
+  PzbReportUpdate(page);
+  PzbRedraw(page, 1, 1);
+  ReportState(page, kTzmcUnlock);
+}
+
+int PickAnswer(FigCmd& c, DinRequest* req) {
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT: {
+      const FmtXY p = Cursor(req);
+      return gEdit.needPick ? Pick(c, req, p) : 0;
+    }
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      return EndCommand(c);
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      return EndCommand(c);
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_PANEL:
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+int ModeAnswer(FigCmd& c, DinRequest* req) {
+  const int kind = DIN_GetAnswerKind(req);
+  if ((kind == DIN_ANS_FINISH || kind == DIN_ANS_BACK) && FigModesWereOn()) return 0;
+  if (kind == DIN_ANS_CLOSE) {
+    DIN_SetCloseReply(req, 0);
+    return 0;
+  }
+  if (kind == DIN_ANS_TERMINATE) return 0;
+  const int result = Dispatch(c, req, false);
+  switch (kind) {
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+    case DIN_ANS_BACK:
+      if (gEdit.needPick) EnableButtons(0);
+      break;
+    case DIN_ANS_FINISH:
+      // Only a finish that let the plane go reports it: a finish that only
+      // went back a step keeps the plane held and locked.
+      if (gEdit.needPick) {
+        EnableButtons(0);
+        ReportPlane();
+      }
+      break;
+    case DIN_ANS_PANEL:
+      gEdit.mode = ReadMode();
+      if (gEdit.modeChanged) {
+        if (!PzbEditRepick(gEdit.pickedPage)) return result;
+        if (!gEdit.needPick) Dispatch(c, DIN_TopRequest(), true);
+        gEdit.modeChanged = 0;
+      }
+      if (gEdit.needPick) EnableButtons(0);
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+int Answer(FigCmd& c, DinRequest* req) { return req->step == kPzbStepPick ? PickAnswer(c, req) : ModeAnswer(c, req); }
+
+int Start(FigCmd& c) {
+  SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
+  if (!PzbEditWorkAlloc(c.view)) {
+    FUNC_End(c.row);
+    return 0;
+  }
+  FigPanelShow(c.ctx, kPlaneEditPanelNo);
+  gEdit.mode = ReadMode();
+  gEdit.needPick = 1;
+  gEdit.modeChanged = 1;
+  gEdit.pickedPage = 0;
+  c.Push(DIN_REQ_POINT, kPromptPick, kPzbStepPick);
+  EnableButtons(0);
+  return 0;
+}
+
+// ---- the vertex modes ----
+
+bool CorrectMove(FmtXY from, FmtXY* out) {
+  const PzbEditWork& w = PzbEditGet();
+  return PzbCornerMovePoint(w.figure, 0, from.x, from.y, out) != 0;
+}
+bool CorrectInsert(FmtXY from, FmtXY* out) {
+  const PzbEditWork& w = PzbEditGet();
+  return PzbInsertPoint(w.figure, 0, from.x, from.y, out) != 0;
+}
+
+// Corner move and corner add: a pick, then the target point.
+int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
+  FigCmd& c = m.c;
+  if (PzbModeStarted(m, &s.done, move ? kPromptCorner : kPromptLine)) return 0;
+  const int kind = DIN_GetAnswerKind(m.req);
+  if (m.req->step == kPzbStep1) {
+    if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
+    const FmtXY p = Cursor(m.req);
+    const bool found = move ? PzbEditCatchCorner(1, p, &s.figure, &s.vertex) == 1
+                            : PzbEditCatchVertex(0, 1, p, &s.figure, &s.vertex) == 1;
+    if (!found) {
+      Beep(c);
+      return 0;
+    }
+    s.rect = PzbEditMarkSide();
+    RubberList* band = move ? PzbMakeCornerRubber(s.figure) : PzbMakeInsertRubber(s.figure);
+    c.Push(DIN_REQ_POINT, move ? kPromptTarget : kPromptAddCorner, kPzbStep2, 0, band, &p);
+    return 0;
+  }
+  if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
+  switch (kind) {
+    case DIN_ANS_INPUT: {
+      FmtXY target{};
+      const FmtXY from = move ? FigCursorPoint(m.req) : FigSnapPoint(m.req);
+      const bool ok = PzbModeLockedPoint(m.req, from, move ? CorrectMove : CorrectInsert, &target);
+      DIN_DropLastItem(m.req);
+      if (!ok) return 0;
+      if (!(move ? PzbEditMoveVertex(target) : PzbEditInsertVertex(target))) {
+        Beep(c);
+        return 0;
+      }
+      if (PzbModeRegister(m, 0, false)) s.done = 1;
+      PzbEditRedrawMarkedRect(s.rect);
+      c.CloseTop();
+      return 0;
+    }
+    case DIN_ANS_BACK:
+      if (move) PzbEditRedrawMarked();
+      c.CloseTop();
+      return 0;
+    case DIN_ANS_FINISH:
+      if (!move) {
+        c.CloseTop();
+        return 0;
+      }
+      PzbEditRedrawMarked();
+      PzbModeFinish(m);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// Corner delete and arc to straight side: a pick, then a Yes or No.
+int ConfirmMode(PzbModeCall& m, VertexMode& s, bool arc) {
+  FigCmd& c = m.c;
+  if (PzbModeStarted(m, &s.done, arc ? kPromptArc : kPromptCorner)) return 0;
+  const int kind = DIN_GetAnswerKind(m.req);
+  if (m.req->step == kPzbStep1) {
+    if (kind == DIN_ANS_FINISH && arc) PzbEditRedrawMarked();
+    if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, arc);
+    const FmtXY p = Cursor(m.req);
+    const bool found = arc ? PzbEditCatchVertex(0, 2, p, &s.figure, &s.vertex) == 1
+                           : PzbEditCatchCorner(1, p, &s.figure, &s.vertex) == 1;
+    if (!found) {
+      Beep(c);
+      return 0;
+    }
+    if (arc)
+      PzbEditMarkVertex();
+    else
+      s.rect = PzbEditMarkCorner();
+    c.Push(DIN_REQ_CLICK, kPromptSure, kPzbStep2);
+    return 0;
+  }
+  if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
+  switch (kind) {
+    case DIN_ANS_CLICK:
+      if (arc) PzbEditRedrawMarked();
+      if (arc ? PzbEditRemoveArc() : PzbEditDeleteVertex()) {
+        if (PzbModeRegister(m, arc ? 1 : 0, !arc)) s.done = 1;
+      } else {
+        Beep(c);
+      }
+      if (!arc) PzbEditRedrawMarkedRect(s.rect);
+      c.CloseTop();
+      return 0;
+    case DIN_ANS_RCLICK:
+      PzbEditRedrawMarked();
+      c.CloseTop();
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// Chamfer and fillet: each pick is one whole change.
+int CutMode(PzbModeCall& m, VertexMode& s, bool chamfer) {
+  FigCmd& c = m.c;
+  if (PzbModeStarted(m, &s.done, kPromptCorner)) return 0;
+  const int kind = DIN_GetAnswerKind(m.req);
+  if (kind == DIN_ANS_FINISH) PzbEditRedrawMarked();
+  if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
+  const FmtXY p = Cursor(m.req);
+  if (PzbEditCatchCorner(1, p, &s.figure, &s.vertex) != 1 ||
+      !(chamfer ? PzbEditChamferCorner() : PzbEditFilletCorner())) {
+    Beep(c);
+    return 0;
+  }
+  if (PzbModeRegister(m, 1, false)) s.done = 1;
+  return 0;
+}
+
+// Chain delete: two sides of one figure, then a Yes or No.
+int ChainMode(PzbModeCall& m, VertexMode& s) {
+  FigCmd& c = m.c;
+  if (PzbModeStarted(m, &s.done, kPromptFirst)) return 0;
+  const int kind = DIN_GetAnswerKind(m.req);
+  const int step = m.req->step;
+  if (step == kPzbStep1) {
+    if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
+    const FmtXY p = Cursor(m.req);
+    if (PzbEditCatchVertex(0, 1, p, &s.figure, &s.vertex) != 1) {
+      Beep(c);
+      return 0;
+    }
+    s.rect = PzbEditMarkSide();
+    c.Push(DIN_REQ_POINT, kPromptSecond, kPzbStep2, 0, PzbMakeRunRubber(s.figure, s.vertex, -1, -1), &p);
+    return 0;
+  }
+  if (PzbModeSwitchAbove(m, &s.done, step == kPzbStep3)) return 0;
+  if (step == kPzbStep2) {
+    switch (kind) {
+      case DIN_ANS_INPUT: {
+        const FmtXY p = Cursor(m.req);
+        if (PzbEditCatchVertex(0, 1, p, &s.figure2, &s.vertex2) != 1) {
+          Beep(c);
+          return 0;
+        }
+        if (s.figure2 != s.figure) return 0;  // wait for a side of the same figure
+        PzbEditMarkRun(s.figure, s.vertex, s.vertex2, &s.records);
+        c.Push(DIN_REQ_CLICK, kPromptSure, kPzbStep3, 0, PzbMakeRunRubber(s.figure, s.vertex, s.figure2, s.vertex2),
+               &p);
+        return 0;
+      }
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (kind == DIN_ANS_FINISH)
+          PzbEditRedrawMarked();
+        else
+          PzbEditClearMarks(1);
+        c.CloseTop();
+        return 0;
+      default:
+        return 2;
+    }
+  }
+  switch (kind) {
+    case DIN_ANS_CLICK:
+      PzbEditRedrawMarked();
+      if (PzbEditDeleteRun(s.figure, s.vertex, s.vertex2, s.records)) {
+        if (PzbModeRegister(m, 1, true)) s.done = 1;
+      } else {
+        Beep(c);
+      }
+      c.CloseTop();
+      c.CloseTop();
+      return 0;
+    case DIN_ANS_RCLICK:
+      PzbEditClearMarks(1);
+      c.CloseTop();
+      c.CloseTop();
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+// ---- the skeleton ----
+
+bool PzbEditIsModeButton(int id) {
+  switch (id) {
+    case kPeCornerMove: case kPeCornerAdd: case kPeCornerDelete: case kPeChainDelete: case kPeChamfer:
+    case kPeFillet: case kPeArcLine: case kPeMakeup: case kPeVoidAdd: case kPeVoidMove: case kPeVoidDelete:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool PzbModeStarted(PzbModeCall& m, int* done, int prompt) {
+  if (!m.start) return false;
+  *done = 0;
+  m.c.Push(DIN_REQ_POINT, prompt, kPzbStep1);
+  return true;
+}
+
+int PzbModeSkeleton(PzbModeCall& m, int* done, bool onlyWhenUndone) {
+  switch (DIN_GetAnswerKind(m.req)) {
+    case DIN_ANS_FINISH:
+      PzbModeFinish(m);
+      return 0;
+    case DIN_ANS_BACK:
+      PzbModeBack(m, done, onlyWhenUndone);
+      return 0;
+    case DIN_ANS_PANEL:
+      if (PzbEditIsModeButton(DIN_GetAnswerValue(m.req))) {
+        *done = 0;
+        PzbModeSwitch(m);
+      }
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+bool PzbModeSwitchAbove(PzbModeCall& m, int* done, bool clear) {
+  if (DIN_GetAnswerKind(m.req) != DIN_ANS_PANEL || !PzbEditIsModeButton(DIN_GetAnswerValue(m.req))) return false;
+  if (clear)
+    PzbEditClearMarks(1);
+  else
+    PzbEditRedrawMarked();
+  *done = 0;
+  PzbModeSwitch(m);
+  return true;
+}
+
+void PzbModeCloseAll(PzbModeCall& m) { CmdRequests{m.c.row, m.c.depth}.CloseDownToFirst(); }
+
+void PzbModeFinish(PzbModeCall& m) {
+  PzbEditRelease(PzbEditGet().page, 0);
+  PzbModeCloseAll(m);
+  m.needPick = 1;
+}
+
+void PzbModeSwitch(PzbModeCall& m) {
+  PzbModeCloseAll(m);
+  PzbEditRelease(PzbEditGet().page, 0);
+  m.modeChanged = 1;
+}
+
+bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal) {
+  int16_t moved = 0;
+  if (PzbEditRegister(redraw, 1, 0, &moved, kPzbRegisterEdited)) {
+    if (moved > 0) m.pickedPage = moved;
+    return true;
+  }
+  PzbEditUndo();
+  if (repaintOnRefusal) FigRepaintView();
+  return false;
+}
+
+void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone) {
+  if (!*done) return;
+  const int32_t page = PzbEditUndo();
+  if (page <= 0) m.c.Beep(plat::MB_ICONHAND);
+  if (page > 0 || !onlyWhenUndone) {
+    int16_t moved = 0;
+    if (PzbEditRegister(1, 1, 0, &moved, kPzbRegisterEdited) && moved > 0) m.pickedPage = moved;
+  }
+  *done = 0;
+}
+
+bool PzbModeLockedPoint(const DinRequest* req, FmtXY from, bool (*correct)(FmtXY, FmtXY*), FmtXY* out) {
+  *out = FigSnapPoint(req);
+  const int code = DIN_GetItemSnapKind(req, 1);
+  if ((code != 3 && code != 4) || !LockOn()) return true;
+  if (correct) return correct(from, out);
+  int x = 0, y = 0;
+  DIN_GetItemLockPoint(req, 1, &x, &y);
+  *out = {x, y};
+  return true;
+}
+
+int PzbEditModeDispatch(PzbModeCall& m, int mode) {
+  switch (mode) {
+    case kPeCornerMove: return TwoStepMode(m, gMove, true);
+    case kPeCornerAdd: return TwoStepMode(m, gAdd, false);
+    case kPeCornerDelete: return ConfirmMode(m, gDelete, false);
+    case kPeChainDelete: return ChainMode(m, gChain);
+    case kPeChamfer: return CutMode(m, gChamfer, true);
+    case kPeFillet: return CutMode(m, gFillet, false);
+    case kPeArcLine: return ConfirmMode(m, gArc, true);
+    case kPeMakeup: return PzbEditMakeUpMode(m);
+    case kPeVoidAdd: return PzbEditVoidAddMode(m);
+    case kPeVoidMove: return PzbEditVoidMoveMode(m);
+    case kPeVoidDelete: return PzbEditVoidDeleteMode(m);
+    default: return 0;
+  }
+}
+
+int PzbEditRepick(int32_t page) {
+  if (page < 0) return 0;
+  DataPH* p = dam_GetDataInPage(kKindPlanes, int16_t(page));
+  if (!p) return 0;
+  PzbEditWork& w = PzbEditGet();
+  if (w.page >= 0 && !PzbEditRelease(w.page, 0)) return 0;
+  return PzbEditLoad(page, p) ? 1 : 0;
+}
+
+void PzbEditRedrawMarkedRect(const MinMaxRect& rect) {
+  const PzbEditWork& w = PzbEditGet();
+  void* lines = TPL_Get_TplClass();
+  const int32_t g = lines ? TPL_GetLineWidth(lines, w.lineNo) : 0;
+  const int32_t a[4] = {rect.minx - g, rect.miny - g, rect.maxx + g, rect.maxy + g};
+  VIEW_Invalidate(a, 1, 1);
+  PzbEditRedrawMarked();
+}
+
+void PzbEditClearMarks(int repaint) {
+  const PzbEditWork& w = PzbEditGet();
+  if (!w.links || !w.copy) return;
+  for (int32_t i = 0; i <= w.highest && i < kPzbEditLinks; ++i) w.links[i].marks &= ~(kPzbMarkRunStart | kPzbMarkRun);
+  if (repaint) PzbEditInvalidate(w.copy->area, 1, 1);
+}
+
+int CMD_PlaneEdit(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(row, flag, req, gEdit.depth, Start, Answer);
+}

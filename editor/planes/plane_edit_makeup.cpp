@@ -1,0 +1,234 @@
+// The make-up mode of the plane edit command.
+//
+// NOTES ON THE DESIGN
+// (1) Step 1 picks a straight side A-B; step 2 takes corners. The corners
+//     run from the end nearer the pick's far side: picked near B they go
+//     A, c1, c2, ..., B (each after the last); picked near A they go A, ...,
+//     c2, c1, B (each before the last), so the band always runs from the
+//     last corner through the cursor to the end still to be reached.
+// (2) Each corner is registered at once; a refusal takes it out again. The
+//     undo record names the last corner (make-up code), and each step back
+//     deletes it and names the corner inserted before, in drawing order.
+// (3) The band's start and the request's base point follow the last corner.
+#include "editor/planes/plane_edit_makeup.h"
+
+#include <algorithm>
+
+#include "core/base/geometry/distance.h"
+#include "core/base/rubber/rubber_steps.h"
+#include "editor/figure/fig_command.h"
+#include "editor/planes/plane_catch.h"
+#include "editor/planes/plane_edit_cmd.h"
+#include "editor/planes/plane_edit_display.h"
+#include "editor/planes/plane_edit_draw.h"
+#include "editor/planes/plane_edit_undo.h"
+#include "editor/planes/plane_edit_work.h"
+#include "editor/planes/plane_register.h"
+#include "editor/shell/view_area.h"
+
+namespace {
+
+constexpr int kPromptLine = 13, kPromptCorner = 12;
+constexpr uint16_t kMoveTo = 273, kToCursor = 402, kLineTo = 274;
+
+struct MakeUpState {
+  int done = 0;
+  int32_t figure = 0, vertex = 0;
+  FmtXY a{}, b{};
+  int direction = 1;
+  int32_t corners = 0;
+  MinMaxRect rect{};
+} gUp;
+
+PzbEditWork& W() { return PzbEditGet(); }
+
+FmtXY BandStart() { return gUp.direction ? gUp.a : gUp.b; }
+FmtXY BandEnd() { return gUp.direction ? gUp.b : gUp.a; }
+
+// The band from 'from' and the request's base point there.
+void SetBand(DinRequest* req, FmtXY from) {
+  FigCmd::SetRubber(req, PzbMakeUpRubber(from, BandEnd()));
+  FigCmd::SetRubberPoint(req, from);
+}
+
+// The undo record names the current vertex as the corner to take back.
+void RecordCorner() {
+  PzbEditWork& w = W();
+  w.undo.code = kPzbUndoMakeUp;
+  w.undo.vertex = w.vertex;
+  w.undo.page = w.page;
+}
+
+FmtXY Current() { return PzbEditAbs(W().figure, W().vertex); }
+
+bool Register(int redraw, PzbModeCall& m) {
+  int16_t moved = 0;
+  if (!PzbEditRegister(redraw, 1, 0, &moved, kPzbRegisterEdited)) return false;
+  if (moved > 0) m.pickedPage = moved;
+  return true;
+}
+
+int Pick(PzbModeCall& m) {
+  const FmtXY cursor = FigCursorPoint(m.req), snap = FigSnapPoint(m.req);
+  DIN_DropLastItem(m.req);
+  if (PzbEditCatchSide(0, 1, cursor, &gUp.figure, &gUp.vertex, &gUp.a, &gUp.b) != 1) {
+    m.c.Beep(plat::MB_ICONHAND);
+    return 0;
+  }
+  gUp.corners = 0;
+  gUp.rect = PzbMakeUpMarkSide(1, 0);
+  gUp.direction = Distance_Pnt_to_Pnt(snap.x, snap.y, gUp.a.x, gUp.a.y) >=
+                          Distance_Pnt_to_Pnt(snap.x, snap.y, gUp.b.x, gUp.b.y)
+                      ? 1
+                      : 0;
+  if (m.c.Push(DIN_REQ_POINT_BASE, kPromptCorner, kPzbStep2, 0, PzbMakeUpRubber(BandStart(), BandEnd()), &snap))
+    if (DinRequest* top = DIN_TopRequest()) SetBand(top, BandStart());
+  return 0;
+}
+
+int Corner(PzbModeCall& m) {
+  FmtXY corner{};
+  PzbModeLockedPoint(m.req, FigSnapPoint(m.req), nullptr, &corner);
+  DIN_DropLastItem(m.req);
+  const int inserted = gUp.corners != 0;
+  if (!PzbMakeUpInsert(corner, gUp.direction, inserted)) {
+    m.c.Beep(plat::MB_ICONHAND);
+    return 0;
+  }
+  if (Register(0, m)) {
+    ++gUp.corners;
+    SetBand(m.req, Current());
+  } else {
+    PzbMakeUpUndo(gUp.direction, inserted);
+  }
+  gUp.rect = PzbMakeUpMarkSide(gUp.direction, gUp.corners != 0);
+  return 0;
+}
+
+// Back at step 2: the last corner out again, or with none left the side
+// given up.
+int Back(PzbModeCall& m) {
+  if (gUp.corners == 0) {
+    W().undo.code = 0;
+    PzbEditRedrawMarked();
+    m.c.CloseTop();
+    return 0;
+  }
+  PzbMakeUpUndo(gUp.direction, gUp.corners > 1);
+  --gUp.corners;
+  Register(1, m);
+  SetBand(m.req, gUp.corners > 0 ? Current() : BandStart());
+  PzbEditRedrawMarkedRect(gUp.rect);
+  return 0;
+}
+
+}  // namespace
+
+int PzbEditCatchSide(int figureMode, int sideMode, FmtXY p, int32_t* figure, int32_t* vertex, FmtXY* a, FmtXY* b) {
+  if (PzbEditCatchVertex(figureMode, sideMode, p, figure, vertex) != 1) return 0;
+  int32_t from = *vertex;
+  if (PzbEditRecs()[from].pt.kind == kPzbArcCw || PzbEditRecs()[from].pt.kind == kPzbArcCcw)
+    from = PzbEditRingPrev(*figure, from);
+  *a = PzbEditAbs(*figure, from);
+  *b = PzbEditAbs(*figure, PzbEditRingNext(*figure, *vertex));
+  return 1;
+}
+
+RubberList* PzbMakeUpRubber(FmtXY start, FmtXY end) {
+  RubberList* list = RubberListNew(3, "PztMakeCAddRubber");
+  if (!list) return nullptr;
+  RubberStepWriter out{list};
+  out.Put(kMoveTo, 0, start.x, start.y);
+  out.Put(kToCursor, 0, 0, 0);
+  out.Put(kLineTo, 0, end.x, end.y);
+  return list;
+}
+
+int PzbMakeUpInsert(FmtXY point, int direction, int inserted) {
+  PzbEditWork& w = W();
+  const int32_t f = w.figure, current = w.vertex;
+  if (!PzbEditRecs() || current <= PzbEditClosing(f)) return 0;
+  if (direction == 0 && inserted) w.vertex = PzbEditRingPrev(f, current);
+  if (!PzbEditInsertVertex(point)) {
+    w.vertex = current;
+    return 0;
+  }
+  RecordCorner();
+  return 1;
+}
+
+int PzbMakeUpDeleteCurrent(int direction, int inserted) {
+  PzbEditWork& w = W();
+  const int32_t f = w.figure, current = w.vertex;
+  if (!PzbEditRecs() || current <= PzbEditClosing(f) || PzbEditDead(current)) return 0;
+  const int32_t next = PzbEditRingNext(f, current);
+  if (!PzbEditDeleteVertex()) return 0;
+  if (direction == 0 && inserted) w.vertex = next;
+  PzbEditSideLen();
+  RecordCorner();
+  return 1;
+}
+
+int32_t PzbMakeUpUndo(int direction, int inserted) {
+  PzbEditWork& w = W();
+  const int32_t held = w.page;
+  if (w.undo.code != 0 && w.page == -1 && w.undo.page > 0) w.page = w.undo.page;
+  const int32_t used = w.page;
+  if (w.undo.code == kPzbUndoMakeUp && w.undo.vertex > 0) {
+    w.vertex = w.undo.vertex;
+    PzbMakeUpDeleteCurrent(direction, inserted);
+  }
+  w.page = held;
+  return used;
+}
+
+MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
+  PzbEditClearMarks(0);
+  PzbEditWork& w = W();
+  const int32_t f = w.figure, v = w.vertex;
+  const int32_t prev = PzbEditRingPrev(f, v), next = PzbEditRingNext(f, v);
+  const bool last = v == PzbEditLastVertex(f, nullptr);
+  if (last && (direction == 1 || !inserted)) {
+    w.links[v].marks |= kPzbMarkRunStart;
+    w.links[PzbEditClosing(f)].marks |= kPzbMarkRun;
+  } else if (direction == 0 && inserted) {
+    w.links[prev].marks |= kPzbMarkRunStart;
+    w.links[v].marks |= kPzbMarkRun;
+  } else {
+    w.links[v].marks |= kPzbMarkRunStart;
+    w.links[next].marks |= kPzbMarkRun;
+  }
+  // For the last vertex the first one stands in for its successor.
+  const FmtXY pts[] = {PzbEditAbs(f, prev), PzbEditAbs(f, v), PzbEditAbs(f, last ? PzbEditFirst(f) : next)};
+  MinMaxRect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (const FmtXY& p : pts)
+    r.minx = std::min(r.minx, p.x), r.miny = std::min(r.miny, p.y), r.maxx = std::max(r.maxx, p.x),
+    r.maxy = std::max(r.maxy, p.y);
+  const int32_t g = PzbEditGrowth(w.lineNo);
+  r.minx -= g, r.miny -= g, r.maxx += g, r.maxy += g;
+  const int32_t a[4] = {r.minx, r.miny, r.maxx, r.maxy};
+  VIEW_Invalidate(a, 1, 1);
+  return r;
+}
+
+int PzbEditMakeUpMode(PzbModeCall& m) {
+  if (PzbModeStarted(m, &gUp.done, kPromptLine)) return 0;
+  const int kind = DIN_GetAnswerKind(m.req);
+  if (m.req->step == kPzbStep1) return kind == DIN_ANS_INPUT ? Pick(m) : PzbModeSkeleton(m, &gUp.done, false);
+  if (PzbModeSwitchAbove(m, &gUp.done, false)) return 0;
+  switch (kind) {
+    case DIN_ANS_INPUT:
+      return Corner(m);
+    case DIN_ANS_FINISH:
+      gUp.corners = 0;
+      Register(1, m);
+      W().undo.code = 0;
+      PzbEditRedrawMarked();
+      m.c.CloseTop();
+      return 0;
+    case DIN_ANS_BACK:
+      return Back(m);
+    default:
+      return 2;
+  }
+}
