@@ -5,11 +5,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/parts/part_pages.h"
+#include "core/db/planes/plane_record.h"
+#include "core/tables/plane_line_table.h"
 #include "core/tables/line_table.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
@@ -21,6 +24,7 @@ using parts_test::kMm;
 inline constexpr int32_t kTraceRow = 2, kRoundPadRow = 3, kSquarePadRow = 4, kSquareAperture = 8;
 inline constexpr int32_t kW = kMm;                 // the trace width
 inline constexpr int32_t kPadWidth = 12 * kMm / 10;  // the pad lines' width
+inline constexpr int32_t kPlaneRow = 2, kPlaneWidth = kMm / 10;  // the pad planes' outline
 
 struct SmdDesign : parts_test::PlacedParts {
   void SetUp() override {
@@ -30,11 +34,40 @@ struct SmdDesign : parts_test::PlacedParts {
     Row(kRoundPadRow)->width = kPadWidth;
     Row(kSquarePadRow)->aptNo = kSquareAperture;
     SetAperture(kSquareAperture, kPadWidth, kPadWidth, 1);
+    PlaneRow(kPlaneRow)->aptNo = 0;
+    PlaneRow(kPlaneRow)->width = kPlaneWidth;
     tables2_test::Put<int16_t>(Level(1), 32, 2);  // levels 1 and 2 swap
     tables2_test::Put<int16_t>(Level(2), 32, 1);
   }
   ZLinTbl* Row(int32_t k) {
     return reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16) + k;
+  }
+  PlnLinTbl* PlaneRow(int32_t k) {
+    return reinterpret_cast<PlnLinTbl*>(static_cast<char*>(DDM_Open_PlaneLineTable(ctx)) + kDataPHBytes + 16) + k;
+  }
+  // A pad plane of the shape on the level: the outline through the points,
+  // closed back to the first, drawn with plane line kPlaneRow.
+  void PadPlane(DataPH* shape, int16_t level, int16_t pinNo, const std::vector<FmtXY>& pts) {
+    const auto n = static_cast<int32_t>(pts.size()) + 1;
+    DataPH* page = PDP_AllocNewDataArea_ShpPln2(level, 0, dam_Get_key_of_DataPH(shape, 4), n + 1);
+    ASSERT_NE(page, nullptr);
+    page->status |= kShapePlanePad;
+    auto* r = static_cast<PzbRec*>(DAM_GetPageData(page));
+    r[0].head = MakePzbHead(kPzbOutlineHead, kPlaneRow, n, 0);
+    r[0].head.pinNo = pinNo;
+    for (int32_t i = 0; i < n; ++i) {
+      const FmtXY a = pts[size_t(i) % pts.size()], b = pts[size_t(i + 1) % pts.size()];
+      PzbPoint& pt = r[1 + i].pt;
+      pt = PzbPoint{};
+      pt.kind = i == 0 ? kPzbStartPoint : kPzbPoint;
+      pt.lineNo = kPlaneRow;
+      pt.x = a.x, pt.y = a.y;
+      pt.length = static_cast<int32_t>(std::hypot(double(b.x) - a.x, double(b.y) - a.y));
+    }
+    page->cnt = n + 1;
+  }
+  static std::vector<FmtXY> Square(FmtXY c, int32_t half) {
+    return {{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}};
   }
   struct PadLine {
     FmtXY a, b;
