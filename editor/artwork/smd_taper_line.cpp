@@ -13,6 +13,7 @@
 #include "editor/artwork/smd_taper_line.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -27,6 +28,10 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/pin_smd.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/sig_taper_append.h"
+#include "core/editops/taper_box_append.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_strings.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "editor/artwork/smd_taper_marks.h"
@@ -158,6 +163,32 @@ SmdTrace SmdFigTrace(const QNFigRec& stored, int16_t level) {
   t.level = level;
   t.width = LineWidth(stored.tableNo);
   return t;
+}
+
+SmdTrace SmdSigTrace(const QNFigRec& segment, const SigStringData* string, int32_t i) {
+  SmdTrace t;
+  t.rec = segment;
+  t.signal = 1;
+  t.pointMarks[0] = SigStringPoint(string, i)->furtherMarks;
+  t.pointMarks[1] = i + 1 < std::min(string->used, string->capacity) ? SigStringPoint(string, i + 1)->furtherMarks : 0;
+  t.level = string->level;
+  t.width = LineWidth(string->lineNo);
+  return t;
+}
+
+void SmdForEachMarkedSegment(DDMContext* ctx, const std::function<void(SmdTrace&)>& fn) {
+  SigTaperWorkLine w{};
+  for (int restart = 1; DDM_SigTaper_NextBoxLine(ctx, restart, 0, 0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, &w);
+       restart = 0) {
+    void* page = DAM_GetPage(ctx->dam, w.stringPage);
+    const auto* string = page ? static_cast<const SigStringData*>(DDM_GetSigStringData(ctx, page, w.stringIndex))
+                              : nullptr;
+    if (!string) continue;
+    QNFigRec segment = w.line;
+    segment.lgNet = w.net;
+    SmdTrace t = SmdSigTrace(segment, string, w.startIndex);
+    fn(t);
+  }
 }
 
 void SmdOrientTrace(SmdTrace* t) {
@@ -433,6 +464,17 @@ int SmdLineTaperRunFig(const SmdTaperSettings& s, int32_t* made, int32_t* errors
     SmdOrientTrace(&t);
     SmdLineTaperAtPads(s, pads, t, 0, made, errors);
     return true;
+  });
+  return 1;
+}
+
+int SmdLineTaperRunSig(DDMContext* ctx, const SmdTaperSettings& s, int32_t* made, int32_t* errors) {
+  *made = 0, *errors = 0;
+  if (!ctx) return 1;
+  const std::vector<SmdLinePad> pads = SmdLinePads(true);
+  SmdForEachMarkedSegment(ctx, [&](SmdTrace& t) {
+    SmdOrientTrace(&t);
+    SmdLineTaperAtPads(s, pads, t, 1, made, errors);
   });
   return 1;
 }

@@ -8,6 +8,7 @@
 // signal segment is never rewritten, whichever way round the copy is turned.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
@@ -15,6 +16,7 @@
 
 struct DDMContext;
 struct DataPH;
+struct SigStringData;
 
 // A line pad in design coordinates.
 struct SmdLinePad {
@@ -57,6 +59,12 @@ struct SmdTrace {
 };
 // The working copy of a stored figure line or arc on the level.
 SmdTrace SmdFigTrace(const QNFigRec& stored, int16_t level);
+// The working copy of the segment of the string starting at point i, given
+// as the figure line the signal conversion made of it.
+SmdTrace SmdSigTrace(const QNFigRec& segment, const SigStringData* string, int32_t i);
+// fn(working copy) for every segment of a live string on a shown level whose
+// first point carries the box work mark (0x8000), copies unturned.
+void SmdForEachMarkedSegment(DDMContext* ctx, const std::function<void(SmdTrace&)>& fn);
 // Turns the copy so that it runs left to right, or upward when steeper than
 // 45 degrees.
 void SmdOrientTrace(SmdTrace* t);
@@ -115,3 +123,6 @@ int SmdLineTaperAtPads(const SmdTaperSettings& s, const std::vector<SmdLinePad>&
 // The BOX runs: every figure line or arc carrying bit 2 (not selected, not a
 // taper piece), each end at the first marked line pad that takes it.
 int SmdLineTaperRunFig(const SmdTaperSettings& s, int32_t* made, int32_t* errors);
+// The same over the signal segments carrying the box work mark; the strokes
+// get the signal mark.
+int SmdLineTaperRunSig(DDMContext* ctx, const SmdTaperSettings& s, int32_t* made, int32_t* errors);

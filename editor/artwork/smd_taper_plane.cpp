@@ -326,3 +326,14 @@ int SmdPlaneTaperRunFig(const SmdTaperSettings& s, int32_t* made, int32_t* error
   });
   return 1;
 }
+
+int SmdPlaneTaperRunSig(DDMContext* ctx, const SmdTaperSettings& s, int32_t* made, int32_t* errors) {
+  *made = 0, *errors = 0;
+  if (!ctx) return 1;
+  const std::vector<SmdPlanePad> pads = SmdPlanePads(true);
+  SmdForEachMarkedSegment(ctx, [&](SmdTrace& t) {
+    SmdOrientTrace(&t);
+    SmdPlaneTaperAtPads(s, pads, t, 1, made, errors);
+  });
+  return 1;
+}

@@ -66,3 +66,5 @@ int SmdPlaneTaperAtPads(const SmdTaperSettings& s, const std::vector<SmdPlanePad
                         int signalMark, int32_t* made, int32_t* errors);
 // The BOX run over the figure lines and arcs carrying bit 2.
 int SmdPlaneTaperRunFig(const SmdTaperSettings& s, int32_t* made, int32_t* errors);
+// The same over the signal segments carrying the box work mark.
+int SmdPlaneTaperRunSig(DDMContext* ctx, const SmdTaperSettings& s, int32_t* made, int32_t* errors);
