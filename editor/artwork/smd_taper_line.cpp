@@ -78,8 +78,7 @@ double Dist(FmtXY a, FmtXY b) { return std::hypot(double(b.x) - a.x, double(b.y)
 
 // ---- Pads ---------------------------------------------------------------------
 
-std::vector<SmdLinePad> SmdLinePads(bool markedOnly) {
-  std::vector<SmdLinePad> out;
+void SmdForEachLinePad(bool markedOnly, const std::function<bool(const SmdLinePad&)>& fn) {
   DataPH* levels = TLV_Get_TlvClass();
   void* lines = TLL_Get_TllClass();
   for (int16_t serial : PdpLivePartSerials()) {
@@ -113,10 +112,18 @@ std::vector<SmdLinePad> SmdLinePads(bool markedOnly) {
         pad.pinNo = r.pinNo;
         pad.partSerial = serial;
         pad.partKey = key;
-        out.push_back(pad);
+        if (!fn(pad)) return;
       }
     }
   }
+}
+
+std::vector<SmdLinePad> SmdLinePads(bool markedOnly) {
+  std::vector<SmdLinePad> out;
+  SmdForEachLinePad(markedOnly, [&](const SmdLinePad& p) {
+    out.push_back(p);
+    return true;
+  });
   return out;
 }
 
@@ -127,13 +134,15 @@ void SmdMarkPad(int16_t partSerial, int32_t partKey, int16_t pinNo, uint32_t par
 
 int SmdLinePadAtPoint(int redraw, int16_t level, FmtXY point, SmdLinePad* pad) {
   if (redraw) PdpRedrawMarkedParts();
-  for (const SmdLinePad& p : SmdLinePads(false)) {
-    if (p.level != level || !InRect(p.rect, point)) continue;
-    SmdMarkPad(p.partSerial, p.partKey, p.pinNo, kSmdPartMark);
+  bool found = false;
+  SmdForEachLinePad(false, [&](const SmdLinePad& p) {
+    if (p.level != level || !InRect(p.rect, point)) return true;
     *pad = p;
-    return 1;
-  }
-  return 0;
+    found = true;
+    return false;
+  });
+  if (found) SmdMarkPad(pad->partSerial, pad->partKey, pad->pinNo, kSmdPartMark);
+  return found ? 1 : 0;
 }
 
 int32_t SmdLinePadsInBox(int redraw, int16_t level, FmtXY corner1, FmtXY corner2, uint32_t partMask,
@@ -142,13 +151,14 @@ int32_t SmdLinePadsInBox(int redraw, int16_t level, FmtXY corner1, FmtXY corner2
   FmtXY corners[4];
   OppositeAnglePnt2BoxPnt(corner1.x, corner1.y, corner2.x, corner2.y, corners);
   int32_t n = 0;
-  for (const SmdLinePad& p : SmdLinePads(false)) {
-    if (level != 0 && p.level != level) continue;
-    if (PlnLineCross(corners, p.rect, p.halfWidth, p.halfWidth) <= 0) continue;
-    SmdMarkPad(p.partSerial, p.partKey, p.pinNo, partMask);
-    if (halfWidth) *halfWidth = p.halfWidth;
-    ++n;
-  }
+  SmdForEachLinePad(false, [&](const SmdLinePad& p) {
+    if ((level == 0 || p.level == level) && PlnLineCross(corners, p.rect, p.halfWidth, p.halfWidth) > 0) {
+      SmdMarkPad(p.partSerial, p.partKey, p.pinNo, partMask);
+      if (halfWidth) *halfWidth = p.halfWidth;
+      ++n;
+    }
+    return true;
+  });
   return n;
 }
 

@@ -33,6 +33,8 @@ struct SmdLinePad {
 // record order; markedOnly: only parts carrying the part mark and pads whose
 // pin carries the pin mark.
 std::vector<SmdLinePad> SmdLinePads(bool markedOnly);
+// fn(pad) over the same pads in the same order until it answers false.
+void SmdForEachLinePad(bool markedOnly, const std::function<bool(const SmdLinePad&)>& fn);
 // The pad's pin gets the pin mark and its part the mask.
 void SmdMarkPad(int16_t partSerial, int32_t partKey, int16_t pinNo, uint32_t partMask);
 
