@@ -107,7 +107,7 @@ void BM_SmdLineBoxRun(benchmark::State& state) {
     state.PauseTiming();
     b.MarkAll();
     state.ResumeTiming();
-    SmdLineTaperRunFig(s, &made, &errors);
+    SmdLineTaperRun(nullptr, false, s, &made, &errors);
   }
   state.counters["made"] = made;
   state.counters["errors"] = errors;

@@ -465,26 +465,26 @@ int SmdLineTaperAtPads(const SmdTaperSettings& s, const std::vector<SmdLinePad>&
   return 0;
 }
 
-int SmdLineTaperRunFig(const SmdTaperSettings& s, int32_t* made, int32_t* errors) {
-  *made = 0, *errors = 0;
-  const std::vector<SmdLinePad> pads = SmdLinePads(true);
+void SmdForEachBoxTrace(DDMContext* ctx, bool signal, const std::function<void(const SmdTrace&)>& fn) {
+  if (signal) {
+    if (ctx) SmdForEachMarkedSegment(ctx, [&](SmdTrace& t) {
+      SmdOrientTrace(&t);
+      fn(t);
+    });
+    return;
+  }
   by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
     if (FigIsDeleted(r) || (r.status & (kMarkSelected | kFigAcTaper)) || !(r.status & 0x2)) return true;
     SmdTrace t = SmdFigTrace(r, level);
     SmdOrientTrace(&t);
-    SmdLineTaperAtPads(s, pads, t, 0, made, errors);
+    fn(t);
     return true;
   });
-  return 1;
 }
 
-int SmdLineTaperRunSig(DDMContext* ctx, const SmdTaperSettings& s, int32_t* made, int32_t* errors) {
+int SmdLineTaperRun(DDMContext* ctx, bool signal, const SmdTaperSettings& s, int32_t* made, int32_t* errors) {
   *made = 0, *errors = 0;
-  if (!ctx) return 1;
   const std::vector<SmdLinePad> pads = SmdLinePads(true);
-  SmdForEachMarkedSegment(ctx, [&](SmdTrace& t) {
-    SmdOrientTrace(&t);
-    SmdLineTaperAtPads(s, pads, t, 1, made, errors);
-  });
+  SmdForEachBoxTrace(ctx, signal, [&](const SmdTrace& t) { SmdLineTaperAtPads(s, pads, t, signal, made, errors); });
   return 1;
 }

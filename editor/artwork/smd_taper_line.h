@@ -122,9 +122,10 @@ SmdTaperSettings SmdTaperSettingsNow(double lengthMm, int32_t width);
 // made or one error (copied to the error level with error output on) per end.
 int SmdLineTaperAtPads(const SmdTaperSettings& s, const std::vector<SmdLinePad>& pads, const SmdTrace& t,
                        int signalMark, int32_t* made, int32_t* errors);
-// The BOX runs: every figure line or arc carrying bit 2 (not selected, not a
-// taper piece), each end at the first marked line pad that takes it.
-int SmdLineTaperRunFig(const SmdTaperSettings& s, int32_t* made, int32_t* errors);
-// The same over the signal segments carrying the box work mark; the strokes
-// get the signal mark.
-int SmdLineTaperRunSig(DDMContext* ctx, const SmdTaperSettings& s, int32_t* made, int32_t* errors);
+// fn(working copy, turned) for every trace of a BOX run: figure lines and
+// arcs carrying bit 2 (not selected, not a taper piece), or (signal) the
+// string segments carrying the box work mark.
+void SmdForEachBoxTrace(DDMContext* ctx, bool signal, const std::function<void(const SmdTrace&)>& fn);
+// The BOX run onto the marked line pads: each trace end at the first pad
+// that takes it; signal strokes get the signal mark. 1.
+int SmdLineTaperRun(DDMContext* ctx, bool signal, const SmdTaperSettings& s, int32_t* made, int32_t* errors);

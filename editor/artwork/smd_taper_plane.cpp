@@ -30,8 +30,6 @@
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
 #include "editor/artwork/smd_taper_marks.h"
-#include "editor/figure/by_flag_walk.h"
-#include "editor/figure/fig_kinds.h"
 #include "editor/parts/part_marked.h"
 #include "editor/planes/silk_cut_geometry.h"
 #include "editor/shell/engine_env.h"
@@ -314,26 +312,9 @@ int SmdPlaneTaperAtPads(const SmdTaperSettings& s, const std::vector<SmdPlanePad
   return 0;
 }
 
-int SmdPlaneTaperRunFig(const SmdTaperSettings& s, int32_t* made, int32_t* errors) {
+int SmdPlaneTaperRun(DDMContext* ctx, bool signal, const SmdTaperSettings& s, int32_t* made, int32_t* errors) {
   *made = 0, *errors = 0;
   const std::vector<SmdPlanePad> pads = SmdPlanePads(true);
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
-    if (FigIsDeleted(r) || (r.status & (kMarkSelected | kFigAcTaper)) || !(r.status & 0x2)) return true;
-    SmdTrace t = SmdFigTrace(r, level);
-    SmdOrientTrace(&t);
-    SmdPlaneTaperAtPads(s, pads, t, 0, made, errors);
-    return true;
-  });
-  return 1;
-}
-
-int SmdPlaneTaperRunSig(DDMContext* ctx, const SmdTaperSettings& s, int32_t* made, int32_t* errors) {
-  *made = 0, *errors = 0;
-  if (!ctx) return 1;
-  const std::vector<SmdPlanePad> pads = SmdPlanePads(true);
-  SmdForEachMarkedSegment(ctx, [&](SmdTrace& t) {
-    SmdOrientTrace(&t);
-    SmdPlaneTaperAtPads(s, pads, t, 1, made, errors);
-  });
+  SmdForEachBoxTrace(ctx, signal, [&](const SmdTrace& t) { SmdPlaneTaperAtPads(s, pads, t, signal, made, errors); });
   return 1;
 }

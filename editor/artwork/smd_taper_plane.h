@@ -64,7 +64,6 @@ int SmdPlaneStrokeFan(const SmdTrace& t, const SmdPlaneHit& hit, int32_t d, int3
 // The BOX step of one trace over the marked plane pads of its level.
 int SmdPlaneTaperAtPads(const SmdTaperSettings& s, const std::vector<SmdPlanePad>& pads, const SmdTrace& t,
                         int signalMark, int32_t* made, int32_t* errors);
-// The BOX run over the figure lines and arcs carrying bit 2.
-int SmdPlaneTaperRunFig(const SmdTaperSettings& s, int32_t* made, int32_t* errors);
-// The same over the signal segments carrying the box work mark.
-int SmdPlaneTaperRunSig(DDMContext* ctx, const SmdTaperSettings& s, int32_t* made, int32_t* errors);
+// The BOX run onto the marked plane pads (traces as SmdForEachBoxTrace
+// gives them). 1.
+int SmdPlaneTaperRun(DDMContext* ctx, bool signal, const SmdTaperSettings& s, int32_t* made, int32_t* errors);

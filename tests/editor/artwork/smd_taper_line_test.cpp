@@ -195,7 +195,7 @@ TEST_F(SmdLinePads, TheBoxRunTapersMarkedTracesAndLeavesTheStoredOnesAsTheyWere)
   s.taperLength = 2 * kMm;
   s.taperWidth = 15 * kMm / 10;  // above the pad side: the side's 1.2 mm is used
   int32_t made = 0, errors = 0;
-  SmdLineTaperRunFig(s, &made, &errors);
+  SmdLineTaperRun(nullptr, false, s, &made, &errors);
   EXPECT_EQ(made, 2);
   EXPECT_EQ(errors, 0);
   const std::vector<QNFigRec> strokes = Strokes(1);

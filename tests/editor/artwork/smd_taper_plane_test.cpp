@@ -117,7 +117,7 @@ TEST_F(SmdPlanePads, ATraceCrossingAPadWithNoEndInsideStopsTheBoxStepForThatTrac
   s.taperLength = 2 * kMm;
   s.taperWidth = 0;  // the edge: 1.2 mm square side, 0.85 mm diamond side
   int32_t made = 0, errors = 0;
-  SmdPlaneTaperRunFig(s, &made, &errors);
+  SmdPlaneTaperRun(nullptr, false, s, &made, &errors);
   EXPECT_EQ(made, 0);
   EXPECT_EQ(errors, 1) << "the northward trace meets the diamond's 0.85 mm edge, too small for 1.25 W";
   EXPECT_TRUE(Strokes(1).empty());
