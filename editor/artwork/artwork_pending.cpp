@@ -2,8 +2,6 @@
 #include "editor/artwork/artwork_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_SigArcTaperSmdLine)
-TOLVA_PENDING_COMMAND(CMD_SigArcTaperSmdPlane)
 TOLVA_PENDING_COMMAND(CMD_ArcTaperDelete)
 TOLVA_PENDING_COMMAND(CMD_MirrorCopy)
 TOLVA_PENDING_COMMAND(CMD_FigArcTaperVia)
@@ -13,8 +11,6 @@ TOLVA_PENDING_COMMAND(CMD_FigArcTaperPinBox)
 TOLVA_PENDING_COMMAND(CMD_FigTaperViaCreate)
 TOLVA_PENDING_COMMAND(CMD_FigTaperPinCreate)
 TOLVA_PENDING_COMMAND(CMD_FigTaperLineCreate)
-TOLVA_PENDING_COMMAND(CMD_FigArcTaperSmdLine)
-TOLVA_PENDING_COMMAND(CMD_FigArcTaperSmdPlane)
 TOLVA_PENDING_COMMAND(CMD_FigTaperDelete)
 TOLVA_PENDING_COMMAND(CMD_DimensionLine)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineVia)

@@ -96,7 +96,7 @@ void SmdForEachLinePad(bool markedOnly, const std::function<bool(const SmdLinePa
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(p));
       for (int32_t i = 0, n = RecCount(p, sizeof(QNFigRec)); i < n; ++i) {
         const QNFigRec& r = recs[i];
-        if (FigIsDeleted(r) || r.kind != kFigKindLine) continue;
+        if (FigIsDeleted(r) || r.kind != kFigKindLine || r.pinNo < 0) continue;
         if (markedOnly && !IsThisSMDPin(r.pinNo, kSmdPinMark, key)) continue;
         const FmtXY a = MrrAndRotAtGenten(r.u.ends.x1, r.u.ends.y1, word);
         const FmtXY b = MrrAndRotAtGenten(r.u.ends.x2, r.u.ends.y2, word);

@@ -18,7 +18,8 @@ struct DDMContext;
 struct DataPH;
 struct SigStringData;
 
-// A line pad in design coordinates.
+// A line pad in design coordinates: a straight line of the shape that
+// belongs to a pin (pin number 0 or more; outlines and silk lines do not).
 struct SmdLinePad {
   int32_t rect[4] = {};    // x1 <= x2, y1 <= y2, grown by half the pad line's width
   int32_t halfWidth = 0;   // half the pad line's width

@@ -145,6 +145,7 @@ std::vector<SmdPlanePad> SmdPlanePads(bool markedOnly) {
     pad.partSerial = serial;
     pad.partKey = PdpPartKey(part);
     if (!Outline(own.ctx, page, *PdpSymRecord(part), &pad)) return false;
+    if (pad.pinNo < 0) return true;
     if (markedOnly && !IsThisSMDPin(pad.pinNo, kSmdPinMark, pad.partKey)) return true;
     out.push_back(std::move(pad));
     return true;
@@ -183,7 +184,7 @@ bool SmdPlanePadAtPoint(int redraw, int16_t level, FmtXY point, const SmdTrace& 
     pad.partSerial = serial;
     pad.partKey = PdpPartKey(part);
     if (!Outline(own.ctx, page, *PdpSymRecord(part), &pad)) return false;
-    if (!pad.Inside(point)) return true;
+    if (pad.pinNo < 0 || !pad.Inside(point)) return true;
     found = true;
     hit->edge = SmdPolygonEdgeCross(t, pad.poly, &hit->cross, &hit->sideLength);
     if (hit->edge < 0) return false;
@@ -206,7 +207,7 @@ int32_t SmdPlanePadsInBox(FmtXY corner1, FmtXY corner2) {
   ForEachPadPlane(false, [&](int16_t serial, DataPH* part, DataPH* page, int16_t) {
     if (PzbCount(page) != 6) return true;
     const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(page));
-    if (recs[0].head.kind != kPzbOutlineHead) return true;
+    if (recs[0].head.kind != kPzbOutlineHead || recs[0].head.pinNo < 0) return true;
     const SymbolRec& s = *PdpSymRecord(part);
     FmtXY corners[4];
     for (int i = 0; i < 4; ++i) {

@@ -18,7 +18,8 @@
 // does, 3 the segment crosses one of the four edges.
 int PlnLineCross(const FmtXY corners[4], const int32_t seg[4], int32_t marginX, int32_t marginY);
 
-// A plane pad's outline in design coordinates.
+// A plane pad's outline in design coordinates (a live plane of the shape
+// that belongs to a pin: pin number 0 or more).
 struct SmdPlanePad {
   std::vector<FmtXY> poly;   // the outline's points, closed back to the first
   std::vector<DRCLA> edges;  // the check edges of the whole fill
