@@ -45,12 +45,7 @@ struct SmdCmd : smd_test::SmdDesign {
     MsgBoxScript::Clear();
     SmdDesign::TearDown();
   }
-  void Set(int32_t mode, double lengthMm, int32_t width) {
-    PanelRecord* r = PANEL_Record(main.get(), kSmdTaperPanelNo);
-    PanelSet(r, taper_values::kSelectionMode, mode);
-    PanelSet(r, taper_values::kTaperLength, lengthMm);
-    PanelSet(r, taper_values::kTaperWidth, width);
-  }
+  void Set(int32_t mode, double lengthMm, int32_t width) { smd_test::SetSmdPanel(main.get(), mode, lengthMm, width); }
   static FmtXY PadAt(int menu, bool small) {
     return {menu == kMenuLine ? 0 : 10 * kMm, small ? 10 * kMm : 0};
   }

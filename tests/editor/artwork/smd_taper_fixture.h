@@ -15,6 +15,9 @@
 #include "core/tables/plane_line_table.h"
 #include "core/tables/line_table.h"
 #include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_panel_records.h"
+#include "editor/figure/taper_arc_panels.h"
+#include "editor/shell/option_panels.h"
 #include "editor/figure/fig_kinds.h"
 #include "tests/editor/parts/placed_parts_fixture.h"
 
@@ -25,6 +28,15 @@ inline constexpr int32_t kTraceRow = 2, kRoundPadRow = 3, kSquarePadRow = 4, kSq
 inline constexpr int32_t kW = kMm;                 // the trace width
 inline constexpr int32_t kPadWidth = 12 * kMm / 10;  // the pad lines' width
 inline constexpr int32_t kPlaneRow = 2, kPlaneWidth = kMm / 10;  // the pad planes' outline
+
+// The SMD taper panel's mode, taper length and width, as the panel writes
+// them.
+inline void SetSmdPanel(MainWndState* main, int32_t mode, double lengthMm, int32_t width) {
+  PanelRecord* r = PANEL_Record(main, kSmdTaperPanelNo);
+  PanelSet(r, taper_values::kSelectionMode, mode);
+  PanelSet(r, taper_values::kTaperLength, lengthMm);
+  PanelSet(r, taper_values::kTaperWidth, width);
+}
 
 struct SmdDesign : parts_test::PlacedParts {
   void SetUp() override {

@@ -19,6 +19,7 @@
 #include "editor/figure/fig_panel_records.h"
 #include "editor/figure/taper_arc_panels.h"
 #include "tests/core/tables/line_row_fixture.h"
+#include "tests/editor/artwork/smd_taper_fixture.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -76,12 +77,7 @@ struct SmdSigCmd : tolva::test::RouteCmdFixture {
     MsgBoxScript::Clear();
     RouteCmdFixture::TearDown();
   }
-  void Set(int32_t mode, double lengthMm, int32_t width) {
-    PanelRecord* rec = PANEL_Record(main.get(), kSmdTaperPanelNo);
-    PanelSet(rec, taper_values::kSelectionMode, mode);
-    PanelSet(rec, taper_values::kTaperLength, lengthMm);
-    PanelSet(rec, taper_values::kTaperWidth, width);
-  }
+  void Set(int32_t mode, double lengthMm, int32_t width) { smd_test::SetSmdPanel(main.get(), mode, lengthMm, width); }
   static std::vector<QNFigRec> Strokes() {
     std::vector<QNFigRec> out;
     by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
