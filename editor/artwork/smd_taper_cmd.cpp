@@ -1,0 +1,507 @@
+// The SMD arc taper commands (see smd_taper_cmd.h).
+//
+// NOTES ON THE DESIGN
+// (1) A command runs one of two workers, chosen by the SMD taper panel's mode
+//     (0 SINGLE, 2 BOX); a worker gives an outcome: wait for the next answer,
+//     restart in the panel's new mode, or end. One state block serves every
+//     command (one runs at a time).
+// (2) SINGLE: step 0 waits for the trace, step 1 for its pad; a taper made
+//     (or failed silently) goes back to step 0. BOX: step 0 waits for the
+//     box, step 1 for the confirmation.
+// (3) Pad marks live from a pad search to the end of the step or the run;
+//     whatever leaves a step takes them off again.
+#include "editor/artwork/smd_taper_cmd.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/concurrent/member_client.h"
+#include "core/db/store/page_lists.h"
+#include "core/editops/sig_taper_append.h"
+#include "core/editops/taper_box_append.h"
+#include "core/editops/taper_box_catch.h"
+#include "core/editops/taper_box_lines.h"
+#include "core/nets/sig_disp_tmp.h"
+#include "core/nets/sig_net_display.h"
+#include "core/nets/sig_strings.h"
+#include "core/nets/sel_data_net.h"
+#include "core/nets/sig_taper_marks.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "dialogs/tools/tools_dialogs.h"
+#include "editor/artwork/arc_taper_family.h"
+#include "editor/artwork/artwork_commands.h"
+#include "editor/artwork/smd_taper_line.h"
+#include "editor/artwork/smd_taper_marks.h"
+#include "editor/artwork/smd_taper_plane.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/taper_panels.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_panel_records.h"
+#include "editor/figure/fig_select.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/figure/taper_arc_panels.h"
+#include "editor/routing/route_cmd_support.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+enum Pad { kLinePad, kPlanePad };
+enum Outcome { kNone = 0, kWait = 1, kSwitch = 2, kEnd = 3 };
+enum Step { kFirst = 0, kSecond = 1 };
+
+constexpr int kPromptConfirm = 8, kPromptTrace = 52, kPromptBox = 55, kPromptLinePad = 176, kPromptPlanePad = 177;
+constexpr uint32_t kBoxMark = 2;
+constexpr char kProgressLine[] = "　　テーパー処理中です　.....（お待ちください ）";
+constexpr char kProgressPlane[] = "　テーパー処理中です　.....（お待ちください ）";
+
+struct SmdState {
+  int depth = 0;
+  Pad pad = kLinePad;
+  bool signal = false;
+  int32_t mode = 0;
+  // SINGLE, figure: the picked line by page serial and index.
+  int16_t lineSerial = -1;
+  int32_t lineIndex = -1;
+  // SINGLE, signal: the catch and its temporary display; BOX, signal: the
+  // temporary display of the caught lines.
+  SelCondition* cond = nullptr;
+  SelectObj* sel = nullptr;
+  SigDispTmp* disp = nullptr;
+  bool padMarked = false;
+};
+SmdState g_s;
+
+plat::Hwnd Panel() { return PANEL_Window(MAIN_GetState(), kSmdTaperPanelNo); }
+
+// The SMD taper panel's values.
+struct Settings {
+  int32_t mode = 0;
+  double lengthMm = 0;
+  int32_t width = 0;
+};
+Settings SettingsNow() {
+  Settings s;
+  if (const PanelRecord* r = PANEL_Record(MAIN_GetState(), kSmdTaperPanelNo)) {
+    s.mode = PanelGet(r, taper_values::kSelectionMode);
+    s.lengthMm = PanelGet(r, taper_values::kTaperLength);
+    s.width = PanelGet(r, taper_values::kTaperWidth);
+  }
+  return s;
+}
+
+struct Smd {
+  FigCmd& c;
+  SmdState& s;
+
+  void EnableModes(int on) { SingleBoxPanel_Enable2(Panel(), on); }
+  void Message(const char* text) { VIEW_MessageBox(c.view, text, kSmdTaperCaption, plat::MB_OK); }
+  static bool Caught(const SelectObj* sel) { return sel && sel->grpNum > 0 && sel->grp[0] && sel->grp[0]->count > 0; }
+
+  // ---- pad marks ----
+  // all: every pad and part mark off and the parts repainted; else the pin
+  // marks of the marked parts only (the parts' marks go when the step ends).
+  void MarksOff(bool all) {
+    if (!s.padMarked) return;
+    if (!all) return PdpMarkedPartsClearPins(kSmdPinMark);
+    s.padMarked = false;
+    PdpRedrawMarkedParts();
+    FigRepaintView();
+  }
+
+  // ---- the SINGLE trace ----
+  QNFigRec* PickedLine(DataPH** page) {
+    *page = s.lineSerial >= 0 ? dam_GetDataInPage(kKindFigLines, s.lineSerial) : nullptr;
+    if (!*page || s.lineIndex < 0 || s.lineIndex >= dam_Get_cnt_of_DataPH(*page)) return nullptr;
+    return static_cast<QNFigRec*>(DAM_GetPageData(*page)) + s.lineIndex;
+  }
+  void EndSigDisplay() {
+    if (s.disp) {
+      if (s.sel) DDM_SigLine_WorkDataSelFlgSet(c.ctx, s.disp, s.sel, 0);
+      DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 1);
+      DDM_Sig_DispTmpEnd(c.ctx, s.disp);
+      s.disp = nullptr;
+    }
+    if (s.sel) {
+      DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
+      DDM_SelectObjFree(c.ctx, s.sel);
+      s.sel = nullptr;
+    }
+  }
+  // The trace given back: highlight off (figure) or the temporary display
+  // ended (signal).
+  void ReleaseTrace() {
+    if (s.signal) {
+      EndSigDisplay();
+    } else {
+      DataPH* page = nullptr;
+      if (QNFigRec* rec = PickedLine(&page)) PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 0);
+      s.lineSerial = -1, s.lineIndex = -1;
+    }
+  }
+  void FreeCondition() {
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+  }
+
+  int StartSingle() {
+    c.Push(DIN_REQ_POINT, kPromptTrace, kFirst);
+    TaperPanel_EnableWidth(Panel(), 1);
+    if (s.signal && !s.cond) s.cond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeSigString, 0, 0, 0, nullptr, nullptr, 0);
+    return kWait;
+  }
+  void PickTrace(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    EnableModes(1);
+    if (s.signal) {
+      const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+      SelectObj* sel = DDM_NetLineOrRatsCatch2_WithLock(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
+      if (!Caught(sel)) {
+        if (sel) DDM_SelectObjFree(c.ctx, sel);
+        return;
+      }
+      s.sel = sel;
+      DDM_SigString_Hidden(c.ctx, c.view, sel, 1, 1);
+      if ((s.disp = DDM_Sig_DispTmpStart(c.ctx))) {
+        if (SigDispTmp* grown = DDM_SigLine_DispTmpChange(c.ctx, s.disp, sel)) s.disp = grown;
+        DDM_SigLine_WorkDataSelFlgSet(c.ctx, s.disp, sel, 1);
+        DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 0);
+      }
+    } else {
+      DataPH* page = nullptr;
+      QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindBoth, at, 0, &page);
+      if (!rec) {
+        c.Beep(plat::MB_ICONERROR);
+        return;
+      }
+      s.lineSerial = dam_GetPageNo(page);
+      s.lineIndex = static_cast<int32_t>(rec - static_cast<QNFigRec*>(DAM_GetPageData(page)));
+      PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 1);
+      FigRedrawNotice();
+    }
+    EnableModes(0);
+    c.Push(DIN_REQ_POINT, s.pad == kLinePad ? kPromptLinePad : kPromptPlanePad, kSecond);
+  }
+  // The working copy of the picked trace; false when it is gone.
+  bool TraceCopy(SmdTrace* t) {
+    if (!s.signal) {
+      DataPH* page = nullptr;
+      const QNFigRec* rec = PickedLine(&page);
+      if (!rec) return false;
+      *t = SmdFigTrace(*rec, static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)));
+      return true;
+    }
+    if (!Caught(s.sel)) return false;
+    const SelectGrpData& e = s.sel->grp[0]->data[0];
+    void* page = DAM_GetPage(c.ctx->dam, e.pageNo);
+    void* string = page ? DDM_GetSigStringData(c.ctx, page, e.index) : nullptr;
+    if (!string) return false;
+    QNFigRec rec{};
+    if (!DDM_SigTaper1SigLineToQNLine(c.ctx, string, e.index, e.pointIndex, &rec)) return false;
+    rec.lgNet = DDM_Get_SelDataNetNo(c.ctx, s.sel, 0, 0);
+    *t = SmdSigTrace(rec, static_cast<const SigStringData*>(string), e.pointIndex);
+    SmdOrientTrace(t);
+    return true;
+  }
+  void PickPad(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    SmdTrace t;
+    if (!TraceCopy(&t)) return;
+    const Settings set = SettingsNow();
+    SmdLinePad linePad;
+    SmdPlaneHit planeHit;
+    const bool found = s.pad == kLinePad ? SmdLinePadAtPoint(1, t.level, at, &linePad) == 1
+                                         : SmdPlanePadAtPoint(1, t.level, at, t, &planeHit);
+    if (!found) {
+      c.Beep(plat::MB_ICONERROR);
+      return;
+    }
+    s.padMarked = true;
+    PdpMarkedPartsClearPins(kSmdPinMark);
+    FigRepaintView();
+    const int32_t w = t.width;
+    FmtXY cross{};
+    int end = 0, side = -1;
+    int32_t sideLength = planeHit.sideLength;
+    if (s.pad == kLinePad) {
+      side = SmdPadSideCross(t, linePad.rect, &cross, &end);
+      if (side < 0 ||
+          SmdPadEdgeSpan(t, linePad.rect, side, linePad.halfWidth, linePad.endShape, &cross, &sideLength) < 0) {
+        PdpMarkedPartsClearPins(kSmdPinMark);
+        FigRepaintView();
+        return;
+      }
+    }
+    int32_t u = set.width ? set.width : sideLength;
+    if (u < w + w / 4) return Message(kSmdTaperTooNarrow);
+    if (sideLength < w) return Message(kSmdTaperTraceTooWide);
+    if (sideLength < set.width) u = sideLength;
+    int32_t length = static_cast<int32_t>(set.lengthMm * 100000.0);
+    if (s.signal) EndSigDisplay();
+    int code = 0;
+    if (s.pad == kLinePad) {
+      SmdTaperMake(t, cross, t.level, end, side, length, u, s.signal ? 1 : 0, &code);
+    } else {
+      if (length == 0) length = u;
+      SmdPlaneStrokeFan(t, planeHit, u / 2, length, t.level, s.signal ? 1 : 0, &code);
+    }
+    FigRedrawNotice();
+    EnableModes(1);
+    ReleaseTrace();
+    FigRedrawNotice();
+    c.CloseTop();
+  }
+  // Finish or back at step 1, and the end of the command there.
+  void LeaveSecond(bool finish) {
+    ReleaseTrace();
+    EnableModes(1);
+    MarksOff(finish);
+  }
+  int AnswerSingle(DinRequest* req) {
+    const int step = req->step;
+    const int kind = DIN_GetAnswerKind(req);
+    switch (kind) {
+      case DIN_ANS_INPUT:
+        if (step == kFirst) PickTrace(req);
+        else PickPad(req);
+        return kWait;
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return kWait;
+        if (step == kSecond) {
+          LeaveSecond(kind == DIN_ANS_FINISH);
+          c.CloseTop();
+          return kWait;
+        }
+        MarksOff(true);
+        c.CloseAll();
+        TaperPanel_EnableWidth(Panel(), 0);
+        return kEnd;
+      case DIN_ANS_PANEL: {
+        const int mode = DIN_GetAnswerValue(req);
+        int out = kWait;
+        if (mode == 0 || mode == 2) {
+          if (step == kSecond) LeaveSecond(false);
+          c.CloseAll();
+          out = kSwitch;
+        }
+        EnableModes(1);
+        return out;
+      }
+      case DIN_ANS_CLOSE:
+        DIN_SetCloseReply(req, 1);
+        EnableModes(1);
+        return kWait;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        if (step == kSecond) LeaveSecond(true);
+        else MarksOff(true);
+        c.CloseAll();
+        TaperPanel_EnableWidth(Panel(), 0);
+        return kEnd;
+      default: return kNone;
+    }
+  }
+
+  // ---- BOX ----
+  int StartBox() {
+    c.Push(DIN_REQ_BOX, kPromptBox, kFirst);
+    ArcTaperErrorLevelWarning(c.view);
+    return kWait;
+  }
+  void EndBoxDisplay() {
+    if (!s.disp) return;
+    DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, s.disp, 0);
+    DDM_SigTaperBoxSelLine_CripStsClear(c.ctx, s.disp);
+    DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 1);
+    DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 0);
+    DDM_Sig_DispTmpEnd(c.ctx, s.disp);
+    s.disp = nullptr;
+  }
+  void CatchBox(DinRequest* req) {
+    const FmtXY p = FigSnapPoint(req, 1), q = FigSnapPoint(req, 2);
+    DIN_DropLastItem(req);
+    DIN_DropLastItem(req);
+    EnableModes(1);
+    const int32_t x1 = std::min(p.x, q.x), y1 = std::min(p.y, q.y), x2 = std::max(p.x, q.x), y2 = std::max(p.y, q.y);
+    if (s.signal) {
+      const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+      if (DDM_SigData_BoxCatch_Line_WithLock(c.ctx, PanelValues{}, x1, y1, x2, y2, tol.x, tol.y, 0) < 1) return;
+    } else if (PdlSelectBox(c.ctx, 1, 0, kPdlKindBoth, kPdlHighlightSkip, x1, y1, x2, y2, kBoxMark) < 1) {
+      return;
+    }
+    EnableModes(0);
+    int32_t half = 0;
+    const int32_t pads = s.pad == kLinePad ? SmdLinePadsInBox(1, 0, {x1, y1}, {x2, y2}, kSmdPartMark, &half)
+                                           : (PdpRedrawMarkedParts(), SmdPlanePadsInBox({x1, y1}, {x2, y2}));
+    if (pads < 1) {
+      ClearCaught();
+      c.Beep(plat::MB_ICONERROR);
+      return;
+    }
+    s.padMarked = true;
+    if (s.signal) {
+      if ((s.disp = DDM_Sig_DispTmpStart(c.ctx))) {
+        if (SigDispTmp* grown = DDM_SigTaperBoxSelLine_DispTmpChange(c.ctx, s.disp)) s.disp = grown;
+        DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, s.disp, 1);
+        DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 0);
+      }
+    } else {
+      PdlSetSelectByFlag(c.ctx, kBoxMark, 0, 1, 0);
+      PdlPaintByFlag(c.ctx, c.view, kBoxMark, 1, 0);
+    }
+    FigRepaintView();
+    c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+  }
+  // The box's catch given back without a run.
+  void ClearCaught() {
+    if (s.signal) DDM_SigData_WorkBitClear(c.ctx, kPageCodeSigString);
+    else PdlClearStatusAndWork(kBoxMark);
+  }
+  void Run() {
+    SmdTaperSettings set = SmdTaperSettingsNow(SettingsNow().lengthMm, SettingsNow().width);
+    int32_t made = 0, errors = 0;
+    if (s.signal) {
+      if (!s.disp) return;
+      ProgressPort* box = DOING_Start(c.view, kSmdTaperCaption, 0);
+      if (box) box->Text(s.pad == kLinePad ? kProgressLine : kProgressPlane);
+      if (s.pad == kLinePad) SmdLineTaperRun(c.ctx, true, set, &made, &errors);
+      else SmdPlaneTaperRun(c.ctx, true, set, &made, &errors);
+      DOING_End();
+    } else if (s.pad == kLinePad) {
+      SmdLineTaperRun(c.ctx, false, set, &made, &errors);
+    } else {
+      SmdPlaneTaperRun(c.ctx, false, set, &made, &errors);
+    }
+    ArcTaperResultBox(c.view, made, errors);
+  }
+  // The confirmation answered: yes runs the tapers; either way the catch,
+  // the display and the pad marks are released.
+  void Confirm(bool yes) {
+    if (yes) Run();
+    if (s.signal) {
+      EndBoxDisplay();
+      DDM_SigData_WorkBitClear(c.ctx, kPageCodeSigString);
+    } else {
+      PdlSetSelectByFlag(c.ctx, kBoxMark, 0, 0, 0);
+      PdlPaintByFlag(c.ctx, c.view, kBoxMark, 1, 0);
+      PdlClearStatusAndWork(kBoxMark);
+      FigRedrawNotice();
+    }
+    EnableModes(1);
+    MarksOff(true);
+  }
+  int AnswerBox(DinRequest* req) {
+    const int step = req->step;
+    const int kind = DIN_GetAnswerKind(req);
+    switch (kind) {
+      case DIN_ANS_INPUT:
+        if (step == kFirst) CatchBox(req);
+        return kWait;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step != kSecond) return kWait;
+        Confirm(kind == DIN_ANS_CLICK);
+        c.CloseTop();
+        return kWait;
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (step == kSecond) {
+          Confirm(false);
+          c.CloseAll();
+          return kEnd;
+        }
+        if (FigModesWereOn()) return kWait;
+        if (kind == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
+          DIN_DropLastItem(req);
+          return kWait;
+        }
+        c.CloseAll();
+        return kEnd;
+      case DIN_ANS_PANEL: {
+        const int mode = DIN_GetAnswerValue(req);
+        int out = kWait;
+        if (mode != 0 && mode != 2) {
+          ArcTaperErrorLevelWarning(c.view);
+        } else {
+          if (step == kSecond) Confirm(false);
+          c.CloseAll();
+          out = kSwitch;
+        }
+        EnableModes(1);
+        return out;
+      }
+      case DIN_ANS_CLOSE:
+        DIN_SetCloseReply(req, step == kFirst ? 1 : 0);
+        EnableModes(1);
+        return kWait;
+      case DIN_ANS_TERMINATE:
+        if (step == kSecond) Confirm(false);
+        c.CloseAll();
+        return kEnd;
+      default: return kNone;
+    }
+  }
+
+  int Start(int32_t mode) {
+    s.mode = mode;
+    if (mode == 0) return StartSingle();
+    if (mode == 2) return StartBox();
+    return kEnd;
+  }
+  int Answer(DinRequest* req) { return s.mode == 0 ? AnswerSingle(req) : AnswerBox(req); }
+  int Finish(int outcome) {
+    while (outcome == kSwitch) outcome = Start(SettingsNow().mode);
+    if (outcome == kNone) return 2;
+    if (outcome != kEnd) return 0;
+    FreeCondition();
+    TaperPanel_EnableNumbers(Panel(), 1);
+    return c.End(true);
+  }
+};
+
+int Run(Pad pad, bool signal, const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req,
+      [&](DDMContext* ctx) {
+        if (!FUNC_Begin(row)) return 0;
+        g_s = SmdState{};
+        g_s.pad = pad;
+        g_s.signal = signal;
+        FUNC_CursorJump(ctx);
+        SHELL_Port().SetButtonBarDataKind(1);
+        FigPanelShow(ctx, kSmdTaperPanelNo);
+        TaperPanel_EnableNumbers(Panel(), 0);
+        FigCmd c{row, g_s.depth, ctx, SHELL_Port().ViewWindow()};
+        Smd m{c, g_s};
+        return m.Finish(m.Start(SettingsNow().mode));
+      },
+      [&](DDMContext* ctx) {
+        FigCmd c{row, g_s.depth, ctx, SHELL_Port().ViewWindow()};
+        Smd m{c, g_s};
+        return m.Finish(m.Answer(req));
+      });
+}
+
+}  // namespace
+
+int CMD_FigArcTaperSmdLine(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(kLinePad, false, row, flag, req);
+}
+int CMD_SigArcTaperSmdLine(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(kLinePad, true, row, flag, req);
+}
+int CMD_FigArcTaperSmdPlane(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(kPlanePad, false, row, flag, req);
+}
+int CMD_SigArcTaperSmdPlane(const FuncTblRec* row, int flag, DinRequest* req) {
+  return Run(kPlanePad, true, row, flag, req);
+}

@@ -1,0 +1,103 @@
+// An SMD arc taper in the running program: on the sample board, with a part
+// whose pad is a thick line added, ｱｰｸﾃｰﾊﾟｰSMDLIN from the menu, a pick on a
+// trace leaving the pad and a pick on the pad make the fan of strokes, and
+// the view then shows the design as it is.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/pds_taper.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/via_kind.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/design_context.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_class.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
+#include "platform/paths.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+#include "tools/sample_board/sample_board.h"
+
+namespace {
+
+using namespace tolva::program;
+using tolva::test::MsgBoxScript;
+
+constexpr int32_t kMm = sample_board::kUnitsPerMm;
+constexpr FmtXY kPad{45 * kMm, 30 * kMm};
+
+// A part at the pad's place whose shape's pad of pin 1 is a 0.4 mm line of
+// the trace row (0.3 mm wide) on the top level.
+void AddLinePadPart() {
+  DataPH* shape = PDP_AllocNewDataArea_Shp();
+  const int32_t key = dam_Get_key_of_DataPH(shape, 4);
+  DataPH* lines = PDP_AllocNewDataArea_ShpLin(sample_board::kTopLevel, key, 1);
+  PDL_MakeNewQNLine(kFigKindLine, &static_cast<QNFigRec*>(DAM_GetPageData(lines))[lines->cnt++],
+                    sample_board::kTraceRow, -1, -1, 1, -20000, 0, 20000, 0);
+  DataPH* part = PDP_AllocNewDataArea_Sym();
+  part->cnt = 1;
+  auto* s = static_cast<SymbolRec*>(DAM_GetPageData(part));
+  *s = SymbolRec{};
+  s->shapeKey = key;
+  s->x = kPad.x, s->y = kPad.y;
+  DataPH* pins = PDP_AllocNewDataArea_Pin(dam_Get_key_of_DataPH(part, 4), 1);
+  QNFigRec& pin = static_cast<QNFigRec*>(DAM_GetPageData(pins))[pins->cnt++];
+  pin = QNFigRec{};
+  pin.kind = kFigKindVia;
+  pin.pinNo = 1;
+}
+
+std::vector<QNFigRec> Strokes() {
+  std::vector<QNFigRec> out;
+  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    if (!(r.status & kFigDeleted) && (r.status & kFigAcTaper)) out.push_back(r);
+    return true;
+  });
+  return out;
+}
+
+TEST(ProgramSmdTaper, ASingleTaperOntoALinePadFromTheMenu) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  AddLinePadPart();
+  QNFigRec trace{};
+  PDL_MakeNewQNLine(kFigKindLine, &trace, sample_board::kThinRow, -1, -1, -1, kPad.x, kPad.y, kPad.x + 5 * kMm,
+                    kPad.y);
+  ASSERT_NE(PDL_InsertNewData(sample_board::kTopLevel, &trace, nullptr), nullptr);
+  // SINGLE, the pad side's width, twice the half width as the length.
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  PdsTaper t = PdsTaperGet(DDM_Open_PDSCommon(ctx));
+  t.mode = 0;
+  PdsTaperPut(DDM_Open_PDSCommon(ctx), t);
+  PdsTaperWidthPut(DDM_Open_PDSCommon(ctx), 0);
+  PdlSetArcTaperLength(PDL_Get_PdlClass(), 0);
+  DDM_Close(ctx);
+
+  MsgBoxScript::Clear();
+  ASSERT_TRUE(editor.MenuId(40468));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(kPad.x + 3 * kMm, kPad.y));
+  editor.Settle();
+  editor.Click(editor.Pixel(kPad.x, kPad.y));
+  editor.Settle();
+  // u = the 0.3 mm side, d = 0.15 mm = W: one stroke per half, 0.075 mm off
+  // the trace.
+  const std::vector<QNFigRec> s = Strokes();
+  ASSERT_EQ(s.size(), 2u);
+  for (const QNFigRec& r : s) {
+    EXPECT_NEAR(std::abs(r.u.ends.x2 - r.u.ends.x1), 30000, 1) << "the apex 0.3 mm beyond the pad edge";
+    EXPECT_EQ(std::max(std::abs(r.u.ends.y1 - kPad.y), std::abs(r.u.ends.y2 - kPad.y)), 7500);
+  }
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+  editor.Settle();
+  EXPECT_EQ(editor.ViewImage(), editor.DrawnDesign());
+}
+
+}  // namespace
