@@ -167,6 +167,24 @@ TEST_F(FigTaperCmd, AViaBoxAsksOnceAndADeclineMakesNothing) {
   Ended();
 }
 
+TEST_F(FigTaperCmd, ALineBoxTapersEachNarrowerLineOntoTheWiderEnd) {
+  const int32_t base = Line(1, {0, 0}, {8000, 0});
+  const int32_t wide = LineOfRow(1, 7, {8000, 0}, {8000, 4000});
+  Mode(2);
+  ui->MenuRaw(kMenuLine);
+  Wait(DIN_REQ_BOX, kBox);
+  ui->Box({-1000, -1000}, {9000, 4500});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, kBox);
+  EXPECT_NE(TaperAt(base, kFigTaperAtSecond), nullptr);
+  EXPECT_EQ(TaperAt(base, kFigTaperAtFirst), nullptr);
+  EXPECT_EQ(TaperAt(wide, kFigTaperAtFirst), nullptr);
+  for (int32_t no : {base, wide}) EXPECT_EQ(Find(no)->status & (kFigHeld | 2u), 0u) << no;
+  ui->Space();
+  Ended();
+}
+
 TEST_F(FigTaperCmd, ThePanelsModeSwitchRestartsWithTheOtherPrompt) {
   for (int menu : {kMenuVia, kMenuDelete}) {
     Mode(0);
