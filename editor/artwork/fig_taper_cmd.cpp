@@ -5,10 +5,9 @@
 //
 // NOTES ON THE DESIGN
 // (1) Each command runs one of two sub-commands chosen by the taper panels'
-//     mode word (0 single, 2 box); a sub-command's outcome is: wait for the
-//     next answer, restart in the panel's new mode, end, or hand an answer
-//     it does not take to the menu selection. One state block serves every
-//     command (one runs at a time).
+//     mode word, in the frame the signal taper commands share
+//     (editor/edit/taper_cmd_frame.h). One state block serves every command
+//     (one runs at a time).
 // (2) The settings are read from the design's common settings page: the
 //     taper panels write every change there before they answer the waiting
 //     request, and the page is what the design keeps.
@@ -17,9 +16,6 @@
 // (4) The single and box buttons of the panel stay enabled while a command
 //     waits for its first pick or box, and are off only while a second pick
 //     or a confirmation waits, whatever the pick before it found.
-// (5) Finish, back or the end while a confirmation waits are taken as "no"
-//     before the command ends: nothing stays highlighted, marked or locked
-//     for the other members.
 #include <algorithm>
 
 #include "core/concurrent/member_client.h"
@@ -32,6 +28,7 @@
 #include "core/editops/fig_taper_pad_search.h"
 #include "core/tables/line_table.h"
 #include "editor/artwork/artwork_commands.h"
+#include "editor/edit/taper_cmd_frame.h"
 #include "editor/edit/taper_panels.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_by_flag.h"
@@ -50,11 +47,11 @@
 namespace {
 
 enum Kind { kVia, kPin, kLine, kDel };
-enum Outcome { kNone = 0, kWait = 1, kSwitch = 2, kEnd = 3 };
-enum Step { kFirst = 0, kSecond = 1 };
+constexpr int kNone = kTaperNone, kWait = kTaperWait, kSwitch = kTaperSwitch, kEnd = kTaperEnd;
+constexpr int kFirst = kTaperFirst, kSecond = kTaperSecond;
 
 constexpr int kPromptBase = 52, kPromptVia = 53, kPromptPin = 54, kPromptLine = 134, kPromptBox = 55,
-              kPromptDel = 133, kPromptDelBox = 56, kPromptConfirm = 8;
+              kPromptDel = 133, kPromptDelBox = 56;
 constexpr uint32_t kMark = 2;
 // The receivers' control code for "delete the flagged figure tapers".
 constexpr uint32_t kTaperDeleteCode = 14;
@@ -73,12 +70,15 @@ plat::Hwnd PanelWindow(Kind k) { return PANEL_Window(MAIN_GetState(), PanelOf(k)
 
 PdsTaper Settings(DDMContext* ctx) { return PdsTaperGet(ctx ? DDM_Open_PDSCommon(ctx) : nullptr); }
 
-struct Taper {
+class Taper : public TaperSteps {
+ public:
+  Taper(FigCmd& cmd, FigTaperState& state) : c(cmd), s(state), pv(Settings(cmd.ctx)) {}
+
   FigCmd& c;
   FigTaperState& s;
-  PdsTaper pv = Settings(c.ctx);
+  PdsTaper pv;
 
-  void EnableModes(int on) {
+  void EnableModes(int on) override {
     if (s.kind == kDel)
       SingleBoxPanel_Enable(PanelWindow(s.kind), on);
     else
@@ -97,7 +97,7 @@ struct Taper {
     c.Push(DIN_REQ_POINT, kPromptBase, kFirst);
     return kWait;
   }
-  void PickBase(DinRequest* req) {
+  void PickFirst(DinRequest* req) override {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
     EnableModes(1);
@@ -166,7 +166,7 @@ struct Taper {
     PDL_FigLine2Flash(flash, c.ctx, wide, 0, atStart);
     return true;
   }
-  void PickPad(DinRequest* req) {
+  void PickSecond(DinRequest* req) override {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
     const FigAt base = PdlFoundAt(s.base);
@@ -183,39 +183,6 @@ struct Taper {
     ReleaseBase();
     c.CloseTop();
   }
-  int AnswerSingle(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst)
-          PickBase(req);
-        else
-          PickPad(req);
-        return kWait;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kWait;
-        if (step == kSecond) {
-          ReleaseBase();
-          c.CloseTop();
-          return kWait;
-        }
-        c.CloseAll();
-        return kEnd;
-      case DIN_ANS_PANEL: return PanelSwitch(req);
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, 1);
-        EnableModes(1);
-        return kWait;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kSecond) ReleaseBase();
-        c.CloseAll();
-        return kEnd;
-      default: return kNone;
-    }
-  }
-
   // ---- box creation and the deletion ----
   int StartConfirmed() {
     if (s.kind == kDel && s.mode == 0)
@@ -274,20 +241,18 @@ struct Taper {
     FigRedrawNotice();
     return true;
   }
-  void Caught(DinRequest* req) {
+  bool Catch(DinRequest* req) override {
     const bool box = DIN_GetType(req) == DIN_REQ_BOX;
     const FmtXY a = FigCursorPoint(req, 1), b = box ? FigCursorPoint(req, 2) : a;
     DIN_DropLastItem(req);
     if (box) DIN_DropLastItem(req);
     EnableModes(1);
-    if (!(s.kind == kDel ? CatchTapers(req, a, b) : MarkBox(a, b))) return;
-    s.marked = true;
-    EnableModes(0);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+    s.marked = s.kind == kDel ? CatchTapers(req, a, b) : MarkBox(a, b);
+    return s.marked;
   }
   // The confirmation answered: yes makes or deletes the tapers; either way
   // every mark is released.
-  void Confirm(bool yes) {
+  void Confirm(bool yes) override {
     if (!s.marked) return;
     s.marked = false;
     if (s.kind == kDel) {
@@ -315,62 +280,8 @@ struct Taper {
     Highlight(0);
     ClearMarks();
   }
-  int AnswerConfirmed(DinRequest* req) {
-    const int step = req->step;
-    const int kind = DIN_GetAnswerKind(req);
-    switch (kind) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst) Caught(req);
-        return kWait;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != kSecond) return kWait;
-        Confirm(kind == DIN_ANS_CLICK);
-        EnableModes(1);
-        c.CloseTop();
-        return kWait;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kWait;
-        if (step == kSecond) return Abandon();
-        if (kind == DIN_ANS_BACK && DIN_GetType(req) == DIN_REQ_BOX && DIN_GetItemCount(req) > 0) {
-          DIN_DropLastItem(req);
-          return kWait;
-        }
-        EnableModes(1);
-        c.CloseAll();
-        return kEnd;
-      case DIN_ANS_PANEL: return PanelSwitch(req);
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, step == kFirst ? 1 : 0);
-        EnableModes(step == kFirst ? 1 : 0);
-        return kWait;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return Abandon();
-      default: return kNone;
-    }
-  }
-  // What waits for the confirmation declined, then the end.
-  int Abandon() {
-    Confirm(false);
-    EnableModes(1);
-    c.CloseAll();
-    return kEnd;
-  }
-
-  int PanelSwitch(DinRequest* req) {
-    const int mode = DIN_GetAnswerValue(req);
-    if (mode != 0 && mode != 2) return kWait;
-    // The buttons are off while a second step waits; a change that comes
-    // all the same gives back what is picked first.
-    if (req->step == kSecond) {
-      if (s.mode == 0 && s.kind != kDel) ReleaseBase();
-      Confirm(false);
-    }
-    EnableModes(1);
-    c.CloseAll();
-    return kSwitch;
+  void GiveBack() override {
+    if (s.mode == 0 && s.kind != kDel) ReleaseBase();
   }
 
   int Start(int32_t mode) {
@@ -378,7 +289,9 @@ struct Taper {
     if (mode != 0 && mode != 2) return kEnd;
     return mode == 0 && s.kind != kDel ? StartSingle() : StartConfirmed();
   }
-  int Answer(DinRequest* req) { return s.mode == 0 && s.kind != kDel ? AnswerSingle(req) : AnswerConfirmed(req); }
+  int Answer(DinRequest* req) {
+    return s.mode == 0 && s.kind != kDel ? TaperAnswerSingle(c, *this, req) : TaperAnswerConfirmed(c, *this, req);
+  }
 
   // Runs the outcome through: a switch restarts in the panel's mode, the end
   // hides the panel and ends the command.
