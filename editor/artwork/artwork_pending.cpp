@@ -2,8 +2,6 @@
 #include "editor/artwork/artwork_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_SigArcTaperViaBox)
-TOLVA_PENDING_COMMAND(CMD_SigArcTaperPinBox)
 TOLVA_PENDING_COMMAND(CMD_SigArcTaperSmdLine)
 TOLVA_PENDING_COMMAND(CMD_SigArcTaperSmdPlane)
 TOLVA_PENDING_COMMAND(CMD_MirrorCopy)

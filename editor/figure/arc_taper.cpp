@@ -338,7 +338,7 @@ int PdlArcTaperInsert(ArcTaperArcs* arcs, int16_t level, ArcTaperInserted* inser
   return 1;
 }
 
-int PdlArcTaperPrepare(DataPH*, QNFigRec* line, const QNFigRec* pad, int16_t level, int* code, int* stage,
+int PdlArcTaperPrepare(DataPH* page, QNFigRec* line, const QNFigRec* pad, int16_t level, int* code, int* stage,
                        int mark) {
   *code = 0, *stage = 0;
   if (!line || !pad) return *code = kFailed, *stage = kArcTaperStageCheck, kFailed;
@@ -352,7 +352,9 @@ int PdlArcTaperPrepare(DataPH*, QNFigRec* line, const QNFigRec* pad, int16_t lev
   ArcTaperInserted inserted;
   if (!PdlArcTaperInsert(&arcs, level, &inserted, stage, code, mark)) return *code;
   line->status |= side == kArcTaperAtEnd ? kFigTaperEnd : kFigTaperStart;
-  by_flag::Report<FigLineKind>(kTzmcUpdate, level, *line, true);
+  // Without a page the line is the figure form of a signal segment: its
+  // string is reported by the caller, never as a figure line.
+  if (page) by_flag::Report<FigLineKind>(kTzmcUpdate, level, *line, true);
   *code = built;
   return *code;
 }

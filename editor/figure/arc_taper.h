@@ -43,11 +43,12 @@ struct ArcTaperInserted {
 
 // Builds and registers the taper at the end of the line that lies on the pad,
 // on the level, in the class page's mode (length or radius). On success the
-// line gets its end's arc-taper bit (0x400000 start, 0x200000 end) and is
-// reported as changed; a refused insertion leaves the line and the design as
-// they were. mark adds the signal mark 0x2000 to every arc. *code gets 0,
-// kArcTaperOneSided or the failure's negative code, *stage 0 or the failed
-// stage; the code is returned. The page is the line's (may be null).
+// line gets its end's arc-taper bit (0x400000 start, 0x200000 end) and,
+// when its page is given, is reported as changed (without a page it is the
+// figure form of a signal segment, not a stored line); a refused insertion
+// leaves the line and the design as they were. mark adds the signal mark
+// 0x2000 to every arc. *code gets 0, kArcTaperOneSided or the failure's
+// negative code, *stage 0 or the failed stage; the code is returned.
 int PdlArcTaperPrepare(DataPH* page, QNFigRec* line, const QNFigRec* pad, int16_t level, int* code, int* stage,
                        int mark);
 
