@@ -10,12 +10,26 @@
 //     "no" first, so nothing stays highlighted or locked for the others.
 // (3) Deleted pieces are painted away, and with them the pixels of the
 //     line ends and pads they lay on: the view is drawn again whole.
+// (4) Signal segments are found again by the element number of their first
+//     point after the confirmation: the strings' pages may have moved.
+// (5) The string report keeps the longer length the receivers of this
+//     command are sent, but never reads past the string's used bytes.
 #include "editor/artwork/arc_taper_delete_cmd.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_point_index.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "core/select/select_obj.h"
+#include "core/tables/level_table.h"
 #include "editor/artwork/artwork_commands.h"
+#include "editor/artwork/sig_arc_taper_cmd.h"
 #include "editor/figure/arc_taper_runs.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_by_flag.h"
@@ -33,7 +47,8 @@ enum Step { kBox = 0, kConfirm = 1 };
 struct DeleteState {
   int depth = 0;
   FmtXY corner1{}, corner2{};
-  bool marked = false;  // figure records hold the mark and are highlighted
+  bool marked = false;   // figure records hold the mark and are highlighted
+  SigArcTaperWork work;  // the tapered signal segments, shown as candidates
 };
 DeleteState g_s;
 
@@ -49,13 +64,16 @@ struct Deletion {
     DIN_DropLastItem(req);
     const int32_t x1 = std::min(s.corner1.x, s.corner2.x), x2 = std::max(s.corner1.x, s.corner2.x);
     const int32_t y1 = std::min(s.corner1.y, s.corner2.y), y2 = std::max(s.corner1.y, s.corner2.y);
+    s.work.Clear();
+    if (code == kArcTaperDeleteSignal) SigArcTaperCollectTapered(c.ctx, s.corner1, s.corner2, &s.work.lines);
     PdlSelectBoxUnlocked(c.ctx, 1, 0, kPdlKindBoth, code == kArcTaperDeleteSignal ? 1 : 0, x1, y1, x2, y2, kMark);
-    if (ArcTaperDeleteBox(s.corner1, s.corner2, kMark, code) < 1) {
+    if (ArcTaperDeleteBox(s.corner1, s.corner2, kMark, code) < 1 && s.work.lines.empty()) {
       PdlClearStatus(kMark);
       return false;
     }
     PdlSetSelectByFlag(c.ctx, kMark, 0, 1, 0);
     PdlPaintByFlag(c.ctx, c.view, kMark, 0, 0);
+    SigArcTaperMarkLines(c.ctx, true, s.work);
     s.marked = true;
     return true;
   }
@@ -67,6 +85,9 @@ struct Deletion {
     if (yes) ArcTaperDeleteFigures(s.corner1, s.corner2, kMark);
     PdlPaintByFlag(c.ctx, c.view, kMark, 0, 0);
     PdlClearStatus(kMark);
+    if (yes) ArcTaperDeleteSignalMarks(c.ctx, s.corner1, s.corner2, s.work.lines);
+    SigArcTaperMarkLines(c.ctx, false, s.work);
+    s.work.Clear();
     if (yes) FigRepaintView();
   }
   int Answer(DinRequest* req) {
@@ -122,6 +143,61 @@ void ArcTaperDeleteFigures(FmtXY corner1, FmtXY corner2, uint32_t mask) {
       by_flag::Report<FigLineKind>(kTzmcUpdate, level, r, true);
     }
   });
+}
+
+int32_t SigArcTaperCollectTapered(DDMContext* ctx, FmtXY corner1, FmtXY corner2, std::vector<DDMLRec>* out) {
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr;
+  DataPH* levels = TLV_Get_TlvClass();
+  const int32_t used = nets && levels ? TLV_Get_Level_UseNum(levels) : 0;
+  const FmtXY aperture = SigArcTaperAperture();
+  int32_t added = 0;
+  for (int32_t l = 1; l <= used; ++l) {
+    const auto level = static_cast<int16_t>(l);
+    const uint32_t type = TLV_GetLevCode_DatType(levels, level);
+    if ((TLV_Get_DispSts(levels, level) & kLevDispHidden) || (type != 2 && type != 15)) continue;
+    DDMLHead* list = DDM_SigToDDML_NotLock(ctx, nets, level, 0);
+    if (list && list->count > 0)
+      added += SigArcTaperCollectLines(corner1, corner2, aperture, list, out, kDdmlTaperAtStart | kDdmlTaperAtEnd);
+    if (list) MemFree(ctx->owner, list, "SigArcTaperCollectTapered");
+  }
+  if (nets) DDM_SelectObjFree(ctx, nets);
+  if (cond) DDM_DelSelCondition(ctx, cond);
+  return added;
+}
+
+void ArcTaperDeleteSignalMarks(DDMContext* ctx, FmtXY corner1, FmtXY corner2, const std::vector<DDMLRec>& segments) {
+  if (segments.empty()) return;
+  const SigPointKeyIndex points(ctx);
+  for (const DDMLRec& seg : segments) {
+    const int32_t i = points.PointIndex(seg.fig.elementNo);
+    SigStringData* s = i >= 0 ? points.String(seg.fig.elementNo) : nullptr;
+    if (!s) continue;
+    const auto& e = seg.fig.u.ends;
+    const struct {
+      bool inBox;
+      int32_t at;
+      uint16_t mark;
+    } ends[] = {{PointInSegBox(corner1, corner2, {e.x1, e.y1}) != 0, i, kSigPtTaperOnStartingSeg},
+                {PointInSegBox(corner1, corner2, {e.x2, e.y2}) != 0, i + 1, kSigPtTaperOnEndingSeg}};
+    for (const auto& end : ends) {
+      if (!end.inBox || end.at >= s->used || end.at >= s->capacity) continue;
+      uint16_t& marks = SigStringPoint(s, end.at)->furtherMarks;
+      if (!(marks & end.mark)) continue;
+      marks = uint16_t(marks & ~end.mark);
+      ArcTaperDeleteReportString(s);
+    }
+  }
+}
+
+void ArcTaperDeleteReportString(const SigStringData* s) {
+  if (!s) return;
+  const int32_t points = std::max(s->used, 0);
+  const int32_t usedBytes = std::min<int32_t>(SigStringBytes(points), s->length);
+  std::vector<char> payload(size_t(SigStringBytes(points) + 52), 0);
+  std::memcpy(payload.data(), s, size_t(std::max(usedBytes, 0)));
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0,
+                  int32_t(payload.size()), payload.data());
 }
 
 int CMD_ArcTaperDelete(const FuncTblRec* row, int flag, DinRequest* req) {

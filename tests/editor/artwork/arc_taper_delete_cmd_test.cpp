@@ -1,19 +1,23 @@
 // The arc taper deletion through the command thread: which pieces each menu
-// deletes, the end marks cleared only for ends inside the box, the reports,
-// and the box that finds nothing or is declined.
+// deletes, the end marks of figure lines and signal strings cleared only for
+// ends inside the box, the reports, and the box that finds nothing or is
+// declined.
 #include "editor/artwork/arc_taper_delete_cmd.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/nets/sig_status.h"
+#include "editor/artwork/sig_arc_taper_cmd.h"
 #include "editor/figure/arc_taper_runs.h"
-#include "tests/editor/figure/fig_command_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/editor/artwork/arc_taper_cmd_fixture.h"
 
 namespace {
 
-constexpr int kMenuFigure = 40193, kMenuSignal = 40339, kBox = 178, kConfirm = 8, kRoot = 1;
+constexpr int kMenuFigure = 40193, kMenuSignal = 40339, kBox = 178, kConfirm = 8;
 
-struct ArcTaperDelete : tolva::test::FigCommandFixture {
+struct ArcTaperDelete : tolva::test::ArcTaperCmdFixture {
   int32_t Marked(FmtXY a, FmtXY b, uint32_t status) {
     const int32_t no = Line(1, a, b);
     Find(no)->status |= status;
@@ -28,7 +32,7 @@ struct ArcTaperDelete : tolva::test::FigCommandFixture {
     ui->Click(yes);
     Wait(DIN_REQ_BOX, kBox);
     ui->Space();
-    Wait(DIN_REQ_NONE, kRoot);
+    Ended();
   }
   bool Deleted(int32_t no) { return FigIsDeleted(*Find(no)); }
 };
@@ -91,7 +95,50 @@ TEST_F(ArcTaperDelete, ADeclinedOrEmptyBoxChangesNothing) {
   EXPECT_TRUE(Beeps().empty());
   EXPECT_EQ(Find(trace)->status & 2u, 0u);
   ui->Space();
-  Wait(DIN_REQ_NONE, kRoot);
+  Ended();
+}
+
+// A trace of signal data tapered at both ends: the figure menus leave its
+// point marks alone; from the signal menus a box over its start clears the
+// start mark only, and one over its end (no piece there) clears the end mark
+// and deletes nothing. Each string changed is reported with 52 bytes more
+// than its used bytes, those sent as zeros.
+TEST_F(ArcTaperDelete, SignalPointMarksAreClearedOnlyForEndsInTheBox) {
+  SigStringData* s = board.String(1, 1, {{0, 0}, {300000, 0}}, 5);
+  SigStringPoint(s, 0)->furtherMarks |= kSigPtTaperOnStartingSeg;
+  SigStringPoint(s, 1)->furtherMarks |= kSigPtTaperOnEndingSeg;
+  const int32_t other = Line(1, {0, 0}, {1000, 1000});  // no taper piece: nothing of figure data to take
+  auto marks = [&] {
+    return std::pair{SigStringPoint(s, 0)->furtherMarks & kSigPtTaperOnStartingSeg,
+                     SigStringPoint(s, 1)->furtherMarks & kSigPtTaperOnEndingSeg};
+  };
+  ui->MenuRaw(kMenuFigure);
+  Wait(DIN_REQ_BOX, kBox);
+  ui->Box({-2000, -2000}, {2000, 2000});
+  Wait(DIN_REQ_BOX, kBox);
+  ui->Space();
+  Ended();
+  EXPECT_EQ(marks(), (std::pair{int(kSigPtTaperOnStartingSeg), int(kSigPtTaperOnEndingSeg)}));
+
+  TZMC_TestTakeReports();
+  Run(kMenuSignal, {-2000, -2000}, {2000, 2000}, true);
+  EXPECT_EQ(marks(), (std::pair{0, int(kSigPtTaperOnEndingSeg)}));
+  EXPECT_EQ(s->status & kSigArcTaperCandidate, 0u);
+  std::vector<TzmcReport> updates;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.operation == kTzmcUpdate && r.dataCode == kPageCodeSigString) updates.push_back(r);
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].elementNo, s->elementNo);
+  const size_t used = size_t(SigStringBytes(s->used));
+  ASSERT_EQ(updates[0].payload.size(), used + 52);
+  // The record as it is (its status word aside: it was sent while still a
+  // candidate of the command), then the zeros.
+  EXPECT_EQ(std::memcmp(updates[0].payload.data() + 8, reinterpret_cast<const char*>(s) + 8, used - 8), 0);
+  for (size_t k = used; k < updates[0].payload.size(); ++k) EXPECT_EQ(updates[0].payload[k], 0) << k;
+
+  Run(kMenuSignal, {298000, -2000}, {302000, 2000}, true);
+  EXPECT_EQ(marks(), (std::pair{0, 0}));
+  EXPECT_FALSE(Deleted(other));
 }
 
 }  // namespace
