@@ -2,16 +2,11 @@
 #include "editor/artwork/artwork_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_ArcTaperDelete)
 TOLVA_PENDING_COMMAND(CMD_MirrorCopy)
 TOLVA_PENDING_COMMAND(CMD_FigArcTaperVia)
 TOLVA_PENDING_COMMAND(CMD_FigArcTaperViaBox)
 TOLVA_PENDING_COMMAND(CMD_FigArcTaperPin)
 TOLVA_PENDING_COMMAND(CMD_FigArcTaperPinBox)
-TOLVA_PENDING_COMMAND(CMD_FigTaperViaCreate)
-TOLVA_PENDING_COMMAND(CMD_FigTaperPinCreate)
-TOLVA_PENDING_COMMAND(CMD_FigTaperLineCreate)
-TOLVA_PENDING_COMMAND(CMD_FigTaperDelete)
 TOLVA_PENDING_COMMAND(CMD_DimensionLine)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineVia)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineArc)

@@ -90,8 +90,13 @@ int32_t PdlSelectBoxEx(DDMContext* ctx, int clear, int16_t level, int kind, int 
 
 int32_t PdlSelectBoxUnlocked(DDMContext* ctx, int clear, int16_t level, int kind, int taperCheck, int32_t x1,
                              int32_t y1, int32_t x2, int32_t y2, uint32_t mark) {
-  return SelectBox(PDL_QnLineSearchUnmarked, ctx, clear, level, kind, kPdlHighlightSkip, taperCheck, x1, y1, x2, y2,
-                   mark, [&](const QNFigRec& r) { return !(r.lgNet > 0 && DDM_GetNetLock_lgnet(ctx, r.lgNet) == 1); });
+  // Without the taper filter the lines whose ends carry arc tapers are taken
+  // too: the arc-taper deletion clears those marks.
+  const auto search = [&](const PdlSearchArgs& a) {
+    return taperCheck ? PDL_QnLineSearchUnmarked(a) : PDL_QnLineSearchLineNo(a, 0);
+  };
+  return SelectBox(search, ctx, clear, level, kind, kPdlHighlightSkip, taperCheck, x1, y1, x2, y2, mark,
+                   [&](const QNFigRec& r) { return !(r.lgNet > 0 && DDM_GetNetLock_lgnet(ctx, r.lgNet) == 1); });
 }
 
 int32_t PdlSumLevel(int16_t level) {

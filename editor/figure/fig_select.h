@@ -30,9 +30,10 @@ int32_t PdlSelectBoxAll(DDMContext* ctx, int clear, int16_t level, int kind, int
 // The same over the lines of one line number (0: any).
 int32_t PdlSelectBoxEx(DDMContext* ctx, int clear, int16_t level, int kind, int highlight, int32_t x1, int32_t y1,
                        int32_t x2, int32_t y2, uint32_t mark, int32_t lineNo);
-// The same with highlighted lines skipped, lines with an arc taper at an end
-// passed over (and, with taperCheck, lines with tapers at their ends), and
-// lines of a locked net left unmarked and uncounted.
+// The same with highlighted lines skipped, taper pieces of figure and signal
+// data taken, lines of a locked net left unmarked and uncounted, and, with
+// taperCheck, lines with figure tapers or arc-taper marks at their ends
+// passed over.
 int32_t PdlSelectBoxUnlocked(DDMContext* ctx, int clear, int16_t level, int kind, int taperCheck, int32_t x1,
                              int32_t y1, int32_t x2, int32_t y2, uint32_t mark);
 

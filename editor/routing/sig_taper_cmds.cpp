@@ -4,9 +4,9 @@
 //
 // NOTES ON THE DESIGN
 // (1) Each command runs one of two sub-commands, chosen by the taper panels'
-//     mode word (0 single, 2 box); a sub-command gives an outcome: wait for
-//     the next answer, restart in the panel's new mode, or end. One state
-//     block serves every command (one runs at a time).
+//     mode word, in the frame the figure taper commands share
+//     (editor/edit/taper_cmd_frame.h). One state block serves every command
+//     (one runs at a time).
 // (2) Steps: 0 waits for the first pick or the box; 1 for the partner
 //     (single creation) or the confirmation (box creation, deletion). A
 //     completed operation goes back to step 0 of the same sub-command.
@@ -44,6 +44,7 @@
 #include "editor/routing/sig_sel_report.h"
 #include "editor/routing/sig_taper_panels.h"
 #include "editor/edit/cmd_requests.h"
+#include "editor/edit/taper_cmd_frame.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
@@ -52,11 +53,11 @@
 namespace {
 
 enum Kind { kLine, kPin, kVia, kDel };
-enum Outcome { kNone = 0, kWait = 1, kSwitch = 2, kEnd = 3 };
-enum Step { kFirst = 0, kSecond = 1 };
+constexpr int kNone = kTaperNone, kWait = kTaperWait, kSwitch = kTaperSwitch, kEnd = kTaperEnd;
+constexpr int kFirst = kTaperFirst, kSecond = kTaperSecond;
 
 constexpr int kPromptBase = 52, kPromptPartnerLine = 134, kPromptPartnerPin = 54, kPromptPartnerVia = 53,
-              kPromptBox = 55, kPromptDel = 133, kPromptDelBox = 56, kPromptConfirm = 8;
+              kPromptBox = 55, kPromptDel = 133, kPromptDelBox = 56;
 constexpr uint32_t kPinMark = 2;
 constexpr uint32_t kTaperDeleteCode = 13;
 
@@ -78,13 +79,16 @@ TaperState g_s;
 int PanelOf(Kind k) { return k == kDel ? kSigTaperDelPanelNo : kSigTaperPanelNo; }
 plat::Hwnd PanelWindow(Kind k) { return PANEL_Window(MAIN_GetState(), PanelOf(k)); }
 
-struct Taper {
+class Taper : public TaperSteps {
+ public:
+  Taper(FigCmd& cmd, TaperState& state) : c(cmd), s(state), pv(SigTaper_Settings()), rc{cmd.ctx, cmd.view} {}
+
   FigCmd& c;
   TaperState& s;
-  PanelValues pv = SigTaper_Settings();
-  RouteCall rc{c.ctx, c.view};
+  PanelValues pv;
+  RouteCall rc;
 
-  void EnableModes(int on) {
+  void EnableModes(int on) override {
     if (s.kind == kDel)
       SigTaperDelPanel_EnableModes(PanelWindow(s.kind), on);
     else
@@ -109,7 +113,7 @@ struct Taper {
     c.Push(DIN_REQ_POINT, kPromptBase, kFirst);
     return kWait;
   }
-  void PickBase(DinRequest* req) {
+  void PickFirst(DinRequest* req) override {
     const FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
     EnableModes(1);
@@ -210,7 +214,7 @@ struct Taper {
     const int32_t other = TLL_Get_ZLinWidth(lines, DDM_GetSelLineLineNo(c.ctx, p, 0, 0));
     return base < other;
   }
-  void PickPartner(DinRequest* req) {
+  void PickSecond(DinRequest* req) override {
     const FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
     QNFigRec flash{};
@@ -219,39 +223,6 @@ struct Taper {
     ReleaseBase();
     c.CloseTop();
   }
-  int AnswerSingle(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst)
-          PickBase(req);
-        else
-          PickPartner(req);
-        return kWait;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kWait;
-        if (step == kSecond) {
-          ReleaseBase();
-          c.CloseTop();
-          return kWait;
-        }
-        EnableModes(1);
-        c.CloseAll();
-        FreeConditions();
-        return kEnd;
-      case DIN_ANS_PANEL: return PanelSwitch(req);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return kWait;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        ReleaseBase();
-        c.CloseAll();
-        FreeConditions();
-        return kEnd;
-      default: return kNone;
-    }
-  }
-
   // ---- box creation and deletion ----
   int StartBox() {
     c.Push(DIN_REQ_BOX, s.kind == kDel ? kPromptDelBox : kPromptBox, kFirst);
@@ -262,8 +233,12 @@ struct Taper {
     return kWait;
   }
   // Catches what the box or point gives; true when there is something to
-  // confirm.
-  bool Catch(DinRequest* req) {
+  // confirm, marked.
+  bool Catch(DinRequest* req) override {
+    s.marked = CatchMarks(req);
+    return s.marked;
+  }
+  bool CatchMarks(DinRequest* req) {
     const bool box = DIN_GetType(req) == DIN_REQ_BOX;
     const FmtXY p = FigSnapPoint(req, 1), q = box ? FigSnapPoint(req, 2) : p;
     DIN_DropLastItem(req);
@@ -307,7 +282,7 @@ struct Taper {
   }
   // The confirmation answered: yes makes or deletes the tapers; either way
   // every mark is released.
-  void Confirm(bool yes) {
+  void Confirm(bool yes) override {
     if (!s.marked) return;
     s.marked = false;
     if (s.kind == kDel) {
@@ -341,63 +316,7 @@ struct Taper {
     DDM_SigData_WorkBitClear(c.ctx, kPageCodeSigString);
     DDM_SigData_WorkBitClear(c.ctx, kPageCodeSigVia);
   }
-  int AnswerConfirmed(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst && Catch(req)) {
-          s.marked = true;
-          EnableModes(0);
-          c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
-        }
-        return kWait;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != kSecond) return kWait;
-        Confirm(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        EnableModes(1);
-        c.CloseTop();
-        return kWait;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (step == kSecond) return Abandon();
-        if (FigModesWereOn()) return kWait;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
-          DIN_DropLastItem(req);
-          return kWait;
-        }
-        EnableModes(1);
-        c.CloseAll();
-        return kEnd;
-      case DIN_ANS_PANEL: return PanelSwitch(req);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kFirst ? 1 : 0); return kWait;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return Abandon();
-      default: return kNone;
-    }
-  }
-  // The confirmation left by finish, back or the end: as "no", then the end.
-  int Abandon() {
-    Confirm(false);
-    EnableModes(1);
-    c.CloseAll();
-    return kEnd;
-  }
-
-  int PanelSwitch(DinRequest* req) {
-    const int mode = DIN_GetAnswerValue(req);
-    if (mode != 0 && mode != 2) return kWait;
-    if (req->step == kSecond) {
-      // The panel's switches are off while a step 1 waits; should a change
-      // come all the same, what is picked is given back first.
-      ReleaseBase();
-      Confirm(false);
-    }
-    c.CloseAll();
-    FreeConditions();
-    return kSwitch;
-  }
+  void GiveBack() override { ReleaseBase(); }
 
   int Start(int32_t mode) {
     s.mode = mode;
@@ -406,7 +325,10 @@ struct Taper {
     return s.kind == kDel ? StartDelSingle() : StartSingle();
   }
   int Answer(DinRequest* req) {
-    return s.mode == 0 && s.kind != kDel ? AnswerSingle(req) : AnswerConfirmed(req);
+    const int outcome = s.mode == 0 && s.kind != kDel ? TaperAnswerSingle(c, *this, req)
+                                                      : TaperAnswerConfirmed(c, *this, req);
+    if (outcome == kSwitch) FreeConditions();
+    return outcome;
   }
 
   // Runs the outcome through: a switch restarts in the panel's mode, the end

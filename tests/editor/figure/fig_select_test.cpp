@@ -142,6 +142,26 @@ TEST_F(FigSelect, TheUnlockedBoxPassesOverLinesOfALockedNet) {
   EXPECT_EQ(Statuses(), (std::vector<uint32_t>{0, kMarkA, kMarkHighlighted}));
 }
 
+// The arc-taper deletion boxes without the taper filter: the lines whose ends
+// carry arc tapers must be taken, or their marks could never be cleared.
+TEST_F(FigSelect, TheUnlockedBoxTakesTaperPiecesAndTaperedEndsUnlessFiltered) {
+  AddLine(1, 0, 0, 1000, 0, kFigTaperStart);
+  AddLine(1, 0, 10, 1000, 10, kFigTaperEnd);
+  AddLine(1, 0, 20, 1000, 20, kFigAcTaper);
+  AddLine(1, 0, 30, 1000, 30, kFigAcTaper | kFigAcTaperOnSignal);
+  AddLine(1, 0, 40, 1000, 40);
+  const uint32_t base[] = {kFigTaperStart, kFigTaperEnd, kFigAcTaper, kFigAcTaper | kFigAcTaperOnSignal, 0};
+  for (int filter : {0, 1}) {
+    SCOPED_TRACE(filter);
+    const int32_t marked = PdlSelectBoxUnlocked(ctx, 1, 0, kPdlKindBoth, filter, -10, -10, 1010, 50, kMarkA);
+    std::vector<uint32_t> expected;
+    for (size_t i = 0; i < std::size(base); ++i)
+      expected.push_back(base[i] | (filter && i < 2 ? 0u : kMarkA));
+    EXPECT_EQ(Statuses(), expected);
+    EXPECT_EQ(marked, filter ? 3 : 5);
+  }
+}
+
 TEST_F(FigSelect, ALevelSumsItsLinesElseItsTextsElseItsPlanes) {
   EXPECT_EQ(PdlSumLevel(2), 0);
   AddLine(2, 0, 0, 10, 0, kFigDeleted);

@@ -1,0 +1,212 @@
+// The arc taper deletion (see arc_taper_delete_cmd.h): a box, the pieces and
+// marked trace ends found there highlighted, and after a confirmation the
+// pieces deleted and the marks cleared.
+//
+// NOTES ON THE DESIGN
+// (1) The command code decides which pieces a box takes: figure data (329)
+//     the pieces without the signal mark, signal data (357) those with it;
+//     see ArcTaperDeleteBox.
+// (2) Finish, back or the end while the confirmation waits are taken as
+//     "no" first, so nothing stays highlighted or locked for the others.
+// (3) Deleted pieces are painted away, and with them the pixels of the
+//     line ends and pads they lay on: the view is drawn again whole.
+// (4) Signal segments are found again by the element number of their first
+//     point after the confirmation: the strings' pages may have moved.
+// (5) The string report keeps the longer length the receivers of this
+//     command are sent, but never reads past the string's used bytes.
+#include "editor/artwork/arc_taper_delete_cmd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/base/heap/heap.h"
+#include "core/concurrent/member_client.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_point_index.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "core/select/select_obj.h"
+#include "core/tables/level_table.h"
+#include "editor/artwork/artwork_commands.h"
+#include "editor/artwork/sig_arc_taper_cmd.h"
+#include "editor/figure/arc_taper_runs.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_select.h"
+
+namespace {
+
+constexpr int kPromptBox = 178, kPromptConfirm = 8;
+constexpr uint32_t kMark = 2;
+enum Step { kBox = 0, kConfirm = 1 };
+
+struct DeleteState {
+  int depth = 0;
+  FmtXY corner1{}, corner2{};
+  bool marked = false;   // figure records hold the mark and are highlighted
+  SigArcTaperWork work;  // the tapered signal segments, shown as candidates
+};
+DeleteState g_s;
+
+struct Deletion {
+  FigCmd& c;
+  DeleteState& s;
+  int code = c.row->funcNo;
+
+  // Marks what the box holds to delete; true when there is something.
+  bool Gather(DinRequest* req) {
+    s.corner1 = FigCursorPoint(req, 1), s.corner2 = FigCursorPoint(req, 2);
+    DIN_DropLastItem(req);
+    DIN_DropLastItem(req);
+    const int32_t x1 = std::min(s.corner1.x, s.corner2.x), x2 = std::max(s.corner1.x, s.corner2.x);
+    const int32_t y1 = std::min(s.corner1.y, s.corner2.y), y2 = std::max(s.corner1.y, s.corner2.y);
+    s.work.Clear();
+    if (code == kArcTaperDeleteSignal) SigArcTaperCollectTapered(c.ctx, s.corner1, s.corner2, &s.work.lines);
+    PdlSelectBoxUnlocked(c.ctx, 1, 0, kPdlKindBoth, code == kArcTaperDeleteSignal ? 1 : 0, x1, y1, x2, y2, kMark);
+    if (ArcTaperDeleteBox(s.corner1, s.corner2, kMark, code) < 1 && s.work.lines.empty()) {
+      PdlClearStatus(kMark);
+      return false;
+    }
+    PdlSetSelectByFlag(c.ctx, kMark, 0, 1, 0);
+    PdlPaintByFlag(c.ctx, c.view, kMark, 0, 0);
+    SigArcTaperMarkLines(c.ctx, true, s.work);
+    s.marked = true;
+    return true;
+  }
+  // The confirmation answered: yes deletes; either way the marks go.
+  void Confirm(bool yes) {
+    if (!s.marked) return;
+    s.marked = false;
+    PdlSetSelectByFlag(c.ctx, kMark, 0, 0, 0);
+    if (yes) ArcTaperDeleteFigures(s.corner1, s.corner2, kMark);
+    PdlPaintByFlag(c.ctx, c.view, kMark, 0, 0);
+    PdlClearStatus(kMark);
+    if (yes) ArcTaperDeleteSignalMarks(c.ctx, s.corner1, s.corner2, s.work.lines);
+    SigArcTaperMarkLines(c.ctx, false, s.work);
+    s.work.Clear();
+    if (yes) FigRepaintView();
+  }
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    const int kind = DIN_GetAnswerKind(req);
+    switch (kind) {
+      case DIN_ANS_INPUT:
+        if (step == kBox && Gather(req)) c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+        return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step != kConfirm) return 0;
+        Confirm(kind == DIN_ANS_CLICK);
+        c.CloseTop();
+        return 0;
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (kind == DIN_ANS_BACK && step == kBox && DIN_GetItemCount(req) > 0) {
+          DIN_DropLastItem(req);
+          return 0;
+        }
+        Confirm(false);
+        return c.End(false);
+      case DIN_ANS_PANEL: return 0;
+      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kBox ? 1 : 0); return 0;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        Confirm(false);
+        return c.End(false);
+      default: return 2;
+    }
+  }
+};
+
+}  // namespace
+
+void ArcTaperDeleteFigures(FmtXY corner1, FmtXY corner2, uint32_t mask) {
+  by_flag::ForEach<FigLineKind>(mask, by_flag::Match::All, [&](DataPH*, int16_t level, QNFigRec& r) {
+    if (FigIsDeleted(r)) return;
+    if (r.status & kFigAcTaper) {
+      r.status |= kFigDeleted;
+      by_flag::Report<FigLineKind>(kTzmcDelete, level, r, false);
+      return;
+    }
+    const auto& e = r.u.ends;
+    if ((r.status & kFigTaperStart) && PointInSegBox(corner1, corner2, {e.x1, e.y1})) {
+      r.status &= ~kFigTaperStart;
+      by_flag::Report<FigLineKind>(kTzmcUpdate, level, r, true);
+    }
+    if ((r.status & kFigTaperEnd) && PointInSegBox(corner1, corner2, {e.x2, e.y2})) {
+      r.status &= ~kFigTaperEnd;
+      by_flag::Report<FigLineKind>(kTzmcUpdate, level, r, true);
+    }
+  });
+}
+
+int32_t SigArcTaperCollectTapered(DDMContext* ctx, FmtXY corner1, FmtXY corner2, std::vector<DDMLRec>* out) {
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr;
+  DataPH* levels = TLV_Get_TlvClass();
+  const int32_t used = nets && levels ? TLV_Get_Level_UseNum(levels) : 0;
+  const FmtXY aperture = SigArcTaperAperture();
+  int32_t added = 0;
+  for (int32_t l = 1; l <= used; ++l) {
+    const auto level = static_cast<int16_t>(l);
+    const uint32_t type = TLV_GetLevCode_DatType(levels, level);
+    if ((TLV_Get_DispSts(levels, level) & kLevDispHidden) || (type != 2 && type != 15)) continue;
+    DDMLHead* list = DDM_SigToDDML_NotLock(ctx, nets, level, 0);
+    if (list && list->count > 0)
+      added += SigArcTaperCollectLines(corner1, corner2, aperture, list, out, kDdmlTaperAtStart | kDdmlTaperAtEnd);
+    if (list) MemFree(ctx->owner, list, "SigArcTaperCollectTapered");
+  }
+  if (nets) DDM_SelectObjFree(ctx, nets);
+  if (cond) DDM_DelSelCondition(ctx, cond);
+  return added;
+}
+
+void ArcTaperDeleteSignalMarks(DDMContext* ctx, FmtXY corner1, FmtXY corner2, const std::vector<DDMLRec>& segments) {
+  if (segments.empty()) return;
+  const SigPointKeyIndex points(ctx);
+  for (const DDMLRec& seg : segments) {
+    const int32_t i = points.PointIndex(seg.fig.elementNo);
+    SigStringData* s = i >= 0 ? points.String(seg.fig.elementNo) : nullptr;
+    if (!s) continue;
+    const auto& e = seg.fig.u.ends;
+    const struct {
+      bool inBox;
+      int32_t at;
+      uint16_t mark;
+    } ends[] = {{PointInSegBox(corner1, corner2, {e.x1, e.y1}) != 0, i, kSigPtTaperOnStartingSeg},
+                {PointInSegBox(corner1, corner2, {e.x2, e.y2}) != 0, i + 1, kSigPtTaperOnEndingSeg}};
+    for (const auto& end : ends) {
+      if (!end.inBox || end.at >= s->used || end.at >= s->capacity) continue;
+      uint16_t& marks = SigStringPoint(s, end.at)->furtherMarks;
+      if (!(marks & end.mark)) continue;
+      marks = uint16_t(marks & ~end.mark);
+      ArcTaperDeleteReportString(s);
+    }
+  }
+}
+
+void ArcTaperDeleteReportString(const SigStringData* s) {
+  if (!s) return;
+  const int32_t points = std::max(s->used, 0);
+  const int32_t usedBytes = std::min<int32_t>(SigStringBytes(points), s->length);
+  std::vector<char> payload(size_t(SigStringBytes(points) + 52), 0);
+  std::memcpy(payload.data(), s, size_t(std::max(usedBytes, 0)));
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0,
+                  int32_t(payload.size()), payload.data());
+}
+
+int CMD_ArcTaperDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth,
+      [](FigCmd& c) {
+        g_s = DeleteState{};
+        c.Push(DIN_REQ_BOX, kPromptBox, kBox);
+        return 0;
+      },
+      [](FigCmd& c, DinRequest* r) { return Deletion{c, g_s}.Answer(r); });
+}
