@@ -7,10 +7,12 @@
 struct DDMContext;
 
 // Every silk record against every obstacle the settings choose (mode 0), or
-// only the marked ones (mode 1, with the obstacle kinds given). The number of
-// silk records cut.
+// only the marked ones (mode 1, with the obstacle kinds given): the pads of
+// parts on the active level in the SMD mode, else VIAs, pins, signal vias and
+// texts. The number of silk records cut.
 struct SilkCutKinds {
   bool vias = true, pins = true, sigVias = true, texts = true;
+  bool padLines = true, padPlanes = true;  // the SMD mode's pads
 };
 int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds = {});
 // The question's text for the VIA layer level (UTF-8).
