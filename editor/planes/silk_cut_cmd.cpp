@@ -163,10 +163,7 @@ void EndCommand(CmdRequests& r) {
 }
 
 // The marked silk cut against the marked obstacles, the marks taken away.
-void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
-  r.CloseTop();
-  r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
-  const int cursor = MAIN_SetCursorKind(2);
+void RunMarked(DDMContext* ctx, CutState& s, bool run) {
   if (run && s.marks.lines) {
     SilkCutKinds k;
     k.vias = s.marks.vias > 0, k.pins = s.marks.pins > 0, k.sigVias = s.marks.sigVias > 0, k.texts = s.marks.texts > 0;
@@ -175,6 +172,13 @@ void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
   }
   DropMarks(ctx, s.marks);
   s.marks = Marks{};
+}
+
+void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
+  r.CloseTop();
+  r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
+  const int cursor = MAIN_SetCursorKind(2);
+  RunMarked(ctx, s, run);
   VIEW_Invalidate(nullptr, 1, 1);
   MAIN_SetCursorKind(cursor);
   r.CloseTop();
@@ -262,24 +266,19 @@ int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   return 0;
 }
 
-int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, gSingle.depth};
-  const int answer = DIN_GetAnswerKind(req);
-  if (answer != DIN_ANS_INPUT || req->step != kStepWait)
-    return Common(r, ctx, req, gSingle, DIN_REQ_POINT, kPromptPick, answer);
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
+// The silk line at the point marked with the obstacles near it; false when
+// there is nothing to cut (with a beep where the command beeps).
+bool PickSingle(DDMContext* ctx, FmtXY at, Marks* out) {
   DataPH* page = nullptr;
-  QNFigRec* line = PdlCatchLineAll(ctx, 0, 0, FmtXY{x, y}, 0, &page);
-  if (!line || !page) return 0;
+  QNFigRec* line = PdlCatchLineAll(ctx, 0, 0, at, 0, &page);
+  if (!line || !page) return false;
   DataPH* levels = TLV_Get_TlvClass();
   const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
   if (!levels || TLV_GetLevCode_DatType(levels, level) != kSilkDataType) {
     SHELL_Port().MessageBeep(plat::MB_OK);
-    return 0;
+    return false;
   }
-  if (TLV_Get_DispSts(levels, level) & kLevDispHidden) return 0;
+  if (TLV_Get_DispSts(levels, level) & kLevDispHidden) return false;
   const MinMaxRect own{std::min(line->u.ends.x1, line->u.ends.x2), std::min(line->u.ends.y1, line->u.ends.y2),
                        std::max(line->u.ends.x1, line->u.ends.x2), std::max(line->u.ends.y1, line->u.ends.y2)};
   const int32_t grow = Clearance() + SilkCut_LineWidth(*line);
@@ -291,10 +290,21 @@ int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   if (!m.Obstacles()) {
     SHELL_Port().MessageBeep(plat::MB_OK);
     line->status &= ~kMark;
-    return 0;
+    return false;
   }
-  gSingle.marks = m;
-  AskConfirm(ctx, r, gSingle);
+  *out = m;
+  return true;
+}
+
+int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, gSingle.depth};
+  const int answer = DIN_GetAnswerKind(req);
+  if (answer != DIN_ANS_INPUT || req->step != kStepWait)
+    return Common(r, ctx, req, gSingle, DIN_REQ_POINT, kPromptPick, answer);
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  if (PickSingle(ctx, FmtXY{x, y}, &gSingle.marks)) AskConfirm(ctx, r, gSingle);
   return 0;
 }
 
@@ -363,6 +373,14 @@ std::string SilkCut_ViaLayerQuestion(int16_t level) {
   const uint32_t type = levels ? TLV_GetLevCode_DatType(levels, level) & 0xF : 0;
   return "カット対象VIAレイヤーは　" + viaName + " （用途: " + kTypeNames[type] + "） です\n\n実行してよろしいですか？\n";
 }
+
+bool SilkCut_SinglePick(DDMContext* ctx, FmtXY at) {
+  if (!PickSingle(ctx, at, &gSingle.marks)) return false;
+  ShowMarks(ctx, gSingle.marks, 1);
+  return true;
+}
+
+void SilkCut_SingleConfirm(DDMContext* ctx) { RunMarked(ctx, gSingle, true); }
 
 int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
   if (SilkCut_ViaLayerLevel() == 0 || !ctx) return 0;

@@ -35,6 +35,30 @@ namespace silk_cut {
 
 bool LiteralWalk() { return g_literal; }
 
+SilkSet::SilkSet(int mode) : mode_(mode) {
+  Sync();
+  SilkCut_SetPieceHook(&SilkSet::OnPiece, this);
+}
+
+SilkSet::~SilkSet() { SilkCut_SetPieceHook(nullptr, nullptr); }
+
+void SilkSet::OnPiece(void* self, DataPH* page, int32_t index) {
+  auto* set = static_cast<SilkSet*>(self);
+  auto it = set->slotOf_.find(dam_GetPageNo(page));
+  if (it == set->slotOf_.end()) {
+    set->newPages_ = true;  // or a page the set does not walk: Sync tells
+    return;
+  }
+  Page& p = set->pages_[it->second];
+  if (index != p.count) {  // not the next record: read the pages again
+    set->newPages_ = true;
+    return;
+  }
+  const QNFigRec& r = static_cast<const QNFigRec*>(DAM_GetPageData(page))[index];
+  if (!g_literal && set->Qualifies(r)) set->Add(p.serial, index, r);
+  p.count = index + 1;
+}
+
 bool SilkSet::Qualifies(const QNFigRec& r) const {
   return !(r.status & kFigDeleted) && SilkKind(r.kind) && (mode_ == 0 || (r.status & kSilkMark));
 }
@@ -78,6 +102,7 @@ void SilkSet::ForCells(const MinMaxRect& r, Fn fn) {
 }
 
 void SilkSet::Sync() {
+  newPages_ = false;
   DataPH* levels = TLV_Get_TlvClass();
   int ordinal = 0;
   bool reordered = false;
@@ -98,7 +123,10 @@ void SilkSet::Sync() {
     if (ordinalOf_[uint16_t(serial)] != o) ordinalOf_[uint16_t(serial)] = o, reordered = true;
     const int32_t n = dam_Get_cnt_of_DataPH(p);
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(p));
-    for (int32_t i = page.count; i < n && !g_literal; ++i) Add(serial, i, recs[i]);
+    // A record that does not qualify now never will: marks stay during a
+    // pass and deleted records stay deleted.
+    for (int32_t i = page.count; i < n && !g_literal; ++i)
+      if (Qualifies(recs[i])) Add(serial, i, recs[i]);
     page.count = n;
   }
   if (!reordered) return;
@@ -108,9 +136,8 @@ void SilkSet::Sync() {
 
 void SilkSet::Add(int16_t serial, int32_t index, const QNFigRec& r) {
   const uint32_t id = static_cast<uint32_t>(entries_.size());
-  const MinMaxRect box = SilkKind(r.kind) ? RecordBox(r) : MinMaxRect{};
+  const MinMaxRect box = RecordBox(r);
   entries_.push_back({serial, index, born_++, box});
-  if (!SilkKind(r.kind)) return;
   const int64_t cells = (Cell(box.maxx) - Cell(box.minx) + 1) * (Cell(box.maxy) - Cell(box.miny) + 1);
   if (cells > kMaxCellsPerRecord) {
     wide_.push_back(id);

@@ -7,7 +7,8 @@
 //
 // Records are kept as {page serial, index}: every piece is an insertion,
 // which may append pages. The pieces an obstacle makes are cut by later
-// obstacles, not by the same one.
+// obstacles, not by the same one. Pieces are taken in as they are stored;
+// the pages are read again only when a piece opened a new page.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +31,10 @@ bool LiteralWalk();
 
 class SilkSet {
  public:
-  explicit SilkSet(int mode) : mode_(mode) { Sync(); }
+  explicit SilkSet(int mode);
+  ~SilkSet();
+  SilkSet(const SilkSet&) = delete;
+  SilkSet& operator=(const SilkSet&) = delete;
   bool Empty() const { return pages_.empty(); }
 
   // A live line or arc, in mode 1 only with the mark 2.
@@ -51,11 +55,9 @@ class SilkSet {
       const QNFigRec& r = static_cast<const QNFigRec*>(DAM_GetPageData(page))[index];
       if (!Qualifies(r)) return;
       SilkCutTarget t = SilkCut_Target(page, index);
-      if (fn(t)) {
-        ++cut;
-        Sync();
-      }
+      if (fn(t)) ++cut;
     };
+    if (newPages_) Sync();
     std::vector<std::pair<int16_t, int32_t>> order;
     if (LiteralWalk()) {
       for (const Page& p : pages_)
@@ -86,9 +88,13 @@ class SilkSet {
   void ForCells(const MinMaxRect& r, Fn fn);
   // Takes in the pages and records added since the last call.
   void Sync();
+  // A piece stored: taken in at once on a known page; a new page waits for
+  // the next Sync, which places it among the others.
+  static void OnPiece(void* self, DataPH* page, int32_t index);
   void Add(int16_t serial, int32_t index, const QNFigRec& r);
 
   int mode_;
+  bool newPages_ = false;
   uint32_t born_ = 0;
   std::vector<Page> pages_;
   std::unordered_map<int16_t, int> slotOf_;
