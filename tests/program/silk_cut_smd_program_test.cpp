@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "core/db/figures/figure_line.h"
@@ -28,11 +27,14 @@ using tolva::test::MsgBoxScript;
 
 const sample_board::Part& kR1 = sample_board::kParts[1];
 
-SymbolRec* PartNamed(const char* assign) {
-  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
-    if (SymbolRec* r = PdpSymRecord(p); r && !(r->head & kPdpDeleted) && std::string(r->assignName) == assign)
-      return r;
-  return nullptr;
+// The shape key of the live part placed at the point, -1 when none.
+int32_t ShapeAt(int32_t x, int32_t y) {
+  int32_t key = -1;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p && key < 0; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
+    const SymbolRec* r = PdpSymRecord(p);
+    if (r && !(r->head & kPdpDeleted) && r->x == x && r->y == y) key = static_cast<int16_t>(r->shapeKey);
+  }
+  return key;
 }
 
 // Where the live silk lines at x stop short of y, nearest first.
@@ -57,10 +59,10 @@ struct ProgramSilkCutSmd : SampleBoardEditor {
     ASSERT_GT(rows, sample_board::kSilkLevel);
     row[sample_board::kSilkLevel].levelCode = (row[sample_board::kSilkLevel].levelCode & ~0xFu) | 5u;
     TLV_SetActiveLevel(TLV_Get_TlvClass(), sample_board::kTopLevel);
-    SymbolRec* r1 = PartNamed("R1");
-    ASSERT_NE(r1, nullptr);
+    const int32_t shape = ShapeAt(kR1.x, kR1.y);
+    ASSERT_GE(shape, 0);
     // A pad line 1 mm along x about each of R1's pins.
-    DataPH* lines = PDP_AllocNewDataArea_ShpLin(sample_board::kTopLevel, static_cast<int16_t>(r1->shapeKey), 2);
+    DataPH* lines = PDP_AllocNewDataArea_ShpLin(sample_board::kTopLevel, shape, 2);
     ASSERT_NE(lines, nullptr);
     auto* pads = static_cast<QNFigRec*>(DAM_GetPageData(lines));
     for (int k = 0; k < 2; ++k) {
