@@ -2,15 +2,18 @@
 // pads, 30,000 signal vias, 100,000 string segments) with every part's
 // outline on a silk level, its long sides running across the part's pads:
 // ALL in the ordinary mode (VIA/PIN on, 0.2 mm clearance) over the grid of
-// silk records, and the same with every silk record walked for every
-// obstacle beside it for scale; and SINGLE (the pick of one outline side
-// with its marks shown, then the confirmed cut). Targets: ALL under 0.5 s,
-// SINGLE under 20 ms. The board is built again, untimed, for every ALL.
+// silk records; and SINGLE (the pick of one outline side with its marks
+// shown, then the confirmed cut). Targets: ALL under 0.5 s, SINGLE under
+// 20 ms. For scale, ALL on the standard board (157.6 mm, 600 parts, 3,000
+// vias) with the grid and with every silk record walked for every obstacle
+// (that walk takes over ten minutes on the ten-times board). The board is
+// built again, untimed, for every ALL.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/bench_board.h"
@@ -36,12 +39,12 @@ struct SilkBoard {
   std::unique_ptr<Board> board;
   std::vector<FmtXY> picks;  // a point on each part's upper outline side
 
-  SilkBoard() {
+  explicit SilkBoard(const void_board::Spec& spec = void_board::kTenTimes) {
     bench::Folder();
     board = std::make_unique<Board>();
     board->storeBytes = 1024u * 1048576u;
     board->SetUp();
-    void_board::Build(*board, void_board::kTenTimes);
+    void_board::Build(*board, spec);
     board->SetLevel(kSilkLevel, 0, 5);
     TblOut_SetItemKind(board->Vias(), 0, 1);  // the cut-target VIA layer: level 1
     PDL_ModuleInit(board->ctx);
@@ -74,12 +77,12 @@ struct SilkBoard {
 
 void Report(benchmark::State& st, int32_t cut) { st.counters["silk_records_cut"] = cut; }
 
-void CutAll(benchmark::State& st, bool literal) {
+void CutAll(benchmark::State& st, bool literal, const void_board::Spec& spec = void_board::kTenTimes) {
   SilkCut_SetLiteralWalk(literal);
   int32_t cut = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    auto b = std::make_unique<SilkBoard>();
+    auto b = std::make_unique<SilkBoard>(spec);
     st.ResumeTiming();
     cut = SilkCutRunAll(b->board->ctx, 0);
     st.PauseTiming();
@@ -92,19 +95,23 @@ void CutAll(benchmark::State& st, bool literal) {
 
 void BM_SilkCutAll(benchmark::State& st) { CutAll(st, false); }
 BENCHMARK(BM_SilkCutAll)->Unit(benchmark::kMillisecond);
-void BM_SilkCutAllEveryRecordForEveryObstacle(benchmark::State& st) { CutAll(st, true); }
-BENCHMARK(BM_SilkCutAllEveryRecordForEveryObstacle)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_SilkCutAllStandardBoard(benchmark::State& st) { CutAll(st, false, void_board::kStandard); }
+BENCHMARK(BM_SilkCutAllStandardBoard)->Unit(benchmark::kMillisecond);
+void BM_SilkCutAllStandardBoardEveryRecordForEveryObstacle(benchmark::State& st) {
+  CutAll(st, true, void_board::kStandard);
+}
+BENCHMARK(BM_SilkCutAllStandardBoardEveryRecordForEveryObstacle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SilkCutSingle(benchmark::State& st) {
   static SilkBoard b;
-  size_t next = 0;
+  static size_t next = 0;  // the runs of the function share the board: every pick is a fresh part
   for (auto _ : st) {
     if (next == b.picks.size()) {
       st.SkipWithError("no outline side left to pick");
       break;
     }
     if (!SilkCut_SinglePick(b.board->ctx, b.picks[next++])) {
-      st.SkipWithError("the pick found nothing to cut");
+      st.SkipWithError(("the pick found nothing to cut at part " + std::to_string(next - 1)).c_str());
       break;
     }
     SilkCut_SingleConfirm(b.board->ctx);
