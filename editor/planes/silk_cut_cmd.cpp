@@ -251,12 +251,10 @@ int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   DIN_GetItemPoint(req, 2, &x2, &y2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
   const MinMaxRect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-  Marks m;
-  m.lines = PdlSelectBox(ctx, 1, 0, 0, 1, box.minx, box.miny, box.maxx, box.maxy, kMark);
-  if (m.lines == 0) return 0;
-  const Marks ob = MarkObstacles(ctx, box, false);
-  m.vias = ob.vias, m.pins = ob.pins, m.sigVias = ob.sigVias, m.texts = ob.texts;
-  m.padLines = ob.padLines, m.padPlanes = ob.padPlanes;
+  const int32_t lines = PdlSelectBox(ctx, 1, 0, 0, 1, box.minx, box.miny, box.maxx, box.maxy, kMark);
+  if (lines == 0) return 0;
+  Marks m = MarkObstacles(ctx, box, false);
+  m.lines = lines;
   if (!m.Obstacles()) {
     DropMarks(ctx, m);
     return 0;
