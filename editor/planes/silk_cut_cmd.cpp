@@ -1,5 +1,6 @@
-// The ordinary silk-cut commands: every silk record at once, the silk and
-// obstacles in a box, and one picked silk line.
+// The silk-cut commands, ordinary and SMD: every silk record at once, the
+// silk and obstacles in a box, and one picked silk line. The SMD commands cut
+// at the pads of parts on the active level instead of VIAs, pins and texts.
 //
 // NOTES ON THE DESIGN
 // (1) Steps of BOX and SINGLE: 0 waiting for the box or pick, 1 waiting for
@@ -7,8 +8,10 @@
 //     highlighted, 2 the busy request while a step runs.
 // (2) The marks are taken away on every way out of step 1 (confirm, right
 //     click, finish, terminate), so no record stays marked or highlighted.
-// (3) The VIA-layer question is asked by ALL and BOX before anything is cut;
-//     Cancel leaves the command waiting at the same request.
+// (3) The VIA-layer question is asked by the ordinary ALL and BOX before
+//     anything is cut; Cancel leaves the command waiting at the same request.
+// (4) SINGLE finds obstacles in a box grown by the ordinary clearance in both
+//     modes; the SMD cut itself keeps the SMD clearance.
 #include "editor/planes/silk_cut_cmd.h"
 
 #include <algorithm>
@@ -39,6 +42,7 @@
 #include "editor/parts/text_pick.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/silk_cut_passes.h"
+#include "editor/planes/silk_cut_smd.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_layout.h"
@@ -61,7 +65,13 @@ const char* const kTypeNames[16] = {"ＱＮ論理層", "図形層", "配線層",
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 SilkSettings& S() { return SILK_Settings(); }
-int32_t Clearance() { return static_cast<int32_t>(S().clearance.load(std::memory_order_relaxed) * kUnitsPerMm); }
+bool Smd() { return S().smdMode.load(std::memory_order_relaxed) != 0; }
+int32_t Units(double mm) { return static_cast<int32_t>(mm * kUnitsPerMm); }
+int32_t Clearance() { return Units(S().clearance.load(std::memory_order_relaxed)); }
+int16_t ActiveLevel() {
+  DataPH* levels = TLV_Get_TlvClass();
+  return levels ? TLV_GetActiveLevel(levels) : int16_t{0};
+}
 
 // Cancel answers false.
 bool ViaLayerConfirmed() {
@@ -70,8 +80,8 @@ bool ViaLayerConfirmed() {
 }
 
 struct Marks {
-  int32_t lines = 0, vias = 0, pins = 0, sigVias = 0, texts = 0;
-  bool Obstacles() const { return vias + pins + sigVias + texts > 0; }
+  int32_t lines = 0, vias = 0, pins = 0, sigVias = 0, texts = 0, padLines = 0, padPlanes = 0;
+  bool Obstacles() const { return vias + pins + sigVias + texts + padLines + padPlanes > 0; }
 };
 
 struct CutState {
@@ -100,6 +110,11 @@ void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
     PdtDrawMarked(kMark, 1);
   }
   if (m.sigVias) SilkCut_SigViaMarkDisp(ctx, on);
+  if (m.padLines) {
+    SilkCut_SMDLinFlags(kMark, on, on, ActiveLevel());
+    SilkCut_SMDLinPaint(kMark);
+  }
+  if (m.padPlanes) SilkCut_SMDPlnFlags(kMark, on, on, ActiveLevel());
 }
 
 // The mark taken from every record of a data kind.
@@ -117,11 +132,20 @@ void DropMarks(DDMContext* ctx, const Marks& m) {
   if (m.vias) ClearMark<QNFigRec>(kKindFigVias);
   if (m.pins) ClearMark<QNFigRec>(kKindPartPins);
   if (m.texts) ClearMark<TextRec>(kKindTexts);
+  if (m.padLines) SilkCut_SMDLinClear(kMark);
+  if (m.padPlanes) SilkCut_SMDPlnClear(kMark);
 }
 
-// Obstacles in the box marked as the settings choose.
-Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b) {
+// Obstacles in the box marked as the settings choose; SINGLE (near) marks
+// the pads its search box reaches.
+Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b, bool near) {
   Marks m;
+  if (Smd()) {
+    const int16_t level = ActiveLevel();
+    m.padLines = near ? SilkCut_SMDLinMarkNear(true, level, b, kMark) : SilkCut_SMDLinMarkBox(true, level, b, kMark);
+    m.padPlanes = near ? SilkCut_SMDPlnMarkNear(true, level, b, kMark) : SilkCut_SMDPlnMarkBox(true, level, b, kMark);
+    return m;
+  }
   if (S().viaPin.load(std::memory_order_relaxed)) {
     m.vias = PdvSelectBox(ctx, 1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);
     m.pins = PdpPinBoxMark(ctx, 1, b, kMark);
@@ -131,7 +155,7 @@ Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b) {
   return m;
 }
 
-int ShownPanel() { return kSilkCutPanelNo; }
+int ShownPanel() { return Smd() ? kSilkCutSmdPanelNo : kSilkCutPanelNo; }
 
 void EndCommand(CmdRequests& r) {
   PANEL_Hide();
@@ -139,17 +163,22 @@ void EndCommand(CmdRequests& r) {
 }
 
 // The marked silk cut against the marked obstacles, the marks taken away.
-void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
-  r.CloseTop();
-  r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
-  const int cursor = MAIN_SetCursorKind(2);
+void RunMarked(DDMContext* ctx, CutState& s, bool run) {
   if (run && s.marks.lines) {
     SilkCutKinds k;
     k.vias = s.marks.vias > 0, k.pins = s.marks.pins > 0, k.sigVias = s.marks.sigVias > 0, k.texts = s.marks.texts > 0;
+    k.padLines = s.marks.padLines > 0, k.padPlanes = s.marks.padPlanes > 0;
     SilkCutRunAll(ctx, 1, k);
   }
   DropMarks(ctx, s.marks);
   s.marks = Marks{};
+}
+
+void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
+  r.CloseTop();
+  r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
+  const int cursor = MAIN_SetCursorKind(2);
+  RunMarked(ctx, s, run);
   VIEW_Invalidate(nullptr, 1, 1);
   MAIN_SetCursorKind(cursor);
   r.CloseTop();
@@ -222,11 +251,10 @@ int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   DIN_GetItemPoint(req, 2, &x2, &y2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
   const MinMaxRect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-  Marks m;
-  m.lines = PdlSelectBox(ctx, 1, 0, 0, 1, box.minx, box.miny, box.maxx, box.maxy, kMark);
-  if (m.lines == 0) return 0;
-  const Marks ob = MarkObstacles(ctx, box);
-  m.vias = ob.vias, m.pins = ob.pins, m.sigVias = ob.sigVias, m.texts = ob.texts;
+  const int32_t lines = PdlSelectBox(ctx, 1, 0, 0, 1, box.minx, box.miny, box.maxx, box.maxy, kMark);
+  if (lines == 0) return 0;
+  Marks m = MarkObstacles(ctx, box, false);
+  m.lines = lines;
   if (!m.Obstacles()) {
     DropMarks(ctx, m);
     return 0;
@@ -234,6 +262,36 @@ int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   gBox.marks = m;
   AskConfirm(ctx, r, gBox);
   return 0;
+}
+
+// The silk line at the point marked with the obstacles near it; false when
+// there is nothing to cut (with a beep where the command beeps).
+bool PickSingle(DDMContext* ctx, FmtXY at, Marks* out) {
+  DataPH* page = nullptr;
+  QNFigRec* line = PdlCatchLineAll(ctx, 0, 0, at, 0, &page);
+  if (!line || !page) return false;
+  DataPH* levels = TLV_Get_TlvClass();
+  const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
+  if (!levels || TLV_GetLevCode_DatType(levels, level) != kSilkDataType) {
+    SHELL_Port().MessageBeep(plat::MB_OK);
+    return false;
+  }
+  if (TLV_Get_DispSts(levels, level) & kLevDispHidden) return false;
+  const MinMaxRect own{std::min(line->u.ends.x1, line->u.ends.x2), std::min(line->u.ends.y1, line->u.ends.y2),
+                       std::max(line->u.ends.x1, line->u.ends.x2), std::max(line->u.ends.y1, line->u.ends.y2)};
+  const int32_t grow = Clearance() + SilkCut_LineWidth(*line);
+  const MinMaxRect box{own.minx - grow, own.miny - grow, own.maxx + grow, own.maxy + grow};
+  ClearMark<QNFigRec>(kKindFigLines);  // only this line carries the mark
+  line->status |= kMark;
+  Marks m = MarkObstacles(ctx, box, true);
+  m.lines = 1;
+  if (!m.Obstacles()) {
+    SHELL_Port().MessageBeep(plat::MB_OK);
+    line->status &= ~kMark;
+    return false;
+  }
+  *out = m;
+  return true;
 }
 
 int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -244,31 +302,7 @@ int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  DataPH* page = nullptr;
-  QNFigRec* line = PdlCatchLineAll(ctx, 0, 0, FmtXY{x, y}, 0, &page);
-  if (!line || !page) return 0;
-  DataPH* levels = TLV_Get_TlvClass();
-  const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
-  if (!levels || TLV_GetLevCode_DatType(levels, level) != kSilkDataType) {
-    SHELL_Port().MessageBeep(plat::MB_OK);
-    return 0;
-  }
-  if (TLV_Get_DispSts(levels, level) & kLevDispHidden) return 0;
-  const MinMaxRect own{std::min(line->u.ends.x1, line->u.ends.x2), std::min(line->u.ends.y1, line->u.ends.y2),
-                       std::max(line->u.ends.x1, line->u.ends.x2), std::max(line->u.ends.y1, line->u.ends.y2)};
-  const int32_t grow = Clearance() + SilkCut_LineWidth(*line);
-  const MinMaxRect box{own.minx - grow, own.miny - grow, own.maxx + grow, own.maxy + grow};
-  ClearMark<QNFigRec>(kKindFigLines);  // only this line carries the mark
-  line->status |= kMark;
-  Marks m = MarkObstacles(ctx, box);
-  m.lines = 1;
-  if (!m.Obstacles()) {
-    SHELL_Port().MessageBeep(plat::MB_OK);
-    line->status &= ~kMark;
-    return 0;
-  }
-  gSingle.marks = m;
-  AskConfirm(ctx, r, gSingle);
+  if (PickSingle(ctx, FmtXY{x, y}, &gSingle.marks)) AskConfirm(ctx, r, gSingle);
   return 0;
 }
 
@@ -276,7 +310,7 @@ int AllAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   CmdRequests r{row, gAllDepth};
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_CLICK: {
-      if (S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return 0;
+      if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return 0;
       r.CloseTop();
       r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
       const int cursor = MAIN_SetCursorKind(2);
@@ -308,8 +342,14 @@ int Start(const FuncTblRec* row, int type, int prompt, int& depth) {
 }  // namespace
 
 int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds) {
-  const int32_t c = Clearance();
   int32_t cut = 0;
+  if (Smd()) {
+    const int32_t c = Units(S().smdClearance.load(std::memory_order_relaxed));
+    if (kinds.padLines) cut += SilkCut_SMDLINLine(mode, ActiveLevel(), c);
+    if (kinds.padPlanes) cut += SilkCut_SMDPLNLine(mode, ActiveLevel(), c);
+    return cut;
+  }
+  const int32_t c = Clearance();
   if (S().viaPin.load(std::memory_order_relaxed)) {
     if (kinds.vias) cut += SilkCut_ViaPins(mode, kKindFigVias, c);
     if (kinds.pins) cut += SilkCut_ViaPins(mode, kKindPartPins, c);
@@ -331,6 +371,14 @@ std::string SilkCut_ViaLayerQuestion(int16_t level) {
   const uint32_t type = levels ? TLV_GetLevCode_DatType(levels, level) & 0xF : 0;
   return "カット対象VIAレイヤーは　" + viaName + " （用途: " + kTypeNames[type] + "） です\n\n実行してよろしいですか？\n";
 }
+
+bool SilkCut_SinglePick(DDMContext* ctx, FmtXY at) {
+  if (!PickSingle(ctx, at, &gSingle.marks)) return false;
+  ShowMarks(ctx, gSingle.marks, 1);
+  return true;
+}
+
+void SilkCut_SingleConfirm(DDMContext* ctx) { RunMarked(ctx, gSingle, true); }
 
 int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
   if (SilkCut_ViaLayerLevel() == 0 || !ctx) return 0;
@@ -356,15 +404,15 @@ int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
   return n;
 }
 
-int CMD_SilkCutAll(const FuncTblRec* row, int flag, DinRequest* req) {
-  S().smdMode.store(0, std::memory_order_relaxed);
+namespace {
+
+int AllCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req, [&](DDMContext*) { return Start(row, DIN_REQ_CLICK, kPromptConfirm, gAllDepth); },
       [&](DDMContext* ctx) { return AllAnswer(row, ctx, req); });
 }
 
-int CMD_SilkCutBox(const FuncTblRec* row, int flag, DinRequest* req) {
-  S().smdMode.store(0, std::memory_order_relaxed);
+int BoxCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req,
       [&](DDMContext*) {
@@ -374,8 +422,7 @@ int CMD_SilkCutBox(const FuncTblRec* row, int flag, DinRequest* req) {
       [&](DDMContext* ctx) { return BoxAnswer(row, ctx, req); });
 }
 
-int CMD_SilkCutSingle(const FuncTblRec* row, int flag, DinRequest* req) {
-  S().smdMode.store(0, std::memory_order_relaxed);
+int SingleCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req,
       [&](DDMContext*) {
@@ -383,4 +430,28 @@ int CMD_SilkCutSingle(const FuncTblRec* row, int flag, DinRequest* req) {
         return Start(row, DIN_REQ_POINT, kPromptPick, gSingle.depth);
       },
       [&](DDMContext* ctx) { return SingleAnswer(row, ctx, req); });
+}
+
+// Every handler writes its mode before its worker runs.
+template <int Mode, int (*Worker)(const FuncTblRec*, int, DinRequest*)>
+int InMode(const FuncTblRec* row, int flag, DinRequest* req) {
+  S().smdMode.store(Mode, std::memory_order_relaxed);
+  return Worker(row, flag, req);
+}
+
+}  // namespace
+
+int CMD_SilkCutAll(const FuncTblRec* row, int flag, DinRequest* req) { return InMode<0, AllCommand>(row, flag, req); }
+int CMD_SilkCutBox(const FuncTblRec* row, int flag, DinRequest* req) { return InMode<0, BoxCommand>(row, flag, req); }
+int CMD_SilkCutSingle(const FuncTblRec* row, int flag, DinRequest* req) {
+  return InMode<0, SingleCommand>(row, flag, req);
+}
+int CMD_SilkCutAllSmd(const FuncTblRec* row, int flag, DinRequest* req) {
+  return InMode<1, AllCommand>(row, flag, req);
+}
+int CMD_SilkCutBoxSmd(const FuncTblRec* row, int flag, DinRequest* req) {
+  return InMode<1, BoxCommand>(row, flag, req);
+}
+int CMD_SilkCutSingleSmd(const FuncTblRec* row, int flag, DinRequest* req) {
+  return InMode<1, SingleCommand>(row, flag, req);
 }

@@ -22,6 +22,9 @@
 
 namespace {
 
+SilkCutPieceHook g_pieceHook = nullptr;
+void* g_pieceUser = nullptr;
+
 bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 
@@ -58,7 +61,11 @@ int StorePiece(const SilkCutTarget& t, QNFigRec& piece) {
   if (!wasDeleted) Erase(page, old, t.level);
   piece.status = t.status;
   DataPH* newPage = nullptr;
-  if (QNFigRec* stored = PDL_InsertNewData(t.level, &piece, &newPage)) PdlPaintLine(newPage, stored, t.level, 1);
+  if (QNFigRec* stored = PDL_InsertNewData(t.level, &piece, &newPage)) {
+    if (g_pieceHook)
+      g_pieceHook(g_pieceUser, newPage, static_cast<int32_t>(stored - static_cast<QNFigRec*>(DAM_GetPageData(newPage))));
+    PdlPaintLine(newPage, stored, t.level, 1);
+  }
   if (!wasDeleted && (old = SilkCut_Stored(t)) != nullptr) MarkDeleted(old, t.level);
   return 1;
 }
@@ -316,4 +323,9 @@ int SilkCut_BoxOverlap3(const FmtXY p[3], const int32_t seg[4]) {
                  maxy >= std::min(seg[1], seg[3]) && miny <= std::max(seg[1], seg[3])
              ? 1
              : 0;
+}
+
+void SilkCut_SetPieceHook(SilkCutPieceHook hook, void* user) {
+  g_pieceHook = hook;
+  g_pieceUser = user;
 }

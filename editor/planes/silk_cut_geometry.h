@@ -40,6 +40,11 @@ int SilkCut_RectCut(SilkCutTarget& t, const MinMaxRect& area);
 // deleted when both its ends lie in the box grown by half the width).
 int SilkCut_CircleCut(SilkCutTarget& t, FmtXY centre, int32_t radius, const MinMaxRect& box, int32_t lineWidth);
 
+// While set, told of every piece stored (its page and index), so that a walk
+// over the silk can take the pieces in without reading every page again.
+using SilkCutPieceHook = void (*)(void* user, DataPH* page, int32_t index);
+void SilkCut_SetPieceHook(SilkCutPieceHook hook, void* user);
+
 // Deletes the stored record of the target unless it already is deleted.
 void SilkCut_Delete(const SilkCutTarget& t);
 
