@@ -111,6 +111,13 @@ int Record(TzcClientRec* client, TzmcReport r, int32_t payloadLength, const void
 }
 }  // namespace
 
+int TZMC_ReportsWanted(TzcClientRec* client) {
+  if (!client) return 0;
+  if (TZMC_ReqMemberList(client, 0, 0) > 1) return 1;
+  std::lock_guard<std::mutex> lock(client->mutex);
+  return client->recorders > 0 ? 1 : 0;
+}
+
 int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode, int32_t levelOrMode,
                     int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t payloadLength,
                     const void* payload) {

@@ -32,6 +32,10 @@ QNT_API int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCo
                             int32_t levelOrMode, int32_t elementNo, int32_t value1, int32_t value2,
                             int32_t value3, int32_t payloadLength, const void* payload);
 
+// 1 when a report would reach anyone (a recorder attached, or other members
+// joined), else 0: a command may then skip gathering what it would report.
+QNT_API int TZMC_ReportsWanted(TzcClientRec* client);
+
 // The same report with nine values: the first four are those of TZMC_UpdateData
 // (element number, values 1-3), the last five fill the head's spare word.
 QNT_API int TZMC_UpdateData2(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode,

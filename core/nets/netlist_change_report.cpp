@@ -10,6 +10,10 @@
 //     work words carry marks that are never reported. Signal records are
 //     only made and deleted by these commands; what else changes in them
 //     (hidden and edit marks while they are redrawn) is never reported.
+// (3) A snapshot taken while no report would reach anyone (no other member,
+//     no recorder) copies nothing, and its report sends the flush alone: a
+//     designer working alone does not pay for two walks of every pin and
+//     signal record.
 #include "core/nets/netlist_change_report.h"
 
 #include <array>
@@ -125,13 +129,15 @@ int Send(int operation, uint32_t code, int32_t net, int32_t elementNo, const std
 }  // namespace
 
 struct NetChangeSnapshot {
+  bool wanted = false;  // note 3
   std::vector<Rec> records;
   std::unordered_map<uint64_t, PinWords> pins;  // note 1
 };
 
 NetChangeSnapshot* DDM_NetChange_Take(DDMContext* ctx) {
   auto* s = new NetChangeSnapshot;
-  if (!ctx) return s;
+  s->wanted = TZMC_ReportsWanted(TZMC_GetClient()) != 0;
+  if (!ctx || !s->wanted) return s;
   s->records = SignalRecords(ctx);
   const std::vector<Pin> pins = Pins(ctx);
   s->pins.reserve(pins.size());
@@ -141,7 +147,7 @@ NetChangeSnapshot* DDM_NetChange_Take(DDMContext* ctx) {
 
 int32_t DDM_NetChange_Report(DDMContext* ctx, NetChangeSnapshot* snapshot, bool newRats) {
   int32_t sent = 0;
-  if (ctx && snapshot) {
+  if (ctx && snapshot && snapshot->wanted) {
     for (const Pin& p : Pins(ctx)) {
       const auto before = snapshot->pins.find(p.key);
       if (before != snapshot->pins.end() && before->second != p.words)

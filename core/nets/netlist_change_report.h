@@ -16,6 +16,7 @@ QNT_API NetChangeSnapshot* DDM_NetChange_Take(DDMContext* ctx);
 // words changed (update, the whole record), each signal record gone or
 // newly deleted (delete, the record as it was) or new (register; new rats
 // only when newRats, for commands whose rats are reported where they are
-// made); then the flush that ends the batch. Frees the snapshot; the number
-// of records reported.
+// made); then the flush that ends the batch. A snapshot taken while no report
+// would reach anyone (TZMC_ReportsWanted) holds nothing and only the flush is
+// sent. Frees the snapshot; the number of records reported.
 QNT_API int32_t DDM_NetChange_Report(DDMContext* ctx, NetChangeSnapshot* snapshot, bool newRats);

@@ -54,12 +54,7 @@ SelectObj* DDM_SymAssignIndex_PinsOf(DDMContext* ctx, const SymAssignIndex* inde
         !NetNamesEqual(part->assignName, sizeof part->assignName, assign, std::strlen(assign), true,
                        kAssignCompareBytes))
       continue;
-    SelectObj* parts = DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(DAM_GetPageNo(ctx->dam, part)), 0, 0, 0, 0,
-                                             0, 0, 0, 0, 0);
-    if (!parts) return nullptr;
-    SelectObj* pins = all ? DDM_GetSymPinSelAll(ctx, parts, pinName) : DDM_GetSymPinSel(ctx, parts, pinName);
-    DDM_SelectObjFree(ctx, parts);
-    return pins;
+    return DDM_GetSymPinSelOfPart(ctx, part, pinName, all);
   }
   return nullptr;
 }

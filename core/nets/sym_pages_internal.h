@@ -36,6 +36,8 @@ SelectObj* DDM_GetSymSelFromAssign(DDMContext* ctx, const char* assign);
 // part list, owner = the part page and index 0.
 SelectObj* DDM_GetSymPinSel(DDMContext* ctx, SelectObj* partList, const char* pinName);
 SelectObj* DDM_GetSymPinSelAll(DDMContext* ctx, SelectObj* partList, const char* pinName);
+// The same for a part at hand, without a part list.
+SelectObj* DDM_GetSymPinSelOfPart(DDMContext* ctx, SymPlace* part, const char* pinName, bool all);
 
 // Clears the bits in every SymPin of the part; the number of pins visited.
 int32_t DDM_OneSymPinStsClear(DDMContext* ctx, SymPlace* part, uint32_t bits);

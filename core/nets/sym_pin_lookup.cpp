@@ -90,6 +90,11 @@ SelectObj* DDM_GetSymPinSelAll(DDMContext* ctx, SelectObj* partList, const char*
   return ctx ? PartPins(ctx, partList, pinName, true) : nullptr;
 }
 
+SelectObj* DDM_GetSymPinSelOfPart(DDMContext* ctx, SymPlace* part, const char* pinName, bool all) {
+  if (!ctx || !part || !pinName) return nullptr;
+  return CollectPins(ctx, part, pinName, DAM_GetPageNo(ctx->dam, part), 0, all);
+}
+
 SelectObj* DDM_GetSymPinDataFromPinName2(DDMContext* ctx, SelectObj* sel, int32_t g, int32_t c,
                                          const char* pinName) {
   if (!ctx || !pinName) return nullptr;

@@ -24,9 +24,10 @@ size_t GroupBytes(int32_t capacity) { return sizeof(SelectGrp) + size_t(capacity
 
 void FreshEntries(SelectGrp* g, int32_t from, int32_t to) {
   std::memset(&g->data[from], 0, size_t(to - from) * sizeof(SelectGrpData));
+  const DAMPageNo empty = MakeDAMPageNo(0, 0);
   for (int32_t i = from; i < to; ++i) {
-    g->data[i].pageNo = MakeDAMPageNo(0, 0);
-    g->data[i].ownerPageNo = MakeDAMPageNo(0, 0);
+    g->data[i].pageNo = empty;
+    g->data[i].ownerPageNo = empty;
   }
 }
 

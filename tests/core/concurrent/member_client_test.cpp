@@ -34,6 +34,21 @@ TEST(MemberClient, WorkingAloneKeepsNoReports) {
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
+// Commands skip gathering their reports on this answer, so it must be 1
+// whenever a report would reach anyone.
+TEST(MemberClient, ReportsAreWantedWhileARecorderIsAttachedOrOthersHaveJoined) {
+  EXPECT_EQ(TZMC_ReportsWanted(TZMC_GetClient()), 0);
+  EXPECT_EQ(TZMC_ReportsWanted(nullptr), 0);
+  {
+    TzmcReportRecorder recorder;
+    EXPECT_EQ(TZMC_ReportsWanted(TZMC_GetClient()), 1);
+  }
+  TZMC_TestSetMemberList(2);
+  EXPECT_EQ(TZMC_ReportsWanted(TZMC_GetClient()), 1);
+  TZMC_TestSetMemberList(1);
+  EXPECT_EQ(TZMC_ReportsWanted(TZMC_GetClient()), 0);
+}
+
 TEST(MemberClient, ReportsAreRecordedWithTheirPayloadWhileARecorderIsAttached) {
   TzmcReportRecorder recorder;
   const char payload[] = "abc";
