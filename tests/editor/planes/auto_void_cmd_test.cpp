@@ -9,24 +9,13 @@
 #include <cstring>
 #include <vector>
 
-#include "core/concurrent/member_client_internal.h"
-#include "core/db/store/page_lists.h"
-#include "core/tables/level_table.h"
 #include "editor/nets/auto_void_confirm_model.h"
-#include "editor/planes/planes_commands.h"
-#include "editor/planes/void_cmd_common.h"
-#include "editor/shell/option_panels.h"
-#include "platform/sjis.h"
-#include "tests/core/void/passes/void_design.h"
-#include "tests/editor/edit/command_thread_fixture.h"
+#include "tests/editor/planes/void_cmd_design.h"
 
+namespace void_cmd_test {
 namespace {
 
-using tolva::test::MsgBoxScript;
-using tolva::test::PortCall;
-using namespace void_passes_test;
-
-constexpr int kMenu = 40238, kPromptPick = 6, kPromptBack = 24, kRoot = 1;
+constexpr int kMenu = 40238, kPromptPick = 6, kPromptBack = 24;
 constexpr uint32_t kPlaneCode = 0x44030;
 
 // The dialog stand-in: keeps the record it was shown and answers.
@@ -51,47 +40,18 @@ struct FailingEngine {
   }
 };
 
-// The real engine without the owner window (the stand-in's view is no
-// window whose parent could be disabled).
-VoidOpeBack* EngineWithoutOwner(plat::Hwnd, DDMContext* ctx, DataPH* fill, const VoidSettings* vs, ProgressPort* port,
-                                int* code) {
-  return DDM_AutoVoid(nullptr, ctx, fill, vs, port, code);
-}
-
-struct AutoVoidCmd : tolva::test::CommandThread<VoidDesign> {
-  char panelMarks[kPanelCount] = {};
-  TzmcReportRecorder recorder;
-  DataPH* fill = nullptr;
-  int16_t fillPage = 0;
-
+struct AutoVoidCmd : VoidCmdDesign {
   void SetUp() override {
-    CommandThread::SetUp();
-    for (int i = 0; i < kPanelCount; ++i) main->panels.panelSlots[i] = &panelMarks[i];
+    VoidCmdDesign::SetUp();
     ConfirmScript::shown.clear();
     ConfirmScript::answer = "1";
     AutoVoidConfirm_SetWindow(ConfirmScript::Run, ConfirmScript::Centre);
-    VoidPanelParam& p = main->panels.planes.autoVoid;
-    for (double& c : p.clearances) c = -1;
-    p.clearances[1] = 0.2;  // VIAs
-    p.maxFigures = 10000;
-    std::memcpy(p.netName, "\x90\xDD\x92\xE8\x82\xC8\x82\xB5", 9);  // 設定なし
-    DataPH* levels = DDM_Open_LevelTable(ctx);
-    SetLevelName(kFillLevel, "INNER");
-    SetLevelName(5, "OUTPUT");
-    TLV_SetActiveLevel(levels, 5);
-    fill = BoardFill();
-    fillPage = dam_GetPageNo(fill);
     FigVia(3, kViaWithPad, 1000000, 1000000);
-    TZMC_TestSetElementCounter(500);
     TZMC_TestTakeReports();
-    VoidCmdEngine engine;
-    engine.autoVoid = EngineWithoutOwner;
-    VoidCmd_SetEngineForTest(&engine);
   }
   void TearDown() override {
     AutoVoidConfirm_SetWindow(nullptr, nullptr);
-    VoidCmd_SetEngineForTest(nullptr);
-    CommandThread::TearDown();
+    VoidCmdDesign::TearDown();
   }
   void Start() {
     ui->MenuRaw(kMenu);
@@ -101,24 +61,11 @@ struct AutoVoidCmd : tolva::test::CommandThread<VoidDesign> {
     ui->Points({{0, 1000000}});  // on the fill's left side
     Wait(DIN_REQ_POINT, kPromptPick);
   }
-  DataPH* Page(int16_t n) { return dam_GetDataInPage(kKindPlanes, n); }
-  // The live plane pages other than the board fill.
-  std::vector<DataPH*> NewFills() {
-    std::vector<DataPH*> out;
-    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
-      if (dam_GetPageNo(p) != fillPage && !(p->status & kPageStsDeleted)) out.push_back(p);
-    return out;
+  void UseFailingEngine() {
+    VoidCmdEngine engine;
+    engine.autoVoid = FailingEngine::AutoVoid;
+    VoidCmd_SetEngineForTest(&engine);
   }
-  std::vector<unsigned char> Bytes(const DataPH* p) {
-    const auto* b = static_cast<const unsigned char*>(DAM_GetPageData(const_cast<DataPH*>(p)));
-    return {b, b + size_t(p->cnt) * sizeof(PzbRec)};
-  }
-  std::vector<std::string> StatusTexts() {
-    std::vector<std::string> out;
-    for (const PortCall& c : ui->Calls(PortCall::kStatus)) out.push_back(plat::FromSjis(c.text));
-    return out;
-  }
-  void Ended() { Wait(DIN_REQ_NONE, kRoot); }
 };
 
 TEST_F(AutoVoidCmd, APickConfirmedVoidsOntoTheActiveLevelAndBackRestoresTheFill) {
@@ -136,9 +83,7 @@ TEST_F(AutoVoidCmd, APickConfirmedVoidsOntoTheActiveLevelAndBackRestoresTheFill)
   const auto made = NewFills();
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(dam_Get_key_of_DataPH(made[0], 1), 5) << "on the active level";
-  int32_t islands = 0;
-  for (int32_t i = 0; i < made[0]->cnt; ++i) islands += Recs(made[0])[i].head.kind == kPzbIslandHead;
-  EXPECT_EQ(islands, 1) << "the via's clearance";
+  EXPECT_EQ(Islands(made[0]), 1) << "the via's clearance";
   const auto status = StatusTexts();
   EXPECT_NE(std::find(status.begin(), status.end(), " 自動ボイド処理中"), status.end());
   EXPECT_EQ(status.back(), " 塗り込みを指定してください");
@@ -188,9 +133,7 @@ TEST_F(AutoVoidCmd, ASecondPickMakesTheFirstRunFinal) {
 TEST_F(AutoVoidCmd, CancelInTheDialogUnmarksThePlaneAndRunsNothing) {
   ConfirmScript::answer = "0";
   FailingEngine::runs = 0;
-  VoidCmdEngine engine;
-  engine.autoVoid = FailingEngine::AutoVoid;
-  VoidCmd_SetEngineForTest(&engine);
+  UseFailingEngine();
   Start();
   PickFill();
   EXPECT_EQ(FailingEngine::runs, 0);
@@ -214,9 +157,7 @@ TEST_F(AutoVoidCmd, EachFailureCodeIsToldAndTheFillStays) {
       {100, "キャンセルボタンが押されました．\n処理を中止します", plat::MB_ICONINFORMATION},
       {7, "自動ボイド処理中に不明なエラーが発生しました.\n中止します.", plat::MB_ICONERROR},
   };
-  VoidCmdEngine engine;
-  engine.autoVoid = FailingEngine::AutoVoid;
-  VoidCmd_SetEngineForTest(&engine);
+  UseFailingEngine();
   const std::vector<unsigned char> before = Bytes(fill);
   Start();
   for (const auto& k : cases) {
@@ -248,3 +189,4 @@ TEST_F(AutoVoidCmd, APointTotalAboveThePanelsMaximumStopsTheRealRun) {
 }
 
 }  // namespace
+}  // namespace void_cmd_test
