@@ -156,7 +156,7 @@ bool Gathered(CmdRequests& r, int32_t n, bool pushConfirm) {
 
 void PickPlane(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
   Flush(ctx);
-  ManualVoid_ClearMarks();
+  ManualVoid_ClearMarks(ctx);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);

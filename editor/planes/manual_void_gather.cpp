@@ -21,6 +21,12 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/sig_copy_polygon.h"
+#include "core/nets/net_group.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_via.h"
+#include "core/select/select_obj.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_via_search.h"
@@ -68,6 +74,36 @@ int32_t Walk(Next next, Take take) {
   return n;
 }
 
+// fn(group, via page number, via page, index, via) for every live signal
+// VIA; the group word of a via is its spare word.
+template <typename Fn>
+void ForEachSigVia(DDMContext* ctx, Fn fn) {
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  if (!cond) return;
+  while (SelectObj* one = DDM_GetNextNetGrpData(ctx, cond)) {
+    DDM_SelectObjFree(ctx, one);
+    const auto* grp = static_cast<const NetGrpData*>(cond->currentPage);
+    if (!grp) continue;
+    const auto* pages = reinterpret_cast<const DAMPageNo*>(reinterpret_cast<const char*>(grp) + kNetGrpListOffset);
+    const int64_t room = (int64_t(DAM_GetPageHeader(grp)->pageSize) - int64_t(kDataPHBytes) -
+                          int64_t(kNetGrpListOffset)) / int64_t(sizeof(DAMPageNo));
+    for (int32_t i = 0; i < std::min<int64_t>(std::min(grp->count, grp->capacity), room); ++i) {
+      if (IsPagenoEmpty(pages[i])) continue;
+      void* page = DAM_GetPage(ctx->dam, pages[i]);
+      if (!page || DAM_GetPageCode(page) != kPageCodeSigVia) continue;
+      const int64_t bytes = int64_t(DAM_GetPageHeader(page)->pageSize) - int64_t(kDataPHBytes);
+      for (int32_t r = 0, n = DAM_GetCount(ctx->dam, page); r < n; ++r) {
+        const int64_t at = kSigPageFirstRecord + int64_t(kSigViaBytes) * r;
+        if (at + kSigViaBytes > bytes) break;
+        auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(page) + at);
+        if (via->kind != kSigKindVia) break;
+        if (!(via->status & kSigStsDeleted)) fn(*grp, pages[i], r, *via);
+      }
+    }
+  }
+  DDM_DelSelCondition(ctx, cond);
+}
+
 struct Gatherer {
   DDMContext* ctx;
   const FmtXY* box;
@@ -76,6 +112,7 @@ struct Gatherer {
   const MvClasses& c;
   MvList& list;
   const Shape& shape;
+  const std::vector<FmtXY>& outline;  // the box or polygon, closed
   bool stopped = false;
 
   // 1 appended, 0 skipped, -1 the walk ends (none left or the list full).
@@ -164,6 +201,23 @@ struct Gatherer {
                 });
   }
 
+  // Signal VIAs whose centre lies inside or whose pad crosses an edge.
+  int32_t SigVias() {
+    int32_t n = 0;
+    const auto corners = int32_t(outline.size());
+    ForEachSigVia(ctx, [&](const NetGrpData& grp, DAMPageNo page, int32_t index, SigVia& via) {
+      if (stopped || via.reserved20 != 0 || SameNet(c, kSpareVias | kSpareHoles, grp.netNo)) return;
+      if (!PolygonHitPoints(via.x, via.y, outline.data(), corners) &&
+          !DDM_SigLineCopy_CheckCrossViaAndLines(ctx, corners - 1, outline.data(), via.x, via.y, via.viaNo))
+        return;
+      if (Append({kPageCodeSigVia, page, index, 0, grp.netNo}) < 0) return;
+      via.status |= kMvSigMark;
+      via.reserved20 = g;
+      ++n;
+    });
+    return n;
+  }
+
   int32_t All() {
     int32_t n = 0;
     if (c.vias) n += Vias();
@@ -171,6 +225,7 @@ struct Gatherer {
     if (c.planes && !stopped) n += Planes();
     if (c.pins && !stopped) n += Pins();
     if (c.parts && !stopped) n += Parts();
+    if (c.vias && !stopped) n += SigVias();
     return n;
   }
 };
@@ -199,6 +254,14 @@ void Unmark(DDMContext* ctx, const ManualVoidItem& item) {
       page->status &= ~(kMvMark | kPlaneHighlight);
       if (page->cnt > 0) static_cast<PzbRec*>(data)[0].head.work = 0;
       return;
+    case kPageCodeSigVia: {
+      const int64_t at = kSigPageFirstRecord + int64_t(kSigViaBytes) * item.recordIndex;
+      if (item.recordIndex < 0 || at + kSigViaBytes > int64_t(page->pageSize) - int64_t(kDataPHBytes)) return;
+      auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(data) + at);
+      via->status &= ~kMvSigMark;
+      via->reserved20 = 0;
+      return;
+    }
     case kPageCodeSymbol: {
       auto* s = static_cast<SymbolRec*>(data);
       s->head &= ~(kMvMark | kMvHighlight);
@@ -258,7 +321,8 @@ void MvList::Reset(DAMPageNo plane) {
 int32_t ManualVoid_GatherBox(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level, const MvClasses& c,
                              MvList& list) {
   const Shape any;
-  Gatherer gatherer{ctx, box, group, level, c, list, any};
+  const std::vector<FmtXY> outline{box[0], box[1], box[2], box[3], box[0]};
+  Gatherer gatherer{ctx, box, group, level, c, list, any, outline};
   return gatherer.All();
 }
 
@@ -281,7 +345,7 @@ int32_t ManualVoid_GatherPolygon(DDMContext* ctx, const std::vector<FmtXY>& poly
       if (SegmentsMeet(a, z, closed[i], closed[i + 1])) return true;
     return false;
   };
-  Gatherer gatherer{ctx, box, group, level, c, list, shape};
+  Gatherer gatherer{ctx, box, group, level, c, list, shape, closed};
   return gatherer.All();
 }
 
@@ -290,7 +354,8 @@ void ManualVoid_Unmark(DDMContext* ctx, int32_t group, MvList& list) {
   list.Remove(group);
 }
 
-void ManualVoid_ClearMarks() {
+void ManualVoid_ClearMarks(DDMContext* ctx) {
+  if (ctx) ForEachSigVia(ctx, [](const NetGrpData&, DAMPageNo, int32_t, SigVia& via) { via.reserved20 = 0; });
   for (int kind : {int(kKindFigVias), int(kKindFigLines), int(kKindPartPins)})
     for (DataPH* p = dam_NextPage(nullptr, kind, 0, 0); p; p = dam_NextPage(p, kind, 0, 0))
       for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(p); i < n; ++i) static_cast<QNFigRec*>(DAM_GetPageData(p))[i].work = 0;

@@ -5,7 +5,8 @@
 // Marks: figure VIAs, figure lines and pins get status bits 2 and 0x20000000
 // and the group in their work word; planes page status bit 2 and the group
 // in their outline head's work word; parts bits 0x20000002 and the group in
-// their work word.
+// their work word; signal VIAs status bit 4 and the group in their spare
+// word.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ struct DDMContext;
 struct DataPH;
 
 inline constexpr int32_t kManualVoidCapacity = 65000;
-inline constexpr uint32_t kMvMark = 0x2, kMvHighlight = 0x20000000u;
+inline constexpr uint32_t kMvMark = 0x2, kMvHighlight = 0x20000000u, kMvSigMark = 0x4;
 
 // Which classes a gathering takes and how.
 struct MvClasses {
@@ -56,7 +57,7 @@ class MvList {
 
 // The classes' elements meeting the box {four corners} on the level, marked
 // with the group and appended in the order VIAs, lines, planes, pins or
-// parts; the number gathered.
+// parts, then signal VIAs; the number gathered.
 int32_t ManualVoid_GatherBox(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level,
                              const MvClasses& c, MvList& list);
 // The same for a closed polygon: VIAs and pins with their centre inside,
@@ -66,6 +67,6 @@ int32_t ManualVoid_GatherPolygon(DDMContext* ctx, const std::vector<FmtXY>& poly
                                  const MvClasses& c, MvList& list);
 // Takes the marks of the group's elements away and its items out.
 void ManualVoid_Unmark(DDMContext* ctx, int32_t group, MvList& list);
-// Clears the work words of every figure VIA, pin, figure line, plane and
-// part (the groups of an earlier gathering).
-void ManualVoid_ClearMarks();
+// Clears the work words of every figure VIA, pin, figure line, plane, part
+// and signal VIA (the groups of an earlier gathering).
+void ManualVoid_ClearMarks(DDMContext* ctx);

@@ -88,6 +88,7 @@ TEST_F(ManualVoidCmd, ABoxGathersViasLinesAndPlanesInOrderButNeverThePickedPlane
   SmallFill(300000, 300000);  // listed first, gathered after the lines
   FigLine(kFillLevel, Line(100000, 100000, 200000, 100000));
   FigVia(-1, kViaWithPad, 150000, 150000);
+  SigVia(3, kViaWithPad, 250000, 250000);
   const auto before = Marks();
   Start();
   PickFill();
@@ -98,8 +99,9 @@ TEST_F(ManualVoidCmd, ABoxGathersViasLinesAndPlanesInOrderButNeverThePickedPlane
   ui->Click(true);
   Wait(DIN_REQ_POINT, kPromptPick);
   EXPECT_EQ(Codes(RecordingEngine::items),
-            (std::vector<uint32_t>{kPageCodeFigVias, kPageCodeFigLines, kPageCodePlanePage}));
+            (std::vector<uint32_t>{kPageCodeFigVias, kPageCodeFigLines, kPageCodePlanePage, kPageCodeSigVia}));
   EXPECT_NE(RecordingEngine::items[2].pageNo, fill->pageNo);
+  EXPECT_EQ(RecordingEngine::items[3].net, 3);
   EXPECT_EQ(Marks(), before) << "every mark taken back after the run";
   ui->Space();
   Ended();
@@ -124,6 +126,36 @@ TEST_F(ManualVoidCmd, EachClassIsGatheredOnlyWithItsClearanceSet) {
     SCOPED_TRACE(k.clearance);
     for (double& c : Param().clearances) c = -1;
     Param().clearances[k.clearance] = 0.2;
+    PickFill();
+    ui->Box({50000, 50000}, {500000, 500000});
+    Wait(DIN_REQ_CLICK, kPromptConfirm);
+    ui->Click(true);
+    Wait(DIN_REQ_POINT, kPromptPick);
+    EXPECT_EQ(Codes(RecordingEngine::items), k.codes);
+  }
+  ui->Space();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, ElementsOfThePlanesNetAreSparedOnlyWithTheirSwitches) {
+  Record();
+  for (double& c : Param().clearances) c = 0.2;
+  std::snprintf(Param().netName, sizeof Param().netName, "N3");
+  SigVia(3, kViaWithPad, 150000, 150000);
+  FigLine(kFillLevel, Line(100000, 300000, 200000, 300000, 3));
+  const struct {
+    int32_t bits;
+    std::vector<uint32_t> codes;
+  } cases[] = {
+      {0, {kPageCodeFigLines, kPageCodeSigVia}},
+      {0x1, {kPageCodeSigVia}},
+      {0x2, {kPageCodeFigLines, kPageCodeSigVia}},  // VIAs need the hole bit too
+      {0x12, {kPageCodeFigLines}},
+  };
+  Start();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.bits);
+    Param().nonTargetBits = k.bits;
     PickFill();
     ui->Box({50000, 50000}, {500000, 500000});
     Wait(DIN_REQ_CLICK, kPromptConfirm);
