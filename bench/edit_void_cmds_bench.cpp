@@ -18,6 +18,7 @@
 #include "core/tables/level_table.h"
 #include "editor/nets/auto_void_confirm_model.h"
 #include "editor/planes/planes_commands.h"
+#include "editor/planes/void_cmd_common.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -92,7 +93,8 @@ void AutoVoidEveryFill(benchmark::State& st, const void_board::Spec& spec, uint3
   const FuncTblRec* row = Row(40238);
   for (auto _ : st) {
     st.PauseTiming();
-    CmdBoard b(storeMb, &spec);
+    auto board = std::make_unique<CmdBoard>(storeMb, &spec);
+    CmdBoard& b = *board;
     VoidPanelParam& p = b.main->panels.planes.autoVoid;
     for (double& c : p.clearances) c = void_board::kClearanceMm;
     p.maxFigures = 1 << 30;
@@ -109,6 +111,8 @@ void AutoVoidEveryFill(benchmark::State& st, const void_board::Spec& spec, uint3
     }
     b.Answer(row, {}, DIN_ANS_FINISH);
     st.PauseTiming();
+    board.reset();
+    st.ResumeTiming();
   }
 }
 
@@ -117,16 +121,27 @@ void BM_AutoVoidCmdTenTimesBoard(benchmark::State& st) { AutoVoidEveryFill(st, v
 BENCHMARK(BM_AutoVoidCmdStandardBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoVoidCmdTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_ManualVoidCmdBallField(benchmark::State& st) {
+// An engine that voids nothing: the command's own share.
+VoidOpeBack* NoVoid(plat::Hwnd, DDMContext*, const ManualVoidItems*, const VoidSettings*, ProgressPort*, int32_t,
+                    int32_t, int* code) {
+  *code = kVoidDone;
+  return nullptr;
+}
+
+void ManualVoidBallField(benchmark::State& st, bool engine) {
   const FuncTblRec* row = Row(40438);
+  VoidCmdEngine e;
+  if (!engine) e.manualVoid = NoVoid;
+  VoidCmd_SetEngineForTest(&e);
   for (auto _ : st) {
     st.PauseTiming();
-    CmdBoard b(256, nullptr);
+    auto board = std::make_unique<CmdBoard>(256, nullptr);
+    CmdBoard& b = *board;
     const DAMPageNo no = void_board::BuildBallField(*b.board, 1);
     DataPH* fill = b.Fill(no);
     VoidPanelParam& p = b.main->panels.planes.manualVoid;
     for (double& c : p.clearances) c = -1;
-    p.clearances[0] = p.clearances[1] = p.clearances[4] = void_board::kClearanceMm;
+    p.clearances[1] = void_board::kClearanceMm;
     p.maxFigures = 1 << 30;
     std::snprintf(p.netName, sizeof p.netName, "%s", "none");
     TLV_SetActiveLevel(DDM_Open_LevelTable(b.board->ctx), static_cast<int16_t>(fill->key[0].value));
@@ -136,10 +151,16 @@ void BM_ManualVoidCmdBallField(benchmark::State& st) {
     b.Answer(row, {{fill->area[0] + 1000, fill->area[1] + 1000}, {fill->area[2] - 1000, fill->area[3] - 1000}});
     b.Answer(row, {}, DIN_ANS_CLICK);
     st.PauseTiming();
-    if (!(b.Fill(no)->status & kPageStsDeleted)) st.SkipWithError("the fill was not voided");
+    if (engine && !(b.Fill(no)->status & kPageStsDeleted)) st.SkipWithError("the fill was not voided");
     b.Answer(row, {}, DIN_ANS_FINISH);
+    board.reset();
+    st.ResumeTiming();
   }
+  VoidCmd_SetEngineForTest(nullptr);
 }
+void BM_ManualVoidCmdBallField(benchmark::State& st) { ManualVoidBallField(st, true); }
+void BM_ManualVoidCmdBallFieldWithoutTheEngine(benchmark::State& st) { ManualVoidBallField(st, false); }
 BENCHMARK(BM_ManualVoidCmdBallField)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ManualVoidCmdBallFieldWithoutTheEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

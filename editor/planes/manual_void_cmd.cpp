@@ -5,8 +5,9 @@
 //
 // NOTES ON THE DESIGN
 // (1) Request steps: 0 pick the plane (the first request, which stays); 1
-//     gather (pushed on it); 2 confirm the void; 4 a polygon being drawn
-//     (pushed on step 1); 5 confirm the operation back.
+//     gather (pushed on it); 2 confirm the void; 3 a chain begun and 4 a
+//     polygon being drawn (each pushed on step 1); 5 confirm the operation
+//     back. Chains run on figure lines.
 // (2) Every way out of a gathering takes its marks back: the void run, No,
 //     back, leaving the plane and the command's end, so the design's status
 //     bits and work words read as before.
@@ -25,6 +26,9 @@
 #include "editor/artwork/smd_taper_marks.h"
 #include "editor/edit/cmd_requests.h"
 #include "editor/edit/sel_mark.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
 #include "editor/planes/manual_void_gather.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_catch.h"
@@ -40,7 +44,7 @@
 
 namespace {
 
-enum : int { kPick = 0, kGather = 1, kConfirm = 2, kPolygon = 4, kBackConfirm = 5 };
+enum : int { kPick = 0, kGather = 1, kConfirm = 2, kChain = 3, kPolygon = 4, kBackConfirm = 5 };
 constexpr int kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 149, kPromptPolygon = 150,
               kPromptChain = 151;
 constexpr int kManualVoidPanelNo = 89, kPlaneDataKind = 3;
@@ -61,6 +65,8 @@ struct ManualVoidState {
   int32_t groups = 0;
   MvList list;
   std::vector<FmtXY> polygon;
+  int16_t chainSerial = -1;  // the chain's first line
+  int32_t chainIndex = 0;
   VoidOpeBack* kept = nullptr;
 };
 ManualVoidState g;
@@ -193,6 +199,29 @@ void PolygonPoint(CmdRequests& r, DinRequest* req, bool first) {
   if (first) r.Push(DIN_REQ_POINT, kPromptPolygon, kPolygon);
 }
 
+// A chain pick: the first line begins the chain (a rubber band from it), the
+// second gathers the lines joining them.
+void ChainPick(DDMContext* ctx, CmdRequests& r, DinRequest* req, bool first) {
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  DataPH* page = nullptr;
+  QNFigRec* line = PdlCatchLine(ctx, g.level, kPdlKindBoth, {x, y}, 0, &page);
+  if (!line || !page) return;
+  const by_flag::Found f = FigFound(page, line);
+  if (first) {
+    g.chainSerial = f.serial, g.chainIndex = f.index;
+    const FmtXY at{x, y};
+    r.Push(DIN_REQ_POINT, kPromptChain, kChain, 0, PdlMakeLayerChangeRubber(*line), &at);
+    return;
+  }
+  const int32_t n =
+      ManualVoid_GatherChain(ctx, g.chainSerial, g.chainIndex, f.serial, f.index, g.groups + 1, Classes(ctx), g.list);
+  g.chainSerial = -1;
+  r.CloseTop();  // back to the gathering request
+  Gathered(r, n, true);
+}
+
 void ClosePolygon(DDMContext* ctx, CmdRequests& r) {
   std::vector<FmtXY> polygon;
   polygon.swap(g.polygon);
@@ -234,6 +263,8 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step == kPick) PickPlane(ctx, r, req);
       else if (step == kGather && DIN_GetType(req) == DIN_REQ_BOX) GatherBox(ctx, r, req);
       else if (step == kGather && s.mode == 2) PolygonPoint(r, req, true);
+      else if (step == kGather && s.mode == 1) ChainPick(ctx, r, req, true);
+      else if (step == kChain) ChainPick(ctx, r, req, false);
       else if (step == kPolygon) PolygonPoint(r, req, false);
       else while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
       return 0;
@@ -280,6 +311,9 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         } else {
           LeavePlane(ctx, r);
         }
+      } else if (step == kChain) {
+        g.chainSerial = -1;
+        r.CloseTop();
       } else if (step == kPolygon) {
         if (g.polygon.size() > 2) {
           g.polygon.pop_back();

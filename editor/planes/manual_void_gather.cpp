@@ -28,7 +28,9 @@
 #include "core/nets/sig_via.h"
 #include "core/select/select_obj.h"
 #include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_search.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/parts/part_search.h"
 #include "editor/parts/pin_search.h"
@@ -347,6 +349,28 @@ int32_t ManualVoid_GatherPolygon(DDMContext* ctx, const std::vector<FmtXY>& poly
   };
   Gatherer gatherer{ctx, box, group, level, c, list, shape, closed};
   return gatherer.All();
+}
+
+int32_t ManualVoid_GatherChain(DDMContext* ctx, int16_t firstSerial, int32_t firstIndex, int16_t secondSerial,
+                               int32_t secondIndex, int32_t group, const MvClasses& c, MvList& list) {
+  PdlChainItem* items = PdlChainPut(nullptr, 0, by_flag::Found{firstSerial, firstIndex});
+  if (!items) return 0;
+  int32_t count = 1;
+  if (secondSerial != firstSerial || secondIndex != firstIndex) {
+    if (PdlChainItem* grown = PdlChainPut(items, 1, by_flag::Found{secondSerial, secondIndex})) items = grown, count = 2;
+  }
+  const int32_t n = count == 1 ? 1 : PdlPairSameLevel(ctx, count, items, 0, 0);
+  int32_t gathered = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    QNFigRec* r = PdlFoundRecord(items[i].at);
+    DataPH* page = dam_GetDataInPage(kKindFigLines, items[i].at.serial);
+    if (!r || !page || r->work != 0 || SameNet(c, kSpareLines, r->lgNet)) continue;
+    if (!list.Append({page->dataCode, page->pageNo, items[i].at.index, 0, 0}, group)) break;
+    MarkFig(r, group);
+    ++gathered;
+  }
+  PdlChainFree(items);
+  return gathered;
 }
 
 void ManualVoid_Unmark(DDMContext* ctx, int32_t group, MvList& list) {

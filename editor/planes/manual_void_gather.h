@@ -65,6 +65,11 @@ int32_t ManualVoid_GatherBox(DDMContext* ctx, const FmtXY box[4], int32_t group,
 // inside, parts with a corner inside.
 int32_t ManualVoid_GatherPolygon(DDMContext* ctx, const std::vector<FmtXY>& polygon, int32_t group, int16_t level,
                                  const MvClasses& c, MvList& list);
+// The chain of figure lines joined end to end on one level from the first
+// picked line to the second (the same line: that line alone), marked with
+// the group and appended; the number gathered (0 when no chain joins them).
+int32_t ManualVoid_GatherChain(DDMContext* ctx, int16_t firstSerial, int32_t firstIndex, int16_t secondSerial,
+                               int32_t secondIndex, int32_t group, const MvClasses& c, MvList& list);
 // Takes the marks of the group's elements away and its items out.
 void ManualVoid_Unmark(DDMContext* ctx, int32_t group, MvList& list);
 // Clears the work words of every figure VIA, pin, figure line, plane, part

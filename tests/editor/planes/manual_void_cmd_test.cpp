@@ -10,13 +10,14 @@
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/root_pages.h"
 #include "editor/planes/manual_void_gather.h"
+#include "editor/shell/engine_env.h"
 #include "tests/editor/planes/void_cmd_design.h"
 
 namespace void_cmd_test {
 namespace {
 
 constexpr int kMenu = 40438, kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 149,
-              kPromptPolygon = 150;
+              kPromptPolygon = 150, kPromptChain = 151;
 
 // An engine double: keeps the items it was given and answers the code.
 struct RecordingEngine {
@@ -167,6 +168,20 @@ TEST_F(ManualVoidCmd, ElementsOfThePlanesNetAreSparedOnlyWithTheirSwitches) {
   Ended();
 }
 
+TEST_F(ManualVoidCmd, AClickWhileACoordinateEntryModeIsOnOnlySwitchesItOff) {
+  Start();
+  ENGENV_SetAbsZahyou(1);
+  ui->Points({{0, 1000000}});
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(ENGENV_GetAbsZahyou(), 0);
+  EXPECT_EQ(Page(fillPage)->status & 0x6000u, 0u) << "no plane picked";
+  PickFill();
+  ui->Back();
+  Wait(DIN_REQ_POINT, kPromptPick);
+  ui->Back();
+  Ended();
+}
+
 TEST_F(ManualVoidCmd, NoTakesTheGroupBackAndABoxMeetingNothingAsksNothing) {
   Record();
   FigVia(-1, kViaWithPad, 150000, 150000);
@@ -211,6 +226,32 @@ TEST_F(ManualVoidCmd, APolygonOfTwoPointsIsDiscardedAndOneOfThreeGathersWhatItHo
   ui->Click(true);
   Wait(DIN_REQ_POINT, kPromptPick);
   ASSERT_EQ(RecordingEngine::items.size(), 1u);
+  ui->Space();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, AChainGathersTheFigureLinesJoiningTheTwoPickedLines) {
+  Record();
+  Mode(1, false);
+  Param().clearances[2] = 0.2;
+  FigLine(kFillLevel, Line(100000, 100000, 200000, 100000));
+  FigLine(kFillLevel, Line(200000, 100000, 300000, 200000));
+  FigLine(kFillLevel, Line(300000, 200000, 400000, 200000));
+  FigLine(kFillLevel, Line(400000, 200000, 500000, 200000));  // beyond the second pick
+  Start();
+  PickFill(kPromptChain);
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Back();  // the chain begun is dropped
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Points({{350000, 200000}});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(Codes(RecordingEngine::items),
+            (std::vector<uint32_t>{kPageCodeFigLines, kPageCodeFigLines, kPageCodeFigLines}));
   ui->Space();
   Ended();
 }
