@@ -74,6 +74,15 @@ struct ManualVoidCmd : VoidCmdDesign {
       out.push_back(p->status), out.push_back(Recs(p)[0].head.work);
     return out;
   }
+  // Picks the fill, gathers the box and runs the void: what the engine got.
+  std::vector<uint32_t> VoidAroundBox(tolva::test::ViewPoint a, tolva::test::ViewPoint b) {
+    PickFill();
+    ui->Box(a, b);
+    Wait(DIN_REQ_CLICK, kPromptConfirm);
+    ui->Click(true);
+    Wait(DIN_REQ_POINT, kPromptPick);
+    return Codes(RecordingEngine::items);
+  }
   static std::vector<uint32_t> Codes(const std::vector<ManualVoidItem>& items) {
     std::vector<uint32_t> out;
     for (const ManualVoidItem& i : items) out.push_back(i.dataCode);
@@ -127,12 +136,7 @@ TEST_F(ManualVoidCmd, EachClassIsGatheredOnlyWithItsClearanceSet) {
     SCOPED_TRACE(k.clearance);
     for (double& c : Param().clearances) c = -1;
     Param().clearances[k.clearance] = 0.2;
-    PickFill();
-    ui->Box({50000, 50000}, {500000, 500000});
-    Wait(DIN_REQ_CLICK, kPromptConfirm);
-    ui->Click(true);
-    Wait(DIN_REQ_POINT, kPromptPick);
-    EXPECT_EQ(Codes(RecordingEngine::items), k.codes);
+    EXPECT_EQ(VoidAroundBox({50000, 50000}, {500000, 500000}), k.codes);
   }
   ui->Space();
   Ended();
@@ -157,12 +161,7 @@ TEST_F(ManualVoidCmd, ElementsOfThePlanesNetAreSparedOnlyWithTheirSwitches) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.bits);
     Param().nonTargetBits = k.bits;
-    PickFill();
-    ui->Box({50000, 50000}, {500000, 500000});
-    Wait(DIN_REQ_CLICK, kPromptConfirm);
-    ui->Click(true);
-    Wait(DIN_REQ_POINT, kPromptPick);
-    EXPECT_EQ(Codes(RecordingEngine::items), k.codes);
+    EXPECT_EQ(VoidAroundBox({50000, 50000}, {500000, 500000}), k.codes);
   }
   ui->Space();
   Ended();
