@@ -17,6 +17,7 @@
 #include "core/db/planes/plane_class.h"
 #include "core/tables/level_table.h"
 #include "editor/nets/auto_void_confirm_model.h"
+#include "editor/planes/plane_panels_model.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
 #include "editor/shell/din_internal.h"
@@ -95,7 +96,7 @@ void AutoVoidEveryFill(benchmark::State& st, const void_board::Spec& spec, uint3
     st.PauseTiming();
     auto board = std::make_unique<CmdBoard>(storeMb, &spec);
     CmdBoard& b = *board;
-    VoidPanelParam& p = b.main->panels.planes.autoVoid;
+    VoidPanelParam p{};
     for (double& c : p.clearances) c = void_board::kClearanceMm;
     p.maxFigures = 1 << 30;
     p.nonTargetBits = kVoidSpareAll;
@@ -105,6 +106,7 @@ void AutoVoidEveryFill(benchmark::State& st, const void_board::Spec& spec, uint3
       DataPH* fill = b.Fill(no);
       const auto level = static_cast<int16_t>(fill->key[0].value);
       std::snprintf(p.netName, sizeof p.netName, "%s", void_board::NetName(fill->key[2].value).c_str());
+      VoidPanels_Write(false, p);
       TLV_SetActiveLevel(DDM_Open_LevelTable(b.board->ctx), level);
       b.Answer(row, {{fill->area[0], (fill->area[1] + fill->area[3]) / 2}});
       if (!(b.Fill(no)->status & kPageStsDeleted)) st.SkipWithError("a fill was not voided");
@@ -139,11 +141,12 @@ void ManualVoidBallField(benchmark::State& st, bool engine) {
     CmdBoard& b = *board;
     const DAMPageNo no = void_board::BuildBallField(*b.board, 1);
     DataPH* fill = b.Fill(no);
-    VoidPanelParam& p = b.main->panels.planes.manualVoid;
+    VoidPanelParam p{};
     for (double& c : p.clearances) c = -1;
     p.clearances[1] = void_board::kClearanceMm;
     p.maxFigures = 1 << 30;
     std::snprintf(p.netName, sizeof p.netName, "%s", "none");
+    VoidPanels_Write(true, p);
     TLV_SetActiveLevel(DDM_Open_LevelTable(b.board->ctx), static_cast<int16_t>(fill->key[0].value));
     row->handler(row, 0, nullptr);
     b.Answer(row, {{fill->area[0], (fill->area[1] + fill->area[3]) / 2}});

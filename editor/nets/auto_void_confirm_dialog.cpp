@@ -33,6 +33,8 @@ class ConfirmWindow : public QDialog {
     run_->setDefault(true);
     grid->addWidget(run_, 4, 0);
     grid->addWidget(Button(kAvcCancel, QStringLiteral("ｷｬﾝｾﾙ")), 4, 1);
+    // Wide enough for the caption.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 96);
     adjustSize();
     Place();
   }

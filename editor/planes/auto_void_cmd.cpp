@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kStepPick = 0, kStepBack = 2;
-constexpr int kPromptPick = 6, kPromptBack = 24, kPlaneDataKind = 3, kAutoVoidPanelNo = 34;
+constexpr int kPromptPick = 6, kPromptBack = 24, kPlaneDataKind = 3;
 constexpr char kTitle[] = "自動ボイド";
 
 struct AutoVoidState {
@@ -70,8 +70,7 @@ AutoVoidConfirm ConfirmRecord(DDMContext* ctx, const DataPH* plane) {
 void Run(DDMContext* ctx, DataPH* plane) {
   ProgressPort* box = DOING_Start(View(), kTitle, 1);
   Status(" 自動ボイド処理中");
-  const VoidPanelParam* p = PlanePanels_Records() ? &PlanePanels_Records()->autoVoid : nullptr;
-  const VoidSettings vs = p ? VoidCmd_Settings(*p) : VoidSettings{};
+  const VoidSettings vs = VoidPanels_Settings(VoidPanels_Read(false));
   int code = 0;
   g.kept = VoidCmd_Engine().autoVoid(View(), ctx, plane, &vs, box, &code);
   DOING_End();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/db/planes/plane_class.h"
+#include "core/db/store/page_store.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/sig_lin_nets.h"
 #include "dialogs/tools/tools_dialogs.h"
@@ -47,13 +48,12 @@ namespace {
 enum : int { kPick = 0, kGather = 1, kConfirm = 2, kChain = 3, kPolygon = 4, kBackConfirm = 5 };
 constexpr int kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 149, kPromptPolygon = 150,
               kPromptChain = 151;
-constexpr int kManualVoidPanelNo = 89, kPlaneDataKind = 3;
-constexpr int kModeButtons = 1613, kTargetButtons = 1827;
+constexpr int kPlaneDataKind = 3;
 constexpr char kTitle[] = "Manualボイド", kCaption[] = "手動ボイド";
 
 // The manual-void settings of the plane class page.
 struct ClassSettings {
-  int32_t mode = 0;  // 0 BOX, 1 chain, 2 polygon
+  int32_t mode = kVoidSelectBox;
   bool addSelect = false;
   int32_t target = 0;  // 0 whole parts, 1 pins
 };
@@ -75,25 +75,19 @@ plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 DataPH* Plane() { return g.plane > 0 ? dam_GetDataInPage(kKindPlanes, g.plane) : nullptr; }
 
 ClassSettings Settings() {
-  ClassSettings s;
   DataPH* cls = PZB_Get_PzbClass();
-  if (!cls) return s;
-  const auto* bytes = static_cast<const char*>(DAM_GetPageData(cls));
-  std::memcpy(&s.mode, bytes + 116, 4);
-  int32_t add = 0;
-  std::memcpy(&add, bytes + 120, 4);
-  std::memcpy(&s.target, bytes + 368, 4);
-  s.addSelect = add != 0;
+  ClassSettings s;
+  s.mode = PzbGetVoidSelectMode(cls);
+  s.addSelect = PzbGetVoidAddSelect(cls) != 0;
+  s.target = PzbGetVoidTarget(cls);
   return s;
 }
 
-const VoidPanelParam* Param() { return PlanePanels_Records() ? &PlanePanels_Records()->manualVoid : nullptr; }
+VoidSettings Param() { return VoidPanels_Settings(VoidPanels_Read(true)); }
 
 MvClasses Classes(DDMContext* ctx) {
   MvClasses c;
-  const VoidPanelParam* p = Param();
-  if (!p) return c;
-  const VoidSettings vs = VoidCmd_Settings(*p);
+  const VoidSettings vs = Param();
   c.vias = vs.viaClearance >= 0 || vs.holeClearance >= 0;
   c.lines = vs.lineClearance >= 0;
   c.planes = vs.fillClearance >= 0;
@@ -114,8 +108,8 @@ void Flush(DDMContext* ctx) {
 
 void PushElementRequest(CmdRequests& r) {
   const int mode = Settings().mode;
-  if (mode == 0) r.Push(DIN_REQ_BOX, kPromptBox, kGather);
-  else r.Push(DIN_REQ_POINT, mode == 2 ? kPromptPolygon : kPromptChain, kGather);
+  if (mode == kVoidSelectBox) r.Push(DIN_REQ_BOX, kPromptBox, kGather);
+  else r.Push(DIN_REQ_POINT, mode == kVoidSelectPolygon ? kPromptPolygon : kPromptChain, kGather);
 }
 
 // Takes groups 1 to last back and repaints.
@@ -234,7 +228,7 @@ void ClosePolygon(DDMContext* ctx, CmdRequests& r) {
 void RunVoid(DDMContext* ctx, CmdRequests& r) {
   ProgressPort* box = DOING_Start(View(), kTitle, 1);
   SHELL_Port().SetStatusText(plat::ToSjis("　Manualボイド実行中です・・・").c_str());
-  const VoidSettings vs = Param() ? VoidCmd_Settings(*Param()) : VoidSettings{};
+  const VoidSettings vs = Param();
   int error = 0;
   if (DataPH* p = Plane()) g.list.Items()->planePageNo = p->pageNo;
   g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, 0, 0, &error);
@@ -262,8 +256,8 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       }
       if (step == kPick) PickPlane(ctx, r, req);
       else if (step == kGather && DIN_GetType(req) == DIN_REQ_BOX) GatherBox(ctx, r, req);
-      else if (step == kGather && s.mode == 2) PolygonPoint(r, req, true);
-      else if (step == kGather && s.mode == 1) ChainPick(ctx, r, req, true);
+      else if (step == kGather && s.mode == kVoidSelectPolygon) PolygonPoint(r, req, true);
+      else if (step == kGather && s.mode == kVoidSelectChain) ChainPick(ctx, r, req, true);
       else if (step == kChain) ChainPick(ctx, r, req, false);
       else if (step == kPolygon) PolygonPoint(r, req, false);
       else while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
@@ -324,11 +318,11 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       }
       return 0;
     case DIN_ANS_PANEL:
-      if (step == kGather && DIN_GetAnswerValue(req) == kModeButtons) {
+      if (step == kGather && DIN_GetAnswerValue(req) == kMvBox) {
         r.CloseTop();
         PushElementRequest(r);
       }
-      return 0;  // the target buttons (kTargetButtons) are read at each gathering
+      return 0;  // the target buttons (kMvParts) are read at each gathering
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, step == kPick);
       return 0;

@@ -16,6 +16,7 @@
 #include "core/db/store/root_pages.h"
 #include "core/nets/sig_pages.h"
 #include "core/tables/level_table.h"
+#include "editor/planes/plane_panels_model.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
@@ -112,11 +113,11 @@ TEST(ProgramPlaneVoidCmds, AnAutomaticVoidCutsThePlaneAroundTheViaOntoTheActiveL
   ASSERT_TRUE(editor.MenuId(40238));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   // The panel's settings: VIAs and holes 0.2 mm, nothing else.
-  VoidPanelParam& p = MAIN_GetState()->panels.planes.autoVoid;
+  VoidPanelParam p{};
   for (double& c : p.clearances) c = -1;
   p.clearances[1] = p.clearances[4] = 0.2;
   p.maxFigures = 10000;
-  p.minPerimeter = 0;
+  VoidPanels_Write(false, p);
   PressWhenUp("307", 1);  // 実行
   editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] {

@@ -178,7 +178,7 @@ TEST_F(AutoVoidCmd, EachFailureCodeIsToldAndTheFillStays) {
 }
 
 TEST_F(AutoVoidCmd, APointTotalAboveThePanelsMaximumStopsTheRealRun) {
-  main->panels.planes.autoVoid.maxFigures = 3;
+  Panel(false, [](VoidPanelParam& p) { p.maxFigures = 3; });
   MsgBoxScript::Expect("構成点数が指定を超えました.\n中止します.", plat::IDOK);
   Start();
   PickFill();

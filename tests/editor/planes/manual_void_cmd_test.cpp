@@ -45,13 +45,19 @@ struct ManualVoidCmd : VoidCmdDesign {
   }
   // The class page's selection mode (0 BOX, 2 polygon) and additional
   // selection.
-  void Mode(int32_t mode, bool addSelect) {
-    char* page = static_cast<char*>(DAM_GetPageData(PZB_Get_PzbClass()));
-    const int32_t add = addSelect;
-    std::memcpy(page + 116, &mode, 4);
-    std::memcpy(page + 120, &add, 4);
+  static void Mode(int32_t mode, bool addSelect) {
+    PzbSetVoidSelectMode(PZB_Get_PzbClass(), mode);
+    PzbSetVoidAddSelect(PZB_Get_PzbClass(), addSelect);
   }
-  VoidPanelParam& Param() { return main->panels.planes.manualVoid; }
+  template <typename Change>
+  static void Param(Change change) {
+    Panel(true, change);
+  }
+  static void Clearances(double all) {
+    Param([all](VoidPanelParam& p) {
+      for (double& c : p.clearances) c = all;
+    });
+  }
   void Start() {
     ui->MenuRaw(kMenu);
     Wait(DIN_REQ_POINT, kPromptPick);
@@ -94,7 +100,7 @@ struct ManualVoidCmd : VoidCmdDesign {
 
 TEST_F(ManualVoidCmd, ABoxGathersViasLinesAndPlanesInOrderButNeverThePickedPlane) {
   Record();
-  for (double& c : Param().clearances) c = 0.2;
+  Clearances(0.2);
   SmallFill(300000, 300000);  // listed first, gathered after the lines
   FigLine(kFillLevel, Line(100000, 100000, 200000, 100000));
   FigVia(-1, kViaWithPad, 150000, 150000);
@@ -134,8 +140,8 @@ TEST_F(ManualVoidCmd, EachClassIsGatheredOnlyWithItsClearanceSet) {
   Start();
   for (const auto& k : cases) {
     SCOPED_TRACE(k.clearance);
-    for (double& c : Param().clearances) c = -1;
-    Param().clearances[k.clearance] = 0.2;
+    Clearances(-1);
+    Param([&](VoidPanelParam& p) { p.clearances[k.clearance] = 0.2; });
     EXPECT_EQ(VoidAroundBox({50000, 50000}, {500000, 500000}), k.codes);
   }
   ui->Space();
@@ -144,8 +150,8 @@ TEST_F(ManualVoidCmd, EachClassIsGatheredOnlyWithItsClearanceSet) {
 
 TEST_F(ManualVoidCmd, ElementsOfThePlanesNetAreSparedOnlyWithTheirSwitches) {
   Record();
-  for (double& c : Param().clearances) c = 0.2;
-  std::snprintf(Param().netName, sizeof Param().netName, "N3");
+  Clearances(0.2);
+  Param([](VoidPanelParam& p) { std::snprintf(p.netName, sizeof p.netName, "N3"); });
   SigVia(3, kViaWithPad, 150000, 150000);
   FigLine(kFillLevel, Line(100000, 300000, 200000, 300000, 3));
   const struct {
@@ -160,7 +166,7 @@ TEST_F(ManualVoidCmd, ElementsOfThePlanesNetAreSparedOnlyWithTheirSwitches) {
   Start();
   for (const auto& k : cases) {
     SCOPED_TRACE(k.bits);
-    Param().nonTargetBits = k.bits;
+    Param([&](VoidPanelParam& p) { p.nonTargetBits = k.bits; });
     EXPECT_EQ(VoidAroundBox({50000, 50000}, {500000, 500000}), k.codes);
   }
   ui->Space();
@@ -232,7 +238,7 @@ TEST_F(ManualVoidCmd, APolygonOfTwoPointsIsDiscardedAndOneOfThreeGathersWhatItHo
 TEST_F(ManualVoidCmd, AChainGathersTheFigureLinesJoiningTheTwoPickedLines) {
   Record();
   Mode(1, false);
-  Param().clearances[2] = 0.2;
+  Param([](VoidPanelParam& p) { p.clearances[2] = 0.2; });
   FigLine(kFillLevel, Line(100000, 100000, 200000, 100000));
   FigLine(kFillLevel, Line(200000, 100000, 300000, 200000));
   FigLine(kFillLevel, Line(300000, 200000, 400000, 200000));

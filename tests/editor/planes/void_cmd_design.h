@@ -14,6 +14,7 @@
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
+#include "editor/planes/plane_panels_model.h"
 #include "editor/planes/void_cmd_common.h"
 #include "editor/shell/option_panels.h"
 #include "platform/sjis.h"
@@ -37,11 +38,13 @@ inline VoidOpeBack* ManualWithoutOwner(plat::Hwnd, DDMContext* ctx, const Manual
 }
 
 // Clearances all off but the VIAs' 0.2 mm, no net spared, 10,000 points.
-inline void PanelDefaults(VoidPanelParam& p) {
+inline VoidPanelParam PanelDefaults() {
+  VoidPanelParam p{};
   for (double& c : p.clearances) c = -1;
   p.clearances[1] = 0.2;
   p.maxFigures = 10000;
   std::snprintf(p.netName, sizeof p.netName, "%s", plat::ToSjis("設定なし").c_str());
+  return p;
 }
 
 struct VoidCmdDesign : tolva::test::CommandThread<VoidDesign> {
@@ -55,8 +58,8 @@ struct VoidCmdDesign : tolva::test::CommandThread<VoidDesign> {
     CommandThread::SetUp();
     for (int i = 0; i < kPanelCount; ++i) main->panels.panelSlots[i] = &panelMarks[i];
     ASSERT_EQ(PZB_ModuleInit(ctx), 1);
-    PanelDefaults(main->panels.planes.autoVoid);
-    PanelDefaults(main->panels.planes.manualVoid);
+    VoidPanels_Write(false, PanelDefaults());
+    VoidPanels_Write(true, PanelDefaults());
     SetLevelName(kFillLevel, "INNER");
     SetLevelName(5, "OUTPUT");
     TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 5);
@@ -71,6 +74,13 @@ struct VoidCmdDesign : tolva::test::CommandThread<VoidDesign> {
   void TearDown() override {
     VoidCmd_SetEngineForTest(nullptr);
     CommandThread::TearDown();
+  }
+  // Changes a void panel's record as the panel would.
+  template <typename Change>
+  static void Panel(bool manual, Change change) {
+    VoidPanelParam p = VoidPanels_Read(manual);
+    change(p);
+    VoidPanels_Write(manual, p);
   }
   DataPH* Page(int16_t n) { return dam_GetDataInPage(kKindPlanes, n); }
   // The live plane pages other than the board fill.
