@@ -45,6 +45,7 @@
 #include "editor/routing/via_layer_panel.h"
 #include "editor/routing/sig_taper_panels.h"
 #include "editor/routing/sig_del_panels_window.h"
+#include "editor/nets/auto_void_confirm_dialog.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -89,4 +90,5 @@ void PANEL_RegisterAreaWindows() {
   NetDispPanelWindow_Register();
   PhysNetPanelWindow_Register();
   ViaNetPanelWindow_Register();
+  AutoVoidConfirm_SetWindow(AutoVoidConfirmDlg_Run, AutoVoidConfirmDlg_Centre);
 }

@@ -11,13 +11,16 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/planes/plane_class.h"
+#include "core/db/store/page_store.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
@@ -46,6 +49,70 @@ double PlanePanels_CircleRadiusMm() {
   const PlanePanelRecords* r = PlanePanels_Records();
   const double mm = r ? SigLoad(r->plane.circleRadiusMm) : 0.0;
   return mm > 0 ? mm : PlanePanels_ProgramRadiusMm();
+}
+
+// ---- the void panels' records and the manual void's class-page choices ----
+
+namespace {
+VoidPanelWords* VoidWords(bool manual) {
+  PlanePanelRecords* r = PlanePanels_Records();
+  return r ? (manual ? &r->manualVoid : &r->autoVoid) : nullptr;
+}
+}  // namespace
+
+VoidPanelParam VoidPanels_Read(bool manual) {
+  VoidPanelWords words{};
+  if (const VoidPanelWords* from = VoidWords(manual))
+    for (size_t i = 0; i < std::size(words.w); ++i) words.w[i] = SigLoad(from->w[i]);
+  VoidPanelParam p;
+  std::memcpy(&p, &words, sizeof p);
+  return p;
+}
+
+void VoidPanels_Write(bool manual, const VoidPanelParam& p) {
+  VoidPanelWords* to = VoidWords(manual);
+  if (!to) return;
+  VoidPanelWords words;
+  std::memcpy(&words, &p, sizeof words);
+  for (size_t i = 0; i < std::size(words.w); ++i) SigStore(to->w[i], words.w[i]);
+}
+
+VoidSettings VoidPanels_Settings(const VoidPanelParam& p) {
+  VoidSettings v{};
+  v.pinClearance = p.clearances[0];
+  v.viaClearance = p.clearances[1];
+  v.lineClearance = p.clearances[2];
+  v.fillClearance = p.clearances[3];
+  v.holeClearance = p.clearances[4];
+  std::memcpy(v.excludedNet, p.netName, sizeof v.excludedNet);
+  v.excludedNet[sizeof v.excludedNet - 1] = 0;
+  v.maxPoints = p.maxFigures;
+  v.minPerimeter = p.minPerimeter;
+  v.hatchAngle = p.carried;
+  v.exclusionBits = p.nonTargetBits;
+  return v;
+}
+
+namespace {
+PzbClass* VoidClass(DataPH* cls) { return cls ? static_cast<PzbClass*>(DAM_GetPageData(cls)) : nullptr; }
+}  // namespace
+
+int32_t PzbGetVoidSelectMode(DataPH* cls) { return VoidClass(cls) ? VoidClass(cls)->value116 : 0; }
+void PzbSetVoidSelectMode(DataPH* cls, int32_t v) {
+  if (VoidClass(cls)) VoidClass(cls)->value116 = v;
+}
+int32_t PzbGetVoidAddSelect(DataPH* cls) { return VoidClass(cls) ? VoidClass(cls)->value120 : 0; }
+void PzbSetVoidAddSelect(DataPH* cls, int32_t v) {
+  if (VoidClass(cls)) VoidClass(cls)->value120 = v;
+}
+// The target word is the first of the page's reserved bytes at 368.
+int32_t PzbGetVoidTarget(DataPH* cls) {
+  int32_t v = 0;
+  if (VoidClass(cls)) std::memcpy(&v, VoidClass(cls)->reserved368, sizeof v);
+  return v;
+}
+void PzbSetVoidTarget(DataPH* cls, int32_t v) {
+  if (VoidClass(cls)) std::memcpy(VoidClass(cls)->reserved368, &v, sizeof v);
 }
 
 // ---- the procedures ----

@@ -2,7 +2,3 @@
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_PlaneNetNameEdit)
-TOLVA_PENDING_COMMAND(CMD_AutoVoid)
-TOLVA_PENDING_COMMAND(CMD_ManualVoid)
-TOLVA_PENDING_COMMAND(CMD_HatchingDisplay)

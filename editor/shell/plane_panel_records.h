@@ -33,6 +33,13 @@ static_assert(offsetof(VoidPanelParam, netName) == 40);
 static_assert(offsetof(VoidPanelParam, maxFigures) == 72);
 static_assert(offsetof(VoidPanelParam, nonTargetBits) == 92);
 
+// A void panel's record as kept: the bytes of a VoidPanelParam in 32-bit
+// words, each read and written as a relaxed atomic, since its doubles lie at
+// offsets no 64-bit atomic may take (VoidPanels_Read gives the typed copy).
+struct VoidPanelWords {
+  uint32_t w[sizeof(VoidPanelParam) / 4];
+};
+
 #pragma pack(push, 1)
 struct HatchDispPanelParam {
   int16_t level;  // 1-based
@@ -43,8 +50,8 @@ struct HatchDispPanelParam {
 
 struct PlanePanelRecords {
   PlanePanelParam plane;
-  VoidPanelParam autoVoid;
-  VoidPanelParam manualVoid;
+  VoidPanelWords autoVoid;
+  VoidPanelWords manualVoid;
   HatchDispPanelParam hatchDisp;
   int32_t netNameAdd;     // panel 88: 1 add, 0 delete
   int32_t netNameSingle;  // panel 88: 1 single, 0 box

@@ -1,0 +1,179 @@
+// The automatic void command: the designer picks a plane, confirms its level
+// and the active level in the confirmation dialog, and the void engine
+// replaces the plane by voided planes on the active level. The last void can
+// be taken back until the next pick or the command's end.
+//
+// NOTES ON THE DESIGN
+// (1) Steps: 0 waiting for a plane, 2 asking whether to take the last void
+//     back.
+// (2) The undo record of the last void is kept module-wide from the run until
+//     it is taken back or made final: by the next pick, a finish or an end.
+// (3) The engine reports the pages it changes; this command reports only the
+//     plane's lock and unlock (through PzbSetSelect).
+#include <cstdio>
+
+#include "core/db/store/page_lists.h"
+#include "core/tables/hole_table.h"
+#include "core/tables/level_table.h"
+#include "dialogs/tools/tools_dialogs.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/nets/auto_void_confirm_model.h"
+#include "editor/planes/plane_box_list.h"
+#include "editor/planes/plane_catch.h"
+#include "editor/planes/plane_panels_model.h"
+#include "editor/planes/plane_select_one.h"
+#include "editor/planes/planes_commands.h"
+#include "editor/planes/void_cmd_common.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int kStepPick = 0, kStepBack = 2;
+constexpr int kPromptPick = 6, kPromptBack = 24, kPlaneDataKind = 3;
+constexpr char kTitle[] = "自動ボイド";
+
+struct AutoVoidState {
+  int depth = 0;
+  int16_t plane = 0;  // page number of the plane picked last
+  VoidOpeBack* kept = nullptr;
+};
+AutoVoidState g;
+
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+void Status(const char* text) { SHELL_Port().SetStatusText(plat::ToSjis(text).c_str()); }
+DataPH* Plane() { return g.plane > 0 ? dam_GetDataInPage(kKindPlanes, g.plane) : nullptr; }
+
+void Flush(DDMContext* ctx) {
+  if (g.kept) g.kept = DDM_AutoVoidOpeBackFlush(View(), ctx, g.kept);
+}
+
+void Tell(const char* text, unsigned icon) {
+  VIEW_MessageBox(View(), text, kTitle, plat::MB_OK | icon);
+}
+
+// The confirmation record of the plane's level and the active level.
+AutoVoidConfirm ConfirmRecord(DDMContext* ctx, const DataPH* plane) {
+  AutoVoidConfirm c{};
+  DataPH* levels = DDM_Open_LevelTable(ctx);
+  const auto source = static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1));
+  const int16_t output = levels ? TLV_GetActiveLevel(levels) : 0;
+  AutoVoidConfirm_SetLevel(c.sourceLevel, source, levels ? TLV_Get_LevelName(levels, source) : "");
+  AutoVoidConfirm_SetLevel(c.outputLevel, output, levels ? TLV_Get_LevelName(levels, output) : "");
+  const FmtXY centre = AutoVoidConfirm_ViewCentre(View());
+  c.centreX = centre.x, c.centreY = centre.y;
+  return c;
+}
+
+void Run(DDMContext* ctx, DataPH* plane) {
+  ProgressPort* box = DOING_Start(View(), kTitle, 1);
+  Status(" 自動ボイド処理中");
+  const VoidSettings vs = VoidPanels_Settings(VoidPanels_Read(false));
+  int code = 0;
+  g.kept = VoidCmd_Engine().autoVoid(View(), ctx, plane, &vs, box, &code);
+  DOING_End();
+  SHELL_Port().MessageBeep(plat::MB_ICONHAND);
+  if (DataPH* again = Plane()) PzbSetSelect(again, 0, 0, 1);
+  if (g.kept) return;
+  switch (code) {
+    case kVoidTooManyPoints:
+      Tell("構成点数が指定を超えました.\n中止します.", plat::MB_ICONINFORMATION);
+      break;
+    case kVoidNotMade:
+      Tell("ボイドが作成できません.\nクリアランス値を広げて下さい.", plat::MB_ICONINFORMATION);
+      break;
+    case kVoidCancelled:
+      Tell("キャンセルボタンが押されました．\n処理を中止します", plat::MB_ICONINFORMATION);
+      g.kept = DDM_AutoVoidOpeBack(View(), ctx, g.kept);
+      if (DataPH* again = Plane()) PzbRedraw(again, 1, 1);
+      break;
+    default:
+      Tell("自動ボイド処理中に不明なエラーが発生しました.\n中止します.", plat::MB_ICONERROR);
+  }
+}
+
+void Pick(DDMContext* ctx, DinRequest* req) {
+  DDM_Open_HoleTable(ctx);
+  Flush(ctx);
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  DataPH* plane = PzbCatchEditable(ctx, x, y);
+  if (!plane) {
+    SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
+    return;
+  }
+  g.plane = dam_GetPageNo(plane);
+  PzbSetSelect(plane, 0, 1, 1);
+  AutoVoidConfirm c = ConfirmRecord(ctx, plane);
+  AutoVoidConfirmDlg(View(), &c);
+  if (AutoVoidConfirm_Go(c)) {
+    Run(ctx, plane);
+  } else {
+    PzbSetSelect(plane, 0, 0, 1);
+  }
+  Status(" 塗り込みを指定してください");
+}
+
+void End(const FuncTblRec* row, DDMContext* ctx) {
+  Flush(ctx);
+  PANEL_Hide();
+  CmdRequests{row, g.depth}.End();
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, g.depth};
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (FUNC_ResetZahyouModes() != 0 || step != kStepPick) return 0;
+      Pick(ctx, req);
+      return 0;
+    case DIN_ANS_BACK:
+      if (step != kStepPick || FUNC_ResetZahyouModes() != 0) return 0;
+      if (g.kept) r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+      else End(row, ctx);
+      return 0;
+    case DIN_ANS_CLICK:
+      if (step != kStepBack) return 0;
+      g.kept = DDM_AutoVoidOpeBack(View(), ctx, g.kept);
+      if (DataPH* plane = Plane()) PzbRedraw(plane, 1, 1);
+      r.CloseTop();
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step == kStepBack) r.CloseTop();
+      return 0;
+    case DIN_ANS_FINISH:
+      if (step != kStepPick || FUNC_ResetZahyouModes() != 0) return 0;
+      End(row, ctx);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      End(row, ctx);
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, step == kStepPick);
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+int CMD_AutoVoid(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req,
+      [&](DDMContext*) {
+        if (!FUNC_Begin(row)) return 0;
+        g.plane = 0;
+        SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
+        CmdRequests{row, g.depth}.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+        PANEL_Show(kAutoVoidPanelNo);
+        return 0;
+      },
+      [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+}

@@ -1,0 +1,123 @@
+// The hatching display command: every Yes computes the hatching of the
+// panel's level afresh into a temporary display over the view (the one
+// shown before is taken away and its area repainted); No ends the command
+// and takes the display away. The design is not changed.
+//
+// The display is process-wide: at most one, owned by the running command.
+#include "editor/planes/hatch_disp_cmd.h"
+
+#include <algorithm>
+
+#include "editor/edit/cmd_requests.h"
+#include "editor/planes/plane_panels_model.h"
+#include "editor/planes/planes_commands.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "core/editops/sig_route_settings.h"
+#include "editor/shell/view_area.h"
+
+namespace {
+
+constexpr int kPromptConfirm = 8, kPlaneDataKind = 3;
+HatchiDispRec* gShown = nullptr;
+int gDepth = 0;
+
+HatchDispParam Options() {
+  HatchDispParam p{};
+  if (const PlanePanelRecords* r = PlanePanels_Records()) {
+    p.level = SigLoad(r->hatchDisp.level);
+    p.outline = SigLoad(r->hatchDisp.outline);
+    p.third = SigLoad(r->hatchDisp.hatching);
+  }
+  return p;
+}
+
+// Takes the display away and repaints where its lines were.
+void TakeAway(DDMContext* ctx) {
+  if (!gShown) return;
+  const int32_t count = DDM_HatchiDisp_GetHatchiLineCnt(gShown);
+  LtrbRect rect{};
+  DDM_HatchiDisp_GetHatchiLineRect(&rect, gShown);
+  DDM_FigPlace_TmpDispEnd(ctx, gShown);
+  gShown = nullptr;
+  PzbHatchRepaint(nullptr, &count, &rect);
+}
+
+void Show(DDMContext* ctx) {
+  TakeAway(ctx);
+  HatchiDispRec* rec = DDM_FigPlane_TmpDispStart(ctx);
+  if (!rec) return;
+  int32_t warning = 0;
+  rec = DDM_QnPlaneHatchingDisp(ctx, nullptr, Options(), rec, &warning);
+  if (rec && DDM_HatchiDisp_GetHatchiLineCnt(rec) < 1) {
+    DDM_FigPlace_TmpDispEnd(ctx, rec);  // nothing hatched: no display
+    rec = nullptr;
+  }
+  gShown = rec;
+  if (gShown) PzbHatchRepaint(gShown, nullptr, nullptr);
+  if (warning == -1)
+    VIEW_MessageBox(SHELL_Port().ViewWindow(), "塗り込み幅が０のものが存在します。\nその塗り込みは表示されていません。",
+                    "ハッチング表示", plat::MB_OK);
+}
+
+void End(const FuncTblRec* row, DDMContext* ctx) {
+  TakeAway(ctx);
+  PANEL_Hide();
+  CmdRequests{row, gDepth}.End();
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_CLICK:
+      Show(ctx);
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      End(row, ctx);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      FUNC_ResetZahyouModes();
+      End(row, ctx);
+      return 0;
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, 1);
+      return 0;
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+void PzbHatchRepaint(const HatchiDispRec* display, const int32_t* count, const LtrbRect* rect) {
+  if (!display && (!count || !rect)) return;
+  const int32_t n = count ? *count : DDM_HatchiDisp_GetHatchiLineCnt(display);
+  if (n < 1) return;
+  LtrbRect r{};
+  if (rect) r = *rect;
+  else DDM_HatchiDisp_GetHatchiLineRect(&r, display);
+  // VIEW_Invalidate grows the mapped rectangle by a pixel on every side.
+  const int32_t area[4] = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                           std::max(r.top, r.bottom)};
+  VIEW_Invalidate(area, 1, 1);
+}
+
+const HatchiDispRec* PzbHatchShown() { return gShown; }
+
+int CMD_HatchingDisplay(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req,
+      [&](DDMContext* ctx) {
+        if (!FUNC_Begin(row)) return 0;
+        FUNC_CursorJump(ctx);
+        SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
+        CmdRequests{row, gDepth}.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
+        PANEL_Show(kHatchDispPanelNo);
+        gShown = nullptr;
+        return 0;
+      },
+      [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+}

@@ -1,0 +1,353 @@
+// The manual void command: the designer picks a plane, gathers the elements
+// to void around by box or polygon, in one group or (with additional
+// selection) several, confirms, and the void engine cuts the plane around
+// them. The last void can be taken back until the next pick or the end.
+//
+// NOTES ON THE DESIGN
+// (1) Request steps: 0 pick the plane (the first request, which stays); 1
+//     gather (pushed on it); 2 confirm the void; 3 a chain begun and 4 a
+//     polygon being drawn (each pushed on step 1); 5 confirm the operation
+//     back. Chains run on figure lines.
+// (2) Every way out of a gathering takes its marks back: the void run, No,
+//     back, leaving the plane and the command's end, so the design's status
+//     bits and work words read as before.
+// (3) The undo record of the last void is kept module-wide until the next
+//     pick, a finish, an end or an operation back.
+// (4) The engine reports the pages it changes; the command reports only the
+//     plane's lock and unlock.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/db/planes/plane_class.h"
+#include "core/db/store/page_store.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/sig_lin_nets.h"
+#include "dialogs/tools/tools_dialogs.h"
+#include "editor/artwork/smd_taper_marks.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/edit/sel_mark.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/planes/manual_void_gather.h"
+#include "editor/planes/plane_box_list.h"
+#include "editor/planes/plane_catch.h"
+#include "editor/planes/plane_panels_model.h"
+#include "editor/planes/plane_select_one.h"
+#include "editor/planes/planes_commands.h"
+#include "editor/planes/void_cmd_common.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
+#include "platform/sjis.h"
+
+namespace {
+
+enum : int { kPick = 0, kGather = 1, kConfirm = 2, kChain = 3, kPolygon = 4, kBackConfirm = 5 };
+constexpr int kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 149, kPromptPolygon = 150,
+              kPromptChain = 151;
+constexpr int kPlaneDataKind = 3;
+constexpr char kTitle[] = "Manualボイド", kCaption[] = "手動ボイド";
+
+// The manual-void settings of the plane class page.
+struct ClassSettings {
+  int32_t mode = kVoidSelectBox;
+  bool addSelect = false;
+  int32_t target = 0;  // 0 whole parts, 1 pins
+};
+
+struct ManualVoidState {
+  int depth = 0;
+  int16_t plane = 0;  // page number of the picked plane
+  int16_t level = 0;
+  int32_t groups = 0;
+  MvList list;
+  std::vector<FmtXY> polygon;
+  int16_t chainSerial = -1;  // the chain's first line
+  int32_t chainIndex = 0;
+  VoidOpeBack* kept = nullptr;
+};
+ManualVoidState g;
+
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+DataPH* Plane() { return g.plane > 0 ? dam_GetDataInPage(kKindPlanes, g.plane) : nullptr; }
+
+ClassSettings Settings() {
+  DataPH* cls = PZB_Get_PzbClass();
+  ClassSettings s;
+  s.mode = PzbGetVoidSelectMode(cls);
+  s.addSelect = PzbGetVoidAddSelect(cls) != 0;
+  s.target = PzbGetVoidTarget(cls);
+  return s;
+}
+
+VoidSettings Param() { return VoidPanels_Settings(VoidPanels_Read(true)); }
+
+MvClasses Classes(DDMContext* ctx) {
+  MvClasses c;
+  const VoidSettings vs = Param();
+  c.vias = vs.viaClearance >= 0 || vs.holeClearance >= 0;
+  c.lines = vs.lineClearance >= 0;
+  c.planes = vs.fillClearance >= 0;
+  const bool pins = vs.pinClearance >= 0 || vs.holeClearance >= 0;
+  const ClassSettings s = Settings();
+  c.pins = pins && s.target == 1;
+  c.parts = pins && s.target != 1;
+  char name[33] = {};
+  std::memcpy(name, vs.excludedNet, 32);
+  c.planeNet = SigLin_GetNetnoFromName(ctx, name);
+  c.sameNetBits = vs.exclusionBits;
+  return c;
+}
+
+void Flush(DDMContext* ctx) {
+  if (g.kept) g.kept = DDM_ManualVoidOpeBackFlush(View(), ctx, g.kept);
+}
+
+void PushElementRequest(CmdRequests& r) {
+  const int mode = Settings().mode;
+  if (mode == kVoidSelectBox) r.Push(DIN_REQ_BOX, kPromptBox, kGather);
+  else r.Push(DIN_REQ_POINT, mode == kVoidSelectPolygon ? kPromptPolygon : kPromptChain, kGather);
+}
+
+// Takes groups 1 to last back and repaints.
+void TakeBack(DDMContext* ctx, int32_t last) {
+  for (int32_t k = 1; k <= last; ++k) ManualVoid_Unmark(ctx, k, g.list);
+  PdpRedrawMarkedParts();
+  VIEW_Invalidate(nullptr, 1, 1);
+}
+
+// Drops the picked plane: every group back, the plane deselected, the last
+// void made final, back at the plane pick.
+void LeavePlane(DDMContext* ctx, CmdRequests& r) {
+  TakeBack(ctx, std::max(g.groups, int32_t(1)));
+  g.groups = 0;
+  g.polygon.clear();
+  if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
+  g.plane = 0;
+  Flush(ctx);
+  r.CloseDownToFirst();
+}
+
+void End(DDMContext* ctx, CmdRequests& r) {
+  if (g.plane) LeavePlane(ctx, r);
+  Flush(ctx);
+  g.list.Reset(0);
+  PANEL_Hide();
+  r.End();
+}
+
+// After a gathering: repaint, count the group, and ask unless more groups
+// may follow. True when anything was gathered.
+bool Gathered(CmdRequests& r, int32_t n, bool pushConfirm) {
+  if (g.list.full()) {
+    SHELL_Port().MessageBeep(plat::MB_ICONHAND);
+    g.list.ClearFull();
+  }
+  if (n <= 0) return false;
+  VIEW_Invalidate(nullptr, 1, 1);
+  const ClassSettings s = Settings();
+  g.groups = s.addSelect ? g.groups + 1 : 1;
+  if (!s.addSelect && pushConfirm) r.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+  return true;
+}
+
+void PickPlane(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
+  Flush(ctx);
+  ManualVoid_ClearMarks(ctx);
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  DataPH* plane = PzbCatchEditable(ctx, x, y);
+  g.list.Reset(plane ? plane->pageNo : 0);
+  if (!plane) {
+    SHELL_Port().MessageBeep(plat::MB_OK);
+    return;
+  }
+  PzbSetSelect(plane, 1, 1, 1);
+  g.plane = dam_GetPageNo(plane);
+  g.level = static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1));
+  g.groups = 0;
+  g.polygon.clear();
+  PushElementRequest(r);
+}
+
+void GatherBox(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemPoint(req, 1, &x1, &y1);
+  DIN_GetItemPoint(req, 2, &x2, &y2);
+  while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+  const int32_t lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
+  const FmtXY box[4] = {{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}};
+  const int32_t n = ManualVoid_GatherBox(ctx, box, g.groups + 1, g.level, Classes(ctx), g.list);
+  Gathered(r, n, true);
+}
+
+void PolygonPoint(CmdRequests& r, DinRequest* req, bool first) {
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  g.polygon.push_back({x, y});
+  if (first) r.Push(DIN_REQ_POINT, kPromptPolygon, kPolygon);
+}
+
+// A chain pick: the first line begins the chain (a rubber band from it), the
+// second gathers the lines joining them.
+void ChainPick(DDMContext* ctx, CmdRequests& r, DinRequest* req, bool first) {
+  int x = 0, y = 0;
+  DIN_GetItemPoint(req, 1, &x, &y);
+  DIN_DropLastItem(req);
+  DataPH* page = nullptr;
+  QNFigRec* line = PdlCatchLine(ctx, g.level, kPdlKindBoth, {x, y}, 0, &page);
+  if (!line || !page) return;
+  const by_flag::Found f = FigFound(page, line);
+  if (first) {
+    g.chainSerial = f.serial, g.chainIndex = f.index;
+    const FmtXY at{x, y};
+    r.Push(DIN_REQ_POINT, kPromptChain, kChain, 0, PdlMakeLayerChangeRubber(*line), &at);
+    return;
+  }
+  const int32_t n =
+      ManualVoid_GatherChain(ctx, g.chainSerial, g.chainIndex, f.serial, f.index, g.groups + 1, Classes(ctx), g.list);
+  g.chainSerial = -1;
+  r.CloseTop();  // back to the gathering request
+  Gathered(r, n, true);
+}
+
+void ClosePolygon(DDMContext* ctx, CmdRequests& r) {
+  std::vector<FmtXY> polygon;
+  polygon.swap(g.polygon);
+  r.CloseTop();  // back to the gathering request
+  if (polygon.size() < 3) return;  // discarded
+  const int32_t n = ManualVoid_GatherPolygon(ctx, polygon, g.groups + 1, g.level, Classes(ctx), g.list);
+  Gathered(r, n, true);
+}
+
+void RunVoid(DDMContext* ctx, CmdRequests& r) {
+  ProgressPort* box = DOING_Start(View(), kTitle, 1);
+  SHELL_Port().SetStatusText(plat::ToSjis("　Manualボイド実行中です・・・").c_str());
+  const VoidSettings vs = Param();
+  int error = 0;
+  if (DataPH* p = Plane()) g.list.Items()->planePageNo = p->pageNo;
+  g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, 0, 0, &error);
+  DOING_End();
+  SHELL_Port().MessageBeep(plat::MB_ICONHAND);
+  if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
+  if (!g.kept && error == kVoidTooManyPoints)
+    VIEW_MessageBox(View(), "構成点数が指定を超えました.\n中止します.", kCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
+  TakeBack(ctx, Settings().addSelect ? g.groups : 1);
+  g.groups = 0;
+  SelMarkSetAll(ctx, View(), 1);
+  g.plane = 0;
+  r.CloseDownToFirst();
+}
+
+int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CmdRequests r{row, g.depth};
+  const int step = req->step;
+  const ClassSettings s = Settings();
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (FUNC_ResetZahyouModes() != 0) {
+        while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+        return 0;
+      }
+      if (step == kPick) PickPlane(ctx, r, req);
+      else if (step == kGather && DIN_GetType(req) == DIN_REQ_BOX) GatherBox(ctx, r, req);
+      else if (step == kGather && s.mode == kVoidSelectPolygon) PolygonPoint(r, req, true);
+      else if (step == kGather && s.mode == kVoidSelectChain) ChainPick(ctx, r, req, true);
+      else if (step == kChain) ChainPick(ctx, r, req, false);
+      else if (step == kPolygon) PolygonPoint(r, req, false);
+      else while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+      return 0;
+    case DIN_ANS_CLICK:
+      if (step == kConfirm) {
+        RunVoid(ctx, r);
+      } else if (step == kBackConfirm) {
+        g.kept = DDM_ManualVoidOpeBack(View(), ctx, g.kept);
+        if (DataPH* p = g.list.Items()->planePageNo ? DAM_GetPageHeader(DAM_GetPage(ctx->dam, g.list.Items()->planePageNo)) : nullptr)
+          PzbRedraw(p, 1, 1);
+        r.CloseTop();
+      }
+      return 0;
+    case DIN_ANS_RCLICK:
+      if (step == kConfirm) {
+        if (!s.addSelect) {
+          TakeBack(ctx, 1);
+          g.groups = 0;
+        }
+        r.CloseTop();
+      } else if (step == kBackConfirm) {
+        r.CloseTop();
+      }
+      return 0;
+    case DIN_ANS_FINISH:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kPick) End(ctx, r);
+      else if (step == kGather && s.addSelect && g.groups > 0) r.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+      else if (step == kPolygon) ClosePolygon(ctx, r);
+      return 0;
+    case DIN_ANS_BACK:
+      if (FUNC_ResetZahyouModes() != 0) return 0;
+      if (step == kPick) {
+        if (g.kept) r.Push(DIN_REQ_CLICK, kPromptBack, kBackConfirm);
+        else End(ctx, r);
+      } else if (step == kGather) {
+        if (DIN_GetItemCount(req) > 0 && !s.addSelect) {
+          DIN_DropLastItem(req);
+        } else if (g.groups > 0) {
+          ManualVoid_Unmark(ctx, g.groups, g.list);
+          PdpRedrawMarkedParts();
+          VIEW_Invalidate(nullptr, 1, 1);
+          --g.groups;
+        } else {
+          LeavePlane(ctx, r);
+        }
+      } else if (step == kChain) {
+        g.chainSerial = -1;
+        r.CloseTop();
+      } else if (step == kPolygon) {
+        if (g.polygon.size() > 2) {
+          g.polygon.pop_back();
+        } else {
+          g.polygon.clear();
+          r.CloseTop();
+        }
+      }
+      return 0;
+    case DIN_ANS_PANEL:
+      if (step == kGather && DIN_GetAnswerValue(req) == kMvBox) {
+        r.CloseTop();
+        PushElementRequest(r);
+      }
+      return 0;  // the target buttons (kMvParts) are read at each gathering
+    case DIN_ANS_CLOSE:
+      DIN_SetCloseReply(req, step == kPick);
+      return 0;
+    case DIN_ANS_TERMINATE:
+      End(ctx, r);
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+int CMD_ManualVoid(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req,
+      [&](DDMContext*) {
+        if (!FUNC_Begin(row)) return 0;
+        SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
+        g.plane = 0;
+        g.groups = 0;
+        g.polygon.clear();
+        CmdRequests{row, g.depth}.Push(DIN_REQ_POINT, kPromptPick, kPick);
+        PANEL_Show(kManualVoidPanelNo);
+        return 0;
+      },
+      [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+}

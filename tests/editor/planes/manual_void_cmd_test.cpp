@@ -1,0 +1,368 @@
+// The manual void command through the command thread: what a box or a
+// polygon gathers and in which order, the picked plane never, the groups of
+// additional selection taken back one by one, the marks all gone after every
+// way out, the void run with its message, and the operation back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/db/planes/plane_class.h"
+#include "core/db/store/root_pages.h"
+#include "editor/planes/manual_void_gather.h"
+#include "editor/shell/engine_env.h"
+#include "tests/editor/planes/void_cmd_design.h"
+
+namespace void_cmd_test {
+namespace {
+
+constexpr int kMenu = 40438, kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 149,
+              kPromptPolygon = 150, kPromptChain = 151;
+
+// An engine double: keeps the items it was given and answers the code.
+struct RecordingEngine {
+  static inline std::vector<ManualVoidItem> items;
+  static inline int code = 0;
+  static VoidOpeBack* Manual(plat::Hwnd, DDMContext*, const ManualVoidItems* list, const VoidSettings*, ProgressPort*,
+                             int32_t, int32_t, int* out) {
+    items.assign(list->items, list->items + list->count);
+    *out = code;
+    return nullptr;
+  }
+};
+
+struct ManualVoidCmd : VoidCmdDesign {
+  void SetUp() override {
+    VoidCmdDesign::SetUp();
+    RecordingEngine::items.clear();
+    RecordingEngine::code = 0;
+  }
+  void Record() {
+    VoidCmdEngine engine;
+    engine.autoVoid = AutoWithoutOwner;
+    engine.manualVoid = RecordingEngine::Manual;
+    VoidCmd_SetEngineForTest(&engine);
+  }
+  // The class page's selection mode (0 BOX, 2 polygon) and additional
+  // selection.
+  static void Mode(int32_t mode, bool addSelect) {
+    PzbSetVoidSelectMode(PZB_Get_PzbClass(), mode);
+    PzbSetVoidAddSelect(PZB_Get_PzbClass(), addSelect);
+  }
+  template <typename Change>
+  static void Param(Change change) {
+    Panel(true, change);
+  }
+  static void Clearances(double all) {
+    Param([all](VoidPanelParam& p) {
+      for (double& c : p.clearances) c = all;
+    });
+  }
+  void Start() {
+    ui->MenuRaw(kMenu);
+    Wait(DIN_REQ_POINT, kPromptPick);
+  }
+  void PickFill(int prompt = kPromptBox) {
+    ui->Points({{0, 1000000}});
+    Wait(prompt == kPromptBox ? DIN_REQ_BOX : DIN_REQ_POINT, prompt);
+  }
+  // The status and work words of every figure via and line, and of every
+  // plane's status and head work word.
+  std::vector<int64_t> Marks() {
+    std::vector<int64_t> out;
+    for (int kind : {int(kKindFigVias), int(kKindFigLines)})
+      for (DataPH* p = dam_NextPage(nullptr, kind, 0, 0); p; p = dam_NextPage(p, kind, 0, 0))
+        for (int32_t i = 0; i < p->cnt; ++i) {
+          const QNFigRec& r = static_cast<QNFigRec*>(DAM_GetPageData(p))[i];
+          out.push_back(r.status), out.push_back(r.work);
+        }
+    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+      out.push_back(p->status), out.push_back(Recs(p)[0].head.work);
+    return out;
+  }
+  // Picks the fill, gathers the box and runs the void: what the engine got.
+  std::vector<uint32_t> VoidAroundBox(tolva::test::ViewPoint a, tolva::test::ViewPoint b) {
+    PickFill();
+    ui->Box(a, b);
+    Wait(DIN_REQ_CLICK, kPromptConfirm);
+    ui->Click(true);
+    Wait(DIN_REQ_POINT, kPromptPick);
+    return Codes(RecordingEngine::items);
+  }
+  static std::vector<uint32_t> Codes(const std::vector<ManualVoidItem>& items) {
+    std::vector<uint32_t> out;
+    for (const ManualVoidItem& i : items) out.push_back(i.dataCode);
+    return out;
+  }
+  // A small fill at (x, y) on the board fill's level.
+  DataPH* SmallFill(int32_t x, int32_t y) { return Fill(kFillLevel, x, y, x + 100000, y + 100000, 4); }
+};
+
+TEST_F(ManualVoidCmd, ABoxGathersViasLinesAndPlanesInOrderButNeverThePickedPlane) {
+  Record();
+  Clearances(0.2);
+  SmallFill(300000, 300000);  // listed first, gathered after the lines
+  FigLine(kFillLevel, Line(100000, 100000, 200000, 100000));
+  FigVia(-1, kViaWithPad, 150000, 150000);
+  SigVia(3, kViaWithPad, 250000, 250000);
+  const auto before = Marks();
+  Start();
+  PickFill();
+  ui->Box({-50000, 50000}, {500000, 500000});  // crosses the picked fill's left side
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  const auto marked = Marks();
+  EXPECT_NE(marked, before) << "the gathered elements are marked";
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(Codes(RecordingEngine::items),
+            (std::vector<uint32_t>{kPageCodeFigVias, kPageCodeFigLines, kPageCodePlanePage, kPageCodeSigVia}));
+  EXPECT_NE(RecordingEngine::items[2].pageNo, fill->pageNo);
+  EXPECT_EQ(RecordingEngine::items[3].net, 3);
+  EXPECT_EQ(Marks(), before) << "every mark taken back after the run";
+  ui->Space();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, EachClassIsGatheredOnlyWithItsClearanceSet) {
+  Record();
+  SmallFill(300000, 300000);
+  FigLine(kFillLevel, Line(100000, 100000, 200000, 100000));
+  FigVia(-1, kViaWithPad, 150000, 150000);
+  const struct {
+    int clearance;  // the one set: 1 VIAs, 4 holes, 2 lines, 3 planes
+    std::vector<uint32_t> codes;
+  } cases[] = {
+      {1, {kPageCodeFigVias}},
+      {4, {kPageCodeFigVias}},
+      {2, {kPageCodeFigLines}},
+      {3, {kPageCodePlanePage}},
+  };
+  Start();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.clearance);
+    Clearances(-1);
+    Param([&](VoidPanelParam& p) { p.clearances[k.clearance] = 0.2; });
+    EXPECT_EQ(VoidAroundBox({50000, 50000}, {500000, 500000}), k.codes);
+  }
+  ui->Space();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, ElementsOfThePlanesNetAreSparedOnlyWithTheirSwitches) {
+  Record();
+  Clearances(0.2);
+  Param([](VoidPanelParam& p) { std::snprintf(p.netName, sizeof p.netName, "N3"); });
+  SigVia(3, kViaWithPad, 150000, 150000);
+  FigLine(kFillLevel, Line(100000, 300000, 200000, 300000, 3));
+  const struct {
+    int32_t bits;
+    std::vector<uint32_t> codes;
+  } cases[] = {
+      {0, {kPageCodeFigLines, kPageCodeSigVia}},
+      {0x1, {kPageCodeSigVia}},
+      {0x2, {kPageCodeFigLines, kPageCodeSigVia}},  // VIAs need the hole bit too
+      {0x12, {kPageCodeFigLines}},
+  };
+  Start();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.bits);
+    Param([&](VoidPanelParam& p) { p.nonTargetBits = k.bits; });
+    EXPECT_EQ(VoidAroundBox({50000, 50000}, {500000, 500000}), k.codes);
+  }
+  ui->Space();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, AClickWhileACoordinateEntryModeIsOnOnlySwitchesItOff) {
+  Start();
+  ENGENV_SetAbsZahyou(1);
+  ui->Points({{0, 1000000}});
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(ENGENV_GetAbsZahyou(), 0);
+  EXPECT_EQ(Page(fillPage)->status & 0x6000u, 0u) << "no plane picked";
+  PickFill();
+  ui->Back();
+  Wait(DIN_REQ_POINT, kPromptPick);
+  ui->Back();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, NoTakesTheGroupBackAndABoxMeetingNothingAsksNothing) {
+  Record();
+  FigVia(-1, kViaWithPad, 150000, 150000);
+  Start();
+  PickFill();
+  const auto before = Marks();  // the picked plane selected and highlighted
+  ui->Box({700000, 700000}, {800000, 800000});
+  Wait(DIN_REQ_BOX, kPromptBox);
+  ui->Box({50000, 50000}, {500000, 500000});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(false);
+  Wait(DIN_REQ_BOX, kPromptBox);
+  EXPECT_EQ(Marks(), before);
+  ui->Back();  // no group: the plane is left
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(Page(fillPage)->status & 0x6000u, 0u);
+  ui->Back();  // no void made: the command ends
+  Ended();
+  EXPECT_TRUE(RecordingEngine::items.empty());
+}
+
+TEST_F(ManualVoidCmd, APolygonOfTwoPointsIsDiscardedAndOneOfThreeGathersWhatItHolds) {
+  Record();
+  Mode(2, false);
+  FigVia(-1, kViaWithPad, 150000, 150000);
+  FigVia(-1, kViaWithPad, 450000, 400000);  // inside the bounding box, outside the triangle
+  Start();
+  PickFill(kPromptPolygon);
+  ui->Points({{100000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptPolygon);
+  ui->Points({{500000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptPolygon);
+  ui->Space();
+  Wait(DIN_REQ_POINT, kPromptPolygon);
+  EXPECT_TRUE(RecordingEngine::items.empty());
+  for (FmtXY p : {FmtXY{100000, 100000}, FmtXY{500000, 100000}, FmtXY{100000, 500000}}) {
+    ui->Points({{p.x, p.y}});
+    Wait(DIN_REQ_POINT, kPromptPolygon);
+  }
+  ui->Space();
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  ASSERT_EQ(RecordingEngine::items.size(), 1u);
+  ui->Space();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, AChainGathersTheFigureLinesJoiningTheTwoPickedLines) {
+  Record();
+  Mode(1, false);
+  Param([](VoidPanelParam& p) { p.clearances[2] = 0.2; });
+  FigLine(kFillLevel, Line(100000, 100000, 200000, 100000));
+  FigLine(kFillLevel, Line(200000, 100000, 300000, 200000));
+  FigLine(kFillLevel, Line(300000, 200000, 400000, 200000));
+  FigLine(kFillLevel, Line(400000, 200000, 500000, 200000));  // beyond the second pick
+  Start();
+  PickFill(kPromptChain);
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Back();  // the chain begun is dropped
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Points({{350000, 200000}});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(Codes(RecordingEngine::items),
+            (std::vector<uint32_t>{kPageCodeFigLines, kPageCodeFigLines, kPageCodeFigLines}));
+  ui->Space();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, WithAdditionalSelectionEachBoxIsAGroupBackTakesThemBackOneByOne) {
+  Record();
+  Mode(0, true);
+  FigVia(-1, kViaWithPad, 150000, 150000);
+  FigVia(-1, kViaWithPad, 650000, 150000);
+  const auto before = Marks();
+  Start();
+  PickFill();
+  ui->Box({100000, 100000}, {200000, 200000});
+  Wait(DIN_REQ_BOX, kPromptBox);
+  const auto one = Marks();
+  ui->Box({600000, 100000}, {700000, 200000});
+  Wait(DIN_REQ_BOX, kPromptBox);
+  ui->Back();
+  Wait(DIN_REQ_BOX, kPromptBox);
+  EXPECT_EQ(Marks(), one) << "only the second group went back";
+  ui->Box({600000, 100000}, {700000, 200000});
+  Wait(DIN_REQ_BOX, kPromptBox);
+  EXPECT_TRUE(RecordingEngine::items.empty()) << "nothing runs before the finish";
+  ui->Space();
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(RecordingEngine::items.size(), 2u);
+  EXPECT_EQ(Marks(), before);
+  ui->Space();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, TheVoidRunsAndBackOffersTheOperationBackOnlyAfterIt) {
+  FigVia(-1, kViaWithPad, 1000000, 1000000);
+  const std::vector<unsigned char> before = Bytes(fill);
+  Start();
+  PickFill();
+  ui->Box({900000, 900000}, {1100000, 1100000});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  const auto made = NewFills();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(dam_Get_key_of_DataPH(made[0], 1), 5) << "on the active level";
+  EXPECT_EQ(Islands(made[0]), 1);
+  const auto status = StatusTexts();
+  EXPECT_NE(std::find(status.begin(), status.end(), "　Manualボイド実行中です・・・"), status.end());
+  ui->Back();
+  Wait(DIN_REQ_CLICK, kPromptBack);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_TRUE(NewFills().empty());
+  EXPECT_EQ(Bytes(Page(fillPage)), before);
+  ui->Back();
+  Ended();
+}
+
+TEST_F(ManualVoidCmd, TooManyPointsIsToldAndTheMarksStillGoBack) {
+  Record();
+  RecordingEngine::code = kVoidTooManyPoints;
+  FigVia(-1, kViaWithPad, 150000, 150000);
+  const auto before = Marks();
+  Start();
+  PickFill();
+  ui->Box({100000, 100000}, {200000, 200000});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  MsgBoxScript::Expect("構成点数が指定を超えました.\n中止します.", plat::IDOK);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(Marks(), before);
+  ui->Back();  // no record: the command ends
+  Ended();
+}
+
+// The list stops at its capacity: nothing is written past it.
+TEST(ManualVoidList, AppendingStopsAtTheCapacity) {
+  MvList list;
+  list.Reset(7);
+  for (int32_t i = 0; i < kManualVoidCapacity; ++i) ASSERT_TRUE(list.Append({kPageCodeFigVias, 1, i, 0, 0}, 1));
+  EXPECT_FALSE(list.full());
+  EXPECT_FALSE(list.Append({kPageCodeFigVias, 1, 65000, 0, 0}, 1));
+  EXPECT_TRUE(list.full());
+  EXPECT_EQ(list.Count(), kManualVoidCapacity);
+  EXPECT_EQ(list.Items()->capacity, kManualVoidCapacity);
+  EXPECT_EQ(list.Items()->items[kManualVoidCapacity - 1].recordIndex, kManualVoidCapacity - 1);
+  list.Remove(1);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(ManualVoidCmd, AGatheringStopsAtTheListsCapacityAndKeepsWhatItHas) {
+  Record();
+  FigVia(-1, kViaWithPad, 150000, 150000);
+  FigVia(-1, kViaWithPad, 160000, 150000);
+  MvList list;
+  list.Reset(fill->pageNo);
+  for (int32_t i = 0; i < kManualVoidCapacity - 1; ++i) list.Append({kPageCodeFigVias, 1, 0, 0, 0}, 1);
+  MvClasses c;
+  c.vias = true;
+  const FmtXY box[4] = {{100000, 100000}, {200000, 100000}, {200000, 200000}, {100000, 200000}};
+  EXPECT_EQ(ManualVoid_GatherBox(ctx, box, 2, kFillLevel, c, list), 1);
+  EXPECT_EQ(list.Count(), kManualVoidCapacity);
+  EXPECT_TRUE(list.full());
+  ManualVoid_Unmark(ctx, 2, list);
+  EXPECT_EQ(list.Count(), kManualVoidCapacity - 1);
+}
+
+}  // namespace
+}  // namespace void_cmd_test

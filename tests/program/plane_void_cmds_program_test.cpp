@@ -1,0 +1,136 @@
+// The plane net names, the hatching display and the automatic void in the
+// running program, reached from the menu on the small program board (its
+// plane lies on level 1 from (35, 5) to (55, 20) mm around the figure via at
+// (50, 10) mm): the design or the view checked after each.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <vector>
+
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/sig_pages.h"
+#include "core/tables/level_table.h"
+#include "editor/planes/plane_panels_model.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_state.h"
+#include "tests/program/board_fixture.h"
+#include "tests/program/net_name_choice.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int32_t kNet = 7;
+
+bool Board(DDMContext* ctx) {
+  if (!BuildBoard(ctx)) return false;
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNet, "VCC", "", 0);
+  return g && DDM_PCBInf_AddNetPage(ctx, g) > 0;
+}
+
+std::vector<DataPH*> LivePlanes() {
+  std::vector<DataPH*> out;
+  for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
+    if (!(p->status & kPlanePageDeleted)) out.push_back(p);
+  return out;
+}
+
+// Clicks the button of the dialog of that template once it is up.
+void PressWhenUp(const char* dialog, int button) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, dialog, button] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    if (auto* b = d->findChild<QPushButton*>(QString::number(button))) b->click();
+  });
+  poll->start(20);
+}
+
+TEST(ProgramPlaneVoidCmds, APickedPlaneTakesTheNetChosenInThePicker) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_EQ(LivePlanes().size(), 1u);
+  DataPH* plane = LivePlanes()[0];
+  EXPECT_EQ(dam_Get_key_of_DataPH(plane, 3), -1);
+
+  int rows = 0;
+  ChooseNetWhenAsked(&rows, "VCC");
+  ASSERT_TRUE(editor.MenuId(40400));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(35 * kMm, 12 * kMm));  // the plane's left side
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return dam_Get_key_of_DataPH(plane, 3) == kNet; }));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(static_cast<const PzbRec*>(DAM_GetPageData(plane))[0].head.phNet, kNet);
+  EXPECT_EQ(plane->status & 0x6000u, 0u) << "released after the pick";
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+TEST(ProgramPlaneVoidCmds, TheHatchingShowsOverTheViewUntilNo) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  const QImage before = editor.ViewImage();
+  ASSERT_TRUE(editor.MenuId(40254));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  HatchDispPanelParam& h = MAIN_GetState()->panels.planes.hatchDisp;
+  h.level = 1, h.outline = 0, h.hatching = 1;
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm));  // Yes
+  editor.Settle();
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Settle();
+  const QImage hatched = editor.ViewImage();
+  EXPECT_EQ(DifferentPixelsBesides(hatched, editor.DrawnDesign(), editor.Pixel(10 * kMm, 30 * kMm)), 0)
+      << "the view shows what the core draws";
+  EXPECT_GT(DifferentPixelsBesides(hatched, before, editor.Pixel(10 * kMm, 30 * kMm)), 0) << "the hatching shows";
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true);  // No
+  ASSERT_TRUE(editor.WaitIdle());
+  editor.Settle();
+  EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), editor.Pixel(10 * kMm, 30 * kMm)), 0);
+  EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), before, editor.Pixel(10 * kMm, 30 * kMm)), 0)
+      << "the hatching is gone";
+}
+
+TEST(ProgramPlaneVoidCmds, AnAutomaticVoidCutsThePlaneAroundTheViaOntoTheActiveLevel) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.MenuId(40238));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  // The panel's settings: VIAs and holes 0.2 mm, nothing else.
+  VoidPanelParam p{};
+  for (double& c : p.clearances) c = -1;
+  p.clearances[1] = p.clearances[4] = 0.2;
+  p.maxFigures = 10000;
+  VoidPanels_Write(false, p);
+  PressWhenUp("307", 1);  // 実行
+  editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
+    const auto live = LivePlanes();
+    return live.size() == 1 && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
+  }));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const DataPH* made = LivePlanes()[0];
+  int islands = 0;
+  for (int32_t i = 0; i < made->cnt; ++i) islands += static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(made)))[i].head.kind == kPzbIslandHead;
+  EXPECT_EQ(islands, 2) << "the fill's own island and the via's clearance";
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+}  // namespace
