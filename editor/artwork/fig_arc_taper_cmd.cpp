@@ -37,8 +37,7 @@ enum Step { kPick = 0, kPartner = 1 };
 
 struct State {
   int depth = 0;
-  by_flag::Found line;           // single: the picked line
-  FmtXY corner1{}, corner2{};    // box: the corners of the run
+  by_flag::Found line;  // single: the picked line
 };
 State g;
 
@@ -165,15 +164,11 @@ void Highlight(FigCmd& c, int on) {
 }
 
 void Box(FigCmd& c, DinRequest* req) {
-  g.corner1 = FigCursorPoint(req, 1);
-  g.corner2 = FigCursorPoint(req, 2);
+  const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-  const FmtXY a = g.corner1, b = g.corner2;
   if (PdlSelectBox(c.ctx, 1, 0, kPdlKindLines, kPdlHighlightSkip, a.x, a.y, b.x, b.y, kArcTaperBoxMark) == 0) return;
   const int32_t partners =
-      Pins(c) ? PdpPinBoxMark(c.ctx, 1, MinMaxRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                                   std::max(a.y, b.y)},
-                              kArcTaperBoxMark)
+      Pins(c) ? PdpPinBoxMark(c.ctx, 1, ArcTaperBoxOf(a, b), kArcTaperBoxMark)
               : PdvSelectBox(c.ctx, 1, 0, a.x, a.y, b.x, b.y, kArcTaperBoxMark);
   if (partners == 0) return;
   Highlight(c, 1);
@@ -197,31 +192,9 @@ void Confirm(FigCmd& c, bool yes) {
 }
 
 int BoxAnswer(FigCmd& c, DinRequest* req) {
-  const bool onBox = req->step == kPick;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (onBox) Box(c, req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (!onBox) Confirm(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-      return 0;
-    case DIN_ANS_FINISH:
-      if (!onBox || FigModesWereOn()) return 0;
-      return c.End(true);
-    case DIN_ANS_BACK:
-      if (!onBox || FigModesWereOn()) return 0;
-      if (DIN_GetItemCount(req) == 0) return c.End(true);
-      DIN_DropLastItem(req);
-      return 0;
-    case DIN_ANS_PANEL: ArcTaperErrorLevelWarning(c.view); return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onBox); return 0;
-    case DIN_ANS_TERMINATE:
-      if (!onBox) return 0;
-      FigModesWereOn();
-      return c.End(true);
-    default: return 0;
-  }
+  return ArcTaperBoxAnswer(c, req,
+                           {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); }, [] {},
+                            [&] { ArcTaperErrorLevelWarning(c.view); }});
 }
 
 int Call(const FuncTblRec* row, int flag, DinRequest* req) {

@@ -376,8 +376,7 @@ void Box(FigCmd& c, DinRequest* req) {
   if (!nets.get()) return;
   CollectLines(c.ctx, nets.get(), a, b);
   if (Pins(c)) {
-    const MinMaxRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    if (PdpPinBoxMark(c.ctx, 1, box, kArcTaperBoxMark) == 0) return;
+    if (PdpPinBoxMark(c.ctx, 1, ArcTaperBoxOf(a, b), kArcTaperBoxMark) == 0) return;
     PinHighlight(c, 1);
   } else {
     const OwnedList vias{c.ctx, DDM_SigToDDMV(c.ctx, nets.get())};
@@ -410,37 +409,9 @@ void Confirm(FigCmd& c, bool yes) {
 }
 
 int Answer(FigCmd& c, DinRequest* req) {
-  const bool onBox = req->step == kBox;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (onBox) Box(c, req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (!onBox) Confirm(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-      return 0;
-    case DIN_ANS_FINISH:
-      if (!onBox || FigModesWereOn()) return 0;
-      g.work.Clear();
-      return c.End(true);
-    case DIN_ANS_BACK:
-      if (!onBox || FigModesWereOn()) return 0;
-      if (DIN_GetItemCount(req) == 0) {
-        g.work.Clear();
-        return c.End(true);
-      }
-      g.work.Clear();
-      DIN_DropLastItem(req);
-      return 0;
-    case DIN_ANS_PANEL: ArcTaperErrorLevelWarning(c.view); return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onBox); return 0;
-    case DIN_ANS_TERMINATE:
-      if (!onBox) return 0;
-      FigModesWereOn();
-      g.work.Clear();
-      return c.End(true);
-    default: return 2;
-  }
+  return ArcTaperBoxAnswer(c, req,
+                           {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); },
+                            [] { g.work.Clear(); }, [&] { ArcTaperErrorLevelWarning(c.view); }});
 }
 
 int Call(const FuncTblRec* row, int flag, DinRequest* req) { return FigCommandCall(row, flag, req, g.depth, Start, Answer); }

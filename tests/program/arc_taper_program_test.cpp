@@ -88,13 +88,8 @@ TEST(ProgramArcTaper, ALineTaperedAtItsViaFromTheMenu) {
   editor.Settle();
   const QImage shown = editor.ViewImage(), design = editor.DrawnDesign();
   ASSERT_EQ(shown.size(), design.size());
-  const QPoint cross = editor.Pixel(3 * kMm, 2 * kMm);
-  int differ = 0;
-  for (int py = 0; py < shown.height(); ++py)
-    for (int px = 0; px < shown.width(); ++px)
-      differ += px != cross.x() && py != cross.y() && shown.pixel(px, py) != design.pixel(px, py);
-  EXPECT_EQ(differ, 0);
-
+  EXPECT_EQ(DifferentPixelsBesides(shown, design, editor.Pixel(3 * kMm, 2 * kMm)), 0)
+      << "the view shows the taper as the design draws it";
 }
 
 }  // namespace
