@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "core/db/store/page_lists.h"
 #include "core/nets/sig_point_index.h"
@@ -179,6 +181,55 @@ TEST_F(SigArcTaperCmd, APinRunMarksAOneSidedTaperSoTheNextRunLeavesIt) {
   EXPECT_GT(pieces, 0u);
   EXPECT_EQ(run(), (std::pair{0, 0}));
   EXPECT_EQ(Pieces(1).size(), pieces);
+}
+
+// Over vias spread on both sides of the origin, every segment starting at
+// a via's centre is tapered there and marked, and no other point is: the
+// run's search of ends near a flash misses none and takes none too many.
+TEST_F(SigArcTaperCmd, EverySegmentStartingInAViaAndNoOtherIsTapered) {
+  std::mt19937 rng(3);
+  auto coord = [&] { return int32_t(rng() % 4000000) - 2000000; };
+  std::vector<SigStringData*> atVias, elsewhere;
+  // Vias 2 mm or more from each other and from the far ends of the
+  // segments that start at them.
+  std::vector<std::pair<FmtXY, FmtXY>> radial;
+  auto apart = [](FmtXY p, FmtXY q) { return std::hypot(double(p.x - q.x), double(p.y - q.y)) >= 4 * kR; };
+  while (radial.size() < 40) {
+    const FmtXY c{coord(), coord()};
+    const double a = (rng() % 360) * 3.141592653589793 / 180;
+    const FmtXY far{c.x + int32_t(300000 * std::cos(a)), c.y + int32_t(300000 * std::sin(a))};
+    bool ok = true;
+    for (const auto& [c2, far2] : radial) ok &= apart(c, c2) && apart(c, far2) && apart(far, c2);
+    if (ok) radial.push_back({c, far});
+  }
+  for (int i = 0; i < 40; ++i) board.Via(1 + i % 3, 5, radial[size_t(i)].first);
+  for (int i = 0; i < 40; ++i)
+    atVias.push_back(board.String(1 + i % 3, 1, {radial[size_t(i)].first, radial[size_t(i)].second}, 5));
+  for (int i = 0; i < 40; ++i) {
+    const FmtXY a{coord(), coord()}, b{a.x + 200000, a.y + 100000};
+    bool near = false;
+    for (const SigStringData* s : atVias)
+      for (const FmtXY p : {a, b}) {
+        const SigPoint* v = SigStringPoint(s, 0);
+        near |= std::hypot(double(p.x - v->x), double(p.y - v->y)) < 2 * kR;
+      }
+    if (!near) elsewhere.push_back(board.String(4, 1, {a, b}, 5));
+  }
+  SigArcTaperWork work;
+  const auto lines = board.Lines(1);
+  SigArcTaperCollectLines({-3000000, -3000000}, {3000000, 3000000}, {1, 1}, lines.head, &work.lines);
+  const auto vias = board.Vias();
+  SigArcTaperCollectVias({-3000000, -3000000}, {3000000, 3000000}, vias.head, &work.vias);
+  int32_t made = -1, errors = -1;
+  SigViaArcTaperBuildAll(ctx, &work, &made, &errors);
+  EXPECT_EQ(made, int32_t(atVias.size()));
+  EXPECT_EQ(errors, 0);
+  for (const SigStringData* s : atVias) {
+    EXPECT_EQ(SigStringPoint(s, 0)->furtherMarks, kSigPtTaperOnStartingSeg);
+    EXPECT_EQ(SigStringPoint(s, 1)->furtherMarks, 0);
+  }
+  for (const SigStringData* s : elsewhere)
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(SigStringPoint(s, i)->furtherMarks, 0);
 }
 
 }  // namespace
