@@ -3,6 +3,7 @@
 // and result box.
 #include <gtest/gtest.h>
 
+#include "core/db/store/page_lists.h"
 #include "editor/figure/taper_arc_panels.h"
 #include "tests/editor/artwork/arc_taper_cmd_fixture.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 using tolva::test::MsgBoxScript;
 
-constexpr int kVia = 40189, kViaBox = 40190;
-constexpr int kBase = 52, kPartnerVia = 53, kBox = 55, kConfirm = 8;
+constexpr int kVia = 40189, kViaBox = 40190, kPin = 40192;
+constexpr int kBase = 52, kPartnerVia = 53, kPartnerPin = 54, kBox = 55, kConfirm = 8;
 
 struct FigArcTaperCmd : tolva::test::ArcTaperCmdFixture {};
 
@@ -97,6 +98,25 @@ TEST_F(FigArcTaperCmd, TheBoxRunWarnsAboutTheErrorLevelAndShowsItsCounts) {
   EXPECT_TRUE(Beeps().empty());
   EXPECT_FALSE(Find(line)->status & kFigHeld);
   EXPECT_TRUE(Find(line)->status & kFigTaperStart);
+  EXPECT_FALSE(Pieces(1).empty());
+  ui->Space();
+  Ended();
+}
+
+// The pin command takes a placed part's pin as the partner.
+TEST_F(FigArcTaperCmd, ALineGetsItsTaperAtThePickedPin) {
+  DataPH* pins = dam_AppendPage(kKindPartPins, int32_t(kDataPHBytes + sizeof(QNFigRec)), 0, 0, 0, 31, nullptr);
+  ASSERT_NE(pins, nullptr);
+  static_cast<QNFigRec*>(DAM_GetPageData(pins))[0] = ViaRec(0, 0, 0);
+  pins->cnt = 1;
+  const int32_t line = Line(1, {0, 0}, {300000, 0});
+  ui->MenuRaw(kPin);
+  Wait(DIN_REQ_POINT, kBase);
+  ui->Points({{200000, 0}});
+  Wait(DIN_REQ_POINT, kPartnerPin);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT, kBase);
+  EXPECT_EQ(Find(line)->status, uint32_t(kFigTaperStart));
   EXPECT_FALSE(Pieces(1).empty());
   ui->Space();
   Ended();
