@@ -18,7 +18,7 @@ namespace {
 
 using tolva::test::MsgBoxScript;
 
-constexpr int kViaBox = 40308, kBox = 55, kConfirm = 8;
+constexpr int kViaBox = 40308, kPinBox = 40311, kBox = 55, kConfirm = 8;
 
 struct SigArcTaperCmd : tolva::test::ArcTaperCmdFixture {
   // One box run answered yes; the result box's text.
@@ -230,6 +230,34 @@ TEST_F(SigArcTaperCmd, EverySegmentStartingInAViaAndNoOtherIsTapered) {
   }
   for (const SigStringData* s : elsewhere)
     for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(SigStringPoint(s, i)->furtherMarks, 0);
+}
+
+// The pin box command marks and highlights the pins in the box, tapers the
+// segments ending in them and takes the highlight off again.
+TEST_F(SigArcTaperCmd, ThePinBoxCommandTapersAtThePinsInTheBox) {
+  DataPH* pins = dam_AppendPage(kKindPartPins, int32_t(kDataPHBytes + sizeof(QNFigRec)), 0, 0, 0, 31, nullptr);
+  ASSERT_NE(pins, nullptr);
+  static_cast<QNFigRec*>(DAM_GetPageData(pins))[0] = ViaRec(0, 0, 0);
+  pins->cnt = 1;
+  const int16_t serial = dam_GetPageNo(pins);
+  auto pin = [&] { return static_cast<QNFigRec*>(DAM_GetPageData(dam_GetDataInPage(kKindPartPins, serial)))[0]; };
+  SigStringData* s = board.String(1, 1, {{0, 0}, {300000, 0}}, 5);
+  ui->MenuRaw(kPinBox);
+  Wait(DIN_REQ_BOX, kBox);
+  EXPECT_EQ(main->activePanel, kArcTaperViaPanelNo);
+  ui->Box({-100000, -100000}, {100000, 100000});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  EXPECT_TRUE(pin().status & kFigHeld);
+  EXPECT_TRUE(s->status & kSigArcTaperCandidate);
+  MsgBoxScript::AllowAll();
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, kBox);
+  EXPECT_EQ(MsgBoxScript::Shown().back().text, Counts(1, 0));
+  EXPECT_FALSE(pin().status & kFigHeld);
+  EXPECT_FALSE(s->status & kSigArcTaperCandidate);
+  EXPECT_EQ(SigStringPoint(s, 0)->furtherMarks, kSigPtTaperOnStartingSeg);
+  ui->Space();
+  Ended();
 }
 
 }  // namespace
