@@ -1,6 +1,7 @@
 // What the arc-taper commands share (see arc_taper_family.h).
 #include "editor/artwork/arc_taper_family.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -101,4 +102,40 @@ void ArcTaperResultBox(plat::Hwnd view, int32_t made, int32_t errors) {
   std::snprintf(text, sizeof text, EDT_LoadString(EDS_ARC_TAPER_RESULT), made, errors);
   if (errors > 0) SHELL_Port().MessageBeep(plat::MB_ICONERROR);
   VIEW_MessageBox(view, text, EDT_LoadString(EDS_ARC_TAPER_RESULT_CAPTION), plat::MB_OK);
+}
+
+int ArcTaperBoxAnswer(FigCmd& c, DinRequest* req, const ArcTaperBoxSteps& steps) {
+  const bool onBox = req->step == 0;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (onBox) steps.box(req);
+      return 0;
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+      if (!onBox) steps.confirm(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (!onBox || FigModesWereOn()) return 0;
+      if (DIN_GetAnswerKind(req) == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
+        DIN_DropLastItem(req);
+        return 0;
+      }
+      steps.leave();
+      return c.End(true);
+    case DIN_ANS_PANEL:
+      if (steps.panel) steps.panel();
+      return 0;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onBox); return 0;
+    case DIN_ANS_TERMINATE:
+      if (!onBox) return 0;
+      FigModesWereOn();
+      steps.leave();
+      return c.End(true);
+    default: return 2;
+  }
+}
+
+MinMaxRect ArcTaperBoxOf(FmtXY a, FmtXY b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }

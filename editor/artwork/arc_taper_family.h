@@ -5,7 +5,10 @@
 // level, and the result box of a box run.
 #pragma once
 #include <cstdint>
+#include <functional>
 
+#include "core/base/geometry/geometry_types.h"
+#include "editor/figure/fig_command.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
@@ -77,3 +80,22 @@ bool ArcTaperViaPasses(const ArcTaperSettings& s, int32_t viaNo);
 bool ArcTaperErrorLevelWarning(plat::Hwnd view);
 // The counts of a box run; the error beep first when there were errors.
 void ArcTaperResultBox(plat::Hwnd view, int32_t made, int32_t errors);
+
+// ---- The box commands' steps -------------------------------------------------------------
+
+// What a box command does at its steps: the box request (step 0) and the
+// confirmation (step 1).
+struct ArcTaperBoxSteps {
+  std::function<void(DinRequest* box)> box;  // a box answered (its two points on the request)
+  std::function<void(bool yes)> confirm;     // the confirmation answered
+  std::function<void()> leave;               // the command ends: drop what it holds
+  std::function<void()> panel;               // an option-panel control changed (may be empty)
+};
+// One answer of a box command: the box and the click go to their steps;
+// finish ends and back drops a corner or ends (both only at the box, after
+// a coordinate-input mode was switched off); close is agreed at the box
+// only, terminate ends only there; other kinds are not handled (2).
+int ArcTaperBoxAnswer(FigCmd& c, DinRequest* req, const ArcTaperBoxSteps& steps);
+
+// The box of two opposite corners.
+MinMaxRect ArcTaperBoxOf(FmtXY a, FmtXY b);

@@ -7,8 +7,8 @@
 // (2) A string report carries the record's used bytes, never more than the
 //     record holds.
 // (3) A run finds the segment ends a flash may hold through the ends of
-//     each level sorted by x, so that a box of thousands of vias does not
-//     test every segment against every via.
+//     each level sorted in columns, so that a box of thousands of vias does
+//     not test every segment against every via.
 // (4) An end is marked when its taper was built (a taper on one side only
 //     too), for pins as for vias: an end left unmarked would be tapered
 //     again by the next run.
@@ -108,6 +108,7 @@ int32_t SigArcTaperCollectLines(FmtXY corner1, FmtXY corner2, FmtXY aperture, co
   if (!list || !out) return 0;
   const FmtXY box[4] = {corner1, {corner1.x, corner2.y}, corner2, {corner2.x, corner1.y}};
   const DDMLRec* r = DDML_Records(list);
+  out->reserve(out->size() + size_t(list->count));
   int32_t added = 0;
   for (int32_t i = 0; i < list->count; ++i) {
     if (r[i].fig.kind != kFigKindLine || (anyStatus && !(r[i].fig.status & anyStatus))) continue;
@@ -121,6 +122,7 @@ int32_t SigArcTaperCollectLines(FmtXY corner1, FmtXY corner2, FmtXY aperture, co
 int32_t SigArcTaperCollectVias(FmtXY corner1, FmtXY corner2, const DDMLHead* list, std::vector<DDMLRec>* out) {
   if (!list || !out) return 0;
   const DDMLRec* r = DDML_Records(list);
+  out->reserve(out->size() + size_t(list->count));
   int32_t added = 0;
   for (int32_t i = 0; i < list->count; ++i) {
     if (!PointInSegBox(corner1, corner2, {r[i].fig.p.pos.x, r[i].fig.p.pos.y})) continue;
@@ -164,10 +166,17 @@ void SigArcTaperReportString(const SigStringData* s) {
 
 namespace {
 
-// The segment ends of one level sorted by x: {x, segment index}.
-struct LevelEnds {
-  std::vector<std::pair<int32_t, int32_t>> byX;
+// The segment ends of one level in columns 1 mm wide, sorted by column and
+// y: a flash's box is a few runs of them.
+constexpr int64_t kColumn = 100000;
+int64_t ColumnOf(int64_t x) { return x >= 0 ? x / kColumn : -((-x + kColumn - 1) / kColumn); }
+struct SegEnd {
+  int64_t column;
+  int32_t y, x;
+  int32_t index;  // of the segment
+  bool operator<(const SegEnd& o) const { return column != o.column ? column < o.column : y < o.y; }
 };
+using LevelEnds = std::vector<SegEnd>;
 
 class TaperRun {
  public:
@@ -176,11 +185,12 @@ class TaperRun {
     for (int32_t i = 0; i < int32_t(work_.lines.size()); ++i) {
       const DDMLRec& l = work_.lines[size_t(i)];
       if (!ArcTaperLinePasses(s_, l.fig.tableNo)) continue;
-      auto& ends = levels_[l.level].byX;
-      ends.emplace_back(l.fig.u.ends.x1, i);
-      ends.emplace_back(l.fig.u.ends.x2, i);
+      const auto& e = l.fig.u.ends;
+      LevelEnds& ends = levels_[l.level];
+      ends.push_back({ColumnOf(e.x1), e.y1, e.x1, i});
+      ends.push_back({ColumnOf(e.x2), e.y2, e.x2, i});
     }
-    for (auto& [level, ends] : levels_) std::sort(ends.byX.begin(), ends.byX.end());
+    for (auto& [level, ends] : levels_) std::sort(ends.begin(), ends.end());
   }
   const ArcTaperSettings& Settings() const { return s_; }
 
@@ -222,19 +232,18 @@ class TaperRun {
     std::vector<int32_t> out;
     FmtXY wh = TSZ_Get_OutWidthXY(&size);
     const uint16_t code = TSZ_Get_ShpCode(&size);
-    const bool bounded = code <= 7;
     if (code % 2 == 0 || wh.y <= 0) wh.y = wh.x;
-    const int64_t cx = flash.p.pos.x, cy = flash.p.pos.y;
-    auto from = ends.byX.begin(), to = ends.byX.end();
-    if (bounded) {
-      from = std::lower_bound(ends.byX.begin(), ends.byX.end(), std::make_pair(int32_t(std::max<int64_t>(cx - wh.x / 2, INT32_MIN)), INT32_MIN));
-      to = std::upper_bound(ends.byX.begin(), ends.byX.end(), std::make_pair(int32_t(std::min<int64_t>(cx + wh.x / 2, INT32_MAX)), INT32_MAX));
-    }
-    for (auto e = from; e != to; ++e) {
-      const auto& f = work_.lines[size_t(e->second)].fig.u.ends;
-      const bool atStart = e->first == f.x1 && (!bounded || std::llabs(f.y1 - cy) <= wh.y / 2);
-      const bool atEnd = e->first == f.x2 && (!bounded || std::llabs(f.y2 - cy) <= wh.y / 2);
-      if (atStart || atEnd) out.push_back(e->second);
+    if (code > 7) {
+      for (const SegEnd& e : ends) out.push_back(e.index);
+    } else {
+      const int64_t x1 = int64_t{flash.p.pos.x} - wh.x / 2, x2 = int64_t{flash.p.pos.x} + wh.x / 2;
+      const int64_t y1 = int64_t{flash.p.pos.y} - wh.y / 2, y2 = int64_t{flash.p.pos.y} + wh.y / 2;
+      const auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+      for (int64_t c = ColumnOf(x1); c <= ColumnOf(x2); ++c) {
+        auto e = std::lower_bound(ends.begin(), ends.end(), SegEnd{c, clamp(y1), 0, 0});
+        for (; e != ends.end() && e->column == c && e->y <= y2; ++e)
+          if (e->x >= x1 && e->x <= x2) out.push_back(e->index);
+      }
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -376,8 +385,7 @@ void Box(FigCmd& c, DinRequest* req) {
   if (!nets.get()) return;
   CollectLines(c.ctx, nets.get(), a, b);
   if (Pins(c)) {
-    const MinMaxRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    if (PdpPinBoxMark(c.ctx, 1, box, kArcTaperBoxMark) == 0) return;
+    if (PdpPinBoxMark(c.ctx, 1, ArcTaperBoxOf(a, b), kArcTaperBoxMark) == 0) return;
     PinHighlight(c, 1);
   } else {
     const OwnedList vias{c.ctx, DDM_SigToDDMV(c.ctx, nets.get())};
@@ -410,37 +418,9 @@ void Confirm(FigCmd& c, bool yes) {
 }
 
 int Answer(FigCmd& c, DinRequest* req) {
-  const bool onBox = req->step == kBox;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (onBox) Box(c, req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (!onBox) Confirm(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-      return 0;
-    case DIN_ANS_FINISH:
-      if (!onBox || FigModesWereOn()) return 0;
-      g.work.Clear();
-      return c.End(true);
-    case DIN_ANS_BACK:
-      if (!onBox || FigModesWereOn()) return 0;
-      if (DIN_GetItemCount(req) == 0) {
-        g.work.Clear();
-        return c.End(true);
-      }
-      g.work.Clear();
-      DIN_DropLastItem(req);
-      return 0;
-    case DIN_ANS_PANEL: ArcTaperErrorLevelWarning(c.view); return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onBox); return 0;
-    case DIN_ANS_TERMINATE:
-      if (!onBox) return 0;
-      FigModesWereOn();
-      g.work.Clear();
-      return c.End(true);
-    default: return 2;
-  }
+  return ArcTaperBoxAnswer(c, req,
+                           {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); },
+                            [] { g.work.Clear(); }, [&] { ArcTaperErrorLevelWarning(c.view); }});
 }
 
 int Call(const FuncTblRec* row, int flag, DinRequest* req) { return FigCommandCall(row, flag, req, g.depth, Start, Answer); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "core/db/store/page_lists.h"
 #include "core/nets/sig_point_index.h"
@@ -16,7 +18,7 @@ namespace {
 
 using tolva::test::MsgBoxScript;
 
-constexpr int kViaBox = 40308, kBox = 55, kConfirm = 8;
+constexpr int kViaBox = 40308, kPinBox = 40311, kBox = 55, kConfirm = 8;
 
 struct SigArcTaperCmd : tolva::test::ArcTaperCmdFixture {
   // One box run answered yes; the result box's text.
@@ -179,6 +181,83 @@ TEST_F(SigArcTaperCmd, APinRunMarksAOneSidedTaperSoTheNextRunLeavesIt) {
   EXPECT_GT(pieces, 0u);
   EXPECT_EQ(run(), (std::pair{0, 0}));
   EXPECT_EQ(Pieces(1).size(), pieces);
+}
+
+// Over vias spread on both sides of the origin, every segment starting at
+// a via's centre is tapered there and marked, and no other point is: the
+// run's search of ends near a flash misses none and takes none too many.
+TEST_F(SigArcTaperCmd, EverySegmentStartingInAViaAndNoOtherIsTapered) {
+  std::mt19937 rng(3);
+  auto coord = [&] { return int32_t(rng() % 4000000) - 2000000; };
+  std::vector<SigStringData*> atVias, elsewhere;
+  // Vias 2 mm or more from each other and from the far ends of the
+  // segments that start at them.
+  std::vector<std::pair<FmtXY, FmtXY>> radial;
+  auto apart = [](FmtXY p, FmtXY q) { return std::hypot(double(p.x - q.x), double(p.y - q.y)) >= 4 * kR; };
+  while (radial.size() < 40) {
+    const FmtXY c{coord(), coord()};
+    const double a = (rng() % 360) * 3.141592653589793 / 180;
+    const FmtXY far{c.x + int32_t(300000 * std::cos(a)), c.y + int32_t(300000 * std::sin(a))};
+    bool ok = true;
+    for (const auto& [c2, far2] : radial) ok &= apart(c, c2) && apart(c, far2) && apart(far, c2);
+    if (ok) radial.push_back({c, far});
+  }
+  for (int i = 0; i < 40; ++i) board.Via(1 + i % 3, 5, radial[size_t(i)].first);
+  for (int i = 0; i < 40; ++i)
+    atVias.push_back(board.String(1 + i % 3, 1, {radial[size_t(i)].first, radial[size_t(i)].second}, 5));
+  for (int i = 0; i < 40; ++i) {
+    const FmtXY a{coord(), coord()}, b{a.x + 200000, a.y + 100000};
+    bool near = false;
+    for (const SigStringData* s : atVias)
+      for (const FmtXY p : {a, b}) {
+        const SigPoint* v = SigStringPoint(s, 0);
+        near |= std::hypot(double(p.x - v->x), double(p.y - v->y)) < 2 * kR;
+      }
+    if (!near) elsewhere.push_back(board.String(4, 1, {a, b}, 5));
+  }
+  SigArcTaperWork work;
+  const auto lines = board.Lines(1);
+  SigArcTaperCollectLines({-3000000, -3000000}, {3000000, 3000000}, {1, 1}, lines.head, &work.lines);
+  const auto vias = board.Vias();
+  SigArcTaperCollectVias({-3000000, -3000000}, {3000000, 3000000}, vias.head, &work.vias);
+  int32_t made = -1, errors = -1;
+  SigViaArcTaperBuildAll(ctx, &work, &made, &errors);
+  EXPECT_EQ(made, int32_t(atVias.size()));
+  EXPECT_EQ(errors, 0);
+  for (const SigStringData* s : atVias) {
+    EXPECT_EQ(SigStringPoint(s, 0)->furtherMarks, kSigPtTaperOnStartingSeg);
+    EXPECT_EQ(SigStringPoint(s, 1)->furtherMarks, 0);
+  }
+  for (const SigStringData* s : elsewhere)
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(SigStringPoint(s, i)->furtherMarks, 0);
+}
+
+// The pin box command marks and highlights the pins in the box, tapers the
+// segments ending in them and takes the highlight off again.
+TEST_F(SigArcTaperCmd, ThePinBoxCommandTapersAtThePinsInTheBox) {
+  DataPH* pins = dam_AppendPage(kKindPartPins, int32_t(kDataPHBytes + sizeof(QNFigRec)), 0, 0, 0, 31, nullptr);
+  ASSERT_NE(pins, nullptr);
+  static_cast<QNFigRec*>(DAM_GetPageData(pins))[0] = ViaRec(0, 0, 0);
+  pins->cnt = 1;
+  const int16_t serial = dam_GetPageNo(pins);
+  auto pin = [&] { return static_cast<QNFigRec*>(DAM_GetPageData(dam_GetDataInPage(kKindPartPins, serial)))[0]; };
+  SigStringData* s = board.String(1, 1, {{0, 0}, {300000, 0}}, 5);
+  ui->MenuRaw(kPinBox);
+  Wait(DIN_REQ_BOX, kBox);
+  EXPECT_EQ(main->activePanel, kArcTaperViaPanelNo);
+  ui->Box({-100000, -100000}, {100000, 100000});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  EXPECT_TRUE(pin().status & kFigHeld);
+  EXPECT_TRUE(s->status & kSigArcTaperCandidate);
+  MsgBoxScript::AllowAll();
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, kBox);
+  EXPECT_EQ(MsgBoxScript::Shown().back().text, Counts(1, 0));
+  EXPECT_FALSE(pin().status & kFigHeld);
+  EXPECT_FALSE(s->status & kSigArcTaperCandidate);
+  EXPECT_EQ(SigStringPoint(s, 0)->furtherMarks, kSigPtTaperOnStartingSeg);
+  ui->Space();
+  Ended();
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/nets/net_group_query.h"
+#include "core/db/store/root_pages.h"
 #include "core/nets/sig_lines.h"
+#include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_strings.h"
 #include "core/nets/sig_via.h"
@@ -43,8 +45,9 @@ struct SigBoard {
     EXPECT_GE(slot, 0);
     return static_cast<SigStringData*>(DDM_GetSigStringData(ctx, DAM_GetPage(ctx->dam, no), slot));
   }
-  // A signal via of the net; the stored record.
+  // A signal via of the net (its group made when missing); the stored record.
   SigVia* Via(int32_t net, int32_t viaNo, FmtXY at) {
+    if (!DDM_IsNetGrpDataExist(ctx, net)) DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, net, "N", "", 4));
     SigVia v{};
     v.length = kSigViaBytes;
     v.kind = kSigKindVia;

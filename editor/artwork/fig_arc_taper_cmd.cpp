@@ -1,0 +1,218 @@
+// Arc tapers on figure lines where they meet a figure via or a pin: one line
+// and its partner picked in turn, or every line and partner in a box after a
+// confirmation.
+//
+// NOTES ON THE DESIGN
+// (1) The picked line is kept as {page serial, index}: the taper's arcs go
+//     into the pages of its level, which may move the line's page.
+// (2) The confirmation is a click request: only a click answers it, so
+//     finish and back there are passed over.
+// (3) After a taper the view is drawn again whole: the line's and the arcs'
+//     edit-time paints overwrite the pad they lie on, where the drawing of
+//     the design merges them with it.
+#include <algorithm>
+#include <cstdint>
+
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/flash_find.h"
+#include "core/db/store/page_lists.h"
+#include "editor/artwork/arc_taper_family.h"
+#include "editor/artwork/artwork_commands.h"
+#include "editor/figure/arc_taper.h"
+#include "editor/figure/arc_taper_runs.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_select.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/figure/fig_via_search.h"
+#include "editor/parts/pin_marked.h"
+#include "editor/parts/pin_search.h"
+
+namespace {
+
+enum Step { kPick = 0, kPartner = 1 };
+
+struct State {
+  int depth = 0;
+  by_flag::Found line;  // single: the picked line
+};
+State g;
+
+const ArcTaperCommand& Command(const FigCmd& c) { return *ArcTaperCommandOf(c.row->funcNo); }
+bool Pins(const FigCmd& c) { return Command(c).partner == ArcTaperPartner::kPin; }
+
+// Answer kinds the family handles; the others go to menu selection.
+bool Handled(int kind) {
+  switch (kind) {
+    case DIN_ANS_INPUT:
+    case DIN_ANS_CLICK:
+    case DIN_ANS_RCLICK:
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+    case DIN_ANS_PANEL:
+    case DIN_ANS_CLOSE:
+    case DIN_ANS_TERMINATE: return true;
+    default: return false;
+  }
+}
+
+// ---- Single -------------------------------------------------------------------------
+
+int SingleStart(FigCmd& c) {
+  c.Push(DIN_REQ_POINT, kArcTaperPromptBase, kPick);
+  FigPanelShow(c.ctx, Command(c).panel);
+  return 0;
+}
+
+void Release(FigCmd& c) {
+  const FigAt at = PdlFoundAt(g.line);
+  if (at.rec) PdlUpdateNotify(c.ctx, c.view, at.page, at.rec, 0, 0);
+  g.line = {};
+}
+
+void PickLine(FigCmd& c, DinRequest* req) {
+  const FmtXY at = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  DataPH* page = nullptr;
+  QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindLines, at, 0, &page);
+  if (!rec || PdlTaperBaseCheck(page, *rec) != 0 || !ArcTaperLinePasses(ArcTaperSettingsRead(), rec->tableNo)) {
+    c.Beep(plat::MB_ICONERROR);
+    return;
+  }
+  PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 1);
+  g.line = FigFound(page, rec);
+  c.Push(DIN_REQ_POINT, Command(c).partnerPrompt, kPartner);
+}
+
+void PickPartner(FigCmd& c, DinRequest* req) {
+  const FmtXY at = FigCursorPoint(req);
+  DIN_DropLastItem(req);
+  DataPH* partnerPage = nullptr;
+  const QNFigRec* partner = Pins(c) ? PdpPinSearchPoint(c.ctx, at.x, at.y, &partnerPage)
+                                    : PdvSearchAllLevels(c.ctx, at, &partnerPage);
+  if (!partner) {
+    c.Beep(plat::MB_ICONERROR);
+    return;
+  }
+  const int32_t viaNo = ArcTaperSettingsRead().viaNo;
+  const FigAt line = PdlFoundAt(g.line);
+  if (line.rec && (viaNo == 0 || viaNo == partner->tableNo)) {
+    const int16_t level = FigLineKind::Level(line.page);
+    QNFigRec flash{};
+    PDL_FigVia2Flash(&flash, partner, 1, level);
+    const FmtXY centre{partner->p.pos.x, partner->p.pos.y};
+    DataPH* listPage = nullptr;
+    const QNFigRec* listed = Pins(c) ? PinArcTaperOnce(centre, dam_Get_key_of_DataPH(partnerPage, 4), level, &listPage)
+                                     : PdvArcTaperOnce(centre, level, &listPage);
+    if (listed) flash = *listed;
+    int code = 0, stage = 0;
+    PdlArcTaperPrepare(line.page, line.rec, &flash, level, &code, &stage, 0);
+  }
+  Release(c);
+  FigRepaintView();
+  c.CloseTop();
+}
+
+int SingleAnswer(FigCmd& c, DinRequest* req) {
+  const int step = req->step;
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_INPUT:
+      if (step == kPick)
+        PickLine(c, req);
+      else
+        PickPartner(c, req);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_BACK:
+      if (FigModesWereOn()) return 0;
+      if (step == kPick) return c.End(true);
+      Release(c);
+      c.CloseTop();
+      return 0;
+    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick); return 0;
+    case DIN_ANS_TERMINATE:
+      if (step != kPick) return 0;
+      FigModesWereOn();
+      return c.End(true);
+    default: return 0;
+  }
+}
+
+// ---- Box ----------------------------------------------------------------------------
+
+int BoxStart(FigCmd& c) {
+  c.Push(DIN_REQ_BOX, kArcTaperPromptBox, kPick);
+  FigPanelShow(c.ctx, Command(c).panel);
+  ArcTaperErrorLevelWarning(c.view);
+  return 0;
+}
+
+// The highlight of the marked lines and partners on or off, repainted.
+void Highlight(FigCmd& c, int on) {
+  PdlSetSelectByFlag(c.ctx, kArcTaperBoxMark, 0, on, 0);
+  PdlPaintByFlag(c.ctx, c.view, kArcTaperBoxMark, 1, 0);
+  if (Pins(c)) {
+    PdpPinSetEditFlags(kArcTaperBoxMark, 0, on);
+    PdpPinPaintMarked(c.ctx, c.view, kArcTaperBoxMark);
+  } else {
+    PdvSetSelectByFlag(kArcTaperBoxMark, 0, on);
+    PdvPaintByFlag(kArcTaperBoxMark, 1);
+  }
+}
+
+void Box(FigCmd& c, DinRequest* req) {
+  const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
+  while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+  if (PdlSelectBox(c.ctx, 1, 0, kPdlKindLines, kPdlHighlightSkip, a.x, a.y, b.x, b.y, kArcTaperBoxMark) == 0) return;
+  const int32_t partners =
+      Pins(c) ? PdpPinBoxMark(c.ctx, 1, ArcTaperBoxOf(a, b), kArcTaperBoxMark)
+              : PdvSelectBox(c.ctx, 1, 0, a.x, a.y, b.x, b.y, kArcTaperBoxMark);
+  if (partners == 0) return;
+  Highlight(c, 1);
+  c.Push(DIN_REQ_CLICK, kArcTaperPromptConfirm, kPartner);
+}
+
+void Confirm(FigCmd& c, bool yes) {
+  int32_t made = 0, errors = 0;
+  if (yes) {
+    if (Pins(c))
+      PinArcTaperBuildAll(kArcTaperBoxMark, &made, &errors);
+    else
+      PdvArcTaperBuildAll(kArcTaperBoxMark, &made, &errors);
+  }
+  Highlight(c, 0);
+  if (yes) {
+    FigRepaintView();
+    ArcTaperResultBox(c.view, made, errors);
+  }
+  c.CloseTop();
+}
+
+int BoxAnswer(FigCmd& c, DinRequest* req) {
+  return ArcTaperBoxAnswer(c, req,
+                           {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); }, [] {},
+                            [&] { ArcTaperErrorLevelWarning(c.view); }});
+}
+
+int Call(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g.depth,
+      [](FigCmd& c) {
+        g.line = {};
+        return Command(c).box ? BoxStart(c) : SingleStart(c);
+      },
+      [](FigCmd& c, DinRequest* r) {
+        if (!Handled(DIN_GetAnswerKind(r))) return 2;
+        return Command(c).box ? BoxAnswer(c, r) : SingleAnswer(c, r);
+      });
+}
+
+}  // namespace
+
+int CMD_FigArcTaperVia(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req); }
+int CMD_FigArcTaperViaBox(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req); }
+int CMD_FigArcTaperPin(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req); }
+int CMD_FigArcTaperPinBox(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req); }
