@@ -160,8 +160,18 @@ TEST(ProgramSmdTaper, ABoxOverATraceWithoutAPadBeepsAndKeepsTheModeChoiceDisable
   EXPECT_TRUE(box->isEnabled());
   EXPECT_EQ(tolva::test::Beeps().size(), 1u) << "an empty box is no error";
 
+  // Ending the command while the choice is off gives it back too, or the
+  // next taper command could not switch mode from the panel.
+  editor.Click(editor.Pixel(44 * kMm, 22 * kMm));
+  editor.Click(editor.Pixel(52 * kMm, 28 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  tolva::test::PumpEventsUntil([&] { return !single->isEnabled() && !box->isEnabled(); }, 2000);
+  ASSERT_FALSE(box->isEnabled());
   editor.Click(editor.Pixel(0, 0), true, true);
   ASSERT_TRUE(editor.WaitIdle());
+  tolva::test::PumpEventsUntil([&] { return single->isEnabled() && box->isEnabled(); }, 2000);
+  EXPECT_TRUE(single->isEnabled());
+  EXPECT_TRUE(box->isEnabled());
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
 }
 
