@@ -464,6 +464,7 @@ struct Smd {
     if (outcome != kEnd) return 0;
     FreeCondition();
     TaperPanel_EnableNumbers(Panel(), 1);
+    EnableModes(1);  // a box without a pad turned the choice off; the next command needs it
     return c.End(true);
   }
 };

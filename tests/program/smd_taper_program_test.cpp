@@ -1,8 +1,13 @@
 // An SMD arc taper in the running program: on the sample board, with a part
 // whose pad is a thick line added, ｱｰｸﾃｰﾊﾟｰSMDLIN from the menu, a pick on a
 // trace leaving the pad and a pick on the pad make the fan of strokes, and
-// the view then shows the design as it is.
+// the view then shows the design as it is. In BOX mode a box over a trace
+// with no pad beeps and asks for a box again with the panel's SINGLE/BOX
+// choice disabled until the next box.
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QWidget>
 
 #include <vector>
 
@@ -16,8 +21,11 @@
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/taper_arc_panels.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
 #include "platform/paths.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
@@ -98,6 +106,73 @@ TEST(ProgramSmdTaper, ASingleTaperOntoALinePadFromTheMenu) {
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
   editor.Settle();
   EXPECT_EQ(editor.ViewImage(), editor.DrawnDesign());
+}
+
+TEST(ProgramSmdTaper, ABoxOverATraceWithoutAPadBeepsAndKeepsTheModeChoiceDisabled) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  // A trace in free board, no part near it.
+  QNFigRec trace{};
+  PDL_MakeNewQNLine(kFigKindLine, &trace, sample_board::kThinRow, -1, -1, -1, 45 * kMm, 25 * kMm, 50 * kMm,
+                    25 * kMm);
+  ASSERT_NE(PDL_InsertNewData(sample_board::kTopLevel, &trace, nullptr), nullptr);
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  PdsTaper t = PdsTaperGet(DDM_Open_PDSCommon(ctx));
+  t.mode = 2;  // BOX
+  PdsTaperPut(DDM_Open_PDSCommon(ctx), t);
+  DDM_Close(ctx);
+
+  MsgBoxScript::Clear();
+  ASSERT_TRUE(editor.MenuId(40468));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  editor.Settle();
+  auto* panel = static_cast<QWidget*>(PANEL_Window(MAIN_GetState(), kSmdTaperPanelNo));
+  ASSERT_NE(panel, nullptr);
+  auto* single = panel->findChild<QAbstractButton*>(QString::number(kSmdTaperSingle));
+  auto* box = panel->findChild<QAbstractButton*>(QString::number(kSmdTaperBox));
+  ASSERT_NE(single, nullptr);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(single->isEnabled());
+  EXPECT_TRUE(box->isEnabled());
+  ASSERT_TRUE(tolva::test::Beeps().empty());
+
+  editor.Click(editor.Pixel(44 * kMm, 22 * kMm));
+  editor.Click(editor.Pixel(52 * kMm, 28 * kMm));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return !tolva::test::Beeps().empty(); }));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX)) << "asks for a box again";
+  tolva::test::PumpEventsUntil([&] { return !single->isEnabled() && !box->isEnabled(); }, 2000);
+  EXPECT_EQ(tolva::test::Beeps(), std::vector<unsigned>{plat::MB_ICONERROR});
+  EXPECT_FALSE(single->isEnabled());
+  EXPECT_FALSE(box->isEnabled());
+  EXPECT_TRUE(Strokes().empty());
+
+  // The next box, an empty one, gives the choice back.
+  editor.Click(editor.Pixel(2 * kMm, 20 * kMm));
+  editor.Click(editor.Pixel(4 * kMm, 22 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  tolva::test::PumpEventsUntil([&] { return single->isEnabled() && box->isEnabled(); }, 2000);
+  EXPECT_TRUE(single->isEnabled());
+  EXPECT_TRUE(box->isEnabled());
+  EXPECT_EQ(tolva::test::Beeps().size(), 1u) << "an empty box is no error";
+
+  // Ending the command while the choice is off gives it back too, or the
+  // next taper command could not switch mode from the panel.
+  editor.Click(editor.Pixel(44 * kMm, 22 * kMm));
+  editor.Click(editor.Pixel(52 * kMm, 28 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  tolva::test::PumpEventsUntil([&] { return !single->isEnabled() && !box->isEnabled(); }, 2000);
+  ASSERT_FALSE(box->isEnabled());
+  editor.Click(editor.Pixel(0, 0), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+  tolva::test::PumpEventsUntil([&] { return single->isEnabled() && box->isEnabled(); }, 2000);
+  EXPECT_TRUE(single->isEnabled());
+  EXPECT_TRUE(box->isEnabled());
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
 }
 
 }  // namespace
