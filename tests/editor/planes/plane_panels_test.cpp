@@ -10,7 +10,6 @@
 #include "core/db/planes/plane_class.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/tables/system_table.h"
-#include "editor/planes/plane_edit_panel_window.h"
 #include "editor/planes/plane_edit_work.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
@@ -28,12 +27,8 @@ struct PlanePanels : fig_panel_test::PanelDesign {
     ASSERT_EQ(PZB_ModuleInit(ctx), 1);
     *main = MainWndState{};
     MAIN_SetState(main.get());
-    // Not among the program's panels yet (its column does not fit the
-    // panel slot): registered here for its own tests.
-    PlaneEditPanelWindow_Register();
   }
   void TearDown() override {
-    PANEL_UnregisterWindow(kPlaneEditTemplate);  // the program's own panels do not include it
     MAIN_SetState(nullptr);
     PanelDesign::TearDown();
   }
