@@ -14,26 +14,15 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "tests/editor/figure/fig_panel_fixture.h"
+#include "tests/editor/planes/plane_panel_fixture.h"
 
 namespace {
 
 using fig_panel_test::kNoAnswer;
 using tolva::test::PanelHarness;
 
-struct PlanePanels : fig_panel_test::PanelDesign {
-  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
-  void SetUp() override {
-    PanelDesign::SetUp();
-    ASSERT_EQ(PZB_ModuleInit(ctx), 1);
-    *main = MainWndState{};
-    MAIN_SetState(main.get());
-  }
-  void TearDown() override {
-    MAIN_SetState(nullptr);
-    PanelDesign::TearDown();
-  }
+struct PlanePanels : plane_panel_test::PlanePanelDesign {
   PlanePanelRecords& Rec() { return main->panels.planes; }
-  static DataPH* Cls() { return PZB_Get_PzbClass(); }
   static bool Visible(PanelHarness& p, int id) {
     QWidget* w = p.panel->findChild<QWidget*>(QString::number(id));
     return w && w->isVisibleTo(p.panel);

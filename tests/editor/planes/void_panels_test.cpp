@@ -33,22 +33,11 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "tests/editor/figure/fig_panel_fixture.h"
+#include "tests/editor/planes/plane_panel_fixture.h"
 
 namespace {
 
-struct VoidPanels : fig_panel_test::PanelDesign {
-  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
-  void SetUp() override {
-    PanelDesign::SetUp();
-    ASSERT_EQ(PZB_ModuleInit(ctx), 1);
-    *main = MainWndState{};
-    MAIN_SetState(main.get());
-  }
-  void TearDown() override {
-    MAIN_SetState(nullptr);
-    PanelDesign::TearDown();
-  }
-  static DataPH* Cls() { return PZB_Get_PzbClass(); }
+struct VoidPanels : plane_panel_test::PlanePanelDesign {
   static int32_t PageWord(size_t offset) {
     int32_t v = 0;
     std::memcpy(&v, static_cast<const char*>(DAM_GetPageData(Cls())) + offset, sizeof v);
