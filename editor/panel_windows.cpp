@@ -28,6 +28,11 @@
 #include "editor/planes/hatch_angle_panel_window.h"
 #include "editor/planes/hatch_disp_panel_window.h"
 #include "editor/planes/plane_net_name_panel_window.h"
+#include "editor/planes/plane_edit_panel_window.h"
+#include "editor/planes/auto_void_panel_window.h"
+#include "editor/planes/manual_void_panel_window.h"
+#include "editor/planes/void_clearance_dialog.h"
+#include "editor/planes/void_net_dialog.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -68,6 +73,10 @@ void PANEL_RegisterAreaWindows() {
   CirclePlanePanelWindow_Register();
   PlaneNetNamePanelWindow_Register();
   HatchDispPanelWindow_Register();
+  PlaneEditPanelWindow_Register();
+  AutoVoidPanelWindow_Register();
+  ManualVoidPanelWindow_Register();
+  VoidDialogs_SetWindows(VoidNetDlg_Run, VoidClearanceDlg_Run);
   LevelChoiceSetWindow(LevelChoiceDlg_Run);
   VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
   RoutePanelWindows_Register();

@@ -119,16 +119,17 @@ void FigEdgeLeadin(int32_t v) {
 void FigRedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
 int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
-                   const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer) {
+                   const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer,
+                   int dataKind) {
   return CmdCall(
       flag, req,
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
         depth = 0;
         FigCmd cmd{row, depth, ctx, SHELL_Port().ViewWindow()};
-        SHELL_Port().SetButtonBarDataKind(1);
+        SHELL_Port().SetButtonBarDataKind(dataKind);
         const int next = start(cmd);
-        FUNC_CursorJump(ctx);
+        if (FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
         return next;
       },
       [&](DDMContext* ctx) {

@@ -68,10 +68,13 @@ void FigRedrawNotice();
 
 // One call of a figure command's handler. Start (flag 0): the command
 // begins (when the function stack is full nothing else happens), the button
-// bar shows data kind 1, start runs, and the pointer goes back into the
-// view. An answer runs with its request busy.
+// bar shows the data kind (1, figures; the plane commands give 3), start
+// runs, and the pointer goes back into the view unless start already ended
+// the command. An answer runs with its request busy.
+inline constexpr int kFigDataKind = 1;
 int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
-                   const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer);
+                   const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer,
+                   int dataKind = kFigDataKind);
 
 // Registers the placement work list; a list of which an element could not be
 // inserted beeps (what was inserted stays).

@@ -25,7 +25,6 @@
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
 #include "core/tables/table_fields.h"
-#include "editor/edit/cmd_requests.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_rubber.h"
@@ -42,7 +41,6 @@
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
-#include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/ui_thread.h"
 
@@ -55,26 +53,6 @@ enum Step { kFirstOutline = 0, kOutline = 1, kFirstVoid = 2, kVoid = 3 };
 
 void ShowPanel(int n) {
   plat::CallOnUiThread([n] { PANEL_Show(n); });
-}
-
-// The command's frame: begin, the planes' button-bar kind, start, the pointer.
-int PlaneCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
-                     const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        depth = 0;
-        FigCmd cmd{row, depth, ctx, SHELL_Port().ViewWindow()};
-        SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        const int next = start(cmd);
-        if (FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
-        return next;
-      },
-      [&](DDMContext* ctx) {
-        FigCmd cmd{row, depth, ctx, SHELL_Port().ViewWindow()};
-        return answer(cmd, req);
-      });
 }
 
 // The three plane-line questions; false when one was answered No.
@@ -384,9 +362,9 @@ int PzbPlaneLineCheck(int kind) {
 int32_t PzbCircleRadius() { return static_cast<int32_t>(PlanePanels_CircleRadiusMm() * 100000.0); }
 
 int CMD_PlaneCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return PlaneCommandCall(row, flag, req, gDraw.depth, DrawStart, DrawAnswer);
+  return FigCommandCall(row, flag, req, gDraw.depth, DrawStart, DrawAnswer, kPlaneDataKind);
 }
 
 int CMD_PlaneCircleCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return PlaneCommandCall(row, flag, req, gCircle.depth, CircleStart, CircleAnswer);
+  return FigCommandCall(row, flag, req, gCircle.depth, CircleStart, CircleAnswer, kPlaneDataKind);
 }

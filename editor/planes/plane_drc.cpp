@@ -20,6 +20,10 @@
 //     to its end) is at most the width; a full circle when pi r is.
 // (6) Markers are figure lines inserted only for the length of a message:
 //     inserted and reported, then marked deleted and the deletion reported.
+// (7) A plane is checked after every edit, so the conversion's buffers (the
+//     polygon edges, the primitives and their boxes) are kept between
+//     calls, one set per thread (the board rule check runs on its own), and
+//     grow only; a kept buffer is cleared to what a new one holds before use.
 #include "editor/planes/plane_drc.h"
 
 #include <algorithm>
@@ -315,6 +319,12 @@ int32_t Finding(int16_t mode, int16_t level, int32_t f, const PlaneDrcWhere& at)
   return out;
 }
 
+// The calling thread's kept works: the plane's and its offset copy's.
+PlaneDrcWork& KeptWork(int k) {
+  thread_local PlaneDrcWork kept[2];
+  return kept[k];
+}
+
 int32_t LineNoOf(const DataPH* plane) {
   return dam_Get_cnt_of_DataPH(plane) > 0 ? static_cast<const PzbRec*>(DAM_GetPageData(plane))[0].head.lineNo : 0;
 }
@@ -322,7 +332,7 @@ int32_t LineNoOf(const DataPH* plane) {
 // Both passes on the plane: 0 clean, 1 the offset copy failed, else the
 // finding (its place in *where).
 int32_t Passes(DDMContext* ctx, const DataPH* plane, int16_t level, int quiet, PlaneDrcWhere* where) {
-  PlaneDrcWork w;
+  PlaneDrcWork& w = KeptWork(0);
   if (PlaneDrc_Convert(ctx, plane, level, LineNoOf(plane), quiet, &w, where) != 0) return 1;
   DrcCheckResult rec{};
   if (const int32_t f = PlaneDrc_CheckCross(w, &rec, where)) return f;
@@ -336,7 +346,7 @@ int32_t Passes(DDMContext* ctx, const DataPH* plane, int16_t level, int quiet, P
     }
     second = copy;
   }
-  PlaneDrcWork w2;
+  PlaneDrcWork& w2 = KeptWork(1);
   int32_t f = 1;
   if (PlaneDrc_Convert(ctx, second, level, LineNoOf(second), quiet, &w2, where) == 0)
     f = PlaneDrc_CheckIsland(w2, &rec, where);
@@ -348,18 +358,25 @@ int32_t Passes(DDMContext* ctx, const DataPH* plane, int16_t level, int quiet, P
 
 int PlaneDrc_Convert(DDMContext* ctx, const DataPH* plane, int16_t level, int32_t planeLineNo, int quiet,
                      PlaneDrcWork* work, PlaneDrcWhere* where) {
-  *work = PlaneDrcWork{};
+  work->plane = nullptr;
+  work->last = work->outlineLast = -1;
+  work->level = 0;
+  work->prims.clear();
+  work->boxes.clear();
   const int32_t capacity = std::max<int32_t>(dam_Get_cnt_of_DataPH(plane), 1);
-  std::vector<DrcPolyEdge> edges(size_t(capacity), DrcPolyEdge{});
+  thread_local std::vector<DrcPolyEdge> kept;
+  if (kept.size() < size_t(capacity)) kept.resize(size_t(capacity));
+  std::fill_n(kept.begin(), capacity, DrcPolyEdge{});
+  DrcPolyEdge* const edges = kept.data();
   DrcPolyHead head{};
   int32_t outlineLast = -1;
   const plat::Hwnd owner = SHELL_Port().ViewWindow();
-  if (!drcPlnConvertPZBtoQN(owner, plane, 0, level, &head, edges.data(), capacity, &outlineLast, 0, planeLineNo) ||
+  if (!drcPlnConvertPZBtoQN(owner, plane, 0, level, &head, edges, capacity, &outlineLast, 0, planeLineNo) ||
       head.last < 0)
     return -1;
   work->prims.assign(size_t(head.last) + 2, DRCLA{});
   PlaneDrcWhere bad;
-  if (!drcPlnConvertPZBtodrc(ctx, owner, &head, edges.data(), 0, head.last, level, 0, 0, 0, 0, 0,
+  if (!drcPlnConvertPZBtodrc(ctx, owner, &head, edges, 0, head.last, level, 0, 0, 0, 0, 0,
                              work->prims.data(), quiet, &bad.x1, &bad.y1, &bad.x2, &bad.y2)) {
     if (where) *where = bad;
     return -1;
@@ -543,7 +560,7 @@ int32_t PlaneDrc(const DataPH* plane, int16_t level, int32_t planeLineNo, int16_
     if (where) *where = at;
     return r;
   };
-  PlaneDrcWork w;
+  PlaneDrcWork& w = KeptWork(0);
   if (PlaneDrc_Convert(d.ctx, plane, level, planeLineNo, board, &w, &at) != 0) return done(1);
   const RowZero row(TPL_Get_AptNo(TPL_Get_TplClass(), planeLineNo));
   if (!board && SYS_GetPlaneDrc_ShortLineCheck(d.ctx)) {
@@ -553,8 +570,8 @@ int32_t PlaneDrc(const DataPH* plane, int16_t level, int32_t planeLineNo, int16_
       if (r != 0) return done(r < 0 ? 0 : 1);
     }
   }
-  // The conversion went with the caller's plane-line; the passes use the plane's own.
-  w = PlaneDrcWork{};
+  // The conversion went with the caller's plane-line; the passes use the
+  // plane's own (and take the kept work over).
   const int32_t result = Passes(d.ctx, plane, level, board, &at);
   // 1 is no finding: the plane could not be converted or offset.
   if (result == 0 || result == 1 || board) return done(result);

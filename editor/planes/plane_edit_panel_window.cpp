@@ -1,5 +1,7 @@
 // The plane edit panel's template: the eleven mode buttons, the size label
-// and field (hidden until a corner mode that takes a size), the two checks.
+// and field (hidden until a corner mode that takes a size), the two checks;
+// in the list's width, the mode buttons' texts leave no room for a group
+// frame.
 #include "editor/planes/plane_edit_panel_window.h"
 
 #include "editor/planes/plane_panels_model.h"
@@ -9,9 +11,8 @@
 
 void PlaneEditPanelWindow_Register() {
   using zev::DlgKind;
-  static const PanelTemplate tmpl(kPlaneEditTemplate, 60,
-                                  {{DlgKind::GroupBox, -1, EDS_PLANE_MODE, false, 11},
-                                   {DlgKind::RadioButton, kPeCornerMove, EDS_PLANE_CORNER_MOVE},
+  static const PanelTemplate tmpl(kPlaneEditTemplate, 55,
+                                  {{DlgKind::RadioButton, kPeCornerMove, EDS_PLANE_CORNER_MOVE},
                                    {DlgKind::RadioButton, kPeCornerAdd, EDS_PLANE_CORNER_ADD},
                                    {DlgKind::RadioButton, kPeCornerDelete, EDS_PLANE_CORNER_DELETE},
                                    {DlgKind::RadioButton, kPeMakeup, EDS_PLANE_MAKEUP},

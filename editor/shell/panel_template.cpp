@@ -1,6 +1,8 @@
 #include "editor/shell/panel_template.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "editor/shell/editor_strings.h"
 
@@ -30,6 +32,8 @@ PanelTemplate::PanelTemplate(int id, int width, const std::vector<PanelRow>& row
   std::size_t group = 0;  // the open group box's control
   int left = 0;      // its rows still to come
   int y = kMargin;
+  std::size_t line = 0;  // the first control of the last line
+  std::vector<int> weights;  // of the last line's controls
   for (const PanelRow& r : rows) {
     const int indent = left > 0 ? 2 * kMargin : kMargin;
     const int w = width - 2 * indent;
@@ -40,8 +44,30 @@ PanelTemplate::PanelTemplate(int id, int width, const std::vector<PanelRow>& row
       y += kGroupHead;
       continue;
     }
-    controls_.push_back({r.kind, r.id, r.textId, indent, y, w, RowHeight(r.kind), r.hidden});
-    y += RowHeight(r.kind) + kGap;
+    if (r.beside && line < controls_.size()) {
+      controls_.push_back({r.kind, r.id, r.textId, indent, controls_[line].y, w, RowHeight(r.kind), r.hidden});
+      weights.push_back(std::max(r.weight, 1));
+      const int n = static_cast<int>(controls_.size() - line);
+      int total = 0;
+      for (int k : weights) total += k;
+      const int room = w - (n - 1) * kGap;
+      int x = indent, bottom = 0, before = 0;
+      for (int i = 0; i < n; ++i) {
+        zev::DlgControl& c = controls_[line + std::size_t(i)];
+        before += weights[std::size_t(i)];
+        const int right = indent + room * before / total + i * kGap;  // the last one ends at the line's end
+        c.x = x;
+        c.width = right - x;
+        x = right + kGap;
+        bottom = std::max(bottom, c.y + c.height);
+      }
+      y = bottom + kGap;
+    } else {
+      line = controls_.size();
+      weights.assign(1, std::max(r.weight, 1));
+      controls_.push_back({r.kind, r.id, r.textId, indent, y, w, RowHeight(r.kind), r.hidden});
+      y += RowHeight(r.kind) + kGap;
+    }
     if (left > 0 && --left == 0) {
       y += kMargin - kGap;
       controls_[group].height = y - controls_[group].y;

@@ -2,7 +2,9 @@
 //
 // A panel's template lists its controls in order; the column places them one
 // under the other in the panel's width, a group box around the rows it
-// spans. The result is an ordinary dialog template.
+// spans. A row marked beside shares the line of the row before it: the
+// line's controls split its width by their weights. The result is an
+// ordinary dialog template.
 #pragma once
 #include <vector>
 
@@ -14,7 +16,16 @@ struct PanelRow {
   int textId;  // the editor's string, 0 for none
   bool hidden = false;
   int span = 0;  // a group box: how many of the following rows it encloses
+  bool beside = false;
+  int weight = 1;  // its share of a line's width
 };
+
+// The row on the line of the row before it, with its share of the width.
+inline PanelRow Beside(PanelRow r, int weight = 1) {
+  r.beside = true;
+  r.weight = weight;
+  return r;
+}
 
 class PanelTemplate {
  public:

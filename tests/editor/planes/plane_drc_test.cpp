@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <random>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "editor/figure/fig_element_edit.h"
 #include "tests/editor/planes/plane_drc_fixture.h"
@@ -115,6 +120,42 @@ TEST_F(PlaneDrcTest, ShortLineRule) {
     w.last = 0;
     EXPECT_EQ(PlaneDrc_FindShortLine(w, 400), r.found) << r.what;
   }
+}
+
+// A plane is checked after every edit, so the check keeps its buffers: each
+// plane of a series, checked after larger and smaller ones, gives what it
+// gives on a thread that never checked a plane.
+TEST_F(PlaneDrcTest, KeptBuffersGiveWhatNewOnesGive) {
+  std::mt19937 rng(93);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto gon = [&](int n, int32_t cx, int32_t cy, int32_t r) {
+    Corners c;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * 3.141592653589793 * i / n;
+      c.push_back({cx + int32_t(std::lround(r * std::cos(a))), cy + int32_t(std::lround(r * std::sin(a)))});
+    }
+    return c;
+  };
+  int findings = 0;
+  for (int round = 0; round < 24; ++round) {
+    SYS_SetFigPlaneMethod_Offset(ctx, round % 3 == 0 ? 1 : 0);
+    Corners outline = gon(round % 2 ? pick(300, 900) : pick(3, 40), 0, 0, 5000000);
+    if (pick(0, 3) == 0) std::swap(outline[1], outline[outline.size() / 2]);  // a crossing
+    std::vector<Contour> plane{Outline(outline)};
+    for (int k = pick(0, 6); k > 0; --k)
+      plane.push_back(Island(gon(pick(3, 24), pick(-6000000, 6000000), pick(-6000000, 6000000), pick(50000, 900000))));
+    DataPH* p = Plane(plane);
+    PlaneDrcWhere kept, fresh;
+    const int32_t code = Board(p, &kept);
+    int32_t freshCode = -100;
+    std::thread([&] { freshCode = Board(p, &fresh); }).join();
+    EXPECT_EQ(code, freshCode) << "round " << round;
+    EXPECT_EQ((std::array{kept.x1, kept.y1, kept.x2, kept.y2}), (std::array{fresh.x1, fresh.y1, fresh.x2, fresh.y2}))
+        << "round " << round;
+    findings += code != 0;
+  }
+  EXPECT_GT(findings, 0) << "the series holds faulty planes too";
+  EXPECT_LT(findings, 24) << "and clean ones";
 }
 
 // ---- interactive modes ----

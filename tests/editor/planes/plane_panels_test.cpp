@@ -10,35 +10,19 @@
 #include "core/db/planes/plane_class.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/tables/system_table.h"
-#include "editor/planes/plane_edit_panel_window.h"
 #include "editor/planes/plane_edit_work.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "tests/editor/figure/fig_panel_fixture.h"
+#include "tests/editor/planes/plane_panel_fixture.h"
 
 namespace {
 
 using fig_panel_test::kNoAnswer;
 using tolva::test::PanelHarness;
 
-struct PlanePanels : fig_panel_test::PanelDesign {
-  std::unique_ptr<MainWndState> main = std::make_unique<MainWndState>();
-  void SetUp() override {
-    PanelDesign::SetUp();
-    ASSERT_EQ(PZB_ModuleInit(ctx), 1);
-    *main = MainWndState{};
-    MAIN_SetState(main.get());
-    // Not among the program's panels yet (its column does not fit the
-    // panel slot): registered here for its own tests.
-    PlaneEditPanelWindow_Register();
-  }
-  void TearDown() override {
-    PANEL_UnregisterWindow(kPlaneEditTemplate);  // the program's own panels do not include it
-    MAIN_SetState(nullptr);
-    PanelDesign::TearDown();
-  }
+struct PlanePanels : plane_panel_test::PlanePanelDesign {
   PlanePanelRecords& Rec() { return main->panels.planes; }
-  static DataPH* Cls() { return PZB_Get_PzbClass(); }
   static bool Visible(PanelHarness& p, int id) {
     QWidget* w = p.panel->findChild<QWidget*>(QString::number(id));
     return w && w->isVisibleTo(p.panel);

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <thread>
+#include <vector>
 
 #include "editor/edit/sel_panel_model.h"
 #include "editor/shell/main_ops.h"
@@ -33,8 +34,8 @@ TEST(PanelWindows, RegisteredPanelsAreBuiltFromTheirTemplatesAndShownUnderTheLis
   EXPECT_NE(merge->findChild<QCheckBox*>("1704"), nullptr);
   EXPECT_NE(merge->findChild<QLineEdit*>("1696"), nullptr);
   EXPECT_EQ(merge->width(), st->menuListRect.width) << "made in the list's width";
-  ASSERT_EQ(PANEL_WindowOf(211), nullptr) << "panel 34's template is registered now: take another";
-  QWidget* text = static_cast<QWidget*>(PANEL_Window(st, 34));
+  ASSERT_EQ(PANEL_WindowOf(218), nullptr) << "panel 27's template is registered now: take another";
+  QWidget* text = static_cast<QWidget*>(PANEL_Window(st, 27));
   EXPECT_NE(qobject_cast<QFrame*>(text), nullptr) << "a panel nobody registered stays a frame";
   EXPECT_EQ(text->findChild<QAbstractButton*>(), nullptr);
 
@@ -90,6 +91,36 @@ TEST(PanelTemplate, RowsStandInOneColumnAndAGroupEnclosesItsRows) {
   EXPECT_EQ(c[4].x, c[0].x);
   EXPECT_TRUE(c[4].hidden);
   EXPECT_GE(d.height, c[4].y + c[4].height);
+  for (int i = 0; i < d.count; ++i) EXPECT_LE(c[i].x + c[i].width, d.width) << i;
+}
+
+TEST(PanelTemplate, RowsBesideShareTheLineAndSplitItsWidth) {
+  using zev::DlgKind;
+  const PanelTemplate t(901, 60,
+                        {{DlgKind::GroupBox, -1, 0, false, 3},
+                         {DlgKind::RadioButton, 1, 0},
+                         Beside({DlgKind::RadioButton, 2, 0}),
+                         {DlgKind::RadioButton, 3, 0},
+                         {DlgKind::Static, 4, 0},
+                         Beside({DlgKind::Edit, 5, 0}, 2),
+                         Beside({DlgKind::PushButton, 6, 0}),
+                         {DlgKind::CheckBox, 7, 0}});
+  const zev::DlgTemplate& d = t.Template();
+  ASSERT_EQ(d.count, 8);
+  const zev::DlgControl* c = d.controls;
+  EXPECT_EQ(c[2].y, c[1].y);
+  EXPECT_EQ(c[1].x, c[3].x) << "a line starts at the column's left";
+  EXPECT_GT(c[2].x, c[1].x + c[1].width) << "side by side, apart";
+  EXPECT_EQ(c[2].x + c[2].width, c[3].x + c[3].width) << "the line fills the group's width";
+  EXPECT_NEAR(c[1].width, c[2].width, 1) << "even shares";
+  EXPECT_GT(c[3].y, c[1].y + c[1].height);
+  EXPECT_GE(c[0].y + c[0].height, c[3].y + c[3].height) << "the group holds its three rows";
+  EXPECT_EQ((std::vector{c[5].y, c[6].y}), (std::vector{c[4].y, c[4].y}));
+  EXPECT_LT(c[4].x + c[4].width, c[5].x);
+  EXPECT_LT(c[5].x + c[5].width, c[6].x);
+  EXPECT_NEAR(c[5].width, 2 * c[4].width, 1) << "a share of 2";
+  EXPECT_EQ(c[6].x + c[6].width, c[7].x + c[7].width);
+  EXPECT_GE(c[7].y, c[6].y + c[6].height) << "the next row below the line's tallest control";
   for (int i = 0; i < d.count; ++i) EXPECT_LE(c[i].x + c[i].width, d.width) << i;
 }
 

@@ -1,0 +1,4 @@
+// The manual void panel's window: its template, registered with the shell.
+#pragma once
+
+void ManualVoidPanelWindow_Register();
