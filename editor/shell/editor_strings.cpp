@@ -859,13 +859,7 @@ constexpr plat::StringRow kStrings[] = {
     {5172, "ハッチング角度"},
     {5173, "モード"},
     {5174, "レベル"},
-    // arc-taper commands
-    {5400, "エラー出力レベル［%s］にラインデータが存在します"},
-    {5401, "警　告"},
-    {5402, "テーパー発生数　　%d\nエラー発生数　　　%d"},
-    {5403, "処理結果"},
-    {5404, " 指定されたエリアに対象となる信号Ｖｉａがありませんでした "},
-    {5405, "信号ＡＣテーパー"},
+    // void panels and their dialogs
     {5300, "PIN"},
     {5301, "VIA"},
     {5302, "ライン"},
@@ -900,6 +894,13 @@ constexpr plat::StringRow kStrings[] = {
     {5331, "キャンセル"},
     {5332, "ＯＫ"},
     {5333, "ネット名"},
+    // arc-taper commands
+    {5400, "エラー出力レベル［%s］にラインデータが存在します"},
+    {5401, "警　告"},
+    {5402, "テーパー発生数　　%d\nエラー発生数　　　%d"},
+    {5403, "処理結果"},
+    {5404, " 指定されたエリアに対象となる信号Ｖｉａがありませんでした "},
+    {5405, "信号ＡＣテーパー"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
