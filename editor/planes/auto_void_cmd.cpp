@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kStepPick = 0, kStepBack = 2;
-constexpr int kPromptPick = 6, kPromptBack = 24, kPlaneDataKind = 3;
+constexpr int kPromptPick = 6, kPromptBack = 24;
 constexpr char kTitle[] = "自動ボイド";
 
 struct AutoVoidState {

@@ -41,7 +41,6 @@ namespace {
 
 constexpr int kPromptOutline = 49, kPromptVoid = 11, kPromptConfirm = 8;
 constexpr int kHatchPanel = 6;
-constexpr int kPlaneDataKind = 3;
 enum Step { kOutline = 0, kVoids = 1, kConfirm = 2 };
 
 using Chain = std::vector<PdlElement>;
@@ -232,7 +231,6 @@ int FigToPlaneAnswer(FigCmd& c, DinRequest* req) {
 int FigToPlaneStart(FigCmd& c) {
   gState.level = 0;
   gState.chains.clear();
-  SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
   FigLineUsedClear();
   c.Push(DIN_REQ_POINT, kPromptOutline, kOutline);
   plat::CallOnUiThread([] { PANEL_Show(kHatchPanel); });
@@ -248,5 +246,5 @@ int PzbFigToPlaneLineCheck() {
 }
 
 int CMD_FigureToPlane(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gState.depth, FigToPlaneStart, FigToPlaneAnswer);
+  return FigCommandCall(row, flag, req, gState.depth, FigToPlaneStart, FigToPlaneAnswer, kPlaneDataKind);
 }

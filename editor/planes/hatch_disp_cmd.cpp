@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kPromptConfirm = 8, kPlaneDataKind = 3;
+constexpr int kPromptConfirm = 8;
 HatchiDispRec* gShown = nullptr;
 int gDepth = 0;
 

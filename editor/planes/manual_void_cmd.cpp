@@ -48,7 +48,6 @@ namespace {
 enum : int { kPick = 0, kGather = 1, kConfirm = 2, kChain = 3, kPolygon = 4, kBackConfirm = 5 };
 constexpr int kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 149, kPromptPolygon = 150,
               kPromptChain = 151;
-constexpr int kPlaneDataKind = 3;
 constexpr char kTitle[] = "Manualボイド", kCaption[] = "手動ボイド";
 
 // The manual-void settings of the plane class page.

@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kPromptOutline = 4, kPromptVoid = 5, kPromptCentre = 3;
 constexpr int kHatchPanel = 6, kCirclePanel = 98;
-constexpr int kPlaneDataKind = 3;
 enum Step { kFirstOutline = 0, kOutline = 1, kFirstVoid = 2, kVoid = 3 };
 
 void ShowPanel(int n) {

@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kPromptPick = 125, kPromptCorner = 9, kPromptTarget = 10, kPromptLine = 13, kPromptAddCorner = 12,
               kPromptSure = 8, kPromptFirst = 40, kPromptSecond = 41, kPromptArc = 14;
-constexpr int kPlaneDataKind = 3;
 
 struct EditState {
   int depth = 0;
@@ -223,7 +222,6 @@ int ModeAnswer(FigCmd& c, DinRequest* req) {
 int Answer(FigCmd& c, DinRequest* req) { return req->step == kPzbStepPick ? PickAnswer(c, req) : ModeAnswer(c, req); }
 
 int Start(FigCmd& c) {
-  SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
   if (!PzbEditWorkAlloc(c.view)) {
     FUNC_End(c.row);
     return 0;
@@ -568,5 +566,5 @@ void PzbEditClearMarks(int repaint) {
 }
 
 int CMD_PlaneEdit(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gEdit.depth, Start, Answer);
+  return FigCommandCall(row, flag, req, gEdit.depth, Start, Answer, kPlaneDataKind);
 }

@@ -37,7 +37,6 @@ namespace {
 
 constexpr int kPromptPlane = 6, kPromptMovePoints = 7, kPromptConfirm = 8, kPromptCopyPoints = 36,
               kPromptCopyCount = 22;
-constexpr int kPlaneDataKind = 3;
 constexpr int kBeforeMoveMode = 2;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
@@ -94,7 +93,6 @@ struct Run {
 
   int Start(int prompt) {
     s = PlaneCmdState{};
-    SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
     if (!PzbEditWorkAlloc(c.view)) {
       FUNC_End(c.row);
       return 0;
@@ -383,15 +381,18 @@ int PzbEditShiftFits(int32_t dx, int32_t dy) {
 
 int CMD_PlaneMove(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gMove.depth, [](FigCmd& c) { return Run{c, gMove}.Start(kPromptPlane); }, MoveAnswer);
+      row, flag, req, gMove.depth, [](FigCmd& c) { return Run{c, gMove}.Start(kPromptPlane); }, MoveAnswer,
+      kPlaneDataKind);
 }
 
 int CMD_PlaneDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gDelete.depth, [](FigCmd& c) { return Run{c, gDelete}.Start(kPromptPlane); }, DeleteAnswer);
+      row, flag, req, gDelete.depth, [](FigCmd& c) { return Run{c, gDelete}.Start(kPromptPlane); }, DeleteAnswer,
+      kPlaneDataKind);
 }
 
 int CMD_PlaneCopy(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gCopy.depth, [](FigCmd& c) { return Run{c, gCopy}.Start(kPromptPlane); }, CopyAnswer);
+      row, flag, req, gCopy.depth, [](FigCmd& c) { return Run{c, gCopy}.Start(kPromptPlane); }, CopyAnswer,
+      kPlaneDataKind);
 }

@@ -7,6 +7,9 @@
 #pragma once
 #include "editor/shell/func_table.h"
 
+// The button bar's data kind while a plane command runs.
+inline constexpr int kPlaneDataKind = 3;
+
 int CMD_PlaneCreate(const FuncTblRec* row, int flag, DinRequest* req);  // 40074
 int CMD_PlaneCircleCreate(const FuncTblRec* row, int flag, DinRequest* req);  // 40452
 int CMD_PlaneMove(const FuncTblRec* row, int flag, DinRequest* req);  // 40139
