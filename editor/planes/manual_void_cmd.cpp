@@ -35,6 +35,7 @@
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_panels_model.h"
 #include "editor/planes/plane_select_one.h"
+#include "editor/figure/fig_command.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
 #include "editor/shell/func_engine.h"
@@ -338,14 +339,14 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 int CMD_ManualVoid(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req,
-      [&](DDMContext*) {
+      [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
         SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
         g.plane = 0;
         g.groups = 0;
         g.polygon.clear();
         CmdRequests{row, g.depth}.Push(DIN_REQ_POINT, kPromptPick, kPick);
-        PANEL_Show(kManualVoidPanelNo);
+        FigPanelShow(ctx, kManualVoidPanelNo);  // the panel shows the design's settings
         return 0;
       },
       [&](DDMContext* ctx) { return Answer(row, ctx, req); });

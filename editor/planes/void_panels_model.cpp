@@ -33,6 +33,15 @@ constexpr int kClearanceFields[5] = {kVpClearPins, kVpClearVias, kVpClearLines, 
 constexpr int kModeButtons[3] = {kMvBox, kMvChain, kMvPolygon};
 constexpr int kLineKind = 2, kViaKind = 1;
 constexpr double kDefaultMinPerimeter = 5.0;
+// A new design's system table leaves the fill point maximum 0, which would
+// let no void be made: the panels then offer up to the largest fill the other
+// members can take.
+constexpr int32_t kUnsetPointMax = 1445;
+
+int32_t PointMax(DDMContext* ctx) {
+  const int32_t stored = SYS_GetFigPlaneMethod_PointMax(ctx);
+  return stored > 0 ? stored : kUnsetPointMax;
+}
 
 void Answer(int value) { DIN_Answer(DIN_ANS_PANEL, value, nullptr); }
 
@@ -82,7 +91,7 @@ class VoidProc : public PanelProc {
       DataPH* cls = PZB_Get_PzbClass();
       if (const char* b = PageBlock(cls)) std::memcpy(&p, b, sizeof p);
       active = VoidClearanceSets_Read(cls).active;
-      if (p.maxFigures == 0) p.maxFigures = SYS_GetFigPlaneMethod_PointMax(ctx);
+      if (p.maxFigures == 0) p.maxFigures = PointMax(ctx);
       if (p.minPerimeter == 0) p.minPerimeter = kDefaultMinPerimeter;
       p.netName[sizeof p.netName - 1] = 0;
       if (!VoidNetList_Has(VoidNetList_Read(ctx), p.netName)) SetName(&p, VoidNoNetName());
@@ -146,7 +155,7 @@ class VoidProc : public PanelProc {
     VoidPanelParam p = VoidPanels_Read(manual_);
     if (id == kVpMaxFigures) {
       int32_t most = 2;
-      FigPanelWithDesign([&](DDMContext* ctx) { most = std::max(SYS_GetFigPlaneMethod_PointMax(ctx), most); });
+      FigPanelWithDesign([&](DDMContext* ctx) { most = std::max(PointMax(ctx), most); });
       int32_t v = 0;
       if (QuilletInteger(c.Window(), &v, 2, most, 1, 0) != 1) return;
       p.maxFigures = v;

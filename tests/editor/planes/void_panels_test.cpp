@@ -174,6 +174,8 @@ TEST_F(VoidPanelWindows, ShowingTakesThePageAndFillsItsGaps) {
   EXPECT_EQ(p->Text(kVpNetName), "GND") << "a net of the design stays";
   EXPECT_STREQ(VoidPanels_Read(true).netName, "GND");
   EXPECT_EQ(PageWord(92), 0) << "the gaps are filled in the record only";
+  DDM_Open_SystemTable(ctx)->figPlanePointMax = 0;  // what a new design's system table holds
+  EXPECT_EQ(Shown(false)->Text(kVpMaxFigures), "1445") << "an unset maximum still lets a void be made";
 }
 
 TEST_F(VoidPanelWindows, WithoutLineClearancesTheChainGivesWayToTheBox) {
