@@ -7,37 +7,21 @@
 #include <memory>
 #include <vector>
 
-#include "bench/bench_board.h"
+#include "bench/plane_bench_design.h"
 #include "editor/planes/plane_edit_undo.h"
 #include "editor/planes/plane_whole_ops.h"
-#include "tests/editor/planes/plane_drc_fixture.h"
 
 namespace {
 
 using plane_work_test::PlaneDrcDesign;
+using plane_bench::Bench;
+using plane_bench::Design;
+using plane_bench::Gon;
 
-struct Design : PlaneDrcDesign {
-  void TestBody() override {}
-};
-
-struct Bench {
-  std::unique_ptr<Design> d;
-  Bench() {
-    bench::Folder();
-    d = std::make_unique<Design>();
-    d->storeBytes = 256u * 1048576u;
-    d->SetUp();
-  }
-  ~Bench() { d->TearDown(); }
-};
 
 void BM_CopyAPlaneOf3000VerticesTenTimes(benchmark::State& st) {
   Bench b;
-  std::vector<std::pair<int32_t, int32_t>> gon;
-  for (int i = 0; i < 3000; ++i) {
-    const double a = 2 * 3.141592653589793 * i / 3000;
-    gon.push_back({int32_t(std::lround(5000000 * std::cos(a))), int32_t(std::lround(5000000 * std::sin(a)))});
-  }
+  const auto gon = Gon(3000, 0, 0, 5000000);
   DataPH* p = b.d->Plane({PlaneDrcDesign::Outline(gon)});
   b.d->Load(p);
   for (auto _ : st) {

@@ -8,29 +8,18 @@
 #include <memory>
 #include <vector>
 
-#include "bench/bench_board.h"
+#include "bench/plane_bench_design.h"
 #include "editor/planes/plane_drc.h"
 #include "editor/planes/plane_register.h"
-#include "tests/editor/planes/plane_drc_fixture.h"
 
 namespace {
 
 using plane_work_test::Contour;
 using plane_work_test::PlaneDrcDesign;
+using plane_bench::Bench;
+using plane_bench::Design;
+using plane_bench::Gon;
 
-struct Design : PlaneDrcDesign {
-  void TestBody() override {}
-};
-
-// A regular n-gon of radius r about (cx, cy).
-std::vector<std::pair<int32_t, int32_t>> Gon(int n, int32_t cx, int32_t cy, int32_t r) {
-  std::vector<std::pair<int32_t, int32_t>> out;
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * 3.141592653589793 * i / n;
-    out.push_back({cx + int32_t(std::lround(r * std::cos(a))), cy + int32_t(std::lround(r * std::sin(a)))});
-  }
-  return out;
-}
 
 // An outline of 'outline' vertices about the origin with islands of
 // 'islandSides' vertices on a 10 x 10 grid inside it.
@@ -41,17 +30,6 @@ std::vector<Contour> Plane(int outline, int islandSides) {
       c.push_back(PlaneDrcDesign::Island(Gon(islandSides, -9000000 + 2000000 * i, -9000000 + 2000000 * j, 500000)));
   return c;
 }
-
-struct Bench {
-  std::unique_ptr<Design> d;
-  Bench() {
-    bench::Folder();
-    d = std::make_unique<Design>();
-    d->storeBytes = 256u * 1048576u;
-    d->SetUp();
-  }
-  ~Bench() { d->TearDown(); }
-};
 
 Bench& Shared() {
   static Bench b;

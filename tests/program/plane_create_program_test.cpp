@@ -12,6 +12,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
 #include "editor/shell/din_request.h"
+#include "tests/program/plane_program_board.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -21,19 +22,8 @@ using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
 
-std::vector<DataPH*> Planes() {
-  std::vector<DataPH*> out;
-  for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
-    if (!(p->status & kPlanePageDeleted)) out.push_back(p);
-  return out;
-}
-
 TEST(ProgramPlaneCreate, AnOutlineAndAVoidDrawnWithTheMouse) {
-  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
-    TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
-    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{10 * kMm, 10 * kMm});
-    return true;
-  }));
+  ASSERT_TRUE(MakeWorkFile(PlaneBoardView));
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();

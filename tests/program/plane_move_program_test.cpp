@@ -14,6 +14,7 @@
 #include "core/tables/level_table.h"
 #include "editor/shell/din_request.h"
 #include "tests/program/figure_lines.h"
+#include "tests/program/plane_program_board.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -22,13 +23,6 @@ namespace {
 using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
-
-std::vector<DataPH*> Planes() {
-  std::vector<DataPH*> out;
-  for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
-    if (!(p->status & kPlanePageDeleted)) out.push_back(p);
-  return out;
-}
 
 // The square of side 20 mm from the origin as four figure lines on level 1.
 bool SquareLines(DDMContext* ctx) {
@@ -39,9 +33,7 @@ bool SquareLines(DDMContext* ctx) {
     DataPH* page = nullptr;
     if (!PDL_InsertNewData(1, &r, &page)) return false;
   }
-  TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
-  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{10 * kMm, 10 * kMm});
-  return true;
+  return PlaneBoardView(ctx);
 }
 
 // Lit pixels around the design point.
