@@ -21,7 +21,12 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/sig_copy_chain.h"
 #include "core/editops/sig_copy_polygon.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_string_walk.h"
+#include "core/select/polygon_via_checks.h"
+#include "core/tables/level_table.h"
 #include "core/nets/net_group.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_status.h"
@@ -40,6 +45,7 @@
 namespace {
 
 constexpr uint32_t kPlaneHighlight = 0x2000;
+constexpr uint16_t kLevelHidden = 0x8000;
 constexpr uint32_t kSpareLines = 0x1, kSpareVias = 0x2, kSparePins = 0x4, kSparePlanes = 0x8, kSpareHoles = 0x10;
 
 using Inside = std::function<bool(FmtXY)>;
@@ -76,10 +82,10 @@ int32_t Walk(Next next, Take take) {
   return n;
 }
 
-// fn(group, via page number, via page, index, via) for every live signal
-// VIA; the group word of a via is its spare word.
+// fn(group, page number, page) for every signal page of the code under a
+// net group.
 template <typename Fn>
-void ForEachSigVia(DDMContext* ctx, Fn fn) {
+void ForEachSigPage(DDMContext* ctx, uint32_t code, Fn fn) {
   SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
   if (!cond) return;
   while (SelectObj* one = DDM_GetNextNetGrpData(ctx, cond)) {
@@ -92,18 +98,67 @@ void ForEachSigVia(DDMContext* ctx, Fn fn) {
     for (int32_t i = 0; i < std::min<int64_t>(std::min(grp->count, grp->capacity), room); ++i) {
       if (IsPagenoEmpty(pages[i])) continue;
       void* page = DAM_GetPage(ctx->dam, pages[i]);
-      if (!page || DAM_GetPageCode(page) != kPageCodeSigVia) continue;
-      const int64_t bytes = int64_t(DAM_GetPageHeader(page)->pageSize) - int64_t(kDataPHBytes);
-      for (int32_t r = 0, n = DAM_GetCount(ctx->dam, page); r < n; ++r) {
-        const int64_t at = kSigPageFirstRecord + int64_t(kSigViaBytes) * r;
-        if (at + kSigViaBytes > bytes) break;
-        auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(page) + at);
-        if (via->kind != kSigKindVia) break;
-        if (!(via->status & kSigStsDeleted)) fn(*grp, pages[i], r, *via);
-      }
+      if (page && DAM_GetPageCode(page) == code) fn(*grp, pages[i], page);
     }
   }
   DDM_DelSelCondition(ctx, cond);
+}
+
+// fn(group, via page number, index, via) for every live signal VIA; the
+// group word of a via is its spare word.
+template <typename Fn>
+void ForEachSigVia(DDMContext* ctx, Fn fn) {
+  ForEachSigPage(ctx, kPageCodeSigVia, [&](const NetGrpData& grp, DAMPageNo no, void* page) {
+    const int64_t bytes = int64_t(DAM_GetPageHeader(page)->pageSize) - int64_t(kDataPHBytes);
+    for (int32_t r = 0, n = DAM_GetCount(ctx->dam, page); r < n; ++r) {
+      const int64_t at = kSigPageFirstRecord + int64_t(kSigViaBytes) * r;
+      if (at + kSigViaBytes > bytes) break;
+      auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(page) + at);
+      if (via->kind != kSigKindVia) break;
+      if (!(via->status & kSigStsDeleted)) fn(grp, no, r, *via);
+    }
+  });
+}
+
+// fn(group, string page number, index, string) for every string record.
+template <typename Fn>
+void ForEachSigString(DDMContext* ctx, Fn fn) {
+  ForEachSigPage(ctx, kPageCodeSigString, [&](const NetGrpData& grp, DAMPageNo no, void* page) {
+    struct Walk {
+      Fn* fn;
+      const NetGrpData* grp;
+      DAMPageNo no;
+      int32_t index;
+    } walk{&fn, &grp, no, 0};
+    SIG_ForEachStringRecord(ctx, page, [](void* string, void* user) {
+      auto* w = static_cast<Walk*>(user);
+      (*w->fn)(*w->grp, w->no, w->index++, *static_cast<SigStringData*>(string));
+    }, &walk);
+  });
+}
+
+// Levels that share the level's layer number and data type.
+bool SameLayer(DataPH* levels, int16_t a, int16_t b) {
+  return a == b || (TLV_Get_Layer(levels, a) == TLV_Get_Layer(levels, b) &&
+                    TLV_GetLevCode_DatType(levels, a) == TLV_GetLevCode_DatType(levels, b));
+}
+
+// The segment from point i of the string to the next (a fillet arc at point
+// i included) has an end inside the closed outline or crosses an edge.
+bool SegmentMeets(DDMContext* ctx, SigStringData& string, int32_t i, const std::vector<FmtXY>& outline) {
+  SigCopySegment seg{};
+  if (!DDM_SigLineCopy_GetDDMPointdata(ctx, &string, i, &seg)) return false;
+  const auto n = int32_t(outline.size());
+  const auto inside = [&](FmtXY p) { return DDM_CheckPointInTakaku(p.x, p.y, n, outline.data()) != 0; };
+  if (inside(seg.first.nearP) || inside(seg.second.nearP) ||
+      DDM_SigLineCopy_CheckCrossLineAndLines(n, outline.data(), seg.first.nearP.x, seg.first.nearP.y,
+                                             seg.second.nearP.x, seg.second.nearP.y))
+    return true;
+  if (seg.first.kind != kSigPointFillet) return false;
+  return inside(seg.first.farP) ||
+         DDM_SigLineCopy_CheckCrossArcAndLines(n, outline.data(), seg.first.farP.x, seg.first.farP.y,
+                                               seg.first.nearP.x, seg.first.nearP.y, seg.first.centre.x,
+                                               seg.first.centre.y, seg.first.radius, seg.first.direction) != 0;
 }
 
 struct Gatherer {
@@ -203,6 +258,28 @@ struct Gatherer {
                 });
   }
 
+  // Signal string segments (and fillet arcs) with an end inside or crossing
+  // an edge, on displayed levels of the level's layer, each by its first
+  // point; their point gets the mark and the list its group.
+  int32_t SigStrings() {
+    int32_t n = 0;
+    DataPH* levels = DDM_Open_LevelTable(ctx);
+    if (!levels) return 0;
+    ForEachSigString(ctx, [&](const NetGrpData& grp, DAMPageNo page, int32_t index, SigStringData& s) {
+      if (stopped || (s.status & kSigStsDeleted) || SameNet(c, kSpareLines, grp.netNo)) return;
+      if (!SameLayer(levels, s.level, level) || (TLV_Get_DispSts(levels, s.level) & kLevelHidden)) return;
+      const int32_t used = std::min(s.used, s.capacity);
+      for (int32_t i = 0; i + 1 < used && !stopped; ++i) {
+        SigPoint* p = SigStringPoint(&s, i);
+        if ((p->marks & kSigPtMarkInUse) || !SegmentMeets(ctx, s, i, outline)) continue;
+        if (Append({kPageCodeSigString, page, index, i, grp.netNo}) < 0) return;
+        p->marks |= kSigPtMarkInUse;
+        ++n;
+      }
+    });
+    return n;
+  }
+
   // Signal VIAs whose centre lies inside or whose pad crosses an edge.
   int32_t SigVias() {
     int32_t n = 0;
@@ -227,6 +304,7 @@ struct Gatherer {
     if (c.planes && !stopped) n += Planes();
     if (c.pins && !stopped) n += Pins();
     if (c.parts && !stopped) n += Parts();
+    if (c.lines && !stopped) n += SigStrings();
     if (c.vias && !stopped) n += SigVias();
     return n;
   }
@@ -262,6 +340,15 @@ void Unmark(DDMContext* ctx, const ManualVoidItem& item) {
       auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(data) + at);
       via->status &= ~kMvSigMark;
       via->reserved20 = 0;
+      return;
+    }
+    case kPageCodeSigString: {
+      SigPoint* points = nullptr;
+      int32_t used = 0;
+      if (DDM_SigLineCopy_GetDDMSlinedata(ctx, item.pageNo, item.recordIndex, &used, &points, nullptr, nullptr,
+                                          nullptr) &&
+          item.pointIndex >= 0 && item.pointIndex < used)
+        points[item.pointIndex].marks &= uint16_t(~kSigPtMarkInUse);
       return;
     }
     case kPageCodeSymbol: {

@@ -5,8 +5,9 @@
 // Marks: figure VIAs, figure lines and pins get status bits 2 and 0x20000000
 // and the group in their work word; planes page status bit 2 and the group
 // in their outline head's work word; parts bits 0x20000002 and the group in
-// their work word; signal VIAs status bit 4 and the group in their spare
-// word.
+// their work word; signal string points mark bit 4 (the segment that
+// begins at the point; its group is kept in the list); signal VIAs status
+// bit 4 and the group in their spare word.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -57,7 +58,7 @@ class MvList {
 
 // The classes' elements meeting the box {four corners} on the level, marked
 // with the group and appended in the order VIAs, lines, planes, pins or
-// parts, then signal VIAs; the number gathered.
+// parts, then signal string segments and signal VIAs; the number gathered.
 int32_t ManualVoid_GatherBox(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level,
                              const MvClasses& c, MvList& list);
 // The same for a closed polygon: VIAs and pins with their centre inside,

@@ -9,6 +9,9 @@
 
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/sig_copy_chain.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_string.h"
 #include "editor/planes/manual_void_gather.h"
 #include "editor/shell/engine_env.h"
 #include "tests/editor/planes/void_cmd_design.h"
@@ -94,6 +97,37 @@ struct ManualVoidCmd : VoidCmdDesign {
     for (const ManualVoidItem& i : items) out.push_back(i.dataCode);
     return out;
   }
+  // A signal string of straight segments through the points.
+  void SigString(int32_t net, int16_t level, const std::vector<FmtXY>& pts) {
+    const auto n = int32_t(pts.size());
+    std::vector<char> rec(size_t(SigStringBytes(n)));
+    auto* str = reinterpret_cast<SigStringData*>(rec.data());
+    str->length = uint16_t(rec.size());
+    str->kind = kSigKindString;
+    str->level = level;
+    str->lineNo = 1;
+    str->physNet = -1;
+    str->capacity = str->used = n;
+    for (int32_t k = 0; k < n; ++k) {
+      SigPoint* p = SigStringPoint(rec.data(), k);
+      p->kind = k == 0 ? kSigPointFirst : kSigPointLine;
+      p->x = pts[size_t(k)].x;
+      p->y = pts[size_t(k)].y;
+    }
+    const std::string name = "N" + std::to_string(net);
+    if (!NetGrpFind(ctx, net)) {
+      ASSERT_GT(DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, net, name.c_str(), "", 0)), 0);
+    }
+    ASSERT_GT(DDM_RegistorSigLine(ctx, rec.data(), net, name.c_str(), ""), 0);
+  }
+  // The in-use mark of the point a string item names.
+  uint16_t PointMark(const ManualVoidItem& item) {
+    SigPoint* points = nullptr;
+    int32_t used = 0;
+    if (!DDM_SigLineCopy_GetDDMSlinedata(ctx, item.pageNo, item.recordIndex, &used, &points, nullptr, nullptr, nullptr))
+      return 0xFFFF;
+    return points[item.pointIndex].marks & 0x4;
+  }
   // A small fill at (x, y) on the board fill's level.
   DataPH* SmallFill(int32_t x, int32_t y) { return Fill(kFillLevel, x, y, x + 100000, y + 100000, 4); }
 };
@@ -121,6 +155,64 @@ TEST_F(ManualVoidCmd, ABoxGathersViasLinesAndPlanesInOrderButNeverThePickedPlane
   EXPECT_EQ(Marks(), before) << "every mark taken back after the run";
   ui->Space();
   Ended();
+}
+
+// Segments are taken by their first point: one with an end inside or one
+// crossing the box, on the plane's level or another level of its layer;
+// never one on another layer or one wholly outside.
+TEST_F(ManualVoidCmd, ABoxGathersSignalSegmentsOfThePlanesLayerBeforeSignalVias) {
+  Record();
+  Clearances(0.2);
+  SigString(4, kFillLevel, {{100000, 100000}, {200000, 100000}, {900000, 100000}, {900000, 900000}});
+  SigString(5, 5, {{-100000, 300000}, {700000, 300000}});  // crosses the box, level 5 on the same layer
+  SigString(6, 3, {{100000, 400000}, {200000, 400000}});   // another layer
+  SigVia(3, kViaWithPad, 250000, 250000);
+  Start();
+  PickFill();
+  ui->Box({50000, 50000}, {500000, 500000});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  const auto& items = RecordingEngine::items;
+  EXPECT_EQ(Codes(items),
+            (std::vector<uint32_t>{kPageCodeSigString, kPageCodeSigString, kPageCodeSigString, kPageCodeSigVia}));
+  ASSERT_EQ(items.size(), 4u);
+  const struct {
+    int32_t point, net;
+  } want[] = {{0, 4}, {1, 4}, {0, 5}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].pointIndex, want[i].point);
+    EXPECT_EQ(items[i].net, want[i].net);
+    EXPECT_EQ(PointMark(items[i]), 0) << "the point's mark taken back after the run";
+  }
+  ui->Space();
+  Ended();
+}
+
+// Marks made by a box stay until the group goes back (No, or back with
+// additional selection), and a marked segment is never listed twice.
+TEST_F(ManualVoidCmd, SignalSegmentMarksLastUntilTheirGroupGoesBack) {
+  Record();
+  Mode(0, true);
+  Clearances(0.2);
+  SigString(4, kFillLevel, {{100000, 100000}, {200000, 100000}});
+  MvClasses c;
+  c.lines = true;
+  MvList list;
+  list.Reset(fill->pageNo);
+  const FmtXY box[4] = {{50000, 50000}, {500000, 50000}, {500000, 500000}, {50000, 500000}};
+  ASSERT_EQ(ManualVoid_GatherBox(ctx, box, 1, kFillLevel, c, list), 1);
+  const ManualVoidItem item = list.OfGroup(1).at(0);
+  EXPECT_EQ(PointMark(item), 0x4);
+  EXPECT_EQ(ManualVoid_GatherBox(ctx, box, 2, kFillLevel, c, list), 0) << "already in group 1";
+  ManualVoid_Unmark(ctx, 1, list);
+  EXPECT_EQ(PointMark(item), 0);
+  EXPECT_EQ(list.Count(), 0);
+  const std::vector<FmtXY> triangle{{150000, 50000}, {250000, 300000}, {50000, 300000}};  // crosses the segment
+  EXPECT_EQ(ManualVoid_GatherPolygon(ctx, triangle, 1, kFillLevel, c, list), 1);
+  ManualVoid_Unmark(ctx, 1, list);
+  EXPECT_EQ(PointMark(item), 0);
 }
 
 TEST_F(ManualVoidCmd, EachClassIsGatheredOnlyWithItsClearanceSet) {
@@ -154,14 +246,15 @@ TEST_F(ManualVoidCmd, ElementsOfThePlanesNetAreSparedOnlyWithTheirSwitches) {
   Param([](VoidPanelParam& p) { std::snprintf(p.netName, sizeof p.netName, "N3"); });
   SigVia(3, kViaWithPad, 150000, 150000);
   FigLine(kFillLevel, Line(100000, 300000, 200000, 300000, 3));
+  SigString(3, kFillLevel, {{100000, 400000}, {200000, 400000}});
   const struct {
     int32_t bits;
     std::vector<uint32_t> codes;
   } cases[] = {
-      {0, {kPageCodeFigLines, kPageCodeSigVia}},
+      {0, {kPageCodeFigLines, kPageCodeSigString, kPageCodeSigVia}},
       {0x1, {kPageCodeSigVia}},
-      {0x2, {kPageCodeFigLines, kPageCodeSigVia}},  // VIAs need the hole bit too
-      {0x12, {kPageCodeFigLines}},
+      {0x2, {kPageCodeFigLines, kPageCodeSigString, kPageCodeSigVia}},  // VIAs need the hole bit too
+      {0x12, {kPageCodeFigLines, kPageCodeSigString}},
   };
   Start();
   for (const auto& k : cases) {
