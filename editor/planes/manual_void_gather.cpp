@@ -460,6 +460,40 @@ int32_t ManualVoid_GatherChain(DDMContext* ctx, int16_t firstSerial, int32_t fir
   return gathered;
 }
 
+int32_t ManualVoid_GatherRoute(DDMContext* ctx, const SelectObj* route, int32_t group, MvList& list) {
+  if (!route || route->grpNum < 1 || !route->grp[0]) return 0;
+  int32_t n = 0;
+  const SelectGrp& entries = *route->grp[0];
+  for (int32_t i = 0; i < entries.count; ++i) {
+    const SelectGrpData& e = entries.data[i];
+    void* page = IsPagenoEmpty(e.pageNo) ? nullptr : DAM_GetPage(ctx->dam, e.pageNo);
+    void* owner = IsPagenoEmpty(e.ownerPageNo) ? nullptr : DAM_GetPage(ctx->dam, e.ownerPageNo);
+    if (!page) continue;
+    const int32_t net = owner ? static_cast<const NetGrpData*>(owner)->netNo : 0;
+    if (DAM_GetPageCode(page) == kPageCodeSigString) {
+      SigPoint* points = nullptr;
+      int32_t used = 0;
+      if (!DDM_SigLineCopy_GetDDMSlinedata(ctx, e.pageNo, e.index, &used, &points, nullptr, nullptr, nullptr) ||
+          e.pointIndex < 0 || e.pointIndex + 1 >= used || (points[e.pointIndex].marks & kSigPtMarkInUse))
+        continue;
+      if (!list.Append({kPageCodeSigString, e.pageNo, e.index, e.pointIndex, net}, group)) break;
+      points[e.pointIndex].marks |= kSigPtMarkInUse;
+      ++n;
+    } else if (DAM_GetPageCode(page) == kPageCodeSigVia) {
+      const int64_t at = kSigPageFirstRecord + int64_t(kSigViaBytes) * e.index;
+      if (e.index < 0 || at + kSigViaBytes > int64_t(DAM_GetPageHeader(page)->pageSize) - int64_t(kDataPHBytes))
+        continue;
+      auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(page) + at);
+      if (via->reserved20 != 0) continue;
+      if (!list.Append({kPageCodeSigVia, e.pageNo, e.index, 0, net}, group)) break;
+      via->status |= kMvSigMark;
+      via->reserved20 = group;
+      ++n;
+    }
+  }
+  return n;
+}
+
 void ManualVoid_Unmark(DDMContext* ctx, int32_t group, MvList& list) {
   for (const ManualVoidItem& item : list.OfGroup(group)) Unmark(ctx, item);
   list.Remove(group);

@@ -17,6 +17,7 @@
 
 struct DDMContext;
 struct DataPH;
+struct SelectObj;
 
 inline constexpr int32_t kManualVoidCapacity = 65000;
 inline constexpr uint32_t kMvMark = 0x2, kMvHighlight = 0x20000000u, kMvSigMark = 0x4;
@@ -71,6 +72,10 @@ int32_t ManualVoid_GatherPolygon(DDMContext* ctx, const std::vector<FmtXY>& poly
 // the group and appended; the number gathered (0 when no chain joins them).
 int32_t ManualVoid_GatherChain(DDMContext* ctx, int16_t firstSerial, int32_t firstIndex, int16_t secondSerial,
                                int32_t secondIndex, int32_t group, const MvClasses& c, MvList& list);
+// The signal segments and signal VIAs of a route list (a chain picked on
+// signal lines), marked with the group and appended in the route's order;
+// the number gathered.
+int32_t ManualVoid_GatherRoute(DDMContext* ctx, const SelectObj* route, int32_t group, MvList& list);
 // Takes the marks of the group's elements away and its items out.
 void ManualVoid_Unmark(DDMContext* ctx, int32_t group, MvList& list);
 // Clears the work words of every figure VIA, pin, figure line, plane, part

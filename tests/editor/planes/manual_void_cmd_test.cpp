@@ -4,6 +4,7 @@
 // way out, the void run with its message, and the operation back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -350,6 +351,40 @@ TEST_F(ManualVoidCmd, AChainGathersTheFigureLinesJoiningTheTwoPickedLines) {
   Wait(DIN_REQ_POINT, kPromptPick);
   EXPECT_EQ(Codes(RecordingEngine::items),
             (std::vector<uint32_t>{kPageCodeFigLines, kPageCodeFigLines, kPageCodeFigLines}));
+  ui->Space();
+  Ended();
+}
+
+// A first pick on no figure line falls back on the signal line there; the
+// route between the two picked segments is gathered, its marks taken back
+// after the run.
+TEST_F(ManualVoidCmd, AChainFallsBackOnSignalLinesAndGathersTheRouteBetweenThePicks) {
+  Record();
+  Mode(1, false);
+  Param([](VoidPanelParam& p) { p.clearances[2] = 0.2; });
+  SigString(4, kFillLevel, {{100000, 100000}, {200000, 100000}, {300000, 100000}, {400000, 100000}, {500000, 100000}});
+  Start();
+  PickFill(kPromptChain);
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Back();  // the chain begun is dropped
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Points({{350000, 100000}});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  const auto& items = RecordingEngine::items;
+  std::vector<int32_t> points;
+  for (const ManualVoidItem& i : items) {
+    EXPECT_EQ(i.dataCode, kPageCodeSigString);
+    EXPECT_EQ(i.net, 4);
+    EXPECT_EQ(PointMark(i), 0);
+    points.push_back(i.pointIndex);
+  }
+  std::sort(points.begin(), points.end());
+  EXPECT_EQ(points, (std::vector<int32_t>{0, 1, 2}));
   ui->Space();
   Ended();
 }
