@@ -41,6 +41,7 @@
 #include "editor/parts/pin_search.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_marked.h"
+#include "editor/planes/silk_cut_passes.h"
 
 namespace {
 
@@ -180,16 +181,32 @@ struct Gatherer {
   }
 
   int32_t Vias() {
-    return Walk([&](int first) { DataPH* page = nullptr; QNFigRec* r = PdvSearchLevel(ctx, first, level, 0, kPdlTestBox, box, &page); return std::pair{r, page}; },
+    // A polygon walks every VIA of the level and keeps those its own test
+    // takes, so a VIA with a drill and no pad here is not lost.
+    const bool polygon = bool(shape.point);
+    return Walk([&](int first) {
+                  DataPH* page = nullptr;
+                  QNFigRec* r = PdvSearchLevel(ctx, first, level, 0, polygon ? 0 : kPdlTestBox, polygon ? nullptr : box,
+                                               &page);
+                  return std::pair{r, page};
+                },
                 [&](std::pair<QNFigRec*, DataPH*> hit) {
                   auto [r, page] = hit;
                   if (!r || !page || stopped) return -1;
                   if (r->work != 0 || SameNet(c, kSpareVias | kSpareHoles, r->lgNet)) return 0;
-                  if (shape.point && !shape.point({r->p.pos.x, r->p.pos.y})) return 0;
+                  if (shape.point && (!shape.point({r->p.pos.x, r->p.pos.y}) || !HasPadOrDrill(*r))) return 0;
                   const int a = Append({page->dataCode, page->pageNo, IndexOf(page, r, sizeof(QNFigRec)), 0, 0});
                   if (a > 0) MarkFig(r, g);
                   return a;
                 });
+  }
+
+  // A figure VIA a polygon takes: a pad of positive size on the level, or a
+  // drill.
+  bool HasPadOrDrill(const QNFigRec& via) const {
+    SilkPad pad;
+    return SilkCut_ViaPadSize(level, via.tableNo, &pad) ||
+           PdvDrillSize(ctx, via.tableNo, via.status & kFigDeleted, nullptr, nullptr) != 0;
   }
 
   int32_t Lines() {

@@ -316,6 +316,9 @@ TEST_F(ManualVoidCmd, APolygonOfTwoPointsIsDiscardedAndOneOfThreeGathersWhatItHo
   ui->Space();
   Wait(DIN_REQ_POINT, kPromptPolygon);
   EXPECT_TRUE(RecordingEngine::items.empty());
+  SetVia(4, 0, 0);
+  FigVia(-1, kViaNoPad, 200000, 150000);  // a drill only: taken
+  FigVia(-1, 4, 250000, 150000);          // neither pad nor drill: left
   for (FmtXY p : {FmtXY{100000, 100000}, FmtXY{500000, 100000}, FmtXY{100000, 500000}}) {
     ui->Points({{p.x, p.y}});
     Wait(DIN_REQ_POINT, kPromptPolygon);
@@ -324,7 +327,7 @@ TEST_F(ManualVoidCmd, APolygonOfTwoPointsIsDiscardedAndOneOfThreeGathersWhatItHo
   Wait(DIN_REQ_CLICK, kPromptConfirm);
   ui->Click(true);
   Wait(DIN_REQ_POINT, kPromptPick);
-  ASSERT_EQ(RecordingEngine::items.size(), 1u);
+  ASSERT_EQ(RecordingEngine::items.size(), 2u);
   ui->Space();
   Ended();
 }
