@@ -208,7 +208,9 @@ void GatherBox(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
   const int32_t lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
   const FmtXY box[4] = {{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}};
-  const int32_t n = ManualVoid_GatherBox(ctx, box, g.groups + 1, g.level, Classes(ctx), g.list);
+  const MvClasses c = Classes(ctx);
+  int32_t n = ManualVoid_GatherBox(ctx, box, g.groups + 1, g.level, c, g.list);
+  if (c.pins) n += ManualVoid_GatherPadLines(ctx, box, g.groups + 1, g.level, g.list);
   Gathered(r, n, true);
 }
 
@@ -277,7 +279,7 @@ void RunVoid(DDMContext* ctx, CmdRequests& r) {
   const VoidSettings vs = Param();
   int error = 0;
   if (DataPH* p = Plane()) g.list.Items()->planePageNo = p->pageNo;
-  g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, 0, 0, &error);
+  g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, g.list.padLines, 0, &error);
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
   if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
@@ -285,6 +287,7 @@ void RunVoid(DDMContext* ctx, CmdRequests& r) {
     VIEW_MessageBox(View(), "構成点数が指定を超えました.\n中止します.", kCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
   TakeBack(ctx, Settings().addSelect ? g.groups : 1);
   g.groups = 0;
+  g.list.padLines = 0;
   SelMarkSetAll(ctx, View(), 1);
   g.plane = 0;
   r.CloseDownToFirst();
@@ -323,6 +326,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         if (!s.addSelect) {
           TakeBack(ctx, 1);
           g.groups = 0;
+          g.list.padLines = 0;
         }
         r.CloseTop();
       } else if (step == kBackConfirm) {

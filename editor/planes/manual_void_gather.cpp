@@ -31,6 +31,9 @@
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
+#include "core/nets/sym_place.h"
+#include "core/db/parts/shape_index.h"
+#include "core/base/geometry/rotation.h"
 #include "core/select/select_obj.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_chain.h"
@@ -41,12 +44,15 @@
 #include "editor/parts/pin_search.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_marked.h"
+#include "editor/artwork/smd_taper_plane.h"
+#include "editor/planes/silk_cut_geometry.h"
 #include "editor/planes/silk_cut_passes.h"
 
 namespace {
 
 constexpr uint32_t kPlaneHighlight = 0x2000;
 constexpr uint16_t kLevelHidden = 0x8000;
+constexpr uint32_t kMvPadPin = 0x4000;
 constexpr uint32_t kSpareLines = 0x1, kSpareVias = 0x2, kSparePins = 0x4, kSparePlanes = 0x8, kSpareHoles = 0x10;
 
 using Inside = std::function<bool(FmtXY)>;
@@ -382,7 +388,82 @@ void Unmark(DDMContext* ctx, const ManualVoidItem& item) {
   }
 }
 
+// Marks pin pinNo of the part (key) with 0x4000 and its part with 2, each
+// only when not marked yet, remembered in the list for the taking back.
+// False when the part has no such pin or it is marked already.
+bool MarkPadPin(DataPH* partPage, int32_t key, int16_t pinNo, int32_t group, MvList& list) {
+  for (DataPH* p = dam_NextPage(nullptr, kKindPartPins, 4, key); p; p = dam_NextPage(p, kKindPartPins, 4, key)) {
+    auto* pins = static_cast<QNFigRec*>(DAM_GetPageData(p));
+    for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(p); i < n; ++i) {
+      QNFigRec& pin = pins[i];
+      if ((pin.status & kPdpDeleted) || pin.pinNo != pinNo) continue;
+      if (pin.status & kMvPadPin) return false;
+      pin.status |= kMvPadPin;
+      pin.work = group;
+      auto* part = static_cast<SymbolRec*>(DAM_GetPageData(partPage));
+      const bool markPart = !(part->head & kMvMark);
+      if (markPart) part->head |= kMvMark;
+      list.AddPadPin({p->pageNo, i, markPart ? partPage->pageNo : DAMPageNo(0), group});
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level, MvList& list) {
+  DataPH* levels = DDM_Open_LevelTable(ctx);
+  if (!levels) return 0;
+  const int32_t lx = std::min({box[0].x, box[1].x, box[2].x, box[3].x}),
+                hx = std::max({box[0].x, box[1].x, box[2].x, box[3].x}),
+                ly = std::min({box[0].y, box[1].y, box[2].y, box[3].y}),
+                hy = std::max({box[0].y, box[1].y, box[2].y, box[3].y});
+  int32_t marked = 0;
+  for (DataPH* pp = dam_NextPage(nullptr, kKindParts, 0, 0); pp; pp = dam_NextPage(pp, kKindParts, 0, 0)) {
+    if (pp->cnt < 1 || (static_cast<const SymbolRec*>(DAM_GetPageData(pp))->head & kPdpDeleted)) continue;
+    const int32_t key = dam_Get_key_of_DataPH(pp, 4);
+    const SymPlace* part = DDM_GetSymSymPlace_groupQN(ctx, key);
+    if (!part) continue;
+    const auto* pages = reinterpret_cast<const DAMPageNo*>(reinterpret_cast<const char*>(part) + kSymPlaceListOffset);
+    const int64_t room = (int64_t(DAM_GetPageHeader(part)->pageSize) - int64_t(kDataPHBytes) -
+                          int64_t(kSymPlaceListOffset)) / int64_t(sizeof(DAMPageNo));
+    const bool mirrored = (part->placement & 1) != 0;
+    for (int32_t k = 0; k < std::min<int64_t>(std::min(part->count, part->capacity), room); ++k) {
+      void* page = IsPagenoEmpty(pages[k]) ? nullptr : DAM_GetPage(ctx->dam, pages[k]);
+      if (!page || DAM_GetPageCode(page) != kPageCodeShapeLine) continue;
+      auto pageLevel = int16_t(DAM_GetKey(ctx->dam, page, 1));
+      if (mirrored) pageLevel = TLV_GetSwapLevel(levels, pageLevel);
+      if ((TLV_Get_DispSts(levels, pageLevel) & kLevelHidden) || !SameLayer(levels, pageLevel, level)) continue;
+      const auto* recs = static_cast<const QNFigRec*>(page);
+      for (int32_t i = 0, n = DAM_GetCount(ctx->dam, page); i < n; ++i) {
+        const QNFigRec& r = recs[i];
+        if ((r.status & kPdpDeleted) || r.pinNo < 0) continue;
+        const FmtXY a = MrrAndRotAtGenten(r.u.ends.x1, r.u.ends.y1, part->placement),
+                    b = MrrAndRotAtGenten(r.u.ends.x2, r.u.ends.y2, part->placement);
+        int32_t seg[4] = {a.x + part->originX, a.y + part->originY, b.x + part->originX, b.y + part->originY};
+        SilkCut_SortLineEnds(seg);
+        const int32_t half = SilkCut_LineWidth(r) / 2;
+        const bool meets = std::min(seg[0], seg[2]) - half <= hx && std::max(seg[0], seg[2]) + half >= lx &&
+                           std::min(seg[1], seg[3]) - half <= hy && std::max(seg[1], seg[3]) + half >= ly;
+        if (!meets && PlnLineCross(box, seg, 0, 0) == 0) continue;
+        ++list.padLines;
+        if (MarkPadPin(pp, key, r.pinNo, group, list)) ++marked;
+      }
+    }
+  }
+  return marked;
+}
+
+std::vector<MvList::PadPin> MvList::TakePadPins(int32_t group) {
+  std::vector<PadPin> taken;
+  std::erase_if(padPins_, [&](const PadPin& p) {
+    if (p.group != group) return false;
+    taken.push_back(p);
+    return true;
+  });
+  return taken;
+}
 
 MvList::MvList() { Reset(0); }
 
@@ -421,6 +502,8 @@ void MvList::Remove(int32_t group) {
 void MvList::Reset(DAMPageNo plane) {
   items_ = ManualVoidItems{plane, 0, kManualVoidCapacity, storage_.empty() ? nullptr : storage_.data()};
   groups_.clear();
+  padPins_.clear();
+  padLines = 0;
   full_ = false;
 }
 
@@ -514,6 +597,16 @@ int32_t ManualVoid_GatherRoute(DDMContext* ctx, const SelectObj* route, int32_t 
 void ManualVoid_Unmark(DDMContext* ctx, int32_t group, MvList& list) {
   for (const ManualVoidItem& item : list.OfGroup(group)) Unmark(ctx, item);
   list.Remove(group);
+  for (const MvList::PadPin& p : list.TakePadPins(group)) {
+    void* pins = IsPagenoEmpty(p.pinPage) ? nullptr : DAM_GetPage(ctx->dam, p.pinPage);
+    if (pins && p.index < DAM_GetCount(ctx->dam, pins)) {
+      QNFigRec& pin = static_cast<QNFigRec*>(pins)[p.index];
+      pin.status &= ~kMvPadPin;
+      pin.work = 0;
+    }
+    if (void* part = IsPagenoEmpty(p.partPage) ? nullptr : DAM_GetPage(ctx->dam, p.partPage))
+      static_cast<SymbolRec*>(part)->head &= ~kMvMark;
+  }
 }
 
 void ManualVoid_ClearMarks(DDMContext* ctx) {

@@ -50,9 +50,26 @@ class MvList {
   bool full() const { return full_; }
   void ClearFull() { full_ = false; }
 
+  // A pin marked through a pad shape (not listed: the void engine finds the
+  // pad shapes of marked parts by their pins' mark), with its part's mark
+  // when the gathering set it.
+  struct PadPin {
+    DAMPageNo pinPage;
+    int32_t index;
+    DAMPageNo partPage;  // empty when the part was marked already
+    int32_t group;
+  };
+  void AddPadPin(const PadPin& pin) { padPins_.push_back(pin); }
+  // Takes the group's pad pins out.
+  std::vector<PadPin> TakePadPins(int32_t group);
+  // The pad lines gathered since the plane was picked (handed to the void
+  // engine).
+  int32_t padLines = 0;
+
  private:
   std::vector<ManualVoidItem> storage_;
   std::vector<int32_t> groups_;
+  std::vector<PadPin> padPins_;
   ManualVoidItems items_{};
   bool full_ = false;
 };
@@ -62,6 +79,11 @@ class MvList {
 // parts, then signal string segments and signal VIAs; the number gathered.
 int32_t ManualVoid_GatherBox(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level,
                              const MvClasses& c, MvList& list);
+// Pins through the pad lines of placed parts on displayed levels of the
+// level's layer: a pad line whose ends, grown by half its width, meet the box
+// {four corners}, or that crosses a box edge, marks its pin (0x4000) and its
+// part (2) with the group and adds to list.padLines; the number marked.
+int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level, MvList& list);
 // The same for a closed polygon: VIAs and pins with their centre inside,
 // lines with an end inside or crossing an edge, planes with every vertex
 // inside, parts with a corner inside.

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "core/db/planes/plane_class.h"
+#include "core/db/parts/part_records.h"
 #include "core/db/store/root_pages.h"
 #include "core/editops/sig_copy_chain.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string.h"
 #include "editor/planes/manual_void_gather.h"
+#include "editor/planes/plane_panels_model.h"
 #include "editor/shell/engine_env.h"
 #include "tests/editor/planes/void_cmd_design.h"
 
@@ -27,9 +29,15 @@ constexpr int kMenu = 40438, kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 
 struct RecordingEngine {
   static inline std::vector<ManualVoidItem> items;
   static inline int code = 0;
+  static inline int32_t padLines = 0;
+  static inline uint32_t partMark = 0, pinMarks[2] = {};  // as the engine saw them
+  static inline DataPH *part = nullptr, *pins = nullptr;
   static VoidOpeBack* Manual(plat::Hwnd, DDMContext*, const ManualVoidItems* list, const VoidSettings*, ProgressPort*,
-                             int32_t, int32_t, int* out) {
+                             int32_t lines, int32_t, int* out) {
     items.assign(list->items, list->items + list->count);
+    padLines = lines;
+    if (part) partMark = static_cast<SymbolRec*>(DAM_GetPageData(part))->head;
+    for (int i = 0; pins && i < 2; ++i) pinMarks[i] = static_cast<QNFigRec*>(DAM_GetPageData(pins))[i].status;
     *out = code;
     return nullptr;
   }
@@ -40,6 +48,8 @@ struct ManualVoidCmd : VoidCmdDesign {
     VoidCmdDesign::SetUp();
     RecordingEngine::items.clear();
     RecordingEngine::code = 0;
+    RecordingEngine::padLines = 0;
+    RecordingEngine::part = RecordingEngine::pins = nullptr;
   }
   void Record() {
     VoidCmdEngine engine;
@@ -214,6 +224,43 @@ TEST_F(ManualVoidCmd, SignalSegmentMarksLastUntilTheirGroupGoesBack) {
   EXPECT_EQ(ManualVoid_GatherPolygon(ctx, triangle, 1, kFillLevel, c, list), 1);
   ManualVoid_Unmark(ctx, 1, list);
   EXPECT_EQ(PointMark(item), 0);
+}
+
+// With the pin target on, a box meeting a pad line marks that line's pin
+// (and its part) for the engine's pad passes and counts the line; both
+// marks go back after the run. A pad line elsewhere marks nothing.
+TEST_F(ManualVoidCmd, ABoxMarksThePinsOfThePadLinesItMeetsForTheEngine) {
+  Record();
+  Clearances(-1);
+  Param([](VoidPanelParam& p) { p.clearances[0] = 0.2; });
+  PzbSetVoidTarget(PZB_Get_PzbClass(), 1);
+  SetLineWidth(1, 20000);
+  SymPlace* part = Part({}, {Line(500000, 500000, 600000, 500000, -1, 1), Line(500000, 1500000, 600000, 1500000, -1, 2)});
+  part->symbolNo = 7;
+  DataPH* rec = dam_AppendPage(kKindParts, 512, kFillLevel, 0, 0, 7, nullptr);
+  DAM_SetCount(dam(), DAM_GetPageData(rec), 1);
+  part->partRecordPage = rec->pageNo;
+  DataPH* pins = dam_AppendPage(kKindPartPins, 512, kFillLevel, 0, 0, 7, nullptr);
+  auto* pin = static_cast<QNFigRec*>(DAM_GetPageData(pins));
+  pin[0].pinNo = 1, pin[1].pinNo = 2;
+  DAM_SetCount(dam(), DAM_GetPageData(pins), 2);
+  RecordingEngine::part = rec;
+  RecordingEngine::pins = pins;
+  Start();
+  PickFill();
+  ui->Box({450000, 505000}, {700000, 700000});  // within the line's half width above it
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(RecordingEngine::padLines, 1);
+  EXPECT_EQ(RecordingEngine::partMark & 0x2u, 0x2u);
+  EXPECT_EQ(RecordingEngine::pinMarks[0] & 0x4000u, 0x4000u);
+  EXPECT_EQ(RecordingEngine::pinMarks[1] & 0x4000u, 0u);
+  EXPECT_EQ(static_cast<SymbolRec*>(DAM_GetPageData(rec))->head, 0u) << "marks taken back";
+  EXPECT_EQ(pin[0].status, 0u);
+  EXPECT_EQ(pin[0].work, 0);
+  ui->Space();
+  Ended();
 }
 
 TEST_F(ManualVoidCmd, EachClassIsGatheredOnlyWithItsClearanceSet) {
