@@ -279,7 +279,8 @@ void RunVoid(DDMContext* ctx, CmdRequests& r) {
   const VoidSettings vs = Param();
   int error = 0;
   if (DataPH* p = Plane()) g.list.Items()->planePageNo = p->pageNo;
-  g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, g.list.padLines, 0, &error);
+  g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, g.list.padLines, g.list.padPlanes,
+                                       &error);
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
   if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
@@ -287,7 +288,7 @@ void RunVoid(DDMContext* ctx, CmdRequests& r) {
     VIEW_MessageBox(View(), "構成点数が指定を超えました.\n中止します.", kCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
   TakeBack(ctx, Settings().addSelect ? g.groups : 1);
   g.groups = 0;
-  g.list.padLines = 0;
+  g.list.padLines = g.list.padPlanes = 0;
   SelMarkSetAll(ctx, View(), 1);
   g.plane = 0;
   r.CloseDownToFirst();
@@ -326,7 +327,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         if (!s.addSelect) {
           TakeBack(ctx, 1);
           g.groups = 0;
-          g.list.padLines = 0;
+          g.list.padLines = g.list.padPlanes = 0;
         }
         r.CloseTop();
       } else if (step == kBackConfirm) {

@@ -431,17 +431,36 @@ int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t g
     const bool mirrored = (part->placement & 1) != 0;
     for (int32_t k = 0; k < std::min<int64_t>(std::min(part->count, part->capacity), room); ++k) {
       void* page = IsPagenoEmpty(pages[k]) ? nullptr : DAM_GetPage(ctx->dam, pages[k]);
-      if (!page || DAM_GetPageCode(page) != kPageCodeShapeLine) continue;
+      const uint32_t code = page ? DAM_GetPageCode(page) : 0;
+      if (code != kPageCodeShapeLine && code != kPageCodeShapePlanePage) continue;
       auto pageLevel = int16_t(DAM_GetKey(ctx->dam, page, 1));
       if (mirrored) pageLevel = TLV_GetSwapLevel(levels, pageLevel);
       if ((TLV_Get_DispSts(levels, pageLevel) & kLevelHidden) || !SameLayer(levels, pageLevel, level)) continue;
+      const auto placed = [&](int32_t x, int32_t y) {
+        const FmtXY q = MrrAndRotAtGenten(x, y, part->placement);
+        return FmtXY{q.x + part->originX, q.y + part->originY};
+      };
+      if (code == kPageCodeShapePlanePage) {
+        const DataPH* header = DAM_GetPageHeader(page);
+        if ((header->status & kPageStsDeleted) || DAM_GetCount(ctx->dam, page) < 1) continue;
+        const int16_t pinNo = static_cast<const PzbRec*>(page)[0].head.pinNo;
+        if (pinNo < 0) continue;
+        const std::vector<FmtXY> v = PzbVertices(header);
+        if (!std::any_of(v.begin(), v.end(), [&](FmtXY p) {
+              const FmtXY q = placed(p.x, p.y);
+              return lx <= q.x && q.x <= hx && ly <= q.y && q.y <= hy;
+            }))
+          continue;
+        ++list.padPlanes;
+        if (MarkPadPin(pp, key, pinNo, group, list)) ++marked;
+        continue;
+      }
       const auto* recs = static_cast<const QNFigRec*>(page);
       for (int32_t i = 0, n = DAM_GetCount(ctx->dam, page); i < n; ++i) {
         const QNFigRec& r = recs[i];
         if ((r.status & kPdpDeleted) || r.pinNo < 0) continue;
-        const FmtXY a = MrrAndRotAtGenten(r.u.ends.x1, r.u.ends.y1, part->placement),
-                    b = MrrAndRotAtGenten(r.u.ends.x2, r.u.ends.y2, part->placement);
-        int32_t seg[4] = {a.x + part->originX, a.y + part->originY, b.x + part->originX, b.y + part->originY};
+        const FmtXY a = placed(r.u.ends.x1, r.u.ends.y1), b = placed(r.u.ends.x2, r.u.ends.y2);
+        int32_t seg[4] = {a.x, a.y, b.x, b.y};
         SilkCut_SortLineEnds(seg);
         const int32_t half = SilkCut_LineWidth(r) / 2;
         const bool meets = std::min(seg[0], seg[2]) - half <= hx && std::max(seg[0], seg[2]) + half >= lx &&
@@ -503,7 +522,7 @@ void MvList::Reset(DAMPageNo plane) {
   items_ = ManualVoidItems{plane, 0, kManualVoidCapacity, storage_.empty() ? nullptr : storage_.data()};
   groups_.clear();
   padPins_.clear();
-  padLines = 0;
+  padLines = padPlanes = 0;
   full_ = false;
 }
 

@@ -62,9 +62,9 @@ class MvList {
   void AddPadPin(const PadPin& pin) { padPins_.push_back(pin); }
   // Takes the group's pad pins out.
   std::vector<PadPin> TakePadPins(int32_t group);
-  // The pad lines gathered since the plane was picked (handed to the void
-  // engine).
-  int32_t padLines = 0;
+  // The pad lines and pad planes gathered since the plane was picked
+  // (handed to the void engine).
+  int32_t padLines = 0, padPlanes = 0;
 
  private:
   std::vector<ManualVoidItem> storage_;
@@ -79,10 +79,12 @@ class MvList {
 // parts, then signal string segments and signal VIAs; the number gathered.
 int32_t ManualVoid_GatherBox(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level,
                              const MvClasses& c, MvList& list);
-// Pins through the pad lines of placed parts on displayed levels of the
-// level's layer: a pad line whose ends, grown by half its width, meet the box
-// {four corners}, or that crosses a box edge, marks its pin (0x4000) and its
-// part (2) with the group and adds to list.padLines; the number marked.
+// Pins through the pad lines and pad planes of placed parts on displayed
+// levels of the level's layer: a pad line whose ends, grown by half its
+// width, meet the box {four corners}, or that crosses a box edge, and a pad
+// plane with a vertex in the box, mark their pin (0x4000) and its part (2)
+// with the group and add to list.padLines or list.padPlanes; the number of
+// pins marked.
 int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level, MvList& list);
 // The same for a closed polygon: VIAs and pins with their centre inside,
 // lines with an end inside or crossing an edge, planes with every vertex

@@ -13,6 +13,7 @@
 #include "core/db/store/root_pages.h"
 #include "core/editops/sig_copy_chain.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sym_pages_internal.h"
 #include "core/nets/sig_string.h"
 #include "editor/planes/manual_void_gather.h"
 #include "editor/planes/plane_panels_model.h"
@@ -29,15 +30,16 @@ constexpr int kMenu = 40438, kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 
 struct RecordingEngine {
   static inline std::vector<ManualVoidItem> items;
   static inline int code = 0;
-  static inline int32_t padLines = 0;
-  static inline uint32_t partMark = 0, pinMarks[2] = {};  // as the engine saw them
+  static inline int32_t padLines = 0, padPlanes = 0;
+  static inline uint32_t partMark = 0, pinMarks[3] = {};  // as the engine saw them
   static inline DataPH *part = nullptr, *pins = nullptr;
   static VoidOpeBack* Manual(plat::Hwnd, DDMContext*, const ManualVoidItems* list, const VoidSettings*, ProgressPort*,
-                             int32_t lines, int32_t, int* out) {
+                             int32_t lines, int32_t planes, int* out) {
     items.assign(list->items, list->items + list->count);
     padLines = lines;
+    padPlanes = planes;
     if (part) partMark = static_cast<SymbolRec*>(DAM_GetPageData(part))->head;
-    for (int i = 0; pins && i < 2; ++i) pinMarks[i] = static_cast<QNFigRec*>(DAM_GetPageData(pins))[i].status;
+    for (int i = 0; pins && i < 3; ++i) pinMarks[i] = static_cast<QNFigRec*>(DAM_GetPageData(pins))[i].status;
     *out = code;
     return nullptr;
   }
@@ -48,7 +50,7 @@ struct ManualVoidCmd : VoidCmdDesign {
     VoidCmdDesign::SetUp();
     RecordingEngine::items.clear();
     RecordingEngine::code = 0;
-    RecordingEngine::padLines = 0;
+    RecordingEngine::padLines = RecordingEngine::padPlanes = 0;
     RecordingEngine::part = RecordingEngine::pins = nullptr;
   }
   void Record() {
@@ -226,10 +228,11 @@ TEST_F(ManualVoidCmd, SignalSegmentMarksLastUntilTheirGroupGoesBack) {
   EXPECT_EQ(PointMark(item), 0);
 }
 
-// With the pin target on, a box meeting a pad line marks that line's pin
-// (and its part) for the engine's pad passes and counts the line; both
-// marks go back after the run. A pad line elsewhere marks nothing.
-TEST_F(ManualVoidCmd, ABoxMarksThePinsOfThePadLinesItMeetsForTheEngine) {
+// With the pin target on, a box meeting a pad line, or holding a vertex of a
+// pad plane, marks that pad's pin (and its part) for the engine's pad passes
+// and counts the pad; the marks go back after the run. A pad line elsewhere
+// marks nothing.
+TEST_F(ManualVoidCmd, ABoxMarksThePinsOfThePadLinesAndPadPlanesItMeetsForTheEngine) {
   Record();
   Clearances(-1);
   Param([](VoidPanelParam& p) { p.clearances[0] = 0.2; });
@@ -242,23 +245,39 @@ TEST_F(ManualVoidCmd, ABoxMarksThePinsOfThePadLinesItMeetsForTheEngine) {
   part->partRecordPage = rec->pageNo;
   DataPH* pins = dam_AppendPage(kKindPartPins, 512, kFillLevel, 0, 0, 7, nullptr);
   auto* pin = static_cast<QNFigRec*>(DAM_GetPageData(pins));
-  pin[0].pinNo = 1, pin[1].pinNo = 2;
-  DAM_SetCount(dam(), DAM_GetPageData(pins), 2);
+  pin[0].pinNo = 1, pin[1].pinNo = 2, pin[2].pinNo = 3;
+  DAM_SetCount(dam(), DAM_GetPageData(pins), 3);
+  {  // a pad plane of pin 3: a copy of a plane outline as a shape plane page
+    DataPH* outline = Fill(kFillLevel, 500000, 800000, 600000, 900000);
+    const int32_t keys[4] = {kFillLevel, 0, 0, 0};
+    const uint32_t bytes = outline->pageSize - uint32_t(kDataPHBytes);
+    void* shape = DAM_CreateKeyedPage(dam(), 7, kPageCodeShapePlanePage, bytes, keys);
+    ASSERT_NE(shape, nullptr);
+    std::memcpy(shape, DAM_GetPageData(outline), bytes);
+    DAM_SetCount(dam(), shape, outline->cnt);
+    static_cast<PzbRec*>(shape)[0].head.pinNo = 3;
+    part = DDM_SymAddPageNo(ctx, part, shape);
+    outline->status |= kPageStsDeleted;  // only the shape's copy stays
+  }
   RecordingEngine::part = rec;
   RecordingEngine::pins = pins;
   Start();
   PickFill();
-  ui->Box({450000, 505000}, {700000, 700000});  // within the line's half width above it
+  ui->Box({450000, 505000}, {700000, 850000});  // within the line's half width above it
   Wait(DIN_REQ_CLICK, kPromptConfirm);
   ui->Click(true);
   Wait(DIN_REQ_POINT, kPromptPick);
   EXPECT_EQ(RecordingEngine::padLines, 1);
+  EXPECT_EQ(RecordingEngine::padPlanes, 1);
+  EXPECT_EQ(RecordingEngine::pinMarks[2] & 0x4000u, 0x4000u);
   EXPECT_EQ(RecordingEngine::partMark & 0x2u, 0x2u);
   EXPECT_EQ(RecordingEngine::pinMarks[0] & 0x4000u, 0x4000u);
   EXPECT_EQ(RecordingEngine::pinMarks[1] & 0x4000u, 0u);
   EXPECT_EQ(static_cast<SymbolRec*>(DAM_GetPageData(rec))->head, 0u) << "marks taken back";
-  EXPECT_EQ(pin[0].status, 0u);
-  EXPECT_EQ(pin[0].work, 0);
+  for (int i : {0, 2}) {
+    EXPECT_EQ(pin[i].status, 0u);
+    EXPECT_EQ(pin[i].work, 0);
+  }
   ui->Space();
   Ended();
 }
