@@ -31,6 +31,7 @@
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
+#include "core/nets/sym_pages.h"
 #include "core/nets/sym_place.h"
 #include "core/db/parts/shape_index.h"
 #include "core/base/geometry/rotation.h"
@@ -269,7 +270,7 @@ struct Gatherer {
                 [&](DataPH* p) {
                   if (!p || stopped) return -1;
                   auto* s = static_cast<SymbolRec*>(DAM_GetPageData(p));
-                  if (s->moveWork != 0) return 0;
+                  if (s->moveWork != 0 || !Shown(p)) return 0;
                   if (shape.point) {
                     bool any = false;
                     for (int k = 0; k < 4 && !any; ++k) any = shape.point({s->body[2 * k], s->body[2 * k + 1]});
@@ -279,6 +280,13 @@ struct Gatherer {
                   if (a > 0) s->head |= kMvMark | kMvHighlight, s->moveWork = g;
                   return a;
                 });
+  }
+
+  // A part counts only when it shows something on a displayed level.
+  static bool Shown(DataPH* part) {
+    SymPartRef ref{nullptr, part, nullptr};
+    ref.pinFigurePage = DDM_GetSymUsePinData(&ref);
+    return Symbol_DispLevel_Check(&ref) != 0;
   }
 
   // Signal string segments (and fillet arcs) with an end inside or crossing

@@ -282,6 +282,40 @@ TEST_F(ManualVoidCmd, ABoxMarksThePinsOfThePadLinesAndPadPlanesItMeetsForTheEngi
   Ended();
 }
 
+// Whole parts: one showing a shape page on a displayed level is gathered,
+// one showing nothing is not, and the mark goes back after the run.
+TEST_F(ManualVoidCmd, ABoxGathersOnlyPartsThatShowOnADisplayedLevel) {
+  Record();
+  Clearances(-1);
+  Param([](VoidPanelParam& p) { p.clearances[0] = 0.2; });
+  PzbSetVoidTarget(PZB_Get_PzbClass(), 0);
+  const auto part = [&](int32_t x, int16_t shapeNo) {
+    DataPH* page = dam_AppendPage(kKindParts, uint32_t(sizeof(SymbolRec)), kFillLevel, 0, 0, shapeNo, nullptr);
+    auto* s = static_cast<SymbolRec*>(DAM_GetPageData(page));
+    s->shapeKey = shapeNo;
+    const int32_t c[8] = {x, 100000, x + 50000, 100000, x + 50000, 150000, x, 150000};
+    std::copy(c, c + 8, s->body);
+    std::copy(c, c + 8, s->padArea);
+    DAM_SetCount(dam(), s, 1);
+    return page;
+  };
+  DataPH* shown = part(100000, 11);
+  part(300000, 12);  // no pins, no shape pages
+  DataPH* line = dam_AppendPage(kKindShapeLine, 512, kFillLevel, 0, 0, 11, nullptr);
+  DAM_SetCount(dam(), DAM_GetPageData(line), 1);
+  Start();
+  PickFill();
+  ui->Box({50000, 50000}, {500000, 500000});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  ASSERT_EQ(RecordingEngine::items.size(), 1u);
+  EXPECT_EQ(RecordingEngine::items[0].pageNo, shown->pageNo);
+  EXPECT_EQ(static_cast<SymbolRec*>(DAM_GetPageData(shown))->head, 0u);
+  ui->Space();
+  Ended();
+}
+
 TEST_F(ManualVoidCmd, EachClassIsGatheredOnlyWithItsClearanceSet) {
   Record();
   SmallFill(300000, 300000);
