@@ -269,7 +269,9 @@ void ClosePolygon(DDMContext* ctx, CmdRequests& r) {
   polygon.swap(g.polygon);
   r.CloseTop();  // back to the gathering request
   if (polygon.size() < 3) return;  // discarded
-  const int32_t n = ManualVoid_GatherPolygon(ctx, polygon, g.groups + 1, g.level, Classes(ctx), g.list);
+  const MvClasses c = Classes(ctx);
+  int32_t n = ManualVoid_GatherPolygon(ctx, polygon, g.groups + 1, g.level, c, g.list);
+  if (c.pins) n += ManualVoid_GatherPadLinesPolygon(ctx, polygon, g.groups + 1, g.level, g.list);
   Gathered(r, n, true);
 }
 

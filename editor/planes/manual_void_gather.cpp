@@ -420,13 +420,14 @@ bool MarkPadPin(DataPH* partPage, int32_t key, int16_t pinNo, int32_t group, MvL
 
 }  // namespace
 
-int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level, MvList& list) {
+namespace {
+
+// The pad walk of ManualVoid_GatherPadLines with the area's own tests: a
+// placed pad line {sorted ends} with its half width, a placed vertex.
+template <typename LineMeets, typename PointIn>
+int32_t PadPins(DDMContext* ctx, int32_t group, int16_t level, MvList& list, LineMeets lineMeets, PointIn pointIn) {
   DataPH* levels = DDM_Open_LevelTable(ctx);
   if (!levels) return 0;
-  const int32_t lx = std::min({box[0].x, box[1].x, box[2].x, box[3].x}),
-                hx = std::max({box[0].x, box[1].x, box[2].x, box[3].x}),
-                ly = std::min({box[0].y, box[1].y, box[2].y, box[3].y}),
-                hy = std::max({box[0].y, box[1].y, box[2].y, box[3].y});
   int32_t marked = 0;
   for (DataPH* pp = dam_NextPage(nullptr, kKindParts, 0, 0); pp; pp = dam_NextPage(pp, kKindParts, 0, 0)) {
     if (pp->cnt < 1 || (static_cast<const SymbolRec*>(DAM_GetPageData(pp))->head & kPdpDeleted)) continue;
@@ -454,11 +455,7 @@ int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t g
         const int16_t pinNo = static_cast<const PzbRec*>(page)[0].head.pinNo;
         if (pinNo < 0) continue;
         const std::vector<FmtXY> v = PzbVertices(header);
-        if (!std::any_of(v.begin(), v.end(), [&](FmtXY p) {
-              const FmtXY q = placed(p.x, p.y);
-              return lx <= q.x && q.x <= hx && ly <= q.y && q.y <= hy;
-            }))
-          continue;
+        if (!std::any_of(v.begin(), v.end(), [&](FmtXY p) { return pointIn(placed(p.x, p.y)); })) continue;
         ++list.padPlanes;
         if (MarkPadPin(pp, key, pinNo, group, list)) ++marked;
         continue;
@@ -471,15 +468,46 @@ int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t g
         int32_t seg[4] = {a.x, a.y, b.x, b.y};
         SilkCut_SortLineEnds(seg);
         const int32_t half = SilkCut_LineWidth(r) / 2;
-        const bool meets = std::min(seg[0], seg[2]) - half <= hx && std::max(seg[0], seg[2]) + half >= lx &&
-                           std::min(seg[1], seg[3]) - half <= hy && std::max(seg[1], seg[3]) + half >= ly;
-        if (!meets && PlnLineCross(box, seg, 0, 0) == 0) continue;
+        if (!lineMeets(seg, half)) continue;
         ++list.padLines;
         if (MarkPadPin(pp, key, r.pinNo, group, list)) ++marked;
       }
     }
   }
   return marked;
+}
+
+}  // namespace
+
+int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level, MvList& list) {
+  const int32_t lx = std::min({box[0].x, box[1].x, box[2].x, box[3].x}),
+                hx = std::max({box[0].x, box[1].x, box[2].x, box[3].x}),
+                ly = std::min({box[0].y, box[1].y, box[2].y, box[3].y}),
+                hy = std::max({box[0].y, box[1].y, box[2].y, box[3].y});
+  return PadPins(
+      ctx, group, level, list,
+      [&](int32_t* seg, int32_t half) {
+        const bool meets = std::min(seg[0], seg[2]) - half <= hx && std::max(seg[0], seg[2]) + half >= lx &&
+                           std::min(seg[1], seg[3]) - half <= hy && std::max(seg[1], seg[3]) + half >= ly;
+        return meets || PlnLineCross(box, seg, 0, 0) != 0;
+      },
+      [&](FmtXY q) { return lx <= q.x && q.x <= hx && ly <= q.y && q.y <= hy; });
+}
+
+int32_t ManualVoid_GatherPadLinesPolygon(DDMContext* ctx, const std::vector<FmtXY>& polygon, int32_t group,
+                                         int16_t level, MvList& list) {
+  if (polygon.size() < 3) return 0;
+  std::vector<FmtXY> closed = polygon;
+  if (closed.front().x != closed.back().x || closed.front().y != closed.back().y) closed.push_back(closed.front());
+  const auto n = int32_t(closed.size());
+  const auto inside = [&](FmtXY q) { return DDM_CheckPointInTakaku(q.x, q.y, n, closed.data()) != 0; };
+  return PadPins(
+      ctx, group, level, list,
+      [&](int32_t* seg, int32_t) {
+        return inside({seg[0], seg[1]}) || inside({seg[2], seg[3]}) ||
+               DDM_SigLineCopy_CheckCrossLineAndLines(n, closed.data(), seg[0], seg[1], seg[2], seg[3]) != 0;
+      },
+      inside);
 }
 
 std::vector<MvList::PadPin> MvList::TakePadPins(int32_t group) {

@@ -86,6 +86,10 @@ int32_t ManualVoid_GatherBox(DDMContext* ctx, const FmtXY box[4], int32_t group,
 // with the group and add to list.padLines or list.padPlanes; the number of
 // pins marked.
 int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level, MvList& list);
+// The same for a polygon: a pad line with an end inside or crossing an edge,
+// a pad plane with a vertex inside.
+int32_t ManualVoid_GatherPadLinesPolygon(DDMContext* ctx, const std::vector<FmtXY>& polygon, int32_t group,
+                                         int16_t level, MvList& list);
 // The same for a closed polygon: VIAs and pins with their centre inside,
 // lines with an end inside or crossing an edge, planes with every vertex
 // inside, parts with a corner inside.

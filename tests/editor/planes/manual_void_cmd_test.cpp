@@ -228,11 +228,11 @@ TEST_F(ManualVoidCmd, SignalSegmentMarksLastUntilTheirGroupGoesBack) {
   EXPECT_EQ(PointMark(item), 0);
 }
 
-// With the pin target on, a box meeting a pad line, or holding a vertex of a
-// pad plane, marks that pad's pin (and its part) for the engine's pad passes
+// With the pin target on, a box or polygon meeting a pad line, or holding a
+// vertex of a pad plane, marks that pad's pin (and its part) for the engine's pad passes
 // and counts the pad; the marks go back after the run. A pad line elsewhere
 // marks nothing.
-TEST_F(ManualVoidCmd, ABoxMarksThePinsOfThePadLinesAndPadPlanesItMeetsForTheEngine) {
+TEST_F(ManualVoidCmd, BoxesAndPolygonsMarkThePinsOfThePadsTheyMeetForTheEngine) {
   Record();
   Clearances(-1);
   Param([](VoidPanelParam& p) { p.clearances[0] = 0.2; });
@@ -262,21 +262,35 @@ TEST_F(ManualVoidCmd, ABoxMarksThePinsOfThePadLinesAndPadPlanesItMeetsForTheEngi
   RecordingEngine::part = rec;
   RecordingEngine::pins = pins;
   Start();
-  PickFill();
-  ui->Box({450000, 505000}, {700000, 850000});  // within the line's half width above it
-  Wait(DIN_REQ_CLICK, kPromptConfirm);
-  ui->Click(true);
-  Wait(DIN_REQ_POINT, kPromptPick);
-  EXPECT_EQ(RecordingEngine::padLines, 1);
-  EXPECT_EQ(RecordingEngine::padPlanes, 1);
-  EXPECT_EQ(RecordingEngine::pinMarks[2] & 0x4000u, 0x4000u);
-  EXPECT_EQ(RecordingEngine::partMark & 0x2u, 0x2u);
-  EXPECT_EQ(RecordingEngine::pinMarks[0] & 0x4000u, 0x4000u);
-  EXPECT_EQ(RecordingEngine::pinMarks[1] & 0x4000u, 0u);
-  EXPECT_EQ(static_cast<SymbolRec*>(DAM_GetPageData(rec))->head, 0u) << "marks taken back";
-  for (int i : {0, 2}) {
-    EXPECT_EQ(pin[i].status, 0u);
-    EXPECT_EQ(pin[i].work, 0);
+  for (const bool polygon : {false, true}) {
+    SCOPED_TRACE(polygon ? "polygon" : "box");
+    RecordingEngine::padLines = RecordingEngine::padPlanes = 0;
+    Mode(polygon ? 2 : 0, false);
+    if (!polygon) {
+      PickFill();
+      ui->Box({450000, 505000}, {700000, 850000});  // within the line's half width above it
+    } else {
+      PickFill(kPromptPolygon);
+      for (FmtXY p : {FmtXY{450000, 490000}, FmtXY{700000, 490000}, FmtXY{450000, 1000000}}) {
+        ui->Points({{p.x, p.y}});
+        Wait(DIN_REQ_POINT, kPromptPolygon);
+      }
+      ui->Space();
+    }
+    Wait(DIN_REQ_CLICK, kPromptConfirm);
+    ui->Click(true);
+    Wait(DIN_REQ_POINT, kPromptPick);
+    EXPECT_EQ(RecordingEngine::padLines, 1);
+    EXPECT_EQ(RecordingEngine::padPlanes, 1);
+    EXPECT_EQ(RecordingEngine::pinMarks[2] & 0x4000u, 0x4000u);
+    EXPECT_EQ(RecordingEngine::partMark & 0x2u, 0x2u);
+    EXPECT_EQ(RecordingEngine::pinMarks[0] & 0x4000u, 0x4000u);
+    EXPECT_EQ(RecordingEngine::pinMarks[1] & 0x4000u, 0u);
+    EXPECT_EQ(static_cast<SymbolRec*>(DAM_GetPageData(rec))->head, 0u) << "marks taken back";
+    for (int i : {0, 2}) {
+      EXPECT_EQ(pin[i].status, 0u);
+      EXPECT_EQ(pin[i].work, 0);
+    }
   }
   ui->Space();
   Ended();
