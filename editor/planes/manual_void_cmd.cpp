@@ -7,7 +7,8 @@
 // (1) Request steps: 0 pick the plane (the first request, which stays); 1
 //     gather (pushed on it); 2 confirm the void; 3 a chain begun and 4 a
 //     polygon being drawn (each pushed on step 1); 5 confirm the operation
-//     back. Chains run on figure lines.
+//     back. A chain runs on figure lines, or on signal lines when its first
+//     pick meets no figure line.
 // (2) Every way out of a gathering takes its marks back: the void run, No,
 //     back, leaving the plane and the command's end, so the design's status
 //     bits and work words read as before.
@@ -22,6 +23,10 @@
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/page_lists.h"
+#include "core/display/display_context.h"
+#include "core/editops/sig_copy_catch.h"
+#include "core/editops/sig_copy_route.h"
+#include "core/select/select_obj.h"
 #include "core/nets/sig_lin_nets.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/artwork/smd_taper_marks.h"
@@ -38,6 +43,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
+#include "editor/routing/sig_rubbers.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -67,6 +73,7 @@ struct ManualVoidState {
   std::vector<FmtXY> polygon;
   int16_t chainSerial = -1;  // the chain's first line
   int32_t chainIndex = 0;
+  SelectObj* sigFirst = nullptr;  // the chain's first signal line
   VoidOpeBack* kept = nullptr;
 };
 ManualVoidState g;
@@ -106,6 +113,25 @@ void Flush(DDMContext* ctx) {
   if (g.kept) g.kept = DDM_ManualVoidOpeBackFlush(View(), ctx, g.kept);
 }
 
+void DropSignalChain(DDMContext* ctx) {
+  if (g.sigFirst) DDM_SelectObjFree(ctx, g.sigFirst);
+  g.sigFirst = nullptr;
+}
+
+// A signal line within 3 pixels of the point on the plane's level, of
+// another net than the plane's when its lines are spared.
+SelectObj* CatchSignalLine(DDMContext* ctx, int32_t x, int32_t y) {
+  FmtXY tol{0, 0};
+  if (DisplaySC* sc = DSP_GetDisplaySC(View(), nullptr, nullptr)) {
+    tol = DSP_DWtoLWz(sc, 3, 3);
+    DSP_ReleaseSC(View(), sc);
+  }
+  const MvClasses c = Classes(ctx);
+  int16_t levelWord = g.level;
+  return ManualVoid_DDM_SigLineCopy_CatchLineLevel(ctx, x, y, tol.x, tol.y, g.level, &levelWord,
+                                                   (c.sameNetBits & 1) ? c.planeNet : -1, 0);
+}
+
 void PushElementRequest(CmdRequests& r) {
   const int mode = Settings().mode;
   if (mode == kVoidSelectBox) r.Push(DIN_REQ_BOX, kPromptBox, kGather);
@@ -125,6 +151,7 @@ void LeavePlane(DDMContext* ctx, CmdRequests& r) {
   TakeBack(ctx, std::max(g.groups, int32_t(1)));
   g.groups = 0;
   g.polygon.clear();
+  DropSignalChain(ctx);
   if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
   g.plane = 0;
   Flush(ctx);
@@ -133,6 +160,7 @@ void LeavePlane(DDMContext* ctx, CmdRequests& r) {
 
 void End(DDMContext* ctx, CmdRequests& r) {
   if (g.plane) LeavePlane(ctx, r);
+  DropSignalChain(ctx);
   Flush(ctx);
   g.list.Reset(0);
   PANEL_Hide();
@@ -181,7 +209,9 @@ void GatherBox(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
   const int32_t lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
   const FmtXY box[4] = {{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}};
-  const int32_t n = ManualVoid_GatherBox(ctx, box, g.groups + 1, g.level, Classes(ctx), g.list);
+  const MvClasses c = Classes(ctx);
+  int32_t n = ManualVoid_GatherBox(ctx, box, g.groups + 1, g.level, c, g.list);
+  if (c.pins) n += ManualVoid_GatherPadLines(ctx, box, g.groups + 1, g.level, g.list);
   Gathered(r, n, true);
 }
 
@@ -199,13 +229,32 @@ void ChainPick(DDMContext* ctx, CmdRequests& r, DinRequest* req, bool first) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
+  const FmtXY at{x, y};
+  if (!first && g.sigFirst) {
+    SelectObj* second = CatchSignalLine(ctx, x, y);
+    if (!second) return;
+    FmtXY start{}, end{};
+    int32_t status = 0;
+    SelectObj* route = DDM_SigLineCopy_RouteCatch(ctx, g.sigFirst, second, 0, 0, &start, &end, &status);
+    DDM_SelectObjFree(ctx, second);
+    const int32_t n = ManualVoid_GatherRoute(ctx, route, g.groups + 1, g.list);
+    if (route) DDM_SelectObjFree(ctx, route);
+    DropSignalChain(ctx);
+    r.CloseTop();  // back to the gathering request
+    Gathered(r, n, true);
+    return;
+  }
   DataPH* page = nullptr;
   QNFigRec* line = PdlCatchLine(ctx, g.level, kPdlKindBoth, {x, y}, 0, &page);
+  if (first && (!line || !page)) {
+    if ((g.sigFirst = CatchSignalLine(ctx, x, y)))
+      r.Push(DIN_REQ_POINT, kPromptChain, kChain, 0, SigDeleteRubber(ctx, g.sigFirst), &at);
+    return;
+  }
   if (!line || !page) return;
   const by_flag::Found f = FigFound(page, line);
   if (first) {
     g.chainSerial = f.serial, g.chainIndex = f.index;
-    const FmtXY at{x, y};
     r.Push(DIN_REQ_POINT, kPromptChain, kChain, 0, PdlMakeLayerChangeRubber(*line), &at);
     return;
   }
@@ -221,7 +270,9 @@ void ClosePolygon(DDMContext* ctx, CmdRequests& r) {
   polygon.swap(g.polygon);
   r.CloseTop();  // back to the gathering request
   if (polygon.size() < 3) return;  // discarded
-  const int32_t n = ManualVoid_GatherPolygon(ctx, polygon, g.groups + 1, g.level, Classes(ctx), g.list);
+  const MvClasses c = Classes(ctx);
+  int32_t n = ManualVoid_GatherPolygon(ctx, polygon, g.groups + 1, g.level, c, g.list);
+  if (c.pins) n += ManualVoid_GatherPadLinesPolygon(ctx, polygon, g.groups + 1, g.level, g.list);
   Gathered(r, n, true);
 }
 
@@ -231,7 +282,8 @@ void RunVoid(DDMContext* ctx, CmdRequests& r) {
   const VoidSettings vs = Param();
   int error = 0;
   if (DataPH* p = Plane()) g.list.Items()->planePageNo = p->pageNo;
-  g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, 0, 0, &error);
+  g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, g.list.padLines, g.list.padPlanes,
+                                       &error);
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
   if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
@@ -239,6 +291,7 @@ void RunVoid(DDMContext* ctx, CmdRequests& r) {
     VIEW_MessageBox(View(), "構成点数が指定を超えました.\n中止します.", kCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
   TakeBack(ctx, Settings().addSelect ? g.groups : 1);
   g.groups = 0;
+  g.list.padLines = g.list.padPlanes = 0;
   SelMarkSetAll(ctx, View(), 1);
   g.plane = 0;
   r.CloseDownToFirst();
@@ -277,6 +330,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         if (!s.addSelect) {
           TakeBack(ctx, 1);
           g.groups = 0;
+          g.list.padLines = g.list.padPlanes = 0;
         }
         r.CloseTop();
       } else if (step == kBackConfirm) {
@@ -307,6 +361,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         }
       } else if (step == kChain) {
         g.chainSerial = -1;
+        DropSignalChain(ctx);
         r.CloseTop();
       } else if (step == kPolygon) {
         if (g.polygon.size() > 2) {

@@ -21,11 +21,20 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/sig_copy_chain.h"
 #include "core/editops/sig_copy_polygon.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_string_walk.h"
+#include "core/select/polygon_via_checks.h"
+#include "core/tables/level_table.h"
 #include "core/nets/net_group.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_via.h"
+#include "core/nets/sym_pages.h"
+#include "core/nets/sym_place.h"
+#include "core/db/parts/shape_index.h"
+#include "core/base/geometry/rotation.h"
 #include "core/select/select_obj.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_chain.h"
@@ -36,10 +45,15 @@
 #include "editor/parts/pin_search.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_marked.h"
+#include "editor/artwork/smd_taper_plane.h"
+#include "editor/planes/silk_cut_geometry.h"
+#include "editor/planes/silk_cut_passes.h"
 
 namespace {
 
 constexpr uint32_t kPlaneHighlight = 0x2000;
+constexpr uint16_t kLevelHidden = 0x8000;
+constexpr uint32_t kMvPadPin = 0x4000;
 constexpr uint32_t kSpareLines = 0x1, kSpareVias = 0x2, kSparePins = 0x4, kSparePlanes = 0x8, kSpareHoles = 0x10;
 
 using Inside = std::function<bool(FmtXY)>;
@@ -76,10 +90,10 @@ int32_t Walk(Next next, Take take) {
   return n;
 }
 
-// fn(group, via page number, via page, index, via) for every live signal
-// VIA; the group word of a via is its spare word.
+// fn(group, page number, page) for every signal page of the code under a
+// net group.
 template <typename Fn>
-void ForEachSigVia(DDMContext* ctx, Fn fn) {
+void ForEachSigPage(DDMContext* ctx, uint32_t code, Fn fn) {
   SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
   if (!cond) return;
   while (SelectObj* one = DDM_GetNextNetGrpData(ctx, cond)) {
@@ -92,18 +106,67 @@ void ForEachSigVia(DDMContext* ctx, Fn fn) {
     for (int32_t i = 0; i < std::min<int64_t>(std::min(grp->count, grp->capacity), room); ++i) {
       if (IsPagenoEmpty(pages[i])) continue;
       void* page = DAM_GetPage(ctx->dam, pages[i]);
-      if (!page || DAM_GetPageCode(page) != kPageCodeSigVia) continue;
-      const int64_t bytes = int64_t(DAM_GetPageHeader(page)->pageSize) - int64_t(kDataPHBytes);
-      for (int32_t r = 0, n = DAM_GetCount(ctx->dam, page); r < n; ++r) {
-        const int64_t at = kSigPageFirstRecord + int64_t(kSigViaBytes) * r;
-        if (at + kSigViaBytes > bytes) break;
-        auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(page) + at);
-        if (via->kind != kSigKindVia) break;
-        if (!(via->status & kSigStsDeleted)) fn(*grp, pages[i], r, *via);
-      }
+      if (page && DAM_GetPageCode(page) == code) fn(*grp, pages[i], page);
     }
   }
   DDM_DelSelCondition(ctx, cond);
+}
+
+// fn(group, via page number, index, via) for every live signal VIA; the
+// group word of a via is its spare word.
+template <typename Fn>
+void ForEachSigVia(DDMContext* ctx, Fn fn) {
+  ForEachSigPage(ctx, kPageCodeSigVia, [&](const NetGrpData& grp, DAMPageNo no, void* page) {
+    const int64_t bytes = int64_t(DAM_GetPageHeader(page)->pageSize) - int64_t(kDataPHBytes);
+    for (int32_t r = 0, n = DAM_GetCount(ctx->dam, page); r < n; ++r) {
+      const int64_t at = kSigPageFirstRecord + int64_t(kSigViaBytes) * r;
+      if (at + kSigViaBytes > bytes) break;
+      auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(page) + at);
+      if (via->kind != kSigKindVia) break;
+      if (!(via->status & kSigStsDeleted)) fn(grp, no, r, *via);
+    }
+  });
+}
+
+// fn(group, string page number, index, string) for every string record.
+template <typename Fn>
+void ForEachSigString(DDMContext* ctx, Fn fn) {
+  ForEachSigPage(ctx, kPageCodeSigString, [&](const NetGrpData& grp, DAMPageNo no, void* page) {
+    struct Walk {
+      Fn* fn;
+      const NetGrpData* grp;
+      DAMPageNo no;
+      int32_t index;
+    } walk{&fn, &grp, no, 0};
+    SIG_ForEachStringRecord(ctx, page, [](void* string, void* user) {
+      auto* w = static_cast<Walk*>(user);
+      (*w->fn)(*w->grp, w->no, w->index++, *static_cast<SigStringData*>(string));
+    }, &walk);
+  });
+}
+
+// Levels that share the level's layer number and data type.
+bool SameLayer(DataPH* levels, int16_t a, int16_t b) {
+  return a == b || (TLV_Get_Layer(levels, a) == TLV_Get_Layer(levels, b) &&
+                    TLV_GetLevCode_DatType(levels, a) == TLV_GetLevCode_DatType(levels, b));
+}
+
+// The segment from point i of the string to the next (a fillet arc at point
+// i included) has an end inside the closed outline or crosses an edge.
+bool SegmentMeets(DDMContext* ctx, SigStringData& string, int32_t i, const std::vector<FmtXY>& outline) {
+  SigCopySegment seg{};
+  if (!DDM_SigLineCopy_GetDDMPointdata(ctx, &string, i, &seg)) return false;
+  const auto n = int32_t(outline.size());
+  const auto inside = [&](FmtXY p) { return DDM_CheckPointInTakaku(p.x, p.y, n, outline.data()) != 0; };
+  if (inside(seg.first.nearP) || inside(seg.second.nearP) ||
+      DDM_SigLineCopy_CheckCrossLineAndLines(n, outline.data(), seg.first.nearP.x, seg.first.nearP.y,
+                                             seg.second.nearP.x, seg.second.nearP.y))
+    return true;
+  if (seg.first.kind != kSigPointFillet) return false;
+  return inside(seg.first.farP) ||
+         DDM_SigLineCopy_CheckCrossArcAndLines(n, outline.data(), seg.first.farP.x, seg.first.farP.y,
+                                               seg.first.nearP.x, seg.first.nearP.y, seg.first.centre.x,
+                                               seg.first.centre.y, seg.first.radius, seg.first.direction) != 0;
 }
 
 struct Gatherer {
@@ -125,16 +188,32 @@ struct Gatherer {
   }
 
   int32_t Vias() {
-    return Walk([&](int first) { DataPH* page = nullptr; QNFigRec* r = PdvSearchLevel(ctx, first, level, 0, kPdlTestBox, box, &page); return std::pair{r, page}; },
+    // A polygon walks every VIA of the level and keeps those its own test
+    // takes, so a VIA with a drill and no pad here is not lost.
+    const bool polygon = bool(shape.point);
+    return Walk([&](int first) {
+                  DataPH* page = nullptr;
+                  QNFigRec* r = PdvSearchLevel(ctx, first, level, 0, polygon ? 0 : kPdlTestBox, polygon ? nullptr : box,
+                                               &page);
+                  return std::pair{r, page};
+                },
                 [&](std::pair<QNFigRec*, DataPH*> hit) {
                   auto [r, page] = hit;
                   if (!r || !page || stopped) return -1;
                   if (r->work != 0 || SameNet(c, kSpareVias | kSpareHoles, r->lgNet)) return 0;
-                  if (shape.point && !shape.point({r->p.pos.x, r->p.pos.y})) return 0;
+                  if (shape.point && (!shape.point({r->p.pos.x, r->p.pos.y}) || !HasPadOrDrill(*r))) return 0;
                   const int a = Append({page->dataCode, page->pageNo, IndexOf(page, r, sizeof(QNFigRec)), 0, 0});
                   if (a > 0) MarkFig(r, g);
                   return a;
                 });
+  }
+
+  // A figure VIA a polygon takes: a pad of positive size on the level, or a
+  // drill.
+  bool HasPadOrDrill(const QNFigRec& via) const {
+    SilkPad pad;
+    return SilkCut_ViaPadSize(level, via.tableNo, &pad) ||
+           PdvDrillSize(ctx, via.tableNo, via.status & kFigDeleted, nullptr, nullptr) != 0;
   }
 
   int32_t Lines() {
@@ -191,7 +270,7 @@ struct Gatherer {
                 [&](DataPH* p) {
                   if (!p || stopped) return -1;
                   auto* s = static_cast<SymbolRec*>(DAM_GetPageData(p));
-                  if (s->moveWork != 0) return 0;
+                  if (s->moveWork != 0 || !Shown(p)) return 0;
                   if (shape.point) {
                     bool any = false;
                     for (int k = 0; k < 4 && !any; ++k) any = shape.point({s->body[2 * k], s->body[2 * k + 1]});
@@ -201,6 +280,35 @@ struct Gatherer {
                   if (a > 0) s->head |= kMvMark | kMvHighlight, s->moveWork = g;
                   return a;
                 });
+  }
+
+  // A part counts only when it shows something on a displayed level.
+  static bool Shown(DataPH* part) {
+    SymPartRef ref{nullptr, part, nullptr};
+    ref.pinFigurePage = DDM_GetSymUsePinData(&ref);
+    return Symbol_DispLevel_Check(&ref) != 0;
+  }
+
+  // Signal string segments (and fillet arcs) with an end inside or crossing
+  // an edge, on displayed levels of the level's layer, each by its first
+  // point; their point gets the mark and the list its group.
+  int32_t SigStrings() {
+    int32_t n = 0;
+    DataPH* levels = DDM_Open_LevelTable(ctx);
+    if (!levels) return 0;
+    ForEachSigString(ctx, [&](const NetGrpData& grp, DAMPageNo page, int32_t index, SigStringData& s) {
+      if (stopped || (s.status & kSigStsDeleted) || SameNet(c, kSpareLines, grp.netNo)) return;
+      if (!SameLayer(levels, s.level, level) || (TLV_Get_DispSts(levels, s.level) & kLevelHidden)) return;
+      const int32_t used = std::min(s.used, s.capacity);
+      for (int32_t i = 0; i + 1 < used && !stopped; ++i) {
+        SigPoint* p = SigStringPoint(&s, i);
+        if ((p->marks & kSigPtMarkInUse) || !SegmentMeets(ctx, s, i, outline)) continue;
+        if (Append({kPageCodeSigString, page, index, i, grp.netNo}) < 0) return;
+        p->marks |= kSigPtMarkInUse;
+        ++n;
+      }
+    });
+    return n;
   }
 
   // Signal VIAs whose centre lies inside or whose pad crosses an edge.
@@ -227,6 +335,7 @@ struct Gatherer {
     if (c.planes && !stopped) n += Planes();
     if (c.pins && !stopped) n += Pins();
     if (c.parts && !stopped) n += Parts();
+    if (c.lines && !stopped) n += SigStrings();
     if (c.vias && !stopped) n += SigVias();
     return n;
   }
@@ -264,6 +373,15 @@ void Unmark(DDMContext* ctx, const ManualVoidItem& item) {
       via->reserved20 = 0;
       return;
     }
+    case kPageCodeSigString: {
+      SigPoint* points = nullptr;
+      int32_t used = 0;
+      if (DDM_SigLineCopy_GetDDMSlinedata(ctx, item.pageNo, item.recordIndex, &used, &points, nullptr, nullptr,
+                                          nullptr) &&
+          item.pointIndex >= 0 && item.pointIndex < used)
+        points[item.pointIndex].marks &= uint16_t(~kSigPtMarkInUse);
+      return;
+    }
     case kPageCodeSymbol: {
       auto* s = static_cast<SymbolRec*>(data);
       s->head &= ~(kMvMark | kMvHighlight);
@@ -278,7 +396,129 @@ void Unmark(DDMContext* ctx, const ManualVoidItem& item) {
   }
 }
 
+// Marks pin pinNo of the part (key) with 0x4000 and its part with 2, each
+// only when not marked yet, remembered in the list for the taking back.
+// False when the part has no such pin or it is marked already.
+bool MarkPadPin(DataPH* partPage, int32_t key, int16_t pinNo, int32_t group, MvList& list) {
+  for (DataPH* p = dam_NextPage(nullptr, kKindPartPins, 4, key); p; p = dam_NextPage(p, kKindPartPins, 4, key)) {
+    auto* pins = static_cast<QNFigRec*>(DAM_GetPageData(p));
+    for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(p); i < n; ++i) {
+      QNFigRec& pin = pins[i];
+      if ((pin.status & kPdpDeleted) || pin.pinNo != pinNo) continue;
+      if (pin.status & kMvPadPin) return false;
+      pin.status |= kMvPadPin;
+      pin.work = group;
+      auto* part = static_cast<SymbolRec*>(DAM_GetPageData(partPage));
+      const bool markPart = !(part->head & kMvMark);
+      if (markPart) part->head |= kMvMark;
+      list.AddPadPin({p->pageNo, i, markPart ? partPage->pageNo : DAMPageNo(0), group});
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+namespace {
+
+// The pad walk of ManualVoid_GatherPadLines with the area's own tests: a
+// placed pad line {sorted ends} with its half width, a placed vertex.
+template <typename LineMeets, typename PointIn>
+int32_t PadPins(DDMContext* ctx, int32_t group, int16_t level, MvList& list, LineMeets lineMeets, PointIn pointIn) {
+  DataPH* levels = DDM_Open_LevelTable(ctx);
+  if (!levels) return 0;
+  int32_t marked = 0;
+  for (DataPH* pp = dam_NextPage(nullptr, kKindParts, 0, 0); pp; pp = dam_NextPage(pp, kKindParts, 0, 0)) {
+    if (pp->cnt < 1 || (static_cast<const SymbolRec*>(DAM_GetPageData(pp))->head & kPdpDeleted)) continue;
+    const int32_t key = dam_Get_key_of_DataPH(pp, 4);
+    const SymPlace* part = DDM_GetSymSymPlace_groupQN(ctx, key);
+    if (!part) continue;
+    const auto* pages = reinterpret_cast<const DAMPageNo*>(reinterpret_cast<const char*>(part) + kSymPlaceListOffset);
+    const int64_t room = (int64_t(DAM_GetPageHeader(part)->pageSize) - int64_t(kDataPHBytes) -
+                          int64_t(kSymPlaceListOffset)) / int64_t(sizeof(DAMPageNo));
+    const bool mirrored = (part->placement & 1) != 0;
+    for (int32_t k = 0; k < std::min<int64_t>(std::min(part->count, part->capacity), room); ++k) {
+      void* page = IsPagenoEmpty(pages[k]) ? nullptr : DAM_GetPage(ctx->dam, pages[k]);
+      const uint32_t code = page ? DAM_GetPageCode(page) : 0;
+      if (code != kPageCodeShapeLine && code != kPageCodeShapePlanePage) continue;
+      auto pageLevel = int16_t(DAM_GetKey(ctx->dam, page, 1));
+      if (mirrored) pageLevel = TLV_GetSwapLevel(levels, pageLevel);
+      if ((TLV_Get_DispSts(levels, pageLevel) & kLevelHidden) || !SameLayer(levels, pageLevel, level)) continue;
+      const auto placed = [&](int32_t x, int32_t y) {
+        const FmtXY q = MrrAndRotAtGenten(x, y, part->placement);
+        return FmtXY{q.x + part->originX, q.y + part->originY};
+      };
+      if (code == kPageCodeShapePlanePage) {
+        const DataPH* header = DAM_GetPageHeader(page);
+        if ((header->status & kPageStsDeleted) || DAM_GetCount(ctx->dam, page) < 1) continue;
+        const int16_t pinNo = static_cast<const PzbRec*>(page)[0].head.pinNo;
+        if (pinNo < 0) continue;
+        const std::vector<FmtXY> v = PzbVertices(header);
+        if (!std::any_of(v.begin(), v.end(), [&](FmtXY p) { return pointIn(placed(p.x, p.y)); })) continue;
+        ++list.padPlanes;
+        if (MarkPadPin(pp, key, pinNo, group, list)) ++marked;
+        continue;
+      }
+      const auto* recs = static_cast<const QNFigRec*>(page);
+      for (int32_t i = 0, n = DAM_GetCount(ctx->dam, page); i < n; ++i) {
+        const QNFigRec& r = recs[i];
+        if ((r.status & kPdpDeleted) || r.pinNo < 0) continue;
+        const FmtXY a = placed(r.u.ends.x1, r.u.ends.y1), b = placed(r.u.ends.x2, r.u.ends.y2);
+        int32_t seg[4] = {a.x, a.y, b.x, b.y};
+        SilkCut_SortLineEnds(seg);
+        const int32_t half = SilkCut_LineWidth(r) / 2;
+        if (!lineMeets(seg, half)) continue;
+        ++list.padLines;
+        if (MarkPadPin(pp, key, r.pinNo, group, list)) ++marked;
+      }
+    }
+  }
+  return marked;
+}
+
+}  // namespace
+
+int32_t ManualVoid_GatherPadLines(DDMContext* ctx, const FmtXY box[4], int32_t group, int16_t level, MvList& list) {
+  const int32_t lx = std::min({box[0].x, box[1].x, box[2].x, box[3].x}),
+                hx = std::max({box[0].x, box[1].x, box[2].x, box[3].x}),
+                ly = std::min({box[0].y, box[1].y, box[2].y, box[3].y}),
+                hy = std::max({box[0].y, box[1].y, box[2].y, box[3].y});
+  return PadPins(
+      ctx, group, level, list,
+      [&](int32_t* seg, int32_t half) {
+        const bool meets = std::min(seg[0], seg[2]) - half <= hx && std::max(seg[0], seg[2]) + half >= lx &&
+                           std::min(seg[1], seg[3]) - half <= hy && std::max(seg[1], seg[3]) + half >= ly;
+        return meets || PlnLineCross(box, seg, 0, 0) != 0;
+      },
+      [&](FmtXY q) { return lx <= q.x && q.x <= hx && ly <= q.y && q.y <= hy; });
+}
+
+int32_t ManualVoid_GatherPadLinesPolygon(DDMContext* ctx, const std::vector<FmtXY>& polygon, int32_t group,
+                                         int16_t level, MvList& list) {
+  if (polygon.size() < 3) return 0;
+  std::vector<FmtXY> closed = polygon;
+  if (closed.front().x != closed.back().x || closed.front().y != closed.back().y) closed.push_back(closed.front());
+  const auto n = int32_t(closed.size());
+  const auto inside = [&](FmtXY q) { return DDM_CheckPointInTakaku(q.x, q.y, n, closed.data()) != 0; };
+  return PadPins(
+      ctx, group, level, list,
+      [&](int32_t* seg, int32_t) {
+        return inside({seg[0], seg[1]}) || inside({seg[2], seg[3]}) ||
+               DDM_SigLineCopy_CheckCrossLineAndLines(n, closed.data(), seg[0], seg[1], seg[2], seg[3]) != 0;
+      },
+      inside);
+}
+
+std::vector<MvList::PadPin> MvList::TakePadPins(int32_t group) {
+  std::vector<PadPin> taken;
+  std::erase_if(padPins_, [&](const PadPin& p) {
+    if (p.group != group) return false;
+    taken.push_back(p);
+    return true;
+  });
+  return taken;
+}
 
 MvList::MvList() { Reset(0); }
 
@@ -317,6 +557,8 @@ void MvList::Remove(int32_t group) {
 void MvList::Reset(DAMPageNo plane) {
   items_ = ManualVoidItems{plane, 0, kManualVoidCapacity, storage_.empty() ? nullptr : storage_.data()};
   groups_.clear();
+  padPins_.clear();
+  padLines = padPlanes = 0;
   full_ = false;
 }
 
@@ -373,9 +615,53 @@ int32_t ManualVoid_GatherChain(DDMContext* ctx, int16_t firstSerial, int32_t fir
   return gathered;
 }
 
+int32_t ManualVoid_GatherRoute(DDMContext* ctx, const SelectObj* route, int32_t group, MvList& list) {
+  if (!route || route->grpNum < 1 || !route->grp[0]) return 0;
+  int32_t n = 0;
+  const SelectGrp& entries = *route->grp[0];
+  for (int32_t i = 0; i < entries.count; ++i) {
+    const SelectGrpData& e = entries.data[i];
+    void* page = IsPagenoEmpty(e.pageNo) ? nullptr : DAM_GetPage(ctx->dam, e.pageNo);
+    void* owner = IsPagenoEmpty(e.ownerPageNo) ? nullptr : DAM_GetPage(ctx->dam, e.ownerPageNo);
+    if (!page) continue;
+    const int32_t net = owner ? static_cast<const NetGrpData*>(owner)->netNo : 0;
+    if (DAM_GetPageCode(page) == kPageCodeSigString) {
+      SigPoint* points = nullptr;
+      int32_t used = 0;
+      if (!DDM_SigLineCopy_GetDDMSlinedata(ctx, e.pageNo, e.index, &used, &points, nullptr, nullptr, nullptr) ||
+          e.pointIndex < 0 || e.pointIndex + 1 >= used || (points[e.pointIndex].marks & kSigPtMarkInUse))
+        continue;
+      if (!list.Append({kPageCodeSigString, e.pageNo, e.index, e.pointIndex, net}, group)) break;
+      points[e.pointIndex].marks |= kSigPtMarkInUse;
+      ++n;
+    } else if (DAM_GetPageCode(page) == kPageCodeSigVia) {
+      const int64_t at = kSigPageFirstRecord + int64_t(kSigViaBytes) * e.index;
+      if (e.index < 0 || at + kSigViaBytes > int64_t(DAM_GetPageHeader(page)->pageSize) - int64_t(kDataPHBytes))
+        continue;
+      auto* via = reinterpret_cast<SigVia*>(static_cast<char*>(page) + at);
+      if (via->reserved20 != 0) continue;
+      if (!list.Append({kPageCodeSigVia, e.pageNo, e.index, 0, net}, group)) break;
+      via->status |= kMvSigMark;
+      via->reserved20 = group;
+      ++n;
+    }
+  }
+  return n;
+}
+
 void ManualVoid_Unmark(DDMContext* ctx, int32_t group, MvList& list) {
   for (const ManualVoidItem& item : list.OfGroup(group)) Unmark(ctx, item);
   list.Remove(group);
+  for (const MvList::PadPin& p : list.TakePadPins(group)) {
+    void* pins = IsPagenoEmpty(p.pinPage) ? nullptr : DAM_GetPage(ctx->dam, p.pinPage);
+    if (pins && p.index < DAM_GetCount(ctx->dam, pins)) {
+      QNFigRec& pin = static_cast<QNFigRec*>(pins)[p.index];
+      pin.status &= ~kMvPadPin;
+      pin.work = 0;
+    }
+    if (void* part = IsPagenoEmpty(p.partPage) ? nullptr : DAM_GetPage(ctx->dam, p.partPage))
+      static_cast<SymbolRec*>(part)->head &= ~kMvMark;
+  }
 }
 
 void ManualVoid_ClearMarks(DDMContext* ctx) {
