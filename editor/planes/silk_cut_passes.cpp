@@ -149,6 +149,23 @@ int32_t SilkCut_ViaPins(int mode, int kind, int32_t clearance) {
   return cut;
 }
 
+namespace {
+
+// The silk against each via of the list in turn.
+int32_t CutAtSigVias(SilkSet& silk, int16_t level, const std::vector<QNFigRec>& vias, int32_t clearance) {
+  int32_t cut = 0;
+  for (const QNFigRec& v : vias) {
+    SilkPad pad;
+    if (!SilkCut_ViaPadSize(level, v.tableNo, &pad)) continue;
+    const int32_t k = CutAtPad(silk, {v.p.pos.x, v.p.pos.y}, pad, clearance);
+    if (k > 0) PdvPaintVia(nullptr, &v, 1);
+    cut += k;
+  }
+  return cut;
+}
+
+}  // namespace
+
 int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance) {
   const int16_t level = SilkCut_ViaLayerLevel();
   if (level == 0 || !ctx) return 0;
@@ -157,20 +174,23 @@ int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance) {
   SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
   SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
   if (any) DDM_DelSelCondition(ctx, any);
-  DDMLHead* vias = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
-  int32_t cut = 0;
-  for (int32_t i = 0, n = vias ? DDM_GetDDMLDataNum(vias) : 0; i < n; ++i) {
-    const QNFigRec v = DDML_Records(vias)[i].fig;
-    if ((v.status & kSigStsDeleted) || (mode == 1 && !(v.status & kSigViaMark))) continue;
-    SilkPad pad;
-    if (!SilkCut_ViaPadSize(level, v.tableNo, &pad)) continue;
-    const int32_t k = CutAtPad(silk, {v.p.pos.x, v.p.pos.y}, pad, clearance);
-    if (k > 0) PdvPaintVia(nullptr, &v, 1);
-    cut += k;
+  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
+  std::vector<QNFigRec> vias;
+  for (int32_t i = 0, n = list ? DDM_GetDDMLDataNum(list) : 0; i < n; ++i) {
+    const QNFigRec& v = DDML_Records(list)[i].fig;
+    if (!(v.status & kSigStsDeleted) && (mode != 1 || (v.status & kSigViaMark))) vias.push_back(v);
   }
-  if (vias) MemFree(nullptr, vias, nullptr);
+  if (list) MemFree(nullptr, list, nullptr);
   if (nets) DDM_SelectObjFree(ctx, nets);
-  return cut;
+  return CutAtSigVias(silk, level, vias, clearance);
+}
+
+int32_t SilkCut_SigViaList(DDMContext* ctx, const std::vector<QNFigRec>& vias, int32_t clearance) {
+  const int16_t level = SilkCut_ViaLayerLevel();
+  if (level == 0 || !ctx) return 0;
+  SilkSet silk(1);
+  if (silk.Empty()) return 0;
+  return CutAtSigVias(silk, level, vias, clearance);
 }
 
 int32_t SilkCut_Texts(int mode, int32_t clearance) {
