@@ -151,17 +151,13 @@ int32_t SilkCut_ViaPins(int mode, int kind, int32_t clearance) {
 
 namespace {
 
-// The silk against each via of the list in turn.
-int32_t CutAtSigVias(SilkSet& silk, int16_t level, const std::vector<QNFigRec>& vias, int32_t clearance) {
-  int32_t cut = 0;
-  for (const QNFigRec& v : vias) {
-    SilkPad pad;
-    if (!SilkCut_ViaPadSize(level, v.tableNo, &pad)) continue;
-    const int32_t k = CutAtPad(silk, {v.p.pos.x, v.p.pos.y}, pad, clearance);
-    if (k > 0) PdvPaintVia(nullptr, &v, 1);
-    cut += k;
-  }
-  return cut;
+// The silk against one signal via; the number of records cut.
+int32_t CutAtSigVia(SilkSet& silk, int16_t level, const QNFigRec& v, int32_t clearance) {
+  SilkPad pad;
+  if (!SilkCut_ViaPadSize(level, v.tableNo, &pad)) return 0;
+  const int32_t k = CutAtPad(silk, {v.p.pos.x, v.p.pos.y}, pad, clearance);
+  if (k > 0) PdvPaintVia(nullptr, &v, 1);
+  return k;
 }
 
 }  // namespace
@@ -174,15 +170,16 @@ int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance) {
   SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
   SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
   if (any) DDM_DelSelCondition(ctx, any);
-  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
-  std::vector<QNFigRec> vias;
-  for (int32_t i = 0, n = list ? DDM_GetDDMLDataNum(list) : 0; i < n; ++i) {
-    const QNFigRec& v = DDML_Records(list)[i].fig;
-    if (!(v.status & kSigStsDeleted) && (mode != 1 || (v.status & kSigViaMark))) vias.push_back(v);
+  DDMLHead* vias = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
+  int32_t cut = 0;
+  for (int32_t i = 0, n = vias ? DDM_GetDDMLDataNum(vias) : 0; i < n; ++i) {
+    const QNFigRec v = DDML_Records(vias)[i].fig;
+    if ((v.status & kSigStsDeleted) || (mode == 1 && !(v.status & kSigViaMark))) continue;
+    cut += CutAtSigVia(silk, level, v, clearance);
   }
-  if (list) MemFree(nullptr, list, nullptr);
+  if (vias) MemFree(nullptr, vias, nullptr);
   if (nets) DDM_SelectObjFree(ctx, nets);
-  return CutAtSigVias(silk, level, vias, clearance);
+  return cut;
 }
 
 int32_t SilkCut_SigViaList(DDMContext* ctx, const std::vector<QNFigRec>& vias, int32_t clearance) {
@@ -190,7 +187,9 @@ int32_t SilkCut_SigViaList(DDMContext* ctx, const std::vector<QNFigRec>& vias, i
   if (level == 0 || !ctx) return 0;
   SilkSet silk(1);
   if (silk.Empty()) return 0;
-  return CutAtSigVias(silk, level, vias, clearance);
+  int32_t cut = 0;
+  for (const QNFigRec& v : vias) cut += CutAtSigVia(silk, level, v, clearance);
+  return cut;
 }
 
 int32_t SilkCut_Texts(int mode, int32_t clearance) {
