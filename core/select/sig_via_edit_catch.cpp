@@ -1,6 +1,9 @@
 #include "core/select/sig_via_edit_catch.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/nets/sig_via.h"
 #include "core/select/net_scan_internal.h"
@@ -25,28 +28,52 @@ void ForLiveVias(DDMContext* ctx, Fn fn) {
   });
 }
 
-// Whether the via's pad on one of the display levels overlaps the box by at
-// least one unit each way.
-bool PadOverlaps(DDMContext* ctx, const SigVia& v, int32_t left, int32_t bottom, int32_t right, int32_t top) {
-  void* vias = DDM_Open_ViaTable(ctx);
-  const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, v.viaNo) : nullptr;
-  DataPH* apertures = DDM_Open_APSizeTable(ctx);
-  if (!row || !apertures) return false;
-  for (int32_t slot = 0; slot < kViaDisplaySlots; ++slot) {
-    const int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
-    if (level <= 0) continue;
-    const int32_t aperture = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level);
-    const TszTblRec* ap = aperture > 0 ? TSZ_Get_TszTblRec(apertures, aperture) : nullptr;
-    if (!ap) continue;
-    const FmtXY size = TSZ_Get_OutWidthXY(ap);
-    if (size.x <= 0) continue;
-    const int64_t hx = size.x / 2, hy = (size.y > 0 ? size.y : size.x) / 2;
-    const int64_t w = std::min<int64_t>(right, v.x + hx) - std::max<int64_t>(left, v.x - hx);
-    const int64_t h = std::min<int64_t>(top, v.y + hy) - std::max<int64_t>(bottom, v.y - hy);
-    if (w >= 1 && h >= 1) return true;
+// The half sizes of a via row's pads on the via display levels, looked up
+// once per row for a whole box catch (the tables do not change during it).
+class PadHalves {
+ public:
+  explicit PadHalves(DDMContext* ctx) : vias_(DDM_Open_ViaTable(ctx)), apertures_(DDM_Open_APSizeTable(ctx)) {}
+
+  // Whether one of the via's pads overlaps the box by at least one unit each way.
+  bool Overlaps(const SigVia& v, int32_t left, int32_t bottom, int32_t right, int32_t top) {
+    for (const auto& [hx, hy] : Of(v.viaNo)) {
+      const int64_t w = std::min<int64_t>(right, v.x + hx) - std::max<int64_t>(left, v.x - hx);
+      const int64_t h = std::min<int64_t>(top, v.y + hy) - std::max<int64_t>(bottom, v.y - hy);
+      if (w >= 1 && h >= 1) return true;
+    }
+    return false;
   }
-  return false;
-}
+
+ private:
+  using Halves = std::vector<std::pair<int64_t, int64_t>>;
+
+  const Halves& Of(int32_t viaNo) {
+    auto [it, fresh] = rows_.try_emplace(viaNo);
+    if (fresh) it->second = Look(viaNo);
+    return it->second;
+  }
+
+  Halves Look(int32_t viaNo) const {
+    Halves out;
+    const QNViaTblRec* row = vias_ ? TVT_Get_QNViaTblRec(vias_, viaNo) : nullptr;
+    if (!row || !apertures_) return out;
+    for (int32_t slot = 0; slot < kViaDisplaySlots; ++slot) {
+      const int16_t level = TVT_Get_QNVia_DspLevel(vias_, slot);
+      if (level <= 0) continue;
+      const int32_t aperture = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias_), row, level);
+      const TszTblRec* ap = aperture > 0 ? TSZ_Get_TszTblRec(apertures_, aperture) : nullptr;
+      if (!ap) continue;
+      const FmtXY size = TSZ_Get_OutWidthXY(ap);
+      if (size.x <= 0) continue;
+      out.push_back({size.x / 2, (size.y > 0 ? size.y : size.x) / 2});
+    }
+    return out;
+  }
+
+  void* vias_;
+  DataPH* apertures_;
+  std::unordered_map<int32_t, Halves> rows_;
+};
 
 }  // namespace
 
@@ -54,14 +81,13 @@ int32_t DDM_SigVia_BoxCatch(DDMContext* ctx, plat::Hwnd, int32_t x1, int32_t y1,
                             uint32_t mark) {
   if (!ctx) return 0;
   const int32_t left = std::min(x1, x2), right = std::max(x1, x2), bottom = std::min(y1, y2), top = std::max(y1, y2);
+  PadHalves pads(ctx);
+  int32_t count = 0;
+  // Each via's old marks go before its own test: the tests do not read the marks.
   ForLiveVias(ctx, [&](const ScanRecord&, SigVia& v) {
     v.status &= ~mark;
     v.reserved20 = 0;
-    return false;
-  });
-  int32_t count = 0;
-  ForLiveVias(ctx, [&](const ScanRecord&, SigVia& v) {
-    if (!(v.status & kViaErased) && PadOverlaps(ctx, v, left, bottom, right, top)) {
+    if (!(v.status & kViaErased) && pads.Overlaps(v, left, bottom, right, top)) {
       v.status |= mark;
       ++count;
     }

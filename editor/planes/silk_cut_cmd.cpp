@@ -15,6 +15,7 @@
 #include "editor/planes/silk_cut_cmd.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/line_list.h"
@@ -42,6 +43,7 @@
 #include "editor/parts/text_pick.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/silk_cut_passes.h"
+#include "editor/planes/silk_cut_silk_set.h"
 #include "editor/planes/silk_cut_smd.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
@@ -90,6 +92,33 @@ struct CutState {
 };
 CutState gBox, gSingle;
 int gAllDepth = 0;
+
+// The live signal vias with mark 4, as copies with the stored via each came
+// from, in the order of the nets' via pages.
+std::vector<DDMLRec> MarkedSigVias(DDMContext* ctx) {
+  std::vector<DDMLRec> out;
+  SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
+  if (any) DDM_DelSelCondition(ctx, any);
+  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
+  for (int32_t i = 0, count = list ? DDM_GetDDMLDataNum(list) : 0; i < count; ++i) {
+    const DDMLRec& v = DDML_Records(list)[i];
+    if (!(v.fig.status & kSigStsDeleted) && (v.fig.status & kSigMark)) out.push_back(v);
+  }
+  if (list) MemFree(nullptr, list, nullptr);
+  if (nets) DDM_SelectObjFree(ctx, nets);
+  return out;
+}
+
+// The marked signal vias found when their highlight went on, kept for the cut
+// and for taking the highlight off: finding the few marked ones means walking
+// every net's vias. Nothing moves or marks a signal via while the marks are
+// shown (the cut changes silk records only).
+struct KeptSigVias {
+  bool kept = false;
+  std::vector<DDMLRec> recs;
+};
+KeptSigVias gMarkedSigVias;
 
 // The marks of the kinds in 'm' shown (on) or taken away with their marks.
 void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
@@ -353,7 +382,15 @@ int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds) {
   if (S().viaPin.load(std::memory_order_relaxed)) {
     if (kinds.vias) cut += SilkCut_ViaPins(mode, kKindFigVias, c);
     if (kinds.pins) cut += SilkCut_ViaPins(mode, kKindPartPins, c);
-    if (kinds.sigVias) cut += SilkCut_SigVias(ctx, mode, c);
+    if (kinds.sigVias) {
+      if (mode == 1 && gMarkedSigVias.kept) {
+        std::vector<QNFigRec> vias;
+        for (const DDMLRec& v : gMarkedSigVias.recs) vias.push_back(v.fig);
+        cut += SilkCut_SigViaList(ctx, vias, c);
+      } else {
+        cut += SilkCut_SigVias(ctx, mode, c);
+      }
+    }
   }
   if (S().cutTexts.load(std::memory_order_relaxed) && kinds.texts) cut += SilkCut_Texts(mode, c);
   return cut;
@@ -382,25 +419,20 @@ void SilkCut_SingleConfirm(DDMContext* ctx) { RunMarked(ctx, gSingle, true); }
 
 int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
   if (SilkCut_ViaLayerLevel() == 0 || !ctx) return 0;
-  SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-  SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
-  if (any) DDM_DelSelCondition(ctx, any);
-  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
-  int32_t n = 0;
-  for (int32_t i = 0, count = list ? DDM_GetDDMLDataNum(list) : 0; i < count; ++i) {
-    DDMLRec& v = DDML_Records(list)[i];
-    if ((v.fig.status & kSigStsDeleted) || !(v.fig.status & kSigMark)) continue;
+  if (on || !gMarkedSigVias.kept) gMarkedSigVias.recs = MarkedSigVias(ctx);
+  gMarkedSigVias.kept = on && !silk_cut::LiteralWalk();
+  for (DDMLRec& v : gMarkedSigVias.recs) {
+    QNFigRec shown = v.fig;
     if (on) {
-      v.fig.status |= kFigHeld;
+      shown.status |= kFigHeld;
     } else {
-      v.fig.status &= ~kFigHeld;
+      shown.status &= ~kFigHeld;
       if (auto* stored = static_cast<SigVia*>(const_cast<void*>(v.source))) stored->status &= ~kSigMark;
     }
-    PdvPaintVia(nullptr, &v.fig, 1);
-    ++n;
+    PdvPaintVia(nullptr, &shown, 1);
   }
-  if (list) MemFree(nullptr, list, nullptr);
-  if (nets) DDM_SelectObjFree(ctx, nets);
+  const auto n = static_cast<int32_t>(gMarkedSigVias.recs.size());
+  if (!on) gMarkedSigVias.recs.clear();
   return n;
 }
 

@@ -149,6 +149,19 @@ int32_t SilkCut_ViaPins(int mode, int kind, int32_t clearance) {
   return cut;
 }
 
+namespace {
+
+// The silk against one signal via; the number of records cut.
+int32_t CutAtSigVia(SilkSet& silk, int16_t level, const QNFigRec& v, int32_t clearance) {
+  SilkPad pad;
+  if (!SilkCut_ViaPadSize(level, v.tableNo, &pad)) return 0;
+  const int32_t k = CutAtPad(silk, {v.p.pos.x, v.p.pos.y}, pad, clearance);
+  if (k > 0) PdvPaintVia(nullptr, &v, 1);
+  return k;
+}
+
+}  // namespace
+
 int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance) {
   const int16_t level = SilkCut_ViaLayerLevel();
   if (level == 0 || !ctx) return 0;
@@ -162,14 +175,20 @@ int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance) {
   for (int32_t i = 0, n = vias ? DDM_GetDDMLDataNum(vias) : 0; i < n; ++i) {
     const QNFigRec v = DDML_Records(vias)[i].fig;
     if ((v.status & kSigStsDeleted) || (mode == 1 && !(v.status & kSigViaMark))) continue;
-    SilkPad pad;
-    if (!SilkCut_ViaPadSize(level, v.tableNo, &pad)) continue;
-    const int32_t k = CutAtPad(silk, {v.p.pos.x, v.p.pos.y}, pad, clearance);
-    if (k > 0) PdvPaintVia(nullptr, &v, 1);
-    cut += k;
+    cut += CutAtSigVia(silk, level, v, clearance);
   }
   if (vias) MemFree(nullptr, vias, nullptr);
   if (nets) DDM_SelectObjFree(ctx, nets);
+  return cut;
+}
+
+int32_t SilkCut_SigViaList(DDMContext* ctx, const std::vector<QNFigRec>& vias, int32_t clearance) {
+  const int16_t level = SilkCut_ViaLayerLevel();
+  if (level == 0 || !ctx) return 0;
+  SilkSet silk(1);
+  if (silk.Empty()) return 0;
+  int32_t cut = 0;
+  for (const QNFigRec& v : vias) cut += CutAtSigVia(silk, level, v, clearance);
   return cut;
 }
 

@@ -12,6 +12,7 @@
 // later obstacles, not by the same one.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/db/figures/figure_record.h"
 
@@ -34,7 +35,13 @@ bool SilkCut_ViaPadSize(int16_t level, int32_t viaNo, SilkPad* out);
 int32_t SilkCut_ViaPins(int mode, int kind, int32_t clearance);
 int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance);
 int32_t SilkCut_Texts(int mode, int32_t clearance);
+// The marked silk against the given signal vias (live ones, in walk order)
+// instead of every marked one: SilkCut_SigVias in mode 1 when the list holds
+// exactly the marked vias.
+int32_t SilkCut_SigViaList(DDMContext* ctx, const std::vector<QNFigRec>& vias, int32_t clearance);
 
-// Walks every silk record for every obstacle instead of using the grid; the
-// reference the grid is checked and timed against.
+// Walks every silk record for every obstacle instead of using the grid, and
+// finds the marked signal vias afresh over every net's vias at each step of
+// BOX and SINGLE instead of keeping them from the highlight; the reference
+// the quick walks are checked and timed against.
 void SilkCut_SetLiteralWalk(bool on);

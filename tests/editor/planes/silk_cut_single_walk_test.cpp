@@ -1,0 +1,114 @@
+// SINGLE keeps the signal vias its pick marked from their highlight to the
+// cut and the unmarking, instead of walking every net's vias at each step:
+// on seeded boards with signal vias on the silk outlines, every pick cuts,
+// marks and unmarks as it does with the marked vias found afresh each time
+// (the literal walk).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/db/figures/line_list.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_lines.h"
+#include "core/select/select_obj.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/planes/silk_cut_cmd.h"
+#include "editor/planes/silk_cut_passes.h"
+#include "tests/editor/planes/silk_outline_board.h"
+
+namespace tolva::test {
+namespace {
+
+using silk_outline_board::kSilkLevel;
+using Rec = std::tuple<int16_t, int32_t, int32_t, int32_t, int32_t, uint32_t>;  // kind, ends, status
+
+constexpr uint32_t kSigMark = 4;
+
+// Every signal via as the nets list it, with its stored status.
+std::vector<Rec> SigVias(DDMContext* ctx) {
+  std::vector<Rec> out;
+  SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
+  if (any) DDM_DelSelCondition(ctx, any);
+  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
+  for (int32_t i = 0, n = list ? DDM_GetDDMLDataNum(list) : 0; i < n; ++i) {
+    const QNFigRec& v = DDML_Records(list)[i].fig;
+    out.emplace_back(v.kind, v.p.pos.x, v.p.pos.y, v.tableNo, 0, v.status);
+  }
+  if (list) MemFree(nullptr, list, nullptr);
+  if (nets) DDM_SelectObjFree(ctx, nets);
+  return out;
+}
+
+std::vector<Rec> Silk() {
+  std::vector<Rec> out;
+  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
+    if (level == kSilkLevel && !(r.status & kFigDeleted))
+      out.emplace_back(r.kind, r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2, r.status);
+    return true;
+  });
+  return out;
+}
+
+struct Outcome {
+  std::vector<bool> picked;
+  std::vector<Rec> silk, vias;
+  int picksMarkingSigVias = 0;
+};
+
+// Every part's upper outline side picked and confirmed on a seeded board
+// with one or two signal vias of random nets on each outline side.
+Outcome PickEverySide(uint32_t seed, bool literal) {
+  void_board::Spec spec = void_board::kTenth;
+  spec.seed = seed;
+  silk_outline_board::SilkBoard b(spec, 64u * 1048576u);
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (const MinMaxRect& o : b.outlines)
+    for (int k = pick(1, 2); k > 0; --k) {
+      SigVia v{};
+      v.length = kSigViaBytes;
+      v.kind = kSigKindVia;
+      v.viaNo = void_board::kThroughVia;
+      v.physNet = -1;
+      v.x = pick(o.minx, o.maxx);
+      v.y = pick(0, 1) ? o.maxy : o.miny;
+      const int net = pick(1, spec.nets);
+      DDM_RegistorSigVia(b.board->ctx, &v, net, void_board::NetName(net).c_str(), "", nullptr);
+    }
+  SilkCut_SetLiteralWalk(literal);
+  Outcome out;
+  for (const FmtXY& at : b.picks) {
+    const bool picked = SilkCut_SinglePick(b.board->ctx, at);
+    out.picked.push_back(picked);
+    if (!picked) continue;
+    bool marked = false;
+    for (const Rec& v : SigVias(b.board->ctx)) marked |= (std::get<5>(v) & kSigMark) != 0;
+    out.picksMarkingSigVias += marked;
+    SilkCut_SingleConfirm(b.board->ctx);
+  }
+  SilkCut_SetLiteralWalk(false);
+  out.silk = Silk();
+  out.vias = SigVias(b.board->ctx);
+  return out;
+}
+
+TEST(SilkCutSingleWalk, KeptSignalViasCutAndUnmarkAsAFreshWalkDoes) {
+  for (uint32_t seed : {1u, 7u, 23u}) {
+    SCOPED_TRACE(seed);
+    const Outcome quick = PickEverySide(seed, false), whole = PickEverySide(seed, true);
+    EXPECT_GT(quick.picksMarkingSigVias, 0);  // the boards reach the kept list
+    EXPECT_EQ(quick.picked, whole.picked);
+    EXPECT_EQ(quick.picksMarkingSigVias, whole.picksMarkingSigVias);
+    EXPECT_EQ(quick.silk, whole.silk);
+    EXPECT_EQ(quick.vias, whole.vias);
+    for (const Rec& v : quick.vias) EXPECT_EQ(std::get<5>(v) & kSigMark, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tolva::test

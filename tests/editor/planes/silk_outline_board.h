@@ -1,0 +1,64 @@
+// A seeded board of parts, nets, strings and signal vias with every part's
+// outline on a silk level: 1.5 mm beyond its end pads, 0.6 mm above and below
+// their centres, so its long sides run across the part's pads. The silk-cut
+// bench and the silk-cut walk tests use it.
+#pragma once
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/parts/part_records.h"
+#include "core/tables/via_display_slots.h"
+#include "editor/parts/part_panels.h"
+#include "tests/core/void/passes/void_board.h"
+
+namespace silk_outline_board {
+
+inline constexpr int16_t kSilkLevel = 6;
+inline constexpr int32_t kSilkRow = 1;  // 0.2 mm
+
+struct Design : void_passes_test::VoidDesign {
+  void TestBody() override {}
+};
+
+struct SilkBoard {
+  std::unique_ptr<Design> board;
+  std::vector<MinMaxRect> outlines;
+  std::vector<FmtXY> picks;  // a point on each part's upper outline side
+
+  explicit SilkBoard(const void_board::Spec& spec, uint32_t storeBytes) {
+    board = std::make_unique<Design>();
+    board->storeBytes = storeBytes;
+    board->SetUp();
+    void_board::Build(*board, spec);
+    board->SetLevel(kSilkLevel, 0, 5);
+    TblOut_SetItemKind(board->Vias(), 0, 1);  // the cut-target VIA layer: level 1
+    PDL_ModuleInit(board->ctx);
+    SilkSettings& s = SILK_Settings();
+    s.viaPin = 1, s.cutTexts = 0, s.smdMode = 0, s.clearance = 0.2;
+    for (DataPH* p = dam_PrevPage(nullptr, kKindPartPins, 0, 0); p; p = dam_PrevPage(p, kKindPartPins, 0, 0)) {
+      MinMaxRect b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+      const auto* pins = static_cast<const QNFigRec*>(DAM_GetPageData(p));
+      for (int32_t i = 0; i < dam_Get_cnt_of_DataPH(p); ++i)
+        b = {std::min(b.minx, pins[i].p.pos.x), std::min(b.miny, pins[i].p.pos.y), std::max(b.maxx, pins[i].p.pos.x),
+             std::max(b.maxy, pins[i].p.pos.y)};
+      if (b.minx <= b.maxx) outlines.push_back({b.minx - 150000, b.miny - 60000, b.maxx + 150000, b.maxy + 60000});
+    }
+    for (const MinMaxRect& o : outlines) {
+      const FmtXY c[4] = {{o.minx, o.miny}, {o.maxx, o.miny}, {o.maxx, o.maxy}, {o.minx, o.maxy}};
+      for (int k = 0; k < 4; ++k) {
+        QNFigRec r{};
+        PDL_MakeNewQNLine(kFigKindLine, &r, kSilkRow, -1, -1, -1, c[k].x, c[k].y, c[(k + 1) % 4].x, c[(k + 1) % 4].y);
+        DataPH* page = nullptr;
+        PDL_InsertNewData(kSilkLevel, &r, &page);
+      }
+      picks.push_back({o.minx + 150000 + 63500, o.maxy});
+    }
+  }
+  ~SilkBoard() { board->TearDown(); }
+};
+
+}  // namespace silk_outline_board
