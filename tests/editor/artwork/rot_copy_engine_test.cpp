@@ -1,0 +1,206 @@
+// The rotated copies of the fan and mirror copies: where each kind's copies
+// land, their own element numbers and reports, the work-area failures that
+// fail a whole pass, and the undo of what a pass made.
+#include "editor/artwork/rot_copy_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "tests/editor/edit/sel_engine_fixture.h"
+
+namespace {
+
+using tolva::test::SelEngineFixture;
+
+struct RotCopy : SelEngineFixture {
+  // The element numbers of the reports of one operation; a figure or text
+  // registration names its element in the record it carries.
+  static std::vector<int32_t> Numbers(const std::vector<TzmcReport>& reports, int op) {
+    std::vector<int32_t> out;
+    for (const TzmcReport& r : reports) {
+      if (r.operation != op) continue;
+      int32_t no = r.elementNo;
+      if (!no && r.payload.size() == sizeof(QNFigRec))
+        no = reinterpret_cast<const QNFigRec*>(r.payload.data())->elementNo;
+      if (!no && r.payload.size() == sizeof(TextRec))
+        no = reinterpret_cast<const TextRec*>(r.payload.data())->elementNo;
+      out.push_back(no);
+    }
+    return out;
+  }
+  template <typename K>
+  std::vector<typename K::Rec*> Copies() {
+    std::vector<typename K::Rec*> out;
+    for (auto* r : All<K>())
+      if (r->status & kCopyNewMark) out.push_back(r);
+    return out;
+  }
+  std::vector<DataPH*> PlaneCopies() {
+    std::vector<DataPH*> out;
+    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+      if (dam_Get_status_of_DataPH(p) & kCopyNewMark) out.push_back(p);
+    return out;
+  }
+  static constexpr int32_t kQuarter = 90000;
+};
+
+TEST(RotCopyPoint, TurnsCounterClockwiseAboutTheCentre) {
+  struct Case {
+    int32_t x, y, cx, cy;
+    double deg;
+    FmtXY want;
+  } cases[] = {
+      {100, 0, 0, 0, 90, {0, 100}},   {100, 0, 0, 0, 180, {-100, 0}}, {100, 0, 0, 0, 270, {0, -100}},
+      {150, 50, 50, 50, 90, {50, 150}}, {7, -3, 2, 2, 0, {7, -3}},
+  };
+  for (const Case& c : cases) {
+    const FmtXY p = RotCopyPoint(c.x, c.y, c.cx, c.cy, c.deg);
+    EXPECT_EQ(p.x, c.want.x) << c.deg;
+    EXPECT_EQ(p.y, c.want.y) << c.deg;
+  }
+}
+
+TEST_F(RotCopy, EveryKindIsCopiedAtEachQuarterTurnFromTheSourceWithItsOwnNumber) {
+  const int32_t line = Line(1, 1000, 0, 2000, 0);
+  const int32_t via = ViaAt(5, 3000, 0);
+  const int32_t text = Text(2, 1000, 1000, 400, 100);
+  const int32_t plane = Plane(1, {{5000, 0}, {6000, 0}, {6000, 1000}, {5000, 1000}});
+  LineRec(line).status |= kCopySelMark;
+  ViaRec(via).status |= kCopySelMark;
+  TextRecOf(text).status |= kCopySelMark;
+  PlanePage(plane)->status |= kCopySelMark;
+  TZMC_TestTakeReports();
+
+  ASSERT_EQ(RotCopyAll(ctx, nullptr, 1, 1, 1, 1, 0, 0, kQuarter, 3), 0);
+
+  std::vector<std::pair<int32_t, int32_t>> starts, vias, origins;
+  for (QNFigRec* r : Copies<FigLineKind>()) starts.push_back({r->u.ends.x1, r->u.ends.y1});
+  for (QNFigRec* r : Copies<FigViaKind>()) vias.push_back({r->p.pos.x, r->p.pos.y});
+  for (TextRec* t : Copies<TextMarkKind>()) origins.push_back({t->x, t->y});
+  using V = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(starts, (V{{0, 1000}, {-1000, 0}, {0, -1000}}));
+  EXPECT_EQ(vias, (V{{0, 3000}, {-3000, 0}, {0, -3000}}));
+  EXPECT_EQ(origins, (V{{-1000, 1000}, {-1000, -1000}, {1000, -1000}}));
+  for (QNFigRec* r : Copies<FigLineKind>()) {
+    EXPECT_EQ(r->length, 1000);
+    EXPECT_EQ(r->u.ends.x2 - r->u.ends.x1, r->p.d.dx);
+  }
+  const std::vector<DataPH*> planes = PlaneCopies();
+  ASSERT_EQ(planes.size(), 3u) << "copies are never copied again in the same pass";
+  std::set<std::pair<int32_t, int32_t>> firstVertices;
+  for (DataPH* p : planes) firstVertices.insert({PzbVertices(p)[0].x, PzbVertices(p)[0].y});
+  EXPECT_EQ(firstVertices, (std::set<std::pair<int32_t, int32_t>>{{0, 5000}, {-5000, 0}, {0, -5000}}));
+
+  // Every copy is registered under a number of its own, never a source's.
+  const std::vector<int32_t> registered = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
+  EXPECT_EQ(registered.size(), 12u);
+  std::set<int32_t> distinct(registered.begin(), registered.end());
+  EXPECT_EQ(distinct.size(), registered.size());
+  for (int32_t source : {line, via, text, plane}) EXPECT_EQ(distinct.count(source), 0u) << source;
+  std::set<int32_t> stored;
+  for (QNFigRec* r : Copies<FigLineKind>()) stored.insert(r->elementNo);
+  for (QNFigRec* r : Copies<FigViaKind>()) stored.insert(r->elementNo);
+  for (TextRec* t : Copies<TextMarkKind>()) stored.insert(t->elementNo);
+  for (DataPH* p : planes) stored.insert(PzbElementNo(p));
+  EXPECT_EQ(stored, distinct);
+
+  // Copies carry the new-copy mark only, released; the sources keep theirs.
+  for (QNFigRec* r : Copies<FigLineKind>()) EXPECT_EQ(r->status & 0xFF, kCopyNewMark);
+  for (DataPH* p : planes)
+    EXPECT_EQ(dam_Get_status_of_DataPH(p) & (kCopySelMark | kPzbSelected | kPzbHighlighted), 0u);
+  EXPECT_EQ(LineRec(line).status & 0xFF, kCopySelMark);
+}
+
+TEST_F(RotCopy, AnArcKeepsItsKindAndRadiusWithItsCentreTurned) {
+  QNFigRec arc{};
+  arc.kind = kFigKindArcCcw;
+  arc.tableNo = 1;
+  arc.length = 1000;
+  arc.p.centre.x = 2000, arc.p.centre.y = 0;
+  arc.u.ends = {3000, 0, 2000, 1000};
+  DataPH* page = nullptr;
+  ASSERT_NE(PDL_InsertNewData(1, &arc, &page), nullptr);
+  ASSERT_EQ(RotCopyLine(ctx, 1, arc, 0, 0, 180000, 1, 0), 1);
+  const std::vector<QNFigRec*> copies = Copies<FigLineKind>();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0]->kind, kFigKindArcCcw);
+  EXPECT_EQ(copies[0]->length, 1000);
+  EXPECT_EQ(copies[0]->p.centre.x, -2000);
+  EXPECT_EQ(copies[0]->u.ends.x1, -3000);
+  EXPECT_EQ(copies[0]->u.ends.y2, -1000);
+}
+
+TEST_F(RotCopy, ATextAngleTurnsByTheStepAndWrapsWithItsLowByteKept) {
+  struct Case {
+    int32_t angle, step, want;
+  } cases[] = {{-20000, 30000, 10000}, {350000, 20000, 10000}, {-20000, 10000, -10000}, {0, 90000, 90000}};
+  for (const Case& c : cases) {
+    TextRec t = TextRecOf(Text(1, 0, 0, 100, 10));
+    t.flags = (static_cast<uint32_t>(c.angle) << 8) | 0x5Au;
+    ASSERT_EQ(RotCopyText(1, t, 0, 0, c.step, 1), 1);
+    std::vector<TextRec*> copies = Copies<TextMarkKind>();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(static_cast<int32_t>(copies[0]->flags) >> 8, c.want) << c.angle << " + " << c.step;
+    EXPECT_EQ(copies[0]->flags & 0xFFu, 0x5Au);
+    CopyUndoNew(ctx, nullptr);
+    CopyMarkClearAll(2);
+  }
+}
+
+// About (1, 0) a quarter turn sends (x, y) to (1 - y, x - 1): a point at
+// y = -150,000,000 lands at x = 150,000,001, one past the work area.
+TEST_F(RotCopy, ACopyLeavingTheWorkAreaFailsThePassAndTheUndoDeletesWhatItMade) {
+  const int32_t via = ViaAt(5, 0, 0);
+  const int32_t line = Line(1, 0, 0, 0, -150000000);
+  ViaRec(via).status |= kCopySelMark;
+  LineRec(line).status |= kCopySelMark;
+  TZMC_TestTakeReports();
+  EXPECT_EQ(RotCopyAll(ctx, nullptr, 1, 1, 0, 0, 1, 0, kQuarter, 1), -1);
+  const std::vector<int32_t> made = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
+  ASSERT_EQ(made.size(), 1u) << "the via was copied before the line failed";
+
+  CopyUndoNew(ctx, nullptr);
+  EXPECT_EQ(Numbers(TZMC_TestTakeReports(), kTzmcDelete), made) << "deletions name the copies, never the sources";
+  EXPECT_TRUE(FigIsDeleted(*Copies<FigViaKind>().at(0)));
+  EXPECT_FALSE(FigIsDeleted(ViaRec(via)));
+  EXPECT_FALSE(FigIsDeleted(LineRec(line)));
+}
+
+TEST_F(RotCopy, AViaFailsWhenItsHalfPadCrossesTheLimitThoughItsCentreIsInside) {
+  const QNFigRec near = ViaRec(ViaAt(5, 0, -149999000));  // pad edge at 149,999,501
+  const QNFigRec over = ViaRec(ViaAt(5, 0, -149999800));  // centre 149,999,801, edge past
+  EXPECT_EQ(RotCopyVia(ctx, near, 1, 0, kQuarter, 1), 1);
+  EXPECT_EQ(RotCopyVia(ctx, over, 1, 0, kQuarter, 1), 0);
+}
+
+TEST_F(RotCopy, PlaneCopiesLeavingTheWorkAreaFailAndAPlaneCopyIsNotCopiedAgain) {
+  const int32_t plane = Plane(1, {{0, 0}, {1000, 0}, {1000, -150000000}});
+  PlanePage(plane)->status |= kCopySelMark;
+  EXPECT_EQ(RotCopyAll(ctx, nullptr, 0, 0, 0, 1, 1, 0, kQuarter, 1), -1);
+  EXPECT_EQ(PlaneCount(), 1);
+  const int32_t small = Plane(2, {{0, 0}, {100, 0}, {100, 100}});
+  EXPECT_EQ(RotCopyPlane(dam_GetPageNo(PlanePage(small)), 0, 0, 120000, 2), 1);
+  EXPECT_EQ(PlaneCount(), 4);
+  EXPECT_EQ(dam_Get_key_of_DataPH(PlaneCopies().at(0), 1), 2) << "the copy stays on its source's level";
+}
+
+TEST_F(RotCopy, MarkModesLockAndUnlockTheSelectionWithReports) {
+  const int32_t via = ViaAt(5, 0, 0);
+  ViaRec(via).status |= kCopySelMark;
+  TZMC_TestTakeReports();
+  CopyMarkSetAll(ctx, nullptr, 2);
+  EXPECT_EQ(Numbers(TZMC_TestTakeReports(), kTzmcLock), std::vector<int32_t>{via});
+  EXPECT_TRUE(ViaRec(via).status & kMarkHighlighted);
+  CopyMarkSetAll(ctx, nullptr, 1);
+  EXPECT_EQ(Numbers(TZMC_TestTakeReports(), kTzmcUnlock), std::vector<int32_t>{via});
+  CopyMarkSetAll(ctx, nullptr, 7);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "an unknown mode does nothing";
+  ViaRec(via).work = 9;
+  CopyMarkClearAll(1);
+  EXPECT_EQ(ViaRec(via).status & kCopySelMark, 0u);
+  EXPECT_EQ(ViaRec(via).work, 0);
+}
+
+}  // namespace
