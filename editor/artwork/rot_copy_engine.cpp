@@ -6,6 +6,10 @@
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/rotation.h"
 #include "core/db/figures/via_kind.h"
+#include "core/concurrent/member_client.h"
+#include "core/db/parts/part_class.h"
+#include "core/db/parts/part_emulation.h"
+#include "core/db/parts/part_pages.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/fig_taper_upkeep.h"
@@ -150,8 +154,53 @@ int RotCopyPlane(int16_t serial, int32_t cx, int32_t cy, int32_t step, int32_t c
   return 1;
 }
 
-int RotCopyAll(DDMContext* ctx, plat::Hwnd view, int viaOn, int lineOn, int textOn, int planeOn, int32_t cx,
-               int32_t cy, int32_t step, int32_t count) {
+int RotCopyPart(DDMContext* ctx, int16_t serial, int32_t cx, int32_t cy, int32_t step, int32_t count) {
+  DataPH* srcPage = dam_GetDataInPage(kKindSymbol, serial);
+  if (!srcPage) return 0;
+  const SymbolRec src = *PdpSymRecord(srcPage);
+  const int32_t angle = static_cast<int32_t>(src.placement) >> 8;
+  for (int32_t k = 1; k <= count; ++k) {
+    const double deg = CopyDegrees(step, k);
+    SymbolRec c = src;
+    for (int i = 0; i < 4; ++i) {
+      const FmtXY b = RotCopyPoint(src.body[2 * i], src.body[2 * i + 1], cx, cy, deg);
+      const FmtXY a = RotCopyPoint(src.padArea[2 * i], src.padArea[2 * i + 1], cx, cy, deg);
+      if (!Inside(b)) return 0;
+      c.body[2 * i] = b.x, c.body[2 * i + 1] = b.y, c.padArea[2 * i] = a.x, c.padArea[2 * i + 1] = a.y;
+    }
+    const FmtXY o = RotCopyPoint(src.x, src.y, cx, cy, deg);
+    if (!Inside(o)) return 0;
+    c.x = o.x, c.y = o.y;
+    const int32_t turned = static_cast<int32_t>((angle + int64_t{step} * k % 360000) % 360000);
+    c.placement = (static_cast<uint32_t>(turned) << 8) | (src.placement & 0xFFu);
+    std::fill(std::begin(c.assignName), std::end(c.assignName), '\0');
+    c.head = CopyStatus(src.head) & ~(kPdpInUse | kPdpHeld);
+    DataPH* copy = PDP_AllocNewDataArea_Sym();
+    if (!copy) return 0;
+    srcPage = dam_GetDataInPage(kKindSymbol, serial);
+    dam_Set_cnt_of_DataPH(copy, dam_Get_cnt_of_DataPH(srcPage));
+    TZMC_ReqElementNo(TZMC_GetClient(), &c.elementNo, 1);
+    *PdpSymRecord(copy) = c;
+    // The pins are copied in place, then each turned about the same centre.
+    PDP_CripSymPinDataCopy(srcPage, copy, 0, 0);
+    if (DataPH* pins = PDP_GetCripSymUsePinData(copy)) {
+      auto* pin = static_cast<SymPinRec*>(DAM_GetPageData(pins));
+      for (int32_t i = 0; i < dam_Get_cnt_of_DataPH(pins); ++i) {
+        const FmtXY p = RotCopyPoint(pin[i].p.pos.x, pin[i].p.pos.y, cx, cy, deg);
+        pin[i].p.pos.x = p.x, pin[i].p.pos.y = p.y;
+      }
+    }
+    const int16_t copySerial = dam_GetPageNo(copy);
+    DDM_OneSymAndShpEmulationQN(ctx, copy);
+    if ((copy = dam_GetDataInPage(kKindSymbol, copySerial)))
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, 0, PdpSymRecord(copy)->elementNo, 0, 0, 0,
+                      static_cast<int32_t>(kDataPHBytes + sizeof(SymbolRec)), copy);
+  }
+  return 1;
+}
+
+int RotCopyAll(DDMContext* ctx, plat::Hwnd view, int viaOn, int lineOn, int textOn, int planeOn, int partOn,
+               int32_t cx, int32_t cy, int32_t step, int32_t count) {
   CopyMarkSetAll(ctx, view, 1);
   bool ok = true;
   // The walks take the pages and counts they start with, so copies stored
@@ -178,6 +227,13 @@ int RotCopyAll(DDMContext* ctx, plat::Hwnd view, int viaOn, int lineOn, int text
       if (source(dam_Get_status_of_DataPH(p), kPlanePageDeleted)) planes.push_back(dam_GetPageNo(p));
     for (int16_t serial : planes)
       if (!(ok = RotCopyPlane(serial, cx, cy, step, count) != 0)) break;
+  }
+  if (ok && partOn) {
+    std::vector<int16_t> parts;
+    for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+      if (source(PdpSymRecord(p)->head, kPdpDeleted)) parts.push_back(dam_GetPageNo(p));
+    for (int16_t serial : parts)
+      if (!(ok = RotCopyPart(ctx, serial, cx, cy, step, count) != 0)) break;
   }
   if (!ok) return -1;
   CopyMarkSetAll(ctx, view, 3);

@@ -35,13 +35,16 @@ int RotCopyLine(DDMContext* ctx, int16_t level, const QNFigRec& line, int32_t cx
 int RotCopyText(int16_t level, const TextRec& text, int32_t cx, int32_t cy, int32_t step, int32_t count);
 // The plane of page serial 'serial'; a page that cannot be appended fails.
 int RotCopyPlane(int16_t serial, int32_t cx, int32_t cy, int32_t step, int32_t count);
+// The part of page serial 'serial' with its pins (new element numbers, no
+// nets); a part page that cannot be had fails.
+int RotCopyPart(DDMContext* ctx, int16_t serial, int32_t cx, int32_t cy, int32_t step, int32_t count);
 
 // Every element of the enabled kinds holding the selection mark copied by
 // the kind's operation: first the sources are released (mark mode 1), at
 // the end the copies (mode 3). 0, or -1 at the first failed copy (the
 // caller undoes the pass with CopyUndoNew). Copies are never copied again.
-int RotCopyAll(DDMContext* ctx, plat::Hwnd view, int viaOn, int lineOn, int textOn, int planeOn, int32_t cx,
-               int32_t cy, int32_t step, int32_t count);
+int RotCopyAll(DDMContext* ctx, plat::Hwnd view, int viaOn, int lineOn, int textOn, int planeOn, int partOn,
+               int32_t cx, int32_t cy, int32_t step, int32_t count);
 
 // In-use and held bits of every marked element, each change reported, and
 // the elements repainted: 1 releases the selection, 2 holds it, 3 releases

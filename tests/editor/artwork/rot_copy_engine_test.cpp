@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -73,7 +74,7 @@ TEST_F(RotCopy, EveryKindIsCopiedAtEachQuarterTurnFromTheSourceWithItsOwnNumber)
   PlanePage(plane)->status |= kCopySelMark;
   TZMC_TestTakeReports();
 
-  ASSERT_EQ(RotCopyAll(ctx, nullptr, 1, 1, 1, 1, 0, 0, kQuarter, 3), 0);
+  ASSERT_EQ(RotCopyAll(ctx, nullptr, 1, 1, 1, 1, 0, 0, 0, kQuarter, 3), 0);
 
   std::vector<std::pair<int32_t, int32_t>> starts, vias, origins;
   for (QNFigRec* r : Copies<FigLineKind>()) starts.push_back({r->u.ends.x1, r->u.ends.y1});
@@ -157,7 +158,7 @@ TEST_F(RotCopy, ACopyLeavingTheWorkAreaFailsThePassAndTheUndoDeletesWhatItMade) 
   ViaRec(via).status |= kCopySelMark;
   LineRec(line).status |= kCopySelMark;
   TZMC_TestTakeReports();
-  EXPECT_EQ(RotCopyAll(ctx, nullptr, 1, 1, 0, 0, 1, 0, kQuarter, 1), -1);
+  EXPECT_EQ(RotCopyAll(ctx, nullptr, 1, 1, 0, 0, 0, 1, 0, kQuarter, 1), -1);
   const std::vector<int32_t> made = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
   ASSERT_EQ(made.size(), 1u) << "the via was copied before the line failed";
 
@@ -178,12 +179,39 @@ TEST_F(RotCopy, AViaFailsWhenItsHalfPadCrossesTheLimitThoughItsCentreIsInside) {
 TEST_F(RotCopy, PlaneCopiesLeavingTheWorkAreaFailAndAPlaneCopyIsNotCopiedAgain) {
   const int32_t plane = Plane(1, {{0, 0}, {1000, 0}, {1000, -150000000}});
   PlanePage(plane)->status |= kCopySelMark;
-  EXPECT_EQ(RotCopyAll(ctx, nullptr, 0, 0, 0, 1, 1, 0, kQuarter, 1), -1);
+  EXPECT_EQ(RotCopyAll(ctx, nullptr, 0, 0, 0, 1, 0, 1, 0, kQuarter, 1), -1);
   EXPECT_EQ(PlaneCount(), 1);
   const int32_t small = Plane(2, {{0, 0}, {100, 0}, {100, 100}});
   EXPECT_EQ(RotCopyPlane(dam_GetPageNo(PlanePage(small)), 0, 0, 120000, 2), 1);
   EXPECT_EQ(PlaneCount(), 4);
   EXPECT_EQ(dam_Get_key_of_DataPH(PlaneCopies().at(0), 1), 2) << "the copy stays on its source's level";
+}
+
+TEST_F(RotCopy, APartCopyIsTurnedWithItsPinsAndTakesNewNumbers) {
+  const int32_t part = Part(1000, 0, 200, 100);
+  PartRec(part).head |= kCopySelMark;
+  PartRec(part).placement = (350000u << 8) | 0x3u;
+  std::strcpy(PartRec(part).assignName, "U1");
+  const int32_t sourcePin = static_cast<QNFigRec*>(DAM_GetPageData(PDP_GetCripSymUsePinData(PartPage(part))))->elementNo;
+  TZMC_TestTakeReports();
+  ASSERT_EQ(RotCopyAll(ctx, nullptr, 0, 0, 0, 0, 1, 0, 0, kQuarter, 1), 0);
+  const std::vector<int32_t> registered = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
+  ASSERT_EQ(registered.size(), 1u);
+  ASSERT_NE(registered[0], part);
+  const SymbolRec& c = PartRec(registered[0]);
+  EXPECT_EQ(c.x, 0);
+  EXPECT_EQ(c.y, 1000);
+  EXPECT_EQ(c.body[2], 0) << "the second corner (1200, 0) turns to (0, 1200)";
+  EXPECT_EQ(c.body[3], 1200);
+  EXPECT_EQ(static_cast<int32_t>(c.placement) >> 8, 80000) << "350 + 90 wraps to 80";
+  EXPECT_EQ(c.placement & 0xFFu, 0x3u);
+  EXPECT_EQ(c.assignName[0], '\0');
+  EXPECT_EQ(c.head & 0xFFu, kCopyNewMark);
+  const QNFigRec& pin = *static_cast<QNFigRec*>(DAM_GetPageData(PDP_GetCripSymUsePinData(PartPage(registered[0]))));
+  EXPECT_EQ(pin.p.pos.x, -50);
+  EXPECT_EQ(pin.p.pos.y, 1100);
+  EXPECT_NE(pin.elementNo, sourcePin);
+  EXPECT_EQ(pin.phNet, -1);
 }
 
 TEST_F(RotCopy, MarkModesLockAndUnlockTheSelectionWithReports) {
