@@ -9,7 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "core/db/store/page_store_internal.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -212,6 +214,23 @@ TEST_F(RotCopy, APartCopyIsTurnedWithItsPinsAndTakesNewNumbers) {
   EXPECT_EQ(pin.p.pos.y, 1100);
   EXPECT_NE(pin.elementNo, sourcePin);
   EXPECT_EQ(pin.phNet, -1);
+}
+
+// A full store: the copy fails rather than reporting a pass with copies
+// missing.
+TEST_F(RotCopy, APlaneOrPartCopyWithoutAPageFailsThePass) {
+  const int32_t plane = Plane(1, {{0, 0}, {100, 0}, {100, 100}});
+  const int32_t part = Part(1000, 0, 200, 100);
+  PlanePage(plane)->status |= kCopySelMark;
+  PartRec(part).head |= kCopySelMark;
+  const int16_t partSerial = dam_GetPageNo(PartPage(part));
+  tolva::test::MsgBoxScript::AllowAll();  // the store's "full" box
+  DAM_TestFailAfter(kDamFailCreate, 0);
+  EXPECT_EQ(RotCopyAll(ctx, nullptr, 0, 0, 0, 1, 0, 0, 0, kQuarter, 1), -1);
+  EXPECT_EQ(RotCopyPart(ctx, partSerial, 0, 0, kQuarter, 1), 0);
+  DAM_TestFailAfter(kDamFailCreate, -1);
+  EXPECT_EQ(PlaneCount(), 1);
+  EXPECT_TRUE(PlaneCopies().empty());
 }
 
 TEST_F(RotCopy, MarkModesLockAndUnlockTheSelectionWithReports) {
