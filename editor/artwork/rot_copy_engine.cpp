@@ -286,3 +286,30 @@ void CopyUndoNew(DDMContext* ctx, plat::Hwnd view) {
   PzbDeleteSelect(kCopyNewMark, 1);
   PdpSymDeleteMarked(ctx, kCopyNewMark, 1);
 }
+
+namespace {
+
+SelKindFilter Kinds(int viaOn, int lineOn, int textOn, int planeOn, int partOn) {
+  SelKindFilter f{};
+  f.kinds[kSelVia] = viaOn, f.kinds[kSelLine] = lineOn, f.kinds[kSelText] = textOn;
+  f.kinds[kSelPlane] = planeOn, f.kinds[kSelPart] = partOn;
+  return f;
+}
+
+}  // namespace
+
+int CopyPolySelect(DDMContext* ctx, RubberList** list, int reset, int viaOn, int lineOn, int textOn, int planeOn,
+                   int partOn, SelKindCounts& counts) {
+  return SelPolygonMark(ctx, nullptr, list, reset, Kinds(viaOn, lineOn, textOn, planeOn, partOn), counts);
+}
+
+int CopyPolySelectAny(DDMContext* ctx, RubberList** list, int reset, int viaOn, int lineOn, int textOn,
+                      int planeOn, int partOn, SelKindCounts& counts) {
+  return SelPolygonMarkAll(ctx, nullptr, list, reset, Kinds(viaOn, lineOn, textOn, planeOn, partOn), counts);
+}
+
+void CopySelReset(DDMContext* ctx, plat::Hwnd view, SelKindCounts& counts) {
+  CopyMarkSetAll(ctx, view, 1);
+  CopyMarkClearAll(1);
+  counts = SelKindCounts{};
+}

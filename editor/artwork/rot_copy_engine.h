@@ -13,12 +13,14 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/text_record.h"
+#include "editor/edit/sel_mark.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
 
-inline constexpr uint32_t kCopySelMark = 2u;
-inline constexpr uint32_t kCopyNewMark = 1u;
+// The same marks as the generic selection's, so its selectors serve here.
+inline constexpr uint32_t kCopySelMark = kSelMark;
+inline constexpr uint32_t kCopyNewMark = kSelNewMark;
 
 // (x, y) rotated about (cx, cy) by degrees, counter-clockwise for positive.
 FmtXY RotCopyPoint(int32_t x, int32_t y, int32_t cx, int32_t cy, double degrees);
@@ -53,5 +55,15 @@ void CopyMarkSetAll(DDMContext* ctx, plat::Hwnd view, int mode);
 // 1 clears the selection mark and the work words everywhere, 2 the
 // new-copy mark.
 void CopyMarkClearAll(int type);
+// The selection mark on every element of the switched-on kinds inside the
+// polygon of *list (closed on the list; the pointer may change), counted into
+// counts (zeroed first with reset); the Any form takes locked levels, vias
+// and parts too. 1 when any count is non-zero afterwards.
+int CopyPolySelect(DDMContext* ctx, RubberList** list, int reset, int viaOn, int lineOn, int textOn, int planeOn,
+                   int partOn, SelKindCounts& counts);
+int CopyPolySelectAny(DDMContext* ctx, RubberList** list, int reset, int viaOn, int lineOn, int textOn,
+                      int planeOn, int partOn, SelKindCounts& counts);
+// Releases the selection, clears it and zeroes the counts.
+void CopySelReset(DDMContext* ctx, plat::Hwnd view, SelKindCounts& counts);
 // Deletes every element holding the new-copy mark, each reported.
 void CopyUndoNew(DDMContext* ctx, plat::Hwnd view);

@@ -9,7 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "core/base/heap/heap.h"
 #include "core/db/store/page_store_internal.h"
+#include "editor/edit/sel_polygon.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -231,6 +233,38 @@ TEST_F(RotCopy, APlaneOrPartCopyWithoutAPageFailsThePass) {
   DAM_TestFailAfter(kDamFailCreate, -1);
   EXPECT_EQ(PlaneCount(), 1);
   EXPECT_TRUE(PlaneCopies().empty());
+}
+
+TEST_F(RotCopy, APolygonTakesEdgesLineEndsAndPlanesWithEveryVertexInside) {
+  RubberList* list = nullptr;
+  for (FmtXY p : {FmtXY{0, 0}, FmtXY{1000, 0}, FmtXY{1000, 1000}, FmtXY{0, 1000}})
+    ASSERT_NE(list = SelPolyPointAdd(list, p.x, p.y), nullptr);
+  const int32_t onEdge = ViaAt(5, 1000, 500);
+  const int32_t endInside = Line(1, 5000, 5000, 500, 500);
+  const int32_t outside = Line(1, 2000, 0, 3000, 0);
+  // The arc from (900, 900) to (100, 900) about (500, 500) bulges past y =
+  // 1000; its ends are inside.
+  using plane_test::Contour;
+  DataPH* bulging = plane_test::BuildPlanePage(
+      {Contour{kPzbOutlineHead, 0, 0,
+               {{kPzbStartPoint, 100, 100}, {kPzbPoint, 900, 100}, {kPzbPoint, 900, 900}, {kPzbArcCcw, 500, 500},
+                {kPzbPoint, 100, 900}, {kPzbPoint, 100, 100}}}},
+      1, 1);
+  const int32_t crossing = Plane(1, {{500, 500}, {1500, 500}, {500, 900}});
+  SelKindCounts counts{};
+  EXPECT_EQ(CopyPolySelect(ctx, &list, 1, 1, 1, 0, 1, 0, counts), 1);
+  EXPECT_TRUE(ViaRec(onEdge).status & kCopySelMark) << "a point on an edge is inside";
+  EXPECT_TRUE(LineRec(endInside).status & kCopySelMark) << "one end inside is enough";
+  EXPECT_FALSE(LineRec(outside).status & kCopySelMark);
+  EXPECT_TRUE(dam_Get_status_of_DataPH(bulging) & kCopySelMark);
+  EXPECT_FALSE(PlanePage(crossing)->status & kCopySelMark);
+  EXPECT_EQ(counts.count[kSelVia], 1);
+  EXPECT_EQ(counts.count[kSelLine], 1);
+  EXPECT_EQ(counts.count[kSelPlane], 1);
+  CopySelReset(ctx, nullptr, counts);
+  EXPECT_FALSE(ViaRec(onEdge).status & kCopySelMark);
+  EXPECT_EQ(counts.count[kSelVia], 0);
+  MemFree(nullptr, list, "SelPolyPointAdd");
 }
 
 TEST_F(RotCopy, MarkModesLockAndUnlockTheSelectionWithReports) {
