@@ -173,6 +173,21 @@ TEST_F(RotCopy, ACopyLeavingTheWorkAreaFailsThePassAndTheUndoDeletesWhatItMade) 
   EXPECT_FALSE(FigIsDeleted(LineRec(line)));
 }
 
+TEST_F(RotCopy, TakingBackAPlaneCopyReportsTheCopysNumberAndLeavesTheSourceAlone) {
+  const int32_t plane = Plane(1, {{0, 0}, {100, 0}, {100, 100}});
+  const int32_t part = Part(0, -150000000, 10, 10);  // lands one past the limit
+  PlanePage(plane)->status |= kCopySelMark;
+  PartRec(part).head |= kCopySelMark;
+  TZMC_TestTakeReports();
+  EXPECT_EQ(RotCopyAll(ctx, nullptr, 0, 0, 0, 1, 1, 1, 0, kQuarter, 1), -1);
+  const std::vector<int32_t> made = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
+  ASSERT_EQ(made.size(), 1u);
+  CopyUndoNew(ctx, nullptr);
+  EXPECT_EQ(Numbers(TZMC_TestTakeReports(), kTzmcDelete), made);
+  EXPECT_FALSE(PlanePage(plane)->status & kPlanePageDeleted);
+  EXPECT_TRUE(PlanePage(made[0])->status & kPlanePageDeleted);
+}
+
 TEST_F(RotCopy, AViaFailsWhenItsHalfPadCrossesTheLimitThoughItsCentreIsInside) {
   const QNFigRec near = ViaRec(ViaAt(5, 0, -149999000));  // pad edge at 149,999,501
   const QNFigRec over = ViaRec(ViaAt(5, 0, -149999800));  // centre 149,999,801, edge past
