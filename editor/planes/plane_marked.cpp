@@ -172,10 +172,20 @@ void PzbCopySelect(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t
       }
       Fill(p, serial, status, false);
       Shift(p, i * dx, i * dy);
-      Report(kTzmcRegister, p, NewElementNo(p), 0, HatchAngle(p), true);
+      PzbRegisterNew(p);
     }
   });
 }
+
+DataPH* PzbAppendCopy(int16_t serial, uint32_t status) {
+  const DataPH* src = dam_GetDataInPage(kKindPlanes, serial);
+  if (!src) return nullptr;
+  DataPH* p = Duplicate(src, LevelOf(src));
+  if (p) Fill(p, serial, status, false);
+  return p;
+}
+
+void PzbRegisterNew(DataPH* p) { Report(kTzmcRegister, p, NewElementNo(p), 0, HatchAngle(p), true); }
 
 void PzbClearStatus(uint32_t bits) {
   ForEach(bits, Match::Any, [&](DataPH* p) { dam_Set_status_of_DataPH(p, dam_Get_status_of_DataPH(p) & ~bits); });

@@ -43,6 +43,12 @@ void PzbMoveSelect(uint32_t mask, int add, int32_t dx, int32_t dy);
 // the copy mark 1 and no mask bits, registered. Stops at the first page that
 // cannot be appended.
 void PzbCopySelect(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count);
+// A new page holding a copy of the plane of page serial 'serial' on its
+// level, with the given status; null when no page can be appended. The
+// caller changes it, then registers it with PzbRegisterNew.
+DataPH* PzbAppendCopy(int16_t serial, uint32_t status);
+// Gives a new plane page a new element number and reports its registration.
+void PzbRegisterNew(DataPH* page);
 // Clears the bits on every plane.
 void PzbClearStatus(uint32_t bits);
 // The same, and the work word of every plane (its outline start record's)
