@@ -261,4 +261,68 @@ TEST_F(DimensionLineCmd, BackTurnsOrTakesBackTheLastDimension) {
   Wait(DIN_REQ_NONE, kRoot);
 }
 
+TEST_F(DimensionLineCmd, LineEndsMeasureFromTheNearerEndsOutsideTheWidths) {
+  pin_net::Set(Rec(), &DimTextRec::dimMode, int32_t{1});
+  Line(1, {0, 0}, {0, 300000});
+  Line(1, {1000000, 300000}, {1000000, 0});
+  QNFigRec probe{};
+  PDL_MakeNewQNLine(kFigKindLine, &probe, 5, -1, -1, -1, 0, 0, 1, 0);
+  const int32_t w = PDL_GetLineWidth(&probe);
+  ui->MenuRaw(kMenu);
+  Point(109, {0, 20000});
+  Point(110, {5000, 5000});  // nothing there
+  Wait(DIN_REQ_POINT, 110);
+  EXPECT_EQ(ui->LastStatus(), plat::ToSjis(EDT_LoadString(EDS_DIM_NO_LINE)));
+  Point(110, {1000000, 10000});  // the end (1000000, 0) is nearer
+  Point(kText, {500000, -300000});
+  Wait(DIN_REQ_POINT, 109);
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Chars(Texts()[0]), DimValueText((1000000.0 + w) / 100000, 2));
+}
+
+TEST_F(DimensionLineCmd, AngleDimensionDrawsAnArcAndReadsTheSweep) {
+  Style(2);
+  ui->MenuRaw(kMenu);
+  Point(141, {0, 0});
+  Point(142, {1000000, -176327});  // -10 degrees
+  Point(143, {1000000, 176327});   // 10 degrees
+  Point(144, {500000, 0});
+  Wait(DIN_REQ_POINT, 141);
+  ASSERT_EQ(Texts().size(), 1u);
+  const TextRec t = Texts()[0];
+  ASSERT_EQ(t.count, 6);
+  EXPECT_EQ(Chars(t).substr(0, 5), "20.00");
+  EXPECT_EQ(t.codes[5], 0x818B);  // the degree sign
+  EXPECT_EQ(t.x, 500000);
+  int arcs = 0;
+  for (const Found& f : Lines()) arcs += f.rec.kind == kFigKindArcCcw;
+  EXPECT_EQ(Lines().size(), 7u);  // the eighth placeholder stays deleted
+  EXPECT_EQ(arcs, 1);
+
+  ui->Back();  // an angle dimension is taken back at once
+  Wait(DIN_REQ_POINT, 141);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(DimensionLineCmd, DigitsAndHeightChangesAreWrittenToTheEnvironment) {
+  ui->MenuRaw(kMenu);
+  Wait(DIN_REQ_POINT, kFirst);
+  EXPECT_EQ(pin_net::Get(Rec(), &DimTextRec::decimals), 2);  // shown from the environment
+  pin_net::Set(Rec(), &DimTextRec::decimals, int32_t{3});
+  ui->Answer(DIN_ANS_PANEL, kDimDecimalsUp, nullptr);
+  Wait(DIN_REQ_POINT, kFirst);
+  pin_net::Set(Rec(), &DimTextRec::height, 1.5);
+  ui->Answer(DIN_ANS_PANEL, kDimHeight, nullptr);
+  Wait(DIN_REQ_POINT, kFirst);
+  EXPECT_EQ(ENV_GetFraction(env), 3);
+  EXPECT_EQ(ENV_GetTextHeight(env), 150000);
+  // A style change asks the first point of the new style.
+  Style(2);
+  ui->Answer(DIN_ANS_PANEL, kDimAngle, nullptr);
+  Wait(DIN_REQ_POINT, 141);
+  ui->Space();
+  Wait(DIN_REQ_NONE, kRoot);
+}
+
 }  // namespace
