@@ -21,6 +21,10 @@
 
 #include "core/base/font/font.h"
 #include "core/db/figures/figure_line.h"
+#include "core/display/display_context.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
@@ -206,21 +210,38 @@ class Dim {
     while (s_.depth > 1) c_.CloseTop();
   }
 
-  // A figure line under the point: its nearer end (and far end) and width.
+  // A figure line under the point, else a signal or rats line: its nearer
+  // end (and far end) and width.
   bool CatchLine(FmtXY at, FmtXY* near, FmtXY* far, int32_t* width) {
+    FmtXY s{}, e{};
     DataPH* page = nullptr;
-    const QNFigRec* line = PdlCatchLine(c_.ctx, 0, kPdlKindBoth, at, 0, &page);
-    if (!line) {
+    if (const QNFigRec* line = PdlCatchLine(c_.ctx, 0, kPdlKindBoth, at, 0, &page)) {
+      s = {line->u.ends.x1, line->u.ends.y1}, e = {line->u.ends.x2, line->u.ends.y2};
+      *width = PDL_GetLineWidth(line);
+    } else if (!CatchSignal(at, &s, &e, width)) {
       Say(EDS_DIM_NO_LINE);
       Beep();
       return false;
     }
-    const FmtXY s{line->u.ends.x1, line->u.ends.y1}, e{line->u.ends.x2, line->u.ends.y2};
     const bool end = EndIsNearer(at, s, e);
     *near = end ? e : s;
     *far = end ? s : e;
-    *width = PDL_GetLineWidth(line);
     return true;
+  }
+  bool CatchSignal(FmtXY at, FmtXY* s, FmtXY* e, int32_t* width) {
+    SelCondition* cond = DDM_CleateSelCondition(c_.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    if (!cond) return false;
+    const PdlViewMapping m;
+    const FmtXY tol = m.get() ? DSP_DWtoLWz(m.get(), 3, 3) : FmtXY{1, 1};
+    SelectObj* sel = DDM_NetLineOrRatsCatch(c_.ctx, cond, at.x, at.y, tol.x, tol.y);
+    const bool hit = sel && DDM_GetSelectGrpNum(c_.ctx, sel) > 0 && DDM_GetSelectGrpDataNum(c_.ctx, sel, 0) > 0;
+    if (hit) {
+      DDM_GetSelSigLinPoint(c_.ctx, sel, 0, 0, s, e);
+      *width = DDM_GetSelStringWidth(c_.ctx, sel, 0, 0);
+    }
+    if (sel) DDM_SelectObjFree(c_.ctx, sel);
+    DDM_DelSelCondition(c_.ctx, cond);
+    return hit;
   }
   bool Refuse(FmtXY a, FmtXY b) {
     if (!Same(a, b)) return false;
