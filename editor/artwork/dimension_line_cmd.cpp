@@ -22,6 +22,8 @@
 #include "core/base/font/font.h"
 #include "core/db/figures/figure_line.h"
 #include "core/display/display_context.h"
+#include "core/display/display_list.h"
+#include "core/display/paint.h"
 #include "core/select/net_line_catch.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
@@ -154,6 +156,7 @@ class Dim {
         if (FigModesWereOn()) return 0;
         if (step != 0 || s_.depth > 1) {
           c_.CloseTop();
+          if (step == 1 && Read().style == kStyleAngle) FigRepaintView();  // the centre's mark goes
           return 0;
         }
         if (s_.made.empty()) return End();
@@ -291,6 +294,8 @@ class Dim {
     Entry& e = s_.cur;
     if (step == 0) {
       e.centre = p;
+      const PaintMarker mark{0, p.x, p.y, 8, 0xFFCCCC};
+      DSP_Marking(SHELL_Port().ViewWindow(), &mark, 1);
       PushNext(kPromptStart, 1, p, {}, 1);
     } else if (step == 1 || step == 2) {
       if (Refuse(e.centre, p)) return;
