@@ -328,10 +328,15 @@ class Dim {
       BackToFirst();
       return;
     }
-    if (e.angle)
+    if (e.angle) {
       BuildAngle(e);
-    else
-      BuildDistance(e);
+    } else if (!BuildDistance(e)) {
+      // Nothing to measure (a line of no width): the placeholders stay
+      // deleted and nothing is counted that back could take.
+      Beep();
+      BackToFirst();
+      return;
+    }
     s_.made.push_back(e);
     FigRedrawNotice();
     BackToFirst();

@@ -120,6 +120,8 @@ TEST(DimDistanceGeom, LineEndsAndLineWidthAddHalfWidths) {
   in.p1 = {0, 0}, in.p2 = {1000000, 0}, in.w1 = in.w2 = 60000;
   ASSERT_TRUE(DimBuildDistanceGeom(in, nullptr, &out));
   EXPECT_EQ(out.value, "0.60");
+  in.w1 = in.w2 = 0;  // a line of no width has nothing to measure
+  EXPECT_FALSE(DimBuildDistanceGeom(in, nullptr, &out));
 }
 
 TEST(DimAngleGeom, SweepAcrossZeroAndArcThroughThePosition) {
