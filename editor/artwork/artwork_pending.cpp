@@ -3,7 +3,6 @@
 #include "editor/shell/command_pending.h"
 
 TOLVA_PENDING_COMMAND(CMD_MirrorCopy)
-TOLVA_PENDING_COMMAND(CMD_DimensionLine)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineVia)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineArc)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineArrow)

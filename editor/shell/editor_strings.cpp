@@ -901,6 +901,9 @@ constexpr plat::StringRow kStrings[] = {
     {5403, "処理結果"},
     {5404, " 指定されたエリアに対象となる信号Ｖｉａがありませんでした "},
     {5405, "信号ＡＣテーパー"},
+    // dimension line command
+    {5720, "距離０です"},
+    {5721, "ラインを指定して下さい。"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

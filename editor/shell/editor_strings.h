@@ -721,6 +721,9 @@ enum EditorStringId {
   EDS_ARC_TAPER_RESULT_CAPTION = 5403,
   EDS_SIG_ARC_TAPER_NO_VIA = 5404,
   EDS_SIG_ARC_TAPER_CAPTION = 5405,
+  // dimension line command, 5720-5749
+  EDS_DIM_ZERO_DISTANCE = 5720,
+  EDS_DIM_NO_LINE = 5721,
 };
 
 // The text of string id, or "" when the editor has none.

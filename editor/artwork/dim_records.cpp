@@ -1,0 +1,122 @@
+#include "editor/artwork/dim_records.h"
+
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_kind.h"
+#include "core/db/store/page_lists.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_paint.h"
+#include "editor/parts/text_draw.h"
+#include "editor/parts/text_kind_marks.h"
+
+namespace {
+
+template <typename Rec>
+DimRef RefOf(DataPH* page, const Rec* rec) {
+  if (!page || !rec) return {};
+  return {dam_GetPageNo(page), static_cast<int32_t>(rec - static_cast<const Rec*>(DAM_GetPageData(page)))};
+}
+
+template <typename Rec>
+Rec* At(int kind, const DimRef& r, DataPH** out) {
+  if (r.Empty()) return nullptr;
+  DataPH* p = dam_GetDataInPage(kind, r.page);
+  if (!p || r.index >= dam_Get_cnt_of_DataPH(p)) return nullptr;
+  if (out) *out = p;
+  return static_cast<Rec*>(DAM_GetPageData(p)) + r.index;
+}
+
+// Keeps what the insertion gave the slot (number, taper link) over a new fill.
+void Fill(QNFigRec* slot, DataPH* page, QNFigRec rec) {
+  rec.elementNo = slot->elementNo;
+  rec.taperPage = slot->taperPage;
+  *slot = rec;
+  by_flag::Report<FigLineKind>(kTzmcUpdate, FigLineKind::Level(page), *slot, true);
+  PdlPaintLine(page, slot, FigLineKind::Level(page), 1);
+}
+
+}  // namespace
+
+bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out) {
+  *out = {};
+  for (int i = 0; i < n && i < kDimLineSlots; ++i) {
+    QNFigRec r{};
+    PDL_MakeNewQNLine(kFigKindLine, &r, 0, -1, -1, -1, 0, 0, 0, 0);
+    r.status = kFigDeleted;
+    DataPH* page = nullptr;
+    QNFigRec* slot = PDL_InsertNewData(level, &r, &page);
+    if (!slot) return false;
+    out->lines[i] = RefOf(page, slot);
+  }
+  TextRec t{};
+  t.status = kTextDeleted;
+  t.kind = 0x3300;
+  DataPH* page = nullptr;
+  TextRec* slot = PDT_InsertNewData(level, &t, &page);
+  if (!slot) return false;
+  out->text = RefOf(page, slot);
+  return true;
+}
+
+QNFigRec* DimLineAt(const DimRef& r, DataPH** page) { return At<QNFigRec>(kKindFigLines, r, page); }
+TextRec* DimTextAt(const DimRef& r, DataPH** page) { return At<TextRec>(kKindTexts, r, page); }
+
+void DimFillLine(const DimRef& r, int32_t tableNo, FmtXY a, FmtXY b) {
+  DataPH* page = nullptr;
+  QNFigRec* slot = DimLineAt(r, &page);
+  if (!slot) return;
+  QNFigRec rec{};
+  PDL_MakeNewQNLine(kFigKindLine, &rec, tableNo, -1, -1, -1, a.x, a.y, b.x, b.y);
+  Fill(slot, page, rec);
+}
+
+void DimFillArc(const DimRef& r, int32_t tableNo, FmtXY start, FmtXY end, FmtXY centre, int32_t radius) {
+  DataPH* page = nullptr;
+  QNFigRec* slot = DimLineAt(r, &page);
+  if (!slot) return;
+  QNFigRec rec{};
+  PDL_MakeNewQNArc(kFigKindArcCcw, &rec, tableNo, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr, &centre, &radius);
+  Fill(slot, page, rec);
+}
+
+void DimFillText(DDMContext* ctx, const DimRef& r, const std::string& sjis, FmtXY at, int32_t textLineNo,
+                 int32_t angle, int32_t height) {
+  DataPH* page = nullptr;
+  TextRec* slot = DimTextAt(r, &page);
+  if (!slot) return;
+  TextRec rec{};
+  PDT_SetNewData(ctx, &rec, sjis.c_str(), at.x, at.y, textLineNo, MakePlaceFlags(0, angle), height);
+  rec.elementNo = slot->elementNo;
+  rec.status = 0;
+  *slot = rec;
+  by_flag::Report<TextMarkKind>(kTzmcUpdate, TextMarkKind::Level(page), *slot, true);
+  PdtDraw(page, slot, 1);
+}
+
+void DimPaintLines(const DimRef* refs, int count, int mode) {
+  for (int i = 0; i < count; ++i) {
+    DataPH* page = nullptr;
+    if (const QNFigRec* rec = DimLineAt(refs[i], &page)) PdlPaintLine(page, rec, FigLineKind::Level(page), mode);
+  }
+}
+
+void DimEraseRecords(const DimRecords& recs) {
+  for (const DimRef& ref : recs.lines) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = DimLineAt(ref, &page);
+    if (!rec) break;
+    if (FigIsDeleted(*rec)) continue;
+    rec->status |= kFigDeleted;
+    by_flag::Report<FigLineKind>(kTzmcDelete, FigLineKind::Level(page), *rec, false);
+    PdlPaintLine(page, rec, FigLineKind::Level(page), 0);
+  }
+  DataPH* page = nullptr;
+  TextRec* text = DimTextAt(recs.text, &page);
+  if (text && !(text->status & kTextDeleted)) {
+    text->status |= kTextDeleted;
+    by_flag::Report<TextMarkKind>(kTzmcDelete, TextMarkKind::Level(page), *text, false);
+    PdtDraw(page, text, 0);
+  }
+}

@@ -1,0 +1,50 @@
+// The figure records of one dimension, kept as {page number, index}: the
+// placeholders inserted deleted (numbered and registered), filled in place
+// once the geometry is known (reported as updates with the record), painted
+// as a list with empty entries skipped, and deleted with their reports.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/text_record.h"
+#include "core/db/store/page_store.h"
+#include "platform/msgbox.h"
+
+struct DDMContext;
+
+struct DimRef {
+  int16_t page = 0;  // page number; 0: empty entry
+  int32_t index = -1;
+  bool Empty() const { return page == 0 || index < 0; }
+};
+
+inline constexpr int kDimLineSlots = 8;
+
+struct DimRecords {
+  std::array<DimRef, kDimLineSlots> lines{};
+  DimRef text;
+};
+
+// Inserts n line placeholders and one text placeholder on the level; false
+// when a page could not be had (what was inserted stays deleted).
+bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out);
+
+QNFigRec* DimLineAt(const DimRef& r, DataPH** page = nullptr);
+TextRec* DimTextAt(const DimRef& r, DataPH** page = nullptr);
+
+// Fills a placeholder with a line (or an arc about centre) of the line-table
+// row, makes it live and reports it.
+void DimFillLine(const DimRef& r, int32_t tableNo, FmtXY a, FmtXY b);
+void DimFillArc(const DimRef& r, int32_t tableNo, FmtXY start, FmtXY end, FmtXY centre, int32_t radius);
+// Fills the text placeholder (Shift-JIS text) and reports it.
+void DimFillText(DDMContext* ctx, const DimRef& r, const std::string& sjis, FmtXY at, int32_t textLineNo,
+                 int32_t angle, int32_t height);
+
+// Paints every non-empty entry of the list with the mode.
+void DimPaintLines(const DimRef* refs, int count, int mode);
+// Deletes the records (the lines up to the first empty entry, then the
+// text), reporting each deletion, and paints them out.
+void DimEraseRecords(const DimRecords& recs);

@@ -1,0 +1,441 @@
+// The dimension line command: distance dimensions between two points, two
+// line ends or across one line's width, and angle dimensions, drawn as
+// figure lines and a text on the active level. Every dimension of a run is
+// kept so the last ones can be taken back or turned between horizontal and
+// vertical.
+//
+// NOTES ON THE DESIGN
+// (1) A dimension's records are inserted as deleted placeholders (numbered
+//     and registered) before the geometry is known, then filled in place;
+//     each filled record is reported as an update with the record, so the
+//     other members see the dimension.
+// (2) The records are kept as {page number, index}: pages never move a
+//     record to another slot while the command waits.
+// (3) A turn rebuilds the dimension with the mode it was made with: its
+//     points and widths came from that mode.
+#include "editor/artwork/dimension_line_cmd.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/base/font/font.h"
+#include "core/db/figures/figure_line.h"
+#include "core/display/display_context.h"
+#include "core/display/display_list.h"
+#include "core/display/paint.h"
+#include "core/select/net_line_catch.h"
+#include "core/select/sel_getters.h"
+#include "core/select/select_obj.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/text_line_table.h"
+#include "editor/artwork/artwork_commands.h"
+#include "editor/artwork/dim_geometry.h"
+#include "editor/artwork/dim_records.h"
+#include "editor/figure/dim_pin_net_panels.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_corner_cmd.h"
+#include "editor/figure/fig_line_search.h"
+#include "editor/figure/pin_net_records.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_state.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
+
+namespace {
+
+using pin_net::Get;
+
+constexpr int kPromptPoint1 = 107, kPromptPoint2 = 108, kPromptText = 70, kPromptLine1 = 109, kPromptLine2 = 110,
+              kPromptWidth = 111, kPromptCentre = 141, kPromptStart = 142, kPromptEnd = 143, kPromptArc = 144,
+              kPromptTurn = 71;
+constexpr int kStepTurn = 100;
+constexpr int kStyleSlant = 1, kStyleAngle = 2;
+constexpr int kDistanceLines = 7, kAngleLines = 8;
+
+struct Entry {
+  bool angle = false;
+  int orient = kDimAligned;
+  int mode = kDimPoints;
+  FmtXY p1{}, centre{}, p2{}, text{};
+  int32_t w1 = 0, w2 = 0;
+  double h = 0;
+  bool centred = false;
+  int digits = 2;
+  DimRecords recs;
+};
+
+struct DimState {
+  int depth = 0;
+  std::vector<Entry> made;  // the dimensions of this run, oldest first
+  Entry cur;                // the one being given
+};
+DimState g_s;
+
+struct Settings {
+  int style = 0, mode = 0, digits = 2;
+  double h = 0;  // design units
+  bool centred = false;
+};
+
+PanelRecord* DimPanel() {
+  MainWndState* st = MAIN_GetState();
+  return st ? PANEL_Record(st, kDimLinePanelNo) : nullptr;
+}
+
+Settings Read() {
+  Settings s;
+  if (PanelRecord* r = DimPanel()) {
+    s.style = Get(r, &DimTextRec::textMode);
+    s.mode = Get(r, &DimTextRec::dimMode);
+    s.digits = Get(r, &DimTextRec::decimals);
+    s.h = Get(r, &DimTextRec::height) * 100000.0;
+    s.centred = Get(r, &DimTextRec::centred) != 0;
+  }
+  return s;
+}
+
+bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
+
+int16_t ActiveLevel() {
+  DataPH* t = TLV_Get_TlvClass();
+  return t ? TLV_GetActiveLevel(t) : 0;
+}
+int32_t ActiveLineNo() {
+  void* t = TLL_Get_TllClass();
+  return t ? TLL_GetActiveLTblNo(t) : 0;
+}
+int32_t ActiveTextLine(DDMContext* ctx) {
+  void* t = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
+  return t ? TTL_GetActiveLTblNo(t) : 0;
+}
+
+// The end of the segment nearer to p: the end only when nearer by more than 5.
+bool EndIsNearer(FmtXY p, FmtXY s, FmtXY e) {
+  return std::hypot(double(e.x) - p.x, double(e.y) - p.y) + 5 < std::hypot(double(s.x) - p.x, double(s.y) - p.y);
+}
+
+class Dim {
+ public:
+  Dim(FigCmd& c) : c_(c), s_(g_s) {}
+
+  int Start() {
+    PanelRecord* r = DimPanel();
+    EnvironTable* env = c_.ctx ? DDM_Open_EnvironTable(c_.ctx) : nullptr;
+    if (r && env) {
+      pin_net::Set(r, &DimTextRec::decimals, static_cast<int32_t>(ENV_GetFraction(env)));
+      pin_net::Set(r, &DimTextRec::height, ENV_GetTextHeight(env) / 100000.0);
+    }
+    FigPanelShow(c_.ctx, kDimLinePanelNo);
+    PushFirst();
+    return 0;
+  }
+
+  int Answer(DinRequest* req) {
+    const int step = req->step;
+    switch (DIN_GetAnswerKind(req)) {
+      case DIN_ANS_INPUT:
+        if (step != kStepTurn) Input(req, step);
+        return 0;
+      case DIN_ANS_CLICK:
+      case DIN_ANS_RCLICK:
+        if (step == kStepTurn) {
+          if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK)
+            Turn();
+          else
+            DropLast();
+          c_.CloseTop();
+        }
+        return 0;
+      case DIN_ANS_BACK:
+        if (FigModesWereOn()) return 0;
+        if (step != 0 || s_.depth > 1) {
+          c_.CloseTop();
+          if (step == 1 && Read().style == kStyleAngle) FigRepaintView();  // the centre's mark goes
+          return 0;
+        }
+        if (s_.made.empty()) return End();
+        if (!s_.made.back().angle && s_.made.back().orient != kDimAligned)
+          c_.Push(DIN_REQ_CLICK, kPromptTurn, kStepTurn);
+        else
+          DropLast();
+        return 0;
+      case DIN_ANS_FINISH:
+        if (FigModesWereOn()) return 0;
+        if (s_.depth <= 1) return End();
+        c_.CloseTop();
+        return 0;
+      case DIN_ANS_PANEL:
+        Panel(DIN_GetAnswerValue(req));
+        return 0;
+      case DIN_ANS_CLOSE:
+        DIN_SetCloseReply(req, s_.depth <= 1 ? 1 : 0);
+        return 0;
+      case DIN_ANS_TERMINATE:
+        FigModesWereOn();
+        return End();
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  FigCmd& c_;
+  DimState& s_;
+
+  int End() {
+    g_s.made.clear();
+    return c_.End(true);
+  }
+  void Beep() { c_.Beep(plat::MB_ICONERROR); }
+  void Say(int id) { SHELL_Port().SetStatusText(plat::ToSjis(EDT_LoadString(id)).c_str()); }
+
+  void PushFirst() {
+    const Settings st = Read();
+    s_.cur = {};
+    if (st.style == kStyleAngle)
+      c_.Push(DIN_REQ_POINT, kPromptCentre, 0);
+    else
+      c_.Push(DIN_REQ_POINT, st.mode == kDimLineEnds ? kPromptLine1 : st.mode == kDimLineWidth ? kPromptWidth
+                                                                                                : kPromptPoint1,
+              0);
+  }
+  void PushNext(int prompt, int step, FmtXY p1, FmtXY p2, int n) {
+    c_.Push(DIN_REQ_POINT, prompt, step, 0, DimMakeRubber(p1, p2, n), &p1);
+  }
+  // Closes the requests after the first one, which is then asked again.
+  void BackToFirst() {
+    while (s_.depth > 1) c_.CloseTop();
+  }
+
+  // A figure line under the point, else a signal or rats line: its nearer
+  // end (and far end) and width.
+  bool CatchLine(FmtXY at, FmtXY* near, FmtXY* far, int32_t* width) {
+    FmtXY s{}, e{};
+    DataPH* page = nullptr;
+    if (const QNFigRec* line = PdlCatchLine(c_.ctx, 0, kPdlKindBoth, at, 0, &page)) {
+      s = {line->u.ends.x1, line->u.ends.y1}, e = {line->u.ends.x2, line->u.ends.y2};
+      *width = PDL_GetLineWidth(line);
+    } else if (!CatchSignal(at, &s, &e, width)) {
+      Say(EDS_DIM_NO_LINE);
+      Beep();
+      return false;
+    }
+    const bool end = EndIsNearer(at, s, e);
+    *near = end ? e : s;
+    *far = end ? s : e;
+    return true;
+  }
+  bool CatchSignal(FmtXY at, FmtXY* s, FmtXY* e, int32_t* width) {
+    SelCondition* cond = DDM_CleateSelCondition(c_.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    if (!cond) return false;
+    const PdlViewMapping m;
+    const FmtXY tol = m.get() ? DSP_DWtoLWz(m.get(), 3, 3) : FmtXY{1, 1};
+    SelectObj* sel = DDM_NetLineOrRatsCatch(c_.ctx, cond, at.x, at.y, tol.x, tol.y);
+    const bool hit = sel && DDM_GetSelectGrpNum(c_.ctx, sel) > 0 && DDM_GetSelectGrpDataNum(c_.ctx, sel, 0) > 0;
+    if (hit) {
+      DDM_GetSelSigLinPoint(c_.ctx, sel, 0, 0, s, e);
+      *width = DDM_GetSelStringWidth(c_.ctx, sel, 0, 0);
+    }
+    if (sel) DDM_SelectObjFree(c_.ctx, sel);
+    DDM_DelSelCondition(c_.ctx, cond);
+    return hit;
+  }
+  bool Refuse(FmtXY a, FmtXY b) {
+    if (!Same(a, b)) return false;
+    Say(EDS_DIM_ZERO_DISTANCE);
+    Beep();
+    return true;
+  }
+
+  void Input(DinRequest* req, int step) {
+    const Settings st = Read();
+    const FmtXY snap = FigSnapPoint(req), raw = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    Entry& e = s_.cur;
+    if (st.style == kStyleAngle) return AngleInput(st, step, snap);
+    if (st.mode == kDimPoints || step == 2) {
+      const FmtXY p = snap;
+      if (step == 0) {
+        e.p1 = p;
+        PushNext(kPromptPoint2, 1, p, {}, 1);
+      } else if (step == 1) {
+        if (Refuse(e.p1, p)) return;
+        e.p2 = p;
+        PushNext(kPromptText, 2, e.p1, e.p2, 2);
+      } else {
+        e.text = p;
+        Make(st);
+      }
+      return;
+    }
+    FmtXY near{}, far{};
+    int32_t w = 0;
+    if (!CatchLine(raw, &near, &far, &w)) return;
+    if (st.mode == kDimLineWidth) {
+      e.p1 = near, e.p2 = far, e.w1 = e.w2 = w;
+      PushNext(kPromptText, 2, e.p1, e.p2, 2);
+    } else if (step == 0) {
+      e.p1 = near, e.w1 = w;
+      PushNext(kPromptLine2, 1, near, {}, 1);
+    } else {
+      if (Refuse(e.p1, near)) return;
+      e.p2 = near, e.w2 = w;
+      PushNext(kPromptText, 2, e.p1, e.p2, 2);
+    }
+  }
+
+  void AngleInput(const Settings& st, int step, FmtXY p) {
+    Entry& e = s_.cur;
+    if (step == 0) {
+      e.centre = p;
+      const PaintMarker mark{0, p.x, p.y, 8, 0xFFCCCC};
+      DSP_Marking(SHELL_Port().ViewWindow(), &mark, 1);
+      PushNext(kPromptStart, 1, p, {}, 1);
+    } else if (step == 1 || step == 2) {
+      if (Refuse(e.centre, p)) return;
+      (step == 1 ? e.p1 : e.p2) = p;
+      if (step == 1)
+        PushNext(kPromptEnd, 2, e.centre, {}, 1);
+      else
+        PushNext(kPromptArc, 3, e.p1, e.centre, 2);
+    } else {
+      if (Refuse(e.centre, p)) return;
+      e.text = p;
+      Make(st);
+    }
+  }
+
+  void Make(const Settings& st) {
+    Entry e = s_.cur;
+    e.angle = st.style == kStyleAngle;
+    e.mode = st.mode;
+    e.h = st.h;
+    e.centred = st.centred;
+    e.digits = st.digits;
+    if (!e.angle)
+      e.orient = st.mode == kDimLineWidth ? kDimAligned
+                 : st.style == kStyleSlant ? kDimAligned
+                 : std::abs(int64_t{e.p1.x} - e.p2.x) < std::abs(int64_t{e.p1.y} - e.p2.y) ? kDimVertical
+                                                                                             : kDimHorizontal;
+    if (!DimInsertPlaceholders(ActiveLevel(), e.angle ? kAngleLines : kDistanceLines, &e.recs)) {
+      Beep();
+      BackToFirst();
+      return;
+    }
+    if (e.angle) {
+      BuildAngle(e);
+    } else if (!BuildDistance(e)) {
+      // Nothing to measure (a line of no width): the placeholders stay
+      // deleted and nothing is counted that back could take.
+      Beep();
+      BackToFirst();
+      return;
+    }
+    s_.made.push_back(e);
+    FigRedrawNotice();
+    BackToFirst();
+  }
+
+  bool BuildDistance(Entry& e) {
+    DimDistanceIn in;
+    in.p1 = e.p1, in.p2 = e.p2, in.w1 = e.w1, in.w2 = e.w2, in.text = e.text;
+    in.orient = e.orient, in.mode = e.mode, in.h = e.h, in.centred = e.centred, in.digits = e.digits;
+    const int32_t textLine = ActiveTextLine(c_.ctx);
+    const int32_t height = static_cast<int32_t>(std::lround(e.h));
+    DimDistanceOut out;
+    const bool built = DimBuildDistanceGeom(
+        in,
+        [&](const std::string& text) {
+          std::vector<uint16_t> codes(text.begin(), text.end());
+          return double(FNT_CalcStrWidth(c_.ctx, textLine, codes.data(), height, int(codes.size())).x);
+        },
+        &out);
+    if (!built) return false;
+    const int32_t lineNo = ActiveLineNo();
+    for (int i = 0; i < kDistanceLines; ++i) DimFillLine(e.recs.lines[i], lineNo, out.lines[i].a, out.lines[i].b);
+    DimFillText(c_.ctx, e.recs.text, out.value, out.origin, textLine, out.angle, height);
+    e.text = out.origin;
+    return true;
+  }
+
+  void BuildAngle(Entry& e) {
+    DimAngleOut out;
+    DimBuildAngleGeom(e.centre, e.p1, e.p2, e.text, e.h, e.digits, &out);
+    const int32_t lineNo = ActiveLineNo();
+    DimFillLine(e.recs.lines[0], lineNo, out.lines[0].a, out.lines[0].b);
+    DimFillLine(e.recs.lines[1], lineNo, out.lines[1].a, out.lines[1].b);
+    DimFillArc(e.recs.lines[2], lineNo, out.arcStart, out.arcEnd, out.centre, out.radius);
+    for (int i = 2; i < 6; ++i) DimFillLine(e.recs.lines[i + 1], lineNo, out.lines[i].a, out.lines[i].b);
+    DimFillText(c_.ctx, e.recs.text, plat::ToSjis(out.value + "°"), out.origin, ActiveTextLine(c_.ctx), 0,
+                static_cast<int32_t>(std::lround(e.h)));
+    e.text = out.origin;
+  }
+
+  void DropLast() {
+    if (s_.made.empty()) return;
+    DimEraseRecords(s_.made.back().recs);
+    s_.made.pop_back();
+    FigRedrawNotice();
+  }
+
+  void Turn() {
+    if (s_.made.empty()) return;
+    Entry& e = s_.made.back();
+    const bool toVertical = e.orient == kDimHorizontal;
+    if (toVertical ? e.p1.y == e.p2.y : e.p1.x == e.p2.x) {
+      Beep();
+      return;
+    }
+    DimEraseRecords(e.recs);
+    e.orient = toVertical ? kDimVertical : kDimHorizontal;
+    BuildDistance(e);
+    FigRedrawNotice();
+  }
+
+  void Panel(int id) {
+    if (id == kDimSlant || id == kDimAngle || id == kDimData || id == kDimPoint || id == kDimWidth) {
+      c_.CloseAll();
+      PushFirst();
+      return;
+    }
+    PanelRecord* r = DimPanel();
+    EnvironTable* env = c_.ctx ? DDM_Open_EnvironTable(c_.ctx) : nullptr;
+    if (!r || !env) return;
+    if (id == kDimDecimals || id == kDimDecimalsUp || id == kDimDecimalsDown)
+      ENV_SetFraction(env, Get(r, &DimTextRec::decimals));
+    else if (id == kDimHeight)
+      ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(r, &DimTextRec::height) * 100000)));
+  }
+};
+
+}  // namespace
+
+RubberList* DimMakeRubber(FmtXY p1, FmtXY p2, int n) {
+  const int steps = 1 + n;
+  auto* list = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(steps), "DimMakeRubber"));
+  if (!list) return nullptr;
+  list->colour = RUBBER_COLOUR_WHITE;
+  list->stepCount = steps;
+  RubberStep st[3]{};
+  st[0].kind = RUBBER_MOVE, st[0].x = p1.x, st[0].y = p1.y;
+  st[1].kind = RUBBER_REL_LINE;
+  st[2].kind = RUBBER_LINE, st[2].x = p2.x, st[2].y = p2.y;
+  std::memcpy(RubberListSteps(list), st, sizeof(RubberStep) * steps);
+  return list;
+}
+
+int CMD_DimensionLine(const FuncTblRec* row, int flag, DinRequest* req) {
+  return FigCommandCall(
+      row, flag, req, g_s.depth,
+      [](FigCmd& c) {
+        g_s = DimState{};
+        return Dim{c}.Start();
+      },
+      [](FigCmd& c, DinRequest* r) { return Dim{c}.Answer(r); });
+}
