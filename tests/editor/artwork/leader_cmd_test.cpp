@@ -20,6 +20,7 @@
 #include "editor/figure/pin_net_records.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/planes/plane_edit_work.h"
+#include "editor/shell/func_engine.h"
 #include "platform/sjis.h"
 #include "tests/core/db/planes/plane_page_builder.h"
 #include "tests/editor/artwork/live_texts.h"
@@ -238,46 +239,90 @@ TEST_F(LeaderCmd, AFigureArcReadsItsRadiusOrDiameter) {
   Wait(DIN_REQ_NONE, kRoot);
 }
 
-TEST_F(LeaderCmd, APlaneArcIsLabelledAndThePlaneLetGoAndReportedUnlocked) {
-  ENV_SetFraction(env, 3);
-  using plane_test::Pt;
-  constexpr uint16_t P = kPzbPoint, S = kPzbStartPoint, CCW = kPzbArcCcw;
-  // A square of 3 mm whose right side bulges out as an arc of 1.5 mm.
-  DataPH* plane = plane_test::BuildPlanePage(
-      {{kPzbOutlineHead, 0, 0,
-        {{P, 0, 0}, {S, 0, 0}, {P, 300000, 0}, {CCW, 300000, 150000, 150000}, {P, 300000, 300000}, {P, 0, 300000}}}},
-      1, 1);
-  ASSERT_NE(plane, nullptr);
-  MinMaxRect area{};
-  PZB_ReCalcArea(&area, plane);
-  dam_Set_area_of_DataPH(plane, area.minx, area.miny, area.maxx, area.maxy, nullptr);
-  TZMC_ReqElementNo(TZMC_GetClient(), &static_cast<PzbRec*>(DAM_GetPageData(plane))[0].head.elementNo, 1);
-  const int16_t page = dam_GetPageNo(plane);
-  Set(&DimTextRec::diaRadius, int32_t{1});
+// A square of 3 mm on level 1 whose right side bulges out as an arc of
+// 1.5 mm about (3 mm, 1.5 mm); the radius shown with 3 digits.
+struct LeaderPlaneCmd : LeaderCmd {
+  int16_t page = 0;
+  void SetUp() override {
+    LeaderCmd::SetUp();
+    ENV_SetFraction(env, 3);
+    using plane_test::Pt;
+    constexpr uint16_t P = kPzbPoint, S = kPzbStartPoint, CCW = kPzbArcCcw;
+    DataPH* plane = plane_test::BuildPlanePage(
+        {{kPzbOutlineHead, 0, 0,
+          {{P, 0, 0}, {S, 0, 0}, {P, 300000, 0}, {CCW, 300000, 150000, 150000}, {P, 300000, 300000}, {P, 0, 300000}}}},
+        1, 1);
+    ASSERT_NE(plane, nullptr);
+    MinMaxRect area{};
+    PZB_ReCalcArea(&area, plane);
+    dam_Set_area_of_DataPH(plane, area.minx, area.miny, area.maxx, area.maxy, nullptr);
+    TZMC_ReqElementNo(TZMC_GetClient(), &static_cast<PzbRec*>(DAM_GetPageData(plane))[0].head.elementNo, 1);
+    page = dam_GetPageNo(plane);
+    Set(&DimTextRec::diaRadius, int32_t{1});
+  }
+  // The plane reports taken, each of which must be sent at once.
+  static std::vector<int> PlaneOps() {
+    const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+    std::vector<int> ops;
+    for (size_t i = 0; i < reports.size(); ++i) {
+      if (reports[i].dataCode != kPageCodePlanePage) continue;
+      ops.push_back(reports[i].operation);
+      EXPECT_TRUE(i + 1 < reports.size() && reports[i + 1].operation == kTzmcUpdate && reports[i + 1].dataCode == 0)
+          << "flushed after " << reports[i].operation;
+    }
+    return ops;
+  }
+  uint32_t Held() {
+    DataPH* p = dam_GetDataInPage(kKindPlanes, page);
+    return p ? p->status & kPzbEditHeldBits : 0xFFFFFFFFu;
+  }
+};
+
+constexpr FmtXY kOnPlaneArc{450000, 150000};
+const std::vector<int> kLockedThenUnlocked{kTzmcLock, kTzmcUnlock};
+
+TEST_F(LeaderPlaneCmd, APlaneArcIsLabelledAndThePlaneLetGoAndReportedUnlocked) {
   ui->MenuRaw(kArcMenu);
   Point(kPromptArc, {150000, 300000}, DIN_REQ_POINT);  // a straight side: nothing to label
   Wait(DIN_REQ_POINT, kPromptArc);
   EXPECT_EQ(Beeps().size(), 1u);
-  TZMC_TestTakeReports();
-  Leader(kPromptArc, {450000, 150000}, {450000, 150000}, {600000, 300000}, {1200000, 300000});
+  EXPECT_EQ(PlaneOps(), kLockedThenUnlocked) << "caught, then let go again";
+  Leader(kPromptArc, kOnPlaneArc, kOnPlaneArc, {600000, 300000}, {1200000, 300000});
   ASSERT_EQ(LiveTextStrings().size(), 1u);
   EXPECT_EQ(LiveTextStrings()[0], "R1.500");
-  // Locked when caught, unlocked when let go, each sent at once.
-  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
-  std::vector<int> planeOps;
-  for (size_t i = 0; i < reports.size(); ++i) {
-    if (reports[i].dataCode != kPageCodePlanePage) continue;
-    planeOps.push_back(reports[i].operation);
-    EXPECT_TRUE(i + 1 < reports.size() && reports[i + 1].operation == kTzmcUpdate && reports[i + 1].dataCode == 0)
-        << "flushed after " << reports[i].operation;
-  }
-  EXPECT_EQ(planeOps, (std::vector<int>{kTzmcLock, kTzmcUnlock}));
-  DataPH* after = dam_GetDataInPage(kKindPlanes, page);
-  ASSERT_NE(after, nullptr);
-  EXPECT_EQ(after->status & kPzbEditHeldBits, 0u);
+  EXPECT_EQ(PlaneOps(), kLockedThenUnlocked);
+  EXPECT_EQ(Held(), 0u);
   EXPECT_EQ(PzbEditGet().page, -1);
   ui->Space();
   Wait(DIN_REQ_NONE, kRoot);
+}
+
+TEST_F(LeaderPlaneCmd, ThePlaneIsLetGoWhenItsStartRequestCloses) {
+  ui->MenuRaw(kArcMenu);
+  Point(kPromptArc, kOnPlaneArc, DIN_REQ_POINT);
+  Wait(DIN_REQ_POINT_BASE, kPromptStart);
+  EXPECT_NE(Held(), 0u);
+  ui->Back();
+  Wait(DIN_REQ_POINT, kPromptArc);
+  EXPECT_EQ(PlaneOps(), kLockedThenUnlocked);
+  EXPECT_EQ(Held(), 0u);
+
+  Point(kPromptArc, kOnPlaneArc, DIN_REQ_POINT);
+  Point(kPromptStart, kOnPlaneArc);
+  Wait(DIN_REQ_POINT_BASE, kPromptBend);
+  int running = 0;
+  EXPECT_EQ(ui->CloseCurrent(true, &running), 0) << "refused while a leader is given";
+  Wait(DIN_REQ_POINT_BASE, kPromptBend);
+  EXPECT_NE(Held(), 0u);
+  ui->Space();  // finish closes the bend request, then the start request
+  Wait(DIN_REQ_POINT_BASE, kPromptStart);
+  ui->Space();
+  Wait(DIN_REQ_POINT, kPromptArc);
+  EXPECT_EQ(PlaneOps(), kLockedThenUnlocked);
+  EXPECT_EQ(Held(), 0u);
+  EXPECT_EQ(ui->CloseCurrent(true, &running), 1);
+  EXPECT_EQ(FUNC_StackDepth(), 1);
+  EXPECT_TRUE(LiveTextStrings().empty());
 }
 
 TEST_F(LeaderCmd, AnArrowHasATailOnlyWithAnEndPointOrATypedText) {
