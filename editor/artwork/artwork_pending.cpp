@@ -3,8 +3,5 @@
 #include "editor/shell/command_pending.h"
 
 TOLVA_PENDING_COMMAND(CMD_MirrorCopy)
-TOLVA_PENDING_COMMAND(CMD_LeaderLineVia)
-TOLVA_PENDING_COMMAND(CMD_LeaderLineArc)
-TOLVA_PENDING_COMMAND(CMD_LeaderLineArrow)
 TOLVA_PENDING_COMMAND(CMD_FanCopyAll)
 TOLVA_PENDING_COMMAND(CMD_FanCopyByKind)

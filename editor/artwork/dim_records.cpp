@@ -5,6 +5,9 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/store/page_lists.h"
+#include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/text_line_table.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"
@@ -39,7 +42,7 @@ void Fill(QNFigRec* slot, DataPH* page, QNFigRec rec) {
 
 }  // namespace
 
-bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out) {
+bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out, bool withText) {
   *out = {};
   for (int i = 0; i < n && i < kDimLineSlots; ++i) {
     QNFigRec r{};
@@ -50,6 +53,7 @@ bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out) {
     if (!slot) return false;
     out->lines[i] = RefOf(page, slot);
   }
+  if (!withText) return true;
   TextRec t{};
   t.status = kTextDeleted;
   t.kind = 0x3300;
@@ -58,6 +62,19 @@ bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out) {
   if (!slot) return false;
   out->text = RefOf(page, slot);
   return true;
+}
+
+int16_t DimActiveLevel() {
+  DataPH* t = TLV_Get_TlvClass();
+  return t ? TLV_GetActiveLevel(t) : 0;
+}
+int32_t DimActiveLineNo() {
+  void* t = TLL_Get_TllClass();
+  return t ? TLL_GetActiveLTblNo(t) : 0;
+}
+int32_t DimActiveTextLine(DDMContext* ctx) {
+  void* t = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
+  return t ? TTL_GetActiveLTblNo(t) : 0;
 }
 
 QNFigRec* DimLineAt(const DimRef& r, DataPH** page) { return At<QNFigRec>(kKindFigLines, r, page); }

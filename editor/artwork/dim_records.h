@@ -28,9 +28,15 @@ struct DimRecords {
   DimRef text;
 };
 
-// Inserts n line placeholders and one text placeholder on the level; false
-// when a page could not be had (what was inserted stays deleted).
-bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out);
+// Inserts n line placeholders and, with withText, one text placeholder on
+// the level; false when a page could not be had (what was inserted stays
+// deleted).
+bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out, bool withText = true);
+
+// What new records take: the active level, line-table row and text-line row.
+int16_t DimActiveLevel();
+int32_t DimActiveLineNo();
+int32_t DimActiveTextLine(DDMContext* ctx);
 
 QNFigRec* DimLineAt(const DimRef& r, DataPH** page = nullptr);
 TextRec* DimTextAt(const DimRef& r, DataPH** page = nullptr);

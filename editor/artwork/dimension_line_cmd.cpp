@@ -102,19 +102,6 @@ Settings Read() {
 
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 
-int16_t ActiveLevel() {
-  DataPH* t = TLV_Get_TlvClass();
-  return t ? TLV_GetActiveLevel(t) : 0;
-}
-int32_t ActiveLineNo() {
-  void* t = TLL_Get_TllClass();
-  return t ? TLL_GetActiveLTblNo(t) : 0;
-}
-int32_t ActiveTextLine(DDMContext* ctx) {
-  void* t = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
-  return t ? TTL_GetActiveLTblNo(t) : 0;
-}
-
 // The end of the segment nearer to p: the end only when nearer by more than 5.
 bool EndIsNearer(FmtXY p, FmtXY s, FmtXY e) {
   return std::hypot(double(e.x) - p.x, double(e.y) - p.y) + 5 < std::hypot(double(s.x) - p.x, double(s.y) - p.y);
@@ -323,7 +310,7 @@ class Dim {
                  : st.style == kStyleSlant ? kDimAligned
                  : std::abs(int64_t{e.p1.x} - e.p2.x) < std::abs(int64_t{e.p1.y} - e.p2.y) ? kDimVertical
                                                                                              : kDimHorizontal;
-    if (!DimInsertPlaceholders(ActiveLevel(), e.angle ? kAngleLines : kDistanceLines, &e.recs)) {
+    if (!DimInsertPlaceholders(DimActiveLevel(), e.angle ? kAngleLines : kDistanceLines, &e.recs)) {
       Beep();
       BackToFirst();
       return;
@@ -346,7 +333,7 @@ class Dim {
     DimDistanceIn in;
     in.p1 = e.p1, in.p2 = e.p2, in.w1 = e.w1, in.w2 = e.w2, in.text = e.text;
     in.orient = e.orient, in.mode = e.mode, in.h = e.h, in.centred = e.centred, in.digits = e.digits;
-    const int32_t textLine = ActiveTextLine(c_.ctx);
+    const int32_t textLine = DimActiveTextLine(c_.ctx);
     const int32_t height = static_cast<int32_t>(std::lround(e.h));
     DimDistanceOut out;
     const bool built = DimBuildDistanceGeom(
@@ -357,7 +344,7 @@ class Dim {
         },
         &out);
     if (!built) return false;
-    const int32_t lineNo = ActiveLineNo();
+    const int32_t lineNo = DimActiveLineNo();
     for (int i = 0; i < kDistanceLines; ++i) DimFillLine(e.recs.lines[i], lineNo, out.lines[i].a, out.lines[i].b);
     DimFillText(c_.ctx, e.recs.text, out.value, out.origin, textLine, out.angle, height);
     e.text = out.origin;
@@ -367,12 +354,12 @@ class Dim {
   void BuildAngle(Entry& e) {
     DimAngleOut out;
     DimBuildAngleGeom(e.centre, e.p1, e.p2, e.text, e.h, e.digits, &out);
-    const int32_t lineNo = ActiveLineNo();
+    const int32_t lineNo = DimActiveLineNo();
     DimFillLine(e.recs.lines[0], lineNo, out.lines[0].a, out.lines[0].b);
     DimFillLine(e.recs.lines[1], lineNo, out.lines[1].a, out.lines[1].b);
     DimFillArc(e.recs.lines[2], lineNo, out.arcStart, out.arcEnd, out.centre, out.radius);
     for (int i = 2; i < 6; ++i) DimFillLine(e.recs.lines[i + 1], lineNo, out.lines[i].a, out.lines[i].b);
-    DimFillText(c_.ctx, e.recs.text, plat::ToSjis(out.value + "°"), out.origin, ActiveTextLine(c_.ctx), 0,
+    DimFillText(c_.ctx, e.recs.text, plat::ToSjis(out.value + "°"), out.origin, DimActiveTextLine(c_.ctx), 0,
                 static_cast<int32_t>(std::lround(e.h)));
     e.text = out.origin;
   }
