@@ -12,7 +12,9 @@ What goes in:
     Its glyphs carry no usable numbers in the file (every one is 12345), so
     JAPANESE_SET below names each glyph by its position, written by hand from
     a rendering of the set; its Shift-JIS code comes from the cp932 codec.
-  - Our own glyphs for what Hershey lacks: the ideographic space ("BL"), "・",
+  - Our own glyphs for what Hershey lacks: the diameter sign "φ" (a circle
+    crossed by an upright, as drawings write it; Roman metrics, its ink is its
+    advance), the ideographic space ("BL"), "・",
     "「", "」", the voicing marks "゛" and "゜" (the strokes that "ガ" and "パ"
     add to "カ" and "ハ"), "ヴ" ("ウ" with those strokes), the small kana,
     the half-width katakana (drawn as their full-width forms) and the
@@ -67,6 +69,14 @@ SMALL_KANA = {
 HALF_WIDTH_MARKS = {"\uff9e": "゛", "\uff9f": "゜"}
 
 # Our own strokes, in font units of the kana cell (x 0..24, y 6..32).
+# The circle is a 16-gon of radius 7 about (7, 14), rounded to whole units:
+# it sits on the Roman baseline (y = 7) and reaches the x-height.
+DIAMETER_SIGN = (14, [
+    [(14, 14), (13, 17), (12, 19), (10, 20), (7, 21), (4, 20), (2, 19), (1, 17),
+     (0, 14), (1, 11), (2, 9), (4, 8), (7, 7), (10, 8), (12, 9), (13, 11), (14, 14)],
+    [(7, 25), (7, 3)],
+])
+
 OWN_STROKES = {
     "・": [[(11, 18), (13, 18), (13, 20), (11, 20), (11, 18)]],
     "「": [[(14, 31), (8, 31), (8, 15)]],
@@ -146,6 +156,7 @@ def all_glyphs():
     handakuten = added_strokes(kana, "パ", "ハ")
     glyphs = {"bl": (12, [])}
     glyphs.update(roman)
+    glyphs["φ"] = DIAMETER_SIGN
     glyphs["BL"] = (KANA_CELL, [])
     glyphs.update(kana)
     glyphs["゛"] = (KANA_CELL, dakuten)

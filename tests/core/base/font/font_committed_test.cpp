@@ -46,14 +46,15 @@ TEST_F(CommittedFont, CoversSpaceAsciiAndKana) {
       "はばぱひびぴふぶぷへべぺほぼぽまみむめもゃやゅゆょよらりるれろゎわゐゑをん"
       "ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノ"
       "ハバパヒビピフブプヘベペホボポマミムメモャヤュユョヨラリルレロヮワヰヱヲンヴヵヶ"
-      "ー゛゜。、・「」　ｱｲｳｯｰﾞﾟ";
+      "ー゛゜。、・「」　ｱｲｳｯｰﾞﾟ"
+      "φ";  // the diameter sign that dimension and leader labels begin with
   for (uint16_t code : Codes(want)) EXPECT_NE(FNT_GetFontInformation(code), nullptr) << std::hex << code;
 }
 
 // The strokes of a string stay inside the box its width and height give, also
 // when the text is turned and mirrored (up to the rounding of each point).
 TEST_F(CommittedFont, RenderedTextStaysInsideItsBox) {
-  std::vector<uint16_t> codes = Codes("ABC abc 123 アイウ");
+  std::vector<uint16_t> codes = Codes("ABC abc 123 アイウ φ0.60");
   const int32_t height = 200000, x = 5000000, y = -3000000;
   const int n = static_cast<int>(codes.size());
   FmtXY wh = FNT_CalcStrWidth(nullptr, 1, codes.data(), height, n);
