@@ -45,10 +45,8 @@ GbApertureTbl* GbApertureTblNew(DDMContext* ctx) {
   if (!t) return nullptr;
   const int32_t n = TSZ_Get_LinTbl_UseNum(t);
   if (n < 0) return nullptr;
-  auto* tbl = static_cast<GbApertureTbl*>(
-      MemAlloc(nullptr, offsetof(GbApertureTbl, rows) + sizeof(GbApertureRow) * (static_cast<size_t>(n) + 2), nullptr));
+  auto* tbl = GbWorkTableNew<GbApertureTbl>(n, static_cast<size_t>(n) + 2);
   if (!tbl) return nullptr;
-  tbl->count = n;
   for (int32_t i = 0; i <= n; ++i) {
     const auto* r = static_cast<const TszTblRec*>(TBL_PageRowAt(t, kTszRowsOffset, kTszRowBytes, i));
     if (!r) break;

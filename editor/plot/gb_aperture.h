@@ -4,9 +4,11 @@
 // the per-file count of D-code uses the summaries and the RS-274X aperture
 // list are built from.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "core/base/heap/heap.h"
 #include "core/db/store/design_context.h"
 #include "dialogs/options/gb_out_param.h"
 #include "platform/msgbox.h"
@@ -32,6 +34,15 @@ struct GbDcodeUse {
     rows.clear();
   }
 };
+
+// A work table with room for 'rows' rows and its count set; null when memory
+// is short (the heap has shown its message).
+template <typename Table>
+Table* GbWorkTableNew(int32_t count, size_t rows) {
+  auto* t = static_cast<Table*>(MemAlloc(nullptr, offsetof(Table, rows) + sizeof(Table::rows[0]) * rows, nullptr));
+  if (t) t->count = count;
+  return t;
+}
 
 // The copy of the design's base-size table (rows 0..count), or null.
 GbApertureTbl* GbApertureTblNew(DDMContext* ctx);

@@ -136,10 +136,8 @@ GbLevelTbl* GbLevelTblNew(DDMContext* ctx) {
   if (!t) return nullptr;
   const int32_t n = TLV_Get_Level_UseNum(t);
   if (n < 0) return nullptr;
-  auto* tbl = static_cast<GbLevelTbl*>(
-      MemAlloc(nullptr, offsetof(GbLevelTbl, rows) + sizeof(GbLevelRow) * (static_cast<size_t>(n) + 1), nullptr));
+  auto* tbl = GbWorkTableNew<GbLevelTbl>(n, static_cast<size_t>(n) + 1);
   if (!tbl) return nullptr;
-  tbl->count = n;
   for (int32_t i = 0; i <= n; ++i) {
     GbLevelRow& r = tbl->rows[i];
     const auto k = static_cast<int16_t>(i);
@@ -164,10 +162,8 @@ GbViaTbl* GbViaTblNew(DDMContext* ctx) {
   if (!t) return nullptr;
   const int32_t n = TVT_Get_ViaTbl_UseNum(t);
   if (n < 0) return nullptr;
-  auto* tbl = static_cast<GbViaTbl*>(
-      MemAlloc(nullptr, offsetof(GbViaTbl, rows) + sizeof(GbViaRow) * (static_cast<size_t>(n) + 1), nullptr));
+  auto* tbl = GbWorkTableNew<GbViaTbl>(n, static_cast<size_t>(n) + 1);
   if (!tbl) return nullptr;
-  tbl->count = n;
   for (int32_t i = 0; i <= n; ++i) {
     const QNViaTblRec* v = TVT_Get_QNViaTblRec(t, i);
     if (!v) continue;

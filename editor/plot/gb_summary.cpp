@@ -98,6 +98,33 @@ std::string SizeColumns(const GbApertureRow& a, bool x274) {
   return s;
 }
 
+// The EOB parts of the set as a summary shows them.
+std::string EobMarks(const GbOutSet* s, const char* star, const char* dollar) {
+  std::string t;
+  if (s->eobStar) t += star;
+  if (s->eobDollar) t += dollar;
+  if (s->eobOther) t += std::string(s->eobOtherText, strnlen(s->eobOtherText, sizeof s->eobOtherText));
+  if (s->eobCR) t += "[CR]";
+  if (s->eobLF) t += "[LF]";
+  return t;
+}
+
+// The code lines of a section: control (RS-274D only), aperture, stop,
+// flash, open and close, each its text or its OFF text.
+struct CodeLabel {
+  const char* label;
+  const char* off;
+};
+std::string CodeLines(const GbOutSet* s, const CodeLabel (&labels)[6]) {
+  const char* const values[] = {s->controlCode, s->apertureCode,  s->stopCode,
+                                s->flashCode,   s->lineOpenCode, s->lineCloseCode};
+  std::string t;
+  for (int i = s->fileFormat == 0 ? 0 : 1; i < 6; ++i)
+    t += OutFormat("%s: %s%s", Sj(labels[i].label).c_str(), values[i][0] ? values[i] : Sj(labels[i].off).c_str(),
+                   Eol());
+  return t;
+}
+
 const GbApertureRow* RowOf(const GbApertureTbl* t, int32_t row) {
   static const GbApertureRow kNone{};
   if (!t || row < 0 || row > t->count) return &kNone;
@@ -197,23 +224,14 @@ int GbSummaryFileHead(const GbOutSet* s, const GbOutFile* file, const GbLevelTbl
                  s->repeatPitchY / unitDiv, s->repeatCountY, Sj(unitText).c_str());
   if (s->repeatCountX == 0 && s->repeatCountY == 0) t += OutFormat("（単）%s", e);
   else t += OutFormat("（%d面付）%s", (s->repeatCountX + 1) * (s->repeatCountY + 1), e);
-  t += Sj("ＥＯＢ               : ");
-  if (s->eobStar) t += Sj("＊");
-  if (s->eobDollar) t += Sj("＄");
-  if (s->eobOther) t += std::string(s->eobOtherText, strnlen(s->eobOtherText, sizeof s->eobOtherText));
-  if (s->eobCR) t += "[CR]";
-  if (s->eobLF) t += "[LF]";
-  t += e;
+  t += Sj("ＥＯＢ               : ") + EobMarks(s, Sj("＊").c_str(), Sj("＄").c_str()) + e;
   t += OutFormat("円弧補間             : %s、G75(360°ﾓｰﾄﾞ) %s", Sj(ArcsTurn(s->mirror) ? "G02(時計廻り)" : "G03(反時計廻り)").c_str(), e);
-  const auto code = [&](const char* label, const char* value, const char* off) {
-    t += value[0] ? OutFormat("%s: %s%s", Sj(label).c_str(), value, e) : OutFormat("%s: %s%s", Sj(label).c_str(), Sj(off).c_str(), e);
+  static constexpr CodeLabel kCodes[] = {
+      {"制御コード           ", "ＯＦＦ"},       {"アパチャーコード     ", "ＯＦＦ（Ｄコードも出力されません）"},
+      {"ストップコード       ", "ＯＦＦ"},       {"フラッシュコード     ", "ＯＦＦ（座標も出力されません）"},
+      {"オープンコード       ", "ＯＦＦ"},       {"クローズコード       ", "ＯＦＦ"},
   };
-  if (s->fileFormat == 0) code("制御コード           ", s->controlCode, "ＯＦＦ");
-  code("アパチャーコード     ", s->apertureCode, "ＯＦＦ（Ｄコードも出力されません）");
-  code("ストップコード       ", s->stopCode, "ＯＦＦ");
-  code("フラッシュコード     ", s->flashCode, "ＯＦＦ（座標も出力されません）");
-  code("オープンコード       ", s->lineOpenCode, "ＯＦＦ");
-  code("クローズコード       ", s->lineCloseCode, "ＯＦＦ");
+  t += CodeLines(s, kCodes);
   t += OutFormat("ヘッダー             : ＯＦＦ%s%s", e, e);
   if (!f.Put(t)) return 0;
   if (s->charCode == 0 && s->fileFormat == 1) {
@@ -270,23 +288,14 @@ int GbSummaryFileHeadEn(const GbOutSet* s, const GbOutFile* file, const GbLevelT
     t += OutFormat("Repeat               : X=%.3lf(x%d) , Y=%.3lf(x%d) (%s)", s->repeatPitchX / unitDiv, s->repeatCountX,
                    s->repeatPitchY / unitDiv, s->repeatCountY, unitText) +
          OutFormat("(total %d)%s", (s->repeatCountX + 1) * (s->repeatCountY + 1), e);
-  t += "EOB code             : ";
-  if (s->eobStar) t += "*";
-  if (s->eobDollar) t += "$";
-  if (s->eobOther) t += std::string(s->eobOtherText, strnlen(s->eobOtherText, sizeof s->eobOtherText));
-  if (s->eobCR) t += "[CR]";
-  if (s->eobLF) t += "[LF]";
-  t += e;
+  t += "EOB code             : " + EobMarks(s, "*", "$") + e;
   t += OutFormat("ARC code             : %s、G75(360degree) %s", ArcsTurn(s->mirror) ? "G02(CW)" : "G03(CCW)", e);
-  const auto code = [&](const char* label, const char* value, const char* off) {
-    t += OutFormat("%s: %s%s", label, value[0] ? value : Sj(off).c_str(), e);
+  static constexpr CodeLabel kCodes[] = {
+      {"Control code         ", "OFF"}, {"Aperture select code ", "OFF（D-code doesn't output!）"},
+      {"STOP code            ", "OFF"}, {"FLASH Code           ", "OFF（FLASH data doesn't output!）"},
+      {"MOVE Code(open)      ", "OFF"}, {"MOVE Code(close)     ", "OFF"},
   };
-  if (s->fileFormat == 0) code("Control code         ", s->controlCode, "OFF");
-  code("Aperture select code ", s->apertureCode, "OFF（D-code doesn't output!）");
-  code("STOP code            ", s->stopCode, "OFF");
-  code("FLASH Code           ", s->flashCode, "OFF（FLASH data doesn't output!）");
-  code("MOVE Code(open)      ", s->lineOpenCode, "OFF");
-  code("MOVE Code(close)     ", s->lineCloseCode, "OFF");
+  t += CodeLines(s, kCodes);
   t += e;
   if (!f.Put(t)) return 0;
   return f.Close();

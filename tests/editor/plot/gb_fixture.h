@@ -17,6 +17,7 @@
 
 #include "core/base/heap/heap.h"
 #include "dialogs/options/gb_out_param.h"
+#include "editor/plot/gb_aperture.h"
 #include "editor/plot/gb_param.h"
 #include "editor/plot/gb_passes.h"
 #include "editor/plot/gb_run.h"
@@ -50,10 +51,7 @@ inline GbApertureRow Circle(int32_t number, int16_t dcode, int32_t size, int16_t
 // The work table of the rows given as rows 1..n (row 0 empty), on the heap as
 // the command makes it.
 inline GbApertureTbl* Apertures(std::initializer_list<GbApertureRow> rows) {
-  const size_t n = rows.size();
-  auto* t = static_cast<GbApertureTbl*>(
-      MemAlloc(nullptr, offsetof(GbApertureTbl, rows) + sizeof(GbApertureRow) * (n + 2), nullptr));
-  t->count = static_cast<int32_t>(n);
+  auto* t = GbWorkTableNew<GbApertureTbl>(static_cast<int32_t>(rows.size()), rows.size() + 2);
   size_t i = 1;
   for (const GbApertureRow& r : rows) t->rows[i++] = r;
   return t;

@@ -18,9 +18,7 @@ struct GbSummaries : GbFixture {
   GbOutFile* file = nullptr;
   void SetUp() override {
     GbFixture::SetUp();
-    p.levelTbl = static_cast<GbLevelTbl*>(
-        MemAlloc(nullptr, offsetof(GbLevelTbl, rows) + sizeof(GbLevelRow) * 4, nullptr));
-    p.levelTbl->count = 3;
+    p.levelTbl = GbWorkTableNew<GbLevelTbl>(3, 4);
     for (int k = 1; k <= 3; ++k) {
       p.levelTbl->rows[k].number = static_cast<int16_t>(k);
       std::snprintf(p.levelTbl->rows[k].name, sizeof p.levelTbl->rows[k].name, "L%d", k);
