@@ -298,6 +298,19 @@ TEST_F(GbRs274x, TheBodyIsCopiedByByteCounts) {
   EXPECT_FALSE(Exists(tmp));
 }
 
+TEST_F(GbRs274x, AFailedJoinLeavesNoTemporaryFile) {
+  // The body is gone when it is to be appended: the join fails after the
+  // header and the definitions were written.
+  std::snprintf(OutRun().gbFilePath, sizeof OutRun().gbFilePath, "%sB1.G01", Folder().c_str());
+  SummaryAt("B1.gbs");
+  GbDcodeUse use;
+  EXPECT_EQ(GbRs274xJoin(&p, &use), 0);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "GB file FileOpenError");
+  for (const auto& e : std::filesystem::directory_iterator(tolva::test::TempDir()))
+    EXPECT_FALSE(e.is_regular_file()) << e.path();
+}
+
 TEST_F(GbRs274x, EbcdicCannotBeExtendedGerber) {
   Set().charCode = 0;
   EXPECT_EQ(GbOutRun(nullptr, &p), 0);
