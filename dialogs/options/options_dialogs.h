@@ -3,3 +3,23 @@
 // Each dialog is a Qt-free model (<name>_model.h) beside its Qt window
 // (<name>_dialog.h); this header declares only the entry points, Qt-free.
 #pragma once
+
+#include "dialogs/options/gb_out_param.h"
+#include "dialogs/zevdlg_api.h"
+
+// The Gerber output dialog over the record: 1 when it ends with OK, else 0;
+// 0 at once for a null record or one without a board name.
+ZEVDLG_API int DLG_GBOut(GbOutParam* param);
+
+// Tests: while set, DLG_GBOut asks the hook instead of a window. The hook
+// edits the record as the user would and answers whether a run is started
+// (the dialog then calls runProc as its confirm button does) and what the
+// dialog returns. Null removes it.
+struct GbOutDialogAnswer {
+  int run;     // nonzero: start a run with the record as edited
+  int result;  // the dialog's return value
+};
+using GbOutDialogHook = GbOutDialogAnswer (*)(GbOutParam* param);
+ZEVDLG_API void DLG_GBOutSetTestHook(GbOutDialogHook hook);
+// The runProc results of the runs the hook started since the hook was set.
+ZEVDLG_API int DLG_GBOutLastRunResult();

@@ -1,0 +1,31 @@
+// Stand-in of the Gerber output dialog until its window is built: without a
+// test hook it answers 0 and shows nothing; with one, the hook plays the
+// user and the stand-in does what the dialog's confirm button does (copy the
+// last set's automatic D-code setting into every set, then call runProc with
+// the record).
+#include "dialogs/options/options_dialogs.h"
+
+namespace {
+
+GbOutDialogHook g_hook = nullptr;
+int g_lastRun = -1;
+
+}  // namespace
+
+void DLG_GBOutSetTestHook(GbOutDialogHook hook) {
+  g_hook = hook;
+  g_lastRun = -1;
+}
+
+int DLG_GBOutLastRunResult() { return g_lastRun; }
+
+int DLG_GBOut(GbOutParam* param) {
+  if (!param || param->boardName[0] == '\0' || !g_hook) return 0;
+  const GbOutDialogAnswer answer = g_hook(param);
+  if (answer.run && param->sets && param->sets->count > 0 && param->runProc) {
+    const int n = param->sets->count;
+    for (int i = 0; i < n; ++i) param->sets->sets[i].autoDcode = param->sets->sets[n - 1].autoDcode;
+    g_lastRun = param->runProc(nullptr, param);
+  }
+  return answer.result;
+}

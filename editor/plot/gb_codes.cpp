@@ -1,0 +1,331 @@
+// Gerber code templates, coordinates and records (see the header).
+//
+// NOTES ON THE DESIGN
+//
+// (1) Code conversion covers every 7-bit character: EBCDIC is code page 037
+//     (the EOB's CR is 0x0D and its LF 0x25), parity is computed for any
+//     character. A byte that has no code (above 0x7F) is left out, so a
+//     converted text never holds a zero byte and is written by its length.
+// (2) A template item list holds six items and three text parts; what comes
+//     after either is full is ignored.
+// (3) The records' CR LF are never converted.
+#include "editor/plot/gb_codes.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/base/grid/grid.h"
+#include "editor/plot/out_run_state.h"
+
+namespace {
+
+constexpr uint8_t kCp037[128] = {
+    0x00, 0x01, 0x02, 0x03, 0x37, 0x2D, 0x2E, 0x2F, 0x16, 0x05, 0x25, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
+    0x10, 0x11, 0x12, 0x13, 0x3C, 0x3D, 0x32, 0x26, 0x18, 0x19, 0x3F, 0x27, 0x1C, 0x1D, 0x1E, 0x1F,
+    0x40, 0x5A, 0x7F, 0x7B, 0x5B, 0x6C, 0x50, 0x7D, 0x4D, 0x5D, 0x5C, 0x4E, 0x6B, 0x60, 0x4B, 0x61,
+    0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0x7A, 0x5E, 0x4C, 0x7E, 0x6E, 0x6F,
+    0x7C, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6,
+    0xD7, 0xD8, 0xD9, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xBA, 0xE0, 0xBB, 0xB0, 0x6D,
+    0x79, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96,
+    0x97, 0x98, 0x99, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xC0, 0x4F, 0xD0, 0xA1, 0x07,
+};
+
+// The character with bit 7 set where that gives the parity asked for.
+uint8_t WithParity(uint8_t c, bool even) {
+  const bool evenNow = std::popcount(static_cast<unsigned>(c)) % 2 == 0;
+  return evenNow == even ? c : static_cast<uint8_t>(c | 0x80);
+}
+
+void CopyPart(char* dst, const std::string& src) { std::snprintf(dst, 255, "%s", src.c_str()); }
+
+}  // namespace
+
+void GbBuildEob(const GbOutSet* s, char* eob) {
+  std::string e;
+  if (s->eobStar) e += '*';
+  if (s->eobDollar) e += '$';
+  if (s->eobOther) e += std::string(s->eobOtherText, strnlen(s->eobOtherText, 3));
+  if (s->eobCR) e += '\r';
+  if (s->eobLF) e += '\n';
+  std::snprintf(eob, 8, "%s", e.c_str());
+}
+
+void GbTemplateParse(const char* text, const char* eob, GbCodeTemplate* out) {
+  std::memset(out, 0, sizeof *out);
+  const size_t eobLen = std::strlen(eob);
+  bool coord = false, d = false;
+  for (const char* p = text; *p; ++p) {
+    const char c = *p;
+    if (c == 'X' || c == 'x' || c == 'Y' || c == 'y') coord = true;
+    if (c == 'D' || c == 'd') d = true;
+    if (eobLen && std::strncmp(p, eob, eobLen) == 0 && coord && !d) out->eobBeforeD = 1;
+  }
+  int n = 0, groups = 0;
+  bool lastX = false;
+  std::string run;
+  const auto flushRun = [&]() -> bool {
+    if (run.empty()) return true;
+    const int part = groups + 1;
+    if (n >= 6 || part > 3) return false;
+    out->items[n++] = static_cast<int16_t>(part);
+    CopyPart(out->parts[part - 1], run);
+    run.clear();
+    return true;
+  };
+  for (const char* p = text; *p; ++p) {
+    if (*p != 'X' && *p != 'Y') {
+      run += *p;
+      lastX = false;
+      continue;
+    }
+    if (!flushRun() || n >= 6) return;
+    // An X and a Y next to each other are one group.
+    if (!(*p == 'Y' && lastX)) ++groups;
+    lastX = *p == 'X';
+    out->items[n++] = *p == 'X' ? kGbItemX : kGbItemY;
+  }
+  flushRun();
+}
+
+void GbApertureTemplateParse(const char* text, GbApertureTemplate* out) {
+  std::memset(out, 0, sizeof *out);
+  out->digits = -1;
+  std::string before, after;
+  bool seenD = false;
+  for (const char* p = text; *p; ++p) {
+    if (!seenD && *p == 'D') {
+      seenD = true;
+      if (p[1] == '-') {
+        out->digits = -1;
+        p += p[2] ? 2 : 1;
+      } else if (p[1] >= '0' && p[1] <= '9') {
+        out->digits = static_cast<int16_t>(p[1] - '0');
+        ++p;
+      }
+      continue;
+    }
+    if (seenD && *p == 'D') break;
+    (seenD ? after : before) += *p;
+  }
+  int n = 0;
+  if (!before.empty()) {
+    out->items[n++] = 1;
+    CopyPart(out->parts[0], before);
+  }
+  if (seenD) out->items[n++] = kGbItemD;
+  if (!after.empty()) {
+    out->items[n++] = 2;
+    CopyPart(out->parts[1], after);
+  }
+}
+
+void GbTemplatesParse(const GbOutSet* s, GbCodeTbl* codes) {
+  GbTemplateParse(s->flashCode, codes->eob, &codes->flash);
+  GbTemplateParse(s->lineOpenCode, codes->eob, &codes->draw);
+  GbTemplateParse(s->lineCloseCode, codes->eob, &codes->move);
+  GbApertureTemplateParse(s->apertureCode, &codes->aperture);
+}
+
+std::string GbBuildCodeText(const GbCodeTemplate& t, const char* eob, const std::string& xText,
+                            const std::string& yText) {
+  std::string out;
+  for (int i = 0; i < 6; ++i) {
+    const int16_t item = t.items[i];
+    if (item == kGbItemEnd) {
+      if (i > 0) out += eob;
+      return out;
+    }
+    if (item == kGbItemX) {
+      if (!xText.empty()) out += "X" + xText;
+    } else if (item == kGbItemY) {
+      if (!yText.empty()) out += "Y" + yText;
+    } else if (item >= 1 && item <= 3) {
+      out += t.parts[item - 1];
+    }
+  }
+  return out;
+}
+
+void GbRepeat_Init(const GbOutSet* s) {
+  OutRunState& r = OutRun();
+  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  r.gbGridOriginX = r.gbRepeatOriginX = origin.x;
+  r.gbGridOriginY = r.gbRepeatOriginY = origin.y;
+  r.gbOffsetX = s->offsetX;
+  r.gbOffsetY = s->offsetY;
+  r.panelColumn = r.panelRow = 0;
+  r.walkBack = 0;
+}
+
+int GbRepeat_Next(const GbOutSet* s) {
+  OutRunState& r = OutRun();
+  r.panelColumn = static_cast<uint8_t>(r.panelColumn + 1);
+  if (r.panelColumn > s->repeatCountX) {
+    r.panelColumn = 0;
+    r.walkBack = !r.walkBack;
+    r.panelRow = static_cast<uint8_t>(r.panelRow + 1);
+  }
+  if (r.panelRow > s->repeatCountY) return 1;
+  const int32_t column = r.walkBack ? s->repeatCountX - r.panelColumn : r.panelColumn;
+  r.gbRepeatOriginX = r.gbGridOriginX - column * s->repeatPitchX;
+  r.gbRepeatOriginY = r.gbGridOriginY - r.panelRow * s->repeatPitchY;
+  r.gbOffsetX = s->offsetX;
+  r.gbOffsetY = s->offsetY;
+  return 0;
+}
+
+int GbSelectDcode(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbApertureTemplate& a,
+                  const char* eob) {
+  const int d = std::abs(static_cast<int>(OutRun().gbCurDcode));
+  char dText[16];
+  if (a.digits == 2) std::snprintf(dText, sizeof dText, "D%02d", d);
+  else if (a.digits == 3) std::snprintf(dText, sizeof dText, "D%03d", d);
+  else if (a.digits == 4) std::snprintf(dText, sizeof dText, "D%04d", d);
+  else std::snprintf(dText, sizeof dText, "D%d", d);
+  std::string text;
+  for (int16_t item : a.items) {
+    if (item == 1) text += a.parts[0];
+    else if (item == 2) text += a.parts[1];
+    else if (item == kGbItemD) text += dText;
+  }
+  return GbWriteText(handle, owner, s, text + eob);
+}
+
+void GbMirror(int16_t mirror, int32_t* x, int32_t* y) {
+  if (mirror == 1 || mirror == 3) *y = -*y;
+  if (mirror == 2 || mirror == 3) *x = -*x;
+}
+
+void GbRotate(int32_t rotation, int32_t* x, int32_t* y) {
+  const int32_t ox = *x, oy = *y;
+  if (rotation == 1) *x = -oy, *y = ox;
+  else if (rotation == 2) *x = -ox, *y = -oy;
+  else if (rotation == 3) *x = oy, *y = -ox;
+}
+
+void GbOffset(int32_t* x, int32_t* y) {
+  *x -= OutRun().gbOffsetX;
+  *y -= OutRun().gbOffsetY;
+}
+
+void GbScale(int32_t scale, int16_t fileFormat, int32_t* x, int32_t* y) {
+  const double f = fileFormat == 1 ? 100000.0 : scale;
+  const auto one = [f](int32_t v) {
+    double d = v * f / 100000.0;
+    d += d >= 0 ? 0.000001 : -0.000001;
+    if (d > 2147483647.0) d = 2147483647.0;
+    if (d < -2147483647.0) d = -2147483647.0;
+    return static_cast<int32_t>(d);
+  };
+  *x = one(*x);
+  *y = one(*y);
+}
+
+int32_t GbToInch(int16_t unit, int32_t v) { return unit == 1 ? static_cast<int32_t>(v / 25.4) : v; }
+
+int32_t GbRoundDigits(int16_t decDigits, int32_t v) {
+  int64_t w = v > 0 ? (int64_t{v} + 5) / 10 * 10 : (int64_t{v} - 5) / 10 * 10;
+  static constexpr int64_t kDiv[] = {100000, 10000, 1000, 100, 10};
+  if (decDigits >= 0 && decDigits <= 4) w /= kDiv[decDigits];
+  return static_cast<int32_t>(w);
+}
+
+void GbToIncremental(int16_t coordMode, int32_t* x, int32_t* y) {
+  if (coordMode != 1) return;
+  *x -= OutRun().gbLastX;
+  *y -= OutRun().gbLastY;
+}
+
+int GbFormatNumber(const GbOutSet* s, int32_t v, std::string* out) {
+  const int total = s->intDigits + s->decDigits;
+  const long long mag = std::llabs(static_cast<long long>(v));
+  std::string text = std::to_string(mag);
+  // Filled with leading zeros to the total digits (at least two).
+  const size_t width = static_cast<size_t>(total < 2 ? 2 : total);
+  if (s->zeroSuppress != 1 && text.size() < width) text.insert(0, width - text.size(), '0');
+  if (s->zeroSuppress == 2)
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+  if (static_cast<int>(text.size()) > total) {
+    GbReportError(kGbErrDigits);
+    return 0;
+  }
+  *out = (v < 0 ? "-" : "") + text;
+  return 1;
+}
+
+void GbOmitXY(const GbOutSet* s, int32_t x, int32_t y, std::string* xText, std::string* yText) {
+  const OutRunState& r = OutRun();
+  if (s->xyOmit == 0 || !r.gbWritten) return;
+  if (s->coordMode == 1) {
+    if (x == 0 && y == 0) return;
+    if (x == 0) xText->clear();
+    if (y == 0) yText->clear();
+    return;
+  }
+  if (x == r.gbLastX && y == r.gbLastY) return;
+  if (x == r.gbLastX) xText->clear();
+  if (y == r.gbLastY) yText->clear();
+}
+
+int GbOutCoord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbCodeTemplate& t, const char* eob,
+               int32_t x, int32_t y) {
+  OutRunState& r = OutRun();
+  x -= r.gbRepeatOriginX;
+  y -= r.gbRepeatOriginY;
+  GbMirror(s->mirror, &x, &y);
+  GbRotate(s->rotation, &x, &y);
+  GbOffset(&x, &y);
+  GbScale(s->scale, s->fileFormat, &x, &y);
+  x = GbRoundDigits(s->decDigits, GbToInch(s->unit, x));
+  y = GbRoundDigits(s->decDigits, GbToInch(s->unit, y));
+  GbToIncremental(s->coordMode, &x, &y);
+  std::string xText, yText;
+  if (!GbFormatNumber(s, x, &xText) || !GbFormatNumber(s, y, &yText)) return 0;
+  GbOmitXY(s, x, y, &xText, &yText);
+  if (s->coordMode == 1) {
+    r.gbLastX += x;
+    r.gbLastY += y;
+  } else {
+    r.gbLastX = x;
+    r.gbLastY = y;
+  }
+  if (!GbWriteText(handle, owner, s, GbBuildCodeText(t, eob, xText, yText))) return 0;
+  r.gbWritten = 1;
+  return 1;
+}
+
+std::string GbConvertCode(const GbOutSet* s, const std::string& text) {
+  if (s->charCode == 1 && s->parity == 0) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c > 0x7F) continue;
+    out += static_cast<char>(s->charCode == 0 ? kCp037[c] : WithParity(c, s->parity == 1));
+  }
+  return out;
+}
+
+int GbWriteText(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const std::string& text) {
+  OutRunState& r = OutRun();
+  const std::string converted = GbConvertCode(s, text);
+  if (s->recordLen != 0 && static_cast<int32_t>(converted.size()) + r.gbRecordFill > s->recordLen &&
+      !GbEndRecord(handle, owner, s))
+    return 0;
+  if (!converted.empty() && !OutWriteBytes(owner, handle, converted.data(), converted.size(), 0)) return 0;
+  if (s->recordLen != 0) r.gbRecordFill += static_cast<int32_t>(converted.size());
+  return 1;
+}
+
+int GbEndRecord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s) {
+  OutRunState& r = OutRun();
+  if (s->recordLen == 0) return 1;
+  const char pad = static_cast<char>(s->charCode == 0 ? 0x40 : s->parity == 0 ? 0x20 : WithParity(0x20, s->parity == 1));
+  std::string bytes(static_cast<size_t>(r.gbRecordFill < s->recordLen ? s->recordLen - r.gbRecordFill : 0), pad);
+  bytes += "\r\n";
+  if (!OutWriteBytes(owner, handle, bytes.data(), bytes.size(), 0)) return 0;
+  r.gbRecordFill = 0;
+  return 1;
+}

@@ -1,0 +1,24 @@
+// The element passes of the Gerber output, called in this order for every
+// output file: vias and pins, planes, lines, arcs, texts. Each writes the
+// elements of the file's levels with its D-codes and returns 1 when it
+// finished with no error, else 0.
+#pragma once
+#include <functional>
+
+#include "dialogs/options/gb_out_param.h"
+#include "editor/plot/gb_aperture.h"
+#include "editor/plot/gb_codes.h"
+
+int GbOutVias(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutPlanes(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutLines(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutArcs(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutTexts(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+
+// Tests: the pass (1 vias … 5 texts) that fails when the file of that index
+// is written; 0 for none.
+void GbPassStandin_FailAt(int pass, int fileIndex);
+// Tests: while set, every pass (1 … 5) asks the hook, which may write
+// elements as a pass does; its result is the pass's.
+using GbPassHook = std::function<int(int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*)>;
+void GbPassStandin_SetHook(GbPassHook hook);

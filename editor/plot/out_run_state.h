@@ -1,0 +1,28 @@
+// The run words of the photoplot and plot outputs: the Gerber output, the
+// plot output and the Gerber input share them. One run at a time (their
+// dialogs are modal on the UI thread), so one process-wide record holds
+// them; a run sets what it uses when it starts.
+#pragma once
+#include <cstdint>
+
+struct OutRunState {
+  uint16_t gbError = 0;     // step code 1-8 and error bits
+  uint16_t gbWarn = 0;      // warning bits of the current file
+  int16_t gbFileIndex = 0;  // the file being written
+  int16_t gbCurDcode = 0;   // the D-code whose elements are written
+  char outSummaryPath[260] = {};
+  const char* outEol = "\r\n";
+  // Coordinate state of the current Gerber file.
+  int32_t gbLastX = 0, gbLastY = 0;
+  int gbWritten = 0;
+  int32_t gbRecordFill = 0;
+  int32_t gbRepeatOriginX = 0, gbRepeatOriginY = 0;
+  int32_t gbGridOriginX = 0, gbGridOriginY = 0;
+  int32_t gbOffsetX = 0, gbOffsetY = 0;
+  uint8_t panelColumn = 0, panelRow = 0;
+  int walkBack = 0;  // 1: the columns of this row run right to left
+  char gbFilePath[264] = {};
+  int32_t gbFigPlaneOffset = 0;
+};
+
+OutRunState& OutRun();

@@ -1,0 +1,124 @@
+// A Gerber output request without a design: the record filled with the
+// defaults for board "B1" in the test folder, an aperture work table the test
+// gives, the run state fresh, the clock fixed and every box answered OK (the
+// test reads them back). Files are read back whole; gerbv reads RS-274X
+// files when it is installed.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "core/base/heap/heap.h"
+#include "dialogs/options/gb_out_param.h"
+#include "editor/plot/gb_aperture.h"
+#include "editor/plot/gb_param.h"
+#include "editor/plot/gb_passes.h"
+#include "editor/plot/gb_run.h"
+#include "editor/plot/out_files.h"
+#include "editor/plot/out_run_state.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/support/test_env.h"
+
+namespace gb_test {
+
+inline std::string ReadFile(const std::string& native) {
+  std::ifstream in(native, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline bool Exists(const std::string& native) { return std::ifstream(native).good(); }
+
+inline GbApertureRow Circle(int32_t number, int16_t dcode, int32_t size, int16_t shape = 0) {
+  GbApertureRow r{};
+  r.number = number;
+  r.dcode = dcode;
+  r.shape = shape;
+  r.outX = size;
+  return r;
+}
+
+// The work table of the rows given as rows 1..n (row 0 empty), on the heap as
+// the command makes it.
+inline GbApertureTbl* Apertures(std::initializer_list<GbApertureRow> rows) {
+  auto* t = GbWorkTableNew<GbApertureTbl>(static_cast<int32_t>(rows.size()), rows.size() + 2);
+  size_t i = 1;
+  for (const GbApertureRow& r : rows) t->rows[i++] = r;
+  return t;
+}
+
+// gerbv's complaints about reading the file (empty when it read it cleanly),
+// and its own RS-274X writing of what it read in *exported. Null when gerbv
+// is not installed.
+inline const char* GerbvComplaints(const std::string& native, std::string* complaints, std::string* exported) {
+  if (std::system("command -v gerbv >/dev/null 2>&1") != 0) return nullptr;
+  const std::string out = tolva::test::TempDir() + "gerbv_export.gbr";
+  const std::string err = tolva::test::TempDir() + "gerbv_stderr.txt";
+  const std::string cmd = "gerbv -x rs274x -o '" + out + "' '" + native + "' 2>'" + err + "' >/dev/null";
+  std::system(cmd.c_str());
+  *complaints = ReadFile(err);
+  *exported = ReadFile(out);
+  return "gerbv";
+}
+
+#define GB_SKIP_WITHOUT_GERBV(call)                                                   \
+  if (!(call)) GTEST_SKIP() << "gerbv is not installed: the reader check is skipped " \
+                               "(tools/setup.sh installs it)"
+
+struct GbFixture : ::testing::Test {
+  GbOutParam p{};
+
+  static std::string Folder() { return plat::WindowsPath(tolva::test::TempDir()); }
+  static std::string Native(const std::string& name) { return tolva::test::TempDir() + name; }
+
+  void SetUp() override {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 15;
+    t.tm_hour = 10;
+    t.tm_min = 30;
+    plat::FixClock(t);
+    OutRun() = OutRunState{};
+    tolva::test::MsgBoxScript::AllowAll();
+    std::strcpy(p.boardName, "B1");
+    std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.gbs", Folder().c_str());
+    GbSetDefaults(&p.cur, 1);
+    p.runProc = GbOutRun;
+    p.setCapacity = 1;
+    GbFileNamesInit(p.files, Folder().c_str(), "B1");
+    p.sets = GbSetsNew(&p.cur);
+    p.apertureTbl = Apertures({Circle(1, 10, 20000)});
+  }
+  void TearDown() override {
+    GbParamFree(&p);
+    GbPassStandin_FailAt(0, -1);
+    GbPassStandin_SetHook(nullptr);
+    plat::ReleaseClock();
+  }
+
+  GbOutSet& Set(int i = 0) { return p.sets->sets[i]; }
+  // Starts the summary as a run does, for tests of single steps.
+  void SummaryAt(const std::string& name) {
+    std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s%s", Folder().c_str(), name.c_str());
+  }
+  std::string Summary() { return ReadFile(Native("B1.gbs")); }
+  std::string Utf8(const std::string& sjis) { return plat::FromSjis(sjis); }
+  static std::vector<std::string> BoxTexts() {
+    std::vector<std::string> out;
+    for (const auto& b : tolva::test::MsgBoxScript::Shown()) out.push_back(b.text);
+    return out;
+  }
+};
+
+}  // namespace gb_test

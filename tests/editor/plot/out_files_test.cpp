@@ -1,0 +1,106 @@
+// Output files, summary lines and arc points of the photoplot outputs.
+#include "editor/plot/out_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/os_file.h"
+#include "tests/editor/plot/gb_fixture.h"
+
+namespace {
+
+using gb_test::GbFixture;
+using gb_test::ReadFile;
+
+TEST(OutPointAngle, GivesTheDirectionFromZeroToTwoPi) {
+  const struct {
+    double px, py, angle;
+  } cases[] = {
+      {10, 20, 1.570796326794897},      // straight above
+      {10, 0, 4.7123889803846915},      // straight below
+      {10, 10, 4.7123889803846915},     // at the centre
+      {15, 10, 0.0},                    // on the +x side
+      {0, 10, 3.141592653589794},       // on the -x side
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(OutPointAngle(10, 10, c.px, c.py), c.angle) << c.px << "," << c.py;
+  const double justBelow = OutPointAngle(0, 0, 10, -0.001);
+  EXPECT_LT(justBelow, 6.283185307179588);
+  EXPECT_GT(justBelow, 6.28);
+}
+
+TEST(OutPointToReal, MovesEachValueAwayFromZero) {
+  double x = 1, y = 1;
+  OutPointToReal(0.0, 0.0, 0.0, 0.0, &x, &y);
+  EXPECT_DOUBLE_EQ(x, 0.0000005);
+  EXPECT_DOUBLE_EQ(y, 0.0000005);
+  OutPointToReal(3.141592653589794, 0.0, 0.0, 2.0, &x, &y);
+  EXPECT_DOUBLE_EQ(x, -2.0000005);
+}
+
+TEST(OutArcFitEnds, MovesTheStartOntoTheLargerCircleKeepingAngles) {
+  // Centre (0,0); start at 1 mm on +x, end 3 units further out on +y.
+  int32_t sx = 100000, sy = 0, ex = 0, ey = 100003;
+  OutArcFitEnds(0, 0, &sx, &sy, &ex, &ey);
+  EXPECT_EQ(sx, 100003);
+  EXPECT_EQ(sy, 0);
+  EXPECT_EQ(ex, 0);
+  EXPECT_EQ(ey, 100003);
+  // A start at 45 degrees keeps its angle on the larger circle.
+  sx = 70711, sy = 70711, ex = -100010, ey = 0;
+  OutArcFitEnds(0, 0, &sx, &sy, &ex, &ey);
+  EXPECT_NEAR(std::atan2(sy, sx), 0.785398, 1e-4);
+  EXPECT_NEAR(std::hypot(sx, sy), 100010, 1.5);
+  EXPECT_EQ(ex, -100010);
+}
+
+using OutFiles = GbFixture;
+
+TEST_F(OutFiles, NullHandlesCloseSilently) {
+  EXPECT_EQ(OutCloseFile(nullptr, kOutNoFile, 0), 1);
+  EXPECT_EQ(OutCloseSummary(nullptr, kOutNoFile, 1), 1);
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+}
+
+TEST_F(OutFiles, AnErrorBitIsReportedOncePerRun) {
+  SummaryAt("B1.gbs");
+  EXPECT_EQ(GbReportError(kGbErrDigits), 1);
+  EXPECT_EQ(GbReportError(kGbErrDigits), 1);
+  EXPECT_EQ(GbReportError(kGbErrDisk), 1);
+  EXPECT_EQ(Utf8(Summary()), "指定された整数部桁数で出力できません\r\nディスクに空き領域がありません\r\n");
+  EXPECT_EQ(OutRun().gbError, kGbErrDigits | kGbErrDisk);
+}
+
+TEST_F(OutFiles, AFailedWriteShowsItsTextClosesAndSetsTheDiskBit) {
+  SummaryAt("B1.gbs");
+  const std::string path = Native("ro.G01");
+  { std::ofstream(path) << "x"; }
+  const int fd = plat::os::OpenRead(path);  // writes to it fail
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(OutWriteFile(nullptr, fd, "G01*", 0), 0);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0], "ガーバーファイル書き込み中にエラーが発生しました");
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "警告");
+  EXPECT_EQ(OutRun().gbError & kGbErrDisk, kGbErrDisk);
+  EXPECT_FALSE(plat::os::CloseFile(fd));  // already closed by the failed write
+  EXPECT_EQ(Utf8(Summary()), "ディスクに空き領域がありません\r\n");
+}
+
+TEST_F(OutFiles, WritesAppendAtTheEndAndCountBytes) {
+  const std::string path = Folder() + "w.bin";
+  const OutHandle h = OutCreateFile(nullptr, path.c_str(), OutAccess::kWrite, OutDisposition::kCreateAlways);
+  ASSERT_NE(h, kOutNoFile);
+  EXPECT_EQ(OutWriteFile(nullptr, h, "AB", 0), 1);
+  EXPECT_EQ(OutWriteBytes(nullptr, h, "C\0D", 3, 0), 1);
+  EXPECT_EQ(OutCloseFile(nullptr, h, 0), 1);
+  EXPECT_EQ(ReadFile(Native("w.bin")), std::string("ABC\0D", 5));
+}
+
+TEST_F(OutFiles, ASummaryThatCannotBeOpenedIsReported) {
+  SummaryAt("missing_folder\\B1.gbs");
+  EXPECT_EQ(OutSummaryAppend("x", 0), 0);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "GB summary FileOpenError");
+}
+
+}  // namespace
