@@ -2,9 +2,6 @@
 #include "editor/artwork/artwork_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_MirrorCopy)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineVia)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineArc)
 TOLVA_PENDING_COMMAND(CMD_LeaderLineArrow)
-TOLVA_PENDING_COMMAND(CMD_FanCopyAll)
-TOLVA_PENDING_COMMAND(CMD_FanCopyByKind)

@@ -724,6 +724,9 @@ enum EditorStringId {
   // dimension line command, 5720-5749
   EDS_DIM_ZERO_DISTANCE = 5720,
   EDS_DIM_NO_LINE = 5721,
+  // fan and mirror copies, 5750-5799
+  EDS_COPY_NO_ANGLE = 5750,
+  EDS_COPY_FAN_CAPTION = 5751,
 };
 
 // The text of string id, or "" when the editor has none.
