@@ -16,6 +16,7 @@
 #include "editor/artwork/rot_copy_engine.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/sel_panel_model.h"
+#include "editor/shell/din_internal.h"
 #include "editor/shell/option_panels.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/editor/edit/command_thread_fixture.h"
@@ -211,6 +212,32 @@ TEST_F(FanCopyTest, TheLockSwitchDecidesWhetherALockedPartIsCopied) {
     for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
       PdpSymRecord(p)->head |= kPdpDeleted;  // the next round starts with no parts
   }
+}
+
+TEST_F(FanCopyTest, AChainOfTwoPicksTakesTheLinesBetween) {
+  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 1000), c = Line(1, 5000, 0, 6000, 0);
+  KindPanel({kSelLine}, kSelChain, 0);
+  ui->MenuRaw(kMenuByKind);
+  Wait(DIN_REQ_POINT, kPromptSelect);
+  ui->Points({{500, 0}});
+  auto secondAsked = [] {
+    return tolva::test::PumpEventsUntil([] {
+      const DinRequest* top = DIN_TopRequest();
+      return top && top->step == 1 && DIN_GetItemCount(top) == 0 && DIN_IsWaiting(top);
+    });
+  };
+  ASSERT_TRUE(secondAsked());
+  ui->Points({{5500, 0}});  // not joined to the first: asked again
+  ASSERT_TRUE(secondAsked());
+  EXPECT_EQ(LineRec(c).status & kCopySelMark, 0u);
+  ui->Points({{1500, 500}});
+  Wait(DIN_REQ_POINT, kPromptCentre);
+  EXPECT_TRUE(LineRec(a).status & kMarkHighlighted);
+  EXPECT_TRUE(LineRec(b).status & kMarkHighlighted);
+  ui->Back();  // the centre: the selection goes, the chain starts again
+  Wait(DIN_REQ_POINT, kPromptSelect);
+  EXPECT_EQ(LineRec(a).status & (kCopySelMark | kMarkHighlighted), 0u);
+  End();
 }
 
 // A quarter turn about (0, 0) sends (0, -150,000,000) onto the limit itself:

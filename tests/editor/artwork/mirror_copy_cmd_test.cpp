@@ -11,6 +11,7 @@
 #include "editor/artwork/rot_copy_engine.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/sel_panel_model.h"
+#include "editor/shell/din_internal.h"
 #include "editor/shell/option_panels.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/editor/edit/command_thread_fixture.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using tolva::test::PortCall;
+using tolva::test::ViewPoint;
 
 constexpr int kMenu = 40439;
 constexpr int kPromptSelect = 152, kPromptAxis1 = 3, kPromptAxis2 = 41, kPromptConfirm = 8, kPromptTakeBack = 24;
@@ -171,6 +173,38 @@ TEST_F(MirrorCopyTest, TheGroupNumberStartsAtOneAtEveryStart) {
   Wait(DIN_REQ_BOX, kPromptSelect);
   EXPECT_EQ(ViaRec(b).status & kCopySelMark, 0u) << "the one group is taken back";
   ui->Back();
+  Wait(DIN_REQ_NONE, 1);
+}
+
+TEST_F(MirrorCopyTest, APolygonIsOneGroupAndBackDropsItsLastPoint) {
+  const int32_t in = ViaAt(5, 500, 500), out = ViaAt(5, 1500, 500);
+  Panel({kSelVia}, kSelPolygon, 0);
+  ui->MenuRaw(kMenu);
+  Wait(DIN_REQ_POINT, kPromptSelect);
+  // The polygon's steps: a move, a line per further point, the cursor.
+  auto steps = [](int n) {
+    return tolva::test::PumpEventsUntil([n] {
+      const DinRequest* top = DIN_TopRequest();
+      return top && top->step == 2 && top->rubber && top->rubber->stepCount == n && DIN_IsWaiting(top);
+    });
+  };
+  int n = 1;
+  for (ViewPoint p : {ViewPoint{0, 0}, ViewPoint{1000, 0}, ViewPoint{2000, 2000}}) {
+    ui->Points({p});
+    ASSERT_TRUE(steps(++n));
+  }
+  ui->Back();  // the point at (2000, 2000) goes
+  ASSERT_TRUE(steps(--n));
+  for (ViewPoint p : {ViewPoint{1000, 1000}, ViewPoint{0, 1000}}) {
+    ui->Points({p});
+    ASSERT_TRUE(steps(++n));
+  }
+  ui->Space();
+  Wait(DIN_REQ_POINT, kPromptAxis1);
+  EXPECT_EQ(ViaRec(in).work, 1);
+  EXPECT_TRUE(ViaRec(in).status & kMarkHighlighted);
+  EXPECT_EQ(ViaRec(out).status & kCopySelMark, 0u);
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
   Wait(DIN_REQ_NONE, 1);
 }
 
