@@ -261,29 +261,21 @@ struct Mirror {
   }
 
   int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return Input(req, step);
-      case DIN_ANS_FINISH: return Finish(step);
-      case DIN_ANS_BACK: return Back(req, step);
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK: {
-        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
-        if (step == kStepConfirm) return Confirm(yes);
-        if (step == kStepTakeBack) return TakeBack(yes);
-        return 0;
-      }
-      case DIN_ANS_PANEL:
-        Req().CloseDownToFirst();
-        Req().CloseTop();
-        PushSelect();
-        return 0;
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, step == kStepSelect || step == kStepAxis1 ? 1 : 0);
-        return 0;
-      case DIN_ANS_TERMINATE: return Terminate();
-      default: return 2;
-    }
+    CopyAnswers a;
+    a.input = [&](int step) { return Input(req, step); };
+    a.finish = [&](int step) { return Finish(step); };
+    a.back = [&](int step) { return Back(req, step); };
+    a.click = [&](int step, bool yes) {
+      return step == kStepConfirm ? Confirm(yes) : step == kStepTakeBack ? TakeBack(yes) : 0;
+    };
+    a.panel = [&] {
+      Req().CloseDownToFirst();
+      Req().CloseTop();
+      PushSelect();
+    };
+    a.closable = [](int step) { return step == kStepSelect || step == kStepAxis1; };
+    a.terminate = [&] { return Terminate(); };
+    return CopyAnswer(req, a);
   }
 };
 
