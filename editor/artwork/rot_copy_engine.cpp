@@ -1,10 +1,12 @@
 #include "editor/artwork/rot_copy_engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/rotation.h"
+#include "core/base/heap/heap.h"
 #include "core/db/figures/via_kind.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/parts/part_class.h"
@@ -32,8 +34,18 @@ double CopyDegrees(int32_t step, int32_t k) { return static_cast<double>(step) *
 bool Inside(FmtXY p) { return WorkAreaCheckXY(p.x, p.y) != 0; }
 
 // A copy starts as its source without the marks and the in-use and held bits.
+}  // namespace
+
 uint32_t CopyStatus(uint32_t status) {
   return (status & ~(kCopySelMark | kCopyNewMark | kMarkSelected | kMarkHighlighted)) | kCopyNewMark;
+}
+
+namespace {
+
+// The map of copy k: a turn about (cx, cy) by step * k / 1000 degrees.
+CopyPointMap Turn(int32_t cx, int32_t cy, int32_t step, int32_t k) {
+  const double deg = CopyDegrees(step, k);
+  return [=](FmtXY p) { return RotCopyPoint(p.x, p.y, cx, cy, deg); };
 }
 
 }  // namespace
@@ -43,19 +55,48 @@ FmtXY RotCopyPoint(int32_t x, int32_t y, int32_t cx, int32_t cy, double degrees)
   return {r.x + cx, r.y + cy};
 }
 
-int RotCopyVia(DDMContext* ctx, const QNFigRec& via, int32_t cx, int32_t cy, int32_t step, int32_t count) {
-  const QNFigRec src = via;  // the caller's slot may move with the inserts
+int CopyViaMapped(DDMContext* ctx, const QNFigRec& via, const CopyPointMap& map) {
+  const QNFigRec src = via;  // the caller's slot may move with the insert
   const FmtXY size = PDV_GetViaMaxSize(ctx, src.tableNo);
   const int32_t hx = size.x / 2, hy = size.y / 2;
-  for (int32_t k = 1; k <= count; ++k) {
-    QNFigRec c = src;
-    const FmtXY p = RotCopyPoint(src.p.pos.x, src.p.pos.y, cx, cy, CopyDegrees(step, k));
-    // The pad must stay inside too, not only its centre.
-    if (!Inside(p) || !Inside({p.x - hx, p.y - hy}) || !Inside({p.x + hx, p.y + hy})) return 0;
-    c.p.pos.x = p.x, c.p.pos.y = p.y;
-    c.status = CopyStatus(src.status);
-    if (!FigViaKind::Insert(0, c)) return 0;
+  QNFigRec c = src;
+  const FmtXY p = map({src.p.pos.x, src.p.pos.y});
+  // The pad must stay inside too, not only its centre.
+  if (!Inside(p) || !Inside({p.x - hx, p.y - hy}) || !Inside({p.x + hx, p.y + hy})) return 0;
+  c.p.pos.x = p.x, c.p.pos.y = p.y;
+  c.status = CopyStatus(src.status);
+  return FigViaKind::Insert(0, c) ? 1 : 0;
+}
+
+QNFigRec* CopyLineMapped(int16_t level, const QNFigRec& line, const CopyPointMap& map, bool reversed) {
+  const QNFigRec src = line;
+  QNFigRec c = src;
+  FmtXY a = map({src.u.ends.x1, src.u.ends.y1});
+  FmtXY b = map({src.u.ends.x2, src.u.ends.y2});
+  // A mirror turns an arc's sense: its ends change places to keep the kind.
+  if (reversed && src.kind != kFigKindLine) std::swap(a, b);
+  c.u.ends.x1 = a.x, c.u.ends.y1 = a.y, c.u.ends.x2 = b.x, c.u.ends.y2 = b.y;
+  if (src.kind == kFigKindLine) {
+    if (!Inside(a) || !Inside(b)) return nullptr;
+    c.p.d.dx = b.x - a.x, c.p.d.dy = b.y - a.y;
+  } else {
+    const FmtXY m = map({src.p.centre.x, src.p.centre.y});
+    c.p.centre.x = m.x, c.p.centre.y = m.y;
+    // The box runs counter-clockwise from its first point.
+    const bool ccw = src.kind == kFigKindArcCcw;
+    const FmtXY from = ccw ? a : b, to = ccw ? b : a;
+    FmtXY lo{}, hi{};
+    Arc_MinMaxPointGet(from.x, from.y, to.x, to.y, m.x, m.y, src.length, &lo, &hi);
+    if (!Inside(lo) || !Inside(hi)) return nullptr;
   }
+  c.status = CopyStatus(src.status);
+  return FigLineKind::Insert(level, c);
+}
+
+int RotCopyVia(DDMContext* ctx, const QNFigRec& via, int32_t cx, int32_t cy, int32_t step, int32_t count) {
+  const QNFigRec src = via;
+  for (int32_t k = 1; k <= count; ++k)
+    if (!CopyViaMapped(ctx, src, Turn(cx, cy, step, k))) return 0;
   return 1;
 }
 
@@ -63,26 +104,7 @@ int RotCopyLine(DDMContext* ctx, int16_t level, const QNFigRec& line, int32_t cx
                 int32_t count, int tapers) {
   const QNFigRec src = line;
   for (int32_t k = 1; k <= count; ++k) {
-    const double deg = CopyDegrees(step, k);
-    QNFigRec c = src;
-    const FmtXY a = RotCopyPoint(src.u.ends.x1, src.u.ends.y1, cx, cy, deg);
-    const FmtXY b = RotCopyPoint(src.u.ends.x2, src.u.ends.y2, cx, cy, deg);
-    c.u.ends.x1 = a.x, c.u.ends.y1 = a.y, c.u.ends.x2 = b.x, c.u.ends.y2 = b.y;
-    if (src.kind == kFigKindLine) {
-      if (!Inside(a) || !Inside(b)) return 0;
-      c.p.d.dx = b.x - a.x, c.p.d.dy = b.y - a.y;
-    } else {
-      const FmtXY m = RotCopyPoint(src.p.centre.x, src.p.centre.y, cx, cy, deg);
-      c.p.centre.x = m.x, c.p.centre.y = m.y;
-      // The box runs counter-clockwise from its first point.
-      const bool ccw = src.kind == kFigKindArcCcw;
-      const FmtXY from = ccw ? a : b, to = ccw ? b : a;
-      FmtXY lo{}, hi{};
-      Arc_MinMaxPointGet(from.x, from.y, to.x, to.y, m.x, m.y, src.length, &lo, &hi);
-      if (!Inside(lo) || !Inside(hi)) return 0;
-    }
-    c.status = CopyStatus(src.status);
-    QNFigRec* stored = FigLineKind::Insert(level, c);
+    QNFigRec* stored = CopyLineMapped(level, src, Turn(cx, cy, step, k), false);
     if (!stored) return 0;
     if (tapers) DDM_Edit_CripFigTaperRotCopy(ctx, &src, stored, cx, cy, step, k, level);
   }
@@ -112,45 +134,50 @@ int RotCopyText(int16_t level, const TextRec& text, int32_t cx, int32_t cy, int3
   return 1;
 }
 
-int RotCopyPlane(int16_t serial, int32_t cx, int32_t cy, int32_t step, int32_t count) {
+int CopyPlaneMapped(int16_t serial, const CopyPointMap& map, bool reversed) {
   const DataPH* src = dam_GetDataInPage(kKindPlanes, serial);
   if (!src) return 0;
   const int32_t n = dam_Get_cnt_of_DataPH(src);
   const auto* srcRecs = static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(src)));
-  const std::vector<PzbRec> recs(srcRecs, srcRecs + n);
+  std::vector<PzbRec> out(srcRecs, srcRecs + n);
   int32_t area[4];
   dam_Get_area_of_DataPH(src, area);
   const uint32_t status = CopyStatus(dam_Get_status_of_DataPH(src)) & ~(kPzbSelected | kPzbHighlighted);
-  for (int32_t k = 1; k <= count; ++k) {
-    const double deg = CopyDegrees(step, k);
-    const FmtXY corners[4] = {RotCopyPoint(area[0], area[1], cx, cy, deg), RotCopyPoint(area[2], area[1], cx, cy, deg),
-                              RotCopyPoint(area[2], area[3], cx, cy, deg), RotCopyPoint(area[0], area[3], cx, cy, deg)};
-    MinMaxRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const FmtXY& p : corners)
-      box.minx = std::min(box.minx, p.x), box.miny = std::min(box.miny, p.y), box.maxx = std::max(box.maxx, p.x),
-      box.maxy = std::max(box.maxy, p.y);
-    if (!Inside({box.minx, box.miny}) || !Inside({box.maxx, box.maxy})) return 0;
-    std::vector<PzbRec> out = recs;
-    int32_t ox = 0, oy = 0, nx = 0, ny = 0;
-    for (PzbRec& r : out) {
-      if (PzbIsHead(r.head.kind)) {
-        ox = r.head.ox, oy = r.head.oy;
-        const FmtXY o = RotCopyPoint(ox, oy, cx, cy, deg);
-        if (!Inside(o)) return 0;
-        nx = r.head.ox = o.x, ny = r.head.oy = o.y;
-        continue;
-      }
-      const FmtXY p = RotCopyPoint(ox + r.pt.x, oy + r.pt.y, cx, cy, deg);
-      // An arc centre may lie outside; only the outline's points must not.
-      if (!PzbIsCentre(r.pt.kind) && !Inside(p)) return 0;
-      r.pt.x = p.x - nx, r.pt.y = p.y - ny;
+  const FmtXY corners[4] = {map({area[0], area[1]}), map({area[2], area[1]}), map({area[2], area[3]}),
+                            map({area[0], area[3]})};
+  MinMaxRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const FmtXY& p : corners)
+    box.minx = std::min(box.minx, p.x), box.miny = std::min(box.miny, p.y), box.maxx = std::max(box.maxx, p.x),
+    box.maxy = std::max(box.maxy, p.y);
+  if (!Inside({box.minx, box.miny}) || !Inside({box.maxx, box.maxy})) return 0;
+  int32_t ox = 0, oy = 0, nx = 0, ny = 0;
+  for (PzbRec& r : out) {
+    if (PzbIsHead(r.head.kind)) {
+      ox = r.head.ox, oy = r.head.oy;
+      const FmtXY o = map({ox, oy});
+      if (!Inside(o)) return 0;
+      nx = r.head.ox = o.x, ny = r.head.oy = o.y;
+      continue;
     }
-    DataPH* page = PzbAppendCopy(serial, status);
-    if (!page) return 0;
-    dam_Set_area_of_DataPH(page, box.minx, box.miny, box.maxx, box.maxy, nullptr);
-    std::copy(out.begin(), out.end(), static_cast<PzbRec*>(DAM_GetPageData(page)));
-    PzbRegisterNew(page);
+    const FmtXY p = map({ox + r.pt.x, oy + r.pt.y});
+    // A turned arc centre may lie outside; only the outline's points must
+    // not. A mirror keeps every point, centres too, inside.
+    if ((reversed || !PzbIsCentre(r.pt.kind)) && !Inside(p)) return 0;
+    r.pt.x = p.x - nx, r.pt.y = p.y - ny;
+    // A mirrored arc runs the other way round.
+    if (reversed && PzbIsCentre(r.pt.kind)) r.pt.kind = r.pt.kind == kPzbArcCw ? kPzbArcCcw : kPzbArcCw;
   }
+  DataPH* page = PzbAppendCopy(serial, status);
+  if (!page) return 0;
+  dam_Set_area_of_DataPH(page, box.minx, box.miny, box.maxx, box.maxy, nullptr);
+  std::copy(out.begin(), out.end(), static_cast<PzbRec*>(DAM_GetPageData(page)));
+  PzbRegisterNew(page);
+  return 1;
+}
+
+int RotCopyPlane(int16_t serial, int32_t cx, int32_t cy, int32_t step, int32_t count) {
+  for (int32_t k = 1; k <= count; ++k)
+    if (!CopyPlaneMapped(serial, Turn(cx, cy, step, k), false)) return 0;
   return 1;
 }
 
@@ -199,43 +226,54 @@ int RotCopyPart(DDMContext* ctx, int16_t serial, int32_t cx, int32_t cy, int32_t
   return 1;
 }
 
-int RotCopyAll(DDMContext* ctx, plat::Hwnd view, int viaOn, int lineOn, int textOn, int planeOn, int partOn,
-               int32_t cx, int32_t cy, int32_t step, int32_t count) {
-  CopyMarkSetAll(ctx, view, 1);
+int CopyMarkedAll(const CopyKindOps& ops) {
   bool ok = true;
   // The walks take the pages and counts they start with, so copies stored
   // during a walk are never reached by it.
   auto source = [](uint32_t status, uint32_t deleted) { return (status & kCopySelMark) && !(status & deleted); };
-  if (viaOn)
+  if (ops.via)
     by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
       if (!source(r.status, kFigDeleted)) return true;
-      return ok = RotCopyVia(ctx, QNFigRec(r), cx, cy, step, count) != 0;
+      return ok = ops.via(QNFigRec(r)) != 0;
     });
-  if (ok && lineOn)
+  if (ok && ops.line)
     by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
       if (!source(r.status, kFigDeleted)) return true;
-      return ok = RotCopyLine(ctx, level, QNFigRec(r), cx, cy, step, count, 1) != 0;
+      return ok = ops.line(level, QNFigRec(r)) != 0;
     });
-  if (ok && textOn)
+  if (ok && ops.text)
     by_flag::ForEachRecord<TextMarkKind>([&](DataPH*, int16_t level, TextRec& t) {
       if (!source(t.status, kTextDeleted)) return true;
-      return ok = RotCopyText(level, TextRec(t), cx, cy, step, count) != 0;
+      return ok = ops.text(level, TextRec(t)) != 0;
     });
-  if (ok && planeOn) {
+  if (ok && ops.plane) {
     std::vector<int16_t> planes;
     for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
       if (source(dam_Get_status_of_DataPH(p), kPlanePageDeleted)) planes.push_back(dam_GetPageNo(p));
     for (int16_t serial : planes)
-      if (!(ok = RotCopyPlane(serial, cx, cy, step, count) != 0)) break;
+      if (!(ok = ops.plane(serial) != 0)) break;
   }
-  if (ok && partOn) {
+  if (ok && ops.part) {
     std::vector<int16_t> parts;
     for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
       if (source(PdpSymRecord(p)->head, kPdpDeleted)) parts.push_back(dam_GetPageNo(p));
     for (int16_t serial : parts)
-      if (!(ok = RotCopyPart(ctx, serial, cx, cy, step, count) != 0)) break;
+      if (!(ok = ops.part(serial) != 0)) break;
   }
-  if (!ok) return -1;
+  return ok ? 0 : -1;
+}
+
+int RotCopyAll(DDMContext* ctx, plat::Hwnd view, int viaOn, int lineOn, int textOn, int planeOn, int partOn,
+               int32_t cx, int32_t cy, int32_t step, int32_t count) {
+  CopyMarkSetAll(ctx, view, 1);
+  CopyKindOps ops;
+  if (viaOn) ops.via = [&](const QNFigRec& r) { return RotCopyVia(ctx, r, cx, cy, step, count); };
+  if (lineOn)
+    ops.line = [&](int16_t level, const QNFigRec& r) { return RotCopyLine(ctx, level, r, cx, cy, step, count, 1); };
+  if (textOn) ops.text = [&](int16_t level, const TextRec& t) { return RotCopyText(level, t, cx, cy, step, count); };
+  if (planeOn) ops.plane = [&](int16_t serial) { return RotCopyPlane(serial, cx, cy, step, count); };
+  if (partOn) ops.part = [&](int16_t serial) { return RotCopyPart(ctx, serial, cx, cy, step, count); };
+  if (CopyMarkedAll(ops) != 0) return -1;
   CopyMarkSetAll(ctx, view, 3);
   return 0;
 }
@@ -306,6 +344,31 @@ int CopyPolySelect(DDMContext* ctx, RubberList** list, int reset, int viaOn, int
 int CopyPolySelectAny(DDMContext* ctx, RubberList** list, int reset, int viaOn, int lineOn, int textOn,
                       int planeOn, int partOn, SelKindCounts& counts) {
   return SelPolygonMarkAll(ctx, nullptr, list, reset, Kinds(viaOn, lineOn, textOn, planeOn, partOn), counts);
+}
+
+RubberList* CopyPolyPointAppend(RubberList* list, int32_t x, int32_t y) {
+  const RubberStep line{RUBBER_LINE, 0, 0, x, y, 0};
+  if (!list) {
+    auto* fresh = static_cast<RubberList*>(MemAlloc(nullptr, RubberListBytes(1), "CopyPolyPointAppend"));
+    if (!fresh) return nullptr;
+    fresh->colour = RUBBER_COLOUR_WHITE;
+    fresh->stepCount = 1;
+    const RubberStep move{RUBBER_MOVE, 0, 0, x, y, 0};
+    std::memcpy(RubberListSteps(fresh), &move, sizeof move);
+    return fresh;
+  }
+  const int32_t n = list->stepCount;
+  RubberStep last{};
+  if (n > 0) std::memcpy(&last, RubberListSteps(list) + (n - 1), sizeof last);
+  if (n > 0 && last.kind == RUBBER_REL_LINE) {
+    std::memcpy(RubberListSteps(list) + (n - 1), &line, sizeof line);
+    return list;
+  }
+  auto* grown = static_cast<RubberList*>(MemReAlloc(nullptr, list, RubberListBytes(n + 1), "CopyPolyPointAppend"));
+  if (!grown) return nullptr;
+  std::memcpy(RubberListSteps(grown) + n, &line, sizeof line);
+  grown->stepCount = n + 1;
+  return grown;
 }
 
 void CopySelReset(DDMContext* ctx, plat::Hwnd view, SelKindCounts& counts) {

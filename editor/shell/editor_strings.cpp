@@ -904,6 +904,9 @@ constexpr plat::StringRow kStrings[] = {
     // dimension line command
     {5720, "距離０です"},
     {5721, "ラインを指定して下さい。"},
+    // fan and mirror copies
+    {5750, "角度が設定されていません。"},
+    {5751, "扇複写"},
     // Gerber output
     {5940, "警告"},
     {5941, "警告 ****** 要確認!! ******"},

@@ -724,6 +724,9 @@ enum EditorStringId {
   // dimension line command, 5720-5749
   EDS_DIM_ZERO_DISTANCE = 5720,
   EDS_DIM_NO_LINE = 5721,
+  // fan and mirror copies, 5750-5799
+  EDS_COPY_NO_ANGLE = 5750,
+  EDS_COPY_FAN_CAPTION = 5751,
   // Gerber output, 5940-5999
   EDS_GB_CAP_WARN = 5940,
   EDS_GB_CAP_CHECK = 5941,

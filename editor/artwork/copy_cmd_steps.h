@@ -1,0 +1,43 @@
+// Steps the fan and mirror copy commands share: the polygon being drawn as
+// the top request's rubber band, and the message boxes of a copy.
+#pragma once
+#include <functional>
+
+#include "editor/edit/cmd_requests.h"
+#include "platform/msgbox.h"
+
+// A point of a polygon selection: at the selection step a new polygon
+// request (step polygonStep, the point as rubber base) is pushed; at the
+// polygon step the point is added to its list. The point is taken off the
+// request. True when the polygon request was pushed.
+bool CopyPolyInput(CmdRequests& requests, DinRequest* req, int step, int selectStep, int polygonStep, int prompt);
+// Back on the polygon request: the last point dropped while two or more
+// are given, else the polygon request closed (true).
+bool CopyPolyBack(CmdRequests& requests, DinRequest* req);
+// The top request's polygon, closed and handed to select(list) (which may
+// replace the list); select's answer.
+int CopyPolyFinish(const std::function<int(RubberList** list)>& select);
+
+// Back at the selection step, the cases both copies share: in box mode a
+// given first corner is dropped; right after a copy the take-back is asked
+// (prompt 24, step takeBackStep) and the copied flag cleared. True when one
+// of them applied (after the second the caller disables its panel).
+bool CopyBackAtSelect(CmdRequests& requests, DinRequest* req, bool boxMode, bool& copied, int takeBackStep);
+
+// The answers of a copy command's request, by kind: input, finish and back
+// with the request's step, a click (left: yes) with its step, an option
+// panel change, whether a close may take the command in that step, and the
+// end from outside. Any other answer gives 2, back to the menu.
+struct CopyAnswers {
+  std::function<int(int step)> input, finish, back;
+  std::function<int(int step, bool yes)> click;
+  std::function<void()> panel;
+  std::function<bool(int step)> closable;
+  std::function<int()> terminate;
+};
+int CopyAnswer(DinRequest* req, const CopyAnswers& a);
+
+// The copy's message box (OK button) with the fan copy's caption.
+void CopyMessage(plat::Hwnd owner, const char* text);
+// The work area was left: the whole pass is undone.
+void CopyAreaMessage(plat::Hwnd owner);

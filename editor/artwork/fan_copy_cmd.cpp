@@ -1,0 +1,302 @@
+// NOTES ON THE DESIGN
+// (1) One body serves both commands: ALL copies every kind and selects by
+//     box or polygon; by kind copies the kinds switched on in its panel and
+//     adds single picks and chains. Each keeps its own state.
+// (2) The panel is read at every call: the user may change it while the
+//     command waits.
+// (3) The copies keep the new-copy mark until the next answer, so a back
+//     right after a copy can still take exactly them back.
+#include "editor/artwork/fan_copy_cmd.h"
+
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "editor/artwork/artwork_commands.h"
+#include "editor/artwork/copy_cmd_steps.h"
+#include "editor/artwork/copy_panel.h"
+#include "editor/artwork/rot_copy_engine.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_chain.h"
+#include "editor/figure/fig_command.h"
+#include "editor/figure/fig_search.h"
+#include "editor/figure/fig_update_notify.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+enum Step { kStepSelect = 0, kStepChain = 1, kStepPolygon = 2, kStepCentre = 3, kStepTakeBack = 4 };
+constexpr int kPromptSelect = 95, kPromptCentre = 3;
+
+struct FanKind {
+  int panel, templateId, panelType;
+  bool byKind;
+};
+constexpr FanKind kAll{45, 249, kCopyPanelFanAll, false};
+constexpr FanKind kByKind{46, 248, kCopyPanelKinds, true};
+
+struct FanState {
+  int depth = 0;
+  bool copied = false;
+  SelKindCounts counts{};
+  int32_t pickCount = 0;
+  PdlChainItem* picks = nullptr;
+};
+FanState gAll, gByKind;
+
+struct Fan {
+  const FuncTblRec* row;
+  const FanKind& kind;
+  FanState& s;
+  DDMContext* ctx;
+  plat::Hwnd view = SHELL_Port().ViewWindow();
+  PanelRecord* record = PANEL_Record(MAIN_GetState(), kind.panel);
+  plat::Hwnd window = PANEL_Window(MAIN_GetState(), kind.panel);
+  CopyPanelValues v = CopyPanelRead(kind.templateId, record);
+
+  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  void Panel(int on) { CopyPanelEnable(kind.panelType, window, record, on); }
+  bool Locks() { return ENV_GetLockCopyON(ctx) != 0; }
+  SelKindFilter Filter() {
+    SelKindFilter f{};
+    for (int k = 0; k < kSelKinds; ++k) f.kinds[k] = v.kinds[k];
+    f.addSelect = v.add;
+    f.method = v.mode;
+    return f;
+  }
+
+  void FreePicks() {
+    PdlChainFree(s.picks);
+    s.pickCount = 0;
+  }
+  int End() {
+    FreePicks();
+    CopyPanelClose(ctx, view, kind.panelType, window, record);
+    Req().End();
+    FigRedrawNotice();
+    return 0;
+  }
+  // The copy before is kept: its marks go, the selection starts anew.
+  void Forget() {
+    CopySelReset(ctx, view, s.counts);
+    CopyMarkClearAll(2);
+    s.copied = false;
+  }
+
+  void PushFirst() {
+    if (v.mode == kSelBox)
+      Req().Push(DIN_REQ_BOX, kPromptSelect, kStepSelect);
+    else if (v.mode != kSelChain || v.kinds[kSelLine])
+      Req().Push(DIN_REQ_POINT, kPromptSelect, kStepSelect);
+  }
+  void PushCentre() { Req().Push(DIN_REQ_POINT, kPromptCentre, kStepCentre); }
+
+  // Something was marked: held and shown, and the centre asked unless the
+  // user adds more.
+  void Selected() {
+    CopyMarkSetAll(ctx, view, 2);
+    Panel(0);
+    FigRedrawNotice();
+    if (!v.add && SelCountsSum(s.counts)) PushCentre();
+  }
+
+  int Start() {
+    if (!FUNC_Begin(row)) return 0;
+    FreePicks();  // a run ended from outside may have left its pick list
+    s = FanState{};
+    CopyPanelOpen(kind.panel, kind.panelType, window, record, kind.byKind);
+    PushFirst();
+    return 0;
+  }
+
+  bool Select(DinRequest* req, int step) {
+    int x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    const bool locks = Locks();
+    const SelKindFilter f = Filter();
+    SelKindCounts call{};
+    switch (v.mode) {
+      case kSelSingle:
+        DIN_DropLastItem(req);
+        return (locks ? SelPointMark : SelPointMarkAll)(ctx, view, x, y, f, call, s.counts) != 0;
+      case kSelBox: {
+        int x2 = 0, y2 = 0;
+        DIN_GetItemPoint(req, 2, &x2, &y2);
+        DIN_DropLastItem(req);
+        DIN_DropLastItem(req);
+        return (locks ? SelBoxMark : SelBoxMarkAll)(ctx, view, x, y, x2, y2, f, call, s.counts) != 0;
+      }
+      case kSelChain: {
+        DIN_DropLastItem(req);
+        if (step == kStepSelect) FreePicks();
+        const int ok = (locks ? SelChainMark : SelChainMarkAll)(ctx, view, x, y, kCopySelMark, s.pickCount,
+                                                                 s.picks, call, s.counts);
+        if (!ok) return false;
+        if (step == kStepSelect) {
+          const FmtXY at{x, y};
+          const QNFigRec* first = s.picks ? PdlFoundRecord(s.picks[0].at) : nullptr;
+          Req().Push(DIN_REQ_POINT, kPromptSelect, kStepChain, 0, first ? PdlMakeLayerChangeRubber(*first) : nullptr,
+                     &at);
+          return false;
+        }
+        Req().CloseDownToFirst();
+        return true;
+      }
+      default: {
+        CmdRequests r = Req();
+        if (CopyPolyInput(r, req, step, kStepSelect, kStepPolygon, kPromptSelect)) Panel(0);
+        return false;
+      }
+    }
+  }
+
+  void Copy(DinRequest* req) {
+    FmtXY c{};
+    DIN_GetItemSnapPoint(req, 1, &c.x, &c.y);
+    DIN_DropLastItem(req);
+    if (v.angle == 0) {
+      CopyMessage(view, EDT_LoadString(EDS_COPY_NO_ANGLE));
+      return;
+    }
+    const int32_t* k = v.kinds;
+    if (RotCopyAll(ctx, view, k[kSelVia], k[kSelLine], k[kSelText], k[kSelPlane], k[kSelPart], c.x, c.y, v.angle,
+                   v.count) != 0) {
+      CopyAreaMessage(view);
+      CopyUndoNew(ctx, view);
+      CopyMarkClearAll(2);
+      CopyMarkSetAll(ctx, view, 2);
+      FigRedrawNotice();
+      return;
+    }
+    s.copied = true;
+    Req().CloseDownToFirst();
+    Panel(1);
+    FigRedrawNotice();
+  }
+
+  int Input(DinRequest* req, int step) {
+    if (step == kStepCentre) {
+      Copy(req);
+      return 0;
+    }
+    if (step > kStepPolygon) return 0;
+    if (s.copied) Forget();
+    if (Select(req, step)) Selected();
+    return 0;
+  }
+
+  int Finish(int step) {
+    if (FUNC_ResetZahyouModes()) return 0;
+    if (s.copied) Forget();
+    if (step == kStepCentre) {
+      CopySelReset(ctx, view, s.counts);
+      Req().CloseDownToFirst();
+      return End();
+    }
+    if (step == kStepPolygon && DIN_TopRequest()->rubber && DIN_TopRequest()->rubber->stepCount >= 3) {
+      const int32_t* k = v.kinds;
+      const int hit = CopyPolyFinish([&](RubberList** list) {
+        return (Locks() ? CopyPolySelect : CopyPolySelectAny)(ctx, list, 0, k[kSelVia], k[kSelLine], k[kSelText],
+                                                              k[kSelPlane], k[kSelPart], s.counts);
+      });
+      Req().CloseDownToFirst();
+      if (hit) Selected();
+      return 0;
+    }
+    Req().CloseDownToFirst();
+    if (v.add && SelCountsSum(s.counts)) {
+      PushCentre();
+      return 0;
+    }
+    return End();
+  }
+
+  int Back(DinRequest* req, int step) {
+    if (FUNC_ResetZahyouModes()) return 0;
+    switch (step) {
+      case kStepSelect: {
+        CmdRequests r = Req();
+        if (CopyBackAtSelect(r, req, v.mode == kSelBox, s.copied, kStepTakeBack)) {
+          if (DIN_TopRequest()->step == kStepTakeBack) Panel(0);
+        } else {
+          Req().CloseDownToFirst();
+          if (!SelCountsSum(s.counts)) return End();
+          CopySelReset(ctx, view, s.counts);
+          Panel(1);
+        }
+        break;
+      }
+      case kStepChain:
+        FreePicks();
+        Req().CloseDownToFirst();
+        break;
+      case kStepPolygon: {
+        CmdRequests r = Req();
+        if (CopyPolyBack(r, req) && !SelCountsSum(s.counts)) Panel(1);
+        break;
+      }
+      case kStepCentre:
+        Req().CloseDownToFirst();
+        CopySelReset(ctx, view, s.counts);
+        Panel(1);
+        break;
+      default: break;
+    }
+    FigRedrawNotice();
+    return 0;
+  }
+
+  int TakeBack(bool yes) {
+    if (!yes) {
+      CopyMarkClearAll(2);
+      return End();
+    }
+    CopyUndoNew(ctx, view);
+    CopyMarkClearAll(2);
+    Req().CloseDownToFirst();
+    CopyMarkSetAll(ctx, view, 2);
+    PushCentre();
+    FigRedrawNotice();
+    return 0;
+  }
+
+  int Terminate() {
+    FUNC_ResetZahyouModes();
+    if (s.copied) Forget();
+    CopySelReset(ctx, view, s.counts);
+    return End();
+  }
+
+  int Answer(DinRequest* req) {
+    CopyAnswers a;
+    a.input = [&](int step) { return Input(req, step); };
+    a.finish = [&](int step) { return Finish(step); };
+    a.back = [&](int step) { return Back(req, step); };
+    a.click = [&](int step, bool yes) { return step == kStepTakeBack ? TakeBack(yes) : 0; };
+    a.panel = [&] {
+      FreePicks();
+      Req().CloseDownToFirst();
+      Req().CloseTop();
+      PushFirst();
+    };
+    a.closable = [](int step) { return step == kStepSelect || step == kStepCentre; };
+    a.terminate = [&] { return Terminate(); };
+    return CopyAnswer(req, a);
+  }
+};
+
+int RunFan(const FanKind& kind, FanState& s, const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return Fan{row, kind, s, ctx}.Start(); },
+      [&](DDMContext* ctx) { return Fan{row, kind, s, ctx}.Answer(req); });
+}
+
+}  // namespace
+
+int CMD_FanCopyAll(const FuncTblRec* row, int flag, DinRequest* req) { return RunFan(kAll, gAll, row, flag, req); }
+int CMD_FanCopyByKind(const FuncTblRec* row, int flag, DinRequest* req) {
+  return RunFan(kByKind, gByKind, row, flag, req);
+}

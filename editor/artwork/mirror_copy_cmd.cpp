@@ -1,0 +1,288 @@
+// NOTES ON THE DESIGN
+// (1) Every pick, box or polygon that marks anything is one group, its
+//     number in the work words of what it marked; back takes the last group
+//     back. The group number starts at 1 at every start of the command and
+//     again after every copy: 1 means nothing is selected.
+// (2) A "no" to the take-back keeps the copies for good: their new-copy
+//     marks go at once, so that a later take-back deletes only its own copy.
+#include "editor/artwork/mirror_copy_cmd.h"
+
+#include "editor/artwork/artwork_commands.h"
+#include "editor/artwork/copy_cmd_steps.h"
+#include "editor/artwork/copy_panel.h"
+#include "editor/artwork/mirror_copy.h"
+#include "editor/figure/fig_by_flag.h"
+#include "editor/edit/sel_polygon.h"
+#include "editor/figure/fig_command.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+enum Step { kStepSelect = 0, kStepPolygon = 2, kStepAxis1 = 3, kStepTakeBack = 4, kStepAxis2 = 5, kStepConfirm = 6 };
+constexpr int kPromptSelect = 152, kPromptAxis1 = 3, kPromptAxis2 = 41, kPromptConfirm = 8;
+constexpr int kPanel = 90, kTemplate = 390;
+
+struct MirState {
+  int depth = 0;
+  int32_t group = 1;
+  bool copied = false;
+  FmtXY first{};
+  MirAxis axis{};
+};
+MirState g_s;
+
+struct Mirror {
+  const FuncTblRec* row;
+  MirState& s;
+  DDMContext* ctx;
+  plat::Hwnd view = SHELL_Port().ViewWindow();
+  PanelRecord* record = PANEL_Record(MAIN_GetState(), kPanel);
+  plat::Hwnd window = PANEL_Window(MAIN_GetState(), kPanel);
+  CopyPanelValues v = CopyPanelRead(kTemplate, record);
+
+  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  void Panel(int on) { CopyPanelEnable(kCopyPanelKinds, window, record, on); }
+  int On(int kind) const { return v.kinds[kind]; }
+
+  int End() {
+    CopyPanelClose(ctx, view, kCopyPanelKinds, window, record);
+    Req().End();
+    FigRedrawNotice();
+    return 0;
+  }
+  // Releases and clears the selection and both marks.
+  void ClearAll() {
+    CopyMarkSetAll(ctx, view, 1);
+    CopyMarkClearAll(1);
+    CopyMarkClearAll(2);
+  }
+  void PushSelect() {
+    Req().Push(v.mode == kSelBox ? DIN_REQ_BOX : DIN_REQ_POINT, kPromptSelect, kStepSelect);
+  }
+  void PushAxis1() { Req().Push(DIN_REQ_POINT, kPromptAxis1, kStepAxis1); }
+
+  // A group was marked: numbered, held and shown.
+  void Grouped() {
+    ++s.group;
+    CopyMarkSetAll(ctx, view, 2);
+    FigRedrawNotice();
+  }
+  void TakeGroupBack() {
+    if (s.group <= 1) return;
+    const int32_t g = s.group - 1;
+    MirUnselectGroupText(g);
+    MirUnselectGroupLine(ctx, g);
+    MirUnselectGroupPlane(g);
+    MirUnselectGroupVia(g);
+    s.group = g;
+    FigRepaintView();
+    FigRedrawNotice();
+  }
+
+  int Start() {
+    if (!FUNC_Begin(row)) return 0;
+    s = MirState{};
+    CopyPanelOpen(kPanel, kCopyPanelKinds, window, record, true);
+    PushSelect();
+    return 0;
+  }
+
+  // Selection input; true when a group was marked.
+  bool Select(DinRequest* req, int step) {
+    int x = 0, y = 0;
+    DIN_GetItemPoint(req, 1, &x, &y);
+    if (v.mode == kSelPolygon) {
+      CmdRequests r = Req();
+      if (CopyPolyInput(r, req, step, kStepSelect, kStepPolygon, kPromptSelect)) Panel(0);
+      return false;
+    }
+    if (v.mode != kSelBox) {
+      DIN_DropLastItem(req);
+      return MirSelPoint(ctx, x, y, On(kSelVia), On(kSelLine), On(kSelText), On(kSelPlane), s.group) != 0;
+    }
+    int x2 = 0, y2 = 0;
+    DIN_GetItemPoint(req, 2, &x2, &y2);
+    DIN_DropLastItem(req);
+    DIN_DropLastItem(req);
+    int32_t n = 0;
+    if (On(kSelVia)) n += MirSelBoxVia(ctx, x, y, x2, y2, kCopySelMark, s.group);
+    if (On(kSelLine)) n += MirSelBoxLine(ctx, x, y, x2, y2, kCopySelMark, s.group);
+    if (On(kSelText)) n += MirSelBoxText(x, y, x2, y2, kCopySelMark, s.group);
+    if (On(kSelPlane)) n += MirSelBoxPlane(x, y, x2, y2, kCopySelMark, s.group);
+    return n > 0;
+  }
+
+  int Input(DinRequest* req, int step) {
+    FmtXY p{};
+    switch (step) {
+      case kStepSelect:
+      case kStepPolygon:
+        if (s.copied && step == kStepSelect) {
+          ClearAll();
+          s.copied = false;
+        }
+        if (!Select(req, step)) return 0;
+        Grouped();
+        if (!v.add) {
+          PushAxis1();
+          Panel(0);
+        }
+        return 0;
+      case kStepAxis1:
+        DIN_GetItemSnapPoint(req, 1, &p.x, &p.y);
+        DIN_DropLastItem(req);
+        s.first = p;
+        Req().Push(DIN_REQ_POINT, kPromptAxis2, kStepAxis2, 0, SelPolyPointAdd(nullptr, p.x, p.y), &p);
+        return 0;
+      case kStepAxis2: {
+        DIN_GetItemSnapPoint(req, 1, &p.x, &p.y);
+        DIN_DropLastItem(req);
+        s.axis = MirAxisFromLine(s.first.x, s.first.y, p.x, p.y);
+        const FmtXY end = s.axis.vertical ? FmtXY{s.first.x, p.y} : FmtXY{p.x, s.first.y};
+        RubberList* line = SelPolyPointAdd(nullptr, s.first.x, s.first.y);
+        if (RubberList* fixed = line ? CopyPolyPointAppend(line, end.x, end.y) : nullptr) line = fixed;
+        Req().Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm, 0, line, &s.first);
+        return 0;
+      }
+      default: return 0;
+    }
+  }
+
+  int Confirm(bool yes) {
+    if (!yes) {
+      Req().CloseTop();
+      Req().CloseTop();
+      return 0;
+    }
+    const bool ok =
+        MirCopyAll(ctx, view, On(kSelVia), On(kSelLine), On(kSelText), On(kSelPlane), s.axis) == 0;
+    if (!ok) {
+      CopyAreaMessage(view);
+      Req().CloseDownToFirst();
+      CopyUndoNew(ctx, view);
+      ClearAll();
+      return End();
+    }
+    s.copied = true;
+    Req().CloseDownToFirst();
+    Req().CloseTop();
+    CopyMarkSetAll(ctx, view, 1);
+    CopyMarkClearAll(1);
+    s.group = 1;
+    Panel(1);
+    PushSelect();
+    FigRedrawNotice();
+    return 0;
+  }
+
+  int TakeBack(bool yes) {
+    if (yes) CopyUndoNew(ctx, view);
+    CopyMarkClearAll(2);
+    Panel(1);
+    Req().CloseDownToFirst();
+    FigRedrawNotice();
+    return 0;
+  }
+
+  int Back(DinRequest* req, int step) {
+    if (FUNC_ResetZahyouModes()) return 0;
+    switch (step) {
+      case kStepSelect: {
+        CmdRequests r = Req();
+        if (CopyBackAtSelect(r, req, v.mode == kSelBox, s.copied, kStepTakeBack)) {
+          if (DIN_TopRequest()->step == kStepTakeBack) Panel(0);
+        } else if (s.group <= 1) {
+          return End();
+        } else {
+          TakeGroupBack();
+          Panel(1);
+        }
+        return 0;
+      }
+      case kStepPolygon: {
+        CmdRequests r = Req();
+        if (CopyPolyBack(r, req)) Panel(1);
+        return 0;
+      }
+      case kStepAxis1:
+        TakeGroupBack();
+        Req().CloseTop();
+        Panel(1);
+        return 0;
+      case kStepAxis2: Req().CloseTop(); return 0;
+      default: return 0;
+    }
+  }
+
+  int Finish(int step) {
+    if (FUNC_ResetZahyouModes()) return 0;
+    if (s.copied) {
+      ClearAll();
+      s.copied = false;
+    }
+    if (step == kStepPolygon && DIN_TopRequest()->rubber && DIN_TopRequest()->rubber->stepCount >= 3) {
+      const int hit = CopyPolyFinish([&](RubberList** list) {
+        return MirPolySelect(ctx, list, On(kSelVia), On(kSelLine), On(kSelText), On(kSelPlane), s.group);
+      });
+      Req().CloseDownToFirst();
+      Panel(1);
+      if (hit) {
+        Grouped();
+        if (!v.add) {
+          PushAxis1();
+          Panel(0);
+        }
+      }
+      return 0;
+    }
+    if (step == kStepAxis1) {
+      CopyMarkSetAll(ctx, view, 1);
+      CopyMarkClearAll(1);
+      return End();
+    }
+    Req().CloseDownToFirst();
+    if (s.group > 1 && v.add) {
+      PushAxis1();
+      Panel(0);
+      return 0;
+    }
+    return End();
+  }
+
+  int Terminate() {
+    FUNC_ResetZahyouModes();
+    ClearAll();
+    s.copied = false;
+    return End();
+  }
+
+  int Answer(DinRequest* req) {
+    CopyAnswers a;
+    a.input = [&](int step) { return Input(req, step); };
+    a.finish = [&](int step) { return Finish(step); };
+    a.back = [&](int step) { return Back(req, step); };
+    a.click = [&](int step, bool yes) {
+      return step == kStepConfirm ? Confirm(yes) : step == kStepTakeBack ? TakeBack(yes) : 0;
+    };
+    a.panel = [&] {
+      Req().CloseDownToFirst();
+      Req().CloseTop();
+      PushSelect();
+    };
+    a.closable = [](int step) { return step == kStepSelect || step == kStepAxis1; };
+    a.terminate = [&] { return Terminate(); };
+    return CopyAnswer(req, a);
+  }
+};
+
+}  // namespace
+
+int CMD_MirrorCopy(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdCall(
+      flag, req, [&](DDMContext* ctx) { return Mirror{row, g_s, ctx}.Start(); },
+      [&](DDMContext* ctx) { return Mirror{row, g_s, ctx}.Answer(req); });
+}
