@@ -1,7 +1,8 @@
 // A seeded board of parts, nets, strings and signal vias with every part's
 // outline on a silk level: 1.5 mm beyond its end pads, 0.6 mm above and below
-// their centres, so its long sides run across the part's pads. The silk-cut
-// bench and the silk-cut walk tests use it.
+// their centres, so its long sides run across the part's pads, and an
+// environment table as a design has. The silk-cut bench and the silk-cut
+// walk tests use it.
 #pragma once
 #include <algorithm>
 #include <climits>
@@ -10,6 +11,7 @@
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_records.h"
 #include "core/tables/via_display_slots.h"
 #include "editor/parts/part_panels.h"
@@ -33,6 +35,7 @@ struct SilkBoard {
     board = std::make_unique<Design>();
     board->storeBytes = storeBytes;
     board->SetUp();
+    ENV_Initialize(board->ctx);  // as every design has it: the searches keep their positions there
     void_board::Build(*board, spec);
     board->SetLevel(kSilkLevel, 0, 5);
     TblOut_SetItemKind(board->Vias(), 0, 1);  // the cut-target VIA layer: level 1
