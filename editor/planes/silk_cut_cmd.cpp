@@ -125,6 +125,13 @@ KeptSigVias gMarkedSigVias;
 // The marked signal vias as the box catch listed them, for the highlight
 // that follows it (fresh until then).
 KeptSigVias gCaughtSigVias;
+// The pins the box mark marked, kept while their marks are shown: the cut
+// changes no pin.
+struct KeptPins {
+  bool kept = false;
+  std::vector<SilkCutPinAt> pins;
+};
+KeptPins gMarkedPins;
 
 // The marks of the kinds in 'm' shown (on) or taken away with their marks.
 void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
@@ -136,7 +143,9 @@ void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
     PdvSetSelectByFlag(kMark, on, on);
     PdvPaintByFlag(kMark, 1);
   }
-  if (m.pins) {
+  if (m.pins && gMarkedPins.kept) {
+    SilkCut_PinShowMarked(ctx, View(), gMarkedPins.pins, kMark, on);
+  } else if (m.pins) {
     PdpPinSetEditFlags(kMark, on, on);
     PdpPinPaintMarked(ctx, View(), kMark);
   }
@@ -167,6 +176,7 @@ void DropMarks(DDMContext* ctx, const Marks& m) {
   if (m.lines) ClearMark<QNFigRec>(kKindFigLines);
   if (m.vias) ClearMark<QNFigRec>(kKindFigVias);
   if (m.pins) ClearMark<QNFigRec>(kKindPartPins);
+  gMarkedPins = KeptPins{};
   if (m.texts) ClearMark<TextRec>(kKindTexts);
   if (m.padLines) SilkCut_SMDLinClear(kMark);
   if (m.padPlanes) SilkCut_SMDPlnClear(kMark);
@@ -183,15 +193,16 @@ Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b, bool near) {
     return m;
   }
   gCaughtSigVias.kept = false;
+  gMarkedPins = KeptPins{};
   if (S().viaPin.load(std::memory_order_relaxed)) {
     m.vias = PdvSelectBox(ctx, 1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);
     if (silk_cut::LiteralWalk()) {
       m.pins = PdpPinBoxMark(ctx, 1, b, kMark);
       m.sigVias = DDM_SigVia_BoxCatch(ctx, View(), b.minx, b.miny, b.maxx, b.maxy, kSigMark);
     } else {
-      m.pins = SilkCut_PinBoxMark(ctx, b, kMark);
+      m.pins = SilkCut_PinBoxMark(ctx, b, kMark, &gMarkedPins.pins);
       m.sigVias = SilkCut_SigViaBoxCatch(ctx, b, kSigMark, &gCaughtSigVias.recs);
-      gCaughtSigVias.kept = true;
+      gMarkedPins.kept = gCaughtSigVias.kept = true;
     }
   }
   if (S().cutTexts.load(std::memory_order_relaxed)) m.texts = PdtBoxMark(1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);

@@ -4,8 +4,8 @@
 // vias in every state (in use, held, deleted, mirrored, erased, marked from
 // before, in held nets and in net 0), for boxes of every size and every
 // starting pin search position, the marks, work words, search position,
-// counts and listed vias are equal. SINGLE on random silk lines then cuts,
-// marks and unmarks as the literal walk does.
+// counts and listed pins and vias are equal. SINGLE on random silk lines then
+// cuts, marks, reports and unmarks as the literal walk does.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -72,6 +73,20 @@ std::vector<ListedVia> Bytes(const std::vector<DDMLRec>& recs) {
     std::memcpy(fig.data(), &r.fig, sizeof r.fig);
     out.emplace_back(r.level, fig, r.source);
   }
+  return out;
+}
+
+// The pins holding the mask in the order the marked-pin walks take them.
+std::vector<std::pair<int16_t, int32_t>> PinsHolding(uint32_t mask) {
+  std::vector<std::pair<int16_t, int32_t>> out;
+  by_flag::ForEach<PinKind>(mask, by_flag::Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
+    out.push_back({dam_GetPageNo(p), int32_t(&r - static_cast<QNFigRec*>(DAM_GetPageData(p)))});
+  });
+  return out;
+}
+std::vector<std::pair<int16_t, int32_t>> PinsAt(const std::vector<SilkCutPinAt>& pins) {
+  std::vector<std::pair<int16_t, int32_t>> out;
+  for (const SilkCutPinAt& p : pins) out.push_back({p.serial, p.index});
   return out;
 }
 
@@ -208,7 +223,9 @@ TEST(SilkCutBoxMarks, PinsAndSignalViasAsTheSearchesTheyReplace) {
       const Marks searched = Take(ctx);
       Restore(ctx, before);
       std::vector<DDMLRec> caught;
-      EXPECT_EQ(SilkCut_PinBoxMark(ctx, box, kPinMark), pins);
+      std::vector<SilkCutPinAt> marked;
+      EXPECT_EQ(SilkCut_PinBoxMark(ctx, box, kPinMark, &marked), pins);
+      EXPECT_EQ(PinsAt(marked), PinsHolding(kPinMark));
       EXPECT_EQ(SilkCut_SigViaBoxCatch(ctx, box, kSigMark, &caught), vias);
       EXPECT_TRUE(Bytes(caught) == listed);
       EXPECT_TRUE(Take(ctx) == searched);
@@ -238,10 +255,12 @@ struct SingleOutcome {
   std::vector<Marks> shown;  // the marks while each pick waits for its confirmation
   std::vector<SilkRec> silk;
   Marks after;
+  std::vector<std::tuple<int, uint32_t, int32_t, int32_t>> reports;  // operation, data code, level, element
 };
 
 // Random silk lines across the board, each picked at its middle and cut.
 SingleOutcome PickRandomLines(uint32_t seed, bool literal) {
+  TZMC_TestSetElementCounter(0);  // both runs number their pieces alike
   MarkBoard m(seed);
   DDMContext* ctx = m.b.board->ctx;
   std::vector<FmtXY> picks;
@@ -256,6 +275,8 @@ SingleOutcome PickRandomLines(uint32_t seed, bool literal) {
     picks.push_back({a.x + (e.x - a.x) / 2, a.y + (e.y - a.y) / 2});
   }
   SilkCut_SetLiteralWalk(literal);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
   SingleOutcome out;
   for (const FmtXY& at : picks) {
     m.Cursor();
@@ -268,6 +289,8 @@ SingleOutcome PickRandomLines(uint32_t seed, bool literal) {
   SilkCut_SetLiteralWalk(false);
   out.silk = Silk();
   out.after = Take(ctx);
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    out.reports.emplace_back(r.operation, r.dataCode, r.levelOrMode, r.elementNo);
   return out;
 }
 
@@ -280,6 +303,8 @@ TEST(SilkCutBoxMarks, SingleOnRandomSilkCutsAndMarksAsTheLiteralWalk) {
     EXPECT_TRUE(quick.shown == whole.shown);
     EXPECT_EQ(quick.silk, whole.silk);
     EXPECT_TRUE(quick.after == whole.after);
+    EXPECT_GT(quick.reports.size(), 100u);
+    EXPECT_TRUE(quick.reports == whole.reports);
   }
 }
 
