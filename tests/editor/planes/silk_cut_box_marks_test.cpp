@@ -44,23 +44,12 @@ using silk_outline_board::SilkBoard;
 constexpr uint32_t kPinMark = 2, kSigMark = 4;
 constexpr uint32_t kViaErased = 0x2;
 
-// Every via of every net as the listing of vias gives them.
-std::vector<DDMLRec> ListedVias(DDMContext* ctx) {
-  std::vector<DDMLRec> out;
-  SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-  SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
-  if (any) DDM_DelSelCondition(ctx, any);
-  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
-  for (int32_t i = 0, n = list ? DDM_GetDDMLDataNum(list) : 0; i < n; ++i) out.push_back(DDML_Records(list)[i]);
-  if (list) MemFree(nullptr, list, nullptr);
-  if (nets) DDM_SelectObjFree(ctx, nets);
-  return out;
-}
+using silk_outline_board::ListedSigVias;
 
 // The live ones carrying the mark, as SINGLE and BOX list them for the cut.
 std::vector<DDMLRec> MarkedVias(DDMContext* ctx) {
   std::vector<DDMLRec> out;
-  for (const DDMLRec& v : ListedVias(ctx))
+  for (const DDMLRec& v : ListedSigVias(ctx))
     if (!(v.fig.status & kSigStsDeleted) && (v.fig.status & kSigMark)) out.push_back(v);
   return out;
 }
@@ -110,7 +99,7 @@ Marks Take(DDMContext* ctx) {
   });
   m.cursorPage = PinCursor(ctx).page;
   m.cursorIndex = PinCursor(ctx).index;
-  for (const DDMLRec& v : ListedVias(ctx)) {
+  for (const DDMLRec& v : ListedSigVias(ctx)) {
     const auto* s = static_cast<const SigVia*>(v.source);
     m.vias.push_back({s->status, s->reserved20});
   }
@@ -125,7 +114,7 @@ void Restore(DDMContext* ctx, const Marks& m) {
   });
   PinCursor(ctx) = EnvSearchCursor{m.cursorPage, m.cursorIndex};
   i = 0;
-  for (const DDMLRec& v : ListedVias(ctx)) {
+  for (const DDMLRec& v : ListedSigVias(ctx)) {
     auto* s = static_cast<SigVia*>(const_cast<void*>(v.source));
     s->status = m.vias[i].first, s->reserved20 = m.vias[i].second;
     ++i;
@@ -166,7 +155,7 @@ struct MarkBoard {
       r.status |= states[Pick(0, 9)];
       return true;
     });
-    for (const DDMLRec& v : ListedVias(ctx)) {
+    for (const DDMLRec& v : ListedSigVias(ctx)) {
       auto* s = static_cast<SigVia*>(const_cast<void*>(v.source));
       const uint32_t states[] = {0, 0, 0, 0, kSigMark, kViaErased, kSigMark | kViaErased, kSigStsDeleted};
       s->status |= states[Pick(0, 7)];
@@ -238,22 +227,10 @@ TEST(SilkCutBoxMarks, PinsAndSignalViasAsTheSearchesTheyReplace) {
   EXPECT_GT(staleListed, 5);
 }
 
-using SilkRec = std::tuple<int16_t, int32_t, int32_t, int32_t, int32_t, uint32_t>;
-
-std::vector<SilkRec> Silk() {
-  std::vector<SilkRec> out;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
-    if (level == kSilkLevel && !(r.status & kFigDeleted))
-      out.emplace_back(r.kind, r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2, r.status);
-    return true;
-  });
-  return out;
-}
-
 struct SingleOutcome {
   std::vector<bool> picked;
   std::vector<Marks> shown;  // the marks while each pick waits for its confirmation
-  std::vector<SilkRec> silk;
+  std::vector<silk_outline_board::SilkRec> silk;
   Marks after;
   std::vector<std::tuple<int, uint32_t, int32_t, int32_t>> reports;  // operation, data code, level, element
 };
@@ -287,7 +264,7 @@ SingleOutcome PickRandomLines(uint32_t seed, bool literal) {
     SilkCut_SingleConfirm(ctx);
   }
   SilkCut_SetLiteralWalk(false);
-  out.silk = Silk();
+  out.silk = silk_outline_board::LiveSilk();
   out.after = Take(ctx);
   for (const TzmcReport& r : TZMC_TestTakeReports())
     out.reports.emplace_back(r.operation, r.dataCode, r.levelOrMode, r.elementNo);
