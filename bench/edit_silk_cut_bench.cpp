@@ -3,11 +3,12 @@
 // outline on a silk level, its long sides running across the part's pads:
 // ALL in the ordinary mode (VIA/PIN on, 0.2 mm clearance) over the grid of
 // silk records; and SINGLE (the pick of one outline side with its marks
-// shown, then the confirmed cut). Targets: ALL under 0.5 s, SINGLE under
-// 20 ms. For scale, ALL on the standard board (157.6 mm, 600 parts, 3,000
-// vias) with the grid and with every silk record walked for every obstacle
-// (that walk takes over ten minutes on the ten-times board). The board is
-// built again, untimed, for every ALL.
+// shown, then the confirmed cut), beside it with the searches of the literal
+// walk. Targets: ALL under 0.5 s, SINGLE under 20 ms. For scale, ALL on the
+// standard board (157.6 mm, 600 parts, 3,000 vias) with the grid and with
+// every silk record walked for every obstacle (that walk takes over ten
+// minutes on the ten-times board). The board is built again, untimed, for
+// every ALL.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -53,9 +54,13 @@ void BM_SilkCutAllStandardBoardEveryRecordForEveryObstacle(benchmark::State& st)
 }
 BENCHMARK(BM_SilkCutAllStandardBoardEveryRecordForEveryObstacle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_SilkCutSingle(benchmark::State& st) {
+// SINGLE on the next fresh part of the one board the runs share, with the
+// quick marks or with the searches the literal walk keeps (every pin tested,
+// the signal vias caught and then listed over every net's vias).
+void CutSingle(benchmark::State& st, bool literal) {
   static SilkBoard b;
-  static size_t next = 0;  // the runs of the function share the board: every pick is a fresh part
+  static size_t next = 0;
+  SilkCut_SetLiteralWalk(literal);
   for (auto _ : st) {
     if (next == b.picks.size()) {
       st.SkipWithError("no outline side left to pick");
@@ -67,7 +72,12 @@ void BM_SilkCutSingle(benchmark::State& st) {
     }
     SilkCut_SingleConfirm(b.board->ctx);
   }
+  SilkCut_SetLiteralWalk(false);
 }
+
+void BM_SilkCutSingle(benchmark::State& st) { CutSingle(st, false); }
 BENCHMARK(BM_SilkCutSingle)->Unit(benchmark::kMillisecond);
+void BM_SilkCutSingleLiteralSearches(benchmark::State& st) { CutSingle(st, true); }
+BENCHMARK(BM_SilkCutSingleLiteralSearches)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "editor/planes/silk_cut_cmd.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -43,6 +44,8 @@
 #include "editor/parts/text_pick.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/silk_cut_passes.h"
+#include "editor/planes/silk_cut_pin_mark.h"
+#include "editor/planes/silk_cut_sig_via_catch.h"
 #include "editor/planes/silk_cut_silk_set.h"
 #include "editor/planes/silk_cut_smd.h"
 #include "editor/shell/din_internal.h"
@@ -119,6 +122,16 @@ struct KeptSigVias {
   std::vector<DDMLRec> recs;
 };
 KeptSigVias gMarkedSigVias;
+// The marked signal vias as the box catch listed them, for the highlight
+// that follows it (fresh until then).
+KeptSigVias gCaughtSigVias;
+// The pins the box mark marked, kept while their marks are shown: the cut
+// changes no pin.
+struct KeptPins {
+  bool kept = false;
+  std::vector<SilkCutPinAt> pins;
+};
+KeptPins gMarkedPins;
 
 // The marks of the kinds in 'm' shown (on) or taken away with their marks.
 void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
@@ -130,7 +143,9 @@ void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
     PdvSetSelectByFlag(kMark, on, on);
     PdvPaintByFlag(kMark, 1);
   }
-  if (m.pins) {
+  if (m.pins && gMarkedPins.kept) {
+    SilkCut_PinShowMarked(ctx, View(), gMarkedPins.pins, kMark, on);
+  } else if (m.pins) {
     PdpPinSetEditFlags(kMark, on, on);
     PdpPinPaintMarked(ctx, View(), kMark);
   }
@@ -144,6 +159,7 @@ void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
     SilkCut_SMDLinPaint(kMark);
   }
   if (m.padPlanes) SilkCut_SMDPlnFlags(kMark, on, on, ActiveLevel());
+  gCaughtSigVias = KeptSigVias{};  // taken or not wanted
 }
 
 // The mark taken from every record of a data kind.
@@ -160,6 +176,7 @@ void DropMarks(DDMContext* ctx, const Marks& m) {
   if (m.lines) ClearMark<QNFigRec>(kKindFigLines);
   if (m.vias) ClearMark<QNFigRec>(kKindFigVias);
   if (m.pins) ClearMark<QNFigRec>(kKindPartPins);
+  gMarkedPins = KeptPins{};
   if (m.texts) ClearMark<TextRec>(kKindTexts);
   if (m.padLines) SilkCut_SMDLinClear(kMark);
   if (m.padPlanes) SilkCut_SMDPlnClear(kMark);
@@ -175,10 +192,18 @@ Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b, bool near) {
     m.padPlanes = near ? SilkCut_SMDPlnMarkNear(true, level, b, kMark) : SilkCut_SMDPlnMarkBox(true, level, b, kMark);
     return m;
   }
+  gCaughtSigVias.kept = false;
+  gMarkedPins = KeptPins{};
   if (S().viaPin.load(std::memory_order_relaxed)) {
     m.vias = PdvSelectBox(ctx, 1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);
-    m.pins = PdpPinBoxMark(ctx, 1, b, kMark);
-    m.sigVias = DDM_SigVia_BoxCatch(ctx, View(), b.minx, b.miny, b.maxx, b.maxy, kSigMark);
+    if (silk_cut::LiteralWalk()) {
+      m.pins = PdpPinBoxMark(ctx, 1, b, kMark);
+      m.sigVias = DDM_SigVia_BoxCatch(ctx, View(), b.minx, b.miny, b.maxx, b.maxy, kSigMark);
+    } else {
+      m.pins = SilkCut_PinBoxMark(ctx, b, kMark, &gMarkedPins.pins);
+      m.sigVias = SilkCut_SigViaBoxCatch(ctx, b, kSigMark, &gCaughtSigVias.recs);
+      gMarkedPins.kept = gCaughtSigVias.kept = true;
+    }
   }
   if (S().cutTexts.load(std::memory_order_relaxed)) m.texts = PdtBoxMark(1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);
   return m;
@@ -419,7 +444,8 @@ void SilkCut_SingleConfirm(DDMContext* ctx) { RunMarked(ctx, gSingle, true); }
 
 int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
   if (SilkCut_ViaLayerLevel() == 0 || !ctx) return 0;
-  if (on || !gMarkedSigVias.kept) gMarkedSigVias.recs = MarkedSigVias(ctx);
+  if (on && gCaughtSigVias.kept) gMarkedSigVias.recs = std::move(gCaughtSigVias.recs);
+  else if (on || !gMarkedSigVias.kept) gMarkedSigVias.recs = MarkedSigVias(ctx);
   gMarkedSigVias.kept = on && !silk_cut::LiteralWalk();
   for (DDMLRec& v : gMarkedSigVias.recs) {
     QNFigRec shown = v.fig;

@@ -133,19 +133,19 @@ int32_t SilkCut_ViaPins(int mode, int kind, int32_t clearance) {
   std::vector<std::pair<int16_t, int32_t>> pages;
   for (DataPH* p = dam_PrevPage(nullptr, kind, 0, 0); p; p = dam_PrevPage(p, kind, 0, 0))
     pages.push_back({dam_GetPageNo(p), dam_Get_cnt_of_DataPH(p)});
-  for (const auto& [serial, count] : pages)
-    for (int32_t i = 0; i < count; ++i) {
-      DataPH* page = dam_GetDataInPage(kind, serial);
-      if (!page) break;
+  for (const auto& [serial, count] : pages) {
+    DataPH* page = dam_GetDataInPage(kind, serial);
+    for (int32_t i = 0; page && i < count; ++i) {
       const QNFigRec ob = static_cast<const QNFigRec*>(DAM_GetPageData(page))[i];
       if ((ob.status & kFigDeleted) || (mode == 1 && !(ob.status & kObstacleMark))) continue;
       SilkPad pad;
       if (!SilkCut_ViaPadSize(PadLevel(ob, level), ob.tableNo, &pad)) continue;
       const int32_t n = CutAtPad(silk, {ob.p.pos.x, ob.p.pos.y}, pad, clearance);
-      if (n > 0 && (page = dam_GetDataInPage(kind, serial)) != nullptr)
-        PdvPaintVia(page, static_cast<const QNFigRec*>(DAM_GetPageData(page)) + i, 1);
+      page = dam_GetDataInPage(kind, serial);  // the pieces may have moved pages
+      if (n > 0 && page) PdvPaintVia(page, static_cast<const QNFigRec*>(DAM_GetPageData(page)) + i, 1);
       cut += n;
     }
+  }
   return cut;
 }
 
@@ -201,10 +201,9 @@ int32_t SilkCut_Texts(int mode, int32_t clearance) {
   for (DataPH* p = dam_PrevPage(nullptr, kKindTexts, 0, 0); p; p = dam_PrevPage(p, kKindTexts, 0, 0))
     if (LevelShown(levels, static_cast<int16_t>(dam_Get_key_of_DataPH(p, 1))))
       pages.push_back({dam_GetPageNo(p), dam_Get_cnt_of_DataPH(p)});
-  for (const auto& [serial, count] : pages)
-    for (int32_t i = 0; i < count; ++i) {
-      DataPH* page = dam_GetDataInPage(kKindTexts, serial);
-      if (!page) break;
+  for (const auto& [serial, count] : pages) {
+    DataPH* page = dam_GetDataInPage(kKindTexts, serial);
+    for (int32_t i = 0; page && i < count; ++i) {
       const TextRec text = static_cast<const TextRec*>(DAM_GetPageData(page))[i];
       if ((text.status & kFigDeleted) || (mode == 1 && !(text.status & kObstacleMark))) continue;
       MinMaxRect box{text.corner[0].x, text.corner[0].y, text.corner[0].x, text.corner[0].y};
@@ -212,9 +211,10 @@ int32_t SilkCut_Texts(int mode, int32_t clearance) {
         box = {std::min(box.minx, k.x), std::min(box.miny, k.y), std::max(box.maxx, k.x), std::max(box.maxy, k.y)};
       const int32_t reach = (clearance + Get_TextLine_Size(text.textLineNo) / 2) * 3 / 2 + 4;
       const int32_t n = silk.ForArea(Grow(box, reach), [&](SilkCutTarget& t) { return CutUnderText(text, clearance, t) == 1; });
-      if (n > 0 && (page = dam_GetDataInPage(kKindTexts, serial)) != nullptr)
-        PdtDraw(page, static_cast<const TextRec*>(DAM_GetPageData(page)) + i, 1);
+      page = dam_GetDataInPage(kKindTexts, serial);  // the pieces may have moved pages
+      if (n > 0 && page) PdtDraw(page, static_cast<const TextRec*>(DAM_GetPageData(page)) + i, 1);
       cut += n;
     }
+  }
   return cut;
 }

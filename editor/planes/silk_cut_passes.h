@@ -40,8 +40,9 @@ int32_t SilkCut_Texts(int mode, int32_t clearance);
 // exactly the marked vias.
 int32_t SilkCut_SigViaList(DDMContext* ctx, const std::vector<QNFigRec>& vias, int32_t clearance);
 
-// Walks every silk record for every obstacle instead of using the grid, and
-// finds the marked signal vias afresh over every net's vias at each step of
-// BOX and SINGLE instead of keeping them from the highlight; the reference
+// Walks every silk record for every obstacle instead of using the grid; BOX
+// and SINGLE mark pins by the pin search series and signal vias by their
+// box catch, and find the marked signal vias and pins afresh over all of
+// them at each step instead of keeping them from the marking; the reference
 // the quick walks are checked and timed against.
 void SilkCut_SetLiteralWalk(bool on);

@@ -23,7 +23,6 @@
 namespace tolva::test {
 namespace {
 
-using silk_outline_board::kSilkLevel;
 using Rec = std::tuple<int16_t, int32_t, int32_t, int32_t, int32_t, uint32_t>;  // kind, ends, status
 
 constexpr uint32_t kSigMark = 4;
@@ -31,32 +30,17 @@ constexpr uint32_t kSigMark = 4;
 // Every signal via as the nets list it, with its stored status.
 std::vector<Rec> SigVias(DDMContext* ctx) {
   std::vector<Rec> out;
-  SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-  SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
-  if (any) DDM_DelSelCondition(ctx, any);
-  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
-  for (int32_t i = 0, n = list ? DDM_GetDDMLDataNum(list) : 0; i < n; ++i) {
-    const QNFigRec& v = DDML_Records(list)[i].fig;
+  for (const DDMLRec& r : silk_outline_board::ListedSigVias(ctx)) {
+    const QNFigRec& v = r.fig;
     out.emplace_back(v.kind, v.p.pos.x, v.p.pos.y, v.tableNo, 0, v.status);
   }
-  if (list) MemFree(nullptr, list, nullptr);
-  if (nets) DDM_SelectObjFree(ctx, nets);
-  return out;
-}
-
-std::vector<Rec> Silk() {
-  std::vector<Rec> out;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
-    if (level == kSilkLevel && !(r.status & kFigDeleted))
-      out.emplace_back(r.kind, r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2, r.status);
-    return true;
-  });
   return out;
 }
 
 struct Outcome {
   std::vector<bool> picked;
-  std::vector<Rec> silk, vias;
+  std::vector<silk_outline_board::SilkRec> silk;
+  std::vector<Rec> vias;
   int picksMarkingSigVias = 0;
 };
 
@@ -92,7 +76,7 @@ Outcome PickEverySide(uint32_t seed, bool literal) {
     SilkCut_SingleConfirm(b.board->ctx);
   }
   SilkCut_SetLiteralWalk(false);
-  out.silk = Silk();
+  out.silk = silk_outline_board::LiveSilk();
   out.vias = SigVias(b.board->ctx);
   return out;
 }

@@ -1,17 +1,27 @@
 // A seeded board of parts, nets, strings and signal vias with every part's
 // outline on a silk level: 1.5 mm beyond its end pads, 0.6 mm above and below
-// their centres, so its long sides run across the part's pads. The silk-cut
-// bench and the silk-cut walk tests use it.
+// their centres, so its long sides run across the part's pads, and an
+// environment table as a design has. The silk-cut bench and the silk-cut
+// walk tests use it.
 #pragma once
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
+#include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_records.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_lines.h"
+#include "core/select/select_obj.h"
 #include "core/tables/via_display_slots.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/figure/fig_kinds.h"
 #include "editor/parts/part_panels.h"
 #include "tests/core/void/passes/void_board.h"
 
@@ -33,6 +43,7 @@ struct SilkBoard {
     board = std::make_unique<Design>();
     board->storeBytes = storeBytes;
     board->SetUp();
+    ENV_Initialize(board->ctx);  // as every design has it: the searches keep their positions there
     void_board::Build(*board, spec);
     board->SetLevel(kSilkLevel, 0, 5);
     TblOut_SetItemKind(board->Vias(), 0, 1);  // the cut-target VIA layer: level 1
@@ -60,5 +71,31 @@ struct SilkBoard {
   }
   ~SilkBoard() { board->TearDown(); }
 };
+
+// Every signal via of every net as the listing of vias gives them (status
+// copied, the stored via as source).
+inline std::vector<DDMLRec> ListedSigVias(DDMContext* ctx) {
+  std::vector<DDMLRec> out;
+  SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
+  if (any) DDM_DelSelCondition(ctx, any);
+  DDMLHead* list = nets ? DDM_SigToDDMV2(ctx, nets) : nullptr;
+  for (int32_t i = 0, n = list ? DDM_GetDDMLDataNum(list) : 0; i < n; ++i) out.push_back(DDML_Records(list)[i]);
+  if (list) MemFree(nullptr, list, nullptr);
+  if (nets) DDM_SelectObjFree(ctx, nets);
+  return out;
+}
+
+// The live silk records as (kind, ends, status), oldest page first.
+using SilkRec = std::tuple<int16_t, int32_t, int32_t, int32_t, int32_t, uint32_t>;
+inline std::vector<SilkRec> LiveSilk() {
+  std::vector<SilkRec> out;
+  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
+    if (level == kSilkLevel && !(r.status & kFigDeleted))
+      out.emplace_back(r.kind, r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2, r.status);
+    return true;
+  });
+  return out;
+}
 
 }  // namespace silk_outline_board
