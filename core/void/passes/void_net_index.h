@@ -42,6 +42,37 @@ class VoidNetIndexShare {
   VoidNetIndex* previous_;
 };
 
+// An index kept by its owner over several runs on one design, each run on a
+// context of its own (a command voiding fill after fill, where nothing but
+// fills changes between its picks). Each run borrows it for its lifetime on
+// its thread; a design opened, cleared or closed since, or another store,
+// makes the tables again.
+class VoidNetIndexKept {
+ public:
+  VoidNetIndexKept();
+  ~VoidNetIndexKept();
+  VoidNetIndexKept(const VoidNetIndexKept&) = delete;
+  VoidNetIndexKept& operator=(const VoidNetIndexKept&) = delete;
+  // Drops every table (the signal data or the parts may have changed).
+  void Forget();
+
+ private:
+  friend class VoidNetIndexBorrow;
+  VoidNetIndex* index_;
+};
+
+// Installs a kept index for ctx on this thread for its lifetime.
+class VoidNetIndexBorrow {
+ public:
+  VoidNetIndexBorrow(VoidNetIndexKept& kept, DDMContext* ctx);
+  ~VoidNetIndexBorrow();
+  VoidNetIndexBorrow(const VoidNetIndexBorrow&) = delete;
+  VoidNetIndexBorrow& operator=(const VoidNetIndexBorrow&) = delete;
+
+ private:
+  VoidNetIndex* previous_;
+};
+
 // Which page slots of the nets can reach one fill.
 struct VoidNetReach {
   enum : char { kNoPage = 0, kSkip = 1, kWalk = 2 };
