@@ -10,6 +10,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/qnt_api.h"
 
 struct VoidNetIndex;
 
@@ -47,7 +48,7 @@ class VoidNetIndexShare {
 // fills changes between its picks). Each run borrows it for its lifetime on
 // its thread; a design opened, cleared or closed since, or another store,
 // makes the tables again.
-class VoidNetIndexKept {
+class QNT_API VoidNetIndexKept {
  public:
   VoidNetIndexKept();
   ~VoidNetIndexKept();
@@ -62,7 +63,7 @@ class VoidNetIndexKept {
 };
 
 // Installs a kept index for ctx on this thread for its lifetime.
-class VoidNetIndexBorrow {
+class QNT_API VoidNetIndexBorrow {
  public:
   VoidNetIndexBorrow(VoidNetIndexKept& kept, DDMContext* ctx);
   ~VoidNetIndexBorrow();
