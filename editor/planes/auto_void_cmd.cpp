@@ -10,11 +10,18 @@
 //     it is taken back or made final: by the next pick, a finish or an end.
 // (3) The engine reports the pages it changes; this command reports only the
 //     plane's lock and unlock (through PzbSetSelect).
+// (4) Between its picks nothing but fills changes (another edit ends the
+//     command first), so the engine's index of the signal data and parts is
+//     made once per run of the command and lent to each void. A member of a
+//     concurrent design may take others' changes between picks: there each
+//     void reads everything afresh.
+#include <memory>
 #include <cstdio>
 
 #include "core/db/store/page_lists.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
+#include "core/void/passes/void_net_index.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/edit/cmd_requests.h"
 #include "editor/nets/auto_void_confirm_model.h"
@@ -25,6 +32,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -40,6 +48,7 @@ struct AutoVoidState {
   int depth = 0;
   int16_t plane = 0;  // page number of the plane picked last
   VoidOpeBack* kept = nullptr;
+  std::unique_ptr<VoidNetIndexKept> index;  // for the run of the command, when kept
 };
 AutoVoidState g;
 
@@ -73,7 +82,11 @@ void Run(DDMContext* ctx, DataPH* plane) {
   Status(" 自動ボイド処理中");
   const VoidSettings vs = VoidPanels_Settings(VoidPanels_Read(false));
   int code = 0;
-  g.kept = VoidCmd_Engine().autoVoid(View(), ctx, plane, &vs, box, &code);
+  {
+    std::unique_ptr<VoidNetIndexBorrow> lent;
+    if (g.index) lent = std::make_unique<VoidNetIndexBorrow>(*g.index, ctx);
+    g.kept = VoidCmd_Engine().autoVoid(View(), ctx, plane, &vs, box, &code);
+  }
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
   if (DataPH* again = Plane()) PzbSetSelect(again, 0, 0, 1);
@@ -120,6 +133,7 @@ void Pick(DDMContext* ctx, DinRequest* req) {
 
 void End(const FuncTblRec* row, DDMContext* ctx) {
   Flush(ctx);
+  g.index.reset();
   PANEL_Hide();
   CmdRequests{row, g.depth}.End();
 }
@@ -171,6 +185,8 @@ int CMD_AutoVoid(const FuncTblRec* row, int flag, DinRequest* req) {
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
         g.plane = 0;
+        g.index.reset();
+        if (ENGENV_ConcurrentMode() == 0) g.index = std::make_unique<VoidNetIndexKept>();
         SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
         CmdRequests{row, g.depth}.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
         FigPanelShow(ctx, kAutoVoidPanelNo);  // the panel shows the design's settings

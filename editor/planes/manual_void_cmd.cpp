@@ -8,7 +8,8 @@
 //     gather (pushed on it); 2 confirm the void; 3 a chain begun and 4 a
 //     polygon being drawn (each pushed on step 1); 5 confirm the operation
 //     back. A chain runs on figure lines, or on signal lines when its first
-//     pick meets no figure line.
+//     pick meets no figure line. While a chain or a polygon is under way the
+//     panel's mode buttons are off, so the mode cannot change under it.
 // (2) Every way out of a gathering takes its marks back: the void run, No,
 //     back, leaving the plane and the command's end, so the design's status
 //     bits and work words read as before.
@@ -16,6 +17,8 @@
 //     pick, a finish, an end or an operation back.
 // (4) The engine reports the pages it changes; the command reports only the
 //     plane's lock and unlock.
+// (5) A polygon is kept twice: its points for the gathering, and as the
+//     polygon request's rubber band so the view draws it as it grows.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -32,6 +35,7 @@
 #include "editor/artwork/smd_taper_marks.h"
 #include "editor/edit/cmd_requests.h"
 #include "editor/edit/sel_mark.h"
+#include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_update_notify.h"
@@ -44,8 +48,11 @@
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
 #include "editor/routing/sig_rubbers.h"
+#include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/panel_proc.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/sjis.h"
@@ -109,6 +116,23 @@ MvClasses Classes(DDMContext* ctx) {
   return c;
 }
 
+// The panel's selection-mode buttons.
+void ModeButtons(bool on) {
+  plat::Hwnd panel = PANEL_Window(MAIN_GetState(), kManualVoidPanelNo);
+  if (!panel) return;
+  for (int id : {int(kMvBox), int(kMvChain), int(kMvPolygon)}) PANEL_EnableControl(panel, id, on);
+}
+
+// Pushes the request of a chain or polygon under way with its rubber band;
+// the buttons go off first, so a panel repaint never sees them on with the
+// request up.
+bool PushDrawing(CmdRequests& r, int prompt, int step, RubberList* band, FmtXY at) {
+  ModeButtons(false);
+  if (r.Push(DIN_REQ_POINT, prompt, step, 0, band, &at)) return true;
+  ModeButtons(true);
+  return false;
+}
+
 void Flush(DDMContext* ctx) {
   if (g.kept) g.kept = DDM_ManualVoidOpeBackFlush(View(), ctx, g.kept);
 }
@@ -152,6 +176,7 @@ void LeavePlane(DDMContext* ctx, CmdRequests& r) {
   g.groups = 0;
   g.polygon.clear();
   DropSignalChain(ctx);
+  ModeButtons(true);
   if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
   g.plane = 0;
   Flush(ctx);
@@ -219,8 +244,34 @@ void PolygonPoint(CmdRequests& r, DinRequest* req, bool first) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  g.polygon.push_back({x, y});
-  if (first) r.Push(DIN_REQ_POINT, kPromptPolygon, kPolygon);
+  if (first) {
+    const FmtXY at{x, y};
+    RubberList* band = SelPolyPointAdd(nullptr, x, y);
+    if (band && PushDrawing(r, kPromptPolygon, kPolygon, band, at)) g.polygon.assign(1, at);
+    return;
+  }
+  // The view reads the band under the stack's lock; a band that cannot grow
+  // stays as it was and the point is dropped with it.
+  DIN_LockStack();
+  RubberList* grown = SelPolyPointAdd(req->rubber, x, y);
+  if (grown) req->rubber = grown;
+  DIN_UnlockStack();
+  if (grown) g.polygon.push_back({x, y});
+}
+
+// Back while drawing a polygon: the last point off, or with two or fewer
+// the polygon dropped and the gathering request's modes free again.
+void PolygonBack(CmdRequests& r, DinRequest* req) {
+  if (g.polygon.size() > 2) {
+    g.polygon.pop_back();
+    DIN_LockStack();
+    if (RubberList* shrunk = SelPolyClose(req->rubber)) req->rubber = shrunk;
+    DIN_UnlockStack();
+    return;
+  }
+  g.polygon.clear();
+  r.CloseTop();
+  ModeButtons(true);
 }
 
 // A chain pick: the first line begins the chain (a rubber band from it), the
@@ -241,27 +292,28 @@ void ChainPick(DDMContext* ctx, CmdRequests& r, DinRequest* req, bool first) {
     if (route) DDM_SelectObjFree(ctx, route);
     DropSignalChain(ctx);
     r.CloseTop();  // back to the gathering request
+    ModeButtons(true);
     Gathered(r, n, true);
     return;
   }
   DataPH* page = nullptr;
   QNFigRec* line = PdlCatchLine(ctx, g.level, kPdlKindBoth, {x, y}, 0, &page);
   if (first && (!line || !page)) {
-    if ((g.sigFirst = CatchSignalLine(ctx, x, y)))
-      r.Push(DIN_REQ_POINT, kPromptChain, kChain, 0, SigDeleteRubber(ctx, g.sigFirst), &at);
+    if ((g.sigFirst = CatchSignalLine(ctx, x, y))) PushDrawing(r, kPromptChain, kChain, SigDeleteRubber(ctx, g.sigFirst), at);
     return;
   }
   if (!line || !page) return;
   const by_flag::Found f = FigFound(page, line);
   if (first) {
     g.chainSerial = f.serial, g.chainIndex = f.index;
-    r.Push(DIN_REQ_POINT, kPromptChain, kChain, 0, PdlMakeLayerChangeRubber(*line), &at);
+    PushDrawing(r, kPromptChain, kChain, PdlMakeLayerChangeRubber(*line), at);
     return;
   }
   const int32_t n =
       ManualVoid_GatherChain(ctx, g.chainSerial, g.chainIndex, f.serial, f.index, g.groups + 1, Classes(ctx), g.list);
   g.chainSerial = -1;
   r.CloseTop();  // back to the gathering request
+  ModeButtons(true);
   Gathered(r, n, true);
 }
 
@@ -269,6 +321,7 @@ void ClosePolygon(DDMContext* ctx, CmdRequests& r) {
   std::vector<FmtXY> polygon;
   polygon.swap(g.polygon);
   r.CloseTop();  // back to the gathering request
+  ModeButtons(true);
   if (polygon.size() < 3) return;  // discarded
   const MvClasses c = Classes(ctx);
   int32_t n = ManualVoid_GatherPolygon(ctx, polygon, g.groups + 1, g.level, c, g.list);
@@ -363,13 +416,9 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         g.chainSerial = -1;
         DropSignalChain(ctx);
         r.CloseTop();
+        ModeButtons(true);
       } else if (step == kPolygon) {
-        if (g.polygon.size() > 2) {
-          g.polygon.pop_back();
-        } else {
-          g.polygon.clear();
-          r.CloseTop();
-        }
+        PolygonBack(r, req);
       }
       return 0;
     case DIN_ANS_PANEL:

@@ -35,25 +35,34 @@ const char* FigRecordAt(DDMContext* ctx, void* page, int32_t i) {
 
 const SigVia* SigViaAt(void* page, int32_t i) { return static_cast<const SigVia*>(SigFixedSlot(page, kSigViaBytes, i)); }
 
+// The items' shapes are gathered into one batch and cut out of the working
+// set in one go: one cut per item made the set's growing outline (vias in
+// a field join up into a mesh) take part in every later cut. The steps,
+// texts and cancel checks still come item by item. An item that works on
+// the set itself (a part, a fill) has the batch cut first.
 struct ManualRun {
   DDMContext* ctx;
   const VoidSettings* vs;
   VoidWork* w;
   int16_t level;
   const NetGrpData* excluded;
+  VoidAccumulator batch{w};
 
-  // A pass: skipped without a step when its clearance is negative, and
-  // without a cut when the element's net is spared by the bits.
-  template <typename Cut>
-  Nuris* Pass(Nuris* s, double clearance, double factor, int32_t net, int32_t bits, Cut cut) {
-    if (!s || clearance < 0) return s;
+  // A class of an element: skipped without a step when its clearance is
+  // negative, and without shapes when the element's net is spared by the
+  // bits; else shapes(distance) gives them to the batch.
+  template <typename Shapes>
+  void Pass(double clearance, double factor, int32_t net, int32_t bits, Shapes shapes) {
+    if (clearance < 0) return;
     VoidStep(w);
-    if (bits && VoidSpared(w, net, bits)) return s;
-    return VoidMerge(ctx, w, cut(s, VoidDistance(w, clearance, factor)));
+    if (bits && VoidSpared(w, net, bits)) return;
+    shapes(VoidDistance(w, clearance, factor));
   }
+  // Cuts the batch out of the set, then the edge merge.
+  Nuris* Cut(Nuris* s) { return s && !batch.Empty() ? VoidMerge(ctx, w, batch.SubtractFrom(ctx, s)) : s; }
 
   Nuris* Item(Nuris* s, const ManualVoidItem& item);
-  Nuris* SmdPins(Nuris* s, bool fills);
+  void SmdPins(bool fills);
 };
 
 Nuris* ManualRun::Item(Nuris* s, const ManualVoidItem& item) {
@@ -67,30 +76,37 @@ Nuris* ManualRun::Item(Nuris* s, const ManualVoidItem& item) {
       SymPlace* part = DDM_GetSymSymPlace_groupQN(ctx, DAM_GetKey(ctx->dam, page, 4));
       if (!part) return s;
       VoidStep(w);
-      return VoidPartElements(ctx, s, level, part, vs, w);
+      s = Cut(s);
+      return s ? VoidPartElements(ctx, s, level, part, vs, w) : s;
     }
     case kPageCodeFigVias: {
       const char* rec = FigRecordAt(ctx, page, item.recordIndex);
       if (!rec) return s;
       VoidText(w, kIdsVoidManualFigVia);
-      s = Pass(s, vs->viaClearance, kVoidPadFactor, 0, 0,
-               [&](Nuris* in, int32_t d) { return ManualVoidPad(ctx, in, d, area, level, rec, w); });
-      return Pass(s, vs->holeClearance, kVoidPadFactor, 0, 0,
-                  [&](Nuris* in, int32_t d) { return ManualVoidPadHole(ctx, in, d, area, level, header, rec, w); });
+      Pass(vs->viaClearance, kVoidPadFactor, 0, 0,
+           [&](int32_t d) { ManualVoidPad(ctx, batch, d, area, level, rec); });
+      Pass(vs->holeClearance, kVoidPadFactor, 0, 0,
+           [&](int32_t d) { ManualVoidPadHole(ctx, batch, d, area, level, header, rec); });
+      return s;
     }
     case kPageCodeFigLines: {
       const char* rec = FigRecordAt(ctx, page, item.recordIndex);
       if (!rec) return s;
       VoidText(w, kIdsVoidManualFigLine);
-      return Pass(s, vs->lineClearance, kVoidLineFactor, RecGet<int32_t>(rec, kVoidRecNet), kVoidSpareLines,
-                  [&](Nuris* in, int32_t d) { return ManualVoidFigLine(ctx, in, d, area, level, rec, w); });
+      Pass(vs->lineClearance, kVoidLineFactor, RecGet<int32_t>(rec, kVoidRecNet), kVoidSpareLines,
+           [&](int32_t d) { ManualVoidFigLine(ctx, batch, d, area, level, rec); });
+      return s;
     }
     case kPageCodePlanePage: {
       VoidText(w, kIdsVoidManualFill);
-      return Pass(s, vs->fillClearance, kVoidLineFactor, 0, 0, [&](Nuris* in, int32_t d) {
-        int absorbed = 0;
-        return VoidFillPage(ctx, in, d, area, nullptr, page, false, w, &absorbed);
-      });
+      if (vs->fillClearance < 0) return s;
+      VoidStep(w);
+      s = Cut(s);
+      if (!s) return s;
+      int absorbed = 0;
+      return VoidMerge(ctx, w,
+                       VoidFillPage(ctx, s, VoidDistance(w, vs->fillClearance, kVoidLineFactor), area, nullptr, page,
+                                    false, w, &absorbed));
     }
     case kPageCodePartPinPage: {
       const char* rec = FigRecordAt(ctx, page, item.recordIndex);
@@ -99,27 +115,30 @@ Nuris* ManualRun::Item(Nuris* s, const ManualVoidItem& item) {
       int16_t padLevel = (RecGet<uint32_t>(rec, kPinRecStatus) & kVoidRecSwapped)
                              ? TLV_GetSwapLevel(DDM_Open_LevelTable(ctx), level)
                              : level;
-      s = Pass(s, vs->pinClearance, kVoidPadFactor, item.net, kVoidSparePins,
-               [&](Nuris* in, int32_t d) { return ManualVoidPad(ctx, in, d, area, padLevel, rec, w); });
-      return Pass(s, vs->holeClearance, kVoidPadFactor, item.net, kVoidSpareHoles,
-                  [&](Nuris* in, int32_t d) { return ManualVoidPadHole(ctx, in, d, area, level, header, rec, w); });
+      Pass(vs->pinClearance, kVoidPadFactor, item.net, kVoidSparePins,
+           [&](int32_t d) { ManualVoidPad(ctx, batch, d, area, padLevel, rec); });
+      Pass(vs->holeClearance, kVoidPadFactor, item.net, kVoidSpareHoles,
+           [&](int32_t d) { ManualVoidPadHole(ctx, batch, d, area, level, header, rec); });
+      return s;
     }
     case kPageCodeSigVia: {
       const SigVia* via = SigViaAt(page, item.recordIndex);
       if (!via) return s;
       VoidText(w, kIdsVoidManualSigVia);
-      s = Pass(s, vs->viaClearance, kVoidPadFactor, item.net, kVoidSpareVias,
-               [&](Nuris* in, int32_t d) { return ManualVoidSigViaPad(ctx, in, d, area, level, via, w); });
-      return Pass(s, vs->holeClearance, kVoidPadFactor, item.net, kVoidSpareHoles,
-                  [&](Nuris* in, int32_t d) { return ManualVoidSigViaHole(ctx, in, d, area, level, via, w); });
+      Pass(vs->viaClearance, kVoidPadFactor, item.net, kVoidSpareVias,
+           [&](int32_t d) { ManualVoidSigViaPad(ctx, batch, d, area, level, via); });
+      Pass(vs->holeClearance, kVoidPadFactor, item.net, kVoidSpareHoles,
+           [&](int32_t d) { ManualVoidSigViaHole(ctx, batch, d, area, level, via); });
+      return s;
     }
     case kPageCodeSigString: {
       const void* string = SigVarRecord(page, item.recordIndex);
       if (!string) return s;
       VoidText(w, kIdsVoidManualSigLine);
-      return Pass(s, vs->lineClearance, kVoidLineFactor, item.net, kVoidSpareLines, [&](Nuris* in, int32_t d) {
-        return ManualVoidSigSegment(ctx, in, d, area, level, excluded, page, string, item.pointIndex, w);
+      Pass(vs->lineClearance, kVoidLineFactor, item.net, kVoidSpareLines, [&](int32_t d) {
+        ManualVoidSigSegment(ctx, batch, d, area, level, excluded, page, string, item.pointIndex);
       });
+      return s;
     }
     default:
       return s;
@@ -127,12 +146,12 @@ Nuris* ManualRun::Item(Nuris* s, const ManualVoidItem& item) {
 }
 
 // The surface-mount pin lines (or fills) of every marked part on shown
-// levels of the plane's layer.
-Nuris* ManualRun::SmdPins(Nuris* s, bool fills) {
+// levels of the plane's layer, into the batch.
+void ManualRun::SmdPins(bool fills) {
   int32_t d = VoidDistance(w, vs->pinClearance, kVoidLineFactor);
   DataPH* levels = DDM_Open_LevelTable(ctx);
   int32_t parts = SymPartCount(ctx);
-  for (int32_t i = 0; i < parts && s; ++i) {
+  for (int32_t i = 0; i < parts; ++i) {
     SymPlace* listed = SymPartAt(ctx, i);
     void* recPage = listed && !IsPagenoEmpty(listed->partRecordPage) ? DAM_GetPage(ctx->dam, listed->partRecordPage)
                                                                      : nullptr;
@@ -145,7 +164,7 @@ Nuris* ManualRun::SmdPins(Nuris* s, bool fills) {
     if (!part) continue;
     int32_t room = SymListRoom(part);
     int32_t pages = part->count < room ? part->count : room;
-    for (int32_t k = 0; k < pages && s; ++k) {
+    for (int32_t k = 0; k < pages; ++k) {
       DAMPageNo no = SymPageAt(part, k);
       void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
       if (!page || DAM_GetPageCode(page) != (fills ? kPageCodeShapePlanePage : kPageCodeShapeLine)) continue;
@@ -157,19 +176,18 @@ Nuris* ManualRun::SmdPins(Nuris* s, bool fills) {
         if (DAM_GetCount(ctx->dam, page) < 1) continue;
         int16_t pinNo = static_cast<const PzbRec*>(page)[0].head.pinNo;
         if (!IsThisSMDPin(pinNo, kSmdPinBit, partKey)) continue;
-        s = VoidMerge(ctx, w, ManualVoidSmdPinFill(ctx, part, s, w, page, d));
+        ManualVoidSmdPinFill(ctx, part, batch, w, page, d);
         continue;
       }
-      for (int32_t r = 0; s; ++r) {
+      for (int32_t r = 0;; ++r) {
         const char* fig = FigRecordAt(ctx, page, r);
         if (!fig) break;
         if (RecGet<uint32_t>(fig, 0) & kPartDeleted) continue;
         if (!IsThisSMDPin(RecGet<int16_t>(fig, kPinRecPinNo), kSmdPinBit, partKey)) continue;
-        s = VoidMerge(ctx, w, ManualVoidSmdPinLine(ctx, part, s, w, fig, d));
+        ManualVoidSmdPinLine(ctx, part, batch, w, fig, d);
       }
     }
   }
-  return s;
 }
 
 }  // namespace
@@ -186,9 +204,9 @@ VoidOpeBack* DDM_ManualVoid(plat::Hwnd owner, DDMContext* ctx, const ManualVoidI
                      s = run.Item(s, items->items[i]);
                      if (s) s = VoidCancelCheck(&w, s);
                    }
-                   if (s && smdLineCount != 0 && vs->pinClearance >= 0) s = run.SmdPins(s, false);
-                   if (s && smdFillCount != 0 && vs->pinClearance >= 0) s = run.SmdPins(s, true);
-                   return s;
+                   if (s && smdLineCount != 0 && vs->pinClearance >= 0) run.SmdPins(false);
+                   if (s && smdFillCount != 0 && vs->pinClearance >= 0) run.SmdPins(true);
+                   return run.Cut(s);
                  });
 }
 

@@ -12,6 +12,7 @@
 
 struct NetGrpData;
 struct SymPlace;
+class VoidAccumulator;
 
 // Voids the plane of the item list around its items, then, when the counts
 // are not 0, around the surface-mount pin lines and pin fills of the marked
@@ -22,21 +23,23 @@ QNT_API VoidOpeBack* DDM_ManualVoid(plat::Hwnd owner, DDMContext* ctx, const Man
 QNT_API VoidOpeBack* DDM_ManualVoidOpeBack(plat::Hwnd owner, DDMContext* ctx, VoidOpeBack* ob);
 QNT_API VoidOpeBack* DDM_ManualVoidOpeBackFlush(plat::Hwnd owner, DDMContext* ctx, VoidOpeBack* ob);
 
-// The element passes of the manual void. Each gives the set back (a failed
-// cut is counted in the work record).
-Nuris* ManualVoidPad(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* record,
-                     VoidWork* w);
-Nuris* ManualVoidPadHole(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const DataPH* page,
-                         const void* record, VoidWork* w);
-Nuris* ManualVoidFigLine(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* record,
-                         VoidWork* w);
-Nuris* ManualVoidSigSegment(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level,
-                            const NetGrpData* excluded, void* page, const void* string, int32_t point, VoidWork* w);
-Nuris* ManualVoidSigViaPad(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* via,
-                           VoidWork* w);
-Nuris* ManualVoidSigViaHole(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* via,
-                            VoidWork* w);
-Nuris* ManualVoidSmdPinLine(DDMContext* ctx, const SymPlace* part, Nuris* s, VoidWork* w, const void* record,
-                            int32_t d);
-Nuris* ManualVoidSmdPinFill(DDMContext* ctx, const SymPlace* part, Nuris* s, VoidWork* w, void* fillPage,
-                            int32_t d);
+// The element shapes of the manual void: each gives one picked element's
+// clearance shapes (its tapers' too) to the run's batch, which is cut out of
+// the plane's working set in one go (a failed union is counted in the work
+// record).
+void ManualVoidPad(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                   const void* record);
+void ManualVoidPadHole(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                       const DataPH* page, const void* record);
+void ManualVoidFigLine(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                       const void* record);
+void ManualVoidSigSegment(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                          const NetGrpData* excluded, void* page, const void* string, int32_t point);
+void ManualVoidSigViaPad(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                         const void* via);
+void ManualVoidSigViaHole(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                          const void* via);
+void ManualVoidSmdPinLine(DDMContext* ctx, const SymPlace* part, VoidAccumulator& batch, const VoidWork* w,
+                          const void* record, int32_t d);
+void ManualVoidSmdPinFill(DDMContext* ctx, const SymPlace* part, VoidAccumulator& batch, VoidWork* w,
+                          void* fillPage, int32_t d);

@@ -34,88 +34,80 @@ int Direction(int32_t kind) {
 
 }  // namespace
 
-Nuris* ManualVoidPad(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* record,
-                     VoidWork* w) {
-  return VoidSubtractEach(ctx, s,
-                          PadClearanceShape(ctx, d, area, level, RecGet<int32_t>(record, kPinRecViaNo),
-                                            RecGet<int32_t>(record, kPinRecX), RecGet<int32_t>(record, kPinRecY)),
-                          w);
+void ManualVoidPad(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                   const void* record) {
+  batch.Add(ctx, PadClearanceShape(ctx, d, area, level, RecGet<int32_t>(record, kPinRecViaNo),
+                                   RecGet<int32_t>(record, kPinRecX), RecGet<int32_t>(record, kPinRecY)));
 }
 
-Nuris* ManualVoidPadHole(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const DataPH* page,
-                         const void* record, VoidWork* w) {
-  if (DDM_DataLockCheck(ctx, page, record)) return s;
-  return VoidSubtractHeiro(s, VoidRecordHoleShape(ctx, d, area, level, record), w);
+void ManualVoidPadHole(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                       const DataPH* page, const void* record) {
+  if (DDM_DataLockCheck(ctx, page, record)) return;
+  batch.Add(ctx, VoidRecordHoleShape(ctx, d, area, level, record));
 }
 
-Nuris* ManualVoidFigLine(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* record,
-                         VoidWork* w) {
+void ManualVoidFigLine(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                       const void* record) {
   const auto* fig = static_cast<const QNFigRec*>(record);
-  s = VoidSubtractEach(ctx, s, FigRecClearanceShape(ctx, d, area, nullptr, fig), w);
+  batch.Add(ctx, FigRecClearanceShape(ctx, d, area, nullptr, fig));
   bool lineOrArc = fig->kind == kFigKindLine || fig->kind == kFigKindArcCw || fig->kind == kFigKindArcCcw;
-  if (s && lineOrArc)
-    if (void* taper = TaperPage(ctx, fig->taperPage))
-      s = VoidTaperPage(ctx, s, d, area, level, taper, true, VoidSameLayerLevel, w);
-  return s;
+  if (lineOrArc)
+    if (void* taper = TaperPage(ctx, fig->taperPage)) VoidTaperShapes(ctx, batch, d, area, level, taper, true, VoidSameLayerLevel);
 }
 
-Nuris* ManualVoidSigSegment(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level,
-                            const NetGrpData* excluded, void* page, const void* string, int32_t point, VoidWork* w) {
-  if (DDM_DataLockCheck(ctx, nullptr, page)) return s;
+void ManualVoidSigSegment(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                          const NetGrpData* excluded, void* page, const void* string, int32_t point) {
+  if (DDM_DataLockCheck(ctx, nullptr, page)) return;
   const auto* head = static_cast<const SigStringData*>(string);
-  if (point < 0 || point >= head->used) return s;
+  if (point < 0 || point >= head->used) return;
   DDMLBlock<3> pieces;
   DDM_SigPointToDDML(ctx, string, point, &pieces, excluded ? excluded->netNo : -1);
-  VoidAccumulator acc(w);
   for (int32_t i = 0; i < pieces.head.count && i < 3; ++i) {
     const QNFigRec& f = pieces.recs[i].fig;
     if (f.kind != kFigKindLine && f.kind != kFigKindArcCw && f.kind != kFigKindArcCcw) continue;
-    acc.Add(ctx, LineArcClearanceShape(ctx, nullptr, Direction(f.kind), d, area, f.tableNo, f.u.ends.x1, f.u.ends.y1,
-                                       f.u.ends.x2, f.u.ends.y2, f.p.centre.x, f.p.centre.y, f.length));
+    batch.Add(ctx, LineArcClearanceShape(ctx, nullptr, Direction(f.kind), d, area, f.tableNo, f.u.ends.x1,
+                                         f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, f.p.centre.x, f.p.centre.y, f.length));
   }
-  s = acc.SubtractFrom(ctx, s);
-  for (int32_t k = point; k <= point + 1 && k < head->used && s; ++k) {
+  for (int32_t k = point; k <= point + 1 && k < head->used; ++k) {
     const SigPoint* p = SigStringPoint(string, k);
     if (!HasTaper(p)) continue;
     if (void* taper = TaperPage(ctx, p->taperPage))
-      s = VoidTaperPage(ctx, s, d, area, level, taper, false, VoidSameLayerLevel, w);
+      VoidTaperShapes(ctx, batch, d, area, level, taper, false, VoidSameLayerLevel);
   }
-  return s;
 }
 
-Nuris* ManualVoidSigViaPad(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* via,
-                           VoidWork* w) {
+void ManualVoidSigViaPad(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                         const void* via) {
   const auto* v = static_cast<const SigVia*>(via);
-  if (v->status & 1) return s;
-  return VoidSubtractEach(ctx, s, PadClearanceShape(ctx, d, area, level, v->viaNo, v->x, v->y), w);
+  if (v->status & 1) return;
+  batch.Add(ctx, PadClearanceShape(ctx, d, area, level, v->viaNo, v->x, v->y));
 }
 
-Nuris* ManualVoidSigViaHole(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const void* via,
-                            VoidWork* w) {
+void ManualVoidSigViaHole(DDMContext* ctx, VoidAccumulator& batch, int32_t d, MinMaxRect area, int16_t level,
+                          const void* via) {
   const auto* v = static_cast<const SigVia*>(via);
-  if (v->status & 1) return s;
-  return VoidSubtractEach(ctx, s, ViaHoleClearanceShape(ctx, d, area, level, v->viaNo, v->x, v->y), w);
+  if (v->status & 1) return;
+  batch.Add(ctx, ViaHoleClearanceShape(ctx, d, area, level, v->viaNo, v->x, v->y));
 }
 
-Nuris* ManualVoidSmdPinLine(DDMContext* ctx, const SymPlace* part, Nuris* s, VoidWork* w, const void* record,
-                            int32_t d) {
-  return VoidSubtractEach(ctx, s, FigRecClearanceShape(ctx, d, w->planeArea, part, static_cast<const QNFigRec*>(record)),
-                          w);
+void ManualVoidSmdPinLine(DDMContext* ctx, const SymPlace* part, VoidAccumulator& batch, const VoidWork* w,
+                          const void* record, int32_t d) {
+  batch.Add(ctx, FigRecClearanceShape(ctx, d, w->planeArea, part, static_cast<const QNFigRec*>(record)));
 }
 
-Nuris* ManualVoidSmdPinFill(DDMContext* ctx, const SymPlace* part, Nuris* s, VoidWork* w, void* fillPage,
-                            int32_t d) {
+void ManualVoidSmdPinFill(DDMContext* ctx, const SymPlace* part, VoidAccumulator& batch, VoidWork* w,
+                          void* fillPage, int32_t d) {
   const auto* recs = static_cast<const PzbRec*>(fillPage);
-  if (DAM_GetCount(ctx->dam, fillPage) < 1) return s;
+  if (DAM_GetCount(ctx->dam, fillPage) < 1) return;
   MinMaxRect box;
   PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
   int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
-  if (!VoidBoxReaches(box, width + d, w->planeArea, true)) return s;
+  if (!VoidBoxReaches(box, width + d, w->planeArea, true)) return;
   Nuri* r = PlanePageToNuriPlacedRegular(ctx, part->placement, part->originX, part->originY, fillPage);
   if (r) r = NuriOffset(ctx->owner, ctx, r, d);
   if (!r) {
     ++w->failures;
-    return s;
+    return;
   }
-  return VoidSubtractEach(ctx, s, r, w);
+  batch.Add(ctx, r);
 }

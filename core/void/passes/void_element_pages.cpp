@@ -195,6 +195,12 @@ Nuris* VoidSigStringPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, 
 Nuris* VoidTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page, bool figure,
                      VoidLevelTest test, VoidWork* w) {
   VoidAccumulator acc(w);
+  VoidTaperShapes(ctx, acc, d, area, level, page, figure, test);
+  return acc.SubtractFrom(ctx, s);
+}
+
+void VoidTaperShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRect area, int16_t level, void* page,
+                     bool figure, VoidLevelTest test) {
   int64_t end = int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes;
   for (int64_t at = kSigPageFirstRecord; at + kTaperBytes <= end; at += kTaperBytes) {
     const char* rec = static_cast<const char*>(page) + at;
@@ -204,7 +210,6 @@ Nuris* VoidTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int1
     DDMLHead* list = figure ? DDM_FigTaperPage2ddml(ctx, page) : DDM_SigTaperPage2ddml(ctx, page);
     AddPieces(ctx, acc, list, d, area, RecGet<int32_t>(rec, 10));
   }
-  return acc.SubtractFrom(ctx, s);
 }
 
 Nuris* VoidSigTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,

@@ -13,6 +13,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/store/page_store.h"
+#include "core/db/store/work_file_internal.h"
 #include "core/nets/net_group.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_lines.h"
@@ -77,6 +78,9 @@ struct VoidNetIndex {
   DDMContext* ctx;
   std::map<int16_t, Table> levels;
   std::mutex lock;  // held while a level is looked up
+  // What a kept index was made from: the store and its generation.
+  WPSHandle store = nullptr;
+  uint64_t generation = 0;
 };
 
 namespace {
@@ -229,6 +233,30 @@ VoidNetIndexScope::~VoidNetIndexScope() {
 }
 
 VoidNetIndex* VoidNetIndexOfThread() { return gState; }
+
+VoidNetIndexKept::VoidNetIndexKept() : index_(new State{nullptr, {}, {}}) {}
+
+VoidNetIndexKept::~VoidNetIndexKept() { delete index_; }
+
+void VoidNetIndexKept::Forget() {
+  std::lock_guard<std::mutex> hold(index_->lock);
+  index_->levels.clear();
+  index_->store = nullptr;
+}
+
+VoidNetIndexBorrow::VoidNetIndexBorrow(VoidNetIndexKept& kept, DDMContext* ctx) : previous_(gState) {
+  State* st = kept.index_;
+  const WPSHandle store = ctx && ctx->dam ? ctx->dam->store : nullptr;
+  if (st->store != store || st->generation != WPS_Generation()) {
+    kept.Forget();
+    st->store = store;
+    st->generation = WPS_Generation();
+  }
+  st->ctx = ctx;
+  gState = st;
+}
+
+VoidNetIndexBorrow::~VoidNetIndexBorrow() { gState = previous_; }
 
 VoidNetIndexShare::VoidNetIndexShare(VoidNetIndex* index) : previous_(gState) { gState = index; }
 

@@ -10,6 +10,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/qnt_api.h"
 
 struct VoidNetIndex;
 
@@ -37,6 +38,37 @@ class VoidNetIndexShare {
   ~VoidNetIndexShare();
   VoidNetIndexShare(const VoidNetIndexShare&) = delete;
   VoidNetIndexShare& operator=(const VoidNetIndexShare&) = delete;
+
+ private:
+  VoidNetIndex* previous_;
+};
+
+// An index kept by its owner over several runs on one design, each run on a
+// context of its own (a command voiding fill after fill, where nothing but
+// fills changes between its picks). Each run borrows it for its lifetime on
+// its thread; a design opened, cleared or closed since, or another store,
+// makes the tables again.
+class QNT_API VoidNetIndexKept {
+ public:
+  VoidNetIndexKept();
+  ~VoidNetIndexKept();
+  VoidNetIndexKept(const VoidNetIndexKept&) = delete;
+  VoidNetIndexKept& operator=(const VoidNetIndexKept&) = delete;
+  // Drops every table (the signal data or the parts may have changed).
+  void Forget();
+
+ private:
+  friend class VoidNetIndexBorrow;
+  VoidNetIndex* index_;
+};
+
+// Installs a kept index for ctx on this thread for its lifetime.
+class QNT_API VoidNetIndexBorrow {
+ public:
+  VoidNetIndexBorrow(VoidNetIndexKept& kept, DDMContext* ctx);
+  ~VoidNetIndexBorrow();
+  VoidNetIndexBorrow(const VoidNetIndexBorrow&) = delete;
+  VoidNetIndexBorrow& operator=(const VoidNetIndexBorrow&) = delete;
 
  private:
   VoidNetIndex* previous_;

@@ -60,6 +60,8 @@ class VoidAccumulator {
   // Takes the shape (null is passed over).
   void Add(DDMContext* ctx, Nuri* shape);
   void Add(DDMContext* ctx, Heiro* shape);
+  // Whether nothing was gathered since the last subtraction.
+  bool Empty() const { return !acc_; }
   // Subtracts what was gathered from s and empties the accumulator.
   Nuris* SubtractFrom(DDMContext* ctx, Nuris* s);
 

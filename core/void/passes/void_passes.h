@@ -12,6 +12,7 @@
 
 struct NetGrpData;
 struct SymPlace;
+class VoidAccumulator;
 
 // The three passes of the automatic void, in the order it runs them.
 Nuris* AutoVoidPartsPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSettings* vs, VoidWork* w);
@@ -64,3 +65,6 @@ bool VoidSameLevel(DDMContext* ctx, int16_t a, int16_t b);
 bool VoidSameLayerLevel(DDMContext* ctx, int16_t a, int16_t b);
 Nuris* VoidTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
                      bool figure, VoidLevelTest test, VoidWork* w);
+// The shapes of that walk, into an accumulator.
+void VoidTaperShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRect area, int16_t level, void* page,
+                     bool figure, VoidLevelTest test);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "core/db/planes/plane_class.h"
@@ -17,8 +18,10 @@
 #include "core/nets/sig_string.h"
 #include "editor/planes/manual_void_gather.h"
 #include "editor/planes/plane_panels_model.h"
+#include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "tests/editor/planes/void_cmd_design.h"
+#include "tests/editor/shell/main_ops_recorder.h"
 
 namespace void_cmd_test {
 namespace {
@@ -607,6 +610,124 @@ TEST_F(ManualVoidCmd, AGatheringStopsAtTheListsCapacityAndKeepsWhatItHas) {
   EXPECT_TRUE(list.full());
   ManualVoid_Unmark(ctx, 2, list);
   EXPECT_EQ(list.Count(), kManualVoidCapacity - 1);
+}
+
+// The panel's mode buttons as the main window was last told, and the rubber
+// band of the request on top.
+struct ManualVoidDrawing : ManualVoidCmd {
+  struct Ops : tolva::test::MainOpsRecorder {
+    std::map<int, bool> enabled;
+    void EnablePanelControl(plat::Hwnd, int id, bool on) override { enabled[id] = on; }
+  } ops;
+  // True once the box, chain and polygon buttons were all last set to 'on'
+  // (the switches reach the window through the UI thread's queue).
+  bool Modes(bool on) {
+    return tolva::test::PumpEventsUntil([&] {
+      for (int id : {int(kMvBox), int(kMvChain), int(kMvPolygon)})
+        if (!ops.enabled.count(id) || ops.enabled[id] != on) return false;
+      return true;
+    });
+  }
+  struct Step {
+    int kind;
+    int32_t x, y;
+    bool operator==(const Step&) const = default;
+  };
+  static std::vector<Step> Band() {
+    std::vector<Step> out;
+    DIN_LockStack();
+    if (const RubberList* list = DIN_TopRequest()->rubber)
+      for (int32_t i = 0; i < list->stepCount; ++i) {
+        RubberStep s;
+        std::memcpy(&s, RubberListSteps(list) + i, sizeof s);
+        out.push_back({s.kind, s.x, s.y});
+      }
+    DIN_UnlockStack();
+    return out;
+  }
+  static int TopStep() { return DIN_TopRequest()->step; }
+};
+
+// The band runs from the first point through every point given to the
+// cursor, and back takes its last point off; the modes stay off until the
+// polygon is closed or dropped.
+TEST_F(ManualVoidDrawing, APolygonShowsAsItIsDrawnWithTheModeButtonsOff) {
+  constexpr int kGather = 1, kPolygon = 4;
+  Record();
+  Mode(2, false);
+  FigVia(-1, kViaWithPad, 150000, 150000);
+  Start();
+  PickFill(kPromptPolygon);
+  EXPECT_TRUE(Band().empty());
+  ui->Points({{100000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptPolygon);
+  EXPECT_EQ(TopStep(), kPolygon);
+  EXPECT_EQ(Band(), (std::vector<Step>{{RUBBER_MOVE, 100000, 100000}, {RUBBER_REL_LINE, 0, 0}}));
+  EXPECT_TRUE(Modes(false));
+  for (FmtXY p : {FmtXY{500000, 100000}, FmtXY{500000, 500000}}) {
+    ui->Points({{p.x, p.y}});
+    Wait(DIN_REQ_POINT, kPromptPolygon);
+  }
+  EXPECT_EQ(Band(), (std::vector<Step>{{RUBBER_MOVE, 100000, 100000},
+                                       {RUBBER_LINE, 500000, 100000},
+                                       {RUBBER_LINE, 500000, 500000},
+                                       {RUBBER_REL_LINE, 0, 0}}));
+  ui->Back();
+  Wait(DIN_REQ_POINT, kPromptPolygon);
+  EXPECT_EQ(Band(), (std::vector<Step>{
+                        {RUBBER_MOVE, 100000, 100000}, {RUBBER_LINE, 500000, 100000}, {RUBBER_REL_LINE, 0, 0}}));
+  EXPECT_TRUE(Modes(false));
+  ui->Back();  // two points left: the polygon goes
+  Wait(DIN_REQ_POINT, kPromptPolygon);
+  EXPECT_EQ(TopStep(), kGather);
+  EXPECT_TRUE(Band().empty());
+  EXPECT_TRUE(Modes(true));
+  for (FmtXY p : {FmtXY{100000, 100000}, FmtXY{500000, 100000}, FmtXY{100000, 500000}}) {
+    ui->Points({{p.x, p.y}});
+    Wait(DIN_REQ_POINT, kPromptPolygon);
+  }
+  EXPECT_TRUE(Modes(false));
+  ui->Space();
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  EXPECT_TRUE(Modes(true));
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptPick);
+  EXPECT_EQ(RecordingEngine::items.size(), 1u) << "the closed band's polygon was gathered";
+  ui->Space();
+  Ended();
+}
+
+// A chain begun holds the modes off until it is gathered or dropped, and an
+// abort frees them whatever it interrupts.
+TEST_F(ManualVoidDrawing, AChainBegunHoldsTheModeButtonsOffUntilItEnds) {
+  Record();
+  Mode(1, false);
+  Param([](VoidPanelParam& p) { p.clearances[2] = 0.2; });
+  FigLine(kFillLevel, Line(100000, 100000, 200000, 100000));
+  FigLine(kFillLevel, Line(200000, 100000, 300000, 200000));
+  Start();
+  PickFill(kPromptChain);
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  EXPECT_FALSE(Band().empty()) << "the band from the picked line";
+  EXPECT_TRUE(Modes(false));
+  ui->Back();
+  Wait(DIN_REQ_POINT, kPromptChain);
+  EXPECT_TRUE(Modes(true));
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  EXPECT_TRUE(Modes(false));
+  ui->Points({{250000, 150000}});
+  Wait(DIN_REQ_CLICK, kPromptConfirm);
+  EXPECT_TRUE(Modes(true));
+  ui->Click(false);
+  Wait(DIN_REQ_POINT, kPromptChain);
+  ui->Points({{150000, 100000}});
+  Wait(DIN_REQ_POINT, kPromptChain);
+  EXPECT_TRUE(Modes(false));
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);  // the abort, as at the program's end
+  Ended();
+  EXPECT_TRUE(Modes(true));
 }
 
 }  // namespace
