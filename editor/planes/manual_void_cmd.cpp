@@ -219,7 +219,9 @@ void PickPlane(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
     SHELL_Port().MessageBeep(plat::MB_OK);
     return;
   }
-  PzbSetSelect(plane, 1, 1, 1);
+  // Highlighted only: a selected plane is left to an edit copy, which this
+  // command has not, so it would vanish from the view while it is picked.
+  PzbSetSelect(plane, 0, 1, 1);
   g.plane = dam_GetPageNo(plane);
   g.level = static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1));
   g.groups = 0;

@@ -133,4 +133,42 @@ TEST(ProgramPlaneVoidCmds, AnAutomaticVoidCutsThePlaneAroundTheViaOntoTheActiveL
   ASSERT_TRUE(editor.WaitIdle());
 }
 
+// The picked plane stays in the view, drawn highlighted, while the manual
+// void waits for what to cut out of it.
+TEST(ProgramPlaneVoidCmds, AManualVoidPickShowsThePlaneHighlighted) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  const QImage before = editor.ViewImage();
+  ASSERT_TRUE(editor.MenuId(40438));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const QPoint side = editor.Pixel(35 * kMm, 12 * kMm);
+  editor.Click(side);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] {  // the box request of what to cut out
+    DinRequest* r = DIN_TopRequest();
+    return r && DIN_GetType(r) == DIN_REQ_BOX && DIN_IsWaiting(r);
+  }));
+  const auto live = LivePlanes();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0]->status & 0x6000u, 0x2000u) << "highlighted, not handed to an edit copy";
+  editor.Settle();
+  const QImage picked = editor.ViewImage();
+  EXPECT_EQ(DifferentPixelsBesides(picked, editor.DrawnDesign(), side), 0) << "the view shows what the core draws";
+  const QRgb black = qRgb(0, 0, 0);
+  int drawn = 0, changed = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    const QPoint q(side.x(), side.y() + 20 + dy);  // down the plane's left side, away from the pick
+    drawn += picked.pixel(q) != black;
+    changed += picked.pixel(q) != before.pixel(q);
+  }
+  EXPECT_GT(drawn, 0) << "the plane's side is still drawn";
+  EXPECT_GT(changed, 0) << "in the highlight colour";
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true);  // back: the plane is let go
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(LivePlanes()[0]->status & 0x6000u, 0u);
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true);  // back: the command ends
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
 }  // namespace
