@@ -157,12 +157,13 @@ TEST(ProgramPlaneVoidCmds, AManualVoidPickShowsThePlaneHighlighted) {
   EXPECT_EQ(DifferentPixelsBesides(picked, editor.DrawnDesign(), side), 0) << "the view shows what the core draws";
   const QRgb black = qRgb(0, 0, 0);
   int drawn = 0, changed = 0;
+  const QPoint bottom = editor.Pixel(45 * kMm, 5 * kMm);  // clear of the cursor's cross through the pick
   for (int dy = -2; dy <= 2; ++dy) {
-    const QPoint q(side.x(), side.y() + 20 + dy);  // down the plane's left side, away from the pick
+    const QPoint q(bottom.x(), bottom.y() + dy);
     drawn += picked.pixel(q) != black;
     changed += picked.pixel(q) != before.pixel(q);
   }
-  EXPECT_GT(drawn, 0) << "the plane's side is still drawn";
+  EXPECT_GT(drawn, 0) << "the plane's bottom side is still drawn";
   EXPECT_GT(changed, 0) << "in the highlight colour";
   editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true);  // back: the plane is let go
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
