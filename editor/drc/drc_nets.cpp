@@ -17,6 +17,13 @@
 
 #include <cstddef>
 
+#include "core/db/figures/figure_record.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_store.h"
+#include "editor/drc/drc_records.h"
+#include "editor/drc/drc_shapes.h"
+#include "editor/drc/drc_state.h"
+
 namespace {
 
 DrcPhysNetTbl g_table;
@@ -40,6 +47,17 @@ uint16_t CombinedState(uint16_t a, uint16_t b) {
   if (HasPin(a)) return HasPin(b) ? kDrcNetPins : kDrcNetPinCopper;
   return HasPin(b) ? kDrcNetPinCopper : kDrcNetNoPin;
 }
+
+// The table lives across runs (the net-file command reads it after the run);
+// a run numbers it anew itself.
+void ResetHook(DrcResetScope scope) {
+  if (scope == kDrcResetAll) DrcNet_Reset();
+}
+[[maybe_unused]] const int kHooked = DrcState_AddResetHook(ResetHook);
+
+// Sources are design records the check reads as const; the write-back is the
+// one place that changes them.
+QNFigRec* FigureSource(const void* source) { return static_cast<QNFigRec*>(const_cast<void*>(source)); }
 
 }  // namespace
 
@@ -133,4 +151,24 @@ void DrcNet_Flatten() {
     e[i].state = e[root].state;
   }
   g_table.flat = true;
+}
+
+void DrcNet_WriteBackPad(DrcFlashRec* pad, int16_t kind, int32_t n) {
+  if (!pad || DrcNet_IsPinNet(pad->net)) return;
+  pad->net = n;
+  if (kind != kDrcElemPin && pad->source) FigureSource(pad->source)->phNet = n;
+}
+
+void DrcNet_WriteBackLine(DRCLA* line, int16_t kind, int32_t n) {
+  if (!line || DrcNet_IsPinNet(line->net)) return;
+  line->net = n;
+  if (kind == kDrcElemLine && line->source) FigureSource(line->source)->phNet = n;
+}
+
+void DrcNet_WriteBackFill(DrcFillPiece* fill, int16_t kind, int32_t n) {
+  if (!fill || fill->prims.empty() || DrcNet_IsPinNet(fill->prims[0].net)) return;
+  fill->prims[0].net = n;
+  if (kind == kDrcElemPartFill || !fill->source) return;
+  void* data = DAM_GetPageData(static_cast<const DataPH*>(fill->source));
+  if (data) static_cast<PzbRec*>(data)->head.phNet = n;
 }

@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/check/drc_records.h"
+
+struct DrcFlashRec;
+struct DrcFillPiece;
+
 // States of a group.
 inline constexpr uint16_t kDrcNetNoPin = 1;        // no numbered pin in the net
 inline constexpr uint16_t kDrcNetOnePin = 2;       // one numbered pin and nothing else
@@ -71,3 +76,15 @@ uint16_t DrcNet_State(int32_t n);
 // Writes every entry's group and state into the entry itself; call before
 // reading or changing entries directly.
 void DrcNet_Flatten();
+
+// Write-back after a copper append reported a merge: a side whose shape
+// carried no pin net (-1, or a number made during the check) takes 'n', the
+// number DrcNet_Connect left on its side of the pair record; a shape with a
+// pin net keeps it (its group carries the merge). 'kind' is the side's
+// element kind. A pad writes its source record's net too, except a part pin
+// (kind 5); a line its figure record's, only for a figure line (kind 2); a
+// fill its first outline primitive and its plane's net, except a part fill
+// (kind 6).
+void DrcNet_WriteBackPad(DrcFlashRec* pad, int16_t kind, int32_t n);
+void DrcNet_WriteBackLine(DRCLA* line, int16_t kind, int32_t n);
+void DrcNet_WriteBackFill(DrcFillPiece* fill, int16_t kind, int32_t n);

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/db/figures/figure_record.h"
+#include "core/db/planes/plane_page.h"
+#include "editor/drc/drc_records.h"
+#include "editor/drc/drc_shapes.h"
+#include "tests/core/db/store/memory_store.h"
+
 namespace {
 
 // The plain form: a merge gives every entry of both groups the lower group and
@@ -210,6 +216,79 @@ TEST_F(Nets, LinkedGroupsGiveTheRelabelledTable) {
       ASSERT_EQ(got[i].state, ref.e[i].state) << trace << " entry " << i;
       ASSERT_EQ(got[i].logicalNet, ref.e[i].logicalNet) << trace << " entry " << i;
     }
+  }
+}
+
+// After a merge a shape that carried a pin net keeps it; one with no net or
+// a number made by the check takes the merged number, and so does its design
+// record, except the records of part pins, part copper and signal lines.
+struct WriteBack : tolva::test::MemoryStore {
+  void SetUp() override {
+    MemoryStore::SetUp();
+    DrcNet_Reset();
+    for (int16_t p : {1, 2}) DrcNet_AddPin(p, -1);  // pin nets 0 and 1
+    DrcNet_New(kDrcNetNoPin);                       // 2, made by the check
+  }
+  void TearDown() override {
+    DrcNet_Reset();
+    MemoryStore::TearDown();
+  }
+};
+
+TEST_F(WriteBack, ShapesAndTheirRecords) {
+  enum Shape { kPad, kLine, kFill };
+  struct Case {
+    const char* what;
+    Shape shape;
+    int16_t kind;
+    int32_t before;
+    int32_t wantShape, wantRecord;  // the record starts at -5
+  } const cases[] = {
+      {"pin pad with its pin net", kPad, kDrcElemPin, 0, 0, -5},
+      {"pin pad with a made number", kPad, kDrcElemPin, 2, 1, -5},
+      {"VIA without a net", kPad, kDrcElemVia, -1, 1, 1},
+      {"VIA with a made number", kPad, kDrcElemVia, 2, 1, 1},
+      {"VIA on a pin net", kPad, kDrcElemVia, 1, 1, -5},
+      {"figure line without a net", kLine, kDrcElemLine, -1, 1, 1},
+      {"signal line", kLine, kDrcElemSignalLine, -1, 1, -5},
+      {"part line on its pin net", kLine, kDrcElemPartLine, 0, 0, -5},
+      {"fill without a net", kFill, kDrcElemFill, -1, 1, 1},
+      {"part fill", kFill, kDrcElemPartFill, 2, 1, -5},
+      {"fill on a pin net", kFill, kDrcElemFill, 0, 0, -5},
+  };
+  for (const Case& c : cases) {
+    QNFigRec rec{};
+    rec.phNet = -5;
+    DataPH* plane = PZB_AllocNewDataArea(1, -5, 3, 0, nullptr);
+    ASSERT_NE(plane, nullptr);
+    PzbHead& head = static_cast<PzbRec*>(DAM_GetPageData(plane))->head;
+    head.phNet = -5;
+    DrcFlashRec pad{};
+    pad.net = c.before, pad.source = &rec;
+    DRCLA line{};
+    line.net = c.before, line.source = &rec;
+    DrcFillPiece fill;
+    fill.source = plane;
+    fill.prims.assign(2, DRCLA{});
+    fill.prims[0].net = c.before;
+    int32_t shapeNet = 0, recordNet = 0;
+    switch (c.shape) {
+      case kPad:
+        DrcNet_WriteBackPad(&pad, c.kind, 1);
+        shapeNet = pad.net, recordNet = rec.phNet;
+        break;
+      case kLine:
+        DrcNet_WriteBackLine(&line, c.kind, 1);
+        shapeNet = line.net, recordNet = rec.phNet;
+        break;
+      case kFill:
+        DrcNet_WriteBackFill(&fill, c.kind, 1);
+        shapeNet = fill.prims[0].net, recordNet = head.phNet;
+        EXPECT_EQ(fill.prims[1].net, 0) << c.what;
+        break;
+    }
+    EXPECT_EQ(shapeNet, c.wantShape) << c.what;
+    EXPECT_EQ(recordNet, c.wantRecord) << c.what;
   }
 }
 
