@@ -49,7 +49,7 @@ struct DrcFlashRec {
   int32_t net;          // physical net, -1 none
   int16_t pin;          // pin number within the part, -1 none
   uint16_t kindWord;    // kDrcFlash... base plus hole and class bits
-  const void* source;   // pin record, figure VIA record, or signal VIA entry's status word
+  const void* source;   // pin record or figure VIA record (QNFigRec), or the signal VIA entry (its status word)
   int32_t holeX, holeY; // drill size when the drill spans this layer, else 0, 0
   int32_t logicalNet;   // -1 none
   int16_t layer;        // pin pads: layer under check; VIA pads: via-layer index
@@ -62,7 +62,7 @@ struct DrcFlashRec {
 // outer contour first, then any voids; the last primitive of each contour
 // carries kDrclaFlagLastEdge where the converter sets it.
 struct DrcFillPiece {
-  const void* source = nullptr;  // plane page, text record, or placed part page
+  const void* source = nullptr;  // page header (DataPH) of the plane or placed part, or the TextRec
   int32_t secondCount = 0;       // fills: last primitive of the outer contour; text boxes 3
   std::vector<DRCLA> prims;      // the primitives, owned by the piece
   int16_t level = 0;

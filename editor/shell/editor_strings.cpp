@@ -904,6 +904,11 @@ constexpr plat::StringRow kStrings[] = {
     // dimension line command
     {5720, "距離０です"},
     {5721, "ラインを指定して下さい。"},
+    // design rule check: report files and progress
+    {5870, "ファイルオープンエラー"},
+    {5871, "DRC File Write Error."},
+    {5872, "ＤＲＣエラー出力"},
+    {5873, "ＤＲＣプログレスダイアログ"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

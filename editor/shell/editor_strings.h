@@ -724,6 +724,11 @@ enum EditorStringId {
   // dimension line command, 5720-5749
   EDS_DIM_ZERO_DISTANCE = 5720,
   EDS_DIM_NO_LINE = 5721,
+  // design rule check: report files and progress, 5870-5909
+  EDS_DRC_FILE_OPEN_CAPTION = 5870,
+  EDS_DRC_FILE_WRITE_ERROR = 5871,
+  EDS_DRC_FILE_ERROR_CAPTION = 5872,
+  EDS_DRC_PROGRESS_TITLE = 5873,
 };
 
 // The text of string id, or "" when the editor has none.
