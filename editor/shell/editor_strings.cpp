@@ -909,6 +909,15 @@ constexpr plat::StringRow kStrings[] = {
     {5871, "DRC File Write Error."},
     {5872, "ＤＲＣエラー出力"},
     {5873, "ＤＲＣプログレスダイアログ"},
+    // design rule check: element conversion and error collection
+    {6000, "エラー配列不足 強制終了します"},
+    {6001, "●レベル[%d] 円弧 [ 始点(%.5lf,%.5lf) 終点(%.5lf,%.5lf)] が不正です\n"},
+    {6002, "ﾃｰﾊﾟｰ分解Max32000をｵｰﾊﾞｰしました。ﾗｲﾝﾁｪｯｸ不能。処理中断してください"},
+    {6003, "…\n"},
+    {6004, "●下記の部品は、ラインまたは塗り込みにﾋﾟﾝ番号が無い為、ハッチングチェックを行っておりません\n"},
+    {6006, "ハッチング表示機能で必ずご確認ください\n"},
+    {6007, "部品にピン番号の無いライン・塗り込みがありました\nログをご覧になって、ハッチングを必ず確認してください"},
+    {6008, "DRCﾊｯﾁﾝｸﾞﾁｪｯｸ"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -729,6 +729,15 @@ enum EditorStringId {
   EDS_DRC_FILE_WRITE_ERROR = 5871,
   EDS_DRC_FILE_ERROR_CAPTION = 5872,
   EDS_DRC_PROGRESS_TITLE = 5873,
+  // design rule check: element conversion and error collection, 6000-6049
+  EDS_DRC_ERROR_ARRAY_FULL = 6000,
+  EDS_DRC_BAD_ARC = 6001,
+  EDS_DRC_TAPER_OVERFLOW = 6002,
+  EDS_DRC_OFFSET_MORE = 6003,
+  EDS_DRC_UNNUMBERED_HEAD = 6004,
+  EDS_DRC_UNNUMBERED_TAIL = 6006,
+  EDS_DRC_UNNUMBERED_BOX = 6007,
+  EDS_DRC_UNNUMBERED_CAPTION = 6008,
 };
 
 // The text of string id, or "" when the editor has none.
