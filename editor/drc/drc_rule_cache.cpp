@@ -74,8 +74,9 @@ void MarkNetGroupRules(DDMContext* ctx, RuleSet* used) {
   if (!root) return;
   const int32_t count = root->lists[kRootNetList].count;
   for (int32_t i = 0; i < count; ++i) {
-    auto* page = static_cast<DataPH*>(DAM_GetPage(DDM_GetDamHandle(ctx), DDM_PCBInf_GetEntry(root, kRootNetList, i)));
-    if (!page || page->dataCode != kPageCodeNetGroup || page->pageSize < kDataPHBytes + sizeof(NetGrpData)) continue;
+    const DataPH* page = dAM_GetPage(DDM_GetDamHandle(ctx), DDM_PCBInf_GetEntry(root, kRootNetList, i));
+    if (!page || dAM_GetPageCode(page) != kPageCodeNetGroup || page->pageSize < kDataPHBytes + sizeof(NetGrpData))
+      continue;
     Mark(used, static_cast<const NetGrpData*>(DAM_GetPageData(page))->ruleNo);
   }
 }
