@@ -13,6 +13,9 @@
 #include "core/nets/net_rule.h"
 #include "core/db/planes/plane_record.h"
 #include "core/tables/hole_table.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/core/db/files/design_fixture.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
 
 namespace {
@@ -256,6 +259,51 @@ TEST_F(PadConv, APartFillThatCannotBeShrunkStopsThePinConversion) {
   Place(shape, 1000000, 500000, 0, "U7");
   tolva::test::MsgBoxScript::Expect("(U7 10.0000, 5.0000)");
   EXPECT_EQ(Convert(1), 0);
+}
+
+TEST_F(PadConv, KeepOutOfEveryLayerTakesEachViasWidestCopperAndContinuityOnlyCopper) {
+  SmallAperture();
+  ViaRow(6, 4, 2, 0);  // 0.2 mm on layer 1, 0.6 mm on layer 2
+  ViaRow(7, 0, 0, 0);  // no copper anywhere
+  DDMLBlock<2> sig;
+  sig.head.count = 2;
+  sig.recs[0].fig = rt_board::ViaRecord(0, 0, 4, 6);
+  sig.recs[1].fig = rt_board::ViaRecord(500000, 0, 4, 7);
+  ASSERT_EQ(DrcViaConv_KeepOut(ctx, 0, Idx(1), &sig.head), 1);
+  ASSERT_EQ(T().viaPads.count, 2);
+  EXPECT_EQ(T().viaPads[0].aperture, 2);
+  EXPECT_EQ(T().viaPads[0].rule, 0);
+  EXPECT_EQ(T().viaPads[1].flags, kDrcFlashBareHole);
+  ASSERT_EQ(DrcViaConv_KeepOut(ctx, 1, Idx(1), &sig.head), 1);
+  EXPECT_EQ(T().viaPads[0].aperture, 4);
+
+  ASSERT_EQ(DrcViaConv_Continuity(ctx, nullptr, Idx(1), 0, &sig.head), 1);
+  ASSERT_EQ(T().viaPads.count, 1);  // the VIA without copper gives no record
+  EXPECT_EQ(T().viaPads[0].aperture, 4);
+  EXPECT_EQ(T().viaPads[0].holeX, 0);
+  EXPECT_EQ(T().largestVia, kSmallPad);
+
+  Place(NewShape({{"A", 1, 6, 0, 0}, {"B", 2, 7, 200000, 0}}), 0, 0);
+  ASSERT_EQ(DrcPinConv_Continuity(ctx, nullptr, Idx(1), 0, 1), 1);
+  ASSERT_EQ(T().pinPads.count, 1);
+  EXPECT_EQ(T().pinPads[0].holeX, 0);
+}
+
+TEST_F(PadConv, TheUnnumberedPartLogNamesEachPartOnceInTheReport) {
+  EXPECT_EQ(DrcLog_UnnumberedParts(nullptr, "unused"), 1);
+  for (const char* name : {"R1  ", "C2", "R1"}) {
+    DrcPartName n{};
+    std::strncpy(n.name, name, sizeof n.name - 1);
+    T().unnumberedParts.push_back(n);
+  }
+  const std::string path = plat::WindowsPath(tolva::test::TempDir() + "log.drc");
+  tolva::test::MsgBoxScript::Expect("部品にピン番号の無いライン・塗り込みがありました");
+  EXPECT_EQ(DrcLog_UnnumberedParts(nullptr, path.c_str()), 0);
+  EXPECT_EQ(tolva::test::ReadFileBytes(tolva::test::TempDir() + "log.drc"),
+            plat::ToSjis("●下記の部品は、ラインまたは塗り込みにﾋﾟﾝ番号が無い為、ハッチングチェックを行っておりません\n"
+                         "   R1\n   C2\nハッチング表示機能で必ずご確認ください\n"));
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "DRCﾊｯﾁﾝｸﾞﾁｪｯｸ");
 }
 
 }  // namespace
