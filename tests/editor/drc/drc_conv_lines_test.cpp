@@ -13,6 +13,8 @@
 #include "core/base/font/font.h"
 #include "core/base/grid/grid.h"
 #include "core/db/figures/fig_taper.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/pages/text_line_rect.h"
 #include "core/db/planes/plane_page.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/line_table.h"
@@ -226,6 +228,31 @@ TEST_F(TextConv, TwoTextsOfOnePartOnOneLevelAreTwoPlacedBoxes) {
   EXPECT_EQ(boxes[1].prims[0].x2, 1100000 + 4000);
   EXPECT_EQ(boxes[0].prims[3].x2, boxes[0].prims[0].x1);  // closed
   EXPECT_NE(boxes[0].prims.data(), boxes[1].prims.data());
+}
+
+TEST_F(TextConv, SilkTextsOfTheLayerAreBoxesWidenedByHalfTheirStroke) {
+  board.SetLevel(3, 1, 5);  // a silk level on layer 1
+  board.SetLevel(4, 2, 5);  // and one on layer 2
+  board.LevelHead()->levelUseNum = 4;
+  TextRec on = Text("II", 0, 0), off = Text("I", 500000, 0);
+  DataPH* page = nullptr;
+  ASSERT_NE(PDT_InsertNewData(3, &on, &page), nullptr);
+  ASSERT_NE(PDT_InsertNewData(4, &off, &page), nullptr);
+  EXPECT_EQ(DrcTextConv_Pln(ctx, 1, 1), 1);
+  const std::vector<DrcFillPiece>& boxes = T().textBoxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  const int32_t h = Get_TextLine_Size(1) / 2;
+  const DRCLA& first = boxes[0].prims[0];
+  EXPECT_EQ(first.x1, -h);
+  EXPECT_EQ(first.y1, -h);
+  EXPECT_EQ(first.x2, 4000 + h);
+  EXPECT_EQ(first.y2, -h);
+  EXPECT_EQ(boxes[0].prims[2].x2, -h);
+  EXPECT_EQ(boxes[0].prims[2].y2, 3200 + h);
+  EXPECT_EQ(first.level, 1);
+  EXPECT_EQ(first.lineTable, 1);
+  EXPECT_EQ(first.width, 1);
+  EXPECT_EQ(boxes[0].level, 1);
 }
 
 }  // namespace

@@ -147,6 +147,17 @@ TEST_F(PadConv, ADrillLargerThanTheCopperIsAHoleOrInSplitModeAPadAndThenAHole) {
   EXPECT_EQ(T().pinPads[1].aperture, 0);
   EXPECT_EQ(T().pinPads[1].kindWord, kDrcFlashPinFirst + kDrcFlashHoleRec);
   EXPECT_EQ(T().pinPads[1].x, T().pinPads[0].x);
+
+  board.AddFigureVia(0, 0, -1, 4);
+  ASSERT_EQ(DrcFlashConv_Via(ctx, nullptr, Idx(1), 0, nullptr), 1);
+  ASSERT_EQ(T().viaPads.count, 1);
+  EXPECT_EQ(T().viaPads[0].kindWord, kDrcFlashVia + kDrcFlashHoleRec);
+  EXPECT_EQ(T().largestVia, rt_board::kDrill);
+  ASSERT_EQ(DrcFlashConv_Via2(ctx, Idx(1), 0, nullptr), 1);
+  ASSERT_EQ(T().viaPads.count, 2);
+  EXPECT_EQ(T().viaPads[0].aperture, 4);
+  EXPECT_EQ(T().viaPads[1].kindWord, kDrcFlashVia + kDrcFlashHoleRec);
+  EXPECT_EQ(T().viaPads[1].flags, kDrcFlashBareHole);
 }
 
 TEST_F(PadConv, AMirroredUserViaPinTakesTheSwapLevelsViaLayerAndTheNextPinLayerAAgain) {
