@@ -907,6 +907,11 @@ constexpr plat::StringRow kStrings[] = {
     // fan and mirror copies
     {5750, "角度が設定されていません。"},
     {5751, "扇複写"},
+    // design rule check: report files and progress
+    {5870, "ファイルオープンエラー"},
+    {5871, "DRC File Write Error."},
+    {5872, "ＤＲＣエラー出力"},
+    {5873, "ＤＲＣプログレスダイアログ"},
     // Gerber output
     {5940, "警告"},
     {5941, "警告 ****** 要確認!! ******"},
@@ -957,6 +962,15 @@ constexpr plat::StringRow kStrings[] = {
     {5986, "GB file FileOpenError"},
     {5987, "RS274X FileOpenError"},
     {5988, "GB RS274X FileOpenError"},
+    // design rule check: element conversion and error collection
+    {6000, "エラー配列不足 強制終了します"},
+    {6001, "●レベル[%d] 円弧 [ 始点(%.5lf,%.5lf) 終点(%.5lf,%.5lf)] が不正です\n"},
+    {6002, "ﾃｰﾊﾟｰ分解Max32000をｵｰﾊﾞｰしました。ﾗｲﾝﾁｪｯｸ不能。処理中断してください"},
+    {6003, "…\n"},
+    {6004, "●下記の部品は、ラインまたは塗り込みにﾋﾟﾝ番号が無い為、ハッチングチェックを行っておりません\n"},
+    {6006, "ハッチング表示機能で必ずご確認ください\n"},
+    {6007, "部品にピン番号の無いライン・塗り込みがありました\nログをご覧になって、ハッチングを必ず確認してください"},
+    {6008, "DRCﾊｯﾁﾝｸﾞﾁｪｯｸ"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

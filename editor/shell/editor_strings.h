@@ -727,6 +727,11 @@ enum EditorStringId {
   // fan and mirror copies, 5750-5799
   EDS_COPY_NO_ANGLE = 5750,
   EDS_COPY_FAN_CAPTION = 5751,
+  // design rule check: report files and progress, 5870-5909
+  EDS_DRC_FILE_OPEN_CAPTION = 5870,
+  EDS_DRC_FILE_WRITE_ERROR = 5871,
+  EDS_DRC_FILE_ERROR_CAPTION = 5872,
+  EDS_DRC_PROGRESS_TITLE = 5873,
   // Gerber output, 5940-5999
   EDS_GB_CAP_WARN = 5940,
   EDS_GB_CAP_CHECK = 5941,
@@ -777,6 +782,15 @@ enum EditorStringId {
   EDS_GB_FILE_OPEN_CAP = 5986,
   EDS_GB_X274_CREATE_CAP = 5987,
   EDS_GB_X274_OPEN_CAP = 5988,
+  // design rule check: element conversion and error collection, 6000-6049
+  EDS_DRC_ERROR_ARRAY_FULL = 6000,
+  EDS_DRC_BAD_ARC = 6001,
+  EDS_DRC_TAPER_OVERFLOW = 6002,
+  EDS_DRC_OFFSET_MORE = 6003,
+  EDS_DRC_UNNUMBERED_HEAD = 6004,
+  EDS_DRC_UNNUMBERED_TAIL = 6006,
+  EDS_DRC_UNNUMBERED_BOX = 6007,
+  EDS_DRC_UNNUMBERED_CAPTION = 6008,
 };
 
 // The text of string id, or "" when the editor has none.

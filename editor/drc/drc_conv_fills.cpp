@@ -1,0 +1,133 @@
+// Fills and keep-out areas of a level as fill sets of the design rule check
+// (see drc_conv_lines.h).
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/check/check_strings.h"
+#include "core/base/grid/grid.h"
+#include "core/base/heap/heap.h"
+#include "core/base/res/string_table.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_check_fill.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/tables/level_table.h"
+#include "core/void/plane_offset.h"
+#include "editor/drc/drc_conv_lines.h"
+#include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_state.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/shell_port.h"
+
+namespace {
+
+constexpr double kUnitsPerMm = 100000.0;
+constexpr char kHeapCaption[] = "DRC";
+
+struct Polygon {
+  DrcPolyHead head{};
+  std::vector<DrcPolyEdge> edges;
+  int32_t outer = -1;
+};
+
+bool ToPolygon(plat::Hwnd owner, const DataPH* page, int16_t level, int32_t lineNo, Polygon* out) {
+  out->edges.assign(static_cast<size_t>(std::max(page->cnt, 1)) + 1, DrcPolyEdge{});
+  return drcPlnConvertPZBtoQN(owner, page, 0, level, &out->head, out->edges.data(),
+                              static_cast<int32_t>(out->edges.size()), &out->outer, 0, lineNo) != 0 &&
+         out->head.last >= 0;
+}
+
+// The box of a fill that could not be shrunk: the elements of its outer
+// contour, relative to the grid origin, the first few of them.
+void ShowOffsetFailure(plat::Hwnd owner, const DataPH* page, int16_t level, int32_t lineNo) {
+  std::string text = QNT_LoadString(kIdsDrcFillOffsetFailed);
+  Polygon poly;
+  if (ToPolygon(owner, page, level, lineNo, &poly)) {
+    const GrdObject* grid = GRD_GetObject();
+    const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
+    for (int32_t i = 0; i <= poly.outer && i < poly.head.last + 1; ++i) {
+      if (i == kDrcOffsetMessageElements) {
+        text += EDT_LoadString(EDS_DRC_OFFSET_MORE);
+        break;
+      }
+      const DrcPolyEdge& e = poly.edges[static_cast<size_t>(i)];
+      char line[160];
+      std::snprintf(line, sizeof line, QNT_LoadString(kIdsDrcFillOffsetEdge), (e.x1 - o.x) / kUnitsPerMm,
+                    (e.y1 - o.y) / kUnitsPerMm, (e.x2 - o.x) / kUnitsPerMm, (e.y2 - o.y) / kUnitsPerMm);
+      text += line;
+    }
+  }
+  SHELL_Port().MessageBox(owner, text, QNT_LoadString(kIdsDrcCaption), plat::MB_OK | plat::MB_ICONERROR);
+}
+
+void ShowGarbled(plat::Hwnd owner) {
+  SHELL_Port().MessageBox(owner, QNT_LoadString(kIdsDrcFillGarbled), QNT_LoadString(kIdsDrcCaption),
+                          plat::MB_OK | plat::MB_ICONERROR);
+}
+
+enum class Walk { kDone, kOffsetFailed, kGarbled };
+
+// Every live fill of the level, shrunk first when the offset method is on,
+// as a piece of 'set'.
+Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set) {
+  const plat::Hwnd owner = SHELL_Port().ViewWindow();
+  DataPH* levels = TLV_Get_TlvClass();
+  for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
+       page = dam_PrevPage(page, kKindPlanes, 1, level)) {
+    if ((page->status & kPlanePageDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
+    auto* recs = static_cast<PzbRec*>(DAM_GetPageData(page));
+    const int32_t lineNo = recs[0].head.lineNo;
+    DataPH* copy = nullptr;
+    if (DrcConv_Run().figPlaneOffset) {
+      copy = OFFSET(ctx, owner, page, 1);
+      if (!copy) {
+        ShowOffsetFailure(owner, page, level, lineNo);
+        return Walk::kOffsetFailed;
+      }
+    }
+    Polygon poly;
+    if (!ToPolygon(owner, copy ? copy : page, level, lineNo, &poly)) {  // no outline: nothing to check
+      if (copy) MemFree(owner, copy, kHeapCaption);
+      continue;
+    }
+    DrcFillPiece piece;
+    piece.prims.resize(static_cast<size_t>(poly.head.last) + 2);
+    const bool ok = drcPlnConvertPZBtodrcTantai(ctx, owner, &poly.head, poly.edges.data(), 0, poly.head.last, level, 0,
+                                                0, 0, 0, 0, piece.prims.data()) != 0;
+    if (copy) MemFree(owner, copy, kHeapCaption);
+    if (!ok) {
+      ShowGarbled(owner);
+      return Walk::kGarbled;
+    }
+    piece.prims.resize(static_cast<size_t>(poly.head.last) + 1);
+    piece.source = page;
+    piece.secondCount = poly.outer;
+    piece.level = level;
+    piece.posiNega = static_cast<int16_t>(TLV_GetPosiNega(levels, level));
+    set->pieces.push_back(std::move(piece));
+    if (clearNet) recs[0].head.phNet = -1;
+  }
+  return Walk::kDone;
+}
+
+}  // namespace
+
+int DrcPZbConv_DrcPln(DDMContext* ctx, int16_t level, int clearNet) {
+  DrcFillSet& set = DrcState_Get().shapes.levelFills;
+  set = DrcFillSet{};
+  set.level = level;
+  const Walk w = ConvertFills(ctx, level, clearNet != 0, &set);
+  if (w == Walk::kOffsetFailed) set = DrcFillSet{};  // the set is made only after the walk
+  return w == Walk::kDone ? 1 : 0;
+}
+
+int DrcKeepOutConv_Pln(DDMContext* ctx, int16_t level) {
+  DrcFillSet set;
+  set.level = level;
+  const Walk w = ConvertFills(ctx, level, false, &set);
+  DrcState_Get().shapes.keepOutFills = w == Walk::kDone ? std::move(set) : DrcFillSet{};
+  return w == Walk::kDone ? 1 : 0;
+}

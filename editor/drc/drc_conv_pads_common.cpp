@@ -1,0 +1,99 @@
+// Table lookups and record steps the pad, part copper and VIA conversions of
+// the design rule check share (see drc_conv_pads_internal.h).
+#include <algorithm>
+#include <cstring>
+
+#include "core/nets/net_rule.h"
+#include "core/tables/hole_table.h"
+#include "core/tables/level_table.h"
+#include "editor/drc/drc_conv_pads_internal.h"
+#include "editor/drc/drc_state.h"
+
+namespace drc_conv {
+
+const TszTblRec* ApertureRow(int32_t aperture) {
+  if (aperture <= 0) return nullptr;
+  return TSZ_Get_TszTblRec(TSZ_Get_TszClass(), aperture);
+}
+
+int32_t OuterX(int32_t aperture) {
+  const TszTblRec* r = ApertureRow(aperture);
+  return r ? r->outX : 0;
+}
+
+int32_t OuterY(int32_t aperture) {
+  const TszTblRec* r = ApertureRow(aperture);
+  return r ? r->outY : 0;
+}
+
+int ApertureClass(int32_t aperture) {
+  const TszTblRec* r = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), std::max(aperture, 0));
+  return r ? static_cast<int>(TSZ_Get_Classification(r)) : 0;
+}
+
+const QNViaTblRec* ViaRow(int32_t viaNo) {
+  void* t = TVT_Get_TvtClass();
+  return t ? TVT_Get_QNViaTblRec(t, viaNo) : nullptr;
+}
+
+int32_t PadAperture(const QNViaTblRec* row, int32_t a, int32_t b) {
+  if (!row) return 0;
+  int32_t apt = TVT_Get_AptNo(row, a);
+  if (b != 0 && TVT_Get_AptNo(row, b) != 0) apt = TVT_Get_AptNo(row, b);
+  return apt;
+}
+
+namespace {
+
+const ViaLayerRec* ViaLayerRow(int32_t index) {
+  void* t = TVT_Get_TvtClass();
+  if (!t || index < 0 || index >= kViaLayerRows) return nullptr;
+  return &TVT_Get_TvtViaLayerTbl(t)[index];
+}
+
+}  // namespace
+
+int16_t ViaLayerLayer(int32_t index) {
+  const ViaLayerRec* r = ViaLayerRow(index);
+  return r ? r->layer : int16_t{0};
+}
+
+int32_t SwappedViaLayer(int32_t index) {
+  const ViaLayerRec* r = ViaLayerRow(index);
+  DataPH* levels = TLV_Get_TlvClass();
+  if (!r || !levels) return index;
+  return TLV_GetViaLayerIdx(levels, TLV_GetSwapLevel(levels, r->level));
+}
+
+void Hole(DDMContext* ctx, const QNViaTblRec* row, int16_t layer, int32_t* hx, int32_t* hy) {
+  *hx = *hy = 0;
+  const int32_t drill = row ? TVT_Get_DrlNo(row) : 0;
+  const HoleTblRec* h = drill >= 1 ? THL_Get_HoleTblRec(ctx, drill) : nullptr;
+  if (!h) return;
+  if (h->fromLayer == 0 || (h->fromLayer <= layer && layer <= h->toLayer)) {
+    *hx = h->sizeX;
+    *hy = h->sizeY;
+  }
+}
+
+int32_t NetRule(DDMContext* ctx, int32_t logicalNet) {
+  return logicalNet == -1 ? 0 : sLN_NetData_Ret_DrcRuleNo(ctx, 0, logicalNet);
+}
+
+void AddClass(DrcFlashRec* r) {
+  const bool hole = (r->kindWord & kDrcFlashClassMask) == kDrcFlashHoleRec;
+  DrcFlash_AddClass(r, ApertureClass(hole ? 0 : r->aperture));
+}
+
+DrcPartName PartName(const SymbolRec& part) {
+  DrcPartName n{};
+  const size_t len = strnlen(part.partName, sizeof part.partName);
+  std::memcpy(n.name, part.partName, std::min(len, sizeof n.name - 1));
+  return n;
+}
+
+void LogUnnumbered(const SymbolRec& part) { DrcState_Get().shapes.unnumberedParts.push_back(PartName(part)); }
+
+int DrillCheck() { return (DrcState_Get().opt.flags & kDrcOptDrill) ? 1 : 0; }
+
+}  // namespace drc_conv

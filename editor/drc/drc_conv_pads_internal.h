@@ -1,0 +1,92 @@
+// Steps the pad, part copper and VIA conversions of the design rule check
+// share: table lookups of a pad and the finishing of a pad record.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/db/parts/part_records.h"
+#include "core/db/store/design_context.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/via_table.h"
+#include "editor/drc/drc_shapes.h"
+#include "platform/msgbox.h"
+
+namespace drc_conv {
+
+// The aperture row (null for row 0 or a missing row) and its outer widths.
+const TszTblRec* ApertureRow(int32_t aperture);
+int32_t OuterX(int32_t aperture);
+int32_t OuterY(int32_t aperture);
+int ApertureClass(int32_t aperture);
+
+// The via row of a via number (null when missing).
+const QNViaTblRec* ViaRow(int32_t viaNo);
+// The aperture of the row at via layer a, replaced by b's when b is not 0
+// and has one.
+int32_t PadAperture(const QNViaTblRec* row, int32_t a, int32_t b);
+// The layer of the level that made via-layer row 'index'; 0 when none.
+int16_t ViaLayerLayer(int32_t index);
+// The via-layer index of the swap level of the level of via-layer row
+// 'index'.
+int32_t SwappedViaLayer(int32_t index);
+
+// The drill of the via row when its span covers 'layer' (a from-layer of 0
+// spans every layer), else 0, 0.
+void Hole(DDMContext* ctx, const QNViaTblRec* row, int16_t layer, int32_t* hx, int32_t* hy);
+
+// The DRC rule of the logical net's net group; 0 for -1.
+int32_t NetRule(DDMContext* ctx, int32_t logicalNet);
+
+// Class bits of the record's aperture row (row 0 for a hole record).
+void AddClass(DrcFlashRec* r);
+
+// The part name as the unnumbered-part log keeps it (at most 63 bytes).
+DrcPartName PartName(const SymbolRec& part);
+// Adds the part to the unnumbered-part log.
+void LogUnnumbered(const SymbolRec& part);
+
+// The drill option (DrcOpt_Flags 0x20).
+int DrillCheck();
+
+// The placed parts in store order, each with its page; fn returns false to
+// stop the walk (the walk then returns false). Deleted parts are skipped.
+template <typename Fn>
+bool ForEachPart(Fn fn);
+
+}  // namespace drc_conv
+
+#include "core/db/store/page_lists.h"
+
+template <typename Fn>
+bool drc_conv::ForEachPart(Fn fn) {
+  for (DataPH* page = dam_PrevPage(nullptr, kKindSymbol, 0, 0); page; page = dam_PrevPage(page, kKindSymbol, 0, 0)) {
+    if (page->pageSize < kDataPHBytes + sizeof(SymbolRec)) continue;
+    auto& part = *static_cast<SymbolRec*>(DAM_GetPageData(page));
+    if (part.head & kPdpDeleted) continue;
+    if (!fn(page, part)) return false;
+  }
+  return true;
+}
+
+namespace drc_conv {
+
+// One part's placement as the shape's records are placed by it.
+struct PartPlace {
+  const SymbolRec* part;
+  int32_t index;   // part index (DrcShapes_PartIndex)
+  bool mirrored;
+  int16_t layer;   // the layer under check
+  int split;       // split mode: only resist and silk levels
+};
+
+// The level a shape page of the part lands on when the check takes it, else
+// 0: its level key, the swap level on a mirrored part, DRC on, on the layer,
+// of a data type the mode takes.
+int16_t PartLevel(const PartPlace& p, int32_t shapeLevel);
+// The part's shape lines into DrcPartLineTbl.
+void PartLines(DDMContext* ctx, const PartPlace& p);
+// The part's shape fills into the part fill list; false when one could not
+// be converted (its box shown).
+bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p);
+
+}  // namespace drc_conv

@@ -1,0 +1,224 @@
+// Recorders of the pair checks that measure a pad: against another pad,
+// against a line and against a fill, in the copper and the plain families.
+#include <cstdint>
+
+#include "core/base/check/fill_geometry.h"
+#include "core/base/check/line_checks.h"
+#include "core/base/check/pad_checks.h"
+#include "core/tables/check_clearance.h"
+#include "editor/drc/drc_nets.h"
+#include "editor/drc/drc_pad_shape.h"
+#include "editor/drc/drc_recorders.h"
+#include "editor/drc/drc_recorders_internal.h"
+#include "editor/drc/drc_shapes.h"
+
+namespace {
+
+// The clearance a hole takes part with, and the check it is written under.
+struct HoleClr {
+  int32_t clearance;
+  int32_t checkNo;
+};
+
+// Replaces the pair's clearance for a pad measured by its hole; false when
+// the hole clearance is not set.
+bool UseHoleClearance(DrcPairRec* p, HoleClr h) {
+  if (h.clearance < 0) return false;
+  p->clearance = h.clearance;
+  DrcPair_CheckNo(*p) = h.checkNo;
+  return true;
+}
+
+int32_t RuleClearance(const DrcPairRec& p, int32_t a, int32_t b) {
+  int32_t c = -1;
+  drcClearanceGet(static_cast<int16_t>(p.level), a, b, &c);
+  return c;
+}
+
+// A kernel result on a pad that is a drill hole: a finding with the drill
+// check, nothing without.
+int HoleResult() { return DrcRec_Option(kDrcOptDrill) ? kDrcHoleContact : kDrcNone; }
+
+int PadPair(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, HoleClr bothHoles, HoleClr aHole, HoleClr bHole) {
+  const DrcPadView va = DrcPad_Shape(*a, kDrcPadFirstOfPair), vb = DrcPad_Shape(*b, 0);
+  if (va.shape.u < 1 || vb.shape.u < 1 || va.padClass == kDrcFlashClass3 || vb.padClass == kDrcFlashClass3 ||
+      (va.padClass == kDrcFlashClass2 && vb.padClass == kDrcFlashClass2))
+    return 0;
+  const bool holeA = DrcPad_IsHole(va), holeB = DrcPad_IsHole(vb);
+  if ((holeA || holeB) && !UseHoleClearance(p, holeA && holeB ? bothHoles : holeA ? aHole : bHole)) return 0;
+  const bool bothDrilled = DrcRec_Option(kDrcOptDrill) && a->holeX > 0 && b->holeX > 0;
+  const bool oneAperture = a->aperture > 0 && a->aperture == b->aperture;
+  int cls = kDrcNone;
+  if (DrcRec_Option(kDrcOptOverlap) && a->x == b->x && a->y == b->y && (bothDrilled || oneAperture)) {
+    cls = kDrcOverlap;  // identical pads, not measured
+  } else {
+    cls = drcCheck_PadPad(va.shape, vb.shape, p);
+    if (cls != kDrcNone && (holeA || holeB)) cls = HoleResult();
+    if (cls == kDrcOverlap || cls == kDrcMisconnect) cls = va.padClass == vb.padClass ? kDrcMisconnect : kDrcContact;
+  }
+  p->errorClass = static_cast<int16_t>(cls);
+  if (cls == kDrcNone) return 0;
+  const int merged = DrcRec_CopperAppend(p, true);
+  if (merged) {
+    DrcNet_WriteBackPad(a, p->kindA, p->netA);
+    DrcNet_WriteBackPad(b, p->kindB, p->netB);
+  }
+  return merged;
+}
+
+// Walks the fill's outline against the pad: 7 when the centre lies inside
+// the fill (voids excluded), else the highest kernel result, a crossing
+// counting as an overlap. The second side's shape becomes the element of
+// that result, or the first element.
+int PadFillWalk(const DrcPadShape& s, DrcFillPiece* fill, DrcPairRec* p) {
+  const int32_t last = fill->Last();
+  if (last < 0) return kDrcNone;
+  p->prim_b = &fill->prims[0];
+  if (s.u < 1) return kDrcNone;
+  if (Plane_inside_check(s.x, s.y, last, fill->prims.data())) {
+    p->errorClass = kDrcMisconnect;
+    return kDrcMisconnect;
+  }
+  for (int32_t i = 0; i <= last && p->errorClass != kDrcMisconnect; ++i) {
+    DRCLA edge = fill->prims[i];  // the kernel reorders ends; the outline keeps its direction
+    int r = drcCheck_PadLin(s, &edge, p);
+    if (r == kDrcCrossing) r = kDrcMisconnect;
+    if (r > p->errorClass) {
+      p->errorClass = static_cast<int16_t>(r);
+      p->prim_b = &fill->prims[i];
+    }
+  }
+  return p->errorClass;
+}
+
+// A walk's finding on a hole or a clearance pad.
+int PadFillClass(int cls, const DrcPadView& v, const DrcFlashRec& pad, const DrcPairRec& p) {
+  if (cls == kDrcNone) return cls;
+  if (DrcPad_IsHole(v)) return HoleResult();
+  if (v.padClass == kDrcFlashClass3) return DrcPad_RingWidth(pad) < p.clearance ? kDrcHoleContact : kDrcNone;
+  return cls;
+}
+
+int32_t FirstNet(const DrcFillPiece& fill) { return fill.prims.empty() ? -1 : fill.prims[0].net; }
+
+// The plain pad-line and pad-text measure: 3 counts as 7; a touch of a hole
+// is a hole finding, of a clearance or thermal pad a clearance finding.
+int PlainPadLinePair(DrcFlashRec* pad, const DrcPadView& v, DRCLA* line, DrcPairRec* p) {
+  int cls = kDrcNone;
+  if (v.shape.u > 0) {
+    cls = drcCheck_PadLin(v.shape, line, p);
+    if (cls == kDrcNone) return 0;
+    if (cls == kDrcCrossing) cls = kDrcMisconnect;
+    if (DrcPad_IsHole(v)) {
+      cls = HoleResult();
+    } else if (v.padClass == kDrcFlashClass3 || v.padClass == kDrcFlashClass2) {
+      cls = kDrcContact;
+    }
+  }
+  p->errorClass = static_cast<int16_t>(cls);
+  p->netA = pad->net;
+  p->netB = line->net;
+  if (cls != kDrcNone) DrcErr_Add(p);
+  return 0;
+}
+
+}  // namespace
+
+int DrcCopper_PadPad(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, int32_t twoHoleCheck, int32_t oneHoleCheck) {
+  const HoleClr both{twoHoleCheck == 22 ? DrcHoleClr_GetHoleHoleSamePin() : DrcHoleClr_GetHoleHoleOther(),
+                     twoHoleCheck};
+  HoleClr one{DrcHoleClr_GetViaHole(), oneHoleCheck};
+  if (p->kindA == kDrcElemPin || p->kindB == kDrcElemPin) {
+    if (oneHoleCheck == 21) one.clearance = DrcHoleClr_GetHolePin();
+    if (oneHoleCheck == 25) one.clearance = DrcHoleClr_GetHoleOtherPin();
+  }
+  return PadPair(a, b, p, both, one, one);
+}
+
+int DrcCopper_PinVia(DrcFlashRec* pin, DrcFlashRec* via, DrcPairRec* p, int32_t twoHoleCheck,
+                     int32_t viaHoleCheck, int32_t pinHoleCheck) {
+  return PadPair(pin, via, p, {DrcHoleClr_GetHoleHoleOther(), twoHoleCheck},
+                 {DrcHoleClr_GetViaHole(), pinHoleCheck}, {DrcHoleClr_GetHoleOtherPin(), viaHoleCheck});
+}
+
+int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, int32_t checkNo) {
+  const DrcPadView v = DrcPad_Shape(*pad, kDrcPadClearAsHole);
+  const bool hole = DrcPad_IsHole(v);
+  if (hole && !UseHoleClearance(p, {mode == 0 ? DrcHoleClr_GetLineHole() : DrcHoleClr_GetHolePin(), checkNo}))
+    return 0;
+  int cls = kDrcNone;
+  if (v.shape.u > 0) {
+    cls = drcCheck_PadLin(v.shape, line, p);
+    if (cls == kDrcNone) return 0;
+    if (cls == kDrcCrossing && !DrcRec_Option(kDrcOptCross)) cls = kDrcMisconnect;
+    if (cls == kDrcContact || cls == kDrcCrossing || cls == kDrcMisconnect) {
+      if (hole) {
+        cls = HoleResult();
+      } else if (v.padClass == kDrcFlashClass2) {
+        cls = kDrcContact;
+      }
+    }
+    if (cls == kDrcCrossing && (p->kindB == kDrcElemPartLine || p->kindB == kDrcElemPin)) cls = kDrcMisconnect;
+  }
+  p->errorClass = static_cast<int16_t>(cls);
+  p->netA = pad->net;
+  p->netB = line->net;
+  if (cls == kDrcNone) return 0;
+  const int merged = DrcRec_CopperAppend(p, mode == 1);
+  if (merged) {
+    DrcNet_WriteBackPad(pad, p->kindA, p->netA);
+    DrcNet_WriteBackLine(line, p->kindB, p->netB);
+  }
+  return merged;
+}
+
+int DrcCopper_PadFill(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p, int mode, int32_t checkNo) {
+  const bool positive = fill->posiNega == 0;
+  const DrcPadView v =
+      DrcPad_Shape(*pad, kDrcPadEitherAxis | kDrcPadClearHalves | (positive ? kDrcPadClearAsHole : 0u));
+  if (DrcPad_IsHole(v)) {
+    HoleClr h{DrcHoleClr_GetFillHole(), 16};
+    if (mode == 1) h = checkNo == 21 ? HoleClr{DrcHoleClr_GetHolePin(), 21} : HoleClr{DrcHoleClr_GetHoleOtherPin(), 25};
+    if (!UseHoleClearance(p, h)) return 0;
+  }
+  const int cls = PadFillClass(PadFillWalk(v.shape, fill, p), v, *pad, *p);
+  p->errorClass = static_cast<int16_t>(cls);
+  p->netA = pad->net;
+  p->netB = FirstNet(*fill);
+  if (cls == kDrcNone) return 0;
+  const int merged = DrcRec_CopperAppend(p, mode == 1);
+  if (merged) {
+    DrcNet_WriteBackPad(pad, p->kindA, p->netA);
+    DrcNet_WriteBackFill(fill, p->kindB, p->netB);
+  }
+  return merged;
+}
+
+int DrcPlain_PadFill(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p) {
+  const DrcPadView v = DrcPad_Shape(*pad, kDrcPadClearHalves | kDrcPadNoSquareDefault);
+  if (DrcPad_IsHole(v) && !UseHoleClearance(p, {RuleClearance(*p, 51, 115), 40})) return 0;
+  const int cls = PadFillClass(PadFillWalk(v.shape, fill, p), v, *pad, *p);
+  p->errorClass = static_cast<int16_t>(cls);
+  p->netA = pad->net;
+  p->netB = FirstNet(*fill);
+  if (cls != kDrcNone) DrcErr_Add(p);
+  return 0;
+}
+
+int DrcPlain_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p) {
+  const DrcPadView v = DrcPad_Shape(*pad, 0);
+  if (DrcPad_IsHole(v) && !UseHoleClearance(p, {RuleClearance(*p, 33, 115), 36})) return 0;
+  return PlainPadLinePair(pad, v, line, p);
+}
+
+int DrcPlain_PadText(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int onWiring) {
+  const DrcPadView v = DrcPad_Shape(*pad, 0);
+  if (DrcPad_IsHole(v)) {
+    const HoleClr h = onWiring ? HoleClr{DrcHoleClr_GetHoleText(), 23} : HoleClr{RuleClearance(*p, 65, 115), 32};
+    if (h.clearance == -1) return 0;
+    // Another negative value leaves the check's own clearance in force.
+    if (h.clearance >= 0) p->clearance = h.clearance;
+    DrcPair_CheckNo(*p) = h.checkNo;
+  }
+  return PlainPadLinePair(pad, v, line, p);
+}
