@@ -58,7 +58,8 @@ void DrcIndex::Build(std::vector<DrcCheckArea> boxes) {
     const DrcCheckArea& b = boxes_[static_cast<size_t>(i)];
     const int64_t c0 = (b.minX - originX_) / cellW_, c1 = (b.maxX - originX_) / cellW_;
     const int64_t r0 = (b.minY - originY_) / cellH_, r1 = (b.maxY - originY_) / cellH_;
-    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) return false;
+    // Inverted boxes (a negative margin) and very wide ones are tested directly.
+    if (c1 < c0 || r1 < r0 || (c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) return false;
     for (int64_t r = r0; r <= r1; ++r)
       for (int64_t c = c0; c <= c1; ++c) visit(static_cast<size_t>(r * cols_ + c));
     return true;

@@ -170,6 +170,15 @@ TEST_F(DrcIndexTest, LiteralSwitchAnswersEveryIndexAndEdgeCases) {
   empty.Query({0, 0, 10, 10}, &got);
   EXPECT_TRUE(got.empty());
 
+  // A negative margin turns a line's box inside out: still the literal answer.
+  const DRCLA lines[] = {drc_test::Line(0, 0, 100, 100), drc_test::Line(50, 50, 60, 60)};
+  DrcIndex inverted;
+  DrcIndex_BuildLines(&inverted, lines, 2, -20);
+  for (const DrcCheckArea& a : {DrcCheckArea{0, 0, 200, 200}, DrcCheckArea{40, 40, 70, 70}, DrcCheckArea{55, 55, 56, 56}}) {
+    inverted.Query(a, &got);
+    EXPECT_EQ(got, Literal(inverted, a));
+  }
+
   // Boxes at the ends of the coordinate range.
   DrcFlashRec far[2]{};
   far[0].x = far[0].y = INT32_MIN + 5;
