@@ -18,6 +18,9 @@
 //     deleted; nothing an anchor test reads changes in it, so its answers
 //     are kept for the pass. Later steps store rats and set flashes, which
 //     may change a pad, and ask afresh.
+// (6) The anchor tests of one net read that net's pins, vias and strings,
+//     which a tidy never adds or removes: RatsAnchors gathers them once per
+//     step and reads their state at each answer.
 #include "core/nets/rats_tidy.h"
 
 #include <algorithm>
@@ -39,9 +42,9 @@
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/point_pin_via_checks.h"
+#include "core/nets/rats_anchors.h"
 #include "core/nets/rats_optimize.h"
 #include "core/nets/rats_store_internal.h"
-#include "core/nets/sig_line_same_net.h"
 #include "core/nets/sig_lines.h"
 #include "core/select/same_net_checks.h"
 
@@ -109,10 +112,6 @@ struct NetRats {
 };
 
 NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo)}; }
-
-bool Anchored(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level) {
-  return DDM_PointPinViaCheck(ctx, net, x, y, level) != 0 || DDM_SigDataExistCheck_SigLine_SameNet(ctx, net, x, y, 0, 1);
-}
 
 int32_t MinLength() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
 
@@ -208,10 +207,11 @@ int DDM_SigRats_RatsJoin(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
   // End flags and duplicates. Whether a point is anchored depends on the
   // net's pins, vias and strings, which this pass leaves as they are: each
   // point and level is asked once (note 5).
+  RatsAnchors anchors(ctx, netNo);
   std::map<std::tuple<int32_t, int32_t, int16_t>, bool> anchored;
   auto anchoredAt = [&](int32_t x, int32_t y, int16_t level) {
     const auto [at, added] = anchored.try_emplace({x, y, level}, false);
-    if (added) at->second = Anchored(ctx, netNo, x, y, level);
+    if (added) at->second = anchors.At(x, y, level);
     return at->second;
   };
   net.Each([&](int32_t i, int32_t r, Rats& rr) {
@@ -250,6 +250,7 @@ int DDM_SigRatsTabunkiModify(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, i
                              int32_t) {
   const NetRats net = RatsOfNet(ctx, netNo);
   if (!ctx || !net.Grp()) return 0;
+  RatsAnchors anchors(ctx, netNo);
   int result = 1;
   for (int32_t i = 0; i < net.Slots(); ++i)
     for (int32_t j = 0;; ++j) {
@@ -257,8 +258,8 @@ int DDM_SigRatsTabunkiModify(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, i
       if (!rp) break;
       if (rp->status & kSigStsDeleted) continue;
       const Rats r = *rp;
-      const bool startAnchored = Anchored(ctx, netNo, r.x1, r.y1, r.level);
-      const bool endAnchored = Anchored(ctx, netNo, r.x2, r.y2, r.level);
+      const bool startAnchored = anchors.At(r.x1, r.y1, r.level);
+      const bool endAnchored = anchors.At(r.x2, r.y2, r.level);
       if (startAnchored && endAnchored) continue;
       std::vector<TabunkiEntry> a, b;
       if (startAnchored) a.push_back({kTabunkiSeed, -1, -1, r.x1, r.y1, r.x2, r.y2});
@@ -312,12 +313,13 @@ int DDM_SigRatsTabunkiModify(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, i
 int DDM_SigRats_FreeEndReattach(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
   const NetRats net = RatsOfNet(ctx, netNo);
   if (!ctx || !net.Grp()) return 0;
+  RatsAnchors anchors(ctx, netNo);
   net.Each([&](int32_t, int32_t, Rats& r) {
     for (int end = 0; end < 2; ++end) {
       int32_t& px = end ? r.x2 : r.x1;
       int32_t& py = end ? r.y2 : r.y1;
       const FmtXY other{end ? r.x1 : r.x2, end ? r.y1 : r.y2};
-      if (Anchored(ctx, netNo, px, py, r.level)) continue;
+      if (anchors.At(px, py, r.level)) continue;
       r.status |= kSigStsDeleted;
       const int near = DDM_RatsPointExistCheck(ctx, netNo, px, py, 0, 1);
       r.status &= ~kSigStsDeleted;
