@@ -84,10 +84,11 @@ struct NetRats {
     NetGrpData* grp = nullptr;
     void* page = nullptr;
     auto take = [&](int32_t i) {
-      if (slot == i && epoch == DAM_MoveEpoch()) return;
-      epoch = DAM_MoveEpoch();
+      const uint64_t now = DAM_MoveEpoch();
+      if (slot == i && epoch == now) return;
+      if (!grp || epoch != now) grp = Grp();  // the group stays where it is while nothing moves
+      epoch = now;
       slot = i;
-      grp = Grp();
       page = grp && i < SlotsOf(grp) ? NetGrpDataPage(ctx, grp, i, kPageCodeRats) : nullptr;
     };
     for (int32_t i = i0;; ++i) {

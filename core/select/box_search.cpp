@@ -15,6 +15,11 @@
 //     groups alone does what the whole pass does: every other group would
 //     only lose its edit mark in a setting pass. Records of a group are met
 //     in the same order, and the groups in list order.
+// (5) Clearing bits on every rats is a pass of its own over the rats pages;
+//     done in a marked pass's walk instead, each rats gets the marked pass's
+//     change first and then the clear, as the two passes in turn would give
+//     it. Passes run between them that neither read nor change those bits
+//     leave the same result, and the design's page walk is made once.
 #include "core/select/box_search.h"
 
 #include <algorithm>
@@ -181,12 +186,22 @@ void Grow(FmtXY* min, FmtXY* max, int32_t x, int32_t y, FmtXY half) {
 // The bits set (on) or cleared on the group's records of the page code (0:
 // all), only on those carrying the search mark when marked; true when a
 // record was reached. A marked setting pass leaves the group's edit mark
-// telling whether it holds marked records.
+// telling whether it holds marked records. ratsClear is then cleared on
+// every rats of the group, as a pass of its own over the rats pages would
+// (note 5).
 bool BitSetGroup(DDMContext* ctx, NetGrpData* grp, uint32_t pageCode, bool marked, bool on, uint32_t dataBits,
-                 uint32_t pinBits) {
+                 uint32_t pinBits, uint32_t ratsClear = 0) {
   if (marked && on) grp->status &= ~kNetGrpEditMark;
   bool changed = false;
   ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
+    if (ratsClear && r.pageCode == kPageCodeRats) {
+      uint32_t& status = static_cast<uint32_t*>(r.record)[1];
+      const bool reach = CodeOk(pageCode, r.pageCode) && (!marked || (status & kSearchBit));
+      if (reach) SetBits(status, dataBits, on);
+      status &= ~ratsClear;
+      changed = changed || reach;
+      return false;
+    }
     if (!CodeOk(pageCode, r.pageCode)) return true;
     switch (r.pageCode) {
       case kPageCodePinRef: {
@@ -253,6 +268,17 @@ int32_t SigDataBitSetMarked(DDMContext* ctx, uint32_t pageCode, int clear, uint3
   const int32_t nets = NetListCount(ctx);
   for (int32_t n = 0; n < nets; ++n)
     if (NetGrpData* grp = NetListGroup(ctx, n); grp && BitSetGroup(ctx, grp, pageCode, true, clear == 0, dataBits, pinBits))
+      found->push_back(n);
+  return nets;
+}
+
+int32_t SigDataBitSetMarkedClearingRats(DDMContext* ctx, int clear, uint32_t dataBits, uint32_t pinBits,
+                                        uint32_t ratsBits, std::vector<int32_t>* found) {
+  if (!ctx) return 0;
+  const int32_t nets = NetListCount(ctx);
+  for (int32_t n = 0; n < nets; ++n)
+    if (NetGrpData* grp = NetListGroup(ctx, n);
+        grp && BitSetGroup(ctx, grp, 0, true, clear == 0, dataBits, pinBits, ratsBits))
       found->push_back(n);
   return nets;
 }

@@ -51,5 +51,11 @@ QNT_API void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uin
 // entries of the net list.
 QNT_API int32_t SigDataBitSetMarked(DDMContext* ctx, uint32_t pageCode, int clear, uint32_t dataBits,
                                     uint32_t pinBits, std::vector<int32_t>* found);
+// SigDataBitSetMarked(ctx, 0, clear, dataBits, pinBits, found) followed
+// by DDM_SigData_BitSet(ctx, kPageCodeRats, 0, 1, ratsBits, 0), in one walk
+// of the design: what the two passes give, also with passes run between
+// them that neither read nor change ratsBits on rats.
+QNT_API int32_t SigDataBitSetMarkedClearingRats(DDMContext* ctx, int clear, uint32_t dataBits, uint32_t pinBits,
+                                                uint32_t ratsBits, std::vector<int32_t>* found);
 QNT_API int32_t SigDataBitSetMarkedAt(DDMContext* ctx, const std::vector<int32_t>& at, uint32_t pageCode, int clear,
                                       uint32_t dataBits, uint32_t pinBits);

@@ -1,5 +1,6 @@
 // The BOX delete's marked passes and delete over the groups the first marked
-// pass found, against the same steps over the whole design: after random
+// pass found (that pass also clearing the delete's mark from every rats),
+// against the same steps over the whole design: after random
 // edits (strings, rats, vias and pins of several nets, tapers, locked and
 // held nets, deleted records, marks and edit marks left behind by earlier
 // passes), a box search followed by either form leaves every net group and
@@ -78,7 +79,8 @@ struct SigDelBoxAt : select_test::SelectDesign {
         }
         AddString(net, int16_t(1 + Pick(2)), 1 + Pick(2), pts);
       } else if (op < 45) {
-        AddRats(net, 1, 1, GridPoint(), GridPoint(), Pick(3) == 0 ? kMarked : 0);
+        // Some carry the mark an earlier delete left on its rats.
+        AddRats(net, 1, 1, GridPoint(), GridPoint(), (Pick(3) == 0 ? kMarked : 0) | (Pick(2) ? kRatsByDelete : 0));
       } else if (op < 55) {
         const FmtXY g = GridPoint();
         if (SigVia* v = AddVia(net, 1, g.x, g.y)) v->status |= Pick(3) == 0 ? kMarked : 0;
@@ -142,11 +144,10 @@ struct SigDelBoxAt : select_test::SelectDesign {
     Outcome o;
     if (limited) {
       std::vector<int32_t> found;
-      SigDataBitSetMarked(ctx, 0, 1, 4, 0x20000000, &found);
+      SigDataBitSetMarkedClearingRats(ctx, 1, 4, 0x20000000, kRatsByDelete, &found);
       SigDataBitSetMarkedAt(ctx, found, kPageCodePinRef, 1, kMarked, kPinMarked);
       SigDataBitSetMarkedAt(ctx, found, 0, 0, 2, 0x40000000);
       SigDataBitSetMarkedAt(ctx, found, 0, 1, 2, 0x40000000);
-      DDM_SigData_BitSet(ctx, kPageCodeRats, 0, 1, kRatsByDelete, 0);
       SigDataDeleteBoxAt(ctx, view, rats, 2, found);
       o.found = int32_t(found.size());
     } else {
