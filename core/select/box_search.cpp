@@ -20,6 +20,17 @@
 //     change first and then the clear, as the two passes in turn would give
 //     it. Passes run between them that neither read nor change those bits
 //     leave the same result, and the design's page walk is made once.
+// (6) Clearing the search marks everywhere and then searching is made in
+//     one walk: each group's data is cleared and searched while it is at
+//     hand, and what the two passes give is kept. Every write of either sets
+//     or clears the same bits, so a record ends as its last write leaves it.
+//     Locked groups are only cleared, and before any search. A record of a
+//     group's own pages that the search writes is written by it from any
+//     group holding that page, so its last write is still the search's. Pin
+//     figures and tapers are reached through other records and may be
+//     cleared from a group the search does not write them from: the
+//     search's writes to them are kept in order and given again at the end,
+//     so each ends as the search's last write left it.
 #include "core/select/box_search.h"
 
 #include <algorithm>
@@ -31,6 +42,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_group_display.h"
+#include "core/nets/sig_taper_point.h"
 #include "core/nets/sym_place.h"
 #include "core/select/group_records_internal.h"
 #include "core/select/net_data_common_internal.h"
@@ -86,7 +98,23 @@ class BoxSearch {
     return count;
   }
 
+  // Where the search writes records reached through another record (pin
+  // figures, tapers): each write is appended when set (note 6).
+  struct Write {
+    uint32_t* status;
+    uint32_t bits;
+    bool on;
+  };
+  std::vector<Write>* indirect = nullptr;
+
  private:
+  void Mark(uint32_t& status, uint32_t bits, bool on) {
+    SetBits(status, bits, on);
+    if (indirect) indirect->push_back({&status, bits, on});
+  }
+  void TaperMark(const SigPoint* p, uint32_t side, bool on) {
+    if (SigTaper* t = DDM_SigTaper_GetTaperData(ctx_, p, side)) Mark(t->status, kBoxSearchMark, on);
+  }
   bool InBox(int32_t x, int32_t y) const {
     const FmtXY p{x, y};
     return FigPointInBox(x1_, y1_, x2_, y2_, &p, 1) != 0;
@@ -102,7 +130,7 @@ class BoxSearch {
     QNFigRec* fig = PinFigureOf(ctx_, ref);
     if (!fig) return false;
     const bool hit = viaShown_ && InBox(fig->p.pos.x, fig->p.pos.y);
-    SetBits(fig->status, kBoxSearchPinMark, hit);
+    Mark(fig->status, kBoxSearchPinMark, hit);
     *count += hit;
     return true;
   }
@@ -122,8 +150,8 @@ class BoxSearch {
       const bool hit = Segment(FmtXY{a->x, a->y}, FmtXY{b->x, b->y}, width);
       SetBits(a->marks, kBoxSearchMark, hit);
       if (taper_) {
-        SetTaperBits(ctx_, a, kTaperStsAtFirst, kBoxSearchMark, hit);
-        SetTaperBits(ctx_, b, kTaperStsAtSecond, kBoxSearchMark, hit);
+        TaperMark(a, kTaperStsAtFirst, hit);
+        TaperMark(b, kTaperStsAtSecond, hit);
       }
       *count += hit;
     }
@@ -254,6 +282,29 @@ int32_t DDM_SearchSigData_Box(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x
 int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
                                       int32_t marginY, int taperFlag, int ratsFlag) {
   return Search(ctx, x1, y1, x2, y2, marginX, marginY, taperFlag, ratsFlag, true);
+}
+
+int32_t SigDataBoxSearchAfresh(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
+                               int32_t marginY, int taperFlag, int ratsFlag) {
+  if (!ctx) return 0;
+  auto clear = [&](NetGrpData* grp) { BitSetGroup(ctx, grp, 0, false, false, kBoxSearchMark, kBoxSearchPinMark); };
+  // Note 6: locked groups cleared first, then each other group cleared and
+  // searched while its pages are at hand, then the search's writes through
+  // other records given again in turn.
+  ForNets(ctx, [&](NetGrpData* grp) {
+    if (grp->status & kNetGrpLocked) clear(grp);
+  });
+  BoxSearch search(ctx, x1, y1, x2, y2, marginX, marginY, taperFlag, ratsFlag);
+  std::vector<BoxSearch::Write> indirect;
+  search.indirect = &indirect;
+  int32_t total = 0;
+  ForNets(ctx, [&](NetGrpData* grp) {
+    if (grp->status & kNetGrpLocked) return;
+    clear(grp);
+    total += search.Net(grp);
+  });
+  for (const BoxSearch::Write& w : indirect) SetBits(*w.status, w.bits, w.on);
+  return total;
 }
 
 int32_t DDM_SigData_BitSet(DDMContext* ctx, uint32_t pageCode, int markedOnly, int clear, uint32_t dataBits,

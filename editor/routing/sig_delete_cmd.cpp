@@ -268,9 +268,9 @@ struct SigDelete {
     const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
     DIN_DropLastItem(req);
     DIN_DropLastItem(req);
-    DDM_SigData_BitSet(c.ctx, 0, 0, 1, kMark, kPinMark);
+    // The marks of earlier searches cleared everywhere, then the box searched.
     const FmtXY tol = rc.Tolerance();
-    if (DDM_SearchSigData_Box_NotLock(c.ctx, a.x, a.y, b.x, b.y, tol.x, tol.y, 1, 1) > 0)
+    if (SigDataBoxSearchAfresh(c.ctx, a.x, a.y, b.x, b.y, tol.x, tol.y, 1, 1) > 0)
       Marked();
     else
       Info();
