@@ -69,7 +69,7 @@ struct NetRats {
   }
   void* Page(int32_t i) const {
     const NetGrpData* g = Grp();
-    return g && i < Slots() ? NetGrpDataPage(ctx, g, i, kPageCodeRats) : nullptr;
+    return g && i < SlotsOf(g) ? RatsPageAt(g, i) : nullptr;
   }
   // Record r of slot i while it is a rats record, else null.
   Rats* At(int32_t i, int32_t r) const { return RatsIn(Page(i), r); }
@@ -89,7 +89,7 @@ struct NetRats {
       if (!grp || epoch != now) grp = Grp();  // the group stays where it is while nothing moves
       epoch = now;
       slot = i;
-      page = grp && i < SlotsOf(grp) ? NetGrpDataPage(ctx, grp, i, kPageCodeRats) : nullptr;
+      page = grp && i < SlotsOf(grp) ? RatsPageAt(grp, i) : nullptr;
     };
     for (int32_t i = i0;; ++i) {
       take(i);
@@ -103,8 +103,25 @@ struct NetRats {
     }
   }
 
+  // Each slot's page number and rats page (null: another page) as last
+  // looked up, kept while the move epoch stands still (note 4): a number
+  // names the same page, of the same code, until a page moves or goes.
+  mutable uint64_t seenEpoch = 0;
+  mutable std::vector<std::pair<DAMPageNo, void*>> seen;
+
  private:
   static int32_t SlotsOf(const NetGrpData* g) { return std::min(g->count, NetGrpListRoom(g)); }
+  // The rats page of slot i (within the group's slots), or null.
+  void* RatsPageAt(const NetGrpData* g, int32_t i) const {
+    const uint64_t now = DAM_MoveEpoch();
+    if (seenEpoch != now) seen.clear(), seenEpoch = now;
+    const DAMPageNo no = NetGrpPageAt(g, i);
+    const auto at = size_t(i);
+    if (at < seen.size() && seen[at].first == no && !IsPagenoEmpty(no)) return seen[at].second;
+    if (seen.size() <= at) seen.resize(at + 1, {DAMPageNo{0}, nullptr});
+    seen[at] = {no, NetGrpDataPage(ctx, g, i, kPageCodeRats)};
+    return seen[at].second;
+  }
   Rats* RatsIn(void* page, int32_t r) const {
     if (!page || r >= SigPageCount(ctx, page)) return nullptr;
     auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
@@ -112,7 +129,7 @@ struct NetRats {
   }
 };
 
-NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo)}; }
+NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo), 0, {}}; }
 
 int32_t MinLength() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
 
