@@ -232,19 +232,31 @@ int DDM_SigRats_RatsJoin(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
     if (added) at->second = anchors.At(x, y, level);
     return at->second;
   };
-  net.Each([&](int32_t i, int32_t r, Rats& rr) {
-    rr.endFlags = (anchoredAt(rr.x1, rr.y1, rr.level) ? kRatsEnd1Anchored : 0) |
-                  (anchoredAt(rr.x2, rr.y2, rr.level) ? kRatsEnd2Anchored : 0);
-    net.Each([&](int32_t qi, int32_t qr, Rats& q) {
-      if ((qi == i && qr > r) || qi != i)
-        if (SamePoints(rr, q)) {
-          q.status |= kSigStsDeleted;
-          RatsReportDeleted(q);
-        }
-      return true;
-    });
+  // The pass stores nothing, so no page moves and the live rats it starts
+  // with are all it meets; one marked deleted meanwhile is passed over.
+  struct Live {
+    int32_t slot, record;
+    Rats* rats;
+  };
+  std::vector<Live> live;
+  net.Each([&](int32_t i, int32_t r, Rats& q) {
+    live.push_back({i, r, &q});
     return true;
   });
+  for (const Live& e : live) {
+    Rats& rr = *e.rats;
+    if (rr.status & kSigStsDeleted) continue;
+    rr.endFlags = (anchoredAt(rr.x1, rr.y1, rr.level) ? kRatsEnd1Anchored : 0) |
+                  (anchoredAt(rr.x2, rr.y2, rr.level) ? kRatsEnd2Anchored : 0);
+    for (const Live& o : live) {
+      Rats& q = *o.rats;
+      if (q.status & kSigStsDeleted) continue;
+      if (((o.slot == e.slot && o.record > e.record) || o.slot != e.slot) && SamePoints(rr, q)) {
+        q.status |= kSigStsDeleted;
+        RatsReportDeleted(q);
+      }
+    }
+  }
   // Chains through free points.
   const int32_t minLength = MinLength();
   bool gone = false;
