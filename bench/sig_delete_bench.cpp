@@ -62,15 +62,13 @@ void BM_BoxDeleteOf1000SegmentsWithRatsRebuilt(benchmark::State& state) {
     const int32_t x1 = kLeft + run * kRunWidth - 10, x2 = kLeft + run * kRunWidth + kPitch * kSegments + 10;
     ++run;
     state.ResumeTiming();
-    DDM_SigData_BitSet(ctx, 0, 0, 1, kBoxSearchMark, kBoxSearchPinMark);
-    const int32_t marked = DDM_SearchSigData_Box_NotLock(ctx, x1, -400010, x2, -400000 + 1000 * kStrings, 30, 30, 1, 1);
+    const int32_t marked = SigDataBoxSearchAfresh(ctx, x1, -400010, x2, -400000 + 1000 * kStrings, 30, 30, 1, 1);
     std::vector<int32_t> touched;
-    SigDataBitSetMarked(ctx, 0, 1, 4, 0x20000000, &touched);
+    SigDataBitSetMarkedClearingRats(ctx, 1, 4, 0x20000000, kRatsByDelete, &touched);
     SigDataBitSetMarkedAt(ctx, touched, kPageCodePinRef, 1, 0x8000, 2);
     SigDataBitSetMarkedAt(ctx, touched, 0, 0, 2, 0x40000000);
     SigDataBitSetMarkedAt(ctx, touched, 0, 1, 2, 0x40000000);
     const int32_t sizeRow = DDM_Tsz_Use1stIdx2(ctx);
-    DDM_SigData_BitSet(ctx, kPageCodeRats, 0, 1, kRatsByDelete, 0);
     SigDataDeleteBoxAt(ctx, nullptr, 1, sizeRow, touched);
     DDM_SigRats_RatsUnitAll(ctx, nullptr, sizeRow);
     if (marked < kStrings * kSegments) state.SkipWithError("the box caught too little");

@@ -18,6 +18,9 @@
 //     deleted; nothing an anchor test reads changes in it, so its answers
 //     are kept for the pass. Later steps store rats and set flashes, which
 //     may change a pad, and ask afresh.
+// (6) The anchor tests of one net read that net's pins, vias and strings,
+//     which a tidy never adds or removes: RatsAnchors gathers them once per
+//     step and reads their state at each answer.
 #include "core/nets/rats_tidy.h"
 
 #include <algorithm>
@@ -39,9 +42,9 @@
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/point_pin_via_checks.h"
+#include "core/nets/rats_anchors.h"
 #include "core/nets/rats_optimize.h"
 #include "core/nets/rats_store_internal.h"
-#include "core/nets/sig_line_same_net.h"
 #include "core/nets/sig_lines.h"
 #include "core/select/same_net_checks.h"
 
@@ -66,7 +69,7 @@ struct NetRats {
   }
   void* Page(int32_t i) const {
     const NetGrpData* g = Grp();
-    return g && i < Slots() ? NetGrpDataPage(ctx, g, i, kPageCodeRats) : nullptr;
+    return g && i < SlotsOf(g) ? RatsPageAt(g, i) : nullptr;
   }
   // Record r of slot i while it is a rats record, else null.
   Rats* At(int32_t i, int32_t r) const { return RatsIn(Page(i), r); }
@@ -81,11 +84,12 @@ struct NetRats {
     NetGrpData* grp = nullptr;
     void* page = nullptr;
     auto take = [&](int32_t i) {
-      if (slot == i && epoch == DAM_MoveEpoch()) return;
-      epoch = DAM_MoveEpoch();
+      const uint64_t now = DAM_MoveEpoch();
+      if (slot == i && epoch == now) return;
+      if (!grp || epoch != now) grp = Grp();  // the group stays where it is while nothing moves
+      epoch = now;
       slot = i;
-      grp = Grp();
-      page = grp && i < SlotsOf(grp) ? NetGrpDataPage(ctx, grp, i, kPageCodeRats) : nullptr;
+      page = grp && i < SlotsOf(grp) ? RatsPageAt(grp, i) : nullptr;
     };
     for (int32_t i = i0;; ++i) {
       take(i);
@@ -99,8 +103,25 @@ struct NetRats {
     }
   }
 
+  // Each slot's page number and rats page (null: another page) as last
+  // looked up, kept while the move epoch stands still (note 4): a number
+  // names the same page, of the same code, until a page moves or goes.
+  mutable uint64_t seenEpoch = 0;
+  mutable std::vector<std::pair<DAMPageNo, void*>> seen;
+
  private:
   static int32_t SlotsOf(const NetGrpData* g) { return std::min(g->count, NetGrpListRoom(g)); }
+  // The rats page of slot i (within the group's slots), or null.
+  void* RatsPageAt(const NetGrpData* g, int32_t i) const {
+    const uint64_t now = DAM_MoveEpoch();
+    if (seenEpoch != now) seen.clear(), seenEpoch = now;
+    const DAMPageNo no = NetGrpPageAt(g, i);
+    const auto at = size_t(i);
+    if (at < seen.size() && seen[at].first == no && !IsPagenoEmpty(no)) return seen[at].second;
+    if (seen.size() <= at) seen.resize(at + 1, {DAMPageNo{0}, nullptr});
+    seen[at] = {no, NetGrpDataPage(ctx, g, i, kPageCodeRats)};
+    return seen[at].second;
+  }
   Rats* RatsIn(void* page, int32_t r) const {
     if (!page || r >= SigPageCount(ctx, page)) return nullptr;
     auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
@@ -108,11 +129,7 @@ struct NetRats {
   }
 };
 
-NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo)}; }
-
-bool Anchored(DDMContext* ctx, int32_t net, int32_t x, int32_t y, int16_t level) {
-  return DDM_PointPinViaCheck(ctx, net, x, y, level) != 0 || DDM_SigDataExistCheck_SigLine_SameNet(ctx, net, x, y, 0, 1);
-}
+NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo), 0, {}}; }
 
 int32_t MinLength() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
 
@@ -208,25 +225,38 @@ int DDM_SigRats_RatsJoin(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
   // End flags and duplicates. Whether a point is anchored depends on the
   // net's pins, vias and strings, which this pass leaves as they are: each
   // point and level is asked once (note 5).
+  RatsAnchors anchors(ctx, netNo);
   std::map<std::tuple<int32_t, int32_t, int16_t>, bool> anchored;
   auto anchoredAt = [&](int32_t x, int32_t y, int16_t level) {
     const auto [at, added] = anchored.try_emplace({x, y, level}, false);
-    if (added) at->second = Anchored(ctx, netNo, x, y, level);
+    if (added) at->second = anchors.At(x, y, level);
     return at->second;
   };
-  net.Each([&](int32_t i, int32_t r, Rats& rr) {
-    rr.endFlags = (anchoredAt(rr.x1, rr.y1, rr.level) ? kRatsEnd1Anchored : 0) |
-                  (anchoredAt(rr.x2, rr.y2, rr.level) ? kRatsEnd2Anchored : 0);
-    net.Each([&](int32_t qi, int32_t qr, Rats& q) {
-      if ((qi == i && qr > r) || qi != i)
-        if (SamePoints(rr, q)) {
-          q.status |= kSigStsDeleted;
-          RatsReportDeleted(q);
-        }
-      return true;
-    });
+  // The pass stores nothing, so no page moves and the live rats it starts
+  // with are all it meets; one marked deleted meanwhile is passed over.
+  struct Live {
+    int32_t slot, record;
+    Rats* rats;
+  };
+  std::vector<Live> live;
+  net.Each([&](int32_t i, int32_t r, Rats& q) {
+    live.push_back({i, r, &q});
     return true;
   });
+  for (const Live& e : live) {
+    Rats& rr = *e.rats;
+    if (rr.status & kSigStsDeleted) continue;
+    rr.endFlags = (anchoredAt(rr.x1, rr.y1, rr.level) ? kRatsEnd1Anchored : 0) |
+                  (anchoredAt(rr.x2, rr.y2, rr.level) ? kRatsEnd2Anchored : 0);
+    for (const Live& o : live) {
+      Rats& q = *o.rats;
+      if (q.status & kSigStsDeleted) continue;
+      if (((o.slot == e.slot && o.record > e.record) || o.slot != e.slot) && SamePoints(rr, q)) {
+        q.status |= kSigStsDeleted;
+        RatsReportDeleted(q);
+      }
+    }
+  }
   // Chains through free points.
   const int32_t minLength = MinLength();
   bool gone = false;
@@ -250,6 +280,7 @@ int DDM_SigRatsTabunkiModify(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, i
                              int32_t) {
   const NetRats net = RatsOfNet(ctx, netNo);
   if (!ctx || !net.Grp()) return 0;
+  RatsAnchors anchors(ctx, netNo);
   int result = 1;
   for (int32_t i = 0; i < net.Slots(); ++i)
     for (int32_t j = 0;; ++j) {
@@ -257,8 +288,8 @@ int DDM_SigRatsTabunkiModify(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, i
       if (!rp) break;
       if (rp->status & kSigStsDeleted) continue;
       const Rats r = *rp;
-      const bool startAnchored = Anchored(ctx, netNo, r.x1, r.y1, r.level);
-      const bool endAnchored = Anchored(ctx, netNo, r.x2, r.y2, r.level);
+      const bool startAnchored = anchors.At(r.x1, r.y1, r.level);
+      const bool endAnchored = anchors.At(r.x2, r.y2, r.level);
       if (startAnchored && endAnchored) continue;
       std::vector<TabunkiEntry> a, b;
       if (startAnchored) a.push_back({kTabunkiSeed, -1, -1, r.x1, r.y1, r.x2, r.y2});
@@ -312,12 +343,13 @@ int DDM_SigRatsTabunkiModify(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, i
 int DDM_SigRats_FreeEndReattach(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
   const NetRats net = RatsOfNet(ctx, netNo);
   if (!ctx || !net.Grp()) return 0;
+  RatsAnchors anchors(ctx, netNo);
   net.Each([&](int32_t, int32_t, Rats& r) {
     for (int end = 0; end < 2; ++end) {
       int32_t& px = end ? r.x2 : r.x1;
       int32_t& py = end ? r.y2 : r.y1;
       const FmtXY other{end ? r.x1 : r.x2, end ? r.y1 : r.y2};
-      if (Anchored(ctx, netNo, px, py, r.level)) continue;
+      if (anchors.At(px, py, r.level)) continue;
       r.status |= kSigStsDeleted;
       const int near = DDM_RatsPointExistCheck(ctx, netNo, px, py, 0, 1);
       r.status &= ~kSigStsDeleted;

@@ -15,6 +15,22 @@
 //     groups alone does what the whole pass does: every other group would
 //     only lose its edit mark in a setting pass. Records of a group are met
 //     in the same order, and the groups in list order.
+// (5) Clearing bits on every rats is a pass of its own over the rats pages;
+//     done in a marked pass's walk instead, each rats gets the marked pass's
+//     change first and then the clear, as the two passes in turn would give
+//     it. Passes run between them that neither read nor change those bits
+//     leave the same result, and the design's page walk is made once.
+// (6) Clearing the search marks everywhere and then searching is made in
+//     one walk: each group's data is cleared and searched while it is at
+//     hand, and what the two passes give is kept. Every write of either sets
+//     or clears the same bits, so a record ends as its last write leaves it.
+//     Locked groups are only cleared, and before any search. A record of a
+//     group's own pages that the search writes is written by it from any
+//     group holding that page, so its last write is still the search's. Pin
+//     figures and tapers are reached through other records and may be
+//     cleared from a group the search does not write them from: the
+//     search's writes to them are kept in order and given again at the end,
+//     so each ends as the search's last write left it.
 #include "core/select/box_search.h"
 
 #include <algorithm>
@@ -26,6 +42,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_group_display.h"
+#include "core/nets/sig_taper_point.h"
 #include "core/nets/sym_place.h"
 #include "core/select/group_records_internal.h"
 #include "core/select/net_data_common_internal.h"
@@ -81,7 +98,23 @@ class BoxSearch {
     return count;
   }
 
+  // Where the search writes records reached through another record (pin
+  // figures, tapers): each write is appended when set (note 6).
+  struct Write {
+    uint32_t* status;
+    uint32_t bits;
+    bool on;
+  };
+  std::vector<Write>* indirect = nullptr;
+
  private:
+  void Mark(uint32_t& status, uint32_t bits, bool on) {
+    SetBits(status, bits, on);
+    if (indirect) indirect->push_back({&status, bits, on});
+  }
+  void TaperMark(const SigPoint* p, uint32_t side, bool on) {
+    if (SigTaper* t = DDM_SigTaper_GetTaperData(ctx_, p, side)) Mark(t->status, kBoxSearchMark, on);
+  }
   bool InBox(int32_t x, int32_t y) const {
     const FmtXY p{x, y};
     return FigPointInBox(x1_, y1_, x2_, y2_, &p, 1) != 0;
@@ -97,7 +130,7 @@ class BoxSearch {
     QNFigRec* fig = PinFigureOf(ctx_, ref);
     if (!fig) return false;
     const bool hit = viaShown_ && InBox(fig->p.pos.x, fig->p.pos.y);
-    SetBits(fig->status, kBoxSearchPinMark, hit);
+    Mark(fig->status, kBoxSearchPinMark, hit);
     *count += hit;
     return true;
   }
@@ -117,8 +150,8 @@ class BoxSearch {
       const bool hit = Segment(FmtXY{a->x, a->y}, FmtXY{b->x, b->y}, width);
       SetBits(a->marks, kBoxSearchMark, hit);
       if (taper_) {
-        SetTaperBits(ctx_, a, kTaperStsAtFirst, kBoxSearchMark, hit);
-        SetTaperBits(ctx_, b, kTaperStsAtSecond, kBoxSearchMark, hit);
+        TaperMark(a, kTaperStsAtFirst, hit);
+        TaperMark(b, kTaperStsAtSecond, hit);
       }
       *count += hit;
     }
@@ -181,12 +214,22 @@ void Grow(FmtXY* min, FmtXY* max, int32_t x, int32_t y, FmtXY half) {
 // The bits set (on) or cleared on the group's records of the page code (0:
 // all), only on those carrying the search mark when marked; true when a
 // record was reached. A marked setting pass leaves the group's edit mark
-// telling whether it holds marked records.
+// telling whether it holds marked records. ratsClear is then cleared on
+// every rats of the group, as a pass of its own over the rats pages would
+// (note 5).
 bool BitSetGroup(DDMContext* ctx, NetGrpData* grp, uint32_t pageCode, bool marked, bool on, uint32_t dataBits,
-                 uint32_t pinBits) {
+                 uint32_t pinBits, uint32_t ratsClear = 0) {
   if (marked && on) grp->status &= ~kNetGrpEditMark;
   bool changed = false;
   ForGroupRecords(ctx, grp, [&](const GroupRecord& r) {
+    if (ratsClear && r.pageCode == kPageCodeRats) {
+      uint32_t& status = static_cast<uint32_t*>(r.record)[1];
+      const bool reach = CodeOk(pageCode, r.pageCode) && (!marked || (status & kSearchBit));
+      if (reach) SetBits(status, dataBits, on);
+      status &= ~ratsClear;
+      changed = changed || reach;
+      return false;
+    }
     if (!CodeOk(pageCode, r.pageCode)) return true;
     switch (r.pageCode) {
       case kPageCodePinRef: {
@@ -241,6 +284,29 @@ int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, i
   return Search(ctx, x1, y1, x2, y2, marginX, marginY, taperFlag, ratsFlag, true);
 }
 
+int32_t SigDataBoxSearchAfresh(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t marginX,
+                               int32_t marginY, int taperFlag, int ratsFlag) {
+  if (!ctx) return 0;
+  auto clear = [&](NetGrpData* grp) { BitSetGroup(ctx, grp, 0, false, false, kBoxSearchMark, kBoxSearchPinMark); };
+  // Note 6: locked groups cleared first, then each other group cleared and
+  // searched while its pages are at hand, then the search's writes through
+  // other records given again in turn.
+  ForNets(ctx, [&](NetGrpData* grp) {
+    if (grp->status & kNetGrpLocked) clear(grp);
+  });
+  BoxSearch search(ctx, x1, y1, x2, y2, marginX, marginY, taperFlag, ratsFlag);
+  std::vector<BoxSearch::Write> indirect;
+  search.indirect = &indirect;
+  int32_t total = 0;
+  ForNets(ctx, [&](NetGrpData* grp) {
+    if (grp->status & kNetGrpLocked) return;
+    clear(grp);
+    total += search.Net(grp);
+  });
+  for (const BoxSearch::Write& w : indirect) SetBits(*w.status, w.bits, w.on);
+  return total;
+}
+
 int32_t DDM_SigData_BitSet(DDMContext* ctx, uint32_t pageCode, int markedOnly, int clear, uint32_t dataBits,
                            uint32_t pinBits) {
   if (!ctx) return 0;
@@ -253,6 +319,17 @@ int32_t SigDataBitSetMarked(DDMContext* ctx, uint32_t pageCode, int clear, uint3
   const int32_t nets = NetListCount(ctx);
   for (int32_t n = 0; n < nets; ++n)
     if (NetGrpData* grp = NetListGroup(ctx, n); grp && BitSetGroup(ctx, grp, pageCode, true, clear == 0, dataBits, pinBits))
+      found->push_back(n);
+  return nets;
+}
+
+int32_t SigDataBitSetMarkedClearingRats(DDMContext* ctx, int clear, uint32_t dataBits, uint32_t pinBits,
+                                        uint32_t ratsBits, std::vector<int32_t>* found) {
+  if (!ctx) return 0;
+  const int32_t nets = NetListCount(ctx);
+  for (int32_t n = 0; n < nets; ++n)
+    if (NetGrpData* grp = NetListGroup(ctx, n);
+        grp && BitSetGroup(ctx, grp, 0, true, clear == 0, dataBits, pinBits, ratsBits))
       found->push_back(n);
   return nets;
 }

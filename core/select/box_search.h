@@ -27,6 +27,11 @@ QNT_API int32_t DDM_SearchSigData_Box(DDMContext* ctx, int32_t x1, int32_t y1, i
 // The same, locked nets left as they are.
 QNT_API int32_t DDM_SearchSigData_Box_NotLock(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                               int32_t marginX, int32_t marginY, int taperFlag, int ratsFlag);
+// DDM_SigData_BitSet(ctx, 0, 0, 1, kBoxSearchMark, kBoxSearchPinMark)
+// followed by DDM_SearchSigData_Box_NotLock with the same arguments, in one
+// walk of the design: the same marks, edit marks and number marked.
+QNT_API int32_t SigDataBoxSearchAfresh(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                       int32_t marginX, int32_t marginY, int taperFlag, int ratsFlag);
 // Sets (clear 0) or clears bits on the records of one page code (0: pin
 // references, rats, strings and vias): pinBits on pin figures, dataBits on
 // the rest (a string's points with their tapers). markedOnly limits it to
@@ -51,5 +56,11 @@ QNT_API void DDM_GetMinMax_SearchSigData(DDMContext* ctx, uint32_t dataBits, uin
 // entries of the net list.
 QNT_API int32_t SigDataBitSetMarked(DDMContext* ctx, uint32_t pageCode, int clear, uint32_t dataBits,
                                     uint32_t pinBits, std::vector<int32_t>* found);
+// SigDataBitSetMarked(ctx, 0, clear, dataBits, pinBits, found) followed
+// by DDM_SigData_BitSet(ctx, kPageCodeRats, 0, 1, ratsBits, 0), in one walk
+// of the design: what the two passes give, also with passes run between
+// them that neither read nor change ratsBits on rats.
+QNT_API int32_t SigDataBitSetMarkedClearingRats(DDMContext* ctx, int clear, uint32_t dataBits, uint32_t pinBits,
+                                                uint32_t ratsBits, std::vector<int32_t>* found);
 QNT_API int32_t SigDataBitSetMarkedAt(DDMContext* ctx, const std::vector<int32_t>& at, uint32_t pageCode, int clear,
                                       uint32_t dataBits, uint32_t pinBits);

@@ -268,9 +268,9 @@ struct SigDelete {
     const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
     DIN_DropLastItem(req);
     DIN_DropLastItem(req);
-    DDM_SigData_BitSet(c.ctx, 0, 0, 1, kMark, kPinMark);
+    // The marks of earlier searches cleared everywhere, then the box searched.
     const FmtXY tol = rc.Tolerance();
-    if (DDM_SearchSigData_Box_NotLock(c.ctx, a.x, a.y, b.x, b.y, tol.x, tol.y, 1, 1) > 0)
+    if (SigDataBoxSearchAfresh(c.ctx, a.x, a.y, b.x, b.y, tol.x, tol.y, 1, 1) > 0)
       Marked();
     else
       Info();
@@ -290,11 +290,13 @@ struct SigDelete {
   // data deleted, rats made again where asked.
   // The first marked pass finds the groups that hold marked records; the
   // later marked passes and the delete read those groups only (no mark is
-  // set meanwhile), with the results of passes over the whole design.
+  // set meanwhile), with the results of passes over the whole design. The
+  // delete's own mark is cleared from every rats in that first walk: the
+  // passes between never touch it.
   void MarkedDelete() {
     Busy();
     std::vector<int32_t> marked;
-    SigDataBitSetMarked(c.ctx, 0, 1, 4, 0x20000000, &marked);
+    SigDataBitSetMarkedClearingRats(c.ctx, 1, 4, 0x20000000, kRatsByDelete, &marked);
     DDM_NetData_Dsp(c.ctx, c.view, kMarked, kPinMarked);
     SigDataBitSetMarkedAt(c.ctx, marked, kPageCodePinRef, 1, kMarked, kPinMarked);
     SigDataBitSetMarkedAt(c.ctx, marked, 0, 0, 2, 0x40000000);
@@ -302,7 +304,6 @@ struct SigDelete {
     SigDataBitSetMarkedAt(c.ctx, marked, 0, 1, 2, 0x40000000);
     const int32_t sizeRow = DDM_Tsz_Use1stIdx2(c.ctx);
     SigStore(Set()->freeTszIndex, sizeRow);
-    DDM_SigData_BitSet(c.ctx, kPageCodeRats, 0, 1, kRatsByDelete, 0);
     const int32_t rats = SigLoad(Set()->ratsGenerate);
     SigDataDeleteBoxAt(c.ctx, c.view, rats, sizeRow, marked);
     if (rats) DDM_SigRats_RatsUnitAll(c.ctx, c.view, sizeRow);

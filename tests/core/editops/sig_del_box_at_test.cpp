@@ -1,5 +1,7 @@
-// The BOX delete's marked passes and delete over the groups the first marked
-// pass found, against the same steps over the whole design: after random
+// The BOX delete's search after clearing the marks in one walk, its marked
+// passes and delete over the groups the first marked pass found (that pass
+// also clearing the delete's mark from every rats), against the same steps
+// as passes of their own over the whole design: after random
 // edits (strings, rats, vias and pins of several nets, tapers, locked and
 // held nets, deleted records, marks and edit marks left behind by earlier
 // passes), a box search followed by either form leaves every net group and
@@ -78,7 +80,8 @@ struct SigDelBoxAt : select_test::SelectDesign {
         }
         AddString(net, int16_t(1 + Pick(2)), 1 + Pick(2), pts);
       } else if (op < 45) {
-        AddRats(net, 1, 1, GridPoint(), GridPoint(), Pick(3) == 0 ? kMarked : 0);
+        // Some carry the mark an earlier delete left on its rats.
+        AddRats(net, 1, 1, GridPoint(), GridPoint(), (Pick(3) == 0 ? kMarked : 0) | (Pick(2) ? kRatsByDelete : 0));
       } else if (op < 55) {
         const FmtXY g = GridPoint();
         if (SigVia* v = AddVia(net, 1, g.x, g.y)) v->status |= Pick(3) == 0 ? kMarked : 0;
@@ -128,25 +131,34 @@ struct SigDelBoxAt : select_test::SelectDesign {
   struct Outcome {
     std::vector<std::string> pages;
     std::vector<std::string> reports;
+    std::vector<std::string> marks;  // after the search
     int32_t found = 0;
+    int32_t caught = 0;
   };
   // The BOX delete's steps after a random box search: over the whole design,
   // or over the groups the first marked pass found.
   Outcome Delete(bool limited) {
     const FmtXY a = GridPoint(), b = GridPoint();
-    DDM_SigData_BitSet(ctx, 0, 0, 1, kBoxSearchMark, kBoxSearchPinMark);
-    DDM_SearchSigData_Box_NotLock(ctx, a.x, a.y, b.x, b.y, 30, 30, 1, 1);
+    int32_t caught = 0;
+    if (limited) {
+      caught = SigDataBoxSearchAfresh(ctx, a.x, a.y, b.x, b.y, 30, 30, 1, 1);
+    } else {
+      DDM_SigData_BitSet(ctx, 0, 0, 1, kBoxSearchMark, kBoxSearchPinMark);
+      caught = DDM_SearchSigData_Box_NotLock(ctx, a.x, a.y, b.x, b.y, 30, 30, 1, 1);
+    }
+    const std::vector<std::string> marks = Pages();
     TZMC_TestTakeReports();
     TZMC_TestSetElementCounter(5000);
     const int rats = Pick(2);
     Outcome o;
+    o.caught = caught;
+    o.marks = marks;
     if (limited) {
       std::vector<int32_t> found;
-      SigDataBitSetMarked(ctx, 0, 1, 4, 0x20000000, &found);
+      SigDataBitSetMarkedClearingRats(ctx, 1, 4, 0x20000000, kRatsByDelete, &found);
       SigDataBitSetMarkedAt(ctx, found, kPageCodePinRef, 1, kMarked, kPinMarked);
       SigDataBitSetMarkedAt(ctx, found, 0, 0, 2, 0x40000000);
       SigDataBitSetMarkedAt(ctx, found, 0, 1, 2, 0x40000000);
-      DDM_SigData_BitSet(ctx, kPageCodeRats, 0, 1, kRatsByDelete, 0);
       SigDataDeleteBoxAt(ctx, view, rats, 2, found);
       o.found = int32_t(found.size());
     } else {
@@ -178,6 +190,8 @@ TEST_F(SigDelBoxAt, TheMarkedGroupsAloneGiveWhatTheWholeDesignGives) {
     Build(seed);
     ASSERT_EQ(FirstDifference(Pages(), before), "") << "the same design again";
     const Outcome limited = Delete(true);
+    EXPECT_EQ(limited.caught, whole.caught);
+    EXPECT_EQ(FirstDifference(limited.marks, whole.marks), "");
     EXPECT_EQ(FirstDifference(limited.pages, whole.pages), "");
     EXPECT_EQ(FirstDifference(limited.reports, whole.reports), "");
     found += limited.found;
@@ -187,6 +201,29 @@ TEST_F(SigDelBoxAt, TheMarkedGroupsAloneGiveWhatTheWholeDesignGives) {
   }
   EXPECT_GT(found, 40) << "the boxes must catch something to compare";
   EXPECT_GT(deletions, 20);
+}
+
+// A pin figure two nets refer to, the second reference in use: the search
+// marks it from the first net and leaves it from the second, which only
+// clears it. Searched after clearing in one walk, it stays marked.
+TEST_F(SigDelBoxAt, APinOfTwoNetsKeepsTheSearchsMark) {
+  SymPlace* part = AddPart({{1, 0, 0, 1, 0}});
+  PinRef ref{};
+  DDM_MakeFmtPinRef(&ref, ctx, No(part), 0, -1);
+  ref.status |= 0x2;  // in use
+  Net(2);
+  DDM_RegistorPinRef(ctx, &ref, 2, Name(2).c_str(), "");
+  auto pinMarked = [&] {
+    bool marked = false;
+    ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) { return (marked = (pin.status & kBoxSearchPinMark) != 0); });
+    return marked;
+  };
+  DDM_SigData_BitSet(ctx, 0, 0, 1, kBoxSearchMark, kBoxSearchPinMark);
+  EXPECT_EQ(DDM_SearchSigData_Box_NotLock(ctx, -100, -100, 100, 100, 30, 30, 1, 1), 1);
+  ASSERT_TRUE(pinMarked()) << "the two passes in turn";
+  DDM_SigData_BitSet(ctx, 0, 0, 1, kBoxSearchMark, kBoxSearchPinMark);
+  EXPECT_EQ(SigDataBoxSearchAfresh(ctx, -100, -100, 100, 100, 30, 30, 1, 1), 1);
+  EXPECT_TRUE(pinMarked());
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The anchoring of rats ends (see the header).
+//
+// NOTES ON THE DESIGN
+//
+// (1) The records are those the literal tests reach, in the same pages of
+//     the net's first group, each page up to its first record of another
+//     kind, with the pin each pin reference names (a live one naming none
+//     ends the pin test). Whether one of them is live, where it is
+//     and which via row it takes are read at each answer, through pointers
+//     held while the page store's move epoch stands still.
+// (2) A tidy adds no pin, via or string to the net (it stores rats and sets
+//     flashes), so the kept set stays the set the tests would walk.
+#include "core/nets/rats_anchors.h"
+
+#include "core/base/geometry/distance.h"
+#include "core/db/store/page_store_internal.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/pin_lookup_internal.h"
+#include "core/nets/point_pin_via_checks.h"
+#include "core/nets/sig_line_near.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/string_record_walk_internal.h"
+#include "core/nets/sym_place.h"
+
+namespace {
+
+bool Near(int32_t ax, int32_t ay, int32_t x, int32_t y) { return Distance_Pnt_to_Pnt(ax, ay, x, y) < 100; }
+
+// fn(record) for the records of the kind on the group's pages of the code,
+// each page up to its first record of another kind.
+template <typename Rec, typename Fn>
+void EachGroupRecord(DDMContext* ctx, const NetGrpData* grp, uint32_t pageCode, uint16_t kind, int32_t bytes, Fn fn) {
+  for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
+    void* page = NetGrpDataPage(ctx, grp, i, pageCode);
+    for (int32_t r = 0, n = page ? SigPageCount(ctx, page) : 0; r < n; ++r) {
+      auto* rec = static_cast<const Rec*>(SigFixedSlot(page, bytes, r));
+      if (!rec || rec->kind != kind) break;
+      if (!fn(rec)) return;
+    }
+  }
+}
+
+}  // namespace
+
+void RatsAnchors::Gather() {
+  gathered_ = true;
+  epoch_ = DAM_MoveEpoch();
+  pins_.clear();
+  vias_.clear();
+  strings_.clear();
+  const NetGrpData* grp = ctx_ ? NetGrpFind(ctx_, net_) : nullptr;
+  if (!grp) return;
+  EachGroupRecord<PinRef>(ctx_, grp, kPageCodePinRef, kSigKindPinRef, kPinRefBytes, [&](const PinRef* ref) {
+    pins_.push_back({ref, DDM_GetSymPinRec(ctx_, *ref)});
+    return true;
+  });
+  EachGroupRecord<SigVia>(ctx_, grp, kPageCodeSigVia, kSigKindVia, kSigViaBytes, [&](const SigVia* v) {
+    vias_.push_back(v);
+    return true;
+  });
+  for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i)
+    ForEachStringRecordUntil(ctx_, NetGrpDataPage(ctx_, grp, i, kPageCodeSigString), [&](SigStringData* s) {
+      strings_.push_back(s);
+      return false;
+    });
+}
+
+bool RatsAnchors::At(int32_t x, int32_t y, int16_t level) {
+  if (!gathered_ || epoch_ != DAM_MoveEpoch()) Gather();
+  for (const Pin& p : pins_) {
+    if (p.ref->status & kSigStsDeleted) continue;
+    if (!p.pin) break;  // a live reference naming no pin ends the pin test
+    if (Near(p.pin->x, p.pin->y, x, y) && DDM_ViaRowPadOnLevel(ctx_, p.pin->viaNo, level)) return true;
+  }
+  for (const SigVia* v : vias_)
+    if (!(v->status & kSigStsDeleted) && Near(v->x, v->y, x, y) && DDM_ViaRowPadOnLevel(ctx_, v->viaNo, level))
+      return true;
+  for (const SigStringData* s : strings_)
+    if (!(s->status & kSigStsDeleted) && DDM_SigStringPntNearCheck(ctx_, s, x, y, 1)) return true;
+  return false;
+}
