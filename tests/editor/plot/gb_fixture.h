@@ -19,6 +19,7 @@
 #include "dialogs/options/gb_out_param.h"
 #include "editor/plot/gb_aperture.h"
 #include "editor/plot/gb_param.h"
+#include "editor/plot/gb_pass.h"
 #include "editor/plot/gb_passes.h"
 #include "editor/plot/gb_run.h"
 #include "editor/plot/out_files.h"
@@ -102,8 +103,7 @@ struct GbFixture : ::testing::Test {
   }
   void TearDown() override {
     GbParamFree(&p);
-    GbPassStandin_FailAt(0, -1);
-    GbPassStandin_SetHook(nullptr);
+    GbPassTest_SetHook(nullptr);
     plat::ReleaseClock();
   }
 

@@ -1,0 +1,126 @@
+// The shared walks of the Gerber line and arc passes (see the header).
+#include "editor/plot/gb_figure_walk.h"
+
+#include "core/base/heap/heap.h"
+#include "core/db/figures/figure_dash.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_lines_near.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_string_walk.h"
+#include "core/select/select_obj.h"
+#include "core/tables/line_table.h"
+
+GbFigureWalk::GbFigureWalk(GbOutParam* p, DDMContext* ctx, bool isArc) : p_(p), ctx_(ctx), isArc_(isArc) {}
+
+GbFigureWalk::~GbFigureWalk() {
+  for (auto& [level, list] : signalLists_) MemFree(nullptr, list, nullptr);
+}
+
+int32_t GbFigureWalk::AptOfLine(int32_t lineNo) const { return TLL_Get_AptNo(TLL_Get_TllClass(), lineNo); }
+
+bool GbFigureWalk::Broken(int32_t lineNo) const { return ctx_ && (TLL_GetLineType(ctx_, lineNo) & 3) == 2; }
+
+DDMLHead* GbFigureWalk::Split(const QNFigRec& r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+  const bool arc = r.kind != kFigKindLine;
+  return SplitLine(x1, y1, x2, y2, arc ? r.length : 0, arc ? r.p.centre.x : 0, arc ? r.p.centre.y : 0, 0,
+                   TLL_GetShapeDistance(ctx_, r.tableNo, 0), TLL_GetShapeDistance(ctx_, r.tableNo, 1),
+                   TLL_GetShapeDistance(ctx_, r.tableNo, 2), ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx_)));
+}
+
+void GbFigureWalk::FigurePages(const std::function<void(int16_t, DataPH*)>& fn) const {
+  for (const int16_t level : GbOutputLevels(p_))
+    for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level)) fn(level, h);
+}
+
+void GbFigureWalk::PartPages(const std::function<void(const GbPart&, int16_t, DataPH*)>& fn) const {
+  const std::vector<GbPart> parts = GbLiveParts();
+  for (const int16_t level : GbOutputLevels(p_))
+    for (const GbPart& part : parts)
+      for (DataPH* h : GbPagesByKey(kKindShapeLine, 4, part.shapeKey))
+        if (part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
+}
+
+int GbFigureWalk::PageDcodes(DataPH* h, const GbFamily& f, bool failOnAppend, bool zeroLineQuiet,
+                             GbReportedList* rep) {
+  const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+  for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i) {
+    const QNFigRec& r = recs[i];
+    if (FigIsDeleted(r) || !Takes(r)) continue;
+    int16_t d = 0;
+    if (!(zeroLineQuiet && r.tableNo == 0)) {
+      const GbDcodeOutcome o = GbElementDcode(p_, AptOfLine(r.tableNo), r.tableNo, f, rep, &d);
+      if (o == GbDcodeOutcome::kStop || (o == GbDcodeOutcome::kAppendFailed && failOnAppend)) return 0;
+    }
+    dcodes_.Set(h, i, d);
+    if (d != 0) GbDcodeList_Add(d);
+  }
+  return 1;
+}
+
+int GbFigureWalk::FigureDcodes(const GbFamily& f, bool failOnAppend) {
+  GbReportedList rep;
+  int ok = 1;
+  FigurePages([&](int16_t, DataPH* h) { ok = ok && PageDcodes(h, f, failOnAppend, false, &rep); });
+  return ok;
+}
+
+int GbFigureWalk::PartDcodes(const GbFamily& f, bool failOnAppend) {
+  GbReportedList rep;
+  int ok = 1;
+  PartPages([&](const GbPart&, int16_t, DataPH* h) { ok = ok && PageDcodes(h, f, failOnAppend, !isArc_, &rep); });
+  return ok;
+}
+
+void GbFigureWalk::MakeSignalLists() {
+  if (signalsMade_ || !ctx_) return;
+  signalsMade_ = true;
+  SelCondition* cond = DDM_CleateSelCondition(ctx_, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
+  if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx_, cond) : nullptr) {
+    for (const int16_t level : GbOutputLevels(p_)) signalLists_.push_back({level, DDM_SigToDDML(ctx_, nets, level, 0)});
+    for (const SigPageBox& b : DDM_SigStringPageBoxes(ctx_, nets, [](int32_t) { return 0; }))
+      stringPages_.push_back(b.page);
+    DDM_SelectObjFree(ctx_, nets);
+  }
+  if (cond) DDM_DelSelCondition(ctx_, cond);
+}
+
+DDMLHead* GbFigureWalk::SignalList(int16_t level) const {
+  for (const auto& [l, list] : signalLists_)
+    if (l == level) return list;
+  return nullptr;
+}
+
+int GbFigureWalk::SignalDcodes(const GbFamily& f, bool failOnAppend) {
+  MakeSignalLists();
+  GbReportedList rep;
+  for (const auto& [level, list] : signalLists_)
+    for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
+      const QNFigRec& r = DDML_Records(list)[i].fig;
+      if (int32_t(r.status) < 0 || !Takes(r)) continue;
+      int16_t d = 0;
+      const GbDcodeOutcome o = GbElementDcode(p_, AptOfLine(r.tableNo), r.tableNo, f, &rep, &d);
+      if (o == GbDcodeOutcome::kStop || (o == GbDcodeOutcome::kAppendFailed && failOnAppend)) return 0;
+      if (d != 0) GbDcodeList_Add(d);
+    }
+  return 1;
+}
+
+void GbFigureWalk::SignalStrings(int16_t level, const std::function<void(const void*)>& fn) const {
+  struct Call {
+    int16_t level;
+    const std::function<void(const void*)>* fn;
+  } call{level, &fn};
+  for (void* page : stringPages_)
+    SIG_ForEachStringRecord(ctx_, page, [](void* string, void* user) {
+      const auto* c = static_cast<Call*>(user);
+      const auto* s = static_cast<const SigStringData*>(string);
+      if (!(s->status & 1) && s->level == c->level) (*c->fn)(string);
+    }, &call);
+}
