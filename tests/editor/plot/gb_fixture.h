@@ -76,31 +76,36 @@ inline const char* GerbvComplaints(const std::string& native, std::string* compl
   if (!(call)) GTEST_SKIP() << "gerbv is not installed: the reader check is skipped " \
                                "(tools/setup.sh installs it)"
 
+// The clock fixed, the run state fresh, every box answered OK, and the record
+// filled with the defaults for board "B1" in the test folder with one
+// aperture row (1: D10, a 0.2 mm circle).
+inline void FillRecord(GbOutParam& p) {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 15;
+  t.tm_hour = 10;
+  t.tm_min = 30;
+  plat::FixClock(t);
+  OutRun() = OutRunState{};
+  tolva::test::MsgBoxScript::AllowAll();
+  std::strcpy(p.boardName, "B1");
+  std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.gbs", plat::WindowsPath(tolva::test::TempDir()).c_str());
+  GbSetDefaults(&p.cur, 1);
+  p.runProc = GbOutRun;
+  p.setCapacity = 1;
+  GbFileNamesInit(p.files, plat::WindowsPath(tolva::test::TempDir()).c_str(), "B1");
+  p.sets = GbSetsNew(&p.cur);
+  p.apertureTbl = Apertures({Circle(1, 10, 20000)});
+}
+
 struct GbFixture : ::testing::Test {
   GbOutParam p{};
 
   static std::string Folder() { return plat::WindowsPath(tolva::test::TempDir()); }
   static std::string Native(const std::string& name) { return tolva::test::TempDir() + name; }
 
-  void SetUp() override {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 15;
-    t.tm_hour = 10;
-    t.tm_min = 30;
-    plat::FixClock(t);
-    OutRun() = OutRunState{};
-    tolva::test::MsgBoxScript::AllowAll();
-    std::strcpy(p.boardName, "B1");
-    std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.gbs", Folder().c_str());
-    GbSetDefaults(&p.cur, 1);
-    p.runProc = GbOutRun;
-    p.setCapacity = 1;
-    GbFileNamesInit(p.files, Folder().c_str(), "B1");
-    p.sets = GbSetsNew(&p.cur);
-    p.apertureTbl = Apertures({Circle(1, 10, 20000)});
-  }
+  void SetUp() override { FillRecord(p); }
   void TearDown() override {
     GbParamFree(&p);
     GbPassTest_SetHook(nullptr);
