@@ -9,6 +9,10 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/tables/plane_line_table.h"
+#include "core/tables/system_table.h"
 #include "editor/plot/gb_param.h"
 #include "tests/editor/figure/fig_paint_fixture.h"
 #include "tests/editor/plot/gb_fixture.h"
@@ -27,6 +31,7 @@ struct GbDesignFixture : tolva::test::FigPaintFixture {
     p.viaTbl = GbViaTblNew(ctx);
     Table({Circle(7, 10, 30000), Circle(8, 11, 20000), Circle(9, 12, 10000)});
     LineRow(5)->aptNo = 8;
+    PlaneRow(4)->aptNo = 9;
     p.files[0].levels[0] = 1;
     p.files[0].viaLevel = 1;
     Set().recordLen = 0;
@@ -61,6 +66,26 @@ struct GbDesignFixture : tolva::test::FigPaintFixture {
     QNFigRec r{};
     PDL_MakeNewQNArc(kind, &r, lineNo, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &c, &radius);
     ASSERT_NE(PDL_InsertNewData(1, &r, nullptr), nullptr);
+  }
+
+  // A w x h mm rectangle plane on level 1 at (x, y) mm, of plane line row 4.
+  static void Plane(int32_t x, int32_t y, int32_t w, int32_t h) {
+    DataPH* plane = PZB_AppendPlanePage(1, 0, 4, 0, nullptr);
+    ASSERT_NE(plane, nullptr);
+    auto* recs = static_cast<PzbRec*>(DAM_GetPageData(plane));
+    recs[0].head = MakePzbHead(kPzbOutlineHead, 4, 4, 0);
+    recs[0].head.ox = x * kMm, recs[0].head.oy = y * kMm;
+    const int32_t corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (int i = 0; i < 4; ++i) {
+      recs[1 + i] = PzbRec{};
+      recs[1 + i].pt.kind = i == 0 ? kPzbStartPoint : kPzbPoint;
+      recs[1 + i].pt.x = corners[i][0] * kMm, recs[1 + i].pt.y = corners[i][1] * kMm;
+    }
+    plane->cnt = 5;
+  }
+  PlnLinTbl* PlaneRow(int32_t k) {
+    return reinterpret_cast<PlnLinTbl*>(static_cast<char*>(DDM_Open_PlaneLineTable(ctx)) + kDataPHBytes + 16 +
+                                        size_t(k) * sizeof(PlnLinTbl));
   }
 
   std::string Gerber() { return ReadFile(tolva::test::TempDir() + "B1.G01"); }

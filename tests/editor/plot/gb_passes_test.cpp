@@ -172,4 +172,59 @@ TEST_F(GbPasses, AnArcThatVanishesAtTheDigitsIsADotAndReported) {
       << Summary();
 }
 
+// ---- Planes -------------------------------------------------------------------
+
+const std::string kRectangle =  // the 2 x 1 mm plane at (1, 1) mm, side by side
+    "G01X0010000Y0010000D02*G01X0030000Y0010000D01*G01X0030000Y0010000D02*G01X0030000Y0020000D01*"
+    "G01X0030000Y0020000D02*G01X0010000Y0020000D01*G01X0010000Y0020000D02*G01X0010000Y0010000D01*";
+
+TEST_F(GbPasses, OutlinesOnlyWithOneDcodeForEveryPlane) {
+  Plane(1, 1, 2, 1);
+  PlaneRow(4)->aptNo = 3;  // no D-code of its own
+  Set().planeOutlineDcode = 25;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D25*" + kRectangle);
+  EXPECT_EQ(Summary().find("塗込ライン"), std::string::npos);
+}
+
+TEST_F(GbPasses, OutlinesOnlyWithEachPlanesDcodeAreNeverOffset) {
+  Plane(1, 1, 2, 1);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  SetAperture(9, 10000, 10000);
+  Set().planeOutlineDcode = -1;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D12*" + kRectangle);
+}
+
+TEST_F(GbPasses, OffsetHatchedPlanesStopTheRunWhenTheirLineDoesNotFit) {
+  const struct {
+    int32_t width;  // of the plane line's aperture
+    std::string line;
+  } cases[] = {
+      {0, "単体塗込み(レベル[1]、塗込みライン番号[4])のライン幅がゼロの為、出力できません\r\n処理中止\r\n"},
+      {300000, "単体塗込み(レベル[1]、塗込みライン番号[4])のライン幅が太すぎる為、出力できません\r\n処理中止\r\n"},
+  };
+  Plane(1, 1, 2, 1);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  for (const auto& k : cases) {
+    SetAperture(9, k.width, k.width);
+    Table({Circle(7, 10, 30000), Circle(8, 11, 20000), Circle(9, 12, k.width)});
+    tolva::test::MsgBoxScript::AllowAll();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NE(Summary().find(k.line), std::string::npos) << Summary();
+    EXPECT_EQ(GbFixture::BoxTexts().front(), "塗込み処理中に続行不能エラーの為、強制終了しました");
+  }
+}
+
+TEST_F(GbPasses, AnOffsetPlaneIsWrittenInsideItsOutlineAndHatched) {
+  Plane(1, 1, 2, 1);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  SetAperture(9, 20000, 20000);
+  ASSERT_EQ(Run(), 1);
+  const std::string body = Body();
+  EXPECT_EQ(body.rfind("G54D12*", 0), 0u) << body;
+  EXPECT_EQ(body.find("X0010000Y0010000"), std::string::npos) << body;  // the outline itself is not written
+  EXPECT_GT(Occurrences(body, "D01*"), 3u) << body;                       // outline and hatch strokes
+}
+
 }  // namespace
