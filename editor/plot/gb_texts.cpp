@@ -23,13 +23,15 @@ const GbFamily kFigText{"自動ＤコードはＯＦＦですが、基準サイ�
 const GbFamily kPartText{
     "自動ＤコードはＯＦＦですが、基準サイズ[%ld]番のＤコードが 自動 になっています。[部品文字]%s",
     "文字ライン[%ld]番(基準サイズ[%ld]番)はＤコード未設定の為、ＧＢ出力しませんでした。[部品文字]%s"};
-constexpr const char* kFontLine =
-    "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。%s%s";
+constexpr const char* kFontLineFig =
+    "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。[文字]%s";
+constexpr const char* kFontLinePart =
+    "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。[部品文字]%s";
 
 int32_t AptOfText(int32_t lineNo) { return TTL_Get_AptNo(TTL_Get_TtlClass(), lineNo); }
 
 // One line per text with a character the font lacks.
-int FontCheck(const TextRec& t, FmtXY origin, int16_t level, const char* tag) {
+int FontCheck(const TextRec& t, FmtXY origin, int16_t level, const char* line) {
   const int count = std::clamp<int>(t.count, 0, kTextMaxCodes);
   bool missing = false;
   for (int k = 0; k < count && !missing; ++k) missing = FNT_GetFontInformation(t.codes[k]) == nullptr;
@@ -38,8 +40,8 @@ int FontCheck(const TextRec& t, FmtXY origin, int16_t level, const char* tag) {
   char bytes[2 * kTextMaxCodes + 1] = {};
   Short2Char(bytes, t.codes, count);
   r.gbWarn |= 2;
-  return OutSummaryAppend(OutFormat(kFontLine, (origin.x - r.gbRepeatOriginX) / 100000.0,
-                                    (origin.y - r.gbRepeatOriginY) / 100000.0, long(level), bytes, tag, r.outEol),
+  return OutSummaryAppend(OutFormat(line, (origin.x - r.gbRepeatOriginX) / 100000.0,
+                                    (origin.y - r.gbRepeatOriginY) / 100000.0, long(level), bytes, r.outEol),
                           0);
 }
 
@@ -79,7 +81,7 @@ class TextPass {
                return 0;
              dcodes_.Set(h, i, d);
              if (d != 0) GbDcodeList_Add(d);
-             FontCheck(t, {t.x, t.y}, level, "[文字]");
+             FontCheck(t, {t.x, t.y}, level, kFontLineFig);
              return 1;
            });
     });
@@ -97,7 +99,7 @@ class TextPass {
              dcodes_.Set(h, i, d);
              if (d == 0) return 1;
              GbDcodeList_Add(d);
-             FontCheck(t, part.Place(t.x, t.y), level, "[部品文字]");
+             FontCheck(t, part.Place(t.x, t.y), level, kFontLinePart);
              return 1;
            });
     });

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/base/font/font.h"
+#include "core/db/figures/text_kind.h"
+#include "core/tables/text_line_table.h"
 #include "editor/plot/gb_pass.h"
 #include "tests/editor/plot/gb_design_fixture.h"
 
@@ -225,6 +229,66 @@ TEST_F(GbPasses, AnOffsetPlaneIsWrittenInsideItsOutlineAndHatched) {
   EXPECT_EQ(body.rfind("G54D12*", 0), 0u) << body;
   EXPECT_EQ(body.find("X0010000Y0010000"), std::string::npos) << body;  // the outline itself is not written
   EXPECT_GT(Occurrences(body, "D01*"), 3u) << body;                       // outline and hatch strokes
+}
+
+// ---- Texts --------------------------------------------------------------------
+
+struct GbTexts : GbPasses {
+  void SetUp() override {
+    GbPasses::SetUp();
+    ASSERT_EQ(PDT_ModuleInit(ctx), 1);
+    TextRow(4)->aptNo = 9;
+    // "B": two strokes; "C": a single point.
+    const FontPoint b[] = {{10, 0}, {0, 0}, {10, 0}, {kFntPenLift, kFntPenLift}, {0, 10}, {10, 10}};
+    FNT_Entry('B', 6, b);
+    const FontPoint c[] = {{10, 0}, {0, 0}};
+    FNT_Entry('C', 2, c);
+  }
+  TLtblRec* TextRow(int32_t k) {
+    return reinterpret_cast<TLtblRec*>(static_cast<char*>(DDM_Open_TextLineTable(ctx)) + kDataPHBytes + 16 +
+                                       size_t(k) * sizeof(TLtblRec));
+  }
+  static void Text(const char* chars) {
+    TextRec t{};
+    t.kind = kTextKind;
+    t.textLineNo = 4;
+    t.x = kMm, t.y = 2 * kMm;
+    t.width = t.height = kMm;
+    t.count = static_cast<int16_t>(std::strlen(chars));
+    for (int i = 0; i < t.count; ++i) t.codes[i] = static_cast<uint8_t>(chars[i]);
+    ASSERT_NE(PDT_InsertNewData(1, &t, nullptr), nullptr);
+  }
+  // The D codes of the body in order.
+  std::string Codes() {
+    std::string out;
+    const std::string body = Body();
+    for (size_t at = 0; (at = body.find("D0", at)) != std::string::npos; at += 3) out += body.substr(at, 3) + " ";
+    return out;
+  }
+};
+
+TEST_F(GbTexts, TwoStrokesOfACharacterLiftThePenBetweenThem) {
+  Text("B");
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Codes(), "D02 D01 D02 D01 ") << Body();
+}
+
+TEST_F(GbTexts, AStrokeListOfOnePointWritesNothing) {
+  Text("C");
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D12*");
+}
+
+TEST_F(GbTexts, ATextWithoutDcodeAndAMissingGlyphGetsBothLines) {
+  TextRow(4)->aptNo = 3;
+  Text("BZ");
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "");
+  const std::string s = Summary();
+  EXPECT_NE(s.find("文字ライン[4]番(基準サイズ[3]番)はＤコード未設定の為、ＧＢ出力しませんでした。[文字]\r\n"),
+            std::string::npos) << s;
+  EXPECT_NE(s.find("Ａ原点座標[1.000000,2.000000]、レベル[1]の文字[BZ]はフォント未設定の為、正常出力できません。[文字]\r\n"),
+            std::string::npos) << s;
 }
 
 }  // namespace
