@@ -143,6 +143,7 @@ int GbRunPass(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_GB_FILE_OPEN_CAP));
     return 0;
   }
+  OutBufferBegin(h);
   const GbWriter w{h, nullptr, p, codes, use, ctx};
   bool failed = false;
   for (const int16_t d : GbDcodeList_Get()) {
@@ -161,6 +162,8 @@ int GbRunPass(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
     } while (!failed && GbRepeat_Next(&p->cur) == 0);
     if (failed || r.gbError != 0) break;
   }
+  // A block that could not be written has been reported and the file closed.
+  if (!OutBufferEnd(nullptr, h, 0)) return 0;
   if (!OutCloseFile(nullptr, h, 0)) {
     if (planes) return 0;
     r.gbError |= kGbErrClose;
