@@ -1,6 +1,8 @@
 // The shared walks of the Gerber line and arc passes (see the header).
 #include "editor/plot/gb_figure_walk.h"
 
+#include <memory>
+
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_dash.h"
 #include "core/db/figures/record_pages.h"
@@ -10,18 +12,16 @@
 #include "core/db/store/page_lists.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_lines.h"
-#include "core/nets/sig_lines_near.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_string.h"
-#include "core/nets/sig_string_walk.h"
+#include "editor/plot/gb_passes.h"
+#include "editor/plot/out_run_state.h"
 #include "core/select/select_obj.h"
 #include "core/tables/line_table.h"
 
 GbFigureWalk::GbFigureWalk(GbOutParam* p, DDMContext* ctx, bool isArc) : p_(p), ctx_(ctx), isArc_(isArc) {}
 
-GbFigureWalk::~GbFigureWalk() {
-  for (auto& [level, list] : signalLists_) MemFree(nullptr, list, nullptr);
-}
+GbFigureWalk::~GbFigureWalk() = default;
 
 int32_t GbFigureWalk::AptOfLine(int32_t lineNo) const { return TLL_Get_AptNo(TLL_Get_TllClass(), lineNo); }
 
@@ -40,10 +40,13 @@ void GbFigureWalk::FigurePages(const std::function<void(int16_t, DataPH*)>& fn) 
 }
 
 void GbFigureWalk::PartPages(const std::function<void(const GbPart&, int16_t, DataPH*)>& fn) const {
-  const std::vector<GbPart> parts = GbLiveParts();
+  if (!shapePages_) {
+    shapePages_ = std::make_unique<GbPagesByOwner>(kKindShapeLine);
+    parts_ = GbLiveParts();
+  }
   for (const int16_t level : GbOutputLevels(p_))
-    for (const GbPart& part : parts)
-      for (DataPH* h : GbPagesByKey(kKindShapeLine, 4, part.shapeKey))
+    for (const GbPart& part : parts_)
+      for (DataPH* h : shapePages_->Of(part.shapeKey))
         if (part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
 }
 
@@ -81,14 +84,17 @@ int GbFigureWalk::PartDcodes(const GbFamily& f, bool failOnAppend) {
 void GbFigureWalk::MakeSignalLists() {
   if (signalsMade_ || !ctx_) return;
   signalsMade_ = true;
-  SelCondition* cond = DDM_CleateSelCondition(ctx_, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
-  if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx_, cond) : nullptr) {
-    for (const int16_t level : GbOutputLevels(p_)) signalLists_.push_back({level, DDM_SigToDDML(ctx_, nets, level, 0)});
-    for (const SigPageBox& b : DDM_SigStringPageBoxes(ctx_, nets, [](int32_t) { return 0; }))
-      stringPages_.push_back(b.page);
-    DDM_SelectObjFree(ctx_, nets);
+  GbSignalLists& shared = GbSignalLists::Of(p_);
+  if (!shared.made) {
+    shared.made = true;
+    SelCondition* cond = DDM_CleateSelCondition(ctx_, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
+    if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx_, cond) : nullptr) {
+      for (const int16_t level : GbOutputLevels(p_)) shared.lists.push_back({level, DDM_SigToDDML(ctx_, nets, level, 0)});
+      DDM_SelectObjFree(ctx_, nets);
+    }
+    if (cond) DDM_DelSelCondition(ctx_, cond);
   }
-  if (cond) DDM_DelSelCondition(ctx_, cond);
+  signalLists_ = shared.lists;
 }
 
 DDMLHead* GbFigureWalk::SignalList(int16_t level) const {
@@ -113,14 +119,35 @@ int GbFigureWalk::SignalDcodes(const GbFamily& f, bool failOnAppend) {
 }
 
 void GbFigureWalk::SignalStrings(int16_t level, const std::function<void(const void*)>& fn) const {
-  struct Call {
-    int16_t level;
-    const std::function<void(const void*)>* fn;
-  } call{level, &fn};
-  for (void* page : stringPages_)
-    SIG_ForEachStringRecord(ctx_, page, [](void* string, void* user) {
-      const auto* c = static_cast<Call*>(user);
-      const auto* s = static_cast<const SigStringData*>(string);
-      if (!(s->status & 1) && s->level == c->level) (*c->fn)(string);
-    }, &call);
+  // The strings of the level in the order of their lines in the level's list.
+  const DDMLHead* list = SignalList(level);
+  const void* last = nullptr;
+  for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
+    const void* source = DDML_Records(list)[i].source;
+    if (!source || source == last) continue;
+    last = source;
+    const auto* s = static_cast<const SigStringData*>(source);
+    if (!(s->status & 1) && s->level == level) fn(source);
+  }
 }
+
+GbSignalLists& GbSignalLists::Of(const GbOutParam* p) {
+  static GbSignalLists cache;
+  const int16_t file = OutRun().gbFileIndex;
+  if (cache.param != p || cache.file != file) {
+    cache.Free();
+    cache.param = p;
+    cache.file = file;
+  }
+  return cache;
+}
+
+void GbSignalLists::Free() {
+  for (auto& [level, list] : lists) MemFree(nullptr, list, nullptr);
+  lists.clear();
+  made = false;
+  param = nullptr;
+  file = -1;
+}
+
+void GbPassesRunEnd() { GbSignalLists::Of(nullptr).Free(); }

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/db/figures/figure_record.h"
@@ -14,6 +16,20 @@
 // The three families of one element kind (figure, part, signal).
 struct GbFigFamilies {
   GbFamily figure, part, signal;
+};
+
+// The signal lines of the output levels of the file being written, made once
+// for the line and the arc pass of that file (the passes of one file run one
+// after the other; a new file or run starts a new set).
+struct GbSignalLists {
+  static GbSignalLists& Of(const GbOutParam* p);
+  // Frees the lists (the writer calls it when a run ends).
+  void Free();
+
+  const GbOutParam* param = nullptr;
+  int16_t file = -1;
+  bool made = false;
+  std::vector<std::pair<int16_t, DDMLHead*>> lists;
 };
 
 class GbFigureWalk {
@@ -62,6 +78,7 @@ class GbFigureWalk {
   bool isArc_;
   GbDcodeMap dcodes_;
   std::vector<std::pair<int16_t, DDMLHead*>> signalLists_;
-  std::vector<void*> stringPages_;
   bool signalsMade_ = false;
+  mutable std::unique_ptr<GbPagesByOwner> shapePages_;
+  mutable std::vector<GbPart> parts_;
 };

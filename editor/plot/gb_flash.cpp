@@ -110,8 +110,9 @@ class ViaPass {
     return 1;
   }
   int Pins() {
+    const GbPagesByOwner pinPages(kKindPartPins);
     for (const GbPart& part : GbLiveParts())
-      for (DataPH* h : GbPagesByKey(kKindPartPins, 4, part.partKey)) {
+      for (DataPH* h : pinPages.Of(part.partKey)) {
         const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
         const int16_t kind = part.Mirrored() ? kFromMirroredPin : kFromPin;
         for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i)

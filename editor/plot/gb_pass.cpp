@@ -113,6 +113,16 @@ std::vector<DataPH*> GbPagesByKey(int kind, int keyIndex, int32_t key) {
 
 std::vector<DataPH*> GbPagesOfKind(int kind) { return GbPagesByKey(kind, 0, 0); }
 
+GbPagesByOwner::GbPagesByOwner(int kind) {
+  for (DataPH* h : GbPagesOfKind(kind)) pages_[dam_Get_key_of_DataPH(h, 4)].push_back(h);
+}
+
+const std::vector<DataPH*>& GbPagesByOwner::Of(int32_t key) const {
+  static const std::vector<DataPH*> kNone;
+  const auto it = pages_.find(key);
+  return it == pages_.end() ? kNone : it->second;
+}
+
 void GbDcodeMap::Set(const DataPH* page, int32_t index, int16_t dcode) {
   std::vector<int16_t>& v = pages_[page->pageNo];
   if (v.size() <= size_t(index)) v.resize(size_t(index) + 1, 0);

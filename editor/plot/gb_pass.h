@@ -113,6 +113,17 @@ std::vector<GbPart> GbLiveParts();
 std::vector<DataPH*> GbPagesByKey(int kind, int keyIndex, int32_t key);
 std::vector<DataPH*> GbPagesOfKind(int kind);
 
+// The pages of a data kind by key 4 (shape or part), in page order, from one
+// walk over the kind's pages.
+class GbPagesByOwner {
+ public:
+  explicit GbPagesByOwner(int kind);
+  const std::vector<DataPH*>& Of(int32_t key) const;
+
+ private:
+  std::unordered_map<int32_t, std::vector<DataPH*>> pages_;
+};
+
 // The chosen D-codes of one pass's elements by page and record.
 class GbDcodeMap {
  public:

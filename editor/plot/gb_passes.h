@@ -15,4 +15,8 @@ int GbOutLines(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
 int GbOutArcs(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
 int GbOutTexts(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
 
+// Frees what the passes keep from one pass of a file to the next (the signal
+// lines of the line and arc passes); the writer calls it when a run ends.
+void GbPassesRunEnd();
+
 // Tests: see GbPassTest_SetHook in gb_pass.h.

@@ -7,6 +7,7 @@
 //
 // (1) An offset copy of a plane (the offset plane method) is freed as soon
 //     as the plane is written.
+#include <memory>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -57,10 +58,13 @@ class PlanePass {
   }
   template <typename Fn>
   void PartPages(Fn fn) const {
-    const std::vector<GbPart> parts = GbLiveParts();
+    if (!shapePages_) {
+      shapePages_ = std::make_unique<GbPagesByOwner>(kKindShapePlane);
+      parts_ = GbLiveParts();
+    }
     for (const int16_t level : GbOutputLevels(p_))
-      for (const GbPart& part : parts)
-        for (DataPH* h : GbPagesByKey(kKindShapePlane, 4, part.shapeKey))
+      for (const GbPart& part : parts_)
+        for (DataPH* h : shapePages_->Of(part.shapeKey))
           if (Live(h) && part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
   }
 
@@ -155,6 +159,8 @@ class PlanePass {
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
+  mutable std::unique_ptr<GbPagesByOwner> shapePages_;
+  mutable std::vector<GbPart> parts_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // font and written as moves and draws of the text line's aperture; the
 // pre-passes also report characters the font does not hold.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/base/font/font.h"
@@ -56,10 +57,13 @@ class TextPass {
   }
   template <typename Fn>
   void PartPages(Fn fn) const {
-    const std::vector<GbPart> parts = GbLiveParts();
+    if (!shapePages_) {
+      shapePages_ = std::make_unique<GbPagesByOwner>(kKindShapeText);
+      parts_ = GbLiveParts();
+    }
     for (const int16_t level : GbOutputLevels(p_))
-      for (const GbPart& part : parts)
-        for (DataPH* h : GbPagesByKey(kKindShapeText, 4, part.shapeKey))
+      for (const GbPart& part : parts_)
+        for (DataPH* h : shapePages_->Of(part.shapeKey))
           if (part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
   }
   template <typename Fn>
@@ -153,6 +157,8 @@ class TextPass {
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
+  mutable std::unique_ptr<GbPagesByOwner> shapePages_;
+  mutable std::vector<GbPart> parts_;
 };
 
 }  // namespace
