@@ -150,4 +150,30 @@ void GbSignalLists::Free() {
   file = -1;
 }
 
-void GbPassesRunEnd() { GbSignalLists::Of(nullptr).Free(); }
+namespace {
+
+struct ViaCache {
+  bool made = false;
+  DDMLHead* list = nullptr;
+};
+ViaCache g_vias;
+
+}  // namespace
+
+const DDMLHead* GbSignalVias(DDMContext* ctx) {
+  if (g_vias.made || !ctx) return g_vias.list;
+  g_vias.made = true;
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
+  if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr) {
+    g_vias.list = DDM_SigToDDMV(ctx, nets);
+    DDM_SelectObjFree(ctx, nets);
+  }
+  if (cond) DDM_DelSelCondition(ctx, cond);
+  return g_vias.list;
+}
+
+void GbPassesRunEnd() {
+  GbSignalLists::Of(nullptr).Free();
+  MemFree(nullptr, g_vias.list, nullptr);
+  g_vias = ViaCache{};
+}

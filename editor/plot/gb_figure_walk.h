@@ -32,6 +32,10 @@ struct GbSignalLists {
   std::vector<std::pair<int16_t, DDMLHead*>> lists;
 };
 
+// The signal vias of every net, made once a run for the via passes of all
+// its files (freed by GbPassesRunEnd).
+const DDMLHead* GbSignalVias(DDMContext* ctx);
+
 class GbFigureWalk {
  public:
   // isArc: arcs (any kind but a line) instead of lines.

@@ -16,15 +16,12 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/figures/line_list.h"
-#include "core/nets/net_group_query.h"
-#include "core/nets/sig_lines.h"
-#include "core/select/select_obj.h"
 #include "core/tables/hole_table.h"
+#include "editor/plot/gb_figure_walk.h"
 #include "editor/plot/gb_pass.h"
 #include "editor/plot/gb_passes.h"
 #include "editor/plot/out_run_state.h"
 #include "core/db/figures/record_pages.h"
-#include "core/nets/net_group.h"
 
 namespace {
 
@@ -123,22 +120,13 @@ class ViaPass {
     return 1;
   }
   int Signals() {
-    if (!ctx_) return 1;
-    SelCondition* cond = DDM_CleateSelCondition(ctx_, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
-    DDMLHead* list = nullptr;
-    if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx_, cond) : nullptr) {
-      list = DDM_SigToDDMV(ctx_, nets);
-      DDM_SelectObjFree(ctx_, nets);
-    }
-    if (cond) DDM_DelSelCondition(ctx_, cond);
-    int ok = 1;
-    for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n && ok; ++i) {
+    const DDMLHead* list = GbSignalVias(ctx_);
+    for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
       const QNFigRec& v = DDML_Records(list)[i].fig;
       if (int32_t(v.status) < 0) continue;
-      ok = Decide({kFromSignal, v.tableNo, v.p.pos.x, v.p.pos.y, 0}, 2, &sig_);
+      if (!Decide({kFromSignal, v.tableNo, v.p.pos.x, v.p.pos.y, 0}, 2, &sig_)) return 0;
     }
-    MemFree(nullptr, list, nullptr);
-    return ok;
+    return 1;
   }
   void SortLists() {
     std::stable_sort(figPin_.begin(), figPin_.end(), ByX);
