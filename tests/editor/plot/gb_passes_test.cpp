@@ -176,6 +176,34 @@ TEST_F(GbPasses, AnArcThatVanishesAtTheDigitsIsADotAndReported) {
       << Summary();
 }
 
+TEST_F(GbPasses, AFileWithoutViaLevelGetsNoFlashes) {
+  FigVia(1 * kMm, 2 * kMm);
+  FigLine(1, 5, 0, 0, kMm, 0);
+  p.files[0].viaLevel = 0;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D11*G01X0000000Y0000000D02*G01X0010000Y0000000D01*");
+}
+
+TEST_F(GbPasses, TheRs274xBodyIsTheRs274dFileAfterItsControlCodes) {
+  FigVia(1 * kMm, 2 * kMm);
+  FigLine(1, 5, 0, 0, kMm, 0);
+  FigLine(1, 5, kMm, 0, kMm, kMm);
+  FigArc(kFigKindArcCcw, 5, {3 * kMm, 0}, {2 * kMm, kMm}, {2 * kMm, 0}, kMm);
+  Plane(5, 5, 2, 1);
+  SetAperture(9, 10000, 10000);  // the plane line's width, for its offset and hatching
+  ASSERT_EQ(Run(), 1) << Summary();
+  const std::string d = Gerber();
+  ASSERT_EQ(d.rfind("*G17*G90*G71*G75*", 0), 0u);
+  Set().fileFormat = 1;
+  ASSERT_EQ(Run(), 1);
+  const std::string x = Gerber();
+  ASSERT_NE(x.find("G75*"), std::string::npos);
+  EXPECT_EQ(x.substr(x.find("G75*") + 4), d.substr(std::string("*G17*G90*G71*G75*").size()));
+  std::string complaints, exported;
+  GB_SKIP_WITHOUT_GERBV(gb_test::GerbvComplaints(tolva::test::TempDir() + "B1.G01", &complaints, &exported));
+  EXPECT_EQ(complaints, "");
+}
+
 // ---- Planes -------------------------------------------------------------------
 
 const std::string kRectangle =  // the 2 x 1 mm plane at (1, 1) mm, side by side
