@@ -7,6 +7,7 @@
 // changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/display/redraw_board.h"
+#include "tests/editor/plot/gb_fixture.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -216,7 +218,23 @@ TEST(ProgramGerberOut, EveryElementKindIsWrittenAndGerbvReadsIt) {
                             "' >/dev/null";
     std::system(cmd.c_str());
     EXPECT_EQ(Read(err), "") << name;
-    EXPECT_NE(Read(out).find("D03*"), std::string::npos) << name;
+    const std::vector<std::string> read = gb_test::GerbvElements(Read(out));
+    const auto count = [&](const std::string& prefix) {
+      return std::count_if(read.begin(), read.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+    };
+    // gerbv numbers the apertures of its export anew: elements are told by
+    // kind and place.
+    const bool first = std::string(name) == "board.G01";
+    EXPECT_EQ(count("F "), first ? 13 : 3) << name;  // pins on level 1, vias on both
+    if (first) {
+      EXPECT_EQ(std::count_if(read.begin(), read.end(),
+                              [](const std::string& e) {
+                                return e.rfind("A ", 0) == 0 &&
+                                       e.find(" 60.000 50.000 50.000 60.000 50.000 50.000") != std::string::npos;
+                              }),
+                1);
+      EXPECT_GT(count("L "), 4);  // lines, the text's strokes, the plane
+    }
   }
 }
 

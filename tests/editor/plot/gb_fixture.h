@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "dialogs/options/gb_out_param.h"
@@ -70,6 +71,56 @@ inline const char* GerbvComplaints(const std::string& native, std::string* compl
   *complaints = ReadFile(err);
   *exported = ReadFile(out);
   return "gerbv";
+}
+
+// The elements of a Gerber file as gerbv writes it back (inches, format 3.6),
+// in millimetres to three decimals: "F D10 1.000 2.000" for a flash, "L D11
+// x1 y1 x2 y2" for a stroke, "A D11 x1 y1 x2 y2 cx cy" for a circular one.
+inline std::vector<std::string> GerbvElements(const std::string& exported) {
+  std::vector<std::string> out;
+  int aperture = 0, arc = 0;
+  double x = 0, y = 0;
+  const auto mm = [](double v) { return v * 25.4 / 1000000.0; };
+  const auto fmt = [](const char* f, auto... v) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, f, v...);
+    return std::string(buf);
+  };
+  size_t at = 0;
+  while (at < exported.size()) {
+    const size_t end = exported.find('*', at);
+    if (end == std::string::npos) break;
+    std::string block = exported.substr(at, end - at);
+    at = end + 1;
+    block.erase(0, block.find_first_not_of("\r\n"));
+    if (block.empty() || block[0] == '%' || block.rfind("G04", 0) == 0) continue;
+    const auto value = [&](char key, double* v) {
+      const size_t k = block.find(key);
+      if (k == std::string::npos) return false;
+      *v = std::strtod(block.c_str() + k + 1, nullptr);
+      return true;
+    };
+    if (block.rfind("G54D", 0) == 0) aperture = std::atoi(block.c_str() + 4);
+    if (block.find("G01") != std::string::npos) arc = 0;
+    if (block.find("G02") != std::string::npos) arc = 2;
+    if (block.find("G03") != std::string::npos) arc = 3;
+    double nx = x, ny = y, i = 0, j = 0, d = 0;
+    value('X', &nx);
+    value('Y', &ny);
+    value('I', &i);
+    value('J', &j);
+    if (!value('D', &d) || block.rfind("G54D", 0) == 0) {
+      x = nx, y = ny;
+      continue;
+    }
+    if (d == 3) out.push_back(fmt("F D%d %.3f %.3f", aperture, mm(nx), mm(ny)));
+    if (d == 1 && arc == 0) out.push_back(fmt("L D%d %.3f %.3f %.3f %.3f", aperture, mm(x), mm(y), mm(nx), mm(ny)));
+    if (d == 1 && arc != 0)
+      out.push_back(fmt("A D%d %.3f %.3f %.3f %.3f %.3f %.3f", aperture, mm(x), mm(y), mm(nx), mm(ny), mm(x + i),
+                        mm(y + j)));
+    x = nx, y = ny;
+  }
+  return out;
 }
 
 #define GB_SKIP_WITHOUT_GERBV(call)                                                   \

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -190,7 +191,7 @@ TEST_F(GbPasses, TheRs274xBodyIsTheRs274dFileAfterItsControlCodes) {
   FigLine(1, 5, kMm, 0, kMm, kMm);
   FigArc(kFigKindArcCcw, 5, {3 * kMm, 0}, {2 * kMm, kMm}, {2 * kMm, 0}, kMm);
   Plane(5, 5, 2, 1);
-  SetAperture(9, 10000, 10000);  // the plane line's width, for its offset and hatching
+  Set().planeOutlineDcode = -1;  // the plane's own outline, in its own D-code
   ASSERT_EQ(Run(), 1) << Summary();
   const std::string d = Gerber();
   ASSERT_EQ(d.rfind("*G17*G90*G71*G75*", 0), 0u);
@@ -202,6 +203,14 @@ TEST_F(GbPasses, TheRs274xBodyIsTheRs274dFileAfterItsControlCodes) {
   std::string complaints, exported;
   GB_SKIP_WITHOUT_GERBV(gb_test::GerbvComplaints(tolva::test::TempDir() + "B1.G01", &complaints, &exported));
   EXPECT_EQ(complaints, "");
+  // gerbv numbers the apertures of its export anew: elements are told by
+  // kind and place.
+  std::vector<std::string> read;
+  for (std::string e : gb_test::GerbvElements(exported)) read.push_back(e.erase(1, e.find(' ', 2) - 1));
+  for (const char* e : {"F 1.000 2.000", "L 0.000 0.000 1.000 0.000", "L 1.000 0.000 1.000 1.000",
+                        "A 3.000 0.000 2.000 1.000 2.000 0.000", "L 5.000 5.000 7.000 5.000",
+                        "L 7.000 5.000 7.000 6.000"})
+    EXPECT_NE(std::find(read.begin(), read.end(), e), read.end()) << e << "\n" << exported;
 }
 
 // ---- Planes -------------------------------------------------------------------
