@@ -162,20 +162,7 @@ class ArcPass {
     return ok;
   }
   int TapersFig(const GbWriter& w) const {
-    if (!w.ctx) return 1;
-    int ok = 1;
-    walk_.FigurePages([&](int16_t, DataPH* h) {
-      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
-      for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n && ok; ++i) {
-        if (!Current(h, i, recs[i])) continue;
-        int32_t count = 0;
-        void* page = drcLineTaperData(w.ctx, recs[i], &count);
-        for (int32_t t = 0; page && t < count && ok; ++t)
-          if (DDMLHead* list = DDM_FigTaper2ddml(w.ctx, FigTaperPageRecord(page, t), nullptr))
-            ok = ListArcs(w, list, walk_.AptOfLine(recs[i].tableNo), false);
-      }
-    });
-    return ok;
+    return walk_.FigureTapers(w, [&](DDMLHead* list, int32_t apt) { return ListArcs(w, list, apt, false); });
   }
   int TapersSig(const GbWriter& w) const {
     if (!w.ctx) return 1;
@@ -219,15 +206,5 @@ class ArcPass {
 }  // namespace
 
 int GbOutArcs(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  if (const int answer = GbPassTest_Answer(4, p, codes, use); answer >= 0) return answer;
-  GbDesign design;
-  ArcPass pass(p, design.ctx());
-  GbDcodeList_Clear();
-  return GbRunPass(p, codes, use, design.ctx(),
-                   {[&] { return pass.walk_.FigureDcodes(kArcs.figure, true); },
-                    [&] { return pass.walk_.SignalDcodes(kArcs.signal, true); },
-                    [&] { return pass.walk_.PartDcodes(kArcs.part, true); }},
-                   {[&](const GbWriter& w) { return pass.TapersFig(w); }, [&](const GbWriter& w) { return pass.Fig(w); },
-                    [&](const GbWriter& w) { return pass.TapersSig(w); }, [&](const GbWriter& w) { return pass.Sig(w); },
-                    [&](const GbWriter& w) { return pass.Part(w); }});
+  return GbRunFigurePass<ArcPass>(4, p, codes, use, kArcs, true);
 }

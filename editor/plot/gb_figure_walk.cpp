@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/base/heap/heap.h"
+#include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_dash.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
@@ -19,7 +20,8 @@
 #include "core/select/select_obj.h"
 #include "core/tables/line_table.h"
 
-GbFigureWalk::GbFigureWalk(GbOutParam* p, DDMContext* ctx, bool isArc) : p_(p), ctx_(ctx), isArc_(isArc) {}
+GbFigureWalk::GbFigureWalk(GbOutParam* p, DDMContext* ctx, bool isArc)
+    : p_(p), ctx_(ctx), isArc_(isArc), shapePages_(p, kKindShapeLine) {}
 
 GbFigureWalk::~GbFigureWalk() = default;
 
@@ -40,14 +42,24 @@ void GbFigureWalk::FigurePages(const std::function<void(int16_t, DataPH*)>& fn) 
 }
 
 void GbFigureWalk::PartPages(const std::function<void(const GbPart&, int16_t, DataPH*)>& fn) const {
-  if (!shapePages_) {
-    shapePages_ = std::make_unique<GbPagesByOwner>(kKindShapeLine);
-    parts_ = GbLiveParts();
-  }
-  for (const int16_t level : GbOutputLevels(p_))
-    for (const GbPart& part : parts_)
-      for (DataPH* h : shapePages_->Of(part.shapeKey))
-        if (part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
+  shapePages_.ForEach(fn);
+}
+
+int GbFigureWalk::FigureTapers(const GbWriter& w, const std::function<int(DDMLHead*, int32_t)>& write) const {
+  if (!w.ctx) return 1;
+  int ok = 1;
+  FigurePages([&](int16_t, DataPH* h) {
+    const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+    for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n && ok; ++i) {
+      if (FigIsDeleted(recs[i]) || !Takes(recs[i]) || Dcode(h, i) == 0 || Dcode(h, i) != OutRun().gbCurDcode) continue;
+      int32_t count = 0;
+      void* page = drcLineTaperData(w.ctx, recs[i], &count);
+      for (int32_t t = 0; page && t < count && ok; ++t)
+        if (DDMLHead* list = DDM_FigTaper2ddml(w.ctx, FigTaperPageRecord(page, t), nullptr))
+          ok = write(list, AptOfLine(recs[i].tableNo));
+    }
+  });
+  return ok;
 }
 
 int GbFigureWalk::PageDcodes(DataPH* h, const GbFamily& f, bool failOnAppend, bool zeroLineQuiet,

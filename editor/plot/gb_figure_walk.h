@@ -18,6 +18,25 @@ struct GbFigFamilies {
   GbFamily figure, part, signal;
 };
 
+// A line or arc pass: its pre-passes (figure, signal, part) and output steps
+// (figure tapers, figure elements, signal tapers, signal elements, part
+// elements) run by the pass skeleton.
+template <typename Pass>
+int GbRunFigurePass(int number, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, const GbFigFamilies& f,
+                    bool failOnAppend) {
+  if (const int answer = GbPassTest_Answer(number, p, codes, use); answer >= 0) return answer;
+  GbDesign design;
+  Pass pass(p, design.ctx());
+  GbDcodeList_Clear();
+  return GbRunPass(p, codes, use, design.ctx(),
+                   {[&] { return pass.walk_.FigureDcodes(f.figure, failOnAppend); },
+                    [&] { return pass.walk_.SignalDcodes(f.signal, failOnAppend); },
+                    [&] { return pass.walk_.PartDcodes(f.part, failOnAppend); }},
+                   {[&](const GbWriter& w) { return pass.TapersFig(w); }, [&](const GbWriter& w) { return pass.Fig(w); },
+                    [&](const GbWriter& w) { return pass.TapersSig(w); }, [&](const GbWriter& w) { return pass.Sig(w); },
+                    [&](const GbWriter& w) { return pass.Part(w); }});
+}
+
 // The signal lines of the output levels of the file being written, made once
 // for the line and the arc pass of that file (the passes of one file run one
 // after the other; a new file or run starts a new set).
@@ -67,6 +86,11 @@ class GbFigureWalk {
   // The signal lines and arcs of an output level (null for none).
   DDMLHead* SignalList(int16_t level) const;
 
+  // write(taper list, base size) for each taper of the figure elements of
+  // the current D-code (the list is the writer's to free); stops at the
+  // first 0.
+  int FigureTapers(const GbWriter& w, const std::function<int(DDMLHead*, int32_t)>& write) const;
+
   // fn(string) for every live string of every net on the level.
   void SignalStrings(int16_t level, const std::function<void(const void*)>& fn) const;
 
@@ -83,6 +107,5 @@ class GbFigureWalk {
   GbDcodeMap dcodes_;
   std::vector<std::pair<int16_t, DDMLHead*>> signalLists_;
   bool signalsMade_ = false;
-  mutable std::unique_ptr<GbPagesByOwner> shapePages_;
-  mutable std::vector<GbPart> parts_;
+  GbPartShapePages shapePages_;
 };

@@ -141,22 +141,7 @@ class LinePass {
   LinePass(GbOutParam* p, DDMContext* ctx) : walk_(p, ctx, false) {}
 
   int TapersFig(const GbWriter& w) {
-    if (!w.ctx) return 1;
-    int ok = 1;
-    walk_.FigurePages([&](int16_t, DataPH* h) {
-      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
-      for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n && ok; ++i) {
-        if (FigIsDeleted(recs[i]) || recs[i].kind != kFigKindLine || walk_.Dcode(h, i) == 0 ||
-            walk_.Dcode(h, i) != OutRun().gbCurDcode)
-          continue;
-        int32_t count = 0;
-        void* page = drcLineTaperData(w.ctx, recs[i], &count);
-        for (int32_t t = 0; page && t < count && ok; ++t)
-          if (DDMLHead* list = DDM_FigTaper2ddml(w.ctx, FigTaperPageRecord(page, t), nullptr))
-            ok = TaperStrokes(w, list, walk_.AptOfLine(recs[i].tableNo), false);
-      }
-    });
-    return ok;
+    return walk_.FigureTapers(w, [&](DDMLHead* list, int32_t apt) { return TaperStrokes(w, list, apt, false); });
   }
   int Fig(const GbWriter& w) {
     int ok = 1;
@@ -218,15 +203,5 @@ class LinePass {
 }  // namespace
 
 int GbOutLines(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  if (const int answer = GbPassTest_Answer(3, p, codes, use); answer >= 0) return answer;
-  GbDesign design;
-  LinePass pass(p, design.ctx());
-  GbDcodeList_Clear();
-  return GbRunPass(p, codes, use, design.ctx(),
-                   {[&] { return pass.walk_.FigureDcodes(kLines.figure, false); },
-                    [&] { return pass.walk_.SignalDcodes(kLines.signal, false); },
-                    [&] { return pass.walk_.PartDcodes(kLines.part, false); }},
-                   {[&](const GbWriter& w) { return pass.TapersFig(w); }, [&](const GbWriter& w) { return pass.Fig(w); },
-                    [&](const GbWriter& w) { return pass.TapersSig(w); }, [&](const GbWriter& w) { return pass.Sig(w); },
-                    [&](const GbWriter& w) { return pass.Part(w); }});
+  return GbRunFigurePass<LinePass>(3, p, codes, use, kLines, false);
 }

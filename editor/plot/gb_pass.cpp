@@ -123,6 +123,17 @@ const std::vector<DataPH*>& GbPagesByOwner::Of(int32_t key) const {
   return it == pages_.end() ? kNone : it->second;
 }
 
+void GbPartShapePages::ForEach(const std::function<void(const GbPart&, int16_t, DataPH*)>& fn) const {
+  if (!pages_) {
+    pages_ = std::make_unique<GbPagesByOwner>(kind_);
+    parts_ = GbLiveParts();
+  }
+  for (const int16_t level : GbOutputLevels(p_))
+    for (const GbPart& part : parts_)
+      for (DataPH* h : pages_->Of(part.shapeKey))
+        if (part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
+}
+
 void GbDcodeMap::Set(const DataPH* page, int32_t index, int16_t dcode) {
   std::vector<int16_t>& v = pages_[page->pageNo];
   if (v.size() <= size_t(index)) v.resize(size_t(index) + 1, 0);

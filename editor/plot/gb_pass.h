@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -124,6 +125,21 @@ class GbPagesByOwner {
   std::unordered_map<int32_t, std::vector<DataPH*>> pages_;
 };
 
+// The shape pages of one kind that land on the output levels, per output
+// level in list order and per placed part in page order (the parts and the
+// pages are read at the first walk).
+class GbPartShapePages {
+ public:
+  GbPartShapePages(const GbOutParam* p, int kind) : p_(p), kind_(kind) {}
+  void ForEach(const std::function<void(const GbPart&, int16_t level, DataPH*)>& fn) const;
+
+ private:
+  const GbOutParam* p_;
+  int kind_;
+  mutable std::unique_ptr<GbPagesByOwner> pages_;
+  mutable std::vector<GbPart> parts_;
+};
+
 // The chosen D-codes of one pass's elements by page and record.
 class GbDcodeMap {
  public:
@@ -147,6 +163,13 @@ using GbOutStep = std::function<int(const GbWriter&)>;
 int GbRunPass(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
               const std::vector<GbPrePass>& prePasses, const std::vector<GbOutStep>& steps, bool planes = false);
 
+// Tests of the writer run: while set, a pass (1 vias … 5 texts) answers the
+// hook's result instead of writing the design.
+using GbPassHook = std::function<int(int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*)>;
+void GbPassTest_SetHook(GbPassHook hook);
+// The hook's answer for the pass, or -1 to run the pass.
+int GbPassTest_Answer(int pass, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use);
+
 // The design context of a pass on the work file; null without a design.
 class GbDesign {
  public:
@@ -160,9 +183,15 @@ class GbDesign {
   DDMContext* ctx_;
 };
 
-// Tests of the writer run: while set, a pass (1 vias … 5 texts) answers the
-// hook's result instead of writing the design.
-using GbPassHook = std::function<int(int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*)>;
-void GbPassTest_SetHook(GbPassHook hook);
-// The hook's answer for the pass, or -1 to run the pass.
-int GbPassTest_Answer(int pass, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use);
+// A pass of figure and part elements (planes, texts): pre-passes FigDcodes
+// then PartDcodes, output steps Fig then Part.
+template <typename Pass>
+int GbRunTwoSourcePass(int number, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, bool planes) {
+  if (const int answer = GbPassTest_Answer(number, p, codes, use); answer >= 0) return answer;
+  GbDesign design;
+  Pass pass(p, design.ctx());
+  GbDcodeList_Clear();
+  return GbRunPass(p, codes, use, design.ctx(), {[&] { return pass.FigDcodes(); }, [&] { return pass.PartDcodes(); }},
+                   {[&](const GbWriter& w) { return pass.Fig(w); }, [&](const GbWriter& w) { return pass.Part(w); }},
+                   planes);
+}

@@ -7,7 +7,6 @@
 //
 // (1) An offset copy of a plane (the offset plane method) is freed as soon
 //     as the plane is written.
-#include <memory>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -48,7 +47,7 @@ int32_t AptOfPlane(int32_t lineNo) { return TPL_Get_AptNo(TPL_Get_TplClass(), li
 
 class PlanePass {
  public:
-  PlanePass(GbOutParam* p, DDMContext* ctx) : p_(p), ctx_(ctx) {}
+  PlanePass(GbOutParam* p, DDMContext* ctx) : p_(p), ctx_(ctx), shapePages_(p, kKindShapePlane) {}
 
   template <typename Fn>
   void SinglePages(Fn fn) const {
@@ -58,14 +57,9 @@ class PlanePass {
   }
   template <typename Fn>
   void PartPages(Fn fn) const {
-    if (!shapePages_) {
-      shapePages_ = std::make_unique<GbPagesByOwner>(kKindShapePlane);
-      parts_ = GbLiveParts();
-    }
-    for (const int16_t level : GbOutputLevels(p_))
-      for (const GbPart& part : parts_)
-        for (DataPH* h : shapePages_->Of(part.shapeKey))
-          if (Live(h) && part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
+    shapePages_.ForEach([&](const GbPart& part, int16_t level, DataPH* h) {
+      if (Live(h)) fn(part, level, h);
+    });
   }
 
   int Decide(DataPH* h, const GbFamily& f, GbReportedList* rep) {
@@ -77,7 +71,7 @@ class PlanePass {
     if (d != 0) GbDcodeList_Add(d);
     return 1;
   }
-  int SingleDcodes() {
+  int FigDcodes() {
     GbReportedList rep;
     int ok = 1;
     SinglePages([&](int16_t, DataPH* h) { ok = ok && Decide(h, kSingle.family, &rep); });
@@ -144,7 +138,7 @@ class PlanePass {
     if (ok) w.Use(apt, 6, 4);
     return ok;
   }
-  int Single(const GbWriter& w) const {
+  int Fig(const GbWriter& w) const {
     int ok = 1;
     SinglePages([&](int16_t level, DataPH* h) { ok = ok && Write(w, h, level, nullptr, kSingle); });
     return ok;
@@ -159,18 +153,11 @@ class PlanePass {
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
-  mutable std::unique_ptr<GbPagesByOwner> shapePages_;
-  mutable std::vector<GbPart> parts_;
+  GbPartShapePages shapePages_;
 };
 
 }  // namespace
 
 int GbOutPlanes(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  if (const int answer = GbPassTest_Answer(2, p, codes, use); answer >= 0) return answer;
-  GbDesign design;
-  PlanePass pass(p, design.ctx());
-  GbDcodeList_Clear();
-  return GbRunPass(p, codes, use, design.ctx(), {[&] { return pass.SingleDcodes(); }, [&] { return pass.PartDcodes(); }},
-                   {[&](const GbWriter& w) { return pass.Single(w); }, [&](const GbWriter& w) { return pass.Part(w); }},
-                   true);
+  return GbRunTwoSourcePass<PlanePass>(2, p, codes, use, true);
 }

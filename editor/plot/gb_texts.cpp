@@ -3,7 +3,6 @@
 // font and written as moves and draws of the text line's aperture; the
 // pre-passes also report characters the font does not hold.
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "core/base/font/font.h"
@@ -48,7 +47,7 @@ int FontCheck(const TextRec& t, FmtXY origin, int16_t level, const char* line) {
 
 class TextPass {
  public:
-  TextPass(GbOutParam* p, DDMContext* ctx) : p_(p), ctx_(ctx) {}
+  TextPass(GbOutParam* p, DDMContext* ctx) : p_(p), ctx_(ctx), shapePages_(p, kKindShapeText) {}
 
   template <typename Fn>
   void FigurePages(Fn fn) const {
@@ -57,14 +56,7 @@ class TextPass {
   }
   template <typename Fn>
   void PartPages(Fn fn) const {
-    if (!shapePages_) {
-      shapePages_ = std::make_unique<GbPagesByOwner>(kKindShapeText);
-      parts_ = GbLiveParts();
-    }
-    for (const int16_t level : GbOutputLevels(p_))
-      for (const GbPart& part : parts_)
-        for (DataPH* h : shapePages_->Of(part.shapeKey))
-          if (part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
+    shapePages_.ForEach(fn);
   }
   template <typename Fn>
   static int Texts(DataPH* h, Fn fn) {
@@ -157,17 +149,11 @@ class TextPass {
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
-  mutable std::unique_ptr<GbPagesByOwner> shapePages_;
-  mutable std::vector<GbPart> parts_;
+  GbPartShapePages shapePages_;
 };
 
 }  // namespace
 
 int GbOutTexts(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  if (const int answer = GbPassTest_Answer(5, p, codes, use); answer >= 0) return answer;
-  GbDesign design;
-  TextPass pass(p, design.ctx());
-  GbDcodeList_Clear();
-  return GbRunPass(p, codes, use, design.ctx(), {[&] { return pass.FigDcodes(); }, [&] { return pass.PartDcodes(); }},
-                   {[&](const GbWriter& w) { return pass.Fig(w); }, [&](const GbWriter& w) { return pass.Part(w); }});
+  return GbRunTwoSourcePass<TextPass>(5, p, codes, use, false);
 }
