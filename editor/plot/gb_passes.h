@@ -15,10 +15,8 @@ int GbOutLines(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
 int GbOutArcs(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
 int GbOutTexts(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
 
-// Tests: the pass (1 vias … 5 texts) that fails when the file of that index
-// is written; 0 for none.
-void GbPassStandin_FailAt(int pass, int fileIndex);
-// Tests: while set, every pass (1 … 5) asks the hook, which may write
-// elements as a pass does; its result is the pass's.
-using GbPassHook = std::function<int(int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*)>;
-void GbPassStandin_SetHook(GbPassHook hook);
+// Frees what the passes keep from one pass of a file to the next (the signal
+// lines of the line and arc passes); the writer calls it when a run ends.
+void GbPassesRunEnd();
+
+// Tests: see GbPassTest_SetHook in gb_pass.h.

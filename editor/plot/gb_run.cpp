@@ -223,6 +223,7 @@ int GbOutRun(plat::Hwnd owner, GbOutParam* p) {
     if (r.gbError != 0) break;
     ++r.gbFileIndex;
   }
+  GbPassesRunEnd();
   lock.reset();  // the boxes wait for the user: not under the lock
   if (r.gbError == 0) {
     for (const WarnBox& w : kWarnBoxes)

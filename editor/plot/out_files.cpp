@@ -14,6 +14,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -92,7 +94,32 @@ int OutWriteSummary(plat::Hwnd owner, OutHandle handle, const char* text, int16_
   return 0;
 }
 
+namespace {
+
+constexpr size_t kOutBufferBlock = 1 << 20;
+OutHandle g_buffered = kOutNoFile;
+std::string g_buffer;
+
+}  // namespace
+
+void OutBufferBegin(OutHandle handle) {
+  g_buffered = handle;
+  g_buffer.clear();
+}
+
+int OutBufferEnd(plat::Hwnd owner, OutHandle handle, int16_t isHp) {
+  if (handle != g_buffered) return 1;
+  g_buffered = kOutNoFile;
+  const std::string held = std::move(g_buffer);
+  g_buffer.clear();
+  return held.empty() ? 1 : OutWriteBytes(owner, handle, held.data(), held.size(), isHp);
+}
+
 int OutWriteBytes(plat::Hwnd owner, OutHandle handle, const void* data, size_t n, int16_t isHp) {
+  if (handle != kOutNoFile && handle == g_buffered) {
+    g_buffer.append(static_cast<const char*>(data), n);
+    return g_buffer.size() < kOutBufferBlock ? 1 : OutBufferEnd(owner, handle, isHp) && (OutBufferBegin(handle), 1);
+  }
   if (AppendAll(handle, data, n)) return 1;
   VIEW_MessageBox(owner, EDT_LoadString(isHp ? EDS_OUT_HP_WRITE : EDS_OUT_GB_WRITE), EDT_LoadString(EDS_GB_CAP_WARN),
                   plat::MB_OK);

@@ -35,6 +35,15 @@ int OutWriteSummary(plat::Hwnd owner, OutHandle handle, const char* text, int16_
 int OutWriteFile(plat::Hwnd owner, OutHandle handle, const char* text, int16_t isHp);
 // OutWriteFile for n bytes that may hold zero bytes.
 int OutWriteBytes(plat::Hwnd owner, OutHandle handle, const void* data, size_t n, int16_t isHp);
+// While a handle is buffered its writes gather in memory and reach the file
+// in blocks of a megabyte, so a pass of many small commands makes few system
+// calls; a block that cannot be written is reported as a failed write (its
+// text, the file closed, 0x8000), by the write that filled it or by
+// OutBufferEnd. One handle at a time.
+void OutBufferBegin(OutHandle handle);
+// Writes what is held and ends the buffering: 1, or 0 after the failed-write
+// report (the file is closed then).
+int OutBufferEnd(plat::Hwnd owner, OutHandle handle, int16_t isHp);
 // Appends the text to the summary named by the run's outSummaryPath: 1, or 0.
 int OutSummaryAppend(const char* text, int16_t isHp);
 inline int OutSummaryAppend(const std::string& text, int16_t isHp) { return OutSummaryAppend(text.c_str(), isHp); }

@@ -7,18 +7,30 @@
 // changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/base/font/font.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_record.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/tables/line_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/tables/text_line_table.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/store/design_context.h"
 #include "dialogs/options/options_dialogs.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/display/redraw_board.h"
+#include "tests/editor/plot/gb_fixture.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -85,6 +97,146 @@ TEST(ProgramGerberOut, TheMenuWritesTheFileAndItsSummary) {
   EXPECT_NE(tqp.find("board.gbl\n"), std::string::npos);
   // The design is only read.
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}
+
+
+// ---- Every element kind -------------------------------------------------------
+
+constexpr int32_t kMm = 100000;
+
+template <typename Row>
+Row* LineFamilyRow(void* table, int32_t k) {
+  return reinterpret_cast<Row*>(static_cast<char*>(table) + kDataPHBytes + 16 + size_t(k) * sizeof(Row));
+}
+
+// The seeded board (figure lines on levels 1-8, two signal strings, one part
+// of ten pins, three signal vias) with D10 on the pin pad, D11 on the via
+// pad and a 0.2 mm D12 for the lines, texts and planes of row 1; and on
+// level 1 an arc, the text "AA" of a one-stroke "A", and a 20 x 10 mm plane
+// at (100, 100) mm. Levels 1 and 2 are the via layers of the pads.
+bool EveryKind(DDMContext* ctx) {
+  if (!Board(ctx) || !redraw_board::Build(ctx, {8, 2, 10, 3})) return false;
+  // Levels 1 and 2 are the via layers 1 and 2 the pads are given on.
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(DDM_Open_LevelTable(ctx), k, k);
+  DataPH* sizes = DDM_Open_APSizeTable(ctx);
+  TszTblRec* lineSize = TSZ_Get_TszTblRec(sizes, 3);
+  if (!lineSize) return false;
+  TSZ_Get_TszTblRec(sizes, 1)->dCode = 10;
+  TSZ_Get_TszTblRec(sizes, 2)->dCode = 11;
+  *lineSize = TszTblRec{};
+  lineSize->number = 3, lineSize->dCode = 12, lineSize->outX = lineSize->outY = 20000;
+  LineFamilyRow<ZLinTbl>(DDM_Open_LineLineTable(ctx), 1)->aptNo = 3;
+  LineFamilyRow<TLtblRec>(DDM_Open_TextLineTable(ctx), 1)->aptNo = 3;
+  LineFamilyRow<PlnLinTbl>(DDM_Open_PlaneLineTable(ctx), 1)->aptNo = 3;
+
+  QNFigRec arc{};
+  FmtXY s{60 * kMm, 50 * kMm}, e{50 * kMm, 60 * kMm}, c{50 * kMm, 50 * kMm};
+  int32_t r = 10 * kMm;
+  PDL_MakeNewQNArc(kFigKindArcCcw, &arc, 1, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &c, &r);
+  if (!PDL_InsertNewData(1, &arc, nullptr)) return false;
+
+  const FontPoint stroke[] = {{10, 0}, {0, 0}, {5, 10}};
+  FNT_Entry('A', 3, stroke);
+  TextRec text{};
+  text.kind = kTextKind;
+  text.textLineNo = 1;
+  text.x = 30 * kMm, text.y = 30 * kMm;
+  text.width = text.height = 2 * kMm;
+  text.count = 2;
+  text.codes[0] = text.codes[1] = 'A';
+  if (!PDT_InsertNewData(1, &text, nullptr)) return false;
+
+  DataPH* plane = PZB_AppendPlanePage(1, 0, 4, 0, nullptr);
+  if (!plane) return false;
+  auto* recs = static_cast<PzbRec*>(DAM_GetPageData(plane));
+  recs[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
+  recs[0].head.ox = 100 * kMm, recs[0].head.oy = 100 * kMm;
+  // The head's first record repeats the start point, as every plane page has it.
+  const int32_t corners[5][2] = {{0, 0}, {0, 0}, {20, 0}, {20, 10}, {0, 10}};
+  for (int i = 0; i < 5; ++i) {
+    recs[1 + i] = PzbRec{};
+    recs[1 + i].pt.kind = i == 1 ? kPzbStartPoint : kPzbPoint;
+    recs[1 + i].pt.lineNo = 1;
+    recs[1 + i].pt.x = corners[i][0] * kMm, recs[1 + i].pt.y = corners[i][1] * kMm;
+  }
+  plane->cnt = 6;
+  return true;
+}
+
+// One RS-274X file per copper level 1 and 2, each with its via level.
+GbOutDialogAnswer TwoLevelsInRs274x(GbOutParam* param) {
+  ++g_dialogs;
+  GbOutSetBlock* sets = param->sets;
+  sets->count = 2;
+  sets->sets[0].recordLen = 0;
+  sets->sets[0].fileFormat = 1;
+  sets->sets[1] = sets->sets[0];
+  for (int i = 0; i < 2; ++i) {
+    param->files[i].levels[0] = static_cast<int16_t>(i + 1);
+    param->files[i].viaLevel = static_cast<int16_t>(i + 1);
+  }
+  return {1, 0};
+}
+
+size_t Occurrences(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+TEST(ProgramGerberOut, EveryElementKindIsWrittenAndGerbvReadsIt) {
+  ASSERT_TRUE(MakeWorkFile(EveryKind));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::AllowAll();
+  g_dialogs = 0;
+  DLG_GBOutSetTestHook(TwoLevelsInRs274x);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  ASSERT_TRUE(editor.MenuId(40233));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DLG_GBOutLastRunResult() != -1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  const int runResult = DLG_GBOutLastRunResult();
+  DLG_GBOutSetTestHook(nullptr);
+  EXPECT_EQ(runResult, 1) << plat::FromSjis(Read(tolva::test::TempDir() + "board.gbs"));
+  const std::string g1 = Read(tolva::test::TempDir() + "board.G01");
+  const std::string g2 = Read(tolva::test::TempDir() + "board.G02");
+  // Level 1: pins (D10) and signal vias (D11) flashed, lines, the arc, the
+  // text's strokes and the plane's outline and hatching in D12.
+  EXPECT_EQ(Occurrences(g1, "D03*"), 13u) << g1 << plat::FromSjis(Read(tolva::test::TempDir() + "board.gbs"));
+  EXPECT_NE(g1.find("G03X"), std::string::npos);
+  EXPECT_NE(g1.find("D12*"), std::string::npos);
+  // Level 2 holds the vias' pads only on its via layer, and one figure line.
+  EXPECT_EQ(Occurrences(g2, "D03*"), 3u) << g2;
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  if (std::system("command -v gerbv >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "gerbv is not installed: the reader check is skipped (tools/setup.sh installs it)";
+  for (const char* name : {"board.G01", "board.G02"}) {
+    const std::string out = tolva::test::TempDir() + name + ".export";
+    const std::string err = tolva::test::TempDir() + name + ".stderr";
+    const std::string cmd = "gerbv -x rs274x -o '" + out + "' '" + tolva::test::TempDir() + name + "' 2>'" + err +
+                            "' >/dev/null";
+    std::system(cmd.c_str());
+    EXPECT_EQ(Read(err), "") << name;
+    const std::vector<std::string> read = gb_test::GerbvElements(Read(out));
+    const auto count = [&](const std::string& prefix) {
+      return std::count_if(read.begin(), read.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+    };
+    // gerbv numbers the apertures of its export anew: elements are told by
+    // kind and place.
+    const bool first = std::string(name) == "board.G01";
+    EXPECT_EQ(count("F "), first ? 13 : 3) << name;  // pins on level 1, vias on both
+    if (first) {
+      EXPECT_EQ(std::count_if(read.begin(), read.end(),
+                              [](const std::string& e) {
+                                return e.rfind("A ", 0) == 0 &&
+                                       e.find(" 60.000 50.000 50.000 60.000 50.000 50.000") != std::string::npos;
+                              }),
+                1);
+      EXPECT_GT(count("L "), 4);  // lines, the text's strokes, the plane
+    }
+  }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "dialogs/options/gb_out_param.h"
 #include "editor/plot/gb_aperture.h"
 #include "editor/plot/gb_param.h"
+#include "editor/plot/gb_pass.h"
 #include "editor/plot/gb_passes.h"
 #include "editor/plot/gb_run.h"
 #include "editor/plot/out_files.h"
@@ -71,9 +73,82 @@ inline const char* GerbvComplaints(const std::string& native, std::string* compl
   return "gerbv";
 }
 
+// The elements of a Gerber file as gerbv writes it back (inches, format 3.6),
+// in millimetres to three decimals: "F D10 1.000 2.000" for a flash, "L D11
+// x1 y1 x2 y2" for a stroke, "A D11 x1 y1 x2 y2 cx cy" for a circular one.
+inline std::vector<std::string> GerbvElements(const std::string& exported) {
+  std::vector<std::string> out;
+  int aperture = 0, arc = 0;
+  double x = 0, y = 0;
+  const auto mm = [](double v) { return v * 25.4 / 1000000.0; };
+  const auto fmt = [](const char* f, auto... v) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, f, v...);
+    return std::string(buf);
+  };
+  size_t at = 0;
+  while (at < exported.size()) {
+    const size_t end = exported.find('*', at);
+    if (end == std::string::npos) break;
+    std::string block = exported.substr(at, end - at);
+    at = end + 1;
+    block.erase(0, block.find_first_not_of("\r\n"));
+    if (block.empty() || block[0] == '%' || block.rfind("G04", 0) == 0) continue;
+    const auto value = [&](char key, double* v) {
+      const size_t k = block.find(key);
+      if (k == std::string::npos) return false;
+      *v = std::strtod(block.c_str() + k + 1, nullptr);
+      return true;
+    };
+    if (block.rfind("G54D", 0) == 0) aperture = std::atoi(block.c_str() + 4);
+    if (block.find("G01") != std::string::npos) arc = 0;
+    if (block.find("G02") != std::string::npos) arc = 2;
+    if (block.find("G03") != std::string::npos) arc = 3;
+    double nx = x, ny = y, i = 0, j = 0, d = 0;
+    value('X', &nx);
+    value('Y', &ny);
+    value('I', &i);
+    value('J', &j);
+    if (!value('D', &d) || block.rfind("G54D", 0) == 0) {
+      x = nx, y = ny;
+      continue;
+    }
+    if (d == 3) out.push_back(fmt("F D%d %.3f %.3f", aperture, mm(nx), mm(ny)));
+    if (d == 1 && arc == 0) out.push_back(fmt("L D%d %.3f %.3f %.3f %.3f", aperture, mm(x), mm(y), mm(nx), mm(ny)));
+    if (d == 1 && arc != 0)
+      out.push_back(fmt("A D%d %.3f %.3f %.3f %.3f %.3f %.3f", aperture, mm(x), mm(y), mm(nx), mm(ny), mm(x + i),
+                        mm(y + j)));
+    x = nx, y = ny;
+  }
+  return out;
+}
+
 #define GB_SKIP_WITHOUT_GERBV(call)                                                   \
   if (!(call)) GTEST_SKIP() << "gerbv is not installed: the reader check is skipped " \
                                "(tools/setup.sh installs it)"
+
+// The clock fixed, the run state fresh, every box answered OK, and the record
+// filled with the defaults for board "B1" in the test folder with one
+// aperture row (1: D10, a 0.2 mm circle).
+inline void FillRecord(GbOutParam& p) {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 15;
+  t.tm_hour = 10;
+  t.tm_min = 30;
+  plat::FixClock(t);
+  OutRun() = OutRunState{};
+  tolva::test::MsgBoxScript::AllowAll();
+  std::strcpy(p.boardName, "B1");
+  std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.gbs", plat::WindowsPath(tolva::test::TempDir()).c_str());
+  GbSetDefaults(&p.cur, 1);
+  p.runProc = GbOutRun;
+  p.setCapacity = 1;
+  GbFileNamesInit(p.files, plat::WindowsPath(tolva::test::TempDir()).c_str(), "B1");
+  p.sets = GbSetsNew(&p.cur);
+  p.apertureTbl = Apertures({Circle(1, 10, 20000)});
+}
 
 struct GbFixture : ::testing::Test {
   GbOutParam p{};
@@ -81,29 +156,10 @@ struct GbFixture : ::testing::Test {
   static std::string Folder() { return plat::WindowsPath(tolva::test::TempDir()); }
   static std::string Native(const std::string& name) { return tolva::test::TempDir() + name; }
 
-  void SetUp() override {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 15;
-    t.tm_hour = 10;
-    t.tm_min = 30;
-    plat::FixClock(t);
-    OutRun() = OutRunState{};
-    tolva::test::MsgBoxScript::AllowAll();
-    std::strcpy(p.boardName, "B1");
-    std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.gbs", Folder().c_str());
-    GbSetDefaults(&p.cur, 1);
-    p.runProc = GbOutRun;
-    p.setCapacity = 1;
-    GbFileNamesInit(p.files, Folder().c_str(), "B1");
-    p.sets = GbSetsNew(&p.cur);
-    p.apertureTbl = Apertures({Circle(1, 10, 20000)});
-  }
+  void SetUp() override { FillRecord(p); }
   void TearDown() override {
     GbParamFree(&p);
-    GbPassStandin_FailAt(0, -1);
-    GbPassStandin_SetHook(nullptr);
+    GbPassTest_SetHook(nullptr);
     plat::ReleaseClock();
   }
 

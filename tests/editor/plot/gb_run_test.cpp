@@ -58,7 +58,7 @@ struct GbRun : GbFixture {
            "]を参照して下さい";
   }
   void Flashes(std::vector<Flash> flashes) {
-    GbPassStandin_SetHook([flashes](int pass, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use) {
+    GbPassTest_SetHook([flashes](int pass, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use) {
       return pass == 1 ? WriteFlashes(flashes, param, codes, use) : 1;
     });
   }
@@ -130,7 +130,9 @@ TEST_F(GbRun, IncrementalOutputReturnsToTheStart) {
 TEST_F(GbRun, AFailingPlanePassInTheSecondFileKeepsTheFirst) {
   p.sets->count = 2;
   Set(1) = Set(0);
-  GbPassStandin_FailAt(2, 1);
+  GbPassTest_SetHook([](int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*) {
+    return pass == 2 && OutRun().gbFileIndex == 1 ? 0 : 1;
+  });
   EXPECT_EQ(GbOutRun(nullptr, &p), 0);
   EXPECT_EQ(Gerber(1).size(), 514u);
   EXPECT_EQ(Gerber(2), "*G17*G90*G71*G75*");  // as far as it was written
@@ -146,7 +148,7 @@ TEST_F(GbRun, AWarningOfTheFirstFileIsBoxedAtTheEnd) {
   p.sets->count = 2;
   Set(1) = Set(0);
   Table({Circle(1, 10, 0)});  // a zero-size aperture in use: warning 0x400
-  GbPassStandin_SetHook([](int pass, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use) {
+  GbPassTest_SetHook([](int pass, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use) {
     return pass == 1 && OutRun().gbFileIndex == 0 ? WriteFlashes({{1, 1, 1}}, param, codes, use) : 1;
   });
   EXPECT_EQ(GbOutRun(nullptr, &p), 1);
@@ -164,7 +166,7 @@ TEST_F(GbRun, ErrorBitsWithoutAFailedStepShowTheFileErrorText) {
   EXPECT_EQ(BoxTexts()[0], "ＶＩＡ処理中に続行不能エラーの為、強制終了しました");
   // An error bit ORed in by a pass that still answered 1.
   tolva::test::MsgBoxScript::AllowAll();
-  GbPassStandin_SetHook([](int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*) {
+  GbPassTest_SetHook([](int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*) {
     if (pass == 5) OutRun().gbError |= kGbErrClose;
     return 1;
   });

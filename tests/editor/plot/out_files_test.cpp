@@ -86,6 +86,30 @@ TEST_F(OutFiles, AFailedWriteShowsItsTextClosesAndSetsTheDiskBit) {
   EXPECT_EQ(Utf8(Summary()), "ディスクに空き領域がありません\r\n");
 }
 
+TEST_F(OutFiles, BufferedWritesReachTheFileAtTheEndAndFailAsAnyWrite) {
+  SummaryAt("B1.gbs");
+  const std::string path = Native("buf.G01");
+  const OutHandle h = OutCreateFile(nullptr, (Folder() + "buf.G01").c_str(), OutAccess::kWrite,
+                                    OutDisposition::kCreateAlways);
+  ASSERT_NE(h, kOutNoFile);
+  OutBufferBegin(h);
+  EXPECT_EQ(OutWriteFile(nullptr, h, "G01*", 0), 1);
+  EXPECT_EQ(OutWriteFile(nullptr, h, "M00*", 0), 1);
+  EXPECT_EQ(ReadFile(path), "");
+  EXPECT_EQ(OutBufferEnd(nullptr, h, 0), 1);
+  EXPECT_EQ(ReadFile(path), "G01*M00*");
+  EXPECT_EQ(OutCloseFile(nullptr, h, 0), 1);
+  // A block that cannot be written: the failed-write report at the end.
+  const int fd = plat::os::OpenRead(path);
+  ASSERT_GE(fd, 0);
+  OutBufferBegin(fd);
+  EXPECT_EQ(OutWriteFile(nullptr, fd, "G01*", 0), 1);
+  EXPECT_EQ(OutBufferEnd(nullptr, fd, 0), 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"ガーバーファイル書き込み中にエラーが発生しました"});
+  EXPECT_EQ(OutRun().gbError & kGbErrDisk, kGbErrDisk);
+  EXPECT_FALSE(plat::os::CloseFile(fd));
+}
+
 TEST_F(OutFiles, WritesAppendAtTheEndAndCountBytes) {
   const std::string path = Folder() + "w.bin";
   const OutHandle h = OutCreateFile(nullptr, path.c_str(), OutAccess::kWrite, OutDisposition::kCreateAlways);

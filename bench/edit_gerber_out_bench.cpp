@@ -1,0 +1,83 @@
+// The Gerber output of the seeded ten-times board (488 mm, 6,000 parts of
+// five pads, 100,000 segments, 30,000 vias, 200 fills): the four copper
+// levels, one RS-274X file each with its via level, D-codes on every base
+// size (the line widths and the fill line given base sizes of their own).
+// Target: under 0.5 s. Peak RSS is reported beside the time.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "bench/bench_board.h"
+#include "core/tables/plane_line_table.h"
+#include "editor/plot/gb_param.h"
+#include "editor/plot/gb_run.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/void/passes/void_board.h"
+
+namespace {
+
+struct Board : void_passes_test::VoidDesign {
+  void TestBody() override {}
+};
+
+// Base sizes 30-32 for the three line widths, 33 for the fill line.
+void GiveBaseSizes(Board& b) {
+  const int32_t widths[] = {20000, 25000, 30000};
+  for (int k = 0; k < 3; ++k) {
+    b.SetAperture(30 + k, widths[k], widths[k]);
+    reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(b.ctx)) + kDataPHBytes + 16 +
+                               size_t(k + 1) * sizeof(ZLinTbl))->aptNo = 30 + k;
+  }
+  b.SetAperture(33, void_passes_test::kPlaneWidth, void_passes_test::kPlaneWidth);
+  reinterpret_cast<PlnLinTbl*>(static_cast<char*>(DDM_Open_PlaneLineTable(b.ctx)) + kDataPHBytes + 16 +
+                               sizeof(PlnLinTbl))->aptNo = 33;
+}
+
+void FillRequest(Board& b, GbOutParam& p) {
+  const std::string folder = plat::WindowsPath(bench::Folder());
+  std::snprintf(p.boardName, sizeof p.boardName, "ten");
+  std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sten.gbs", folder.c_str());
+  GbSetDefaults(&p.cur, 1);
+  p.runProc = GbOutRun;
+  p.setCapacity = 1;
+  GbFileNamesInit(p.files, folder.c_str(), "ten");
+  p.sets = GbSetsNew(&p.cur);
+  p.levelTbl = GbLevelTblNew(b.ctx);
+  p.viaTbl = GbViaTblNew(b.ctx);
+  p.apertureTbl = GbApertureTblNew(b.ctx);
+  for (int32_t i = 1; i <= p.apertureTbl->count; ++i) p.apertureTbl->rows[i].dcode = int16_t(9 + i);
+  p.sets->count = 4;
+  p.sets->sets[0].fileFormat = 1;
+  p.sets->sets[0].recordLen = 0;
+  for (int i = 0; i < 4; ++i) {
+    p.sets->sets[i] = p.sets->sets[0];
+    p.files[i].levels[0] = int16_t(i + 1);
+    p.files[i].viaLevel = int16_t(i + 1);
+  }
+}
+
+void BM_GerberTenTimesBoard(benchmark::State& st) {
+  bench::Folder();
+  auto b = std::make_unique<Board>();
+  b->storeBytes = 1024u * 1048576u;
+  b->SetUp();
+  void_board::Build(*b, void_board::kTenTimes);
+  GiveBaseSizes(*b);
+  ENGENV_SetWorkStore(b->store);
+  GbOutParam p{};
+  FillRequest(*b, p);
+  for (auto _ : st)
+    if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
+  GbParamFree(&p);
+  ENGENV_SetWorkStore(nullptr);
+  b->TearDown();
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GerberTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,191 @@
+// The shared walks of the Gerber line and arc passes (see the header).
+#include "editor/plot/gb_figure_walk.h"
+
+#include <memory>
+
+#include "core/base/heap/heap.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/figure_dash.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_lines.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "editor/plot/gb_passes.h"
+#include "editor/plot/out_run_state.h"
+#include "core/select/select_obj.h"
+#include "core/tables/line_table.h"
+
+GbFigureWalk::GbFigureWalk(GbOutParam* p, DDMContext* ctx, bool isArc)
+    : p_(p), ctx_(ctx), isArc_(isArc), shapePages_(p, kKindShapeLine) {}
+
+GbFigureWalk::~GbFigureWalk() = default;
+
+int32_t GbFigureWalk::AptOfLine(int32_t lineNo) const { return TLL_Get_AptNo(TLL_Get_TllClass(), lineNo); }
+
+bool GbFigureWalk::Broken(int32_t lineNo) const { return ctx_ && (TLL_GetLineType(ctx_, lineNo) & 3) == 2; }
+
+DDMLHead* GbFigureWalk::Split(const QNFigRec& r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+  const bool arc = r.kind != kFigKindLine;
+  return SplitLine(x1, y1, x2, y2, arc ? r.length : 0, arc ? r.p.centre.x : 0, arc ? r.p.centre.y : 0, 0,
+                   TLL_GetShapeDistance(ctx_, r.tableNo, 0), TLL_GetShapeDistance(ctx_, r.tableNo, 1),
+                   TLL_GetShapeDistance(ctx_, r.tableNo, 2), ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx_)));
+}
+
+void GbFigureWalk::FigurePages(const std::function<void(int16_t, DataPH*)>& fn) const {
+  for (const int16_t level : GbOutputLevels(p_))
+    for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level)) fn(level, h);
+}
+
+void GbFigureWalk::PartPages(const std::function<void(const GbPart&, int16_t, DataPH*)>& fn) const {
+  shapePages_.ForEach(fn);
+}
+
+int GbFigureWalk::FigureTapers(const GbWriter& w, const std::function<int(DDMLHead*, int32_t)>& write) const {
+  if (!w.ctx) return 1;
+  int ok = 1;
+  FigurePages([&](int16_t, DataPH* h) {
+    const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+    for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n && ok; ++i) {
+      if (FigIsDeleted(recs[i]) || !Takes(recs[i]) || Dcode(h, i) == 0 || Dcode(h, i) != OutRun().gbCurDcode) continue;
+      int32_t count = 0;
+      void* page = drcLineTaperData(w.ctx, recs[i], &count);
+      for (int32_t t = 0; page && t < count && ok; ++t)
+        if (DDMLHead* list = DDM_FigTaper2ddml(w.ctx, FigTaperPageRecord(page, t), nullptr))
+          ok = write(list, AptOfLine(recs[i].tableNo));
+    }
+  });
+  return ok;
+}
+
+int GbFigureWalk::PageDcodes(DataPH* h, const GbFamily& f, bool failOnAppend, bool zeroLineQuiet,
+                             GbReportedList* rep) {
+  const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
+  for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i) {
+    const QNFigRec& r = recs[i];
+    if (FigIsDeleted(r) || !Takes(r)) continue;
+    int16_t d = 0;
+    if (!(zeroLineQuiet && r.tableNo == 0)) {
+      const GbDcodeOutcome o = GbElementDcode(p_, AptOfLine(r.tableNo), r.tableNo, f, rep, &d);
+      if (o == GbDcodeOutcome::kStop || (o == GbDcodeOutcome::kAppendFailed && failOnAppend)) return 0;
+    }
+    dcodes_.Set(h, i, d);
+    if (d != 0) GbDcodeList_Add(d);
+  }
+  return 1;
+}
+
+int GbFigureWalk::FigureDcodes(const GbFamily& f, bool failOnAppend) {
+  GbReportedList rep;
+  int ok = 1;
+  FigurePages([&](int16_t, DataPH* h) { ok = ok && PageDcodes(h, f, failOnAppend, false, &rep); });
+  return ok;
+}
+
+int GbFigureWalk::PartDcodes(const GbFamily& f, bool failOnAppend) {
+  GbReportedList rep;
+  int ok = 1;
+  PartPages([&](const GbPart&, int16_t, DataPH* h) { ok = ok && PageDcodes(h, f, failOnAppend, !isArc_, &rep); });
+  return ok;
+}
+
+void GbFigureWalk::MakeSignalLists() {
+  if (signalsMade_ || !ctx_) return;
+  signalsMade_ = true;
+  GbSignalLists& shared = GbSignalLists::Of(p_);
+  if (!shared.made) {
+    shared.made = true;
+    SelCondition* cond = DDM_CleateSelCondition(ctx_, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
+    if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx_, cond) : nullptr) {
+      for (const int16_t level : GbOutputLevels(p_)) shared.lists.push_back({level, DDM_SigToDDML(ctx_, nets, level, 0)});
+      DDM_SelectObjFree(ctx_, nets);
+    }
+    if (cond) DDM_DelSelCondition(ctx_, cond);
+  }
+  signalLists_ = shared.lists;
+}
+
+DDMLHead* GbFigureWalk::SignalList(int16_t level) const {
+  for (const auto& [l, list] : signalLists_)
+    if (l == level) return list;
+  return nullptr;
+}
+
+int GbFigureWalk::SignalDcodes(const GbFamily& f, bool failOnAppend) {
+  MakeSignalLists();
+  GbReportedList rep;
+  for (const auto& [level, list] : signalLists_)
+    for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
+      const QNFigRec& r = DDML_Records(list)[i].fig;
+      if (int32_t(r.status) < 0 || !Takes(r)) continue;
+      int16_t d = 0;
+      const GbDcodeOutcome o = GbElementDcode(p_, AptOfLine(r.tableNo), r.tableNo, f, &rep, &d);
+      if (o == GbDcodeOutcome::kStop || (o == GbDcodeOutcome::kAppendFailed && failOnAppend)) return 0;
+      if (d != 0) GbDcodeList_Add(d);
+    }
+  return 1;
+}
+
+void GbFigureWalk::SignalStrings(int16_t level, const std::function<void(const void*)>& fn) const {
+  // The strings of the level in the order of their lines in the level's list.
+  const DDMLHead* list = SignalList(level);
+  const void* last = nullptr;
+  for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
+    const void* source = DDML_Records(list)[i].source;
+    if (!source || source == last) continue;
+    last = source;
+    const auto* s = static_cast<const SigStringData*>(source);
+    if (!(s->status & 1) && s->level == level) fn(source);
+  }
+}
+
+GbSignalLists& GbSignalLists::Of(const GbOutParam* p) {
+  static GbSignalLists cache;
+  const int16_t file = OutRun().gbFileIndex;
+  if (cache.param != p || cache.file != file) {
+    cache.Free();
+    cache.param = p;
+    cache.file = file;
+  }
+  return cache;
+}
+
+void GbSignalLists::Free() {
+  for (auto& [level, list] : lists) MemFree(nullptr, list, nullptr);
+  lists.clear();
+  made = false;
+  param = nullptr;
+  file = -1;
+}
+
+namespace {
+
+struct ViaCache {
+  bool made = false;
+  DDMLHead* list = nullptr;
+};
+ViaCache g_vias;
+
+}  // namespace
+
+const DDMLHead* GbSignalVias(DDMContext* ctx) {
+  if (g_vias.made || !ctx) return g_vias.list;
+  g_vias.made = true;
+  SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
+  if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr) {
+    g_vias.list = DDM_SigToDDMV(ctx, nets);
+    DDM_SelectObjFree(ctx, nets);
+  }
+  if (cond) DDM_DelSelCondition(ctx, cond);
+  return g_vias.list;
+}
+
+void GbPassesRunEnd() {
+  GbSignalLists::Of(nullptr).Free();
+  MemFree(nullptr, g_vias.list, nullptr);
+  g_vias = ViaCache{};
+}

@@ -1,0 +1,163 @@
+// The plane pass of the Gerber output: the copper fills of the output levels
+// and of the shapes of placed parts, each as its outline (strokes and arcs of
+// the plane line's aperture) and, unless outlines only are asked for, the
+// hatching that fills it.
+//
+// NOTES ON THE DESIGN
+//
+// (1) An offset copy of a plane (the offset plane method) is freed as soon
+//     as the plane is written.
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/db/planes/plane_hatch.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/page_lists.h"
+#include "core/db/figures/record_pages.h"
+#include "core/tables/plane_line_table.h"
+#include "core/void/plane_offset.h"
+#include "editor/plot/gb_arcs.h"
+#include "editor/plot/gb_passes.h"
+#include "editor/plot/out_run_state.h"
+#include "editor/plot/plane_outline.h"
+
+namespace {
+
+struct PlaneTexts {
+  GbFamily family;
+  const char* tooWide;
+  const char* zeroWidth;
+};
+
+const PlaneTexts kSingle{
+    {"自動ＤコードはＯＦＦですが、基準サイズ[%ld]番のＤコードが自動になっています。[塗り込み]%s",
+     "塗込ライン[%ld](基準サイズ[%ld]番)はＤコード未設定の為、ＧＢ出力しませんでした。[塗り込み]%s"},
+    "単体塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅が太すぎる為、出力できません%s",
+    "単体塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅がゼロの為、出力できません%s"};
+const PlaneTexts kPart{
+    {"自動ＤコードはＯＦＦですが、基準サイズ[%ld]番のＤコードが自動になっています。[部品塗り込み]%s",
+     "塗込ライン[%ld](基準サイズ[%ld]番)はＤコード未設定の為、ＧＢ出力しませんでした[部品塗り込み]%s"},
+    "部品塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅が太すぎる為、出力できません%s",
+    "部品塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅がゼロの為、出力できません%s"};
+
+bool Live(const DataPH* h) { return !(h->status & kPlanePageDeleted) && FigPageRecordCount(h, sizeof(PzbRec)) > 0; }
+int32_t LineNo(DataPH* h) { return static_cast<const PzbRec*>(DAM_GetPageData(h))[0].head.lineNo; }
+int32_t AptOfPlane(int32_t lineNo) { return TPL_Get_AptNo(TPL_Get_TplClass(), lineNo); }
+
+class PlanePass {
+ public:
+  PlanePass(GbOutParam* p, DDMContext* ctx) : p_(p), ctx_(ctx), shapePages_(p, kKindShapePlane) {}
+
+  template <typename Fn>
+  void SinglePages(Fn fn) const {
+    for (const int16_t level : GbOutputLevels(p_))
+      for (DataPH* h : GbPagesByKey(kKindPlanes, 1, level))
+        if (Live(h)) fn(level, h);
+  }
+  template <typename Fn>
+  void PartPages(Fn fn) const {
+    shapePages_.ForEach([&](const GbPart& part, int16_t level, DataPH* h) {
+      if (Live(h)) fn(part, level, h);
+    });
+  }
+
+  int Decide(DataPH* h, const GbFamily& f, GbReportedList* rep) {
+    int16_t d = p_->cur.planeOutlineDcode;
+    if (d <= 0 &&
+        GbElementDcode(p_, AptOfPlane(LineNo(h)), LineNo(h), f, rep, &d) == GbDcodeOutcome::kStop)
+      return 0;
+    dcodes_.Set(h, 0, d);
+    if (d != 0) GbDcodeList_Add(d);
+    return 1;
+  }
+  int FigDcodes() {
+    GbReportedList rep;
+    int ok = 1;
+    SinglePages([&](int16_t, DataPH* h) { ok = ok && Decide(h, kSingle.family, &rep); });
+    return ok;
+  }
+  int PartDcodes() {
+    GbReportedList rep;
+    int ok = 1;
+    PartPages([&](const GbPart&, int16_t, DataPH* h) { ok = ok && Decide(h, kPart.family, &rep); });
+    return ok;
+  }
+
+  int Stop(const char* line, int16_t level, int32_t lineNo) const {
+    OutRunState& r = OutRun();
+    OutSummaryAppend(OutFormat(line, int(level), int(lineNo), r.outEol), 0);
+    OutSummaryAppend(OutFormat("処理中止%s", r.outEol), 0);
+    r.gbError = 2;
+    return 0;
+  }
+  bool ZeroWidth(int32_t apt) const {
+    if (!p_->apertureTbl) return true;
+    for (int32_t i = 0; i <= p_->apertureTbl->count; ++i)
+      if (p_->apertureTbl->rows[i].number == apt) return p_->apertureTbl->rows[i].outX == 0;
+    return true;
+  }
+
+  int Write(const GbWriter& w, DataPH* h, int16_t level, const GbPart* part, const PlaneTexts& texts) const {
+    const int16_t d = dcodes_.Get(h, 0);
+    if (d == 0 || d != OutRun().gbCurDcode) return 1;
+    const int32_t lineNo = LineNo(h), apt = AptOfPlane(lineNo);
+    const bool offset = p_->cur.planeOutlineDcode == 0 && OutRun().gbFigPlaneOffset == 1;
+    DataPH* polygon = offset ? (ctx_ ? OFFSET(ctx_, nullptr, h, 1) : nullptr) : h;
+    if (!polygon) return Stop(ZeroWidth(apt) ? texts.zeroWidth : texts.tooWide, level, lineNo);
+    const auto place = [&](int32_t x, int32_t y) { return part ? part->Place(x, y) : FmtXY{x, y}; };
+    int ok = 1;
+    OutlineList* outline = PlaneToOutlineLines(nullptr, level, polygon);
+    if (!outline || outline->count == 0) {
+      ok = Stop(texts.tooWide, level, lineNo);
+    } else {
+      for (int32_t k = 0; k < outline->count && ok; ++k) {
+        const QNFigRec& q = OutlineRecords(outline)[k];
+        FmtXY s = place(q.u.ends.x1, q.u.ends.y1), e = place(q.u.ends.x2, q.u.ends.y2);
+        if (q.kind == kFigKindLine) {
+          ok = w.Stroke(s.x, s.y, e.x, e.y);
+          continue;
+        }
+        if (q.kind == kFigKindArcCw) std::swap(s, e);
+        if (part && part->Mirrored()) std::swap(s, e);
+        const FmtXY c = place(q.p.centre.x, q.p.centre.y);
+        ok = GbOutArc(w, s.x, s.y, e.x, e.y, c.x, c.y);
+      }
+    }
+    MemFree(nullptr, outline, nullptr);
+    if (ok && p_->cur.planeOutlineDcode == 0)
+      if (HatchLineList* hatch = PZB_Hatching(polygon)) {
+        for (int32_t k = 0; k <= hatch->last && ok; ++k) {
+          const HatchLine& l = hatch->line[k];
+          const FmtXY s = place(l.x1, l.y1), e = place(l.x2, l.y2);
+          ok = w.Stroke(s.x, s.y, e.x, e.y);
+        }
+        MemFree(nullptr, hatch, nullptr);
+      }
+    if (polygon != h) MemFree(nullptr, polygon, nullptr);
+    if (ok) w.Use(apt, 6, 4);
+    return ok;
+  }
+  int Fig(const GbWriter& w) const {
+    int ok = 1;
+    SinglePages([&](int16_t level, DataPH* h) { ok = ok && Write(w, h, level, nullptr, kSingle); });
+    return ok;
+  }
+  int Part(const GbWriter& w) const {
+    int ok = 1;
+    PartPages([&](const GbPart& part, int16_t level, DataPH* h) { ok = ok && Write(w, h, level, &part, kPart); });
+    return ok;
+  }
+
+ private:
+  GbOutParam* p_;
+  DDMContext* ctx_;
+  GbDcodeMap dcodes_;
+  GbPartShapePages shapePages_;
+};
+
+}  // namespace
+
+int GbOutPlanes(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
+  return GbRunTwoSourcePass<PlanePass>(2, p, codes, use, true);
+}

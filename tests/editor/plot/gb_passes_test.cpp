@@ -1,0 +1,331 @@
+// The Gerber element passes over a small design: flashes and the overlap
+// check, the D-code stop and the missing-D-code lines, chains of figure
+// lines, and arc commands.
+#include "editor/plot/gb_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base/font/font.h"
+#include "core/db/figures/text_kind.h"
+#include "core/tables/text_line_table.h"
+#include "editor/plot/gb_pass.h"
+#include "tests/editor/plot/gb_design_fixture.h"
+
+namespace {
+
+using gb_test::Circle;
+using gb_test::GbFixture;
+using gb_test::kMm;
+
+struct GbPasses : gb_test::GbDesignFixture {};
+
+size_t Occurrences(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+TEST(GbDcodeList, EqualMagnitudesStayTwoEntriesSortedByMagnitude) {
+  GbDcodeList_Clear();
+  for (int16_t d : {12, -12, 3, 12, -4}) GbDcodeList_Add(d);
+  EXPECT_EQ(GbDcodeList_Get(), (std::vector<int16_t>{12, -12, 3, -4}));
+  GbDcodeList_Sort();
+  EXPECT_EQ(GbDcodeList_Get(), (std::vector<int16_t>{3, -4, 12, -12}));
+}
+
+TEST(GbReportedList, FiveHundredTwelveNumbersAreRememberedThenEveryOtherIsReportedEachTime) {
+  GbReportedList list;
+  for (int32_t n = 1; n <= 512; ++n) EXPECT_TRUE(list.Report(n));
+  EXPECT_FALSE(list.Report(512));
+  EXPECT_TRUE(list.Report(513));
+  EXPECT_TRUE(list.Report(513));
+}
+
+TEST_F(GbPasses, CoincidentViasOfOneDcodeGiveOneFlashOnEveryPanelAndOneLine) {
+  for (int i = 0; i < 3; ++i) FigVia(1 * kMm, 2 * kMm);
+  Set().repeatCountX = 1;  // two panels
+  Set().repeatPitchX = 10 * kMm;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Occurrences(Body(), "D03*"), 2u) << Body();
+  EXPECT_EQ(Body().rfind("G54D10*G01X0010000Y0020000D03*", 0), 0u) << Body();
+  EXPECT_EQ(Occurrences(Summary(), "ﾜｰﾆﾝｸﾞ:( 1.000000, 2.000000 )にDｺｰﾄﾞ[10]のVIAが[3]個重なっています。＜1個のみ出力＞\r\n"), 1u)
+      << Summary();
+}
+
+TEST_F(GbPasses, CoincidentViasBeforeTheMiddleOfTheSortedListAreFound) {
+  // Sorted by x the list is (1,1) (1,1) (1,5) (2,0) (3,0) (4,0): its middle
+  // entry is (1,5), so the second (1,1) stands before it.
+  for (auto [x, y] : {std::pair{1, 1}, {1, 1}, {1, 5}, {2, 0}, {3, 0}, {4, 0}}) FigVia(x * kMm, y * kMm);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Occurrences(Body(), "D03*"), 5u) << Body();
+  EXPECT_NE(Summary().find("にDｺｰﾄﾞ[10]のVIAが[2]個重なっています。"), std::string::npos) << Summary();
+}
+
+TEST_F(GbPasses, WithoutTheOverlapCheckEveryPadIsFlashedSilently) {
+  for (int i = 0; i < 3; ++i) FigVia(1 * kMm, 2 * kMm);
+  Set().viaOverlapCheck = 0;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Occurrences(Body(), "D03*"), 3u);
+  EXPECT_EQ(Summary().find("ﾜｰﾆﾝｸﾞ"), std::string::npos);
+}
+
+TEST_F(GbPasses, AViaLevelThatIsNoViaLayerWritesItsLineEndedByALineFeed) {
+  FigVia(1 * kMm, 2 * kMm);
+  p.files[0].viaLevel = 2;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "");
+  EXPECT_NE(Summary().find("ＶＩＡ出力レベル[2]番はＶＩＡレイヤーではありません。ＶＩＡ出力しません。[ＶＩＡ]\n"),
+            std::string::npos);
+  EXPECT_EQ(Summary().find("[ＶＩＡ]\r\n"), std::string::npos);
+  EXPECT_NE(GbFixture::BoxTexts().front().find("ＶＩＡレイヤーではありません"), std::string::npos);
+}
+
+TEST_F(GbPasses, AnAutomaticDcodeWithAutomaticAssignmentOffStopsBeforeWriting) {
+  FigVia(1 * kMm, 2 * kMm);
+  Table({Circle(7, -12, 30000), Circle(8, 11, 20000)});
+  Set().autoDcode = 0;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Gerber(), "*G17*G90*G71*G75*");
+  EXPECT_NE(Summary().find("自動ＤコードはＯＦＦですが、基準サイズ[7]番のＤコードが自動になっています。[ＶＩＡ]\r\n処理中止\r\n"),
+            std::string::npos)
+      << Summary();
+  EXPECT_EQ(GbFixture::BoxTexts().front(), "ＶＩＡ処理中に続行不能エラーの為、強制終了しました");
+}
+
+TEST_F(GbPasses, AMissingDcodeIsReportedOncePerLineNumber) {
+  FigLine(1, 5, 0, 0, kMm, 0);
+  FigLine(1, 5, 0, kMm, kMm, kMm);
+  LineRow(5)->aptNo = 3;  // no D-code in the table
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "");
+  EXPECT_EQ(Occurrences(Summary(), "ライン[5]番(基準サイズ[3]番)はＤコード未設定の為、ＧＢ出力しませんでした。[ライン]\r\n"), 1u)
+      << Summary();
+}
+
+struct Chain {
+  std::vector<std::array<int, 4>> lines;  // mm
+  std::string body;
+};
+
+TEST_F(GbPasses, LinesOfOneNumberAreWrittenAsChainsInPageOrder) {
+  const std::string a = "G01X0000000Y0000000", b = "G01X0010000Y0000000", c = "G01X0010000Y0010000",
+                    d = "G01X0020000Y0010000";
+  const Chain cases[] = {
+      {{{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 2, 1}}, a + "D02*" + b + "D01*" + c + "D01*" + d + "D01*"},
+      {{{1, 0, 1, 1}, {0, 0, 1, 0}, {1, 1, 2, 1}}, b + "D02*" + c + "D01*" + d + "D01*" + a + "D02*" + b + "D01*"},
+      // A line whose start only is shared is turned to begin at its free end.
+      {{{1, 0, 0, 0}, {1, 0, 1, 1}}, a + "D02*" + b + "D01*" + c + "D01*"},
+  };
+  for (const Chain& k : cases) {
+    DDM_Close(ctx);
+    TearDown();
+    SetUp();
+    for (const auto& l : k.lines) FigLine(1, 5, l[0] * kMm, l[1] * kMm, l[2] * kMm, l[3] * kMm);
+    ASSERT_EQ(Run(), 1);
+    EXPECT_EQ(Body(), "G54D11*" + k.body);
+  }
+}
+
+TEST_F(GbPasses, LinesOfDifferentNumbersAreNeverChained) {
+  LineRow(6)->aptNo = 8;
+  FigLine(1, 5, 0, 0, kMm, 0);
+  FigLine(1, 6, kMm, 0, kMm, kMm);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D11*G01X0000000Y0000000D02*G01X0010000Y0000000D01*"
+                    "G01X0010000Y0000000D02*G01X0010000Y0010000D01*");
+}
+
+TEST_F(GbPasses, ArcCommandsFollowTheMirror) {
+  const struct {
+    int16_t mirror;
+    std::string body;
+  } cases[] = {
+      {0, "G01X0010000Y0000000D02*G03X0000000Y0010000I-0010000J0000000D01*"},
+      {1, "G01X0010000Y0000000D02*G02X0000000Y-0010000I-0010000J0000000D01*"},
+      {2, "G01X-0010000Y0000000D02*G02X0000000Y0010000I0010000J0000000D01*"},
+      {3, "G01X-0010000Y0000000D02*G03X0000000Y-0010000I0010000J0000000D01*"},
+  };
+  FigArc(kFigKindArcCcw, 5, {kMm, 0}, {0, kMm}, {0, 0}, kMm);
+  for (const auto& k : cases) {
+    Set().mirror = k.mirror;
+    OutRun().gbWarn = 0;
+    ASSERT_EQ(Run(), 1);
+    EXPECT_EQ(Body(), "G54D11*" + k.body) << k.mirror;
+  }
+}
+
+TEST_F(GbPasses, AClockwiseArcIsWrittenFromItsSecondPointAndAFullCircleIsOneCommand) {
+  FigArc(kFigKindArcCw, 5, {0, kMm}, {kMm, 0}, {0, 0}, kMm);
+  FigArc(kFigKindArcCcw, 5, {2 * kMm, 0}, {2 * kMm, 0}, {3 * kMm, 0}, kMm);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D11*G01X0010000Y0000000D02*G03X0000000Y0010000I-0010000J0000000D01*"
+                    "G01X0020000Y0000000D02*G03X0020000Y0000000I0010000J0000000D01*");
+}
+
+TEST_F(GbPasses, AnArcThatVanishesAtTheDigitsIsADotAndReported) {
+  FigArc(kFigKindArcCcw, 5, {kMm, 0}, {kMm, 3}, {0, 0}, kMm);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D11*G01X0010000Y0000000D02*G01X0010000Y0000000D01*");
+  EXPECT_NE(Summary().find("長さゼロの円弧を直線に変換しました。[X 1.000000,Y 0.000000] \r\n"), std::string::npos)
+      << Summary();
+}
+
+TEST_F(GbPasses, AFileWithoutViaLevelGetsNoFlashes) {
+  FigVia(1 * kMm, 2 * kMm);
+  FigLine(1, 5, 0, 0, kMm, 0);
+  p.files[0].viaLevel = 0;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D11*G01X0000000Y0000000D02*G01X0010000Y0000000D01*");
+}
+
+TEST_F(GbPasses, TheRs274xBodyIsTheRs274dFileAfterItsControlCodes) {
+  FigVia(1 * kMm, 2 * kMm);
+  FigLine(1, 5, 0, 0, kMm, 0);
+  FigLine(1, 5, kMm, 0, kMm, kMm);
+  FigArc(kFigKindArcCcw, 5, {3 * kMm, 0}, {2 * kMm, kMm}, {2 * kMm, 0}, kMm);
+  Plane(5, 5, 2, 1);
+  Set().planeOutlineDcode = -1;  // the plane's own outline, in its own D-code
+  ASSERT_EQ(Run(), 1) << Summary();
+  const std::string d = Gerber();
+  ASSERT_EQ(d.rfind("*G17*G90*G71*G75*", 0), 0u);
+  Set().fileFormat = 1;
+  ASSERT_EQ(Run(), 1);
+  const std::string x = Gerber();
+  ASSERT_NE(x.find("G75*"), std::string::npos);
+  EXPECT_EQ(x.substr(x.find("G75*") + 4), d.substr(std::string("*G17*G90*G71*G75*").size()));
+  std::string complaints, exported;
+  GB_SKIP_WITHOUT_GERBV(gb_test::GerbvComplaints(tolva::test::TempDir() + "B1.G01", &complaints, &exported));
+  EXPECT_EQ(complaints, "");
+  // gerbv numbers the apertures of its export anew: elements are told by
+  // kind and place.
+  std::vector<std::string> read;
+  for (std::string e : gb_test::GerbvElements(exported)) read.push_back(e.erase(1, e.find(' ', 2) - 1));
+  for (const char* e : {"F 1.000 2.000", "L 0.000 0.000 1.000 0.000", "L 1.000 0.000 1.000 1.000",
+                        "A 3.000 0.000 2.000 1.000 2.000 0.000", "L 5.000 5.000 7.000 5.000",
+                        "L 7.000 5.000 7.000 6.000"})
+    EXPECT_NE(std::find(read.begin(), read.end(), e), read.end()) << e << "\n" << exported;
+}
+
+// ---- Planes -------------------------------------------------------------------
+
+const std::string kRectangle =  // the 2 x 1 mm plane at (1, 1) mm, side by side
+    "G01X0010000Y0010000D02*G01X0030000Y0010000D01*G01X0030000Y0010000D02*G01X0030000Y0020000D01*"
+    "G01X0030000Y0020000D02*G01X0010000Y0020000D01*G01X0010000Y0020000D02*G01X0010000Y0010000D01*";
+
+TEST_F(GbPasses, OutlinesOnlyWithOneDcodeForEveryPlane) {
+  Plane(1, 1, 2, 1);
+  PlaneRow(4)->aptNo = 3;  // no D-code of its own
+  Set().planeOutlineDcode = 25;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D25*" + kRectangle);
+  EXPECT_EQ(Summary().find("塗込ライン"), std::string::npos);
+}
+
+TEST_F(GbPasses, OutlinesOnlyWithEachPlanesDcodeAreNeverOffset) {
+  Plane(1, 1, 2, 1);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  SetAperture(9, 10000, 10000);
+  Set().planeOutlineDcode = -1;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D12*" + kRectangle);
+}
+
+TEST_F(GbPasses, OffsetHatchedPlanesStopTheRunWhenTheirLineDoesNotFit) {
+  const struct {
+    int32_t width;  // of the plane line's aperture
+    std::string line;
+  } cases[] = {
+      {0, "単体塗込み(レベル[1]、塗込みライン番号[4])のライン幅がゼロの為、出力できません\r\n処理中止\r\n"},
+      {300000, "単体塗込み(レベル[1]、塗込みライン番号[4])のライン幅が太すぎる為、出力できません\r\n処理中止\r\n"},
+  };
+  Plane(1, 1, 2, 1);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  for (const auto& k : cases) {
+    SetAperture(9, k.width, k.width);
+    Table({Circle(7, 10, 30000), Circle(8, 11, 20000), Circle(9, 12, k.width)});
+    tolva::test::MsgBoxScript::AllowAll();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NE(Summary().find(k.line), std::string::npos) << Summary();
+    EXPECT_EQ(GbFixture::BoxTexts().front(), "塗込み処理中に続行不能エラーの為、強制終了しました");
+  }
+}
+
+TEST_F(GbPasses, AnOffsetPlaneIsWrittenInsideItsOutlineAndHatched) {
+  Plane(1, 1, 2, 1);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  SetAperture(9, 20000, 20000);
+  ASSERT_EQ(Run(), 1);
+  const std::string body = Body();
+  EXPECT_EQ(body.rfind("G54D12*", 0), 0u) << body;
+  EXPECT_EQ(body.find("X0010000Y0010000"), std::string::npos) << body;  // the outline itself is not written
+  EXPECT_GT(Occurrences(body, "D01*"), 3u) << body;                       // outline and hatch strokes
+}
+
+// ---- Texts --------------------------------------------------------------------
+
+struct GbTexts : GbPasses {
+  void SetUp() override {
+    GbPasses::SetUp();
+    ASSERT_EQ(PDT_ModuleInit(ctx), 1);
+    TextRow(4)->aptNo = 9;
+    // "B": two strokes; "C": a single point.
+    const FontPoint b[] = {{10, 0}, {0, 0}, {10, 0}, {kFntPenLift, kFntPenLift}, {0, 10}, {10, 10}};
+    FNT_Entry('B', 6, b);
+    const FontPoint c[] = {{10, 0}, {0, 0}};
+    FNT_Entry('C', 2, c);
+  }
+  TLtblRec* TextRow(int32_t k) {
+    return reinterpret_cast<TLtblRec*>(static_cast<char*>(DDM_Open_TextLineTable(ctx)) + kDataPHBytes + 16 +
+                                       size_t(k) * sizeof(TLtblRec));
+  }
+  static void Text(const char* chars) {
+    TextRec t{};
+    t.kind = kTextKind;
+    t.textLineNo = 4;
+    t.x = kMm, t.y = 2 * kMm;
+    t.width = t.height = kMm;
+    t.count = static_cast<int16_t>(std::strlen(chars));
+    for (int i = 0; i < t.count; ++i) t.codes[i] = static_cast<uint8_t>(chars[i]);
+    ASSERT_NE(PDT_InsertNewData(1, &t, nullptr), nullptr);
+  }
+  // The D codes of the body in order.
+  std::string Codes() {
+    std::string out;
+    const std::string body = Body();
+    for (size_t at = 0; (at = body.find("D0", at)) != std::string::npos; at += 3) out += body.substr(at, 3) + " ";
+    return out;
+  }
+};
+
+TEST_F(GbTexts, TwoStrokesOfACharacterLiftThePenBetweenThem) {
+  Text("B");
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Codes(), "D02 D01 D02 D01 ") << Body();
+}
+
+TEST_F(GbTexts, AStrokeListOfOnePointWritesNothing) {
+  Text("C");
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D12*");
+}
+
+TEST_F(GbTexts, ATextWithoutDcodeAndAMissingGlyphGetsBothLines) {
+  TextRow(4)->aptNo = 3;
+  Text("BZ");
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "");
+  const std::string s = Summary();
+  EXPECT_NE(s.find("文字ライン[4]番(基準サイズ[3]番)はＤコード未設定の為、ＧＢ出力しませんでした。[文字]\r\n"),
+            std::string::npos) << s;
+  EXPECT_NE(s.find("Ａ原点座標[1.000000,2.000000]、レベル[1]の文字[BZ]はフォント未設定の為、正常出力できません。[文字]\r\n"),
+            std::string::npos) << s;
+}
+
+}  // namespace
