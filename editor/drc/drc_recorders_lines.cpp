@@ -17,7 +17,6 @@
 namespace {
 
 // Primitive flag bits of lines whose T-junctions are always connections.
-constexpr uint32_t kDrclaFlagsNoTBranch = 0x100000 | 0x800000;
 
 bool Inside(int32_t x, int32_t y, const DrcFillPiece& fill) {
   return fill.Last() >= 0 && Plane_inside_check(x, y, fill.Last(), fill.prims.data()) != 0;

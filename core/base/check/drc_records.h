@@ -18,15 +18,24 @@ inline constexpr int16_t kDrcMisconnect = 7;   // the shapes overlap or share an
 // Kinds of a DRCLA.
 inline constexpr uint16_t kDrclaLine = 1297;
 inline constexpr uint16_t kDrclaArc = 1313;
+// A part outline's full circle (start == end); only the design rule check
+// makes it, and the kernel does not take it for an arc.
+inline constexpr uint16_t kDrclaFullCircle = 1314;
 
 // Bits the conversions add to DRCLA::flags (the rest is the source record's
 // status word).
 inline constexpr uint32_t kDrclaFlagArc = 0x80;
 inline constexpr uint32_t kDrclaFlagHalfTurnOrMore = 0x40;
 inline constexpr uint32_t kDrclaFlagLaterOutline = 0x100;
-inline constexpr uint32_t kDrclaFlagLastEdge = 0x200;
+inline constexpr uint32_t kDrclaFlagLastEdge = 0x200;      // last primitive of a contour of a fill
+inline constexpr uint32_t kDrclaFlagLastContour = 0x400;   // its last contour's last primitive
 inline constexpr uint32_t kDrclaFlagEndsExchanged = 0x1000;
 inline constexpr uint32_t kDrclaFlagFillEdge = 0x2000;
+// Source bits the design rule check reads: either of the first pair keeps a
+// line out of the run's arc report; either of the second keeps a pair of
+// lines from being judged a T-branch.
+inline constexpr uint32_t kDrclaFlagsNoArcReport = 0x20000 | 0x100000;
+inline constexpr uint32_t kDrclaFlagsNoTBranch = 0x100000 | 0x800000;
 
 // Highest aperture shape code; even codes have round ends, odd square ends.
 inline constexpr uint16_t kDrcMaxApertureShape = 7;
