@@ -91,8 +91,8 @@ TEST_P(VoidAccumulatorOrder, ByPlaceCutsTheSameAreaAsGivenAndEveryRegionIsValid)
   NurisPtr shapes;
   for (Heiro* h : Shapes(c.seed, c.side)) shapes.reset(NurisAppend(shapes.release(), Region({h})));
   NurisPtr fill(FillSet());
-  const double geos =
-      g.Area(g.Difference(g.MultiPolygon(fill.get()).get(), g.UnaryUnion(g.MultiPolygon(shapes.get()).get()).get()).get());
+  Geos::Geom united = g.UnaryUnion(g.MultiPolygon(shapes.get()).get());
+  const double geos = g.Area(g.Difference(g.MultiPolygon(fill.get()).get(), united.get()).get());
   EXPECT_NEAR(got, geos, geos * 1e-5);
   for (const Nuris* s : {given.get(), byPlace.get()})
     for (int32_t k = 0; k < s->count; ++k) EXPECT_TRUE(g.IsValid(g.Polygon((*s)[k]).get())) << k;
