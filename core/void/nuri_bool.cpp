@@ -38,6 +38,13 @@
 //     inside) meets the outline nowhere and lies within it, so the plain
 //     intersection gives a region of a copy of it (the parts pass cuts a
 //     ball field's mesh with a pocket between every four pads).
+// (7) A region without holes whose outline box stays apart from the box of
+//     a hole cut from it (grown by the split's reach) meets the hole
+//     nowhere: the plain cut gives a copy of the outline, which replaces the
+//     region in its place, and a copy of a copy is the same record. So off
+//     the plain path it stays (a cut of a fill by a ball field's mesh
+//     leaves an island in every pocket, and each hole the fill had before
+//     was cut from all of them).
 #include "core/void/nuri_bool.h"
 
 #include <algorithm>
@@ -122,6 +129,13 @@ bool PlaceHole(Nuri*& slot, Nuri* r, int32_t k, bool take) {
   slot = NuriAppend(slot, g, kHeiroHole);
   if (slot) (*r)[k] = nullptr;
   return slot != nullptr;
+}
+
+// Whether the region, without holes, lies beyond the reach of the cut (its
+// box grown by the split's reach) and may move over whole.
+bool Unreached(const Nuri* a, const MinMaxRect& reach) {
+  const Heiro* outline = (*a)[0];
+  return a->count == 1 && outline->count > 0 && !BoxesMeet(outline->box, reach) && HasCopySlots(outline);
 }
 
 // R minus the area inside H (see NuriSubtractHole). When 'take' is set R is
@@ -276,7 +290,14 @@ int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h) {
 }
 
 bool SubtractHoleFromAll(NurisPtr& q, const Heiro* h) {
+  // Off the plain path a region the cut cannot reach stays where it is (note 7).
+  const bool skipUnreached = !VoidBoolPlain() && h->count > 0;
+  const MinMaxRect reach = Grown(h->box, 5);
   for (int32_t k = 0; k < q->count;) {
+    if (skipUnreached && Unreached((*q)[k], reach)) {
+      ++k;
+      continue;
+    }
     int step = SubtractHoleAt(q, k, h);
     if (step < 0) return false;
     k += step;
@@ -424,13 +445,6 @@ bool OnlyTurnsHoles(const Nuri* a, const Heiro* c, NurisBook* book, int32_t k) {
     if (HeiroPlaceClear(c, book->HoleRows(k, (*a)[m])) == ContourPlace::kFirstInside) return true;
   }
   return false;
-}
-
-// Whether the region, without holes, lies beyond the reach of the cut (its
-// box grown by the split's reach) and may move over whole.
-bool Unreached(const Nuri* a, const MinMaxRect& reach) {
-  const Heiro* outline = (*a)[0];
-  return a->count == 1 && outline->count > 0 && !BoxesMeet(outline->box, reach) && HasCopySlots(outline);
 }
 
 // Off the plain path a region without holes that the cut cannot reach moves

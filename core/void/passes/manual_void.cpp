@@ -37,16 +37,18 @@ const SigVia* SigViaAt(void* page, int32_t i) { return static_cast<const SigVia*
 
 // The items' shapes are gathered into one batch and cut out of the working
 // set in one go: one cut per item made the set's growing outline (vias in
-// a field join up into a mesh) take part in every later cut. The steps,
-// texts and cancel checks still come item by item. An item that works on
-// the set itself (a part, a fill) has the batch cut first.
+// a field join up into a mesh) take part in every later cut. The batch is
+// united by place, not in the items' order (a box gathers by net, which
+// scatters neighbours over the batch). The steps, texts and cancel checks
+// still come item by item. An item that works on the set itself (a part, a
+// fill) has the batch cut first.
 struct ManualRun {
   DDMContext* ctx;
   const VoidSettings* vs;
   VoidWork* w;
   int16_t level;
   const NetGrpData* excluded;
-  VoidAccumulator batch{w};
+  VoidAccumulator batch{w, VoidAccumulator::Order::kByPlace};
 
   // A class of an element: skipped without a step when its clearance is
   // negative, and without shapes when the element's net is spared by the

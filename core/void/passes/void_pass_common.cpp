@@ -1,7 +1,9 @@
 #include "core/void/passes/void_pass_common.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/res/string_table.h"
@@ -75,20 +77,18 @@ Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w) {
   return NurisDifference(s, r, &w->failures, w->book.get());
 }
 
-VoidAccumulator::~VoidAccumulator() { NurisFree(acc_); }
+VoidAccumulator::~VoidAccumulator() {
+  NurisFree(acc_);
+  for (Nuri* r : held_) NuriFree(r);
+}
 
 void VoidAccumulator::Add(DDMContext*, Nuri* shape) {
   if (!shape) return;
-  if (!acc_) {
-    acc_ = NurisAppend(nullptr, shape);
-    if (!acc_) {
-      NuriFree(shape);
-      ++work_->failures;
-    }
+  if (order_ == Order::kByPlace) {
+    held_.push_back(shape);
     return;
   }
-  acc_ = NurisUnion(acc_, shape, &work_->failures, &book_);
-  NuriFree(shape);
+  Unite(shape);
 }
 
 void VoidAccumulator::Add(DDMContext* ctx, Heiro* shape) {
@@ -102,7 +102,56 @@ void VoidAccumulator::Add(DDMContext* ctx, Heiro* shape) {
   Add(ctx, r);
 }
 
+void VoidAccumulator::Unite(Nuri* shape) {
+  if (!acc_) {
+    acc_ = NurisAppend(nullptr, shape);
+    if (!acc_) {
+      NuriFree(shape);
+      ++work_->failures;
+    }
+    return;
+  }
+  acc_ = NurisUnion(acc_, shape, &work_->failures, &book_);
+  NuriFree(shape);
+}
+
+namespace {
+
+// The bits of v spread to the even bits of the result.
+uint64_t Spread(uint32_t v) {
+  uint64_t x = v;
+  x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+  x = (x | x << 8) & 0x00FF00FF00FF00FFull;
+  x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Full;
+  x = (x | x << 2) & 0x3333333333333333ull;
+  x = (x | x << 1) & 0x5555555555555555ull;
+  return x;
+}
+
+// The place of a shape on the Z curve through its outline box's centre:
+// shapes near each other on the curve lie near each other on the board.
+uint64_t ZPlace(const Nuri* r) {
+  const MinMaxRect& b = (*r)[0]->box;
+  auto centre = [](int32_t lo, int32_t hi) { return uint32_t((int64_t{lo} + hi) / 2 - int64_t{INT32_MIN}); };
+  return Spread(centre(b.minx, b.maxx)) | Spread(centre(b.miny, b.maxy)) << 1;
+}
+
+}  // namespace
+
+void VoidAccumulator::UniteHeldByPlace() {
+  std::vector<std::pair<uint64_t, Nuri*>> placed;
+  placed.reserve(held_.size());
+  for (Nuri* r : held_) placed.emplace_back(ZPlace(r), r);
+  held_.clear();
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < placed.size(); ++i) {
+    Nuri* r = std::exchange(placed[i].second, nullptr);
+    Unite(r);
+  }
+}
+
 Nuris* VoidAccumulator::SubtractFrom(DDMContext* ctx, Nuris* s) {
+  if (!held_.empty()) UniteHeldByPlace();
   if (!acc_) return s;
   NurisMergeEdges(ctx, acc_);
   for (int32_t i = 0; i < acc_->count && s; ++i)

@@ -3,6 +3,7 @@
 // set (unite then subtract, and subtract each).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/db/store/design_context.h"
 #include "core/void/heiro.h"
@@ -53,7 +54,12 @@ Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w);
 // The union keeps a book of what it gathered (nuris_join_book.h).
 class VoidAccumulator {
  public:
-  explicit VoidAccumulator(VoidWork* w) : work_(w) {}
+  // The order the shapes are united in: as they are given, or, for a batch
+  // of many (the manual void's items), by place when they are cut: each
+  // joins the neighbours before it instead of the ragged outlines of shapes
+  // scattered over the whole batch.
+  enum class Order { kGiven, kByPlace };
+  explicit VoidAccumulator(VoidWork* w, Order order = Order::kGiven) : work_(w), order_(order) {}
   ~VoidAccumulator();
   VoidAccumulator(const VoidAccumulator&) = delete;
   VoidAccumulator& operator=(const VoidAccumulator&) = delete;
@@ -61,12 +67,17 @@ class VoidAccumulator {
   void Add(DDMContext* ctx, Nuri* shape);
   void Add(DDMContext* ctx, Heiro* shape);
   // Whether nothing was gathered since the last subtraction.
-  bool Empty() const { return !acc_; }
+  bool Empty() const { return !acc_ && held_.empty(); }
   // Subtracts what was gathered from s and empties the accumulator.
   Nuris* SubtractFrom(DDMContext* ctx, Nuris* s);
 
  private:
+  void Unite(Nuri* shape);
+  void UniteHeldByPlace();
+
   VoidWork* work_;
+  Order order_;
+  std::vector<Nuri*> held_;  // by place: the shapes not united yet, in order
   Nuris* acc_ = nullptr;
   NurisJoinBook book_;
 };

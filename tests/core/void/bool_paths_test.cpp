@@ -819,3 +819,48 @@ TEST(BoolPaths, AFailedJoinForgetsItsBook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fill with holes cut by a ball field's mesh: the mesh's pockets become
+// islands, and each hole the fill had is then cut from every fragment. The
+// indexed path passes over the fragments a hole cannot reach; either way
+// the result must be the plain path's, down to the head words.
+TEST(BoolPaths, HolesOfAFillCutFromTheIslandsOfAMeshAgree) {
+  LeakCheck leaks;
+  const int32_t pitch = 100000, pad = 55040, x0 = 400000, y0 = 400000;
+  NurisPtr mesh(NurisAppend(nullptr, nullptr));
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      HeiroPtr c(CircleHeiro(nullptr, 0, x0 + i * pitch, y0 + j * pitch, pad));
+      mesh.reset(NurisOpHeiro(mesh.release(), '+', c.get()));
+    }
+  ASSERT_EQ(mesh->count, 1);
+  ASSERT_EQ((*mesh)[0]->count, 10);  // nine pockets
+  struct Case {
+    const char* what;
+    std::function<Heiro*()> hole;
+  };
+  const Case cases[] = {
+      {"a hole far from the field", [] { return Rect(50000, 50000, 150000, 150000); }},
+      {"a hole clear inside a pocket", [&] { return CircleHeiro(nullptr, 0, x0 + pitch / 2, y0 + pitch / 2, 5000); }},
+      {"a hole across the field's outline", [&] { return Rect(x0 - 90000, y0 + 120000, x0 - 20000, y0 + 180000); }},
+      {"a hole in a pocket's corner box", [&] { return Rect(x0 + 40000, y0 + 40000, x0 + 46000, y0 + 46000); }},
+  };
+  NuriPtr fill(Region({Rect(0, 0, 1000000, 1000000)}));
+  for (const Case& c : cases) {
+    Nuri* grown = NuriAppend(fill.release(), c.hole(), kHeiroHole);
+    ASSERT_TRUE(grown) << c.what;
+    fill.reset(grown);
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NuriDifference(fill.get(), (*mesh)[0]));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NuriDifference(fill.get(), (*mesh)[0]));
+    ASSERT_TRUE(plain && fast) << c.what;
+    EXPECT_GE(plain->count, 10) << c.what;  // the fill and an island in every pocket
+    EXPECT_TRUE(SameSet(plain.get(), fast.get())) << c.what;
+    EXPECT_TRUE(SameHeads(plain.get(), fast.get())) << c.what;
+  }
+}
+
+}  // namespace
