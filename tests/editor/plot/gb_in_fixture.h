@@ -1,9 +1,10 @@
 // A Gerber input request on a design in memory: levels 1-4 (level 1 on via
 // layer 1), the design's line table, hand-made aperture and via work tables
-// (D10 aperture 1, D11 aperture 2 of line rows 1 and 2, D20 aperture 3 of
-// via 7; D12 aperture 4 belongs to no row), files written in the test folder
-// and registered on a level, the clock fixed and every box answered OK. What
-// the run creates is read back from the member client's reports.
+// (D10 aperture 1 and D11 aperture 2 of line rows 1 and 2, D20 aperture 3 of
+// via 7, D12 aperture 9999 of no row; via 9, the last row, has none), files
+// written in the test folder and registered on a level, the clock fixed and
+// every box answered OK. What the run creates is read back from the member
+// client's reports.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ inline Made Arc(int32_t level, int32_t n, int32_t x1, int32_t y1, int32_t x2, in
                 int32_t r) {
   return {kFigKindArcCcw, level, n, x1, y1, x2, y2, cx, cy, r};
 }
-inline Made Via(int32_t n, int32_t x, int32_t y) { return {kFigKindVia, 0, n, x, y, 0, 0, 0, 0, 0}; }
+inline Made Flash(int32_t n, int32_t x, int32_t y) { return {kFigKindVia, 0, n, x, y, 0, 0, 0, 0, 0}; }
 
 struct GbInFixture : tables2_test::DesignTables {
   TzmcReportRecorder recorder;
@@ -105,7 +106,7 @@ struct GbInFixture : tables2_test::DesignTables {
     std::memset(p.apertureTbl->rows, 0, sizeof(GbApertureRow) * 6);
     const int16_t dcodes[] = {0, 10, 11, 20, 12};
     for (int i = 1; i <= 4; ++i) {
-      p.apertureTbl->rows[i].number = i;
+      p.apertureTbl->rows[i].number = i == 4 ? 9999 : i;
       p.apertureTbl->rows[i].dcode = dcodes[i];
       p.apertureTbl->rows[i].outX = 20000 * i;
     }
@@ -145,7 +146,7 @@ struct GbInFixture : tables2_test::DesignTables {
       QNFigRec f;
       std::memcpy(&f, r.payload.data(), sizeof f);
       if (f.kind == kFigKindVia)
-        out.push_back(gbin_test::Via(f.tableNo, f.p.pos.x, f.p.pos.y));
+        out.push_back(Flash(f.tableNo, f.p.pos.x, f.p.pos.y));
       else
         out.push_back({f.kind, r.levelOrMode, f.tableNo, f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2,
                        f.kind == kFigKindLine ? 0 : f.p.centre.x, f.kind == kFigKindLine ? 0 : f.p.centre.y,
