@@ -13,10 +13,10 @@
 #include <fstream>
 #include <string>
 
-#include "core/base/heap/heap.h"
 #include "core/db/files/db_init.h"
 #include "core/db/pages/common_settings.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
 #include "core/db/store/work_file_internal.h"
 #include "editor/plot/gb_aperture.h"
 #include "editor/plot/gb_in_param.h"
