@@ -328,8 +328,9 @@ int GbInInchToMm(int unit, int32_t* value) {
 
 int GbInAddPrev(int coordMode, int32_t previous, int32_t* value) {
   if (coordMode != 1) return 1;
+  // Symmetric range: a point must stay negatable by the mirror and rotation.
   const int64_t v = int64_t{*value} + previous;
-  if (v > INT32_MAX || v < INT32_MIN) return 0;
+  if (v > INT32_MAX || v < -INT32_MAX) return 0;
   *value = static_cast<int32_t>(v);
   return 1;
 }

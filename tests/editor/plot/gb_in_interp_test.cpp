@@ -100,7 +100,7 @@ TEST_F(GbInInterp, IAndJWithoutAnArcCodeStopTheFile) {
 
 TEST_F(GbInInterp, ShortLinesAreSkippedWithTheirSummaryLines) {
   ENV_SetLineLenMin(ENV_GetENVClass(), 5000);
-  File("short.gbr", "G54D12*X0Y0D02*X100Y0D01*G54D10*X0Y0D02*X0Y400D01*X0Y1400D01*");
+  File("short.gbr", "G54D12*X0Y0D02*X100Y0D01*G54D10*X0Y0D02*X0Y400D01*X0Y1400D01*G03X10Y1410I0J10D01*");
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Created(), (std::vector<Made>{Line(1, 1, 0, 4000, 0, 14000)}));
   const std::string s = Summary();
@@ -108,6 +108,10 @@ TEST_F(GbInInterp, ShortLinesAreSkippedWithTheirSummaryLines) {
                    "  始点(X0.0000,Y0.0000)　終点(X0.0100,Y0.0000) \r\n"),
             std::string::npos)
       << s;
+  // A quarter circle of 0.001 mm radius is shorter than 0.05 mm too.
+  EXPECT_NE(s.find("ライン登録最小値未満の円弧[D10]を読み飛ばしました。\r\n"
+                   "  始点(X0.0000,Y0.1400)　終点(X0.0010,Y0.1410) \r\n"),
+            std::string::npos);
   EXPECT_NE(s.find("Ｄコード[12]番はライン表に設定されていません。ライン[" + std::to_string(defLine) + "]番に変換します。"),
             std::string::npos)
       << s;

@@ -65,6 +65,11 @@ TEST(GbInReader, IncrementalWordsAddToThePreviousPoint) {
   EXPECT_EQ(b.curX, 2000);
   EXPECT_EQ(b.curY, 2000);
   EXPECT_EQ(b.prevX, 1000);
+  // A sum leaving the range fails and keeps the coordinate.
+  b.curX = -2147400000;
+  const GbInSet wide = Settings(0, 5, 5, 2, 1);
+  EXPECT_EQ(GbInReadCoords(&wide, &b, "X-0100000"), 0);
+  EXPECT_EQ(b.curX, -2147400000);
 }
 
 struct GbInBlocks : gbin_test::GbInFixture {
