@@ -125,13 +125,14 @@ GbInPoint GbInTransform(const GbInSet* s, GbInPoint p) {
   return {Clamp(int64_t{p.x} + st.gridOriginX), Clamp(int64_t{p.y} + st.gridOriginY)};
 }
 
-int GbInMakeLine(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, int creating) {
-  GbInState& s = GbInRunState();
-  DefaultNumber(p, use, 1, creating);
-  a = GbInTransform(&p->cur, a);
-  b = GbInTransform(&p->cur, b);
-  if (Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < LineLenMin()) {
-    if (creating) SkippedShort("ライン登録最小値未満のライン[D%ld]を読み飛ばしました。%s", a, b);
+namespace {
+
+// The end of the line and arc makers: an element shorter than the minimum
+// is skipped (with its summary lines in the creation pass); the check pass
+// measures its ends; the creation pass inserts the record r.
+int Finish(GbInParam* p, GbInPoint a, GbInPoint b, int32_t length, const char* skipped, QNFigRec* r, int creating) {
+  if (length < LineLenMin()) {
+    if (creating) SkippedShort(skipped, a, b);
     return 1;
   }
   if (!creating) {
@@ -139,16 +140,25 @@ int GbInMakeLine(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, int 
     WidenLine(b);
     return 1;
   }
-  QNFigRec r{};
-  PDL_MakeNewQNLine(kFigKindLine, &r, s.curLine, -1, -1, -1, a.x, a.y, b.x, b.y);
   DataPH* page = nullptr;
-  if (!PDL_InsertNewData(p->cur.level, &r, &page)) return 0;
-  ++s.lineCount;
+  if (!PDL_InsertNewData(p->cur.level, r, &page)) return 0;
+  ++GbInRunState().lineCount;
   return 1;
 }
 
+}  // namespace
+
+int GbInMakeLine(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, int creating) {
+  DefaultNumber(p, use, 1, creating);
+  a = GbInTransform(&p->cur, a);
+  b = GbInTransform(&p->cur, b);
+  QNFigRec r{};
+  PDL_MakeNewQNLine(kFigKindLine, &r, GbInRunState().curLine, -1, -1, -1, a.x, a.y, b.x, b.y);
+  return Finish(p, a, b, Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y),
+                "ライン登録最小値未満のライン[D%ld]を読み飛ばしました。%s", &r, creating);
+}
+
 int GbInMakeArc(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, GbInPoint c, int creating) {
-  GbInState& s = GbInRunState();
   DefaultNumber(p, use, 1, creating);
   if (p->cur.mirror == 1 || p->cur.mirror == 2) std::swap(a, b);
   a = GbInTransform(&p->cur, a);
@@ -166,22 +176,11 @@ int GbInMakeArc(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, GbInP
   OutArcFitEnds(c.x, c.y, &a.x, &a.y, &b.x, &b.y);
   int32_t radius = Distance_Pnt_to_Pnt(a.x, a.y, c.x, c.y);
   const double length = GetArcDistance(radius, GetAngle(c.x, c.y, a.x, a.y), GetAngle(c.x, c.y, b.x, b.y));
-  if (dtol(length) < LineLenMin()) {
-    if (creating) SkippedShort("ライン登録最小値未満の円弧[D%ld]を読み飛ばしました。%s", a, b);
-    return 1;
-  }
-  if (!creating) {
-    WidenLine(a);
-    WidenLine(b);
-    return 1;
-  }
   QNFigRec r{};
   FmtXY start{a.x, a.y}, end{b.x, b.y}, centre{c.x, c.y};
-  PDL_MakeNewQNArc(kFigKindArcCcw, &r, s.curLine, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr, &centre, &radius);
-  DataPH* page = nullptr;
-  if (!PDL_InsertNewData(p->cur.level, &r, &page)) return 0;
-  ++s.lineCount;
-  return 1;
+  PDL_MakeNewQNArc(kFigKindArcCcw, &r, GbInRunState().curLine, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr,
+                   &centre, &radius);
+  return Finish(p, a, b, dtol(length), "ライン登録最小値未満の円弧[D%ld]を読み飛ばしました。%s", &r, creating);
 }
 
 int GbInMakeVia(GbInParam* p, GbInDcodeUse* use, GbInPoint pt, int creating) {

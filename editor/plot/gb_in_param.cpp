@@ -77,15 +77,21 @@ int GbInParam_Fill(GbInParam* p) {
   return 1;
 }
 
+namespace {
+
+template <typename Block>
+void FreeBlock(Block*& block) {
+  if (block) MemFree(nullptr, block, nullptr);
+  block = nullptr;
+}
+
+}  // namespace
+
 int GbInParam_Free(GbInParam* p) {
-  if (p->levelTbl) MemFree(nullptr, p->levelTbl, nullptr);
-  if (p->apertureTbl) MemFree(nullptr, p->apertureTbl, nullptr);
-  if (p->viaTbl) MemFree(nullptr, p->viaTbl, nullptr);
-  if (p->sets) MemFree(nullptr, p->sets, nullptr);
-  p->levelTbl = nullptr;
-  p->apertureTbl = nullptr;
-  p->viaTbl = nullptr;
-  p->sets = nullptr;
+  FreeBlock(p->levelTbl);
+  FreeBlock(p->apertureTbl);
+  FreeBlock(p->viaTbl);
+  FreeBlock(p->sets);
   return 1;
 }
 
