@@ -4,6 +4,7 @@
 // (<name>_dialog.h); this header declares only the entry points, Qt-free.
 #pragma once
 
+#include "dialogs/options/gb_in_param.h"
 #include "dialogs/options/gb_out_param.h"
 #include "dialogs/zevdlg_api.h"
 
@@ -23,3 +24,18 @@ using GbOutDialogHook = GbOutDialogAnswer (*)(GbOutParam* param);
 ZEVDLG_API void DLG_GBOutSetTestHook(GbOutDialogHook hook);
 // The runProc results of the runs the hook started since the hook was set.
 ZEVDLG_API int DLG_GBOutLastRunResult();
+
+
+// The Gerber input dialog over the record: 0 when it is left with cancel,
+// and at once for a null record or one without a board name. Its execute
+// button calls runProc with the record and stays open.
+ZEVDLG_API int DLG_GBIn(GbInParam* param);
+
+// Tests: while set, DLG_GBIn asks the hook instead of a window. The hook
+// registers files in the record as the user would and answers how many
+// times the execute button is pressed (each press calls runProc) and what
+// the dialog returns. Null removes it.
+using GbInDialogHook = GbOutDialogAnswer (*)(GbInParam* param);
+ZEVDLG_API void DLG_GBInSetTestHook(GbInDialogHook hook);
+// The result of the last runProc the hook started; -1 before any.
+ZEVDLG_API int DLG_GBInLastRunResult();

@@ -29,3 +29,27 @@ int DLG_GBOut(GbOutParam* param) {
   }
   return answer.result;
 }
+
+// Stand-in of the Gerber input dialog until its window is built: without a
+// test hook it answers 0 and shows nothing; with one, the hook registers the
+// files and the stand-in presses the execute button 'run' times.
+namespace {
+
+GbInDialogHook g_inHook = nullptr;
+int g_inLastRun = -1;
+
+}  // namespace
+
+void DLG_GBInSetTestHook(GbInDialogHook hook) {
+  g_inHook = hook;
+  g_inLastRun = -1;
+}
+
+int DLG_GBInLastRunResult() { return g_inLastRun; }
+
+int DLG_GBIn(GbInParam* param) {
+  if (!param || param->boardName[0] == '\0' || !g_inHook) return 0;
+  const GbOutDialogAnswer answer = g_inHook(param);
+  for (int i = 0; i < answer.run && param->runProc; ++i) g_inLastRun = param->runProc(nullptr, param);
+  return answer.result;
+}

@@ -1,0 +1,336 @@
+// The Gerber input's block reader (see the header).
+//
+// NOTES ON THE DESIGN
+//
+// (1) The file is read through one 64 KB buffer, never a system call per
+//     byte; a file that did not open reads as a failed read at once, without
+//     touching a handle.
+// (2) A longer end-of-block text that begins but does not complete keeps its
+//     first character in the block and reads the others again, so every
+//     later end-of-block text is still found.
+// (3) Values are range-checked: a word that gives a number beyond the 32-bit
+//     range of design units fails as an over-long word does, so no
+//     conversion, inch factor or incremental sum can overflow. Codes of more
+//     digits than an int16 holds saturate and match nothing.
+#include "editor/plot/gb_in_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/base/heap/heap.h"
+#include "core/base/text/text_values.h"
+#include "editor/plot/out_files.h"
+#include "editor/plot/out_run_state.h"
+#include "editor/shell/editor_strings.h"
+#include "platform/os_file.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr size_t kBufferBytes = 64 * 1024;
+constexpr int kNothing = -1;
+constexpr int32_t kCodeMax = 32767;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int Ebcdic(uint8_t b) {
+  if (b < 0x40) return kNothing;
+  switch (b) {
+    case 0x4B: return '.';
+    case 0x4D: return '(';
+    case 0x4E: return '+';
+    case 0x50: return 0xD7;
+    case 0x5B: return '$';
+    case 0x5C: return '*';
+    case 0x5D: return ')';
+    case 0x60: return '-';
+    case 0x61: return '/';
+    case 0x6B: return ',';
+    default: break;
+  }
+  if (b >= 0xC1 && b <= 0xC9) return 'A' + (b - 0xC1);
+  if (b >= 0xD1 && b <= 0xD9) return 'J' + (b - 0xD1);
+  if (b >= 0xE2 && b <= 0xE9) return 'S' + (b - 0xE2);
+  if (b >= 0xF0 && b <= 0xF9) return '0' + (b - 0xF0);
+  return kNothing;
+}
+
+// The block being cut: the converted characters of the file, with the
+// characters of an unfinished end-of-block match read again first.
+class BlockCutter {
+ public:
+  BlockCutter(GbInFile* file, const GbInEob* eob, int charCode, char* block)
+      : file_(file), eob_(eob), charCode_(charCode), block_(block) {}
+
+  int Run() {
+    for (;;) {
+      int c;
+      const int got = Next(&c);
+      if (got != kGbInBlockRead) return got;
+      if (c == '%') {
+        inSection_ = !inSection_;
+        continue;
+      }
+      if (inSection_) continue;
+      if (eob_->length > 0 && c == static_cast<uint8_t>(eob_->text[0])) {
+        const int match = MatchRest();
+        if (match != kGbInBlockRead) return match;
+        if (matched_) {
+          block_[n_] = '\0';
+          return kGbInBlockRead;
+        }
+      }
+      if (c != '\r' && c != '\n') block_[n_++] = static_cast<char>(c);
+      if (n_ >= kGbInBlockMax) {
+        block_[kGbInBlockMax] = '\0';
+        OutRun().gbError = 1;
+        return kGbInBlockLong;
+      }
+    }
+  }
+
+ private:
+  // The next character that gives something, from the queue or the file.
+  int Next(int* c) {
+    for (;;) {
+      if (qHead_ < qTail_) {
+        *c = queue_[qHead_++];
+        return kGbInBlockRead;
+      }
+      const int b = file_->Next();
+      if (b == -1) return kGbInBlockEnd;
+      if (b < 0) {
+        OutRun().gbError = 2;
+        return kGbInBlockError;
+      }
+      *c = GbInConvChar(charCode_, static_cast<uint8_t>(b));
+      if (*c != kNothing) return kGbInBlockRead;
+    }
+  }
+
+  // Compares the next length - 1 bytes with the rest of the text; a byte
+  // that gives nothing takes its place uncompared. On a difference the
+  // characters read go back to the queue.
+  int MatchRest() {
+    matched_ = false;
+    int read[64];
+    int count = 0;
+    bool equal = true;
+    for (int k = 1; k < eob_->length; ++k) {
+      int c;
+      if (qHead_ < qTail_) {
+        c = queue_[qHead_++];
+      } else {
+        const int b = file_->Next();
+        if (b == -1) return kGbInBlockEnd;
+        if (b < 0) {
+          OutRun().gbError = 2;
+          return kGbInBlockError;
+        }
+        c = GbInConvChar(charCode_, static_cast<uint8_t>(b));
+        if (c == kNothing) continue;
+      }
+      read[count++] = c;
+      if (c != static_cast<uint8_t>(eob_->text[k])) equal = false;
+    }
+    if (equal) {
+      matched_ = true;
+      qHead_ = qTail_ = 0;
+      return kGbInBlockRead;
+    }
+    // Unread: what is left of the queue stays behind the characters read.
+    int rest[64];
+    const int left = qTail_ - qHead_;
+    std::memcpy(rest, queue_ + qHead_, sizeof(int) * static_cast<size_t>(left));
+    std::memcpy(queue_, read, sizeof(int) * static_cast<size_t>(count));
+    std::memcpy(queue_ + count, rest, sizeof(int) * static_cast<size_t>(left));
+    qHead_ = 0;
+    qTail_ = count + left;
+    return kGbInBlockRead;
+  }
+
+  GbInFile* file_;
+  const GbInEob* eob_;
+  int charCode_;
+  char* block_;
+  int n_ = 0;
+  bool inSection_ = false;
+  bool matched_ = false;
+  int queue_[128] = {};
+  int qHead_ = 0, qTail_ = 0;
+};
+
+// The decimal digits at text[*i] as a code, saturated; *i moves past them.
+int32_t Digits(const char* text, size_t* i) {
+  int32_t v = 0;
+  while (IsDigit(text[*i])) {
+    v = v * 10 + (text[*i] - '0');
+    if (v > kCodeMax) v = kCodeMax;
+    ++*i;
+  }
+  return v;
+}
+
+bool IsCoordLetter(char c) { return c == 'X' || c == 'Y' || c == 'I' || c == 'J'; }
+bool IsWordChar(char c) { return IsDigit(c) || c == '+' || c == '-'; }
+
+}  // namespace
+
+void GbInFile::Open(plat::Hwnd owner, const char* path) {
+  Close(owner);
+  offset_ = 0;
+  pos_ = len_ = 0;
+  fd_ = plat::os::OpenRead(plat::NativePath(path ? path : ""));
+  if (fd_ < 0) {
+    ErrMsgFormat(owner, errno ? errno : ENOENT, EDT_LoadString(EDS_GBIN_CAPTION));
+    return;
+  }
+  if (!buf_) buf_ = std::make_unique<uint8_t[]>(kBufferBytes);
+}
+
+void GbInFile::Close(plat::Hwnd owner) {
+  if (fd_ >= 0) OutCloseFile(owner, fd_, 1);
+  fd_ = -1;
+}
+
+int GbInFile::Refill() {
+  if (fd_ < 0) return -2;
+  const long long n = plat::os::ReadAt(fd_, offset_, buf_.get(), kBufferBytes);
+  if (n < 0) return -2;
+  if (n == 0) return -1;
+  offset_ += static_cast<unsigned long long>(n);
+  len_ = static_cast<size_t>(n);
+  pos_ = 1;
+  return buf_[0];
+}
+
+void GbInEob_Init(const GbInSet* s, GbInEob* eob) {
+  std::string t;
+  if (s->eobStar) t += '*';
+  if (s->eobDollar) t += '$';
+  if (s->eobOther) t.append(s->eobOtherText, strnlen(s->eobOtherText, sizeof s->eobOtherText));
+  if (s->eobCR) t += '\r';
+  if (s->eobLF) t += '\n';
+  std::snprintf(eob->text, sizeof eob->text, "%s", t.c_str());
+  eob->length = static_cast<int32_t>(std::strlen(eob->text));
+}
+
+int GbInConvChar(int charCode, uint8_t byte) {
+  if (byte == 0x20) return kNothing;
+  if (charCode == 0) return Ebcdic(byte);
+  return byte & 0x7F;
+}
+
+int GbInReadBlock(GbInFile* file, const GbInEob* eob, int charCode, char* block) {
+  block[0] = '\0';
+  return BlockCutter(file, eob, charCode, block).Run();
+}
+
+int GbInParseBlock(GbInFile* file, GbInParam* param, const GbInEob* eob, GbInBlock* b, int creating) {
+  b->gCode = b->dCode = 0;
+  char block[kGbInBlockMax + 1];
+  const int r = GbInReadBlock(file, eob, param->cur.charCode, block);
+  if (r == kGbInBlockLong) return kGbInTooLong;
+  if (r == kGbInBlockError) return kGbInReadFail;
+  if (r == kGbInBlockEnd) std::strcpy(block, "M00");
+  return GbInParseText(block, param, b, creating);
+}
+
+int GbInParseText(const char* text, GbInParam* param, GbInBlock* b, int creating) {
+  b->gCode = b->dCode = 0;
+  bool xy = false, ij = false, m = false;
+  for (size_t i = 0; text[i];) {
+    const char c = Upper(text[i++]);
+    if (c == 'D') {
+      b->dCode = Digits(text, &i);
+    } else if (c == 'G') {
+      b->gCode = Digits(text, &i);
+      if (b->gCode == 4) {
+        if (creating) OutSummaryAppend(OutFormat("コメント[%s]%s", text, OutRun().outEol), 0);
+        break;
+      }
+    } else if (IsCoordLetter(c)) {
+      (c == 'X' || c == 'Y' ? xy : ij) = true;
+      while (IsWordChar(text[i])) ++i;
+    } else if (c == 'M') {
+      m = true;
+      while (IsDigit(text[i])) ++i;
+    }
+  }
+  if (xy || ij) GbInReadCoords(&param->cur, b, text);
+  if (ij) return kGbInIJ;
+  if (xy) return kGbInXY;
+  return m ? kGbInMcode : kGbInNoWord;
+}
+
+int GbInReadCoords(const GbInSet* s, GbInBlock* b, const char* text) {
+  b->prevX = b->curX;
+  b->prevY = b->curY;
+  b->arcI = b->arcJ = 0;
+  for (size_t i = 0; text[i];) {
+    const char c = Upper(text[i++]);
+    if (!IsCoordLetter(c)) continue;
+    const size_t start = i;
+    while (IsWordChar(text[i])) ++i;
+    if (i == start) continue;
+    // A word longer than any valid one fails without being copied.
+    char word[24];
+    if (i - start >= sizeof word) return 0;
+    std::memcpy(word, text + start, i - start);
+    word[i - start] = '\0';
+    int32_t v = 0;
+    if (!GbInParseNumber(s, word, &v) || !GbInInchToMm(s->unit, &v)) return 0;
+    if (c == 'X' || c == 'Y') {
+      int32_t& axis = c == 'X' ? b->curX : b->curY;
+      if (!GbInAddPrev(s->coordMode, c == 'X' ? b->prevX : b->prevY, &v)) return 0;
+      axis = v;
+    } else {
+      (c == 'I' ? b->arcI : b->arcJ) = v;
+    }
+  }
+  return 1;
+}
+
+int GbInParseNumber(const GbInSet* s, const char* word, int32_t* value) {
+  const int n = s->intDigits;
+  const int total = s->intDigits + s->decDigits;
+  if (n < 0 || s->decDigits < 0 || total <= 0 || total > 10) return 0;
+  bool negative = false;
+  if (*word == '-' || *word == '+') negative = *word++ == '-';
+  const size_t len = std::strlen(word);
+  if (len > static_cast<size_t>(total)) return 0;
+  for (size_t k = 0; k < len; ++k)
+    if (!IsDigit(word[k])) return 0;
+  char field[12];
+  std::memset(field, '0', sizeof field);
+  const size_t at = s->zeroSuppress == 1 ? static_cast<size_t>(total) - len : 0;
+  std::memcpy(field + at, word, len);
+  char number[16];
+  std::snprintf(number, sizeof number, "%.*s.%.*s", n, field, total - n, field + n);
+  double v = AtofRounded(number);
+  if (negative) v = -v;
+  v *= 100000.0;
+  if (v >= 2147483648.0 || v <= -2147483648.0) return 0;
+  *value = static_cast<int32_t>(v);
+  return 1;
+}
+
+int GbInInchToMm(int unit, int32_t* value) {
+  if (unit != 1) return 1;
+  const double v = *value * 25.4;
+  if (v >= 2147483648.0 || v <= -2147483648.0) return 0;
+  *value = static_cast<int32_t>(v);
+  return 1;
+}
+
+int GbInAddPrev(int coordMode, int32_t previous, int32_t* value) {
+  if (coordMode != 1) return 1;
+  // Symmetric range: a point must stay negatable by the mirror and rotation.
+  const int64_t v = int64_t{*value} + previous;
+  if (v > INT32_MAX || v < -INT32_MAX) return 0;
+  *value = static_cast<int32_t>(v);
+  return 1;
+}

@@ -1,0 +1,82 @@
+// The Gerber input's block reader: the file read through one buffer, bytes
+// converted from ASCII or EBCDIC, blocks cut at the end-of-block text with
+// "%" sections skipped, and a block's codes and fixed-digit coordinate words
+// turned into design units by the file's settings.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "dialogs/options/gb_in_param.h"
+#include "platform/msgbox.h"
+
+constexpr int kGbInBlockMax = 100;  // a block of this many characters is too long
+
+// The end-of-block text of the file being read.
+struct GbInEob {
+  char text[64];
+  int32_t length;
+};
+
+// An input file read through one buffer. A file that failed to open reads
+// as a failed read at once.
+class GbInFile {
+ public:
+  // Opens the existing file at the stored path; on failure the system's
+  // text is shown with the caption "ガーバーイン" and the file stays closed.
+  void Open(plat::Hwnd owner, const char* path);
+  void Close(plat::Hwnd owner);
+  bool IsOpen() const { return fd_ >= 0; }
+  // The next byte 0..255, -1 at the end, -2 when the read failed.
+  int Next() {
+    if (pos_ < len_) return buf_[pos_++];
+    return Refill();
+  }
+
+ private:
+  int Refill();
+  int fd_ = -1;
+  unsigned long long offset_ = 0;
+  std::unique_ptr<uint8_t[]> buf_;
+  size_t pos_ = 0, len_ = 0;
+};
+
+// Results of GbInReadBlock.
+enum : int { kGbInBlockRead = 0, kGbInBlockEnd = 1, kGbInBlockLong = 2, kGbInBlockError = 3 };
+// Results of GbInParseBlock.
+enum : int {
+  kGbInNoWord = 0,
+  kGbInMcode = 200,
+  kGbInXY = 1000,
+  kGbInIJ = 1500,
+  kGbInTooLong = 300,
+  kGbInReadFail = 301,
+  kGbInNoArcCode = 303,
+};
+
+void GbInEob_Init(const GbInSet* set, GbInEob* eob);
+// The character of the byte, or -1 when it gives nothing.
+int GbInConvChar(int charCode, uint8_t byte);
+// Reads one block into block (room for kGbInBlockMax + 1): a result above.
+int GbInReadBlock(GbInFile* file, const GbInEob* eob, int charCode, char* block);
+
+// The codes and points of one block.
+struct GbInBlock {
+  int32_t gCode = 0, dCode = 0;
+  int32_t prevX = 0, prevY = 0;
+  int32_t curX = 0, curY = 0;
+  int32_t arcI = 0, arcJ = 0;
+};
+// Reads and parses the next block; a result above. The comment of a G04
+// block goes to the summary in the creation pass.
+int GbInParseBlock(GbInFile* file, GbInParam* param, const GbInEob* eob, GbInBlock* b, int creating);
+// Parses a block's text (used for the end of the file too).
+int GbInParseText(const char* text, GbInParam* param, GbInBlock* b, int creating);
+// 1, or 0 when a coordinate word cannot be converted (its value and those of
+// the words after it stay).
+int GbInReadCoords(const GbInSet* set, GbInBlock* b, const char* text);
+// 1 with the value of the word in design units, or 0.
+int GbInParseNumber(const GbInSet* set, const char* word, int32_t* value);
+// The value in mm of a value in the unit; 0 when it leaves the 32-bit range.
+int GbInInchToMm(int unit, int32_t* value);
+// The value plus the previous one in incremental mode; 0 when out of range.
+int GbInAddPrev(int coordMode, int32_t previous, int32_t* value);

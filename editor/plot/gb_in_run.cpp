@@ -1,0 +1,156 @@
+// The Gerber input run (see the header).
+//
+// NOTES ON THE DESIGN
+//
+// (1) The check pass measures every file before anything is created, so a
+//     refused file changes nothing in the design.
+// (2) No lock is taken around the creation pass: the concurrent-design
+//     client works alone until its network side exists, so no other thread
+//     applies updates meanwhile. Each record still takes its element number
+//     from the client and is reported on insertion.
+#include "editor/plot/gb_in_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "editor/plot/gb_in_interp.h"
+#include "editor/plot/gb_in_summary.h"
+#include "editor/plot/out_files.h"
+#include "editor/plot/out_run_state.h"
+#include "editor/shell/editor_strings.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/view_area.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int32_t kArea = 150000000;
+
+// The text of a file's failing check pass, or of the run's final code.
+int ErrorText(int code) {
+  switch (code) {
+    case 3: return EDS_GB_ERR_PREPARE;
+    case 4: return EDS_GBIN_CREATE_FAILED;
+    case kGbInTooLong: return EDS_GBIN_BLOCK_LONG;
+    case kGbInReadFail: return EDS_GBIN_READ_FAILED;
+    case kGbInNoArcCode: return EDS_GBIN_NO_ARC_CODE;
+    default: return EDS_GBIN_FAILED_OTHER;
+  }
+}
+
+std::string WithPath(int id) {
+  const std::string path = plat::DisplayPath(OutRun().outSummaryPath);
+  char buf[1024];
+  std::snprintf(buf, sizeof buf, EDT_LoadString(id), path.c_str());
+  return buf;
+}
+
+void Box(plat::Hwnd owner, const std::string& text, int caption) {
+  VIEW_MessageBox(owner, text, EDT_LoadString(caption), plat::MB_OK);
+}
+
+// The check pass: 1 when every file passed and fits.
+bool CheckPass(plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use, int* outside) {
+  OutRunState& run = OutRun();
+  GbInEob eob{};
+  for (run.gbFileIndex = 0; run.gbFileIndex < p->fileCount; ++run.gbFileIndex) {
+    if (!GbInFileBegin(p, use, &eob)) {
+      run.gbError = 5;
+      return false;
+    }
+    const int r = GbInReadFile(owner, p, &eob, use, 0);
+    if (r != 1) {
+      // A read error has set gbError already; the file's own code wins.
+      run.gbError = static_cast<uint16_t>(r);
+      if (!GbInSummaryFileHead(&p->cur, p->levelTbl)) run.gbError = 5;
+      const int text = r == kGbInTooLong || r == kGbInReadFail || r == kGbInNoArcCode ? r : run.gbError;
+      OutSummaryAppend(OutFormat("%s%s", plat::ToSjis(EDT_LoadString(ErrorText(text))).c_str(), run.outEol), 0);
+      GbInSummaryEndLine();
+      return false;
+    }
+    if (!GbInCheckArea(p)) ++*outside;
+    if (run.gbError) return false;
+  }
+  return true;
+}
+
+void CreationPass(plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use) {
+  OutRunState& run = OutRun();
+  GbInEob eob{};
+  for (run.gbFileIndex = 0; run.gbFileIndex < p->fileCount; ++run.gbFileIndex) {
+    if (!GbInFileBegin(p, use, &eob) || !GbInSummaryFileHead(&p->cur, p->levelTbl)) {
+      run.gbError = 5;
+      return;
+    }
+    if (GbInReadFile(owner, p, &eob, use, 1) != 1 || !GbInSummaryDcodes(p, use)) {
+      run.gbError = 4;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int GbInCheckArea(GbInParam* p) {
+  const GbInState& s = GbInRunState();
+  struct Limit {
+    bool over;
+    int32_t value;
+    const char* text;
+  };
+  const bool vias = p->cur.viaOmit == 0;
+  const Limit limits[] = {
+      {s.lineMaxX > kArea, s.lineMaxX, "ラインのＸ座標値が最大領域を超えています。データ最大値[%.4lf]%s"},
+      {s.lineMaxY > kArea, s.lineMaxY, "ラインのＹ座標値が最大領域を超えています。データ最大値[%.4lf]%s"},
+      {s.lineMinX < -kArea, s.lineMinX, "ラインのＸ座標値が最小領域を超えています。データ最大値[%.4lf]%s"},
+      {s.lineMinY < -kArea, s.lineMinY, "ラインのＹ座標値が最小領域を超えています。データ最大値[%.4lf]%s"},
+      {vias && s.viaMaxX > kArea, s.viaMaxX, "ＶＩＡのＸ座標値が最大領域を超えています。データ最大値[%.4lf]%s"},
+      {vias && s.viaMaxY > kArea, s.viaMaxY, "ＶＩＡのＹ座標値が最大領域を超えています。データ最大値[%.4lf]%s"},
+      {vias && s.viaMinX < -kArea, s.viaMinX, "ＶＩＡのＸ座標値が最小領域を超えています。データ最大値[%.4lf]%s"},
+      {vias && s.viaMinY < -kArea, s.viaMinY, "ＶＩＡのＹ座標値が最小領域を超えています。データ最大値[%.4lf]%s"},
+  };
+  bool any = false;
+  for (const Limit& l : limits) any = any || l.over;
+  if (!any) return 1;
+  if (!GbInSummaryFileHead(&p->cur, p->levelTbl)) {
+    OutRun().gbError = 5;
+    return 0;
+  }
+  for (const Limit& l : limits)
+    if (l.over) OutSummaryAppend(OutFormat(l.text, l.value / 100000.0, OutRun().outEol), 0);
+  GbInSummaryEndLine();
+  return 0;
+}
+
+int GbInExec(plat::Hwnd owner, GbInParam* p) {
+  auto use = std::make_unique<GbInDcodeUse>();
+  OutRunState& run = OutRun();
+  run.outEol = "\r\n";
+  if (!GbInSummaryOpen(p)) {
+    Box(owner, EDT_LoadString(EDS_GBIN_INIT_FAILED), EDS_GB_CAP_WARN);
+    return 0;
+  }
+  run.gbWarn = 0;
+  run.gbError = 0;
+  int outside = 0;
+  if (!p->sets || !p->levelTbl || !p->apertureTbl || !p->viaTbl) run.gbError = 5;
+  if (!run.gbError && CheckPass(owner, p, use.get(), &outside) && outside == 0) CreationPass(owner, p, use.get());
+  if (outside > 0) {
+    OutSummaryAppend(OutFormat("ガーバーデータが配置領域を超えているので全てのガーバーインを中止します。%s", run.outEol),
+                     0);
+    if (run.gbError == 0) run.gbError = 3;
+  }
+  use.reset();
+  VIEW_Invalidate(nullptr, 1, 1);
+  if (run.gbError != 0) {
+    Box(owner, EDT_LoadString(ErrorText(run.gbError)), EDS_GB_CAP_WARN);
+    Box(owner, WithPath(EDS_GBIN_RUN_FAILED), EDS_GB_CAP_WARN);
+    return 0;
+  }
+  if (run.gbWarn == 1) Box(owner, WithPath(EDS_GBIN_DONE_NO_DCODE), EDS_GB_CAP_WARN);
+  else if (run.gbWarn == 2) Box(owner, WithPath(EDS_GBIN_DONE_SHORT), EDS_GB_CAP_WARN);
+  else Box(owner, WithPath(EDS_GBIN_DONE), EDS_GB_CAP_CONFIRM);
+  return 1;
+}

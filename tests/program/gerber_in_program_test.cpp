@@ -1,0 +1,109 @@
+// The Gerber input from the menu in the running program: ガーバーデータＩＮ
+// runs through the main window's dialog-command dispatch; the input dialog
+// (a stand-in until its window exists) is answered by its test hook, which
+// registers one file beside the design on level 3 and presses the execute
+// button once, then leaves with cancel. The lines and the arc are created
+// on level 3, the end box names the summary, the view shows them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/concurrent/member_client_internal.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/store/design_context.h"
+#include "core/tables/aperture_table.h"
+#include "dialogs/options/options_dialogs.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+using tolva::test::MsgBoxScript;
+
+// D10 is the aperture of line row 1.
+bool Board(DDMContext* ctx) {
+  if (!redraw_board::PadTables(ctx)) return false;
+  TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 1)->dCode = 10;
+  tolva::test::SetLineAperture(ctx, 1, 1);
+  EnvPathFile design{};
+  std::snprintf(design.folder, sizeof design.folder, "%s", plat::WindowsPath(tolva::test::TempDir()).c_str());
+  std::snprintf(design.file, sizeof design.file, "board");
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &design);
+  return true;
+}
+
+int g_dialogs = 0;
+
+GbOutDialogAnswer RegisterOnLevelThree(GbInParam* param) {
+  ++g_dialogs;
+  GbInSet& s = param->sets->sets[0];
+  std::strcpy(s.fileName, "BOARD.G01");
+  s.level = 3;
+  param->sets->count = 1;
+  param->fileCount = 1;
+  return {1, 0};  // one run from inside the dialog, then closed with cancel
+}
+
+TEST(ProgramGerberIn, TheMenuReadsTheFileOntoItsLevel) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  std::ofstream(tolva::test::TempDir() + "BOARD.G01", std::ios::binary)
+      << "%FSLAX34Y34*%\nG54D10*\nX0Y0D02*\nX100000Y0D01*\nX100000Y100000D01*\n"
+         "G03X0Y100000I-50000J0D01*\nM02*\n";
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  const QImage before = editor.DrawnDesign();
+  MsgBoxScript::Clear();
+  const std::string summary = plat::WindowsPath(tolva::test::TempDir()) + "board.gis";
+  MsgBoxScript::Expect("ガーバーイン 正常終了しました\n出力結果の詳細はｻﾏﾘｰﾌｧｲﾙ[" + plat::DisplayPath(summary) +
+                       "]を参照して下さい");
+  DLG_GBInSetTestHook(RegisterOnLevelThree);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  ASSERT_TRUE(editor.MenuId(40291));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DLG_GBInLastRunResult() != -1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  const int runResult = DLG_GBInLastRunResult();
+  DLG_GBInSetTestHook(nullptr);
+  EXPECT_EQ(g_dialogs, 1);
+  EXPECT_EQ(runResult, 1);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "確認");
+
+  std::vector<int16_t> kinds;
+  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+    if (r.operation != kTzmcRegister) continue;
+    EXPECT_EQ(r.dataCode, kPageCodeFigLinePage);
+    EXPECT_EQ(r.levelOrMode, 3);
+    QNFigRec f;
+    ASSERT_GE(r.payload.size(), sizeof f);
+    std::memcpy(&f, r.payload.data(), sizeof f);
+    EXPECT_EQ(f.tableNo, 1);
+    kinds.push_back(f.kind);
+  }
+  EXPECT_EQ(kinds, (std::vector<int16_t>{kFigKindLine, kFigKindLine, kFigKindArcCcw}));
+  const std::string gis = plat::FromSjis(
+      [] {
+        std::ifstream in(tolva::test::TempDir() + "board.gis", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      }());
+  EXPECT_NE(gis.find("ガーバーファイル名 [ BOARD.G01 ]\r\n読み込みレベル     [ 3 : "), std::string::npos) << gis;
+
+  // The view was repainted with the new lines.
+  editor.Settle();
+  const QImage after = editor.DrawnDesign();
+  EXPECT_GT(DifferentPixels(before, after), 0);
+  EXPECT_EQ(DifferentPixels(editor.ViewImage(), after), 0);
+}
+
+}  // namespace
