@@ -133,6 +133,10 @@ struct DrcShapeTables {
   DrcFillSet partFillSet;           // DrcPartFillSet: the part fill list and its level
   DrcTable<DrcFlashRec> viaPads;    // DrcViaPadTbl
   DrcFillSet levelFills;            // the fills of the level under check
+  // The fill sets of the layer under check (the plane list): the driver
+  // appends each level's levelFills after converting it; the wiring pass
+  // walks them in order.
+  std::vector<DrcFillSet> layerFills;
   DrcFillSet keepOutFills;          // keep-out areas
   std::vector<DrcFillPiece> areaShapes;     // part outlines (DrcPart_OutlineShape)
   std::vector<DrcFillPiece> textBoxes;      // text boxes
