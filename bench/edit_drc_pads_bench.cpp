@@ -11,93 +11,36 @@
 #include <vector>
 
 #include "bench/bench_board.h"
-#include "core/nets/pin_via_walk_internal.h"
-#include "core/tables/level_table.h"
 #include "editor/drc/drc_check_pads.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_state.h"
 #include "tests/core/editops/rt_board_fixture.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/editor/drc/drc_board_pads.h"
 
 namespace {
-
-struct Board : void_passes_test::VoidDesign {
-  void TestBody() override {}
-};
-
-// The checks' design: the routed fixture board's tables (levels, rule 1)
-// with the standard board's pad apertures.
-struct CheckDesign : rt_board::BoardDesign {
-  void TestBody() override {}
-};
 
 constexpr int16_t kLevel = 1;
 constexpr int32_t kClearance = 20000;  // 0.2 mm
 
-int32_t PadAperture(int32_t viaRow) {
-  switch (viaRow) {
-    case void_board::kOblongPad: return void_board::kOblongApt;
-    case void_board::kRectPad: return void_board::kRectApt;
-    case void_board::kBallPad: return void_board::kBallApt;
-    default: return void_board::kRoundApt;
-  }
-}
+// The checks' design: the routed fixture board's tables (levels, rule 1)
+// with the standard board's pad apertures; it stays open for the whole run.
+struct CheckDesign : rt_board::BoardDesign {
+  void TestBody() override {}
+};
 
-void SetAperture(int32_t k, int32_t outX, int32_t outY, uint16_t shape) {
-  TszTblRec* r = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), k);
-  r->outX = outX, r->outY = outY, r->shape = shape;
-  r->flags = kTszUseFlash;
-}
-
-// The pads are taken from the standard board, then checked on the check
-// design, which stays open for the whole run.
 struct Layer {
   std::unique_ptr<CheckDesign> design;
-  std::vector<DrcFlashRec> pins, vias;
+  drc_test::BoardPads pads;
+  int32_t largestVia = 0;
 
   Layer() {
     bench::Folder();
-    auto board = std::make_unique<Board>();
-    board->storeBytes = 512u * 1048576u;
-    board->SetUp();
-    DDMContext* ctx = board->ctx;
-    void_board::Build(*board, void_board::kStandard);
-    int32_t i = 0;
-    ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) {
-      DrcFlashRec p{};
-      p.kindWord = kDrcFlashPinFirst;
-      p.x = pin.p.pos.x, p.y = pin.p.pos.y;
-      p.aperture = PadAperture(pin.tableNo);
-      if (pin.tableNo == void_board::kThroughPad) p.holeX = p.holeY = 80000;
-      p.part = 1 + i++ / 5;
-      p.net = -1;
-      p.logicalNet = pin.lgNet;
-      p.pin = -1;
-      pins.push_back(p);
-      return false;
-    });
-    ForEachLiveVia(ctx, [&](SigVia& v, NetGrpData&) {
-      DrcFlashRec p{};
-      p.kindWord = kDrcFlashVia;
-      p.x = v.x, p.y = v.y;
-      p.aperture = void_board::kViaApt;
-      p.holeX = p.holeY = 30000;
-      p.net = -1;
-      p.logicalNet = -1;
-      p.pin = -1;
-      vias.push_back(p);
-      return false;
-    });
-    board->TearDown();
+    pads = drc_test::DrcBoardPads_Read(void_board::kStandard, 512u * 1048576u);
     design = std::make_unique<CheckDesign>();
     design->SetUp();
-    SetAperture(void_board::kViaApt, 55000, 55000, 0);
-    SetAperture(void_board::kRoundApt, 100000, 100000, 0);
-    SetAperture(void_board::kOblongApt, 150000, 80000, 2);
-    SetAperture(void_board::kRectApt, 120000, 80000, 3);
-    SetAperture(void_board::kBallApt, 50000, 50000, 0);
+    largestVia = drc_test::DrcBoardPads_Apertures();
     const int32_t pairs[][2] = {{18, 18}, {18, 17}, {17, 17}, {17, 144}, {18, 19},
                                 {19, 17}, {19, 19}, {19, 80}, {19, 144}};
     for (const auto& p : pairs) design->board.SetClearance(1, p[0], p[1], kClearance);
@@ -121,11 +64,11 @@ void RunPadChecks(benchmark::State& st, int literal) {
     st.PauseTiming();
     DrcNet_Reset();
     DrcErr_LevelList().recs.clear();
-    t.pinPads.rows = s.pins;
-    t.pinPads.count = static_cast<int32_t>(s.pins.size());
-    t.viaPads.rows = s.vias;
-    t.viaPads.count = static_cast<int32_t>(s.vias.size());
-    t.largestVia = 55000;
+    t.pinPads.rows = s.pads.pins;
+    t.pinPads.count = static_cast<int32_t>(s.pads.pins.size());
+    t.viaPads.rows = s.pads.vias;
+    t.viaPads.count = static_cast<int32_t>(s.pads.vias.size());
+    t.largestVia = s.largestVia;
     st.ResumeTiming();
     DrcChk_PinPad(ctx, nullptr, kLevel, 1);
     DrcChk_PinOtherPartPin(ctx, nullptr, kLevel);
@@ -134,8 +77,8 @@ void RunPadChecks(benchmark::State& st, int literal) {
     findings = DrcErr_LevelList().recs.size();
   }
   DrcIndex_SetLiteral(0);
-  st.counters["pins"] = double(s.pins.size());
-  st.counters["vias"] = double(s.vias.size());
+  st.counters["pins"] = double(s.pads.pins.size());
+  st.counters["vias"] = double(s.pads.vias.size());
   st.counters["findings"] = double(findings);
   st.counters["nets"] = double(DrcNet_Count());
 }

@@ -1,5 +1,5 @@
-// The candidate index changes nothing the pair checks find: on seeded small
-// designs (pins of several parts, VIAs, holes, per-net rules, clearances set
+// The candidate index changes nothing the pair checks find: on the seeded
+// tenth board and on seeded small designs (pins of several parts, VIAs, holes, per-net rules, clearances set
 // and unset) the wiring-layer pass run over the index and run over every
 // pair leaves the same conflict list, the same physical net table, the same
 // pad nets, check area and hole clearances.
@@ -18,6 +18,7 @@
 #include "editor/drc/drc_pass_wiring.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_rule_cache.h"
+#include "tests/editor/drc/drc_board_pads.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
 
 namespace {
@@ -143,6 +144,35 @@ TEST_F(PadsEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDe
     if (!DrcErr_LevelList().recs.empty()) ++withFindings;
   }
   EXPECT_GT(withFindings, 25) << "the designs find conflicts to compare";
+}
+
+// The pads of the seeded tenth board, 0.2 mm clearances, per-net rules on
+// some nets.
+struct TenthBoard : PadsEquivalence {
+  void SetUp() override {
+    const drc_test::BoardPads b = drc_test::DrcBoardPads_Read(void_board::kTenth, 128u * 1048576u);
+    PadsEquivalence::SetUp();
+    pins = b.pins, vias = b.vias;
+    for (size_t i = 0; i < pins.size(); ++i) pinNumbers.push_back(static_cast<int16_t>(i));
+    for (DrcFlashRec& p : pins) p.rule = p.logicalNet > 0 && p.logicalNet % 2 ? 2 + p.logicalNet % 3 : 0;
+    DrcState_Get().shapes.largestVia = drc_test::DrcBoardPads_Apertures();
+    const int32_t pairs[][2] = {{18, 18}, {18, 17}, {17, 17}, {17, 144}, {18, 19}, {19, 17}, {19, 19}, {19, 80}, {19, 144}};
+    for (const auto& p : pairs) board.SetClearance(1, p[0], p[1], 20000);
+    for (int32_t r = 2; r <= 4; ++r)
+      for (int check : {1, 2, 3, 19, 21, 22, 24, 25, 27}) DrcRule_Cache().rows[r][check - 1] = 10000 * r;
+    for (int check = 1; check < kDrcCheckSlots; ++check) DrcRule_Cache().max[check] = 40000;
+  }
+};
+
+TEST_F(TenthBoard, IndexedAndLiteralRunsGiveIdenticalResults) {
+  ASSERT_GT(pins.size(), 200u);
+  ASSERT_GT(vias.size(), 200u);
+  for (int rules : {0, 1}) {
+    DrcState_Get().opt.signalTable = rules;
+    const std::string indexed = Run(0);
+    EXPECT_FALSE(DrcErr_LevelList().recs.empty()) << rules;
+    EXPECT_EQ(indexed, Run(1)) << rules;
+  }
 }
 
 }  // namespace
