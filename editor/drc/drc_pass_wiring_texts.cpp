@@ -1,5 +1,6 @@
 // The text steps of the wiring-layer pass: which texts take part, their
 // strokes, the check area around each and the six text checks in order.
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -87,13 +88,6 @@ std::vector<PartText> PartTexts(int16_t level) {
   return out;
 }
 
-template <typename T>
-int32_t WidestTextLine(const std::vector<T>& texts, const TextRec* (*get)(const T&)) {
-  int32_t w = INT32_MIN;
-  for (const T& t : texts) w = std::max(w, Get_TextLine_Size(get(t)->textLineNo));
-  return w;
-}
-
 struct TextRun {
   DDMContext* ctx;
   ProgressPort* window;
@@ -135,20 +129,24 @@ struct TextRun {
   }
 };
 
-void BoardTextStep(const TextRun& run, int16_t level, int16_t layer, int16_t viaLayer, const char* report) {
-  const std::vector<const TextRec*> texts = BoardTexts(layer);
+// One text step: the phase line (34, kind), then for every text its strokes
+// (expand), the check area (setArea, given the strokes) and the checks.
+template <typename T, typename Expand, typename SetArea>
+void TextStep(const TextRun& run, const std::vector<T>& texts, const TextRec* (*get)(const T&), int16_t kind,
+              int16_t layer, int16_t viaLayer, const char* report, Expand expand, SetArea setArea) {
   if (texts.empty()) return;
   TextRun r = run;
-  r.widestText = WidestTextLine<const TextRec*>(texts, [](const TextRec* const& t) { return t; });
-  DrcLog_ConnectCheck(kKindLayerFigure, kKindText, viaLayer, layer, 0, 0, report);
+  r.widestText = INT32_MIN;
+  for (const T& t : texts) r.widestText = std::max(r.widestText, Get_TextLine_Size(get(t)->textLineNo));
+  DrcLog_ConnectCheck(kKindLayerFigure, kind, viaLayer, layer, 0, 0, report);
   DrcScheme_ProgressText(r.window);
   DrcTable<DRCLA>& strokes = DrcState_Get().shapes.textStrokes;
   const auto count = static_cast<int32_t>(texts.size());
   for (int32_t i = 0; i < count; ++i) {
     DrcScheme_ProgressStep(r.window, i, count);
     strokes.Clear();
-    DrcText_ToLines(r.ctx, level, *texts[i], &strokes);
-    if (strokes.count > 0) r.Check(strokes, [&] { DrcArea_SetText(*texts[i]); });
+    expand(texts[i], &strokes);
+    if (strokes.count > 0) r.Check(strokes, [&] { setArea(texts[i], strokes); });
   }
   strokes.Clear();
 }
@@ -167,27 +165,8 @@ void Place(const PartText& pt, DrcTable<DRCLA>* strokes) {
   }
 }
 
-void PartTextStep(const TextRun& run, int16_t level, int16_t layer, int16_t viaLayer, const char* report) {
-  const std::vector<PartText> texts = PartTexts(level);
-  if (texts.empty()) return;
-  TextRun r = run;
-  r.widestText = WidestTextLine<PartText>(texts, [](const PartText& t) { return t.text; });
-  DrcLog_ConnectCheck(kKindLayerFigure, kKindPartText, viaLayer, layer, 0, 0, report);
-  DrcScheme_ProgressText(r.window);
-  DrcTable<DRCLA>& strokes = DrcState_Get().shapes.textStrokes;
-  const auto count = static_cast<int32_t>(texts.size());
-  for (int32_t i = 0; i < count; ++i) {
-    DrcScheme_ProgressStep(r.window, i, count);
-    strokes.Clear();
-    DrcText_ToLines(r.ctx, level, *texts[i].text, &strokes);
-    if (strokes.count == 0) continue;
-    Place(texts[i], &strokes);
-    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
-    DrcArea_LinesBox(strokes.data(), strokes.count, &minX, &minY, &maxX, &maxY);
-    r.Check(strokes, [&] { DrcArea_SetBox(minX, minY, maxX, maxY); });
-  }
-  strokes.Clear();
-}
+const TextRec* BoardText(const TextRec* const& t) { return t; }
+const TextRec* PartTextRec(const PartText& t) { return t.text; }
 
 }  // namespace
 
@@ -199,7 +178,20 @@ int DrcPass_WiringTexts(DDMContext* ctx, ProgressPort* window, int16_t layer, in
   const bool rules = DrcState_Get().opt.signalTable != 0;
   if (c.via < 0 && c.line < 0 && c.fill < 0 && c.pin < 0 && c.hole < 0 && !rules) return 1;
   const TextRun run{ctx, window, c, 0};
-  BoardTextStep(run, level, layer, viaLayer, reportPath);
-  PartTextStep(run, level, layer, viaLayer, reportPath);
+  TextStep(
+      run, BoardTexts(layer), &BoardText, kKindText, layer, viaLayer, reportPath,
+      [&](const TextRec* t, DrcTable<DRCLA>* strokes) { DrcText_ToLines(ctx, level, *t, strokes); },
+      [](const TextRec* t, const DrcTable<DRCLA>&) { DrcArea_SetText(*t); });
+  TextStep(
+      run, PartTexts(level), &PartTextRec, kKindPartText, layer, viaLayer, reportPath,
+      [&](const PartText& t, DrcTable<DRCLA>* strokes) {
+        DrcText_ToLines(ctx, level, *t.text, strokes);
+        Place(t, strokes);
+      },
+      [](const PartText&, const DrcTable<DRCLA>& strokes) {
+        int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+        DrcArea_LinesBox(strokes.data(), strokes.count, &minX, &minY, &maxX, &maxY);
+        DrcArea_SetBox(minX, minY, maxX, maxY);
+      });
   return 1;
 }

@@ -96,6 +96,37 @@ struct WiringPass : drc_test::ConvBoard {
     T().layerFills.push_back(Set(1, 1));
     T().layerFills.push_back(Set(3, 1));
   }
+  // The phase lines of every step with AllShapes.
+  std::vector<Phase> AllSteps() const {
+    return {{kPin, kPin, v, v},
+            {kFill, kFill, 1, 1},
+            {kFill, kFill, 1, 3},
+            {kFill, kFill, 3, 3},
+            {kPin, kPartLine, v, v},
+            {kPin, kPartFill, v, v},
+            {kPartFill, kPartFill, v, v},
+            {kPartLine, kPartLine, v, v},
+            {kPartLine, kPartFill, v, v},
+            {kPin, kVia, v, v},
+            {kVia, kPartFill, v, v},
+            {kVia, kPartLine, v, v},
+            {kPin, kFill, v, 1},
+            {kPin, kFill, v, 3},
+            {kPartLine, kFill, v, 1},
+            {kPartLine, kFill, v, 3},
+            {kPartFill, kFill, v, 1},
+            {kPartFill, kFill, v, 3},
+            {kPin, kLine, v, 1},
+            {kPartLine, kLine, v, 1},
+            {kPartFill, kLine, v, 1},
+            {kLine, kFill, 1, 1},
+            {kLine, kFill, 1, 3},
+            {kLine, kLine, 1, 1},
+            {kVia, kFill, v, 1},
+            {kVia, kFill, v, 3},
+            {kVia, kLine, v, 1},
+    {kVia, kVia, v, v}};
+  }
 };
 
 TEST_F(WiringPass, ALayerWithOnlyLinesRunsTheLineStepsAndTheStepsThatAlwaysRun) {
@@ -108,34 +139,7 @@ TEST_F(WiringPass, ALayerWithOnlyLinesRunsTheLineStepsAndTheStepsThatAlwaysRun) 
 TEST_F(WiringPass, EveryStepInItsOrderAndFillSetsPairedOnce) {
   AllShapes();
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(Got(), Want({{kPin, kPin, v, v},
-                         {kFill, kFill, 1, 1},
-                         {kFill, kFill, 1, 3},
-                         {kFill, kFill, 3, 3},
-                         {kPin, kPartLine, v, v},
-                         {kPin, kPartFill, v, v},
-                         {kPartFill, kPartFill, v, v},
-                         {kPartLine, kPartLine, v, v},
-                         {kPartLine, kPartFill, v, v},
-                         {kPin, kVia, v, v},
-                         {kVia, kPartFill, v, v},
-                         {kVia, kPartLine, v, v},
-                         {kPin, kFill, v, 1},
-                         {kPin, kFill, v, 3},
-                         {kPartLine, kFill, v, 1},
-                         {kPartLine, kFill, v, 3},
-                         {kPartFill, kFill, v, 1},
-                         {kPartFill, kFill, v, 3},
-                         {kPin, kLine, v, 1},
-                         {kPartLine, kLine, v, 1},
-                         {kPartFill, kLine, v, 1},
-                         {kLine, kFill, 1, 1},
-                         {kLine, kFill, 1, 3},
-                         {kLine, kLine, 1, 1},
-                         {kVia, kFill, v, 1},
-                         {kVia, kFill, v, 3},
-                         {kVia, kLine, v, 1},
-                         {kVia, kVia, v, v}}));
+  EXPECT_EQ(Got(), Want(AllSteps()));
   EXPECT_EQ(port.polls, 19);
 }
 
@@ -143,14 +147,8 @@ TEST_F(WiringPass, ACancelDuringThePartFillStepsIsNoticedAfterThePartLineStep) {
   AllShapes();
   port.cancelFrom = 4;  // after the pin-part line step's poll
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Got(), Want({{kPin, kPin, v, v},
-                         {kFill, kFill, 1, 1},
-                         {kFill, kFill, 1, 3},
-                         {kFill, kFill, 3, 3},
-                         {kPin, kPartLine, v, v},
-                         {kPin, kPartFill, v, v},
-                         {kPartFill, kPartFill, v, v},
-                         {kPartLine, kPartLine, v, v}}));
+  const std::vector<Phase> all = AllSteps();
+  EXPECT_EQ(Got(), Want({all.begin(), all.begin() + 8})) << "up to the part line step";
 }
 
 struct WiringTexts : WiringPass {
