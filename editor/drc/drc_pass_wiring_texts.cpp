@@ -109,11 +109,11 @@ struct TextRun {
     if (c.line >= 0 || rules) {
       setArea();
       DrcChk_TextLine(ctx, window, c.line, widestText, t.lineItems.count, t.figureLineCount, t.lineItems.data(), n,
-                      s, t.widestLine);
+                      s, t.maxLineWidth);
     }
     if (c.fill >= 0 || rules) {
       setArea();
-      DrcChk_TextFill(ctx, window, c.fill, widestText, &t.layerFills, n, s, t.widestLine);
+      DrcChk_TextFill(ctx, window, c.fill, widestText, &t.layerFills, n, s, t.maxLineWidth);
     }
     if (c.pin >= 0 || rules) {
       setArea();
