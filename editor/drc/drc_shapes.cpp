@@ -9,6 +9,7 @@ void DrcShapes_FreeLayer(DrcShapeTables* t) {
   t->partFillSet = DrcFillSet{};
   t->viaPads.Clear();
   t->levelFills = DrcFillSet{};
+  t->layerFills.clear();
   t->keepOutFills = DrcFillSet{};
   t->areaShapes.clear();
   t->textBoxes.clear();

@@ -133,6 +133,10 @@ struct DrcShapeTables {
   DrcFillSet partFillSet;           // DrcPartFillSet: the part fill list and its level
   DrcTable<DrcFlashRec> viaPads;    // DrcViaPadTbl
   DrcFillSet levelFills;            // the fills of the level under check
+  // The fill sets of the layer under check (the plane list): the driver
+  // appends each level's levelFills after converting it; the wiring pass
+  // walks them in order.
+  std::vector<DrcFillSet> layerFills;
   DrcFillSet keepOutFills;          // keep-out areas
   std::vector<DrcFillPiece> areaShapes;     // part outlines (DrcPart_OutlineShape)
   std::vector<DrcFillPiece> textBoxes;      // text boxes
@@ -150,6 +154,7 @@ struct DrcShapeTables {
   int32_t viaMarker = 0;        // 1 when a figure VIA has status bit 0x1000000
   int32_t convertedParts = 0;   // placed parts converted on the layer
   int32_t viaPadTotal = 0;      // VIA pad count of the last VIA conversion
+  int32_t maxLineWidth = 0;     // DrcMaxLineWidth: widest line item or part line of the layer (set by the run)
 };
 
 // The taper shape buffer's limit (its message is the line conversion's).

@@ -1,0 +1,237 @@
+// The clearance scheme of the pair checks and the three pad pair checks.
+#include "editor/drc/drc_check_pads.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/base/progress/progress.h"
+#include "core/tables/check_clearance.h"
+#include "core/tables/check_maxima.h"
+#include "core/tables/level_table.h"
+#include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_index.h"
+#include "editor/drc/drc_log.h"
+#include "editor/drc/drc_params.h"
+#include "editor/drc/drc_recorders.h"
+#include "editor/drc/drc_rule_cache.h"
+#include "editor/drc/drc_shapes.h"
+#include "editor/drc/drc_state.h"
+
+namespace {
+
+constexpr int kBarSteps = 20;
+
+int32_t LevelClearance(int16_t level, int32_t a, int32_t b) {
+  int32_t c = -1;
+  drcClearanceGet(level, a, b, &c);
+  return c;
+}
+
+bool NetRulesOn() { return DrcState_Get().opt.signalTable != 0; }
+
+// A hole clearance a pad check reads: its slot, its codes and the check
+// number of its slot in the rule rows.
+struct HoleUse {
+  DrcHoleClrSlot slot;
+  int32_t codeA, codeB;
+  int check;
+};
+
+constexpr HoleUse kViaHole{kDrcViaHole, 18, 19, 3};
+constexpr HoleUse kHolePin{kDrcHolePin, 19, 17, 21};
+constexpr HoleUse kHoleOtherPin{kDrcHoleOtherPin, 19, 80, 25};
+constexpr HoleUse kHoleHoleSamePin{kDrcHoleHoleSamePin, 19, 19, 22};
+constexpr HoleUse kHoleHoleOther{kDrcHoleHoleOther, 19, 144, 27};
+
+enum class Pairs {
+  kLaterSamePart,   // B after A in the same list, of A's part
+  kLaterOtherPart,  // B after A in the same list, of another part
+  kLater,           // B after A in the same list
+  kAll,             // every B of the second list
+};
+
+using PadRecorder = int (*)(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p);
+
+struct PadCheck {
+  int32_t codeA, codeB;
+  int check;
+  std::vector<HoleUse> holes;
+  DrcPairTol tolerance;
+  int16_t kindA, kindB;
+  Pairs pairs;
+  PadRecorder record;
+};
+
+// The hole clearances of one pair, by the order of PadCheck::holes.
+using HoleValues = std::vector<int32_t>;
+
+void RaiseHoles(const PadCheck& k, HoleValues* h, int32_t rule) {
+  for (size_t i = 0; i < k.holes.size(); ++i) (*h)[i] = DrcScheme_RaiseHole((*h)[i], rule, k.holes[i].check);
+}
+
+int32_t Margin(int32_t clearance, const HoleValues& h, int32_t m) {
+  int32_t c = clearance;
+  for (int32_t v : h) c = std::max(c, v);
+  return c + m;
+}
+
+bool InArea(const DrcFlashRec& pad, const DrcCheckArea& a) {
+  return pad.x >= a.minX && pad.x <= a.maxX && pad.y >= a.minY && pad.y <= a.maxY;
+}
+
+bool PairWanted(Pairs pairs, int32_t i, int32_t j, const DrcFlashRec& a, const DrcFlashRec& b) {
+  switch (pairs) {
+    case Pairs::kLaterSamePart: return j > i && b.part == a.part;
+    case Pairs::kLaterOtherPart: return j > i && b.part != a.part;
+    case Pairs::kLater: return j > i;
+    case Pairs::kAll: return true;
+  }
+  return false;
+}
+
+void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const PadCheck& k, DrcTable<DrcFlashRec>* listA,
+                 DrcTable<DrcFlashRec>* listB) {
+  const DrcPairClearance base = DrcScheme_Base(k.codeA, k.codeB);
+  if (base.clearance < 0 && !NetRulesOn()) return;
+  HoleValues baseHoles(k.holes.size(), -1);
+  if (base.clearance >= 0) {
+    for (size_t i = 0; i < k.holes.size(); ++i)
+      baseHoles[i] = LevelClearance(level, k.holes[i].codeA, k.holes[i].codeB);
+  }
+  DrcShapeTables& t = DrcState_Get().shapes;
+  const int32_t m = std::max(drcMaxHollSize(ctx), t.largestVia);
+  const int32_t baseMargin = Margin(base.clearance, baseHoles, m);
+  const int32_t ruleMargin = DrcRule_ClearanceMax(k.check) + m;
+  const int32_t tolerance = DrcState_Get().opt.pairTolerance[k.tolerance];
+
+  // Pads are indexed by their centres: a query answers exactly the pads whose
+  // centre lies in the area, as the walk's own test does.
+  DrcIndex index;
+  DrcIndex_BuildPads(&index, listB->data(), listB->count, 0);
+  std::vector<int32_t> candidates;
+
+  DrcScheme_ProgressText(window);
+  const int32_t countA = listA->count;
+  for (int32_t i = 0; i < countA; ++i) {
+    DrcScheme_ProgressStep(window, i, countA);
+    DrcFlashRec& a = (*listA)[i];
+    if (DrcScheme_PadSkipped(a)) continue;
+    DrcPairClearance ca = base;
+    HoleValues holesA = baseHoles;
+    int32_t margin = baseMargin;
+    const int32_t ruleA = DrcScheme_RaiseByNet(&ca, a.logicalNet, a.rule, k.check);
+    if (ruleA != 0) {
+      RaiseHoles(k, &holesA, ruleA);
+      margin = Margin(ca.clearance, holesA, m);
+    }
+    // With no clearance of its own A may still meet B's rule: search as far
+    // as the widest rule reaches.
+    if (ca.clearance < 0) margin = std::max(margin, ruleMargin);
+    DrcArea_SetPoint(margin, &a);
+    const DrcCheckArea area = DrcState_Get().area;
+    index.Query(area, &candidates);
+    for (int32_t j : candidates) {
+      DrcFlashRec& b = (*listB)[j];
+      if (!PairWanted(k.pairs, i, j, a, b) || DrcScheme_PadSkipped(b) || !InArea(b, area)) continue;
+      DrcPairClearance c = ca;
+      HoleValues holes = holesA;
+      const int32_t ruleB = DrcScheme_RaiseByNet(&c, b.logicalNet, b.rule, k.check);
+      if (ruleB != 0) RaiseHoles(k, &holes, ruleB);
+      if (c.clearance < 0) continue;
+      for (size_t h = 0; h < k.holes.size(); ++h) DrcState_Get().params.holeClr[k.holes[h].slot] = holes[h];
+      DrcPairRec p{};
+      DrcScheme_SetPadSide(&p, 0, &a, k.kindA);
+      DrcScheme_SetPadSide(&p, 1, &b, k.kindB);
+      p.level = level;
+      p.clearance = c.clearance;
+      p.tolerance = tolerance;
+      DrcPair_Rule(p) = c.rule;
+      DrcPair_CheckNo(p) = k.check;
+      k.record(&a, &b, &p);
+    }
+  }
+}
+
+}  // namespace
+
+DrcPairClearance DrcScheme_Base(int32_t codeA, int32_t codeB) {
+  const int16_t level = DrcConv_Run().currentLevel;
+  DrcPairClearance c;
+  c.clearance = LevelClearance(level, codeA, codeB);
+  DataPH* levels = TLV_Get_TlvClass();
+  c.rule = levels ? TLV_Get_DrcRule(levels, level) : 0;
+  return c;
+}
+
+int32_t DrcScheme_RaiseByNet(DrcPairClearance* c, int32_t logicalNet, int32_t rule, int check) {
+  if (!NetRulesOn() || logicalNet == -1 || rule == 0) return 0;
+  const int32_t v = DrcRule_Clearance(rule, check);
+  if (v >= 0 && v >= c->clearance) {
+    c->clearance = v;
+    c->rule = rule;
+  }
+  return rule;
+}
+
+int32_t DrcScheme_RaiseHole(int32_t v, int32_t rule, int check) {
+  if (rule == 0) return v;
+  return std::max(v, DrcRule_Clearance(rule, check));
+}
+
+void DrcScheme_ProgressText(ProgressPort* window) {
+  DrcProgress_Send(window, 1, 0, reinterpret_cast<intptr_t>(DrcState_Get().progressText));
+}
+
+void DrcScheme_ProgressStep(ProgressPort* window, int32_t i, int32_t count) {
+  const int32_t every = count / kBarSteps;
+  if (every > 0 && i % every == 0) DrcProgress_Step(nullptr, window, nullptr, kBarSteps, i / every);
+}
+
+bool DrcScheme_PadSkipped(const DrcFlashRec& pad) {
+  return (pad.flags & kDrcFlashBareHole) == kDrcFlashBareHole || (pad.flags & kDrcFlashNotShape) != 0;
+}
+
+void DrcScheme_SetPadSide(DrcPairRec* p, int side, DrcFlashRec* pad, int16_t kind) {
+  const int32_t part = kind == kDrcElemVia ? 0 : pad->part;
+  if (side == 0) {
+    p->attrA = part, p->kindA = kind, p->prim_a = pad, p->netA = pad->net, p->logicalNetA = pad->logicalNet;
+    p->source_a = pad->source;
+  } else {
+    p->attrB = part, p->kindB = kind, p->prim_b = pad, p->netB = pad->net, p->logicalNetB = pad->logicalNet;
+    p->source_b = pad->source;
+  }
+}
+
+void DrcChk_ViaVia(DDMContext* ctx, ProgressPort* window, int16_t level) {
+  static const PadCheck k{18, 18, 1, {kViaHole, kHoleHoleOther}, kDrcTolViaVia, kDrcElemVia, kDrcElemVia,
+                          Pairs::kLater,
+                          [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) { return DrcCopper_PadPad(a, b, p, 27, 3); }};
+  DrcShapeTables& t = DrcState_Get().shapes;
+  RunPadCheck(ctx, window, level, k, &t.viaPads, &t.viaPads);
+}
+
+void DrcChk_PinPad(DDMContext* ctx, ProgressPort* window, int16_t level, int mode) {
+  static const std::vector<HoleUse> holes{kHolePin, kViaHole, kHoleOtherPin, kHoleHoleSamePin, kHoleHoleOther};
+  static const PadCheck samePart{17, 17, 19, holes, kDrcTolPinPin, kDrcElemPin, kDrcElemPin, Pairs::kLaterSamePart,
+                                 [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) {
+                                   return DrcCopper_PadPad(a, b, p, 22, 21);
+                                 }};
+  static const PadCheck vias{18, 17, 2, holes, kDrcTolViaPin, kDrcElemPin, kDrcElemVia, Pairs::kAll,
+                             [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) {
+                               return DrcCopper_PinVia(a, b, p, 27, 25, 3);
+                             }};
+  DrcShapeTables& t = DrcState_Get().shapes;
+  if (mode == 1) {
+    RunPadCheck(ctx, window, level, samePart, &t.pinPads, &t.pinPads);
+  } else {
+    RunPadCheck(ctx, window, level, vias, &t.pinPads, &t.viaPads);
+  }
+}
+
+void DrcChk_PinOtherPartPin(DDMContext* ctx, ProgressPort* window, int16_t level) {
+  static const PadCheck k{17, 144, 24, {kHoleOtherPin, kHoleHoleOther}, kDrcTolPinPin, kDrcElemPin, kDrcElemPin,
+                          Pairs::kLaterOtherPart,
+                          [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) { return DrcCopper_PadPad(a, b, p, 27, 25); }};
+  DrcShapeTables& t = DrcState_Get().shapes;
+  RunPadCheck(ctx, window, level, k, &t.pinPads, &t.pinPads);
+}
