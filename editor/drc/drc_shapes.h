@@ -150,6 +150,7 @@ struct DrcShapeTables {
   int32_t viaMarker = 0;        // 1 when a figure VIA has status bit 0x1000000
   int32_t convertedParts = 0;   // placed parts converted on the layer
   int32_t viaPadTotal = 0;      // VIA pad count of the last VIA conversion
+  int32_t maxLineWidth = 0;     // DrcMaxLineWidth: widest line item or part line of the layer (set by the run)
 };
 
 // The taper shape buffer's limit (its message is the line conversion's).
