@@ -20,7 +20,7 @@ QString Text(int id) { return QString::fromUtf8(EDT_LoadString(id)); }
 class RunDialog : public QDialog {
  public:
   RunDialog(QWidget* view, int templateNo) : QDialog(view), view_(view) {
-    setObjectName(QString("DrcRunDialog%1").arg(templateNo));
+    setObjectName(QString::number(templateNo));  // the template number names the dialog
     setWindowTitle(Text(EDS_DRC_CAPTION));
     layout_ = new QVBoxLayout(this);
     buttons_ = new QHBoxLayout;

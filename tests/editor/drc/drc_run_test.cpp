@@ -284,18 +284,35 @@ TEST_F(DrcRun, AnAreaLevelOfAnOrdinaryClearanceRuleIsSkipped) {
   }
 }
 
-TEST_F(DrcRun, AFillThatCannotBeConvertedIsAFatalStop) {
+TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
   board.SetPlaneLineWidth(1, 0);
   SYS_SetFigPlaneMethod_Offset(ctx, 1);
-  board.AddFill(1, -1, 0, 0, 1000000, 1000000);
+  board.SetClearance(1, 18, 128, 100000);
+  board.Rule(1).kind = 2;
+  const struct {
+    int16_t level;
+    uint32_t type;
+    uint32_t flags;
+  } cases[] = {
+      {3, 8, kDrcProhibited},    // a keep-out area (no conductor fill yet): no set is left to test
+      {1, 2, kDrcRoutingParts},  // a wiring level's fill
+  };
   MsgBoxScript::AllowAll();
-  EXPECT_EQ(Run(kDrcRoutingParts), 1);
-  EXPECT_EQ(total, 0);
-  const std::string report = Report();
-  const std::string last = "[塗り込みデータ異常のため処理を中断]\n";
-  ASSERT_GE(report.size(), last.size());
-  EXPECT_EQ(report.substr(report.size() - last.size()), last);
-  EXPECT_EQ(ScriptedUi::ends, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    board.SetLevel(c.level, c.level == 3 ? 0 : 1, c.type);
+    board.AddFill(c.level, -1, 0, 0, 1000000, 1000000);
+    ScriptedUi::ends = 0;
+    total = -7;
+    EXPECT_EQ(Run(c.flags), 1);
+    EXPECT_EQ(total, 0);
+    const std::string report = Report();
+    const std::string last = "[塗り込みデータ異常のため処理を中断]\n";
+    ASSERT_GE(report.size(), last.size());
+    EXPECT_EQ(report.substr(report.size() - last.size()), last);
+    EXPECT_EQ(ScriptedUi::ends, 1);
+    EXPECT_EQ(port.polls, 0);  // no pass ran
+  }
 }
 
 }  // namespace
