@@ -21,6 +21,7 @@
 #include "core/db/pages/drc_param.h"
 #include "core/db/planes/plane_page.h"
 #include "core/tables/system_table.h"
+#include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_standins.h"
 #include "editor/shell/engine_env.h"
@@ -313,6 +314,27 @@ TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
     EXPECT_EQ(ScriptedUi::ends, 1);
     EXPECT_EQ(port.polls, 0);  // no pass ran
   }
+}
+
+TEST_F(DrcRun, EveryLivePinStartsAsItsOwnPhysicalNet) {
+  Place(NewShape({{"1", 1, 1, 0, 0}, {"2", -1, 1, 100000, 0}, {"3", 3, 1, 200000, 0}}), 0, 0);
+  Pin(0).lgNet = 7;
+  Pin(1).lgNet = 12;
+  Pin(2).status |= kFigDeleted;
+  Pin(2).phNet = 99;
+  DrcRun_InitPinNetTable();
+  EXPECT_EQ(DrcNet_PinNetMax(), 1);
+  EXPECT_EQ(DrcNet_Count(), 1);
+  EXPECT_EQ(Pin(0).phNet, 0);
+  EXPECT_EQ(Pin(1).phNet, 1);
+  EXPECT_EQ(Pin(2).phNet, 99);  // a deleted pin keeps what it had
+  EXPECT_EQ(DrcNet_State(0), kDrcNetOnePin);
+  EXPECT_EQ(DrcNet_State(1), kDrcNetNoPin);  // a negative pin number
+  EXPECT_EQ(DrcNet_Table().entries[1].logicalNet, 12);
+  EXPECT_EQ(DrcRun_NewNetNo(), 20000);
+  Pin(1).lgNet = 25000;
+  DrcRun_InitPinNetTable();
+  EXPECT_EQ(DrcRun_NewNetNo(), 25001);
 }
 
 }  // namespace
