@@ -6,6 +6,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/drc_param.h"
+#include "core/db/pages/environ_table.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_lengths.h"
 #include "core/nets/sig_check_shapes.h"
@@ -30,6 +31,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/progress_msg.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
 #include "platform/sjis.h"
 
 using drc_run::GroupEnd;
@@ -171,7 +173,7 @@ void EndSteps(Run& r, int32_t* errorTotal) {
   }
   if (SigViaCount(r) > 0) DDM_DrcRefrectToSigVia(r.ctx, r.sigVias);
   Phase(r, 7);
-  int32_t netChanges = 0;
+  int32_t& netChanges = r.netChanges;
   DrcReport_WriteErrors(r.param, DrcErr_Array(), errorTotal, &netChanges, g_drills, &g_reportState);
   g_marks.clear();
   DrcErr_ResetArray();
@@ -327,6 +329,11 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   FinishRun(r, aborted);
   DDM_Close(r.ctx);
   CloseWindow();
+  // A clean run may have changed the wiring into signal lines: a solid
+  // figure display shows it only after a full repaint.
+  const EnvironTable* env = ENV_GetENVClass();
+  if (r.NetCompare() && *errorTotal == 0 && r.netChanges == 0 && r.sigState == 0 && env && env->figFill)
+    VIEW_Invalidate(nullptr, 1, 1);
   EndMessages(r);
   return 1;
 }

@@ -37,6 +37,7 @@ struct Run {
   int fillResult = 0;     // fill-check errors
   int hatchResult = 0;    // hatching problems
   int definedVia = 0;     // the defined-via result 0..3
+  int32_t netChanges = 0; // pins and signal VIAs whose nets the run changed
   uint32_t Flags() const;
   bool NetCompare() const;
   const char* Report() const { return report.c_str(); }
