@@ -1,0 +1,53 @@
+// Stand-ins for the design rule check's parts that come later: each answers
+// as a design with nothing to find, so the run can be driven end to end.
+#include "editor/drc/drc_standins.h"
+
+#include "core/base/progress/progress.h"
+
+namespace {
+
+int32_t g_logicNets = 0;
+
+int PassResult(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) ? 0 : 1; }
+
+}  // namespace
+
+int DrcPass_SilkResist(DDMContext*, ProgressPort* window, int, int16_t, int16_t, const char*) {
+  return PassResult(window);
+}
+int DrcPass_SilkText(ProgressPort* window, int, int16_t, int16_t, const char*) { return PassResult(window); }
+int DrcPass_SilkSilk(ProgressPort* window, int, int16_t, int16_t, const char*) { return PassResult(window); }
+int DrcPass_KeepOut(DDMContext*, ProgressPort* window, int, int16_t, const char*, const DrcFillSet*, int32_t,
+                    int32_t, int32_t, int32_t) {
+  return PassResult(window);
+}
+int DrcPass_Height(DDMContext*, ProgressPort* window, int, int16_t, const char*, const DrcFillSet*,
+                   const DrcFillSet*, int32_t) {
+  return PassResult(window);
+}
+int DrcPass_PlaneContinuity(DDMContext*, ProgressPort* window, int, int16_t, int16_t, const char*) {
+  return PassResult(window);
+}
+
+int DrcReport_WriteErrors(const DRCParam*, const DrcErrArray& errors, int32_t* errorTotal, int32_t* netChanges,
+                          const DrcDrillMsgList&, DrcReportState*) {
+  if (errorTotal) *errorTotal = errors.Count();
+  if (netChanges) *netChanges = 0;
+  return 1;
+}
+int DrcReport_WriteSummary(DDMContext*, plat::Hwnd, DrcReportState*, const DRCParam*, int32_t) { return 1; }
+
+void DrcNet_ClearPhysNets() {}
+int DrcNet_OutputRunFiles(plat::Hwnd, int, const DRCParam*) { return 1; }
+void DrcNet_UpdateLogicNets(int32_t) {}
+int32_t Drc_LogicNetCount() { return g_logicNets; }
+void Drc_SetLogicNetCountForTest(int32_t count) { g_logicNets = count; }
+
+int DrcPlane_HatchCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }
+int DrcPlane_FillCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }
+void DrcVia_DrillCheck(DDMContext*, DrcDrillMsgList* list) {
+  if (list) list->lines.clear();
+}
+int DrcSig_Check(const char*) { return 0; }
+int DrcSig_Convert(int, const DRCParam*) { return 0; }
+int DrcFloat_Check(DDMContext*, const DRCParam*) { return 1; }

@@ -1,0 +1,81 @@
+// The parts of the design rule check that the run calls and that are not
+// built yet: the silk, resist, keep-out, height and continuity passes, the
+// report writers, the net files and net numbers, the fill and drill checks
+// before the run, the signal-line conversion and the floating-pattern check.
+// Each answers as a run with nothing to find would: passes succeed (or stop
+// when the progress window asks to), writers write nothing, checks find
+// nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/drc/drc_collect.h"
+#include "editor/drc/drc_file.h"
+#include "editor/drc/drc_shapes.h"
+#include "platform/msgbox.h"
+
+struct DDMContext;
+struct DRCParam;
+class ProgressPort;
+
+// What the error report and the settings summary share: the report file the
+// summary writes to, the counts of connection failures, crosses and
+// T-branches the error report found, and the summary's result (-1 failed).
+struct DrcReportState {
+  DrcHandle file = nullptr;
+  int32_t connectErrors = 0;
+  int32_t crossErrors = 0;
+  int32_t tBranchErrors = 0;
+  int32_t reserved = 0;
+  int32_t summaryResult = 0;
+};
+
+// The messages of the VIA drill check (DrcDrillMsgList).
+struct DrcDrillMsgList {
+  std::vector<std::string> lines;
+  int32_t Count() const { return static_cast<int32_t>(lines.size()); }
+};
+
+// ---- Passes: 1 done, 0 when the window's cancel flag is set ------------------
+int DrcPass_SilkResist(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
+                       const char* reportPath);
+int DrcPass_SilkText(ProgressPort* window, int unused, int16_t layer, int16_t viaLayer, const char* reportPath);
+int DrcPass_SilkSilk(ProgressPort* window, int unused, int16_t layer, int16_t viaLayer, const char* reportPath);
+int DrcPass_KeepOut(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
+                    const DrcFillSet* keepOut, int32_t clrPad, int32_t clrLine, int32_t clrFill, int32_t rule);
+// Sets *outlineError to 1 when a part outline is wrong (never here).
+int DrcPass_Height(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
+                   const DrcFillSet* levelFills, const DrcFillSet* areas, int32_t clearance);
+int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
+                            const char* reportPath);
+
+// ---- Report ------------------------------------------------------------------
+// The error section: *errorTotal = the error count, *netChanges = 0. 1.
+int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int32_t* errorTotal,
+                          int32_t* netChanges, const DrcDrillMsgList& drills, DrcReportState* state);
+// The settings summary into state->file. 1.
+int DrcReport_WriteSummary(DDMContext* ctx, plat::Hwnd view, DrcReportState* state, const DRCParam* param,
+                           int32_t figureLineWarning);
+
+// ---- Nets ----------------------------------------------------------------------
+void DrcNet_ClearPhysNets();
+int DrcNet_OutputRunFiles(plat::Hwnd view, int flag, const DRCParam* param);
+void DrcNet_UpdateLogicNets(int32_t errorTotal);
+// The number of logical nets of the design: the value set for tests, 0 until set.
+int32_t Drc_LogicNetCount();
+void Drc_SetLogicNetCountForTest(int32_t count);
+
+// ---- Checks before and after the run -----------------------------------------
+// Hatching problems (1) of the fills, counting into *errorCount; 0 none.
+int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param, int32_t* errorCount);
+// The number of fill errors, counting into *errorCount; 0 none.
+int DrcPlane_FillCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param, int32_t* errorCount);
+// Fills the list with the drill check's messages (none).
+void DrcVia_DrillCheck(DDMContext* ctx, DrcDrillMsgList* list);
+// 1 when the corners of the wired lines cannot be made signal lines; 0.
+int DrcSig_Check(const char* reportPath);
+// The defined-via result 0..3; 0.
+int DrcSig_Convert(int definedVias, const DRCParam* param);
+// The floating-pattern and break report; 1, nothing written.
+int DrcFloat_Check(DDMContext* ctx, const DRCParam* param);

@@ -1,0 +1,340 @@
+// The run driver of the design rule check on the small routed board, with
+// its windows replaced by a scripted stand-in and a progress port that
+// records what the run tells it: which layers each group checks, the phase
+// lines of the report, the net-count warning, the user's cancel, the error
+// array's limit and the stops on conversion failures.
+#include "editor/drc/drc_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/base/progress/progress.h"
+#include "core/db/pages/drc_param.h"
+#include "core/db/planes/plane_page.h"
+#include "core/tables/system_table.h"
+#include "editor/drc/drc_nets.h"
+#include "editor/drc/drc_records.h"
+#include "editor/drc/drc_standins.h"
+#include "editor/shell/engine_env.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/editor/drc/drc_conv_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using tolva::test::MsgBoxScript;
+using Msg = std::tuple<uint32_t, intptr_t, intptr_t>;
+
+constexpr uint32_t kMsgGroupTicked = kProgressFirstDetail;  // message 3
+constexpr uint32_t kMsgLayer = kProgressFirstDetail + 1;    // message 4
+constexpr uint32_t kMsgGroup = kProgressFirstDetail + 2;    // message 5
+
+// The progress window as the run sees it: messages 3-5 recorded, the cancel
+// answer (and whatever a poll should do) scripted.
+struct RecordingPort : ProgressPort {
+  std::vector<Msg> details;
+  int polls = 0;
+  std::function<int()> onPoll;
+  void Text(const char*) override {}
+  void Pos(int32_t, int32_t) override {}
+  int IsCancel() override {
+    ++polls;
+    return onPoll ? onPoll() : 0;
+  }
+  intptr_t Detail(uint32_t m, intptr_t w, intptr_t l) override {
+    if (m >= kMsgGroupTicked && m <= kMsgGroup) details.emplace_back(m, w, l);
+    return 0;
+  }
+};
+
+// The scripted windows: the port above, and the two dialogs' answers.
+struct ScriptedUi {
+  static inline RecordingPort* port = nullptr;
+  static inline int starts = 0, ends = 0, stopNotices = 0;
+  static inline std::vector<std::string> asked;
+  static inline bool goOn = true;
+  static ProgressPort* Start(plat::Hwnd, const char*, int) {
+    ++starts;
+    return port;
+  }
+  static void End() { ++ends; }
+  static bool Ask(plat::Hwnd, const std::string& lines) {
+    asked.push_back(lines);
+    return goOn;
+  }
+  static void Stopped(plat::Hwnd) { ++stopNotices; }
+};
+constexpr DrcRunUi kScripted{&ScriptedUi::Start, &ScriptedUi::End, &ScriptedUi::Ask, &ScriptedUi::Stopped};
+
+constexpr const char* kTime = "2026/12/15   13:04:05";
+
+struct DrcRun : drc_test::ConvBoard {
+  RecordingPort port;
+  int32_t total = -7, warning = 0, outline = -7;
+
+  void SetUp() override {
+    ConvBoard::SetUp();
+    ENGENV_SetWorkStore(store);
+    ScriptedUi::port = &port;
+    ScriptedUi::starts = ScriptedUi::ends = ScriptedUi::stopNotices = 0;
+    ScriptedUi::asked.clear();
+    ScriptedUi::goOn = true;
+    DrcRun_SetUi(&kScripted);
+    Drc_SetLogicNetCountForTest(0);
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 15, t.tm_hour = 13, t.tm_min = 4, t.tm_sec = 5;
+    plat::FixClock(t);
+    DRCParam* p = board.Param();
+    std::memset(p->outputs, 0, sizeof p->outputs);
+    std::strcpy(p->outputs[kDrcOutErrors].path, plat::WindowsPath(tolva::test::TempDir() + "run.drc").c_str());
+  }
+  void TearDown() override {
+    DrcRun_SetUi(nullptr);
+    Drc_SetLogicNetCountForTest(0);
+    plat::ReleaseClock();
+    ENGENV_SetWorkStore(nullptr);
+    ConvBoard::TearDown();
+  }
+
+  int32_t Run(uint32_t flags) {
+    board.Param()->flags = flags;
+    return DrcRun_Execute(nullptr, board.Param(), &total, &warning, &outline);
+  }
+  std::string Report() const {
+    std::ifstream in(tolva::test::TempDir() + "run.drc", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return plat::FromSjis(s.str());
+  }
+  std::vector<Msg> Of(uint32_t message) const {
+    std::vector<Msg> out;
+    for (const Msg& d : port.details)
+      if (std::get<0>(d) == message) out.push_back(d);
+    return out;
+  }
+  void AllLevelsOff() {
+    for (int16_t k = 1; k <= 3; ++k) board.Levels()[k].flags = 0;
+  }
+  static std::string Lines(std::initializer_list<std::string> lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+  }
+};
+
+TEST_F(DrcRun, AllLevelsOffWritesOnlyTheRunsOwnPhasesAndEndsCleanly) {
+  AllLevelsOff();
+  EXPECT_EQ(Run(kDrcRoutingParts), 1);
+  EXPECT_EQ(total, 0);
+  EXPECT_EQ(Report(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
+                             "[ＤＲＣエラー出力]", std::string("[ＤＲＣ終了] (") + kTime + ")"}));
+  EXPECT_EQ(ScriptedUi::starts, 1);
+  EXPECT_EQ(ScriptedUi::ends, 1);
+  EXPECT_TRUE(Of(kMsgLayer).size() == 1u);  // only the reset of the layer counter
+
+  // Net comparison adds its end phases (rats deletion with no errors, the
+  // signal-line conversion).
+  EXPECT_EQ(Run(kDrcRoutingParts | kDrcNetCompare), 1);
+  EXPECT_EQ(Report(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
+                             "[ＤＲＣエラー出力]", "[ラインの論理ネットを更新]", "[配線済みラッツの削除]", "[ラッツ削除]",
+                             "[信号線化処理]", "[信号線化処理終了]", std::string("[ＤＲＣ終了] (") + kTime + ")"}));
+}
+
+TEST_F(DrcRun, GroupsAndLayersReachTheWindowAndALayerZeroLevelIsNeverChecked) {
+  // Levels 1 and 2 on layers 1 and 2; level 3, a wiring level, has layer 0.
+  EXPECT_EQ(Run(kDrcRoutingParts | kDrcSilkResist), 1);
+  const std::vector<Msg> expected{
+      {kMsgLayer, 0, 0},   {kMsgGroupTicked, 0, 2}, {kMsgGroupTicked, 1, 2}, {kMsgGroup, 0, 2},
+      {kMsgLayer, 1, 2},   {kMsgLayer, 2, 2},       {kMsgGroup, 1, 2},
+  };
+  EXPECT_EQ(port.details, expected);
+  const std::string report = Report();
+  EXPECT_NE(report.find("[塗り込み図形の展開(1)]"), std::string::npos);
+  EXPECT_NE(report.find("[塗り込み図形の展開(2)]"), std::string::npos);
+  EXPECT_EQ(report.find("[塗り込み図形の展開(0)]"), std::string::npos);
+}
+
+TEST_F(DrcRun, TwoWiringLevelsOfOneLayerAreConvertedTogetherOnce) {
+  board.SetLevel(3, 1, 2);
+  board.RebuildViaLayers();
+  EXPECT_EQ(Run(kDrcRoutingParts), 1);
+  EXPECT_EQ(Of(kMsgLayer), (std::vector<Msg>{{kMsgLayer, 0, 0}, {kMsgLayer, 1, 2}, {kMsgLayer, 2, 2}}));
+  const std::string report = Report();
+  const size_t first = report.find("[塗り込み図形の展開(1)]");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(report.find("[塗り込み図形の展開(1)]", first + 1), std::string::npos);
+}
+
+TEST_F(DrcRun, ManyLogicalNetsWithoutNetComparisonAskFirst) {
+  const std::string lines =
+      "このデータはネット比較オフでＤＲＣを実行すると、［編集－変更］で\n"
+      "物理ネット名を正しく表示することができません。\n"
+      "（物理ネットファイルには正常な物理ネット名で出力されます。）\n"
+      "［編集－変更］でも正しく表示するにはネット比較をオンにしてください。\n";
+  const struct {
+    int32_t nets;
+    uint32_t flags;
+    bool goOn;
+    int32_t result;
+    size_t asked;
+    int stopNotices;
+  } cases[] = {
+      {1001, kDrcRoutingParts, false, 0, 1, 1},
+      {1001, kDrcRoutingParts, true, 1, 1, 0},
+      {1000, kDrcRoutingParts, false, 1, 0, 0},
+      {1001, kDrcRoutingParts | kDrcNetCompare, false, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nets);
+    ScriptedUi::asked.clear();
+    ScriptedUi::stopNotices = ScriptedUi::starts = 0;
+    ScriptedUi::goOn = c.goOn;
+    Drc_SetLogicNetCountForTest(c.nets);
+    const size_t beeps = tolva::test::Beeps().size();
+    EXPECT_EQ(Run(c.flags), c.result);
+    ASSERT_EQ(ScriptedUi::asked.size(), c.asked);
+    if (c.asked) {
+      EXPECT_EQ(ScriptedUi::asked[0], lines);
+    }
+    EXPECT_EQ(ScriptedUi::stopNotices, c.stopNotices);
+    EXPECT_EQ(tolva::test::Beeps().size() - beeps, c.asked + static_cast<size_t>(c.stopNotices));
+    EXPECT_EQ(ScriptedUi::starts, c.result);  // a refused run opens no window
+    if (c.result == 0) {
+      EXPECT_EQ(Report(), "");
+    }
+  }
+}
+
+TEST_F(DrcRun, ACancelDuringAPassStopsTheRunButStillOffersTheResult) {
+  board.SetLevel(1, 1, 3);  // a resist level on layer 1
+  board.Levels()[1].viaLayerIdx = 1;
+  port.onPoll = [] { return 1; };
+  EXPECT_EQ(Run(kDrcSilkResist), 1);
+  EXPECT_EQ(total, 0);
+  const std::string report = Report();
+  const std::string last = "[ユーザによるキャンセルのため処理を中断]\n";
+  ASSERT_GE(report.size(), last.size());
+  EXPECT_EQ(report.substr(report.size() - last.size()), last);
+  EXPECT_EQ(report.find("[ＤＲＣエラー出力]"), std::string::npos);
+  EXPECT_EQ(ScriptedUi::ends, 1);
+}
+
+TEST_F(DrcRun, TheErrorArrayHoldsAHundredThousandAndTheNextEndsTheRun) {
+  for (const int32_t errors : {100000, 100001}) {
+    SCOPED_TRACE(errors);
+    bool filled = false;
+    port.onPoll = [&] {  // the first layer's pass finds 'errors' conflicts
+      if (!filled) DrcErr_LevelList().recs.resize(static_cast<size_t>(errors));
+      filled = true;
+      return 0;
+    };
+    if (errors > 100000) MsgBoxScript::Expect("エラー配列不足 強制終了します");
+    EXPECT_EQ(Run(kDrcSolidConduction), 1);
+    const std::string report = Report();
+    if (errors == 100000) {
+      EXPECT_EQ(total, 100000);
+      EXPECT_NE(report.find("[ＤＲＣエラー出力]"), std::string::npos);
+      EXPECT_NE(report.find("[ＤＲＣ終了]"), std::string::npos);
+      EXPECT_NE(report.find("[レベル内エラー出力(2)]"), std::string::npos);  // the second layer ran
+    } else {
+      EXPECT_EQ(total, 0);
+      EXPECT_EQ(report.find("[ＤＲＣエラー出力]"), std::string::npos);
+      EXPECT_NE(report.find("[エラー数オーバーによる処理中断］"), std::string::npos);
+      EXPECT_EQ(report.find("[レベル内エラー出力(2)]"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(DrcRun, ASilkLayerWithoutAResistLevelIsReportedOnceAndSkipped) {
+  board.SetLevel(1, 1, 5);
+  board.SetLevel(3, 1, 5);  // two silk levels of layer 1, no resist level
+  MsgBoxScript::Expect("ViaLayer設定に異常がありました");
+  EXPECT_EQ(Run(kDrcSilkResist), 1);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "DRC FATAL ERROR");
+  EXPECT_EQ(MsgBoxScript::Shown()[0].owner, nullptr);
+  EXPECT_EQ(Report().find("[塗り込み図形の展開(1)]"), std::string::npos);
+  EXPECT_EQ(port.polls, 0);
+}
+
+TEST_F(DrcRun, AnAreaLevelOfAnOrdinaryClearanceRuleIsSkipped) {
+  board.SetLevel(3, 0, 8);  // a keep-out level over every layer
+  board.SetClearance(1, 18, 128, 100000);
+  board.AddFill(3, -1, 0, 0, 1000000, 1000000);
+  for (const int16_t kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    board.Rule(1).kind = kind;
+    port.polls = 0;
+    port.details.clear();
+    outline = -7;
+    EXPECT_EQ(Run(kDrcProhibited), 1);
+    EXPECT_EQ(outline, 0);
+    EXPECT_EQ(port.polls, kind == 1 ? 0 : 1);  // the keep-out pass ran only for kind 2
+    EXPECT_EQ(Of(kMsgGroup), (std::vector<Msg>{{kMsgGroup, 3, 1}}));
+  }
+}
+
+TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
+  board.SetPlaneLineWidth(1, 0);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  board.SetClearance(1, 18, 128, 100000);
+  board.Rule(1).kind = 2;
+  const struct {
+    int16_t level;
+    uint32_t type;
+    uint32_t flags;
+  } cases[] = {
+      {3, 8, kDrcProhibited},    // a keep-out area (no conductor fill yet): no set is left to test
+      {1, 2, kDrcRoutingParts},  // a wiring level's fill
+  };
+  MsgBoxScript::AllowAll();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    board.SetLevel(c.level, c.level == 3 ? 0 : 1, c.type);
+    board.AddFill(c.level, -1, 0, 0, 1000000, 1000000);
+    ScriptedUi::ends = 0;
+    total = -7;
+    EXPECT_EQ(Run(c.flags), 1);
+    EXPECT_EQ(total, 0);
+    const std::string report = Report();
+    const std::string last = "[塗り込みデータ異常のため処理を中断]\n";
+    ASSERT_GE(report.size(), last.size());
+    EXPECT_EQ(report.substr(report.size() - last.size()), last);
+    EXPECT_EQ(ScriptedUi::ends, 1);
+    EXPECT_EQ(port.polls, 0);  // no pass ran
+  }
+}
+
+TEST_F(DrcRun, EveryLivePinStartsAsItsOwnPhysicalNet) {
+  Place(NewShape({{"1", 1, 1, 0, 0}, {"2", -1, 1, 100000, 0}, {"3", 3, 1, 200000, 0}}), 0, 0);
+  Pin(0).lgNet = 7;
+  Pin(1).lgNet = 12;
+  Pin(2).status |= kFigDeleted;
+  Pin(2).phNet = 99;
+  DrcRun_InitPinNetTable();
+  EXPECT_EQ(DrcNet_PinNetMax(), 1);
+  EXPECT_EQ(DrcNet_Count(), 1);
+  EXPECT_EQ(Pin(0).phNet, 0);
+  EXPECT_EQ(Pin(1).phNet, 1);
+  EXPECT_EQ(Pin(2).phNet, 99);  // a deleted pin keeps what it had
+  EXPECT_EQ(DrcNet_State(0), kDrcNetOnePin);
+  EXPECT_EQ(DrcNet_State(1), kDrcNetNoPin);  // a negative pin number
+  EXPECT_EQ(DrcNet_Table().entries[1].logicalNet, 12);
+  EXPECT_EQ(DrcRun_NewNetNo(), 20000);
+  Pin(1).lgNet = 25000;
+  DrcRun_InitPinNetTable();
+  EXPECT_EQ(DrcRun_NewNetNo(), 25001);
+}
+
+}  // namespace
