@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/db/figures/figure_counts.h"
@@ -118,10 +119,15 @@ GroupEnd Stop(const Run& r, int16_t phase) {
   return GroupEnd::kFatal;
 }
 
-// The planes of the levels into the layer's plane list; false on a failure.
+// The planes of the levels into the layer's plane list, one fill set a
+// level; false on a failure.
 bool Planes(const Run& r, const std::vector<int16_t>& levels, int clearNet) {
-  for (int16_t lv : levels)
+  DrcShapeTables& t = Shapes();
+  for (int16_t lv : levels) {
     if (!DrcPZbConv_DrcPln(r.ctx, lv, clearNet)) return false;
+    t.layerFills.push_back(std::move(t.levelFills));
+    t.levelFills = DrcFillSet{};
+  }
   return true;
 }
 
