@@ -16,6 +16,7 @@
 #include "editor/nets/part_update_dialog.h"
 #include "editor/parts/part_in_dialog.h"
 #include "editor/plot/gb_param.h"
+#include "editor/plot/hp_param.h"
 #include "editor/parts/part_list_out.h"
 #include "editor/parts/part_list_settings_dialog.h"
 #include "editor/parts/part_table_dialog.h"
@@ -81,6 +82,7 @@ constexpr ShellEntries Entries() {
   e.chiOutDlgOpen = ChiOutDlg_Open;
   e.partUpdateOpen = PartUpdate_Open;
   e.gbOutMain = GbOutMain;
+  e.hpOutMain = HpOutMain;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

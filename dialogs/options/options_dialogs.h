@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dialogs/options/gb_out_param.h"
+#include "dialogs/options/plot_param.h"
 #include "dialogs/zevdlg_api.h"
 
 // The Gerber output dialog over the record: 1 when it ends with OK, else 0;
@@ -23,3 +24,13 @@ using GbOutDialogHook = GbOutDialogAnswer (*)(GbOutParam* param);
 ZEVDLG_API void DLG_GBOutSetTestHook(GbOutDialogHook hook);
 // The runProc results of the runs the hook started since the hook was set.
 ZEVDLG_API int DLG_GBOutLastRunResult();
+
+// The plot dialog over the record: 1 when it ends with OK, else 0; 0 at once
+// for a null record or one without a board name.
+ZEVDLG_API int DLG_Plot(void* context, PlotParam* param);
+
+// Tests: while set, DLG_Plot asks the hook instead of a window, as
+// DLG_GBOutSetTestHook does for the Gerber dialog.
+using PlotDialogHook = GbOutDialogAnswer (*)(PlotParam* param);
+ZEVDLG_API void DLG_PlotSetTestHook(PlotDialogHook hook);
+ZEVDLG_API int DLG_PlotLastRunResult();
