@@ -2,6 +2,8 @@
 // draws the elements whose pen the pass's pre-passes chose, then the VIA and
 // pin pass and the special texts that become VIAs.
 #pragma once
+#include <functional>
+
 #include "core/db/figures/text_record.h"
 #include "dialogs/options/plot_param.h"
 #include "editor/plot/hp_commands.h"
@@ -29,3 +31,7 @@ int HpViaOut(PlotParam* param, PlotCountTbl* countTbl);
 // The VIA number a special text stands for (above 0), or -1 for an ordinary
 // text.
 int HpTextViaParse(const TextRec& text);
+
+// Tests: while set, the VIA and pin pass asks the hook (which may write and
+// warn as the pass does); its result is the pass's.
+void HpViaOutStandin_SetHook(std::function<int(PlotParam*, PlotCountTbl*)> hook);

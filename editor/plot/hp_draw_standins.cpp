@@ -3,6 +3,8 @@
 // and succeed; no text is special.
 #include "editor/plot/hp_draw.h"
 
+#include <utility>
+
 #define HP_DRAW_STANDIN(name) \
   int name(OutHandle, plat::Hwnd, PlotParam*, PlotCountTbl*) { return 1; }
 HP_DRAW_STANDIN(HpLineTapersFig)
@@ -21,6 +23,15 @@ HP_DRAW_STANDIN(HpPlanesSingle)
 HP_DRAW_STANDIN(HpPlanesPart)
 #undef HP_DRAW_STANDIN
 
-int HpViaOut(PlotParam*, PlotCountTbl*) { return 1; }
+namespace {
+std::function<int(PlotParam*, PlotCountTbl*)>& ViaHook() {
+  static std::function<int(PlotParam*, PlotCountTbl*)> hook;
+  return hook;
+}
+}  // namespace
+
+void HpViaOutStandin_SetHook(std::function<int(PlotParam*, PlotCountTbl*)> hook) { ViaHook() = std::move(hook); }
+
+int HpViaOut(PlotParam* param, PlotCountTbl* countTbl) { return ViaHook() ? ViaHook()(param, countTbl) : 1; }
 
 int HpTextViaParse(const TextRec&) { return -1; }
