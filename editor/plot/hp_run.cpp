@@ -23,6 +23,7 @@
 #include "editor/nets/netin_file.h"
 #include "editor/plot/hp_draw.h"
 #include "editor/plot/hp_pass.h"
+#include "editor/plot/out_design_read.h"
 #include "editor/plot/out_files.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/shell/editor_strings.h"
@@ -64,30 +65,6 @@ std::string WithPath(int id) {
 
 void Abort(plat::Hwnd owner, const std::string& text) {
   VIEW_MessageBox(owner, text, EDT_LoadString(EDS_GB_CAP_ABORT), plat::MB_OK | plat::MB_ICONERROR);
-}
-
-// The concurrent-design data lock for the run's reading of the design.
-class DataLock {
- public:
-  DataLock() : client_(ENGENV_ConcurrentMode() ? ENGENV_MemberClient() : nullptr) {
-    if (client_) client_->ReqLock2(5000, 0, 0);
-  }
-  ~DataLock() {
-    if (client_) client_->ReqUnlock2();
-  }
-  DataLock(const DataLock&) = delete;
-  DataLock& operator=(const DataLock&) = delete;
-
- private:
-  DinMemberClient* client_;
-};
-
-int32_t FigPlaneOffset() {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  if (!ctx) return 0;
-  const int32_t offset = SYS_GetFigPlaneMethod_Offset(ctx);
-  DDM_Close(ctx);
-  return offset;
 }
 
 const char* LevelName(const GbLevelTbl* t, int level) {
@@ -291,9 +268,9 @@ int HpOutRun(plat::Hwnd owner, PlotParam* p) {
     Abort(owner, EDT_LoadString(EDS_HP_RUN_INIT_FAILED));
     return 0;
   }
-  std::optional<DataLock> lock;
+  std::optional<OutDataLock> lock;
   lock.emplace();
-  o.gbFigPlaneOffset = FigPlaneOffset();
+  o.gbFigPlaneOffset = OutFigPlaneOffset();
   o.gbWarn = 0;
   o.gbError = 0;
   o.gbFileIndex = 0;
