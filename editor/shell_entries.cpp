@@ -17,6 +17,7 @@
 #include "editor/parts/part_in_dialog.h"
 #include "editor/plot/gb_in_param.h"
 #include "editor/plot/gb_param.h"
+#include "editor/plot/hp_param.h"
 #include "editor/parts/part_list_out.h"
 #include "editor/parts/part_list_settings_dialog.h"
 #include "editor/parts/part_table_dialog.h"
@@ -83,6 +84,7 @@ constexpr ShellEntries Entries() {
   e.partUpdateOpen = PartUpdate_Open;
   e.gbOutMain = GbOutMain;
   e.gbInMain = GbInMain;
+  e.hpOutMain = HpOutMain;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

@@ -6,6 +6,7 @@
 
 #include "dialogs/options/gb_in_param.h"
 #include "dialogs/options/gb_out_param.h"
+#include "dialogs/options/plot_param.h"
 #include "dialogs/zevdlg_api.h"
 
 // The Gerber output dialog over the record: 1 when it ends with OK, else 0;
@@ -39,3 +40,12 @@ using GbInDialogHook = GbOutDialogAnswer (*)(GbInParam* param);
 ZEVDLG_API void DLG_GBInSetTestHook(GbInDialogHook hook);
 // The result of the last runProc the hook started; -1 before any.
 ZEVDLG_API int DLG_GBInLastRunResult();
+// The plot dialog over the record: 1 when it ends with OK, else 0; 0 at once
+// for a null record or one without a board name.
+ZEVDLG_API int DLG_Plot(void* context, PlotParam* param);
+
+// Tests: while set, DLG_Plot asks the hook instead of a window, as
+// DLG_GBOutSetTestHook does for the Gerber dialog.
+using PlotDialogHook = GbOutDialogAnswer (*)(PlotParam* param);
+ZEVDLG_API void DLG_PlotSetTestHook(PlotDialogHook hook);
+ZEVDLG_API int DLG_PlotLastRunResult();

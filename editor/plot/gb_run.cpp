@@ -24,6 +24,7 @@
 #include "editor/plot/gb_passes.h"
 #include "editor/plot/gb_rs274x.h"
 #include "editor/plot/gb_summary.h"
+#include "editor/plot/out_design_read.h"
 #include "editor/plot/out_files.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/shell/editor_strings.h"
@@ -71,31 +72,6 @@ void ReplaceFirst(std::string* s, const char* from, const char* to) {
 void ReplaceAll(std::string* s, const char* from, const char* to) {
   for (size_t at = 0; (at = s->find(from, at)) != std::string::npos; at += std::strlen(to))
     s->replace(at, std::strlen(from), to);
-}
-
-// The concurrent-design data lock for the run's reading of the design; after
-// its time-out the run goes on without it, as a command does.
-class DataLock {
- public:
-  DataLock() : client_(ENGENV_ConcurrentMode() ? ENGENV_MemberClient() : nullptr) {
-    if (client_) client_->ReqLock2(5000, 0, 0);
-  }
-  ~DataLock() {
-    if (client_) client_->ReqUnlock2();
-  }
-  DataLock(const DataLock&) = delete;
-  DataLock& operator=(const DataLock&) = delete;
-
- private:
-  DinMemberClient* client_;
-};
-
-int32_t FigPlaneOffset() {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  if (!ctx) return 0;
-  const int32_t offset = SYS_GetFigPlaneMethod_Offset(ctx);
-  DDM_Close(ctx);
-  return offset;
 }
 
 }  // namespace
@@ -200,9 +176,9 @@ int GbOutRun(plat::Hwnd owner, GbOutParam* p) {
     Abort(owner, EDT_LoadString(EDS_GB_RUN_DCODE_FAILED));
     return 0;
   }
-  std::optional<DataLock> lock;
+  std::optional<OutDataLock> lock;
   lock.emplace();
-  r.gbFigPlaneOffset = FigPlaneOffset();
+  r.gbFigPlaneOffset = OutFigPlaneOffset();
   r.gbWarn = 0;
   r.gbError = 0;
   r.gbFileIndex = 0;

@@ -1,0 +1,199 @@
+// Plotted chains and arcs (see the header).
+//
+// NOTES ON THE DESIGN
+//
+// (1) A chain longer than the buffer is written in pieces; each later piece
+//     starts again at the last point of the piece before, so the segment
+//     joining two pieces is drawn.
+#include "editor/plot/hp_chains.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "editor/plot/hp_corners.h"
+
+namespace {
+
+constexpr double kDeg = 57.29577952;
+
+HpRunState& R() { return HpRun(); }
+
+int Flush(OutHandle file, plat::Hwnd owner, const PlotSet& set) {
+  return HpWrite(file, owner, set, R().hpCmd);
+}
+
+double EndAngle(int32_t cx, int32_t cy, int32_t x, int32_t y) {
+  const double dx = static_cast<double>(x) - cx, dy = static_cast<double>(y) - cy;
+  if (dx == 0) return dy > 0 ? 90.0 : 270.0;
+  return std::atan(dy / dx) * kDeg + (dx > 0 ? 360.0 : 180.0);
+}
+
+// p moved by h along the ray from the centre (outward for h > 0).
+HpPoint Radial(int32_t cx, int32_t cy, int32_t x, int32_t y, double h) {
+  const double dx = static_cast<double>(x) - cx, dy = static_cast<double>(y) - cy;
+  const double r = std::hypot(dx, dy);
+  if (r == 0) return {x, y};
+  return {static_cast<int32_t>(std::lround(x + dx / r * h)), static_cast<int32_t>(std::lround(y + dy / r * h))};
+}
+
+std::string CapText(int32_t x, int32_t y) {
+  HpRunState& r = R();
+  HpPointText(x, y);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "AA%s,%s,%.2f,5;", r.hpXText.c_str(), r.hpYText.c_str(),
+                r.hpMirror == 1 || r.hpMirror == 2 ? -180.0 : 180.0);
+  return buf;
+}
+
+}  // namespace
+
+std::string HpPenWidthText() {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%f", 2.0 * R().hpHalfX / 100000.0 * R().hpScale);
+  std::string w = buf;
+  while (!w.empty() && w.back() == '0') w.pop_back();
+  if (!w.empty() && w.back() == '.') w.pop_back();
+  return "PW" + (w.empty() ? std::string("0") : w);
+}
+
+int HpPolyAdd(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int more) {
+  HpRunState& r = R();
+  r.hpPoly[++r.hpPolyLast] = {x, y};
+  if (more != 0 && r.hpPolyLast < kHpPolyPoints - 1) return 1;
+  const HpPoint last = r.hpPoly[r.hpPolyLast];
+  const int ok = r.hpHalfX == 0 ? HpPolyThin(file, owner, set) : HpPolyWide(file, owner, set);
+  if (!ok) return 0;
+  r.hpPolyLast = -1;
+  if (more != 0) r.hpPoly[++r.hpPolyLast] = last;  // see note (1)
+  return 1;
+}
+
+int HpPolyThin(OutHandle file, plat::Hwnd owner, const PlotSet& set) {
+  HpRunState& r = R();
+  for (int i = 0; i <= r.hpPolyLast; ++i) {
+    HpPA(r.hpPoly[i].x, r.hpPoly[i].y);
+    if (i == 0) r.hpCmd += set.format == 1 ? "PW0.0LA1,4PD;" : "PD;";
+    if ((i + 1) % 6 == 0 && !Flush(file, owner, set)) return 0;
+  }
+  r.hpCmd += "PU;";
+  return Flush(file, owner, set);
+}
+
+int HpPolyWidePW(OutHandle file, plat::Hwnd owner, const PlotSet& set) {
+  HpRunState& r = R();
+  for (int i = 0; i <= r.hpPolyLast; ++i) {
+    HpPA(r.hpPoly[i].x, r.hpPoly[i].y);
+    if (i == 0) r.hpCmd += HpPenWidthText() + (r.hpHalfY != 0 ? "LA1,2PD;" : "LA1,4PD;");
+    if ((i + 1) % 6 == 0 && !Flush(file, owner, set)) return 0;
+  }
+  r.hpCmd += "PU;";
+  return Flush(file, owner, set);
+}
+
+void HpPolyReverse() {
+  HpRunState& r = R();
+  std::reverse(r.hpPoly, r.hpPoly + r.hpPolyLast + 1);
+}
+
+void HpPolyRoundBegin() {
+  const HpSeg s = HpOffsetSeg(0, 0);
+  HpPA(s.x1, s.y1);
+}
+
+void HpPolyRoundEnd() {
+  HpRunState& r = R();
+  const int last = r.hpPolyLast;
+  const HpSeg s = HpOffsetSeg(0, last - 1);
+  r.hpArcSweep = 180.0;
+  HpAA(s.x2, s.y2, r.hpPoly[last].x, r.hpPoly[last].y, 0);
+}
+
+void HpPolySquareBegin() {
+  static constexpr int kCorner[] = {4, 1, 1, 2, 2, 3, 3, 4};
+  HpPenCornerPoint(kCorner[HpSegDir(HpBufferSeg(0)) - 1], 0);
+}
+
+void HpPolySquareEnd() {
+  static constexpr int kCorners[8][3] = {{1, 2, 0}, {1, 2, 3}, {2, 3, 0}, {2, 3, 4},
+                                         {3, 4, 0}, {3, 4, 1}, {4, 1, 0}, {4, 1, 2}};
+  const int last = R().hpPolyLast;
+  for (int k : kCorners[HpSegDir(HpBufferSeg(last - 1)) - 1])
+    if (k) HpPenCornerPoint(k, last);
+}
+
+int HpPolyWide(OutHandle file, plat::Hwnd owner, const PlotSet& set) {
+  HpRunState& r = R();
+  if (set.format == 1) return HpPolyWidePW(file, owner, set);
+  if (r.hpPolyLast < 1) return HpPolyThin(file, owner, set);  // a lone point has no outline
+  const bool square = r.hpHalfY != 0;
+  if (square) HpPolySquareBegin();
+  else HpPolyRoundBegin();
+  r.hpCmd += "PD;";
+  for (int side = 0; side < 2; ++side) {
+    if (side == 1) HpPolyReverse();
+    for (int i = 1; i < r.hpPolyLast; ++i) {
+      if (square) HpSquareCorner(i);
+      else HpRoundCorner(i);
+      if (!Flush(file, owner, set)) return 0;
+    }
+    if (square) HpPolySquareEnd();
+    else HpPolyRoundEnd();
+    if (!square && !Flush(file, owner, set)) return 0;
+  }
+  r.hpCmd += "PU;";
+  return Flush(file, owner, set);
+}
+
+int HpArcWidePW(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t cx, int32_t cy, int32_t sx,
+                int32_t sy) {
+  HpRunState& r = R();
+  HpPA(sx, sy);
+  r.hpCmd += HpPenWidthText() + (r.hpHalfY != 0 ? "LA1,2PD;" : "LA1,4PD;");
+  const std::string sweep = HpSweepText("360");
+  const int chord = HpChordAngle(std::hypot(static_cast<double>(sx) - cx, static_cast<double>(sy) - cy));
+  HpPointText(cx, cy);
+  r.hpCmd += "AA" + r.hpXText + "," + r.hpYText + "," + sweep + "," + std::to_string(chord) + ";PU;";
+  return Flush(file, owner, set);
+}
+
+int HpArcOutline(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t cx, int32_t cy, int32_t sx,
+                 int32_t sy, int32_t ex, int32_t ey) {
+  HpRunState& r = R();
+  const double radius = std::hypot(static_cast<double>(sx) - cx, static_cast<double>(sy) - cy);
+  const int32_t h = r.hpHalfX;
+  const HpPoint outer = Radial(cx, cy, sx, sy, h);
+  HpPA(outer.x, outer.y);
+  r.hpCmd += "PD;";
+  HpAA(outer.x, outer.y, cx, cy, 0);
+  if (!Flush(file, owner, set)) return 0;
+  r.hpCmd = CapText(ex, ey);
+  if (std::fabs(radius - h) > 5) {
+    const HpPoint inner = Radial(cx, cy, ex, ey, -h);
+    // HpAA kept the outer sweep negated under mirroring and negates again.
+    if (r.hpMirror == 0) r.hpArcSweep = -r.hpArcSweep;
+    HpAA(inner.x, inner.y, cx, cy, 0);
+  }
+  if (!Flush(file, owner, set)) return 0;
+  r.hpCmd = CapText(sx, sy) + "PU;";
+  return Flush(file, owner, set);
+}
+
+int HpArcElem(OutHandle file, plat::Hwnd owner, const PlotSet& set, const HpArc& arc) {
+  HpRunState& r = R();
+  int32_t sx = arc.x1, sy = arc.y1, ex = arc.x2, ey = arc.y2;
+  if (arc.kind == 1313) {
+    std::swap(sx, ex);
+    std::swap(sy, ey);
+  }
+  OutArcFitEnds(arc.cx, arc.cy, &sx, &sy, &ex, &ey);
+  const double a1 = EndAngle(arc.cx, arc.cy, sx, sy);
+  const double a2 = EndAngle(arc.cx, arc.cy, ex, ey);
+  r.hpArcSweep = a1 < a2 ? a2 - a1 : 360.0 - a1 + a2;
+  if (set.format == 1) return HpArcWidePW(file, owner, set, arc.cx, arc.cy, sx, sy);
+  if (r.hpHalfX == 0) {
+    HpAA(sx, sy, arc.cx, arc.cy, 1);
+    return Flush(file, owner, set);
+  }
+  return HpArcOutline(file, owner, set, arc.cx, arc.cy, sx, sy, ex, ey);
+}

@@ -1,0 +1,73 @@
+// HPGL command output: the plot run's state, design points as plotter
+// coordinate texts, the record writer every plot command goes through, the
+// arc command, the current base size, the count table, the pen list, net pen
+// look-ups and the segment angles of the point buffer.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dialogs/options/plot_param.h"
+#include "editor/plot/out_files.h"
+#include "platform/msgbox.h"
+
+constexpr int kHpRecord = 128;     // characters of a record
+constexpr int kHpPolyPoints = 201;  // points of the chain buffer
+constexpr int32_t kHpUnit = 2500;  // design units of a plotter unit
+
+struct HpPoint {
+  int32_t x, y;
+};
+
+// One counted kind of element: kind 1 VIA or pin, 2 line, 3 text, 4 fill.
+struct HpCountEntry {
+  int16_t pen;
+  int32_t sizeNo;
+  int32_t count;
+  int16_t kind;
+};
+// The count table of a run; it grows as a file needs.
+struct PlotCountTbl {
+  std::vector<HpCountEntry> entries;
+};
+
+// The state of a plot run (one run at a time, on the UI thread); set for
+// each output file when the file is begun.
+struct HpRunState {
+  std::string hpCmd;
+  std::string hpXText, hpYText;
+  double hpArcSweep = 0;
+  int16_t hpRecordFill = 0;
+  double hpScale = 1.0;
+  int16_t hpMirror = 0;
+  int32_t hpRotation = 0;
+  int32_t hpOffsetX = 0, hpOffsetY = 0;
+  int32_t hpOriginX = 0, hpOriginY = 0;
+  int16_t hpPen = 0;
+  std::vector<int16_t> hpPenList;
+  int32_t hpHalfX = 0, hpHalfY = 0, hpHalfOff = 0;
+  HpPoint hpPoly[kHpPolyPoints] = {};
+  int16_t hpPolyLast = -1;
+};
+HpRunState& HpRun();
+
+void HpPointText(int32_t x, int32_t y);
+// Writes text under the record rules of set: 1, or 0 after the write error
+// (bit 0x8000). Empties hpCmd after success.
+int HpWrite(OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::string& text);
+void HpPA(int32_t x, int32_t y);
+void HpAA(int32_t sx, int32_t sy, int32_t cx, int32_t cy, int penFlag);
+// The sweep text of hpArcSweep ("360.00" or "360" for a full circle).
+std::string HpSweepText(const char* fullCircle);
+// The chord angle of an arc of radius r (design units, before scaling).
+int HpChordAngle(double r);
+void HpSizeSelect(const PlotSizeTbl* sizeTbl, int32_t sizeNo);
+void HpCountAdd(PlotCountTbl* countTbl, int32_t sizeNo, int16_t kind);
+void HpPenListAdd(int16_t pen);
+void HpPenListSort();
+// The net's pen in the list (plus 1000 with its flag), or 0.
+int32_t HpNetPenLookup(const PlotNetTbl* netPens, int32_t net);
+
+double HpSegSlope(int i);
+double HpSegTurn(int i);
+int HpSegBend(int i);

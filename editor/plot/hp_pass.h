@@ -1,0 +1,31 @@
+// The element passes of a plot file (planes, lines, arcs, texts): the pen
+// pre-passes that give every element on the file's levels its pen and write
+// the pen and D-code warnings, and the frame that selects the pens in
+// ascending order and runs the drawing steps for each.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "dialogs/options/plot_param.h"
+#include "editor/plot/hp_commands.h"
+
+// Where an element's pen is kept for the drawing steps: its page kind,
+// page serial and record index (planes: index 0). The design records are
+// never written.
+struct HpPenKey {
+  int kind;
+  int16_t serial;
+  int32_t index;
+  bool operator<(const HpPenKey& o) const {
+    return std::tie(kind, serial, index) < std::tie(o.kind, o.serial, o.index);
+  }
+};
+// The pens of the current pass: 0 not plotted, p thin, p + 1000 wide.
+std::map<HpPenKey, int32_t>& HpPassPens();
+
+// Each: 1 when the file was written without error, else 0.
+int HpOutPlanes(PlotParam* param, PlotCountTbl* countTbl);
+int HpOutLines(PlotParam* param, PlotCountTbl* countTbl);
+int HpOutArcs(PlotParam* param, PlotCountTbl* countTbl);
+int HpOutTexts(PlotParam* param, PlotCountTbl* countTbl);
