@@ -124,7 +124,6 @@ TEST_F(GbPasses, LinesOfOneNumberAreWrittenAsChainsInPageOrder) {
       {{{1, 0, 0, 0}, {1, 0, 1, 1}}, a + "D02*" + b + "D01*" + c + "D01*"},
   };
   for (const Chain& k : cases) {
-    DDM_Close(ctx);
     TearDown();
     SetUp();
     for (const auto& l : k.lines) FigLine(1, 5, l[0] * kMm, l[1] * kMm, l[2] * kMm, l[3] * kMm);
