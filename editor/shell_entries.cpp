@@ -3,6 +3,7 @@
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
 #include "editor/edit/work_data.h"
+#include "editor/exchange/dxf_in_cmd.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
@@ -81,6 +82,7 @@ constexpr ShellEntries Entries() {
   e.chiOutDlgOpen = ChiOutDlg_Open;
   e.partUpdateOpen = PartUpdate_Open;
   e.gbOutMain = GbOutMain;
+  e.dxfInMain = DxfInMain;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

@@ -957,6 +957,17 @@ constexpr plat::StringRow kStrings[] = {
     {5986, "GB file FileOpenError"},
     {5987, "RS274X FileOpenError"},
     {5988, "GB RS274X FileOpenError"},
+    {6250, " DXFサマリーファイルをオープンできません"},
+    {6251, "DXFIN"},
+    {6252, " DXFファイルをオープンできません"},
+    {6253, "DXF"},
+    {6254, " ライン表を更新しました"},
+    {6255, "DXF IN 終了しました。\n\n取り込めない図形等がありましたので　DXFIN.logﾌｧｲﾙでご確認ください\n　　　　　　　　　　（このTPWと同じフォルダにあります）"},
+    {6256, "DXFIN終了"},
+    {6257, " DXF IN 終了しました "},
+    {6258, " 作業エリア範囲外のデータがありましたので読み飛ばしました"},
+    {6259, " 制限値を超えるデータがありましたので読み飛ばしました"},
+    {6260, " このファイルは読み込めません（BlockNestError)"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
