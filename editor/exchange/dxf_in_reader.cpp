@@ -103,8 +103,8 @@ int DxfReadInsert(DxfSource& s) {
     if (x) place.ox = DxfAdd(baseX, DxfAdd(DxfToDesign(v), top ? DxfInRun().originX : 0));
     if (y) place.oy = DxfAdd(baseY, DxfAdd(DxfToDesign(v), top ? DxfInRun().originY : 0));
     // Scale factors are not applied: the block is drawn at full size.
-    if (xs) LogNamed(s, plat::ToSjis("%s, X尺度%s").c_str(), place.name, s.line);
-    if (ys) LogNamed(s, plat::ToSjis("%s, Y尺度%s").c_str(), place.name, s.line);
+    if (xs) LogNamed(s, plat::ToSjis("%s, X尺度%s\n").c_str(), place.name, s.line);
+    if (ys) LogNamed(s, plat::ToSjis("%s, Y尺度%s\n").c_str(), place.name, s.line);
     if (!angle) return kDxfUsed;
     place.angle = v + enclosing;
     if (place.angle >= 360.0) place.angle -= 360.0;
