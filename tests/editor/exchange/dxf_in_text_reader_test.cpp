@@ -134,6 +134,27 @@ TEST_F(DxfReader, LongerNamesConvertAtTheTopLevelButNotInABlock) {
   EXPECT_EQ(LogText(), "B, LINEX\n");
 }
 
+// "66" before the name is ignored by itself; its value "1" is then taken for
+// a code to skip, which drops the "2" line, and the block name is not read.
+TEST_F(DxfReader, Group66BeforeTheNameLosesTheBlockName) {
+  const std::string block = Block("B", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n");
+  Read(block + Entities("0\nINSERT\n66\n1\n2\nB\n10\n0\n20\n0\n0\n"));
+  EXPECT_TRUE(Figures().empty());
+  Read(block + Entities("0\nINSERT\n2\nB\n66\n1\n10\n0\n20\n0\n0\n"));
+  EXPECT_EQ(Figures().size(), 1u);
+}
+
+// A bulge of 0.6 on a chord of 1 mm: radius 56666.7 design units, rounded
+// at the top level, truncated in a block.
+TEST_F(DxfReader, ABulgeRadiusIsRoundedAtTheTopLevelAndTruncatedInABlock) {
+  const std::string poly = "0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n42\n0.6\n0\nVERTEX\n10\n1\n20\n0\n0\nSEQEND\n";
+  Read(Block("B", poly) + Entities(poly + "0\nINSERT\n2\nB\n10\n0\n20\n0\n0\n"));
+  const std::vector<QNFigRec> f = Figures();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].length, 56667);
+  EXPECT_EQ(f[1].length, 56666);
+}
+
 TEST_F(DxfReader, ABlockInsertingItselfEndsTheFileAfterWhatCameBefore) {
   const std::string self = Block("S", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nINSERT\n2\nS\n10\n0\n20\n0\n0\n");
   EXPECT_EQ(Read(self + Entities("0\nINSERT\n2\nS\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n5\n21\n0\n")), 0);
@@ -171,7 +192,14 @@ TEST_F(DxfReader, HostileInputsEndTheRunWithCompleteRecords) {
   };
   for (const Case& c : cases) {
     SetUp();
+    // What the design had stays.
+    QNFigRec had{};
+    PDL_MakeNewQNLine(1297, &had, 1, -1, -1, -1, 5, 6, 7, 8);
+    DataPH* page = nullptr;
+    ASSERT_NE(PDL_InsertNewData(kLevel, &had, &page), nullptr);
     Read(c.dxf);
+    ASSERT_FALSE(Figures().empty()) << c.name;
+    EXPECT_EQ(SegOf(Figures()[0]), (Seg{1297, 5, 6, 7, 8})) << c.name;
     for (const QNFigRec& r : Figures()) {
       EXPECT_TRUE(r.kind == 1297 || r.kind == 1313 || r.kind == 1314) << c.name;
       EXPECT_LE(std::abs(r.u.ends.x1), 150000000) << c.name;
