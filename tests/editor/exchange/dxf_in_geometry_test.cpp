@@ -117,6 +117,31 @@ TEST_F(DxfGeometry, AnLwPolylineWithoutConstantWidthKeepsTheRestOfTheFile) {
                                                {1297, 100000, 100000, 200000, 200000}}));
 }
 
+// A vertex outside the work area: a POLYLINE moves on to it (both its
+// segments are lost), an LWPOLYLINE goes on from the last vertex kept.
+TEST_F(DxfGeometry, ALeftOutVertexMovesAPolylineOnButNotAnLwPolyline) {
+  Read(Entities(Lines({"0", "POLYLINE", "70", "0", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "2000",
+                       "20", "0", "0", "VERTEX", "10", "1", "20", "1", "0", "SEQEND"})));
+  EXPECT_TRUE(Figures().empty());
+  Read(Entities(Lines({"0", "LWPOLYLINE", "90", "3", "70", "0", "10", "0", "20", "0", "10", "2000", "20", "0", "10",
+                       "1", "20", "1", "0"})));
+  EXPECT_EQ(Segs(Figures()), (std::vector<Seg>{{1297, 0, 0, 100000, 100000}}));
+  EXPECT_EQ(DxfInRun().outOfArea, 1);
+}
+
+// In a block a circle needs its start inside the work area both before and
+// after placing.
+TEST_F(DxfGeometry, ACircleInABlockIsTestedBeforeAndAfterPlacing) {
+  const std::string blocks = Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "C", "10", "0", "20", "0", "0",
+                                    "CIRCLE", "10", "1499", "20", "0", "40", "2", "0", "CIRCLE", "10", "0", "20", "0",
+                                    "40", "1", "0", "ENDBLK", "0", "ENDSEC"});
+  Read(blocks + Entities(Lines({"0", "INSERT", "2", "C", "10", "-100", "20", "0", "0"})));
+  const std::vector<QNFigRec> f = Figures();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].p.centre.x, -10000000);
+  EXPECT_EQ(DxfInRun().outOfArea, 1);
+}
+
 TEST_F(DxfGeometry, TwoPolylinesOfOneWidthShareOneNewLineRow) {
   void* lines = TLL_Get_TllClass();
   const std::string poly = Lines({"0", "LWPOLYLINE", "90", "2", "70", "0", "43", "0.2", "10", "0", "20", "0", "10",
