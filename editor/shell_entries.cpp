@@ -3,6 +3,7 @@
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
 #include "editor/edit/work_data.h"
+#include "editor/exchange/dxf_in_cmd.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
@@ -85,6 +86,7 @@ constexpr ShellEntries Entries() {
   e.gbOutMain = GbOutMain;
   e.gbInMain = GbInMain;
   e.hpOutMain = HpOutMain;
+  e.dxfInMain = DxfInMain;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

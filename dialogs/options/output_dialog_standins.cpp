@@ -71,3 +71,21 @@ int DLG_Plot(void* context, PlotParam* param) {
     g_plotLastRun = param->runProc(nullptr, param);
   return answer.result;
 }
+
+// Stand-in of the DXF input dialog until its window is built: without a test
+// hook it answers 0 and shows nothing; with one, the hook plays the user on
+// the caller's record and its answer is the dialog's.
+#include "dialogs/options/dxf_in_param.h"
+
+namespace {
+
+DxfInDialogHook g_dxfInHook = nullptr;
+
+}  // namespace
+
+void DLG_DXFINSetTestHook(DxfInDialogHook hook) { g_dxfInHook = hook; }
+
+int DLG_DXFIN(DxfInParam* param) {
+  if (!param || param->files[0].fileName[0] == '\0' || !g_dxfInHook) return 0;
+  return g_dxfInHook(param) == 1 ? 1 : 0;
+}

@@ -1,0 +1,187 @@
+// DXF geometry into figure lines and arcs: the work-area bound, the arc
+// value limit, arcs from angles, polylines with bulges and widths, and
+// entities placed by a rotated block.
+#include <gtest/gtest.h>
+
+#include "core/tables/line_table.h"
+#include "editor/exchange/dxf_in_geometry.h"
+#include "tests/editor/exchange/dxf_in_fixture.h"
+
+namespace {
+
+using namespace dxf_test;
+using DxfGeometry = DxfDesign;
+
+TEST_F(DxfGeometry, ALineOnTheWorkAreaBoundIsMadeOneBeyondIsLeftOut) {
+  Read(Entities(Lines({"0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1500", "21", "0",  //
+                       "0", "LINE", "10", "0", "20", "0", "11", "1500.00001", "21", "0"})));
+  EXPECT_EQ(Segs(Figures()), (std::vector<Seg>{{1297, 0, 0, 150000000, 0}}));
+  EXPECT_EQ(DxfInRun().outOfArea, 1);
+}
+
+TEST_F(DxfGeometry, ASolidWithItsThirdCornerOutsideGivesOnlyTheFirstSide) {
+  Read(Entities(Lines({"0", "SOLID", "10", "0", "20", "0", "11", "10", "21", "0", "12", "2000", "22", "5", "13",
+                       "0", "23", "0"})));
+  EXPECT_EQ(Segs(Figures()), (std::vector<Seg>{{1297, 0, 0, 1000000, 0}}));
+  EXPECT_EQ(DxfInRun().outOfArea, 1);
+}
+
+TEST_F(DxfGeometry, AnArcOverTheValueLimitIsLeftOutAndTheNextIsMade) {
+  GRD_SetGenten(GRD_GetObject(), 0, 7, 9);
+  Read(Entities(Lines({"0", "ARC", "10", "30000", "20", "0", "40", "1", "50", "0", "51", "90",  //
+                       "0", "ARC", "10", "0", "20", "0", "40", "10", "50", "0", "51", "90"})));
+  const std::vector<QNFigRec> f = Figures();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(SegOf(f[0]), (Seg{1314, 1000007, 9, 7, 1000009}));
+  EXPECT_EQ(f[0].p.centre.x, 7);
+  EXPECT_EQ(f[0].p.centre.y, 9);
+  EXPECT_EQ(f[0].length, 1000000);
+  EXPECT_EQ(DxfInRun().overLimit, 1);
+  EXPECT_EQ(DxfInRun().outOfArea, 0);
+}
+
+// A POLYLINE's VERTEX chain: four corners, closed by flag 1 or by 128 alone.
+TEST_F(DxfGeometry, AClosedPolylineGivesFourLinesAlsoWithFlag128) {
+  for (const char* flags : {"1", "128"}) {
+    SetUp();
+    Read(Entities(Lines({"0", "POLYLINE", "66", "1", "70", flags, "0", "VERTEX", "10", "0", "20", "0", "0",
+                         "VERTEX", "10", "10", "20", "0", "0", "VERTEX", "10", "10", "20", "10", "0", "VERTEX", "10",
+                         "0", "20", "10", "0", "SEQEND"})));
+    EXPECT_EQ(Segs(Figures()), (std::vector<Seg>{{1297, 0, 0, 1000000, 0},
+                                                 {1297, 1000000, 0, 1000000, 1000000},
+                                                 {1297, 1000000, 1000000, 0, 1000000},
+                                                 {1297, 0, 1000000, 0, 0}}))
+        << flags;
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(DxfGeometry, ABulgeOfOneIsAHalfCircleItsSignTheDirection) {
+  for (const char* bulge : {"1", "-1"}) {
+    SetUp();
+    Read(Entities(Lines({"0", "POLYLINE", "70", "0", "0", "VERTEX", "10", "0", "20", "0", "42", bulge, "0",
+                         "VERTEX", "10", "10", "20", "0", "0", "SEQEND"})));
+    const std::vector<QNFigRec> f = Figures();
+    ASSERT_EQ(f.size(), 1u) << bulge;
+    EXPECT_EQ(SegOf(f[0]), (Seg{static_cast<int16_t>(bulge[0] == '-' ? 1313 : 1314), 0, 0, 1000000, 0}));
+    EXPECT_EQ(f[0].length, 500000);
+    EXPECT_EQ(f[0].p.centre.x, 500000);
+    EXPECT_EQ(f[0].p.centre.y, 0);
+    TearDown();
+  }
+  SetUp();
+}
+
+// Coinciding points with a bulge have no centre: no figure, and nothing of
+// an unset centre.
+TEST_F(DxfGeometry, ABulgedSegmentWithoutACentreMakesNoArc) {
+  Read(Entities(Lines({"0", "POLYLINE", "70", "0", "0", "VERTEX", "10", "3", "20", "3", "42", "0.5", "0", "VERTEX",
+                       "10", "3", "20", "3", "0", "SEQEND"})));
+  EXPECT_TRUE(Figures().empty());
+}
+
+TEST_F(DxfGeometry, AnLwPolylineDonutIsAFullCircleUnlessItsWidthPassesHalfTheChord) {
+  struct Case {
+    const char* width;
+    std::vector<Seg> segs;
+  };
+  for (const Case& c : {Case{"0.5", {{1314, 1000000, 0, 1000000, 0}, {1297, 0, 0, 1000000, 0}}},
+                        Case{"6", {{1297, 1000000, 0, 0, 0}, {1297, 0, 0, 1000000, 0}}}}) {
+    SetUp();
+    Read(Entities(Lines({"0", "LWPOLYLINE", "90", "2", "70", "1", "43", c.width, "10", "10", "20", "0", "42", "1.0",
+                         "10", "0", "20", "0", "42", "1.0", "0", "LINE", "10", "1", "20", "1", "11", "2", "21",
+                         "2"})));
+    std::vector<Seg> got = Segs(Figures());
+    ASSERT_EQ(got.size(), 3u) << c.width << ::testing::PrintToString(got);  // the LINE after it is read too
+    got.pop_back();
+    EXPECT_EQ(got, c.segs) << c.width;
+    if (c.width[0] == '0') {
+      const QNFigRec circle = Figures()[0];
+      EXPECT_EQ(circle.length, 500000);
+      EXPECT_EQ(circle.p.centre.x, 500000);
+    }
+    TearDown();
+  }
+  SetUp();
+}
+
+// Without group 43 (no constant width) the header ends at the first vertex
+// and the rest of the file is still read.
+TEST_F(DxfGeometry, AnLwPolylineWithoutConstantWidthKeepsTheRestOfTheFile) {
+  Read(Entities(Lines({"0", "LWPOLYLINE", "100", "AcDbPolyline", "90", "3", "70", "0", "10", "0", "20", "0", "10",
+                       "10", "20", "0", "10", "10", "20", "10", "0", "LINE", "10", "1", "20", "1", "11", "2", "21",
+                       "2"})));
+  EXPECT_EQ(Segs(Figures()), (std::vector<Seg>{{1297, 0, 0, 1000000, 0},
+                                               {1297, 1000000, 0, 1000000, 1000000},
+                                               {1297, 100000, 100000, 200000, 200000}}));
+}
+
+// A vertex outside the work area: a POLYLINE moves on to it (both its
+// segments are lost), an LWPOLYLINE goes on from the last vertex kept.
+TEST_F(DxfGeometry, ALeftOutVertexMovesAPolylineOnButNotAnLwPolyline) {
+  Read(Entities(Lines({"0", "POLYLINE", "70", "0", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "2000",
+                       "20", "0", "0", "VERTEX", "10", "1", "20", "1", "0", "SEQEND"})));
+  EXPECT_TRUE(Figures().empty());
+  Read(Entities(Lines({"0", "LWPOLYLINE", "90", "3", "70", "0", "10", "0", "20", "0", "10", "2000", "20", "0", "10",
+                       "1", "20", "1", "0"})));
+  EXPECT_EQ(Segs(Figures()), (std::vector<Seg>{{1297, 0, 0, 100000, 100000}}));
+  EXPECT_EQ(DxfInRun().outOfArea, 1);
+}
+
+// In a block a circle needs its start inside the work area both before and
+// after placing.
+TEST_F(DxfGeometry, ACircleInABlockIsTestedBeforeAndAfterPlacing) {
+  const std::string blocks = Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "C", "10", "0", "20", "0", "0",
+                                    "CIRCLE", "10", "1499", "20", "0", "40", "2", "0", "CIRCLE", "10", "0", "20", "0",
+                                    "40", "1", "0", "ENDBLK", "0", "ENDSEC"});
+  Read(blocks + Entities(Lines({"0", "INSERT", "2", "C", "10", "-100", "20", "0", "0"})));
+  const std::vector<QNFigRec> f = Figures();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].p.centre.x, -10000000);
+  EXPECT_EQ(DxfInRun().outOfArea, 1);
+}
+
+TEST_F(DxfGeometry, TwoPolylinesOfOneWidthShareOneNewLineRow) {
+  void* lines = TLL_Get_TllClass();
+  const std::string poly = Lines({"0", "LWPOLYLINE", "90", "2", "70", "0", "43", "0.2", "10", "0", "20", "0", "10",
+                                  "5", "20", "0"});
+  Read(Entities(poly + poly));
+  const std::vector<QNFigRec> f = Figures();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_GT(f[0].tableNo, 0);
+  EXPECT_EQ(f[1].tableNo, f[0].tableNo);
+  EXPECT_EQ(TLL_Get_ZLinWidth(lines, f[0].tableNo), 20000);
+  EXPECT_EQ(LogText(), "ライン番号更新 " + std::to_string(f[0].tableNo) + " \n");
+  EXPECT_EQ(DxfInRun().lineTableUpdated, 1);
+}
+
+// A block inserted at 90°: its points turn about the block's origin, then
+// move to the insertion point less the base point; a bulge arc in a block
+// truncates its radius.
+TEST_F(DxfGeometry, BlockEntitiesTurnWithTheInsertAndLoseTheBasePoint) {
+  const std::string blocks = Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "70", "0", "10", "1", "20",
+                                    "2", "0", "LINE", "10", "10", "20", "0", "11", "20", "21", "0", "0", "POLYLINE",
+                                    "70", "0", "0", "VERTEX", "10", "0", "20", "0", "42", "1", "0", "VERTEX", "10",
+                                    "0", "20", "3", "0", "SEQEND", "0", "ENDBLK", "0", "ENDSEC"});
+  Read(blocks + Entities(Lines({"0", "INSERT", "2", "B", "10", "100", "20", "200", "50", "90"})));
+  const std::vector<QNFigRec> f = Figures();
+  ASSERT_EQ(f.size(), 2u);
+  // (10, 0) → (0, 10), + (100, 200) − (1, 2).
+  EXPECT_EQ(SegOf(f[0]), (Seg{1297, 9900000, 20800000, 9900000, 21800000}));
+  EXPECT_EQ(SegOf(f[1]), (Seg{1314, 9900000, 19800000, 9600000, 19800000}));
+  EXPECT_EQ(f[1].length, 150000);
+}
+
+TEST(DxfArcCentre, FindsTheCentreOnEitherSideOrSaysWhyNot) {
+  DxfPt c;
+  EXPECT_EQ(DxfArcCentre(0, 5, 5, 5, 5, 10, &c), 1);
+  EXPECT_EQ(DxfArcCentre(0, 0, 0, 100, 0, 10, &c), 2);
+  ASSERT_EQ(DxfArcCentre(0, 0, 0, 60, 0, 50, &c), 0);
+  EXPECT_EQ(c.x, 30);
+  EXPECT_EQ(c.y, 40);
+  ASSERT_EQ(DxfArcCentre(1, 0, 0, 60, 0, 50, &c), 0);
+  EXPECT_EQ(c.y, -40);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The DXF input from the menu in the running program: DXF入力 runs through
+// the main window's dialog-command dispatch; the input dialog (a stand-in
+// until its window exists) is answered by its test hook, which sets entry A
+// to a DXF file on level 4. The figures land on level 4, "DxfIn.log" lies
+// beside the design, and every new figure and text is reported.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/concurrent/member_client_internal.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/store/design_context.h"
+#include "dialogs/options/dxf_in_param.h"
+#include "editor/exchange/dxf_in_cmd.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/program/figure_lines.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+using tolva::test::MsgBoxScript;
+
+std::string Read(const std::string& native) {
+  std::ifstream in(native, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Board(DDMContext* ctx) {
+  if (!redraw_board::PadTables(ctx)) return false;
+  EnvPathFile design{};
+  std::snprintf(design.folder, sizeof design.folder, "%s", plat::WindowsPath(tolva::test::TempDir()).c_str());
+  std::snprintf(design.file, sizeof design.file, "board");
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &design);
+  return true;
+}
+
+int g_dialogs = 0;
+
+int EntryAOnLevelFour(DxfInParam* param) {
+  ++g_dialogs;
+  param->files[0].levels[0] = 4;
+  return 1;
+}
+
+TEST(ProgramDxfIn, TheMenuImportsEntryAOntoItsLevel) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  const std::string dxf = tolva::test::TempDir() + "board-A.dxf";
+  std::ofstream(dxf, std::ios::binary) << "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n1\r\n 20\r\n2\r\n"
+                                          " 11\r\n3\r\n 21\r\n4\r\n  0\r\nCIRCLE\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n1\r\n"
+                                          "  0\r\nTEXT\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n1\r\n  1\r\nAB\r\n  0\r\n"
+                                          "ENDSEC\r\n  0\r\nEOF\r\n";
+  DxfInParamFilled() = false;
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect(" DXF IN 終了しました ");
+  DLG_DXFINSetTestHook(EntryAOnLevelFour);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  const size_t before = LiveLines().size();
+  ASSERT_TRUE(editor.MenuId(40426));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return g_dialogs == 1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  DLG_DXFINSetTestHook(nullptr);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "DXF");
+  EXPECT_EQ(LiveLines().size(), before + 2);
+  const std::string folder = plat::WindowsPath(tolva::test::TempDir());
+  EXPECT_EQ(Read(tolva::test::TempDir() + "DxfIn.log"),
+            "TPW " + folder + "board\r\n\r\nDXF " + folder + "board-A.dxf\r\r\nlevel 4\r\r\n\r\n");
+  // Two figures and one text, each registered with the member client.
+  int registered = 0;
+  for (const auto& r : TZMC_TestTakeReports())
+    if (r.operation == 1) ++registered;
+  EXPECT_EQ(registered, 3);
+  // No working copy is written beside the design or in the current folder.
+  EXPECT_TRUE(Read(tolva::test::TempDir() + "board.one").empty());
+  EXPECT_TRUE(Read("board.one").empty());
+}
+
+}  // namespace
