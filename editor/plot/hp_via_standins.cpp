@@ -1,8 +1,8 @@
 // Stand-ins of the VIA and pin pass and the special text parser until they
 // are built: the VIA pass draws nothing and succeeds; no text is special.
-#include <utility>
-
 #include "editor/plot/hp_draw.h"
+
+#include <utility>
 
 namespace {
 std::function<int(PlotParam*, PlotCountTbl*)>& ViaHook() {
