@@ -8,6 +8,7 @@
 #include "core/db/pages/environ_table.h"
 #include "editor/exchange/dxf_in_reader.h"
 #include "editor/exchange/dxf_in_state.h"
+#include "editor/plot/out_design_read.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_layout.h"
@@ -116,12 +117,16 @@ int DxfInMain(plat::Hwnd owner, DDMContext* dc) {
   log.Write("TPW " + folder + name + "\n\n");
   run.outOfArea = run.overLimit = run.lineTableUpdated = 0;
   int had[3] = {0, 0, 0};
-  for (const DxfFileEntry& e : kept.files) {
-    if (e.fileName[0] == '\0' || e.levels[0] == 0) continue;
-    // The name is cut at its field whatever the dialog left in it.
-    DxfFileEntry entry = e;
-    entry.fileName[sizeof entry.fileName - 1] = '\0';
-    ReadEntry(owner, dc, entry, log, had);
+  {
+    // Other designers' updates wait while the files are read in.
+    const OutDataLock lock;
+    for (const DxfFileEntry& e : kept.files) {
+      if (e.fileName[0] == '\0' || e.levels[0] == 0) continue;
+      // The name is cut at its field whatever the dialog left in it.
+      DxfFileEntry entry = e;
+      entry.fileName[sizeof entry.fileName - 1] = '\0';
+      ReadEntry(owner, dc, entry, log, had);
+    }
   }
   log.Close();
   Beep();

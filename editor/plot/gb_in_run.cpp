@@ -4,10 +4,11 @@
 //
 // (1) The check pass measures every file before anything is created, so a
 //     refused file changes nothing in the design.
-// (2) No lock is taken around the creation pass: the concurrent-design
-//     client works alone until its network side exists, so no other thread
-//     applies updates meanwhile. Each record still takes its element number
-//     from the client and is reported on insertion.
+// (2) The creation pass holds the concurrent-design data lock (with its
+//     time-out), so updates of other designers are not applied between the
+//     records of one run; the boxes at the end come after it is released.
+//     Each record takes its element number from the client and is reported
+//     on insertion.
 #include "editor/plot/gb_in_run.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "editor/plot/gb_in_interp.h"
 #include "editor/plot/gb_in_summary.h"
+#include "editor/plot/out_design_read.h"
 #include "editor/plot/out_files.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/shell/editor_strings.h"
@@ -77,6 +79,7 @@ bool CheckPass(plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use, int* outside) 
 }
 
 void CreationPass(plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use) {
+  const OutDataLock lock;
   OutRunState& run = OutRun();
   GbInEob eob{};
   for (run.gbFileIndex = 0; run.gbFileIndex < p->fileCount; ++run.gbFileIndex) {

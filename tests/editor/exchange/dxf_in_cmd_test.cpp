@@ -9,6 +9,7 @@
 #include "core/db/pages/environ_table.h"
 #include "editor/exchange/dxf_in_cmd.h"
 #include "tests/editor/exchange/dxf_in_fixture.h"
+#include "tests/support/lock_counting_client.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST_F(DxfCommand, WithNoEntryChosenTheLogHoldsOnlyTheDesignLine) {
 }
 
 TEST_F(DxfCommand, EntriesAreReadFromAToOAndAMissingFileIsLogged) {
+  tolva::test::LockCountingClient client;  // the files are read under the data lock, once
   Write("c.dxf", Entities(Lines({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "0"})));
   Write("a.dxf", Entities(Lines({"0", "LINE", "10", "0", "20", "0", "11", "2", "21", "0"})));
   g_user = [&](DxfInParam* p) {
@@ -78,6 +80,8 @@ TEST_F(DxfCommand, EntriesAreReadFromAToOAndAMissingFileIsLogged) {
                                        folder + "c.dxf\r\r\nlevel 4\r\r\n\r\n");
   EXPECT_EQ(Segs(Figures()), (std::vector<Seg>{{1297, 0, 0, 200000, 0}, {1297, 0, 0, 100000, 0}}));
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"DXFIN: DXFファイルをオープンできません", "DXF: DXF IN 終了しました "}));
+  EXPECT_EQ(client.locks, 1);
+  EXPECT_EQ(client.unlocks, 1);
 }
 
 TEST_F(DxfCommand, ACancelledDialogKeepsItsEditsForTheNextRun) {

@@ -14,6 +14,7 @@
 
 #include "editor/plot/gb_in_interp.h"
 #include "tests/editor/plot/gb_in_fixture.h"
+#include "tests/support/lock_counting_client.h"
 
 namespace {
 
@@ -200,10 +201,13 @@ TEST_F(GbInRunTest, HandWrittenRs274xReadsBackAsItsLinesArcsAndFlashes) {
       "G03X50000Y100000I-50000J0D01*\nG01*\nD20*\nX0Y0D03*\nX100000Y100000D03*\nM02*\n";
   GbInSet& s = File("board.gbr", file, 1);
   s.eobLF = 0;
+  tolva::test::LockCountingClient client;  // the creation pass runs under the data lock
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Created(), (std::vector<Made>{Line(1, 1, 0, 0, 1000000, 0), Line(1, 1, 1000000, 0, 1000000, 500000),
                                           Arc(1, 1, 1000000, 500000, 500000, 1000000, 500000, 500000, 500000),
                                           Flash(7, 0, 0), Flash(7, 1000000, 1000000)}));
+  EXPECT_EQ(client.locks, 1);
+  EXPECT_EQ(client.unlocks, 1);
 }
 
 }  // namespace
