@@ -202,9 +202,10 @@ int GbRs274xAppendBody(const std::string& tmpPath) {
     plat::os::CloseFile(in);
     return 0;
   }
-  char chunk[1024];
+  // Large pieces: the body of a big board is tens of megabytes.
+  std::vector<char> chunk(size_t(1) << 20);
   for (unsigned long long at = 0;;) {
-    const long long n = plat::os::ReadAt(in, at, chunk, sizeof chunk);
+    const long long n = plat::os::ReadAt(in, at, chunk.data(), chunk.size());
     if (n == 0) break;
     if (n < 0) {
       VIEW_MessageBox(nullptr, EDT_LoadString(EDS_GB_READ_ERROR), EDT_LoadString(EDS_GB_CAP_ABORT),
@@ -214,7 +215,7 @@ int GbRs274xAppendBody(const std::string& tmpPath) {
       OutCloseFile(nullptr, out, 0);
       return 0;
     }
-    if (!OutWriteBytes(nullptr, out, chunk, static_cast<size_t>(n), 0)) {
+    if (!OutWriteBytes(nullptr, out, chunk.data(), static_cast<size_t>(n), 0)) {
       plat::os::CloseFile(in);
       return 0;
     }

@@ -105,14 +105,16 @@ std::string g_buffer;
 void OutBufferBegin(OutHandle handle) {
   g_buffered = handle;
   g_buffer.clear();
+  // The block is reused from one flush to the next instead of growing anew.
+  g_buffer.reserve(kOutBufferBlock + (kOutBufferBlock >> 4));
 }
 
 int OutBufferEnd(plat::Hwnd owner, OutHandle handle, int16_t isHp) {
   if (handle != g_buffered) return 1;
-  g_buffered = kOutNoFile;
-  const std::string held = std::move(g_buffer);
+  g_buffered = kOutNoFile;  // so the write below goes to the file
+  const int written = g_buffer.empty() ? 1 : OutWriteBytes(owner, handle, g_buffer.data(), g_buffer.size(), isHp);
   g_buffer.clear();
-  return held.empty() ? 1 : OutWriteBytes(owner, handle, held.data(), held.size(), isHp);
+  return written;
 }
 
 int OutWriteBytes(plat::Hwnd owner, OutHandle handle, const void* data, size_t n, int16_t isHp) {
