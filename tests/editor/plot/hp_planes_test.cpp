@@ -51,12 +51,20 @@ struct HpPlanes : hp_test::HpDesignFixture {
     SYS_SetFigPlaneMethod_Offset(ctx, 0);  // the tests that move outlines ask for it
   }
   // A board plane on level 1 (plane line 4) of the net; its page.
-  static DataPH* BoardPlane(int32_t x, int32_t y, int32_t w, int32_t h, int32_t net = -1) {
-    DataPH* page = PZB_AppendPlanePage(1, 0, 4, 0, nullptr);
+  // With 'island' an island of a quarter of its height square in its middle.
+  static DataPH* BoardPlane(int32_t x, int32_t y, int32_t w, int32_t h, int32_t net = -1, bool island = false) {
+    const int32_t holePoints = 4;
+    DataPH* page = PZB_AppendPlanePage(1, 0, 4, island ? 1 : 0, island ? &holePoints : nullptr);
     EXPECT_NE(page, nullptr);
     if (!page) return nullptr;
     std::vector<PzbRec> recs = RectanglePlane(x, y, w, h);
     recs[0].head.phNet = net;
+    if (island) {
+      const int32_t side = h / 4;
+      std::vector<PzbRec> hole = RectanglePlane(x + (w - side) / 2, y + (h - side) / 2, side, side);
+      hole[0].head.kind = kPzbIslandHead;
+      recs.insert(recs.end(), hole.begin(), hole.end());
+    }
     std::copy(recs.begin(), recs.end(), static_cast<PzbRec*>(DAM_GetPageData(page)));
     page->cnt = static_cast<int32_t>(recs.size());
     return page;
@@ -164,6 +172,21 @@ TEST_F(HpPlanes, APlaneTheOffsetCannotMoveStopsTheRunAndClosesTheFile) {
   }
 }
 
+TEST_F(HpPlanes, APlaneWhoseOutlineCannotBeReadStopsTheRunWithTheTooWideLine) {
+  Width(20000);
+  DataPH* plane = BoardPlane(kMm, kMm, 2 * kMm, kMm);
+  auto* head = &static_cast<PzbRec*>(DAM_GetPageData(plane))[0].head;
+  head->n = head->n2 = 40;  // a loop running past the page
+  const int before = OpenFiles();
+  EXPECT_EQ(RunPlot(), 0);
+  EXPECT_EQ(OpenFiles(), before);
+  EXPECT_NE(HpSummary().find("単体塗込み(レベル[1]、塗込みライン番号[4])のライン幅が太すぎる為、出力できません\r\n処理中止\r\n"),
+            std::string::npos)
+      << HpSummary();
+  ASSERT_FALSE(hp_test::HpFixture::BoxTexts().empty());
+  EXPECT_EQ(hp_test::HpFixture::BoxTexts().front(), "塗込み処理中に続行不能エラーの為、強制終了しました");
+}
+
 TEST_F(HpPlanes, AShapePlaneIsDrawnAtEveryPlacementOfItsPart) {
   Set().fillOutline = 1;
   hp.levelTbl->rows[1].swapLevel = 1;
@@ -256,7 +279,7 @@ TEST_F(HpPlanes, PlotFilesOfTextsAndPlanesReadCleanInHp2xxAndTheReader) {
   Width(20000);
   Pen(9).widthFlag = 1;
   Pen(9).linePen = 3;  // hp2xx knows pens 1 to 8
-  BoardPlane(kMm, kMm, 2 * kMm, kMm);
+  BoardPlane(kMm, kMm, 2 * kMm, kMm, -1, true);  // island (75, 55)-(85, 65)
   TextRec t = TextOf("BB", kMm, 3 * kMm, 320000);
   ASSERT_NE(PDT_InsertNewData(1, &t, nullptr), nullptr);
   ShapePage<PzbRec>(kKindShapePlane, 1, 77, RectanglePlane(0, 0, kMm, kMm));
@@ -273,11 +296,21 @@ TEST_F(HpPlanes, PlotFilesOfTextsAndPlanesReadCleanInHp2xxAndTheReader) {
     ASSERT_EQ(RunPlot(), 1);  // the whole file
     const hp_test::Hpgl h = ReadHpgl(Plot());
     EXPECT_TRUE(h.unknown.empty()) << Plot();
-    // The sides of the board plane and the first stroke of the text in
-    // plotter units, wherever they are in the file.
+    // The sides of the board plane and its island and the first stroke of
+    // the texts in plotter units, wherever they are in the file.
     const std::vector<Chain> chains = Chains(h);
     if (k.format == 1) {
       for (const Chain& side : kSides) EXPECT_NE(std::find(chains.begin(), chains.end(), side), chains.end());
+      const Chain islandSide{{75, 55}, {85, 55}};
+      EXPECT_NE(std::find(chains.begin(), chains.end(), islandSide), chains.end());
+      // No stroke crosses the island.
+      int beside = 0;  // hatch strokes beside the island
+      for (const Chain& c : chains) {
+        if (c.size() != 2 || c[0].second != c[1].second || c[0].second <= 55 || c[0].second >= 65) continue;
+        ++beside;
+        EXPECT_FALSE(std::min(c[0].first, c[1].first) < 80 && std::max(c[0].first, c[1].first) > 80) << Plot();
+      }
+      EXPECT_GT(beside, 0) << Plot();
       EXPECT_NE(std::find(chains.begin(), chains.end(), Chain{{40, 120}, {80, 120}}), chains.end());
       EXPECT_NE(std::find(chains.begin(), chains.end(), Chain{{400, 80}, {440, 80}}), chains.end());
     }
