@@ -7,6 +7,9 @@
 //     of the shape draws it again.
 // (2) Characters without a glyph were reported by the pre-pass; the stroke
 //     font leaves them out, and a text left with no strokes is still counted.
+// (3) A stroke of a single point (a first point followed by another first
+//     point or by nothing) draws nothing: buffered as a chain start it would
+//     be joined to the next stroke by a line the glyphs do not have.
 #include "editor/plot/hp_texts.h"
 
 #include <algorithm>
@@ -125,8 +128,10 @@ int HpStrokes(OutHandle file, plat::Hwnd owner, const PlotSet& set, const FntStr
   if (n <= 1) return 1;
   for (int32_t i = 0; i < n; ++i) {
     const SigPoint& pt = strokes->points[i];
+    const bool last = i == n - 1;
+    if (pt.kind == kSigPointFirst && (last || strokes->points[i + 1].kind == kSigPointFirst)) continue;  // note (3)
     int more = -1;
-    if (i == n - 1) more = 0;
+    if (last) more = 0;
     else if (pt.kind == kSigPointFirst) more = 1;
     else if (pt.kind == kSigPointLine) more = strokes->points[i + 1].kind == kSigPointFirst ? 0 : 2;
     if (more >= 0 && !HpPolyAdd(file, owner, set, pt.x, pt.y, more)) return 0;

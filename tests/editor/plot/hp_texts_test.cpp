@@ -27,6 +27,8 @@ struct HpTexts : hp_test::HpDesignFixture {
     // "B": a stroke along the base line and one 10 units above it, advance 10.
     const FontPoint b[] = {{10, 0}, {0, 0}, {10, 0}, {kFntPenLift, kFntPenLift}, {0, 10}, {10, 10}};
     FNT_Entry('B', 6, b);
+    const FontPoint dot[] = {{10, 0}, {0, 0}};  // "C": a stroke of one point
+    FNT_Entry('C', 2, dot);
   }
   // 3.2 mm high: a font unit is 0.1 mm, 4 plotter units.
   static void Text(const char* chars, int32_t x, int32_t y) {
@@ -108,6 +110,17 @@ TEST_F(HpTexts, ATextWithoutAnyGlyphWritesNothingAndIsCounted) {
   EXPECT_EQ(Body(), "PA0,0;SP0;SP9;");
   EXPECT_EQ(Counted(3, 9), 1);
   EXPECT_NE(HpSummary().find("の文字[ZZ]はフォント未設定の為、正常出力できません。[文字]\r\n"), std::string::npos);
+}
+
+TEST_F(HpTexts, AStrokeOfOnePointDrawsNothingAndIsNotJoinedToTheNext) {
+  Set().format = 0;
+  Text("CBC", kMm, 2 * kMm);
+  ASSERT_EQ(Pass(HpOutTexts), 1);
+  const std::vector<Chain> chains = Chains(ReadHpgl(Body()));
+  ASSERT_EQ(chains.size(), 2u) << Body();  // the two strokes of "B" only
+  EXPECT_EQ(chains[0].size(), 2u);
+  EXPECT_EQ(chains[0][0].second, 80);
+  EXPECT_GT(chains[0][0].first, 40);  // after the advance of "C"
 }
 
 TEST(HpStrokes, AListOfOnePointOrNoneWritesNothing) {
