@@ -104,6 +104,21 @@ TEST_F(HpTexts, APartPlacedTwiceWritesItsTextAtEachPlacement) {
   EXPECT_EQ(Counted(3, 9), 2);
 }
 
+TEST_F(HpTexts, ALevelListedTwiceDrawsAFigureTextOnceAndAShapeTextEachTime) {
+  hp.files[0].levels[1] = 1;
+  hp.levelTbl->rows[1].swapLevel = 1;
+  Text("B", kMm, 2 * kMm);
+  ShapePage<TextRec>(kKindShapeText, 1, 77, {TextOf("B", 0, 0, 320000)});
+  PlacePart(77, 10 * kMm, 0, 0);
+  ASSERT_EQ(Pass(HpOutTexts), 1);
+  const std::vector<Chain> chains = Chains(ReadHpgl(Body()));
+  const auto at = [&](double x) {
+    return std::count_if(chains.begin(), chains.end(), [&](const Chain& c) { return c[0].first == x; });
+  };
+  EXPECT_EQ(at(40), 2) << Body();   // the figure text's two strokes once
+  EXPECT_EQ(at(400), 4) << Body();  // the shape text's twice
+}
+
 TEST_F(HpTexts, ATextWithoutAnyGlyphWritesNothingAndIsCounted) {
   Text("ZZ", kMm, kMm);
   ASSERT_EQ(Pass(HpOutTexts), 1);
