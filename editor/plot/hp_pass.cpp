@@ -5,8 +5,8 @@
 // (1) The pre-passes keep each element's pen in a side map of the pass, so
 //     the run only reads the design.
 // (2) A failed pen selection or drawing step has already closed the file
-//     (the failed write closes it); the pass then ends without closing it
-//     again.
+//     (the failed write closes it, and so does a plane step whose plane
+//     cannot be drawn); the pass then ends without closing it again.
 // (3) Elements of the signal data get no pens yet: their pre-passes come
 //     with the signal drawing.
 #include "editor/plot/hp_pass.h"
