@@ -5,10 +5,10 @@
 // (1) The pre-passes keep each element's pen in a side map of the pass, so
 //     the run only reads the design.
 // (2) A failed pen selection or drawing step has already closed the file
-//     (the failed write closes it); the pass then ends without closing it
-//     again.
-// (3) Elements of the signal data and planes get no pens yet: their
-//     pre-passes come with the signal and plane drawing.
+//     (the failed write closes it, and so does a plane step whose plane
+//     cannot be drawn); the pass then ends without closing it again.
+// (3) Elements of the signal data get no pens yet: their pre-passes come
+//     with the signal drawing.
 #include "editor/plot/hp_pass.h"
 
 #include <algorithm>
@@ -22,10 +22,13 @@
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/line_table.h"
+#include "core/tables/plane_line_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/plot/hp_draw.h"
 #include "editor/plot/out_files.h"
@@ -223,6 +226,30 @@ int TextPens(PlotParam* p, bool parts) {
   return 1;
 }
 
+// Board planes (with their nets) or shape planes; a plane is always drawn
+// wide.
+int PlanePens(PlotParam* p, bool parts) {
+  static constexpr Source kSingle{"塗込ライン", "塗込み"}, kPart{"塗込ライン", "部品塗込み"};
+  Tables tables;
+  void* planes = tables.ctx ? DDM_Open_PlaneLineTable(tables.ctx) : nullptr;
+  PrePass pre(p, parts ? kPart : kSingle);
+  const int kind = parts ? static_cast<int>(kKindShapePlane) : static_cast<int>(kKindPlanes);
+  auto visit = [&](DataPH* h) {
+    if (!pre.ok || (h->status & kPlanePageDeleted) || FigPageRecordCount(h, sizeof(PzbRec)) < 1) return;
+    const PzbHead& head = static_cast<const PzbRec*>(DAM_GetPageData(h))[0].head;
+    const int32_t s = planes ? TPL_Get_AptNo(planes, head.lineNo) : 0;
+    HpPassPens()[{kind, dam_GetPageNo(h), 0}] = pre.Pen(head.lineNo, s, parts ? 0 : head.phNet, true);
+  };
+  for (const int16_t level : Levels(p)) {
+    if (parts)
+      ForEachPartPage<PzbRec>(p, kind, level, [&](const SymbolRec&, DataPH* h, PzbRec*, int32_t) { visit(h); });
+    else
+      ForEachPage<PzbRec>(kind, level, [&](DataPH* h, PzbRec*, int32_t) { visit(h); });
+    if (!pre.ok) return 0;
+  }
+  return 1;
+}
+
 using PenPass = int (*)(PlotParam*);
 
 // The frame every pass shares.
@@ -264,7 +291,9 @@ std::map<HpPenKey, int32_t>& HpPassPens() {
 }
 
 int HpOutPlanes(PlotParam* p, PlotCountTbl* counts) {
-  return RunPass(p, counts, {}, {HpPlanesSingle, HpPlanesPart}, false);
+  return RunPass(p, counts,
+                 {[](PlotParam* q) { return PlanePens(q, false); }, [](PlotParam* q) { return PlanePens(q, true); }},
+                 {HpPlanesSingle, HpPlanesPart}, false);
 }
 
 int HpOutLines(PlotParam* p, PlotCountTbl* counts) {
