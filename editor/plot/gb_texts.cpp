@@ -136,7 +136,9 @@ class TextPass {
     for (int32_t i = 0; i < n; ++i) {
       const SigPoint& pt = list->points[i];
       const GbCodeTemplate* t = nullptr;
-      if (i == n - 1) t = &w.ChainLast();
+      // A single point at the end is no stroke: drawing to it would join it
+      // to the stroke before.
+      if (i == n - 1) t = pt.kind == kSigPointFirst ? nullptr : &w.ChainLast();
       else if (pt.kind == kSigPointFirst) t = &w.ChainFirst();
       else if (pt.kind == kSigPointLine)
         t = list->points[i + 1].kind != kSigPointFirst ? &w.codes->draw : &w.ChainLast();

@@ -315,6 +315,19 @@ TEST_F(GbTexts, AStrokeListOfOnePointWritesNothing) {
   EXPECT_EQ(Body(), "G54D12*");
 }
 
+// A single point after a stroke is no line from that stroke's end, at the
+// end of the text or between characters.
+TEST_F(GbTexts, ASinglePointStrokeIsNotJoinedToTheStrokeBefore) {
+  for (const char* text : {"BC", "CBC"}) {
+    TearDown();
+    SetUp();
+    Text(text);
+    ASSERT_EQ(Run(), 1);
+    const std::string codes = Codes();
+    EXPECT_EQ(Occurrences(codes, "D01"), 2u) << text << ": " << Body();  // the two strokes of "B" only
+  }
+}
+
 TEST_F(GbTexts, ATextWithoutDcodeAndAMissingGlyphGetsBothLines) {
   TextRow(4)->aptNo = 3;
   Text("BZ");
