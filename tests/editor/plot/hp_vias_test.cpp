@@ -3,8 +3,10 @@
 // D-codes, dummy VIAs and pads on one point, and the plot file on every path.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "tests/editor/plot/hp_via_fixture.h"
 
@@ -178,26 +180,67 @@ TEST_F(HpVias, TheFileIsClosedWhenTheSummaryCannotBeWritten) {
   }
 }
 
-TEST_F(HpVias, EveryPlotFileReadsBackInBothFormatsAndRecordModes) {
-  PenRow(7).mark = 12;
-  SizeRow(9).outY = 40 * U, SizeRow(9).shape = 1;
-  for (int i = 0; i < 40; ++i) FigVia(i * kMm, (i % 3) * kMm, i % 2 ? 5 : 6);
+TEST_F(HpVias, AMarkAbove93AndAPadBelowFiveUnitsAreCountedLikeTheOthers) {
+  Pad(13, 1, 11), Pad(14, 1, 12);
+  SizeRow(11).mark = 94;  // pen 4
+  SizeRow(12).outX = 8;   // pen 5, half size 4 units
+  FigVia(0, 0, 13), FigVia(1 * kMm, 0, 14);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "PA0,0;SP0;SP4;PA0,0;SP0;SP5;PA56,16;PD;PA24,-16;PU;PA24,16;PD;PA56,-16;PU;");
+  ASSERT_EQ(counts.entries.size(), 2u);
+  EXPECT_EQ(counts.entries[0].sizeNo, 11);
+  EXPECT_EQ(counts.entries[0].count, 1);
+  EXPECT_EQ(counts.entries[1].sizeNo, 12);
+  EXPECT_EQ(counts.entries[1].count, 1);
+}
+
+// A design of every pad kind read back by the test's reader and by hp2xx in
+// both formats and record modes: the arcs of the round pads and thermals are
+// centred where the design has them.
+TEST_F(HpVias, EveryPlotFileReadsBackWithItsPadsWhereTheDesignHasThem) {
+  Pad(13, 1, 11), Pad(14, 1, 12), Pad(15, 1, 13), Pad(16, 1, 14);
+  SizeRow(9).outY = 40 * U, SizeRow(9).shape = 1;  // VIA 6: a rectangle
+  PenRow(11).mark = 12;                             // VIA 13: a mark
+  SizeRow(12).shape = 4;                            // VIA 14: a thin round thermal
+  SizeRow(13).shape = 7;                            // VIA 15: a square thermal
+  SizeRow(14).shape = 6, SizeRow(14).inX = 10 * U;  // VIA 16: a wide round thermal
+  Set().thermalShape = 1;
+  constexpr int32_t kPu = kMm / U;  // plotter units of a millimetre
+  std::set<std::pair<double, double>> round;
+  const int32_t vias[] = {5, 6, 13, 14, 15, 16};
+  for (int i = 0; i < 42; ++i) {
+    const int32_t via = vias[i % 6], x = i, y = i % 4;
+    FigVia(x * kMm, y * kMm, via);
+    if (via == 5 || via == 14 || via == 16) round.insert({x * kPu, y * kPu});
+  }
   SigVia(3, 5, 50 * kMm, 0);
-  Part(1, 0, 0, 0, {{6, 60 * kMm, 0}});
+  Part(1, 0, 0, 0, {{14, 60 * kMm, 0}});
+  PutText(kKindTexts, 1, 0, Text(")5(", 70 * kMm, 2 * kMm));
+  for (const auto& [x, y] : {std::pair{50, 0}, {60, 0}, {70, 2}}) round.insert({x * kPu, y * kPu});
   // Fixed records with line ends cut commands anywhere, which hp2xx does not
   // read: fixed records are checked without line ends.
   for (const int16_t format : {0, 1})
     for (const int16_t record : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << " records " << record);
       Set().format = format, Set().recordMode = record, Set().lineEnd = record;
       ASSERT_EQ(HpFileBegin(&p, &counts), 1);
       ASSERT_EQ(Run(), 1);
+      int32_t counted = 0;
+      for (const HpCountEntry& e : counts.entries) counted += e.count;
+      EXPECT_EQ(counted, 45);
       ASSERT_EQ(HpFileEnd(&p, &counts), 1);
       const hp_test::Hpgl h = ReadHpgl(Plot());
       EXPECT_TRUE(h.unknown.empty());
-      EXPECT_FALSE(h.strokes.empty());
+      std::set<std::pair<double, double>> centres;
+      for (const std::string& c : h.commands)
+        if (c.rfind("AA", 0) == 0) {
+          const std::vector<double> n = hp_test::Numbers(c.substr(2));
+          if (std::fabs(n[2]) != 180) centres.insert({n[0], n[1]});  // not the caps of a wide arc
+        }
+      EXPECT_EQ(centres, round);
       std::string complaints;
       HP_SKIP_WITHOUT_HP2XX(hp_test::Hp2xxComplaints(Native("B1.H01"), &complaints));
-      EXPECT_EQ(complaints, "") << "format " << format << " records " << record;
+      EXPECT_EQ(complaints, "");
     }
 }
 
