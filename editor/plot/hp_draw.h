@@ -2,8 +2,6 @@
 // draws the elements whose pen the pass's pre-passes chose, then the VIA and
 // pin pass and the special texts that become VIAs.
 #pragma once
-#include <functional>
-
 #include "core/db/figures/text_record.h"
 #include "dialogs/options/plot_param.h"
 #include "editor/plot/hp_commands.h"
@@ -26,12 +24,9 @@ int HpTextsPart(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl
 int HpPlanesSingle(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
 int HpPlanesPart(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
 
-// The VIA and pin pass of the current file: 1, or 0 on a failure.
+// The VIA and pin pass of the current file: 1, or 0 on a failure (test
+// hook: HpViaOutTest_SetHook in hp_vias.h).
 int HpViaOut(PlotParam* param, PlotCountTbl* countTbl);
-// The VIA number a special text stands for (above 0), or -1 for an ordinary
-// text.
+// The VIA number a special text stands for (above 0), 0 for a text in
+// parentheses without digits, or -1 for an ordinary text.
 int HpTextViaParse(const TextRec& text);
-
-// Tests: while set, the VIA and pin pass asks the hook (which may write and
-// warn as the pass does); its result is the pass's.
-void HpViaOutStandin_SetHook(std::function<int(PlotParam*, PlotCountTbl*)> hook);

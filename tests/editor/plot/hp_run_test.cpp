@@ -6,6 +6,7 @@
 
 #include "editor/nets/netin_file.h"
 #include "editor/plot/hp_draw.h"
+#include "editor/plot/hp_vias.h"
 #include "tests/editor/plot/hp_fixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ using hp_test::ReadFile;
 
 struct HpRunTest : HpFixture {
   void TearDown() override {
-    HpViaOutStandin_SetHook(nullptr);
+    HpViaOutTest_SetHook(nullptr);
     HpFixture::TearDown();
   }
   std::string PlotFile(int n) {
@@ -53,7 +54,7 @@ TEST_F(HpRunTest, FixedRecordsPadTheLastRecordWithBlanks) {
 
 TEST_F(HpRunTest, WarningsOfAllFilesGiveTheirBoxesInOrder) {
   TwoFiles();
-  HpViaOutStandin_SetHook([](PlotParam*, PlotCountTbl*) {
+  HpViaOutTest_SetHook([](PlotParam*, PlotCountTbl*) {
     OutRun().gbWarn |= OutRun().gbFileIndex == 0 ? 0x1 | 0x4 : 0x8;
     return 1;
   });
@@ -71,7 +72,7 @@ TEST_F(HpRunTest, WarningsOfAllFilesGiveTheirBoxesInOrder) {
 
 TEST_F(HpRunTest, AFailedStepEndsTheRunWithItsMessage) {
   TwoFiles();
-  HpViaOutStandin_SetHook([](PlotParam*, PlotCountTbl*) { return OutRun().gbFileIndex == 1 ? 0 : 1; });
+  HpViaOutTest_SetHook([](PlotParam*, PlotCountTbl*) { return OutRun().gbFileIndex == 1 ? 0 : 1; });
   EXPECT_EQ(HpOutRun(nullptr, &p), 0);
   ASSERT_EQ(BoxTexts().size(), 2u);
   EXPECT_EQ(BoxTexts()[0], "ＶＩＡ処理中に続行不能エラーの為、強制終了しました");
