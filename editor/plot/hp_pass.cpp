@@ -267,6 +267,7 @@ int RunPass(PlotParam* p, PlotCountTbl* counts, std::initializer_list<PenPass> p
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_HP_FILE_OPEN_CAP));
     return 0;
   }
+  OutBufferBegin(h);  // flushed when the file is closed
   for (const int16_t pen : r.hpPenList) {
     if (pen != r.hpPen) {
       r.hpPen = pen;

@@ -343,6 +343,7 @@ int HpViaOut(PlotParam* p, PlotCountTbl* counts) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_HP_FILE_OPEN_CAP));
     return 0;
   }
+  OutBufferBegin(h);  // flushed when the file is closed
   Drawn drawn = Drawn::kOk;
   for (const int16_t pen : r.hpPenList) {
     if (pen != r.hpPen) {

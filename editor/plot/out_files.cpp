@@ -67,6 +67,14 @@ std::string OutFormat(const char* utf8Format, ...) {
   return out;
 }
 
+namespace {
+
+constexpr size_t kOutBufferBlock = 1 << 20;
+OutHandle g_buffered = kOutNoFile;
+std::string g_buffer;
+
+}  // namespace
+
 OutHandle OutCreateFile(plat::Hwnd, const char* path, OutAccess access, OutDisposition disposition) {
   if (!path || !*path) return kOutNoFile;
   const std::string native = plat::NativePath(path);
@@ -80,6 +88,9 @@ OutHandle OutCreateFile(plat::Hwnd, const char* path, OutAccess access, OutDispo
 }
 
 int OutCloseFile(plat::Hwnd owner, OutHandle handle, int16_t isHp) {
+  // What is still buffered for the file goes out first; a failed write has
+  // reported itself and closed the file.
+  if (handle != kOutNoFile && handle == g_buffered && !OutBufferEnd(owner, handle, isHp)) return 0;
   return Close(owner, handle, isHp ? EDS_OUT_HP_CLOSE_CAP : EDS_OUT_GB_CLOSE_CAP);
 }
 
@@ -93,14 +104,6 @@ int OutWriteSummary(plat::Hwnd owner, OutHandle handle, const char* text, int16_
   OutCloseSummary(owner, handle, isHp);
   return 0;
 }
-
-namespace {
-
-constexpr size_t kOutBufferBlock = 1 << 20;
-OutHandle g_buffered = kOutNoFile;
-std::string g_buffer;
-
-}  // namespace
 
 void OutBufferBegin(OutHandle handle) {
   g_buffered = handle;

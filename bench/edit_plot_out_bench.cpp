@@ -1,0 +1,91 @@
+// The plot output of the seeded ten-times board (488 mm, 6,000 parts of
+// five pads, 100,000 segments, 30,000 vias, 200 fills): the four copper
+// levels, one HPGL/2 file each with its via level, every base size on a pen
+// of its own among eight. Target: under 1 s (beside the Gerber figure of
+// edit_gerber_out_bench). Peak RSS is reported beside the time.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "bench/bench_board.h"
+#include "core/base/heap/heap.h"
+#include "core/tables/plane_line_table.h"
+#include "editor/plot/gb_param.h"
+#include "editor/plot/hp_param.h"
+#include "editor/plot/hp_run.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/void/passes/void_board.h"
+
+namespace {
+
+struct Board : void_passes_test::VoidDesign {
+  void TestBody() override {}
+};
+
+// Base sizes 30-32 for the three line widths, 33 for the fill line.
+void GiveBaseSizes(Board& b) {
+  const int32_t widths[] = {20000, 25000, 30000};
+  for (int k = 0; k < 3; ++k) {
+    b.SetAperture(30 + k, widths[k], widths[k]);
+    reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(b.ctx)) + kDataPHBytes + 16 +
+                               size_t(k + 1) * sizeof(ZLinTbl))->aptNo = 30 + k;
+  }
+  b.SetAperture(33, void_passes_test::kPlaneWidth, void_passes_test::kPlaneWidth);
+  reinterpret_cast<PlnLinTbl*>(static_cast<char*>(DDM_Open_PlaneLineTable(b.ctx)) + kDataPHBytes + 16 +
+                               sizeof(PlnLinTbl))->aptNo = 33;
+}
+
+void FillRequest(Board& b, PlotParam& p) {
+  const std::string folder = plat::WindowsPath(bench::Folder());
+  std::snprintf(p.boardName, sizeof p.boardName, "ten");
+  std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sten.hps", folder.c_str());
+  HpSetDefaults(&p.cur, 1);
+  p.cur.format = 1;
+  p.cur.recordMode = 1;
+  p.cur.scale = 100000;
+  p.runProc = HpOutRun;
+  p.setCapacity = 1;
+  p.sets = HpSetsNew(&p.cur);
+  HpFileNamesInit(p.files, folder.c_str(), "ten");
+  p.levelTbl = GbLevelTblNew(b.ctx);
+  p.viaTbl = GbViaTblNew(b.ctx);
+  p.sizeTbl = HpSizeTblNew(b.ctx);
+  for (int32_t k = 0; k <= p.sizeTbl->count; ++k) p.sizeTbl->rows[k].dcode = int16_t(10 + k);
+  p.sets->count = 4;
+  const size_t bytes = sizeof(PlotPenTbl) + sizeof(PlotPenRow) * (size_t(p.sizeTbl->count) + 1);
+  for (int i = 0; i < 4; ++i) {
+    p.sets->sets[i] = p.cur;
+    p.files[i].levels[0] = int16_t(i + 1);
+    p.files[i].viaLevel = int16_t(i + 1);
+    p.penTbls[i] = static_cast<PlotPenTbl*>(MemAlloc(nullptr, bytes, nullptr));
+    std::memset(p.penTbls[i], 0, bytes);
+    for (int32_t k = 1; k <= p.sizeTbl->count; ++k) p.penTbls[i]->rows[k].linePen = p.penTbls[i]->rows[k].flashPen = 1 + k % 8;
+  }
+}
+
+void BM_PlotTenTimesBoard(benchmark::State& st) {
+  bench::Folder();
+  auto b = std::make_unique<Board>();
+  b->storeBytes = 1024u * 1048576u;
+  b->SetUp();
+  void_board::Build(*b, void_board::kTenTimes);
+  GiveBaseSizes(*b);
+  ENGENV_SetWorkStore(b->store);
+  PlotParam p{};
+  FillRequest(*b, p);
+  for (auto _ : st)
+    if (HpOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
+  HpParamFree(&p);
+  ENGENV_SetWorkStore(nullptr);
+  b->TearDown();
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlotTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
