@@ -55,11 +55,11 @@ std::vector<Entry> CollectParts(plat::Hwnd owner, DDMContext* dc, DrcHandle log,
   bool warned = false;
   *ok = true;
   for (DataPH* part = dam_NextPage(nullptr, kKindParts, 0, 0); part; part = dam_NextPage(part, kKindParts, 0, 0)) {
-    if (part->cnt < 1) continue;
-    const auto& s = *static_cast<const SymbolRec*>(DAM_GetPageData(part));
-    DataPH* shapePage = PDP_GetSymUseShapeData(part);
-    if (!shapePage || shapePage->cnt < 1) continue;
-    const auto& shape = *static_cast<const ShapeRec*>(DAM_GetPageData(shapePage));
+    const SymbolRec* rec = IdfPageRecord<SymbolRec>(part);
+    const ShapeRec* shapeRec = rec ? IdfPageRecord<ShapeRec>(PDP_GetSymUseShapeData(part)) : nullptr;
+    if (!shapeRec) continue;
+    const SymbolRec& s = *rec;
+    const ShapeRec& shape = *shapeRec;
     const std::string name = TrimmedField(s.partName), shapeName = TrimmedField(shape.name);
     auto known = std::find_if(parts.begin(), parts.end(), [&](const Entry& e) { return e.partName == name; });
     if (known == parts.end()) {

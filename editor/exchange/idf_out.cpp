@@ -177,9 +177,10 @@ int OutlineFill(int16_t level, DataPH** out) {
 // ---- Parts ------------------------------------------------------------------
 
 bool PartLive(DataPH* part) {
-  return part->cnt >= 1 && (static_cast<const SymbolRec*>(DAM_GetPageData(part))->head & kPdpDeleted) == 0;
+  const SymbolRec* s = IdfPageRecord<SymbolRec>(part);
+  return s && (s->head & kPdpDeleted) == 0;
 }
-const SymbolRec& PartRec(DataPH* part) { return *static_cast<const SymbolRec*>(DAM_GetPageData(part)); }
+const SymbolRec& PartRec(DataPH* part) { return *IdfPageRecord<SymbolRec>(part); }
 
 // A name field as text: at most its bytes, up to its zero.
 template <size_t N>
@@ -299,9 +300,8 @@ int IdfPlacementWrite(plat::Hwnd owner, DrcHandle board, DrcHandle, IdfOutParam*
   for (DataPH* part = dam_NextPage(nullptr, kKindParts, 0, 0); part; part = dam_NextPage(part, kKindParts, 0, 0)) {
     if (!PartLive(part)) continue;
     const SymbolRec& s = PartRec(part);
-    DataPH* shape = PDP_GetSymUseShapeData(part);
-    const std::string shapeName =
-        shape && shape->cnt >= 1 ? Field(static_cast<const ShapeRec*>(DAM_GetPageData(shape))->name) : "";
+    const ShapeRec* shape = IdfPageRecord<ShapeRec>(PDP_GetSymUseShapeData(part));
+    const std::string shapeName = shape ? Field(shape->name) : "";
     out += DsnFmt("%20s %20s %20s\r\n", Field(s.partName).c_str(), shapeName.c_str(), Field(s.assignName).c_str());
     const bool bottom = (s.placement & 1) != 0;
     int32_t rotation = static_cast<int32_t>(s.placement >> 8);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/store/page_store.h"
 #include "dialogs/options/options_dialogs.h"
 #include "editor/drc/drc_file.h"
 #include "platform/msgbox.h"
@@ -45,3 +46,10 @@ std::string IdfDateText();
 // Shows text (Shift-JIS) in a box with the caption's string and style, and
 // appends the same text to the log; the log write's result.
 int IdfTellAndLog(plat::Hwnd owner, DrcHandle log, const std::string& sjis, int caption, unsigned style);
+// The one record a part or shape page holds, or null when the page is too
+// small for it.
+template <typename T>
+const T* IdfPageRecord(const DataPH* page) {
+  if (!page || page->pageSize < kDataPHBytes + sizeof(T)) return nullptr;
+  return reinterpret_cast<const T*>(reinterpret_cast<const char*>(page) + kDataPHBytes);
+}
