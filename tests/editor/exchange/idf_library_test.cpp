@@ -183,7 +183,8 @@ TEST_F(IdfLibraryRun, ArcsAreGivenAsPointsOnThem) {
       bool onArc = false;
       for (const auto& a : c.arcs)
         onArc = onArc || std::fabs(std::hypot(q.x - a[0], q.y - a[1]) - a[2]) < 2e-4;
-      const bool onSide = std::fabs(q.y) < 1e-9 || std::fabs(std::fabs(q.x) - 1) < 1e-9 || std::fabs(std::fabs(q.y) - 1) < 1e-9;
+      const bool onSide =
+          std::fabs(q.y) < 1e-9 || std::fabs(std::fabs(q.x) - 1) < 1e-9 || std::fabs(std::fabs(q.y) - 1) < 1e-9;
       EXPECT_TRUE(onArc || onSide) << q.x << ", " << q.y;
       if (onArc && !onSide) ++onArcs;
     }

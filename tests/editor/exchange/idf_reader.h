@@ -318,7 +318,8 @@ inline std::string ReadLibrary(const std::string& text, IdfLibrary* out) {
 inline std::string CheckPackages(const IdfBoard& board, const IdfLibrary& library) {
   for (const IdfPlacement& p : board.placement) {
     bool found = false;
-    for (const IdfElectrical& e : library.parts) found = found || (e.geometry == p.package && e.partNumber == p.partNumber);
+    for (const IdfElectrical& e : library.parts)
+      found = found || (e.geometry == p.package && e.partNumber == p.partNumber);
     if (!found) return "package " + p.package + " / " + p.partNumber + " of " + p.refdes + " not in the library";
   }
   return "";
