@@ -309,8 +309,12 @@ int IdfPlacementWrite(plat::Hwnd owner, DrcHandle board, DrcHandle, IdfOutParam*
       rotation += 180000;
       if (rotation >= 360000) rotation -= 360000;
     }
-    out += DsnFmt("%10.4lf%10.4lf       0.0%10.1lf%10s    PLACED\r\n", BoardX(s.x), BoardY(s.y), rotation / 1000.0,
-                  bottom ? "BOTTOM" : "TOP");
+    // A y that fills its field (-1000 mm and below) would run into x: it
+    // keeps one blank before it so the record still reads as six fields.
+    std::string y = DsnFmt("%10.4lf", BoardY(s.y));
+    if (y[0] != ' ') y.insert(0, 1, ' ');
+    out += DsnFmt("%10.4lf", BoardX(s.x)) + y +
+           DsnFmt("       0.0%10.1lf%10s    PLACED\r\n", rotation / 1000.0, bottom ? "BOTTOM" : "TOP");
   }
   return Put(owner, board, out + ".END_PLACEMENT\r\n");
 }

@@ -256,6 +256,15 @@ TEST_F(IdfRun, PlacementSideAndRotation) {
   }
 }
 
+// A y of -1000 mm or below fills its field: it stays apart from x.
+TEST_F(IdfRun, APlacementFarBelowTheOriginKeepsItsFieldsApart) {
+  BoardRect(10, 10);
+  Place(Shape("SQ", Square()), "RES", "R1", 5 * kMm, -1200 * kMm);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_NE(Emn().find("    5.0000 -1200.0000       0.0       0.0       TOP    PLACED\r\n"), std::string::npos) << Emn();
+  ExpectReadable();
+}
+
 TEST(IdfArcAngle, IncludedAngleBySenseAndSweep) {
   struct Case {
     int kind;
