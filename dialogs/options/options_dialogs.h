@@ -49,3 +49,38 @@ ZEVDLG_API int DLG_Plot(void* context, PlotParam* param);
 using PlotDialogHook = GbOutDialogAnswer (*)(PlotParam* param);
 ZEVDLG_API void DLG_PlotSetTestHook(PlotDialogHook hook);
 ZEVDLG_API int DLG_PlotLastRunResult();
+
+// The IDF output's parameter record, which the command owns and the IDF
+// output dialog edits in place. The levels are rows of the design's level
+// list counting from 0 (-1 none) while the dialog has the record; the
+// command raises them by one to level numbers afterwards. The record stays
+// in memory, so the design context is a pointer.
+struct DDMContext;
+struct IdfOutParam {
+  char outName[262];       // Shift-JIS folder and base name, zero-ended
+  int16_t boardLevel;      // board outline level
+  int16_t wiringLevel;     // not offered by the dialog, not written
+  int16_t partLevel1;      // part outline level 1
+  int16_t partLevel2;      // part outline level 2 (after raising: 0 none)
+  char reserved270[2];
+  DDMContext* context;     // the open design
+  double thickness;        // board thickness in mm
+  int32_t noDrilledHoles;  // nonzero: the .DRILLED_HOLES section is left out
+};
+static_assert(offsetof(IdfOutParam, boardLevel) == 262);
+static_assert(offsetof(IdfOutParam, wiringLevel) == 264);
+static_assert(offsetof(IdfOutParam, partLevel1) == 266);
+static_assert(offsetof(IdfOutParam, partLevel2) == 268);
+static_assert(offsetof(IdfOutParam, reserved270) == 270);
+
+// The IDF output dialog over the record: 1 when it ends with "出力" with the
+// board outline level and part outline level 1 chosen, else 0; 0 at once for
+// a null record or an empty output name. Opening sets the thickness to 1.6,
+// the three levels to -1 and the drilled-holes switch on.
+ZEVDLG_API int DLG_IDFOUT(IdfOutParam* param);
+
+// Tests: while set, DLG_IDFOUT asks the hook instead of a window, after the
+// opening defaults; the hook edits the record as the user would and answers
+// 1 for "出力". Null removes it.
+using IdfOutDialogHook = int (*)(IdfOutParam* param);
+ZEVDLG_API void DLG_IDFOUTSetTestHook(IdfOutDialogHook hook);
