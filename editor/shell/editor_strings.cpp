@@ -1041,6 +1041,21 @@ constexpr plat::StringRow kStrings[] = {
     {6328, "定義ＶＩＡの更新が実施されました。\n\n定義ＶＩＡの更新によりピン、ＶＩＡのランド構成がＤＲＣ時と異なる可能性もあるので\n定義ＶＩＡ更新後の配線を確認するため、もう一度ＤＲＣを実行してください。\n"},
     {6329, "クロスエラーの塗り込みが検出されました。\nＤＲＣファイルで確認し、問題の塗り込みを修正して下さい。　"},
     {6330, "ＤＲＣプログレスダイアログ"},
+    // Design rule check: the net comparison files and net numbers.
+    {6450, "DRC Nettmp FileOpenError"},
+    {6451, "SORT_PINMAX ERROR"},
+    {6452, "DRC NetTemp file write error"},
+    {6453, "DRC file close error"},
+    {6454, "DRC NetOut Nettmp FileOpenError"},
+    {6455, "DRC Net FileOpenError"},
+    {6456, "DRC IndexOut Nettmp FileOpenError"},
+    {6457, "DRC Netidx FileOpenError"},
+    {6458, "HDR1 Read Error."},
+    {6459, "%s Write Error."},
+    {6460, "Drc NCPinFile Write Error."},
+    {6461, "Drc Netidx Write Error."},
+    {6462, "DRC Netidxfile close error"},
+    {6463, "DRC Nettmpfile close error"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
