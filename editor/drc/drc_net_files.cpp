@@ -222,8 +222,11 @@ uint32_t WriteTmp(plat::Hwnd owner, int16_t useLogical, bool pinTable, const std
         return 0;
       }
       for (PinRecord& r : page) {
-        std::memcpy(r.rec.pinName, r.key, sizeof r.key);
-        StrDelSpace(r.rec.pinName);
+        char name[sizeof r.key];
+        std::memcpy(name, r.key, sizeof name);
+        StrDelSpace(name);  // at most the 14 characters of the pin's name are left
+        const std::string kept = Bounded(name, sizeof r.rec.pinName);
+        std::memcpy(r.rec.pinName, kept.c_str(), kept.size() + 1);
         if (plat::os::WriteAt(fd, offset, &r.rec, sizeof r.rec) != static_cast<long long>(sizeof r.rec)) {
           ErrMsgFormat(owner, errno ? errno : EIO, EDT_LoadString(EDS_DRCNET_TMP_WRITE_CAPTION));
           plat::os::CloseFile(fd);

@@ -133,6 +133,101 @@ uint32_t PinRecords(plat::Hwnd owner, bool pinTable) {
   return pinTable ? DrcNet_WriteNetTmp2(owner, 1, parts) : DrcNet_WriteNetTmp(owner, 0, parts);
 }
 
+// The open entries of one state by group and by logical net, so that
+// closing every group of a run costs one pass over the table instead of one
+// per group. Lists hold entry numbers in ascending order; an entry closed or
+// robbed of its logical net since stays listed and is skipped by its state
+// and net.
+class GroupIndex {
+ public:
+  GroupIndex(std::vector<DrcPhysNetEntry>& t, uint16_t state) : t_(t), state_(state) {
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i].state != state) continue;
+      members_[t[i].group].push_back(static_cast<int32_t>(i));
+      if (t[i].logicalNet >= 0) byNet_[t[i].logicalNet].push_back(static_cast<int32_t>(i));
+    }
+  }
+
+  // Closes e's group as 'value'; -1 when e has no group or another state.
+  int Renumber(int32_t e, int32_t value) {
+    const int32_t group = OpenGroup(e);
+    if (group < 0) return -1;
+    Close(group, value);
+    return 0;
+  }
+
+  // Closes every open entry of e's logical net as that net; -1 when e has no
+  // logical net or another state.
+  int ByLogicNet(int32_t e) {
+    if (e < 0 || e >= static_cast<int32_t>(t_.size())) return -1;
+    const DrcPhysNetEntry& at = t_[static_cast<size_t>(e)];
+    const int32_t net = at.logicalNet;
+    if (net < 0 || at.state != state_) return -1;
+    for (int32_t i : byNet_[net]) {
+      DrcPhysNetEntry& x = t_[static_cast<size_t>(i)];
+      if (x.state == state_ && x.logicalNet == net) x = {kDrcNetNumbered, net, x.logicalNet};
+    }
+    return 0;
+  }
+
+  // Closes e's group as its pins' majority logical net (ties: the net met
+  // first in table order; none: a new number) and takes that net from every
+  // other open entry, so no later group wins it too.
+  int Vote(int32_t e, int32_t* newNetNo) {
+    const int32_t group = OpenGroup(e);
+    if (group < 0) return -1;
+    struct Tally {
+      int32_t net, count;
+    };
+    std::vector<Tally> tally;
+    const int32_t pinMax = DrcNet_PinNetMax();
+    for (int32_t i : members_[group]) {
+      const DrcPhysNetEntry& x = t_[static_cast<size_t>(i)];
+      if (i > pinMax || x.state != state_ || x.logicalNet < 0) continue;
+      auto it = std::find_if(tally.begin(), tally.end(), [&](const Tally& c) { return c.net == x.logicalNet; });
+      if (it != tally.end())
+        ++it->count;
+      else if (static_cast<int>(tally.size()) < kVoteNets)
+        tally.push_back({x.logicalNet, 1});
+    }
+    int32_t winner;
+    if (tally.empty()) {
+      winner = (*newNetNo)++;
+    } else {
+      const Tally* best = &tally[0];
+      for (const Tally& c : tally)
+        if (c.count > best->count) best = &c;
+      winner = best->net;
+    }
+    Close(group, winner);
+    const auto robbed = byNet_.find(winner);
+    if (robbed != byNet_.end())
+      for (int32_t i : robbed->second) {
+        DrcPhysNetEntry& x = t_[static_cast<size_t>(i)];
+        if (x.state == state_ && x.logicalNet == winner) x.logicalNet = -1;
+      }
+    return 0;
+  }
+
+ private:
+  int32_t OpenGroup(int32_t e) const {
+    if (e < 0 || e >= static_cast<int32_t>(t_.size())) return -1;
+    const DrcPhysNetEntry& x = t_[static_cast<size_t>(e)];
+    return x.group >= 0 && x.state == state_ ? x.group : -1;
+  }
+  void Close(int32_t group, int32_t value) {
+    for (int32_t i : members_[group]) {
+      DrcPhysNetEntry& x = t_[static_cast<size_t>(i)];
+      if (x.state == state_ && x.group == group) x = {kDrcNetNumbered, value, x.logicalNet};
+    }
+  }
+
+  std::vector<DrcPhysNetEntry>& t_;
+  uint16_t state_;
+  std::unordered_map<int32_t, std::vector<int32_t>> members_;
+  std::unordered_map<int32_t, std::vector<int32_t>> byNet_;
+};
+
 }  // namespace
 
 int32_t& DrcNet_NewNetNo() { return g_newNetNo; }
@@ -160,68 +255,24 @@ void DrcNet_CloseState(int16_t state, int16_t value) {
 
 int DrcNet_RenumberGroup(int16_t state, int32_t e, int32_t value) {
   if (!Valid(e)) return -1;
-  std::vector<DrcPhysNetEntry>& t = Entries();
-  const int32_t group = t[static_cast<size_t>(e)].group;
-  if (group < 0 || t[static_cast<size_t>(e)].state != static_cast<uint16_t>(state)) return -1;
-  for (DrcPhysNetEntry& x : t)
-    if (x.state == static_cast<uint16_t>(state) && x.group == group) x = {kDrcNetNumbered, value, x.logicalNet};
-  return 0;
+  return GroupIndex(Entries(), static_cast<uint16_t>(state)).Renumber(e, value);
 }
 
 int DrcNet_GroupByLogicNet(int16_t state, int32_t e, int32_t) {
   if (!Valid(e)) return -1;
-  std::vector<DrcPhysNetEntry>& t = Entries();
-  const int32_t net = t[static_cast<size_t>(e)].logicalNet;
-  if (net < 0 || t[static_cast<size_t>(e)].state != static_cast<uint16_t>(state)) return -1;
-  for (DrcPhysNetEntry& x : t)
-    if (x.state == static_cast<uint16_t>(state) && x.logicalNet == net) x = {kDrcNetNumbered, net, x.logicalNet};
-  return 0;
+  return GroupIndex(Entries(), static_cast<uint16_t>(state)).ByLogicNet(e);
 }
 
 int DrcNet_VoteLogicNet(int16_t state, int32_t e, int32_t* newNetNo) {
   if (!Valid(e)) return -1;
-  std::vector<DrcPhysNetEntry>& t = Entries();
-  const auto open = static_cast<uint16_t>(state);
-  const int32_t group = t[static_cast<size_t>(e)].group;
-  if (group < 0 || t[static_cast<size_t>(e)].state != open) return -1;
-  struct Tally {
-    int32_t net, count;
-  };
-  std::vector<Tally> tally;
-  const int32_t pins = std::min<int32_t>(DrcNet_PinNetMax(), static_cast<int32_t>(t.size()) - 1);
-  for (int32_t i = 0; i <= pins; ++i) {
-    const DrcPhysNetEntry& x = t[static_cast<size_t>(i)];
-    if (x.state != open || x.group != group || x.logicalNet < 0) continue;
-    auto it = std::find_if(tally.begin(), tally.end(), [&](const Tally& c) { return c.net == x.logicalNet; });
-    if (it != tally.end()) {
-      ++it->count;
-    } else if (static_cast<int>(tally.size()) < kVoteNets) {
-      tally.push_back({x.logicalNet, 1});
-    }
-  }
-  int32_t winner;
-  if (tally.empty()) {
-    winner = (*newNetNo)++;
-  } else {
-    const Tally* best = &tally[0];
-    for (const Tally& c : tally)
-      if (c.count > best->count) best = &c;
-    winner = best->net;
-  }
-  for (DrcPhysNetEntry& x : t) {
-    if (x.state != open) continue;
-    if (x.group == group)
-      x = {kDrcNetNumbered, winner, x.logicalNet};
-    else if (x.logicalNet == winner)
-      x.logicalNet = -1;  // no later physical net takes the same logical net
-  }
-  return 0;
+  return GroupIndex(Entries(), static_cast<uint16_t>(state)).Vote(e, newNetNo);
 }
 
 int DrcNet_AssignLogicNets(int32_t count) {
   const std::vector<int32_t>& nets = DrcNet_RecNets();
+  GroupIndex open(Entries(), kDrcNetPins);
   for (int32_t k = 0; k < count && k < static_cast<int32_t>(nets.size()); ++k)
-    if (nets[k] >= 0) DrcNet_GroupByLogicNet(kDrcNetPins, nets[k], 0);
+    if (nets[k] >= 0) open.ByLogicNet(nets[k]);
   CloseAll();
   FinalRecNets(count);
   return 0;
@@ -229,12 +280,13 @@ int DrcNet_AssignLogicNets(int32_t count) {
 
 int DrcNet_AssignPhysNets(int32_t count, bool compare) {
   const std::vector<int32_t>& nets = DrcNet_RecNets();
+  GroupIndex open(Entries(), kDrcNetPins);
   int32_t numbered = 0;
   for (int32_t k = 0; k < count && k < static_cast<int32_t>(nets.size()); ++k) {
     if (nets[k] < 0) continue;
     if (compare)
-      DrcNet_VoteLogicNet(kDrcNetPins, nets[k], &DrcNet_NewNetNo());
-    else if (DrcNet_RenumberGroup(kDrcNetPins, nets[k], kFirstPlainNetNo + numbered) == 0)
+      open.Vote(nets[k], &DrcNet_NewNetNo());
+    else if (open.Renumber(nets[k], kFirstPlainNetNo + numbered) == 0)
       ++numbered;
   }
   CloseAll();

@@ -110,6 +110,40 @@ TEST_F(NetFiles, RecordsHoldNamedPinsOfEachPartInKeyOrder) {
   EXPECT_EQ(DrcNet_RecNets(), (std::vector<int32_t>{9, 9, 8, 7}));
 }
 
+TEST_F(NetFiles, MoreThan65535PinsAreAllWritten) {
+  std::vector<drc_test::PinSpec> specs;
+  std::vector<std::string> names;
+  for (int i = 0; i < kDrcPinsPerPageMax; ++i) names.push_back(std::to_string(i + 1));
+  for (int i = 0; i < kDrcPinsPerPageMax; ++i) specs.push_back({names[i].c_str(), 1, 1, i * 1000, 0});
+  DataPH* shape = NewShape(specs);
+  const int parts = 33;  // 67,584 pins
+  std::vector<std::string> refs;
+  for (int p = 0; p < parts; ++p) refs.push_back("U" + std::to_string(p + 1));
+  for (int p = 0; p < parts; ++p) Place(shape, 0, 0, 0, refs[p].c_str());
+  const uint32_t count = WriteRecords();
+  ASSERT_EQ(count, static_cast<uint32_t>(parts * kDrcPinsPerPageMax));
+  EXPECT_EQ(DrcNet_RecNets().size(), count);
+  const int fd = plat::os::OpenRead(DrcNet_TmpPath());
+  ASSERT_GE(fd, 0);
+  NetTmpRec last{};
+  EXPECT_EQ(plat::os::ReadAt(fd, (count - 1) * uint64_t{sizeof last}, &last, sizeof last), 66);
+  plat::os::CloseFile(fd);
+  EXPECT_STREQ(last.partKey, "U 33");
+  EXPECT_STREQ(last.pinName, "999") << "keys of three digits and more sort as text";
+}
+
+TEST_F(NetFiles, APinPageOfMoreThan2048NamedPinsStopsTheWriter) {
+  std::vector<drc_test::PinSpec> specs;
+  std::vector<std::string> names;
+  for (int i = 0; i <= kDrcPinsPerPageMax; ++i) names.push_back(std::to_string(i + 1));
+  for (int i = 0; i <= kDrcPinsPerPageMax; ++i) specs.push_back({names[i].c_str(), 1, 1, i * 1000, 0});
+  Place(NewShape(specs), 0, 0, 0, "U1");
+  tolva::test::MsgBoxScript::Expect("SORT_PINMAX ERROR");
+  EXPECT_EQ(WriteRecords(), 0u);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "DRC");
+}
+
 TEST_F(NetFiles, TheRecordFileIsAPrivateFileOfTheProgramFolderAndGoesAway) {
   AddPart("U1", {{"1", 1, 5}});
   ASSERT_EQ(WriteRecords(), 1u);

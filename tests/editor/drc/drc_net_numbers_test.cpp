@@ -227,6 +227,7 @@ TEST_F(NetRun, ResetAndLogicalNetUpdateTouchTheCheckLevelsOnly) {
   line.phNet = 0;
   QNFigRec* checked = PDL_InsertNewData(1, &line, &page);
   line.phNet = 12;
+  board.SetLevel(3, 0, 2, false);
   QNFigRec* unchecked = PDL_InsertNewData(3, &line, &page);  // level 3 is not checked
   DataPH* fill = board.AddFill(2, 3, 0, 0, 100000, 100000);
   static_cast<PzbRec*>(DAM_GetPageData(fill))->head.phNet = 12;

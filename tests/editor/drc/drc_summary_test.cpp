@@ -32,6 +32,7 @@ struct Summary : rt_board::BoardDesign {
     p->errorMax = 100;
     p->errorLine = 1;
     p->netListDigits = 50;
+    std::memset(p->outputs, 0, sizeof p->outputs);
     std::strcpy(p->outputs[kDrcOutErrors].path, "c:\\a.drc");
     std::strcpy(p->outputs[kDrcOutNet].path, "c:\\a.net");
   }
