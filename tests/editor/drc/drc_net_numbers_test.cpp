@@ -13,6 +13,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/planes/plane_record.h"
+#include "core/nets/sig_string.h"
 #include "editor/drc/drc_net_files.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_run.h"
@@ -212,6 +213,45 @@ TEST_F(NetRun, NoPinRecordWritesNoFile) {
   DrcNet_SetPinTable();
   EXPECT_EQ(DrcNet_OutNetFile(nullptr, Path("none.net").c_str()), 0);
   EXPECT_EQ(File("none.net"), "<missing>");
+}
+
+TEST_F(NetRun, FinalNumbersReachEveryCopperRecord) {
+  DrcNet_Reset();
+  DrcNet_AddPin(1, 5);
+  DrcNet_AddPin(1, 5);
+  int32_t a = 0, b = 1;
+  DrcNet_Connect(&a, &b);
+  const int32_t copper = DrcNet_New(kDrcNetNoPin);
+  ASSERT_EQ(DrcNet_RenumberGroup(kDrcNetPins, 1, 77), 0);
+  DrcNet_CloseState(kDrcNetNoPin, -1);
+
+  SigStringData* string = board.AddString(5, 1, {{0, 0}, {100000, 0}});
+  string->physNet = 1;
+  DataPH* page = nullptr;
+  QNFigRec r = rt_board::ViaRecord(0, 0, 5, 1);
+  r.phNet = 1;
+  QNFigRec* via = PDV_InsertNewData(&r, &page);
+  QNFigRec line{};
+  PDL_MakeNewQNLine(kFigKindLine, &line, 1, -1, 5, -1, 0, 0, 100000, 0);
+  line.phNet = 0;
+  QNFigRec* fig = PDL_InsertNewData(1, &line, &page);
+  line.phNet = copper;
+  QNFigRec* loose = PDL_InsertNewData(2, &line, &page);
+  DataPH* fill = board.AddFill(2, 5, 0, 0, 100000, 100000);
+  static_cast<PzbRec*>(DAM_GetPageData(fill))->head.phNet = 1;
+  rt_board::Item sigVia = rt_board::Item::Via(0, 0, 5);
+  DDMLHead* list = const_cast<DDMLHead*>(sigVia.List());
+  DDML_Records(list)[0].fig.phNet = 0;
+  DrcNet_SetSignalViaList(list);
+
+  DrcNet_ApplyNetNumbers();
+  EXPECT_EQ(via->phNet, 77);
+  EXPECT_EQ(fig->phNet, 77);
+  EXPECT_EQ(loose->phNet, -1) << "copper without a pin closes to -1";
+  EXPECT_EQ(static_cast<PzbRec*>(DAM_GetPageData(fill))->head.phNet, 77);
+  EXPECT_EQ(string->physNet, 77);
+  EXPECT_EQ(DDML_Records(list)[0].fig.phNet, 77);
+  DrcNet_Reset();
 }
 
 TEST_F(NetRun, ResetAndLogicalNetUpdateTouchTheCheckLevelsOnly) {
