@@ -229,6 +229,15 @@ TEST_F(Summary, WarningsAndTheSameNetFillClearance) {
   EXPECT_EQ(Write(1).rfind("@H●図形線に破線が存在します。確認してください\n", 0), 0u);
 }
 
+TEST_F(Summary, AFailedWriteEndsTheSummaryAtOnce) {
+  board.Param()->flags = kDrcRoutingParts | kDrcNetRulesFirst;
+  DrcReportState state;  // no open file: every write fails
+  tolva::test::MsgBoxScript::AllowAll();
+  EXPECT_EQ(DrcReport_WriteSummary(ctx, nullptr, &state, board.Param(), 1), 0);
+  ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 2u) << "the warning's failure, then the first line's";
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[1].text, "DRC File Write Error.");
+}
+
 TEST(SummaryCell, CellsInMillimetresOrDashes) {
   char buf[32];
   EXPECT_STREQ(DrcReport_ClearanceCell(12346, buf), "   0.1235 ");
