@@ -1,7 +1,7 @@
 // The parts of the design rule check that the run calls and that are not
 // built yet: the silk, resist, keep-out, height and continuity passes, the
-// report writers, the net files and net numbers, the fill and drill checks
-// before the run, the signal-line conversion and the floating-pattern check.
+// error report, the fill and drill checks before the run, the signal-line
+// conversion and the floating-pattern check.
 // Each answers as a run with nothing to find would: passes succeed (or stop
 // when the progress window asks to), writers write nothing, checks find
 // nothing.
@@ -12,7 +12,9 @@
 
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_shapes.h"
+#include "editor/drc/drc_summary.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
@@ -54,17 +56,6 @@ int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int unused, i
 // The error section: *errorTotal = the error count, *netChanges = 0. 1.
 int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int32_t* errorTotal,
                           int32_t* netChanges, const DrcDrillMsgList& drills, DrcReportState* state);
-// The settings summary into state->file. 1.
-int DrcReport_WriteSummary(DDMContext* ctx, plat::Hwnd view, DrcReportState* state, const DRCParam* param,
-                           int32_t figureLineWarning);
-
-// ---- Nets ----------------------------------------------------------------------
-void DrcNet_ClearPhysNets();
-int DrcNet_OutputRunFiles(plat::Hwnd view, int flag, const DRCParam* param);
-void DrcNet_UpdateLogicNets(int32_t errorTotal);
-// The number of logical nets of the design: the value set for tests, 0 until set.
-int32_t Drc_LogicNetCount();
-void Drc_SetLogicNetCountForTest(int32_t count);
 
 // ---- Checks before and after the run -----------------------------------------
 // Hatching problems (1) of the fills, counting into *errorCount; 0 none.

@@ -117,6 +117,11 @@ struct DrcRun : drc_test::ConvBoard {
     s << in.rdbuf();
     return plat::FromSjis(s.str());
   }
+  // The report without the settings summary that ends it.
+  std::string Phases() const {
+    const std::string report = Report();
+    return report.substr(0, report.find("\n\n------------------　サマリー出力"));
+  }
   std::vector<Msg> Of(uint32_t message) const {
     std::vector<Msg> out;
     for (const Msg& d : port.details)
@@ -137,7 +142,7 @@ TEST_F(DrcRun, AllLevelsOffWritesOnlyTheRunsOwnPhasesAndEndsCleanly) {
   AllLevelsOff();
   EXPECT_EQ(Run(kDrcRoutingParts), 1);
   EXPECT_EQ(total, 0);
-  EXPECT_EQ(Report(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
+  EXPECT_EQ(Phases(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
                              "[ＤＲＣエラー出力]", std::string("[ＤＲＣ終了] (") + kTime + ")"}));
   EXPECT_EQ(ScriptedUi::starts, 1);
   EXPECT_EQ(ScriptedUi::ends, 1);
@@ -146,7 +151,7 @@ TEST_F(DrcRun, AllLevelsOffWritesOnlyTheRunsOwnPhasesAndEndsCleanly) {
   // Net comparison adds its end phases (rats deletion with no errors, the
   // signal-line conversion).
   EXPECT_EQ(Run(kDrcRoutingParts | kDrcNetCompare), 1);
-  EXPECT_EQ(Report(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
+  EXPECT_EQ(Phases(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
                              "[ＤＲＣエラー出力]", "[ラインの論理ネットを更新]", "[配線済みラッツの削除]", "[ラッツ削除]",
                              "[信号線化処理]", "[信号線化処理終了]", std::string("[ＤＲＣ終了] (") + kTime + ")"}));
 }
