@@ -1,0 +1,187 @@
+// The plot arc pass over a small design: shape arcs through their placement,
+// broken arcs as pieces, arcs never joined with lines, signal arcs of fillet
+// corners and their pens and warnings.
+#include "editor/plot/hp_arcs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/base/geometry/geometry_types.h"
+#include "tests/editor/plot/hp_element_fixture.h"
+
+namespace {
+
+using hp_test::kMm;
+using hp_test::kUnitsPerMm;
+
+// An arc command of the plot file in millimetres: where the pen stood, the
+// centre and the sweep.
+struct Arc {
+  double sx, sy, cx, cy, sweep;
+};
+
+std::vector<Arc> Arcs(const hp_test::Hpgl& h) {
+  std::vector<Arc> out;
+  double x = 0, y = 0;
+  for (const std::string& c : h.commands) {
+    const std::vector<double> n = hp_test::Numbers(c.substr(2));
+    if (c.rfind("PA", 0) == 0 && n.size() >= 2) x = n[n.size() - 2], y = n.back();
+    if (c.rfind("AA", 0) == 0 && n.size() >= 3)
+      out.push_back({x / kUnitsPerMm, y / kUnitsPerMm, n[0] / kUnitsPerMm, n[1] / kUnitsPerMm, n[2]});
+  }
+  return out;
+}
+
+struct HpArcs : hp_test::HpElementFixture {
+  std::vector<Arc> Drawn() {
+    EXPECT_EQ(HpOutArcs(&p, &counts), 1) << Summary();
+    return Arcs(hp_test::ReadHpgl(Plot()));
+  }
+  // A quarter arc of radius 1 mm about (cx, cy) mm from its east to its north
+  // point, counterclockwise.
+  static QNFigRec Quarter(int32_t lineNo, double cx, double cy) {
+    const int32_t x = int32_t(cx * kMm), y = int32_t(cy * kMm);
+    return ArcRec(kFigKindArcCcw, lineNo, {x + kMm, y}, {x, y + kMm}, {x, y}, kMm);
+  }
+};
+
+void ExpectArc(const Arc& a, const Arc& want, const char* name) {
+  EXPECT_NEAR(a.sx, want.sx, 1e-9) << name;
+  EXPECT_NEAR(a.sy, want.sy, 1e-9) << name;
+  EXPECT_NEAR(a.cx, want.cx, 1e-9) << name;
+  EXPECT_NEAR(a.cy, want.cy, 1e-9) << name;
+  EXPECT_NEAR(a.sweep, want.sweep, 1e-3) << name;
+}
+
+TEST_F(HpArcs, AShapeArcIsPlacedWithItsEndsExchangedForAMirroredPart) {
+  const struct {
+    const char* name;
+    PlaceFlags placement;
+    Arc want;
+  } cases[] = {
+      {"front", 0, {11, 0, 10, 0, 90}},
+      // Mirrored the arc runs from (0, 1) to (-1, 0) about the part's origin,
+      // still counterclockwise.
+      {"mirrored", kPlaceMirrorX, {10, 1, 10, 0, 90}},
+  };
+  for (const auto& k : cases) {
+    TearDown();
+    SetUp();
+    ShapeRecords(1, 40, {Quarter(5, 0, 0)});
+    Part(40, 10, 0, k.placement);
+    const std::vector<Arc> arcs = Drawn();
+    ASSERT_EQ(arcs.size(), 1u) << k.name << "\n" << Plot();
+    ExpectArc(arcs[0], k.want, k.name);
+    EXPECT_EQ(Counted(8), 1);
+  }
+}
+
+TEST_F(HpArcs, AClockwiseArcIsDrawnFromItsSecondPoint) {
+  FigArc(1, ArcRec(kFigKindArcCw, 5, {0, kMm}, {kMm, 0}, {0, 0}, kMm));
+  const std::vector<Arc> arcs = Drawn();
+  ASSERT_EQ(arcs.size(), 1u) << Plot();
+  ExpectArc(arcs[0], {1, 0, 0, 0, 90}, "clockwise");
+}
+
+TEST_F(HpArcs, ABrokenArcIsOneArcCommandPerPieceAndCountedOnce) {
+  LineRow(6)->lineType = 2;
+  LineRow(6)->shapeDistance[0] = kMm / 2;  // dash
+  LineRow(6)->shapeDistance[1] = kMm / 4;  // gap
+  FigArc(1, ArcRec(kFigKindArcCcw, 6, {4 * kMm, 0}, {-4 * kMm, 0}, {0, 0}, 4 * kMm));  // a half circle
+  const std::vector<Arc> arcs = Drawn();
+  ASSERT_GE(arcs.size(), 3u) << Plot();
+  ExpectArc(arcs[0], {4, 0, 0, 0, arcs[0].sweep}, "first piece");
+  double swept = 0;
+  for (const Arc& a : arcs) {
+    EXPECT_GT(a.sweep, 0);
+    EXPECT_NEAR(std::hypot(a.sx - a.cx, a.sy - a.cy), 4.0, 2.0 / kUnitsPerMm);  // within the plotter's units
+    swept += a.sweep;
+  }
+  EXPECT_LT(swept, 180.0);  // the gaps are left out
+  EXPECT_EQ(Counted(9), 1);
+}
+
+TEST_F(HpArcs, AFigureArcAndAFigureLineMeetingEndToEndAreTwoStrokes) {
+  FigLine(1, 5, 0, 0, 1, 0);
+  FigArc(1, ArcRec(kFigKindArcCcw, 5, {kMm, 0}, {2 * kMm, kMm}, {kMm, kMm}, kMm));
+  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutArcs(&p, &counts), 1);
+  const hp_test::Hpgl h = hp_test::ReadHpgl(Plot());
+  EXPECT_EQ(hp_test::Chains(h).front(), (hp_test::Chain{{{0, 0}, {1, 0}}}));
+  const std::vector<Arc> arcs = Arcs(h);
+  ASSERT_EQ(arcs.size(), 1u);
+  ExpectArc(arcs[0], {1, 0, 1, 1, 90}, "arc");
+  EXPECT_EQ(std::count(h.commands.begin(), h.commands.end(), "PD"), 2) << Plot();
+  EXPECT_EQ(Counted(8), 2);
+}
+
+TEST_F(HpArcs, AFilletCornerIsTwoLinesInTheLinePassAndOneArcInTheArcPass) {
+  tolva::test::StringBuf s(3);
+  s.Add(kSigPointFirst, 0, 0).Add(kSigPointFillet, 10 * kMm, 0, 2 * kMm).Add(kSigPointLine, 10 * kMm, 10 * kMm);
+  s.head()->lineNo = 5;
+  s.head()->level = 1;
+  s.head()->physNet = 7;
+  DAMPageNo no{};
+  ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 7, "N7", "", &no), 0);
+  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  EXPECT_EQ(PlotChains(), (std::vector<hp_test::Chain>{hp_test::Chain{{{0, 0}, {8, 0}}},
+                                                        hp_test::Chain{{{10, 2}, {10, 10}}}}))
+      << Plot();
+  const std::vector<Arc> arcs = Drawn();
+  ASSERT_EQ(arcs.size(), 1u) << Plot();
+  ExpectArc(arcs[0], {8, 0, 8, 2, 90}, "fillet");
+  EXPECT_EQ(Counted(8), 3);
+}
+
+TEST_F(HpArcs, SignalArcsTakeTheNetPenAndWarnAsSignalArcs) {
+  const struct {
+    const char* name;
+    int16_t pen;             // of base size 8
+    bool netPen;             // net 7 plots with pen 3
+    const char* warning;     // in the summary
+    std::vector<int> pens;   // selected
+  } cases[] = {
+      {"no pen", 0, false, "ライン[5]番(基準サイズ[8]番)はペン番号未設定の為、ＨＰ出力しませんでした。[信号アーク]\r\n", {}},
+      {"net pen", 0, true, "", {0, 3}},
+  };
+  for (const auto& k : cases) {
+    TearDown();
+    SetUp();
+    LinePen(5, k.pen);
+    if (k.netPen) NetPens({{7, 3, 0}});
+    tolva::test::StringBuf s(3);
+    s.Add(kSigPointFirst, 0, 0).Add(kSigPointFillet, 10 * kMm, 0, 2 * kMm).Add(kSigPointLine, 10 * kMm, 10 * kMm);
+    s.head()->lineNo = 5;
+    s.head()->level = 1;
+    s.head()->physNet = 7;
+    DAMPageNo no{};
+    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 7, "N7", "", &no), 0);
+    ASSERT_EQ(HpOutArcs(&p, &counts), 1);
+    EXPECT_EQ(hp_test::ReadHpgl(Plot()).pens, k.pens) << k.name;
+    if (*k.warning) EXPECT_NE(Summary().find(k.warning), std::string::npos) << k.name << "\n" << Summary();
+    else EXPECT_EQ(Summary().find("[信号アーク]"), std::string::npos) << k.name << "\n" << Summary();
+  }
+}
+
+TEST_F(HpArcs, EveryKindOfArcReadsBackInHp2xx) {
+  for (const int16_t format : {0, 1}) {
+    p.cur.format = format;
+    LinePen(6, 2, 1);  // wide
+    Begin();
+    FigArc(1, Quarter(5, 0, 0));
+    FigArc(1, Quarter(6, 5, 0));
+    ShapeRecords(1, 42, {Quarter(6, 0, 0)});
+    Part(42, 10, 0, kPlaceMirrorX);
+    ASSERT_EQ(HpOutArcs(&p, &counts), 1);
+    EXPECT_EQ(hp_test::ReadHpgl(Plot()).unknown, std::vector<std::string>{});
+    std::string complaints;
+    HP_SKIP_WITHOUT_HP2XX(hp_test::Hp2xxComplaints(Native("B1.H01"), &complaints));
+    EXPECT_EQ(complaints, "") << format;
+  }
+}
+
+}  // namespace
