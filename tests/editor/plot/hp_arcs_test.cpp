@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_taper.h"
 #include "tests/editor/plot/hp_element_fixture.h"
 
 namespace {
@@ -120,13 +123,7 @@ TEST_F(HpArcs, AFigureArcAndAFigureLineMeetingEndToEndAreTwoStrokes) {
 }
 
 TEST_F(HpArcs, AFilletCornerIsTwoLinesInTheLinePassAndOneArcInTheArcPass) {
-  tolva::test::StringBuf s(3);
-  s.Add(kSigPointFirst, 0, 0).Add(kSigPointFillet, 10 * kMm, 0, 2 * kMm).Add(kSigPointLine, 10 * kMm, 10 * kMm);
-  s.head()->lineNo = 5;
-  s.head()->level = 1;
-  s.head()->physNet = 7;
-  DAMPageNo no{};
-  ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 7, "N7", "", &no), 0);
+  FilletString();
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
   EXPECT_EQ(PlotChains(), (std::vector<hp_test::Chain>{hp_test::Chain{{{0, 0}, {8, 0}}},
                                                         hp_test::Chain{{{10, 2}, {10, 10}}}}))
@@ -135,6 +132,25 @@ TEST_F(HpArcs, AFilletCornerIsTwoLinesInTheLinePassAndOneArcInTheArcPass) {
   ASSERT_EQ(arcs.size(), 1u) << Plot();
   ExpectArc(arcs[0], {8, 0, 8, 2, 90}, "fillet");
   EXPECT_EQ(Counted(8), 3);
+}
+
+TEST_F(HpArcs, ATaperAtAFilletPointGivesTaperLinesInTheLinePassAndNoTaperArcs) {
+  SigStringData* s = FilletString();
+  SigTaper t{};
+  DDM_MakeFmtSigTaper(ctx, 1, 5, 0, 0, 0, 0, 0, 10 * kMm, 0, 0, 0, 0, kMm / 10, 10 * kMm, 0, 3 * kMm / 10,
+                      kTaperStsAtSecond, &t);
+  ASSERT_NE(DDM_RegistorSigTaper(ctx, &t, 7, &SigStringPoint(s, 1)->taperPage), nullptr);
+  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  const std::vector<hp_test::Chain> lines = PlotChains();
+  ASSERT_GT(lines.size(), 2u) << Plot();  // the string's two lines and the taper's fan
+  for (size_t i = 0; i + 2 < lines.size(); ++i) {
+    ASSERT_EQ(lines[i].points.size(), 2u);
+    EXPECT_EQ(lines[i].points[0].first, 10);  // from the pad's edge
+  }
+  const int32_t fan = int32_t(lines.size()) - 2;
+  EXPECT_EQ(Counted(8), 2 + fan);
+  EXPECT_EQ(Drawn().size(), 1u) << Plot();  // the fillet only
+  EXPECT_EQ(Counted(8), 3 + fan);
 }
 
 TEST_F(HpArcs, SignalArcsTakeTheNetPenAndWarnAsSignalArcs) {
@@ -153,13 +169,7 @@ TEST_F(HpArcs, SignalArcsTakeTheNetPenAndWarnAsSignalArcs) {
     SetUp();
     LinePen(5, k.pen);
     if (k.netPen) NetPens({{7, 3, 0}});
-    tolva::test::StringBuf s(3);
-    s.Add(kSigPointFirst, 0, 0).Add(kSigPointFillet, 10 * kMm, 0, 2 * kMm).Add(kSigPointLine, 10 * kMm, 10 * kMm);
-    s.head()->lineNo = 5;
-    s.head()->level = 1;
-    s.head()->physNet = 7;
-    DAMPageNo no{};
-    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 7, "N7", "", &no), 0);
+    FilletString();
     ASSERT_EQ(HpOutArcs(&p, &counts), 1);
     EXPECT_EQ(hp_test::ReadHpgl(Plot()).pens, k.pens) << k.name;
     if (*k.warning) EXPECT_NE(Summary().find(k.warning), std::string::npos) << k.name << "\n" << Summary();

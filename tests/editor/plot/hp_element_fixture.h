@@ -20,6 +20,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_strings.h"
 #include "editor/plot/gb_param.h"
 #include "editor/plot/hp_lines.h"
 #include "editor/plot/hp_param.h"
@@ -172,10 +173,25 @@ struct HpElementFixture : tolva::test::FigPaintFixture {
       first = false;
     }
     s.head()->lineNo = lineNo;
+    Store(net, s);
+  }
+  // The string stored on level 1 in the net (its physical net too); the
+  // stored record.
+  SigStringData* Store(int32_t net, tolva::test::StringBuf& s) {
     s.head()->level = 1;
     s.head()->physNet = net;
     DAMPageNo no{};
-    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), net, ("N" + std::to_string(net)).c_str(), "", &no), 0);
+    const int32_t slot = DDM_RegistorSigLine2(ctx, s.data(), net, ("N" + std::to_string(net)).c_str(), "", &no);
+    EXPECT_GE(slot, 0);
+    return static_cast<SigStringData*>(DDM_GetSigStringData(ctx, DAM_GetPage(ctx->dam, no), slot));
+  }
+  // A string of net 7 and line 5 from (0, 0) to a fillet corner of radius 2
+  // at (10, 0) and on to (10, 10) (mm).
+  SigStringData* FilletString() {
+    tolva::test::StringBuf s(3);
+    s.Add(kSigPointFirst, 0, 0).Add(kSigPointFillet, 10 * kMm, 0, 2 * kMm).Add(kSigPointLine, 10 * kMm, 10 * kMm);
+    s.head()->lineNo = 5;
+    return Store(7, s);
   }
   // The first file's net pens: {net, pen, width flag}.
   void NetPens(std::initializer_list<std::array<int32_t, 3>> pens) {
