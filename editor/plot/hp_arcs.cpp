@@ -116,14 +116,7 @@ int HpArcsFig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* coun
 int HpArcsPart(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   const Writer w{file, owner, p->cur, d.ctx(), counts};
-  const std::vector<GbPart> parts = GbLiveParts();
-  for (const int16_t level : HpOutputLevels(p))
-    for (const GbPart& part : parts)
-      for (DataPH* h : GbPagesByKey(kKindShapeLine, 4, part.shapeKey))
-        if (HpPartLevel(p, part, int16_t(dam_Get_key_of_DataPH(h, 1))) == level &&
-            !w.Page(p, h, kKindShapeLine, &part))
-          return 0;
-  return 1;
+  return HpPartPages(p, kKindShapeLine, [&](const GbPart& part, DataPH* h) { return w.Page(p, h, kKindShapeLine, &part); });
 }
 
 int HpArcTapersSig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {

@@ -178,6 +178,18 @@ int16_t HpPartLevel(const PlotParam* p, const GbPart& part, int16_t pageLevel) {
   return t && pageLevel >= 0 && pageLevel <= t->count ? t->rows[pageLevel].swapLevel : pageLevel;
 }
 
+int HpPartPages(const PlotParam* p, int kind, const std::function<int(const GbPart&, DataPH*)>& fn) {
+  const std::vector<int16_t> levels = HpOutputLevels(p);
+  if (levels.empty()) return 1;
+  const std::vector<GbPart> parts = GbLiveParts();
+  const GbPagesByOwner pages(kind);
+  for (const int16_t level : levels)
+    for (const GbPart& part : parts)
+      for (DataPH* h : pages.Of(part.shapeKey))
+        if (HpPartLevel(p, part, int16_t(dam_Get_key_of_DataPH(h, 1))) == level && !fn(part, h)) return 0;
+  return 1;
+}
+
 const std::vector<HpSignalLevel>& HpSignalLists(const PlotParam* p) {
   SignalCache& c = Cache();
   const std::vector<int16_t> levels = HpOutputLevels(p);
@@ -291,14 +303,9 @@ int HpLinesFig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* cou
 int HpLinesPart(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   const Pen pen{file, owner, p->cur};
-  const std::vector<GbPart> parts = GbLiveParts();
-  for (const int16_t level : HpOutputLevels(p))
-    for (const GbPart& part : parts)
-      for (DataPH* h : GbPagesByKey(kKindShapeLine, 4, part.shapeKey))
-        if (HpPartLevel(p, part, int16_t(dam_Get_key_of_DataPH(h, 1))) == level &&
-            !LinePage(p, d.ctx(), pen, counts, h, kKindShapeLine, &part).Draw())
-          return 0;
-  return 1;
+  return HpPartPages(p, kKindShapeLine, [&](const GbPart& part, DataPH* h) {
+    return LinePage(p, d.ctx(), pen, counts, h, kKindShapeLine, &part).Draw();
+  });
 }
 
 int HpLineTapersSig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {

@@ -21,6 +21,11 @@ std::vector<int16_t> HpOutputLevels(const PlotParam* p);
 // is mirrored).
 int16_t HpPartLevel(const PlotParam* p, const GbPart& part, int16_t pageLevel);
 
+// fn(part, page) for every shape page of the kind that lands on an output
+// level, level by level and part by part (a page once for every part of its
+// shape landing on the level). Stops at the first fn giving 0: then 0.
+int HpPartPages(const PlotParam* p, int kind, const std::function<int(const GbPart&, DataPH*)>& fn);
+
 // The signal lines and arcs of one output level of the current file.
 struct HpSignalLevel {
   int16_t level;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/fig_taper.h"
 #include "tests/editor/plot/hp_element_fixture.h"
 
 namespace {
@@ -145,6 +146,26 @@ TEST_F(HpLines, ABrokenLineIsWrittenAsItsDashesAndCountedOnce) {
     x = d.points[1].first;
   }
   EXPECT_EQ(Counted(9), 2);
+}
+
+TEST_F(HpLines, TheTaperOfAFigureLineIsDrawnAsStrokesBeforeTheLine) {
+  QNFigRec r = LineRecMm(5, 0, 0, 10, 0);
+  QNFigRec* line = PDL_InsertNewData(1, &r, nullptr);
+  ASSERT_NE(line, nullptr);
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 5, 0, 0, kFigTaperStraight, 0, 0, 10 * kMm, 0, 0, 0, 0, kMm / 20, 10 * kMm, 0,
+                      3 * kMm / 10, 0, &t);
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &line->taperPage), nullptr);
+  const std::vector<Chain> drawn = Lines();
+  ASSERT_GT(drawn.size(), 1u) << Plot();
+  for (size_t i = 0; i + 1 < drawn.size(); ++i) {
+    ASSERT_EQ(drawn[i].points.size(), 2u);
+    // A fan from a point of the line to the pad's edge.
+    EXPECT_EQ(drawn[i].points[0].second, 0) << drawn[i];
+    EXPECT_EQ(drawn[i].points[1].first, 10) << drawn[i];
+  }
+  EXPECT_EQ(drawn.back(), C({{0, 0}, {10, 0}}));
+  EXPECT_EQ(Counted(8), int32_t(drawn.size()));
 }
 
 TEST_F(HpLines, SignalLinesAreJoinedWhileEachStartsWhereTheLastEnded) {
