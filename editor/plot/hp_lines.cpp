@@ -214,14 +214,21 @@ void HpSignalListsFree() {
   c = SignalCache{};
 }
 
+const PlotSizeRow& HpSizeRow(const PlotParam* p, int32_t sizeNo) {
+  static const PlotSizeRow kNone{};
+  return p->sizeTbl && sizeNo >= 0 && sizeNo <= p->sizeTbl->count ? p->sizeTbl->rows[sizeNo] : kNone;
+}
+
+int32_t HpPenRule(const PlotParam* p, int32_t sizeNo, int32_t net, bool* fromNet) {
+  const int32_t pen = net > 0 && p->cur.netPen == 1 ? HpNetPenLookup(p->netPens[OutRun().gbFileIndex], net) : 0;
+  if (fromNet) *fromNet = pen != 0;
+  return pen != 0 ? pen : HpSizeRow(p, sizeNo).linePen;
+}
+
 int32_t HpSignalPen(const PlotParam* p, int32_t sizeNo, int32_t net) {
-  const PlotSizeRow none{};
-  const PlotSizeRow& row = p->sizeTbl && sizeNo >= 0 && sizeNo <= p->sizeTbl->count ? p->sizeTbl->rows[sizeNo] : none;
-  int32_t pen = 0;
-  if (net > 0 && p->cur.netPen == 1) pen = HpNetPenLookup(p->netPens[OutRun().gbFileIndex], net);
-  if (pen == 0) pen = row.linePen;
+  const int32_t pen = HpPenRule(p, sizeNo, net);
   if (pen == 0) return 0;
-  return row.widthFlag == 1 || pen >= 1000 ? pen % 1000 + 1000 : pen % 1000;
+  return HpSizeRow(p, sizeNo).widthFlag == 1 || pen >= 1000 ? pen % 1000 + 1000 : pen % 1000;
 }
 
 int32_t HpLineSize(int32_t lineNo) { return TLL_Get_AptNo(TLL_Get_TllClass(), lineNo); }

@@ -37,9 +37,14 @@ struct HpSignalLevel {
 const std::vector<HpSignalLevel>& HpSignalLists(const PlotParam* p);
 void HpSignalListsFree();
 
-// The pen value of a signal element without any warning: the net's pen when
-// the file plots by net pens, else the base size's pen; plus 1000 when its
-// width is used. 0: not plotted.
+// The row of a base size (an empty row for a number outside the table).
+const PlotSizeRow& HpSizeRow(const PlotParam* p, int32_t sizeNo);
+// The pen of an element: the net's pen when the file plots by net pens and
+// lists the net (plus 1000 when the net's pen is used with the width), else
+// the base size's pen; 0 none. *fromNet: the pen is the net's.
+int32_t HpPenRule(const PlotParam* p, int32_t sizeNo, int32_t net, bool* fromNet = nullptr);
+// The pen value of a signal element without any warning: its pen, plus 1000
+// when its width is used. 0: not plotted.
 int32_t HpSignalPen(const PlotParam* p, int32_t sizeNo, int32_t net);
 // The base size of a line-table number.
 int32_t HpLineSize(int32_t lineNo);

@@ -88,12 +88,9 @@ struct PrePass {
   // (0 for sources without nets).
   int32_t Pen(int32_t t, int32_t s, int32_t net, bool wideAlways = false) {
     OutRunState& o = OutRun();
-    const PlotSizeRow none{};
-    const PlotSizeRow& row = p->sizeTbl && s >= 0 && s <= p->sizeTbl->count ? p->sizeTbl->rows[s] : none;
-    int32_t pen = 0;
-    if (net > 0 && p->cur.netPen == 1) pen = HpNetPenLookup(p->netPens[o.gbFileIndex], net);
-    const bool netPen = pen != 0;
-    if (pen == 0) pen = row.linePen;
+    const PlotSizeRow& row = HpSizeRow(p, s);
+    bool netPen = false;
+    const int32_t pen = HpPenRule(p, s, net, &netPen);
     if (pen == 0) {
       if (penOnce.First(t) && !Warn(true, t, s)) ok = false;
       o.gbWarn |= 1;
