@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/figures/fig_taper.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_taper.h"
@@ -132,6 +133,24 @@ TEST_F(HpArcs, AFilletCornerIsTwoLinesInTheLinePassAndOneArcInTheArcPass) {
   ASSERT_EQ(arcs.size(), 1u) << Plot();
   ExpectArc(arcs[0], {8, 0, 8, 2, 90}, "fillet");
   EXPECT_EQ(Counted(8), 3);
+}
+
+TEST_F(HpArcs, TheTaperOfAFigureArcIsDrawnAsArcsInTheArcPassOnly) {
+  QNFigRec r = ArcRec(kFigKindArcCcw, 5, {10 * kMm, 0}, {0, 10 * kMm}, {0, 0}, 10 * kMm);
+  QNFigRec* arc = PDL_InsertNewData(1, &r, nullptr);
+  ASSERT_NE(arc, nullptr);
+  // At the arc's end (0, 10): from there to its start the arc runs clockwise.
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 5, 0, 0, kFigTaperArcCw, 10 * kMm, 0, 0, 10 * kMm, 0, 0, 10 * kMm, kMm / 20, 0,
+                      10 * kMm, 3 * kMm / 10, 0, &t);
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &arc->taperPage), nullptr);
+  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  EXPECT_EQ(PlotChains(), std::vector<hp_test::Chain>{}) << Plot();
+  const std::vector<Arc> arcs = Drawn();
+  ASSERT_GT(arcs.size(), 1u) << Plot();
+  for (size_t i = 0; i + 1 < arcs.size(); ++i) EXPECT_GT(arcs[i].sweep, 0) << i;
+  ExpectArc(arcs.back(), {10, 0, 0, 0, 90}, "the arc after its taper");
+  EXPECT_EQ(Counted(8), int32_t(arcs.size()));
 }
 
 TEST_F(HpArcs, ATaperAtAFilletPointGivesTaperLinesInTheLinePassAndNoTaperArcs) {
