@@ -7,8 +7,8 @@
 // (2) A failed pen selection or drawing step has already closed the file
 //     (the failed write closes it, and so does a plane step whose plane
 //     cannot be drawn); the pass then ends without closing it again.
-// (3) Elements of the signal data get no pens yet: their pre-passes come
-//     with the signal drawing.
+// (3) The signal pre-passes read the signal lists of the line steps; the
+//     lists live for one pass and are freed when it ends.
 #include "editor/plot/hp_pass.h"
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "core/tables/plane_line_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/plot/hp_draw.h"
+#include "editor/plot/hp_lines.h"
 #include "editor/plot/out_files.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/shell/editor_strings.h"
@@ -48,6 +49,7 @@ struct Source {
 };
 constexpr Source kFigLine{"ライン", "ライン"}, kPartLine{"ライン", "部品ライン"}, kFigArc{"ライン", "アーク"},
     kPartArc{"ライン", "部品アーク"}, kFigText{"文字ライン", "文字"}, kPartText{"文字ライン", "部品文字"};
+constexpr Source kSigLine{"ライン", "信号ライン"}, kSigArc{"ライン", "信号アーク"};
 
 // A once-list of table numbers; 0 is never remembered, and once full every
 // further number warns again.
@@ -70,6 +72,8 @@ struct PrePass {
   const Source& src;
   OnceList penOnce, dcodeOnce;
   bool ok = true;
+  // The signal lines report a missing D-code of a net pen by base size only.
+  bool shortNetDcode = false;
 
   bool Warn(bool pen, int32_t t, int32_t s) {
     const std::string format = std::string(src.element) + "[%ld]番(基準サイズ[%ld]番)は" +
@@ -77,23 +81,25 @@ struct PrePass {
                                src.tag + "]%s";
     return OutSummaryAppend(OutFormat(format.c_str(), static_cast<long>(t), static_cast<long>(s), OutRun().outEol), 1) != 0;
   }
+  bool WarnShort(int32_t s) {
+    const std::string format = std::string("基準サイズ[%ld]番はＤコード未設定の為、ＧＢ作成では出力しません。[") + src.tag + "]%s";
+    return OutSummaryAppend(OutFormat(format.c_str(), static_cast<long>(s), OutRun().outEol), 1) != 0;
+  }
 
   // The pen value of an element with table number t, base size s and net
   // (0 for sources without nets).
   int32_t Pen(int32_t t, int32_t s, int32_t net, bool wideAlways = false) {
     OutRunState& o = OutRun();
-    const PlotSizeRow none{};
-    const PlotSizeRow& row = p->sizeTbl && s >= 0 && s <= p->sizeTbl->count ? p->sizeTbl->rows[s] : none;
-    int32_t pen = 0;
-    if (net > 0 && p->cur.netPen == 1) pen = HpNetPenLookup(p->netPens[o.gbFileIndex], net);
-    if (pen == 0) pen = row.linePen;
+    const PlotSizeRow& row = HpSizeRow(p, s);
+    bool netPen = false;
+    const int32_t pen = HpPenRule(p, s, net, &netPen);
     if (pen == 0) {
       if (penOnce.First(t) && !Warn(true, t, s)) ok = false;
       o.gbWarn |= 1;
       return 0;
     }
     if (row.dcode == 0) {
-      if (dcodeOnce.First(t) && !Warn(false, t, s)) ok = false;
+      if (dcodeOnce.First(t) && !(netPen && shortNetDcode ? WarnShort(s) : Warn(false, t, s))) ok = false;
       o.gbWarn |= 0x10;
     }
     const int32_t base = pen % 1000;
@@ -172,6 +178,20 @@ int FigurePens(PlotParam* p, bool line, bool parts) {
     if (!pre.ok) return 0;
   }
   return 1;
+}
+
+// Signal lines (line) or arcs (!line) of the output levels. Their pens are
+// computed again while drawing (HpSignalPen).
+int SignalPens(PlotParam* p, bool line) {
+  PrePass pre(p, line ? kSigLine : kSigArc);
+  pre.shortNetDcode = line;
+  for (const HpSignalLevel& l : HpSignalLists(p))
+    for (int32_t i = 0, n = DDM_GetDDMLDataNum(l.list); i < n && pre.ok; ++i) {
+      const QNFigRec& r = DDML_Records(l.list)[i].fig;
+      if ((r.status & kDeleted) || (r.kind == kFigKindLine) != line) continue;
+      pre.Pen(r.tableNo, HpLineSize(r.tableNo), r.phNet);
+    }
+  return pre.ok ? 1 : 0;
 }
 
 void FontCheck(const TextRec& t, const SymbolRec* part, int16_t level) {
@@ -298,17 +318,25 @@ int HpOutPlanes(PlotParam* p, PlotCountTbl* counts) {
 }
 
 int HpOutLines(PlotParam* p, PlotCountTbl* counts) {
-  return RunPass(p, counts,
-                 {[](PlotParam* q) { return FigurePens(q, true, false); },
-                  [](PlotParam* q) { return FigurePens(q, true, true); }},
-                 {HpLineTapersFig, HpLinesFig, HpLineTapersSig, HpLinesSig, HpLinesPart}, true);
+  HpSignalListsFree();
+  const int ok = RunPass(p, counts,
+                         {[](PlotParam* q) { return FigurePens(q, true, false); },
+                          [](PlotParam* q) { return SignalPens(q, true); },
+                          [](PlotParam* q) { return FigurePens(q, true, true); }},
+                         {HpLineTapersFig, HpLinesFig, HpLineTapersSig, HpLinesSig, HpLinesPart}, true);
+  HpSignalListsFree();
+  return ok;
 }
 
 int HpOutArcs(PlotParam* p, PlotCountTbl* counts) {
-  return RunPass(p, counts,
-                 {[](PlotParam* q) { return FigurePens(q, false, false); },
-                  [](PlotParam* q) { return FigurePens(q, false, true); }},
-                 {HpArcTapersFig, HpArcsFig, HpArcTapersSig, HpArcsSig, HpArcsPart}, true);
+  HpSignalListsFree();
+  const int ok = RunPass(p, counts,
+                         {[](PlotParam* q) { return FigurePens(q, false, false); },
+                          [](PlotParam* q) { return SignalPens(q, false); },
+                          [](PlotParam* q) { return FigurePens(q, false, true); }},
+                         {HpArcTapersFig, HpArcsFig, HpArcTapersSig, HpArcsSig, HpArcsPart}, true);
+  HpSignalListsFree();
+  return ok;
 }
 
 int HpOutTexts(PlotParam* p, PlotCountTbl* counts) {

@@ -7,12 +7,14 @@
 // registration lines and the design is not changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client_internal.h"
@@ -23,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/display/redraw_board.h"
+#include "tests/editor/plot/hp_fixture.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -85,9 +88,23 @@ TEST(ProgramPlotOut, TheMenuWritesThePlotFileItsSummaryAndTheRegistration) {
   DLG_PlotSetTestHook(nullptr);
   EXPECT_EQ(g_dialogs, 1);
   EXPECT_EQ(runResult, 1);
-  // The lines of level 1 select pen 2 (their strokes are drawn by the line
-  // writer, not built yet).
-  EXPECT_EQ(Read(tolva::test::TempDir() + "board.H01"), "CT0;PA0,0;SP0;SP2;PA0,0;SP0;");
+  // The lines of level 1 select pen 2 and are drawn as three strokes, 1 mm
+  // apart and 5 mm long.
+  const std::string plot = Read(tolva::test::TempDir() + "board.H01");
+  EXPECT_EQ(plot.rfind("CT0;PA0,0;SP0;SP2;", 0), 0u) << plot;
+  EXPECT_EQ(plot.substr(plot.size() - std::min<size_t>(plot.size(), 10)), "PA0,0;SP0;") << plot;
+  const hp_test::Hpgl h = hp_test::ReadHpgl(plot);
+  EXPECT_EQ(h.unknown, std::vector<std::string>{});
+  ASSERT_EQ(h.strokes.size(), 3u) << plot;
+  const double mm = h.strokes[1].x1 - h.strokes[0].x1;
+  EXPECT_GT(mm, 0);
+  for (size_t i = 0; i < 3; ++i) {
+    const hp_test::Hpgl::Seg& g = h.strokes[i];
+    EXPECT_EQ(g.x1, i * mm);
+    EXPECT_EQ(g.x2, g.x1);
+    EXPECT_EQ(g.y1, 0);
+    EXPECT_EQ(g.y2, 5 * mm);
+  }
   const std::string hps = plat::FromSjis(Read(tolva::test::TempDir() + "board.hps"));
   EXPECT_EQ(hps.rfind("****** ＨＰ作成 実行結果 *****\r\n\r\n処理ファイル名 [ board ]\r\n", 0), 0u) << hps;
   EXPECT_NE(hps.find("出力ファイル名 [ " + plat::FromSjis(plat::WindowsPath(tolva::test::TempDir())) + "board.H01 ]"),

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <regex>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
@@ -65,6 +66,17 @@ struct HpPass : tables2_test::DesignTables {
     return TLL_Get_AptNo(DDM_Open_LineLineTable(ctx), line);
   }
   std::string Plot() { return ReadFile(Native("B1.H01")); }
+  // The file's start and pen selections, its strokes left out.
+  std::string Selections() {
+    std::string flat;
+    for (const char c : Plot())
+      if (c != '\r' && c != '\n') flat += c;
+    std::string out;
+    const std::regex selection("CT0;|PA0,0;SP0;SP[0-9]+;");
+    for (auto it = std::sregex_iterator(flat.begin(), flat.end(), selection); it != std::sregex_iterator(); ++it)
+      out += it->str();
+    return out;
+  }
   std::string Summary() { return plat::FromSjis(ReadFile(Native("B1.hps"))); }
   static int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -90,11 +102,11 @@ TEST_F(HpPass, PensAreSelectedInAscendingOrderOncePerChange) {
   Line(1, 1);  // pen 3 again
   HpRun().hpPen = 1;  // the pass before ended with pen 1
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
-  EXPECT_EQ(Plot(), "CT0;PA0,0;SP0;SP3;");
+  EXPECT_EQ(Selections(), "CT0;PA0,0;SP0;SP3;");
   ASSERT_EQ(HpOutArcs(&p, &counts), 1);  // no arcs: nothing more
   HpRun().hpPen = 0;
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
-  EXPECT_EQ(Plot(), "CT0;PA0,0;SP0;SP3;PA0,0;SP0;SP1;PA0,0;SP0;SP3;");
+  EXPECT_EQ(Selections(), "CT0;PA0,0;SP0;SP3;PA0,0;SP0;SP1;PA0,0;SP0;SP3;");
 }
 
 TEST_F(HpPass, PenAndDcodeWarningsComeOncePerLineNumber) {
@@ -128,12 +140,12 @@ TEST_F(HpPass, ANetPenOverridesTheBaseSizePen) {
   p.netPens[0]->count = 1;
   p.netPens[0]->entries[1] = {7, "N7", 3, 0};
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
-  EXPECT_EQ(Plot(), "CT0;PA0,0;SP0;SP3;");
+  EXPECT_EQ(Selections(), "CT0;PA0,0;SP0;SP3;");
   // Without the setting the base size's pen holds.
   p.cur.netPen = 0;
   HpRun().hpPen = 0;
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
-  EXPECT_EQ(Plot(), "CT0;PA0,0;SP0;SP3;PA0,0;SP0;SP5;");
+  EXPECT_EQ(Selections(), "CT0;PA0,0;SP0;SP3;PA0,0;SP0;SP5;");
 }
 
 }  // namespace
