@@ -4,6 +4,7 @@
 #include "core/display/display_context.h"
 #include "editor/edit/work_data.h"
 #include "editor/exchange/dxf_in_cmd.h"
+#include "editor/exchange/dxf_out_cmd.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
@@ -87,6 +88,7 @@ constexpr ShellEntries Entries() {
   e.gbInMain = GbInMain;
   e.hpOutMain = HpOutMain;
   e.dxfInMain = DxfInMain;
+  e.dxfOutMain = DxfOutMain;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

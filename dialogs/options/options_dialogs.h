@@ -49,3 +49,25 @@ ZEVDLG_API int DLG_Plot(void* context, PlotParam* param);
 using PlotDialogHook = GbOutDialogAnswer (*)(PlotParam* param);
 ZEVDLG_API void DLG_PlotSetTestHook(PlotDialogHook hook);
 ZEVDLG_API int DLG_PlotLastRunResult();
+
+// The DXF output's parameter record, which the command owns and the DXF
+// output dialog edits in place: ten file entries, "-A" to "-J". The dialog
+// opens the design's level table through the context of entry 0 and loads
+// and saves its parameter file at entry 0's path.
+#include "dialogs/options/dxf_in_param.h"
+
+inline constexpr int kDxfOutFiles = 10;
+
+struct DxfOutParam {
+  DxfFileEntry files[kDxfOutFiles];
+};
+
+// The DXF output dialog over the record: 1 when the user starts the output,
+// else 0; 0 at once for a null record.
+ZEVDLG_API int DLG_DXFOUT(DxfOutParam* param);
+
+// Tests: while set, DLG_DXFOUT asks the hook instead of a window; the hook
+// edits the entries as the user would and gives the dialog's answer. Null
+// removes it.
+using DxfOutDialogHook = int (*)(DxfOutParam* param);
+ZEVDLG_API void DLG_DXFOUTSetTestHook(DxfOutDialogHook hook);

@@ -89,3 +89,19 @@ int DLG_DXFIN(DxfInParam* param) {
   if (!param || param->files[0].fileName[0] == '\0' || !g_dxfInHook) return 0;
   return g_dxfInHook(param) == 1 ? 1 : 0;
 }
+
+// Stand-in of the DXF output dialog until its window is built: without a
+// test hook it answers 0 and shows nothing; with one, the hook plays the user
+// on the caller's record and its answer is the dialog's.
+namespace {
+
+DxfOutDialogHook g_dxfOutHook = nullptr;
+
+}  // namespace
+
+void DLG_DXFOUTSetTestHook(DxfOutDialogHook hook) { g_dxfOutHook = hook; }
+
+int DLG_DXFOUT(DxfOutParam* param) {
+  if (!param || !g_dxfOutHook) return 0;
+  return g_dxfOutHook(param) == 1 ? 1 : 0;
+}

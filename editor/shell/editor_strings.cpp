@@ -1041,6 +1041,8 @@ constexpr plat::StringRow kStrings[] = {
     {6328, "定義ＶＩＡの更新が実施されました。\n\n定義ＶＩＡの更新によりピン、ＶＩＡのランド構成がＤＲＣ時と異なる可能性もあるので\n定義ＶＩＡ更新後の配線を確認するため、もう一度ＤＲＣを実行してください。\n"},
     {6329, "クロスエラーの塗り込みが検出されました。\nＤＲＣファイルで確認し、問題の塗り込みを修正して下さい。　"},
     {6330, "ＤＲＣプログレスダイアログ"},
+    {6590, " DXF OUT Finished! "},
+    {6591, "DXF"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
