@@ -1,5 +1,6 @@
 #include "editor/exchange/dxf_out_cmd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,8 +24,6 @@
 #include "platform/sjis.h"
 
 namespace {
-
-constexpr double kUnitsPerMm = 100000.0;
 
 constexpr const char* kHeaderMax =
     "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$LIMMAX\r\n 10\r\n%lf\r\n 20\r\n%lf\r\n";
@@ -56,18 +55,61 @@ constexpr const char* kVertexBulge =
     " 10\r\n%lf\r\n 20\r\n%lf\r\n 30\r\n0.0\r\n 42\r\n%lf\r\n";
 constexpr const char* kPolylineEnd = "  0\r\nSEQEND\r\n  5\r\n5\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n";
 
-// Formats one template and hands it on. The longest text holds five
-// numbers of at most 24 characters each.
-template <typename... Args>
-int Put(DxfOutFile& f, const char* format, Args... values) {
-  char text[512];
-  std::snprintf(text, sizeof text, format, values...);
-  return DxfPut(f, text);
+// A number of a template: a design length in units (printed exactly, as
+// "%lf" prints value / 100000), or any other value.
+struct Num {
+  bool inUnits;
+  int64_t units;
+  double value;
+};
+
+Num Length(int64_t v) { return {true, v, 0}; }
+Num X(const DxfOutFile& f, int32_t x) { return Length(int64_t(x) - f.originX); }
+Num Y(const DxfOutFile& f, int32_t y) { return Length(int64_t(y) - f.originY); }
+Num Real(double v) { return {false, 0, v}; }
+
+// The quotient of units / 100000 has five decimals, so its "%lf" form is
+// those digits and a sixth 0; built from the integer it needs no double.
+void AppendNum(std::string& out, const Num& n) {
+  if (!n.inUnits) {
+    char text[64];
+    const int len = std::snprintf(text, sizeof text, "%lf", n.value);
+    out.append(text, size_t(std::clamp(len, 0, int(sizeof text) - 1)));
+    return;
+  }
+  char text[32];
+  char* p = text + sizeof text;
+  uint64_t a = n.units < 0 ? uint64_t(0) - uint64_t(n.units) : uint64_t(n.units);
+  *--p = '0';
+  uint64_t fraction = a % 100000;
+  for (int i = 0; i < 5; ++i, fraction /= 10) *--p = char('0' + fraction % 10);
+  *--p = '.';
+  uint64_t whole = a / 100000;
+  do {
+    *--p = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (n.units < 0) *--p = '-';
+  out.append(p, size_t(text + sizeof text - p));
 }
 
-double Length(int64_t v) { return double(v) / kUnitsPerMm; }
-double X(const DxfOutFile& f, int32_t x) { return Length(int64_t(x) - f.originX); }
-double Y(const DxfOutFile& f, int32_t y) { return Length(int64_t(y) - f.originY); }
+// Fills one template's "%lf" places in order and hands the text on.
+template <typename... Nums>
+int Put(DxfOutFile& f, const char* format, const Nums&... values) {
+  const Num nums[] = {values...};
+  size_t next = 0;
+  for (const char* at = format;;) {
+    const char* place = std::strstr(at, "%lf");
+    if (!place) {
+      f.pending += at;
+      break;
+    }
+    f.pending.append(at, size_t(place - at));
+    if (next < sizeof...(values)) AppendNum(f.pending, nums[next++]);
+    at = place + 3;
+  }
+  return f.pending.size() >= f.flushAt ? DxfFlush(f) : 1;
+}
 
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
@@ -160,8 +202,8 @@ int DxfWriteArcAt(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, int32_t radius, bool
   // DXF arcs run counter-clockwise from the start angle: a clockwise arc
   // starts at its end point.
   const FmtXY from = clockwise ? e : s, to = clockwise ? s : e;
-  return Put(f, kArc, X(f, c.x), Y(f, c.y), Length(radius), GetAngle(c.x, c.y, from.x, from.y),
-             GetAngle(c.x, c.y, to.x, to.y));
+  return Put(f, kArc, X(f, c.x), Y(f, c.y), Length(radius), Real(GetAngle(c.x, c.y, from.x, from.y)),
+             Real(GetAngle(c.x, c.y, to.x, to.y)));
 }
 
 int DxfWriteWideSegment(DxfOutFile& f, FmtXY s, FmtXY e, int32_t width) {
@@ -173,8 +215,8 @@ int DxfWriteWideArcAt(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, bool clockwise, 
   const double sweep = GetArcAngle(s.x, s.y, e.x, e.y, c.x, c.y, clockwise ? 1 : 0);
   double bulge = std::tan(sweep / 4);
   if (clockwise && bulge > 0) bulge = -bulge;
-  return Put(f, kPolylineHead, Length(width), Length(width)) && Put(f, kVertexBulge, X(f, s.x), Y(f, s.y), bulge) &&
-         Put(f, kVertexBulge, X(f, e.x), Y(f, e.y), bulge) && DxfPut(f, kPolylineEnd);
+  return Put(f, kPolylineHead, Length(width), Length(width)) && Put(f, kVertexBulge, X(f, s.x), Y(f, s.y), Real(bulge)) &&
+         Put(f, kVertexBulge, X(f, e.x), Y(f, e.y), Real(bulge)) && DxfPut(f, kPolylineEnd);
 }
 
 int32_t DxfLineWidth(int32_t lineNo) { return OuterX(TLL_Get_AptNo(TLL_Get_TllClass(), lineNo)); }
@@ -222,6 +264,7 @@ namespace {
 // not written (the log is then closed).
 int WriteEntries(plat::Hwnd owner, DDMContext* dc, const DxfOutParam& param, DrcHandle log) {
   const OutDataLock lock;
+  DxfRunLists lists(dc);
   int result = 1;
   for (const DxfFileEntry& e : param.files) {
     if (e.levels[0] == 0) continue;
@@ -230,6 +273,7 @@ int WriteEntries(plat::Hwnd owner, DDMContext* dc, const DxfOutParam& param, Drc
     std::memcpy(levels, e.levels, sizeof levels);
     EntryRun run{owner, {}};
     run.file.owner = owner;
+    run.file.lists = &lists;
     run.file.h = DrcFile_Open(owner, path.c_str(), true);
     if (!run.file.h) return -1;
     run.cursor = MAIN_SetCursorKind(2);

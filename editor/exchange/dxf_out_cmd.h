@@ -18,6 +18,7 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+class DxfRunLists;
 
 // One DXF file being written. The templates' texts gather here and reach the
 // file through DrcFile_Write once flushAt bytes have gathered, after the
@@ -30,6 +31,9 @@ struct DxfOutFile {
   int32_t originX = 0, originY = 0;  // grid origin 0 of this file
   size_t flushAt = size_t(1) << 16;
   std::string pending;
+  // The signal lists of the run, shared by its files; null: each pass makes
+  // its own.
+  DxfRunLists* lists = nullptr;
 };
 
 // Appends a text (and flushes when due): 1, or 0 when a write failed.

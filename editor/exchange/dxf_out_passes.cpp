@@ -4,7 +4,9 @@
 //
 // (1) Lists the passes take from the core library (net groups, line and via
 //     lists, outline lists, stroke lists) are owned by small holders, so they
-//     are freed on every way out of a pass, also after a failed write.
+//     are freed on every way out of a pass, also after a failed write. The
+//     signal lines and vias are made once a run when the run keeps them
+//     (DxfRunLists), for its files read the same unchanged design.
 // (2) A plane whose outline conversion gives nothing cannot be drawn; it is
 //     passed over and the pass goes on with the next plane or part.
 // (3) Text strokes come from the stroke font's own walk (FNT_Text2Line): a
@@ -119,6 +121,21 @@ int WideList(DxfOutFile& f, const DDMLHead* list) {
   return 1;
 }
 
+// The signal lines (vias) of every net as one list; null without nets.
+DDMLHead* MakeSignals(DDMContext* ctx, bool vias) {
+  const AllNets nets(ctx);
+  if (!nets.nets()) return nullptr;
+  return vias ? DDM_SigToDDMV(ctx, nets.nets()) : DDM_SigToDDML(ctx, nets.nets(), 0, 0);
+}
+
+// The run's list when the file has the run's lists, else one made for the
+// pass and freed with 'own'.
+const DDMLHead* Signals(DxfOutFile& f, DDMContext* ctx, bool vias, Held<DDMLHead>* own) {
+  if (f.lists) return vias ? f.lists->Vias() : f.lists->Lines();
+  own->p = MakeSignals(ctx, vias);
+  return own->p;
+}
+
 // The tapers of a line, after the line.
 void Tapers(DxfOutFile& f, DDMContext* ctx, const QNFigRec& r) {
   int32_t count = 0;
@@ -185,17 +202,33 @@ int DxfWriteLand(DxfOutFile& f, int32_t apertureNo, FmtXY c) {
   return 1;
 }
 
+DxfRunLists::~DxfRunLists() {
+  MemFree(nullptr, lines_, nullptr);
+  MemFree(nullptr, vias_, nullptr);
+}
+
+const DDMLHead* DxfRunLists::Lines() {
+  if (!linesMade_) lines_ = MakeSignals(ctx_, false);
+  linesMade_ = true;
+  return lines_;
+}
+
+const DDMLHead* DxfRunLists::Vias() {
+  if (!viasMade_) vias_ = MakeSignals(ctx_, true);
+  viasMade_ = true;
+  return vias_;
+}
+
 int DxfSignalLinesOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
-  const AllNets nets(ctx);
-  if (!nets.nets()) return 1;
-  const Held<DDMLHead> list(DDM_SigToDDML(ctx, nets.nets(), 0, 0));
-  if (!list.p) return 1;
+  Held<DDMLHead> own(nullptr);
+  const DDMLHead* list = Signals(f, ctx, false, &own);
+  if (!list) return 1;
   const Tables tables(ctx);
-  const int32_t n = DDM_GetDDMLDataNum(list.p);
+  const int32_t n = DDM_GetDDMLDataNum(list);
   for (int32_t level = 1; level <= tables.levelCount; ++level) {
     if (!Chosen(levels, level)) continue;
     for (int32_t i = 0; i < n; ++i) {
-      const DDMLRec& e = DDML_Records(list.p)[i];
+      const DDMLRec& e = DDML_Records(list)[i];
       if (e.level != level || FigIsDeleted(e.fig)) continue;
       if (IsArc(e.fig)) DxfWriteWideArc(f, e.fig);
       else DxfWriteWideLine(f, e.fig);
@@ -206,13 +239,12 @@ int DxfSignalLinesOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
 }
 
 int DxfSignalViasOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
-  const AllNets nets(ctx);
-  if (!nets.nets()) return 1;
-  const Held<DDMLHead> list(DDM_SigToDDMV(ctx, nets.nets()));
-  if (!list.p) return 1;
+  Held<DDMLHead> own(nullptr);
+  const DDMLHead* list = Signals(f, ctx, true, &own);
+  if (!list) return 1;
   const Tables tables(ctx);
-  for (int32_t i = 0, n = DDM_GetDDMLDataNum(list.p); i < n; ++i) {
-    const QNFigRec& v = DDML_Records(list.p)[i].fig;
+  for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
+    const QNFigRec& v = DDML_Records(list)[i].fig;
     if (FigIsDeleted(v)) continue;
     for (int s = 0; s < 8; ++s) {
       if (levels[s] == 0) continue;

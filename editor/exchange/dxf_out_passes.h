@@ -16,6 +16,27 @@
 #include "editor/plot/plane_outline.h"
 
 struct DDMContext;
+struct DDMLHead;
+
+// The signal lines and signal vias of every net, made at their first use
+// and kept for the files of one run (the design does not change while a run
+// writes); freed with the object.
+class DxfRunLists {
+ public:
+  explicit DxfRunLists(DDMContext* ctx) : ctx_(ctx) {}
+  ~DxfRunLists();
+  DxfRunLists(const DxfRunLists&) = delete;
+  DxfRunLists& operator=(const DxfRunLists&) = delete;
+  // Null when the design has no net groups or none of the kind.
+  const DDMLHead* Lines();
+  const DDMLHead* Vias();
+
+ private:
+  DDMContext* ctx_;
+  bool linesMade_ = false, viasMade_ = false;
+  DDMLHead* lines_ = nullptr;
+  DDMLHead* vias_ = nullptr;
+};
 
 // Opens the section, runs the passes in this order (whatever each answers)
 // and ends the file. 1.

@@ -229,6 +229,27 @@ TEST_F(DxfOutDesign, TemplatesWriteTheirNumbersRelativeToTheOrigin) {
   dxf_out_test::ExpectEzdxfReads(files, written);
 }
 
+TEST_F(DxfOutDesign, CoordinatesPrintAsPrintfPrintsTheirMillimetres) {
+  const int32_t values[] = {0, 1, -1, 5, -5, 99999, -99999, 100000, -100000, 123456789, -123456789,
+                            2147483647, -2147483647 - 1};
+  const FmtXY origins[] = {{0, 0}, {-2147483647 - 1, 2147483647}};
+  for (const FmtXY o : origins) {
+    DxfOutFile f;
+    f.originX = o.x, f.originY = o.y;
+    f.flushAt = size_t(-1);
+    for (const int32_t v : values) {
+      f.pending.clear();
+      ASSERT_EQ(DxfWriteSegment(f, {v, v}, {v, v}), 1);
+      char x[64], y[64];
+      std::snprintf(x, sizeof x, "%lf", double(int64_t(v) - o.x) / 100000);
+      std::snprintf(y, sizeof y, "%lf", double(int64_t(v) - o.y) / 100000);
+      EXPECT_EQ(EntitiesOf("  2\r\nENTITIES\r\n" + f.pending),
+                std::vector<std::string>{"LINE " + std::string(x) + " " + y + " " + x + " " + y})
+          << v;
+    }
+  }
+}
+
 TEST_F(DxfOutDesign, AFailedWriteIsReportedOnceForEveryText) {
   DxfOutFile f;
   f.flushAt = 0;
