@@ -116,6 +116,28 @@ TEST_F(DxfOutCommand, AFileThatCannotBeCreatedStopsTheRunAndKeepsTheFilesBefore)
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "ファイルオープンエラー");
 }
 
+TEST_F(DxfOutCommand, AFileWhoseHeaderCannotBeWrittenGetsNoLevelLinesAndTheRunGoesOn) {
+  // The command answers what the last file gave, and ends with its box.
+  struct Case {
+    int fullEntry;  // the entry whose file takes no bytes
+    int result;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 0}}) {
+    SCOPED_TRACE(c.fullEntry);
+    MsgBoxScript::Clear();
+    MsgBoxScript::AllowAll();
+    g_user = [&](DxfOutParam* p) {
+      std::snprintf(p->files[c.fullEntry].fileName, sizeof p->files[c.fullEntry].fileName, "z:\\dev\\full");
+      p->files[1].levels[0] = p->files[2].levels[0] = 1;
+      return 1;
+    };
+    EXPECT_EQ(DxfOutMain(nullptr, ctx), c.result);
+    const std::string full = "  z:\\dev\\full\r\n", written = "  " + folder + "board-B.dxf\r\nlevel  1\r\n";
+    EXPECT_EQ(Log(), c.fullEntry == 1 ? full + "  " + folder + "board-C.dxf\r\nlevel  1\r\n" : written + full);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{":DRC File Write Error.", "DXF: DXF OUT Finished! "}));
+  }
+}
+
 TEST_F(DxfOutCommand, AnInnerBlankOfTheFolderStaysAndTrailingBlanksGo) {
   const std::string inner = TempDir() + "my designs/";
   ASSERT_EQ(std::system(("mkdir -p '" + inner + "'").c_str()), 0);
