@@ -32,13 +32,15 @@ constexpr const char* kHeaderExtMax = "  9\r\n$EXTMAX\r\n 10\r\n%lf\r\n 20\r\n%l
 constexpr const char* kHeaderExtMin = "  9\r\n$EXTMIN\r\n 10\r\n%lf\r\n 20\r\n%lf\r\n";
 constexpr const char* kEndSection = "  0\r\nENDSEC\r\n";
 constexpr const char* kTables =
-    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n7\r\n  0\r\nLTYPE\r\n  2\r\nCONTINUOUS\r\n"
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n7\r\n"
+    "  0\r\nLTYPE\r\n  2\r\nCONTINUOUS\r\n"
     " 70\r\n0\r\n  3\r\nSolid line\r\n 72\r\n65\r\n 73\r\n0\r\n 40\r\n0.000000\r\n  0\r\nENDTAB\r\n";
 constexpr const char* kBeginEntities = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
 constexpr const char* kEndFile = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
 constexpr const char* kLine =
-    "  0\r\nLINE\r\n  8\r\n0-0\r\n  6\r\nCONTINUOUS\r\n 62\r\n   7\r\n 10\r\n%lf\r\n 20\r\n%lf\r\n 11\r\n%lf\r\n 21\r\n%lf\r\n";
+    "  0\r\nLINE\r\n  8\r\n0-0\r\n  6\r\nCONTINUOUS\r\n 62\r\n   7\r\n"
+    " 10\r\n%lf\r\n 20\r\n%lf\r\n 11\r\n%lf\r\n 21\r\n%lf\r\n";
 constexpr const char* kCircle =
     "  0\r\nCIRCLE\r\n  8\r\n0-0\r\n  6\r\nCONTINUOUS\r\n 62\r\n   7\r\n 10\r\n%lf\r\n 20\r\n%lf\r\n 40\r\n%lf\r\n";
 constexpr const char* kArc =
@@ -191,7 +193,9 @@ int DxfBeginEntities(DxfOutFile& f) { return DxfPut(f, kBeginEntities); }
 
 int DxfEndFile(DxfOutFile& f) { return DxfPut(f, kEndFile) && DxfFlush(f); }
 
-int DxfWriteSegment(DxfOutFile& f, FmtXY s, FmtXY e) { return Put(f, kLine, X(f, s.x), Y(f, s.y), X(f, e.x), Y(f, e.y)); }
+int DxfWriteSegment(DxfOutFile& f, FmtXY s, FmtXY e) {
+  return Put(f, kLine, X(f, s.x), Y(f, s.y), X(f, e.x), Y(f, e.y));
+}
 
 int DxfWriteCircle(DxfOutFile& f, FmtXY c, int32_t radius) {
   return Put(f, kCircle, X(f, c.x), Y(f, c.y), Length(radius));
@@ -215,7 +219,8 @@ int DxfWriteWideArcAt(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, bool clockwise, 
   const double sweep = GetArcAngle(s.x, s.y, e.x, e.y, c.x, c.y, clockwise ? 1 : 0);
   double bulge = std::tan(sweep / 4);
   if (clockwise && bulge > 0) bulge = -bulge;
-  return Put(f, kPolylineHead, Length(width), Length(width)) && Put(f, kVertexBulge, X(f, s.x), Y(f, s.y), Real(bulge)) &&
+  return Put(f, kPolylineHead, Length(width), Length(width)) &&
+         Put(f, kVertexBulge, X(f, s.x), Y(f, s.y), Real(bulge)) &&
          Put(f, kVertexBulge, X(f, e.x), Y(f, e.y), Real(bulge)) && DxfPut(f, kPolylineEnd);
 }
 

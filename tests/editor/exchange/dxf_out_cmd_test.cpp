@@ -170,7 +170,8 @@ TEST_F(DxfOutDesign, ADesignWithoutDataOnItsLevelsKeepsTheStartExtentsSoTheMaxim
       "  9\r\n$EXTMAX\r\n 10\r\n-1500.000000\r\n 20\r\n-1500.000000\r\n"
       "  9\r\n$EXTMIN\r\n 10\r\n1500.000000\r\n 20\r\n1500.000000\r\n"
       "  0\r\nENDSEC\r\n"
-      "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n7\r\n  0\r\nLTYPE\r\n  2\r\nCONTINUOUS\r\n"
+      "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n7\r\n"
+      "  0\r\nLTYPE\r\n  2\r\nCONTINUOUS\r\n"
       " 70\r\n0\r\n  3\r\nSolid line\r\n 72\r\n65\r\n 73\r\n0\r\n 40\r\n0.000000\r\n  0\r\nENDTAB\r\n"
       "  0\r\nENDSEC\r\n"
       "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
@@ -227,7 +228,8 @@ TEST_F(DxfOutDesign, TemplatesWriteTheirNumbersRelativeToTheOrigin) {
       {"full circle", o, DxfWriteArc, ArcRec(kFigKindArcCcw, s, s, c, 100000), "CIRCLE 0.000000 0.000000 1.000000"},
       {"wide full circle", o, DxfWriteWideArc, ArcRec(kFigKindArcCw, s, s, c, 100000),
        "CIRCLE 0.000000 0.000000 1.000000"},
-      {"wide line", {-100000, 0}, DxfWriteWideLine, LineRec(0, 0, 0, 250000), "POLY 0.200000 1.000000,0.000000 1.000000,2.500000"},
+      {"wide line", {-100000, 0}, DxfWriteWideLine, LineRec(0, 0, 0, 250000),
+       "POLY 0.200000 1.000000,0.000000 1.000000,2.500000"},
       {"text stroke", o, DxfWriteTextStroke, LineRec(0, 0, 50000, 0, kTextRow),
        "POLY 0.100000 0.000000,0.000000 0.500000,0.000000"},
   };

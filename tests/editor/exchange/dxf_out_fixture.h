@@ -81,11 +81,16 @@ inline std::vector<std::string> EntitiesOf(const std::string& dxf) {
         if (items[k].first == c) return items[k].second;
       return std::string("?");
     };
-    if (value == "LINE") out.push_back("LINE " + field("10") + " " + field("20") + " " + field("11") + " " + field("21"));
-    else if (value == "CIRCLE") out.push_back("CIRCLE " + field("10") + " " + field("20") + " " + field("40"));
-    else if (value == "ARC")
-      out.push_back("ARC " + field("10") + " " + field("20") + " " + field("40") + " " + field("50") + " " + field("51"));
-    else if (value == "POLYLINE") out.push_back("POLY " + field("40") + (field("41") == field("40") ? "" : "/" + field("41")));
+    auto fields = [&](std::initializer_list<const char*> codes) {
+      std::string s;
+      for (const char* c : codes) s += " " + field(c);
+      return s;
+    };
+    if (value == "LINE") out.push_back("LINE" + fields({"10", "20", "11", "21"}));
+    else if (value == "CIRCLE") out.push_back("CIRCLE" + fields({"10", "20", "40"}));
+    else if (value == "ARC") out.push_back("ARC" + fields({"10", "20", "40", "50", "51"}));
+    else if (value == "POLYLINE")
+      out.push_back("POLY " + field("40") + (field("41") == field("40") ? "" : "/" + field("41")));
     else if (value == "VERTEX" && !out.empty()) {
       const std::string b = field("42");
       out.back() += " " + field("10") + "," + field("20") + (b == "?" ? "" : "," + b);
@@ -110,7 +115,8 @@ inline std::optional<std::vector<std::vector<std::string>>> EzdxfEntities(const 
                               "  for e in doc.modelspace():\n"
                               "    t = e.dxftype()\n"
                               "    if t == 'LINE':\n"
-                              "        print('LINE', f(e.dxf.start.x), f(e.dxf.start.y), f(e.dxf.end.x), f(e.dxf.end.y))\n"
+                              "        print('LINE', f(e.dxf.start.x), f(e.dxf.start.y),\n"
+                              "              f(e.dxf.end.x), f(e.dxf.end.y))\n"
                               "    elif t == 'CIRCLE':\n"
                               "        print('CIRCLE', f(e.dxf.center.x), f(e.dxf.center.y), f(e.dxf.radius))\n"
                               "    elif t == 'ARC':\n"
@@ -304,7 +310,8 @@ struct DxfOutDesign : tolva::test::FigPaintFixture {
   // A page of records of a kind with level key 1 and owner key 4.
   template <typename T>
   static DataPH* KindPage(int kind, int16_t level, int32_t owner, const std::vector<T>& recs) {
-    DataPH* h = dam_AppendPage(kind, int32_t(kDataPHBytes + sizeof(T) * (recs.size() + 1)), level, 0, 0, owner, nullptr);
+    const auto bytes = int32_t(kDataPHBytes + sizeof(T) * (recs.size() + 1));
+    DataPH* h = dam_AppendPage(kind, bytes, level, 0, 0, owner, nullptr);
     EXPECT_NE(h, nullptr);
     if (!h) return nullptr;
     if (!recs.empty()) std::memcpy(DAM_GetPageData(h), recs.data(), recs.size() * sizeof(T));
