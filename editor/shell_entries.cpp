@@ -4,6 +4,7 @@
 #include "core/display/display_context.h"
 #include "editor/edit/work_data.h"
 #include "editor/exchange/dxf_in_cmd.h"
+#include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/idf_out.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
@@ -89,6 +90,7 @@ constexpr ShellEntries Entries() {
   e.hpOutMain = HpOutMain;
   e.dxfInMain = DxfInMain;
   e.idfOutMain = IdfOutMain;
+  e.dxfOutMain = DxfOutMain;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);

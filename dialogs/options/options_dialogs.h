@@ -4,6 +4,7 @@
 // (<name>_dialog.h); this header declares only the entry points, Qt-free.
 #pragma once
 
+#include "dialogs/options/dxf_in_param.h"
 #include "dialogs/options/gb_in_param.h"
 #include "dialogs/options/gb_out_param.h"
 #include "dialogs/options/plot_param.h"
@@ -84,3 +85,23 @@ ZEVDLG_API int DLG_IDFOUT(IdfOutParam* param);
 // 1 for "出力". Null removes it.
 using IdfOutDialogHook = int (*)(IdfOutParam* param);
 ZEVDLG_API void DLG_IDFOUTSetTestHook(IdfOutDialogHook hook);
+
+// The DXF output's parameter record, which the command owns and the DXF
+// output dialog edits in place: ten file entries, "-A" to "-J". The dialog
+// opens the design's level table through the context of entry 0 and loads
+// and saves its parameter file at entry 0's path.
+inline constexpr int kDxfOutFiles = 10;
+
+struct DxfOutParam {
+  DxfFileEntry files[kDxfOutFiles];
+};
+
+// The DXF output dialog over the record: 1 when the user starts the output,
+// else 0; 0 at once for a null record.
+ZEVDLG_API int DLG_DXFOUT(DxfOutParam* param);
+
+// Tests: while set, DLG_DXFOUT asks the hook instead of a window; the hook
+// edits the entries as the user would and gives the dialog's answer. Null
+// removes it.
+using DxfOutDialogHook = int (*)(DxfOutParam* param);
+ZEVDLG_API void DLG_DXFOUTSetTestHook(DxfOutDialogHook hook);

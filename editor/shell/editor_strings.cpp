@@ -1068,6 +1068,8 @@ constexpr plat::StringRow kStrings[] = {
     {6639, "部品名：%s シンボル名：%s  部品外形エラー　です\r\n"},
     {6640, "部品名：%s シンボル名：%s  部品高さ０　です\r\n"},
     {6641, "%s 部品高さ０　です\r\n"},
+    {6590, " DXF OUT Finished! "},
+    {6591, "DXF"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
