@@ -109,6 +109,8 @@ int DLG_IDFOUT(IdfOutParam* param) {
   param->noDrilledHoles = 1;
   if (g_idfOutHook(param) != 1) return 0;
   return param->boardLevel >= 0 && param->partLevel1 >= 0 ? 1 : 0;
+}
+
 // Stand-in of the DXF output dialog until its window is built: without a
 // test hook it answers 0 and shows nothing; with one, the hook plays the user
 // on the caller's record and its answer is the dialog's.
