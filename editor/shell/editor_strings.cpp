@@ -1056,6 +1056,8 @@ constexpr plat::StringRow kStrings[] = {
     {6461, "Drc Netidx Write Error."},
     {6462, "DRC Netidxfile close error"},
     {6463, "DRC Nettmpfile close error"},
+    {6590, " DXF OUT Finished! "},
+    {6591, "DXF"},
     {6630, "IDF出力"},
     {6631, "外形レベルに外形用塗り込みがありません。\r\n"},
     {6632, "外形レベルに外形用塗り込みが複数あります。\r\n"},
@@ -1068,8 +1070,6 @@ constexpr plat::StringRow kStrings[] = {
     {6639, "部品名：%s シンボル名：%s  部品外形エラー　です\r\n"},
     {6640, "部品名：%s シンボル名：%s  部品高さ０　です\r\n"},
     {6641, "%s 部品高さ０　です\r\n"},
-    {6590, " DXF OUT Finished! "},
-    {6591, "DXF"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
