@@ -360,6 +360,20 @@ TEST_F(DrcErrorSection, NetChangeRingsAndTheirSkips) {
   }
 }
 
+TEST_F(DrcErrorSection, ASignalVIAOffItsGroupsNetIsAChange) {
+  board.AddVia(7, 1000, 2000);  // in net group 7 ("N"), left without a net by the check
+  const std::string line = "    1 信号VIA[1]のﾈｯﾄが[N]から[未結線]に変更された;1000,2000,1000,2000\n";
+  Param()->flags |= kDrcRoutingParts | kDrcNetCompare;
+  EXPECT_EQ(Write(), 1);
+  EXPECT_EQ(Bytes(), plat::ToSjis(kStart + line + Banner(1, 1) + kClose + Connect(0) + kNoCrossNoT));
+  EXPECT_EQ(changes, 1);
+  Param()->flags |= kDrcNoUnroutedPins;  // an unrouted VIA is no error then
+  EXPECT_EQ(Write(), 0);
+  Param()->flags &= ~kDrcNetCompare;  // no comparison, no net changes
+  Param()->flags &= ~kDrcNoUnroutedPins;
+  EXPECT_EQ(Write(), 0);
+}
+
 TEST_F(DrcErrorSection, TheCommonLevelOptionWithoutALevelStopsAndKeepsTheOldMarkers) {
   AddFigure(kErrLevel);
   Param()->commonErrorLevel = 0;
