@@ -156,7 +156,7 @@ bool ComparisonNet(const DrcPairRec& p, bool first, int32_t* net) {
     return true;
   }
   if (In(kind, {kDrcElemPartFill, kDrcElemSignalLine})) {
-    *net = phys < 0 ? -1 : DrcNet_Group(phys);
+    *net = drc_report::ComparedNet(phys);
     return true;
   }
   // A silk text side names its text, not a fill: it is compared by the net

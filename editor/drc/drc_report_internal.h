@@ -26,7 +26,9 @@ std::string PinName(const void* pinRecord);
 // SigLin_GetNetNo2NetName, trailing blanks removed.
 std::string NetName(DDMContext* ctx, int32_t net);
 
-// The object kinds a part name belongs to, and those whose pin name is read.
+// The kinds whose pin name is read from their source (part and resist pins).
 bool IsPinKind(int16_t kind);
+// The net the net comparison gave a physical net; -1 for none.
+int32_t ComparedNet(int32_t physNet);
 
 }  // namespace drc_report

@@ -90,6 +90,8 @@ std::string NetName(DDMContext* ctx, int32_t net) {
 
 bool IsPinKind(int16_t kind) { return kind == kDrcElemPin || kind == kDrcElemResistPin; }
 
+int32_t ComparedNet(int32_t physNet) { return physNet < 0 ? -1 : DrcNet_Group(physNet); }
+
 }  // namespace drc_report
 
 namespace {
@@ -215,9 +217,6 @@ std::string LevelName(int32_t level) {
 
 bool IsArea(int16_t kind) { return kind == kDrcElemKeepOut || kind == kDrcElemHeightArea; }
 
-// The net number the net comparison gave a physical net; -1 for none.
-int32_t ComparedNet(int32_t physNet) { return physNet < 0 ? -1 : DrcNet_Group(physNet); }
-
 std::string ResultText(DDMContext* ctx, const DrcPairRec& p, const DRCParam* param) {
   const std::string lv = LevelName(p.level);
   const char* l = lv.c_str();
@@ -251,8 +250,8 @@ std::string ResultText(DDMContext* ctx, const DrcPairRec& p, const DRCParam* par
                         : checkNo == 57 ? "%sで【誤接続エラー】 ﾈｯﾄ %s - %s"
                                         : "%sで誤接続 ﾈｯﾄ %s - %s";
       const bool logical = checkNo == 56 || checkNo == 57;
-      const std::string a = drc_report::NetName(ctx, logical ? p.logicalNetA : ComparedNet(p.netA));
-      const std::string b = drc_report::NetName(ctx, logical ? p.logicalNetB : ComparedNet(p.netB));
+      const std::string a = drc_report::NetName(ctx, logical ? p.logicalNetA : drc_report::ComparedNet(p.netA));
+      const std::string b = drc_report::NetName(ctx, logical ? p.logicalNetB : drc_report::ComparedNet(p.netB));
       return Format(Sj(fmt).c_str(), l, a.c_str(), b.c_str());
     }
     default:
