@@ -367,7 +367,9 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
   st->file = nullptr;
 
   DrcReport_ClearErrorLevels(param);
-  st->file = DrcFile_Open(nullptr, param->outputs[kDrcOutErrors].path, false);
+  const char* slot = param->outputs[kDrcOutErrors].path;
+  const std::string path(slot, strnlen(slot, sizeof param->outputs[kDrcOutErrors].path));
+  st->file = DrcFile_Open(nullptr, path.c_str(), false);
   if (w.Write(Sj("\n@E----------------　ＤＲＣエラー（開始）　-------------------------------------\n")) &&
       WriteMessages(w, drills) && WriteConflicts(w, errors) && (param->flags & kDrcRoutingParts))
     WriteNetChanges(w);
