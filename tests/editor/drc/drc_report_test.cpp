@@ -360,6 +360,20 @@ TEST_F(DrcErrorSection, NetChangeRingsAndTheirSkips) {
   }
 }
 
+TEST_F(DrcErrorSection, TheMaximumOnANetChangeEndsTheLinesWithoutABox) {
+  Param()->flags |= kDrcRoutingParts | kDrcNetCompare;
+  Param()->errorMax = 1;
+  PartU7();
+  Pin(0).phNet = 5;
+  Pin(1).phNet = 6;
+  EXPECT_EQ(Write(), 1);  // an unexpected box would fail the test
+  const std::string expected = kStart + "    1 部品[U7]の[A1]ﾋﾟﾝのﾈｯﾄが[未結線]から[5]に変更された;500000,600000,500000,600000\n" +
+                               "！！！エラーの最大数に達したのでエラー出力を中止します\n" + Banner(1, 1) + kClose +
+                               Connect(0) + kNoCrossNoT;
+  EXPECT_EQ(Bytes(), plat::ToSjis(expected));
+  EXPECT_EQ(state.status, kDrcReportMaxReached);
+}
+
 TEST_F(DrcErrorSection, ASignalVIAOffItsGroupsNetIsAChange) {
   board.AddVia(7, 1000, 2000);  // in net group 7 ("N"), left without a net by the check
   const std::string line = "    1 信号VIA[1]のﾈｯﾄが[N]から[未結線]に変更された;1000,2000,1000,2000\n";
