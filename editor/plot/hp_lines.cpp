@@ -233,17 +233,6 @@ int32_t HpSignalPen(const PlotParam* p, int32_t sizeNo, int32_t net) {
 
 int32_t HpLineSize(int32_t lineNo) { return TLL_Get_AptNo(TLL_Get_TllClass(), lineNo); }
 
-int32_t HpPassPenOf(int kind, const DataPH* page, int32_t index) {
-  const auto& pens = HpPassPens();
-  const auto it = pens.find({kind, dam_GetPageNo(page), index});
-  return it == pens.end() ? 0 : it->second;
-}
-
-bool HpIsCurrentPen(int32_t pen) {
-  const int16_t sel = HpRun().hpPen;
-  return pen != 0 && (pen == sel || pen == sel + 1000);
-}
-
 void HpThinOrWide(const PlotParam* p, int32_t pen, int32_t sizeNo) {
   HpRunState& r = HpRun();
   if (pen < 1001) {

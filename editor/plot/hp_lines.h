@@ -48,10 +48,6 @@ int32_t HpPenRule(const PlotParam* p, int32_t sizeNo, int32_t net, bool* fromNet
 int32_t HpSignalPen(const PlotParam* p, int32_t sizeNo, int32_t net);
 // The base size of a line-table number.
 int32_t HpLineSize(int32_t lineNo);
-// The pen value the pass's pre-pass gave a record of a page (0: none).
-int32_t HpPassPenOf(int kind, const DataPH* page, int32_t index);
-// True when the pen value is the selected pen, thin or wide.
-bool HpIsCurrentPen(int32_t pen);
 // Sets the half sizes from the pen value: thin below 1001, else the base
 // size's.
 void HpThinOrWide(const PlotParam* p, int32_t pen, int32_t sizeNo);

@@ -311,6 +311,17 @@ std::map<HpPenKey, int32_t>& HpPassPens() {
   return pens;
 }
 
+int32_t HpPassPenOf(int kind, const DataPH* page, int32_t index) {
+  const auto& pens = HpPassPens();
+  const auto it = pens.find({kind, dam_GetPageNo(page), index});
+  return it == pens.end() ? 0 : it->second;
+}
+
+bool HpIsCurrentPen(int32_t pen) {
+  const int16_t sel = HpRun().hpPen;
+  return pen != 0 && (pen == sel || pen == sel + 1000);
+}
+
 int HpOutPlanes(PlotParam* p, PlotCountTbl* counts) {
   return RunPass(p, counts,
                  {[](PlotParam* q) { return PlanePens(q, false); }, [](PlotParam* q) { return PlanePens(q, true); }},

@@ -10,6 +10,8 @@
 #include "dialogs/options/plot_param.h"
 #include "editor/plot/hp_commands.h"
 
+struct DataPH;
+
 // Where an element's pen is kept for the drawing steps: its page kind,
 // page serial and record index (planes: index 0). The design records are
 // never written.
@@ -23,6 +25,10 @@ struct HpPenKey {
 };
 // The pens of the current pass: 0 not plotted, p thin, p + 1000 wide.
 std::map<HpPenKey, int32_t>& HpPassPens();
+// The pen value the pre-pass gave the element (0 when none), and whether a
+// pen value is the selected pen, thin or wide.
+int32_t HpPassPenOf(int kind, const DataPH* page, int32_t index);
+bool HpIsCurrentPen(int32_t pen);
 
 // Each: 1 when the file was written without error, else 0.
 int HpOutPlanes(PlotParam* param, PlotCountTbl* countTbl);

@@ -120,7 +120,7 @@ int HpPlaneDraw(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* co
 int HpPlanesSingle(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign design;
   return HpEachLevelPage(p, kKindPlanes, [&](int16_t level, DataPH* h) {
-    if (!Live(h) || !HpIsCurrentPen(HpPenOf(kKindPlanes, h, 0))) return 1;
+    if (!Live(h) || !HpIsCurrentPen(HpPassPenOf(kKindPlanes, h, 0))) return 1;
     if (!HpPlaneDraw(file, owner, p, counts, design.ctx(), h, level, nullptr)) return 0;
     HpPassPens()[{kKindPlanes, dam_GetPageNo(h), 0}] = 0;  // see note (3)
     return 1;
@@ -130,7 +130,7 @@ int HpPlanesSingle(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl*
 int HpPlanesPart(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign design;
   return HpEachPartPage(p, kKindShapePlane, [&](const GbPart& part, int16_t level, DataPH* h) {
-    if (!Live(h) || !HpIsCurrentPen(HpPenOf(kKindShapePlane, h, 0))) return 1;
+    if (!Live(h) || !HpIsCurrentPen(HpPassPenOf(kKindShapePlane, h, 0))) return 1;
     return HpPlaneDraw(file, owner, p, counts, design.ctx(), h, level, &part);
   });
 }

@@ -54,7 +54,7 @@ class TextStep {
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(TextRec)); i < n; ++i) {
       const TextRec& t = recs[i];
       if (t.status & kTextDeleted) continue;
-      const int32_t pen = HpPenOf(kind, h, i);
+      const int32_t pen = HpPassPenOf(kind, h, i);
       if (!HpIsCurrentPen(pen)) continue;
       if (!Draw(t, pen, part)) return 0;
       if (!part) HpPassPens()[{kind, dam_GetPageNo(h), i}] = 0;  // see note (1)
@@ -110,17 +110,6 @@ int HpEachPartPage(const PlotParam* p, int kind, const std::function<int(const G
       for (DataPH* h : pages.Of(part.shapeKey))
         if (PageLevel(p, part, h) == level && !fn(part, level, h)) return 0;
   return 1;
-}
-
-int32_t HpPenOf(int kind, const DataPH* page, int32_t index) {
-  const auto& pens = HpPassPens();
-  const auto it = pens.find({kind, dam_GetPageNo(page), index});
-  return it == pens.end() ? 0 : it->second;
-}
-
-bool HpIsCurrentPen(int32_t penValue) {
-  const int16_t pen = HpRun().hpPen;
-  return penValue != 0 && (penValue == pen || penValue == pen + 1000);
 }
 
 int HpStrokes(OutHandle file, plat::Hwnd owner, const PlotSet& set, const FntStrokeList* strokes) {

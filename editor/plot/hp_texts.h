@@ -31,7 +31,3 @@ int HpEachLevelPage(const PlotParam* param, int kind, const std::function<int(in
 int HpEachPartPage(const PlotParam* param, int kind,
                    const std::function<int(const GbPart&, int16_t, DataPH*)>& fn);
 
-// The pen value the pre-pass gave the element (0 when none), and whether it
-// is the selected pen, thin or wide.
-int32_t HpPenOf(int kind, const DataPH* page, int32_t index);
-bool HpIsCurrentPen(int32_t penValue);

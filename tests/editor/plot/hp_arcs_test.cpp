@@ -115,7 +115,7 @@ TEST_F(HpArcs, AFigureArcAndAFigureLineMeetingEndToEndAreTwoStrokes) {
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
   ASSERT_EQ(HpOutArcs(&p, &counts), 1);
   const hp_test::Hpgl h = hp_test::ReadHpgl(Plot());
-  EXPECT_EQ(hp_test::Chains(h).front(), (hp_test::Chain{{{0, 0}, {1, 0}}}));
+  EXPECT_EQ(hp_test::PenChains(h).front(), (hp_test::PenChain{{{0, 0}, {1, 0}}}));
   const std::vector<Arc> arcs = Arcs(h);
   ASSERT_EQ(arcs.size(), 1u);
   ExpectArc(arcs[0], {1, 0, 1, 1, 90}, "arc");
@@ -126,8 +126,8 @@ TEST_F(HpArcs, AFigureArcAndAFigureLineMeetingEndToEndAreTwoStrokes) {
 TEST_F(HpArcs, AFilletCornerIsTwoLinesInTheLinePassAndOneArcInTheArcPass) {
   FilletString();
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
-  EXPECT_EQ(PlotChains(), (std::vector<hp_test::Chain>{hp_test::Chain{{{0, 0}, {8, 0}}},
-                                                        hp_test::Chain{{{10, 2}, {10, 10}}}}))
+  EXPECT_EQ(PlotChains(), (std::vector<hp_test::PenChain>{hp_test::PenChain{{{0, 0}, {8, 0}}},
+                                                        hp_test::PenChain{{{10, 2}, {10, 10}}}}))
       << Plot();
   const std::vector<Arc> arcs = Drawn();
   ASSERT_EQ(arcs.size(), 1u) << Plot();
@@ -145,7 +145,7 @@ TEST_F(HpArcs, TheTaperOfAFigureArcIsDrawnAsArcsInTheArcPassOnly) {
                       10 * kMm, 3 * kMm / 10, 0, &t);
   ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &arc->taperPage), nullptr);
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
-  EXPECT_EQ(PlotChains(), std::vector<hp_test::Chain>{}) << Plot();
+  EXPECT_EQ(PlotChains(), std::vector<hp_test::PenChain>{}) << Plot();
   const std::vector<Arc> arcs = Drawn();
   ASSERT_GT(arcs.size(), 1u) << Plot();
   for (size_t i = 0; i + 1 < arcs.size(); ++i) EXPECT_GT(arcs[i].sweep, 0) << i;
@@ -160,7 +160,7 @@ TEST_F(HpArcs, ATaperAtAFilletPointGivesTaperLinesInTheLinePassAndNoTaperArcs) {
                       kTaperStsAtSecond, &t);
   ASSERT_NE(DDM_RegistorSigTaper(ctx, &t, 7, &SigStringPoint(s, 1)->taperPage), nullptr);
   ASSERT_EQ(HpOutLines(&p, &counts), 1);
-  const std::vector<hp_test::Chain> lines = PlotChains();
+  const std::vector<hp_test::PenChain> lines = PlotChains();
   ASSERT_GT(lines.size(), 2u) << Plot();  // the string's two lines and the taper's fan
   for (size_t i = 0; i + 2 < lines.size(); ++i) {
     ASSERT_EQ(lines[i].points.size(), 2u);

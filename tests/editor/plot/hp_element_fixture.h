@@ -36,18 +36,18 @@ constexpr int32_t kMm = 100000;
 constexpr int32_t kUnitsPerMm = kMm / kHpUnit;  // plotter units
 
 // A pen-down polyline of the plot file in millimetres.
-struct Chain {
+struct PenChain {
   std::vector<std::pair<double, double>> points;
-  bool operator==(const Chain&) const = default;
+  bool operator==(const PenChain&) const = default;
 };
-inline std::ostream& operator<<(std::ostream& o, const Chain& c) {
+inline std::ostream& operator<<(std::ostream& o, const PenChain& c) {
   for (const auto& [x, y] : c.points) o << "(" << x << "," << y << ")";
   return o;
 }
 
 // The polylines drawn with PA between PD and PU (arcs are not followed).
-inline std::vector<Chain> Chains(const Hpgl& h) {
-  std::vector<Chain> out;
+inline std::vector<PenChain> PenChains(const Hpgl& h) {
+  std::vector<PenChain> out;
   double x = 0, y = 0;
   bool down = false;
   for (const std::string& c : h.commands) {
@@ -117,7 +117,7 @@ struct HpElementFixture : tolva::test::FigPaintFixture {
   }
   std::string Plot() { return ReadFile(Native("B1.H01")); }
   std::string Summary() { return plat::FromSjis(ReadFile(Native("B1.hps"))); }
-  std::vector<Chain> PlotChains() { return Chains(ReadHpgl(Plot())); }
+  std::vector<PenChain> PlotChains() { return PenChains(ReadHpgl(Plot())); }
   // The count of a kind of element of a base size (0 when not counted).
   int32_t Counted(int32_t sizeNo, int16_t kind = 2) const {
     int32_t n = 0;

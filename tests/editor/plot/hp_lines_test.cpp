@@ -16,16 +16,16 @@
 
 namespace {
 
-using hp_test::Chain;
+using hp_test::PenChain;
 using hp_test::kMm;
 
 struct HpLines : hp_test::HpElementFixture {
   // Runs the line pass; the file's chains, sorted when asked.
-  std::vector<Chain> Lines(bool sorted = false) {
+  std::vector<PenChain> Lines(bool sorted = false) {
     EXPECT_EQ(HpOutLines(&p, &counts), 1) << Summary();
-    std::vector<Chain> c = PlotChains();
+    std::vector<PenChain> c = PlotChains();
     if (sorted)
-      std::sort(c.begin(), c.end(), [](const Chain& a, const Chain& b) { return a.points < b.points; });
+      std::sort(c.begin(), c.end(), [](const PenChain& a, const PenChain& b) { return a.points < b.points; });
     return c;
   }
   // Level 2 shows level 1 on the other side, and the other way round.
@@ -37,14 +37,14 @@ struct HpLines : hp_test::HpElementFixture {
   }
 };
 
-Chain C(std::initializer_list<std::pair<double, double>> pts) { return Chain{pts}; }
+PenChain C(std::initializer_list<std::pair<double, double>> pts) { return PenChain{pts}; }
 
 TEST_F(HpLines, FigureLinesOfOneNumberAndPenAreJoinedEndToEnd) {
   struct Case {
     const char* name;
     std::vector<std::array<double, 5>> lines;  // line number, x1, y1, x2, y2 (mm)
     int16_t singleLine;
-    std::vector<Chain> chains;
+    std::vector<PenChain> chains;
   } cases[] = {
       {"three lines of one number",
        {{5, 0, 0, 1, 0}, {5, 1, 0, 1, 1}, {5, 2, 1, 1, 1}},
@@ -87,7 +87,7 @@ TEST_F(HpLines, ALongChainIsWholeAcrossTheBufferLoads) {
   // 450 lines of one number in a row: one pen-down run without a gap.
   for (int i = 0; i < 450; ++i) FigLine(1, 5, i * 0.1, 0, (i + 1) * 0.1, 0);
   double reached = 0;
-  for (const Chain& c : Lines()) {
+  for (const PenChain& c : Lines()) {
     ASSERT_NEAR(c.points.front().first, reached, 1e-9);
     reached = c.points.back().first;
   }
@@ -102,7 +102,7 @@ TEST_F(HpLines, AWideAndAThinLineOfOnePenAndNumberAreNeverJoined) {
   NetPens({{7, 1, 1}, {8, 1, 0}});
   FigLine(1, 5, 0, 0, 1, 0, 7);
   FigLine(1, 5, 1, 0, 2, 0, 8);
-  EXPECT_EQ(Lines(true), (std::vector<Chain>{C({{0, 0}, {1, 0}}), C({{1, 0}, {2, 0}})}));
+  EXPECT_EQ(Lines(true), (std::vector<PenChain>{C({{0, 0}, {1, 0}}), C({{1, 0}, {2, 0}})}));
   const std::string plot = Plot();
   EXPECT_NE(plot.find("PW0.2LA1,4PD;"), std::string::npos) << plot;  // base size 8: 0.2 mm
   EXPECT_NE(plot.find("PW0.0LA1,4PD;"), std::string::npos) << plot;
@@ -116,7 +116,7 @@ TEST_F(HpLines, PartsAreDrawnThroughEachPlacementFromThePagesLandingOnTheLevel) 
   Part(40, 10, 0);
   Part(40, 30, 0);
   Part(40, 20, 0, kPlaceMirrorX);
-  EXPECT_EQ(Lines(true), (std::vector<Chain>{C({{10, 0}, {11, 0}}), C({{19, 0}, {19, 1}}), C({{30, 0}, {31, 0}})}))
+  EXPECT_EQ(Lines(true), (std::vector<PenChain>{C({{10, 0}, {11, 0}}), C({{19, 0}, {19, 1}}), C({{30, 0}, {31, 0}})}))
       << Plot();
   EXPECT_EQ(Counted(8), 3);
 }
@@ -125,7 +125,7 @@ TEST_F(HpLines, ShapeLinesAreChainedInShapeCoordinatesForEveryPart) {
   ShapeRecords(1, 40, {LineRecMm(5, 0, 0, 1, 0), LineRecMm(5, 1, 0, 1, 1)});
   Part(40, 10, 0);
   Part(40, 20, 0);
-  EXPECT_EQ(Lines(true), (std::vector<Chain>{C({{10, 0}, {11, 0}, {11, 1}}), C({{20, 0}, {21, 0}, {21, 1}})}));
+  EXPECT_EQ(Lines(true), (std::vector<PenChain>{C({{10, 0}, {11, 0}, {11, 1}}), C({{20, 0}, {21, 0}, {21, 1}})}));
 }
 
 TEST_F(HpLines, ABrokenLineIsWrittenAsItsDashesAndCountedOnce) {
@@ -134,11 +134,11 @@ TEST_F(HpLines, ABrokenLineIsWrittenAsItsDashesAndCountedOnce) {
   LineRow(6)->shapeDistance[1] = kMm;      // gap
   FigLine(1, 6, 0, 0, 10, 0);
   FigLine(1, 6, 10, 0, 10, 10);  // never joined with the first
-  const std::vector<Chain> dashes = Lines();
+  const std::vector<PenChain> dashes = Lines();
   ASSERT_GE(dashes.size(), 6u) << Plot();
   EXPECT_EQ(dashes.front(), C({{0, 0}, {2, 0}}));
   double x = 0;
-  for (const Chain& d : dashes) {
+  for (const PenChain& d : dashes) {
     ASSERT_EQ(d.points.size(), 2u);
     if (d.points[1].second != 0) continue;  // the second line's dashes
     EXPECT_GE(d.points[0].first, x);
@@ -156,7 +156,7 @@ TEST_F(HpLines, TheTaperOfAFigureLineIsDrawnAsStrokesBeforeTheLine) {
   DDM_MakeFmtFigTaper(ctx, 1, 5, 0, 0, kFigTaperStraight, 0, 0, 10 * kMm, 0, 0, 0, 0, kMm / 20, 10 * kMm, 0,
                       3 * kMm / 10, 0, &t);
   ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &line->taperPage), nullptr);
-  const std::vector<Chain> drawn = Lines();
+  const std::vector<PenChain> drawn = Lines();
   ASSERT_GT(drawn.size(), 1u) << Plot();
   for (size_t i = 0; i + 1 < drawn.size(); ++i) {
     ASSERT_EQ(drawn[i].points.size(), 2u);
@@ -177,7 +177,7 @@ TEST_F(HpLines, SignalLinesAreJoinedWhileEachStartsWhereTheLastEnded) {
     const char* name;
     std::vector<String> strings;  // of net 7, in this order
     int16_t singleLine;
-    std::vector<Chain> chains;  // sorted
+    std::vector<PenChain> chains;  // sorted
   } cases[] = {
       {"one string", {{5, {{0, 0}, {1, 0}, {1, 1}}}}, 0, {C({{0, 0}, {1, 0}, {1, 1}})}},
       {"a string going on where the last ended",
@@ -238,9 +238,9 @@ TEST_F(HpLines, SignalLinesWarnOncePerLineNumberAndANetPenWithoutDcodeByItsBaseS
   }
   EXPECT_EQ(OutRun().gbWarn, 0x1 | 0x10);
   // The lines without D-code are plotted, those without pen not.
-  std::vector<Chain> drawn = PlotChains();
-  std::sort(drawn.begin(), drawn.end(), [](const Chain& a, const Chain& b) { return a.points < b.points; });
-  EXPECT_EQ(drawn, (std::vector<Chain>{C({{0, 2}, {1, 2}, {2, 2}}), C({{0, 3}, {1, 3}, {2, 3}})}));
+  std::vector<PenChain> drawn = PlotChains();
+  std::sort(drawn.begin(), drawn.end(), [](const PenChain& a, const PenChain& b) { return a.points < b.points; });
+  EXPECT_EQ(drawn, (std::vector<PenChain>{C({{0, 2}, {1, 2}, {2, 2}}), C({{0, 3}, {1, 3}, {2, 3}})}));
 }
 
 TEST_F(HpLines, AnEntryOfAnotherPenBetweenDoesNotBreakASignalChain) {
@@ -248,7 +248,7 @@ TEST_F(HpLines, AnEntryOfAnotherPenBetweenDoesNotBreakASignalChain) {
   Signal(7, 5, {{0, 0}, {1, 0}});
   Signal(7, 6, {{5, 5}, {6, 5}});
   Signal(7, 5, {{1, 0}, {2, 0}});
-  EXPECT_EQ(Lines(true), (std::vector<Chain>{C({{0, 0}, {1, 0}, {2, 0}}), C({{5, 5}, {6, 5}})})) << Plot();
+  EXPECT_EQ(Lines(true), (std::vector<PenChain>{C({{0, 0}, {1, 0}, {2, 0}}), C({{5, 5}, {6, 5}})})) << Plot();
   EXPECT_EQ(hp_test::ReadHpgl(Plot()).pens, (std::vector<int>{0, 1, 0, 2}));
 }
 
