@@ -131,6 +131,7 @@ void StartGroups(Run& r) {
   if (!(r.Flags() & kDrcNoHoleCheck)) DrcVia_DrillCheck(r.ctx, &g_drills);
   DrcRun_InitLevelMarks(r.n);
   r.sigVias = SignalVias(r.ctx);
+  DrcNet_SetSignalViaList(r.sigVias);  // the net numbering renumbers its vias too
   r.maxHole = drcMaxHollSize(r.ctx);
   if (r.Flags() & kDrcRoutingParts) {
     Phase(r, 1);
@@ -160,6 +161,7 @@ GroupEnd RunGroups(Run& r) {
 }
 
 void FreeSigVias(Run& r) {
+  DrcNet_SetSignalViaList(nullptr);
   if (r.sigVias) MemFree(nullptr, r.sigVias, nullptr);
   r.sigVias = nullptr;
 }
