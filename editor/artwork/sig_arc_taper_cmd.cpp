@@ -180,7 +180,7 @@ using LevelEnds = std::vector<SegEnd>;
 
 class TaperRun {
  public:
-  TaperRun(DDMContext* ctx, SigArcTaperWork* work) : ctx_(ctx), work_(*work), points_(ctx) {
+  TaperRun(DDMContext* ctx, SigArcTaperWork* work) : work_(*work), points_(ctx) {
     s_ = ArcTaperSettingsRead();
     for (int32_t i = 0; i < int32_t(work_.lines.size()); ++i) {
       const DDMLRec& l = work_.lines[size_t(i)];
@@ -286,7 +286,6 @@ class TaperRun {
     }
   }
 
-  DDMContext* ctx_;
   SigArcTaperWork& work_;
   SigPointKeyIndex points_;
   ArcTaperSettings s_;
