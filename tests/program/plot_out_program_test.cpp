@@ -26,6 +26,7 @@
 #include "platform/sjis.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/editor/plot/hp_fixture.h"
+#include "tests/program/every_kind_board.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -127,6 +128,70 @@ TEST(ProgramPlotOut, TheMenuWritesThePlotFileItsSummaryAndTheRegistration) {
   // No net pens: no net-pen file.
   EXPECT_FALSE(std::ifstream(tolva::test::TempDir() + "board.hnp").good());
   // The design is only read.
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}
+
+
+// Two files of the board with every element kind: level 1 with its VIAs in
+// HPGL and variable records, level 2 with its VIAs in HPGL/2 and fixed
+// records without line ends; every base size on pen 2.
+GbOutDialogAnswer TwoFilesOfEveryKind(PlotParam* param) {
+  ++g_dialogs;
+  const int32_t n = param->sizeTbl ? param->sizeTbl->count : 0;
+  const size_t bytes = sizeof(PlotPenTbl) + sizeof(PlotPenRow) * (n + 1);
+  param->sets->count = 2;
+  param->sets->sets[0].format = 0;
+  param->sets->sets[0].recordMode = 1;
+  param->sets->sets[1] = param->sets->sets[0];
+  param->sets->sets[1].format = 1;
+  param->sets->sets[1].recordMode = 0;
+  param->sets->sets[1].lineEnd = 0;
+  for (int f = 0; f < 2; ++f) {
+    param->files[f].levels[0] = static_cast<int16_t>(f + 1);
+    param->files[f].viaLevel = static_cast<int16_t>(f + 1);
+    auto* pens = static_cast<PlotPenTbl*>(MemAlloc(nullptr, bytes, nullptr));
+    std::memset(pens, 0, bytes);
+    pens->pens = 8;
+    for (int32_t i = 0; i <= n; ++i) pens->rows[i] = {2, 2, 0, 0};
+    param->penTbls[f] = pens;
+  }
+  return {1, 0};
+}
+
+TEST(ProgramPlotOut, EveryElementKindIsPlottedOnTwoFilesAndReadBack) {
+  ASSERT_TRUE(MakeWorkFile(every_kind::EveryKind));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::Clear();
+  MsgBoxScript::AllowAll();
+  g_dialogs = 0;
+  DLG_PlotSetTestHook(TwoFilesOfEveryKind);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  ASSERT_TRUE(editor.MenuId(40234));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DLG_PlotLastRunResult() != -1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  const int runResult = DLG_PlotLastRunResult();
+  DLG_PlotSetTestHook(nullptr);
+  EXPECT_EQ(g_dialogs, 1);
+  EXPECT_EQ(runResult, 1) << plat::FromSjis(Read(tolva::test::TempDir() + "board.hps"));
+  for (const char* name : {"board.H01", "board.H02"}) {
+    SCOPED_TRACE(name);
+    const std::string native = tolva::test::TempDir() + name;
+    const std::string plot = Read(native);
+    const hp_test::Hpgl h = hp_test::ReadHpgl(plot);
+    EXPECT_EQ(h.unknown, std::vector<std::string>{});
+    EXPECT_GT(h.strokes.size(), 8u) << plot;
+    std::string complaints;
+    if (hp_test::Hp2xxComplaints(native, &complaints)) {
+      EXPECT_EQ(complaints, "") << plot;
+    }
+  }
+  // Level 1 holds the arc, the text and the plane: its file has arcs and
+  // more strokes than level 2's.
+  const std::string one = Read(tolva::test::TempDir() + "board.H01");
+  EXPECT_NE(one.find("AA"), std::string::npos) << one;
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
