@@ -3,6 +3,7 @@
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
 #include "editor/edit/work_data.h"
+#include "editor/drc/drc_result_dialog.h"
 #include "editor/exchange/dxf_in_cmd.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
@@ -12,6 +13,7 @@
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
+#include "editor/nets/check_launchers.h"
 #include "editor/nets/netin_param_dialog.h"
 #include "editor/nets/part_regist_cmd.h"
 #include "editor/nets/part_update_dialog.h"
@@ -87,6 +89,8 @@ constexpr ShellEntries Entries() {
   e.gbInMain = GbInMain;
   e.hpOutMain = HpOutMain;
   e.dxfInMain = DxfInMain;
+  // The check menu's result list and correct-net output.
+  e.drcResultDisp = CMD_DrcResultDisp;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
@@ -97,3 +101,16 @@ constexpr ShellEntries Entries() {
 }  // namespace
 
 constinit ShellEntries kShellEntries = Entries();
+
+namespace {
+
+// The check menu's launchers reach the design rule check's windows through
+// their ports, installed once as the program starts.
+[[maybe_unused]] const bool kCheckPortsInstalled = [] {
+  CheckLauncherPorts ports;
+  ports.resultDialog = DrcResultDlg_Run;
+  CheckLaunchers_SetPorts(ports);
+  return true;
+}();
+
+}  // namespace
