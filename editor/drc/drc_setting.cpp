@@ -33,6 +33,7 @@
 #include "editor/drc/drc_commands.h"
 #include "editor/drc/drc_confirm_dialog.h"
 #include "editor/drc/drc_params.h"
+#include "editor/drc/drc_report.h"
 #include "editor/drc/drc_result_dialog.h"
 #include "editor/drc/drc_result_model.h"
 #include "editor/drc/drc_run.h"
@@ -51,8 +52,6 @@ namespace {
 
 constexpr DrcSettingUi kProgramUi{&DrcConfirmDlg_Run, &DrcResultDlg_Run};
 const DrcSettingUi* g_ui = &kProgramUi;
-
-constexpr const char* kExtensions[kDrcOutputSlots] = {".drc", ".net", ".idx", ".pin", ".dst"};
 
 int Box(plat::Hwnd owner, int text, int caption, unsigned type) {
   return plat::MessageBox(owner, EDT_LoadString(text), EDT_LoadString(caption), type);
@@ -73,14 +72,6 @@ struct Opened {
     DDM_Close(ctx);
   }
 };
-
-// The open error of the check's files, naming the path.
-void PathTooLong(plat::Hwnd view, const std::string& path) {
-  char text[600];
-  std::snprintf(text, sizeof text, EDT_LoadString(EDS_DRCS_PATH_TOO_LONG), plat::DisplayPath(path).c_str());
-  plat::MessageBeep(plat::MB_ICONHAND);
-  plat::MessageBox(view, text, EDT_LoadString(EDS_DRC_FILE_OPEN_CAPTION), plat::MB_OK | plat::MB_ICONHAND);
-}
 
 // TEMP until the net files land: a file that exists is not ours.
 int DrcNet_NetFileIsOurs(const char* path) {
@@ -130,11 +121,7 @@ bool OptionsOnce(plat::Hwnd view, plat::Hwnd mainWindow) {
   DRCParam* p = o.param;
   const int32_t errorCount = p->errorCount;
   EnvironTable* env = DDM_Open_EnvironTable(o.ctx);
-  std::string tooLong;
-  if (!DrcSetting_BuildPaths(p, ENV_GetPCBpathname(env), ENV_GetPCBfilename(env), &tooLong)) {
-    PathTooLong(view, tooLong);
-    return true;
-  }
+  if (!DrcReport_MakePaths(view, p, ENV_GetPCBpathname(env), ENV_GetPCBfilename(env))) return true;
   DDM_SetOwnerWnd(o.ctx, mainWindow);
 
   const int code = DLG_Drc(o.ctx);
@@ -170,22 +157,6 @@ bool OptionsOnce(plat::Hwnd view, plat::Hwnd mainWindow) {
 
 const DrcSettingUi& DrcSetting_Ui() { return *g_ui; }
 void DrcSetting_SetUi(const DrcSettingUi* ui) { g_ui = ui ? ui : &kProgramUi; }
-
-bool DrcSetting_BuildPaths(DRCParam* copy, const char* folder, const char* name, std::string* tooLong) {
-  std::string paths[kDrcOutputSlots];
-  for (int k = 0; k < kDrcOutputSlots; ++k) {
-    paths[k] = DrcResult_DesignFilePath(folder, name, kExtensions[k]);
-    if (paths[k].empty()) {
-      if (tooLong) *tooLong = std::string(folder ? folder : "") + (name ? name : "") + kExtensions[k];
-      return false;
-    }
-  }
-  for (int k = 0; k < kDrcOutputSlots; ++k) {
-    std::memset(copy->outputs[k].path, 0, sizeof copy->outputs[k].path);
-    std::memcpy(copy->outputs[k].path, paths[k].data(), paths[k].size());
-  }
-  return true;
-}
 
 int DrcSetting_EndMessage(int32_t warning, int32_t outlineError, unsigned* icon) {
   static constexpr int kTexts[3][2] = {

@@ -4,7 +4,6 @@
 // it runs.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "platform/msgbox.h"
 
@@ -28,12 +27,6 @@ struct DrcSettingUi {
 const DrcSettingUi& DrcSetting_Ui();
 // DrcSetting_SetUi(nullptr) puts the program's windows back.
 void DrcSetting_SetUi(const DrcSettingUi* ui);
-
-// The five file paths of the check into the copy's slots (".drc", ".net",
-// ".idx", ".pin", ".dst"): the folder, a backslash unless it ends in one,
-// the name and the extension. False when one does not fit its slot (*tooLong
-// then names it; no slot is cut).
-bool DrcSetting_BuildPaths(DRCParam* copy, const char* folder, const char* name, std::string* tooLong);
 
 // The end message of a run for the figure-line warning and the part outline
 // error (its string id, *icon the box's icon flags); 0 for a warning outside

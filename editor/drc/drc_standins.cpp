@@ -29,12 +29,6 @@ int DrcPass_PlaneContinuity(DDMContext*, ProgressPort* window, int, int16_t, int
   return PassResult(window);
 }
 
-int DrcReport_WriteErrors(const DRCParam*, const DrcErrArray& errors, int32_t* errorTotal, int32_t* netChanges,
-                          const DrcDrillMsgList&, DrcReportState*) {
-  if (errorTotal) *errorTotal = errors.Count();
-  if (netChanges) *netChanges = 0;
-  return 1;
-}
 int DrcReport_WriteSummary(DDMContext*, plat::Hwnd, DrcReportState*, const DRCParam*, int32_t) { return 1; }
 
 void DrcNet_ClearPhysNets() {}

@@ -12,30 +12,13 @@
 
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_report.h"
 #include "editor/drc/drc_shapes.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
 struct DRCParam;
 class ProgressPort;
-
-// What the error report and the settings summary share: the report file the
-// summary writes to, the counts of connection failures, crosses and
-// T-branches the error report found, and the summary's result (-1 failed).
-struct DrcReportState {
-  DrcHandle file = nullptr;
-  int32_t connectErrors = 0;
-  int32_t crossErrors = 0;
-  int32_t tBranchErrors = 0;
-  int32_t reserved = 0;
-  int32_t summaryResult = 0;
-};
-
-// The messages of the VIA drill check (DrcDrillMsgList).
-struct DrcDrillMsgList {
-  std::vector<std::string> lines;
-  int32_t Count() const { return static_cast<int32_t>(lines.size()); }
-};
 
 // ---- Passes: 1 done, 0 when the window's cancel flag is set ------------------
 int DrcPass_SilkResist(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
@@ -51,9 +34,6 @@ int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int unused, i
                             const char* reportPath);
 
 // ---- Report ------------------------------------------------------------------
-// The error section: *errorTotal = the error count, *netChanges = 0. 1.
-int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int32_t* errorTotal,
-                          int32_t* netChanges, const DrcDrillMsgList& drills, DrcReportState* state);
 // The settings summary into state->file. 1.
 int DrcReport_WriteSummary(DDMContext* ctx, plat::Hwnd view, DrcReportState* state, const DRCParam* param,
                            int32_t figureLineWarning);

@@ -310,21 +310,6 @@ TEST_F(ProgramDrcSetting, AUsersNetFileIsReplacedOnlyAfterYes) {
 
 // ---- Paths and end messages ------------------------------------------------------
 
-TEST(DrcSettingPaths, TheFiveFilesAreNamedAfterTheDesignAndNoneIsCut) {
-  std::vector<char> buf(DrcParamBytes(1));
-  auto* p = reinterpret_cast<DRCParam*>(buf.data());
-  std::string tooLong;
-  ASSERT_TRUE(DrcSetting_BuildPaths(p, "c:\\pcb", "board", &tooLong));
-  const char* expected[] = {"c:\\pcb\\board.drc", "c:\\pcb\\board.net", "c:\\pcb\\board.idx", "c:\\pcb\\board.pin",
-                            "c:\\pcb\\board.dst"};
-  for (int k = 0; k < kDrcOutputSlots; ++k) EXPECT_STREQ(p->outputs[k].path, expected[k]);
-
-  const std::string folder = "c:\\" + std::string(250, 'a') + "\\";
-  EXPECT_FALSE(DrcSetting_BuildPaths(p, folder.c_str(), "board", &tooLong));
-  EXPECT_EQ(tooLong, folder + "board.drc");
-  EXPECT_STREQ(p->outputs[0].path, expected[0]);  // left as it was
-}
-
 TEST(DrcSettingEnd, TheMessageFollowsTheWarningAndTheOutlineError) {
   struct Case {
     int warning, outline, text;

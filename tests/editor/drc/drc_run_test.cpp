@@ -78,6 +78,12 @@ struct ScriptedUi {
 constexpr DrcRunUi kScripted{&ScriptedUi::Start, &ScriptedUi::End, &ScriptedUi::Ask, &ScriptedUi::Stopped};
 
 constexpr const char* kTime = "2026/12/15   13:04:05";
+// The error section of a run without findings.
+const std::string kNoFindings =
+    "\n@E----------------　ＤＲＣエラー（開始）　-------------------------------------\n"
+    "------------------　ＤＲＣエラー（終了）　合計     0(    0) 件  ---------------\n\n@P" +
+    std::string(77, '*') +
+    "\n@z1:--\n 接続不良エラー  0件 \n@z2:--\n クロスチェックは行っていません \n@z3:--\n T分岐チェックは行っていません \n";
 
 struct DrcRun : drc_test::ConvBoard {
   RecordingPort port;
@@ -138,16 +144,19 @@ TEST_F(DrcRun, AllLevelsOffWritesOnlyTheRunsOwnPhasesAndEndsCleanly) {
   EXPECT_EQ(Run(kDrcRoutingParts), 1);
   EXPECT_EQ(total, 0);
   EXPECT_EQ(Report(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
-                             "[ＤＲＣエラー出力]", std::string("[ＤＲＣ終了] (") + kTime + ")"}));
+                             "[ＤＲＣエラー出力]"}) +
+                          kNoFindings + Lines({std::string("[ＤＲＣ終了] (") + kTime + ")"}));
   EXPECT_EQ(ScriptedUi::starts, 1);
   EXPECT_EQ(ScriptedUi::ends, 1);
   EXPECT_TRUE(Of(kMsgLayer).size() == 1u);  // only the reset of the layer counter
 
   // Net comparison adds its end phases (rats deletion with no errors, the
   // signal-line conversion).
+  board.Param()->netCompareErrorLevel = 3;
   EXPECT_EQ(Run(kDrcRoutingParts | kDrcNetCompare), 1);
   EXPECT_EQ(Report(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
-                             "[ＤＲＣエラー出力]", "[ラインの論理ネットを更新]", "[配線済みラッツの削除]", "[ラッツ削除]",
+                             "[ＤＲＣエラー出力]"}) +
+                          kNoFindings + Lines({"[ラインの論理ネットを更新]", "[配線済みラッツの削除]", "[ラッツ削除]",
                              "[信号線化処理]", "[信号線化処理終了]", std::string("[ＤＲＣ終了] (") + kTime + ")"}));
 }
 
@@ -195,6 +204,7 @@ TEST_F(DrcRun, ManyLogicalNetsWithoutNetComparisonAskFirst) {
       {1000, kDrcRoutingParts, false, 1, 0, 0},
       {1001, kDrcRoutingParts | kDrcNetCompare, false, 1, 0, 0},
   };
+  board.Param()->netCompareErrorLevel = 3;  // where the net changes would be marked
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nets);
     ScriptedUi::asked.clear();
@@ -231,6 +241,10 @@ TEST_F(DrcRun, ACancelDuringAPassStopsTheRunButStillOffersTheResult) {
 }
 
 TEST_F(DrcRun, TheErrorArrayHoldsAHundredThousandAndTheNextEndsTheRun) {
+  // Every finding is reported, each with its marker on level 3.
+  board.Param()->commonErrorLevel = 3;
+  board.Param()->errorMax = 200000;
+  board.Param()->errorLine = 1;
   for (const int32_t errors : {100000, 100001}) {
     SCOPED_TRACE(errors);
     bool filled = false;
@@ -240,7 +254,7 @@ TEST_F(DrcRun, TheErrorArrayHoldsAHundredThousandAndTheNextEndsTheRun) {
       return 0;
     };
     if (errors > 100000) MsgBoxScript::Expect("エラー配列不足 強制終了します");
-    EXPECT_EQ(Run(kDrcSolidConduction), 1);
+    EXPECT_EQ(Run(kDrcSolidConduction | kDrcCommonLevel), 1);
     const std::string report = Report();
     if (errors == 100000) {
       EXPECT_EQ(total, 100000);
