@@ -3,6 +3,7 @@
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
 #include "editor/edit/work_data.h"
+#include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_result_dialog.h"
 #include "editor/exchange/dxf_in_cmd.h"
 #include "editor/files/design_dialogs.h"
@@ -91,6 +92,7 @@ constexpr ShellEntries Entries() {
   e.dxfInMain = DxfInMain;
   // The check menu's result list and correct-net output.
   e.drcResultDisp = CMD_DrcResultDisp;
+  e.correctNetOut = CMD_CorrectNetOut;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
@@ -109,6 +111,8 @@ namespace {
 [[maybe_unused]] const bool kCheckPortsInstalled = [] {
   CheckLauncherPorts ports;
   ports.resultDialog = DrcResultDlg_Run;
+  ports.setPinTable = DrcNet_SetPinTable;
+  ports.outNetFile = DrcNet_OutNetFile;
   CheckLaunchers_SetPorts(ports);
   return true;
 }();

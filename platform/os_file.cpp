@@ -211,3 +211,15 @@ bool ReadWholeFile(const std::string& path, std::string* content) {
 }
 
 }  // namespace plat::os
+
+namespace plat::os {
+
+bool FileStamp(const std::string& path, long long* size, long long* modifiedNs) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  *size = static_cast<long long>(st.st_size);
+  *modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+
+}  // namespace plat::os

@@ -70,3 +70,11 @@ bool Unlink(const std::string& path);
 // The whole content of a file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* content);
 }  // namespace plat::os
+
+namespace plat::os {
+
+// The size and the modification time (nanoseconds since the epoch) of a file;
+// false when it does not exist or cannot be examined.
+bool FileStamp(const std::string& path, long long* size, long long* modifiedNs);
+
+}  // namespace plat::os

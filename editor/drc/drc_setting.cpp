@@ -32,6 +32,7 @@
 #include "core/tables/via_table.h"
 #include "editor/drc/drc_commands.h"
 #include "editor/drc/drc_confirm_dialog.h"
+#include "editor/drc/drc_net_files.h"
 #include "editor/drc/drc_params.h"
 #include "editor/drc/drc_report.h"
 #include "editor/drc/drc_result_dialog.h"
@@ -44,7 +45,6 @@
 #include "editor/shell/main_layout.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
-#include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 
@@ -72,12 +72,6 @@ struct Opened {
     DDM_Close(ctx);
   }
 };
-
-// TEMP until the net files land: a file that exists is not ours.
-int DrcNet_NetFileIsOurs(const char* path) {
-  std::string content;
-  return plat::os::ReadWholeFile(plat::ResolveExisting(plat::NativePath(path)), &content) ? 0 : 1;
-}
 
 // Note 3: true when the run may write the net file.
 bool NetFileMayBeReplaced(plat::Hwnd view, const DRCParam* p) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-int32_t g_logicNets = 0;
-
 int PassResult(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) ? 0 : 1; }
 
 }  // namespace
@@ -29,13 +27,6 @@ int DrcPass_PlaneContinuity(DDMContext*, ProgressPort* window, int, int16_t, int
   return PassResult(window);
 }
 
-int DrcReport_WriteSummary(DDMContext*, plat::Hwnd, DrcReportState*, const DRCParam*, int32_t) { return 1; }
-
-void DrcNet_ClearPhysNets() {}
-int DrcNet_OutputRunFiles(plat::Hwnd, int, const DRCParam*) { return 1; }
-void DrcNet_UpdateLogicNets(int32_t) {}
-int32_t Drc_LogicNetCount() { return g_logicNets; }
-void Drc_SetLogicNetCountForTest(int32_t count) { g_logicNets = count; }
 
 int DrcPlane_HatchCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }
 int DrcPlane_FillCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }

@@ -1,7 +1,7 @@
 // The parts of the design rule check that the run calls and that are not
 // built yet: the silk, resist, keep-out, height and continuity passes, the
-// report writers, the net files and net numbers, the fill and drill checks
-// before the run, the signal-line conversion and the floating-pattern check.
+// fill and drill checks before the run, the signal-line conversion and the
+// floating-pattern check.
 // Each answers as a run with nothing to find would: passes succeed (or stop
 // when the progress window asks to), writers write nothing, checks find
 // nothing.
@@ -12,8 +12,10 @@
 
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_report.h"
 #include "editor/drc/drc_shapes.h"
+#include "editor/drc/drc_summary.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
@@ -32,19 +34,6 @@ int DrcPass_Height(DDMContext* ctx, ProgressPort* window, int unused, int16_t la
                    const DrcFillSet* levelFills, const DrcFillSet* areas, int32_t clearance);
 int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
                             const char* reportPath);
-
-// ---- Report ------------------------------------------------------------------
-// The settings summary into state->file. 1.
-int DrcReport_WriteSummary(DDMContext* ctx, plat::Hwnd view, DrcReportState* state, const DRCParam* param,
-                           int32_t figureLineWarning);
-
-// ---- Nets ----------------------------------------------------------------------
-void DrcNet_ClearPhysNets();
-int DrcNet_OutputRunFiles(plat::Hwnd view, int flag, const DRCParam* param);
-void DrcNet_UpdateLogicNets(int32_t errorTotal);
-// The number of logical nets of the design: the value set for tests, 0 until set.
-int32_t Drc_LogicNetCount();
-void Drc_SetLogicNetCountForTest(int32_t count);
 
 // ---- Checks before and after the run -----------------------------------------
 // Hatching problems (1) of the fills, counting into *errorCount; 0 none.

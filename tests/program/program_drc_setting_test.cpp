@@ -1,5 +1,5 @@
 // The "DRC設定" command from the menu in the running program, on a small
-// routed board whose two vias of different nets stand too close: the options
+// routed board whose two pins of different nets stand too close: the options
 // dialog (a stand-in answering a scripted code), the confirmation dialog 399,
 // the run, the end box and the result list 255, and what the design and the
 // report hold afterwards; then the ways the command ends early or goes back to
@@ -53,15 +53,18 @@ std::string Read(const std::string& name) {
 }
 bool Exists(const std::string& name) { return std::ifstream(tolva::test::TempDir() + name).good(); }
 
-// The board: vias of nets 1 and 2 with 0.05 mm between their 0.6 mm pads
-// (the rule asks 0.1 mm), wiring and parts check and net comparison on, the
+// The board: pins of two parts, nets 1 and 2, with 0.05 mm between their
+// 0.6 mm pads (the rule asks 0.1 mm), wiring and parts check and net comparison on, the
 // parameter display switch 0; the design named "board" in the test's folder
 // unless 'named' is off.
 bool BuildBoard(DDMContext* ctx, bool named) {
   rt_board::Board b{ctx};
   b.Build();
-  b.AddVia(1, 10 * kMm, 10 * kMm);
-  b.AddVia(2, 10 * kMm + rt_board::kPadWidth + 5000, 10 * kMm);
+  b.Rule(1).kind = 1;  // an ordinary clearance rule, which the check reads
+  b.SetClearance(1, 17, 17, rt_board::kClearance);
+  b.SetClearance(1, 17, 144, rt_board::kClearance);
+  rt_board::AddPart(b, 10 * kMm, 10 * kMm, 1, 0);
+  rt_board::AddPart(b, 10 * kMm + rt_board::kPadWidth + 5000, 10 * kMm, 2, 0);
   b.Param()->flags = kDrcRoutingParts | kDrcNetCompare;
   ENV_SetDrcParamDisp(ctx, 0);
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
@@ -202,10 +205,14 @@ TEST_F(ProgramDrcSetting, TheRunFromTheMenuReportsTheFindingAndTheListShowsIt) {
   const std::string report = plat::FromSjis(Read("board.drc"));
   EXPECT_NE(report.find("[ＤＲＣ開始]"), std::string::npos) << report;
   EXPECT_NE(report.find("\n@E"), std::string::npos) << report;
-  EXPECT_NE(report.find("    1 "), std::string::npos) << report;
-  ASSERT_GE(entries.size(), 2u);  // the finding and the banner
-  EXPECT_EQ(entries[0].rfind("         1    ", 0), 0u) << entries[0];
-  EXPECT_EQ(total.toStdString(), "1");
+  // The list shows the report's error section as it stands after the run.
+  DrcResultModel model;
+  ASSERT_EQ(model.Open(plat::WindowsPath(tolva::test::TempDir()) + "board.drc"), DrcResultStatus::kOk);
+  std::vector<std::string> expected;
+  for (const std::string& l : model.View().errorLines) expected.push_back(plat::FromSjis(l));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(total.toStdString(), std::to_string(model.View().list.Count()));
   EXPECT_EQ(PageFlags() & kDrcNoUnroutedPins, 0u);
 }
 

@@ -123,6 +123,11 @@ struct DrcRun : drc_test::ConvBoard {
     s << in.rdbuf();
     return plat::FromSjis(s.str());
   }
+  // The report without the settings summary that ends it.
+  std::string Phases() const {
+    const std::string report = Report();
+    return report.substr(0, report.find("\n\n------------------　サマリー出力"));
+  }
   std::vector<Msg> Of(uint32_t message) const {
     std::vector<Msg> out;
     for (const Msg& d : port.details)
@@ -143,7 +148,7 @@ TEST_F(DrcRun, AllLevelsOffWritesOnlyTheRunsOwnPhasesAndEndsCleanly) {
   AllLevelsOff();
   EXPECT_EQ(Run(kDrcRoutingParts), 1);
   EXPECT_EQ(total, 0);
-  EXPECT_EQ(Report(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
+  EXPECT_EQ(Phases(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
                              "[ＤＲＣエラー出力]"}) +
                           kNoFindings + Lines({std::string("[ＤＲＣ終了] (") + kTime + ")"}));
   EXPECT_EQ(ScriptedUi::starts, 1);
@@ -154,7 +159,7 @@ TEST_F(DrcRun, AllLevelsOffWritesOnlyTheRunsOwnPhasesAndEndsCleanly) {
   // signal-line conversion).
   board.Param()->netCompareErrorLevel = 3;
   EXPECT_EQ(Run(kDrcRoutingParts | kDrcNetCompare), 1);
-  EXPECT_EQ(Report(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
+  EXPECT_EQ(Phases(), Lines({std::string("[ＤＲＣ開始] (") + kTime + ")", "[ネットデータの初期化]", "[ネットファイル出力]",
                              "[ＤＲＣエラー出力]"}) +
                           kNoFindings + Lines({"[ラインの論理ネットを更新]", "[配線済みラッツの削除]", "[ラッツ削除]",
                              "[信号線化処理]", "[信号線化処理終了]", std::string("[ＤＲＣ終了] (") + kTime + ")"}));
