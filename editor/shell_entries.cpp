@@ -3,6 +3,8 @@
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
 #include "editor/edit/work_data.h"
+#include "editor/drc/drc_net_numbers.h"
+#include "editor/drc/drc_result_dialog.h"
 #include "editor/exchange/dxf_in_cmd.h"
 #include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/idf_out.h"
@@ -14,6 +16,7 @@
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
+#include "editor/nets/check_launchers.h"
 #include "editor/nets/netin_param_dialog.h"
 #include "editor/nets/part_regist_cmd.h"
 #include "editor/nets/part_update_dialog.h"
@@ -91,6 +94,9 @@ constexpr ShellEntries Entries() {
   e.dxfInMain = DxfInMain;
   e.idfOutMain = IdfOutMain;
   e.dxfOutMain = DxfOutMain;
+  // The check menu's result list and correct-net output.
+  e.drcResultDisp = CMD_DrcResultDisp;
+  e.correctNetOut = CMD_CorrectNetOut;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
@@ -101,3 +107,18 @@ constexpr ShellEntries Entries() {
 }  // namespace
 
 constinit ShellEntries kShellEntries = Entries();
+
+namespace {
+
+// The check menu's launchers reach the design rule check's windows through
+// their ports, installed once as the program starts.
+[[maybe_unused]] const bool kCheckPortsInstalled = [] {
+  CheckLauncherPorts ports;
+  ports.resultDialog = DrcResultDlg_Run;
+  ports.setPinTable = DrcNet_SetPinTable;
+  ports.outNetFile = DrcNet_OutNetFile;
+  CheckLaunchers_SetPorts(ports);
+  return true;
+}();
+
+}  // namespace

@@ -174,3 +174,21 @@ void TZMC_TestSetElementCounter(int32_t value) {
   std::lock_guard<std::mutex> lock(Client().mutex);
   Client().elementCounter = value;
 }
+
+namespace {
+int g_joinsAllowed = 1;  // under the client's mutex
+}  // namespace
+
+int TZMC_ReqJoinEnable(TzcClientRec* client, int allow) {
+  if (!client) return -1;
+  // Others already taking part cannot be kept out by a refusal.
+  if (!allow && TZMC_ReqMemberList(client, 0, 0) > 1) return 0;
+  std::lock_guard<std::mutex> lock(client->mutex);
+  g_joinsAllowed = allow ? 1 : 0;
+  return 1;
+}
+
+int TZMC_TestJoinsAllowed() {
+  std::lock_guard<std::mutex> lock(Client().mutex);
+  return g_joinsAllowed;
+}

@@ -49,3 +49,12 @@ QNT_API void TZMC_EnterDialog(int entering, int dialogId);
 // 1 when dialogs that change the whole design must be read-only (networked with
 // more than one member), else 0.
 QNT_API int TZMC_GetDlgLimitLevel();
+
+// Asks the design manager to allow (1) or refuse (0) further members: 1 when
+// granted, which is always so while no other designer takes part; 0 when
+// others have joined and joins are to be refused; -1 for a null client.
+// Working alone this answers at once; the networked client asks the manager.
+QNT_API int TZMC_ReqJoinEnable(TzcClientRec* client, int allow);
+// Whether joins are allowed now (1) or refused (0), as the last request left
+// them (tests).
+QNT_API int TZMC_TestJoinsAllowed();

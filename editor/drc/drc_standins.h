@@ -1,7 +1,7 @@
 // The parts of the design rule check that the run calls and that are not
 // built yet: the silk, resist, keep-out, height and continuity passes, the
-// error report, the fill and drill checks before the run, the signal-line
-// conversion and the floating-pattern check.
+// fill and drill checks before the run, the signal-line conversion and the
+// floating-pattern check.
 // Each answers as a run with nothing to find would: passes succeed (or stop
 // when the progress window asks to), writers write nothing, checks find
 // nothing.

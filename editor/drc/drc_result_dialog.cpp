@@ -1,0 +1,304 @@
+// Dialogs 255 and 314 of the design rule check's result list: widgets over
+// the Qt-free model (drc_result_model), which reads and rewrites the report.
+//
+// NOTES ON THE DESIGN
+// (1) The dialog's small size is the error area alone; "ログ表示" shows the
+//     log area below it, Esc and the log area's "閉じる" hide it again (and
+//     close the dialog when the report has no error section).
+// (2) A double-click centres the view on the entry's place through
+//     ViewCenterOnRect, which puts the area shown before on the history.
+#include "editor/drc/drc_result_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "editor/drc/drc_result_model.h"
+#include "editor/nets/text_check_model.h"
+#include "editor/shell/editor_strings.h"
+#include "platform/sjis.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+QString Text(int id) { return QString::fromUtf8(EDT_LoadString(id)); }
+QString Screen(const std::string& sjis) { return QString::fromStdString(plat::FromSjis(sjis)); }
+QString Id(int id) { return QString::number(id); }
+
+void Complain(QWidget* owner, int id) {
+  plat::MessageBox(owner, EDT_LoadString(id), EDT_LoadString(EDS_DRCR_ERROR_CAPTION), plat::MB_OK);
+}
+
+void Fill(QListWidget* list, const std::vector<std::string>& lines) {
+  list->clear();
+  for (const std::string& l : lines) list->addItem(Screen(l));
+}
+
+void CentreOn(const DrcResultEntry* e) {
+  const int32_t origin[4] = {0, 0, 0, 0};
+  ViewCenterOnRect(e ? e->place : origin);
+}
+
+class HatchDialog : public QDialog {
+ public:
+  HatchDialog(QWidget* owner, const std::string& path) : QDialog(owner) {
+    setObjectName(Id(kDrcHatchTemplate));
+    setWindowTitle(Text(EDS_DRCR_HATCH_CAPTION));
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(Text(EDS_DRCR_ERROR_GROUP), this);
+    group->setObjectName(Id(kDrcResultGroup));
+    auto* inGroup = new QVBoxLayout(group);
+    list_ = new QListWidget(group);
+    list_->setObjectName(Id(kDrcResultList));
+    list_->setMinimumWidth(560);
+    inGroup->addWidget(list_);
+    layout->addWidget(group);
+    auto* close = new QPushButton(Text(EDS_DRCR_CLOSE), this);
+    close->setObjectName(Id(kDrcResultClose));
+    close->setDefault(true);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+      const auto& entries = entries_.entries;
+      const int row = list_->row(item);
+      const DrcResultEntry* e = entries.empty() ? nullptr : &entries.back();
+      for (const DrcResultEntry& x : entries)
+        if (x.listPos == row + 1) e = &x;
+      CentreOn(e);
+    });
+    std::vector<std::string> lines;
+    ok_ = DrcResultModel::HatchList(path, &entries_, &lines) == DrcResultStatus::kOk;
+    if (!ok_) Complain(this, EDS_DRCR_OPEN_FAILED);
+    Fill(list_, lines);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  QListWidget* list_;
+  DrcResultList entries_;
+  bool ok_ = false;
+};
+
+class ResultDialog : public QDialog {
+ public:
+  explicit ResultDialog(QWidget* owner) : QDialog(owner) {
+    setObjectName(Id(kDrcResultTemplate));
+    setWindowTitle(Text(EDS_DRCR_CAPTION));
+    Build();
+  }
+
+  // Reads the report; false when it cannot be opened (the dialog then ends).
+  bool Init() {
+    uncheckedOnly_->setChecked(DrcResultModel::UncheckedOnly());
+    hatch_->setEnabled(false);
+    if (model_.Open(DrcResult_ReportPath()) != DrcResultStatus::kOk) {
+      Complain(this, EDS_DRCR_OPEN_FAILED);
+      return false;
+    }
+    ShowModel();
+    logArea_->hide();
+    adjustSize();
+    return true;
+  }
+
+ protected:
+  // Esc and the close box are command 2.
+  void reject() override { Command2(); }
+
+ private:
+  void Build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(Text(EDS_DRCR_ERROR_GROUP), this);
+    group->setObjectName(Id(kDrcResultGroup));
+    auto* g = new QVBoxLayout(group);
+    list_ = new QListWidget(group);
+    list_->setObjectName(Id(kDrcResultList));
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setMinimumSize(620, 260);
+    g->addWidget(list_);
+
+    auto* row = new QHBoxLayout;
+    check_ = new QPushButton(Text(EDS_DRCR_CHECK), group);
+    check_->setObjectName(Id(kDrcResultCheck));
+    row->addWidget(check_);
+    row->addWidget(new QLabel(Text(EDS_DRCR_CHECKED), group));
+    done_ = new QLineEdit(group);
+    done_->setObjectName(Id(kDrcResultDoneCount));
+    done_->setReadOnly(true);
+    done_->setMaximumWidth(70);
+    row->addWidget(done_);
+    auto* errors = new QGroupBox(Text(EDS_DRCR_ERRORS), group);
+    auto* e = new QHBoxLayout(errors);
+    count_ = new QLineEdit(errors);
+    count_->setObjectName(Id(kDrcResultCount));
+    count_->setReadOnly(true);
+    count_->setMaximumWidth(70);
+    e->addWidget(count_);
+    row->addWidget(errors);
+    uncheckedOnly_ = new QCheckBox(Text(EDS_DRCR_UNCHECKED_ONLY), group);
+    uncheckedOnly_->setObjectName(Id(kDrcResultUncheckedOnly));
+    row->addWidget(uncheckedOnly_);
+    row->addStretch();
+    g->addLayout(row);
+
+    auto* lists = new QHBoxLayout;
+    info_ = new QListWidget(group);
+    info_->setObjectName(Id(kDrcResultInfo));
+    info_->setEnabled(false);
+    info_->setMaximumHeight(70);
+    lists->addWidget(info_);
+    counts_ = new QListWidget(group);
+    counts_->setObjectName(Id(kDrcResultCounts));
+    counts_->setMaximumHeight(70);
+    lists->addWidget(counts_);
+    g->addLayout(lists);
+
+    auto* buttons = new QHBoxLayout;
+    hatch_ = new QPushButton(Text(EDS_DRCR_HATCH_BUTTON), group);
+    hatch_->setObjectName(Id(kDrcResultHatchButton));
+    hatch_->hide();
+    hatch_->setEnabled(false);
+    buttons->addWidget(hatch_);
+    auto* logButton = new QPushButton(Text(EDS_DRCR_LOG_BUTTON), group);
+    logButton->setObjectName(Id(kDrcResultLogButton));
+    buttons->addWidget(logButton);
+    buttons->addStretch();
+    auto* close = new QPushButton(Text(EDS_DRCR_CLOSE), group);
+    close->setObjectName(Id(kDrcResultClose));
+    close->setDefault(true);
+    buttons->addWidget(close);
+    g->addLayout(buttons);
+    layout->addWidget(group);
+
+    logArea_ = new QGroupBox(Text(EDS_DRCR_LOG_GROUP), this);
+    logArea_->setObjectName(Id(kDrcResultLogGroup));
+    auto* l = new QVBoxLayout(logArea_);
+    log_ = new QListWidget(logArea_);
+    log_->setObjectName(Id(kDrcResultLog));
+    log_->setMinimumHeight(200);
+    l->addWidget(log_);
+    auto* logClose = new QPushButton(Text(EDS_DRCR_CLOSE), logArea_);
+    logClose->setObjectName(Id(kDrcResultLogClose));
+    l->addWidget(logClose, 0, Qt::AlignRight);
+    layout->addWidget(logArea_);
+
+    connect(close, &QPushButton::clicked, this, [this] {
+      Save();
+      done(kDrcResultClose);
+    });
+    connect(logClose, &QPushButton::clicked, this, [this] { Command2(); });
+    connect(check_, &QPushButton::clicked, this, [this] { ToggleSelected(); });
+    connect(logButton, &QPushButton::clicked, this, [this] { ShowLog(); });
+    connect(hatch_, &QPushButton::clicked, this, [this] { OpenHatchList(); });
+    connect(uncheckedOnly_, &QCheckBox::clicked, this, [this](bool on) {
+      if (model_.SetUncheckedOnly(on) != DrcResultStatus::kOk) Complain(this, EDS_DRCR_READ_FAILED);
+      ShowModel();
+    });
+    connect(counts_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCountLine(row); });
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { CentreOn(model_.EntryAtRow(list_->row(item))); });
+  }
+
+  void ShowModel() {
+    const DrcResultView& v = model_.View();
+    Fill(list_, v.errorLines);
+    {
+      const QSignalBlocker quiet(counts_);
+      Fill(counts_, v.countLines);
+    }
+    Fill(info_, v.infoLines);
+    counts_->setEnabled(v.countsEnabled);
+    info_->setEnabled(v.infoEnabled);
+    // The button is shown only when there is a hatching list to open.
+    hatch_->setEnabled(v.hatchButton);
+    hatch_->setVisible(v.hatchButton);
+    if (v.hasList) {
+      done_->setText(QString::number(v.doneCount));
+      count_->setText(QString::number(v.list.Count()));
+    }
+  }
+
+  void Save() {
+    if (!model_.SaveMarks()) Complain(this, EDS_DRCR_OPEN_FAILED);
+  }
+
+  void Command2() {
+    if (model_.View().hasList && !model_.View().list.entries.empty()) {
+      logArea_->hide();
+      adjustSize();
+    } else {
+      done(kDrcResultLogClose);
+    }
+  }
+
+  void ToggleSelected() {
+    if (list_->currentRow() < 0) return;
+    std::vector<int> rows;
+    for (const QModelIndex& i : list_->selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    const std::vector<int> changed = model_.ToggleRows(rows);
+    const DrcResultView& v = model_.View();
+    for (int r : changed) list_->item(r)->setText(Screen(v.errorLines[r]));
+    if (!changed.empty()) list_->setCurrentRow(changed.back(), QItemSelectionModel::NoUpdate);
+    done_->setText(QString::number(v.doneCount));
+  }
+
+  void ChooseCountLine(int row) {
+    if (row < 0) return;
+    std::vector<int> off, on;
+    model_.ChooseCountLine(row, &off, &on);
+    for (int r : off)
+      if (QListWidgetItem* item = list_->item(r)) item->setSelected(false);
+    for (int r : on)
+      if (QListWidgetItem* item = list_->item(r)) item->setSelected(true);
+    if (!on.empty()) list_->scrollToItem(list_->item(on.front()), QAbstractItemView::PositionAtTop);
+  }
+
+  void ShowLog() {
+    std::vector<std::string> lines;
+    if (model_.LogLines(&lines) != DrcResultStatus::kOk) {
+      Complain(this, EDS_DRCR_OPEN_FAILED);
+      return;
+    }
+    for (const std::string& l : lines) log_->addItem(Screen(l));
+    logArea_->show();
+    adjustSize();
+  }
+
+  void OpenHatchList() {
+    Save();
+    const std::string path = model_.ReportPath();
+    hide();
+    HatchDialog hatch(parentWidget(), path);
+    if (hatch.Ok()) hatch.exec();
+    done(kDrcResultHatchButton);
+  }
+
+  DrcResultModel model_;
+  QListWidget *list_ = nullptr, *info_ = nullptr, *counts_ = nullptr, *log_ = nullptr;
+  QPushButton *check_ = nullptr, *hatch_ = nullptr;
+  QLineEdit *done_ = nullptr, *count_ = nullptr;
+  QCheckBox* uncheckedOnly_ = nullptr;
+  QGroupBox* logArea_ = nullptr;
+};
+
+}  // namespace
+
+int DrcResultDlg_Run(plat::Hwnd owner) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 1;
+  plat::CallOnUiThread([&] {
+    ResultDialog dlg(static_cast<QWidget*>(owner));
+    if (dlg.Init()) dlg.exec();
+  });
+  return 1;
+}
