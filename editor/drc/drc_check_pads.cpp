@@ -99,7 +99,10 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
       baseHoles[i] = LevelClearance(level, k.holes[i].codeA, k.holes[i].codeB);
   }
   DrcShapeTables& t = DrcState_Get().shapes;
-  const int32_t m = std::max(drcMaxHollSize(ctx), t.largestVia);
+  // The allowance covers the two pads' half widths: the widest pin pad
+  // counts as well as the widest VIA and hole, or pins larger than every
+  // VIA would be missed even with their copper touching.
+  const int32_t m = std::max({drcMaxHollSize(ctx), t.largestVia, t.largestPad});
   const int32_t baseMargin = Margin(base.clearance, baseHoles, m);
   const int32_t ruleMargin = DrcRule_ClearanceMax(k.check) + m;
   const int32_t tolerance = DrcState_Get().opt.pairTolerance[k.tolerance];

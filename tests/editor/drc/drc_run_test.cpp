@@ -357,3 +357,37 @@ TEST_F(DrcRun, EveryLivePinStartsAsItsOwnPhysicalNet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pins larger than every VIA and hole: a whole run still finds two pins of
+// different parts whose copper is closer than the clearance, and only those.
+TEST_F(DrcRun, PinsLargerThanEveryViaAreStillComparedWholly) {
+  board.SetClearance(1, 17, 144, rt_board::kClearance);  // pins of different parts
+  board.Param()->commonErrorLevel = 3;
+  board.Param()->errorMax = 1000;
+  board.Param()->errorLine = 1;
+  MsgBoxScript::AllowAll();
+  DataPH* shape = NewShape({{"1", 1, 1, 0, 0}});
+  const struct {
+    int32_t gap;  // between the copper of the two pins
+    bool found;
+  } cases[] = {{rt_board::kClearance / 2, true}, {rt_board::kClearance + 1000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    Place(shape, 0, 0, 0, "U1");
+    Place(shape, rt_board::kPadWidth + c.gap, 0, 0, "U2");
+    EXPECT_EQ(Run(kDrcRoutingParts | kDrcCommonLevel), 1);
+    EXPECT_EQ(total > 0, c.found) << Report();
+    TearDown();
+    SetUp();
+    board.SetClearance(1, 17, 144, rt_board::kClearance);  // pins of different parts
+    board.Param()->commonErrorLevel = 3;
+    board.Param()->errorMax = 1000;
+    board.Param()->errorLine = 1;
+    MsgBoxScript::AllowAll();
+    shape = NewShape({{"1", 1, 1, 0, 0}});
+  }
+}
+
+}  // namespace
