@@ -50,8 +50,9 @@ class PlacedPartsDialog : public QDialog {
     auto* headers = new QHBoxLayout;
     const std::pair<int, const char*> heads[] = {
         {1745, "アサイン名"}, {1746, "シンボル名     "}, {1747, "反射"}, {1748, "配置"}, {1750, "CMP"}};
-    for (auto [id, text] : heads) {
-      QPushButton* b = Button(this, id, QString::fromUtf8(text));
+    for (const auto& head : heads) {
+      const int id = head.first;  // a plain copy: lambdas may not capture a structured binding here
+      QPushButton* b = Button(this, id, QString::fromUtf8(head.second));
       headers->addWidget(b);
       connect(b, &QPushButton::clicked, this, [this, id] {
         model_.Header(id);
