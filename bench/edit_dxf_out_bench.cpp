@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bench_board.h"
+#include "bench/ten_board_sizes.h"
 #include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/dxf_out_passes.h"
 #include "editor/shell/engine_env.h"
@@ -24,22 +25,13 @@ struct Board : void_passes_test::VoidDesign {
   void TestBody() override {}
 };
 
-void GiveLineApertures(Board& b) {
-  const int32_t widths[] = {20000, 25000, 30000};
-  for (int k = 0; k < 3; ++k) {
-    b.SetAperture(30 + k, widths[k], widths[k]);
-    reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(b.ctx)) + kDataPHBytes + 16 +
-                               size_t(k + 1) * sizeof(ZLinTbl))->aptNo = 30 + k;
-  }
-}
-
 void BM_DxfTenTimesBoard(benchmark::State& st) {
   bench::Folder();
   auto b = std::make_unique<Board>();
   b->storeBytes = 1024u * 1048576u;
   b->SetUp();
   void_board::Build(*b, void_board::kTenTimes);
-  GiveLineApertures(*b);
+  bench::TenBoardBaseSizes(*b, false);
   ENGENV_SetWorkStore(b->store);
   const std::string folder = plat::WindowsPath(bench::Folder());
   double bytes = 0;

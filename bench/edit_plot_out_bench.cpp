@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/bench_board.h"
+#include "bench/ten_board_sizes.h"
 #include "core/base/heap/heap.h"
 #include "core/tables/plane_line_table.h"
 #include "editor/plot/gb_param.h"
@@ -24,19 +25,6 @@ namespace {
 struct Board : void_passes_test::VoidDesign {
   void TestBody() override {}
 };
-
-// Base sizes 30-32 for the three line widths, 33 for the fill line.
-void GiveBaseSizes(Board& b) {
-  const int32_t widths[] = {20000, 25000, 30000};
-  for (int k = 0; k < 3; ++k) {
-    b.SetAperture(30 + k, widths[k], widths[k]);
-    reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(b.ctx)) + kDataPHBytes + 16 +
-                               size_t(k + 1) * sizeof(ZLinTbl))->aptNo = 30 + k;
-  }
-  b.SetAperture(33, void_passes_test::kPlaneWidth, void_passes_test::kPlaneWidth);
-  reinterpret_cast<PlnLinTbl*>(static_cast<char*>(DDM_Open_PlaneLineTable(b.ctx)) + kDataPHBytes + 16 +
-                               sizeof(PlnLinTbl))->aptNo = 33;
-}
 
 void FillRequest(Board& b, PlotParam& p) {
   const std::string folder = plat::WindowsPath(bench::Folder());
@@ -72,7 +60,7 @@ void BM_PlotTenTimesBoard(benchmark::State& st) {
   b->storeBytes = 1024u * 1048576u;
   b->SetUp();
   void_board::Build(*b, void_board::kTenTimes);
-  GiveBaseSizes(*b);
+  bench::TenBoardBaseSizes(*b, true);
   ENGENV_SetWorkStore(b->store);
   PlotParam p{};
   FillRequest(*b, p);

@@ -8,6 +8,7 @@
 #include "core/db/pages/environ_table.h"
 #include "editor/exchange/dxf_in_reader.h"
 #include "editor/exchange/dxf_in_state.h"
+#include "editor/exchange/exchange_design_paths.h"
 #include "editor/plot/out_design_read.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
@@ -24,20 +25,6 @@ void Beep() { SHELL_Port().MessageBeep(0xFFFFFFFFu); }
 
 void Box(plat::Hwnd owner, int text, int caption, unsigned style) {
   VIEW_MessageBox(owner, EDT_LoadString(text), EDT_LoadString(caption), style);
-}
-
-std::string DesignFolder(DDMContext* dc) {
-  EnvironTable* env = dc ? DDM_Open_EnvironTable(dc) : nullptr;
-  const char* f = env ? ENV_GetPCBpathname(env) : nullptr;
-  std::string folder = f ? f : "";
-  while (!folder.empty() && folder.back() == ' ') folder.pop_back();
-  return folder;
-}
-
-std::string DesignName(DDMContext* dc) {
-  EnvironTable* env = dc ? DDM_Open_EnvironTable(dc) : nullptr;
-  const char* n = env ? ENV_GetPCBfilename(env) : nullptr;
-  return n ? n : "";
 }
 
 // One entry read into the design; its log lines and summary into 'log'.
@@ -85,8 +72,8 @@ bool& DxfInParamFilled() {
 }
 
 int DxfInMain(plat::Hwnd owner, DDMContext* dc) {
-  const std::string folder = DesignFolder(dc);
-  const std::string name = DesignName(dc);
+  const std::string folder = Exchange_DesignFolder(dc);
+  const std::string name = Exchange_DesignName(dc);
   DxfInParam& kept = DxfInKeptParam();
   if (!DxfInParamFilled()) {
     for (int i = 0; i < kDxfInFiles; ++i) {

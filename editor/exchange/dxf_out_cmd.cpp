@@ -16,6 +16,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/exchange/dxf_out_passes.h"
+#include "editor/exchange/exchange_design_paths.h"
 #include "editor/plot/out_design_read.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
@@ -122,27 +123,6 @@ int32_t OuterX(int32_t apertureNo) {
   DataPH* sizes = TSZ_Get_TszClass();
   const TszTblRec* row = sizes && apertureNo > 0 ? TSZ_Get_TszTblRec(sizes, apertureNo) : nullptr;
   return row ? TSZ_Get_OutWidthXY(row).x : 0;
-}
-
-// The design folder without the blanks at its end, and the board name.
-std::string DesignFolder(DDMContext* dc) {
-  EnvironTable* env = dc ? DDM_Open_EnvironTable(dc) : nullptr;
-  const char* f = env ? ENV_GetPCBpathname(env) : nullptr;
-  std::string folder = f ? f : "";
-  while (!folder.empty() && folder.back() == ' ') folder.pop_back();
-  return folder;
-}
-
-std::string DesignName(DDMContext* dc) {
-  EnvironTable* env = dc ? DDM_Open_EnvironTable(dc) : nullptr;
-  const char* n = env ? ENV_GetPCBfilename(env) : nullptr;
-  return n ? n : "";
-}
-
-// The folder and a name joined by exactly one separator.
-std::string InFolder(const std::string& folder, const char* name) {
-  if (folder.empty() || plat::SjisEndsWithBackslash(folder)) return folder + name;
-  return folder + "\\" + name;
 }
 
 void Defaults(DxfOutParam& p, DDMContext* dc, const std::string& folder, const std::string& name) {
@@ -298,13 +278,13 @@ int WriteEntries(plat::Hwnd owner, DDMContext* dc, const DxfOutParam& param, Drc
 }  // namespace
 
 int DxfOutMain(plat::Hwnd owner, DDMContext* dc) {
-  const std::string folder = DesignFolder(dc);
-  const std::string name = DesignName(dc);
+  const std::string folder = Exchange_DesignFolder(dc);
+  const std::string name = Exchange_DesignName(dc);
   DxfOutParam param{};
   Defaults(param, dc, folder, name);
   if (!DLG_DXFOUT(&param)) return 0;
 
-  DrcHandle log = DrcFile_Open(owner, InFolder(folder, "DxfOut.log").c_str(), true);
+  DrcHandle log = DrcFile_Open(owner, Exchange_InFolder(folder, "DxfOut.log").c_str(), true);
   if (!log) return 0;
   const int result = WriteEntries(owner, dc, param, log);
   DrcFile_Close(owner, log);

@@ -15,6 +15,7 @@
 //     and no two windows run together.
 // (3) The grid origin is taken once per run and subtracted from every board
 //     coordinate; the library file keeps the shapes' own coordinates.
+#include "editor/exchange/exchange_design_paths.h"
 #include "editor/exchange/idf_out.h"
 
 #include <cstdio>
@@ -63,29 +64,6 @@ double BoardX(int64_t x) { return Mm(x - RunOrigin().x); }
 double BoardY(int64_t y) { return Mm(y - RunOrigin().y); }
 
 int Put(plat::Hwnd owner, DrcHandle file, const std::string& text) { return DrcFile_Write(owner, file, text.c_str()); }
-
-std::string Trimmed(const char* text) {
-  std::string s = text ? text : "";
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The design's folder (blanks at its end cut) and file name.
-std::string DesignFolder(DDMContext* dc) {
-  EnvironTable* env = dc ? DDM_Open_EnvironTable(dc) : nullptr;
-  return Trimmed(env ? ENV_GetPCBpathname(env) : nullptr);
-}
-std::string DesignName(DDMContext* dc) {
-  EnvironTable* env = dc ? DDM_Open_EnvironTable(dc) : nullptr;
-  const char* n = env ? ENV_GetPCBfilename(env) : nullptr;
-  return n ? n : "";
-}
-
-// The folder and the name joined by exactly one separator.
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || plat::SjisEndsWithBackslash(folder) || folder.back() == '/') return folder + name;
-  return folder + "\\" + name;
-}
 
 // The output name cut at the first dot of its file-name part; dots in the
 // folders stay. Separators are found Shift-JIS-aware.
@@ -230,7 +208,7 @@ int IdfArcAngle(int kind, FmtXY centre, FmtXY from, FmtXY to, double* angle) {
 
 int IdfBoardHeaderWrite(plat::Hwnd owner, DrcHandle board, DrcHandle, IdfOutParam* p) {
   const std::string text = ".HEADER\r\nBOARD_FILE  3.0  \"Zu-Vorev Layout\"  " + IdfDateText() + "  1\r\n\"" +
-                           DesignName(p->context) + "\"  MM\r\n.END_HEADER\r\n";
+                           Exchange_DesignName(p->context) + "\"  MM\r\n.END_HEADER\r\n";
   return Put(owner, board, text);
 }
 
@@ -323,7 +301,7 @@ int IdfOutWrite(plat::Hwnd owner, DrcHandle board, DrcHandle library, DrcHandle 
   const std::tm t = plat::ClockLocalTime();
   std::string head = DsnFmt("[%d/%d/%d.%d:%d:%d]\r\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
                             t.tm_sec);
-  head += plat::ToSjis("[TPW名        ]  ") + DesignName(p->context) + "\r\n";
+  head += plat::ToSjis("[TPW名        ]  ") + Exchange_DesignName(p->context) + "\r\n";
   head += plat::ToSjis("[IDFファイル名]  ") + Field(p->outName) + "[.emn][.emp]\r\n";
   head += plat::ToSjis("\r\n< 出力レベル >\r\n");
   const struct {
@@ -348,9 +326,9 @@ int IdfOutMain(plat::Hwnd owner, DDMContext* dc) {
   if (!p) return 0;
   // A design without a folder yet writes where the program keeps its files,
   // never into the current directory.
-  std::string folder = DesignFolder(dc);
+  std::string folder = Exchange_DesignFolder(dc);
   if (folder.empty()) folder = plat::ProgramFolderWindows();
-  std::snprintf(p->outName, sizeof p->outName, "%s", InFolder(folder, DesignName(dc)).c_str());
+  std::snprintf(p->outName, sizeof p->outName, "%s", Exchange_InFolder(folder, Exchange_DesignName(dc)).c_str());
   p->context = dc;
 
   DrcHandle board = nullptr, library = nullptr, log = nullptr;
@@ -387,7 +365,7 @@ int IdfOutMain(plat::Hwnd owner, DDMContext* dc) {
   library = DrcFile_Open(owner, libraryPath.c_str(), true);
   if (!library) return finish(0, false);
   cursor = MAIN_SetCursorKind(2);
-  log = DrcFile_Open(owner, InFolder(folder, "IdfOut.log").c_str(), true);
+  log = DrcFile_Open(owner, Exchange_InFolder(folder, "IdfOut.log").c_str(), true);
   if (!log) return finish(0, false);
 
   int result = 0;
