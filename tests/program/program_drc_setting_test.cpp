@@ -26,6 +26,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "editor/figure/fig_kinds.h"
 #include "editor/drc/drc_confirm_dialog.h"
 #include "editor/drc/drc_result_dialog.h"
 #include "editor/drc/drc_result_model.h"
@@ -153,6 +154,14 @@ struct ProgramDrcSetting : testing::Test {
 // ---- The main road with the real windows -------------------------------------
 
 TEST_F(ProgramDrcSetting, TheRunFromTheMenuReportsTheFindingAndTheListShowsIt) {
+  // The user sets level 3 as the common error-output level, markers drawn
+  // with line row 1.
+  Options::edit = [](DRCParam* p) {
+    p->flags |= kDrcCommonLevel;
+    p->commonErrorLevel = p->netCompareErrorLevel = 3;
+    p->errorLine = 1;
+    p->errorMax = 1000;
+  };
   Start();
   MsgBoxScript::AllowAll(plat::IDYES);
   bool confirmed = false, listed = false;
@@ -205,6 +214,27 @@ TEST_F(ProgramDrcSetting, TheRunFromTheMenuReportsTheFindingAndTheListShowsIt) {
   const std::string report = plat::FromSjis(Read("board.drc"));
   EXPECT_NE(report.find("[ＤＲＣ開始]"), std::string::npos) << report;
   EXPECT_NE(report.find("\n@E"), std::string::npos) << report;
+  // The two pins 0.05 mm apart under a 0.1 mm rule, on both pad levels.
+  const std::string finding = "ﾋﾟﾝとで接触0.05000mm(<0.10000mm ルール1[ピン－他ピン])";
+  const size_t first = report.find(finding);
+  ASSERT_NE(first, std::string::npos) << report;
+  EXPECT_NE(report.find(finding, first + 1), std::string::npos) << report;
+  // Every marker on the error-output level carries the check's status and
+  // its report line number in its net field.
+  std::vector<int32_t> markerLines;
+  {
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
+      if (!FigIsDeleted(r) && level == 3) {
+        EXPECT_NE(r.status & 0x80000u, 0u);
+        markerLines.push_back(r.phNet);
+      }
+      return true;
+    });
+    DDM_Close(ctx);
+  }
+  EXPECT_FALSE(markerLines.empty());
+  for (int32_t line : markerLines) EXPECT_TRUE(line >= 1 && line <= 4) << line;
   // The list shows the report's error section as it stands after the run.
   DrcResultModel model;
   ASSERT_EQ(model.Open(plat::WindowsPath(tolva::test::TempDir()) + "board.drc"), DrcResultStatus::kOk);
