@@ -152,8 +152,10 @@ int GbInMakeLine(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, int 
   DefaultNumber(p, use, 1, creating);
   a = GbInTransform(&p->cur, a);
   b = GbInTransform(&p->cur, b);
+  // The record is made only for the creation pass: the check pass also sees
+  // points far outside the area, whose differences overflow a record's fields.
   QNFigRec r{};
-  PDL_MakeNewQNLine(kFigKindLine, &r, GbInRunState().curLine, -1, -1, -1, a.x, a.y, b.x, b.y);
+  if (creating) PDL_MakeNewQNLine(kFigKindLine, &r, GbInRunState().curLine, -1, -1, -1, a.x, a.y, b.x, b.y);
   return Finish(p, a, b, Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y),
                 "ライン登録最小値未満のライン[D%ld]を読み飛ばしました。%s", &r, creating);
 }
@@ -178,8 +180,9 @@ int GbInMakeArc(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, GbInP
   const double length = GetArcDistance(radius, GetAngle(c.x, c.y, a.x, a.y), GetAngle(c.x, c.y, b.x, b.y));
   QNFigRec r{};
   FmtXY start{a.x, a.y}, end{b.x, b.y}, centre{c.x, c.y};
-  PDL_MakeNewQNArc(kFigKindArcCcw, &r, GbInRunState().curLine, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr,
-                   &centre, &radius);
+  if (creating)
+    PDL_MakeNewQNArc(kFigKindArcCcw, &r, GbInRunState().curLine, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr,
+                     &centre, &radius);
   return Finish(p, a, b, dtol(length), "ライン登録最小値未満の円弧[D%ld]を読み飛ばしました。%s", &r, creating);
 }
 
