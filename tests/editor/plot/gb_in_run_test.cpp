@@ -155,9 +155,9 @@ TEST_F(GbInRunTest, HostileFilesLeaveTheDesignAsItWas) {
        [](GbInSet& s) { s.intDigits = 4; }},
       // Both ends saturate at the 32-bit limits: no record field may be
       // computed from them (an UBSan build sees the overflow).
-      {"a line between the 32-bit limits", "G54D10*X-99999Y0D02*X99999Y0D01*",
+      {"a line between the 32-bit limits", "G54D10*X-16000000Y0D02*X16000000Y0D01*",
        "作成準備中に続行不能エラーの為、強制終了しました",
-       [](GbInSet& s) { s.intDigits = 5, s.decDigits = 0, s.scale = 20000000; }},
+       [](GbInSet& s) { s.intDigits = 4, s.scale = 20000000; }},
       {"an arc whose circle leaves the 32-bit range", "G54D10*X0Y0D02*G03X1Y0I21000J21000D01*",
        "作成準備中に続行不能エラーの為、強制終了しました", [](GbInSet& s) { s.intDigits = 5, s.decDigits = 0; }},
   };
