@@ -24,6 +24,8 @@
 #include "dialogs/options/options_dialogs.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/db/files/design_fixture.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/editor/plot/hp_fixture.h"
 #include "tests/program/every_kind_board.h"
@@ -169,6 +171,7 @@ TEST(ProgramPlotOut, EveryElementKindIsPlottedOnTwoFilesAndReadBack) {
   DLG_PlotSetTestHook(TwoFilesOfEveryKind);
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
+  const tolva::test::StoreImage before = tolva::test::SnapshotStore(ENGENV_WorkStore());
   ASSERT_TRUE(editor.MenuId(40234));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DLG_PlotLastRunResult() != -1; }));
   ASSERT_TRUE(editor.WaitIdle());
@@ -188,11 +191,11 @@ TEST(ProgramPlotOut, EveryElementKindIsPlottedOnTwoFilesAndReadBack) {
       EXPECT_EQ(complaints, "") << plot;
     }
   }
-  // Level 1 holds the arc, the text and the plane: its file has arcs and
-  // more strokes than level 2's.
+  // Level 1 holds the figure arc: its file has an arc command.
   const std::string one = Read(tolva::test::TempDir() + "board.H01");
-  EXPECT_NE(one.find("AA"), std::string::npos) << one;
+  EXPECT_NE(one.find(";AA"), std::string::npos) << one;
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_TRUE(tolva::test::SameStore(before, tolva::test::SnapshotStore(ENGENV_WorkStore())));
 }
 
 }  // namespace

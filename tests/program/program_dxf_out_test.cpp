@@ -52,17 +52,6 @@ int FilesAAndC(DxfOutParam* param) {
   return 1;
 }
 
-bool SamePages(const tolva::test::StoreImage& a, const tolva::test::StoreImage& b) {
-  if (a.size() != b.size()) return false;
-  for (const auto& [no, page] : a) {
-    const auto it = b.find(no);
-    if (it == b.end() || it->second.data != page.data ||
-        std::memcmp(&it->second.head, &page.head, sizeof page.head) != 0)
-      return false;
-  }
-  return true;
-}
-
 TEST(ProgramDxfOut, TheMenuWritesTheChosenFilesAndTheLog) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
@@ -98,7 +87,7 @@ TEST(ProgramDxfOut, TheMenuWritesTheChosenFilesAndTheLog) {
   EXPECT_GT(dxf_out_test::EntitiesOf(ReadFileBytes(TempDir() + "board-C.dxf")).size(),
             dxf_out_test::EntitiesOf(ReadFileBytes(TempDir() + "board-A.dxf")).size());
   // The design is only read.
-  EXPECT_TRUE(SamePages(before, tolva::test::SnapshotStore(ENGENV_WorkStore())));
+  EXPECT_TRUE(tolva::test::SameStore(before, tolva::test::SnapshotStore(ENGENV_WorkStore())));
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 

@@ -107,12 +107,7 @@ TEST(ProgramIdfOut, TheMenuWritesTheBoardAndLibraryFiles) {
   const std::string log = plat::FromSjis(tolva::test::ReadFileBytes(tolva::test::TempDir() + "IdfOut.log"));
   EXPECT_NE(log.find("[基板外形レベル  ]    1"), std::string::npos) << log;
 
-  const tolva::test::StoreImage after = tolva::test::SnapshotStore(ENGENV_WorkStore());
-  ASSERT_EQ(before.size(), after.size());
-  for (const auto& [no, page] : before) {
-    ASSERT_TRUE(after.count(no)) << "page " << no;
-    EXPECT_EQ(page.data, after.at(no).data) << "page " << no;
-  }
+  EXPECT_TRUE(tolva::test::SameStore(before, tolva::test::SnapshotStore(ENGENV_WorkStore())));
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ inline StoreImage SnapshotStore(WPSHandle store) {
   return out;
 }
 
+// True when both images hold the same pages with the same headers and data.
+inline bool SameStore(const StoreImage& a, const StoreImage& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [no, page] : a) {
+    const auto it = b.find(no);
+    if (it == b.end() || it->second.data != page.data ||
+        std::memcmp(&it->second.head, &page.head, sizeof page.head) != 0)
+      return false;
+  }
+  return true;
+}
+
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
