@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "core/db/pages/drc_param.h"
 #include "core/db/planes/plane_page.h"
 #include "core/tables/system_table.h"
+#include "editor/drc/drc_index.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_standins.h"
@@ -388,6 +390,57 @@ TEST_F(DrcRun, PinsLargerThanEveryViaAreStillComparedWholly) {
     MsgBoxScript::AllowAll();
     shape = NewShape({{"1", 1, 1, 0, 0}});
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Whole runs over seeded designs (pins of one-pin parts on nets, signal VIAs
+// and figure VIAs, stacked and close together, clearances set and unset):
+// the run over the candidate index writes the same report, byte for byte,
+// as the run that compares every pair.
+TEST_F(DrcRun, IndexedAndLiteralWholeRunsWriteTheSameReport) {
+  int withFindings = 0;
+  for (uint32_t seed = 1; seed <= 50; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int32_t pairs[][2] = {{17, 144}, {17, 17}, {18, 18}, {18, 17}};
+    for (const auto& q : pairs) board.SetClearance(1, q[0], q[1], pick(0, 3) == 0 ? -1 : pick(5000, 40000));
+    DRCParam* param = board.Param();
+    param->commonErrorLevel = 3;
+    param->netCompareErrorLevel = 3;
+    param->errorLine = 1;
+    param->errorMax = 100000;
+    DataPH* shape = NewShape({{"1", 1, 1, 0, 0}});
+    const int32_t span = pick(200000, 1500000);
+    int32_t lastX = 0, lastY = 0;
+    for (int i = 0, n = pick(2, 30); i < n; ++i) {
+      const bool stacked = i > 0 && pick(0, 5) == 0;
+      const int32_t x = stacked ? lastX : pick(0, span), y = stacked ? lastY : pick(0, span);
+      const std::string assign = "U" + std::to_string(i + 1);
+      Place(shape, x, y, 0, assign.c_str());
+      Pin(0).lgNet = pick(0, 3) == 0 ? -1 : pick(1, 6);
+      lastX = x, lastY = y;
+    }
+    for (int i = 0, n = pick(0, 20); i < n; ++i) board.AddVia(pick(1, 6), pick(0, span), pick(0, span));
+    for (int i = 0, n = pick(0, 5); i < n; ++i) board.AddFigureVia(pick(0, span), pick(0, span));
+    const uint32_t flags = kDrcRoutingParts | kDrcCommonLevel | (pick(0, 1) ? kDrcNetCompare : 0u);
+    std::string reports[2];
+    for (int literal : {0, 1}) {
+      DrcIndex_SetLiteral(literal);
+      MsgBoxScript::AllowAll();
+      EXPECT_EQ(Run(flags), 1);
+      reports[literal] = Report();
+    }
+    DrcIndex_SetLiteral(0);
+    EXPECT_EQ(reports[0], reports[1]);
+    if (reports[0].find("接触") != std::string::npos) ++withFindings;
+    TearDown();
+    SetUp();
+  }
+  EXPECT_GT(withFindings, 20) << "the designs find conflicts to compare";
 }
 
 }  // namespace
