@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "core/base/progress/progress.h"
+#include "core/db/figures/fig_taper.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
+#include "core/db/store/page_lists.h"
 #include "core/db/planes/plane_page.h"
 #include "core/tables/system_table.h"
 #include "editor/drc/drc_index.h"
@@ -441,6 +444,39 @@ TEST_F(DrcRun, IndexedAndLiteralWholeRunsWriteTheSameReport) {
     SetUp();
   }
   EXPECT_GT(withFindings, 20) << "the designs find conflicts to compare";
+}
+
+}  // namespace
+
+namespace {
+
+// A level whose tapered figure lines break into more than 32,000 taper
+// shapes: the line conversion stops with its box, the run writes the fatal
+// phase and ends, still offering the result.
+TEST_F(DrcRun, TooManyTaperShapesStopTheRunAtTheLineConversion) {
+  for (int32_t i = 0; i < 17000; ++i) board.AddFigureLine(1, 0, i * 1000, 1000000, i * 1000);
+  for (DataPH* p = dam_NextPage(nullptr, kKindFigLines, 1, 1); p; p = dam_NextPage(p, kKindFigLines, 1, 1)) {
+    auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(p));
+    for (int32_t k = 0; k < p->cnt; ++k) {
+      FigTaperRec t{};
+      const int32_t y = recs[k].u.ends.y1;
+      DDM_MakeFmtFigTaper(ctx, 1, 2, 0, 0, kFigTaperStraight, 500000, y, 0, 0, 0, 0, 0, 10000, 0, y, 30000,
+                          kFigTaperAtFirst, &t);
+      ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &recs[k].taperPage), nullptr);
+    }
+  }
+  MsgBoxScript::AllowAll();
+  EXPECT_EQ(Run(kDrcRoutingParts), 1);
+  EXPECT_EQ(total, 0);
+  bool box = false;
+  for (const auto& b : MsgBoxScript::Shown())
+    box = box || b.text.find("ﾃｰﾊﾟｰ分解Max32000をｵｰﾊﾞｰしました") != std::string::npos;
+  EXPECT_TRUE(box);
+  const std::string report = Report();
+  const std::string last = "[塗り込みデータ異常のため処理を中断]\n";
+  ASSERT_GE(report.size(), last.size());
+  EXPECT_EQ(report.substr(report.size() - last.size()), last) << report.substr(report.size() > 400 ? report.size() - 400 : 0);
+  EXPECT_EQ(ScriptedUi::ends, 1);
 }
 
 }  // namespace
