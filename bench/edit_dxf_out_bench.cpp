@@ -5,60 +5,46 @@
 // Target: under 0.5 s. Peak RSS and the bytes written are reported beside
 // the time.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "bench/bench_board.h"
-#include "bench/ten_board_sizes.h"
+#include "bench/ten_board_output.h"
 #include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/dxf_out_passes.h"
-#include "editor/shell/engine_env.h"
 #include "platform/paths.h"
-#include "tests/core/void/passes/void_board.h"
 
 namespace {
 
-struct Board : void_passes_test::VoidDesign {
-  void TestBody() override {}
-};
-
 void BM_DxfTenTimesBoard(benchmark::State& st) {
   bench::Folder();
-  auto b = std::make_unique<Board>();
-  b->storeBytes = 1024u * 1048576u;
-  b->SetUp();
-  void_board::Build(*b, void_board::kTenTimes);
-  bench::TenBoardBaseSizes(*b, false);
-  ENGENV_SetWorkStore(b->store);
-  const std::string folder = plat::WindowsPath(bench::Folder());
   double bytes = 0;
-  for (auto _ : st) {
-    bytes = 0;
-    DxfRunLists lists(b->ctx);
-    for (int16_t level = 1; level <= 4; ++level) {
-      const std::string path = folder + "ten-" + char('A' + level - 1) + ".dxf";
-      DxfOutFile f;
-      f.lists = &lists;
-      f.h = DrcFile_Open(nullptr, path.c_str(), true);
-      const int16_t levels[8] = {level};
-      if (!f.h || DxfWriteFile(f, levels, b->ctx) != 1) st.SkipWithError("the file was not written");
-      DrcFile_Close(nullptr, f.h);
-      std::FILE* in = std::fopen(plat::NativePath(path).c_str(), "rb");
-      if (in) {
-        std::fseek(in, 0, SEEK_END);
-        bytes += double(std::ftell(in));
-        std::fclose(in);
+  {
+    bench::TenBoardOutput board(false);
+    DDMContext* ctx = board.Design().ctx;
+    const std::string folder = plat::WindowsPath(bench::Folder());
+    for (auto _ : st) {
+      bytes = 0;
+      DxfRunLists lists(ctx);
+      for (int16_t level = 1; level <= 4; ++level) {
+        const std::string path = folder + "ten-" + char('A' + level - 1) + ".dxf";
+        DxfOutFile f;
+        f.lists = &lists;
+        f.h = DrcFile_Open(nullptr, path.c_str(), true);
+        const int16_t levels[8] = {level};
+        if (!f.h || DxfWriteFile(f, levels, ctx) != 1) st.SkipWithError("the file was not written");
+        DrcFile_Close(nullptr, f.h);
+        std::FILE* in = std::fopen(plat::NativePath(path).c_str(), "rb");
+        if (in) {
+          std::fseek(in, 0, SEEK_END);
+          bytes += double(std::ftell(in));
+          std::fclose(in);
+        }
       }
     }
   }
-  ENGENV_SetWorkStore(nullptr);
-  b->TearDown();
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+  bench::TenBoardOutput::ReportPeakRss(st);
   st.counters["written_MB"] = bytes / 1048576.0;
 }
 

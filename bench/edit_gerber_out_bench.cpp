@@ -4,26 +4,17 @@
 // size (the line widths and the fill line given base sizes of their own).
 // Target: under 0.5 s. Peak RSS is reported beside the time.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "bench/bench_board.h"
-#include "bench/ten_board_sizes.h"
-#include "core/tables/plane_line_table.h"
+#include "bench/ten_board_output.h"
 #include "editor/plot/gb_param.h"
 #include "editor/plot/gb_run.h"
-#include "editor/shell/engine_env.h"
-#include "tests/core/void/passes/void_board.h"
 
 namespace {
 
-struct Board : void_passes_test::VoidDesign {
-  void TestBody() override {}
-};
-
-void FillRequest(Board& b, GbOutParam& p) {
+void FillRequest(bench::TenBoardDesign& b, GbOutParam& p) {
   const std::string folder = plat::WindowsPath(bench::Folder());
   std::snprintf(p.boardName, sizeof p.boardName, "ten");
   std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sten.gbs", folder.c_str());
@@ -48,22 +39,15 @@ void FillRequest(Board& b, GbOutParam& p) {
 
 void BM_GerberTenTimesBoard(benchmark::State& st) {
   bench::Folder();
-  auto b = std::make_unique<Board>();
-  b->storeBytes = 1024u * 1048576u;
-  b->SetUp();
-  void_board::Build(*b, void_board::kTenTimes);
-  bench::TenBoardBaseSizes(*b, true);
-  ENGENV_SetWorkStore(b->store);
-  GbOutParam p{};
-  FillRequest(*b, p);
-  for (auto _ : st)
-    if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
-  GbParamFree(&p);
-  ENGENV_SetWorkStore(nullptr);
-  b->TearDown();
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+  {
+    bench::TenBoardOutput board(true);
+    GbOutParam p{};
+    FillRequest(board.Design(), p);
+    for (auto _ : st)
+      if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
+    GbParamFree(&p);
+  }
+  bench::TenBoardOutput::ReportPeakRss(st);
 }
 
 }  // namespace

@@ -4,29 +4,20 @@
 // of its own among eight. Target: under 1 s (beside the Gerber figure of
 // edit_gerber_out_bench). Peak RSS is reported beside the time.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "bench/bench_board.h"
-#include "bench/ten_board_sizes.h"
+#include "bench/ten_board_output.h"
 #include "core/base/heap/heap.h"
-#include "core/tables/plane_line_table.h"
 #include "editor/plot/gb_param.h"
 #include "editor/plot/hp_param.h"
 #include "editor/plot/hp_run.h"
-#include "editor/shell/engine_env.h"
-#include "tests/core/void/passes/void_board.h"
 
 namespace {
 
-struct Board : void_passes_test::VoidDesign {
-  void TestBody() override {}
-};
-
-void FillRequest(Board& b, PlotParam& p) {
+void FillRequest(bench::TenBoardDesign& b, PlotParam& p) {
   const std::string folder = plat::WindowsPath(bench::Folder());
   std::snprintf(p.boardName, sizeof p.boardName, "ten");
   std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sten.hps", folder.c_str());
@@ -56,22 +47,15 @@ void FillRequest(Board& b, PlotParam& p) {
 
 void BM_PlotTenTimesBoard(benchmark::State& st) {
   bench::Folder();
-  auto b = std::make_unique<Board>();
-  b->storeBytes = 1024u * 1048576u;
-  b->SetUp();
-  void_board::Build(*b, void_board::kTenTimes);
-  bench::TenBoardBaseSizes(*b, true);
-  ENGENV_SetWorkStore(b->store);
-  PlotParam p{};
-  FillRequest(*b, p);
-  for (auto _ : st)
-    if (HpOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
-  HpParamFree(&p);
-  ENGENV_SetWorkStore(nullptr);
-  b->TearDown();
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+  {
+    bench::TenBoardOutput board(true);
+    PlotParam p{};
+    FillRequest(board.Design(), p);
+    for (auto _ : st)
+      if (HpOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
+    HpParamFree(&p);
+  }
+  bench::TenBoardOutput::ReportPeakRss(st);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@
 #include "editor/plot/gb_pass.h"
 #include "editor/plot/hp_draw.h"
 #include "editor/plot/hp_marks.h"
-#include "editor/plot/hp_special_text.h"
+#include "editor/plot/hp_text_vias.h"
 #include "editor/plot/out_files.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/shell/editor_strings.h"

@@ -6,7 +6,7 @@
 //     the text record, so the design is only read.
 // (2) The number of a special text is looked up through the table's rows in
 //     use: a number beyond them has no base size and is not plotted.
-#include "editor/plot/hp_special_text.h"
+#include "editor/plot/hp_text_vias.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 // Special texts that stand for VIAs: how a text is read, which size and pen
 // its VIA takes on the file's VIA level, where it is plotted, what is
 // reported, and that the text pass leaves it alone.
-#include "editor/plot/hp_special_text.h"
+#include "editor/plot/hp_text_vias.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(HpTextViaParse, ReadsParenthesesAroundAViaNumber) {
   }
 }
 
-struct HpSpecialTexts : hp_test::HpViaFixture {
+struct HpTextVias : hp_test::HpViaFixture {
   void SetUp() override {
     HpViaFixture::SetUp();
     Pad(12, 1, 10);  // VIA 12: base size 10, flash pen 3
@@ -63,7 +63,7 @@ struct HpSpecialTexts : hp_test::HpViaFixture {
   }
 };
 
-TEST_F(HpSpecialTexts, ASpecialTextIsAViaAtItsOriginAndNoText) {
+TEST_F(HpTextVias, ASpecialTextIsAViaAtItsOriginAndNoText) {
   FigText(")12(", 2 * kMm, 3 * kMm);
   ASSERT_EQ(Run(), 1);
   EXPECT_EQ(Body(), "PA0,0;SP0;SP3;PA90,120;PD;AA80,120,360.00,5;PU;");
@@ -74,7 +74,7 @@ TEST_F(HpSpecialTexts, ASpecialTextIsAViaAtItsOriginAndNoText) {
   EXPECT_EQ(OutRun().gbWarn, 0);
 }
 
-TEST_F(HpSpecialTexts, ADefinedViaTakesThePadOfItsLetterAndTheLevelsPolarity) {
+TEST_F(HpTextVias, ADefinedViaTakesThePadOfItsLetterAndTheLevelsPolarity) {
   const int32_t g = Layers()[LayerIdx(1)].defViaLevel;
   ASSERT_GT(g, 0);
   Pad(3, 1, 20);
@@ -103,7 +103,7 @@ TEST_F(HpSpecialTexts, ADefinedViaTakesThePadOfItsLetterAndTheLevelsPolarity) {
   }
 }
 
-TEST_F(HpSpecialTexts, TextsOfPlacedPartsArePlottedWhereEachPartPutsThem) {
+TEST_F(HpTextVias, TextsOfPlacedPartsArePlottedWhereEachPartPutsThem) {
   ShapeText(7, ")12(", 1 * kMm, 0);
   ShapeText(8, ")12(", 1 * kMm, 0, 2);  // a shape page of another level
   Part(7, 10 * kMm, 0, 0);
@@ -121,7 +121,7 @@ TEST_F(HpSpecialTexts, TextsOfPlacedPartsArePlottedWhereEachPartPutsThem) {
   EXPECT_EQ(Centres(), (std::vector<std::pair<double, double>>{{1560, 0}}));
 }
 
-TEST_F(HpSpecialTexts, ADefinedViaWithoutDefinedViaLayerIsReportedAndLeftOut) {
+TEST_F(HpTextVias, ADefinedViaWithoutDefinedViaLayerIsReportedAndLeftOut) {
   Layers()[LayerIdx(1)].defViaLevel = 0;
   FigText(")A3(", 0, 0);
   ShapeText(7, ")3B(", 0, 0);
@@ -137,7 +137,7 @@ TEST_F(HpSpecialTexts, ADefinedViaWithoutDefinedViaLayerIsReportedAndLeftOut) {
 
 // Numbers no row holds have no size: nothing is plotted or reported, and the
 // text is still no text.
-TEST_F(HpSpecialTexts, ANumberBeyondTheRowsInUseHasNoSize) {
+TEST_F(HpTextVias, ANumberBeyondTheRowsInUseHasNoSize) {
   for (const char* text : {")1301(", ")99999999999999(", ")A99(", ")B9(", ")13("}) {
     FigText(text, 0, 0);
     EXPECT_GT(HpTextViaParse(Text(text, 0, 0)), 0) << text;
@@ -148,7 +148,7 @@ TEST_F(HpSpecialTexts, ANumberBeyondTheRowsInUseHasNoSize) {
   EXPECT_EQ(Summary(), "");
 }
 
-TEST_F(HpSpecialTexts, ABaseSizeWithoutFlashPenIsReportedOncePerSize) {
+TEST_F(HpTextVias, ABaseSizeWithoutFlashPenIsReportedOncePerSize) {
   Pad(13, 1, 10);
   SizeRow(10).flashPen = 0;
   FigText(")12(", 0, 0), FigText(")12(", kMm, 0), FigText(")13(", 2 * kMm, 0);
@@ -162,7 +162,7 @@ TEST_F(HpSpecialTexts, ABaseSizeWithoutFlashPenIsReportedOncePerSize) {
   EXPECT_EQ(Plot(), "CT0;");
 }
 
-TEST_F(HpSpecialTexts, ASpecialTextOnAViaOfItsNumberIsPlottedOnce) {
+TEST_F(HpTextVias, ASpecialTextOnAViaOfItsNumberIsPlottedOnce) {
   FigVia(2 * kMm, 3 * kMm, 12);
   FigText(")12(", 2 * kMm, 3 * kMm);
   FigText(")12(", 4 * kMm, 3 * kMm);
