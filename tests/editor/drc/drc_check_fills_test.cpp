@@ -157,6 +157,32 @@ TEST_F(FillChecks, TwoSetsAreComparedPieceByPieceAtTheFirstSetsLevel) {
   EXPECT_EQ(Recs()[0].pair.level, 1);
 }
 
+// With the level's clearance unset, a piece with a net rule is searched for
+// as far as the widest rule reaches, also when the same-net check's own
+// reach (widest line + E) is shorter.
+TEST_F(FillChecks, TheSameNetReachNeverShortensTheWidestRulesReach) {
+  board.SetClearance(1, 48, 48, -1);
+  DrcState_Get().opt.signalTable = 1;
+  DrcRule_Cache().rows[5][14 - 1] = 50000;
+  DrcRule_Cache().max[14] = 50000;
+  T().maxLineWidth = 1000;
+  DataPH* a = Rect(1, 0, 0, 1, 1);
+  DataPH* b = Rect(1, 1.65, 0, 2.5, 1);  // 0.45 mm of copper between them
+  for (bool sameNet : {false, true}) {
+    SCOPED_TRACE(sameNet ? "same-net check on" : "off");
+    SameNet(sameNet, 0.1);
+    Recs().clear();
+    DrcFillSet set = Convert(1);
+    Piece(set, b).prims[0].logicalNet = 7;
+    Piece(set, b).prims[0].rule = 5;
+    DrcChk_FillGroup(ctx, nullptr, &set);
+    ASSERT_EQ(CheckNumbers(), (std::vector<int>{14}));
+    EXPECT_EQ(Recs()[0].pair.clearance, 50000);
+    EXPECT_EQ(DrcPair_Rule(Recs()[0].pair), 5);
+    EXPECT_EQ(std::minmax(Recs()[0].pair.source_a, Recs()[0].pair.source_b), std::minmax<const void*>(a, b));
+  }
+}
+
 // Hand-made part fills: 1 mm squares of the given parts, side by side with
 // 0.05 mm of copper between neighbours.
 struct PartFills : FillChecks {
