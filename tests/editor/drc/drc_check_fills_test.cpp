@@ -17,9 +17,11 @@
 
 #include "core/db/planes/plane_page.h"
 #include "core/db/planes/plane_record.h"
+#include "core/tables/level_table.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_nets.h"
+#include "editor/drc/drc_pass_wiring.h"
 #include "editor/drc/drc_rule_cache.h"
 #include "editor/drc/drc_wiring_checks.h"
 #include "editor/planes/plane_drc.h"
@@ -370,6 +372,30 @@ TEST_F(FillChecks, ANeckIsRecordedOnceWhenItsSetMeetsLaterSets) {
   DrcChk_FillFill(ctx, nullptr, &one, &two);
   DrcChk_FillFill(ctx, nullptr, &one, &two);
   EXPECT_EQ(Recs().size(), once);
+}
+
+// In the pass each set of the layer gets its self check once, and every pair
+// of sets is compared, the same-net check included.
+TEST_F(FillChecks, ThePassSelfChecksEachSetOnceAndComparesEveryPairOfSets) {
+  SameNet(true, 0.3);
+  DataPH* neck = Dumbbell(1, 0.2);
+  DrcFillSet alone = Convert(1);
+  DrcChk_FillGroup(ctx, nullptr, &alone);
+  const int once = Count(kDrcCheckSameNetFill);
+  ASSERT_GT(once, 0);
+  Recs().clear();
+  board.SetLevel(3, 1, 2);  // a second wiring level of layer 1
+  DataPH* near = Rect(3, 10.25, 0, 11, 1);  // 0.05 mm right of the dumbbell
+  T().layerFills = {Convert(1), Convert(3)};
+  const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
+  EXPECT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
+  EXPECT_EQ(Count(14), 1);
+  EXPECT_EQ(Count(kDrcCheckSameNetFill), once + 1) << "the neck once, and the two sets' pieces";
+  for (const DrcErrRec& r : Recs()) {
+    if (DrcPair_CheckNo(r.pair) != 14) continue;
+    EXPECT_EQ(r.pair.source_a, neck);
+    EXPECT_EQ(r.pair.source_b, near);
+  }
 }
 
 // The pair test runs on its arguments alone: in zero-width mode the reach is
