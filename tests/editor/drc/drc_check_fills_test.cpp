@@ -28,8 +28,11 @@
 #include "editor/planes/plane_drc_pair.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
 #include "tests/editor/drc/drc_prims.h"
+#include "tests/support/test_env.h"
 
 namespace {
+
+using tolva::test::MsgBoxScript;
 
 constexpr int32_t kMm = 100000;
 constexpr int32_t kPlaneLine = 20000;  // 0.2 mm
@@ -372,6 +375,29 @@ TEST_F(FillChecks, ANeckIsRecordedOnceWhenItsSetMeetsLaterSets) {
   DrcChk_FillFill(ctx, nullptr, &one, &two);
   DrcChk_FillFill(ctx, nullptr, &one, &two);
   EXPECT_EQ(Recs().size(), once);
+}
+
+// A plane whose arc does not fit its radius cannot be converted: the
+// converter names the arc, and the piece's self check is passed over while
+// the others run.
+TEST_F(FillChecks, APlaneThatCannotBeConvertedHasNoSelfCheck) {
+  SameNet(true, 0.3);
+  Dumbbell(1, 0.2);
+  DrcFillSet set = Convert(1);
+  DrcChk_FillGroup(ctx, nullptr, &set);
+  const size_t good = Recs().size();
+  ASSERT_GT(good, 0u);
+  Recs().clear();
+  DataPH* bad = Dumbbell(1, 0.2);
+  static_cast<PzbRec*>(DAM_GetPageData(bad))[3].pt.kind = kPzbArcCcw;  // radius 0 about (4, 4.9)
+  DrcFillPiece piece = set.pieces[0];
+  piece.source = bad;
+  for (DRCLA& e : piece.prims) e.x1 += 50 * kMm, e.x2 += 50 * kMm;  // far from the other (no arcs)
+  set.pieces.push_back(piece);
+  MsgBoxScript::Expect("");
+  DrcChk_FillGroup(ctx, nullptr, &set);
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(Recs().size(), good);
 }
 
 // In the pass each set of the layer gets its self check once, and every pair
