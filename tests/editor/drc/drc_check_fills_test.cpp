@@ -377,9 +377,9 @@ TEST_F(FillChecks, ANeckIsRecordedOnceWhenItsSetMeetsLaterSets) {
   EXPECT_EQ(Recs().size(), once);
 }
 
-// A plane whose arc does not fit its radius cannot be converted: the
-// converter names the arc, and the piece's self check is passed over while
-// the others run.
+// A plane whose arc does not fit its radius cannot be converted: with the
+// same-net option on the converter names the arc and the piece's self check
+// is passed over while the others run; with it off nothing is converted.
 TEST_F(FillChecks, APlaneThatCannotBeConvertedHasNoSelfCheck) {
   SameNet(true, 0.3);
   Dumbbell(1, 0.2);
@@ -394,6 +394,12 @@ TEST_F(FillChecks, APlaneThatCannotBeConvertedHasNoSelfCheck) {
   piece.source = bad;
   for (DRCLA& e : piece.prims) e.x1 += 50 * kMm, e.x2 += 50 * kMm;  // far from the other (no arcs)
   set.pieces.push_back(piece);
+  // With the option off no outline is converted at all: no box.
+  SameNet(false, 0.3);
+  DrcChk_FillGroup(ctx, nullptr, &set);
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+  EXPECT_TRUE(Recs().empty());
+  SameNet(true, 0.3);
   MsgBoxScript::Expect("");
   DrcChk_FillGroup(ctx, nullptr, &set);
   EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
