@@ -17,11 +17,6 @@ void DrcChk_PartLineFill(DDMContext*, ProgressPort*, int16_t, DrcFillSet*, int) 
 void DrcChk_PartLineOtherPartFill(DDMContext*, ProgressPort*, int16_t, DrcFillSet*) {}
 void DrcChk_PartFillLine(DDMContext*, ProgressPort*) {}
 
-void DrcChk_PartFillFill(DDMContext*, ProgressPort*, int16_t, DrcFillSet*, int) {}
-void DrcChk_PartFillOtherPartFill(DDMContext*, ProgressPort*, int16_t, DrcFillSet*) {}
-void DrcChk_FillGroup(DDMContext*, ProgressPort*, DrcFillSet*) {}
-void DrcChk_FillFill(DDMContext*, ProgressPort*, DrcFillSet*, DrcFillSet*) {}
-
 int DrcChk_TextVia(DDMContext*, ProgressPort*, int32_t, int32_t, int32_t, DrcFlashRec*, int32_t, DRCLA*, int32_t) {
   return 1;
 }
