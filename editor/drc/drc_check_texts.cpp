@@ -126,6 +126,14 @@ DrcPairClearance CopperClearance(int32_t c, int32_t baseRule, int32_t logicalNet
   return e;
 }
 
+// How far a pair of the check can be measured: c, or the widest net rule of
+// the pair when per-net rules are on and it is wider. A line or fill whose
+// net rule asks for more than c is measured with that rule, so it has to be
+// found as far out as the rule reaches.
+int32_t Reach(int32_t c, int check) {
+  return DrcState_Get().opt.signalTable != 0 ? std::max(c, DrcRule_ClearanceMax(check)) : c;
+}
+
 // ---- Pair record sides --------------------------------------------------------------
 
 void SetLineSide(DrcPairRec* p, int side, DRCLA* line, int16_t kind, int32_t part) {
@@ -182,8 +190,7 @@ int PadTextCheck(const PadCheck& k, int32_t c, int32_t t, int32_t count, DrcFlas
   std::vector<int32_t> candidates;
   if (Indexed()) {
     // No pad is measured beyond the widest clearance a pad can take.
-    const int32_t ruleMax = DrcState_Get().opt.signalTable != 0 ? DrcRule_ClearanceMax(k.check) : -1;
-    const int32_t reach = std::max(c, ruleMax);
+    const int32_t reach = Reach(c, k.check);
     if (reach >= 0) PadsOf(pads, count)->index.Query(Grown(copy, std::max(reach + t + size, 0)), &candidates);
   } else {
     for (int32_t i = 0; i < count; ++i) candidates.push_back(i);
@@ -253,7 +260,7 @@ struct LineCheck {
 
 int LineTextCheck(const LineCheck& k, int32_t c, int32_t t, int32_t count, int32_t figureCount, DRCLA* lines,
                   int32_t textCount, DRCLA* text, int32_t size) {
-  const int32_t g = c >= 0 ? c : DrcRule_ClearanceMax(k.check);
+  const int32_t g = c >= 0 ? Reach(c, k.check) : DrcRule_ClearanceMax(k.check);
   Area() = Grown(Area(), g + t + size);
   std::vector<int32_t> marked;
   MarkLines(t, count, lines, &marked);
@@ -353,7 +360,7 @@ int DrcChk_TextFill(DDMContext*, ProgressPort*, int32_t c, int32_t t, std::vecto
   // chosen once.
   std::vector<std::vector<int32_t>> pieces;
   for (DrcFillSet& s : *sets)
-    pieces.push_back(s.Last() < 0 ? std::vector<int32_t>{} : FillCandidates(&s, t + c, c < 0));
+    pieces.push_back(s.Last() < 0 ? std::vector<int32_t>{} : FillCandidates(&s, t + Reach(c, kCheckFillText), c < 0));
   for (int32_t j = 0; j < textCount; ++j)
     for (size_t s = 0; s < sets->size(); ++s)
       FillPairs(c, baseRule, kCheckFillText, kDrcElemFill, false, &(*sets)[s], pieces[s], &text[j]);
@@ -362,7 +369,7 @@ int DrcChk_TextFill(DDMContext*, ProgressPort*, int32_t c, int32_t t, std::vecto
 
 int DrcChk_TextPartFill(DDMContext*, ProgressPort*, int32_t c, int32_t t, DrcFillSet* partFills, int32_t textCount,
                         DRCLA* text, int32_t largestPad) {
-  if (c >= 0) Area() = Grown(Area(), c + t + largestPad);
+  if (c >= 0) Area() = Grown(Area(), Reach(c, kCheckPinText) + t + largestPad);
   const std::vector<int32_t> pieces = FillCandidates(partFills, 0, c < 0);
   const int32_t baseRule = BaseRule(17, 128);
   for (int32_t j = 0; j < textCount; ++j)
