@@ -324,9 +324,12 @@ void FillPairs(int32_t c, int32_t baseRule, int check, int16_t kind, bool partFi
 
 }  // namespace
 
-DrcTextCheckScope::DrcTextCheckScope() { g_kept = new TextIndexes; }
+DrcTextCheckScope::DrcTextCheckScope() : owner_(g_kept == nullptr) {
+  if (owner_) g_kept = new TextIndexes;
+}
 
 DrcTextCheckScope::~DrcTextCheckScope() {
+  if (!owner_) return;
   delete g_kept;
   g_kept = nullptr;
 }

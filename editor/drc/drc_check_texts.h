@@ -19,10 +19,13 @@
 
 // Keeps the text checks' indexes while it lives. The copper lists the checks
 // are given must stay as they are (positions, counts, fill pieces) until it
-// closes; one scope at a time.
+// closes. A scope opened inside another keeps nothing of its own.
 struct DrcTextCheckScope {
   DrcTextCheckScope();
   ~DrcTextCheckScope();
   DrcTextCheckScope(const DrcTextCheckScope&) = delete;
   DrcTextCheckScope& operator=(const DrcTextCheckScope&) = delete;
+
+ private:
+  bool owner_;
 };
