@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t kMark = 2;  // the mark bit DrcArea_MarkItems sets on the lines near the text
 
-// Clearance pairs of the six checks.
+// Check numbers of the six checks' pairs and of the hole-text pair.
 constexpr int kCheckViaText = 4, kCheckLineText = 10, kCheckFillText = 17, kCheckPinText = 20;
 constexpr int kCheckHoleText = 23;
 
