@@ -17,23 +17,3 @@ void DrcChk_PartLineFill(DDMContext*, ProgressPort*, int16_t, DrcFillSet*, int) 
 void DrcChk_PartLineOtherPartFill(DDMContext*, ProgressPort*, int16_t, DrcFillSet*) {}
 void DrcChk_PartFillLine(DDMContext*, ProgressPort*) {}
 
-int DrcChk_TextVia(DDMContext*, ProgressPort*, int32_t, int32_t, int32_t, DrcFlashRec*, int32_t, DRCLA*, int32_t) {
-  return 1;
-}
-int DrcChk_TextLine(DDMContext*, ProgressPort*, int32_t, int32_t, int32_t, int32_t, DRCLA*, int32_t, DRCLA*,
-                    int32_t) {
-  return 1;
-}
-int DrcChk_TextFill(DDMContext*, ProgressPort*, int32_t, int32_t, std::vector<DrcFillSet>*, int32_t, DRCLA*,
-                    int32_t) {
-  return 1;
-}
-int DrcChk_TextPin(DDMContext*, ProgressPort*, int32_t, int32_t, int32_t, DrcFlashRec*, int32_t, DRCLA*, int32_t) {
-  return 1;
-}
-int DrcChk_TextPartLine(DDMContext*, ProgressPort*, int32_t, int32_t, int32_t, DRCLA*, int32_t, DRCLA*, int32_t) {
-  return 1;
-}
-int DrcChk_TextPartFill(DDMContext*, ProgressPort*, int32_t, int32_t, DrcFillSet*, int32_t, DRCLA*, int32_t) {
-  return 1;
-}

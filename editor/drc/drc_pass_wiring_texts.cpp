@@ -15,6 +15,7 @@
 #include "core/tables/check_clearance.h"
 #include "core/tables/level_table.h"
 #include "editor/drc/drc_check_pads.h"
+#include "editor/drc/drc_check_texts.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_conv_run.h"
@@ -178,6 +179,8 @@ int DrcPass_WiringTexts(DDMContext* ctx, ProgressPort* window, int16_t layer, in
   const bool rules = DrcState_Get().opt.signalTable != 0;
   if (c.via < 0 && c.line < 0 && c.fill < 0 && c.pin < 0 && c.hole < 0 && !rules) return 1;
   const TextRun run{ctx, window, c, 0};
+  // The copper stays as it is while the texts are checked.
+  const DrcTextCheckScope keepIndexes;
   TextStep(
       run, BoardTexts(layer), &BoardText, kKindText, layer, viaLayer, reportPath,
       [&](const TextRec* t, DrcTable<DRCLA>* strokes) { DrcText_ToLines(ctx, level, *t, strokes); },
