@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -18,11 +20,15 @@
 #include <vector>
 
 #include "core/base/progress/progress.h"
+#include "core/db/pages/drc_param.h"
 #include "core/tables/aperture_table.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_records.h"
+#include "editor/drc/drc_run.h"
 #include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_state.h"
+#include "editor/shell/engine_env.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/drc/drc_board_pads.h"
@@ -659,3 +665,170 @@ TEST_F(AreaEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnTheTenthBoard
 }
 
 }  // namespace equivalence
+
+// ---- Through the run ---------------------------------------------------------------------------
+
+namespace run {
+
+struct NoWindows {
+  static ProgressPort* Start(plat::Hwnd, const char*, int) { return nullptr; }
+  static void End() {}
+  static bool Ask(plat::Hwnd, const std::string&) { return true; }
+  static void Stopped(plat::Hwnd) {}
+};
+constexpr DrcRunUi kNoWindows{&NoWindows::Start, &NoWindows::End, &NoWindows::Ask, &NoWindows::Stopped};
+
+// Whole runs of the area and continuity groups on the routed fixture board,
+// read back from the report the run writes.
+struct AreaRun : drc_test::ConvBoard {
+  std::string file;
+  int32_t total = 0, warning = 0, outline = 0;
+
+  void SetUp() override {
+    ConvBoard::SetUp();
+    ENGENV_SetWorkStore(store);
+    DrcRun_SetUi(&kNoWindows);
+    std::tm t{};  // a fixed clock: the phase lines carry the time
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 15, t.tm_hour = 13;
+    plat::FixClock(t);
+    file = tolva::test::TempDir() + "run.drc";
+    DRCParam* p = board.Param();
+    std::memset(p->outputs, 0, sizeof p->outputs);
+    std::strcpy(p->outputs[kDrcOutErrors].path, plat::WindowsPath(file).c_str());
+    // Markers go to level 5, a figure level out of the check.
+    board.LevelHead()->levelUseNum = 5;
+    board.SetLevel(5, 0, 1, false);
+    p->commonErrorLevel = 5;
+  }
+  void TearDown() override {
+    DrcRun_SetUi(nullptr);
+    plat::ReleaseClock();
+    ENGENV_SetWorkStore(nullptr);
+    ConvBoard::TearDown();
+  }
+  std::string Run(uint32_t flags) {
+    board.Param()->flags = flags | kDrcCommonLevel;
+    EXPECT_EQ(DrcRun_Execute(nullptr, board.Param(), &total, &warning, &outline), 1);
+    return ReadReport(file);
+  }
+  // The lines of the report's error section.
+  static std::vector<std::string> Findings(const std::string& report) {
+    std::vector<std::string> out;
+    std::istringstream in(report);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("ＤＲＣエラー（") != std::string::npos) inside = line.find("（開始）") != std::string::npos;
+      else if (inside) out.push_back(line);
+    }
+    return out;
+  }
+  // A part of one pin of 'net' whose closed square outline of half side
+  // 'half' lies on level 4 and whose shape is 'height' tall.
+  void OutlinedPart(int32_t x, int32_t y, int32_t half, int32_t height, int32_t net, const char* assign) {
+    DataPH* shape = NewShape({{"1", 1, 1, 0, 0}});
+    PdpRecords<ShapeRec>(shape)->height = height;
+    const int32_t c[][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    DataPH* lines = PDP_AllocNewDataArea_ShpLin(4, shape->key[3].value, 4);
+    for (int i = 0; i < 4; ++i)
+      PDL_MakeNewQNLine(kFigKindLine, &PdpRecords<QNFigRec>(lines)[lines->cnt++], 1, -1, -1, -1, c[i][0], c[i][1],
+                        c[(i + 1) % 4][0], c[(i + 1) % 4][1]);
+    Place(shape, x, y, 0, assign);
+    Pin(0).lgNet = net;
+  }
+};
+
+TEST_F(AreaRun, AKeepOutLevelFindsTheViaLineAndFillInItsArea) {
+  board.SetLevel(3, 0, 8);  // a keep-out level over every layer
+  board.Rule(1).kind = 2;
+  for (int32_t item : {18, 32, 48}) board.SetClearance(1, item, 128, 0);
+  board.AddFill(3, -1, 0, 0, kSide, kSide);
+  board.AddFigureVia(kSide / 2, kSide / 2);
+  board.AddFigureLine(1, -200000, 300000, 300000, 300000);
+  board.AddFill(1, -1, 800000, 800000, 900000, 900000);
+  board.AddFigureVia(3 * kSide, 3 * kSide);  // far from the area
+  const std::string report = Run(kDrcProhibited);
+  const std::vector<std::string> found = Findings(report);
+  EXPECT_EQ(total, 3) << report;
+  ASSERT_EQ(found.size(), 3u) << report;
+  EXPECT_NE(found[0].find("VIAと禁止エリアが"), std::string::npos) << found[0];
+  EXPECT_NE(found[1].find("図形ラインと禁止エリアが"), std::string::npos) << found[1];
+  EXPECT_NE(found[2].find("禁止エリアと塗込みが"), std::string::npos) << found[2];
+}
+
+TEST_F(AreaRun, APartTallerThanItsAreasLimitIsFound) {
+  board.SetLevel(3, 0, 8);   // height-limit areas
+  board.SetLevel(4, 0, 10);  // part outlines
+  board.Rule(1).kind = 2;
+  board.SetClearance(1, 97, 144, 300000);
+  board.AddFill(3, -1, 0, 0, kSide, kSide);
+  for (const int32_t height : {200000, 500000}) {
+    OutlinedPart(height, kSide / 2, 50000, height, -1, height == 200000 ? "LOW" : "TALL");
+  }
+  const std::string report = Run(kDrcProhibited);
+  const std::vector<std::string> found = Findings(report);
+  EXPECT_EQ(outline, 0);
+  ASSERT_EQ(found.size(), 1u) << report;
+  // The part's height against the limit; the marker about the part's origin.
+  EXPECT_EQ(found[0], "    1 高さ制限エリアと部品[TALL]外形がで接触5.00000mm(<3.00000mm);600000,500000,600000,500000");
+}
+
+TEST_F(AreaRun, APinCutOffByAShapeOfItsNetOnANegativeLevelIsABreak) {
+  board.Levels()[1].flags |= 1;  // level 1 negative
+  board.AddFill(1, 7, 0, 0, kSide, kSide);
+  rt_board::AddPart(board, kSide / 2, kSide / 2, 7, 0);
+  const std::string report = Run(kDrcSolidConduction);
+  const std::vector<std::string> found = Findings(report);
+  ASSERT_EQ(found.size(), 1u) << report;
+  EXPECT_EQ(found[0], "    1 [U1]の[1]ﾋﾟﾝと塗込みがで【断線エラー】 ﾈｯﾄ 7 - 7;550000,500000,550000,500000");
+  EXPECT_NE(report.find("部品ピンと塗り込みの導通チェック"), std::string::npos);
+}
+
+// Whole runs of the area and continuity groups over the candidate index and
+// over every pair write the same report on seeded designs.
+TEST_F(AreaRun, IndexedAndLiteralWholeRunsWriteTheSameReport) {
+  int withFindings = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int32_t span = pick(500000, 3000000);
+    board.SetLevel(3, 0, 8);
+    board.SetLevel(4, 0, 10);
+    board.Rule(1).kind = 2;
+    for (int32_t item : {18, 32, 48}) board.SetClearance(1, item, 128, pick(0, 3) == 0 ? -1 : pick(0, 30000));
+    board.SetClearance(1, 97, 144, pick(0, 600000));
+    if (pick(0, 1)) board.Levels()[2].flags |= 1;  // level 2 negative
+    for (int i = 0, n = pick(1, 4); i < n; ++i) {
+      const int32_t x = pick(0, span), y = pick(0, span);
+      board.AddFill(3, -1, x, y, x + pick(50000, span / 2), y + pick(50000, span / 2));
+    }
+    for (int i = 0, n = pick(0, 6); i < n; ++i) {
+      const int32_t x = pick(0, span), y = pick(0, span);
+      board.AddFill(static_cast<int16_t>(pick(1, 2)), pick(1, 4), x, y, x + pick(50000, span / 2),
+                    y + pick(50000, span / 2));
+    }
+    for (int i = 0, n = pick(0, 12); i < n; ++i) {
+      const std::string assign = "U" + std::to_string(i + 1);
+      OutlinedPart(pick(0, span), pick(0, span), pick(20000, 200000), pick(0, 800000), pick(0, 3) ? pick(1, 4) : -1,
+                   assign.c_str());
+    }
+    for (int i = 0, n = pick(0, 15); i < n; ++i) board.AddFigureVia(pick(0, span), pick(0, span));
+    for (int i = 0, n = pick(0, 15); i < n; ++i) board.AddVia(pick(1, 4), pick(0, span), pick(0, span));
+    for (int i = 0, n = pick(0, 20); i < n; ++i)
+      board.AddFigureLine(static_cast<int16_t>(pick(1, 2)), pick(0, span), pick(0, span), pick(0, span), pick(0, span));
+    std::string reports[2];
+    for (int literal : {0, 1}) {
+      DrcIndex_SetLiteral(literal);
+      tolva::test::MsgBoxScript::AllowAll();
+      reports[literal] = Run(kDrcProhibited | kDrcSolidConduction);
+    }
+    DrcIndex_SetLiteral(0);
+    EXPECT_TRUE(reports[0] == reports[1]);
+    if (!Findings(reports[0]).empty()) ++withFindings;
+    TearDown();
+    SetUp();
+  }
+  EXPECT_GT(withFindings, 10) << "the designs find conflicts to compare";
+}
+
+}  // namespace run
