@@ -234,6 +234,7 @@ struct KeepOut {
       visited = true;
       DrcPairRec side{};
       DrcScheme_SetPadSide(&side, 0, &pad, HasNet(pad.logicalNet) ? kDrcElemNetVia : kDrcElemVia);
+      side.attrA = 0;
       for (int32_t k : boxes.At(pad.x, pad.y)) {
         if (!CentreIn(pad, boxes.Box(k))) continue;
         DrcPairRec p = side;
