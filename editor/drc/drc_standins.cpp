@@ -15,17 +15,6 @@ int DrcPass_SilkResist(DDMContext*, ProgressPort* window, int, int16_t, int16_t,
 }
 int DrcPass_SilkText(ProgressPort* window, int, int16_t, int16_t, const char*) { return PassResult(window); }
 int DrcPass_SilkSilk(ProgressPort* window, int, int16_t, int16_t, const char*) { return PassResult(window); }
-int DrcPass_KeepOut(DDMContext*, ProgressPort* window, int, int16_t, const char*, const DrcFillSet*, int32_t,
-                    int32_t, int32_t, int32_t) {
-  return PassResult(window);
-}
-int DrcPass_Height(DDMContext*, ProgressPort* window, int, int16_t, const char*, const DrcFillSet*,
-                   const DrcFillSet*, int32_t) {
-  return PassResult(window);
-}
-int DrcPass_PlaneContinuity(DDMContext*, ProgressPort* window, int, int16_t, int16_t, const char*) {
-  return PassResult(window);
-}
 
 
 int DrcPlane_HatchCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }

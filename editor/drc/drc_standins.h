@@ -27,13 +27,7 @@ int DrcPass_SilkResist(DDMContext* ctx, ProgressPort* window, int unused, int16_
                        const char* reportPath);
 int DrcPass_SilkText(ProgressPort* window, int unused, int16_t layer, int16_t viaLayer, const char* reportPath);
 int DrcPass_SilkSilk(ProgressPort* window, int unused, int16_t layer, int16_t viaLayer, const char* reportPath);
-int DrcPass_KeepOut(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
-                    const DrcFillSet* keepOut, int32_t clrPad, int32_t clrLine, int32_t clrFill, int32_t rule);
-// Sets *outlineError to 1 when a part outline is wrong (never here).
-int DrcPass_Height(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
-                   const DrcFillSet* levelFills, const DrcFillSet* areas, int32_t clearance);
-int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
-                            const char* reportPath);
+#include "editor/drc/drc_pass_areas.h"
 
 // ---- Checks before and after the run -----------------------------------------
 // Hatching problems (1) of the fills, counting into *errorCount; 0 none.

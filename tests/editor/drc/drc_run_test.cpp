@@ -304,7 +304,8 @@ TEST_F(DrcRun, AnAreaLevelOfAnOrdinaryClearanceRuleIsSkipped) {
     outline = -7;
     EXPECT_EQ(Run(kDrcProhibited), 1);
     EXPECT_EQ(outline, 0);
-    EXPECT_EQ(port.polls, kind == 1 ? 0 : 1);  // the keep-out pass ran only for kind 2
+    // The keep-out pass ran only for kind 2 (it writes its VIA step's line).
+    EXPECT_EQ(Report().find("[禁止エリアとＶｉａの接続チェック") != std::string::npos, kind == 2);
     EXPECT_EQ(Of(kMsgGroup), (std::vector<Msg>{{kMsgGroup, 3, 1}}));
   }
 }
