@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -23,6 +25,8 @@
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_rule_cache.h"
 #include "platform/paths.h"
+#include "editor/drc/drc_index.h"
+#include "tests/editor/drc/drc_board_lines.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
 #include "tests/editor/drc/drc_line_shapes.h"
 #include "tests/support/test_env.h"
@@ -283,6 +287,268 @@ TEST_F(LineChecks, AnUnsetLevelClearanceLeavesLinesToTheirNetRules) {
   ASSERT_EQ(Recs().size(), 1u);
   EXPECT_EQ(Recs()[0].pair.clearance, 3 * kW);
   EXPECT_EQ(DrcPair_Rule(Recs()[0].pair), kRule);
+}
+
+}  // namespace
+
+// ---- Indexed and literal runs ------------------------------------------------------------
+
+namespace {
+
+template <typename T>
+void Put(std::string* out, const T& v) {
+  out->append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Every field of the conflict list, pointers included (both runs use one
+// storage), the physical net table, the nets and marks of every shape, the
+// check area and the hole clearances.
+std::string PassState() {
+  std::string s;
+  for (const DrcErrRec& r : DrcErr_LevelList().recs) {
+    const DrcPairRec& p = r.pair;
+    Put(&s, p.attrA), Put(&s, p.kindA), Put(&s, p.prim_a), Put(&s, p.netA), Put(&s, p.logicalNetA);
+    Put(&s, p.source_a), Put(&s, p.attrB), Put(&s, p.kindB), Put(&s, p.prim_b), Put(&s, p.netB);
+    Put(&s, p.logicalNetB), Put(&s, p.source_b), Put(&s, p.errorClass), Put(&s, p.level), Put(&s, p.distance);
+    Put(&s, p.ax), Put(&s, p.ay), Put(&s, p.bx), Put(&s, p.by), Put(&s, p.clearance), Put(&s, p.tolerance);
+    Put(&s, p.spare[0]), Put(&s, p.spare[1]);
+    for (const DrcMarkShape& m : {r.markA, r.markB}) {
+      Put(&s, m.flags), Put(&s, m.x1), Put(&s, m.y1), Put(&s, m.x2), Put(&s, m.y2);
+      Put(&s, m.g1), Put(&s, m.g2), Put(&s, m.g3);
+    }
+  }
+  s += "|nets|";
+  const DrcPhysNetTbl& t = DrcNet_Table();
+  for (const DrcPhysNetEntry& e : t.entries) Put(&s, e.state), Put(&s, e.group), Put(&s, e.logicalNet);
+  Put(&s, t.pinNetMax);
+  s += "|shapes|";
+  DrcShapeTables& sh = DrcState_Get().shapes;
+  for (const DrcTable<DrcFlashRec>* pads : {&sh.pinPads, &sh.viaPads})
+    for (int32_t i = 0; i < pads->count; ++i) Put(&s, (*pads)[i].net);
+  for (const DrcTable<DRCLA>* lines : {&sh.lineItems, &sh.partLines})
+    for (int32_t i = 0; i < lines->count; ++i) Put(&s, (*lines)[i].net), Put(&s, (*lines)[i].flags);
+  std::vector<const DrcFillSet*> sets{&sh.partFillSet};
+  for (const DrcFillSet& f : sh.layerFills) sets.push_back(&f);
+  for (const DrcFillSet* f : sets)
+    for (const DrcFillPiece& piece : f->pieces)
+      for (const DRCLA& d : piece.prims) Put(&s, d.net);
+  const DrcCheckArea& a = DrcState_Get().area;
+  Put(&s, a.minX), Put(&s, a.minY), Put(&s, a.maxX), Put(&s, a.maxY);
+  for (int32_t h : DrcState_Get().params.holeClr) Put(&s, h);
+  return s;
+}
+
+// The checks' pairs of clearance codes and the check numbers of their net rules.
+constexpr int32_t kCodes[][2] = {{32, 32}, {32, 18}, {32, 17}, {32, 19}, {48, 32}, {48, 18}, {48, 17}, {48, 19},
+                                 {18, 17}, {17, 17}, {17, 144}, {19, 17}, {19, 80}, {18, 18}, {18, 19}, {19, 144}};
+constexpr int kChecks[] = {1, 2, 3, 6, 7, 8, 9, 12, 13, 15, 16, 19, 21, 24, 25, 27};
+
+// A layer's shapes, kept apart from the run-wide tables so that each run
+// starts from them.
+struct Layer {
+  std::vector<DrcFlashRec> pins, vias;
+  std::vector<int16_t> pinNumbers;  // -1: the pin starts no physical net
+  std::vector<DRCLA> lines, partLines;
+  int32_t figureLines = 0;
+  std::vector<DrcFillSet> fills;
+  DrcFillSet partFills;
+};
+
+struct LinesEquivalence : LineChecks {
+  Layer layer;
+
+  void SetUp() override {
+    LineChecks::SetUp();
+    board.SetLevel(3, 1, 2);  // a second wiring level on layer 1
+  }
+  void TearDown() override {
+    DrcIndex_SetLiteral(0);
+    LineChecks::TearDown();
+  }
+  void Rules(std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int32_t r = 2; r <= 4; ++r)
+      for (int check : kChecks) DrcRule_Cache().rows[r][check - 1] = pick(-1, 50000);
+    for (int check = 1; check < kDrcCheckSlots; ++check) {
+      int32_t m = -1;
+      for (int32_t r = 2; r <= 4; ++r) m = std::max(m, DrcRule_Cache().rows[r][check - 1]);
+      DrcRule_Cache().max[check] = m;
+    }
+  }
+
+  // One run of the wiring pass over the layer; the nets a pin starts are
+  // handed to lines and fills by the index of the pin.
+  std::string Run(int literal, const std::vector<int32_t>& lineNetPins) {
+    DrcShapeTables& t = DrcState_Get().shapes;
+    DrcNet_Reset();
+    DrcErr_LevelList().recs.clear();
+    std::vector<DrcFlashRec> pins = layer.pins;
+    for (size_t i = 0; i < pins.size(); ++i)
+      if (layer.pinNumbers[i] >= 0) pins[i].net = DrcNet_AddPin(layer.pinNumbers[i], pins[i].logicalNet);
+    auto netOf = [&](size_t k) { return lineNetPins[k] < 0 ? -1 : pins[size_t(lineNetPins[k])].net; };
+    // Assignments keep the storage of the first run, so the records' pointers compare.
+    t.pinPads.rows = pins;
+    t.pinPads.count = int32_t(pins.size());
+    t.viaPads.rows = layer.vias;
+    t.viaPads.count = int32_t(layer.vias.size());
+    t.lineItems.rows = layer.lines;
+    t.lineItems.count = int32_t(layer.lines.size());
+    t.partLines.rows = layer.partLines;
+    t.partLines.count = int32_t(layer.partLines.size());
+    t.figureLineCount = layer.figureLines;
+    t.layerFills = layer.fills;
+    t.partFillSet = layer.partFills;
+    size_t k = 0;
+    for (int32_t i = 0; i < t.lineItems.count; ++i) t.lineItems[i].net = netOf(k++);
+    for (DrcFillSet& f : t.layerFills)
+      for (DrcFillPiece& piece : f.pieces) {
+        const int32_t net = netOf(k++);
+        for (DRCLA& d : piece.prims) d.net = net;
+      }
+    DrcState_Get().area = DrcCheckArea{};
+    for (int32_t& h : DrcState_Get().params.holeClr) h = -1;
+    DrcIndex_SetLiteral(literal);
+    const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
+    EXPECT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
+    return PassState();
+  }
+  // Indexed, then literal; the findings of the indexed run.
+  size_t Compare(const std::vector<int32_t>& lineNetPins, const std::string& what) {
+    const std::string indexed = Run(0, lineNetPins);
+    const size_t found = DrcErr_LevelList().recs.size();
+    EXPECT_EQ(indexed, Run(1, lineNetPins)) << what;
+    return found;
+  }
+};
+
+DRCLA RandomLine(std::mt19937& rng, int32_t span) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int32_t x = pick(0, span), y = pick(0, span);
+  const int32_t width = pick(0, 3) == 0 ? 40000 : rt_board::kLineWidth;
+  if (pick(0, 5) == 0) {  // an arc of one to four quadrants about (x, y)
+    const int32_t r = pick(20000, 200000);
+    const int q0 = pick(0, 3), q1 = (q0 + pick(1, 4)) % 4;
+    const int32_t qx[4] = {r, 0, -r, 0}, qy[4] = {0, r, 0, -r};
+    DRCLA d = drc_test::Arc(x, y, r, x + qx[q0], y + qy[q0], x + qx[q1], y + qy[q1]);
+    d.width = width, d.level = 1, d.lineTable = 1, d.net = d.logicalNet = -1, d.pin = -1;
+    return d;
+  }
+  return Wire(x, y, x + pick(-300000, 300000), y + pick(-1, 1) * pick(0, 300000), width);
+}
+
+TEST_F(LinesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDesigns) {
+  int withFindings = 0;
+  for (uint32_t seed = 1; seed <= 50; ++seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (const auto& c : kCodes) board.SetClearance(1, c[0], c[1], pick(0, 4) == 0 ? -1 : pick(0, 40000));
+    DrcState_Get().opt.signalTable = pick(0, 1);
+    DrcState_Get().opt.flags = static_cast<uint16_t>(pick(0, 63));
+    Rules(rng);
+    const int32_t span = pick(300000, 2000000);
+    layer = Layer{};
+    auto logical = [&](auto* item) {
+      item->logicalNet = pick(0, 2) == 0 ? -1 : pick(0, 9);
+      item->rule = item->logicalNet < 0 || pick(0, 4) < 2 ? 0 : pick(2, 4);
+    };
+    for (int i = 0, n = pick(1, 40); i < n; ++i) {
+      DrcFlashRec& p = layer.pins.emplace_back(Pad(kDrcFlashPinFirst, pick(0, span), pick(0, span), pick(1, 4)));
+      if (pick(0, 6) == 0) p.holeX = p.holeY = 30000;
+      if (pick(0, 12) == 0) p.flags = kDrcFlashBareHole;
+      if (pick(0, 3) == 0) p.aperture = kBigPad;
+      logical(&p);
+      layer.pinNumbers.push_back(static_cast<int16_t>(pick(0, 3) == 0 ? -1 : i));
+    }
+    for (int i = 0, n = pick(0, 30); i < n; ++i) {
+      DrcFlashRec& p = layer.vias.emplace_back(Pad(kDrcFlashVia, pick(0, span), pick(0, span), 0));
+      logical(&p);
+    }
+    for (int i = 0, n = pick(0, 60); i < n; ++i) logical(&layer.lines.emplace_back(RandomLine(rng, span)));
+    layer.figureLines = pick(0, int(layer.lines.size()));
+    for (int i = 0, n = pick(0, 40); i < n; ++i) {
+      DRCLA& d = layer.partLines.emplace_back(RandomLine(rng, span));
+      d.part = pick(1, 4);
+      logical(&d);
+    }
+    auto piece = [&](int32_t part) {
+      const int32_t x = pick(0, span), y = pick(0, span);
+      DrcFillPiece p = Piece(x, y, x + pick(20000, 400000), y + pick(20000, 400000), part);
+      const int32_t ln = pick(0, 2) == 0 ? -1 : pick(0, 9), rule = ln < 0 || pick(0, 1) ? 0 : pick(2, 4);
+      for (DRCLA& d : p.prims) d.logicalNet = ln, d.rule = rule;
+      return p;
+    };
+    for (int32_t level : {1, 3}) {
+      DrcFillSet& f = layer.fills.emplace_back();
+      f.level = level;
+      for (int i = 0, n = pick(0, 4); i < n; ++i) f.pieces.push_back(piece(0));
+    }
+    layer.partFills.level = 1;
+    for (int i = 0, n = pick(0, 5); i < n; ++i) layer.partFills.pieces.push_back(piece(pick(1, 4)));
+    // Lines and fills on some pin's net now and then.
+    std::vector<int32_t> netPins;
+    for (size_t i = 0, n = layer.lines.size() + layer.fills[0].pieces.size() + layer.fills[1].pieces.size(); i < n; ++i)
+      netPins.push_back(pick(0, 2) == 0 ? pick(0, int(layer.pins.size()) - 1) : -1);
+    DrcShapeTables& t = DrcState_Get().shapes;
+    t.largestPad = pick(0, 1) ? 200000 : rt_board::kPadWidth;
+    t.maxLineWidth = 40000;
+    if (Compare(netPins, "seed " + std::to_string(seed)) > 0) ++withFindings;
+  }
+  EXPECT_GT(withFindings, 25) << "the designs find conflicts to compare";
+}
+
+// The pads and level-1 strings of the seeded tenth board, with part lines and
+// fills laid over them from a seed, 0.1 mm clearances, per-net rules on some
+// nets. The board is read before the fixture's design opens.
+struct TenthBoardLines : LinesEquivalence {
+  drc_test::BoardLayer b;
+  void SetUp() override {
+    b = drc_test::DrcBoardLayer_Read(void_board::kTenth, 128u * 1048576u, 1);
+    LinesEquivalence::SetUp();
+  }
+};
+
+TEST_F(TenthBoardLines, IndexedAndLiteralRunsGiveIdenticalResults) {
+  ASSERT_GT(b.lines.size(), 100u);
+  std::mt19937 rng(7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int32_t span = int32_t(void_board::kTenth.boardMm * void_board::kUnits);
+  layer = Layer{};
+  layer.pins = b.pins, layer.vias = b.vias, layer.lines = b.lines;
+  for (size_t i = 0; i < layer.pins.size(); ++i) layer.pinNumbers.push_back(static_cast<int16_t>(i));
+  for (DrcFlashRec& p : layer.pins) p.rule = p.logicalNet > 0 && p.logicalNet % 2 ? 2 + p.logicalNet % 3 : 0;
+  for (DRCLA& d : layer.lines) d.rule = d.logicalNet > 0 && d.logicalNet % 2 ? 2 + d.logicalNet % 3 : 0;
+  layer.figureLines = int32_t(layer.lines.size() / 3);
+  for (size_t i = 0; i < layer.pins.size(); ++i) {  // a part line beside each pin
+    const DrcFlashRec& p = layer.pins[i];
+    DRCLA& d = layer.partLines.emplace_back(Wire(p.x - 50000, p.y + 70000, p.x + 50000, p.y + 70000));
+    d.part = p.part;
+  }
+  for (int32_t level : {1, 3}) {
+    DrcFillSet& f = layer.fills.emplace_back();
+    f.level = level;
+    for (int i = 0; i < 5; ++i) {
+      const int32_t x = pick(0, span), y = pick(0, span);
+      f.pieces.push_back(Piece(x, y, x + pick(200000, 800000), y + pick(200000, 800000), 0));
+    }
+  }
+  layer.partFills.level = 1;
+  for (size_t i = 0; i < layer.pins.size(); i += 25) {
+    const DrcFlashRec& p = layer.pins[i];
+    layer.partFills.pieces.push_back(Piece(p.x - 100000, p.y - 150000, p.x + 600000, p.y - 90000, p.part));
+  }
+  Rules(rng);
+  DrcShapeTables& t = DrcState_Get().shapes;
+  t.largestVia = drc_test::DrcBoardPads_Apertures();
+  t.largestPad = 150000;
+  t.maxLineWidth = rt_board::kLineWidth;
+  for (const auto& c : kCodes) board.SetClearance(1, c[0], c[1], kC);
+  std::vector<int32_t> netPins;
+  for (size_t i = 0, n = layer.lines.size() + 10; i < n; ++i)
+    netPins.push_back(pick(0, 4) == 0 ? pick(0, int(layer.pins.size()) - 1) : -1);
+  for (int rules : {0, 1}) {
+    DrcState_Get().opt.signalTable = rules;
+    EXPECT_GT(Compare(netPins, "rules " + std::to_string(rules)), 0u);
+  }
 }
 
 }  // namespace
