@@ -80,7 +80,8 @@ bool HitsArea(const DRCLA& prim, int32_t w) {
 // DrcArea_MarkItems(w, 2, 0, count, prims) over a candidate index: the first
 // call clears the mark of every item as the walk does, later calls only those
 // the previous call marked (no other item carries it then); only candidates
-// whose boxes meet the area grown by w / 2 can be hit.
+// whose boxes meet the area grown by w / 2 can be hit. The literal setting
+// calls DrcArea_MarkItems itself.
 class LineMarks {
  public:
   LineMarks(DRCLA* prims, int32_t count) : prims_(prims), count_(count) {
@@ -91,14 +92,22 @@ class LineMarks {
   }
   // The marked items, ascending.
   const std::vector<int32_t>& Mark(int32_t w) {
+    if (DrcIndex_Literal() != 0) {
+      DrcArea_MarkItems(w, kMark, 0, count_, prims_);
+      marked_.clear();
+      for (int32_t i = 0; i < count_; ++i)
+        if ((prims_[i].flags & kMark) != 0) marked_.push_back(i);
+      cleared_ = true;
+      return marked_;
+    }
     if (!cleared_) {
       for (int32_t i = 0; i < count_; ++i) prims_[i].flags &= ~kMark;
       cleared_ = true;
     } else {
       for (int32_t i : marked_) prims_[i].flags &= ~kMark;
     }
-    index_.Query(Grown(DrcState_Get().area, std::abs(w / 2)), &candidates_);
     marked_.clear();
+    index_.Query(Grown(DrcState_Get().area, std::abs(w / 2)), &candidates_);
     for (int32_t i : candidates_) {
       if (!HitsArea(prims_[i], w)) continue;
       prims_[i].flags |= kMark;

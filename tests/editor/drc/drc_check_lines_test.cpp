@@ -416,7 +416,12 @@ struct LinesEquivalence : LineChecks {
   size_t Compare(const std::vector<int32_t>& lineNetPins, const std::string& what) {
     const std::string indexed = Run(0, lineNetPins);
     const size_t found = DrcErr_LevelList().recs.size();
-    EXPECT_EQ(indexed, Run(1, lineNetPins)) << what;
+    const std::string literal = Run(1, lineNetPins);
+    // Where they part, not the whole bytes.
+    const auto at = std::mismatch(indexed.begin(), indexed.end(), literal.begin(), literal.end());
+    EXPECT_TRUE(indexed == literal) << what << ": sizes " << indexed.size() << " and " << literal.size()
+                                    << ", first difference at byte " << (at.first - indexed.begin()) << " of section "
+                                    << indexed.substr(0, size_t(at.first - indexed.begin())).rfind('|');
     return found;
   }
 };
