@@ -1,20 +1,24 @@
-// The pads and the string segments of one level of a seeded void-pass board
+// The pads, signal lines and fills of one level of a seeded void-pass board
 // as check shapes of the design rule check (pads as drc_board_pads.h reads
-// them; segments 0.2 mm wide with the string's logical net), for checks run
-// on another design: the board is built, read and closed again.
+// them, lines and fills as the run's own conversions make them), for checks
+// run on another design: the board is built, read and closed again. The
+// shapes keep their logical nets and rules; physical nets are -1 and the
+// sources null, since the board's pages are gone.
 #pragma once
 #include <memory>
 #include <vector>
 
-#include "core/nets/string_record_walk_internal.h"
+#include "editor/drc/drc_conv_lines.h"
+#include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_state.h"
 #include "tests/editor/drc/drc_board_pads.h"
-#include "tests/editor/drc/drc_line_shapes.h"
 
 namespace drc_test {
 
 struct BoardLayer {
   std::vector<DrcFlashRec> pins, vias;
   std::vector<DRCLA> lines;
+  DrcFillSet fills;
 };
 
 inline BoardLayer DrcBoardLayer_Read(const void_board::Spec& spec, uint32_t storeBytes, int16_t level) {
@@ -25,18 +29,20 @@ inline BoardLayer DrcBoardLayer_Read(const void_board::Spec& spec, uint32_t stor
   board->storeBytes = storeBytes;
   board->SetUp();
   void_board::Build(*board, spec);
-  ForEachNetString(board->ctx, [&](NetGrpData& net, SigStringData* s) {
-    if (s->level != level) return false;
-    for (int32_t i = 1; i < s->used; ++i) {
-      const SigPoint* a = SigStringPoint(s, i - 1);
-      const SigPoint* b = SigStringPoint(s, i);
-      DRCLA d = Wire(a->x, a->y, b->x, b->y);
-      d.logicalNet = net.netNo;
-      out.lines.push_back(d);
-    }
-    return false;
-  });
+  DrcState_Reset();
+  DrcConv_Run().currentLevel = level;
+  DrcTable<DRCLA> lines;
+  DrcSLinConv_Lin(board->ctx, level, &lines);
+  DrcPZbConv_DrcPln(board->ctx, level, 0);
+  out.lines.assign(lines.rows.begin(), lines.rows.begin() + lines.count);
+  out.fills = DrcState_Get().shapes.levelFills;
+  DrcState_Reset();
   board->TearDown();
+  for (DRCLA& d : out.lines) d.net = -1, d.source = nullptr;
+  for (DrcFillPiece& p : out.fills.pieces) {
+    p.source = nullptr;
+    for (DRCLA& d : p.prims) d.net = -1, d.source = nullptr;
+  }
   return out;
 }
 

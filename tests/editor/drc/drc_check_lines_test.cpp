@@ -501,8 +501,8 @@ TEST_F(LinesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededD
   EXPECT_GT(withFindings, 25) << "the designs find conflicts to compare";
 }
 
-// The pads and level-1 strings of the seeded tenth board, with part lines and
-// fills laid over them from a seed, 0.1 mm clearances, per-net rules on some
+// The pads, level-1 signal lines and fills of the seeded tenth board, with
+// part lines and fills of a second level laid over them from a seed, 0.1 mm clearances, per-net rules on some
 // nets. The board is read before the fixture's design opens.
 struct TenthBoardLines : LinesEquivalence {
   drc_test::BoardLayer b;
@@ -514,6 +514,7 @@ struct TenthBoardLines : LinesEquivalence {
 
 TEST_F(TenthBoardLines, IndexedAndLiteralRunsGiveIdenticalResults) {
   ASSERT_GT(b.lines.size(), 100u);
+  ASSERT_GT(b.fills.pieces.size(), 0u);
   std::mt19937 rng(7);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const int32_t span = int32_t(void_board::kTenth.boardMm * void_board::kUnits);
@@ -528,13 +529,12 @@ TEST_F(TenthBoardLines, IndexedAndLiteralRunsGiveIdenticalResults) {
     DRCLA& d = layer.partLines.emplace_back(Wire(p.x - 50000, p.y + 70000, p.x + 50000, p.y + 70000));
     d.part = p.part;
   }
-  for (int32_t level : {1, 3}) {
-    DrcFillSet& f = layer.fills.emplace_back();
-    f.level = level;
-    for (int i = 0; i < 5; ++i) {
-      const int32_t x = pick(0, span), y = pick(0, span);
-      f.pieces.push_back(Piece(x, y, x + pick(200000, 800000), y + pick(200000, 800000), 0));
-    }
+  layer.fills.push_back(b.fills);
+  DrcFillSet& more = layer.fills.emplace_back();  // a second fill level of the layer
+  more.level = 3;
+  for (int i = 0; i < 5; ++i) {
+    const int32_t x = pick(0, span), y = pick(0, span);
+    more.pieces.push_back(Piece(x, y, x + pick(200000, 800000), y + pick(200000, 800000), 0));
   }
   layer.partFills.level = 1;
   for (size_t i = 0; i < layer.pins.size(); i += 25) {
@@ -548,7 +548,7 @@ TEST_F(TenthBoardLines, IndexedAndLiteralRunsGiveIdenticalResults) {
   t.maxLineWidth = rt_board::kLineWidth;
   for (const auto& c : kCodes) board.SetClearance(1, c[0], c[1], kC);
   std::vector<int32_t> netPins;
-  for (size_t i = 0, n = layer.lines.size() + 10; i < n; ++i)
+  for (size_t i = 0, n = layer.lines.size() + b.fills.pieces.size() + 5; i < n; ++i)
     netPins.push_back(pick(0, 4) == 0 ? pick(0, int(layer.pins.size()) - 1) : -1);
   for (int rules : {0, 1}) {
     DrcState_Get().opt.signalTable = rules;
