@@ -187,6 +187,7 @@ using HoleValues = std::vector<int32_t>;
 // fill set. It sets the check area around item j with a margin and names its
 // owner part, net rule and record side.
 struct SecondLines {
+  static constexpr int32_t kAreaGrowth = 1;  // the area is the box grown by the margin
   DRCLA* items;
   int32_t count;
   bool partLines;
@@ -207,6 +208,7 @@ struct SecondLines {
 };
 
 struct SecondFills {
+  static constexpr int32_t kAreaGrowth = 2;  // the fill-piece box grows by the margin twice
   DrcFillSet* set;
   bool partFills;
   std::vector<DrcFillBoxes> boxes;
@@ -295,11 +297,12 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
     DrcFlashRec& a = (*pads)[i];
     if (DrcScheme_PadSkipped(a)) continue;
     const ForA fa = resolveA(a);
-    // The widest margin any second item can give this pad.
+    // The widest margin any second item can give this pad; none when no
+    // rule can give the pair a clearance.
     const int32_t top = std::max(fa.c.clearance, ruleMax);
-    if (top < 0) continue;
+    if (top < 0 && DrcIndex_Literal() == 0) continue;
     const int32_t reach = std::max(PadMarginOf(k.margin, sizes, top, false), PadMarginOf(k.margin, sizes, top, true));
-    const int32_t grow = std::is_same_v<Second, SecondFills> ? 2 * reach : reach;
+    const int32_t grow = Second::kAreaGrowth * reach;
     index.Query(DrcCheckArea{a.x - grow, a.y - grow, a.x + grow, a.y + grow}, &candidates);
     for (int32_t j : candidates) {
       if (!PartWanted(k.parts, a.part, second.Part(j))) continue;
