@@ -181,6 +181,39 @@ TEST_F(LineChecks, WithNoPadsTheChecksCompareNothingAndThePassStillWritesTheirPh
   EXPECT_FALSE(Recs().empty()) << "the part line still meets the other part's fill";
 }
 
+// With per-net rules on, a line's rule measures a VIA the level leaves
+// unchecked and is recorded; a rule below the level's clearance changes
+// nothing.
+TEST_F(LineChecks, ALinesNetRuleRaisesButNeverLowersThePadsClearance) {
+  constexpr int32_t kRule = 5;
+  DrcState_Get().opt.signalTable = 1;
+  DRCLA& line = AddLine(Wire(0, 0, 100000, 0));
+  AddVia(50000, kNear + 10000);  // 15 µm of copper gap
+  const struct {
+    int32_t level, rule;  // clearances; -1 unset
+    bool lineHasRule;
+    int32_t recorded, recordedRule;  // -1: no record
+  } cases[] = {{-1, 20000, false, -1, 0}, {-1, 20000, true, 20000, kRule}, {20000, 3000, true, 20000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level << " " << c.rule << " " << c.lineHasRule);
+    Recs().clear();
+    board.SetClearance(1, 32, 18, c.level);
+    DrcRule_Cache().rows[kRule][6 - 1] = c.rule;
+    DrcRule_Cache().max[6] = c.rule;
+    line.logicalNet = c.lineHasRule ? 3 : -1;
+    line.rule = c.lineHasRule ? kRule : 0;
+    DrcChk_ViaLine(ctx, nullptr, 1, 0);
+    if (c.recorded < 0) {
+      EXPECT_TRUE(Recs().empty());
+      continue;
+    }
+    ASSERT_EQ(Recs().size(), 1u);
+    EXPECT_EQ(Recs()[0].pair.clearance, c.recorded);
+    EXPECT_EQ(DrcPair_Rule(Recs()[0].pair), c.recordedRule);
+    EXPECT_EQ(DrcPair_CheckNo(Recs()[0].pair), 6);
+  }
+}
+
 // ---- Lines against lines and fills ---------------------------------------------------
 
 TEST_F(LineChecks, TwoLinesWithACommonEndAreHandedToTheLineRecorder) {
