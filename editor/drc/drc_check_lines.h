@@ -10,8 +10,12 @@
 //
 // Lines against lines and fills: the check area is set around the first item
 // and the second list is marked against it with DrcArea_MarkItems (mark bit
-// 2); only marked items are measured. The marks of the last first item stay
-// on the list, as DrcArea_MarkItems leaves them.
+// 2, the search margin as width); only marked items are measured. The marks
+// of the last first item stay on the list, as DrcArea_MarkItems leaves them.
+// Line against line tests each later line against the area with its own
+// width instead and marks nothing. A first item with no clearance of its own
+// searches as far as the widest net rule of its pair reaches, so a second
+// item's rule can still measure the pair.
 //
 // Candidates come from a candidate index over the second list, asked in
 // ascending order, so pairs reach the recorders in the order of the walk over
