@@ -27,6 +27,7 @@
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_run.h"
 #include "editor/drc/drc_run_internal.h"
+#include "editor/drc/drc_silk_levels.h"
 #include "editor/drc/drc_standins.h"
 #include "editor/drc/drc_state.h"
 #include "editor/shell/editor_strings.h"
@@ -218,6 +219,9 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
                                                        : static_cast<int16_t>(DrcRun_FindResistViaLayer(layer, level));
   if (a == 0) return ViaLayerBox(), GroupEnd::kDone;
   DrcShapeTables& t = Shapes();
+  std::vector<int16_t> silk, resist;
+  for (int16_t lv : levels) (DataType(r, lv) == kTypeSilk ? silk : resist).push_back(lv);
+  DrcSilk_SetLevels(std::move(silk), std::move(resist));
   Phase(r, 2, layer);
   for (int16_t lv : levels) {
     if (DataType(r, lv) == kTypeSilk) {
