@@ -23,9 +23,13 @@
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_records.h"
+#include "editor/drc/drc_run.h"
+#include "editor/drc/drc_standins.h"
+#include "editor/shell/engine_env.h"
 #include "editor/drc/drc_silk_levels.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
 #include "tests/editor/drc/drc_prims.h"
 #include "tests/support/test_env.h"
@@ -504,3 +508,55 @@ TEST_F(SilkEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDe
 }
 
 }  // namespace
+
+// ---- The whole run ------------------------------------------------------------------
+
+struct QuietUi {
+  static inline Port* port = nullptr;
+  static ProgressPort* Start(plat::Hwnd, const char*, int) { return port; }
+  static void End() {}
+  static bool Ask(plat::Hwnd, const std::string&) { return true; }
+  static void Stopped(plat::Hwnd) {}
+};
+constexpr DrcRunUi kQuietUi{&QuietUi::Start, &QuietUi::End, &QuietUi::Ask, &QuietUi::Stopped};
+
+// The silk group of a whole run on the design: a silk level and a resist
+// level of layer 1, each with a fill and a figure line, the four crossing.
+struct SilkRun : SilkResist {
+  void SetUp() override {
+    SilkResist::SetUp();
+    ENGENV_SetWorkStore(store);
+    QuietUi::port = &port;
+    DrcRun_SetUi(&kQuietUi);
+    Drc_SetLogicNetCountForTest(0);
+    DRCParam* p = board.Param();
+    std::memset(p->outputs, 0, sizeof p->outputs);
+    std::strcpy(p->outputs[kDrcOutErrors].path, Path("run.drc").c_str());
+    std::remove((dir + "run.drc").c_str());
+    board.Levels()[kResist].viaLayerIdx = 1;
+    board.Levels()[kStray].flags = 0;
+  }
+  void TearDown() override {
+    DrcRun_SetUi(nullptr);
+    ENGENV_SetWorkStore(nullptr);
+    SilkResist::TearDown();
+  }
+  std::string Report() const { return plat::FromSjis(Read(dir + "run.drc")); }
+};
+
+// Both levels' fills reach the pass (each level's conversion adds its set to
+// the layer's list), and its figure lines are silk and resist lines.
+TEST_F(SilkRun, TheRunFindsSilkAgainstResistOnEveryLevelOfTheLayer) {
+  board.AddFill(kSilk, -1, 0, 0, 1000000, 1000000);
+  board.AddFill(kResist, -1, 500000, 500000, 1500000, 1500000);
+  board.AddFigureLine(kSilk, -2000000, 3000000, 2000000, 3000000);
+  board.AddFigureLine(kResist, 0, 2000000, 0, 4000000);
+  board.Param()->flags = kDrcSilkResist | kDrcCommonLevel;
+  board.Param()->commonErrorLevel = 3;  // the markers' level
+  int32_t total = -1, warning = 0, outline = 0;
+  EXPECT_EQ(DrcRun_Execute(nullptr, board.Param(), &total, &warning, &outline), 1);
+  const std::string report = Report();
+  EXPECT_NE(report.find("1 シルク塗り込みとレジスト塗り込み"), std::string::npos) << report;
+  EXPECT_NE(report.find("2 レジストラインとシルクライン"), std::string::npos) << report;
+  EXPECT_EQ(total, 2);
+}
