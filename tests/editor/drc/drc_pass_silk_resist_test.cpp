@@ -313,25 +313,33 @@ TEST_F(SilkResist, AResistPinThatIsAHoleWithoutCopperIsNeverCompared) {
   EXPECT_EQ(Found(SceneFindings()), want);
 }
 
-// A 2 mm pin pad counted as no larger than the holes (the largest pin pad
-// left at 0): its copper reaches the silk object wherever it lies, but it is
-// compared only while its centre is inside the object's grown box, the
-// border included.
+// A 2 mm pad counted as no larger than the holes (the largest pin and VIA
+// pads left at 0): its copper reaches the silk object wherever it lies, but
+// it is compared only while its centre is inside the object's grown box, the
+// border included. For the VIAs the clearance of codes 33/115 widens that
+// box, while the record keeps the clearance of 33/114.
 TEST_F(SilkResist, APadIsComparedUpToTheBorderOfTheGrownBox) {
-  T().largestPad = 0;
+  T().largestPad = T().largestVia = 0;
+  constexpr int32_t kHoleClearance = 40000;
+  board.SetClearance(1, 33, 115, kHoleClearance);
   const int32_t hole = rt_board::kDrill, w = rt_board::kLineWidth, c = rt_board::kClearance;
   struct Case {
     const char* what;
     int32_t reach;  // from the object's extent to the box border
+    bool via;
     void (*add)(SilkResist*);
     void (*check)(SilkResist*);
   };
   const Case cases[] = {
-      {"silk line", c + w / 2 + hole / 2, [](SilkResist* s) { s->AddItem(kSilk, -50000, 0, 50000, 0); },
+      {"pin, silk line", c + w / 2 + hole / 2, false, [](SilkResist* s) { s->AddItem(kSilk, -50000, 0, 50000, 0); },
        [](SilkResist* s) { DrcChk_SilkLineResistPin(s->ctx, &s->port, 0); }},
       // The fill's box grows by the margin twice.
-      {"silk fill", 2 * (c + hole / 2 + w), [](SilkResist* s) { s->AddSet(kSilk, -50000, 0, 50000, 50000); },
+      {"pin, silk fill", 2 * (c + hole / 2 + w), false,
+       [](SilkResist* s) { s->AddSet(kSilk, -50000, 0, 50000, 50000); },
        [](SilkResist* s) { DrcChk_ResistPinSilkFill(s->ctx, &s->port, kSilk, &s->T().layerFills[0]); }},
+      {"VIA, silk line", w / 2 + hole / 2 + kHoleClearance, true,
+       [](SilkResist* s) { s->AddItem(kSilk, -50000, 0, 50000, 0); },
+       [](SilkResist* s) { DrcChk_ResistViaSilkLine(s->ctx, &s->port); }},
   };
   for (const Case& k : cases) {
     for (int32_t beyond : {0, 1}) {
@@ -339,9 +347,13 @@ TEST_F(SilkResist, APadIsComparedUpToTheBorderOfTheGrownBox) {
       DrcShapes_FreeLayer(&T());
       Recs().clear();
       k.add(this);
-      AddPin(0, -k.reach - beyond).aperture = kBigPad;
+      T().figureLineCount = T().lineItems.count;
+      (k.via ? AddVia(0, -k.reach - beyond) : AddPin(0, -k.reach - beyond)).aperture = kBigPad;
       k.check(this);
-      EXPECT_EQ(Recs().size(), beyond == 0 ? 1u : 0u);
+      ASSERT_EQ(Recs().size(), beyond == 0 ? 1u : 0u);
+      if (beyond == 0) {
+        EXPECT_EQ(Recs()[0].pair.clearance, c);
+      }
     }
   }
 }
