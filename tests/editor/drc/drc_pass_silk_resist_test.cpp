@@ -67,7 +67,7 @@ std::ostream& operator<<(std::ostream& os, const Finding& f) {
 constexpr int32_t kPairs[][2] = {{33, 113}, {33, 114}, {33, 116}, {33, 117}, {51, 113},
                                  {51, 114}, {51, 116}, {51, 117}, {65, 117}};
 
-struct SilkResist : drc_test::ConvBoard {
+struct SilkResistPass : drc_test::ConvBoard {
   Port port;
   std::string dir;
 
@@ -228,7 +228,7 @@ struct SilkResist : drc_test::ConvBoard {
   }
 };
 
-TEST_F(SilkResist, EveryPairOfKindsMeetsUnderItsCheckNumberAndLevel) {
+TEST_F(SilkResistPass, EveryPairOfKindsMeetsUnderItsCheckNumberAndLevel) {
   Scene();
   EXPECT_EQ(Run(), 1);
   const std::vector<Finding> want = SceneFindings();
@@ -248,7 +248,7 @@ TEST_F(SilkResist, EveryPairOfKindsMeetsUnderItsCheckNumberAndLevel) {
 // An unset clearance silences exactly the sections looked up by its codes
 // (51/113: the resist pins against silk fills, the part resist lines against
 // silk fills and the part resist fills against silk fills), and no other.
-TEST_F(SilkResist, AnUnsetClearanceSilencesExactlyItsOwnSections) {
+TEST_F(SilkResistPass, AnUnsetClearanceSilencesExactlyItsOwnSections) {
   const std::vector<Finding> all = SceneFindings();
   for (const auto& pair : kPairs) {
     SCOPED_TRACE(testing::Message() << pair[0] << "/" << pair[1]);
@@ -264,7 +264,7 @@ TEST_F(SilkResist, AnUnsetClearanceSilencesExactlyItsOwnSections) {
   }
 }
 
-TEST_F(SilkResist, EachStepWritesItsPhaseLineAndStepTwoOnlyWithPartFills) {
+TEST_F(SilkResistPass, EachStepWritesItsPhaseLineAndStepTwoOnlyWithPartFills) {
   for (bool partFills : {true, false}) {
     SCOPED_TRACE(partFills);
     DrcShapes_FreeLayer(&T());
@@ -292,7 +292,7 @@ TEST_F(SilkResist, EachStepWritesItsPhaseLineAndStepTwoOnlyWithPartFills) {
 
 // The cancel is polled after each step; the fill-set loops of steps 6, 7 and
 // 12 finish every set first.
-TEST_F(SilkResist, ACancelInTheFillSetStepIsNoticedAfterTheLastSet) {
+TEST_F(SilkResistPass, ACancelInTheFillSetStepIsNoticedAfterTheLastSet) {
   Scene();
   port.cancelFrom = 6;  // steps 1-5 polled, then the end of step 6
   EXPECT_EQ(Run(), 0);
@@ -304,7 +304,7 @@ TEST_F(SilkResist, ACancelInTheFillSetStepIsNoticedAfterTheLastSet) {
   EXPECT_EQ(Found(SceneFindings()).back(), (Finding{38, 11, 18, kSilk, 51, 113}));
 }
 
-TEST_F(SilkResist, AResistPinThatIsAHoleWithoutCopperIsNeverCompared) {
+TEST_F(SilkResistPass, AResistPinThatIsAHoleWithoutCopperIsNeverCompared) {
   Scene();
   T().pinPads[0].flags = kDrcFlashBareHole;
   EXPECT_EQ(Run(), 1);
@@ -318,7 +318,7 @@ TEST_F(SilkResist, AResistPinThatIsAHoleWithoutCopperIsNeverCompared) {
 // it is compared only while its centre is inside the object's grown box, the
 // border included. For the VIAs the clearance of codes 33/115 widens that
 // box, while the record keeps the clearance of 33/114.
-TEST_F(SilkResist, APadIsComparedUpToTheBorderOfTheGrownBox) {
+TEST_F(SilkResistPass, APadIsComparedUpToTheBorderOfTheGrownBox) {
   T().largestPad = T().largestVia = 0;
   constexpr int32_t kHoleClearance = 40000;
   board.SetClearance(1, 33, 115, kHoleClearance);
@@ -327,19 +327,19 @@ TEST_F(SilkResist, APadIsComparedUpToTheBorderOfTheGrownBox) {
     const char* what;
     int32_t reach;  // from the object's extent to the box border
     bool via;
-    void (*add)(SilkResist*);
-    void (*check)(SilkResist*);
+    void (*add)(SilkResistPass*);
+    void (*check)(SilkResistPass*);
   };
   const Case cases[] = {
-      {"pin, silk line", c + w / 2 + hole / 2, false, [](SilkResist* s) { s->AddItem(kSilk, -50000, 0, 50000, 0); },
-       [](SilkResist* s) { DrcChk_SilkLineResistPin(s->ctx, &s->port, 0); }},
+      {"pin, silk line", c + w / 2 + hole / 2, false, [](SilkResistPass* s) { s->AddItem(kSilk, -50000, 0, 50000, 0); },
+       [](SilkResistPass* s) { DrcChk_SilkLineResistPin(s->ctx, &s->port, 0); }},
       // The fill's box grows by the margin twice.
       {"pin, silk fill", 2 * (c + hole / 2 + w), false,
-       [](SilkResist* s) { s->AddSet(kSilk, -50000, 0, 50000, 50000); },
-       [](SilkResist* s) { DrcChk_ResistPinSilkFill(s->ctx, &s->port, kSilk, &s->T().layerFills[0]); }},
+       [](SilkResistPass* s) { s->AddSet(kSilk, -50000, 0, 50000, 50000); },
+       [](SilkResistPass* s) { DrcChk_ResistPinSilkFill(s->ctx, &s->port, kSilk, &s->T().layerFills[0]); }},
       {"VIA, silk line", w / 2 + hole / 2 + kHoleClearance, true,
-       [](SilkResist* s) { s->AddItem(kSilk, -50000, 0, 50000, 0); },
-       [](SilkResist* s) { DrcChk_ResistViaSilkLine(s->ctx, &s->port); }},
+       [](SilkResistPass* s) { s->AddItem(kSilk, -50000, 0, 50000, 0); },
+       [](SilkResistPass* s) { DrcChk_ResistViaSilkLine(s->ctx, &s->port); }},
   };
   for (const Case& k : cases) {
     for (int32_t beyond : {0, 1}) {
@@ -361,7 +361,7 @@ TEST_F(SilkResist, APadIsComparedUpToTheBorderOfTheGrownBox) {
 // Part resist lines against part silk lines: every resist line meets every
 // silk line, whichever comes first, and never itself, even where one level
 // is in both lists.
-TEST_F(SilkResist, PartLinesAreNeverComparedWithThemselves) {
+TEST_F(SilkResistPass, PartLinesAreNeverComparedWithThemselves) {
   AddPartLine(kSilk, -100000, 0, 100000, 0);
   AddPartLine(kResist, 0, -100000, 0, 100000);
   AddPartLine(kSilk, -100000, 100, 100000, 100);
@@ -380,7 +380,7 @@ TEST_F(SilkResist, PartLinesAreNeverComparedWithThemselves) {
 
 // The marks the checks leave: the primitives of the list marked last that
 // met the last area, the others cleared (whatever they carried before).
-TEST_F(SilkResist, TheMarksOfTheLastAreaStayOnTheLines) {
+TEST_F(SilkResistPass, TheMarksOfTheLastAreaStayOnTheLines) {
   AddItem(kResist, 0, -100000, 0, 100000);
   AddItem(kResist, 900000, 0, 900000, 100000).flags = kDrcSilkMark;
   AddSet(kSilk, -50000, -50000, 50000, 50000);
@@ -427,7 +427,7 @@ std::string Results() {
   return s;
 }
 
-struct SilkEquivalence : SilkResist {
+struct SilkResistEquivalence : SilkResistPass {
   DrcShapeTables design;
 
   // Random silk and resist objects (some on a level of neither list, some
@@ -500,13 +500,13 @@ struct SilkEquivalence : SilkResist {
     Recs().clear();
     DrcState_Get().area = DrcCheckArea{};
     DrcIndex_SetLiteral(literal);
-    EXPECT_EQ(SilkResist::Run(), 1);
+    EXPECT_EQ(SilkResistPass::Run(), 1);
     if (texts) DrcChk_SilkTextFillResistFill(ctx, &port);
     return Results();
   }
 };
 
-TEST_F(SilkEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDesigns) {
+TEST_F(SilkResistEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDesigns) {
   int withFindings = 0;
   for (uint32_t seed = 1; seed <= 50; ++seed) {
     Design(seed);
@@ -534,9 +534,9 @@ constexpr DrcRunUi kQuietUi{&QuietUi::Start, &QuietUi::End, &QuietUi::Ask, &Quie
 
 // The silk group of a whole run on the design: a silk level and a resist
 // level of layer 1, each with a fill and a figure line, the four crossing.
-struct SilkRun : SilkResist {
+struct SilkResistRun : SilkResistPass {
   void SetUp() override {
-    SilkResist::SetUp();
+    SilkResistPass::SetUp();
     ENGENV_SetWorkStore(store);
     QuietUi::port = &port;
     DrcRun_SetUi(&kQuietUi);
@@ -551,14 +551,14 @@ struct SilkRun : SilkResist {
   void TearDown() override {
     DrcRun_SetUi(nullptr);
     ENGENV_SetWorkStore(nullptr);
-    SilkResist::TearDown();
+    SilkResistPass::TearDown();
   }
   std::string Report() const { return plat::FromSjis(Read(dir + "run.drc")); }
 };
 
 // Both levels' fills reach the pass (each level's conversion adds its set to
 // the layer's list), and its figure lines are silk and resist lines.
-TEST_F(SilkRun, TheRunFindsSilkAgainstResistOnEveryLevelOfTheLayer) {
+TEST_F(SilkResistRun, TheRunFindsSilkAgainstResistOnEveryLevelOfTheLayer) {
   board.AddFill(kSilk, -1, 0, 0, 1000000, 1000000);
   board.AddFill(kResist, -1, 500000, 500000, 1500000, 1500000);
   board.AddFigureLine(kSilk, -2000000, 3000000, 2000000, 3000000);
