@@ -25,6 +25,7 @@
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_rule_cache.h"
 #include "editor/drc/drc_run_internal.h"
+#include "editor/drc/drc_silk_levels.h"
 #include "editor/drc/drc_standins.h"
 #include "editor/drc/drc_state.h"
 #include "editor/shell/editor_strings.h"
@@ -271,6 +272,7 @@ void ViaLayerBox() { Box(nullptr, EDS_DRC_VIA_LAYER_BAD, EDS_DRC_FATAL_CAPTION, 
 
 void FreeLayer() {
   DrcShapes_FreeLayer(&DrcState_Get().shapes);
+  DrcSilk_ClearLevels();
   DrcRun_FreeUnnumberedLog();
 }
 
