@@ -13,6 +13,8 @@
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_net_numbers.h"
+#include "editor/drc/drc_pass_silk_silk.h"
+#include "editor/drc/drc_pass_silk_text.h"
 #include "editor/drc/drc_report.h"
 #include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_summary.h"
@@ -25,8 +27,6 @@ class ProgressPort;
 // ---- Passes: 1 done, 0 when the window's cancel flag is set ------------------
 int DrcPass_SilkResist(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
                        const char* reportPath);
-int DrcPass_SilkText(ProgressPort* window, int unused, int16_t layer, int16_t viaLayer, const char* reportPath);
-int DrcPass_SilkSilk(ProgressPort* window, int unused, int16_t layer, int16_t viaLayer, const char* reportPath);
 int DrcPass_KeepOut(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
                     const DrcFillSet* keepOut, int32_t clrPad, int32_t clrLine, int32_t clrFill, int32_t rule);
 // Sets *outlineError to 1 when a part outline is wrong (never here).
