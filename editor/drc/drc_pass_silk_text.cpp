@@ -234,8 +234,8 @@ void DrcSilkMarker::Build(DRCLA* prims, int32_t count) {
 }
 
 int32_t DrcSilkMarker::Mark(int32_t w) {
-  marked_.clear();
   if (DrcIndex_Literal() != 0) {
+    marked_.clear();
     const int32_t n = DrcArea_MarkItems(w, kDrcSilkMark, 0, count_, prims_);
     for (int32_t i = 0; i < count_; ++i)
       if (prims_[i].flags & kDrcSilkMark) marked_.push_back(i);

@@ -11,12 +11,12 @@
 
 #include "core/base/font/font.h"
 #include "core/base/progress/progress.h"
+#include "core/db/figures/figure_check_lines.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/level_table.h"
 #include "editor/drc/drc_pass_silk_text.h"
 #include "editor/drc/drc_silk_levels.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
-#include "tests/editor/drc/drc_prims.h"
 
 namespace {
 
@@ -52,9 +52,8 @@ struct SilkSilk : drc_test::ConvBoard {
   }
 
   static DRCLA Line(int16_t level, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    DRCLA d = drc_test::Line(x1, y1, x2, y2);
-    d.level = level;
-    d.width = kW;
+    DRCLA d{};
+    drcLineDataSet(x1, y1, x2, y2, level, 1, kW, &d);
     d.net = d.logicalNet = -1;
     d.pin = -1;
     return d;
