@@ -16,6 +16,7 @@
 #include "editor/drc/drc_area.h"
 #include "editor/drc/drc_fill_boxes.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_pass_silk_resist.h"
 #include "editor/drc/drc_records.h"
 
 struct DDMContext;
@@ -29,9 +30,6 @@ template <class T>
 struct DrcTable;
 
 // ---- The passes' shared inputs --------------------------------------------------------
-
-// The mark bit the checks set on line primitives and texts (bit 2).
-inline constexpr uint32_t kDrcSilkMark = 0x4;
 
 // The first level 1..n that takes part in the check, has data type 5 and
 // lies on the layer (the silk level S); 0 when the layer has none.
@@ -67,8 +65,9 @@ DrcPairRec DrcSilk_Pair(int32_t level, int32_t clearance, int32_t rule, int32_t 
 
 // ---- Candidate helpers ------------------------------------------------------------------
 
-// DrcArea_MarkItems over a whole list of primitives, asked of an index: the
-// same bits end up set and cleared. Every mark of one list within a pass
+// DrcArea_MarkItems over a whole list of primitives with the silk checks'
+// mark bit (kDrcSilkMark; the text check marks texts with it too), asked of
+// an index: the same bits end up set and cleared. Every mark of one list within a pass
 // goes through its one marker; its first mark clears the bit on the whole
 // list, as the walk does, later marks clear only what the one before set.
 class DrcSilkMarker {

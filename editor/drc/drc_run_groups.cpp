@@ -229,7 +229,7 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
       DrcSymTextConv_Pln(r.ctx, lv);
       DrcPartText_ToLines(r.ctx, lv, &t.partTextStrokes);
     }
-    if (!DrcPZbConv_DrcPln(r.ctx, lv, 1)) return Stop(r, 16);
+    if (!Planes(r, {lv}, 1)) return Stop(r, 16);
   }
   Phase(r, 3, layer);
   if (!DrcFlashConv_Pin(r.ctx, r.view, a, 0, layer, 1, 0)) return Stop(r, 16);
@@ -239,6 +239,8 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
   t.taperShapes.Clear();
   for (int16_t lv : levels)
     if (!DrcZLinConv_Lin(r.ctx, lv, &t.lineItems, 0, 0)) return Stop(r, 16);
+  // Silk and resist levels have no signal lines: every item is a figure line.
+  t.figureLineCount = t.lineItems.count;
   LineWidths(50000);
   DrcErr_ResetLevelList();
   if (!DrcPass_SilkResist(r.ctx, Window(), 0, layer, a, r.Report()) ||

@@ -10,9 +10,6 @@ int PassResult(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISC
 
 }  // namespace
 
-int DrcPass_SilkResist(DDMContext*, ProgressPort* window, int, int16_t, int16_t, const char*) {
-  return PassResult(window);
-}
 int DrcPass_KeepOut(DDMContext*, ProgressPort* window, int, int16_t, const char*, const DrcFillSet*, int32_t,
                     int32_t, int32_t, int32_t) {
   return PassResult(window);

@@ -1,5 +1,5 @@
 // The parts of the design rule check that the run calls and that are not
-// built yet: the silk, resist, keep-out, height and continuity passes, the
+// built yet: the keep-out, height and continuity passes, the
 // fill and drill checks before the run, the signal-line conversion and the
 // floating-pattern check.
 // Each answers as a run with nothing to find would: passes succeed (or stop
@@ -13,6 +13,7 @@
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_net_numbers.h"
+#include "editor/drc/drc_pass_silk_resist.h"
 #include "editor/drc/drc_pass_silk_silk.h"
 #include "editor/drc/drc_pass_silk_text.h"
 #include "editor/drc/drc_report.h"
@@ -25,8 +26,6 @@ struct DRCParam;
 class ProgressPort;
 
 // ---- Passes: 1 done, 0 when the window's cancel flag is set ------------------
-int DrcPass_SilkResist(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
-                       const char* reportPath);
 int DrcPass_KeepOut(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
                     const DrcFillSet* keepOut, int32_t clrPad, int32_t clrLine, int32_t clrFill, int32_t rule);
 // Sets *outlineError to 1 when a part outline is wrong (never here).

@@ -241,7 +241,7 @@ void Put(std::string* out, const V& v) {
   out->append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-struct SilkEquivalence : SilkText {
+struct SilkPassesEquivalence : SilkText {
   // The design's layer tables as made, put back before each run into the
   // storage the first run used, so pointers compare too.
   DrcTable<DRCLA> items, partLines, partTexts;
@@ -380,7 +380,7 @@ struct SilkEquivalence : SilkText {
   }
 };
 
-TEST_F(SilkEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDesigns) {
+TEST_F(SilkPassesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDesigns) {
   int withFindings = 0;
   for (uint32_t seed = 1; seed <= 50; ++seed) {
     Design(seed);
