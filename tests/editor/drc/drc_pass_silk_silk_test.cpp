@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/base/font/font.h"
@@ -14,9 +19,15 @@
 #include "core/db/figures/figure_check_lines.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/level_table.h"
+#include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_pass_silk_text.h"
+#include "editor/drc/drc_run.h"
 #include "editor/drc/drc_silk_levels.h"
+#include "editor/shell/engine_env.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -175,6 +186,47 @@ TEST_F(SilkSilk, ALayerWithoutSilkLevelComparesNothing) {
   AddText(kSilk, 0);
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(Recs().empty());
+}
+
+// ---- The whole run ----------------------------------------------------------------------
+
+struct QuietUi {
+  static ProgressPort* Start(plat::Hwnd, const char*, int) { return nullptr; }
+  static void End() {}
+  static bool Ask(plat::Hwnd, const std::string&) { return true; }
+  static void Stopped(plat::Hwnd) {}
+};
+constexpr DrcRunUi kQuietUi{&QuietUi::Start, &QuietUi::End, &QuietUi::Ask, &QuietUi::Stopped};
+
+// The silk group of a run reaches both silk passes with the design: a text
+// on the second silk level across a silk line of the first, and a silk line
+// of the second level 5 µm beside that line.
+TEST_F(SilkSilk, ARunFindsSilkTextsAndSilkLinesOfBothSilkLevels) {
+  ENGENV_SetWorkStore(store);
+  DrcRun_SetUi(&kQuietUi);
+  Drc_SetLogicNetCountForTest(0);
+  const std::string dir = tolva::test::TempDir();
+  DRCParam* param = board.Param();
+  std::memset(param->outputs, 0, sizeof param->outputs);
+  std::strcpy(param->outputs[kDrcOutErrors].path, plat::WindowsPath(dir + "run.drc").c_str());
+  std::remove((dir + "run.drc").c_str());
+  board.Levels()[kResist].viaLayerIdx = 1;
+  board.AddFigureLine(kSilk, -2000000, 1600, 2000000, 1600);
+  board.AddFigureLine(kSilk2, 1000000, 26600, 2000000, 26600);
+  AddText(kSilk2, 0);
+  param->flags = kDrcSilkResist | kDrcCommonLevel;
+  param->commonErrorLevel = kResist;  // the markers' level
+  int32_t total = -1, warning = 0, outline = 0;
+  EXPECT_EQ(DrcRun_Execute(nullptr, param, &total, &warning, &outline), 1);
+  std::ifstream in(dir + "run.drc", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string report = plat::FromSjis(text.str());
+  EXPECT_EQ(total, 2) << report;
+  EXPECT_NE(report.find("シルクラインとシルク文字"), std::string::npos) << report;
+  EXPECT_NE(report.find("シルクラインとシルクライン"), std::string::npos) << report;
+  DrcRun_SetUi(nullptr);
+  ENGENV_SetWorkStore(nullptr);
 }
 
 }  // namespace
