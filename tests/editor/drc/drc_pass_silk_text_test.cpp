@@ -213,25 +213,31 @@ TEST_F(SilkText, PartTextsCountOnTheFirstSilkLevelOnlyAndNeverMeetEachOther) {
 
 // The pad margin counts the part texts' strokes too: a VIA whose copper lies
 // within the clearance of a wide part-text stroke, its centre farther than
-// the VIA's half width and the clearance.
-TEST_F(SilkText, AWidePartTextWidensThePadMargin) {
+// the VIA's half width and the clearance. A part text on the second silk
+// level is not counted: the same VIA is then out of reach.
+TEST_F(SilkText, AWidePartTextOnTheFirstSilkLevelWidensThePadMargin) {
   TszTblRec* wide = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), 3);
   wide->outX = wide->outY = 40000;
   wide->flags = kTszUseLine;
   TTL_Get_TLtblRec(DDM_Open_TextLineTable(ctx), 2)->aptNo = 3;
   ASSERT_EQ(Get_TextLine_Size(2), 40000);
-  DataPH* shape = NewShape({{"A", 1, 1, 0, 0}});
-  DataPH* texts = PDP_AllocNewDataArea_ShpTxt(kSilk, shape->key[3].value, 1);
-  TextRec t = Text(0);
-  t.textLineNo = 2;
-  PdpRecords<TextRec>(texts)[texts->cnt++] = t;
-  Place(shape, 0, 1000000);
-  DrcPartText_ToLines(ctx, kSilk, &T().partTextStrokes);
-  ASSERT_GT(T().partTextStrokes.count, 0);
-  AddVia(55000, 1001600);  // 30 µm pad, 20 µm half stroke, 5 µm gap
-  EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(CheckNumbers(), std::vector<int>{31});
-  EXPECT_EQ(DrcSilk_MaxTextWidth(), 40000);
+  for (int16_t level : {kSilk2, kSilk}) {
+    DataPH* shape = NewShape({{"A", 1, 1, 0, 0}});
+    DataPH* texts = PDP_AllocNewDataArea_ShpTxt(level, shape->key[3].value, 1);
+    TextRec t = Text(0);
+    t.textLineNo = 2;
+    PdpRecords<TextRec>(texts)[texts->cnt++] = t;
+    Place(shape, 0, 1000000 * level);
+    T().partTextStrokes.Clear();
+    DrcPartText_ToLines(ctx, kSilk, &T().partTextStrokes);  // the driver's strokes on S
+    T().viaPads.Clear();
+    AddVia(55000, 1000000 * level + 1600);  // 30 µm pad, 20 µm half stroke, 5 µm gap
+    Recs().clear();
+    EXPECT_EQ(Run(), 1);
+    const bool onS = level == kSilk;
+    EXPECT_EQ(DrcSilk_MaxTextWidth(), onS ? 40000 : 0) << level;
+    EXPECT_EQ(CheckNumbers(), onS ? std::vector<int>{31} : std::vector<int>{}) << level;
+  }
 }
 
 // ---- Candidate indexes against the walk over every pair ------------------------------
