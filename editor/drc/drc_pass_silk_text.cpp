@@ -642,6 +642,10 @@ int DrcChk_PartTextResistFill(DDMContext*, int32_t rule, ProgressPort* window) {
 
 namespace {
 
+// The pad checks are called through wrappers that read the cancel flag
+// after the check; the pass does not look at the answer.
+void PadCheckPoll(ProgressPort* window) { (void)Cancelled(window); }
+
 struct PadMargins {
   int32_t via, pin;
 };
@@ -685,10 +689,12 @@ int DrcPass_SilkText(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
       DrcArea_SetText(*text.Rec());
       GrowArea(m.via);
       DrcChk_TextResistVia(ctx, R, window, level, t.viaPads.data(), t.viaPads.count, cV, m.via);
+      PadCheckPoll(window);
     }
     if (cP >= 0) {
       DrcArea_SetText(*text.Rec());
       DrcChk_TextResistPin(ctx, R, window, level, t.pinPads.data(), t.pinPads.count, cP, m.pin);
+      PadCheckPoll(window);
     }
     DrcArea_SetText(*text.Rec());
     DrcChk_TextResistLine(ctx, R, window);
@@ -715,12 +721,14 @@ int DrcPass_SilkText(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
     DrcLog_ConnectCheck(kLogPartText, kLogVia, silk, resist, 0, 0, reportPath);
     DrcScheme_ProgressText(window);
     DrcChk_PartTextResistVia(ctx, R, window, level, t.viaPads.data(), t.viaPads.count, cV, m.via);
+    PadCheckPoll(window);
   }
   if (Cancelled(window)) return 0;
   if (cP >= 0) {
     DrcLog_ConnectCheck(kLogPartText, kLogPin, silk, resist, 0, 0, reportPath);
     DrcScheme_ProgressText(window);
     DrcChk_PartTextResistPin(ctx, R, window, level, t.pinPads.data(), t.pinPads.count, cP, m.pin);
+    PadCheckPoll(window);
   }
   if (Cancelled(window)) return 0;
   DrcLog_ConnectCheck(kLogPartText, kLogLine, silk, resist, 0, 0, reportPath);

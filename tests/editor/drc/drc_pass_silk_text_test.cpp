@@ -46,9 +46,11 @@ constexpr int32_t kClr = rt_board::kClearance;
 
 struct Port : ProgressPort {
   std::vector<int32_t> steps;
+  int polls = 0;
+  int cancelFrom = 0;  // the poll from which the user has cancelled; 0 never
   void Text(const char*) override {}
   void Pos(int32_t done, int32_t) override { steps.push_back(done); }
-  int IsCancel() override { return 0; }
+  int IsCancel() override { return cancelFrom > 0 && ++polls >= cancelFrom ? 1 : 0; }
 };
 
 struct Phase {
@@ -163,6 +165,15 @@ TEST_F(SilkText, BoardTextsAddNoStepAndMoveTheBarByTheirCount) {
     EXPECT_EQ(port.steps, c.steps) << c.texts << " texts";
     EXPECT_TRUE(Recs().empty());
   }
+}
+
+TEST_F(SilkText, ACancelIsNoticedAfterTheTextsLineCheckNotAtThePadChecksPolls) {
+  AddText(kSilk, 0);
+  Port port;
+  port.cancelFrom = 1;
+  EXPECT_EQ(Run(&port), 0);
+  EXPECT_EQ(port.polls, 3) << "the VIA and pin checks' polls go unheeded";
+  EXPECT_EQ(Got(), Want({PartTextSteps().front()})) << "no part-text step";
 }
 
 TEST_F(SilkText, AnUnsetViaClearanceSkipsBothViaChecksOnly) {
