@@ -176,6 +176,18 @@ TEST_F(SilkText, ACancelIsNoticedAfterTheTextsLineCheckNotAtThePadChecksPolls) {
   EXPECT_EQ(Got(), Want({PartTextSteps().front()})) << "no part-text step";
 }
 
+TEST_F(SilkText, ALayerWithoutSilkLevelWritesItsFirstPhaseLineOnly) {
+  board.SetLevel(kSilk, 1, 5, false);
+  board.SetLevel(kSilk2, 1, 5, false);
+  DrcSilk_SetLevels({}, {kResist});
+  AddText(kSilk, 0);
+  AddVia(39000, 1600);
+  T().partTextStrokes.Append() = Line(kSilk, 0, 0, 0, 3200, 0);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Got(), Want({{21, 22, 0, kResist}}));
+  EXPECT_TRUE(Recs().empty());
+}
+
 TEST_F(SilkText, AnUnsetViaClearanceSkipsBothViaChecksOnly) {
   AddText(kSilk, 0);                                              // stroke (0, 0) - (0, 3200)
   AddVia(40000, 1600);                                            // 10 µm of gap less half the stroke
