@@ -15,7 +15,6 @@
 #include "core/base/progress/progress.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/text_line_rect.h"
-#include "core/tables/check_clearance.h"
 #include "core/tables/level_table.h"
 #include "editor/drc/drc_check_pads.h"
 #include "editor/drc/drc_conv_lines.h"
@@ -40,11 +39,7 @@ enum : int16_t { kLogText = 21, kLogResist = 22 };
 DrcShapeTables& T() { return DrcState_Get().shapes; }
 DrcCheckArea& Area() { return DrcState_Get().area; }
 
-int32_t Clearance(int32_t a, int32_t b) {
-  int32_t c = -1;
-  drcClearanceGet(DrcConv_Run().currentLevel, a, b, &c);
-  return c;
-}
+int32_t Clearance(int32_t a, int32_t b) { return DrcSilk_Clearance(DrcConv_Run().currentLevel, a, b); }
 
 bool Cancelled(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) != 0; }
 

@@ -63,11 +63,7 @@ DrcShapeTables& T() { return DrcState_Get().shapes; }
 DrcCheckArea& Area() { return DrcState_Get().area; }
 int16_t Current() { return DrcConv_Run().currentLevel; }
 
-int32_t Clearance(int16_t level, int32_t a, int32_t b) {
-  int32_t c = -1;
-  drcClearanceGet(level, a, b, &c);
-  return c;
-}
+int32_t Clearance(int16_t level, int32_t a, int32_t b) { return DrcSilk_Clearance(level, a, b); }
 
 bool Cancelled(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) != 0; }
 
@@ -332,6 +328,22 @@ std::vector<DrcSilkPieces>& DrcSilkCandidates::LayerPieces() {
 DrcSilkPieces& DrcSilkCandidates::PartPieces() {
   if (!built_[6]) partPieces_.Build(&T().partFillSet), built_[6] = true;
   return partPieces_;
+}
+
+int32_t DrcSilkCandidates::Clearance(int16_t level, int32_t a, int32_t b) {
+  for (const KnownClearance& k : clearances_)
+    if (k.level == level && k.a == a && k.b == b) return k.value;
+  int32_t c = -1;
+  drcClearanceGet(level, a, b, &c);
+  clearances_.push_back({level, a, b, c});
+  return c;
+}
+
+int32_t DrcSilk_Clearance(int16_t level, int32_t a, int32_t b) {
+  if (g_open) return g_open->Clearance(level, a, b);
+  int32_t c = -1;
+  drcClearanceGet(level, a, b, &c);
+  return c;
 }
 
 DrcSilkScope::DrcSilkScope() : outer_(g_open == nullptr) {

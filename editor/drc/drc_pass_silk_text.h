@@ -134,8 +134,16 @@ struct DrcSilkCandidates {
   // One entry per fill set of the layer, in order.
   std::vector<DrcSilkPieces>& LayerPieces();
   DrcSilkPieces& PartPieces();
+  // drcClearanceGet(level, a, b), looked up once per scope: the rule table
+  // does not change while a pass runs.
+  int32_t Clearance(int16_t level, int32_t a, int32_t b);
 
  private:
+  struct KnownClearance {
+    int16_t level;
+    int32_t a, b, value;
+  };
+  std::vector<KnownClearance> clearances_;
   bool built_[7] = {};
   DrcSilkMarker lineItems_, partLines_, partTexts_;
   DrcSilkPads vias_, pins_;
@@ -155,6 +163,10 @@ class DrcSilkScope {
  private:
   bool outer_;
 };
+
+// The level clearance between item codes a and b (-1 unset), from the open
+// scope's memo when a scope is open.
+int32_t DrcSilk_Clearance(int16_t level, int32_t a, int32_t b);
 
 // ---- The pass ---------------------------------------------------------------------------
 
