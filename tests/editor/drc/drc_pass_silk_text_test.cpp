@@ -35,6 +35,7 @@
 #include "editor/drc/drc_silk_levels.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "tests/editor/drc/drc_board_pads.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -279,7 +280,8 @@ struct SilkPassesEquivalence : SilkText {
   DrcFillSet partFills;
   int32_t figureLines = 0;
 
-  void Design(uint32_t seed) {
+  // 'many' multiplies the counts; 'span' > 0 fixes the extent.
+  void Design(uint32_t seed, int many = 1, int32_t fixedSpan = 0) {
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const int16_t levels[] = {kSilk, kResist, kSilk2};
@@ -287,8 +289,9 @@ struct SilkPassesEquivalence : SilkText {
     const int32_t codes[][2] = {{65, 113}, {65, 114}, {65, 115}, {65, 116}, {65, 117}, {65, 65},
                                 {33, 65},  {51, 65},  {51, 33},  {33, 33},  {51, 51}};
     for (const auto& c : codes) board.SetClearance(1, c[0], c[1], pick(0, 5) == 0 ? -1 : pick(0, 40000));
-    const int32_t span = pick(200000, 1500000);
+    const int32_t span = fixedSpan > 0 ? fixedSpan : pick(200000, 1500000);
     auto xy = [&] { return pick(0, span); };
+    auto count = [&](int most) { return pick(0, most) * many; };
     auto line = [&](int16_t lv) {
       const int32_t x = xy(), y = xy();
       if (pick(0, 6) == 0) {  // a quarter arc about (x, y)
@@ -302,16 +305,16 @@ struct SilkPassesEquivalence : SilkText {
       return Line(lv, x, y, x + pick(-150000, 150000), y + pick(-150000, 150000), pick(0, 30000));
     };
     items.Clear(), partLines.Clear(), partTexts.Clear(), pins.Clear(), vias.Clear();
-    for (int i = 0, n = pick(0, 60); i < n; ++i) items.Append() = line(level());
+    for (int i = 0, n = count(60); i < n; ++i) items.Append() = line(level());
     figureLines = pick(0, items.count);
-    for (int i = 0, n = pick(0, 40); i < n; ++i) {
+    for (int i = 0, n = count(40); i < n; ++i) {
       DRCLA& d = partLines.Append();
       d = line(level());
       d.part = pick(1, 3);
     }
-    for (int i = 0, n = pick(0, 30); i < n; ++i) partTexts.Append() = line(pick(0, 3) ? kSilk : kSilk2);
+    for (int i = 0, n = count(30); i < n; ++i) partTexts.Append() = line(pick(0, 3) ? kSilk : kSilk2);
     for (DrcTable<DrcFlashRec>* pads : {&pins, &vias}) {
-      for (int i = 0, n = pick(0, 40); i < n; ++i) {
+      for (int i = 0, n = count(40); i < n; ++i) {
         DrcFlashRec& p = pads->Append();
         p = DrcFlashRec{};
         p.kindWord = pads == &vias ? kDrcFlashVia : kDrcFlashPinFirst;
@@ -338,11 +341,11 @@ struct SilkPassesEquivalence : SilkText {
     for (int16_t lv : levels) {
       DrcFillSet set;
       set.level = lv;
-      for (int i = 0, n = pick(0, 8); i < n; ++i) set.pieces.push_back(square(lv));
+      for (int i = 0, n = count(8); i < n; ++i) set.pieces.push_back(square(lv));
       fills.push_back(set);
     }
     partFills = DrcFillSet{};
-    for (int i = 0, n = pick(0, 6); i < n; ++i) {
+    for (int i = 0, n = count(6); i < n; ++i) {
       partFills.pieces.push_back(square(pick(0, 1) ? kSilk : kResist));
       partFills.pieces.back().prims[0].part = pick(1, 3);
     }
@@ -351,7 +354,7 @@ struct SilkPassesEquivalence : SilkText {
       auto* recs = static_cast<TextRec*>(DAM_GetPageData(p));
       for (int32_t i = 0, n = FigPageRecordCount(p, sizeof(TextRec)); i < n; ++i) recs[i].status |= kTextDeleted;
     }
-    for (int i = 0, n = pick(0, 15); i < n; ++i) AddText(pick(0, 2) ? kSilk : kSilk2, xy(), xy());
+    for (int i = 0, n = count(15); i < n; ++i) AddText(pick(0, 2) ? kSilk : kSilk2, xy(), xy());
     T().maxLineWidth = 30000;
   }
 
@@ -419,6 +422,31 @@ TEST_F(SilkPassesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySe
     if (found > 0) ++withFindings;
   }
   EXPECT_GT(withFindings, 25) << "the designs find conflicts to compare";
+}
+
+// The pads of the seeded tenth board as the resist openings, with silk and
+// resist lines, fills and texts strewn over the board at 0.2 mm clearances.
+struct SilkTenthBoard : SilkPassesEquivalence {
+  drc_test::BoardPads pads;
+  void SetUp() override {
+    pads = drc_test::DrcBoardPads_Read(void_board::kTenth, 128u * 1048576u);  // before the design opens
+    SilkPassesEquivalence::SetUp();
+  }
+};
+
+TEST_F(SilkTenthBoard, IndexedAndLiteralRunsGiveIdenticalResults) {
+  ASSERT_GT(pads.pins.size(), 200u);
+  Design(10, 8, static_cast<int32_t>(void_board::kTenth.boardMm * void_board::kUnits));
+  T().largestVia = T().largestPad = drc_test::DrcBoardPads_Apertures();
+  pins.Clear(), vias.Clear();
+  for (const DrcFlashRec& p : pads.pins) pins.Append() = p;
+  for (const DrcFlashRec& p : pads.vias) vias.Append() = p;
+  const int32_t codes[][2] = {{65, 113}, {65, 114}, {65, 115}, {65, 116}, {65, 117}, {65, 65},
+                              {33, 65},  {51, 65},  {51, 33},  {33, 33},  {51, 51}};
+  for (const auto& c : codes) board.SetClearance(1, c[0], c[1], 20000);
+  const std::string indexed = Run(0);
+  EXPECT_GT(DrcErr_LevelList().recs.size(), 100u);
+  EXPECT_EQ(indexed, Run(1));
 }
 
 }  // namespace
