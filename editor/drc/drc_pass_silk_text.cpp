@@ -57,7 +57,9 @@ enum : int16_t {
 };
 
 // Phase-line kinds of the steps.
-enum : int16_t { kLogPin = 11, kLogVia = 12, kLogLine = 13, kLogFill = 14, kLogText = 21, kLogResist = 22, kLogPartText = 23 };
+enum : int16_t {
+  kLogPin = 11, kLogVia = 12, kLogLine = 13, kLogFill = 14, kLogText = 21, kLogResist = 22, kLogPartText = 23
+};
 
 DrcShapeTables& T() { return DrcState_Get().shapes; }
 DrcCheckArea& Area() { return DrcState_Get().area; }
@@ -159,9 +161,18 @@ int16_t DrcSilk_TextLevel(int16_t layer) {
   return 0;
 }
 
+namespace {
+
+int32_t g_widestText = 0;
+
+void ResetHook(DrcResetScope) { g_widestText = 0; }
+const int kHook = DrcState_AddResetHook(&ResetHook);
+
+}  // namespace
+
 int32_t& DrcSilk_MaxTextWidth() {
-  static int32_t widest = 0;
-  return widest;
+  (void)kHook;
+  return g_widestText;
 }
 
 TextRec* DrcSilkText::Rec() const { return static_cast<TextRec*>(DAM_GetPageData(page)) + index; }
