@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "core/base/progress/progress.h"
@@ -86,7 +87,8 @@ int16_t ItemKind(int32_t i, int16_t base) { return i >= T().figureLineCount ? in
 
 bool OnResist(int32_t level) { return DrcSilk_IsResist(level); }
 
-DrcSilkCandidates* g_open = nullptr;
+// The candidates of the open scope; null when none is open.
+std::unique_ptr<DrcSilkCandidates> g_open;
 
 // Calls fn(text) for every live text of the page; its index in the page.
 template <typename Fn>
@@ -358,13 +360,10 @@ int32_t DrcSilk_Clearance(int16_t level, int32_t a, int32_t b) {
 }
 
 DrcSilkScope::DrcSilkScope() : outer_(g_open == nullptr) {
-  if (outer_) g_open = new DrcSilkCandidates;
+  if (outer_) g_open = std::make_unique<DrcSilkCandidates>();
 }
 DrcSilkScope::~DrcSilkScope() {
-  if (outer_) {
-    delete g_open;
-    g_open = nullptr;
-  }
+  if (outer_) g_open.reset();
 }
 DrcSilkCandidates& DrcSilkScope::operator*() const { return *g_open; }
 
