@@ -244,7 +244,8 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
   LineWidths(50000);
   DrcErr_ResetLevelList();
   if (!DrcPass_SilkResist(r.ctx, Window(), 0, layer, a, r.Report()) ||
-      !DrcPass_SilkText(Window(), 0, layer, a, r.Report()) || !DrcPass_SilkSilk(Window(), 0, layer, a, r.Report()))
+      !DrcPass_SilkText(r.ctx, Window(), 0, layer, a, r.Report()) ||
+      !DrcPass_SilkSilk(r.ctx, Window(), 0, layer, a, r.Report()))
     return Stop(r, 17);
   DrcRun_MarkLayerDone();
   Phase(r, 5, layer);

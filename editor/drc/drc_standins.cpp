@@ -2,17 +2,6 @@
 // as a design with nothing to find, so the run can be driven end to end.
 #include "editor/drc/drc_standins.h"
 
-#include "core/base/progress/progress.h"
-
-namespace {
-
-int PassResult(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) ? 0 : 1; }
-
-}  // namespace
-
-int DrcPass_SilkText(ProgressPort* window, int, int16_t, int16_t, const char*) { return PassResult(window); }
-int DrcPass_SilkSilk(ProgressPort* window, int, int16_t, int16_t, const char*) { return PassResult(window); }
-
 
 int DrcPlane_HatchCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }
 int DrcPlane_FillCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }

@@ -1,10 +1,7 @@
 // The parts of the design rule check that the run calls and that are not
-// built yet: the silk, keep-out, height and continuity passes, the
-// fill and drill checks before the run, the signal-line conversion and the
-// floating-pattern check.
-// Each answers as a run with nothing to find would: passes succeed (or stop
-// when the progress window asks to), writers write nothing, checks find
-// nothing.
+// built yet: the fill and drill checks before the run, the signal-line
+// conversion and the floating-pattern check. Each answers as a run with
+// nothing to find would. The passes' headers are included here for the run.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,7 +10,10 @@
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_net_numbers.h"
+#include "editor/drc/drc_pass_areas.h"
 #include "editor/drc/drc_pass_silk_resist.h"
+#include "editor/drc/drc_pass_silk_silk.h"
+#include "editor/drc/drc_pass_silk_text.h"
 #include "editor/drc/drc_report.h"
 #include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_summary.h"
@@ -22,11 +22,6 @@
 struct DDMContext;
 struct DRCParam;
 class ProgressPort;
-
-// ---- Passes: 1 done, 0 when the window's cancel flag is set ------------------
-int DrcPass_SilkText(ProgressPort* window, int unused, int16_t layer, int16_t viaLayer, const char* reportPath);
-int DrcPass_SilkSilk(ProgressPort* window, int unused, int16_t layer, int16_t viaLayer, const char* reportPath);
-#include "editor/drc/drc_pass_areas.h"
 
 // ---- Checks before and after the run -----------------------------------------
 // Hatching problems (1) of the fills, counting into *errorCount; 0 none.
