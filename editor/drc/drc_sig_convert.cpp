@@ -8,8 +8,9 @@
 // costs one walk instead of one per net.
 //
 // A net is converted only when its net group can take strings (it exists
-// and has a name): otherwise the registration would refuse every string and
-// deleting the figures would lose the wiring, so its figures stay.
+// and has a name), and a polyline only when one string can hold its points:
+// otherwise the registration would refuse the string and deleting the
+// figures would lose the wiring, so those figures stay.
 #include "editor/drc/drc_sig_convert.h"
 
 #include <algorithm>
@@ -160,6 +161,8 @@ bool Walk(DrcSigLineList& list, DrcSigPolyline& p, bool forward) {
         else
           continue;
         z.rec.work += kUsedAsLine;
+        p.entries.push_back(a);
+        p.entries.push_back(static_cast<size_t>(&z - e.data()));
         const size_t n = p.points.size();
         const FmtXY neighbour = forward ? p.points[n - 2] : p.points[1];
         FmtXY corner = x;
@@ -277,7 +280,7 @@ struct Converter {
     if (e.rec.status & kFigTaperStart) SigStringPoint(s, 0)->furtherMarks |= kSigPtTaperOnStartingSeg;
     if (e.rec.status & kFigTaperEnd) SigStringPoint(s, 1)->furtherMarks |= kSigPtTaperOnEndingSeg;
     if (!IsPagenoEmpty(e.source->taperPage)) MoveLineTapers(e.source, s);
-    Register(buf);
+    if (!Register(buf)) e.keep = true;
   }
 
   // Taper marks of the string points at the ends of marked lines.
@@ -325,6 +328,10 @@ struct Converter {
       if (built < 0) return false;
       if (built == 0) continue;
       const int32_t n = static_cast<int32_t>(poly.points.size());
+      if (n > kSigStringMaxPoints) {
+        for (size_t k : poly.entries) list.entries[k].keep = true;
+        continue;
+      }
       std::vector<char> buf(static_cast<size_t>(SigStringBytes(n)));
       DDM_MakeFmtSigLine(ctx, poly.lineNos.back(), level, net, 0, n, n, poly.points.data(), buf.data());
       auto* s = reinterpret_cast<SigStringData*>(buf.data());
@@ -336,7 +343,8 @@ struct Converter {
         c->marks = 0;
         c->value = poly.radii[static_cast<size_t>(k)];
       }
-      Register(buf);
+      if (!Register(buf))
+        for (size_t k : poly.entries) list.entries[k].keep = true;
     }
     return true;
   }
@@ -349,7 +357,8 @@ struct Converter {
     } else {
       for (DrcSigEntry& e : list.entries) TwoPoint(e);
     }
-    for (DrcSigEntry& e : list.entries) e.source->status |= kFigDeleted;
+    for (DrcSigEntry& e : list.entries)
+      if (!e.keep) e.source->status |= kFigDeleted;
     return true;
   }
 };
@@ -437,6 +446,7 @@ int DrcSig_BuildPolyline(DrcSigLineList& list, size_t arc, DrcSigPolyline* out) 
   const FmtXY s = Start(a), t = End(a);
   FmtXY p1{}, p2{};
   bool have1 = false, have2 = false;
+  std::vector<size_t> used{arc};
   for (DrcSigEntry& c : e) {
     if (have1 && have2) break;
     if (!Free(c)) continue;
@@ -452,11 +462,12 @@ int DrcSig_BuildPolyline(DrcSigLineList& list, size_t arc, DrcSigPolyline* out) 
     else
       continue;
     c.rec.work += kUsedAsLine;
+    used.push_back(static_cast<size_t>(&c - e.data()));
   }
   if (!have1 || !have2) return 0;
   FmtXY corner = s;
   LineLineCrossPointCalc(s.x, s.y, p1.x, p1.y, t.x, t.y, p2.x, p2.y, &corner);
-  *out = DrcSigPolyline{{p1, corner, p2}, {0, a.length, 0}, {a.tableNo, a.tableNo, a.tableNo}};
+  *out = DrcSigPolyline{{p1, corner, p2}, {0, a.length, 0}, {a.tableNo, a.tableNo, a.tableNo}, used};
   if (!Walk(list, *out, false) || !Walk(list, *out, true)) return -1;
   return 1;
 }

@@ -31,6 +31,7 @@ inline constexpr uint32_t kDrcSigCornerArc = 0x20000;
 struct DrcSigEntry {
   QNFigRec rec;
   QNFigRec* source;
+  bool keep = false;  // its string could not be made: the figure stays
 };
 struct DrcSigLineList {
   std::vector<DrcSigEntry> entries;
@@ -44,6 +45,7 @@ struct DrcSigPolyline {
   std::vector<FmtXY> points;
   std::vector<int32_t> radii;
   std::vector<int32_t> lineNos;
+  std::vector<size_t> entries;  // the list entries it took
 };
 
 // The check pass: 1 when it wrote any R-corner line into the report, else 0.
@@ -51,7 +53,9 @@ struct DrcSigPolyline {
 int DrcSig_Check(const char* reportPath);
 // The conversion: 0 to 3 (1 VIAs took defined-via numbers, 2 the defined-via
 // correction changed pins or VIAs, 3 both); 0 also when a polyline reached
-// its limit, after what was converted so far.
+// its limit, after what was converted so far. Figures whose string could not
+// be stored (a net without a named net group, a polyline longer than a
+// string holds) stay figures.
 int DrcSig_Convert(int definedVias, const DRCParam* param);
 
 // The polyline of the free R-corner arc at entry 'arc' (taken: +200), its
