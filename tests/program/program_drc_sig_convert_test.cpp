@@ -86,7 +86,8 @@ QNFigRec* Figure(int16_t level, FmtXY a, FmtXY b, uint32_t status = 0) {
 // Pins of net 1 at (10, 10) and (20, 20) mm, wired on level 1 from the first
 // along y = 10 into a 1 mm fillet and up to a VIA at (20, 15), then on level
 // 2 up to the second pin, with a taper at that pin; a rats between the pins.
-// With 'strayArc' a second fillet starts at the first pin and ends nowhere.
+// With 'strayArc' a second fillet starts at the VIA on level 2 and ends
+// nowhere.
 bool BuildBoard(DDMContext* ctx, bool strayArc) {
   rt_board::Board b{ctx};
   b.Build();
@@ -101,9 +102,9 @@ bool BuildBoard(DDMContext* ctx, bool strayArc) {
   arc->length = 1 * kMm;
   Figure(1, {20 * kMm, 11 * kMm}, {20 * kMm, 15 * kMm});
   if (strayArc) {
-    QNFigRec* stray = Figure(1, {10 * kMm, 10 * kMm}, {9 * kMm, 11 * kMm}, kDrcSigCornerArc);
+    QNFigRec* stray = Figure(2, {20 * kMm, 15 * kMm}, {21 * kMm, 16 * kMm}, kDrcSigCornerArc);
     stray->kind = kFigKindArcCcw;
-    stray->p.centre = {10 * kMm, 11 * kMm};
+    stray->p.centre = {21 * kMm, 15 * kMm};
     stray->length = 1 * kMm;
   }
   b.AddFigureVia(20 * kMm, 15 * kMm, kNet);
@@ -225,7 +226,7 @@ TEST_F(ProgramDrcSigConvert, AFilletWithALineAtOneEndOnlyIsReportedAndConvertsNo
   Run(true);
   const std::string report = plat::FromSjis(Read("board.drc"));
   EXPECT_NE(report.find("合計     0(    0) 件"), std::string::npos) << report;
-  EXPECT_NE(report.find("R付けｴﾗｰ( 10.000 10.000, 9.000 11.000 )\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("R付けｴﾗｰ( 20.000 15.000, 21.000 16.000 )\r\n"), std::string::npos) << report;
   EXPECT_EQ(report.find("[信号線化処理]"), std::string::npos) << report;
   bool box = false;
   for (const plat::MessageBoxCall& b : MsgBoxScript::Shown())
