@@ -24,6 +24,7 @@
 #include "platform/sjis.h"
 #include "tests/core/db/files/design_fixture.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
+#include "tests/program/defined_via_board.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -155,6 +156,20 @@ TEST_F(SigConvert, TwoLinesAtAFilletBecomeOneStringWithAFilletCorner) {
   EXPECT_EQ(LiveLines(1), 0);
 }
 
+TEST_F(SigConvert, AFilletAWalkTakesWithoutALineBeyondGoesWithTheNetsFigures) {
+  // A second fillet hangs off the first line's start: the walk from there
+  // takes it, finds no line at its far end, and no error is written for it.
+  Net(5);
+  Fillet(1, 5);
+  Arc(1, 5, {0, 0}, {-1 * kMm, 1 * kMm}, {0, 1 * kMm}, 1 * kMm);
+  EXPECT_EQ(DrcSig_Check(report.c_str()), 0) << Report();
+  DrcSig_Convert(0, board.Param());
+  const std::vector<StringSeen> s = Strings();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].points.size(), 3u);
+  EXPECT_EQ(LiveLines(1), 0);
+}
+
 TEST_F(SigConvert, AFilletWithoutItsSecondLineIsReportedAndTheCheckSaysSo) {
   Net(5);
   Line(1, 5, {0, 0}, {9 * kMm, 0});
@@ -281,6 +296,22 @@ TEST_F(SigConvert, WithoutFilletsEveryLineIsItsOwnStringAndArcsBecomeChords) {
   for (DataPH* p = dam_PrevPage(nullptr, kKindFigVias, 0, 0); p; p = dam_PrevPage(p, kKindFigVias, 0, 0))
     for (int32_t i = 0; i < p->cnt; ++i) figureVias += !FigIsDeleted(PdpRecords<QNFigRec>(p)[i]);
   EXPECT_EQ(figureVias, 2);
+}
+
+TEST_F(SigConvert, WithDefinedViasAViaTakesItsDefinedViasNumberBeforeItConverts) {
+  ASSERT_NE(tolva::program::UseDefinedVias(ctx, 2), 0);
+  board.Via(1)->convTarget = 1;  // row 1 becomes defined via 1
+  Net(5);
+  board.AddFigureVia(3 * kMm, 3 * kMm, 5);
+  board.AddFigureVia(4 * kMm, 4 * kMm, 0);
+  for (DataPH* p = dam_PrevPage(nullptr, kKindFigVias, 0, 0); p; p = dam_PrevPage(p, kKindFigVias, 0, 0))
+    for (int32_t i = 0; i < p->cnt; ++i) PdpRecords<QNFigRec>(p)[i].phNet = PdpRecords<QNFigRec>(p)[i].lgNet;
+
+  const int result = DrcSig_Convert(1, board.Param());
+  EXPECT_TRUE(result == 1 || result == 3) << result;
+  const std::vector<SigVia> v = Vias();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_GE(v[0].viaNo, 1024) << "the generated row of defined via 1";
 }
 
 TEST_F(SigConvert, ALineTaperBecomesASignalTaperOfTheString) {
