@@ -383,10 +383,12 @@ bool ConvertVia(DDMContext* ctx, QNFigRec& via) {
 // and was converted.
 int ConvertVias(DDMContext* ctx, bool definedVias) {
   int result = 0;
-  void* viaTable = DDM_Open_ViaTable(ctx);
   ForEachFigure(kKindFigVias, 0, 0, [&](QNFigRec& via) {
     if (FigIsDeleted(via)) return;
-    const QNViaTblRec* row = definedVias && viaTable ? TVT_Get_QNViaTblRec(viaTable, via.tableNo) : nullptr;
+    // Looked up for each VIA: a generated row added for the one before may
+    // have grown the table's page.
+    void* viaTable = definedVias ? DDM_Open_ViaTable(ctx) : nullptr;
+    const QNViaTblRec* row = viaTable ? TVT_Get_QNViaTblRec(viaTable, via.tableNo) : nullptr;
     const int32_t defined = row ? row->convTarget : 0;
     if (!definedVias || defined == 0) {
       if (via.phNet != -1 && via.phNet != 0) ConvertVia(ctx, via);
