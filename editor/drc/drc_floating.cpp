@@ -139,13 +139,15 @@ void Planes(Check& c, int16_t level) {
     if ((p->status & kPlanePageDeleted) || FigPageRecordCount(p, sizeof(PzbRec)) < 1) continue;
     const uint32_t status = c.StatusOf(static_cast<const PzbRec*>(DAM_GetPageData(p))->head.phNet);
     if (!status) continue;
-    const int32_t room = FigPageRecordCount(p, sizeof(PzbRec));
+    // One side per record of the page at most, as many as its count says.
+    const int32_t room = std::max<int32_t>(p->cnt, 0) + 1;
     std::vector<PcbLineRec> sides(static_cast<size_t>(room));
     PcbPlaneRec head{};
     PcbPlaneRecMake(p, 0, 0, level, &head, sides.data());
-    const int32_t count = std::clamp<int32_t>(int32_t(head.lastPoint) - int32_t(head.firstPoint) + 1, 0, room);
+    const int32_t first = std::min<int32_t>(head.firstPoint, room);
+    const int32_t count = std::clamp<int32_t>(int32_t(head.lastPoint) - first + 1, 0, room - first);
     c.Count(status);
-    DrcFloat_MakePlaneMarks(status, c.param->errorLine, count, sides.data() + head.firstPoint, c.param);
+    DrcFloat_MakePlaneMarks(status, c.param->errorLine, count, sides.data() + first, c.param);
   }
 }
 
