@@ -304,7 +304,7 @@ struct Converter {
       SigPoint* p = SigStringPoint(s, k);
       const SigPoint* q = SigStringPoint(s, k + 1 < n ? k + 1 : k - 1);
       for (DrcSigEntry& e : list.entries) {
-        if (e.rec.work < kUsedAsLine || IsPagenoEmpty(e.source->taperPage)) continue;
+        if (e.rec.work < kUsedAsLine || e.keep || IsPagenoEmpty(e.source->taperPage)) continue;
         int32_t count = 0;
         void* page = drcLineTaperData(ctx, *e.source, &count);
         for (int32_t i = 0; page && i < count; ++i) {
