@@ -338,6 +338,31 @@ TEST_F(SigConvert, ALineTaperBecomesASignalTaperOfTheString) {
   EXPECT_TRUE(IsPagenoEmpty(l->taperPage)) << "the figure taper is gone from its line";
 }
 
+TEST_F(SigConvert, ATaperAtAFilletedStringsEndMovesToThatPoint) {
+  // The fillet's last line carries a taper at its far end (10, 10).
+  Net(5);
+  Line(1, 5, {0, 0}, {9 * kMm, 0});
+  Arc(1, 5, {9 * kMm, 0}, {10 * kMm, 1 * kMm}, {9 * kMm, 1 * kMm}, 1 * kMm);
+  QNFigRec* l = Line(1, 5, {10 * kMm, 1 * kMm}, {10 * kMm, 10 * kMm}, 1, kFigTaperEnd);
+  FigTaperRec t{};
+  DDM_MakeFmtFigTaper(ctx, 1, 1, 0, 0, kFigTaperStraight, 10 * kMm, 1 * kMm, 10 * kMm, 10 * kMm, 0, 0, 0, 10000,
+                      10 * kMm, 10 * kMm, 30000, kFigTaperAtSecond, &t);
+  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &l->taperPage), nullptr);
+
+  DrcSig_Convert(0, board.Param());
+  const std::vector<StringSeen> s = Strings();
+  ASSERT_EQ(s.size(), 1u);
+  ASSERT_EQ(s[0].points.size(), 3u);
+  const SigPoint& last = s[0].points[2];
+  EXPECT_EQ(last.furtherMarks & kSigPtTaperOnEndingSeg, kSigPtTaperOnEndingSeg);
+  EXPECT_EQ(s[0].points[0].taperPage, 0u);
+  ASSERT_NE(last.taperPage, 0u);
+  const auto* st = static_cast<const SigTaper*>(SigFixedSlot(DAM_GetPage(ctx->dam, last.taperPage), kSigTaperBytes, 0));
+  ASSERT_NE(st, nullptr);
+  EXPECT_EQ(st->status, 0x8000000u);
+  EXPECT_TRUE(IsPagenoEmpty(l->taperPage));
+}
+
 TEST_F(SigConvert, ANetWithoutANetGroupKeepsItsFigures) {
   Line(1, 7, {0, 0}, {5 * kMm, 0});
   board.AddFigureVia(3 * kMm, 3 * kMm, 7);
