@@ -8,6 +8,3 @@ int DrcPlane_FillCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { ret
 void DrcVia_DrillCheck(DDMContext*, DrcDrillMsgList* list) {
   if (list) list->lines.clear();
 }
-int DrcSig_Check(const char*) { return 0; }
-int DrcSig_Convert(int, const DRCParam*) { return 0; }
-int DrcFloat_Check(DDMContext*, const DRCParam*) { return 1; }

@@ -9,6 +9,7 @@
 
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_floating.h"
 #include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_pass_areas.h"
 #include "editor/drc/drc_pass_silk_resist.h"
@@ -16,6 +17,7 @@
 #include "editor/drc/drc_pass_silk_text.h"
 #include "editor/drc/drc_report.h"
 #include "editor/drc/drc_shapes.h"
+#include "editor/drc/drc_sig_convert.h"
 #include "editor/drc/drc_summary.h"
 #include "platform/msgbox.h"
 
@@ -30,9 +32,3 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
 int DrcPlane_FillCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param, int32_t* errorCount);
 // Fills the list with the drill check's messages (none).
 void DrcVia_DrillCheck(DDMContext* ctx, DrcDrillMsgList* list);
-// 1 when the corners of the wired lines cannot be made signal lines; 0.
-int DrcSig_Check(const char* reportPath);
-// The defined-via result 0..3; 0.
-int DrcSig_Convert(int definedVias, const DRCParam* param);
-// The floating-pattern and break report; 1, nothing written.
-int DrcFloat_Check(DDMContext* ctx, const DRCParam* param);

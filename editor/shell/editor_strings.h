@@ -931,6 +931,8 @@ enum EditorStringId {
   EDS_IDF_OUTLINE_ERROR = 6639,
   EDS_IDF_NO_HEIGHT = 6640,
   EDS_IDF_NO_HEIGHT_CIRCLE = 6641,
+  EDS_DRC_SIG_TOO_MANY_CORNERS = 7050,
+  EDS_DRC_SIG_CONVERT_CAPTION = 7051,
 };
 
 // The text of string id, or "" when the editor has none.
