@@ -28,11 +28,6 @@ int DrcPass_PlaneContinuity(DDMContext*, ProgressPort* window, int, int16_t, int
 }
 
 
-int DrcPlane_HatchCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }
-int DrcPlane_FillCheck(DDMContext*, plat::Hwnd, const DRCParam*, int32_t*) { return 0; }
-void DrcVia_DrillCheck(DDMContext*, DrcDrillMsgList* list) {
-  if (list) list->lines.clear();
-}
 int DrcSig_Check(const char*) { return 0; }
 int DrcSig_Convert(int, const DRCParam*) { return 0; }
 int DrcFloat_Check(DDMContext*, const DRCParam*) { return 1; }

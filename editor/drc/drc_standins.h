@@ -36,12 +36,7 @@ int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int unused, i
                             const char* reportPath);
 
 // ---- Checks before and after the run -----------------------------------------
-// Hatching problems (1) of the fills, counting into *errorCount; 0 none.
-int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param, int32_t* errorCount);
-// The number of fill errors, counting into *errorCount; 0 none.
-int DrcPlane_FillCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param, int32_t* errorCount);
-// Fills the list with the drill check's messages (none).
-void DrcVia_DrillCheck(DDMContext* ctx, DrcDrillMsgList* list);
+#include "editor/drc/drc_plane_verify.h"
 // 1 when the corners of the wired lines cannot be made signal lines; 0.
 int DrcSig_Check(const char* reportPath);
 // The defined-via result 0..3; 0.

@@ -22,6 +22,7 @@
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/planes/plane_page.h"
 #include "core/tables/system_table.h"
@@ -109,6 +110,7 @@ struct DrcRun : drc_test::ConvBoard {
     DRCParam* p = board.Param();
     std::memset(p->outputs, 0, sizeof p->outputs);
     std::strcpy(p->outputs[kDrcOutErrors].path, plat::WindowsPath(tolva::test::TempDir() + "run.drc").c_str());
+    ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(tolva::test::TempDir()).c_str());  // the fill logs
   }
   void TearDown() override {
     DrcRun_SetUi(nullptr);
