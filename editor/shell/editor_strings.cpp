@@ -1111,6 +1111,8 @@ constexpr plat::StringRow kStrings[] = {
     {6639, "部品名：%s シンボル名：%s  部品外形エラー　です\r\n"},
     {6640, "部品名：%s シンボル名：%s  部品高さ０　です\r\n"},
     {6641, "%s 部品高さ０　です\r\n"},
+    {7000, "！！！ハッチングエラーの最大数に達したのでエラー出力を中止します\n"},
+    {7001, "DRC ハッチングエラー"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

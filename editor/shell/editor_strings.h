@@ -931,6 +931,8 @@ enum EditorStringId {
   EDS_IDF_OUTLINE_ERROR = 6639,
   EDS_IDF_NO_HEIGHT = 6640,
   EDS_IDF_NO_HEIGHT_CIRCLE = 6641,
+  EDS_DRC_HATCH_MAX_REACHED = 7000,
+  EDS_DRC_HATCH_MAX_CAPTION = 7001,
 };
 
 // The text of string id, or "" when the editor has none.

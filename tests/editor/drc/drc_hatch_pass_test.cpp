@@ -1,0 +1,258 @@
+// The hatched-fill pass on the small routed board: fills of given nets,
+// pins and lines under their hatching, the section it appends to the
+// report, and its recorder at the error array's limit.
+#include "editor/drc/drc_hatch_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/db/pages/drc_param.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_record.h"
+#include "editor/drc/drc_collect.h"
+#include "editor/drc/drc_records.h"
+#include "editor/shell/engine_env.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/editor/drc/drc_conv_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using tolva::test::MsgBoxScript;
+
+constexpr const char* kSectionStart =
+    "\n@h----------------　ハッチングＤＲＣエラー（開始）　------------------------------------------\n";
+
+struct HatchPass : drc_test::ConvBoard {
+  std::string report;
+
+  void SetUp() override {
+    ConvBoard::SetUp();
+    ENGENV_SetWorkStore(store);
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 15, t.tm_hour = 13, t.tm_min = 4, t.tm_sec = 5;
+    plat::FixClock(t);
+    report = tolva::test::TempDir() + "hatch.drc";
+    std::remove(report.c_str());
+    DRCParam* p = board.Param();
+    std::memset(p->outputs, 0, sizeof p->outputs);
+    std::strcpy(p->outputs[kDrcOutErrors].path, plat::WindowsPath(report).c_str());
+    p->flags = kDrcCommonLevel;
+    p->commonErrorLevel = 3;
+    p->errorLine = 1;
+    p->errorMax = 1000;
+    // The board's rule has no fill-fill or fill-pin clearance.
+    board.SetClearance(1, 48, 48, rt_board::kClearance);
+    board.SetClearance(1, 48, 17, rt_board::kClearance);
+  }
+  void TearDown() override {
+    plat::ReleaseClock();
+    ENGENV_SetWorkStore(nullptr);
+    ConvBoard::TearDown();
+  }
+
+  // A rectangular fill whose page carries the net.
+  DataPH* NetFill(int16_t level, int32_t net, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    DataPH* f = board.AddFill(level, net, x1, y1, x2, y2);
+    static_cast<PzbRec*>(DAM_GetPageData(f))[0].head.phNet = net;
+    return f;
+  }
+  int32_t Run() {
+    int32_t total = -1;
+    EXPECT_EQ(DrcHatch_Run(nullptr, board.Param(), &total, nullptr, nullptr), 1);
+    return total;
+  }
+  std::string Report() const { return plat::FromSjis(tolva::test::ReadFileBytes(report)); }
+  // The hatching section: from its "@h" line to the pass's last phase line.
+  std::string Section() const {
+    const std::string r = Report();
+    const size_t at = r.find("\n@h");
+    if (at == std::string::npos) return {};
+    return r.substr(at, r.find("[ハッチングＤＲＣ終了]", at) - at);
+  }
+};
+
+std::string SectionEnd(int32_t lines, int32_t markers) {
+  char end[200];
+  std::snprintf(end, sizeof end, "------------------　ハッチングＤＲＣエラー（終了）　合計 %5d(%5d) 件  ---------------------------\n",
+                lines, markers);
+  return end + std::string("\n@he") + std::string(77, '*') + "\n";
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(HatchPass, FillsOfOneNetNeverConflictUnlessTheNetIsZero) {
+  struct Case {
+    int32_t netA, netB;
+    bool conflicts;
+  } cases[] = {{5, 5, false}, {5, 6, true}, {0, 0, true}, {0, 5, true}, {-1, -1, false}};
+  for (const Case& c : cases) {
+    std::remove(report.c_str());
+    DataPH* a = NetFill(1, c.netA, 0, 0, 1000000, 1000000);
+    DataPH* b = NetFill(1, c.netB, 500000, 0, 1500000, 1000000);
+    const int32_t total = Run();
+    const std::string section = Section();
+    EXPECT_EQ(total > 0, c.conflicts) << c.netA << "/" << c.netB;
+    EXPECT_EQ(Count(section, "ハッチングラインとハッチングラインが"), static_cast<size_t>(total)) << c.netA;
+    a->status |= kPlanePageDeleted;
+    b->status |= kPlanePageDeleted;
+  }
+}
+
+TEST_F(HatchPass, AHatchLineOverAPinOfAnotherNetIsAConflictNotAConnection) {
+  NetFill(1, 5, 0, 0, 1000000, 1000000);
+  Place(NewShape({{"1", 1, 1, 0, 0}}), 200000, 500000);
+  Pin(0).phNet = 7;
+  const int32_t total = Run();
+  ASSERT_GT(total, 0);
+  const std::string section = Section();
+  EXPECT_EQ(section.substr(0, section.find('\n', 2) + 1), kSectionStart);
+  EXPECT_NE(section.find("\n    1 [U1]の[1]ﾋﾟﾝとハッチングラインがでクロス;;C250000,500000,250000,500000\n"),
+            std::string::npos)
+      << section;
+  EXPECT_EQ(Count(section, "[U1]の[1]ﾋﾟﾝとハッチングラインが"), static_cast<size_t>(total));
+  EXPECT_NE(section.find(SectionEnd(total, 2 * total)), std::string::npos) << "two markers a line";
+
+  std::remove(report.c_str());
+  Pin(0).phNet = 5;
+  EXPECT_EQ(Run(), 0) << "the pin on the fill's own net";
+}
+
+TEST_F(HatchPass, APairingWithoutAClearanceFindsNothing) {
+  NetFill(1, 5, 0, 0, 1000000, 1000000);
+  NetFill(1, 6, 500000, 0, 1500000, 1000000);
+  board.AddFigureLine(1, 100000, 300000, 900000, 300000, 9);
+  board.ClearRule(1);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Section(), kSectionStart + SectionEnd(0, 0));
+}
+
+TEST_F(HatchPass, NoErrorLevelOrNoMarkerLineStopsTheLinesButClosesTheSection) {
+  NetFill(1, 5, 0, 0, 1000000, 1000000);
+  NetFill(1, 6, 500000, 0, 1500000, 1000000);
+  struct Case {
+    const char* what;
+    int16_t level;
+    int32_t line;
+  } cases[] = {{"error level 0", 0, 1}, {"marker line 0", 3, 0}};
+  for (const Case& c : cases) {
+    std::remove(report.c_str());
+    board.Param()->commonErrorLevel = c.level;
+    board.Param()->errorLine = c.line;
+    EXPECT_EQ(Run(), 0) << c.what;
+    EXPECT_EQ(Section(), kSectionStart + SectionEnd(0, 0)) << c.what;
+  }
+}
+
+TEST_F(HatchPass, TheErrorMaximumEndsTheLinesWithItsLineAndBox) {
+  NetFill(1, 5, 0, 0, 1000000, 1000000);
+  NetFill(1, 6, 500000, 0, 1500000, 1000000);
+  board.Param()->errorMax = 4;
+  MsgBoxScript::Expect("！！！ハッチングエラーの最大数に達したのでエラー出力を中止します\n");
+  EXPECT_EQ(Run(), 2);
+  const std::string section = Section();
+  EXPECT_NE(section.find("\n    2 "), std::string::npos);
+  EXPECT_NE(section.find("！！！エラーの最大数に達したのでエラー出力を中止します\n" + SectionEnd(2, 4)), std::string::npos)
+      << section;
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "DRC ハッチングエラー");
+}
+
+TEST_F(HatchPass, ALayerWithPartFillsOnlyStillConvertsItsViasAndLines) {
+  DataPH* shape = NewShape({{"1", 1, 1, 0, 0}});
+  DataPH* plane = PDP_AllocNewDataArea_ShpPln2(1, 0, shape->key[3].value, 6);
+  auto* r = static_cast<PzbRec*>(DAM_GetPageData(plane));
+  r[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
+  r[0].head.pinNo = 1;
+  const FmtXY pts[] = {{0, 0}, {0, 0}, {300000, 0}, {300000, 300000}, {0, 300000}};
+  for (int i = 0; i < 5; ++i) {
+    r[i + 1].pt = PzbPoint{};
+    r[i + 1].pt.kind = i == 1 ? kPzbStartPoint : kPzbPoint;
+    r[i + 1].pt.lineNo = 1;
+    r[i + 1].pt.x = pts[i].x;
+    r[i + 1].pt.y = pts[i].y;
+  }
+  plane->cnt = 6;
+  Place(shape, 0, 0);
+  Run();
+  const std::string text = Report();
+  EXPECT_NE(text.find("[ＶＩＡの展開(1)]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[ＶＩＡの展開(2)]"), std::string::npos) << "layer 2 has no fill of any kind";
+}
+
+// ---- The recorder -----------------------------------------------------------------
+
+TEST_F(HatchPass, TheRecorderKeepsEveryFindingButOneNetsAndStopsAtTheArraysLimit) {
+  DrcErr_ResetArray();
+  DrcErr_ResetLevelList();
+  DRCLA line{};
+  auto pair = [&](int32_t netA, int32_t netB, int16_t cls) {
+    DrcPairRec p{};
+    p.kindA = p.kindB = kDrcElemHatching;
+    p.prim_a = p.prim_b = &line;
+    p.netA = netA, p.netB = netB;
+    p.errorClass = cls;
+    return p;
+  };
+  struct Case {
+    int32_t netA, netB;
+    int16_t cls;
+    int recorded;
+  } cases[] = {{5, 5, 3, 0}, {5, 6, 7, 1}, {0, 0, 7, 1}, {-1, -1, 1, 1}, {5, 6, 0, 0}};
+  for (const Case& c : cases) {
+    DrcPairRec p = pair(c.netA, c.netB, c.cls);
+    EXPECT_EQ(DrcHatch_Record(&p), c.recorded) << c.netA << "/" << c.netB << " class " << c.cls;
+  }
+  EXPECT_EQ(DrcErr_Array().Count(), 3);
+  EXPECT_EQ(DrcErr_LevelList().recs.size(), 3u) << "both lists at once";
+
+  DrcErr_Array().capacity = 4;
+  DrcPairRec p = pair(5, 6, 1);
+  EXPECT_EQ(DrcHatch_Record(&p), 1);
+  MsgBoxScript::Expect("エラー配列不足 強制終了します");
+  EXPECT_EQ(DrcHatch_Record(&p), -1) << "the one past the capacity ends the pass";
+  EXPECT_EQ(DrcHatch_Record(&p), -1);
+  EXPECT_EQ(DrcErr_Array().Count(), 5) << "never more than the capacity and one";
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
+  DrcErr_ResetArray();
+}
+
+TEST_F(HatchPass, PairTextsNameTheHatchingAndTheNetNumbers) {
+  DrcErrRec rec{};
+  rec.pair.kindA = kDrcElemHatching;
+  rec.pair.kindB = kDrcElemHatching;
+  rec.pair.netA = 5, rec.pair.netB = 16;
+  rec.markA = {0, 100, 400, 300, 200, 0, 0, 0};
+  DrcPair_Rule(rec.pair) = 2;
+  DrcPair_CheckNo(rec.pair) = 14;
+  rec.pair.distance = 5000;
+  rec.pair.clearance = 10000;
+  struct Case {
+    int16_t cls;
+    int16_t kindB;
+    const char* text;
+  } cases[] = {
+      {1, kDrcElemHatching, "ハッチングラインとハッチングラインがで接触0.05000mm(<0.10000mmルール2[塗込み－塗込み]);100,200,300,400"},
+      {7, kDrcElemHatching, "ハッチングラインとハッチングラインがで誤接続 ﾈｯﾄ     5 -    16;100,200,300,400"},
+      {3, kDrcElemSignalLine, "ハッチングラインと信号ラインがでクロス;;C100,200,300,400"},
+  };
+  for (const Case& c : cases) {
+    rec.pair.errorClass = c.cls;
+    rec.pair.kindB = c.kindB;
+    EXPECT_EQ(plat::FromSjis(DrcHatch_PairText(ctx, rec)), c.text);
+  }
+}
+
+}  // namespace
