@@ -639,6 +639,7 @@ int DrcHatch_Run(plat::Hwnd view, const DRCParam* param, int32_t* errorTotal, Pr
     DrcConv_Run().currentLevel = lv;
     DrcProgress_Send(window, 4, lv, static_cast<intptr_t>(layers.size()));
     end = HatchLayer(r, lv, r.Layer(lv));
+    r.MarkLayer(r.Layer(lv));  // a layer without a via layer is reported once
   }
   if (end == LayerEnd::kFatal || end == LayerEnd::kCancelled) {
     drc_run::FreeLayer();

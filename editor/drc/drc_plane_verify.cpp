@@ -51,8 +51,8 @@ constexpr int16_t kFillLogStart = 20, kFillLogEnd = 21, kHatchLogStart = 22, kHa
 
 // The wait cursor while a check runs.
 struct WaitCursor {
-  WaitCursor() { MAIN_SetCursorKind(kWaitCursor); }
-  ~WaitCursor() { MAIN_SetCursorKind(0); }
+  int kept = MAIN_SetCursorKind(kWaitCursor);
+  ~WaitCursor() { MAIN_SetCursorKind(kept); }
 };
 
 // One fill the checks visit: a board fill (part null) or a shape fill with

@@ -15,6 +15,8 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/planes/plane_page.h"
 #include "core/db/planes/plane_record.h"
+#include "core/base/progress/progress.h"
+#include "core/tables/system_table.h"
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_records.h"
 #include "editor/shell/engine_env.h"
@@ -190,6 +192,35 @@ TEST_F(HatchPass, ALayerWithPartFillsOnlyStillConvertsItsViasAndLines) {
   const std::string text = Report();
   EXPECT_NE(text.find("[ＶＩＡの展開(1)]"), std::string::npos) << text;
   EXPECT_EQ(text.find("[ＶＩＡの展開(2)]"), std::string::npos) << "layer 2 has no fill of any kind";
+}
+
+// The window that answers every poll with "stop".
+struct StoppingPort : ProgressPort {
+  void Text(const char*) override {}
+  void Pos(int32_t, int32_t) override {}
+  int IsCancel() override { return 1; }
+  intptr_t Detail(uint32_t, intptr_t, intptr_t) override { return 0; }
+};
+
+TEST_F(HatchPass, ACancelOrAFillThatCannotBeConvertedEndsThePassWithoutASection) {
+  NetFill(1, 5, 0, 0, 1000000, 1000000);
+  NetFill(1, 6, 500000, 0, 1500000, 1000000);
+  StoppingPort stopping;
+  int32_t total = -1;
+  EXPECT_EQ(DrcHatch_Run(nullptr, board.Param(), &total, &stopping, nullptr), 1);
+  std::string text = Report();
+  EXPECT_NE(text.find("[ユーザによるキャンセルのため処理を中断]\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("@h"), std::string::npos);
+  EXPECT_EQ(total, 0);
+
+  std::remove(report.c_str());
+  board.SetPlaneLineWidth(1, 0);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  MsgBoxScript::AllowAll();
+  EXPECT_EQ(DrcHatch_Run(nullptr, board.Param(), &total, nullptr, nullptr), 1);
+  text = Report();
+  EXPECT_NE(text.find("[塗り込みデータ異常のため処理を中断]\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("@h"), std::string::npos);
 }
 
 // ---- The recorder -----------------------------------------------------------------
