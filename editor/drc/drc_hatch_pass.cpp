@@ -41,6 +41,7 @@
 #include "editor/drc/drc_conv_pads.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_index.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_pad_shape.h"
 #include "editor/drc/drc_params.h"
@@ -71,7 +72,8 @@ struct HatchedFill {
   const DrcFillPiece* piece = nullptr;
   int32_t net = -1;
   std::vector<DRCLA> lines;
-  MinMaxRect box{};
+  DrcCheckArea box{};  // every line's box
+  DrcIndex index;      // over the lines, each box widened by half the line width
 };
 struct HatchedList {
   int32_t level = 0;
@@ -79,8 +81,18 @@ struct HatchedList {
   bool Empty() const { return fills.empty(); }
 };
 
-bool Meet(const MinMaxRect& a, const MinMaxRect& b) {
-  return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
+// The hatch lines of f whose box meets the area, in their order; fn returns
+// false to stop (then false).
+template <typename Fn>
+bool EachNear(const HatchedFill& f, const DrcCheckArea& area, Fn fn) {
+  if (!DrcIndex_Meets(f.box, area)) return true;
+  std::vector<int32_t> found;
+  f.index.Query(area, &found);
+  for (int32_t j : found) {
+    if (!DrcIndex_Meets(f.index.Box(j), area)) continue;
+    if (!fn(f.lines[static_cast<size_t>(j)])) return false;
+  }
+  return true;
 }
 
 // The net field of a board fill's page.
@@ -102,11 +114,12 @@ HatchedFill Hatch(DDMContext* ctx, const DrcFillPiece& f, int32_t net, const Sym
   h.net = net;
   h.lines = DrcHatch_FillLines(ctx, f, net, part);
   if (h.lines.empty()) return h;
-  h.box = drcPrimMinMax(h.lines[0], h.lines[0].width / 2);
-  for (const DRCLA& l : h.lines) {
-    const MinMaxRect b = drcPrimMinMax(l, l.width / 2);
-    h.box = {std::min(h.box.minx, b.minx), std::min(h.box.miny, b.miny), std::max(h.box.maxx, b.maxx),
-             std::max(h.box.maxy, b.maxy)};
+  DrcIndex_BuildLines(&h.index, h.lines.data(), static_cast<int32_t>(h.lines.size()), h.lines[0].width / 2);
+  h.box = h.index.Box(0);
+  for (int32_t j = 1; j < h.index.Size(); ++j) {
+    const DrcCheckArea& b = h.index.Box(j);
+    h.box = {std::min(h.box.minX, b.minX), std::min(h.box.minY, b.minY), std::max(h.box.maxX, b.maxX),
+             std::max(h.box.maxY, b.maxY)};
   }
   return h;
 }
@@ -198,10 +211,13 @@ int RecordPadLin(const DRCLA& line, const DrcFlashRec& pad, DrcPairRec* p) {
   return DrcHatch_Record(p);
 }
 
-MinMaxRect PadBox(const DrcFlashRec& pad, int32_t reach) {
+// The area a pad can reach: its largest half size and the reach around its
+// centre.
+DrcCheckArea PadArea(const DrcFlashRec& pad, int32_t reach) {
   const DrcPadView v = DrcPad_Shape(pad, 0);
   const int32_t half = std::max({v.shape.u, v.shape.v, pad.holeX / 2, pad.holeY / 2});
-  return drcPadMinMax(pad.x, pad.y, half + reach + 1);
+  const int32_t m = half + reach + 1;
+  return {pad.x - m, pad.y - m, pad.x + m, pad.y + m};
 }
 
 // Pads (pins or VIAs) against the hatching of one list.
@@ -221,16 +237,17 @@ Went PadsAgainst(DrcTable<DrcFlashRec>& pads, int16_t kind, int32_t item, int pa
       const DrcPairClearance c = Raised(base, f.lines[0], pad.logicalNet, pad.rule, pairIndex);
       if (c.clearance < 0) continue;
       DrcHoleClr_SetFillHole(DrcScheme_RaiseHole(levelHole, pad.rule, kPairFillHole));
-      const MinMaxRect near = PadBox(pad, std::max(c.clearance, DrcHoleClr_GetFillHole()) + f.lines[0].width / 2);
-      if (!Meet(near, f.box)) continue;
-      for (const DRCLA& line : f.lines) {
-        if (!Meet(near, drcPrimMinMax(line, 0))) continue;
+      const DrcCheckArea near = PadArea(pad, std::max(c.clearance, DrcHoleClr_GetFillHole()));
+      bool full = false;
+      EachNear(f, near, [&](const DRCLA& line) {
         DrcPairRec p = NewPair(static_cast<int16_t>(list.level), c, pairIndex);
         DrcScheme_SetPadSide(&p, 0, &pad, kind);
         SetLineSide(&p, 1, line, kDrcElemHatching);
         p.source_b = f.piece->source;
-        if (RecordPadLin(line, pad, &p) < 0) return Went::kFull;
-      }
+        full = RecordPadLin(line, pad, &p) < 0;
+        return !full;
+      });
+      if (full) return Went::kFull;
     }
   }
   return Went::kOn;
@@ -257,19 +274,19 @@ Went LinesAgainst(const LineSource& src, const HatchedList& list, int32_t item, 
       if (f.lines.empty() || skip(netA, f.net)) continue;
       const DrcPairClearance c = Raised(base, f.lines[0], a.logicalNet, a.rule, pairIndex);
       if (c.clearance < 0) continue;
-      const MinMaxRect near = drcPrimMinMax(a, a.width / 2 + c.clearance + f.lines[0].width / 2 + 1);
-      if (!Meet(near, f.box)) continue;
-      for (const DRCLA& b : f.lines) {
-        if (!Meet(near, drcPrimMinMax(b, 0))) continue;
+      const DrcCheckArea near = DrcIndex_LineBox(a, a.width / 2 + c.clearance + 1);
+      bool full = false;
+      EachNear(f, near, [&](const DRCLA& b) {
         DrcPairRec p = NewPair(static_cast<int16_t>(list.level), c, pairIndex);
         SetLineSide(&p, 0, a, src.kind);
         SetLineSide(&p, 1, b, kDrcElemHatching);
         p.source_b = f.piece->source;
         DRCLA la = a;
         la.net = netA;
-        p.prim_a = &a;
-        if (RecordLinLin(la, b, &p) < 0) return Went::kFull;
-      }
+        full = RecordLinLin(la, b, &p) < 0;
+        return !full;
+      });
+      if (full) return Went::kFull;
     }
   }
   return Went::kOn;
@@ -317,15 +334,22 @@ Went CheckLines(const HatchedList& list) {
   DrcShapeTables& t = Shapes();
   const DrcPairClearance base = DrcScheme_Base(kItemFill, kItemLine);
   if (base.clearance < 0 && !NetRulesOn()) return Went::kOn;
+  int32_t widest = 0;
+  for (int32_t k = 0; k < t.lineItems.count; ++k) widest = std::max(widest, t.lineItems[k].width);
+  DrcIndex items;
+  DrcIndex_BuildLines(&items, t.lineItems.data(), t.lineItems.count, widest / 2);
+  // The query reaches as far as the largest clearance any item's rule gives.
+  const int32_t most = std::max(base.clearance, DrcRule_ClearanceMax(kPairFillLine));
+  std::vector<int32_t> found;
   for (const HatchedFill& f : list.fills) {
-    if (f.lines.empty()) continue;
     for (const DRCLA& h : f.lines) {
-      for (int32_t k = 0; k < t.lineItems.count; ++k) {
+      items.Query(DrcIndex_LineBox(h, h.width / 2 + std::max(most, 0) + 1), &found);
+      for (int32_t k : found) {
         const DRCLA& item = t.lineItems[k];
         if (SameNetNotZero(item.net, f.net)) continue;
         const DrcPairClearance c = Raised(base, h, item.logicalNet, item.rule, kPairFillLine);
         if (c.clearance < 0) continue;
-        if (!Meet(drcPrimMinMax(h, h.width / 2 + c.clearance + item.width / 2 + 1), drcPrimMinMax(item, 0))) continue;
+        if (!DrcIndex_Meets(items.Box(k), DrcIndex_LineBox(h, h.width / 2 + c.clearance + 1))) continue;
         DrcPairRec p = NewPair(static_cast<int16_t>(list.level), c, kPairFillLine);
         SetLineSide(&p, 0, h, kDrcElemHatching);
         p.source_a = f.piece->source;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/base/progress/progress.h"
 #include "core/tables/system_table.h"
 #include "editor/drc/drc_collect.h"
+#include "editor/drc/drc_index.h"
 #include "editor/drc/drc_records.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
@@ -66,6 +68,22 @@ struct HatchPass : drc_test::ConvBoard {
     DataPH* f = board.AddFill(level, net, x1, y1, x2, y2);
     static_cast<PzbRec*>(DAM_GetPageData(f))[0].head.phNet = net;
     return f;
+  }
+  // A square fill of the shape on the level from its origin, of pin 1.
+  void ShapeFill(DataPH* shape, int16_t level, int16_t pin, int32_t w, int32_t h) {
+    DataPH* plane = PDP_AllocNewDataArea_ShpPln2(level, 0, shape->key[3].value, 6);
+    auto* r = static_cast<PzbRec*>(DAM_GetPageData(plane));
+    r[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
+    r[0].head.pinNo = pin;
+    const FmtXY pts[] = {{0, 0}, {0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (int i = 0; i < 5; ++i) {
+      r[i + 1].pt = PzbPoint{};
+      r[i + 1].pt.kind = i == 1 ? kPzbStartPoint : kPzbPoint;
+      r[i + 1].pt.lineNo = 1;
+      r[i + 1].pt.x = pts[i].x;
+      r[i + 1].pt.y = pts[i].y;
+    }
+    plane->cnt = 6;
   }
   int32_t Run() {
     int32_t total = -1;
@@ -174,19 +192,7 @@ TEST_F(HatchPass, TheErrorMaximumEndsTheLinesWithItsLineAndBox) {
 
 TEST_F(HatchPass, ALayerWithPartFillsOnlyStillConvertsItsViasAndLines) {
   DataPH* shape = NewShape({{"1", 1, 1, 0, 0}});
-  DataPH* plane = PDP_AllocNewDataArea_ShpPln2(1, 0, shape->key[3].value, 6);
-  auto* r = static_cast<PzbRec*>(DAM_GetPageData(plane));
-  r[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
-  r[0].head.pinNo = 1;
-  const FmtXY pts[] = {{0, 0}, {0, 0}, {300000, 0}, {300000, 300000}, {0, 300000}};
-  for (int i = 0; i < 5; ++i) {
-    r[i + 1].pt = PzbPoint{};
-    r[i + 1].pt.kind = i == 1 ? kPzbStartPoint : kPzbPoint;
-    r[i + 1].pt.lineNo = 1;
-    r[i + 1].pt.x = pts[i].x;
-    r[i + 1].pt.y = pts[i].y;
-  }
-  plane->cnt = 6;
+  ShapeFill(shape, 1, 1, 300000, 300000);
   Place(shape, 0, 0);
   Run();
   const std::string text = Report();
@@ -221,6 +227,47 @@ TEST_F(HatchPass, ACancelOrAFillThatCannotBeConvertedEndsThePassWithoutASection)
   text = Report();
   EXPECT_NE(text.find("[塗り込みデータ異常のため処理を中断]\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("@h"), std::string::npos);
+}
+
+TEST_F(HatchPass, TheCandidateIndexFindsWhatTheWalkOverEveryPairFinds) {
+  std::mt19937 rng(104);
+  auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  for (int i = 0; i < 10; ++i) {
+    const int32_t x = pick(0, 2500000), y = pick(0, 2500000);
+    NetFill(static_cast<int16_t>(pick(1, 2)), pick(0, 3), x, y, x + pick(100000, 700000), y + pick(100000, 700000));
+  }
+  DataPH* shape = NewShape({{"1", 1, 1, 0, 0}, {"2", 2, 1, 150000, 0}});
+  ShapeFill(shape, 1, 1, 120000, 120000);
+  NetFill(1, 2, 0, 0, 600000, 600000);
+  Place(shape, 100000, 100000, 0, "U0");
+  for (int i = 0; i < 6; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "U%d", i + 1);
+    Place(shape, pick(0, 3000000), pick(0, 3000000), 0, name);
+    Pin(0).phNet = pick(-1, 3);
+    Pin(1).phNet = pick(-1, 3);
+  }
+  for (int i = 0; i < 20; ++i) {
+    const int32_t x = pick(0, 3000000), y = pick(0, 3000000);
+    board.AddFigureLine(static_cast<int16_t>(pick(1, 2)), x, y, x + pick(-500000, 500000), y + pick(-500000, 500000),
+                        pick(-1, 3));
+  }
+  for (int i = 0; i < 10; ++i) board.AddFigureVia(pick(0, 3000000), pick(0, 3000000), pick(-1, 3));
+  board.Param()->errorMax = 100000;  // every finding a line
+
+  const int previous = DrcIndex_SetLiteral(1);
+  const int32_t literalTotal = Run();
+  const std::string literal = Report();
+  DrcIndex_SetLiteral(0);
+  std::remove(report.c_str());
+  const int32_t indexedTotal = Run();
+  DrcIndex_SetLiteral(previous);
+  EXPECT_GT(literalTotal, 50) << "a design that finds enough to compare";
+  EXPECT_EQ(indexedTotal, literalTotal);
+  EXPECT_EQ(Report(), literal);
+  for (const char* kind : {"ﾋﾟﾝとハッチングライン", "の塗り込みとハッチングライン", "ハッチングラインとハッチングライン",
+                           "ハッチングラインと図形ライン", "VIAとハッチングライン"})
+    EXPECT_NE(literal.find(kind), std::string::npos) << kind;
 }
 
 // ---- The recorder -----------------------------------------------------------------
