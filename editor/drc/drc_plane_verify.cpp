@@ -35,6 +35,7 @@
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_log.h"
+#include "editor/drc/drc_records.h"
 #include "editor/shell/main_layout.h"
 #include "platform/sjis.h"
 
@@ -42,8 +43,6 @@ namespace {
 
 constexpr double kUnitsPerMm = 100000.0;
 constexpr char kHeapCaption[] = "DRC";
-constexpr int16_t kKindFillSide = 3;   // the fill's outline
-constexpr int16_t kKindHatchSide = 7;  // its hatching
 constexpr int kWaitCursor = 2;
 
 // The fill log phases: start and end of each log.
@@ -195,10 +194,10 @@ struct HeapBlock {
 int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, int16_t level, int32_t lineNo) {
   const PlaneLineAperture ap = ApertureOf(lineNo);
   DrcCheckResult pair{};
-  pair.kindA = kKindFillSide;
+  pair.kindA = kDrcElemFill;
   pair.prim_a = &work;
   pair.source_a = work.plane;
-  pair.kindB = kKindHatchSide;
+  pair.kindB = kDrcElemHatching;
   pair.level = level;
   pair.clearance = 0;
   for (int32_t i = 0; i <= hatch.last; ++i) {
