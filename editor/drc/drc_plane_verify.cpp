@@ -34,6 +34,7 @@
 #include "core/void/plane_offset.h"
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_index.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_records.h"
 #include "editor/shell/main_layout.h"
@@ -200,10 +201,16 @@ int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, in
   pair.kindB = kDrcElemHatching;
   pair.level = level;
   pair.clearance = 0;
+  // The fill's edges are indexed by their boxes grown by the widest edge, so
+  // that a query admits every edge the check's own box test admits.
+  int32_t widest = 0;
+  for (int32_t i = 0; i <= work.last; ++i) widest = std::max(widest, work.prims[static_cast<size_t>(i)].width);
+  DrcIndex edges;
+  DrcIndex_BuildLines(&edges, work.prims.data(), work.last + 1, widest);
   for (int32_t i = 0; i <= hatch.last; ++i) {
     const DRCLA line = CheckLine(hatch.line[i], level, lineNo, ap);
     pair.prim_b = &line;
-    if (DrcPlane_HatchLineCheck(line, work, &pair) == -1) return i;
+    if (DrcPlane_HatchLineCheck(line, work, &pair, &edges) == -1) return i;
   }
   return -1;
 }
@@ -300,13 +307,19 @@ std::string DrcPlane_LogPath(const char* name) {
   return path + name;
 }
 
-int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair) {
+int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair, const DrcIndex* edges) {
   DRCLA seg = line;  // the pair check orders the ends of what it is given
   pair->errorClass = 0;
   const int32_t reach = line.width + 1;
   const MinMaxRect box{std::min(line.x1, line.x2) - reach, std::min(line.y1, line.y2) - reach,
                        std::max(line.x1, line.x2) + reach, std::max(line.y1, line.y2) + reach};
-  for (int32_t i = 0; i <= work.last; ++i) {
+  std::vector<int32_t> near;
+  if (edges) {
+    edges->Query(DrcCheckArea{box.minx, box.miny, box.maxx, box.maxy}, &near);
+  } else {
+    for (int32_t i = 0; i <= work.last; ++i) near.push_back(i);
+  }
+  for (int32_t i : near) {
     const MinMaxRect& b = work.boxes[static_cast<size_t>(i)];
     const int32_t grow = work.prims[static_cast<size_t>(i)].width;
     if (b.maxx + grow < box.minx || b.minx - grow > box.maxx || b.maxy + grow < box.miny || b.miny - grow > box.maxy)
@@ -317,8 +330,8 @@ int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcChec
       return -1;
     }
   }
-  const DRCLA* edges = work.prims.data();
-  if (!Plane_inside_check(seg.x1, seg.y1, work.last, edges) || !Plane_inside_check(seg.x2, seg.y2, work.last, edges))
+  const DRCLA* all = work.prims.data();
+  if (!Plane_inside_check(seg.x1, seg.y1, work.last, all) || !Plane_inside_check(seg.x2, seg.y2, work.last, all))
     pair->errorClass = 3;
   return pair->errorClass == 3 ? -1 : 0;
 }

@@ -17,6 +17,7 @@
 #include "editor/planes/plane_drc.h"
 #include "platform/msgbox.h"
 
+class DrcIndex;
 struct DDMContext;
 struct DRCParam;
 
@@ -35,7 +36,10 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
 // One hatch segment against a converted fill: -1 when its centre line crosses
 // an edge of the fill or an end lies outside it (pair->errorClass is then 3),
 // else 0. Touching an edge is no error. Neither line nor work is changed.
-int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair);
+// 'edges', when given, is a candidate index over the work's edges (boxes
+// grown by the widest edge width) that the edges are asked from.
+int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair,
+                            const DrcIndex* edges = nullptr);
 
 // Fill verification: every fill through PlaneDrc in board mode; each finding
 // (but -1 and -2, which are not the fill's own geometry) is logged and adds 1

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/tables/aperture_table.h"
 #include "core/tables/plane_line_table.h"
 #include "core/tables/system_table.h"
+#include "editor/drc/drc_index.h"
 #include "editor/drc/drc_run.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
@@ -230,6 +232,30 @@ TEST_F(PlaneVerify, OnlyTheFirstFaultyHatchSegmentOfAFillIsLogged) {
   EXPECT_EQ(Log(kDrcHatchLogName),
             HatchLog("塗り込みのハッチングラインに問題が有ります  ﾚﾍﾞﾙ1 ( X1=5.950 Y1=4.050 ) (X2=4.050 Y2=4.050)\r\n"
                      "塗り込みのハッチングラインに問題が有ります  ﾚﾍﾞﾙ2 ( X1=10.050 Y1=2.100 ) (X2=11.950 Y2=2.100)\r\n"));
+}
+
+TEST_F(PlaneVerify, TheHatchCheckFindsTheSameOverTheEdgeIndexAsOverEveryEdge) {
+  std::mt19937 rng(161);
+  auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  for (int i = 0; i < 30; ++i) {
+    const int32_t x = pick(0, 3000000), y = pick(0, 3000000), w = pick(200000, 900000), h = pick(200000, 900000);
+    std::vector<Contour> contours{Poly(kPzbOutlineHead, {{x, y}, {x + w, y}, {x + w / 2, y + h / 3}, {x + w, y + h},
+                                                         {x, y + h}, {x + w / 3, y + h / 2}})};
+    for (int k = pick(0, 3); k > 0; --k) {  // islands anywhere near, some outside, some overlapping
+      const int32_t ix = x + pick(-100000, w), iy = y + pick(-100000, h);
+      contours.push_back(Box(kPzbIslandHead, ix, iy, ix + pick(50000, 300000), iy + pick(50000, 300000)));
+    }
+    Fill(static_cast<int16_t>(pick(1, 2)), contours);
+  }
+  const int previous = DrcIndex_SetLiteral(1);
+  const int literal = Hatches();
+  const std::string literalLog = Log(kDrcHatchLogName);
+  DrcIndex_SetLiteral(0);
+  const int indexed = Hatches();
+  DrcIndex_SetLiteral(previous);
+  EXPECT_EQ(indexed, literal);
+  EXPECT_EQ(Log(kDrcHatchLogName), literalLog);
+  EXPECT_GT(literalLog.size(), kHatchLogEmpty.size() + 200) << "enough faulty fills to compare";
 }
 
 TEST_F(PlaneVerify, WithTheOffsetMethodAFillWhosePlaneLineHasNoWidthIsNotHatched) {
