@@ -15,6 +15,7 @@
 #include "core/db/pages/drc_param.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/planes/plane_page.h"
+#include "core/nets/sig_pages.h"
 #include "core/db/planes/plane_record.h"
 #include "core/base/progress/progress.h"
 #include "core/tables/system_table.h"
@@ -157,6 +158,23 @@ TEST_F(HatchPass, APairingWithoutAClearanceFindsNothing) {
   board.ClearRule(1);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Section(), kSectionStart + SectionEnd(0, 0));
+}
+
+TEST_F(HatchPass, WithoutALevelClearanceOnlyTheNetRulesOptionChecksByTheNetsRule) {
+  NetFill(1, 5, 0, 0, 1000000, 1000000);
+  Place(NewShape({{"1", 1, 1, 0, 0}}), 200000, 500000);
+  Pin(0).phNet = Pin(0).lgNet = 7;
+  NetGrpData* grp = DDM_NetGrpCreate(ctx, 7, "N7", "", 0);
+  ASSERT_NE(grp, nullptr);
+  grp->ruleNo = 2;
+  DDM_PCBInf_AddNetPage(ctx, grp);
+  board.ClearRule(1);
+  board.SetClearance(2, 48, 17, rt_board::kClearance);
+  EXPECT_EQ(Run(), 0) << "net rules off";
+  std::remove(report.c_str());
+  board.Param()->flags |= kDrcNetRulesFirst;
+  EXPECT_GT(Run(), 0) << "the pin's net rule gives the pair its clearance";
+  EXPECT_NE(Section().find("[U1]の[1]ﾋﾟﾝとハッチングラインが"), std::string::npos);
 }
 
 TEST_F(HatchPass, NoErrorLevelOrNoMarkerLineStopsTheLinesButClosesTheSection) {
