@@ -61,9 +61,9 @@ constexpr char kHeapCaption[] = "DRC";
 constexpr int32_t kItemPin = 17, kItemVia = 18, kItemHole = 19, kItemLine = 32, kItemFill = 48;
 constexpr int kPairFillVia = 12, kPairFillLine = 13, kPairFillFill = 14, kPairFillPin = 15, kPairFillHole = 16;
 
-// A pairing's outcome: go on, the window asked to stop, the error array is
-// full.
-enum class Went { kOn, kCancelled, kFull };
+// A pairing's outcome: go on, or the error array is full (a cancel is
+// asked for between pairings).
+enum class Went { kOn, kFull };
 
 DrcShapeTables& Shapes() { return DrcState_Get().shapes; }
 
