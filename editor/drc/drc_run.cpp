@@ -26,7 +26,7 @@
 #include "editor/drc/drc_rule_cache.h"
 #include "editor/drc/drc_run_internal.h"
 #include "editor/drc/drc_silk_levels.h"
-#include "editor/drc/drc_standins.h"
+#include "editor/drc/drc_run_parts.h"
 #include "editor/drc/drc_state.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"

@@ -28,7 +28,7 @@
 #include "editor/drc/drc_run.h"
 #include "editor/drc/drc_run_internal.h"
 #include "editor/drc/drc_silk_levels.h"
-#include "editor/drc/drc_standins.h"
+#include "editor/drc/drc_run_parts.h"
 #include "editor/drc/drc_state.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/sjis.h"

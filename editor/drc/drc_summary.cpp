@@ -20,7 +20,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/rule_table.h"
 #include "editor/drc/drc_file.h"
-#include "editor/drc/drc_standins.h"
+#include "editor/drc/drc_run_parts.h"
 #include "platform/sjis.h"
 
 namespace {

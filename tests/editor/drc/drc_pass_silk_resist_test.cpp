@@ -24,7 +24,7 @@
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_run.h"
-#include "editor/drc/drc_standins.h"
+#include "editor/drc/drc_run_parts.h"
 #include "editor/shell/engine_env.h"
 #include "editor/drc/drc_silk_levels.h"
 #include "platform/clock.h"

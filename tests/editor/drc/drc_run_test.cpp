@@ -22,13 +22,14 @@
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/planes/plane_page.h"
 #include "core/tables/system_table.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_records.h"
-#include "editor/drc/drc_standins.h"
+#include "editor/drc/drc_run_parts.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -109,6 +110,7 @@ struct DrcRun : drc_test::ConvBoard {
     DRCParam* p = board.Param();
     std::memset(p->outputs, 0, sizeof p->outputs);
     std::strcpy(p->outputs[kDrcOutErrors].path, plat::WindowsPath(tolva::test::TempDir() + "run.drc").c_str());
+    ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(tolva::test::TempDir()).c_str());  // the fill logs
   }
   void TearDown() override {
     DrcRun_SetUi(nullptr);

@@ -11,7 +11,7 @@
 #include "core/db/pages/drc_param.h"
 #include "core/nets/net_walk_internal.h"
 #include "editor/drc/drc_file.h"
-#include "editor/drc/drc_standins.h"
+#include "editor/drc/drc_run_parts.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"

@@ -1,0 +1,413 @@
+// The fill, hatching and VIA drill verification of a run of the design rule
+// check (see drc_plane_verify.h).
+#include "editor/drc/drc_plane_verify.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/base/check/fill_geometry.h"
+#include "core/base/check/line_checks.h"
+#include "core/base/geometry/distance.h"
+#include "core/base/grid/grid.h"
+#include "core/base/heap/heap.h"
+#include "core/db/figures/line_list.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/planes/plane_hatch.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/display/hatch_display.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_lines.h"
+#include "core/select/select_obj.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/hole_table.h"
+#include "core/tables/level_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/tables/system_table.h"
+#include "core/tables/via_layer_table.h"
+#include "core/tables/via_table.h"
+#include "core/void/plane_offset.h"
+#include "editor/drc/drc_conv_pads_internal.h"
+#include "editor/drc/drc_file.h"
+#include "editor/drc/drc_index.h"
+#include "editor/drc/drc_log.h"
+#include "editor/drc/drc_records.h"
+#include "editor/shell/main_layout.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr double kUnitsPerMm = 100000.0;
+constexpr char kHeapCaption[] = "DRC";
+constexpr int kWaitCursor = 2;
+
+// The fill log phases: start and end of each log.
+constexpr int16_t kFillLogStart = 20, kFillLogEnd = 21, kHatchLogStart = 22, kHatchLogEnd = 23;
+
+// The wait cursor while a check runs.
+struct WaitCursor {
+  int kept = MAIN_SetCursorKind(kWaitCursor);
+  ~WaitCursor() { MAIN_SetCursorKind(kept); }
+};
+
+// One fill the checks visit: a board fill (part null) or a shape fill with
+// the first part that places its shape.
+struct FillVisit {
+  DataPH* page;
+  int16_t level;
+  int32_t lineNo;
+  const SymbolRec* part;
+};
+
+bool LevelChecked(DataPH* levels, int32_t level, int32_t n) {
+  return level >= 1 && level <= n && TLV_Get_DrcMode(levels, static_cast<int16_t>(level)) == 0;
+}
+
+int32_t LineNoOf(const DataPH* page) { return static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo; }
+
+// Every fill to check, board fills first; fn returns false to stop the walk.
+template <typename Fn>
+void ForEachFill(Fn fn) {
+  DataPH* levels = TLV_Get_TlvClass();
+  if (!levels) return;
+  const int32_t n = TLV_Get_Level_UseNum(levels);
+  for (int32_t level = 1; level <= n; ++level) {
+    if (!LevelChecked(levels, level, n)) continue;
+    for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
+         page = dam_PrevPage(page, kKindPlanes, 1, level)) {
+      if ((page->status & kPlanePageDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
+      if (!fn(FillVisit{page, static_cast<int16_t>(level), LineNoOf(page), nullptr})) return;
+    }
+  }
+  std::vector<int32_t> shapes;  // each shape once, for its first part
+  drc_conv::ForEachPart([&](DataPH*, const SymbolRec& part) {
+    const int32_t shape = static_cast<int16_t>(part.shapeKey);
+    if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) return true;
+    shapes.push_back(shape);
+    for (DataPH* page = dam_PrevPage(nullptr, kKindShapePlane, 4, shape); page;
+         page = dam_PrevPage(page, kKindShapePlane, 4, shape)) {
+      if ((page->status & kShapePlaneDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
+      const int32_t level = page->key[0].value;
+      if (!LevelChecked(levels, level, n)) continue;
+      if (!fn(FillVisit{page, static_cast<int16_t>(level), LineNoOf(page), &part})) return false;
+    }
+    return true;
+  });
+}
+
+// A log file appended one line at a time, the file opened and closed around
+// each line so that a stopped run leaves a complete file.
+class Log {
+ public:
+  Log(plat::Hwnd owner, const char* name) : owner_(owner), path_(DrcPlane_LogPath(name)) {}
+  const char* Path() const { return path_.c_str(); }
+  // Creates the file empty; a failure shows its box, the first line fails.
+  void Create() const {
+    DrcHandle h = nullptr;
+    if (DrcFile_Create(owner_, &h, Path())) DrcFile_Close(owner_, h);
+  }
+  bool Phase(int16_t phase) const { return DrcLog_Phase(phase, 0, Path()) != 0; }
+  bool Line(const std::string& sjis) const {
+    DrcHandle h = nullptr;
+    if (!DrcFile_OpenAlways(owner_, &h, Path())) return false;
+    const bool ok = DrcFile_Write(owner_, h, sjis.c_str()) != 0;
+    return DrcFile_Close(owner_, h) != 0 && ok;
+  }
+
+ private:
+  plat::Hwnd owner_;
+  std::string path_;
+};
+
+double Mm(int32_t v, int32_t origin) { return (v - origin) / kUnitsPerMm; }
+
+// "<message>  ﾚﾍﾞﾙ<level> ( X1=.. Y1=.. ) (X2=.. Y2=..)\r\n" in CP932.
+std::string PlaceLine(const char* message, int16_t level, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const GrdObject* grid = GRD_GetObject();
+  const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
+  static const std::string format = plat::ToSjis("%s  ﾚﾍﾞﾙ%d ( X1=%.3lf Y1=%.3lf ) (X2=%.3lf Y2=%.3lf)\r\n");
+  char line[256];
+  std::snprintf(line, sizeof line, format.c_str(), plat::ToSjis(message).c_str(), level, Mm(x1, o.x), Mm(y1, o.y),
+                Mm(x2, o.x), Mm(y2, o.y));
+  return line;
+}
+
+// "<message>  ﾚﾍﾞﾙ<level> ｱｻｲﾝ(<assign>)\r\n" in CP932 (the assign name is
+// stored CP932).
+std::string PartLine(const char* message, int16_t level, const SymbolRec& part) {
+  static const std::string format = plat::ToSjis("%s  ﾚﾍﾞﾙ%d ｱｻｲﾝ(%.*s)\r\n");
+  char line[256];
+  std::snprintf(line, sizeof line, format.c_str(), plat::ToSjis(message).c_str(), level,
+                static_cast<int>(strnlen(part.assignName, sizeof part.assignName)), part.assignName);
+  return line;
+}
+
+// ---- Hatching ---------------------------------------------------------------
+
+struct PlaneLineAperture {
+  int32_t width = 0;
+  uint16_t shape = 0;
+};
+
+PlaneLineAperture ApertureOf(int32_t lineNo) {
+  PlaneLineAperture a;
+  const TszTblRec* row = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TPL_Get_AptNo(TPL_Get_TplClass(), lineNo));
+  if (row) {
+    a.width = TSZ_Get_OutWidthXY(row).x;
+    a.shape = TSZ_Get_ShpCode(row);
+  }
+  return a;
+}
+
+DRCLA CheckLine(const HatchLine& s, int16_t level, int32_t lineNo, const PlaneLineAperture& ap) {
+  DRCLA d{};
+  d.kind = 0;  // neither a line nor an arc code: a plain segment to the pair check
+  d.x1 = s.x1, d.y1 = s.y1, d.x2 = s.x2, d.y2 = s.y2;
+  d.dx = s.x2 - s.x1;
+  d.dy = s.y2 - s.y1;
+  d.length = Distance_Pnt_to_Pnt(s.x1, s.y1, s.x2, s.y2);
+  d.level = level;
+  d.lineTable = lineNo;
+  d.net = -1;
+  d.pin = -1;
+  d.part = 0;
+  d.logicalNet = -1;
+  d.width = ap.width;
+  d.aperture = ap.shape;
+  return d;
+}
+
+struct HeapBlock {
+  plat::Hwnd owner;
+  void* block = nullptr;
+  ~HeapBlock() {
+    if (block) MemFree(owner, block, kHeapCaption);
+  }
+};
+
+// The first segment of the hatching of 'shape' (converted as 'work') that
+// leaves the fill, or -1; every segment when none does.
+int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, int16_t level, int32_t lineNo) {
+  const PlaneLineAperture ap = ApertureOf(lineNo);
+  DrcCheckResult pair{};
+  pair.kindA = kDrcElemFill;
+  pair.prim_a = &work;
+  pair.source_a = work.plane;
+  pair.kindB = kDrcElemHatching;
+  pair.level = level;
+  pair.clearance = 0;
+  // The fill's edges are indexed by their boxes grown by the widest edge, so
+  // that a query admits every edge the check's own box test admits.
+  int32_t widest = 0;
+  for (int32_t i = 0; i <= work.last; ++i) widest = std::max(widest, work.prims[static_cast<size_t>(i)].width);
+  DrcIndex edges;
+  DrcIndex_BuildLines(&edges, work.prims.data(), work.last + 1, widest);
+  for (int32_t i = 0; i <= hatch.last; ++i) {
+    const DRCLA line = CheckLine(hatch.line[i], level, lineNo, ap);
+    pair.prim_b = &line;
+    if (DrcPlane_HatchLineCheck(line, work, &pair, &edges) == -1) return i;
+  }
+  return -1;
+}
+
+enum class Logged { kNo, kYes, kWriteFailed };
+
+Logged HatchOne(DDMContext* ctx, plat::Hwnd view, const Log& log, const FillVisit& f, bool offset) {
+  HeapBlock offsetCopy{view};
+  DataPH* shape = f.page;
+  if (offset) {
+    offsetCopy.block = OFFSET(ctx, view, f.page, 1);
+    if (!offsetCopy.block) return Logged::kNo;  // a plane line without width: nothing to hatch
+    shape = static_cast<DataPH*>(offsetCopy.block);
+  }
+  HeapBlock placed{view};
+  if (f.part) {
+    placed.block = DDM_HatchiDisp_PlaneMrrRot(ctx, shape, f.part->x, f.part->y, f.part->placement);
+    if (!placed.block) return Logged::kNo;
+    shape = static_cast<DataPH*>(placed.block);
+  }
+  PlaneDrcWork work;
+  PlaneDrcWhere where;
+  if (PlaneDrc_Convert(ctx, shape, f.level, f.lineNo, 0, &work, &where) < 0) return Logged::kNo;
+  HeapBlock hatch{view, PZB_Hatching(shape)};
+  if (!hatch.block) return Logged::kNo;
+  const auto& segments = *static_cast<const HatchLineList*>(hatch.block);
+  const int32_t bad = FirstBadSegment(segments, work, f.level, f.lineNo);
+  if (bad < 0) return Logged::kNo;
+  static constexpr char kMessage[] = "塗り込みのハッチングラインに問題が有ります";
+  // A shape fill is named by its first outline edge as placed, a board fill
+  // by the segment.
+  const HatchLine at = f.part ? HatchLine{work.prims[0].x1, work.prims[0].y1, work.prims[0].x2, work.prims[0].y2}
+                              : segments.line[bad];
+  return log.Line(PlaceLine(kMessage, f.level, at.x1, at.y1, at.x2, at.y2)) ? Logged::kYes : Logged::kWriteFailed;
+}
+
+// ---- Fill check -------------------------------------------------------------
+
+const char* FillMessage(int32_t result) {
+  switch (result) {
+    case 1: return "塗り込み円弧に問題があります";
+    case kPlaneDrcNoWidth: return "塗り込みライン幅の設定の無いラインがありました";
+    case kPlaneDrcIslandOutside: return "アイランドが外周の外にあります";
+    default: return "塗り込みにクロスエラーがあります";
+  }
+}
+
+// ---- Drill check ------------------------------------------------------------
+
+constexpr uint16_t kDummyVia = 0x400;
+constexpr uint32_t kWiringLevel = 2;
+constexpr int32_t kLastViaLayer = 128;
+
+void MarkUsed(std::vector<uint8_t>& used, int32_t viaNo) {
+  if (viaNo >= 1 && viaNo < static_cast<int32_t>(used.size())) used[static_cast<size_t>(viaNo)] = 1;
+}
+
+void MarkPins(std::vector<uint8_t>& used) {
+  for (DataPH* p = dam_PrevPage(nullptr, kKindSymPin, 0, 0); p; p = dam_PrevPage(p, kKindSymPin, 0, 0)) {
+    const int32_t n = std::min(p->cnt, FigPageRecordCount(p, sizeof(QNFigRec)));
+    if (n <= 0) break;  // an empty pin page ends the pins
+    const auto* pins = static_cast<const QNFigRec*>(DAM_GetPageData(p));
+    for (int32_t i = 0; i < n; ++i)
+      if (!(pins[i].status & kPdpDeleted)) MarkUsed(used, pins[i].tableNo);
+  }
+}
+
+void MarkFigureVias(std::vector<uint8_t>& used) {
+  for (DataPH* p = dam_PrevPage(nullptr, kKindFigVias, 0, 0); p; p = dam_PrevPage(p, kKindFigVias, 0, 0)) {
+    const int32_t n = std::min(p->cnt, FigPageRecordCount(p, sizeof(QNFigRec)));
+    const auto* vias = static_cast<const QNFigRec*>(DAM_GetPageData(p));
+    for (int32_t i = 0; i < n; ++i)
+      if (!FigIsDeleted(vias[i])) MarkUsed(used, vias[i].tableNo);
+  }
+}
+
+void MarkSignalVias(DDMContext* ctx, std::vector<uint8_t>& used) {
+  SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
+  DDMLHead* list = nets ? DDM_SigToDDMV(ctx, nets) : nullptr;
+  for (int32_t i = 0; list && i < list->count; ++i) MarkUsed(used, DDML_Records(list)[i].fig.tableNo);
+  if (list) MemFree(nullptr, list, kHeapCaption);
+  if (nets) DDM_SelectObjFree(ctx, nets);
+  if (any) DDM_DelSelCondition(ctx, any);
+}
+
+}  // namespace
+
+std::string DrcPlane_LogPath(const char* name) {
+  EnvironTable* env = ENV_GetENVClass();
+  const char* folder = env ? ENV_GetPCBpathname(env) : nullptr;
+  std::string path = folder ? folder : "";
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + name;
+}
+
+int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair, const DrcIndex* edges) {
+  DRCLA seg = line;  // the pair check orders the ends of what it is given
+  pair->errorClass = 0;
+  const int32_t reach = line.width + 1;
+  const MinMaxRect box{std::min(line.x1, line.x2) - reach, std::min(line.y1, line.y2) - reach,
+                       std::max(line.x1, line.x2) + reach, std::max(line.y1, line.y2) + reach};
+  std::vector<int32_t> near;
+  if (edges) {
+    edges->Query(DrcCheckArea{box.minx, box.miny, box.maxx, box.maxy}, &near);
+  } else {
+    for (int32_t i = 0; i <= work.last; ++i) near.push_back(i);
+  }
+  for (int32_t i : near) {
+    const MinMaxRect& b = work.boxes[static_cast<size_t>(i)];
+    const int32_t grow = work.prims[static_cast<size_t>(i)].width;
+    if (b.maxx + grow < box.minx || b.minx - grow > box.maxx || b.maxy + grow < box.miny || b.miny - grow > box.maxy)
+      continue;  // too far to cross or touch
+    DRCLA edge = work.prims[static_cast<size_t>(i)];
+    if (drcCheck_LinLin(&seg, &edge, pair) == 3) {
+      pair->errorClass = 3;
+      return -1;
+    }
+  }
+  const DRCLA* all = work.prims.data();
+  if (!Plane_inside_check(seg.x1, seg.y1, work.last, all) || !Plane_inside_check(seg.x2, seg.y2, work.last, all))
+    pair->errorClass = 3;
+  return pair->errorClass == 3 ? -1 : 0;
+}
+
+int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam*, int32_t*) {
+  WaitCursor wait;
+  const bool offset = SYS_GetFigPlaneMethod_Offset(ctx) == 1;
+  const Log log(view, kDrcHatchLogName);
+  log.Create();
+  if (!log.Phase(kHatchLogStart)) return 1;
+  int result = 0;
+  bool failed = false;
+  ForEachFill([&](const FillVisit& f) {
+    const Logged l = HatchOne(ctx, view, log, f, offset);
+    if (l == Logged::kYes) result = 1;
+    failed = l == Logged::kWriteFailed;
+    return !failed;
+  });
+  if (failed || !log.Phase(kHatchLogEnd)) return 1;
+  return result;
+}
+
+int DrcPlane_FillCheck(DDMContext*, plat::Hwnd view, const DRCParam*, int32_t* errorCount) {
+  WaitCursor wait;
+  int32_t sink = 0;
+  int32_t& count = errorCount ? *errorCount : sink;
+  const Log log(view, kDrcFillLogName);
+  log.Create();
+  if (!log.Phase(kFillLogStart)) return 1;
+  bool failed = false;
+  ForEachFill([&](const FillVisit& f) {
+    PlaneDrcWhere at;
+    const int32_t r = PlaneDrc(f.page, f.level, f.lineNo, kPlaneDrcBoard, &at);
+    if (r == 0 || r == kPlaneDrcBadDcode || r == kPlaneDrcSquareAperture) return true;
+    const std::string line = f.part ? PartLine(FillMessage(r), f.level, *f.part)
+                                    : PlaceLine(FillMessage(r), f.level, at.x1, at.y1, at.x2, at.y2);
+    failed = !log.Line(line);
+    if (!failed) ++count;
+    return !failed;
+  });
+  if (failed || !log.Phase(kFillLogEnd)) return 1;
+  return count;
+}
+
+void DrcVia_DrillCheck(DDMContext* ctx, DrcDrillMsgList* list) {
+  if (!ctx || !list) return;
+  void* table = DDM_Open_ViaTable(ctx);
+  ViaLayerRec* layers = table ? TVT_Get_TvtViaLayerTbl(table) : nullptr;
+  const int32_t m = table ? TVT_Get_ViaTbl_UseNum(table) : 0;
+  if (!layers || m < 1) return;
+  std::vector<uint8_t> used(static_cast<size_t>(m) + 1, 0);
+  MarkPins(used);
+  MarkFigureVias(used);
+  MarkSignalVias(ctx, used);
+  const int32_t holes = THL_Get_HoleTbl_UseNum(ctx);
+  static const std::string format = plat::ToSjis("Via[%d]の配線層[%d]のフラッシュにドリルが設定されていません");
+  for (int32_t i = 1; i <= m; ++i) {
+    const QNViaTblRec* via = TVT_Get_QNViaTblRec(table, i);
+    if (!used[static_cast<size_t>(i)] || !via || (TVT_Get_SetMode(via) & kDummyVia)) continue;
+    const int32_t h = TVT_Get_DrlNo(via);
+    int32_t from = 0, to = 0;
+    const bool drilled = h >= 1 && h <= holes;
+    if (drilled) {
+      const HoleTblRec* hole = THL_Get_HoleTblRec(ctx, h);
+      from = THL_GetFromLayer(ctx, hole);
+      to = THL_GetToLayer(ctx, hole);
+      if (from == 0) continue;  // a hole through every layer
+    }
+    for (int32_t j = 1; j <= kLastViaLayer; ++j) {
+      const ViaLayerRec* row = TVT_GetViaLayerRec(layers, j);
+      if (!row || TVT_Get_AptNo(via, j) == 0 || TVT_GetViaLayerDatLevCode(row) != kWiringLevel) continue;
+      const int16_t layer = TVT_GetViaLayerLayerNo(row);
+      if (drilled && layer >= from && layer <= to) continue;
+      char text[256];
+      std::snprintf(text, sizeof text, format.c_str(), i, layer);
+      list->lines.emplace_back(text);
+    }
+  }
+}
