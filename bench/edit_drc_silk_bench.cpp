@@ -1,4 +1,5 @@
-// The design rule check's silk-against-resist pass on one layer of the seeded
+// The design rule check's silk and resist group (the silk-against-resist,
+// silk-text and silk-against-silk passes) on one layer of the seeded
 // standard board with a silk and a resist level added (157.6 mm): the 3,000
 // pins and 3,000 through vias as resist openings, each part's outline as four
 // part silk lines (2,400), 2,500 silk figure lines and 250 resist lines of
@@ -16,6 +17,8 @@
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_pass_silk_resist.h"
+#include "editor/drc/drc_pass_silk_silk.h"
+#include "editor/drc/drc_pass_silk_text.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_silk_levels.h"
 #include "editor/drc/drc_state.h"
@@ -139,6 +142,8 @@ void RunSilkPass(benchmark::State& st, int literal) {
     DrcErr_LevelList().recs.clear();
     st.ResumeTiming();
     DrcPass_SilkResist(s.design->ctx, nullptr, 0, 1, 1, nullptr);
+    DrcPass_SilkText(s.design->ctx, nullptr, 0, 1, 1, nullptr);
+    DrcPass_SilkSilk(s.design->ctx, nullptr, 0, 1, 1, nullptr);
     findings = DrcErr_LevelList().recs.size();
   }
   DrcIndex_SetLiteral(0);
@@ -149,10 +154,10 @@ void RunSilkPass(benchmark::State& st, int literal) {
   st.counters["findings"] = double(findings);
 }
 
-void BM_DrcSilkResistIndexed(benchmark::State& st) { RunSilkPass(st, 0); }
-BENCHMARK(BM_DrcSilkResistIndexed)->Unit(benchmark::kMillisecond);
+void BM_DrcSilkGroupIndexed(benchmark::State& st) { RunSilkPass(st, 0); }
+BENCHMARK(BM_DrcSilkGroupIndexed)->Unit(benchmark::kMillisecond);
 
-void BM_DrcSilkResistLiteral(benchmark::State& st) { RunSilkPass(st, 1); }
-BENCHMARK(BM_DrcSilkResistLiteral)->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_DrcSilkGroupLiteral(benchmark::State& st) { RunSilkPass(st, 1); }
+BENCHMARK(BM_DrcSilkGroupLiteral)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <vector>
 
+#include "core/db/pages/env_paths.h"
 #include "core/db/parts/part_build.h"
 #include "core/db/parts/part_pages.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_state.h"
+#include "platform/paths.h"
 #include "tests/core/editops/rt_board_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace drc_test {
 
@@ -27,6 +30,8 @@ struct ConvBoard : rt_board::BoardDesign {
     BoardDesign::SetUp();
     DrcState_Reset();
     DrcConv_Run().currentLevel = 1;
+    // The design's folder is where a run writes its fill and hatching logs.
+    ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(tolva::test::TempDir()).c_str());
   }
   void TearDown() override {
     DrcState_Reset();

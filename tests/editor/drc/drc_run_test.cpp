@@ -110,7 +110,6 @@ struct DrcRun : drc_test::ConvBoard {
     DRCParam* p = board.Param();
     std::memset(p->outputs, 0, sizeof p->outputs);
     std::strcpy(p->outputs[kDrcOutErrors].path, plat::WindowsPath(tolva::test::TempDir() + "run.drc").c_str());
-    ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(tolva::test::TempDir()).c_str());  // the fill logs
   }
   void TearDown() override {
     DrcRun_SetUi(nullptr);
