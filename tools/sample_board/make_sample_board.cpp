@@ -56,6 +56,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "core/tables/line_table.h"
+#include "core/tables/rule_table.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "platform/paths.h"
@@ -114,6 +115,28 @@ bool PadTables(DDMContext* ctx) {
   pin->drlNo = 1;
   via->apt[1] = via->apt[2] = 2;
   via->drlNo = 2;
+  return true;
+}
+
+// The copper levels are checked by the design rule check under rule 1, which
+// keeps 0.2 mm between lines, pads, holes and fills of different nets.
+bool CheckRules(DDMContext* ctx) {
+  int32_t levelRows = 0;
+  LevelRec* level = TLV_LevelRows(DDM_Open_LevelTable(ctx), &levelRows);
+  auto* rules = static_cast<char*>(DDM_Open_RuleTable(ctx));
+  if (!level || levelRows < 2 || !rules) return false;
+  for (int16_t k = kTopLevel; k <= kBottomLevel; ++k) {
+    level[k].flags |= 4u;  // checked
+    level[k].rule = 1;
+  }
+  auto* rule = reinterpret_cast<RuleRec*>(rules + kRuleRowsOffset + sizeof(RuleRec));
+  rule->number = 1;
+  rule->kind = 1;
+  std::memset(rule->entries, 0, sizeof rule->entries);
+  const int32_t pairs[][2] = {{32, 32}, {32, 17}, {32, 18}, {17, 17}, {18, 17}, {18, 18},
+                              {48, 32}, {48, 17}, {48, 18}, {48, 48}, {32, 19}, {19, 144}};
+  int i = 0;
+  for (const auto& p : pairs) rule->entries[i++] = RuleEntry{TRL_MakeClearanceCode(kRuleClearance, p[0], p[1]), 0, 20000};
   return true;
 }
 
@@ -294,7 +317,7 @@ int main(int argc, char** argv) {
   DDMContext* ctx = store ? DDM_Open(store) : nullptr;
   if (!ctx) return 1;
   DDM_Initialize(ctx, nullptr);
-  bool ok = PadTables(ctx) && LineTables(ctx);
+  bool ok = PadTables(ctx) && LineTables(ctx) && CheckRules(ctx);
   Outline(ctx);
   Nets(ctx);
   for (const Part& p : kParts) ok = ok && AddPart(ctx, p);
