@@ -59,6 +59,28 @@ struct DsnPadLists {
   std::vector<DsnPinPadstack> pinPadstacks;  // filled by DsnLibraryWrite
 };
 
+struct SymbolRec;
+struct QNFigRec;
+
+// A shape the library images hold, with the placed part that represents it.
+struct DsnShapeUse {
+  const SymbolRec* part;
+  int32_t symbolNo;  // the part page's key 4
+  int32_t shapeNo;
+  std::string shapeName;  // trailing blanks removed
+};
+// The shapes in the order the library handles them: per placed part in page
+// order, live and with an assign name not blank, the first part of each
+// shape name.
+std::vector<DsnShapeUse> DsnShapesUsed();
+std::string DsnShapeName(int32_t shapeNo);
+// A pin or pad record's name (up to 14 bytes).
+std::string DsnPinName(const QNFigRec& r);
+bool DsnBlankName(const char* text, size_t width);
+// The list entry of a level (entry i is level i + 1); null outside the list.
+const DsnLevelEntry* DsnLevelEntryOf(const DsnLevelList& list, int16_t level);
+bool DsnLevelChosen(const DsnLevelList& list, int16_t level);
+
 // Starts the lists afresh and fills the pad lists from the shapes the
 // library images will hold. Reads the design only; 0.
 int DsnPadListsBuild(const DsnLevelList& list, DsnFile* tmp, DsnPadLists* lists);
@@ -67,6 +89,12 @@ int DsnPadListsBuild(const DsnLevelList& list, DsnFile* tmp, DsnPadLists* lists)
 // shape coordinates: a rectangle (five points), a circle (centre, then the
 // diameter in x) or a polygon (arcs cut into chords). kind gets the form.
 std::vector<DsnPadPoint> DsnPlanePoints(DataPH* planePage, int16_t level, int32_t* kind);
+
+// The pin number of a shape plane page's plane; -1 a plane of no pin.
+int16_t DsnPlanePinNo(DataPH* planePage);
+// A polygon as pads and keepouts write it: its first point moved to the end,
+// then each point equal to the next one removed.
+void DsnPolygonTidy(std::vector<DsnPadPoint>* pts);
 
 // The usable flag of the first pin padstack with that number; 0 when absent.
 int16_t DsnPinPadstackUsable(const DsnPadLists& lists, int32_t padstack);
