@@ -25,7 +25,6 @@
 #include "core/tables/table_fields.h"
 #include "core/tables/via_table.h"
 #include "editor/shell/engine_env.h"
-#include "editor/shell/table_fields.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -113,8 +112,7 @@ int ImageKeepoutsWrite(DsnFile* dsn, const DsnLevelList& list, int32_t shapeNo) 
 
 // A pin numbered below 1 becomes keepouts the size of its pad or hole.
 int PinKeepoutWrite(const Run& run, DsnFile* dsn, const PinEntry& pin) {
-  const QNViaTblRec* row = run.vias ? TVT_Get_QNViaTblRec(run.vias, pin.padstack) : nullptr;
-  const int32_t h = row ? ViaRec_GetHoleSize(row) : 0;
+  const int32_t h = run.ctx ? std::max(TVT_GetHoleSize(run.ctx, pin.padstack, 0).x, 0) : 0;
   struct Item {
     int16_t layer;
     int32_t wx, wy;
