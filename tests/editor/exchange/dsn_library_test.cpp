@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "core/db/parts/part_records.h"
+#include "core/db/parts/shape_index.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/nets/sym_place.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/line_table.h"
@@ -225,6 +229,48 @@ TEST_F(DsnLibraryTwoLayers, ARectangularPlaneGivesFivePointsFromTheLowerLeft) {
   EXPECT_EQ(pads.polys[5].padstack, 3);
 }
 
+// A plane pad with a window: the outline ends at the window's head, so the
+// pad is still the rectangle of its outer contour.
+TEST_F(DsnLibraryTwoLayers, APlaneOutlineEndsAtItsFirstWindow) {
+  Shape(7, "W", {Pin(1, "1")});
+  Plane(7, 1, 1,
+        {{kPzbPoint, 50000, 50000},
+         {kPzbStartPoint, 50000, 50000},
+         {kPzbPoint, -50000, 50000},
+         {kPzbPoint, -50000, -50000},
+         {kPzbPoint, 50000, -50000},
+         {kPzbIslandHead, 0, 0},
+         {kPzbPoint, 10000, 10000},
+         {kPzbStartPoint, 10000, 10000},
+         {kPzbPoint, -10000, 10000},
+         {kPzbPoint, -10000, -10000}});
+  Part(1, 7, "W1", {Pin(1, "1")});
+  ASSERT_EQ(Library(), 0);
+  ASSERT_EQ(pads.polys.size(), 5u);
+  EXPECT_EQ(pads.polys[0].kind, kDsnPadRect);
+  EXPECT_EQ(pads.polys[2].x, 50000);
+  EXPECT_EQ(pads.polys[2].y, 50000);
+}
+
+// A pin's via row naming a defined via: its padstack is numbered above the
+// pads when the design uses defined vias, else the pin keeps its own via.
+TEST_F(DsnLibraryTwoLayers, ADefinedViaOfAPinCountsOnlyWhenTheDesignUsesThem) {
+  Via(4, 0, {1, 2})->defViaNo = 3;
+  Shape(7, "V", {Pin(1, "1", 0, 0, 4)});
+  Part(1, 7, "V1", {Pin(1, "1", 0, 0, 4)});
+  ASSERT_EQ(Library(), 0);
+  EXPECT_EQ(Dsn(), "(library\r\n (image V\r\n  (pin  4  1    0.000    0.000 )\r\n )\r\n");
+
+  reinterpret_cast<DefViaTableHead*>(DDM_Open_DefViaTable(ctx))->useSwitch = 1;
+  ASSERT_EQ(DsnFileClose(nullptr, dsn), 1);
+  dsn = Open("out.dsn");
+  ASSERT_EQ(Library(), 0);
+  ASSERT_EQ(pads.nextPadstackNo, 5);
+  EXPECT_EQ(Dsn(), "(library\r\n (image V\r\n  (pin  8  1    0.000    0.000 )\r\n )\r\n");
+  ASSERT_EQ(pads.pinPadstacks.size(), 1u);
+  EXPECT_EQ(pads.pinPadstacks[0].padstack, 8);
+}
+
 TEST_F(DsnLibrary, ASurfacePadIsUsableButADrilledOneRemovesThePin) {
   Choose(1, kDsnSignal, 1);
   Choose(2, kDsnPower, 2);
@@ -346,6 +392,41 @@ TEST_F(DsnLibraryTwoLayers, FreePlanesOfAShapeBecomeImageKeepoutsByTheirLevelKin
             "   1.000     2.000 \r\n"
             "   1.000     1.000 \r\n"
             "  ))\r\n"
+            " )\r\n");
+}
+
+// A placed shape without pins (a frame) carries only keepouts: its image
+// comes first when the placement found such shapes, once per shape name.
+TEST_F(DsnLibraryTwoLayers, PinlessShapesGetImagesOfTheirKeepouts) {
+  Choose(3, kDsnWiringKeepout, 0);
+  Shape(7, "D", {Pin(1, "1")});
+  Part(1, 7, "D1", {Pin(1, "1")});
+  Shape(9, "FRAME", {});
+  SquarePlane(9, 3, -1, 0, 0, 100000);
+  SquarePlane(9, 1, 1, 0, 0, 10000);  // a pin's plane: opens the image, no keepout
+  for (int copy = 0; copy < 2; ++copy) {
+    FmtSymShape* shape = DDM_CreateShapeIndexPage(ctx, "FRAME", 4);
+    ASSERT_NE(shape, nullptr);
+    shape->shapeKey = 9;
+    SymPlace* place = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
+    ASSERT_NE(place, nullptr);
+    place->shapeIndexPage = DAM_GetPageNo(DDM_GetDamHandle(ctx), shape);
+    ASSERT_GT(DDM_PCBInf_AddSymPage(ctx, place), 0);
+  }
+  ASSERT_EQ(Library(0, 1), 0);
+  EXPECT_EQ(Dsn(),
+            "(library\r\n"
+            " (image FRAME\r\n"
+            "  (keepout (polygon  SIGNAL 0 \r\n"
+            "   0.000     0.000 \r\n"
+            "   1.000     0.000 \r\n"
+            "   1.000     1.000 \r\n"
+            "   0.000     1.000 \r\n"
+            "   0.000     0.000 \r\n"
+            "  ))\r\n"
+            " )\r\n"
+            " (image D\r\n"
+            "  (pin  2  1    0.000    0.000 )\r\n"
             " )\r\n");
 }
 
