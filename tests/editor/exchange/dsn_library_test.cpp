@@ -430,6 +430,15 @@ TEST_F(DsnLibraryTwoLayers, PinlessShapesGetImagesOfTheirKeepouts) {
             " )\r\n");
 }
 
+TEST_F(DsnLibraryTwoLayers, AFailedWriteEndsThePassWith3) {
+  Shape(7, "D", {Pin(1, "1")});
+  Part(1, 7, "D1", {Pin(1, "1")});
+  DsnFileClose(nullptr, dsn);
+  dsn = DsnFileOpen(nullptr, plat::WindowsPath("/dev/full").c_str(), kDsnWrite, kDsnOpenExisting);
+  ASSERT_NE(dsn, nullptr);
+  EXPECT_EQ(Library(), kDsnWriteFailed);
+}
+
 TEST_F(DsnLibraryTwoLayers, WhatIsWrittenWithoutUsablePartsOrPins) {
   Shape(7, "D", {Pin(1, "1")});
   Part(1, 7, "   ", {Pin(1, "1")});

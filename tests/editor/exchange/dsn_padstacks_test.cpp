@@ -164,6 +164,25 @@ TEST_F(DsnPadstacks, ADummyViaIsARelayViaOnlyForTheRouter) {
   EXPECT_EQ(Dsn(), " (padstack VIA3\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
 }
 
+TEST_F(DsnPadstacks, FailedWritesGive3) {
+  Choose(1, kDsnSignal, 1);
+  Via(2, 1, {1});
+  pads.pinPadstacks = {{2, 1}};
+  const auto full = [] {
+    return DsnFileOpen(nullptr, plat::WindowsPath("/dev/full").c_str(), kDsnWrite, kDsnOpenExisting);
+  };
+  // The summary work file refuses: the design file is still written whole.
+  DsnFileClose(nullptr, tmp);
+  tmp = full();
+  EXPECT_EQ(Write(), kDsnWriteFailed);
+  EXPECT_EQ(Dsn(),
+            " (padstack 2\r\n   (shape (circ L1      1.600 ))\r\n )\r\n"
+            " (padstack VIA\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
+  DsnFileClose(nullptr, dsn);
+  dsn = full();
+  EXPECT_EQ(Write(), kDsnWriteFailed);
+}
+
 TEST_F(DsnPadstacks, LineAndPlanePadsCarryThePinsOwnViaOnTheOtherLayers) {
   Choose(1, kDsnSignal, 1);
   Choose(2, kDsnSignal, 2);
