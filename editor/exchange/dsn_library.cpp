@@ -102,7 +102,7 @@ int PlaneKeepoutWrite(DsnFile* dsn, const DsnLevelList& list, DataPH* page) {
 int ImageKeepoutsWrite(DsnFile* dsn, const DsnLevelList& list, int32_t shapeNo) {
   for (DataPH* p = dam_NextPage(nullptr, kKindShapePlane, 4, shapeNo); p;
        p = dam_NextPage(p, kKindShapePlane, 4, shapeNo)) {
-    if ((dam_Get_status_of_DataPH(p) & kShapePlaneDeleted) || !DsnLevelChosen(list, int16_t(p->key[0].value)) ||
+    if ((dam_Get_status_of_DataPH(p) & kShapePlaneDeleted) || !DsnLevelChosen(list, int16_t(dam_Get_key_of_DataPH(p, 1))) ||
         DsnPlanePinNo(p) != -1)
       continue;
     if (PlaneKeepoutWrite(dsn, list, p)) return kDsnWriteFailed;

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int32_t kDefVias = 128;
-constexpr int32_t kViaLayers = 128;
 
 std::string Mm(int32_t v) { return DsnFmt("%8.3lf", v / 100000.0); }
 
@@ -132,7 +131,7 @@ struct Section {
       if (!e.chosen() || (e.kind != kDsnSignal && e.kind != kDsnPower)) continue;
       const bool negative = TLV_GetPosiNega(TLV_Get_TlvClass(), e.level) != 0;
       const int32_t vl = ViaLayerOfLevel(e.level);
-      const int dvl = layers && vl >= 1 && vl < kViaLayers ? layers[vl].defViaLevel : 0;
+      const int dvl = layers && vl >= 1 && vl < kViaLayerRows ? layers[vl].defViaLevel : 0;
       const int32_t apt = TDV_GetAptNo(row, dvl, negative ? 3 : 1);
       if (apt == 0) {
         const std::string lev = plat::FromSjis(TDV_Get_DefViaLevName(defVias, dvl));
@@ -186,9 +185,9 @@ struct Section {
   int PadViaPads(int32_t viaCode, int32_t firstLevel, int32_t lastLevel, bool earlierCheck) const {
     const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaCode) : nullptr;
     if (!row || !layers) return 0;
-    const auto layerOfRow = [&](int32_t k) { return k >= 0 && k < kViaLayers ? layers[k].layer : int16_t(0); };
+    const auto layerOfRow = [&](int32_t k) { return k >= 0 && k < kViaLayerRows ? layers[k].layer : int16_t(0); };
     DataPH* lt = TLV_Get_TlvClass();
-    for (int32_t k = 1; k < kViaLayers; ++k) {
+    for (int32_t k = 1; k < kViaLayerRows; ++k) {
       const ViaLayerRec& vl = layers[k];
       if (vl.layer == layerOfRow(firstLevel) || vl.layer == layerOfRow(lastLevel)) continue;
       if (vl.level <= 0 || DsnLayerNo(vl.level, list) == 0) continue;
