@@ -164,6 +164,21 @@ TEST_F(DsnPadstacks, ADummyViaIsARelayViaOnlyForTheRouter) {
   EXPECT_EQ(Dsn(), " (padstack VIA3\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
 }
 
+TEST_F(DsnPadstacks, AnIrregularApertureIsWarnedAndLeftOut) {
+  Choose(1, kDsnSignal, 1);
+  Choose(2, kDsnSignal, 2);
+  Aperture(6, 120000, 120000, kTszShapeIrregular);
+  Via(2, 0, {2})->apt[1] = 6;
+  pads.pinPadstacks = {{2, 1}};
+  MsgBoxScript::Expect("形状 NG");
+  ASSERT_EQ(Write(), 0);
+  EXPECT_EQ(Dsn(), " (padstack 2\r\n   (shape (circ L2      1.600 ))\r\n )\r\n");
+  EXPECT_EQ(Errors(), " ---Warnning----形状 NG \r\n");
+  EXPECT_EQ(DsnRun().errorFlag, 1);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "警告");
+}
+
 TEST_F(DsnPadstacks, FailedWritesGive3) {
   Choose(1, kDsnSignal, 1);
   Via(2, 1, {1});
