@@ -312,11 +312,8 @@ int DsnLibraryWrite(plat::Hwnd owner, DsnFile* dsn, DsnFile*, DsnPadLists* lists
       continue;
     }
     if (!open || open->shapeName != pin.shapeName) {
-      if (open) {
-        if (variant == 0 && ImageKeepoutsWrite(dsn, list, open->shapeNo)) return fail();
-        if (!DsnPut(dsn, " )\r\n")) return fail();
-      }
-      if (!DsnPut(dsn, " (image " + pin.shapeName + "\r\n")) return fail();
+      if (open && variant == 0 && ImageKeepoutsWrite(dsn, list, open->shapeNo)) return fail();
+      if (!DsnPut(dsn, (open ? " )\r\n(image " : " (image ") + pin.shapeName + "\r\n")) return fail();
       open = &pin;
     }
     int32_t number = p;

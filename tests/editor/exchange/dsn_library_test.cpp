@@ -159,6 +159,34 @@ TEST_F(DsnLibraryTwoLayers, PinsWithoutPadFiguresNameTheirViaNumber) {
   EXPECT_EQ(DsnRun().errorFlag, 0);
 }
 
+// Images in the order of the placed parts (newer pages first), each closed
+// after its keepouts; the later image lines start without a blank.
+TEST_F(DsnLibraryTwoLayers, ImagesFollowThePartsEachWithItsKeepouts) {
+  Choose(3, kDsnWiringKeepout, 0);
+  Shape(7, "A", {Pin(1, "1")});
+  Shape(8, "B", {Pin(1, "1", 100000, 0)});
+  CirclePlane(7, 3, -1, 0, 0, 50000);
+  CirclePlane(8, 3, -1, 0, 0, 100000);
+  Part(1, 7, "A1", {Pin(1, "1")});
+  Part(2, 8, "B1", {Pin(1, "1")});
+  Part(3, 7, "A2", {Pin(1, "1")});  // A again: not looked at
+  const std::string images =
+      "(library\r\n"
+      " (image A\r\n"
+      "  (pin  2  1    0.000    0.000 )\r\n"
+      "  (keepout (circle  SIGNAL    1.000     0.000     0.000   ))\r\n"
+      " )\r\n(image B\r\n"
+      "  (pin  2  1    1.000    0.000 )\r\n";
+  ASSERT_EQ(Library(0), 0);
+  EXPECT_EQ(Dsn(), images + "  (keepout (circle  SIGNAL    2.000     0.000     0.000   ))\r\n )\r\n");
+  ASSERT_EQ(DsnFileClose(nullptr, dsn), 1);
+  dsn = Open("out.dsn");
+  ASSERT_EQ(Library(1), 0);  // the simulator's images carry no keepouts
+  std::string bare = images;
+  bare.erase(bare.find("  (keepout"), bare.find(" )\r\n(image") - bare.find("  (keepout"));
+  EXPECT_EQ(Dsn(), bare + " )\r\n");
+}
+
 TEST_F(DsnLibraryTwoLayers, EqualLinePadsShareANumberOnlyOnTheSameFirstLayer) {
   Choose(3, kDsnSignal, 3);
   // Pins 1 and 2: the same 1.0 x 0.2 line around each pin on level 1 (drawn
