@@ -467,6 +467,25 @@ TEST_F(DsnLibraryTwoLayers, AFailedWriteEndsThePassWith3) {
   EXPECT_EQ(Library(), kDsnWriteFailed);
 }
 
+// A free polygon: its closing record comes last, so the keepout runs from
+// the start point round to it.
+TEST_F(DsnLibraryTwoLayers, APolygonKeepoutEndsAtItsStartPoint) {
+  Choose(3, kDsnWiringKeepout, 0);
+  Shape(7, "T", {Pin(1, "1")});
+  Plane(7, 3, -1, {{kPzbPoint, 0, 0}, {kPzbStartPoint, 0, 0}, {kPzbPoint, 100000, 0}, {kPzbPoint, 0, 100000}});
+  Part(1, 7, "T1", {Pin(1, "1")});
+  ASSERT_EQ(Library(), 0);
+  EXPECT_EQ(Dsn(),
+            "(library\r\n (image T\r\n"
+            "  (pin  2  1    0.000    0.000 )\r\n"
+            "  (keepout (polygon  SIGNAL 0 \r\n"
+            "   0.000     0.000 \r\n"
+            "   1.000     0.000 \r\n"
+            "   0.000     1.000 \r\n"
+            "   0.000     0.000 \r\n"
+            "  ))\r\n )\r\n");
+}
+
 TEST_F(DsnLibraryTwoLayers, WhatIsWrittenWithoutUsablePartsOrPins) {
   Shape(7, "D", {Pin(1, "1")});
   Part(1, 7, "   ", {Pin(1, "1")});

@@ -236,4 +236,29 @@ TEST_F(DsnPadstacks, LineAndPlanePadsCarryThePinsOwnViaOnTheOtherLayers) {
                 figure);
 }
 
+TEST_F(DsnPadstacks, RectangleAndPolygonPlanePads) {
+  Choose(1, kDsnSignal, 1);
+  const auto point = [](int32_t first, int32_t kind, int32_t padstack, int32_t x, int32_t y) {
+    DsnPadPoint p;
+    p.first = first, p.kind = kind, p.padstack = padstack, p.x = x, p.y = y, p.level = 1;
+    return p;
+  };
+  const int32_t h = 50000;
+  pads.polys = {point(1, kDsnPadRect, 5, -h, -h), point(0, kDsnPadRect, 5, h, -h), point(0, kDsnPadRect, 5, h, h),
+                point(0, kDsnPadRect, 5, -h, h),  point(0, kDsnPadRect, 5, -h, -h), point(1, kDsnPadPolygon, 6, 0, 0),
+                point(0, kDsnPadPolygon, 6, 100000, 0), point(0, kDsnPadPolygon, 6, 0, 100000)};
+  ASSERT_EQ(Write(), 0);
+  EXPECT_EQ(Dsn(),
+            "(padstack 5\r\n"
+            "  (shape ( rect L1  -0.500    -0.500  \r\n   0.500     0.500  \r\n))\r\n"
+            ")\r\n"
+            "(padstack 6\r\n"
+            "  (shape ( polygon L1 0 \r\n"
+            "   0.000    0.000\r\n"
+            "   1.000    0.000\r\n"
+            "   0.000    1.000\r\n"
+            "))\r\n"
+            ")\r\n");
+}
+
 }  // namespace
