@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/figures/record_pages.h"
 #include "core/tables/aperture_table.h"
 #include "tests/editor/exchange/dsn_structure_fixture.h"
 #include "tests/support/test_env.h"
@@ -151,6 +152,28 @@ TEST_F(DsnPadstacks, RelayViasWithoutFlashesOnEveryLayerAreLeftOutAndReported) {
   ASSERT_EQ(Write(), 0);
   EXPECT_EQ(Dsn(), "");
   EXPECT_EQ(Errors(), "フラッシュの設定が無い為中継ＶＩＡを出力できませんでした\r\n");
+}
+
+// The simulator's relay vias: the vias the board uses with a land on a
+// Signal or Power layer, one shape per layer, listed in the summary.
+TEST_F(DsnPadstacks, TheSimulatorsRelayViasAreTheViasInUse) {
+  Choose(1, kDsnSignal, 1);
+  Choose(2, kDsnSignal, 1);
+  Choose(3, kDsnPower, 0);
+  Via(1, 0, {1, 2});
+  Via(2, 0, {1});     // not used by the design
+  Via(3, 0, {3});     // used, but no land on a layer
+  Via(6, 0, {1})->setMode = 1024;  // a dummy via
+  for (int32_t no : {1, 3, 6}) {
+    QNFigRec v{};
+    v.kind = kFigKindVia;
+    v.tableNo = no;
+    DataPH* page = nullptr;
+    ASSERT_NE(PDV_InsertNewData(&v, &page), nullptr);
+  }
+  ASSERT_EQ(Write(1), 0);
+  EXPECT_EQ(Dsn(), " (padstack VIA1\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
+  EXPECT_EQ(Tmp(), std::string(kRelayHead) + "  ＶＩＡ番号[1] \r\n\r\n");
 }
 
 TEST_F(DsnPadstacks, ADummyViaIsARelayViaOnlyForTheRouter) {
