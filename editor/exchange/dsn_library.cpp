@@ -52,8 +52,9 @@ struct Run {
   const ViaLayerRec* layers;
   const DsnLevelList& list;
 
+  const QNViaTblRec* Row(int32_t viaNo) const { return vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr; }
   int32_t Aperture(int32_t viaNo, int16_t level) const {
-    const QNViaTblRec* r = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
+    const QNViaTblRec* r = Row(viaNo);
     return r ? TVT_Get_AptNo_Level(layers, r, level) : 0;
   }
   // Whether the router can use the via's pads: a pad on some Signal layer,
@@ -102,7 +103,8 @@ int PlaneKeepoutWrite(DsnFile* dsn, const DsnLevelList& list, DataPH* page) {
 int ImageKeepoutsWrite(DsnFile* dsn, const DsnLevelList& list, int32_t shapeNo) {
   for (DataPH* p = dam_NextPage(nullptr, kKindShapePlane, 4, shapeNo); p;
        p = dam_NextPage(p, kKindShapePlane, 4, shapeNo)) {
-    if ((dam_Get_status_of_DataPH(p) & kShapePlaneDeleted) || !DsnLevelChosen(list, int16_t(dam_Get_key_of_DataPH(p, 1))) ||
+    const int16_t level = int16_t(dam_Get_key_of_DataPH(p, 1));
+    if ((dam_Get_status_of_DataPH(p) & kShapePlaneDeleted) || !DsnLevelChosen(list, level) ||
         DsnPlanePinNo(p) != -1)
       continue;
     if (PlaneKeepoutWrite(dsn, list, p)) return kDsnWriteFailed;
@@ -227,24 +229,18 @@ void RemovedPinsReport(const std::vector<RemovedPin>& removed) {
   }
 }
 
-}  // namespace
-
-int DsnLibraryWrite(plat::Hwnd owner, DsnFile* dsn, DsnFile*, DsnPadLists* lists, const DsnLevelList& list,
-                    int variant, int pinlessPlanes) {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  void* vias = ctx ? DDM_Open_ViaTable(ctx) : nullptr;
-  const Run run{ctx, vias, vias ? TVT_Get_TvtViaLayerTbl(vias) : nullptr, list};
-  const bool defUse = ctx && DDM_GetDefViaUse(ctx) != 0;
+// The pins of the shapes used, placed pin beside shape pin, with their
+// padstack numbers; fills the pin padstacks and the removed pins.
+std::vector<PinEntry> CollectPins(plat::Hwnd owner, const Run& run, bool defUse, DsnPadLists* lists,
+                                  std::vector<RemovedPin>* removed) {
   const int32_t base = lists->nextPadstackNo;
-  lists->pinPadstacks.clear();
-
   std::vector<PinEntry> pins;
-  std::vector<RemovedPin> removed;
   for (const DsnShapeUse& s : DsnShapesUsed()) {
+    const std::string assign(s.part->assignName, strnlen(s.part->assignName, kSymAssignBytes));
     DataPH* placed = dam_NextPage(nullptr, kKindSymPin, 4, s.symbolNo);
     DataPH* shaped = dam_NextPage(nullptr, kKindShapeVia, 4, s.shapeNo);
-    for (; placed && shaped;
-         placed = dam_NextPage(placed, kKindSymPin, 4, s.symbolNo), shaped = dam_NextPage(shaped, kKindShapeVia, 4, s.shapeNo)) {
+    for (; placed && shaped; placed = dam_NextPage(placed, kKindSymPin, 4, s.symbolNo),
+                             shaped = dam_NextPage(shaped, kKindShapeVia, 4, s.shapeNo)) {
       const int32_t nPlaced = dam_Get_cnt_of_DataPH(placed), nShaped = dam_Get_cnt_of_DataPH(shaped);
       if (nPlaced != nShaped) {
         plat::MessageBeep(plat::MB_ICONERROR);
@@ -262,89 +258,111 @@ int DsnLibraryWrite(plat::Hwnd owner, DsnFile* dsn, DsnFile*, DsnPadLists* lists
                                "  \n このDSNは使用できません　　",
                            "DSN Out", plat::MB_OK | plat::MB_ICONERROR);
         const bool figure = HasPadFigure(*lists, s.shapeName, shapePin);
-        const QNViaTblRec* placedRow = vias ? TVT_Get_QNViaTblRec(vias, pp[i].tableNo) : nullptr;
+        const QNViaTblRec* placedRow = run.vias ? TVT_Get_QNViaTblRec(run.vias, pp[i].tableNo) : nullptr;
         const int32_t d = placedRow ? TVT_Get_DefViaNo(placedRow) : 0;
         int32_t padstack = 0;
         if (d != 0 && defUse) {
           padstack = figure ? d : base + d;
-          if (!figure && std::none_of(lists->pinPadstacks.begin(), lists->pinPadstacks.end(),
-                           [&](const DsnPinPadstack& p) { return p.padstack == base + d; }))
-            lists->pinPadstacks.push_back({base + d, 0});
+          std::vector<DsnPinPadstack>& used = lists->pinPadstacks;
+          const auto same = [&](const DsnPinPadstack& p) { return p.padstack == base + d; };
+          if (!figure && std::none_of(used.begin(), used.end(), same)) used.push_back({base + d, 0});
         } else {
-          const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, int32_t(uint32_t(sp[i].tableNo) & 0xFFFF)) : nullptr;
+          const QNViaTblRec* row = run.Row(int32_t(uint32_t(sp[i].tableNo) & 0xFFFF));
           padstack = row ? ViaRec_GetNo(row) : 0;
           if (!figure) {
             const int16_t usable = run.Usable(padstack);
             lists->pinPadstacks.push_back({padstack, usable});
-            if (!usable)
-              removed.push_back({s.shapeName, std::string(s.part->assignName, strnlen(s.part->assignName, kSymAssignBytes)),
-                                 s.part->x, s.part->y, !DsnBlankName(pp[i].u.via.name, kPinNameBytes)});
+            const bool named = !DsnBlankName(pp[i].u.via.name, kPinNameBytes);
+            if (!usable) removed->push_back({s.shapeName, assign, s.part->x, s.part->y, named});
           }
         }
         pins.push_back({pp[i].pinNo, name, s.shapeName, s.shapeNo, padstack, sp[i].p.pos.x, sp[i].p.pos.y});
       }
     }
   }
-  RemovedPinsReport(removed);
+  return pins;
+}
 
-  const auto fail = [&] {
-    if (ctx) DDM_Close(ctx);
-    return kDsnWriteFailed;
-  };
-  if (variant == 1 && pins.empty()) {
-    if (ctx) DDM_Close(ctx);
-    return 0;
+// The via check: a padstack of a pad figure, any padstack when the design
+// uses defined vias, else a via whose pads the router can use.
+bool PadstackUsable(const DsnPadLists& lists, bool defUse, int32_t p) {
+  return std::any_of(lists.rects.begin(), lists.rects.end(), [&](const DsnPadRect& r) { return r.viaCode == p; }) ||
+         std::any_of(lists.polys.begin(), lists.polys.end(), [&](const DsnPadPoint& r) { return r.viaCode == p; }) ||
+         defUse || DsnPinPadstackUsable(lists, p) != 0;
+}
+
+// The padstack of a pin drawn with pads: the first line pad's, overridden
+// by the first plane pad's; -1 after the message when neither has one.
+int32_t PadFigureNumber(plat::Hwnd owner, const DsnPadLists& lists, const PinEntry& pin) {
+  int32_t number = -1;
+  for (const DsnPadRect& r : lists.rects)
+    if (r.shapeName == pin.shapeName && r.pinName == pin.name) {
+      number = r.padstack;
+      break;
+    }
+  for (const DsnPadPoint& r : lists.polys)
+    if (r.shapeName == pin.shapeName && r.pinNo == pin.no) {
+      number = r.padstack;
+      break;
+    }
+  if (number == -1) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    plat::MessageBox(owner, "内部エラー発生", "WARRNING", plat::MB_OK | plat::MB_ICONERROR);
   }
-  if (!DsnPut(dsn, "(library\r\n")) return fail();
-  if (pinlessPlanes && PinlessImagesWrite(ctx, dsn, list)) return fail();
+  return number;
+}
+
+int ImagesWrite(plat::Hwnd owner, const Run& run, DsnFile* dsn, const DsnPadLists& lists, bool defUse,
+                const std::vector<PinEntry>& pins, int variant) {
   const PinEntry* open = nullptr;
   std::vector<int32_t> reported;
   for (const PinEntry& pin : pins) {
-    const int32_t p = pin.padstack;
-    const bool ok = std::any_of(lists->rects.begin(), lists->rects.end(), [&](const DsnPadRect& r) { return r.viaCode == p; }) ||
-                    std::any_of(lists->polys.begin(), lists->polys.end(), [&](const DsnPadPoint& r) { return r.viaCode == p; }) ||
-                    defUse || DsnPinPadstackUsable(*lists, p) != 0;
-    if (!ok) {
-      if (std::find(reported.begin(), reported.end(), p) == reported.end()) {
-        reported.push_back(p);
-        DsnErrorLine(DsnFmt(DsnSjis("ＶＩＡ番号[%d]は、フラッシュの設定が不完全の為省略しました\r\n").c_str(), p));
+    if (!PadstackUsable(lists, defUse, pin.padstack)) {
+      if (std::find(reported.begin(), reported.end(), pin.padstack) == reported.end()) {
+        reported.push_back(pin.padstack);
+        const std::string fmt = DsnSjis("ＶＩＡ番号[%d]は、フラッシュの設定が不完全の為省略しました\r\n");
+        DsnErrorLine(DsnFmt(fmt.c_str(), pin.padstack));
       }
       continue;
     }
     if (!open || open->shapeName != pin.shapeName) {
-      if (open && variant == 0 && ImageKeepoutsWrite(dsn, list, open->shapeNo)) return fail();
-      if (!DsnPut(dsn, (open ? " )\r\n(image " : " (image ") + pin.shapeName + "\r\n")) return fail();
+      if (open && variant == 0 && ImageKeepoutsWrite(dsn, run.list, open->shapeNo)) return kDsnWriteFailed;
+      if (!DsnPut(dsn, (open ? " )\r\n(image " : " (image ") + pin.shapeName + "\r\n")) return kDsnWriteFailed;
       open = &pin;
     }
-    int32_t number = p;
-    if (HasPadFigure(*lists, pin.shapeName, pin.name)) {
-      number = -1;
-      for (const DsnPadRect& r : lists->rects)
-        if (r.shapeName == pin.shapeName && r.pinName == pin.name) {
-          number = r.padstack;
-          break;
-        }
-      for (const DsnPadPoint& r : lists->polys)
-        if (r.shapeName == pin.shapeName && r.pinNo == pin.no) {
-          number = r.padstack;
-          break;
-        }
-      if (number == -1) {
-        plat::MessageBeep(plat::MB_ICONERROR);
-        plat::MessageBox(owner, "内部エラー発生", "WARRNING", plat::MB_OK | plat::MB_ICONERROR);
-      }
-    }
+    const int32_t number =
+        HasPadFigure(lists, pin.shapeName, pin.name) ? PadFigureNumber(owner, lists, pin) : pin.padstack;
     if (pin.no < 1) {
-      if (PinKeepoutWrite(run, dsn, pin)) return fail();
+      if (PinKeepoutWrite(run, dsn, pin)) return kDsnWriteFailed;
       continue;
     }
     if (!DsnPut(dsn, DsnFmt("  (pin  %d  ", number) + pin.name + " " + Mm(pin.x) + " " + Mm(pin.y) + " )\r\n"))
-      return fail();
+      return kDsnWriteFailed;
   }
-  if (open) {
-    if (variant == 0 && ImageKeepoutsWrite(dsn, list, open->shapeNo)) return fail();
-    if (!DsnPut(dsn, " )\r\n")) return fail();
+  if (open && variant == 0 && ImageKeepoutsWrite(dsn, run.list, open->shapeNo)) return kDsnWriteFailed;
+  return open && !DsnPut(dsn, " )\r\n") ? kDsnWriteFailed : 0;
+}
+
+}  // namespace
+
+int DsnLibraryWrite(plat::Hwnd owner, DsnFile* dsn, DsnFile*, DsnPadLists* lists, const DsnLevelList& list,
+                    int variant, int pinlessPlanes) {
+  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  void* vias = ctx ? DDM_Open_ViaTable(ctx) : nullptr;
+  const Run run{ctx, vias, vias ? TVT_Get_TvtViaLayerTbl(vias) : nullptr, list};
+  const bool defUse = ctx && DDM_GetDefViaUse(ctx) != 0;
+  lists->pinPadstacks.clear();
+  std::vector<RemovedPin> removed;
+  const std::vector<PinEntry> pins = CollectPins(owner, run, defUse, lists, &removed);
+  RemovedPinsReport(removed);
+
+  int result = 0;
+  if (variant != 1 || !pins.empty()) {
+    if (!DsnPut(dsn, "(library\r\n") || (pinlessPlanes && PinlessImagesWrite(ctx, dsn, list)))
+      result = kDsnWriteFailed;
+    else
+      result = ImagesWrite(owner, run, dsn, *lists, defUse, pins, variant);
   }
   if (ctx) DDM_Close(ctx);
-  return 0;
+  return result;
 }

@@ -399,7 +399,8 @@ int DsnPadstackWrite(plat::Hwnd owner, DsnFile* dsn, DsnFile* tmp, const DsnPadL
   const int r = [&]() -> int {
     int failed = 0;
     s.ForEachRow([&](const QNViaTblRec& row) {
-      if (!failed && DsnPinPadstackUsable(lists, ViaRec_GetNo(&row)) != 0) failed = s.ViaPadstackWrite(ViaRec_GetNo(&row));
+      const int32_t v = ViaRec_GetNo(&row);
+      if (!failed && DsnPinPadstackUsable(lists, v) != 0) failed = s.ViaPadstackWrite(v);
     });
     if (failed) return failed;
     if (defUse)
