@@ -304,6 +304,7 @@ TEST_F(DsnLibrary, ASurfacePadIsUsableButADrilledOneRemovesThePin) {
   Choose(2, kDsnPower, 2);
   Via(2, 0, {1});  // a pad on the one Signal layer only
   Shape(7, "SMD", {Pin(1, "1", 100000, 0)});
+  Part(2, 7, "C2", {Pin(1, "1")}, 700000, 800000, "SMD");  // listed with the part that represents the shape
   Part(1, 7, "C1", {Pin(1, "1")}, 500000, 600000, "SMD");
   ASSERT_EQ(Library(), 0);
   EXPECT_EQ(Dsn(), "(library\r\n (image SMD\r\n  (pin  2  1    1.000    0.000 )\r\n )\r\n");
@@ -318,6 +319,7 @@ TEST_F(DsnLibrary, ASurfacePadIsUsableButADrilledOneRemovesThePin) {
   EXPECT_EQ(Errors(),
             "このＤＳＮファイルは、ピンを削除した為使用できません\r\n"
             "シンボル名[SMD]アサイン名[C1]\r\n座標[X=   5.000 Y=   6.000]\r\n"
+            "シンボル名[SMD]アサイン名[C2]\r\n座標[X=   7.000 Y=   8.000]\r\n"
             "ＶＩＡ番号[2]は、フラッシュの設定が不完全の為省略しました\r\n");
   EXPECT_EQ(DsnRun().errorFlag, 1);
 }
