@@ -101,6 +101,33 @@ void GroupLimitsLoad(const GroupLengthSettings& s, GroupLengthWork* w) {
   w->currentMax = s.limits[g - 1][1];
 }
 
+std::unordered_map<int32_t, int32_t> GroupNetLengths(DDMContext* ctx) {
+  std::unordered_map<int32_t, int32_t> sums;
+  PCBInfData* root = ctx ? DDM_Open_PCBInfData(ctx) : nullptr;
+  if (!root) return sums;
+  const int32_t listed = std::max<int32_t>(0, root->lists[1].count);
+  for (int32_t g = 0; g < listed; ++g) {
+    const DAMPageNo no = DDM_PCBInf_GetEntry(root, 1, g);
+    DataPH* page = IsPagenoEmpty(no) ? nullptr : dAM_GetPage(ctx->dam, no);
+    if (!page || dAM_GetPageCode(page) != kPageCodeNetGroup || page->pageSize < kDataPHBytes + sizeof(NetGrpData))
+      continue;
+    const auto* grp = static_cast<const NetGrpData*>(DAM_GetPageData(page));
+    if (grp->netNo < 1) continue;
+    // The page list: no more slots than the group claims or its page holds.
+    const int64_t room = (int64_t(page->pageSize) - kDataPHBytes - int64_t(sizeof(NetGrpData))) / 4;
+    const int64_t slots = std::min<int64_t>({room, grp->capacity, grp->count});
+    int32_t& sum = sums[grp->netNo];
+    int32_t pieces = 0;
+    for (int64_t i = 0; i < slots; ++i) {
+      DAMPageNo data;
+      std::memcpy(&data, reinterpret_cast<const char*>(grp) + sizeof(NetGrpData) + size_t(i) * 4, sizeof data);
+      void* p = IsPagenoEmpty(data) ? nullptr : DAM_GetPage(ctx->dam, data);
+      if (p && DAM_GetPageCode(p) == kPageCodeSigString) sum = ddm_DrcSignalLineDistCalc(ctx, p, &pieces, sum);
+    }
+  }
+  return sums;
+}
+
 bool GroupLengthWorkCreate(DDMContext* ctx, const GroupLengthSettings* settings, GroupLengthWork* work) {
   *work = GroupLengthWork{};
   PCBInfData* root = ctx ? DDM_Open_PCBInfData(ctx) : nullptr;
@@ -127,13 +154,15 @@ bool GroupLengthWorkCreate(DDMContext* ctx, const GroupLengthSettings* settings,
     w.full.resize(size_t(n) + 1);
     w.shown.resize(size_t(n) + 1);
     w.indexOfNet.reserve(size_t(n));
+    const std::unordered_map<int32_t, int32_t> sums = GroupNetLengths(ctx);
     for (int32_t i = 0; i < n; ++i) {
       const NetGrpData& g = *nets[i];
       std::memcpy(&w.names[size_t(i) * kGroupNameBytes], g.netName, strnlen(g.netName, sizeof g.netName));
       w.saved[i] = GroupCellOf(g);
       w.netNo[i] = g.netNo;
       w.indexOfNet.emplace(g.netNo, i);
-      w.length[i] = DDM_GetNetLength(ctx, g.netNo);
+      const auto len = sums.find(g.netNo);
+      w.length[i] = len == sums.end() ? 0 : len->second;
     }
     w.pending = w.saved;
     w.shownNames = w.names;

@@ -57,6 +57,9 @@ void GroupSettingsReport(const GroupLengthSettings& s);
 // The design's settings block, or null without a settings page.
 GroupLengthSettings* GroupSettings(DDMContext* ctx);
 
+// Every net's routed length (DDM_GetNetLength's sum) in one walk of the nets,
+// by net number.
+std::unordered_map<int32_t, int32_t> GroupNetLengths(DDMContext* ctx);
 // Builds the working copy from the open design's nets (root net order); the
 // limits from 'settings' (null: none). Never a partial copy: on failure to
 // allocate, false and 'work' is left empty.

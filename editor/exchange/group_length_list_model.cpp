@@ -128,7 +128,11 @@ int GroupLengthListModel::Report(DDMContext* ctx, int32_t netNo, int32_t length)
       reported_ = work_.Name(it->second);
     }
   } else if (ctx) {
-    for (int32_t i = 0; i < work_.netCount; ++i) work_.length[i] = DDM_GetNetLength(ctx, work_.netNo[i]);
+    const std::unordered_map<int32_t, int32_t> sums = GroupNetLengths(ctx);
+    for (int32_t i = 0; i < work_.netCount; ++i) {
+      const auto len = sums.find(work_.netNo[i]);
+      work_.length[i] = len == sums.end() ? 0 : len->second;
+    }
   }
   GroupRowsRefresh(settings_, &work_, settings_.currentGroup);
   if (reported_.empty()) return -1;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/db/pages/environ_table.h"
+#include "core/nets/net_lengths.h"
 #include "platform/dc_recording.h"
+#include "tests/core/select/select_fixture.h"
 #include "tests/editor/exchange/group_length_fixture.h"
 
 namespace {
@@ -141,6 +143,26 @@ TEST(GroupListPlace, StoredOnlyWhileTheProgramFolderEndsBeforeIt) {
   GroupListStoreSize(&env, 3, 4);
   EXPECT_EQ(std::string(env.binPath), before);
   EXPECT_FALSE(GroupListPlaceGet(&env, &l, &t, &w, &h));
+}
+
+}  // namespace
+
+namespace {
+
+// The lengths the list takes in one walk are DDM_GetNetLength's, net by net.
+struct GroupLengths : select_test::SelectDesign {};
+
+TEST_F(GroupLengths, OneWalkGivesEachNetsRoutedLength) {
+  AddString(5, 1, 2, {{kSigPointFirst, 0, 0}, {kSigPointLine, 1000, 0}, {kSigPointLine, 1000, 1000}});
+  AddString(5, 2, 2, {{kSigPointFirst, 0, 0}, {kSigPointLine, 0, 300}});
+  AddString(7, 1, 2, {{kSigPointFirst, 0, 0}, {kSigPointFillet, 1000, 0, 200}, {kSigPointLine, 1000, 1000}});
+  Net(9);
+  const std::unordered_map<int32_t, int32_t> sums = GroupNetLengths(ctx);
+  for (int32_t net : {5, 7, 9}) {
+    const auto it = sums.find(net);
+    EXPECT_EQ(it == sums.end() ? 0 : it->second, DDM_GetNetLength(ctx, net)) << net;
+  }
+  EXPECT_EQ(sums.at(5), 2300);
 }
 
 }  // namespace
