@@ -132,6 +132,18 @@ TEST(ProgramGroupLength, ToggleOpensTheListReportsUpdateItAndItsPlaceIsKept) {
   EXPECT_EQ(List()->findChild<QLabel*>("1920")->x(), 400);
   EXPECT_TRUE(List()->findChild<QLabel*>("1921")->isVisible());
 
+  // Closed from its close box: position and height come back.
+  List()->move(150, 110);
+  List()->resize(List()->width(), 250);
+  editor.Settle();
+  const QPoint boxed = List()->pos();
+  List()->close();
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return List() == nullptr && GroupLengthList_Model() == nullptr; }));
+  length->click();
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return List() != nullptr; }));
+  EXPECT_EQ(List()->pos(), boxed);
+  EXPECT_EQ(List()->height(), 250);
+
   // Dragged off the screen: it opens again at the view's top-left.
   List()->move(-5000, -5000);
   editor.Settle();
