@@ -77,7 +77,7 @@ GroupLengthRegDialog::GroupLengthRegDialog(QWidget* owner, GroupLengthWork* work
   avg_ = std::max(1, fm.averageCharWidth());
   const int line = fm.height() + 4;
   const int gridWidth = (4 + 3 * 28) * avg_ + 20;
-  resize(gridWidth + 260, 560);
+  resize(gridWidth + 260, 640);
 
   auto* filters = new QGroupBox(QStringLiteral("表示限定"), this);
   filters->setObjectName("1053");
@@ -184,6 +184,15 @@ GroupLengthRegDialog::GroupLengthRegDialog(QWidget* owner, GroupLengthWork* work
   });
   auto* cancel = Button(this, kGrCancel, QStringLiteral("ｷｬﾝｾﾙ"), gx + 90, 530, 80, 24);
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+
+  auto* notes = new QLabel(QString::fromUtf8(
+                               "・「線長SORT」を選択すると、長い順で表示されます\n"
+                               "・「短順」は「線長SORT」がオンの場合短いものから表示します\n"
+                               "・このリストボックスは、複数同時書き込みが可能です。\n（使用方法）マウスでドラッグするか、shift・ctrlを押しながら行を選択\n"
+                               "・線長は表示上は少数点以下２桁で丸められていますが\n  csvファイルでは4桁表示しています。"),
+                           this);
+  notes->setGeometry(gx, 560, gridWidth, 78);
+  notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   model_->Open();
   ShowSettings();
