@@ -7,6 +7,7 @@
 #include "editor/drc/drc_result_dialog.h"
 #include "editor/exchange/dxf_in_cmd.h"
 #include "editor/exchange/dxf_out_cmd.h"
+#include "editor/exchange/group_length_list_window.h"
 #include "editor/exchange/idf_out.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
@@ -93,6 +94,8 @@ constexpr ShellEntries Entries() {
   e.hpOutMain = HpOutMain;
   e.dxfInMain = DxfInMain;
   e.idfOutMain = IdfOutMain;
+  e.groupLengthListOpen = GroupLengthListOpen;
+  e.groupLengthListKeepPosition = GroupLengthListKeepPosition;
   e.dxfOutMain = DxfOutMain;
   // The check menu's result list and correct-net output.
   e.drcResultDisp = CMD_DrcResultDisp;

@@ -151,7 +151,7 @@ void ToggleGroupLengthList() {
   if (st->panels.groupLengthList && st->panels.groupLengthListBusy) {
     SHELL_Port().SendMainMessage(kMsgRefused, 0, 0);
   } else if (st->panels.groupLengthList) {
-    SEAM_Record("GroupLengthListKeepPosition");
+    if (kShellEntries.groupLengthListKeepPosition) kShellEntries.groupLengthListKeepPosition(st->panels.groupLengthList);
     if (MainCommandPort* p = ROUTE_Port()) p->DestroyWindow(st->panels.groupLengthList);
     st->panels.groupLengthList = nullptr;
   } else if (kShellEntries.groupLengthListOpen) {

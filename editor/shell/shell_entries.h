@@ -112,6 +112,9 @@ struct ShellEntries {
                                int setting);
   // Opens the equal-length group list (it keeps itself in MainWndState).
   void (*groupLengthListOpen)();
+  // Keeps the open list's left and top in the environment table before the
+  // toggle closes it.
+  void (*groupLengthListKeepPosition)(plat::Hwnd list);
 };
 
 extern ShellEntries kShellEntries;

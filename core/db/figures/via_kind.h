@@ -36,6 +36,26 @@ struct PdsTextPair {
   char text1[260];
   char text2[260];
 };
+// The equal-length groups' settings (data offsets 4258-4353 of PdsCommon).
+// Limits in design units, 0 = not set; sort flags: bit 0 sorting on, key bit
+// 16 net 3, 20 net 2, 24 net 1, 28 the row total.
+struct GroupLengthSettings {
+  int32_t unused4258;
+  int32_t rightAlign1;     // 4262: names of column 1 flush right
+  int32_t rightAlign2;     // 4266
+  int32_t shortestFirst;   // 4270: 1 sorts ascending
+  int32_t sortFlags;       // 4274
+  int32_t currentGroup;    // 4278: 1-7
+  int32_t limits[7][2];    // 4282: MIN, MAX of each group
+  int32_t showLengths;     // 4338
+  int32_t otherWord4342;   // another feature's word (the pair clearance)
+  int32_t showNet3;        // 4346
+  int32_t rightAlign3;     // 4350
+};
+inline constexpr uint32_t kGroupSortOn = 0x1;
+inline constexpr uint32_t kGroupSortNet3 = 1u << 16, kGroupSortNet2 = 1u << 20, kGroupSortNet1 = 1u << 24,
+                          kGroupSortTotal = 1u << 28;
+
 // The stored settings of the editor's option panels (page data, 4358 bytes).
 struct PdsCommon {
   PdsGroup group[5];
@@ -55,9 +75,16 @@ struct PdsCommon {
   int32_t routeMode;  // bit 0 finish mode, 2048 added for the real-time check
   int32_t routeContrast;
   int32_t routeAngleLock;
-  char reserved4258[84];
-  int32_t pairClearance;  // 1/100000 mm
-  char reserved4346[8];
+  // The equal-length groups' settings share bytes 4258-4353 with the pair
+  // clearance word at 4342, which they never touch.
+  union {
+    GroupLengthSettings groupLength;
+    struct {
+      char reserved4258[84];
+      int32_t pairClearance;  // 1/100000 mm
+      char reserved4346[8];
+    };
+  };
   int32_t taperWidth;  // the surface-mount taper width, design units
 };
 #pragma pack(pop)
@@ -90,6 +117,19 @@ static_assert(offsetof(PdsCommon, routeContrast) == 4250);
 static_assert(offsetof(PdsCommon, routeAngleLock) == 4254);
 static_assert(offsetof(PdsCommon, pairClearance) == 4342);
 static_assert(offsetof(PdsCommon, taperWidth) == 4354);
+static_assert(sizeof(GroupLengthSettings) == 96);
+static_assert(offsetof(PdsCommon, groupLength) == 4258);
+static_assert(offsetof(PdsCommon, groupLength.rightAlign1) == 4262);
+static_assert(offsetof(PdsCommon, groupLength.rightAlign2) == 4266);
+static_assert(offsetof(PdsCommon, groupLength.shortestFirst) == 4270);
+static_assert(offsetof(PdsCommon, groupLength.sortFlags) == 4274);
+static_assert(offsetof(PdsCommon, groupLength.currentGroup) == 4278);
+static_assert(offsetof(PdsCommon, groupLength.limits) == 4282);
+static_assert(offsetof(PdsCommon, groupLength.limits[6][1]) == 4334);
+static_assert(offsetof(PdsCommon, groupLength.showLengths) == 4338);
+static_assert(offsetof(PdsCommon, groupLength.otherWord4342) == 4342);
+static_assert(offsetof(PdsCommon, groupLength.showNet3) == 4346);
+static_assert(offsetof(PdsCommon, groupLength.rightAlign3) == 4350);
 
 // Class pages of the design initialised last (their headers), or null.
 QNT_API DataPH* PDV_Get_PdvClass();
