@@ -16,6 +16,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -54,6 +55,9 @@ struct Extras {
   bool texts = false;    // texts on level 1 and part texts
 };
 inline constexpr Extras kEveryLevel{true, true, true, true, true, true};
+inline constexpr bool AnyExtra(const Extras& x) {
+  return x.silk || x.resist || x.keepOut || x.height || x.plane || x.texts;
+}
 
 struct Spec {
   double boardMm;
@@ -324,7 +328,10 @@ inline std::vector<DAMPageNo> Build(VoidDesign& d, const Spec& s) {
     int32_t via = i % 10 == 0 ? kThroughPad : kRoundPad + i % 3;
     std::vector<VoidDesign::Pin> pins;
     for (int k = 0; k < 5; ++k) pins.push_back({via, px + k * 127000, py, pick(1, s.nets), int16_t(k + 1)});
-    d.Part(pins);
+    SymPlace* part = d.Part(pins);
+    // The check's net files list parts by name: with further levels every
+    // part is named apart (the void passes never read the name).
+    if (AnyExtra(s.extras)) std::snprintf(part->assignName, sizeof part->assignName, "U%d", i + 1);
   }
   // Strings of four segments, 1.2-4 mm each (2.6 mm on average).
   static const int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
