@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,11 +54,12 @@ struct Extras {
   bool height = false;   // level 8 over every layer (rule 3): areas; level 9 part outlines
   bool plane = false;    // level 10 on layer 5 (via layer 6), negative: planes of the power nets
   bool texts = false;    // texts on level 1 and part texts
+  // The parts placed from shapes, as the design rule check and the net files
+  // read them, instead of the void passes' part pages (same places, pads and
+  // nets).
+  bool shapedParts = false;
 };
-inline constexpr Extras kEveryLevel{true, true, true, true, true, true};
-inline constexpr bool AnyExtra(const Extras& x) {
-  return x.silk || x.resist || x.keepOut || x.height || x.plane || x.texts;
-}
+inline constexpr Extras kEveryLevel{true, true, true, true, true, true, true};
 
 struct Spec {
   double boardMm;
@@ -203,6 +205,43 @@ inline void OutlinedPart(DDMContext* ctx, const std::string& assign, int32_t x, 
   for (int32_t i = 0; pins && i < pins->cnt; ++i) PdpRecords<QNFigRec>(pins)[i].lgNet = net;
 }
 
+// A part of the pins (one via row, positions on the board) placed from a
+// shape of five pins in a row, one shape per via row; the pins take their
+// logical nets.
+inline void ShapedPart(DDMContext* ctx, std::map<int32_t, DAMPageNo>* shapes, const std::string& assign,
+                       const std::vector<VoidDesign::Pin>& pins) {
+  const int32_t via = pins.front().viaNo, x = pins.front().x, y = pins.front().y;
+  DAMHandle* dam = DDM_GetDamHandle(ctx);
+  auto it = shapes->find(via);
+  if (it == shapes->end()) {
+    DataPH* shape = PDP_AllocNewDataArea_Shp();
+    ShapeRec* sr = PdpRecords<ShapeRec>(shape);
+    const int32_t body[4] = {-100000, -100000, 4 * 127000 + 100000, 100000};
+    std::memcpy(sr->body, body, sizeof body);
+    sr->height = -1;
+    DataPH* vias = PDP_AllocNewDataArea_ShpVia(shape->key[3].value, int32_t(pins.size()));
+    for (const VoidDesign::Pin& p : pins) {
+      QNFigRec& pad = PdpRecords<QNFigRec>(vias)[vias->cnt++];
+      pad = QNFigRec{};
+      pad.status = kPdpPinPad;
+      pad.kind = kFigKindVia;
+      pad.tableNo = via;
+      pad.p.pos.x = p.x - x;
+      pad.p.pos.y = p.y - y;
+      std::snprintf(pad.u.via.name, sizeof pad.u.via.name, "%d", p.pinNo);
+      pad.phNet = pad.lgNet = -1;
+      pad.pinNo = p.pinNo;
+    }
+    it = shapes->emplace(via, shape->pageNo).first;
+  }
+  DataPH* shape = DAM_GetPageHeader(DAM_GetPage(dam, it->second));
+  DataPH* part = PDP_AllocNewDataArea_Sym();
+  PDP_MakeQnSymbolData(ctx, part, shape, "PART", assign.c_str(), x, y, 0, kPdpSideFront);
+  DataPH* placed = PDP_MakeQnSymbolViaData(ctx, part, shape, x, y, 0);
+  for (int32_t i = 0; placed && i < placed->cnt && size_t(i) < pins.size(); ++i)
+    PdpRecords<QNFigRec>(placed)[i].lgNet = pins[size_t(i)].net;
+}
+
 // The contents of the further levels, from a random stream of their own.
 inline void BuildExtras(VoidDesign& d, const Spec& s) {
   const Extras& x = s.extras;
@@ -240,8 +279,12 @@ inline void BuildExtras(VoidDesign& d, const Spec& s) {
   if (x.keepOut)
     for (int i = 0, n = std::max(1, s.fills / 5); i < n; ++i) rect(kKeepOutLevel, 50000, 400000, -1);
   if (x.height) {
-    for (int i = 0; i < 2; ++i) rect(kHeightLevel, 200000, std::max(300000, board / 3), -1);
-    for (int i = 0, n = std::max(2, s.parts / 10); i < n; ++i)
+    const int32_t first = pick(0, std::max(0, board - 300000));
+    d.Fill(kHeightLevel, first, first, first + 300000, first + 300000, -1);
+    rect(kHeightLevel, 200000, std::max(300000, board / 3), -1);
+    // The first part stands in the first area and is taller than its limit.
+    OutlinedPart(ctx, "H1", first + 150000, first + 150000, 50000, 400000, pick(1, s.nets), x.texts);
+    for (int i = 1, n = std::max(2, s.parts / 10); i < n; ++i)
       OutlinedPart(ctx, "H" + std::to_string(i + 1), pick(0, board), pick(0, board), pick(50000, 200000),
                    pick(100000, 500000), pick(1, s.nets), x.texts);
   }
@@ -321,6 +364,7 @@ inline std::vector<DAMPageNo> Build(VoidDesign& d, const Spec& s) {
     fills.push_back(f->pageNo);
   }
   // Parts: five pads 1.27 mm apart in a row, on a grid.
+  std::map<int32_t, DAMPageNo> shapes;  // by via row
   int partCells = int(std::ceil(std::sqrt(double(s.parts))));
   int32_t partCell = board / partCells;
   for (int i = 0; i < s.parts; ++i) {
@@ -328,10 +372,11 @@ inline std::vector<DAMPageNo> Build(VoidDesign& d, const Spec& s) {
     int32_t via = i % 10 == 0 ? kThroughPad : kRoundPad + i % 3;
     std::vector<VoidDesign::Pin> pins;
     for (int k = 0; k < 5; ++k) pins.push_back({via, px + k * 127000, py, pick(1, s.nets), int16_t(k + 1)});
-    SymPlace* part = d.Part(pins);
-    // The check's net files list parts by name: with further levels every
-    // part is named apart (the void passes never read the name).
-    if (AnyExtra(s.extras)) std::snprintf(part->assignName, sizeof part->assignName, "U%d", i + 1);
+    if (s.extras.shapedParts) {
+      ShapedPart(ctx, &shapes, "U" + std::to_string(i + 1), pins);
+    } else {
+      d.Part(pins);
+    }
   }
   // Strings of four segments, 1.2-4 mm each (2.6 mm on average).
   static const int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
