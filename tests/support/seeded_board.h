@@ -206,10 +206,11 @@ inline void OutlinedPart(DDMContext* ctx, const std::string& assign, int32_t x, 
 }
 
 // A part of the pins (one via row, positions on the board) placed from a
-// shape of five pins in a row, one shape per via row; the pins take their
-// logical nets.
+// shape of five pins in a row, one shape per via row, with a copper line
+// from its first pin on level 1 and, with silk, its body's outline on the
+// silk level; the pins take their logical nets.
 inline void ShapedPart(DDMContext* ctx, std::map<int32_t, DAMPageNo>* shapes, const std::string& assign,
-                       const std::vector<VoidDesign::Pin>& pins) {
+                       const std::vector<VoidDesign::Pin>& pins, bool silk) {
   const int32_t via = pins.front().viaNo, x = pins.front().x, y = pins.front().y;
   DAMHandle* dam = DDM_GetDamHandle(ctx);
   auto it = shapes->find(via);
@@ -231,6 +232,16 @@ inline void ShapedPart(DDMContext* ctx, std::map<int32_t, DAMPageNo>* shapes, co
       std::snprintf(pad.u.via.name, sizeof pad.u.via.name, "%d", p.pinNo);
       pad.phNet = pad.lgNet = -1;
       pad.pinNo = p.pinNo;
+    }
+    const int32_t key = shape->key[3].value;
+    DataPH* copper = PDP_AllocNewDataArea_ShpLin(1, key, 1);
+    PDL_MakeNewQNLine(kFigKindLine, &PdpRecords<QNFigRec>(copper)[copper->cnt++], 1, -1, -1, 1, 0, 0, 0, -150000);
+    if (silk) {
+      const int32_t c[][2] = {{-100000, -100000}, {body[2], -100000}, {body[2], 100000}, {-100000, 100000}};
+      DataPH* outline = PDP_AllocNewDataArea_ShpLin(kSilkLevel, key, 4);
+      for (int i = 0; i < 4; ++i)
+        PDL_MakeNewQNLine(kFigKindLine, &PdpRecords<QNFigRec>(outline)[outline->cnt++], 1, -1, -1, -1, c[i][0],
+                          c[i][1], c[(i + 1) % 4][0], c[(i + 1) % 4][1]);
     }
     it = shapes->emplace(via, shape->pageNo).first;
   }
@@ -373,7 +384,7 @@ inline std::vector<DAMPageNo> Build(VoidDesign& d, const Spec& s) {
     std::vector<VoidDesign::Pin> pins;
     for (int k = 0; k < 5; ++k) pins.push_back({via, px + k * 127000, py, pick(1, s.nets), int16_t(k + 1)});
     if (s.extras.shapedParts) {
-      ShapedPart(ctx, &shapes, "U" + std::to_string(i + 1), pins);
+      ShapedPart(ctx, &shapes, "U" + std::to_string(i + 1), pins, s.extras.silk);
     } else {
       d.Part(pins);
     }
