@@ -123,6 +123,38 @@ TEST_F(LineChecks, PinsAndViasAgainstPartLinesUseTheCheckOfTheirPair) {
   }
 }
 
+// A hole record against another part's line (or, for a VIA, any part
+// line) is measured with the other-pin hole clearance of check 25 that these
+// checks set, never with the own-part slot an earlier check left behind.
+TEST_F(LineChecks, AHoleAgainstAnotherPartsLineUsesTheOtherPinHoleClearance) {
+  constexpr int32_t kHole = 30000;
+  const int32_t nearHole = kHole / 2 + kW / 2 + kC / 2;  // the hole's edge 5 µm from the line's
+  DrcState_Get().opt.flags |= kDrcOptDrill;  // holes are measured
+  for (const int32_t stale : {-1, 77777}) {
+    SCOPED_TRACE(stale);
+    for (const bool via : {false, true}) {
+      T().pinPads.Clear();
+      T().viaPads.Clear();
+      T().partLines.Clear();
+      Recs().clear();
+      AddPartLine(Wire(-100000, 0, 300000, 0), 1);
+      DrcFlashRec& pad = via ? AddVia(100000, nearHole) : AddPin(100000, nearHole, 2);
+      pad.kindWord |= kDrcFlashHoleRec;
+      pad.holeX = pad.holeY = kHole;
+      DrcState_Get().params.holeClr[kDrcHolePin] = stale;
+      if (via) {
+        DrcChk_ViaLine(ctx, nullptr, 1, 1);
+      } else {
+        DrcChk_PinOtherPartLine(ctx, nullptr, 1);
+      }
+      ASSERT_EQ(Recs().size(), 1u) << via;
+      EXPECT_EQ(Recs()[0].pair.errorClass, kDrcHoleContact) << via;
+      EXPECT_EQ(DrcPair_CheckNo(Recs()[0].pair), 25) << via;
+      EXPECT_EQ(Recs()[0].pair.clearance, kC) << via;
+    }
+  }
+}
+
 TEST_F(LineChecks, AFigureLineIsKind2AndASignalLineKind8) {
   AddLine(Wire(-100000, 0, 100000, 0));
   AddLine(Wire(-100000, 2 * kNear, 100000, 2 * kNear));
@@ -540,7 +572,7 @@ TEST_F(LinesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededD
 struct TenthBoardLines : LinesEquivalence {
   drc_test::BoardLayer b;
   void SetUp() override {
-    b = drc_test::DrcBoardLayer_Read(void_board::kTenth, 128u * 1048576u, 1);
+    b = drc_test::DrcBoardLayer_Read(seeded_board::kTenth, 128u * 1048576u, 1);
     LinesEquivalence::SetUp();
   }
 };
@@ -550,7 +582,7 @@ TEST_F(TenthBoardLines, IndexedAndLiteralRunsGiveIdenticalResults) {
   ASSERT_GT(b.fills.pieces.size(), 0u);
   std::mt19937 rng(7);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const int32_t span = int32_t(void_board::kTenth.boardMm * void_board::kUnits);
+  const int32_t span = int32_t(seeded_board::kTenth.boardMm * seeded_board::kUnits);
   layer = Layer{};
   layer.pins = b.pins, layer.vias = b.vias, layer.lines = b.lines;
   for (size_t i = 0; i < layer.pins.size(); ++i) layer.pinNumbers.push_back(static_cast<int16_t>(i));
