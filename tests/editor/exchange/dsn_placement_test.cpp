@@ -16,6 +16,7 @@
 #include "core/nets/sig_via.h"
 #include "editor/exchange/dsn_wiring.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/status_bar.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/nets/net_fixture.h"
@@ -167,6 +168,36 @@ TEST_F(DsnPlacement, DeletedPartsAndAFailedWrite) {
   ASSERT_NE(readOnly, nullptr);
   EXPECT_EQ(DsnPlacementWrite(readOnly, tmp, 0, list, nullptr), kDsnWriteFailed);
   DsnFileClose(nullptr, readOnly);
+}
+
+TEST_F(DsnPlacement, TheDriverWritesPlacementLibraryAndPadstacksAndClosesTheLibrary) {
+  Place(Shape("A", 2), 100000, 0, Word(0), "U1");
+  EXPECT_EQ(DsnPlacementLibraryWrite(nullptr, dsn, tmp, list, 0), 0);
+  const std::string s = Text("out.dsn");
+  EXPECT_EQ(s.find("(placement\r\n"), 0u) << s;
+  EXPECT_NE(s.find(" )\r\n)\r\n(library"), std::string::npos) << s;
+  // The driver's line closes the library that holds the padstacks.
+  int depth = 0;
+  for (char c : s) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+  EXPECT_EQ(depth, 0) << s;
+  EXPECT_EQ(s.substr(s.size() - 3), ")\r\n");
+  EXPECT_EQ(plat::FromSjis(SBAR_GetText()), "パッドスタック 出力中");
+}
+
+TEST_F(DsnPlacement, TheDriverNotesEachFailedSectionAndGoesOn) {
+  Place(Shape("A", 2), 100000, 0, Word(0), "U1");
+  DsnFile* readOnly = DsnFileOpen(nullptr, plat::WindowsPath(tolva::test::TempDir() + "out.dsn").c_str(), kDsnRead,
+                                  kDsnOpenExisting);
+  ASSERT_NE(readOnly, nullptr);
+  MsgBoxScript::AllowAll();
+  EXPECT_EQ(DsnPlacementLibraryWrite(nullptr, readOnly, tmp, list, 0), kDsnWriteFailed);
+  DsnFileClose(nullptr, readOnly);
+  const std::string rule = std::string(56, '=') + "\r\n";
+  // The padstack section had nothing to write here; the closing line's
+  // failure gives the 3.
+  const std::string lines = "部品配置情報 出力失敗\r\n" + rule + "ライブラリ 出力失敗\r\n" + rule;
+  EXPECT_NE(Text("SpOut.SUM").find(lines), std::string::npos) << Text("SpOut.SUM");
+  EXPECT_NE(Text("SpOut.TMP").find(lines), std::string::npos) << Text("SpOut.TMP");
 }
 
 // The sections read the design only: the store is the same byte for byte
