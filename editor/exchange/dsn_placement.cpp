@@ -68,8 +68,7 @@ int Planes(DataPH* shape, const DsnLevelList& list) {
   int found = 0;
   for (DataPH* p = dam_NextPage(nullptr, kKindShapePlane, 4, key); p; p = dam_NextPage(p, kKindShapePlane, 4, key)) {
     found = 1;
-    const int32_t level = dam_Get_key_of_DataPH(p, 1);
-    if (level >= 1 && level <= int32_t(list.entries.size()) && list.entries[size_t(level - 1)].chosen()) return 2;
+    if (DsnLevelChosen(list, int16_t(dam_Get_key_of_DataPH(p, 1)))) return 2;
   }
   return found;
 }

@@ -8,7 +8,9 @@
 //     so the design and its lists are only read.
 // (2) Net names come from the net groups; a number no group has is written
 //     as its decimal text rather than an empty name.
-// (3) The board simulator's section closes its own "(wiring" also after a
+// (3) Text goes out in large chunks (Sink): a write per line costs two
+//     system calls, most of the time on large boards. A failed chunk gives 3.
+// (4) The board simulator's section closes its own "(wiring" also after a
 //     zero-width line stopped it, so the design file stays balanced when the
 //     command adds its closing line.
 #include "editor/exchange/dsn_wiring.h"
@@ -110,15 +112,63 @@ std::string Mm(int32_t v) { return DsnFmt("%.3lf", v / 100000.0); }
 
 int Put(DsnFile* f, const std::string& s) { return DsnPut(f, s) ? 0 : kDsnWriteFailed; }
 
-int Wire(DsnFile* file, int16_t layer, int32_t width, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+// Text bound for the file, written in large chunks: one write per line
+// costs two system calls on boards of a hundred thousand wires. Add gives 3
+// once a chunk could not be written; the owner flushes at its end.
+class Sink {
+ public:
+  explicit Sink(DsnFile* f) : f_(f) {}
+  int Add(const std::string& s) {
+    text_ += s;
+    return text_.size() >= kChunk ? Flush() : failed_;
+  }
+  int Flush() {
+    if (!text_.empty() && !failed_ && !DsnPut(f_, text_)) failed_ = kDsnWriteFailed;
+    text_.clear();
+    return failed_;
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 20;
+  DsnFile* f_;
+  std::string text_;
+  int failed_ = 0;
+};
+
+std::string Point(int32_t x, int32_t y, int variant) {
+  return variant == 0 ? DsnFmt("%d  %d ", x / 10, y / 10) : DsnFmt("%.3lf  %.3lf ", x / 100000.0, y / 100000.0);
+}
+
+int Wire(Sink& out, int16_t layer, int32_t width, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
          const std::string& net, int variant) {
   const std::string path = variant == 0 ? DsnFmt("(wire (path L%d %d  \r\n", layer, width / 10)
                                         : DsnFmt("(wire (path L%d %s  \r\n", layer, Mm(width).c_str());
-  if (Put(file, path)) return kDsnWriteFailed;
-  const auto point = variant == 0 ? DsnPointWrite : DsnPointWriteMm;
-  const int r = point(file, x1, y1) | point(file, x2, y2);
-  if (Put(file, ")\r\n(net " + net + ")\r\n")) return kDsnWriteFailed;
-  if (Put(file, variant == 0 ? "(type protect))\r\n" : ")\r\n")) return kDsnWriteFailed;
+  return out.Add(path + Point(x1, y1, variant) + Point(x2, y2, variant) + ")\r\n(net " + net + ")\r\n" +
+                 (variant == 0 ? "(type protect))\r\n" : ")\r\n"));
+}
+
+int NetWires(DDMContext* ctx, Sink& out, int32_t net, const DDMLHead* lines, const int32_t* entries, int32_t count,
+             int16_t layer, int variant) {
+  const std::string name = NetName(ctx, net);
+  if (variant == 0 && out.Add("# Net " + name + "\r\n")) return kDsnWriteFailed;
+  void* lineTable = TLL_Get_TllClass();
+  int r = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const QNFigRec& f = DDML_Records(lines)[entries[k]].fig;
+    const int32_t width = TLL_Get_ZLinWidth(lineTable, f.tableNo);
+    if (f.kind == kFigKindLine) {
+      r = Wire(out, layer, width, f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, name, variant);
+      if (r) return r;
+      continue;
+    }
+    int32_t n = 0;
+    OutlinePoint* d = ArcDivide(f.kind, f.p.centre.x, f.p.centre.y, f.u.ends.x1, f.u.ends.y1, f.u.ends.x2,
+                                f.u.ends.y2, f.length, &n);
+    if (!d) continue;
+    for (int32_t i = 0; i < n && !r; ++i) r = Wire(out, layer, width, d[i].x, d[i].y, d[i + 1].x, d[i + 1].y, name, variant);
+    MemFree(nullptr, d, "DsnNetWiresWrite");
+    if (r) return r;
+  }
   return r;
 }
 
@@ -129,6 +179,7 @@ int Wires(plat::Hwnd owner, DsnFile* file, const DsnLevelList& list, int variant
   const AllNets nets(ctx);
   if (!nets.nets()) return 0;
   void* lineTable = TLL_Get_TllClass();
+  Sink out(file);
   int result = 0;
   for (const DsnLevelEntry& entry : list.entries) {
     if (entry.kind != kDsnSignal || !entry.chosen()) continue;
@@ -140,16 +191,16 @@ int Wires(plat::Hwnd owner, DsnFile* file, const DsnLevelList& list, int variant
       const std::vector<int32_t>& e = groups.entries.at(net);
       const int32_t width = TLL_Get_ZLinWidth(lineTable, DDML_Records(lines.p)[e.front()].fig.tableNo);
       if (width == 0) {
+        out.Flush();
         plat::MessageBeep(plat::MB_ICONERROR);
         plat::MessageBox(owner, "ライン幅が０のラインが使用されていますので、終了します", "警告",
                          plat::MB_OK | plat::MB_ICONWARNING);
         return kDsnStoppedAfterMessage;
       }
-      if (DsnNetWiresWrite(ctx, file, net, lines.p, e.data(), int32_t(e.size()), layer, variant))
-        result = kDsnWriteFailed;
+      if (NetWires(ctx, out, net, lines.p, e.data(), int32_t(e.size()), layer, variant)) result = kDsnWriteFailed;
     }
   }
-  return result;
+  return out.Flush() ? kDsnWriteFailed : result;
 }
 
 // The DB-conversion number of a via row; with defined vias, that of the
@@ -192,10 +243,11 @@ int Vias(plat::Hwnd owner, DsnFile* file, DsnFile* tmp, const DsnLevelList& list
   void* viaTable = DDM_Open_ViaTable(ctx);
   void* defVias = defined ? DDM_Open_DefViaTable(ctx) : nullptr;
   const NetGroups groups = GroupByNet(vias.p);
+  Sink out(file);
   int result = 0;
   for (const int32_t net : groups.order) {
     const std::string name = NetName(ctx, net);
-    if (variant == 0 && Put(file, "# Net " + name + "\r\n")) return kDsnWriteFailed;
+    if (variant == 0 && out.Add("# Net " + name + "\r\n")) return kDsnWriteFailed;
     for (const int32_t i : groups.entries.at(net)) {
       const QNFigRec& v = DDML_Records(vias.p)[i].fig;
       const QNViaTblRec* row = viaTable ? TVT_Get_QNViaTblRec(viaTable, v.tableNo) : nullptr;
@@ -206,6 +258,7 @@ int Vias(plat::Hwnd owner, DsnFile* file, DsnFile* tmp, const DsnLevelList& list
         head = DsnFmt("(via VIA%d %s  %s ", v.tableNo, Mm(x).c_str(), Mm(y).c_str());
       } else if (db == 0 && defined) {
         const double mx = x / 100000.0, my = y / 100000.0;
+        out.Flush();
         DsnPut(tmp, DsnFmt(DsnSjis("DB変換番号の設定されていない信号VIAがありました (%.3lf, %.3lf)\n  ").c_str(), mx, my));
         plat::MessageBeep(plat::MB_ICONWARNING);
         plat::MessageBox(owner, DsnFmt("DB変換番号の設定されていない信号VIAがありましたので終了します (%.3lf, %.3lf)  ", mx, my),
@@ -221,12 +274,11 @@ int Vias(plat::Hwnd owner, DsnFile* file, DsnFile* tmp, const DsnLevelList& list
         head = DsnFmt("(via VIA%d %d  %d ", db, x / 10, y / 10);
       }
       if (!defined) head += Contact(row, list);
-      if (Put(file, head) || Put(file, "(net " + name + ")\r\n") ||
-          Put(file, variant == 0 ? "(type protect))\r\n" : ")\r\n"))
+      if (out.Add(head + "(net " + name + ")\r\n" + (variant == 0 ? "(type protect))\r\n" : ")\r\n")))
         return kDsnWriteFailed;
     }
   }
-  return result;
+  return out.Flush() ? kDsnWriteFailed : result;
 }
 
 int Section(plat::Hwnd owner, DsnFile* file, DsnFile* tmp, const DsnLevelList& list, int variant) {
@@ -249,35 +301,15 @@ int Section(plat::Hwnd owner, DsnFile* file, DsnFile* tmp, const DsnLevelList& l
 
 }  // namespace
 
-int DsnPointWrite(DsnFile* file, int32_t x, int32_t y) { return Put(file, DsnFmt("%d  %d ", x / 10, y / 10)); }
+int DsnPointWrite(DsnFile* file, int32_t x, int32_t y) { return Put(file, Point(x, y, 0)); }
 
-int DsnPointWriteMm(DsnFile* file, int32_t x, int32_t y) {
-  return Put(file, DsnFmt("%.3lf  %.3lf ", x / 100000.0, y / 100000.0));
-}
+int DsnPointWriteMm(DsnFile* file, int32_t x, int32_t y) { return Put(file, Point(x, y, 1)); }
 
 int DsnNetWiresWrite(DDMContext* ctx, DsnFile* file, int32_t net, const DDMLHead* lines, const int32_t* entries,
                      int32_t count, int16_t layer, int variant) {
-  const std::string name = NetName(ctx, net);
-  if (variant == 0 && Put(file, "# Net " + name + "\r\n")) return kDsnWriteFailed;
-  void* lineTable = TLL_Get_TllClass();
-  int r = 0;
-  for (int32_t k = 0; k < count; ++k) {
-    const QNFigRec& f = DDML_Records(lines)[entries[k]].fig;
-    const int32_t width = TLL_Get_ZLinWidth(lineTable, f.tableNo);
-    if (f.kind == kFigKindLine) {
-      r = Wire(file, layer, width, f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, name, variant);
-      if (r) return r;
-      continue;
-    }
-    int32_t n = 0;
-    OutlinePoint* d = ArcDivide(f.kind, f.p.centre.x, f.p.centre.y, f.u.ends.x1, f.u.ends.y1, f.u.ends.x2,
-                                f.u.ends.y2, f.length, &n);
-    if (!d) continue;
-    for (int32_t i = 0; i < n && !r; ++i) r = Wire(file, layer, width, d[i].x, d[i].y, d[i + 1].x, d[i + 1].y, name, variant);
-    MemFree(nullptr, d, "DsnNetWiresWrite");
-    if (r) return r;
-  }
-  return r;
+  Sink out(file);
+  const int r = NetWires(ctx, out, net, lines, entries, count, layer, variant);
+  return out.Flush() ? kDsnWriteFailed : r;
 }
 
 int DsnWiresWrite(plat::Hwnd owner, DsnFile* file, DsnFile*, const DsnLevelList& list, int variant) {

@@ -14,6 +14,7 @@
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_via.h"
+#include "editor/exchange/dsn_network.h"
 #include "editor/exchange/dsn_wiring.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/status_bar.h"
@@ -184,6 +185,12 @@ TEST_F(DsnPlacement, TheDriverWritesPlacementLibraryAndPadstacksAndClosesTheLibr
   EXPECT_EQ(plat::FromSjis(SBAR_GetText()), "パッドスタック 出力中");
 }
 
+TEST_F(DsnPlacement, WithoutPartsTheDriverWritesNoPlacementAndGoesOn) {
+  EXPECT_EQ(DsnPlacementLibraryWrite(nullptr, dsn, tmp, list, 0), 0);
+  EXPECT_EQ(Text("out.dsn").find("(library"), 0u) << Text("out.dsn");
+  EXPECT_EQ(Text("SpOut.SUM"), "");
+}
+
 TEST_F(DsnPlacement, TheDriverNotesEachFailedSectionAndGoesOn) {
   Place(Shape("A", 2), 100000, 0, Word(0), "U1");
   DsnFile* readOnly = DsnFileOpen(nullptr, plat::WindowsPath(tolva::test::TempDir() + "out.dsn").c_str(), kDsnRead,
@@ -218,8 +225,10 @@ TEST_F(DsnPlacement, TheSectionsLeaveTheDesignAsItWas) {
   ASSERT_TRUE(DDM_RegistorSigVia(ctx, &v, 3, "N3", "", nullptr));
   const auto dump = [&] { return std::string(reinterpret_cast<const char*>(store), store->used); };
   const std::string before = dump();
+  const std::string dsnPath = plat::WindowsPath(tolva::test::TempDir() + "out.dsn");
   for (int variant : {0, 1}) {
-    ASSERT_EQ(DsnPlacementWrite(dsn, tmp, variant, list, nullptr), 0);
+    ASSERT_EQ(DsnPlacementLibraryWrite(nullptr, dsn, tmp, list, variant), 0);
+    EXPECT_EQ(DsnNetTmpPrepare(nullptr, tmp, dsnPath.c_str(), variant), 0);
     const int w = variant == 0 ? DsnWiringWrite(nullptr, dsn, tmp, list) : DsnWiringWriteBoardSim(nullptr, dsn, tmp, list);
     EXPECT_TRUE(w == 0 || w == kDsnRelayViaNoName) << w;
   }
