@@ -166,14 +166,16 @@ bool DsnBlankName(const char* text, size_t width) { return Cut(text, width).empt
 
 std::string DsnShapeName(int32_t shapeNo) {
   DataPH* head = dam_NextPage(nullptr, kKindShape, 4, shapeNo);
-  if (!head || dam_Get_cnt_of_DataPH(head) < 1) return {};
+  if (!head || head->pageSize < kDataPHBytes + sizeof(ShapeRec)) return {};  // its count may be 0, as a part's
   return Cut(PdpRecords<ShapeRec>(head)->name, kShapeNameBytes);
 }
 
 std::vector<DsnShapeUse> DsnShapesUsed() {
   std::vector<DsnShapeUse> used;
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
-    if (dam_Get_cnt_of_DataPH(p) < 1) continue;
+    // A placed part's page holds its one record whatever its count says:
+    // placement makes it with count 0.
+    if (p->pageSize < kDataPHBytes + sizeof(SymbolRec)) continue;
     const SymbolRec* rec = PdpRecords<SymbolRec>(p);
     if ((rec->head & kPdpDeleted) || DsnBlankName(rec->assignName, kSymAssignBytes)) continue;
     std::string name = DsnShapeName(rec->shapeKey);

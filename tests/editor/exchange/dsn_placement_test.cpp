@@ -177,6 +177,8 @@ TEST_F(DsnPlacement, TheDriverWritesPlacementLibraryAndPadstacksAndClosesTheLibr
   const std::string s = Text("out.dsn");
   EXPECT_EQ(s.find("(placement\r\n"), 0u) << s;
   EXPECT_NE(s.find(" )\r\n)\r\n(library"), std::string::npos) << s;
+  // A part placed as the editor places it (its page's count left 0) has its image.
+  EXPECT_NE(s.find("(image A"), std::string::npos) << s;
   // The driver's line closes the library that holds the padstacks.
   int depth = 0;
   for (char c : s) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
