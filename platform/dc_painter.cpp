@@ -701,6 +701,7 @@ int PainterDc::DrawText(std::string_view utf8, const Rect& rect, unsigned format
   else
     flags |= Qt::AlignTop | Qt::TextWordWrap;
   if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
+  if (format & DT_NOCLIP) flags |= Qt::TextDontClip;  // Qt clips to the box unless told
   Rect r = Normalized(rect);
   QRect box(r.left, r.top, r.right - r.left, r.bottom - r.top);
   Painter()->save();

@@ -186,9 +186,11 @@ void GroupLengthListModel::DrawRow(plat::Dc& dc, int i, const plat::Rect& rect, 
       const bool right = RightAligned(settings_, cell.column) != 0;
       dc.DrawText(plat::FromSjis(row.name[cell.column]), inner, line | (right ? plat::DT_RIGHT : plat::DT_LEFT));
     } else if (cell.kind == kLength) {
-      if (row.name[cell.column][0] != ' ') dc.DrawText(Mm2(row.length[cell.column]), inner, line | plat::DT_RIGHT);
+      // A length wider than its cell runs into the margin rather than lose digits.
+      if (row.name[cell.column][0] != ' ')
+        dc.DrawText(Mm2(row.length[cell.column]), inner, line | plat::DT_RIGHT | plat::DT_NOCLIP);
     } else {
-      dc.DrawText(Mm2(row.total), inner, line | plat::DT_RIGHT);
+      dc.DrawText(Mm2(row.total), inner, line | plat::DT_RIGHT | plat::DT_NOCLIP);
     }
     x += w;
   }

@@ -6,6 +6,7 @@
 // report reads every length under the concurrent-design data lock.
 #include "editor/exchange/group_length_list_window.h"
 
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -83,7 +84,10 @@ class GroupLengthListWindow : public QWidget {
   explicit GroupLengthListWindow(QWidget* view) : QWidget(view, Qt::Tool) {
     setObjectName("397");
     setWindowTitle(Q(EDS_GLEN_LIST_CAPTION));
-    avg_ = std::max(1, QFontMetrics(font()).averageCharWidth());
+    // The cells are sized in characters and hold numbers: a digit is the unit
+    // where the font's average character is narrower, so lengths are not cut.
+    const QFontMetrics fm(font());
+    avg_ = std::max({1, fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0'))});
     for (int g = 0; g < kGroupCount; ++g) {
       groups_[g] = new QPushButton(QString::number(g + 1), this);
       groups_[g]->setObjectName(QString::number(kGlGroupIds[g]));

@@ -110,4 +110,21 @@ TEST(Dc, DrawTextCentresInTheRectangle) {
   EXPECT_LE(std::abs((min_x + max_x) / 2 - 30), 2);
 }
 
+// Text wider than its box: cut at the box, or drawn whole with DT_NOCLIP
+// (a right-aligned number then runs to the left instead of losing digits).
+TEST(Dc, DrawTextIsCutAtItsBoxUnlessNoClip) {
+  const auto leftmostInk = [](unsigned extra) {
+    plat::ImageDc dc(80, 20);
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.DrawText("888888", Rect{60, 0, 75, 20}, plat::DT_RIGHT | plat::DT_VCENTER | plat::DT_SINGLELINE | extra);
+    int min_x = 80;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 80; ++x)
+        if (dc.PixelAt(x, y) != kWhite) min_x = std::min(min_x, x);
+    return min_x;
+  };
+  EXPECT_GE(leftmostInk(0), 60);
+  EXPECT_LT(leftmostInk(plat::DT_NOCLIP), 55);
+}
+
 }  // namespace
