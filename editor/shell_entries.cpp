@@ -8,6 +8,8 @@
 #include "editor/exchange/dxf_in_cmd.h"
 #include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/idf_out.h"
+#include "editor/exchange/table_print_dialog.h"
+#include "editor/exchange/table_print_launch.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
@@ -94,6 +96,9 @@ constexpr ShellEntries Entries() {
   e.dxfInMain = DxfInMain;
   e.idfOutMain = IdfOutMain;
   e.dxfOutMain = DxfOutMain;
+  e.tablePrintDialog = TablePrintDialog;
+  e.textCheckLog = CMD_TextCheckLog;
+  e.textListOut = CMD_TextListOut;
   // The check menu's result list and correct-net output.
   e.drcResultDisp = CMD_DrcResultDisp;
   e.correctNetOut = CMD_CorrectNetOut;

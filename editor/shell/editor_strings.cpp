@@ -1111,6 +1111,15 @@ constexpr plat::StringRow kStrings[] = {
     {6639, "部品名：%s シンボル名：%s  部品外形エラー　です\r\n"},
     {6640, "部品名：%s シンボル名：%s  部品高さ０　です\r\n"},
     {6641, "%s 部品高さ０　です\r\n"},
+    {7400, "FileOpenError"},
+    {7401, "ﾃｽﾀﾃﾞｰﾀ出力"},
+    {7402, "選択した外形レベルが不正です"},
+    {7403, "ﾃｽﾀﾃﾞｰﾀ"},
+    {7404, "テスタデータ出力終了"},
+    {7410, "表出力"},
+    {7411, "出力する表を選択してください。"},
+    {7412, "出力する項目を選択してください。"},
+    {7413, "上書きしてもよろしいですか？\n"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
