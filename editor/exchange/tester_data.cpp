@@ -28,6 +28,7 @@
 #include "core/tables/via_table.h"
 #include "editor/exchange/exchange_commands.h"
 #include "editor/exchange/exchange_design_paths.h"
+#include "editor/exchange/idf_out.h"
 #include "editor/exchange/table_print_files.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
@@ -137,9 +138,8 @@ std::string TesterPinRows(DDMContext* dc, const TesterParam& p) {
   std::string out;
   long number = 0;
   for (DataPH* part = dam_NextPage(nullptr, kKindParts, 0, 0); part; part = dam_NextPage(part, kKindParts, 0, 0)) {
-    if (FigPageRecordCount(part, sizeof(SymbolRec)) <= 0) continue;
-    const auto* s = static_cast<const SymbolRec*>(DAM_GetPageData(part));
-    if (s->head & kPdpDeleted) continue;
+    const SymbolRec* s = IdfPageRecord<SymbolRec>(part);
+    if (!s || (s->head & kPdpDeleted)) continue;
     const std::string assign = Field(s->assignName);
     const int32_t symbol = dam_Get_key_of_DataPH(part, 4);
     for (DataPH* pins = dam_NextPage(nullptr, kKindPartPins, 4, symbol); pins;
