@@ -51,6 +51,7 @@
 #include "editor/routing/sig_taper_panels.h"
 #include "editor/routing/sig_del_panels_window.h"
 #include "editor/nets/auto_void_confirm_dialog.h"
+#include "editor/exchange/tester_data_dialog.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -100,4 +101,5 @@ void PANEL_RegisterAreaWindows() {
   PhysNetPanelWindow_Register();
   ViaNetPanelWindow_Register();
   AutoVoidConfirm_SetWindow(AutoVoidConfirmDlg_Run, AutoVoidConfirmDlg_Centre);
+  Tester_SetWindow(TesterDlg_Run);
 }

@@ -9,6 +9,8 @@
 #include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/group_length_list_window.h"
 #include "editor/exchange/idf_out.h"
+#include "editor/exchange/table_print_dialog.h"
+#include "editor/exchange/table_print_launch.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
@@ -97,6 +99,9 @@ constexpr ShellEntries Entries() {
   e.groupLengthListOpen = GroupLengthListOpen;
   e.groupLengthListKeepPosition = GroupLengthListKeepPosition;
   e.dxfOutMain = DxfOutMain;
+  e.tablePrintDialog = TablePrintDialog;
+  e.textCheckLog = CMD_TextCheckLog;
+  e.textListOut = CMD_TextListOut;
   // The check menu's result list and correct-net output.
   e.drcResultDisp = CMD_DrcResultDisp;
   e.correctNetOut = CMD_CorrectNetOut;

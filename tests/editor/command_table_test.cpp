@@ -116,12 +116,12 @@ TEST(FuncTableTest, PendingCommandSaysSoAndEnds) {
   tolva::test::UiStandIn ui;
   ui.Start(nullptr);
   ui.ClearCalls();
-  ui.MenuRaw(40385);
+  ui.MenuRaw(40129);
   ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, 1), nullptr);
   auto boxes = ui.Calls(tolva::test::PortCall::kViewMessageBox);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "「ﾃｽﾀﾃﾞｰﾀ」はまだ使用できません．");
-  EXPECT_EQ(boxes[0].caption, "ﾃｽﾀﾃﾞｰﾀ");
+  EXPECT_EQ(boxes[0].text, "「スペクトライン」はまだ使用できません．");
+  EXPECT_EQ(boxes[0].caption, "スペクトライン");
   auto sent = ui.Calls(tolva::test::PortCall::kMainMessage);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().a, 1029);
