@@ -935,6 +935,15 @@ enum EditorStringId {
   EDS_DRC_HATCH_MAX_CAPTION = 7001,
   EDS_DRC_SIG_TOO_MANY_CORNERS = 7050,
   EDS_DRC_SIG_CONVERT_CAPTION = 7051,
+  EDS_TESTER_OPEN_ERROR = 7400,  // tester data: the file cannot be created
+  EDS_TESTER_OUT_CAPTION = 7401,
+  EDS_TESTER_BAD_LEVEL = 7402,   // the outline level holds no figure line
+  EDS_TESTER_CAPTION = 7403,
+  EDS_TESTER_DONE = 7404,
+  EDS_TBLP_CAPTION = 7410,       // table output: caption of its messages
+  EDS_TBLP_NO_TABLE = 7411,
+  EDS_TBLP_NO_COLUMN = 7412,     // caption: the table's name
+  EDS_TBLP_OVERWRITE = 7413,     // followed by the existing file names, one a line
   EDS_GLEN_NONE_REGISTERED = 7550,
   EDS_GLEN_REG_CAPTION = 7551,
   EDS_GLEN_CSV_DONE = 7552,
@@ -951,15 +960,6 @@ enum EditorStringId {
   EDS_GLEN_MIN_MAX = 7563,
   EDS_GLEN_LIMIT_CAPTION = 7564,
   EDS_GLEN_CANCEL_ASK = 7565,
-  EDS_TESTER_OPEN_ERROR = 7400,  // tester data: the file cannot be created
-  EDS_TESTER_OUT_CAPTION = 7401,
-  EDS_TESTER_BAD_LEVEL = 7402,   // the outline level holds no figure line
-  EDS_TESTER_CAPTION = 7403,
-  EDS_TESTER_DONE = 7404,
-  EDS_TBLP_CAPTION = 7410,       // table output: caption of its messages
-  EDS_TBLP_NO_TABLE = 7411,
-  EDS_TBLP_NO_COLUMN = 7412,     // caption: the table's name
-  EDS_TBLP_OVERWRITE = 7413,     // followed by the existing file names, one a line
 };
 
 // The text of string id, or "" when the editor has none.
