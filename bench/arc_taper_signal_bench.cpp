@@ -18,7 +18,7 @@
 #include "core/tables/level_table.h"
 #include "editor/artwork/sig_arc_taper_cmd.h"
 #include "editor/figure/fig_class.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 #include "tests/editor/artwork/sig_arc_taper_fixture.h"
 
 namespace {
@@ -27,7 +27,7 @@ struct Board : void_passes_test::VoidDesign {
   void TestBody() override {}
 };
 
-constexpr FmtXY kLow{-1, -1}, kHigh{500 * void_board::kUnits, 500 * void_board::kUnits};
+constexpr FmtXY kLow{-1, -1}, kHigh{500 * seeded_board::kUnits, 500 * seeded_board::kUnits};
 
 struct TaperBoard {
   std::unique_ptr<Board> board;
@@ -39,7 +39,7 @@ struct TaperBoard {
     board->storeBytes = 1024u * 1048576u;
     board->SetUp();
     DDMContext* ctx = board->ctx;
-    void_board::Build(*board, void_board::kTenTimes);
+    seeded_board::Build(*board, seeded_board::kTenTimes);
     PDL_ModuleInit(ctx);
     DataPH* cls = PDL_Get_PdlClass();
     PdlSetArcTaperMode(cls, 0);

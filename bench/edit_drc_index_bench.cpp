@@ -15,7 +15,7 @@
 #include "core/nets/string_record_walk_internal.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_shapes.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct LayerShapes {
     board->storeBytes = 512u * 1048576u;
     board->SetUp();
     DDMContext* ctx = board->ctx;
-    void_board::Build(*board, void_board::kStandard);
+    seeded_board::Build(*board, seeded_board::kStandard);
     ForEachNetString(ctx, [&](NetGrpData&, SigStringData* s) {
       if (s->level != kLevel) return false;
       for (int32_t i = 1; i < s->used; ++i) {

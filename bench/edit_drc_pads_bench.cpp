@@ -37,7 +37,7 @@ struct Layer {
 
   Layer() {
     bench::Folder();
-    pads = drc_test::DrcBoardPads_Read(void_board::kStandard, 512u * 1048576u);
+    pads = drc_test::DrcBoardPads_Read(seeded_board::kStandard, 512u * 1048576u);
     design = std::make_unique<CheckDesign>();
     design->SetUp();
     largestVia = drc_test::DrcBoardPads_Apertures();

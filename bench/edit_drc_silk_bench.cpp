@@ -26,7 +26,7 @@ namespace {
 
 constexpr int16_t kSilk = 4, kResist = 5;
 constexpr int32_t kClearance = 20000;  // 0.2 mm
-constexpr int32_t kUnits = void_board::kUnits;
+constexpr int32_t kUnits = seeded_board::kUnits;
 
 struct CheckDesign : rt_board::BoardDesign {
   void TestBody() override {}
@@ -62,7 +62,7 @@ struct Layer {
 
   Layer() {
     bench::Folder();
-    const drc_test::BoardPads pads = drc_test::DrcBoardPads_Read(void_board::kStandard, 512u * 1048576u);
+    const drc_test::BoardPads pads = drc_test::DrcBoardPads_Read(seeded_board::kStandard, 512u * 1048576u);
     design = std::make_unique<CheckDesign>();
     design->SetUp();
     rt_board::Board& b = design->board;
@@ -102,7 +102,7 @@ struct Layer {
     // Figure lines of the board's string lengths, and fills in a grid.
     std::mt19937 rng(1);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const auto board = static_cast<int32_t>(void_board::kStandard.boardMm * kUnits);
+    const auto board = static_cast<int32_t>(seeded_board::kStandard.boardMm * kUnits);
     for (int i = 0; i < 2750; ++i) {
       const int32_t x = pick(2 * kUnits, board - 2 * kUnits), y = pick(2 * kUnits, board - 2 * kUnits);
       const int32_t len = pick(12 * kUnits / 10, 4 * kUnits);

@@ -40,7 +40,7 @@ struct Layer {
 
   Layer() {
     bench::Folder();
-    shapes = drc_test::DrcBoardLayer_Read(void_board::kStandard, 512u * 1048576u, kLevel);
+    shapes = drc_test::DrcBoardLayer_Read(seeded_board::kStandard, 512u * 1048576u, kLevel);
     design = std::make_unique<CheckDesign>();
     design->SetUp();
     largestVia = drc_test::DrcBoardPads_Apertures();

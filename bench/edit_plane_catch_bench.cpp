@@ -11,7 +11,7 @@
 #include "core/db/pages/environ_access.h"
 #include "editor/planes/plane_catch.h"
 #include "tests/core/db/pages/env_fixture.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct CatchBoard {
     board = std::make_unique<Board>();
     board->storeBytes = 1024u * 1048576u;
     board->SetUp();
-    const std::vector<DAMPageNo> fills = void_board::Build(*board, void_board::kTenTimes);
+    const std::vector<DAMPageNo> fills = seeded_board::Build(*board, seeded_board::kTenTimes);
     EnvironTable* env = ENV_GetENVClass() ? ENV_GetENVClass() : tolva::test::NewEnvTable(board->ctx);
     ENV_SetZoom(env, 1.0);
     ENV_SetCenter(env, FmtXY{0, 0});

@@ -23,13 +23,13 @@ namespace {
 
 // The bench's folder is made before the board's store.
 struct SilkBoard : silk_outline_board::SilkBoard {
-  explicit SilkBoard(const void_board::Spec& spec = void_board::kTenTimes)
+  explicit SilkBoard(const seeded_board::Spec& spec = seeded_board::kTenTimes)
       : silk_outline_board::SilkBoard((bench::Folder(), spec), 1024u * 1048576u) {}
 };
 
 void Report(benchmark::State& st, int32_t cut) { st.counters["silk_records_cut"] = cut; }
 
-void CutAll(benchmark::State& st, bool literal, const void_board::Spec& spec = void_board::kTenTimes) {
+void CutAll(benchmark::State& st, bool literal, const seeded_board::Spec& spec = seeded_board::kTenTimes) {
   SilkCut_SetLiteralWalk(literal);
   int32_t cut = 0;
   for (auto _ : st) {
@@ -47,10 +47,10 @@ void CutAll(benchmark::State& st, bool literal, const void_board::Spec& spec = v
 
 void BM_SilkCutAll(benchmark::State& st) { CutAll(st, false); }
 BENCHMARK(BM_SilkCutAll)->Unit(benchmark::kMillisecond);
-void BM_SilkCutAllStandardBoard(benchmark::State& st) { CutAll(st, false, void_board::kStandard); }
+void BM_SilkCutAllStandardBoard(benchmark::State& st) { CutAll(st, false, seeded_board::kStandard); }
 BENCHMARK(BM_SilkCutAllStandardBoard)->Unit(benchmark::kMillisecond);
 void BM_SilkCutAllStandardBoardEveryRecordForEveryObstacle(benchmark::State& st) {
-  CutAll(st, true, void_board::kStandard);
+  CutAll(st, true, seeded_board::kStandard);
 }
 BENCHMARK(BM_SilkCutAllStandardBoardEveryRecordForEveryObstacle)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -27,7 +27,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "tests/core/db/pages/env_fixture.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 
 namespace {
 
@@ -51,13 +51,13 @@ struct CmdBoard {
   plat::Hwnd window = reinterpret_cast<plat::Hwnd>(static_cast<intptr_t>(0x7102));
   std::vector<DAMPageNo> fills;
 
-  CmdBoard(uint32_t storeMb, const void_board::Spec* spec) {
+  CmdBoard(uint32_t storeMb, const seeded_board::Spec* spec) {
     bench::Folder();
     board = std::make_unique<Board>();
     board->storeBytes = storeMb * 1048576u;
     board->SetUp();
     PZB_ModuleInit(board->ctx);
-    if (spec) fills = void_board::Build(*board, *spec);
+    if (spec) fills = seeded_board::Build(*board, *spec);
     EnvironTable* env = ENV_GetENVClass() ? ENV_GetENVClass() : tolva::test::NewEnvTable(board->ctx);
     ENV_SetZoom(env, 1.0);
     ENV_SetCenter(env, FmtXY{0, 0});
@@ -90,14 +90,14 @@ struct CmdBoard {
   }
 };
 
-void AutoVoidEveryFill(benchmark::State& st, const void_board::Spec& spec, uint32_t storeMb) {
+void AutoVoidEveryFill(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb) {
   const FuncTblRec* row = Row(40238);
   for (auto _ : st) {
     st.PauseTiming();
     auto board = std::make_unique<CmdBoard>(storeMb, &spec);
     CmdBoard& b = *board;
     VoidPanelParam p{};
-    for (double& c : p.clearances) c = void_board::kClearanceMm;
+    for (double& c : p.clearances) c = seeded_board::kClearanceMm;
     p.maxFigures = 1 << 30;
     p.nonTargetBits = kVoidSpareAll;
     row->handler(row, 0, nullptr);
@@ -105,7 +105,7 @@ void AutoVoidEveryFill(benchmark::State& st, const void_board::Spec& spec, uint3
     for (DAMPageNo no : b.fills) {
       DataPH* fill = b.Fill(no);
       const auto level = static_cast<int16_t>(fill->key[0].value);
-      std::snprintf(p.netName, sizeof p.netName, "%s", void_board::NetName(fill->key[2].value).c_str());
+      std::snprintf(p.netName, sizeof p.netName, "%s", seeded_board::NetName(fill->key[2].value).c_str());
       VoidPanels_Write(false, p);
       TLV_SetActiveLevel(DDM_Open_LevelTable(b.board->ctx), level);
       b.Answer(row, {{fill->area[0], (fill->area[1] + fill->area[3]) / 2}});
@@ -118,8 +118,8 @@ void AutoVoidEveryFill(benchmark::State& st, const void_board::Spec& spec, uint3
   }
 }
 
-void BM_AutoVoidCmdStandardBoard(benchmark::State& st) { AutoVoidEveryFill(st, void_board::kStandard, 256); }
-void BM_AutoVoidCmdTenTimesBoard(benchmark::State& st) { AutoVoidEveryFill(st, void_board::kTenTimes, 1024); }
+void BM_AutoVoidCmdStandardBoard(benchmark::State& st) { AutoVoidEveryFill(st, seeded_board::kStandard, 256); }
+void BM_AutoVoidCmdTenTimesBoard(benchmark::State& st) { AutoVoidEveryFill(st, seeded_board::kTenTimes, 1024); }
 BENCHMARK(BM_AutoVoidCmdStandardBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AutoVoidCmdTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -139,11 +139,11 @@ void ManualVoidBallField(benchmark::State& st, bool engine) {
     st.PauseTiming();
     auto board = std::make_unique<CmdBoard>(256, nullptr);
     CmdBoard& b = *board;
-    const DAMPageNo no = void_board::BuildBallField(*b.board, 1);
+    const DAMPageNo no = seeded_board::BuildBallField(*b.board, 1);
     DataPH* fill = b.Fill(no);
     VoidPanelParam p{};
     for (double& c : p.clearances) c = -1;
-    p.clearances[1] = void_board::kClearanceMm;
+    p.clearances[1] = seeded_board::kClearanceMm;
     p.maxFigures = 1 << 30;
     std::snprintf(p.netName, sizeof p.netName, "%s", "none");
     VoidPanels_Write(true, p);

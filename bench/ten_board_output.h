@@ -12,7 +12,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/plane_line_table.h"
 #include "editor/shell/engine_env.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 
 namespace bench {
 
@@ -25,7 +25,7 @@ class TenBoardOutput {
   explicit TenBoardOutput(bool fillLine) : b_(std::make_unique<TenBoardDesign>()) {
     b_->storeBytes = 1024u * 1048576u;
     b_->SetUp();
-    void_board::Build(*b_, void_board::kTenTimes);
+    seeded_board::Build(*b_, seeded_board::kTenTimes);
     const int32_t widths[] = {20000, 25000, 30000};
     for (int k = 0; k < 3; ++k) {
       b_->SetAperture(30 + k, widths[k], widths[k]);

@@ -18,7 +18,7 @@
 #include "bench/bench_board.h"
 #include "core/void/bool_switch.h"
 #include "core/void/passes/void_net_index.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void Report(benchmark::State& st, size_t heapPeak) {
 
 enum class Path { kThreaded, kOneThread, kLiteral };
 
-void VoidAllFills(benchmark::State& st, const void_board::Spec& spec, uint32_t storeMb, Path path) {
+void VoidAllFills(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb, Path path) {
   mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
   VoidBoolSetPlain(path == Path::kLiteral);
   const int threads = path == Path::kThreaded ? int(std::max(2u, std::thread::hardware_concurrency())) : 1;
@@ -51,12 +51,12 @@ void VoidAllFills(benchmark::State& st, const void_board::Spec& spec, uint32_t s
   for (auto _ : st) {
     st.PauseTiming();
     std::unique_ptr<Board> b = OpenBoard(storeMb);
-    std::vector<DAMPageNo> fills = void_board::Build(*b, spec);
+    std::vector<DAMPageNo> fills = seeded_board::Build(*b, spec);
     st.ResumeTiming();
     // A batch: the signal data's boxes are made once, on the first fill of
     // each level.
     VoidNetIndexScope index(b->ctx);
-    std::vector<int> codes = void_board::VoidAll(b->ctx, fills, threads, nullptr, nullptr, [&] {
+    std::vector<int> codes = seeded_board::VoidAll(b->ctx, fills, threads, nullptr, nullptr, [&] {
       heapPeak = std::max(heapPeak, size_t(mallinfo2().uordblks));
     });
     if (std::count(codes.begin(), codes.end(), kVoidDone) != std::ptrdiff_t(codes.size()))
@@ -70,33 +70,33 @@ void VoidAllFills(benchmark::State& st, const void_board::Spec& spec, uint32_t s
   Report(st, heapPeak);
 }
 
-void BM_VoidStandardBoard(benchmark::State& st) { VoidAllFills(st, void_board::kStandard, 256, Path::kThreaded); }
+void BM_VoidStandardBoard(benchmark::State& st) { VoidAllFills(st, seeded_board::kStandard, 256, Path::kThreaded); }
 void BM_VoidStandardBoardOneThread(benchmark::State& st) {
-  VoidAllFills(st, void_board::kStandard, 256, Path::kOneThread);
+  VoidAllFills(st, seeded_board::kStandard, 256, Path::kOneThread);
 }
 void BM_VoidStandardBoardLiteral(benchmark::State& st) {
-  VoidAllFills(st, void_board::kStandard, 256, Path::kLiteral);
+  VoidAllFills(st, seeded_board::kStandard, 256, Path::kLiteral);
 }
-void BM_VoidTenTimesBoard(benchmark::State& st) { VoidAllFills(st, void_board::kTenTimes, 1024, Path::kThreaded); }
+void BM_VoidTenTimesBoard(benchmark::State& st) { VoidAllFills(st, seeded_board::kTenTimes, 1024, Path::kThreaded); }
 void BM_VoidTenTimesBoardOneThread(benchmark::State& st) {
-  VoidAllFills(st, void_board::kTenTimes, 1024, Path::kOneThread);
+  VoidAllFills(st, seeded_board::kTenTimes, 1024, Path::kOneThread);
 }
 void BM_VoidTenTimesBoardLiteral(benchmark::State& st) {
-  VoidAllFills(st, void_board::kTenTimes, 1024, Path::kLiteral);
+  VoidAllFills(st, seeded_board::kTenTimes, 1024, Path::kLiteral);
 }
 
 void VoidBallField(benchmark::State& st, Path path) {
   mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
   VoidBoolSetPlain(path == Path::kLiteral);
   std::unique_ptr<Board> b = OpenBoard(64);
-  DAMPageNo fillNo = void_board::BuildBallField(*b, 1);
+  DAMPageNo fillNo = seeded_board::BuildBallField(*b, 1);
   VoidNetIndexScope index(b->ctx);
   size_t heapPeak = 0;
   for (auto _ : st) {
     DataPH* fill = DAM_GetPageHeader(DAM_GetPage(b->dam(), fillNo));
     TLV_SetActiveLevel(DDM_Open_LevelTable(b->ctx), 1);
     fill->status |= kPageStsHighlighted;
-    VoidSettings vs = void_board::SettingsFor(fill);
+    VoidSettings vs = seeded_board::SettingsFor(fill);
     int code = -1;
     VoidOpeBack* ob = DDM_AutoVoid(nullptr, b->ctx, fill, &vs, nullptr, &code);
     st.PauseTiming();

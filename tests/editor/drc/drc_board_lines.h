@@ -21,14 +21,14 @@ struct BoardLayer {
   DrcFillSet fills;
 };
 
-inline BoardLayer DrcBoardLayer_Read(const void_board::Spec& spec, uint32_t storeBytes, int16_t level) {
+inline BoardLayer DrcBoardLayer_Read(const seeded_board::Spec& spec, uint32_t storeBytes, int16_t level) {
   BoardLayer out;
   const BoardPads pads = DrcBoardPads_Read(spec, storeBytes);
   out.pins = pads.pins, out.vias = pads.vias;
   auto board = std::make_unique<board_pads_detail::Board>();
   board->storeBytes = storeBytes;
   board->SetUp();
-  void_board::Build(*board, spec);
+  seeded_board::Build(*board, spec);
   DrcState_Reset();
   DrcConv_Run().currentLevel = level;
   DrcTable<DRCLA> lines;

@@ -10,7 +10,7 @@
 #include "core/nets/pin_via_walk_internal.h"
 #include "core/tables/aperture_table.h"
 #include "editor/drc/drc_shapes.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 
 namespace drc_test {
 
@@ -26,10 +26,10 @@ struct Board : void_passes_test::VoidDesign {
 
 inline int32_t PadAperture(int32_t viaRow) {
   switch (viaRow) {
-    case void_board::kOblongPad: return void_board::kOblongApt;
-    case void_board::kRectPad: return void_board::kRectApt;
-    case void_board::kBallPad: return void_board::kBallApt;
-    default: return void_board::kRoundApt;
+    case seeded_board::kOblongPad: return seeded_board::kOblongApt;
+    case seeded_board::kRectPad: return seeded_board::kRectApt;
+    case seeded_board::kBallPad: return seeded_board::kBallApt;
+    default: return seeded_board::kRoundApt;
   }
 }
 
@@ -47,25 +47,25 @@ inline DrcFlashRec Pad(uint16_t kindWord, int32_t x, int32_t y, int32_t aperture
 }  // namespace board_pads_detail
 
 // Pins take part index 1 + their order / 5 and their logical net.
-inline BoardPads DrcBoardPads_Read(const void_board::Spec& spec, uint32_t storeBytes) {
+inline BoardPads DrcBoardPads_Read(const seeded_board::Spec& spec, uint32_t storeBytes) {
   using namespace board_pads_detail;
   BoardPads out;
   auto board = std::make_unique<Board>();
   board->storeBytes = storeBytes;
   board->SetUp();
   DDMContext* ctx = board->ctx;
-  void_board::Build(*board, spec);
+  seeded_board::Build(*board, spec);
   int32_t i = 0;
   ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) {
     DrcFlashRec p = Pad(kDrcFlashPinFirst, pin.p.pos.x, pin.p.pos.y, PadAperture(pin.tableNo),
-                        pin.tableNo == void_board::kThroughPad ? 80000 : 0);
+                        pin.tableNo == seeded_board::kThroughPad ? 80000 : 0);
     p.part = 1 + i++ / 5;
     p.logicalNet = pin.lgNet;
     out.pins.push_back(p);
     return false;
   });
   ForEachLiveVia(ctx, [&](SigVia& v, NetGrpData&) {
-    out.vias.push_back(Pad(kDrcFlashVia, v.x, v.y, void_board::kViaApt, 30000));
+    out.vias.push_back(Pad(kDrcFlashVia, v.x, v.y, seeded_board::kViaApt, 30000));
     return false;
   });
   board->TearDown();
@@ -79,11 +79,11 @@ inline int32_t DrcBoardPads_Apertures() {
     r->outX = outX, r->outY = outY, r->shape = shape;
     r->flags = kTszUseFlash;
   };
-  set(void_board::kViaApt, 55000, 55000, 0);
-  set(void_board::kRoundApt, 100000, 100000, 0);
-  set(void_board::kOblongApt, 150000, 80000, 2);
-  set(void_board::kRectApt, 120000, 80000, 3);
-  set(void_board::kBallApt, 50000, 50000, 0);
+  set(seeded_board::kViaApt, 55000, 55000, 0);
+  set(seeded_board::kRoundApt, 100000, 100000, 0);
+  set(seeded_board::kOblongApt, 150000, 80000, 2);
+  set(seeded_board::kRectApt, 120000, 80000, 3);
+  set(seeded_board::kBallApt, 50000, 50000, 0);
   return 55000;
 }
 

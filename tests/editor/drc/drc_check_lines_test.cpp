@@ -552,7 +552,7 @@ TEST_F(LinesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededD
 struct TenthBoardLines : LinesEquivalence {
   drc_test::BoardLayer b;
   void SetUp() override {
-    b = drc_test::DrcBoardLayer_Read(void_board::kTenth, 128u * 1048576u, 1);
+    b = drc_test::DrcBoardLayer_Read(seeded_board::kTenth, 128u * 1048576u, 1);
     LinesEquivalence::SetUp();
   }
 };
@@ -562,7 +562,7 @@ TEST_F(TenthBoardLines, IndexedAndLiteralRunsGiveIdenticalResults) {
   ASSERT_GT(b.fills.pieces.size(), 0u);
   std::mt19937 rng(7);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const int32_t span = int32_t(void_board::kTenth.boardMm * void_board::kUnits);
+  const int32_t span = int32_t(seeded_board::kTenth.boardMm * seeded_board::kUnits);
   layer = Layer{};
   layer.pins = b.pins, layer.vias = b.vias, layer.lines = b.lines;
   for (size_t i = 0; i < layer.pins.size(); ++i) layer.pinNumbers.push_back(static_cast<int16_t>(i));

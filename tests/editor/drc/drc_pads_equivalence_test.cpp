@@ -157,7 +157,7 @@ TEST_F(PadsEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDe
 // some nets.
 struct TenthBoard : PadsEquivalence {
   void SetUp() override {
-    const drc_test::BoardPads b = drc_test::DrcBoardPads_Read(void_board::kTenth, 128u * 1048576u);
+    const drc_test::BoardPads b = drc_test::DrcBoardPads_Read(seeded_board::kTenth, 128u * 1048576u);
     PadsEquivalence::SetUp();
     pins = b.pins, vias = b.vias;
     for (size_t i = 0; i < pins.size(); ++i) pinNumbers.push_back(static_cast<int16_t>(i));

@@ -643,7 +643,7 @@ TEST_F(AreaEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDe
 
 // The pads of the seeded tenth board with areas, fills and lines over it.
 TEST_F(AreaEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnTheTenthBoard) {
-  const drc_test::BoardPads b = drc_test::DrcBoardPads_Read(void_board::kTenth, 128u * 1048576u);
+  const drc_test::BoardPads b = drc_test::DrcBoardPads_Read(seeded_board::kTenth, 128u * 1048576u);
   ASSERT_GT(b.pins.size(), 200u);
   ASSERT_GT(b.vias.size(), 200u);
   drc_test::DrcBoardPads_Apertures();

@@ -429,14 +429,14 @@ TEST_F(SilkPassesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySe
 struct SilkTenthBoard : SilkPassesEquivalence {
   drc_test::BoardPads pads;
   void SetUp() override {
-    pads = drc_test::DrcBoardPads_Read(void_board::kTenth, 128u * 1048576u);  // before the design opens
+    pads = drc_test::DrcBoardPads_Read(seeded_board::kTenth, 128u * 1048576u);  // before the design opens
     SilkPassesEquivalence::SetUp();
   }
 };
 
 TEST_F(SilkTenthBoard, IndexedAndLiteralRunsGiveIdenticalResults) {
   ASSERT_GT(pads.pins.size(), 200u);
-  Design(10, 8, static_cast<int32_t>(void_board::kTenth.boardMm * void_board::kUnits));
+  Design(10, 8, static_cast<int32_t>(seeded_board::kTenth.boardMm * seeded_board::kUnits));
   T().largestVia = T().largestPad = drc_test::DrcBoardPads_Apertures();
   pins.Clear(), vias.Clear();
   for (const DrcFlashRec& p : pads.pins) pins.Append() = p;

@@ -135,9 +135,9 @@ struct MarkBoard {
       TblOut_SetItemKind(b.board->Vias(), 1, 4);
       tables2_test::Put<int16_t>(b.board->Level(1), 32, 4);
     }
-    side = int32_t(Spec(seed).boardMm * void_board::kUnits);
-    static const int32_t kRows[] = {void_board::kThroughVia, void_board::kRoundPad, void_board::kRectPad,
-                                    void_board::kThroughPad};
+    side = int32_t(Spec(seed).boardMm * seeded_board::kUnits);
+    static const int32_t kRows[] = {seeded_board::kThroughVia, seeded_board::kRoundPad, seeded_board::kRectPad,
+                                    seeded_board::kThroughPad};
     for (const MinMaxRect& o : b.outlines)
       for (int k = Pick(0, 2); k > 0; --k) {
         SigVia v{};
@@ -148,7 +148,7 @@ struct MarkBoard {
         v.x = Pick(o.minx, o.maxx);
         v.y = Pick(o.miny, o.maxy);
         const int net = Pick(1, Spec(seed).nets);
-        DDM_RegistorSigVia(ctx, &v, net, void_board::NetName(net).c_str(), "", nullptr);
+        DDM_RegistorSigVia(ctx, &v, net, seeded_board::NetName(net).c_str(), "", nullptr);
       }
     by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
       const uint32_t states[] = {0, 0, 0, 0, 0, kPinMark, kFigMirrored, kFigInUse, kFigHeld, kFigDeleted};
@@ -166,8 +166,8 @@ struct MarkBoard {
     if (NetGrpData* g = DDM_GetNetGrpData(ctx, Spec(seed).nets)) g->netNo = 0;  // a group of no net
   }
 
-  static void_board::Spec Spec(uint32_t seed) {
-    void_board::Spec s = void_board::kTenth;
+  static seeded_board::Spec Spec(uint32_t seed) {
+    seeded_board::Spec s = seeded_board::kTenth;
     s.seed = seed;
     return s;
   }

@@ -47,7 +47,7 @@ struct Outcome {
 // Every part's upper outline side picked and confirmed on a seeded board
 // with one or two signal vias of random nets on each outline side.
 Outcome PickEverySide(uint32_t seed, bool literal) {
-  void_board::Spec spec = void_board::kTenth;
+  seeded_board::Spec spec = seeded_board::kTenth;
   spec.seed = seed;
   silk_outline_board::SilkBoard b(spec, 64u * 1048576u);
   std::mt19937 rng(seed);
@@ -57,12 +57,12 @@ Outcome PickEverySide(uint32_t seed, bool literal) {
       SigVia v{};
       v.length = kSigViaBytes;
       v.kind = kSigKindVia;
-      v.viaNo = void_board::kThroughVia;
+      v.viaNo = seeded_board::kThroughVia;
       v.physNet = -1;
       v.x = pick(o.minx, o.maxx);
       v.y = pick(0, 1) ? o.maxy : o.miny;
       const int net = pick(1, spec.nets);
-      DDM_RegistorSigVia(b.board->ctx, &v, net, void_board::NetName(net).c_str(), "", nullptr);
+      DDM_RegistorSigVia(b.board->ctx, &v, net, seeded_board::NetName(net).c_str(), "", nullptr);
     }
   SilkCut_SetLiteralWalk(literal);
   Outcome out;

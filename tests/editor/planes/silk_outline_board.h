@@ -23,7 +23,7 @@
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/parts/part_panels.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 
 namespace silk_outline_board {
 
@@ -39,12 +39,12 @@ struct SilkBoard {
   std::vector<MinMaxRect> outlines;
   std::vector<FmtXY> picks;  // a point on each part's upper outline side
 
-  explicit SilkBoard(const void_board::Spec& spec, uint32_t storeBytes) {
+  explicit SilkBoard(const seeded_board::Spec& spec, uint32_t storeBytes) {
     board = std::make_unique<Design>();
     board->storeBytes = storeBytes;
     board->SetUp();
     ENV_Initialize(board->ctx);  // as every design has it: the searches keep their positions there
-    void_board::Build(*board, spec);
+    seeded_board::Build(*board, spec);
     board->SetLevel(kSilkLevel, 0, 5);
     TblOut_SetItemKind(board->Vias(), 0, 1);  // the cut-target VIA layer: level 1
     PDL_ModuleInit(board->ctx);

@@ -19,7 +19,7 @@
 #include "core/void/clearance_shape.h"
 #include "core/void/passes/manual_void.h"
 #include "core/void/plane_convert.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 #include "tests/support/geos_oracle.h"
 
 namespace {
@@ -36,7 +36,7 @@ struct ManualVoidField : VoidDesign {
 
   // A side x side field with that many vias; every via an item.
   void Field(int side, int vias) {
-    fillNo = void_board::BuildBallField(*this, 1, side, vias);
+    fillNo = seeded_board::BuildBallField(*this, 1, side, vias);
     for (int32_t j = 0; j < NetListCount(ctx); ++j) {
       NetGrpData* grp = NetListGroup(ctx, j);
       for (int32_t k = 0; grp && k < grp->count; ++k)
@@ -44,7 +44,7 @@ struct ManualVoidField : VoidDesign {
           for (int32_t i = 0; i < DAM_GetCount(dam(), page); ++i)
             items.push_back({kPageCodeSigVia, No(page), i, 0, grp->netNo});
     }
-    vs.viaClearance = void_board::kClearanceMm;
+    vs.viaClearance = seeded_board::kClearanceMm;
     vs.maxPoints = 1 << 30;
     TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
   }
@@ -83,7 +83,7 @@ struct ManualVoidField : VoidDesign {
     const MinMaxRect area{fill->area[0], fill->area[1], fill->area[2], fill->area[3]};
     NurisPtr before(NurisAppend(nullptr, PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(fill))));
     Geos::Geom shrunk = g.Buffer(g.MultiPolygon(before.get()).get(), -kHalfWidth, 2.5);
-    const int32_t d = dtol(void_board::kClearanceMm * 100000 * kVoidPadFactor) + kHalfWidth;
+    const int32_t d = dtol(seeded_board::kClearanceMm * 100000 * kVoidPadFactor) + kHalfWidth;
     NurisPtr shapes;
     for (const ManualVoidItem& item : items) {
       const auto* via = static_cast<const ::SigVia*>(SigFixedSlot(DAM_GetPage(dam(), item.pageNo), kSigViaBytes,

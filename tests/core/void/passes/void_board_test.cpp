@@ -21,7 +21,7 @@
 #include "core/void/offset.h"
 #include "core/void/passes/void_net_index.h"
 #include "core/void/plane_convert.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 #include "tests/support/geos_oracle.h"
 
 namespace {
@@ -33,7 +33,7 @@ struct VoidBoard : VoidDesign {
   std::vector<DAMPageNo> fills;
   void SetUp() override {
     VoidDesign::SetUp();
-    fills = void_board::Build(*this, void_board::kTenth);
+    fills = seeded_board::Build(*this, seeded_board::kTenth);
   }
   // Every element of another net on the level: vias (via number, centre),
   // string segments (width, ends) and pins (via number, centre).
@@ -87,8 +87,8 @@ struct VoidBoard : VoidDesign {
   };
   std::vector<Copper> CopperOf(Geos& g, int16_t level, int32_t net) {
     std::vector<Copper> out;
-    const double padKeep = dtol(void_board::kClearanceMm * 100000 * kVoidPadFactor);
-    const double lineKeep = dtol(void_board::kClearanceMm * 100000 * kVoidLineFactor);
+    const double padKeep = dtol(seeded_board::kClearanceMm * 100000 * kVoidPadFactor);
+    const double lineKeep = dtol(seeded_board::kClearanceMm * 100000 * kVoidLineFactor);
     ForEachCopper(level, net, [&](const Element& e) {
       if (e.kind == Element::kVia) {
         out.push_back({g.RoundBuffer(g.Point(e.x1, e.y1).get(), 27500, 32), padKeep, "via"});
@@ -98,7 +98,7 @@ struct VoidBoard : VoidDesign {
       } else {
         // Round pads of parts on level 1 (the others' distances follow the
         // same cut; round ones are measured exactly).
-        bool onLevel = e.viaNo == void_board::kThroughPad || (e.viaNo == void_board::kRoundPad && level == 1);
+        bool onLevel = e.viaNo == seeded_board::kThroughPad || (e.viaNo == seeded_board::kRoundPad && level == 1);
         if (onLevel) out.push_back({g.RoundBuffer(g.Point(e.x1, e.y1).get(), 50000, 32), padKeep, "pin"});
       }
     });
@@ -115,8 +115,8 @@ struct VoidBoard : VoidDesign {
   };
   std::vector<ExactCopper> ExactCopperOf(Geos& g, int16_t level, int32_t net) {
     std::vector<ExactCopper> out;
-    const double padKeep = dtol(void_board::kClearanceMm * 100000 * kVoidPadFactor);
-    const double lineKeep = dtol(void_board::kClearanceMm * 100000 * kVoidLineFactor);
+    const double padKeep = dtol(seeded_board::kClearanceMm * 100000 * kVoidPadFactor);
+    const double lineKeep = dtol(seeded_board::kClearanceMm * 100000 * kVoidLineFactor);
     auto add = [&](Geos::Geom core, double radius, double keep, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
       auto m = int32_t(radius + keep + 2);
       MinMaxRect reach{std::min(x1, x2) - m, std::min(y1, y2) - m, std::max(x1, x2) + m, std::max(y1, y2) + m};
@@ -130,11 +130,11 @@ struct VoidBoard : VoidDesign {
             e.x2, e.y2);
       } else if (e.kind == Element::kVia) {
         add(g.Point(x, y), 27500, padKeep, x, y, x, y);
-      } else if (e.viaNo == void_board::kThroughPad || (e.viaNo == void_board::kRoundPad && level == 1)) {
+      } else if (e.viaNo == seeded_board::kThroughPad || (e.viaNo == seeded_board::kRoundPad && level == 1)) {
         add(g.Point(x, y), 50000, padKeep, x, y, x, y);
-      } else if (e.viaNo == void_board::kOblongPad && level == 1) {
+      } else if (e.viaNo == seeded_board::kOblongPad && level == 1) {
         add(g.LineString({{x - 35000, y}, {x + 35000, y}}), 40000, padKeep, x - 35000, y, x + 35000, y);
-      } else if (e.viaNo == void_board::kRectPad && level == 1) {
+      } else if (e.viaNo == seeded_board::kRectPad && level == 1) {
         add(g.Wrap(GEOSGeom_createRectangle_r(g.ctx(), x - 60000, y - 40000, x + 60000, y + 40000)), 0, padKeep,
             x - 60000, y - 40000, x + 60000, y + 40000);
       }
@@ -180,7 +180,7 @@ void VoidAll(VoidBoard& b, bool check, double extra) {
     auto level = int16_t(fill->key[0].value);
     int32_t net = fill->key[2].value;
     std::vector<DAMPageNo> made;
-    ASSERT_EQ(void_board::VoidOne(b.ctx, fillNo, nullptr, &made), kVoidDone);
+    ASSERT_EQ(seeded_board::VoidOne(b.ctx, fillNo, nullptr, &made), kVoidDone);
     ASSERT_FALSE(made.empty());
     NurisPtr result;
     for (DAMPageNo no : made)
@@ -215,8 +215,8 @@ Geos::Geom GeosCut(VoidBoard& b, Geos& g, DAMPageNo fillNo, int32_t h) {
   MinMaxRect area{fill->area[0], fill->area[1], fill->area[2], fill->area[3]};
   NurisPtr before(NurisAppend(nullptr, PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(fill))));
   Geos::Geom shrunk = g.Buffer(g.MultiPolygon(before.get()).get(), -h, 2.5);
-  const int32_t padD = dtol(void_board::kClearanceMm * 100000 * kVoidPadFactor) + h;
-  const int32_t lineD = dtol(void_board::kClearanceMm * 100000 * kVoidLineFactor) + h;
+  const int32_t padD = dtol(seeded_board::kClearanceMm * 100000 * kVoidPadFactor) + h;
+  const int32_t lineD = dtol(seeded_board::kClearanceMm * 100000 * kVoidLineFactor) + h;
   NurisPtr shapes;
   b.ForEachCopper(level, fill->key[2].value, [&](const VoidBoard::Element& e) {
     Heiro* c = nullptr;
@@ -232,7 +232,7 @@ Geos::Geom GeosCut(VoidBoard& b, Geos& g, DAMPageNo fillNo, int32_t h) {
 // Voids the fill; the regions it made.
 NurisPtr VoidedSet(VoidBoard& b, DAMPageNo fillNo) {
   std::vector<DAMPageNo> made;
-  EXPECT_EQ(void_board::VoidOne(b.ctx, fillNo, nullptr, &made), kVoidDone);
+  EXPECT_EQ(seeded_board::VoidOne(b.ctx, fillNo, nullptr, &made), kVoidDone);
   NurisPtr result;
   for (DAMPageNo no : made)
     result.reset(NurisAppend(result.release(), PlanePageToNuri(b.ctx, 0, 0, 0, DAM_GetPage(b.dam(), no))));
@@ -432,11 +432,11 @@ PathRun VoidBoardOnPath(PathOf how, int board) {
   // Without vias between the balls copper islands stay in the holes of the
   // mesh their clearances make.
   if (board == 1 || board == 2)
-    fills.push_back(void_board::BuildBallField(d, 3, 12, board == 1 ? 0 : 300));
+    fills.push_back(seeded_board::BuildBallField(d, 3, 12, board == 1 ? 0 : 300));
   else if (board == 4)
-    fills.push_back(void_board::BuildBallField(d, 1));
+    fills.push_back(seeded_board::BuildBallField(d, 1));
   else
-    fills = void_board::Build(d, board == 3 ? void_board::kStandard : void_board::kTenth);
+    fills = seeded_board::Build(d, board == 3 ? seeded_board::kStandard : seeded_board::kTenth);
   // The fills are voided as a batch: the signal data's boxes are made once.
   VoidNetIndexScope index(d.ctx);
   PathRun run;
@@ -445,7 +445,7 @@ PathRun VoidBoardOnPath(PathOf how, int board) {
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
   std::vector<DAMPageNo> made;
-  run.codes = void_board::VoidAll(d.ctx, fills, how.threads, &port, &made);
+  run.codes = seeded_board::VoidAll(d.ctx, fills, how.threads, &port, &made);
   run.pages = MadePages(d, made);
   for (const TzmcReport& r : TZMC_TestTakeReports()) run.reports.push_back(ReportText(r));
   run.progress = std::move(port.log);

@@ -11,7 +11,7 @@
 #include "core/tables/level_table.h"
 #include "core/void/passes/auto_void.h"
 #include "core/void/passes/void_net_index.h"
-#include "tests/core/void/passes/void_board.h"
+#include "tests/support/seeded_board.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ VoidsRun VoidEachOnItsContext(bool kept) {
   Board d;
   d.SetUp();
   TZMC_ReqInitElementNo(TZMC_GetClient(), 1000);
-  const std::vector<DAMPageNo> fills = void_board::Build(d, void_board::kTenth);
+  const std::vector<DAMPageNo> fills = seeded_board::Build(d, seeded_board::kTenth);
   VoidNetIndexKept index;
   VoidsRun run;
   RecordingPort port;
@@ -41,7 +41,7 @@ VoidsRun VoidEachOnItsContext(bool kept) {
     DDMContext* ctx = DDM_Open(d.store);
     DataPH* fill = DAM_GetPageHeader(DAM_GetPage(ctx->dam, no));
     TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), int16_t(fill->key[0].value));
-    const VoidSettings vs = void_board::SettingsFor(fill);
+    const VoidSettings vs = seeded_board::SettingsFor(fill);
     int code = -1;
     VoidOpeBack* ob = nullptr;
     {
