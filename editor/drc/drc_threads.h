@@ -26,8 +26,8 @@ int DrcThreads_Count();
 // in blocks of 'block' first items. Tests make both small so that small
 // designs take the threaded path too.
 struct DrcThreadsSplit {
-  int32_t minItems = 256;
-  int32_t block = 8192;
+  int32_t minItems = 4096;
+  int32_t block = 65536;
 };
 DrcThreadsSplit DrcThreads_SetSplit(DrcThreadsSplit split);
 DrcThreadsSplit DrcThreads_Split();
