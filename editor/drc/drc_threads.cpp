@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -39,11 +41,21 @@ void RunChunks(int32_t count, int threads, const std::function<void(int32_t, int
   // Chunks small enough that workers even out items whose candidate lists differ much.
   const int32_t chunk = std::clamp<int32_t>(count / (4 * threads), 1, kChunk);
   std::atomic<int32_t> next{0};
+  // A worker's exception (out of memory) ends the other workers' takes and is
+  // thrown again on the calling thread, as the one-thread loop would throw it.
+  std::mutex failedLock;
+  std::exception_ptr failed;
   auto loop = [&] {
-    for (;;) {
-      const int32_t b = next.fetch_add(chunk);
-      if (b >= count) return;
-      work(b, std::min(count, b + chunk));
+    try {
+      for (;;) {
+        const int32_t b = next.fetch_add(chunk);
+        if (b >= count) return;
+        work(b, std::min(count, b + chunk));
+      }
+    } catch (...) {
+      next.store(count);
+      std::lock_guard<std::mutex> hold(failedLock);
+      if (!failed) failed = std::current_exception();
     }
   };
   const int extra = std::min(threads, (count + chunk - 1) / chunk) - 1;
@@ -52,6 +64,7 @@ void RunChunks(int32_t count, int threads, const std::function<void(int32_t, int
   for (int t = 0; t < extra; ++t) workers.emplace_back(loop);
   loop();
   for (std::thread& t : workers) t.join();
+  if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace drc_threads_detail
