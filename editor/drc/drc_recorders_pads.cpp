@@ -144,8 +144,11 @@ int DrcCopper_PinVia(DrcFlashRec* pin, DrcFlashRec* via, DrcPairRec* p, int32_t 
 int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, int32_t checkNo) {
   const DrcPadView v = DrcPad_Shape(*pad, kDrcPadClearAsHole);
   const bool hole = DrcPad_IsHole(v);
-  if (hole && !UseHoleClearance(p, {mode == 0 ? DrcHoleClr_GetLineHole() : DrcHoleClr_GetHolePin(), checkNo}))
-    return 0;
+  // Mode 1 serves the own-part check (21) and the other-pin checks (25); each
+  // sets only its own slot, so the slot follows the check number.
+  HoleClr h{DrcHoleClr_GetLineHole(), checkNo};
+  if (mode == 1) h = checkNo == 21 ? HoleClr{DrcHoleClr_GetHolePin(), 21} : HoleClr{DrcHoleClr_GetHoleOtherPin(), 25};
+  if (hole && !UseHoleClearance(p, h)) return 0;
   int cls = kDrcNone;
   if (v.shape.u > 0) {
     cls = drcCheck_PadLin(v.shape, line, p);

@@ -124,6 +124,38 @@ TEST_F(LineChecks, PinsAndViasAgainstPartLinesUseTheCheckOfTheirPair) {
   }
 }
 
+// A hole record against another part's line (or, for a VIA, any part
+// line) is measured with the other-pin hole clearance of check 25 that these
+// checks set, never with the own-part slot an earlier check left behind.
+TEST_F(LineChecks, AHoleAgainstAnotherPartsLineUsesTheOtherPinHoleClearance) {
+  constexpr int32_t kHole = 30000;
+  const int32_t nearHole = kHole / 2 + kW / 2 + kC / 2;  // the hole's edge 5 µm from the line's
+  DrcState_Get().opt.flags |= kDrcOptDrill;  // holes are measured
+  for (const int32_t stale : {-1, 77777}) {
+    SCOPED_TRACE(stale);
+    for (const bool via : {false, true}) {
+      T().pinPads.Clear();
+      T().viaPads.Clear();
+      T().partLines.Clear();
+      Recs().clear();
+      AddPartLine(Wire(-100000, 0, 300000, 0), 1);
+      DrcFlashRec& pad = via ? AddVia(100000, nearHole) : AddPin(100000, nearHole, 2);
+      pad.kindWord |= kDrcFlashHoleRec;
+      pad.holeX = pad.holeY = kHole;
+      DrcState_Get().params.holeClr[kDrcHolePin] = stale;
+      if (via) {
+        DrcChk_ViaLine(ctx, nullptr, 1, 1);
+      } else {
+        DrcChk_PinOtherPartLine(ctx, nullptr, 1);
+      }
+      ASSERT_EQ(Recs().size(), 1u) << via;
+      EXPECT_EQ(Recs()[0].pair.errorClass, kDrcHoleContact) << via;
+      EXPECT_EQ(DrcPair_CheckNo(Recs()[0].pair), 25) << via;
+      EXPECT_EQ(Recs()[0].pair.clearance, kC) << via;
+    }
+  }
+}
+
 TEST_F(LineChecks, AFigureLineIsKind2AndASignalLineKind8) {
   AddLine(Wire(-100000, 0, 100000, 0));
   AddLine(Wire(-100000, 2 * kNear, 100000, 2 * kNear));
