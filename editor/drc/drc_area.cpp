@@ -30,12 +30,13 @@ DrcCheckArea Union(DrcCheckArea a, const DrcCheckArea& b) {
 
 LtrbRect Ltrb(const DrcCheckArea& b) { return LtrbRect{b.minX, b.maxY, b.maxX, b.minY}; }
 
-bool Apart(const DrcCheckArea& b) { return IsSeparateRect(Ltrb(b), Ltrb(Area())) != 0; }
+bool ApartFrom(const DrcCheckArea& b, const DrcCheckArea& a) { return IsSeparateRect(Ltrb(b), Ltrb(a)) != 0; }
+bool Apart(const DrcCheckArea& b) { return ApartFrom(b, Area()); }
 
-bool Inside(int32_t x, int32_t y) {
-  const DrcCheckArea& a = Area();
+bool InsideOf(const DrcCheckArea& a, int32_t x, int32_t y) {
   return x >= a.minX && x <= a.maxX && y >= a.minY && y <= a.maxY;
 }
+bool Inside(int32_t x, int32_t y) { return InsideOf(Area(), x, y); }
 
 // The last primitive of the outer contour, kept within the piece.
 int32_t OuterLast(const DrcFillPiece& piece) { return std::min(piece.secondCount, piece.Last()); }
@@ -121,20 +122,23 @@ int DrcArea_FillApartGrown(const DrcFillPiece* piece, int32_t g) {
   return Apart(DrcArea_FillApartBox(*piece, g)) ? 1 : 0;
 }
 
-int DrcArea_HitFlash(DRCLA arc) {
+int DrcArea_HitFlash(DRCLA arc) { return DrcArea_HitFlashIn(Area(), arc); }
+
+int DrcArea_HitLine(DRCLA line, int32_t w) { return DrcArea_HitLineIn(Area(), line, w); }
+
+int DrcArea_HitFlashIn(const DrcCheckArea& a, const DRCLA& arc) {
   const int32_t r = arc.length + 3;
-  return Apart({arc.dx - r, arc.dy - r, arc.dx + r, arc.dy + r}) ? 0 : 1;
+  return ApartFrom({arc.dx - r, arc.dy - r, arc.dx + r, arc.dy + r}, a) ? 0 : 1;
 }
 
-int DrcArea_HitLine(DRCLA line, int32_t w) {
+int DrcArea_HitLineIn(const DrcCheckArea& a, const DRCLA& line, int32_t w) {
   const int32_t h = w / 2;
-  if (Inside(line.x1, line.y1)) return 1;
-  if (Inside(line.x2, line.y2)) return 2;
-  if (Inside(line.x1 - h, line.y1 - h)) return 1;
-  if (Inside(line.x2 + h, line.y2 - h)) return 2;
-  if (Inside(line.x1 - h, line.y1 + h)) return 1;
-  if (Inside(line.x2 + h, line.y2 + h)) return 2;
-  const DrcCheckArea& a = Area();
+  if (InsideOf(a, line.x1, line.y1)) return 1;
+  if (InsideOf(a, line.x2, line.y2)) return 2;
+  if (InsideOf(a, line.x1 - h, line.y1 - h)) return 1;
+  if (InsideOf(a, line.x2 + h, line.y2 - h)) return 2;
+  if (InsideOf(a, line.x1 - h, line.y1 + h)) return 1;
+  if (InsideOf(a, line.x2 + h, line.y2 + h)) return 2;
   if (std::max(line.x1, line.x2) < a.minX || std::min(line.x1, line.x2) > a.maxX) return 0;
   if (std::max(line.y1, line.y2) < a.minY || std::min(line.y1, line.y2) > a.maxY) return 0;
   return 4;

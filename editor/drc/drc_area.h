@@ -81,6 +81,10 @@ int DrcArea_HitFlash(DRCLA arc);
 // 0 apart, 1 first end side inside, 2 second end side inside, 4 the
 // segment's extent overlaps the area; w is the width (halved, truncated).
 int DrcArea_HitLine(DRCLA line, int32_t w);
+// The two tests above against a given area instead of the run-wide one
+// (worker threads of the pair loops read the area they computed).
+int DrcArea_HitFlashIn(const DrcCheckArea& a, const DRCLA& arc);
+int DrcArea_HitLineIn(const DrcCheckArea& a, const DRCLA& line, int32_t w);
 // 0, 1 or 2 as an end lies inside, else the crossing test against the edges.
 int DrcArea_HitLineExact(DRCLA line);
 // Clears bit m of primitives first .. count - 1, sets it on those that meet

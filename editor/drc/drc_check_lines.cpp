@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/base/check/line_checks.h"
 #include "core/tables/check_clearance.h"
 #include "core/tables/check_maxima.h"
 #include "editor/drc/drc_check_pads.h"
@@ -15,6 +16,7 @@
 #include "editor/drc/drc_rule_cache.h"
 #include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_state.h"
+#include "editor/drc/drc_threads.h"
 
 namespace {
 
@@ -73,15 +75,32 @@ DrcCheckArea HitBox(const DRCLA& prim) { return DrcIndex_LineBox(prim, 0); }
 
 DrcCheckArea Grown(const DrcCheckArea& a, int32_t g) { return {a.minX - g, a.minY - g, a.maxX + g, a.maxY + g}; }
 
-bool HitsArea(const DRCLA& prim, int32_t w) {
-  return ((prim.flags & kDrclaFlagArc) != 0 ? DrcArea_HitFlash(prim) : DrcArea_HitLine(prim, w)) != 0;
+// The kernel puts the ends of a straight primitive in order as it measures
+// (core/base/check/line_checks.h). Doing that for the whole list before a
+// loop keeps the hit tests (whose probes at the ends depend on the order)
+// and the workers' copies the same whichever pair reaches a line first, on
+// any number of threads; a line the kernel would skip (aperture above the
+// highest shape code) keeps its ends.
+void OrderLineEnds(DrcTable<DRCLA>* list) {
+  for (int32_t i = 0; i < list->count; ++i) {
+    DRCLA& l = (*list)[i];
+    if (l.kind == kDrclaArc || l.aperture > kDrcMaxApertureShape) continue;
+    if (l.x2 < l.x1 || (l.x1 == l.x2 && l.y2 < l.y1)) {
+      std::swap(l.x1, l.x2);
+      std::swap(l.y1, l.y2);
+    }
+    l.dx = static_cast<int32_t>(int64_t{l.x2} - l.x1);
+    l.dy = static_cast<int32_t>(int64_t{l.y2} - l.y1);
+  }
 }
 
-// DrcArea_MarkItems(w, 2, 0, count, prims) over a candidate index: the first
-// call clears the mark of every item as the walk does, later calls only those
-// the previous call marked (no other item carries it then); only candidates
-// whose boxes meet the area grown by w / 2 can be hit. The literal setting
-// calls DrcArea_MarkItems itself.
+// DrcArea_MarkItems(w, 2, 0, count, prims) over a candidate index, in two
+// steps: Hits finds the items that meet an area (only reading the list, so
+// workers may call it), Apply moves the mark to them. The first Apply clears
+// the mark of every item as the walk does, later ones only those the previous
+// call marked (no other item carries it then); only candidates whose boxes
+// meet the area grown by w / 2 can be hit. The literal setting tests every
+// item and clears every mark, as DrcArea_MarkItems does.
 class LineMarks {
  public:
   LineMarks(DRCLA* prims, int32_t count) : prims_(prims), count_(count) {
@@ -90,38 +109,39 @@ class LineMarks {
     for (int32_t i = 0; i < count; ++i) boxes.push_back(HitBox(prims[i]));
     index_.Build(std::move(boxes));
   }
-  // The marked items, ascending.
-  const std::vector<int32_t>& Mark(int32_t w) {
+  // The items that meet the area, ascending.
+  void Hits(const DrcCheckArea& area, int32_t w, std::vector<int32_t>* out) const {
+    thread_local std::vector<int32_t> candidates;
+    out->clear();
     if (DrcIndex_Literal() != 0) {
-      DrcArea_MarkItems(w, kMark, 0, count_, prims_);
-      marked_.clear();
       for (int32_t i = 0; i < count_; ++i)
-        if ((prims_[i].flags & kMark) != 0) marked_.push_back(i);
-      cleared_ = true;
-      return marked_;
+        if (HitsIn(area, prims_[i], w)) out->push_back(i);
+      return;
     }
-    if (!cleared_) {
+    index_.Query(Grown(area, std::abs(w / 2)), &candidates);
+    for (int32_t i : candidates)
+      if (HitsIn(area, prims_[i], w)) out->push_back(i);
+  }
+  void Apply(const std::vector<int32_t>& marked) {
+    if (DrcIndex_Literal() != 0 || !cleared_) {
       for (int32_t i = 0; i < count_; ++i) prims_[i].flags &= ~kMark;
       cleared_ = true;
     } else {
       for (int32_t i : marked_) prims_[i].flags &= ~kMark;
     }
-    marked_.clear();
-    index_.Query(Grown(DrcState_Get().area, std::abs(w / 2)), &candidates_);
-    for (int32_t i : candidates_) {
-      if (!HitsArea(prims_[i], w)) continue;
-      prims_[i].flags |= kMark;
-      marked_.push_back(i);
-    }
-    return marked_;
+    for (int32_t i : marked) prims_[i].flags |= kMark;
+    marked_ = marked;
   }
 
  private:
+  static bool HitsIn(const DrcCheckArea& area, const DRCLA& prim, int32_t w) {
+    return ((prim.flags & kDrclaFlagArc) != 0 ? DrcArea_HitFlashIn(area, prim) : DrcArea_HitLineIn(area, prim, w)) != 0;
+  }
   DRCLA* prims_;
   int32_t count_;
   DrcIndex index_;
   bool cleared_ = false;
-  std::vector<int32_t> marked_, candidates_;
+  std::vector<int32_t> marked_;
 };
 
 // ---- Pads against lines and fills --------------------------------------------------
@@ -264,13 +284,12 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
   for (int32_t j = 0; j < countB; ++j) boxes.push_back(second.Reach(j, 0));
   DrcIndex index;
   index.Build(std::move(boxes));
-  std::vector<int32_t> candidates;
 
   struct ForA {
     DrcPairClearance c;
     HoleValues holes;
   };
-  auto resolveA = [&](DrcFlashRec& a) {
+  auto resolveA = [&](const DrcFlashRec& a) {
     ForA r{base, baseHoles};
     const int32_t rule = DrcScheme_RaiseByNet(&r.c, a.logicalNet, a.rule, k.check);
     if (rule != 0)
@@ -290,36 +309,61 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
     return true;
   };
 
+  // Workers find the second items whose area holds the pad's centre; the
+  // area, the hole clearances and the recorder follow on this thread.
   DrcScheme_ProgressText(window);
   const int32_t countA = pads->count;
-  for (int32_t i = 0; i < countA; ++i) {
-    DrcScheme_ProgressStep(window, i, countA);
-    DrcFlashRec& a = (*pads)[i];
-    if (DrcScheme_PadSkipped(a)) continue;
-    const ForA fa = resolveA(a);
-    // The widest margin any second item can give this pad; none when no
-    // rule can give the pair a clearance.
-    const int32_t top = std::max(fa.c.clearance, ruleMax);
-    if (top < 0 && DrcIndex_Literal() == 0) continue;
-    const int32_t reach = std::max(PadMarginOf(k.margin, sizes, top, false), PadMarginOf(k.margin, sizes, top, true));
-    const int32_t grow = Second::kAreaGrowth * reach;
-    index.Query(DrcCheckArea{a.x - grow, a.y - grow, a.x + grow, a.y + grow}, &candidates);
-    for (int32_t j : candidates) {
-      if (!PartWanted(k.parts, a.part, second.Part(j))) continue;
-      DrcPairClearance c;
-      HoleValues holes;
-      int32_t margin = 0;
-      if (!resolveB(fa, j, &c, &holes, &margin)) continue;
-      second.SetArea(j, margin);
-      if (!CentreIn(a, DrcState_Get().area)) continue;
-      for (size_t h = 0; h < k.holes.size(); ++h) DrcState_Get().params.holeClr[k.holes[h].slot] = holes[h];
-      DrcPairRec p{};
-      DrcScheme_SetPadSide(&p, 0, &a, k.kindA);
-      second.SetSide(&p, j);
-      FinishPair(&p, second.Level(j), c, k.tolerance, k.check);
-      second.Record(&a, j, &p, k);
-    }
-  }
+  struct PadHits {
+    std::vector<int32_t> measured;
+    int32_t last = -1;  // the last second item whose clearance resolved
+  };
+  DrcThreads_Ordered<PadHits>(
+      countA,
+      [&](int32_t i, PadHits& out) {
+        thread_local std::vector<int32_t> candidates;
+        const DrcFlashRec& a = (*pads)[i];
+        if (DrcScheme_PadSkipped(a)) return;
+        const ForA fa = resolveA(a);
+        // The widest margin any second item can give this pad; none when no
+        // rule can give the pair a clearance.
+        const int32_t top = std::max(fa.c.clearance, ruleMax);
+        if (top < 0 && DrcIndex_Literal() == 0) return;
+        const int32_t reach = std::max(PadMarginOf(k.margin, sizes, top, false), PadMarginOf(k.margin, sizes, top, true));
+        const int32_t grow = Second::kAreaGrowth * reach;
+        index.Query(DrcCheckArea{a.x - grow, a.y - grow, a.x + grow, a.y + grow}, &candidates);
+        for (int32_t j : candidates) {
+          if (!PartWanted(k.parts, a.part, second.Part(j))) continue;
+          DrcPairClearance c;
+          int32_t margin = 0;
+          if (!resolveB(fa, j, &c, nullptr, &margin)) continue;
+          out.last = j;
+          if (CentreIn(a, second.Reach(j, margin))) out.measured.push_back(j);
+        }
+      },
+      [&](int32_t i, PadHits& out) {
+        DrcScheme_ProgressStep(window, i, countA);
+        if (out.last < 0) return;
+        DrcFlashRec& a = (*pads)[i];
+        const ForA fa = resolveA(a);
+        DrcPairClearance c;
+        HoleValues holes;
+        int32_t margin = 0;
+        for (int32_t j : out.measured) {
+          resolveB(fa, j, &c, &holes, &margin);
+          second.SetArea(j, margin);
+          for (size_t n = 0; n < k.holes.size(); ++n) DrcState_Get().params.holeClr[k.holes[n].slot] = holes[n];
+          DrcPairRec p{};
+          DrcScheme_SetPadSide(&p, 0, &a, k.kindA);
+          second.SetSide(&p, j);
+          FinishPair(&p, second.Level(j), c, k.tolerance, k.check);
+          second.Record(&a, j, &p, k);
+        }
+        // The walk leaves the area of the last pair it resolved, measured or not.
+        if (out.measured.empty() || out.measured.back() != out.last) {
+          resolveB(fa, out.last, &c, nullptr, &margin);
+          second.SetArea(out.last, margin);
+        }
+      });
   if (DrcIndex_Literal() != 0) return;
   // The walk over every pair leaves the check area of the last pair whose
   // clearance was resolved, measured or not; set that one.
@@ -360,6 +404,7 @@ struct FirstLines {
   int32_t LogicalNet(int32_t i) const { return items[i].logicalNet; }
   int32_t Rule(int32_t i) const { return items[i].rule; }
   int32_t Extra(int32_t) const { return 0; }
+  DrcCheckArea Area(int32_t i, int32_t margin) const { return DrcArea_LineBox(items[i], margin); }
   void SetArea(int32_t i, int32_t margin) const { DrcArea_SetLine(margin, &items[i]); }
 };
 
@@ -371,6 +416,7 @@ struct FirstPieces {
   int32_t LogicalNet(int32_t i) const { return PieceLogicalNet(Piece(i)); }
   int32_t Rule(int32_t i) const { return PieceRule(Piece(i)); }
   int32_t Extra(int32_t i) const { return withWidth ? PieceWidth(Piece(i)) : 0; }
+  DrcCheckArea Area(int32_t i, int32_t margin) const { return DrcFillBoxes_Area(boxes[static_cast<size_t>(i)], margin); }
   void SetArea(int32_t i, int32_t margin) const { DrcFillBoxes_SetArea(boxes[static_cast<size_t>(i)], margin); }
 };
 
@@ -387,23 +433,37 @@ void RunMarked(ProgressPort* window, int32_t codeA, int32_t codeB, int check, co
   if (base.clearance < 0 && !NetRulesOn()) return;
   const int32_t w = Tables().maxLineWidth;
   const int32_t ruleMax = DrcRule_ClearanceMax(check);
+  OrderLineEnds(second);
   LineMarks marks(second->data(), second->count);
+  struct Marked {
+    DrcPairClearance ca;
+    int32_t margin = 0;
+    std::vector<int32_t> hits;
+  };
   DrcScheme_ProgressText(window);
-  for (int32_t i = 0; i < countA; ++i) {
-    DrcScheme_ProgressStep(window, i, progressCount);
-    DrcPairClearance ca = base;
-    DrcScheme_RaiseByNet(&ca, first.LogicalNet(i), first.Rule(i), check);
-    const int32_t margin = first.Extra(i) + w + (ca.clearance >= 0 ? ca.clearance : ruleMax);
-    first.SetArea(i, margin);
-    for (int32_t j : marks.Mark(margin)) {
-      DRCLA& b = (*second)[j];
-      if (!wanted(i, j, b)) continue;
-      DrcPairClearance c = ca;
-      DrcScheme_RaiseByNet(&c, b.logicalNet, b.rule, check);
-      if (c.clearance < 0) continue;
-      record(i, j, b, c);
-    }
-  }
+  // Workers find the marked items of each first item; the marks, the area
+  // and the recorders follow on this thread.
+  DrcThreads_Ordered<Marked>(
+      countA,
+      [&](int32_t i, Marked& out) {
+        out.ca = base;
+        DrcScheme_RaiseByNet(&out.ca, first.LogicalNet(i), first.Rule(i), check);
+        out.margin = first.Extra(i) + w + (out.ca.clearance >= 0 ? out.ca.clearance : ruleMax);
+        marks.Hits(first.Area(i, out.margin), out.margin, &out.hits);
+      },
+      [&](int32_t i, Marked& out) {
+        DrcScheme_ProgressStep(window, i, progressCount);
+        first.SetArea(i, out.margin);
+        marks.Apply(out.hits);
+        for (int32_t j : out.hits) {
+          DRCLA& b = (*second)[j];
+          if (!wanted(i, j, b)) continue;
+          DrcPairClearance c = out.ca;
+          DrcScheme_RaiseByNet(&c, b.logicalNet, b.rule, check);
+          if (c.clearance < 0) continue;
+          record(i, j, b, c);
+        }
+      });
 }
 
 // A line and a fill piece that share a set physical net are connected.
@@ -456,12 +516,31 @@ void DrcChk_PinPartFill(DDMContext* ctx, ProgressPort* window, int16_t level, in
 
 // ---- Lines against lines and fills ----------------------------------------------------
 
+namespace {
+
+// One measured pair of DrcChk_LineLine: the later line, its clearance, the
+// kernel's code and what it wrote into the pair record.
+struct LinePairMeasure {
+  int32_t j;
+  int r;
+  DrcPairClearance c;
+  int32_t distance, ax, ay, bx, by;
+};
+
+struct LineLineFirst {
+  int32_t margin = 0;
+  std::vector<LinePairMeasure> pairs;
+};
+
+}  // namespace
+
 void DrcChk_LineLine(DDMContext*, ProgressPort* window, int16_t) {
   const DrcPairClearance base = DrcScheme_Base(32, 32);
   if (base.clearance < 0 && !NetRulesOn()) return;
   constexpr int kCheck = 7;
   DrcShapeTables& t = Tables();
   DrcTable<DRCLA>& lines = t.lineItems;
+  OrderLineEnds(&lines);
   const int32_t w = t.maxLineWidth;
   const int32_t ruleMax = DrcRule_ClearanceMax(kCheck);
   // A later line is a candidate when its ends widened by half its own width
@@ -471,32 +550,51 @@ void DrcChk_LineLine(DDMContext*, ProgressPort* window, int16_t) {
   for (int32_t j = 0; j < lines.count; ++j) boxes.push_back(Grown(HitBox(lines[j]), std::abs(lines[j].width / 2)));
   DrcIndex index;
   index.Build(std::move(boxes));
-  std::vector<int32_t> candidates;
 
+  auto pair = [&](int32_t i, int32_t j, const DrcPairClearance& c) {
+    DrcPairRec p{};
+    SetLineSide(&p, 0, &lines[i], LineKind(i), 0);
+    SetLineSide(&p, 1, &lines[j], LineKind(j), 0);
+    FinishPair(&p, lines[j].level, c, kDrcTolLineLine, kCheck);
+    return p;
+  };
   DrcScheme_ProgressText(window);
-  for (int32_t i = 0; i < lines.count; ++i) {
-    DrcScheme_ProgressStep(window, i, lines.count);
-    DRCLA& a = lines[i];
-    DrcPairClearance ca = base;
-    const int32_t ruleA = DrcScheme_RaiseByNet(&ca, a.logicalNet, a.rule, kCheck);
-    const int32_t c = ca.clearance >= 0 ? ca.clearance : ruleMax;
-    const int32_t margin = ruleA != 0 ? a.width + w + c : 2 * w + c;
-    DrcArea_SetLine(margin, &a);
-    index.Query(DrcState_Get().area, &candidates);
-    for (int32_t j : candidates) {
-      if (j <= i) continue;
-      DRCLA& b = lines[j];
-      if (!HitsArea(b, b.width)) continue;
-      DrcPairClearance cb = ca;
-      DrcScheme_RaiseByNet(&cb, b.logicalNet, b.rule, kCheck);
-      if (cb.clearance < 0) continue;
-      DrcPairRec p{};
-      SetLineSide(&p, 0, &a, LineKind(i), 0);
-      SetLineSide(&p, 1, &b, LineKind(j), 0);
-      FinishPair(&p, b.level, cb, kDrcTolLineLine, kCheck);
-      DrcCopper_LineLine(&a, &b, &p);
-    }
-  }
+  DrcThreads_Ordered<LineLineFirst>(
+      lines.count,
+      [&](int32_t i, LineLineFirst& out) {
+        thread_local std::vector<int32_t> candidates;
+        const DRCLA& a = lines[i];
+        DrcPairClearance ca = base;
+        const int32_t ruleA = DrcScheme_RaiseByNet(&ca, a.logicalNet, a.rule, kCheck);
+        const int32_t c = ca.clearance >= 0 ? ca.clearance : ruleMax;
+        out.margin = ruleA != 0 ? a.width + w + c : 2 * w + c;
+        const DrcCheckArea area = DrcArea_LineBox(a, out.margin);
+        index.Query(area, &candidates);
+        for (int32_t j : candidates) {
+          if (j <= i) continue;
+          const DRCLA& b = lines[j];
+          if (((b.flags & kDrclaFlagArc) != 0 ? DrcArea_HitFlashIn(area, b) : DrcArea_HitLineIn(area, b, b.width)) == 0)
+            continue;
+          DrcPairClearance cb = ca;
+          DrcScheme_RaiseByNet(&cb, b.logicalNet, b.rule, kCheck);
+          if (cb.clearance < 0) continue;
+          // Measured on copies: the shapes stay as they are for the other workers.
+          DrcPairRec p = pair(i, j, cb);
+          DRCLA ka = a, kb = b;
+          const int r = drcCheck_LinLin(&ka, &kb, &p);
+          out.pairs.push_back({j, r, cb, p.distance, p.ax, p.ay, p.bx, p.by});
+        }
+      },
+      [&](int32_t i, LineLineFirst& out) {
+        DrcScheme_ProgressStep(window, i, lines.count);
+        DRCLA& a = lines[i];
+        DrcArea_SetLine(out.margin, &a);
+        for (const LinePairMeasure& m : out.pairs) {
+          DrcPairRec p = pair(i, m.j, m.c);
+          p.distance = m.distance, p.ax = m.ax, p.ay = m.ay, p.bx = m.bx, p.by = m.by;
+          DrcCopper_LineLineMeasured(&a, &lines[m.j], &p, m.r);
+        }
+      });
 }
 
 void DrcChk_PartLineLine(DDMContext*, ProgressPort* window, int16_t level, int mode) {

@@ -16,6 +16,7 @@
 #include "editor/drc/drc_rule_cache.h"
 #include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_state.h"
+#include "editor/drc/drc_threads.h"
 
 namespace {
 
@@ -111,48 +112,82 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
   // centre lies in the area, as the walk's own test does.
   DrcIndex index;
   DrcIndex_BuildPads(&index, listB->data(), listB->count, 0);
-  std::vector<int32_t> candidates;
 
-  DrcScheme_ProgressText(window);
-  const int32_t countA = listA->count;
-  for (int32_t i = 0; i < countA; ++i) {
-    DrcScheme_ProgressStep(window, i, countA);
-    DrcFlashRec& a = (*listA)[i];
-    if (DrcScheme_PadSkipped(a)) continue;
-    DrcPairClearance ca = base;
-    HoleValues holesA = baseHoles;
-    int32_t margin = baseMargin;
-    const int32_t ruleA = DrcScheme_RaiseByNet(&ca, a.logicalNet, a.rule, k.check);
+  struct ForA {
+    DrcPairClearance c;
+    HoleValues holes;
+    int32_t margin;
+  };
+  auto resolveA = [&](const DrcFlashRec& a) {
+    ForA r{base, baseHoles, baseMargin};
+    const int32_t ruleA = DrcScheme_RaiseByNet(&r.c, a.logicalNet, a.rule, k.check);
     if (ruleA != 0) {
-      RaiseHoles(k, &holesA, ruleA);
-      margin = Margin(ca.clearance, holesA, m);
+      RaiseHoles(k, &r.holes, ruleA);
+      r.margin = Margin(r.c.clearance, r.holes, m);
     }
     // With no clearance of its own A may still meet B's rule: search as far
     // as the widest rule reaches.
-    if (ca.clearance < 0) margin = std::max(margin, ruleMargin);
-    DrcArea_SetPoint(margin, &a);
-    const DrcCheckArea area = DrcState_Get().area;
-    index.Query(area, &candidates);
-    for (int32_t j : candidates) {
-      DrcFlashRec& b = (*listB)[j];
-      if (!PairWanted(k.pairs, i, j, a, b) || DrcScheme_PadSkipped(b) || !InArea(b, area)) continue;
-      DrcPairClearance c = ca;
-      HoleValues holes = holesA;
-      const int32_t ruleB = DrcScheme_RaiseByNet(&c, b.logicalNet, b.rule, k.check);
-      if (ruleB != 0) RaiseHoles(k, &holes, ruleB);
-      if (c.clearance < 0) continue;
-      for (size_t h = 0; h < k.holes.size(); ++h) DrcState_Get().params.holeClr[k.holes[h].slot] = holes[h];
-      DrcPairRec p{};
-      DrcScheme_SetPadSide(&p, 0, &a, k.kindA);
-      DrcScheme_SetPadSide(&p, 1, &b, k.kindB);
-      p.level = level;
-      p.clearance = c.clearance;
-      p.tolerance = tolerance;
-      DrcPair_Rule(p) = c.rule;
-      DrcPair_CheckNo(p) = k.check;
-      k.record(&a, &b, &p);
-    }
-  }
+    if (r.c.clearance < 0) r.margin = std::max(r.margin, ruleMargin);
+    return r;
+  };
+  // B's clearance and hole clearances against A's; false when not checked.
+  auto resolveB = [&](const ForA& fa, const DrcFlashRec& b, DrcPairClearance* c, HoleValues* holes) {
+    *c = fa.c;
+    *holes = fa.holes;
+    const int32_t ruleB = DrcScheme_RaiseByNet(c, b.logicalNet, b.rule, k.check);
+    if (ruleB != 0) RaiseHoles(k, holes, ruleB);
+    return c->clearance >= 0;
+  };
+
+  // Workers find the pads each pad is measured against; the area, the hole
+  // clearances and the recorder follow on this thread.
+  DrcScheme_ProgressText(window);
+  const int32_t countA = listA->count;
+  struct Found {
+    bool skipped = true;
+    std::vector<int32_t> pads;
+  };
+  DrcThreads_Ordered<Found>(
+      countA,
+      [&](int32_t i, Found& out) {
+        thread_local std::vector<int32_t> candidates;
+        const DrcFlashRec& a = (*listA)[i];
+        if (DrcScheme_PadSkipped(a)) return;
+        out.skipped = false;
+        const ForA fa = resolveA(a);
+        const DrcCheckArea area{a.x - fa.margin, a.y - fa.margin, a.x + fa.margin, a.y + fa.margin};
+        index.Query(area, &candidates);
+        DrcPairClearance c;
+        HoleValues holes;
+        for (int32_t j : candidates) {
+          const DrcFlashRec& b = (*listB)[j];
+          if (!PairWanted(k.pairs, i, j, a, b) || DrcScheme_PadSkipped(b) || !InArea(b, area)) continue;
+          if (resolveB(fa, b, &c, &holes)) out.pads.push_back(j);
+        }
+      },
+      [&](int32_t i, Found& out) {
+        DrcScheme_ProgressStep(window, i, countA);
+        if (out.skipped) return;
+        DrcFlashRec& a = (*listA)[i];
+        const ForA fa = resolveA(a);
+        DrcArea_SetPoint(fa.margin, &a);
+        DrcPairClearance c;
+        HoleValues holes;
+        for (int32_t j : out.pads) {
+          DrcFlashRec& b = (*listB)[j];
+          resolveB(fa, b, &c, &holes);
+          for (size_t h = 0; h < k.holes.size(); ++h) DrcState_Get().params.holeClr[k.holes[h].slot] = holes[h];
+          DrcPairRec p{};
+          DrcScheme_SetPadSide(&p, 0, &a, k.kindA);
+          DrcScheme_SetPadSide(&p, 1, &b, k.kindB);
+          p.level = level;
+          p.clearance = c.clearance;
+          p.tolerance = tolerance;
+          DrcPair_Rule(p) = c.rule;
+          DrcPair_CheckNo(p) = k.check;
+          k.record(&a, &b, &p);
+        }
+      });
 }
 
 }  // namespace

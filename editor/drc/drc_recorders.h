@@ -37,6 +37,9 @@ int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, in
 // A pad and a fill of the layer (mode 0) or a part fill (mode 1).
 int DrcCopper_PadFill(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p, int mode, int32_t checkNo);
 int DrcCopper_LineLine(DRCLA* a, DRCLA* b, DrcPairRec* p);
+// DrcCopper_LineLine after the kernel: 'r' is drcCheck_LinLin's result and
+// *p carries what it wrote (the pair loop measured the pair elsewhere).
+int DrcCopper_LineLineMeasured(DRCLA* a, DRCLA* b, DrcPairRec* p, int r);
 int DrcCopper_LineFill(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p);
 int DrcCopper_FillFill(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p);
 

@@ -83,7 +83,10 @@ int PlainAppend(DrcPairRec* p) {
 }  // namespace
 
 int DrcCopper_LineLine(DRCLA* a, DRCLA* b, DrcPairRec* p) {
-  int r = drcCheck_LinLin(a, b, p);
+  return DrcCopper_LineLineMeasured(a, b, p, drcCheck_LinLin(a, b, p));
+}
+
+int DrcCopper_LineLineMeasured(DRCLA* a, DRCLA* b, DrcPairRec* p, int r) {
   if (r >= kDrcCrossing && r <= kDrcTBranchB) {
     if (a->net >= 0 && a->net == b->net) {
       r = kDrcNone;

@@ -26,6 +26,7 @@
 #include "editor/drc/drc_rule_cache.h"
 #include "platform/paths.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_threads.h"
 #include "tests/editor/drc/drc_board_lines.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
 #include "tests/editor/drc/drc_line_shapes.h"
@@ -428,6 +429,7 @@ struct LinesEquivalence : LineChecks {
   }
   void TearDown() override {
     DrcIndex_SetLiteral(0);
+    DrcThreads_Set(0);
     LineChecks::TearDown();
   }
   void Rules(std::mt19937& rng) {
@@ -443,7 +445,8 @@ struct LinesEquivalence : LineChecks {
 
   // One run of the wiring pass over the layer; the nets a pin starts are
   // handed to lines and fills by the index of the pin.
-  std::string Run(int literal, const std::vector<int32_t>& lineNetPins) {
+  std::string Run(int literal, const std::vector<int32_t>& lineNetPins, int threads = 1) {
+    DrcThreads_Set(threads);
     DrcShapeTables& t = DrcState_Get().shapes;
     DrcNet_Reset();
     DrcErr_LevelList().recs.clear();
@@ -477,16 +480,25 @@ struct LinesEquivalence : LineChecks {
     EXPECT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
     return PassState();
   }
-  // Indexed, then literal; the findings of the indexed run.
+  // Indexed on one thread, then literal, then indexed and literal on four
+  // threads split into small blocks; the findings of the first run.
   size_t Compare(const std::vector<int32_t>& lineNetPins, const std::string& what) {
     const std::string indexed = Run(0, lineNetPins);
     const size_t found = DrcErr_LevelList().recs.size();
-    const std::string literal = Run(1, lineNetPins);
-    // Where they part, not the whole bytes.
-    const auto at = std::mismatch(indexed.begin(), indexed.end(), literal.begin(), literal.end());
-    EXPECT_TRUE(indexed == literal) << what << ": sizes " << indexed.size() << " and " << literal.size()
-                                    << ", first difference at byte " << (at.first - indexed.begin()) << " of section "
-                                    << indexed.substr(0, size_t(at.first - indexed.begin())).rfind('|');
+    const DrcThreadsSplit was = DrcThreads_SetSplit({1, 7});
+    const struct {
+      int literal, threads;
+      const char* name;
+    } modes[] = {{1, 1, "literal"}, {0, 4, "threaded"}, {1, 4, "threaded literal"}};
+    for (const auto& m : modes) {
+      const std::string other = Run(m.literal, lineNetPins, m.threads);
+      // Where they part, not the whole bytes.
+      const auto at = std::mismatch(indexed.begin(), indexed.end(), other.begin(), other.end());
+      EXPECT_TRUE(indexed == other) << what << ", " << m.name << ": sizes " << indexed.size() << " and "
+                                    << other.size() << ", first difference at byte " << (at.first - indexed.begin())
+                                    << " of section " << indexed.substr(0, size_t(at.first - indexed.begin())).rfind('|');
+    }
+    DrcThreads_SetSplit(was);
     return found;
   }
 };

@@ -14,6 +14,7 @@
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_threads.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_pass_wiring.h"
 #include "editor/drc/drc_records.h"
@@ -68,6 +69,8 @@ struct PadsEquivalence : drc_test::ConvBoard {
   }
   void TearDown() override {
     DrcIndex_SetLiteral(0);
+    DrcThreads_Set(0);
+    DrcThreads_SetSplit({});
     ConvBoard::TearDown();
   }
 
@@ -111,8 +114,12 @@ struct PadsEquivalence : drc_test::ConvBoard {
     DrcState_Get().shapes.largestVia = rt_board::kPadWidth;
   }
 
-  // One run of the pass over the design, in the given mode.
-  std::string Run(int literal) {
+  // One run of the pass over the design, in the given mode; with more than
+  // one thread the loops split into small blocks, so small designs take the
+  // workers' path too.
+  std::string Run(int literal, int threads = 1) {
+    DrcThreads_Set(threads);
+    DrcThreads_SetSplit(threads > 1 ? DrcThreadsSplit{1, 5} : DrcThreadsSplit{});
     DrcShapeTables& t = DrcState_Get().shapes;
     DrcNet_Reset();
     DrcErr_LevelList().recs.clear();
@@ -139,8 +146,8 @@ TEST_F(PadsEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDe
     DrcState_Get().shapes.pinPads.Reserve(static_cast<int32_t>(pins.size()) + 1);
     DrcState_Get().shapes.viaPads.Reserve(static_cast<int32_t>(vias.size()) + 1);
     const std::string indexed = Run(0);
-    const std::string literal = Run(1);
-    EXPECT_EQ(indexed, literal) << "seed " << seed;
+    EXPECT_EQ(indexed, Run(1)) << "seed " << seed;
+    EXPECT_EQ(indexed, Run(0, 4)) << "threaded, seed " << seed;
     if (!DrcErr_LevelList().recs.empty()) ++withFindings;
   }
   EXPECT_GT(withFindings, 25) << "the designs find conflicts to compare";
@@ -172,6 +179,7 @@ TEST_F(TenthBoard, IndexedAndLiteralRunsGiveIdenticalResults) {
     const std::string indexed = Run(0);
     EXPECT_FALSE(DrcErr_LevelList().recs.empty()) << rules;
     EXPECT_EQ(indexed, Run(1)) << rules;
+    EXPECT_EQ(indexed, Run(0, 4)) << "threaded " << rules;
   }
 }
 

@@ -27,6 +27,7 @@
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_run.h"
+#include "editor/drc/drc_threads.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -37,21 +38,38 @@
 namespace drc_test {
 
 // How a run finds its pairs. kIndexed is the reference the others are
-// compared with.
-enum class DrcRunMode { kIndexed, kLiteral };
-inline constexpr DrcRunMode kDrcRunModes[] = {DrcRunMode::kIndexed, DrcRunMode::kLiteral};
+// compared with. The threaded modes split every loop into small blocks, so
+// that small designs take the workers' path too.
+enum class DrcRunMode { kIndexed, kLiteral, kOneThread, kThreaded, kThreadedLiteral };
+inline constexpr DrcRunMode kDrcRunModes[] = {DrcRunMode::kIndexed, DrcRunMode::kLiteral, DrcRunMode::kOneThread,
+                                              DrcRunMode::kThreaded, DrcRunMode::kThreadedLiteral};
 
 inline const char* DrcRunMode_Name(DrcRunMode m) {
   switch (m) {
     case DrcRunMode::kIndexed: return "indexed";
     case DrcRunMode::kLiteral: return "literal";
+    case DrcRunMode::kOneThread: return "one thread";
+    case DrcRunMode::kThreaded: return "threaded";
+    case DrcRunMode::kThreadedLiteral: return "threaded literal";
   }
   return "?";
 }
-// Puts the mode in force for the next run.
-inline void DrcRunMode_Apply(DrcRunMode m) { DrcIndex_SetLiteral(m == DrcRunMode::kLiteral ? 1 : 0); }
 // Puts the program's own settings back.
-inline void DrcRunMode_Reset() { DrcIndex_SetLiteral(0); }
+inline void DrcRunMode_Reset() {
+  DrcIndex_SetLiteral(0);
+  DrcThreads_Set(0);
+  DrcThreads_SetSplit({});
+}
+// Puts the mode in force for the next run.
+inline void DrcRunMode_Apply(DrcRunMode m) {
+  DrcRunMode_Reset();
+  DrcIndex_SetLiteral(m == DrcRunMode::kLiteral || m == DrcRunMode::kThreadedLiteral ? 1 : 0);
+  if (m == DrcRunMode::kOneThread) DrcThreads_Set(1);
+  if (m == DrcRunMode::kThreaded || m == DrcRunMode::kThreadedLiteral) {
+    DrcThreads_Set(4);
+    DrcThreads_SetSplit({1, 64});
+  }
+}
 
 struct DrcRunResult {
   int32_t result = -1, errorTotal = -1;
