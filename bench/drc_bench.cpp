@@ -40,7 +40,14 @@ constexpr DrcRunUi kNoWindows{&NoWindow, &NoEnd, &GoOn, &NoNotice};
 
 enum class Mode { kThreaded, kOneThread, kLiteral };
 
-void RunCheck(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb, Mode mode) {
+// The board's parts placed from shapes, so the check reads their pads.
+seeded_board::Spec WithParts(seeded_board::Spec spec) {
+  spec.extras.shapedParts = true;
+  return spec;
+}
+
+void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_t storeMb, Mode mode) {
+  const seeded_board::Spec spec = WithParts(boardSpec);
   const std::string dir = bench::Folder();
   DrcRun_SetUi(&kNoWindows);
   DrcThreads_Set(mode == Mode::kThreaded ? 0 : 1);
