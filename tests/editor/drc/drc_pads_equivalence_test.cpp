@@ -21,6 +21,7 @@
 #include "editor/drc/drc_rule_cache.h"
 #include "tests/editor/drc/drc_board_pads.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
+#include "tests/editor/drc/drc_conflict_bytes.h"
 
 namespace {
 
@@ -32,18 +33,7 @@ void Put(std::string* out, const T& v) {
 // Every field of the results, pointers included (both runs use one storage).
 std::string Results() {
   std::string s;
-  for (const DrcErrRec& r : DrcErr_LevelList().recs) {
-    const DrcPairRec& p = r.pair;
-    Put(&s, p.attrA), Put(&s, p.kindA), Put(&s, p.prim_a), Put(&s, p.netA), Put(&s, p.logicalNetA);
-    Put(&s, p.source_a), Put(&s, p.attrB), Put(&s, p.kindB), Put(&s, p.prim_b), Put(&s, p.netB);
-    Put(&s, p.logicalNetB), Put(&s, p.source_b), Put(&s, p.errorClass), Put(&s, p.level), Put(&s, p.distance);
-    Put(&s, p.ax), Put(&s, p.ay), Put(&s, p.bx), Put(&s, p.by), Put(&s, p.clearance), Put(&s, p.tolerance);
-    Put(&s, p.spare[0]), Put(&s, p.spare[1]);
-    for (const DrcMarkShape& m : {r.markA, r.markB}) {
-      Put(&s, m.flags), Put(&s, m.x1), Put(&s, m.y1), Put(&s, m.x2), Put(&s, m.y2);
-      Put(&s, m.g1), Put(&s, m.g2), Put(&s, m.g3);
-    }
-  }
+  s += drc_test::ConflictListBytes();
   s += "|nets|";
   const DrcPhysNetTbl& t = DrcNet_Table();
   for (const DrcPhysNetEntry& e : t.entries) Put(&s, e.state), Put(&s, e.group), Put(&s, e.logicalNet);
