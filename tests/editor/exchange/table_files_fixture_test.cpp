@@ -7,9 +7,12 @@
 // 0.8 mm and a sizeless slotted one; base size 1 used by the defined via, a
 // via and the line, size 2 by vias only, size 3 by nothing; via 1 all zero,
 // via 2 with a drill and apertures on both via layers, via 3 on layer 2 only;
-// one row in each line table.
+// one row in each line table and a second, checked and negative, line.
+// BOTTOM is negative and checked.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -51,6 +54,7 @@ struct TableFileBytes : tolva::test::TableFiles {
     Level(1, "TOP", 1);
     Level(2, "BOTTOM", 2);
     Level(3, "NOTE", 0);
+    LevTbl_GetRowArray(levels)[2].flags |= 1 | kLevFlagDrc;  // negative, checked
 
     static_cast<TblCountedHead*>(DDM_Open_HoleTable(ctx))->dispNum = 2;
     HoleTblRec* h = THL_Get_HoleTblRec(ctx, 1);
@@ -97,8 +101,12 @@ struct TableFileBytes : tolva::test::TableFiles {
     std::snprintf(d->name, sizeof d->name, "DV1");
 
     void* lines = DDM_Open_LineLineTable(ctx);
-    SetCount(lines, offsetof(LineFamilyHead, dispNum), 1);
+    SetCount(lines, offsetof(LineFamilyHead, dispNum), 2);
     LineTbl_SetEntry(lines, 1, 1);
+    ZLinTbl line{};
+    LineTbl_GetRow(&line, lines, 2);
+    line.lineType = 4 | 1;  // checked, negative
+    LineTbl_PutRow(lines, 2, &line);
     void* planes = DDM_Open_PlaneLineTable(ctx);
     SetCount(planes, offsetof(LineFamilyHead, dispNum), 1);
     PlnLineTbl_SetWidth(planes, 1, 50000);
@@ -124,13 +132,13 @@ const FileCase kFiles[] = {
     {kTblLevels, "14", ',', "＊        レベル表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(レベル番号,レイヤー,VIAﾚｲﾔ,レベル名                        ,用途        ,種別        ,   色,Ｐ／Ｎ,ＤＲＣ,ルール,ＤＢ変換,ペアレベル, 定義VIA層名
          1,       0,     1,TOP                             ,配線層      ,全層共通    ,    4,ポジ  ,ＯＦＦ,     1,       0,         1,INNER
-         2,       0,     2,BOTTOM                          ,配線層      ,全層共通    ,    4,ポジ  ,ＯＦＦ,     1,       0,         2,
+         2,       0,     2,BOTTOM                          ,配線層      ,全層共通    ,    4,ネガ  ,ＯＮ  ,     1,       0,         2,
          3,       0,     0,NOTE                            ,配線層      ,全層共通    ,    4,ポジ  ,ＯＦＦ,     1,       0,         3,
 )"},
     {kTblLevels, "14", ';', "＊        レベル表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(レベル番号;レイヤー;VIAﾚｲﾔ;レベル名                        ;用途        ;種別        ;   色;Ｐ／Ｎ;ＤＲＣ;ルール;ＤＢ変換;ペアレベル; 定義VIA層名
          1;       0;     1;TOP                             ;配線層      ;全層共通    ;    4;ポジ  ;ＯＦＦ;     1;       0;         1;INNER
-         2;       0;     2;BOTTOM                          ;配線層      ;全層共通    ;    4;ポジ  ;ＯＦＦ;     1;       0;         2;
+         2;       0;     2;BOTTOM                          ;配線層      ;全層共通    ;    4;ネガ  ;ＯＮ  ;     1;       0;         2;
          3;       0;     0;NOTE                            ;配線層      ;全層共通    ;    4;ポジ  ;ＯＦＦ;     1;       0;         3;
 )"},
     {kTblHoles, "1", ',', "＊        ホール表      board.TPW       2026/12/15   09:05:03 ＊",
@@ -204,18 +212,22 @@ const FileCase kFiles[] = {
     {kTblLines, "1", ',', "＊        ライン表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(ライン番号,基準サイズ番号,ライン幅,形状,   色,ＤＲＣ,種別,名称            
          1,             1,     1.3,○  ,    0,ＯＦＦ,ポジ,                
+         2,             0,     0.2,○  ,    0,ＯＮ  ,ネガ,                
 )"},
     {kTblLines, "4", ',', "＊        ライン表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(ライン番号,基準サイズ番号, ライン幅,形状,   色,ＤＲＣ,種別,名称            
          1,             1,   1.2700,○  ,    0,ＯＦＦ,ポジ,                
+         2,             0,   0.2000,○  ,    0,ＯＮ  ,ネガ,                
 )"},
     {kTblLines, "1", ';', "＊        ライン表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(ライン番号;基準サイズ番号;ライン幅;形状;   色;ＤＲＣ;種別;名称            
          1;             1;     1.3;○  ;    0;ＯＦＦ;ポジ;                
+         2;             0;     0.2;○  ;    0;ＯＮ  ;ネガ;                
 )"},
     {kTblLines, "4", ';', "＊        ライン表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(ライン番号;基準サイズ番号; ライン幅;形状;   色;ＤＲＣ;種別;名称            
          1;             1;   1.2700;○  ;    0;ＯＦＦ;ポジ;                
+         2;             0;   0.2000;○  ;    0;ＯＮ  ;ネガ;                
 )"},
     {kTblPlaneLines, "1", ',', "＊        塗り込みラインboard.TPW       2026/12/15   09:05:03 ＊",
      R"(塗り込みライン番号,基準サイズ番号,外形ライン,形状,   色,ＤＲＣ,種別,名称            
