@@ -129,6 +129,11 @@ bool CheckRules(DDMContext* ctx) {
     level[k].flags |= 4u;  // checked
     level[k].rule = 1;
   }
+  // Names, so lists of levels and the check's report lines say which is which.
+  const std::pair<int16_t, const char*> names[] = {
+      {kTopLevel, "TOP"}, {kBottomLevel, "BOTTOM"}, {kOutlineLevel, "OUTLINE"}, {kSilkLevel, "SILK"}};
+  for (const auto& [k, name] : names)
+    if (k < levelRows) std::snprintf(level[k].name, sizeof level[k].name, "%s", name);
   auto* rule = reinterpret_cast<RuleRec*>(rules + kRuleRowsOffset + sizeof(RuleRec));
   rule->number = 1;
   rule->kind = 1;
