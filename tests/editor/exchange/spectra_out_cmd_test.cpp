@@ -313,6 +313,8 @@ TEST_F(SpectraOut, AWriterErrorAsksAndYesShowsTheSummary) {
 TEST_F(SpectraOut, TheConfirmationListsLevelsGridsAndClearances) {
   Board();
   Via(2, 5, {1, 2, 3});
+  // The second Signal level's rule differs: the first level's rule counts.
+  Rule(2)->entries[2] = RuleEntry{kRuleViaGrid, 0, 90000};
   std::string text = SpectraConfirmText(ctx, list, 0, 2);
   EXPECT_EQ(text,
             "\r\n出力レベル\r\n\r\n"
