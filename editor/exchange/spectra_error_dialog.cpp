@@ -1,11 +1,12 @@
 // The routing-tool export's error display over Qt.
 #include "editor/exchange/spectra_error_dialog.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "editor/shell/editor_strings.h"
@@ -22,12 +23,11 @@ class SpectraErrorDialog : public QDialog {
     auto* lines = new QListWidget(this);
     lines->setObjectName(QStringLiteral("1474"));
     for (const std::string& line : list.lines) lines->addItem(QString::fromStdString(line));
-    // The extent of the longest line in average character widths, as the
-    // list box is told; the scroll range follows from it.
+    // The longest line in average character widths: the list opens that
+    // wide (up to a screen-friendly width) and scrolls sideways beyond it.
     const int extent = SpectraErrorExtent(list, AverageCharWidth(this));
     lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lines->setMinimumSize(480, 300);
-    lines->setProperty("horizontalExtent", extent);
+    lines->setMinimumSize(std::clamp(extent + 40, 480, 900), 300);
     auto* close = new QPushButton(QString::fromUtf8(EDT_LoadString(EDS_SPOUT_ERROR_CLOSE)), this);
     close->setObjectName(QStringLiteral("2"));
     close->setDefault(true);
@@ -42,9 +42,4 @@ class SpectraErrorDialog : public QDialog {
 void SpectraErrorDlg_Run(plat::Hwnd owner, const SpectraErrorList& list) {
   SpectraErrorDialog d(static_cast<QWidget*>(owner), list);
   d.exec();
-}
-
-int SpectraErrorDlg_Extent(const SpectraErrorList& list) {
-  QWidget probe;
-  return SpectraErrorExtent(list, AverageCharWidth(&probe));
 }

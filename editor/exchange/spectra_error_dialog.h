@@ -5,5 +5,3 @@
 
 // Runs the dialog modally over the owner.
 void SpectraErrorDlg_Run(plat::Hwnd owner, const SpectraErrorList& list);
-// The list box's horizontal extent as the dialog sets it (tests).
-int SpectraErrorDlg_Extent(const SpectraErrorList& list);

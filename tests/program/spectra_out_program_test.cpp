@@ -223,4 +223,32 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   EXPECT_FALSE(fs::exists(Drive() + "SpOut.SUM"));
 }
 
+TEST(ProgramSpectraOut, ADesignWithoutLayersEndsAtTheStart) {
+  HomeInDrive home;
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    if (!Board(ctx)) return false;
+    TLV_Set_Layer_UseNum(DDM_Open_LevelTable(ctx), 0);
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.WaitIdle());
+  DinRequest* const before = DIN_TopRequest();
+  MsgBoxScript::Clear();
+  for (int menu : {40250, 40396}) {
+    if (menu == 40396) MsgBoxScript::Expect("BordSim用ｺﾝﾊﾞｰﾄを開始します");
+    MsgBoxScript::Expect("ファイル－ＰＣＢ情報－層数が設定されていません 処理を中断します");
+    ASSERT_TRUE(editor.MenuId(menu));
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return MsgBoxScript::Shown().size() == (menu == 40250 ? 1u : 3u); }));
+    ASSERT_TRUE(editor.WaitIdle());
+    EXPECT_EQ(DIN_TopRequest(), before);
+    EXPECT_FALSE(Control<QListWidget>(editor, "1417")->isVisible());
+  }
+  EXPECT_EQ(MsgBoxScript::Shown()[0].type & 0xF0u, unsigned(plat::MB_ICONERROR));
+  editor.Settle();
+  for (const char* id : {"1421", "1422", "1420"}) EXPECT_TRUE(Control<QAbstractButton>(editor, id)->isEnabled()) << id;
+  EXPECT_FALSE(fs::exists(Drive() + "SpOut.SUM"));
+}
+
 }  // namespace
