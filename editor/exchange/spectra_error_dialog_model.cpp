@@ -31,7 +31,7 @@ SpectraErrorList SpectraErrorListRead(plat::Hwnd owner, const std::string& path)
       plat::MessageBox(owner, "ファイルが読み込みエラーです。", kCaption, plat::MB_OK);
       break;
     }
-    // Only a carriage return is dropped: a piece of a line cut at the limit
+    // Only a carriage return is dropped: the head of a line cut at the limit
     // keeps its last character.
     std::string line(buffer, size_t(n));
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -365,7 +365,7 @@ TEST_F(SpectraOut, TheErrorListDropsOnlyACarriageReturn) {
   const std::string path = Drive() + "SpOut.SUM";
   std::ofstream(path, std::ios::binary) << plat::ToSjis("エラー：\r\n") << std::string(300, 'y') << "\r\nlast\r\n";
   const SpectraErrorList l = SpectraErrorListRead(nullptr, plat::WindowsPath(path));
-  // A line over 256 characters comes in two pieces; neither loses a character.
+  // A line over 256 characters comes as two lines; neither loses a character.
   ASSERT_EQ(l.lines.size(), 4u);
   EXPECT_EQ(l.lines[0], "エラー：");
   EXPECT_EQ(l.lines[1], std::string(256, 'y'));
