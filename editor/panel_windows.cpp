@@ -52,6 +52,8 @@
 #include "editor/routing/sig_del_panels_window.h"
 #include "editor/nets/auto_void_confirm_dialog.h"
 #include "editor/exchange/tester_data_dialog.h"
+#include "editor/exchange/spectra_error_dialog.h"
+#include "editor/exchange/spectra_level_panel_window.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -102,4 +104,6 @@ void PANEL_RegisterAreaWindows() {
   ViaNetPanelWindow_Register();
   AutoVoidConfirm_SetWindow(AutoVoidConfirmDlg_Run, AutoVoidConfirmDlg_Centre);
   Tester_SetWindow(TesterDlg_Run);
+  SpectraLevelPanelWindow_Register();
+  SpectraError_SetWindow(SpectraErrorDlg_Run);
 }

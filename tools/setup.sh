@@ -42,7 +42,8 @@ src=$(pwd)
 
 packages=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libgeos-dev libpolyclipping-dev
-          fonts-ipafont-gothic hershey-fonts-data poppler-utils qt6-translations-l10n gerbv hp2xx python3-ezdxf)
+          fonts-ipafont-gothic hershey-fonts-data poppler-utils qt6-translations-l10n gerbv hp2xx python3-ezdxf
+          pcb-rnd-core pcb-rnd-io-alien pcb-rnd-export pcb-rnd-export-extra)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,4 @@
 #include "editor/exchange/exchange_commands.h"
 #include "editor/shell/command_pending.h"
 
-TOLVA_PENDING_COMMAND(CMD_SpectraOut)
-TOLVA_PENDING_COMMAND(CMD_SpectraOutBoardSim)
 TOLVA_PENDING_COMMAND(CMD_SpectraIn)

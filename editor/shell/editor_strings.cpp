@@ -1140,6 +1140,16 @@ constexpr plat::StringRow kStrings[] = {
     {7563, "線長MINがMAXより大きい（又は等しい）ので修正してください"},
     {7564, "線長グループ登録"},
     {7565, "変更したネットは保存されません。よろしいですか？"},
+    {7650, "レベル指定"},
+    {7651, "Signal"},
+    {7652, "Power"},
+    {7653, "VIA禁止"},
+    {7654, "配線禁止"},
+    {7655, "配線外形"},
+    {7656, "基板外形"},
+    {7657, "層数"},
+    {7658, "DB変換"},
+    {7659, "閉じる"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/heap/heap.h"
 #include "editor/edit/sel_panel_model.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_window.h"
@@ -34,8 +35,15 @@ TEST(PanelWindows, RegisteredPanelsAreBuiltFromTheirTemplatesAndShownUnderTheLis
   EXPECT_NE(merge->findChild<QCheckBox*>("1704"), nullptr);
   EXPECT_NE(merge->findChild<QLineEdit*>("1696"), nullptr);
   EXPECT_EQ(merge->width(), st->menuListRect.width) << "made in the list's width";
-  ASSERT_EQ(PANEL_WindowOf(218), nullptr) << "panel 27's template is registered now: take another";
-  QWidget* text = static_cast<QWidget*>(PANEL_Window(st, 27));
+  // A panel whose template nobody registered (the first such in the table).
+  int bare = 0;
+  PanelTblRec* table = PanelTable(st, nullptr);
+  ASSERT_NE(table, nullptr);
+  for (int i = 0; i < kPanelCount && !bare; ++i)
+    if (table[i].number > 0 && !PANEL_WindowOf(table[i].templateId)) bare = table[i].number;
+  MemFree(nullptr, table, "PanelTable");
+  ASSERT_NE(bare, 0) << "every panel's template is registered: drop this check";
+  QWidget* text = static_cast<QWidget*>(PANEL_Window(st, bare));
   EXPECT_NE(qobject_cast<QFrame*>(text), nullptr) << "a panel nobody registered stays a frame";
   EXPECT_EQ(text->findChild<QAbstractButton*>(), nullptr);
 

@@ -1,0 +1,623 @@
+// The routing-tool export commands (see the header).
+//
+// NOTES ON THE DESIGN
+// (1) The export reads a copy of the panel's level list taken at the
+//     confirming click; the panel may change or re-make its list while the
+//     writers run.
+// (2) Every failure after the summary files exist goes through one cleanup
+//     (Export::Fail) with a result code; what stays on disk follows from the
+//     code: the summary is joined into SpOut.SUM for code 3, SpOut.TMP is
+//     left beside it otherwise.
+// (3) The join copies SpOut.TMP whole, however long its lines, and ends
+//     after the message of a file that cannot be opened or read; a failed
+//     close there is reported once, never by running the cleanup again.
+// (4) Without SpOut.TMP there is no summary to point the user to: a failure
+//     to make it ends with its message and the code's.
+#include "editor/exchange/spectra_out_cmd.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "core/base/heap/heap.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/store/page_lists.h"
+#include "core/db/store/page_store.h"
+#include "core/nets/sig_lines.h"
+#include "core/select/select_obj.h"
+#include "core/nets/net_group_query.h"
+#include "core/tables/defvia_table.h"
+#include "core/tables/level_table.h"
+#include "core/tables/rule_table.h"
+#include "core/tables/table_fields.h"
+#include "core/tables/via_table.h"
+#include "editor/edit/cmd_requests.h"
+#include "editor/exchange/dsn_network.h"
+#include "editor/exchange/dsn_placement.h"
+#include "editor/exchange/dsn_structure.h"
+#include "editor/exchange/dsn_vias.h"
+#include "editor/exchange/dsn_wiring.h"
+#include "editor/exchange/exchange_commands.h"
+#include "editor/exchange/exchange_design_paths.h"
+#include "editor/exchange/spectra_error_dialog_model.h"
+#include "editor/exchange/spectra_level_panel_model.h"
+#include "editor/shell/btn_bar.h"
+#include "editor/shell/din_internal.h"
+#include "editor/shell/func_engine.h"
+#include "editor/shell/main_layout.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/option_panels.h"
+#include "editor/shell/progress_msg.h"
+#include "editor/shell/shell_port.h"
+#include "editor/shell/status_bar.h"
+#include "platform/clock.h"
+#include "platform/os_file.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kRule[] = "========================================================\r\n";  // 56 signs
+constexpr char kLevelsWrong[] = "レベルが正しく設定されていません 処理を中断します";
+constexpr char kCloseError[] = "ファイルクローズ・エラー 処理を中断します";
+constexpr int kPromptConfirm = 8;
+constexpr int kPromptRunning = 80;
+constexpr int kWaitCursor = 2;
+constexpr int kMenuState = 2;
+
+bool EndsWithSeparator(const std::string& s) { return !s.empty() && (plat::SjisEndsWithBackslash(s) || s.back() == '/'); }
+
+std::string WithSeparator(const std::string& s) { return s.empty() || EndsWithSeparator(s) ? s : s + "\\"; }
+
+void ErrorBox(plat::Hwnd owner, const char* text, const char* caption = "") {
+  plat::MessageBox(owner, text, caption, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+bool HasChosen(const DsnLevelList& list, int kind) {
+  for (const DsnLevelEntry& e : list.entries)
+    if (e.kind == kind && e.chosen()) return true;
+  return false;
+}
+
+// The names of the chosen levels of a kind, each followed by three blanks
+// (CP932 as the level table holds them).
+std::string Names(const DsnLevelList& list, int kind) {
+  DataPH* t = TLV_Get_TlvClass();
+  std::string out;
+  for (const DsnLevelEntry& e : list.entries) {
+    if (e.kind != kind || !e.chosen()) continue;
+    const char* name = t ? TLV_Get_LevelName(t, e.level) : nullptr;
+    out += std::string(name ? name : "") + "   ";
+  }
+  return out;
+}
+
+bool Put(DsnFile* f, const std::string& sjis) { return DsnPut(f, sjis) == 1; }
+bool PutU(DsnFile* f, const char* utf8) { return Put(f, DsnSjis(utf8)); }
+
+void Status(const char* utf8) { SBAR_Printf("%s", DsnSjis(utf8).c_str()); }
+
+// One export from the confirmation on.
+class Export {
+ public:
+  Export(DDMContext* ctx, const SpectraExportRun& run) : ctx_(ctx), run_(run), owner_(run.owner) {}
+  void Run();
+
+ private:
+  bool Prepare(std::string* folder, int* status);
+  void Fail(int code);
+  void CloseProgress() {
+    if (popup_) ProgressMsg_Close(owner_, popup_);
+    popup_ = nullptr;
+  }
+  bool TimeBlock(const std::string& start);
+
+  DDMContext* ctx_;
+  const SpectraExportRun& run_;
+  plat::Hwnd owner_;
+  DsnFile* tmp_ = nullptr;
+  DsnFile* out_ = nullptr;  // the design or the wiring file while one is open
+  void* popup_ = nullptr;
+  std::string tmpPath_, sumPath_;
+};
+
+bool Export::Prepare(std::string* folder, int* status) {
+  const DsnLevelList& list = run_.list;
+  const int v = run_.variant;
+  if (!HasChosen(list, kDsnSignal) || !HasChosen(list, kDsnBoardOutline) ||
+      (v == 0 && !HasChosen(list, kDsnWiringOutline))) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    ErrorBox(owner_, kLevelsWrong);
+    return false;
+  }
+  int16_t relay = 0;
+  if (v == 0 && SpectraRelayViaCount(ctx_, owner_, &relay) != 0) return false;
+  const std::string text = SpectraConfirmText(ctx_, list, v, relay) + "設定を確認して下さい。処理を開始しますか？\r\n";
+  plat::MessageBeep(plat::MB_OK);
+  if (plat::MessageBox(owner_, text, "設定状況確認", plat::MB_YESNO) != plat::IDYES) return false;
+  if (v == 0) {
+    *status = SpectraFolderDecide(SpectraRouterFolder(run_.boardFolder), folder);
+  } else {
+    *folder = WithSeparator(run_.boardFolder);
+    *status = 0;
+  }
+  return true;
+}
+
+void Export::Run() {
+  std::string folder;
+  int status = 0;
+  if (!Prepare(&folder, &status)) return;
+  const DsnLevelList& list = run_.list;
+  const int v = run_.variant;
+
+  tmp_ = DsnSummaryFilesOpen(owner_, &status, &folder);
+  tmpPath_ = folder + "SpOut.TMP";
+  sumPath_ = folder + "SpOut.SUM";
+  if (status != 0) return Fail(kDsnOpenFailed);
+
+  const std::string dsnPath = folder + (run_.boardName.empty() ? "SPECTRA.DSN" : run_.boardName + ".DSN");
+  const std::string start = DsnTimeText(plat::ClockLocalTime());
+  out_ = DsnDesignFileOpen(owner_, &status, tmp_, dsnPath);
+  if (status != 0) return Fail(status);
+
+  if (const int r = DsnSummaryLevelsWrite(owner_, tmp_, list)) return Fail(r);
+
+  MAIN_SetCursorKind(kWaitCursor);
+  DsnRun().errorFlag = 0;
+  PutU(DsnRun().errorList, "エラー：\r\n");
+  popup_ = ProgressMsg_Open(owner_);
+  if (popup_)
+    ProgressMsg_SetText(owner_, popup_, v == 0 ? "スペクトラ用ファイル出力中　....." : "BoardSim用ファイル出力中　.....");
+
+  Status("ストラクチャーセクション 出力中");
+  if (const int r = DsnStructureWrite(owner_, out_, tmp_, list, v)) return Fail(r);
+  if (const int r = DsnPlacementLibraryWrite(owner_, out_, tmp_, list, v)) return Fail(r);
+  DsnFile* dsn = out_;
+  out_ = nullptr;
+  if (!DsnFileClose(owner_, dsn)) {
+    ErrorBox(owner_, kCloseError);
+    return Fail(kDsnCloseFailed);
+  }
+
+  Status("ネット 出力中");
+  if (const int r = DsnNetTmpPrepare(owner_, tmp_, dsnPath.c_str(), v)) return Fail(r);
+
+  if (v == 0) {
+    if (DsnWiringPresent(ctx_, list) != 0 && DsnPlanePresent(list) != 0) {
+      CloseProgress();
+    } else {
+      // A board without a name gets the design file's name for its wiring
+      // too, never a bare ".W".
+      const std::string wPath = folder + (run_.boardName.empty() ? "SPECTRA" : run_.boardName) + ".W";
+      out_ = DsnFileOpen(owner_, wPath.c_str(), kDsnWrite, kDsnCreateAlways);
+      if (!out_) {
+        ErrorBox(owner_, "プリアサイン用ファイルオープンエラー");
+        return Fail(0);
+      }
+      Status("プリアサイン 出力中");
+      const int r = DsnWiringWrite(owner_, out_, tmp_, list);
+      CloseProgress();
+      if (r) return Fail(r);
+      DsnFile* w = out_;
+      out_ = nullptr;
+      if (!DsnFileClose(owner_, w)) {
+        ErrorBox(owner_, kCloseError);
+        return Fail(kDsnCloseFailed);
+      }
+    }
+  } else {
+    Status("プリアサイン 出力中");
+    out_ = DsnFileOpen(owner_, dsnPath.c_str(), kDsnWrite, kDsnOpenAlways);
+    if (const int r = DsnWiringWriteBoardSim(owner_, out_, tmp_, list)) DsnRun().errorFlag = r;
+    Put(out_, ")\n");
+    CloseProgress();
+    DsnFile* d = out_;
+    out_ = nullptr;
+    if (!DsnFileClose(owner_, d)) {
+      ErrorBox(owner_, kCloseError);
+      return Fail(kDsnCloseFailed);
+    }
+  }
+
+  if (!TimeBlock(start) || !Put(tmp_, kRule) || !Put(tmp_, kRule)) return Fail(DsnSummaryWriteFailed(owner_));
+  if (DsnRun().errorFlag == 0) PutU(DsnRun().errorList, "    無\r\n");
+  DsnFile* sum = DsnRun().errorList;
+  DsnRun().errorList = nullptr;
+  const bool sumClosed = DsnFileClose(owner_, sum) == 1;
+  DsnFile* tmp = tmp_;
+  tmp_ = nullptr;
+  if (!DsnFileClose(owner_, tmp) || !sumClosed) return Fail(kDsnCloseFailed);
+
+  if (!DsnSummaryJoin(owner_, tmpPath_, sumPath_, v == 1 ? "SimOut" : "DSN OUT")) return Fail(kDsnCloseFailed);
+  plat::os::Unlink(plat::NativePath(tmpPath_));
+  DsnRun().listFilePath = sumPath_;
+
+  if (DsnRun().errorFlag != 0) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    if (plat::MessageBox(owner_, "エラーがありました 表示しますか？", "DSN OUT",
+                         plat::MB_YESNO | plat::MB_ICONERROR) == plat::IDYES)
+      DsnErrorDialogShow(owner_);
+  } else {
+    plat::MessageBeep(plat::MB_OK);
+    plat::MessageBox(owner_, "正常終了しました ［確認］", "DSN OUT", plat::MB_OK);
+  }
+}
+
+bool Export::TimeBlock(const std::string& start) {
+  bool ok = Put(tmp_, std::string("\r\n") + kRule);
+  ok = Put(tmp_, " Start  Time  " + start) && ok;
+  ok = Put(tmp_, " Report Time  " + DsnTimeText(plat::ClockLocalTime())) && ok;
+  return Put(tmp_, kRule) && ok;
+}
+
+void Export::Fail(int code) {
+  CloseProgress();
+  DsnFileClose(owner_, out_);
+  out_ = nullptr;
+  DsnFileClose(owner_, DsnRun().errorList);
+  DsnRun().errorList = nullptr;
+  code = DsnResultReport(owner_, code);
+  if (!tmp_) return;
+  if (!Put(tmp_, kRule) || !Put(tmp_, kRule)) code = kDsnWriteFailed;
+  DsnFile* tmp = tmp_;
+  tmp_ = nullptr;
+  if (code != kDsnWriteFailed) {
+    DsnFileClose(owner_, tmp);
+    return;
+  }
+  plat::MessageBeep(plat::MB_ICONINFORMATION);
+  plat::MessageBox(owner_, run_.variant == 1 ? "サマリファイルを参照してください" : "SpOut.sum ファイルを参照してください", "",
+                   plat::MB_OK | plat::MB_ICONINFORMATION);
+  const bool closed = DsnFileClose(owner_, tmp) == 1;
+  if (!closed || !DsnSummaryJoin(owner_, tmpPath_, sumPath_, "DSN OUT")) {
+    DsnResultReport(owner_, kDsnCloseFailed);
+    return;
+  }
+  plat::os::Unlink(plat::NativePath(tmpPath_));
+  DsnRun().listFilePath = sumPath_;
+}
+
+// ---- The command ----------------------------------------------------------
+
+int g_depth[2] = {0, 0};
+
+plat::Hwnd PanelWindow() {
+  plat::Hwnd w = nullptr;
+  plat::CallOnUiThread([&] { w = PANEL_Window(MAIN_GetState(), kSpectraLevelPanelNo); });
+  return w;
+}
+
+void EndCommand(const FuncTblRec* row, int variant) {
+  plat::Hwnd panel = PanelWindow();
+  if (variant == 0)
+    DsnPanelEnable(panel, 1);
+  else
+    DsnPanelEnableSimKinds(panel, 1);
+  plat::CallOnUiThread([] { PANEL_Hide(); });
+  CmdRequests r{row, g_depth[variant]};
+  r.End();
+}
+
+int Start(const FuncTblRec* row, int variant, DinRequest* req) {
+  if (!FUNC_Begin(row)) return 0;
+  g_depth[variant] = 0;
+  BTNBAR_SetDataKind(1);
+  const plat::Hwnd view = SHELL_Port().ViewWindow();
+  if (variant == 1) {
+    DsnPanelEnableSimKinds(PanelWindow(), 0);
+    SpectraLevels_Edit([](DsnLevelList& l) {
+      for (DsnLevelEntry& e : l.entries)
+        if (e.chosen() && (e.kind == kDsnViaKeepout || e.kind == kDsnWiringKeepout || e.kind == kDsnWiringOutline)) {
+          e.kind = 0;
+          e.flags &= ~kDsnChosen;
+        }
+    });
+    SHELL_Port().ViewCursorToCenter();
+    int x = 0, y = 0;
+    if (SHELL_Port().PointerInView(&x, &y)) SHELL_Port().SetPointerPos(x, y + 45);
+    plat::MessageBox(view,
+                     "BordSim用ｺﾝﾊﾞｰﾄを開始します\n\nＤＲＣネット比較有りでエラーが無く\n"
+                     "信号線データになっていることを御確認ください\n",
+                     "BoardSimConverterご注意", plat::MB_OK);
+  }
+  DataPH* levels = TLV_Get_TlvClass();
+  if (!levels || TLV_Get_Layer_UseNum(levels) == 0) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    ErrorBox(view, "ファイル－ＰＣＢ情報－層数が設定されていません 処理を中断します");
+    if (variant == 1) DsnPanelEnableSimKinds(PanelWindow(), 1);
+    plat::CallOnUiThread([] { PANEL_Hide(); });
+    DIN_CloseRequestsPrompt(0, req);
+    FUNC_End(row);
+    return 0;
+  }
+  CmdRequests r{row, g_depth[variant]};
+  r.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
+  plat::CallOnUiThread([] { PANEL_Show(kSpectraLevelPanelNo); });
+  return 0;
+}
+
+int Answer(const FuncTblRec* row, int variant, DinRequest* req, DDMContext* ctx) {
+  switch (DIN_GetAnswerKind(req)) {
+    case DIN_ANS_CLICK: {
+      CmdRequests r{row, g_depth[variant]};
+      r.CloseTop();
+      if (r.Push(DIN_REQ_NONE, kPromptRunning, 0)) {
+        DIN_LockStack();
+        if (DinRequest* top = DIN_TopRequest()) top->cursorKind = kWaitCursor;
+        DIN_UnlockStack();
+      }
+      const int cursor = MAIN_SetCursorKind(kWaitCursor);
+      if (variant == 0) DsnPanelEnable(PanelWindow(), 0);
+      SpectraExportRun run;
+      run.variant = variant;
+      run.owner = SHELL_Port().ViewWindow();
+      run.boardFolder = Exchange_DesignFolder(ctx);
+      run.boardName = Exchange_DesignName(ctx);
+      run.list = SpectraLevels_Copy();
+      SpectraExport(ctx, run);
+      MAIN_SetCursorKind(cursor);
+      EndCommand(row, variant);
+      return 0;
+    }
+    case DIN_ANS_RCLICK:
+    case DIN_ANS_TERMINATE:
+      EndCommand(row, variant);
+      return 0;
+    case DIN_ANS_FINISH:
+    case DIN_ANS_PANEL:
+      return 0;
+    default:
+      return kMenuState;
+  }
+}
+
+int Handler(const FuncTblRec* row, int flag, DinRequest* req, int variant) {
+  return CmdCall(
+      flag, req, [&](DDMContext*) { return Start(row, variant, req); },
+      [&](DDMContext* ctx) { return Answer(row, variant, req, ctx); });
+}
+
+}  // namespace
+
+// ---- Folders and files ------------------------------------------------------
+
+std::string SpectraRouterFolder(const std::string& boardFolder) {
+  std::string f = boardFolder;
+  if (f.size() >= 2 && f[0] == '\\' && f[1] == '\\') f = "C:\\" + (f.size() > 3 ? f.substr(3) : std::string());
+  // A folder shorter than a drive root (a board never saved) counts as C.
+  const std::string root = f.size() >= 3 ? f.substr(0, 3) : std::string("C:\\");
+  return root + "Specctra\\";
+}
+
+int SpectraFolderDecide(const std::string& routerFolder, std::string* folder) {
+  std::error_code ec;
+  if (fs::is_directory(plat::NativePath(routerFolder), ec)) {
+    *folder = routerFolder;
+    return 1;
+  }
+  *folder = routerFolder.substr(0, 3);
+  return 0;
+}
+
+DsnFile* DsnSummaryFilesOpen(plat::Hwnd owner, int* status, std::string* folder) {
+  std::string f = *folder;
+  if (*status == 1) {
+    f += "Cfg\\";
+    std::error_code ec;
+    fs::create_directory(plat::NativePath(f), ec);
+  }
+  DsnFile* tmp = DsnFileOpen(owner, (f + "SpOut.TMP").c_str(), kDsnWrite, kDsnCreateAlways);
+  *folder = f;
+  if (!tmp) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    ErrorBox(owner, "サマリ・ファイルがオープンできません。処理を中断します。");
+    *status = 1;
+    return nullptr;
+  }
+  DsnRun().listFilePath = f + "SpOut.SUM";
+  DsnRun().errorList = DsnFileOpen(owner, DsnRun().listFilePath.c_str(), kDsnWrite, kDsnCreateAlways);
+  if (!DsnRun().errorList) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    ErrorBox(owner, "テンポラリ・ファイルがオープンできません。処理を中断します。");
+    *status = 1;
+    return tmp;
+  }
+  *status = 0;
+  return tmp;
+}
+
+DsnFile* DsnDesignFileOpen(plat::Hwnd owner, int* status, DsnFile* tmp, const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(plat::ResolveExisting(plat::NativePath(path)), ec)) {
+    plat::MessageBeep(plat::MB_ICONINFORMATION);
+    const std::string text = plat::FromSjis(path) + " は既に存在します。\r\n上書きしますか？";
+    if (plat::MessageBox(owner, text, "確　認", plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES) {
+      *status = kDsnOverwriteDeclined;
+      return nullptr;
+    }
+  }
+  DsnFile* f = DsnFileOpen(owner, path.c_str(), kDsnWrite, kDsnCreateAlways);
+  if (f) {
+    *status = 0;
+    return f;
+  }
+  plat::MessageBeep(plat::MB_ICONERROR);
+  ErrorBox(owner, "ファイルがオープンできません。処理を中断します。");
+  *status = kDsnOpenFailed;
+  if (!PutU(tmp, "アウト・ファイルオープンエラー 処理を中断します\r\n")) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    ErrorBox(owner, "アウト・ファイルオープンエラー 処理を中断します");
+    *status = kDsnWriteFailed;
+  }
+  return nullptr;
+}
+
+int DsnSummaryLevelsWrite(plat::Hwnd owner, DsnFile* tmp, const DsnLevelList& list) {
+  PutU(tmp, (std::string("\r\n") + kRule + "出力レベル\r\n").c_str());
+  bool ok = Put(tmp, DsnSjis("Signal    ： ") + Names(list, kDsnSignal) + "\r\n");
+  if (HasChosen(list, kDsnPower)) ok = Put(tmp, DsnSjis("Power     ： ") + Names(list, kDsnPower) + "\r\n") && ok;
+  ok = Put(tmp, DsnSjis("配線外形  ： ") + Names(list, kDsnWiringOutline) + "\r\n") && ok;
+  ok = Put(tmp, DsnSjis("基板外形  ： ") + Names(list, kDsnBoardOutline) + "\r\n") && ok;
+  if (!ok) return DsnSummaryWriteFailed(owner);
+  if (!HasChosen(list, kDsnSignal) || !HasChosen(list, kDsnBoardOutline)) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    ErrorBox(owner, kLevelsWrong);
+    PutU(DsnRun().errorList, (std::string(kLevelsWrong) + "\r\n" + kRule).c_str());
+    return kDsnNoLevels;
+  }
+  return 0;
+}
+
+int DsnWiringPresent(DDMContext* ctx, const DsnLevelList& list) {
+  SelCondition* cond = ctx ? DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0)
+                           : nullptr;
+  SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr;
+  int found = -1;
+  for (const DsnLevelEntry& e : list.entries) {
+    if (e.kind != kDsnSignal || !e.chosen() || found == 0) continue;
+    for (DataPH* p = dam_NextPage(nullptr, kKindFigLines, 1, e.level); p && found != 0;
+         p = dam_NextPage(p, kKindFigLines, 1, e.level)) {
+      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(p));
+      for (int32_t i = 0, n = FigPageRecordCount(p, sizeof(QNFigRec)); i < n; ++i) {
+        const QNFigRec& r = recs[i];
+        if (FigIsDeleted(r)) continue;
+        if ((r.lgNet != -1 && r.lgNet != 0) || (r.phNet != -1 && r.phNet != 0)) {
+          found = 0;
+          break;
+        }
+      }
+    }
+    if (found != 0 && nets) {
+      DDMLHead* lines = DDM_SigToDDML(ctx, nets, e.level, 0);
+      if (lines && lines->count > 0) found = 0;
+      MemFree(nullptr, lines, "DsnWiringPresent");
+    }
+  }
+  if (nets) DDM_SelectObjFree(ctx, nets);
+  if (cond) DDM_DelSelCondition(ctx, cond);
+  return found;
+}
+
+int DsnPlanePresent(const DsnLevelList& list) {
+  constexpr uint16_t kFillGone = 0x8000;
+  for (const DsnLevelEntry& e : list.entries) {
+    if (e.kind != kDsnSignal || !e.chosen()) continue;
+    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 1, e.level); p; p = dam_NextPage(p, kKindPlanes, 1, e.level))
+      if (!(dam_Get_status_of_DataPH(p) & kFillGone) && dam_Get_key_of_DataPH(p, 3) > 0) return 0;
+  }
+  return -1;
+}
+
+std::string DsnTimeText(const std::tm& t) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int wday = t.tm_wday >= 0 && t.tm_wday < 7 ? t.tm_wday : 0;
+  const int mon = t.tm_mon >= 0 && t.tm_mon < 12 ? t.tm_mon : 0;
+  return DsnFmt("%s %s %2d %02d:%02d:%02d %04d\r\n", kDays[wday], kMonths[mon], t.tm_mday, t.tm_hour, t.tm_min,
+                t.tm_sec, t.tm_year + 1900);
+}
+
+int SpectraRelayViaCount(DDMContext* ctx, plat::Hwnd owner, int16_t* count) {
+  *count = 0;
+  if (DDM_GetDefViaUse(ctx)) {
+    if (const int r = DsnViaNameList(ctx, owner, nullptr, 0, count)) return r;
+  }
+  void* vias = DDM_Open_ViaTable(ctx);
+  if (!vias) return 0;
+  for (int32_t k = 1; k < TVT_Get_ViaTbl_UseNum(vias); ++k) {
+    const QNViaTblRec* r = TVT_Get_QNViaTblRec(vias, k);
+    if (r && r->setMode != 0 && ViaRec_GetField4(r) != 0) ++*count;
+  }
+  return 0;
+}
+
+std::string SpectraConfirmText(DDMContext* ctx, const DsnLevelList& list, int variant, int relayVias) {
+  auto names = [&](int kind) { return plat::FromSjis(Names(list, kind)); };
+  std::string text = "\r\n出力レベル\r\n\r\nSignal      ： " + names(kDsnSignal);
+  if (HasChosen(list, kDsnPower)) text += "\r\nPower      ： " + names(kDsnPower);
+  if (variant == 0) text += "\r\n配線外形  ： " + names(kDsnWiringOutline);
+  text += "\r\n基板外形  ： " + names(kDsnBoardOutline) + "\r\n\r\n";
+  if (variant != 0) return text;
+  int16_t first = 0;
+  for (const DsnLevelEntry& e : list.entries)
+    if (e.kind == kDsnSignal && e.chosen()) {
+      first = e.level;
+      break;
+    }
+  double viaGrid = -1, wireGrid = -1;
+  if (RuleHaisen* h = ctx ? TRL_GetHaisenRule(ctx, first) : nullptr) {
+    viaGrid = h->viaGrid;
+    wireGrid = h->wireGrid;
+    MemFree(nullptr, h, "SpectraConfirm");
+  }
+  auto clearance = [&](int32_t b, int32_t c) {
+    return ctx ? TRL_GetClearance(ctx, first, TRL_MakeClearanceCode(0x2000000, b, c)) : -1;
+  };
+  text += DsnFmt("中継ＶＩＡ個数 =%d\r\n\r\n", relayVias);
+  text += DsnFmt("ＶＩＡグリッド =%.4lf\r\n\r\n", viaGrid / 100000.0);
+  text += DsnFmt("ワイヤーグリッド =%.4lf\r\n\r\n", wireGrid / 100000.0);
+  text += DsnFmt("基本クリアランス =%.4lf\r\n\r\n", clearance(32, 32) / 100000.0);
+  text += DsnFmt("配線-領域    ｸﾘｱﾗﾝｽ=%.4lf\r\n\r\n", clearance(48, 32) / 100000.0);
+  text += DsnFmt("VIA-PIN,SMD ｸﾘｱﾗﾝｽ=%.4lf\r\n\r\n", clearance(18, 17) / 100000.0);
+  return text;
+}
+
+int DsnSummaryJoin(plat::Hwnd owner, const std::string& tmpPath, const std::string& sumPath,
+                   const char* readCaption) {
+  DsnFile* sum = DsnFileOpen(owner, sumPath.c_str(), kDsnWrite, kDsnOpenExisting);
+  if (!sum) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    ErrorBox(owner, "ファイルがオープンできません");
+    return 1;
+  }
+  DsnFile* tmp = DsnFileOpen(owner, tmpPath.c_str(), kDsnRead, kDsnOpenExisting);
+  if (!tmp) {
+    plat::MessageBeep(plat::MB_ICONERROR);
+    ErrorBox(owner, "ファイルがオープンできません");
+    return DsnFileClose(owner, sum);
+  }
+  // Whole lines, however long: each loses its own line end (and the CR
+  // before it) and gets CR LF; an unended last line is copied as it is.
+  std::string out, line;
+  std::vector<char> chunk(1 << 16);
+  uint64_t at = 0;
+  for (;;) {
+    const long long n = plat::os::ReadAt(tmp->fd, at, chunk.data(), chunk.size());
+    if (n < 0) {
+      plat::MessageBeep(plat::MB_ICONERROR);
+      plat::MessageBox(owner, "ファイルが読み込みエラーです", readCaption, plat::MB_OK);
+      break;
+    }
+    if (n == 0) break;
+    at += uint64_t(n);
+    for (long long i = 0; i < n; ++i) {
+      const char c = chunk[size_t(i)];
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out += line + "\r\n";
+      line.clear();
+    }
+  }
+  out += line;
+  if (!out.empty()) DsnPut(sum, out);
+  const bool tmpClosed = DsnFileClose(owner, tmp) == 1;
+  const bool sumClosed = DsnFileClose(owner, sum) == 1;
+  return tmpClosed && sumClosed ? 1 : 0;
+}
+
+void SpectraExport(DDMContext* ctx, const SpectraExportRun& run) {
+  Export e(ctx, run);
+  e.Run();
+}
+
+int CMD_SpectraOut(const FuncTblRec* row, int flag, DinRequest* req) { return Handler(row, flag, req, 0); }
+
+int CMD_SpectraOutBoardSim(const FuncTblRec* row, int flag, DinRequest* req) { return Handler(row, flag, req, 1); }
