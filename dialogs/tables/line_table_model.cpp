@@ -123,17 +123,27 @@ void LineRows::SetMode(int k, uint16_t m) {
   if (Valid(k)) Put(LINE_FIELD(k, dispMode, dispMode, dispMode), m);
 }
 
+char* LineRows::NameField(int k, size_t* size) const {
+  switch (kind_) {
+    case LineKind::Line: *size = sizeof(ZLinTbl::name); return reinterpret_cast<ZLinTbl*>(Row(k))->name;
+    case LineKind::Plane: *size = sizeof(PlnLinTbl::name); return reinterpret_cast<PlnLinTbl*>(Row(k))->name;
+    case LineKind::Text: break;
+  }
+  *size = sizeof(TLtblRec::name);
+  return reinterpret_cast<TLtblRec*>(Row(k))->name;
+}
+
 std::string LineRows::Name(int k) const {
   if (!Valid(k)) return {};
-  const char* name = *LINE_FIELD(k, name, name, name);
-  const size_t size = kind_ == LineKind::Text ? sizeof(TLtblRec::name) : sizeof(ZLinTbl::name);
+  size_t size = 0;
+  const char* name = NameField(k, &size);
   return std::string(name, strnlen(name, size));
 }
 
 void LineRows::SetName(int k, const std::string& name) {
   if (!Valid(k)) return;
-  char* dst = *LINE_FIELD(k, name, name, name);
-  const size_t size = kind_ == LineKind::Text ? sizeof(TLtblRec::name) : sizeof(ZLinTbl::name);
+  size_t size = 0;
+  char* dst = NameField(k, &size);
   std::memset(dst, 0, size);
   std::memcpy(dst, name.data(), std::min<size_t>(name.size(), 15));
 }

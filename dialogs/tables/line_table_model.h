@@ -70,6 +70,7 @@ class LineRows {
 
  private:
   char* Row(int k) const;
+  char* NameField(int k, size_t* size) const;
   LineKind kind_;
   int32_t* head_ = nullptr;
   char* rows_ = nullptr;
