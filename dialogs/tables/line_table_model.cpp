@@ -11,6 +11,7 @@
 #include "core/tables/text_line_table.h"
 #include "dialogs/tables/zev_message.h"
 #include "dialogs/zevdlg_strings.h"
+#include "platform/sjis.h"
 
 namespace zev {
 namespace {
@@ -145,7 +146,14 @@ void LineRows::SetName(int k, const std::string& name) {
   size_t size = 0;
   char* dst = NameField(k, &size);
   std::memset(dst, 0, size);
-  std::memcpy(dst, name.data(), std::min<size_t>(name.size(), 15));
+  // At most 15 bytes, never half of a double-byte character.
+  size_t n = 0;
+  while (n < name.size()) {
+    const size_t step = plat::SjisIsLeadByte(static_cast<unsigned char>(name[n])) ? 2 : 1;
+    if (n + step > 15 || n + step > name.size()) break;
+    n += step;
+  }
+  std::memcpy(dst, name.data(), n);
 }
 
 int32_t LineRows::Dash(int k, int i) const {
@@ -238,7 +246,7 @@ std::vector<std::string> LineTableModel::Cells(int k) const {
     }
   }
   cells.push_back(priority);
-  cells.push_back(rows_.Name(k));
+  cells.push_back(plat::FromSjis(rows_.Name(k)));
   return cells;
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/tables/lb_columns.h"
 #include "dialogs/tables/size_table_model.h"
 #include "dialogs/tables/table_frame.h"
+#include "dialogs/zevdlg_api.h"
 
 namespace zev {
 
@@ -195,3 +196,11 @@ class LineRowModel {
 };
 
 }  // namespace zev
+
+struct WpsHeader;
+// The line (139), plane-line (143) and text-line (145) table editors on the
+// work file: 1 for OK, else 0. The text-line editor re-measures every text
+// after OK.
+extern "C" ZEVDLG_API int DLG_LineLine(WpsHeader* wps);
+extern "C" ZEVDLG_API int DLG_PlaneLine(WpsHeader* wps);
+extern "C" ZEVDLG_API int DLG_TextLine(WpsHeader* wps);

@@ -141,6 +141,7 @@ void SizeRowModel::SetDbNumber(int number) {
 void SizeRowModel::SetName(const std::string& name) {
   TszTblRec* r = Rec();
   if (!r) return;
+  // The value box gives at most 15 bytes of CP932.
   char stored[sizeof r->name] = {};
   std::memcpy(stored, name.data(), std::min(name.size(), sizeof stored - 1));
   if (std::memcmp(stored, r->name, sizeof stored) == 0) return;

@@ -12,6 +12,7 @@
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "dialogs/zevdlg_strings.h"
+#include "platform/sjis.h"
 
 namespace zev {
 
@@ -149,7 +150,7 @@ std::string SizeCell(const TszTblRec& r, int column, const std::string& marks) {
       return r.dCode < 0 ? ZevLoadString(kStrSizAuto) : std::to_string(r.dCode);
     case kSizeColMarks: return marks;
     case kSizeColDb: return r.dbConvNo ? std::to_string(r.dbConvNo) : "";
-    case kSizeColName: return std::string(r.name, strnlen(r.name, sizeof r.name));
+    case kSizeColName: return plat::FromSjis(std::string_view(r.name, strnlen(r.name, sizeof r.name)));
     default: return {};
   }
 }

@@ -10,6 +10,7 @@
 #include "core/tables/aperture_table.h"
 #include "dialogs/tables/lb_columns.h"
 #include "dialogs/tables/table_frame.h"
+#include "dialogs/zevdlg_api.h"
 
 namespace zev {
 
@@ -105,3 +106,7 @@ class SizeTableModel {
 };
 
 }  // namespace zev
+
+struct WpsHeader;
+// The base-size table editor (dialog 149) on the work file: 1 for OK, else 0.
+extern "C" ZEVDLG_API int DLG_Size(WpsHeader* wps);
