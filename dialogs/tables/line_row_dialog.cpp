@@ -223,6 +223,10 @@ LineRowDialog::LineRowDialog(DDMContext* ctx, LineKind kind, int row, QWidget* o
   for (int id : {kSwDisplay, kSwRewrite, kSwSearch, kClear}) Control(id)->setEnabled(false);
   if (QWidget* italic = Control(1259)) italic->setEnabled(false);
 
+  GroupRadios(this, {1204, 1205, 1206});
+  GroupRadios(this, {kSolid, kNegative, kDashed});
+  GroupRadios(this, {kModeFirst, kModeFirst + 1, kModeFirst + 2, kModeFirst + 3, 1563});
+  GroupRadios(this, {1248, 1249, 1250, 1251, 1252, 1253, 1254, 1255, 1256});
   QWidget* close = Control(kClose);
   std::vector<int> asks = {kName};
   if (kind == LineKind::Line) asks.insert(asks.end(), {kDashFirst, kDashFirst + 1, kDashFirst + 2});

@@ -144,6 +144,8 @@ LineTableDialog::LineTableDialog(LineTableModel& model)
   connect(static_cast<QPushButton*>(Control(kInit)), &QPushButton::clicked, this, [this] {
     if (model_.Initialise()) list_->RefreshRows();
   });
+  GroupRadios(this, {1673, 1674, 1675, 1677});
+  GroupRadios(this, {kModeActive, kModeClear});
   Refresh();
   const LineKindInfo& info = model_.Info();
   setMinimumSize(info.width, info.height);

@@ -2,6 +2,7 @@
 #include "dialogs/tables/size_row_dialog.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,12 @@ class FocusAsk : public QObject {
 
 }  // namespace
 
+void GroupRadios(QWidget* dialog, std::initializer_list<int> ids) {
+  auto* group = new QButtonGroup(dialog);
+  for (int id : ids)
+    if (auto* b = dialog->findChild<QRadioButton*>(QString::number(id), Qt::FindDirectChildrenOnly)) group->addButton(b);
+}
+
 void AskOnFocus(QLineEdit* edit, QWidget* button, std::function<void()> ask) {
   if (edit && button) new FocusAsk(edit, button, std::move(ask));
 }
@@ -123,6 +130,10 @@ SizeRowDialog::SizeRowDialog(DDMContext* ctx, int row, QWidget* owner, SizeRowMo
     ShowRow();
     ShowEnables();
   });
+  GroupRadios(this, {1221, 1222, 1223});
+  GroupRadios(this, {1195, 1196, 1197, 1198, 1199, 1200, 1201, 1202, 1203});
+  GroupRadios(this, {1224, 1225, 1226, 1227});
+  GroupRadios(this, {kModeFixed, kModeAuto, kModeBlank});
   QWidget* close = Control(kClose);
   for (int id : {kNumber, kName, kDb, kOuterX, kOuterY, kInnerX, kInnerY, kSlit, kDCode})
     AskOnFocus(static_cast<QLineEdit*>(Control(id)), close, [this, id] { AskField(id); });

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "dialogs/tables/size_row_model.h"
@@ -17,6 +18,10 @@ namespace zev {
 // No value is typed in place: when edit gets the focus, the focus moves to
 // button and ask runs (after the focus change, from the event loop).
 void AskOnFocus(QLineEdit* edit, QWidget* button, std::function<void()> ask);
+
+// Makes the radio buttons of ids (children of dialog) one exclusive group:
+// template radio buttons are all siblings, so each group is set apart.
+void GroupRadios(QWidget* dialog, std::initializer_list<int> ids);
 
 class SizeRowDialog : public TemplateDialog {
  public:

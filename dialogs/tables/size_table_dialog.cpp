@@ -81,6 +81,7 @@ SizeTableDialog::SizeTableDialog(SizeTableModel& model) : TableEditorDialog(kTem
     model_.Write();
     accept();
   });
+  GroupRadios(this, {kSerial, kAuto, kBlank});
   static_cast<QRadioButton*>(Control(kSerial))->setChecked(true);
   Refill();
   // Resizable in height only, from the first size up.

@@ -230,6 +230,19 @@ TEST_F(TableDialogs, ASizeMadeToQualifyInTheNestedEditorIsListedSelectedAndWritt
   EXPECT_EQ(PageSize(2)->outY, 20000);
 }
 
+TEST_F(TableDialogs, EachRadioGroupOfTheRowEditorKeepsItsOwnChoice) {
+  TszTblRec* r = PageSize(3);
+  r->flags = kTszUseFlash | (kTszClassThermal << 2);
+  r->shape = 6;
+  r->outX = r->outY = 100000;
+  r->inX = 50000;
+  r->dCode = 33;
+  zev::SizeRowDialog dlg(ctx, 3, nullptr, {});
+  for (int id : {1222, 1201, 1226, 1185})
+    EXPECT_TRUE(static_cast<QRadioButton*>(dlg.Control(id))->isChecked()) << id;
+  EXPECT_EQ(static_cast<QLineEdit*>(dlg.Control(1099))->text().toStdString(), "33");
+}
+
 // ---- layout ------------------------------------------------------------------------
 
 TEST_F(TableDialogs, EveryDialogLaysOutWithoutClippingOrOverlap) {
