@@ -237,8 +237,9 @@ TEST_F(TableDialogs, EachRadioGroupOfTheRowEditorKeepsItsOwnChoice) {
   r->outX = r->outY = 100000;
   r->inX = 50000;
   r->dCode = 33;
+  // The line tables use size 3, so the flash turns shared, round and blank.
   zev::SizeRowDialog dlg(ctx, 3, nullptr, {});
-  for (int id : {1222, 1201, 1226, 1185})
+  for (int id : {1223, 1195, 1224, 1185})
     EXPECT_TRUE(static_cast<QRadioButton*>(dlg.Control(id))->isChecked()) << id;
   EXPECT_EQ(static_cast<QLineEdit*>(dlg.Control(1099))->text().toStdString(), "33");
 }
