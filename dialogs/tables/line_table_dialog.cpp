@@ -146,6 +146,12 @@ LineTableDialog::LineTableDialog(LineTableModel& model)
   });
   GroupRadios(this, {1673, 1674, 1675, 1677});
   GroupRadios(this, {kModeActive, kModeClear});
+  // The hidden mode group: "クリア" chosen enables the clearing buttons.
+  connect(static_cast<QRadioButton*>(Control(kModeClear)), &QRadioButton::toggled, this, [this](bool on) {
+    const bool enable = on && !model_.State().Limited();
+    Control(kClear)->setEnabled(enable);
+    Control(kInit)->setEnabled(enable);
+  });
   Refresh();
   const LineKindInfo& info = model_.Info();
   setMinimumSize(info.width, info.height);

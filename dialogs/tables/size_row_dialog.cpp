@@ -126,7 +126,7 @@ SizeRowDialog::SizeRowDialog(DDMContext* ctx, int row, QWidget* owner, SizeRowMo
   updown_->setValue(model_.Row());
   connect(updown_, &QScrollBar::valueChanged, this, [this](int v) {
     if (showing_) return;
-    if (!model_.MoveTo(v)) updown_->setValue(model_.Row());
+    model_.MoveTo(v);  // stays on an invalid row; ShowRow puts the control back
     ShowRow();
     ShowEnables();
   });

@@ -11,7 +11,9 @@
 
 #include <functional>
 
+#include "core/base/font/font.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/db/store/root_pages.h"
 #include "dialogs/tables/line_row_dialog.h"
 #include "dialogs/tables/line_table_dialog.h"
 #include "dialogs/tables/size_row_dialog.h"
@@ -242,6 +244,44 @@ TEST_F(TableDialogs, EachRadioGroupOfTheRowEditorKeepsItsOwnChoice) {
   for (int id : {1223, 1195, 1224, 1185})
     EXPECT_TRUE(static_cast<QRadioButton*>(dlg.Control(id))->isChecked()) << id;
   EXPECT_EQ(static_cast<QLineEdit*>(dlg.Control(1099))->text().toStdString(), "33");
+}
+
+// A design with one text on text-line 3, not measured yet.
+struct TextLineDialog : TableDialogs {
+  char* text = nullptr;
+  void SetUp() override {
+    TableDialogs::SetUp();
+    ASSERT_EQ(FNT_Initialize(), 1);
+    text = static_cast<char*>(DAM_CreatePage(dam(), 3, 0x34020, 200));
+    ASSERT_GT(DDM_AddPageToLevelPage(ctx, text, 2), 0);
+    DAM_GetPageHeader(text)->cnt = 1;
+    tables2_test::Put<int32_t>(text, 6, 3);  // text-line 3
+    tables2_test::Put<int32_t>(text, 26, 100000);
+    tables2_test::Put<int16_t>(text, 62, 3);
+    const uint16_t codes[3] = {'T', 'o', 'l'};
+    std::memcpy(text + 68, codes, sizeof codes);
+  }
+  int32_t Measured() { return tables2_test::Get<int32_t>(text, 22); }
+};
+
+TEST_F(TextLineDialog, TextsAreMeasuredAnewOnlyAfterOk) {
+  EXPECT_EQ(RunWith<zev::LineTableDialog>(DLG_TextLine, [](zev::LineTableDialog* dlg) { Click(dlg, 2); }), 0);
+  EXPECT_EQ(Measured(), 0);
+  EXPECT_EQ(RunWith<zev::LineTableDialog>(DLG_TextLine, [](zev::LineTableDialog* dlg) { Click(dlg, 1); }), 1);
+  EXPECT_GT(Measured(), 0);
+}
+
+TEST_F(TableDialogs, TheColourListShowsNoColourFirstAndColourFourSecond) {
+  DDMContext* own = DDM_Open(store);
+  zev::LineRows rows(zev::LineKind::Line, DDM_OpenLineLineTable(own));
+  rows.SetColour(1, 4);
+  zev::LineRowDialog dlg(own, zev::LineKind::Line, 1, nullptr, {}, {});
+  auto* colours = static_cast<QComboBox*>(dlg.Control(1089));
+  EXPECT_EQ(colours->count(), 97);
+  EXPECT_EQ(colours->currentIndex(), 1);
+  EXPECT_EQ(colours->itemText(0).toStdString(), " 指定なし");
+  EXPECT_EQ(colours->itemText(96).toStdString(), " 99");
+  DDM_Close(own);
 }
 
 // ---- layout ------------------------------------------------------------------------
