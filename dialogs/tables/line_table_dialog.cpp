@@ -221,8 +221,11 @@ void LineTableDialog::OpenRow(int index) {
       model_.State().Context(), model_.Rows().Kind(), index + 1, this,
       [this](int row, int flag) {
         model_.RowChanged(flag);
+        // Selecting the row for the user to see is no choice of the active number.
+        filling_ = true;
         list_->clearSelection();
         if (row >= 1 && row <= list_->count()) list_->setCurrentRow(row - 1, QItemSelectionModel::Select);
+        filling_ = false;
         list_->RefreshRows();
       },
       [this] { list_->RefreshRows(); });

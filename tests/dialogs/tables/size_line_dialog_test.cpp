@@ -156,6 +156,18 @@ TEST_F(TableDialogs, TheDisplayCountRefillsTheListAndTheActiveList) {
   EXPECT_EQ(TLL_Get_ZLinTbl_DispNum(DDM_Open_LineLineTable(ctx)), 12);
 }
 
+TEST_F(TableDialogs, MovingInTheRowEditorSelectsTheRowButLeavesTheActiveNumber) {
+  const int result = RunWith<zev::LineTableDialog>(DLG_LineLine, [](zev::LineTableDialog* dlg) {
+    WhenRowEditorOpens<zev::LineRowDialog>([](zev::LineRowDialog* row) { row->Model().MoveTo(5); });
+    dlg->OpenRow(1);
+    EXPECT_TRUE(dlg->List()->item(4)->isSelected());
+    EXPECT_EQ(dlg->ActiveList()->currentIndex(), 0);
+    Click(dlg, 2);  // nothing changed: no question
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+}
+
 TEST_F(TableDialogs, ABatchChangeToOutlineIsDroppedByCancelWithoutAQuestion) {
   const int result = RunWith<zev::LineTableDialog>(DLG_LineLine, [](zev::LineTableDialog* dlg) {
     for (int i : {0, 1, 2}) dlg->List()->item(i)->setSelected(true);

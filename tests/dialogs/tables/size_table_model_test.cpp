@@ -256,7 +256,7 @@ TEST_F(SizeRowEditor, RowClearAlsoClearsTheSlit) {
 TEST_F(SizeRowEditor, ASizeAViaUsesTurnsFromLineToSharedAndLineIsDisabled) {
   // A via row naming size 3 on via layer 1.
   void* vias = DDM_OpenViaTable(ctx);
-  if (!vias) GTEST_SKIP() << "the design has no via rows";
+  ASSERT_NE(vias, nullptr);
   auto* via = reinterpret_cast<QNViaTblRec*>(static_cast<char*>(vias) + 12);
   via->apt[1] = 3;
   Row(3).outX = 100000;
