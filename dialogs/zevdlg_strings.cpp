@@ -100,6 +100,9 @@ constexpr plat::StringRow kStrings[] = {
     {40046, "OK"},
     {40047, "キャンセル"},
     {40048, "ｷｬﾝｾﾙ"},
+    // Palette.
+    {kStrPaletteCaption, "パレットの設定"},
+    {kStrPaletteClose, "閉じる"},
 };
 static_assert(plat::StringRowsSorted(kStrings));
 

@@ -33,6 +33,9 @@ enum StringId : int {
   kStrSlnOk = 40046,
   kStrSlnCancel = 40047,
   kStrSlnListCancel = 40048,
+  // Palette.
+  kStrPaletteCaption = 41000,
+  kStrPaletteClose = 41001,
 };
 
 // The text of id, or "" when the library has none.
