@@ -100,6 +100,9 @@ constexpr plat::StringRow kStrings[] = {
     {40046, "OK"},
     {40047, "キャンセル"},
     {40048, "ｷｬﾝｾﾙ"},
+    // Palette.
+    {kStrPaletteCaption, "パレットの設定"},
+    {kStrPaletteClose, "閉じる"},
     // Base-size table and its row editor.
     {41100, "ZU-VOREV 基準サイズ表"},
     {41101, "番号"},

@@ -33,6 +33,9 @@ enum StringId : int {
   kStrSlnOk = 40046,
   kStrSlnCancel = 40047,
   kStrSlnListCancel = 40048,
+  // Palette.
+  kStrPaletteCaption = 41000,
+  kStrPaletteClose = 41001,
   // Base-size table (149) and base-size row editor (140).
   kStrSizCaption = 41100,
   kStrSizHeadFirst = 41101,  // the 14 column headers, left to right
