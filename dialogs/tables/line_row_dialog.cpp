@@ -219,6 +219,9 @@ LineRowDialog::LineRowDialog(DDMContext* ctx, LineKind kind, int row, QWidget* o
       auto on = [this](int c) { return static_cast<QCheckBox*>(Control(c))->isChecked(); };
       model_.SetSwitches(on(kDrc), on(kSwDisplay), on(kSwRewrite), on(kSwSearch));
     });
+  connect(static_cast<QPushButton*>(Control(kClear)), &QPushButton::clicked, this, [this] {
+    if (model_.Clear()) ShowRow();
+  });
   Control(kDrc)->setEnabled(false);
   for (int id : {kSwDisplay, kSwRewrite, kSwSearch, kClear}) Control(id)->setEnabled(false);
   if (QWidget* italic = Control(1259)) italic->setEnabled(false);
