@@ -33,6 +33,8 @@
 #include "editor/shell/notice_dialog.h"
 #include "editor/shell/notice_model.h"
 #include "editor/shell/shell_entries.h"
+#include "dialogs/tables/line_table_model.h"
+#include "dialogs/tables/size_table_model.h"
 
 namespace {
 
@@ -109,6 +111,10 @@ constexpr ShellEntries Entries() {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
   };
+  e.dlgSize = DLG_Size;
+  e.dlgLineLine = DLG_LineLine;
+  e.dlgPlaneLine = DLG_PlaneLine;
+  e.dlgTextLine = DLG_TextLine;
   return e;
 }
 
