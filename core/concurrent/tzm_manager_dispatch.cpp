@@ -199,11 +199,16 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
   TzmServerRec* m = slot->server;
   // Relays send the packet as it came: the header is put back in front of the body.
   std::vector<unsigned char> packet;
-  auto whole = [&]() -> std::vector<unsigned char>& {
+  auto relay = [&](To to, int permit) {
     packet.resize(kTzmHeaderBytes + body_bytes);
     std::memcpy(packet.data(), &header, kTzmHeaderBytes);
     std::memcpy(packet.data() + kTzmHeaderBytes, body, body_bytes);
-    return packet;
+    if (command == kTzmUpdateErr) {
+      std::lock_guard<std::timed_mutex> lock(m->tableMutex);
+      FillName(m, packet.data() + kTzmHeaderBytes + 2, TzmGet16(body));
+      FillName(m, packet.data() + kTzmHeaderBytes + 35, TzmGet16(body + 33));
+    }
+    Relay(slot, name, to, permit, packet.data(), packet.size());
   };
   switch (command) {
     case kTzmReqJoin:
@@ -245,17 +250,10 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
           m->syncStarter = -1;
         }
       }
-      return Relay(slot, name, To::Others, 0, whole().data(), packet.size());
-    case kTzmUpdateErr: {
+      return relay(To::Others, 0);
+    case kTzmUpdateErr:
       if (!PermitIsOwn(slot, body)) return Drop(slot, name, "not its permit");
-      whole();
-      {
-        std::lock_guard<std::timed_mutex> lock(m->tableMutex);
-        FillName(m, packet.data() + kTzmHeaderBytes + 2, TzmGet16(body));
-        FillName(m, packet.data() + kTzmHeaderBytes + 35, TzmGet16(body + 33));
-      }
-      return Relay(slot, name, To::All, 0, packet.data(), packet.size());
-    }
+      return relay(To::All, 0);
     case kTzmSyncStart: {
       if (!PermitIsOwn(slot, body)) return Drop(slot, name, "not its permit");
       int err = 0;
@@ -272,7 +270,7 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
           m->syncStarter = SlotIndex(slot);
         }
       }
-      if (err == 0) return Relay(slot, name, To::Others, 0, whole().data(), packet.size());
+      if (err == 0) return relay(To::Others, 0);
       unsigned char reply[kTzmMinBody] = {};
       TzmPut16(reply, err);
       TzmPut16(reply + 2, slot->permitNo);
@@ -281,7 +279,7 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
     }
     case kTzmSyncReady:
       // Carries 0 where others name their sender, and the addressee at 2.
-      return Relay(slot, name, To::Permit, TzmGet16(body + 2), whole().data(), packet.size());
+      return relay(To::Permit, TzmGet16(body + 2));
     default:
       return;  // replies of the manager coming from a member: not a request
   }
