@@ -62,7 +62,7 @@ struct TzmServerRec {
   std::thread acceptThread;
   plat::Event* acceptEnded;
   int tableWaitMs;
-  std::timed_mutex tableMutex;
+  TzmTimedMutex tableMutex;
   int joinedCount;
   TzmMemberSlot slots[kTzmSlots];
   std::atomic<int32_t> sequence;

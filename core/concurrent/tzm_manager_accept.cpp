@@ -41,7 +41,7 @@ void AcceptOne(TzmServerRec* m) {
   }
   const int a = static_cast<int>(ip >> 24), b = static_cast<int>(ip >> 16 & 0xFF),
             c = static_cast<int>(ip >> 8 & 0xFF), d = static_cast<int>(ip & 0xFF);
-  std::unique_lock<std::timed_mutex> lock(m->tableMutex, std::defer_lock);
+  std::unique_lock<TzmTimedMutex> lock(m->tableMutex, std::defer_lock);
   if (!lock.try_lock_for(std::chrono::milliseconds(m->tableWaitMs))) {
     TzmWriteLog(kTzmLogTag, "%s: Timeout WaitForSingleObject( tzm->hTblMutex)", kMain);
     plat::CloseSocket(s);
@@ -168,7 +168,7 @@ void TZM_Close(TzmServerRec* m) {
   if (m->stopEvent) m->stopEvent->Set();
   if (m->acceptEnded) all_ended = EndThread(m->acceptThread, m->acceptEnded, m->timings.threadEndMs);
   {
-    std::lock_guard<std::timed_mutex> lock(m->tableMutex);
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
     for (TzmMemberSlot& slot : m->slots) {
       if (!slot.thread.joinable()) continue;
       slot.released = 1;  // the members go because the manager does: no box

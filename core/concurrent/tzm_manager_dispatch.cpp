@@ -21,7 +21,7 @@ struct TableLock {
   explicit TableLock(TzmServerRec* m) : lock(m->tableMutex, std::defer_lock) {
     held = lock.try_lock_for(std::chrono::milliseconds(m->tableWaitMs));
   }
-  std::unique_lock<std::timed_mutex> lock;
+  std::unique_lock<TzmTimedMutex> lock;
   bool held;
 };
 
@@ -52,7 +52,7 @@ void Relay(TzmMemberSlot* from, const char* name, To to, int permit, const unsig
   TzmServerRec* m = from->server;
   std::vector<TzmMemberSlot*> targets;
   {
-    std::lock_guard<std::timed_mutex> lock(m->tableMutex);
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
     if (!Joined(*from)) {
       Drop(from, name, "not joined");
       return;
@@ -70,7 +70,7 @@ void Relay(TzmMemberSlot* from, const char* name, To to, int permit, const unsig
     if (err != 0)
       TzmWriteLog(kTzmLogTag, "%s: Queueing error to [%s]. command=[0x%04x] err=%d", name, slot->name,
                   TzmGet16(packet + 8) & 0xFFFF, err);
-    std::lock_guard<std::timed_mutex> lock(m->tableMutex);
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
     slot->relayUsers--;
   }
 }
@@ -204,7 +204,7 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
     std::memcpy(packet.data(), &header, kTzmHeaderBytes);
     std::memcpy(packet.data() + kTzmHeaderBytes, body, body_bytes);
     if (command == kTzmUpdateErr) {
-      std::lock_guard<std::timed_mutex> lock(m->tableMutex);
+      std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
       FillName(m, packet.data() + kTzmHeaderBytes + 2, TzmGet16(body));
       FillName(m, packet.data() + kTzmHeaderBytes + 35, TzmGet16(body + 33));
     }

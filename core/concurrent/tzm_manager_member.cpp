@@ -136,7 +136,7 @@ bool TzmRetireSlot(TzmMemberSlot* slot) {
   int joined = 0;
   char name[sizeof slot->name];
   {
-    std::lock_guard<std::timed_mutex> lock(m->tableMutex);
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
     std::memcpy(name, slot->name, sizeof name);
     if (slot->memberType != 0) {
       was_joined = true;
@@ -156,7 +156,7 @@ bool TzmRetireSlot(TzmMemberSlot* slot) {
   // put so none waits on a queue that nobody empties any more.
   for (;;) {
     {
-      std::lock_guard<std::timed_mutex> lock(m->tableMutex);
+      std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
       if (slot->relayUsers == 0) break;
     }
     QUE_Get(slot->sendQueue, slot->sendPkt, static_cast<int>(kTzmBufferBytes));
@@ -168,7 +168,7 @@ bool TzmRetireSlot(TzmMemberSlot* slot) {
   QUE_Free(slot->sendQueue);
   slot->sendQueue = nullptr;
   {
-    std::lock_guard<std::timed_mutex> lock(m->tableMutex);
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
     plat::CloseSocket(slot->socket);
     slot->socket = plat::kNoSocket;
     slot->active = 0;

@@ -38,7 +38,7 @@ QUE* QUE_Create(int max_packet_bytes, int slot_count, int wait_timeout_ms, plat:
   q->putAttempts = kQuePutAttempts;
   q->fullWaitMs = 1000;
   q->notFull = new (std::nothrow) plat::Event(false, false);
-  q->mutex = new (std::nothrow) std::timed_mutex;
+  q->mutex = new (std::nothrow) TzmTimedMutex;
   q->sizes = static_cast<int*>(MemAlloc(nullptr, sizeof(int) * static_cast<size_t>(slot_count), kCaption));
   q->packets = static_cast<unsigned char**>(
       MemAlloc(nullptr, sizeof(unsigned char*) * static_cast<size_t>(slot_count), kCaption));

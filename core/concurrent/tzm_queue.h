@@ -3,12 +3,44 @@
 // A put copies the packet into a block of its own, so the producer's buffer
 // is free at once; the has-data event wakes the taker.
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
 #include "core/qnt_api.h"
 #include "platform/socket.h"
 #include "platform/sync.h"
+
+// A lock whose wait can be bounded, over a mutex and a condition variable
+// (std::timed_mutex's timed wait is invisible to the thread sanitizer, which
+// then reports every unlock after it).
+class TzmTimedMutex {
+ public:
+  bool try_lock_for(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> g(m_);
+    if (!cv_.wait_for(g, wait, [this] { return !held_; })) return false;
+    held_ = true;
+    return true;
+  }
+  void lock() {
+    std::unique_lock<std::mutex> g(m_);
+    cv_.wait(g, [this] { return !held_; });
+    held_ = true;
+  }
+  void unlock() {
+    {
+      std::lock_guard<std::mutex> g(m_);
+      held_ = false;
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool held_ = false;
+};
 
 struct QUE {
   char tag[4];  // "QUE"
@@ -17,7 +49,7 @@ struct QUE {
   int waitTimeoutMs;  // 1-1000: the wait for the mutex
   plat::Event* notFull;       // auto-reset, set whenever a packet was taken out
   plat::FdEvent* hasData;     // the creator's, may be null; set whenever a packet was put in
-  std::timed_mutex* mutex;
+  TzmTimedMutex* mutex;
   int count;
   int head;  // where the next packet goes
   int tail;  // the oldest packet
