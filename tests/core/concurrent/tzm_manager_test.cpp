@@ -481,3 +481,30 @@ TEST_F(TzmManager, LogLinesAreWrittenWithTheFixedClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the member table stays taken, requests answer -2 after the bounded
+// wait instead of hanging, and a synchronisation start is answered to its
+// sender the same way.
+TEST_F(TzmManager, ATakenMemberTableAnswersNoControl) {
+  TzmTimings t = Quick();
+  t.tableWaitMs = 50;
+  Start("%tzm.port:0\r\n", t);
+  auto a = Member("alpha", 1);
+  auto b = Connect();
+  ASSERT_TRUE(WaitForActive(*a, 2));
+  {
+    std::lock_guard<TzmTimedMutex> hold(manager_->tableMutex);
+    EXPECT_EQ(b->Join("beta", 2, kKey), kTzmErrNoControl);
+    EXPECT_EQ(Ask16(*a, kTzmReqMembers, Body16(a->permit()), kTzmAnsMembers), kTzmErrNoControl);
+    Packet busy;
+    ASSERT_TRUE(a->Send(kTzmSyncStart, Body16(a->permit())));
+    ASSERT_TRUE(a->Receive(&busy));
+    EXPECT_EQ(busy.header.command, kTzmSyncReady);
+    EXPECT_EQ(TzmGet16(busy.body.data()), kTzmErrNoControl);
+  }
+  EXPECT_EQ(b->Join("beta", 2, kKey), 2) << "served again once the table is free";
+}
+
+}  // namespace
