@@ -1,6 +1,7 @@
 // The program's clock and its test override.
 #include "platform/clock.h"
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -21,6 +22,15 @@ std::tm ClockLocalTime() {
   std::tm local{};
   localtime_r(&now, &local);
   return local;
+}
+
+int ClockMillisecond() {
+  {
+    std::lock_guard<std::mutex> g(g_mutex);
+    if (g_fixed) return 0;
+  }
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count() % 1000);
 }
 
 std::time_t ClockNow() {

@@ -9,6 +9,9 @@ namespace plat {
 std::time_t ClockNow();
 // The current local time, broken down (from the fixed local time while one is set).
 std::tm ClockLocalTime();
+// The milliseconds within the current second (0 while the clock is fixed), for
+// time stamps of log lines.
+int ClockMillisecond();
 
 // Fixes the clock at a local time until ReleaseClock (tests).
 void FixClock(const std::tm& local);

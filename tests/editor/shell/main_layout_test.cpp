@@ -143,7 +143,7 @@ TEST_F(Layout, SessionFailuresAreToldAndFailTheStart) {
     const char* text;
   } cases[] = {{kTzmcStepManager, "並行設計管理機能が起動できませんでした．"},
                {kTzmcStepClient, "並行設計クライアント機能が起動できませんでした．"},
-               {kTzmcStepConnect, "並行設計管理機能に接続できませんでした。\n\n並行設計管理機能が応答しません。"}};
+               {kTzmcStepConnect, "並行設計管理機能に接続できませんでした。\n\nパラメータ間違い(内部エラー)"}};
   for (const Case& c : cases) {
     TZMC_TestFailSessionStep(c.step);
     tolva::test::MsgBoxScript::Clear();

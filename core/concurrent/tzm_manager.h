@@ -1,0 +1,91 @@
+// The design manager of concurrent design: it listens on a port of this
+// machine, serves up to eight member connections, each on a thread of its own
+// with its own send queue, answers their requests (join and leave, element
+// numbers, member list, dialog notices, join permission) and relays updates
+// and synchronisation messages between the joined members.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "core/concurrent/tzm_packet.h"
+#include "core/concurrent/tzm_queue.h"
+#include "core/qnt_api.h"
+#include "platform/msgbox.h"
+#include "platform/socket.h"
+#include "platform/sync.h"
+
+struct TzmServerRec;
+
+// The manager's time constants. The defaults are those of the protocol;
+// tests shorten them.
+struct TzmTimings {
+  int stepMs = 1000;           // one wait of a thread
+  int idleSteps = 1200;        // a member silent for more steps is dropped
+  int putAttempts = kQuePutAttempts;  // of a put on a full send queue
+  int tableWaitMs = 1000;      // for the table mutex
+  int threadEndMs = 1000;      // for a thread to end when it is told to
+};
+
+struct TzmMemberSlot {
+  std::thread thread;
+  plat::FdEvent* stopEvent;
+  plat::Event* ended;  // manual-reset: set as the thread's last act
+  int active;          // 1 while a connection occupies the slot
+  char name[kTzmNameBytes + 1];
+  int16_t permitNo;    // slot index + 1
+  uint8_t memberType;  // 1 parent, 2 child, 0 not joined
+  int socket;
+  int joinRefused;
+  int dialogCount;
+  QUE* sendQueue;
+  plat::FdEvent* sendEvent;  // the queue's has-data event
+  unsigned char* sendPkt;
+  long sendPending;
+  long sendPos;
+  int recvHeaderDone;  // 1 while a body is wanted
+  unsigned char* recvPkt;
+  long recvWanted;
+  long recvPos;
+  int idleCount;
+  int relayUsers;  // relays putting into this slot's queue right now
+  int released;    // ended by the manager's release: no box
+  TzmServerRec* server;
+};
+
+struct TzmServerRec {
+  char tag[4];  // "TZM"
+  plat::Hwnd mainWindow;
+  uint32_t joinKey;
+  plat::FdEvent* stopEvent;
+  std::thread acceptThread;
+  plat::Event* acceptEnded;
+  int tableWaitMs;
+  TzmTimedMutex tableMutex;
+  int joinedCount;
+  TzmMemberSlot slots[kTzmSlots];
+  std::atomic<int32_t> sequence;
+  int32_t elementNo;
+  int syncFlag;
+  int syncStarter;  // the slot index that set the flag, -1 for none
+  uint16_t port;
+  int noHealth;
+  int logging;
+  int listenSocket;
+  std::atomic<uint16_t> boundPort;
+  TzmTimings timings;
+};
+
+// Makes a manager for the main window: mode 1 listens and serves, any other
+// mode holds the record and its settings only. Null when it cannot be made.
+// 'timings' null: the defaults.
+QNT_API TzmServerRec* TZM_Open(plat::Hwnd main_window, int mode, uint32_t join_key,
+                              const TzmTimings* timings = nullptr);
+// Stops every thread, closes the sockets and frees the record. A null record or
+// one without the tag is left alone.
+QNT_API void TZM_Close(TzmServerRec* manager);
+// The port the manager listens on (0 while it does not listen).
+QNT_API uint16_t TZM_GetBoundPort(const TzmServerRec* manager);
+// The process's manager made by TZM_Create (null when none).
+QNT_API TzmServerRec* TZM_GetManager();

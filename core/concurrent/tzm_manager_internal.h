@@ -1,0 +1,29 @@
+// What the design manager's threads share among its source files, and what
+// the packet fuzzer drives without sockets.
+#pragma once
+#include "core/concurrent/tzm_manager.h"
+
+inline constexpr const char* kTzmLogTag = "TZM";
+inline constexpr long kTzmBufferBytes = 10485760;
+
+// The member thread of a slot (TZM_ServerThread).
+void TzmServeSlot(TzmMemberSlot* slot);
+// Readies a slot taken by an accepted connection (or by the fuzzer with no
+// socket): events, queue and buffers. False when something could not be made;
+// the slot is then as it was.
+bool TzmPrepareSlot(TzmServerRec* manager, int index, int socket);
+// Frees what TzmPrepareSlot made and marks the slot free, counting a joined
+// member out. True when a joined member was counted out.
+bool TzmRetireSlot(TzmMemberSlot* slot);
+
+// The receive state machine: after 'got' bytes arrived at the receive
+// position, checks a completed header or hands a completed packet to the
+// dispatch. The bytes still wanted are in slot->recvWanted.
+void TzmReceived(TzmMemberSlot* slot, long got);
+// Dispatch of one received packet (tzm_DataReceived).
+void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const unsigned char* body, size_t body_bytes);
+// Builds a header with the manager's sequence and queues header and body on
+// the slot's send queue: 1, or 0 when it could not be queued (logged).
+int TzmSend(TzmMemberSlot* slot, uint16_t command, const void* body, size_t body_bytes);
+// Sends what is pending of the slot: false when the connection is broken.
+bool TzmSendNow(TzmMemberSlot* slot);

@@ -1,0 +1,254 @@
+// The member thread of a slot: one poll on the slot's stop event, its socket
+// and its send event; the receive state machine; sending what the slot's
+// queue holds; the end of a connection.
+#include <chrono>
+#include <cstring>
+
+#include "core/base/heap/heap.h"
+#include "core/base/res/string_table.h"
+#include "core/concurrent/tzm_manager_internal.h"
+#include "core/concurrent/tzm_manager_log.h"
+#include "platform/ui_thread.h"
+
+namespace {
+
+constexpr const char* kServer = "TZM_ServerThread";
+constexpr int kStrLostChild = 2330, kStrManagerCaption = 2331;
+
+void WantHeader(TzmMemberSlot* slot) {
+  slot->recvHeaderDone = 0;
+  slot->recvPos = 0;
+  slot->recvWanted = static_cast<long>(kTzmHeaderBytes);
+}
+
+// Reads what the socket holds (also what is left after the peer closed):
+// false when the connection has ended.
+bool ReadAvailable(TzmMemberSlot* slot) {
+  for (;;) {
+    int error = 0;
+    const long got = plat::RecvSome(slot->socket, slot->recvPkt + slot->recvPos,
+                                    static_cast<size_t>(slot->recvWanted), &error);
+    if (got == plat::kWouldBlock) return true;
+    if (got == 0) {
+      TzmWriteLog(kTzmLogTag, "%s: Detect Socket Close at recv().[%s]", kServer, slot->name);
+      return false;
+    }
+    if (got < 0) {
+      TzmWriteLog(kTzmLogTag, "%s: FAIL recv(). Error= %d [%s]", kServer, error, slot->name);
+      return false;
+    }
+    TzmReceived(slot, got);
+  }
+}
+
+// Takes the next packet when nothing is pending and sends: false when the
+// connection has ended.
+bool SendQueued(TzmMemberSlot* slot) {
+  if (slot->sendPending == 0) {
+    const int got = QUE_Get(slot->sendQueue, slot->sendPkt, static_cast<int>(kTzmBufferBytes));
+    if (got <= 0) return true;
+    slot->sendPending = got;
+    slot->sendPos = 0;
+  }
+  if (!TzmSendNow(slot)) return false;
+  if (slot->sendPending == 0) slot->sendEvent->Set();  // the next queued packet follows
+  return true;
+}
+
+void RunSlot(TzmMemberSlot* slot) {
+  TzmServerRec* m = slot->server;
+  plat::PollItem items[3];
+  items[0].fd = slot->stopEvent->Fd();
+  items[1].fd = slot->socket;
+  items[2].fd = slot->sendEvent->Fd();
+  for (;;) {
+    items[1].wantWrite = slot->sendPending > 0;  // only while bytes wait
+    const int n = plat::Poll(items, 3, m->timings.stepMs);
+    if (n < 0) {
+      TzmWriteLog(kTzmLogTag, "%s: FAIL WSAWaitForMultipleEvents() [%s]", kServer, slot->name);
+      return;
+    }
+    if (n == 0) {
+      if (!m->noHealth && ++slot->idleCount > m->timings.idleSteps) {
+        TzmWriteLog(kTzmLogTag, "%s: Client[%s] DEATH. PermitNo[%d] Type[%d]", kServer, slot->name, slot->permitNo,
+                    slot->memberType);
+        return;
+      }
+      continue;
+    }
+    if (items[0].readable && slot->stopEvent->Consume()) {
+      TzmWriteLog(kTzmLogTag, "%s: Exit WSAWaitForMultipleEvents() [%s]", kServer, slot->name);
+      return;
+    }
+    if ((items[1].readable || items[1].closed) && !ReadAvailable(slot)) return;
+    const bool send_now = items[1].writable || (items[2].readable && slot->sendEvent->Consume());
+    if (send_now && !SendQueued(slot)) return;
+  }
+}
+
+}  // namespace
+
+bool TzmPrepareSlot(TzmServerRec* m, int index, int socket) {
+  TzmMemberSlot& slot = m->slots[index];
+  auto* recv = static_cast<unsigned char*>(MemAllocUnfilled(nullptr, kTzmBufferBytes, kServer));
+  if (!recv) {
+    TzmWriteLog(kTzmLogTag, "%s: FAIL MemAlloc() for tbl->recv.pkt [%s]", kServer, "");
+    return false;
+  }
+  auto* send = static_cast<unsigned char*>(MemAllocUnfilled(nullptr, kTzmBufferBytes, kServer));
+  if (!send) {
+    TzmWriteLog(kTzmLogTag, "%s: PFAIL MemAlloc() for tbl->send.pkt [%s]", kServer, "");
+    MemFree(nullptr, recv, kServer);
+    return false;
+  }
+  slot.stopEvent->Reset();
+  slot.sendEvent->Reset();
+  slot.ended->Reset();
+  QUE* queue = QUE_Create(kQueMaxPacketBytes, kQueSlots, kQueWaitMs, slot.sendEvent);
+  if (!queue) {
+    MemFree(nullptr, recv, kServer);
+    MemFree(nullptr, send, kServer);
+    return false;
+  }
+  queue->putAttempts = m->timings.putAttempts;
+  queue->fullWaitMs = m->timings.stepMs;
+  std::memset(slot.name, 0, sizeof slot.name);
+  slot.memberType = 0;
+  slot.joinRefused = 0;
+  slot.dialogCount = 0;
+  slot.socket = socket;
+  slot.sendQueue = queue;
+  slot.recvPkt = recv;
+  slot.sendPkt = send;
+  slot.sendPending = slot.sendPos = 0;
+  slot.idleCount = 0;
+  slot.relayUsers = 0;
+  slot.released = 0;
+  WantHeader(&slot);
+  slot.active = 1;
+  return true;
+}
+
+bool TzmRetireSlot(TzmMemberSlot* slot) {
+  TzmServerRec* m = slot->server;
+  const int index = static_cast<int>(slot - m->slots);
+  bool counted_out = false, was_joined = false;
+  int joined = 0;
+  char name[sizeof slot->name];
+  {
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
+    std::memcpy(name, slot->name, sizeof name);
+    if (slot->memberType != 0) {
+      was_joined = true;
+      m->joinedCount--;
+      counted_out = slot->released == 0;
+    }
+    joined = m->joinedCount;
+    slot->memberType = 0;
+    std::memset(slot->name, 0, sizeof slot->name);
+    // A synchronisation whose starter is gone would never finish.
+    if (m->syncStarter == index) {
+      m->syncFlag = 0;
+      m->syncStarter = -1;
+    }
+  }
+  // Relays picked this slot before it stopped being joined: take what they
+  // put so none waits on a queue that nobody empties any more.
+  for (;;) {
+    {
+      std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
+      if (slot->relayUsers == 0) break;
+    }
+    QUE_Get(slot->sendQueue, slot->sendPkt, static_cast<int>(kTzmBufferBytes));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  MemFree(nullptr, slot->recvPkt, kServer);
+  MemFree(nullptr, slot->sendPkt, kServer);
+  slot->recvPkt = slot->sendPkt = nullptr;
+  QUE_Free(slot->sendQueue);
+  slot->sendQueue = nullptr;
+  {
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
+    plat::CloseSocket(slot->socket);
+    slot->socket = plat::kNoSocket;
+    slot->active = 0;
+  }
+  if (counted_out) {
+    // Posted: the member thread never waits for the UI.
+    plat::Hwnd owner = m->mainWindow;
+    plat::PostToUiThread([owner] {
+      plat::MessageBox(owner, QNT_LoadString(kStrLostChild), QNT_LoadString(kStrManagerCaption), plat::MB_OK);
+    });
+  }
+  if (was_joined) TzmWriteLog(kTzmLogTag, "%s: Good by %s. Now %d person(s) joind.", kServer, name, joined);
+  return counted_out;
+}
+
+void TzmServeSlot(TzmMemberSlot* slot) {
+  TzmWriteLog(kTzmLogTag, "%s: START THREAD for %d:%s", kServer, slot->permitNo, slot->name);
+  RunSlot(slot);
+  char name[sizeof slot->name];
+  std::memcpy(name, slot->name, sizeof name);
+  TzmRetireSlot(slot);
+  TzmWriteLog(kTzmLogTag, "%s: EXIT THREAD for [%s]", kServer, name);
+  slot->ended->Set();
+}
+
+void TzmReceived(TzmMemberSlot* slot, long got) {
+  slot->recvPos += got;
+  slot->recvWanted -= got;
+  if (slot->recvWanted > 0) return;
+  const auto* header = reinterpret_cast<const TzmPacketHeader*>(slot->recvPkt);
+  if (!slot->recvHeaderDone) {
+    if (!CheckHeader(kTzmLogTag, *header)) {
+      WantHeader(slot);
+      return;
+    }
+    if (header->bodyLength > 0) {
+      slot->recvHeaderDone = 1;
+      slot->recvWanted = header->bodyLength;
+      return;
+    }
+    // An empty body: the packet is complete (and too short for any command).
+  }
+  TzmPacketHeader copy;
+  std::memcpy(&copy, header, sizeof copy);
+  TzmDataReceived(slot, copy, slot->recvPkt + kTzmHeaderBytes, static_cast<size_t>(slot->recvPos) - kTzmHeaderBytes);
+  slot->idleCount = 0;
+  WantHeader(slot);
+}
+
+bool TzmSendNow(TzmMemberSlot* slot) {
+  while (slot->sendPending > 0) {
+    int error = 0;
+    const long n = plat::SendSome(slot->socket, slot->sendPkt + slot->sendPos, static_cast<size_t>(slot->sendPending),
+                                  &error);
+    if (n == plat::kWouldBlock) return true;  // the socket's writable report resumes
+    if (n == 0) {
+      TzmWriteLog(kTzmLogTag, "%s: Detect Socket Close at send().", "send_now");
+      return false;
+    }
+    if (n < 0) {
+      TzmWriteLog(kTzmLogTag, "%s: FAIL send() %d", "send_now", error);
+      return false;
+    }
+    slot->sendPos += n;
+    slot->sendPending -= n;
+  }
+  return true;
+}
+
+int TzmSend(TzmMemberSlot* slot, uint16_t command, const void* body, size_t body_bytes) {
+  unsigned char packet[kTzmHeaderBytes + kTzmMembersBody];
+  if (body_bytes > sizeof packet - kTzmHeaderBytes) return 0;
+  const int32_t sequence = TzmNextSequence(&slot->server->sequence);
+  TzmBuildHeader(reinterpret_cast<TzmPacketHeader*>(packet), sequence, command, static_cast<uint16_t>(body_bytes));
+  std::memcpy(packet + kTzmHeaderBytes, body, body_bytes);
+  const int err = QUE_Put(slot->sendQueue, static_cast<int>(kTzmHeaderBytes + body_bytes), packet);
+  if (err != 0) {
+    TzmWriteLog(kTzmLogTag, "%s: Queueing error. Seq=[%d] command=[0x%04x] err=%d", "tzm_Send", sequence, command,
+                err);
+    return 0;
+  }
+  return 1;
+}
