@@ -1,6 +1,7 @@
 // The palette dialog's swatches and colour choice.
 #include "dialogs/tables/palette_model.h"
 
+#include <array>
 #include <string>
 
 #include "core/display/display_context.h"
