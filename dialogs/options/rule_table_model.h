@@ -12,6 +12,7 @@
 #include "core/db/store/design_context.h"
 #include "dialogs/options/rule_items.h"
 #include "dialogs/tables/table_frame.h"
+#include "dialogs/zevdlg_api.h"
 #include "platform/msgbox.h"
 
 namespace zev {
@@ -141,3 +142,8 @@ class RuleTableModel {
 };
 
 }  // namespace zev
+
+struct WpsHeader;
+// The rule table editor on the work file: the table editors' export sequence
+// with dialog 157; 1 when it ended with OK, else 0.
+extern "C" ZEVDLG_API int DLG_Rule(WpsHeader* wps);
