@@ -100,6 +100,9 @@ constexpr plat::StringRow kStrings[] = {
     {40046, "OK"},
     {40047, "キャンセル"},
     {40048, "ｷｬﾝｾﾙ"},
+    // Palette.
+    {kStrPaletteCaption, "パレットの設定"},
+    {kStrPaletteClose, "閉じる"},
     // Rule table editor (a line break separates the lines of one text).
     {41400, "ZU-VOREV ルール表"},
     {41401, "ルール番号"},

@@ -33,6 +33,9 @@ enum StringId : int {
   kStrSlnOk = 40046,
   kStrSlnCancel = 40047,
   kStrSlnListCancel = 40048,
+  // Palette.
+  kStrPaletteCaption = 41000,
+  kStrPaletteClose = 41001,
   // Rule table editor (dialog 157 and its pages 150-152).
   kStrRuleCaption = 41400,
   kStrRuleLabelFirst = 41401,  // labels of the dialog and its pages, to 41431

@@ -3,6 +3,7 @@
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
 #include "dialogs/options/rule_table_model.h"
+#include "dialogs/tables/palette_model.h"
 #include "editor/edit/work_data.h"
 #include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_result_dialog.h"
@@ -76,6 +77,7 @@ constexpr ShellEntries Entries() {
   e.mergeConfirm = Notice<NOTICE_TPW_MERGE>;
   e.patternMergeConfirm = Notice<NOTICE_PATTERN_MERGE>;
   e.innModifyDlg = INN_ModifayDlg;
+  e.dlgPalette = DLG_Palette;
   e.chiMake[0] = ChiMakeQfp;
   e.chiMake[1] = ChiMakeSop;
   e.chiMake[2] = ChiMakeChip;

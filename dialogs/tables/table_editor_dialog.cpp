@@ -12,7 +12,7 @@ TableEditorDialog::TableEditorDialog(const DlgTemplate& tmpl, TableEditorState& 
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void TableEditorDialog::ApplyLimitMarking(std::initializer_list<int> ids) {
+void TableEditorDialog::ApplyLimitMarking(const std::vector<int>& ids) {
   if (!state_.Limited()) return;
   setWindowTitle(QString::fromStdString(LimitedCaption(windowTitle().toStdString(), state_.LimitLevel())));
   for (int id : ids)

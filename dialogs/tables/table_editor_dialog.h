@@ -3,7 +3,7 @@
 // before Cancel drops changes (the Cancel button 2, Escape and the close box),
 // and runs modally owned by the active window.
 #pragma once
-#include <initializer_list>
+#include <vector>
 
 #include "dialogs/tables/table_frame.h"
 #include "dialogs/template_dialog.h"
@@ -16,7 +16,7 @@ class TableEditorDialog : public TemplateDialog {
   TableEditorDialog(const DlgTemplate& tmpl, TableEditorState& state, const TextOf& text = {});
 
   // Under the limit: the caption suffix, and the controls of ids disabled.
-  void ApplyLimitMarking(std::initializer_list<int> ids);
+  void ApplyLimitMarking(const std::vector<int>& ids);
   // Runs the dialog modally: kModalOk when it was accepted, else kModalCancel.
   int RunModal();
 
