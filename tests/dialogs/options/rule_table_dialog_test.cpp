@@ -178,6 +178,30 @@ TEST_F(RuleDialogTest, LimitLevelLeavesBrowsingModeAndPartHeight) {
   EXPECT_EQ(PageRule(3).entries[0].code, 0);
 }
 
+// The up arrow of the up-down control goes towards rule 1 and stops there;
+// the copy source enables "複写" only for another rule.
+TEST_F(RuleDialogTest, UpDownControlAndCopySource) {
+  Run([&](RuleTableDialog* dlg) {
+    auto arrows = Find<QWidget>(dlg, zev::kRuleSpin)->findChildren<QAbstractButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    auto* number = Find<QComboBox>(dlg, zev::kRuleNumber);
+    QTest::mouseClick(arrows[0], Qt::LeftButton);  // up at rule 1
+    EXPECT_EQ(number->currentIndex(), 0);
+    QTest::mouseClick(arrows[1], Qt::LeftButton);
+    QTest::mouseClick(arrows[1], Qt::LeftButton);
+    EXPECT_EQ(number->currentIndex(), 2);
+    QTest::mouseClick(arrows[0], Qt::LeftButton);
+    EXPECT_EQ(number->currentIndex(), 1);
+    auto* from = Find<QComboBox>(dlg, zev::kRuleCopyFrom);
+    from->setCurrentIndex(1);
+    Q_EMIT from->activated(1);
+    EXPECT_FALSE(Find<QWidget>(dlg, zev::kRuleCopy)->isEnabled());
+    from->setCurrentIndex(0);
+    Q_EMIT from->activated(0);
+    EXPECT_TRUE(Find<QWidget>(dlg, zev::kRuleCopy)->isEnabled());
+  });
+}
+
 TEST_F(RuleDialogTest, LayoutOfTheDialogAndEachPage) {
   Run([&](RuleTableDialog* dlg) {
     tolva::test::ExpectCleanLayout(dlg);
