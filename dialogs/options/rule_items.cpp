@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t V = kRuleItemValue;
 constexpr int32_t F = kRuleItemFlags;
-constexpr int32_t S = kRuleItemSpecial;
+constexpr int32_t S = kRuleItemCompound;
 
 constexpr RuleItemDesc Val(int32_t code) { return {V, -1, code}; }
 constexpr RuleItemDesc Clr(int a, int b) { return {V, -1, RuleCode(a, b)}; }

@@ -5,7 +5,7 @@
 //
 // A descriptor is {kind, default, code}. Kind 2 is a value item (its setting
 // travels in the item's value word), kind 1 a flags item (in its flags word),
-// kind 0 a special item or, with code 0, a companion or marker that holds a
+// kind 0 a compound item or, with code 0, a companion or marker that holds a
 // further part of the item before it and is never matched or written alone.
 #pragma once
 #include <cstdint>
@@ -24,7 +24,7 @@ struct RuleItemDesc {
 
 inline constexpr int32_t kRuleItemValue = 2;
 inline constexpr int32_t kRuleItemFlags = 1;
-inline constexpr int32_t kRuleItemSpecial = 0;
+inline constexpr int32_t kRuleItemCompound = 0;
 
 inline constexpr int kRuleItemCount = 126;
 // Rules the matrix holds at most.
@@ -33,7 +33,7 @@ inline constexpr int kRuleMatrixRules = 128;
 // a/b as two hexadecimal digits each: RuleCode(0x12, 0x11) == 0x2001211.
 constexpr int32_t RuleCode(int a, int b) { return 0x2000000 | (a << 8) | b; }
 
-// Codes the editor's controls name, and the special items.
+// Codes the editor's controls name, and the compound items.
 inline constexpr int32_t kRuleCodeWidth = 0x15000000;
 inline constexpr int32_t kRuleCodeWireGrid = 0x16000000;
 inline constexpr int32_t kRuleCodeViaGrid = 0x17000000;
