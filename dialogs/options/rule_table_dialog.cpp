@@ -105,12 +105,15 @@ const PageGrid kGrids[3] = {
 };
 
 struct PageTemplate {
+  int page;
   std::vector<DlgControl> controls;
-  DlgTemplate tmpl;
+  DlgTemplate Tmpl() const {
+    return {kRulePageIds[page], kFace, kPoints, 412, 120, 0, controls.data(), int(controls.size())};
+  }
 };
 
 PageTemplate BuildPage(int page) {
-  PageTemplate t;
+  PageTemplate t{page, {}};
   auto& c = t.controls;
   const PageGrid& g = kGrids[page];
   c.push_back({K::GroupBox, -1, kLClearance, 4, 2, 404, 96});
@@ -126,7 +129,6 @@ PageTemplate BuildPage(int page) {
       c.push_back({K::Edit, cell.id, 0, g.x0 + cell.column * g.columnWidth, 34 + cell.row * 16, g.columnWidth - 4, 12});
   c.push_back({K::Edit, RuleAllField(page), 0, 10, 102, 50, 12});
   c.push_back({K::PushButton, kRuleAllButton, kLAllButton, 64, 101, 40, 14});
-  t.tmpl = {kRulePageIds[page], kFace, kPoints, 412, 120, 0, c.data(), int(c.size())};
   return t;
 }
 
@@ -142,7 +144,7 @@ void SetEnabled(QWidget* w, bool on) {
 }  // namespace
 
 RulePage::RulePage(int page, QWidget* parent)
-    : TemplateDialog(PageTemplateOf(page).tmpl, parent, Qt::Widget), page_(page) {}
+    : TemplateDialog(PageTemplateOf(page).Tmpl(), parent, Qt::Widget), page_(page) {}
 
 void RulePage::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
