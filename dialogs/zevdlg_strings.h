@@ -132,6 +132,10 @@ enum StringId : int {
   kStrTxtSetFont = 41267,
   kStrTxtSetItalic = 41268,
   kStrTxtSetPlacement = 41269,
+  // Rule table editor (dialog 157 and its pages 150-152).
+  kStrRuleCaption = 41400,
+  kStrRuleLabelFirst = 41401,  // labels of the dialog and its pages, to 41431
+  kStrRuleGridFirst = 41440,   // headers and row names of the clearance grids, to 41459
 };
 
 // The text of id, or "" when the library has none.

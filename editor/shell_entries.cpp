@@ -2,6 +2,7 @@
 // left out are not there yet.
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
+#include "dialogs/options/rule_table_model.h"
 #include "dialogs/tables/palette_model.h"
 #include "editor/edit/work_data.h"
 #include "editor/drc/drc_net_numbers.h"
@@ -106,6 +107,7 @@ constexpr ShellEntries Entries() {
   e.tablePrintDialog = TablePrintDialog;
   e.textCheckLog = CMD_TextCheckLog;
   e.textListOut = CMD_TextListOut;
+  e.dlgRule = DLG_Rule;
   // The check menu's result list and correct-net output.
   e.drcResultDisp = CMD_DrcResultDisp;
   e.correctNetOut = CMD_CorrectNetOut;
