@@ -21,6 +21,7 @@
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/core/exchange/merge_fixture.h"
+#include "tests/support/merge_source_design.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -456,6 +457,24 @@ TEST_F(NamePrompt, TakenShapeOrPartNamesAreAskedAgain) {
   quillet::ClearScript();
   quillet::ScriptAnswer({{}});  // escaped
   EXPECT_EQ(DDM_TPWMarge_SymNameInput(ctx, nullptr, &info), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MergeDesign, GeneratedDesignReadsWithItsPartsAndBoardNumbers) {
+  merge_source::Spec spec;
+  spec.parts = 40;
+  spec.lines = 1000;
+  spec.nets = 20;
+  merge_source::Build(ctx, spec);
+  SaveOtherAndRenew();
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(info.bulletinData, 50);
+  EXPECT_GE(info.extentMin.x, -254000 * 8 - 100000);  // parts turned by 180 degrees near x = 0
+  EXPECT_LE(info.extentMax.x, 200000000 + 254000 * 8 + 600000);
+  EXPECT_LT(info.extentMin.x, info.extentMax.x);
 }
 
 }  // namespace
