@@ -178,7 +178,8 @@ int RatsPage(plat::Hwnd owner, const char* caption, TpwMergeInfo* info, const Me
     ::Rats r;
     std::memcpy(&r, static_cast<const char*>(page.data) + kSigPageFirstRecord + kRatsBytes * i, sizeof r);
     if (r.status & kSigStsDeleted) continue;
-    Widen(info, std::min(r.x1, r.x2), std::min(r.y1, r.y2), std::max(r.x1, r.x2), std::max(r.y1, r.y2));
+    const int32_t x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2;  // packed fields, read by value
+    Widen(info, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   }
   return 0;
 }
