@@ -5,7 +5,8 @@
 // answers, the open design must be as it was; a merge that fails must leave
 // it as it was too, and a merge that succeeds must leave a design the
 // design-file writer saves and its reader takes back (the fixed design is
-// then restored from its own file). Seeds: tests/fuzz/seeds/design_file/
+// then restored from its own file). An input ending in an odd byte has its
+// recorded size set to its length. Seeds: tests/fuzz/seeds/design_file/
 // (make_design_seeds). Message boxes are answered with Yes/OK at once.
 #include <cstddef>
 #include <cstdint>
@@ -87,8 +88,15 @@ void Restore(Fixed& d) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fixed& d = Design();
   const std::string other = Path("other.tpw");
+  // Most mutations break the recorded file size first: inputs ending in an
+  // odd byte get it set right, so the pages behind it are reached.
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size >= 32 && (data[size - 1] & 1)) {
+    const uint32_t recorded = static_cast<uint32_t>(size);
+    std::memcpy(bytes.data() + 16, &recorded, sizeof recorded);
+  }
   if (FILE* f = std::fopen(other.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   } else {
     std::abort();
