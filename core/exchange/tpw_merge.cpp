@@ -3,6 +3,7 @@
 // their start), unless a test scripts them.
 #include "core/exchange/tpw_merge.h"
 
+#include "core/exchange/merge_frame_internal.h"
 #include "core/exchange/tpw_merge_internal.h"
 
 namespace {
@@ -29,9 +30,11 @@ int DDM_TPWLGMargeGetTPWinfo(plat::Hwnd, DDMContext*, const EnvPathFile*, TpwMer
   return ReadInfo(info);
 }
 
-int DDM_TPWMarge_DataMarge(plat::Hwnd, DDMContext*, const EnvPathFile*, int32_t x, int32_t y,
-                           const TpwMergeOptions* options, TpwMergeInfo* info, const char*, ProgressPort*, int mode) {
-  return Merge(x, y, options, info, mode);
+int DDM_TPWMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
+                           const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
+                           ProgressPort* progress, int mode) {
+  if (g_script && g_script->merge) return g_script->merge(x, y, options, info, mode);
+  return MergeFrame_DataMarge(owner, ctx, other, x, y, options, info, caption, progress, mode);
 }
 
 int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd, DDMContext*, const EnvPathFile*, int32_t x, int32_t y,
