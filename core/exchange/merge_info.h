@@ -38,12 +38,17 @@ struct TpwMergeOptions {
 // What the merge services know of the other design. The commands set it up
 // (MergeInfo_Init), the information read fills it, the merge reads it, and
 // the buffers are freed after each merge and at the end.
+//
+// What the information read leaves here: version, definedVias, origin, the
+// extent, bulletinData (the largest bulletin-board number of the other
+// design's texts, 5000 never counted) and, from the part-name prompt, text
+// (the new shape's name) and partName.
 struct TpwMergeInfo {
-  int32_t version;
-  int32_t definedVias;
-  FmtXY origin;
-  FmtXY extentMin;
-  FmtXY extentMax;
+  int32_t version;      // the other design's file version
+  int32_t definedVias;  // non-zero: the other design's defined-via table holds defined vias
+  FmtXY origin;         // the other design's grid origin 0; its coordinates count from here
+  FmtXY extentMin;      // the rectangle its data covers: starts (INT32_MAX, INT32_MAX,
+  FmtXY extentMax;      // INT32_MIN, INT32_MIN) and is widened page by page
   void* buffers[9];
   int32_t scale;      // 1000
   int32_t unitCount;  // 1
@@ -55,11 +60,11 @@ struct TpwMergeInfo {
   unsigned char work[kMergeWorkBytes];
   void* lastBuffer;
   int32_t pass;  // 1
-  char text[kMergeNameBytes];
-  char partName[kMergeNameBytes];
+  char text[kMergeNameBytes];      // the new shape's name (trailing blanks cut), from the prompt
+  char partName[kMergeNameBytes];  // the new part's name as typed
   int32_t step;  // 1
-  int32_t bulletinRowMax;
-  int32_t bulletinData;
+  int32_t bulletinRowMax;  // the open design's largest level-0 bulletin-board number
+  int32_t bulletinData;    // the other design's largest bulletin-board number; 0: not merged
   void* bulletinBuffer;
   MergeRenameList* renames;
 };
