@@ -57,7 +57,7 @@ struct MergePage {
   const DataPH* header;
   const void* data;
   uint32_t dataBytes;
-  int entry;            // its directory entry (= the DAM code of the group)
+  int entry;            // its directory entry (the DAM code of its root names the group)
   uint64_t fileOffset;  // where its record begins in the file
 };
 // 0 to go on; any other value ends the walk with that result.
@@ -80,6 +80,10 @@ struct MergeSameNameShape {
   int state = 0;
 };
 MergeSameNameShape& MergeRead_SameNameShape();
+
+// True when a signal string record's point slots lie within its length and
+// its used points within its slots.
+bool MergeRead_StringFits(const void* record);
 
 // The extent the reading starts from.
 void MergeRead_ResetExtent(TpwMergeInfo* info);

@@ -1,6 +1,7 @@
-// The merge services as far as they are built: the reading of another design
-// and the merge answer as a design that cannot be merged (the commands end at
-// their start), unless a test scripts them.
+// The merge services as far as they are built here: the merge itself
+// answers as a merge that failed (the command restores its copy), unless a
+// test scripts it. The reading of another design, the level check and the
+// part-name prompt are in merge_read_info.cpp.
 #include "core/exchange/tpw_merge.h"
 
 #include "core/exchange/merge_frame_internal.h"
@@ -10,8 +11,6 @@ namespace {
 
 const TpwMergeScript* g_script = nullptr;
 
-int ReadInfo(TpwMergeInfo* info) { return g_script && g_script->readInfo ? g_script->readInfo(info) : 1; }
-
 int Merge(int32_t x, int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info, int mode) {
   return g_script && g_script->merge ? g_script->merge(x, y, options, info, mode) : 0;
 }
@@ -19,16 +18,7 @@ int Merge(int32_t x, int32_t y, const TpwMergeOptions* options, TpwMergeInfo* in
 }  // namespace
 
 void TPWMerge_TestScript(const TpwMergeScript* script) { g_script = script; }
-
-int DDM_TPWMargeGetTPWinfo(plat::Hwnd, DDMContext*, const EnvPathFile*, TpwMergeInfo* info, const char*,
-                           ProgressPort*) {
-  return ReadInfo(info);
-}
-
-int DDM_TPWLGMargeGetTPWinfo(plat::Hwnd, DDMContext*, const EnvPathFile*, TpwMergeInfo* info, const char*,
-                             ProgressPort*) {
-  return ReadInfo(info);
-}
+const TpwMergeScript* TPWMerge_Script() { return g_script; }
 
 int DDM_TPWMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
                            const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
@@ -41,10 +31,4 @@ int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd, DDMContext*, const EnvPathFile*, in
                                  const TpwMergeOptions* options, TpwMergeInfo* info, const char*, ProgressPort*,
                                  int mode) {
   return Merge(x, y, options, info, mode);
-}
-
-int DDM_TPWMarge_LevTblCheck(DDMContext*) { return g_script && g_script->levelCheck ? g_script->levelCheck() : 0; }
-
-int DDM_TPWMarge_SymNameInput(DDMContext*, plat::Hwnd, TpwMergeInfo* info) {
-  return g_script && g_script->partName ? g_script->partName(info) : 0;
 }

@@ -14,3 +14,5 @@ struct TpwMergeScript {
 };
 // Null goes back to the plain answers.
 void TPWMerge_TestScript(const TpwMergeScript* script);
+// The script set last, or null.
+const TpwMergeScript* TPWMerge_Script();
