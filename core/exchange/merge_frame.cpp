@@ -4,10 +4,11 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) Every page goes through the one design-file reader (TPW_ReadRecords),
-//     once per pass, with a sink that picks the pages of the pass. The reader
-//     checks the file's bounds before it hands on the first record and
-//     converts pages of older layouts, so the transfers see current pages.
+// (1) Every page goes through the one design-file reader, once per pass, by
+//     the walk of the merge's source (merge_read.h), which checks the file's
+//     head, directory and bounds before it hands on the first page and
+//     converts pages of older layouts, so the transfers see current pages;
+//     each pass picks its pages by the DAM code of their directory group.
 // (2) Before anything of the open design changes, a check walk takes every
 //     page through MergePageFits: a file whose fields the transfers would
 //     read out of range is refused with "ファイルが壊れています." and the
@@ -25,11 +26,9 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
+#include "core/base/progress/progress.h"
 #include "core/base/res/string_table.h"
 #include "core/concurrent/member_client.h"
-#include "core/db/files/design_reader.h"
-#include "core/db/files/design_reader_internal.h"
-#include "core/db/files/progress_sink.h"
 #include "core/db/parts/part_build.h"
 #include "core/db/parts/part_emulation.h"
 #include "core/db/parts/part_pages.h"
@@ -37,6 +36,8 @@
 #include "core/db/parts/parts_internal.h"
 #include "core/exchange/merge_frame_internal.h"
 #include "core/exchange/merge_frame_strings.h"
+#include "core/exchange/merge_read.h"
+#include "core/exchange/merge_strings.h"
 #include "core/nets/net_maintenance.h"
 #include "core/nets/signal_table.h"
 #include "core/nets/sym_pages_internal.h"
@@ -83,7 +84,7 @@ bool Dispatch(MergeRun& run, const TPWDirEntry& entry, const DataPH* h, const vo
   switch (h->dataCode) {
     case 0x2070: return DDM_TPWMarge_ViaTbl(run, h, data);
     case kPageCodeSignalTable:
-      Stop(run, kStrMergeOldSignalTable, QNT_LoadString(kStrMergeCaption), plat::MB_ICONINFORMATION);
+      Stop(run, kStrMergeOldSignalTable, QNT_LoadString(kIdsMergeCaption), plat::MB_ICONINFORMATION);
       return false;
     case 0x3030: return In(pass, {1, 2, 3}) ? DDM_TPWMarge_NetGrp(run, h, data) : true;
     case kPageCodeShapeIndex: return In(pass, {1, 4}) ? DDM_TPWMarge_ShapeIndex(run, h, data) : true;
@@ -115,63 +116,25 @@ bool Dispatch(MergeRun& run, const TPWDirEntry& entry, const DataPH* h, const vo
   }
 }
 
-struct Walk {
-  MergeRun* run;
-  const TPWDirEntry* entryOfCode[kDamCodesWithPages];
-};
-
-int PageSink(void* user, DataPH* h, const void* data) {
-  Walk& w = *static_cast<Walk*>(user);
-  MergeRun& run = *w.run;
-  const uint32_t dam = DAM_GetDamCode(h->pageNo);
-  switch (TakeOf(run.pass, dam)) {
-    case Take::kSkip: return 1;
-    case Take::kBroken: MergeShowBroken(run); return -1;
+int PageFn(void* user, const MergePage& page) {
+  MergeRun& run = *static_cast<MergeRun*>(user);
+  const TPWDirEntry& entry = run.source->dir[page.entry];
+  switch (TakeOf(run.pass, DAM_GetDamCode(entry.rootPage))) {
+    case Take::kSkip: return 0;
+    case Take::kBroken: MergeShowBroken(run); return 1;
     case Take::kRead: break;
   }
-  if (!MergePageFits(run, h, data)) {
+  if (!MergePageFits(run, page.header, page.data)) {
     MergeShowBroken(run);
-    return -1;
+    return 1;
   }
-  if (run.pass == kPassCheck) return 1;
-  static const TPWDirEntry kNoEntry{};
-  const TPWDirEntry* entry = w.entryOfCode[dam] ? w.entryOfCode[dam] : &kNoEntry;
-  return Dispatch(run, *entry, h, data) ? 1 : -1;
+  if (run.pass == kPassCheck) return 0;
+  return Dispatch(run, entry, page.header, page.data) ? 0 : 1;
 }
 
-bool RunPass(MergeRun& run, const TpwSource& src, DdmProgress* progress, int pass) {
+bool RunPass(MergeRun& run, ProgressPort* progress, int pass) {
   run.pass = pass;
-  Walk w{&run, {}};
-  for (const TPWDirEntry& e : run.dir) {
-    const uint32_t code = DAM_GetDamCode(e.rootPage);
-    if (e.count != 0 && code < static_cast<uint32_t>(kDamCodesWithPages) && !w.entryOfCode[code])
-      w.entryOfCode[code] = &e;
-  }
-  TpwReadOptions o;
-  o.owner = run.owner;
-  o.caption = run.caption;
-  o.progress = progress;
-  o.mode = kTpwReadDesign;
-  return TPW_ReadRecords(src, o, PageSink, &w) == 1;
-}
-
-// The file's head and directory as the merge checks them before any page:
-// the reader's own checks, and DAM codes with pages only where a pass reads
-// or skips them.
-bool HeadAndDirectory(MergeRun& run, const TpwSource& src) {
-  TPWFileHeader head;
-  if (!TPW_SourceRead(src, 0, &head, sizeof head)) return MergeShowBroken(run), false;
-  if (std::memcmp(head.signature, "QNQV", 4) != 0 || head.formatMark != 1) {
-    Stop(run, kStrTpwWrongFormat, run.caption);
-    return false;
-  }
-  if (head.fileSize != src.size) return MergeShowBroken(run), false;
-  run.dir.assign(kTpwDirEntries, TPWDirEntry{});
-  if (!TPW_SourceRead(src, kTpwHeaderBytes, run.dir.data(), kTpwDirBytes)) return MergeShowBroken(run), false;
-  for (const TPWDirEntry& e : run.dir) {
-    if (e.count != 0 && TakeOf(0, DAM_GetDamCode(e.rootPage)) == Take::kBroken) return MergeShowBroken(run), false;
-  }
-  return true;
+  return MergeSource_Walk(run.owner, run.caption, run.source, progress, PageFn, &run) == 0;
 }
 
 void ClearWorking(MergeRun& run) {
@@ -181,10 +144,10 @@ void ClearWorking(MergeRun& run) {
 }
 
 // Passes 4 and 5 of a merge as one part: what the new shape will hold.
-bool PartCount(MergeRun& run, const TpwSource& src, DdmProgress* progress) {
+bool PartCount(MergeRun& run, ProgressPort* progress) {
   for (int pass : {4, 5}) {
     ClearWorking(run);
-    if (!RunPass(run, src, progress, pass)) return false;
+    if (!RunPass(run, progress, pass)) return false;
   }
   return true;
 }
@@ -250,7 +213,7 @@ bool AsPartPart(MergeRun& run) {
   return DDM_OneSymAndShpEmulationQN(run.ctx, part) == 1;
 }
 
-int MargeMain(MergeRun& run, const TpwSource& src, DdmProgress* progress) {
+int MargeMain(MergeRun& run, ProgressPort* progress) {
   TpwMergeInfo* info = run.info;
   if (run.mode == kMergeAsPart) {
     if (!AsPartShape(run)) return 0;
@@ -261,7 +224,7 @@ int MargeMain(MergeRun& run, const TpwSource& src, DdmProgress* progress) {
     for (int pass : {0, 1, 2, 3}) {
       if (pass != 3) ClearWorking(run);
       if (pass == 2) run.current = 0;
-      if (!RunPass(run, src, progress, pass)) return 0;
+      if (!RunPass(run, progress, pass)) return 0;
     }
     if (run.mode == kMergeAsPart) {
       int32_t key = -1;
@@ -273,12 +236,12 @@ int MargeMain(MergeRun& run, const TpwSource& src, DdmProgress* progress) {
   return AsPartPart(run) ? 1 : 0;
 }
 
-int Merge(MergeRun& run, const TpwSource& src, DdmProgress* progress) {
+int Merge(MergeRun& run, ProgressPort* progress) {
   const bool definedVias = DDM_GetDefViaUse(run.ctx) != 0;
-  if (!HeadAndDirectory(run, src)) return 0;
-  if (!RunPass(run, src, progress, kPassCheck)) return 0;
+  if (MergeSource_Check(run.owner, run.caption, run.source) != 0) return 0;
+  if (!RunPass(run, progress, kPassCheck)) return 0;
   if (run.mode == kMergeAsPart) {
-    if (!PartCount(run, src, progress)) return 0;
+    if (!PartCount(run, progress)) return 0;
     if (NothingToMerge(run.info)) {
       Stop(run, kStrMergeNoData, QNT_LoadString(kStrMergePartCaption));
       return 0;
@@ -288,7 +251,7 @@ int Merge(MergeRun& run, const TpwSource& src, DdmProgress* progress) {
     DDM_QnPinStatusClear(run.ctx, kPinMergeMark);
     DDM_SigViaStatusClear(run.ctx, kSigViaMergeMark);
   }
-  if (!MargeMain(run, src, progress)) return 0;
+  if (!MargeMain(run, progress)) return 0;
   if (run.mode == kMergeAsIs) {
     DDM_PinLgnetUpdate_PinRef(run.ctx);
     if (definedVias && !DDM_TPWMarge_DefViaCheck()) return 0;
@@ -354,14 +317,11 @@ int MergeFrame_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* o
   run.mode = mode;
   MergeIndexLists(run);
 
-  PROGRESS_Send(progress, WM_DOING_SETTEXT, 0, reinterpret_cast<intptr_t>(QNT_LoadString(kStrMergeFileCheck)));
-  TpwSource src;
-  if (!TPW_OpenSource(TPW_NativePath(other), &src)) {
-    ErrMsgFormat(owner, errno, run.caption);
-    return 0;
-  }
-  DdmProgress sink = PROGRESS_AsDdm(progress);
-  const int merged = Merge(run, src, progress ? &sink : nullptr);
-  TPW_CloseSource(&src);
+  PROGRESS_Send(progress, WM_DOING_SETTEXT, 0, reinterpret_cast<intptr_t>(QNT_LoadString(kIdsMergeChecking)));
+  MergeSource source;
+  if (!MergeSource_Open(owner, other, run.caption, &source)) return 0;
+  run.source = &source;
+  const int merged = Merge(run, progress);
+  MergeSource_Close(&source);
   return merged;
 }

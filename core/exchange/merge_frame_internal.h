@@ -90,7 +90,7 @@ struct MergeRun {
   char assignText[4] = {};
   int mode = kMergeAsIs;
   int pass = 0;
-  std::vector<TPWDirEntry> dir;
+  struct MergeSource* source = nullptr;
 
   // What the following pages belong to. Page numbers, never addresses: the
   // pages grow while the pass goes on.

@@ -1,9 +1,8 @@
-// Ids of the design merge's texts in the core library's string table.
+// Ids of the merge's own texts in the core library's string table (the
+// caption and the progress text are the reading's, merge_strings.h).
 #pragma once
 
-inline constexpr int kStrMergeCaption = 4150;          // "ＴＰＷ合成"
 inline constexpr int kStrMergePartCaption = 4151;      // "部品化合成"
-inline constexpr int kStrMergeFileCheck = 4152;        // progress text while the file is checked
 inline constexpr int kStrMergeOldSignalTable = 4153;
 inline constexpr int kStrMergeNoData = 4154;
 inline constexpr int kStrMergeShapeNameTwice = 4155;

@@ -18,6 +18,7 @@
 #include "core/base/res/string_table.h"
 #include "core/exchange/merge_frame_internal.h"
 #include "core/exchange/merge_frame_strings.h"
+#include "core/exchange/merge_strings.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sym_pages_internal.h"
 #include "core/nets/sym_place.h"
@@ -38,7 +39,7 @@ T Field(const void* data, size_t offset) {
 }
 
 void Stop(const MergeRun& run, int text) {
-  plat::MessageBox(run.owner, QNT_LoadString(text), QNT_LoadString(kStrMergeCaption), plat::MB_OK | plat::MB_ICONSTOP);
+  plat::MessageBox(run.owner, QNT_LoadString(text), QNT_LoadString(kIdsMergeCaption), plat::MB_OK | plat::MB_ICONSTOP);
 }
 
 bool Taken(const MergeRun& run, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "core/base/res/string_table.h"
 #include "core/exchange/merge_frame_internal.h"
 #include "core/exchange/merge_frame_strings.h"
+#include "core/exchange/merge_strings.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -65,7 +66,7 @@ DataPH* CopyShapeRecords(const DataPH* h, const void* data, int32_t key) {
 }  // namespace
 
 void MergeShowNoPartInfo(const MergeRun& run) {
-  plat::MessageBox(run.owner, QNT_LoadString(kStrMergeNoPartInfo), QNT_LoadString(kStrMergeCaption),
+  plat::MessageBox(run.owner, QNT_LoadString(kStrMergeNoPartInfo), QNT_LoadString(kIdsMergeCaption),
                    plat::MB_OK | plat::MB_ICONSTOP);
 }
 

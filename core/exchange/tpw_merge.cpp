@@ -1,6 +1,6 @@
-// The merge services as far as they are built here: the merge itself
-// answers as a merge that failed (the command restores its copy), unless a
-// test scripts it. The reading of another design, the level check and the
+// The merge services' entry points: the merge of a whole design goes to the
+// merge frame (merge_frame.cpp) unless a test scripts it; the signal-line
+// merge still answers as a merge that failed (the command restores its copy). The reading of another design, the level check and the
 // part-name prompt are in merge_read_info.cpp.
 #include "core/exchange/tpw_merge.h"
 
