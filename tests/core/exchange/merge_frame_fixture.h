@@ -24,14 +24,9 @@
 #include "core/nets/sig_pages.h"
 #include "core/nets/sym_pages_internal.h"
 #include "tests/core/db/files/design_fixture.h"
+#include "tests/core/exchange/merge_designs.h"
 
 namespace merge_test {
-
-struct Pad {
-  int16_t pinNo;
-  const char* name;
-  int32_t x, y;
-};
 
 struct MergeDesign : tolva::test::DesignStore {
   TzmcReportRecorder recorder;
@@ -82,56 +77,12 @@ struct MergeDesign : tolva::test::DesignStore {
     ASSERT_EQ(PDP_ModuleInit(ctx), 1);
   }
 
-  // A shape with its pads and one line on level 1.
-  DataPH* Shape(const char* name, const std::vector<Pad>& pads) {
-    DataPH* shape = PDP_AllocNewDataArea_Shp();
-    ShapeRec* s = PdpRecords<ShapeRec>(shape);
-    std::strncpy(s->name, name, sizeof s->name - 1);
-    const int32_t body[4] = {-10000, -20000, 30000, 40000};
-    std::memcpy(s->body, body, sizeof body);
-    s->height = -1;
-    const int32_t key = shape->key[3].value;
-    const DAMPageNo shapeNo = shape->pageNo;
-    DataPH* vias = PDP_AllocNewDataArea_ShpVia(key, int32_t(pads.size()));
-    for (const Pad& p : pads) {
-      QNFigRec& r = PdpRecords<QNFigRec>(vias)[vias->cnt++];
-      r = QNFigRec{};
-      r.status = kPdpPinPad;
-      r.kind = kFigKindVia;
-      r.tableNo = 1;
-      r.p.pos = {p.x, p.y};
-      std::strncpy(r.u.via.name, p.name, 13);
-      r.phNet = r.lgNet = -1;
-      r.pinNo = p.pinNo;
-    }
-    DataPH* lines = PDP_AllocNewDataArea_ShpLin(1, key, 1);
-    QNFigRec& l = PdpRecords<QNFigRec>(lines)[lines->cnt++];
-    l = QNFigRec{};
-    l.kind = kFigKindLine;
-    l.tableNo = 1;
-    l.u.ends = {-10000, -20000, 30000, 40000};
-    l.phNet = l.lgNet = -1;
-    l.pinNo = -1;
-    return dAM_GetPage(dam(), shapeNo);
+  DataPH* Shape(const char* name, const std::vector<Pad>& pads) { return MergeShape(dam(), name, pads); }
+  DataPH* TwoPadShape(const char* name) { return MergeTwoPadShape(dam(), name); }
+  void Place(DataPH* shape, const char* assign, int32_t x = 0, int32_t y = 0, PlaceFlags f = 0) {
+    ASSERT_TRUE(MergePlace(ctx, shape, assign, x, y, f));
   }
-  DataPH* TwoPadShape(const char* name) { return Shape(name, {{1, "1", -5000, 0}, {2, "2", 5000, 0}}); }
-
-  // A placed part of the shape with its pins and its indexed form.
-  void Place(DataPH* shape, const char* assign, int32_t x = 0, int32_t y = 0, PlaceFlags f = 0,
-             const char* partName = "PN") {
-    const DAMPageNo shapeNo = shape->pageNo;
-    DataPH* part = PDP_AllocNewDataArea_Sym();
-    shape = dAM_GetPage(dam(), shapeNo);
-    PDP_MakeQnSymbolData(ctx, part, shape, partName, assign, x, y, f, kPdpSideFront);
-    PDP_MakeQnSymbolViaData(ctx, part, dAM_GetPage(dam(), shapeNo), x, y, f);
-    ASSERT_EQ(DDM_OneSymAndShpEmulationQN(ctx, part), 1);
-  }
-
-  void Net(int32_t no, const char* name) {
-    NetGrpData* g = DDM_NetGrpCreate(ctx, no, name, "", 0);
-    ASSERT_NE(g, nullptr);
-    ASSERT_NE(DDM_PCBInf_AddNetPage(ctx, g), 0);
-  }
+  void Net(int32_t no, const char* name) { ASSERT_TRUE(MergeNet(ctx, no, name)); }
 
   // Writes the store's design as 'name' in the test's folder.
   void Save(const char* name) {
