@@ -85,6 +85,10 @@ MergeSameNameShape& MergeRead_SameNameShape();
 // its used points within its slots.
 bool MergeRead_StringFits(const void* record);
 
+// Whether the open design has a shape library at all: its name lookups
+// would otherwise make an empty one, and the reading changes nothing.
+bool MergeRead_HasShapeLibrary(DDMContext* ctx);
+
 // The extent the reading starts from.
 void MergeRead_ResetExtent(TpwMergeInfo* info);
 

@@ -135,11 +135,12 @@ int DDM_TPWMarge_SymNameInput(DDMContext* ctx, plat::Hwnd owner, TpwMergeInfo* i
     if (QuilletString(owner, typed, kPartNameMax, 0, 2) != 1) return 0;
     const std::string shape = CutTrailingBlanks(typed);
     if (shape.empty()) continue;  // a shape and a part need a name
-    if (DDM_GetSymShape_name(ctx, shape.c_str())) {
+    const bool library = MergeRead_HasShapeLibrary(ctx);
+    if (library && DDM_GetSymShape_name(ctx, shape.c_str())) {
       NameUsed(owner, kIdsMergeShapeNameUsed, shape);
       continue;
     }
-    if (DDM_GetSLIBShapeInfo_name(ctx, typed)) {
+    if (library && DDM_GetSLIBShapeInfo_name(ctx, typed)) {
       NameUsed(owner, kIdsMergePartNameUsed, typed);
       continue;
     }

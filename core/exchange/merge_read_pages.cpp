@@ -22,6 +22,7 @@
 #include "core/db/parts/shape_index.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/root_pages.h"
 #include "core/exchange/merge_read.h"
 #include "core/exchange/merge_strings.h"
 #include "core/exchange/tpw_merge.h"
@@ -253,7 +254,7 @@ std::string CutTrailingBlanks(const char* text, size_t room) {
 int ShapePinCheck(DDMContext* ctx, const char* name) {
   MergeSameNameShape& same = MergeRead_SameNameShape();
   if (same.state == 1) return 0;
-  const FmtSymShape* shape = DDM_GetSymShape_name(ctx, name);
+  const FmtSymShape* shape = MergeRead_HasShapeLibrary(ctx) ? DDM_GetSymShape_name(ctx, name) : nullptr;
   if (!shape) {
     same = MergeSameNameShape{};
     return 1;
@@ -298,6 +299,10 @@ int ShapePinPage(plat::Hwnd owner, const MergePage& page) {
 }
 
 }  // namespace
+
+bool MergeRead_HasShapeLibrary(DDMContext* ctx) {
+  return DAM_OpenPage(DDM_GetDamHandle(ctx), kDamShapeLib, kPageCodeSLIBInf) != nullptr;
+}
 
 bool MergeRead_StringFits(const void* record) {
   const int32_t len = DataLengthWord(record);

@@ -81,9 +81,11 @@ struct Out {
     rec->fig.status = flags;
     return rec;
   }
-  // The list, or null (the list freed) when an append failed or 'ok' is false.
+  // The list (an empty one when nothing was made), or null (the list freed)
+  // when an append failed or 'ok' is false.
   DDMLHead* Result(bool ok = true) {
-    if (ok && !failed) return list;
+    if (!list && ok && !failed) list = DDML_Create(ctx);
+    if (list && ok && !failed) return list;
     if (list) MemFree(nullptr, list, "DDM_TPWMarge");
     return nullptr;
   }

@@ -20,8 +20,8 @@ struct MergeConvertArgs {
   int32_t lgNet = -1;      // written at offset 42
 };
 
-// Each converter appends to list (created when null) and returns the list,
-// which may have moved. On failure (a taper whose geometry fails its checks,
+// Each converter appends to list (created when null, so a page that yields
+// nothing gives an empty list) and returns the list, which may have moved. On failure (a taper whose geometry fails its checks,
 // a heap refusal) it frees the list and returns null. 'data' holds the page's
 // data bytes (a signal page from its 16-byte rectangle on, a figure-taper page
 // likewise); records beyond 'count' or beyond the bytes are never read.
