@@ -44,19 +44,19 @@ constexpr int32_t kMm = 100000;
 bool OtherDesign(DDMContext* ctx) {
   if (!PDP_ModuleInit(ctx)) return false;
   DAMHandle* dam = DDM_GetDamHandle(ctx);
-  DataPH* s = merge_test::MergeTwoPadShape(dam, "SHP");
+  DataPH* s = merge_frame_test::MergeTwoPadShape(dam, "SHP");
   const DAMPageNo shape = s->pageNo;
-  return merge_test::MergePlace(ctx, s, "R1", 0, 0) &&
-         merge_test::MergePlace(ctx, dAM_GetPage(dam, shape), "R2", 2 * kMm, 0) && merge_test::MergeNet(ctx, 1, "N1") &&
-         merge_test::MergeNet(ctx, 2, "N2") && merge_test::MergeNet(ctx, 3, "N3");
+  return merge_frame_test::MergePlace(ctx, s, "R1", 0, 0) &&
+         merge_frame_test::MergePlace(ctx, dAM_GetPage(dam, shape), "R2", 2 * kMm, 0) && merge_frame_test::MergeNet(ctx, 1, "N1") &&
+         merge_frame_test::MergeNet(ctx, 2, "N2") && merge_frame_test::MergeNet(ctx, 3, "N3");
 }
 
 // The open design: a part R1 and a net N1 of its own.
 bool OpenDesign(DDMContext* ctx) {
   if (!PDP_ModuleInit(ctx)) return false;
-  return merge_test::MergePlace(ctx, merge_test::MergeTwoPadShape(DDM_GetDamHandle(ctx), "SHP"), "R1", 5 * kMm,
+  return merge_frame_test::MergePlace(ctx, merge_frame_test::MergeTwoPadShape(DDM_GetDamHandle(ctx), "SHP"), "R1", 5 * kMm,
                                 5 * kMm) &&
-         merge_test::MergeNet(ctx, 1, "N1");
+         merge_frame_test::MergeNet(ctx, 1, "N1");
 }
 
 std::string ReadBytes(const std::string& path) {

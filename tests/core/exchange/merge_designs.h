@@ -13,7 +13,7 @@
 #include "core/nets/net_group.h"
 #include "core/nets/sig_pages.h"
 
-namespace merge_test {
+namespace merge_frame_test {
 
 struct Pad {
   int16_t pinNo;
@@ -73,4 +73,4 @@ inline bool MergeNet(DDMContext* ctx, int32_t no, const char* name) {
   return g && DDM_PCBInf_AddNetPage(ctx, g) != 0;
 }
 
-}  // namespace merge_test
+}  // namespace merge_frame_test

@@ -26,9 +26,9 @@
 #include "tests/core/db/files/design_fixture.h"
 #include "tests/core/exchange/merge_designs.h"
 
-namespace merge_test {
+namespace merge_frame_test {
 
-struct MergeDesign : tolva::test::DesignStore {
+struct FrameDesign : tolva::test::DesignStore {
   TzmcReportRecorder recorder;
   TpwMergeOptions options;
   TpwMergeInfo info{};
@@ -112,4 +112,4 @@ struct MergeDesign : tolva::test::DesignStore {
   }
 };
 
-}  // namespace merge_test
+}  // namespace merge_frame_test

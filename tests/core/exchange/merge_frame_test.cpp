@@ -9,7 +9,7 @@
 
 namespace {
 
-using merge_test::MergeDesign;
+using merge_frame_test::FrameDesign;
 using tolva::test::At;
 using tolva::test::MsgBoxScript;
 using tolva::test::PutAt;
@@ -41,7 +41,7 @@ size_t DirEntryOf(const std::string& file, uint32_t damCode) {
   return 0;
 }
 
-struct MergeFrame : MergeDesign {
+struct MergeFrame : FrameDesign {
   std::string file;
   // The other design: two parts of one shape, three nets. The open design:
   // one part of the same shape.

@@ -11,7 +11,7 @@ namespace {
 
 using tolva::test::At;
 
-struct WriterPageOrder : merge_test::MergeDesign {};
+struct WriterPageOrder : merge_frame_test::FrameDesign {};
 
 TEST_F(WriterPageOrder, NetAndPartPagesFollowTheirOwners) {
   DataPH* s = TwoPadShape("SHP");

@@ -7,9 +7,9 @@
 
 namespace {
 
-using merge_test::MergeDesign;
+using merge_frame_test::FrameDesign;
 
-struct MergeTransfer : MergeDesign {};
+struct MergeTransfer : FrameDesign {};
 
 TEST_F(MergeTransfer, PartsShapesAndNetsArrivePlacedWithClashesRenamed) {
   DataPH* s = TwoPadShape("SHP");
@@ -103,7 +103,7 @@ struct NameCase {
   bool renamed;          // an assign-change entry {source, expected}
 };
 
-struct MergeNames : MergeDesign, ::testing::WithParamInterface<NameCase> {};
+struct MergeNames : FrameDesign, ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(MergeNames, TheMergedPartTakesAFreeName) {
   const NameCase& c = GetParam();
