@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/parts/shape_index.h"
+#include "core/tables/via_table.h"
 #include "tests/core/exchange/merge_frame_fixture.h"
 
 namespace {
@@ -89,6 +90,28 @@ TEST_F(MergeTransfer, MergedPinsFollowTheirNetsAndCarryTheMergeMark) {
   EXPECT_EQ(rec[0].p.pos.x, 5000);  // -5000 in the part, the part at 10000
   EXPECT_EQ(rec[1].p.pos.x, 15000);
   EXPECT_EQ(rec[0].phNet, -1);
+}
+
+TEST_F(MergeTransfer, GeneratedViaRowsAreKeptUpToTheLastRowInUse) {
+  int32_t last = 0;
+  for (int32_t d = 1; d <= 2; ++d) {
+    QNViaTblRec row{};
+    row.defViaNo = d;
+    last = TVT_AddViaTblRec(ctx, &row);
+    ASSERT_GE(last, kViaFirstGenerated);
+  }
+  const int32_t inUse = TVT_Get_ViaTbl_UseNum(DDM_Open_ViaTable(ctx));
+  ASSERT_GE(inUse, last);
+  Save("other.tpw");
+  Fresh();
+  ASSERT_EQ(Merge("other.tpw"), 1);
+  const void* rows = info.buffers[kMergeGenVias];
+  EXPECT_EQ(MergeListCount(rows), inUse - kViaFirstGenerated + 1) << "from row 1024, the last in use included";
+  EXPECT_NE(DDM_TPWMarge_GetGenViaRow(rows, inUse), nullptr);
+  QNViaTblRec row;
+  ASSERT_NE(DDM_TPWMarge_GetGenViaRow(rows, last), nullptr);
+  std::memcpy(&row, DDM_TPWMarge_GetGenViaRow(rows, last), sizeof row);
+  EXPECT_EQ(row.defViaNo, 2);
 }
 
 // Reference names: the source part's name against the open design's parts.
