@@ -215,6 +215,7 @@ bool DDM_TPWMarge_SymData(MergeRun& run, const DataPH*, const void* data) {
   DataPH* sym = PDP_AllocNewDataArea_Sym();
   if (!sym) return false;
   part = CurrentPart(run);
+  if (!part) return false;
   char assign[sizeof part->assignName + 1] = {};
   std::memcpy(assign, part->assignName, sizeof part->assignName);
   PDP_MakeQnSymbolData(run.ctx, sym, dAM_GetPage(run.dam, shapeNo), src.partName, assign, part->originX,
@@ -224,6 +225,7 @@ bool DDM_TPWMarge_SymData(MergeRun& run, const DataPH*, const void* data) {
   auto* rec = PdpRecords<SymbolRec>(sym);
   rec->elementNo = element;
   part = CurrentPart(run);
+  if (!part) return false;
   part->partRecordPage = sym->pageNo;
   part->symbolNo = static_cast<int16_t>(sym->key[3].value);
   part->elementNo = element;
@@ -242,6 +244,7 @@ bool DDM_TPWMarge_SymPin(MergeRun& run, const DataPH* h, const void* data) {
   DataPH* head = DAM_GetPageHeader(page);
   head->max = h->max;
   const SymPlace* part = CurrentPart(run);
+  if (!part) return false;
   int32_t element = 0;
   TZMC_ReqElementNo(TZMC_GetClient(), &element, h->cnt);
   for (int32_t i = 0; i < h->max; ++i) {
@@ -284,6 +287,7 @@ bool DDM_TPWMarge_PinFig(MergeRun& run, const DataPH* h, const void* data) {
   if (uint64_t(h->cnt) * kPinRecBytes > page->pageSize - uint64_t{kDataPHBytes}) return false;
   page->max = h->max;
   part = CurrentPart(run);
+  if (!part) return false;
   int32_t element = 0;
   TZMC_ReqElementNo(TZMC_GetClient(), &element, h->cnt);
   char* out = PdpRecords<char>(page);
