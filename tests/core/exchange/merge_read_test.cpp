@@ -21,6 +21,7 @@
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/core/exchange/merge_fixture.h"
+#include "tests/support/merge_source_design.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -97,17 +98,19 @@ TEST_F(MergeDesign, HeadAndDirectoryChecksRefuseWithTheirTextsAndLeaveTheOpenDes
 
 TEST_F(MergeDesign, GroupsTwelveAndThirteenAreSkippedUnread) {
   AddFigureVias({1});
-  std::string f = SaveOtherAndRenew();
-  // Entry 12 takes over the board group's pages: broken as they now are,
-  // they are never looked at.
-  const size_t vias = FindPage(f, kPageCodeFigViaPage);
-  PutAt<int32_t>(f, vias + 36, 1000);
-  for (int field = 0; field < 4; ++field) PutAt<int32_t>(f, Dir(12, field), At<int32_t>(f, Dir(10, field)));
-  PutAt<uint32_t>(f, Dir(12, 0), (At<uint32_t>(f, Dir(10, 0)) & ~0x3FFu) | 12);
-  PutAt<int32_t>(f, Dir(10, 1), 0);
-  WriteOther(f);
-  EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(info.extentMin.x, INT32_MAX) << "no via was read";
+  const std::string good = SaveOtherAndRenew();
+  for (uint32_t group : {12u, 13u}) {
+    // The group takes over the board group's pages: broken as they now are,
+    // they are never looked at.
+    std::string f = good;
+    PutAt<int32_t>(f, FindPage(f, kPageCodeFigViaPage) + 36, 1000);
+    for (int field = 0; field < 4; ++field) PutAt<int32_t>(f, Dir(int(group), field), At<int32_t>(f, Dir(10, field)));
+    PutAt<uint32_t>(f, Dir(int(group), 0), (At<uint32_t>(f, Dir(10, 0)) & ~0x3FFu) | group);
+    PutAt<int32_t>(f, Dir(10, 1), 0);
+    WriteOther(f);
+    EXPECT_EQ(Read(), 0) << group;
+    EXPECT_EQ(info.extentMin.x, INT32_MAX) << "no via was read";
+  }
 }
 
 TEST_F(MergeDesign, ReadsVersionOriginAndExtentAndWalksEvenWithoutAProgressPort) {
@@ -456,6 +459,24 @@ TEST_F(NamePrompt, TakenShapeOrPartNamesAreAskedAgain) {
   quillet::ClearScript();
   quillet::ScriptAnswer({{}});  // escaped
   EXPECT_EQ(DDM_TPWMarge_SymNameInput(ctx, nullptr, &info), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MergeDesign, GeneratedDesignReadsWithItsPartsAndBoardNumbers) {
+  merge_source::Spec spec;
+  spec.parts = 40;
+  spec.lines = 1000;
+  spec.nets = 20;
+  merge_source::Build(ctx, spec);
+  SaveOtherAndRenew();
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(info.bulletinData, 50);
+  EXPECT_GE(info.extentMin.x, -254000 * 8 - 100000);  // parts turned by 180 degrees near x = 0
+  EXPECT_LE(info.extentMax.x, 200000000 + 254000 * 8 + 600000);
+  EXPECT_LT(info.extentMin.x, info.extentMax.x);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// The design merge on a 10 MB other design (100,000 figure lines, 2,000
+// parts of 20 shapes, 500 nets; tests/support/merge_source_design.h, seed 1):
+// the information read that checks it against a freshly initialised open
+// design (target: under 0.3 s). The design is saved once; each iteration
+// reads the file again, as the merge command does.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/bench_board.h"
+#include "core/db/files/db_init.h"
+#include "core/db/files/design_file.h"
+#include "core/db/files/design_reader_internal.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/exchange/merge_info.h"
+#include "core/exchange/tpw_merge.h"
+#include "tests/support/merge_source_design.h"
+
+namespace {
+
+constexpr uint32_t kStoreBytes = 256u * 1048576;
+
+DdmPathRecord PathOf(const std::string& name) {
+  DdmPathRecord p;
+  TPW_MakePathRecord(plat::WindowsPath(bench::Folder()).c_str(), name.c_str(), &p);
+  return p;
+}
+
+// The other design, saved once; the open design, initialised.
+struct Designs {
+  WPSHandle store = nullptr;
+  DDMContext* ctx = nullptr;
+  DdmPathRecord other{};
+  uintmax_t bytes = 0;
+};
+
+Designs& Get() {
+  static Designs d = [] {
+    Designs out;
+    out.store = WPS_OpenInMemory(kStoreBytes);
+    out.ctx = DDM_Open(out.store);
+    DDM_Initialize(out.ctx, nullptr);
+    merge_source::Build(out.ctx, merge_source::Spec{});
+    out.other = PathOf("merge_source.tpw");
+    if (DDM_SaveTPW(nullptr, out.ctx, &out.other, 0, "bench", nullptr) != 1) std::abort();
+    out.bytes = std::filesystem::file_size(bench::Folder() + "merge_source.tpw");
+    TPW_ClearDesign(out.ctx);
+    DDM_Initialize(out.ctx, nullptr);
+    return out;
+  }();
+  return d;
+}
+
+void BM_MergeReadAndCheck(benchmark::State& state) {
+  Designs& d = Get();
+  static TpwMergeInfo info;
+  for (auto _ : state) {
+    info = TpwMergeInfo{};
+    const int r = DDM_TPWMargeGetTPWinfo(nullptr, d.ctx, &d.other, &info, "bench", nullptr);
+    if (r != 0) state.SkipWithError("the reading refused the design");
+    benchmark::DoNotOptimize(info.extentMax);
+  }
+  state.counters["MB"] = double(d.bytes) / 1048576.0;
+}
+BENCHMARK(BM_MergeReadAndCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
