@@ -12,8 +12,11 @@
 // (2) Before anything of the open design changes, a check walk takes every
 //     page through MergePageFits: a file whose fields the transfers would
 //     read out of range is refused with "ファイルが壊れています." and the
-//     open design stays as it was. The marks of earlier merges are cleared
-//     only once the file has passed (and the as-part counts are done).
+//     open design stays as it was. The same walk and one more rehearse the
+//     passes (merge_frame_rehearse.cpp), so the failures that do not depend
+//     on the store's room come before any change too. The marks of earlier
+//     merges are cleared only once the file has passed (and the as-part
+//     counts are done).
 // (3) The directory is walked whether or not a progress window was given.
 // (4) Working state that follows the pages (the current shape, part, net)
 //     lives in the run as page numbers; the record keeps what outlives the
@@ -49,7 +52,8 @@ namespace {
 constexpr uint32_t kPinMergeMark = 0x2;
 constexpr uint32_t kSigViaMergeMark = 0x8000;
 constexpr int16_t kAsPartSide = 0x600;
-constexpr int kPassCheck = -1;
+constexpr int kPassCheck = -1;          // every page: its fields, and the rehearsal of pass 1
+constexpr int kPassRehearseParts = -2;  // the rehearsal of pass 2
 
 enum class Take { kRead, kSkip, kBroken };
 
@@ -62,7 +66,8 @@ Take TakeOf(int pass, uint32_t damCode) {
     case 1:
     case 3: return damCode == 0 ? Take::kSkip : Take::kRead;
     case 2:
-    case 5: return damCode == 10 ? Take::kRead : Take::kSkip;
+    case 5:
+    case kPassRehearseParts: return damCode == 10 ? Take::kRead : Take::kSkip;
     case 4: return damCode == 11 ? Take::kRead : Take::kSkip;
     default: return Take::kRead;
   }
@@ -124,11 +129,12 @@ int PageFn(void* user, const MergePage& page) {
     case Take::kBroken: MergeShowBroken(run); return 1;
     case Take::kRead: break;
   }
+  if (run.pass == kPassRehearseParts) return MergeRehearseParts(run, *run.rehearsal, page.header, page.data) ? 0 : 1;
   if (!MergePageFits(run, page.header, page.data)) {
     MergeShowBroken(run);
     return 1;
   }
-  if (run.pass == kPassCheck) return 0;
+  if (run.pass == kPassCheck) return MergeRehearseShapes(run, *run.rehearsal, page.header, page.data) ? 0 : 1;
   return Dispatch(run, entry, page.header, page.data) ? 0 : 1;
 }
 
@@ -239,7 +245,9 @@ int MargeMain(MergeRun& run, ProgressPort* progress) {
 int Merge(MergeRun& run, ProgressPort* progress) {
   const bool definedVias = DDM_GetDefViaUse(run.ctx) != 0;
   if (MergeSource_Check(run.owner, run.caption, run.source) != 0) return 0;
-  if (!RunPass(run, progress, kPassCheck)) return 0;
+  MergeRehearsal rehearsal;
+  run.rehearsal = &rehearsal;
+  if (!RunPass(run, progress, kPassCheck) || !RunPass(run, progress, kPassRehearseParts)) return 0;
   if (run.mode == kMergeAsPart) {
     if (!PartCount(run, progress)) return 0;
     if (NothingToMerge(run.info)) {

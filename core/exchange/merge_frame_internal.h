@@ -4,7 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
@@ -91,6 +93,7 @@ struct MergeRun {
   int mode = kMergeAsIs;
   int pass = 0;
   struct MergeSource* source = nullptr;
+  struct MergeRehearsal* rehearsal = nullptr;
 
   // What the following pages belong to. Page numbers, never addresses: the
   // pages grow while the pass goes on.
@@ -152,6 +155,27 @@ FmtXY MergePlaceInPart(const MergeRun& run, int32_t x, int32_t y, PlaceFlags new
 bool MergePageFits(const MergeRun& run, const DataPH* head, const void* data);
 // "ファイルが壊れています." with the caption.
 void MergeShowBroken(const MergeRun& run);
+
+// What the rehearsal of the passes learns before anything changes: the pages
+// the translations will hold, and the state that follows the page order.
+struct MergeRehearsal {
+  std::unordered_set<uint32_t> shapeIndexes;  // the other design's shape index pages
+  std::unordered_set<uint32_t> shapeInfos;    // its part types that will be taken over
+  std::unordered_set<int32_t> shapeKeys;      // shape heads seen
+  std::unordered_set<std::string> names;      // prefixed reference names taken so far
+  bool haveIndex = false;
+  bool indexIsNew = false;
+  bool havePart = false;
+};
+// The failures the passes would meet, met first: a page of the first walk
+// (pass 1's order) or of the second (pass 2's order). False after the
+// message the pass would have shown ("ファイルが壊れています." where the
+// pass fails silently: only a broken file gets there).
+bool MergeRehearseShapes(MergeRun& run, MergeRehearsal& r, const DataPH* head, const void* data);
+bool MergeRehearseParts(MergeRun& run, MergeRehearsal& r, const DataPH* head, const void* data);
+// The reference name a prefixed part takes ("A-" and "U 1" give "A-U1").
+std::string MergePrefixedName(const MergeRun& run, const char* name);
+bool MergeUsesPrefix(const MergeRun& run, const char* name);
 
 // ---- Page routines (true: handled or skipped; false: the page failed) ----
 bool DDM_TPWMarge_ViaTbl(MergeRun& run, const DataPH* head, const void* data);

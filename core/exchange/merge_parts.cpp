@@ -48,13 +48,6 @@ bool Taken(const MergeRun& run, const std::string& name) {
   return DDM_GetSymFromName(run.ctx, probe) != nullptr;
 }
 
-std::string WithoutBlanks(const char* name) {
-  std::string out;
-  for (const char* p = name; *p; ++p)
-    if (*p != ' ') out += *p;
-  return out;
-}
-
 std::string SpaceCut(const char* name) {
   std::string out(name);
   while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -74,9 +67,8 @@ bool AddRename(MergeRun& run, const std::string& from, const std::string& to) {
 // The reference name the merged part takes; false after the message that
 // says why the merge stops.
 bool ReferenceName(MergeRun& run, const char* source, std::string* out) {
-  if (run.addAssign && source[0] != '\0' && source[0] != ' ') {
-    // The prefix, then the name without its blanks: "A-" and "U 1" give "A-U1".
-    *out = std::string(run.assignText) + WithoutBlanks(source);
+  if (MergeUsesPrefix(run, source)) {
+    *out = MergePrefixedName(run, source);
     if (out->size() > kAssignMax) return Stop(run, kStrMergeAssignTooLong), false;
     if (Taken(run, *out)) return Stop(run, kStrMergeAssignTaken), false;
     return true;
@@ -136,6 +128,17 @@ void PlaceCorners(MergeRun& run, SymPlace* part, int32_t shapeKey) {
 }
 
 }  // namespace
+
+bool MergeUsesPrefix(const MergeRun& run, const char* name) { return run.addAssign && name[0] != '\0' && name[0] != ' '; }
+
+std::string MergePrefixedName(const MergeRun& run, const char* name) {
+  // The prefix, then the name without its blanks (the name's inner blanks
+  // too, as "U 1" shows).
+  std::string out(run.assignText);
+  for (const char* p = name; *p; ++p)
+    if (*p != ' ') out += *p;
+  return out;
+}
 
 bool DDM_TPWMarge_SymPlace(MergeRun& run, const DataPH* h, const void* data) {
   SymPlace src;

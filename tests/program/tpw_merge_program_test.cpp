@@ -182,7 +182,7 @@ TEST(ProgramTpwMerge, TheOtherDesignsPartsAndNetsArriveAtThePickedPoint) {
 
 TEST(ProgramTpwMerge, AFailedMergeLeavesTheDesignAsItWas) {
   ASSERT_TRUE(SaveDesign(OtherDesign, tolva::test::TempDir() + "other.tpw"));
-  // The first part's part type is lost: the merge fails once shapes and nets came.
+  // The first part's part type is lost: the reading passes, the merge refuses.
   std::string file = ReadBytes(tolva::test::TempDir() + "other.tpw");
   bool spoilt = false;
   for (size_t at = kTpwFirstRecord; at + kDataPHBytes <= file.size();) {

@@ -123,16 +123,52 @@ TEST_F(MergeFrame, ABrokenOrRefusedFileLeavesTheOpenDesignAsItWas) {
   }
 }
 
-TEST_F(MergeFrame, APartWithoutItsPartTypeStopsInPassTwoAfterTheShapesCame) {
+// Failures the passes would meet late come before anything changes.
+TEST_F(MergeFrame, FailuresOfLaterPassesComeBeforeAnyChange) {
   Designs();
-  std::string spoilt = file;
-  PutAt<DAMPageNo>(spoilt, RecordOf(spoilt, kPageCodeSymPlace) + kDataPHBytes + 154, MakeDAMPageNo(11, 30000));
-  WriteFileBytes(Native("spoilt.tpw"), spoilt);
-  MsgBoxScript::Expect("部品情報データが見つかりません。");
-  EXPECT_EQ(Merge("spoilt.tpw"), 0);
-  // The nets of pass 1 stay: the command's restore takes them back.
-  EXPECT_NE(NetNamed("N3"), nullptr);
-  EXPECT_EQ(Part("R1_1"), nullptr);
+  struct Late {
+    const char* label;
+    std::function<void(std::string&)> spoil;
+    int32_t addAssign;
+    const char* message;
+  };
+  const std::vector<Late> cases = {
+      {"part without its part type",
+       [](std::string& f) {
+         PutAt<DAMPageNo>(f, RecordOf(f, kPageCodeSymPlace) + kDataPHBytes + 154, MakeDAMPageNo(11, 30000));
+       },
+       0, "部品情報データが見つかりません。"},
+      {"part without its shape",
+       [](std::string& f) {
+         PutAt<DAMPageNo>(f, RecordOf(f, kPageCodeSymPlace) + kDataPHBytes + 158, MakeDAMPageNo(11, 30000));
+       },
+       0, "ファイルが壊れています."},
+      {"part type of a new name naming no shape",
+       [](std::string& f) {
+         const size_t info = RecordOf(f, kPageCodeShapeInfo) + kDataPHBytes;
+         std::memcpy(f.data() + info + 12, "NEWPN", 6);
+         PutAt<DAMPageNo>(f, info + 96, MakeDAMPageNo(11, 30000));
+       },
+       0, "部品情報データが見つかりません。"},
+      {"two parts of one prefixed name",
+       [](std::string& f) {
+         std::memcpy(f.data() + RecordOf(f, kPageCodeSymPlace, 1) + kDataPHBytes + 8, "R1\0", 3);
+       },
+       1, "アサインが重複しています"},
+  };
+  for (const Late& c : cases) {
+    std::string spoilt = file;
+    c.spoil(spoilt);
+    WriteFileBytes(Native("spoilt.tpw"), spoilt);
+    options.addAssign = c.addAssign;
+    options.assignText = 'P';
+    const auto before = SnapshotStore(store);
+    MsgBoxScript::Clear();
+    MsgBoxScript::Expect(c.message);
+    EXPECT_EQ(Merge("spoilt.tpw"), 0) << c.label;
+    EXPECT_TRUE(SameStore(before, SnapshotStore(store))) << c.label;
+    ResetInfo();
+  }
 }
 
 TEST_F(MergeFrame, FigureLineModeLeavesMarksAndMakesNoNets) {
