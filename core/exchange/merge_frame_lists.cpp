@@ -36,13 +36,16 @@ void IndexPagePairs(MergeRun& run, int slot) {
   for (int32_t i = 0, n = MergeListCount(list); i < n; ++i) {
     MergePagePair e;
     std::memcpy(&e, Entries<MergePagePair>(list) + i, sizeof e);
-    run.pages[slot].emplace(e.oldPage, e.newPage);
+    run.pages[slot].emplace(uint32_t{e.oldPage}, uint32_t{e.newPage});
   }
 }
 
+// The entries are packed: their fields go in by value.
 void IndexNet(MergeRun& run, const MergeNetEntry& e, int32_t index) {
-  if (e.oldNet >= 1) run.netsByNumber.emplace(e.oldNet, index);
-  run.netsByPage.emplace(e.oldPage, index);
+  const int32_t net = e.oldNet;
+  const uint32_t page = e.oldPage;
+  if (net >= 1) run.netsByNumber.emplace(net, index);
+  run.netsByPage.emplace(page, index);
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ void MergeIndexLists(MergeRun& run) {
   for (int32_t i = 0, n = MergeListCount(keys); i < n; ++i) {
     MergeKeyPair e;
     std::memcpy(&e, Entries<MergeKeyPair>(keys) + i, sizeof e);
-    run.shapeKeys.emplace(e.oldKey, e.newKey);
+    run.shapeKeys.emplace(int32_t{e.oldKey}, int32_t{e.newKey});
   }
   void* nets = MergeList(run.info, kMergeNets);
   for (int32_t i = 0, n = MergeListCount(nets); i < n; ++i) {

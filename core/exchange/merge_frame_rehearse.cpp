@@ -94,9 +94,10 @@ bool MergeRehearseParts(MergeRun& run, MergeRehearsal& r, const DataPH* h, const
       std::memcpy(&src, data, sizeof src);
       r.havePart = true;
       if (src.flags & kSymPlaceDeleted) return true;
-      if (!r.shapeIndexes.count(src.shapeIndexPage)) return Broken(run);
+      const uint32_t shapeIndex = src.shapeIndexPage, shapeInfo = src.shapeInfoPage;  // packed fields, by value
+      if (!r.shapeIndexes.count(shapeIndex)) return Broken(run);
       if (asPart) return true;
-      if (!r.shapeInfos.count(src.shapeInfoPage)) {
+      if (!r.shapeInfos.count(shapeInfo)) {
         MergeShowNoPartInfo(run);
         return false;
       }

@@ -254,10 +254,11 @@ bool DDM_TPWMarge_SymPin(MergeRun& run, const DataPH* h, const void* data) {
     SymPin pin;
     std::memcpy(&pin, static_cast<const char*>(data) + kSigPageFirstRecord + size_t(i) * kSymPinBytes, sizeof pin);
     if (i < h->cnt) {
-      for (DAMPageNo& net : pin.netPages) {
+      for (int32_t k = 0; k < kSymPinNetSlots; ++k) {  // packed: each slot by value
+        const DAMPageNo net = pin.netPages[k];
         const int32_t e = run.mode == kMergeAsIs ? DDM_TPWMarge_FindNet(run, 0, net) : -1;
         const MergeNetEntry* entry = MergeNetAt(run, e);
-        net = entry && !IsPagenoEmpty(net) ? entry->newPage : MakeDAMPageNo(0, 0);
+        pin.netPages[k] = entry && !IsPagenoEmpty(net) ? DAMPageNo{entry->newPage} : MakeDAMPageNo(0, 0);
       }
       pin.status = (part->placement & kPlaceMirrorX) ? pin.status | kPinMirrored : pin.status & ~kPinMirrored;
       const FmtXY p = PlacedInPart(run, part, pin.x, pin.y);
