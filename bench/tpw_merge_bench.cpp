@@ -1,17 +1,20 @@
 // The design merge on a 10 MB other design (100,000 figure lines, 2,000
 // parts of 20 shapes, 500 nets; tests/support/merge_source_design.h, seed 1):
 // the information read that checks it against a freshly initialised open
-// design (target: under 0.3 s). The design is saved once; each iteration
-// reads the file again, as the merge command does.
+// design (target: under 0.3 s), and the merge of its parts, shapes and nets
+// (target: under 0.5 s). The design is saved once; each iteration reads the
+// file again, as the merge command does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
 #include "bench/bench_board.h"
+#include "core/base/heap/heap.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_reader_internal.h"
+#include "core/db/parts/part_class.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/exchange/merge_info.h"
 #include "core/exchange/tpw_merge.h"
@@ -64,5 +67,47 @@ void BM_MergeReadAndCheck(benchmark::State& state) {
   state.counters["MB"] = double(d.bytes) / 1048576.0;
 }
 BENCHMARK(BM_MergeReadAndCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void FreeMergeLists(TpwMergeInfo& info) {
+  auto release = [](void*& p) {
+    if (p) MemFree(nullptr, p, nullptr);
+    p = nullptr;
+  };
+  for (void*& p : info.buffers) release(p);
+  for (void*& p : info.moreBuffers) release(p);
+  release(info.bulletinBuffer);
+  void* renames = info.renames;
+  release(renames);
+  info.renames = nullptr;
+}
+
+// The merge of that design's parts, shapes and nets into a freshly
+// initialised open design at the origin, its figure data walked in every
+// pass (their transfer comes with the figure merge). Target: under 0.5 s.
+void BM_MergePartsAndNets(benchmark::State& state) {
+  Designs& d = Get();
+  static TpwMergeInfo info;
+  TpwMergeOptions options;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TPW_ClearDesign(d.ctx);
+    DDM_Initialize(d.ctx, nullptr);
+    PDP_ModuleInit(d.ctx);
+    info = TpwMergeInfo{};
+    info.scale = 1000;
+    info.unitCount = 1;
+    info.pass = 1;
+    info.step = 1;
+    if (DDM_TPWMargeGetTPWinfo(nullptr, d.ctx, &d.other, &info, "bench", nullptr) != 0)
+      state.SkipWithError("the reading refused the design");
+    state.ResumeTiming();
+    if (DDM_TPWMarge_DataMarge(nullptr, d.ctx, &d.other, 0, 0, &options, &info, "bench", nullptr, kMergeAsIs) != 1)
+      state.SkipWithError("the merge failed");
+    state.PauseTiming();
+    FreeMergeLists(info);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MergePartsAndNets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

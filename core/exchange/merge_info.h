@@ -49,22 +49,23 @@ struct TpwMergeInfo {
   FmtXY origin;         // the other design's grid origin 0; its coordinates count from here
   FmtXY extentMin;      // the rectangle its data covers: starts (INT32_MAX, INT32_MAX,
   FmtXY extentMax;      // INT32_MIN, INT32_MIN) and is widened page by page
-  void* buffers[9];
-  int32_t scale;      // 1000
-  int32_t unitCount;  // 1
+  void* buffers[9];  // the merge's lists: generated via rows, (unused), nets, shape keys, shapes,
+                     // part types, parts, signal tapers, figure tapers (merge_frame_internal.h)
+  int32_t scale;      // 1000: the next net number the merge hands out
+  int32_t unitCount;  // 1: the next numeric part name
   int32_t counts[3];
   FmtXY point;
   uint32_t flags;  // bits 2-7 outlive a new start
   int32_t reserved;
-  void* moreBuffers[2];
-  unsigned char work[kMergeWorkBytes];
-  void* lastBuffer;
-  int32_t pass;  // 1
+  void* moreBuffers[2];  // merge as one part: the other design's shapes and shape pages
+  unsigned char work[kMergeWorkBytes];  // merge as one part: vias, and lines, texts, planes per level
+  void* lastBuffer;  // merge as one part: the pages the new shape is filled into
+  int32_t pass;  // 1: merge as one part: the new shape's key
   char text[kMergeNameBytes];      // the new shape's name (trailing blanks cut), from the prompt
   char partName[kMergeNameBytes];  // the new part's name as typed
-  int32_t step;  // 1
+  int32_t step;  // 1: merge as one part: 1 when the merge made the new shape, so the passes run
   int32_t bulletinRowMax;  // the open design's largest level-0 bulletin-board number
   int32_t bulletinData;    // the other design's largest bulletin-board number; 0: not merged
-  void* bulletinBuffer;
+  void* bulletinBuffer;  // names of shapes whose parts' page lists the merge enlarged
   MergeRenameList* renames;
 };

@@ -1,9 +1,10 @@
-// The merge services as far as they are built here: the merge itself
-// answers as a merge that failed (the command restores its copy), unless a
-// test scripts it. The reading of another design, the level check and the
+// The merge services' entry points: the merge of a whole design goes to the
+// merge frame (merge_frame.cpp) unless a test scripts it; the signal-line
+// merge still answers as a merge that failed (the command restores its copy). The reading of another design, the level check and the
 // part-name prompt are in merge_read_info.cpp.
 #include "core/exchange/tpw_merge.h"
 
+#include "core/exchange/merge_frame_internal.h"
 #include "core/exchange/tpw_merge_internal.h"
 
 namespace {
@@ -19,9 +20,11 @@ int Merge(int32_t x, int32_t y, const TpwMergeOptions* options, TpwMergeInfo* in
 void TPWMerge_TestScript(const TpwMergeScript* script) { g_script = script; }
 const TpwMergeScript* TPWMerge_Script() { return g_script; }
 
-int DDM_TPWMarge_DataMarge(plat::Hwnd, DDMContext*, const EnvPathFile*, int32_t x, int32_t y,
-                           const TpwMergeOptions* options, TpwMergeInfo* info, const char*, ProgressPort*, int mode) {
-  return Merge(x, y, options, info, mode);
+int DDM_TPWMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
+                           const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
+                           ProgressPort* progress, int mode) {
+  if (g_script && g_script->merge) return g_script->merge(x, y, options, info, mode);
+  return MergeFrame_DataMarge(owner, ctx, other, x, y, options, info, caption, progress, mode);
 }
 
 int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd, DDMContext*, const EnvPathFile*, int32_t x, int32_t y,
