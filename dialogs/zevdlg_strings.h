@@ -132,6 +132,25 @@ enum StringId : int {
   kStrTxtSetFont = 41267,
   kStrTxtSetItalic = 41268,
   kStrTxtSetPlacement = 41269,
+  kStrHolCaption = 41800,
+  kStrHolHeadFirst = 41801,   // the 11 column headers, left to right
+  kStrHolShapeFirst = 41812,  // shapes 0-2
+  kStrHolKindFirst = 41815,   // kinds 1-5 as the lists show them
+  kStrHolMenuFirst = 41820,   // the kind menu's items, kinds 0-5
+  kStrHolNoColour = 41826,
+  kStrHolSetCaption = 41830,
+  kStrHolSetNumber = 41831,
+  kStrHolSetName = 41832,
+  kStrHolSetSizeGroup = 41834,
+  kStrHolSetSpanGroup = 41835,
+  kStrHolSetThrough = 41836,
+  kStrHolSetFrom = 41837,
+  kStrHolSetTo = 41838,
+  kStrHolSetToolGroup = 41839,
+  kStrHolFromLayer = 41840,
+  kStrHolToLayer = 41841,
+  kStrHolFromBelowTo = 41842,
+  kStrHolSpanRefused = 41843,
 };
 
 // The text of id, or "" when the library has none.

@@ -35,6 +35,7 @@
 #include "editor/shell/shell_entries.h"
 #include "dialogs/tables/line_table_model.h"
 #include "dialogs/tables/size_table_model.h"
+#include "dialogs/tables/hole_table_model.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ constexpr ShellEntries Entries() {
   e.dlgLineLine = DLG_LineLine;
   e.dlgPlaneLine = DLG_PlaneLine;
   e.dlgTextLine = DLG_TextLine;
+  e.dlgHole = DLG_Hole;
   return e;
 }
 
