@@ -36,6 +36,7 @@
 #include "dialogs/tables/line_table_model.h"
 #include "dialogs/tables/size_table_model.h"
 #include "dialogs/tables/hole_table_model.h"
+#include "dialogs/tables/defvia_table_model.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ constexpr ShellEntries Entries() {
   e.dlgPlaneLine = DLG_PlaneLine;
   e.dlgTextLine = DLG_TextLine;
   e.dlgHole = DLG_Hole;
+  e.dlgDFVia = DLG_DFVia;
   return e;
 }
 
