@@ -161,6 +161,26 @@ TEST_F(DefViaDialog, ADisplayCountChangeShowsDefinedViaOneAndCopyFollowsTheSourc
   EXPECT_FALSE(dlg.Control(1272)->isEnabled());
 }
 
+TEST_F(DefViaDialog, ClearAllAsksFirstAndClearsThePadsAndTheSelectedSettings) {
+  SetDefViaApt(1, 4, 2, kClear);
+  PageDefVia(1)->drills[0] = 2;
+  PageDefVia(1)->drills[1] = 3;
+  zev::DefViaTableModel model(ctx, 0);
+  zev::DefViaTableDialog dlg(model);
+  dlg.Settings()->item(1)->setSelected(true);
+  MsgBoxScript::Expect("全項目をクリアします", plat::IDNO);
+  dlg.ClearAllClicked();
+  EXPECT_EQ(model.Rec()->apertures[4][2], kClear);
+  EXPECT_FALSE(model.State().Modified());
+  MsgBoxScript::Expect("全項目をクリアします", plat::IDYES);
+  dlg.ClearAllClicked();
+  EXPECT_EQ(model.Rec()->apertures[4][2], 0);
+  EXPECT_EQ(dlg.Grid()->CellText(4, 4).toStdString(), "");
+  EXPECT_EQ(model.Rec()->drills[0], 2);  // not selected: kept
+  EXPECT_EQ(model.Rec()->drills[1], 0);
+  EXPECT_TRUE(model.State().Modified());
+}
+
 TEST_F(DefViaDialog, UnderTheLimitRegisterIsOffAndCancelAsksAfterACountChange) {
   TZMC_TestSetDlgLimitLevel(1);
   const int result = RunDefVia([](zev::DefViaTableDialog* dlg) {
