@@ -37,6 +37,8 @@
 #include "editor/shell/shell_entries.h"
 #include "dialogs/tables/line_table_model.h"
 #include "dialogs/tables/size_table_model.h"
+#include "dialogs/tables/hole_table_model.h"
+#include "dialogs/tables/defvia_table_model.h"
 
 namespace {
 
@@ -119,6 +121,8 @@ constexpr ShellEntries Entries() {
   e.dlgLineLine = DLG_LineLine;
   e.dlgPlaneLine = DLG_PlaneLine;
   e.dlgTextLine = DLG_TextLine;
+  e.dlgHole = DLG_Hole;
+  e.dlgDFVia = DLG_DFVia;
   return e;
 }
 
