@@ -78,34 +78,9 @@ constexpr DlgControl kControls[] = {
 const DlgTemplate kTemplate{134, kDlgFontPGothic, 9, 240, 210, kStrHolSetCaption, kControls,
                             static_cast<int>(std::size(kControls))};
 
-class ColourItems : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    painter->save();
-    {
-      plat::PainterDc dc(painter);
-      const QRect r = option.rect;
-      LBDrawColorItem(&dc, {{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()},
-                            bool(option.state & QStyle::State_Selected)},
-                      index.row(), 0);
-    }
-    painter->restore();
-  }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kLbItemHeight);
-  }
-};
-
 QString Number(int32_t v) { return v ? QString::number(v) : QString(); }
 
 }  // namespace
-
-void FillColourCombo(QComboBox* combo) {
-  combo->setItemDelegate(new ColourItems(combo));
-  for (int i = 0; i < LBColorItemCount(0); ++i)
-    combo->addItem(i == 0 ? QString::fromUtf8(ZevLoadString(kStrLinSetNoColour)) : " " + QString::number(i + 3));
-}
 
 HoleRowDialog::HoleRowDialog(DDMContext* ctx, int number, QWidget* owner, HoleRowModel::Notify notify)
     : TemplateDialog(kTemplate, owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),

@@ -1,6 +1,7 @@
 // The hole row editor's window (dialog 134) over HoleRowModel. The hole table
 // editor and the via row editor open it for one hole of the shared copy.
 #pragma once
+#include "dialogs/tables/colour_combo_widget.h"
 #include "dialogs/tables/hole_table_model.h"
 #include "dialogs/template_dialog.h"
 
@@ -8,10 +9,6 @@ class QComboBox;
 class QScrollBar;
 
 namespace zev {
-
-// Fills combo as a colour list: "指定なし", then colours 4 to 99, each item
-// drawn as the column lists draw colour items.
-void FillColourCombo(QComboBox* combo);
 
 class HoleRowDialog : public TemplateDialog {
  public:

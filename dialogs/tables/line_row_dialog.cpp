@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+#include "dialogs/tables/colour_combo_widget.h"
 #include "dialogs/tables/size_row_dialog.h"
 #include "dialogs/zevdlg_strings.h"
 #include "keyin/quillet.h"
@@ -132,26 +133,6 @@ const DlgTemplate& TemplateOf(LineKind kind) {
   return templates[static_cast<int>(kind)];
 }
 
-// The colour list's items: drawn as the column lists draw colour items.
-class ColourItems : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    painter->save();
-    {
-      plat::PainterDc dc(painter);
-      const QRect r = option.rect;
-      LBDrawColorItem(&dc, {{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()},
-                            bool(option.state & QStyle::State_Selected)},
-                      index.row(), 0);
-    }
-    painter->restore();
-  }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kLbItemHeight);
-  }
-};
-
 std::string Fixed(const char* format, double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, format, v);
@@ -193,9 +174,7 @@ LineRowDialog::LineRowDialog(DDMContext* ctx, LineKind kind, int row, QWidget* o
   connect(static_cast<QPushButton*>(Control(kTake)), &QPushButton::clicked, this, [this] { TakeClicked(); });
 
   colours_ = static_cast<QComboBox*>(Control(kColour));
-  colours_->setItemDelegate(new ColourItems(colours_));
-  for (int i = 0; i < LBColorItemCount(0); ++i)
-    colours_->addItem(i == 0 ? QString::fromUtf8(ZevLoadString(kStrLinSetNoColour)) : " " + QString::number(i + 3));
+  FillColourCombo(colours_);
   connect(colours_, &QComboBox::activated, this, [this](int item) { model_.SetColourItem(item); });
 
   if (kind == LineKind::Line) {
