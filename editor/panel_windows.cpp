@@ -52,6 +52,9 @@
 #include "editor/routing/sig_del_panels_window.h"
 #include "editor/nets/auto_void_confirm_dialog.h"
 #include "editor/exchange/tester_data_dialog.h"
+#include "editor/exchange/spin_cmd.h"
+#include "editor/exchange/spin_error_dialog.h"
+#include "editor/exchange/spin_panel_window.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -102,4 +105,6 @@ void PANEL_RegisterAreaWindows() {
   ViaNetPanelWindow_Register();
   AutoVoidConfirm_SetWindow(AutoVoidConfirmDlg_Run, AutoVoidConfirmDlg_Centre);
   Tester_SetWindow(TesterDlg_Run);
+  SpinPanelWindow_Register();
+  SpIn_SetErrorWindow(SpInErrorDisplay);
 }

@@ -960,6 +960,27 @@ enum EditorStringId {
   EDS_GLEN_MIN_MAX = 7563,
   EDS_GLEN_LIMIT_CAPTION = 7564,
   EDS_GLEN_CANCEL_ASK = 7565,
+  EDS_SPIN_LEVEL = 7750,  // import panel: its labels
+  EDS_SPIN_LAYER = 7751,
+  EDS_SPIN_DBCONV = 7752,
+  EDS_SPIN_PROTECT = 7753,
+  EDS_SPIN_READ = 7754,
+  EDS_SPIN_ERR_TITLE = 7755,  // import error display: title, button, messages
+  EDS_SPIN_CLOSE = 7756,
+  EDS_SPIN_FILE_OPEN_ERROR = 7757,
+  EDS_SPIN_FILE_READ_ERROR = 7758,
+  EDS_SPIN_DRC_ERROR_CAPTION = 7759,
+  EDS_SPIN_SELECT_TITLE = 7760,  // import: the file dialog
+  EDS_SPIN_FILTER_SPW = 7761,
+  EDS_SPIN_FILTER_ALL = 7762,
+  EDS_SPIN_OPEN_ERROR = 7763,  // import: messages and status texts
+  EDS_SPIN_CLOSE_ERROR = 7764,
+  EDS_SPIN_SHOW_ERRORS = 7765,
+  EDS_SPIN_CAPTION = 7766,
+  EDS_SPIN_INIT = 7767,
+  EDS_SPIN_READING = 7768,
+  EDS_SPIN_LINE = 7769,
+  EDS_SPIN_DRAWING = 7770,
 };
 
 // The text of string id, or "" when the editor has none.
