@@ -361,7 +361,9 @@ int ParseVia(DDMContext* ctx, SpinRun* run, const Words& ws) {
     via.viaNo = exact->number;
     ++exact->uses;
   } else {
-    const std::string last(ws.w.back());
+    // The last word of the statement, its closing brackets aside.
+    auto word = std::find_if(ws.w.rbegin(), ws.w.rend(), [](std::string_view w) { return w != Words::kClose; });
+    const std::string last(*word);
     Problem(run, Fmt("中継VIA［%s］に該当するフラッシュが見つかりません(%s) VIA番号を%dにしました\n", name.c_str(),
                      last.c_str(), 1));
     via.viaNo = 1;
