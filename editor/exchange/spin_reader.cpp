@@ -2,8 +2,8 @@
 //
 // NOTES ON THE DESIGN
 // (1) The whole file is in memory; lines are views into it. A line longer
-//     than a piece is still one line: pieces only count for the line counter,
-//     so a line of exactly a piece's length never reads its line feed as an
+//     than a chunk is still one line: chunks only count for the line counter,
+//     so a line of exactly a chunk's length never reads its line feed as an
 //     empty line that would end the data.
 // (2) The net check and the reader share SpinParseComment, so both see the
 //     same name: the second word of a "# net" line, without its line end.
@@ -427,8 +427,8 @@ bool SpinLines::Next(std::string_view* line) {
   return true;
 }
 
-int32_t SpinLines::Pieces(size_t length, size_t piece) {
-  return length == 0 ? 1 : int32_t(std::min<size_t>((length + piece - 1) / piece, INT32_MAX));
+int32_t SpinLines::Chunks(size_t length, size_t chunk) {
+  return length == 0 ? 1 : int32_t(std::min<size_t>((length + chunk - 1) / chunk, INT32_MAX));
 }
 
 SpinComment SpinParseComment(std::string_view line, std::string* netName) {
@@ -589,8 +589,8 @@ int SpIn_Read(DDMContext* ctx, plat::Hwnd, std::string_view text, SpinRun* run) 
   SpinLines lines(text);
   std::string_view line;
   std::string name;
-  auto counted = [&](size_t length, size_t piece) {
-    run->lineCount += SpinLines::Pieces(length, piece);
+  auto counted = [&](size_t length, size_t chunk) {
+    run->lineCount += SpinLines::Chunks(length, chunk);
     if (run->progress) run->progress(run->lineCount);
   };
   while (lines.Next(&line)) {

@@ -20,7 +20,7 @@ inline constexpr size_t kSpinStatementChars = 19999;
 inline constexpr size_t kSpinWordChars = 999;
 inline constexpr size_t kSpinFieldChars = 47;
 inline constexpr size_t kSpinNameChars = 11;
-// Lines of the file are read in pieces of these lengths (each one a line for
+// Lines of the file are read in chunks of these lengths (each one a line for
 // the counter): the first line of a statement, its continuation lines.
 inline constexpr size_t kSpinFirstLineChars = 999;
 inline constexpr size_t kSpinNextLineChars = 99;
@@ -36,9 +36,9 @@ class SpinLines {
   explicit SpinLines(std::string_view bytes) : bytes_(bytes) {}
   // The next line, or false at the end of the file.
   bool Next(std::string_view* line);
-  // Line-counter steps a line of that length takes when read in pieces of
-  // 'piece' characters (at least 1).
-  static int32_t Pieces(size_t length, size_t piece);
+  // Line-counter steps a line of that length takes when read in chunks of
+  // 'chunk' characters (at least 1).
+  static int32_t Chunks(size_t length, size_t chunk);
 
  private:
   std::string_view bytes_;

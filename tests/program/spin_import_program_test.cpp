@@ -20,6 +20,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/core/db/files/design_fixture.h"
 #include "tests/editor/exchange/spin_small_design.h"
 #include "tests/program/program_harness.h"
