@@ -116,12 +116,12 @@ TEST(FuncTableTest, PendingCommandSaysSoAndEnds) {
   tolva::test::UiStandIn ui;
   ui.Start(nullptr);
   ui.ClearCalls();
-  ui.MenuRaw(40129);
+  ui.MenuRaw(40250);
   ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, 1), nullptr);
   auto boxes = ui.Calls(tolva::test::PortCall::kViewMessageBox);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "「スペクトライン」はまだ使用できません．");
-  EXPECT_EQ(boxes[0].caption, "スペクトライン");
+  EXPECT_EQ(boxes[0].text, "「ｽﾍﾟｸﾄﾗｱｳﾄ変換」はまだ使用できません．");
+  EXPECT_EQ(boxes[0].caption, "ｽﾍﾟｸﾄﾗｱｳﾄ変換");
   auto sent = ui.Calls(tolva::test::PortCall::kMainMessage);
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().a, 1029);
