@@ -141,7 +141,13 @@ void SpIn_Import(DDMContext* ctx, plat::Hwnd owner, const std::string& path, Spi
   Status(Format(EDS_SPIN_READING, shown.c_str()));
   if (!SpIn_BuildTables(ctx, owner, run)) return;
   Status(Format(EDS_SPIN_READING, shown.c_str()));
-  if (!run->progress) run->progress = [](int32_t line) { Status(Format(EDS_SPIN_LINE, int(line))); };
+  // The counter is shown every 1,000 lines: a status text for each of the
+  // hundreds of thousands of lines of a large file would cost more than the
+  // reading.
+  if (!run->progress)
+    run->progress = [](int32_t line) {
+      if (line == 1 || line % 1000 == 0) Status(Format(EDS_SPIN_LINE, int(line)));
+    };
   if (!run->status) run->status = [](const char* t) { Status(t); };
   SpIn_Read(ctx, owner, text, run);
   SpIn_Register(ctx, owner, run);
