@@ -12,7 +12,7 @@ namespace {
 using zev::DlgKind;
 
 const PanelTemplate& Template() {
-  static const PanelTemplate t(kSpinPanelTemplate, 50,
+  static const PanelTemplate t(kSpinPanelTemplate, 56,
                                {{DlgKind::Static, -1, EDS_SPIN_LEVEL},
                                 {DlgKind::RadioButton, kSpinLayerButton, EDS_SPIN_LAYER},
                                 {DlgKind::RadioButton, kSpinDbConvButton, EDS_SPIN_DBCONV},
