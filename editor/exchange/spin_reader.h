@@ -107,7 +107,7 @@ struct SpinRun {
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<int64_t>()(k.a * 1000003 ^ k.b); }
+    size_t operator()(const Key& k) const { return size_t(uint64_t(k.a) * 1000003u ^ uint64_t(k.b)); }
   };
   std::unordered_set<Key, KeyHash> oldLines, oldVias;
   bool dupListsBuilt = false;
