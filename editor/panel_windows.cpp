@@ -54,6 +54,9 @@
 #include "editor/exchange/tester_data_dialog.h"
 #include "editor/exchange/spectra_error_dialog.h"
 #include "editor/exchange/spectra_level_panel_window.h"
+#include "editor/exchange/spin_cmd.h"
+#include "editor/exchange/spin_error_dialog.h"
+#include "editor/exchange/spin_panel_window.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/view_values.h"
 
@@ -106,4 +109,6 @@ void PANEL_RegisterAreaWindows() {
   Tester_SetWindow(TesterDlg_Run);
   SpectraLevelPanelWindow_Register();
   SpectraError_SetWindow(SpectraErrorDlg_Run);
+  SpinPanelWindow_Register();
+  SpIn_SetErrorWindow(SpInErrorDisplay);
 }

@@ -11,6 +11,7 @@
 #include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/group_length_list_window.h"
 #include "editor/exchange/idf_out.h"
+#include "editor/exchange/spin_cmd.h"
 #include "editor/exchange/table_print_dialog.h"
 #include "editor/exchange/table_print_launch.h"
 #include "editor/files/design_dialogs.h"
@@ -106,6 +107,7 @@ constexpr ShellEntries Entries() {
   e.groupLengthListOpen = GroupLengthListOpen;
   e.groupLengthListKeepPosition = GroupLengthListKeepPosition;
   e.dxfOutMain = DxfOutMain;
+  e.spInSelectSpwFile = SpIn_SelectSpwFile;
   e.tablePrintDialog = TablePrintDialog;
   e.textCheckLog = CMD_TextCheckLog;
   e.textListOut = CMD_TextListOut;

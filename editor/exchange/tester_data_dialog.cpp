@@ -58,7 +58,7 @@ class TesterDialog : public QDialog {
       r->setAutoExclusive(false);
       l->addWidget(r);
       radios_[id - kTesterTwoDecimals] = r;
-      connect(r, &QRadioButton::clicked, this, [this, id] {
+      connect(r, &QRadioButton::clicked, this, [this, id = id] {
         TesterDlg_Click(p_, id);
         Show();
       });

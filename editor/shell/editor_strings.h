@@ -12,7 +12,6 @@ enum EditorStringId {
   EDS_FUNC_MEMORY_LEAK = 200,    // "%d" bytes left by a command
   EDS_FUNC_NO_HANDLER = 201,     // "%d" a function number without a row or handler
   EDS_FUNC_ENGINE_CAPTION = 202, // caption when no command is running
-  EDS_FUNC_NOT_YET = 203,        // "%s" a command whose work is not built yet
   EDS_OPEN_NEW_QUESTION = 300,   // the opening dialog's question before a new design
   EDS_OPEN_NEW_CAPTION = 301,
   EDS_MAIN_CAPTION = 302,        // the main window's and the opening dialog's caption
@@ -970,6 +969,27 @@ enum EditorStringId {
   EDS_SPOUT_PANEL_LAYERS = 7657,
   EDS_SPOUT_PANEL_DB_CONV = 7658,
   EDS_SPOUT_ERROR_CLOSE = 7659,   // the export's error display
+  EDS_SPIN_LEVEL = 7750,  // import panel: its labels
+  EDS_SPIN_LAYER = 7751,
+  EDS_SPIN_DBCONV = 7752,
+  EDS_SPIN_PROTECT = 7753,
+  EDS_SPIN_READ = 7754,
+  EDS_SPIN_ERR_TITLE = 7755,  // import error display: title, button, messages
+  EDS_SPIN_CLOSE = 7756,
+  EDS_SPIN_FILE_OPEN_ERROR = 7757,
+  EDS_SPIN_FILE_READ_ERROR = 7758,
+  EDS_SPIN_DRC_ERROR_CAPTION = 7759,
+  EDS_SPIN_SELECT_TITLE = 7760,  // import: the file dialog
+  EDS_SPIN_FILTER_SPW = 7761,
+  EDS_SPIN_FILTER_ALL = 7762,
+  EDS_SPIN_OPEN_ERROR = 7763,  // import: messages and status texts
+  EDS_SPIN_CLOSE_ERROR = 7764,
+  EDS_SPIN_SHOW_ERRORS = 7765,
+  EDS_SPIN_CAPTION = 7766,
+  EDS_SPIN_INIT = 7767,
+  EDS_SPIN_READING = 7768,
+  EDS_SPIN_LINE = 7769,
+  EDS_SPIN_DRAWING = 7770,
 };
 
 // The text of string id, or "" when the editor has none.

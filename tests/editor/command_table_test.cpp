@@ -6,7 +6,6 @@
 
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_table.h"
-#include "tests/editor/shell/ui_standin.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -107,26 +106,6 @@ TEST(FuncTableTest, RowsSharingANumberShareHandlerAndName) {
     EXPECT_STREQ(it->second->name, r.name) << "function " << r.funcNo;
   }
   EXPECT_EQ(FUNC_FindById(40387)->handler, FUNC_FindById(192)->handler) << "one handler for the logical net rows";
-}
-
-// A command whose work is not built yet tells the user so and ends: the root
-// waits again and the side menu is told (1029).
-TEST(FuncTableTest, PendingCommandSaysSoAndEnds) {
-  tolva::test::MsgBoxScript::AllowAll();
-  tolva::test::UiStandIn ui;
-  ui.Start(nullptr);
-  ui.ClearCalls();
-  ui.MenuRaw(40129);
-  ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, 1), nullptr);
-  auto boxes = ui.Calls(tolva::test::PortCall::kViewMessageBox);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "「スペクトライン」はまだ使用できません．");
-  EXPECT_EQ(boxes[0].caption, "スペクトライン");
-  auto sent = ui.Calls(tolva::test::PortCall::kMainMessage);
-  ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent.back().a, 1029);
-  EXPECT_EQ(FUNC_StackDepth(), 1);
-  tolva::test::MsgBoxScript::Clear();
 }
 
 }  // namespace

@@ -1,4 +1,0 @@
-// The area's handlers whose work is not built yet: each tells the user so and ends.
-#include "editor/files/files_commands.h"
-#include "editor/shell/command_pending.h"
-
