@@ -36,6 +36,10 @@ enum StringId : int {
   // Palette.
   kStrPaletteCaption = 41000,
   kStrPaletteClose = 41001,
+  // Rule table editor (dialog 157 and its pages 150-152).
+  kStrRuleCaption = 41400,
+  kStrRuleLabelFirst = 41401,  // labels of the dialog and its pages, to 41431
+  kStrRuleGridFirst = 41440,   // headers and row names of the clearance grids, to 41459
 };
 
 // The text of id, or "" when the library has none.
