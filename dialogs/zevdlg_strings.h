@@ -40,6 +40,47 @@ enum StringId : int {
   kStrRuleCaption = 41400,
   kStrRuleLabelFirst = 41401,  // labels of the dialog and its pages, to 41431
   kStrRuleGridFirst = 41440,   // headers and row names of the clearance grids, to 41459
+  // Level table, level row and combination names editors.
+  kStrLvlCaption = 41600,
+  kStrLvlHeadFirst = 41601,  // the 13 column headers in column order
+  kStrLvlNoMarks = 41614,
+  kStrLvlShownGroup = 41615,
+  kStrLvlRegister = 41616,
+  kStrLvlNames = 41617,
+  kStrLvlViaGroup = 41618,
+  kStrLvlViaClear = 41619,
+  kStrLvlAllOn = 41620,
+  kStrLvlWindowMap = 41621,
+  kStrLvlOk = 41622,
+  kStrLvlCancel = 41623,
+  kStrLvlViaNone = 41624,
+  kStrLvlUsageFirst = 41640,  // the 16 usage names
+  kStrLvlTypeFirst = 41656,   // the 13 type names
+  kStrLvrCaption = 41680,
+  kStrLvrRow = 41681,
+  kStrLvrDbConv = 41682,
+  kStrLvrName = 41683,
+  kStrLvrLayer = 41684,
+  kStrLvrPosiNega = 41685,
+  kStrLvrDefVia = 41686,
+  kStrLvrColour = 41687,
+  kStrLvrPalette = 41688,
+  kStrLvrRule = 41689,
+  kStrLvrRuleShow = 41690,
+  kStrLvrOff = 41691,
+  kStrLvrOn = 41692,
+  kStrLvrDrc = 41693,
+  kStrLvrPair = 41694,
+  kStrLvrLock = 41695,
+  kStrLvrClose = 41696,
+  kStrLvrPosi = 41697,
+  kStrLvrNega = 41698,
+  kStrLvrUndefined = 41699,
+  kStrLvrNoLock = 41700,
+  kStrLvrUsage = 41701,
+  kStrLvrType = 41702,
+  kStrLvnCaption = 41710,
+  kStrLvnNote = 41711,
 };
 
 // The text of id, or "" when the library has none.
