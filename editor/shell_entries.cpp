@@ -33,6 +33,7 @@
 #include "editor/shell/notice_dialog.h"
 #include "editor/shell/notice_model.h"
 #include "editor/shell/shell_entries.h"
+#include "dialogs/tables/level_table_model.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ constexpr ShellEntries Entries() {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
   };
+  e.dlgLevel = DLG_Level;
   return e;
 }
 

@@ -22,6 +22,7 @@ class LevelRowModel {
   LevelRowModel(DDMContext* ctx, int row, int limitLevel, Notice notice = {});
 
   bool Ready() const { return levels_ != nullptr; }
+  DDMContext* Context() const { return ctx_; }
   bool Limited() const { return limitLevel_ == kLimitLevelLimited; }
   int CurrentRow() const { return row_; }
   int ShownCount() const;

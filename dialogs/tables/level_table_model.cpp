@@ -426,4 +426,26 @@ void LevelTableModel::WriteBack(bool storeWindowMap, bool windowMap) {
     if (EnvironTable* env = DDM_Open_EnvironTable(ctx)) env->mapSecondRow = windowMap ? 1 : 0;
 }
 
+void DrawLevelRow(plat::Dc* dc, LevelTableModel& model, int row, const plat::Rect& rect, bool selected,
+                  const LbSysColours& sys) {
+  const LevelRec* r = model.Row(row);
+  if (!r) return;
+  LbSysColours colours = sys;
+  if (r->dispSts & kLevDispHidden) colours.window = plat::Rgb(0x80, 0x80, 0x80);
+  if (r->status & kLevStatusLock) colours.windowText = colours.highlightText = plat::Rgb(255, 0, 0);
+  const std::vector<std::string> cells = model.CellTexts(row);
+  LBDrawColumns(dc, kLevelColumns, LbTexts(cells).c_str(), {rect, selected}, r->colour, colours);
+  if (model.Head()->activeLevel != row + 1) return;
+  // The key cell again, inside its frame, with the number in red.
+  const plat::Rect key{rect.left + 1, rect.top + 1, rect.left + kLevelColumns[0].width * kLbCharWidth - 1,
+                       rect.bottom - 1};
+  dc->SetBkColor(kLbGrey);
+  dc->ExtTextOut(key.left, key.top, plat::ETO_OPAQUE, &key, "");
+  const int oldMode = dc->SetBkMode(plat::TRANSPARENT);
+  dc->SetTextColor(plat::Rgb(255, 0, 0));
+  dc->DrawText(cells[0], {key.left - 1, key.top, key.right, key.bottom},
+               plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+  dc->SetBkMode(oldMode);
+}
+
 }  // namespace zev

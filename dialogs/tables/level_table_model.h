@@ -142,6 +142,11 @@ class LevelTableModel {
   int viaSelected_[kLevelViaLists] = {};
 };
 
+// Draws row of the model's list: hidden levels on grey, locked ones in red,
+// the active level's number in red.
+void DrawLevelRow(plat::Dc* dc, LevelTableModel& model, int row, const plat::Rect& rect, bool selected,
+                  const LbSysColours& sys = {});
+
 }  // namespace zev
 
 // The level table editor on the work file. pos {x, y} and topRow (1-based)
