@@ -38,7 +38,7 @@ constexpr auto kControls = MakeControls();
 std::string CheckLabel(const DlgControl& c) {
   for (int n = 0; n < kLevelPresets; ++n)
     if (kLevelNameIds[n].check == c.id) return LevelNameCheckLabel(n);
-  return "";
+  return ZevLoadString(c.textId);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -71,7 +74,11 @@ class FocusFilter : public QObject {
  public:
   FocusFilter(QWidget* w, QWidget* to, std::function<void()> act) : QObject(w), to_(to), act_(std::move(act)) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn) {
+    // Focus the user gave (mouse, tab, shortcut); not the focus a window
+    // hands back to its last control when it is activated.
+    const auto reason = e->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(e)->reason() : Qt::OtherFocusReason;
+    if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
       // After the focus event is done: the box must not open inside it.
       QTimer::singleShot(0, this, [this] {
         if (to_) to_->setFocus();
@@ -108,7 +115,13 @@ LevelRowDialog::LevelRowDialog(LevelRowModel& model, QWidget* parent)
   });
 
   colours_ = static_cast<QComboBox*>(Control(kColour));
-  for (int c = 4; c <= 99; ++c) colours_->addItem(QString(" %1").arg(c));
+  for (int c = 4; c <= 99; ++c) {
+    // The item shows its palette colour beside the number.
+    const uint32_t rgb = DDM_GetRealRGB(model_.Context(), LbPaletteColour(c));
+    QPixmap swatch(14, 10);
+    swatch.fill(QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+    colours_->addItem(QIcon(swatch), QString(" %1").arg(c));
+  }
   connect(colours_, &QComboBox::currentIndexChanged, this, [this](int item) {
     if (!showing_ && item >= 0) model_.SetColour(item + 4);
   });

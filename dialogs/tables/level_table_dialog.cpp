@@ -36,9 +36,9 @@ constexpr int kHeaderIds[] = {1243, 1154, 1142, 1145, 1146, 1147, 1148, 1149, 11
 constexpr int kHeaderColumn[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 constexpr int kViaLabelIds[kLevelViaLists] = {1666, 1667, 1668, 1669, 1670, 1671};
 
-constexpr int kW = 600, kY0 = 290;
-constexpr int kComboW = 28, kComboPitch = 29;
-constexpr int kViaPitch = 72;
+constexpr int kW = 520, kY0 = 290;
+constexpr int kComboW = 24, kComboPitch = 25;
+constexpr int kViaPitch = 58;
 
 constexpr auto MakeControls() {
   std::array<DlgControl, 1 + 13 + 10 + kLevelCombinations + 1 + 2 * kLevelViaLists + 1> c{};
@@ -52,10 +52,10 @@ constexpr auto MakeControls() {
   c[i++] = {DlgKind::CheckBox, kLvlWindowMap, kStrLvlWindowMap, 120, kY0 + 12, 136, 10};
   c[i++] = {DlgKind::PushButton, kLvlRegister, kStrLvlRegister, 262, kY0 + 10, 36, 14};
   c[i++] = {DlgKind::PushButton, kLvlNames, kStrLvlNames, 302, kY0 + 10, 36, 14};
-  c[i++] = {DlgKind::DefPushButton, 1, kStrLvlOk, kW - 118, kY0 + 10, 54, 14};
-  c[i++] = {DlgKind::PushButton, 2, kStrLvlCancel, kW - 60, kY0 + 10, 54, 14};
-  c[i++] = {DlgKind::PushButton, kLvlOk2, kStrLvlOk, kW - 118, kY0 + 76, 54, 14};
-  c[i++] = {DlgKind::PushButton, kLvlCancel2, kStrLvlCancel, kW - 60, kY0 + 76, 54, 14};
+  c[i++] = {DlgKind::DefPushButton, 1, kStrLvlOk, kW - 112, kY0 + 10, 50, 14};
+  c[i++] = {DlgKind::PushButton, 2, kStrLvlCancel, kW - 56, kY0 + 10, 50, 14};
+  c[i++] = {DlgKind::PushButton, kLvlOk2, kStrLvlOk, kW - 112, kY0 + 76, 50, 14};
+  c[i++] = {DlgKind::PushButton, kLvlCancel2, kStrLvlCancel, kW - 56, kY0 + 76, 50, 14};
   for (int n = 0; n < kLevelCombinations; ++n)
     c[i++] = {DlgKind::PushButton, kComboIds[n], 0, 6 + (n % 20) * kComboPitch, kY0 + 32 + (n / 20) * 16, kComboW, 14};
   c[i++] = {DlgKind::GroupBox, 1305, kStrLvlViaGroup, 6, kY0 + 66, 6 * kViaPitch + 44, 28};
@@ -71,7 +71,7 @@ constexpr auto kControls = MakeControls();
 std::string TextOfControl(const DlgControl& c) {
   for (int k = 0; k < kLevelViaLists; ++k)
     if (c.id == kViaLabelIds[k]) return FullWidthNumber(k + 1);
-  return "";
+  return ZevLoadString(c.textId);
 }
 
 // The level rows: hidden rows on grey, locked rows in red, the active level's
@@ -118,7 +118,7 @@ LevelTableDialog::LevelTableDialog(LevelTableModel& model)
     w->move(w->x(), w->y() + delta);
     lowest = std::max(lowest, w->geometry().bottom() + 1);
   }
-  setFixedWidth(std::max(910, width()));
+  setFixedWidth(910);
   const int h = std::max(lowest + 8, 752 - 27);
   resize(width(), h);
   setMinimumHeight(h);
@@ -322,7 +322,7 @@ bool LevelTableDialog::eventFilter(QObject* o, QEvent* e) {
 void LevelTableDialog::resizeEvent(QResizeEvent* e) {
   TableEditorDialog::resizeEvent(e);
   if (!list_) return;
-  list_->setGeometry(10, 35, width() - 9 - 10, std::max(kLbItemHeight, height() - 174 - 35));
+  list_->setGeometry(10, 35, 886, std::max(kLbItemHeight, height() - 174 - 35));
   for (auto [w, fromBottom] : belowList_) w->move(w->x(), height() - fromBottom);
   list_->LayoutHeaders();
 }
