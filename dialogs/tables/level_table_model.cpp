@@ -14,7 +14,10 @@
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/base/heap/heap.h"
 #include "core/db/store/page_lists.h"
+#include "core/nets/rats_count.h"
+#include "core/select/rats_collect.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_layer_table.h"
 #include "dialogs/zevdlg_strings.h"
@@ -146,7 +149,7 @@ std::string DefViaLevelNameOf(const LevelRec& row, const void* viaLayerCopy, con
   return Utf8Name(names->entries[k - 1].name, sizeof names->entries[0].name);
 }
 
-std::vector<uint32_t> ComputePlacementMarks(DDMContext*, const LevelCopyHead* levels, void* viaLayerCopy,
+std::vector<uint32_t> ComputePlacementMarks(DDMContext* ctx, const LevelCopyHead* levels, void* viaLayerCopy,
                                             void* viaCopy) {
   std::vector<uint32_t> marks;
   if (!levels) return marks;
@@ -170,6 +173,15 @@ std::vector<uint32_t> ComputePlacementMarks(DDMContext*, const LevelCopyHead* le
     if (LevelHasLivePlanePage(r.number)) m |= kMarkPlane;
     if (LevelHasLiveRecord<TextRec>(kKindTexts, r.number)) m |= kMarkText;
     marks[size_t(i)] = m;
+  }
+  // Rats lines: one entry per level and line number that has live ones.
+  int32_t entries = 0;
+  if (void* rats = cFM_Rats_CollectLineData(ctx, nullptr, nullptr, &entries)) {
+    const RatsCountEntry* e = RatsCountEntries(rats);
+    for (int32_t j = 0; j < std::min(entries, *static_cast<int32_t*>(rats)); ++j)
+      for (int i = 0; i < count; ++i)
+        if (rows[i].number == int16_t(e[j].level)) marks[size_t(i)] |= kMarkRats;
+    MemFree(nullptr, rats, nullptr);
   }
   return marks;
 }

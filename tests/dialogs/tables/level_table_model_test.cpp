@@ -5,6 +5,9 @@
 // The core's headers first: their records have fields named as Qt's keywords.
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/page_lists.h"
+#include "core/nets/rats.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_register.h"
 #include "dialogs/tables/level_names_model.h"
 #include "dialogs/tables/level_row_model.h"
 #include "dialogs/tables/level_table_model.h"
@@ -57,7 +60,7 @@ TEST_F(LevelTableModelTest, CellTextsFollowTheColumnFormats) {
                                          "ネガ", "ON", " ", " ", "17 ", "3 "}));
 }
 
-// A short line, a text, a plane page and a figure via on levels of their own.
+// A line, a text, a plane page, a figure via and rats on levels of their own.
 TEST_F(LevelTableModelTest, PlacementMarksShowWhatLiesOnEachLevelOnlyWithTheSwitchOn) {
   const int padLevel = LevelWithViaLayer();
   ASSERT_GT(padLevel, 0);
@@ -84,6 +87,11 @@ TEST_F(LevelTableModelTest, PlacementMarksShowWhatLiesOnEachLevelOnlyWithTheSwit
   ASSERT_NE(stored, nullptr);
   stored->status |= 0x80000000u;
 
+  // Rats of one net on level 6.
+  Rats rats{};
+  DDM_MakeFmtRats(ctx_, 6, 1, 0, 0, 1000, 0, 0, 0, &rats);
+  ASSERT_GT(DDM_RegistorRats(ctx_, &rats, 1, "N", ""), 0);
+
   ENV_SetHaichiIchiran(ctx_, 0);
   {
     LevelTableModel off(ctx_, 0);
@@ -97,6 +105,7 @@ TEST_F(LevelTableModelTest, PlacementMarksShowWhatLiesOnEachLevelOnlyWithTheSwit
   EXPECT_EQ(on.CellTexts(lineLevel - 1)[1], " L");
   EXPECT_EQ(on.CellTexts(planeLevel - 1)[1], " P");
   EXPECT_EQ(on.CellTexts(textLevel - 1)[1], " T");
+  EXPECT_EQ(on.CellTexts(5)[1], " R");
   EXPECT_EQ(on.CellTexts(4)[1], " ");
 }
 
