@@ -217,3 +217,28 @@ TEST_F(LevelTableDialogTest, RowEditorRefusesToLockARatsLevelAndEndsWithItsResul
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelTableDialogTest, RowEditorFieldsTakeTheirValuesFromTheKeyboardBox) {
+  std::vector<std::pair<int, int>> notices;
+  zev::LevelRowModel model(ctx_, 2, 0, [&](int row, int flag) { notices.push_back({row, flag}); });
+  quillet::ScriptAnswer({{"25"}});
+  quillet::ScriptAnswer({{"4"}});
+  LevelRowDialog dlg(model, nullptr);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  dlg.Control(1098)->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return model.Current()->dbConvNo == 25; }));
+  EXPECT_EQ(static_cast<QLineEdit*>(dlg.Control(1098))->text(), "25");
+  EXPECT_EQ(dlg.focusWidget(), dlg.Control(1));
+  // The row number: moves only.
+  dlg.Control(1116)->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return model.CurrentRow() == 4; }));
+  EXPECT_EQ(static_cast<QLineEdit*>(dlg.Control(1116))->text(), "4");
+  EXPECT_EQ(notices, (std::vector<std::pair<int, int>>{{2, 0}, {4, 1}}));
+  dlg.reject();
+}
+
+}  // namespace

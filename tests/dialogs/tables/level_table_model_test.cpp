@@ -188,6 +188,8 @@ TEST_F(LevelTableModelTest, ViaDisplayListsFollowTheSlotsAndRefillThem) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->slots[0].level, k);
   EXPECT_EQ(page->slots[1].level, 0);
+  // The via-layer copy went back with its display flag.
+  EXPECT_EQ(page->layers[PageLevel(k)->viaLayerIdx].dispFlag, 1);
   m.ClearVias();
   EXPECT_TRUE(m.State().Modified());
   EXPECT_EQ(m.Slot(0).level, 0);
