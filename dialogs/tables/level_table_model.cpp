@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/parts/part_records.h"
 #include "core/db/pages/environ_table.h"
 #include "core/base/heap/heap.h"
 #include "core/db/store/page_lists.h"
@@ -174,13 +177,39 @@ std::vector<uint32_t> ComputePlacementMarks(DDMContext* ctx, const LevelCopyHead
     if (LevelHasLiveRecord<TextRec>(kKindTexts, r.number)) m |= kMarkText;
     marks[size_t(i)] = m;
   }
+  // Placed parts: the lines, planes and texts of their shapes' pages, lines
+  // and planes on the pair level when the part is mirrored. A shape placed
+  // many times is walked once per side.
+  std::vector<int> rowOf(32768, -1);
+  for (int i = 0; i < count; ++i)
+    if (rows[i].number > 0) rowOf[size_t(rows[i].number)] = i;
+  auto markLevel = [&](int32_t level, uint32_t bit) {
+    if (level > 0 && level < int32_t(rowOf.size()) && rowOf[size_t(level)] >= 0) marks[size_t(rowOf[size_t(level)])] |= bit;
+  };
+  std::set<std::pair<int32_t, bool>> shapesDone;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
+    if (p->pageSize < kDataPHBytes + sizeof(SymbolRec)) continue;
+    SymbolRec part;
+    std::memcpy(&part, reinterpret_cast<const char*>(p) + kDataPHBytes, sizeof part);
+    if (part.head & kRecordDeleted) continue;
+    const bool mirrored = (part.placement & kPlaceMirrorX) != 0;
+    if (!shapesDone.insert({part.shapeKey, mirrored}).second) continue;
+    for (auto [kind, bit] : {std::pair{kKindShapeText, kMarkText}, {kKindShapeLine, kMarkLine}, {kKindShapePlane, kMarkPlane}}) {
+      for (DataPH* h = dam_NextPage(nullptr, kind, 4, part.shapeKey); h; h = dam_NextPage(h, kind, 4, part.shapeKey)) {
+        if (dam_Get_status_of_DataPH(h) & kPageStatusOff) continue;
+        int32_t level = dam_Get_key_of_DataPH(h, 1);
+        if (mirrored && kind != kKindShapeText && level > 0 && level < int32_t(rowOf.size()) && rowOf[size_t(level)] >= 0)
+          if (const int16_t pair = rows[rowOf[size_t(level)]].pairLevel; pair > 0) level = pair;
+        markLevel(level, bit);
+      }
+    }
+  }
   // Rats lines: one entry per level and line number that has live ones.
   int32_t entries = 0;
   if (void* rats = cFM_Rats_CollectLineData(ctx, nullptr, nullptr, &entries)) {
     const RatsCountEntry* e = RatsCountEntries(rats);
     for (int32_t j = 0; j < std::min(entries, *static_cast<int32_t*>(rats)); ++j)
-      for (int i = 0; i < count; ++i)
-        if (rows[i].number == int16_t(e[j].level)) marks[size_t(i)] |= kMarkRats;
+      markLevel(int16_t(e[j].level), kMarkRats);
     MemFree(nullptr, rats, nullptr);
   }
   return marks;

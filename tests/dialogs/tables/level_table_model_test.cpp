@@ -4,6 +4,9 @@
 #include "tests/dialogs/tables/level_fixture.h"
 // The core's headers first: their records have fields named as Qt's keywords.
 #include "core/db/figures/record_pages.h"
+#include "core/db/parts/part_class.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
@@ -107,6 +110,33 @@ TEST_F(LevelTableModelTest, PlacementMarksShowWhatLiesOnEachLevelOnlyWithTheSwit
   EXPECT_EQ(on.CellTexts(textLevel - 1)[1], " T");
   EXPECT_EQ(on.CellTexts(5)[1], " R");
   EXPECT_EQ(on.CellTexts(4)[1], " ");
+}
+
+// A mirrored part: its shape's lines and planes count on the pair levels,
+// its texts on their own; a deleted part counts nothing.
+TEST_F(LevelTableModelTest, PlacedPartsMarkTheLevelsOfTheirShapes) {
+  ASSERT_EQ(PDP_ModuleInit(ctx_), 1);
+  constexpr int32_t kShape = 500, kGoneShape = 501;
+  PageLevel(7)->pairLevel = 10;
+  PageLevel(8)->pairLevel = 11;
+  ASSERT_NE(PDP_AllocNewDataArea_ShpLin(7, kShape, 1), nullptr);
+  ASSERT_NE(PDP_AllocNewDataArea_ShpPln2(8, 0, kShape, 1), nullptr);
+  ASSERT_NE(PDP_AllocNewDataArea_ShpTxt(9, kShape, 1), nullptr);
+  ASSERT_NE(PDP_AllocNewDataArea_ShpLin(12, kGoneShape, 1), nullptr);
+  for (auto [shape, head] : {std::pair{kShape, 0u}, {kGoneShape, 0x80000000u}}) {
+    DataPH* sym = PDP_AllocNewDataArea_Sym();
+    ASSERT_NE(sym, nullptr);
+    SymbolRec part{};
+    part.head = head;
+    part.shapeKey = shape;
+    part.placement = kPlaceMirrorX;
+    std::memcpy(reinterpret_cast<char*>(sym) + kDataPHBytes, &part, sizeof part);
+  }
+  ENV_SetHaichiIchiran(ctx_, 1);
+  LevelTableModel m(ctx_, 0);
+  const std::vector<std::pair<int, uint32_t>> expected{{7, 0}, {10, zev::kMarkLine}, {8, 0}, {11, zev::kMarkPlane},
+                                                       {9, zev::kMarkText}, {12, 0}};
+  for (auto [level, marks] : expected) EXPECT_EQ(m.Marks(level - 1), marks) << level;
 }
 
 TEST_F(LevelTableModelTest, ShownAndHiddenChangesMarkTheTable) {
