@@ -1,12 +1,17 @@
 // Opening the level table editor's model on a large design with the
 // placement list on: its placement marks walk the design once. Target: a
-// design of 1,000,000 figure lines on 32 levels and 20,000 figure vias opens
+// design of 1,000,000 figure lines on 32 levels, 20,000 figure vias and
+// 20,000 placed parts opens
 // in under 200 ms.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "bench/bench_board.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/files/db_init.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_records.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
@@ -18,6 +23,7 @@ constexpr uint32_t kStoreBytes = 512u * 1048576;
 constexpr int kLines = 1000000;
 constexpr int kLevels = 32;
 constexpr int kVias = 20000;
+constexpr int kParts = 20000;
 
 void BM_LevelTableOpensOnAMillionLines(benchmark::State& state) {
   bench::Folder();
@@ -44,6 +50,17 @@ void BM_LevelTableOpensOnAMillionLines(benchmark::State& state) {
     *slot = QNFigRec{};
     slot->tableNo = 1 + i % 50;
     ++page->cnt;
+  }
+  // 20,000 placed parts of 100 shapes, each shape with a line page.
+  constexpr int32_t kFirstShape = 1000;
+  for (int s = 0; s < 100; ++s) PDP_AllocNewDataArea_ShpLin(static_cast<int16_t>(1 + s % kLevels), kFirstShape + s, 1);
+  for (int i = 0; i < kParts; ++i) {
+    DataPH* sym = PDP_AllocNewDataArea_Sym();
+    if (!sym) break;
+    SymbolRec part{};
+    part.shapeKey = kFirstShape + i % 100;
+    part.placement = (i % 2) ? kPlaceMirrorX : 0;
+    std::memcpy(reinterpret_cast<char*>(sym) + kDataPHBytes, &part, sizeof part);
   }
   for (auto _ : state) {
     zev::LevelTableModel model(ctx, 0);
