@@ -230,21 +230,6 @@ void LevelTableDialog::RefreshViaLists() {
   filling_ = false;
 }
 
-void LevelTableDialog::ClickList(int x, int y) {
-  const LevelListModel::Effect e = model_.Clicks().Press(x, y, TopRow());
-  if (e.listDefault) {
-    const int row = y / kLbItemHeight + TopRow();
-    if (row >= 0 && row < list_->count()) {
-      list_->clearSelection();
-      list_->item(row)->setSelected(true);
-      list_->setCurrentRow(row, QItemSelectionModel::NoUpdate);
-    }
-  } else if (e.caret >= 0) {
-    list_->setCurrentRow(e.caret, QItemSelectionModel::NoUpdate);
-  }
-  AfterRelease(x);
-}
-
 void LevelTableDialog::AfterRelease(int x) {
   if (LBHitColumn(kLevelColumns, x) < 1) {
     Repaint();
@@ -264,8 +249,11 @@ void LevelTableDialog::DoubleClickList(int row, int x) {
   list_->item(row)->setSelected(true);
   list_->setCurrentRow(row, QItemSelectionModel::NoUpdate);
   OpenRowEditor(row);
-  // The double click's first click toggled the row; the same step once more undoes it.
-  AfterRelease(x);
+  // The double click's first click toggled the row; toggled once more it is as
+  // it was. The clicked row itself, not the row the editor was left on.
+  if (LBHitColumn(kLevelColumns, x) >= 1) model_.ToggleHidden({row});
+  list_->clearSelection();
+  Repaint();
 }
 
 void LevelTableDialog::OpenRowEditor(int row) {

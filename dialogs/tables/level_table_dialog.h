@@ -34,8 +34,6 @@ class LevelTableDialog : public TableEditorDialog {
   // The first row shown (0-based) and scrolling to it.
   int TopRow() const;
   void SetTopRow(int row);
-  // A click on the list at (x, y) in its viewport, as press and release.
-  void ClickList(int x, int y);
   // A double click on row (0-based) in column x.
   void DoubleClickList(int row, int x);
   // The row editor's notice.

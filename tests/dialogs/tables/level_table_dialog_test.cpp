@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -239,6 +240,29 @@ TEST_F(LevelTableDialogTest, RowEditorFieldsTakeTheirValuesFromTheKeyboardBox) {
   EXPECT_EQ(static_cast<QLineEdit*>(dlg.Control(1116))->text(), "4");
   EXPECT_EQ(notices, (std::vector<std::pair<int, int>>{{2, 0}, {4, 1}}));
   dlg.reject();
+}
+
+}  // namespace
+
+namespace {
+
+// The row editor moved to another row before closing: the double-clicked row
+// is the one put back, the row the editor ended on keeps its state.
+TEST_F(LevelTableDialogTest, ADoubleClickedRowComesBackAfterTheEditorMovedOn) {
+  Run([&](LevelTableDialog* dlg) {
+    QTimer::singleShot(0, [&] {
+      auto* row = OpenDialogOf<LevelRowDialog>();
+      ASSERT_NE(row, nullptr);
+      static_cast<QScrollBar*>(row->Control(1240))->setValue(5);
+      row->reject();
+    });
+    const QPoint p(ColumnX(3), 1 * zev::kLbItemHeight + 5);
+    QTest::mouseClick(dlg->List()->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(dlg->List()->viewport(), Qt::LeftButton, {}, p);
+    Click(dlg, 1);
+  });
+  EXPECT_FALSE(PageLevel(2)->dispSts & kLevDispHidden);
+  EXPECT_FALSE(PageLevel(5)->dispSts & kLevDispHidden);
 }
 
 }  // namespace
