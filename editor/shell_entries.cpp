@@ -40,6 +40,7 @@
 #include "dialogs/tables/size_table_model.h"
 #include "dialogs/tables/hole_table_model.h"
 #include "dialogs/tables/defvia_table_model.h"
+#include "dialogs/tables/level_table_model.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ constexpr ShellEntries Entries() {
   e.dlgTextLine = DLG_TextLine;
   e.dlgHole = DLG_Hole;
   e.dlgDFVia = DLG_DFVia;
+  e.dlgLevel = DLG_Level;
   return e;
 }
 

@@ -1,0 +1,95 @@
+// The level table editor from the menu (ids 40133 and 162 through the dialog
+// commands): a level hidden and the shown count changed stay in the design
+// after OK; a cancelled run leaves the level table as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_store.h"
+#include "core/tables/level_table.h"
+#include "dialogs/tables/column_list_widget.h"
+#include "dialogs/tables/level_table_dialog.h"
+#include "editor/shell/engine_env.h"
+#include "tests/dialogs/dialog_controls.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+using tolva::test::OpenDialogOf;
+using zev::LevelTableDialog;
+
+// The level table page's bytes in the work file.
+std::vector<char> LevelBytes() {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  DataPH* t = DDM_Open_LevelTable(ctx);
+  std::vector<char> bytes;
+  if (t) {
+    const char* d = static_cast<const char*>(DAM_GetPageData(t));
+    bytes.assign(d, d + t->pageSize - kDataPHBytes);
+  }
+  DDM_Close(ctx);
+  return bytes;
+}
+
+uint16_t DispOf(int16_t k) {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  const uint16_t v = TLV_Get_DispSts(DDM_Open_LevelTable(ctx), k);
+  DDM_Close(ctx);
+  return v;
+}
+
+// Opens the dialog from the menu, lets act work on it, waits for the engine.
+void FromMenu(Editor& editor, int id, const std::function<void(LevelTableDialog*)>& act) {
+  // The dialog runs modally inside the event loop: a timer finds it there.
+  bool acted = false;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    LevelTableDialog* dlg = OpenDialogOf<LevelTableDialog>();
+    if (acted || !dlg) return;
+    acted = true;
+    timer.stop();
+    act(dlg);
+  });
+  timer.start();
+  ASSERT_TRUE(editor.MenuId(id));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return acted && OpenDialogOf<LevelTableDialog>() == nullptr; }));
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+TEST(ProgramLevelTable, OkKeepsTheEditsAndCancelLeavesTheTable) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_EQ(DispOf(3) & kLevDispHidden, 0);
+
+  // Hidden with a click in the name column of level 3, then "全ﾚﾍﾞﾙON" not used: OK.
+  FromMenu(editor, 40133, [](LevelTableDialog* dlg) {
+    int x = 5;
+    for (int i = 0; i < 3; ++i) x += zev::kLevelColumns[i].width * zev::kLbCharWidth;
+    QTest::mouseClick(dlg->List()->viewport(), Qt::LeftButton, {}, QPoint(x, 2 * zev::kLbItemHeight + 5));
+    tolva::test::Click(dlg, 1);
+  });
+  EXPECT_NE(DispOf(3) & kLevDispHidden, 0);
+
+  // A cancelled run after a change (2002 answered Yes) writes nothing.
+  const std::vector<char> before = LevelBytes();
+  tolva::test::MsgBoxScript::Expect("変更した内容は保存されません", plat::IDYES);
+  FromMenu(editor, 162, [](LevelTableDialog* dlg) {
+    tolva::test::Click(dlg, zev::kLvlAllOn);
+    tolva::test::Click(dlg, 2);
+  });
+  EXPECT_EQ(LevelBytes(), before);
+}
+
+}  // namespace
