@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/concurrent/member_client.h"
 #include "core/db/pages/text_checks.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/sig_via.h"
@@ -229,6 +230,13 @@ int DDM_SpIn_PinUpdate(DDMContext* ctx) {
     QNFigRec* pin = pins[i].pin;
     int32_t before = pin->tableNo;
     int r = DDM_SetPinNewViaNo(ctx, pin->lgNet, pin, VN_RowOrEmpty(ctx, before).defViaNo, 0, 0, 1, 1);
+    if (pin->tableNo != before) {
+      // The other designers' copies hold the pin's old via number otherwise.
+      QNFigRec sent = *pin;
+      sent.status = 0;
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePinFigure, 0, 0, pin->elementNo, 0, 0, 0, sizeof sent,
+                      &sent);
+    }
     if (r == 0) {
       while (i + 1 < pins.size() && pins[i + 1].page == pins[i].page) ++i;
       result = 0;

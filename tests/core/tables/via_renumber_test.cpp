@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_pages.h"
 #include "platform/cursor.h"
@@ -186,10 +188,23 @@ TEST_F(ViaRenumber, RoutedInputRecomputesEveryPinAndTheLastEventDecides) {
   Line(1, 1, 0, 0, 9000, 0);
   Line(1, 4, 0, 0, 9000, 0);
   QNFigRec* pins = PinPage({Pin(1024, 0, 0, 1), Pin(5, 0, 0, 1)});
+  pins[0].elementNo = 71;
+  TzmcReportRecorder recorder;
   EXPECT_EQ(DDM_SpIn_PinUpdate(ctx), 2);
   EXPECT_NE(pins[0].tableNo, 1024);
   EXPECT_EQ(pins[1].tableNo, 5);  // no defined via, no fallback: kept
+  // Only the renumbered pin travels to the other designers, with its new number.
+  std::vector<TzmcReport> sent = TZMC_TestTakeReports();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].operation, kTzmcUpdate);
+  EXPECT_EQ(sent[0].dataCode, kPageCodePinFigure);
+  EXPECT_EQ(sent[0].elementNo, 71);
+  ASSERT_EQ(sent[0].payload.size(), sizeof(QNFigRec));
+  QNFigRec carried;
+  std::memcpy(&carried, sent[0].payload.data(), sizeof carried);
+  EXPECT_EQ(carried.tableNo, pins[0].tableNo);
   EXPECT_EQ(DDM_SpIn_PinUpdate(ctx), 1);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
 TEST_F(ViaRenumber, RoutedInputMovesUserRowViasToTheirConversionTarget) {
