@@ -106,6 +106,7 @@ class MemberLink : public ::testing::Test {
 };
 
 TEST(MemberClientLocal, NumbersAndAnswersComeFromTheClientItself) {
+  TzcClientRec* const builtIn = TZMC_GetClient();
   TzcClientRec* c = TZMC_Open(nullptr, 0);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(TZMC_GetClient(), c);
@@ -128,8 +129,7 @@ TEST(MemberClientLocal, NumbersAndAnswersComeFromTheClientItself) {
   EXPECT_EQ(TZMC_UpdateData(c, kTzmcRegister, 0x24010, 0, 1, 9, 0, 0, 0, 0, nullptr), 0);
   EXPECT_EQ(ReadFile(TzcUpdateLogPath()), before);
   TZMC_Close(c);
-  EXPECT_NE(TZMC_GetClient(), nullptr);  // the built-in local client again
-  EXPECT_NE(TZMC_GetClient(), c);
+  EXPECT_EQ(TZMC_GetClient(), builtIn);  // the built-in local client again
 }
 
 TEST(MemberClientLocal, ComputerNamesAreCutTo14Bytes) {
@@ -209,6 +209,7 @@ TEST_F(MemberLink, TwoThreadsAskingAtOnceGetDisjointBlocks) {
 
 TEST_F(MemberLink, WhenTheManagerGoesRequestsFailAtOnceAndTheBrokenLinkIsTold) {
   static std::atomic<int> cleared{0};
+  cleared = 0;
   TZMC_SetLinkLostHook([](TzcClientRec*) { ++cleared; });
   Notices notices;
   TzcClientRec* c = Joined("pc1", 1, &notices);
