@@ -1,194 +1,365 @@
-// The member client working alone: a local element-number counter, the dialog
-// notices, and the change reports, which are kept only while a test has a
-// recorder attached (alone, nobody ever reads them, and a copy of every
-// payload would grow with every record the design gains). The networked
-// client replaces the insides of these calls; their callers stay as they are.
-//
-// NOTES ON THE DESIGN
-//
-// (1) A report travels in a packet whose level field has 16 bits and whose
-//     length has 16 bits, and the members take at most 1,445 records of a
-//     fill. A report that does not fit (a net above 32767 in the level field,
-//     a longer fill, a longer payload) would reach the others cut: another
-//     net, a fill they refuse. While others have joined, such a report is
-//     refused with a box saying so and the call fails; it is never sent cut
-//     and never dropped unseen. Alone, nothing is sent and nothing refused.
+// The member client's record: creation and release, the current client,
+// element numbers, dialog notices, the data-control lock and the client's
+// notices. The link to the manager is in member_link.cpp, the change reports
+// in member_updates.cpp.
 #include "core/concurrent/member_client.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <string>
+#include <new>
 #include <utility>
 
-#include "core/base/res/string_table.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/member_sync.h"
-#include "core/db/store/page_store.h"
-#include "platform/msgbox.h"
-
-struct TzcClientRec {
-  std::mutex mutex;
-  int32_t elementCounter = 0;
-  int dlgLimitLevel = 0;
-  int recorders = 0;  // attached report recorders
-  std::vector<TzmcReport> reports;
-  std::vector<TzmcDialogNotice> dialogs;
-};
+#include "core/concurrent/member_sync_internal.h"
+#include "core/concurrent/tzm_manager_log.h"
+#include "core/concurrent/tzm_packet.h"
+#include "core/db/store/dozar_file.h"
+#include "platform/computer_name.h"
+#include "platform/paths.h"
+#include "platform/ui_thread.h"
 
 namespace {
-TzcClientRec& Client() {
-  static auto* c = new TzcClientRec;
-  return *c;
+
+constexpr int kDefaultPort = 7130;
+constexpr size_t kComputerNameMax = 14;
+constexpr int kLockDefaultMs = 3000;
+
+TzcClientRec* BuiltIn() {
+  static TzcClientRec* c = [] {
+    auto* r = new TzcClientRec;
+    std::memcpy(r->tag, "TZC", 4);
+    r->builtIn = true;
+    return r;
+  }();
+  return c;
 }
+
+std::atomic<TzcClientRec*> g_current{nullptr};
+
+// Test switches of the local answers.
+std::atomic<int> g_dlgLimit{0};
+std::mutex g_dialogsMutex;
+std::vector<TzmcDialogNotice> g_dialogs;
+std::atomic<int> g_joinsAllowed{1};
+
+int DozarInt(const std::string& folder, const char* key, int fallback) {
+  std::string value;
+  if (!DozarReadValue(folder, key, &value)) return fallback;
+  return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+}
+
+bool Local(const TzcClientRec* c) { return c->mode != 1; }
+
 }  // namespace
 
-TzcClientRec* TZMC_GetClient() { return &Client(); }
+bool TzcTagged(const TzcClientRec* client) { return client && std::memcmp(client->tag, "TZC", 4) == 0; }
+
+TzcClientRec* TZMC_GetClient() {
+  TzcClientRec* c = g_current.load();
+  return c ? c : BuiltIn();
+}
+
+std::string TZMC_ComputerName() {
+  const char* forced = std::getenv("TOLVA_COMPUTERNAME");
+  std::string name = forced && forced[0] ? forced : plat::os::ComputerName();
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  if (name.size() > kComputerNameMax) name.resize(kComputerNameMax);
+  return name;
+}
+
+TzcClientRec* TZMC_Open(plat::Hwnd main_window, int mode) {
+  auto* c = new (std::nothrow) TzcClientRec;
+  if (!c) return nullptr;
+  std::memcpy(c->tag, "TZC", 4);
+  c->mainWindow = main_window;
+  c->mode = mode;
+  const std::string folder = plat::ProgramFolder();
+  c->port = static_cast<uint16_t>(DozarInt(folder, "%tzm.port:", kDefaultPort));
+  c->noHealth = DozarInt(folder, "%tzm.nohealth:", 0);
+  c->logging = DozarInt(folder, "%tzm.logging:", 0);
+  TzmLogOpen(kTzcLogTag, c->logging);
+  TzcUpdateLogStart();
+  if (mode == 1) {
+    c->stopEvent = new (std::nothrow) plat::FdEvent(true);
+    c->hasData = new (std::nothrow) plat::FdEvent(false);
+    if (c->hasData && c->hasData->Valid())
+      c->sendQueue = QUE_Create(kQueMaxPacketBytes, kQueSlots, kQueWaitMs, c->hasData);
+    if (!c->stopEvent || !c->stopEvent->Valid() || !c->sendQueue) {
+      TZMC_Close(c);
+      c = nullptr;
+    }
+  }
+  g_current.store(c);
+  return c;
+}
+
+void TZMC_Close(TzcClientRec* client) {
+  if (!TzcTagged(client) || client->builtIn) return;
+  if (client->mode == 1) {
+    if (TzcConnected(client)) TZMC_Disconnect(client);
+    TzcStopLink(client);
+  }
+  QUE_Free(client->sendQueue);
+  delete client->hasData;
+  delete client->stopEvent;
+  TzcClientRec* expected = client;
+  g_current.compare_exchange_strong(expected, nullptr);
+  std::memset(client->tag, 0, sizeof client->tag);
+  delete client;
+}
+
+int TZMC_PermitNo(const TzcClientRec* client) { return TzcTagged(client) ? client->permitNo.load() : 0; }
+int TZMC_Mode(const TzcClientRec* client) { return TzcTagged(client) ? client->mode : 0; }
+
+int TZMC_SetParentWnd(TzcClientRec* client, plat::Hwnd window) {
+  if (!TzcTagged(client)) return -1;
+  std::lock_guard<std::mutex> g(client->mutex);
+  client->mainWindow = window;
+  return 0;
+}
+
+int TZMC_SetPlumeWnd(TzcClientRec* client, plat::Hwnd window) {
+  if (!TzcTagged(client)) return -1;
+  std::lock_guard<std::mutex> g(client->mutex);
+  client->viewWindow = window;
+  return 0;
+}
+
+void TZMC_SetNoticeSink(TzcClientRec* client, TzcNoticeSink sink) {
+  if (!TzcTagged(client)) return;
+  std::lock_guard<std::mutex> g(client->mutex);
+  client->noticeSink = std::move(sink);
+}
+
+void TZMC_SetApplySink(TzcClientRec* client, TzcApplySink sink) {
+  if (!TzcTagged(client)) return;
+  std::lock_guard<std::mutex> g(client->applyMutex);
+  client->applySink = std::move(sink);
+}
+
+namespace {
+
+void Notify(TzcClientRec* client, TzcNotice notice) {
+  TzcNoticeSink sink;
+  {
+    std::lock_guard<std::mutex> g(client->mutex);
+    sink = client->noticeSink;
+  }
+  if (sink) {
+    sink(notice);
+    return;
+  }
+  if (notice.message != 0) return;
+  if (!notice.fromLinkThread) {
+    plat::MessageBox(notice.window, notice.text, notice.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return;
+  }
+  // Nobody of the client's threads may wait for the UI thread.
+  plat::PostToUiThread([n = std::move(notice)] {
+    plat::MessageBox(n.window, n.text, n.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+  });
+}
+
+}  // namespace
+
+void TzcPostBox(TzcClientRec* client, const std::string& text, const std::string& caption) {
+  plat::Hwnd owner;
+  {
+    std::lock_guard<std::mutex> g(client->mutex);
+    owner = client->mainWindow;
+  }
+  const std::thread::id me = std::this_thread::get_id();
+  const bool linkThread = client->socketThreadId.load() == me || client->applyThreadId.load() == me;
+  Notify(client, {0, 0, owner, text, caption, linkThread});
+}
+
+void TzcPostNotice(TzcClientRec* client, int message, uintptr_t wparam) {
+  plat::Hwnd window;
+  {
+    std::lock_guard<std::mutex> g(client->mutex);
+    window = message == kTzcMsgSyncFinish ? client->dialogWindow : client->mainWindow;
+  }
+  if (!window) return;
+  Notify(client, {message, wparam, window, {}, {}, true});
+}
+
+// ---- element numbers
 
 int TZMC_ReqElementNo(TzcClientRec* client, int32_t* first, int32_t count) {
-  if (!client || count < 0) return -1;
-  std::lock_guard<std::mutex> lock(client->mutex);
+  if (!TzcTagged(client) || count < 0) return -1;
   if (count == 0) count = 1;
-  if (first) *first = client->elementCounter + 1;
-  client->elementCounter += count;
-  return 0;
+  if (Local(client)) {
+    std::lock_guard<std::mutex> lock(client->mutex);
+    if (first) *first = client->elementCounter + 1;
+    client->elementCounter += count;
+    return 0;
+  }
+  // The count travels in 16 bits.
+  if (count > 0xFFFF || !client->joined.load()) return -1;
+  unsigned char body[kTzmMinBody] = {};
+  TzmPut16(body, client->permitNo.load());
+  TzmPut16(body + 2, count);
+  std::vector<unsigned char> reply;
+  const int r = TzcRequest(client, "TZMC_ReqElementNo", kTzmReqElementNo, body, sizeof body, kTzmAnsElementNo, &reply);
+  if (r != 0) return r;
+  const int result = TzmGet16(reply.data());
+  if (result == 0 && first) *first = TzmGet32(reply.data() + 2);
+  return result;
 }
 
 int TZMC_ReqInitElementNo(TzcClientRec* client, int32_t last) {
-  if (!client || last < 0) return -1;
-  std::lock_guard<std::mutex> lock(client->mutex);
-  client->elementCounter = last;
-  return 0;
-}
-
-namespace {
-
-constexpr uint32_t kFillPageCode = 0x44030;  // the fill (plane) page
-constexpr int32_t kFillRecordsMax = 1445;    // the most records of a fill the members take
-constexpr int32_t kPayloadMax = 65535 - 52;  // a packet's 16-bit length less its head
-constexpr int kStrCaption = 2301, kStrFillRegister = 2302, kStrFillEdit = 2303, kStrNetTooLarge = 2304,
-              kStrTooLarge = 2305;
-
-// The box's text when the report cannot reach the others whole (note 1),
-// else empty.
-std::string Unsendable(const TzmcReport& r, int32_t payloadLength, const void* payload) {
-  if (r.levelOrMode < INT16_MIN || r.levelOrMode > INT16_MAX) {
-    char text[256];
-    std::snprintf(text, sizeof text, QNT_LoadString(kStrNetTooLarge), static_cast<int>(r.levelOrMode));
-    return text;
-  }
-  if (r.dataCode == kFillPageCode && payload && payloadLength >= int32_t(kDataPHBytes)) {
-    DataPH head;
-    std::memcpy(&head, payload, sizeof head);
-    if (head.cnt > kFillRecordsMax) return QNT_LoadString(r.operation == kTzmcRegister ? kStrFillRegister : kStrFillEdit);
-  }
-  if (payloadLength > kPayloadMax) return QNT_LoadString(kStrTooLarge);
-  return {};
-}
-
-int Record(TzcClientRec* client, TzmcReport r, int32_t payloadLength, const void* payload) {
-  if (!client) return -1;
-  if (TZMC_ReqMemberList(client, 0, 0) > 1) {
-    const std::string refused = Unsendable(r, payloadLength, payload);
-    if (!refused.empty()) {
-      plat::MessageBox(nullptr, refused, QNT_LoadString(kStrCaption), plat::MB_OK | plat::MB_ICONEXCLAMATION);
-      return -1;
-    }
-  }
-  {
+  if (!TzcTagged(client) || last < 0) return -1;
+  if (Local(client)) {
     std::lock_guard<std::mutex> lock(client->mutex);
-    if (client->recorders == 0) return 0;
+    client->elementCounter = last;
+    return 0;
   }
-  if (payload && payloadLength > 0) {
-    auto* p = static_cast<const unsigned char*>(payload);
-    r.payload.assign(p, p + payloadLength);
+  if (!client->joined.load()) return -1;
+  unsigned char body[kTzmMinBody] = {};
+  TzmPut16(body, client->permitNo.load());
+  TzmPut32(body + 2, last);
+  std::vector<unsigned char> reply;
+  const int r = TzcRequest(client, "TZMC_ReqInitElementNo", kTzmReqInitElNo, body, sizeof body, kTzmAnsInitElNo, &reply);
+  return r != 0 ? r : TzmGet16(reply.data());
+}
+
+// ---- dialogs and joins
+
+int TZMC_EnterDialog(int entering, int dialogId) {
+  {
+    std::lock_guard<std::mutex> g(g_dialogsMutex);
+    g_dialogs.push_back({entering, dialogId});
   }
-  std::lock_guard<std::mutex> lock(client->mutex);
-  client->reports.push_back(std::move(r));
-  return 0;
-}
-}  // namespace
-
-int TZMC_ReportsWanted(TzcClientRec* client) {
-  if (!client) return 0;
-  if (TZMC_ReqMemberList(client, 0, 0) > 1) return 1;
-  std::lock_guard<std::mutex> lock(client->mutex);
-  return client->recorders > 0 ? 1 : 0;
-}
-
-int TZMC_UpdateData(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode, int32_t levelOrMode,
-                    int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t payloadLength,
-                    const void* payload) {
-  return Record(client, {operation, dataCode, subMode, levelOrMode, elementNo, {value1, value2, value3}, {}},
-                payloadLength, payload);
-}
-
-int TZMC_UpdateData2(TzcClientRec* client, int operation, uint32_t dataCode, int32_t subMode, int32_t levelOrMode,
-                     int32_t elementNo, int32_t value1, int32_t value2, int32_t value3, int32_t value4,
-                     int32_t value5, int32_t value6, int32_t value7, int32_t value8, int32_t payloadLength,
-                     const void* payload) {
-  TzmcReport r{operation, dataCode, subMode, levelOrMode, elementNo, {value1, value2, value3}, {}};
-  r.second = true;
-  const int32_t more[5] = {value4, value5, value6, value7, value8};
-  std::copy(more, more + 5, r.moreValues);
-  return Record(client, std::move(r), payloadLength, payload);
-}
-
-void TZMC_EnterDialog(int entering, int dialogId) {
-  std::lock_guard<std::mutex> lock(Client().mutex);
-  Client().dialogs.push_back({entering, dialogId});
+  TzcClientRec* client = TZMC_GetClient();
+  if (Local(client)) return 0;
+  if (!TzcConnected(client) || !client->joined.load()) return -1;
+  unsigned char body[kTzmMinBody] = {};
+  TzmPut16(body, client->permitNo.load());
+  TzmPut16(body + 2, entering ? 1 : 0);
+  TzmPut32(body + 4, dialogId);
+  return TzcSend(client, "TZMC_EnterDialog", kTzmReqEnterDlg, body, sizeof body) == 0 ? 0 : kTzmErrSend;
 }
 
 int TZMC_GetDlgLimitLevel() {
-  std::lock_guard<std::mutex> lock(Client().mutex);
-  return Client().dlgLimitLevel;
+  if (const int forced = g_dlgLimit.load()) return forced;
+  TzcClientRec* client = TZMC_GetClient();
+  if (Local(client)) return 0;
+  return TZMC_ReqMemberList(client, nullptr, 0) > 1 ? 1 : 0;
 }
 
-void TZMC_TestRecordReports(int attach) {
-  std::lock_guard<std::mutex> lock(Client().mutex);
-  Client().recorders += attach ? 1 : -1;
-  if (Client().recorders <= 0) {
-    Client().recorders = 0;
-    Client().reports.clear();
+int TZMC_ReqJoinEnable(TzcClientRec* client, int allow) {
+  if (!TzcTagged(client)) return -1;
+  if (Local(client)) {
+    // Others already taking part cannot be kept out by a refusal.
+    if (!allow && TZMC_ReqMemberList(client, nullptr, 0) > 1) return 0;
+    g_joinsAllowed.store(allow ? 1 : 0);
+    return 1;
   }
+  if (!client->joined.load()) return -1;
+  unsigned char body[kTzmMinBody] = {};
+  TzmPut16(body, client->permitNo.load());
+  TzmPut16(body + 2, allow ? 1 : 0);
+  std::vector<unsigned char> reply;
+  const int r = TzcRequest(client, "TZMC_ReqJoinEnable", kTzmReqAllowJoin, body, sizeof body, kTzmAnsAllowJoin, &reply);
+  return r != 0 ? r : TzmGet32(reply.data());
 }
 
-std::vector<TzmcReport> TZMC_TestTakeReports() {
-  std::lock_guard<std::mutex> lock(Client().mutex);
-  return std::exchange(Client().reports, {});
+// ---- the data-control lock
+
+bool TzcDataLock::Lock(int wait_ms) {
+  const std::thread::id me = std::this_thread::get_id();
+  std::unique_lock<std::mutex> g(m_);
+  if (depth_ > 0 && owner_ == me) {
+    ++depth_;
+    return true;
+  }
+  const auto free = [this] { return depth_ == 0; };
+  if (wait_ms < 0)
+    cv_.wait(g, free);
+  else if (!cv_.wait_for(g, std::chrono::milliseconds(wait_ms), free))
+    return false;
+  owner_ = me;
+  depth_ = 1;
+  return true;
 }
+
+bool TzcDataLock::Unlock() {
+  {
+    std::lock_guard<std::mutex> g(m_);
+    if (depth_ == 0 || owner_ != std::this_thread::get_id()) return false;
+    if (--depth_ > 0) return true;
+    owner_ = {};
+  }
+  cv_.notify_one();
+  return true;
+}
+
+bool TzcDataLock::HeldByMe() {
+  std::lock_guard<std::mutex> g(m_);
+  return depth_ > 0 && owner_ == std::this_thread::get_id();
+}
+
+int TZMC_ReqLock(TzcClientRec* client, int) {
+  if (!TzcTagged(client)) return -1;
+  client->dataLock.Lock(-1);
+  TzmWriteLog(kTzcLogTag, "TZMC_ReqLock: 制御権獲得");
+  return 0;
+}
+
+int TZMC_ReqLock2(TzcClientRec* client, int wait_ms, long command_no, long application_no) {
+  if (!TzcTagged(client)) return -1;
+  if (wait_ms <= 0) wait_ms = kLockDefaultMs;
+  if (!client->dataLock.Lock(wait_ms)) {
+    TzmWriteLog(kTzcLogTag, "TZMC_ReqLock2: timeout!! (%d msec) Cmd=%ld AplNo=%ld", wait_ms, command_no,
+                application_no);
+    return kTzmErrNoControl;
+  }
+  TzmWriteLog(kTzcLogTag, "TZMC_ReqLock2: 制御権獲得 %ld AplNo=%ld", command_no, application_no);
+  return 0;
+}
+
+int TZMC_ReqUnlock(TzcClientRec* client) {
+  if (!TzcTagged(client)) return -1;
+  client->dataLock.Unlock();
+  return 0;
+}
+
+int TZMC_ReqUnlock2(TzcClientRec* client) { return TZMC_ReqUnlock(client); }
+
+// ---- test switches
 
 std::vector<TzmcDialogNotice> TZMC_TestTakeDialogNotices() {
-  std::lock_guard<std::mutex> lock(Client().mutex);
-  return std::exchange(Client().dialogs, {});
+  std::lock_guard<std::mutex> g(g_dialogsMutex);
+  return std::exchange(g_dialogs, {});
 }
 
-void TZMC_TestSetDlgLimitLevel(int level) {
-  std::lock_guard<std::mutex> lock(Client().mutex);
-  Client().dlgLimitLevel = level;
-}
+void TZMC_TestSetDlgLimitLevel(int level) { g_dlgLimit.store(level); }
 
 void TZMC_TestSetElementCounter(int32_t value) {
-  std::lock_guard<std::mutex> lock(Client().mutex);
-  Client().elementCounter = value;
+  TzcClientRec* c = TZMC_GetClient();
+  std::lock_guard<std::mutex> lock(c->mutex);
+  c->elementCounter = value;
+}
+
+int TZMC_TestJoinsAllowed() { return g_joinsAllowed.load(); }
+
+void TZMC_TestSetReplyWait(TzcClientRec* client, int wait_ms) {
+  if (TzcTagged(client)) client->replyWaitMs = wait_ms;
+}
+
+void TZMC_TestSetPort(TzcClientRec* client, uint16_t port) {
+  if (TzcTagged(client)) client->port = port;
 }
 
 namespace {
-int g_joinsAllowed = 1;  // under the client's mutex
+std::atomic<TzcLinkLostHook> g_linkLost{nullptr};
 }  // namespace
 
-int TZMC_ReqJoinEnable(TzcClientRec* client, int allow) {
-  if (!client) return -1;
-  // Others already taking part cannot be kept out by a refusal.
-  if (!allow && TZMC_ReqMemberList(client, 0, 0) > 1) return 0;
-  std::lock_guard<std::mutex> lock(client->mutex);
-  g_joinsAllowed = allow ? 1 : 0;
-  return 1;
-}
+void TZMC_SetLinkLostHook(TzcLinkLostHook hook) { g_linkLost.store(hook); }
 
-int TZMC_TestJoinsAllowed() {
-  std::lock_guard<std::mutex> lock(Client().mutex);
-  return g_joinsAllowed;
+void TZMC_ClearForeignHolds(TzcClientRec* client) {
+  if (TzcLinkLostHook hook = g_linkLost.load()) hook(client);
 }

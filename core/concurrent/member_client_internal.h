@@ -3,6 +3,7 @@
 // networked session.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/concurrent/member_client.h"
@@ -47,3 +48,12 @@ void TZMC_TestSetElementCounter(int32_t value);
 // Makes one step of starting a session fail (0: none fails).
 enum TzmcSessionStep : int { kTzmcStepManager = 1, kTzmcStepClient = 2, kTzmcStepConnect = 3, kTzmcStepJoin = 4 };
 void TZMC_TestFailSessionStep(int step);
+
+// Joins under the given computer name (TZMC_ReqJoin uses TZMC_ComputerName).
+int TZMC_ReqJoinAs(TzcClientRec* client, int type, uint32_t key, const std::string& name);
+// The port the client connects to (tests: the manager's bound port).
+void TZMC_TestSetPort(TzcClientRec* client, uint16_t port);
+// How long a request waits for its reply (30 s by default).
+void TZMC_TestSetReplyWait(TzcClientRec* client, int wait_ms);
+// Waits until every received update has been applied (at most 10 s).
+void TZMC_TestWaitApplied(TzcClientRec* client);

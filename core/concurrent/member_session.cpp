@@ -1,5 +1,5 @@
-// The session steps: the process's design manager, and the member client's
-// local steps with their test switch.
+// The session steps: the process's design manager and the member client's
+// steps, with their test switch.
 #include "core/concurrent/member_session.h"
 
 #include <atomic>
@@ -31,8 +31,14 @@ void TZM_Release() { TZM_Close(g_manager.exchange(nullptr)); }
 
 TzmServerRec* TZM_GetManager() { return g_manager.load(); }
 
-int TZMC_Create(plat::Hwnd, int) { return Fails(kTzmcStepClient) ? 0 : 1; }
-void TZMC_Release() {}
-int TZMC_Connect(TzcClientRec*) { return Fails(kTzmcStepConnect) ? kTzmErrParam : 0; }
-int TZMC_ReqJoin(TzcClientRec*, int, uint32_t) { return Fails(kTzmcStepJoin) ? kTzmErrParam : 0; }
+TzcClientRec* TZMC_Create(plat::Hwnd window, int mode) {
+  return Fails(kTzmcStepClient) ? nullptr : TZMC_Open(window, mode);
+}
+void TZMC_Release() { TZMC_Close(TZMC_GetClient()); }
+int TZMC_Connect(TzcClientRec* client, const char* host) {
+  return Fails(kTzmcStepConnect) ? kTzmErrParam : TZMC_ConnectTo(client, host);
+}
+int TZMC_ReqJoin(TzcClientRec* client, int type, uint32_t product_key) {
+  return Fails(kTzmcStepJoin) ? kTzmErrParam : TZMC_ReqJoinAs(client, type, product_key, TZMC_ComputerName());
+}
 const char* TZMC_ErrorMsg(int code) { return TzmErrorText(code); }

@@ -1,8 +1,7 @@
 // Starting and ending a concurrent-design session: the design manager, the
 // member client's creation, its connection to the manager and its joining.
-// The design manager is real (tzm_manager.h); until the networked client
-// exists the client's steps succeed locally, and tests can make one fail
-// (member_client_internal.h) with the code the client would answer.
+// Tests can make one step fail (member_client_internal.h) with the code the
+// client would answer.
 #pragma once
 #include <cstdint>
 
@@ -22,12 +21,15 @@ inline constexpr uint32_t kTzmProductKey = 0x544F4C56;
 QNT_API int TZM_Create(plat::Hwnd window, int mode, uint32_t product_key);
 // Ends the process's design manager, its threads and connections.
 QNT_API void TZM_Release();
-// 1 when the member client was made.
-QNT_API int TZMC_Create(plat::Hwnd window, int mode);
+// Makes the process's member client for window in the mode (it becomes the
+// current client): the record, or null.
+QNT_API TzcClientRec* TZMC_Create(plat::Hwnd window, int mode);
+// Releases the current client (see TZMC_Close).
 QNT_API void TZMC_Release();
 // Connects the client to the manager on this machine: 0, or an error code.
-QNT_API int TZMC_Connect(TzcClientRec* client);
-// Joins the session (as the parent when parent is 1): 0, or an error code.
-QNT_API int TZMC_ReqJoin(TzcClientRec* client, int parent, uint32_t product_key);
+QNT_API int TZMC_Connect(TzcClientRec* client, const char* host = nullptr);
+// Joins the session as member type 'type' (1 parent, 2 child): the permit
+// number 1-8 in concurrent mode, 0 in local mode, or a negative error code.
+QNT_API int TZMC_ReqJoin(TzcClientRec* client, int type, uint32_t product_key);
 // The text of an error code -1 to -14 (UTF-8), or null for any other code.
 QNT_API const char* TZMC_ErrorMsg(int code);

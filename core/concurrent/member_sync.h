@@ -1,8 +1,6 @@
-// What the editor's shell asks of the member client about the session: how
-// many members have joined, whether another member's backup runs, and the
-// synchronisation with a member that joins. Until the networked client
-// exists this member works alone (one member, no backup of another member);
-// tests can play a session (member_sync_internal.h).
+// What the editor's shell asks of the member client about the session: the
+// member list, whether another member's backup runs, and the synchronisation
+// handshake with a member that joins.
 #pragma once
 #include <cstdint>
 
@@ -11,11 +9,25 @@
 
 struct TzcClientRec;
 
-// The number of joined members: 1 working alone; -1 for a null client.
-QNT_API int TZMC_ReqMemberList(TzcClientRec* client, int reserved1, int reserved2);
-// 1 while another member has announced that its backup runs, else 0.
+struct TzcMemberEntry {
+  char name[32];  // NUL-terminated, at most 30 characters
+  int type;       // 1 parent, 2 child, 0 connected but not joined
+};
+
+// The number of connected members, copying at most 'capacity' entries: 1
+// working alone; -1 (no client, not connected, not joined), -12 or the
+// manager's error.
+QNT_API int TZMC_ReqMemberList(TzcClientRec* client, TzcMemberEntry* entries, int capacity);
+// The save-notice switch of the application of updates: 1 while another
+// member has announced that its backup runs, else 0.
 QNT_API int GetTZCAPLOnOff();
-// Tells the session that the snapshot for the joining member is written.
-QNT_API void TZMC_SyncREADY(TzcClientRec* client, uint16_t number);
+QNT_API void SetTZCAPLOnOff(int on);
+// The synchronisation handshake: the starter's start, every other member's
+// ready (to the starter's permit number) and the starter's finish. 0 when
+// queued (and in local mode); -1 no client, not connected or not joined; -12.
+QNT_API int TZMC_SyncSTART(TzcClientRec* client);
+QNT_API int TZMC_SyncREADY(TzcClientRec* client, uint16_t number);
+QNT_API int TZMC_SyncFINISH(TzcClientRec* client);
 // The window told when the synchronisation has finished (null: none).
-QNT_API void TZMC_SetDialogWnd(TzcClientRec* client, plat::Hwnd dialog);
+QNT_API int TZMC_SetDialogWnd(TzcClientRec* client, plat::Hwnd dialog);
+QNT_API plat::Hwnd TZMC_DialogWnd(TzcClientRec* client);

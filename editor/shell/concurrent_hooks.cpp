@@ -26,12 +26,14 @@
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_command_port.h"
+#include "editor/shell/main_messages.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
 #include "platform/computer_name.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/sjis.h"
+#include "platform/ui_thread.h"
 
 namespace {
 
@@ -200,4 +202,46 @@ void TzmInfo_Delete() {
   if (g_info_path.empty()) return;
   std::error_code ec;
   fs::remove(g_info_path, ec);
+}
+
+namespace {
+
+// The data lock and the reports of a busy command, over the member client.
+class LinkedMemberClient : public DinMemberClient {
+ public:
+  int ReqLock2(int milliseconds, int command_no, int application_no) override {
+    return TZMC_ReqLock2(TZMC_GetClient(), milliseconds, command_no, application_no);
+  }
+  int ReqUnlock2() override { return TZMC_ReqUnlock2(TZMC_GetClient()); }
+  int UpdateData(int operation, int data_code, int sub_mode, int mode, int element, int v1, int v2, int v3,
+                 int payload_length, const void* payload) override {
+    return TZMC_UpdateData(TZMC_GetClient(), operation, static_cast<uint32_t>(data_code), sub_mode, mode, element,
+                           v1, v2, v3, payload_length, payload);
+  }
+};
+
+// The client's notices reach the windows on the UI thread; its threads never
+// wait for them.
+void OnClientNotice(const TzcNotice& n) {
+  if (n.message == kTzcMsgSyncStart) {
+    plat::PostToUiThread([w = n.wparam] { MAIN_OnMessage(MAIN_MSG_SYNCHRONISE, w, 0); });
+  } else if (n.message == kTzcMsgSyncFinish) {
+    // The dialog ends as its time-out would end it, if it is still shown.
+    plat::PostToUiThread([w = n.window] {
+      if (TZMC_DialogWnd(TZMC_GetClient()) != w) return;
+      if (MainCommandPort* p = ROUTE_Port()) p->SetTimer(w, kSyncTimerId, 1);
+    });
+  } else if (n.fromLinkThread) {
+    plat::PostToUiThread([n] { plat::MessageBox(n.window, n.text, n.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION); });
+  } else {
+    plat::MessageBox(n.window, n.text, n.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+  }
+}
+
+}  // namespace
+
+void TzcHooks_Install(TzcClientRec* client) {
+  static LinkedMemberClient linked;
+  TZMC_SetNoticeSink(client, OnClientNotice);
+  if (TZMC_Mode(client) == 1) ENGENV_SetMemberClient(&linked);
 }

@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+struct TzcClientRec;
 
 inline constexpr int kBackupTimerId = 2;
 inline constexpr unsigned kBackupPeriodMs = 1200000;
@@ -48,3 +49,7 @@ int TzmInfo_WriteAs(const char* folder, const char* design_name, const std::stri
 void TzmInfo_WriteForStart();
 // Deletes the info file written last (nothing when none was).
 void TzmInfo_Delete();
+
+// Once the member client is made: its notices go to the windows, and in
+// concurrent design a busy command takes the client's data lock.
+void TzcHooks_Install(TzcClientRec* client);

@@ -424,8 +424,10 @@ int DIN_SetBusy(DinRequest* req, int on) {
   DinMemberClient* client = ENGENV_MemberClient();
   if (!ENGENV_ConcurrentMode() || !client) return old;
   if (on) {
-    // After the time-out the command goes on without the lock.
-    client->ReqLock2(5000, req->answerKind, req->funcNo);
+    // A command never changes the design without the lock: each time-out is
+    // logged and the wait goes on.
+    while (client->ReqLock2(5000, req->answerKind, req->funcNo) == -2) {
+    }
     if (!NoticeExempt(req->answerKind, req->funcNo)) {
       char payload[256] = {};
       static const std::string kText = plat::ToSjis("お待ちください");

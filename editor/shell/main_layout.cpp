@@ -15,6 +15,7 @@
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/concurrent_hooks.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -201,11 +202,13 @@ int MAIN_StartSession(plat::Hwnd window) {
     SessionError(EDS_MAIN_NO_MANAGER, nullptr);
     return 0;
   }
-  if (!TZMC_Create(window, mode)) {
+  TzcClientRec* client = TZMC_Create(window, mode);
+  if (!client) {
     TZM_Release();
     SessionError(EDS_MAIN_NO_CLIENT, nullptr);
     return 0;
   }
+  TzcHooks_Install(client);
   if (const char* error = TZMC_ErrorMsg(TZMC_Connect(TZMC_GetClient()))) {
     TZMC_Release();
     TZM_Release();
@@ -235,8 +238,9 @@ int MAIN_StartByChoice(int choice, intptr_t main_window) {
     if (g_ops) g_ops->PostCommand(172, main_window);
     return 1;
   }
+  // Joined, the networked client answers its permit number (1-8); alone, 0.
   const int joined = TZMC_ReqJoin(TZMC_GetClient(), 1, kTzmProductKey);
-  if (joined != 0) {
+  if (joined < 0) {
     TZMC_Release();
     SessionError(EDS_MAIN_NO_JOIN, TZMC_ErrorMsg(joined));
     return 0;

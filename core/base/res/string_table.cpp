@@ -124,6 +124,12 @@ constexpr plat::StringRow kStrings[] = {
     {2324, "Tolvaのバージョンが違います。"},
     {2330, "子の接続が異常解除されました。"},
     {2331, "並行設計管理部"},
+    // Concurrent design: the member client's boxes.
+    {2340, "同期処理エラー 親子間通信を確認してください（socket)"},
+    {2341, "同期処理エラー 親子間通信を確認してください"},
+    {2342, "TZMC_UpdateData()"},
+    {2343, "送信(Queueing error)エラーです!!　データ紛失の可能性がありますので、Ｔｏｌｖａを終了してください。"},
+    {2344, "Program Error"},
     // Void engine.
     {2400, "HeiroDup"},
     {2401, "NuriDup"},

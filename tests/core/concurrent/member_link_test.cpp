@@ -1,0 +1,400 @@
+// Member clients linked to a real design manager on loopback: joins, element
+// numbers, member lists, join permission, the synchronisation handshake,
+// update messages and the data-control lock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_client_rec.h"
+#include "core/concurrent/member_session.h"
+#include "core/concurrent/member_sync.h"
+#include "core/concurrent/tzm_manager.h"
+#include "core/concurrent/tzm_manager_log.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "tests/core/concurrent/tzm_peer.h"
+
+namespace {
+
+using tzmtest::Packet;
+using tzmtest::Peer;
+
+constexpr uint32_t kKey = 0x12345678;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Notices {
+  std::mutex m;
+  std::vector<TzcNotice> seen;
+  TzcNoticeSink Sink() {
+    return [this](const TzcNotice& n) {
+      std::lock_guard<std::mutex> g(m);
+      seen.push_back(n);
+    };
+  }
+  // Waits up to 3 s for a notice of 'message'.
+  bool Saw(int message, uintptr_t* wparam = nullptr) {
+    for (int i = 0; i < 300; ++i) {
+      {
+        std::lock_guard<std::mutex> g(m);
+        for (const TzcNotice& n : seen)
+          if (n.message == message) {
+            if (wparam) *wparam = n.wparam;
+            return true;
+          }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::vector<std::string> Boxes() {
+    std::lock_guard<std::mutex> g(m);
+    std::vector<std::string> out;
+    for (const TzcNotice& n : seen)
+      if (n.message == 0) out.push_back(n.text);
+    return out;
+  }
+};
+
+class MemberLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(plat::ProgramFolder() + "dozar.are", std::ios::binary) << "%tzm.port:0\r\n%tzm.logging:1\r\n";
+    TzmTimings t;
+    t.stepMs = 20;
+    manager_ = TZM_Open(nullptr, 1, kKey, &t);
+    ASSERT_NE(manager_, nullptr);
+    port_ = TZM_GetBoundPort(manager_);
+  }
+  void TearDown() override {
+    for (TzcClientRec* c : clients_) TZMC_Close(c);
+    TZM_Close(manager_);
+  }
+  // A connected client (concurrent mode) whose notices go to 'notices'.
+  TzcClientRec* Client(Notices* notices = nullptr) {
+    TzcClientRec* c = TZMC_Open(reinterpret_cast<plat::Hwnd>(0x1234), 1);
+    EXPECT_NE(c, nullptr);
+    clients_.push_back(c);
+    TZMC_TestSetPort(c, port_);
+    if (notices) TZMC_SetNoticeSink(c, notices->Sink());
+    EXPECT_EQ(TZMC_ConnectTo(c, "anyhost"), 0);
+    return c;
+  }
+  TzcClientRec* Joined(const std::string& name, int type, Notices* notices = nullptr) {
+    TzcClientRec* c = Client(notices);
+    EXPECT_GT(TZMC_ReqJoinAs(c, type, kKey, name), 0) << name;
+    return c;
+  }
+
+  TzmServerRec* manager_ = nullptr;
+  uint16_t port_ = 0;
+  std::vector<TzcClientRec*> clients_;
+};
+
+TEST(MemberClientLocal, NumbersAndAnswersComeFromTheClientItself) {
+  TzcClientRec* const builtIn = TZMC_GetClient();
+  TzcClientRec* c = TZMC_Open(nullptr, 0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(TZMC_GetClient(), c);
+  int32_t first = 0;
+  EXPECT_EQ(TZMC_ReqInitElementNo(c, 500), 0);
+  EXPECT_EQ(TZMC_ReqElementNo(c, &first, 0), 0);
+  EXPECT_EQ(first, 501);
+  EXPECT_EQ(TZMC_ReqElementNo(c, &first, 3), 0);
+  EXPECT_EQ(first, 502);
+  EXPECT_EQ(TZMC_ReqElementNo(c, &first, 1), 0);
+  EXPECT_EQ(first, 505);  // the counter stood at 504
+  EXPECT_EQ(TZMC_ReqElementNo(c, &first, -1), -1);
+  EXPECT_EQ(TZMC_ReqMemberList(c, nullptr, 0), 1);
+  EXPECT_EQ(TZMC_GetDlgLimitLevel(), 0);
+  EXPECT_EQ(TZMC_ConnectTo(c, "x"), 0);
+  EXPECT_EQ(TZMC_ReqJoinAs(c, 1, kKey, "pc"), 0);
+  EXPECT_EQ(TZMC_Disconnect(c), -1);
+  // An update is neither sent nor logged.
+  const std::string before = ReadFile(TzcUpdateLogPath());
+  EXPECT_EQ(TZMC_UpdateData(c, kTzmcRegister, 0x24010, 0, 1, 9, 0, 0, 0, 0, nullptr), 0);
+  EXPECT_EQ(ReadFile(TzcUpdateLogPath()), before);
+  TZMC_Close(c);
+  EXPECT_EQ(TZMC_GetClient(), builtIn);  // the built-in local client again
+}
+
+TEST(MemberClientLocal, ComputerNamesAreCutTo14Bytes) {
+  setenv("TOLVA_COMPUTERNAME", "a-rather-long-host-name", 1);
+  EXPECT_EQ(TZMC_ComputerName(), "a-rather-long-");
+  setenv("TOLVA_COMPUTERNAME", "pc7.example.org", 1);
+  EXPECT_EQ(TZMC_ComputerName(), "pc7");
+  unsetenv("TOLVA_COMPUTERNAME");
+  EXPECT_LE(TZMC_ComputerName().size(), 14u);
+}
+
+TEST_F(MemberLink, JoinGivesThePermitOnceAndASecondConnectFails) {
+  Peer watcher(port_);  // connected, not joined: sees nothing of the client
+  TzcClientRec* c = Client();
+  EXPECT_EQ(TZMC_ConnectTo(c, "x"), -1);
+  const int permit = TZMC_ReqJoinAs(c, 1, kKey, "pc1");
+  EXPECT_GE(permit, 1);
+  EXPECT_LE(permit, 8);
+  EXPECT_EQ(TZMC_PermitNo(c), permit);
+  EXPECT_EQ(TZMC_ReqJoinAs(c, 1, kKey, "pc1"), -1);
+  EXPECT_EQ(TZMC_ReqJoinAs(Client(), 3, kKey, "pc2"), -1);                // type outside 1-2
+  EXPECT_EQ(TZMC_ReqJoinAs(Client(), 2, kKey, "fifteen-chars-x"), -1);    // name too long
+  EXPECT_EQ(TZMC_ReqDisjoin(c), 0);
+  EXPECT_EQ(TZMC_PermitNo(c), 0);
+}
+
+TEST_F(MemberLink, ARefusedJoinLeavesTheClientUnjoined) {
+  TzcClientRec* parent = Joined("pc1", 1);
+  EXPECT_EQ(TZMC_ReqJoinEnable(parent, 0), 1);
+  TzcClientRec* c = Client();
+  EXPECT_EQ(TZMC_ReqJoinAs(c, 2, kKey, "pc2"), -13);
+  EXPECT_EQ(TZMC_PermitNo(c), 0);
+  int32_t first = 0;
+  EXPECT_EQ(TZMC_ReqElementNo(c, &first, 1), -1);
+  EXPECT_EQ(TZMC_ReqJoinEnable(parent, 1), 1);
+  EXPECT_GT(TZMC_ReqJoinAs(c, 2, kKey, "pc2"), 0);
+}
+
+TEST_F(MemberLink, NumbersMembersAndDialogLimitComeFromTheManager) {
+  TzcClientRec* a = Joined("pc1", 1);
+  EXPECT_EQ(TZMC_ReqInitElementNo(a, 100), 0);
+  int32_t first = 0;
+  EXPECT_EQ(TZMC_ReqElementNo(a, &first, 5), 0);
+  EXPECT_EQ(first, 101);
+  TzcClientRec* b = Joined("pc2", 2);
+  EXPECT_EQ(TZMC_ReqElementNo(b, &first, 0), 0);
+  EXPECT_EQ(first, 106);
+  TzcMemberEntry entries[8] = {};
+  EXPECT_EQ(TZMC_ReqMemberList(a, entries, 8), 2);
+  std::set<std::string> names{entries[0].name, entries[1].name};
+  EXPECT_EQ(names, (std::set<std::string>{"pc1", "pc2"}));
+  EXPECT_EQ(TZMC_GetDlgLimitLevel(), 1);  // b is the current client
+  EXPECT_EQ(TZMC_ReqJoinEnable(a, 0), 2);
+  EXPECT_EQ(TZMC_ReqJoinAs(Client(), 2, kKey, "pc3"), -13);
+}
+
+TEST_F(MemberLink, TwoThreadsAskingAtOnceGetDisjointBlocks) {
+  TzcClientRec* c = Joined("pc1", 1);
+  ASSERT_EQ(TZMC_ReqInitElementNo(c, 0), 0);
+  auto ask = [c] {
+    std::vector<int32_t> firsts;
+    for (int i = 0; i < 50; ++i) {
+      int32_t first = 0;
+      if (TZMC_ReqElementNo(c, &first, 3) == 0) firsts.push_back(first);
+    }
+    return firsts;
+  };
+  auto one = std::async(std::launch::async, ask);
+  auto two = std::async(std::launch::async, ask);
+  std::set<int32_t> all;
+  for (auto* f : {&one, &two})
+    for (int32_t first : f->get()) {
+      for (int k = 0; k < 3; ++k) EXPECT_TRUE(all.insert(first + k).second) << first;
+    }
+  EXPECT_EQ(all.size(), 300u);
+}
+
+TEST_F(MemberLink, WhenTheManagerGoesRequestsFailAtOnceAndTheBrokenLinkIsTold) {
+  static std::atomic<int> cleared{0};
+  cleared = 0;
+  TZMC_SetLinkLostHook([](TzcClientRec*) { ++cleared; });
+  Notices notices;
+  TzcClientRec* c = Joined("pc1", 1, &notices);
+  TZM_Close(manager_);
+  manager_ = nullptr;
+  for (int i = 0; i < 300 && TZMC_PermitNo(c) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto start = std::chrono::steady_clock::now();
+  int32_t first = 0;
+  EXPECT_EQ(TZMC_ReqElementNo(c, &first, 1), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(cleared.load(), 1);
+  EXPECT_FALSE(notices.Boxes().empty());
+  // Updates then say the link is broken.
+  EXPECT_EQ(TZMC_UpdateData(c, kTzmcDelete, 0x24010, 0, 0, 7, 0, 0, 0, 0, nullptr), -1);
+  EXPECT_EQ(notices.Boxes().back(), "同期処理エラー 親子間通信を確認してください（socket)");
+  TZMC_SetLinkLostHook(nullptr);
+}
+
+TEST_F(MemberLink, AWaiterWithoutReplyGivesUpAfterItsBound) {
+  // A raw peer as manager that never answers.
+  const char* failed = nullptr;
+  const int listener = plat::ListenLoopback(0, 1, &failed);
+  ASSERT_NE(listener, plat::kNoSocket);
+  TzcClientRec* c = TZMC_Open(nullptr, 1);
+  clients_.push_back(c);
+  TZMC_TestSetPort(c, plat::BoundPort(listener));
+  TZMC_TestSetReplyWait(c, 200);
+  ASSERT_EQ(TZMC_ConnectTo(c, "x"), 0);
+  EXPECT_EQ(TZMC_ReqJoinAs(c, 1, kKey, "pc1"), -12);
+  EXPECT_EQ(TZMC_PermitNo(c), 0);
+  TZMC_Close(c);
+  clients_.clear();
+  plat::CloseSocket(listener);
+}
+
+TEST_F(MemberLink, TheSynchronisationHandshakeReachesTheWindows) {
+  Notices starterSeen, otherSeen;
+  TzcClientRec* starter = Joined("pc1", 1, &starterSeen);
+  TzcClientRec* other = Joined("pc2", 2, &otherSeen);
+  ASSERT_EQ(TZMC_SyncSTART(starter), 0);
+  uintptr_t number = 0;
+  ASSERT_TRUE(otherSeen.Saw(kTzcMsgSyncStart, &number));
+  EXPECT_EQ(static_cast<int>(number), TZMC_PermitNo(starter));
+  // The other's synchronisation dialog registers itself and answers ready.
+  TZMC_SetDialogWnd(other, reinterpret_cast<plat::Hwnd>(0x5678));
+  EXPECT_EQ(TZMC_SyncREADY(other, static_cast<uint16_t>(number)), 0);
+  ASSERT_EQ(TZMC_SyncFINISH(starter), 0);
+  ASSERT_TRUE(otherSeen.Saw(kTzcMsgSyncFinish));
+  EXPECT_FALSE(starterSeen.Saw(kTzcMsgSyncStart));
+}
+
+// Received updates as the apply sink sees them.
+struct Applied {
+  std::mutex m;
+  std::vector<std::vector<unsigned char>> messages;
+  TzcApplySink Sink() {
+    return [this](TzcClientRec*, const unsigned char* p, size_t n) {
+      std::lock_guard<std::mutex> g(m);
+      messages.emplace_back(p, p + n);
+    };
+  }
+};
+
+TEST_F(MemberLink, UpdatesTravelWithTheirHeadAndPayloadAndAreLogged) {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 2;
+  t.tm_mday = 7;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 1;
+  plat::FixClock(t);
+  TzcClientRec* a = Joined("pc1", 1);
+  TzcClientRec* b = Joined("pc2", 2);
+  Applied applied;
+  TZMC_SetApplySink(b, applied.Sink());
+  std::vector<unsigned char> payload(200, 0xAB);
+  EXPECT_EQ(TZMC_UpdateData(a, kTzmcRegister, 0x24010, -1, 3, 77, 4, 5, 6, 0, nullptr), 0);
+  EXPECT_EQ(TZMC_UpdateData2(a, kTzmcUpdate, 0xA5030, 2, 7, 1, 2, 3, 4, 5, 6, 7, 8, 9, 200, payload.data()), 0);
+  for (int i = 0; i < 300; ++i) {
+    TZMC_TestWaitApplied(b);
+    std::lock_guard<std::mutex> g(applied.m);
+    if (applied.messages.size() >= 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(applied.messages.size(), 2u);
+  const auto& m0 = applied.messages[0];
+  ASSERT_EQ(m0.size(), 52u);
+  EXPECT_EQ(TzmGet16(m0.data()), TZMC_PermitNo(a));
+  EXPECT_EQ(TzmGet16(m0.data() + 2), kTzmcRegister);
+  EXPECT_EQ(TzmGet32(m0.data() + 4), 0x24010);
+  EXPECT_EQ(TzmGet32(m0.data() + 8), -1);
+  EXPECT_EQ(TzmGet16(m0.data() + 12), 3);
+  EXPECT_EQ(TzmGet32(m0.data() + 14), 77);
+  EXPECT_EQ(TzmGet32(m0.data() + 26), 6);
+  EXPECT_EQ(TzmGet32(m0.data() + 30), 0);
+  const auto& m1 = applied.messages[1];
+  ASSERT_EQ(m1.size(), 252u);
+  EXPECT_EQ(TzmGet32(m1.data() + 46), 9);
+  EXPECT_EQ(TzmGet16(m1.data() + 50), 200);
+  EXPECT_EQ(m1[251], 0xAB);
+  const std::string log = ReadFile(TzcUpdateLogPath());
+  EXPECT_NE(log.find("03/07 09:05:01   sd 24010, [1], -1, 3, 77, 4, 5, 6, 0, 0, 0, 0, 0, 0 \r\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("03/07 09:05:01   s2 a5030, [3], 2, 7, 1, 2, 3, 4, 5, 6, 7, 8, 9, 200 \r\n"), std::string::npos)
+      << log;
+  plat::ReleaseClock();
+}
+
+TEST_F(MemberLink, APayloadBeyondAPacketIsRefusedAndNothingIsSent) {
+  Notices notices;
+  TzcClientRec* a = Joined("pc1", 1, &notices);
+  TzcClientRec* b = Joined("pc2", 2);
+  Applied applied;
+  TZMC_SetApplySink(b, applied.Sink());
+  std::vector<unsigned char> payload(65484, 1);
+  EXPECT_EQ(TZMC_UpdateData(a, kTzmcRegister, 0x24010, 0, 0, 1, 0, 0, 0, 65484, payload.data()), -12);
+  EXPECT_EQ(notices.Boxes().size(), 1u);
+  EXPECT_EQ(TZMC_UpdateData(a, kTzmcRegister, 0x24010, 0, 0, 2, 0, 0, 0, 65483, payload.data()), 0);
+  for (int i = 0; i < 300; ++i) {
+    TZMC_TestWaitApplied(b);
+    std::lock_guard<std::mutex> g(applied.m);
+    if (!applied.messages.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::lock_guard<std::mutex> g(applied.m);
+  ASSERT_EQ(applied.messages.size(), 1u);
+  EXPECT_EQ(applied.messages[0].size(), 65535u);
+  EXPECT_EQ(TzmGet32(applied.messages[0].data() + 14), 2);
+}
+
+TEST_F(MemberLink, TheDataLockBelongsToItsHolder) {
+  TzcClientRec* c = Joined("pc1", 1);
+  ASSERT_EQ(TZMC_ReqLock2(c, 100, 1, 2), 0);
+  EXPECT_EQ(TZMC_ReqLock2(c, 100, 1, 2), 0);  // re-entrant on its holder
+  auto other = std::async(std::launch::async, [c] {
+    TZMC_ReqUnlock2(c);  // not the holder: changes nothing
+    return TZMC_ReqLock2(c, 50, 7, 8);
+  });
+  EXPECT_EQ(other.get(), -2);
+  EXPECT_NE(ReadFile(TzmLogPath("TZC")).find("TZMC_ReqLock2: timeout!! (50 msec) Cmd=7 AplNo=8"), std::string::npos);
+  EXPECT_EQ(TZMC_ReqUnlock2(c), 0);
+  EXPECT_EQ(TZMC_ReqUnlock2(c), 0);
+  auto after = std::async(std::launch::async, [c] {
+    const int r = TZMC_ReqLock2(c, 50, 0, 0);
+    TZMC_ReqUnlock2(c);
+    return r;
+  });
+  EXPECT_EQ(after.get(), 0);
+}
+
+// The command thread holds the data lock while it asks for numbers and
+// another member's updates arrive: it gets its numbers, and the updates are
+// applied once it lets go.
+TEST_F(MemberLink, ACommandHoldingTheLockStillGetsItsNumbers) {
+  TzcClientRec* a = Joined("pc1", 1);
+  TzcClientRec* b = Joined("pc2", 2);
+  Applied applied;
+  TZMC_SetApplySink(a, applied.Sink());
+  auto run = std::async(std::launch::async, [&] {
+    EXPECT_EQ(TZMC_ReqLock2(a, 1000, 0, 0), 0);
+    for (int i = 0; i < 5; ++i) TZMC_UpdateData(b, kTzmcDelete, 0x24010, 0, 0, i, 0, 0, 0, 0, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int32_t first = 0;
+    const int r = TZMC_ReqElementNo(a, &first, 2);
+    size_t seen;
+    {
+      std::lock_guard<std::mutex> g(applied.m);
+      seen = applied.messages.size();
+    }
+    TZMC_ReqUnlock2(a);
+    return std::make_pair(r, seen);
+  });
+  ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "deadlock";
+  const auto [result, seenWhileHeld] = run.get();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(seenWhileHeld, 0u);
+  for (int i = 0; i < 300; ++i) {
+    TZMC_TestWaitApplied(a);
+    std::lock_guard<std::mutex> g(applied.m);
+    if (applied.messages.size() == 5) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::lock_guard<std::mutex> g(applied.m);
+  EXPECT_EQ(applied.messages.size(), 5u);
+}
+
+}  // namespace
