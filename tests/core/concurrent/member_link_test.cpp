@@ -215,7 +215,10 @@ TEST_F(MemberLink, WhenTheManagerGoesRequestsFailAtOnceAndTheBrokenLinkIsTold) {
   TzcClientRec* c = Joined("pc1", 1, &notices);
   TZM_Close(manager_);
   manager_ = nullptr;
-  for (int i = 0; i < 300 && TZMC_PermitNo(c) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The socket thread drops the permit first, then clears the holds and tells
+  // the windows: wait for all three.
+  for (int i = 0; i < 300 && (TZMC_PermitNo(c) != 0 || cleared.load() == 0 || notices.Boxes().empty()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const auto start = std::chrono::steady_clock::now();
   int32_t first = 0;
   EXPECT_EQ(TZMC_ReqElementNo(c, &first, 1), -1);
