@@ -20,6 +20,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/rats_count.h"
+#include "core/nets/sig_string_levels.h"
 #include "core/select/rats_collect.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_layer_table.h"
@@ -204,6 +205,8 @@ std::vector<uint32_t> ComputePlacementMarks(DDMContext* ctx, const LevelCopyHead
       }
     }
   }
+  // Signal strings: the first live one of each string page.
+  for (int16_t level : DDM_SigStringPageLevels(ctx)) markLevel(level, kMarkLine);
   // Rats lines: one entry per level and line number that has live ones.
   int32_t entries = 0;
   if (void* rats = cFM_Rats_CollectLineData(ctx, nullptr, nullptr, &entries)) {

@@ -11,6 +11,7 @@
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_string.h"
 #include "dialogs/tables/level_names_model.h"
 #include "dialogs/tables/level_row_model.h"
 #include "dialogs/tables/level_table_model.h"
@@ -95,6 +96,14 @@ TEST_F(LevelTableModelTest, PlacementMarksShowWhatLiesOnEachLevelOnlyWithTheSwit
   DDM_MakeFmtRats(ctx_, 6, 1, 0, 0, 1000, 0, 0, 0, &rats);
   ASSERT_GT(DDM_RegistorRats(ctx_, &rats, 1, "N", ""), 0);
 
+  // A signal string of the net on level 7 marks it L.
+  const int stringLevel = 7;
+  ASSERT_NE(stringLevel, padLevel);
+  const FmtXY pts[2] = {{0, 0}, {1000, 0}};
+  std::vector<char> str(size_t(SigStringBytes(2)));
+  ASSERT_EQ(DDM_MakeFmtSigLine(ctx_, 1, int16_t(stringLevel), -1, 0, 2, 2, pts, str.data()), 1);
+  ASSERT_GE(DDM_RegistorSigLine(ctx_, str.data(), 1, "N", ""), 0);
+
   ENV_SetHaichiIchiran(ctx_, 0);
   {
     LevelTableModel off(ctx_, 0);
@@ -109,6 +118,7 @@ TEST_F(LevelTableModelTest, PlacementMarksShowWhatLiesOnEachLevelOnlyWithTheSwit
   EXPECT_EQ(on.CellTexts(planeLevel - 1)[1], " P");
   EXPECT_EQ(on.CellTexts(textLevel - 1)[1], " T");
   EXPECT_EQ(on.CellTexts(5)[1], " R");
+  EXPECT_EQ(on.CellTexts(stringLevel - 1)[1], " L");
   EXPECT_EQ(on.CellTexts(4)[1], " ");
 }
 
