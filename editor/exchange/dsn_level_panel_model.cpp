@@ -7,7 +7,7 @@
 //     what the writers read.
 // (2) The panel reads the level table of the open design without a design
 //     context, as the section writers do; it runs while the export waits.
-#include "editor/exchange/spectra_level_panel_model.h"
+#include "editor/exchange/dsn_level_panel_model.h"
 
 #include <mutex>
 

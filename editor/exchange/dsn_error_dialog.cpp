@@ -1,5 +1,5 @@
 // The routing-tool export's error display over Qt.
-#include "editor/exchange/spectra_error_dialog.h"
+#include "editor/exchange/dsn_error_dialog.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The routing-tool export's error display, without its window.
-#include "editor/exchange/spectra_error_dialog_model.h"
+#include "editor/exchange/dsn_error_dialog_model.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@
 #include "core/tables/level_table_internal.h"
 #include "core/tables/rule_table.h"
 #include "core/tables/via_table.h"
-#include "editor/exchange/spectra_level_panel_model.h"
+#include "editor/exchange/dsn_level_panel_model.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/status_bar.h"

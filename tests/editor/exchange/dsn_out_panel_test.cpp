@@ -1,7 +1,7 @@
 // The routing-tool export's output-level panel without its window: the list
 // it builds, the levels it offers per kind, what a selection chooses, and
 // its procedure driven through a recording set of controls.
-#include "editor/exchange/spectra_level_panel_model.h"
+#include "editor/exchange/dsn_level_panel_model.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // net): where the files go, what SpOut.SUM holds, the questions and
 // messages on the way, and what a declined question or a missing level
 // leaves behind.
-#include "editor/exchange/spectra_out_cmd.h"
+#include "editor/exchange/dsn_out_cmd.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/tables/line_table.h"
-#include "editor/exchange/spectra_error_dialog_model.h"
+#include "editor/exchange/dsn_error_dialog_model.h"
 #include "platform/clock.h"
 #include "platform/os_file.h"
 #include "tests/editor/exchange/dsn_structure_fixture.h"

@@ -1,7 +1,7 @@
 // The routing-tool export's error display over Qt: the summary's lines in
 // list 1474, the caption, a list as wide as its longest line (within the
 // screen-friendly bounds), and "閉じる" closing it.
-#include "editor/exchange/spectra_error_dialog.h"
+#include "editor/exchange/dsn_error_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/rule_table.h"
 #include "core/tables/via_table.h"
-#include "editor/exchange/spectra_out_cmd.h"
+#include "editor/exchange/dsn_out_cmd.h"
 #include "editor/shell/engine_env.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"

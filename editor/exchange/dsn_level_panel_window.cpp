@@ -1,8 +1,8 @@
 // The output-level panel's template: the level list under its group box, the
 // six kind radios, the layer count and the DB-conversion box.
-#include "editor/exchange/spectra_level_panel_window.h"
+#include "editor/exchange/dsn_level_panel_window.h"
 
-#include "editor/exchange/spectra_level_panel_model.h"
+#include "editor/exchange/dsn_level_panel_model.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/panel_template.h"
 

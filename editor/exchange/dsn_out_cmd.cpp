@@ -13,7 +13,7 @@
 //     close there is reported once, never by running the cleanup again.
 // (4) Without SpOut.TMP there is no summary to point the user to: a failure
 //     to make it ends with its message and the code's.
-#include "editor/exchange/spectra_out_cmd.h"
+#include "editor/exchange/dsn_out_cmd.h"
 
 #include <filesystem>
 #include <vector>
@@ -39,8 +39,8 @@
 #include "editor/exchange/dsn_wiring.h"
 #include "editor/exchange/exchange_commands.h"
 #include "editor/exchange/exchange_design_paths.h"
-#include "editor/exchange/spectra_error_dialog_model.h"
-#include "editor/exchange/spectra_level_panel_model.h"
+#include "editor/exchange/dsn_error_dialog_model.h"
+#include "editor/exchange/dsn_level_panel_model.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
