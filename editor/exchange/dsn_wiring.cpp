@@ -34,6 +34,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/table_fields.h"
 #include "core/tables/via_table.h"
+#include "editor/exchange/all_nets.h"
 #include "editor/exchange/dsn_planes.h"
 #include "editor/shell/engine_env.h"
 
@@ -54,26 +55,6 @@ class Context {
 
  private:
   DDMContext* ctx_;
-};
-
-// The net groups of the whole design under a condition without filters.
-class AllNets {
- public:
-  explicit AllNets(DDMContext* ctx)
-      : ctx_(ctx), cond_(DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0)),
-        nets_(cond_ ? DDM_GetNetGroups(ctx, cond_) : nullptr) {}
-  ~AllNets() {
-    if (nets_) DDM_SelectObjFree(ctx_, nets_);
-    if (cond_) DDM_DelSelCondition(ctx_, cond_);
-  }
-  AllNets(const AllNets&) = delete;
-  AllNets& operator=(const AllNets&) = delete;
-  SelectObj* nets() const { return nets_; }
-
- private:
-  DDMContext* ctx_;
-  SelCondition* cond_;
-  SelectObj* nets_;
 };
 
 struct HeldList {

@@ -42,6 +42,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
+#include "editor/exchange/all_nets.h"
 #include "editor/plot/gb_pass.h"
 
 namespace {
@@ -56,26 +57,6 @@ struct Held {
   ~Held() { MemFree(nullptr, p, nullptr); }
   Held(const Held&) = delete;
   Held& operator=(const Held&) = delete;
-};
-
-// The net groups of the whole design (a condition that selects everything).
-class AllNets {
- public:
-  explicit AllNets(DDMContext* ctx)
-      : ctx_(ctx), cond_(DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0)),
-        nets_(cond_ ? DDM_GetNetGroups(ctx, cond_) : nullptr) {}
-  ~AllNets() {
-    if (nets_) DDM_SelectObjFree(ctx_, nets_);
-    if (cond_) DDM_DelSelCondition(ctx_, cond_);
-  }
-  AllNets(const AllNets&) = delete;
-  AllNets& operator=(const AllNets&) = delete;
-  SelectObj* nets() const { return nets_; }
-
- private:
-  DDMContext* ctx_;
-  SelCondition* cond_;
-  SelectObj* nets_;
 };
 
 // What the passes read of the tables, looked up once a pass.

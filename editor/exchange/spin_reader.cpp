@@ -45,6 +45,7 @@
 #include "core/tables/via_numbers.h"
 #include "core/tables/via_renumber.h"
 #include "core/tables/via_table.h"
+#include "editor/exchange/all_nets.h"
 #include "editor/shell/func_engine.h"
 #include "platform/sjis.h"
 
@@ -378,26 +379,6 @@ int ParseVia(DDMContext* ctx, SpinRun* run, const Words& ws) {
 void Report(int operation, uint32_t code, int32_t net, int32_t bytes, const void* payload) {
   TZMC_UpdateData(TZMC_GetClient(), operation, code, 0, net, 0, 0, 0, 0, bytes, payload);
 }
-
-// Every net group of the design as a selection list, freed with the holder.
-class AllNets {
- public:
-  explicit AllNets(DDMContext* ctx)
-      : ctx_(ctx), cond_(DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0)),
-        nets_(cond_ ? DDM_GetNetGroups(ctx, cond_) : nullptr) {}
-  ~AllNets() {
-    if (nets_) DDM_SelectObjFree(ctx_, nets_);
-    if (cond_) DDM_DelSelCondition(ctx_, cond_);
-  }
-  AllNets(const AllNets&) = delete;
-  AllNets& operator=(const AllNets&) = delete;
-  SelectObj* nets() const { return nets_; }
-
- private:
-  DDMContext* ctx_;
-  SelCondition* cond_;
-  SelectObj* nets_;
-};
 
 struct HeldList {
   DDMLHead* p;
