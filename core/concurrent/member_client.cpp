@@ -92,6 +92,14 @@ TzcClientRec* TZMC_Open(plat::Hwnd main_window, int mode) {
       c = nullptr;
     }
   }
+  if (c) {
+    // Element numbers are the process's own: a design loaded before this
+    // record was opened set the counter on the one current then, and the
+    // records numbered after it must not repeat those numbers.
+    TzcClientRec* before = TZMC_GetClient();
+    std::scoped_lock lock(before->mutex, c->mutex);
+    c->elementCounter = before->elementCounter;
+  }
   g_current.store(c);
   return c;
 }

@@ -132,6 +132,18 @@ TEST(MemberClientLocal, NumbersAndAnswersComeFromTheClientItself) {
   EXPECT_EQ(TZMC_GetClient(), builtIn);  // the built-in local client again
 }
 
+// A design loaded before the session's record was opened numbered its
+// records on the client current then: the new record goes on from there.
+TEST(MemberClientLocal, ANewRecordGoesOnFromTheCurrentCounter) {
+  ASSERT_EQ(TZMC_ReqInitElementNo(TZMC_GetClient(), 70), 0);
+  TzcClientRec* c = TZMC_Open(nullptr, 0);
+  ASSERT_NE(c, nullptr);
+  int32_t first = 0;
+  EXPECT_EQ(TZMC_ReqElementNo(c, &first, 1), 0);
+  EXPECT_EQ(first, 71);
+  TZMC_Close(c);
+}
+
 TEST(MemberClientLocal, ComputerNamesAreCutTo14Bytes) {
   setenv("TOLVA_COMPUTERNAME", "a-rather-long-host-name", 1);
   EXPECT_EQ(TZMC_ComputerName(), "a-rather-long-");
