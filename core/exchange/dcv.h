@@ -172,7 +172,8 @@ DCV_API dcv_i32 DDM_DCV_PutEnd(DcvPutCtx* put);
 
 /* Origin 0 of the open design's grids: x in the low, y in the high 32 bits. */
 DCV_API dcv_i64 DDM_DCV_GetGenten(dcv_i32 unused);
-/* Grid n of the open design into the record; 1. */
+/* Grid n of the open design into the record; 1, or 0 (the record cleared)
+ * without an open design or for an index outside the grids. */
 DCV_API dcv_i32 DDM_DCV_GetTableGridDGT(dcv_i32 index, DcvDispGrid* out);
 DCV_API dcv_i32 DDM_DCV_GetTableGridIGT(dcv_i32 index, DcvInpGrid* out);
 DCV_API dcv_i32 DDM_DCV_GetTableGridIGG(dcv_i32 index, DcvGridGroup* out);
@@ -232,5 +233,51 @@ DCV_API dcv_i32 DDM_DCV_GetNextShapeQNPlane(struct DDMContext* ctx, DcvCondition
 /* Shape plane vertices are placed from the plane head's base point, also
  * those of voids. */
 DCV_API dcv_i32 DDM_DCV_EnumShapeQNPlaneComponent(struct DDMContext* ctx, DcvCondition* cond, DcvPoint* point);
+
+
+/* ---- Insertion ----
+ * Board records go through the design's insertion and take element numbers;
+ * nothing already inserted is undone when a later call fails. */
+
+/* Kind 0 stores the line (kind 1297, with its length), any other kind the
+ * arc as a counterclockwise arc (kind 1314) as given. 1, 0 when the store
+ * refused the record. */
+DCV_API dcv_i32 DDM_DCV_PutQNLine(dcv_i32 unused1, dcv_i32 unused2, dcv_i32 kind, DcvLine* line, DcvArc* arc);
+DCV_API dcv_i32 DDM_DCV_PutQNVia(dcv_i32 unused1, dcv_i32 unused2, DcvVia* via);
+DCV_API dcv_i32 DDM_DCV_PutQNText(struct DDMContext* ctx, dcv_i32 unused, DcvText* text);
+/* A plane: PutQNPlane, then every vertex with mode 0, mode 1 at the first
+ * vertex of each void and mode 2 at the very last vertex (which stores the
+ * plane). 0 without a put context or a started plane. */
+DCV_API dcv_i32 DDM_DCV_PutQNPlane(dcv_i32 unused, DcvPutCtx* put, DcvPlane* plane);
+DCV_API dcv_i32 DDM_DCV_PutQNPlaneComponent(dcv_i32 unused, DcvPutCtx* put, dcv_i32 mode, DcvPoint* point);
+
+/* Places a part of an existing shape: 1, or 0 when the assign name is taken,
+ * the shape does not exist or the store refuses. */
+DCV_API dcv_i32 DDM_DCV_PutSymbol(struct DDMContext* ctx, dcv_i32 unused, DcvSymbol* symbol);
+/* Changes the via of the first pin of the part that matches by name (mode 0)
+ * or position (mode 1): a defined via when defViaNo is not -1, else a via
+ * number below 1024. 1 when the pin was found, 0 otherwise. A via number of
+ * 1024 or more without a defined via leaves the pin unchanged and still
+ * answers 1, as tools have always been answered. */
+DCV_API dcv_i32 DDM_DCV_ChangeViaNo(struct DDMContext* ctx, dcv_i32 mode, const char* assignName, DcvVia* via);
+
+/* A new shape: PutShapeStart, then each kind's records with 'last' set on
+ * the final one (one kind at a time), planes as on the board, then
+ * PutShapeEnd. 0 when the name is a shape's already, without a started
+ * shape, or when a kind's buffer is still open at the end. */
+DCV_API dcv_i32 DDM_DCV_PutShapeStart(struct DDMContext* ctx, DcvPutCtx* put, DcvShape* shape);
+DCV_API dcv_i32 DDM_DCV_PutShapeQNVia(struct DDMContext* ctx, DcvPutCtx* put, dcv_i32 last, DcvVia* via);
+DCV_API dcv_i32 DDM_DCV_PutShapeQNLine(struct DDMContext* ctx, DcvPutCtx* put, dcv_i32 last, dcv_i32 kind,
+                                       DcvLine* line, DcvArc* arc);
+DCV_API dcv_i32 DDM_DCV_PutShapeQNText(struct DDMContext* ctx, DcvPutCtx* put, dcv_i32 last, DcvText* text);
+DCV_API dcv_i32 DDM_DCV_PutShapeQNPlane(struct DDMContext* ctx, DcvPutCtx* put, DcvPlane* plane);
+DCV_API dcv_i32 DDM_DCV_PutShapeQNPlaneComponent(struct DDMContext* ctx, DcvPutCtx* put, dcv_i32 mode,
+                                                 DcvPoint* point);
+DCV_API dcv_i32 DDM_DCV_PutShapeEnd(struct DDMContext* ctx, DcvPutCtx* put);
+/* Reads shape 'name' from folder + name + ".chi" (the name cut at its first
+ * space): 1 when a shape of that name exists already, 0 read, -1 an empty
+ * folder, a name that is not a plain file name, or a file that cannot be
+ * opened, -2 a file that does not read as a part. */
+DCV_API dcv_i32 DDM_DCV_PutShapeByChild(struct DDMContext* ctx, const char* folder, const char* name);
 
 #endif

@@ -334,7 +334,7 @@ void DeliverPin(DDMContext* ctx, const QNFigRec& r, bool nets, DcvVia* out) {
   out->name[sizeof r.u.via.name] = '\0';
 }
 
-bool LiveNamedShapeUse(DDMContext* ctx, DAMPageNo shape) {
+bool UsedByLivePart(DDMContext* ctx, DAMPageNo shape) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   for (int32_t i = 0, n = root ? std::max(root->lists[0].count, 0) : 0; i < n; ++i) {
     DataPH* h = PageOf(ctx, DDM_PCBInf_GetEntry(root, 0, i));
@@ -501,7 +501,7 @@ dcv_i32 DDM_DCV_GetNextShape(DDMContext* ctx, DcvCondition* cond, DcvShape* out)
     const DAMPageNo no = DDM_SLIB_GetEntry(ctx, 0, cond->pageCursor);
     DataPH* h = PageOf(ctx, no);
     if (!h || h->dataCode != kPageCodeShapeIndex || h->pageSize < kDataPHBytes + sizeof(FmtSymShape)) continue;
-    if (cond->numberFilter < 0 && !LiveNamedShapeUse(ctx, no)) continue;
+    if (cond->numberFilter < 0 && !UsedByLivePart(ctx, no)) continue;
     const auto* shape = static_cast<const FmtSymShape*>(DAM_GetPageData(h));
     std::memset(out, 0, sizeof *out);
     DcvTakeName(out->name, shape->name, kShapeNameBytes, kShapeNameBytes);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/db/store/page_store.h"
 #include "core/exchange/dcv.h"
@@ -87,3 +88,24 @@ inline void DcvTakeName(char* out, const char* slot, size_t n, size_t limit) {
   std::memcpy(out, slot, len);
   out[len] = '\0';
 }
+
+struct DDMContext;
+
+// Plane building shared by board and shape planes.
+// Starts a plane in the put context: a buffer for (vertices * 2 + 2)
+// records and the head record. False without a context or memory.
+bool DcvPlaneStart(DcvPutCtx* put, const DcvPlane* plane, int16_t pinNo);
+// Adds a vertex by mode (0 next vertex, 1 first vertex of a new void, 2 last
+// vertex). False without a started plane or memory.
+bool DcvPlaneVertex(DcvPutCtx* put, int32_t mode, const DcvPoint* point);
+// Stores the collected plane as a board plane page (shapeNo 0) or a page of
+// the shape whose index page is shapeNo, and frees the buffer. False when no
+// page could be made.
+bool DcvPlaneStore(DDMContext* ctx, DcvPutCtx* put, DAMPageNo shapeNo);
+void DcvFreeBuffer(void** buffer);
+
+// The part-library file of a shape: the folder (a backslash added when it is
+// longer than one character and has none at its end), the shape name cut at
+// its first space, ".chi". "" for an empty folder or a name that is not a
+// plain file name.
+std::string DcvChildPath(const char* folder, const char* shapeName);

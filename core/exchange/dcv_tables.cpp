@@ -265,6 +265,16 @@ int32_t FirstPageRule(DDMContext* ctx, int32_t index, DcvRule* out, bool* copied
   return result;
 }
 
+// The open design's grid object when the index names one of its n grids;
+// else the record is cleared and null returned (no design open, or an index
+// that would read past the object).
+const GrdObject* GridOf(int32_t index, int n, void* out, size_t bytes) {
+  const GrdObject* grid = GRD_GetObject();
+  if (grid && index >= 0 && index < n) return grid;
+  std::memset(out, 0, bytes);
+  return nullptr;
+}
+
 }  // namespace
 
 DcvCondition* DDM_DCV_CreateCondition(dcv_i32) {
@@ -298,7 +308,9 @@ dcv_i64 DDM_DCV_GetGenten(dcv_i32) {
 }
 
 dcv_i32 DDM_DCV_GetTableGridDGT(dcv_i32 index, DcvDispGrid* out) {
-  const GrdDspGrid g = GRD_GetObject()->dsp[index];
+  const GrdObject* grid = GridOf(index, kGrdDspGrids, out, sizeof *out);
+  if (!grid) return 0;
+  const GrdDspGrid g = grid->dsp[index];
   out->pitchX = g.pitchX;
   out->pitchY = g.pitchY;
   out->kind = g.style;
@@ -312,13 +324,17 @@ dcv_i32 DDM_DCV_GetTableGridDGT(dcv_i32 index, DcvDispGrid* out) {
 }
 
 dcv_i32 DDM_DCV_GetTableGridIGT(dcv_i32 index, DcvInpGrid* out) {
-  const GrdInpGrid g = GRD_GetObject()->inp[index];
+  const GrdObject* grid = GridOf(index, kGrdInpGrids, out, sizeof *out);
+  if (!grid) return 0;
+  const GrdInpGrid g = grid->inp[index];
   *out = {g.number, g.pitchX, g.pitchY, g.reserved, g.dspGrid};
   return 1;
 }
 
 dcv_i32 DDM_DCV_GetTableGridIGG(dcv_i32 index, DcvGridGroup* out) {
-  const GrdGroup g = GRD_GetObject()->groups[index];
+  const GrdObject* grid = GridOf(index, kGrdGroups, out, sizeof *out);
+  if (!grid) return 0;
+  const GrdGroup g = grid->groups[index];
   *out = {g.letter, g.originX, g.originY, g.reserved, g.absGroup, g.activeSlot, {}};
   for (int i = 0; i < kGrdSlots; ++i) out->grids[i] = g.slots[i];
   return 1;

@@ -186,3 +186,43 @@ DcvCondition* dcvh_condition_mid_plane(struct DDMContext* ctx, int vertices) {
     for (i = 0; i < vertices; ++i) DDM_DCV_EnumQNPlaneComponent(ctx, c, &pt);
   return c;
 }
+
+void dcvh_put_plane(struct DDMContext* ctx, DcvPutCtx* shapePut, const DcvPlane* plane, const DcvPoint* points,
+                    const int* modes, int n, int* results) {
+  DcvPutCtx* put = shapePut ? shapePut : DDM_DCV_PutStart(0);
+  DcvPlane p = *plane;
+  int i;
+  results[0] = shapePut ? DDM_DCV_PutShapeQNPlane(ctx, put, &p) : DDM_DCV_PutQNPlane(0, put, &p);
+  for (i = 0; i < n; ++i) {
+    DcvPoint pt = points[i];
+    results[i + 1] = shapePut ? DDM_DCV_PutShapeQNPlaneComponent(ctx, put, modes[i], &pt)
+                              : DDM_DCV_PutQNPlaneComponent(0, put, modes[i], &pt);
+  }
+  if (!shapePut) DDM_DCV_PutEnd(put);
+}
+
+void dcvh_put_shape_vias(struct DDMContext* ctx, DcvPutCtx* put, const DcvVia* vias, int n, int* results) {
+  int i;
+  for (i = 0; i < n; ++i) {
+    DcvVia v = vias[i];
+    results[i] = DDM_DCV_PutShapeQNVia(ctx, put, i == n - 1, &v);
+  }
+}
+
+void dcvh_put_shape_lines(struct DDMContext* ctx, DcvPutCtx* put, const int* kinds, const DcvLine* lines,
+                          const DcvArc* arcs, int n, int* results) {
+  int i;
+  for (i = 0; i < n; ++i) {
+    DcvLine l = lines[i];
+    DcvArc a = arcs[i];
+    results[i] = DDM_DCV_PutShapeQNLine(ctx, put, i == n - 1, kinds[i], &l, &a);
+  }
+}
+
+void dcvh_put_shape_texts(struct DDMContext* ctx, DcvPutCtx* put, const DcvText* texts, int n, int* results) {
+  int i;
+  for (i = 0; i < n; ++i) {
+    DcvText t = texts[i];
+    results[i] = DDM_DCV_PutShapeQNText(ctx, put, i == n - 1, &t);
+  }
+}

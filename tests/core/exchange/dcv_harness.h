@@ -52,6 +52,21 @@ void dcvh_walk_shapes(struct DDMContext* ctx, int number, DcvhWalk* w);
  * and 'vertices' component calls made. The caller deletes it. */
 DcvCondition* dcvh_condition_mid_plane(struct DDMContext* ctx, int vertices);
 
+/* A plane put in the documented order: PutStart, the plane call, every
+ * vertex with its mode, PutEnd. With 'shapePut' (the put context of a
+ * started shape) the shape calls are used and the context is left open.
+ * The results of the plane call and of each vertex call go to results[]. */
+void dcvh_put_plane(struct DDMContext* ctx, DcvPutCtx* shapePut, const DcvPlane* plane, const DcvPoint* points,
+                    const int* modes, int n, int* results);
+
+/* One kind of shape records collected with 'last' on the final one
+ * (kind 'v' vias, 'l' lines and arcs by lineKinds, 't' texts); the results
+ * of the calls go to results[]. */
+void dcvh_put_shape_vias(struct DDMContext* ctx, DcvPutCtx* put, const DcvVia* vias, int n, int* results);
+void dcvh_put_shape_lines(struct DDMContext* ctx, DcvPutCtx* put, const int* kinds, const DcvLine* lines,
+                          const DcvArc* arcs, int n, int* results);
+void dcvh_put_shape_texts(struct DDMContext* ctx, DcvPutCtx* put, const DcvText* texts, int n, int* results);
+
 #ifdef __cplusplus
 }
 #endif

@@ -165,6 +165,12 @@ TEST_F(DcvTables, GridsAndOrigin) {
   EXPECT_EQ(groups[2].group, g->groups[2].letter);
   EXPECT_EQ(int32_t(origin & 0xFFFFFFFF), -300);
   EXPECT_EQ(int32_t(origin >> 32), 700);
+
+  DcvGridGroup past;
+  std::memset(&past, 0x5A, sizeof past);
+  EXPECT_EQ(DDM_DCV_GetTableGridIGG(8, &past), 0) << "only groups A-H";
+  EXPECT_EQ(past.group, 0);
+  EXPECT_EQ(DDM_DCV_GetTableGridDGT(16, &disp[0]), 0);
 }
 
 TEST_F(DcvTables, SetConditionMidPlaneResetsCursorsAndKeepsComponent) {
