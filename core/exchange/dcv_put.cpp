@@ -19,6 +19,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/exchange/dcv_internal.h"
+#include "core/nets/sig_status.h"
 #include "core/nets/sym_pages_internal.h"
 #include "core/nets/sym_place.h"
 #include "core/tables/via_numbers.h"
@@ -237,9 +238,30 @@ dcv_i32 DDM_DCV_PutSymbol(DDMContext* ctx, dcv_i32, DcvSymbol* symbol) {
   if (!shape || shape->dataCode != kPageCodeShape) return 0;
   DataPH* part = PDP_AllocNewDataArea_Sym();
   if (!part) return 0;
+  const DAMPageNo partNo = part->pageNo;
   PDP_MakeQnSymbolData(ctx, part, shape, partName, assign, symbol->x, symbol->y, placement, kPdpSideFront);
+  PdpRecords<SymbolRec>(part)->elementNo = NextElementNo();
   PDP_MakeQnSymbolViaData(ctx, part, shape, symbol->x, symbol->y, placement);
-  return DDM_OneSymAndShpEmulationQN(ctx, part) ? 1 : 0;
+  if (!DDM_OneSymAndShpEmulationQN(ctx, part)) return 0;
+  part = dAM_GetPage(ctx->dam, partNo);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, 0, PdpRecords<SymbolRec>(part)->elementNo, 0,
+                  0, 0, int32_t(kDataPHBytes + sizeof(SymbolRec)), part);
+  // The part's pins, numbered as the part page was made.
+  std::memcpy(probe, assign, sizeof probe);
+  SymPlace* place = DDM_GetSymFromName(ctx, probe);
+  void* pinPage = place ? DDM_SymGetPageByCode(ctx, place, kPageCodeSymPin) : nullptr;
+  if (pinPage) {
+    const DataPH* head = DAM_GetPageHeader(pinPage);
+    const int64_t held = (int64_t(head->pageSize) - kDataPHBytes - kSigPageFirstRecord) / kSymPinBytes;
+    const auto* pins = static_cast<const char*>(pinPage) + kSigPageFirstRecord;
+    for (int64_t i = 0, n = std::min<int64_t>(std::max(head->cnt, 0), held); i < n; ++i) {
+      SymPin pin;
+      std::memcpy(&pin, pins + i * kSymPinBytes, sizeof pin);
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymPin, 0, 0, pin.elementNo, 0, 0, 0, kSymPinBytes,
+                      pins + i * kSymPinBytes);
+    }
+  }
+  return 1;
 }
 
 dcv_i32 DDM_DCV_ChangeViaNo(DDMContext* ctx, dcv_i32 mode, const char* assignName, DcvVia* via) {

@@ -210,7 +210,16 @@ TEST_F(DcvPut, SymbolsOfExistingShapesOnlyAndNeverTwiceAnAssignName) {
   s.x = 1000;
   s.y = 2000;
   s.angle = 90000;
+  TZMC_TestTakeReports();
   EXPECT_EQ(DDM_DCV_PutSymbol(ctx, 0, &s), 1);
+  int parts = 0, pins = 0;
+  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+    if (r.operation != kTzmcRegister) continue;
+    parts += r.dataCode == kPageCodeSymbol && r.elementNo != 0;
+    pins += r.dataCode == kPageCodeSymPin && r.elementNo != 0;
+  }
+  EXPECT_EQ(parts, 1);
+  EXPECT_EQ(pins, 2);
   char probe[] = "U3";
   SymPlace* part = DDM_GetSymFromName(ctx, probe);
   ASSERT_NE(part, nullptr);
