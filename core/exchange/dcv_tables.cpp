@@ -25,28 +25,18 @@ namespace {
 // ---- Conditions and put context ----
 
 void FreePutBuffers(DcvPutCtx* put) {
-  for (void** b : {&put->planeBuf, &put->lineBuf, &put->viaBuf, &put->textBuf}) {
-    if (*b) MemFree(nullptr, *b, nullptr);
-    *b = nullptr;
-  }
+  for (void** b : {&put->planeBuf, &put->lineBuf, &put->viaBuf, &put->textBuf}) DcvFreeBuffer(b);
 }
 
 // ---- Table rows ----
 
 // How one record field is taken from a table row.
-enum class Take : uint8_t { I32, U16, S16, Raw16, Text, Bytes };
+enum class Take : uint8_t { I32, U16, S16, Raw16, Text };
 struct FieldMap {
   uint16_t rec;
   uint16_t row;
   Take take;
-  uint16_t bytes = 0;  // Text and Bytes
-};
-struct RowTable {
-  int32_t code;
-  uint32_t rowBytes;
-  uint32_t recordBytes;
-  const FieldMap* fields;
-  size_t fieldCount;
+  uint16_t bytes = 0;  // Text
 };
 
 constexpr FieldMap kLevel[] = {
@@ -122,7 +112,6 @@ void CopyRow(const FieldMap* fields, size_t n, const char* row, char* rec) {
         std::memcpy(rec + f.rec, row + f.row, f.bytes);
         rec[f.rec + f.bytes - 1] = '\0';
         continue;
-      case Take::Bytes: std::memcpy(rec + f.rec, row + f.row, f.bytes); continue;
     }
     std::memcpy(rec + f.rec, &v, 4);
   }
