@@ -12,6 +12,7 @@
 #include "core/tables/rule_table.h"
 #include "core/tables/system_table.h"
 #include "core/tables/table_pattern.h"
+#include "core/tables/via_table.h"
 #include "tests/core/exchange/dcv_fixture.h"
 
 namespace dcv_test {
@@ -190,6 +191,56 @@ TEST_F(DcvTables, SetConditionMidPlaneResetsCursorsAndKeepsComponent) {
   EXPECT_EQ(c->levelFilter, 2);
   EXPECT_EQ(c->numberFilter, 9);
   DDM_DCV_DeleteCondition(c);
+}
+
+}  // namespace
+}  // namespace dcv_test
+
+namespace dcv_test {
+namespace {
+
+// A row filled with the bytes 0x10, 0x11, ... after its number (and, for
+// vias, after the set mode that keeps the row in use): spot fields of the
+// record against the row offsets they come from.
+void FillPattern(char* row, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) row[i] = char(0x10 + i);
+}
+int32_t RowWord(const char* row, size_t off) { return Word(row + off); }
+int32_t RowU16(const char* row, size_t off) {
+  uint16_t v;
+  std::memcpy(&v, row + off, 2);
+  return v;
+}
+
+TEST_F(DcvTables, ViaAndDefinedViaRowsReachTheirRecordFields) {
+  void* t = DDM_Open_ViaTable(ctx);
+  ASSERT_NE(t, nullptr);
+  char* via = reinterpret_cast<char*>(TVT_Get_QNViaTblRec(t, 1));
+  ASSERT_NE(via, nullptr);
+  ASSERT_NE(TVT_Get_SetMode(reinterpret_cast<QNViaTblRec*>(via)), 0);
+  FillPattern(via, 14, 552);
+  char rec[552];
+  ASSERT_EQ(DDM_DCV_GetTable(ctx, DCV_TBL_VIA, 0, rec), 1);
+  EXPECT_EQ(Word(rec + 12), RowU16(via, 12));
+  EXPECT_EQ(Word(rec + 16), RowWord(via, 14));
+  EXPECT_EQ(Word(rec + 20), RowWord(via, 18));
+  EXPECT_EQ(Word(rec + 24), RowU16(via, 22));
+  EXPECT_EQ(Word(rec + 28), RowWord(via, 24));
+  EXPECT_EQ(Word(rec + 28 + 4 * 128), RowWord(via, 24 + 4 * 128));
+  EXPECT_EQ(Word(rec + 544), RowWord(via, 540));
+  EXPECT_EQ(Word(rec + 548), RowWord(via, 544));
+
+  auto* defvia = static_cast<char*>(DDM_Open_DefViaTable(ctx));
+  static_cast<DefViaTableHead*>(static_cast<void*>(defvia))->useSwitch = 1;
+  char* row = defvia + kDefViaRowsOffset + kDefViaRowBytes;  // row 1
+  ASSERT_EQ(Word(row), 1);
+  FillPattern(row, 4, 410);
+  char drec[428];
+  ASSERT_EQ(DDM_DCV_GetTable(ctx, DCV_TBL_DEFVIA, 0, drec), 1);
+  EXPECT_EQ(Word(drec + 8), RowU16(row, 8));
+  EXPECT_EQ(Word(drec + 12), RowWord(row, 10));
+  EXPECT_EQ(Word(drec + 12 + 4 * 31), RowWord(row, 10 + 4 * 31));
+  EXPECT_EQ(Word(drec + 140 + 16 * 16 + 4 * 3), RowWord(row, 138 + 16 * 16 + 4 * 3)) << "group 16, word 3";
 }
 
 }  // namespace
