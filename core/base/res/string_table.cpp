@@ -310,6 +310,8 @@ constexpr plat::StringRow kStrings[] = {
     {4156, "部品情報データが見つかりません。次の方法で合成元のＴＰＷを再登録して下さい。\n１．ＴＯＬＶＡを終了して再起動（オープニングメニュー表示）します。\n２．オープニングメニューの[開く]を選択し、”旧ＴＰＷ”チェックオンで\n    合成元のＴＰＷを読み込みます。\n３．圧縮と上書き登録を行ってから、ＴＯＬＶＡを終了します。\n４．再び合成先のＴＰＷを読み込み、３で上書き登録した合成元のＴＰＷを\n    ＴＰＷ合成して下さい。"},
     {4157, "アサイン文字数オーバー\n合成処理を中止します"},
     {4158, "アサインが重複しています\n合成処理を中止します"},
+    // Exchange interface: reading a shape from a part-library file.
+    {4300, "チャイルド読み込み"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");
