@@ -142,6 +142,27 @@ TEST_F(ViaDialogs, OpeningReadsTheSlotsIntoTheDisplayListsAndListsTheShownVias) 
   for (int column : {1, 5, 8}) EXPECT_EQ(model.ViaCell(4, column), "") << column;
 }
 
+TEST_F(ViaDialogs, GappedNumbersAreLookedUpByNumber) {
+  Via(3)->setMode = kViaSetFree;  // not in the copy: rows from via 4 on sit one place earlier
+  Via(4)->drlNo = 3;
+  ViaHead()->layers[1].number = 0;  // via layer 1 gone: the copy starts with via layer 2
+  Via(4)->apt[2] = kLand;
+  zev::ViaTableModel model(ctx, 0);
+  ASSERT_EQ(model.Layers().rows[0].number, 2);
+  EXPECT_EQ(model.DisplayChoice(0), 0) << "slot 1 names level 1, whose via layer is gone";
+  EXPECT_EQ(model.DisplayRow(1), 0) << "slot 2: level 2 on via layer 2";
+  model.ChooseDisplay(0, ItemOf(model, 0));
+  EXPECT_EQ(model.ViaCell(2, 0), "3");
+  EXPECT_EQ(model.ViaCell(2, 1), "") << "via 3 has no row";
+  EXPECT_EQ(model.ViaCell(3, 1), "0.300") << "row 3 is via 4";
+  EXPECT_EQ(model.ViaCell(3, 5), "1.000") << "via layer 2 is served by word 2";
+  EXPECT_FALSE(model.ClearVias({2}));
+  zev::ViaRowModel row(ctx, 4, 0, {});
+  EXPECT_EQ(row.Rec()->viaNo, 4);
+  EXPECT_TRUE(row.ClearLayers({0}));
+  EXPECT_EQ(row.Rec()->apt[2], 0u);
+}
+
 TEST_F(ViaDialogs, DisplayListsSetOneFlagPerViaLayerAndOkFillsTheSlotsAndRelinksTheLevels) {
   {
     zev::ViaTableModel model(ctx, 0);
