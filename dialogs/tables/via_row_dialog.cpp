@@ -180,8 +180,10 @@ ViaRowDialog::ViaRowDialog(DDMContext* ctx, int viaNumber, int limitLevel, QWidg
   connect(static_cast<QCheckBox*>(Control(kPriority)), &QCheckBox::clicked, this,
           [this](bool on) { PriorityClicked(on); });
   AskOnFocus(static_cast<QLineEdit*>(Control(kDb)), Control(kClose), [this] { AskDbConv(); });
-  connect(holes_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenHole(holes_->row(item)); });
-  connect(sizes_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenSize(sizes_->row(item)); });
+  connect(holes_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { OpenHole(holes_->row(item)); });
+  connect(sizes_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { OpenSize(sizes_->row(item)); });
 
   ShowVia();
   layers_->RefreshRows();

@@ -156,8 +156,9 @@ ViaTableDialog::ViaTableDialog(ViaTableModel& model) : TableEditorDialog(kTempla
   connect(active_, &QComboBox::activated, this, [this](int item) { ChooseActive(item); });
   connect(vias_, &QListWidget::itemSelectionChanged, this, [this] { ViaSelectionChanged(); });
   connect(vias_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenRow(vias_->row(item)); });
-  connect(static_cast<QRadioButton*>(Control(kModeActive)), &QRadioButton::clicked, this, [this] { SetClearMode(false); });
-  connect(static_cast<QRadioButton*>(Control(kModeClear)), &QRadioButton::clicked, this, [this] { SetClearMode(true); });
+  for (int id : {kModeActive, kModeClear})
+    connect(static_cast<QRadioButton*>(Control(id)), &QRadioButton::clicked, this,
+            [this, id] { SetClearMode(id == kModeClear); });
   connect(static_cast<QPushButton*>(Control(kClear)), &QPushButton::clicked, this, [this] { ClearClicked(); });
   connect(static_cast<QPushButton*>(Control(1)), &QPushButton::clicked, this, [this] { accept(); });
   AskOnFocus(static_cast<QLineEdit*>(Control(kShown)), Control(1), [this] { AskShown(); });
@@ -207,7 +208,8 @@ bool ViaTableDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* e = static_cast<QMouseEvent*>(event);
     const QPoint at = e->position().toPoint();
     const QModelIndex index = layers_->indexAt(at);
-    if (e->button() == Qt::LeftButton && index.isValid()) ClickLayer(index.row(), LBHitColumn(kViaLayerColumns, at.x()));
+    if (e->button() == Qt::LeftButton && index.isValid())
+      ClickLayer(index.row(), LBHitColumn(kViaLayerColumns, at.x()));
   }
   return TableEditorDialog::eventFilter(watched, event);
 }

@@ -321,7 +321,8 @@ std::vector<int> ViaTableModel::ActiveList() const {
 int ViaTableModel::ActiveItem() const {
   if (Active() >= 1 && Active() <= Shown()) return Active() - 1;
   const std::vector<int> items = ActiveList();
-  const auto it = std::find(items.begin() + std::min<ptrdiff_t>(Shown(), ptrdiff_t(items.size())), items.end(), Active());
+  const auto extras = items.begin() + std::min<ptrdiff_t>(Shown(), ptrdiff_t(items.size()));
+  const auto it = std::find(extras, items.end(), Active());
   if (it != items.end()) return int(it - items.begin());
   return size_t(Shown()) < items.size() ? Shown() : -1;
 }

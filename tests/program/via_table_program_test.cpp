@@ -56,7 +56,8 @@ ViaState Read() {
   ViaState s;
   if (void* vt = DDM_Open_ViaTable(ctx)) {
     const char* p = static_cast<const char*>(vt);
-    s.page.assign(p, p + kDataPHBytes + sizeof(ViaTableHead) + size_t(TVT_Get_ViaTbl_UseNum(vt) + 1) * sizeof(QNViaTblRec));
+    const size_t rows = size_t(TVT_Get_ViaTbl_UseNum(vt) + 1);
+    s.page.assign(p, p + kDataPHBytes + sizeof(ViaTableHead) + rows * sizeof(QNViaTblRec));
   }
   DataPH* levels = DDM_Open_LevelTable(ctx);
   for (int16_t k = 1; levels && k <= 16; ++k) s.links.push_back(TLV_GetViaLayerIdx(levels, k));

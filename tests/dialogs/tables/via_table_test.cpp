@@ -164,9 +164,16 @@ TEST_F(ViaDialogs, GappedNumbersAreLookedUpByNumber) {
 }
 
 TEST_F(ViaDialogs, DisplayListsSetOneFlagPerViaLayerAndOkFillsTheSlotsAndRelinksTheLevels) {
+  SetLevel(5, 2, 2);  // a second copper level on layer 2: the same via layer as level 2
+  tables2_test::Put<int32_t>(Level(1), 12, 77);  // stale links are made again
+  tables2_test::Put<int32_t>(Level(6), 12, 5);
+  int32_t numbers[3] = {};
   {
     zev::ViaTableModel model(ctx, 0);
-    const int copper2 = LayerRow(model, 2, 2), resist = LayerRow(model, 1, 3);
+    const int copper1 = LayerRow(model, 1, 2), copper2 = LayerRow(model, 2, 2), resist = LayerRow(model, 1, 3);
+    numbers[0] = model.Layers().rows[copper1].number;
+    numbers[1] = model.Layers().rows[copper2].number;
+    numbers[2] = model.Layers().rows[resist].number;
     EXPECT_TRUE(model.ChooseDisplay(0, 0));               // copper 1 off
     EXPECT_TRUE(model.ChooseDisplay(0, ItemOf(model, resist)));
     EXPECT_FALSE(model.ChooseDisplay(2, ItemOf(model, resist)));  // the same layer again: no new flag
@@ -181,8 +188,9 @@ TEST_F(ViaDialogs, DisplayListsSetOneFlagPerViaLayerAndOkFillsTheSlotsAndRelinks
   EXPECT_EQ(ViaHead()->slots[0].level, 4);
   EXPECT_EQ(ViaHead()->slots[0].colour, 33);
   for (int s = 1; s < 6; ++s) EXPECT_EQ(ViaHead()->slots[s].level, 0) << s;
-  for (int k = 1; k <= 4; ++k) EXPECT_EQ(ViaLayerOf(k), k == 3 ? 0 : TVT_ViaLayerTbl_LevelCheck(ViaHead()->layers, int16_t(k))) << k;
-  EXPECT_NE(ViaLayerOf(1), ViaLayerOf(4));
+  // Silk (level 3) has no via layer, level 6 no layer.
+  const int32_t links[] = {numbers[0], numbers[1], 0, numbers[2], numbers[1], 0};
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(ViaLayerOf(k), links[k - 1]) << "level " << k;
 }
 
 TEST_F(ViaDialogs, AViaLayerWhoseLevelWasRemovedFillsNoSlot) {
