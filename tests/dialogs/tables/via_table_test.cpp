@@ -339,7 +339,10 @@ TEST_F(ViaDialogs, AGeneratedViaShowsItsDefinedViaAndIsReadOnly) {
   const int32_t n = TVT_AddViaTblRec(ctx, &row);
   ASSERT_GE(n, kViaFirstGenerated);
   Via(n)->reserved540[2] = 1;
+  Via(n)->apt[1] = TVT_MakeAptNo(1, 2, kLand);  // fixed, connected land: the number is bits 0-27
   zev::ViaRowDialog dlg(ctx, n, 0, nullptr, {});
+  EXPECT_EQ(dlg.Model().PadCell(0, 3), "3");
+  EXPECT_EQ(dlg.Model().PadCell(0, 4), "1.000");
   EXPECT_EQ(static_cast<QLabel*>(dlg.Control(1359))->text().toStdString(), "A3");
   for (int id : {1274, 1562, 1273, 1564, 1565, 1566, 1094, 1098, 1093, 1272, 1845, 1089})
     EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
@@ -358,6 +361,8 @@ TEST_F(ViaDialogs, AGeneratedViaShowsItsDefinedViaAndIsReadOnly) {
 TEST_F(ViaDialogs, TheNestedHoleEditorKeepsItsChangeOnYesAndPutsTheKeptCopyBackOnNo) {
   Via(2)->drlNo = 3;
   Via(2)->drlSize = 30000;
+  Via(4)->drlNo = 9;  // no such hole: its size stays
+  Via(4)->drlSize = 12345;
   void* copy = DDM_OpenViaTable(ctx);  // the list's copy, shared with the row editor
   zev::ViaRowDialog dlg(ctx, 2, 0, nullptr, {});
   const auto widen = [](zev::HoleRowDialog* row) { row->Model().SetSize(true, 0.5); };
@@ -375,6 +380,8 @@ TEST_F(ViaDialogs, TheNestedHoleEditorKeepsItsChangeOnYesAndPutsTheKeptCopyBackO
   EXPECT_EQ(THL_Get_HoleTblRec(ctx, 3)->sizeX, 50000);
   EXPECT_EQ(zev::ViaRowsOf(copy).Of(2)->drlSize, 50000);
   EXPECT_EQ(Via(2)->drlSize, 50000) << "the design's via follows the hole written";
+  EXPECT_EQ(Via(4)->drlSize, 12345);
+  EXPECT_EQ(zev::ViaRowsOf(copy).Of(4)->drlSize, 12345);
 }
 
 TEST_F(ViaDialogs, TheNestedBaseSizeEditorPutsTheKeptCopyBackOnNo) {
