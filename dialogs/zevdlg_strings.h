@@ -231,6 +231,32 @@ enum StringId : int {
   kStrDfvNoThermal = 41935,
   kStrDfvMixedKinds = 41936,
   kStrDfvClearAllQuestion = 41937,
+  // Via table (dialog 147) and via row editor (dialog 148).
+  kStrViaCaption = 42200,
+  kStrViaHeadLayer = 42201,
+  kStrViaHeadName = 42202,
+  kStrViaHeadVia = 42203,
+  kStrViaLayerGroup = 42204,
+  kStrViaShownGroup = 42205,
+  kStrViaDisplayGroup = 42206,
+  kStrViaDisplayFirst = 42207,  // "表示レイヤー１" to "表示レイヤー６"
+  kStrViaListGroup = 42213,
+  kStrViaNotSet = 42214,
+  kStrViaMissSizeAndLayer = 42215,
+  kStrViaMissLayer = 42216,
+  kStrVisCaption = 42220,
+  kStrVisNumberGroup = 42221,
+  kStrVisAuto = 42222,
+  kStrVisKindGroup = 42223,
+  kStrVisNormal = 42224,
+  kStrVisTest = 42225,
+  kStrVisDummy = 42226,
+  kStrVisTestItem = 42227,   // "テスト%d"
+  kStrVisDummyItem = 42228,  // "ダミー%d"
+  kStrVisViaGroup = 42229,
+  kStrVisHeadName = 42230,
+  kStrVisDefVia = 42231,
+  kStrVisAll = 42232,
 };
 
 // The text of id, or "" when the library has none.

@@ -41,6 +41,7 @@
 #include "dialogs/tables/hole_table_model.h"
 #include "dialogs/tables/defvia_table_model.h"
 #include "dialogs/tables/level_table_model.h"
+#include "dialogs/tables/via_table_model.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ constexpr ShellEntries Entries() {
   e.dlgTextLine = DLG_TextLine;
   e.dlgHole = DLG_Hole;
   e.dlgDFVia = DLG_DFVia;
+  e.dlgQNVia = DLG_QNVia;
   e.dlgLevel = DLG_Level;
   return e;
 }
