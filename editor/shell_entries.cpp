@@ -41,6 +41,7 @@
 #include "dialogs/tables/hole_table_model.h"
 #include "dialogs/tables/defvia_table_model.h"
 #include "dialogs/tables/level_table_model.h"
+#include "dialogs/tables/level_env_model.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ constexpr ShellEntries Entries() {
   e.dlgHole = DLG_Hole;
   e.dlgDFVia = DLG_DFVia;
   e.dlgLevel = DLG_Level;
+  e.dlgEdtLevel = DLG_Edtlevel;
   return e;
 }
 
