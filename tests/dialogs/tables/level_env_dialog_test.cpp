@@ -115,6 +115,31 @@ TEST_F(LevelEnvDialogTest, ARefusedLayerChangeShowsTheOldLayerAgain) {
   EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
 }
 
+TEST_F(LevelEnvDialogTest, ANewDefinedViaNameIsConfirmedAtOkAndCancelThereKeepsTheDialogOpen) {
+  const int32_t vl = PageLevel(1)->viaLayerIdx;
+  ASSERT_GT(vl, 0);
+  ViaPage()->layers[vl].defViaLevel = 0;
+  MsgBoxScript::Expect("定義VIA層名は一度設定すると変更できません", plat::IDCANCEL);
+  MsgBoxScript::Expect("定義VIA層名は一度設定すると変更できません", plat::IDOK);
+  EXPECT_EQ(Run([&](LevelEnvDialog* dlg) {
+              WithRowEditor(dlg, 0, [](LevelEnvRowDialog* ed) {
+                QComboBox* names = Combo(ed, zev::kLenRowDefVia);
+                ASSERT_TRUE(names->isEnabled());
+                ASSERT_GT(names->count(), 0);
+                names->setCurrentIndex(0);
+                EXPECT_FALSE(names->isEnabled()) << "given once, it cannot be changed";
+                Click(ed, 1);
+              });
+              Click(dlg, 1);
+              EXPECT_TRUE(dlg->isVisible());
+              EXPECT_EQ(ViaPage()->layers[vl].defViaLevel, 0) << "nothing written";
+              Click(dlg, 1);
+            }),
+            1);
+  EXPECT_EQ(ViaPage()->layers[vl].defViaLevel, 1);
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 2u);
+}
+
 TEST_F(LevelEnvDialogTest, UnderTheLimitOkIsOffAndADoubleClickOpensNothing) {
   TZMC_TestSetDlgLimitLevel(1);
   Run([&](LevelEnvDialog* dlg) {
