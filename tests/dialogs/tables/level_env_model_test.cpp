@@ -4,6 +4,7 @@
 #include "tests/dialogs/tables/level_fixture.h"
 // The core's headers first: their records have fields named as Qt's keywords.
 #include "dialogs/tables/level_env_model.h"
+#include "dialogs/tables/level_table_model.h"
 
 #include <memory>
 #include <string>
@@ -223,6 +224,25 @@ TEST_F(LevelEnvModelTest, OkLinksLevelsToTheirViaLayersAndReportsAFailedLevelWri
   EXPECT_NE(MsgBoxScript::Shown()[0].text.find("DDM_UpdateLevelTable"), std::string::npos);
   EXPECT_EQ(PageLevel(3)->viaLayerIdx, two);
   EXPECT_EQ(PageLevel(4)->viaLayerIdx, 0) << "a level without a layer links none";
+}
+
+// The layer-structure view runs the editors one after the other on one
+// context: what a cancelled environment run changed must not reach the
+// design through a later level table OK.
+TEST_F(LevelEnvModelTest, ACancelledRunLeavesNoChangedCopyForTheNextEditorOnTheContext) {
+  PageLevel(4)->levelCode = 5;
+  {
+    LevelEnvModel list(ctx_, 0);
+    LevelEnvRowModel row(ctx_, 3, [&](int level, int flag) { list.RowEditorNotice(level, flag); });
+    EXPECT_TRUE(row.ChooseUsage(2));
+  }
+  {
+    zev::LevelTableModel table(ctx_, 0);
+    ASSERT_TRUE(table.Ready());
+    EXPECT_EQ(table.Row(3)->levelCode & 0xF, 5u);
+    table.WriteBack(false, false);
+  }
+  EXPECT_EQ(PageLevel(4)->levelCode & 0xF, 5u);
 }
 
 TEST(LinkLevelsToViaLayers, LinksByUsageAndLayerToTheFirstRowAndNeverForLayerZero) {
