@@ -33,9 +33,9 @@ using zev::LayerStackEntry;
 using zev::LayerStructDialog;
 
 // Level rows in number order: (layer, usage, type, flags), named "L<k>".
-std::vector<LevelRec> Rows(const std::vector<std::array<int, 4>>& spec) {
+std::vector<LevelRec> Rows(const std::vector<std::array<int, 4>>& shapes) {
   std::vector<LevelRec> rows;
-  for (const auto& s : spec) {
+  for (const auto& s : shapes) {
     LevelRec r{};
     r.number = int16_t(rows.size() + 1);
     r.layer = int16_t(s[0]);
