@@ -231,6 +231,41 @@ enum StringId : int {
   kStrDfvNoThermal = 41935,
   kStrDfvMixedKinds = 41936,
   kStrDfvClearAllQuestion = 41937,
+  // Level environment editor (165), its row editor (166) and hints (322-326).
+  kStrLenCaption = 42000,
+  kStrLenHeadFirst = 42001,  // the 12 column headers in column order
+  kStrLenHint = 42013,
+  kStrLenWarning = 42014,
+  kStrLenOk = 42015,
+  kStrLenCancel = 42016,
+  kStrLenDefViaConfirm = 42017,
+  kStrLenRowCaption = 42020,
+  kStrLenRowLevel = 42021,
+  kStrLenRowName = 42022,
+  kStrLenRowLayer = 42023,
+  kStrLenRowPosi = 42024,
+  kStrLenRowNega = 42025,
+  kStrLenRowUsage = 42026,
+  kStrLenRowType = 42027,
+  kStrLenRowDefVia = 42028,
+  kStrLenRowPair = 42029,
+  kStrLenRowHintButton = 42030,
+  kStrLenRowClose = 42031,
+  kStrLenRowPosiNega = 42032,
+  kStrLenHintCaption = 42040,
+  kStrLenHintClose = 42041,
+  kStrLenHintFirst = 42042,  // the five hint texts (buttons 1730-1734)
+  // Layer-structure view (321).
+  kStrLstCaption = 42060,
+  kStrLstHeadFirst = 42061,  // the 12 column headers of the stack lists
+  kStrLstGbLevels = 42073,
+  kStrLstLevelTable = 42074,
+  kStrLstLevelEnv = 42075,
+  kStrLstClose = 42076,
+  kStrLstNote = 42077,
+  kStrLstGbNote = 42078,
+  kStrLstImage = 42079,
+  kStrLstOuterFirst = 42080,  // "外形", "ﾗｯﾂ", "寸法"
   // Via table (dialog 147) and via row editor (dialog 148).
   kStrViaCaption = 42200,
   kStrViaHeadLayer = 42201,

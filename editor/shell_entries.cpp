@@ -42,6 +42,8 @@
 #include "dialogs/tables/defvia_table_model.h"
 #include "dialogs/tables/level_table_model.h"
 #include "dialogs/tables/via_table_model.h"
+#include "dialogs/tables/level_env_model.h"
+#include "dialogs/tables/layer_struct_model.h"
 
 namespace {
 
@@ -129,6 +131,8 @@ constexpr ShellEntries Entries() {
   e.dlgDFVia = DLG_DFVia;
   e.dlgQNVia = DLG_QNVia;
   e.dlgLevel = DLG_Level;
+  e.dlgEdtLevel = DLG_Edtlevel;
+  e.levStructInfo = LevStructInfoDLG;
   return e;
 }
 

@@ -21,6 +21,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/nets/rats_count.h"
 #include "core/nets/sig_string_levels.h"
+#include "core/nets/sig_via_numbers_used.h"
 #include "core/select/rats_collect.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_layer_table.h"
@@ -79,21 +80,29 @@ bool LevelHasLivePlanePage(int16_t level) {
   return false;
 }
 
-// The via numbers of every live figure via, as a set of flags by number.
-std::vector<bool> FigureViaNumbers() {
-  std::vector<bool> used;
-  for (DataPH* p = dam_NextPage(nullptr, kKindFigVias, 0, 0); p; p = dam_NextPage(p, kKindFigVias, 0, 0)) {
+// The distinct via numbers (1 and up) of the live records of every page of a
+// kind, sorted; pick sorts each record's number into one of two lists.
+template <typename Pick>
+void LiveViaNumbers(int kind, Pick pick) {
+  for (DataPH* p = dam_NextPage(nullptr, kind, 0, 0); p; p = dam_NextPage(p, kind, 0, 0)) {
     const int32_t n = FigPageRecordCount(p, sizeof(QNFigRec));
     const auto* recs = reinterpret_cast<const QNFigRec*>(reinterpret_cast<const char*>(p) + kDataPHBytes);
-    for (int32_t i = 0; i < n; ++i) {
-      if (recs[i].status & kRecordDeleted) continue;
-      const int32_t no = recs[i].tableNo;
-      if (no < 1) continue;
-      if (size_t(no) >= used.size()) used.resize(size_t(no) + 1, false);
-      used[size_t(no)] = true;
-    }
+    for (int32_t i = 0; i < n; ++i)
+      if (!(recs[i].status & kRecordDeleted) && recs[i].tableNo > 0) pick(recs[i]);
   }
-  return used;
+}
+
+void SortUnique(std::vector<int32_t>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+// Whether any via of these numbers has an aperture on via-layer row vl.
+bool AnyPadOn(const std::vector<int32_t>& numbers, const ViaCopyView& vias, const ViaLayerRec* vl) {
+  if (!vl || vl->number < 1 || vl->number >= kViaLayerRows) return false;
+  for (int32_t no : numbers)
+    if (const QNViaTblRec* v = ViaRowOf(vias, no); v && (v->apt[vl->number] & kViaAptNumberMask)) return true;
+  return false;
 }
 
 }  // namespace
@@ -161,17 +170,31 @@ std::vector<uint32_t> ComputePlacementMarks(DDMContext* ctx, const LevelCopyHead
   marks.assign(size_t(count), 0);
   const auto* rows = reinterpret_cast<const LevelRec*>(levels + 1);
   const ViaCopyView vias = ViewVias(viaCopy);
-  const std::vector<bool> viaNumbers = FigureViaNumbers();
+  std::vector<int> rowOf(32768, -1);
+  for (int i = 0; i < count; ++i)
+    if (rows[i].number > 0) rowOf[size_t(rows[i].number)] = i;
+  auto rowOfLevel = [&](int32_t level) { return level > 0 && level < int32_t(rowOf.size()) ? rowOf[size_t(level)] : -1; };
+
+  // What carries pads, by via number, found once: the searches per level then
+  // look at each distinct number once. A pin of a mirrored part with a user
+  // via has its pads on the pair levels' via layers.
+  std::vector<int32_t> figVias, pins, mirroredPins;
+  LiveViaNumbers(kKindFigVias, [&](const QNFigRec& r) { figVias.push_back(r.tableNo); });
+  LiveViaNumbers(kKindSymPin, [&](const QNFigRec& r) {
+    ((r.status & kPdpMirrorX) && r.tableNo < kViaFirstGenerated ? mirroredPins : pins).push_back(r.tableNo);
+  });
+  for (auto* v : {&figVias, &pins, &mirroredPins}) SortUnique(*v);
+  const std::vector<int32_t> sigVias = DDM_SigViaNumbersUsed(ctx);
+
   for (int i = 0; i < count; ++i) {
     const LevelRec& r = rows[i];
     uint32_t m = 0;
     const ViaLayerRec* vl = ViaLayerRowOf(viaLayerCopy, r.viaLayerIdx);
-    if (vl && vl->number < kViaLayerRows) {
-      for (size_t no = 1; no < viaNumbers.size() && !(m & kMarkPad); ++no) {
-        if (!viaNumbers[no]) continue;
-        const QNViaTblRec* v = ViaRowOf(vias, int32_t(no));
-        if (v && (v->apt[vl->number] & kViaAptNumberMask)) m |= kMarkPad;
-      }
+    if (AnyPadOn(figVias, vias, vl) || AnyPadOn(sigVias, vias, vl) || AnyPadOn(pins, vias, vl)) m |= kMarkPad;
+    if (!(m & kMarkPad) && !mirroredPins.empty()) {
+      const int pairRow = rowOfLevel(r.pairLevel > 0 ? r.pairLevel : r.number);
+      if (pairRow >= 0 && AnyPadOn(mirroredPins, vias, ViaLayerRowOf(viaLayerCopy, rows[pairRow].viaLayerIdx)))
+        m |= kMarkPad;
     }
     if (LevelHasLiveRecord<QNFigRec>(kKindFigLines, r.number)) m |= kMarkLine;
     if (LevelHasLivePlanePage(r.number)) m |= kMarkPlane;
@@ -181,9 +204,6 @@ std::vector<uint32_t> ComputePlacementMarks(DDMContext* ctx, const LevelCopyHead
   // Placed parts: the lines, planes and texts of their shapes' pages, lines
   // and planes on the pair level when the part is mirrored. A shape placed
   // many times is walked once per side.
-  std::vector<int> rowOf(32768, -1);
-  for (int i = 0; i < count; ++i)
-    if (rows[i].number > 0) rowOf[size_t(rows[i].number)] = i;
   auto markLevel = [&](int32_t level, uint32_t bit) {
     if (level > 0 && level < int32_t(rowOf.size()) && rowOf[size_t(level)] >= 0) marks[size_t(rowOf[size_t(level)])] |= bit;
   };

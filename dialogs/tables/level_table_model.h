@@ -53,7 +53,8 @@ std::string DefViaLevelNameOf(const LevelRec& row, const void* viaLayerCopy, con
 ViaLayerRec* ViaLayerRowOf(void* viaLayerCopy, int32_t n);
 
 // The placement marks of every row of the level copy (index = row), from the
-// design's pages: figure vias, lines, planes and texts on each level.
+// design's pages: pads of figure vias, signal vias and pins, lines, planes,
+// texts and rats on each level.
 std::vector<uint32_t> ComputePlacementMarks(DDMContext* ctx, const LevelCopyHead* levels, void* viaLayerCopy,
                                             void* viaCopy);
 

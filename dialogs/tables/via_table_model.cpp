@@ -7,6 +7,7 @@
 
 #include "core/tables/level_table.h"
 #include "core/tables/via_layer_table.h"
+#include "dialogs/tables/level_env_model.h"
 #include "dialogs/tables/level_table_model.h"
 #include "dialogs/tables/zev_message.h"
 #include "dialogs/zevdlg_strings.h"
@@ -56,24 +57,6 @@ std::string PolarityText(uint32_t polarity) {
 }
 
 std::string OnText(int32_t flag) { return Str(flag ? kStrLinOn : kStrLinNone); }
-
-// The link of every level to the first via-layer row of its layer and usage
-// (0 for a level without a layer); the level environment editor links the
-// same way.
-void RelinkLevels(const LevelRows& levels, const ViaLayerRows& layers) {
-  for (int i = 0; i < levels.Count(); ++i) {
-    LevelRec& lv = levels.rows[i];
-    lv.viaLayerIdx = 0;
-    if (lv.layer == 0) continue;
-    for (int k = 0; k < layers.Count(); ++k) {
-      const ViaLayerRec& vl = layers.rows[k];
-      if (vl.number != 0 && vl.layer == lv.layer && DataType(vl.levelCode) == DataType(lv.levelCode)) {
-        lv.viaLayerIdx = vl.number;
-        break;
-      }
-    }
-  }
-}
 
 // The pad cells of a base-size row: outer X and Y, inner X and Y, shape, class.
 std::string PadPart(const TszTblRec& s, int part) {
@@ -371,7 +354,7 @@ void ViaTableModel::Write() {
     DDM_CloseDispViaLevelTable(ctx, slotCopy);
   }
   if (levelCopy) {
-    RelinkLevels(levels, layers_);
+    LinkLevelsToViaLayers(levelCopy, layerCopy);
     TableEditorState::ReportWrite(DDM_UpdateLevelTable(ctx, levelCopy), "DDM_UpdateLevelTable");
     DDM_CloseLevelTable(ctx, levelCopy);
   }

@@ -12,6 +12,7 @@
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string.h"
+#include "core/nets/sig_via.h"
 #include "dialogs/tables/level_names_model.h"
 #include "dialogs/tables/level_row_model.h"
 #include "dialogs/tables/level_table_model.h"
@@ -147,6 +148,56 @@ TEST_F(LevelTableModelTest, PlacedPartsMarkTheLevelsOfTheirShapes) {
   const std::vector<std::pair<int, uint32_t>> expected{{7, 0}, {10, zev::kMarkLine}, {8, 0}, {11, zev::kMarkPlane},
                                                        {9, zev::kMarkText}, {12, 0}};
   for (auto [level, marks] : expected) EXPECT_EQ(m.Marks(level - 1), marks) << level;
+}
+
+// Pads of signal vias and of pins mark F on the levels whose via layers they
+// have an aperture on; a pin of a mirrored part with a user via counts on the
+// levels whose pair level has that via layer, even on a level without one.
+TEST_F(LevelTableModelTest, SignalViasAndPinsMarkTheLevelsOfTheirPads) {
+  ASSERT_EQ(PDP_ModuleInit(ctx_), 1);
+  for (int k : {3, 4}) {
+    LevelRec* r = PageLevel(k);
+    r->layer = int16_t(k);
+    r->levelCode = 2;
+    r->viaLayerIdx = DDM_AddViaLayerRec(ctx_, int16_t(k));
+    ASSERT_GT(r->viaLayerIdx, 0);
+  }
+  PageLevel(9)->pairLevel = 1;  // no via layer of its own
+  ASSERT_EQ(PageLevel(10)->viaLayerIdx, 0);
+  auto* vias = reinterpret_cast<QNViaTblRec*>(ViaPage() + 1);
+  ASSERT_GE(ViaPage()->useNum, 7);
+  // Via n has its one pad on the via layer of level padOf[n].
+  const int padOf[8] = {0, 0, 2, 3, 1, 0, 4, 4};
+  for (int n = 1; n <= 7; ++n) {
+    std::memset(vias[n].apt, 0, sizeof vias[n].apt);
+    if (padOf[n]) vias[n].apt[PageLevel(padOf[n])->viaLayerIdx] = 11;
+  }
+  // Signal via 2 (level 2), a deleted signal via 6 (level 4).
+  for (auto [no, deleted] : {std::pair{2, false}, {6, true}}) {
+    char rec[kSigViaBytes];
+    DDM_MakeFmtSigVia(ctx_, no, -1, 0, 100 * no, 0, rec);
+    auto* stored = static_cast<SigVia*>(DDM_RegistorSigVia(ctx_, rec, 1, "N", "", nullptr));
+    ASSERT_NE(stored, nullptr);
+    if (deleted) stored->status |= kSigStsDeleted;
+  }
+  // Pins: via 3 (level 3); via 4 on a mirrored part (level 1, so level 9 by
+  // its pair); via 7 deleted (level 4).
+  DataPH* pinPage = PDP_AllocNewDataArea_Pin(77, 3);
+  ASSERT_NE(pinPage, nullptr);
+  pinPage->cnt = 3;
+  auto* pins = static_cast<QNFigRec*>(DAM_GetPageData(pinPage));
+  pins[0].tableNo = 3;
+  pins[1].tableNo = 4;
+  pins[1].status = kPdpMirrorX;
+  pins[2].tableNo = 7;
+  pins[2].status = kPdpDeleted;
+
+  ENV_SetHaichiIchiran(ctx_, 1);
+  LevelTableModel m(ctx_, 0);
+  const std::vector<std::pair<int, uint32_t>> expected{
+      {1, zev::kMarkPad}, {2, zev::kMarkPad}, {3, zev::kMarkPad}, {4, 0}, {9, zev::kMarkPad}, {10, 0}};
+  for (auto [level, marks] : expected) EXPECT_EQ(m.Marks(level - 1), marks) << level;
+  EXPECT_EQ(m.CellTexts(8)[1], " F");
 }
 
 TEST_F(LevelTableModelTest, ShownAndHiddenChangesMarkTheTable) {
