@@ -8,8 +8,10 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/root_pages.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_via.h"
@@ -172,7 +174,8 @@ TEST_F(LevelTableModelTest, SignalViasAndPinsMarkTheLevelsOfTheirPads) {
     std::memset(vias[n].apt, 0, sizeof vias[n].apt);
     if (padOf[n]) vias[n].apt[PageLevel(padOf[n])->viaLayerIdx] = 11;
   }
-  // Signal via 2 (level 2), a deleted signal via 6 (level 4).
+  // Signal via 2 (level 2), a deleted signal via 6 (level 4), on a named net.
+  DDM_PCBInf_AddNetPage(ctx_, DDM_NetGrpCreate(ctx_, 1, "N", "", 0));
   for (auto [no, deleted] : {std::pair{2, false}, {6, true}}) {
     char rec[kSigViaBytes];
     DDM_MakeFmtSigVia(ctx_, no, -1, 0, 100 * no, 0, rec);
