@@ -30,6 +30,7 @@
 #include "dialogs/zevdlg_strings.h"
 #include "keyin/quillet.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace zev {
@@ -235,7 +236,7 @@ bool DrcOptionsModel::Enabled(int id) const {
 std::string DrcOptionsModel::Text(int id) const {
   auto path = [this](int slot) {
     const char* p = param_->outputs[slot].path;
-    return plat::FromSjis(std::string_view(p, strnlen(p, kDrcOutputPathBytes)));
+    return plat::DisplayPath(std::string_view(p, strnlen(p, kDrcOutputPathBytes)));
   };
   switch (id) {
     case kDrcErrorMax: return std::to_string(param_->errorMax);
