@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -166,6 +167,37 @@ DlgTemplate HintTemplate(int hint) {
 
 QString Lines(const char* text) { return QString::fromUtf8(text).replace("\r\n", "\n"); }
 
+// The hint buttons draw themselves: two nested frames, sunken while pressed,
+// and a yellow "H" at the top left, one pixel further when pressed.
+class HintButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    p.fillRect(rect(), pal.color(QPalette::Button));
+    const bool down = isDown();
+    const QColor white(255, 255, 255), frame(0, 0, 0), face = pal.color(QPalette::Button),
+        shadow = pal.color(QPalette::Dark);
+    Frame(&p, rect(), down ? frame : white, down ? white : frame);
+    Frame(&p, rect().adjusted(1, 1, -1, -1), down ? shadow : face, down ? face : shadow);
+    p.setPen(QColor(255, 255, 0));
+    const int shift = down ? 2 : 1;
+    p.drawText(rect().adjusted(shift, shift, 0, 0), Qt::AlignLeft | Qt::AlignTop, text());
+  }
+
+ private:
+  // The top and left edges in the first colour, the right and bottom in the second.
+  static void Frame(QPainter* p, const QRect& r, const QColor& first, const QColor& second) {
+    p->fillRect(r.left(), r.top(), r.width() - 1, 1, first);
+    p->fillRect(r.left(), r.top(), 1, r.height() - 1, first);
+    p->fillRect(r.right(), r.top(), 1, r.height(), second);
+    p->fillRect(r.left(), r.bottom(), r.width(), 1, second);
+  }
+};
+
 // The tooltips by control.
 constexpr int kTipIds[] = {1458, 1459, 1460, 1443, 1442, 1444, 1448, 1464, 1486, 1494, 1461, 1489};
 
@@ -201,8 +233,15 @@ DrcOptionsDialog::DrcOptionsDialog(DrcOptionsModel& model)
   model_.Init();
   for (size_t i = 0; i < std::size(kTipIds); ++i)
     if (QWidget* w = Control(kTipIds[i])) w->setToolTip(Lines(ZevLoadString(kStrDrcTipFirst + int(i))));
-  for (int id = kDrcHintFirst; id < kDrcHintFirst + 5; ++id)
-    Control(id)->setStyleSheet("color: rgb(255, 255, 0); font-weight: bold;");
+  for (int id = kDrcHintFirst; id < kDrcHintFirst + 5; ++id) {
+    // The template's push button gives way to one that draws itself.
+    QWidget* old = Control(id);
+    auto* b = new HintButton(old->property("text").toString(), this);
+    b->setObjectName(old->objectName());
+    b->setGeometry(old->geometry());
+    b->setFocusPolicy(Qt::NoFocus);
+    delete old;
+  }
   auto* combo = static_cast<QComboBox*>(Control(kDrcErrorLine));
   for (const std::string& e : model_.LineEntries()) combo->addItem(QString::fromStdString(e));
   FillCombos();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "dialogs/tables/zev_message.h"
 #include "dialogs/zevdlg_strings.h"
@@ -97,6 +98,33 @@ TEST_F(DrcOptionsModelTest, NetComparisonFollowsTheExternalPins) {
   EXPECT_EQ(Flags() & (kDrcNoUnroutedPins | kDrcDeleteRats), 0u);
   EXPECT_FALSE(with.Enabled(zev::kDrcNoUnrouted));
   EXPECT_FALSE(with.Enabled(zev::kDrcNetCombo));
+}
+
+TEST_F(DrcOptionsModelTest, BoxesEnableWhatDependsOnThem) {
+  Page()->flags = kDrcRoutingParts;
+  Page()->outputs[kDrcOutIndex].on = 0;
+  DrcOptionsModel& m = Open();
+  struct Case {
+    int box;
+    bool on;
+    std::vector<int> enabled, disabled;
+  };
+  const Case cases[] = {
+      {zev::kDrcCommonBox, true, {}, {zev::kDrcRowsClear, zev::kDrcRowsSet, zev::kDrcRows, zev::kDrcNetCombo}},
+      {zev::kDrcCommonBox, false, {zev::kDrcRowsClear, zev::kDrcRowsSet, zev::kDrcRows}, {zev::kDrcNetCombo}},
+      {zev::kDrcSameNetFillBox, true, {zev::kDrcClearance}, {}},
+      {zev::kDrcSameNetFillBox, false, {}, {zev::kDrcClearance}},
+      {zev::kDrcIndexFile, true, {zev::kDrcIndexPath, zev::kDrcIndexBrowse}, {zev::kDrcErrorBrowse}},
+      {zev::kDrcIndexFile, false, {}, {zev::kDrcIndexPath, zev::kDrcIndexBrowse}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.box << (c.on ? " on" : " off"));
+    m.Click(c.box, c.on);
+    EXPECT_EQ(m.Checked(c.box), c.on);
+    for (int id : c.enabled) EXPECT_TRUE(m.Enabled(id)) << id;
+    for (int id : c.disabled) EXPECT_FALSE(m.Enabled(id)) << id;
+  }
+  EXPECT_EQ(m.Param()->outputs[kDrcOutIndex].on, 0);
 }
 
 TEST_F(DrcOptionsModelTest, NetListDigitsBelowFiftyBecomeFifty) {
