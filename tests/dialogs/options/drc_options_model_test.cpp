@@ -168,6 +168,23 @@ TEST_F(DrcOptionsModelTest, ErrorLevelButtonsChangeOnlyWhatTheyMayChange) {
   EXPECT_TRUE(m.Modified());
 }
 
+TEST_F(DrcOptionsModelTest, ABrowsedPathIsTakenOnlyWhenItFitsItsSlot) {
+  std::strcpy(Page()->outputs[kDrcOutIndex].path, "c:\\b\\old.idx");
+  Page()->outputs[kDrcOutIndex].on = 1;
+  DrcOptionsModel& m = Open();
+  const std::string tooLong = "c:\\" + std::string(300, 'a') + ".idx";
+  for (const std::string& answer : {tooLong, std::string("c:\\b\\old.idx"), std::string()})
+    tolva::test::FileDialogScript::Answer(answer);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(m.Browse(nullptr, zev::kDrcIndexBrowse)) << i;
+  EXPECT_STREQ(m.Param()->outputs[kDrcOutIndex].path, "c:\\b\\old.idx");
+  EXPECT_FALSE(m.Modified());
+  EXPECT_EQ(tolva::test::FileDialogScript::Shown()[0].folder, "c:\\b\\");
+  tolva::test::FileDialogScript::Answer("c:\\b\\new.idx");
+  EXPECT_TRUE(m.Browse(nullptr, zev::kDrcIndexBrowse));
+  EXPECT_STREQ(m.Param()->outputs[kDrcOutIndex].path, "c:\\b\\new.idx");
+  EXPECT_TRUE(m.Modified());
+}
+
 TEST_F(DrcOptionsModelTest, ClearingTheErrorsAsksOnlyWhenThereAreSome) {
   MsgBoxScript::AllowAll(plat::IDYES);
   DrcOptionsModel& m = Open();
