@@ -292,6 +292,21 @@ enum StringId : int {
   kStrVisHeadName = 42230,
   kStrVisDefVia = 42231,
   kStrVisAll = 42232,
+  // Check options (dialog 158), its hints (310, 314-317) and the tolerances (178).
+  kStrDrcCaption = 42400,
+  kStrDrcFlagFirst = 42401,    // the labels of the flag boxes, in the order of kDrcFlagBoxes
+  kStrDrcLabelFirst = 42425,   // further labels of 158, to 42460
+  kStrDrcTipFirst = 42470,     // tooltips, to 42481
+  kStrDrcMsgFirst = 42490,     // the messages of "DRC実行", to 42509
+  kStrDrcFilterFirst = 42510,  // file-dialog filters of the five files, then "all files"
+  kStrDrcHintCaptionFirst = 42520,  // the five hint dialogs
+  kStrDrcHintOk = 42525,
+  kStrDrcHintTextFirst = 42530,
+  kStrLimCaption = 42540,
+  kStrLimRowFirst = 42541,  // "VIA", "ライン", "塗込", "ピン"
+  kStrLimAll = 42545,
+  kStrLimOk = 42546,
+  kStrLimCancel = 42547,
 };
 
 // The text of id, or "" when the library has none.

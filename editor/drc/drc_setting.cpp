@@ -119,6 +119,9 @@ bool OptionsOnce(plat::Hwnd view, plat::Hwnd mainWindow) {
   DDM_SetOwnerWnd(o.ctx, mainWindow);
 
   const int code = DLG_Drc(o.ctx);
+  // The dialog may have grown the copy to hold every level: the context has it.
+  p = o.param = DDM_OpenDRCParam(o.ctx);
+  if (!p) return true;
   if (code >= 10) VIEW_Invalidate(nullptr, 1, 1);
   switch (code % 10) {
     case 1:

@@ -5,18 +5,14 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogs/options/drc_options_model.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
 struct DRCParam;
 
-// The options dialog (dialog 158) over the context's copies: units digit 1
-// "閉じる", 2 "ｷｬﾝｾﾙ", 3 "DRC実行"; tens digit 1 when the level settings were
-// edited and confirmed from the dialog. Until the dialog library has it, a
-// stand-in answers 3 and leaves the copy as it is; tests script it.
-int DLG_Drc(DDMContext* ctx);
-// The stand-in's answer from now on (null: 3 again).
-void DLG_DrcSetTestHook(int (*answer)(DDMContext* ctx));
+// The options dialog (dialog 158) over the context's copies, DLG_Drc, and its
+// test hook come from the dialog library.
 
 // The windows of the command, replaceable for tests: the confirmation
 // dialog (0 run, 1 back to the options) and the result list.
