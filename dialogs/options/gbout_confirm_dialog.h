@@ -3,6 +3,7 @@
 #pragma once
 #include "dialogs/grid_widget.h"
 #include "dialogs/options/gb_out_param.h"
+#include "dialogs/options/gbout_confirm.h"
 #include "dialogs/options/option_frame_dialog.h"
 
 namespace zev {

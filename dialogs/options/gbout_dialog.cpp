@@ -418,11 +418,9 @@ int DLG_GBOut(GbOutParam* param) {
       }
       return answer.result;
     }
-    if (!param->sets) {
-      // Without a setting block there is nothing to show or run.
-      zev::ZevMessage(zev::kMsgInternalError, "MemReAlloc");
-      return zev::kModalCancel;
-    }
+    // Without a setting block (the command's allocation failed and said so)
+    // there is nothing to show or run.
+    if (!param->sets) return zev::kModalCancel;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return zev::kModalCancel;
     int result = zev::kModalCancel;
     plat::CallOnUiThread([&] {

@@ -7,8 +7,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "core/base/res/string_table.h"
 #include "dialogs/options/option_files.h"
 #include "dialogs/tables/zev_message.h"
+#include "platform/msgbox.h"
 
 namespace zev {
 namespace {
@@ -21,6 +23,7 @@ constexpr const char* kLevelHead = "%% %Y/%m/%d %H:%M";
 constexpr const char* kLevelSection = "%FILE";
 constexpr const char* kLevelEnd = "%END";
 constexpr const char* kEmptyGbName = "00";
+constexpr int kHeapGrowFailed = 102;  // the heap's text for a block that cannot be re-sized
 
 // The fields of a setting in file order: a number (16 or 32 bits) or a text.
 struct Field {
@@ -107,8 +110,10 @@ bool GbSetInRange(const GbOutSet& set) {
 
 bool GbEnsureSetting(GbOutParam* p, int k) {
   if (k < p->setCapacity) return true;
-  if (!p->sets || k <= 0 || k >= kGbSetSlots || k >= kGbMaxSettings) {
-    ZevMessage(kMsgInternalError, "MemReAlloc");
+  if (k >= kGbMaxSettings || k >= kGbSetSlots) return false;
+  if (!p->sets || k <= 0) {
+    // The heap's own message for a block that cannot grow; the record stays as it was.
+    plat::MessageBox(nullptr, QNT_LoadString(kHeapGrowFailed), "MemReAlloc", plat::MB_OK | plat::MB_ICONSTOP);
     return false;
   }
   p->setCapacity = static_cast<int16_t>(k + 1);

@@ -37,8 +37,8 @@ bool GbSaveLevelFile(const GbOutParam& p, const std::string& storedPath);
 GbLoadResult GbLoadLevelFile(GbOutParam* p, const std::string& storedPath);
 
 // Makes setting k (0-based) exist: the setting count becomes k + 1 and entry k
-// a copy of entry k - 1. False (2110 shown, nothing changed) when the block
-// has no room for it.
+// a copy of entry k - 1. False when k is past the 99th setting, and (with the
+// heap's message, nothing changed) when the record has no block to grow.
 bool GbEnsureSetting(GbOutParam* p, int k);
 
 }  // namespace zev

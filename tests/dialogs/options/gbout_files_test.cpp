@@ -179,6 +179,17 @@ TEST(GbOutFiles, ALevelFileEndingEarlyKeepsTheSectionsBefore) {
   EXPECT_EQ(r.p->setCapacity, 2);  // the setting was added before its section broke off
 }
 
+TEST(GbOutFiles, ASettingThatCannotBeAddedEndsTheLoadWithTheHeapMessage) {
+  Put("a.gbl", "%Ver3010\r\n% t\r\n%FILE1\r\nA\r\n0\r\n1\r\n%FILE2\r\nB\r\n0\r\n2\r\n%END\r\n");
+  Record r;
+  r.p->sets = nullptr;  // no block to grow
+  MsgBoxScript::Expect("メモリ(Heap)の再確保に失敗しました");
+  EXPECT_EQ(zev::GbLoadLevelFile(r.p.get(), Stored("a.gbl")), zev::kGbLoadFailed);
+  EXPECT_EQ(r.p->setCapacity, 1);
+  EXPECT_STREQ(r.p->files[0].gbName, "A");
+  EXPECT_STREQ(r.p->files[1].gbName, "");
+}
+
 // One field of the second section replaced by a value outside its page's range.
 TEST(GbOutFiles, AValueOutsideItsRangeIsMalformedAndLeavesTheSetting) {
   Record a;
