@@ -130,6 +130,8 @@ GbOutDialog::GbOutDialog(GbOutModel& model) : OptionDialog(kTemplate), model_(mo
     }
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     e->setReadOnly(true);
+    // Only a click opens a box's keyboard box: the focus never lands there by itself.
+    e->setFocusPolicy(Qt::ClickFocus);
     e->installEventFilter(this);
   }
   ConnectHost();
@@ -137,6 +139,11 @@ GbOutDialog::GbOutDialog(GbOutModel& model) : OptionDialog(kTemplate), model_(mo
   ConnectLevels();
   ConnectCodes();
   Refresh();
+}
+
+void GbOutDialog::showEvent(QShowEvent* event) {
+  OptionDialog::showEvent(event);
+  Control(kGbRun)->setFocus();
 }
 
 GbOutPage* GbOutDialog::PageWidget(int page) const {

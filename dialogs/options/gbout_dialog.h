@@ -29,6 +29,8 @@ class GbOutDialog : public OptionDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The focus starts on "GB作成".
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ConnectHost();
