@@ -120,7 +120,7 @@ GbOutDialog::GbOutDialog(GbOutModel& model) : OptionDialog(kTemplate), model_(mo
   tabs_->setObjectName(QString::number(kGbTabs));
   tabs_->setGeometry(ToPixels(kTabRect[0], kTabRect[1], kTabRect[2], kTabRect[3]));
   for (int p = 0; p < 3; ++p) {
-    pages_[p] = new GbOutPage(kPageIds[p], tabs_);
+    pages_[p] = new GbOutPage(kPageIds[p], tabs_, this);
     tabs_->addTab(pages_[p], QString::fromUtf8(ZevLoadString(kTabTexts[p])));
   }
   for (int p = 0; p < 3; ++p)
@@ -134,6 +134,10 @@ GbOutDialog::GbOutDialog(GbOutModel& model) : OptionDialog(kTemplate), model_(mo
     e->setFocusPolicy(Qt::ClickFocus);
     e->installEventFilter(this);
   }
+  model_.onBusy = [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  };
   ConnectHost();
   ConnectBasic();
   ConnectLevels();

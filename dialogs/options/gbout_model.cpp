@@ -78,7 +78,10 @@ bool GbOutModel::Output(const std::function<int()>& confirm, plat::Hwnd owner) {
   for (int i = 0; i < n && i < kGbSetSlots; ++i) p_->sets->sets[i].autoDcode = p_->sets->sets[n - 1].autoDcode;
   if (confirm() != 1) return false;
   // The writer reports its own failures; the dialog stays open either way.
-  if (p_->runProc) p_->runProc(owner, p_);
+  if (!p_->runProc) return true;
+  if (onBusy) onBusy(true);
+  p_->runProc(owner, p_);
+  if (onBusy) onBusy(false);
   return true;
 }
 

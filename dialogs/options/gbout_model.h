@@ -82,6 +82,8 @@ class GbOutModel {
   // every entry, the confirmation, and on its 1 the writer with (owner,
   // record). False when the check failed or the confirmation went back.
   bool Output(const std::function<int()>& confirm, plat::Hwnd owner);
+  // Told true before the writer runs and false after it (the wait cursor).
+  std::function<void(bool busy)> onBusy;
 
   // The name boxes (1104, 1108, 1107, 1105), Shift-JIS.
   std::string Name(int box) const;

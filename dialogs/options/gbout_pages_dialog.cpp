@@ -199,8 +199,8 @@ std::string GbTemplateText(int textId) {
   return out;
 }
 
-GbOutPage::GbOutPage(int page, QWidget* host)
-    : TemplateDialog(TemplateOf(page), host, Qt::Widget,
+GbOutPage::GbOutPage(int page, QWidget* parent, QDialog* host)
+    : TemplateDialog(TemplateOf(page), parent, Qt::Widget,
                      [](const DlgControl& c) {
                        // Code piece buttons take their captions from the code model's table.
                        if (c.kind == DlgKind::PushButton && c.textId == 0) return std::string();
@@ -211,7 +211,7 @@ GbOutPage::GbOutPage(int page, QWidget* host)
 
 void GbOutPage::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
-    if (auto* dlg = qobject_cast<QDialog*>(host_)) dlg->reject();
+    host_->reject();
     e->accept();
     return;
   }

@@ -12,8 +12,9 @@ namespace zev {
 
 class GbOutPage : public TemplateDialog {
  public:
-  // page: kGbBasicPageId, kGbLevelsPageId or kGbCodesPageId.
-  GbOutPage(int page, QWidget* host);
+  // page: kGbBasicPageId, kGbLevelsPageId or kGbCodesPageId; parent: the
+  // tab control; host: the dialog that Escape ends.
+  GbOutPage(int page, QWidget* parent, QDialog* host);
   int Page() const { return page_; }
   void accept() override {}
   void reject() override {}
@@ -23,7 +24,7 @@ class GbOutPage : public TemplateDialog {
 
  private:
   int page_;
-  QWidget* host_;
+  QDialog* host_;
 };
 
 // The control ids of a page's radio groups, each group exclusive on its own.

@@ -11,15 +11,18 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
 
 #include "dialogs/options/gbout_confirm.h"
 #include "dialogs/options/gbout_confirm_dialog.h"
+#include "dialogs/options/gbout_files.h"
 #include "dialogs/options/options_dialogs.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
+#include "platform/paths.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/dialogs/layout_check.h"
 #include "tests/dialogs/options/gbout_fixture.h"
@@ -168,6 +171,26 @@ TEST_F(GbOutDialogTest, KeyboardBoxesAndPagesShowTheModel) {
     EXPECT_EQ(static_cast<QLineEdit*>(dlg->Control(zev::kGbSummaryFile))->text(), "c:\\pcb\\other.gbs");
     EXPECT_FALSE(dlg->Control(zev::kGbSummaryFile)->hasFocus());
   });
+}
+
+TEST_F(GbOutDialogTest, ChoosingAFileEnablesItsLoadAgainEscapeInAPageCancels) {
+  std::strcpy(rec_.p->paramFilePath, plat::WindowsPath(tolva::test::TempDir() + "p.gbp").c_str());
+  ASSERT_TRUE(zev::GbSaveParamFile(*rec_.p, rec_.p->paramFilePath));
+  const int r = Run([&](GbOutDialog* dlg) {
+    MsgBoxScript::AllowAll();
+    tolva::test::Click(dlg, zev::kGbParamLoad);
+    EXPECT_FALSE(dlg->Control(zev::kGbParamLoad)->isEnabled());
+    const std::string chosen = plat::WindowsPath(tolva::test::TempDir() + "q.gbp");
+    tolva::test::FileDialogScript::Answer(chosen);
+    tolva::test::Click(dlg, zev::kGbParamBrowse);
+    EXPECT_TRUE(dlg->Control(zev::kGbParamLoad)->isEnabled());
+    EXPECT_EQ(rec_.p->paramFilePath, chosen);
+    ASSERT_EQ(tolva::test::FileDialogScript::Shown().size(), 1u);
+    EXPECT_EQ(tolva::test::FileDialogScript::Shown()[0].filters[0].second, "*.gbp");
+    QTest::keyClick(dlg->PageWidget(zev::kGbCodesPageId), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+  });
+  EXPECT_EQ(r, 0);
 }
 
 TEST_F(GbOutDialogTest, TheHookPlaysTheUserWithoutAWindow) {
