@@ -54,8 +54,8 @@ int GbCodesModel::GroupOf(int id) {
   for (size_t g = 0; g < groups.size(); ++g) {
     const GbCodeGroup& c = groups[g];
     if (id == c.off || id == c.display || id == c.eob || id == c.up || id == c.edit) return static_cast<int>(g);
-    for (const GbCodePiece& piece : c.pieces)
-      if (piece.id == id) return static_cast<int>(g);
+    for (const GbCodeToken& token : c.tokens)
+      if (token.id == id) return static_cast<int>(g);
   }
   if (id == kGbApertureCombo) return 1;
   return -1;
@@ -84,8 +84,8 @@ std::string GbCodesModel::Caption(int id) const {
   if (id == kGbCoordButton) return coordLabel_;
   if (id == kGbUnitButton) return unitLabel_;
   for (const GbCodeGroup& g : GbCodeGroups())
-    for (const GbCodePiece& piece : g.pieces)
-      if (piece.id == id) return piece.text;
+    for (const GbCodeToken& token : g.tokens)
+      if (token.id == id) return token.text;
   return {};
 }
 
@@ -105,10 +105,10 @@ std::string GbCodesModel::OtherEob() const {
   return std::string(s.eobOtherText, strnlen(s.eobOtherText, sizeof s.eobOtherText));
 }
 
-void GbCodesModel::Append(int group, const std::string& piece) {
-  const std::string text = Code(group) + piece;
+void GbCodesModel::Append(int group, const std::string& token) {
+  const std::string text = Code(group) + token;
   if (text.size() >= 30) {
-    ZevMessage(kMsgNoMoreInput, plat::FromSjis(piece));
+    ZevMessage(kMsgNoMoreInput, plat::FromSjis(token));
     return;
   }
   std::memset(Field(group), 0, sizeof GbOutSet::controlCode);

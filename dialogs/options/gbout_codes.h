@@ -1,6 +1,6 @@
 // The code page (130) of the Gerber output dialog without its window: the
 // end-of-block switches, the arc interpolation and the six code strings of
-// the shown setting. A code string is composed from pieces, each appended
+// the shown setting. A code string is composed from tokens, each appended
 // while the string stays shorter than 30 bytes; a group's "OFF" box empties
 // it.
 #pragma once
@@ -32,13 +32,13 @@ enum GbCodesControlId : int {
   kGbArcOff = 1177,
 };
 
-struct GbCodePiece {
+struct GbCodeToken {
   int id;
   const char* text;  // the caption it appends (1016, 1015 and 1000: see Caption)
 };
 struct GbCodeGroup {
   int off, display, eob, up, edit;
-  std::vector<GbCodePiece> pieces;
+  std::vector<GbCodeToken> tokens;
   const char* refused;      // letters the edit box refuses
   const char* refusedText;  // %1 of 2107
   char (GbOutSet::*field)[64];  // the code string
@@ -60,7 +60,7 @@ class GbCodesModel {
   std::string EditText(int group) const { return edit_[group]; }
   // The caption of a button (1016 and 1015 follow the basic page's radios).
   std::string Caption(int id) const;
-  // A piece, "EOB", "▲" or "D" button of a group pressed.
+  // A token, "EOB", "▲" or "D" button of a group pressed.
   void Press(int id);
   // An edit box's keyboard box (a group's or 1101): true when it took a text.
   bool EnterEdit(int id, plat::Hwnd owner);
@@ -78,7 +78,7 @@ class GbCodesModel {
 
  private:
   char* Field(int group) const;
-  void Append(int group, const std::string& piece);
+  void Append(int group, const std::string& token);
   std::string Eob() const;
 
   GbOutModel& host_;

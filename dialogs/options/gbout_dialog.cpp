@@ -265,7 +265,7 @@ void GbOutDialog::ConnectCodes() {
       Refresh();
     });
     std::vector<int> buttons = {g.eob, g.up};
-    for (const GbCodePiece& piece : g.pieces) buttons.push_back(piece.id);
+    for (const GbCodeToken& token : g.tokens) buttons.push_back(token.id);
     for (int id : buttons)
       connect(ButtonIn(page, id), &QAbstractButton::clicked, this, [this, id] {
         model_.Codes().Press(id);
@@ -381,9 +381,9 @@ void GbOutDialog::RefreshCodes() {
     SetText(page->Control(c.display), plat::FromSjis(m.Code(group)));
     SetText(page->Control(c.edit), plat::FromSjis(m.EditText(group)));
     std::vector<int> ids = {c.eob, c.up, c.edit};
-    for (const GbCodePiece& piece : c.pieces) {
-      ids.push_back(piece.id);
-      SetText(page->Control(piece.id), m.Caption(piece.id));
+    for (const GbCodeToken& token : c.tokens) {
+      ids.push_back(token.id);
+      SetText(page->Control(token.id), m.Caption(token.id));
     }
     if (group == 1) ids.push_back(kGbApertureCombo);
     for (int id : ids) SetEnabled(page->Control(id), m.Enabled(id));

@@ -135,7 +135,7 @@ constexpr DlgControl kLevelsControls[] = {
     {K::PushButton, kGbOutClear, kStrGbClear, 258, 199, 40, 14},
 };
 
-// One code group's controls: OFF, the string, its pieces, "EOB", "▲" and the edit box.
+// One code group's controls: OFF, the string, its tokens, "EOB", "▲" and the edit box.
 struct CodeLayout {
   int x, y, title;
 };
@@ -153,10 +153,10 @@ std::vector<DlgControl> BuildCodes() {
     c.push_back({K::CheckBox, grp.off, kStrGbOff, l.x + 6, l.y + 11, 30, 10});
     c.push_back({K::Static, grp.display, 0, l.x + 38, l.y + 12, 150, 8});
     int x = l.x + 6;
-    for (const GbCodePiece& piece : grp.pieces) {
-      c.push_back({K::PushButton, piece.id, 0, x, l.y + 26, 22, 14});
+    for (const GbCodeToken& token : grp.tokens) {
+      c.push_back({K::PushButton, token.id, 0, x, l.y + 26, 22, 14});
       x += 24;
-      if (piece.id == kGbApertureD) {
+      if (token.id == kGbApertureD) {
         c.push_back({K::ComboBox, kGbApertureCombo, 0, x, l.y + 27, 26, 12});
         x += 28;
       }
@@ -202,7 +202,7 @@ std::string GbTemplateText(int textId) {
 GbOutPage::GbOutPage(int page, QWidget* parent, QDialog* host)
     : TemplateDialog(TemplateOf(page), parent, Qt::Widget,
                      [](const DlgControl& c) {
-                       // Code piece buttons take their captions from the code model's table.
+                       // Code token buttons take their captions from the code model's table.
                        if (c.kind == DlgKind::PushButton && c.textId == 0) return std::string();
                        return GbTemplateText(c.textId);
                      }),
