@@ -33,6 +33,7 @@
 #include "dialogs/tables/zev_message.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 
@@ -321,11 +322,11 @@ void GbOutDialog::Enter(QWidget* edit) {
 void GbOutDialog::Refresh() {
   refreshing_ = true;
   SetText(Control(kGbStatus), model_.Status());
-  SetText(Control(kGbFileName), plat::FromSjis(model_.Name(kGbFileName)));
-  SetText(Control(kGbSummaryFile), plat::FromSjis(model_.Name(kGbSummaryFile)));
+  SetText(Control(kGbFileName), plat::DisplayPath(model_.Name(kGbFileName)));
+  SetText(Control(kGbSummaryFile), plat::DisplayPath(model_.Name(kGbSummaryFile)));
   if (model_.ShowsFileNames()) {
-    SetText(Control(kGbParamFile), plat::FromSjis(model_.Name(kGbParamFile)));
-    SetText(Control(kGbLevelFile), plat::FromSjis(model_.Name(kGbLevelFile)));
+    SetText(Control(kGbParamFile), plat::DisplayPath(model_.Name(kGbParamFile)));
+    SetText(Control(kGbLevelFile), plat::DisplayPath(model_.Name(kGbLevelFile)));
   }
   SetChecked(this, kGbEnglish, model_.English());
   SetEnabled(Control(kGbPrev), model_.PrevEnabled());

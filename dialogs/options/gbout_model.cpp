@@ -6,6 +6,7 @@
 #include "dialogs/options/gbout_files.h"
 #include "dialogs/tables/zev_message.h"
 #include "keyin/quillet.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace zev {
@@ -103,10 +104,12 @@ void GbOutModel::SetName(int box, const std::string& sjis) {
 }
 
 bool GbOutModel::EnterName(int box, plat::Hwnd owner) {
+  // The user types the path as the dialog shows it, in native form; the
+  // record keeps the stored form.
   char buf[kNameMax + 1] = {};
-  Name(box).copy(buf, kNameMax);
+  plat::ToSjis(plat::DisplayPath(Name(box))).copy(buf, kNameMax);
   if (QuilletString(owner, buf, kNameMax - 1, 1, 1) != 1) return false;
-  SetName(box, buf);
+  SetName(box, buf[0] ? plat::WindowsPath(plat::FromSjis(buf)) : std::string());
   return true;
 }
 

@@ -164,11 +164,13 @@ TEST_F(GbOutDialogTest, KeyboardBoxesAndPagesShowTheModel) {
     EXPECT_EQ(text(basic, zev::kGbOffsetX), "0.5000");
     EXPECT_EQ(text(codes, zev::kGbUnitButton), "G70");
     EXPECT_EQ(text(codes, 1139), "G17*G91*G71*G75");
-    // Focus on a name box opens the keyboard box and moves the focus away.
-    quillet::ScriptAnswer({{"c:\\pcb\\other.gbs"}});
+    // Focus on a name box opens the keyboard box and moves the focus away;
+    // the path is typed and shown in native form and stored in Windows form.
+    const std::string native = plat::NativePath("c:\\pcb\\other.gbs");
+    quillet::ScriptAnswer({{native}});
     dlg->Control(zev::kGbSummaryFile)->setFocus();
     ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return rec_.p->summaryPath == std::string("c:\\pcb\\other.gbs"); }));
-    EXPECT_EQ(static_cast<QLineEdit*>(dlg->Control(zev::kGbSummaryFile))->text(), "c:\\pcb\\other.gbs");
+    EXPECT_EQ(static_cast<QLineEdit*>(dlg->Control(zev::kGbSummaryFile))->text().toStdString(), native);
     EXPECT_FALSE(dlg->Control(zev::kGbSummaryFile)->hasFocus());
   });
 }
