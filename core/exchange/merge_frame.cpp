@@ -135,7 +135,11 @@ int PageFn(void* user, const MergePage& page) {
     MergeShowBroken(run);
     return 1;
   }
-  if (run.pass == kPassCheck) return MergeRehearseShapes(run, *run.rehearsal, page.header, page.data) ? 0 : 1;
+  if (run.pass == kPassCheck) {
+    const bool ok = MergeRehearseShapes(run, *run.rehearsal, page.header, page.data) &&
+                    MergeRehearseData(run, page.header, page.data);
+    return ok ? 0 : 1;
+  }
   return Dispatch(run, entry, page.header, page.data) ? 0 : 1;
 }
 

@@ -213,6 +213,10 @@ bool DDM_TPWMarge_SigVia(MergeRun& run, const DataPH* head, const void* data);
 bool DDM_TPWMarge_SigString(MergeRun& run, const DataPH* head, const void* data);
 bool DDM_TPWMarge_Rats(MergeRun& run, const DataPH* head, const void* data);
 
+// The failures of these pages that come before any change, met in the check
+// walk: pages without records the mode would fail on, and strings on levels
+// that cannot carry them (after the level message). False: the merge fails.
+bool MergeRehearseData(const MergeRun& run, const DataPH* head, const void* data);
 // Bytes of a page's data as the walk hands it over.
 inline uint32_t MergeDataBytes(const DataPH* head) {
   return head->pageSize > kDataPHBytes ? head->pageSize - kDataPHBytes : 0;

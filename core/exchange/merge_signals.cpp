@@ -17,6 +17,8 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_slots.h"
 #include "core/db/figures/line_list.h"
+#include "core/db/figures/text_record.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/root_pages.h"
 #include "core/exchange/merge_frame_internal.h"
 #include "core/exchange/merge_read.h"
@@ -352,4 +354,33 @@ bool DDM_TPWMarge_Rats(MergeRun& run, const DataPH* h, const void* data) {
     RequestNumber(&r.elementNo);
     return DDM_RegistorRats(run.ctx, &r, newNet, "", "") > 0;
   });
+}
+
+bool MergeRehearseData(const MergeRun& run, const DataPH* h, const void* data) {
+  const bool asPart = run.mode == kMergeAsPart;
+  switch (h->dataCode) {
+    case kPageCodeFigVias:
+    case kPageCodeFigLines:
+    case kPageCodeSigVia:
+    case kPageCodeSigTaper: return h->cnt > 0;
+    case kPageCodeTextPage:
+      if (h->key[0].value == 0 && run.info->bulletinData == 0) return true;
+      return !(h->key[0].value == 0 && asPart) && h->cnt > 0;
+    case kPageCodePlanePage: return (h->status & 0x8000) || (h->cnt > 0 && h->max > 0);
+    case kPageCodeRats: return asPart || h->cnt > 0;
+    case kPageCodePinRef:
+      return run.mode != kMergeAsIs ||
+             (h->cnt > 0 && h->cnt <= h->max &&
+              kSigPageFirstRecord + uint64_t(h->max) * sizeof(PinRef) <= MergeDataBytes(h));
+    case kPageCodeSigString:
+      if (h->cnt <= 0) return false;
+      if (run.mode != kMergeAsIs) return true;
+      return EachRecord(h, data, [&](const uint8_t* rec) {
+        if (DataKindWord(rec) != kSigKindString || !MergeRead_StringFits(rec)) return false;
+        SigStringData head;
+        std::memcpy(&head, rec, sizeof head);
+        return (head.status & kSigStsDeleted) || MergeStringLevelOk(run, head.level);
+      });
+    default: return true;
+  }
 }

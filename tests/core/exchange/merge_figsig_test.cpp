@@ -7,6 +7,7 @@
 #include "core/nets/pin_ref.h"
 #include "core/nets/sig_pages.h"
 #include "tests/core/exchange/merge_data_fixture.h"
+#include "tests/support/merge_source_design.h"
 
 namespace {
 
@@ -199,6 +200,34 @@ TEST_F(MergeData, FigureLinesArriveTurnedAndArcsFollowTheMirror) {
   EXPECT_EQ(lines[1].kind, kFigKindArcCcw);
   EXPECT_EQ(lines[1].p.centre.x, 10000);
   EXPECT_EQ(lines[0].phNet, -1);
+}
+
+// The benchmark's design, small: every figure line, text, rats, string and
+// via arrives.
+TEST_F(MergeData, TheGeneratedDesignMergesWhole) {
+  merge_source::Spec spec;
+  spec.parts = 10;
+  spec.lines = 300;
+  spec.texts = 5;
+  spec.nets = 6;
+  merge_source::Build(ctx, spec);
+  Save("other.tpw");
+  Fresh();
+  info.bulletinData = 0;
+  ASSERT_EQ(Merge("other.tpw"), 1);
+  EXPECT_EQ(Records<QNFigRec>(kPageCodeFigLinePage).size(), 300u);
+  EXPECT_TRUE(Records<TextRec>(kPageCodeTextPage, 0).empty()) << "the bulletin board not asked for";
+  size_t strings = 0, vias = 0, rats = 0;
+  for (int32_t n = 1000; n < 1006; ++n) {
+    strings += StringsOf(n).size();
+    vias += ViasOf(n).size();
+    const NetGrpData* g = DDM_GetNetGrpData(ctx, n);
+    for (int32_t i = 0; g && i < NetGrpListRoom(g); ++i)
+      if (NetGrpDataPage(ctx, g, i, kPageCodeRats)) ++rats;
+  }
+  EXPECT_EQ(strings, 12u);
+  EXPECT_EQ(vias, 12u);
+  EXPECT_EQ(rats, 6u);
 }
 
 }  // namespace
