@@ -16,6 +16,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/exchange/merge_frame_internal.h"
 #include "core/exchange/merge_sig_convert.h"
@@ -65,8 +66,20 @@ const T* Records(const void* data) {
 
 bool LevelSlot(int32_t level) { return level >= 0 && level < kMergeLevelSlots; }
 
+bool OddMirror(PlaceFlags word) { return ((word & 1) != 0) != ((word & 2) != 0); }
+
+// A vector of a record turned and mirrored by the word, not moved.
+void TurnAt(PlaceFlags word, void* rec, size_t at) {
+  int32_t xy[2];
+  std::memcpy(xy, static_cast<char*>(rec) + at, sizeof xy);
+  const FmtXY q = MrrAndRotAtGenten(xy[0], xy[1], word);
+  xy[0] = q.x;
+  xy[1] = q.y;
+  std::memcpy(static_cast<char*>(rec) + at, xy, sizeof xy);
+}
+
 void ArcSense(const MergeRun& run, QNFigRec& r) {
-  const bool flips = ((run.optionWord & 1) != 0) != ((run.optionWord & 2) != 0);
+  const bool flips = OddMirror(run.optionWord);
   if (!flips || run.mode == kMergeAsPart) return;
   if (r.kind == kFigKindArcCw) {
     r.kind = kFigKindArcCcw;
@@ -271,17 +284,25 @@ bool DDM_TPWMarge_Plane(MergeRun& run, const DataPH* h, const void* data) {
     uint16_t kind;
     std::memcpy(&kind, e, sizeof kind);
     switch (kind) {
-      case 8448:
-      case 8704: {
+      case kPzbOutlineHead:
+      case kPzbIslandHead: {
         PlaceAt(run, e, 16);
         std::memset(e + 28, 0xFF, 4);
         if (run.mode != kMergeAsIs) std::memset(e + 6, 0xFF, 2);
         break;
       }
-      case 273:
-      case 274:
-      case 305:
-      case 306: PlaceAt(run, e, 10); break;
+      case kPzbStartPoint:
+      case kPzbPoint:
+      case kPzbArcCw:
+      case kPzbArcCcw:
+        // Points count from their contour's origin: they turn with the
+        // plane, and only the origin moves.
+        if (!asPart) TurnAt(run.optionWord, e, 10);
+        if (!asPart && OddMirror(run.optionWord) && (kind == kPzbArcCw || kind == kPzbArcCcw)) {
+          const uint16_t other = kind == kPzbArcCw ? kPzbArcCcw : kPzbArcCw;
+          std::memcpy(e, &other, sizeof other);
+        }
+        break;
       default: break;
     }
   }

@@ -14,6 +14,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
 #include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/exchange/merge_frame_internal.h"
 #include "core/nets/sym_place.h"
@@ -61,6 +62,16 @@ void NoNets(QNFigRec& r) {
   r.phNet = -1;
   r.lgNet = -1;
   r.pinNo = -1;
+}
+
+// A point that counts from its contour's origin: turned with the part only.
+void TurnInPart(const MergeRun& run, void* rec, size_t at) {
+  int32_t xy[2];
+  std::memcpy(xy, static_cast<char*>(rec) + at, sizeof xy);
+  const FmtXY q = MrrAndRotAtGenten(xy[0], xy[1], run.sourcePartWord);
+  xy[0] = q.x;
+  xy[1] = q.y;
+  std::memcpy(static_cast<char*>(rec) + at, xy, sizeof xy);
 }
 
 bool LevelSlot(int32_t level) { return level >= 0 && level < kMergeLevelSlots; }
@@ -140,16 +151,16 @@ bool Planes(MergeRun& run, const DataPH* src) {
     uint16_t kind;
     std::memcpy(&kind, e, sizeof kind);
     switch (kind) {
-      case 273:
-      case 274: PlaceInPart(run, e, 10); break;
-      case 305:
-      case 306:
-        PlaceInPart(run, e, 10);
-        if (mirrored) kind = kind == 305 ? 306 : 305;
+      case kPzbStartPoint:
+      case kPzbPoint: TurnInPart(run, e, 10); break;
+      case kPzbArcCw:
+      case kPzbArcCcw:
+        TurnInPart(run, e, 10);
+        if (mirrored) kind = kind == kPzbArcCw ? kPzbArcCcw : kPzbArcCw;
         std::memcpy(e, &kind, sizeof kind);
         break;
-      case 8448:
-      case 8704:
+      case kPzbOutlineHead:
+      case kPzbIslandHead:
         PlaceInPart(run, e, 16);
         std::memset(e + 28, 0xFF, 4);
         std::memset(e + 6, 0xFF, 2);

@@ -12,6 +12,7 @@
 #include "core/base/progress/progress.h"
 #include "core/base/records/next_data.h"
 #include "core/base/res/string_table.h"
+#include "core/concurrent/member_client.h"
 #include "core/exchange/merge_frame_internal.h"
 #include "core/exchange/merge_read.h"
 #include "core/exchange/merge_strings.h"
@@ -93,6 +94,7 @@ bool Tapers(LineRun& r, const DataPH* h, const void* data) {
       xy[0] = p.x;
       xy[1] = p.y;
     }
+    TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
     return DDM_RegistorSigTaper(r.run.ctx, &t, r.targetNet, &last) != nullptr;
   });
   return ok && MergeAddPagePair(r.run, kMergeSigTapers, h->pageNo, last);
@@ -126,6 +128,7 @@ bool Vias(LineRun& r, const DataPH* h, const void* data) {
     v.y = p.y;
     v.physNet = -1;
     v.status |= kSigViaMergeMark;
+    TZMC_ReqElementNo(TZMC_GetClient(), &v.elementNo, 1);
     return DDM_RegistorSigVia(r.run.ctx, &v, r.targetNet, "", "", nullptr) != nullptr;
   });
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/sig_pages.h"
 #include "tests/core/exchange/merge_data_fixture.h"
@@ -228,6 +230,67 @@ TEST_F(MergeData, TheGeneratedDesignMergesWhole) {
   EXPECT_EQ(strings, 12u);
   EXPECT_EQ(vias, 12u);
   EXPECT_EQ(rats, 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// A square plane on level 1 of net 'net': its outline head at 'origin', the
+// corners counting from there.
+void SquarePlane(DDMContext* ctx, int32_t net, FmtXY origin) {
+  (void)ctx;
+  int16_t serial = 0;
+  DataPH* page = dam_AppendPage(kKindPlanes, int32_t(kDataPHBytes + 5 * 40), 1, 0, net, 0, &serial);
+  ASSERT_NE(page, nullptr);
+  auto* recs = PdpRecords<PzbRec>(page);
+  recs[0].head = MakePzbHead(kPzbOutlineHead, 1, 4, 0);
+  recs[0].head.ox = origin.x;
+  recs[0].head.oy = origin.y;
+  recs[0].head.phNet = net;
+  const FmtXY corners[4] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+  for (int k = 0; k < 4; ++k) {
+    recs[k + 1].pt = PzbPoint{};
+    recs[k + 1].pt.kind = k == 0 ? kPzbStartPoint : kPzbPoint;
+    recs[k + 1].pt.x = corners[k].x;
+    recs[k + 1].pt.y = corners[k].y;
+  }
+  page->max = page->cnt = 5;
+  page->status = 0x1000;
+}
+
+TEST_F(MergeData, APlaneTurnsAboutItsOriginAndBelongsToTheNewNetOfItsNet) {
+  Net(4, "P");
+  SquarePlane(ctx, 4, {5000, 5000});
+  Save("other.tpw");
+  struct Case {
+    int mode;
+    PlaceFlags word;
+    int32_t area[4];
+    bool net;
+  };
+  for (const Case& c : {Case{kMergeAsIs, 0, {15000, 5000, 16000, 6000}, true},
+                        Case{kMergeAsIs, MakePlaceFlags(0, 90000), {4000, 5000, 5000, 6000}, true},
+                        Case{kMergeAsFigures, kPlaceMirrorX, {4000, 5000, 5000, 6000}, false}}) {
+    SCOPED_TRACE(c.word);
+    FreshWithLevels();
+    ResetInfo();
+    options.angleMirror = int32_t(c.word);
+    ASSERT_EQ(Merge("other.tpw", c.mode, 10000, 0), 1);
+    const auto planes = PagesOf(kPageCodePlanePage);
+    ASSERT_EQ(planes.size(), 1u);
+    const DataPH* p = planes[0];
+    EXPECT_EQ(std::vector<int32_t>(p->area, p->area + 4), std::vector<int32_t>(c.area, c.area + 4));
+    const NetGrpData* merged = NetNamed("P");
+    if (c.net) {
+      ASSERT_NE(merged, nullptr);
+      EXPECT_EQ(p->key[2].value, merged->netNo);
+      EXPECT_EQ(p->status & 0x1000u, 0x1000u);
+    } else {
+      EXPECT_EQ(p->key[2].value, -1);
+      EXPECT_EQ(p->status & 0x1000u, 0u);
+    }
+  }
 }
 
 }  // namespace
