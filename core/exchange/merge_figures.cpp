@@ -163,7 +163,9 @@ bool DDM_TPWMarge_FigVia(MergeRun& run, const DataPH* h, const void* data) {
       r.status &= ~kBit24;
       r.pinNo = -1;
       r.u.via.name[0] = 0;
-      if (!MergeShapeViaNumber(run, r.tableNo, &r.tableNo)) return false;
+      int32_t number = 0;  // the record is packed: its field by value
+      if (!MergeShapeViaNumber(run, r.tableNo, &number)) return false;
+      r.tableNo = number;
       if (!MergeShapeWrite(run, 1, 0, &r, sizeof r)) return false;
       continue;
     }

@@ -270,7 +270,9 @@ bool DDM_TPWMarge_PartPinFigs(MergeRun& run, const DataPH* h, const void* data) 
     r.status &= ~kBit24;
     r.p.pos = {static_cast<int32_t>(int64_t{r.p.pos.x} - run.info->origin.x),
                static_cast<int32_t>(int64_t{r.p.pos.y} - run.info->origin.y)};
-    if (!MergeShapeViaNumber(run, r.tableNo, &r.tableNo)) return false;
+    int32_t number = 0;  // the record is packed: its field by value
+      if (!MergeShapeViaNumber(run, r.tableNo, &number)) return false;
+      r.tableNo = number;
     r.u.via.name[0] = 0;
     NoNets(r);
     if (!MergeShapeWrite(run, 1, 0, &r, sizeof r)) return false;

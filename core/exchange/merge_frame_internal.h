@@ -234,6 +234,8 @@ bool MergePlaceStringPoints(const MergeRun& run, const void* string, int32_t use
 // Stores a live string of the other design under the open design's net,
 // its points placed (MergePlaceStringPoints). False when not stored.
 bool MergeStoreString(const MergeRun& run, const uint8_t* rec, int32_t netNo, bool clearUnlinked);
+// The three points of a signal taper placed for the merge.
+void MergePlaceTaper(const MergeRun& run, struct SigTaper* taper);
 // The via number a record of the new shape takes: below 1024 as it is, else
 // its low 16 bits under the defined-via number of its generated row. False
 // when no row was kept.

@@ -89,12 +89,10 @@ bool Tapers(LineRun& r, const DataPH* h, const void* data) {
     if (DataLengthWord(rec) < static_cast<int16_t>(sizeof t)) return false;
     std::memcpy(&t, rec, sizeof t);
     if (t.status & kSigStsDeleted) return true;
-    for (int32_t* xy : {&t.farX, &t.padX, &t.cx}) {
-      const FmtXY p = MergePlace(r.run, xy[0], xy[1]);
-      xy[0] = p.x;
-      xy[1] = p.y;
-    }
-    TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
+    MergePlaceTaper(r.run, &t);
+    int32_t element = 0;
+    TZMC_ReqElementNo(TZMC_GetClient(), &element, 1);
+    t.elementNo = element;
     return DDM_RegistorSigTaper(r.run.ctx, &t, r.targetNet, &last) != nullptr;
   });
   return ok && MergeAddPagePair(r.run, kMergeSigTapers, h->pageNo, last);
@@ -128,7 +126,9 @@ bool Vias(LineRun& r, const DataPH* h, const void* data) {
     v.y = p.y;
     v.physNet = -1;
     v.status |= kSigViaMergeMark;
-    TZMC_ReqElementNo(TZMC_GetClient(), &v.elementNo, 1);
+    int32_t element = 0;
+    TZMC_ReqElementNo(TZMC_GetClient(), &element, 1);
+    v.elementNo = element;
     return DDM_RegistorSigVia(r.run.ctx, &v, r.targetNet, "", "", nullptr) != nullptr;
   });
 }

@@ -124,7 +124,10 @@ bool WriteIntoShape(MergeRun& run, DDMLHead* list, int16_t level) {
     r.work = 0;
     r.elementNo = 0;
     if (r.kind == kFigKindVia) {
-      ok = MergeShapeViaNumber(run, r.tableNo, &r.tableNo) && MergeShapeWrite(run, 1, 0, &r, sizeof r);
+      int32_t number = 0;  // the record is packed: its field by value
+      ok = MergeShapeViaNumber(run, r.tableNo, &number);
+      r.tableNo = number;
+      ok = ok && MergeShapeWrite(run, 1, 0, &r, sizeof r);
     } else {
       r.status &= ~(1u << 24);
       ok = MergeShapeWrite(run, 2, level, &r, sizeof r);
@@ -150,7 +153,12 @@ bool AsPart(MergeRun& run, Converter fn, const DataPH* h, const void* data, int1
   return WriteIntoShape(run, list, level);
 }
 
-void RequestNumber(int32_t* at) { TZMC_ReqElementNo(TZMC_GetClient(), at, 1); }
+// A new element number (records are packed: the number goes in by value).
+int32_t NewElementNo() {
+  int32_t n = 0;
+  TZMC_ReqElementNo(TZMC_GetClient(), &n, 1);
+  return n;
+}
 
 }  // namespace
 
@@ -210,6 +218,18 @@ bool MergePlaceStringPoints(const MergeRun& run, const void* string, int32_t use
     out[k] = p;
   }
   return true;
+}
+
+void MergePlaceTaper(const MergeRun& run, SigTaper* t) {
+  // The record is packed: each point by value.
+  for (size_t at : {offsetof(SigTaper, farX), offsetof(SigTaper, padX), offsetof(SigTaper, cx)}) {
+    int32_t xy[2];
+    std::memcpy(xy, reinterpret_cast<char*>(t) + at, sizeof xy);
+    const FmtXY p = MergePlace(run, xy[0], xy[1]);
+    xy[0] = p.x;
+    xy[1] = p.y;
+    std::memcpy(reinterpret_cast<char*>(t) + at, xy, sizeof xy);
+  }
 }
 
 bool MergeShapeViaNumber(const MergeRun& run, int32_t source, int32_t* out) {
@@ -272,12 +292,8 @@ bool DDM_TPWMarge_SigTaper(MergeRun& run, const DataPH* h, const void* data) {
     SigTaper t;
     if (!Read(rec, &t)) return false;
     if (t.status & kSigStsDeleted) return true;
-    for (int32_t* xy : {&t.farX, &t.padX, &t.cx}) {
-      const FmtXY p = MergePlace(run, xy[0], xy[1]);
-      xy[0] = p.x;
-      xy[1] = p.y;
-    }
-    RequestNumber(&t.elementNo);
+    MergePlaceTaper(run, &t);
+    t.elementNo = NewElementNo();
     return DDM_RegistorSigTaper(run.ctx, &t, newNet, &last) != nullptr;
   });
   return ok && MergeAddPagePair(run, kMergeSigTapers, h->pageNo, last);
@@ -299,7 +315,7 @@ bool DDM_TPWMarge_SigVia(MergeRun& run, const DataPH* h, const void* data) {
     v.y = p.y;
     v.physNet = -1;
     v.status |= kSigViaMergeMark;
-    RequestNumber(&v.elementNo);
+    v.elementNo = NewElementNo();
     return DDM_RegistorSigVia(run.ctx, &v, newNet, "", "", nullptr) != nullptr;
   });
 }
@@ -314,7 +330,8 @@ bool MergeStoreString(const MergeRun& run, const uint8_t* rec, int32_t netNo, bo
   TZMC_ReqElementNo(TZMC_GetClient(), &first, head.used);
   for (SigPoint& p : points) p.elementNo = first++;
   std::vector<uint8_t> out(static_cast<size_t>(SigStringBytes(head.used)));
-  RequestNumber(&reinterpret_cast<SigStringData*>(out.data())->elementNo);
+  const int32_t element = NewElementNo();
+  std::memcpy(out.data() + offsetof(SigStringData, elementNo), &element, sizeof element);
   DDM_MakeFmtSigLine2(run.ctx, head.lineNo, head.level, -1, 0, head.used, head.used, points.data(), out.data());
   return DDM_RegistorSigLine(run.ctx, out.data(), netNo, "", "") > 0;
 }
@@ -351,7 +368,7 @@ bool DDM_TPWMarge_Rats(MergeRun& run, const DataPH* h, const void* data) {
     if (r.status & kSigStsDeleted) return true;
     const FmtXY a = MergePlace(run, r.x1, r.y1), b = MergePlace(run, r.x2, r.y2);
     r.x1 = a.x, r.y1 = a.y, r.x2 = b.x, r.y2 = b.y;
-    RequestNumber(&r.elementNo);
+    r.elementNo = NewElementNo();
     return DDM_RegistorRats(run.ctx, &r, newNet, "", "") > 0;
   });
 }

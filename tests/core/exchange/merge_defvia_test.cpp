@@ -126,4 +126,16 @@ TEST_F(DefinedVias, AsOnePartIntoADesignWithoutDefinedViasKeepsTheLowBitsOfTheSh
   EXPECT_EQ(shapeVias.front() >> 16, 3);
 }
 
+// A via of the new shape whose generated row was not kept has no number to
+// take: the merge fails rather than leaving the via out.
+TEST_F(DefinedVias, AsOnePartAViaOfARowNotKeptFailsTheMerge) {
+  Place(Shape("S", {{1, "1", 0, 0}}), "U1");
+  reinterpret_cast<QNFigRec*>(PinRecords("U1"))->tableNo = 1500;
+  Save("other.tpw");
+  FreshWithLevels();
+  std::strcpy(info.text, "NEW");
+  std::strcpy(info.partName, "PART");
+  EXPECT_EQ(Merge("other.tpw", kMergeAsPart, 0, 0), 0);
+}
+
 }  // namespace

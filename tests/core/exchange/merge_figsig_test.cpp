@@ -294,3 +294,34 @@ TEST_F(MergeData, APlaneTurnsAboutItsOriginAndBelongsToTheNewNetOfItsNet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MergeData, PinReferencesFollowTheirPartIntoTheNewNet) {
+  Place(TwoPadShape("SHP"), "R1");
+  Net(1, "A");
+  char* refs = static_cast<char*>(DDM_PinRefPageCreate(ctx, 2));
+  ASSERT_NE(refs, nullptr);
+  const DAMPageNo sourcePart = DAM_GetPageNo(dam(), Part("R1"));
+  PinRef ref;
+  DDM_MakeFmtPinRef(&ref, ctx, sourcePart, 1, -1);
+  std::memcpy(refs + 16, &ref, sizeof ref);
+  DAM_SetCount(dam(), refs, 1);
+  DDM_NetGrpAddDataPage(ctx, refs, 1, "A", "");
+  Save("other.tpw");
+  FreshWithLevels();
+  Place(TwoPadShape("SHP"), "U9");  // the merged part's page is not the source's
+  ASSERT_EQ(Merge("other.tpw", kMergeAsIs, 1000, 0), 1);
+  const NetGrpData* net = NetNamed("A");
+  ASSERT_NE(net, nullptr);
+  void* page = nullptr;
+  for (int32_t i = 0; !page && i < NetGrpListRoom(net); ++i) page = NetGrpDataPage(ctx, net, i, kPageCodePinRef);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(DAM_GetPageHeader(page)->cnt, 1);
+  PinRef merged;
+  std::memcpy(&merged, static_cast<char*>(page) + 16, sizeof merged);
+  EXPECT_EQ(merged.partPage, DAM_GetPageNo(dam(), Part("R1")));
+  EXPECT_EQ(merged.pinIndex, 1);
+}
+
+}  // namespace
