@@ -124,4 +124,18 @@ TEST_F(SignalLineMerge, ASignalPageWithoutRecordsFailsTheMerge) {
   EXPECT_EQ(RunLineMerge("other.tpw", 0, 0), 0);
 }
 
+TEST_F(SignalLineMerge, AnArcCentreIsPlacedAndTurnsItsSenseUnderAMirror) {
+  Net(3, "GND");
+  String(3, 1, {{0, 0}, {1000, 0}, {2000, 0}}, {kSigPointFirst, kSigPointArcCentre1, kSigPointLine}, 1000);
+  Save("other.tpw");
+  Open();
+  options.angleMirror = int32_t(kPlaceMirrorX);
+  ASSERT_EQ(RunLineMerge("other.tpw", 50000, 0), 1);
+  const auto strings = StringsOf(7);
+  ASSERT_EQ(strings.size(), 1u);
+  EXPECT_EQ((FmtXY{strings[0][1].x, strings[0][1].y}), (FmtXY{49000, 0}));
+  EXPECT_EQ(strings[0][1].kind, kSigPointArcCentre2);
+  EXPECT_EQ((FmtXY{strings[0][2].x, strings[0][2].y}), (FmtXY{48000, 0}));
+}
+
 }  // namespace
