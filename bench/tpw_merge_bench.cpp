@@ -1,8 +1,9 @@
 // The design merge on a 10 MB other design (100,000 figure lines, 2,000
-// parts of 20 shapes, 500 nets; tests/support/merge_source_design.h, seed 1):
-// the information read that checks it against a freshly initialised open
-// design (target: under 0.3 s), and the merge of its parts, shapes and nets
-// (target: under 0.5 s). The design is saved once; each iteration reads the
+// parts of 20 shapes, 500 nets with their rats, strings and vias;
+// tests/support/merge_source_design.h, seed 1): the information read that
+// checks it against a freshly initialised open design (target: under 0.3 s),
+// and the merge of the whole design, figure and signal data included
+// (target: under 1 s). The design is saved once; each iteration reads the
 // file again, as the merge command does.
 #include <benchmark/benchmark.h>
 
@@ -81,10 +82,10 @@ void FreeMergeLists(TpwMergeInfo& info) {
   info.renames = nullptr;
 }
 
-// The merge of that design's parts, shapes and nets into a freshly
-// initialised open design at the origin, its figure data walked in every
-// pass (their transfer comes with the figure merge). Target: under 0.5 s.
-void BM_MergePartsAndNets(benchmark::State& state) {
+// The merge of that whole design (parts, shapes, nets, figure and signal
+// data) into a freshly initialised open design at the origin. Target: under
+// 1 s.
+void BM_MergeWholeDesign(benchmark::State& state) {
   Designs& d = Get();
   static TpwMergeInfo info;
   TpwMergeOptions options;
@@ -108,6 +109,6 @@ void BM_MergePartsAndNets(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_MergePartsAndNets)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MergeWholeDesign)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "core/base/res/string_table.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/parts/part_build.h"
+#include "core/db/parts/part_class.h"
 #include "core/db/parts/part_emulation.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
@@ -105,18 +106,18 @@ bool Dispatch(MergeRun& run, const TPWDirEntry& entry, const DataPH* h, const vo
     case kPageCodeSymbol: return pass == 2 ? DDM_TPWMarge_SymData(run, h, data) : true;
     case 0xA5000: return pass == 2 ? DDM_TPWMarge_SymPin(run, h, data) : true;
     case kPageCodeSymPinRec: return pass == 2 ? DDM_TPWMarge_PinFig(run, h, data) : true;
-    case 0xA50D0: return In(pass, {2, 5}) ? DDM_TPWMarge_SigTaper() != 0 : true;
+    case 0xA50D0: return In(pass, {2, 5}) ? DDM_TPWMarge_SigTaper(run, h, data) : true;
     case 0xA50E0:
-      if (In(pass, {2, 5})) DDM_TPWMarge_FigTaper();  // its result is not checked
+      if (In(pass, {2, 5})) DDM_TPWMarge_FigTaper(run, h, data);  // its result is not checked
       return true;
-    case 0x14000: return In(pass, {3, 5}) ? DDM_TPWMarge_FigVia() != 0 : true;
-    case 0x24010: return In(pass, {3, 5}) ? DDM_TPWMarge_FigLine() != 0 : true;
-    case 0x34020: return In(pass, {3, 5}) ? DDM_TPWMarge_Text() != 0 : true;
-    case 0x44030: return In(pass, {3, 5}) ? DDM_TPWMarge_Plane() != 0 : true;
-    case 0xA5010: return pass == 3 ? DDM_TPWMarge_PinRef() != 0 : true;
-    case 0xA5040: return In(pass, {3, 5}) ? DDM_TPWMarge_SigVia() != 0 : true;
-    case 0xA5030: return In(pass, {3, 5}) ? DDM_TPWMarge_SigString() != 0 : true;
-    case 0xA5020: return pass == 3 ? DDM_TPWMarge_Rats() != 0 : true;
+    case 0x14000: return In(pass, {3, 5}) ? DDM_TPWMarge_FigVia(run, h, data) : true;
+    case 0x24010: return In(pass, {3, 5}) ? DDM_TPWMarge_FigLine(run, h, data) : true;
+    case 0x34020: return In(pass, {3, 5}) ? DDM_TPWMarge_Text(run, h, data) : true;
+    case 0x44030: return In(pass, {3, 5}) ? DDM_TPWMarge_Plane(run, h, data) : true;
+    case 0xA5010: return pass == 3 ? DDM_TPWMarge_PinRef(run, h, data) : true;
+    case 0xA5040: return In(pass, {3, 5}) ? DDM_TPWMarge_SigVia(run, h, data) : true;
+    case 0xA5030: return In(pass, {3, 5}) ? DDM_TPWMarge_SigString(run, h, data) : true;
+    case 0xA5020: return pass == 3 ? DDM_TPWMarge_Rats(run, h, data) : true;
     default: return true;  // a page the merge does not take over
   }
 }
@@ -134,7 +135,11 @@ int PageFn(void* user, const MergePage& page) {
     MergeShowBroken(run);
     return 1;
   }
-  if (run.pass == kPassCheck) return MergeRehearseShapes(run, *run.rehearsal, page.header, page.data) ? 0 : 1;
+  if (run.pass == kPassCheck) {
+    const bool ok = MergeRehearseShapes(run, *run.rehearsal, page.header, page.data) &&
+                    MergeRehearseData(run, page.header, page.data);
+    return ok ? 0 : 1;
+  }
   return Dispatch(run, entry, page.header, page.data) ? 0 : 1;
 }
 
@@ -209,14 +214,20 @@ bool AsPartPart(MergeRun& run) {
   const DAMPageNo shapeNo = shape->pageNo;
   DataPH* part = PDP_AllocNewDataArea_Sym();
   if (!part) return false;
+  const DAMPageNo partNo = part->pageNo;
   shape = dAM_GetPage(run.dam, shapeNo);
   char partName[kSymPartNameBytes] = {};
   std::memcpy(partName, info->partName, strnlen(info->partName, sizeof partName - 1));
   PDP_MakeQnSymbolData(run.ctx, part, shape, partName, name, run.pickX, run.pickY, run.optionWord, kAsPartSide);
   int32_t element = 0;
   if (TZMC_ReqElementNo(TZMC_GetClient(), &element, 1) == 0) PdpRecords<SymbolRec>(part)->elementNo = element;
-  if (!DDM_TPWMarge_PartSymPin()) return false;
-  return DDM_OneSymAndShpEmulationQN(run.ctx, part) == 1;
+  part = dAM_GetPage(run.dam, partNo);
+  shape = dAM_GetPage(run.dam, shapeNo);
+  // A shape without vias gives a part without pins.
+  if (PDP_GetShapeUseViaData(shape) && !DDM_TPWMarge_PartSymPin(run, dAM_GetPage(run.dam, partNo), shape))
+    return false;
+  part = dAM_GetPage(run.dam, partNo);
+  return part && DDM_OneSymAndShpEmulationQN(run.ctx, part) == 1;
 }
 
 int MargeMain(MergeRun& run, ProgressPort* progress) {
@@ -262,7 +273,9 @@ int Merge(MergeRun& run, ProgressPort* progress) {
   if (!MargeMain(run, progress)) return 0;
   if (run.mode == kMergeAsIs) {
     DDM_PinLgnetUpdate_PinRef(run.ctx);
-    if (definedVias && !DDM_TPWMarge_DefViaCheck()) return 0;
+    if (definedVias && !DDM_TPWMarge_DefViaCheck(run.ctx, run.owner, run.info, kPinMergeMark, kSigViaMergeMark,
+                                                      run.pickX, run.pickY))
+      return 0;
   }
   return 1;
 }

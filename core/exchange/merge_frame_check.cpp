@@ -69,6 +69,13 @@ bool ShapePageFits(const MergeRun& run, const DataPH* h, const PageView& v) {
   return v.Records(0, h->max, recBytes);
 }
 
+// Board figure pages: count records within the data, the level one the
+// counts of a merge as one part can hold.
+bool BoardPageFits(const DataPH* h, const PageView& v, uint64_t first, uint64_t recBytes, bool level) {
+  if (level && (h->key[0].value < 0 || h->key[0].value >= kMergeLevelSlots)) return false;
+  return h->cnt <= 0 || v.Records(first, h->cnt, recBytes);
+}
+
 }  // namespace
 
 bool MergePageFits(const MergeRun& run, const DataPH* h, const void* data) {
@@ -102,6 +109,11 @@ bool MergePageFits(const MergeRun& run, const DataPH* h, const void* data) {
     case kPageCodeSymPin:
       return h->max > 0 && h->cnt > 0 && h->cnt <= h->max && v.Records(kSigPageFirstRecord, h->max, kSymPinBytes);
     case kPageCodeSymPinRec: return h->max > 0 && h->cnt > 0 && h->cnt <= h->max && v.Records(0, h->max, kPinRecBytes);
+    case 0x14000: return BoardPageFits(h, v, 0, 60, false);
+    case 0x24010: return BoardPageFits(h, v, 0, 60, true);
+    case 0x34020: return BoardPageFits(h, v, 0, 200, true);
+    case 0x44030: return (h->status & 0x8000) || BoardPageFits(h, v, 0, 40, true);
+    case 0xA50E0: return BoardPageFits(h, v, kSigPageFirstRecord, 74, false);
     default: return true;
   }
 }

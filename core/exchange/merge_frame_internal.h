@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/base/records/sig_point.h"
 #include "core/db/files/tpw_format.h"
 #include "core/exchange/tpw_merge.h"
 
@@ -74,6 +75,8 @@ inline int32_t& MergePassesEnabled(TpwMergeInfo* info) { return info->step; }
 inline void*& MergeAsPartShapes(TpwMergeInfo* info) { return info->moreBuffers[0]; }
 inline void*& MergeAsPartShapePages(TpwMergeInfo* info) { return info->moreBuffers[1]; }
 inline void*& MergeRaisedCapacity(TpwMergeInfo* info) { return info->bulletinBuffer; }
+// The pages of the new shape of a merge as one part: {kind, level, page}.
+inline void*& MergeShapePageCache(TpwMergeInfo* info) { return info->lastBuffer; }
 inline MergeAsPartCounts* MergeCounts(TpwMergeInfo* info) {
   return reinterpret_cast<MergeAsPartCounts*>(info->work);
 }
@@ -104,6 +107,7 @@ struct MergeRun {
   FmtXY sourcePartPos{};
   PlaceFlags sourcePartWord = 0;
   int32_t currentNet = 0;
+  bool bulletinWarned = false;  // the bulletin-board overflow message, once per merge
 
   // First-match indexes of the record's lists, kept with them.
   std::unordered_map<uint32_t, uint32_t> pages[kMergeListSlots];
@@ -195,24 +199,79 @@ void MergeShowNoPartInfo(const MergeRun& run);
 // Number of shape pages whose name, trailing blanks cut, is 'name' in any case.
 int DDM_TPWMarge_ShapeNameCount(const char* name);
 
-// ---- Transfers that come with the figure and signal merge ------------------
-// Until then each takes nothing and answers "page merged".
-int DDM_TPWMarge_SigTaper();
-int DDM_TPWMarge_FigTaper();
-int DDM_TPWMarge_FigVia();
-int DDM_TPWMarge_FigLine();
-int DDM_TPWMarge_Text();
-int DDM_TPWMarge_Plane();
-int DDM_TPWMarge_PinRef();
-int DDM_TPWMarge_SigVia();
-int DDM_TPWMarge_SigString();
-int DDM_TPWMarge_Rats();
-int DDM_TPWMarge_PartCountSym();
-int DDM_TPWMarge_PartSymShape();
-int DDM_TPWMarge_PartSymPin();
-int DDM_TPWMarge_DefViaCheck();
+// ---- Figure and signal data (merge_figures.cpp, merge_signals.cpp) --------
+// Each takes one page of the other design in passes 2, 3 and 5 and answers
+// as the other page routines do.
+bool DDM_TPWMarge_FigVia(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_FigLine(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_Text(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_Plane(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_FigTaper(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_PinRef(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_SigTaper(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_SigVia(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_SigString(MergeRun& run, const DataPH* head, const void* data);
+bool DDM_TPWMarge_Rats(MergeRun& run, const DataPH* head, const void* data);
+
+// The failures of these pages that come before any change, met in the check
+// walk: pages without records the mode would fail on, and strings on levels
+// that cannot carry them (after the level message). False: the merge fails.
+bool MergeRehearseData(const MergeRun& run, const DataPH* head, const void* data);
+// Bytes of a page's data as the walk hands it over.
+inline uint32_t MergeDataBytes(const DataPH* head) {
+  return head->pageSize > kDataPHBytes ? head->pageSize - kDataPHBytes : 0;
+}
+// The level messages of a signal string: false after the message when the
+// level is not a wiring level or is a negative layer.
+bool MergeStringLevelOk(const MergeRun& run, int16_t level);
+// Copies a string's used points placed for the merge: every point with
+// coordinates is placed, arc centres swap their sense under an odd mirror,
+// and linked taper pages go through the signal-taper list. 'clearUnlinked'
+// drops the taper marks of line points without a link. False when a linked
+// page has no new page.
+bool MergePlaceStringPoints(const MergeRun& run, const void* string, int32_t used, SigPoint* out,
+                            bool clearUnlinked);
+// Stores a live string of the other design under the open design's net,
+// its points placed (MergePlaceStringPoints). False when not stored.
+bool MergeStoreString(const MergeRun& run, const uint8_t* rec, int32_t netNo, bool clearUnlinked);
+// The three points of a signal taper placed for the merge.
+void MergePlaceTaper(const MergeRun& run, struct SigTaper* taper);
+// The via number a record of the new shape takes: below 1024 as it is, else
+// its low 16 bits under the defined-via number of its generated row. False
+// when no row was kept.
+bool MergeShapeViaNumber(const MergeRun& run, int32_t source, int32_t* out);
+
+// ---- Flattening for a merge as one part (merge_flatten.cpp) ----------------
+// Pass 5: what the current source part's shape adds to the new shape's counts.
+int DDM_TPWMarge_PartCountSym(MergeRun& run, int32_t oldShapeIndexPage);
+// Pass 2: the current source part's shape copied into the new shape as it
+// lies on the board. 0 when a page failed.
+int DDM_TPWMarge_PartSymShape(MergeRun& run, DAMPageNo shapeIndex);
+// The page of the new shape of a kind (1 vias, 2 lines, 3 texts, 4 planes)
+// and level, made once with the counted capacity; null when not to be had.
+DataPH* DDM_TPWMarge_PartGetShapePage(MergeRun& run, int kind, int16_t level, int32_t capacity);
+// Writes one 60-byte or 200-byte record into a new-shape page (the kind's
+// page of the level). False when the page is not there or has no room left.
+bool MergeShapeWrite(MergeRun& run, int kind, int16_t level, const void* rec, size_t bytes);
+// Pass 2 of a merge as one part: the pin figures of a source part become
+// vias of the new shape.
+bool DDM_TPWMarge_PartPinFigs(MergeRun& run, const DataPH* head, const void* data);
+
+// ---- Defined vias after a merge (merge_defvia.cpp) -------------------------
+// 1 when every marked pin figure and signal via has a via number of the open
+// design, 0 after one message per failing defined via.
+int DDM_TPWMarge_DefViaCheck(DDMContext* ctx, plat::Hwnd owner, TpwMergeInfo* info, uint32_t pinMark,
+                             uint32_t viaMark, int32_t pickX, int32_t pickY);
+// The pin page of the part a merge as one part placed, from its shape's vias;
+// null when the shape has none or no page could be made.
+DataPH* DDM_TPWMarge_PartSymPin(MergeRun& run, DataPH* part, DataPH* shape);
 
 // The merge proper, behind DDM_TPWMarge_DataMarge.
 int MergeFrame_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
                          const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
                          ProgressPort* progress, int mode);
+// The signal-line merge, behind DDM_TPWLGLineMarge_DataMarge (merge_sigline.cpp):
+// mode 0 stores, any other mode only matches the nets and collects the rows.
+int MergeSignalLines(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
+                     const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption, ProgressPort* progress,
+                     int mode);

@@ -149,14 +149,17 @@ bool DDM_TPWMarge_SymPlace(MergeRun& run, const DataPH* h, const void* data) {
   run.current = 0;
   run.currentIsSource = true;
   if (src.flags & kSymPlaceDeleted) return true;
-  if (run.pass == 5) return DDM_TPWMarge_PartCountSym() != 0;
   run.sourcePartPos = {src.originX, src.originY};
   run.sourcePartWord = word;
+  if (run.pass == 5) {
+    DDM_TPWMarge_PartCountSym(run, static_cast<int32_t>(src.shapeIndexPage));  // a shape not listed counts nothing
+    return true;
+  }
 
   const DAMPageNo indexNo = DDM_TPWMarge_GetNewPageNo(run, kMergeShapes, src.shapeIndexPage);
   void* indexPage = IsPagenoEmpty(indexNo) ? nullptr : DAM_GetPage(run.dam, indexNo);
   if (!indexPage || DAM_GetPageCode(indexPage) != kPageCodeShapeIndex) return false;
-  if (run.mode == kMergeAsPart) return DDM_TPWMarge_PartSymShape() != 0;
+  if (run.mode == kMergeAsPart) return DDM_TPWMarge_PartSymShape(run, indexNo) != 0;
   const DAMPageNo infoNo = DDM_TPWMarge_GetNewPageNo(run, kMergeShapeInfos, src.shapeInfoPage);
   void* infoPage = IsPagenoEmpty(infoNo) ? nullptr : DAM_GetPage(run.dam, infoNo);
   if (!infoPage || DAM_GetPageCode(infoPage) != kPageCodeShapeInfo) {
@@ -282,7 +285,7 @@ bool DDM_TPWMarge_SymPin(MergeRun& run, const DataPH* h, const void* data) {
 
 bool DDM_TPWMarge_PinFig(MergeRun& run, const DataPH* h, const void* data) {
   if (run.sourcePartFlags & kSymPlaceDeleted) return true;
-  if (run.mode == kMergeAsPart) return DDM_TPWMarge_PartSymShape() != 0;
+  if (run.mode == kMergeAsPart) return DDM_TPWMarge_PartPinFigs(run, h, data);
   const SymPlace* part = CurrentPart(run);
   if (!part) return false;
   if (part->flags & kSymPlaceDeleted) return true;

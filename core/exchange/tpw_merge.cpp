@@ -1,7 +1,7 @@
 // The merge services' entry points: the merge of a whole design goes to the
-// merge frame (merge_frame.cpp) unless a test scripts it; the signal-line
-// merge still answers as a merge that failed (the command restores its copy). The reading of another design, the level check and the
-// part-name prompt are in merge_read_info.cpp.
+// merge frame (merge_frame.cpp), the signal-line merge to merge_sigline.cpp,
+// unless a test scripts them. The reading of another design, the level check
+// and the part-name prompt are in merge_read_info.cpp.
 #include "core/exchange/tpw_merge.h"
 
 #include "core/exchange/merge_frame_internal.h"
@@ -10,10 +10,6 @@
 namespace {
 
 const TpwMergeScript* g_script = nullptr;
-
-int Merge(int32_t x, int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info, int mode) {
-  return g_script && g_script->merge ? g_script->merge(x, y, options, info, mode) : 0;
-}
 
 }  // namespace
 
@@ -27,8 +23,9 @@ int DDM_TPWMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile*
   return MergeFrame_DataMarge(owner, ctx, other, x, y, options, info, caption, progress, mode);
 }
 
-int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd, DDMContext*, const EnvPathFile*, int32_t x, int32_t y,
-                                 const TpwMergeOptions* options, TpwMergeInfo* info, const char*, ProgressPort*,
-                                 int mode) {
-  return Merge(x, y, options, info, mode);
+int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
+                                 const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
+                                 ProgressPort* progress, int mode) {
+  if (g_script && g_script->merge) return g_script->merge(x, y, options, info, mode);
+  return MergeSignalLines(owner, ctx, other, x, y, options, info, caption, progress, mode);
 }

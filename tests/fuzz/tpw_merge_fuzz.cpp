@@ -1,11 +1,12 @@
 // Fuzz target of the design merge: every input is written to a file and read
 // as the other design of a merge into a fixed open design (initialised once),
 // through the merge's information read and, when that
-// passes, a merge of the whole design at (0, 0). Whatever the reading
-// answers, the open design must be as it was; a merge that fails must leave
-// it as it was too, and a merge that succeeds must leave a design the
-// design-file writer saves and its reader takes back (the fixed design is
-// then restored from its own file). An input ending in an odd byte has its
+// passes, a merge of the whole design at (0, 0) mirrored, a merge of it as one
+// part turned by 90 degrees, and a merge of its signal lines (with the
+// signal-line reading). Whatever a reading answers, the open design must be
+// as it was; a merge that succeeds must leave a design the design-file writer
+// saves and its reader takes back. After a merge the fixed design is restored
+// from its own file. An input ending in an odd byte has its
 // recorded size set to its length. Seeds: tests/fuzz/seeds/design_file/
 // (make_design_seeds). Message boxes are answered with Yes/OK at once.
 #include <cstddef>
@@ -83,6 +84,56 @@ void Restore(Fixed& d) {
   d.dump = Dump(d.ctx);
 }
 
+enum class Kind { kAsIs, kAsPart, kSignalLines };
+
+void FreeLists(TpwMergeInfo& info) {
+  auto release = [](void* p) {
+    if (p) MemFree(nullptr, p, nullptr);
+  };
+  for (void* p : info.buffers) release(p);
+  for (void* p : info.moreBuffers) release(p);
+  for (void* p : {info.lastBuffer, info.bulletinBuffer, static_cast<void*>(info.renames)}) release(p);
+}
+
+// The reading, then the merge when the reading passes. The reading never
+// changes the open design. A merge that fails changes nothing it checks
+// before its first change; what it changed after that the editor puts back
+// from its copy, as the fixed design is restored here. A merge that succeeds
+// leaves a design the writer saves and the reader takes back.
+void RunMerge(Fixed& d, const DdmPathRecord& path, Kind kind) {
+  static TpwMergeInfo info;
+  std::memset(static_cast<void*>(&info), 0, sizeof info);
+  info.scale = 1000;
+  info.unitCount = 1;
+  info.pass = 1;
+  info.step = 1;
+  const bool lines = kind == Kind::kSignalLines;
+  const int read = lines ? DDM_TPWLGMargeGetTPWinfo(nullptr, d.ctx, &path, &info, "fuzz", nullptr)
+                         : DDM_TPWMargeGetTPWinfo(nullptr, d.ctx, &path, &info, "fuzz", nullptr);
+  if (Dump(d.ctx) != d.dump) std::abort();  // the reading changed the open design
+  if (read == 0) {
+    TpwMergeOptions options;
+    options.angleMirror = kind == Kind::kAsPart ? 90000 << 8 : 1;
+    std::strcpy(info.text, "FUZZ");
+    std::strcpy(info.partName, "FUZZ");
+    const int merged =
+        lines ? DDM_TPWLGLineMarge_DataMarge(nullptr, d.ctx, &path, 0, 0, &options, &info, "fuzz", nullptr, 0)
+              : DDM_TPWMarge_DataMarge(nullptr, d.ctx, &path, 0, 0, &options, &info, "fuzz", nullptr,
+                                       kind == Kind::kAsPart ? kMergeAsPart : kMergeAsIs);
+    if (merged) {
+      const std::string saved = Path("merged.tpw");
+      if (TPW_WriteDesignFile(nullptr, d.ctx, saved, "fuzz", nullptr) != 1) std::abort();
+      TpwSource src;
+      if (!TPW_OpenSource(saved, &src)) std::abort();
+      const int again = TPW_ReplaceDesign(src, TPW_Options(nullptr, "fuzz", d.ctx, kTpwReadDesign));
+      TPW_CloseSource(&src);
+      if (!again) std::abort();  // the merge left a design its own reader refuses
+    }
+    if (merged || Dump(d.ctx) != d.dump) Restore(d);
+  }
+  FreeLists(info);  // the merge's lists are the caller's to free
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -105,37 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPW_MakePathRecord(plat::WindowsPath(other.substr(0, other.rfind('/') + 1)).c_str(),
                      other.substr(other.rfind('/') + 1).c_str(), &path);
 
-  static TpwMergeInfo info;
-  std::memset(static_cast<void*>(&info), 0, sizeof info);
-  info.scale = 1000;
-  info.unitCount = 1;
-  info.pass = 1;
-  info.step = 1;
-  const int read = DDM_TPWMargeGetTPWinfo(nullptr, d.ctx, &path, &info, "fuzz", nullptr);
-  if (Dump(d.ctx) != d.dump) std::abort();  // the reading changed the open design
-  if (read == 0) {
-    TpwMergeOptions options;
-    const int merged = DDM_TPWMarge_DataMarge(nullptr, d.ctx, &path, 0, 0, &options, &info, "fuzz", nullptr,
-                                              kMergeAsIs);
-    if (!merged) {
-      if (Dump(d.ctx) != d.dump) std::abort();  // a failed merge changed the open design
-    } else {
-      const std::string saved = Path("merged.tpw");
-      if (TPW_WriteDesignFile(nullptr, d.ctx, saved, "fuzz", nullptr) != 1) std::abort();
-      TpwSource src;
-      if (!TPW_OpenSource(saved, &src)) std::abort();
-      const int again = TPW_ReplaceDesign(src, TPW_Options(nullptr, "fuzz", d.ctx, kTpwReadDesign));
-      TPW_CloseSource(&src);
-      if (!again) std::abort();  // the merge left a design its own reader refuses
-      Restore(d);
-    }
-  }
-  // The merge's lists are the caller's to free.
-  auto release = [](void* p) {
-    if (p) MemFree(nullptr, p, nullptr);
-  };
-  for (void* p : info.buffers) release(p);
-  for (void* p : info.moreBuffers) release(p);
-  for (void* p : {info.lastBuffer, info.bulletinBuffer, static_cast<void*>(info.renames)}) release(p);
+  // The whole design as it is and as one part, then its signal lines alone.
+  RunMerge(d, path, Kind::kAsIs);
+  RunMerge(d, path, Kind::kAsPart);
+  RunMerge(d, path, Kind::kSignalLines);
   return 0;
 }

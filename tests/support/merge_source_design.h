@@ -1,7 +1,8 @@
 // A seeded synthetic design to be merged into another, shared by the merge's
 // benchmarks and tests: shapes of a few pads and a body line, parts placed
 // from them on a grid, figure lines in 8 kB pages over eight levels, texts
-// with bulletin-board numbers on level 0, and nets with a rats page each.
+// with bulletin-board numbers on level 0, and nets with a rats page, signal
+// strings and signal vias each.
 // The defaults make a file of about 10 MB (100,000 figure lines, 2,000
 // parts). Built through the public calls on an initialised design.
 #pragma once
@@ -20,7 +21,10 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/rats.h"
+#include "core/nets/sig_format.h"
 #include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_via.h"
 
 namespace merge_source {
 
@@ -32,6 +36,7 @@ struct Spec {
   int lines = 100000;
   int texts = 200;
   int nets = 500;
+  int signalsPerNet = 2;  // signal strings of four points, and as many vias
 };
 
 inline constexpr int kLinesPerPage = 134;  // 8 kB figure pages
@@ -139,6 +144,16 @@ inline void Build(DDMContext* ctx, const Spec& spec) {
     r.y2 = r.y1;
     std::memcpy(static_cast<char*>(rats) + 16, &r, sizeof r);
     DDM_NetGrpAddDataPage(ctx, rats, n, name, "");
+    for (int k = 0; k < spec.signalsPerNet; ++k) {
+      const int32_t x = coord(rng), y = coord(rng);
+      const FmtXY pts[4] = {{x, y}, {x + 200000, y}, {x + 200000, y + 200000}, {x + 400000, y + 200000}};
+      uint8_t string[54 + 26 * 4];
+      DDM_MakeFmtSigLine(ctx, 1, static_cast<int16_t>(1 + (n + k) % kLevels), -1, 0, 4, 4, pts, string);
+      DDM_RegistorSigLine(ctx, string, n, name, "");
+      SigVia v{};
+      DDM_MakeFmtSigVia(ctx, 1, -1, 0, x, y, &v);
+      DDM_RegistorSigVia(ctx, &v, n, name, "", nullptr);
+    }
   }
 }
 
