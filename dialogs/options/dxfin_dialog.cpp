@@ -52,25 +52,22 @@ DxfInDialog::DxfInDialog(DxfInModel& model) : OptionDialog(kDxfInTemplate), mode
       model_.SelectRow(r);
       ShowCurrent();
       int32_t v = 0;
-      if (QuilletInteger(this, &v, 0, model_.LevelCount(), 1, 0) == 1) {
-        model_.TypedLevel(r, v);
-        ShowRow(r);
-      }
+      // The level the row has already leaves its edit as it is.
+      if (QuilletInteger(this, &v, 0, model_.LevelCount(), 1, 0) == 1 && model_.TypedLevel(r, v)) ShowRow(r);
     });
     OnFocusIn(Control(ids.line), start, [this, r] {
       model_.SelectRow(r);
       ShowCurrent();
       int32_t v = 0;
-      if (QuilletInteger(this, &v, 1, std::max(1, model_.LineRows()), 1, 0) == 1) {
-        model_.TypedLine(r, v);
-        ShowRow(r);
-      }
+      const int rows = std::max(1, model_.LineRows());
+      if (QuilletInteger(this, &v, 1, rows, 1, 0) == 1 && model_.TypedLine(r, v)) ShowRow(r);
     });
     OnFocusIn(Control(ids.file), start, [this, r] {
       model_.SelectRow(r);
       ShowCurrent();
       char text[261] = {};
-      const std::string now = plat::ToSjis(static_cast<QLineEdit*>(Control(kDxfInRowIds[r].file))->text().toStdString());
+      const QString shown = static_cast<QLineEdit*>(Control(kDxfInRowIds[r].file))->text();
+      const std::string now = plat::ToSjis(shown.toStdString());
       std::strncpy(text, now.c_str(), sizeof text - 1);
       if (QuilletString(this, text, 260, 1, 1) == 1) {
         model_.TypedFile(r, text);

@@ -72,7 +72,13 @@ namespace {
 constexpr auto kDxfInControls = MakeControls();
 }  // namespace
 
-const DlgTemplate kDxfInTemplate{328,         kDlgFontPGothic,       9, 602, 306, kStrDxfInCaption, kDxfInControls.data(),
+const DlgTemplate kDxfInTemplate{328,
+                                 kDlgFontPGothic,
+                                 9,
+                                 602,
+                                 306,
+                                 kStrDxfInCaption,
+                                 kDxfInControls.data(),
                                  static_cast<int>(kDxfInControls.size())};
 
 DxfInModel::DxfInModel(DxfInParam* param, const LevelCopyHead* levels, int lineRows)
@@ -112,16 +118,18 @@ void DxfInModel::SetLevel(int n) {
   cleared_[current_] = n == 0;
 }
 
-void DxfInModel::TypedLevel(int row, int v) {
+bool DxfInModel::TypedLevel(int row, int v) {
   SelectRow(row);
-  if (v < 0 || v > levelCount_ || v == Entry(current_).levels[0]) return;
+  if (v < 0 || v > levelCount_ || v == Entry(current_).levels[0]) return false;
   SetLevel(v);
+  return true;
 }
 
-void DxfInModel::TypedLine(int row, int v) {
+bool DxfInModel::TypedLine(int row, int v) {
   SelectRow(row);
-  if (v < 1 || v > lineRows_ || v == Entry(current_).lineNo) return;
+  if (v < 1 || v > lineRows_ || v == Entry(current_).lineNo) return false;
   Entry(current_).lineNo = v;
+  return true;
 }
 
 void DxfInModel::TypedFile(int row, const std::string& sjis) {

@@ -49,9 +49,9 @@ class DxfInModel {
   void SelectRow(int row);
   // Values accepted in the keyboard boxes of row's edits (the row becomes
   // the current one first). A level or line number equal to the row's
-  // changes nothing; 0 clears the level.
-  void TypedLevel(int row, int v);
-  void TypedLine(int row, int v);
+  // changes nothing; 0 clears the level. True when the entry changed.
+  bool TypedLevel(int row, int v);
+  bool TypedLine(int row, int v);
   void TypedFile(int row, const std::string& sjis);
   // A file chosen with row's "...": rows B to O become current, row A
   // leaves the current row as it was.

@@ -88,9 +88,9 @@ TEST_F(DxfInTest, LevelsLineNumbersAndTheCurrentRow) {
   m.TakeListItem(PageLevelCount());  // no such item
   EXPECT_EQ(p.files[0].levels[0], 0);
 
-  m.TypedLevel(2, 2);  // the level it has: nothing, but the row is current
-  EXPECT_EQ(m.Current(), 2);
-  m.TypedLevel(2, 0);
+  EXPECT_FALSE(m.TypedLevel(2, 2)) << "the level it has: nothing";
+  EXPECT_EQ(m.Current(), 2) << "but the row is current";
+  EXPECT_TRUE(m.TypedLevel(2, 0));
   EXPECT_EQ(p.files[2].levels[0], 0);
   EXPECT_EQ(m.LevelText(2), std::string(10, ' '));
   m.TypedLine(3, 0);
