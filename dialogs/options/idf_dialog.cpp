@@ -74,7 +74,11 @@ void IdfDialog::ShowAll() {
   static_cast<QLabel*>(Control(kIdfFileId))->setText(QString::fromStdString(model_.FileText()));
   for (int box = 0; box < kIdfBoxes; ++box) {
     static_cast<QLineEdit*>(Control(kIdfEditIds[box]))->setText(QString::fromStdString(model_.BoxText(box)));
-    Control(kIdfTakeIds[box])->setEnabled(model_.TakeEnabled(box));
+    QWidget* take = Control(kIdfTakeIds[box]);
+    // A disabled button hands its focus on to the next control, here the
+    // box's edit, which would open the keyboard: "出力" takes it instead.
+    if (!model_.TakeEnabled(box) && take->hasFocus()) Control(1)->setFocus(Qt::OtherFocusReason);
+    take->setEnabled(model_.TakeEnabled(box));
   }
   static_cast<QLineEdit*>(Control(kIdfThicknessId))->setText(QString::fromStdString(model_.ThicknessText()));
   static_cast<QCheckBox*>(Control(kIdfNoHolesId))->setChecked(model_.NoDrilledHoles());

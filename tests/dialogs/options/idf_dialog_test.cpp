@@ -189,7 +189,17 @@ TEST_F(IdfTest, TheWindowChoosesLevelsAndOutputs) {
     tolva::test::Click(d, 1759);  // no selection: nothing
     EXPECT_TRUE(d->Control(1759)->isEnabled());
     list->setCurrentRow(1);
+    // The pressed "==>" is disabled with the focus on it: no keyboard box
+    // opens for the edit that follows it.
+    quillet::ScriptAnswer({{}});
+    QApplication::setActiveWindow(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    d->Control(1759)->setFocus(Qt::MouseFocusReason);
     tolva::test::Click(d, 1759);
+    tolva::test::PumpEventsUntil([] { return false; }, 50);
+    EXPECT_TRUE(quillet::ScriptedPrompts().empty());
+    quillet::ClearScript();
+    EXPECT_EQ(d->focusWidget(), d->Control(1));
     EXPECT_EQ(edit(1870)->text(), "   2   2 内層２");
     EXPECT_FALSE(d->Control(1759)->isEnabled());
 
