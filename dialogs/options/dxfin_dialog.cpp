@@ -91,6 +91,7 @@ DxfInDialog::DxfInDialog(DxfInModel& model) : OptionDialog(kDxfInTemplate), mode
     ShowRow(r);
   }
   ShowCurrent();
+  start->setFocus();
 }
 
 void DxfInDialog::ShowRow(int row) {

@@ -150,6 +150,7 @@ TEST_F(DxfInTest, TheWindowEditsTheEntriesAndCloseReturnsZero) {
     EXPECT_EQ(edit(1760)->text(), "c:\\dxf\\a.dxf");
     EXPECT_EQ(edit(1763)->text(), "1");
     EXPECT_TRUE(static_cast<QRadioButton*>(d->Control(1856))->isChecked());
+    EXPECT_EQ(d->focusWidget(), d->Control(1)) << "the focus starts on \"処理開始\"";
 
     MsgBoxScript::Expect("レベルの指定がありません");
     tolva::test::Click(d, 1);
