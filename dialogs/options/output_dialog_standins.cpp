@@ -51,45 +51,6 @@ int DLG_Plot(void* context, PlotParam* param) {
   return answer.result;
 }
 
-// Stand-in of the DXF input dialog until its window is built: without a test
-// hook it answers 0 and shows nothing; with one, the hook plays the user on
-// the caller's record and its answer is the dialog's.
-#include "dialogs/options/dxf_in_param.h"
-
-namespace {
-
-DxfInDialogHook g_dxfInHook = nullptr;
-
-}  // namespace
-
-void DLG_DXFINSetTestHook(DxfInDialogHook hook) { g_dxfInHook = hook; }
-
-int DLG_DXFIN(DxfInParam* param) {
-  if (!param || param->files[0].fileName[0] == '\0' || !g_dxfInHook) return 0;
-  return g_dxfInHook(param) == 1 ? 1 : 0;
-}
-
-// Stand-in of the IDF output dialog until its window is built: without a test
-// hook it answers 0 and shows nothing; with one, the record gets the dialog's
-// opening values, the hook plays the user, and "出力" ends the dialog only
-// with both required levels chosen, as the dialog's check does.
-namespace {
-
-IdfOutDialogHook g_idfOutHook = nullptr;
-
-}  // namespace
-
-void DLG_IDFOUTSetTestHook(IdfOutDialogHook hook) { g_idfOutHook = hook; }
-
-int DLG_IDFOUT(IdfOutParam* param) {
-  if (!param || param->outName[0] == '\0' || !g_idfOutHook) return 0;
-  param->thickness = 1.6;
-  param->boardLevel = param->partLevel1 = param->partLevel2 = -1;
-  param->noDrilledHoles = 1;
-  if (g_idfOutHook(param) != 1) return 0;
-  return param->boardLevel >= 0 && param->partLevel1 >= 0 ? 1 : 0;
-}
-
 // Stand-in of the DXF output dialog until its window is built: without a
 // test hook it answers 0 and shows nothing; with one, the hook plays the user
 // on the caller's record and its answer is the dialog's.
