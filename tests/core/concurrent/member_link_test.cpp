@@ -412,4 +412,64 @@ TEST_F(MemberLink, ACommandHoldingTheLockStillGetsItsNumbers) {
   EXPECT_EQ(applied.messages.size(), 5u);
 }
 
+// A manager that answers the join and then reads nothing more: the socket
+// fills, then the send queue. The update the queue refuses fails with -12
+// (never reported as sent) and the queueing box is shown.
+TEST_F(MemberLink, AnUpdateTheQueueRefusesGivesMinus12) {
+  const char* failed = nullptr;
+  const int listener = plat::ListenLoopback(0, 1, &failed);
+  ASSERT_NE(listener, plat::kNoSocket);
+  Notices notices;
+  TzcClientRec* c = TZMC_Open(nullptr, 1);
+  clients_.push_back(c);
+  TZMC_SetNoticeSink(c, notices.Sink());
+  TZMC_TestSetPort(c, plat::BoundPort(listener));
+  ASSERT_EQ(TZMC_ConnectTo(c, "x"), 0);
+  int peer = plat::kNoSocket;
+  for (int i = 0; i < 500 && peer == plat::kNoSocket; ++i) {
+    uint32_t ip = 0;
+    bool wouldBlock = false;
+    peer = plat::Accept(listener, &ip, &wouldBlock);
+    if (peer == plat::kNoSocket) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(peer, plat::kNoSocket);
+  auto join = std::async(std::launch::async, [c] { return TZMC_ReqJoinAs(c, 1, kKey, "pc1"); });
+  // Reads the join request, then answers it with permit 1.
+  std::vector<unsigned char> in(kTzmHeaderBytes + kTzmJoinBody);
+  size_t got = 0;
+  for (int i = 0; i < 500 && got < in.size(); ++i) {
+    int error = 0;
+    const long n = plat::RecvSome(peer, in.data() + got, in.size() - got, &error);
+    if (n > 0) got += static_cast<size_t>(n);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(got, in.size());
+  const tzmtest::Bytes answer = tzmtest::MakePacket(kTzmAnsJoin, tzmtest::Body16(1));
+  size_t sent = 0;
+  for (int i = 0; i < 500 && sent < answer.size(); ++i) {
+    int error = 0;
+    const long n = plat::SendSome(peer, answer.data() + sent, answer.size() - sent, &error);
+    if (n > 0) sent += static_cast<size_t>(n);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(join.get(), 1);
+  // A full queue is refused after one short wait instead of five minutes.
+  c->sendQueue->putAttempts = 1;
+  c->sendQueue->fullWaitMs = 50;
+
+  std::vector<unsigned char> payload(65483, 0x5A);
+  int result = 0, updates = 0;
+  for (; updates < 2000 && result == 0; ++updates)
+    result = TZMC_UpdateData(c, kTzmcRegister, 0x24010, 0, 0, updates + 1, 0, 0, 0, 65483, payload.data());
+  EXPECT_EQ(result, -12) << "after " << updates << " updates";
+  const std::vector<std::string> boxes = notices.Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), "送信(Queueing error)エラーです!!　データ紛失の可能性がありますので、Ｔｏｌｖａを終了してください。");
+  plat::CloseSocket(peer);
+  // Closed here: its last box must not outlive 'notices'.
+  TZMC_Close(c);
+  clients_.clear();
+  plat::CloseSocket(listener);
+}
+
 }  // namespace
