@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -470,6 +472,39 @@ TEST_F(MemberLink, AnUpdateTheQueueRefusesGivesMinus12) {
   TZMC_Close(c);
   clients_.clear();
   plat::CloseSocket(listener);
+}
+
+// An update being applied holds the data lock: a command asking for it with
+// a shorter time-out gets -2 and the time-out line, and gets it once the
+// update is done.
+TEST_F(MemberLink, ACommandTimesOutWhileAnUpdateIsApplied) {
+  TzcClientRec* a = Joined("pc1", 1);
+  TzcClientRec* b = Joined("pc2", 2);
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, release = false;
+  TZMC_SetApplySink(b, [&](TzcClientRec*, const unsigned char*, size_t) {
+    std::unique_lock<std::mutex> g(m);
+    entered = true;
+    cv.notify_all();
+    cv.wait_for(g, std::chrono::seconds(10), [&] { return release; });
+  });
+  ASSERT_EQ(TZMC_UpdateData(a, kTzmcDelete, 0x24010, 0, 0, 5, 0, 0, 0, 0, nullptr), 0);
+  {
+    std::unique_lock<std::mutex> g(m);
+    ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(10), [&] { return entered; }));
+  }
+  EXPECT_EQ(TZMC_ReqLock2(b, 100, 11, 12), -2);
+  EXPECT_NE(ReadFile(TzmLogPath("TZC")).find("TZMC_ReqLock2: timeout!! (100 msec) Cmd=11 AplNo=12"), std::string::npos);
+  {
+    std::lock_guard<std::mutex> g(m);
+    release = true;
+  }
+  cv.notify_all();
+  EXPECT_EQ(TZMC_ReqLock2(b, 10000, 11, 12), 0);
+  EXPECT_EQ(TZMC_ReqUnlock2(b), 0);
+  TZMC_TestWaitApplied(b);
+  TZMC_SetApplySink(b, nullptr);
 }
 
 }  // namespace
