@@ -507,4 +507,32 @@ TEST_F(MemberLink, ACommandTimesOutWhileAnUpdateIsApplied) {
   TZMC_SetApplySink(b, nullptr);
 }
 
+// A request made while an update is applied could only be answered through
+// the thread that applies it: it fails at once instead of waiting out its
+// bound with the data lock held.
+TEST_F(MemberLink, ARequestOnTheApplyThreadFailsAtOnce) {
+  TzcClientRec* a = Joined("pc1", 1);
+  TzcClientRec* b = Joined("pc2", 2);
+  std::promise<std::pair<int, long long>> asked;
+  std::atomic<bool> once{false};
+  TZMC_SetApplySink(b, [&](TzcClientRec* c, const unsigned char*, size_t) {
+    if (once.exchange(true)) return;
+    const auto start = std::chrono::steady_clock::now();
+    int32_t first = 0;
+    const int r = TZMC_ReqElementNo(c, &first, 1);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    asked.set_value({r, static_cast<long long>(ms.count())});
+  });
+  ASSERT_EQ(TZMC_UpdateData(a, kTzmcDelete, 0x24010, 0, 0, 5, 0, 0, 0, 0, nullptr), 0);
+  auto result = asked.get_future();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const auto [code, ms] = result.get();
+  EXPECT_EQ(code, -1);
+  EXPECT_LT(ms, 5000) << "it must not wait for a reply";
+  TZMC_TestWaitApplied(b);
+  TZMC_SetApplySink(b, nullptr);
+  int32_t first = 0;
+  EXPECT_EQ(TZMC_ReqElementNo(b, &first, 1), 0) << "the same request from another thread is answered";
+}
+
 }  // namespace
