@@ -352,6 +352,10 @@ void TZMC_TestSetElementCounter(int32_t value) {
   c->elementCounter = value;
 }
 
+void TZMC_TestSetCurrent(TzcClientRec* client) {
+  if (TzcTagged(client) && !client->builtIn) g_current.store(client);
+}
+
 int TZMC_TestJoinsAllowed() { return g_joinsAllowed.load(); }
 
 void TZMC_TestSetReplyWait(TzcClientRec* client, int wait_ms) {

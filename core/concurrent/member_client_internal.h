@@ -55,5 +55,8 @@ int TZMC_ReqJoinAs(TzcClientRec* client, int type, uint32_t key, const std::stri
 void TZMC_TestSetPort(TzcClientRec* client, uint16_t port);
 // How long a request waits for its reply (30 s by default).
 void TZMC_TestSetReplyWait(TzcClientRec* client, int wait_ms);
+// Makes the client the process's current one again (a test that opened a
+// second member beside the editor's).
+void TZMC_TestSetCurrent(TzcClientRec* client);
 // Waits until every received update has been applied (at most 10 s).
 void TZMC_TestWaitApplied(TzcClientRec* client);

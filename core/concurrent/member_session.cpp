@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/tzm_manager.h"
 #include "core/concurrent/tzm_packet.h"
 
@@ -36,7 +37,12 @@ TzcClientRec* TZMC_Create(plat::Hwnd window, int mode) {
 }
 void TZMC_Release() { TZMC_Close(TZMC_GetClient()); }
 int TZMC_Connect(TzcClientRec* client, const char* host) {
-  return Fails(kTzmcStepConnect) ? kTzmErrParam : TZMC_ConnectTo(client, host);
+  if (Fails(kTzmcStepConnect)) return kTzmErrParam;
+  // "%tzm.port:0" lets the process's manager take any free port: its member
+  // then follows it there.
+  if (TzcTagged(client) && client->port == 0)
+    if (TzmServerRec* manager = g_manager.load()) client->port = TZM_GetBoundPort(manager);
+  return TZMC_ConnectTo(client, host);
 }
 int TZMC_ReqJoin(TzcClientRec* client, int type, uint32_t product_key) {
   return Fails(kTzmcStepJoin) ? kTzmErrParam : TZMC_ReqJoinAs(client, type, product_key, TZMC_ComputerName());

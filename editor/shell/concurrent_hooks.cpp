@@ -16,7 +16,9 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
+#include "core/base/view/view_port.h"
 #include "core/db/files/design_file.h"
+#include "core/db/files/foreign_holds.h"
 #include "core/db/files/progress_sink.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/store/design_context.h"
@@ -29,7 +31,6 @@
 #include "editor/shell/main_messages.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
-#include "platform/computer_name.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/sjis.h"
@@ -187,7 +188,9 @@ int TzmInfo_WriteAs(const char* folder, const char* design_name, const std::stri
 }
 
 int TzmInfo_Write(const char* folder, const char* design_name) {
-  return TzmInfo_WriteAs(folder, design_name, plat::os::ComputerName());
+  // The name the members join under, so that whoever reads the file finds
+  // this computer among them.
+  return TzmInfo_WriteAs(folder, design_name, TZMC_ComputerName());
 }
 
 void TzmInfo_WriteForStart() {
@@ -238,10 +241,25 @@ void OnClientNotice(const TzcNotice& n) {
   }
 }
 
+// The link to the other members ended by itself (socket thread): holds they
+// set can never be let go now, so they go here, under the data lock, and the
+// view shows the records free again.
+void OnLinkLost(TzcClientRec* client) {
+  WPSHandle store = ENGENV_WorkStore();
+  if (!store) return;
+  TZMC_ReqLock(client, 0);
+  DDMContext* dc = DDM_Open(store);
+  const int32_t released = dc ? DDM_ClearForeignHolds(dc) : 0;
+  if (dc) DDM_Close(dc);
+  TZMC_ReqUnlock(client);
+  if (released > 0) VPT_Invalidate(VPT_DefaultWindow(), nullptr, true);
+}
+
 }  // namespace
 
 void TzcHooks_Install(TzcClientRec* client) {
   static LinkedMemberClient linked;
   TZMC_SetNoticeSink(client, OnClientNotice);
+  TZMC_SetLinkLostHook(OnLinkLost);
   if (TZMC_Mode(client) == 1) ENGENV_SetMemberClient(&linked);
 }

@@ -39,9 +39,10 @@ void SyncDlg_Run(plat::Hwnd dialog, uint16_t number);
 // Every end of the dialog: it is no longer the member client's to tell.
 void SyncDlg_End(plat::Hwnd dialog);
 
-// "info.tzm" in folder (Windows form): this computer's and the design's
-// names, Shift-JIS with CR LF. 1 written, 0 not (a host name of 15 or more
-// characters, or the file cannot be written).
+// "info.tzm" in folder (Windows form): this computer's name as the members
+// know it (TZMC_ComputerName) and the design's name, Shift-JIS with CR LF.
+// 1 written, 0 not (WriteAs: a host name of 15 or more characters; or the
+// file cannot be written).
 int TzmInfo_Write(const char* folder, const char* design_name);
 int TzmInfo_WriteAs(const char* folder, const char* design_name, const std::string& host);
 // At the main window's creation: the info file of the last design, kept only
@@ -50,6 +51,7 @@ void TzmInfo_WriteForStart();
 // Deletes the info file written last (nothing when none was).
 void TzmInfo_Delete();
 
-// Once the member client is made: its notices go to the windows, and in
-// concurrent design a busy command takes the client's data lock.
+// Once the member client is made: its notices go to the windows, a lost link
+// frees the other members' holds in the work design, and in concurrent
+// design a busy command takes the client's data lock.
 void TzcHooks_Install(TzcClientRec* client);

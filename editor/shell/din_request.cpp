@@ -417,12 +417,19 @@ constexpr int kBackupState = 0xF00E0;
 }  // namespace
 
 int DIN_SetBusy(DinRequest* req, int on) {
-  Guard g(g_cs);
-  if (!req) return 1;
-  int old = req->busy;
-  req->busy = on;
+  int old = 0;
+  {
+    Guard g(g_cs);
+    if (!req) return 1;
+    old = req->busy;
+    req->busy = on;
+  }
   DinMemberClient* client = ENGENV_MemberClient();
   if (!ENGENV_ConcurrentMode() || !client) return old;
+  // The data lock is waited for outside the stack's section: its holder (an
+  // output run on the UI thread, an update being applied) may need the stack
+  // before it lets go, and the UI thread must never wait for a section held
+  // by a thread that waits for the data lock.
   if (on) {
     // A command never changes the design without the lock: each time-out is
     // logged and the wait goes on.

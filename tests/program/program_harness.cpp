@@ -42,6 +42,7 @@ namespace {
 
 constexpr const char* kWorkFileName = "qntolva.wps";
 int g_choice = 0;
+bool g_concurrent = false;
 
 bool Build(WPSHandle store, const std::function<bool(DDMContext*)>& build, DDMContext** out) {
   DDMContext* ctx = store ? DDM_Open(store) : nullptr;
@@ -135,6 +136,7 @@ Editor::Editor(int choice, int width, int height) {
   START_SetInstanceLister([] { return std::vector<EditorInstance>{}; });
   START_SetOpeningRunner([](OpeningDlgParam* p) {
     p->choice = g_choice;
+    p->concurrent = g_concurrent ? 1 : 0;
     return 1;
   });
   EditorStart("", &window_);
@@ -148,6 +150,8 @@ Editor::Editor(int choice, int width, int height) {
   WaitIdle();
   Settle();
 }
+
+void SetConcurrentStart(bool on) { g_concurrent = on; }
 
 Editor::~Editor() {
   if (window_) EditorFinish(window_);

@@ -29,6 +29,11 @@ std::string ProgramFolder();
 bool MakeWorkFile(const std::function<bool(DDMContext*)>& build);
 bool SaveDesign(const std::function<bool(DDMContext*)>& build, const std::string& native_path);
 
+// Whether the next Editor starts in concurrent design (the opening dialog's
+// switch): it then makes the design manager, links its member client to it
+// and joins.
+void SetConcurrentStart(bool on);
+
 class Editor {
  public:
   // Starts the editor with the opening dialog answered by choice (see

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -410,6 +412,127 @@ TEST_F(MemberLink, ACommandHoldingTheLockStillGetsItsNumbers) {
   }
   std::lock_guard<std::mutex> g(applied.m);
   EXPECT_EQ(applied.messages.size(), 5u);
+}
+
+// A manager that answers the join and then reads nothing more: the socket
+// fills, then the send queue. The update the queue refuses fails with -12
+// (never reported as sent) and the queueing box is shown.
+TEST_F(MemberLink, AnUpdateTheQueueRefusesGivesMinus12) {
+  const char* failed = nullptr;
+  const int listener = plat::ListenLoopback(0, 1, &failed);
+  ASSERT_NE(listener, plat::kNoSocket);
+  Notices notices;
+  TzcClientRec* c = TZMC_Open(nullptr, 1);
+  clients_.push_back(c);
+  TZMC_SetNoticeSink(c, notices.Sink());
+  TZMC_TestSetPort(c, plat::BoundPort(listener));
+  ASSERT_EQ(TZMC_ConnectTo(c, "x"), 0);
+  int peer = plat::kNoSocket;
+  for (int i = 0; i < 500 && peer == plat::kNoSocket; ++i) {
+    uint32_t ip = 0;
+    bool wouldBlock = false;
+    peer = plat::Accept(listener, &ip, &wouldBlock);
+    if (peer == plat::kNoSocket) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(peer, plat::kNoSocket);
+  auto join = std::async(std::launch::async, [c] { return TZMC_ReqJoinAs(c, 1, kKey, "pc1"); });
+  // Reads the join request, then answers it with permit 1.
+  std::vector<unsigned char> in(kTzmHeaderBytes + kTzmJoinBody);
+  size_t got = 0;
+  for (int i = 0; i < 500 && got < in.size(); ++i) {
+    int error = 0;
+    const long n = plat::RecvSome(peer, in.data() + got, in.size() - got, &error);
+    if (n > 0) got += static_cast<size_t>(n);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(got, in.size());
+  const tzmtest::Bytes answer = tzmtest::MakePacket(kTzmAnsJoin, tzmtest::Body16(1));
+  size_t sent = 0;
+  for (int i = 0; i < 500 && sent < answer.size(); ++i) {
+    int error = 0;
+    const long n = plat::SendSome(peer, answer.data() + sent, answer.size() - sent, &error);
+    if (n > 0) sent += static_cast<size_t>(n);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(join.get(), 1);
+  // A full queue is refused after one short wait instead of five minutes.
+  c->sendQueue->putAttempts = 1;
+  c->sendQueue->fullWaitMs = 50;
+
+  std::vector<unsigned char> payload(65483, 0x5A);
+  int result = 0, updates = 0;
+  for (; updates < 2000 && result == 0; ++updates)
+    result = TZMC_UpdateData(c, kTzmcRegister, 0x24010, 0, 0, updates + 1, 0, 0, 0, 65483, payload.data());
+  EXPECT_EQ(result, -12) << "after " << updates << " updates";
+  const std::vector<std::string> boxes = notices.Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), "送信(Queueing error)エラーです!!　データ紛失の可能性がありますので、Ｔｏｌｖａを終了してください。");
+  plat::CloseSocket(peer);
+  // Closed here: its last box must not outlive 'notices'.
+  TZMC_Close(c);
+  clients_.clear();
+  plat::CloseSocket(listener);
+}
+
+// An update being applied holds the data lock: a command asking for it with
+// a shorter time-out gets -2 and the time-out line, and gets it once the
+// update is done.
+TEST_F(MemberLink, ACommandTimesOutWhileAnUpdateIsApplied) {
+  TzcClientRec* a = Joined("pc1", 1);
+  TzcClientRec* b = Joined("pc2", 2);
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, release = false;
+  TZMC_SetApplySink(b, [&](TzcClientRec*, const unsigned char*, size_t) {
+    std::unique_lock<std::mutex> g(m);
+    entered = true;
+    cv.notify_all();
+    cv.wait_for(g, std::chrono::seconds(10), [&] { return release; });
+  });
+  ASSERT_EQ(TZMC_UpdateData(a, kTzmcDelete, 0x24010, 0, 0, 5, 0, 0, 0, 0, nullptr), 0);
+  {
+    std::unique_lock<std::mutex> g(m);
+    ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(10), [&] { return entered; }));
+  }
+  EXPECT_EQ(TZMC_ReqLock2(b, 100, 11, 12), -2);
+  EXPECT_NE(ReadFile(TzmLogPath("TZC")).find("TZMC_ReqLock2: timeout!! (100 msec) Cmd=11 AplNo=12"), std::string::npos);
+  {
+    std::lock_guard<std::mutex> g(m);
+    release = true;
+  }
+  cv.notify_all();
+  EXPECT_EQ(TZMC_ReqLock2(b, 10000, 11, 12), 0);
+  EXPECT_EQ(TZMC_ReqUnlock2(b), 0);
+  TZMC_TestWaitApplied(b);
+  TZMC_SetApplySink(b, nullptr);
+}
+
+// A request made while an update is applied could only be answered through
+// the thread that applies it: it fails at once instead of waiting out its
+// bound with the data lock held.
+TEST_F(MemberLink, ARequestOnTheApplyThreadFailsAtOnce) {
+  TzcClientRec* a = Joined("pc1", 1);
+  TzcClientRec* b = Joined("pc2", 2);
+  std::promise<std::pair<int, long long>> asked;
+  std::atomic<bool> once{false};
+  TZMC_SetApplySink(b, [&](TzcClientRec* c, const unsigned char*, size_t) {
+    if (once.exchange(true)) return;
+    const auto start = std::chrono::steady_clock::now();
+    int32_t first = 0;
+    const int r = TZMC_ReqElementNo(c, &first, 1);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    asked.set_value({r, static_cast<long long>(ms.count())});
+  });
+  ASSERT_EQ(TZMC_UpdateData(a, kTzmcDelete, 0x24010, 0, 0, 5, 0, 0, 0, 0, nullptr), 0);
+  auto result = asked.get_future();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const auto [code, ms] = result.get();
+  EXPECT_EQ(code, -1);
+  EXPECT_LT(ms, 5000) << "it must not wait for a reply";
+  TZMC_TestWaitApplied(b);
+  TZMC_SetApplySink(b, nullptr);
+  int32_t first = 0;
+  EXPECT_EQ(TZMC_ReqElementNo(b, &first, 1), 0) << "the same request from another thread is answered";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,9 @@
 #include "core/db/files/db_init.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/page_store.h"
+#include "core/db/store/record_bytes.h"
+#include "core/db/store/root_pages.h"
 #include "core/db/store/work_file_internal.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -164,6 +168,50 @@ TEST(TzmInfo, NamesThisComputerAndTheDesign) {
   EXPECT_EQ(Read(folder + "info.tzm"), plat::ToSjis("# 親マシン名\r\nParent=ABCDEFGHIJKLMN\r\n# ＰＣＢ名\r\nPcbName=board\r\n"));
   TzmInfo_Delete();
   EXPECT_FALSE(fs::exists(folder + "info.tzm"));
+}
+
+// The file names the computer as it joins: a long host name is cut to the
+// 14 bytes the members use, never refused.
+TEST(TzmInfo, ALongComputerNameIsWrittenCutAsTheMembersKnowIt) {
+  const std::string folder = FreshFolder("info-long");
+  const std::string windows = plat::WindowsPath(folder);
+  const char* before = std::getenv("TOLVA_COMPUTERNAME");
+  const std::string saved = before ? before : "";
+  setenv("TOLVA_COMPUTERNAME", "workstation-of-the-layout-group.example", 1);
+  const int written = TzmInfo_Write(windows.c_str(), "board");
+  if (before) setenv("TOLVA_COMPUTERNAME", saved.c_str(), 1);
+  else unsetenv("TOLVA_COMPUTERNAME");
+  ASSERT_EQ(written, 1);
+  EXPECT_EQ(Read(folder + "info.tzm"), plat::ToSjis("# 親マシン名\r\nParent=workstation-of\r\n# ＰＣＢ名\r\nPcbName=board\r\n"));
+  TzmInfo_Delete();
+}
+
+// When the link to the others ends, the installed hook frees in the work
+// design what they held (under the data lock), and nothing else.
+TEST(LinkLost, TheOthersHoldsInTheWorkDesignAreCleared) {
+  WPSHandle store = WPS_OpenInMemory(16u << 20);
+  DDMContext* ctx = DDM_Open(store);
+  DDM_Initialize(ctx, nullptr);
+  ENGENV_SetWorkStore(store);
+  void* data = DAM_CreatePage(ctx->dam, kDamFigLines, 0x24010, 60 * 2);
+  DataPH* h = DAM_GetPageHeader(data);
+  h->max = 2;
+  h->cnt = 2;
+  RecPut<uint32_t>(data, 0, 0xC0000800u);   // held and selected by the other member
+  RecPut<uint32_t>(data, 60, 0x80000000u);  // deleted by the other member
+  const DAMPageNo no = h->pageNo;
+  DDM_AddPageToLevelPage(ctx, data, 1);
+  TzcClientRec* client = TZMC_Open(nullptr, 0);
+  TzcHooks_Install(client);
+  TZMC_ClearForeignHolds(client);
+  data = DAM_GetPage(ctx->dam, no);
+  EXPECT_EQ(RecGet<uint32_t>(data, 0), 0u);
+  EXPECT_EQ(RecGet<uint32_t>(data, 60), 0x80000000u);
+  TZMC_SetLinkLostHook(nullptr);
+  TZMC_Close(client);
+  ENGENV_SetWorkStore(nullptr);
+  DDM_Close(ctx);
+  WPS_Close(store);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "core/base/heap/heap_internal.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -375,6 +377,64 @@ TEST_F(DinRequestTest, BusyInConcurrentDesignLocksAndNotifiesTheOtherMembers) {
   EXPECT_TRUE(client.updates.empty()) << "outside concurrent design nothing is sent";
   EXPECT_EQ(client.locks, 5);
   ENGENV_SetMemberClient(nullptr);
+}
+
+// A data lock that another thread holds until the test lets it go; each
+// wait is short, so the busy request keeps asking as it does for real.
+struct HeldLockClient : DinMemberClient {
+  std::mutex m;
+  std::condition_variable cv;
+  bool held = true;
+  std::atomic<int> tries{0};
+  int ReqLock2(int, int, int) override {
+    ++tries;
+    std::unique_lock<std::mutex> g(m);
+    return cv.wait_for(g, std::chrono::milliseconds(20), [this] { return !held; }) ? 0 : -2;
+  }
+  int ReqUnlock2() override { return 0; }
+  int UpdateData(int, int, int, int, int, int, int, int, int, const void*) override { return 0; }
+  void LetGo() {
+    {
+      std::lock_guard<std::mutex> g(m);
+      held = false;
+    }
+    cv.notify_all();
+  }
+};
+
+// While the command thread waits for the data lock, the holder of that lock
+// (an output run on the UI thread, say) can still read and answer the
+// request stack: the wait never keeps the stack's section.
+TEST_F(DinRequestTest, WaitingForTheDataLockLeavesTheStackFree) {
+  HeldLockClient client;
+  ENGENV_SetMemberClient(&client);
+  ENGENV_SetConcurrentMode(1);
+  struct Reset {
+    ~Reset() {
+      ENGENV_SetConcurrentMode(0);
+      ENGENV_SetMemberClient(nullptr);
+    }
+  } reset;
+  DinRequest* req = DIN_PushStepRequest(0, DIN_REQ_POINT, 0, 10, 0, nullptr, 0);
+  req->answerKind = DIN_ANS_INPUT;
+  req->funcNo = 300;
+  std::thread command([req] { DIN_SetBusy(req, 1); });
+  for (int i = 0; i < 1000 && client.tries.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(client.tries.load(), 2) << "the command never asked for the lock";
+  // The holder's work, bounded so that a regression fails instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread holder([&] {
+    EXPECT_EQ(DIN_TopRequest(), req);
+    EXPECT_EQ(DIN_IsBusy(req), 1);
+    EXPECT_EQ(DIN_Answer(DIN_ANS_CHAR, 'a', nullptr), 1) << "kept for the busy request";
+    done = true;
+  });
+  for (int i = 0; i < 1000 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(done.load()) << "the stack was kept while the lock was waited for";
+  client.LetGo();
+  holder.join();
+  command.join();
+  EXPECT_EQ(DIN_SetBusy(req, 0), 1);
 }
 
 }  // namespace
