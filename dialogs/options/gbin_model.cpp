@@ -78,10 +78,7 @@ int32_t Clamp32(long long v) { return static_cast<int32_t>(std::clamp<long long>
 
 }  // namespace
 
-int GbInSelectFolder(char* folder, size_t size) {
-  (void)size;
-  return DLG_SelFolder(folder);
-}
+int GbInSelectFolder(char* folder, size_t size) { return DLG_SelFolder(folder, size); }
 
 GbInModel::GbInModel(GbInParam* p) : p_(p) {}
 

@@ -159,7 +159,8 @@ class GbInModel {
   std::string status_;
 };
 
-// The folder picker behind "...": 1 with the chosen folder in 'folder'.
+// The folder picker behind "...": 1 with the chosen folder in 'folder'
+// (stored form, ending in a backslash).
 int GbInSelectFolder(char* folder, size_t size);
 
 }  // namespace zev

@@ -4,11 +4,13 @@
 // (<name>_dialog.h); this header declares only the entry points, Qt-free.
 #pragma once
 
+#include "core/base/progress/progress.h"
 #include "dialogs/options/dxf_in_param.h"
 #include "dialogs/options/gb_in_param.h"
 #include "dialogs/options/gb_out_param.h"
 #include "dialogs/options/plot_param.h"
 #include "dialogs/zevdlg_api.h"
+#include "platform/msgbox.h"
 
 // The Gerber output dialog over the record: 1 when it ends with OK, else 0;
 // 0 at once for a null record or one without a board name.
@@ -105,3 +107,19 @@ ZEVDLG_API int DLG_DXFOUT(DxfOutParam* param);
 // removes it.
 using DxfOutDialogHook = int (*)(DxfOutParam* param);
 ZEVDLG_API void DLG_DXFOUTSetTestHook(DxfOutDialogHook hook);
+
+// The design rule check's progress box: one at a time, modeless, kept by the
+// library until the run ends it. Callable from any thread; the box lives on
+// the UI thread (see drc_doing_model.cpp). The port's Text adds a finished
+// step, Pos draws the bar, Detail takes 0x403-0x406 (kind selected, layer in
+// work, kind running, status line; texts UTF-8).
+//
+// DRCDOING_Start ends a box still open, opens a new one and clears the cancel
+// flag; the owner, title and flag are not used. The port, or null when no box
+// can be made (no screen).
+ZEVDLG_API ProgressPort* DRCDOING_Start(plat::Hwnd owner, const char* title, int flag);
+// Closes the open box, if any.
+ZEVDLG_API void DRCDOING_End();
+// 1 when the user confirmed cancelling since the last DRCDOING_Start, else 0
+// (also after DRCDOING_End).
+ZEVDLG_API int DRCDOING_IsCancel();

@@ -5,6 +5,8 @@
 // header declares only the entry points, Qt-free. The inner-layer conduction
 // table's model sits in the core library, which opens the dialog itself.
 #pragma once
+#include <cstddef>
+
 #include "core/base/progress/progress.h"
 #include "core/db/pages/inner_dialog_model.h"
 #include "dialogs/zevdlg_api.h"
@@ -42,6 +44,20 @@ ZEVDLG_API int DOING_IsCancel();
 // Runs it modally over the active window; 1 whatever the user did.
 ZEVDLG_API int HintPcbDLG();
 
-// The folder picker starting at the folder in the buffer (260 bytes, stored
-// form): 1 with the chosen folder copied into it, 0 with it unchanged.
-ZEVDLG_API int DLG_SelFolder(char* folder);
+// The folder picker starting at the folder in the buffer of size bytes
+// (stored form; a folder that does not exist starts at the drives). Runs it
+// modally over the active window: 1 with the chosen folder, ending with a
+// backslash, copied into the buffer; 0 with the buffer unchanged (cancelled,
+// or a null or empty buffer). A path that does not fit the buffer is never
+// given: OK then shows a notice and the picker stays open.
+ZEVDLG_API int DLG_SelFolder(char* folder, size_t size);
+
+// Tests: while set, DLG_SelFolder hands the hook the picker's model (started
+// at the caller's folder) instead of a window; the hook moves through it as
+// the user would and answers 1 for OK. The path must still fit the buffer.
+// Null removes it.
+namespace zev {
+class SelFolderModel;
+}
+using SelFolderHook = int (*)(zev::SelFolderModel& model);
+ZEVDLG_API void DLG_SelFolderSetTestHook(SelFolderHook hook);

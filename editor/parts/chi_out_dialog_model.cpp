@@ -31,7 +31,7 @@ void ChiOutDlg_GetOverwrite(bool checked, ChiOutParam* p) {
   if (p) p->noOverwrite = checked ? 1 : 0;
 }
 
-int ChiOutDlg_Browse(ChiOutParam* p) { return p ? DLG_SelFolder(p->folder) : 0; }
+int ChiOutDlg_Browse(ChiOutParam* p) { return p ? DLG_SelFolder(p->folder, sizeof p->folder) : 0; }
 
 ChiOutEnd ChiOutDlg_Ok(DDMContext* ctx, plat::Hwnd owner, const ChiOutParam& p) {
   std::vector<std::string> skipped;

@@ -63,7 +63,7 @@ int PartInDlg_ChooseList(plat::Hwnd owner, PartInRun* run) {
 int PartInDlg_ChooseFolder(PartInRun* run) {
   char folder[kEnvFolderBytes] = {};
   std::strncpy(folder, run->chiFolder.c_str(), sizeof folder - 1);
-  if (!DLG_SelFolder(folder)) return 0;
+  if (!DLG_SelFolder(folder, sizeof folder)) return 0;
   run->chiFolder.assign(folder, strnlen(folder, sizeof folder));
   if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPLBpathname(env, folder);
   return 1;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "dialogs/options/gbin_files.h"
+#include "dialogs/tools/sel_folder_model.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/dialogs/options/gbin_fixture.h"
@@ -330,6 +332,29 @@ TEST_F(GbInModelTest, TheListingMatchesNamesInEitherCase) {
   std::snprintf(rec_.p->boardFolder, sizeof rec_.p->boardFolder, "%s", folder.c_str());
   model_.Start();
   EXPECT_EQ(model_.Items().size(), 4u);
+}
+
+TEST_F(GbInModelTest, TheFolderButtonListsThePickedFolder) {
+  std::filesystem::create_directory(tolva::test::TempDir() + "gb");
+  std::filesystem::create_directory(tolva::test::TempDir() + "other");
+  Touch("gb/x.g01");
+  Start({"top.g01"});
+  ASSERT_EQ(model_.Items().size(), 1u);
+  // The picker opens at the folder; a double-click there goes into its first subfolder.
+  DLG_SelFolderSetTestHook([](zev::SelFolderModel& m) {
+    m.Open(m.Selected());
+    return 1;
+  });
+  model_.PickFolder();
+  DLG_SelFolderSetTestHook(nullptr);
+  EXPECT_EQ(model_.Name(zev::kGbInFolder), plat::WindowsPath(tolva::test::TempDir()) + "gb\\");
+  ASSERT_EQ(model_.Items().size(), 1u);
+  EXPECT_EQ(model_.Items()[0].name, "x.g01");
+  // Cancelled: the folder stays, the list is filled again.
+  DLG_SelFolderSetTestHook([](zev::SelFolderModel&) { return 0; });
+  model_.PickFolder();
+  DLG_SelFolderSetTestHook(nullptr);
+  EXPECT_EQ(model_.Items().size(), 1u);
 }
 
 }  // namespace

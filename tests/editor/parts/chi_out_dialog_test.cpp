@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/db/parts/chi_reader.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "editor/parts/chi_out_dialog.h"
 #include "editor/parts/chi_out_dialog_model.h"
 #include "platform/paths.h"
@@ -37,7 +38,9 @@ TEST(ChiOutDialogModel, TheFolderIsThePartsFolderWhenItExistsElseTheDefault) {
   EXPECT_STREQ(p.folder, "C:\\Tolva\\Parts");
   ChiOutDlg_GetOverwrite(false, &p);
   EXPECT_EQ(p.noOverwrite, 0);
-  EXPECT_EQ(ChiOutDlg_Browse(&p), 0);  // the picker's stand-in: cancelled, folder kept
+  DLG_SelFolderSetTestHook([](zev::SelFolderModel&) { return 0; });
+  EXPECT_EQ(ChiOutDlg_Browse(&p), 0);  // the picker cancelled: folder kept
+  DLG_SelFolderSetTestHook(nullptr);
   EXPECT_STREQ(p.folder, "C:\\Tolva\\Parts");
 }
 
@@ -86,7 +89,9 @@ TEST(ChiOutDialogWindow, ShowsTheProposedFolderAndTheSwitchAndCancelWritesNothin
     ASSERT_TRUE(folder && keep);
     EXPECT_TRUE(keep->isChecked());
     keep->click();
-    d->findChild<QPushButton*>(QString::number(kChiOutBrowse))->click();  // stand-in: nothing changes
+    DLG_SelFolderSetTestHook([](zev::SelFolderModel&) { return 0; });
+    d->findChild<QPushButton*>(QString::number(kChiOutBrowse))->click();  // the picker cancelled: nothing changes
+    DLG_SelFolderSetTestHook(nullptr);
     EXPECT_EQ(folder->text().toStdString(), plat::FromSjis(p.folder));
     played = true;
     d->findChild<QPushButton*>("2")->click();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/tools/tools_dialogs.h"
 #include "editor/parts/part_in_dialog.h"
 #include "editor/parts/part_in_dialog_model.h"
 #include "platform/sjis.h"
@@ -52,7 +53,9 @@ TEST_F(PartInDialog, TheFirstProposalStaysAndTheFileDialogStartsAtTheDesign) {
   EXPECT_EQ(call.defaultExt, "cmp");
   EXPECT_EQ(call.filters.front().second, "*.CMP");
 
-  EXPECT_EQ(PartInDlg_ChooseFolder(&run), 0) << "the picker's stand-in cancels";
+  DLG_SelFolderSetTestHook([](zev::SelFolderModel&) { return 0; });
+  EXPECT_EQ(PartInDlg_ChooseFolder(&run), 0) << "the picker cancelled";
+  DLG_SelFolderSetTestHook(nullptr);
   EXPECT_EQ(run.chiFolder, Folder());
 }
 
