@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,6 +150,37 @@ constexpr DlgControl kHintControls[] = {
 constexpr DlgTemplate kHintTemplate{kGbInHintDialogId, kDlgFontPGothic, 9, 344, 152, kStrGbInHintCaption,
                                     kHintControls, int(std::size(kHintControls))};
 
+// The hint button draws itself: the button face, a two-line raised frame
+// (sunken while pressed, the caption then one pixel right and down) and the
+// caption in blue.
+class HintButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    QRect r = rect().adjusted(0, 0, -1, -1);
+    p.fillRect(rect(), pal.button());
+    const bool down = isDown();
+    auto frame = [&](const QRect& f, const QColor& topLeft, const QColor& bottomRight) {
+      p.setPen(topLeft);
+      p.drawLine(f.topLeft(), f.topRight());
+      p.drawLine(f.topLeft(), f.bottomLeft());
+      p.setPen(bottomRight);
+      p.drawLine(f.bottomLeft(), f.bottomRight());
+      p.drawLine(f.topRight(), f.bottomRight());
+    };
+    const QColor light = Qt::white, dark = pal.color(QPalette::WindowText);
+    const QColor face = pal.color(QPalette::Button), shadow = pal.color(QPalette::Dark);
+    frame(r, down ? dark : light, down ? light : dark);
+    frame(r.adjusted(1, 1, -1, -1), down ? shadow : face, down ? face : shadow);
+    p.setPen(QColor(0, 0, 255));
+    p.drawText(rect().translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter, text());
+  }
+};
+
 QAbstractButton* Button(const QWidget* d, int id) {
   return d->findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
@@ -172,6 +204,14 @@ GbInHintDialog::GbInHintDialog(QWidget* parent) : TemplateDialog(kHintTemplate, 
 }
 
 GbInDialog::GbInDialog(GbInModel& model) : OptionDialog(kTemplate), model_(model) {
+  {
+    QWidget* old = Control(kGbInHint);
+    auto* hintButton = new HintButton(static_cast<QPushButton*>(old)->text(), this);
+    hintButton->setObjectName(old->objectName());
+    hintButton->setGeometry(old->geometry());
+    hintButton->setAutoDefault(false);
+    delete old;
+  }
   for (const auto& g : kRadioGroups) {
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < g[1]; ++i) {
@@ -234,8 +274,6 @@ GbInDialog::GbInDialog(GbInModel& model) : OptionDialog(kTemplate), model_(model
   });
   // "実　　行" is the default button: Enter runs it and never ends the dialog.
   static_cast<QPushButton*>(Control(kGbInRun))->setAutoDefault(false);
-  // The hint button draws its caption in blue.
-  Control(kGbInHint)->setStyleSheet("color: rgb(0, 0, 255);");
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::ClickFocus);
