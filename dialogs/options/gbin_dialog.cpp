@@ -13,8 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 #include "dialogs/options/option_frame.h"
@@ -37,7 +39,7 @@ constexpr DlgControl kControls[] = {
     {K::Static, -1, kStrGbInFilter, 7, 21, 24, 9},
     {K::Edit, kGbInFilter, 0, 32, 19, 60, 12},
     {K::Static, -1, kStrGbInFileHead, 7, 36, 100, 9},
-    {K::Static, -1, kStrGbInLevelHead, 120, 36, 80, 9},
+    {K::Static, -1, kStrGbInLevelHead, 134, 36, 80, 9},
     {K::ListBox, kGbInFileList, 0, 7, 46, 241, 150},
     {K::Static, -1, kStrGbInLevelSelect, 7, 200, 100, 9},
     {K::ComboBox, kGbInLevelCombo, 0, 7, 210, 150, 12},
@@ -181,6 +183,35 @@ class HintButton : public QPushButton {
   }
 };
 
+// The file list's items are "name\tlevel": the level text starts at the next
+// tab stop (every 125 dialog units) after the name.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  TabStopDelegate(int stop, QObject* parent) : QStyledItemDelegate(parent), stop_(stop) {}
+
+ protected:
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QStringList parts = o.text.split('\t');
+    o.text.clear();
+    o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+    const QRect r = o.rect.adjusted(3, 0, -3, 0);
+    p->save();
+    p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    int x = r.left();
+    for (const QString& part : parts) {
+      p->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter, part);
+      const int end = x + o.fontMetrics.horizontalAdvance(part);
+      x = r.left() + (end - r.left()) / stop_ * stop_ + stop_;
+    }
+    p->restore();
+  }
+
+ private:
+  int stop_;
+};
+
 QAbstractButton* Button(const QWidget* d, int id) {
   return d->findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
@@ -241,6 +272,7 @@ GbInDialog::GbInDialog(GbInModel& model) : OptionDialog(kTemplate), model_(model
   connect(levels, &QComboBox::activated, this, [this](int index) { model_.SetLevelIndex(index); });
   QListWidget* files = FileList();
   files->setSelectionMode(QAbstractItemView::SingleSelection);
+  files->setItemDelegate(new TabStopDelegate(std::max(1, ToPixels(0, 0, 125, 0).width()), files));
   connect(files, &QListWidget::currentRowChanged, this, [this](int row) {
     if (refreshing_) return;
     model_.Select(row);
