@@ -99,7 +99,7 @@ struct DxfOutParam {
 };
 
 // The DXF output dialog over the record: 1 when the user starts the output,
-// else 0; 0 at once for a null record.
+// else 0; 0 at once for a null record or an empty first file name.
 ZEVDLG_API int DLG_DXFOUT(DxfOutParam* param);
 
 // Tests: while set, DLG_DXFOUT asks the hook instead of a window; the hook

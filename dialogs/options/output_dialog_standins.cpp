@@ -11,30 +11,6 @@ int g_plotLastRun = -1;
 
 }  // namespace
 
-// Stand-in of the Gerber input dialog until its window is built: without a
-// test hook it answers 0 and shows nothing; with one, the hook registers the
-// files and the stand-in presses the execute button 'run' times.
-namespace {
-
-GbInDialogHook g_inHook = nullptr;
-int g_inLastRun = -1;
-
-}  // namespace
-
-void DLG_GBInSetTestHook(GbInDialogHook hook) {
-  g_inHook = hook;
-  g_inLastRun = -1;
-}
-
-int DLG_GBInLastRunResult() { return g_inLastRun; }
-
-int DLG_GBIn(GbInParam* param) {
-  if (!param || param->boardName[0] == '\0' || !g_inHook) return 0;
-  const GbOutDialogAnswer answer = g_inHook(param);
-  for (int i = 0; i < answer.run && param->runProc; ++i) g_inLastRun = param->runProc(nullptr, param);
-  return answer.result;
-}
-
 void DLG_PlotSetTestHook(PlotDialogHook hook) {
   g_plotHook = hook;
   g_plotLastRun = -1;
@@ -49,20 +25,4 @@ int DLG_Plot(void* context, PlotParam* param) {
   if (answer.run && param->sets && param->sets->count > 0 && param->runProc)
     g_plotLastRun = param->runProc(nullptr, param);
   return answer.result;
-}
-
-// Stand-in of the DXF output dialog until its window is built: without a
-// test hook it answers 0 and shows nothing; with one, the hook plays the user
-// on the caller's record and its answer is the dialog's.
-namespace {
-
-DxfOutDialogHook g_dxfOutHook = nullptr;
-
-}  // namespace
-
-void DLG_DXFOUTSetTestHook(DxfOutDialogHook hook) { g_dxfOutHook = hook; }
-
-int DLG_DXFOUT(DxfOutParam* param) {
-  if (!param || !g_dxfOutHook) return 0;
-  return g_dxfOutHook(param) == 1 ? 1 : 0;
 }
