@@ -1,36 +1,15 @@
-// Stand-ins of the Gerber output and plot dialogs until their windows are
-// built: without a test hook each answers 0 and shows nothing; with one, the
-// hook plays the user and the stand-in does what the dialog's confirm button
-// does (the Gerber dialog first copies the last set's automatic D-code
-// setting into every set; then runProc is called with the record).
+// Stand-in of the plot dialog until its window is built: without a test hook
+// it answers 0 and shows nothing; with one, the hook plays the user and the
+// stand-in does what the dialog's confirm button does (runProc is called with
+// the record).
 #include "dialogs/options/options_dialogs.h"
 
 namespace {
 
-GbOutDialogHook g_hook = nullptr;
-int g_lastRun = -1;
 PlotDialogHook g_plotHook = nullptr;
 int g_plotLastRun = -1;
 
 }  // namespace
-
-void DLG_GBOutSetTestHook(GbOutDialogHook hook) {
-  g_hook = hook;
-  g_lastRun = -1;
-}
-
-int DLG_GBOutLastRunResult() { return g_lastRun; }
-
-int DLG_GBOut(GbOutParam* param) {
-  if (!param || param->boardName[0] == '\0' || !g_hook) return 0;
-  const GbOutDialogAnswer answer = g_hook(param);
-  if (answer.run && param->sets && param->sets->count > 0 && param->runProc) {
-    const int n = param->sets->count;
-    for (int i = 0; i < n; ++i) param->sets->sets[i].autoDcode = param->sets->sets[n - 1].autoDcode;
-    g_lastRun = param->runProc(nullptr, param);
-  }
-  return answer.result;
-}
 
 // Stand-in of the Gerber input dialog until its window is built: without a
 // test hook it answers 0 and shows nothing; with one, the hook registers the

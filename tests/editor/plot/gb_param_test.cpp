@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/db/pages/env_paths.h"
+#include "dialogs/options/options_dialogs.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
 #include "tests/core/db/pages/env_fixture.h"
@@ -170,8 +171,10 @@ TEST_F(GbParamFill, WithoutAReadableOrCreatableGbIniTheCommandEnds) {
 }
 
 TEST_F(GbParamFill, TheCommandSavesGbIniWhateverTheDialogAnswers) {
-  // No dialog hook: the dialog answers 0 without a window.
+  // The dialog closed with Cancel, without a run.
+  DLG_GBOutSetTestHook([](GbOutParam*) { return GbOutDialogAnswer{0, 0}; });
   EXPECT_EQ(GbOutMain(nullptr), 0);
+  DLG_GBOutSetTestHook(nullptr);
   EXPECT_EQ(ReadFile(Home() + "GB.INI"), "%hpp:" + Folder() + "tqp\\B1.gbp\n%hpl:" + Folder() + "tqp\\B1.gbl\n");
   EXPECT_EQ(GbParam()->sets, nullptr);
 }
