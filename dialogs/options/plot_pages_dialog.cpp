@@ -140,7 +140,7 @@ std::vector<DlgControl> BuildPens() {
   for (int b = 0; b < kPlotMarkButtons; ++b) {
     const int x = kMarkX + (b % 12) * kMarkPitchX, y = kMarkY + (b / 12) * kMarkPitchY;
     c.push_back({K::PushButton, buttons[b], 0, x, y, kMarkSide, kMarkSide});
-    c.push_back({K::Static, labels[b], 0, x, y + kMarkSide + 1, kMarkSide, 7});
+    c.push_back({K::Static, labels[b], 0, x, y + kMarkSide, kMarkSide, 8});
   }
   return c;
 }

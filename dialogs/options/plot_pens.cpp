@@ -37,7 +37,9 @@ bool& PlotOrnixMode() {
 const std::vector<int>& PlotPensModel::MarkButtonIds() {
   static const std::vector<int> ids = [] {
     std::vector<int> v;
-    for (int id = 1512; id <= 1533; ++id) v.push_back(id);
+    // The range leaves out the ids of the header pen buttons and the pen count.
+    for (int id = 1512; id <= 1533; ++id)
+      if (id != kPlotAllLine && id != kPlotAllFlash && id != kPlotPenCount) v.push_back(id);
     for (int id = 1535; id <= 1550; ++id) v.push_back(id);
     v.resize(34);
     v.push_back(1551);
