@@ -197,12 +197,17 @@ void PlotDialog::ConnectHost() {
     on(b.button, [this, box](bool) { Browse(box); });
   }
   on(kPlotRun, [this](bool) {
+    bool waiting = false;
     model_.Output(
-        [this] {
+        [this, &waiting] {
           const PlotParam& p = *model_.Record();
-          return confirm ? confirm(p) : RunPlotConfirm(p);
+          const int answer = confirm ? confirm(p) : RunPlotConfirm(p);
+          // The writer runs under the wait cursor.
+          if (answer == 1) QApplication::setOverrideCursor(Qt::WaitCursor), waiting = true;
+          return answer;
         },
         this);
+    if (waiting) QApplication::restoreOverrideCursor();
   });
   // "ＨＰ作成" is the default button: Enter runs it and never ends the dialog.
   static_cast<QPushButton*>(Control(kPlotRun))->setAutoDefault(false);
