@@ -241,6 +241,7 @@ void PlotDialog::ConnectLevels() {
     model_.Levels().Pick(row + 1);
     Refresh();
   });
+  for (int id : {kPlotLevelClear, kPlotViaTable}) page->Control(id)->setEnabled(false);
   auto* outputs = static_cast<QListWidget*>(page->Control(kPlotOutList));
   outputs->setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(ButtonIn(page, kPlotOpVia), &QAbstractButton::clicked, this, [this] {
@@ -361,6 +362,7 @@ void PlotDialog::Browse(int box) {
     const std::string current = model_.Box(box);
     const size_t slash = current.find_last_of('\\');
     call.folder = slash == std::string::npos ? std::string() : current.substr(0, slash + 1);
+    call.name = b.pattern;
     const std::string chosen = plat::RunFileDialog(call);
     if (!chosen.empty()) model_.SetBox(box, chosen);
   }

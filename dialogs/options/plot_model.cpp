@@ -79,7 +79,8 @@ bool PlotModel::Start() {
     p_->netPens[0] = nets;
   }
   levels_.Init();
-  PlotLoadParamFile(p_, FolderOf(p_->paramFilePath) + kStartParamFile, true);
+  // A file read at the start counts as read: its "読込" waits for a new name.
+  if (PlotLoadParamFile(p_, FolderOf(p_->paramFilePath) + kStartParamFile, true) == kPlotLoaded) loadEnabled_[0] = false;
   ShowCount("  ");
   Moved();
   return true;

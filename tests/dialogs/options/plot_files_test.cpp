@@ -242,6 +242,7 @@ TEST_F(PlotFilesTest, StartReadsHpoutBesideTheParameterFile) {
   ASSERT_TRUE(m.Start());
   EXPECT_EQ(rec_.Set(0).scale, 1);
   EXPECT_TRUE(m.Basic().Checked(zev::kPlotHpgl2));
+  EXPECT_FALSE(m.LoadEnabled(zev::kPlotParamLoad));
 }
 
 }  // namespace
