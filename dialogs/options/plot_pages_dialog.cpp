@@ -111,8 +111,8 @@ constexpr int kMarkX = 160, kMarkY = 140, kMarkPitchX = 19, kMarkPitchY = 27, kM
 std::vector<DlgControl> BuildPens() {
   std::vector<DlgControl> c = {
       {K::Static, -1, kStrPlotOrnix, 4, 0, 40, 8},
-      {K::Static, -1, kStrPlotAll, 286, 0, 14, 8},
-      {K::Static, -1, kStrPlotAll, 306, 0, 14, 8},
+      {K::Static, -1, kStrPlotAll, 238, 0, 14, 8},
+      {K::Static, -1, kStrPlotAll, 257, 0, 14, 8},
       {K::PushButton, kPlotOrnix, kStrPlotHeadNo, 4, 9, 24, 12},
       {K::Static, 1142, kStrPlotHeadOutX, 30, 11, 24, 8},
       {K::Static, 1144, kStrPlotHeadOutY, 56, 11, 24, 8},
