@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 #include "dialogs/options/options_dialogs.h"
 #include "dialogs/options/plot_confirm.h"
@@ -228,6 +229,17 @@ TEST_F(PlotDialogTest, TheHookPlaysTheUserWithoutAWindow) {
   EXPECT_EQ(DLG_PlotLastRunResult(), 1);
   DLG_PlotSetTestHook(nullptr);
   EXPECT_EQ(g_runs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlotDialogGuard, AFailureInsideTheDialogGivesZero) {
+  Record rec;
+  DLG_PlotSetTestHook([](PlotParam*) -> GbOutDialogAnswer { throw std::runtime_error("inside"); });
+  EXPECT_EQ(DLG_Plot(nullptr, rec.p.get()), 0);
+  DLG_PlotSetTestHook(nullptr);
 }
 
 }  // namespace
