@@ -19,8 +19,8 @@ class PlotPage : public TemplateDialog {
   void accept() override {}
   void reject() override {}
 
-  // Page 161: the rectangle (page pixels) the mark preview is drawn into,
-  // and the mark it shows (-1 none).
+  // Page 161: the mark the preview draws inside group 1553 (-1 none; a mark
+  // without a picture draws nothing).
   void SetPreview(int mark);
 
  protected:
