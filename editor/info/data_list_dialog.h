@@ -44,6 +44,7 @@ class DataListDialog : public zev::TemplateDialog {
   void Fill(int count, CellsOf cells, ColourOf colour = {});
   // The cells of a row as filled.
   std::vector<std::string> Cells(int row) const;
+  QColor Colour(int row) const { return row >= 0 && row < static_cast<int>(colours_.size()) ? colours_[row] : QColor(); }
   // A button of the dialog; ids 1 and 2 end it with IDOK and 0.
   void Command(int id);
   // What the opener does with the other ids.

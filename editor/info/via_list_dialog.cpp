@@ -19,7 +19,7 @@ constexpr zev::DlgControl kControls[] = {
     {zev::DlgKind::RadioButton, kListScopeOwn, EDS_ELST_SCOPE_OWN, 4, 136, 36, 10},
     {zev::DlgKind::RadioButton, kListScopeOwn + 1, EDS_ELST_SCOPE_PART, 44, 136, 36, 10},
     {zev::DlgKind::RadioButton, kListScopeOwn + 2, EDS_ELST_SCOPE_BOTH, 84, 136, 36, 10},
-    {zev::DlgKind::ComboBox, kViaLevelCombo, 0, 128, 134, 110, 80},
+    {zev::DlgKind::ComboBox, kViaLevelCombo, 0, 128, 134, 110, 14},
     {zev::DlgKind::PushButton, kListCsv, EDS_ELST_CSV, 246, 134, 46, 14},
     {zev::DlgKind::DefPushButton, 1, EDS_ELST_CLOSE, 296, 134, 46, 14},
 };
