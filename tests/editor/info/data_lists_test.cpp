@@ -28,6 +28,7 @@
 #include "editor/info/data_csv.h"
 #include "editor/info/data_list_dialog.h"
 #include "editor/info/rats_part_count.h"
+#include "editor/parts/text_level_sel.h"
 #include "editor/shell/engine_env.h"
 #include "platform/file_dialog.h"
 #include "platform/msgbox.h"
@@ -306,6 +307,26 @@ TEST_F(DataLists, TheListWindowShowsTheRowsAndWritesTheCsvFromItsButton) {
   EXPECT_NE(Csv("LINE-COUNT.CSV").find(",表示対象,単体,"), std::string::npos);
   d->Command(1);
   EXPECT_EQ(d->result(), plat::IDOK);
+}
+
+TEST_F(DataLists, LevelsChosenInTheListRecollectAndCancelLeavesTheList) {
+  FigLine(1, 5);
+  FigLine(2, 5);
+  std::unique_ptr<DataListDialog> d = DataListDlg_Create(nullptr, kDataLines);
+  // Cancel: nothing is collected, even with the filter changed meanwhile.
+  DataListModel::Filter()[1] = 1;
+  LevelSelDlg_SetTestHook([](int32_t*) { return 0; });
+  d->Command(kListLevels);
+  EXPECT_EQ(d->Cells(1)[4], " 2 ");
+  // OK: level 2 left out, the list collected anew.
+  DataListModel::Filter()[1] = 0;
+  LevelSelDlg_SetTestHook([](int32_t* flags) {
+    flags[1] = 1;
+    return 1;
+  });
+  d->Command(kListLevels);
+  EXPECT_EQ(d->Cells(1)[4], " 1 ");
+  LevelSelDlg_SetTestHook(nullptr);
 }
 
 TEST_F(DataLists, ListWindowsLayout) {
