@@ -83,6 +83,7 @@ std::function<int(int)>& LogHook() {
 
 LevelSelDialog::LevelSelDialog(QWidget* owner, int32_t* flags, const std::vector<std::string>& names)
     : zev::TemplateDialog(kSelTemplate, owner, Qt::Dialog, ControlText), model_(flags, names) {
+  setWindowTitle(QString::fromUtf8(EDT_LoadString(EDS_ELST_LEVEL_SEL)));
   QListWidget* list = List();
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setItemDelegate(new CellDelegate(list, model_, BaseUnits().cx));
@@ -189,6 +190,7 @@ int LogLevelDlg_Run(plat::Hwnd owner, int currentLevel) {
 
 std::unique_ptr<zev::TemplateDialog> LogLevelDlg_Create(QWidget* owner, int currentLevel) {
   auto d = std::make_unique<zev::TemplateDialog>(kLogTemplate, owner, Qt::Dialog, ControlText);
+  d->setWindowTitle(QString::fromUtf8(EDT_LoadString(EDS_ELST_LOG_LEVEL)));
   auto* combo = qobject_cast<QComboBox*>(d->Control(kLogLevelCombo));
   for (const std::string& item : LogLevel_Items(LevelSel_DesignNames())) combo->addItem(Q(item));
   combo->setCurrentIndex(currentLevel - 1);

@@ -16,7 +16,6 @@
 #include "core/db/store/design_context.h"
 #include "editor/info/data_csv.h"
 #include "editor/info/data_list_dialog.h"
-#include "platform/file_dialog.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/display/redraw_board.h"
@@ -49,12 +48,7 @@ TEST(ProgramDataList, TheLineListMenuWritesLineCountCsv) {
   editor.Settle();
   MsgBoxScript::Clear();
   MsgBoxScript::Expect("ファイルを出力しました");
-  std::string folder, name;
-  plat::SetFileDialogHook([&](const plat::FileDialogCall& c) {
-    folder = c.folder;
-    name = c.name;
-    return c.folder + c.name;
-  });
+  tolva::test::FileDialogScript::Answer(plat::WindowsPath(tolva::test::TempDir()) + "LINE-COUNT.CSV");
   DataCsv_SetClock([] {
     std::tm t{};
     t.tm_year = 126, t.tm_mon = 0, t.tm_mday = 2, t.tm_hour = 3, t.tm_min = 4, t.tm_sec = 5;
@@ -72,10 +66,10 @@ TEST(ProgramDataList, TheLineListMenuWritesLineCountCsv) {
   ASSERT_TRUE(editor.WaitIdle());
   DataListDlg_SetScript({});
   DataCsv_SetClock({});
-  plat::SetFileDialogHook({});
   EXPECT_EQ(caption, "ラインデータ情報");
-  EXPECT_EQ(name, "LINE-COUNT.CSV");
-  EXPECT_EQ(folder, plat::WindowsPath(tolva::test::TempDir()));
+  ASSERT_EQ(tolva::test::FileDialogScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::FileDialogScript::Shown()[0].name, "LINE-COUNT.CSV");
+  EXPECT_EQ(tolva::test::FileDialogScript::Shown()[0].folder, plat::WindowsPath(tolva::test::TempDir()));
   std::ifstream in(tolva::test::TempDir() + "LINE-COUNT.CSV", std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

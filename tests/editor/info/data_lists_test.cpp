@@ -73,8 +73,7 @@ struct DataLists : tolva::test::MemoryStore {
   }
   void TearDown() override {
     DataCsv_SetClock({});
-    plat::SetFileDialogHook({});
-    plat::SetMessageBoxHook({});
+    tolva::test::RestoreScriptedHooks();
     ENGENV_SetWorkStore(nullptr);
     MemoryStore::TearDown();
   }

@@ -25,6 +25,7 @@
 #include "editor/shell/main_state.h"
 #include "platform/msgbox.h"
 #include "tests/core/db/store/memory_store.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -72,12 +73,14 @@ struct LineModel : ElemDlgModel {
 
 struct ElemFrame : tolva::test::MemoryStore {
   MainWndState state{};
+  MainWndState* before = nullptr;
   QNFigRec rec{};
   std::vector<plat::MessageBoxCall> boxes;
   void SetUp() override {
     MemoryStore::SetUp();
     ASSERT_EQ(DDM_Initialize(ctx, nullptr), 1);
     ENGENV_SetWorkStore(store);
+    before = MAIN_GetState();
     MAIN_SetState(&state);
     plat::SetMessageBoxHook([this](const plat::MessageBoxCall& c) {
       boxes.push_back(c);
@@ -91,9 +94,9 @@ struct ElemFrame : tolva::test::MemoryStore {
   }
   void TearDown() override {
     GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
-    plat::SetMessageBoxHook({});
+    tolva::test::RestoreScriptedHooks();
     ElemFrame_SetPainter({});
-    MAIN_SetState(nullptr);
+    MAIN_SetState(before);
     ENGENV_SetWorkStore(nullptr);
     MemoryStore::TearDown();
   }

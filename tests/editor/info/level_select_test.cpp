@@ -135,8 +135,10 @@ TEST(LogLevel, ItemsAndResult) {
 TEST(LevelDialogsLayout, SelectionAndLevelChange) {
   int32_t flags[5] = {};
   LevelSelDialog sel(nullptr, flags, Names(5));
+  EXPECT_EQ(sel.windowTitle().toStdString(), "層指定");
   tolva::test::ExpectCleanLayout(&sel);
   auto change = LogLevelDlg_Create(nullptr, 1);
+  EXPECT_EQ(change->windowTitle().toStdString(), "論理層変更");
   tolva::test::ExpectCleanLayout(change.get());
 }
 
