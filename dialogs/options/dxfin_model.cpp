@@ -13,6 +13,7 @@
 #include "dialogs/options/idf_model.h"
 #include "dialogs/options/option_files.h"
 #include "dialogs/zevdlg_strings.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace zev {
@@ -93,7 +94,7 @@ const LevelRec& DxfInModel::Level(int n) const { return n >= 1 && n <= levelCoun
 
 std::string DxfInModel::FileText(int row) const {
   const DxfFileEntry& e = Entry(row);
-  return plat::FromSjis(std::string(e.fileName, strnlen(e.fileName, sizeof e.fileName)));
+  return plat::DisplayPath(std::string_view(e.fileName, strnlen(e.fileName, sizeof e.fileName)));
 }
 
 std::string DxfInModel::LineText(int row) const { return std::to_string(Entry(row).lineNo); }
@@ -134,7 +135,8 @@ bool DxfInModel::TypedLine(int row, int v) {
 
 void DxfInModel::TypedFile(int row, const std::string& sjis) {
   SelectRow(row);
-  OptionCopyText(Entry(current_).fileName, sizeof Entry(current_).fileName, sjis);
+  OptionCopyText(Entry(current_).fileName, sizeof Entry(current_).fileName,
+                 sjis.empty() ? std::string() : plat::WindowsPath(plat::FromSjis(sjis)));
 }
 
 void DxfInModel::ChosenFile(int row, const std::string& sjis) {

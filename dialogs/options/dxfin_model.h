@@ -39,8 +39,8 @@ class DxfInModel {
   // Level n (1 to the count) of the copy.
   const LevelRec& Level(int n) const;
 
-  // What the row's edits show (UTF-8). A level never set shows nothing, a
-  // cleared one ten blanks.
+  // What the row's edits show (UTF-8; the file in native form). A level
+  // never set shows nothing, a cleared one ten blanks.
   std::string FileText(int row) const;
   std::string LineText(int row) const;
   std::string LevelText(int row) const;
@@ -52,6 +52,8 @@ class DxfInModel {
   // changes nothing; 0 clears the level. True when the entry changed.
   bool TypedLevel(int row, int v);
   bool TypedLine(int row, int v);
+  // The file is typed as shown, a native path (Shift-JIS from the keyboard
+  // box), and kept in the stored form; an empty text stays empty.
   void TypedFile(int row, const std::string& sjis);
   // A file chosen with row's "...": rows B to O become current, row A
   // leaves the current row as it was.

@@ -19,6 +19,7 @@
 #include "dialogs/tables/table_frame.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 
@@ -174,13 +175,13 @@ void DxfOutDialog::Refresh() {
   for (int r = 0; r < kDxfOutFiles; ++r) {
     const DxfOutRowIds& ids = DxfOutRow(r);
     static_cast<QRadioButton*>(Control(ids.radio))->setChecked(r == model_.CurrentRow());
-    static_cast<QLineEdit*>(Control(ids.edit))->setText(QString::fromStdString(plat::FromSjis(model_.FileName(r))));
+    static_cast<QLineEdit*>(Control(ids.edit))->setText(QString::fromStdString(plat::DisplayPath(model_.FileName(r))));
     QListWidget* list = RowList(this, r);
     list->clear();
     for (const std::string& item : model_.Items(r)) list->addItem(QString::fromStdString(plat::FromSjis(item)));
   }
   static_cast<QLineEdit*>(Control(kDxfOutParamFile))
-      ->setText(QString::fromStdString(plat::FromSjis(model_.ParamPath())));
+      ->setText(QString::fromStdString(plat::DisplayPath(model_.ParamPath())));
 }
 
 }  // namespace zev

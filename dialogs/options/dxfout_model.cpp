@@ -13,6 +13,7 @@
 #include "dialogs/tables/zev_message.h"
 #include "dialogs/zevdlg_strings.h"
 #include "keyin/quillet.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace zev {
@@ -41,11 +42,13 @@ bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
   return true;
 }
 
+// The path is typed as the dialog shows it, in native form; the record keeps
+// the stored form.
 bool Enter(plat::Hwnd owner, char* field, size_t size) {
   char buf[kNameMax + 2] = {};
-  std::snprintf(buf, sizeof buf, "%.*s", static_cast<int>(strnlen(field, size)), field);
+  plat::ToSjis(plat::DisplayPath(std::string_view(field, strnlen(field, size)))).copy(buf, kNameMax);
   if (QuilletString(owner, buf, kNameMax, 1, 1) != 1) return false;
-  OptionCopyText(field, size, buf);
+  OptionCopyText(field, size, buf[0] ? plat::WindowsPath(plat::FromSjis(buf)) : std::string());
   return true;
 }
 

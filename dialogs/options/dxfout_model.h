@@ -70,7 +70,9 @@ class DxfOutModel {
   // Row r's list items (Shift-JIS), sorted.
   const std::vector<std::string>& Items(int row) const { return items_[row]; }
 
-  std::string FileName(int row) const;  // Shift-JIS
+  // Stored paths (Shift-JIS, Windows form). The keyboard boxes show and take
+  // them in native form.
+  std::string FileName(int row) const;
   void SetFileName(int row, const std::string& sjis);
   bool EnterFileName(int row, plat::Hwnd owner);
   std::string ParamPath() const;

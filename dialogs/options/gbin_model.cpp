@@ -12,6 +12,7 @@
 #include "dialogs/tables/zev_message.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "keyin/quillet.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace zev {
@@ -281,10 +282,10 @@ std::string GbInModel::Text(int id) const {
     case kGbInUnitLabelX:
     case kGbInUnitLabelY: return working_.unit == 1 ? "ｲﾝﾁ" : "ミリ";
     case kGbInStatus: return status_;
+    case kGbInFilter: return plat::FromSjis(Name(id));
     case kGbInFolder:
-    case kGbInFilter:
     case kGbInParamFile:
-    case kGbInSummaryFile: return plat::FromSjis(Name(id));
+    case kGbInSummaryFile: return plat::DisplayPath(Name(id));
     default: break;
   }
   for (const CodeGroup& c : kCodes)
@@ -352,10 +353,13 @@ bool GbInModel::Enter(int id, plat::Hwnd owner) {
     case kGbInFilter:
     case kGbInParamFile:
     case kGbInSummaryFile: {
+      // Paths are typed as the dialog shows them, in native form; the record
+      // keeps the stored form. The filter is a pattern, not a path.
+      const bool path = id != kGbInFilter;
       char buf[kNameMax + 2] = {};
-      Name(id).copy(buf, kNameMax);
+      (path ? plat::ToSjis(plat::DisplayPath(Name(id))) : Name(id)).copy(buf, kNameMax);
       if (QuilletString(owner, buf, kNameMax, 1, 1) != 1) return false;
-      SetName(id, buf);
+      SetName(id, path && buf[0] ? plat::WindowsPath(plat::FromSjis(buf)) : std::string(buf));
       if (id == kGbInFolder || id == kGbInFilter) FillList();
       return true;
     }

@@ -117,10 +117,12 @@ class GbInModel {
   // Combos 1090 and 1091: their index (-1 for a value no item has).
   int ComboIndex(int id) const;
   void SelectCombo(int id, int index);
-  // Texts of edit boxes, unit labels, hidden displays and the hidden label (UTF-8).
+  // Texts of edit boxes, unit labels, hidden displays and the hidden label
+  // (UTF-8; the folder and file boxes in native form).
   std::string Text(int id) const;
   bool Enabled(int id) const;
-  // A box's keyboard box: true when it took a value.
+  // A box's keyboard box: true when it took a value. Folder and file paths
+  // are typed in native form and stored in Windows form.
   bool Enter(int id, plat::Hwnd owner);
   // Shows the working setting in every control; then the selected
   // registered file's entry takes it.

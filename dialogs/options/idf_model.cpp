@@ -12,6 +12,7 @@
 #include "dialogs/options/option_files.h"
 #include "dialogs/tables/level_table_model.h"
 #include "dialogs/zevdlg_strings.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace zev {
@@ -106,7 +107,7 @@ IdfModel::IdfModel(IdfOutParam* param, const LevelCopyHead* levels) : param_(par
 const LevelRec& IdfModel::Row(int i) const { return i >= 0 && i < count_ ? rows_[i] : kNoRow; }
 
 std::string IdfModel::FileText() const {
-  return plat::FromSjis(std::string(param_->outName, strnlen(param_->outName, sizeof param_->outName)));
+  return plat::DisplayPath(std::string_view(param_->outName, strnlen(param_->outName, sizeof param_->outName)));
 }
 
 std::string IdfModel::ThicknessText() const {

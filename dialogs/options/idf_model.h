@@ -44,7 +44,7 @@ class IdfModel {
   int LevelCount() const { return count_; }
   const LevelRec& Row(int i) const;
 
-  std::string FileText() const;  // UTF-8
+  std::string FileText() const;  // UTF-8, the stored path in native form
   std::string BoxText(int box) const { return boxText_[box]; }
   bool TakeEnabled(int box) const { return takeEnabled_[box]; }
   std::string ThicknessText() const;

@@ -32,6 +32,7 @@
 #include "dialogs/tables/table_frame.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 
@@ -404,7 +405,7 @@ void PlotDialog::Refresh() {
   refreshing_ = true;
   SetText(Control(kPlotStatus), model_.Status());
   for (int box : {kPlotFileName, kPlotSummaryFile, kPlotParamFile, kPlotLevelFile, kPlotPenFile})
-    SetText(Control(box), plat::FromSjis(model_.Box(box)));
+    SetText(Control(box), plat::DisplayPath(model_.Box(box)));
   SetChecked(this, kPlotThermal, model_.Thermal());
   Control(kPlotPrev)->setEnabled(model_.PrevEnabled());
   Control(kPlotNext)->setEnabled(model_.NextEnabled());

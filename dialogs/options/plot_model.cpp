@@ -9,6 +9,7 @@
 #include "dialogs/options/plot_files.h"
 #include "dialogs/tables/zev_message.h"
 #include "keyin/quillet.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace zev {
@@ -187,10 +188,12 @@ void PlotModel::SetBox(int box, const std::string& sjis) {
 }
 
 bool PlotModel::EnterBox(int box, plat::Hwnd owner) {
+  // The user types the path as the dialog shows it, in native form; the
+  // record keeps the stored form.
   char buf[kNameMax + 1] = {};
-  Box(box).copy(buf, kNameMax - 1);
+  plat::ToSjis(plat::DisplayPath(Box(box))).copy(buf, kNameMax - 1);
   if (QuilletString(owner, buf, kNameMax, 1, 1) != 1) return false;
-  SetBox(box, buf);
+  SetBox(box, buf[0] ? plat::WindowsPath(plat::FromSjis(buf)) : std::string());
   return true;
 }
 

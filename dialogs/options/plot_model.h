@@ -89,12 +89,14 @@ class PlotModel {
   // (owner, record). False when the check failed or the confirmation went back.
   bool Output(const std::function<int()>& confirm, plat::Hwnd owner);
 
-  // The name boxes (1467, 1470, 1473, 1476, 1478): what the box shows, Shift-JIS.
+  // The name boxes (1467, 1470, 1473, 1476, 1478): the stored path
+  // (Shift-JIS, Windows form); the box shows it in native form.
   std::string Box(int box) const;
   // A text accepted for a box goes into the box and its record field; a new
   // text of a file box enables that file's "読込".
   void SetBox(int box, const std::string& sjis);
-  // The box's keyboard box (260 characters, shown for editing).
+  // The box's keyboard box (260 characters, shown for editing): the path is
+  // typed in native form and stored in Windows form; empty stays empty.
   bool EnterBox(int box, plat::Hwnd owner);
 
   // "読込" and "登録" of the three files (2106 when the box is empty).

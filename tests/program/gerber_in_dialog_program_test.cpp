@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 
@@ -51,6 +52,7 @@ TEST(ProgramGerberInDialog, TheDialogReadsARegisteredFileAndStaysOpen) {
   editor.Settle();
   MsgBoxScript::AllowAll();
   bool listed = false, stayedOpen = false, closed = false;
+  std::string folderShown, summaryShown;
   QTimer player;
   player.setInterval(20);
   QObject::connect(&player, &QTimer::timeout, [&] {
@@ -58,6 +60,9 @@ TEST(ProgramGerberInDialog, TheDialogReadsARegisteredFileAndStaysOpen) {
     if (!dlg || closed) return;
     player.stop();
     closed = true;
+    auto text = [dlg](int id) { return static_cast<QLineEdit*>(dlg->Control(id))->text().toStdString(); };
+    folderShown = text(zev::kGbInFolder);
+    summaryShown = text(zev::kGbInSummaryFile);
     QListWidget* files = dlg->FileList();
     const auto found = files->findItems("BOARD.G01", Qt::MatchExactly);
     listed = found.size() == 1;
@@ -77,6 +82,9 @@ TEST(ProgramGerberInDialog, TheDialogReadsARegisteredFileAndStaysOpen) {
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return closed; }, 20000));
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_TRUE(listed);
+  // The design's folder and files are shown as native paths.
+  EXPECT_EQ(folderShown, tolva::test::TempDir());
+  EXPECT_EQ(summaryShown, tolva::test::TempDir() + "board.gis");
   EXPECT_TRUE(stayedOpen);
   std::ifstream in(tolva::test::TempDir() + "board.gis", std::ios::binary);
   std::stringstream s;

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 
@@ -59,7 +60,7 @@ TEST(ProgramPlotDialog, TheDialogRunsTheWriterAndStaysOpen) {
   editor.Settle();
   MsgBoxScript::AllowAll();
   bool confirmed = false, stayedOpen = false, closed = false;
-  std::string status;
+  std::string status, fileShown;
   // The dialogs run modally on the UI thread; a timer plays the user inside their loops.
   QTimer player;
   player.setInterval(20);
@@ -68,6 +69,7 @@ TEST(ProgramPlotDialog, TheDialogRunsTheWriterAndStaysOpen) {
     if (!dlg || closed) return;
     player.stop();
     status = static_cast<QLabel*>(dlg->Control(zev::kPlotStatus))->text().toStdString();
+    fileShown = static_cast<QLineEdit*>(dlg->Control(zev::kPlotFileName))->text().toStdString();
     QWidget* levels = dlg->PageWidget(zev::kPlotLevelsPageId);
     auto* list = levels->findChild<QListWidget*>(QString::number(zev::kPlotLevelList));
     ASSERT_NE(list, nullptr);
@@ -91,6 +93,7 @@ TEST(ProgramPlotDialog, TheDialogRunsTheWriterAndStaysOpen) {
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return closed; }, 20000));
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_EQ(status, "  1／1");
+  EXPECT_EQ(fileShown, tolva::test::TempDir() + "board.H01") << "the plot file as a native path";
   EXPECT_TRUE(confirmed);
   EXPECT_TRUE(stayedOpen);
   // The line of level 1 on the default line pen 1.

@@ -11,13 +11,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstring>
 #include <string>
 
+#include "keyin/quillet.h"
+#include "keyin/quillet_test_hook.h"
+#include "platform/sjis.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/dialogs/layout_check.h"
+#include "tests/dialogs/options/home_paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -110,9 +115,13 @@ TEST_F(DxfInTest, LevelsLineNumbersAndTheCurrentRow) {
   EXPECT_EQ(m.Current(), 5);
   m.ClearLevel();
   EXPECT_EQ(m.LevelText(5), std::string(10, ' '));
-  m.TypedFile(6, "c:\\dxf\\g.dxf");
+  // A file is typed as shown, a native path, and kept in the stored form.
+  m.TypedFile(6, plat::ToSjis(options_test::HomePath("dxf/g.dxf")));
   EXPECT_STREQ(p.files[6].fileName, "c:\\dxf\\g.dxf");
+  EXPECT_EQ(m.FileText(6), options_test::HomePath("dxf/g.dxf"));
   EXPECT_EQ(m.Current(), 6);
+  m.TypedFile(6, "");
+  EXPECT_STREQ(p.files[6].fileName, "");
 }
 
 int g_answer = 0;
@@ -147,7 +156,7 @@ TEST_F(DxfInTest, TheWindowEditsTheEntriesAndCloseReturnsZero) {
     EXPECT_EQ(d->windowTitle(), "DXF→Tolva");
     tolva::test::ExpectCleanLayout(d);
     auto edit = [d](int id) { return static_cast<QLineEdit*>(d->Control(id)); };
-    EXPECT_EQ(edit(1760)->text(), "c:\\dxf\\a.dxf");
+    EXPECT_EQ(edit(1760)->text().toStdString(), options_test::HomePath("dxf/a.dxf"));
     EXPECT_EQ(edit(1763)->text(), "1");
     EXPECT_TRUE(static_cast<QRadioButton*>(d->Control(1856))->isChecked());
     EXPECT_EQ(d->focusWidget(), d->Control(1)) << "the focus starts on \"処理開始\"";
@@ -159,7 +168,7 @@ TEST_F(DxfInTest, TheWindowEditsTheEntriesAndCloseReturnsZero) {
     static_cast<QRadioButton*>(d->Control(1859))->click();  // row D
     FileDialogScript::Answer("c:\\dxf\\first.dxf");
     tolva::test::Click(d, 1761);  // row A's "..."
-    EXPECT_EQ(edit(1760)->text(), "c:\\dxf\\first.dxf");
+    EXPECT_EQ(edit(1760)->text().toStdString(), options_test::HomePath("dxf/first.dxf"));
     EXPECT_TRUE(static_cast<QRadioButton*>(d->Control(1859))->isChecked());
     auto* list = static_cast<QListWidget*>(d->Control(zev::kDxfInListId));
     list->setCurrentRow(0);
@@ -177,6 +186,32 @@ TEST_F(DxfInTest, TheWindowEditsTheEntriesAndCloseReturnsZero) {
   EXPECT_STREQ(p.files[0].fileName, "c:\\dxf\\first.dxf");
   EXPECT_EQ(p.files[0].levels[0], 1) << "the edits stay in the entries";
   EXPECT_EQ(p.files[3].levels[0], 0);
+}
+
+TEST_F(DxfInTest, TheWindowTakesATypedNativeFile) {
+  QuilletParam param{};
+  QuilletInitialize(nullptr, &param, nullptr);
+  bool played = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<zev::DxfInDialog*>(QApplication::activeModalWidget());
+    if (!d) {
+      ADD_FAILURE() << "no dialog";
+      return;
+    }
+    played = true;
+    auto* file = static_cast<QLineEdit*>(d->Control(1762));  // row B
+    quillet::ScriptAnswer({{options_test::HomePath("dxf/b.dxf")}});
+    QApplication::setActiveWindow(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    file->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return std::string(p.files[1].fileName) == "c:\\dxf\\b.dxf"; }));
+    EXPECT_EQ(file->text().toStdString(), options_test::HomePath("dxf/b.dxf"));
+    d->reject();
+  });
+  EXPECT_EQ(DLG_DXFIN(&p), 0);
+  EXPECT_TRUE(played);
+  quillet::ClearScript();
+  QuilletInitialize(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "dialogs/options/dxfout_dialog.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,8 +17,11 @@
 
 #include "dialogs/options/options_dialogs.h"
 #include "dialogs/tables/column_list_widget.h"
+#include "keyin/quillet.h"
+#include "keyin/quillet_test_hook.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/dialogs/layout_check.h"
+#include "tests/dialogs/options/home_paths.h"
 
 namespace {
 
@@ -100,6 +104,29 @@ TEST_F(DxfOutDialogTest, LevelsGoToTheCurrentRowAndOkStartsTheOutput) {
   EXPECT_EQ(rec_.files[3].levels[0], 1);
   EXPECT_EQ(rec_.files[3].levels[1], 2);
   EXPECT_EQ(rec_.files[0].levels[0], 0);
+}
+
+TEST_F(DxfOutDialogTest, FileBoxesAreShownAndTypedInNativeForm) {
+  using options_test::HomePath;
+  QuilletParam param{};
+  QuilletInitialize(nullptr, &param, nullptr);
+  std::strcpy(rec_.files[0].paramPath, "c:\\tpl\\board.dop");
+  Run([&](DxfOutDialog* dlg) {
+    auto text = [dlg](int id) { return static_cast<QLineEdit*>(dlg->Control(id))->text().toStdString(); };
+    EXPECT_EQ(text(zev::DxfOutRow(2).edit), HomePath("pcb/board-C.dxf"));
+    EXPECT_EQ(text(zev::kDxfOutParamFile), HomePath("tpl/board.dop"));
+    quillet::ScriptAnswer({{HomePath("out/c.dxf")}});
+    dlg->Control(zev::DxfOutRow(2).edit)->setFocus();
+    ASSERT_TRUE(tolva::test::PumpEventsUntil(
+        [&] { return std::string(rec_.files[2].fileName) == "c:\\out\\c.dxf"; }));
+    EXPECT_EQ(text(zev::DxfOutRow(2).edit), HomePath("out/c.dxf"));
+    quillet::ScriptAnswer({{"/srv/p.dop"}});
+    dlg->Control(zev::kDxfOutParamFile)->setFocus();
+    ASSERT_TRUE(tolva::test::PumpEventsUntil(
+        [&] { return std::string(rec_.files[0].paramPath) == "z:\\srv\\p.dop"; }));
+  });
+  quillet::ClearScript();
+  QuilletInitialize(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

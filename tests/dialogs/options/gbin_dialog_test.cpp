@@ -21,6 +21,7 @@
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/dialogs/layout_check.h"
 #include "tests/dialogs/options/gbin_fixture.h"
+#include "tests/dialogs/options/home_paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -133,6 +134,20 @@ TEST_F(GbInDialogTest, TheHookRegistersAndRunsWithoutAWindow) {
   EXPECT_EQ(DLG_GBInLastRunResult(), 1);
   DLG_GBInSetTestHook(nullptr);
   EXPECT_EQ(g_runs, 2);
+}
+
+TEST_F(GbInDialogTest, PathBoxesAreShownAndTypedInNativeForm) {
+  using options_test::HomePath;
+  std::strcpy(rec_.p->paramFilePath, "c:\\tpl\\board.gip");
+  Run([&](GbInDialog* dlg) {
+    auto text = [dlg](int id) { return static_cast<QLineEdit*>(dlg->Control(id))->text().toStdString(); };
+    EXPECT_EQ(text(zev::kGbInParamFile), HomePath("tpl/board.gip"));
+    EXPECT_EQ(text(zev::kGbInFolder), tolva::test::TempDir());
+    quillet::ScriptAnswer({{HomePath("out/b.gis")}});
+    dlg->Control(zev::kGbInSummaryFile)->setFocus();
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return std::string(rec_.p->summaryPath) == "c:\\out\\b.gis"; }));
+    EXPECT_EQ(text(zev::kGbInSummaryFile), HomePath("out/b.gis"));
+  });
 }
 
 }  // namespace

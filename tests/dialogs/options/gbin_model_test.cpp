@@ -17,6 +17,7 @@
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/dialogs/options/gbin_fixture.h"
+#include "tests/dialogs/options/home_paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -355,6 +356,30 @@ TEST_F(GbInModelTest, TheFolderButtonListsThePickedFolder) {
   model_.PickFolder();
   DLG_SelFolderSetTestHook(nullptr);
   EXPECT_EQ(model_.Items().size(), 1u);
+}
+
+TEST_F(GbInModelTest, PathBoxesShowNativePathsAndKeepTheStoredForm) {
+  using options_test::HomePath;
+  std::strcpy(rec_.p->paramFilePath, "c:\\tpl\\board.gip");
+  EXPECT_EQ(model_.Text(zev::kGbInParamFile), HomePath("tpl/board.gip"));
+  EXPECT_EQ(model_.Text(zev::kGbInFilter), "*.g*");
+  struct Case {
+    int box;
+    std::string typed, stored;
+  };
+  const Case cases[] = {
+      {zev::kGbInParamFile, HomePath("new/b.gip"), "c:\\new\\b.gip"},
+      {zev::kGbInSummaryFile, "/srv/b.gis", "z:\\srv\\b.gis"},
+      {zev::kGbInFolder, HomePath("gb/"), "c:\\gb\\"},
+      // The filter is a pattern, not a path: kept as typed.
+      {zev::kGbInFilter, "*.G0?", "*.G0?"},
+  };
+  for (const Case& c : cases) {
+    Type(c.typed);
+    ASSERT_TRUE(model_.Enter(c.box, nullptr)) << c.typed;
+    EXPECT_EQ(model_.Name(c.box), c.stored) << c.typed;
+    EXPECT_EQ(model_.Text(c.box), c.typed) << c.typed;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/sjis.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/dialogs/layout_check.h"
+#include "tests/dialogs/options/home_paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -61,7 +62,8 @@ TEST_F(IdfTest, OpensWithItsOwnValues) {
     EXPECT_EQ(m.BoxText(box), std::string(16, ' '));
     EXPECT_TRUE(m.TakeEnabled(box));
   }
-  EXPECT_EQ(m.FileText(), "c:\\pcb\\board");
+  // The stored name is shown as a native path.
+  EXPECT_EQ(m.FileText(), options_test::HomePath("pcb/board"));
   EXPECT_EQ(zev::LevelLineText(m.Row(1)), "   2   2 内層２");
   EXPECT_EQ(zev::LevelListCells(m.Row(1)), (std::vector<std::string>{"2", "2", "内層２", "配線層", "ポジ"}));
 }
@@ -180,9 +182,12 @@ TEST_F(IdfTest, TheWindowChoosesLevelsAndOutputs) {
     EXPECT_TRUE(static_cast<QCheckBox*>(d->Control(1875))->isChecked());
     tolva::test::ExpectCleanLayout(d);
 
+    // The output name is shown in native form and kept in the stored form.
+    auto label = [d] { return static_cast<QLabel*>(d->Control(1760))->text().toStdString(); };
+    EXPECT_EQ(label(), options_test::HomePath("pcb/board"));
     FileDialogScript::Answer("C:\\work\\board.emn");
     tolva::test::Click(d, zev::kIdfBrowseId);
-    EXPECT_EQ(static_cast<QLabel*>(d->Control(1760))->text(), "C:\\work\\board");
+    EXPECT_EQ(label(), options_test::HomePath("work/board"));
 
     auto* list = static_cast<QListWidget*>(d->Control(zev::kIdfListId));
     EXPECT_EQ(list->count(), PageLevelCount());

@@ -26,6 +26,7 @@
 #include "keyin/quillet_test_hook.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/dialogs/layout_check.h"
+#include "tests/dialogs/options/home_paths.h"
 #include "tests/dialogs/options/plot_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -197,7 +198,8 @@ TEST_F(PlotDialogTest, PickingALevelThenHpSakuseiRunsTheWriterAndStaysOpen) {
     tolva::test::Click(dlg, zev::kPlotNext);
     EXPECT_EQ(static_cast<QLabel*>(dlg->Control(zev::kPlotStatus))->text(), "2／2");
     EXPECT_EQ(outputs->count(), 0);
-    EXPECT_EQ(static_cast<QLineEdit*>(dlg->Control(zev::kPlotFileName))->text(), "c:\\pcb\\board.H02");
+    EXPECT_EQ(static_cast<QLineEdit*>(dlg->Control(zev::kPlotFileName))->text().toStdString(),
+              options_test::HomePath("pcb/board.H02"));
   });
   EXPECT_EQ(confirms, 1);
   EXPECT_EQ(g_runs, 1);
@@ -240,6 +242,21 @@ TEST(PlotDialogGuard, AFailureInsideTheDialogGivesZero) {
   DLG_PlotSetTestHook([](PlotParam*) -> GbOutDialogAnswer { throw std::runtime_error("inside"); });
   EXPECT_EQ(DLG_Plot(nullptr, rec.p.get()), 0);
   DLG_PlotSetTestHook(nullptr);
+}
+
+TEST_F(PlotDialogTest, FileBoxesAreShownAndTypedInNativeForm) {
+  using options_test::HomePath;
+  Run([&](PlotDialog* dlg) {
+    auto text = [dlg](int id) { return static_cast<QLineEdit*>(dlg->Control(id))->text().toStdString(); };
+    EXPECT_EQ(text(zev::kPlotFileName), HomePath("pcb/board.H01"));
+    EXPECT_EQ(text(zev::kPlotSummaryFile), HomePath("pcb/board.hps"));
+    EXPECT_EQ(text(zev::kPlotPenFile), HomePath("tpl/board.hpn"));
+    quillet::ScriptAnswer({{HomePath("tpl/other.hpl")}});
+    dlg->Control(zev::kPlotLevelFile)->setFocus();
+    ASSERT_TRUE(tolva::test::PumpEventsUntil(
+        [&] { return std::string(rec_.p->levelFilePath) == "c:\\tpl\\other.hpl"; }));
+    EXPECT_EQ(text(zev::kPlotLevelFile), HomePath("tpl/other.hpl"));
+  });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dialogs/options/plot_confirm.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
+#include "tests/dialogs/options/home_paths.h"
 #include "tests/dialogs/options/plot_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -178,13 +179,15 @@ TEST_F(PlotModelTest, BackFromFiveToTwoOutputsTwoWithTheirLevels) {
 }
 
 TEST_F(PlotModelTest, FileBoxesWriteTheirFieldsAndEnableTheirLoad) {
+  // Paths are typed in native form; the record keeps the stored form.
+  using options_test::HomePath;
   rec_.p->paramFilePath[0] = '\0';
-  Type("c:\\x\\new.hpp");
+  Type(HomePath("x/new.hpp"));
   ASSERT_TRUE(model_.EnterBox(zev::kPlotParamFile, nullptr));
   EXPECT_STREQ(rec_.p->paramFilePath, "c:\\x\\new.hpp");
-  Type("c:\\out\\a.H01");
+  Type("/srv/out/a.H01");
   ASSERT_TRUE(model_.EnterBox(zev::kPlotFileName, nullptr));
-  EXPECT_STREQ(rec_.p->files[0].path, "c:\\out\\a.H01");
+  EXPECT_STREQ(rec_.p->files[0].path, "z:\\srv\\out\\a.H01");
 }
 
 // ---- Basic page --------------------------------------------------------------
