@@ -81,7 +81,10 @@ void Notices(ApplyRun& run) {
         const char* text = reinterpret_cast<const char*>(m.payload);
         ApplyNotice(run, kTzcMsgTextNotice, 1, std::string(text, strnlen(text, size_t(m.payloadBytes))));
       }
-      if (m.subMode == 1) ApplyNotice(run, kTzcMsgTextNotice, m.v[1] == 0 ? 2 : 0);
+      if (m.subMode == 1) {
+        ApplyNotice(run, kTzcMsgTextNotice, 0);
+        if (m.v[1] == 0) ApplyInvalidate(run, false);
+      }
       break;
     case 3: ApplyBoxId(run, kStrSameData, kStrSignalCaption, true); break;
     default: break;
@@ -231,11 +234,14 @@ void tzc_ApplyUpdate(TzcClientRec* client, const unsigned char* message, size_t 
     LogLine("ot", m);
     return;
   }
-  DDMContext* ctx = DDM_Open(DAM_GetStoreHandle());
-  if (ctx) {
+  // Notices and switches need no design; everything else is applied only
+  // with a design open.
+  const bool control = m.code == 0xF00B0 || m.code == 0xF00C0 || m.code == 0xF00E0;
+  DDMContext* ctx = control ? nullptr : DDM_Open(DAM_GetStoreHandle());
+  if (ctx || control) {
     ApplyRun run{client, ctx, m, main, view};
     Dispatch(run);
-    DDM_Close(ctx);
+    if (ctx) DDM_Close(ctx);
   }
   TZMC_ReqUnlock(client);
   LogLine("ot", m);

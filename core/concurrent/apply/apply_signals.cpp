@@ -337,21 +337,16 @@ void DeleteString(ApplyRun& run) {
     std::snprintf(text, sizeof text, QNT_LoadString(kStrOnlyDeleted), long(m.v[1]));
     return ApplyBox(run, text, kStrSearchCaption, true);
   }
+  // Taking a taper page out changes the net's list and the point, never the
+  // string's own page: the string stays where it is.
   SigStringData* s = at.s;
-  const DAMPageNo grpNo = DAM_GetPageNo(run.ctx->dam, at.grp);
-  const int32_t elno = s->elementNo;
   s->status = (s->status & ~kHeldMarks) | kDel;
   for (int32_t i = 0; i < s->capacity; ++i) {
     SigPoint* p = SigStringPoint(s, i);
     p->marks |= kDel;
     if (IsPagenoEmpty(p->taperPage)) continue;
-    // Removing the page may move nothing else, but the string is looked up
-    // again in case its page was touched.
-    auto* grp = static_cast<NetGrpData*>(DAM_GetPage(run.ctx->dam, grpNo));
     SigTaper out[2];
-    if (grp) DDM_SigTaper_RemoveFromPoint(run.ctx, grp, p, kBothEnds, out);
-    s = FindString(run, elno, false).s;
-    if (!s) return ApplyInvalidate(run, true);
+    DDM_SigTaper_RemoveFromPoint(run.ctx, at.grp, p, kBothEnds, out);
   }
   DrawString(run, s);
 }

@@ -13,7 +13,7 @@ struct TzcClientRec;
 // sink, always posted: the apply thread never waits for the UI).
 inline constexpr int kTzcMsgSaveNotice = 0x408;      // wparam 2 another member saves, 0 it has finished
 inline constexpr int kTzcMsgBackupNotice = 0x4112;   // wparam 1 show, 0 close: "backup in progress"
-inline constexpr int kTzcMsgTextNotice = 0x4114;     // wparam 1 show (text), 0 close; 2 close and repaint
+inline constexpr int kTzcMsgTextNotice = 0x4114;     // wparam 1 show (text), 0 close
 
 // Applies one update message (the body of command 0x1000). Installed as the
 // member client's apply sink; also called directly by tests and the fuzz
