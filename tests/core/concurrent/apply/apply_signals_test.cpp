@@ -5,6 +5,7 @@
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_via.h"
 #include "core/nets/string_record_walk_internal.h"
+#include "core/nets/sym_walk_internal.h"
 #include "tests/core/concurrent/apply/apply_fixture.h"
 #include "tests/core/nets/net_fixture.h"
 
@@ -208,6 +209,37 @@ TEST_F(ApplySignals, ReplacingStringsInPlaceAndLonger) {
   lying.head()->capacity = 40;
   Apply(Update(3, 0xA5030, 0, 0, {27}, lying.data(), int32_t(lying.bytes.size())));
   EXPECT_EQ(Strings(27).size(), 2u);
+}
+
+
+// Pin figures (0x740A0) and part pins (0xA5000) of a placed part.
+TEST_F(ApplySignals, PinAndPartPinMarksByOperation) {
+  SymPlace* part = tolva::test::AddTestPart(ctx, "U1", {"1"}, {{1, "1", 0, 0, 0}});
+  ASSERT_NE(part, nullptr);
+  QNFigRec* pin = nullptr;
+  SymPin* partPin = nullptr;
+  ForEachPartPage(ctx, part, kPageCodePinFigure, [&](void* page) { pin = reinterpret_cast<QNFigRec*>(page); });
+  ForEachPartPage(ctx, part, kPageCodeSymPin, [&](void* page) { partPin = SymPinAt(page, 0); });
+  ASSERT_NE(pin, nullptr);
+  ASSERT_NE(partPin, nullptr);
+  pin->elementNo = 61;
+  partPin->elementNo = 62;
+  struct Case {
+    uint32_t code;
+    int operation;
+    uint32_t before, after;
+  } cases[] = {
+      {0x740A0, 4, 0x0u, 0x80000800u}, {0x740A0, 5, 0x80000800u, 0x0u},
+      {0xA5000, 4, 0x0u, 0x4001u},     {0xA5000, 5, 0x4001u, 0x0u},
+      {0xA5000, 2, 0x4000u, 0x1u},
+  };
+  for (const Case& c : cases) {
+    uint32_t& status = c.code == 0x740A0 ? pin->status : partPin->status;
+    status = c.before;
+    Apply(Update(c.operation, c.code, 0, 0, {c.code == 0x740A0 ? 61 : 62}));
+    EXPECT_EQ(status, c.after) << std::hex << c.code << " operation " << c.operation;
+  }
+  EXPECT_TRUE(TakeBoxes().empty());
 }
 
 }  // namespace
