@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "core/concurrent/apply/apply_update.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
 #include "core/base/view/view_port.h"
@@ -31,6 +32,7 @@
 #include "editor/shell/main_messages.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/tzc_notice_dialog.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/sjis.h"
@@ -234,6 +236,16 @@ void OnClientNotice(const TzcNotice& n) {
       if (TZMC_DialogWnd(TZMC_GetClient()) != w) return;
       if (MainCommandPort* p = ROUTE_Port()) p->SetTimer(w, kSyncTimerId, 1);
     });
+  } else if (n.message == kTzcMsgSaveNotice) {
+    plat::PostToUiThread([w = n.wparam] { MAIN_OnMessage(MAIN_MSG_CURSOR_KIND, w, 0); });
+  } else if (n.message == kTzcMsgBackupNotice || n.message == kTzcMsgTextNotice) {
+    plat::PostToUiThread([n] {
+      const int id = n.message == kTzcMsgBackupNotice ? 112 : 114;
+      if (n.wparam == 1) TzcNoticeDlg_Show(id, n.window, n.text);
+      else TzcNoticeDlg_Close(id);
+    });
+  } else if (n.message != 0) {
+    return;
   } else if (n.fromLinkThread) {
     plat::PostToUiThread([n] { plat::MessageBox(n.window, n.text, n.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION); });
   } else {
@@ -261,5 +273,6 @@ void TzcHooks_Install(TzcClientRec* client) {
   static LinkedMemberClient linked;
   TZMC_SetNoticeSink(client, OnClientNotice);
   TZMC_SetLinkLostHook(OnLinkLost);
+  TZMC_SetApplySink(client, tzc_ApplyUpdate);
   if (TZMC_Mode(client) == 1) ENGENV_SetMemberClient(&linked);
 }
