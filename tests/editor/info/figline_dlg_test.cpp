@@ -19,6 +19,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/page_store.h"
 #include "core/tables/line_table.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/figline_dialog.h"
@@ -223,6 +224,35 @@ TEST_F(FigLineDlg, SignalLines) {
   work.kind = kFigKindLine;
   EXPECT_TRUE(m.Lines().empty());
   EXPECT_FALSE(m.HasEditor(0));
+}
+
+TEST_F(FigLineDlg, ASignalLineRowOfWidthZeroAsksAgain) {
+  void* table = DDM_Open_LineLineTable(ctx);
+  ASSERT_GE(TLL_Get_ZLinTbl_UseNum(table), 3);
+  auto row = [&](int k) {
+    return reinterpret_cast<ZLinTbl*>(static_cast<char*>(table) + kDataPHBytes + 16 + size_t(k) * sizeof(ZLinTbl));
+  };
+  row(2)->aptNo = 0, row(2)->width = 0;
+  row(3)->aptNo = 0, row(3)->width = 50000;
+  ASSERT_EQ(TLL_Get_ZLinWidth(table, 2), 0);
+  QNFigRec work{};
+  work.tableNo = 1;
+  work.u.ends = {0, 0, 300000, 400000};
+  work.phNet = work.lgNet = -1;
+  work.work = 1;
+  ElemPair sig{nullptr, &work};
+  FigLineDlgModel m(&sig, true, NoLevel);
+  quillet::ScriptAnswer({{"2"}});
+  quillet::ScriptAnswer({{"3"}});
+  ElemDlgList list;
+  ElemFrame_Fill(m, &list);
+  ASSERT_TRUE(ElemFrame_DoubleClick(m, &list, 0, nullptr));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "ライン幅が０です");
+  EXPECT_EQ(boxes[0].caption, "確 認");
+  EXPECT_EQ(work.tableNo, 3);
+  EXPECT_EQ(work.status, 0x20000000u);  // highlighted with its new row
+  EXPECT_EQ(list.lines[1], "ライン幅　　　：　  0.500");
 }
 
 TEST_F(FigLineDlg, LevelMoveRegistersTheCopyThenDeletesTheOld) {
