@@ -290,6 +290,41 @@ TEST_F(FigLineDlg, LevelMoveRegistersTheCopyThenDeletesTheOld) {
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
+int gHooked = 0;
+void CountLaunch(ElemDlgKind, void*) { ++gHooked; }
+
+TEST_F(FigLineDlg, TheCentreButtonIsOffForLinesAndCopiesForArcs) {
+  Line();
+  bool enabled = true;
+  ElemInfoDlg_SetScript([&](ElemFrameDialog& d) {
+    enabled = d.Control(kFigLineCentreButton)->isEnabled();
+    EXPECT_EQ(d.windowTitle().toStdString(), "図形線変更");
+  });
+  FigLineChangeDlg_Open(nullptr, &pair);
+  EXPECT_FALSE(enabled);
+  Arc();
+  ElemInfoDlg_SetScript([&](ElemFrameDialog& d) {
+    enabled = d.Control(kFigLineCentreButton)->isEnabled();
+    qobject_cast<QPushButton*>(d.Control(kFigLineCentreButton))->click();
+  });
+  FigLineChangeDlg_Open(nullptr, &pair);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(clip, "20.0000,25.0000");
+  // In information mode the button does nothing.
+  clip.clear();
+  FigLineInfoDlg_Open(nullptr, &pair);
+  EXPECT_EQ(clip, "");
+  // A test hook stands in for the dialog.
+  int scripted = 0;
+  ElemInfoDlg_SetScript([&](ElemFrameDialog&) { ++scripted; });
+  ElemDlg_SetHook(CountLaunch);
+  FigLineInfoDlg_Open(nullptr, &pair);
+  ElemDlg_SetHook(nullptr);
+  ElemInfoDlg_SetScript({});
+  EXPECT_EQ(gHooked, 1);
+  EXPECT_EQ(scripted, 0);
+}
+
 TEST_F(FigLineDlg, WindowLayout) {
   Arc();
   FigLineDlgModel m(&pair, true, NoLevel);

@@ -3,6 +3,9 @@
 // assign log (its name, and what closing writes).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,8 @@
 #include "core/db/store/page_store.h"
 #include "editor/info/assign_log.h"
 #include "editor/info/elem_frame_dialog.h"
+#include "editor/info/element_dialogs.h"
+#include "editor/info/figline_dialog.h"
 #include "editor/info/part_dialog.h"
 #include "editor/info/part_dlg_model.h"
 #include "editor/parts/elem_pick_list.h"
@@ -204,6 +209,28 @@ TEST_F(PartDlg, ClosingAppendsTheAssignChangeOnlyWhenItDiffersWithoutBlanks) {
   std::strcpy(Rec()->assignName, "R3");
   again.WriteLog(nullptr);
   EXPECT_EQ(read(), "");
+}
+
+TEST_F(PartDlg, EscOnTheChangeDialogWritesTheLogToo) {
+  const std::string stored = plat::WindowsPath(tolva::test::TempDir() + "assign_esc.ACL");
+  std::remove(plat::NativePath(stored).c_str());
+  PartDlg_AssignLog().name = stored;
+  std::string shown;
+  bool checked = false;
+  ElemInfoDlg_SetScript([&](ElemFrameDialog& d) {
+    shown = qobject_cast<QLabel*>(d.Control(kPartLogName))->text().toStdString();
+    checked = qobject_cast<QCheckBox*>(d.Control(kPartLogAppend))->isChecked();
+    std::strcpy(Rec()->assignName, "R7");
+    d.reject();
+  });
+  PartChangeDlg_Open(nullptr, &entry);
+  ElemInfoDlg_SetScript({});
+  EXPECT_EQ(shown, plat::DisplayPath(stored));
+  EXPECT_TRUE(checked);
+  std::ifstream in(plat::NativePath(stored), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\r\nR1,R7\r\n"), std::string::npos) << text.str();
 }
 
 TEST_F(PartDlg, WindowLayouts) {
