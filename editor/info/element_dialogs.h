@@ -54,6 +54,9 @@ inline constexpr int kElemDlgCancel = 2;
 // Called with each launcher's kind and parameter while it is open (null: none).
 using ElemDlgHook = void (*)(ElemDlgKind kind, void* param);
 void ElemDlg_SetHook(ElemDlgHook hook);
+// The real launchers hand their parameter to the hook first; true when a hook
+// was set, which then stands in for the dialog (the launcher returns as after Cancel).
+bool ElemDlg_CallHook(ElemDlgKind kind, void* param);
 
 int ViaDlg_Open(plat::Hwnd view, ElemPair* pair);
 int FigLineInfoDlg_Open(plat::Hwnd view, ElemPair* pair);
