@@ -13,6 +13,7 @@
 
 #include "core/base/check/fill_geometry.h"
 #include "core/base/check/line_checks.h"
+#include "core/db/pages/environ_table.h"
 #include "editor/drc/drc_check_pads.h"
 #include "editor/drc/drc_fill_boxes.h"
 #include "editor/drc/drc_index.h"
@@ -181,7 +182,13 @@ bool Inside(int32_t x, int32_t y, const DrcFillPiece& fill) {
 
 void DrcChk_SetSameNetFillClearanceSource(int32_t (*source)(DDMContext* ctx)) { g_sameNetSource = source; }
 
-int32_t DrcChk_SameNetFillClearance(DDMContext* ctx) { return g_sameNetSource ? g_sameNetSource(ctx) : 0; }
+// Without a source set (tests set one) the clearance is the one the check
+// options keep in the design's environment.
+int32_t DrcChk_SameNetFillClearance(DDMContext* ctx) {
+  if (g_sameNetSource) return g_sameNetSource(ctx);
+  const EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : nullptr;
+  return env ? env->drcCheckLimit : 0;
+}
 
 int DrcChk_SameNetFillPair(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* image) {
   if (a->prims.empty() || b->prims.empty()) return 0;

@@ -19,6 +19,7 @@
 #include "core/tables/check_clearance.h"
 #include "core/tables/level_table.h"
 #include "core/tables/rule_table.h"
+#include "editor/drc/drc_check_fills.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_run_parts.h"
 #include "platform/sjis.h"
@@ -28,8 +29,8 @@ namespace {
 constexpr const char* kDash = " -------- ";
 constexpr int32_t kNoPair = -0x7fffffff;  // a fixed dash cell in a row
 
-int32_t NoClearance(DDMContext*) { return 0; }
-int32_t (*g_sameNetFill)(DDMContext*) = &NoClearance;
+// The report shows the clearance the fill check uses.
+int32_t (*g_sameNetFill)(DDMContext*) = &DrcChk_SameNetFillClearance;
 
 // Data types of the levels the summary lists.
 enum : uint32_t { kTypeWiring = 2, kTypeResist = 3, kTypeSilk = 5, kTypeArea = 8, kTypeParts = 10, kTypeWiring2 = 15 };
@@ -297,7 +298,7 @@ char* DrcReport_ClearanceCell(int32_t value, char* buf) {
 }
 
 void DrcReport_SetSameNetFillClearanceSource(int32_t (*source)(DDMContext* ctx)) {
-  g_sameNetFill = source ? source : &NoClearance;
+  g_sameNetFill = source ? source : &DrcChk_SameNetFillClearance;
 }
 
 int DrcReport_WriteSummary(DDMContext* ctx, plat::Hwnd view, DrcReportState* state, const DRCParam* param,

@@ -120,6 +120,13 @@ bool ElemFrame_NetFree(plat::Hwnd owner, int32_t logicalNet, const char* text) {
   return false;
 }
 
+std::string ElemFrame_SignalCaption(const std::string& name, int32_t logicalNet) {
+  if (logicalNet <= 0) return {};
+  Context c;
+  const bool locked = c.ctx && DDM_GetNetLock_lgnet(c.ctx, logicalNet) == 1;
+  return locked ? name + " ：" + kElemNetLocked : name;
+}
+
 void ElemFrame_SetPainter(ElemPainter painter) {
   std::lock_guard<std::mutex> g(PainterLock());
   Painter() = std::move(painter);

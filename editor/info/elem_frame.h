@@ -63,6 +63,11 @@ bool ElemFrame_LevelFree(plat::Hwnd owner, int16_t level);
 // Nets 0 and below are never locked. text: the dialog's own wording.
 bool ElemFrame_NetFree(plat::Hwnd owner, int32_t logicalNet, const char* text = kElemNetLocked);
 
+// The caption of a change dialog of a signal element (signal line, signal
+// via): empty (keep the template's) without a logical net; the dialog's name
+// and " ：このネットはロックされています" when the net is locked; else the name.
+std::string ElemFrame_SignalCaption(const std::string& name, int32_t logicalNet);
+
 // ---- Redrawing a changed record: selected bit on, paint mode 0 (wipes the
 // old drawing), change, selected bit off, paint mode 1 ----
 using ElemPainter = std::function<void(const DataPH* page, const QNFigRec* rec, int16_t level, int mode)>;

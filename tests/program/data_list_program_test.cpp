@@ -1,7 +1,8 @@
 // The line data list from the menu in the running program: ラインデータ情報
 // runs through the main window's dialog-command dispatch; the scripted list
 // presses "CSV出力", the scripted save dialog chooses LINE-COUNT.CSV beside
-// the design, and the file holds the design's lines by line row.
+// the design, and the file holds the design's lines by line row. The VIA
+// list (ＶＩＡデータ情報) writes VIA-COUNT.CSV the same way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,6 +80,36 @@ TEST(ProgramDataList, TheLineListMenuWritesLineCountCsv) {
   EXPECT_NE(csv.find(",3,\n,,合計,,,,3,\n"), std::string::npos) << csv;
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "情報");
+}
+
+TEST(ProgramDataList, TheViaListMenuWritesViaCountCsv) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("ファイルを出力しました");
+  tolva::test::FileDialogScript::Answer(plat::WindowsPath(tolva::test::TempDir()) + "VIA-COUNT.CSV");
+  int shown = 0;
+  std::string caption;
+  DataListDlg_SetScript([&](DataListDialog& d) {
+    ++shown;
+    caption = d.windowTitle().toStdString();
+    d.Command(kListCsv);
+  });
+  ASSERT_TRUE(editor.MenuId(40180));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return shown == 1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  DataListDlg_SetScript({});
+  EXPECT_EQ(caption, "ＶＩＡデータ情報");
+  ASSERT_EQ(tolva::test::FileDialogScript::Shown().size(), 1u);
+  EXPECT_EQ(tolva::test::FileDialogScript::Shown()[0].name, "VIA-COUNT.CSV");
+  std::ifstream in(tolva::test::TempDir() + "VIA-COUNT.CSV", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string csv = plat::FromSjis(s.str());
+  EXPECT_NE(csv.find(",,,,,\n,表示対象,合計,,,,,\n,表示ﾚﾍﾞﾙ,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n,合計,,,,,,,"), std::string::npos) << csv;
 }
 
 }  // namespace

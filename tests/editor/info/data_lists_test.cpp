@@ -23,6 +23,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/aperture_table.h"
+#include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "editor/info/data_count.h"
 #include "editor/info/data_csv.h"
@@ -196,6 +197,25 @@ TEST_F(DataLists, ScopesCountTheDesignThePartsOrBothAndTheSameScopeAgainDoesNoth
   EXPECT_EQ(DataListModel::Scope(), kScopeParts);  // kept for the next opening
   DataListModel next(kDataLines);
   EXPECT_EQ(next.Table().back().count, 4);
+}
+
+TEST_F(DataLists, AMirroredPartCountsItsShapeOnTheSwappedLevel) {
+  DataPH* levels = DDM_Open_LevelTable(ctx);
+  auto* row = reinterpret_cast<LevelRec*>(static_cast<char*>(DAM_GetPageData(levels)) + kLevelRowsOffset +
+                                          kLevelRowBytes);
+  ASSERT_EQ(row->number, 1);
+  row->pairLevel = 2;
+  const int16_t swapped = TLV_GetSwapLevel(levels, 1);
+  ASSERT_EQ(swapped, 2);
+  Part("R1", 77)->placement |= 1;  // its shape lines lie on level 1
+  LevelFilter& filter = DataListModel::Filter();
+  filter[0] = 1;  // level 1 out, the swapped level in: counted
+  DataListModel m(kDataLines);
+  EXPECT_EQ(m.Table().back().count, 2);
+  filter[0] = 0;
+  filter[swapped - 1] = 1;
+  m.Recollect();
+  EXPECT_EQ(m.Table().back().count, 0);
 }
 
 TEST_F(DataLists, TheLevelLineListsIncludedLevelsFiveToALine) {

@@ -172,8 +172,12 @@ TEST_F(ElemFrame, LockedLevelsAndNetsRefuseTheChangeLeavingListAndRecord) {
   EXPECT_EQ(boxes[0].caption, "変更できません");
   EXPECT_EQ(list.lines, before);
   EXPECT_EQ(rec.u.ends.x1, 1200000);
+  // A signal element's change dialog says so in its caption.
+  EXPECT_EQ(ElemFrame_SignalCaption("信号線変更", 7), "信号線変更 ：このネットはロックされています");
+  EXPECT_EQ(ElemFrame_SignalCaption("信号線変更", 0), "");
   // Unlocked: the change goes through.
   DDM_GetNetGrpData(ctx, 7)->status &= ~kNetGrpLocked;
+  EXPECT_EQ(ElemFrame_SignalCaption("信号線変更", 7), "信号線変更");
   boxes.clear();
   EXPECT_TRUE(ElemFrame_DoubleClick(m, &list, 1, nullptr));
   EXPECT_TRUE(boxes.empty());

@@ -67,6 +67,19 @@ TEST_F(ViaList, AMarkedGroupIsItsOwnRowAfterTheUnmarkedOneAndRed) {
   EXPECT_EQ(d->Colour(1), QColor(255, 0, 0));
 }
 
+TEST_F(ViaList, TheDrillColumnsHoldTheViaHoleSizes) {
+  MakeHoles(3);
+  SetHole(2, 80000, 60000, 0, 0);
+  Via(5)->drlNo = 2;
+  AddVia(5);
+  std::vector<ViaCountEntry> e = ViaCount_Collect(kViaOwn, 1);
+  ASSERT_EQ(e.size(), 2u);
+  const std::vector<std::string> cells = ViaCount_Cells(e[0]);
+  EXPECT_EQ(cells[6], "   0.800 ");
+  EXPECT_EQ(cells[7], "   0.600 ");
+  EXPECT_EQ(Line(e, 0), ",5,----,0.003,0.000,---,0.800,0.600,0,1,");
+}
+
 TEST_F(ViaList, DefinedViasShowTheirNumberAndMissingAperturesStayBlank) {
   QNViaTblRec row = *Via(5);
   row.defViaNo = 3;
