@@ -251,8 +251,6 @@ std::vector<int> PartHeightDialog::Selected() const {
 void PartHeightDialog::SelectionChanged() {
   const std::vector<int> sel = Selected();
   previewRow_ = sel.size() > 1 ? 0 : (list_->currentRow() >= 0 ? list_->currentRow() + 1 : 0);
-  if (sel.size() == 1) previewRow_ = sel[0] + 1;
-  if (sel.empty()) previewRow_ = 0;
   preview_->update();
   for (int id : {kPartHeightSet, kPartHeightChi})
     if (QWidget* w = Control(id)) w->setEnabled(true);
