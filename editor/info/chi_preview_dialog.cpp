@@ -18,9 +18,14 @@
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_context.h"
+#include "core/display/display_context.h"
 #include "dialogs/tables/level_table_model.h"
+#include "editor/parts/preview_draw.h"
+#include "editor/parts/preview_map.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
+#include "platform/dc_painter.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 
@@ -74,19 +79,34 @@ constexpr zev::DlgTemplate kPreviewTemplate{kChiPreviewDialogId, zev::kDlgFontPG
 constexpr zev::DlgTemplate kReadHdTemplate{kReadHdDialogId, zev::kDlgFontPGothic, 9, 316, 206,
                                            EDS_CHIP_READHD_TITLE, kControls, 20};
 
-// The black square; the part itself is drawn by the preview painters.
+// The black square with the shown part drawn about its middle.
 class Square : public QWidget {
  public:
-  explicit Square(QWidget* parent) : QWidget(parent) {
+  Square(QWidget* parent, const ChiPanel& panel) : QWidget(parent), panel_(panel) {
     setFixedSize(kSquare, kSquare);
     setObjectName("1878");
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    plat::ImageDc dc(kSquare, kSquare);
+    DSP_SelectDesignPalette(&dc);
+    dc.SelectStockObject(plat::BLACK_BRUSH);
+    dc.SelectStockObject(plat::BLACK_PEN);
+    dc.Rectangle(0, 0, kSquare, kSquare);
+    if (panel_.shown && ENGENV_WorkStore())
+      if (DDMContext* ctx = DDM_Open(ENGENV_WorkStore())) {
+        PreviewSetCentre(kSquare / 2, kSquare / 2);
+        ChiPreview_Draw(ctx, this, &dc, panel_.folder, panel_.name);
+        PreviewSetCentre(kPreviewCentreX, kPreviewCentreY);
+        DDM_Close(ctx);
+      }
+    QPainter painter(this);
+    painter.drawImage(0, 0, dc.Image());
   }
+
+ private:
+  const ChiPanel& panel_;
 };
 
 std::string StartFolder() {
@@ -109,7 +129,7 @@ ChiChooserDialog::ChiChooserDialog(QWidget* owner, bool readHd)
     if (auto* e = qobject_cast<QLineEdit*>(Control(kChiFactFirst + i))) e->setReadOnly(true);
   if (auto* e = qobject_cast<QLineEdit*>(Control(kChiFileName))) e->setReadOnly(true);
   // The square right of the panel.
-  square_ = new Square(this);
+  square_ = new Square(this, panel_);
   const QRect panel = ToPixels(186, 0, 122, 1);
   square_->move(panel.right() + 8, ToPixels(0, 7, 1, 1).top());
   setFixedSize(std::max(width(), square_->geometry().right() + 8), std::max(height(), square_->geometry().bottom() + 8));

@@ -10,14 +10,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/db/files/db_init.h"
 #include "core/db/parts/chi_reader.h"
 #include "core/db/parts/part_records.h"
 #include "editor/info/chi_facts.h"
+#include "editor/info/chi_preview_model.h"
 #include "editor/info/part_height_dialog.h"
 #include "editor/info/part_height_model.h"
 #include "editor/shell/engine_env.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
+#include "platform/dc_recording.h"
 #include "platform/file_dialog.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
@@ -270,6 +273,33 @@ TEST_F(PartHeights, WindowsLayout) {
   ChiOutOptions o = PartHeight_DefaultChiOptions();
   ChiOutOptDialog opt(nullptr, o);
   tolva::test::ExpectCleanLayout(&opt);
+}
+
+}  // namespace
+
+namespace {
+
+using PartFilePreview = PartHeights;
+
+TEST_F(PartFilePreview, APreviewDrawsThePartAndLeavesAUserShapeOfTheLoadingNameAlone) {
+  ASSERT_EQ(DDM_Initialize(ctx, nullptr), 1);  // the display tables the painters read
+  ASSERT_EQ(PDP_ModuleInit(ctx), 1);
+  DataPH* user = MakeShape("********", {{1, "1", 0, 0}});
+  const int32_t userKey = user->key[3].value;
+  chi_test::ChiImage img;
+  img.pads = {chi_test::Pad{}};
+  img.lines = {chi_test::Side(0, 0, 100000, 0)};
+  std::ofstream(dir + "P.chi", std::ios::binary) << img.Build();
+  EXPECT_EQ(ChiPreview_TempName(), "*******1");
+  plat::RecordingDc dc;
+  ASSERT_EQ(ChiPreview_Draw(ctx, nullptr, &dc, plat::WindowsPath(dir), "P"), 1);
+  EXPECT_FALSE(dc.Calls().empty());
+  int32_t key = -1;
+  ASSERT_NE(PDP_SameShapeUseCheck("********", &key), nullptr);
+  EXPECT_EQ(key, userKey);
+  EXPECT_EQ(PDP_SameShapeUseCheck("*******1", nullptr), nullptr);  // the loaded part is gone again
+  plat::RecordingDc none;
+  EXPECT_EQ(ChiPreview_Draw(ctx, nullptr, &none, plat::WindowsPath(dir), "MISSING"), 0);
 }
 
 }  // namespace
