@@ -36,6 +36,7 @@
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
+#include "editor/info/chi_preview_dialog.h"
 #include "editor/parts/part_table_dialog.h"
 #include "editor/parts/pick_choice_dialog.h"
 #include "editor/parts/text_panels.h"
@@ -84,7 +85,7 @@ void PANEL_RegisterAreaWindows() {
   ManualVoidPanelWindow_Register();
   VoidDialogs_SetWindows(VoidNetDlg_Run, VoidClearanceDlg_Run);
   LevelChoiceSetWindow(LevelChoiceDlg_Run);
-  VIEW_SetPartChoosers(PartTableDlg_Pick, nullptr);
+  VIEW_SetPartChoosers(PartTableDlg_Pick, ReadHd_FileDialog);
   RoutePanelWindows_Register();
   SigEditPanelWindows_Register();
   SigCopyPanelWindow_Register();

@@ -22,7 +22,9 @@
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
+#include "editor/info/chi_preview_dialog.h"
 #include "editor/info/data_list_dialog.h"
+#include "editor/info/part_height_dialog.h"
 #include "editor/info/via_list_dialog.h"
 #include "editor/nets/check_launchers.h"
 #include "editor/nets/netin_param_dialog.h"
@@ -141,6 +143,8 @@ constexpr ShellEntries Entries() {
   e.planeDataInfoDlgOpen = PlaneDataInfoDlg_Open;
   e.ratsDataInfoDlgOpen = RatsDataInfoDlg_Open;
   e.partDataInfoDlgOpen = PartDataInfoDlg_Open;
+  e.partHeightDlgOpen = PartHeightDlg_Open;
+  e.chiPreviewOpen = ChiPreview_Open;
   e.viaDataInfoDlgOpen = ViaDataInfoDlg_Open;
   return e;
 }
