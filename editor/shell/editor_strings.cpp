@@ -1197,6 +1197,10 @@ constexpr plat::StringRow kStrings[] = {
     {7823, "情報"},
     {7824, "保存"},
     {7825, "このファイル名は使えません"},
+    {8200, "塗り込み"},
+    {8201, "閉じる"},
+    {8202, "ＰＩＮ"},
+    {8203, "ＶＩＡ"},
 };
 
 static_assert(plat::StringRowsSorted(kStrings), "string table rows must be sorted by id and unique");

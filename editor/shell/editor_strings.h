@@ -1016,6 +1016,10 @@ enum EditorStringId {
   EDS_ELST_INFO_CAPTION = 7823,
   EDS_ELST_SAVE_CAPTION = 7824,
   EDS_ELST_UNSTORABLE = 7825,
+  EDS_EPIN_PLANE_CAPTION = 8200,  // the plane dialog
+  EDS_EPIN_CLOSE = 8201,
+  EDS_EPIN_PIN_CAPTION = 8202,  // the pin dialog
+  EDS_EPIN_VIA = 8203,
 };
 
 // The text of string id, or "" when the editor has none.
