@@ -21,9 +21,6 @@ bool ElemDlg_CallHook(ElemDlgKind kind, void* param) {
 }
 
 int ViaDlg_Open(plat::Hwnd, ElemPair* pair) { return Run(kDlgVia, pair); }
-int PlaneInfoDlg_Open(plat::Hwnd, DataPH* plane) { return Run(kDlgPlaneInfo, plane); }
-int PlaneChangeDlg_Open(plat::Hwnd, DataPH* plane) { return Run(kDlgPlaneChange, plane); }
-int PinDlg_Open(plat::Hwnd, void* selection) { return Run(kDlgPin, selection); }
 int PinDefViaChangeDlg_Open(plat::Hwnd, void* selection) { return Run(kDlgPinDefViaChange, selection); }
 int SigViaPinDlg_Open(plat::Hwnd, SigPair* pair) { return Run(kDlgSigViaPin, pair); }
 int SigViaDefViaChangeDlg_Open(plat::Hwnd, SigPair* pair) { return Run(kDlgSigViaDefViaChange, pair); }

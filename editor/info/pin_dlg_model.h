@@ -1,0 +1,57 @@
+// The pin dialog's model: the pin figure record of a placed part's pin (via
+// number, name, hole, centre, nets, pin number) and the lines and planes the
+// part's shape draws for that pin number; the via number and the pin name
+// change on a double-click, each change sent as one block-list update.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/db/store/design_context.h"
+#include "editor/info/elem_frame.h"
+
+struct SelectObj;
+
+// Bytes the two items of the pin update carry: from the pin page header and
+// from the pin record.
+inline constexpr int32_t kPinBlockPageBytes = 206;
+inline constexpr int32_t kPinBlockRecordBytes = 290;
+inline constexpr uint32_t kPinUpdateCode = 0x740A0;
+inline constexpr const char* kPinNoSharedText =
+    "同じピン番号が存在する為、変更できません。\n変更する場合は部品を更新してください。";
+inline constexpr const char* kPinNoSharedCaption = "ピン名更新";
+
+// The block list of a pin update: item 1 the page from its header, item 2
+// the pin record on; each item keeps its fixed size, bytes past the page's
+// end are zeros.
+std::vector<unsigned char> PinUpdate_Blocks(const DataPH* page, const QNFigRec* rec);
+// True when two or more live pins of the part owning entry (g, c) carry the
+// pin number.
+bool PinNo_IsShared(DDMContext* ctx, const SelectObj* sel, int g, int c, int16_t pinNo);
+
+class PinDlgModel : public ElemDlgModel {
+ public:
+  // sel: the pin catch's list (entry 0 the part pin, entry 1 the pin figure).
+  explicit PinDlgModel(SelectObj* sel) : sel_(sel) {}
+
+  std::string Caption() const override { return "ＰＩＮ変更"; }
+  std::vector<std::string> Lines() const override;
+  bool HasEditor(int line) const override { return line == 0 || line == 1; }
+  bool Edit(int line, plat::Hwnd owner) override;
+  // False when the pin's part has no shape (the dialog then stays where the
+  // template puts it).
+  bool HasShape() const;
+  // The resolved pin: its page and record (null when the entry names none).
+  QNFigRec* Pin(DDMContext* ctx, DataPH** page) const;
+
+ private:
+  bool EditViaNo(plat::Hwnd owner);
+  bool EditPinName(plat::Hwnd owner);
+  void SendUpdate();
+  SelectObj* sel_;
+  bool renamed_ = false;  // line 1 then shows its rebuilt form
+  // After a rename: the net the name's pin definition gives (-1 none), shown
+  // on line 6.
+  bool netShown_ = false;
+  int32_t shownNet_ = -1;
+};

@@ -1,0 +1,207 @@
+#include "editor/info/plane_dlg_model.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/concurrent/member_client.h"
+#include "core/db/planes/plane_page.h"
+#include "core/db/planes/plane_payload.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
+#include "core/db/store/page_store.h"
+#include "core/display/display_context.h"
+#include "core/nets/sig_lin_nets.h"
+#include "core/tables/level_table.h"
+#include "core/tables/plane_line_table.h"
+#include "editor/info/level_select_dialog.h"
+#include "editor/planes/plane_rubber.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/view_area.h"
+#include "keyin/quillet.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int32_t kFirstPageBytes = 512;
+constexpr uint32_t kPageStatusKeep = 0x1FFF;
+
+struct Context {
+  Context() : ctx(ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr) {}
+  ~Context() {
+    if (ctx) DDM_Close(ctx);
+  }
+  DDMContext* ctx;
+};
+
+PzbRec* Records(const DataPH* page) { return static_cast<PzbRec*>(DAM_GetPageData(page)); }
+int32_t Count(const DataPH* page) { return page ? dam_Get_cnt_of_DataPH(page) : 0; }
+const PzbHead* First(const DataPH* page) { return Count(page) > 0 ? &Records(page)[0].head : nullptr; }
+
+bool HoldsLineNo(uint16_t kind) {
+  switch (kind) {
+    case kPzbOutlineHead:
+    case kPzbIslandHead:
+    case kPzbStartPoint:
+    case kPzbPoint:
+    case kPzbArcCw:
+    case kPzbArcCcw:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int32_t LineWidth(int32_t lineNo) {
+  Context c;
+  void* table = c.ctx ? DDM_Open_PlaneLineTable(c.ctx) : nullptr;
+  return table && lineNo > 0 ? TPL_GetLineWidth(table, lineNo) : 0;
+}
+
+void Invalidate(const DataPH* page, bool now) {
+  DspRect r{};
+  PzbGetDrawRect(&r, page);
+  const int32_t rect[4] = {r.x1, r.y1, r.x2, r.y2};
+  VIEW_Invalidate(rect, 1, now ? 1 : 0);
+}
+
+std::string NetName(DDMContext* ctx, int32_t net) {
+  char buf[256] = {};
+  if (ctx) SigLin_GetNetNo2NetName(ctx, net, buf);
+  return plat::FromSjis(buf);
+}
+
+}  // namespace
+
+int32_t Plane_PageBytes(int32_t count) {
+  const auto fits = [](int32_t size) { return (size - static_cast<int32_t>(kDataPHBytes)) / static_cast<int32_t>(sizeof(PzbRec)); };
+  int32_t size = kFirstPageBytes;
+  if (fits(size) < count)
+    while (count >= fits(size)) size *= 2;
+  return size;
+}
+
+void Plane_SetLineNo(DataPH* page, int32_t number) {
+  PzbRec* r = Records(page);
+  for (int32_t i = 0; i < Count(page); ++i)
+    if (HoldsLineNo(r[i].head.kind)) r[i].head.lineNo = number;
+}
+
+void Plane_SetHatchAngle(DataPH* page, int32_t angle) {
+  PzbRec* r = Records(page);
+  for (int32_t i = 0; i < Count(page); ++i)
+    if (PzbIsHead(r[i].head.kind)) r[i].head.hatchAngle = angle;
+}
+
+DataPH* Plane_MoveToLevel(DataPH* page, int16_t level) {
+  const int16_t serial = dam_GetPageNo(page);
+  const int32_t count = Count(page);
+  const int32_t net = dam_Get_key_of_DataPH(page, 3);
+  int16_t newSerial = 0;
+  DataPH* moved = dam_AppendPage(kKindPlanes, Plane_PageBytes(count), level, 0, net, 0, &newSerial);
+  if (!moved) return nullptr;
+  // Appending may move the store's pages: find the old one again.
+  DataPH* old = dam_GetDataInPage(kKindPlanes, serial);
+  int32_t elementNo = 0;
+  if (!old || TZMC_ReqElementNo(TZMC_GetClient(), &elementNo, 1) != 0) {
+    dam_DeletePage(kKindPlanes, newSerial);
+    return nullptr;
+  }
+  moved = dam_GetDataInPage(kKindPlanes, newSerial);
+  const int32_t room = (static_cast<int32_t>(moved->pageSize) - static_cast<int32_t>(kDataPHBytes)) /
+                       static_cast<int32_t>(sizeof(PzbRec));
+  moved->dataCode = old->dataCode;
+  dam_Set_status_of_DataPH(moved, dam_Get_status_of_DataPH(old));
+  for (int k = 1; k <= 4; ++k) dam_Set_key_of_DataPH(moved, k, dam_Get_key_of_DataPH(old, k));
+  dam_Set_max_of_DataPH(moved, std::min(dam_Get_max_of_DataPH(old), room));
+  dam_Set_cnt_of_DataPH(moved, count);
+  int32_t a[4];
+  dam_Get_area_of_DataPH(old, a);
+  dam_Set_area_of_DataPH(moved, a[0], a[1], a[2], a[3], nullptr);
+  dam_Set_key_of_DataPH(moved, 1, level);
+  std::memcpy(Records(moved), Records(old), sizeof(PzbRec) * static_cast<size_t>(count));
+
+  const int32_t oldNo = count > 0 ? Records(old)[0].head.elementNo : 0;
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodePlanePage, 0, 0, oldNo, 0, 0, 0, 0, nullptr);
+  dam_Set_status_of_DataPH(old, (dam_Get_status_of_DataPH(old) & kPageStatusKeep) | kPlanePageDeleted);
+  Invalidate(moved, true);
+  if (count > 0) Records(moved)[0].head.elementNo = elementNo;
+  const std::vector<unsigned char> payload = PZB_ReportPayload(moved);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, elementNo, 0, 0, 0,
+                  static_cast<int32_t>(payload.size()), payload.data());
+  return moved;
+}
+
+std::vector<std::string> PlaneDlgModel::Lines() const {
+  Context c;
+  DataPH* levels = c.ctx ? DDM_Open_LevelTable(c.ctx) : nullptr;
+  void* planeLines = c.ctx ? DDM_Open_PlaneLineTable(c.ctx) : nullptr;
+  const int16_t level = static_cast<int16_t>(dam_Get_key_of_DataPH(page_, 1));
+  const PzbHead* first = First(page_);
+  const int32_t lineNo = first ? first->lineNo : 0;
+  const char* levelName = levels ? TLV_Get_LevelName(levels, level) : nullptr;
+  std::vector<std::string> lines{
+      ElemLine("論理レベル", ElemFormat("%3d  %-16s", level, plat::FromSjis(levelName ? levelName : "").c_str())),
+      ElemLine("物理レベル", ElemFormat("%3d", levels ? TLV_Get_Layer(levels, level) : 0)),
+      ElemLine("ライン番号", ElemFormat("%3d", lineNo)),
+      ElemLine("構成数", ElemFormat("%5d", PZB_GetSideNum(page_))),
+      ElemLine("ﾊｯﾁﾝｸﾞ角度", ElemFormat("%5ld", static_cast<long>((first ? first->hatchAngle : 0) / 10))),
+      ElemLine("ﾊｯﾁﾝｸﾞサイズ", ElemMm3(planeLines && lineNo > 0 ? TPL_GetLineWidth(planeLines, lineNo) : 0)),
+      ElemLine("物理ネット", NetName(c.ctx, first ? first->phNet : -1)),
+      ElemLine("論理ネット", NetName(c.ctx, dam_Get_key_of_DataPH(page_, 3))),
+  };
+  if (change_) lines.push_back(ElemLine("ピン番号  ", ElemFormat("%3d", first ? first->pinNo : 0)));
+  return lines;
+}
+
+bool PlaneDlgModel::Guard(plat::Hwnd owner) {
+  return change_ && ElemFrame_LevelFree(owner, static_cast<int16_t>(dam_Get_key_of_DataPH(page_, 1)));
+}
+
+bool PlaneDlgModel::Edit(int line, plat::Hwnd owner) {
+  if (!change_ || !First(page_)) return false;
+  switch (line) {
+    case 0: return ChangeLevel(owner);
+    case 2: return EditLineNo(owner);
+    case 4: return ToggleHatchAngle();
+    default: return false;
+  }
+}
+
+bool PlaneDlgModel::ChangeLevel(plat::Hwnd owner) {
+  const int chosen = LogLevelDlg_Run(owner, dam_Get_key_of_DataPH(page_, 1));
+  if (chosen < 1) return false;
+  DataPH* moved = Plane_MoveToLevel(page_, static_cast<int16_t>(chosen));
+  if (!moved) return false;
+  page_ = moved;
+  return true;
+}
+
+bool PlaneDlgModel::EditLineNo(plat::Hwnd owner) {
+  int32_t rows = 0;
+  {
+    Context c;
+    void* table = c.ctx ? DDM_Open_PlaneLineTable(c.ctx) : nullptr;
+    rows = table ? TPL_Get_PlnTbl_UseNum(table) : 0;
+  }
+  if (rows < 1) return false;
+  const int32_t oldWidth = LineWidth(First(page_)->lineNo);
+  int32_t number = 0;
+  if (QuilletInteger(owner, &number, 1, rows, 1, 0) != 1) return false;
+  Invalidate(page_, false);
+  dam_Set_status_of_DataPH(page_, dam_Get_status_of_DataPH(page_) | kPlanePageInUse);
+  Invalidate(page_, true);
+  Plane_SetLineNo(page_, number);
+  dam_Set_status_of_DataPH(page_, dam_Get_status_of_DataPH(page_) & ~kPlanePageInUse);
+  Invalidate(page_, true);
+  if (LineWidth(number) > oldWidth)
+    plat::MessageBox(owner, kPlaneWiderWarning, kPlaneWiderCaption, plat::MB_OK | plat::MB_ICONWARNING);
+  return true;
+}
+
+bool PlaneDlgModel::ToggleHatchAngle() {
+  Plane_SetHatchAngle(page_, First(page_)->hatchAngle == 0 ? 900 : 0);
+  Invalidate(page_, true);
+  return true;
+}
