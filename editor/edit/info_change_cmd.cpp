@@ -226,7 +226,8 @@ struct InfoRun {
     if (!pin) return false;
     const int32_t index = static_cast<int32_t>(pin - static_cast<QNFigRec*>(DAM_GetPageData(page)));
     SelectObj* sel = DDM_SelectObj_AddData(ctx, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    SelectObj* two = sel ? DDM_SelectObj_AddData(ctx, sel, static_cast<int32_t>(page->pageNo), index, 0, 0, 0, 0,
+    // Words 1-3 of an entry: flags, page number, record index.
+    SelectObj* two = sel ? DDM_SelectObj_AddData(ctx, sel, 0, static_cast<int32_t>(page->pageNo), index, 0, 0, 0,
                                                  0, 0, 0, 0, 0)
                          : nullptr;
     if (two) {

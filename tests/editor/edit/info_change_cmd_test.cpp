@@ -2,6 +2,7 @@
 // element dialogs' launchers recording what they were handed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include "core/base/view/view_port.h"
 #include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
+#include "core/nets/pin_entry_via.h"
+#include "core/select/select_obj.h"
 #include "core/tables/work_list.h"
 #include "editor/info/element_dialogs.h"
 #include "editor/shell/atr_bar.h"
@@ -306,6 +309,29 @@ TEST_F(InfoChangeTest, AViaOfTheDataUnderEditIsDrawnPickedAroundItsLayerStructur
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
   WRK_EmptyWorkList(ctx);
+}
+
+// The pin information command hands its dialog the picked pin as the second
+// entry of its list, where the dialog reads it.
+DDMContext* gPinCtx = nullptr;
+std::atomic<int> gPinFound{-1};
+
+TEST_F(InfoChangeTest, ThePinInformationDialogIsHandedThePickedPin) {
+  Part(20000, 20000, 4000, 4000);
+  gPinCtx = ctx;
+  gPinFound = -1;
+  ElemDlg_SetHook([](ElemDlgKind kind, void* param) {
+    if (kind != kDlgPin) return;
+    const auto* sel = static_cast<const SelectObj*>(param);
+    DataPH* page = nullptr;
+    gPinFound = DDM_GetPinAdr(gPinCtx, sel->grp[0], 1, &page) != nullptr && page ? 1 : 0;
+  });
+  ui->MenuRaw(40202);
+  Wait(DIN_REQ_POINT, 69);
+  Point(22000, 22000, 69);
+  EXPECT_EQ(gPinFound.load(), 1);
+  ui->Space();
+  Wait(DIN_REQ_NONE, 1);
 }
 
 }  // namespace
