@@ -22,6 +22,8 @@
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
+#include "editor/info/data_list_dialog.h"
+#include "editor/info/via_list_dialog.h"
 #include "editor/nets/check_launchers.h"
 #include "editor/nets/netin_param_dialog.h"
 #include "editor/nets/part_regist_cmd.h"
@@ -133,6 +135,13 @@ constexpr ShellEntries Entries() {
   e.dlgLevel = DLG_Level;
   e.dlgEdtLevel = DLG_Edtlevel;
   e.levStructInfo = LevStructInfoDLG;
+  // The data lists of the element dialogs.
+  e.lineDataInfoDlgOpen = LineDataInfoDlg_Open;
+  e.textDataInfoDlgOpen = TextDataInfoDlg_Open;
+  e.planeDataInfoDlgOpen = PlaneDataInfoDlg_Open;
+  e.ratsDataInfoDlgOpen = RatsDataInfoDlg_Open;
+  e.partDataInfoDlgOpen = PartDataInfoDlg_Open;
+  e.viaDataInfoDlgOpen = ViaDataInfoDlg_Open;
   return e;
 }
 

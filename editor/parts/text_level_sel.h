@@ -8,6 +8,5 @@
 
 int LevelSelDlg_Proc(plat::Hwnd owner, int32_t* flagsOfLevel1);
 
-// Until the level dialog is built the selection is cancelled (flags left as
-// they are) unless a test sets this hook, which answers in its place.
+// While set, the hook answers in place of the level dialog (tests).
 void LevelSelDlg_SetTestHook(std::function<int(int32_t* flagsOfLevel1)> hook);

@@ -990,6 +990,32 @@ enum EditorStringId {
   EDS_SPIN_READING = 7768,
   EDS_SPIN_LINE = 7769,
   EDS_SPIN_DRAWING = 7770,
+  EDS_ELST_OK = 7800,  // element dialogs and data lists: buttons
+  EDS_ELST_CANCEL = 7801,
+  EDS_ELST_CLOSE = 7802,
+  EDS_ELST_LEVEL_SEL = 7803,  // level selection: caption and the lists' button
+  EDS_ELST_GROUP_A = 7804,
+  EDS_ELST_GROUP_B = 7805,
+  EDS_ELST_LOG_LEVEL = 7806,
+  EDS_ELST_SCOPE_OWN = 7807,  // data lists: scope buttons, output, captions
+  EDS_ELST_SCOPE_PART = 7808,
+  EDS_ELST_SCOPE_BOTH = 7809,
+  EDS_ELST_CSV = 7810,
+  EDS_ELST_DATA_CAPTION = 7811,
+  EDS_ELST_LINE_CAPTION = 7812,
+  EDS_ELST_TEXT_CAPTION = 7813,
+  EDS_ELST_PLANE_CAPTION = 7814,
+  EDS_ELST_RATS_CAPTION = 7815,
+  EDS_ELST_PART_CAPTION = 7816,
+  EDS_ELST_VIA_CAPTION = 7817,
+  EDS_ELST_NO_PARTS = 7818,
+  EDS_ELST_CSV_TITLE = 7819,  // the CSV chooser and its messages
+  EDS_ELST_CSV_FILTER = 7820,
+  EDS_ELST_ALL_FILTER = 7821,
+  EDS_ELST_CSV_DONE = 7822,
+  EDS_ELST_INFO_CAPTION = 7823,
+  EDS_ELST_SAVE_CAPTION = 7824,
+  EDS_ELST_UNSTORABLE = 7825,
 };
 
 // The text of string id, or "" when the editor has none.

@@ -13,6 +13,10 @@
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/files/db_init.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/net_group.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_pages.h"
 #include "core/tables/level_table.h"
 #include "editor/info/elem_frame.h"
 #include "editor/info/elem_frame_dialog.h"
@@ -21,6 +25,7 @@
 #include "editor/shell/main_state.h"
 #include "platform/msgbox.h"
 #include "tests/core/db/store/memory_store.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -68,12 +73,14 @@ struct LineModel : ElemDlgModel {
 
 struct ElemFrame : tolva::test::MemoryStore {
   MainWndState state{};
+  MainWndState* before = nullptr;
   QNFigRec rec{};
   std::vector<plat::MessageBoxCall> boxes;
   void SetUp() override {
     MemoryStore::SetUp();
     ASSERT_EQ(DDM_Initialize(ctx, nullptr), 1);
     ENGENV_SetWorkStore(store);
+    before = MAIN_GetState();
     MAIN_SetState(&state);
     plat::SetMessageBoxHook([this](const plat::MessageBoxCall& c) {
       boxes.push_back(c);
@@ -87,9 +94,9 @@ struct ElemFrame : tolva::test::MemoryStore {
   }
   void TearDown() override {
     GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
-    plat::SetMessageBoxHook({});
+    tolva::test::RestoreScriptedHooks();
     ElemFrame_SetPainter({});
-    MAIN_SetState(nullptr);
+    MAIN_SetState(before);
     ENGENV_SetWorkStore(nullptr);
     MemoryStore::TearDown();
   }
@@ -135,7 +142,7 @@ TEST_F(ElemFrame, LinesWithoutEditorAndCancelledBoxesChangeNothing) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(ElemFrame, ALockedLevelRefusesTheChangeLeavingListAndRecord) {
+TEST_F(ElemFrame, LockedLevelsAndNetsRefuseTheChangeLeavingListAndRecord) {
   DataPH* levels = DDM_Open_LevelTable(ctx);
   ASSERT_NE(levels, nullptr);
   TLV_SetLevStatus(levels, 1, kLevStatusLock);
@@ -151,8 +158,22 @@ TEST_F(ElemFrame, ALockedLevelRefusesTheChangeLeavingListAndRecord) {
   EXPECT_EQ(m.edits, 0);
   EXPECT_EQ(list.lines, before);
   EXPECT_EQ(rec.u.ends.x1, 1200000);
-  // Unlocked, and without a logical net: the change goes through.
+  // A locked logical net refuses as well.
   TLV_ClearLevStatus(levels, 1, kLevStatusLock);
+  auto* net = static_cast<NetGrpData*>(DDM_NetGrpCreate(ctx, 7, "LOCKED", "", 4));
+  ASSERT_NE(net, nullptr);
+  DDM_PCBInf_AddNetPage(ctx, net);
+  DDM_GetNetGrpData(ctx, 7)->status |= kNetGrpLocked;
+  rec.lgNet = 7;
+  boxes.clear();
+  EXPECT_FALSE(ElemFrame_DoubleClick(m, &list, 1, nullptr));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "このネットはロックされています");
+  EXPECT_EQ(boxes[0].caption, "変更できません");
+  EXPECT_EQ(list.lines, before);
+  EXPECT_EQ(rec.u.ends.x1, 1200000);
+  // Unlocked: the change goes through.
+  DDM_GetNetGrpData(ctx, 7)->status &= ~kNetGrpLocked;
   boxes.clear();
   EXPECT_TRUE(ElemFrame_DoubleClick(m, &list, 1, nullptr));
   EXPECT_TRUE(boxes.empty());
