@@ -15,7 +15,12 @@ int Run(ElemDlgKind kind, void* param) {
 
 void ElemDlg_SetHook(ElemDlgHook hook) { gHook.store(hook); }
 
-int ViaDlg_Open(plat::Hwnd, ElemPair* pair) { return Run(kDlgVia, pair); }
+bool ElemDlg_Hooked(ElemDlgKind kind, void* param) {
+  ElemDlgHook hook = gHook.load();
+  if (hook) hook(kind, param);
+  return hook != nullptr;
+}
+
 int FigLineInfoDlg_Open(plat::Hwnd, ElemPair* pair) { return Run(kDlgFigLineInfo, pair); }
 int FigLineChangeDlg_Open(plat::Hwnd, void* pair) { return Run(kDlgFigLineChange, pair); }
 int TextInfoDlg_Open(plat::Hwnd, void* entry) { return Run(kDlgTextInfo, entry); }
@@ -26,6 +31,4 @@ int PartInfoDlg_Open(plat::Hwnd, void* entry) { return Run(kDlgPartInfo, entry);
 int PartChangeDlg_Open(plat::Hwnd, void* entry) { return Run(kDlgPartChange, entry); }
 int PinDlg_Open(plat::Hwnd, void* selection) { return Run(kDlgPin, selection); }
 int PinDefViaChangeDlg_Open(plat::Hwnd, void* selection) { return Run(kDlgPinDefViaChange, selection); }
-int SigViaPinDlg_Open(plat::Hwnd, SigPair* pair) { return Run(kDlgSigViaPin, pair); }
-int SigViaDefViaChangeDlg_Open(plat::Hwnd, SigPair* pair) { return Run(kDlgSigViaDefViaChange, pair); }
 int ViaCompositionDlg_Open(plat::Hwnd, ViaCompositionRec* rec) { return Run(kDlgViaComposition, rec); }

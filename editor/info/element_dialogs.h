@@ -54,6 +54,9 @@ inline constexpr int kElemDlgCancel = 2;
 // Called with each launcher's kind and parameter while it is open (null: none).
 using ElemDlgHook = void (*)(ElemDlgKind kind, void* param);
 void ElemDlg_SetHook(ElemDlgHook hook);
+// A launcher's first step: true when a hook is set, which then took the
+// launch in place of the dialog (the launcher returns kElemDlgCancel).
+bool ElemDlg_Hooked(ElemDlgKind kind, void* param);
 
 int ViaDlg_Open(plat::Hwnd view, ElemPair* pair);
 int FigLineInfoDlg_Open(plat::Hwnd view, ElemPair* pair);
