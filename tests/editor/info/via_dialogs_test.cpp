@@ -26,6 +26,7 @@
 #include "platform/msgbox.h"
 #include "tests/core/tables/via_board_fixture.h"
 #include "tests/dialogs/layout_check.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct ViaDialogs : via_board::ViaBoard {
   }
   void TearDown() override {
     quillet::ClearScript();
-    plat::SetMessageBoxHook({});
+    tolva::test::RestoreScriptedHooks();
     GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
     ViaDlg_SetPainter({});
     ENGENV_SetWorkStore(nullptr);
