@@ -20,8 +20,5 @@ bool ElemDlg_CallHook(ElemDlgKind kind, void* param) {
   return hook != nullptr;
 }
 
-int ViaDlg_Open(plat::Hwnd, ElemPair* pair) { return Run(kDlgVia, pair); }
 int PinDefViaChangeDlg_Open(plat::Hwnd, void* selection) { return Run(kDlgPinDefViaChange, selection); }
-int SigViaPinDlg_Open(plat::Hwnd, SigPair* pair) { return Run(kDlgSigViaPin, pair); }
-int SigViaDefViaChangeDlg_Open(plat::Hwnd, SigPair* pair) { return Run(kDlgSigViaDefViaChange, pair); }
 int ViaCompositionDlg_Open(plat::Hwnd, ViaCompositionRec* rec) { return Run(kDlgViaComposition, rec); }

@@ -19,6 +19,7 @@
 #include "editor/exchange/all_nets.h"
 #include "editor/info/data_count.h"
 #include "editor/info/elem_frame.h"
+#include "editor/info/via_detail_rec.h"
 #include "editor/shell/engine_env.h"
 #include "platform/sjis.h"
 
@@ -102,11 +103,8 @@ class Collector {
     const QNViaTblRec* row = vias_ && viaNo > 0 ? TVT_Get_QNViaTblRec(vias_, viaNo) : nullptr;
     if (!row) return x;  // no via row: sizes, shape, use and D-code stay blank
     x.defViaNo = TVT_Get_DefViaNo(row);
-    if (const int32_t drill = TVT_Get_DrlNo(row); drill != 0)
-      if (const HoleTblRec* h = THL_Get_HoleTblRec(ctx_, drill)) {
-        x.drillX = h->sizeX;
-        x.drillY = h->sizeY;
-      }
+    const ViaHoleSize hole = SigVia_GetHoleSize(viaNo);
+    x.drillX = hole.x, x.drillY = hole.y;
     int16_t level = level_;
     if (viaNo < kFirstDefinedVia && (flags & kViaSwapFlag) && levels_) level = TLV_GetSwapLevel(levels_, level);
     const int32_t apt = viaLayers_ ? TVT_Get_AptNo_Level(viaLayers_, row, level) : -1;

@@ -15,3 +15,26 @@ inline constexpr uint32_t kPaintViaPicked = 0xA5040;
 // Fills out with a figure-via record of the item (kind, position, via
 // number, status from the item's marks).
 void ViaDetail_MakeViaRec(DDMContext* ctx, const WorkItem* item, QNFigRec* out);
+
+// ---- Via look-ups of the element dialogs, each on a design context of its
+// own over the work file ----
+
+// A design context on the work file, closed when it goes (ctx null without one).
+struct ElemWorkContext {
+  ElemWorkContext();
+  ~ElemWorkContext();
+  ElemWorkContext(const ElemWorkContext&) = delete;
+  ElemWorkContext& operator=(const ElemWorkContext&) = delete;
+  DDMContext* ctx;
+};
+
+// The two hole sizes of the via number's drill (design units); 0 and 0 for a
+// number without a row or without a drill, or a drill no hole row holds.
+struct ViaHoleSize {
+  int32_t x = 0, y = 0;
+};
+ViaHoleSize SigVia_GetHoleSize(int32_t viaNo);
+// First and last layer of the via's hole; 0 and 0 without a drill.
+void SigVia_GetHoleLayers(int32_t viaNo, int16_t* first, int16_t* last);
+// The defined-via number of the via's row (0 an ordinary via, or no row).
+int32_t SigVia_GetDefViaNo(int32_t viaNo);

@@ -1,0 +1,42 @@
+// The defined-via mode's change dialog without windows: the typed defined-via
+// number and the signal via variant's lines and change.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/nets/sig_line_edit.h"
+#include "editor/info/elem_frame.h"
+
+inline constexpr int kDefViaNoMax = 128;
+
+// "A" and one to three digits, or one to three digits, with a value in
+// 0..kDefViaNoMax: the value; otherwise -1 (the box asks again).
+int DefViaNo_Parse(std::string_view text);
+
+// Line 1's value: "A" and the defined via of a via made from one (numbers
+// from 1024), else "------".
+std::string DefViaDlg_DefViaText(int32_t viaNo);
+
+// Dialog 251 over a signal via: only the defined-via number (line 1) of a via
+// made from a defined via changes; the command writes the record's via
+// number back after the dialog. sel may be null (tests).
+class SigViaDefViaDlgModel : public ElemDlgModel {
+ public:
+  SigViaDefViaDlgModel(EdtChnWorkRec* rec, const SelectObj* sel) : rec_(rec), sel_(sel) {}
+  std::string Caption() const override;
+  std::vector<std::string> Lines() const override;
+  bool HasEditor(int line) const override;
+  bool Guard(plat::Hwnd owner) override { return ElemFrame_NetFree(owner, rec_->fig.lgNet); }
+  bool Edit(int line, plat::Hwnd owner) override;
+
+ private:
+  EdtChnWorkRec* rec_;
+  const SelectObj* sel_;
+};
+
+inline constexpr const char* kDefViaNoFlashText = "フラッシュの設定が無いので変更できません";
+inline constexpr const char* kDefViaNoFlashCaption = "ＶＩＡ番号更新";
+// Asks for a defined-via number until the text parses; -1 when cancelled.
+int DefVia_AskNumber(plat::Hwnd owner);
