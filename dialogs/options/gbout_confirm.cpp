@@ -11,8 +11,9 @@ namespace {
 
 int Entries(const GbOutParam& p) { return p.sets ? std::clamp<int>(p.sets->count, 0, kGbMaxFiles) : 0; }
 
-// The text after the last backslash or colon (a trail byte 0x5C is none).
-std::string BaseName(const char* path, size_t size) {
+}  // namespace
+
+std::string ConfirmFileName(const char* path, size_t size) {
   const size_t n = strnlen(path, size);
   size_t start = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -23,23 +24,12 @@ std::string BaseName(const char* path, size_t size) {
       start = i + 1;
     }
   }
-  return std::string(path + start, n - start);
+  return plat::FromSjis(std::string(path + start, n - start));
 }
-
-}  // namespace
 
 std::vector<GbConfirmRow> GbConfirmRows(const GbOutParam& p) {
   std::vector<GbConfirmRow> rows;
-  for (int r = 0; r < Entries(p); ++r) {
-    const GbOutFile& f = p.files[r];
-    GbConfirmRow row;
-    row.file = " " + plat::FromSjis(BaseName(f.path, sizeof f.path));
-    if (f.viaLevel) row.via = std::to_string(f.viaLevel) + " ";
-    for (int16_t level : f.levels)
-      if (level) row.levels += "," + std::to_string(level);
-    if (!row.levels.empty()) row.levels[0] = ' ';
-    rows.push_back(row);
-  }
+  for (int r = 0; r < Entries(p); ++r) rows.push_back(ConfirmRowOf(p.files[r]));
   return rows;
 }
 

@@ -1,6 +1,8 @@
 // The confirmation (133) of a Gerber run without its window: the file count
 // and one row per block entry, from the first to the block's entry count.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,22 @@ struct GbConfirmRow {
   std::string via;     // "%d " of the VIA level, empty for none
   std::string levels;  // the output levels, ",%d" each, the first comma a blank
 };
+
+// The text of a stored path after its last backslash or colon (a trail byte
+// 0x5C is none), as UTF-8.
+std::string ConfirmFileName(const char* path, size_t size);
+
+// The row of one output file; the Gerber and plot confirmations share it.
+template <class OutputFile>
+GbConfirmRow ConfirmRowOf(const OutputFile& f) {
+  GbConfirmRow row;
+  row.file = " " + ConfirmFileName(f.path, sizeof f.path);
+  if (f.viaLevel) row.via = std::to_string(f.viaLevel) + " ";
+  for (int16_t level : f.levels)
+    if (level) row.levels += "," + std::to_string(level);
+  if (!row.levels.empty()) row.levels[0] = ' ';
+  return row;
+}
 
 // The rows of the entries 1 to the block's entry count.
 std::vector<GbConfirmRow> GbConfirmRows(const GbOutParam& p);

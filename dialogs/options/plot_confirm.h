@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/options/gbout_confirm.h"
 #include "dialogs/options/plot_param.h"
 
 namespace zev {
@@ -16,11 +17,7 @@ enum PlotConfirmControlId : int {
   kPlotConfirmCount = 1158,
 };
 
-struct PlotConfirmRow {
-  std::string file;    // a blank and the file name without its folder (UTF-8)
-  std::string via;     // "%d " of the VIA level, empty for none
-  std::string levels;  // the output levels, ",%d" each, the first comma a blank
-};
+using PlotConfirmRow = GbConfirmRow;
 
 std::vector<PlotConfirmRow> PlotConfirmRows(const PlotParam& p);
 // "%d" of the output count.
