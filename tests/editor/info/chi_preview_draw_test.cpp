@@ -208,6 +208,32 @@ TEST_F(ChiDraw, PrintedFillsAreSolidGreyForPdfWithoutColourAndHatchedBlackOtherw
   }
 }
 
+TEST_F(ChiDraw, ADefinedViaWithoutItsLandKeepsThePadsOwnViaAndSaysSo) {
+  MakeDefVias(2, 1);  // defined vias in use, no lands set
+  TablesUp();
+  chi_test::ChiImage img = Body(4 * kMm, 4 * kMm);
+  chi_test::Pad pad = PadAt(0, 0, "1");
+  pad.defVia = 1;
+  img.pads = {pad};
+  Write("DEFVIA", img);
+  std::string message = " ";
+  plat::RecordingDc dc;
+  ASSERT_EQ(ChiPreview_Draw(ctx, nullptr, &dc, folder, "DEFVIA", &message), 1);
+  EXPECT_EQ(message, "※定義ＶＩＡ表にランドの設定が無いので定義ＶＩＡ化できませんでした。");
+  EXPECT_TRUE(std::any_of(dc.Calls().begin(), dc.Calls().end(),
+                          [](const std::string& c) { return c.rfind("Ellipse", 0) == 0; }))
+      << "drawn with its own via";
+  bool failed = false;
+  plat::RecordingDc page;
+  ASSERT_EQ(ChiPrint_DrawPart(ctx, nullptr, &page, folder, "DEFVIA", 2000, 2000, {}, &failed), 1);
+  EXPECT_TRUE(failed);
+  // Without defined vias in use nothing is converted and nothing said.
+  tables2_test::Put<int32_t>(defVias, 4, 0);
+  message = " ";
+  ASSERT_EQ(ChiPreview_Draw(ctx, nullptr, &dc, folder, "DEFVIA", &message), 1);
+  EXPECT_EQ(message, " ");
+}
+
 TEST_F(ChiDraw, AUserShapeOfTheUsualLoadingNameSurvivesBothDrawings) {
   DataPH* user = PDP_AllocNewDataArea_Shp();
   ASSERT_NE(user, nullptr);

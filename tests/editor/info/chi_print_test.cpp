@@ -156,6 +156,22 @@ TEST_F(ChiPrint, OnALandscapePageTheFrameKeepsItsSharesAndThePartTheShorterSide)
   EXPECT_EQ(r.orientation, "横方向");
 }
 
+TEST_F(ChiPrint, TheMissingLandLineSitsCentredAtTheFootOfTheFrame) {
+  plat::RecordingDc dc;
+  ChiPrint_Furniture(&dc, 2000, 3000, "P", "C", "D", true);
+  std::vector<std::string> texts;
+  for (const std::string& c : dc.Calls())
+    if (c.rfind("TextOut", 0) == 0) texts.push_back(c);
+  ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(dc.Calls());
+  EXPECT_NE(texts[3].find("指定された定義ＶＩＡ表にランドの設定が無いので,定義ＶＩＡ化できませんでした"), std::string::npos);
+  plat::RecordingDc plain;
+  ChiPrint_Furniture(&plain, 2000, 3000, "P", "", "", false);
+  EXPECT_EQ(std::count_if(plain.Calls().begin(), plain.Calls().end(),
+                          [](const std::string& c) { return c.rfind("TextOut", 0) == 0; }),
+            1)
+      << "the name only";
+}
+
 TEST_F(ChiPrint, WithoutAPrinterTheDialogDoesNotOpen) {
   havePrinter = false;
   int ran = 0;
