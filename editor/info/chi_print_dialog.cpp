@@ -71,6 +71,7 @@ void ShowPrinterName(QLabel* label, const ChiPrintRecord& r) {
 
 ChiPrintDialog::ChiPrintDialog(QWidget* owner, ChiPrintRecord* record)
     : zev::TemplateDialog(kTemplate, owner, Qt::Dialog, ControlText), r_(record) {
+  setWindowTitle(Q(EDT_LoadString(EDS_CHPR_CAPTION)));
   ShowPrinter();
   SetChecked(kChiPrintNoDate, r_->dateOff);
   SetChecked(kChiPrintPdfFill, r_->pdfFill);

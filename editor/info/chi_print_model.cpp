@@ -99,7 +99,9 @@ std::string ChiPrint_PdfPath(const std::string& partName) {
   }
   if (folder.empty()) folder = plat::WindowsPath(plat::ProgramFolder());
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return plat::NativePath(folder + (partName.empty() ? std::string("print") : partName) + ".pdf");
+  // A name that would leave the folder (a separator or "..") prints as "print".
+  const bool plain = !partName.empty() && plat::SjisIsPlainFileName(partName);
+  return plat::NativePath(folder + (plain ? partName : std::string("print")) + ".pdf");
 }
 
 bool ChiPrint_GetPrinter(plat::Hwnd owner, bool defaultOnly, ChiPrintRecord* r) {

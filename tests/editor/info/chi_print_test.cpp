@@ -172,6 +172,16 @@ TEST_F(ChiPrint, TheMissingLandLineSitsCentredAtTheFootOfTheFrame) {
       << "the name only";
 }
 
+TEST_F(ChiPrint, ThePdfStaysInItsFolderWhateverThePartIsCalled) {
+  const std::string plain = ChiPrint_PdfPath("PARTA");
+  EXPECT_EQ(fs::path(plain).filename(), "PARTA.pdf");
+  for (const char* name : {"..\\..\\evil", "..", "a\\b", ""}) {
+    const fs::path p = ChiPrint_PdfPath(name);
+    EXPECT_EQ(p.filename(), "print.pdf") << name;
+    EXPECT_EQ(p.parent_path(), fs::path(plain).parent_path()) << name;
+  }
+}
+
 TEST_F(ChiPrint, WithoutAPrinterTheDialogDoesNotOpen) {
   havePrinter = false;
   int ran = 0;
@@ -190,11 +200,40 @@ TEST_F(ChiPrint, AMissingPartPrintsNothingAndSaysSo) {
   EXPECT_EQ(boxes.back().text, "印刷は完了しませんでした．");
 }
 
+TEST_F(ChiPrint, SetUpChangesThePrinterShownAndAnEscapedCommentBoxEmptiesTheField) {
+  ChiPrintRecord& r = ChiPrint_Record();
+  ASSERT_TRUE(ChiPrint_GetPrinter(nullptr, true, &r));
+  plat::PrinterHooks hooks;
+  hooks.setup = [](plat::PrinterChoice* c) {
+    c->printerName = "office";
+    c->paperName = "B5";
+    c->portrait = false;
+    return true;
+  };
+  plat::SetPrinterHooks(hooks);
+  ChiPrintDialog d(nullptr, &r);
+  d.Command(kChiPrintSetup);
+  EXPECT_EQ(d.Text(kChiPrintPrinter), "office");
+  EXPECT_EQ(d.Text(kChiPrintPaper), "B5");
+  EXPECT_EQ(d.Text(kChiPrintOrientation), "横方向");
+  EXPECT_EQ(r.printer.printerName, "office");
+  d.SetChecked(kChiPrintComment, true);
+  d.Command(kChiPrintComment);
+  quillet::ScriptAnswer({{"FIRST"}});
+  d.EditComment();
+  EXPECT_EQ(d.Text(kChiPrintCommentText), "FIRST");
+  quillet::ScriptAnswer({{}, 1102});  // escaped
+  d.EditComment();
+  EXPECT_EQ(d.Text(kChiPrintCommentText), "");
+}
+
 TEST_F(ChiPrint, WindowsLayout) {
   ChiPrintRecord& r = ChiPrint_Record();
   ASSERT_TRUE(ChiPrint_GetPrinter(nullptr, true, &r));
   r.printer.pdfPath = ChiPrint_PdfPath("A-RATHER-LONG-PART-NAME-FOR-THE-LABEL");
   ChiPrintDialog d(nullptr, &r);
+  EXPECT_EQ(d.windowTitle().toStdString(), "VODOzavod-PRINT");
+  EXPECT_EQ(d.Text(kChiPrintOrientation), "縦方向");
   tolva::test::ExpectCleanLayout(&d);
 }
 
