@@ -229,7 +229,7 @@ struct Walk {
     EachLive<TextRec>(kKindShapeText, shapeNo, true, ctx, [&](DataPH* page, const TextRec& r) {
       const int mode = TTL_GetDispMode(ctx, r.textLineNo);
       int32_t stroke = mode == 1 ? 0 : (table ? TTL_Get_TextLinWidth(table, r.textLineNo) : 0);
-      if (s < 0.5) stroke = 1;  // thin strokes once the part is small
+      if (mode != 1 && s < 0.5) stroke = 1;  // thin strokes once the part is small
       const plat::ColorRef col =
           Colour(ctx, t, table ? TTL_Get_TLtblDsts_color(table, r.textLineNo, PageLevel(page)) : 0);
       const int penWidth = mode == 3 && (!t.print || stroke > 0) ? Pixels(stroke, s) : (t.print ? 2 : 0);
