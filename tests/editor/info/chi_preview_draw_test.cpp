@@ -9,6 +9,8 @@
 
 #include "core/base/font/font_internal.h"
 #include "core/db/parts/part_pages.h"
+#include "core/tables/plane_line_table.h"
+#include "core/tables/system_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/info/chi_preview_draw.h"
 #include "editor/parts/preview_draw.h"
@@ -177,7 +179,7 @@ TEST_F(ChiDraw, BelowHalfScaleTextsAreDrawnWithStrokeWidthOne) {
   }
 }
 
-TEST_F(ChiDraw, PrintedFillsAreSolidGreyForPdfWithoutColourAndHatchedBlackOtherwise) {
+TEST_F(ChiDraw, PrintedFillsAreSolidGreyForPdfWithoutColourHatchedBlackOtherwiseAndInColourTheirRgb) {
   chi_test::ChiImage img = Body(10 * kMm, 10 * kMm);
   chi_test::Plane p;
   p.hatch = 0;
@@ -186,6 +188,11 @@ TEST_F(ChiDraw, PrintedFillsAreSolidGreyForPdfWithoutColourAndHatchedBlackOtherw
               chi_test::Side(a, -a, -a, -a, 8 | 0x200)};
   img.planes = {p};
   Write("FILL", img);
+  // In colour the fill is the RGB value of its palette entry.
+  const int32_t index = TPL_Get_PlnTblDsts_color(TPL_Get_TplClass(), 1, 1);
+  ASSERT_GE(index, 0);
+  ASSERT_LT(index, kSysPaletteEntries);
+  DDM_Open_SystemTable(ctx)->palette[index].colour = plat::Rgb(0x12, 0x34, 0x56);
   struct Case {
     ChiPrintLook look;
     plat::ColorRef fill;
@@ -193,6 +200,7 @@ TEST_F(ChiDraw, PrintedFillsAreSolidGreyForPdfWithoutColourAndHatchedBlackOtherw
   } cases[] = {
       {{false, true}, plat::Rgb(144, 144, 144), plat::BS_SOLID},
       {{false, false}, 0, plat::BS_HATCHED},
+      {{true, true}, plat::Rgb(0x12, 0x34, 0x56), plat::BS_SOLID},
   };
   for (const Case& c : cases) {
     plat::RecordingDc dc;
