@@ -21,6 +21,8 @@
 #include "core/db/store/design_context.h"
 #include "core/display/display_context.h"
 #include "dialogs/tables/level_table_model.h"
+#include "editor/info/chi_preview_draw.h"
+#include "editor/info/chi_print_model.h"
 #include "editor/parts/preview_draw.h"
 #include "editor/parts/preview_map.h"
 #include "editor/shell/editor_strings.h"
@@ -82,7 +84,8 @@ constexpr zev::DlgTemplate kReadHdTemplate{kReadHdDialogId, zev::kDlgFontPGothic
 // The black square with the shown part drawn about its middle.
 class Square : public QWidget {
  public:
-  Square(QWidget* parent, const ChiPanel& panel) : QWidget(parent), panel_(panel) {
+  Square(QWidget* parent, const ChiPanel& panel, std::function<void(const std::string&)> onMessage)
+      : QWidget(parent), panel_(panel), onMessage_(std::move(onMessage)) {
     setFixedSize(kSquare, kSquare);
     setObjectName("1878");
   }
@@ -97,7 +100,9 @@ class Square : public QWidget {
     if (panel_.shown && ENGENV_WorkStore())
       if (DDMContext* ctx = DDM_Open(ENGENV_WorkStore())) {
         PreviewSetCentre(kSquare / 2, kSquare / 2);
-        ChiPreview_Draw(ctx, this, &dc, panel_.folder, panel_.name);
+        std::string message;
+        ChiPreview_Draw(ctx, this, &dc, panel_.folder, panel_.name, &message);
+        if (!message.empty() && onMessage_) onMessage_(message);
         PreviewSetCentre(kPreviewCentreX, kPreviewCentreY);
         DDM_Close(ctx);
       }
@@ -107,6 +112,7 @@ class Square : public QWidget {
 
  private:
   const ChiPanel& panel_;
+  std::function<void(const std::string&)> onMessage_;
 };
 
 std::string StartFolder() {
@@ -129,15 +135,15 @@ ChiChooserDialog::ChiChooserDialog(QWidget* owner, bool readHd)
     if (auto* e = qobject_cast<QLineEdit*>(Control(kChiFactFirst + i))) e->setReadOnly(true);
   if (auto* e = qobject_cast<QLineEdit*>(Control(kChiFileName))) e->setReadOnly(true);
   // The square right of the panel.
-  square_ = new Square(this, panel_);
+  square_ = new Square(this, panel_, [this](const std::string& m) {
+    if (auto* l = qobject_cast<QLabel*>(Control(kChiMessage))) l->setText(Q(m));
+  });
   const QRect panel = ToPixels(186, 0, 122, 1);
   square_->move(panel.right() + 8, ToPixels(0, 7, 1, 1).top());
   setFixedSize(std::max(width(), square_->geometry().right() + 8), std::max(height(), square_->geometry().bottom() + 8));
   if (readHd_) {
     for (int id : {1, kChiPrint})
       if (QWidget* w = Control(id)) w->hide();
-  } else if (QWidget* w = Control(kChiPrint)) {
-    w->setEnabled(false);  // printing is not offered here yet
   }
   if (QListWidget* list = List()) {
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
@@ -223,6 +229,28 @@ void ChiChooserDialog::ShowPanel() {
   square_->update();
 }
 
+void ChiChooserDialog::Print() {
+  QListWidget* list = List();
+  QListWidgetItem* item = list ? list->currentItem() : nullptr;
+  const std::string entry = item ? item->text().toStdString() : std::string();
+  const bool file = !entry.empty() && !(entry.front() == '[' && entry.back() == ']');
+  if (file && !ChiFacts_IsPartFile(entry)) {
+    if (entry.size() >= 4 && entry[entry.size() - 4] == '.') plat::MessageBeep(0xFFFFFFFFu);
+    return;
+  }
+  if (!file) {
+    panel_ = ChiPanel{};
+    panel_.fields.assign(6, " ");
+    ShowPanel();
+    return;
+  }
+  std::string folder = plat::WindowsPath(folder_);
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  const std::string name = plat::ToSjis(entry.substr(0, entry.size() - 4));
+  ChiPrint_Open(this, folder, name);
+  square_->update();
+}
+
 std::string ChiChooserDialog::FieldText(int id) const {
   if (auto* e = qobject_cast<QLineEdit*>(Control(id))) return e->text().toStdString();
   if (auto* l = qobject_cast<QLabel*>(Control(id))) return l->text().toStdString();
@@ -235,6 +263,11 @@ void ChiChooserDialog::Command(int id) {
   } else if (id == 1) {
     QListWidget* list = List();
     if (list && list->currentItem()) Activate(list->currentItem()->text().toStdString());
+  } else if (id == kChiPinNames) {
+    ChiPreview_SetPinNames(!ChiPreview_PinNames());
+    square_->update();
+  } else if (id == kChiPrint && !readHd_) {
+    Print();
   } else if (id == kChiLevels) {
     if (WPSHandle wps = ENGENV_WorkStore()) DLG_Level(wps, g_levelPos, &g_levelRow);
   }

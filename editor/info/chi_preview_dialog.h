@@ -46,6 +46,8 @@ class ChiChooserDialog : public zev::TemplateDialog {
  private:
   void SelectionChanged();
   void ShowPanel();
+  // "印刷": the selected part file printed.
+  void Print();
 
   bool readHd_;
   std::string folder_;

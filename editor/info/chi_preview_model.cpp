@@ -5,11 +5,6 @@
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
-#include "core/db/parts/chi_shape_load.h"
-#include "core/db/parts/part_pages.h"
-#include "core/db/parts/shape_delete.h"
-#include "editor/info/elem_frame.h"
-#include "editor/parts/preview_draw.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/sjis.h"
 
@@ -99,28 +94,4 @@ int ReadHd_Accept(plat::Hwnd owner, const std::string& path, ReadHdResult* out) 
 void ReadHd_Reset() {
   std::lock_guard<std::mutex> g(KeptLock());
   Kept() = ReadHdResult{};
-}
-
-std::string ChiPreview_TempName() {
-  std::string name = kPreviewShapeName;
-  // A shape of the user's under the usual name must not be drawn and deleted.
-  for (int i = 1; PDP_SameShapeUseCheck(name.c_str(), nullptr) && i < 100000; ++i) {
-    const std::string n = ElemFormat("%d", i);
-    name = std::string(8 - n.size(), '*') + n;
-  }
-  return name;
-}
-
-int ChiPreview_Draw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const std::string& folder,
-                    const std::string& name) {
-  if (!ctx || !dc) return 0;
-  const std::string temp = ChiPreview_TempName();
-  DataPH* shape = ChiShapeLoadAs(ctx, folder.c_str(), name.c_str(), temp.c_str(), 1, nullptr);
-  if (!shape) return 0;
-  PreviewRequest req{};
-  std::memcpy(req.folder, folder.data(), std::min(folder.size(), sizeof req.folder - 1));
-  std::memcpy(req.symbol, temp.data(), temp.size());
-  const int drawn = SymPreviewDraw(ctx, window, dc, &req);
-  ChiShapeDelete(ctx, shape);
-  return drawn;
 }

@@ -33,17 +33,3 @@ struct ReadHdResult {
 int ReadHd_Accept(plat::Hwnd owner, const std::string& storedPath, ReadHdResult* out);
 // Tests: forget the previous choice.
 void ReadHd_Reset();
-
-namespace plat {
-class Dc;
-}
-struct DDMContext;
-
-// A shape name that no shape of the design has, for loading a previewed file:
-// "********", else that name with a number at its end.
-std::string ChiPreview_TempName();
-// Draws the part of folder + name + ".chi" into dc about the preview centre
-// in the design's display colours; the part is loaded under a free name and
-// removed again. 1 drawn; 0 when the file cannot be loaded.
-int ChiPreview_Draw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const std::string& folder,
-                    const std::string& name);

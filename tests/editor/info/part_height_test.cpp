@@ -14,6 +14,7 @@
 #include "core/db/parts/chi_reader.h"
 #include "core/db/parts/part_records.h"
 #include "editor/info/chi_facts.h"
+#include "editor/info/chi_preview_draw.h"
 #include "editor/info/chi_preview_model.h"
 #include "editor/info/part_height_dialog.h"
 #include "editor/info/part_height_model.h"
