@@ -20,6 +20,12 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_store.h"
+#include "core/db/parts/shape_index.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sym_walk_internal.h"
 #include "editor/info/assign_log.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/element_dialogs.h"
@@ -128,6 +134,15 @@ TEST_F(PartDlg, ALockedPartRefusesPositionAngleAndMirrorOnly) {
     EXPECT_EQ(r.elementNo, Rec()->elementNo);
     EXPECT_EQ(r.payload.size(), 290u);
   }
+  // Locked again, name and assign still change.
+  Rec()->head |= kPartLocked;
+  quillet::ClearScript();  // the refused lines never asked for their answers
+  boxes.clear();
+  EXPECT_TRUE(Click(m, 2, {"R7"}));
+  EXPECT_TRUE(Click(m, 0, {"Q"}));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(std::string(Rec()->assignName), "R7");
+  EXPECT_EQ(std::string(Rec()->partName), "Q");
 }
 
 TEST_F(PartDlg, ShapeNameLineOnlyReports) {
@@ -135,6 +150,37 @@ TEST_F(PartDlg, ShapeNameLineOnlyReports) {
   EXPECT_FALSE(Click(m, 1));
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(TZMC_TestTakeReports().size(), 1u);
+}
+
+// A part whose pins carry signal data keeps its shape and place: the shape
+// name line and the position lines are refused with the pin message and
+// nothing is reported; the part's selection bit comes off.
+TEST_F(PartDlg, APartWhosePinsCarrySignalDataRefusesShapeAndPlaceChanges) {
+  DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, 5, "N5", "", 4));
+  const DAMPageNo grp = DAM_GetPageNo(ctx->dam, NetGrpFind(ctx, 5));
+  ForEachPartPage(ctx, DDM_GetSymSymPlace_groupQN(ctx, entry.part->key[3].value), kPageCodeSymPin,
+                  [&](void* page) { SymPinAt(page, 0)->netPages[0] = grp; });
+  Rec()->head |= 2u;
+  const SymbolRec before = *Rec();
+  PartDlgModel m(&entry, true);
+  for (int line : {1, 3, 4, 5, 6}) {
+    boxes.clear();
+    EXPECT_FALSE(Click(m, line, {"1"})) << line;
+    ASSERT_EQ(boxes.size(), 1u) << line;
+    EXPECT_EQ(boxes[0].text, kPartPinSignalText);
+    EXPECT_EQ(boxes[0].caption, kPartPinSignalCaption);
+  }
+  EXPECT_EQ(Rec()->head & 2u, 0u);
+  EXPECT_EQ(Rec()->x, before.x);
+  EXPECT_EQ(Rec()->y, before.y);
+  EXPECT_EQ(Rec()->placement, before.placement);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  // Name and assign stay open to it.
+  quillet::ClearScript();  // the refused lines never asked for their answers
+  boxes.clear();
+  EXPECT_TRUE(Click(m, 2, {"R9"}));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(std::string(Rec()->assignName), "R9");
 }
 
 TEST_F(PartDlg, DuplicateAssignIsRefused) {
