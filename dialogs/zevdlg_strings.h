@@ -689,6 +689,30 @@ enum StringId : int {
   kStrPlotConfirmHeadLevels = 43308,
   kStrPlotPenCountMismatch = 43309,
   kStrPlotPenUseMismatch = 43310,
+  // Shortcut registration.
+  kStrCtCaption = 44000,
+  kStrCtUsageGroup = 44001,
+  kStrCtUsage1 = 44002,
+  kStrCtUsage2 = 44003,
+  kStrCtUsage3 = 44004,
+  kStrCtPanelGroup = 44005,
+  kStrCtClear = 44006,
+  kStrCtShape = 44007,
+  kStrCtPage = 44008,
+  kStrCtEdit = 44009,
+  kStrCtCheck = 44010,
+  kStrCtSizeGroup = 44011,
+  kStrCtSmall = 44012,
+  kStrCtMedium = 44013,
+  kStrCtLarge = 44014,
+  kStrCtMenuGroup = 44015,
+  kStrCtButtonGroup = 44016,
+  kStrCtHeadButton = 44017,
+  kStrCtHeadName = 44018,
+  kStrCtAssign = 44019,
+  kStrCtOk = 44020,
+  kStrCtCancel = 44021,
+  kStrCtCategoryFirst = 44030,  // the 15 menu categories in category order
 };
 
 // The text of id, or "" when the library has none.

@@ -1,4 +1,4 @@
-// Recorded calls of the board and the shortcut customisation.
+// Recorded calls of the board.
 #include "dialogs/tools/board_menu_standins.h"
 
 #include <map>
@@ -23,11 +23,6 @@ plat::Hwnd BBS_ButtonClick(plat::Hwnd, void*, void*, int32_t*, BbsFinish, void*,
 }
 
 void BBS_DialogClose(plat::Hwnd) { Count("BBS_DialogClose"); }
-
-int DLG_CTMenu(int32_t*, int*, int*, void*, int*) {
-  Count("DLG_CTMenu");
-  return 0;
-}
 
 int TOOLS_StandInCalls(const char* name) {
   std::lock_guard<std::mutex> g(g_m);

@@ -1,7 +1,5 @@
-// The bulletin board window and the shortcut customisation dialog of the
-// tools library, until their windows exist: each call is recorded and does
-// nothing else. The board gives no window; the customisation changes
-// nothing.
+// The bulletin board window of the tools library, until its window exists:
+// each call is recorded and does nothing else. The board gives no window.
 #pragma once
 #include <cstdint>
 
@@ -17,10 +15,6 @@ ZEVDLG_API plat::Hwnd BBS_ButtonClick(plat::Hwnd view, void* design, void* block
                                       BbsFinish finish, void* view_state, char* date);
 // Closes the board; the finish callback follows.
 ZEVDLG_API void BBS_DialogClose(plat::Hwnd view);
-// The customisation of the shortcut panel: slots (5 x 17 pool indices), the
-// page, the arrangement and size settings and the pool (records ended by
-// group -1), all edited in place. 1 when confirmed.
-ZEVDLG_API int DLG_CTMenu(int32_t* slots, int* page, int* arrangement, void* pool, int* size);
 
 // How often each of them was called since the last reset (tests).
 ZEVDLG_API int TOOLS_StandInCalls(const char* name);

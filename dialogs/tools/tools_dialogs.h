@@ -6,6 +6,7 @@
 // table's model sits in the core library, which opens the dialog itself.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "core/base/progress/progress.h"
 #include "core/db/pages/inner_dialog_model.h"
@@ -61,3 +62,21 @@ class SelFolderModel;
 }
 using SelFolderHook = int (*)(zev::SelFolderModel& model);
 ZEVDLG_API void DLG_SelFolderSetTestHook(SelFolderHook hook);
+
+// The shortcut registration over the caller's data: the page table (5 x 17
+// record positions, -1 empty; pages 0-3 and slots 0-15 are edited), the page
+// shown first (0-3), the shape (non-zero vertical), the record array (218-byte
+// records ended by one of category -1, at most 100 of one category) and the
+// button size (0-2). Runs it modally over the active window: on "登録" it
+// writes back all of them (button names possibly renamed, every record's
+// position filled in) and returns 1; on cancel it writes nothing and returns 0.
+ZEVDLG_API int DLG_CTMenu(int32_t* slots, int* page, int* arrangement, void* pool, int* size);
+
+// Tests: while set, DLG_CTMenu hands the hook the dialog's model (opened as
+// the window opens it) instead of a window; the hook clicks through it as the
+// user would and answers 1 for "登録". Null removes it.
+namespace zev {
+class CtMenuModel;
+}
+using CtMenuHook = int (*)(zev::CtMenuModel& model);
+ZEVDLG_API void DLG_CTMenuSetTestHook(CtMenuHook hook);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogs/tools/board_menu_standins.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_table.h"
 #include "editor/shell/main_ops.h"

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "dialogs/tools/board_menu_standins.h"
+#include "dialogs/tools/ct_menu_model.h"
+#include "dialogs/tools/tools_dialogs.h"
+#include "editor/shell/shortcut_pool.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_settings.h"
 #include "platform/paths.h"
@@ -40,14 +42,62 @@ TEST(ShortcutPanel, FirstUseWritesTheFilesAndShowsSixteenEmptyButtonsOnThePageOn
   MAIN_SetState(nullptr);
 }
 
-TEST(ShortcutPanel, TheEditButtonRunsTheCustomisationAndWritesTheFilesAgain) {
+std::string FileBytes(const char* name) {
+  std::ifstream f(plat::ProgramFolder() + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The customisation as the user drives it: button 3 pushed, the first
+// function of "信号線" put on it, that function renamed "ABCD"; the answer
+// is the hook's.
+int g_answer = 1;
+int Customise(zev::CtMenuModel& m) {
+  m.ToggleButton(3, true);
+  m.SelectCategory(2);
+  m.ClickRow(0, zev::kCtNameColumn + 10, {});
+  m.Assign();
+  m.ClickRow(0, 5, [](std::string* name) {
+    *name = "ABCD";
+    return true;
+  });
+  return g_answer;
+}
+
+struct ShortcutEdit : testing::Test {
+  void TearDown() override { DLG_CTMenuSetTestHook(nullptr); }
+};
+
+TEST_F(ShortcutEdit, TheEditButtonRunsTheCustomisationAndThePanelShowsTheNewButton) {
   MainWndState st{};
-  TOOLS_ResetStandInCalls();
+  while (SHORTCUT_Page() != 0) SHORTCUT_NextPage();
+  DLG_CTMenuSetTestHook(&Customise);
+  g_answer = 1;
   EXPECT_EQ(SHORTCUT_Edit(&st), 1);
-  EXPECT_EQ(TOOLS_StandInCalls("DLG_CTMenu"), 1);
   EXPECT_EQ(FileSize("ctamnu.bin"), 56680u);
   EXPECT_EQ(FileSize("ctsmnu.bin"), 340u);
   EXPECT_EQ(FileSize("ctsetup.bin"), 20u);
+  std::vector<UserButtonRec> pool;
+  ASSERT_EQ(CTAMNU_Load(&pool), 1);
+  ShortcutSlotTable table{};
+  ASSERT_EQ(CTSMNU_Load(&table, pool), 1);
+  const int32_t at = table.index[0][2];
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(pool[at].group, 2);
+  EXPECT_STREQ(pool[at].caption, "ABCD");
+  ShortcutSlotText texts[kShortcutShownSlots];
+  SHORTCUT_SlotTexts(texts);
+  EXPECT_EQ(texts[2].caption, "ABCD");
+}
+
+TEST_F(ShortcutEdit, CancelLeavesTheFilesAsTheyWere) {
+  MainWndState st{};
+  DLG_CTMenuSetTestHook(&Customise);
+  g_answer = 0;
+  ASSERT_EQ(SHORTCUT_Edit(&st), 1);  // the files exist afterwards
+  const std::string pool = FileBytes("ctamnu.bin"), slots = FileBytes("ctsmnu.bin");
+  SHORTCUT_Edit(&st);
+  EXPECT_EQ(FileBytes("ctamnu.bin"), pool);
+  EXPECT_EQ(FileBytes("ctsmnu.bin"), slots);
 }
 
 int g_made = 0;
