@@ -248,7 +248,7 @@ struct Walk {
 // the file cannot be loaded.
 DataPH* Load(DDMContext* ctx, const std::string& folder, const std::string& name, Walk* w, int32_t* extent) {
   if (!ctx || name.empty()) return nullptr;
-  const std::string temp = ChiPreview_TempName();
+  const std::string temp = PreviewFreeShapeName();
   if (!ChiShapeLoadAs(ctx, folder.c_str(), name.c_str(), temp.c_str(), 1, nullptr)) return nullptr;
   int32_t shapeNo = -1;
   DataPH* shape = PDP_SameShapeUseCheck(temp.c_str(), &shapeNo);
@@ -270,15 +270,6 @@ void Run(Walk& w) {
 }
 
 }  // namespace
-
-std::string ChiPreview_TempName() {
-  std::string name = kPreviewShapeName;
-  for (int i = 1; PDP_SameShapeUseCheck(name.c_str(), nullptr) && i < 100000; ++i) {
-    const std::string n = ElemFormat("%d", i);
-    name = std::string(8 - std::min<size_t>(n.size(), 8), '*') + n;
-  }
-  return name;
-}
 
 double ChiPreview_Scale(int32_t extent, int32_t margin) {
   const int64_t units = (int64_t(extent) + margin) / kScreenUnit;

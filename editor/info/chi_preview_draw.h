@@ -11,10 +11,6 @@
 
 struct DDMContext;
 
-// A shape name that no shape of the design has, for loading a previewed file:
-// "********", else that name with a number at its end.
-std::string ChiPreview_TempName();
-
 // The square's scale: 270 device units for the extent (the larger body side)
 // plus the margin (the larger of the file's widest pad and widest line),
 // counted in whole 0.1 mm; a sum under 0.1 mm counts as 0.1 mm.

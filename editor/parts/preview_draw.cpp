@@ -4,8 +4,9 @@
 // NOTES ON THE DESIGN
 // (1) The fit divides as doubles and takes a size below 10,000 units as
 //     10,000, so a tiny shape still gets a finite scale.
-// (2) A shape not in the design is loaded under kPreviewShapeName for the
-//     drawing and deleted again, so the design is as it was afterwards.
+// (2) A shape not in the design is loaded under a name no design shape has
+//     (PreviewFreeShapeName) for the drawing and deleted again, so the
+//     design is as it was afterwards.
 // (3) Arcs are handed to the device counter-clockwise: a clockwise record
 //     has its ends exchanged first.
 #include "editor/parts/preview_draw.h"
@@ -447,15 +448,25 @@ DataPH* PreviewLoadShape(plat::Dc* dc, DDMContext* ctx, const PreviewRequest* re
   return PDP_SameShapeUseCheck(loadName, nullptr);
 }
 
+std::string PreviewFreeShapeName() {
+  std::string name = kPreviewShapeName;
+  for (int i = 1; PDP_SameShapeUseCheck(name.c_str(), nullptr) && i < 100000; ++i) {
+    const std::string n = std::to_string(i);
+    name = std::string(8 - std::min<size_t>(n.size(), 8), '*') + n;
+  }
+  return name;
+}
+
 int SymPreviewDraw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const PreviewRequest* req) {
   if (!ctx || !dc || !req) return 0;
   int32_t shapeNo = -1;
   DataPH* shape = PDP_SameShapeUseCheck(req->symbol, &shapeNo);
   bool temporary = false;
   if (!shape) {
-    shape = PreviewLoadShape(dc, ctx, req, kPreviewShapeName);
+    const std::string temp = PreviewFreeShapeName();
+    shape = PreviewLoadShape(dc, ctx, req, temp.c_str());
     if (!shape) return 0;
-    PDP_SameShapeUseCheck(kPreviewShapeName, &shapeNo);
+    PDP_SameShapeUseCheck(temp.c_str(), &shapeNo);
     temporary = true;
   }
   const ShapeRec& rec = *static_cast<const ShapeRec*>(DAM_GetPageData(shape));

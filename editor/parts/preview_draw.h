@@ -3,6 +3,7 @@
 // 150 device units about the preview centre, in the design's display
 // colours, and the element painters the other part previews call one by one.
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
@@ -39,6 +40,10 @@ struct PreviewState {
 inline constexpr int32_t kPreviewCentreX = 685, kPreviewCentreY = 90;
 // The name a shape not in the design is loaded under for the picture.
 inline constexpr char kPreviewShapeName[] = "********";
+// kPreviewShapeName, or while a design shape has that name the first of
+// "*******1", "******12", ... that none has: a user's shape of that name is
+// never drawn in place of the file's part, nor deleted after the picture.
+std::string PreviewFreeShapeName();
 
 // Draws the request's shape; 1, or 0 when it is neither in the design nor
 // loadable (the picture then says so). A shape loaded for the picture is

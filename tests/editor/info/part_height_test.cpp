@@ -15,6 +15,7 @@
 #include "core/db/parts/part_records.h"
 #include "editor/info/chi_facts.h"
 #include "editor/info/chi_preview_draw.h"
+#include "editor/parts/preview_draw.h"
 #include "editor/info/chi_preview_model.h"
 #include "editor/info/part_height_dialog.h"
 #include "editor/info/part_height_model.h"
@@ -291,7 +292,7 @@ TEST_F(PartFilePreview, APreviewDrawsThePartAndLeavesAUserShapeOfTheLoadingNameA
   img.pads = {chi_test::Pad{}};
   img.lines = {chi_test::Side(0, 0, 100000, 0)};
   std::ofstream(dir + "P.chi", std::ios::binary) << img.Build();
-  EXPECT_EQ(ChiPreview_TempName(), "*******1");
+  EXPECT_EQ(PreviewFreeShapeName(), "*******1");
   plat::RecordingDc dc;
   ASSERT_EQ(ChiPreview_Draw(ctx, nullptr, &dc, plat::WindowsPath(dir), "P"), 1);
   EXPECT_FALSE(dc.Calls().empty());

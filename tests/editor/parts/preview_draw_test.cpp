@@ -188,4 +188,24 @@ TEST_F(PreviewDraw, AShapeNotInTheDesignIsLoadedForThePictureOnly) {
   EXPECT_EQ(Count(none, "TextOut"), 1) << "the picture says the part is missing";
 }
 
+// A design shape named as the picture's loading name is neither drawn in
+// place of the file's part nor deleted after the picture.
+TEST_F(PreviewDraw, AUserShapeOfTheLoadingNameSurvivesThePicture) {
+  Shape(0, 0, kMm, kMm);
+  std::strcpy(PdpRecords<ShapeRec>(shape)->name, kPreviewShapeName);
+  chi_test::ChiImage img;
+  img.body[0] = 0, img.body[1] = 0, img.body[2] = 2 * kMm, img.body[3] = kMm;
+  img.lines.push_back(chi_test::Side(0, 0, 2 * kMm, 0));
+  ASSERT_TRUE(plat::os::ReplaceFileContent(tolva::test::TempDir() + "FILE2.chi", img.Build()));
+  std::strcpy(req.folder, plat::WindowsPath(tolva::test::TempDir()).c_str());
+  std::strcpy(req.symbol, "FILE2");
+  EXPECT_EQ(PreviewFreeShapeName(), "*******1");
+  plat::RecordingDc dc;
+  EXPECT_EQ(SymPreviewDraw(ctx, nullptr, &dc, &req), 1);
+  EXPECT_GE(Count(dc, "LineTo"), 1) << "the file's line, not the user's empty shape";
+  int32_t no = -1;
+  EXPECT_EQ(PDP_SameShapeUseCheck(kPreviewShapeName, &no), shape);
+  EXPECT_EQ(PDP_SameShapeUseCheck("*******1", nullptr), nullptr);
+}
+
 }  // namespace
