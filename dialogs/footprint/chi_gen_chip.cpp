@@ -44,14 +44,8 @@ int ChiGenChip(const ChiGenParam& p, const ChiGenTables& t, ChiGenPart* out) {
     lineW = ChiGenRowSize(t, t.lines, p.termLine);
     if (lineW < 0) return chigen::Refuse(out, zev::kStrChiMissing);
     for (const Element& e : elements) {
-      int32_t len = U(p.termLen) - lineW, inset = H(lineW);
-      if (e.kind == 2 && p.maskShortenOn) {
-        const int32_t f = ChiGenRowSize(t, t.lines, e.line), s = U(p.maskShorten);
-        if (f < 0) return chigen::Refuse(out, zev::kStrChiMissing);
-        len = U(p.termLen) - f - 2 * s;
-        inset = H(f) + s;
-        if (len <= 0) return chigen::Refuse(out, zev::kStrChiMaskLineShorten);
-      }
+      int32_t len = 0, inset = 0;
+      if (const int id = chigen::PadLineSpan(p, t, e, lineW, &len, &inset)) return chigen::Refuse(out, id);
       const int32_t xr = hX - inset, xl = inset - hX;
       out->padLines.push_back(chigen::PadLine(xr - len, 0, xr, 0, len, 0, len, e, 2));
       out->padLines.push_back(chigen::PadLine(xl, 0, xl + len, 0, len, 0, len, e, 1));

@@ -149,6 +149,18 @@ int Finish(ChiGenPart* part, int32_t minX, int32_t minY, int32_t maxX, int32_t m
   return 0;
 }
 
+int PadLineSpan(const ChiGenParam& p, const ChiGenTables& t, const Element& e, int32_t w, int32_t* len,
+                int32_t* inset) {
+  *len = ChiGenU(p.termLen) - w;
+  *inset = ChiGenH(w);
+  if (e.kind != 2 || !p.maskShortenOn) return 0;
+  const int32_t wm = ChiGenRowSize(t, t.lines, e.line), s = ChiGenU(p.maskShorten);
+  if (wm < 0) return zev::kStrChiMissing;
+  *len = ChiGenU(p.termLen) - wm - 2 * s;
+  *inset = ChiGenH(wm) + s;
+  return *len > 0 ? 0 : zev::kStrChiMaskLineShorten;
+}
+
 int Refuse(ChiGenPart* part, int id) {
   *part = ChiGenPart{};
   return id;

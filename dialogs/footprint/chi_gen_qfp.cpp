@@ -81,14 +81,8 @@ int ChiGenQfp(const ChiGenParam& p, const ChiGenTables& t, ChiGenPart* out) {
     const int32_t w = ChiGenRowSize(t, t.lines, p.termLine);
     if (w < 0) return chigen::Refuse(out, zev::kStrChiMissing);
     for (const Element& e : elements) {
-      int32_t len = U(p.termLen) - w, inset = H(w);
-      if (e.kind == 2 && p.maskShortenOn) {
-        const int32_t wm = ChiGenRowSize(t, t.lines, e.line), s = U(p.maskShorten);
-        if (wm < 0) return chigen::Refuse(out, zev::kStrChiMissing);
-        len = U(p.termLen) - wm - 2 * s;
-        inset = H(wm) + s;
-        if (len <= 0) return chigen::Refuse(out, zev::kStrChiMaskLineShorten);
-      }
+      int32_t len = 0, inset = 0;
+      if (const int id = chigen::PadLineSpan(p, t, e, w, &len, &inset)) return chigen::Refuse(out, id);
       const int32_t xl = -hx + inset, yb = -hy + inset, xr = hx - inset, yt = hy - inset;
       pin = 0;
       for (const Pin& q : pins) {

@@ -39,6 +39,13 @@ ChiPlnHead PlaneHead(int16_t fillDirection, uint16_t last, const Element& e, int
 ChiGenPlane RectPlane(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t hx, int32_t vy, int16_t fillDirection,
                       const Element& e, int16_t pin, bool leftDown = false);
 
+// Line mode: the pad line of element e across a terminal, from the
+// terminal's line size w: its length and its inset from the terminal's outer
+// end (a shortened mask line loses its own size and twice the shortening).
+// 0, or the refusal id.
+int PadLineSpan(const ChiGenParam& p, const ChiGenTables& t, const Element& e, int32_t w, int32_t* len,
+                int32_t* inset);
+
 // Truncated sqrt(2 c^2): the length of a 45-degree chamfer.
 int32_t ChamferLength(int32_t c);
 
