@@ -120,21 +120,13 @@ struct Walk {
   bool defViaFailed = false;
 
   void Planes() {
-    void* planes = TPL_Get_TplClass();
     PreviewState st;
     st.fillMode = SYS_GetFigPlaneMethod_Offset(ctx) ? 1 : 2;
-    for (DataPH* p = dam_NextPage(nullptr, kKindShapePlane, 4, shapeNo); p;
-         p = dam_NextPage(p, kKindShapePlane, 4, shapeNo)) {
-      if ((dam_Get_status_of_DataPH(p) & kFillPageSkipped) || !LevelIsDisplayed(ctx, PageLevel(p))) continue;
-      const int32_t n = dam_Get_cnt_of_DataPH(p);
-      const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(p));
-      if (n < 1 || !PzbIsHead(recs[0].head.kind)) continue;
-      const int32_t lineNo = recs[0].head.lineNo;
-      plat::ColorRef col = Colour(ctx, t, planes ? TPL_Get_PlnTblDsts_color(planes, lineNo, PageLevel(p)) : 0);
+    PreviewEachShownFill(ctx, shapeNo, [&](DataPH*, const PzbRec* recs, int32_t n, int32_t colour) {
+      plat::ColorRef col = Colour(ctx, t, colour);
       if (t.print && !t.look.colour && t.look.pdfFill) col = kPrintGrey;
       // The edges are drawn as centre lines with the 2-pixel pen.
       st.strokeWidth = 0;
-      const int32_t hatch = recs[0].head.hatchAngle;
       plat::GdiObject brush = 0;
       if (t.print && t.look.pdfFill) {
         plat::LogBrush lb;
@@ -142,14 +134,12 @@ struct Walk {
         lb.color = col;
         brush = plat::CreateBrushIndirect(lb);
       } else {
-        brush = hatch == 0     ? plat::CreateHatchBrush(plat::HS_HORIZONTAL, col)
-                : hatch == 900 ? plat::CreateHatchBrush(plat::HS_VERTICAL, col)
-                               : plat::CreateSolidBrush(col);
+        brush = PreviewFillBrush(recs[0].head.hatchAngle, col);
       }
       Tools tools(dc, plat::CreatePen(plat::PS_SOLID, 2, col), brush);
       st.brush = tools.Brush();
       PreviewDrawPlane(ctx, window, dc, &st, recs, n, 0, 0, 0, ox, oy, s, 0);
-    }
+    });
   }
 
   // The via row of a pad: its defined via's when the design uses defined

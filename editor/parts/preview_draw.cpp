@@ -448,6 +448,25 @@ DataPH* PreviewLoadShape(plat::Dc* dc, DDMContext* ctx, const PreviewRequest* re
   return PDP_SameShapeUseCheck(loadName, nullptr);
 }
 
+void PreviewEachShownFill(DDMContext* ctx, int32_t shapeNo,
+                          const std::function<void(DataPH*, const PzbRec*, int32_t, int32_t)>& fn) {
+  void* planes = TPL_Get_TplClass();
+  for (DataPH* p = dam_NextPage(nullptr, kKindShapePlane, 4, shapeNo); p;
+       p = dam_NextPage(p, kKindShapePlane, 4, shapeNo)) {
+    if ((dam_Get_status_of_DataPH(p) & kFillPageSkipped) || !LevelIsDisplayed(ctx, PageLevel(p))) continue;
+    const int32_t n = dam_Get_cnt_of_DataPH(p);
+    const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(p));
+    if (n < 1 || !PzbIsHead(recs[0].head.kind)) continue;
+    fn(p, recs, n, planes ? TPL_Get_PlnTblDsts_color(planes, recs[0].head.lineNo, PageLevel(p)) : 0);
+  }
+}
+
+plat::GdiObject PreviewFillBrush(int32_t hatchAngle, plat::ColorRef colour) {
+  return hatchAngle == 0     ? plat::CreateHatchBrush(plat::HS_HORIZONTAL, colour)
+         : hatchAngle == 900 ? plat::CreateHatchBrush(plat::HS_VERTICAL, colour)
+                             : plat::CreateSolidBrush(colour);
+}
+
 std::string PreviewFreeShapeName() {
   std::string name = kPreviewShapeName;
   for (int i = 1; PDP_SameShapeUseCheck(name.c_str(), nullptr) && i < 100000; ++i) {
@@ -478,20 +497,10 @@ int SymPreviewDraw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const Previ
 
   // Fills.
   st.fillMode = SYS_GetFigPlaneMethod_Offset(ctx) ? 1 : 2;
-  for (DataPH* p = dam_NextPage(nullptr, kKindShapePlane, 4, shapeNo); p;
-       p = dam_NextPage(p, kKindShapePlane, 4, shapeNo)) {
-    if ((dam_Get_status_of_DataPH(p) & kFillPageSkipped) || !LevelIsDisplayed(ctx, PageLevel(p))) continue;
-    const int32_t n = dam_Get_cnt_of_DataPH(p);
-    const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(p));
-    if (n < 1 || !PzbIsHead(recs[0].head.kind)) continue;
-    void* planes = TPL_Get_TplClass();
-    const plat::ColorRef col =
-        PaletteColour(planes ? TPL_Get_PlnTblDsts_color(planes, recs[0].head.lineNo, PageLevel(p)) : 0);
+  PreviewEachShownFill(ctx, shapeNo, [&](DataPH*, const PzbRec* recs, int32_t n, int32_t colour) {
+    const plat::ColorRef col = PaletteColour(colour);
     const plat::GdiObject pen = plat::CreatePen(plat::PS_SOLID, 4, col);
-    const int32_t hatch = recs[0].head.hatchAngle;
-    const plat::GdiObject brush = hatch == 0     ? plat::CreateHatchBrush(plat::HS_HORIZONTAL, col)
-                                  : hatch == 900 ? plat::CreateHatchBrush(plat::HS_VERTICAL, col)
-                                                 : plat::CreateSolidBrush(col);
+    const plat::GdiObject brush = PreviewFillBrush(recs[0].head.hatchAngle, col);
     const plat::GdiObject oldPen = dc->SelectObject(pen), oldBrush = dc->SelectObject(brush);
     st.brush = brush;
     PreviewDrawPlane(ctx, window, dc, &st, recs, n, 0, 0, 0, ox, oy, s, 0);
@@ -499,7 +508,7 @@ int SymPreviewDraw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const Previ
     dc->SelectObject(oldBrush);
     plat::DeleteObject(pen);
     plat::DeleteObject(brush);
-  }
+  });
   st.brush = 0;
   st.noFill = 0;
 

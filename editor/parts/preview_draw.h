@@ -3,6 +3,7 @@
 // 150 device units about the preview centre, in the design's display
 // colours, and the element painters the other part previews call one by one.
 #pragma once
+#include <functional>
 #include <string>
 #include <cstdint>
 
@@ -34,6 +35,15 @@ struct PreviewState {
   plat::ColorRef colour = 0;
   int changed = 0;
 };
+
+// Every fill of the shape on a shown level that starts with its head
+// record: fn(page, records, record count, the fill's colour number in the
+// plane-line table).
+void PreviewEachShownFill(DDMContext* ctx, int32_t shapeNo,
+                          const std::function<void(DataPH*, const PzbRec*, int32_t, int32_t)>& fn);
+// The brush of a fill drawn filled: hatched across for angle 0, down for 900,
+// else solid.
+plat::GdiObject PreviewFillBrush(int32_t hatchAngle, plat::ColorRef colour);
 
 // The preview square of the part-table dialogs: (600, 10) to (770, 170) in
 // their client pixels, about this centre.
