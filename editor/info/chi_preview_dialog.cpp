@@ -27,6 +27,7 @@
 #include "editor/parts/preview_map.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/dialog_script.h"
 #include "platform/dc_painter.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -36,14 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
-std::string ControlText(const zev::DlgControl& c) { return c.textId ? EDT_LoadString(c.textId) : ""; }
 
-std::mutex& ScriptLock() {
-  static std::mutex m;
-  return m;
-}
-std::function<void(ChiChooserDialog&)>& Script() {
-  static std::function<void(ChiChooserDialog&)> s;
+ScriptSlot<ChiChooserDialog>& Script() {
+  static ScriptSlot<ChiChooserDialog> s;
   return s;
 }
 
@@ -128,7 +124,7 @@ std::string StartFolder() {
 }  // namespace
 
 ChiChooserDialog::ChiChooserDialog(QWidget* owner, bool readHd)
-    : zev::TemplateDialog(readHd ? kReadHdTemplate : kPreviewTemplate, owner, Qt::Dialog, ControlText),
+    : zev::TemplateDialog(readHd ? kReadHdTemplate : kPreviewTemplate, owner, Qt::Dialog, EditorControlText),
       readHd_(readHd) {
   setWindowTitle(Q(EDT_LoadString(readHd ? EDS_CHIP_READHD_TITLE : EDS_CHIP_PREVIEW_TITLE)));
   for (int i = 0; i < 6; ++i)
@@ -274,17 +270,12 @@ void ChiChooserDialog::Command(int id) {
 }
 
 void ChiChooser_SetScript(std::function<void(ChiChooserDialog&)> script) {
-  std::lock_guard<std::mutex> g(ScriptLock());
-  Script() = std::move(script);
+  Script().Set(std::move(script));
 }
 
 namespace {
 int RunChooser(ChiChooserDialog& d) {
-  std::function<void(ChiChooserDialog&)> script;
-  {
-    std::lock_guard<std::mutex> g(ScriptLock());
-    script = Script();
-  }
+  std::function<void(ChiChooserDialog&)> script = Script().Get();
   if (!script) return d.exec();
   script(d);
   return d.result();

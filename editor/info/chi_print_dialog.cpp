@@ -17,6 +17,7 @@
 
 #include "editor/info/chi_print_model.h"
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/dialog_script.h"
 #include "keyin/quillet.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -24,14 +25,9 @@
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
-std::string ControlText(const zev::DlgControl& c) { return c.textId ? EDT_LoadString(c.textId) : ""; }
 
-std::mutex& ScriptLock() {
-  static std::mutex m;
-  return m;
-}
-std::function<void(ChiPrintDialog&)>& Script() {
-  static std::function<void(ChiPrintDialog&)> s;
+ScriptSlot<ChiPrintDialog>& Script() {
+  static ScriptSlot<ChiPrintDialog> s;
   return s;
 }
 
@@ -70,7 +66,7 @@ void ShowPrinterName(QLabel* label, const ChiPrintRecord& r) {
 }  // namespace
 
 ChiPrintDialog::ChiPrintDialog(QWidget* owner, ChiPrintRecord* record)
-    : zev::TemplateDialog(kTemplate, owner, Qt::Dialog, ControlText), r_(record) {
+    : zev::TemplateDialog(kTemplate, owner, Qt::Dialog, EditorControlText), r_(record) {
   setWindowTitle(Q(EDT_LoadString(EDS_CHPR_CAPTION)));
   ShowPrinter();
   SetChecked(kChiPrintNoDate, r_->dateOff);
@@ -197,18 +193,13 @@ void ChiPrintDialog::Print() {
 }
 
 void ChiPrintDlg_SetScript(std::function<void(ChiPrintDialog&)> script) {
-  std::lock_guard<std::mutex> g(ScriptLock());
-  Script() = std::move(script);
+  Script().Set(std::move(script));
 }
 
 int ChiPrintDlg_Run(plat::Hwnd owner, ChiPrintRecord* record) {
   if (!record) return 0;
   ChiPrintDialog d(static_cast<QWidget*>(owner), record);
-  std::function<void(ChiPrintDialog&)> script;
-  {
-    std::lock_guard<std::mutex> g(ScriptLock());
-    script = Script();
-  }
+  std::function<void(ChiPrintDialog&)> script = Script().Get();
   if (!script) return d.exec();
   script(d);
   if (d.result() == 0) d.Command(2);

@@ -16,19 +16,14 @@
 #include "editor/info/level_select_dialog.h"
 #include "editor/info/rats_part_count.h"
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/dialog_script.h"
 
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
 
-std::string ControlText(const zev::DlgControl& c) { return c.textId ? EDT_LoadString(c.textId) : ""; }
-
-std::mutex& ScriptLock() {
-  static std::mutex m;
-  return m;
-}
-std::function<void(DataListDialog&)>& Script() {
-  static std::function<void(DataListDialog&)> s;
+ScriptSlot<DataListDialog>& Script() {
+  static ScriptSlot<DataListDialog> s;
   return s;
 }
 
@@ -112,7 +107,7 @@ int OpenData(plat::Hwnd owner, int listKind) {
 
 DataListDialog::DataListDialog(const zev::DlgTemplate& tmpl, int listId, std::vector<DataListColumn> columns,
                                QWidget* owner, const std::string& caption)
-    : zev::TemplateDialog(tmpl, owner, Qt::Dialog, ControlText), listId_(listId), columns_(std::move(columns)) {
+    : zev::TemplateDialog(tmpl, owner, Qt::Dialog, EditorControlText), listId_(listId), columns_(std::move(columns)) {
   if (!caption.empty()) setWindowTitle(Q(caption));
   const int cw = BaseUnits().cx;
   const int lh = fontMetrics().height() + fontMetrics().leading();
@@ -180,16 +175,11 @@ void DataListDialog::Command(int id) {
 }
 
 void DataListDlg_SetScript(std::function<void(DataListDialog&)> script) {
-  std::lock_guard<std::mutex> g(ScriptLock());
-  Script() = std::move(script);
+  Script().Set(std::move(script));
 }
 
 int DataListDlg_Exec(DataListDialog& d) {
-  std::function<void(DataListDialog&)> script;
-  {
-    std::lock_guard<std::mutex> g(ScriptLock());
-    script = Script();
-  }
+  std::function<void(DataListDialog&)> script = Script().Get();
   if (!script) return d.exec();
   script(d);
   if (d.result() == 0) d.Command(1);

@@ -12,6 +12,7 @@
 
 #include "editor/parts/text_level_sel.h"
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/dialog_script.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -34,7 +35,6 @@ constexpr zev::DlgControl kLogControls[] = {
 constexpr zev::DlgTemplate kLogTemplate{kLogLevelDialogId, zev::kDlgFontPGothic, 9, 196, 52, EDS_ELST_LOG_LEVEL,
                                         kLogControls, 3};
 
-std::string ControlText(const zev::DlgControl& c) { return c.textId ? EDT_LoadString(c.textId) : ""; }
 
 QString Q(const std::string& sjis) { return QString::fromStdString(plat::FromSjis(sjis)); }
 
@@ -82,7 +82,7 @@ std::function<int(int)>& LogHook() {
 }  // namespace
 
 LevelSelDialog::LevelSelDialog(QWidget* owner, int32_t* flags, const std::vector<std::string>& names)
-    : zev::TemplateDialog(kSelTemplate, owner, Qt::Dialog, ControlText), model_(flags, names) {
+    : zev::TemplateDialog(kSelTemplate, owner, Qt::Dialog, EditorControlText), model_(flags, names) {
   setWindowTitle(QString::fromUtf8(EDT_LoadString(EDS_ELST_LEVEL_SEL)));
   QListWidget* list = List();
   list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -189,7 +189,7 @@ int LogLevelDlg_Run(plat::Hwnd owner, int currentLevel) {
 }
 
 std::unique_ptr<zev::TemplateDialog> LogLevelDlg_Create(QWidget* owner, int currentLevel) {
-  auto d = std::make_unique<zev::TemplateDialog>(kLogTemplate, owner, Qt::Dialog, ControlText);
+  auto d = std::make_unique<zev::TemplateDialog>(kLogTemplate, owner, Qt::Dialog, EditorControlText);
   d->setWindowTitle(QString::fromUtf8(EDT_LoadString(EDS_ELST_LOG_LEVEL)));
   auto* combo = qobject_cast<QComboBox*>(d->Control(kLogLevelCombo));
   for (const std::string& item : LogLevel_Items(LevelSel_DesignNames())) combo->addItem(Q(item));

@@ -27,6 +27,7 @@
 #include "editor/parts/preview_map.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/dialog_script.h"
 #include "keyin/quillet.h"
 #include "platform/dc_painter.h"
 #include "platform/paths.h"
@@ -35,21 +36,7 @@ namespace {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
 
-std::string ControlText(const zev::DlgControl& c) { return c.textId ? EDT_LoadString(c.textId) : ""; }
 
-template <class D>
-struct ScriptSlot {
-  std::mutex lock;
-  std::function<void(D&)> fn;
-  void Set(std::function<void(D&)> f) {
-    std::lock_guard<std::mutex> g(lock);
-    fn = std::move(f);
-  }
-  std::function<void(D&)> Get() {
-    std::lock_guard<std::mutex> g(lock);
-    return fn;
-  }
-};
 ScriptSlot<PartHeightDialog>& HeightScript() {
   static ScriptSlot<PartHeightDialog> s;
   return s;
@@ -180,7 +167,7 @@ int PartHeight_Edit(plat::Hwnd owner, int32_t* height) {
 }  // namespace
 
 PartHeightDialog::PartHeightDialog(QWidget* owner, std::vector<PartHeightRow>& rows)
-    : zev::TemplateDialog(kHeightTemplate, owner, Qt::Dialog, ControlText), rows_(rows) {
+    : zev::TemplateDialog(kHeightTemplate, owner, Qt::Dialog, EditorControlText), rows_(rows) {
   setWindowTitle(Q(EDT_LoadString(EDS_PHGT_CAPTION)));
   const int cw = BaseUnits().cx;
   const int lh = fontMetrics().height() + fontMetrics().leading();
@@ -287,7 +274,7 @@ void PartHeightDialog::Command(int id) {
 }
 
 ChiOutOptDialog::ChiOutOptDialog(QWidget* owner, ChiOutOptions& options)
-    : zev::TemplateDialog(kOptTemplate, owner, Qt::Dialog, ControlText), options_(options) {
+    : zev::TemplateDialog(kOptTemplate, owner, Qt::Dialog, EditorControlText), options_(options) {
   setWindowTitle(Q(EDT_LoadString(EDS_PHGT_OUT_CAPTION)));
   if (auto* e = qobject_cast<QLineEdit*>(Control(kChiOutFolder))) e->setReadOnly(true);
   if (auto* c = qobject_cast<QCheckBox*>(Control(kChiOutNoOverwrite))) c->setChecked(options_.noOverwrite == 1);
