@@ -216,11 +216,6 @@ QAbstractButton* Button(const QWidget* d, int id) {
   return d->findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
 
-void SetText(QWidget* w, const std::string& utf8) {
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(QString::fromStdString(utf8));
-  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(utf8));
-}
-
 }  // namespace
 
 GbInHintDialog::GbInHintDialog(QWidget* parent) : TemplateDialog(kHintTemplate, parent, Qt::Dialog) {

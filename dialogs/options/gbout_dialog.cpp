@@ -91,29 +91,6 @@ constexpr Browser kBrowsers[] = {{kGbFileName, "ｶﾞｰﾊﾞｰﾌｧｲﾙ",
                                  {kGbParamFile, "ﾊﾟﾗﾒｰﾀﾌｧｲﾙ", "*.gbp"},
                                  {kGbLevelFile, "ﾚﾍﾞﾙﾌｧｲﾙ", "*.gbl"}};
 
-QAbstractButton* ButtonIn(QWidget* parent, int id) {
-  return parent->findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
-}
-
-void SetChecked(QWidget* parent, int id, bool on) {
-  if (QAbstractButton* b = ButtonIn(parent, id)) {
-    QButtonGroup* g = b->group();
-    if (g) g->setExclusive(false);  // so that none of a group may be on
-    b->setChecked(on);
-    if (g) g->setExclusive(true);
-  }
-}
-
-void SetText(QWidget* w, const std::string& utf8) {
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(QString::fromStdString(utf8));
-  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(utf8));
-  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(utf8));
-}
-
-void SetEnabled(QWidget* w, bool on) {
-  if (w) w->setEnabled(on);
-}
-
 }  // namespace
 
 GbOutDialog::GbOutDialog(GbOutModel& model) : OptionDialog(kTemplate), model_(model) {
@@ -129,12 +106,7 @@ GbOutDialog::GbOutDialog(GbOutModel& model) : OptionDialog(kTemplate), model_(mo
       auto* group = new QButtonGroup(pages_[p]);
       for (int id : ids) group->addButton(ButtonIn(pages_[p], id));
     }
-  for (QLineEdit* e : findChildren<QLineEdit*>()) {
-    e->setReadOnly(true);
-    // Only a click opens a box's keyboard box: the focus never lands there by itself.
-    e->setFocusPolicy(Qt::ClickFocus);
-    e->installEventFilter(this);
-  }
+  EditsOpenKeyboardBoxes();
   model_.onBusy = [](bool busy) {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
@@ -286,14 +258,7 @@ void GbOutDialog::ConnectCodes() {
 void GbOutDialog::Browse(int box) {
   for (const Browser& b : kBrowsers) {
     if (b.box != box) continue;
-    plat::FileDialogCall call;
-    call.kind = plat::FileDialogKind::Open;
-    call.owner = this;
-    call.filters = {{std::string(b.description) + " (" + b.pattern + ")", b.pattern}};
-    const std::string current = model_.Name(box);
-    const size_t slash = current.find_last_of('\\');
-    call.folder = slash == std::string::npos ? std::string() : current.substr(0, slash + 1);
-    const std::string chosen = plat::RunFileDialog(call);
+    const std::string chosen = BrowseFile(b.description, b.pattern, model_.Name(box));
     if (!chosen.empty()) model_.ChooseFile(box, chosen);
   }
 }

@@ -105,24 +105,6 @@ constexpr Browser kBrowsers[] = {{kPlotFileName, kPlotFileBrowse, "ﾌﾟﾛｯ�
                                  {kPlotLevelFile, kPlotLevelBrowse, "ﾚﾍﾞﾙﾌｧｲﾙ", "*.hpl"},
                                  {kPlotPenFile, kPlotPenBrowse, "ﾍﾟﾝﾌｧｲﾙ", "*.hpn"}};
 
-QAbstractButton* ButtonIn(QWidget* parent, int id) {
-  return parent->findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
-}
-
-void SetChecked(QWidget* parent, int id, bool on) {
-  if (QAbstractButton* b = ButtonIn(parent, id)) {
-    QButtonGroup* g = b->group();
-    if (g) g->setExclusive(false);  // so that none of a group may be on
-    b->setChecked(on);
-    if (g) g->setExclusive(true);
-  }
-}
-
-void SetText(QWidget* w, const std::string& utf8) {
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(QString::fromStdString(utf8));
-  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(utf8));
-}
-
 std::vector<int> SelectedRows(const QListWidget* list) {
   std::vector<int> rows;
   for (const QModelIndex& i : list->selectionModel()->selectedRows()) rows.push_back(i.row());
@@ -152,12 +134,7 @@ PlotDialog::PlotDialog(PlotModel& model) : OptionDialog(kTemplate), model_(model
   auto* ops = new QButtonGroup(pages_[1]);
   ops->addButton(ButtonIn(pages_[1], kPlotOpVia));
   ops->addButton(ButtonIn(pages_[1], kPlotOpOut));
-  for (QLineEdit* e : findChildren<QLineEdit*>()) {
-    e->setReadOnly(true);
-    // Only a click opens a box's keyboard box: the focus never lands there by itself.
-    e->setFocusPolicy(Qt::ClickFocus);
-    e->installEventFilter(this);
-  }
+  EditsOpenKeyboardBoxes();
   ConnectHost();
   ConnectBasic();
   ConnectLevels();
@@ -356,15 +333,7 @@ std::vector<int> PlotDialog::SelectedSizes() const { return SelectedRows(sizeLis
 void PlotDialog::Browse(int box) {
   for (const Browser& b : kBrowsers) {
     if (b.box != box) continue;
-    plat::FileDialogCall call;
-    call.kind = plat::FileDialogKind::Open;
-    call.owner = this;
-    call.filters = {{std::string(b.description) + " (" + b.pattern + ")", b.pattern}};
-    const std::string current = model_.Box(box);
-    const size_t slash = current.find_last_of('\\');
-    call.folder = slash == std::string::npos ? std::string() : current.substr(0, slash + 1);
-    call.name = b.pattern;
-    const std::string chosen = plat::RunFileDialog(call);
+    const std::string chosen = BrowseFile(b.description, b.pattern, model_.Box(box), true);
     if (!chosen.empty()) model_.SetBox(box, chosen);
   }
 }
