@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/concurrent/apply/apply_status.h"
 #include "core/concurrent/apply/apply_update.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
@@ -22,6 +23,9 @@ struct ApplyMsg {
   int32_t payloadBytes;
   const unsigned char* payload;
 };
+
+// The fields of the message a status step reads.
+inline TzcStep ApplyStep(const ApplyMsg& m) { return {m.operation, m.subMode, m.level, m.v[2]}; }
 
 struct ApplyRun {
   TzcClientRec* client;

@@ -33,7 +33,7 @@
 namespace {
 
 constexpr uint32_t kPartPageBytes = 290, kPartRecBytes = 178, kElnoAt = 174;
-constexpr uint32_t kHeldMarks = 0x80000800u, kSelected = 0x40000000u;
+constexpr uint32_t kHeldMarks = 0x80000800u;
 constexpr int32_t kReleasedMark = 2;
 constexpr int32_t kShapeBlockBytes = int32_t(kDataPHBytes + sizeof(ShapeRec));  // 206
 constexpr int32_t kPinRecBytes60 = 60, kPartPlaceBytes = 200;
@@ -143,7 +143,8 @@ DataPH* PlaceNew(DDMContext* ctx, const PartIn& in, int32_t shapeKey, int32_t* c
     return nullptr;
   }
   part = dAM_GetPage(ctx->dam, partNo);
-  PdpRecords<SymbolRec>(part)->head |= kHeldMarks;
+  SymbolRec* placed = PdpRecords<SymbolRec>(part);
+  placed->head = TZC_RegisteredStatus(TzcRecKind::Part, {1, 0, 0, 0}, placed->head);
   return part;
 }
 
@@ -284,7 +285,7 @@ void ApplyParts(ApplyRun& run) {
       for (int k = 0; k < 4; ++k) page->key[k].value = in->key[k].value;
       std::memcpy(page->area, in->area, sizeof page->area);
       std::memcpy(rec, m.payload + kDataPHBytes, kPartRecBytes);
-      if (m.level != 1) RecPut<uint32_t>(rec, 0, status);
+      RecPut<uint32_t>(rec, 0, TZC_UpdatedStatus(TzcRecKind::Part, ApplyStep(m), status, RecGet<uint32_t>(rec, 0)));
       return Redraw(run, page, false);
     }
     case 2:
@@ -292,12 +293,9 @@ void ApplyParts(ApplyRun& run) {
       DDM_SymbolDeleteQN(run.ctx, page, m.v[2]);
       return Redraw(run, page, true);
     case 4:
-      status |= kHeldMarks;
-      RecPut<uint32_t>(rec, 0, m.level != 0 ? status | kSelected : status & ~kSelected);
-      return Redraw(run, page, true);
     case 5:
-      RecPut<uint32_t>(rec, 0, status & ~(kHeldMarks | 0x60000000u));
-      return Redraw(run, page, false);
+      RecPut<uint32_t>(rec, 0, TZC_MarkedStatus(TzcRecKind::Part, ApplyStep(m), status));
+      return Redraw(run, page, m.operation == 4);
     default: return;
   }
 }
