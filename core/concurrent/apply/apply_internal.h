@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ struct ApplyRun {
   plat::Hwnd main;
   plat::Hwnd view;
 };
+
+// The frame of every application: the head checked against the body, the
+// log lines before and after, and the data-control lock held around 'body'
+// (which is not called when the head fails or the lock cannot be had).
+// tzc_ApplyUpdate applies into the design through it; record models that
+// stand for a design (several members in one process) use it too.
+void ApplyFramed(TzcClientRec* client, const unsigned char* message, size_t bytes,
+                 const std::function<void(const ApplyMsg&)>& body);
 
 // Reads the 52-byte head; false when the body is shorter than the head plus
 // the payload length it gives.
