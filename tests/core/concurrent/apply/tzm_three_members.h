@@ -29,6 +29,11 @@ struct Member {
   Script script;
   std::vector<int32_t> elnos;  // element number of own record i
   int sendFailures = 0;
+  // A member whose connection is cut after this many steps (-1: never):
+  // requests after the cut fail and it stops editing.
+  int cutAfter = -1;
+  int failedRequests = 0;
+  bool cut = false;
 };
 
 class ThreeMembers {
@@ -69,7 +74,8 @@ class ThreeMembers {
   }
 
   // Runs every member's script at once, then its quiet marker; waits (at
-  // most 'waitS' seconds) until every member has every other's marker.
+  // most 'waitS' seconds) until every member still linked has the marker of
+  // every other member still linked.
   bool Run(int edits, uint32_t seed, int waitS) {
     std::vector<std::thread> threads;
     for (size_t i = 0; i < members_.size(); ++i) {
@@ -80,14 +86,18 @@ class ThreeMembers {
     for (std::thread& t : threads) t.join();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(waitS);
     while (std::chrono::steady_clock::now() < until) {
+      int linked = 0;
+      for (auto& m : members_) linked += m->cut ? 0 : 1;
       bool quiet = true;
       for (auto& m : members_) {
+        if (m->cut) continue;
         TZMC_ReqLock(m->client, 0);
-        quiet = quiet && m->model.markers >= int(members_.size()) - 1;
+        quiet = quiet && m->model.markers >= linked - 1;
         TZMC_ReqUnlock(m->client);
       }
       if (quiet) {
-        for (auto& m : members_) TZMC_TestWaitApplied(m->client);
+        for (auto& m : members_)
+          if (!m->cut) TZMC_TestWaitApplied(m->client);
         return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -108,11 +118,18 @@ class ThreeMembers {
 
  private:
   static void Edit(Member& m) {
+    int done = 0;
     for (const Step& st : m.script) {
+      if (done++ == m.cutAfter) Cut(m);
       TZMC_ReqLock(m.client, 0);
       int32_t elno = 0;
       if (st.op == Op::Register) {
-        if (TZMC_ReqElementNo(m.client, &elno, 1) != 0) elno = 0;
+        if (TZMC_ReqElementNo(m.client, &elno, 1) != 0) {
+          ++m.failedRequests;
+          TZMC_ReqUnlock(m.client);
+          if (m.cut) return;  // no numbers without the manager: the member stops
+          elno = 0;
+        }
         m.elnos.push_back(elno);
       } else {
         elno = m.elnos[size_t(st.record)];
@@ -123,6 +140,15 @@ class ThreeMembers {
       TZMC_ReqUnlock(m.client);
     }
     if (SendMarker(m.client) != 0) ++m.sendFailures;
+  }
+
+  // Cuts the member's connection as a pulled cable would and waits until its
+  // link has ended.
+  static void Cut(Member& m) {
+    m.cut = true;
+    plat::ShutdownSocket(m.client->socket.load());
+    for (int i = 0; i < 2000 && TZMC_PermitNo(m.client) != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
   TzmServerRec* manager_ = nullptr;

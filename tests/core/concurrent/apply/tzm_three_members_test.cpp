@@ -52,4 +52,20 @@ TEST(TzmThreeMembers, ThousandEditsEachEndInEqualCopies) {
   }
 }
 
+// A child whose connection is cut in the middle of its edits: its request
+// after the cut fails, and the two members still linked go on and end with
+// equal copies.
+TEST(TzmThreeMembers, ACutMemberStopsAndTheOthersEndEqual) {
+  ThreeMembers three;
+  std::string why;
+  ASSERT_TRUE(three.Start(&why)) << why;
+  three.at(2).cutAfter = 150;
+  ASSERT_TRUE(three.Run(400, 3, 120));
+  EXPECT_TRUE(three.at(2).cut);
+  EXPECT_EQ(three.at(2).failedRequests, 1) << "the first request after the cut fails and the member stops";
+  const std::vector<std::string> first = DumpOf(three.at(0));
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(DumpOf(three.at(1)), first);
+}
+
 }  // namespace
