@@ -67,8 +67,10 @@ inline constexpr int16_t kLevel = 2;      // the level of figures, texts and pla
 inline constexpr int32_t kPlanePoints = 6;
 inline constexpr int32_t kStringPoints = 4;
 
-// A script of 'edits' steps for member 'member' (0 the parent).
-inline Script MakeScript(int member, int edits, uint32_t seed) {
+// A script of 'edits' steps for member 'member' (0 the parent), of records
+// of the given kinds (all when none are given).
+inline Script MakeScript(int member, int edits, uint32_t seed, std::vector<Kind> kinds = {}) {
+  if (kinds.empty()) kinds.assign(std::begin(kKinds), std::end(kKinds));
   std::mt19937 gen(seed * 7919u + uint32_t(member) * 104729u + 1u);
   struct Own {
     Kind kind;
@@ -89,7 +91,7 @@ inline Script MakeScript(int member, int edits, uint32_t seed) {
     const int32_t r = pick();
     const int room = edits - int(s.size());
     if (roll < 35 || r < 0) {
-      const Kind k = kKinds[rng() % 8];
+      const Kind k = kinds[rng() % kinds.size()];
       if (k == Kind::Part && room < 2) continue;
       own.push_back({k, true});
       const int32_t n = int32_t(own.size()) - 1;
