@@ -7,7 +7,10 @@
 // its design. Received updates go through tzc_ApplyUpdate. Any box a member
 // would show fails the run.
 //
-//   tzm_member parent|child INDEX PORT_FILE EDITS SEED DUMP_FILE
+//   tzm_member parent|child INDEX PORT_FILE EDITS SEED DUMP_FILE [slow]
+//
+// "slow" waits a millisecond after each edit (a member to be killed in the
+// middle of its edits). DUMP_FILE.editing appears when the edits start.
 //
 // Built as its own program (TOLVA_TZM_MEMBER_MAIN); in the test program this
 // file is empty.
@@ -40,6 +43,11 @@ namespace {
 constexpr uint32_t kKey = 0x5A5A1234;
 std::atomic<int> g_boxes{0};
 std::atomic<int> g_markers{0};
+// The parent's word, after its dump, that the children may leave: a child
+// that left earlier would make the parent count one member less before it
+// had applied that member's last updates.
+constexpr int16_t kDoneLevel = 10;
+std::atomic<int> g_done{0};
 
 bool Until(int seconds, const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -58,7 +66,8 @@ int Fail(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) return Fail("usage: tzm_member parent|child INDEX PORT_FILE EDITS SEED DUMP_FILE");
+  if (argc != 7 && argc != 8) return Fail("usage: tzm_member parent|child INDEX PORT_FILE EDITS SEED DUMP_FILE [slow]");
+  const bool slow = argc == 8 && std::string(argv[7]) == "slow";
   const bool parent = std::string(argv[1]) == "parent";
   const int index = std::atoi(argv[2]);
   const std::string portFile = argv[3], dumpFile = argv[6];
@@ -114,6 +123,8 @@ int main(int argc, char** argv) {
     if (bytes >= kTzmUpdateHeadBytes && uint32_t(TzmGet32(body + 4)) == 0xF00C0 &&
         TzmGet16(body + 12) == tzm_scripts::kMarkerLevel)
       ++g_markers;
+    if (bytes >= kTzmUpdateHeadBytes && uint32_t(TzmGet32(body + 4)) == 0xF00C0 && TzmGet16(body + 12) == kDoneLevel)
+      ++g_done;
     tzc_ApplyUpdate(c, body, bytes);
   });
   if (TZMC_ConnectTo(client, "anyhost") != 0) return Fail("connect failed");
@@ -131,6 +142,7 @@ int main(int argc, char** argv) {
   };
   if (!Until(60, [&] { return joined() >= 3; })) return Fail("the others did not join");
 
+  std::ofstream(dumpFile + ".editing") << "\n";
   std::vector<int32_t> elnos;
   int failures = 0;
   for (const tzm_scripts::Step& st : tzm_scripts::MakeScript(index, edits, seed, tzm_design::kProcessKinds)) {
@@ -146,9 +158,12 @@ int main(int argc, char** argv) {
     tzm_design::Own(ctx, st, m);
     if (tzm_scripts::Send(client, m) != 0) ++failures;
     TZMC_ReqUnlock(client);
+    if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   if (tzm_scripts::SendMarker(client) != 0) ++failures;
-  if (!Until(120, [] { return g_markers.load() >= 2; })) return Fail("the others' quiet markers did not arrive");
+  // The markers of the members still joined (one killed sends none).
+  if (!Until(120, [&] { return g_markers.load() >= joined() - 1; }))
+    return Fail("the others' quiet markers did not arrive");
   TZMC_TestWaitApplied(client);
 
   TZMC_ReqLock(client, 0);
@@ -161,8 +176,13 @@ int main(int argc, char** argv) {
   }
   std::filesystem::rename(dumpFile + ".part", dumpFile);
 
-  if (parent) Until(30, [&] { return joined() <= 1; });
-  else TZMC_ReqDisjoin(client);
+  if (parent) {
+    TZMC_UpdateData(client, 3, 0xF00C0, 0, kDoneLevel, 0, 0, 0, 0, 0, nullptr);
+    Until(30, [&] { return joined() <= 1; });
+  } else {
+    Until(60, [] { return g_done.load() > 0; });
+    TZMC_ReqDisjoin(client);
+  }
   TZMC_Close(client);
   if (manager) TZM_Close(manager);
   DDM_Close(ctx);

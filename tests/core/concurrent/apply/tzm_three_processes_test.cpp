@@ -88,4 +88,34 @@ TEST(TzmThreeProcesses, ThreeMemberProcessesEndWithEqualDesigns) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
+// A child killed (SIGKILL) in the middle of its edits: its slot frees, and
+// the parent and the other child go on and end with equal designs.
+TEST(TzmThreeProcesses, AChildKilledMidwayLeavesTheOthersEqual) {
+  const std::string program = MemberProgram();
+  if (program.empty() || !fs::exists(program)) GTEST_SKIP() << "no member program next to the tests";
+  const fs::path dir = fs::temp_directory_path() / ("tzm3k-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string portFile = (dir / "port").string();
+  std::vector<pid_t> pids;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "m" + std::to_string(i + 1);
+    std::vector<std::string> args{i == 0 ? "parent" : "child", std::to_string(i), portFile, "1000", "6",
+                                  (dir / (name + ".dump")).string()};
+    if (i == 2) args.push_back("slow");
+    pids.push_back(Start(program, args, dir / name, name));
+  }
+  const fs::path editing = dir / "m3.dump.editing";
+  for (int i = 0; i < 3000 && !fs::exists(editing); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(editing));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(pids[2], SIGKILL);
+  EXPECT_EQ(Wait(pids[2], 30), 128 + SIGKILL);
+  for (int i : {1, 0}) EXPECT_EQ(Wait(pids[size_t(i)], 180), 0) << "member m" << i + 1;
+  const std::string first = Read(dir / "m1.dump");
+  EXPECT_GT(first.size(), 1000u);
+  EXPECT_TRUE(Read(dir / "m2.dump") == first) << "m2.dump differs from m1.dump in " << dir;
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
 }  // namespace
