@@ -120,12 +120,11 @@ int main(int argc, char** argv) {
     ++g_boxes;
   });
   TZMC_SetApplySink(client, [](TzcClientRec* c, const unsigned char* body, size_t bytes) {
-    if (bytes >= kTzmUpdateHeadBytes && uint32_t(TzmGet32(body + 4)) == 0xF00C0 &&
-        TzmGet16(body + 12) == tzm_scripts::kMarkerLevel)
-      ++g_markers;
-    if (bytes >= kTzmUpdateHeadBytes && uint32_t(TzmGet32(body + 4)) == 0xF00C0 && TzmGet16(body + 12) == kDoneLevel)
-      ++g_done;
-    tzc_ApplyUpdate(c, body, bytes);
+    const bool notice = bytes >= kTzmUpdateHeadBytes && uint32_t(TzmGet32(body + 4)) == 0xF00C0;
+    const int16_t level = notice ? TzmGet16(body + 12) : 0;
+    tzc_ApplyUpdate(c, body, bytes);  // counted once applied and logged
+    if (notice && level == tzm_scripts::kMarkerLevel) ++g_markers;
+    if (notice && level == kDoneLevel) ++g_done;
   });
   if (TZMC_ConnectTo(client, "anyhost") != 0) return Fail("connect failed");
   // A child is refused until the parent has joined: it asks again.

@@ -1,7 +1,8 @@
 // Three members of one concurrent design as three processes (the headless
 // member program next to this test program), each with its own program
 // folder and computer name: every design ends with the same records, none
-// still held.
+// still held, and each member's update log shows every update of the others
+// applied.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,6 +63,12 @@ std::string Read(const fs::path& file) {
   return s.str();
 }
 
+int Count(const std::string& text, const std::string& tag) {
+  int n = 0;
+  for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) ++n;
+  return n;
+}
+
 TEST(TzmThreeProcesses, ThreeMemberProcessesEndWithEqualDesigns) {
   const std::string program = MemberProgram();
   if (program.empty() || !fs::exists(program)) GTEST_SKIP() << "no member program next to the tests";
@@ -85,6 +92,14 @@ TEST(TzmThreeProcesses, ThreeMemberProcessesEndWithEqualDesigns) {
   EXPECT_EQ(first.rfind("held 0\n", 0), 0u) << "no record still held";
   for (const char* other : {"m2.dump", "m3.dump"})
     EXPECT_TRUE(Read(dir / other) == first) << other << " differs from m1.dump in " << dir;
+  // Every update a member sent was applied once by each of the others.
+  int sent[3], applied[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::string log = Read(dir / ("m" + std::to_string(i + 1)) / "tzc_updatedata.log");
+    sent[i] = Count(log, "  sd ") + Count(log, "  s2 ");
+    applied[i] = Count(log, "   ot ");
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(applied[i], sent[(i + 1) % 3] + sent[(i + 2) % 3]) << "member m" << i + 1;
   if (!HasFailure()) fs::remove_all(dir);
 }
 
