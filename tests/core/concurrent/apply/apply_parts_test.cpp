@@ -181,6 +181,21 @@ TEST_F(ApplyParts, MalformedStreamsPlaceNothing) {
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
+TEST_F(ApplyParts, APartWhoseShapeIsMissingLeavesNoPagesBehind) {
+  const int before = PartPages();
+  int pinPages = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymPin, 0, 0); p; p = dam_NextPage(p, kKindSymPin, 0, 0)) ++pinPages;
+  PdpRecords<SymbolRec>(part)->shapeKey = 9999;  // as the stream carries it
+  apply_test::Stream s;
+  AddPart(s, part, 96, 0);
+  Apply(Update(1, 0x64090, 800, 0, {}, s.data(), s.size()));
+  EXPECT_EQ(PartPages(), before);
+  int pinPagesAfter = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymPin, 0, 0); p; p = dam_NextPage(p, kKindSymPin, 0, 0)) ++pinPagesAfter;
+  EXPECT_EQ(pinPagesAfter, pinPages);
+  EXPECT_EQ(PlacedByElno(96), nullptr);
+}
+
 TEST_F(ApplyParts, SinglePartPageAsTheOneOffSendersGiveItIsPlaced) {
   std::vector<char> page(reinterpret_cast<char*>(part), reinterpret_cast<char*>(part) + 290);
   reinterpret_cast<SymbolRec*>(page.data() + kDataPHBytes)->elementNo = 95;
