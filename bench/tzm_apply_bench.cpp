@@ -2,6 +2,9 @@
 // member, from its send until both other members have applied it (their
 // "   ot" point). The members share this process's design, so their
 // applications take turns under one lock. Reported: the median in ms.
+// Then three members making 1,000 seeded edits each at once, each into a
+// record model of its copy; reported: the time until every member has the
+// others' last edit, and whether the three copies ended equal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/tables/display_mode.h"
 #include "platform/paths.h"
+#include "tests/core/concurrent/apply/tzm_three_members.h"
 
 namespace {
 
@@ -82,5 +86,25 @@ void BM_UpdateReachesBothOthers(benchmark::State& state) {
   TZM_Close(manager);
 }
 BENCHMARK(BM_UpdateReachesBothOthers)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
+
+void BM_ThreeMembersThousandEditsEach(benchmark::State& state) {
+  const int edits = int(state.range(0));
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    tzm_scripts::ThreeMembers three;
+    std::string why;
+    if (!three.Start(&why)) return state.SkipWithError(why.c_str());
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!three.Run(edits, seed++, 300)) return state.SkipWithError("the quiet markers did not arrive");
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const std::vector<std::string> want = three.ExpectedModel().Dump();
+    bool equal = true;
+    for (size_t i = 0; i < three.size(); ++i) equal = equal && three.at(i).model.Dump() == want;
+    if (!equal) return state.SkipWithError("the copies differ");
+    state.counters["records"] = double(want.size());
+  }
+  state.counters["edits_per_member"] = edits;
+}
+BENCHMARK(BM_ThreeMembersThousandEditsEach)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,7 +66,7 @@ void Relay(TzmMemberSlot* from, const char* name, To to, int permit, const unsig
     }
   }
   for (TzmMemberSlot* slot : targets) {
-    const int err = QUE_Put(slot->sendQueue, static_cast<int>(bytes), packet);
+    const int err = TzmPutFromSlot(from, slot->sendQueue, static_cast<int>(bytes), packet);
     if (err != 0)
       TzmWriteLog(kTzmLogTag, "%s: Queueing error to [%s]. command=[0x%04x] err=%d", name, slot->name,
                   TzmGet16(packet + 8) & 0xFFFF, err);

@@ -25,5 +25,8 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
 // Builds a header with the manager's sequence and queues header and body on
 // the slot's send queue: 1, or 0 when it could not be queued (logged).
 int TzmSend(TzmMemberSlot* slot, uint16_t command, const void* body, size_t body_bytes);
+// Puts a packet on a slot's send queue from the thread of slot 'self'; while
+// that queue is full, self's own queue keeps being sent. As QUE_Put.
+int TzmPutFromSlot(TzmMemberSlot* self, QUE* queue, int bytes, const void* packet);
 // Sends what is pending of the slot: false when the connection is broken.
 bool TzmSendNow(TzmMemberSlot* slot);

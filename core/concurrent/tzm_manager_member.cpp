@@ -1,6 +1,7 @@
 // The member thread of a slot: one poll on the slot's stop event, its socket
 // and its send event; the receive state machine; sending what the slot's
 // queue holds; the end of a connection.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -238,13 +239,53 @@ bool TzmSendNow(TzmMemberSlot* slot) {
   return true;
 }
 
+// Sends what the slot's queue holds while its socket takes it at once.
+void DrainOwnQueue(TzmMemberSlot* slot) {
+  for (;;) {
+    if (slot->sendPending == 0) {
+      const int got = QUE_Get(slot->sendQueue, slot->sendPkt, static_cast<int>(kTzmBufferBytes));
+      if (got <= 0) return;
+      slot->sendPending = got;
+      slot->sendPos = 0;
+    }
+    // A broken connection is found by the slot's next poll.
+    if (!TzmSendNow(slot) || slot->sendPending > 0) return;
+  }
+}
+
+// A slot thread that waited on a full queue without sending its own could
+// wait on a slot thread waiting on it: two members relaying into each
+// other's full queues (or a reply into the slot's own full queue) until the
+// put gives up and the packet is lost. So while the target is full, the
+// calling slot's queue keeps moving.
+int TzmPutFromSlot(TzmMemberSlot* self, QUE* queue, int bytes, const void* packet) {
+  const TzmTimings& t = self->server->timings;
+  for (int attempt = 0;; ++attempt) {
+    const int err = QUE_TryPut(queue, bytes, packet);
+    if (err != -1 || attempt + 1 >= t.putAttempts) return err;
+    DrainOwnQueue(self);
+    const int waitMs = std::max(1, t.stepMs);
+    if (queue == self->sendQueue) {
+      // Room comes only from this thread: wait until the socket takes more.
+      plat::PollItem out;
+      out.fd = self->socket;
+      out.wantRead = false;
+      out.wantWrite = true;
+      if (plat::Poll(&out, 1, waitMs) < 0 || out.closed) return -1;
+      continue;
+    }
+    queue->notFull->Reset();
+    queue->notFull->Wait(static_cast<uint32_t>(waitMs));
+  }
+}
+
 int TzmSend(TzmMemberSlot* slot, uint16_t command, const void* body, size_t body_bytes) {
   unsigned char packet[kTzmHeaderBytes + kTzmMembersBody];
   if (body_bytes > sizeof packet - kTzmHeaderBytes) return 0;
   const int32_t sequence = TzmNextSequence(&slot->server->sequence);
   TzmBuildHeader(reinterpret_cast<TzmPacketHeader*>(packet), sequence, command, static_cast<uint16_t>(body_bytes));
   std::memcpy(packet + kTzmHeaderBytes, body, body_bytes);
-  const int err = QUE_Put(slot->sendQueue, static_cast<int>(kTzmHeaderBytes + body_bytes), packet);
+  const int err = TzmPutFromSlot(slot, slot->sendQueue, static_cast<int>(kTzmHeaderBytes + body_bytes), packet);
   if (err != 0) {
     TzmWriteLog(kTzmLogTag, "%s: Queueing error. Seq=[%d] command=[0x%04x] err=%d", "tzm_Send", sequence, command,
                 err);

@@ -50,9 +50,11 @@ QUE* QUE_Create(int max_packet_bytes, int slot_count, int wait_timeout_ms, plat:
   return q;
 }
 
-int QUE_Put(QUE* q, int bytes, const void* packet) {
+namespace {
+
+int Put(QUE* q, int bytes, const void* packet, int attempts) {
   if (!Tagged(q) || !q->mutex || bytes < 0 || bytes > q->maxPacketBytes || (bytes > 0 && !packet)) return -3;
-  for (int attempt = 0; attempt < q->putAttempts; ++attempt) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     if (!q->mutex->try_lock_for(std::chrono::milliseconds(q->waitTimeoutMs))) return -2;
     if (q->count < q->slotCount) {
       // The copy is made while the mutex is held: one block per packet, so
@@ -72,11 +74,17 @@ int QUE_Put(QUE* q, int bytes, const void* packet) {
       return 0;
     }
     q->mutex->unlock();
+    if (attempt + 1 == attempts) break;
     q->notFull->Reset();
     q->notFull->Wait(static_cast<uint32_t>(q->fullWaitMs));
   }
   return -1;
 }
+
+}  // namespace
+
+int QUE_Put(QUE* q, int bytes, const void* packet) { return Put(q, bytes, packet, Tagged(q) ? q->putAttempts : 1); }
+int QUE_TryPut(QUE* q, int bytes, const void* packet) { return Put(q, bytes, packet, 1); }
 
 int QUE_Get(QUE* q, void* buffer, int buffer_bytes) {
   if (!Tagged(q) || !q->mutex) return -3;

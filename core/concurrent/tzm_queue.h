@@ -73,6 +73,8 @@ QNT_API QUE* QUE_Create(int max_packet_bytes, int slot_count, int wait_timeout_m
 // the mutex was not obtained in time; -3 for no queue, a wrong tag, a bad
 // length, a packet longer than the maximum, or no memory for its copy.
 QNT_API int QUE_Put(QUE* queue, int bytes, const void* packet);
+// One attempt of QUE_Put: -1 at once when the queue is full.
+QNT_API int QUE_TryPut(QUE* queue, int bytes, const void* packet);
 // The length of the oldest packet, copied into buffer and taken out; -1 when
 // empty; -2 when the mutex was not obtained in time; -3 for no queue, a wrong
 // tag, or an oldest packet longer than the buffer (it then stays queued).

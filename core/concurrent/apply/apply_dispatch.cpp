@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "core/base/res/string_table.h"
@@ -213,7 +214,8 @@ void ApplyAccessWarning(ApplyRun& run, bool forString) {
 int TZC_AccessWarningCount() { return g_accessWarnings.load(); }
 void TZC_ResetAccessWarning() { g_accessWarnings.store(0); }
 
-void tzc_ApplyUpdate(TzcClientRec* client, const unsigned char* message, size_t bytes) {
+void ApplyFramed(TzcClientRec* client, const unsigned char* message, size_t bytes,
+                 const std::function<void(const ApplyMsg&)>& body) {
   if (!TzcTagged(client)) return;
   ApplyMsg m{};
   if (!ApplyParse(message, bytes, &m)) {
@@ -222,27 +224,37 @@ void tzc_ApplyUpdate(TzcClientRec* client, const unsigned char* message, size_t 
     return;
   }
   LogLine("in", m);
-  plat::Hwnd main, view;
-  {
-    std::lock_guard<std::mutex> g(client->mutex);
-    main = client->mainWindow;
-    view = client->viewWindow;
-  }
-  if (!view) view = VPT_DefaultWindow();
   if (TZMC_ReqLock(client, 0) != 0) {
+    plat::Hwnd main;
+    {
+      std::lock_guard<std::mutex> g(client->mutex);
+      main = client->mainWindow;
+    }
     Post(client, {0, 0, main, QNT_LoadString(kStrLockTimeout), QNT_LoadString(kStrProgramError), true});
     LogLine("ot", m);
     return;
   }
-  // Notices and switches need no design; everything else is applied only
-  // with a design open.
-  const bool control = m.code == 0xF00B0 || m.code == 0xF00C0 || m.code == 0xF00E0;
-  DDMContext* ctx = control ? nullptr : DDM_Open(DAM_GetStoreHandle());
-  if (ctx || control) {
+  body(m);
+  TZMC_ReqUnlock(client);
+  LogLine("ot", m);
+}
+
+void tzc_ApplyUpdate(TzcClientRec* client, const unsigned char* message, size_t bytes) {
+  ApplyFramed(client, message, bytes, [client](const ApplyMsg& m) {
+    plat::Hwnd main, view;
+    {
+      std::lock_guard<std::mutex> g(client->mutex);
+      main = client->mainWindow;
+      view = client->viewWindow;
+    }
+    if (!view) view = VPT_DefaultWindow();
+    // Notices and switches need no design; everything else is applied only
+    // with a design open.
+    const bool control = m.code == 0xF00B0 || m.code == 0xF00C0 || m.code == 0xF00E0;
+    DDMContext* ctx = control ? nullptr : DDM_Open(DAM_GetStoreHandle());
+    if (!ctx && !control) return;
     ApplyRun run{client, ctx, m, main, view};
     Dispatch(run);
     if (ctx) DDM_Close(ctx);
-  }
-  TZMC_ReqUnlock(client);
-  LogLine("ot", m);
+  });
 }

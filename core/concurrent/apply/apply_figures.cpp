@@ -43,8 +43,7 @@ void Register(ApplyRun& run, bool via) {
   QNFigRec* slot = via ? PDV_AllocNewDataArea(&page) : PDL_AllocNewDataArea(m.level, &page);
   if (!slot) return;
   std::memcpy(slot, m.payload, kRecBytes);
-  slot->status &= via ? ~0x60000000u : ~(0x1111u | kFigHeld);
-  if (m.subMode == 1) slot->status |= kHeldMarks;
+  slot->status = TZC_RegisteredStatus(via ? TzcRecKind::FigVia : TzcRecKind::FigLine, ApplyStep(m), slot->status);
   ++page->cnt;
   Paint(run, page, slot);
 }
@@ -56,12 +55,9 @@ void Update(ApplyRun& run, bool via) {
   FoundRec f = ApplyFindLevelRecord(run.ctx, m.code, kRecBytes, kElnoAt, elno);
   if (!f.rec) return ApplyNotFound(run);
   auto* rec = reinterpret_cast<QNFigRec*>(f.rec);
-  if (via) rec->status &= ~kFigInUse;
   const uint32_t local = rec->status;
   std::memcpy(rec, m.payload, kRecBytes);
-  if (m.v[2] == 1) rec->status = local;
-  rec->status &= ~(kFigInUse | kFigHeld);
-  if (m.level == 2) rec->status |= kFigInUse;
+  rec->status = TZC_UpdatedStatus(via ? TzcRecKind::FigVia : TzcRecKind::FigLine, ApplyStep(m), local, rec->status);
   Paint(run, f.page, rec);
 }
 
@@ -71,23 +67,11 @@ void Mark(ApplyRun& run) {
   FoundRec f = ApplyFindLevelRecord(run.ctx, m.code, kRecBytes, kElnoAt, m.v[1]);
   if (!f.rec) return ApplyNotFound(run);
   auto* rec = reinterpret_cast<QNFigRec*>(f.rec);
-  switch (m.operation) {
-    case 2:
-      rec->status = (rec->status & ~kFigHeldByOther) | kFigDeleted;
-      break;
-    case 4:
-      rec->status |= kHeldMarks;
-      if (m.level != 0) rec->status |= kFigInUse;
-      else rec->status &= ~kFigInUse;
-      MarkTapers(run.ctx, rec, true);
-      break;
-    case 5:
-      if (!(rec->status & kFigHeldByOther)) return;
-      rec->status &= ~(kHeldMarks | kFigInUse);
-      MarkTapers(run.ctx, rec, false);
-      break;
-    default: return;
-  }
+  const TzcRecKind kind = m.code == kPageCodeFigViaPage ? TzcRecKind::FigVia : TzcRecKind::FigLine;
+  if (m.operation != 2 && m.operation != 4 && m.operation != 5) return;
+  if (m.operation == 5 && !TZC_Held(kind, rec->status)) return;
+  rec->status = TZC_MarkedStatus(kind, ApplyStep(m), rec->status);
+  if (m.operation != 2) MarkTapers(run.ctx, rec, m.operation == 4);
   Paint(run, f.page, rec);
 }
 

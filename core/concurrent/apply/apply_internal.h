@@ -4,9 +4,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/concurrent/apply/apply_status.h"
 #include "core/concurrent/apply/apply_update.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
@@ -23,6 +25,9 @@ struct ApplyMsg {
   const unsigned char* payload;
 };
 
+// The fields of the message a status step reads.
+inline TzcStep ApplyStep(const ApplyMsg& m) { return {m.operation, m.subMode, m.level, m.v[2]}; }
+
 struct ApplyRun {
   TzcClientRec* client;
   DDMContext* ctx;
@@ -30,6 +35,14 @@ struct ApplyRun {
   plat::Hwnd main;
   plat::Hwnd view;
 };
+
+// The frame of every application: the head checked against the body, the
+// log lines before and after, and the data-control lock held around 'body'
+// (which is not called when the head fails or the lock cannot be had).
+// tzc_ApplyUpdate applies into the design through it; record models that
+// stand for a design (several members in one process) use it too.
+void ApplyFramed(TzcClientRec* client, const unsigned char* message, size_t bytes,
+                 const std::function<void(const ApplyMsg&)>& body);
 
 // Reads the 52-byte head; false when the body is shorter than the head plus
 // the payload length it gives.

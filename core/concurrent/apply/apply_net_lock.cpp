@@ -1,8 +1,11 @@
-// The net lock (control code 0xF00D0): every rat, signal string and signal
-// via of one net held (sub-mode 1) or released (0) at once; the level field
+// The net lock (control code 0xF00D0): every pin, rat, signal string and
+// signal via of one net held (sub-mode 1) or released (0) at once; the level field
 // carries the net number, value 2 the sender's selected flag.
 #include "core/concurrent/apply/apply_internal.h"
 #include "core/db/files/page_records_internal.h"
+#include "core/db/figures/figure_record.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/pin_ref.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_taper.h"
 #include "core/nets/string_record_walk_internal.h"
@@ -27,8 +30,26 @@ void ForPointTapers(DDMContext* ctx, SigStringData* s, Fn fn) {
   }
 }
 
-void LockPage(DDMContext* ctx, void* page, uint32_t code, bool lock, bool sel) {
-  if (code == kPageCodeRats) {
+// The pin figure records the net's pin references name (those of this net
+// number) take the figure hold marks.
+void LockPins(DDMContext* ctx, void* page, int32_t net, bool lock) {
+  for (int32_t i = 0, n = SigPageCount(ctx, page); i < n; ++i) {
+    auto* ref = static_cast<PinRef*>(SigFixedSlot(page, kPinRefBytes, i));
+    if (!ref || ref->kind != kSigKindPinRef) break;
+    if (ref->physNet != net) continue;
+    auto* pin = reinterpret_cast<QNFigRec*>(DDM_GetQnPin_FromPinRef(ctx, ref, nullptr, nullptr));
+    if (!pin) continue;
+    if (lock && (!(pin->status & kFigDeleted) || (pin->status & kFigHeldByOther)))
+      pin->status |= kFigDeleted | kFigHeldByOther;
+    else if (!lock && (pin->status & kFigHeldByOther))
+      pin->status &= ~(kFigDeleted | kFigHeldByOther);
+  }
+}
+
+void LockPage(DDMContext* ctx, void* page, uint32_t code, int32_t net, bool lock, bool sel) {
+  if (code == kPageCodePinRef) {
+    LockPins(ctx, page, net, lock);
+  } else if (code == kPageCodeRats) {
     for (int32_t i = 0, n = SigPageCount(ctx, page); i < n; ++i) {
       auto* r = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, i));
       if (!r || r->kind != kSigKindRats) break;
@@ -85,7 +106,7 @@ void ApplyNetLock(ApplyRun& run) {
   const int32_t net = m.level;
   ForEachNetDataPage(
       run.ctx, [&](NetGrpData&, void* page, uint32_t code) {
-        LockPage(run.ctx, page, code, lock, sel);
+        LockPage(run.ctx, page, code, net, lock, sel);
         return false;
       },
       [&](const NetGrpData& grp) {

@@ -24,7 +24,7 @@ namespace {
 constexpr int32_t kPzbBytes = sizeof(PzbRec);
 constexpr int32_t kMaxRecords = 1445;
 constexpr int kStrRegisterTooBig = 2415, kStrUpdateTooBig = 2416, kStrCaption = 2301;
-constexpr uint32_t kHeld = kPlanePageHeldByOther, kDeleted = kPlanePageDeleted;
+constexpr uint32_t kDeleted = kPlanePageDeleted;
 
 int32_t Capacity(uint32_t pageSize) { return static_cast<int32_t>((int64_t{pageSize} - kDataPHBytes) / kPzbBytes); }
 
@@ -80,7 +80,7 @@ void Register(ApplyRun& run, const DataPH* image) {
   MinMaxRect r{};
   PZB_ReCalcArea(&r, page);
   page->area[0] = r.minx, page->area[1] = r.miny, page->area[2] = r.maxx, page->area[3] = r.maxy;
-  if (m.subMode == 1) page->status |= kDeleted | kHeld;
+  page->status = TZC_RegisteredStatus(TzcRecKind::Plane, ApplyStep(m), page->status);
   Redraw(run, page);
 }
 
@@ -102,8 +102,7 @@ void Update(ApplyRun& run, const DataPH* image) {
     page->max = Capacity(page->pageSize);
   }
   TakeHead(page, image);
-  page->status &= ~(kPlanePageInUse | kPlanePageHeld);
-  if (m.level == 2) page->status |= kPlanePageInUse;
+  page->status = TZC_UpdatedStatus(TzcRecKind::Plane, ApplyStep(m), page->status, image->status);
   std::memcpy(reinterpret_cast<char*>(page) + kDataPHBytes, reinterpret_cast<const char*>(image) + kDataPHBytes,
               size_t(image->cnt) * kPzbBytes);
   Redraw(run, page);
@@ -149,15 +148,8 @@ void ApplyPlanes(ApplyRun& run) {
   if (ApplyBadElno(run, m.v[1])) return;
   DataPH* page = ApplyFindPlane(run.ctx, m.v[1]);
   if (!page) return ApplyNotFound(run);
-  if (m.operation == 2) page->status = (page->status & ~kHeld) | kDeleted;
-  if (m.operation == 4) {
-    page->status |= kDeleted | kHeld;
-    if (m.level != 0) page->status |= kPlanePageInUse;
-    else page->status &= ~kPlanePageInUse;
-  }
-  if (m.operation == 5) {
-    if (!(page->status & kHeld) || (page->status & 1u)) return;
-    page->status &= ~(kDeleted | kPlanePageInUse | kPlanePageHeld | kHeld);
-  }
+  const uint32_t before = page->status;
+  page->status = TZC_MarkedStatus(TzcRecKind::Plane, ApplyStep(m), before);
+  if (m.operation == 5 && page->status == before) return;
   Redraw(run, page);
 }

@@ -109,35 +109,14 @@ void ApplyRats(ApplyRun& run) {
   const int mode = m.operation == 4 ? 1 : m.operation == 5 ? 2 : 0;
   Rats* r = FindRat(run, m.v[1], mode);
   if (!r) return ApplyNotFound(run);
-  const bool sel = m.level != 0;
-  switch (m.operation) {
-    case 3: {
-      std::vector<unsigned char> p(m.payload, m.payload + kRatsBytes);
-      if (m.level == 1) {
-        uint32_t st;
-        std::memcpy(&st, p.data() + 4, 4);
-        st &= ~0x6u;
-        std::memcpy(p.data() + 4, &st, 4);
-      }
-      TakeRecord(r, p.data(), kRatsBytes, m.level == 1 || m.level == 2);
-      break;
-    }
-    case 2:
-      r->status = (r->status & ~kHeldMarks) | kDel;
-      if (sel) r->status |= kSel;
-      break;
-    case 4:
-      if (!(r->status & kDel)) {
-        r->status |= kHeldMarks;
-        SetBy(r->status, kSel, sel);
-      } else if (sel) {
-        r->status |= kSel;
-      }
-      break;
-    case 5:
-      if (r->status & kHeld) r->status &= ~(kHeldMarks | kSel);
-      break;
-    default: return;
+  if (m.operation == 3) {
+    const uint32_t local = r->status;
+    TakeRecord(r, m.payload, kRatsBytes, true);
+    r->status = TZC_UpdatedStatus(TzcRecKind::Rats, ApplyStep(m), local, r->status);
+  } else if (m.operation == 2 || m.operation == 4 || m.operation == 5) {
+    r->status = TZC_MarkedStatus(TzcRecKind::Rats, ApplyStep(m), r->status);
+  } else {
+    return;
   }
   DrawRat(run, r);
 }
@@ -161,27 +140,14 @@ void ApplyVias(ApplyRun& run) {
   if (ApplyBadElno(run, elno)) return;
   SigVia* v = ApplyFindSigVia(run.ctx, elno);
   if (!v) return ApplyNotFound(run);
-  switch (m.operation) {
-    case 3: {
-      std::vector<unsigned char> p(m.payload, m.payload + kSigViaBytes);
-      if (m.level == 0) {
-        uint32_t st;
-        std::memcpy(&st, p.data() + 4, 4);
-        st &= ~0x6u;
-        std::memcpy(p.data() + 4, &st, 4);
-      }
-      TakeRecord(v, p.data(), kSigViaBytes, m.level == 0 || m.level == 2);
-      break;
-    }
-    case 2: v->status = (v->status & ~kHeld) | kDel; break;
-    case 4:
-      v->status |= kHeldMarks;
-      SetBy(v->status, kSel, m.level != 0);
-      break;
-    case 5:
-      if (v->status & kHeld) v->status &= ~(kHeldMarks | kSel);
-      break;
-    default: return;
+  if (m.operation == 3) {
+    const uint32_t local = v->status;
+    TakeRecord(v, m.payload, kSigViaBytes, true);
+    v->status = TZC_UpdatedStatus(TzcRecKind::SigVia, ApplyStep(m), local, v->status);
+  } else if (m.operation == 2 || m.operation == 4 || m.operation == 5) {
+    v->status = TZC_MarkedStatus(TzcRecKind::SigVia, ApplyStep(m), v->status);
+  } else {
+    return;
   }
   DrawVia(run, v);
 }
@@ -260,8 +226,7 @@ void Replace(ApplyRun& run, const SigStringData* in) {
   DrawString(run, s);
   if (ps->used > s->capacity) {
     // Note 2: registered anew, the local one marked deleted.
-    if (m.level != 1) ps->status &= ~0x8000u;
-    else ps->status = s->status;
+    ps->status = TZC_UpdatedStatus(TzcRecKind::SigString, ApplyStep(m), s->status, ps->status);
     const int32_t net = at.grp->netNo;
     s->status = (s->status & ~kHeld) | kDel;
     DAMPageNo no{};
@@ -278,13 +243,11 @@ void Replace(ApplyRun& run, const SigStringData* in) {
   std::memcpy(s, ps, kSigStringHeadBytes);
   s->length = length, s->kind = kind, s->capacity = capacity;
   for (int32_t i = 0; i < ps->used; ++i) std::memcpy(SigStringPoint(s, i), SigStringPoint(ps, i), kSigPointBytes);
+  s->status = TZC_UpdatedStatus(TzcRecKind::SigString, ApplyStep(m), localStatus, s->status);
   if (m.level == 1) {
-    s->status = localStatus;
     for (int32_t i = 0; i < s->capacity; ++i) SigStringPoint(s, i)->marks = localMarks[size_t(i)];
   } else {
-    s->status &= ~0x8000u;
     if (selected) {
-      s->status |= kSel;
       for (int32_t i = 0; i < Points(s); ++i) SigStringPoint(s, i)->marks |= kSel;
       ForStringTapers(run, s, [](SigTaper& t) { t.status |= kSel; });
     }
@@ -340,7 +303,7 @@ void DeleteString(ApplyRun& run) {
   // Taking a taper page out changes the net's list and the point, never the
   // string's own page: the string stays where it is.
   SigStringData* s = at.s;
-  s->status = (s->status & ~kHeldMarks) | kDel;
+  s->status = TZC_MarkedStatus(TzcRecKind::SigString, ApplyStep(m), s->status);
   for (int32_t i = 0; i < s->capacity; ++i) {
     SigPoint* p = SigStringPoint(s, i);
     p->marks |= kDel;
@@ -364,8 +327,7 @@ void LockString(ApplyRun& run, bool lock) {
   SigStringData* s = at.s;
   const bool sel = m.level != 0;
   if (lock) {
-    s->status |= kHeldMarks;
-    SetBy(s->status, kSel, sel);
+    s->status = TZC_MarkedStatus(TzcRecKind::SigString, ApplyStep(m), s->status);
     for (int32_t i = 0; i < s->capacity; ++i) {
       SigPoint* p = SigStringPoint(s, i);
       p->marks |= uint16_t(kHeldMarks);
@@ -377,7 +339,7 @@ void LockString(ApplyRun& run, bool lock) {
     });
   } else {
     if (!(s->status & kHeld)) return;
-    s->status &= ~(kHeldMarks | 0x8006u);
+    s->status = TZC_MarkedStatus(TzcRecKind::SigString, ApplyStep(m), s->status);
     for (int32_t i = 0; i < s->capacity; ++i) SigStringPoint(s, i)->marks &= uint16_t(~0x4007u);
     ForStringTapers(run, s, [](SigTaper& t) {
       if (t.status & kHeld) t.status &= ~(kHeldMarks | kSel);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t kTextBytes = sizeof(TextRec);
 constexpr uint32_t kElnoAt = offsetof(TextRec, elementNo);
-constexpr uint32_t kDeleted = 0x80000000u, kHeld = 0x10000u, kInUseMarks = 0x60000000u;
 
 }  // namespace
 
@@ -26,7 +25,7 @@ void ApplyTexts(ApplyRun& run) {
     TextRec* slot = PDT_AllocNewDataArea(m.level, &page);
     if (!slot) return;
     std::memcpy(slot, m.payload, kTextBytes);
-    slot->status = m.subMode == 1 ? (kDeleted | kHeld) : 0;
+    slot->status = TZC_RegisteredStatus(TzcRecKind::Text, ApplyStep(m), slot->status);
     ++page->cnt;
     return ApplyInvalidate(run, false);
   }
@@ -37,12 +36,11 @@ void ApplyTexts(ApplyRun& run) {
   auto* rec = reinterpret_cast<TextRec*>(f.rec);
   if (m.operation == 3) {
     ApplyInvalidate(run, false);
+    const uint32_t local = rec->status;
     std::memcpy(rec, m.payload, kTextBytes);
-    rec->status &= ~kInUseMarks;
+    rec->status = TZC_UpdatedStatus(TzcRecKind::Text, ApplyStep(m), local, rec->status);
     return ApplyInvalidate(run, false);
   }
-  if (m.operation == 2) rec->status = (rec->status & ~kHeld) | kDeleted;
-  if (m.operation == 4) rec->status |= kDeleted | kHeld;
-  if (m.operation == 5 && (rec->status & kHeld)) rec->status &= ~(kDeleted | kHeld);
+  rec->status = TZC_MarkedStatus(TzcRecKind::Text, ApplyStep(m), rec->status);
   if (m.v[2] == 1) ApplyInvalidate(run, false);
 }

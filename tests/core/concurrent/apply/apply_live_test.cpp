@@ -12,8 +12,12 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/planes/plane_record.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/string_record_walk_internal.h"
 #include "platform/paths.h"
 #include "tests/core/concurrent/apply/apply_fixture.h"
+#include "tests/core/concurrent/tzm_peer.h"
 
 namespace {
 
@@ -102,6 +106,70 @@ TEST_F(ApplyLive, AnotherMembersLockRegisterAndUnlockReachThisDesign) {
   EXPECT_EQ(CountLines(log, "  sd "), 3);
   EXPECT_EQ(CountLines(log, "   in "), 3);
   EXPECT_EQ(CountLines(log, "   ot "), 3) << "every update sent was applied once";
+}
+
+// A member that joined writes malformed and oversized updates on its socket:
+// each is refused whole with a log line, and the update after them is
+// applied as usual.
+TEST_F(ApplyLive, MalformedUpdatesFromARawMemberAreRefusedWhole) {
+  TzcClientRec* receiver = Joined("m2", 1);
+  TZMC_SetApplySink(receiver, tzc_ApplyUpdate);
+  tzmtest::Peer peer(TZM_GetBoundPort(manager));
+  ASSERT_TRUE(peer.Connected());
+  const int permit = peer.Join("m9", 2, kKey);
+  ASSERT_GT(permit, 0);
+  ASSERT_LT(permit, 999);
+  const auto permitNo = static_cast<int16_t>(permit);
+  using apply_test::Update;
+
+  QNFigRec line{};
+  PDL_MakeNewQNLine(kFigKindLine, &line, 1, 5, 6, -1, 0, 0, 10, 10);
+  line.elementNo = 31;
+  std::vector<unsigned char> cut = Update(1, 0x24010, 0, 3, {}, &line, sizeof line, permitNo);
+  cut.resize(cut.size() - 10);  // the payload length runs past the body
+
+  apply_test::Stream parts;
+  std::vector<char> partPage(290, 0);
+  parts.Add(partPage.data(), 290, 1);
+  std::vector<unsigned char> stream(static_cast<const unsigned char*>(parts.data()),
+                                    static_cast<const unsigned char*>(parts.data()) + parts.size());
+  stream.resize(stream.size() - 5);  // a block runs past the payload
+  const std::vector<unsigned char> pastBlock =
+      Update(1, 0x64090, 100, 0, {}, stream.data(), int32_t(stream.size()), permitNo);
+
+  std::vector<char> plane(kDataPHBytes + 4 * sizeof(PzbRec), 0);
+  auto* head = reinterpret_cast<DataPH*>(plane.data());
+  head->dataCode = kPageCodePlanePage;
+  head->cnt = 5000;  // outlines beyond the payload
+  const std::vector<unsigned char> bigPlane = Update(1, 0x44030, 0, 0, {}, plane.data(), int32_t(plane.size()), permitNo);
+
+  std::vector<char> str(size_t(SigStringBytes(4)), 0);
+  auto* s = reinterpret_cast<SigStringData*>(str.data());
+  s->kind = kSigKindString;
+  s->capacity = 100;  // more points than the payload holds
+  s->used = 100;
+  s->length = uint16_t(SigStringBytes(100));
+  s->elementNo = 41;
+  const std::vector<unsigned char> bigString = Update(1, 0xA5030, 1, 7, {}, str.data(), int32_t(str.size()), permitNo);
+
+  const std::vector<const std::vector<unsigned char>*> bad = {&cut, &pastBlock, &bigPlane, &bigString};
+  for (const auto* body : bad) ASSERT_TRUE(peer.Send(kTzmUpdateData, *body));
+  line.elementNo = 32;
+  ASSERT_TRUE(peer.Send(kTzmUpdateData, Update(1, 0x24010, 0, 3, {}, &line, sizeof line, permitNo)));
+
+  auto lineOnLevel3 = [&] {
+    DataPH* p = dam_NextPage(nullptr, kKindFigLines, 1, 3);
+    return p && p->cnt == 1 && reinterpret_cast<QNFigRec*>(reinterpret_cast<char*>(p) + kDataPHBytes)->elementNo == 32;
+  };
+  EXPECT_TRUE(WaitFor(receiver, lineOnLevel3)) << "the good update after them is applied";
+  TZMC_TestWaitApplied(receiver);
+  EXPECT_EQ(dam_NextPage(nullptr, kKindParts, 0, 0), nullptr);
+  EXPECT_EQ(dam_NextPage(nullptr, kKindPlanes, 0, 0), nullptr);
+  int strings = 0;
+  ForEachNetString(ctx, [&](NetGrpData&, SigStringData*) { return ++strings, false; });
+  EXPECT_EQ(strings, 0);
+  const std::string log = ReadLog();
+  EXPECT_EQ(CountLines(log, "   rf "), 4) << log;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Received updates of rats, signal vias, signal strings and the net lock.
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
+#include "core/nets/pin_ref.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
 #include "core/nets/sig_via.h"
 #include "core/nets/string_record_walk_internal.h"
 #include "core/nets/sym_walk_internal.h"
@@ -141,6 +143,34 @@ TEST_F(ApplySignals, NetLockOnANetInUseWarnsOnceUntilTheReset) {
   Apply(Update(3, 0xF00B0, 0, 0, {}));
   Apply(Update(3, 0xF00D0, 1, kNet, {1, 0}));
   EXPECT_EQ(TakeBoxes().size(), 1u) << "after the reset it is shown again";
+}
+
+// The net lock holds the pins its pin references name (of this net number
+// only) and the unlock frees just the held ones.
+TEST_F(ApplySignals, NetLockHoldsThePinsOfTheNet) {
+  SymPlace* part = tolva::test::AddTestPart(ctx, "U1", {"1", "2", "3"},
+                                            {{1, "1", 0, 0, 0}, {2, "2", 0, 100, 0}, {3, "3", 0, 200, 0}});
+  ASSERT_NE(part, nullptr);
+  const DAMPageNo partNo = DAM_GetPageNo(ctx->dam, part);
+  AddRat(51);
+  for (int32_t pin : {0, 1, 2}) {
+    PinRef ref;
+    DDM_MakeFmtPinRef(&ref, ctx, partNo, pin, pin == 2 ? kNet + 1 : kNet);  // pin 3 of another net number
+    ASSERT_GT(DDM_RegistorPinRef(ctx, &ref, kNet, "N", ""), 0);
+  }
+  std::vector<QNFigRec*> pins;
+  ForEachPartPage(ctx, static_cast<SymPlace*>(DAM_GetPage(ctx->dam, partNo)), kPageCodePinFigure, [&](void* page) {
+    for (int i = 0; i < 3; ++i) pins.push_back(reinterpret_cast<QNFigRec*>(page) + i);
+  });
+  ASSERT_EQ(pins.size(), 3u);
+  pins[1]->status = 0x80000000u;  // deleted: left alone
+  Apply(Update(3, 0xF00D0, 1, kNet, {1, 0}));
+  EXPECT_EQ(pins[0]->status, 0x80000800u);
+  EXPECT_EQ(pins[1]->status, 0x80000000u);
+  EXPECT_EQ(pins[2]->status, 0u) << "a reference of another net number";
+  Apply(Update(3, 0xF00D0, 0, kNet, {1, 0}));
+  EXPECT_EQ(pins[0]->status, 0u);
+  EXPECT_EQ(pins[1]->status, 0x80000000u);
 }
 
 // Moving one point: the centre, the offset, and the placements before and after.
