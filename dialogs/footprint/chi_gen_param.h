@@ -16,47 +16,45 @@ inline constexpr int32_t kChiGenFolderBytes = 260;
 // are the generators' dummy name, far shorter).
 inline constexpr int32_t kChiGenNameBytes = 66;
 inline constexpr int32_t kChiGenPartNameBytes = 260;
-inline constexpr int32_t kChiGenPrefixBytes = 20; // at most 19 characters
+inline constexpr int32_t kChiGenPrefixBytes = 20;  // at most 19 characters
 inline constexpr int32_t kChiGenPathBytes = 260;
-inline constexpr int32_t kChiGenSkippedBytes = 8; // at most 7 letters
+inline constexpr int32_t kChiGenSkippedBytes = 8;  // at most 7 letters
 inline constexpr int32_t kChiGenBlockBytes = 2048;
 
 #pragma pack(push, 1)
 // The generator-specific block (bytes 764-803); only the BGA/PGA generator
 // gives it meaning, the others keep and store it.
-struct ChiGenBga {
+struct ChiGenBgaBlock {
   int32_t unused764;
-  double pitchX;       // Xp: between neighbouring columns
-  double pitchY;       // Yp: between neighbouring rows
-  int32_t columnCount; // nc: pins along x
-  int32_t rowCount;    // nr: pins along y
-  int32_t viaRow; // VIA mode: position of the chosen via-list entry, from 1
-  char skippedLetters[kChiGenSkippedBytes]; // letters not used in row names,
-                                            // sorted
+  double pitchX;                             // Xp: between neighbouring columns
+  double pitchY;                             // Yp: between neighbouring rows
+  int32_t columnCount;                       // nc: pins along x
+  int32_t rowCount;                          // nr: pins along y
+  int32_t viaRow;                            // VIA mode: position of the chosen via-list entry, from 1
+  char skippedLetters[kChiGenSkippedBytes];  // letters not used in row names, sorted
 };
 
 struct ChiGenParam {
-  uint32_t contextToken; // the design context of the dialog command; 0 in
-                         // parameter files
+  uint32_t contextToken;  // the design context of the dialog command; 0 in parameter files
   // Dimensions. The three terminal parts only form the terminal length.
   double termOuter;
   double termLand;
   double termInner;
-  double termLen;   // L
-  double pitch;     // P
-  double termSpanX; // terminal X length: outer end to outer end along x
-  double termSpanY; // terminal Y length
+  double termLen;    // L
+  double pitch;      // P
+  double termSpanX;  // terminal X length: outer end to outer end along x
+  double termSpanY;  // terminal Y length
   int32_t pinCountX;
   int32_t pinCountY;
   double silkX, silkY;
-  double silkChamfer; // SOP: silk radius
+  double silkChamfer;  // SOP: silk radius
   double outlineX, outlineY;
-  double outlineChamfer; // SOP: outline radius
-  int32_t padMode;       // 0 line mode (BGA: VIA mode), 1 fill mode
+  double outlineChamfer;  // SOP: outline radius
+  int32_t padMode;        // 0 line mode (BGA: VIA mode), 1 fill mode
   // Pad elements: terminal, resist, mask (the other element further down).
   int32_t termLevel, resistLevel, maskLevel;
   int32_t termLine, resistLine, maskLine;
-  double termWidth, resistWidth, maskWidth; // BGA: diameters
+  double termWidth, resistWidth, maskWidth;  // BGA: diameters
   int32_t termFill, resistFill, maskFill;
   int32_t otherLevel;
   int32_t otherLine;
@@ -65,19 +63,19 @@ struct ChiGenParam {
   int32_t silkLevel, silkLine;
   int32_t outlineLevel, outlineLine;
   // Where the part goes.
-  char folder[kChiGenFolderBytes]; // kept with a closing separator
+  char folder[kChiGenFolderBytes];  // kept with a closing separator
   char partName[kChiGenPartNameBytes];
-  int32_t dummyViaNo; // 0..1023
+  int32_t dummyViaNo;  // 0..1023
   char prefix[kChiGenPrefixBytes];
   int32_t prefixOn;
-  ChiGenBga bga;
+  ChiGenBgaBlock bga;
   int32_t maskShortenOn;
-  double maskShorten; // d: per end
+  double maskShorten;  // d: per end
   char paramFile[kChiGenPathBytes];
-  char reserved[972]; // zeros in the editor's blocks
+  char reserved[972];  // zeros in the editor's blocks
 };
 #pragma pack(pop)
-static_assert(sizeof(ChiGenBga) == 40);
+static_assert(sizeof(ChiGenBgaBlock) == 40);
 static_assert(sizeof(ChiGenParam) == kChiGenBlockBytes);
 static_assert(offsetof(ChiGenParam, termOuter) == 4);
 static_assert(offsetof(ChiGenParam, termLen) == 28);
@@ -104,16 +102,12 @@ static_assert(offsetof(ChiGenParam, dummyViaNo) == 736);
 static_assert(offsetof(ChiGenParam, prefix) == 740);
 static_assert(offsetof(ChiGenParam, prefixOn) == 760);
 static_assert(offsetof(ChiGenParam, bga) == 764);
-static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBga, pitchX) == 768);
-static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBga, pitchY) == 776);
-static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBga, columnCount) ==
-              784);
-static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBga, rowCount) ==
-              788);
-static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBga, viaRow) == 792);
-static_assert(offsetof(ChiGenParam, bga) +
-                  offsetof(ChiGenBga, skippedLetters) ==
-              796);
+static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBgaBlock, pitchX) == 768);
+static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBgaBlock, pitchY) == 776);
+static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBgaBlock, columnCount) == 784);
+static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBgaBlock, rowCount) == 788);
+static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBgaBlock, viaRow) == 792);
+static_assert(offsetof(ChiGenParam, bga) + offsetof(ChiGenBgaBlock, skippedLetters) == 796);
 static_assert(offsetof(ChiGenParam, maskShortenOn) == 804);
 static_assert(offsetof(ChiGenParam, maskShorten) == 808);
 static_assert(offsetof(ChiGenParam, paramFile) == 816);
