@@ -1,0 +1,81 @@
+// The generators' dialog windows: the layout of each template, the value
+// fields that open the keyboard box, the lists, and the exports' results.
+#include "tests/dialogs/footprint/chi_gen_design.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "dialogs/footprint/chi_gen_dialog.h"
+#include "tests/dialogs/dialog_controls.h"
+#include "tests/dialogs/layout_check.h"
+
+namespace {
+
+using namespace zev;
+
+class ChiGenDialogTest : public tolva::test::ChiGenDesignTest {};
+
+TEST_F(ChiGenDialogTest, EachDialogLaysOutCleanly) {
+  for (ChiGenKind kind : {ChiGenKind::Qfp, ChiGenKind::Sop, ChiGenKind::Chip, ChiGenKind::Bga}) {
+    param_ = ChiGenParam{};
+    param_.contextToken = 1;
+    QfpValues();
+    ChiGenModel model(kind, &param_, ctx_);
+    model.Start();
+    ChiGenDialog dlg(model);
+    dlg.show();
+    tolva::test::ExpectCleanLayout(&dlg);
+    EXPECT_EQ(dlg.objectName().toInt(), model.Frame().dialogId);
+  }
+}
+
+TEST_F(ChiGenDialogTest, FieldsListsAndModeFollowTheModel) {
+  QfpValues();
+  ChiGenModel model(ChiGenKind::Qfp, &param_, ctx_);
+  model.Start();
+  ChiGenDialog dlg(model);
+  dlg.show();
+  auto* pitch = static_cast<QLineEdit*>(dlg.Control(kChiPitch));
+  EXPECT_EQ(pitch->text(), "0.500");
+  EXPECT_TRUE(pitch->isReadOnly());
+  auto* line = static_cast<QComboBox*>(dlg.Control(kChiTermLine));
+  EXPECT_EQ(line->currentIndex(), 0);
+  EXPECT_TRUE(line->isEnabled());
+  EXPECT_FALSE(dlg.Control(kChiTermWidth)->isEnabled());
+  // "塗込" swaps the enabled controls.
+  QTest::mouseClick(static_cast<QRadioButton*>(dlg.Control(kChiFillMode)), Qt::LeftButton);
+  EXPECT_EQ(param_.padMode, 1);
+  EXPECT_FALSE(line->isEnabled());
+  EXPECT_TRUE(dlg.Control(kChiTermWidth)->isEnabled());
+  // A list's selection goes into its field.
+  auto* silk = static_cast<QComboBox*>(dlg.Control(kChiSilkLevel));
+  silk->setCurrentIndex(2);
+  EXPECT_EQ(param_.silkLevel, 2);
+  // A value field opens the keyboard box when it takes the focus.
+  Type("0.65");
+  pitch->setFocus();
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return param_.pitch == 0.65; }, 3000));
+  EXPECT_EQ(pitch->text(), "0.650");
+  // "クリア" shows every field again.
+  tolva::test::Click(&dlg, kChiClear);
+  EXPECT_EQ(pitch->text(), " ");
+  EXPECT_EQ(silk->currentIndex(), 0);
+  EXPECT_TRUE(static_cast<QRadioButton*>(dlg.Control(kChiLineMode))->isChecked());
+}
+
+TEST_F(ChiGenDialogTest, CancelGivesZeroAndKeepsWhatWasEntered) {
+  QfpValues();
+  ChiGenSetDialogHook([](ChiGenModel& m) {
+    quillet::ScriptAnswer({{"0.8"}});
+    m.Enter(kChiPitch, nullptr);
+    return 0;  // "ｷｬﾝｾﾙ"
+  });
+  EXPECT_EQ(DLG_CHIQFP(nullptr, &param_), 0);
+  EXPECT_EQ(param_.pitch, 0.8);
+}
+
+}  // namespace
