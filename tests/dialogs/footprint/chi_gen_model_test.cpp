@@ -11,6 +11,7 @@
 
 #include "dialogs/zevdlg_strings.h"
 #include "platform/os_file.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -236,6 +237,160 @@ TEST_F(ChiGenModelTest, ForeignParameterFileIsRefusedAndChangesNothing) {
   MsgBoxScript::Expect("読込モードでオープンできません。");
   m.LoadParam();
   EXPECT_EQ(std::memcmp(&param_, &before, sizeof param_), 0);
+}
+
+// The frame's checks as the two buttons meet them: a refusal shows its text
+// and writes nothing; a record that passes reaches the confirmation.
+TEST_F(ChiGenModelTest, ChecksOfWidthsLinesShorteningAndPrefix) {
+  // Line rows (fixture): 0 is 0.2 mm, 1 is 0.4 mm, 2 is 1.0 mm, 3 is 0.5 mm.
+  const struct {
+    const char* what;
+    void (*set)(ChiGenParam&);
+    const char* answer;  // the refusal, or "" when the record passes
+  } cases[] = {
+      {"terminal line as long as L", [](ChiGenParam& p) { p.termLine = 2; },
+       "端子長と同じサイズのライン幅が設定されました（端子）"},
+      {"resist line as long as L", [](ChiGenParam& p) { p.resistLevel = 2, p.resistLine = 2; }, ""},
+      {"mask line as long as L", [](ChiGenParam& p) { p.maskLevel = 2, p.maskLine = 2; },
+       "端子長と同じサイズのライン幅が設定されました（マスク）"},
+      {"other line as long as L", [](ChiGenParam& p) { p.otherLevel = 2, p.otherLine = 2; },
+       "端子長と同じサイズのライン幅が設定されました（その他）"},
+      {"terminal width = pitch",
+       [](ChiGenParam& p) { p.padMode = 1, p.termFill = 0, p.termWidth = 0.5; },
+       "端子幅は端子ピッチより小さい値を設定してください"},
+      {"resist width = pitch",
+       [](ChiGenParam& p) { p.padMode = 1, p.termWidth = 0.3, p.resistLevel = 2, p.resistWidth = 0.5; }, ""},
+      {"mask width = pitch",
+       [](ChiGenParam& p) { p.padMode = 1, p.termWidth = 0.3, p.maskLevel = 2, p.maskWidth = 0.5; }, ""},
+      {"other width = pitch",
+       [](ChiGenParam& p) { p.padMode = 1, p.termWidth = 0.3, p.otherLevel = 2, p.otherWidth = 0.5; }, ""},
+      {"mask line = L - d",
+       [](ChiGenParam& p) { p.termLen = 0.6, p.maskLevel = 2, p.maskLine = 1, p.maskShortenOn = 1, p.maskShorten = 0.2; },
+       "端子長-マスク幅より大きいサイズのライン幅が設定されました（マスク）"},
+      {"prefix with a leading blank", [](ChiGenParam& p) { p.prefixOn = 1, std::strcpy(p.prefix, " AB"); },
+       "端子先頭文字が設定されていません"},
+      {"no terminal line", [](ChiGenParam& p) { p.termLine = -1; }, "未入力の項目があります"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    param_ = ChiGenParam{};
+    param_.contextToken = 1;
+    QfpValues();
+    std::strcpy(param_.partName, "P40");
+    c.set(param_);
+    ChiGenModel& m = Model();
+    MsgBoxScript::Clear();
+    MsgBoxScript::Expect(*c.answer ? c.answer : "実行します", plat::IDNO);
+    EXPECT_EQ(m.Register(nullptr), 0);
+    ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(MsgBoxScript::Shown()[0].caption, *c.answer ? "ZevDlg" : "チャイルド登録");
+    EXPECT_FALSE(std::filesystem::exists(PartFile("P40")));
+  }
+  EXPECT_STREQ(param_.prefix, "");  // the blank-led prefix was emptied
+}
+
+TEST_F(ChiGenModelTest, RegisterWritesOnceAndNeverOverwrites) {
+  QfpValues();
+  ChiGenModel& m = Model();
+  MsgBoxScript::Expect("部品ファイル名を入力してください");
+  EXPECT_EQ(m.Register(nullptr), 0);
+  Type("QFP40");
+  ASSERT_TRUE(m.Enter(kChiPartName, nullptr));
+  MsgBoxScript::Expect("実行します", plat::IDYES);
+  MsgBoxScript::Expect("終了しました");
+  EXPECT_EQ(m.Register(nullptr), 1);
+  const std::string written = Read(PartFile("QFP40"));
+  ASSERT_GT(written.size(), 30u);
+  EXPECT_EQ(MsgBoxScript::Shown().back().caption, "チャイルド登録");
+  // The same name again: refused before any question, the file untouched.
+  MsgBoxScript::Expect("同名のＣＨＩファイルが存在します");
+  EXPECT_EQ(m.Register(nullptr), 0);
+  EXPECT_EQ(MsgBoxScript::Shown().back().caption, "Error");
+  EXPECT_EQ(Read(PartFile("QFP40")), written);
+}
+
+TEST_F(ChiGenModelTest, RegisterRefusesAFolderThatIsGoneOrClimbsOut) {
+  QfpValues();
+  std::strcpy(param_.partName, "P");
+  ChiGenModel& m = Model();
+  m.SetFolderText(TempDir() + "missing");
+  MsgBoxScript::Expect("フォルダを選択しなおしてください");
+  EXPECT_EQ(m.Register(nullptr), 0);
+  m.SetFolderText(TempDir() + "parts/../..");
+  MsgBoxScript::Expect("");
+  EXPECT_EQ(m.Register(nullptr), 0);
+  EXPECT_EQ(std::string(param_.folder), PartsFolder());
+  // A folder typed without its closing separator gets one.
+  m.SetFolderText(TempDir() + "parts");
+  MsgBoxScript::Expect("実行します", plat::IDNO);
+  EXPECT_EQ(m.Register(nullptr), 0);
+  EXPECT_EQ(std::string(param_.folder), PartsFolder());
+}
+
+TEST_F(ChiGenModelTest, ExpandReplacesTheDummyPartAndSucceedsOnlyWhenWritten) {
+  QfpValues();
+  std::strcpy(param_.partName, "MINE");
+  ChiGenModel& m = Model();
+  const std::string dummy = PartFile("ZEVDummyCHI)(");
+  std::ofstream(dummy) << "old";
+  // No: nothing written, the name emptied, the dialog stays.
+  MsgBoxScript::Expect("実行します", plat::IDNO);
+  EXPECT_EQ(m.Expand(nullptr), 0);
+  EXPECT_STREQ(param_.partName, "");
+  EXPECT_EQ(Read(dummy), "old");
+  // Yes: the old dummy part is replaced without a question about it.
+  MsgBoxScript::Expect("実行します", plat::IDYES);
+  EXPECT_EQ(m.Expand(nullptr), 1);
+  EXPECT_EQ(MsgBoxScript::Shown().back().caption, "作業画面に展開");
+  EXPECT_STREQ(param_.partName, "ZEVDummyCHI)(");
+  EXPECT_GT(Read(dummy).size(), 30u);
+
+  // A write that fails: its error, no file, no success.
+  std::filesystem::remove(dummy);
+  MsgBoxScript::Expect("実行します", plat::IDYES);
+  MsgBoxScript::Expect("");
+  plat::os::SetSyncFailsForTests(true);
+  EXPECT_EQ(m.Expand(nullptr), 0);
+  plat::os::SetSyncFailsForTests(false);
+  EXPECT_FALSE(std::filesystem::exists(dummy));
+  EXPECT_STREQ(param_.partName, "");
+  EXPECT_EQ(MsgBoxScript::Shown().size(), 4u);  // No, Yes, Yes, the error: nothing after it
+}
+
+TEST_F(ChiGenModelTest, RegisterWithAFailingWriteShowsNoSuccess) {
+  QfpValues();
+  std::strcpy(param_.partName, "P40");
+  ChiGenModel& m = Model();
+  MsgBoxScript::Expect("実行します", plat::IDYES);
+  MsgBoxScript::Expect("");
+  plat::os::SetSyncFailsForTests(true);
+  EXPECT_EQ(m.Register(nullptr), 0);
+  plat::os::SetSyncFailsForTests(false);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
+  EXPECT_EQ(MsgBoxScript::Shown()[1].text.find("終了しました"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(PartFile("P40")));
+}
+
+TEST_F(ChiGenModelTest, SkippedLettersOfTheBgaField) {
+  ChiGenModel& m = Model(ChiGenKind::Bga);
+  EXPECT_TRUE(EnterValue(kChiBgaLetters, "q,i,o,i"));
+  EXPECT_EQ(m.Text(kChiBgaLetters), "I,O,Q");
+  EXPECT_STREQ(param_.bga.skippedLetters, "IIOQ");
+  // A blank beeps and changes nothing.
+  EXPECT_FALSE(EnterValue(kChiBgaLetters, "q, i"));
+  ASSERT_FALSE(tolva::test::Beeps().empty());
+  EXPECT_EQ(m.Text(kChiBgaLetters), "I,O,Q");
+  EXPECT_STREQ(param_.bga.skippedLetters, "IIOQ");
+  EXPECT_TRUE(EnterValue(kChiBgaLetters, "abcdefgh"));
+  EXPECT_STREQ(param_.bga.skippedLetters, "ABCDEFG");
+  // A new start shows every stored letter.
+  param_.bga.skippedLetters[0] = 'I', param_.bga.skippedLetters[1] = 'I', param_.bga.skippedLetters[2] = 'O';
+  param_.bga.skippedLetters[3] = 0;
+  ChiGenModel& again = Model(ChiGenKind::Bga);
+  EXPECT_EQ(again.Text(kChiBgaLetters), "I,I,O");
+  again.ClearLetters();
+  EXPECT_STREQ(param_.bga.skippedLetters, "");
+  EXPECT_EQ(again.Text(kChiBgaLetters), " ");
 }
 
 }  // namespace
