@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +250,8 @@ ChiGenDialog::ChiGenDialog(ChiGenModel& model) : OptionDialog(ChiGenTemplate(mod
     picture->setPixmap(picture->pixmap().scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);
   }
+  // Group boxes frame their controls from behind: clicks reach the controls.
+  for (QGroupBox* g : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) g->lower();
   auto* modes = new QButtonGroup(this);
   for (int id : {kChiLineMode, kChiFillMode}) {
     modes->addButton(Button(this, id));

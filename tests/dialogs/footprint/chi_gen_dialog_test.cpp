@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -30,6 +31,13 @@ TEST_F(ChiGenDialogTest, EachDialogLaysOutCleanly) {
     dlg.show();
     tolva::test::ExpectCleanLayout(&dlg);
     EXPECT_EQ(dlg.objectName().toInt(), model.Frame().dialogId);
+    // Nothing lies over a control: a click lands on it.
+    for (QWidget* w : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!w->isVisible() || w->objectName().toInt() <= 0 || qobject_cast<QGroupBox*>(w)) continue;
+      QWidget* hit = dlg.childAt(w->geometry().center());
+      while (hit && hit->parentWidget() != &dlg) hit = hit->parentWidget();
+      EXPECT_EQ(hit, w) << w->objectName().toStdString();
+    }
   }
 }
 
