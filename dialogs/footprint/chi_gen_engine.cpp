@@ -3,6 +3,7 @@
 #include "dialogs/footprint/chi_gen_engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,14 @@
 #include "dialogs/zevdlg_strings.h"
 #include "platform/sjis.h"
 
-int32_t ChiGenU(double mm) { return static_cast<int32_t>(mm * 100000.0); }
+int32_t ChiGenU(double mm) {
+  const double v = mm * 100000.0;
+  // Values a parameter file brings in are not bounded by the dialog's ranges:
+  // beyond 32 bits the conversion saturates instead of being undefined.
+  if (!(v > -2147483648.0)) return v < 0 ? INT32_MIN : 0;
+  if (v >= 2147483648.0) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
 
 int32_t ChiGenRowSize(const ChiGenTables& tables, const std::vector<ChiGenLineRow>& rows, int32_t index) {
   if (index < 0 || size_t(index) >= rows.size()) return -1;

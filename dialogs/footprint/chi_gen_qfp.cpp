@@ -45,6 +45,8 @@ int ChiGenQfp(const ChiGenParam& p, const ChiGenTables& t, ChiGenPart* out) {
   *out = ChiGenPart{};
   const int32_t nx = p.pinCountX, ny = p.pinCountY;
   if (nx < 1 || ny < 1 || p.termLevel == 0) return zev::kStrChiMissing;
+  // Counts from a parameter file are not bounded by the dialog's limits.
+  if (2 * (int64_t(nx) + ny) > 32767) return zev::kStrChiTooManyPins;
   const int32_t pinCount = 2 * (nx + ny);
   if (!chigen::PinNamesFit(p, pinCount)) return zev::kStrChiPinNameLong;
 

@@ -39,6 +39,8 @@ int ChiGenSop(const ChiGenParam& p, const ChiGenTables& t, ChiGenPart* out) {
   *out = ChiGenPart{};
   const int32_t n = p.pinCountX;
   if (n < 1 || p.termLevel == 0) return zev::kStrChiMissing;
+  // Counts from a parameter file are not bounded by the dialog's limits.
+  if (2 * int64_t(n) > 32767) return zev::kStrChiTooManyPins;
   if (!chigen::PinNamesFit(p, 2 * n)) return zev::kStrChiPinNameLong;
   if (p.silkLevel && 2 * p.silkChamfer > p.silkY) return zev::kStrChiSilkRadius;
   if (p.outlineLevel && 2 * p.outlineChamfer > p.outlineY) return zev::kStrChiOutlineRadius;

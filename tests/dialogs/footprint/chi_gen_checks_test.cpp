@@ -229,4 +229,17 @@ TEST(ChiGenChecks, BgaNeedsOnlyItsValues) {
   EXPECT_EQ(Refusal(ChiGenKind::Bga, p), kStrChiTooManyPins);
 }
 
+TEST(ChiGenChecks, PinCountsBeyondTheFileAreRefusedBeforeAnythingIsBuilt) {
+  // Counts a loaded parameter file may hold, far beyond the dialog's 100.
+  ChiGenParam qfp = GoodQfp();
+  qfp.pinCountX = 0x40000000, qfp.pinCountY = 0x40000000;
+  EXPECT_EQ(Refusal(ChiGenKind::Qfp, qfp), kStrChiTooManyPins);
+  qfp.pinCountX = 8000, qfp.pinCountY = 200;  // 16400 pins, 16400 lines: fits
+  EXPECT_EQ(Refusal(ChiGenKind::Qfp, qfp), 0);
+  qfp.resistLevel = 2;  // twice the lines do not
+  EXPECT_EQ(Refusal(ChiGenKind::Qfp, qfp), kStrChiTooManyPins);
+  ChiGenParam sop = Qfp(16384, 0, 1.27, 1.5, 6);
+  EXPECT_EQ(Refusal(ChiGenKind::Sop, sop), kStrChiTooManyPins);
+}
+
 }  // namespace

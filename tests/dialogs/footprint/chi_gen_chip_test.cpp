@@ -64,6 +64,12 @@ TEST(ChiGenChip, OddLengthsHalveTowardZero) {
   EXPECT_EQ(part.vias[0].x, 50000 - 10000);
   EXPECT_EQ(part.vias[1].x, 10000 - 50000);
   EXPECT_EQ(Body(part.header), (std::vector<int32_t>{-50000, -10000, 50000, 10000}));  // the terminal's line
+  // An odd silk side keeps its nominal extent although its ends are one closer.
+  ChiGenParam p = Chip(3.2, 0.8);
+  p.silkLevel = 2, p.silkX = 2.00001, p.silkY = 1;
+  const ChiLinRec bottom = Build(ChiGenKind::Chip, p).silkLines[0];
+  EXPECT_EQ(Ends(bottom), (std::vector<int32_t>{-100000, -50000, 100000, -50000}));
+  EXPECT_EQ(Extents(bottom), (std::vector<int32_t>{200001, 0, 200001}));
   // X = 2L: the terminals meet at the centre.
   const ChiGenPart meet = Build(ChiGenKind::Chip, Chip(1.6, 0.8));
   EXPECT_EQ(meet.padLines[0].x1 - 10000, 0);  // pin 2's line starts h(w) right of 0

@@ -3,6 +3,9 @@
 // pads and the shortened mask lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "tests/dialogs/footprint/chi_gen_fixture.h"
 
 namespace {
@@ -43,6 +46,15 @@ TEST(ChiGenQfp, PitchProductsTruncateAsDoubles) {
   const ChiGenPart part = Build(ChiGenKind::Qfp, Qfp(4, 4, 0.3, 1, 12));
   EXPECT_EQ(part.vias[3].x - part.vias[0].x, 89999);
   EXPECT_EQ(part.vias[0].x, -44999);  // -h(u(0.9)) = -h(89999)
+
+  // u truncates toward zero and saturates where 32 bits end.
+  EXPECT_EQ(ChiGenU(3 * 0.3), 89999);
+  EXPECT_EQ(ChiGenU(0.4 - 0.6), -19999);
+  EXPECT_EQ(ChiGenU(1.00001), 100001);
+  EXPECT_EQ(ChiGenU(1e300), INT32_MAX);
+  EXPECT_EQ(ChiGenU(-1e300), INT32_MIN);
+  EXPECT_EQ(ChiGenU(std::nan("")), 0);
+  EXPECT_EQ(ChiGenH(-7), -3);
 }
 
 TEST(ChiGenQfp, SilkChamferAddsAFifthLineCountedInTheHeader) {

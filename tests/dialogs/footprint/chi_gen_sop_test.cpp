@@ -73,6 +73,22 @@ TEST(ChiGenSop, SilkRadiusShapesTheLeftSide) {
   EXPECT_EQ(Body(whole.header), (std::vector<int32_t>{-300000, -300000, 300000, 300000}));
 }
 
+TEST(ChiGenSop, ExtentAndShortenedMaskLines) {
+  ChiGenParam p = Sop(4, 1.27, 1.5, 6);
+  p.silkLevel = 2, p.silkX = 6, p.silkY = 4;
+  p.outlineLevel = 3, p.outlineX = 7, p.outlineY = 3;
+  // The larger X of silk and outline; Y is larger than both.
+  EXPECT_EQ(Body(Build(ChiGenKind::Sop, p).header), (std::vector<int32_t>{-350000, -300000, 350000, 300000}));
+
+  p.resistLevel = 4, p.maskLevel = 5, p.maskLine = kRowOf04, p.maskShortenOn = 1, p.maskShorten = 0.2;
+  const ChiGenPart part = Build(ChiGenKind::Sop, p);
+  ASSERT_EQ(part.padLines.size(), 24u);
+  EXPECT_EQ(Ends(part.padLines[8]), Ends(part.padLines[0]));  // resist on the terminal's line
+  // Mask: 150000 - 40000 - 2 x 20000 long, h(W) + S = 40000 inside y = -H.
+  EXPECT_EQ(Ends(part.padLines[16]), (std::vector<int32_t>{-190500, -260000, -190500, -190000}));
+  EXPECT_EQ(Ends(part.padLines[20]), (std::vector<int32_t>{190500, 190000, 190500, 260000}));
+}
+
 TEST(ChiGenSop, FillModeOpeningsReachBeyondTheOuterEnds) {
   ChiGenParam p = Sop(4, 1.27, 1.5, 6);
   p.padMode = 1, p.termWidth = 0.6, p.resistLevel = 5, p.resistWidth = 0.8;
