@@ -24,7 +24,7 @@ constexpr size_t kMaskFirst = 804, kMaskEnd = 816;
 constexpr size_t kParamPath = 816, kParamPathBytes = 260;
 static_assert(kDimsEnd == offsetof(ChiGenParam, folder) && kDummyVia == offsetof(ChiGenParam, dummyViaNo));
 static_assert(kPrefix == offsetof(ChiGenParam, prefix) && kOwnFirst == offsetof(ChiGenParam, prefixOn));
-static_assert(kLetters == offsetof(ChiGenParam, bga) + offsetof(decltype(ChiGenParam::bga), skippedLetters));
+static_assert(kLetters == offsetof(ChiGenParam, bga) + offsetof(ChiGenBgaBlock, skippedLetters));
 static_assert(kMaskFirst == offsetof(ChiGenParam, maskShortenOn) && kMaskEnd == offsetof(ChiGenParam, paramFile));
 static_assert(kParamPath == offsetof(ChiGenParam, paramFile) && kParamPathBytes == sizeof(ChiGenParam::paramFile));
 

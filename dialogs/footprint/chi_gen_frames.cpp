@@ -12,9 +12,6 @@ namespace {
 using K = ChiFieldKind;
 using L = ChiListKind;
 
-// The engine's function of that name hides the block's struct.
-using BgaBlock = decltype(ChiGenParam::bga);
-
 constexpr size_t Bga(size_t offset) { return offsetof(ChiGenParam, bga) + offset; }
 
 #define OFF(field) offsetof(ChiGenParam, field)
@@ -100,11 +97,11 @@ constexpr ChiFieldSpec kChipFields[] = {
 // The BGA/PGA copy: the grid, chamfers, sizes and pad diameters; no
 // terminal, prefix or mask shortening.
 constexpr ChiFieldSpec kBgaFields[] = {
-    {kChiBgaPitchX, K::Real, Bga(offsetof(BgaBlock, pitchX)), 0.1, 10, false, nullptr},
-    {kChiBgaPitchY, K::Real, Bga(offsetof(BgaBlock, pitchY)), 0.1, 10, false, nullptr},
-    {kChiBgaColumns, K::Count, Bga(offsetof(BgaBlock, columnCount)), 0, 1023, false, "%d"},
-    {kChiBgaRows, K::Count, Bga(offsetof(BgaBlock, rowCount)), 0, 1023, false, "%d"},
-    {kChiBgaLetters, K::Letters, Bga(offsetof(BgaBlock, skippedLetters)), 0, 0, false, nullptr},
+    {kChiBgaPitchX, K::Real, Bga(offsetof(ChiGenBgaBlock, pitchX)), 0.1, 10, false, nullptr},
+    {kChiBgaPitchY, K::Real, Bga(offsetof(ChiGenBgaBlock, pitchY)), 0.1, 10, false, nullptr},
+    {kChiBgaColumns, K::Count, Bga(offsetof(ChiGenBgaBlock, columnCount)), 0, 1023, false, "%d"},
+    {kChiBgaRows, K::Count, Bga(offsetof(ChiGenBgaBlock, rowCount)), 0, 1023, false, "%d"},
+    {kChiBgaLetters, K::Letters, Bga(offsetof(ChiGenBgaBlock, skippedLetters)), 0, 0, false, nullptr},
     {kChiBgaSilkChamfer, K::Real, OFF(silkChamfer), 0, 99, false, nullptr},
     {kChiBgaOutlineChamfer, K::Real, OFF(outlineChamfer), 0, 99, false, nullptr},
     {kChiSilkX, K::Real, OFF(silkX), 0, 150, false, nullptr},
@@ -138,7 +135,7 @@ constexpr ChiListSpec kBgaLists[] = {
     {kChiSilkLine, L::Line, OFF(silkLine)},        {kChiBgaOutlineLine, L::Line, OFF(outlineLine)},
     {kChiTermFill, L::Fill, OFF(termFill)},        {kChiResistFill, L::Fill, OFF(resistFill)},
     {kChiMaskFill, L::Fill, OFF(maskFill)},        {kChiOtherFill, L::Fill, OFF(otherFill)},
-    {kChiBgaViaList, L::Via, Bga(offsetof(BgaBlock, viaRow))},
+    {kChiBgaViaList, L::Via, Bga(offsetof(ChiGenBgaBlock, viaRow))},
 };
 
 #undef OFF
