@@ -77,16 +77,20 @@ bool IsFolder(const std::string& stored) {
   return std::filesystem::is_directory(plat::ResolveExisting(plat::NativePath(stored)), ec);
 }
 
+// The mark of an aperture's shape: round, square, or blanks (no size, or a
+// shape code without a mark).
+const char* Mark(int32_t size, int16_t shape) {
+  if (size == 0) return "   ";
+  if (shape == 0 || shape == 2 || shape == 4 || shape == 6) return "○";
+  if (shape == 1 || shape == 3 || shape == 5 || shape == 7 || shape == 8) return "■";
+  return "   ";
+}
+
 // " %4d  %7.3lf  %s": number, size in millimetres, the shape's mark.
 std::string RowItem(int32_t number, int32_t size, int16_t shape) {
-  const char* mark = "   ";
-  if (size != 0) {
-    if (shape == 0 || shape == 2 || shape == 4 || shape == 6) mark = "○";
-    else if (shape == 1 || shape == 3 || shape == 5 || shape == 7 || shape == 8) mark = "■";
-  }
   char buf[64];
   std::snprintf(buf, sizeof buf, " %4d  %7.3f  ", number, size / 100000.0);
-  return buf + std::string(mark);
+  return buf + std::string(Mark(size, shape));
 }
 
 }  // namespace
@@ -295,12 +299,13 @@ void ChiGenModel::FillLists() {
         if (!r) break;
         const int32_t apt = layers ? TVT_Get_AptNo_Level(layers, r, active) : -1;
         const bool has = apt >= 1 && size_t(apt) <= tables_.apertures.size() && tables_.apertures[apt - 1].size != 0;
+        // " %4ld %s %s": via number, width or "  ---", mark or blanks.
         std::string item = " " + FmtInt("%4d", Get<int32_t>(&r->viaNo)) + " ";
         if (has) {
           const ChiGenAperture a = tables_.apertures[apt - 1];
-          item += Fmt("%7.3f", a.size / 100000.0) + " " + RowItem(0, a.size, a.shape).substr(16);
+          item += Fmt("%7.3f", a.size / 100000.0) + " " + Mark(a.size, a.shape);
         } else {
-          item += "  --- " + std::string("   ");
+          item += "  ---    ";
         }
         viaItems_.push_back(item);
       }

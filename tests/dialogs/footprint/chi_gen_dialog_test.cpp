@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include "dialogs/footprint/chi_gen_dialog.h"
+#include "dialogs/tools/sel_folder_model.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/dialogs/layout_check.h"
 
@@ -84,6 +86,31 @@ TEST_F(ChiGenDialogTest, CancelGivesZeroAndKeepsWhatWasEntered) {
   });
   EXPECT_EQ(DLG_CHIQFP(nullptr, &param_), 0);
   EXPECT_EQ(param_.pitch, 0.8);
+}
+
+TEST_F(ChiGenDialogTest, BrowseButtonsFillTheFolderAndTheParameterFile) {
+  std::filesystem::create_directories(tolva::test::TempDir() + "parts/sub");
+  ChiGenModel model(ChiGenKind::Sop, &param_, ctx_);
+  model.Start();
+  ChiGenDialog dlg(model);
+  dlg.show();
+  const std::string chosen = plat::WindowsPath(tolva::test::TempDir()) + "other.amc";
+  tolva::test::FileDialogScript::Answer(chosen);
+  tolva::test::Click(&dlg, kChiParamBrowse);
+  EXPECT_EQ(std::string(param_.paramFile), chosen);
+  EXPECT_EQ(static_cast<QLineEdit*>(dlg.Control(kChiParamFile))->text().toStdString(), plat::DisplayPath(chosen));
+  ASSERT_FALSE(tolva::test::FileDialogScript::Shown().empty());
+  EXPECT_EQ(tolva::test::FileDialogScript::Shown().back().name, "*.amc");
+  // The folder picker's choice is shown; the record takes it when a part is written.
+  DLG_SelFolderSetTestHook([](SelFolderModel& m) {
+    m.Open(m.Selected());
+    return 1;
+  });
+  tolva::test::Click(&dlg, kChiFolderBrowse);
+  DLG_SelFolderSetTestHook(nullptr);
+  EXPECT_EQ(static_cast<QLineEdit*>(dlg.Control(kChiFolder))->text().toStdString(),
+            plat::DisplayPath(PartsFolder() + "sub\\"));
+  EXPECT_EQ(std::string(param_.folder), PartsFolder());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/tables/via_table.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/os_file.h"
 #include "platform/replace_file.h"
@@ -391,6 +392,25 @@ TEST_F(ChiGenModelTest, SkippedLettersOfTheBgaField) {
   again.ClearLetters();
   EXPECT_STREQ(param_.bga.skippedLetters, "");
   EXPECT_EQ(again.Text(kChiBgaLetters), " ");
+}
+
+TEST_F(ChiGenModelTest, BgaViaListShowsTheActiveLevelsSizeAndStartsAtTheFirstVia) {
+  void* vias = DDM_Open_ViaTable(ctx_);
+  ASSERT_NE(vias, nullptr);
+  PageHead()->activeLevel = 1;
+  ASSERT_GE(TVT_SetAptNo_Level(TVT_Get_TvtViaLayerTbl(vias), TVT_Get_QNViaTblRec(vias, 1), 1, 0, 0, 2), 0);
+  param_.bga.viaRow = 5;
+  ChiGenModel& m = Model(ChiGenKind::Bga);
+  const auto& items = m.ListItems(kChiBgaViaList);
+  ASSERT_EQ(int(items.size()), std::min(TVT_Get_ViaTbl_DispNum(vias), 1023));
+  EXPECT_EQ(items[0], "    1   0.400 ○");
+  EXPECT_EQ(items[1], "    2   ---    ");
+  EXPECT_EQ(param_.bga.viaRow, 1);
+  EXPECT_EQ(m.ListSelection(kChiBgaViaList), 0);
+  m.SelectList(kChiBgaViaList, 3);
+  EXPECT_EQ(param_.bga.viaRow, 4);
+  m.Clear();
+  EXPECT_EQ(param_.bga.viaRow, 1);
 }
 
 }  // namespace
