@@ -2,6 +2,7 @@
 // left out are not there yet.
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
+#include "dialogs/footprint/footprint_dialogs.h"
 #include "dialogs/options/rule_table_model.h"
 #include "dialogs/tables/palette_model.h"
 #include "editor/edit/work_data.h"
@@ -163,6 +164,17 @@ namespace {
   ports.setPinTable = DrcNet_SetPinTable;
   ports.outNetFile = DrcNet_OutNetFile;
   CheckLaunchers_SetPorts(ports);
+  return true;
+}();
+
+}  // namespace
+
+namespace {
+
+// The footprint generators' dialogs find their design through the token the
+// footprint command puts in the record.
+[[maybe_unused]] const bool kChiContextInstalled = [] {
+  DLG_CHISetContextSource(ChiGenContext);
   return true;
 }();
 

@@ -13,6 +13,10 @@
 #include "res/images/bitmap_344.xpm"
 #include "res/images/bitmap_345.xpm"
 #include "res/images/bitmap_346.xpm"
+#include "res/images/bitmap_342.xpm"
+#include "res/images/bitmap_355.xpm"
+#include "res/images/bitmap_358.xpm"
+#include "res/images/bitmap_362.xpm"
 #include "res/images/bitmap_415.xpm"
 #include "res/images/bitmap_432.xpm"
 #include "res/images/bitmap_433.xpm"
@@ -48,6 +52,7 @@ constexpr Image kImages[] = {
     {436, kBitmap436},   {438, kBitmap438},
     {415, kBitmap415},
     {340, kBitmap340},   {344, kBitmap344},   {345, kBitmap345},   {346, kBitmap346},
+    {342, kBitmap342},   {355, kBitmap355},   {358, kBitmap358},   {362, kBitmap362},
 };
 
 const char* const* Find(int id) {

@@ -8,9 +8,17 @@
 #include "dialogs/zevdlg_api.h"
 #include "platform/msgbox.h"
 
-// Runs the generator's dialog on the record: nonzero when confirmed and the
-// part file written, 0 when cancelled.
+struct DDMContext;
+
+// Runs the generator's dialog on the record: 1 when the user expanded the
+// part on the work screen and its file was written; 0 otherwise (cancelled,
+// a null record after its message, a failure).
 ZEVDLG_API int DLG_CHIQFP(plat::Hwnd owner, ChiGenParam* param);
 ZEVDLG_API int DLG_CHISOP(plat::Hwnd owner, ChiGenParam* param);
 ZEVDLG_API int DLG_CHIPCHI(plat::Hwnd owner, ChiGenParam* param);
 ZEVDLG_API int DLG_CHIBGA(plat::Hwnd owner, ChiGenParam* param);
+
+// The dialogs reach the design through the record's first word, a token the
+// editor gives; the editor names the context of a token here.
+using ChiGenContextSource = DDMContext* (*)(uint32_t token);
+ZEVDLG_API void DLG_CHISetContextSource(ChiGenContextSource source);

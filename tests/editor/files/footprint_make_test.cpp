@@ -14,6 +14,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/work_file_internal.h"
+#include "dialogs/footprint/chi_gen_model.h"
 #include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -156,7 +157,10 @@ TEST_F(FootprintCommand, ACancelledGeneratorStartsNothing) {
   CHI_SetGeneratorDialog(1, [](plat::Hwnd, ChiGenParam*) { return 0; });
   EXPECT_EQ(ChiMakeSop(nullptr, nullptr, &param), 0);
   CHI_SetGeneratorDialog(1, nullptr);
-  EXPECT_EQ(ChiMakeChip(nullptr, nullptr, &param), 0) << "the library's generators are not there yet";
+  // The library's own dialog, cancelled.
+  zev::ChiGenSetDialogHook([](zev::ChiGenModel&) { return 0; });
+  EXPECT_EQ(ChiMakeChip(nullptr, nullptr, &param), 0);
+  zev::ChiGenSetDialogHook(nullptr);
   EXPECT_EQ(ViewReleaseAndUpdate(nullptr), 1);
 }
 

@@ -1,0 +1,90 @@
+// The QFP generator in the running program: "QFP作成" from the menu runs the
+// generator's dialog (answered by script through its model: the values typed
+// into the keyboard boxes, the terminal's level and line chosen, then
+// "作業画面に展開"), and the command places the 40-pin part at the clicked
+// point; the design then holds its pins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "dialogs/footprint/chi_gen_model.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/shell/din_request.h"
+#include "keyin/quillet_test_hook.h"
+#include "tests/program/board_fixture.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+
+std::set<std::pair<int32_t, int32_t>> LiveVias() {
+  std::set<std::pair<int32_t, int32_t>> out;
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    if (!FigIsDeleted(r)) out.insert({r.p.pos.x, r.p.pos.y});
+    return true;
+  });
+  return out;
+}
+
+int Answer(zev::ChiGenModel& m) {
+  using namespace zev;
+  // The edge case of the QFP: 10 x 10 pins at 0.5, L = 1, X = Y = 12.
+  const std::pair<int, const char*> values[] = {{kChiTermLen, "1"},  {kChiPitch, "0.5"},  {kChiSpanX, "12"},
+                                                {kChiSpanY, "12"},   {kChiCountX, "10"},  {kChiCountY, "10"},
+                                                {kChiDummyVia, "1"}};
+  for (const auto& [id, typed] : values) {
+    quillet::ScriptAnswer({{typed}});
+    if (!m.Enter(id, nullptr)) return 0;
+  }
+  m.SelectList(kChiTermLevel, 1);
+  // A terminal line narrower than the terminal.
+  const ChiGenTables& t = m.Tables();
+  for (int32_t i = 0; i < int32_t(t.lines.size()); ++i) {
+    const int32_t size = ChiGenRowSize(t, t.lines, i);
+    if (size > 0 && size < 100000) {
+      m.SelectList(kChiTermLine, i);
+      break;
+    }
+  }
+  m.SetFolderText(tolva::test::TempDir() + "parts");
+  tolva::test::MsgBoxScript::Expect("実行します", plat::IDYES);
+  return m.Expand(nullptr);
+}
+
+TEST(ProgramFootprintMake, QfpFromTheMenuPlacesFortyPinsAtThePoint) {
+  ASSERT_TRUE(MakeWorkFile(BuildBoard));
+  std::filesystem::create_directories(tolva::test::TempDir() + "parts");
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  const auto before = LiveVias();
+  zev::ChiGenSetDialogHook(Answer);
+  ASSERT_TRUE(editor.MenuId(40440));  // QFP作成
+  const bool asked = editor.WaitRequest(DIN_REQ_POINT);
+  zev::ChiGenSetDialogHook(nullptr);
+  ASSERT_TRUE(asked);
+  const int32_t px = 15 * kMm, py = 28 * kMm;
+  editor.Click(editor.Pixel(px, py));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return LiveVias().size() >= before.size() + 40; }));
+  editor.Click(editor.Pixel(px, py), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+  auto after = LiveVias();
+  for (const auto& v : before) after.erase(v);
+  ASSERT_EQ(after.size(), 40u);
+  // Pins 1, 10, 11, 21, 31 and 40 of the edge case, about the point.
+  for (const auto& [x, y] : {std::pair{-225000, -550000}, {225000, -550000}, {550000, -225000}, {225000, 550000},
+                             {-550000, 225000}, {-550000, -225000}})
+    EXPECT_TRUE(after.count({px + x, py + y})) << x << ", " << y;
+  // The dummy part file is gone again.
+  EXPECT_FALSE(std::filesystem::exists(tolva::test::TempDir() + "parts/ZEVDummyCHI)(.chi"));
+}
+
+}  // namespace
