@@ -1,4 +1,4 @@
-// Recorded calls of the board and the shortcut customisation.
+// Recorded calls of the shortcut customisation.
 #include "dialogs/tools/board_menu_standins.h"
 
 #include <map>
@@ -16,13 +16,6 @@ void Count(const char* name) {
 }
 
 }  // namespace
-
-plat::Hwnd BBS_ButtonClick(plat::Hwnd, void*, void*, int32_t*, BbsFinish, void*, char*) {
-  Count("BBS_ButtonClick");
-  return nullptr;
-}
-
-void BBS_DialogClose(plat::Hwnd) { Count("BBS_DialogClose"); }
 
 int DLG_CTMenu(int32_t*, int*, int*, void*, int*) {
   Count("DLG_CTMenu");
