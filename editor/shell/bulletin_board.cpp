@@ -21,6 +21,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
+#include "dialogs/tools/map_init.h"
 #include "dialogs/tools/tool_owner_port.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/shell/atr_bar.h"
@@ -254,6 +255,10 @@ int BulletinBoardOpen() {
   int32_t placement[4] = {};
   if (const int32_t* env = Placement()) std::memcpy(placement, env, sizeof placement);
   TOOLS_SetOwnerPort(&g_owner_port);
+  // The board writes displays into the design through the work file the
+  // tool windows hold; a design continued from the work file has not handed
+  // it over yet.
+  if (st && st->workFile) MAP_DlgInitialize(nullptr, st->workFile);
   void* block = CollectBBSData(VIEW_GetHwnd(), g_date);
   plat::Hwnd board = BBS_ButtonClick(VIEW_GetHwnd(), ctx, block, placement, BBS_Fin, VIEW_GetState(), g_date);
   if (st) st->panels.bulletinBoard = board;

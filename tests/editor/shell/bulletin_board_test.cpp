@@ -17,6 +17,7 @@
 #include "editor/shell/main_state.h"
 #include "editor/shell/main_ops.h"
 #include "platform/sjis.h"
+#include "platform/window_class.h"
 #include "tests/core/db/store/memory_store.h"
 
 namespace {
@@ -140,8 +141,8 @@ TEST_F(Board, ClosingUnsavedStoresOnlyThePlacement) {
   EXPECT_EQ(BulletinBoardOpen(), 1);
   ASSERT_NE(state.panels.bulletinBoard, nullptr);
   EXPECT_EQ(state.panels.bulletinBoard, BBS_GetWindow());
-  // Closed at shutdown: the block comes back and the board is gone.
-  BulletinBoardClose();
+  // Destroyed by its owner: the block comes back unsaved and the board is gone.
+  plat::DestroyWindow(BBS_GetWindow());
   EXPECT_EQ(BBS_GetWindow(), nullptr);
   EXPECT_EQ(state.panels.bulletinBoard, nullptr);
   char date[kBbsDateBytes] = "";
