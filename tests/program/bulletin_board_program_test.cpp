@@ -63,6 +63,7 @@ TEST(ProgramBulletinBoard, ATypedNoteIsRegisteredInTheDesignAndARowShowsItsDispl
   const QPoint explanation = Cell(g, 2, 3);
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, explanation);
   QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, explanation);
+  QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, explanation);
   EXPECT_EQ(g->CellText(2, 3).toStdString(), "ぶひん OK");
   // The display of row 2 is the view's area now.
   tolva::test::Click(Board(), zev::kBbsRegisterDisplayId);

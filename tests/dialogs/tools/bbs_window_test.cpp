@@ -108,7 +108,10 @@ class BbsWindowTest : public tolva::test::LevelDesignTest {
   static void DoubleClickCell(ZevGrid* g, int r, int c, Qt::MouseButton b = Qt::LeftButton) {
     const QPoint p = CellPoint(g, r, c);
     QTest::mouseClick(g->viewport(), b, {}, p);
+    // The double-click event and the release that ends it, as the window
+    // system gives them.
     QTest::mouseDClick(g->viewport(), b, {}, p);
+    QTest::mouseRelease(g->viewport(), b, {}, p);
   }
 
   std::unique_ptr<BbsRow[]> rows_{new BbsRow[kBbsBoardRows + 1]()};
@@ -306,6 +309,37 @@ TEST_F(BbsWindowTest, ExportWritesTheBoardFileAndImportAddsBelowTheLastRow) {
   EXPECT_EQ(board->Grid()->CellText(998, 2).toStdString(), "writer");
   EXPECT_EQ(MsgBoxScript::Shown().size(), 3u);
   EXPECT_EQ(FileDialogScript::Shown().back().folder, DesignFolder()) << "the import starts in the design's folder";
+}
+
+TEST_F(BbsWindowTest, FilesThatCannotBeWrittenOrReadAreReportedWithTheirCaptions) {
+  BbsWindow* board = Open();
+  ASSERT_NE(board, nullptr);
+  const std::string missing = tolva::test::TempDir() + "no/such/folder/";
+  FileDialogScript::Answer(plat::WindowsPath(missing + "out.csv"));
+  MsgBoxScript::AllowAll();
+  tolva::test::Click(board, kBbsCsvOutId);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "保存");
+  EXPECT_FALSE(std::ifstream(missing + "out.csv").good());
+
+  FileDialogScript::Answer(plat::WindowsPath(missing + "in.csv"));
+  QTimer::singleShot(0, [] { tolva::test::Click(tolva::test::OpenDialogOf<BbsFileDialog>(), 1); });
+  tolva::test::Click(board, kBbsCsvInId);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
+  EXPECT_EQ(MsgBoxScript::Shown()[1].caption, "読み込み");
+
+  // Adding to a board whose row 1000 is in use reads nothing.
+  Row(kBbsBoardRows).approved = 1;
+  FileDialogScript::Answer(plat::WindowsPath(missing + "in.csv"));
+  QTimer::singleShot(0, [] {
+    auto* d = tolva::test::OpenDialogOf<BbsFileDialog>();
+    static_cast<QRadioButton*>(d->Control(kBbsAppendRadioId))->click();
+    tolva::test::Click(d, 1);
+  });
+  tolva::test::Click(board, kBbsCsvInId);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 3u);
+  EXPECT_EQ(MsgBoxScript::Shown()[2].text, "行数が最大数に達しているので追加できません");
+  EXPECT_EQ(MsgBoxScript::Shown()[2].caption, "掲示板");
 }
 
 TEST_F(BbsWindowTest, AFailedImportKeepsTheRowsReadAndShowsThem) {
