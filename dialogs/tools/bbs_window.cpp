@@ -129,6 +129,10 @@ BbsWindow::BbsWindow(void* block, const int32_t placement[4], BbsFinish finish, 
   button(kBbsCsvOutId, &BbsWindow::ExportBoardCsv);
   button(kBbsDeleteRowId, &BbsWindow::DeleteRow);
   button(kBbsAddId, &BbsWindow::InsertRowBelow);
+  // Enter registers: the row and display deletions keep their buttons but
+  // are never the default.
+  for (int id : {kBbsDeleteRowId, kBbsDeleteDisplayId}) static_cast<QPushButton*>(Control(id))->setDefault(false);
+  static_cast<QPushButton*>(Control(1))->setDefault(true);
   button(1, &BbsWindow::accept);
   button(2, &BbsWindow::reject);
   grid_->onClick = [this] { ApplyDisplay(); };

@@ -381,6 +381,16 @@ TEST_F(BbsWindowTest, DialogCloseFinishesRegisteredWithThePlacement) {
   EXPECT_EQ(BBS_GetWindow(), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(finish_.calls, 1) << "the callback runs once";
+
+  // Enter registers, whichever row is current; no row is deleted.
+  BbsSetText(&Row(1), 1, "kept");
+  BbsWindow* again = Open();
+  ASSERT_NE(again, nullptr);
+  ClickCell(again->Grid(), 1, 2);
+  QTest::keyClick(again, Qt::Key_Return);
+  EXPECT_EQ(finish_.calls, 2);
+  EXPECT_EQ(finish_.save, 1);
+  EXPECT_EQ(BbsText(Row(1), 1), "kept");
 }
 
 TEST_F(BbsWindowTest, Layouts) {
