@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -391,6 +392,30 @@ TEST_F(BbsWindowTest, DialogCloseFinishesRegisteredWithThePlacement) {
   EXPECT_EQ(finish_.calls, 2);
   EXPECT_EQ(finish_.save, 1);
   EXPECT_EQ(BbsText(Row(1), 1), "kept");
+}
+
+TEST_F(BbsWindowTest, ResizingKeepsTheLimitsTheBottomLineAndScrollsSideways) {
+  BbsWindow* board = Open();
+  ASSERT_NE(board, nullptr);
+  auto* bar = board->findChild<QScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    QSize asked, got;
+  } cases[] = {{{200, 100}, {300, 254}}, {{2000, 2000}, {1000, 700}}, {{640, 400}, {640, 400}}};
+  for (const Case& c : cases) {
+    board->resize(c.asked);
+    EXPECT_EQ(board->size(), c.got) << c.asked.width();
+    const int clientBottom = board->height() - bar->height();
+    for (int id : {1, 2, kBbsDateId}) EXPECT_EQ(board->Control(id)->geometry().bottom() + 1, clientBottom - 7) << id;
+    EXPECT_EQ(board->Grid()->geometry().bottom() + 1, clientBottom - 33);
+  }
+  // Narrower than the grid: the bar moves every control sideways, and back.
+  const int gridX = board->Grid()->x(), buttonX = board->Control(1)->x();
+  bar->setValue(100);
+  EXPECT_LT(board->Grid()->x(), gridX);
+  EXPECT_EQ(board->Control(1)->x() - buttonX, board->Grid()->x() - gridX);
+  bar->setValue(0);
+  EXPECT_EQ(board->Grid()->x(), gridX);
 }
 
 TEST_F(BbsWindowTest, Layouts) {
