@@ -351,7 +351,8 @@ constexpr DlgControl kBbsControls[] = {
     {DlgKind::Static, kBbsGridId, 0, 3, 21, 564, 96},
     {DlgKind::Static, kBbsNoteId, kStrBbsNote, 27, 127, 276, 9},
     {DlgKind::Static, kBbsDateLabelId, kStrBbsDateLabel, 321, 127, 39, 8},
-    {DlgKind::Edit, kBbsDateId, 0, 366, 123, 42, 12},
+    // 4 units wider than designed: the stand-in face needs them for "2026/12/16".
+    {DlgKind::Edit, kBbsDateId, 0, 366, 123, 46, 12},
     {DlgKind::DefPushButton, 1, kStrBbsRegister, 435, 123, 50, 14},
     {DlgKind::PushButton, 2, kStrBbsCancel, 489, 123, 50, 14},
 };

@@ -419,7 +419,10 @@ TEST_F(BbsWindowTest, ResizingKeepsTheLimitsTheBottomLineAndScrollsSideways) {
 }
 
 TEST_F(BbsWindowTest, Layouts) {
-  BbsWindow* board = Open();
+  int32_t placement[4] = {0, 0, 0, 0};
+  char date[64] = "2026/12/16";  // the longest date the editor writes
+  auto* board = static_cast<BbsWindow*>(
+      static_cast<QWidget*>(BBS_ButtonClick(nullptr, nullptr, rows_.get(), placement, OnFinish, &view_, date)));
   ASSERT_NE(board, nullptr);
   tolva::test::ExpectCleanLayout(board);
   int mode = 0;
