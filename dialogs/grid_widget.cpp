@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_template.h"
+
 namespace zev {
 namespace {
 
@@ -132,9 +134,79 @@ void ZevGrid::Select(const GridRange& range) {
                    true);
 }
 
+void ZevGrid::SetCellAlignment(int row, int col, int align) {
+  if (QTableWidgetItem* it = ItemAt(row, col)) it->setTextAlignment(QtAlign(align));
+}
+
+void ZevGrid::SetCellFontSize(int row, int col, double points) {
+  QTableWidgetItem* it = ItemAt(row, col);
+  if (!it || points <= 0) return;
+  QFont f = font();
+  f.setPointSizeF(points);
+  it->setFont(f);
+}
+
+int ZevGrid::TwipsToPixels(int twips) const { return DlgMulDiv(twips, logicalDpiX(), 1440); }
+
+void ZevGrid::SetColWidthTwips(int col, int twips) { setColumnWidth(col, TwipsToPixels(twips)); }
+
+void ZevGrid::TrackMouse(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  mouseRow_ = rowAt(p.y());
+  mouseCol_ = columnAt(p.x());
+}
+
+namespace {
+
+int ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::RightButton: return ZevGrid::kMouseRight;
+    case Qt::MiddleButton: return ZevGrid::kMouseMiddle;
+    default: return ZevGrid::kMouseLeft;
+  }
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+void ZevGrid::mousePressEvent(QMouseEvent* event) {
+  TrackMouse(event);
+  pressed_ = true;
+  afterDouble_ = false;
+  if (onMouseDown) {
+    const QPoint p = event->position().toPoint();
+    onMouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers()), p.x(), p.y());
+  }
+  QTableWidget::mousePressEvent(event);
+}
+
+void ZevGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  TrackMouse(event);
+  pressed_ = false;
+  afterDouble_ = true;
+  if (onMouseDown) {
+    const QPoint p = event->position().toPoint();
+    onMouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers()), p.x(), p.y());
+  }
+  QTableWidget::mouseDoubleClickEvent(event);
+  if (onDblClick) onDblClick();
+}
+
+void ZevGrid::mouseMoveEvent(QMouseEvent* event) {
+  TrackMouse(event);
+  QTableWidget::mouseMoveEvent(event);
+}
+
 void ZevGrid::mouseReleaseEvent(QMouseEvent* event) {
+  TrackMouse(event);
   QTableWidget::mouseReleaseEvent(event);
   if (onMouseUp) onMouseUp();
+  const bool click = pressed_ && !afterDouble_;
+  pressed_ = afterDouble_ = false;
+  if (click && onClick) onClick();
 }
 
 }  // namespace zev

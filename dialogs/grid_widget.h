@@ -61,16 +61,47 @@ class ZEVDLG_API ZevGrid : public QTableWidget {
   // Called when a mouse button is released over the grid.
   std::function<void()> onMouseUp;
 
+  // One cell's own alignment and font size (points); a later column
+  // alignment applies to the cell again.
+  void SetCellAlignment(int row, int col, int align);
+  void SetCellFontSize(int row, int col, double points);
+  // Column widths in twips (1/1440 inch) at the grid's resolution.
+  void SetColWidthTwips(int col, int twips);
+  int TwipsToPixels(int twips) const;
+
+  // The cell under the mouse at its last press, move, release or double-click
+  // over the grid (-1 where there is no cell).
+  int MouseRow() const { return mouseRow_; }
+  int MouseCol() const { return mouseCol_; }
+  // Mouse buttons as the events give them.
+  enum MouseButton : int { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4 };
+  // A button went down (a double-click's second press too): button, shift
+  // state (1 shift, 2 control, 4 alt) and position in pixels.
+  std::function<void(int button, int shift, int x, int y)> onMouseDown;
+  // A button went up over the grid after going down there (not the release
+  // that ends a double-click).
+  std::function<void()> onClick;
+  // A double-click with any button.
+  std::function<void()> onDblClick;
+
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   QTableWidgetItem* ItemAt(int row, int col);
   void Style(int row, int col);
   bool Fixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
 
+  void TrackMouse(const QMouseEvent* event);
+
   int fixedRows_, fixedCols_;
   int row_ = 0, col_ = 0;
+  int mouseRow_ = -1, mouseCol_ = -1;
+  bool pressed_ = false;     // a press over the grid waits for its release
+  bool afterDouble_ = false;  // the next release ends a double-click
   std::vector<int> align_, fixedAlign_;
 };
 

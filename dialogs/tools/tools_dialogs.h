@@ -80,3 +80,23 @@ class CtMenuModel;
 }
 using CtMenuHook = int (*)(zev::CtMenuModel& model);
 ZEVDLG_API void DLG_CTMenuSetTestHook(CtMenuHook hook);
+// The bulletin board: a modeless window over the caller's block of 1001
+// rows (bbs_model.h), at most one at a time, on the UI thread.
+//
+// The board's finish callback: board window, block, placement {x, y, width,
+// height}, update-date text (a buffer of 64 bytes the callback may rewrite),
+// registered flag. Called once when the board closes; it takes the block over.
+using BbsFinish = int (*)(plat::Hwnd board, void* block, int32_t* placement, char* date, int save);
+
+// Opens the board over the block at the placement (width 0: the board's own
+// size at the placement's x and y), with the view state kept for registering
+// displays and the update-date text copied. The board's window; null when a
+// board is open already (its close is then asked of the owner port) or
+// without a block. The design context is not used.
+ZEVDLG_API plat::Hwnd BBS_ButtonClick(plat::Hwnd view, void* design, void* block, int32_t* placement,
+                                      BbsFinish finish, void* view_state, char* date);
+// Closes the open board as registered (the finish callback follows); nothing
+// without one.
+ZEVDLG_API void BBS_DialogClose(plat::Hwnd view);
+// The open board's window, or null.
+ZEVDLG_API plat::Hwnd BBS_GetWindow();

@@ -21,14 +21,18 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
-#include "dialogs/tools/board_menu_standins.h"
+#include "dialogs/tools/map_init.h"
+#include "dialogs/tools/tool_owner_port.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "editor/shell/atr_bar.h"
+#include "editor/shell/main_messages.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_settings.h"
 #include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_widget.h"
 #include "platform/clock.h"
+#include "platform/ui_thread.h"
 
 namespace {
 
@@ -116,6 +120,29 @@ int32_t* Placement() {
 }
 
 char g_date[kBbsDateBytes];
+
+// The board reaches the main window through its messages.
+class MainOwnerPort final : public zev::ToolOwnerPort {
+ public:
+  void ShowArea(const ViewArea& a, bool noHistory) override {
+    int32_t rect[4] = {a.x1, a.y1, a.x2, a.y2};
+    MAIN_OnMessage(MAIN_MSG_ZOOM_TO_RECT, noHistory ? 1 : 0, reinterpret_cast<intptr_t>(rect));
+  }
+  ViewArea GetArea() override {
+    int32_t rect[4] = {};
+    MAIN_OnMessage(MAIN_MSG_GET_VIEW_AREA, 0, reinterpret_cast<intptr_t>(rect));
+    return ViewArea{rect[0], rect[1], rect[2], rect[3]};
+  }
+  void PostCloseWindow(plat::Hwnd window) override {
+    // The board may have closed itself before the message is handled.
+    plat::PostToUiThread([window] {
+      if (window && window == BBS_GetWindow())
+        MAIN_OnMessage(MAIN_MSG_DESTROY_MODELESS, 0, reinterpret_cast<intptr_t>(window));
+    });
+  }
+};
+
+MainOwnerPort g_owner_port;
 
 }  // namespace
 
@@ -227,6 +254,11 @@ int BulletinBoardOpen() {
   DDMContext* ctx = st && st->workFile ? DDM_Open(st->workFile) : nullptr;
   int32_t placement[4] = {};
   if (const int32_t* env = Placement()) std::memcpy(placement, env, sizeof placement);
+  TOOLS_SetOwnerPort(&g_owner_port);
+  // The board writes displays into the design through the work file the
+  // tool windows hold; a design continued from the work file has not handed
+  // it over yet.
+  if (st && st->workFile) MAP_DlgInitialize(nullptr, st->workFile);
   void* block = CollectBBSData(VIEW_GetHwnd(), g_date);
   plat::Hwnd board = BBS_ButtonClick(VIEW_GetHwnd(), ctx, block, placement, BBS_Fin, VIEW_GetState(), g_date);
   if (st) st->panels.bulletinBoard = board;

@@ -13,10 +13,11 @@
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
-#include "dialogs/tools/board_menu_standins.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/main_ops.h"
 #include "platform/sjis.h"
+#include "platform/window_class.h"
 #include "tests/core/db/store/memory_store.h"
 
 namespace {
@@ -135,11 +136,14 @@ TEST_F(Board, SavingWritesRowsByTheirNumbersAndMemoChunks) {
   EXPECT_EQ(BBS_Number(c.p, 2, 8), 1);
 }
 
-TEST_F(Board, ClosingUnsavedStoresOnlyThePlacementAndNoWindowKeepsTheButton) {
+TEST_F(Board, ClosingUnsavedStoresOnlyThePlacement) {
   AddText(4, 0, "keep");
-  TOOLS_ResetStandInCalls();
   EXPECT_EQ(BulletinBoardOpen(), 1);
-  EXPECT_EQ(TOOLS_StandInCalls("BBS_ButtonClick"), 1);
+  ASSERT_NE(state.panels.bulletinBoard, nullptr);
+  EXPECT_EQ(state.panels.bulletinBoard, BBS_GetWindow());
+  // Destroyed by its owner: the block comes back unsaved and the board is gone.
+  plat::DestroyWindow(BBS_GetWindow());
+  EXPECT_EQ(BBS_GetWindow(), nullptr);
   EXPECT_EQ(state.panels.bulletinBoard, nullptr);
   char date[kBbsDateBytes] = "";
   void* block = CollectBBSData(nullptr, date);
