@@ -14,3 +14,8 @@ ZEVDLG_API int DLG_CHIQFP(plat::Hwnd owner, ChiGenParam* param);
 ZEVDLG_API int DLG_CHISOP(plat::Hwnd owner, ChiGenParam* param);
 ZEVDLG_API int DLG_CHIPCHI(plat::Hwnd owner, ChiGenParam* param);
 ZEVDLG_API int DLG_CHIBGA(plat::Hwnd owner, ChiGenParam* param);
+
+// The part via-number conversion wizard, modal over the active window; the
+// context gives the via and defined-via tables' sizes. 1 whatever happened.
+struct DDMContext;
+ZEVDLG_API int DLG_ChildConv(DDMContext* dc);

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "core/base/progress/progress.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/pages/inner_dialog_model.h"
 #include "dialogs/zevdlg_api.h"
 #include "platform/msgbox.h"
@@ -61,3 +62,8 @@ class SelFolderModel;
 }
 using SelFolderHook = int (*)(zev::SelFolderModel& model);
 ZEVDLG_API void DLG_SelFolderSetTestHook(SelFolderHook hook);
+
+// The design management information of the open design (design: its folder
+// and base name) or of another design file, modal; owner owns the error
+// boxes. 1 whatever the user did.
+ZEVDLG_API int APL_TPWINFO(EnvPathFile design, plat::Hwnd owner, DDMContext* dc);

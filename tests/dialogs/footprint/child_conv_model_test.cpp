@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/db/parts/chi_format.h"
+#include "dialogs/tools/sel_folder_model.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "keyin/quillet.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/paths.h"
@@ -395,6 +397,25 @@ TEST_F(ChildConvTest, AnUnreadableChosenFileCountsMinus1) {
   EXPECT_EQ(m.Rows()[0].count, -1);
   ASSERT_FALSE(MsgBoxScript::Shown().empty());
   EXPECT_NE(MsgBoxScript::Shown()[0].text.find("読込モードでオープンできません。"), std::string::npos);
+}
+
+TEST_F(ChildConvTest, BrowseTakesTheFolderPickersChoiceIntoTheListAndTheSettings) {
+  std::filesystem::create_directories(TempDir() + "other");
+  WriteAll(TempDir() + "other/q.chi", Part(100, {1}));
+  ChildConvModel m(stored, 20, 20);
+  EXPECT_TRUE(m.Parts().empty());
+  DLG_SelFolderSetTestHook([](zev::SelFolderModel& picker) {
+    const auto& e = picker.Entries();
+    for (size_t i = 0; i < e.size(); ++i)
+      if (e[i] == "other") picker.Select(static_cast<int>(i));
+    return 1;
+  });
+  const bool chosen = m.Browse();
+  DLG_SelFolderSetTestHook(nullptr);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(m.Folder(), plat::WindowsPath(TempDir() + "other/"));
+  ASSERT_EQ(m.Parts().size(), 1u);
+  EXPECT_EQ(m.Parts()[0].name, "q");
 }
 
 }  // namespace
