@@ -492,13 +492,15 @@ bool ChildConvModel::ChooseTable() {
   plat::FileDialogCall call;
   call.kind = plat::FileDialogKind::Open;
   call.filters = {{ZevLoadString(kStrCcTableFilter), "*.c2c"}, {ZevLoadString(kStrCcAllFilter), "*.*"}};
-  const size_t cut = tablePath_.rfind('\\');
-  if (cut != std::string::npos && !plat::SjisEndsWithBackslash(tablePath_.substr(0, cut))) {
-    call.folder = tablePath_.substr(0, cut + 1);
-    call.name = tablePath_.substr(cut + 1);
-  } else {
-    call.name = tablePath_;
+  // The dialog starts in the table's folder with its name (a trail byte 0x5C
+  // is no separator).
+  size_t cut = std::string::npos;
+  for (size_t i = 0; i < tablePath_.size(); ++i) {
+    if (plat::SjisIsLeadByte(static_cast<unsigned char>(tablePath_[i]))) ++i;
+    else if (tablePath_[i] == '\\') cut = i;
   }
+  call.folder = cut == std::string::npos ? std::string() : tablePath_.substr(0, cut + 1);
+  call.name = cut == std::string::npos ? tablePath_ : tablePath_.substr(cut + 1);
   const std::string chosen = plat::RunFileDialog(call);
   if (chosen.empty()) return false;
   tablePath_ = chosen;

@@ -307,6 +307,16 @@ TEST_F(ChildConvTest, TableFileRoundTripsAndUnlistedNumbersConvertToMinus1) {
   EXPECT_EQ(DefViaOf(out, 1), 4);
   EXPECT_EQ(DefViaOf(out, 2), -1);
 
+  // "..." starts in the table's folder with its name.
+  tolva::test::FileDialogScript::Answer(stored + "t.c2c");
+  ASSERT_TRUE(m.ChooseTable());
+  EXPECT_EQ(m.TablePath(), stored + "t.c2c");
+  const plat::FileDialogCall& call = tolva::test::FileDialogScript::Shown().back();
+  EXPECT_EQ(call.folder, stored);
+  EXPECT_EQ(call.name, "u.c2c");
+  EXPECT_EQ(call.filters.size(), 2u);
+  EXPECT_EQ(call.filters[0].second, "*.c2c");
+
   m.SetTablePath(stored + "missing.c2c");
   MsgBoxScript::Expect("読込モードでオープンできません。");
   EXPECT_FALSE(m.LoadTable());
