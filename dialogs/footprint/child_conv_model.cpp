@@ -11,7 +11,7 @@
 // (3) Each chosen file is converted on its own: checked first (a file the
 //     conversion may not rewrite is skipped with a notice and left as it
 //     was), copied whole into "TEMP.$$$" beside it, and replaced through a
-//     temporary file and a rename, so the original survives any failure
+//     temporary file and a rename, so the old content survives any failure
 //     either in place or in the backup. A file without write permission is
 //     refused as the system would refuse to open it for writing.
 #include "dialogs/footprint/child_conv_model.h"
