@@ -5,6 +5,7 @@
 #include "dialogs/footprint/footprint_dialogs.h"
 #include "dialogs/options/rule_table_model.h"
 #include "dialogs/tables/palette_model.h"
+#include "dialogs/tools/tools_dialogs.h"
 #include "editor/edit/work_data.h"
 #include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_result_dialog.h"
@@ -147,6 +148,8 @@ constexpr ShellEntries Entries() {
   e.partHeightDlgOpen = PartHeightDlg_Open;
   e.chiPreviewOpen = ChiPreview_Open;
   e.viaDataInfoDlgOpen = ViaDataInfoDlg_Open;
+  e.dlgChildConv = DLG_ChildConv;
+  e.aplTpwInfo = APL_TPWINFO;
   return e;
 }
 

@@ -22,3 +22,7 @@ ZEVDLG_API int DLG_CHIBGA(plat::Hwnd owner, ChiGenParam* param);
 // editor gives; the editor names the context of a token here.
 using ChiGenContextSource = DDMContext* (*)(uint32_t token);
 ZEVDLG_API void DLG_CHISetContextSource(ChiGenContextSource source);
+
+// The part via-number conversion wizard, modal over the active window; the
+// context gives the via and defined-via tables' sizes. 1 whatever happened.
+ZEVDLG_API int DLG_ChildConv(DDMContext* dc);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/base/progress/progress.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/pages/inner_dialog_model.h"
 #include "dialogs/zevdlg_api.h"
 #include "platform/msgbox.h"
@@ -80,6 +81,7 @@ class CtMenuModel;
 }
 using CtMenuHook = int (*)(zev::CtMenuModel& model);
 ZEVDLG_API void DLG_CTMenuSetTestHook(CtMenuHook hook);
+
 // The bulletin board: a modeless window over the caller's block of 1001
 // rows (bbs_model.h), at most one at a time, on the UI thread.
 //
@@ -100,3 +102,8 @@ ZEVDLG_API plat::Hwnd BBS_ButtonClick(plat::Hwnd view, void* design, void* block
 ZEVDLG_API void BBS_DialogClose(plat::Hwnd view);
 // The open board's window, or null.
 ZEVDLG_API plat::Hwnd BBS_GetWindow();
+
+// The design management information of the open design (design: its folder
+// and base name) or of another design file, modal; owner owns the error
+// boxes. 1 whatever the user did.
+ZEVDLG_API int APL_TPWINFO(EnvPathFile design, plat::Hwnd owner, DDMContext* dc);

@@ -69,6 +69,7 @@ bool ReadFully(int fd, uint64_t offset, void* buf, size_t n) {
 }
 
 void Stop(const TpwReadOptions& o, const char* text) {
+  if (o.quiet) return;
   plat::MessageBox(o.owner, text, o.caption ? o.caption : "", plat::MB_OK | plat::MB_ICONSTOP);
 }
 
@@ -103,13 +104,13 @@ bool VersionAccepted(const TpwReadOptions& o, int32_t version) {
     } else {
       std::snprintf(text, sizeof text, QNT_LoadString(kStrTpwTooOldVersion), version / 1000000.0);
     }
-    plat::MessageBox(o.owner, text, QNT_LoadString(kStrTpwTooOldCaption), plat::MB_OK | plat::MB_ICONSTOP);
+    if (!o.quiet) plat::MessageBox(o.owner, text, QNT_LoadString(kStrTpwTooOldCaption), plat::MB_OK | plat::MB_ICONSTOP);
     return false;
   }
   if (major > kNewestMajor) {
     char text[256];
     std::snprintf(text, sizeof text, QNT_LoadString(kStrTpwNewer), version);
-    TPW_ShowLoadError(o.owner, text);
+    if (!o.quiet) TPW_ShowLoadError(o.owner, text);
     if (o.newerFileOut) *o.newerFileOut = true;
     return false;
   }
@@ -261,7 +262,8 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
   if (o.versionOut) *o.versionOut = 0;
   TPWFileHeader head;
   if (!TPW_SourceRead(src, 0, &head, sizeof head)) return Stop(o, QNT_LoadString(kStrTpwBroken)), 0;
-  if (std::memcmp(head.signature, "QNQV", 4) != 0 || head.formatMark != 1) return Stop(o, QNT_LoadString(kStrTpwWrongFormat)), 0;
+  const bool signed_ = o.skipSignature || std::memcmp(head.signature, "QNQV", 4) == 0;
+  if (!signed_ || head.formatMark != 1) return Stop(o, QNT_LoadString(kStrTpwWrongFormat)), 0;
   if (head.fileSize != src.size) return Stop(o, QNT_LoadString(kStrTpwBroken)), 0;
   if (o.versionOut) *o.versionOut = head.version;
   if (o.mode == kTpwReadDesign && !VersionAccepted(o, head.version)) return 0;
@@ -275,6 +277,8 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
   int64_t step = 0;
   for (const TPWDirEntry& e : dir) {
     if (e.count == 0) continue;
+    const uint32_t group = DAM_GetDamCode(e.rootPage);
+    if (group < 32 && (o.skipGroups >> group & 1u)) continue;
     if (o.mode == kTpwReadDesign && o.progress) {
       bool known = false;
       if (const char* phase = PhaseOf(DAM_GetDamCode(e.rootPage), &known)) {

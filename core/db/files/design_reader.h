@@ -55,6 +55,14 @@ struct TpwReadOptions {
   // (the reader then shows nothing more and fails).
   int (*ready)(void* user, uint64_t roomNeeded) = nullptr;
   void* readyUser = nullptr;
+  // Second files read by the dialog library's tools: the header's signature
+  // is not required (the format mark and the size still are).
+  bool skipSignature = false;
+  // No message boxes of the reader's own: the caller tells the user.
+  bool quiet = false;
+  // Bit n set: directory entries of DAM code n (below 32) are checked like
+  // every entry but their records are not read.
+  uint32_t skipGroups = 0;
 };
 
 // Reads the whole source into the sink. 1 when every record was read; 0 after
