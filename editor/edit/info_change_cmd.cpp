@@ -132,14 +132,18 @@ struct InfoRun {
 
   void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONASTERISK); }
 
-  // The figure element held in use around its dialog; the change reports it.
+  // The figure element held in use around its dialog; the change reports it,
+  // and so does the information command when its dialog changed the record
+  // (the VIA dialog changes it from either).
   template <typename K>
   void Figure(FigAt at, int (*open)(plat::Hwnd, ElemPair*)) {
     PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
+    const QNFigRec before = *at.rec;
     ElemPair pair{at.page, at.rec};
     OnUi([&] { open(view, &pair); });
+    const bool changed = std::memcmp(&before, at.rec, sizeof before) != 0;
     PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 0);
-    if (d.change) by_flag::Report<K>(kTzmcUpdate, K::Level(at.page), *at.rec, true);
+    if (d.change || changed) by_flag::Report<K>(kTzmcUpdate, K::Level(at.page), *at.rec, true);
   }
 
   bool FigVia(int32_t x, int32_t y) {

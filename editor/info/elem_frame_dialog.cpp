@@ -2,7 +2,9 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -59,6 +61,39 @@ void ElemFrameDialog::DoubleClick(int line) {
   if (ElemFrame_DoubleClick(model_, &list_, line, this)) Show();
 }
 
+void ElemFrameDialog::OnButton(int id, std::function<void()> press) {
+  auto* b = qobject_cast<QPushButton*>(Control(id));
+  if (!b) return;
+  b->setAutoDefault(false);
+  connect(b, &QPushButton::clicked, this, [press = std::move(press)] { press(); });
+}
+
+void ElemFrameDialog::Refresh(int select) {
+  ElemFrame_Fill(model_, &list_);
+  if (select >= 0 && select < static_cast<int>(list_.lines.size())) list_.selected = select;
+  Show();
+}
+
+void ElemFrameDialog::FillBelowButtons() {
+  fill_ = true;
+  setSizeGripEnabled(true);
+  setMinimumSize(size());
+  PlaceList();
+}
+
+void ElemFrameDialog::PlaceList() {
+  QWidget* list = Control(listId_);
+  QWidget* button = Control(1);
+  if (!fill_ || !list || !button) return;
+  const int top = button->geometry().bottom() + 1;
+  list->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void ElemFrameDialog::resizeEvent(QResizeEvent* event) {
+  zev::TemplateDialog::resizeEvent(event);
+  PlaceList();
+}
+
 void ElemFrameDialog::CloseWith(int id) {
   if (id != 1 && id != 2) return;
   ElemFrame_StorePosition(x(), y());
@@ -80,17 +115,23 @@ int ElemDlg_RunModal(plat::Hwnd view, const std::function<int()>& run) {
   return result;
 }
 
-int ElemDlg_Launch(plat::Hwnd view, const zev::DlgTemplate& tmpl, int listId, ElemDlgModel& model, bool change) {
+int ElemDlg_Exec(ElemFrameDialog& d) {
+  ElemDlgScript script;
+  {
+    std::lock_guard<std::mutex> g(ScriptLock());
+    script = Script();
+  }
+  if (!script) return d.exec();
+  script(d);
+  if (d.result() == 0) d.CloseWith(1);
+  return d.result();
+}
+
+int ElemDlg_Launch(plat::Hwnd view, const zev::DlgTemplate& tmpl, int listId, ElemDlgModel& model, bool change,
+                   const std::function<void(ElemFrameDialog&)>& setup) {
   return ElemDlg_RunModal(view, [&] {
     ElemFrameDialog d(tmpl, listId, model, static_cast<QWidget*>(view), change);
-    ElemDlgScript script;
-    {
-      std::lock_guard<std::mutex> g(ScriptLock());
-      script = Script();
-    }
-    if (!script) return d.exec();
-    script(d);
-    if (d.result() == 0) d.CloseWith(1);
-    return d.result();
+    if (setup) setup(d);
+    return ElemDlg_Exec(d);
   });
 }

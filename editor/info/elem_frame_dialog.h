@@ -21,9 +21,23 @@ class ElemFrameDialog : public zev::TemplateDialog {
   const ElemDlgList& Lines() const { return list_; }
   // Esc: as Cancel.
   void reject() override { CloseWith(2); }
+  // A further button of the template (the "ＶＩＡ" of the via and pin
+  // dialogs): what pressing it does.
+  void OnButton(int id, std::function<void()> press);
+  // After another dialog changed the element: every line rebuilt from the
+  // model, the line selected.
+  void Refresh(int select);
+  // Resizable: the list fills the window below the button row; the first
+  // size is the smallest.
+  void FillBelowButtons();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Show();
+  void PlaceList();
+  bool fill_ = false;
   ElemDlgModel& model_;
   int listId_;
   bool change_;
@@ -40,5 +54,10 @@ void ElemDlg_SetScript(ElemDlgScript script);
 // run, the view repainted. 0 without running when another element dialog is
 // open; otherwise run's result.
 int ElemDlg_RunModal(plat::Hwnd view, const std::function<int()>& run);
-// An element dialog of the template over the model, through ElemDlg_RunModal.
-int ElemDlg_Launch(plat::Hwnd view, const zev::DlgTemplate& tmpl, int listId, ElemDlgModel& model, bool change);
+// Runs a built element dialog: the script when one is set (then as
+// "閉じる" unless the script closed it), else modally. Its result.
+int ElemDlg_Exec(ElemFrameDialog& dialog);
+// An element dialog of the template over the model, through ElemDlg_RunModal;
+// setup binds the template's further buttons before it runs.
+int ElemDlg_Launch(plat::Hwnd view, const zev::DlgTemplate& tmpl, int listId, ElemDlgModel& model, bool change,
+                   const std::function<void(ElemFrameDialog&)>& setup = {});

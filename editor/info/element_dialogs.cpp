@@ -6,11 +6,6 @@ namespace {
 
 std::atomic<ElemDlgHook> gHook{nullptr};
 
-int Run(ElemDlgKind kind, void* param) {
-  if (ElemDlgHook hook = gHook.load()) hook(kind, param);
-  return kElemDlgCancel;
-}
-
 }  // namespace
 
 void ElemDlg_SetHook(ElemDlgHook hook) { gHook.store(hook); }
@@ -20,5 +15,3 @@ bool ElemDlg_CallHook(ElemDlgKind kind, void* param) {
   return hook != nullptr;
 }
 
-int PinDefViaChangeDlg_Open(plat::Hwnd, void* selection) { return Run(kDlgPinDefViaChange, selection); }
-int ViaCompositionDlg_Open(plat::Hwnd, ViaCompositionRec* rec) { return Run(kDlgViaComposition, rec); }

@@ -1,9 +1,9 @@
 // The element information and change dialogs as their commands open them.
 //
 // Each launcher takes the view window and the dialog's parameter and returns
-// when the dialog is closed. Until the dialogs themselves are built each
-// launcher records what it was handed and returns as after Cancel; a test
-// hook may change the parameter as its dialog would (a via or line-table
+// when the dialog is closed. While a test hook is set, the launcher hands it
+// the parameter in place of running its dialog and returns as after Cancel;
+// the hook may change the parameter as the dialog would (a via or line-table
 // number in a work record, a text entry).
 #pragma once
 #include <cstdint>

@@ -7,7 +7,10 @@
 #include <mutex>
 
 #include "editor/info/element_dialogs.h"
+#include "core/db/figures/figure_record.h"
 #include "editor/info/pin_dlg_model.h"
+#include "editor/info/via_detail_dialog.h"
+#include "editor/info/via_detail_rec.h"
 #include "editor/shell/editor_strings.h"
 
 namespace {
@@ -36,6 +39,15 @@ PinDialog::PinDialog(PinDlgModel& model, QWidget* owner) : ElemFrameDialog(kTemp
   setSizeGripEnabled(true);
   setMinimumSize(size());
   PlaceList();
+  OnButton(kPinViaButton, [this, &model] {
+    int32_t viaNo = 0;
+    {
+      ElemWorkContext c;
+      DataPH* page = nullptr;
+      if (const QNFigRec* pin = c.ctx ? model.Pin(c.ctx, &page) : nullptr) viaNo = pin->tableNo;
+    }
+    ViaDetailDlg_Run(this, viaNo);
+  });
 }
 
 void PinDialog::PlaceList() {

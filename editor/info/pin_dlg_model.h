@@ -43,11 +43,20 @@ class PinDlgModel : public ElemDlgModel {
   bool HasShape() const;
   // The resolved pin: its page and record (null when the entry names none).
   QNFigRec* Pin(DDMContext* ctx, DataPH** page) const;
+  // After a rename: true with the net the name's pin definition gives (-1
+  // none); otherwise false and net untouched.
+  bool ShownNet(int32_t* net) const {
+    if (netShown_) *net = shownNet_;
+    return netShown_;
+  }
+  // The pin's write-back: the part pin's name, and the pin as one block-list update.
+  void SendUpdate();
+  // Lines of the pin record itself; the shape's lines follow them.
+  static constexpr int kPinLines = 8;
 
  private:
   bool EditViaNo(plat::Hwnd owner);
   bool EditPinName(plat::Hwnd owner);
-  void SendUpdate();
   SelectObj* sel_;
   bool renamed_ = false;  // line 1 then shows its rebuilt form
   // After a rename: the net the name's pin definition gives (-1 none), shown

@@ -1,6 +1,7 @@
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/element_dialogs.h"
 #include "editor/info/sigvia_dlg_model.h"
+#include "editor/info/via_detail_dialog.h"
 #include "editor/info/via_dialog.h"
 #include "editor/shell/editor_strings.h"
 
@@ -21,6 +22,9 @@ const zev::DlgTemplate& SigViaDlg_Template() { return kTemplate; }
 
 int SigViaPinDlg_Open(plat::Hwnd view, SigPair* pair) {
   if (ElemDlg_CallHook(kDlgSigViaPin, pair)) return kElemDlgCancel;
-  SigViaDlgModel model(static_cast<EdtChnWorkRec*>(pair->work), static_cast<const SelectObj*>(pair->first));
-  return ElemDlg_Launch(view, kTemplate, kSigViaDlgList, model, true);
+  auto* work = static_cast<EdtChnWorkRec*>(pair->work);
+  SigViaDlgModel model(work, static_cast<const SelectObj*>(pair->first));
+  return ElemDlg_Launch(view, kTemplate, kSigViaDlgList, model, true, [work](ElemFrameDialog& d) {
+    d.OnButton(kViaDetailButton, [&d, work] { ViaDetailDlg_Run(&d, work->fig.tableNo); });
+  });
 }

@@ -1,7 +1,9 @@
 #include "editor/info/via_dialog.h"
 
+#include "core/db/figures/figure_record.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/element_dialogs.h"
+#include "editor/info/via_detail_dialog.h"
 #include "editor/info/via_dlg_model.h"
 #include "editor/shell/editor_strings.h"
 
@@ -23,5 +25,7 @@ const zev::DlgTemplate& ViaDlg_Template() { return kTemplate; }
 int ViaDlg_Open(plat::Hwnd view, ElemPair* pair) {
   if (ElemDlg_CallHook(kDlgVia, pair)) return kElemDlgCancel;
   ViaDlgModel model(pair->page, pair->rec);
-  return ElemDlg_Launch(view, kTemplate, kViaDlgList, model, true);
+  return ElemDlg_Launch(view, kTemplate, kViaDlgList, model, true, [pair](ElemFrameDialog& d) {
+    d.OnButton(kViaDetailButton, [&d, pair] { ViaDetailDlg_Run(&d, pair->rec->tableNo); });
+  });
 }

@@ -120,8 +120,7 @@ struct EnvironTable {
   int32_t levelColorKeep;        // 3184
   int32_t holeDispMode;          // 3188
   int32_t pinNoDispMode;         // 3192
-  int32_t word3196;              // 3196
-  int32_t word3200;              // 3200
+  FmtXY viaStackPos;             // 3196: the VIA composition dialog's top-left (screen pixels); 0, 0 unset
   int32_t textCheckMarkerLevel;  // 3204: the level of the assign text check's marker lines
   int32_t netNameGamenDisp;      // 3208
   int32_t mapSecondRow;          // 3212: owned by the window map
@@ -207,7 +206,7 @@ static_assert(offsetof(EnvironTable, planeEndNoCatch) == 3130);
 static_assert(offsetof(EnvironTable, levelColorKeep) == 3184);
 static_assert(offsetof(EnvironTable, holeDispMode) == 3188);
 static_assert(offsetof(EnvironTable, pinNoDispMode) == 3192);
-static_assert(offsetof(EnvironTable, word3196) == 3196);
+static_assert(offsetof(EnvironTable, viaStackPos) == 3196);
 static_assert(offsetof(EnvironTable, netNameGamenDisp) == 3208);
 static_assert(offsetof(EnvironTable, mapSecondRow) == 3212);
 static_assert(offsetof(EnvironTable, netColourBits) == 3216);

@@ -1,0 +1,151 @@
+// The VIA change command in the running program: ＶＩＡ変更 picks a figure
+// via, the dialog (answered by script) takes a new centre X through the
+// keyboard box, and the design holds the moved via, reported once as an
+// update; the VIA information command reports a change its dialog made too.
+// VIA詳細表示 opens the composition dialog where the saved design keeps it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include <string>
+#include <vector>
+
+#include "core/concurrent/member_client_internal.h"
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/store/design_context.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/info/elem_frame_dialog.h"
+#include "editor/info/via_stack_dialog.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/din_request.h"
+#include "keyin/quillet_test_hook.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+constexpr int32_t kMm = 100000;
+
+std::vector<QNFigRec> LiveVias() {
+  std::vector<QNFigRec> out;
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    if (!FigIsDeleted(r)) out.push_back(r);
+    return true;
+  });
+  return out;
+}
+
+bool OneVia(DDMContext* ctx) {
+  WIN_SetViaDispMode(ctx, 3);
+  if (!redraw_board::PadTables(ctx)) return false;
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  TLV_SetActiveLevel(lt, 1);
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{0, 0});
+  ENV_SetZoom(DDM_Open_EnvironTable(ctx), 10.0);
+  QNFigRec via{};
+  via.kind = kFigKindVia;
+  via.tableNo = redraw_board::kViaRow;
+  via.phNet = via.lgNet = -1;
+  DataPH* page = nullptr;
+  return PDV_InsertNewData(&via, &page) != nullptr;
+}
+
+// Runs the command of that id on the via at the origin with the dialog's
+// line 2 answered "3" (mm); the reports of figure vias it sent.
+std::vector<TzmcReport> MoveByDialog(Editor& editor, int command, int* opened) {
+  ElemDlg_SetScript([opened](ElemFrameDialog& d) {
+    ++*opened;
+    quillet::ScriptAnswer({{"3"}});
+    d.DoubleClick(2);  // 中心Ｘ
+    d.CloseWith(1);
+  });
+  TZMC_TestTakeReports();
+  EXPECT_TRUE(editor.MenuId(command));
+  EXPECT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(0, 0));
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return *opened == 1; }));
+  EXPECT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(0, 0), true);
+  EXPECT_TRUE(editor.WaitIdle());
+  ElemDlg_SetScript({});
+  quillet::ClearScript();
+  std::vector<TzmcReport> out;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == kPageCodeFigViaPage) out.push_back(r);
+  return out;
+}
+
+TEST(ProgramViaChangeDlg, TheDialogMovesThePickedViaAndItIsReportedOnce) {
+  for (const int command : {40209, 40196}) {  // ＶＩＡ変更, ＶＩＡ情報表示
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(MakeWorkFile(OneVia));
+    Editor editor;
+    ASSERT_TRUE(editor.Started());
+    editor.Settle();
+    TzmcReportRecorder recorder;
+    int opened = 0;
+    const std::vector<TzmcReport> reports = MoveByDialog(editor, command, &opened);
+    EXPECT_EQ(opened, 1);
+    const std::vector<QNFigRec> vias = LiveVias();
+    ASSERT_EQ(vias.size(), 1u);
+    EXPECT_EQ(vias[0].p.pos.x, 3 * kMm);
+    EXPECT_EQ(vias[0].p.pos.y, 0);
+    int updates = 0;
+    for (const TzmcReport& r : reports) updates += r.operation == kTzmcUpdate && r.elementNo == vias[0].elementNo;
+    EXPECT_EQ(updates, 1);
+  }
+}
+
+TEST(ProgramViaComposition, TheDialogOpensWhereTheSavedDesignKeepsItAndStoresWhereItIsLeft) {
+  // The position set in the design before it is written to the work file
+  // that the editor then opens.
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    if (!OneVia(ctx)) return false;
+    DDM_Open_EnvironTable(ctx)->viaStackPos = {120, 80};
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  int opened = 0;
+  QPoint at;
+  std::string kind;
+  ViaStackDlg_SetScript([&](ViaStackDialog& d) {
+    ++opened;
+    at = d.pos();
+    kind = d.findChild<QWidget*>(QString::number(kViaStackKindText))->property("text").toString().toStdString();
+    d.move(200, 150);
+    d.CloseWith(1);
+  });
+  // The attribute bar's "VIA" starts VIA詳細表示.
+  QWidget* bar = editor.MainWindow()->findChild<QWidget*>("Atr_CLASS");
+  ASSERT_NE(bar, nullptr);
+  auto* via = bar->findChild<QAbstractButton*>("213");
+  ASSERT_NE(via, nullptr);
+  via->click();
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(0, 0));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return opened == 1; }));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(0, 0), true);
+  ASSERT_TRUE(editor.WaitIdle());
+  ViaStackDlg_SetScript({});
+  EXPECT_EQ(at, QPoint(120, 80));
+  EXPECT_EQ(kind, "[VIA]  VIA番号 " + std::to_string(redraw_board::kViaRow));
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ASSERT_NE(ctx, nullptr);
+  const FmtXY kept = DDM_Open_EnvironTable(ctx)->viaStackPos;
+  DDM_Close(ctx);
+  EXPECT_EQ(kept.x, 200);
+  EXPECT_EQ(kept.y, 150);
+}
+
+}  // namespace
