@@ -4,6 +4,7 @@
 #include "core/display/display_context.h"
 #include "dialogs/options/rule_table_model.h"
 #include "dialogs/tables/palette_model.h"
+#include "dialogs/tools/param_compare_model.h"
 #include "editor/edit/work_data.h"
 #include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_result_dialog.h"
@@ -91,6 +92,7 @@ constexpr ShellEntries Entries() {
   e.patternMergeConfirm = Notice<NOTICE_PATTERN_MERGE>;
   e.innModifyDlg = INN_ModifayDlg;
   e.dlgPalette = DLG_Palette;
+  e.aplParamCp = APL_PARAMCP;
   e.chiMake[0] = ChiMakeQfp;
   e.chiMake[1] = ChiMakeSop;
   e.chiMake[2] = ChiMakeChip;
