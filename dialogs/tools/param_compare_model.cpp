@@ -444,15 +444,17 @@ CompareReportInput ParamCompareModel::ReportInput() const {
 }
 
 ParamCompareModel::CompareResult ParamCompareModel::Compare() {
-  const CompareSwitches boxesNow = boxes;
   if (masterText.empty() || currentPath_.empty()) return CompareResult::kNothing;
-  taken_ = boxesNow;
-  const TpwReadResult r = ReadMasterFile(cmp_, plat::WindowsPath(masterText), CurrentTablesOf(ctx_), owner_);
+  // A failed reading leaves the last results as they were: the list, the
+  // buttons and the reports they write still belong together.
+  ParamComparison next;
+  const TpwReadResult r = ReadMasterFile(next, plat::WindowsPath(masterText), CurrentTablesOf(ctx_), owner_);
   if (r != TpwReadResult::kOk) {
-    compared_ = false;
     FileOpenError(owner_);
     return CompareResult::kFailed;
   }
+  cmp_ = std::move(next);
+  taken_ = boxes;
   compared_ = true;
   listLines_ = CompareSummaryLines(cmp_, taken_);
   if (cmp_.AnyDifference()) resultsEnabled_ = true;

@@ -8,6 +8,7 @@
 
 #include "tests/dialogs/tools/param_compare_fixture.h"
 #include "core/tables/via_table.h"
+#include "dialogs/tools/compare_reports.h"
 
 namespace {
 
@@ -160,6 +161,13 @@ TEST_F(CompareTest, FullListsStopWithoutWritingPastTheirEnd) {
   EXPECT_FALSE(cmp_.List(kCmpApSize).Complete());
   EXPECT_EQ(cmp_.List(kCmpLevel).Entries().size(), 2000u);
   EXPECT_GT(cmp_.List(kCmpLevel).Found(), 2000);
+  // The summary says which lists are incomplete.
+  CompareSwitches all;
+  all.fill(true);
+  const auto summary = CompareSummaryLines(cmp_, all);
+  const auto at = std::find(summary.begin(), summary.end(), "基準ｻｲｽﾞ表:ｴﾗｰ:1280");
+  ASSERT_NE(at, summary.end());
+  EXPECT_EQ(*(at + 1), "※基準ｻｲｽﾞ表の一覧は先頭の1000件までです");
 
   for (int v = 1; v <= 1023; ++v) Put<int32_t>(kCmpVia, kViaRow + kViaRowBytes * v + 14, 4242);
   EXPECT_EQ(Read(cmp_), TpwReadResult::kPageFailed);
