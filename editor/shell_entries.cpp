@@ -5,6 +5,7 @@
 #include "dialogs/footprint/footprint_dialogs.h"
 #include "dialogs/options/rule_table_model.h"
 #include "dialogs/tables/palette_model.h"
+#include "dialogs/tools/param_compare_model.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/edit/work_data.h"
 #include "editor/drc/drc_net_numbers.h"
@@ -93,6 +94,7 @@ constexpr ShellEntries Entries() {
   e.patternMergeConfirm = Notice<NOTICE_PATTERN_MERGE>;
   e.innModifyDlg = INN_ModifayDlg;
   e.dlgPalette = DLG_Palette;
+  e.aplParamCp = APL_PARAMCP;
   e.chiMake[0] = ChiMakeQfp;
   e.chiMake[1] = ChiMakeSop;
   e.chiMake[2] = ChiMakeChip;
