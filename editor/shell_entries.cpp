@@ -38,6 +38,7 @@
 #include "editor/parts/part_list_settings_dialog.h"
 #include "editor/parts/part_table_dialog.h"
 #include "editor/shell/notice_dialog.h"
+#include "editor/shell/window_map_port.h"
 #include "editor/shell/notice_model.h"
 #include "editor/shell/shell_entries.h"
 #include "dialogs/tables/line_table_model.h"
@@ -146,6 +147,7 @@ constexpr ShellEntries Entries() {
   e.partHeightDlgOpen = PartHeightDlg_Open;
   e.chiPreviewOpen = ChiPreview_Open;
   e.viaDataInfoDlgOpen = ViaDataInfoDlg_Open;
+  e.mapButtonClick = WMAP_ButtonClick;
   return e;
 }
 
