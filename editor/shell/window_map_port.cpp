@@ -1,7 +1,9 @@
 #include "editor/shell/window_map_port.h"
 
 #include "core/db/pages/environ_table.h"
+#include "dialogs/tools/map_init.h"
 #include "dialogs/tools/map_model.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_messages.h"
 #include "editor/shell/main_ops.h"
@@ -46,6 +48,9 @@ MainWindowMapPort g_port;
 plat::Hwnd WMAP_ButtonClick(plat::Hwnd owner, DDMContext* dc, void* view_state, int width, int height,
                             int second_row) {
   MAP_SetOwnerPort(&g_port);
+  // A design taken up from the work file at start-up is not loaded, so the
+  // map may not have been handed the work file yet.
+  if (WPSHandle store = ENGENV_WorkStore(); store && MAP_GetWorkFile() != store) MAP_DlgInitialize(nullptr, store);
   if (!second_row)
     if (const EnvironTable* env = ENV_GetENVClass()) second_row = env->mapSecondRow != 0;
   return MAP_ButtonClick(owner, dc, view_state, width, height, second_row);
