@@ -282,9 +282,11 @@ MapDrawing MapModel::PressSlot(int n) {
   draw.oldSlot = MapSlotOf(*page, n);
   draw.newSlot = slot;
   MapSetSlot(*page, n, slot);
+  // Read before the view moves: the page is not kept across the owner's work.
+  const bool keepOpen = page->mode != 0;
   if (owner_) {
     owner_->ShowArea(slot, false);
-    if (!page->mode) owner_->PostClose();
+    if (!keepOpen) owner_->PostClose();
   }
   return draw;
 }

@@ -68,6 +68,8 @@ MapWindow::MapWindow(std::unique_ptr<MapModel> model, QWidget* owner)
 
 MapWindow::~MapWindow() {
   if (g_window == this) g_window = nullptr;
+  // The mini view draws from the model, which goes before the children do.
+  delete mini_;
 }
 
 QPushButton* MapWindow::Button(int id) const { return static_cast<QPushButton*>(Control(id)); }
