@@ -149,7 +149,8 @@ MapLayout LayoutMap(const MapLayoutIn& in) {
 }
 
 PixelRect MapMoved(PixelRect r) {
-  if (r.top == 0) ++r.top, ++r.bottom;
+  // Above the edge too: a caption off the screen could not be taken again.
+  if (r.top <= 0) r.bottom += 1 - r.top, r.top = 1;
   return r;
 }
 

@@ -83,7 +83,7 @@ struct MapLayout {
   std::vector<std::pair<int, PixelRect>> buttons;  // the buttons shown, by id
 };
 MapLayout LayoutMap(const MapLayoutIn& in);
-// A map window moved with its top at 0 goes one pixel lower.
+// A map window moved with its top at 0 (or above) goes to 1.
 PixelRect MapMoved(PixelRect r);
 
 // The mini view's display context over dc (the caller's): the area fitted

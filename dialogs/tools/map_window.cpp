@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "dialogs/tools/map_init.h"
 #include "dialogs/tools/map_mini_view.h"
@@ -48,8 +49,7 @@ MapWindow* MapOpenWindow() { return g_window; }
 // fitted to the unit the layout gives them.
 MapWindow::MapWindow(std::unique_ptr<MapModel> model, QWidget* owner)
     : TemplateDialog(kMapTemplate, owner,
-                     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint,
+                     Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
                      [](const DlgControl&) { return std::string(); }),
       model_(std::move(model)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -225,16 +225,27 @@ void MapWindow::closeEvent(QCloseEvent* event) {
   if (model_->Owner()) model_->Owner()->PostClose();
 }
 
+void MapWindow::showEvent(QShowEvent* event) {
+  TemplateDialog::showEvent(event);
+  // The window manager tells the frame's size only once the window is shown.
+  QTimer::singleShot(100, this, [this] { KeepCaptionOnScreen(); });
+}
+
 void MapWindow::moveEvent(QMoveEvent* event) {
   TemplateDialog::moveEvent(event);
+  if (KeepCaptionOnScreen()) return;
+  model_->StoreWindowRect({x(), y(), x() + width(), y() + height()});
+}
+
+bool MapWindow::KeepCaptionOnScreen() {
   // A map moved to the top screen edge goes one pixel lower.
   const QRect frame = frameGeometry();
   if (const PixelRect moved = MapMoved({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1});
       moved.top != frame.top()) {
     move(x(), y() + moved.top - frame.top());
-    return;
+    return true;
   }
-  model_->StoreWindowRect({x(), y(), x() + width(), y() + height()});
+  return false;
 }
 
 void MapWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -47,11 +47,14 @@ class MapWindow : public TemplateDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void PaintButton(QPushButton* b, int id);
   void RefreshLabels();
+  // True when the window was moved down to keep its caption on the screen.
+  bool KeepCaptionOnScreen();
 
   std::unique_ptr<MapModel> model_;
   MapMiniView* mini_ = nullptr;

@@ -65,6 +65,7 @@ TEST(MapArithmetic, LayoutKeepsTheWidthAndPlacesTheRows) {
 TEST(MapArithmetic, MovedToTheTopEdgeItSitsOnePixelLower) {
   EXPECT_EQ(zev::MapMoved({10, 0, 883, 100}), (zev::PixelRect{10, 1, 883, 101}));
   EXPECT_EQ(zev::MapMoved({10, 5, 883, 100}), (zev::PixelRect{10, 5, 883, 100}));
+  EXPECT_EQ(zev::MapMoved({10, -20, 883, 80}), (zev::PixelRect{10, 1, 883, 101})) << "a caption above the screen";
 }
 
 TEST(MapArithmetic, ButtonIdsAndTexts) {
