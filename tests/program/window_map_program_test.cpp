@@ -1,7 +1,7 @@
 // The window map in the running program: menu 175 opens it over the design
 // through the shell's entry, a press on a stored view slot zooms the view to
 // the slot's area, and with keep open off the map is closed by the editor
-// afterwards; the menu again opens it anew.
+// afterwards; the menu again opens it anew, and once more closes it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -59,6 +59,9 @@ TEST(ProgramWindowMap, MenuOpensTheMapAndASlotMovesTheView) {
 
   ASSERT_TRUE(editor.MenuId(175));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return Map() != nullptr; })) << "opens again";
+  // The menu while the map is open closes it.
+  ASSERT_TRUE(editor.MenuId(175));
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return Map() == nullptr && MAP_GetWindow() == nullptr; }));
 }
 
 }  // namespace

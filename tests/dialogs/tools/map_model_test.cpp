@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dc_painter.h"
+#include "platform/dc_recording.h"
 
 namespace {
 
@@ -88,6 +89,24 @@ TEST(MapArithmetic, TheXorFrameDrawnTwiceLeavesTheImageAsItWas) {
   EXPECT_NE(dc.Image(), before) << "the frame shows";
   zev::MapDrawFrame(&sc, {1000, 1000, 4000, 3000}, zev::kMapFrameColour, plat::R2_XORPEN);
   EXPECT_EQ(dc.Image(), before);
+
+  // One closed rectangle, dotted, exclusive-or, no fill; the context's own
+  // mode afterwards.
+  plat::RecordingDc rec;
+  zev::MapDisplaySC(&sc, &rec, 60, 40, {0, 0, 6000, 4000}, 0, 100, 100);
+  const int rop = rec.State().rop;
+  zev::MapDrawFrame(&sc, {1000, 1000, 4000, 3000}, zev::kMapFrameColour, plat::R2_XORPEN);
+  std::vector<plat::RecordingDc::Entry> shapes;
+  for (const auto& e : rec.Entries())
+    if (e.call.rfind("Rectangle", 0) == 0 || e.call.rfind("LineTo", 0) == 0 || e.call.rfind("Poly", 0) == 0)
+      shapes.push_back(e);
+  ASSERT_EQ(shapes.size(), 1u) << "drawn as one shape, its corners not crossed twice";
+  const auto& e = shapes[0];
+  EXPECT_EQ(e.call.rfind("Rectangle", 0), 0u) << e.call;
+  EXPECT_EQ(e.rop, plat::R2_XORPEN);
+  EXPECT_EQ(e.pen.style & plat::PS_STYLE_MASK, plat::PS_DOT);
+  EXPECT_TRUE(e.brush.null);
+  EXPECT_EQ(rec.State().rop, rop);
 }
 
 TEST(MapArithmetic, APixelOfTheMiniViewInDesignUnits) {
