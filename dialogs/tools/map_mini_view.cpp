@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
+#include "core/db/store/db_lock.h"
 #include "core/display/map_draw.h"
 #include "platform/dc_painter.h"
 
@@ -28,6 +30,23 @@ int32_t MapMiniView::UnitsPerPixel(const QWidget* w, bool vertical) {
 }
 
 void MapMiniView::Redraw() {
+  // The design is drawn under the database lock, which the UI never waits
+  // for: while another thread holds it the last picture stays and the
+  // drawing is tried again shortly.
+  if (!DDM_TryEnterCriticalSection()) {
+    if (!retrying_) {
+      retrying_ = true;
+      QTimer::singleShot(100, this, [this] {
+        retrying_ = false;
+        Redraw();
+      });
+    }
+    update();
+    return;
+  }
+  struct Leave {
+    ~Leave() { DDM_LeaveCriticalSection(); }
+  } leave;
   const int w = std::max(width(), 1), h = std::max(height(), 1);
   canvas_ = std::make_unique<plat::ImageDc>(w, h);
   plat::Dc* dc = canvas_.get();

@@ -1,7 +1,8 @@
 // The window map's overview: the design's map levels drawn small, the six
 // view slots in their colours and the frame the user drags (dotted white,
 // exclusive-or, so drawing it again erases it). The picture is kept in an
-// image and shown at every paint; it is drawn again only when the map asks.
+// image and shown at every paint; it is drawn again only when the map asks,
+// and kept as it is while the design is busy.
 #pragma once
 #include <QWidget>
 #include <memory>
@@ -49,6 +50,7 @@ class MapMiniView : public QWidget {
   std::unique_ptr<plat::ImageDc> canvas_;
   DisplaySC sc_{};
   bool dragging_ = false;
+  bool retrying_ = false;
 };
 
 }  // namespace zev

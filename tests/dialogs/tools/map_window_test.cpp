@@ -9,6 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/db/store/db_lock.h"
 #include "dialogs/tools/map_mini_view.h"
 #include "dialogs/tools/map_settings_dialog.h"
 #include "dialogs/tools/map_window.h"
@@ -117,6 +122,26 @@ TEST_F(MapWindowTest, AFrameDraggedInTheMiniViewIsOrderedAndJumpedTo) {
   ASSERT_EQ(owner_.shown.size(), 1u);
   const MapRect r = owner_.shown[0].r;
   EXPECT_NEAR(double(r.right - r.left) / (r.bottom - r.top), 2.0, 0.01) << "to the view's proportion";
+}
+
+TEST_F(MapWindowTest, WhileTheDesignIsBusyTheMiniViewKeepsItsPictureAndDrawsLater) {
+  MapWindow* w = Open();
+  const QImage before = w->Mini()->Picture().copy();
+  zev::MapSetSlot(*MapPage(), 0, w->Model().Area());  // a new blue frame round everything
+  std::atomic<bool> held{false}, release{false};
+  std::thread other([&] {
+    DDM_EnterCriticalSection();
+    held = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    DDM_LeaveCriticalSection();
+  });
+  while (!held) std::this_thread::yield();
+  w->Mini()->Redraw();
+  EXPECT_EQ(w->Mini()->Picture(), before) << "the last picture stays";
+  release = true;
+  other.join();
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return w->Mini()->Picture() != before; }, 3000))
+      << "drawn again once the lock is free";
 }
 
 TEST_F(MapWindowTest, SettingsOkRelaysOutAndCancelChangesNothing) {
