@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/db/figures/work_area.h"
 #include "platform/dc_painter.h"
 #include "platform/dc_recording.h"
 
@@ -119,6 +120,14 @@ TEST(MapArithmetic, APixelOfTheMiniViewInDesignUnits) {
   zev::MapDisplaySC(&sc, nullptr, 100, 50, {0, 0, 10000, 5000}, 1, 100, 100);
   zev::MapPixelToDesign(&sc, 100, 50, 0, 0, &x, &y);
   EXPECT_EQ(x, 10000) << "mirrored in x";
+
+  // A design without data has inverted extents: the whole work area shows.
+  const MapRect inverted = zev::MapAreaOf(kWorkAreaLimit, kWorkAreaLimit, -kWorkAreaLimit, -kWorkAreaLimit);
+  zev::MapDisplaySC(&sc, nullptr, 100, 50, inverted, 0, 100, 100);
+  EXPECT_GT(sc.zoom, 0.0);
+  EXPECT_EQ(sc.centreX, 0);
+  EXPECT_LT(sc.x1, sc.x2);
+  EXPECT_GT(sc.y1, sc.y2) << "upper edge first";
 }
 
 // ---- The model over a design ---------------------------------------------------
