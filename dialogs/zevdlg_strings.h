@@ -963,6 +963,16 @@ enum StringId : int {
   kStrPcCsvFilter = 43721,
   kStrPcErrFilter = 43722,
   kStrPcListIncomplete = 43723,
+  kStrMapCaption = 44100,
+  kStrMapTitle = 44101,
+  kStrMapSetCaption = 44102,
+  kStrMapSetLevel = 44103,
+  kStrMapSetName = 44104,
+  kStrMapSetColour = 44105,
+  kStrMapSetKeepOpen = 44106,
+  kStrMapSetButtonsOnly = 44107,
+  kStrMapSetOk = 44108,
+  kStrMapSetCancel = 44109,
 };
 
 // The text of id, or "" when the library has none.

@@ -43,6 +43,7 @@
 #include "editor/shell/notice_dialog.h"
 #include "editor/shell/notice_model.h"
 #include "editor/shell/shell_entries.h"
+#include "editor/shell/window_map_port.h"
 #include "dialogs/tables/line_table_model.h"
 #include "dialogs/tables/size_table_model.h"
 #include "dialogs/tables/hole_table_model.h"
@@ -152,6 +153,7 @@ constexpr ShellEntries Entries() {
   e.viaDataInfoDlgOpen = ViaDataInfoDlg_Open;
   e.dlgChildConv = DLG_ChildConv;
   e.aplTpwInfo = APL_TPWINFO;
+  e.mapButtonClick = WMAP_ButtonClick;
   return e;
 }
 

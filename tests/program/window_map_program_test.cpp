@@ -1,0 +1,67 @@
+// The window map in the running program: menu 175 opens it over the design
+// through the shell's entry, a press on a stored view slot zooms the view to
+// the slot's area, and with keep open off the map is closed by the editor
+// afterwards; the menu again opens it anew, and once more closes it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "core/db/pages/window_map_page.h"
+#include "dialogs/tools/map_model.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_state.h"
+#include "editor/shell/view_area.h"
+#include "tests/program/program_harness.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+
+QWidget* Map() {
+  MainWndState* st = MAIN_GetState();
+  return st ? static_cast<QWidget*>(st->windowMap) : nullptr;
+}
+
+TEST(ProgramWindowMap, MenuOpensTheMapAndASlotMovesTheView) {
+  // Slot 2 holds a 2 : 1 area far from where the view starts; keep open off.
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    WindowMapPage* p = DDM_Open_WindowMap(ctx);
+    if (!p) p = DDM_Create_WindowMap(nullptr, ctx);
+    if (!p) return false;
+    p->mode = 0;
+    zev::MapSetSlot(*p, 2, {3000000, 1000000, 5000000, 2000000});
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+
+  ASSERT_TRUE(editor.MenuId(175));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return Map() != nullptr; }));
+  QWidget* map = Map();
+  EXPECT_EQ(map, MAP_GetWindow());
+  EXPECT_EQ(map->width(), 873);
+
+  auto* slot = map->findChild<QPushButton*>("1468");
+  ASSERT_NE(slot, nullptr);
+  slot->click();
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return Map() == nullptr && MAP_GetWindow() == nullptr; }))
+      << "keep open off: the editor closed the map after the jump";
+  const ViewWndState* v = VIEW_GetState();
+  ASSERT_NE(v, nullptr);
+  const int64_t cx = (int64_t(v->x1) + v->x2) / 2, cy = (int64_t(v->y1) + v->y2) / 2;
+  EXPECT_NEAR(double(cx), 4000000.0, 20000.0) << "the view shows the slot's area";
+  EXPECT_NEAR(double(cy), 1500000.0, 20000.0);
+  EXPECT_GE(v->x2 - v->x1, 2000000 - 20000) << "all of it";
+  editor.Settle();
+
+  ASSERT_TRUE(editor.MenuId(175));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return Map() != nullptr; })) << "opens again";
+  // The menu while the map is open closes it.
+  ASSERT_TRUE(editor.MenuId(175));
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return Map() == nullptr && MAP_GetWindow() == nullptr; }));
+}
+
+}  // namespace
