@@ -29,7 +29,6 @@ namespace {
 constexpr const char* kThread = "TZMC_SocketThread";
 constexpr int kStepMs = 1000;
 constexpr int kHealthSteps = 30;
-constexpr int kThreadEndMs = 1000;
 constexpr int kStrQueueing = 2343, kStrProgramError = 2344, kStrNoSocket = 2340, kStrUpdateCaption = 2342;
 
 bool OnOwnThread(const TzcClientRec* c) {

@@ -600,8 +600,8 @@ bool DrcOptionsModel::Validate(plat::Hwnd owner) {
   // 2. Resist and silk levels in pairs.
   if (Bit(kDrcSilkResist)) {
     for (auto [from, to, msg] : {std::tuple{3, 5, kMsgResistNeedsSilk}, std::tuple{5, 3, kMsgSilkNeedsResist}})
-      for (const LevelRec* r : drcLevels([from](int u) { return u == from; })) {
-        const auto partners = drcLevels([to](int u) { return u == to; });
+      for (const LevelRec* r : drcLevels([from = from](int u) { return u == from; })) {
+        const auto partners = drcLevels([to = to](int u) { return u == to; });
         if (std::none_of(partners.begin(), partners.end(), [r](const LevelRec* p) { return p->layer == r->layer; }))
           return DrcNotice(ZevLoadString(Msg(msg))), false;
       }

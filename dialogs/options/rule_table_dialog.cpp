@@ -208,7 +208,7 @@ void RuleTableDialog::BuildSpin() {
 }
 
 void RuleTableDialog::Connect() {
-  auto button = [this](QWidget* parent, int id) {
+  auto button = [](QWidget* parent, int id) {
     return parent->findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
   };
   connect(static_cast<QComboBox*>(Control(kRuleNumber)), &QComboBox::activated, this, [this](int index) {
@@ -232,14 +232,14 @@ void RuleTableDialog::Connect() {
   const std::pair<int, int> dirs[] = {{kRuleDirX, 1}, {kRuleDirY, 2}, {kRuleDirFree, 0}};
   for (auto [id, value] : dirs) {
     directions->addButton(button(this, id));
-    connect(button(this, id), &QAbstractButton::clicked, this, [this, value] {
+    connect(button(this, id), &QAbstractButton::clicked, this, [this, value = value] {
       model_.SetDirection(value);
       Refresh();
     });
   }
   for (auto [id, act] : std::initializer_list<std::pair<int, void (RuleTableModel::*)()>>{
            {kRuleCopy, &RuleTableModel::Copy}, {kRuleClear, &RuleTableModel::Clear}})
-    connect(button(this, id), &QAbstractButton::clicked, this, [this, act] {
+    connect(button(this, id), &QAbstractButton::clicked, this, [this, act = act] {
       (model_.*act)();
       Refresh();
     });

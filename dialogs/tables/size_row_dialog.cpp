@@ -161,7 +161,7 @@ SizeRowDialog::SizeRowDialog(DDMContext* ctx, int row, QWidget* owner, SizeRowMo
   const std::pair<int, DCodeMode> modes[] = {
       {kModeFixed, DCodeMode::Fixed}, {kModeAuto, DCodeMode::Automatic}, {kModeBlank, DCodeMode::Blank}};
   for (auto [id, mode] : modes)
-    connect(static_cast<QRadioButton*>(Control(id)), &QRadioButton::clicked, this, [this, mode] {
+    connect(static_cast<QRadioButton*>(Control(id)), &QRadioButton::clicked, this, [this, mode = mode] {
       model_.SetDCodeMode(mode);
       ShowRow();
       ShowEnables();

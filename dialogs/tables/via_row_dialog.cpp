@@ -166,7 +166,7 @@ ViaRowDialog::ViaRowDialog(DDMContext* ctx, int viaNumber, int limitLevel, QWidg
   connect(kindNumbers_, &QComboBox::activated, this, [this](int item) { ChooseKindNumber(item); });
   const std::pair<int, uint32_t> kinds[] = {{kNormal, 0}, {kTest, 3}, {kDummy, 4}};
   for (auto [id, kind] : kinds)
-    connect(static_cast<QRadioButton*>(Control(id)), &QRadioButton::clicked, this, [this, kind] { ChooseKind(kind); });
+    connect(static_cast<QRadioButton*>(Control(id)), &QRadioButton::clicked, this, [this, kind = kind] { ChooseKind(kind); });
   auto button = [this](int id, void (ViaRowDialog::*fn)()) {
     connect(static_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, [this, fn] { (this->*fn)(); });
   };
