@@ -336,7 +336,15 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
     case 40456: return e.idfOutMain(window, dc);
     case 40425: return e.dxfOutMain(window, dc);
     case 40426: return e.dxfInMain(window, dc);
-    case 40427: return e.aplParamCp(*ROUTE_DesignPath(), window, dc);
+    case 40427: {
+      // The comparison adds the extension itself: hand it the design's own
+      // path, not the shared record an earlier file dialog left ".tpw" on.
+      EnvPathFile design{};
+      if (EnvironTable* env = ENV_GetENVClass())
+        if (EnvPathFile* p = ENV_GetPCBpathfile(env)) design = *p;
+      design.file[sizeof design.file - 1] = 0;
+      return e.aplParamCp(design, window, dc);
+    }
     case 40445:
       if (!MAIN_AskAccessCode(window)) {
         if (MainCommandPort* p = ROUTE_Port()) p->DeleteMenuItem(40445);

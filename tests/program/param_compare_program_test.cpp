@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "dialogs/tools/param_compare_dialog.h"
+#include "editor/shell/main_command.h"
 #include "platform/paths.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/program/program_harness.h"
@@ -56,7 +58,10 @@ TEST(ProgramParamCompare, TheOpenDesignAgainstASavedCopyListsItsDifference) {
   editor.Settle();
   MsgBoxScript::AllowAll();
   FileDialogScript::Answer(plat::WindowsPath(copy));
+  // An earlier file dialog leaves the shared path record with its extension.
+  std::snprintf(ROUTE_DesignPath()->file, sizeof ROUTE_DesignPath()->file, "%s", "earlier.tpw");
   QStringList summary, errors;
+  QString current;
   bool closed = false;
   QTimer player;
   player.setInterval(20);
@@ -70,6 +75,7 @@ TEST(ProgramParamCompare, TheOpenDesignAgainstASavedCopyListsItsDifference) {
       for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
       return out;
     };
+    current = static_cast<QLabel*>(dlg->Control(zev::kPcCurrentId))->text();
     tolva::test::Click(dlg, zev::kPcBrowseId);
     tolva::test::Click(dlg, zev::kPcCompareId);
     summary = lines();
@@ -82,6 +88,8 @@ TEST(ProgramParamCompare, TheOpenDesignAgainstASavedCopyListsItsDifference) {
   ASSERT_TRUE(editor.MenuId(40427));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return closed; }, 20000));
   ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_FALSE(current.endsWith(".tpw.tpw")) << current.toStdString();
+  EXPECT_TRUE(current.endsWith(".tpw")) << current.toStdString();
   ASSERT_GE(summary.size(), 4);
   EXPECT_EQ(summary[3], "ﾗｲﾝ表:ｴﾗｰ:1");
   EXPECT_TRUE(errors.contains("No 2 :基準サイズ番号  2 → 7"));
