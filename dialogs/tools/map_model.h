@@ -235,3 +235,6 @@ ZEVDLG_API plat::Hwnd MAP_ButtonClick(plat::Hwnd owner, DDMContext* dc, void* vi
                                       int secondRow);
 // The open map's window, or null.
 ZEVDLG_API plat::Hwnd MAP_GetWindow();
+// The view changed size (width x height pixels): the open map takes the new
+// proportion and lays itself out again; nothing without a map.
+ZEVDLG_API void MAP_ViewSize(int width, int height);

@@ -13,6 +13,7 @@
 #include "dialogs/tools/map_mini_view.h"
 #include "dialogs/tools/map_settings_dialog.h"
 #include "dialogs/zevdlg_strings.h"
+#include "platform/ui_thread.h"
 
 namespace zev {
 namespace {
@@ -279,3 +280,9 @@ plat::Hwnd MAP_ButtonClick(plat::Hwnd owner, DDMContext*, void* viewState, int w
 }
 
 plat::Hwnd MAP_GetWindow() { return zev::g_window; }
+
+void MAP_ViewSize(int width, int height) {
+  plat::CallOnUiThread([&] {
+    if (zev::g_window) zev::g_window->ViewResized(width, height);
+  });
+}

@@ -9,6 +9,7 @@
 //     find them; a panel's object name is its template id.
 // (3) Closing the main window ends the program, whatever other top-level
 //     windows are open.
+#include "dialogs/tools/map_model.h"
 #include "editor/shell/main_window.h"
 
 #include <QAbstractButton>
@@ -173,7 +174,10 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   void MoveChild(plat::Hwnd child, const MainRect& r, bool) override {
     if (child) plat::CallOnUiThread([&] { W(child)->setGeometry(r.x, r.y, r.width, r.height); });
   }
-  void NotifyWindowMap() override { SEAM_Record("WindowMap1035"); }
+  void NotifyWindowMap() override {
+    SEAM_Record("WindowMap1035");
+    if (state_) MAP_ViewSize(state_->viewRect.width, state_->viewRect.height);
+  }
   void SetCursor(int cursor_id) override {
     plat::CallOnUiThread([&] {
       // The edge cursors are the margin's; the others show over the view.

@@ -83,6 +83,13 @@ TEST_F(MapWindowTest, TheWidthStays873) {
   EXPECT_EQ(w->width(), 873);
 }
 
+TEST_F(MapWindowTest, TheViewsNewSizeGivesTheMiniViewItsProportion) {
+  MapWindow* w = Open(800, 400);
+  MAP_ViewSize(800, 200);
+  EXPECT_EQ(w->Mini()->height(), 873 * 200 / 800);
+  EXPECT_EQ(w->width(), 873);
+}
+
 TEST_F(MapWindowTest, MovedToTheTopEdgeItSitsOnePixelLower) {
   MapWindow* w = Open();
   w->move(40, 0);
