@@ -120,9 +120,14 @@ TEST(TzmThreeProcesses, AChildKilledMidwayLeavesTheOthersEqual) {
     if (i == 2) args.push_back("slow");
     pids.push_back(Start(program, args, dir / name, name));
   }
-  const fs::path editing = dir / "m3.dump.editing";
-  for (int i = 0; i < 3000 && !fs::exists(editing); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(editing));
+  // Killed once every member is past its synchronisation and editing.
+  auto editing = [&] {
+    for (const char* name : {"m1.dump.editing", "m2.dump.editing", "m3.dump.editing"})
+      if (!fs::exists(dir / name)) return false;
+    return true;
+  };
+  for (int i = 0; i < 3000 && !editing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(editing());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   kill(pids[2], SIGKILL);
   EXPECT_EQ(Wait(pids[2], 30), 128 + SIGKILL);
