@@ -26,10 +26,14 @@ thread_local std::vector<std::thread::id> t_acting_for;
 ActingFor::ActingFor(std::thread::id caller) { t_acting_for.push_back(caller); }
 ActingFor::~ActingFor() { t_acting_for.pop_back(); }
 
-bool CriticalSection::OursLocked() const {
-  if (owner_ == std::this_thread::get_id()) return true;
-  return std::find(t_acting_for.begin(), t_acting_for.end(), owner_) != t_acting_for.end();
+bool ActsFor(std::thread::id id) {
+  if (id == std::this_thread::get_id()) return true;
+  return std::find(t_acting_for.begin(), t_acting_for.end(), id) != t_acting_for.end();
 }
+
+std::thread::id ActedFor() { return t_acting_for.empty() ? std::this_thread::get_id() : t_acting_for.back(); }
+
+bool CriticalSection::OursLocked() const { return ActsFor(owner_); }
 
 void CriticalSection::Enter() {
   std::unique_lock<std::mutex> lk(m_);

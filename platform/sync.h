@@ -52,6 +52,12 @@ class ActingFor {
   ActingFor& operator=(const ActingFor&) = delete;
 };
 
+// True when the calling thread is 'id' or acts for it (an ActingFor scope).
+bool ActsFor(std::thread::id id);
+// The caller of the calling thread's innermost ActingFor scope, else the
+// calling thread itself: whose work this thread is doing.
+std::thread::id ActedFor();
+
 constexpr uint32_t kInfinite = 0xFFFFFFFFu;
 constexpr uint32_t kWaitObject0 = 0;
 constexpr uint32_t kWaitTimeout = 258;

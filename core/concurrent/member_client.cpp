@@ -19,6 +19,7 @@
 #include "core/db/store/dozar_file.h"
 #include "platform/computer_name.h"
 #include "platform/paths.h"
+#include "platform/sync.h"
 #include "platform/ui_thread.h"
 
 namespace {
@@ -277,10 +278,9 @@ int TZMC_ReqJoinEnable(TzcClientRec* client, int allow) {
 
 // ---- the data-control lock
 
-bool TzcDataLock::Lock(int wait_ms) {
-  const std::thread::id me = std::this_thread::get_id();
+bool TzcDataLock::LockFor(std::thread::id owner, int wait_ms) {
   std::unique_lock<std::mutex> g(m_);
-  if (depth_ > 0 && owner_ == me) {
+  if (depth_ > 0 && plat::ActsFor(owner_)) {
     ++depth_;
     return true;
   }
@@ -289,7 +289,7 @@ bool TzcDataLock::Lock(int wait_ms) {
     cv_.wait(g, free);
   else if (!cv_.wait_for(g, std::chrono::milliseconds(wait_ms), free))
     return false;
-  owner_ = me;
+  owner_ = owner;
   depth_ = 1;
   return true;
 }
@@ -297,7 +297,7 @@ bool TzcDataLock::Lock(int wait_ms) {
 bool TzcDataLock::Unlock() {
   {
     std::lock_guard<std::mutex> g(m_);
-    if (depth_ == 0 || owner_ != std::this_thread::get_id()) return false;
+    if (depth_ == 0 || !plat::ActsFor(owner_)) return false;
     if (--depth_ > 0) return true;
     owner_ = {};
   }
@@ -307,7 +307,7 @@ bool TzcDataLock::Unlock() {
 
 bool TzcDataLock::HeldByMe() {
   std::lock_guard<std::mutex> g(m_);
-  return depth_ > 0 && owner_ == std::this_thread::get_id();
+  return depth_ > 0 && plat::ActsFor(owner_);
 }
 
 int TZMC_ReqLock(TzcClientRec* client, int) {
@@ -336,6 +336,19 @@ int TZMC_ReqUnlock(TzcClientRec* client) {
 }
 
 int TZMC_ReqUnlock2(TzcClientRec* client) { return TZMC_ReqUnlock(client); }
+
+bool TZMC_HoldsLock(TzcClientRec* client) { return TzcTagged(client) && client->dataLock.HeldByMe(); }
+
+int TZMC_RetakeLock(TzcClientRec* client, int wait_ms) {
+  if (!TzcTagged(client)) return -1;
+  if (wait_ms <= 0) wait_ms = kLockDefaultMs;
+  if (!client->dataLock.LockFor(plat::ActedFor(), wait_ms)) {
+    TzmWriteLog(kTzcLogTag, "TZMC_RetakeLock: timeout!! (%d msec)", wait_ms);
+    return kTzmErrNoControl;
+  }
+  TzmWriteLog(kTzcLogTag, "TZMC_RetakeLock: 制御権獲得");
+  return 0;
+}
 
 // ---- test switches
 

@@ -82,11 +82,20 @@ QNT_API std::string TZMC_ComputerName();
 // The data-control lock (bound to the holding thread). TZMC_ReqLock waits
 // without limit: 0, -1 for no client. TZMC_ReqLock2 waits up to 'wait_ms'
 // (0 means 3000): 0, -1, or -2 on time-out (logged with the two numbers).
+// Work a thread does for a caller blocked in plat::CallOnUiThread counts as
+// the caller's: it may take the lock again and let it go when the caller
+// holds it.
 QNT_API int TZMC_ReqLock(TzcClientRec* client, int wait_ms);
 QNT_API int TZMC_ReqLock2(TzcClientRec* client, int wait_ms, long command_no, long application_no);
 // Let go when the calling thread holds it: 0; -1 for no client.
 QNT_API int TZMC_ReqUnlock(TzcClientRec* client);
 QNT_API int TZMC_ReqUnlock2(TzcClientRec* client);
+// Whether the calling thread (or the caller it works for) holds the lock.
+QNT_API bool TZMC_HoldsLock(TzcClientRec* client);
+// Takes the lock for the caller the calling thread works for (itself outside
+// such work), waiting up to 'wait_ms' as TZMC_ReqLock2: a dialog that let go
+// of its waiting command's lock gives it back so the command goes on under it.
+QNT_API int TZMC_RetakeLock(TzcClientRec* client, int wait_ms);
 
 // Reserves 'count' consecutive element numbers (0 counts as 1) and gives the
 // first. 0 on success; -1 for a null client or a negative count.

@@ -19,11 +19,14 @@ inline constexpr const char* kTzcLogTag = "TZC";
 
 // The data-control lock: bound to the thread that holds it and re-entrant on
 // it, with a bounded wait. An unlock by a thread that does not hold it
-// changes nothing.
+// changes nothing. Work done for a caller blocked in plat::CallOnUiThread
+// counts as the caller's (plat::ActsFor), as with plat::CriticalSection.
 class TzcDataLock {
  public:
   // True when the calling thread holds it within wait_ms (negative: no limit).
-  bool Lock(int wait_ms);
+  bool Lock(int wait_ms) { return LockFor(std::this_thread::get_id(), wait_ms); }
+  // The same with 'owner' as the holder once it is free.
+  bool LockFor(std::thread::id owner, int wait_ms);
   // True when the calling thread held it (one level is let go).
   bool Unlock();
   bool HeldByMe();

@@ -138,16 +138,20 @@ void ViaStackDlg_SetScript(std::function<void(ViaStackDialog&)> script) {
 int ViaCompositionDlg_Open(plat::Hwnd view, ViaCompositionRec* rec) {
   if (ElemDlg_CallHook(kDlgViaComposition, rec)) return kElemDlgCancel;
   return ElemDlg_RunModal(view, [&] {
-    ViaStack_OpenNotices();
+    const bool lent = ViaStack_OpenNotices();
     ViaStackDialog d(*rec, static_cast<QWidget*>(view));
     std::function<void(ViaStackDialog&)> script;
     {
       std::lock_guard<std::mutex> g(gScriptLock);
       script = gScript;
     }
-    if (!script) return d.exec();
-    script(d);
-    if (d.result() == 0) d.CloseWith(1);
+    if (script) {
+      script(d);
+      if (d.result() == 0) d.CloseWith(1);
+    } else {
+      d.exec();
+    }
+    if (lent) ViaStack_TakeBackLock();
     return d.result();
   });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/concurrent/member_client.h"
+#include "core/concurrent/tzm_packet.h"
 #include "core/db/pages/environ_table.h"
 #include "core/display/draw_tools.h"
 #include "core/tables/aperture_table.h"
@@ -196,9 +197,18 @@ void ViaStack_StorePosition(int x, int y) {
   if (EnvironTable* env = c.ctx ? DDM_Open_EnvironTable(c.ctx) : nullptr) env->viaStackPos = {x, y};
 }
 
-void ViaStack_OpenNotices() {
+bool ViaStack_OpenNotices() {
   TzcClientRec* client = TZMC_GetClient();
+  const bool held = TZMC_HoldsLock(client);
   TZMC_ReqUnlock2(client);
   TZMC_UpdateData(client, kTzmcUpdate, kNoticeWindow, 1, 2, 0, 0, 0, 0, 0, nullptr);
   TZMC_UpdateData(client, kTzmcUpdate, kNoticeCursor, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  return held;
+}
+
+void ViaStack_TakeBackLock() {
+  // The other members' updates ran while the dialog only showed the stack;
+  // the command that opened it must not write the design beside them.
+  while (TZMC_RetakeLock(TZMC_GetClient(), 5000) == kTzmErrNoControl) {
+  }
 }

@@ -72,6 +72,10 @@ bool ViaStack_Position(int* x, int* y);
 void ViaStack_StorePosition(int x, int y);
 
 // On opening: the member client's local lock let go (only by the thread that
-// holds it) and the notices that close the other members' waiting notice and
-// set their cursor back.
-void ViaStack_OpenNotices();
+// holds it, or works for its holder) and the notices that close the other
+// members' waiting notice and set their cursor back. True when it let go.
+bool ViaStack_OpenNotices();
+// On closing, after ViaStack_OpenNotices let go: the lock taken back for the
+// command the dialog works for, which goes on changing the design under it.
+// Waits as a command's start does, each time-out logged.
+void ViaStack_TakeBackLock();

@@ -67,19 +67,23 @@ TEST(UiThread, PostNeverBlocksAndRunsInOrder) {
 
 TEST(UiThread, WorkForAWaitingWorkerMayEnterTheWorkersLocks) {
   plat::CriticalSection design_lock;
-  std::atomic<bool> done{false}, entered{false};
+  std::atomic<bool> done{false}, entered{false}, actsForWorker{false};
   std::thread worker([&] {
     std::lock_guard<plat::CriticalSection> g(design_lock);
+    const std::thread::id me = std::this_thread::get_id();
     plat::CallOnUiThread([&] {
       // A handler's dialog changing the design its handler has locked.
       entered = design_lock.TryEnter();
       if (entered) design_lock.Leave();
+      actsForWorker = plat::ActsFor(me) && plat::ActedFor() == me;
     });
     done = true;
   });
   ASSERT_TRUE(PumpEventsUntil([&] { return done.load(); }));
   worker.join();
   EXPECT_TRUE(entered.load());
+  EXPECT_TRUE(actsForWorker.load());
+  EXPECT_EQ(plat::ActedFor(), std::this_thread::get_id()) << "the scope ended with the work";
   EXPECT_TRUE(design_lock.TryEnter()) << "the worker's hold ended with its scope";
   design_lock.Leave();
 }

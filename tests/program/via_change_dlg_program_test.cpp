@@ -2,20 +2,24 @@
 // via, the dialog (answered by script) takes a new centre X through the
 // keyboard box, and the design holds the moved via, reported once as an
 // update; the VIA information command reports a change its dialog made too.
-// VIA詳細表示 opens the composition dialog where the saved design keeps it.
+// VIA詳細表示 opens the composition dialog where the saved design keeps it,
+// also after the design is written and read again through the file menu.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/dozar_file.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
 #include "editor/figure/fig_kinds.h"
@@ -24,8 +28,10 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/din_request.h"
 #include "keyin/quillet_test_hook.h"
+#include "platform/paths.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/sample_board_editor.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -146,6 +152,92 @@ TEST(ProgramViaComposition, TheDialogOpensWhereTheSavedDesignKeepsItAndStoresWhe
   DDM_Close(ctx);
   EXPECT_EQ(kept.x, 200);
   EXPECT_EQ(kept.y, 150);
+}
+
+// In concurrent design the command holds the data lock while it runs; the
+// open dialog lets it go, so another member's update can be applied then.
+TEST(ProgramViaComposition, InConcurrentDesignTheLockIsFreeWhileTheDialogIsOpen) {
+  ASSERT_TRUE(MakeWorkFile(OneVia));
+  DozarAppendLine(plat::ProgramFolder(), "%tzm.port:0");
+  SetConcurrentStart(true);
+  struct Local {
+    ~Local() {
+      SetConcurrentStart(false);
+      ENGENV_SetConcurrentMode(0);
+    }
+  } local;
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  TzcClientRec* mine = TZMC_GetClient();
+  ASSERT_EQ(TZMC_Mode(mine), 1);
+  int whileOpen = 1;
+  bool opened = false;
+  ViaStackDlg_SetScript([&](ViaStackDialog& d) {
+    opened = true;
+    std::thread([&] {
+      whileOpen = TZMC_ReqLock2(mine, 2000, 0, 0);
+      if (whileOpen == 0) TZMC_ReqUnlock2(mine);
+    }).join();
+    d.CloseWith(1);
+  });
+  QWidget* bar = editor.MainWindow()->findChild<QWidget*>("Atr_CLASS");
+  ASSERT_NE(bar, nullptr);
+  auto* via = bar->findChild<QAbstractButton*>("213");
+  ASSERT_NE(via, nullptr);
+  via->click();
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(0, 0));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return opened; }));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(0, 0), true);
+  ASSERT_TRUE(editor.WaitIdle());
+  ViaStackDlg_SetScript({});
+  EXPECT_EQ(whileOpen, 0);
+}
+
+// The place is written with the design by ＰＣＢ上書き登録 and read back by
+// ＰＣＢ読み込み: the sample board's signal via opens the dialog there.
+struct ProgramViaCompositionFile : SampleBoardEditor {
+  // VIA詳細表示 on the sample's first via; the script moves the dialog to
+  // 'to' and closes it; gives where it opened.
+  QPoint OpenAndMove(QPoint to) {
+    QPoint at(-1, -1);
+    bool opened = false;
+    ViaStackDlg_SetScript([&](ViaStackDialog& d) {
+      opened = true;
+      at = d.pos();
+      d.move(to);
+      d.CloseWith(1);
+    });
+    QWidget* bar = editor->MainWindow()->findChild<QWidget*>("Atr_CLASS");
+    auto* via = bar ? bar->findChild<QAbstractButton*>("213") : nullptr;
+    EXPECT_NE(via, nullptr);
+    if (!via) return at;
+    via->click();
+    EXPECT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(sample_board::kVias[0].x, sample_board::kVias[0].y));
+    EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return opened; }));
+    EXPECT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(0, 0), true);
+    EXPECT_TRUE(editor->WaitIdle());
+    ViaStackDlg_SetScript({});
+    return at;
+  }
+};
+
+TEST_F(ProgramViaCompositionFile, ThePlaceIsKeptWhenTheDesignIsSavedAndOpenedAgain) {
+  OpenAndMove(QPoint(230, 170));
+  tolva::test::MsgBoxScript::Expect("上書き保存しますか？", plat::IDOK);
+  ASSERT_TRUE(editor->MenuId(40035));
+  ASSERT_TRUE(editor->WaitIdle());
+  // A fresh work file forgets the place; only the saved design can give it.
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ASSERT_NE(ctx, nullptr);
+  DDM_Open_EnvironTable(ctx)->viaStackPos = {5, 5};
+  DDM_Close(ctx);
+  ASSERT_TRUE(editor->OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  EXPECT_EQ(OpenAndMove(QPoint(40, 40)), QPoint(230, 170));
 }
 
 }  // namespace

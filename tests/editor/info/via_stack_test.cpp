@@ -7,12 +7,14 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/tzm_packet.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_via_layers.h"
 #include "core/tables/via_layer_table.h"
@@ -21,7 +23,9 @@
 #include "editor/info/via_stack_model.h"
 #include "editor/shell/engine_env.h"
 #include "tests/core/tables/via_tables_fixture.h"
+#include "platform/ui_thread.h"
 #include "tests/dialogs/layout_check.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -235,6 +239,47 @@ TEST_F(ViaStack, OpeningSendsTheNoticesAndLetsGoOfTheLockOnlyForItsHolder) {
   EXPECT_TRUE(reports[0].payload.empty());
   EXPECT_EQ(reports[1].dataCode, 0xF00E0u);
   EXPECT_EQ(reports[1].subMode, 0);
+}
+
+// The command waits on the UI thread while the dialog is open: the others'
+// updates may take the lock then, and the command has it back afterwards.
+TEST_F(ViaStack, TheWaitingCommandsLockIsLentWhileOpenAndTakenBackOnClose) {
+  Board(2);
+  TzcClientRec* client = TZMC_GetClient();
+  ViaCompositionRec rec{Row(kDrill14), 0, 0};
+  const auto tryLock = [client] {
+    int r = 0;
+    std::thread([&] {
+      r = TZMC_ReqLock2(client, 50, 0, 0);
+      if (r == 0) TZMC_ReqUnlock(client);
+    }).join();
+    return r;
+  };
+  int whileOpen = 1;
+  ViaStackDlg_SetScript([&](ViaStackDialog& d) {
+    whileOpen = tryLock();
+    d.CloseWith(1);
+  });
+  std::atomic<bool> done{false};
+  int afterClose = 0;
+  bool heldAfter = false, unlocked = false;
+  std::thread command([&] {
+    ASSERT_EQ(TZMC_ReqLock2(client, 1000, 0, 0), 0);
+    plat::CallOnUiThread([&] { ViaCompositionDlg_Open(nullptr, &rec); });
+    heldAfter = TZMC_HoldsLock(client);
+    afterClose = tryLock();
+    TZMC_ReqUnlock2(client);
+    unlocked = !TZMC_HoldsLock(client);
+    done = true;
+  });
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return done.load(); }));
+  command.join();
+  ViaStackDlg_SetScript(nullptr);
+  EXPECT_EQ(whileOpen, 0) << "another thread could not take the lock while the dialog was open";
+  EXPECT_TRUE(heldAfter);
+  EXPECT_EQ(afterClose, kTzmErrNoControl) << "the lock was not the command's again after closing";
+  EXPECT_TRUE(unlocked);
+  EXPECT_EQ(tryLock(), 0);
 }
 
 TEST_F(ViaStack, TheWindowLaysOutCleanlyAndATallStackScrolls) {
