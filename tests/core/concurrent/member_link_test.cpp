@@ -245,6 +245,25 @@ TEST_F(MemberLink, WhenTheManagerGoesRequestsFailAtOnceAndTheBrokenLinkIsTold) {
   TZMC_SetLinkLostHook(nullptr);
 }
 
+// A member that has left the session and is still connected when the
+// parent's manager goes (the parent quit first): the link's end clears the
+// holds but is no broken session to tell of.
+TEST_F(MemberLink, AfterLeavingTheManagerGoingIsNotTold) {
+  static std::atomic<int> cleared{0};
+  cleared = 0;
+  TZMC_SetLinkLostHook([](TzcClientRec*) { ++cleared; });
+  Joined("pc1", 1);
+  Notices notices;
+  TzcClientRec* child = Joined("pc2", 2, &notices);
+  EXPECT_EQ(TZMC_ReqDisjoin(child), 0);
+  TZM_Close(manager_);
+  manager_ = nullptr;
+  for (int i = 0; i < 300 && cleared.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(cleared.load(), 2) << "both links ended";
+  EXPECT_TRUE(notices.Boxes().empty()) << notices.Boxes().front();
+  TZMC_SetLinkLostHook(nullptr);
+}
+
 TEST_F(MemberLink, AWaiterWithoutReplyGivesUpAfterItsBound) {
   // A raw peer as manager that never answers.
   const char* failed = nullptr;
