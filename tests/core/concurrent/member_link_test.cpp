@@ -297,6 +297,35 @@ TEST_F(MemberLink, TheSynchronisationHandshakeReachesTheWindows) {
   EXPECT_FALSE(starterSeen.Saw(kTzcMsgSyncStart));
 }
 
+// A third member lost (its connection cut without leaving) while the other
+// two synchronise: their handshake goes on to its end, neither is told of a
+// broken link, and the manager tells its owner of the lost member once.
+TEST_F(MemberLink, AMemberLostDuringAnotherSynchronisationLeavesItGoingOn) {
+  Notices lost;
+  TZM_SetNoticeSink(manager_, lost.Sink());
+  Notices starterSeen, otherSeen;
+  TzcClientRec* starter = Joined("pc1", 1, &starterSeen);
+  TzcClientRec* other = Joined("pc2", 2, &otherSeen);
+  tzmtest::Peer third(port_);
+  ASSERT_EQ(third.Join("pc3", 2, kKey), 3);
+  ASSERT_EQ(TZMC_SyncSTART(starter), 0);
+  uintptr_t number = 0;
+  ASSERT_TRUE(otherSeen.Saw(kTzcMsgSyncStart, &number));
+  third.Close();
+  for (int i = 0; i < 300 && TZMC_ReqMemberList(other, nullptr, 0) != 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(TZMC_ReqMemberList(other, nullptr, 0), 2) << "the lost member's slot is free";
+  TZMC_SetDialogWnd(other, reinterpret_cast<plat::Hwnd>(0x5678));
+  EXPECT_EQ(TZMC_SyncREADY(other, static_cast<uint16_t>(number)), 0);
+  ASSERT_EQ(TZMC_SyncFINISH(starter), 0);
+  EXPECT_TRUE(otherSeen.Saw(kTzcMsgSyncFinish));
+  EXPECT_TRUE(starterSeen.Boxes().empty());
+  EXPECT_TRUE(otherSeen.Boxes().empty());
+  EXPECT_EQ(TZMC_PermitNo(starter), 1);
+  EXPECT_EQ(TZMC_PermitNo(other), 2);
+  EXPECT_EQ(lost.Boxes(), std::vector<std::string>{"子の接続が異常解除されました。"});
+}
+
 // Received updates as the apply sink sees them.
 struct Applied {
   std::mutex m;
