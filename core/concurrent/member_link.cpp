@@ -111,10 +111,13 @@ struct Receiver {
   }
 };
 
-void ClearForeignHoldsAndTell(TzcClientRec* c) {
-  // The holds other members set can never be let go once the link is gone.
+// The link ended by itself. The holds other members set can never be let go
+// now. Only a member still in the session is told: once it has asked to
+// leave, the manager closing the link (its owner quitting first) is the
+// session's normal end, not a lost peer.
+void LinkEnded(TzcClientRec* c, bool wasJoined) {
   TZMC_ClearForeignHolds(c);
-  TzcPostBox(c, QNT_LoadString(kStrNoSocket), QNT_LoadString(kStrUpdateCaption));
+  if (wasJoined) TzcPostBox(c, QNT_LoadString(kStrNoSocket), QNT_LoadString(kStrUpdateCaption));
 }
 
 void SocketThread(TzcClientRec* c) {
@@ -190,11 +193,11 @@ void SocketThread(TzcClientRec* c) {
   }
   TzmWriteLog(kTzcLogTag, "%s: EXIT THREAD", kThread);
   c->permitNo.store(0);
-  c->joined.store(0);
+  const bool wasJoined = c->joined.exchange(0) != 0;
   c->socket.store(plat::kNoSocket);
   plat::CloseSocket(sock);
   EndWaiter(c);
-  if (!stopped) ClearForeignHoldsAndTell(c);
+  if (!stopped) LinkEnded(c, wasJoined);
   c->socketThreadId.store(std::thread::id{});
 }
 
@@ -362,10 +365,13 @@ int TZMC_ReqDisjoin(TzcClientRec* c) {
   if (!TzcConnected(c) || c->permitNo.load() < 1) return kTzmErrParam;
   unsigned char body[kTzmMinBody] = {};
   TzmPut16(body, c->permitNo.load());
+  // Left from the moment it asks (the flag is cleared whatever the reply
+  // says): the others may end the session as soon as the manager has
+  // counted it out, before this thread sees the reply.
+  c->joined.store(0);
   std::vector<unsigned char> reply;
   const int r = TzcRequest(c, "TZMC_ReqDisjoin", kTzmReqDisjoin, body, sizeof body, kTzmAnsJoin, &reply);
   c->permitNo.store(0);
-  c->joined.store(0);
   return r != 0 ? r : TzmGet16(reply.data());
 }
 

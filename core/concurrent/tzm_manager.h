@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/concurrent/member_client.h"
 #include "core/concurrent/tzm_packet.h"
 #include "core/concurrent/tzm_queue.h"
 #include "core/qnt_api.h"
@@ -75,6 +76,8 @@ struct TzmServerRec {
   int listenSocket;
   std::atomic<uint16_t> boundPort;
   TzmTimings timings;
+  std::mutex noticeMutex;
+  TzcNoticeSink noticeSink;  // null: boxes are posted to the UI thread
 };
 
 // Makes a manager for the main window: mode 1 listens and serves, any other
@@ -87,5 +90,9 @@ QNT_API TzmServerRec* TZM_Open(plat::Hwnd main_window, int mode, uint32_t join_k
 QNT_API void TZM_Close(TzmServerRec* manager);
 // The port the manager listens on (0 while it does not listen).
 QNT_API uint16_t TZM_GetBoundPort(const TzmServerRec* manager);
+// Where the manager's boxes go (the lost-member notice): the sink gets them
+// as a box notice raised on a member thread, which must not wait for the UI.
+// Null (the default): they are posted to the UI thread.
+QNT_API void TZM_SetNoticeSink(TzmServerRec* manager, TzcNoticeSink sink);
 // The process's manager made by TZM_Create (null when none).
 QNT_API TzmServerRec* TZM_GetManager();

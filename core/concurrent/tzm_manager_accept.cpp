@@ -162,6 +162,12 @@ TzmServerRec* TZM_Open(plat::Hwnd main_window, int mode, uint32_t join_key, cons
 
 uint16_t TZM_GetBoundPort(const TzmServerRec* m) { return Tagged(m) ? m->boundPort.load() : 0; }
 
+void TZM_SetNoticeSink(TzmServerRec* m, TzcNoticeSink sink) {
+  if (!Tagged(m)) return;
+  std::lock_guard<std::mutex> g(m->noticeMutex);
+  m->noticeSink = std::move(sink);
+}
+
 void TZM_Close(TzmServerRec* m) {
   if (!Tagged(m)) return;
   bool all_ended = true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
@@ -15,6 +16,24 @@ namespace {
 
 constexpr const char* kServer = "TZM_ServerThread";
 constexpr int kStrLostChild = 2330, kStrManagerCaption = 2331;
+
+// Posted (or handed to the owner's sink): a member thread never waits for
+// the UI.
+void PostBox(TzmServerRec* m, const char* text, const char* caption) {
+  TzcNoticeSink sink;
+  {
+    std::lock_guard<std::mutex> g(m->noticeMutex);
+    sink = m->noticeSink;
+  }
+  const plat::Hwnd owner = m->mainWindow;
+  if (sink) {
+    sink(TzcNotice{0, 0, owner, text, caption, true});
+    return;
+  }
+  plat::PostToUiThread([owner, t = std::string(text), c = std::string(caption)] {
+    plat::MessageBox(owner, t, c, plat::MB_OK);
+  });
+}
 
 void WantHeader(TzmMemberSlot* slot) {
   slot->recvHeaderDone = 0;
@@ -174,13 +193,7 @@ bool TzmRetireSlot(TzmMemberSlot* slot) {
     slot->socket = plat::kNoSocket;
     slot->active = 0;
   }
-  if (counted_out) {
-    // Posted: the member thread never waits for the UI.
-    plat::Hwnd owner = m->mainWindow;
-    plat::PostToUiThread([owner] {
-      plat::MessageBox(owner, QNT_LoadString(kStrLostChild), QNT_LoadString(kStrManagerCaption), plat::MB_OK);
-    });
-  }
+  if (counted_out) PostBox(m, QNT_LoadString(kStrLostChild), QNT_LoadString(kStrManagerCaption));
   if (was_joined) TzmWriteLog(kTzmLogTag, "%s: Good by %s. Now %d person(s) joind.", kServer, name, joined);
   return counted_out;
 }

@@ -176,7 +176,12 @@ StringAt FindString(ApplyRun& run, int32_t elno, bool live, bool* deletedExists 
   return at;
 }
 
-int32_t Points(const SigStringData* s) { return std::clamp(s->used, 0, s->capacity); }
+// Copied out first: a string record may sit at any byte of its page, and
+// std::clamp takes references.
+int32_t Points(const SigStringData* s) {
+  const int32_t used = s->used, capacity = s->capacity;
+  return std::clamp(used, 0, capacity);
+}
 
 // fn(taper) for each taper of each point of the string.
 template <typename Fn>

@@ -245,6 +245,25 @@ TEST_F(MemberLink, WhenTheManagerGoesRequestsFailAtOnceAndTheBrokenLinkIsTold) {
   TZMC_SetLinkLostHook(nullptr);
 }
 
+// A member that has left the session and is still connected when the
+// parent's manager goes (the parent quit first): the link's end clears the
+// holds but is no broken session to tell of.
+TEST_F(MemberLink, AfterLeavingTheManagerGoingIsNotTold) {
+  static std::atomic<int> cleared{0};
+  cleared = 0;
+  TZMC_SetLinkLostHook([](TzcClientRec*) { ++cleared; });
+  Joined("pc1", 1);
+  Notices notices;
+  TzcClientRec* child = Joined("pc2", 2, &notices);
+  EXPECT_EQ(TZMC_ReqDisjoin(child), 0);
+  TZM_Close(manager_);
+  manager_ = nullptr;
+  for (int i = 0; i < 300 && cleared.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(cleared.load(), 2) << "both links ended";
+  EXPECT_TRUE(notices.Boxes().empty()) << notices.Boxes().front();
+  TZMC_SetLinkLostHook(nullptr);
+}
+
 TEST_F(MemberLink, AWaiterWithoutReplyGivesUpAfterItsBound) {
   // A raw peer as manager that never answers.
   const char* failed = nullptr;
@@ -276,6 +295,35 @@ TEST_F(MemberLink, TheSynchronisationHandshakeReachesTheWindows) {
   ASSERT_EQ(TZMC_SyncFINISH(starter), 0);
   ASSERT_TRUE(otherSeen.Saw(kTzcMsgSyncFinish));
   EXPECT_FALSE(starterSeen.Saw(kTzcMsgSyncStart));
+}
+
+// A third member lost (its connection cut without leaving) while the other
+// two synchronise: their handshake goes on to its end, neither is told of a
+// broken link, and the manager tells its owner of the lost member once.
+TEST_F(MemberLink, AMemberLostDuringAnotherSynchronisationLeavesItGoingOn) {
+  Notices lost;
+  TZM_SetNoticeSink(manager_, lost.Sink());
+  Notices starterSeen, otherSeen;
+  TzcClientRec* starter = Joined("pc1", 1, &starterSeen);
+  TzcClientRec* other = Joined("pc2", 2, &otherSeen);
+  tzmtest::Peer third(port_);
+  ASSERT_EQ(third.Join("pc3", 2, kKey), 3);
+  ASSERT_EQ(TZMC_SyncSTART(starter), 0);
+  uintptr_t number = 0;
+  ASSERT_TRUE(otherSeen.Saw(kTzcMsgSyncStart, &number));
+  third.Close();
+  for (int i = 0; i < 300 && TZMC_ReqMemberList(other, nullptr, 0) != 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(TZMC_ReqMemberList(other, nullptr, 0), 2) << "the lost member's slot is free";
+  TZMC_SetDialogWnd(other, reinterpret_cast<plat::Hwnd>(0x5678));
+  EXPECT_EQ(TZMC_SyncREADY(other, static_cast<uint16_t>(number)), 0);
+  ASSERT_EQ(TZMC_SyncFINISH(starter), 0);
+  EXPECT_TRUE(otherSeen.Saw(kTzcMsgSyncFinish));
+  EXPECT_TRUE(starterSeen.Boxes().empty());
+  EXPECT_TRUE(otherSeen.Boxes().empty());
+  EXPECT_EQ(TZMC_PermitNo(starter), 1);
+  EXPECT_EQ(TZMC_PermitNo(other), 2);
+  EXPECT_EQ(lost.Boxes(), std::vector<std::string>{"子の接続が異常解除されました。"});
 }
 
 // Received updates as the apply sink sees them.

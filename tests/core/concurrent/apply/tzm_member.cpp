@@ -1,11 +1,13 @@
 // The headless member of concurrent design (core library and platform, no
 // widgets), one of three processes of the three-process test: the parent
-// opens the design manager, writes its port and joins; a child starts its
-// design as a child does and joins on that port. Once all three have
-// joined, it runs its seeded script on its own design, sends the quiet
-// marker, waits for the others' markers and writes the normalised dump of
-// its design. Received updates go through tzc_ApplyUpdate. Any box a member
-// would show fails the run.
+// seeds its design, saves it as the design file "seed.tpw" beside
+// PORT_FILE, opens the design manager, writes its port and joins; a child
+// loads that design file as a child does and joins on that port. Once all
+// three have joined, it runs its seeded script on its own design, sends the
+// quiet marker, waits for the others' markers and writes the normalised dump
+// of its design. Received updates go through tzc_ApplyUpdate. Any box a
+// member would show fails the run, except the parent manager's, which it
+// writes to DUMP_FILE.posted (one text a line) before it ends.
 //
 //   tzm_member parent|child INDEX PORT_FILE EDITS SEED DUMP_FILE [slow]
 //
@@ -17,14 +19,16 @@
 #ifdef TOLVA_TZM_MEMBER_MAIN
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/concurrent/apply/apply_update.h"
 #include "core/concurrent/member_client_internal.h"
@@ -32,6 +36,8 @@
 #include "core/concurrent/tzm_manager.h"
 #include "core/concurrent/tzm_packet.h"
 #include "core/db/files/db_init.h"
+#include "core/db/files/design_file.h"
+#include "core/db/files/design_reader_internal.h"
 #include "core/db/store/work_file.h"
 #include "core/db/store/work_file_internal.h"
 #include "platform/msgbox.h"
@@ -48,6 +54,9 @@ std::atomic<int> g_markers{0};
 // had applied that member's last updates.
 constexpr int16_t kDoneLevel = 10;
 std::atomic<int> g_done{0};
+// What the parent's manager posted for the UI (its boxes' texts).
+std::mutex g_postedMutex;
+std::vector<std::string> g_posted;
 
 bool Until(int seconds, const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -82,25 +91,32 @@ int main(int argc, char** argv) {
   WPSHandle store = WPS_OpenInMemory(256u << 20);
   DDMContext* ctx = DDM_Open(store);
   if (!ctx) return Fail("no design");
-  if (parent) DDM_Initialize(ctx, nullptr);
-  else DDM_InitializeChild(ctx, nullptr);
-
-  // The seed every member's design starts from: the named net of the
-  // signal data (signal data joins only a named net), made by a rats record
-  // of element number 0 that no script edits.
-  {
-    std::vector<unsigned char> seedRats = tzm_scripts::RecordBytes(tzm_scripts::Kind::Rats, 0, 1);
-    if (DDM_RegistorRats(ctx, seedRats.data(), tzm_scripts::kNet, "N3", "") <= 0) return Fail("no seed net");
-  }
+  // The seed design, beside the port file: the parent saves it before it
+  // writes the port, so a child that reads the port finds it complete.
+  DdmPathRecord seedPath{};
+  TPW_MakePathRecord(plat::WindowsPath(std::filesystem::path(portFile).parent_path().string() + "/").c_str(),
+                     "seed.tpw", &seedPath);
 
   TzmServerRec* manager = nullptr;
   uint16_t port = 0;
   if (parent) {
+    DDM_Initialize(ctx, nullptr);
+    // The seed every member's design starts from: the named net of the
+    // signal data (signal data joins only a named net), made by a rats
+    // record of element number 0 that no script edits.
+    std::vector<unsigned char> seedRats = tzm_scripts::RecordBytes(tzm_scripts::Kind::Rats, 0, 1);
+    if (DDM_RegistorRats(ctx, seedRats.data(), tzm_scripts::kNet, "N3", "") <= 0) return Fail("no seed net");
+    if (DDM_SaveTPW(nullptr, ctx, &seedPath, 0, "seed", nullptr) != 1) return Fail("the seed design was not saved");
+
     std::ofstream(plat::ProgramFolder() + "dozar.are", std::ios::binary) << "%tzm.port:0\r\n";
     TzmTimings t;
     t.stepMs = 20;
     manager = TZM_Open(nullptr, 1, kKey, &t);
     if (!manager) return Fail("no manager");
+    TZM_SetNoticeSink(manager, [](const TzcNotice& n) {
+      std::lock_guard<std::mutex> g(g_postedMutex);
+      g_posted.push_back(n.text);
+    });
     port = TZM_GetBoundPort(manager);
     std::ofstream(portFile + ".part") << port << "\n";
     std::filesystem::rename(portFile + ".part", portFile);
@@ -109,6 +125,9 @@ int main(int argc, char** argv) {
     unsigned value = 0;
     std::ifstream(portFile) >> value;
     port = static_cast<uint16_t>(value);
+    int32_t version = 0;
+    if (DDM_LoadTPW(nullptr, ctx, &seedPath, 0, &version, "seed", nullptr, 1, 0) != 1)
+      return Fail("the seed design did not load");
   }
 
   TzcClientRec* client = TZMC_Open(nullptr, 1);
@@ -183,7 +202,15 @@ int main(int argc, char** argv) {
     TZMC_ReqDisjoin(client);
   }
   TZMC_Close(client);
-  if (manager) TZM_Close(manager);
+  if (manager) {
+    // Every member thread has ended here: nothing is posted any more.
+    TZM_Close(manager);
+    std::ofstream out(dumpFile + ".posted.part", std::ios::binary);
+    std::lock_guard<std::mutex> g(g_postedMutex);
+    for (const std::string& text : g_posted) out << text << "\n";
+    out.close();
+    std::filesystem::rename(dumpFile + ".posted.part", dumpFile + ".posted");
+  }
   DDM_Close(ctx);
   WPS_Close(store);
   if (failures) return Fail("a request or a send failed");

@@ -1,8 +1,8 @@
 // Three members of one concurrent design as three processes (the headless
 // member program next to this test program), each with its own program
-// folder and computer name: every design ends with the same records, none
-// still held, and each member's update log shows every update of the others
-// applied.
+// folder and computer name, the children on the parent's seed design loaded
+// as children: every design ends with the same records, none still held, and
+// each member's update log shows every update of the others applied.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -100,11 +100,15 @@ TEST(TzmThreeProcesses, ThreeMemberProcessesEndWithEqualDesigns) {
     applied[i] = Count(log, "   ot ");
   }
   for (int i = 0; i < 3; ++i) EXPECT_EQ(applied[i], sent[(i + 1) % 3] + sent[(i + 2) % 3]) << "member m" << i + 1;
+  // Children that leave in order are no lost members.
+  EXPECT_TRUE(fs::exists(dir / "m1.dump.posted"));
+  EXPECT_EQ(Read(dir / "m1.dump.posted"), "");
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// A child killed (SIGKILL) in the middle of its edits: its slot frees, and
-// the parent and the other child go on and end with equal designs.
+// A child killed (SIGKILL) in the middle of its edits: its slot frees, the
+// parent's manager posts its lost-member notice once, and the parent and the
+// other child go on and end with equal designs.
 TEST(TzmThreeProcesses, AChildKilledMidwayLeavesTheOthersEqual) {
   const std::string program = MemberProgram();
   if (program.empty() || !fs::exists(program)) GTEST_SKIP() << "no member program next to the tests";
@@ -135,6 +139,9 @@ TEST(TzmThreeProcesses, AChildKilledMidwayLeavesTheOthersEqual) {
   const std::string first = Read(dir / "m1.dump");
   EXPECT_GT(first.size(), 1000u);
   EXPECT_TRUE(Read(dir / "m2.dump") == first) << "m2.dump differs from m1.dump in " << dir;
+  // The parent's manager told its user once that the child was lost.
+  EXPECT_TRUE(fs::exists(dir / "m1.dump.posted"));
+  EXPECT_EQ(Read(dir / "m1.dump.posted"), "子の接続が異常解除されました。\n");
   if (!HasFailure()) fs::remove_all(dir);
 }
 
