@@ -12,7 +12,6 @@
 //     flashes), so the kept set stays the set the tests would walk.
 #include "core/nets/rats_anchors.h"
 
-#include "core/base/geometry/distance.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup_internal.h"
@@ -24,7 +23,7 @@
 
 namespace {
 
-bool Near(int32_t ax, int32_t ay, int32_t x, int32_t y) { return Distance_Pnt_to_Pnt(ax, ay, x, y) < 100; }
+bool Near(int32_t ax, int32_t ay, int32_t x, int32_t y) { return SigPointsNear(ax, ay, x, y); }
 
 // fn(record) for the records of the kind on the group's pages of the code,
 // each page up to its first record of another kind.

@@ -31,6 +31,12 @@
 //     cleared from a group the search does not write them from: the
 //     search's writes to them are kept in order and given again at the end,
 //     so each ends as the search's last write left it.
+// (7) Within a group the clearing and the search go record by record rather
+//     than pass after pass. A record's own words are written only through
+//     it, so the search's write still comes last on them; pin figures and
+//     tapers reached through two records may now be cleared after the
+//     search marked them, which the writes given again at the end undo
+//     (note 6). Each pass still ends a page where it would alone.
 #include "core/select/box_search.h"
 
 #include <algorithm>
@@ -98,6 +104,50 @@ class BoxSearch {
     return count;
   }
 
+  // Net() after clearing the search marks from every record of the group,
+  // each record cleared and searched while it is at hand (note 7).
+  int32_t NetAfresh(NetGrpData* grp) {
+    grp->status &= ~kNetGrpEditMark;
+    int32_t count = 0;
+    const void* page = nullptr;
+    int32_t last = -1;
+    bool clearEnded = false, searchEnded = false;  // each pass ends a page on its own
+    ForGroupRecords(ctx_, grp, [&](const GroupRecord& r) {
+      if (r.page != page || r.index <= last) page = r.page, clearEnded = searchEnded = false;
+      last = r.index;
+      switch (r.pageCode) {
+        case kPageCodePinRef: {
+          auto* ref = static_cast<PinRef*>(r.record);
+          const bool clears = !clearEnded && !(ref->status & kSigStsDeleted);
+          const bool searches = !searchEnded && !(ref->status & kLiveMask);
+          QNFigRec* fig = clears || searches ? PinFigureOf(ctx_, ref) : nullptr;
+          if (clears && !(clearEnded = !fig)) SetBits(fig->status, kBoxSearchPinMark, false);
+          if (searches && !(searchEnded = !fig)) PinFigure(fig, &count);
+          return clearEnded && searchEnded;
+        }
+        case kPageCodeSigVia:
+        case kPageCodeRats: {
+          auto* status = &static_cast<uint32_t*>(r.record)[1];
+          if (!clearEnded) SetBits(*status, kBoxSearchMark, false);
+          if (searchEnded) return clearEnded;
+          if (r.pageCode == kPageCodeSigVia) Via(static_cast<SigVia*>(r.record), &count);
+          else if (rats_) RatsLine(static_cast<Rats*>(r.record), &count);
+          return false;
+        }
+        case kPageCodeSigString: {
+          auto* str = static_cast<SigStringData*>(r.record);
+          if (!clearEnded && !(str->status & kSigStsDeleted)) ClearString(str);
+          if (!searchEnded) String(str, &count);
+          return clearEnded && searchEnded;
+        }
+        default:
+          return true;
+      }
+    });
+    if (count > 0) grp->status |= kNetGrpEditMark;
+    return count;
+  }
+
   // Where the search writes records reached through another record (pin
   // figures, tapers): each write is appended when set (note 6).
   struct Write {
@@ -113,7 +163,21 @@ class BoxSearch {
     if (indirect) indirect->push_back({&status, bits, on});
   }
   void TaperMark(const SigPoint* p, uint32_t side, bool on) {
+    if (IsPagenoEmpty(p->taperPage)) return;  // no taper page: nothing to look up
     if (SigTaper* t = DDM_SigTaper_GetTaperData(ctx_, p, side)) Mark(t->status, kBoxSearchMark, on);
+  }
+  // The clearing pass's writes on a live string: the search marks off its
+  // points and the tapers at both ends of each.
+  void ClearString(SigStringData* s) {
+    const int32_t used = StringUsed(s);
+    for (int32_t i = 0; i < used; ++i) {
+      SigPoint* p = SigStringPoint(s, i);
+      SetBits(p->marks, kBoxSearchMark, false);
+      if (!IsPagenoEmpty(p->taperPage)) SetTaperBits(ctx_, p, kTaperStsAtFirst, kBoxSearchMark, false);
+      if (i + 1 < used)
+        if (SigPoint* q = SigStringPoint(s, i + 1); !IsPagenoEmpty(q->taperPage))
+          SetTaperBits(ctx_, q, kTaperStsAtSecond, kBoxSearchMark, false);
+    }
   }
   bool InBox(int32_t x, int32_t y) const {
     const FmtXY p{x, y};
@@ -129,10 +193,13 @@ class BoxSearch {
     if (ref->status & kLiveMask) return true;
     QNFigRec* fig = PinFigureOf(ctx_, ref);
     if (!fig) return false;
+    PinFigure(fig, count);
+    return true;
+  }
+  void PinFigure(QNFigRec* fig, int32_t* count) {
     const bool hit = viaShown_ && InBox(fig->p.pos.x, fig->p.pos.y);
     Mark(fig->status, kBoxSearchPinMark, hit);
     *count += hit;
-    return true;
   }
   void Via(SigVia* v, int32_t* count) {
     if (v->status & kLiveMask) return;
@@ -299,9 +366,7 @@ int32_t SigDataBoxSearchAfresh(DDMContext* ctx, int32_t x1, int32_t y1, int32_t 
   search.indirect = &indirect;
   int32_t total = 0;
   ForNets(ctx, [&](NetGrpData* grp) {
-    if (grp->status & kNetGrpLocked) return;
-    clear(grp);
-    total += search.Net(grp);
+    if (!(grp->status & kNetGrpLocked)) total += search.NetAfresh(grp);
   });
   for (const BoxSearch::Write& w : indirect) SetBits(*w.status, w.bits, w.on);
   return total;
