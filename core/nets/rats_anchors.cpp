@@ -10,9 +10,19 @@
 //     held while the page store's move epoch stands still.
 // (2) A tidy adds no pin, via or string to the net (it stores rats and sets
 //     flashes), so the kept set stays the set the tests would walk.
+// (3) Nor does it move a string point. The near test of a string of straight
+//     points only tries points of the string (each segment's start and the
+//     next point), which are held (the used count within the capacity and
+//     the record): a point a hundred units or more outside the box about
+//     them in x or y is near none of them, the rounded distance being at
+//     least that offset.
 #include "core/nets/rats_anchors.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/db/store/page_store_internal.h"
+#include "core/nets/net_page_walk_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/point_pin_via_checks.h"
@@ -59,7 +69,14 @@ void RatsAnchors::Gather() {
   });
   for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i)
     ForEachStringRecordUntil(ctx_, NetGrpDataPage(ctx_, grp, i, kPageCodeSigString), [&](SigStringData* s) {
-      strings_.push_back(s);
+      String e{s, true, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+      for (int32_t k = 0, n = StringUsedPoints(s); k < n; ++k) {
+        const SigPoint* p = SigStringPoint(s, k);
+        e.straight = e.straight && (p->kind == kSigPointFirst || p->kind == kSigPointLine);
+        e.left = std::min(e.left, p->x), e.right = std::max(e.right, p->x);
+        e.bottom = std::min(e.bottom, p->y), e.top = std::max(e.top, p->y);
+      }
+      strings_.push_back(e);
       return false;
     });
 }
@@ -74,7 +91,12 @@ bool RatsAnchors::At(int32_t x, int32_t y, int16_t level) {
   for (const SigVia* v : vias_)
     if (!(v->status & kSigStsDeleted) && Near(v->x, v->y, x, y) && DDM_ViaRowPadOnLevel(ctx_, v->viaNo, level))
       return true;
-  for (const SigStringData* s : strings_)
-    if (!(s->status & kSigStsDeleted) && DDM_SigStringPntNearCheck(ctx_, s, x, y, 1)) return true;
+  for (const String& e : strings_) {
+    if (e.record->status & kSigStsDeleted) continue;
+    if (e.straight && (int64_t{x} <= int64_t{e.left} - kSigNearDistance || int64_t{x} >= int64_t{e.right} + kSigNearDistance ||
+                       int64_t{y} <= int64_t{e.bottom} - kSigNearDistance || int64_t{y} >= int64_t{e.top} + kSigNearDistance))
+      continue;  // note 3
+    if (DDM_SigStringPntNearCheck(ctx_, e.record, x, y, 1)) return true;
+  }
   return false;
 }
