@@ -106,15 +106,25 @@ struct NetRats {
   // Each slot's page number and rats page (null: another page) as last
   // looked up, kept while the move epoch stands still (note 4): a number
   // names the same page, of the same code, until a page moves or goes.
+  // The group's list room likewise: it changes only when the group is
+  // re-sized, which moves it.
   mutable uint64_t seenEpoch = 0;
   mutable std::vector<std::pair<DAMPageNo, void*>> seen;
+  mutable int32_t room = -1;
 
  private:
-  static int32_t SlotsOf(const NetGrpData* g) { return std::min(g->count, NetGrpListRoom(g)); }
+  void Refresh() const {
+    const uint64_t now = DAM_MoveEpoch();
+    if (seenEpoch != now) seen.clear(), room = -1, seenEpoch = now;
+  }
+  int32_t SlotsOf(const NetGrpData* g) const {
+    Refresh();
+    if (room < 0) room = NetGrpListRoom(g);
+    return std::min(g->count, room);
+  }
   // The rats page of slot i (within the group's slots), or null.
   void* RatsPageAt(const NetGrpData* g, int32_t i) const {
-    const uint64_t now = DAM_MoveEpoch();
-    if (seenEpoch != now) seen.clear(), seenEpoch = now;
+    Refresh();
     const DAMPageNo no = NetGrpPageAt(g, i);
     const auto at = size_t(i);
     if (at < seen.size() && seen[at].first == no && !IsPagenoEmpty(no)) return seen[at].second;
@@ -129,7 +139,7 @@ struct NetRats {
   }
 };
 
-NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo), 0, {}}; }
+NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo), 0, {}, -1}; }
 
 int32_t MinLength() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
 
