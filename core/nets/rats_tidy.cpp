@@ -45,6 +45,7 @@
 #include "core/nets/rats_anchors.h"
 #include "core/nets/rats_optimize.h"
 #include "core/nets/rats_store_internal.h"
+#include "core/nets/sig_line_near.h"
 #include "core/nets/sig_lines.h"
 #include "core/select/same_net_checks.h"
 
@@ -360,9 +361,13 @@ int DDM_SigRats_FreeEndReattach(DDMContext* ctx, plat::Hwnd owner, int32_t netNo
       int32_t& py = end ? r.y2 : r.y1;
       const FmtXY other{end ? r.x1 : r.x2, end ? r.y1 : r.y2};
       if (anchors.At(px, py, r.level)) continue;
-      r.status |= kSigStsDeleted;
-      const int near = DDM_RatsPointExistCheck(ctx, netNo, px, py, 0, 1);
-      r.status &= ~kSigStsDeleted;
+      // Another live rats of the net with an end near (the net's rats end
+      // test with this one left out), read through the walk's kept pages.
+      bool near = false;
+      net.Each([&](int32_t, int32_t, Rats& q) {
+        near = &q != &r && (SigPointsNear(q.x1, q.y1, px, py) || SigPointsNear(q.x2, q.y2, px, py));
+        return !near;
+      });
       FmtXY pin{};
       if (near || !DDM_GetNearPinPoint_Lgnet(ctx, other.x, other.y, netNo, &other, &pin)) continue;
       r.status |= kSigStsHidden;
