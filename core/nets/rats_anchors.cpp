@@ -10,10 +10,19 @@
 //     held while the page store's move epoch stands still.
 // (2) A tidy adds no pin, via or string to the net (it stores rats and sets
 //     flashes), so the kept set stays the set the tests would walk.
+// (3) Nor does it move a string point. The near test of a string of straight
+//     points only tries points of the string (each segment's start and the
+//     next point), which are held (the used count within the capacity and
+//     the record): a point a hundred units or more outside the box about
+//     them in x or y is near none of them, the rounded distance being at
+//     least that offset.
 #include "core/nets/rats_anchors.h"
 
-#include "core/base/geometry/distance.h"
+#include <algorithm>
+#include <climits>
+
 #include "core/db/store/page_store_internal.h"
+#include "core/nets/net_page_walk_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/point_pin_via_checks.h"
@@ -24,19 +33,16 @@
 
 namespace {
 
-bool Near(int32_t ax, int32_t ay, int32_t x, int32_t y) { return Distance_Pnt_to_Pnt(ax, ay, x, y) < 100; }
+bool Near(int32_t ax, int32_t ay, int32_t x, int32_t y) { return SigPointsNear(ax, ay, x, y); }
 
-// fn(record) for the records of the kind on the group's pages of the code,
-// each page up to its first record of another kind.
+// fn(record) for the records of the kind on the page, up to its first
+// record of another kind.
 template <typename Rec, typename Fn>
-void EachGroupRecord(DDMContext* ctx, const NetGrpData* grp, uint32_t pageCode, uint16_t kind, int32_t bytes, Fn fn) {
-  for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
-    void* page = NetGrpDataPage(ctx, grp, i, pageCode);
-    for (int32_t r = 0, n = page ? SigPageCount(ctx, page) : 0; r < n; ++r) {
-      auto* rec = static_cast<const Rec*>(SigFixedSlot(page, bytes, r));
-      if (!rec || rec->kind != kind) break;
-      if (!fn(rec)) return;
-    }
+void EachPageRecord(DDMContext* ctx, void* page, uint16_t kind, int32_t bytes, Fn fn) {
+  for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
+    auto* rec = static_cast<const Rec*>(SigFixedSlot(page, bytes, r));
+    if (!rec || rec->kind != kind) break;
+    fn(rec);
   }
 }
 
@@ -50,19 +56,35 @@ void RatsAnchors::Gather() {
   strings_.clear();
   const NetGrpData* grp = ctx_ ? NetGrpFind(ctx_, net_) : nullptr;
   if (!grp) return;
-  EachGroupRecord<PinRef>(ctx_, grp, kPageCodePinRef, kSigKindPinRef, kPinRefBytes, [&](const PinRef* ref) {
-    pins_.push_back({ref, DDM_GetSymPinRec(ctx_, *ref)});
-    return true;
-  });
-  EachGroupRecord<SigVia>(ctx_, grp, kPageCodeSigVia, kSigKindVia, kSigViaBytes, [&](const SigVia* v) {
-    vias_.push_back(v);
-    return true;
-  });
-  for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i)
-    ForEachStringRecordUntil(ctx_, NetGrpDataPage(ctx_, grp, i, kPageCodeSigString), [&](SigStringData* s) {
-      strings_.push_back(s);
-      return false;
-    });
+  // One walk of the group's pages; each kind's records in page order.
+  for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
+    const DAMPageNo no = NetGrpPageAt(grp, i);
+    void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx_->dam, no);
+    switch (page ? DAM_GetPageCode(page) : 0) {
+      case kPageCodePinRef:
+        EachPageRecord<PinRef>(ctx_, page, kSigKindPinRef, kPinRefBytes,
+                               [&](const PinRef* ref) { pins_.push_back({ref, DDM_GetSymPinRec(ctx_, *ref)}); });
+        break;
+      case kPageCodeSigVia:
+        EachPageRecord<SigVia>(ctx_, page, kSigKindVia, kSigViaBytes, [&](const SigVia* v) { vias_.push_back(v); });
+        break;
+      case kPageCodeSigString:
+        ForEachStringRecordUntil(ctx_, page, [&](SigStringData* s) {
+          String e{s, true, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+          for (int32_t k = 0, n = StringUsedPoints(s); k < n; ++k) {
+            const SigPoint* p = SigStringPoint(s, k);
+            e.straight = e.straight && (p->kind == kSigPointFirst || p->kind == kSigPointLine);
+            e.left = std::min(e.left, p->x), e.right = std::max(e.right, p->x);
+            e.bottom = std::min(e.bottom, p->y), e.top = std::max(e.top, p->y);
+          }
+          strings_.push_back(e);
+          return false;
+        });
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 bool RatsAnchors::At(int32_t x, int32_t y, int16_t level) {
@@ -75,7 +97,12 @@ bool RatsAnchors::At(int32_t x, int32_t y, int16_t level) {
   for (const SigVia* v : vias_)
     if (!(v->status & kSigStsDeleted) && Near(v->x, v->y, x, y) && DDM_ViaRowPadOnLevel(ctx_, v->viaNo, level))
       return true;
-  for (const SigStringData* s : strings_)
-    if (!(s->status & kSigStsDeleted) && DDM_SigStringPntNearCheck(ctx_, s, x, y, 1)) return true;
+  for (const String& e : strings_) {
+    if (e.record->status & kSigStsDeleted) continue;
+    if (e.straight && (int64_t{x} <= int64_t{e.left} - kSigNearDistance || int64_t{x} >= int64_t{e.right} + kSigNearDistance ||
+                       int64_t{y} <= int64_t{e.bottom} - kSigNearDistance || int64_t{y} >= int64_t{e.top} + kSigNearDistance))
+      continue;  // note 3
+    if (DDM_SigStringPntNearCheck(ctx_, e.record, x, y, 1)) return true;
+  }
   return false;
 }

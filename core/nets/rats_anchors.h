@@ -19,9 +19,10 @@ class RatsAnchors {
  public:
   RatsAnchors(DDMContext* ctx, int32_t netNo) : ctx_(ctx), net_(netNo) {}
   // The answer of the two tests at the point on the level. Statuses, via
-  // numbers and points are read afresh: only the set of records is kept,
-  // which holds while the net's pins, vias and strings are neither added nor
-  // removed (a rats tidy stores rats and changes via numbers only).
+  // numbers and pin and via places are read afresh: only the set of records
+  // and the box about each string's points are kept, which hold while the
+  // net's pins, vias and strings are neither added nor removed and no string
+  // point moves (a rats tidy stores rats and changes via numbers only).
   bool At(int32_t x, int32_t y, int16_t level);
 
  private:
@@ -37,5 +38,10 @@ class RatsAnchors {
   bool gathered_ = false;
   std::vector<Pin> pins_;  // pin null: the reference names none
   std::vector<const SigVia*> vias_;
-  std::vector<const SigStringData*> strings_;
+  struct String {
+    const SigStringData* record;
+    bool straight;  // every point held is a straight one: box holds every point the near test tries
+    int32_t left, bottom, right, top;
+  };
+  std::vector<String> strings_;
 };

@@ -41,15 +41,10 @@ RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, b
   const int32_t reportNet = grp->netNo;
   if (anyPage) {
     at.index = DDM_RegistorRats2(ctx, &r, netNo, name.c_str(), name2.c_str(), &at.page);
-  } else if (DDM_RegistorRats(ctx, &r, netNo, name.c_str(), name2.c_str()) > 0) {
-    // The first rats page of the net holds it, in its last used slot.
-    grp = DDM_GetNetGrpData(ctx, netNo);
-    for (int32_t i = 0; grp && i < grp->count && i < NetGrpListRoom(grp); ++i)
-      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeRats)) {
-        at.page = DAM_GetPageNo(ctx->dam, page);
-        at.index = SigPageCount(ctx, page) - 1;
-        break;
-      }
+  } else if (const int32_t count = DDM_RegistorRatsAt(ctx, &r, netNo, name.c_str(), name2.c_str(), &at.page);
+             count > 0) {
+    // The net's first rats page holds it, in its last used slot.
+    at.index = count - 1;
   }
   Rats* stored = RatsAtPlace(ctx, at);
   if (!stored) return RatsAt{};

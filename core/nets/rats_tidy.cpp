@@ -45,6 +45,7 @@
 #include "core/nets/rats_anchors.h"
 #include "core/nets/rats_optimize.h"
 #include "core/nets/rats_store_internal.h"
+#include "core/nets/sig_line_near.h"
 #include "core/nets/sig_lines.h"
 #include "core/select/same_net_checks.h"
 
@@ -106,15 +107,25 @@ struct NetRats {
   // Each slot's page number and rats page (null: another page) as last
   // looked up, kept while the move epoch stands still (note 4): a number
   // names the same page, of the same code, until a page moves or goes.
+  // The group's list room likewise: it changes only when the group is
+  // re-sized, which moves it.
   mutable uint64_t seenEpoch = 0;
   mutable std::vector<std::pair<DAMPageNo, void*>> seen;
+  mutable int32_t room = -1;
 
  private:
-  static int32_t SlotsOf(const NetGrpData* g) { return std::min(g->count, NetGrpListRoom(g)); }
+  void Refresh() const {
+    const uint64_t now = DAM_MoveEpoch();
+    if (seenEpoch != now) seen.clear(), room = -1, seenEpoch = now;
+  }
+  int32_t SlotsOf(const NetGrpData* g) const {
+    Refresh();
+    if (room < 0) room = NetGrpListRoom(g);
+    return std::min(g->count, room);
+  }
   // The rats page of slot i (within the group's slots), or null.
   void* RatsPageAt(const NetGrpData* g, int32_t i) const {
-    const uint64_t now = DAM_MoveEpoch();
-    if (seenEpoch != now) seen.clear(), seenEpoch = now;
+    Refresh();
     const DAMPageNo no = NetGrpPageAt(g, i);
     const auto at = size_t(i);
     if (at < seen.size() && seen[at].first == no && !IsPagenoEmpty(no)) return seen[at].second;
@@ -129,7 +140,7 @@ struct NetRats {
   }
 };
 
-NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo), 0, {}}; }
+NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo), 0, {}, -1}; }
 
 int32_t MinLength() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
 
@@ -350,9 +361,13 @@ int DDM_SigRats_FreeEndReattach(DDMContext* ctx, plat::Hwnd owner, int32_t netNo
       int32_t& py = end ? r.y2 : r.y1;
       const FmtXY other{end ? r.x1 : r.x2, end ? r.y1 : r.y2};
       if (anchors.At(px, py, r.level)) continue;
-      r.status |= kSigStsDeleted;
-      const int near = DDM_RatsPointExistCheck(ctx, netNo, px, py, 0, 1);
-      r.status &= ~kSigStsDeleted;
+      // Another live rats of the net with an end near (the net's rats end
+      // test with this one left out), read through the walk's kept pages.
+      bool near = false;
+      net.Each([&](int32_t, int32_t, Rats& q) {
+        near = &q != &r && (SigPointsNear(q.x1, q.y1, px, py) || SigPointsNear(q.x2, q.y2, px, py));
+        return !near;
+      });
       FmtXY pin{};
       if (near || !DDM_GetNearPinPoint_Lgnet(ctx, other.x, other.y, netNo, &other, &pin)) continue;
       r.status |= kSigStsHidden;

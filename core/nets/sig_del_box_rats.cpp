@@ -168,8 +168,9 @@ int DDM_SigDelBox_RatsAppend(DDMContext* ctx, plat::Hwnd view, DAMPageNo netPage
   r.status |= kRatsStsForTrace | kRatsStsEditMark;
   DDM_SetRatsLevelFlash(ctx, net, x1, y1, level, aperture);
   DDM_SetRatsLevelFlash(ctx, net, x2, y2, level, aperture);
-  if (DDM_SigPinCatch_Point(ctx, x1, y1, net, pinLevel)) r.endFlags |= kRatsEnd1Anchored;
-  if (DDM_SigPinCatch_Point(ctx, x2, y2, net, pinLevel)) r.endFlags |= kRatsEnd2Anchored;
+  const int pins = SigPinCatchPoints(ctx, FmtXY{x1, y1}, FmtXY{x2, y2}, net, pinLevel);
+  if (pins & 1) r.endFlags |= kRatsEnd1Anchored;
+  if (pins & 2) r.endFlags |= kRatsEnd2Anchored;
   RatsStoreNew(ctx, view, net, r, false, RatsPaint::kRecord);
   return 1;
 }

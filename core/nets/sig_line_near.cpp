@@ -20,7 +20,7 @@
 
 namespace {
 
-bool Near(FmtXY p, int32_t x, int32_t y) { return Distance_Pnt_to_Pnt(p.x, p.y, x, y) < kSigNearDistance; }
+bool Near(FmtXY p, int32_t x, int32_t y) { return SigPointsNear(p.x, p.y, x, y); }
 
 int32_t PointsHeld(const SigStringData* s) {
   int32_t byLength = (int32_t(int16_t(s->length)) - kSigStringHeadBytes) / kSigPointBytes;

@@ -4,10 +4,21 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/geometry/distance.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
 inline constexpr int32_t kSigNearDistance = 100;
+
+// Whether two points are near. A point off the square about the other is
+// not (the rounded distance is at least either offset), so most pairs are
+// settled without a root.
+inline bool SigPointsNear(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  const int64_t dx = int64_t{bx} - ax, dy = int64_t{by} - ay;
+  if (dx >= kSigNearDistance || -dx >= kSigNearDistance || dy >= kSigNearDistance || -dy >= kSigNearDistance)
+    return false;
+  return Distance_Pnt_to_Pnt(ax, ay, bx, by) < kSigNearDistance;
+}
 
 // 1 when a straight point of the string (or the end of the segment it
 // starts), or a tangent neighbour of a fillet corner, lies near (x, y); with

@@ -204,9 +204,17 @@ void* DDM_RegistorSigVia(DDMContext* ctx, const void* via, int32_t netNo, const 
 }
 
 int32_t DDM_RegistorRats(DDMContext* ctx, const void* rats, int32_t netNo, const char* name, const char* name2) {
+  DAMPageNo pageNo{};
+  return DDM_RegistorRatsAt(ctx, rats, netNo, name, name2, &pageNo);
+}
+
+int32_t DDM_RegistorRatsAt(DDMContext* ctx, const void* rats, int32_t netNo, const char* name, const char* name2,
+                           DAMPageNo* pageNo) {
+  *pageNo = MakeDAMPageNo(0, 0);
   if (!ctx || !rats) return 0;
   void* page = PageForFixed(ctx, kRatsKind, Choice::FirstGrowing, false, netNo, name, name2);
   if (!page || !StoreFixed(ctx, page, kRatsKind, rats)) return 0;
+  *pageNo = DAM_GetPageNo(ctx->dam, page);
   return SigPageCount(ctx, page);
 }
 

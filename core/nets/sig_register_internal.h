@@ -9,6 +9,10 @@
 // empty page number).
 int32_t DDM_RegistorRats2(DDMContext* ctx, const void* rats, int32_t netNo, const char* name, const char* name2,
                           DAMPageNo* pageNo);
+// DDM_RegistorRats, also giving the number of the page it stored into (the
+// empty page number when it stored nothing).
+int32_t DDM_RegistorRatsAt(DDMContext* ctx, const void* rats, int32_t netNo, const char* name, const char* name2,
+                           DAMPageNo* pageNo);
 // Stores a pin reference into the net's first pin-reference page (grown when
 // full), else a new page (and net group); first writes the slot index into
 // the caller's record at offsets 12 and 16. The page's new count, or 0.

@@ -31,9 +31,23 @@
 //     cleared from a group the search does not write them from: the
 //     search's writes to them are kept in order and given again at the end,
 //     so each ends as the search's last write left it.
+// (7) Within a group the clearing and the search go record by record rather
+//     than pass after pass. A record's own words are written only through
+//     it, so the search's write still comes last on them; pin figures and
+//     tapers reached through two records may now be cleared after the
+//     search marked them, which the writes given again at the end undo
+//     (note 6). Each pass still ends a page where it would alone.
+// (8) Most strings lie far from the box. The segment test first grows the
+//     box and the segment's rectangle by the margins (clamped to 32 bits)
+//     and gives up when they lie apart; the same test on the rectangle about
+//     a string's points answers for all its segments at once, since each
+//     segment's grown rectangle lies inside that one's.
 #include "core/select/box_search.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/segment_box.h"
@@ -98,6 +112,50 @@ class BoxSearch {
     return count;
   }
 
+  // Net() after clearing the search marks from every record of the group,
+  // each record cleared and searched while it is at hand (note 7).
+  int32_t NetAfresh(NetGrpData* grp) {
+    grp->status &= ~kNetGrpEditMark;
+    int32_t count = 0;
+    const void* page = nullptr;
+    int32_t last = -1;
+    bool clearEnded = false, searchEnded = false;  // each pass ends a page on its own
+    ForGroupRecords(ctx_, grp, [&](const GroupRecord& r) {
+      if (r.page != page || r.index <= last) page = r.page, clearEnded = searchEnded = false;
+      last = r.index;
+      switch (r.pageCode) {
+        case kPageCodePinRef: {
+          auto* ref = static_cast<PinRef*>(r.record);
+          const bool clears = !clearEnded && !(ref->status & kSigStsDeleted);
+          const bool searches = !searchEnded && !(ref->status & kLiveMask);
+          QNFigRec* fig = clears || searches ? PinFigureOf(ctx_, ref) : nullptr;
+          if (clears && !(clearEnded = !fig)) SetBits(fig->status, kBoxSearchPinMark, false);
+          if (searches && !(searchEnded = !fig)) PinFigure(fig, &count);
+          return clearEnded && searchEnded;
+        }
+        case kPageCodeSigVia:
+        case kPageCodeRats: {
+          auto* status = &static_cast<uint32_t*>(r.record)[1];
+          if (!clearEnded) SetBits(*status, kBoxSearchMark, false);
+          if (searchEnded) return clearEnded;
+          if (r.pageCode == kPageCodeSigVia) Via(static_cast<SigVia*>(r.record), &count);
+          else if (rats_) RatsLine(static_cast<Rats*>(r.record), &count);
+          return false;
+        }
+        case kPageCodeSigString: {
+          auto* str = static_cast<SigStringData*>(r.record);
+          if (!clearEnded && !(str->status & kSigStsDeleted)) ClearString(str);
+          if (!searchEnded) String(str, &count);
+          return clearEnded && searchEnded;
+        }
+        default:
+          return true;
+      }
+    });
+    if (count > 0) grp->status |= kNetGrpEditMark;
+    return count;
+  }
+
   // Where the search writes records reached through another record (pin
   // figures, tapers): each write is appended when set (note 6).
   struct Write {
@@ -113,7 +171,21 @@ class BoxSearch {
     if (indirect) indirect->push_back({&status, bits, on});
   }
   void TaperMark(const SigPoint* p, uint32_t side, bool on) {
+    if (IsPagenoEmpty(p->taperPage)) return;  // no taper page: nothing to look up
     if (SigTaper* t = DDM_SigTaper_GetTaperData(ctx_, p, side)) Mark(t->status, kBoxSearchMark, on);
+  }
+  // The clearing pass's writes on a live string: the search marks off its
+  // points and the tapers at both ends of each.
+  void ClearString(SigStringData* s) {
+    const int32_t used = StringUsed(s);
+    for (int32_t i = 0; i < used; ++i) {
+      SigPoint* p = SigStringPoint(s, i);
+      SetBits(p->marks, kBoxSearchMark, false);
+      if (!IsPagenoEmpty(p->taperPage)) SetTaperBits(ctx_, p, kTaperStsAtFirst, kBoxSearchMark, false);
+      if (i + 1 < used)
+        if (SigPoint* q = SigStringPoint(s, i + 1); !IsPagenoEmpty(q->taperPage))
+          SetTaperBits(ctx_, q, kTaperStsAtSecond, kBoxSearchMark, false);
+    }
   }
   bool InBox(int32_t x, int32_t y) const {
     const FmtXY p{x, y};
@@ -123,16 +195,52 @@ class BoxSearch {
     if (width / 2 < 1) width = 1;
     return DDM_BoxCatch_SegmentCheck(ctx_, a.x, a.y, b.x, b.y, x1_, y1_, x2_, y2_, mx_ + width, my_ + width) > 0;
   }
+  // True when Segment() misses every segment between the first n points of
+  // the string: its first test, the box and the segment's rectangle grown
+  // by the margins lying apart, holds for the rectangle about all of them
+  // and so for each segment's, which lies inside it (note 8).
+  bool StringApart(const SigStringData* s, int32_t n, int32_t width) const {
+    if (width / 2 < 1) width = 1;
+    const int32_t mx = mx_ + width, my = my_ + width;
+    int32_t lx = INT32_MAX, ly = INT32_MAX, hx = INT32_MIN, hy = INT32_MIN;
+    for (int32_t i = 0; i < n; ++i) {
+      const SigPoint* p = SigStringPoint(s, i);
+      lx = std::min(lx, p->x), hx = std::max(hx, p->x), ly = std::min(ly, p->y), hy = std::max(hy, p->y);
+    }
+    auto grown = [&](int32_t l, int32_t b, int32_t r, int32_t t) {
+      auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+      return LtrbRect{clamp(int64_t{l} - mx), clamp(int64_t{t} + my), clamp(int64_t{r} + mx), clamp(int64_t{b} - my)};
+    };
+    return n > 1 && IsSeparateRect2(grown(std::min(x1_, x2_), std::min(y1_, y2_), std::max(x1_, x2_), std::max(y1_, y2_)),
+                                    grown(lx, ly, hx, hy)) != 0;
+  }
+  // The level display and line widths, read once a level or row: the
+  // search writes neither table.
+  bool Shown(int16_t level) {
+    if (level < 0 || level >= kCachedRows) return LevelShown(levels_, level);
+    int8_t& known = shown_[size_t(level)];
+    if (known < 0) known = LevelShown(levels_, level) ? 1 : 0;
+    return known != 0;
+  }
+  int32_t Width(int32_t lineNo) {
+    if (lineNo < 0 || lineNo >= kCachedRows) return LineRowWidth(ctx_, lineNo);
+    auto& [known, width] = widths_[size_t(lineNo)];
+    if (!known) known = true, width = LineRowWidth(ctx_, lineNo);
+    return width;
+  }
 
   // False when the pin cannot be had (the page ends).
   bool Pin(PinRef* ref, int32_t* count) {
     if (ref->status & kLiveMask) return true;
     QNFigRec* fig = PinFigureOf(ctx_, ref);
     if (!fig) return false;
+    PinFigure(fig, count);
+    return true;
+  }
+  void PinFigure(QNFigRec* fig, int32_t* count) {
     const bool hit = viaShown_ && InBox(fig->p.pos.x, fig->p.pos.y);
     Mark(fig->status, kBoxSearchPinMark, hit);
     *count += hit;
-    return true;
   }
   void Via(SigVia* v, int32_t* count) {
     if (v->status & kLiveMask) return;
@@ -141,13 +249,15 @@ class BoxSearch {
     *count += hit;
   }
   void String(SigStringData* s, int32_t* count) {
-    if ((s->status & kLiveMask) || !LevelShown(levels_, s->level)) return;
-    const int32_t width = LineRowWidth(ctx_, s->lineNo);
-    for (int32_t i = 0; i + 1 < StringUsed(s); ++i) {
+    if ((s->status & kLiveMask) || !Shown(s->level)) return;
+    const int32_t width = Width(s->lineNo);
+    const int32_t used = StringUsed(s);
+    const bool apart = StringApart(s, used, width);
+    for (int32_t i = 0; i + 1 < used; ++i) {
       SigPoint* a = SigStringPoint(s, i);
       SigPoint* b = SigStringPoint(s, i + 1);
       if (!IsStraightKind(a->kind) || !IsStraightKind(b->kind)) continue;
-      const bool hit = Segment(FmtXY{a->x, a->y}, FmtXY{b->x, b->y}, width);
+      const bool hit = !apart && Segment(FmtXY{a->x, a->y}, FmtXY{b->x, b->y}, width);
       SetBits(a->marks, kBoxSearchMark, hit);
       if (taper_) {
         TaperMark(a, kTaperStsAtFirst, hit);
@@ -157,8 +267,8 @@ class BoxSearch {
     }
   }
   void RatsLine(Rats* r, int32_t* count) {
-    if ((r->status & kLiveMask) || !LevelShown(levels_, r->level) || !ratsShown_) return;
-    const bool hit = Segment(FmtXY{r->x1, r->y1}, FmtXY{r->x2, r->y2}, LineRowWidth(ctx_, r->lineNo));
+    if ((r->status & kLiveMask) || !Shown(r->level) || !ratsShown_) return;
+    const bool hit = Segment(FmtXY{r->x1, r->y1}, FmtXY{r->x2, r->y2}, Width(r->lineNo));
     SetBits(r->status, kBoxSearchMark, hit);
     *count += hit;
   }
@@ -169,6 +279,14 @@ class BoxSearch {
   DataPH* levels_;
   bool viaShown_;
   bool ratsShown_ = true;
+  static constexpr int32_t kCachedRows = 256;
+  std::array<int8_t, kCachedRows> shown_ = MakeUnknown();
+  std::array<std::pair<bool, int32_t>, kCachedRows> widths_{};
+  static std::array<int8_t, kCachedRows> MakeUnknown() {
+    std::array<int8_t, kCachedRows> a;
+    a.fill(-1);
+    return a;
+  }
 };
 
 int32_t Search(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t mx, int32_t my, int taper,
@@ -299,9 +417,7 @@ int32_t SigDataBoxSearchAfresh(DDMContext* ctx, int32_t x1, int32_t y1, int32_t 
   search.indirect = &indirect;
   int32_t total = 0;
   ForNets(ctx, [&](NetGrpData* grp) {
-    if (grp->status & kNetGrpLocked) return;
-    clear(grp);
-    total += search.Net(grp);
+    if (!(grp->status & kNetGrpLocked)) total += search.NetAfresh(grp);
   });
   for (const BoxSearch::Write& w : indirect) SetBits(*w.status, w.bits, w.on);
   return total;

@@ -203,15 +203,22 @@ SelectObj* DDM_SamePadStringPointCatch(DDMContext* ctx, int32_t x, int32_t y, in
 }
 
 int DDM_SigPinCatch_Point(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t level) {
+  return SigPinCatchPoints(ctx, FmtXY{x, y}, FmtXY{x, y}, net, level) & 1;
+}
+
+int SigPinCatchPoints(DDMContext* ctx, FmtXY a, FmtXY b, int32_t net, int16_t level) {
   if (!ctx) return 0;
+  // Each point's own walk ends at its first pin or at a pin that cannot be
+  // had; one walk ending at the later of the two answers both.
   int found = 0;
   ForNetRecords(ctx, net, true, kPageCodePinRef, [&](const ScanRecord& r) {
     bool missing = false;
     const SymPin* pin = RefPin(ctx, r, &missing);
     if (missing) return true;
-    if (!pin || !PinPadOnLevel(ctx, pin, level) || Distance_Pnt_to_Pnt(pin->x, pin->y, x, y) >= kNearPin) return false;
-    found = 1;
-    return true;
+    if (!pin || !PinPadOnLevel(ctx, pin, level)) return false;
+    if (Distance_Pnt_to_Pnt(pin->x, pin->y, a.x, a.y) < kNearPin) found |= 1;
+    if (Distance_Pnt_to_Pnt(pin->x, pin->y, b.x, b.y) < kNearPin) found |= 2;
+    return found == 3;
   });
   return found;
 }

@@ -49,6 +49,9 @@ QNT_API SelectObj* DDM_SamePadStringPointCatch(DDMContext* ctx, int32_t x, int32
 // 1 when a pin of the net (any) lies less than 100 from the point (with a
 // pad on the level, 1 or more); 0, also at once when a pin cannot be had.
 QNT_API int DDM_SigPinCatch_Point(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t level);
+// DDM_SigPinCatch_Point at two points in one walk: bit 1 its answer at a,
+// bit 2 at b.
+QNT_API int SigPinCatchPoints(DDMContext* ctx, FmtXY a, FmtXY b, int32_t net, int16_t level);
 QNT_API int DDM_SamePointViaCatch(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t level);
 QNT_API int DDM_SigStringPointExist(DDMContext* ctx, int32_t x, int32_t y, int32_t net, int16_t levelFilter);
 // 1 and the element number of a live pin figure record of the net less than

@@ -125,6 +125,17 @@ TEST_F(RatsAnchorsTest, AnswersAsTheLiteralTestsBeforeAndAfterChanges) {
   EXPECT_GT(hits, 200) << "the designs must anchor something to compare";
 }
 
+// A fillet corner whose arc cannot be made puts the origin among the points
+// the near test tries: a string of such a corner far from the origin still
+// anchors there, as the literal test says.
+TEST_F(RatsAnchorsTest, AStringWithAFilletCornerIsAskedWherePointsAreNot) {
+  AddString(1, 1, 1, {{kSigPointFirst, 5000, 5000}, {kSigPointFillet, 6000, 5000, 50}, {kSigPointLine, 7000, 5000}});
+  RatsAnchors anchors(ctx, 1);
+  for (const FmtXY p : {FmtXY{0, 0}, FmtXY{30, 0}, FmtXY{5000, 5000}, FmtXY{5000, 5200}, FmtXY{4901, 5000}})
+    EXPECT_EQ(anchors.At(p.x, p.y, 1), Literal(ctx, 1, p.x, p.y, 1)) << p.x << "," << p.y;
+  EXPECT_TRUE(Literal(ctx, 1, 0, 0, 1)) << "the corner's arc must fail for the case to be shown";
+}
+
 TEST_F(RatsAnchorsTest, AMissingNetAnchorsNothing) {
   RatsAnchors anchors(ctx, 7);
   EXPECT_FALSE(anchors.At(0, 0, 1));

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
+#include <vector>
+
+#include "core/base/geometry/segment_box.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/pages/environ_access.h"
@@ -158,6 +163,48 @@ TEST_F(BoxSearch, TheNetCheckMarksTheTapersOfAString) {
   EXPECT_EQ(DDM_DrcNetCheck_FigTaperInuse(ctx, &fig, 1), 1);
   fig.taperPage = MakeDAMPageNo(0, 0x7777);
   EXPECT_EQ(DDM_DrcNetCheck_FigTaperInuse(ctx, &fig, 1), 0);
+}
+
+// Strings in three clusters, one at each end of the coordinate range where
+// the grown rectangles are clamped, on lines of three widths, against boxes
+// in each cluster with margins about as large as the gaps: a straight
+// segment is marked exactly when the segment test, with the margins grown by
+// the line's width, catches it.
+TEST_F(BoxSearch, EachSegmentIsMarkedAsTheSegmentTestAnswers) {
+  std::mt19937 rng(83);
+  auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  const int32_t centres[] = {0, INT32_MAX - 1500, INT32_MIN + 1500};
+  auto near = [&](int32_t c) { return c + pick(-1500, 1500); };
+  SetWidth(2, 300);
+  SetWidth(3, 1);
+  const int32_t grownBy[] = {0, 1, 300, 1};  // by line: a width below 2 grows the margins by 1
+  for (int32_t net = 10; net < 100; ++net) {
+    std::vector<Pt> pts;
+    const int32_t cx = centres[net % 3], cy = centres[net / 3 % 3];
+    for (int i = 0, n = pick(2, 5); i < n; ++i) pts.push_back({uint16_t(i ? kSigPointLine : kSigPointFirst), near(cx), near(cy)});
+    AddString(net, 1, 1 + net % 3, pts);
+  }
+  int hits = 0, misses = 0;
+  for (int round = 0; round < 90; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const int32_t cx = centres[round % 3], cy = centres[round / 3 % 3];
+    const int32_t x1 = near(cx), y1 = near(cy), x2 = near(cx), y2 = near(cy), mx = pick(0, 400), my = pick(0, 400);
+    DDM_SigData_BitSet(ctx, 0, 0, 1, kBoxSearchMark, kBoxSearchPinMark);
+    DDM_SearchSigData_Box(ctx, x1, y1, x2, y2, mx, my, 0, 0);
+    for (int32_t net = 10; net < 100; ++net) {
+      const SigStringData* s = StringOf(net);
+      const int32_t w = grownBy[s->lineNo];
+      for (int32_t i = 0; i + 1 < s->used; ++i) {
+        const SigPoint* a = SigStringPoint(s, i);
+        const SigPoint* b = SigStringPoint(s, i + 1);
+        const bool caught = DDM_BoxCatch_SegmentCheck(ctx, a->x, a->y, b->x, b->y, x1, y1, x2, y2, mx + w, my + w) > 0;
+        EXPECT_EQ((a->marks & kBoxSearchMark) == kBoxSearchMark, caught) << "net " << net << " segment " << i;
+        ++(caught ? hits : misses);
+      }
+    }
+  }
+  EXPECT_GT(hits, 100) << "the boxes must catch segments to compare";
+  EXPECT_GT(misses, 100);
 }
 
 }  // namespace

@@ -113,6 +113,27 @@ TEST_F(SamePoint, PinsWithinAHundredUnits) {
   EXPECT_EQ(DDM_SigPinElementAtPoint(ctx, 5, FmtXY{1000, 99}, &element), 0);
 }
 
+// Two points in one walk answer as each alone, also when a reference naming
+// no pin ends the walk between the net's pins.
+TEST_F(SamePoint, PinsAtTwoPointsAnswerAsEachAlone) {
+  SetAperture(2, 600, 0, 0);
+  ViaPad(1, 1, 2);
+  SymPlace* part = AddPart({{1, 0, 0, 4, 501}, {1, 1000, 0, 4, 502}});
+  PinRef none{};
+  DDM_MakeFmtPinRef(&none, ctx, No(part), 7, -1);  // the part has no eighth pin
+  DDM_RegistorPinRef(ctx, &none, 4, Name(4).c_str(), "");
+  AddPart({{1, 2000, 0, 4, 503}});  // behind the reference naming none
+  const FmtXY points[] = {{0, 0}, {50, 0}, {1000, 99}, {2000, 0}, {5000, 0}};
+  for (const FmtXY a : points)
+    for (const FmtXY b : points)
+      for (int16_t level : {0, 1, 2}) {
+        const int alone = DDM_SigPinCatch_Point(ctx, a.x, a.y, 4, level) | DDM_SigPinCatch_Point(ctx, b.x, b.y, 4, level) << 1;
+        EXPECT_EQ(SigPinCatchPoints(ctx, a, b, 4, level), alone) << a.x << "," << a.y << " " << b.x << "," << b.y << " level " << level;
+      }
+  EXPECT_EQ(DDM_SigPinCatch_Point(ctx, 1000, 0, 4, 1), 1);
+  EXPECT_EQ(DDM_SigPinCatch_Point(ctx, 2000, 0, 4, 1), 0) << "the walk ends at the reference naming none";
+}
+
 struct PinVias : select_test::SelectDesign {};
 
 TEST_F(PinVias, APinOfATableViaIsLeftAlone) {
