@@ -46,6 +46,18 @@ constexpr uint32_t kCodes[] = {0,       5,       13,      14,      0x2060,  0x14
                                0x44030, 0x64090, 0x740A0, 0x840C0, 0xA5000, 0xA5020, 0xA5030, 0xA5040,
                                0xA50D0, 0xA50E0, 0xF00B0, 0xF00C0, 0xF00D0, 0xF00E0, 0xF00F0};
 
+// A signal string record of 'points' points (all zero), element number 'no'.
+std::vector<char> StringRecord(int32_t points, int32_t no) {
+  std::vector<char> s(size_t(SigStringBytes(points)), 0);
+  auto* head = reinterpret_cast<SigStringData*>(s.data());
+  head->length = uint16_t(s.size());
+  head->kind = kSigKindString;
+  head->capacity = points;
+  head->used = points;
+  head->elementNo = no;
+  return s;
+}
+
 TzcClientRec* Client() {
   static TzcClientRec* client = [] {
     plat::SetMessageBoxHook([](const plat::MessageBoxCall&) { return plat::IDOK; });
@@ -87,13 +99,7 @@ void Seed(DDMContext* ctx) {
   rat.kind = kSigKindRats;
   rat.elementNo = 6;
   DDM_RegistorRats(ctx, &rat, 7, "N", "");
-  std::vector<char> s(size_t(SigStringBytes(3)));
-  auto* head = reinterpret_cast<SigStringData*>(s.data());
-  head->length = uint16_t(s.size());
-  head->kind = kSigKindString;
-  head->capacity = 3;
-  head->used = 3;
-  head->elementNo = 7;
+  std::vector<char> s = StringRecord(3, 7);
   for (int32_t i = 0; i < 3; ++i) SigStringPoint(s.data(), i)->y = 100 * i;
   DAMPageNo no{};
   DDM_RegistorSigLine2(ctx, s.data(), 7, "N", "", &no);
@@ -193,15 +199,9 @@ void WriteSeeds(DDMContext* ctx, const std::string& folder) {
   line.elementNo = 20;
   const auto* lb = reinterpret_cast<const unsigned char*>(&line);
   seeds.emplace_back("figure_line_register", Body(0x14000, 1, 0, 2, 20, std::vector<unsigned char>(lb, lb + 60)));
-  std::vector<unsigned char> str(size_t(SigStringBytes(4)), 0);
-  auto* head = reinterpret_cast<SigStringData*>(str.data());
-  head->length = uint16_t(str.size());
-  head->kind = kSigKindString;
-  head->capacity = 4;
-  head->used = 4;
-  head->elementNo = 7;
+  std::vector<char> str = StringRecord(4, 7);
   for (int32_t i = 0; i < 4; ++i) SigStringPoint(str.data(), i)->x = 50 * i;
-  seeds.emplace_back("sig_string_longer", Body(0xA5030, 3, 0, 7, 7, str));
+  seeds.emplace_back("sig_string_longer", Body(0xA5030, 3, 0, 7, 7, std::vector<unsigned char>(str.begin(), str.end())));
   for (const auto& [name, bytes] : seeds) {
     std::ofstream out(folder + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

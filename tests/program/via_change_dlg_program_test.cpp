@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,29 @@ TEST(ProgramViaChangeDlg, TheDialogMovesThePickedViaAndItIsReportedOnce) {
   }
 }
 
+// VIA詳細表示 from the attribute bar's "VIA" on the design point: the
+// composition dialog is run by 'script' (which must close it) and the command
+// ended by a right click. False when a step did not come.
+bool ViaDetailOnce(Editor& editor, FmtXY at, std::function<void(ViaStackDialog&)> script) {
+  bool opened = false;
+  ViaStackDlg_SetScript([&](ViaStackDialog& d) {
+    opened = true;
+    script(d);
+  });
+  struct Clear {
+    ~Clear() { ViaStackDlg_SetScript({}); }
+  } clear;
+  QWidget* bar = editor.MainWindow()->findChild<QWidget*>("Atr_CLASS");
+  auto* via = bar ? bar->findChild<QAbstractButton*>("213") : nullptr;
+  if (!via) return false;
+  via->click();
+  if (!editor.WaitRequest(DIN_REQ_POINT)) return false;
+  editor.Click(editor.Pixel(at.x, at.y));
+  if (!tolva::test::PumpEventsUntil([&] { return opened; }) || !editor.WaitRequest(DIN_REQ_POINT)) return false;
+  editor.Click(editor.Pixel(0, 0), true);
+  return editor.WaitIdle();
+}
+
 TEST(ProgramViaComposition, TheDialogOpensWhereTheSavedDesignKeepsItAndStoresWhereItIsLeft) {
   // The position set in the design before it is written to the work file
   // that the editor then opens.
@@ -121,29 +145,14 @@ TEST(ProgramViaComposition, TheDialogOpensWhereTheSavedDesignKeepsItAndStoresWhe
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
-  int opened = 0;
   QPoint at;
   std::string kind;
-  ViaStackDlg_SetScript([&](ViaStackDialog& d) {
-    ++opened;
+  ASSERT_TRUE(ViaDetailOnce(editor, {0, 0}, [&](ViaStackDialog& d) {
     at = d.pos();
     kind = d.findChild<QWidget*>(QString::number(kViaStackKindText))->property("text").toString().toStdString();
     d.move(200, 150);
     d.CloseWith(1);
-  });
-  // The attribute bar's "VIA" starts VIA詳細表示.
-  QWidget* bar = editor.MainWindow()->findChild<QWidget*>("Atr_CLASS");
-  ASSERT_NE(bar, nullptr);
-  auto* via = bar->findChild<QAbstractButton*>("213");
-  ASSERT_NE(via, nullptr);
-  via->click();
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(0, 0));
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return opened == 1; }));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(0, 0), true);
-  ASSERT_TRUE(editor.WaitIdle());
-  ViaStackDlg_SetScript({});
+  }));
   EXPECT_EQ(at, QPoint(120, 80));
   EXPECT_EQ(kind, "[VIA]  VIA番号 " + std::to_string(redraw_board::kViaRow));
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
@@ -172,27 +181,13 @@ TEST(ProgramViaComposition, InConcurrentDesignTheLockIsFreeWhileTheDialogIsOpen)
   TzcClientRec* mine = TZMC_GetClient();
   ASSERT_EQ(TZMC_Mode(mine), 1);
   int whileOpen = 1;
-  bool opened = false;
-  ViaStackDlg_SetScript([&](ViaStackDialog& d) {
-    opened = true;
+  ASSERT_TRUE(ViaDetailOnce(editor, {0, 0}, [&](ViaStackDialog& d) {
     std::thread([&] {
       whileOpen = TZMC_ReqLock2(mine, 2000, 0, 0);
       if (whileOpen == 0) TZMC_ReqUnlock2(mine);
     }).join();
     d.CloseWith(1);
-  });
-  QWidget* bar = editor.MainWindow()->findChild<QWidget*>("Atr_CLASS");
-  ASSERT_NE(bar, nullptr);
-  auto* via = bar->findChild<QAbstractButton*>("213");
-  ASSERT_NE(via, nullptr);
-  via->click();
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(0, 0));
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return opened; }));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(0, 0), true);
-  ASSERT_TRUE(editor.WaitIdle());
-  ViaStackDlg_SetScript({});
+  }));
   EXPECT_EQ(whileOpen, 0);
 }
 
@@ -203,25 +198,12 @@ struct ProgramViaCompositionFile : SampleBoardEditor {
   // 'to' and closes it; gives where it opened.
   QPoint OpenAndMove(QPoint to) {
     QPoint at(-1, -1);
-    bool opened = false;
-    ViaStackDlg_SetScript([&](ViaStackDialog& d) {
-      opened = true;
+    const FmtXY via{sample_board::kVias[0].x, sample_board::kVias[0].y};
+    EXPECT_TRUE(ViaDetailOnce(*editor, via, [&](ViaStackDialog& d) {
       at = d.pos();
       d.move(to);
       d.CloseWith(1);
-    });
-    QWidget* bar = editor->MainWindow()->findChild<QWidget*>("Atr_CLASS");
-    auto* via = bar ? bar->findChild<QAbstractButton*>("213") : nullptr;
-    EXPECT_NE(via, nullptr);
-    if (!via) return at;
-    via->click();
-    EXPECT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-    editor->Click(editor->Pixel(sample_board::kVias[0].x, sample_board::kVias[0].y));
-    EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return opened; }));
-    EXPECT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-    editor->Click(editor->Pixel(0, 0), true);
-    EXPECT_TRUE(editor->WaitIdle());
-    ViaStackDlg_SetScript({});
+    }));
     return at;
   }
 };
