@@ -1,6 +1,7 @@
 // The packet queue: a ring of slots, each holding its own copy of a packet.
 #include "core/concurrent/tzm_queue.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -67,7 +68,7 @@ int Put(QUE* q, int bytes, const void* packet, int attempts) {
       if (bytes > 0) std::memcpy(copy, packet, static_cast<size_t>(bytes));
       q->packets[q->head] = copy;
       q->sizes[q->head] = bytes;
-      q->count++;
+      std::atomic_ref<int>(q->count).fetch_add(1, std::memory_order_relaxed);
       q->head = (q->head + 1) % q->slotCount;
       q->mutex->unlock();
       if (q->hasData) q->hasData->Set();
@@ -100,7 +101,7 @@ int QUE_Get(QUE* q, void* buffer, int buffer_bytes) {
     MemFree(nullptr, q->packets[q->tail], kCaption);
     q->packets[q->tail] = nullptr;
     q->sizes[q->tail] = 0;
-    q->count--;
+    std::atomic_ref<int>(q->count).fetch_sub(1, std::memory_order_relaxed);
     q->tail = (q->tail + 1) % q->slotCount;
   }
   q->mutex->unlock();
@@ -108,7 +109,12 @@ int QUE_Get(QUE* q, void* buffer, int buffer_bytes) {
   return result;
 }
 
-bool QUE_IsFull(const QUE* q) { return Tagged(q) && q->count >= q->slotCount; }
+// Read without the mutex by the health beat and a notice that skip their
+// work while the send queue is full (a stale answer skips or sends one of
+// them), so the count is changed and read as an atomic.
+bool QUE_IsFull(const QUE* q) {
+  return Tagged(q) && std::atomic_ref<int>(const_cast<QUE*>(q)->count).load(std::memory_order_relaxed) >= q->slotCount;
+}
 
 void QUE_Free(QUE* q) {
   if (!Tagged(q)) return;

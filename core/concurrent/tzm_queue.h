@@ -50,7 +50,7 @@ struct QUE {
   plat::Event* notFull;       // auto-reset, set whenever a packet was taken out
   plat::FdEvent* hasData;     // the creator's, may be null; set whenever a packet was put in
   TzmTimedMutex* mutex;
-  int count;
+  int count;  // changed under the mutex, read by QUE_IsFull without it (atomic_ref)
   int head;  // where the next packet goes
   int tail;  // the oldest packet
   int* sizes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -121,6 +122,27 @@ TEST(TzmQueue, FreeGivesBackEveryBlockStillQueued) {
   for (int i = 0; i < 4; ++i) ASSERT_EQ(QUE_Put(q, 32, p), 0);
   QUE_Free(q);
   EXPECT_EQ(MemTestLiveBlocks(), before);
+}
+
+// The health beat asks whether the send queue is full without its mutex
+// while the send and socket threads fill and empty it (a race the thread
+// sanitizer reports if the count is not read as an atomic).
+TEST(TzmQueue, FullnessMayBeAskedWhileOtherThreadsPutAndGet) {
+  QueueHolder h(8, 4, 1);
+  std::atomic<bool> stop{false};
+  std::thread filler([&] {
+    unsigned char p[8] = {2}, out[8];
+    for (int i = 0; i < 20000; ++i) {
+      QUE_TryPut(h.q, 8, p);
+      if (i % 3 == 0) QUE_Get(h.q, out, 8);
+    }
+    while (QUE_Get(h.q, out, 8) >= 0) {
+    }
+    stop = true;
+  });
+  while (!stop) (void)QUE_IsFull(h.q);
+  filler.join();
+  EXPECT_FALSE(QUE_IsFull(h.q));
 }
 
 }  // namespace
