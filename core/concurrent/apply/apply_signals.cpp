@@ -65,6 +65,21 @@ void TakeRecord(void* local, const unsigned char* payload, size_t bytes, bool ta
   if (!takeStatus) std::memcpy(rec + 4, &status, 4);
 }
 
+// Operation 3 takes the record from the payload (its status by the update
+// rule); 2, 4 and 5 change its marks only. False for any other operation.
+template <class Rec>
+bool TakeOrMark(const ApplyMsg& m, Rec* r, TzcRecKind kind, size_t bytes) {
+  if (m.operation == 3) {
+    const uint32_t local = r->status;
+    TakeRecord(r, m.payload, bytes, true);
+    r->status = TZC_UpdatedStatus(kind, ApplyStep(m), local, r->status);
+    return true;
+  }
+  if (m.operation != 2 && m.operation != 4 && m.operation != 5) return false;
+  r->status = TZC_MarkedStatus(kind, ApplyStep(m), r->status);
+  return true;
+}
+
 void MarkNet(ApplyRun& run, NetGrpData& grp, int mode, bool forString) {
   if (mode == 1) {
     if (grp.status & 0x2000u) ApplyAccessWarning(run, forString);
@@ -109,16 +124,7 @@ void ApplyRats(ApplyRun& run) {
   const int mode = m.operation == 4 ? 1 : m.operation == 5 ? 2 : 0;
   Rats* r = FindRat(run, m.v[1], mode);
   if (!r) return ApplyNotFound(run);
-  if (m.operation == 3) {
-    const uint32_t local = r->status;
-    TakeRecord(r, m.payload, kRatsBytes, true);
-    r->status = TZC_UpdatedStatus(TzcRecKind::Rats, ApplyStep(m), local, r->status);
-  } else if (m.operation == 2 || m.operation == 4 || m.operation == 5) {
-    r->status = TZC_MarkedStatus(TzcRecKind::Rats, ApplyStep(m), r->status);
-  } else {
-    return;
-  }
-  DrawRat(run, r);
+  if (TakeOrMark(m, r, TzcRecKind::Rats, kRatsBytes)) DrawRat(run, r);
 }
 
 // ---- signal vias
@@ -140,16 +146,7 @@ void ApplyVias(ApplyRun& run) {
   if (ApplyBadElno(run, elno)) return;
   SigVia* v = ApplyFindSigVia(run.ctx, elno);
   if (!v) return ApplyNotFound(run);
-  if (m.operation == 3) {
-    const uint32_t local = v->status;
-    TakeRecord(v, m.payload, kSigViaBytes, true);
-    v->status = TZC_UpdatedStatus(TzcRecKind::SigVia, ApplyStep(m), local, v->status);
-  } else if (m.operation == 2 || m.operation == 4 || m.operation == 5) {
-    v->status = TZC_MarkedStatus(TzcRecKind::SigVia, ApplyStep(m), v->status);
-  } else {
-    return;
-  }
-  DrawVia(run, v);
+  if (TakeOrMark(m, v, TzcRecKind::SigVia, kSigViaBytes)) DrawVia(run, v);
 }
 
 // ---- signal strings

@@ -13,6 +13,16 @@ constexpr uint32_t kSigDel = 0x1u, kSigSel = 0x2u, kSigHold = 0x4000u;
 
 uint32_t SetBy(uint32_t s, uint32_t bit, bool on) { return on ? (s | bit) : (s & ~bit); }
 
+// The marks of a kind held by a deleted and a held bit: operation 2 deletes
+// (the hold let go), 4 holds (the in-use bit follows the level field, 0 for
+// a kind without one), 5 lets a held record go by clearing 'release'.
+uint32_t HeldMarks(uint32_t s, const TzcStep& st, uint32_t del, uint32_t hold, uint32_t inUse, uint32_t release) {
+  if (st.operation == 2) return (s & ~hold) | del;
+  if (st.operation == 4) return SetBy(s | del | hold, inUse, st.level != 0);
+  if (st.operation == 5 && (s & hold)) return s & ~release;
+  return s;
+}
+
 uint32_t DeletedBit(TzcRecKind k) {
   switch (k) {
     case TzcRecKind::Plane: return kPlaneDel;
@@ -80,21 +90,11 @@ uint32_t TZC_MarkedStatus(TzcRecKind k, const TzcStep& st, uint32_t s) {
   switch (k) {
     case TzcRecKind::FigLine:
     case TzcRecKind::FigVia:
-      if (st.operation == 2) return (s & ~kFigHold) | kFigDel;
-      if (st.operation == 4) return SetBy(s | kFigDel | kFigHold, kFigInUse, sel);
-      if (st.operation == 5 && (s & kFigHold)) return s & ~(kFigDel | kFigHold | kFigInUse);
-      return s;
-    case TzcRecKind::Text:
-      if (st.operation == 2) return (s & ~kTextHold) | kFigDel;
-      if (st.operation == 4) return s | kFigDel | kTextHold;
-      if (st.operation == 5 && (s & kTextHold)) return s & ~(kFigDel | kTextHold);
-      return s;
+      return HeldMarks(s, st, kFigDel, kFigHold, kFigInUse, kFigDel | kFigHold | kFigInUse);
+    case TzcRecKind::Text: return HeldMarks(s, st, kFigDel, kTextHold, 0, kFigDel | kTextHold);
     case TzcRecKind::Plane:
-      if (st.operation == 2) return (s & ~kPlaneHold) | kPlaneDel;
-      if (st.operation == 4) return SetBy(s | kPlaneDel | kPlaneHold, kPlaneInUse, sel);
-      if (st.operation == 5 && (s & kPlaneHold) && !(s & 1u))
-        return s & ~(kPlaneDel | kPlaneInUse | kPlaneHigh | kPlaneHold);
-      return s;
+      if (st.operation == 5 && (s & 1u)) return s;  // a page with bit 0 set is never let go
+      return HeldMarks(s, st, kPlaneDel, kPlaneHold, kPlaneInUse, kPlaneDel | kPlaneInUse | kPlaneHigh | kPlaneHold);
     case TzcRecKind::Part:
       // The delete's deleted bit follows value 2 (1 deletes, 0 restores).
       if (st.operation == 2) return SetBy(s & ~(kFigDel | kFigHold), kFigDel, st.value2 != 0);
@@ -109,16 +109,8 @@ uint32_t TZC_MarkedStatus(TzcRecKind k, const TzcStep& st, uint32_t s) {
       }
       if (st.operation == 5 && (s & kSigHold)) return s & ~(kSigHold | kSigDel | kSigSel);
       return s;
-    case TzcRecKind::SigVia:
-      if (st.operation == 2) return (s & ~kSigHold) | kSigDel;
-      if (st.operation == 4) return SetBy(s | kSigHold | kSigDel, kSigSel, sel);
-      if (st.operation == 5 && (s & kSigHold)) return s & ~(kSigHold | kSigDel | kSigSel);
-      return s;
-    case TzcRecKind::SigString:
-      if (st.operation == 2) return (s & ~(kSigHold | kSigDel)) | kSigDel;
-      if (st.operation == 4) return SetBy(s | kSigHold | kSigDel, kSigSel, sel);
-      if (st.operation == 5 && (s & kSigHold)) return s & ~(kSigHold | kSigDel | 0x8006u);
-      return s;
+    case TzcRecKind::SigVia: return HeldMarks(s, st, kSigDel, kSigHold, kSigSel, kSigHold | kSigDel | kSigSel);
+    case TzcRecKind::SigString: return HeldMarks(s, st, kSigDel, kSigHold, kSigSel, kSigHold | kSigDel | 0x8006u);
   }
   return s;
 }
