@@ -59,8 +59,12 @@ void ShowPrinterName(QLabel* label, const ChiPrintRecord& r) {
   if (!label) return;
   const std::string name =
       r.printer.printerName.empty() ? plat::DisplayPath(plat::WindowsPath(r.printer.pdfPath)) : r.printer.printerName;
+  // One line cut in the middle to the label's room: wrapped, a cut that
+  // just fills the width could break onto a second line the label has no
+  // height for.
+  label->setWordWrap(false);
   label->setToolTip(Q(name));
-  label->setText(label->fontMetrics().elidedText(Q(name), Qt::ElideMiddle, label->width()));
+  label->setText(label->fontMetrics().elidedText(Q(name), Qt::ElideMiddle, label->contentsRect().width()));
 }
 
 }  // namespace
