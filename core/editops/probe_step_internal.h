@@ -8,6 +8,7 @@
 #include "core/db/store/page_store.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_string.h"
+#include "core/qnt_api.h"
 
 // A string record as the probes' walk gives it: its level, whether it has a
 // fillet corner, and the box of its straight-run vertices (points of the
@@ -54,3 +55,5 @@ const StepReading* ProbeStepReading(DDMContext* ctx);
 // A number naming that reading, never used for another: 0 without a scope.
 // Results derived from string records within one number stay true.
 uint64_t ProbeStepReadingNo(DDMContext* ctx);
+// How many steps so far used a reading kept by a session (probe_step.h).
+QNT_API uint64_t ProbeStepKeptUses();

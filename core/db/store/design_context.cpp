@@ -31,6 +31,8 @@
 namespace {
 
 std::mutex g_contextsMutex;
+DdmContextEvents g_events{};  // under g_contextsMutex
+thread_local uint64_t t_events = 0;
 std::vector<DDMContext*>& OpenContexts() {
   static auto* v = new std::vector<DDMContext*>;
   return *v;
@@ -58,12 +60,17 @@ void RegisterContext(DDMContext* ctx) {
   (void)observing;
   std::lock_guard<std::mutex> lock(g_contextsMutex);
   OpenContexts().push_back(ctx);
+  ctx->serial = ++g_events.events;
+  ++t_events;
 }
 
 void UnregisterContext(DDMContext* ctx) {
   std::lock_guard<std::mutex> lock(g_contextsMutex);
   auto& v = OpenContexts();
   v.erase(std::remove(v.begin(), v.end(), ctx), v.end());
+  g_events.closedAt = ++g_events.events;
+  g_events.closedSerial = ctx->serial;
+  ++t_events;
 }
 
 void FreeCopies(DDMContext* ctx, const char* caption) {
@@ -105,6 +112,15 @@ int DDM_Close(DDMContext* ctx) {
   ctx->~DDMContext();
   MemFree(nullptr, ctx, "DDM Close");
   return 1;
+}
+
+DdmContextEvents DDM_ContextEvents(WPSHandle store) {
+  std::lock_guard<std::mutex> lock(g_contextsMutex);
+  DdmContextEvents e = g_events;
+  e.open = int32_t(std::count_if(OpenContexts().begin(), OpenContexts().end(),
+                                 [store](const DDMContext* c) { return c->dam && c->dam->store == store; }));
+  e.mine = t_events;
+  return e;
 }
 
 plat::Hwnd DDM_SetOwnerWnd(DDMContext* ctx, plat::Hwnd wnd) {
