@@ -78,11 +78,11 @@ bool HasTapers(const SigStringData& s) {
 }
 
 // The page's records for both walks, in one pass (note 4).
-void ReadStringPage(const DataPH& page, StepReading* r) {
-  auto* data = static_cast<uint8_t*>(ProbeData(page));
-  const int64_t bytes = ProbeDataBytes(page);
+void ReadStringPage(const DataPH& dataPage, int32_t page, StepReading* r) {
+  auto* data = static_cast<uint8_t*>(ProbeData(dataPage));
+  const int64_t bytes = ProbeDataBytes(dataPage);
   if (bytes < kSigPageFirstRecord) return;
-  DdmRecordWalk walk(data + kSigPageFirstRecord, data + bytes, std::max(page.cnt, 0));
+  DdmRecordWalk walk(data + kSigPageFirstRecord, data + bytes, std::max(dataPage.cnt, 0));
   bool checkWalk = true;
   while (uint8_t* rec = walk.Next()) {
     const auto& s = *reinterpret_cast<const SigStringData*>(rec);
@@ -91,7 +91,7 @@ void ReadStringPage(const DataPH& page, StepReading* r) {
     if (checkWalk)
       r->checkStrings.push_back({&s, s.status, s.level, s.minx, s.miny, s.maxx, s.maxy, HasTapers(s)});
     if (!string || DataLengthWord(rec) < static_cast<int16_t>(sizeof(SigStringData))) continue;
-    StepString e{&s, s.level, false, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    StepString e{&s, s.level, false, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, page};
     for (int32_t i = 0, n = StringUsedPoints(&s); i < n; ++i) {
       const SigPoint* pt = SigStringPoint(&s, i);
       if (pt->kind == kSigPointFirst || pt->kind == kSigPointLine) {
@@ -110,6 +110,7 @@ void Read(DDMContext* ctx, StepReading* r) {
   r->pages.clear();
   r->strings.clear();
   r->checkStrings.clear();
+  r->grid = StepStringGrid{};
   ProbeEachNetPage(ctx, [&](const NetGrpData& grp, const DataPH& page) {
     r->pages.push_back({&grp, &page, 0, 0, 0, 0, 0});
     return false;
@@ -124,7 +125,7 @@ void Read(DDMContext* ctx, StepReading* r) {
     p.code = p.page->dataCode;
     p.first = int32_t(r->strings.size());
     p.checkFirst = int32_t(r->checkStrings.size());
-    if (p.code == kPageCodeSigString) ReadStringPage(*p.page, r);
+    if (p.code == kPageCodeSigString) ReadStringPage(*p.page, int32_t(k), r);
     p.count = int32_t(r->strings.size()) - p.first;
     p.checkCount = int32_t(r->checkStrings.size()) - p.checkFirst;
   }

@@ -19,6 +19,7 @@ struct StepString {
   int16_t level;
   bool fillet;
   int32_t minx, miny, maxx, maxy;
+  int32_t page;  // into StepReading::pages
   bool Holds(FmtXY p) const { return p.x >= minx && p.x <= maxx && p.y >= miny && p.y <= maxy; }
 };
 
@@ -43,11 +44,30 @@ struct StepPage {
   int32_t checkFirst, checkCount;  // into StepReading::checkStrings
 };
 
+// The strings by the cells of a grid over their vertex boxes (compressed
+// rows: the strings of cell c are items[start[c] .. start[c + 1]), in
+// ascending order), made once a reading has been asked several times. Strings
+// with a fillet corner, and those whose box spans many cells, are in
+// 'always'.
+struct StepStringGrid {
+  bool built = false;
+  int32_t scans = 0;  // questions answered by a scan before the grid was made
+  int64_t x0 = 0, y0 = 0, cell = 1;
+  int32_t nx = 0, ny = 0;
+  std::vector<int32_t> start, items, always;
+};
+
 struct StepReading {
   std::vector<StepPage> pages;
   std::vector<StepString> strings;
   std::vector<StepCheckString> checkStrings;
+  mutable StepStringGrid grid;
 };
+
+// The strings of r that may hold one of the n points (their vertex box holds
+// it, or they have a fillet corner), as ascending indices into r.strings:
+// the order of the walk, so the first that answers is the walk's answer.
+void ProbeStepCandidates(const StepReading& r, const FmtXY* points, int n, std::vector<int32_t>* out);
 
 // The reading of the scope open on this thread for ctx (made now when there
 // is none yet or a page moved since), or null without such a scope.

@@ -28,13 +28,8 @@ namespace {
 PairRouteState g_s;
 }  // namespace
 
-ProbeStepSession& PairSteps() {
-  static ProbeStepSession steps;
-  return steps;
-}
-
 int PairRoute::Start() {
-  PairSteps().End();
+  RouteSteps().End();
   SHELL_Port().SetButtonBarDataKind(7);
   if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
   if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
@@ -186,7 +181,7 @@ void PairRoute::CommitPending() {
 }
 
 int PairRoute::End() {
-  PairSteps().End();
+  RouteSteps().End();
   for (int i = 0; i < 2; ++i) {
     EndBuffer(i);
     Release(i);
@@ -301,7 +296,7 @@ void PairRoute::Panel(DinRequest* req, int step, int control) {
 int PairRoute::Answer(DinRequest* req) {
   const int step = req->step;
   SigShowMessageStrip(1, nullptr);
-  if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step != kRouting) PairSteps().End();
+  if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step != kRouting) RouteSteps().End();
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       if (step == kIdle || step == kPending) return FirstPick(req);

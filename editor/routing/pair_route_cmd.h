@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
-#include "core/editops/probe_step.h"
 #include "core/editops/sig_route_settings.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/route_cmd_support.h"
@@ -69,10 +68,6 @@ struct PairRouteState {
   // program's run.
   bool warnOff = false;
 };
-
-// The strings' reading kept from one guide click to the next: every other
-// answer ends it first (picks mark, commits and holds write the design).
-ProbeStepSession& PairSteps();
 
 struct PairRoute {
   FigCmd& c;

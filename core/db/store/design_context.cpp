@@ -60,6 +60,7 @@ void RegisterContext(DDMContext* ctx) {
   (void)observing;
   std::lock_guard<std::mutex> lock(g_contextsMutex);
   OpenContexts().push_back(ctx);
+  if (ctx->reader) return;
   ctx->serial = ++g_events.events;
   ++t_events;
 }
@@ -68,6 +69,7 @@ void UnregisterContext(DDMContext* ctx) {
   std::lock_guard<std::mutex> lock(g_contextsMutex);
   auto& v = OpenContexts();
   v.erase(std::remove(v.begin(), v.end(), ctx), v.end());
+  if (ctx->reader) return;
   g_events.closedAt = ++g_events.events;
   g_events.closedSerial = ctx->serial;
   ++t_events;
@@ -89,11 +91,14 @@ void EmptyCaches(DDMContext* ctx) {
 
 }  // namespace
 
-DDMContext* DDM_Open(WPSHandle store) {
+namespace {
+
+DDMContext* Open(WPSHandle store, bool reader) {
   if (!store) return nullptr;
   void* block = MemAlloc(nullptr, sizeof(DDMContext), "DDM Open");
   if (!block) return nullptr;
   auto* ctx = new (block) DDMContext{};
+  ctx->reader = reader;
   ctx->dam = DAM_Open(store, nullptr);
   if (!ctx->dam) {
     ctx->~DDMContext();
@@ -103,6 +108,11 @@ DDMContext* DDM_Open(WPSHandle store) {
   RegisterContext(ctx);
   return ctx;
 }
+
+}  // namespace
+
+DDMContext* DDM_Open(WPSHandle store) { return Open(store, false); }
+DDMContext* DDM_OpenReader(WPSHandle store) { return Open(store, true); }
 
 int DDM_Close(DDMContext* ctx) {
   if (!ctx) return 0;
@@ -118,7 +128,7 @@ DdmContextEvents DDM_ContextEvents(WPSHandle store) {
   std::lock_guard<std::mutex> lock(g_contextsMutex);
   DdmContextEvents e = g_events;
   e.open = int32_t(std::count_if(OpenContexts().begin(), OpenContexts().end(),
-                                 [store](const DDMContext* c) { return c->dam && c->dam->store == store; }));
+                                 [store](const DDMContext* c) { return !c->reader && c->dam && c->dam->store == store; }));
   e.mine = t_events;
   return e;
 }

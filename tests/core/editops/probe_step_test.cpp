@@ -266,6 +266,15 @@ TEST_F(ProbeSession, TheReadingIsKeptAcrossHandlerCallsOnlyWhenNothingElseOpened
       {"the same handler call", [](ProbeSession&) {}, true, 1},
       {"another context opened and closed",
        [](ProbeSession& t) { DDM_Close(DDM_Open(t.store)); }, true, 0},
+      {"a reader (the view's paint) opened and closed",
+       [](ProbeSession& t) { DDM_Close(DDM_OpenReader(t.store)); }, true, 1},
+      {"a reader between handler calls",
+       [](ProbeSession& t) {
+         DDM_Close(t.ctx);
+         DDM_Close(DDM_OpenReader(t.store));
+         t.ctx = t.board.ctx = DDM_Open(t.store);
+       },
+       true, 1},
       {"another handler call's context between",
        [](ProbeSession& t) {
          DDM_Close(t.ctx);
@@ -297,6 +306,21 @@ TEST_F(ProbeSession, TheReadingIsKeptAcrossHandlerCallsOnlyWhenNothingElseOpened
   SessionStep(a, b, 1, 1);
   EXPECT_EQ(ProbeStepKeptUses(), kept);
   DDM_Close(other);
+}
+
+// A reader open beside the holder's context, as the view paints while the
+// command waits for the next click, keeps the reading.
+TEST_F(ProbeSession, AReaderOpenBesideTheHoldersContextKeepsTheReading) {
+  ASSERT_NE(board.AddString(1, 1, {{0, 0}, {kMm, 0}}), nullptr);
+  const FmtXY a{-kMm, 0}, b{kMm, 0};
+  SessionStep(a, b, 1, 1);
+  DDMContext* paint = DDM_OpenReader(store);
+  ASSERT_NE(paint, nullptr);
+  const uint64_t kept = ProbeStepKeptUses();
+  const std::vector<Answer> step = SessionStep(a, b, 1, 1);
+  EXPECT_EQ(ProbeStepKeptUses(), kept + 1);
+  DDM_Close(paint);
+  EXPECT_EQ(step, Questions(a, b, 1, 1));
 }
 
 // A seeded run of a holder's steps, two at a time (the second on the first
