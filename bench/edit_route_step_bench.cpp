@@ -2,7 +2,10 @@
 // append with the real-time clearance check, and the rubber band built
 // again) under 1 ms, and the commit of a 10-step route replacing a picked
 // segment, with its reports to the member client, under 20 ms. Both report
-// the peak resident size.
+// the peak resident size. A step of a route after its first runs as
+// BM_RoutingStepInSession does (the routing commands keep the strings'
+// reading from one click to the next); BM_RoutingStep is a route's first
+// step, which reads the strings anew after the pick marked them.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
