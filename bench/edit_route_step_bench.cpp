@@ -2,7 +2,10 @@
 // append with the real-time clearance check, and the rubber band built
 // again) under 1 ms, and the commit of a 10-step route replacing a picked
 // segment, with its reports to the member client, under 20 ms. Both report
-// the peak resident size.
+// the peak resident size. A step of a route after its first runs as
+// BM_RoutingStepInSession does (the routing commands keep the strings'
+// reading from one click to the next); BM_RoutingStep is a route's first
+// step, which reads the strings anew after the pick marked them.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -55,6 +58,28 @@ void BM_RoutingStep(benchmark::State& state) {
 }
 // Argument: the real-time check on (1) or off (0), to tell the two costs apart.
 BENCHMARK(BM_RoutingStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same step in a command that holds a session across its steps
+// (probe_step.h): the strings' reading of the step before is kept.
+void BM_RoutingStepInSession(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  RubberList* band = nullptr;
+  ProbeStepSession session;
+  for (auto _ : state) {
+    SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);
+    FmtXY start{0, 9990}, end{0, 19990};
+    int result = 0;
+    int32_t length = 0;
+    session.Begin();
+    b = DDM_SigPlace_TmpAddLine(ctx, nullptr, b, nullptr, &start, nullptr, &end, 1000, -1, 1, 1, 1, 0, 0, &result,
+                                &length, 0, static_cast<int>(state.range(0)));
+    band = SigMakeupRubber(ctx, band, 1, 0.1, end.x, end.y);
+    if (!b || !band) state.SkipWithError("no buffer or band");
+    DDM_SigPlace_TmpEnd(ctx, b);
+  }
+  RubberListFree(nullptr, band, "");
+}
+BENCHMARK(BM_RoutingStepInSession)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A step in the middle of a route: the start follows from the segment before,
 // so only the end is probed (the first step above probes both ends).

@@ -39,6 +39,7 @@ void BM_PairStep(benchmark::State& state) {
   const int rt = static_cast<int>(state.range(0));
   RubberList* band = nullptr;
   const FmtXY g[3] = {{5, 0}, {5, 9985}, {5, 19985}};
+  ProbeStepSession session;  // as the pair command: held from one guide click to the next
   for (auto _ : state) {
     FmtXY ta[3] = {{0, 0}, {0, 9990}, {}}, tb[3] = {{10, 0}, {10, 9980}, {}};
     int32_t sa[3] = {180000, 180000, 0}, sb[3] = {0, 0, 0};
@@ -51,6 +52,7 @@ void BM_PairStep(benchmark::State& state) {
     int ra = 0, rb = 0;
     int32_t la = 0, lb = 0, runA = 0, runB = 0;
     {
+      session.Begin();
       const ProbeStepScope step(ctx);  // as the pair command's step: one reading for both traces
       a = DDM_SigPairPlace_TmpAddLine(ctx, nullptr, a, &fromA, &fromA, nullptr, &endA, 1000, -1, 1, 1, 1, 0, 0, &ra,
                                       &la, 0, rt, &runA);

@@ -11,8 +11,11 @@
 // (3) Inside a routing step's reading (probe_step.h) a string is looked at
 //     only when it is of the item's level and a tested end lies in the box
 //     of its vertices, or it has a fillet corner; the test itself is the
-//     same, on the live record.
+//     same, on the live record. The reading's grid gives those strings
+//     without a look at the others.
 #include "core/editops/pnt_obj_check.h"
+
+#include <vector>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
@@ -164,17 +167,20 @@ int SignalWalk(const Probe& q, FmtXY* point) {
     });
   };
   if (const StepReading* r = ProbeStepReading(q.ctx)) {
-    for (const StepPage& p : r->pages) {
-      if (p.code == kPageCodeSigString) {
-        for (int32_t k = p.first; k < p.first + p.count && !line; ++k) {
-          const StepString& s = r->strings[size_t(k)];
-          if (MayHit(q, s)) line = DDM_SigPlace_PntLineCheck(q, *p.grp, s.rec, point);
-        }
-        if (line) break;
-      } else if (p.code == kPageCodeSigVia && !via) {
-        viaPage(*p.grp, *p.page);
-      }
+    // Note 3: the candidates in walk order; a line anywhere wins over any
+    // via, so the via pages are walked only without one.
+    thread_local std::vector<int32_t> candidates;
+    FmtXY ends[2];
+    int n = 0;
+    if (q.ends & kPntObjStart) ends[n++] = q.start();
+    if (q.ends & kPntObjEnd) ends[n++] = q.end();
+    ProbeStepCandidates(*r, ends, n, &candidates);
+    for (const int32_t k : candidates) {
+      const StepString& s = r->strings[size_t(k)];
+      if (MayHit(q, s) && (line = DDM_SigPlace_PntLineCheck(q, *r->pages[size_t(s.page)].grp, s.rec, point)) != 0) break;
     }
+    for (size_t i = 0; !line && !via && i < r->pages.size(); ++i)
+      if (r->pages[i].code == kPageCodeSigVia) viaPage(*r->pages[i].grp, *r->pages[i].page);
   } else {
     ProbeEachNetPage(q.ctx, [&](const NetGrpData& grp, const DataPH& page) {
       if (page.dataCode == kPageCodeSigString)

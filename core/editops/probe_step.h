@@ -15,7 +15,8 @@
 // one that edits signal data. A routing step is such code: it appends to its
 // own buffer, renumbers vias and pins and paints. The test programs install
 // an audit that compares every string record at the closing of a scope with
-// the record at its opening (tests/core/editops/probe_step_audit.h).
+// the record at its opening (tests/core/editops/probe_step_audit.h), and a
+// kept reading (below) at every opening that uses it.
 #pragma once
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
@@ -29,6 +30,37 @@ class QNT_API ProbeStepScope {
 
  private:
   bool outer_;
+};
+
+// A routing command's hold on one reading across its steps. While a session
+// is open on a thread, the reading a step made is kept for the next step of
+// that thread instead of being made again, as long as the design's contexts
+// show that nobody else can have written: no context opened or closed by
+// another thread during the step, the session's context the only one open
+// on the store, and between the steps
+// nothing but the closing of that context and the opening of the next
+// handler call's (every write to the design goes through an open context;
+// loading, closing and page moves also change the page store's move epoch,
+// which drops the reading as before).
+//
+// The holder calls Begin() right before each step that may use the kept
+// reading (a step without it makes a reading of its own), and End() before
+// it writes a string record (commit, marks of a pick, registration) or runs
+// anything that may. The audit checks a kept reading against the design at
+// every step that uses it.
+class QNT_API ProbeStepSession {
+ public:
+  ProbeStepSession() = default;
+  ~ProbeStepSession();
+  ProbeStepSession(const ProbeStepSession&) = delete;
+  ProbeStepSession& operator=(const ProbeStepSession&) = delete;
+  // Opens the session on the calling thread when it is not (another session
+  // of the thread ends) and lets the thread's next step use the kept
+  // reading.
+  void Begin();
+  // Drops the kept reading and closes the session; a no-op when not open on
+  // the calling thread.
+  void End();
 };
 
 // The audit: called with a description when a scope closes over string

@@ -10,7 +10,7 @@ namespace {
 template <typename Fn>
 int Lookup(int32_t* out, Fn fn) {
   int32_t value = -1;
-  if (DDMContext* ctx = DDM_Open(DAM_GetStoreHandle())) {
+  if (DDMContext* ctx = DDM_OpenReader(DAM_GetStoreHandle())) {  // a lookup writes nothing
     value = fn(ctx);
     DDM_Close(ctx);
   }

@@ -115,6 +115,7 @@ struct Cont {
   }
 
   int End() {
+    RouteSteps().End();
     Highlight(false);
     SigPanel_ClearNetTip();
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
@@ -126,6 +127,7 @@ struct Cont {
   }
 
   int Start() {
+    RouteSteps().End();
     SHELL_Port().SetButtonBarDataKind(7);
     if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
@@ -186,6 +188,7 @@ struct Cont {
 
   // The buffer could not grow: the route is dropped.
   void Drop() {
+    RouteSteps().End();
     c.Beep(plat::MB_ICONERROR);
     RouteNetNotice(s.net, false);
     Highlight(false);
@@ -206,6 +209,7 @@ struct Cont {
       int res = 0;
       int32_t len = 0;
       RtClear();
+      RouteSteps().Begin();
       SigPlaceTmp* b = DDM_SigPlace_TmpAddLine(c.ctx, c.view, s.buf, &s.S, &from, mode == 2 || mode == 3 ? &bend : nullptr,
                                                &to, s.net, s.phys, 0, 0, 1, 0, 0, &res, &len, 1, s.rtCheck ? 1 : 0);
       RtShow();
@@ -219,6 +223,7 @@ struct Cont {
           viaTried = true;
           const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
           int vres = 0;
+          RouteSteps().Begin();
           SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, l > 0 ? l : rc.ActiveLevel(), s.L.x, s.L.y,
                                                   s.net, s.phys, 1, &vres, s.rtCheck ? 1 : 0);
           if (!v) {
@@ -260,6 +265,7 @@ struct Cont {
       ShowLength();
       Taken(req, rc.LastPoint(s.buf, to));
       if (res >= 12) {
+        RouteSteps().End();  // the highlight goes off: a write
         c.CloseTop();
         SigEnableViaButton(1);
         Highlight(false);
@@ -308,6 +314,7 @@ struct Cont {
     const int16_t lineLevel = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
     int res = 0;
     RtClear();
+    RouteSteps().Begin();
     SigPlaceTmp* b = DDM_SigPlace_TmpAddVia_PlnCheck(c.ctx, c.view, s.buf, lineLevel, s.L.x, s.L.y, s.net, s.phys, 1,
                                                      plane, &res, s.rtCheck ? 1 : 0);
     RtShow();
@@ -418,6 +425,7 @@ struct Cont {
   int Answer(DinRequest* req) {
     const int step = req->step;
     SigShowMessageStrip(1, nullptr);
+    if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step != kRouting) RouteSteps().End();
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT: {
         if (step == kStart) return Pick(req);

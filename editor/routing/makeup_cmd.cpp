@@ -205,6 +205,7 @@ struct Makeup {
   // click ends there (the message shown).
   bool ViaAtC(int16_t level, int* err) {
     if (DDM_ViaPinExistCheck(c.ctx, s.net, s.C.x, s.C.y)) return false;
+    RouteSteps().Begin();
     SigPlaceTmp* b = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, level, s.C.x, s.C.y, s.net, s.phys, 1, err,
                                              s.rtCheck ? 1 : 0);
     if (!b) return false;
@@ -225,6 +226,7 @@ struct Makeup {
       FmtXY from = s.C, to = cursor, bend = locked;
       const int lock = rc.LockMode();
       RtClear();
+      RouteSteps().Begin();
       SigPlaceTmp* b = DDM_SigPlace_TmpAddLine(c.ctx, c.view, s.buf, &s.S, &from, lock == 2 || lock == 3 ? &bend : nullptr,
                                                &to, s.net, s.phys, 0, 0, 1, 0, 0, err, len, s.farConnects ? 1 : 0,
                                                s.rtCheck ? 1 : 0);
@@ -369,6 +371,7 @@ struct Makeup {
 
   // ---- the calls ----
   int Start() {
+    RouteSteps().End();
     SHELL_Port().SetButtonBarDataKind(7);
     if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
@@ -459,6 +462,7 @@ struct Makeup {
       int err = 0;
       const int16_t lineLevel = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
       RtClear();
+      RouteSteps().Begin();
       SigPlaceTmp* b = DDM_SigPlace_TmpAddVia_PlnCheck(c.ctx, c.view, s.buf, lineLevel, s.C.x, s.C.y, s.net, s.phys, 1,
                                                        s.levelChoice - 1, &err, s.rtCheck ? 1 : 0);
       if (!b) {
@@ -574,6 +578,7 @@ struct Makeup {
   }
 
   int End(bool commit) {
+    RouteSteps().End();
     SigPanel_ClearNetTip();
     if (commit) {
       CommitPending();
@@ -633,6 +638,7 @@ struct Makeup {
   int Answer(DinRequest* req) {
     const int step = req->step;
     SigShowMessageStrip(1, nullptr);
+    if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step == kIdle) RouteSteps().End();
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT: {
         if (step == kIdle) return Pick(req);

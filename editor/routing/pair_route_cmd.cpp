@@ -29,6 +29,7 @@ PairRouteState g_s;
 }  // namespace
 
 int PairRoute::Start() {
+  RouteSteps().End();
   SHELL_Port().SetButtonBarDataKind(7);
   if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
   if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
@@ -180,6 +181,7 @@ void PairRoute::CommitPending() {
 }
 
 int PairRoute::End() {
+  RouteSteps().End();
   for (int i = 0; i < 2; ++i) {
     EndBuffer(i);
     Release(i);
@@ -294,6 +296,7 @@ void PairRoute::Panel(DinRequest* req, int step, int control) {
 int PairRoute::Answer(DinRequest* req) {
   const int step = req->step;
   SigShowMessageStrip(1, nullptr);
+  if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step != kRouting) RouteSteps().End();
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       if (step == kIdle || step == kPending) return FirstPick(req);

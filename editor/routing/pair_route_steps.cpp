@@ -181,6 +181,7 @@ void PairRoute::Guide(DinRequest* req) {
   // One segment on each trace; a refusal of either takes the step back on
   // both (the corners the step moved included).
   int err[2] = {};
+  RouteSteps().Begin();
   const ProbeStepScope step(c.ctx);  // one reading of the strings for both traces' probes and checks
   for (int i = 0; i < 2; ++i) {
     PairLine& l = s.line[i];
@@ -211,6 +212,7 @@ void PairRoute::Guide(DinRequest* req) {
   ShowLengths();
   const bool reachedA = Same(s.A[n], la.F), reachedB = Same(s.B[n], lb.F);
   if (reachedA || reachedB) {
+    RouteSteps().End();  // the pair goes pending (a hold line first)
     if (reachedA != reachedB) {
       // The trace that stops short keeps the rest of its connection as a
       // hold line; without one the step is refused.

@@ -25,6 +25,8 @@ int RouteChange::Run(DinRequest* req) {
   const int32_t answer = DIN_GetAnswerKind(req);
   const RcPhase phase = RouteChangePhase(req->step, req->type);
   const RcAction action = RouteChangeAction(phase, answer);
+  // The strings' reading is kept only from one route click to the next.
+  if (action != RcAction::RoutePoint) RouteSteps().End();
   const bool keys = answer == DIN_ANS_FINISH || answer == DIN_ANS_BACK || answer == DIN_ANS_TERMINATE;
   if (keys && action != RcAction::Ignore && OnlyModesOff(answer)) return 0;
   switch (action) {

@@ -91,6 +91,7 @@ void RouteChange::FreePicks() {
 }
 
 int RouteChange::Start() {
+  RouteSteps().End();
   const bool warnOff = s.warnOff;
   const int depth = s.depth;
   s = RouteChangeState{};

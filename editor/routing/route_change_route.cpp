@@ -155,6 +155,7 @@ struct Router {
   bool ViaAt(int16_t level, FmtXY at, bool count = true) {
     int code = 0;
     RtClear();
+    RouteSteps().Begin();
     SigPlaceTmp* b =
         DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, level, at.x, at.y, s.routeNet, s.routePhys, 1, &code, Rt());
     if (b) s.buf = b;
@@ -230,6 +231,7 @@ struct Router {
     const int16_t lineLevel = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
     int code = 0;
     RtClear();
+    RouteSteps().Begin();
     SigPlaceTmp* b = DDM_SigPlace_TmpAddVia_PlnCheck(c.ctx, c.view, s.buf, lineLevel, s.cur.x, s.cur.y, s.routeNet,
                                                      s.routePhys, 1, choice > 0 ? choice - 1 : -1, &code, Rt());
     RtShow();
@@ -264,6 +266,7 @@ struct Router {
       int code = 0;
       int32_t len = 0;
       RtClear();
+      RouteSteps().Begin();
       SigPlaceTmp* b = DDM_SigPlace_TmpAddLine(c.ctx, c.view, s.buf, &s.start, &from,
                                                lock == 2 || lock == 3 ? &bend : nullptr, &to, s.routeNet,
                                                s.routePhys, 0, 0, 1, 0, 0, &code, &len, s.endConnects ? 1 : 0, Rt());

@@ -142,6 +142,11 @@ SelectObj* RouteCall::CatchLineOrRats(SelCondition* cond, FmtXY at) const {
   return nullptr;
 }
 
+ProbeStepSession& RouteSteps() {
+  static ProbeStepSession steps;  // only the command thread routes
+  return steps;
+}
+
 std::string RouteNetNameText(int32_t netNo) {
   char text[256] = {};
   if (netNo >= 1) {

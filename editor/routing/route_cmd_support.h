@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/editops/probe_step.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
@@ -21,6 +22,12 @@ std::string RouteText(const char* utf8);
 // The net taken (0xF00B0, 0xF00D0 with sub-mode 1, 0xF00B0) or given back
 // (0xF00D0 with sub-mode 0), the net number as key.
 void RouteNetNotice(int32_t net, bool take);
+
+// The strings' reading a routing command keeps from one click's step to the
+// next (probe_step.h): the command calls Begin() right before a step's
+// append and End() on every answer that is not a click of its route (picks
+// mark, commits, holds and rollbacks write the design).
+ProbeStepSession& RouteSteps();
 
 // The net's name as the net-name fields show it, read from the open design
 // (empty for a number below 1).

@@ -143,7 +143,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   // Message 1124: one record painted at once on the calling thread.
   intptr_t Paint(uint32_t wParam, const void* lParam) override {
     WPSHandle store = ENGENV_WorkStore();
-    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+    DDMContext* ctx = store ? DDM_OpenReader(store) : nullptr;  // paint writes no string
     if (!ctx) return 0;
     const bool ui = plat::IsUiThread();
     if (ui) state_->painting = 1;
@@ -324,7 +324,8 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     FillBlack(area);
     QPainter painter(&image_);
     WPSHandle store = ENGENV_WorkStore();
-    DDMContext* ctx = store ? DDM_Open(store) : nullptr;
+    // Paint writes no string: a routing command's kept reading outlives it.
+    DDMContext* ctx = store ? DDM_OpenReader(store) : nullptr;
     plat::PainterDc dc(&painter);
     // Nothing outside the area is touched: the context knows its clip, so
     // that what it writes into the image directly keeps to it too.

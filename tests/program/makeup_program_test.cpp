@@ -13,6 +13,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/pin_via_walk_internal.h"
@@ -47,35 +48,10 @@ using route_program::kMm;
 using route_program::kNetNo;
 using route_program::NetCounts;
 using route_program::Pin;
+using route_program::RatsBetweenTwoPins;
 
 TEST(ProgramMakeup, ARatsLineIsRoutedFromTheMenuWithALevelChange) {
-  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
-    WIN_SetLineDispMode(ctx, 1);
-    WIN_SetViaDispMode(ctx, 3);
-    if (!redraw_board::PadTables(ctx)) return false;
-    void* vt = DDM_Open_ViaTable(ctx);
-    TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
-    TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
-    tolva::test::SetLineAperture(ctx, 1, 2);  // line row 1 as wide as the via pad
-    tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
-    DataPH* lt = DDM_Open_LevelTable(ctx);
-    int32_t rows = 0;
-    LevelRec* row = TLV_LevelRows(lt, &rows);
-    if (rows < 3) return false;
-    row[1].layer = 1, row[2].layer = 2;
-    TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
-    TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
-    for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
-    TLV_SetActiveLevel(lt, 1);
-    NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-    if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-    if (!Pin(ctx, {10 * kMm, 10 * kMm}) || !Pin(ctx, {30 * kMm, 20 * kMm})) return false;
-    Rats r{};
-    DDM_MakeFmtRats(ctx, 3, 1, 10 * kMm, 10 * kMm, 30 * kMm, 20 * kMm, 0, 0, &r);
-    if (DDM_RegistorRats(ctx, &r, kNetNo, "N", "") <= 0) return false;
-    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 15 * kMm});
-    return true;
-  }));
+  ASSERT_TRUE(MakeWorkFile(RatsBetweenTwoPins));
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
@@ -105,6 +81,43 @@ TEST(ProgramMakeup, ARatsLineIsRoutedFromTheMenuWithALevelChange) {
     for (int px = 0; px < shown.width(); ++px)
       differ += px != cross.x() && py != cross.y() && shown.pixel(px, py) != design.pixel(px, py);
   EXPECT_EQ(differ, 0);
+  const Counts c = NetCounts();
+  EXPECT_EQ(c.rats, 0);
+  EXPECT_EQ(c.strings, 2);
+  EXPECT_EQ(c.vias, 1);
+}
+
+// A route of several clicks: each click's step after the first takes the
+// strings' reading the step before it made (the view paints between them
+// and the command waits for the next click), and the committed route is
+// the one clicked. The test program audits every kept reading against the
+// design (probe_step_audit.cpp).
+TEST(ProgramMakeup, ClicksAfterTheFirstStepReuseItsReadingOfTheStrings) {
+  ASSERT_TRUE(MakeWorkFile(RatsBetweenTwoPins));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.Menu("メイクアップ"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(14 * kMm, 12 * kMm));  // on the rats line
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  const uint64_t before = ProbeStepKeptUses();
+  for (const int32_t x : {13, 16, 18, 20}) {
+    editor.Settle();
+    editor.Click(editor.Pixel(x * kMm, 10 * kMm));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  }
+  EXPECT_GE(ProbeStepKeptUses() - before, 3u);
+  editor.Settle();
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm));  // on the route's end: a via to level 2
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm), true, true);  // on to the far end
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(20 * kMm, 10 * kMm), true, true);  // the end commits
+  ASSERT_TRUE(editor.WaitIdle());
+
   const Counts c = NetCounts();
   EXPECT_EQ(c.rats, 0);
   EXPECT_EQ(c.strings, 2);

@@ -14,6 +14,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/pin_via_walk_internal.h"
@@ -78,25 +79,27 @@ NetState Net(int32_t net) {
   return c;
 }
 
+bool TwoConnections(DDMContext* ctx) {
+  WIN_SetLineDispMode(ctx, 1);
+  WIN_SetViaDispMode(ctx, 3);
+  if (!redraw_board::PadTables(ctx)) return false;
+  void* vt = DDM_Open_ViaTable(ctx);
+  TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
+  TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
+  LevelRec* row = route_program::RouteLevelOne(ctx);
+  if (!row) return false;
+  row[2].layer = 2;
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  if (!Connection(ctx, kNetA, {10 * kMm, 10 * kMm}, {10 * kMm, 30 * kMm})) return false;
+  if (!Connection(ctx, kNetB, {12 * kMm, 10 * kMm}, {12 * kMm, 30 * kMm})) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{11 * kMm, 20 * kMm});
+  return true;
+}
+
 TEST(ProgramPairRoute, TwoRatsLinesAreRoutedSideBySideFromTheMenu) {
-  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
-    WIN_SetLineDispMode(ctx, 1);
-    WIN_SetViaDispMode(ctx, 3);
-    if (!redraw_board::PadTables(ctx)) return false;
-    void* vt = DDM_Open_ViaTable(ctx);
-    TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
-    TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
-    LevelRec* row = route_program::RouteLevelOne(ctx);
-    if (!row) return false;
-    row[2].layer = 2;
-    DataPH* lt = DDM_Open_LevelTable(ctx);
-    TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
-    for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
-    if (!Connection(ctx, kNetA, {10 * kMm, 10 * kMm}, {10 * kMm, 30 * kMm})) return false;
-    if (!Connection(ctx, kNetB, {12 * kMm, 10 * kMm}, {12 * kMm, 30 * kMm})) return false;
-    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{11 * kMm, 20 * kMm});
-    return true;
-  }));
+  ASSERT_TRUE(MakeWorkFile(TwoConnections));
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
@@ -139,6 +142,42 @@ TEST(ProgramPairRoute, TwoRatsLinesAreRoutedSideBySideFromTheMenu) {
   EXPECT_EQ(pb.y, 20 * kMm);
   EXPECT_LT(pa.x, 11 * kMm);
   EXPECT_EQ(pa.x + pb.x, 22 * kMm);
+}
+
+// Guide clicks after the first take the strings' reading of the click
+// before (the view paints between them); the test program audits every
+// kept reading against the design (probe_step_audit.cpp).
+TEST(ProgramPairRoute, GuideClicksAfterTheFirstReuseItsReadingOfTheStrings) {
+  ASSERT_TRUE(MakeWorkFile(TwoConnections));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.MenuId(40448));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(10 * kMm, 12 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  editor.Click(editor.Pixel(12 * kMm, 12 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
+  const uint64_t before = ProbeStepKeptUses();
+  for (const int32_t y : {15, 20, 25}) {
+    editor.Click(editor.Pixel(11 * kMm, y * kMm));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
+    editor.Settle();
+  }
+  EXPECT_GE(ProbeStepKeptUses() - before, 2u);
+  editor.Click(editor.Pixel(11 * kMm, 25 * kMm), true, true);  // on to both far ends
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(11 * kMm, 25 * kMm), true, true);  // the end commits
+  ASSERT_TRUE(editor.WaitIdle());
+
+  const NetState a = Net(kNetA), b = Net(kNetB);
+  EXPECT_EQ(a.rats, 0);
+  EXPECT_EQ(b.rats, 0);
+  ASSERT_EQ(a.strings.size(), 1u);
+  ASSERT_EQ(b.strings.size(), 1u);
+  EXPECT_EQ(a.strings[0].size(), b.strings[0].size());
 }
 
 }  // namespace

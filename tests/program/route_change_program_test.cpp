@@ -10,6 +10,7 @@
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_pages.h"
@@ -91,6 +92,7 @@ TEST(ProgramRouteChange, AStretchIsReplacedAndRoutedAnewFromTheMenu) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   editor.Click(editor.Pixel(24 * kMm, 10 * kMm));  // yes
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  const uint64_t before = ProbeStepKeptUses();  // the route's clicks reuse the step before's reading
   EXPECT_EQ(NetCounts().rats, 1) << "the stretch is a rats line now";
   editor.Click(editor.Pixel(14 * kMm, 14 * kMm));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
@@ -100,6 +102,7 @@ TEST(ProgramRouteChange, AStretchIsReplacedAndRoutedAnewFromTheMenu) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm));  // back to level 1
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  EXPECT_GE(ProbeStepKeptUses() - before, 2u);
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm), true, true);  // on to the end
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm), true, true);  // commit and end

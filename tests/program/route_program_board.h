@@ -125,4 +125,34 @@ inline Counts NetCounts() {
   return c;
 }
 
+// A rats line of net N between through pins at (10, 10) and (30, 20) mm, two
+// routing levels and a via row.
+inline bool RatsBetweenTwoPins(DDMContext* ctx) {
+  WIN_SetLineDispMode(ctx, 1);
+  WIN_SetViaDispMode(ctx, 3);
+  if (!redraw_board::PadTables(ctx)) return false;
+  void* vt = DDM_Open_ViaTable(ctx);
+  TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
+  TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
+  tolva::test::SetLineAperture(ctx, 1, 2);  // line row 1 as wide as the via pad
+  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  int32_t rows = 0;
+  LevelRec* row = TLV_LevelRows(lt, &rows);
+  if (rows < 3) return false;
+  row[1].layer = 1, row[2].layer = 2;
+  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
+  TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  TLV_SetActiveLevel(lt, 1);
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  if (!Pin(ctx, {10 * kMm, 10 * kMm}) || !Pin(ctx, {30 * kMm, 20 * kMm})) return false;
+  Rats r{};
+  DDM_MakeFmtRats(ctx, 3, 1, 10 * kMm, 10 * kMm, 30 * kMm, 20 * kMm, 0, 0, &r);
+  if (DDM_RegistorRats(ctx, &r, kNetNo, "N", "") <= 0) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 15 * kMm});
+  return true;
+}
+
 }  // namespace route_program

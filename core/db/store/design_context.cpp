@@ -31,6 +31,8 @@
 namespace {
 
 std::mutex g_contextsMutex;
+DdmContextEvents g_events{};  // under g_contextsMutex
+thread_local uint64_t t_events = 0;
 std::vector<DDMContext*>& OpenContexts() {
   static auto* v = new std::vector<DDMContext*>;
   return *v;
@@ -58,12 +60,19 @@ void RegisterContext(DDMContext* ctx) {
   (void)observing;
   std::lock_guard<std::mutex> lock(g_contextsMutex);
   OpenContexts().push_back(ctx);
+  if (ctx->reader) return;
+  ctx->serial = ++g_events.events;
+  ++t_events;
 }
 
 void UnregisterContext(DDMContext* ctx) {
   std::lock_guard<std::mutex> lock(g_contextsMutex);
   auto& v = OpenContexts();
   v.erase(std::remove(v.begin(), v.end(), ctx), v.end());
+  if (ctx->reader) return;
+  g_events.closedAt = ++g_events.events;
+  g_events.closedSerial = ctx->serial;
+  ++t_events;
 }
 
 void FreeCopies(DDMContext* ctx, const char* caption) {
@@ -82,11 +91,14 @@ void EmptyCaches(DDMContext* ctx) {
 
 }  // namespace
 
-DDMContext* DDM_Open(WPSHandle store) {
+namespace {
+
+DDMContext* Open(WPSHandle store, bool reader) {
   if (!store) return nullptr;
   void* block = MemAlloc(nullptr, sizeof(DDMContext), "DDM Open");
   if (!block) return nullptr;
   auto* ctx = new (block) DDMContext{};
+  ctx->reader = reader;
   ctx->dam = DAM_Open(store, nullptr);
   if (!ctx->dam) {
     ctx->~DDMContext();
@@ -97,6 +109,11 @@ DDMContext* DDM_Open(WPSHandle store) {
   return ctx;
 }
 
+}  // namespace
+
+DDMContext* DDM_Open(WPSHandle store) { return Open(store, false); }
+DDMContext* DDM_OpenReader(WPSHandle store) { return Open(store, true); }
+
 int DDM_Close(DDMContext* ctx) {
   if (!ctx) return 0;
   UnregisterContext(ctx);
@@ -105,6 +122,15 @@ int DDM_Close(DDMContext* ctx) {
   ctx->~DDMContext();
   MemFree(nullptr, ctx, "DDM Close");
   return 1;
+}
+
+DdmContextEvents DDM_ContextEvents(WPSHandle store) {
+  std::lock_guard<std::mutex> lock(g_contextsMutex);
+  DdmContextEvents e = g_events;
+  e.open = int32_t(std::count_if(OpenContexts().begin(), OpenContexts().end(),
+                                 [store](const DDMContext* c) { return !c->reader && c->dam && c->dam->store == store; }));
+  e.mine = t_events;
+  return e;
 }
 
 plat::Hwnd DDM_SetOwnerWnd(DDMContext* ctx, plat::Hwnd wnd) {

@@ -43,10 +43,15 @@ struct DDMContext {
   DAMHandle* dam;
   DdmCachedPage pages[kDdmPageSlotCount];
   void* copies[kDdmCopySlotCount];
+  uint64_t serial;  // the context event of its opening (see DDM_ContextEvents)
+  bool reader;      // opened by DDM_OpenReader
 };
 
 // A new context on 'store' with empty caches, or null (no store, no memory).
 QNT_API DDMContext* DDM_Open(WPSHandle store);
+// The same for code that writes no signal string record through it (the
+// view's paint): its opening and closing are no context events.
+QNT_API DDMContext* DDM_OpenReader(WPSHandle store);
 // Frees the handle, every edit copy that is set, and the context; nothing is
 // written back. 1, or 0 for null.
 QNT_API int DDM_Close(DDMContext* ctx);
@@ -68,3 +73,16 @@ QNT_API int DDM_DataVerify(DDMContext* ctx);
 QNT_API void* DDM_GetCachedPage(DDMContext* ctx, DdmPageSlot slot);
 // Caches 'ptr' (a data pointer, or a header when isHeader) in 'slot'; returns ptr.
 QNT_API void* DDM_SetCachedPage(DDMContext* ctx, DdmPageSlot slot, void* ptr, bool isHeader);
+
+// Every write to the design is made through an open context, so the events
+// of contexts tell a reader that keeps what it read across calls whether
+// anyone else can have written meanwhile. Each opening and each closing of
+// a context, on any store and thread, is one event; a reader's are none.
+struct DdmContextEvents {
+  uint64_t events;       // events so far
+  int32_t open;          // contexts open now on the store asked about, readers left out
+  uint64_t closedAt;     // the event of the last closing (0: none yet)
+  uint64_t closedSerial; // the serial of the context it closed
+  uint64_t mine;         // events so far of the calling thread
+};
+QNT_API DdmContextEvents DDM_ContextEvents(WPSHandle store);

@@ -16,6 +16,7 @@
 
 #include "core/base/geometry/corner.h"
 #include "core/editops/pnt_obj_check.h"
+#include "core/editops/probe_step_internal.h"
 #include "core/editops/realtime_check.h"
 #include "core/editops/sig_place_buffer.h"
 #include "core/editops/sig_place_via.h"
@@ -163,6 +164,204 @@ struct ProbeStep : rt_board::BoardDesign {
     return out;
   }
 };
+
+// The steps of a command that holds a session, and the writers it must not
+// miss: another thread or command writes through a context of its own.
+struct ProbeSession : ProbeStep {
+  ProbeStepSession session;
+  template <typename Fn>
+  void ThroughAnotherContext(Fn fn) {
+    DDMContext* own = ctx;
+    ctx = board.ctx = DDM_Open(store);
+    fn();
+    DDM_Close(ctx);
+    ctx = board.ctx = own;
+  }
+  // One step of the holder: Begin, then the step's questions in a scope.
+  std::vector<Answer> SessionStep(FmtXY a, FmtXY b, int16_t level, int32_t net) {
+    session.Begin();
+    const ProbeStepScope scope(ctx);
+    return Questions(a, b, level, net);
+  }
+  // The holder's handler returns and is called again: its context closed,
+  // the next one opened.
+  void NextHandlerCall() {
+    DDM_Close(ctx);
+    ctx = board.ctx = DDM_Open(store);
+    ASSERT_NE(ctx, nullptr);
+  }
+};
+
+// Each change is made between two steps of the holder; the second step
+// answers as the live walk does (the change shows in the answers) and did
+// not use the first step's reading. Without a change it did.
+TEST_F(ProbeSession, AChangeBetweenStepsIsSeenByTheNextStep) {
+  const struct {
+    const char* name;
+    bool another;  // made through another context, else by the holder after End()
+    FmtXY at;      // the end asked about, relative to the case's string
+    void (*edit)(ProbeSession&, SigStringData*, FmtXY origin);
+  } cases[] = {
+      {"a string added", true, {2 * kMm, kMm},
+       [](ProbeSession& t, SigStringData*, FmtXY o) {
+         t.board.AddString(2, 1, {{o.x + 2 * kMm, o.y}, {o.x + 2 * kMm, o.y + kMm}});
+       }},
+      {"a string moved", true, {kMm, 0},
+       [](ProbeSession&, SigStringData* s, FmtXY o) { SigStringPoint(s, 1)->y = o.y + kMm / 2; }},
+      {"a string deleted", true, {kMm, 0},
+       [](ProbeSession&, SigStringData* s, FmtXY) { s->status |= kSigStsDeleted; }},
+      {"a status word changed", true, {kMm, 0},
+       [](ProbeSession&, SigStringData* s, FmtXY) { s->status ^= kStringMarked; }},
+      {"a level changed", true, {kMm, 0}, [](ProbeSession&, SigStringData* s, FmtXY) { s->level = 2; }},
+      {"the holder's own edit after End", false, {kMm, 0},
+       [](ProbeSession&, SigStringData* s, FmtXY o) { SigStringPoint(s, 1)->x = o.x + kMm / 2; }},
+  };
+  int32_t row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FmtXY o{0, 10 * kMm * ++row};
+    session.End();  // the case's string is the holder's own write
+    SigStringData* s = board.AddString(1, 1, {{o.x, o.y}, {o.x + kMm, o.y}});
+    ASSERT_NE(s, nullptr);
+    const FmtXY a{o.x - kMm, o.y}, b{o.x + c.at.x, o.y + c.at.y};
+    const std::vector<Answer> before = SessionStep(a, b, 1, 1);
+    if (c.another) {
+      ThroughAnotherContext([&] { c.edit(*this, s, o); });
+    } else {
+      session.End();
+      c.edit(*this, s, o);
+    }
+    // The live answers after the step: the real-time check opens contexts
+    // of its own, which would drop a reading kept across them.
+    const uint64_t kept = ProbeStepKeptUses();
+    const std::vector<Answer> step = SessionStep(a, b, 1, 1);
+    EXPECT_EQ(ProbeStepKeptUses(), kept);
+    const std::vector<Answer> live = Questions(a, b, 1, 1);
+    EXPECT_EQ(step, live);
+    EXPECT_NE(live, before) << "the change shows in the answers";
+  }
+  SCOPED_TRACE("no change");
+  const FmtXY a{-kMm, kMm * 10}, b{0, kMm * 10};
+  SessionStep(a, b, 1, 1);
+  const uint64_t kept = ProbeStepKeptUses();
+  const std::vector<Answer> step = SessionStep(a, b, 1, 1);
+  EXPECT_EQ(ProbeStepKeptUses(), kept + 1);
+  EXPECT_EQ(step, Questions(a, b, 1, 1));
+}
+
+// Between two handler calls of the holder only its own context closes and
+// the next opens: the reading is kept. Any other context opened or closed
+// meanwhile, or open beside the holder's, drops it; so does a step that is
+// not preceded by Begin.
+TEST_F(ProbeSession, TheReadingIsKeptAcrossHandlerCallsOnlyWhenNothingElseOpened) {
+  ASSERT_NE(board.AddString(1, 1, {{0, 0}, {kMm, 0}}), nullptr);
+  const FmtXY a{-kMm, 0}, b{kMm, 0};
+  const struct {
+    const char* name;
+    void (*between)(ProbeSession&);
+    bool begin;
+    uint64_t kept;
+  } cases[] = {
+      {"the next handler call", [](ProbeSession& t) { t.NextHandlerCall(); }, true, 1},
+      {"the same handler call", [](ProbeSession&) {}, true, 1},
+      {"another context opened and closed",
+       [](ProbeSession& t) { DDM_Close(DDM_Open(t.store)); }, true, 0},
+      {"a reader (the view's paint) opened and closed",
+       [](ProbeSession& t) { DDM_Close(DDM_OpenReader(t.store)); }, true, 1},
+      {"a reader between handler calls",
+       [](ProbeSession& t) {
+         DDM_Close(t.ctx);
+         DDM_Close(DDM_OpenReader(t.store));
+         t.ctx = t.board.ctx = DDM_Open(t.store);
+       },
+       true, 1},
+      {"another handler call's context between",
+       [](ProbeSession& t) {
+         DDM_Close(t.ctx);
+         DDM_Close(DDM_Open(t.store));
+         t.ctx = t.board.ctx = DDM_Open(t.store);
+       },
+       true, 0},
+      {"a step without Begin", [](ProbeSession&) {}, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionStep(a, b, 1, 1);
+    c.between(*this);
+    const uint64_t kept = ProbeStepKeptUses();
+    if (c.begin) session.Begin();
+    std::vector<Answer> step;
+    {
+      const ProbeStepScope scope(ctx);
+      step = Questions(a, b, 1, 1);
+    }
+    EXPECT_EQ(ProbeStepKeptUses(), kept + c.kept);
+    EXPECT_EQ(step, Questions(a, b, 1, 1));
+  }
+  SCOPED_TRACE("a context open beside the holder's");
+  SessionStep(a, b, 1, 1);
+  DDMContext* other = DDM_Open(store);
+  const uint64_t kept = ProbeStepKeptUses();
+  SessionStep(a, b, 1, 1);
+  SessionStep(a, b, 1, 1);
+  EXPECT_EQ(ProbeStepKeptUses(), kept);
+  DDM_Close(other);
+}
+
+// A reader open beside the holder's context, as the view paints while the
+// command waits for the next click, keeps the reading.
+TEST_F(ProbeSession, AReaderOpenBesideTheHoldersContextKeepsTheReading) {
+  ASSERT_NE(board.AddString(1, 1, {{0, 0}, {kMm, 0}}), nullptr);
+  const FmtXY a{-kMm, 0}, b{kMm, 0};
+  SessionStep(a, b, 1, 1);
+  DDMContext* paint = DDM_OpenReader(store);
+  ASSERT_NE(paint, nullptr);
+  const uint64_t kept = ProbeStepKeptUses();
+  const std::vector<Answer> step = SessionStep(a, b, 1, 1);
+  EXPECT_EQ(ProbeStepKeptUses(), kept + 1);
+  DDM_Close(paint);
+  EXPECT_EQ(step, Questions(a, b, 1, 1));
+}
+
+// A seeded run of a holder's steps, two at a time (the second on the first
+// one's kept reading, in the same handler call or the next), between random
+// edits made through other contexts or by the holder after End: every step
+// answers as the live walk, and the kept readings were used.
+TEST_F(ProbeSession, OverASeededRunOfStepsTheKeptReadingAnswersAsTheLiveWalk) {
+  const uint64_t keptBefore = ProbeStepKeptUses();
+  for (unsigned seed : {7u, 19u, 41u}) {
+    rng.seed(seed);
+    for (int round = 0; round < 100; ++round) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round);
+      if (Pick(2) == 0) {
+        ThroughAnotherContext([&] { ASSERT_NO_FATAL_FAILURE(RandomEdit()); });
+      } else {
+        session.End();
+        ASSERT_NO_FATAL_FAILURE(RandomEdit());
+      }
+      struct Asked {
+        FmtXY a, b;
+        int16_t level;
+        int32_t net;
+        std::vector<Answer> step;
+      } asked[2];
+      for (int k = 0; k < 2; ++k) {
+        if (k == 1 && Pick(2) == 0) {
+          ASSERT_NO_FATAL_FAILURE(NextHandlerCall());
+        }
+        Asked& q = asked[k];
+        q.a = QuestionPoint(), q.b = QuestionPoint(), q.level = Level(), q.net = NetNo();
+        q.step = SessionStep(q.a, q.b, q.level, q.net);
+      }
+      // The live answers after both steps: the real-time check opens
+      // contexts of its own, which would drop the kept reading.
+      for (const Asked& q : asked)
+        ASSERT_EQ(q.step, Questions(q.a, q.b, q.level, q.net))
+            << q.a.x << "," << q.a.y << " - " << q.b.x << "," << q.b.y << " level " << q.level;
+    }
+  }
+  EXPECT_GE(ProbeStepKeptUses(), keptBefore + 300) << "every second step used the first one's reading";
+}
 
 TEST_F(ProbeStep, AfterRandomEditsTheProbesAndTheCheckAnswerInsideAStepAsOutside) {
   for (unsigned seed : {5u, 13u, 29u}) {

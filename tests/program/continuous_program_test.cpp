@@ -1,0 +1,48 @@
+// Continuous routing in the running program: a route started on a pin from
+// the menu, corners clicked in the view, ended on the net's other pin and
+// registered when the command finishes; each corner after the first takes
+// the strings' reading of the step before it (the view paints between
+// them). The test program audits every kept reading against the design
+// (probe_step_audit.cpp).
+#include <gtest/gtest.h>
+
+#include "core/editops/probe_step_internal.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
+
+namespace {
+
+using namespace tolva::program;
+using route_program::kMm;
+
+TEST(ProgramContinuous, CornersAfterTheFirstReuseItsReadingAndTheRouteIsRegistered) {
+  ASSERT_TRUE(MakeWorkFile(route_program::RatsBetweenTwoPins));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.Menu("連続配線"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(10 * kMm, 10 * kMm));  // the start pin
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  const uint64_t before = ProbeStepKeptUses();
+  for (const int32_t x : {13, 16, 18, 20}) {
+    editor.Settle();
+    editor.Click(editor.Pixel(x * kMm, 10 * kMm));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
+  }
+  EXPECT_GE(ProbeStepKeptUses() - before, 3u);
+  editor.Settle();
+  editor.Click(editor.Pixel(30 * kMm, 20 * kMm));  // the net's other pin: the route ends
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  editor.Click(editor.Pixel(30 * kMm, 20 * kMm), true, true);  // finish: registered, the command ends
+  ASSERT_TRUE(editor.WaitIdle());
+
+  const route_program::Counts c = route_program::NetCounts();
+  EXPECT_EQ(c.strings, 1);
+  EXPECT_EQ(c.vias, 0);
+}
+
+}  // namespace
