@@ -2,10 +2,9 @@
 // append with the real-time clearance check, and the rubber band built
 // again) under 1 ms, and the commit of a 10-step route replacing a picked
 // segment, with its reports to the member client, under 20 ms. Both report
-// the peak resident size. A step of a route after its first runs as
-// BM_RoutingStepInSession does (the routing commands keep the strings'
-// reading from one click to the next); BM_RoutingStep is a route's first
-// step, which reads the strings anew after the pick marked them.
+// the peak resident size. The routing commands keep the strings' reading
+// from one click of a route to the next; a route's first step reads them
+// anew after the pick marked them (BM_RoutingStep's second argument).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -38,15 +37,21 @@ double PeakMB() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// Arguments: the real-time check on (1) or off (0), to tell the two costs
+// apart; and whether the step runs in a session that keeps the strings'
+// reading of the step before (1, a step of a route after its first, as the
+// routing commands run it) or reads them anew (0, a route's first step).
 void BM_RoutingStep(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
   RubberList* band = nullptr;
+  ProbeStepSession session;
   for (auto _ : state) {
     SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);
     // Between the first vertices of two strings of net 1000.
     FmtXY start{0, 9990}, end{0, 19990};
     int result = 0;
     int32_t length = 0;
+    if (state.range(1)) session.Begin();
     b = DDM_SigPlace_TmpAddLine(ctx, nullptr, b, nullptr, &start, nullptr, &end, 1000, -1, 1, 1, 1, 0, 0, &result,
                                 &length, 0, static_cast<int>(state.range(0)));
     band = SigMakeupRubber(ctx, band, 1, 0.1, end.x, end.y);
@@ -56,30 +61,13 @@ void BM_RoutingStep(benchmark::State& state) {
   RubberListFree(nullptr, band, "");
   state.counters["peak_rss_MB"] = PeakMB();
 }
-// Argument: the real-time check on (1) or off (0), to tell the two costs apart.
-BENCHMARK(BM_RoutingStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-
-// The same step in a command that holds a session across its steps
-// (probe_step.h): the strings' reading of the step before is kept.
-void BM_RoutingStepInSession(benchmark::State& state) {
-  DDMContext* ctx = route_bench::Board().ctx;
-  RubberList* band = nullptr;
-  ProbeStepSession session;
-  for (auto _ : state) {
-    SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);
-    FmtXY start{0, 9990}, end{0, 19990};
-    int result = 0;
-    int32_t length = 0;
-    session.Begin();
-    b = DDM_SigPlace_TmpAddLine(ctx, nullptr, b, nullptr, &start, nullptr, &end, 1000, -1, 1, 1, 1, 0, 0, &result,
-                                &length, 0, static_cast<int>(state.range(0)));
-    band = SigMakeupRubber(ctx, band, 1, 0.1, end.x, end.y);
-    if (!b || !band) state.SkipWithError("no buffer or band");
-    DDM_SigPlace_TmpEnd(ctx, b);
-  }
-  RubberListFree(nullptr, band, "");
-}
-BENCHMARK(BM_RoutingStepInSession)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoutingStep)
+    ->ArgNames({"check", "session"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // A step in the middle of a route: the start follows from the segment before,
 // so only the end is probed (the first step above probes both ends).

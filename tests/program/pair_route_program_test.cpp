@@ -80,18 +80,7 @@ NetState Net(int32_t net) {
 }
 
 bool TwoConnections(DDMContext* ctx) {
-  WIN_SetLineDispMode(ctx, 1);
-  WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx)) return false;
-  void* vt = DDM_Open_ViaTable(ctx);
-  TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
-  TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
-  LevelRec* row = route_program::RouteLevelOne(ctx);
-  if (!row) return false;
-  row[2].layer = 2;
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
-  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  if (!route_program::RouteTwoLevelsWithVias(ctx)) return false;
   if (!Connection(ctx, kNetA, {10 * kMm, 10 * kMm}, {10 * kMm, 30 * kMm})) return false;
   if (!Connection(ctx, kNetB, {12 * kMm, 10 * kMm}, {12 * kMm, 30 * kMm})) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{11 * kMm, 20 * kMm});

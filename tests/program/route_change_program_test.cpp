@@ -54,18 +54,7 @@ std::vector<std::pair<int32_t, int32_t>> StringPoints() {
 
 TEST(ProgramRouteChange, AStretchIsReplacedAndRoutedAnewFromTheMenu) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
-    WIN_SetLineDispMode(ctx, 1);
-    WIN_SetViaDispMode(ctx, 3);
-    if (!redraw_board::PadTables(ctx)) return false;
-    void* vt = DDM_Open_ViaTable(ctx);
-    TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
-    TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
-    LevelRec* row = route_program::RouteLevelOne(ctx);
-    if (!row) return false;
-    row[2].layer = 2;
-    DataPH* lt = DDM_Open_LevelTable(ctx);
-    TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
-    for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+    if (!route_program::RouteTwoLevelsWithVias(ctx)) return false;
     NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
     if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
     g->ratsLevel = 1;

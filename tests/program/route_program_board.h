@@ -125,26 +125,29 @@ inline Counts NetCounts() {
   return c;
 }
 
-// A rats line of net N between through pins at (10, 10) and (30, 20) mm, two
-// routing levels and a via row.
-inline bool RatsBetweenTwoPins(DDMContext* ctx) {
+// The view showing lines and vias, the redraw board's pad tables with its
+// via row active, and routing levels 1 and 2 on layers 1 and 2 joined by
+// vias, level 1 active (RouteLevelOne). The level rows, or null.
+inline LevelRec* RouteTwoLevelsWithVias(DDMContext* ctx, int32_t minRows = 3) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx)) return false;
+  if (!redraw_board::PadTables(ctx)) return nullptr;
   void* vt = DDM_Open_ViaTable(ctx);
   TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
   TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
-  tolva::test::SetLineAperture(ctx, 1, 2);  // line row 1 as wide as the via pad
-  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(ctx), 1);
+  LevelRec* row = RouteLevelOne(ctx, minRows);
+  if (!row) return nullptr;
+  row[2].layer = 2;
   DataPH* lt = DDM_Open_LevelTable(ctx);
-  int32_t rows = 0;
-  LevelRec* row = TLV_LevelRows(lt, &rows);
-  if (rows < 3) return false;
-  row[1].layer = 1, row[2].layer = 2;
-  TLV_SetLevStatus(lt, 1, kLevStatusListed | 1);
   TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
   for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
-  TLV_SetActiveLevel(lt, 1);
+  return row;
+}
+
+// A rats line of net N between through pins at (10, 10) and (30, 20) mm, two
+// routing levels and a via row.
+inline bool RatsBetweenTwoPins(DDMContext* ctx) {
+  if (!RouteTwoLevelsWithVias(ctx)) return false;
   NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
   if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   if (!Pin(ctx, {10 * kMm, 10 * kMm}) || !Pin(ctx, {30 * kMm, 20 * kMm})) return false;
