@@ -87,19 +87,24 @@ bool TwoConnections(DDMContext* ctx) {
   return true;
 }
 
-TEST(ProgramPairRoute, TwoRatsLinesAreRoutedSideBySideFromTheMenu) {
-  ASSERT_TRUE(MakeWorkFile(TwoConnections));
-  Editor editor;
+// The editor started on the board, the pair command from the menu, both rats
+// lines picked: the first guide click is asked for.
+void PickBothRatsLines(Editor& editor) {
   ASSERT_TRUE(editor.Started());
   editor.Settle();
   ASSERT_TRUE(editor.SetInputGrid(kMm));
-
   ASSERT_TRUE(editor.MenuId(40448));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(10 * kMm, 12 * kMm));  // on the first rats line
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   editor.Click(editor.Pixel(12 * kMm, 12 * kMm));  // on the second
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
+}
+
+TEST(ProgramPairRoute, TwoRatsLinesAreRoutedSideBySideFromTheMenu) {
+  ASSERT_TRUE(MakeWorkFile(TwoConnections));
+  Editor editor;
+  ASSERT_NO_FATAL_FAILURE(PickBothRatsLines(editor));
   editor.Click(editor.Pixel(11 * kMm, 20 * kMm));  // the guide path, between them
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
   editor.Click(editor.Pixel(11 * kMm, 20 * kMm), true, true);  // on to both far ends
@@ -139,16 +144,7 @@ TEST(ProgramPairRoute, TwoRatsLinesAreRoutedSideBySideFromTheMenu) {
 TEST(ProgramPairRoute, GuideClicksAfterTheFirstReuseItsReadingOfTheStrings) {
   ASSERT_TRUE(MakeWorkFile(TwoConnections));
   Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  ASSERT_TRUE(editor.SetInputGrid(kMm));
-
-  ASSERT_TRUE(editor.MenuId(40448));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(10 * kMm, 12 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
-  editor.Click(editor.Pixel(12 * kMm, 12 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
+  ASSERT_NO_FATAL_FAILURE(PickBothRatsLines(editor));
   const uint64_t before = ProbeStepKeptUses();
   for (const int32_t y : {15, 20, 25}) {
     editor.Click(editor.Pixel(11 * kMm, y * kMm));
