@@ -2,9 +2,10 @@
 // append with the real-time clearance check, and the rubber band built
 // again) under 1 ms, and the commit of a 10-step route replacing a picked
 // segment, with its reports to the member client, under 20 ms. Both report
-// the peak resident size. The routing commands keep the strings' reading
-// from one click of a route to the next; a route's first step reads them
-// anew after the pick marked them (BM_RoutingStep's second argument).
+// the peak resident size. The routing commands make the strings' reading
+// when the route opens and keep it from one click to the next; a step after
+// a page move or another writer reads them anew (BM_RoutingStep's second
+// argument).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -39,8 +40,8 @@ double PeakMB() {
 
 // Arguments: the real-time check on (1) or off (0), to tell the two costs
 // apart; and whether the step runs in a session that keeps the strings'
-// reading of the step before (1, a step of a route after its first, as the
-// routing commands run it) or reads them anew (0, a route's first step).
+// reading made before it (1, as the routing commands run a step) or reads
+// them anew (0).
 void BM_RoutingStep(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
   RubberList* band = nullptr;

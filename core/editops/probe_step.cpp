@@ -57,6 +57,7 @@ struct ThreadStep {
   // scope opened, and whether the last reading is kept: with the events and
   // the serial of the context it was kept on.
   const ProbeStepSession* session = nullptr;
+  bool priming = false;  // inside Prime: not a step's use
   bool armed = false;  // Begin called since the last outermost opening
   DdmContextEvents atOpen{};
   bool kept = false;
@@ -181,7 +182,7 @@ ProbeStepScope::ProbeStepScope(DDMContext* ctx) : outer_(false) {
   s.armed = false;
   s.ctx = ctx;
   if (keep) {
-    ++g_keptUses;
+    if (!s.priming) ++g_keptUses;
     if (ProbeStepAuditFn audit = g_audit.load(); audit && Bytes(ctx) != s.opening)
       audit("a string record changed while a routing step's reading was kept");
     return;
@@ -231,6 +232,17 @@ void ProbeStepSession::End() {
   if (s.depth == 0) Drop(s);
   s.session = nullptr;
   s.armed = false;
+}
+
+void ProbeStepSession::Prime(DDMContext* ctx) {
+  Begin();
+  ThreadStep& s = Step();
+  s.priming = true;
+  {
+    const ProbeStepScope scope(ctx);
+    ProbeStepReading(ctx);
+  }
+  s.priming = false;
 }
 
 void ProbeStepSetAudit(ProbeStepAuditFn fn) { g_audit.store(fn); }

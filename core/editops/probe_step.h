@@ -61,6 +61,10 @@ class QNT_API ProbeStepSession {
   // Drops the kept reading and closes the session; a no-op when not open on
   // the calling thread.
   void End();
+  // Begin, and the reading made now (or the kept one taken on) and kept for
+  // the next step: a command primes at the end of an answer that leaves it
+  // waiting for a step, so that the step finds the reading made.
+  void Prime(DDMContext* ctx);
 };
 
 // The audit: called with a description when a scope closes over string

@@ -75,5 +75,6 @@ const StepReading* ProbeStepReading(DDMContext* ctx);
 // A number naming that reading, never used for another: 0 without a scope.
 // Results derived from string records within one number stay true.
 uint64_t ProbeStepReadingNo(DDMContext* ctx);
-// How many steps so far used a reading kept by a session (probe_step.h).
+// How many steps so far used a reading kept by a session (probe_step.h);
+// priming is no step.
 QNT_API uint64_t ProbeStepKeptUses();

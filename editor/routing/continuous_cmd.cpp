@@ -512,5 +512,5 @@ RubberList* SigStringRubber(DDMContext* ctx, RubberList* old, int32_t clearanceO
 int CMD_SigContinuousRoute(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req, g_s.depth, [](FigCmd& c) { return Cont{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Cont{c, g_s}.Answer(r); });
+      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Cont{c, g_s}.Answer(r)); });
 }

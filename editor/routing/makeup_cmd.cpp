@@ -731,5 +731,5 @@ struct Makeup {
 int CMD_SigMakeup(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req, g_s.depth, [](FigCmd& c) { return Makeup{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Makeup{c, g_s}.Answer(r); });
+      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Makeup{c, g_s}.Answer(r)); });
 }

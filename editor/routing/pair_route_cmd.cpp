@@ -342,6 +342,7 @@ int CMD_SigPairRoute(const FuncTblRec* row, int flag, DinRequest* req) {
       row, flag, req, pair_route::g_s.depth,
       [](FigCmd& c) { return PairRoute{c, pair_route::g_s, SigRouteSnapshot(*SigRoute_Settings())}.Start(); },
       [](FigCmd& c, DinRequest* r) {
-        return PairRoute{c, pair_route::g_s, SigRouteSnapshot(*SigRoute_Settings())}.Answer(r);
+        return RouteStepsPrime(c, pair_route::kRouting,
+                               PairRoute{c, pair_route::g_s, SigRouteSnapshot(*SigRoute_Settings())}.Answer(r));
       });
 }

@@ -59,5 +59,5 @@ int RouteChange::Run(DinRequest* req) {
 int CMD_SigRouteChange(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req, g_state.depth, [](FigCmd& c) { return RouteChange{c, g_state}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteChange{c, g_state}.Run(r); });
+      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRcStepRoute, RouteChange{c, g_state}.Run(r)); });
 }

@@ -20,6 +20,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/func_engine.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
@@ -145,6 +146,14 @@ SelectObj* RouteCall::CatchLineOrRats(SelCondition* cond, FmtXY at) const {
 ProbeStepSession& RouteSteps() {
   static ProbeStepSession steps;  // only the command thread routes
   return steps;
+}
+
+int RouteStepsPrime(const FigCmd& c, int routingStep, int result) {
+  const DinRequest* top = DIN_TopRequest();
+  if (result == 0 && c.ctx && FUNC_GetCurrent() == c.row && top && top->step == routingStep &&
+      top->type != DIN_REQ_CLICK)
+    RouteSteps().Prime(c.ctx);
+  return result;
 }
 
 std::string RouteNetNameText(int32_t netNo) {

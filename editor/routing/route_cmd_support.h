@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+struct FigCmd;
 struct DinRequest;
 struct SelCondition;
 struct SelectObj;
@@ -28,6 +29,11 @@ void RouteNetNotice(int32_t net, bool take);
 // append and End() on every answer that is not a click of its route (picks
 // mark, commits, holds and rollbacks write the design).
 ProbeStepSession& RouteSteps();
+// At the end of an answer: when the command is still the current one and
+// its top request is at routingStep (and is not a yes/no click), the
+// reading is made for the click to come, so that the route's first step
+// finds it too. Gives back 'result'.
+int RouteStepsPrime(const FigCmd& c, int routingStep, int result);
 
 // The net's name as the net-name fields show it, read from the open design
 // (empty for a number below 1).

@@ -1,9 +1,9 @@
 // Continuous routing in the running program: a route started on a pin from
 // the menu, corners clicked in the view, ended on the net's other pin and
-// registered when the command finishes; each corner after the first takes
-// the strings' reading of the step before it (the view paints between
-// them). The test program audits every kept reading against the design
-// (probe_step_audit.cpp).
+// registered when the command finishes; each corner takes the strings'
+// reading made before it, by the start pick or the step before (the view
+// paints between them). The test program audits every kept reading against
+// the design (probe_step_audit.cpp).
 #include <gtest/gtest.h>
 
 #include "core/editops/probe_step_internal.h"
@@ -15,7 +15,7 @@ namespace {
 using namespace tolva::program;
 using route_program::kMm;
 
-TEST(ProgramContinuous, CornersAfterTheFirstReuseItsReadingAndTheRouteIsRegistered) {
+TEST(ProgramContinuous, EveryCornerTakesTheReadingMadeBeforeItAndTheRouteIsRegistered) {
   ASSERT_TRUE(MakeWorkFile(route_program::RatsBetweenTwoPins));
   Editor editor;
   ASSERT_TRUE(editor.Started());
@@ -32,7 +32,7 @@ TEST(ProgramContinuous, CornersAfterTheFirstReuseItsReadingAndTheRouteIsRegister
     editor.Click(editor.Pixel(x * kMm, 10 * kMm));
     ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   }
-  EXPECT_GE(ProbeStepKeptUses() - before, 3u);
+  EXPECT_GE(ProbeStepKeptUses() - before, 4u);
   editor.Settle();
   editor.Click(editor.Pixel(30 * kMm, 20 * kMm));  // the net's other pin: the route ends
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));

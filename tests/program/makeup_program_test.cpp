@@ -87,12 +87,12 @@ TEST(ProgramMakeup, ARatsLineIsRoutedFromTheMenuWithALevelChange) {
   EXPECT_EQ(c.vias, 1);
 }
 
-// A route of several clicks: each click's step after the first takes the
-// strings' reading the step before it made (the view paints between them
-// and the command waits for the next click), and the committed route is
-// the one clicked. The test program audits every kept reading against the
-// design (probe_step_audit.cpp).
-TEST(ProgramMakeup, ClicksAfterTheFirstStepReuseItsReadingOfTheStrings) {
+// A route of several clicks: each click's step takes the strings' reading
+// made before it (by the pick, then by each step; the view paints between
+// them and the command waits for the next click), and the committed route
+// is the one clicked. The test program audits every kept reading against
+// the design (probe_step_audit.cpp).
+TEST(ProgramMakeup, EveryClickOfARouteTakesTheReadingMadeBeforeIt) {
   ASSERT_TRUE(MakeWorkFile(RatsBetweenTwoPins));
   Editor editor;
   ASSERT_TRUE(editor.Started());
@@ -109,7 +109,7 @@ TEST(ProgramMakeup, ClicksAfterTheFirstStepReuseItsReadingOfTheStrings) {
     editor.Click(editor.Pixel(x * kMm, 10 * kMm));
     ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   }
-  EXPECT_GE(ProbeStepKeptUses() - before, 3u);
+  EXPECT_GE(ProbeStepKeptUses() - before, 4u);
   editor.Settle();
   editor.Click(editor.Pixel(20 * kMm, 10 * kMm));  // on the route's end: a via to level 2
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));

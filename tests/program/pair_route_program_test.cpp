@@ -138,10 +138,11 @@ TEST(ProgramPairRoute, TwoRatsLinesAreRoutedSideBySideFromTheMenu) {
   EXPECT_EQ(pa.x + pb.x, 22 * kMm);
 }
 
-// Guide clicks after the first take the strings' reading of the click
-// before (the view paints between them); the test program audits every
-// kept reading against the design (probe_step_audit.cpp).
-TEST(ProgramPairRoute, GuideClicksAfterTheFirstReuseItsReadingOfTheStrings) {
+// Each guide click takes the strings' reading made before it, by the second
+// pick or the click before (the view paints between them); the test
+// program audits every kept reading against the design
+// (probe_step_audit.cpp).
+TEST(ProgramPairRoute, EveryGuideClickTakesTheReadingMadeBeforeIt) {
   ASSERT_TRUE(MakeWorkFile(TwoConnections));
   Editor editor;
   ASSERT_NO_FATAL_FAILURE(PickBothRatsLines(editor));
@@ -151,7 +152,7 @@ TEST(ProgramPairRoute, GuideClicksAfterTheFirstReuseItsReadingOfTheStrings) {
     ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
     editor.Settle();
   }
-  EXPECT_GE(ProbeStepKeptUses() - before, 2u);
+  EXPECT_GE(ProbeStepKeptUses() - before, 3u);
   editor.Click(editor.Pixel(11 * kMm, 25 * kMm), true, true);  // on to both far ends
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(11 * kMm, 25 * kMm), true, true);  // the end commits

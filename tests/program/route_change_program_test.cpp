@@ -81,7 +81,7 @@ TEST(ProgramRouteChange, AStretchIsReplacedAndRoutedAnewFromTheMenu) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   editor.Click(editor.Pixel(24 * kMm, 10 * kMm));  // yes
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
-  const uint64_t before = ProbeStepKeptUses();  // the route's clicks reuse the step before's reading
+  const uint64_t before = ProbeStepKeptUses();  // each route click takes the reading made before it
   EXPECT_EQ(NetCounts().rats, 1) << "the stretch is a rats line now";
   editor.Click(editor.Pixel(14 * kMm, 14 * kMm));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
@@ -91,7 +91,7 @@ TEST(ProgramRouteChange, AStretchIsReplacedAndRoutedAnewFromTheMenu) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm));  // back to level 1
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
-  EXPECT_GE(ProbeStepKeptUses() - before, 2u);
+  EXPECT_GE(ProbeStepKeptUses() - before, 3u);
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm), true, true);  // on to the end
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm), true, true);  // commit and end

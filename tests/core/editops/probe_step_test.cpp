@@ -308,6 +308,29 @@ TEST_F(ProbeSession, TheReadingIsKeptAcrossHandlerCallsOnlyWhenNothingElseOpened
   DDM_Close(other);
 }
 
+// A reading primed at the end of one handler call (after its writes) is
+// the one the next call's step takes; the priming is no step's use, and a
+// change made after it through another context still drops it.
+TEST_F(ProbeSession, APrimedReadingIsTakenByTheNextStepUnlessAnotherWriterCameBetween) {
+  SigStringData* s = board.AddString(1, 1, {{0, 0}, {kMm, 0}});
+  ASSERT_NE(s, nullptr);
+  const FmtXY a{-kMm, 0}, b{kMm, 0};
+  uint64_t kept = ProbeStepKeptUses();
+  session.Prime(ctx);
+  EXPECT_EQ(ProbeStepKeptUses(), kept);
+  NextHandlerCall();
+  std::vector<Answer> step = SessionStep(a, b, 1, 1);
+  EXPECT_EQ(ProbeStepKeptUses(), kept + 1);
+  EXPECT_EQ(step, Questions(a, b, 1, 1));
+
+  session.Prime(ctx);
+  ThroughAnotherContext([&] { SigStringPoint(s, 1)->x = kMm / 2; });
+  kept = ProbeStepKeptUses();
+  step = SessionStep(a, {kMm / 2, 0}, 1, 1);
+  EXPECT_EQ(ProbeStepKeptUses(), kept);
+  EXPECT_EQ(step, Questions(a, {kMm / 2, 0}, 1, 1));
+}
+
 // A reader open beside the holder's context, as the view paints while the
 // command waits for the next click, keeps the reading.
 TEST_F(ProbeSession, AReaderOpenBesideTheHoldersContextKeepsTheReading) {
