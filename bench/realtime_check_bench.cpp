@@ -108,8 +108,10 @@ void BM_RealTimeSegment(benchmark::State& state) {
   for (auto _ : state) {
     for (const rt_board::Item& it : trace) found += RealTimeDRC(nullptr, d.board.Param(), it.List(), 1, 2001, d.ctx);
   }
-  state.counters["per_call_us"] =
-      benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // An inverted rate is seconds per unit: counting calls in millionths gives
+  // microseconds per call.
+  state.counters["per_call_us"] = benchmark::Counter(10.0 * static_cast<double>(state.iterations()) * 1e-6,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["violations"] = found;
 }
 BENCHMARK(BM_RealTimeSegment)->Unit(benchmark::kMillisecond);
