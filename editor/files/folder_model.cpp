@@ -1,8 +1,8 @@
 // The design folder's rules.
 //
 // NOTES ON THE DESIGN
-// (1) The chosen folder becomes the process's current folder: the writers of
-//     "dozar.are" make their copy file there.
+// (1) The chosen folder is only stored: the program never changes its
+//     current folder (every file it writes is named by a full path).
 // (2) A new folder is made one level deep only: a missing parent is the
 //     designer's mistake to see, not to be papered over.
 #include "editor/files/folder_model.h"
@@ -28,10 +28,8 @@ int Box(plat::Hwnd owner, int text, const std::string& folder, unsigned type) {
   return plat::MessageBox(owner, t, EDT_LoadString(EDS_FILES_FOLDER_CAPTION), type);
 }
 
-bool Take(const FolderDlgParam& p, const std::string& text, const fs::path& native) {
-  std::error_code ec;
-  fs::current_path(native, ec);
-  if (ec || text.size() >= sizeof p.block->folder) return false;
+bool Take(const FolderDlgParam& p, const std::string& text) {
+  if (text.size() >= sizeof p.block->folder) return false;
   std::memset(p.block->folder, 0, sizeof p.block->folder);
   std::memcpy(p.block->folder, text.data(), text.size());
   return true;
@@ -60,12 +58,12 @@ int FolderDlg_Ok(plat::Hwnd owner, const FolderDlgParam& p, const std::string& t
   const fs::path native = plat::NativePath(text);
   std::error_code ec;
   if (fs::is_directory(native, ec)) {
-    if (p.mode == FOLDER_CHANGE) return Take(p, text, native) ? 1 : 0;
+    if (p.mode == FOLDER_CHANGE) return Take(p, text) ? 1 : 0;
     Box(owner, EDS_FILES_FOLDER_EXISTS, text, plat::MB_OK);
     return 0;
   }
   if (Box(owner, EDS_FILES_FOLDER_MAKE_QUESTION, text, plat::MB_OKCANCEL) != plat::IDOK) return 0;
-  if (!fs::create_directory(native, ec) || ec || !Take(p, text, native)) {
+  if (!fs::create_directory(native, ec) || ec || !Take(p, text)) {
     Box(owner, EDS_FILES_FOLDER_MAKE_FAILED, "", plat::MB_OK);
     return 0;
   }

@@ -108,19 +108,25 @@ std::string g_companion;  // the companion file of the design being saved under 
 
 int SaveAsPrepare(plat::Hwnd window) {
   EnvPathFile* rec = ROUTE_DesignPath();
+  // A cancel at either dialog saves nothing: the shared record goes back to
+  // what it held, so later users of it (the net edit log, the next save) do
+  // not take the proposed name for the design's.
+  const EnvPathFile before = *rec;
   VIEW_CursorToCenter();
   PathWithExtension(rec);
   g_companion = ROUTE_CompanionName(ROUTE_FullPath(*rec));
   FileName_NextFree(rec);
   VIEW_CursorToCenter();
-  const int chosen = kShellEntries.designSaveDialog ? kShellEntries.designSaveDialog(window, rec) : 0;
-  if (chosen && kShellEntries.folderDialog) kShellEntries.folderDialog(window, rec);
-  if (chosen) {
-    // A design without a companion file has nothing to copy: not reported.
-    std::error_code ec;
-    fs::copy_file(plat::NativePath(g_companion), plat::NativePath(ROUTE_CompanionName(ROUTE_FullPath(*rec))),
-                  fs::copy_options::overwrite_existing, ec);
+  int chosen = kShellEntries.designSaveDialog ? kShellEntries.designSaveDialog(window, rec) : 0;
+  if (chosen && kShellEntries.folderDialog && !kShellEntries.folderDialog(window, rec)) chosen = 0;
+  if (!chosen) {
+    *rec = before;
+    return 0;
   }
+  // A design without a companion file has nothing to copy: not reported.
+  std::error_code ec;
+  fs::copy_file(plat::NativePath(g_companion), plat::NativePath(ROUTE_CompanionName(ROUTE_FullPath(*rec))),
+                fs::copy_options::overwrite_existing, ec);
   return chosen;
 }
 
@@ -128,8 +134,12 @@ int SaveAsPrepare(plat::Hwnd window) {
 int MergePrepare(plat::Hwnd window, int (*confirm)(plat::Hwnd)) {
   VIEW_CursorToCenter();
   if (!confirm || !confirm(window)) return 0;
-  PathWithExtension(ROUTE_DesignPath());
-  return kShellEntries.designOpenDialog ? kShellEntries.designOpenDialog(window, ROUTE_DesignPath()) : 0;
+  EnvPathFile* rec = ROUTE_DesignPath();
+  const EnvPathFile before = *rec;  // given back when no file is chosen
+  PathWithExtension(rec);
+  const int chosen = kShellEntries.designOpenDialog ? kShellEntries.designOpenDialog(window, rec) : 0;
+  if (!chosen) *rec = before;
+  return chosen;
 }
 
 int TemplateOutPrepare(plat::Hwnd window) {
@@ -350,8 +360,13 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
         if (MainCommandPort* p = ROUTE_Port()) p->DeleteMenuItem(40445);
         return 0;
       }
-      PathWithExtension(ROUTE_DesignPath());
-      return e.aplTpwInfo(*ROUTE_DesignPath(), window, dc);
+      {
+        // The information window reads the design file: its name with the
+        // extension, kept apart from the shared record.
+        EnvPathFile design{};
+        PathWithExtension(&design);
+        return e.aplTpwInfo(design, window, dc);
+      }
     case 200: BulletinBoardOpen(); return 0;
     case 199: ToggleGroupLengthList(); return 0;
     case 198: ShortcutPanelToggle(); return 0;

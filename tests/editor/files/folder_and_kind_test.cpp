@@ -74,7 +74,7 @@ TEST_F(Folder, OkTakesMakesOrRefusesByMode) {
   EXPECT_EQ(FolderDlg_Ok(nullptr, change, there), 1);
   EXPECT_TRUE(MsgBoxScript::Shown().empty()) << "an existing folder is taken at once";
   EXPECT_EQ(std::string(block.folder), there);
-  EXPECT_EQ(fs::current_path(), fs::path(plat::NativePath(there)).parent_path());
+  EXPECT_EQ(fs::current_path(), keepCwd) << "the chosen folder is stored, never made the process's current folder";
 
   FolderDlgParam imported{FOLDER_BOARD_IMPORT, &block};
   MsgBoxScript::Expect("既に存在", plat::IDOK);
