@@ -240,7 +240,13 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       }
       return r;
     case 40243:
-      if (DDM_GetDefViaUse(dc) && (r = e.dlgDFVia(wps))) {
+      if (!DDM_GetDefViaUse(dc)) {
+        // Nothing to edit: said, so the menu item is not taken for broken.
+        SHELL_Port().MessageBox(window, EDT_LoadString(EDS_DLGCMD_NO_DEFVIA), EDT_LoadString(EDS_DLGCMD_WARNING_CAPTION),
+                                plat::MB_OK | plat::MB_ICONINFORMATION);
+        return 0;
+      }
+      if ((r = e.dlgDFVia(wps))) {
         if (!DDM_DefViaUpdate_ViaTblUpdate(dc))
           SHELL_Port().MessageBox(window, EDT_LoadString(EDS_DLGCMD_DEFVIA_INCOMPLETE),
                                   EDT_LoadString(EDS_DLGCMD_WARNING_CAPTION), plat::MB_OK | plat::MB_ICONWARNING);

@@ -60,6 +60,7 @@ enum EditorStringId {
   EDS_DLGCMD_DEFVIA_INCOMPLETE = 722,
   EDS_DLGCMD_WARNING_CAPTION = 723,
   EDS_DLGCMD_NO_JOIN = 724,        // "%s": the client's error text
+  EDS_DLGCMD_NO_DEFVIA = 725,
   EDS_DLGCMD_TEMPLATE_LOAD = 726,
   // Start-up.
   EDS_START_NO_WORK_FILE = 730,

@@ -53,4 +53,20 @@ TEST(ProgramDefViaTable, TheMenuRegistersAHoleSettingIntoTheDesign) {
   DDM_Close(ctx);
 }
 
+// A design without defined vias has no table to edit: the command says so
+// instead of doing nothing.
+TEST(ProgramDefViaTable, ADesignWithoutDefinedViasIsToldSo) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) { return redraw_board::PadTables(ctx); }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  tolva::test::MsgBoxScript::Clear();
+  tolva::test::MsgBoxScript::Expect("定義ＶＩＡを使っていません", plat::IDOK);
+  ASSERT_TRUE(editor.MenuId(40243));
+  ASSERT_TRUE(editor.WaitIdle());
+  editor.Settle();
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(OpenDialogOf<zev::DefViaTableDialog>(), nullptr);
+}
+
 }  // namespace
