@@ -41,7 +41,8 @@ int IdfArcAngle(int kind, FmtXY centre, FmtXY from, FmtXY to, double* angle);
 
 // ---- Shared with the library file -------------------------------------------
 
-// The local date and time of the run's headers, "%d/%d/%d.%d:%d:%d".
+// The local date and time of the run's headers, "yyyy/mm/dd.hh:mm:ss" as the
+// format has it (zero-padded).
 std::string IdfDateText();
 // Shows text (Shift-JIS) in a box with the caption's string and style, and
 // appends the same text to the log; the log write's result.
