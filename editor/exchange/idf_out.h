@@ -17,9 +17,10 @@
 struct DDMContext;
 
 // The dialog command: 1 when both files were written, 0 when the dialog was
-// cancelled, a file could not be created or the run stopped. Whatever the
-// path, the files left open are closed, the record freed and the cursor put
-// back; files created for a run that could not start are removed.
+// cancelled, a file could not be created or the run stopped. The board and
+// library files are replaced only by a complete run: otherwise the files of
+// an earlier run stay as they were. Whatever the path, the files left open
+// are closed, the record freed and the cursor put back.
 int IdfOutMain(plat::Hwnd owner, DDMContext* dc);
 
 // The run over the three open files and the record (levels raised to level
