@@ -99,7 +99,7 @@
   ROW(40425, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DXF出力", nullptr, D) \
   ROW(40426, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DXF入力", nullptr, D) \
   ROW(40427, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "TPWﾊﾟﾗﾒｰﾀ比較", nullptr, D) \
-  ROW(40456, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "IDF入力", nullptr, D) \
+  ROW(40458, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "IDF入力", nullptr, D) \
   ROW(40318, 551, FUNC_LEVEL_EDIT, "原点移動", CMD_OriginMove, T) \
   ROW(40256, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "レベル環境変更", nullptr, D) \
   ROW(40133, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "レベル表", nullptr, D) \

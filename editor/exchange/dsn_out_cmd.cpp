@@ -13,8 +13,14 @@
 //     close there is reported once, never by running the cleanup again.
 // (4) Without SpOut.TMP there is no summary to point the user to: a failure
 //     to make it ends with its message and the code's.
+// (5) The design file and the wiring file are written under temporary names
+//     beside them and take their places together once the last section is
+//     written: a failed or killed export leaves the previous files whole and
+//     never a cut one. The summary files stay as the run leaves them: they
+//     are the report of that run.
 #include "editor/exchange/dsn_out_cmd.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -95,6 +101,22 @@ std::string Names(const DsnLevelList& list, int kind) {
   return out;
 }
 
+// What an outline stop lacks and where the user sets it (UTF-8): the chosen
+// levels of the kind, by number and name, and the panel's button.
+std::string OutlineAdvice(const DsnLevelList& list, int code) {
+  const int kind = code == kDsnNoWiringOutline ? kDsnWiringOutline : kDsnBoardOutline;
+  const std::string role = kind == kDsnWiringOutline ? "配線外形" : "基板外形";
+  DataPH* t = TLV_Get_TlvClass();
+  std::string levels;
+  for (const DsnLevelEntry& e : list.entries) {
+    if (e.kind != kind || !e.chosen()) continue;
+    const char* name = t ? TLV_Get_LevelName(t, e.level) : nullptr;
+    levels += DsnFmt(" %d", e.level) + (name && *name ? " [" + plat::FromSjis(name) + "]" : std::string());
+  }
+  return "\n\n" + role + "に指定したレベル：" + levels + "\n" + "このレベルに閉じた図形ライン（外形）を描くか、" +
+         "レベル指定パネルの「" + role + "」で閉じた外形のあるレベルを選んでください。";
+}
+
 bool Put(DsnFile* f, const std::string& sjis) { return DsnPut(f, sjis) == 1; }
 bool PutU(DsnFile* f, const char* utf8) { return Put(f, DsnSjis(utf8)); }
 
@@ -114,6 +136,7 @@ class Export {
     popup_ = nullptr;
   }
   bool TimeBlock(const std::string& start);
+  bool Commit();
 
   DDMContext* ctx_;
   const SpectraExportRun& run_;
@@ -122,6 +145,7 @@ class Export {
   DsnFile* out_ = nullptr;  // the design or the wiring file while one is open
   void* popup_ = nullptr;
   std::string tmpPath_, sumPath_;
+  ExchangeWorkFile dsnWork_, wiringWork_;
 };
 
 bool Export::Prepare(std::string* folder, int* status) {
@@ -139,7 +163,7 @@ bool Export::Prepare(std::string* folder, int* status) {
   plat::MessageBeep(plat::MB_OK);
   if (plat::MessageBox(owner_, text, "設定状況確認", plat::MB_YESNO) != plat::IDYES) return false;
   if (v == 0) {
-    *status = SpectraFolderDecide(SpectraRouterFolder(run_.boardFolder), folder);
+    *status = SpectraFolderDecide(run_.boardFolder, folder);
   } else {
     *folder = WithSeparator(run_.boardFolder);
     *status = 0;
@@ -161,7 +185,7 @@ void Export::Run() {
 
   const std::string dsnPath = folder + (run_.boardName.empty() ? "SPECTRA.DSN" : run_.boardName + ".DSN");
   const std::string start = DsnTimeText(plat::ClockLocalTime());
-  out_ = DsnDesignFileOpen(owner_, &status, tmp_, dsnPath);
+  out_ = DsnDesignFileOpen(owner_, &status, tmp_, dsnPath, &dsnWork_);
   if (status != 0) return Fail(status);
 
   if (const int r = DsnSummaryLevelsWrite(owner_, tmp_, list)) return Fail(r);
@@ -184,7 +208,7 @@ void Export::Run() {
   }
 
   Status("ネット 出力中");
-  if (const int r = DsnNetTmpPrepare(owner_, tmp_, dsnPath.c_str(), v)) return Fail(r);
+  if (const int r = DsnNetTmpPrepare(owner_, tmp_, dsnWork_.Path().c_str(), v)) return Fail(r);
 
   if (v == 0) {
     if (DsnWiringPresent(ctx_, list) != 0 && DsnPlanePresent(list) != 0) {
@@ -193,7 +217,7 @@ void Export::Run() {
       // A board without a name gets the design file's name for its wiring
       // too, never a bare ".W".
       const std::string wPath = folder + (run_.boardName.empty() ? "SPECTRA" : run_.boardName) + ".W";
-      out_ = DsnFileOpen(owner_, wPath.c_str(), kDsnWrite, kDsnCreateAlways);
+      if (wiringWork_.Begin(wPath)) out_ = DsnFileOpen(owner_, wiringWork_.Path().c_str(), kDsnWrite, kDsnCreateAlways);
       if (!out_) {
         ErrorBox(owner_, "プリアサイン用ファイルオープンエラー");
         return Fail(0);
@@ -211,7 +235,7 @@ void Export::Run() {
     }
   } else {
     Status("プリアサイン 出力中");
-    out_ = DsnFileOpen(owner_, dsnPath.c_str(), kDsnWrite, kDsnOpenAlways);
+    out_ = DsnFileOpen(owner_, dsnWork_.Path().c_str(), kDsnWrite, kDsnOpenAlways);
     if (const int r = DsnWiringWriteBoardSim(owner_, out_, tmp_, list)) DsnRun().errorFlag = r;
     Put(out_, ")\n");
     CloseProgress();
@@ -223,6 +247,7 @@ void Export::Run() {
     }
   }
 
+  if (!Commit()) return Fail(kDsnCloseFailed);
   if (!TimeBlock(start) || !Put(tmp_, kRule) || !Put(tmp_, kRule)) return Fail(DsnSummaryWriteFailed(owner_));
   if (DsnRun().errorFlag == 0) PutU(DsnRun().errorList, "    無\r\n");
   DsnFile* sum = DsnRun().errorList;
@@ -254,13 +279,22 @@ bool Export::TimeBlock(const std::string& start) {
   return Put(tmp_, kRule) && ok;
 }
 
+bool Export::Commit() {
+  if (dsnWork_.Commit() && (wiringWork_.Path().empty() || wiringWork_.Commit())) return true;
+  ErrMsgFormat(owner_, errno, "DSN OUT");
+  return false;
+}
+
 void Export::Fail(int code) {
   CloseProgress();
   DsnFileClose(owner_, out_);
   out_ = nullptr;
+  dsnWork_.Drop();
+  wiringWork_.Drop();
   DsnFileClose(owner_, DsnRun().errorList);
   DsnRun().errorList = nullptr;
-  code = DsnResultReport(owner_, code);
+  const bool outline = code == kDsnNoWiringOutline || code == kDsnNoBoardOutline;
+  code = DsnResultReport(owner_, code, outline ? OutlineAdvice(run_.list, code) : std::string());
   if (!tmp_) return;
   if (!Put(tmp_, kRule) || !Put(tmp_, kRule)) code = kDsnWriteFailed;
   DsnFile* tmp = tmp_;
@@ -393,7 +427,12 @@ std::string SpectraRouterFolder(const std::string& boardFolder) {
   return root + "Specctra\\";
 }
 
-int SpectraFolderDecide(const std::string& routerFolder, std::string* folder) {
+int SpectraFolderDecide(const std::string& boardFolder, std::string* folder) {
+  const std::string routerFolder = SpectraRouterFolder(boardFolder);
+  if (plat::NativePath(routerFolder.substr(0, 3)) == "/") {
+    *folder = WithSeparator(boardFolder);
+    return 0;
+  }
   std::error_code ec;
   if (fs::is_directory(plat::NativePath(routerFolder), ec)) {
     *folder = routerFolder;
@@ -430,7 +469,8 @@ DsnFile* DsnSummaryFilesOpen(plat::Hwnd owner, int* status, std::string* folder)
   return tmp;
 }
 
-DsnFile* DsnDesignFileOpen(plat::Hwnd owner, int* status, DsnFile* tmp, const std::string& path) {
+DsnFile* DsnDesignFileOpen(plat::Hwnd owner, int* status, DsnFile* tmp, const std::string& path,
+                           ExchangeWorkFile* work) {
   std::error_code ec;
   if (fs::exists(plat::ResolveExisting(plat::NativePath(path)), ec)) {
     plat::MessageBeep(plat::MB_ICONINFORMATION);
@@ -440,13 +480,14 @@ DsnFile* DsnDesignFileOpen(plat::Hwnd owner, int* status, DsnFile* tmp, const st
       return nullptr;
     }
   }
-  DsnFile* f = DsnFileOpen(owner, path.c_str(), kDsnWrite, kDsnCreateAlways);
+  DsnFile* f = work->Begin(path) ? DsnFileOpen(owner, work->Path().c_str(), kDsnWrite, kDsnCreateAlways) : nullptr;
   if (f) {
     *status = 0;
     return f;
   }
   plat::MessageBeep(plat::MB_ICONERROR);
   ErrorBox(owner, "ファイルがオープンできません。処理を中断します。");
+  work->Drop();
   *status = kDsnOpenFailed;
   if (!PutU(tmp, "アウト・ファイルオープンエラー 処理を中断します\r\n")) {
     plat::MessageBeep(plat::MB_ICONERROR);

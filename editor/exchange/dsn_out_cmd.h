@@ -12,24 +12,30 @@
 #include "core/db/store/design_context.h"
 #include "editor/exchange/dsn_levels.h"
 #include "editor/exchange/dsn_text.h"
+#include "editor/exchange/exchange_work_file.h"
 
 // The router's folder of a board folder (stored form): the drive root and
 // "Specctra\"; a network path ("\\server\...") counts as drive C.
 std::string SpectraRouterFolder(const std::string& boardFolder);
 // Where the router's export writes, decided at the confirming click: the
-// router's folder when it exists (status 1; "Cfg\" is added when the files
-// are opened), else the drive root (status 0).
-int SpectraFolderDecide(const std::string& routerFolder, std::string* folder);
+// router's folder of the board folder when it exists (status 1; "Cfg\" is
+// added when the files are opened), else the drive root (status 0). A drive
+// whose root is the file system's root (a design outside the home folder)
+// never gets the files in that root: they go beside the design (status 0).
+int SpectraFolderDecide(const std::string& boardFolder, std::string* folder);
 
 // Opens SpOut.TMP (returned) and SpOut.SUM (the run's summary file) in
 // *folder, after adding "Cfg\" to it and making that folder when *status is
 // 1. *status 0, or 1 after the message of a file that cannot be made (null
 // returned, or SpOut.TMP returned while SpOut.SUM failed).
 DsnFile* DsnSummaryFilesOpen(plat::Hwnd owner, int* status, std::string* folder);
-// Creates the design file at the stored path, asking before overwriting.
-// *status 0; 4 the user kept the old file; 1 it could not be made (the
-// failure line is in SpOut.TMP); 3 not even that line could be written.
-DsnFile* DsnDesignFileOpen(plat::Hwnd owner, int* status, DsnFile* tmp, const std::string& path);
+// Creates the design file for the stored path, asking before overwriting:
+// the file written is work's temporary file beside it, which takes the
+// path's place only when the export is complete. *status 0; 4 the user kept
+// the old file; 1 it could not be made (the failure line is in SpOut.TMP); 3
+// not even that line could be written.
+DsnFile* DsnDesignFileOpen(plat::Hwnd owner, int* status, DsnFile* tmp, const std::string& path,
+                           ExchangeWorkFile* work);
 // The level block of SpOut.TMP: 0; 3 a write failed; 100 no Signal or no
 // board-outline level is chosen (after its message and summary line).
 int DsnSummaryLevelsWrite(plat::Hwnd owner, DsnFile* tmp, const DsnLevelList& list);

@@ -90,7 +90,7 @@ struct Section {
       return 1;
     }
     if (Round(s.code))
-      return Put(DsnFmt("   (shape (circ L%d", layer)) && Put(DsnFmt("   %8.3lf ))\r\n", s.x / 100000.0))
+      return Put(DsnFmt("   (shape (circle L%d", layer)) && Put(DsnFmt("   %8.3lf ))\r\n", s.x / 100000.0))
                  ? 0
                  : kDsnWriteFailed;
     const double hx = s.x / 2.0 / 100000.0, hy = s.y / 2.0 / 100000.0;
@@ -205,7 +205,7 @@ struct Section {
       const Shape s = ApertureShape(apt);
       bool ok;
       if (Round(s.code)) {
-        ok = Put(DsnFmt("   (shape (circ L%d   %8.3lf ))\r\n", layer, s.x / 100000.0));
+        ok = Put(DsnFmt("   (shape (circle L%d   %8.3lf ))\r\n", layer, s.x / 100000.0));
       } else {
         const double hx = s.x / 2.0 / 100000.0, hy = s.y / 2.0 / 100000.0;
         ok = Put(DsnFmt("   (shape (rect L%d", layer)) &&
@@ -270,7 +270,7 @@ struct Section {
         for (size_t k : {i, i + 2})
           if (k < p.size()) s += Mm(p[k].x) + "  " + Mm(p[k].y) + "  \r\n";
       } else if (p[i].kind == kDsnPadCircle) {
-        s = DsnFmt("  (shape ( circ L%d", layer) + "  " + (i + 1 < p.size() ? Mm(p[i + 1].x) : Mm(0));
+        s = DsnFmt("  (shape ( circle L%d", layer) + "  " + (i + 1 < p.size() ? Mm(p[i + 1].x) : Mm(0));
       } else {
         s = DsnFmt("  (shape ( polygon L%d", layer) + " 0 \r\n";
         for (size_t k = i; k < p.size() && (k == i || !p[k].first); ++k) s += Mm(p[k].x) + " " + Mm(p[k].y) + "\r\n";
@@ -301,8 +301,9 @@ struct Section {
   int RelayViasBoardSim() {
     std::vector<int32_t> relay;
     ForEachRow([&](const QNViaTblRec& r) {
-      const uint16_t kind = TVT_Get_SetMode(&r);
-      if (kind < 1024 || kind > 1279) relay.push_back(ViaRec_GetNo(&r));
+      // One padstack a via number, however many rows carry it.
+      const int32_t v = ViaRec_GetNo(&r);
+      if (!DsnDummyVia(r) && std::find(relay.begin(), relay.end(), v) == relay.end()) relay.push_back(v);
     });
     if (relay.empty()) return 0;
     Summary(DsnSjis("========================================================\r\n中継ＶＩＡ\r\n"));

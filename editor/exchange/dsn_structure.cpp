@@ -25,11 +25,26 @@ double Mm(int32_t v) { return v / 100000.0; }
 
 }  // namespace
 
-int DsnPcbHeaderWrite(DsnFile* dsn, int variant) {
+namespace {
+
+std::string DsnPcbId() {
   EnvironTable* env = ENV_GetENVClass();
-  const char* name = env ? ENV_GetPCBfilename(env) : "";
-  if (!DsnPut(dsn, DsnFmt("(PCB %s\r\n", name ? name : ""))) return kDsnWriteFailed;
-  return DsnPut(dsn, variant == 0 ? " (resolution MM 10000)\r\n" : " (resolution MM)\r\n") ? 0 : kDsnWriteFailed;
+  const char* stored = env ? ENV_GetPCBfilename(env) : nullptr;
+  // The design's name is a word of the file: a board without one takes the
+  // design file's name ("SPECTRA"), which readers would otherwise take the
+  // next expression for, and blanks and parentheses (never CP932 trail
+  // bytes) become underscores.
+  std::string name = stored && *stored ? stored : "SPECTRA";
+  for (char& c : name)
+    if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == '"') c = '_';
+  return name;
+}
+
+}  // namespace
+
+int DsnPcbHeaderWrite(DsnFile* dsn, int variant) {
+  if (!DsnPut(dsn, "(PCB " + DsnPcbId() + "\r\n")) return kDsnWriteFailed;
+  return DsnPut(dsn, variant == 0 ? " (resolution MM 10000)\r\n" : " (resolution MM 1000)\r\n") ? 0 : kDsnWriteFailed;
 }
 
 int DsnBoundaryPathWrite(DsnFile* dsn, OutlinePointList* points, int kind) {

@@ -83,7 +83,7 @@ int DsnLineRead(plat::Hwnd owner, DsnFile* file, int limit, char* buffer) {
   return ByteLines_Read(owner, file, limit, buffer, false, "DSN OUT");
 }
 
-int DsnResultReport(plat::Hwnd owner, int code) {
+int DsnResultReport(plat::Hwnd owner, int code, const std::string& detail) {
   struct Message {
     int code;
     const char* text;
@@ -102,7 +102,7 @@ int DsnResultReport(plat::Hwnd owner, int code) {
   for (const Message& m : kMessages) {
     if (m.code != code) continue;
     plat::MessageBeep(plat::MB_ICONERROR);
-    plat::MessageBox(owner, m.text, m.caption, plat::MB_OK | plat::MB_ICONERROR);
+    plat::MessageBox(owner, std::string(m.text) + detail, m.caption, plat::MB_OK | plat::MB_ICONERROR);
     return m.reported;
   }
   return code;

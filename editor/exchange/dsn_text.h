@@ -67,5 +67,5 @@ int DsnSummaryWriteFailed(plat::Hwnd owner);
 
 // Shows the message of a result code after the error beep and returns the
 // code as reported (5 and 6 as 3); 4, 100 and -1 and codes without a text
-// pass silently.
-int DsnResultReport(plat::Hwnd owner, int code);
+// pass silently. 'detail' (UTF-8) follows the code's text in the box.
+int DsnResultReport(plat::Hwnd owner, int code, const std::string& detail = "");

@@ -44,6 +44,11 @@ int RelayViaMissing(int32_t n) {
 
 }  // namespace
 
+bool DsnDummyVia(const QNViaTblRec& row) {
+  const uint16_t mode = TVT_Get_SetMode(&row);
+  return mode >= kViaSetDummyBase && mode < kViaSetDummyBase + 256;
+}
+
 int DsnViaNameList(DDMContext* ctx, plat::Hwnd owner, DsnFile* dsn, int write, int16_t* count) {
   *count = 0;
   void* defVias = DDM_Open_DefViaTable(ctx);
@@ -116,13 +121,15 @@ int DsnViaListWriteBoardSim(DDMContext* ctx, plat::Hwnd, DsnFile* dsn, DsnFile*,
   if (!vias) return 0;
   const ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vias);
   int listed = 0, failed = 0;
+  std::vector<int32_t> seen;  // a via number is one name, however many rows carry it
   ForEachSetRow(vias, [&](const QNViaTblRec& r) {
     const int32_t no = ViaRec_GetNo(&r);
-    if (failed || (no >= 1024 && no <= 1279)) return;
+    if (failed || DsnDummyVia(r) || std::find(seen.begin(), seen.end(), no) != seen.end()) return;
     if (!DDM_SameViaNoUseCheck_Pin(ctx, no) && !DDM_SameViaNoUseCheck_Via(ctx, no) &&
         !DDM_SameViaNoUseCheck_QVVia(ctx, no))
       return;
     if (!Lands(layers, r, list, false)) return;
+    seen.push_back(no);
     if (!listed++ && !DsnPut(dsn, "(via")) failed = 1;
     if (!failed && !DsnPut(dsn, DsnFmt("  VIA%d", no))) failed = 1;
   });

@@ -8,6 +8,12 @@
 #include "editor/exchange/dsn_levels.h"
 #include "editor/exchange/dsn_text.h"
 
+struct QNViaTblRec;
+
+// Whether the via row is a dummy via (its set mode is one of the dummy
+// kinds): the board simulator's export never offers it as a via.
+bool DsnDummyVia(const QNViaTblRec& row);
+
 // Variant 0. 0; 6 after the error line of a relay via without a land on an
 // output layer (or of relay via 0 when there is none at all); 1 when a relay
 // via number is also a defined via's DB-conversion number (after its

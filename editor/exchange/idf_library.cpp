@@ -1,8 +1,9 @@
 // The IDF library file: the part collection and the parts' outlines.
 //
 // NOTES ON THE DESIGN
-// (1) One entry per part name, in the order the placed parts are first met
-//     (deleted parts included, parts without shape data passed over). An
+// (1) One entry per part name, in the order the live placed parts are first
+//     met (deleted parts and parts without shape data passed over: a part no
+//     longer on the board has no place in its library). An
 //     entry keeps the page number of the part's placement group, whose list
 //     names the shape's data pages, and looks it up again when it is written.
 //     A name met again with another shape is warned about once per run.
@@ -56,6 +57,7 @@ std::vector<Entry> CollectParts(plat::Hwnd owner, DDMContext* dc, DrcHandle log,
   *ok = true;
   for (DataPH* part = dam_NextPage(nullptr, kKindParts, 0, 0); part; part = dam_NextPage(part, kKindParts, 0, 0)) {
     const SymbolRec* rec = IdfPageRecord<SymbolRec>(part);
+    if (rec && (rec->head & kPdpDeleted)) continue;
     const ShapeRec* shapeRec = rec ? IdfPageRecord<ShapeRec>(PDP_GetSymUseShapeData(part)) : nullptr;
     if (!shapeRec) continue;
     const SymbolRec& s = *rec;
@@ -67,7 +69,7 @@ std::vector<Entry> CollectParts(plat::Hwnd owner, DDMContext* dc, DrcHandle log,
       parts.push_back({name, shapeName, shape.height, group ? DAM_GetPageNo(dc->dam, group) : DAMPageNo{}});
       continue;
     }
-    if (warned || (s.head & kPdpDeleted) || shapeName == known->shapeName) continue;
+    if (warned || shapeName == known->shapeName) continue;
     warned = true;
     const std::string text = DsnFmt(plat::ToSjis(EDT_LoadString(EDS_IDF_NAME_SHAPES)).c_str(), name.c_str());
     if (!IdfTellAndLog(owner, log, text, EDS_IDF_CAP_WARN, plat::MB_OK | plat::MB_ICONWARNING)) {

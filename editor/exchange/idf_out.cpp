@@ -13,13 +13,19 @@
 //     (the contour's first point after its last record). Windows are numbered
 //     1, 2, 3 ... in page order, so each loop of the section has its own label
 //     and no two windows run together.
-// (3) The grid origin is taken once per run and subtracted from every board
+// (3) The board and library files are written under temporary names beside
+//     them and put in place together when the run is complete: a stopped or
+//     failed run leaves the files of an earlier run whole. The log is the
+//     report of this run and is written in place.
+// (4) The grid origin is taken once per run and subtracted from every board
 //     coordinate; the library file keeps the shapes' own coordinates.
 #include "editor/exchange/exchange_design_paths.h"
 #include "editor/exchange/idf_out.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -39,6 +45,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
 #include "editor/exchange/dsn_text.h"
+#include "editor/exchange/exchange_work_file.h"
 #include "editor/exchange/idf_library.h"
 #include "editor/plot/out_design_read.h"
 #include "editor/shell/editor_strings.h"
@@ -88,6 +95,28 @@ std::string LevelName(DDMContext* dc, int16_t level) {
   DataPH* t = dc ? DDM_Open_LevelTable(dc) : nullptr;
   const char* n = t && level > 0 ? TLV_Get_LevelName(t, level) : nullptr;
   return n ? std::string(n, strnlen(n, 32)) : "";
+}
+
+// Opens the run's file for the stored path as a temporary file beside it,
+// which takes the path's place only when the run is complete. The path
+// itself is tried first as the file would be opened there (keeping what it
+// holds), so a place that cannot take the file shows its error before
+// anything is written.
+DrcHandle OpenWork(plat::Hwnd owner, const std::string& path, ExchangeWorkFile* work) {
+  const std::string native = plat::ResolveExisting(plat::NativePath(path));
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(native, ec);
+  DrcHandle probe = DrcFile_Open(owner, path.c_str(), false);
+  if (!probe) return nullptr;
+  DrcFile_Close(owner, probe);
+  if (!existed) plat::os::Unlink(native);
+  if (!work->Begin(path)) {
+    ErrMsgFormat(owner, errno, EDT_LoadString(EDS_DRC_FILE_OPEN_CAPTION));
+    return nullptr;
+  }
+  DrcHandle h = DrcFile_Open(owner, work->Path().c_str(), true);
+  if (!h) work->Drop();
+  return h;
 }
 
 void Box(plat::Hwnd owner, int text, int caption, unsigned style) {
@@ -183,7 +212,7 @@ const HoleTblRec* DrillHole(DDMContext* dc, int32_t viaNo) {
 
 std::string IdfDateText() {
   const std::tm t = plat::ClockLocalTime();
-  return DsnFmt("%d/%d/%d.%d:%d:%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  return DsnFmt("%04d/%02d/%02d.%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 int IdfTellAndLog(plat::Hwnd owner, DrcHandle log, const std::string& sjis, int caption, unsigned style) {
@@ -218,7 +247,15 @@ int IdfBoardOutlineWrite(plat::Hwnd owner, DrcHandle board, DrcHandle log, IdfOu
   DataPH* fill = nullptr;
   const int fills = OutlineFill(p->boardLevel, &fill);
   if (fills != 1) {
-    const std::string text = plat::ToSjis(EDT_LoadString(fills == 0 ? EDS_IDF_NO_OUTLINE : EDS_IDF_MANY_OUTLINES));
+    // The message names the level and says where the outline is set.
+    const std::string level = DsnFmt("%d", p->boardLevel);
+    const std::string name = plat::FromSjis(LevelName(p->context, p->boardLevel));
+    const std::string text =
+        plat::ToSjis(EDT_LoadString(fills == 0 ? EDS_IDF_NO_OUTLINE : EDS_IDF_MANY_OUTLINES) +
+                     std::string("基板外形レベル：") + level + (name.empty() ? "" : " [" + name + "]") + "\r\n" +
+                     (fills == 0 ? "このレベルに基板外形の塗り込みを1つ作るか、"
+                                 : "このレベルの塗り込みを基板外形の1つだけにするか、") +
+                     "IDF出力の設定で基板外形レベルを選び直してください。\r\n");
     IdfTellAndLog(owner, log, text, EDS_IDF_CAP_RUN, plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
@@ -332,24 +369,23 @@ int IdfOutMain(plat::Hwnd owner, DDMContext* dc) {
   p->context = dc;
 
   DrcHandle board = nullptr, library = nullptr, log = nullptr;
+  ExchangeWorkFile boardWork, libraryWork;
   std::optional<int> cursor;
   std::string boardPath, libraryPath;
   // Every way out: what is open is closed, the record freed, the cursor back;
-  // without a run the files made for it go again.
-  auto finish = [&](int result, bool ran) {
+  // the board and library files not put in place go again.
+  auto finish = [&](int result) {
     if (cursor) MAIN_SetCursorKind(*cursor);
     DrcFile_Close(owner, board);
     DrcFile_Close(owner, library);
     DrcFile_Close(owner, log);
-    if (!ran) {
-      if (board) plat::os::Unlink(plat::NativePath(boardPath));
-      if (library) plat::os::Unlink(plat::NativePath(libraryPath));
-    }
+    boardWork.Drop();
+    libraryWork.Drop();
     MemFree(owner, p, "IDFOUT");
     return result;
   };
 
-  if (DLG_IDFOUT(p) != 1) return finish(0, true);
+  if (DLG_IDFOUT(p) != 1) return finish(0);
   p->outName[sizeof p->outName - 1] = '\0';
   const std::string base = CutAtNameDot(p->outName);
   std::snprintf(p->outName, sizeof p->outName, "%s", base.c_str());
@@ -360,13 +396,13 @@ int IdfOutMain(plat::Hwnd owner, DDMContext* dc) {
   ++p->partLevel1;
   ++p->partLevel2;
 
-  board = DrcFile_Open(owner, boardPath.c_str(), true);
-  if (!board) return finish(0, false);
-  library = DrcFile_Open(owner, libraryPath.c_str(), true);
-  if (!library) return finish(0, false);
+  board = OpenWork(owner, boardPath, &boardWork);
+  if (!board) return finish(0);
+  library = OpenWork(owner, libraryPath, &libraryWork);
+  if (!library) return finish(0);
   cursor = MAIN_SetCursorKind(2);
   log = DrcFile_Open(owner, Exchange_InFolder(folder, "IdfOut.log").c_str(), true);
-  if (!log) return finish(0, false);
+  if (!log) return finish(0);
 
   int result = 0;
   {
@@ -375,9 +411,17 @@ int IdfOutMain(plat::Hwnd owner, DDMContext* dc) {
   }
   MAIN_SetCursorKind(*cursor);
   cursor.reset();
-  DrcFile_Close(owner, board);
-  DrcFile_Close(owner, library);
+  const bool closed = DrcFile_Close(owner, board) == 1;
+  const bool libraryClosed = DrcFile_Close(owner, library) == 1;
   board = library = nullptr;
+  // Only a complete pair replaces the files of an earlier run (a failed
+  // close has shown its own message).
+  if (!closed || !libraryClosed) {
+    result = 0;
+  } else if (result && !(boardWork.Commit() && libraryWork.Commit())) {
+    ErrMsgFormat(owner, errno, EDT_LoadString(EDS_DRC_FILE_ERROR_CAPTION));
+    result = 0;
+  }
   SHELL_Port().MessageBeep(plat::MB_OK);
   if (result) {
     Box(owner, EDS_IDF_DONE, EDS_IDF_CAP, plat::MB_OK);
@@ -385,5 +429,5 @@ int IdfOutMain(plat::Hwnd owner, DDMContext* dc) {
     Box(owner, EDS_IDF_STOPPED, EDS_IDF_CAP, plat::MB_OK);
     Put(owner, log, plat::ToSjis("処理を中止しました\r\n"));
   }
-  return finish(result, true);
+  return finish(result);
 }

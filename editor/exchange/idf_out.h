@@ -17,9 +17,10 @@
 struct DDMContext;
 
 // The dialog command: 1 when both files were written, 0 when the dialog was
-// cancelled, a file could not be created or the run stopped. Whatever the
-// path, the files left open are closed, the record freed and the cursor put
-// back; files created for a run that could not start are removed.
+// cancelled, a file could not be created or the run stopped. The board and
+// library files are replaced only by a complete run: otherwise the files of
+// an earlier run stay as they were. Whatever the path, the files left open
+// are closed, the record freed and the cursor put back.
 int IdfOutMain(plat::Hwnd owner, DDMContext* dc);
 
 // The run over the three open files and the record (levels raised to level
@@ -41,7 +42,8 @@ int IdfArcAngle(int kind, FmtXY centre, FmtXY from, FmtXY to, double* angle);
 
 // ---- Shared with the library file -------------------------------------------
 
-// The local date and time of the run's headers, "%d/%d/%d.%d:%d:%d".
+// The local date and time of the run's headers, "yyyy/mm/dd.hh:mm:ss" as the
+// format has it (zero-padded).
 std::string IdfDateText();
 // Shows text (Shift-JIS) in a box with the caption's string and style, and
 // appends the same text to the log; the log write's result.

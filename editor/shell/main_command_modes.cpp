@@ -107,6 +107,7 @@ int ROUTE_IsUnavailable(int id) {
     case 40130: return Missing(e.printMain);
     case 175: return Missing(e.mapButtonClick);
     case 40050: return 1;  // the development control has nothing behind it
+    case 40458: return 1;  // IDF input: there is no reader, the item stays greyed
     default: break;
   }
   // Rows the command thread runs: their handler.

@@ -3,7 +3,10 @@
 // on the panel's list and radios, "DB変換" answers the waiting command, a
 // left click and Yes write the files, and the request stack is back where it
 // was. The board simulator's variant shows its advice and keeps three kinds
-// off while it runs; a right click ends either without a file.
+// off while it runs; a right click ends either without a file. pcb-rnd reads
+// both design files as written, on a board of the outline's size. A design
+// outside the home folder exports beside itself; an outline level without a
+// closed figure stops with a message naming the level and the panel button.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
@@ -45,6 +50,17 @@ constexpr int32_t kMm = 100000;
 // router's export writes into its root.
 std::string Drive() { return tolva::test::TempDir() + "drive/"; }
 std::string BoardFolder() { return Drive() + "work/board/"; }
+// Where the design lies and its name: "board" below the home folder unless
+// a test says otherwise.
+std::string& DesignFolder() {
+  static std::string folder;
+  return folder;
+}
+std::string& DesignName() {
+  static std::string name;
+  if (name.empty()) name = "board";
+  return name;
+}
 
 void AddLine(int16_t level, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   QNFigRec r{};
@@ -103,8 +119,9 @@ bool Board(DDMContext* ctx) {
   v->convTarget = 1;
   v->apt[1] = v->apt[2] = 3;
   EnvPathFile design{};
-  std::snprintf(design.folder, sizeof design.folder, "%s", plat::WindowsPath(BoardFolder()).c_str());
-  std::snprintf(design.file, sizeof design.file, "board");
+  std::snprintf(design.folder, sizeof design.folder, "%s",
+                plat::WindowsPath(DesignFolder().empty() ? BoardFolder() : DesignFolder()).c_str());
+  std::snprintf(design.file, sizeof design.file, "%s", DesignName().c_str());
   ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &design);
   return true;
 }
@@ -124,6 +141,35 @@ void SelectLevels(QListWidget* list, std::initializer_list<int> levels) {
 }
 
 std::string Status() { return plat::FromSjis(SBAR_GetText()); }
+
+bool HavePcbRnd() {
+  return std::system("command -v pcb-rnd >/dev/null 2>&1") == 0 &&
+         (fs::exists("/usr/lib/pcb-rnd/plugins/io_dsn.so") || fs::exists("/usr/local/lib/pcb-rnd/plugins/io_dsn.so"));
+}
+
+// pcb-rnd's board statistics of a copy of the design file (byte for byte).
+std::string PcbRndStat(const std::string& dsn) {
+  const std::string dir = tolva::test::TempDir() + "rnd/";
+  fs::create_directories(dir);
+  fs::copy_file(dsn, dir + "board.dsn", fs::copy_options::overwrite_existing);
+  const std::string cmd = "cd '" + dir + "' && pcb-rnd -x stat board.dsn >said.txt 2>&1";
+  if (std::system(cmd.c_str()) != 0) return "";
+  std::string stat;
+  plat::os::ReadWholeFile(dir + "board.stat.lht", &stat);
+  return stat;
+}
+// "width=..." and "height=..." of the board block.
+std::string BoardSize(const std::string& stat) {
+  const size_t b = stat.find("ha:board {");
+  if (b == std::string::npos) return "<no board>";
+  std::string out;
+  for (const char* key : {"width=", "height="}) {
+    const size_t k = stat.find(key, b);
+    out += k == std::string::npos ? "?" : stat.substr(k, stat.find('\n', k) - k);
+    out += " ";
+  }
+  return out;
+}
 
 struct HomeInDrive {
   std::string old;
@@ -187,6 +233,9 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   EXPECT_NE(sum.find("基板外形  ： LV10   \r\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(Drive() + "board.DSN"));
   EXPECT_FALSE(fs::exists(Drive() + "SpOut.TMP"));
+  if (HavePcbRnd()) {
+    EXPECT_EQ(BoardSize(PcbRndStat(Drive() + "board.DSN")), "width=30.0000 mm height=20.0000 mm ");
+  }
 
   // SimOut: the advice, three kinds off while it waits, the files beside
   // the board.
@@ -206,6 +255,9 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   EXPECT_EQ(DIN_TopRequest(), before);
   EXPECT_TRUE(fs::exists(BoardFolder() + "board.DSN"));
   EXPECT_TRUE(fs::exists(BoardFolder() + "SpOut.SUM"));
+  if (HavePcbRnd()) {
+    EXPECT_EQ(BoardSize(PcbRndStat(BoardFolder() + "board.DSN")), "width=30.0000 mm height=20.0000 mm ");
+  }
   editor.Settle();
   for (const char* id : {"1421", "1422", "1420"}) EXPECT_TRUE(Control<QAbstractButton>(editor, id)->isEnabled()) << id;
 
@@ -249,6 +301,80 @@ TEST(ProgramSpectraOut, ADesignWithoutLayersEndsAtTheStart) {
   editor.Settle();
   for (const char* id : {"1421", "1422", "1420"}) EXPECT_TRUE(Control<QAbstractButton>(editor, id)->isEnabled()) << id;
   EXPECT_FALSE(fs::exists(Drive() + "SpOut.SUM"));
+}
+
+// Chooses levels 1 and 2 as Signal, 'wiring' as the wiring outline and
+// 'board' as the board outline on the shown panel.
+void ChooseLevels(Editor& editor, int wiring, int board) {
+  auto* list = Control<QListWidget>(editor, "1417");
+  SelectLevels(list, {1, 2});
+  Control<QAbstractButton>(editor, "1420")->click();
+  SelectLevels(list, {wiring});
+  Control<QAbstractButton>(editor, "1441")->click();
+  SelectLevels(list, {board});
+}
+
+// The design lies outside the home folder (its stored drive is the file
+// system's root): the router's files go beside it, none into "/".
+TEST(ProgramSpectraOut, ADesignOutsideTheHomeFolderExportsBesideIt) {
+  const std::string outside = tolva::test::TempDir() + "outside/";
+  fs::create_directories(outside);
+  const std::string name = "dsnidf" + std::to_string(::getpid());
+  DesignFolder() = outside;
+  DesignName() = name;
+  const bool made = MakeWorkFile(Board);
+  DesignFolder().clear();
+  DesignName().clear();
+  ASSERT_TRUE(made);
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.WaitIdle());
+  MsgBoxScript::Clear();
+  ASSERT_TRUE(editor.MenuId(40250));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Settle();
+  ChooseLevels(editor, 11, 10);
+  MsgBoxScript::AllowAll(plat::IDYES);
+  const std::string root = "/" + name;
+  const bool wasInRoot = fs::exists(root + ".DSN");
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
+  ASSERT_TRUE(editor.WaitIdle());
+  const bool inRoot = !wasInRoot && fs::exists(root + ".DSN");
+  if (inRoot)  // what a wrong export left there goes again
+    for (const char* ext : {".DSN", ".W"}) fs::remove(root + ext);
+  EXPECT_FALSE(inRoot);
+  ASSERT_FALSE(MsgBoxScript::Shown().empty());
+  EXPECT_EQ(MsgBoxScript::Shown().back().text, "正常終了しました ［確認］");
+  EXPECT_TRUE(fs::exists(outside + name + ".DSN"));
+  EXPECT_TRUE(fs::exists(outside + "SpOut.SUM"));
+}
+
+// The board outline chosen is a level without a closed figure: the export
+// stops with the level's number and name and the panel button that sets it,
+// and no design file is left.
+TEST(ProgramSpectraOut, AnOutlineLevelWithoutAClosedFigureNamesTheLevel) {
+  HomeInDrive home;
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.WaitIdle());
+  MsgBoxScript::Clear();
+  ASSERT_TRUE(editor.MenuId(40250));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Settle();
+  ChooseLevels(editor, 11, 2);  // level 2 holds no figure
+  MsgBoxScript::AllowAll(plat::IDYES);
+  editor.Click(editor.Pixel(15 * kMm, 10 * kMm));
+  ASSERT_TRUE(editor.WaitIdle());
+  std::string told;
+  for (const auto& m : MsgBoxScript::Shown())
+    if (m.text.find("基板外形層に閉図形ラインがありません") != std::string::npos) told = m.text;
+  ASSERT_NE(told, "");
+  EXPECT_NE(told.find("基板外形に指定したレベル： 2 [LV2]"), std::string::npos) << told;
+  EXPECT_NE(told.find("レベル指定パネルの「基板外形」"), std::string::npos) << told;
+  EXPECT_FALSE(fs::exists(Drive() + "board.DSN"));
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 // until its window exists) is answered by its test hook, which chooses the
 // board outline and part outline levels. The board and library files and
 // "IdfOut.log" lie beside the design, the closing message is shown, both
-// files read as IDF 3.0, and the design is unchanged.
+// files read as IDF 3.0, and the design is unchanged. A run that stops
+// keeps the files of the run before whole. The IDF input item is greyed and
+// never runs the output.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "core/db/pages/env_paths.h"
@@ -15,6 +22,7 @@
 #include "core/db/store/design_context.h"
 #include "dialogs/options/options_dialogs.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/main_command.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/db/files/design_fixture.h"
@@ -108,6 +116,90 @@ TEST(ProgramIdfOut, TheMenuWritesTheBoardAndLibraryFiles) {
   EXPECT_NE(log.find("[基板外形レベル  ]    1"), std::string::npos) << log;
 
   EXPECT_TRUE(tolva::test::SameStore(before, tolva::test::SnapshotStore(ENGENV_WorkStore())));
+}
+
+// The first run writes a good pair; a second run whose board outline level
+// has no fill stops, and the pair of the first run is still there as it was,
+// with no temporary file beside it.
+TEST(ProgramIdfOut, AStoppedRunKeepsTheFilesOfTheRunBefore) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  const std::string dir = tolva::test::TempDir();
+  for (const char* f : {"board.emn", "board.emp"}) std::filesystem::remove(dir + f);
+  g_dialogs = 0;
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect(" IDF OUT Finished! ");
+  DLG_IDFOUTSetTestHook(BoardOnRowZeroPartsOnRowOne);
+  ASSERT_TRUE(editor.MenuId(40456));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return g_dialogs == 1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  const std::string emn = tolva::test::ReadFileBytes(dir + "board.emn");
+  const std::string emp = tolva::test::ReadFileBytes(dir + "board.emp");
+  ASSERT_NE(emn.find(".END_PLACEMENT"), std::string::npos);
+
+  // Level 2 holds no fill: the run stops with a message naming the level.
+  MsgBoxScript::Clear();
+  MsgBoxScript::AllowAll();
+  DLG_IDFOUTSetTestHook([](IdfOutParam* p) {
+    ++g_dialogs;
+    p->boardLevel = 1;
+    p->partLevel1 = 1;
+    return 1;
+  });
+  ASSERT_TRUE(editor.MenuId(40456));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return g_dialogs == 2; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  DLG_IDFOUTSetTestHook(nullptr);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
+  EXPECT_NE(MsgBoxScript::Shown()[0].text.find("外形レベルに外形用塗り込みがありません。"), std::string::npos);
+  EXPECT_NE(MsgBoxScript::Shown()[0].text.find("基板外形レベル：2"), std::string::npos) << MsgBoxScript::Shown()[0].text;
+  EXPECT_NE(MsgBoxScript::Shown()[0].text.find("IDF出力の設定"), std::string::npos);
+  EXPECT_EQ(MsgBoxScript::Shown()[1].text, " 処理を中止します　 ");
+  EXPECT_EQ(tolva::test::ReadFileBytes(dir + "board.emn"), emn);
+  EXPECT_EQ(tolva::test::ReadFileBytes(dir + "board.emp"), emp);
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_NE(e.path().filename().string().rfind(".board.em", 0), 0u) << e.path();
+}
+
+// "IDF入力" has no reader behind it: the menu shows it greyed, and its item,
+// dispatched as a command anyway, neither opens the output's dialog nor
+// writes a file.
+TEST(ProgramIdfOut, TheInputItemIsUnavailableAndNeverRunsTheOutput) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  const std::string dir = tolva::test::TempDir();
+  for (const char* f : {"board.emn", "board.emp"}) std::filesystem::remove(dir + f);
+  auto* main = qobject_cast<QMainWindow*>(editor.MainWindow());
+  ASSERT_NE(main, nullptr);
+  QAction* input = nullptr;
+  QAction* output = nullptr;
+  for (QAction* menu : main->menuBar()->actions())
+    if (menu->menu())
+      for (QAction* a : menu->menu()->actions()) {
+        if (a->text() == QString::fromUtf8("IDF入力")) input = a;
+        if (a->text() == QString::fromUtf8("IDF出力")) output = a;
+      }
+  ASSERT_NE(input, nullptr);
+  ASSERT_NE(output, nullptr);
+  EXPECT_TRUE(output->isEnabled());
+  EXPECT_FALSE(input->isEnabled());
+  EXPECT_FALSE(editor.Menu("IDF入力"));
+
+  g_dialogs = 0;
+  MsgBoxScript::Clear();
+  MsgBoxScript::AllowAll();
+  DLG_IDFOUTSetTestHook(BoardOnRowZeroPartsOnRowOne);
+  OnMainCommand(editor.MainWindow(), input->data().toInt(), 0, 0);
+  editor.Settle();
+  ASSERT_TRUE(editor.WaitIdle());
+  DLG_IDFOUTSetTestHook(nullptr);
+  EXPECT_EQ(g_dialogs, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir + "board.emn"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "board.emp"));
 }
 
 }  // namespace

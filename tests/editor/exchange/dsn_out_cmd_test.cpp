@@ -11,7 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
+
+#include <unistd.h>
 
 #include "core/tables/line_table.h"
 #include "editor/exchange/dsn_error_dialog_model.h"
@@ -400,6 +404,85 @@ TEST_F(SpectraOut, AWriterFailureReportsItsCodeAndJoinsTheSummary) {
   EXPECT_EQ(sum.substr(sum.size() - 2 * std::strlen(kRule)), std::string(kRule) + kRule);
   EXPECT_EQ(DsnRun().listFilePath, "D:\\SpOut.SUM");
   EXPECT_EQ(DsnRun().errorList, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// No file of the export, nor a temporary one, in the folder.
+std::string ExportFilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string n = e.path().filename().string();
+    if (n.find(".DSN") != std::string::npos || n.find(".W") != std::string::npos) names.insert(n);
+  }
+  std::string found;
+  for (const std::string& n : names) found += n + " ";
+  return found;
+}
+
+// An export that stops after the design file was begun leaves the files of
+// the export before as they were: never a cut design or wiring file, and no
+// temporary file beside them.
+TEST_F(SpectraOut, AStoppedExportKeepsThePreviousFilesWhole) {
+  const struct {
+    const char* name;
+    std::function<void(SpectraOut&)> spoil;
+    const char* message;
+  } cases[] = {
+      {"the structure stops: a relay via without a land",
+       [](SpectraOut& t) {
+         QNViaTblRec* via = t.Via(1, 1, {});
+         std::memset(via->apt, 0, sizeof via->apt);
+       },
+       "ランド未設定の中継VIA"},
+      {"the wiring stops: a zero-width line", [](SpectraOut& t) {
+         t.LineWidth(2, 0);
+         t.Route(2);
+       }, "ライン幅が０"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Board();
+    std::ofstream(Drive() + "board.DSN", std::ios::binary) << "old design";
+    std::ofstream(Drive() + "board.W", std::ios::binary) << "old wiring";
+    c.spoil(*this);
+    MsgBoxScript::AllowAll(plat::IDYES);
+    Export();
+    bool told = false;
+    for (const auto& m : MsgBoxScript::Shown()) told = told || m.text.find(c.message) != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(Read(Drive() + "board.DSN"), "old design");
+    EXPECT_EQ(Read(Drive() + "board.W"), "old wiring");
+    EXPECT_EQ(ExportFilesIn(Drive()), "board.DSN board.W ") << "no temporary file is left";
+  }
+}
+
+// A design outside the home folder lies on the drive whose root is the file
+// system's root: the router's export writes beside the design, never there.
+TEST_F(SpectraOut, ADesignOutsideTheHomeFolderExportsBesideItself) {
+  Board();
+  Route();
+  const std::string outside = tolva::test::TempDir() + "outside/board/";
+  fs::create_directories(outside);
+  run.boardFolder = plat::WindowsPath(outside);
+  ASSERT_TRUE(run.boardFolder.rfind("z:", 0) == 0 || run.boardFolder.rfind("Z:", 0) == 0) << run.boardFolder;
+  run.boardName = "dsnidf_outside_" + std::to_string(::getpid());
+  MsgBoxScript::Expect(kConfirm, plat::IDYES);
+  MsgBoxScript::Expect(kDone);
+  Export();
+  const std::string root = "/" + run.boardName;
+  const bool inRoot = Exists(root + ".DSN");
+  for (const char* ext : {".DSN", ".W"}) fs::remove(root + ext);  // what a wrong run left there
+  EXPECT_FALSE(inRoot);
+  EXPECT_EQ(Read(outside + run.boardName + ".DSN").rfind("(PCB", 0), 0u);
+  EXPECT_TRUE(Exists(outside + run.boardName + ".W"));
+  EXPECT_TRUE(Exists(outside + "SpOut.SUM"));
+  EXPECT_FALSE(Exists(outside + "SpOut.TMP"));
+  EXPECT_EQ(DsnRun().listFilePath, run.boardFolder + "SpOut.SUM");
 }
 
 }  // namespace

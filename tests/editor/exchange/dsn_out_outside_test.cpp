@@ -2,8 +2,8 @@
 // plugin) loads the export of a small board — parts on both sides, pads
 // drawn by lines and by a plane, a relay via and a defined via, wiring and a
 // power plane — and its statistics and XY list must show the board's nets,
-// terminals and parts where they are. pcb-rnd names circles "circle": the
-// test rewrites "(circ " for it, the file itself stays as written.
+// terminals and parts where they are, on a board of the outline's size. The
+// file goes to pcb-rnd exactly as the export wrote it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -208,6 +207,7 @@ struct OutsideBoard : drc_test::ConvBoard {
     run.boardName = "outside";
   }
 
+  static std::string DsnPath(int variant) { return (variant == 0 ? Drive() : Drive() + "board/") + "outside.DSN"; }
   // Exports the variant; the design file's text.
   std::string Export(int variant) {
     run.variant = variant;
@@ -215,19 +215,15 @@ struct OutsideBoard : drc_test::ConvBoard {
     testing::internal::CaptureStdout();
     SpectraExport(ctx, run);
     testing::internal::GetCapturedStdout();
-    const std::string folder = variant == 0 ? Drive() : Drive() + "board/";
-    return ReadAll(folder + "outside.DSN");
+    return ReadAll(DsnPath(variant));
   }
 
-  // pcb-rnd's export of the rewritten design file: its output file's text;
-  // what it said goes to *said.
-  static std::string PcbRnd(const std::string& dsn, const char* exporter, const char* ext, std::string* said) {
+  // pcb-rnd's export of the design file (copied as it is): its output
+  // file's text; what it said goes to *said.
+  static std::string PcbRnd(const std::string& dsnPath, const char* exporter, const char* ext, std::string* said) {
     const std::string dir = tolva::test::TempDir() + "rnd/";
     fs::create_directories(dir);
-    std::string text = dsn;
-    for (size_t at = text.find("(circ "); at != std::string::npos; at = text.find("(circ ", at + 1))
-      text.replace(at, 6, "(circle ");
-    std::ofstream(dir + "board.dsn", std::ios::binary) << text;
+    fs::copy_file(dsnPath, dir + "board.dsn", fs::copy_options::overwrite_existing);
     const std::string cmd = "cd '" + dir + "' && pcb-rnd -x " + exporter + " board.dsn >said.txt 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir + "said.txt");
     *said = ReadAll(dir + "said.txt");
@@ -253,17 +249,18 @@ TEST_F(OutsideBoard, PcbRndReadsTheDesignFileWithEveryNetPinAndPart) {
     EXPECT_EQ(DsnRun().errorFlag, 0) << ReadAll((variant == 0 ? Drive() : Drive() + "board/") + "SpOut.SUM");
 
     std::string said;
-    const std::string stat = PcbRnd(dsn, "stat", "stat.lht", &said);
+    const std::string stat = PcbRnd(DsnPath(variant), "stat", "stat.lht", &said);
     EXPECT_EQ(said.find("Unknown via"), std::string::npos) << said;
+    // The board of the outline, 40 x 30 mm, in both variants' units.
+    EXPECT_EQ(StatValue(stat, "ha:board", "width"), "40.0000 mm") << stat;
+    EXPECT_EQ(StatValue(stat, "ha:board", "height"), "30.0000 mm") << stat;
     EXPECT_EQ(StatValue(stat, "li:netlist", "nets"), "2") << stat;
     EXPECT_EQ(StatValue(stat, "li:netlist", "terminals"), "5") << stat;
     EXPECT_EQ(StatValue(stat, "ha:subcircuits", "total"), "3") << stat;
     EXPECT_EQ(StatValue(stat, "ha:subcircuits", "bottom_side"), "1") << stat;
 
-    // The XY list in millimetres: every part on its side, and at its place
-    // in the router's file (the board simulator's file gives no unit for
-    // its placement, which pcb-rnd then reads in inches).
-    const std::string xy = PcbRnd(dsn, "XY --xy-unit mm", "xy", &said);
+    // The XY list in millimetres: every part on its side and at its place.
+    const std::string xy = PcbRnd(DsnPath(variant), "XY --xy-unit mm", "xy", &said);
     std::map<std::string, std::string> parts;
     std::istringstream in(xy);
     for (std::string line; std::getline(in, line);) {
@@ -285,10 +282,8 @@ TEST_F(OutsideBoard, PcbRndReadsTheDesignFileWithEveryNetPinAndPart) {
       std::vector<std::string> cells;
       for (std::string c; std::getline(f, c, ',');) cells.push_back(c);
       ASSERT_GE(cells.size(), 7u) << parts[w.ref];
-      if (variant == 0) {
-        EXPECT_NEAR(std::atof(cells[3].c_str()), w.x, 0.01) << parts[w.ref];
-        EXPECT_NEAR(std::fabs(std::atof(cells[4].c_str())), w.y, 0.01) << parts[w.ref];
-      }
+      EXPECT_NEAR(std::atof(cells[3].c_str()), w.x, 0.01) << parts[w.ref];
+      EXPECT_NEAR(std::fabs(std::atof(cells[4].c_str())), w.y, 0.01) << parts[w.ref];
       EXPECT_NE(cells[6].find(w.side), std::string::npos) << parts[w.ref];
     }
   }

@@ -79,15 +79,15 @@ TEST_F(DsnPadstacks, ViaPadstacksOfPinsOneShapePerLayerAndRelayViasOnePerLevel) 
   ASSERT_EQ(Write(), 0);
   EXPECT_EQ(Dsn(),
             " (padstack 2\r\n"
-            "   (shape (circ L1      1.600 ))\r\n"
-            "   (shape (circ L0      1.600 ))\r\n"
+            "   (shape (circle L1      1.600 ))\r\n"
+            "   (shape (circle L0      1.600 ))\r\n"
             " )\r\n"
             " (padstack 4\r\n"
             "   (shape (rect L1   -0.500000  -0.500000  0.500000  0.500000))\r\n"
             " )\r\n"
             " (padstack VIA\r\n"
-            "   (shape (circ L1      1.600 ))\r\n"
-            "   (shape (circ L1      1.600 ))\r\n"
+            "   (shape (circle L1      1.600 ))\r\n"
+            "   (shape (circle L1      1.600 ))\r\n"
             " )\r\n");
   EXPECT_EQ(Tmp(), std::string(kRelayHead) + "ＤＢ変換番号 [1]  ＶＩＡ番号 [2]\r\n\r\n");
   EXPECT_EQ(DsnRun().errorFlag, 0);
@@ -99,8 +99,8 @@ TEST_F(DsnPadstacks, DefinedViasAreNamedByTheirDbNumbersAndMustNotRepeat) {
   DefVias({1, 12});
   ASSERT_EQ(Write(), 0);
   EXPECT_EQ(Dsn(),
-            " (padstack VIA\r\n   (shape (circ L1      1.600 ))\r\n )\r\n"
-            " (padstack VIA12\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
+            " (padstack VIA\r\n   (shape (circle L1      1.600 ))\r\n )\r\n"
+            " (padstack VIA12\r\n   (shape (circle L1      1.600 ))\r\n )\r\n");
   EXPECT_EQ(Tmp(), "");  // no via rows: no relay heading
 
   Restart();
@@ -110,7 +110,7 @@ TEST_F(DsnPadstacks, DefinedViasAreNamedByTheirDbNumbersAndMustNotRepeat) {
   EXPECT_EQ(Write(), kDsnWriteFailed);
   EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
   // The relay vias are still written.
-  EXPECT_EQ(Dsn(), " (padstack VIA5\r\n   (shape (circ L1      1.600 ))\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
+  EXPECT_EQ(Dsn(), " (padstack VIA5\r\n   (shape (circle L1      1.600 ))\r\n   (shape (circle L1      1.600 ))\r\n )\r\n");
 }
 
 TEST_F(DsnPadstacks, DefinedViasOfPinsAreNumberedAboveThePads) {
@@ -122,9 +122,9 @@ TEST_F(DsnPadstacks, DefinedViasOfPinsAreNumberedAboveThePads) {
   MsgBoxScript::Expect("定義VIA番号[ A2 ]の");
   ASSERT_EQ(Write(), 0);
   EXPECT_EQ(Dsn(),
-            " (padstack 21\r\n   (shape (circ L1      1.600 ))\r\n   (shape (circ L2      1.600 ))\r\n )\r\n"
-            " (padstack 22\r\n   (shape (circ L1      1.600 ))\r\n )\r\n"
-            " (padstack VIA\r\n   (shape (circ L1      1.600 ))\r\n   (shape (circ L2      1.600 ))\r\n )\r\n");
+            " (padstack 21\r\n   (shape (circle L1      1.600 ))\r\n   (shape (circle L2      1.600 ))\r\n )\r\n"
+            " (padstack 22\r\n   (shape (circle L1      1.600 ))\r\n )\r\n"
+            " (padstack VIA\r\n   (shape (circle L1      1.600 ))\r\n   (shape (circle L2      1.600 ))\r\n )\r\n");
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].text, "定義VIA番号[ A2 ]の\"\"に結線ﾌﾗｯｼｭの設定がありません");
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "表を確認");
@@ -141,7 +141,7 @@ TEST_F(DsnPadstacks, ViasOfOneDbNumberWithDifferentFlashesAreWarnedAndTheFirstWr
             "VIA番号[5]  ﾌﾗｯｼｭｻｲｽﾞ=   1.600\r\n"
             "VIA番号[9]  ﾌﾗｯｼｭｻｲｽﾞ=   1.200\r\n");
   EXPECT_EQ(DsnRun().errorFlag, 1);
-  EXPECT_EQ(Dsn(), " (padstack VIA2\r\n   (shape (circ L1      1.600 ))\r\n   (shape (circ L2      1.600 ))\r\n )\r\n");
+  EXPECT_EQ(Dsn(), " (padstack VIA2\r\n   (shape (circle L1      1.600 ))\r\n   (shape (circle L2      1.600 ))\r\n )\r\n");
   EXPECT_EQ(Tmp(), std::string(kRelayHead) + "ＤＢ変換番号 [2]  ＶＩＡ番号 [5][9]\r\n\r\n");
 }
 
@@ -164,6 +164,7 @@ TEST_F(DsnPadstacks, TheSimulatorsRelayViasAreTheViasInUse) {
   Via(2, 0, {1});     // not used by the design
   Via(3, 0, {3});     // used, but no land on a layer
   Via(6, 0, {1})->setMode = 1024;  // a dummy via
+  Via(7, 0, {1, 2})->viaNo = 1;     // a second row of via number 1: still one padstack
   for (int32_t no : {1, 3, 6}) {
     QNFigRec v{};
     v.kind = kFigKindVia;
@@ -172,7 +173,7 @@ TEST_F(DsnPadstacks, TheSimulatorsRelayViasAreTheViasInUse) {
     ASSERT_NE(PDV_InsertNewData(&v, &page), nullptr);
   }
   ASSERT_EQ(Write(1), 0);
-  EXPECT_EQ(Dsn(), " (padstack VIA1\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
+  EXPECT_EQ(Dsn(), " (padstack VIA1\r\n   (shape (circle L1      1.600 ))\r\n )\r\n");
   EXPECT_EQ(Tmp(), std::string(kRelayHead) + "  ＶＩＡ番号[1] \r\n\r\n");
 }
 
@@ -184,7 +185,7 @@ TEST_F(DsnPadstacks, ADummyViaIsARelayViaOnlyForTheRouter) {
   EXPECT_EQ(Tmp(), "");
   Restart();
   ASSERT_EQ(Write(0), 0);
-  EXPECT_EQ(Dsn(), " (padstack VIA3\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
+  EXPECT_EQ(Dsn(), " (padstack VIA3\r\n   (shape (circle L1      1.600 ))\r\n )\r\n");
 }
 
 TEST_F(DsnPadstacks, AnIrregularApertureIsWarnedAndLeftOut) {
@@ -195,7 +196,7 @@ TEST_F(DsnPadstacks, AnIrregularApertureIsWarnedAndLeftOut) {
   pads.pinPadstacks = {{2, 1}};
   MsgBoxScript::Expect("形状 NG");
   ASSERT_EQ(Write(), 0);
-  EXPECT_EQ(Dsn(), " (padstack 2\r\n   (shape (circ L2      1.600 ))\r\n )\r\n");
+  EXPECT_EQ(Dsn(), " (padstack 2\r\n   (shape (circle L2      1.600 ))\r\n )\r\n");
   EXPECT_EQ(Errors(), " ---Warnning----形状 NG \r\n");
   EXPECT_EQ(DsnRun().errorFlag, 1);
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
@@ -214,8 +215,8 @@ TEST_F(DsnPadstacks, FailedWritesGive3) {
   tmp = full();
   EXPECT_EQ(Write(), kDsnWriteFailed);
   EXPECT_EQ(Dsn(),
-            " (padstack 2\r\n   (shape (circ L1      1.600 ))\r\n )\r\n"
-            " (padstack VIA\r\n   (shape (circ L1      1.600 ))\r\n )\r\n");
+            " (padstack 2\r\n   (shape (circle L1      1.600 ))\r\n )\r\n"
+            " (padstack VIA\r\n   (shape (circle L1      1.600 ))\r\n )\r\n");
   DsnFileClose(nullptr, dsn);
   dsn = full();
   EXPECT_EQ(Write(), kDsnWriteFailed);
@@ -238,15 +239,15 @@ TEST_F(DsnPadstacks, LineAndPlanePadsCarryThePinsOwnViaOnTheOtherLayers) {
   pads.polys = {centre, diameter};
   const std::string figure =
       "(padstack 4\r\n"
-      "  (shape ( circ L2     1.000))\r\n"
-      "   (shape (circ L1      1.600 ))\r\n"
+      "  (shape ( circle L2     1.000))\r\n"
+      "   (shape (circle L1      1.600 ))\r\n"
       ")\r\n";
   ASSERT_EQ(Write(0), 0);
   EXPECT_EQ(Dsn(),
             "(padstack 3\r\n"
             "  (shape ( polygon L1 0   -0.500    -0.100     0.500    -0.100     0.500     0.100    -0.500     0.100  "
             "))\r\n"
-            "   (shape (circ L2      1.600 ))\r\n"
+            "   (shape (circle L2      1.600 ))\r\n"
             ")\r\n" +
                 figure);
   Restart();
@@ -254,7 +255,7 @@ TEST_F(DsnPadstacks, LineAndPlanePadsCarryThePinsOwnViaOnTheOtherLayers) {
   EXPECT_EQ(Dsn(),
             "(padstack 3\r\n"
             "  (shape ( rect L1  -0.500    -0.100     0.500     0.100  ))\r\n"
-            "   (shape (circ L2      1.600 ))\r\n"
+            "   (shape (circle L2      1.600 ))\r\n"
             ")\r\n" +
                 figure);
 }

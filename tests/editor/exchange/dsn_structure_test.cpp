@@ -64,7 +64,7 @@ TEST_F(DsnStructure, TheRoutersStructureByteByByte) {
   Fill(1, -1, 3000000, 0, 500000, true);
   ASSERT_EQ(DsnStructureWrite(nullptr, dsn, tmp, list, 0), 0);
   EXPECT_EQ(Dsn(),
-            "(PCB \r\n"
+            "(PCB SPECTRA\r\n"  // the board has no name yet: the design file's
             " (resolution MM 10000)\r\n"
             " (structure\r\n"
             "  (boundary\r\n"
@@ -152,7 +152,9 @@ TEST_F(DsnStructure, TheBoardSimulatorGetsNoWiringOutlineGridsRuleOrDirections) 
   Via(2, 0, {1});  // not used by the design
   Via(3, 0, {});   // used, but no land on an output level
   Via(4, 0, {2});
-  for (int32_t no : {1, 3, 4}) {
+  Via(5, 0, {1})->setMode = 1024;  // used, but a dummy via: never offered, as in the padstacks
+  Via(6, 0, {1})->viaNo = 4;        // a second row of via number 4: one name
+  for (int32_t no : {1, 3, 4, 5}) {
     QNFigRec v{};
     v.kind = kFigKindVia;
     v.tableNo = no;
@@ -161,7 +163,7 @@ TEST_F(DsnStructure, TheBoardSimulatorGetsNoWiringOutlineGridsRuleOrDirections) 
   }
   ASSERT_EQ(DsnStructureWrite(nullptr, dsn, tmp, list, 1), 0);
   const std::string text = Dsn();
-  EXPECT_NE(text.find(" (resolution MM)\r\n"), std::string::npos);
+  EXPECT_NE(text.find(" (resolution MM 1000)\r\n"), std::string::npos) << "millimetres to three decimals";
   EXPECT_EQ(text.find("path signal"), std::string::npos);
   EXPECT_EQ(text.find("(grid"), std::string::npos);
   EXPECT_EQ(text.find("(rule"), std::string::npos);

@@ -51,6 +51,25 @@ TEST_F(IdfLibraryRun, OneSectionPerPartName) {
   EXPECT_EQ(CheckPackages(Board(), lib), "");
 }
 
+// A deleted part is no longer on the board: the library has no section for
+// its name, and its shape does not stand for a live part of the same name.
+TEST_F(IdfLibraryRun, ADeletedPartHasNoSection) {
+  DataPH* sq = Shape("SQ", Square());
+  DataPH* rd = Shape("RD", {ShapeArc(0, 0, kMm, kMm, 0, kMm, 0)});
+  DataPH* gone = Place(sq, "GONE", "R1", 3 * kMm, 3 * kMm);
+  DataPH* old = Place(rd, "RES", "R2", 6 * kMm, 3 * kMm);
+  Place(sq, "RES", "R3", 9 * kMm, 3 * kMm);
+  for (DataPH* part : {gone, old}) static_cast<SymbolRec*>(DAM_GetPageData(part))->head |= kPdpDeleted;
+  ASSERT_EQ(Run(), 1);
+  const IdfLibrary lib = Library();
+  ASSERT_EQ(lib.parts.size(), 1u) << Emp();
+  EXPECT_EQ(lib.parts[0].geometry, "RES");
+  EXPECT_EQ(lib.parts[0].partNumber, "SQ") << "the live part's shape";
+  EXPECT_EQ(Emp().find("GONE"), std::string::npos);
+  EXPECT_TRUE(MsgBoxScript::Shown().empty()) << "no warning about the deleted part's other shape";
+  EXPECT_EQ(CheckPackages(Board(), lib), "");
+}
+
 TEST_F(IdfLibraryRun, ANameWithTwoShapesGivesOneSectionAndOneWarningPerRun) {
   DataPH* sq = Shape("SQ", Square());
   DataPH* rd = Shape("RD", {ShapeArc(0, 0, kMm, kMm, 0, kMm, 0)});

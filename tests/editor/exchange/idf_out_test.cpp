@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ TEST_F(IdfRun, AWholeRunByteForByte) {
   Place(Shape("SQ", Square()), "RES", "R1", 3 * kMm, 2 * kMm);
   ASSERT_EQ(Run(), 1);
   EXPECT_EQ(Emn(), Lines({".HEADER",
-                          "BOARD_FILE  3.0  \"Zu-Vorev Layout\"  2026/12/15.9:5:3  1",
+                          "BOARD_FILE  3.0  \"Zu-Vorev Layout\"  2026/12/15.09:05:03  1",
                           "\"board\"  MM",
                           ".END_HEADER",
                           ".BOARD_OUTLINE          UNOWNED",
@@ -49,7 +50,7 @@ TEST_F(IdfRun, AWholeRunByteForByte) {
                           ".END_PLACEMENT"}))
       << "the drilled-holes switch is on: no .DRILLED_HOLES section";
   EXPECT_EQ(Emp(), Lines({".HEADER",
-                          "LIBRARY_FILE  3.0  \"Zu-Vorev Layout\"  2026/12/15.9:5:3  1",
+                          "LIBRARY_FILE  3.0  \"Zu-Vorev Layout\"  2026/12/15.09:05:03  1",
                           ".END_HEADER",
                           ".ELECTRICAL",
                           "                 RES                   SQ      MM    1.50",
@@ -191,9 +192,13 @@ TEST_F(IdfRun, TheOutlineIsTheOneLiveFillOfTheBoardLevel) {
     }
     ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
     EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "IDF出力");
-    EXPECT_EQ(MsgBoxScript::Shown()[0].text, c.message);
+    // What is wrong, then the level by number and where the outline is set.
+    const std::string& text = MsgBoxScript::Shown()[0].text;
+    EXPECT_EQ(text.rfind(c.message + "基板外形レベル：" + std::to_string(c.level), 0), 0u) << text;
+    EXPECT_NE(text.find("IDF出力の設定で基板外形レベルを選び直してください。"), std::string::npos) << text;
     EXPECT_NE(MsgBoxScript::Shown()[0].type & plat::MB_ICONERROR, 0u);
-    EXPECT_EQ(Log().substr(Log().size() - c.message.size()), c.message);
+    ASSERT_GE(Log().size(), text.size());
+    EXPECT_EQ(Log().substr(Log().size() - text.size()), text);
     const std::string emn = Emn(), end = ".BOARD_OUTLINE          UNOWNED\r\n1.600\r\n";
     ASSERT_GE(emn.size(), end.size());
     EXPECT_EQ(emn.substr(emn.size() - end.size()), end) << "the board file ends after the thickness";
@@ -309,6 +314,13 @@ struct IdfCommand : IdfDesign {
     struct stat st {};
     return ::stat((tolva::test::TempDir() + name).c_str(), &st) == 0;
   }
+  // The names in the test folder that begin with the prefix.
+  static std::string ExistsLike(const std::string& prefix) {
+    std::string found;
+    for (const auto& e : std::filesystem::directory_iterator(tolva::test::TempDir()))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) found += e.path().filename().string() + " ";
+    return found;
+  }
 };
 
 TEST_F(IdfCommand, WritesBothFilesAndTheLogAndLeavesTheDesignAsItWas) {
@@ -376,15 +388,40 @@ TEST_F(IdfCommand, TheNameIsCutAtTheFirstDotOfItsFileNameOnly) {
   EXPECT_NE(Log().find("[IDFファイル名]  " + Folder() + "v1.2\\out[.emn][.emp]\r\n"), std::string::npos);
 }
 
+// A run that stops says what is missing and where it is set, logs it, and
+// leaves the files of the run before whole (or none when there was none):
+// never a cut board file or an empty library file.
 TEST_F(IdfCommand, AStoppedRunShowsTheStopAndLogsIt) {
+  const std::string why =
+      "外形レベルに外形用塗り込みがありません。\r\n基板外形レベル：1 [BOARD]\r\n"
+      "このレベルに基板外形の塗り込みを1つ作るか、IDF出力の設定で基板外形レベルを選び直してください。\r\n";
   EXPECT_EQ(IdfOutMain(nullptr, ctx), 0);  // no outline fill
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"IDF出力: 外形レベルに外形用塗り込みがありません。\r\n",
-                                               "IDF:  処理を中止します　 "}));
-  const std::string tail = "外形レベルに外形用塗り込みがありません。\r\n処理を中止しました\r\n";
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"IDF出力: " + why, "IDF:  処理を中止します　 "}));
+  const std::string tail = why + "処理を中止しました\r\n";
   const std::string log = Log();
   ASSERT_GE(log.size(), tail.size());
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
-  EXPECT_TRUE(Exists("board.emn")) << "a run that started keeps what it wrote";
+  EXPECT_FALSE(Exists("board.emn"));
+  EXPECT_FALSE(Exists("board.emp"));
+
+  // After a good run, a stopped one keeps its pair byte for byte.
+  BoardRect(10, 8);
+  Place(Shape("SQ", Square()), "RES", "R1", 3 * kMm, 2 * kMm);
+  ASSERT_EQ(IdfOutMain(nullptr, ctx), 1);
+  const std::string emn = Emn(), emp = Emp();
+  ASSERT_NE(emp.find(".ELECTRICAL"), std::string::npos);
+  BoardRect(20, 8);  // a second fill: the outline is no longer unique
+  MsgBoxScript::Clear();
+  MsgBoxScript::AllowAll();
+  EXPECT_EQ(IdfOutMain(nullptr, ctx), 0);
+  ASSERT_FALSE(MsgBoxScript::Shown().empty());
+  EXPECT_NE(MsgBoxScript::Shown()[0].text.find("外形レベルに外形用塗り込みが複数あります。"), std::string::npos);
+  EXPECT_EQ(Emn(), emn);
+  EXPECT_EQ(Emp(), emp);
+  for (const char* f : {"board.emn", "board.emp"}) {
+    const std::string leftover = ExistsLike(std::string(".") + f);
+    EXPECT_EQ(leftover, "") << "no temporary file is left";
+  }
 }
 
 // A file that cannot be created: the files made for the run are removed, the
@@ -438,7 +475,9 @@ TEST(IdfReader, RefusesWhatTheFormatDoesNot) {
        head + Lines({".BOARD_OUTLINE UNOWNED", "1.6", "0 0 0 0", "0 9 0 0", "0 9 9 0", "0 0 0 0", "2 1 1 0",
                      "2 2 1 360", ".END_BOARD_OUTLINE"})},
       {"a section without its end", head + Lines({".BOARD_OUTLINE UNOWNED", "1.6", "0 0 0 0"})},
-      {"a bad date", Lines({".HEADER", "BOARD_FILE 3.0 \"src\" 2026/13/15.9:5:3 1", "b MM", ".END_HEADER"}) + square},
+      {"a bad date", Lines({".HEADER", "BOARD_FILE 3.0 \"src\" 2026/13/15.09:05:03 1", "b MM", ".END_HEADER"}) + square},
+      {"a date without its zeros",
+       Lines({".HEADER", "BOARD_FILE 3.0 \"src\" 2026/12/15.9:5:3 1", "b MM", ".END_HEADER"}) + square},
       {"a number with a comma", head + Lines({".BOARD_OUTLINE UNOWNED", "1,6", "0 0 0 0", "0 1 0 0", "0 1 1 0",
                                               "0 0 0 0", ".END_BOARD_OUTLINE"})},
       {"a placement on no side", head + square + Lines({".PLACEMENT", "P S R1", "1 1 0 0 SIDE PLACED",
@@ -451,7 +490,7 @@ TEST(IdfReader, RefusesWhatTheFormatDoesNot) {
     EXPECT_NE(idf_test::ReadBoard(c.text, &board), "") << c.name;
   }
   idf_test::IdfLibrary lib;
-  ASSERT_EQ(idf_test::ReadLibrary(Lines({".HEADER", "LIBRARY_FILE 3.0 \"src\" 2026/12/15.9:5:3 1", ".END_HEADER",
+  ASSERT_EQ(idf_test::ReadLibrary(Lines({".HEADER", "LIBRARY_FILE 3.0 \"src\" 2026/12/15.09:05:03 1", ".END_HEADER",
                                          ".ELECTRICAL", "Q S MM 1", "0 0 0 0", "0 1 0 360", ".END_ELECTRICAL"}),
                                   &lib),
             "");

@@ -116,7 +116,7 @@ inline bool OneOf(const std::string& s, std::initializer_list<const char*> set) 
     if (s == x) return true;
   return false;
 }
-// "YYYY/MM/DD.HH:MM:SS" (fields may be given without leading zeros).
+// "YYYY/MM/DD.HH:MM:SS": every field its full width, zero-padded.
 inline bool Date(const std::string& s) {
   int v[6] = {0, 0, 0, 0, 0, 0};
   const char seps[] = "//.::";
@@ -124,7 +124,7 @@ inline bool Date(const std::string& s) {
   for (int i = 0; i < 6; ++i) {
     size_t j = at;
     while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-    if (j == at || j - at > 4) return false;
+    if (j - at != (i == 0 ? 4u : 2u)) return false;
     v[i] = std::atoi(s.substr(at, j - at).c_str());
     if (i < 5) {
       if (j >= s.size() || s[j] != seps[i]) return false;

@@ -48,7 +48,8 @@ TEST(MainMenu, FifteenSectionsWithEveryCommandOnce) {
     for (const MainMenuItem& i : s.items) ids.insert(i.id);
   EXPECT_EQ(ids.size(), 306u) << "every row after the engine rows and top-level modes";
   EXPECT_EQ(ids.count(40445), 1u);
-  EXPECT_EQ(ids.count(40456), 2u) << "IDF output and input share their id";
+  EXPECT_EQ(ids.count(40456), 1u) << "IDF input has an id of its own: choosing it never runs the output";
+  EXPECT_EQ(ids.count(40458), 1u);
 }
 
 }  // namespace
