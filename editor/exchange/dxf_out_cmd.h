@@ -34,6 +34,15 @@ struct DxfOutFile {
   // The signal lists of the run, shared by its files; null: each pass makes
   // its own.
   DxfRunLists* lists = nullptr;
+  // The handle the next POLYLINE, VERTEX or SEQEND record gets (every one
+  // its own, in hexadecimal).
+  uint32_t nextHandle = 1;
+  // Nothing is written, only the handles the templates would give counted
+  // and the box of what they would draw (design units, widths included)
+  // gathered.
+  bool counting = false;
+  bool reached = false;
+  int64_t reachMinX = 0, reachMinY = 0, reachMaxX = 0, reachMaxY = 0;
 };
 
 // Appends a text (and flushes when due): 1, or 0 when a write failed.
@@ -42,8 +51,8 @@ int DxfPut(DxfOutFile& f, const char* text);
 int DxfFlush(DxfOutFile& f);
 
 // The frame. The header's corners are design values already made relative
-// to the origin.
-int DxfWriteHeader(DxfOutFile& f, int64_t maxX, int64_t maxY, int64_t minX, int64_t minY);
+// to the origin; handSeed is the first handle no record of the file has.
+int DxfWriteHeader(DxfOutFile& f, int64_t maxX, int64_t maxY, int64_t minX, int64_t minY, uint32_t handSeed);
 int DxfWriteTables(DxfOutFile& f);
 int DxfBeginEntities(DxfOutFile& f);
 // "ENDSEC" and "EOF", then everything gathered is written.
