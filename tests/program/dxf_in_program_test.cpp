@@ -17,6 +17,7 @@
 #include "editor/exchange/dxf_in_cmd.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "platform/text_file.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/figure_lines.h"
 #include "tests/program/program_harness.h"
@@ -86,6 +87,43 @@ TEST(ProgramDxfIn, TheMenuImportsEntryAOntoItsLevel) {
   // No working copy is written beside the design or in the current folder.
   EXPECT_TRUE(Read(tolva::test::TempDir() + "board.one").empty());
   EXPECT_TRUE(Read("board.one").empty());
+}
+
+// A small file of blocks inserting blocks that would draw a million lines:
+// the menu command reads for a moment, shows one box that says the file was
+// not read in and the end box that points at the log, and the design keeps
+// what it had.
+TEST(ProgramDxfIn, AFileOfBlocksOfBlocksIsRefusedWithOneBoxAndTheDesignKept) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  std::string fixture;
+  ASSERT_EQ(plat::ReadTextFile(std::string(QT_TESTCASE_SOURCEDIR) + "/../tools/dxf_fixtures/nested_inserts.dxf",
+                               &fixture),
+            0);
+  std::ofstream(tolva::test::TempDir() + "board-A.dxf", std::ios::binary) << fixture;
+  DxfInParamFilled() = false;
+  g_dialogs = 0;
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("ブロックの挿入が多すぎます");
+  MsgBoxScript::Expect("DXF IN 終了しました。");
+  DLG_DXFINSetTestHook(EntryAOnLevelFour);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  const size_t before = LiveLines().size();
+  ASSERT_TRUE(editor.MenuId(40426));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return g_dialogs == 1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  DLG_DXFINSetTestHook(nullptr);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "DXFIN");
+  EXPECT_EQ(MsgBoxScript::Shown()[1].caption, "DXFIN終了");
+  EXPECT_EQ(LiveLines().size(), before);
+  const std::string log = plat::FromSjis(Read(tolva::test::TempDir() + "DxfIn.log"));
+  EXPECT_NE(log.find("★このファイルは読み込めません（ブロックの挿入が多すぎます）"), std::string::npos) << log;
+  EXPECT_NE(log.find("★取り込めない図形等がありました"), std::string::npos) << log;
+  for (const auto& r : TZMC_TestTakeReports()) EXPECT_NE(r.operation, 1);
 }
 
 }  // namespace
