@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/lines.h"
@@ -101,27 +102,20 @@ void AppendNum(std::string& out, const Num& n) {
   out.append(p, size_t(text + sizeof text - p));
 }
 
-// The handles a template gives out.
-uint32_t HandlesIn(const char* format) {
-  uint32_t n = 0;
-  for (const char* at = std::strstr(format, "%H"); at; at = std::strstr(at + 2, "%H")) ++n;
-  return n;
-}
-
 void AppendHandle(std::string& out, uint32_t handle) {
-  char text[16];
-  const int len = std::snprintf(text, sizeof text, "%X", handle);
-  out.append(text, size_t(std::clamp(len, 0, int(sizeof text) - 1)));
+  char text[8];
+  char* p = text + sizeof text;
+  do {
+    *--p = "0123456789ABCDEF"[handle % 16];
+    handle /= 16;
+  } while (handle);
+  out.append(p, size_t(text + sizeof text - p));
 }
 
 // Fills one template's "%lf" places in order, gives each "%H" the next
-// handle, and hands the text on. A counting file only counts the handles.
+// handle, and hands the text on.
 template <typename... Nums>
 int Put(DxfOutFile& f, const char* format, const Nums&... values) {
-  if (f.counting) {
-    f.nextHandle += HandlesIn(format);
-    return 1;
-  }
   const std::array<Num, sizeof...(values)> nums{values...};
   size_t next = 0;
   for (const char* at = format;;) {
@@ -144,9 +138,9 @@ int Put(DxfOutFile& f, const char* format, const Nums&... values) {
 
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 
-// A point drawn, with the half width around it, into the counting file's box.
+// A point drawn, with the half width around it, into the holding file's box.
 void Reach(DxfOutFile& f, int64_t x, int64_t y, int64_t margin) {
-  if (!f.counting) return;
+  if (!f.holding) return;
   if (!f.reached) {
     f.reached = true;
     f.reachMinX = f.reachMaxX = x;
@@ -161,7 +155,7 @@ void Reach(DxfOutFile& f, int64_t x, int64_t y, int64_t margin) {
 // The arc's ends and every quadrant point its sweep passes; ends that meet
 // make the whole circle.
 void ReachArc(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, int64_t r, bool clockwise, int64_t margin) {
-  if (!f.counting) return;
+  if (!f.holding) return;
   constexpr double kTurn = 6.283185307179586;
   Reach(f, s.x, s.y, margin);
   Reach(f, e.x, e.y, margin);
@@ -214,13 +208,19 @@ struct EntryRun {
 }  // namespace
 
 int DxfPut(DxfOutFile& f, const char* text) {
-  if (f.counting) return 1;
   f.pending += text;
   return f.pending.size() >= f.flushAt ? DxfFlush(f) : 1;
 }
 
 int DxfFlush(DxfOutFile& f) {
-  if (f.counting || f.pending.empty()) return 1;
+  if (f.pending.empty()) return 1;
+  if (f.holding) {
+    // Pieces of a steady size keep to memory the heap hands out again.
+    f.held.push_back(std::move(f.pending));
+    f.pending = std::string();
+    f.pending.reserve(f.flushAt);
+    return 1;
+  }
   const int ok = DrcFile_Write(f.owner, f.h, f.pending.c_str());
   f.pending.clear();
   return ok;
@@ -239,7 +239,7 @@ int DxfWriteTables(DxfOutFile& f) { return DxfPut(f, kTables) && DxfPut(f, kEndS
 
 int DxfBeginEntities(DxfOutFile& f) { return DxfPut(f, kBeginEntities); }
 
-int DxfEndFile(DxfOutFile& f) { return DxfPut(f, kEndFile) && DxfFlush(f); }
+int DxfEndFile(DxfOutFile& f) { return DxfPut(f, kEndFile) && (f.holding || DxfFlush(f)); }
 
 int DxfWriteSegment(DxfOutFile& f, FmtXY s, FmtXY e) {
   Reach(f, s.x, s.y, 0);
@@ -310,29 +310,37 @@ int DxfWriteFile(DxfOutFile& f, const int16_t levels[8], DDMContext* ctx) {
   FmtXY maxPt{}, minPt{};
   FIG_LEVDataCount(ctx, levels, 8, &maxPt, &minPt);
   // The header names the first handle past the entities', so the entities
-  // are counted before they are written.
-  DxfOutFile count;
-  count.counting = true;
-  count.originX = f.originX;
-  count.originY = f.originY;
-  count.lists = f.lists;
-  count.nextHandle = f.nextHandle;
-  DxfWriteEntities(count, ctx, levels);
+  // are made first and held.
+  DxfOutFile body;
+  body.holding = true;
+  body.owner = f.owner;
+  body.originX = f.originX;
+  body.originY = f.originY;
+  body.lists = f.lists;
+  body.nextHandle = f.nextHandle;
+  DxfWriteEntities(body, ctx, levels);
   // The extent holds what is drawn as well: lands, widths and parts' shapes
   // reach past the data's own extent.
   int64_t maxX = maxPt.x, maxY = maxPt.y, minX = minPt.x, minY = minPt.y;
-  if (count.reached) {
+  if (body.reached) {
     const bool none = maxX < minX || maxY < minY;
-    maxX = none ? count.reachMaxX : std::max(maxX, count.reachMaxX);
-    maxY = none ? count.reachMaxY : std::max(maxY, count.reachMaxY);
-    minX = none ? count.reachMinX : std::min(minX, count.reachMinX);
-    minY = none ? count.reachMinY : std::min(minY, count.reachMinY);
+    maxX = none ? body.reachMaxX : std::max(maxX, body.reachMaxX);
+    maxY = none ? body.reachMaxY : std::max(maxY, body.reachMaxY);
+    minX = none ? body.reachMinX : std::min(minX, body.reachMinX);
+    minY = none ? body.reachMinY : std::min(minY, body.reachMinY);
   }
-  if (!DxfWriteHeader(f, maxX - origin.x, maxY - origin.y, minX - origin.x, minY - origin.y, count.nextHandle) ||
+  if (!DxfWriteHeader(f, maxX - origin.x, maxY - origin.y, minX - origin.x, minY - origin.y, body.nextHandle) ||
       !DxfFlush(f))
     return 0;
   if (!DxfWriteTables(f) || !DxfFlush(f)) return 0;
-  DxfWriteEntities(f, ctx, levels);
+  f.nextHandle = body.nextHandle;
+  body.held.push_back(std::move(body.pending));
+  // A failed write has shown its message; the rest is not tried.
+  for (std::string& piece : body.held) {
+    f.pending += piece;
+    piece = std::string();
+    if (!DxfFlush(f)) break;
+  }
   return 1;
 }
 

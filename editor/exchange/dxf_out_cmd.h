@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
@@ -37,10 +38,11 @@ struct DxfOutFile {
   // The handle the next POLYLINE, VERTEX or SEQEND record gets (every one
   // its own, in hexadecimal).
   uint32_t nextHandle = 1;
-  // Nothing is written, only the handles the templates would give counted
-  // and the box of what they would draw (design units, widths included)
-  // gathered.
-  bool counting = false;
+  // The texts are held in 'pending' and never written, and the box of what
+  // they draw (design units, widths included) is gathered: the header that
+  // goes before the entities needs the next free handle and that box.
+  bool holding = false;
+  std::vector<std::string> held;  // full pieces of flushAt bytes, in order
   bool reached = false;
   int64_t reachMinX = 0, reachMinY = 0, reachMaxX = 0, reachMaxY = 0;
 };
@@ -87,8 +89,8 @@ int32_t DxfLineWidth(int32_t lineNo);
 int32_t DxfTextLineWidth(int32_t textLineNo);
 
 // One file: origin, extent of the eight levels, header, tables and the
-// entities of dxf_out_passes. 1 when the header and tables were written,
-// else 0.
+// entities of dxf_out_passes (made first and held until the header and the
+// tables are written). 1 when the header and tables were written, else 0.
 int DxfWriteFile(DxfOutFile& f, const int16_t levels[8], DDMContext* ctx);
 
 // The dialog command: 0 when the dialog is cancelled, or a file cannot be
