@@ -102,7 +102,7 @@ int DxfInMain(plat::Hwnd owner, DDMContext* dc) {
     return 0;
   }
   log.Write("TPW " + folder + name + "\n\n");
-  run.outOfArea = run.overLimit = run.lineTableUpdated = 0;
+  run.outOfArea = run.overLimit = run.lineTableUpdated = run.refusalShown = 0;
   int had[3] = {0, 0, 0};
   {
     // Other designers' updates wait while the files are read in.

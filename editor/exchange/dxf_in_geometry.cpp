@@ -1,7 +1,9 @@
 #include "editor/exchange/dxf_in_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/geometry_types.h"
@@ -29,8 +31,11 @@ bool Fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 FmtXY Xy(DxfPt p) { return {static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)}; }
 
 bool Insert(DxfSource& s, QNFigRec& rec) {
+  if (s.measure) return s.measure->Add(false);
   DataPH* page = nullptr;
-  return PDL_InsertNewData(s.level, &rec, &page) != nullptr;
+  if (PDL_InsertNewData(s.level, &rec, &page)) return true;
+  DxfInRun().addFailed = 1;
+  return false;
 }
 
 // A straight line when both ends lie in the work area, else the flag.
@@ -110,20 +115,58 @@ struct PolyHead {
 
 int32_t LineNoOfWidth(DxfSource& s, int64_t width) {
   // A width that a table row cannot hold counts as no width.
-  if (width <= 0 || width == kDxfBad) return s.lineNo;
+  // The first pass leaves the tables as they are.
+  if (width <= 0 || width == kDxfBad || s.measure) return s.lineNo;
   return DxfWidthToLineNo(static_cast<int32_t>(width), s.log);
 }
 
+// The widths a vertex gives the segment after it (groups 40 and 41); -1
+// where the vertex gives none and the polyline's own width holds.
+struct SegmentWidths {
+  int64_t start = -1, end = -1;
+};
+
+// A design line has one width: a segment whose width changes along it is
+// drawn at the wider end, and the log says so.
+int64_t WidthOf(DxfSource& s, const SegmentWidths& w, int64_t polyWidth) {
+  const int64_t a = w.start >= 0 ? w.start : polyWidth, b = w.end >= 0 ? w.end : a;
+  if (a == b) return a;
+  const int64_t wide = std::max(a, b);
+  char text[200];
+  const std::string what = plat::ToSjis("幅の変わる線分を太い方の幅");
+  if (s.TopLevel())
+    std::snprintf(text, sizeof text, "L%3d: %s %.5f\n", s.counter ? *s.counter : 0, what.c_str(), wide / 100000.0);
+  else
+    std::snprintf(text, sizeof text, "%s, %s %.5f\n", s.place->name.c_str(), what.c_str(), wide / 100000.0);
+  s.Log(text);
+  DxfInRun().skipped = 1;
+  return wide;
+}
+
 // The vertices of a POLYLINE (lw false) or an LWPOLYLINE up to their end.
+// Each segment is a line, or an arc when the vertex before it has a bulge;
+// a closed polyline gets the segment from its last vertex back to its first
+// in the same way.
 bool Vertices(DxfSource& s, int32_t lineNo, const PolyHead& head, bool lw) {
   const bool top = s.TopLevel();
   // At the top level a POLYLINE's segment left out still moves the previous
   // point on; elsewhere the next segment starts from the last vertex kept.
   const bool advanceOnSkip = top && !lw;
   double x = 0.0, bulge = 0.0;
+  SegmentWidths widths;
   DxfPt first, prev, last;
   int64_t vertices = 0, segments = 0;
   bool pending = head.pendingVertex, ended = false, ok = true;
+  auto segment = [&](DxfPt a, DxfPt b) {
+    if (!DxfInArea(a) || !DxfInArea(b)) {
+      DxfInRun().outOfArea = 1;
+      return false;
+    }
+    const int64_t width = WidthOf(s, widths, head.width);
+    const int32_t no = width == head.width ? lineNo : LineNoOfWidth(s, width);
+    ok = bulge == 0.0 ? AddLine(s, no, a, b) : BulgeSegment(s, no, a, b, bulge);
+    return true;
+  };
   auto vertex = [&](double y) {
     const DxfPt v = s.Point(x, y);
     last = v;
@@ -132,22 +175,10 @@ bool Vertices(DxfSource& s, int32_t lineNo, const PolyHead& head, bool lw) {
       return;
     }
     ++segments;
-    if (!DxfInArea(prev) || !DxfInArea(v)) {
-      DxfInRun().outOfArea = 1;
-      if (advanceOnSkip) prev = v, bulge = 0.0;
-      return;
-    }
-    if (lw) {
-      const int32_t half = Chord(prev, v) / 2;
-      if (bulge == 1.0 && head.width <= half)
-        ok = AddCircle(s, lineNo, {prev.x - half, prev.y}, half);
-      else
-        ok = AddLine(s, lineNo, prev, v);
-    } else {
-      ok = bulge == 0.0 ? AddLine(s, lineNo, prev, v) : BulgeSegment(s, lineNo, prev, v, bulge);
-    }
+    if (!segment(prev, v) && !advanceOnSkip) return;
     prev = v;
     bulge = 0.0;
+    widths = {};
   };
   while (ok) {
     if (pending) {
@@ -156,13 +187,13 @@ bool Vertices(DxfSource& s, int32_t lineNo, const PolyHead& head, bool lw) {
       ended = true;
       break;
     }
-    if (DxfCodeIn(s.code, {DXF_COMMON_SKIP, "40"}) || (!lw && !top && s.Is("66"))) {
+    if (DxfCodeIn(s.code, {DXF_COMMON_SKIP}) || (!lw && !top && s.Is("66"))) {
       if (!s.Next()) ended = true;
       if (ended) break;
       continue;
     }
-    const bool isBulge = s.Is("42"), isX = s.Is("10"), isY = s.Is("20");
-    if (isBulge || isX || isY) {
+    const bool isBulge = s.Is("42"), isX = s.Is("10"), isY = s.Is("20"), isStart = s.Is("40"), isEnd = s.Is("41");
+    if (isBulge || isX || isY || isStart || isEnd) {
       if (!s.Next()) {
         ended = true;
         break;
@@ -170,6 +201,7 @@ bool Vertices(DxfSource& s, int32_t lineNo, const PolyHead& head, bool lw) {
       const double v = s.Number();
       if (isBulge) bulge = v;
       else if (isX) x = v;
+      else if (isStart || isEnd) (isStart ? widths.start : widths.end) = std::max<int64_t>(DxfToDesign(v), 0);
       else vertex(v);
       continue;
     }
@@ -181,10 +213,12 @@ bool Vertices(DxfSource& s, int32_t lineNo, const PolyHead& head, bool lw) {
     if (segments >= int64_t{head.count} - 1) break;
   }
   if (!ok) return false;
-  if (ended) return true;  // a file cut inside the polyline: no closing line
-  // Closed by any flag bit; fewer than two vertices have no closing line.
-  if (head.flags != 0 && vertices >= 2) return AddLine(s, lineNo, last, first);
-  return true;
+  if (ended) return true;  // a file cut inside the polyline: no closing segment
+  // An LWPOLYLINE is closed by its flag 1; a POLYLINE by any flag bit. A
+  // last vertex on the first one already closes it.
+  const bool closed = lw ? (head.flags & 1) != 0 : head.flags != 0;
+  if (closed && vertices >= 2 && (last.x != first.x || last.y != first.y)) segment(last, first);
+  return ok;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "core/base/grid/grid.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_store.h"
+#include "core/db/store/work_file.h"
 #include "editor/exchange/dxf_in_geometry.h"
 #include "editor/exchange/dxf_in_text.h"
 #include "editor/shell/editor_strings.h"
@@ -58,7 +61,25 @@ DxfSource BlockSource(const DxfSource& s, size_t pos, const DxfBlockPlace* place
   b.log = s.log;
   b.place = place;
   b.depth = s.depth + 1;
+  b.measure = s.measure;
   return b;
+}
+
+// The reading of the file is to stop: the first pass found why it cannot be
+// read in, or a figure could not be added.
+bool Halted(const DxfSource& s) { return (s.measure && s.measure->Stopped()) || DxfInRun().addFailed; }
+
+// One more block drawn: false past the nesting or the count a file may draw.
+bool EnterBlock(DxfSource& s) {
+  if (s.depth >= kDxfNestLimit) {
+    if (s.measure) s.measure->Refuse(DxfInRefusal::kNesting);
+    return false;
+  }
+  if (s.measure && ++s.measure->inserts > kDxfInsertLimit) {
+    s.measure->Refuse(DxfInRefusal::kInserts);
+    return false;
+  }
+  return true;
 }
 
 void LogNamed(DxfSource& s, const char* format, const std::string& name, const char* value) {
@@ -81,10 +102,117 @@ bool ConvertInBlock(DxfSource& b, bool withPolylines) {
   return false;
 }
 
+// What the walk over the file met.
+struct Walked {
+  bool entities = false;  // the ENTITIES section began
+  bool ended = false;     // and came to its end
+  int32_t lastLine = 0;   // the top-level line reading stopped at
+};
+
+bool EndsInCr(const char* code) {
+  const size_t n = std::strlen(code);
+  return n > 0 && code[n - 1] == '\r';
+}
+
+// The ENTITIES driver: from the section to the end of the file. 1 at the
+// end, 0 when reading stopped (a block that could not be drawn, a figure not
+// added, or the first pass's reason to refuse the file).
+int Walk(DxfSource& s, Walked& w) {
+  do {
+    if (!s.Next()) return 1;
+  } while (std::strncmp(s.line, "ENTITIES", 8) != 0);
+  w.entities = true;
+  bool nameExpected = false;
+  // Reading goes on past the section's end: names of later sections are
+  // logged like unknown entities.
+  while (s.Next()) {
+    w.lastLine = *s.counter;
+    // Lines that still end in CR once their line feed is gone were written
+    // with CR CR LF: no group code would be known.
+    if (s.measure && EndsInCr(s.code)) {
+      s.measure->Refuse(DxfInRefusal::kLineEnds);
+      return 0;
+    }
+    if (s.Is("8") || s.Is("66")) {
+      if (!s.Next()) break;
+      continue;
+    }
+    if (s.Is("0")) {
+      nameExpected = true;
+      continue;
+    }
+    const char* c = s.code;
+    int result = 1;
+    bool known = true;
+    const bool mtext = Prefix(c, "MTEXT");
+    if (Prefix(c, "LINE")) DxfConvLine(s);
+    else if (Prefix(c, "ARC")) DxfConvArc(s);
+    else if (Prefix(c, "CIRCLE")) DxfConvCircle(s);
+    else if (Prefix(c, "TEXT")) DxfConvText(s);
+    else if (Prefix(c, "MTEXT")) DxfConvMText(s);
+    else if (Prefix(c, "POLYLINE")) DxfConvPolyline(s);
+    else if (s.Is("LWPOLYLINE")) DxfConvLwPolyline(s);
+    else if (Prefix(c, "SOLID")) DxfConvSolid(s);
+    else if (Prefix(c, "INSERT")) result = DxfReadInsert(s);
+    else if (Prefix(c, "DIMENSION")) result = DxfReadDimension(s);
+    else if (Prefix(c, "EOF") || Prefix(c, "ENDSEC")) w.ended = true;
+    else known = false;
+    if (known) {
+      if (result == 0 || Halted(s)) return 0;
+      // MTEXT has read the "0" that ends it.
+      nameExpected = mtext;
+      continue;
+    }
+    if (nameExpected || Prefix(c, "LEADER") || Prefix(c, "VIEWPORT")) {
+      char text[1100];
+      std::snprintf(text, sizeof text, "L%3d: %s\n", *s.counter, c);
+      s.Log(text);
+      DxfInRun().skipped = 1;
+      nameExpected = false;
+      continue;
+    }
+    if (!s.Next()) break;
+  }
+  return 1;
+}
+
+// The free bytes of the store the design lives in.
+int64_t StoreRoom(DDMContext* ctx) {
+  const DAMHandle* dam = ctx ? DDM_GetDamHandle(ctx) : nullptr;
+  const WpsHeader* store = dam && dam->store ? dam->store : DAM_GetStoreHandle();
+  if (!store || store->used > store->limit) return 0;
+  return int64_t{store->limit} - store->used;
+}
+
+// The message of a file that is not read in.
+int RefusalText(DxfInRefusal why) {
+  switch (why) {
+    case DxfInRefusal::kNoEntities: return EDS_DXFIN_NO_ENTITIES;
+    case DxfInRefusal::kCut: return EDS_DXFIN_CUT;
+    case DxfInRefusal::kLineEnds: return EDS_DXFIN_LINE_ENDS;
+    case DxfInRefusal::kInserts: return EDS_DXFIN_TOO_MANY_INSERTS;
+    case DxfInRefusal::kRoom: return EDS_DXFIN_NO_ROOM;
+    case DxfInRefusal::kNesting:
+    case DxfInRefusal::kNone: break;
+  }
+  return EDS_DXFIN_BLOCK_NEST;
+}
+
+// The file's message box (the first of the run only: the log and the end
+// message tell of the others) and its log line.
+void Stopped(plat::Hwnd owner, std::string* log, int text, const std::string& logLine) {
+  DxfInRun().skipped = 1;
+  if (log) *log += logLine;
+  if (DxfInRun().refusalShown) return;
+  DxfInRun().refusalShown = 1;
+  SHELL_Port().MessageBeep(0xFFFFFFFFu);
+  VIEW_MessageBox(owner, EDT_LoadString(text), EDT_LoadString(EDS_DXFIN_CAP), plat::MB_OK);
+}
+
 }  // namespace
 
 int DxfReadInsert(DxfSource& s) {
-  if (s.depth >= kDxfNestLimit) return 0;
+  if (!EnterBlock(s)) return 0;
   const bool top = s.TopLevel();
   DxfBlockPlace place;
   if (!top) place = *s.place;
@@ -144,6 +272,7 @@ int DxfReadBlock(DxfSource& b, DxfBlockPlace& place) {
     if (b.Is("ENDBLK")) return 1;
     if (b.Is("SEQEND")) continue;
     if (ConvertInBlock(b, true)) {
+      if (Halted(b)) return 0;
       nameExpected = false;
     } else if (b.Is("INSERT")) {
       if (!DxfReadInsert(b)) return 0;
@@ -156,11 +285,11 @@ int DxfReadBlock(DxfSource& b, DxfBlockPlace& place) {
       nameExpected = false;
     }
   }
-  return 1;
+  return Halted(b) ? 0 : 1;
 }
 
 int DxfReadDimension(DxfSource& s) {
-  if (s.depth >= kDxfNestLimit) return 0;
+  if (!EnterBlock(s)) return 0;
   DxfBlockPlace place;
   if (s.TopLevel()) place.ox = DxfInRun().originX, place.oy = DxfInRun().originY;
   bool ended = false;
@@ -199,6 +328,7 @@ int DxfReadDimBlock(DxfSource& b) {
     }
     if (b.Is("SEQEND") || b.Is("ENDBLK")) return 1;
     if (ConvertInBlock(b, false)) {
+      if (Halted(b)) return 0;
       nameExpected = false;
     } else if (b.Is("INSERT")) {
       if (!DxfReadInsert(b)) return 0;
@@ -208,7 +338,7 @@ int DxfReadDimBlock(DxfSource& b) {
       nameExpected = false;
     }
   }
-  return 1;
+  return Halted(b) ? 0 : 1;
 }
 
 int DxfReadEntities(plat::Hwnd owner, DxfInFile& file, int16_t level, int32_t lineNo, DDMContext* ctx,
@@ -216,65 +346,55 @@ int DxfReadEntities(plat::Hwnd owner, DxfInFile& file, int16_t level, int32_t li
   const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
   DxfInRun().originX = origin.x;
   DxfInRun().originY = origin.y;
+  DxfInRun().addFailed = 0;
   int32_t counter = 0;
-  DxfSource s;
-  s.file = &file;
-  s.counter = &counter;
-  s.ctx = ctx;
-  s.level = level;
-  s.lineNo = lineNo;
-  s.log = log;
-  do {
-    if (!s.Next()) return 1;
-  } while (std::strncmp(s.line, "ENTITIES", 8) != 0);
-  bool nameExpected = false;
-  // Reading goes on past the section's end: names of later sections are
-  // logged like unknown entities.
-  while (s.Next()) {
-    if (s.Is("8") || s.Is("66")) {
-      if (!s.Next()) break;
-      continue;
-    }
-    if (s.Is("0")) {
-      nameExpected = true;
-      continue;
-    }
-    const char* c = s.code;
-    int result = 1;
-    bool known = true;
-    const bool mtext = Prefix(c, "MTEXT");
-    if (Prefix(c, "LINE")) DxfConvLine(s);
-    else if (Prefix(c, "ARC")) DxfConvArc(s);
-    else if (Prefix(c, "CIRCLE")) DxfConvCircle(s);
-    else if (Prefix(c, "TEXT")) DxfConvText(s);
-    else if (Prefix(c, "MTEXT")) DxfConvMText(s);
-    else if (Prefix(c, "POLYLINE")) DxfConvPolyline(s);
-    else if (s.Is("LWPOLYLINE")) DxfConvLwPolyline(s);
-    else if (Prefix(c, "SOLID")) DxfConvSolid(s);
-    else if (Prefix(c, "INSERT")) result = DxfReadInsert(s);
-    else if (Prefix(c, "DIMENSION")) result = DxfReadDimension(s);
-    else if (Prefix(c, "EOF") || Prefix(c, "ENDSEC")) {}
-    else known = false;
-    if (known) {
-      // MTEXT has read the "0" that ends it.
-      nameExpected = mtext;
-      if (result == 0) {
-        SHELL_Port().MessageBeep(0xFFFFFFFFu);
-        VIEW_MessageBox(owner, EDT_LoadString(EDS_DXFIN_BLOCK_NEST), EDT_LoadString(EDS_DXFIN_CAP), plat::MB_OK);
-        s.Log(plat::ToSjis(" ★このファイルは読み込めません（BlockNestError)\n"));
-        return 0;
-      }
-      continue;
-    }
-    if (nameExpected || Prefix(c, "LEADER") || Prefix(c, "VIEWPORT")) {
-      char text[1100];
-      std::snprintf(text, sizeof text, "L%3d: %s\n", counter, c);
-      s.Log(text);
-      DxfInRun().skipped = 1;
-      nameExpected = false;
-      continue;
-    }
-    if (!s.Next()) break;
+  auto source = [&] {
+    DxfSource s;
+    s.file = &file;
+    s.counter = &counter;
+    s.ctx = ctx;
+    s.level = level;
+    s.lineNo = lineNo;
+    s.log = log;
+    return s;
+  };
+
+  // A first pass counts what the file would add and finds whether it can be
+  // read in whole; until then the design and the tables are not touched, so
+  // a file refused leaves everything as it was.
+  DxfInMeasure measure;
+  measure.room = StoreRoom(ctx);
+  {
+    const DxfInState before = DxfInRun();
+    DxfSource s = source();
+    s.log = nullptr;
+    s.measure = &measure;
+    Walked w;
+    Walk(s, w);
+    if (!w.entities) measure.Refuse(DxfInRefusal::kNoEntities);
+    else if (!w.ended) measure.Refuse(DxfInRefusal::kCut);
+    DxfInRun() = before;
   }
-  return 1;
+  if (measure.Stopped()) {
+    const int text = RefusalText(measure.refusal);
+    if (measure.refusal == DxfInRefusal::kNesting)
+      Stopped(owner, log, text, plat::ToSjis(" ★このファイルは読み込めません（BlockNestError)\n"));
+    else
+      Stopped(owner, log, text, plat::ToSjis(std::string(" ★") + (EDT_LoadString(text) + 1) + "\n"));
+    return 0;
+  }
+
+  counter = 0;
+  DxfSource s = source();
+  Walked w;
+  if (Walk(s, w)) return 1;
+  if (DxfInRun().addFailed) {
+    char text[200];
+    std::snprintf(text, sizeof text, plat::ToSjis(" ★図形を追加できなくなりました。L%3d までを入力しました\n").c_str(),
+                  w.lastLine);
+    Stopped(owner, log, EDS_DXFIN_ADD_FAILED, text);
+  } else {
+    Stopped(owner, log, EDS_DXFIN_BLOCK_NEST, plat::ToSjis(" ★このファイルは読み込めません（BlockNestError)\n"));
+  }
+  return 0;
 }

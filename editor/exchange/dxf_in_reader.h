@@ -12,8 +12,13 @@
 inline constexpr int kDxfNestLimit = 16;
 
 // Reads the file onto the level with the line number; the log lines are
-// appended to 'log'. 1 at the end of the file, 0 when a block could not be
-// drawn (the file was given up after what came before it).
+// appended to 'log'. A first pass counts what the file would add without
+// adding it: a file without entities, cut short, with CR CR LF line ends,
+// with blocks nested too deep or drawn too often, or with more than the
+// design's store has room for is not read in at all (0, its log line, and a
+// box unless the run has shown one). 1 when the file was read to its end; 0
+// too when a figure could not be added (what came before it stays, and the
+// log says up to which line).
 int DxfReadEntities(plat::Hwnd owner, DxfInFile& file, int16_t level, int32_t lineNo, DDMContext* ctx,
                     std::string* log);
 

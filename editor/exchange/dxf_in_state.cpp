@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/base/geometry/rotation.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_kind.h"
 
 DxfInState& DxfInRun() {
   static DxfInState state;
@@ -50,9 +52,28 @@ int32_t DxfMilliDegrees(double degrees) {
   return static_cast<int32_t>(m);
 }
 
+int64_t DxfInMeasure::Bytes() const {
+  // Every page of a level may be new, and the last one of each kind half empty.
+  constexpr int64_t kPage = kFigShortPageBytes + 256;
+  const int64_t pages = (figures + kFigShortPageCapacity - 1) / kFigShortPageCapacity + 1 +
+                        (texts + kTextPageCapacity - 1) / kTextPageCapacity + 1;
+  return pages * kPage;
+}
+
+bool DxfInMeasure::Add(bool text) {
+  ++(text ? texts : figures);
+  if (Bytes() <= room) return true;
+  Refuse(DxfInRefusal::kRoom);
+  return false;
+}
+
 bool DxfSource::Next() {
   const std::string& d = file->data;
   if (pos >= d.size()) return false;
+  if (measure && place && ++measure->blockLines > kDxfBlockLineLimit) {
+    measure->Refuse(DxfInRefusal::kInserts);
+    return false;
+  }
   size_t n = 0;
   while (n < sizeof line - 1 && pos < d.size()) {
     const char c = d[pos++];

@@ -20,6 +20,8 @@ struct DxfInState {
   int outOfArea = 0;
   int overLimit = 0;
   int lineTableUpdated = 0;
+  int addFailed = 0;     // a figure or text could not be added to the design
+  int refusalShown = 0;  // the run has shown its box for a file not read in
   int32_t originX = 0, originY = 0;  // grid origin 0, taken per file
 };
 DxfInState& DxfInRun();
@@ -65,6 +67,40 @@ struct DxfBlockPlace {
   std::string name;
 };
 
+// Why a file is not read in.
+enum class DxfInRefusal {
+  kNone,
+  kNoEntities,   // no ENTITIES section
+  kCut,          // the file ends inside its ENTITIES section
+  kLineEnds,     // lines end in CR after the line feeds are taken off
+  kNesting,      // blocks nested deeper than the readers go
+  kInserts,      // more block references, or block lines, than a file may draw
+  kRoom,         // what the file draws does not fit in the design's store
+};
+
+// The count a first pass over a file makes before anything is added: what
+// the file would add, and the first reason it cannot be read in. Counting
+// stops at that reason.
+struct DxfInMeasure {
+  int64_t figures = 0, texts = 0;
+  int64_t inserts = 0;     // INSERT and DIMENSION blocks drawn, nested ones too
+  int64_t blockLines = 0;  // lines read inside blocks
+  int64_t room = 0;        // free bytes of the design's store
+  DxfInRefusal refusal = DxfInRefusal::kNone;
+
+  // The store bytes the figures and texts counted so far take.
+  int64_t Bytes() const;
+  // Counts one more figure or text; false once they no longer fit.
+  bool Add(bool text);
+  bool Stopped() const { return refusal != DxfInRefusal::kNone; }
+  void Refuse(DxfInRefusal why) {
+    if (refusal == DxfInRefusal::kNone) refusal = why;
+  }
+};
+// Block references and block lines one file may draw.
+inline constexpr int64_t kDxfInsertLimit = 100000;
+inline constexpr int64_t kDxfBlockLineLimit = 20000000;
+
 // A reader's position in the file and what its entities are made with.
 struct DxfSource {
   DxfInFile* file = nullptr;
@@ -76,6 +112,7 @@ struct DxfSource {
   std::string* log = nullptr;
   const DxfBlockPlace* place = nullptr;  // null at the top level
   int depth = 0;                         // blocks entered
+  DxfInMeasure* measure = nullptr;       // set: count, add nothing
   char line[1023] = {};                  // the last line read, raw
   char code[1023] = {};                  // the same trimmed
 

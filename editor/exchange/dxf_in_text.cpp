@@ -1,8 +1,12 @@
 #include "editor/exchange/dxf_in_text.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/base/font/font.h"
+#include "core/base/geometry/rotation.h"
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
@@ -22,12 +26,14 @@ struct TextEntity {
   double x = 0.0, y = 0.0;
   int64_t height = 0;
   int32_t milli = 0;
+  int32_t attachment = 0;  // MTEXT: 1-9, top left to bottom right; 0 none
   std::string raw;  // the value line with its line end
   int32_t textLine = 0;
 };
 
-// The piece's advance along the text; logs the characters the font lacks.
-DxfPt Advance(DxfSource& s, const std::string& piece, const TextEntity& t, PlaceFlags flags) {
+// The piece's advance along the text; logs the characters the font lacks
+// when told to.
+DxfPt Advance(DxfSource& s, const std::string& piece, const TextEntity& t, PlaceFlags flags, bool log = true) {
   const int gap = TTL_GetFontGap(s.ctx, s.lineNo);
   const double scale = TTL_GetWidthScale(s.ctx, s.lineNo);
   const int32_t height = static_cast<int32_t>(t.height);
@@ -46,6 +52,7 @@ DxfPt Advance(DxfSource& s, const std::string& piece, const TextEntity& t, Place
       pen.y += step.y;
       continue;
     }
+    if (!log) continue;
     char text[300];
     const std::string missing = plat::ToSjis("文字ﾌｫﾝﾄ無し ｺｰﾄﾞ");
     if (s.TopLevel())
@@ -58,6 +65,39 @@ DxfPt Advance(DxfSource& s, const std::string& piece, const TextEntity& t, Place
   return pen;
 }
 
+// The value in pieces of at most 60 bytes, a double-byte character kept
+// whole.
+std::vector<std::string> Pieces(const std::string& value) {
+  std::vector<std::string> out;
+  const size_t count = (value.size() + kPieceBytes - 1) / kPieceBytes;
+  size_t pos = 0;
+  for (size_t p = 0; p < count; ++p) {
+    const size_t start = pos;
+    while (pos < value.size() && pos - start < kPieceBytes) {
+      const bool lead = IsLead(static_cast<unsigned char>(value[pos++]));
+      if (lead && pos < value.size()) ++pos;
+    }
+    if (pos == start) break;  // a double-byte character ended the text early
+    out.push_back(value.substr(start, pos - start));
+  }
+  return out;
+}
+
+// The origin (the start of the base line) of a text whose attachment point
+// lies at 'at': moved back along the text by none, half or all of its
+// advance, and down by none, half or all of its height, turned with the text.
+DxfPt Attached(DxfSource& s, const TextEntity& t, const std::vector<std::string>& pieces, DxfPt at, int32_t milli) {
+  if (t.attachment < 1 || t.attachment > 9 || !DxfInArea(at)) return at;
+  const int column = (t.attachment - 1) % 3, row = (t.attachment - 1) / 3;
+  int64_t width = 0;
+  for (const std::string& piece : pieces) width += Advance(s, piece, t, MakePlaceFlags(0, 0), false).x;
+  const int64_t dx = -width * column / 2, dy = -t.height * (2 - row) / 2;
+  if (std::llabs(dx) > kDxfAreaLimit || std::llabs(dy) > kDxfAreaLimit) return at;
+  auto x = static_cast<int32_t>(dx), y = static_cast<int32_t>(dy);
+  sym_mir_rot(0, milli, 0, 0, &x, &y);
+  return {DxfAdd(at.x, x), DxfAdd(at.y, y)};
+}
+
 int MakeText(DxfSource& s, const TextEntity& t, DxfPt origin, int32_t milli) {
   // A height beyond the work area cannot give a piece inside it.
   if (!DxfInArea(origin) || t.height == kDxfBad || t.height > kDxfAreaLimit || t.height < -kDxfAreaLimit) {
@@ -67,16 +107,9 @@ int MakeText(DxfSource& s, const TextEntity& t, DxfPt origin, int32_t milli) {
   }
   const std::string value = t.raw.empty() ? t.raw : t.raw.substr(0, t.raw.size() - 1);
   const PlaceFlags flags = MakePlaceFlags(0, milli);
-  const size_t pieces = (value.size() + kPieceBytes - 1) / kPieceBytes;
-  size_t pos = 0;
-  for (size_t p = 0; p < pieces; ++p) {
-    const size_t start = pos;
-    while (pos < value.size() && pos - start < kPieceBytes) {
-      const bool lead = IsLead(static_cast<unsigned char>(value[pos++]));
-      if (lead && pos < value.size()) ++pos;
-    }
-    const std::string piece = value.substr(start, pos - start);
-    if (piece.empty()) break;  // a double-byte character ended the text early
+  const std::vector<std::string> pieces = Pieces(value);
+  origin = Attached(s, t, pieces, origin, milli);
+  for (const std::string& piece : pieces) {
     const DxfPt step = Advance(s, piece, t, flags);
     if (Fits32(origin.x) && Fits32(origin.y)) {
       TextRec rec{};
@@ -88,7 +121,12 @@ int MakeText(DxfSource& s, const TextEntity& t, DxfPt origin, int32_t milli) {
         DxfInRun().outOfArea = 1;
       } else {
         DataPH* page = nullptr;
-        if (!PDT_InsertNewData(s.level, &rec, &page)) return 0;
+        if (s.measure) {
+          if (!s.measure->Add(true)) return 0;
+        } else if (!PDT_InsertNewData(s.level, &rec, &page)) {
+          DxfInRun().addFailed = 1;
+          return 0;
+        }
       }
     } else {
       DxfInRun().outOfArea = 1;
@@ -101,14 +139,18 @@ int MakeText(DxfSource& s, const TextEntity& t, DxfPt origin, int32_t milli) {
 int ConvText(DxfSource& s, bool mtext) {
   TextEntity t;
   bool ended = false;
+  // A TEXT's group 71 is its mirroring, left out; an MTEXT's is where its
+  // insertion point lies on the text.
   const std::initializer_list<const char*> skip = {"2",  "3",  "4",  "5",  "6",  "7",  "8",  "30", "41",
-                                                   "62", "67", "68", "69", "70", "71", "72", "73"};
+                                                   "62", "67", "68", "69", "70", "72", "73"};
   const bool complete = DxfGroups(s, skip, [&]() -> DxfGroupAnswer {
     if (s.Is("0")) return kDxfDone;
-    const bool x = s.Is("10"), y = s.Is("20"), h = s.Is("40"), a = s.Is("50"), value = s.Is("1");
-    if (!x && !y && !h && !a && !value) return kDxfOther;
+    const bool x = s.Is("10"), y = s.Is("20"), h = s.Is("40"), a = s.Is("50"), value = s.Is("1"),
+               attach = s.Is("71");
+    if (!x && !y && !h && !a && !value && !attach) return kDxfOther;
     double v = 0.0;
     if (!DxfValue(s, &v)) return ended = true, kDxfDone;
+    if (attach && mtext) t.attachment = s.Whole();
     if (x) t.x = v;
     if (y) t.y = v;
     if (h) t.height = DxfToDesign(v);

@@ -1,10 +1,13 @@
 #include "editor/exchange/dxf_out_cmd.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/lines.h"
@@ -31,6 +34,9 @@ constexpr const char* kHeaderMax =
 constexpr const char* kHeaderMin = "  9\r\n$LIMMIN\r\n 10\r\n%lf\r\n 20\r\n%lf\r\n";
 constexpr const char* kHeaderExtMax = "  9\r\n$EXTMAX\r\n 10\r\n%lf\r\n 20\r\n%lf\r\n";
 constexpr const char* kHeaderExtMin = "  9\r\n$EXTMIN\r\n 10\r\n%lf\r\n 20\r\n%lf\r\n";
+// The next free handle, so a reader that adds objects gives them handles of
+// their own.
+constexpr const char* kHeaderHandSeed = "  9\r\n$HANDSEED\r\n  5\r\n";
 constexpr const char* kEndSection = "  0\r\nENDSEC\r\n";
 constexpr const char* kTables =
     "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n7\r\n"
@@ -48,15 +54,15 @@ constexpr const char* kArc =
     "  0\r\nARC\r\n  8\r\n0-0\r\n  6\r\nCONTINUOUS\r\n 62\r\n   7\r\n 10\r\n%lf\r\n 20\r\n%lf\r\n 40\r\n%lf\r\n"
     " 50\r\n%lf\r\n 51\r\n%lf\r\n";
 constexpr const char* kPolylineHead =
-    "  0\r\nPOLYLINE\r\n  5\r\n5\r\n100\r\nAcDbEntity\r\n  8\r\n0-0\r\n100\r\nAcDb2dPolyline\r\n66\r\n  1\r\n"
+    "  0\r\nPOLYLINE\r\n  5\r\n%H\r\n100\r\nAcDbEntity\r\n  8\r\n0-0\r\n100\r\nAcDb2dPolyline\r\n66\r\n  1\r\n"
     " 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n 40\r\n%lf\r\n 41\r\n%lf\r\n";
 constexpr const char* kVertex =
-    "  0\r\nVERTEX\r\n  5\r\n5\r\n100\r\nAcDbEntity\r\n  8\r\n0-0\r\n100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n"
+    "  0\r\nVERTEX\r\n  5\r\n%H\r\n100\r\nAcDbEntity\r\n  8\r\n0-0\r\n100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n"
     " 10\r\n%lf\r\n 20\r\n%lf\r\n 30\r\n0.0\r\n";
 constexpr const char* kVertexBulge =
-    "  0\r\nVERTEX\r\n  5\r\n5\r\n100\r\nAcDbEntity\r\n  8\r\n0-0\r\n100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n"
+    "  0\r\nVERTEX\r\n  5\r\n%H\r\n100\r\nAcDbEntity\r\n  8\r\n0-0\r\n100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n"
     " 10\r\n%lf\r\n 20\r\n%lf\r\n 30\r\n0.0\r\n 42\r\n%lf\r\n";
-constexpr const char* kPolylineEnd = "  0\r\nSEQEND\r\n  5\r\n5\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n";
+constexpr const char* kPolylineEnd = "  0\r\nSEQEND\r\n  5\r\n%H\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n";
 
 // A number of a template: a design length in units (printed exactly, as
 // "%lf" prints value / 100000), or any other value.
@@ -96,25 +102,77 @@ void AppendNum(std::string& out, const Num& n) {
   out.append(p, size_t(text + sizeof text - p));
 }
 
-// Fills one template's "%lf" places in order and hands the text on.
+void AppendHandle(std::string& out, uint32_t handle) {
+  char text[8];
+  char* p = text + sizeof text;
+  do {
+    *--p = "0123456789ABCDEF"[handle % 16];
+    handle /= 16;
+  } while (handle);
+  out.append(p, size_t(text + sizeof text - p));
+}
+
+// Fills one template's "%lf" places in order, gives each "%H" the next
+// handle, and hands the text on.
 template <typename... Nums>
 int Put(DxfOutFile& f, const char* format, const Nums&... values) {
-  const Num nums[] = {values...};
+  const std::array<Num, sizeof...(values)> nums{values...};
   size_t next = 0;
   for (const char* at = format;;) {
-    const char* place = std::strstr(at, "%lf");
+    const char* place = std::strchr(at, '%');
     if (!place) {
       f.pending += at;
       break;
     }
     f.pending.append(at, size_t(place - at));
-    if (next < sizeof...(values)) AppendNum(f.pending, nums[next++]);
+    if (place[1] == 'H') {
+      AppendHandle(f.pending, f.nextHandle++);
+      at = place + 2;
+      continue;
+    }
+    if (next < nums.size()) AppendNum(f.pending, nums[next++]);
     at = place + 3;
   }
   return f.pending.size() >= f.flushAt ? DxfFlush(f) : 1;
 }
 
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
+
+// A point drawn, with the half width around it, into the holding file's box.
+void Reach(DxfOutFile& f, int64_t x, int64_t y, int64_t margin) {
+  if (!f.holding) return;
+  if (!f.reached) {
+    f.reached = true;
+    f.reachMinX = f.reachMaxX = x;
+    f.reachMinY = f.reachMaxY = y;
+  }
+  f.reachMinX = std::min(f.reachMinX, x - margin);
+  f.reachMinY = std::min(f.reachMinY, y - margin);
+  f.reachMaxX = std::max(f.reachMaxX, x + margin);
+  f.reachMaxY = std::max(f.reachMaxY, y + margin);
+}
+
+// The arc's ends and every quadrant point its sweep passes; ends that meet
+// make the whole circle.
+void ReachArc(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, int64_t r, bool clockwise, int64_t margin) {
+  if (!f.holding) return;
+  constexpr double kTurn = 6.283185307179586;
+  Reach(f, s.x, s.y, margin);
+  Reach(f, e.x, e.y, margin);
+  const FmtXY from = clockwise ? e : s, to = clockwise ? s : e;
+  const double a0 = std::atan2(double(from.y) - c.y, double(from.x) - c.x);
+  double sweep = std::atan2(double(to.y) - c.y, double(to.x) - c.x) - a0;
+  while (sweep <= 0) sweep += kTurn;
+  const int64_t quadrants[4][2] = {{r, 0}, {0, r}, {-r, 0}, {0, -r}};
+  for (int k = 0; k < 4; ++k) {
+    double d = k * kTurn / 4 - a0;
+    while (d < 0) d += kTurn;
+    while (d >= kTurn) d -= kTurn;
+    // An end a hair short of a quadrant still reaches it as printed.
+    if (d <= sweep + 1e-6 || d >= kTurn - 1e-6)
+      Reach(f, int64_t(c.x) + quadrants[k][0], int64_t(c.y) + quadrants[k][1], margin);
+  }
+}
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 FmtXY Centre(const QNFigRec& r) { return {r.p.centre.x, r.p.centre.y}; }
@@ -156,28 +214,41 @@ int DxfPut(DxfOutFile& f, const char* text) {
 
 int DxfFlush(DxfOutFile& f) {
   if (f.pending.empty()) return 1;
+  if (f.holding) {
+    // Pieces of a steady size keep to memory the heap hands out again.
+    f.held.push_back(std::move(f.pending));
+    f.pending = std::string();
+    f.pending.reserve(f.flushAt);
+    return 1;
+  }
   const int ok = DrcFile_Write(f.owner, f.h, f.pending.c_str());
   f.pending.clear();
   return ok;
 }
 
-int DxfWriteHeader(DxfOutFile& f, int64_t maxX, int64_t maxY, int64_t minX, int64_t minY) {
+int DxfWriteHeader(DxfOutFile& f, int64_t maxX, int64_t maxY, int64_t minX, int64_t minY, uint32_t handSeed) {
+  std::string seed = kHeaderHandSeed;
+  AppendHandle(seed, handSeed);
+  seed += "\r\n";
   return Put(f, kHeaderMax, Length(maxX), Length(maxY)) && Put(f, kHeaderMin, Length(minX), Length(minY)) &&
          Put(f, kHeaderExtMax, Length(maxX), Length(maxY)) && Put(f, kHeaderExtMin, Length(minX), Length(minY)) &&
-         DxfPut(f, kEndSection);
+         DxfPut(f, seed.c_str()) && DxfPut(f, kEndSection);
 }
 
 int DxfWriteTables(DxfOutFile& f) { return DxfPut(f, kTables) && DxfPut(f, kEndSection); }
 
 int DxfBeginEntities(DxfOutFile& f) { return DxfPut(f, kBeginEntities); }
 
-int DxfEndFile(DxfOutFile& f) { return DxfPut(f, kEndFile) && DxfFlush(f); }
+int DxfEndFile(DxfOutFile& f) { return DxfPut(f, kEndFile) && (f.holding || DxfFlush(f)); }
 
 int DxfWriteSegment(DxfOutFile& f, FmtXY s, FmtXY e) {
+  Reach(f, s.x, s.y, 0);
+  Reach(f, e.x, e.y, 0);
   return Put(f, kLine, X(f, s.x), Y(f, s.y), X(f, e.x), Y(f, e.y));
 }
 
 int DxfWriteCircle(DxfOutFile& f, FmtXY c, int32_t radius) {
+  Reach(f, c.x, c.y, std::abs(int64_t{radius}));
   return Put(f, kCircle, X(f, c.x), Y(f, c.y), Length(radius));
 }
 
@@ -185,23 +256,28 @@ int DxfWriteArcAt(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, int32_t radius, bool
   if (Same(s, e)) return DxfWriteCircle(f, c, radius);
   // DXF arcs run counter-clockwise from the start angle: a clockwise arc
   // starts at its end point.
+  ReachArc(f, s, e, c, std::abs(int64_t{radius}), clockwise, 0);
   const FmtXY from = clockwise ? e : s, to = clockwise ? s : e;
   return Put(f, kArc, X(f, c.x), Y(f, c.y), Length(radius), Real(GetAngle(c.x, c.y, from.x, from.y)),
              Real(GetAngle(c.x, c.y, to.x, to.y)));
 }
 
 int DxfWriteWideSegment(DxfOutFile& f, FmtXY s, FmtXY e, int32_t width) {
+  Reach(f, s.x, s.y, std::abs(int64_t{width}) / 2);
+  Reach(f, e.x, e.y, std::abs(int64_t{width}) / 2);
   return Put(f, kPolylineHead, Length(width), Length(width)) && Put(f, kVertex, X(f, s.x), Y(f, s.y)) &&
-         Put(f, kVertex, X(f, e.x), Y(f, e.y)) && DxfPut(f, kPolylineEnd);
+         Put(f, kVertex, X(f, e.x), Y(f, e.y)) && Put(f, kPolylineEnd);
 }
 
 int DxfWriteWideArcAt(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, bool clockwise, int32_t width) {
   const double sweep = GetArcAngle(s.x, s.y, e.x, e.y, c.x, c.y, clockwise ? 1 : 0);
   double bulge = std::tan(sweep / 4);
   if (clockwise && bulge > 0) bulge = -bulge;
+  const auto radius = int64_t(std::ceil(std::hypot(double(s.x) - c.x, double(s.y) - c.y)));
+  ReachArc(f, s, e, c, radius, clockwise, std::abs(int64_t{width}) / 2);
   return Put(f, kPolylineHead, Length(width), Length(width)) &&
          Put(f, kVertexBulge, X(f, s.x), Y(f, s.y), Real(bulge)) &&
-         Put(f, kVertexBulge, X(f, e.x), Y(f, e.y), Real(bulge)) && DxfPut(f, kPolylineEnd);
+         Put(f, kVertexBulge, X(f, e.x), Y(f, e.y), Real(bulge)) && Put(f, kPolylineEnd);
 }
 
 int32_t DxfLineWidth(int32_t lineNo) { return OuterX(TLL_Get_AptNo(TLL_Get_TllClass(), lineNo)); }
@@ -233,12 +309,38 @@ int DxfWriteFile(DxfOutFile& f, const int16_t levels[8], DDMContext* ctx) {
   f.originY = origin.y;
   FmtXY maxPt{}, minPt{};
   FIG_LEVDataCount(ctx, levels, 8, &maxPt, &minPt);
-  if (!DxfWriteHeader(f, int64_t(maxPt.x) - origin.x, int64_t(maxPt.y) - origin.y, int64_t(minPt.x) - origin.x,
-                      int64_t(minPt.y) - origin.y) ||
+  // The header names the first handle past the entities', so the entities
+  // are made first and held.
+  DxfOutFile body;
+  body.holding = true;
+  body.owner = f.owner;
+  body.originX = f.originX;
+  body.originY = f.originY;
+  body.lists = f.lists;
+  body.nextHandle = f.nextHandle;
+  DxfWriteEntities(body, ctx, levels);
+  // The extent holds what is drawn as well: lands, widths and parts' shapes
+  // reach past the data's own extent.
+  int64_t maxX = maxPt.x, maxY = maxPt.y, minX = minPt.x, minY = minPt.y;
+  if (body.reached) {
+    const bool none = maxX < minX || maxY < minY;
+    maxX = none ? body.reachMaxX : std::max(maxX, body.reachMaxX);
+    maxY = none ? body.reachMaxY : std::max(maxY, body.reachMaxY);
+    minX = none ? body.reachMinX : std::min(minX, body.reachMinX);
+    minY = none ? body.reachMinY : std::min(minY, body.reachMinY);
+  }
+  if (!DxfWriteHeader(f, maxX - origin.x, maxY - origin.y, minX - origin.x, minY - origin.y, body.nextHandle) ||
       !DxfFlush(f))
     return 0;
   if (!DxfWriteTables(f) || !DxfFlush(f)) return 0;
-  DxfWriteEntities(f, ctx, levels);
+  f.nextHandle = body.nextHandle;
+  body.held.push_back(std::move(body.pending));
+  // A failed write has shown its message; the rest is not tried.
+  for (std::string& piece : body.held) {
+    f.pending += piece;
+    piece = std::string();
+    if (!DxfFlush(f)) break;
+  }
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
@@ -34,6 +35,16 @@ struct DxfOutFile {
   // The signal lists of the run, shared by its files; null: each pass makes
   // its own.
   DxfRunLists* lists = nullptr;
+  // The handle the next POLYLINE, VERTEX or SEQEND record gets (every one
+  // its own, in hexadecimal).
+  uint32_t nextHandle = 1;
+  // The texts are held in 'pending' and never written, and the box of what
+  // they draw (design units, widths included) is gathered: the header that
+  // goes before the entities needs the next free handle and that box.
+  bool holding = false;
+  std::vector<std::string> held;  // full pieces of flushAt bytes, in order
+  bool reached = false;
+  int64_t reachMinX = 0, reachMinY = 0, reachMaxX = 0, reachMaxY = 0;
 };
 
 // Appends a text (and flushes when due): 1, or 0 when a write failed.
@@ -42,8 +53,8 @@ int DxfPut(DxfOutFile& f, const char* text);
 int DxfFlush(DxfOutFile& f);
 
 // The frame. The header's corners are design values already made relative
-// to the origin.
-int DxfWriteHeader(DxfOutFile& f, int64_t maxX, int64_t maxY, int64_t minX, int64_t minY);
+// to the origin; handSeed is the first handle no record of the file has.
+int DxfWriteHeader(DxfOutFile& f, int64_t maxX, int64_t maxY, int64_t minX, int64_t minY, uint32_t handSeed);
 int DxfWriteTables(DxfOutFile& f);
 int DxfBeginEntities(DxfOutFile& f);
 // "ENDSEC" and "EOF", then everything gathered is written.
@@ -78,8 +89,8 @@ int32_t DxfLineWidth(int32_t lineNo);
 int32_t DxfTextLineWidth(int32_t textLineNo);
 
 // One file: origin, extent of the eight levels, header, tables and the
-// entities of dxf_out_passes. 1 when the header and tables were written,
-// else 0.
+// entities of dxf_out_passes (made first and held until the header and the
+// tables are written). 1 when the header and tables were written, else 0.
 int DxfWriteFile(DxfOutFile& f, const int16_t levels[8], DDMContext* ctx);
 
 // The dialog command: 0 when the dialog is cancelled, or a file cannot be

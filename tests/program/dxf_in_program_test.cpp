@@ -5,6 +5,7 @@
 // beside the design, and every new figure and text is reported.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "editor/exchange/dxf_in_cmd.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "platform/text_file.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/figure_lines.h"
 #include "tests/program/program_harness.h"
@@ -86,6 +88,82 @@ TEST(ProgramDxfIn, TheMenuImportsEntryAOntoItsLevel) {
   // No working copy is written beside the design or in the current folder.
   EXPECT_TRUE(Read(tolva::test::TempDir() + "board.one").empty());
   EXPECT_TRUE(Read("board.one").empty());
+}
+
+// ezdxf's rounded slot, its clockwise quarter turn and its widths come in
+// through the menu as arcs where the file bends and lines where it runs
+// straight, with the plain end box.
+TEST(ProgramDxfIn, BulgedPolylinesComeInAsArcs) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  std::string fixture;
+  ASSERT_EQ(plat::ReadTextFile(
+                std::string(QT_TESTCASE_SOURCEDIR) + "/../tools/dxf_fixtures/r2000_bulges_widths.dxf", &fixture),
+            0);
+  std::ofstream(tolva::test::TempDir() + "board-A.dxf", std::ios::binary) << fixture;
+  DxfInParamFilled() = false;
+  g_dialogs = 0;
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("ライン表を更新しました");
+  MsgBoxScript::Expect("DXF IN 終了しました。");
+  DLG_DXFINSetTestHook(EntryAOnLevelFour);
+  // Counted by kind: new arcs and lines against what the board had.
+  auto kinds = [] {
+    std::array<int, 3> n{};  // counter-clockwise, clockwise, straight
+    for (const QNFigRec& r : LiveLines()) ++n[r.kind == 1314 ? 0 : r.kind == 1313 ? 1 : 2];
+    return n;
+  };
+  const std::array<int, 3> before = kinds();
+  ASSERT_TRUE(editor.MenuId(40426));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return g_dialogs == 1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  DLG_DXFINSetTestHook(nullptr);
+  const std::array<int, 3> after = kinds();
+  EXPECT_EQ(after[0] - before[0], 2);
+  EXPECT_EQ(after[1] - before[1], 1);
+  EXPECT_EQ(after[2] - before[2], 4);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
+  // The widening segment is logged, so the end box points at the log.
+  EXPECT_EQ(MsgBoxScript::Shown()[1].caption, "DXFIN終了");
+}
+
+// A small file of blocks inserting blocks that would draw a million lines:
+// the menu command reads for a moment, shows one box that says the file was
+// not read in and the end box that points at the log, and the design keeps
+// what it had.
+TEST(ProgramDxfIn, AFileOfBlocksOfBlocksIsRefusedWithOneBoxAndTheDesignKept) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  std::string fixture;
+  ASSERT_EQ(plat::ReadTextFile(std::string(QT_TESTCASE_SOURCEDIR) + "/../tools/dxf_fixtures/nested_inserts.dxf",
+                               &fixture),
+            0);
+  std::ofstream(tolva::test::TempDir() + "board-A.dxf", std::ios::binary) << fixture;
+  DxfInParamFilled() = false;
+  g_dialogs = 0;
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("ブロックの挿入が多すぎます");
+  MsgBoxScript::Expect("DXF IN 終了しました。");
+  DLG_DXFINSetTestHook(EntryAOnLevelFour);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  const size_t before = LiveLines().size();
+  ASSERT_TRUE(editor.MenuId(40426));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return g_dialogs == 1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  DLG_DXFINSetTestHook(nullptr);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "DXFIN");
+  EXPECT_EQ(MsgBoxScript::Shown()[1].caption, "DXFIN終了");
+  EXPECT_EQ(LiveLines().size(), before);
+  const std::string log = plat::FromSjis(Read(tolva::test::TempDir() + "DxfIn.log"));
+  EXPECT_NE(log.find("★このファイルは読み込めません（ブロックの挿入が多すぎます）"), std::string::npos) << log;
+  EXPECT_NE(log.find("★取り込めない図形等がありました"), std::string::npos) << log;
+  for (const auto& r : TZMC_TestTakeReports()) EXPECT_NE(r.operation, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/parts/text_kind_marks.h"
 #include "platform/sjis.h"
+#include "platform/text_file.h"
 #include "tests/core/db/files/design_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -38,6 +39,7 @@ struct DxfDesign : tolva::test::DesignStore {
 
   void SetUp() override {
     DesignStore::SetUp();
+    log.clear();
     ASSERT_EQ(FNT_Initialize(), 1);
     GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
     DxfInRun() = DxfInState{};
@@ -52,6 +54,12 @@ struct DxfDesign : tolva::test::DesignStore {
   int Read(const std::string& dxf, int32_t lineNo = 1) {
     DxfInFile file;
     file.data = DxfTextModeBytes(dxf);
+    return DxfReadEntities(nullptr, file, kLevel, lineNo, ctx, &log);
+  }
+  // Reads what the command loaded from a file (text mode already applied).
+  int ReadLoaded(const std::string& loaded, int32_t lineNo = 1) {
+    DxfInFile file;
+    file.data = loaded;
     return DxfReadEntities(nullptr, file, kLevel, lineNo, ctx, &log);
   }
   static std::vector<QNFigRec> Figures() {
@@ -72,6 +80,14 @@ struct DxfDesign : tolva::test::DesignStore {
   }
   std::string LogText() const { return plat::FromSjis(log); }
 };
+
+// A file of tools/dxf_fixtures loaded as the command loads it.
+inline std::string FixtureFile(const char* name) {
+  std::string data;
+  EXPECT_EQ(plat::ReadTextFile(std::string(QT_TESTCASE_SOURCEDIR) + "/../tools/dxf_fixtures/" + name, &data), 0)
+      << name;
+  return data;
+}
 
 struct Seg {
   int16_t kind;

@@ -81,29 +81,96 @@ TEST_F(DxfGeometry, ABulgedSegmentWithoutACentreMakesNoArc) {
   EXPECT_TRUE(Figures().empty());
 }
 
-TEST_F(DxfGeometry, AnLwPolylineDonutIsAFullCircleUnlessItsWidthPassesHalfTheChord) {
+// An LWPOLYLINE's bulges make arcs as a POLYLINE's do, whatever their size;
+// closed, its last vertex's bulge bends the segment back to the first, and
+// nothing else is added.
+TEST_F(DxfGeometry, AnLwPolylineBendsEverySegmentByItsBulgeAndClosesWithItsLast) {
   struct Case {
-    const char* width;
+    const char* name;
+    std::vector<const char*> body;  // after the vertex count
     std::vector<Seg> segs;
+    std::vector<int32_t> radii;  // of the arcs, in order
   };
-  for (const Case& c : {Case{"0.5", {{1314, 1000000, 0, 1000000, 0}, {1297, 0, 0, 1000000, 0}}},
-                        Case{"6", {{1297, 1000000, 0, 0, 0}, {1297, 0, 0, 1000000, 0}}}}) {
+  const Case cases[] = {
+      {"a donut: two half circles",
+       {"70", "1", "43", "0.5", "10", "10", "20", "0", "42", "1.0", "10", "0", "20", "0", "42", "1.0"},
+       {{1314, 1000000, 0, 0, 0}, {1314, 0, 0, 1000000, 0}},
+       {500000, 500000}},
+      {"a wide donut is the same",
+       {"70", "1", "43", "6", "10", "10", "20", "0", "42", "1.0", "10", "0", "20", "0", "42", "1.0"},
+       {{1314, 1000000, 0, 0, 0}, {1314, 0, 0, 1000000, 0}},
+       {500000, 500000}},
+      {"a quarter turn clockwise, then a straight closing side",
+       {"70", "1", "10", "0", "20", "0", "42", "-0.41421356237309503", "10", "5", "20", "5"},
+       {{1313, 0, 0, 500000, 500000}, {1297, 500000, 500000, 0, 0}},
+       {500000}},
+      {"an open polyline gets no closing side",
+       {"70", "0", "10", "0", "20", "0", "42", "0.5", "10", "4", "20", "0", "10", "4", "20", "4", "42", "1"},
+       {{1314, 0, 0, 400000, 0}, {1297, 400000, 0, 400000, 400000}},
+       {250000}},
+      {"closed on its own first vertex: no segment of no length",
+       {"70", "1", "10", "0", "20", "0", "10", "3", "20", "0", "10", "0", "20", "0"},
+       {{1297, 0, 0, 300000, 0}, {1297, 300000, 0, 0, 0}},
+       {}},
+      {"flag 128 alone does not close it",
+       {"70", "128", "10", "0", "20", "0", "10", "3", "20", "0", "10", "3", "20", "3"},
+       {{1297, 0, 0, 300000, 0}, {1297, 300000, 0, 300000, 300000}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     SetUp();
-    Read(Entities(Lines({"0", "LWPOLYLINE", "90", "2", "70", "1", "43", c.width, "10", "10", "20", "0", "42", "1.0",
-                         "10", "0", "20", "0", "42", "1.0", "0", "LINE", "10", "1", "20", "1", "11", "2", "21",
-                         "2"})));
-    std::vector<Seg> got = Segs(Figures());
-    ASSERT_EQ(got.size(), 3u) << c.width << ::testing::PrintToString(got);  // the LINE after it is read too
-    got.pop_back();
-    EXPECT_EQ(got, c.segs) << c.width;
-    if (c.width[0] == '0') {
-      const QNFigRec circle = Figures()[0];
-      EXPECT_EQ(circle.length, 500000);
-      EXPECT_EQ(circle.p.centre.x, 500000);
-    }
+    int vertices = 0;
+    for (size_t i = 0; i < c.body.size(); i += 2) vertices += std::string(c.body[i]) == "10";
+    std::string body = Lines({"0", "LWPOLYLINE", "90"}) + std::to_string(vertices) + "\n";
+    for (const char* l : c.body) body += std::string(l) + "\n";
+    Read(Entities(body + Lines({"0", "LINE", "10", "1", "20", "1", "11", "2", "21", "2"})));
+    std::vector<QNFigRec> f = Figures();
+    ASSERT_EQ(f.size(), c.segs.size() + 1) << ::testing::PrintToString(Segs(f));  // the LINE after it is read too
+    EXPECT_EQ(SegOf(f.back()), (Seg{1297, 100000, 100000, 200000, 200000}));
+    f.pop_back();
+    EXPECT_EQ(Segs(f), c.segs);
+    std::vector<int32_t> radii;
+    for (const QNFigRec& r : f)
+      if (r.kind != 1297) radii.push_back(r.length);
+    EXPECT_EQ(radii, c.radii);
     TearDown();
   }
   SetUp();
+}
+
+// The centres of the arcs: the donut's two halves share the centre between
+// its vertices; the clockwise quarter turns about the corner on its right.
+TEST_F(DxfGeometry, AnLwPolylineArcTurnsAboutTheCentreItsBulgeGives) {
+  Read(Entities(Lines({"0", "LWPOLYLINE", "90", "2", "70", "1", "10", "10", "20", "0", "42", "1", "10", "0", "20",
+                       "0", "42", "1", "0", "LWPOLYLINE", "90", "2", "70", "0", "10", "0", "20", "0", "42",
+                       "-0.41421356237309503", "10", "5", "20", "5", "0"})));
+  const std::vector<QNFigRec> f = Figures();
+  ASSERT_EQ(f.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(f[i].p.centre.x, 500000);
+    EXPECT_EQ(f[i].p.centre.y, 0);
+  }
+  EXPECT_NEAR(f[2].p.centre.x, 500000, 1);
+  EXPECT_NEAR(f[2].p.centre.y, 0, 1);
+}
+
+// Widths: the constant width, and each segment's own start and end widths;
+// a segment whose width changes is drawn at its wider end and logged.
+TEST_F(DxfGeometry, AnLwPolylineKeepsItsSegmentsWidths) {
+  void* lines = TLL_Get_TllClass();
+  Read(Entities(Lines({"0", "LWPOLYLINE", "90", "4", "70", "0", "10", "0", "20", "0", "40", "0.25", "41", "0.25",
+                       "10", "5", "20", "0", "40", "0.1", "41", "0.5", "10", "10", "20", "0", "10", "15", "20",
+                       "0", "0", "LWPOLYLINE", "90", "2", "70", "0", "43", "0.3", "10", "0", "20", "1", "10", "5",
+                       "20", "1", "0"})));
+  const std::vector<QNFigRec> f = Figures();
+  ASSERT_EQ(f.size(), 4u);
+  EXPECT_EQ(TLL_Get_ZLinWidth(lines, f[0].tableNo), 25000);
+  EXPECT_EQ(TLL_Get_ZLinWidth(lines, f[1].tableNo), 50000);
+  EXPECT_EQ(f[2].tableNo, 1);  // no width: the file's line number
+  EXPECT_EQ(TLL_Get_ZLinWidth(lines, f[3].tableNo), 30000);
+  EXPECT_NE(LogText().find("幅の変わる線分を太い方の幅 0.50000"), std::string::npos) << LogText();
+  EXPECT_EQ(DxfInRun().skipped, 1);
 }
 
 // Without group 43 (no constant width) the header ends at the first vertex

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/tables/line_table.h"
 #include "platform/text_file.h"
 #include "tests/editor/exchange/dxf_in_fixture.h"
 
@@ -62,6 +63,42 @@ TEST_F(DxfOutsideFiles, AnR2000FileWithBlocksAndADimension) {
   ASSERT_GE(t.size(), 1u);
   EXPECT_EQ(t[0].x, 500000);
   EXPECT_EQ(t[0].count, 5);
+}
+
+// LWPOLYLINEs with bulges and widths, and MTEXTs at their attachment points,
+// as ezdxf writes them.
+TEST_F(DxfOutsideFiles, AnR2000FileOfBulgesWidthsAndAttachedTexts) {
+  EXPECT_EQ(Read(Fixture("r2000_bulges_widths.dxf"), 1), 1);
+  const std::vector<QNFigRec> f = Figures();
+  const std::vector<Seg> s = Segs(f);
+  // The slot: its sides and both half circles, the second closing it.
+  const std::vector<Seg> slot = {{1297, 0, 0, 1000000, 0},
+                                 {1314, 1000000, 0, 1000000, 600000},
+                                 {1297, 1000000, 600000, 0, 600000},
+                                 {1314, 0, 600000, 0, 0}};
+  ASSERT_GE(s.size(), 7u) << ::testing::PrintToString(s);
+  EXPECT_EQ(std::vector<Seg>(s.begin(), s.begin() + 4), slot);
+  EXPECT_EQ(f[1].p.centre.y, 300000);
+  EXPECT_EQ(f[3].length, 300000);
+  // The clockwise quarter turn at its constant width, then the two widths.
+  void* lines = TLL_Get_TllClass();
+  EXPECT_EQ(s[4], (Seg{1313, 2000000, 0, 2500000, 500000}));
+  EXPECT_EQ(TLL_Get_ZLinWidth(lines, f[4].tableNo), 30000);
+  EXPECT_EQ(s[5], (Seg{1297, 3000000, 0, 3500000, 0}));
+  EXPECT_EQ(TLL_Get_ZLinWidth(lines, f[5].tableNo), 25000);
+  EXPECT_EQ(s[6], (Seg{1297, 3500000, 0, 4000000, 0}));
+  EXPECT_EQ(TLL_Get_ZLinWidth(lines, f[6].tableNo), 50000);
+  EXPECT_EQ(s.size(), 7u);
+  // Top left at (50, 10): the text hangs below its insertion point; bottom
+  // left at (50, 70) stands on it.
+  const std::vector<TextRec> t = Texts();
+  ASSERT_EQ(t.size(), 10u);
+  EXPECT_EQ(t[0].x, 5000000);
+  EXPECT_EQ(t[0].y, 800000);
+  EXPECT_EQ(t[6].x, 5000000);
+  EXPECT_EQ(t[6].y, 7000000);
+  EXPECT_LT(t[8].x, t[7].x);
+  EXPECT_LT(t[7].x, t[6].x);
 }
 
 // The DXF output's own templates (CR LF, six decimals, layer "0-0"): lines,

@@ -114,6 +114,38 @@ TEST_F(DxfReader, ScaleFactorsAreLoggedAndNotApplied) {
   EXPECT_EQ(Segs(Figures()), (std::vector<Seg>{{1297, 0, 0, 100000, 0}}));
 }
 
+// An MTEXT's attachment point says where its insertion point lies on the
+// text: the text starts back along its line by none, half or all of its
+// advance, and lower by none, half or all of its height, turned with it.
+TEST_F(DxfTexts, AnMTextIsPlacedByItsAttachmentPoint) {
+  auto mtext = [](int attachment, const char* angle, const char* x) {
+    return "0\nMTEXT\n10\n" + std::string(x) + "\n20\n10\n40\n2\n50\n" + angle + "\n71\n" +
+           std::to_string(attachment) + "\n1\nAB\n";
+  };
+  std::string body;
+  for (int a = 1; a <= 9; ++a) body += mtext(a, "0", "50");
+  body += mtext(9, "90", "80") + mtext(0, "0", "50") + "0\nTEXT\n10\n0\n20\n0\n40\n1\n71\n9\n1\nAB\n";
+  Read(Entities(body + "0\n"));
+  const std::vector<TextRec> t = Texts();
+  ASSERT_EQ(t.size(), 12u);
+  const int32_t advance = 5000000 - t[2].x;  // top right
+  EXPECT_GT(advance, 200000);
+  for (int a = 1; a <= 9; ++a) {
+    SCOPED_TRACE(a);
+    const int column = (a - 1) % 3, row = (a - 1) / 3;
+    EXPECT_EQ(t[a - 1].x, 5000000 - advance * column / 2);
+    EXPECT_EQ(t[a - 1].y, 1000000 - 200000 * (2 - row) / 2);
+  }
+  // Bottom right, turned a quarter: the advance now runs up the page.
+  EXPECT_EQ(t[9].x, 8000000);
+  EXPECT_EQ(t[9].y, 1000000 - advance);
+  // No attachment point, and a TEXT's group 71: the insertion point.
+  EXPECT_EQ(t[10].x, 5000000);
+  EXPECT_EQ(t[10].y, 1000000);
+  EXPECT_EQ(t[11].x, 0);
+  EXPECT_EQ(t[11].y, 0);
+}
+
 // Angles add up through nested inserts (350 in a block at 20 is 10), an
 // insert without 50 takes its block's angle.
 TEST_F(DxfReader, NestedInsertAnglesAddUp) {
@@ -155,10 +187,11 @@ TEST_F(DxfReader, ABulgeRadiusIsRoundedAtTheTopLevelAndTruncatedInABlock) {
   EXPECT_EQ(f[1].length, 56666);
 }
 
-TEST_F(DxfReader, ABlockInsertingItselfEndsTheFileAfterWhatCameBefore) {
+// The nesting is found before anything is drawn: the file adds nothing.
+TEST_F(DxfReader, ABlockInsertingItselfIsRefusedWhole) {
   const std::string self = Block("S", "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nINSERT\n2\nS\n10\n0\n20\n0\n0\n");
   EXPECT_EQ(Read(self + Entities("0\nINSERT\n2\nS\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n5\n21\n0\n")), 0);
-  EXPECT_EQ(Figures().size(), static_cast<size_t>(kDxfNestLimit));
+  EXPECT_TRUE(Figures().empty());
   EXPECT_NE(LogText().find("★このファイルは読み込めません（BlockNestError)"), std::string::npos);
 }
 

@@ -169,6 +169,7 @@ TEST_F(DxfOutDesign, ADesignWithoutDataOnItsLevelsKeepsTheStartExtentsSoTheMaxim
       "  9\r\n$LIMMIN\r\n 10\r\n1500.000000\r\n 20\r\n1500.000000\r\n"
       "  9\r\n$EXTMAX\r\n 10\r\n-1500.000000\r\n 20\r\n-1500.000000\r\n"
       "  9\r\n$EXTMIN\r\n 10\r\n1500.000000\r\n 20\r\n1500.000000\r\n"
+      "  9\r\n$HANDSEED\r\n  5\r\n1\r\n"
       "  0\r\nENDSEC\r\n"
       "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n7\r\n"
       "  0\r\nLTYPE\r\n  2\r\nCONTINUOUS\r\n"
@@ -200,6 +201,27 @@ TEST_F(DxfOutDesign, TheExtentIsMadeRelativeToTheGridOrigin) {
   EXPECT_NEAR(moved[1], at0[1] + 5, 1e-9);
   EXPECT_NEAR(moved[2], at0[2] - 10, 1e-9);
   EXPECT_NEAR(moved[3], at0[3] + 5, 1e-9);
+}
+
+// Every POLYLINE, VERTEX and SEQEND record has a handle of its own, and the
+// header's seed is the first handle after them, so a reader that adds its own
+// objects gives them fresh handles and keeps every one of ours.
+TEST_F(DxfOutDesign, EveryPolylineRecordHasItsOwnHandleAndTheSeedComesAfterThem) {
+  FigRec(1, LineRec(0, 0, kMm, 0));
+  FigRec(1, ArcRec(kFigKindArcCcw, {kMm, 0}, {0, kMm}, {0, 0}, kMm));
+  FigRec(1, LineRec(0, 0, 0, kMm));
+  const std::string dxf = WriteFile({1});
+  std::vector<std::string> handles;
+  std::string seed;
+  for (size_t at = dxf.find("\r\n  5\r\n"); at != std::string::npos; at = dxf.find("\r\n  5\r\n", at + 1)) {
+    const size_t value = at + 7;
+    const std::string h = dxf.substr(value, dxf.find("\r\n", value) - value);
+    (dxf.compare(at - 9, 9, "$HANDSEED") == 0 ? seed : handles.emplace_back()) = h;
+  }
+  // Three polylines of four records each, numbered from 1 in hexadecimal.
+  EXPECT_EQ(handles, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}));
+  EXPECT_EQ(seed, "D");
+  ExpectEzdxfReads(EntitiesOf(dxf));
 }
 
 // One template's entity, written at an origin, read back by us and by ezdxf.

@@ -99,19 +99,22 @@ inline std::vector<std::string> EntitiesOf(const std::string& dxf) {
   return out;
 }
 
-// What ezdxf reads from each DXF file, in the form of EntitiesOf (numbers
-// with six decimals), then one "AUDIT ..." line for each error and each fix
-// its audit reports; one python run for all the files. Nullopt when the
-// system python has no ezdxf.
+// What ezdxf reads from each DXF file once its audit has run, in the form of
+// EntitiesOf (numbers with six decimals), then one "AUDIT ..." line for each
+// error and each fix the audit reports, and for a file with a header one
+// "EXTENT ..." line when the entities' bounding box leaves the header's
+// extent; one python run for all the files. Nullopt when the system python
+// has no ezdxf.
 inline std::optional<std::vector<std::vector<std::string>>> EzdxfEntities(const std::vector<std::string>& natives) {
   if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return std::nullopt;
   const std::string script = tolva::test::TempDir() + "read_dxf.py";
   tolva::test::WriteFileBytes(script,
-                              "import sys, ezdxf\n"
+                              "import sys, ezdxf, ezdxf.bbox\n"
                               "f = lambda v: '%f' % v\n"
                               "for path in sys.argv[1:]:\n"
                               "  print('FILE')\n"
                               "  doc = ezdxf.readfile(path)\n"
+                              "  a = doc.audit()\n"
                               "  for e in doc.modelspace():\n"
                               "    t = e.dxftype()\n"
                               "    if t == 'LINE':\n"
@@ -135,11 +138,17 @@ inline std::optional<std::vector<std::vector<std::string>>> EzdxfEntities(const 
                               "        print('POLY', w, *vs)\n"
                               "    else:\n"
                               "        print('OTHER', t)\n"
-                              "  a = doc.audit()\n"
                               "  for x in a.errors:\n"
                               "    print('AUDIT error', x.code, x.message)\n"
                               "  for x in a.fixes:\n"
-                              "    print('AUDIT fix', x.code, x.message)\n");
+                              "    print('AUDIT fix', x.code, x.message)\n"
+                              "  if b'$EXTMAX' in open(path, 'rb').read():\n"
+                              "    lo, hi = doc.header['$EXTMIN'], doc.header['$EXTMAX']\n"
+                              "    box = ezdxf.bbox.extents(doc.modelspace())\n"
+                              "    e = 1e-6\n"
+                              "    if box.has_data and not (lo[0] - e <= box.extmin.x and lo[1] - e <= box.extmin.y and\n"
+                              "                             box.extmax.x <= hi[0] + e and box.extmax.y <= hi[1] + e):\n"
+                              "      print('EXTENT', box.extmin, box.extmax, 'outside', lo, hi)\n");
   const std::string out = tolva::test::TempDir() + "ezdxf_out.txt";
   std::string cmd = "/usr/bin/python3 '" + script + "'";
   for (const std::string& n : natives) cmd += " '" + n + "'";
@@ -155,8 +164,9 @@ inline std::optional<std::vector<std::vector<std::string>>> EzdxfEntities(const 
   return files;
 }
 
-// ezdxf reads each file as its entities, and its audit reports nothing but
-// the handle "5" that every POLYLINE record carries.
+// ezdxf reads each file as its entities, its audit finds nothing to report
+// or mend (so it has kept every entity), and the entities lie within the
+// header's extent.
 inline void ExpectEzdxfReads(const std::vector<std::string>& natives,
                              const std::vector<std::vector<std::string>>& entities) {
   const auto read = EzdxfEntities(natives);
@@ -167,9 +177,10 @@ inline void ExpectEzdxfReads(const std::vector<std::string>& natives,
   ASSERT_EQ(read->size(), natives.size()) << (read->empty() || read->front().empty() ? "" : read->front().front());
   for (size_t i = 0; i < natives.size(); ++i) {
     std::vector<std::string> got, audit;
-    for (const std::string& l : (*read)[i]) (l.rfind("AUDIT ", 0) == 0 ? audit : got).push_back(l);
+    for (const std::string& l : (*read)[i])
+      (l.rfind("AUDIT ", 0) == 0 || l.rfind("EXTENT ", 0) == 0 ? audit : got).push_back(l);
     EXPECT_EQ(got, entities[i]) << natives[i];
-    for (const std::string& a : audit) EXPECT_NE(a.find("(#5)"), std::string::npos) << a;
+    EXPECT_EQ(audit, std::vector<std::string>{}) << natives[i];
   }
 }
 
