@@ -357,8 +357,11 @@ TEST_F(ShippedSample, TheRoutingToolExportFindsBothOutlinesAndPcbRndReadsIt) {
     GTEST_SKIP() << "the export writes round pads as \"circ\", which pcb-rnd does not read";
   const std::string cmd = "cd '" + Drive() + "' && pcb-rnd -x stat sample.DSN >said.txt 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << Read(Drive() + "said.txt");
+  // Its netlist and parts as the sample has them: five nets, the twelve
+  // pins on them, four parts.
   const std::string stat = Read(Drive() + "sample.stat.lht");
-  EXPECT_NE(stat.find("li:netlist"), std::string::npos) << Read(Drive() + "said.txt");
+  for (const char* line : {"nets=5", "terminals=12", "total=4"})
+    EXPECT_NE(stat.find(line), std::string::npos) << line << "\n" << stat << Read(Drive() + "said.txt");
 }
 
 // ---- Plot ---------------------------------------------------------------------------
