@@ -149,7 +149,9 @@ void RepairLoaded(DDMContext* ctx, int32_t version, int oldDesign) {
   FigLinePageCleanup(ctx);
   const DRCParam* drc = DDM_Open_DRCParam(ctx);
   const DataPH* levels = DDM_Open_LevelTable(ctx);
-  if (drc && levels && drc->entryCount < TLV_Get_Level_UseNum(levels)) DDM_ReSize_FmtDrcTable(ctx);
+  // Only a page without room for every level is made again: the entries in
+  // use are those of the checked levels, which are fewer.
+  if (drc && levels && drc->capacity < TLV_Get_Level_UseNum(levels)) DDM_ReSize_FmtDrcTable(ctx);
 }
 
 int LoadDesignFile(EnvPathFile* path, int oldDesign, int allowImport, int storeFolder, const char* caption,

@@ -36,7 +36,7 @@ TEST(ProgramFirstHour, TheSeededSampleBoardOpensFromTheMenuAndIsDrawn) {
   FIG_AllDataCount(ctx, &maxPt, &minPt, &lines, &vias, &texts, &planes, &parts, &points, &sigVias);
   EXPECT_EQ(parts, int32_t(std::size(sample_board::kParts)));
   EXPECT_EQ(texts, int32_t(std::size(sample_board::kTexts)));
-  EXPECT_EQ(planes, 1);
+  EXPECT_EQ(planes, 2);  // the ground plane and the board's shape
   DDM_Close(ctx);
   const QImage shown = editor.ViewImage();
   EXPECT_GT(LitPixels(shown), 1000) << "the board is drawn";

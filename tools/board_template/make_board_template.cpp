@@ -1,5 +1,7 @@
-// Writes the default template of board imports: the tables of a new design,
-// written by the core library's own template writer.
+// Writes the default template of new designs and board imports: the tables
+// of a new two-layer design (named levels with their uses and colours, lines
+// on sized apertures with D-codes, pads, holes and the copper rule), written
+// by the core library's own template writer.
 //
 //   make_board_template <folder>
 //
@@ -16,6 +18,7 @@
 #include "core/db/store/work_file_internal.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "tools/board_template/board_tables.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -28,6 +31,10 @@ int main(int argc, char** argv) {
   DDMContext* ctx = store ? DDM_Open(store) : nullptr;
   if (!ctx) return 1;
   DDM_Initialize(ctx, nullptr);
+  if (!board_tables::SetUpTables(ctx)) {
+    std::fprintf(stderr, "the tables could not be set up\n");
+    return 1;
+  }
   DdmPathRecord path{};
   std::snprintf(path.folder, sizeof path.folder, "%s", plat::WindowsPath(folder).c_str());
   std::snprintf(path.file, sizeof path.file, "%s", plat::ToSjis("ｵﾙﾆｸｽPCB.tqp").c_str());

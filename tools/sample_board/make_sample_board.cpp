@@ -1,9 +1,11 @@
-// Writes the sample board a new user opens to try the editor: a 60 x 40 mm
-// board outline, four parts with pads and body outlines, traces on levels 1
-// and 2 joined by vias, a ground plane on level 2 with an island cut out,
-// texts, and nets whose pins not yet joined by traces show as rats. Built
-// through the core library's own calls on a new design, saved as a design
-// file.
+// Writes the sample board a new user opens to try the editor: on the tables
+// of a new design (tools/board_template), a 60 x 40 mm board outline with the
+// routing edge inside it and the board's shape as a fill, four parts with
+// pads and body outlines, traces on levels 1 and 2 joined by vias, a ground
+// plane on level 2 with an island cut out, texts, nets whose pins not yet
+// joined by traces show as rats on the rats level, and the level the design
+// rule check marks its findings on. Built through the core library's own
+// calls on a new design, saved as a design file.
 //
 //   make_sample_board <folder>
 //
@@ -22,6 +24,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/table_no_check.h"
+#include "core/db/pages/drc_param.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
@@ -62,6 +65,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/db/parts/chi_builder.h"
+#include "tools/board_template/board_tables.h"
 #include "tools/sample_board/sample_board.h"
 
 namespace {
@@ -70,111 +74,40 @@ using namespace sample_board;
 
 constexpr int32_t mm = kUnitsPerMm;
 
-// Pads: a 1.6 mm round pad with a 0.8 mm drill for the parts, a 0.9 mm one
-// with a 0.4 mm drill for the vias, both on levels 1 and 2 (via display slots
-// 0 and 1 through via-layer rows 1 and 2).
-bool PadTables(DDMContext* ctx) {
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  TszTblRec* pinPad = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 1);
-  TszTblRec* viaPad = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 2);
-  HoleTblRec* pinDrill = THL_Get_HoleTblRec(ctx, 1);
-  HoleTblRec* viaDrill = THL_Get_HoleTblRec(ctx, 2);
-  void* vt = DDM_Open_ViaTable(ctx);
-  if (!lt || !pinPad || !viaPad || !pinDrill || !viaDrill || !vt || TVT_Get_ViaTbl_UseNum(vt) < kViaRow) return false;
-  pinPad->number = 1, pinPad->shape = 0, pinPad->outX = pinPad->outY = 160000;
-  viaPad->number = 2, viaPad->shape = 0, viaPad->outX = viaPad->outY = 90000;
-  pinDrill->number = 1, pinDrill->fromLayer = pinDrill->toLayer = 0, pinDrill->type = 1;
-  pinDrill->sizeX = pinDrill->sizeY = 80000;
-  viaDrill->number = 2, viaDrill->fromLayer = viaDrill->toLayer = 0, viaDrill->type = 1;
-  viaDrill->sizeX = viaDrill->sizeY = 40000;
-  auto* head = reinterpret_cast<ViaTableHead*>(static_cast<char*>(vt) + kDataPHBytes);
-  for (auto& slot : head->slots) slot = {0, 0};
-  ViaLayerRec* rows = TVT_Get_TvtViaLayerTbl(vt);
-  for (int i = 0; i < kViaLayerRows; ++i) rows[i] = ViaLayerRec{};
-  // The copper levels 1 and 2 are layers 1 and 2 and name via-layer rows 1
-  // and 2, so that pads are found on them and they can be designated for
-  // routing.
-  int32_t levelRows = 0;
-  LevelRec* level = TLV_LevelRows(lt, &levelRows);
-  if (levelRows < 2) return false;
-  for (int16_t k = 1; k <= 2; ++k) {
-    level[k].layer = k;
-    TLV_SetViaLayerIdx(lt, k, k);
-  }
-  for (int16_t k = 1; k <= 2; ++k) {
-    head->slots[k - 1] = {k, static_cast<int16_t>(2 + k)};
-    rows[k] = ViaLayerRec{k, TLV_GetLevCode_DatType(lt, k) & 0xF, k, TLV_Get_Layer(lt, k), 0, {}, 2 + k, 1, k == 1};
-  }
-  QNViaTblRec* pin = TVT_Get_QNViaTblRec(vt, kPinRow);
-  QNViaTblRec* via = TVT_Get_QNViaTblRec(vt, kViaRow);
-  *pin = QNViaTblRec{};
-  *via = QNViaTblRec{};
-  pin->viaNo = kPinRow, via->viaNo = kViaRow;
-  pin->setMode = via->setMode = kViaSetUser;
-  pin->apt[1] = pin->apt[2] = 1;
-  pin->drlNo = 1;
-  via->apt[1] = via->apt[2] = 2;
-  via->drlNo = 2;
+// Where the design rule check draws what it finds.
+bool CheckOutput(DDMContext* ctx) {
+  DRCParam* param = DDM_Open_DRCParam(ctx);
+  if (!param) return false;
+  param->commonErrorLevel = board_tables::kErrorLevel;
+  param->flags |= kDrcCommonLevel;
   return true;
 }
 
-// The copper levels are checked by the design rule check under rule 1, which
-// keeps 0.2 mm between lines, pads, holes and fills of different nets.
-bool CheckRules(DDMContext* ctx) {
-  int32_t levelRows = 0;
-  LevelRec* level = TLV_LevelRows(DDM_Open_LevelTable(ctx), &levelRows);
-  auto* rules = static_cast<char*>(DDM_Open_RuleTable(ctx));
-  if (!level || levelRows < 2 || !rules) return false;
-  for (int16_t k = kTopLevel; k <= kBottomLevel; ++k) {
-    level[k].flags |= 4u;  // checked
-    level[k].rule = 1;
-  }
-  // Names, so lists of levels and the check's report lines say which is which.
-  const std::pair<int16_t, const char*> names[] = {
-      {kTopLevel, "TOP"}, {kBottomLevel, "BOTTOM"}, {kOutlineLevel, "OUTLINE"}, {kSilkLevel, "SILK"}};
-  for (const auto& [k, name] : names)
-    if (k < levelRows) std::snprintf(level[k].name, sizeof level[k].name, "%s", name);
-  auto* rule = reinterpret_cast<RuleRec*>(rules + kRuleRowsOffset + sizeof(RuleRec));
-  rule->number = 1;
-  rule->kind = 1;
-  std::memset(rule->entries, 0, sizeof rule->entries);
-  const int32_t pairs[][2] = {{32, 32}, {32, 17}, {32, 18}, {17, 17}, {18, 17}, {18, 18},
-                              {48, 32}, {48, 17}, {48, 18}, {48, 48}, {32, 19}, {19, 144}};
-  int i = 0;
-  for (const auto& p : pairs) rule->entries[i++] = RuleEntry{TRL_MakeClearanceCode(kRuleClearance, p[0], p[1]), 0, 20000};
-  return true;
-}
+DataPH* Fill(DDMContext* ctx, int16_t level, int32_t net, const PlaneBox& outline, const PlaneBox* island);
 
-// Line rows: thin lines for the outline, the silk and the rats, a wider one
-// for traces; the text row's strokes thin.
-bool LineTables(DDMContext* ctx) {
-  auto* lines = static_cast<char*>(DDM_Open_LineLineTable(ctx));
-  TLtblRec* text = TTL_Get_TLtblRec(DDM_Open_TextLineTable(ctx), kTextRow);
-  if (!lines || !text) return false;
-  for (auto [k, width] : {std::pair{kThinRow, kThinWidth}, std::pair{kTraceRow, kTraceWidth}}) {
-    auto* row = reinterpret_cast<ZLinTbl*>(lines + kDataPHBytes + 16 + size_t(k) * sizeof(ZLinTbl));
-    row->aptNo = 0;
-    row->width = width;
-  }
-  text->aptNo = 0;
-  text->width = kThinWidth;
-  return true;
-}
-
-void Outline(DDMContext*) {
-  const int32_t c[5][2] = {{0, 0}, {kBoardW, 0}, {kBoardW, kBoardH}, {0, kBoardH}, {0, 0}};
+// A closed rectangle of thin figure lines on the level.
+void Rectangle(int16_t level, const PlaneBox& b) {
+  const int32_t c[5][2] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}, {b.x0, b.y0}};
   for (int i = 0; i < 4; ++i) {
     QNFigRec r{};
     PDL_MakeNewQNLine(kFigKindLine, &r, kThinRow, -1, -1, -1, c[i][0], c[i][1], c[i + 1][0], c[i + 1][1]);
-    PDL_InsertNewData(kOutlineLevel, &r, nullptr);
+    PDL_InsertNewData(level, &r, nullptr);
   }
+}
+
+// The board's edge, the edge routing keeps inside, and the board's shape as
+// one fill.
+bool Outlines(DDMContext* ctx) {
+  Rectangle(kOutlineLevel, kBoard);
+  Rectangle(kRouteOutlineLevel, kRouteArea);
+  return Fill(ctx, kBoardAreaLevel, -1, kBoard, nullptr) != nullptr;
 }
 
 void Nets(DDMContext* ctx) {
   for (const Net& n : kNets) {
     NetGrpData* grp = DDM_NetGrpCreate(ctx, n.number, n.name, "", 4);
     if (!grp) continue;
-    grp->ratsLevel = kTopLevel;
+    grp->ratsLevel = kRatsLevel;
     grp->ratsLineNo = kThinRow;
     grp->routeLineNo = kTraceRow;
     DDM_PCBInf_AddNetPage(ctx, grp);
@@ -204,6 +137,8 @@ bool AddPart(DDMContext* ctx, const Part& p) {
     img.lines.push_back(l);
   }
   img.body[0] = x0, img.body[1] = y0, img.body[2] = x1, img.body[3] = y1;
+  // Heights for the IDF output: a chip, a connector, a small part.
+  img.height = p.pins == 6 ? 150000 : p.pins == 4 ? 800000 : 60000;
   const std::string bytes = img.Build();
   ChiFile file = ChiFileOnMemory(bytes.data(), bytes.size());
   const std::string shapeName = std::string("SHP") + std::to_string(p.pins);
@@ -257,11 +192,12 @@ bool AddVia(DDMContext* ctx, const Via& v) {
   return DDM_RegistorSigVia(ctx, &rec, v.net, NetName(v.net), "", nullptr) != nullptr;
 }
 
-// The ground plane: the board less 2 mm, with a rectangular island left out.
-bool Plane(DDMContext*) {
+// A fill on the level, on the net (0 none), with an island cut out when one
+// is given.
+DataPH* Fill(DDMContext*, int16_t level, int32_t net, const PlaneBox& outline, const PlaneBox* island) {
   const int32_t islandN[1] = {5};
-  DataPH* h = PZB_AllocNewDataArea(kPlaneLevel, kGroundNet, 5, 1, islandN);
-  if (!h) return false;
+  DataPH* h = PZB_AllocNewDataArea(level, net, 5, island ? 1 : 0, islandN);
+  if (!h) return nullptr;
   auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
   int32_t i = 0;
   auto contour = [&](uint16_t kind, const PlaneBox& b) {
@@ -270,20 +206,20 @@ bool Plane(DDMContext*) {
     for (int k = 0; k < 5; ++k) {
       PzbPoint& p = r[i++].pt;
       p.kind = k == 1 ? kPzbStartPoint : kPzbPoint;
-      p.lineNo = 1;
+      p.lineNo = kThinRow;
       p.x = pts[k][0], p.y = pts[k][1];
     }
   };
-  contour(kPzbOutlineHead, kPlaneOutline);
-  contour(kPzbIslandHead, kPlaneIsland);
+  contour(kPzbOutlineHead, outline);
+  if (island) contour(kPzbIslandHead, *island);
   h->cnt = i;
-  r[0].head.phNet = kGroundNet;
+  r[0].head.phNet = net;
   PZB_TurnRegular(h);
   for (int32_t k = 0; k < i; k += 6) PZB_ReCalcSideLength(&r[k]);
   MinMaxRect a;
   PZB_ReCalcArea(&a, h);
   dam_Set_area_of_DataPH(h, a.minx, a.miny, a.maxx, a.maxy, nullptr);
-  return true;
+  return h;
 }
 
 bool AddText(DDMContext* ctx, const Text& t) {
@@ -322,13 +258,12 @@ int main(int argc, char** argv) {
   DDMContext* ctx = store ? DDM_Open(store) : nullptr;
   if (!ctx) return 1;
   DDM_Initialize(ctx, nullptr);
-  bool ok = PadTables(ctx) && LineTables(ctx) && CheckRules(ctx);
-  Outline(ctx);
+  bool ok = board_tables::SetUpTables(ctx) && CheckOutput(ctx) && Outlines(ctx);
   Nets(ctx);
   for (const Part& p : kParts) ok = ok && AddPart(ctx, p);
   for (const Trace& t : kTraces) ok = ok && AddTrace(ctx, t);
   for (const Via& v : kVias) ok = ok && AddVia(ctx, v);
-  ok = ok && Plane(ctx);
+  ok = ok && Fill(ctx, kPlaneLevel, kGroundNet, kPlaneOutline, &kPlaneIsland) != nullptr;
   for (const Text& t : kTexts) ok = ok && AddText(ctx, t);
   ok = ok && DDM_SigRats_ReOpti(ctx, nullptr) == 1;
   // The table numbers every record uses must pass the check a load makes.

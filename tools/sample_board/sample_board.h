@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "tools/board_template/board_tables.h"
 
 namespace sample_board {
 
@@ -14,14 +15,23 @@ inline constexpr int32_t kUnitsPerMm = 100000;
 inline constexpr int32_t kBoardW = 60 * kUnitsPerMm, kBoardH = 40 * kUnitsPerMm;
 inline constexpr int32_t kPitch = 254000;  // 2.54 mm between the pins of a part
 
-inline constexpr int16_t kTopLevel = 1, kBottomLevel = 2;  // the copper levels
+// The levels and table rows of a new design (tools/board_template).
+using board_tables::kBoardAreaLevel;
+using board_tables::kBottomLevel;
+using board_tables::kOutlineLevel;
+using board_tables::kRatsLevel;
+using board_tables::kRouteOutlineLevel;
+using board_tables::kSilkLevel;
+using board_tables::kTopLevel;
 inline constexpr int16_t kPlaneLevel = kBottomLevel;
-inline constexpr int16_t kOutlineLevel = 9;
-inline constexpr int16_t kSilkLevel = 10;
-inline constexpr int32_t kPinRow = 5, kViaRow = 6;  // via table rows of the pads and the vias
-// Line table rows: thin (outline, silk, rats) and traces; the text-line row.
-inline constexpr int32_t kThinRow = 1, kTraceRow = 2, kTextRow = 1;
-inline constexpr int32_t kThinWidth = 15000, kTraceWidth = 30000;  // 0.15 and 0.3 mm
+using board_tables::kPinRow;  // via table rows of the pads and the vias
+using board_tables::kViaRow;
+// Line table rows: thin (outlines, silk, rats) and traces; the text-line row.
+using board_tables::kThinRow;
+using board_tables::kTraceRow;
+inline constexpr int32_t kTextRow = kThinRow;
+inline constexpr int32_t kThinWidth = board_tables::kLineWidths[kThinRow - 1];
+inline constexpr int32_t kTraceWidth = board_tables::kLineWidths[kTraceRow - 1];
 
 inline constexpr int32_t kGroundNet = 1;
 struct Net {
@@ -72,10 +82,13 @@ struct Via {
 };
 inline constexpr Via kVias[] = {{4, 1016000, 2800000}, {1, 3500000, 1000000}};
 
-// The ground plane on the bottom level and the island cut out of it.
 struct PlaneBox {
   int32_t x0, y0, x1, y1;
 };
+// The board's edge and the edge routing keeps inside, 1 mm in.
+inline constexpr PlaneBox kBoard{0, 0, kBoardW, kBoardH};
+inline constexpr PlaneBox kRouteArea{kUnitsPerMm, kUnitsPerMm, kBoardW - kUnitsPerMm, kBoardH - kUnitsPerMm};
+// The ground plane on the bottom level and the island cut out of it.
 inline constexpr PlaneBox kPlaneOutline{30 * kUnitsPerMm, 4 * kUnitsPerMm, 56 * kUnitsPerMm, 20 * kUnitsPerMm};
 inline constexpr PlaneBox kPlaneIsland{40 * kUnitsPerMm, 9 * kUnitsPerMm, 48 * kUnitsPerMm, 15 * kUnitsPerMm};
 

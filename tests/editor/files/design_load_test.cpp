@@ -22,6 +22,7 @@
 #include "core/db/figures/text_record.h"
 #include <fstream>
 #include <sstream>
+#include "core/db/pages/drc_param.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/work_file.h"
@@ -132,6 +133,27 @@ TEST_F(DesignLoad, TheLoadedDesignIsRenumberedRepairedAndSetUp) {
   int panels = 0;
   for (const PortCall& c : ui.Calls(PortCall::kMainMessage)) panels += c.a == MAIN_MSG_RECREATE_PANELS;
   EXPECT_EQ(panels, 1);
+}
+
+// The check's settings cover every level when the page has room for them,
+// however few levels hold an entry of their own: a load keeps them.
+TEST_F(DesignLoad, TheDesignRuleCheckSettingsOfASavedDesignAreKept) {
+  DRCParam* param = DDM_Open_DRCParam(ctx);
+  ASSERT_NE(param, nullptr);
+  ASSERT_GE(param->capacity, 2);
+  param->commonErrorLevel = 7;
+  param->errorMax = 123;
+  param->entryCount = 2;  // as the check's dialog leaves it: the entries of the checked levels
+  param->entries[0] = {1, 7};
+  param->entries[1] = {2, 7};
+  SaveAndClear("checked.tpw");
+  EnvPathFile p = Block("checked");
+  ASSERT_NE(DesignFileLoad(&p, 0, 0, 1, nullptr, "ＰＣＢ読み込み", 1, 1), 0);
+  param = DDM_Open_DRCParam(ctx);
+  ASSERT_NE(param, nullptr);
+  EXPECT_EQ(param->commonErrorLevel, 7);
+  EXPECT_EQ(param->errorMax, 123);
+  EXPECT_EQ(param->entryCount, 2);
 }
 
 TEST_F(DesignLoad, AMissingFileFailsWithItsMessageAndABoardThatIsNotReadLeavesAnEmptyDesign) {

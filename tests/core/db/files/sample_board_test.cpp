@@ -78,8 +78,8 @@ TEST_F(SampleBoard, IsSeededBesideTheTemplateAndReadsBackWhole) {
   for (const Trace& t : kTraces) points += t.count;
   EXPECT_EQ(parts, int32_t(std::size(kParts)));
   EXPECT_EQ(texts, int32_t(std::size(kTexts)));
-  EXPECT_EQ(planes, 1);
-  EXPECT_EQ(lines, 4) << "the board outline";
+  EXPECT_EQ(planes, 2) << "the ground plane and the board's shape";
+  EXPECT_EQ(lines, 8) << "the board's edge and the routing edge";
   EXPECT_EQ(sigPoints, points);
   EXPECT_EQ(sigVias, int32_t(std::size(kVias)));
   // The outline's corners, grown by half its line's width.
