@@ -351,15 +351,12 @@ TEST_F(ShippedSample, TheRoutingToolExportFindsBothOutlinesAndPcbRndReadsIt) {
   if (std::system("command -v pcb-rnd >/dev/null 2>&1") != 0 ||
       !(fs::exists("/usr/lib/pcb-rnd/plugins/io_dsn.so") || fs::exists("/usr/local/lib/pcb-rnd/plugins/io_dsn.so")))
     GTEST_SKIP() << "pcb-rnd with its io_dsn plugin is not installed (tools/setup.sh installs it)";
-  // pcb-rnd knows round pads as "circle", the routing-tool format's word;
-  // the export still writes "circ", which pcb-rnd refuses.
-  if (Read(dsn).find("(circ ") != std::string::npos)
-    GTEST_SKIP() << "the export writes round pads as \"circ\", which pcb-rnd does not read";
   const std::string cmd = "cd '" + Drive() + "' && pcb-rnd -x stat sample.DSN >said.txt 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << Read(Drive() + "said.txt");
   // Its netlist and parts as the sample has them: five nets, the twelve
   // pins on them, four parts.
-  const std::string stat = Read(Drive() + "sample.stat.lht");
+  // pcb-rnd names its report after the file it loaded.
+  const std::string stat = Read(Drive() + "sample.DSN.stat.lht");
   for (const char* line : {"nets=5", "terminals=12", "total=4"})
     EXPECT_NE(stat.find(line), std::string::npos) << line << "\n" << stat << Read(Drive() + "said.txt");
 }
