@@ -75,6 +75,7 @@ enum class ChiGenAction : int { Register = 0, Expand = 1 };
 struct ChiGenCheckResult {
   std::vector<int> notices;  // shown first, in order, each in a plain box
   int refusal = 0;           // then this one, and nothing is written; 0 passes
+  std::vector<int> missing;  // with a value not entered: the labels naming its field
 };
 // Runs the generator's checks in their order on the record: values that must
 // be set, lengths, widths against lengths and pitch, notices, the pin-name

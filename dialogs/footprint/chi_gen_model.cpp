@@ -542,7 +542,11 @@ bool ChiGenModel::Checks(ChiGenAction action) {
   if (const ChiFieldSpec* f = Field(kChiPrefix)) ShowField(*f, false);
   for (int notice : r.notices) Show(Str(notice));
   if (r.refusal) {
-    Show(Str(r.refusal));
+    // A value not entered is named by its field's labels.
+    std::string text = Str(r.refusal), field;
+    for (int label : r.missing) field += (field.empty() ? "" : " ") + Str(label);
+    if (!field.empty()) text += "\n（" + field + "）";
+    Show(text);
     return false;
   }
   return true;

@@ -191,11 +191,15 @@ LevelTableDialog::LevelTableDialog(LevelTableModel& model)
   connect(static_cast<QPushButton*>(Control(1)), &QPushButton::clicked, this, [this] { Ok(true); });
   connect(static_cast<QPushButton*>(Control(kLvlOk2)), &QPushButton::clicked, this, [this] { Ok(false); });
   connect(static_cast<QPushButton*>(Control(kLvlCancel2)), &QPushButton::clicked, this, [this] { reject(); });
+  // The second OK and Cancel pair stays for the keyboard's and the callers'
+  // ids, out of sight: one pair of each shows.
+  Control(kLvlOk2)->hide();
+  Control(kLvlCancel2)->hide();
 
   RefreshViaLists();
   RefreshCombinations();
   ApplyLimitMarking({kLvlRegister, kLvlNames});
-  Control(kLvlOk2)->setFocus();
+  Control(1)->setFocus();
 }
 
 int LevelTableDialog::TopRow() const { return list_->verticalScrollBar()->value(); }

@@ -260,6 +260,28 @@ LevelTableModel::LevelTableModel(DDMContext* ctx, int limitLevel)
   }
   RefillViaLists();
   clicks_.Attach(levels_, ShownCount());
+  opened_ = Snapshot();
+  state_.SetUnchangedTest([this] { return Snapshot() == opened_; });
+}
+
+// What the user's changes can touch: the level copy (but its active level:
+// a press in the number column marks nothing) and the via-layer rows'
+// display flags.
+std::vector<char> LevelTableModel::Snapshot() {
+  std::vector<char> out;
+  if (!levels_) return out;
+  LevelCopyHead head = *levels_;
+  head.activeLevel = 0;
+  const char* h = reinterpret_cast<const char*>(&head);
+  out.assign(h, h + sizeof head);
+  for (int i = 0; i < LevelCount(); ++i) {
+    const size_t at = out.size();
+    out.resize(at + sizeof(LevelRec));
+    std::memcpy(out.data() + at, Row(i), sizeof(LevelRec));
+  }
+  if (const ViaLayerRec* vrows = ViaRows())
+    for (int v = 0; v < 128; ++v) out.push_back(char(vrows[v].dispFlag != 0));
+  return out;
 }
 
 LevelTableModel::~LevelTableModel() {

@@ -127,10 +127,12 @@ class LevelTableModel {
   void RefillViaLists();
   void RefillSlotsFromFlags();
   ViaLayerRec* ViaRows();
+  std::vector<char> Snapshot();
 
   TableEditorState state_;
   LevelListModel clicks_;
   LevelCopyHead* levels_ = nullptr;
+  std::vector<char> opened_;  // Snapshot() when the dialog opened
   void* viaLayers_ = nullptr;
   void* dispVia_ = nullptr;
   void* vias_ = nullptr;

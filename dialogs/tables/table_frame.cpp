@@ -33,7 +33,7 @@ std::string LimitedCaption(const std::string& caption, int limitLevel) {
 }
 
 bool TableEditorState::ConfirmCancel() const {
-  return !modified_ || ZevMessage(kMsgDiscardChanges) == plat::IDYES;
+  return !modified_ || (unchanged_ && unchanged_()) || ZevMessage(kMsgDiscardChanges) == plat::IDYES;
 }
 
 int TableEditorState::ReportWrite(int written, const char* updateName) {

@@ -12,6 +12,7 @@
 // ends with OK).
 #pragma once
 #include <functional>
+#include <utility>
 #include <string>
 
 struct DDMContext;
@@ -55,6 +56,9 @@ class TableEditorState {
   void MarkModified() { modified_ = true; }
   // Cancel: true when the dialog may end (nothing changed, or Yes to 2002).
   bool ConfirmCancel() const;
+  // A marked table whose copies still hold what was opened (changes undone
+  // by hand) asks nothing at Cancel either, when the editor gives this test.
+  void SetUnchangedTest(std::function<bool()> unchanged) { unchanged_ = std::move(unchanged); }
   // OK: the result of the copy's write; 0 shows 2110 with updateName.
   static int ReportWrite(int written, const char* updateName);
 
@@ -62,6 +66,7 @@ class TableEditorState {
   DDMContext* ctx_;
   int limitLevel_;
   bool modified_ = false;
+  std::function<bool()> unchanged_;
 };
 
 }  // namespace zev

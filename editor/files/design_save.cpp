@@ -27,6 +27,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shell_settings.h"
+#include "editor/shell/startup.h"
 #include "editor/shell/view_area.h"
 #include "platform/backup_files.h"
 #include "platform/os_file.h"
@@ -139,11 +140,12 @@ int CMD_PcbSave(const FuncTblRec* row, int, DinRequest* req) {
   DIN_SetBusy(req, 1);
   const auto* block = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
   DDMContext* ctx = block ? OpenDesign() : nullptr;
+  int ok = 0;
   if (ctx) {
     ReportSave(1);
     plat::Hwnd view = SHELL_Port().ViewWindow();
     DdmProgress progress = PROGRESS_AsDdm(DOING_Start(view, EDT_LoadString(EDS_SAVE_PROGRESS), 1));
-    const int ok = DesignSave_Write(view, ctx, *block, row->name, &progress);
+    ok = DesignSave_Write(view, ctx, *block, row->name, &progress);
     ReportSave(0);
     DOING_End();
     DDM_Close(ctx);
@@ -158,6 +160,7 @@ int CMD_PcbSave(const FuncTblRec* row, int, DinRequest* req) {
   FUNC_End(row);
   DIN_SetBusy(req, 0);
   MAIN_SetCursorKind(cursor);
+  if (ok) MAIN_NoteSaved();
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -387,7 +389,15 @@ class PrintDialog : public QDialog {
     const int r = PrintRunDocument(this, s_, &rec.abort);
     if (s_->dc) s_->dc->SetAbortProc(nullptr);
     delete rec.box;
-    if (r) return;
+    if (r) {
+      // A print to the PDF file says where the file is.
+      if (s_->printer.printerName.empty() && QFileInfo::exists(QString::fromStdString(s_->printer.pdfPath))) {
+        std::string text(EDT_LoadString(EDS_PRINT_PDF_WRITTEN));
+        text.replace(text.find("%s"), 2, s_->printer.pdfPath);
+        plat::MessageBox(this, text, EDT_LoadString(EDS_PRINT_CAPTION), plat::MB_OK | plat::MB_ICONINFORMATION);
+      }
+      return;
+    }
     plat::MessageBox(this, EDT_LoadString(EDS_PRINT_NOT_DONE), EDT_LoadString(EDS_PRINT_CAPTION),
                      plat::MB_OK | plat::MB_ICONINFORMATION);
     done(1);

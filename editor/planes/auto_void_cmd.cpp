@@ -1,7 +1,7 @@
 // The automatic void command: the designer picks a plane, confirms its level
-// and the active level in the confirmation dialog, and the void engine
-// replaces the plane by voided planes on the active level. The last void can
-// be taken back until the next pick or the command's end.
+// in the confirmation dialog, and the void engine replaces the plane by
+// voided planes on that level. The last void can be taken back until the
+// next pick or the command's end.
 //
 // NOTES ON THE DESIGN
 // (1) Steps: 0 waiting for a plane, 2 asking whether to take the last void
@@ -15,6 +15,10 @@
 //     made once per run of the command and lent to each void. A member of a
 //     concurrent design may take others' changes between picks: there each
 //     void reads everything afresh.
+// (5) The engine writes the voided planes on the active level, but their
+//     voids are cut for the elements of the plane's own level: the plane's
+//     level is the output the dialog shows, and it becomes the active level
+//     when the void runs (as a picked string's level does in routing).
 #include <memory>
 #include <cstdio>
 
@@ -32,6 +36,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
@@ -64,20 +69,33 @@ void Tell(const char* text, unsigned icon) {
   VIEW_MessageBox(View(), text, kTitle, plat::MB_OK | icon);
 }
 
-// The confirmation record of the plane's level and the active level.
+int16_t LevelOf(const DataPH* plane) { return static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1)); }
+
+// The confirmation record: the plane's level, which is also the output's.
 AutoVoidConfirm ConfirmRecord(DDMContext* ctx, const DataPH* plane) {
   AutoVoidConfirm c{};
   DataPH* levels = DDM_Open_LevelTable(ctx);
-  const auto source = static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1));
-  const int16_t output = levels ? TLV_GetActiveLevel(levels) : 0;
-  AutoVoidConfirm_SetLevel(c.sourceLevel, source, levels ? TLV_Get_LevelName(levels, source) : "");
-  AutoVoidConfirm_SetLevel(c.outputLevel, output, levels ? TLV_Get_LevelName(levels, output) : "");
+  const int16_t level = LevelOf(plane);
+  const char* name = levels ? TLV_Get_LevelName(levels, level) : "";
+  AutoVoidConfirm_SetLevel(c.sourceLevel, level, name);
+  AutoVoidConfirm_SetLevel(c.outputLevel, level, name);
   const FmtXY centre = AutoVoidConfirm_ViewCentre(View());
   c.centreX = centre.x, c.centreY = centre.y;
   return c;
 }
 
+// The plane's level made active, so that the engine writes the result there.
+void OutputOnPlaneLevel(DDMContext* ctx, const DataPH* plane) {
+  DataPH* levels = DDM_Open_LevelTable(ctx);
+  const int16_t level = LevelOf(plane);
+  if (!levels || level <= 0 || TLV_GetActiveLevel(levels) == level) return;
+  TLV_SetActiveLevel(levels, level);
+  BTNBAR_FillLevelList();
+  FigRepaintView();  // the active level's contrast
+}
+
 void Run(DDMContext* ctx, DataPH* plane) {
+  OutputOnPlaneLevel(ctx, plane);
   ProgressPort* box = DOING_Start(View(), kTitle, 1);
   Status(" 自動ボイド処理中");
   const VoidSettings vs = VoidPanels_Settings(VoidPanels_Read(false));

@@ -5,9 +5,11 @@
 //     void prompt registers it; its requests stand on each other (first
 //     outline vertex, outline, first void vertex, void), so back and finish
 //     close exactly the step they leave.
-// (2) The plane-line questions come before the first outline vertex (and
-//     before each circle) only; No drops the point, so the request can take
-//     the next click, which asks again.
+// (2) The plane-line questions come when the command starts, before any
+//     click (a No there ends it, nothing drawn), and again only when another
+//     plane line was made active since: then before the next first outline
+//     vertex or circle, where No drops the point and the next click asks
+//     again.
 // (3) The true circle's plane is made from a figure circle inserted for the
 //     chain and deleted at once; the plane takes an element number like
 //     every new plane, and nothing more is reported for it.
@@ -69,12 +71,28 @@ bool LineQuestions(const FigCmd& c) {
   return true;
 }
 
+int32_t ActivePlaneLine() {
+  void* tpl = TPL_Get_TplClass();
+  return tpl ? TPL_GetActiveLTblNo(tpl) : 0;
+}
+
+// The questions unless the active plane line is the one answered last
+// (*answered; -1 none yet); false on a No.
+bool LineQuestionsFor(const FigCmd& c, int32_t* answered) {
+  const int32_t line = ActivePlaneLine();
+  if (line == *answered) return true;
+  if (!LineQuestions(c)) return false;
+  *answered = line;
+  return true;
+}
+
 // ---- plane drawn vertex by vertex ----
 
 struct DrawState {
   int depth = 0;
   int32_t vertices = 0;
   FmtXY first{}, last{}, answered{};
+  int32_t lineAnswered = -1;  // the plane line the questions were answered for
 } gDraw;
 
 int EndDraw(FigCmd& c) {
@@ -89,7 +107,7 @@ bool LongEnough(FmtXY a, FmtXY b) { return PzbEditSideLongEnough(a.x, a.y, b.x, 
 
 int DrawPoint(FigCmd& c, DinRequest* req) {
   const int step = req->step;
-  if (step == kFirstOutline && !LineQuestions(c)) {
+  if (step == kFirstOutline && !LineQuestionsFor(c, &gDraw.lineAnswered)) {
     DIN_DropLastItem(req);
     return 0;
   }
@@ -197,7 +215,7 @@ int DrawAnswer(FigCmd& c, DinRequest* req) {
 
 int DrawStart(FigCmd& c) {
   gDraw = DrawState{};
-  if (!PzbEditWorkAlloc(c.view)) {
+  if (!LineQuestionsFor(c, &gDraw.lineAnswered) || !PzbEditWorkAlloc(c.view)) {
     FUNC_End(c.row);
     return 0;
   }
@@ -213,6 +231,7 @@ struct CircleState {
   int depth = 0;
   FmtXY startCursor{};
   int16_t lastPlane = 0;  // page of the last circle plane, 0 none
+  int32_t lineAnswered = -1;
 } gCircle;
 
 int EndCircle(FigCmd& c) {
@@ -281,7 +300,7 @@ int MakeCircle(FigCmd& c, FmtXY centre) {
 }
 
 int CirclePoint(FigCmd& c, DinRequest* req) {
-  if (req->step == 0 && !LineQuestions(c)) {
+  if (req->step == 0 && !LineQuestionsFor(c, &gCircle.lineAnswered)) {
     DIN_DropLastItem(req);
     return 0;
   }
@@ -327,6 +346,10 @@ int CircleAnswer(FigCmd& c, DinRequest* req) {
 int CircleStart(FigCmd& c) {
   gCircle = CircleState{};
   if (const DinRequest* top = DIN_TopRequest()) gCircle.startCursor = {top->rubberCursorX, top->rubberCursorY};
+  if (!LineQuestionsFor(c, &gCircle.lineAnswered)) {
+    FUNC_End(c.row);
+    return 0;
+  }
   if (!PzbEditWorkAlloc(c.view) || !PdlWorkAlloc(c.view)) {
     PzbEditWorkFree(c.view, FUNC_GetName(c.row));
     FUNC_End(c.row);

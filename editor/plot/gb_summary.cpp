@@ -22,9 +22,13 @@
 #include "editor/plot/out_files.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/shell/editor_strings.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace {
+
+// The output file as the user finds it on this machine, in CP932.
+std::string ShownOutput() { return plat::ToSjis(plat::DisplayPath(OutRun().gbFilePath)); }
 
 class Summary {
  public:
@@ -179,7 +183,7 @@ int GbSummaryFileHead(const GbOutSet* s, const GbOutFile* file, const GbLevelTbl
   const char* unitText = s->unit ? "ｲﾝﾁ" : "ﾐﾘ";
   const double unitDiv = s->unit ? 2540000.0 : 100000.0;
   std::string t = Separator();
-  t += OutFormat("出力ファイル名 [%s]%s", OutRun().gbFilePath, e);
+  t += OutFormat("出力ファイル名 [%s]%s", ShownOutput().c_str(), e);
   t += OutFormat("  ＧＢ名称%s", e);
   t += OutFormat("        　　 %s%s", file->gbName, e);
   t += OutFormat("  出力レベル%s", e);
@@ -248,7 +252,7 @@ int GbSummaryFileHeadEn(const GbOutSet* s, const GbOutFile* file, const GbLevelT
   const char* e = Eol();
   const char* unitText = s->unit ? "inch" : "mm.";
   const double unitDiv = s->unit ? 2540000.0 : 100000.0;
-  std::string t = OutFormat("Gerber File Name [%s]%s%s", OutRun().gbFilePath, e, e);
+  std::string t = OutFormat("Gerber File Name [%s]%s%s", ShownOutput().c_str(), e, e);
   if (file->gbName[0]) t += OutFormat("  Gerber Title  : %s%s", file->gbName, e);
   t += OutFormat("  Output Level  (Level name)%s", e);
   for (int i = 0; i < kGbFileLevels && file->levels[i] != 0; ++i)

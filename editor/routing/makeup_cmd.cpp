@@ -7,7 +7,8 @@
 //     reads one snapshot of the shared routing settings.
 // (2) Requests: the idle request (step 0, prompt 13) below the routing
 //     request (step 1, prompt 12). A finished route stays pending in the
-//     routing buffer under the idle request until it is committed.
+//     routing buffer under the idle request until it is committed; back
+//     there asks first (step 2, a click request) before the route reopens.
 // (3) A step the placement refuses (a negative error, also from a hold line
 //     or a via) leaves the buffer as it was: a hold line that comes back
 //     with an error is freed, never taken as made, so the commit never
@@ -57,8 +58,8 @@
 
 namespace {
 
-constexpr int kPromptIdle = 13, kPromptRoute = 12;
-constexpr int kIdle = 0, kRouting = 1;
+constexpr int kPromptIdle = 13, kPromptRoute = 12, kPromptTakeBack = 24;
+constexpr int kIdle = 0, kRouting = 1, kAskTakeBack = 2;
 
 struct MakeupState {
   int depth = 0;
@@ -655,6 +656,7 @@ struct Makeup {
           SHELL_Port().SetButtonBarDataKind(7);
           return 0;
         }
+        if (step == kAskTakeBack) return 0;
         s.thermal = false;
         if (step == kIdle) return End(true);
         AfterEnd(s.holdOnFinish ? Hold(req) : ToFarEnd(req));
@@ -667,7 +669,11 @@ struct Makeup {
         }
         if (step == kIdle) {
           if (!s.hold && s.n <= 0) return End(false);
-          Reopen(req);
+          // A finished route is taken back only when the designer says so.
+          c.Push(DIN_REQ_CLICK, kPromptTakeBack, kAskTakeBack);
+          return 0;
+        } else if (step == kAskTakeBack) {
+          return 0;
         } else if (s.n < 1) {
           GiveUp();
         } else {
@@ -679,7 +685,18 @@ struct Makeup {
         }
         s.lastKind = 4;
         return 0;
-      case DIN_ANS_PANEL: Panel(req, step, DIN_GetAnswerValue(req)); return 0;
+      case DIN_ANS_CLICK:  // Yes: the route reopens
+        if (step != kAskTakeBack) return 0;
+        c.CloseTop();
+        Reopen(nullptr);
+        s.lastKind = 4;
+        return 0;
+      case DIN_ANS_RCLICK:  // No: the route stays pending
+        if (step == kAskTakeBack) c.CloseTop();
+        return 0;
+      case DIN_ANS_PANEL:
+        if (step != kAskTakeBack) Panel(req, step, DIN_GetAnswerValue(req));
+        return 0;
       case DIN_ANS_AUTOSCALE:
         if (s.open) rc.Zoom(s.C, s.F);
         return 0;
@@ -694,6 +711,10 @@ struct Makeup {
         return 0;
       case DIN_ANS_TERMINATE:
         FigModesWereOn();
+        if (step == kAskTakeBack) {
+          c.CloseTop();
+          return End(true);
+        }
         if (step == kIdle) return End(true);
         return 0;
       default: return 2;

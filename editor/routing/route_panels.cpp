@@ -13,10 +13,13 @@
 //     shown by the panel's refresh on the UI thread.
 #include "editor/routing/route_panels.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/db/figures/via_kind.h"
@@ -40,6 +43,22 @@
 #include "platform/ui_thread.h"
 
 namespace {
+
+// The level list's rows as the narrow panel shows them: the number's padding
+// that every row shares and the name's trailing blanks left out, so that a
+// name is not cut off behind a scroll bar.
+std::vector<std::string> ShownLevelLines(const std::vector<std::string>& sjis) {
+  std::vector<std::string> lines;
+  size_t common = std::string::npos;
+  for (const std::string& l : sjis) {
+    std::string u = plat::FromSjis(l);
+    u.erase(u.find_last_not_of(' ') + 1);
+    common = std::min(common, u.find_first_not_of(' ') == std::string::npos ? u.size() : u.find_first_not_of(' '));
+    lines.push_back(std::move(u));
+  }
+  for (std::string& l : lines) l.erase(0, std::min(common, l.size()));
+  return lines;
+}
 
 constexpr double kClearanceMax = 99.9999;
 
@@ -214,9 +233,7 @@ class RoutePanel : public PanelProc {
     c.SetCheck(kRouteRatsGenerate, s.ratsGenerate != 0);
   }
   static void ShowList(PanelControls& c, const RouteLevelList& list) {
-    std::vector<std::string> lines;
-    for (const std::string& l : list.lines) lines.push_back(plat::FromSjis(l));
-    c.SetList(kRouteLevelList, lines, list.selected);
+    c.SetList(kRouteLevelList, ShownLevelLines(list.lines), list.selected);
   }
 
   int tmpl_;
@@ -347,11 +364,7 @@ void SigPanel_ShowFields(PanelControls& c, int panelNo, bool pair) {
     c.SetText(kRouteNetName2, plat::FromSjis(f.netName2));
     c.SetText(kRouteLength2, f.length2);
   }
-  if (f.list) {
-    std::vector<std::string> lines;
-    for (const std::string& l : f.list->lines) lines.push_back(plat::FromSjis(l));
-    c.SetList(kRouteLevelList, lines, f.list->selected);
-  }
+  if (f.list) c.SetList(kRouteLevelList, ShownLevelLines(f.list->lines), f.list->selected);
 }
 
 void SigPanel_ClearFields(int panelNo) {

@@ -62,6 +62,8 @@ struct alignas(8) RouteRecord {
 };
 RouteRecord g_records[5];
 MainCommandPort* g_port = nullptr;
+// The answer data of the command handed over now (the wheel's zoom anchor).
+void* g_hand_data = nullptr;
 
 void Focus() {
   if (g_port) g_port->FocusMain();
@@ -457,8 +459,22 @@ void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
         break;
       }
       SelectInSideMenu(id);
-      Hand(id);
+      Hand(id, g_hand_data);
       break;
   }
   Focus();
+}
+
+void ROUTE_WheelZoom(plat::Hwnd window, bool up, int x, int y) {
+  // The zoom command reads the anchor on the command thread before its
+  // request waits again: a notch while the request is not waiting is
+  // dropped, as the button's press would be refused, and never overwrites
+  // an anchor not yet read.
+  static ViewZoomAnchor anchor;
+  DinRequest* top = DIN_TopRequest();
+  if (!top || !DIN_IsWaiting(top) || DIN_IsBusy(top)) return;
+  anchor = {x, y};
+  g_hand_data = &anchor;
+  OnMainCommand(window, up ? 117 : 134, 0, 0);
+  g_hand_data = nullptr;
 }

@@ -12,6 +12,11 @@ struct EnvPathFile;
 // WM_COMMAND of the main window: id, control window (lParam), notification code.
 void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code);
 
+// The mouse wheel's notch over the view: the zoom up (117) or down (134)
+// command routed as its button's, keeping the design point under the view
+// pixel (x, y) in place.
+void ROUTE_WheelZoom(plat::Hwnd window, bool up, int x, int y);
+
 // 0 when the id may run in concurrent design with that many members, else
 // the mode list that refuses it (1 normal design only, 2 parent only, 3 other
 // members working, 4 beep only).

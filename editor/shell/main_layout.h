@@ -51,7 +51,8 @@ enum StartChoice : int { START_CONTINUE = 0, START_NEW = 1, START_OPEN = 2, STAR
 // with notification 1, continue only joins. 0 after the message when the
 // join fails (the client is then released).
 int MAIN_StartByChoice(int choice, intptr_t main_window);
-// A typed character answers the pending request with kind 9 and its code.
+// A typed character answers the pending request with kind 9 and its code;
+// Y and N answer a waiting "[Y|N]" question as its left and right click.
 void MAIN_OnChar(int code);
 // Message 1032 from any thread: runs MAIN_OnSetCursorKind on the UI thread.
 int MAIN_SetCursorKind(int kind);

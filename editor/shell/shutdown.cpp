@@ -7,12 +7,14 @@
 //     nonzero then: the settings file's defaults are 2 and 3), so a window
 //     whose creation failed early does not overwrite the user's settings
 //     with zeros.
+#include <atomic>
 #include <cstdio>
 #include <string>
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_session.h"
 #include "core/concurrent/member_sync.h"
+#include "core/db/store/design_context.h"
 #include "core/db/store/work_file.h"
 #include "editor/shell/bulletin_board.h"
 #include "editor/shell/editor_strings.h"
@@ -28,6 +30,14 @@
 #include "editor/shell/startup.h"
 
 namespace {
+
+// The context events of every store when the last save ended; 0 none.
+std::atomic<uint64_t> g_saved_at{0};
+
+bool UnchangedSinceSave() {
+  const uint64_t at = g_saved_at.load();
+  return at != 0 && DDM_ContextEvents(ENGENV_WorkStore()).events == at;
+}
 
 int Ask(const std::string& text, unsigned style) {
   MainCommandPort* port = ROUTE_Port();
@@ -68,7 +78,9 @@ bool OnMainClose(plat::Hwnd) {
                             EDT_LoadString(EDS_CLOSE_CAPTION), plat::MB_OK | plat::MB_ICONINFORMATION);
     return false;
   }
-  if (Ask(EDT_LoadString(EDS_CLOSE_SAVED_QUESTION), plat::MB_OKCANCEL | plat::MB_ICONQUESTION) != plat::IDOK)
+  // The reminder to save is left out right after a save.
+  if (!UnchangedSinceSave() &&
+      Ask(EDT_LoadString(EDS_CLOSE_SAVED_QUESTION), plat::MB_OKCANCEL | plat::MB_ICONQUESTION) != plat::IDOK)
     return false;
   if (st) CTSETUP_SaveAndClose(st);
   BulletinBoardClose();
@@ -80,6 +92,8 @@ bool OnMainClose(plat::Hwnd) {
   ENGENV_SetWorkStore(nullptr);
   return true;
 }
+
+void MAIN_NoteSaved() { g_saved_at.store(DDM_ContextEvents(ENGENV_WorkStore()).events); }
 
 void MAIN_OnDestroy(plat::Hwnd) {
   MainWndState* st = MAIN_GetState();

@@ -55,6 +55,10 @@ void EditorFinish(plat::Hwnd window);
 // WM_CLOSE of the main window: true when it may be destroyed (after the
 // layout, the placement and the work file were saved and closed).
 bool OnMainClose(plat::Hwnd window);
+// A save of the design ended well: a close before the design is opened again
+// (any design context; a view's paint is none) does not remind the user to
+// save.
+void MAIN_NoteSaved();
 // WM_DESTROY: the grid limits into "dozar.are" (only when they were read).
 // The window frees its state and ends the loop itself.
 void MAIN_OnDestroy(plat::Hwnd window);

@@ -173,7 +173,9 @@ void VIEW_CenteredBounds(const int32_t p[2], const int32_t c[8], int32_t out_min
   out_max[1] = p[1] + hh;
 }
 
-void VIEW_ZoomStep(bool up, int rate) {
+void VIEW_ZoomStep(bool up, int rate) { VIEW_ZoomStepAt(up, rate, nullptr); }
+
+void VIEW_ZoomStepAt(bool up, int rate, const ViewZoomAnchor* at) {
   ViewWndState* st = g_state;
   if (!st) return;
   const double zoom = VIEW_EnvZoom();
@@ -181,8 +183,21 @@ void VIEW_ZoomStep(bool up, int rate) {
   VIEW_PushArea(st->x1, st->y1, st->x2, st->y2);
   const double next = up ? std::min(zoom * (rate + 100) / 100.0, VIEW_GetZoomMax())
                          : std::max(zoom * 100.0 / (rate + 100), kZoomMin);
+  int32_t before[2] = {};
+  if (at) VIEW_PixelToDesign(st, at->x, at->y, &before[0], &before[1]);
   VIEW_EnvSetZoom(next);
   AreaAboutCentre(st, next);
+  if (at) {
+    // The centre moves by what the pointer's design point moved.
+    int32_t after[2], cx = 0, cy = 0;
+    VIEW_PixelToDesign(st, at->x, at->y, &after[0], &after[1]);
+    VIEW_EnvCenter(&cx, &cy);
+    const auto moved = [](int32_t c, int32_t from, int32_t to) {
+      return static_cast<int32_t>(std::clamp<int64_t>(int64_t(c) + from - to, -kWorkAreaLimit, kWorkAreaLimit));
+    };
+    VIEW_EnvSetCenter(moved(cx, before[0], after[0]), moved(cy, before[1], after[1]));
+    AreaAboutCentre(st, next);
+  }
   VIEW_Invalidate(nullptr, 1, 1);
 }
 

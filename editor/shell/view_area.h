@@ -49,6 +49,14 @@ void VIEW_CenteredBounds(const int32_t p[2], const int32_t corners[8], int32_t o
 
 // The view commands' steps on the area, each invalidating as it says.
 void VIEW_ZoomStep(bool up, int rate);  // zoom down (false) or up (true) by rate per cent
+// A view pixel whose design point a zoom step keeps in place (the mouse
+// wheel's pointer).
+struct ViewZoomAnchor {
+  int x, y;
+};
+// The same step about the anchor's design point, or about the centre when
+// there is no anchor.
+void VIEW_ZoomStepAt(bool up, int rate, const ViewZoomAnchor* at);
 void VIEW_PreviousArea();
 // Show all: the extent with a margin of 5 per cent, centred, at the scale of
 // an area; the area shown before is pushed and the whole view invalidated.

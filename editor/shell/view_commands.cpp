@@ -147,12 +147,17 @@ int CMD_ZoomArea(const FuncTblRec* row, int flag, DinRequest* req) {
   }
 }
 
-int CMD_ZoomDown(const FuncTblRec*, int, DinRequest* req) {
-  return Instant(req, [] { OnUi([] { VIEW_ZoomStep(false, VIEW_EnvRate()); }); });
+namespace {
+// One zoom step; the wheel's step carries its pointer as the answer's data.
+int ZoomStep(DinRequest* req, bool up) {
+  const auto* at = static_cast<const ViewZoomAnchor*>(DIN_GetAnswerData(req));
+  const ViewZoomAnchor where = at ? *at : ViewZoomAnchor{};
+  return Instant(req, [&] { OnUi([&] { VIEW_ZoomStepAt(up, VIEW_EnvRate(), at ? &where : nullptr); }); });
 }
-int CMD_ZoomUp(const FuncTblRec*, int, DinRequest* req) {
-  return Instant(req, [] { OnUi([] { VIEW_ZoomStep(true, VIEW_EnvRate()); }); });
-}
+}  // namespace
+
+int CMD_ZoomDown(const FuncTblRec*, int, DinRequest* req) { return ZoomStep(req, false); }
+int CMD_ZoomUp(const FuncTblRec*, int, DinRequest* req) { return ZoomStep(req, true); }
 
 int CMD_Pan(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag == 0) {

@@ -27,6 +27,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include "core/display/redraw.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/main_command.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/side_menu_widget.h"
@@ -59,6 +61,7 @@ namespace {
 
 constexpr QRgb kCrossHairColour = 0xA0A0A0;
 constexpr int kRetryMs = 20;
+constexpr int kWheelNotch = 120;
 
 class ViewWidget;
 ViewWidget* g_view = nullptr;
@@ -297,6 +300,15 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     if (e->button() == Qt::RightButton) VIEW_OnRButtonUp(q.x(), q.y(), e->modifiers() & Qt::ShiftModifier);
   }
   void mouseDoubleClickEvent(QMouseEvent*) override {}
+  // One zoom step per notch (120 eighths of a degree; finer wheels add up),
+  // about the pointer.
+  void wheelEvent(QWheelEvent* e) override {
+    wheel_ += e->angleDelta().y();
+    const QPoint q = e->position().toPoint();
+    for (; wheel_ >= kWheelNotch; wheel_ -= kWheelNotch) ROUTE_WheelZoom(window(), true, q.x(), q.y());
+    for (; wheel_ <= -kWheelNotch; wheel_ += kWheelNotch) ROUTE_WheelZoom(window(), false, q.x(), q.y());
+    e->accept();
+  }
 
  private:
   struct Held {
@@ -442,6 +454,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   std::mutex dirty_mutex_;
   QRegion dirty_;
   bool paint_posted_ = false;
+  int wheel_ = 0;  // wheel turn not yet a whole notch
 };
 
 }  // namespace

@@ -87,4 +87,35 @@ TEST(ProgramFootprintMake, QfpFromTheMenuPlacesFortyPinsAtThePoint) {
   EXPECT_FALSE(std::filesystem::exists(tolva::test::TempDir() + "parts/ZEVDummyCHI)(.chi"));
 }
 
+// The chip generator from the menu with the terminal length left empty: its
+// refusal names the field, and nothing is placed.
+TEST(ProgramFootprintMake, AChipWithAnEmptyFieldIsRefusedNamingTheField) {
+  ASSERT_TRUE(MakeWorkFile(BuildBoard));
+  std::filesystem::create_directories(tolva::test::TempDir() + "parts");
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  const auto before = LiveVias();
+  tolva::test::MsgBoxScript::Clear();
+  zev::ChiGenSetDialogHook([](zev::ChiGenModel& m) {
+    using namespace zev;
+    for (const auto& [id, typed] : {std::pair{kChiSpanX, "4"}, std::pair{kChiDummyVia, "1"}}) {
+      quillet::ScriptAnswer({{typed}});
+      if (!m.Enter(id, nullptr)) return 0;
+    }
+    m.SelectList(kChiTermLevel, 1);
+    m.SetFolderText(tolva::test::TempDir() + "parts");
+    tolva::test::MsgBoxScript::Expect("未入力の項目があります\n（端子長）");
+    return m.Expand(nullptr);
+  });
+  ASSERT_TRUE(editor.MenuId(40442));  // CHIP作成
+  const bool idle = editor.WaitIdle();
+  zev::ChiGenSetDialogHook(nullptr);
+  ASSERT_TRUE(idle);
+  const auto& shown = tolva::test::MsgBoxScript::Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front().text, "未入力の項目があります\n（端子長）");
+  EXPECT_EQ(LiveVias(), before);
+}
+
 }  // namespace

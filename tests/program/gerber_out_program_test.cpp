@@ -87,8 +87,8 @@ TEST(ProgramGerberOut, TheMenuWritesTheFileAndItsSummary) {
   EXPECT_EQ(Read(tolva::test::TempDir() + "board.G01"), "*G17*G90*G71*G75*G01X0000000Y0000000D02*M00*");
   const std::string gbs = plat::FromSjis(Read(tolva::test::TempDir() + "board.gbs"));
   EXPECT_EQ(gbs.rfind("処理ファイル名 [board]\r\n", 0), 0u) << gbs;
-  EXPECT_NE(gbs.find("出力ファイル名 [" + plat::FromSjis(plat::WindowsPath(tolva::test::TempDir())) + "board.G01]"),
-            std::string::npos);
+  // The output named as the user finds it on this machine.
+  EXPECT_NE(gbs.find("出力ファイル名 [" + tolva::test::TempDir() + "board.G01]"), std::string::npos) << gbs;
   EXPECT_NE(gbs.find("  出力レベル\r\n         1 "), std::string::npos);
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "確認");

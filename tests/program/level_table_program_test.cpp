@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +90,40 @@ TEST(ProgramLevelTable, OkKeepsTheEditsAndCancelLeavesTheTable) {
     tolva::test::Click(dlg, zev::kLvlAllOn);
     tolva::test::Click(dlg, 2);
   });
+  EXPECT_EQ(LevelBytes(), before);
+}
+
+// One OK and one Cancel show; Cancel with nothing changed closes at once
+// (an unexpected question would fail the test) and writes nothing.
+TEST(ProgramLevelTable, OnePairOfButtonsShowsAndCancelWithoutAChangeAsksNothing) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  const std::vector<char> before = LevelBytes();
+  tolva::test::MsgBoxScript::Clear();
+  QStringList shown;
+  FromMenu(editor, 40133, [&](LevelTableDialog* dlg) {
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+      if (b->isVisible() && (b->text() == "OK" || b->text() == "ｷｬﾝｾﾙ")) shown << b->text();
+    tolva::test::Click(dlg, 2);
+  });
+  shown.sort();
+  EXPECT_EQ(shown, QStringList({"OK", "ｷｬﾝｾﾙ"}));
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  EXPECT_EQ(LevelBytes(), before);
+
+  // A level hidden and shown again is no change either.
+  FromMenu(editor, 40133, [](LevelTableDialog* dlg) {
+    int x = 5;
+    for (int i = 0; i < 3; ++i) x += zev::kLevelColumns[i].width * zev::kLbCharWidth;
+    for (int twice = 0; twice < 2; ++twice) {
+      QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double click
+      QTest::mouseClick(dlg->List()->viewport(), Qt::LeftButton, {}, QPoint(x, 2 * zev::kLbItemHeight + 5));
+    }
+    tolva::test::Click(dlg, 2);
+  });
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
   EXPECT_EQ(LevelBytes(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
+#include "core/tables/plane_line_table.h"
 #include "editor/shell/din_request.h"
 #include "tests/program/plane_program_board.h"
 #include "tests/program/program_harness.h"
@@ -21,6 +22,37 @@ namespace {
 using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
+
+// The plane-line questions come when the menu is chosen, before any click:
+// a click made while a question were up would be lost.
+TEST(ProgramPlaneCreate, ThePlaneLineQuestionComesBeforeTheFirstClick) {
+  ASSERT_TRUE(MakeWorkFile(PlaneBoardView));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  void* lines = TPL_Get_TplClass();
+  int32_t widthless = 0;  // a plane-line row with no width
+  for (int32_t k = TPL_Get_PlnTbl_UseNum(lines); k >= 1 && !widthless; --k)
+    if (TPL_GetLineWidth(lines, k) == 0) widthless = k;
+  ASSERT_GT(widthless, 0);
+  tPL_SetActiveLTblNo(lines, widthless);
+  tolva::test::MsgBoxScript::Clear();
+  tolva::test::MsgBoxScript::AllowAll(plat::IDYES);
+
+  ASSERT_TRUE(editor.Menu("塗り込み作成"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const auto asked = tolva::test::MsgBoxScript::Shown();
+  ASSERT_FALSE(asked.empty()) << "asked before any click";
+  EXPECT_EQ(asked.back().text, "ライン幅の設定がありません。処理を続けますか？");
+  editor.Click(editor.Pixel(0, 0));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE)) << "the first click is the first corner";
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), asked.size()) << "and asks nothing";
+  editor.Click(editor.Pixel(0, 0), true);  // back: the corner goes
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(0, 0), true);  // back: the command ends
+  ASSERT_TRUE(editor.WaitIdle());
+}
 
 TEST(ProgramPlaneCreate, AnOutlineAndAVoidDrawnWithTheMouse) {
   ASSERT_TRUE(MakeWorkFile(PlaneBoardView));

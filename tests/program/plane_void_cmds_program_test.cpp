@@ -5,24 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_access.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/sig_pages.h"
 #include "core/tables/level_table.h"
+#include "editor/drc/drc_plane_verify.h"
 #include "editor/planes/plane_panels_model.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/net_name_choice.h"
 #include "tests/program/program_harness.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -42,6 +53,13 @@ std::vector<DataPH*> LivePlanes() {
   for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
     if (!(p->status & kPlanePageDeleted)) out.push_back(p);
   return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return plat::FromSjis(s.str());
 }
 
 // Clicks the button of the dialog of that template once it is up.
@@ -129,6 +147,63 @@ TEST(ProgramPlaneVoidCmds, AnAutomaticVoidCutsThePlaneAroundTheViaOntoTheActiveL
   int islands = 0;
   for (int32_t i = 0; i < made->cnt; ++i) islands += static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(made)))[i].head.kind == kPzbIslandHead;
   EXPECT_EQ(islands, 2) << "the fill's own island and the via's clearance";
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+// A plane on level 1 voided while level 2 is active: the voids are cut for
+// level 1's via, so the dialog offers level 1 as the output and the result
+// lies there; the voided plane passes the check's hatching test, which a run
+// of the design rule check makes first.
+TEST(ProgramPlaneVoidCmds, AnAutomaticVoidStaysOnThePlanesLevelAndPassesTheHatchingTest) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    EnvPathFile design{};  // named in the test's folder, where the check writes its logs
+    std::snprintf(design.folder, sizeof design.folder, "%s", plat::WindowsPath(tolva::test::TempDir()).c_str());
+    std::snprintf(design.file, sizeof design.file, "board");
+    ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &design);
+    return Board(ctx) && TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 2);
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.MenuId(40238));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  VoidPanelParam p{};
+  for (double& c : p.clearances) c = -1;
+  p.clearances[1] = p.clearances[4] = 0.2;
+  p.maxFigures = 10000;
+  VoidPanels_Write(false, p);
+  QString source, output;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != "307") return;
+    poll->stop();
+    poll->deleteLater();
+    source = d->findChild<QLabel*>("1769")->text();
+    output = d->findChild<QLabel*>("1705")->text();
+    d->findChild<QPushButton*>("1")->click();  // 実行
+  });
+  poll->start(20);
+  editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
+    const auto live = LivePlanes();
+    return live.size() == 1 && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
+  }));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(source.trimmed().left(1), "1");
+  EXPECT_EQ(output, source);
+  EXPECT_EQ(dam_Get_key_of_DataPH(LivePlanes()[0], 1), 1);
+  EXPECT_EQ(TLV_GetActiveLevel(TLV_Get_TlvClass()), 1);
+
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ASSERT_NE(ctx, nullptr);
+  EXPECT_EQ(DrcPlane_HatchCheck(ctx, editor.View(), nullptr, nullptr), 0)
+      << ReadFile(tolva::test::TempDir() + kDrcHatchLogName);
+  int32_t findings = 0;
+  EXPECT_EQ(DrcPlane_FillCheck(ctx, editor.View(), nullptr, &findings), 0)
+      << ReadFile(tolva::test::TempDir() + kDrcFillLogName);
+  DDM_Close(ctx);
   editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true, true);  // finish
   ASSERT_TRUE(editor.WaitIdle());
 }

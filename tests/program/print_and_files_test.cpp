@@ -143,11 +143,17 @@ TEST_F(ProgramPrint, EachPrintWritesThePdfOfTheDesignOpenAtTheTime) {
       dialog->findChild<QPushButton*>("2")->click();
     });
   };
+  // Each print says which file it wrote.
   ASSERT_TRUE(editor.OpenDesign(a + "first.tpw"));
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("PDFファイルに出力しました。\n" + a + "first.pdf");
   ASSERT_TRUE(print());
   ASSERT_TRUE(std::filesystem::exists(a + "first.pdf"));
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].text, "PDFファイルに出力しました。\n" + a + "first.pdf");
   std::filesystem::remove(a + "first.pdf");
   ASSERT_TRUE(editor.OpenDesign(b + "second.tpw"));
+  MsgBoxScript::Expect("PDFファイルに出力しました。\n" + b + "second.pdf");
   ASSERT_TRUE(print());
   EXPECT_TRUE(std::filesystem::exists(b + "second.pdf"));
   EXPECT_FALSE(std::filesystem::exists(a + "first.pdf")) << "the first design's PDF was written again";

@@ -290,6 +290,45 @@ TEST_F(ChiGenModelTest, ChecksOfWidthsLinesShorteningAndPrefix) {
   EXPECT_STREQ(param_.prefix, "");  // the blank-led prefix was emptied
 }
 
+// A value not entered is named by its field's labels, one field at a time,
+// in the chip generator as in the others.
+TEST_F(ChiGenModelTest, AValueNotEnteredIsNamedByItsField) {
+  const struct {
+    ChiGenKind kind;
+    void (*clear)(ChiGenParam&);
+    const char* field;
+  } cases[] = {
+      {ChiGenKind::Chip, [](ChiGenParam& p) { p.termLen = 0; }, "端子長"},
+      {ChiGenKind::Chip, [](ChiGenParam& p) { p.silkLevel = 1, p.silkX = 1, p.silkY = 0; }, "シルクY長"},
+      {ChiGenKind::Chip, [](ChiGenParam& p) { p.silkLevel = 1, p.silkX = 0, p.silkY = 1; }, "シルクX長"},
+      {ChiGenKind::Chip, [](ChiGenParam& p) { p.outlineLevel = 1, p.outlineX = 1, p.outlineY = 0; }, "外形Y長"},
+      {ChiGenKind::Chip, [](ChiGenParam& p) { p.termLevel = 0; }, "端子 レベル"},
+      {ChiGenKind::Chip, [](ChiGenParam& p) { p.dummyViaNo = 0; }, "ダミーＶＩＡ番号"},
+      {ChiGenKind::Chip, [](ChiGenParam& p) { p.termLine = -1; }, "端子 ライン番号、幅、形"},
+      {ChiGenKind::Chip, [](ChiGenParam& p) { p.padMode = 1, p.termFill = 0, p.termWidth = 0; },
+       "端子 幅、塗込ライン番号、幅、形"},
+      {ChiGenKind::Qfp, [](ChiGenParam& p) { p.pinCountY = 0; }, "端子数Y"},
+      {ChiGenKind::Sop, [](ChiGenParam& p) { p.pitch = 0; }, "端子ピッチ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    param_ = ChiGenParam{};
+    param_.contextToken = 1;
+    QfpValues();
+    param_.termSpanX = 4;  // the chip's span
+    std::strcpy(param_.partName, "C1");
+    c.clear(param_);
+    ChiGenModel& m = Model(c.kind);
+    MsgBoxScript::Clear();
+    const std::string text = std::string("未入力の項目があります\n（") + c.field + "）";
+    MsgBoxScript::Expect(text);
+    EXPECT_EQ(m.Register(nullptr), 0);
+    ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(MsgBoxScript::Shown()[0].text, text);
+    EXPECT_FALSE(std::filesystem::exists(PartFile("C1")));
+  }
+}
+
 TEST_F(ChiGenModelTest, RegisterWritesOnceAndNeverOverwrites) {
   QfpValues();
   ChiGenModel& m = Model();

@@ -227,6 +227,7 @@ TEST_F(PrintCommand, AZeroWidthRangePrintsNothingAndTheDialogStays) {
     Example(s);
     s->printRange[2] = 0;
     auto* d = static_cast<QDialog*>(PrintDlg_Create(owner, s));
+    tolva::test::MsgBoxScript::Expect("PDFファイルに出力しました。");  // the empty document's file
     bool finished = false;
     QObject::connect(d, &QDialog::finished, [&finished](int) { finished = true; });
     d->findChild<QPushButton*>("1")->click();

@@ -68,7 +68,9 @@ struct AutoVoidCmd : VoidCmdDesign {
   }
 };
 
-TEST_F(AutoVoidCmd, APickConfirmedVoidsOntoTheActiveLevelAndBackRestoresTheFill) {
+// The voids are cut for the fill's own level: the result stays there, and
+// that level becomes the active one.
+TEST_F(AutoVoidCmd, APickConfirmedVoidsOntoTheFillsOwnLevelAndBackRestoresTheFill) {
   const std::vector<unsigned char> before = Bytes(fill);
   Start();
   PickFill();
@@ -76,13 +78,14 @@ TEST_F(AutoVoidCmd, APickConfirmedVoidsOntoTheActiveLevelAndBackRestoresTheFill)
   ASSERT_EQ(ConfirmScript::shown.size(), 1u);
   const AutoVoidConfirm& c = ConfirmScript::shown[0];
   EXPECT_STREQ(c.sourceLevel, "  2  INNER");
-  EXPECT_STREQ(c.outputLevel, "  5  OUTPUT");
+  EXPECT_STREQ(c.outputLevel, "  2  INNER");
   EXPECT_EQ((std::pair{c.centreX, c.centreY}), (std::pair{640, 400}));
 
   EXPECT_NE(Page(fillPage)->status & kPageStsDeleted, 0u) << "the old fill is deleted";
   const auto made = NewFills();
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(dam_Get_key_of_DataPH(made[0], 1), 5) << "on the active level";
+  EXPECT_EQ(dam_Get_key_of_DataPH(made[0], 1), 2) << "on the fill's level";
+  EXPECT_EQ(TLV_GetActiveLevel(DDM_Open_LevelTable(ctx)), 2);
   EXPECT_EQ(Islands(made[0]), 1) << "the via's clearance";
   const auto status = StatusTexts();
   EXPECT_NE(std::find(status.begin(), status.end(), " 自動ボイド処理中"), status.end());
@@ -138,6 +141,7 @@ TEST_F(AutoVoidCmd, CancelInTheDialogUnmarksThePlaneAndRunsNothing) {
   PickFill();
   EXPECT_EQ(FailingEngine::runs, 0);
   EXPECT_EQ(Page(fillPage)->status & 0x6000u, 0u);
+  EXPECT_EQ(TLV_GetActiveLevel(DDM_Open_LevelTable(ctx)), 5) << "the active level stays";
   const auto reports = TZMC_TestTakeReports();
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.front().operation, 4);

@@ -164,29 +164,31 @@ TEST_F(PlaneCreateCmd, AnotherCommandIsRefusedWhileAnOutlineIsOpen) {
 
 std::vector<PortCall> ViewBoxes(tolva::test::UiStandIn& ui) { return ui.Calls(PortCall::kViewMessageBox); }
 
-TEST_F(PlaneCreateCmd, PlaneLineQuestionsComeInOrderBeforeTheFirstVertexOnly) {
+// The questions come when the command starts, before any click: a click
+// made while a question is up would be lost.
+TEST_F(PlaneCreateCmd, PlaneLineQuestionsComeInOrderWhenTheCommandStarts) {
   SetDcode0SquareWidth0();
-  ui->MenuRaw(kPlaneCreate);
-  Wait(DIN_REQ_POINT, kPromptOutline);
   MsgBoxScript::Expect("Ｄコードの設定がありません。処理を続けますか？", plat::IDNO);
-  ui->Points({{0, 0}});
-  Wait(DIN_REQ_POINT, kPromptOutline);
-  ASSERT_EQ(ViewBoxes(*ui).size(), 1u) << "No at the first stops at once";
+  ui->MenuRaw(kPlaneCreate);
+  Wait(DIN_REQ_NONE, kRoot);
+  ASSERT_EQ(ViewBoxes(*ui).size(), 1u) << "No at the first ends the command at once";
   EXPECT_EQ(ViewBoxes(*ui)[0].caption, "塗り込み作成");
-  EXPECT_EQ(W().copy->cnt, 0);
+  EXPECT_EQ(FUNC_StackDepth(), 1);
 
   ui->ClearCalls();
   MsgBoxScript::Expect("Ｄコードの設定がありません。処理を続けますか？", plat::IDYES);
   MsgBoxScript::Expect("端点形状が○ではありません。処理を続けますか？", plat::IDYES);
   MsgBoxScript::Expect("ライン幅の設定がありません。処理を続けますか？", plat::IDYES);
-  ui->Points({{0, 0}});
-  Wait(DIN_REQ_POINT_BASE, kPromptOutline);
+  ui->MenuRaw(kPlaneCreate);
+  Wait(DIN_REQ_POINT, kPromptOutline);
   EXPECT_EQ(ViewBoxes(*ui).size(), 3u);
   EXPECT_EQ(Beeps().size(), 3u);
   ui->ClearCalls();
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_POINT_BASE, kPromptOutline);
   ui->Points({{10000, 0}});
   Wait(DIN_REQ_POINT_BASE, kPromptOutline);
-  EXPECT_TRUE(ViewBoxes(*ui).empty()) << "later vertices ask nothing";
+  EXPECT_TRUE(ViewBoxes(*ui).empty()) << "the vertices ask nothing";
 }
 
 TEST_F(PlaneCreateCmd, ARowWithoutApertureAndWithAWidthAsksNothing) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
+
 #include "tests/editor/plot/gb_fixture.h"
 
 namespace {
@@ -33,7 +35,8 @@ struct GbSummaries : GbFixture {
   }
   std::string Ja() { return Utf8(ReadFile(Native("B1.gbs"))); }
   std::string En() { return Utf8(ReadFile(Native("B1.ges"))); }
-  std::string Path() { return Utf8(file->path); }
+  // The output as the summaries name it: its native path.
+  std::string Path() { return plat::DisplayPath(file->path); }
   // The sections of the set alone, after the heads.
   std::pair<std::string, std::string> Sections(const GbOutSet& s) {
     const size_t ja = Ja().size(), en = En().size();

@@ -16,7 +16,7 @@ namespace {
 
 using route_commit_test::kNet;
 using tolva::test::PortCall;
-constexpr int kIdle = 13, kRoute = 12;
+constexpr int kIdle = 13, kRoute = 12, kAskBack = 24;
 
 struct MakeupCmd : tolva::test::RouteCmdFixture {
   void SetUp() override {
@@ -117,7 +117,7 @@ TEST_F(MakeupCmd, AVIAIsPlacedOnceAtTheEndAndXPlacesItToo) {
   EXPECT_TRUE(Live().empty());
 }
 
-TEST_F(MakeupCmd, FinishWithHoldLeavesAHoldLineAndBackReopensTheRoute) {
+TEST_F(MakeupCmd, FinishWithHoldLeavesAHoldLineAndBackAsksThenReopensTheRoute) {
   SigStore(Settings().routeMode, 1);  // "RES"
   Start();
   PickRats();
@@ -126,7 +126,13 @@ TEST_F(MakeupCmd, FinishWithHoldLeavesAHoldLineAndBackReopensTheRoute) {
   Wait(DIN_REQ_POINT_LOCK, kRoute);
   ui->Space();
   Wait(DIN_REQ_POINT, kIdle);
-  ui->Back();  // the hold line goes, routing goes on from the same point
+  ui->Back();  // asked first: No keeps the finished route
+  Wait(DIN_REQ_CLICK, kAskBack);
+  ui->Click(false);
+  Wait(DIN_REQ_POINT, kIdle);
+  ui->Back();  // Yes: the hold line goes, routing goes on from the same point
+  Wait(DIN_REQ_CLICK, kAskBack);
+  ui->Click(true);
   Wait(DIN_REQ_POINT_LOCK, kRoute);
   EXPECT_EQ(Base().x, 20000);
   EXPECT_EQ(Base().y, 0);
