@@ -34,6 +34,7 @@
 #include "editor/nets/part_regist_cmd.h"
 #include "editor/nets/part_update_dialog.h"
 #include "editor/parts/part_in_dialog.h"
+#include "editor/plot/drill_data.h"
 #include "editor/plot/gb_in_param.h"
 #include "editor/plot/gb_param.h"
 #include "editor/plot/hp_param.h"
@@ -100,7 +101,7 @@ constexpr ShellEntries Entries() {
   e.chiMake[1] = ChiMakeSop;
   e.chiMake[2] = ChiMakeChip;
   e.chiMake[3] = ChiMakeBga;
-  e.viewReleaseAndUpdate = ViewReleaseAndUpdate;
+  e.drillDataMain = DrillDataMain;
   e.symbolListSelect = CMD_SymbolListSelect;
   e.printMain = PrintMain;
   e.partTableDlgOpen = PartTableDlg_Open;

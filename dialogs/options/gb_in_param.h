@@ -11,6 +11,8 @@
 
 constexpr int kGbInMaxFiles = 99;
 constexpr int kGbInSetSlots = 100;
+// Digits the dialog offers for each part of a coordinate (4.6 data is common).
+constexpr int kGbInDigitsMax = 6;
 
 #pragma pack(push, 1)
 // The settings of one input file (lengths in 1/100000 mm).
@@ -20,8 +22,8 @@ struct GbInSet {
   int16_t charCode;      // 0 EBCDIC, 1 ASCII
   int16_t coordMode;     // 0 absolute, 1 incremental
   int16_t unit;          // 0 mm, 1 inch
-  int16_t intDigits;     // 1..5
-  int16_t decDigits;     // 1..5
+  int16_t intDigits;     // 1..kGbInDigitsMax
+  int16_t decDigits;     // 1..kGbInDigitsMax
   int16_t zeroSuppress;  // 0 OFF, 1 LEADING, 2 TRAILING
   int16_t mirror;        // 1 y negated, 2 x negated, 3 both
   int32_t rotation;      // quarter turns counter-clockwise

@@ -256,7 +256,7 @@ GbInDialog::GbInDialog(GbInModel& model) : OptionDialog(kTemplate), model_(model
     });
   for (int id : {kGbInIntDigits, kGbInDecDigits}) {
     auto* combo = static_cast<QComboBox*>(Control(id));
-    for (int d = 1; d <= 5; ++d) combo->addItem(QString::number(d));
+    for (int d = 1; d <= kGbInDigitsMax; ++d) combo->addItem(QString::number(d));
     connect(combo, &QComboBox::activated, this, [this, id](int index) {
       model_.SelectCombo(id, index);
       Refresh();

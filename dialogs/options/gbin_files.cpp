@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -103,6 +104,24 @@ bool LessNoCase(const std::string& a, const std::string& b) {
   });
 }
 
+// Whether the file is a summary the photoplot runs write beside their files
+// (Gerber output in either language, Gerber input): their names may match
+// the Gerber pattern, their heads tell them apart.
+bool IsRunSummary(const std::filesystem::path& file) {
+  static const std::string kHeads[] = {
+      plat::ToSjis("処理ファイル名 ["),
+      "                    ZU-VOREV Gerber output summary file",
+      plat::ToSjis("***** ガーバーイン 実行結果 *****"),
+  };
+  char head[80] = {};
+  std::ifstream in(file, std::ios::binary);
+  in.read(head, sizeof head);
+  const std::string_view got(head, static_cast<size_t>(in.gcount()));
+  for (const std::string& h : kHeads)
+    if (got.substr(0, h.size()) == h) return true;
+  return false;
+}
+
 }  // namespace
 
 bool GbInSaveParamFile(const GbInSet& set, const std::string& storedPath) {
@@ -150,7 +169,7 @@ std::vector<std::string> GbInListFolder(const std::string& storedFolder, const s
     if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) continue;  // read-write files only
     std::string sjis;
     if (!plat::TryToSjis(it->path().filename().string(), &sjis)) continue;
-    if (MatchFrom(sjis, filter)) names.push_back(sjis);
+    if (MatchFrom(sjis, filter) && !IsRunSummary(it->path())) names.push_back(sjis);
   }
   std::sort(names.begin(), names.end(), LessNoCase);
   return names;

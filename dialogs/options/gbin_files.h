@@ -23,8 +23,9 @@ GbInLoadResult GbInLoadParamFile(GbInSet* set, const std::string& storedPath, bo
 
 // The names (Shift-JIS) of the writable files of 'storedFolder' whose names
 // match 'filter' ("*" and "?", letters in either case), in name order; names
-// the Shift-JIS form cannot hold are left out. The folder is given in the
-// stored (Windows) form, with or without its closing backslash.
+// the Shift-JIS form cannot hold, and the summaries of the Gerber runs, are
+// left out. The folder is given in the stored (Windows) form, with or without
+// its closing backslash.
 std::vector<std::string> GbInListFolder(const std::string& storedFolder, const std::string& filter);
 
 // Whether a Shift-JIS name matches a file-name pattern, letters in either case.

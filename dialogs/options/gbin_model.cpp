@@ -268,11 +268,11 @@ void GbInModel::Click(int id, bool checked) {
 
 int GbInModel::ComboIndex(int id) const {
   const int v = id == kGbInIntDigits ? working_.intDigits : working_.decDigits;
-  return v >= 1 && v <= 5 ? v - 1 : -1;  // a loaded value no item has selects nothing
+  return v >= 1 && v <= kGbInDigitsMax ? v - 1 : -1;  // a loaded value no item has selects nothing
 }
 
 void GbInModel::SelectCombo(int id, int index) {
-  if (index < 0 || index > 4) return;
+  if (index < 0 || index >= kGbInDigitsMax) return;
   (id == kGbInIntDigits ? working_.intDigits : working_.decDigits) = static_cast<int16_t>(index + 1);
   Changed();
 }

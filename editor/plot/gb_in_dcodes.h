@@ -34,6 +34,8 @@ struct GbInState {
   int32_t viaMaxX = 0, viaMaxY = 0, viaMinX = 0, viaMinY = 0;
   int32_t gridOriginX = 0, gridOriginY = 0;
   char filePath[260] = {};
+  // The D-codes whose default line or via number the summary has named.
+  std::vector<int16_t> toldLine, toldVia;
 };
 
 GbInState& GbInRunState();

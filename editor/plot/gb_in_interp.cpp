@@ -66,10 +66,16 @@ void DefaultNumber(GbInParam* p, GbInDcodeUse* use, int kind, int creating) {
   if (number != 0) return;
   number = kind == 1 ? GbInDefaultLine() : GbInDefaultVia(p);
   if (!creating) return;
+  OutRun().gbWarn = 1;
+  // Once per D-code and file: a file that changes between unregistered
+  // apertures would otherwise repeat the line at every change.
+  std::vector<int16_t>& told = kind == 1 ? s.toldLine : s.toldVia;
+  const int16_t dcode = OutRun().gbCurDcode;
+  if (std::find(told.begin(), told.end(), dcode) != told.end()) return;
+  told.push_back(dcode);
   const char* format = kind == 1 ? "Ｄコード[%ld]番はライン表に設定されていません。ライン[%ld]番に変換します。%s"
                                  : "Ｄコード[%ld]番はＶＩＡ表に設定されていません。ＶＩＡ[%ld]番に変換します。%s";
-  OutSummaryAppend(OutFormat(format, long{OutRun().gbCurDcode}, long{number}, OutRun().outEol), 0);
-  OutRun().gbWarn = 1;
+  OutSummaryAppend(OutFormat(format, long{dcode}, long{number}, OutRun().outEol), 0);
 }
 
 void SkippedShort(const char* what, GbInPoint a, GbInPoint b) {
@@ -103,6 +109,8 @@ int GbInFileBegin(GbInParam* p, GbInDcodeUse* use, GbInEob* eob) {
   OutRun().gbCurDcode = -1;
   s.curLine = s.curVia = -1;
   s.lineCount = s.viaCount = 0;
+  s.toldLine.clear();
+  s.toldVia.clear();
   use->Clear();
   return 1;
 }
@@ -214,7 +222,7 @@ int GbInReadFile(plat::Hwnd owner, GbInParam* p, const GbInEob* eob, GbInDcodeUs
   for (;;) {
     const int r = GbInParseBlock(&file, p, eob, &b, creating);
     if (r == kGbInMcode) break;
-    if (r == kGbInTooLong || r == kGbInReadFail) {
+    if (r == kGbInTooLong || r == kGbInReadFail || r == kGbInBadWord || r == kGbInBadChar) {
       result = r;
       break;
     }

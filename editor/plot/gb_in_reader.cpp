@@ -12,6 +12,15 @@
 //     range of design units fails as an over-long word does, so no
 //     conversion, inch factor or incremental sum can overflow. Codes of more
 //     digits than an int16 holds saturate and match nothing.
+// (4) A coordinate word that cannot be converted ends the file with its own
+//     result: keeping the earlier coordinate would draw to a point the file
+//     never gave.
+// (5) A byte that reads as NUL is not stored (it would end the block's text
+//     early); a block that held one ends the file with its own result. NULs
+//     after the last end-of-block text (padding) are lost with that tail.
+// (6) The format and unit statements of a "%" section are handed to the
+//     caller, which lets them override the settings: the file knows its own
+//     format better than the dialog does.
 #include "editor/plot/gb_in_reader.h"
 
 #include <cerrno>
@@ -30,6 +39,10 @@
 namespace {
 
 constexpr size_t kBufferBytes = 64 * 1024;
+constexpr size_t kStatementMax = 256;  // longer "%" statements are no format statement
+constexpr int kDigitsMax = 12;         // integer plus decimal digits of a word
+
+char g_lastBlock[kGbInBlockMax + 1];  // the block that ended a file with an error
 constexpr int kNothing = -1;
 constexpr int32_t kCodeMax = 32767;
 
@@ -62,25 +75,34 @@ int Ebcdic(uint8_t b) {
 // characters of an unfinished end-of-block match read again first.
 class BlockCutter {
  public:
-  BlockCutter(GbInFile* file, const GbInEob* eob, int charCode, char* block)
-      : file_(file), eob_(eob), charCode_(charCode), block_(block) {}
+  BlockCutter(GbInFile* file, const GbInEob* eob, int charCode, char* block, std::vector<std::string>* statements)
+      : file_(file), eob_(eob), charCode_(charCode), block_(block), statements_(statements) {}
 
   int Run() {
     for (;;) {
       int c;
       const int got = Next(&c);
       if (got != kGbInBlockRead) return got;
-      if (c == '%') {
-        inSection_ = !inSection_;
+      if (c == 0) {  // see note (5)
+        sawNul_ = true;
         continue;
       }
-      if (inSection_) continue;
+      if (c == '%') {
+        inSection_ = !inSection_;
+        if (!inSection_) EndStatement();
+        continue;
+      }
+      if (inSection_) {
+        if (c == '*') EndStatement();
+        else if (c != '\r' && c != '\n' && statement_.size() < kStatementMax) statement_ += static_cast<char>(c);
+        continue;
+      }
       if (eob_->length > 0 && c == static_cast<uint8_t>(eob_->text[0])) {
         const int match = MatchRest();
         if (match != kGbInBlockRead) return match;
         if (matched_) {
           block_[n_] = '\0';
-          return kGbInBlockRead;
+          return sawNul_ ? kGbInBlockBadChar : kGbInBlockRead;
         }
       }
       if (c != '\r' && c != '\n') block_[n_++] = static_cast<char>(c);
@@ -132,6 +154,10 @@ class BlockCutter {
         }
         c = GbInConvChar(charCode_, static_cast<uint8_t>(b));
         if (c == kNothing) continue;
+        if (c == 0) {
+          sawNul_ = true;
+          continue;
+        }
       }
       read[count++] = c;
       if (c != static_cast<uint8_t>(eob_->text[k])) equal = false;
@@ -152,12 +178,20 @@ class BlockCutter {
     return kGbInBlockRead;
   }
 
+  void EndStatement() {
+    if (statements_ && !statement_.empty()) statements_->push_back(statement_);
+    statement_.clear();
+  }
+
   GbInFile* file_;
   const GbInEob* eob_;
   int charCode_;
   char* block_;
+  std::vector<std::string>* statements_;
+  std::string statement_;
   int n_ = 0;
   bool inSection_ = false;
+  bool sawNul_ = false;
   bool matched_ = false;
   int queue_[128] = {};
   int qHead_ = 0, qTail_ = 0;
@@ -224,17 +258,58 @@ int GbInConvChar(int charCode, uint8_t byte) {
   return byte & 0x7F;
 }
 
-int GbInReadBlock(GbInFile* file, const GbInEob* eob, int charCode, char* block) {
+int GbInReadBlock(GbInFile* file, const GbInEob* eob, int charCode, char* block,
+                  std::vector<std::string>* statements) {
   block[0] = '\0';
-  return BlockCutter(file, eob, charCode, block).Run();
+  return BlockCutter(file, eob, charCode, block, statements).Run();
 }
+
+int GbInApplyStatement(GbInSet* s, const std::string& statement) {
+  std::string t;
+  for (const char c : statement) t += Upper(c);
+  if (t == "MOMM" || t == "MOIN") {
+    s->unit = t == "MOIN" ? 1 : 0;
+    return 1;
+  }
+  // FS, zero omission (L, T or D: none), coordinates (A or I), then the
+  // digits of X (those of Y are the same in every file we can read).
+  if (t.size() < 4 || t.compare(0, 2, "FS") != 0) return 0;
+  const size_t x = t.find('X', 2);
+  if (x == std::string::npos || x + 2 >= t.size() || !IsDigit(t[x + 1]) || !IsDigit(t[x + 2])) return 0;
+  const int whole = t[x + 1] - '0', decimals = t[x + 2] - '0';
+  if (whole < 1 || decimals < 1 || whole + decimals > kDigitsMax) return 0;
+  int16_t zeros = s->zeroSuppress, mode = s->coordMode;
+  for (size_t i = 2; i < x; ++i) {
+    const char c = t[i];
+    if (c == 'L') zeros = 1;
+    else if (c == 'T') zeros = 2;
+    else if (c == 'D' && i == 2) zeros = 0;
+    else if (c == 'A') mode = 0;
+    else if (c == 'I') mode = 1;
+  }
+  s->zeroSuppress = zeros;
+  s->coordMode = mode;
+  s->intDigits = static_cast<int16_t>(whole);
+  s->decDigits = static_cast<int16_t>(decimals);
+  return 1;
+}
+
+const char* GbInLastBlock() { return g_lastBlock; }
 
 int GbInParseBlock(GbInFile* file, GbInParam* param, const GbInEob* eob, GbInBlock* b, int creating) {
   b->gCode = b->dCode = 0;
   char block[kGbInBlockMax + 1];
-  const int r = GbInReadBlock(file, eob, param->cur.charCode, block);
+  std::vector<std::string> statements;
+  const int r = GbInReadBlock(file, eob, param->cur.charCode, block, &statements);
+  for (const std::string& st : statements)
+    if (GbInApplyStatement(&param->cur, st) && creating)
+      OutSummaryAppend(OutFormat("ファイルのフォーマット指定[%s]に従って読み込みます。%s", st.c_str(), OutRun().outEol), 0);
   if (r == kGbInBlockLong) return kGbInTooLong;
   if (r == kGbInBlockError) return kGbInReadFail;
+  if (r == kGbInBlockBadChar) {
+    std::snprintf(g_lastBlock, sizeof g_lastBlock, "%s", block);
+    return kGbInBadChar;
+  }
   if (r == kGbInBlockEnd) std::strcpy(block, "M00");
   return GbInParseText(block, param, b, creating);
 }
@@ -260,7 +335,10 @@ int GbInParseText(const char* text, GbInParam* param, GbInBlock* b, int creating
       while (IsDigit(text[i])) ++i;
     }
   }
-  if (xy || ij) GbInReadCoords(&param->cur, b, text);
+  if ((xy || ij) && !GbInReadCoords(&param->cur, b, text)) {  // see note (4)
+    std::snprintf(g_lastBlock, sizeof g_lastBlock, "%s", text);
+    return kGbInBadWord;
+  }
   if (ij) return kGbInIJ;
   if (xy) return kGbInXY;
   return m ? kGbInMcode : kGbInNoWord;
@@ -297,18 +375,18 @@ int GbInReadCoords(const GbInSet* s, GbInBlock* b, const char* text) {
 int GbInParseNumber(const GbInSet* s, const char* word, int32_t* value) {
   const int n = s->intDigits;
   const int total = s->intDigits + s->decDigits;
-  if (n < 0 || s->decDigits < 0 || total <= 0 || total > 10) return 0;
+  if (n < 0 || s->decDigits < 0 || total <= 0 || total > kDigitsMax) return 0;
   bool negative = false;
   if (*word == '-' || *word == '+') negative = *word++ == '-';
   const size_t len = std::strlen(word);
   if (len > static_cast<size_t>(total)) return 0;
   for (size_t k = 0; k < len; ++k)
     if (!IsDigit(word[k])) return 0;
-  char field[12];
+  char field[kDigitsMax];
   std::memset(field, '0', sizeof field);
   const size_t at = s->zeroSuppress == 1 ? static_cast<size_t>(total) - len : 0;
   std::memcpy(field + at, word, len);
-  char number[16];
+  char number[kDigitsMax + 4];
   std::snprintf(number, sizeof number, "%.*s.%.*s", n, field, total - n, field + n);
   double v = AtofRounded(number);
   if (negative) v = -v;

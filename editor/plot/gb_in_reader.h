@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dialogs/options/gb_in_param.h"
 #include "platform/msgbox.h"
@@ -41,7 +43,8 @@ class GbInFile {
 };
 
 // Results of GbInReadBlock.
-enum : int { kGbInBlockRead = 0, kGbInBlockEnd = 1, kGbInBlockLong = 2, kGbInBlockError = 3 };
+// kGbInBlockBadChar: the block held a byte that reads as NUL.
+enum : int { kGbInBlockRead = 0, kGbInBlockEnd = 1, kGbInBlockLong = 2, kGbInBlockError = 3, kGbInBlockBadChar = 4 };
 // Results of GbInParseBlock.
 enum : int {
   kGbInNoWord = 0,
@@ -51,13 +54,21 @@ enum : int {
   kGbInTooLong = 300,
   kGbInReadFail = 301,
   kGbInNoArcCode = 303,
+  kGbInBadWord = 304,  // a coordinate word the format cannot convert
+  kGbInBadChar = 305,  // a block holding a NUL byte
 };
 
 void GbInEob_Init(const GbInSet* set, GbInEob* eob);
 // The character of the byte, or -1 when it gives nothing.
 int GbInConvChar(int charCode, uint8_t byte);
 // Reads one block into block (room for kGbInBlockMax + 1): a result above.
-int GbInReadBlock(GbInFile* file, const GbInEob* eob, int charCode, char* block);
+// The statements of the "%" sections passed on the way ("FSLAX34Y34",
+// "MOMM"; each without its "*") go to statements when it is given.
+int GbInReadBlock(GbInFile* file, const GbInEob* eob, int charCode, char* block,
+                  std::vector<std::string>* statements = nullptr);
+// Takes a format ("FS...") or unit ("MO...") statement of the file into the
+// settings: 1 when it was one and could be read, else 0 (nothing changes).
+int GbInApplyStatement(GbInSet* set, const std::string& statement);
 
 // The codes and points of one block.
 struct GbInBlock {
@@ -67,8 +78,11 @@ struct GbInBlock {
   int32_t arcI = 0, arcJ = 0;
 };
 // Reads and parses the next block; a result above. The comment of a G04
-// block goes to the summary in the creation pass.
+// block goes to the summary in the creation pass, and so does each format or
+// unit statement of the file, which the settings take from there on. After
+// kGbInBadWord the block's text is in GbInLastBlock().
 int GbInParseBlock(GbInFile* file, GbInParam* param, const GbInEob* eob, GbInBlock* b, int creating);
+const char* GbInLastBlock();
 // Parses a block's text (used for the end of the file too).
 int GbInParseText(const char* text, GbInParam* param, GbInBlock* b, int creating);
 // 1, or 0 when a coordinate word cannot be converted (its value and those of

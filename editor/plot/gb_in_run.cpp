@@ -38,6 +38,8 @@ int ErrorText(int code) {
     case kGbInTooLong: return EDS_GBIN_BLOCK_LONG;
     case kGbInReadFail: return EDS_GBIN_READ_FAILED;
     case kGbInNoArcCode: return EDS_GBIN_NO_ARC_CODE;
+    case kGbInBadWord: return EDS_GBIN_BAD_WORD;
+    case kGbInBadChar: return EDS_GBIN_BAD_CHAR;
     default: return EDS_GBIN_FAILED_OTHER;
   }
 }
@@ -67,8 +69,13 @@ bool CheckPass(plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use, int* outside) 
       // A read error has set gbError already; the file's own code wins.
       run.gbError = static_cast<uint16_t>(r);
       if (!GbInSummaryFileHead(&p->cur, p->levelTbl)) run.gbError = 5;
-      const int text = r == kGbInTooLong || r == kGbInReadFail || r == kGbInNoArcCode ? r : run.gbError;
-      OutSummaryAppend(OutFormat("%s%s", plat::ToSjis(EDT_LoadString(ErrorText(text))).c_str(), run.outEol), 0);
+      const bool own = r == kGbInTooLong || r == kGbInReadFail || r == kGbInNoArcCode || r == kGbInBadWord ||
+                       r == kGbInBadChar;
+      OutSummaryAppend(OutFormat("%s%s", plat::ToSjis(EDT_LoadString(ErrorText(own ? r : run.gbError))).c_str(),
+                                 run.outEol),
+                       0);
+      if (r == kGbInBadWord || r == kGbInBadChar)
+        OutSummaryAppend(OutFormat("ブロック[%s]%s", GbInLastBlock(), run.outEol), 0);
       GbInSummaryEndLine();
       return false;
     }

@@ -2,10 +2,14 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) A variable record whose text holds no ";" that lets a head fit into an
-//     empty record is cut at the record's length, as a fixed record is:
-//     otherwise the text would be handed back unchanged for ever.
+// (1) A text that holds no ";" that lets a head fit into an empty record is
+//     cut at the record's length: otherwise it would be handed back
+//     unchanged for ever.
 // (2) The count table grows as needed; the summary sorts it.
+// (3) Records end only between instructions, in both modes: a number cut by
+//     a record end is two numbers to a reader that takes the line end for a
+//     separator. A fixed record is filled up with blanks, which readers pass
+//     over between instructions, so that it still holds 128 characters.
 #include "editor/plot/hp_commands.h"
 
 #include <algorithm>
@@ -77,34 +81,25 @@ int HpWrite(OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::str
   std::string out;
   std::string rest = text;
   int fill = r.hpRecordFill;
-  for (;;) {
-    if (static_cast<int>(rest.size()) + fill <= kHpRecord) {
-      out += rest;
-      fill += static_cast<int>(rest.size());
-      break;
-    }
+  // See notes (1) and (3).
+  while (static_cast<int>(rest.size()) + fill > kHpRecord) {
     size_t head = 0;
-    if (set.recordMode == 0) {
-      head = static_cast<size_t>(kHpRecord - fill);
-    } else {
-      for (size_t i = rest.size(); i-- > 0;)
-        if (rest[i] == ';' && static_cast<int>(i) + 1 + fill <= kHpRecord) {
-          head = i + 1;
-          break;
-        }
-      if (head == 0 && fill == 0) head = kHpRecord;  // see note (1)
-    }
+    for (size_t i = rest.size(); i-- > 0;)
+      if (rest[i] == ';' && static_cast<int>(i) + 1 + fill <= kHpRecord) {
+        head = i + 1;
+        break;
+      }
+    if (head == 0 && fill == 0) head = kHpRecord;
     out += rest.substr(0, head);
+    if (set.recordMode == 0) out.append(static_cast<size_t>(kHpRecord - fill) - head, ' ');
     out += eol;
     rest.erase(0, head);
     fill = 0;
-    if (static_cast<int>(rest.size()) >= kHpRecord) continue;
-    out += rest;
-    fill = static_cast<int>(rest.size());
-    break;
   }
+  out += rest;
+  fill += static_cast<int>(rest.size());
   if (!out.empty() && !OutWriteFile(owner, file, out.c_str(), 1)) {
-    GbReportError(kGbErrDisk);
+    GbReportError(kGbErrDisk, 1);
     return 0;
   }
   r.hpRecordFill = static_cast<int16_t>(fill);

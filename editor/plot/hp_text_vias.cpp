@@ -63,7 +63,7 @@ class TextPens {
     }
     const int32_t s = sizes_.BaseSize(n, kind, level);
     if (s == 0) return true;
-    const int32_t pen = sizes_.Size(s).flashPen;
+    const int32_t pen = sizes_.PadPen(s);
     if (pen == 0) {
       o.gbWarn |= 1;
       if (!penOnce_.insert(s).second) return true;

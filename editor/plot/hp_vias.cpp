@@ -12,6 +12,11 @@
 // (4) The plot file is closed on every path: after a failed write it is
 //     closed already, after a summary line that cannot be written it is
 //     closed here.
+// (5) A pad is a flash whatever its base size's use says, and the Gerber
+//     output flashes it so. A size marked for lines only takes no flash pen
+//     (the pen page refuses one), so its pads are plotted with its line pen
+//     rather than left out of every plot; a size that takes a flash pen and
+//     has none is still left out and reported.
 #include "editor/plot/hp_vias.h"
 
 #include <algorithm>
@@ -79,8 +84,9 @@ class PenRule {
     const int32_t s = sizes_.BaseSize(viaNo, 0, level);
     if (s == 0) return true;
     const PlotSizeRow& row = sizes_.Size(s);
+    const int32_t padPen = sizes_.PadPen(s);  // see note (5)
     OutRunState& o = OutRun();
-    if (row.flashPen == 0) {
+    if (padPen == 0) {
       o.gbWarn |= 1;
       return !penOnce_.Report(viaNo) || Line(src_.noPen, viaNo, s);
     }
@@ -93,8 +99,8 @@ class PenRule {
       o.gbWarn |= 0x10;
       ok = !dcodeOnce_.Report(viaNo) || Line(src_.noDcode, viaNo, s);
     }
-    *pen = row.flashPen;
-    HpPenListAdd(static_cast<int16_t>(row.flashPen));
+    *pen = padPen;
+    HpPenListAdd(static_cast<int16_t>(padPen));
     return ok;
   }
 
@@ -310,6 +316,12 @@ const PlotSizeRow& HpViaSizes::Size(int32_t sizeNo) const {
   static const PlotSizeRow kBlank{};
   const PlotSizeTbl* t = p_->sizeTbl;
   return t && sizeNo >= 0 && sizeNo <= t->count ? t->rows[sizeNo] : kBlank;
+}
+
+int32_t HpViaSizes::PadPen(int32_t sizeNo) const {
+  const PlotSizeRow& row = Size(sizeNo);
+  if (row.flashPen != 0 || (row.flags & 3) != 0) return row.flashPen;
+  return row.linePen;
 }
 
 void HpViaOutTest_SetHook(std::function<int(PlotParam*, PlotCountTbl*)> hook) { Hook() = std::move(hook); }

@@ -51,6 +51,10 @@ class HpViaSizes {
   bool Dummy(int32_t viaNo) const;
   // The row of a base size (a blank row for a number outside the table).
   const PlotSizeRow& Size(int32_t sizeNo) const;
+  // The pen a pad of the base size is plotted with: its flash pen, or, when
+  // it has none and the size is marked for lines only (such a size takes no
+  // flash pen), its line pen; 0 when the size has neither.
+  int32_t PadPen(int32_t sizeNo) const;
 
  private:
   const PlotParam* p_;

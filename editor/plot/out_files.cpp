@@ -128,7 +128,7 @@ int OutWriteBytes(plat::Hwnd owner, OutHandle handle, const void* data, size_t n
   if (AppendAll(handle, data, n)) return 1;
   VIEW_MessageBox(owner, EDT_LoadString(isHp ? EDS_OUT_HP_WRITE : EDS_OUT_GB_WRITE), EDT_LoadString(EDS_GB_CAP_WARN),
                   plat::MB_OK);
-  GbReportError(kGbErrDisk);
+  GbReportError(kGbErrDisk, isHp);
   OutCloseFile(owner, handle, isHp);
   return 0;
 }
@@ -152,14 +152,14 @@ int OutSummaryAppend(const char* text, int16_t isHp) {
   return 1;
 }
 
-int GbReportError(uint16_t bit) {
+int GbReportError(uint16_t bit, int16_t isHp) {
   OutRunState& run = OutRun();
   if (run.gbError & bit) return 1;
   run.gbError |= bit;
   const char* text = "ディスクに空き領域がありません";
   for (int i = 0; i < 5; ++i)
     if (bit == (1u << i)) text = kErrorLines[i];
-  return OutSummaryAppend(plat::ToSjis(text) + run.outEol, 0);
+  return OutSummaryAppend(plat::ToSjis(text) + run.outEol, isHp);
 }
 
 double OutPointAngle(double cx, double cy, double px, double py) {

@@ -47,8 +47,9 @@ int OutBufferEnd(plat::Hwnd owner, OutHandle handle, int16_t isHp);
 // Appends the text to the summary named by the run's outSummaryPath: 1, or 0.
 int OutSummaryAppend(const char* text, int16_t isHp);
 inline int OutSummaryAppend(const std::string& text, int16_t isHp) { return OutSummaryAppend(text.c_str(), isHp); }
-// Reports one error bit of a Gerber run into the summary, once per run.
-int GbReportError(uint16_t bit);
+// Reports one error bit of a run into the summary, once per run; isHp (the
+// plot run) selects the plot's captions should the summary fail.
+int GbReportError(uint16_t bit, int16_t isHp = 0);
 
 // The direction of p seen from c, 0 to 2 pi.
 double OutPointAngle(double cx, double cy, double px, double py);

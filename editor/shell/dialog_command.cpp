@@ -340,7 +340,7 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
     case 40233: return e.gbOutMain(window);
     case 40234: return e.hpOutMain(window);
     case 40291: return e.gbInMain(window);
-    case 40235: return e.viewReleaseAndUpdate(window);
+    case 40235: return e.drillDataMain(window);
     case 40247: return e.drcResultDisp(window);
     case 40366: return e.correctNetOut(window);
     case 40132: return e.textListOut(window);

@@ -89,7 +89,7 @@ int ROUTE_IsUnavailable(int id) {
     case 40233: return Missing(e.gbOutMain);
     case 40234: return Missing(e.hpOutMain);
     case 40291: return Missing(e.gbInMain);
-    case 40235: return Missing(e.viewReleaseAndUpdate);
+    case 40235: return Missing(e.drillDataMain);
     case 40247: return Missing(e.drcResultDisp);
     case 40366: return Missing(e.correctNetOut);
     case 40132: return Missing(e.textListOut);

@@ -79,7 +79,7 @@ struct ShellEntries {
   int (*gbOutMain)(plat::Hwnd owner);
   int (*hpOutMain)(plat::Hwnd owner);
   int (*gbInMain)(plat::Hwnd owner);
-  int (*viewReleaseAndUpdate)(plat::Hwnd owner);
+  int (*drillDataMain)(plat::Hwnd owner);
   int (*drcResultDisp)(plat::Hwnd owner);
   int (*correctNetOut)(plat::Hwnd owner);
   int (*textListOut)(plat::Hwnd owner);

@@ -13,11 +13,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/aperture_table.h"
 #include "dialogs/options/gbin_dialog.h"
+#include "dialogs/options/options_dialogs.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/display/redraw_board.h"
@@ -91,6 +93,67 @@ TEST(ProgramGerberInDialog, TheDialogReadsARegisteredFileAndStaysOpen) {
   s << in.rdbuf();
   const std::string gis = plat::FromSjis(s.str());
   EXPECT_NE(gis.find("ガーバーファイル名 [ BOARD.G01 ]\r\n読み込みレベル     [ 3 : "), std::string::npos) << gis;
+}
+
+GbOutDialogAnswer WriteLevelOne(GbOutParam* param) {
+  param->files[0].levels[0] = 1;
+  param->sets->sets[0].recordLen = 0;
+  return {1, 0};
+}
+
+GbOutDialogAnswer ReadTheGerberFile(GbInParam* param) {
+  GbInSet& s = param->sets->sets[0];
+  std::snprintf(s.fileName, sizeof s.fileName, "board.G01");
+  s.level = 1;
+  param->sets->count = 1;
+  param->fileCount = 1;
+  return {1, 0};
+}
+
+// After a Gerber output and a Gerber input have left their summaries beside
+// the design (their names match "*.g*"), the dialog lists the Gerber file
+// only; its digit boxes offer up to six digits, so 4.6 data can be read.
+TEST(ProgramGerberInDialog, TheListLeavesOutTheRunsSummariesAndSixDigitsCanBeChosen) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::AllowAll();
+  DLG_GBOutSetTestHook(WriteLevelOne);
+  ASSERT_TRUE(editor.MenuId(40233));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DLG_GBOutLastRunResult() != -1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  DLG_GBOutSetTestHook(nullptr);
+  DLG_GBInSetTestHook(ReadTheGerberFile);
+  ASSERT_TRUE(editor.MenuId(40291));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DLG_GBInLastRunResult() != -1; }));
+  ASSERT_TRUE(editor.WaitIdle());
+  DLG_GBInSetTestHook(nullptr);
+  for (const char* name : {"board.G01", "board.gbs", "board.gis"})
+    ASSERT_TRUE(std::ifstream(tolva::test::TempDir() + name).good()) << name;
+
+  std::vector<std::string> listed;
+  QStringList digits;
+  bool closed = false;
+  QTimer player;
+  player.setInterval(20);
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    auto* dlg = tolva::test::OpenDialogOf<zev::GbInDialog>();
+    if (!dlg || closed) return;
+    player.stop();
+    closed = true;
+    QListWidget* files = dlg->FileList();
+    for (int i = 0; i < files->count(); ++i) listed.push_back(files->item(i)->text().toStdString());
+    auto* decimals = static_cast<QComboBox*>(dlg->Control(zev::kGbInDecDigits));
+    for (int i = 0; i < decimals->count(); ++i) digits << decimals->itemText(i);
+    tolva::test::Click(dlg, zev::kGbInCancel);
+  });
+  player.start();
+  ASSERT_TRUE(editor.MenuId(40291));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return closed; }, 20000));
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(listed, std::vector<std::string>{"board.G01"});
+  EXPECT_EQ(digits, (QStringList{"1", "2", "3", "4", "5", "6"}));
 }
 
 }  // namespace

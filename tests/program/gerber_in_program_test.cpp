@@ -106,4 +106,74 @@ TEST(ProgramGerberIn, TheMenuReadsTheFileOntoItsLevel) {
   EXPECT_EQ(DifferentPixels(editor.ViewImage(), after), 0);
 }
 
+// Files a user meets that the run must not read as something else: each run
+// from the menu ends as the file deserves, and what it creates is what the
+// file says (D10 is line row 1; the dialog's settings are 3.4 millimetres).
+std::string g_file;
+GbOutDialogAnswer RegisterTheCaseFile(GbInParam* param) {
+  GbInSet& s = param->sets->sets[0];
+  std::snprintf(s.fileName, sizeof s.fileName, "%s", g_file.c_str());
+  s.level = 3;
+  param->sets->count = 1;
+  param->fileCount = 1;
+  return {1, 0};
+}
+
+TEST(ProgramGerberIn, EachFileEndsAsItDeservesAndMakesWhatItSays) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  std::string switching = "G54D10*X0Y0D02*";
+  for (int i = 1; i <= 60; ++i) switching += std::string(i % 2 ? "G54D98*" : "G54D99*") + "X" + std::to_string(i * 1000) + "Y0D01*";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* box;  // the start of the first box
+    std::vector<std::pair<int32_t, int32_t>> ends;  // of the lines made
+    int dcodeLines = 0;  // summary lines naming an unregistered D-code
+  } cases[] = {
+      {"4.6 data with its own format statement", "%FSLAX46Y46*%\nG54D10*X0Y0D02*X25000000Y0D01*M02*\n",
+       "ガーバーイン 正常終了しました", {{2500000, 0}}},
+      {"a word longer than the format", "G54D10*X0Y0D02*X1000Y0D01*X25000000Y0D01*M02*\n",
+       "座標値が座標フォーマットの桁数を超えているか読めません", {}},
+      {"a NUL inside a block", std::string("G54D10*X0Y0D02*X1000\0Y0D01*M02*\n", 32),
+       "ガーバーデータに読めない文字(NUL)があります", {}},
+      {"two unregistered apertures in turn", switching + "M02*", "ガーバーイン 正常終了しましたがＤコード未設定", {}, 2},
+  };
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  TzmcReportRecorder recorder;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_file = "CASE" + std::to_string(++n) + ".G01";
+    std::ofstream(tolva::test::TempDir() + g_file, std::ios::binary) << c.bytes;
+    MsgBoxScript::Clear();
+    MsgBoxScript::AllowAll();
+    TZMC_TestTakeReports();
+    DLG_GBInSetTestHook(RegisterTheCaseFile);  // also forgets the last run's result
+    ASSERT_TRUE(editor.MenuId(40291));
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DLG_GBInLastRunResult() != -1; }));
+    ASSERT_TRUE(editor.WaitIdle());
+    ASSERT_FALSE(MsgBoxScript::Shown().empty());
+    EXPECT_EQ(MsgBoxScript::Shown()[0].text.rfind(c.box, 0), 0u) << MsgBoxScript::Shown()[0].text;
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) {
+      if (r.operation != kTzmcRegister || r.payload.size() < sizeof(QNFigRec)) continue;
+      QNFigRec f;
+      std::memcpy(&f, r.payload.data(), sizeof f);
+      ends.push_back({f.u.ends.x2, f.u.ends.y2});
+    }
+    if (c.dcodeLines == 0) EXPECT_EQ(ends, c.ends);
+    else EXPECT_EQ(ends.size(), 60u);
+    const std::string gis = plat::FromSjis([] {
+      std::ifstream in(tolva::test::TempDir() + "board.gis", std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    size_t named = 0;
+    for (size_t at = 0; (at = gis.find("番はライン表に設定されていません", at)) != std::string::npos; ++at) ++named;
+    EXPECT_EQ(named, static_cast<size_t>(c.dcodeLines)) << gis;
+  }
+  DLG_GBInSetTestHook(nullptr);
+}
+
 }  // namespace

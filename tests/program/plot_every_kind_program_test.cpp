@@ -384,6 +384,13 @@ TEST(ProgramPlotOut, EveryElementKindIsDrawnWhereTheDesignHasItInEachFormatAndRe
     if (f % 2 == 0) {  // fixed records: 128 characters, then CR LF
       for (size_t at = 128; at < plot.size(); at += 130) EXPECT_EQ(plot.substr(at, 2), "\r\n") << at;
     }
+    // A record ends between instructions (a fixed one filled up with
+    // blanks), never inside a number.
+    for (size_t at = plot.find("\r\n"); at != std::string::npos; at = plot.find("\r\n", at + 2)) {
+      const size_t last = plot.find_last_not_of(' ', at - 1);
+      ASSERT_NE(last, std::string::npos);
+      EXPECT_EQ(plot[last], ';') << plot.substr(last > 20 ? last - 20 : 0, 40);
+    }
     const hp_test::Hpgl h = hp_test::ReadHpgl(plot);
     const std::vector<Element> elements = Elements(f >= 2);
     EXPECT_EQ(h.unknown, std::vector<std::string>{});
@@ -423,15 +430,10 @@ TEST(ProgramPlotOut, EveryElementKindIsDrawnWhereTheDesignHasItInEachFormatAndRe
       if (taper.distance({g.x1, g.y1}) == 0 && taper.distance({g.x2, g.y2}) == 0 && g.y1 != g.y2) ++fan;
     EXPECT_GT(fan, 0) << "the taper";
 
-    // hp2xx reads the records' contents: fixed records lose their line ends.
-    std::string flat;
-    for (const char c : plot)
-      if (c != '\r' && c != '\n') flat += c;
-    const std::string flatNative = tolva::test::TempDir() + "every_kind_" + std::to_string(f) + ".plt";
-    std::ofstream(flatNative, std::ios::binary) << (f % 2 == 0 ? flat : plot);
+    // hp2xx reads the file as it was written.
     std::string complaints;
-    if (hp_test::Hp2xxComplaints(flatNative, &complaints)) {
-      EXPECT_EQ(complaints, "") << flat;
+    if (hp_test::Hp2xxComplaints(native, &complaints)) {
+      EXPECT_EQ(complaints, "") << plot;
     }
   }
   // The special text is a VIA, never a text; the run counted what it drew.

@@ -46,12 +46,57 @@ TEST(GbInReader, CoordinateWordsFollowTheFormat) {
       {"a 30-character word fails", Settings(0, 5, 5, 1), "X123456789012345678901234567890", 42, 42},
       {"beyond the 32-bit range fails", Settings(0, 5, 5, 2), "X9999999999", 42, 42},
       {"inch beyond the range fails", Settings(1, 5, 5, 2), "X0900000000", 42, 42},
+      {"4.6 LEADING", Settings(0, 4, 6, 1), "X1234567890", 0, 123456789},
+      {"6.6 TRAILING", Settings(0, 6, 6, 2), "X000012", 0, 1200000},
   };
   for (const Case& c : cases) {
     GbInBlock b;
     b.curX = c.prevX;
-    GbInReadCoords(&c.set, &b, c.block);
+    const int ok = GbInReadCoords(&c.set, &b, c.block);
     EXPECT_EQ(b.curX, c.wantX) << c.what;
+    EXPECT_EQ(ok, c.wantX == c.prevX ? 0 : 1) << c.what;
+  }
+}
+
+// A word the format cannot convert is the block's result, not a block that
+// keeps the earlier point and so draws a line the file never gave.
+TEST(GbInReader, AWordTheFormatCannotConvertIsTheBlocksResult) {
+  GbInParam p{};
+  p.cur = Settings(0, 2, 4, 1);
+  GbInBlock b;
+  b.curX = 777;
+  EXPECT_EQ(GbInParseText("X-1234567Y100D01", &p, &b, 0), kGbInBadWord);
+  EXPECT_STREQ(GbInLastBlock(), "X-1234567Y100D01");
+  EXPECT_EQ(GbInParseText("X-123456Y100D01", &p, &b, 0), kGbInXY);
+  EXPECT_EQ(b.curX, -1234560);
+}
+
+// The format and unit statements of a file: what each sets, and the
+// statements that are not one (or cannot be read) change nothing.
+TEST(GbInReader, FormatAndUnitStatementsSetTheirSettings) {
+  struct Case {
+    const char* statement;
+    int applied;
+    int zeros, mode, whole, decimals, unit;
+  } cases[] = {
+      {"FSLAX46Y46", 1, 1, 0, 4, 6, 0},
+      {"fstix25y25", 1, 2, 1, 2, 5, 0},
+      {"FSDAX34Y34", 1, 0, 0, 3, 4, 0},
+      {"FSLAN2G1D2M3X66Y66", 1, 1, 0, 6, 6, 0},
+      {"MOIN", 1, 2, 0, 3, 3, 1},
+      {"FSLAX9", 0, 2, 0, 3, 3, 0},
+      {"FSLAX07Y07", 0, 2, 0, 3, 3, 0},
+      {"FSLAX77Y77", 0, 2, 0, 3, 3, 0},
+      {"ADD10C,0.2", 0, 2, 0, 3, 3, 0},
+  };
+  for (const Case& c : cases) {
+    GbInSet s = Settings(0, 3, 3, 2);
+    EXPECT_EQ(GbInApplyStatement(&s, c.statement), c.applied) << c.statement;
+    EXPECT_EQ(s.zeroSuppress, c.zeros) << c.statement;
+    EXPECT_EQ(s.coordMode, c.mode) << c.statement;
+    EXPECT_EQ(s.intDigits, c.whole) << c.statement;
+    EXPECT_EQ(s.decDigits, c.decimals) << c.statement;
+    EXPECT_EQ(s.unit, c.unit) << c.statement;
   }
 }
 
@@ -122,8 +167,27 @@ TEST_F(GbInBlocks, BlocksAreCutAtTheEndOfBlockText) {
       {"EBCDIC: no %, small letters give nothing", ebcdic, "\xE7\xF1\x6C\x81\x5C", {"X1"}},
       {"100 characters", ascii, std::string(100, '1') + "*", {"!2"}},
       {"99 characters", ascii, std::string(99, '1') + "*", {std::string(99, '1')}},
+      {"a NUL inside a block fails it", ascii, std::string("X1*X2\0Y3*X4*", 12), {"X1", "!4"}},
+      {"a byte that reads as NUL fails it", ascii, std::string("X2\x80Y3*"), {"!4"}},
+      {"NULs after the last end are padding", ascii, std::string("X1*\0\0\0", 6), {"X1"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Blocks(c.bytes, c.set), c.want) << c.what;
+}
+
+TEST_F(GbInBlocks, TheStatementsOfPercentSectionsAreHandedOn) {
+  std::ofstream(Native("st.gbr"), std::ios::binary) << "%FSLAX46Y46*MOIN*%\n%ADD10C,0.2*%X1*%LPD*%";
+  GbInFile f;
+  f.Open(nullptr, (Folder() + "st.gbr").c_str());
+  GbInSet s;
+  GbInSet_Default(&s, 1);
+  GbInEob eob;
+  GbInEob_Init(&s, &eob);
+  char block[kGbInBlockMax + 1];
+  std::vector<std::string> statements;
+  EXPECT_EQ(GbInReadBlock(&f, &eob, 1, block, &statements), kGbInBlockRead);
+  EXPECT_STREQ(block, "X1");
+  EXPECT_EQ(statements, (std::vector<std::string>{"FSLAX46Y46", "MOIN", "ADD10C,0.2"}));
+  f.Close(nullptr);
 }
 
 TEST_F(GbInBlocks, ParsingGivesCodesAndTheEndAsM00) {

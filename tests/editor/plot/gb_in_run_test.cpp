@@ -130,8 +130,8 @@ TEST_F(GbInRunTest, HostileFilesLeaveTheDesignAsItWas) {
   std::string manyDcodes;
   for (int d = 10; d < 30010; ++d) manyDcodes += "D" + std::to_string(d) + "*";
   constexpr const char* kLong = "文字コードが異なるかブロック長オーバーです、強制終了しました";
-  constexpr const char* kShort =
-      "ガーバーイン 正常終了しましたが登録最小値未満のラインがありました\n詳細はｻﾏﾘｰﾌｧｲﾙ[%s]を参照して下さい";
+  constexpr const char* kBadWord = "座標値が座標フォーマットの桁数を超えているか読めません、強制終了しました";
+  constexpr const char* kBadChar = "ガーバーデータに読めない文字(NUL)があります、強制終了しました";
   struct Case {
     const char* what;
     std::string bytes;
@@ -142,9 +142,10 @@ TEST_F(GbInRunTest, HostileFilesLeaveTheDesignAsItWas) {
       {"random bytes", noise, kLong},
       {"no end of block at all", std::string(300, 'X'), kLong},
       {"an unclosed %", "%FSLAX34Y34*G54D10*X0Y0D02*X1000Y0D01*", kDone},
-      {"a 30-character coordinate word", "G54D10*X0Y0D02*X123456789012345678901234567890Y0D01*", kShort},
-      {"numbers beyond 32 bits", "G54D10*X0Y0D02*X9999999999Y0D01*", kShort,
+      {"a 30-character coordinate word", "G54D10*X0Y0D02*X123456789012345678901234567890Y0D01*", kBadWord},
+      {"numbers beyond 32 bits", "G54D10*X0Y0D02*X9999999999Y0D01*", kBadWord,
        [](GbInSet& s) { s.intDigits = 5, s.decDigits = 5; }},
+      {"a NUL inside a block", std::string("G54D10*X0Y0D02*X1000\0Y0D01*", 27), kBadChar},
       {"codes beyond 16 bits", "G999999999D999999999*", kDone},
       {"I and J without an arc code", "G54D10*X0Y0D02*X1000Y0I10J10D01*", "円弧用Ｇコードがありません、強制終了しました"},
       {"an EBCDIC file read as ASCII", std::string(200, '\xE7') + "\x5C", kLong},
@@ -197,8 +198,8 @@ TEST_F(GbInRunTest, AFileGoneBeforeItsCreationPassEndsThatPass) {
   EXPECT_TRUE(Created().empty());
 }
 
-// RS-274X written by hand as photoplot tools write it: the "%" header is
-// skipped and the settings give the format.
+// RS-274X written by hand as photoplot tools write it: the "%" header's
+// apertures are skipped, its format agrees with the settings.
 TEST_F(GbInRunTest, HandWrittenRs274xReadsBackAsItsLinesArcsAndFlashes) {
   const std::string file =
       "%FSLAX34Y34*%\n%MOMM*%\n%ADD10C,0.2000*%\n%ADD20C,0.6000*%\n%LPD*%\n"
@@ -213,6 +214,73 @@ TEST_F(GbInRunTest, HandWrittenRs274xReadsBackAsItsLinesArcsAndFlashes) {
                                           Flash(7, 0, 0), Flash(7, 1000000, 1000000)}));
   EXPECT_EQ(client.locks, 1);
   EXPECT_EQ(client.unlocks, 1);
+}
+
+// A file whose coordinate word is longer than its format ends the run with
+// its own message and the block in the summary: no line to a point the file
+// never gave.
+TEST_F(GbInRunTest, AnOverlongCoordinateWordEndsTheRunAndNamesItsBlock) {
+  File("a.gbr", "G54D10*X0Y0D02*X1000Y0D01*X12345678Y0D01*X2000Y0D01*");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(Created().empty());
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"座標値が座標フォーマットの桁数を超えているか読めません、強制終了しました",
+                                                 WithSummary(kFailed)}));
+  EXPECT_NE(Summary().find("座標値が座標フォーマットの桁数を超えているか読めません、強制終了しました\r\n"
+                           "ブロック[X12345678Y0D01]\r\n"),
+            std::string::npos)
+      << Summary();
+}
+
+// The file's own format and unit statements decide how its words read,
+// whatever the dialog's settings (3.4, millimetres, leading zeros omitted);
+// the summary says which statement was followed.
+TEST_F(GbInRunTest, TheFilesOwnFormatStatementDecidesItsCoordinates) {
+  struct Case {
+    const char* what;
+    std::string head;
+    std::string words;  // the second point; the first is X0Y0
+    int32_t x, y;
+  } cases[] = {
+      {"4.6", "%FSLAX46Y46*%", "X12500000Y1000000", 1250000, 100000},
+      {"2.5 trailing zeros", "%FSTAX25Y25*%", "X125Y001", 1250000, 10000},
+      {"inch", "%FSLAX24Y24*%%MOIN*%", "X10000Y0", 2540000, 0},
+      {"incremental, both in one section", "%FSLIX33Y33*MOMM*%", "X2000Y2000", 200000, 200000},
+  };
+  for (const Case& c : cases) {
+    p.sets->count = 0;
+    File("fs.gbr", c.head + "\nG54D10*X0Y0D02*" + c.words + "D01*M02*");
+    tolva::test::MsgBoxScript::Clear();
+    tolva::test::MsgBoxScript::AllowAll();
+    EXPECT_EQ(Run(), 1) << c.what;
+    EXPECT_EQ(Created(), (std::vector<Made>{Line(1, 1, 0, 0, c.x, c.y)})) << c.what;
+    const std::string statement = c.head.substr(1, c.head.find('*') - 1);
+    EXPECT_NE(Summary().find("ファイルのフォーマット指定[" + statement + "]に従って読み込みます。\r\n"),
+              std::string::npos)
+        << c.what << Summary();
+  }
+}
+
+// A file that changes between two unregistered apertures many times names
+// each D-code once in the summary.
+TEST_F(GbInRunTest, EachUnregisteredDcodeIsNamedOnce) {
+  std::string body = "X0Y0D02*";
+  for (int i = 0; i < 200; ++i) body += std::string(i % 2 ? "G54D98*" : "G54D99*") + "X" + std::to_string(i * 100 + 100) + "Y0D01*";
+  File("u.gbr", body);
+  File("v.gbr", "G54D99*X0Y0D02*X100Y0D01*", 2);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Created().size(), 201u);
+  const std::string s = Summary();
+  const auto count = [&s](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += what.size()) ++n;
+    return n;
+  };
+  // Once in each file that meets it.
+  EXPECT_EQ(count("Ｄコード[99]番はライン表に設定されていません。"), 2u) << s;
+  EXPECT_EQ(count("Ｄコード[98]番はライン表に設定されていません。"), 1u) << s;
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{WithSummary(
+                            "ガーバーイン 正常終了しましたがＤコード未設定のデータがありました\n詳細はｻﾏﾘｰﾌｧｲﾙ[%s]"
+                            "を参照して下さい")}));
 }
 
 }  // namespace

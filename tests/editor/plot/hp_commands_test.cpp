@@ -78,16 +78,30 @@ TEST_F(HpCommands, VariableRecordsWithoutASemicolonAreCutAtTheRecord) {
   EXPECT_EQ(text, std::string(128, 'B') + "\r\n" + std::string(128, 'B') + "\r\n" + std::string(44, 'B'));
 }
 
-TEST_F(HpCommands, FixedRecordsCutAtTheRecordLength) {
-  PlotSet s = p.cur;
-  s.recordMode = 0;
-  std::string t300;
-  for (int i = 0; i < 300; ++i) t300 += static_cast<char>('a' + i % 26);
-  const std::string text = Written(s, [&](OutHandle h, const PlotSet& set) {
-    ASSERT_EQ(HpWrite(h, nullptr, set, t300), 1);
-  });
-  EXPECT_EQ(text, t300.substr(0, 128) + "\r\n" + t300.substr(128, 128) + "\r\n" + t300.substr(256));
-  EXPECT_EQ(HpRun().hpRecordFill, 44);
+// Records end only between instructions in both modes (a number cut by a
+// line end reads as two); a fixed record is filled up with blanks to its
+// 128 characters.
+TEST_F(HpCommands, RecordsEndBetweenInstructionsAndFixedOnesAreFilledWithBlanks) {
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += "PA1234,5678;";  // 120 characters
+  struct Case {
+    int16_t recordMode;
+    std::string want;
+  } cases[] = {
+      {0, ten + std::string(8, ' ') + "\r\n" + ten + std::string(8, ' ') + "\r\n" + ten},
+      {1, ten + "\r\n" + ten + "\r\n" + ten},
+  };
+  for (const Case& c : cases) {
+    PlotSet s = p.cur;
+    s.recordMode = c.recordMode;
+    const std::string text = Written(s, [&](OutHandle h, const PlotSet& set) {
+      HpRun().hpRecordFill = 0;
+      ASSERT_EQ(HpWrite(h, nullptr, set, ten + ten), 1);
+      ASSERT_EQ(HpWrite(h, nullptr, set, ten), 1);
+    });
+    EXPECT_EQ(text, c.want) << c.recordMode;
+    EXPECT_EQ(HpRun().hpRecordFill, 120) << c.recordMode;
+  }
 }
 
 TEST_F(HpCommands, WithoutLineEndRecordsAreStillCountedAndCut) {

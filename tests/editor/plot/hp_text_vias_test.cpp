@@ -151,6 +151,7 @@ TEST_F(HpTextVias, ANumberBeyondTheRowsInUseHasNoSize) {
 TEST_F(HpTextVias, ABaseSizeWithoutFlashPenIsReportedOncePerSize) {
   Pad(13, 1, 10);
   SizeRow(10).flashPen = 0;
+  SizeRow(10).flags = 1;  // a size for flashes without its pen
   FigText(")12(", 0, 0), FigText(")12(", kMm, 0), FigText(")13(", 2 * kMm, 0);
   ShapeText(7, ")12(", 0, 0);
   Part(7, 5 * kMm, 0, 0);

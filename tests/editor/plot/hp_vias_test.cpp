@@ -107,6 +107,7 @@ TEST_F(HpVias, LeftOutAndGerberLessViasAreReportedOncePerNumberAndSource) {
   Pad(1100, 1, 10), Pad(1101, 1, 8);
   p.viaTbl->rows[1100].setMode = 0x400;  // a dummy above 1023
   SizeRow(8).flashPen = 0;
+  SizeRow(8).flags = 1;  // a size for flashes without its pen
   for (int i = 0; i < 2; ++i) {
     FigVia(i * kMm, 0, 5), FigVia(i * kMm, 1 * kMm, 1100), FigVia(i * kMm, 2 * kMm, 1101);
     SigVia(3, 5, i * kMm, 3 * kMm), SigVia(3, 1100, i * kMm, 4 * kMm), SigVia(3, 1101, i * kMm, 5 * kMm);

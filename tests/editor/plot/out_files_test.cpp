@@ -127,4 +127,19 @@ TEST_F(OutFiles, ASummaryThatCannotBeOpenedIsReported) {
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "GB summary FileOpenError");
 }
 
+// A failed write of the plot run whose summary cannot be opened either: each
+// box carries the plot's caption, none the Gerber one.
+TEST_F(OutFiles, APlotWriteFailureReportsWithThePlotCaptions) {
+  SummaryAt("missing_folder\\B1.hps");
+  const std::string path = Native("ro.H01");
+  { std::ofstream(path) << "x"; }
+  const int fd = plat::os::OpenRead(path);  // writes to it fail
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(OutWriteFile(nullptr, fd, "PA0,0;", 1), 0);
+  std::vector<std::string> captions;
+  for (const auto& b : tolva::test::MsgBoxScript::Shown()) captions.push_back(b.caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"警告", "HP summary FileOpenError"}));
+  EXPECT_EQ(BoxTexts()[0], "プロットファイル書き込み中にエラーが発生しました");
+}
+
 }  // namespace
