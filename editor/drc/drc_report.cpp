@@ -218,13 +218,17 @@ int WriteConflicts(Writer& w, const DrcErrArray& errors) {
     const bool linePair = (p.kindA == kDrcElemLine && p.kindB == kDrcElemLine) ||
                           (p.kindA == kDrcElemSignalLine && p.kindB == kDrcElemSignalLine);
     const bool joining = In(p.errorClass, {kDrcContact, kDrcCrossing, kDrcTBranchA, kDrcTBranchB});
-    if (joining && linePair && p.netA >= 0 && p.netB >= 0 && DrcNet_Compare(p.netA, p.netB) == 0) continue;
+    // Two netlist nets stay two whatever the copper joined later; other pairs
+    // are judged by the nets the run ended with.
+    const bool shorted = DrcErr_IsShort(p);
+    if (joining && linePair && !shorted && p.netA >= 0 && p.netB >= 0 && DrcErr_PairNets(p) == DrcPairNets::kOne)
+      continue;
 
     int skip = 0;
     int32_t netA = -1, netB = -1;
     if (!ComparisonNet(p, true, &netA)) skip = 1;
     if (!ComparisonNet(p, false, &netB)) skip = 2;
-    if (netA == netB && netA > 0 && p.errorClass == kDrcContact) {
+    if (!shorted && netA == netB && netA > 0 && p.errorClass == kDrcContact) {
       const bool pinVia = (w.Flags() & kDrcSameNetPinVia) && SameNetKept(p);
       const bool fills = (w.Flags() & kDrcSameNetFill) && p.kindA == kDrcElemSameNetFill &&
                          p.kindB == kDrcElemSameNetFill;
@@ -371,7 +375,7 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
   const std::string path(slot, strnlen(slot, sizeof param->outputs[kDrcOutErrors].path));
   st->file = DrcFile_Open(nullptr, path.c_str(), false);
   if (w.Write(Sj("\n@E----------------　ＤＲＣエラー（開始）　-------------------------------------\n")) &&
-      WriteMessages(w, drills) && WriteConflicts(w, errors) && (param->flags & kDrcRoutingParts))
+      WriteMessages(w, drills) && WriteConflicts(w, errors) && (param->flags & kDrcRoutingParts) && !st->stopped)
     WriteNetChanges(w);
 
   if (errorTotal) *errorTotal = st->lines;
