@@ -10,6 +10,7 @@
 #include "core/tables/check_maxima.h"
 #include "editor/drc/drc_check_pads.h"
 #include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_exact_gap.h"
 #include "editor/drc/drc_fill_boxes.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_recorders.h"
@@ -581,7 +582,7 @@ void DrcChk_LineLine(DDMContext*, ProgressPort* window, int16_t) {
           // Measured on copies: the shapes stay as they are for the other workers.
           DrcPairRec p = pair(i, j, cb);
           DRCLA ka = a, kb = b;
-          const int r = drcCheck_LinLin(&ka, &kb, &p);
+          const int r = DrcExact_LinLin(&ka, &kb, &p);
           out.pairs.push_back({j, r, cb, p.distance, p.ax, p.ay, p.bx, p.by});
         }
       },
@@ -667,7 +668,10 @@ void RunLineFill(ProgressPort* window, DrcFillSet* set, DrcTable<DRCLA>* second,
       [&](int32_t i, int32_t, const DRCLA& b) {
         const DrcFillPiece& piece = first.Piece(i);
         if (!PartWanted(k.parts, PiecePart(piece), b.part)) return false;
-        return !SameNet(b.net, PieceNet(piece));
+        // Two netlist nets are measured even where a short made their copper one.
+        const int32_t pieceNet = PieceLogicalNet(piece);
+        const bool twoNets = b.logicalNet > 0 && pieceNet > 0 && b.logicalNet != pieceNet;
+        return twoNets || !SameNet(b.net, PieceNet(piece));
       },
       [&](int32_t i, int32_t j, DRCLA& b, const DrcPairClearance& c) {
         DrcFillPiece& piece = first.Piece(i);

@@ -55,7 +55,7 @@ bool IsSameNetPinViaPair(int16_t a, int16_t b) {
 bool IsFinding(const DrcErrRec& r) {
   const DrcPairRec& p = r.pair;
   if (p.errorClass == kDrcOverlap || p.errorClass == kDrcHoleContact) return true;
-  if (DrcNet_Compare(p.netA, p.netB) != 0) return true;
+  if (DrcErr_PairNets(p) == DrcPairNets::kTwo) return true;
   if (DrcOpt_SameNetPinVia() && IsSameNetPinViaPair(p.kindA, p.kindB)) return true;
   return DrcOpt_SameNetFill() && p.kindA == kDrcElemSameNetFill && p.kindB == kDrcElemSameNetFill;
 }

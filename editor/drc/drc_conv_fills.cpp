@@ -68,6 +68,23 @@ void ShowGarbled(plat::Hwnd owner) {
                           plat::MB_OK | plat::MB_ICONERROR);
 }
 
+// The conversion makes short arcs of an outline straight; the check puts
+// them back, since a chord lies nearer than its arc to what the outline
+// bends around (a void's arc about a VIA) by up to its sagitta.
+void KeepShortArcs(const std::vector<DrcPolyEdge>& edges, DrcFillPiece* piece) {
+  const size_t n = std::min(edges.size(), piece->prims.size());
+  for (size_t i = 0; i < n; ++i) {
+    const DrcPolyEdge& e = edges[i];
+    DRCLA& d = piece->prims[i];
+    if (!(e.flags & kPolyEdgeArcBit) || d.kind == kDrclaArc) continue;
+    d.kind = kDrclaArc;
+    d.flags |= kDrclaFlagArc;
+    d.x1 = e.x1, d.y1 = e.y1, d.x2 = e.x2, d.y2 = e.y2;
+    d.dx = e.dx, d.dy = e.dy;
+    d.length = e.length;
+  }
+}
+
 enum class Walk { kDone, kOffsetFailed, kGarbled };
 
 // Every live fill of the level, shrunk first when the offset method is on,
@@ -93,6 +110,7 @@ Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set
       if (copy) MemFree(owner, copy, kHeapCaption);
       continue;
     }
+    const std::vector<DrcPolyEdge> edges = poly.edges;
     DrcFillPiece piece;
     piece.prims.resize(static_cast<size_t>(poly.head.last) + 2);
     const bool ok = drcPlnConvertPZBtodrcTantai(ctx, owner, &poly.head, poly.edges.data(), 0, poly.head.last, level, 0,
@@ -103,6 +121,7 @@ Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set
       return Walk::kGarbled;
     }
     piece.prims.resize(static_cast<size_t>(poly.head.last) + 1);
+    KeepShortArcs(edges, &piece);
     piece.source = page;
     piece.secondCount = poly.outer;
     piece.level = level;

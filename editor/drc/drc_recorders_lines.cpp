@@ -9,6 +9,7 @@
 
 #include "core/base/check/fill_geometry.h"
 #include "core/base/check/line_checks.h"
+#include "editor/drc/drc_exact_gap.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_recorders.h"
 #include "editor/drc/drc_recorders_internal.h"
@@ -24,7 +25,7 @@ bool Inside(int32_t x, int32_t y, const DrcFillPiece& fill) {
 
 int Measure(DRCLA* line, const DRCLA& element, DrcPairRec* p) {
   DRCLA e = element;
-  return drcCheck_LinLin(line, &e, p);
+  return DrcExact_LinLin(line, &e, p);
 }
 
 // Line against each outline element up to the first overlap. The copper walk
@@ -83,12 +84,12 @@ int PlainAppend(DrcPairRec* p) {
 }  // namespace
 
 int DrcCopper_LineLine(DRCLA* a, DRCLA* b, DrcPairRec* p) {
-  return DrcCopper_LineLineMeasured(a, b, p, drcCheck_LinLin(a, b, p));
+  return DrcCopper_LineLineMeasured(a, b, p, DrcExact_LinLin(a, b, p));
 }
 
 int DrcCopper_LineLineMeasured(DRCLA* a, DRCLA* b, DrcPairRec* p, int r) {
   if (r >= kDrcCrossing && r <= kDrcTBranchB) {
-    if (a->net >= 0 && a->net == b->net) {
+    if (a->net >= 0 && a->net == b->net && !DrcErr_IsShort(*p)) {
       r = kDrcNone;
     } else if (r == kDrcCrossing) {
       if (!DrcRec_Option(kDrcOptCross) || (p->attrA != 0 && p->attrB != 0)) r = kDrcMisconnect;
@@ -132,7 +133,7 @@ int DrcPlain_FillFill(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p) {
 }
 
 int DrcPlain_LineLine(DRCLA* a, DRCLA* b, DrcPairRec* p) {
-  int r = drcCheck_LinLin(a, b, p);
+  int r = DrcExact_LinLin(a, b, p);
   if (r == kDrcTBranchA) r = kDrcMisconnect;
   p->errorClass = static_cast<int16_t>(r);
   p->netA = a->net;

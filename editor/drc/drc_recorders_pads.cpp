@@ -6,6 +6,7 @@
 #include "core/base/check/line_checks.h"
 #include "core/base/check/pad_checks.h"
 #include "core/tables/check_clearance.h"
+#include "editor/drc/drc_exact_gap.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_pad_shape.h"
 #include "editor/drc/drc_recorders.h"
@@ -52,7 +53,7 @@ int PadPair(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, HoleClr bothHoles, Ho
   if (DrcRec_Option(kDrcOptOverlap) && a->x == b->x && a->y == b->y && (bothDrilled || oneAperture)) {
     cls = kDrcOverlap;  // identical pads, not measured
   } else {
-    cls = drcCheck_PadPad(va.shape, vb.shape, p);
+    cls = DrcExact_PadPad(va.shape, vb.shape, p);
     if (cls != kDrcNone && (holeA || holeB)) cls = HoleResult();
     if (cls == kDrcOverlap || cls == kDrcMisconnect) cls = va.padClass == vb.padClass ? kDrcMisconnect : kDrcContact;
   }
@@ -81,7 +82,7 @@ int PadFillWalk(const DrcPadShape& s, DrcFillPiece* fill, DrcPairRec* p) {
   }
   for (int32_t i = 0; i <= last && p->errorClass != kDrcMisconnect; ++i) {
     DRCLA edge = fill->prims[i];  // the kernel reorders ends; the outline keeps its direction
-    int r = drcCheck_PadLin(s, &edge, p);
+    int r = DrcExact_PadLin(s, &edge, p);
     if (r == kDrcCrossing) r = kDrcMisconnect;
     if (r > p->errorClass) {
       p->errorClass = static_cast<int16_t>(r);
@@ -106,7 +107,7 @@ int32_t FirstNet(const DrcFillPiece& fill) { return fill.prims.empty() ? -1 : fi
 int PlainPadLinePair(DrcFlashRec* pad, const DrcPadView& v, DRCLA* line, DrcPairRec* p) {
   int cls = kDrcNone;
   if (v.shape.u > 0) {
-    cls = drcCheck_PadLin(v.shape, line, p);
+    cls = DrcExact_PadLin(v.shape, line, p);
     if (cls == kDrcNone) return 0;
     if (cls == kDrcCrossing) cls = kDrcMisconnect;
     if (DrcPad_IsHole(v)) {
@@ -151,7 +152,7 @@ int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, in
   if (hole && !UseHoleClearance(p, h)) return 0;
   int cls = kDrcNone;
   if (v.shape.u > 0) {
-    cls = drcCheck_PadLin(v.shape, line, p);
+    cls = DrcExact_PadLin(v.shape, line, p);
     if (cls == kDrcNone) return 0;
     if (cls == kDrcCrossing && !DrcRec_Option(kDrcOptCross)) cls = kDrcMisconnect;
     if (cls == kDrcContact || cls == kDrcCrossing || cls == kDrcMisconnect) {

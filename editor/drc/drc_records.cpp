@@ -176,15 +176,19 @@ int AddOrMerge(DrcPairRec* p, bool sameNet) {
     if (sameNet && p->netA == p->netB && pin == copper) return 0;
   }
   if (p->errorClass == kDrcNone) return 0;
+  int merged = 0;
   if (p->errorClass == kDrcMisconnect) {
+    const bool shorted = DrcErr_IsShort(*p);
     if (p->netA < 0 || p->netA != p->netB) {
       DrcNet_Connect(&p->netA, &p->netB);
-      return 1;
+      merged = 1;
+      if (!shorted) return merged;
+    } else if (!sameNet && !shorted) {
+      return 0;
     }
-    if (!sameNet) return 0;
   }
   Append(Family::Copper, *p);
-  return 0;
+  return merged;
 }
 
 int AddUnless(Family f, DrcPairRec* p, int16_t skipped) {
@@ -198,6 +202,15 @@ void ResetHook(DrcResetScope) { DrcErr_ResetLevelList(); }
 }  // namespace
 
 DrcLevelErrList& DrcErr_LevelList() { return g_list; }
+
+bool DrcErr_IsShort(const DrcPairRec& p) {
+  return p.logicalNetA > 0 && p.logicalNetB > 0 && p.logicalNetA != p.logicalNetB;
+}
+
+DrcPairNets DrcErr_PairNets(const DrcPairRec& p) {
+  if (p.logicalNetA > 0 && p.logicalNetB > 0) return p.logicalNetA == p.logicalNetB ? DrcPairNets::kOne : DrcPairNets::kTwo;
+  return DrcNet_Compare(p.netA, p.netB) == 0 ? DrcPairNets::kOne : DrcPairNets::kTwo;
+}
 
 void DrcErr_ResetLevelList() { g_list = DrcLevelErrList{}; }
 

@@ -95,8 +95,19 @@ void DrcErr_ResetLevelList();
 // 23, 27, 28) are not kept in the appended record, since their arrays go
 // with the text.
 //
+// Whether the two sides of a pair are copper of one net. Their netlist nets
+// decide when both have one: two netlist nets stay two even where the copper
+// joins them (a short), and two pieces of one netlist net are one net even
+// where they do not touch. Otherwise their physical nets decide: one group is
+// one net, an unset net or two groups are not.
+enum class DrcPairNets { kOne, kTwo };
+DrcPairNets DrcErr_PairNets(const DrcPairRec& pair);
+// True when both sides carry netlist nets and they differ.
+bool DrcErr_IsShort(const DrcPairRec& pair);
+
 // Classes 1-6 appended, class 7 merges nets that are unset or differ; 1
-// after a merge, else 0.
+// after a merge, else 0. A class 7 between two netlist nets (a short) is
+// appended as well as merged.
 int DrcErr_AddOrMerge(DrcPairRec* pair);
 // As DrcErr_AddOrMerge, but a class 7 inside one set net is appended, and a
 // pin touching its own pin's part copper is passed over.

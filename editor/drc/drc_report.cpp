@@ -10,7 +10,8 @@
 // report line number in the physical-net field, inserted through
 // PDL_InsertNewData (numbered and reported like any new figure). Deleting
 // the old ones clears the error-output levels whole: those levels belong to
-// the check.
+// the check. The view shows both through one repaint, not painted mark by
+// mark.
 #include "editor/drc/drc_report.h"
 
 #include <algorithm>
@@ -36,10 +37,10 @@
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_report_internal.h"
-#include "editor/figure/fig_paint.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
 #include "platform/sjis.h"
 
 using drc_report::Format;
@@ -80,7 +81,6 @@ bool InsertFigure(Writer& w, int16_t level, QNFigRec rec) {
   DataPH* page = nullptr;
   const QNFigRec* slot = PDL_InsertNewData(level, &rec, &page);
   if (!slot) return false;
-  PdlPaintLine(page, slot, level, 1);
   ++w.st->markers;
   return true;
 }
@@ -218,13 +218,17 @@ int WriteConflicts(Writer& w, const DrcErrArray& errors) {
     const bool linePair = (p.kindA == kDrcElemLine && p.kindB == kDrcElemLine) ||
                           (p.kindA == kDrcElemSignalLine && p.kindB == kDrcElemSignalLine);
     const bool joining = In(p.errorClass, {kDrcContact, kDrcCrossing, kDrcTBranchA, kDrcTBranchB});
-    if (joining && linePair && p.netA >= 0 && p.netB >= 0 && DrcNet_Compare(p.netA, p.netB) == 0) continue;
+    // Two netlist nets stay two whatever the copper joined later; other pairs
+    // are judged by the nets the run ended with.
+    const bool shorted = DrcErr_IsShort(p);
+    if (joining && linePair && !shorted && p.netA >= 0 && p.netB >= 0 && DrcErr_PairNets(p) == DrcPairNets::kOne)
+      continue;
 
     int skip = 0;
     int32_t netA = -1, netB = -1;
     if (!ComparisonNet(p, true, &netA)) skip = 1;
     if (!ComparisonNet(p, false, &netB)) skip = 2;
-    if (netA == netB && netA > 0 && p.errorClass == kDrcContact) {
+    if (!shorted && netA == netB && netA > 0 && p.errorClass == kDrcContact) {
       const bool pinVia = (w.Flags() & kDrcSameNetPinVia) && SameNetKept(p);
       const bool fills = (w.Flags() & kDrcSameNetFill) && p.kindA == kDrcElemSameNetFill &&
                          p.kindB == kDrcElemSameNetFill;
@@ -371,7 +375,7 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
   const std::string path(slot, strnlen(slot, sizeof param->outputs[kDrcOutErrors].path));
   st->file = DrcFile_Open(nullptr, path.c_str(), false);
   if (w.Write(Sj("\n@E----------------　ＤＲＣエラー（開始）　-------------------------------------\n")) &&
-      WriteMessages(w, drills) && WriteConflicts(w, errors) && (param->flags & kDrcRoutingParts))
+      WriteMessages(w, drills) && WriteConflicts(w, errors) && (param->flags & kDrcRoutingParts) && !st->stopped)
     WriteNetChanges(w);
 
   if (errorTotal) *errorTotal = st->lines;
@@ -386,6 +390,9 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
   DrcFile_Close(nullptr, st->file);
   st->file = nullptr;
   DDM_Close(w.ctx);
+  // The marks are drawn with the rest of the view, over the copper they name
+  // and again on every later repaint.
+  if (st->markers > 0) VIEW_Invalidate(nullptr, 1, 1);
   const unsigned ok = plat::MB_OK;
   if (st->status == kDrcReportNoErrorLevel) Box(EDS_DRC_REPORT_LEVEL_PROBLEM, EDS_DRC_REPORT_ERROR_CAPTION, ok);
   if (st->status == kDrcReportNoErrorLine) Box(EDS_DRC_REPORT_LINE_PROBLEM, EDS_DRC_REPORT_ERROR_CAPTION, ok);
@@ -396,6 +403,7 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
 // ---- Error-output levels ---------------------------------------------------------------
 
 int DrcReport_ClearLevel(int16_t level) {
+  bool cleared = false;
   for (DataPH* page = dam_NextPage(nullptr, kKindFigLines, 1, level); page;
        page = dam_NextPage(page, kKindFigLines, 1, level)) {
     const int32_t n = FigPageRecordCount(page, sizeof(QNFigRec));
@@ -403,9 +411,12 @@ int DrcReport_ClearLevel(int16_t level) {
     for (int32_t i = 0; i < n; ++i) {
       if (FigIsDeleted(recs[i])) continue;
       recs[i].status |= kFigDeleted;
-      PdlPaintLine(page, &recs[i], level, 0);
+      cleared = true;
     }
   }
+  // Erasing a mark in place would take the copper it lies on with it: the
+  // view is drawn again instead.
+  if (cleared) VIEW_Invalidate(nullptr, 1, 1);
   return 1;
 }
 

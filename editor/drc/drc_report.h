@@ -42,6 +42,9 @@ struct DrcReportState {
   int32_t crossErrors = 0;
   int32_t tBranchErrors = 0;
   int32_t summaryResult = 0;
+  // Set by the driver for a run the error array's limit stopped: its pins
+  // and VIAs hold no final nets, so no net-change lines are written.
+  bool stopped = false;
 };
 
 // The messages of the VIA drill check (DrcDrillMsgList), CP932 texts.

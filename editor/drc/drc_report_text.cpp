@@ -249,7 +249,8 @@ std::string ResultText(DDMContext* ctx, const DrcPairRec& p, const DRCParam* par
       const char* fmt = checkNo == 56   ? "%sで【断線エラー】 ﾈｯﾄ %s - %s"
                         : checkNo == 57 ? "%sで【誤接続エラー】 ﾈｯﾄ %s - %s"
                                         : "%sで誤接続 ﾈｯﾄ %s - %s";
-      const bool logical = checkNo == 56 || checkNo == 57;
+      // A short names the two netlist nets: the copper's own net is one by now.
+      const bool logical = checkNo == 56 || checkNo == 57 || DrcErr_IsShort(p);
       const std::string a = drc_report::NetName(ctx, logical ? p.logicalNetA : drc_report::ComparedNet(p.netA));
       const std::string b = drc_report::NetName(ctx, logical ? p.logicalNetB : drc_report::ComparedNet(p.netB));
       return Format(Sj(fmt).c_str(), l, a.c_str(), b.c_str());

@@ -214,6 +214,16 @@ void EndSteps(Run& r, int32_t* errorTotal) {
   }
 }
 
+// A run the error array's limit stopped: the findings it holds are written
+// and counted like those of a finished run; the net files and the changes
+// that rest on a whole run are not made.
+void WriteStoppedErrors(Run& r, int32_t* errorTotal) {
+  Phase(r, 7);
+  g_reportState.stopped = true;
+  DrcReport_WriteErrors(r.param, DrcErr_Array(), errorTotal, &r.netChanges, g_drills, &g_reportState);
+  if (!(r.Flags() & kDrcNoHoleCheck)) g_drills = DrcDrillMsgList{};
+}
+
 // End steps 8 and 9: floating patterns, the last phase, the summary, and the
 // windows and the context closed.
 void FinishRun(Run& r, bool aborted) {
@@ -326,7 +336,11 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
     return 0;
   }
   const bool aborted = end == GroupEnd::kAbort;
-  if (!aborted) EndSteps(r, errorTotal);
+  if (aborted) {
+    WriteStoppedErrors(r, errorTotal);
+  } else {
+    EndSteps(r, errorTotal);
+  }
   FreeSigVias(r);
   g_marks.clear();
   DrcErr_ResetArray();
@@ -339,7 +353,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   if (r.NetCompare() && *errorTotal == 0 && r.netChanges == 0 && r.sigState == 0 && env && env->figFill)
     VIEW_Invalidate(nullptr, 1, 1);
   EndMessages(r);
-  return 1;
+  return aborted ? kDrcRunStoppedAtLimit : 1;
 }
 
 // ---- Small functions ------------------------------------------------------------------

@@ -33,12 +33,15 @@ bool DrcRunDlg_AskManyNets(plat::Hwnd view, const std::string& lines);
 void DrcRunDlg_ShowStopped(plat::Hwnd view);
 
 // The run. 1: it reached its end, or stopped on a conversion failure or the
-// user's cancel (the command offers the result list either way). 0: it did
+// user's cancel (the command offers the result list either way).
+// kDrcRunStoppedAtLimit: the error array filled and the run stopped there;
+// the findings it holds are in the report and in *errorTotal. 0: it did
 // not start or stopped before the check groups (report not creatable, the
 // net-count warning refused, the fill checks stopped it), or a report line
 // could not be written. *errorTotal is the errors the report counted;
 // *figureLineWarning is raised by the figure-line conversion; *outlineError
 // is 1 when the height check found a part outline that is not closed.
+inline constexpr int32_t kDrcRunStoppedAtLimit = 2;
 int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTotal, int32_t* figureLineWarning,
                        int32_t* outlineError);
 

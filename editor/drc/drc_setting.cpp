@@ -92,7 +92,7 @@ void RunCheck(plat::Hwnd view, DDMContext* ctx, DRCParam* p, int32_t errorCount)
   p->errorCount = errorCount;
   DDM_UpdateDRCParam(ctx, p);
   MAIN_SetCursorKind(cursor);
-  if (result == 1) {
+  if (result == 1 || result == kDrcRunStoppedAtLimit) {
     unsigned icon = 0;
     if (const int text = DrcSetting_EndMessage(warning, outline, &icon))
       if (Box(view, text, EDS_DRC_CAPTION, plat::MB_YESNO | icon) == plat::IDYES) g_ui->resultList(view);

@@ -112,12 +112,14 @@ TEST_F(ProgramDrcLines, TheRunFindsTheLineConflictsAndTheReportNamesThem) {
   EXPECT_NE(report.find("合計     3("), std::string::npos) << report;
 }
 
-// Without the cross check two crossing traces are connected, not a finding.
-TEST_F(ProgramDrcLines, WithoutTheCrossCheckCrossingTracesAreNoFinding) {
+// Without the cross check two crossing traces are connected: of two nets,
+// that is a short, named by the two nets.
+TEST_F(ProgramDrcLines, WithoutTheCrossCheckCrossingTracesOfTwoNetsAreAShort) {
   const std::string report = Run(kDrcRoutingParts);
   EXPECT_EQ(report.find("でクロス"), std::string::npos) << report;
+  EXPECT_NE(report.find("で誤接続 ﾈｯﾄ N1 - N2"), std::string::npos) << report;
   EXPECT_NE(report.find("[ライン－ライン])"), std::string::npos) << report;
-  EXPECT_NE(report.find("合計     2("), std::string::npos) << report;
+  EXPECT_NE(report.find("合計     3("), std::string::npos) << report;
 }
 
 }  // namespace

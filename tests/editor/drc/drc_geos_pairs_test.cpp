@@ -1,9 +1,9 @@
 // The wiring-layer pass against GEOS on level 1 of the seeded tenth board:
 // the pairs of pads, VIAs and lines of different logical nets that the pass
 // records as closer than the clearance are the pairs whose copper GEOS finds
-// closer, on one thread and on several. Pairs within a few units of the
-// clearance, or touching, are left out on both sides: the kernel rounds to
-// whole units and measures pads through its own constructions.
+// closer, on one thread and on several. Pairs within one unit of the
+// clearance, or touching, are left out on both sides: a gap is reported in
+// whole units.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,7 +138,7 @@ TEST_F(GeosPairs, ThePassRecordsThePairsOfDifferentNetsThatGeosFindsCloserThanTh
     for (int32_t i = 0; i < t.pinPads.count; ++i) items.push_back({&t.pinPads[i], PadCopper(t.pinPads[i])});
     for (int32_t i = 0; i < t.viaPads.count; ++i) items.push_back({&t.viaPads[i], PadCopper(t.viaPads[i])});
     for (int32_t i = 0; i < t.lineItems.count; ++i) items.push_back({&t.lineItems[i], LineCopper(t.lineItems[i])});
-    constexpr double kSlack = 4;  // units either side of the clearance, and of touching
+    constexpr double kSlack = 1;  // units either side of the clearance, and of touching
     std::set<Pair> oracle, borderline;
     for (size_t i = 0; i < items.size(); ++i) {
       for (size_t j = i + 1; j < items.size(); ++j) {

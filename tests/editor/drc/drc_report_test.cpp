@@ -234,6 +234,11 @@ TEST_F(DrcErrorSection, SameNetAndSilkFilters) {
     r.pair.source_a = a, r.pair.source_b = b;
     return r;
   };
+  // Two netlist nets whose copper a short elsewhere made one net by the end.
+  auto shorted = [](DrcErrRec r) {
+    r.pair.logicalNetA = 1, r.pair.logicalNetB = 2;
+    return r;
+  };
   struct Case {
     const char* what;
     DrcErrRec rec;
@@ -241,6 +246,7 @@ TEST_F(DrcErrorSection, SameNetAndSilkFilters) {
     int lines;
   };
   const Case cases[] = {
+      {"VIAs of two netlist nets that ended in one net", shorted(ViaPair(4, 4)), 0, 1},
       {"same-net fills with other nets: never", fills(fill5, fill6), kDrcSameNetFill, 0},
       {"same-net fills of one net: without the check", fills(fill5, fill5b), 0, 0},
       {"same-net fills of one net: with the check", fills(fill5, fill5b), kDrcSameNetFill, 1},

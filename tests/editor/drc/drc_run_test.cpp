@@ -265,16 +265,20 @@ TEST_F(DrcRun, TheErrorArrayHoldsAHundredThousandAndTheNextEndsTheRun) {
       return 0;
     };
     if (errors > 100000) MsgBoxScript::Expect("エラー配列不足 強制終了します");
-    EXPECT_EQ(Run(kDrcSolidConduction | kDrcCommonLevel), 1);
+    const int32_t result = Run(kDrcSolidConduction | kDrcCommonLevel);
     const std::string report = Report();
+    // Either way every finding the array holds is in the report and counted.
+    EXPECT_NE(report.find("[ＤＲＣエラー出力]"), std::string::npos);
     if (errors == 100000) {
+      EXPECT_EQ(result, 1);
       EXPECT_EQ(total, 100000);
-      EXPECT_NE(report.find("[ＤＲＣエラー出力]"), std::string::npos);
       EXPECT_NE(report.find("[ＤＲＣ終了]"), std::string::npos);
       EXPECT_NE(report.find("[レベル内エラー出力(2)]"), std::string::npos);  // the second layer ran
     } else {
-      EXPECT_EQ(total, 0);
-      EXPECT_EQ(report.find("[ＤＲＣエラー出力]"), std::string::npos);
+      // The run says it stopped at the limit, in its result and its report.
+      EXPECT_EQ(result, kDrcRunStoppedAtLimit);
+      EXPECT_EQ(total, 100001);
+      EXPECT_NE(report.find("合計 100001("), std::string::npos);
       EXPECT_NE(report.find("[エラー数オーバーによる処理中断］"), std::string::npos);
       EXPECT_EQ(report.find("[レベル内エラー出力(2)]"), std::string::npos);
     }

@@ -1,0 +1,104 @@
+// The whole check on the seeded board grown to many times the standard board
+// at the same density (counts times n, sides times the root of n), so that
+// its findings outnumber the run's error array.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "core/db/files/db_init.h"
+#include "core/db/pages/drc_param.h"
+#include "core/db/pages/env_paths.h"
+#include "editor/drc/drc_collect.h"
+#include "editor/drc/drc_run.h"
+#include "editor/drc/drc_state.h"
+#include "editor/shell/engine_env.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/support/seeded_board.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+ProgressPort* NoWindow(plat::Hwnd, const char*, int) { return nullptr; }
+void NoEnd() {}
+bool GoOn(plat::Hwnd, const std::string&) { return true; }
+void NoNotice(plat::Hwnd) {}
+constexpr DrcRunUi kNoWindows{&NoWindow, &NoEnd, &GoOn, &NoNotice};
+
+// The standard board n times over at its density.
+seeded_board::Spec Scaled(double n) {
+  const seeded_board::Spec s = seeded_board::kStandard;
+  auto times = [n](int v) { return int(std::lround(v * n)); };
+  seeded_board::Spec out{s.boardMm * std::sqrt(n), times(s.parts), times(s.nets), s.powerNets,
+                         times(s.segments),        times(s.vias),  times(s.fills), s.seed};
+  out.extras.shapedParts = true;
+  return out;
+}
+
+struct Board : void_passes_test::VoidDesign {
+  void TestBody() override {}
+};
+
+struct RunResult {
+  int32_t result = -1, errors = -1;
+};
+
+RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb) {
+  RunResult out;
+  const std::string dir = tolva::test::TempDir();
+  DrcRun_SetUi(&kNoWindows);
+  auto b = std::make_unique<Board>();
+  b->storeBytes = storeMb * 1048576u;
+  b->SetUp();
+  DDM_Initialize(b->ctx, nullptr);
+  seeded_board::Build(*b, spec);
+  seeded_board::CheckTables(b->ctx, spec);
+  ENGENV_SetWorkStore(b->store);
+  DrcState_Reset();
+  ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(dir).c_str());
+  // The fill and hatching logs' notices and the error-level box of the
+  // seeded tables are not what this check is about.
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
+  DRCParam* param = DDM_Open_DRCParam(b->ctx);
+  param->flags = kDrcRoutingParts | kDrcCommonLevel;
+  std::memset(param->outputs, 0, sizeof param->outputs);
+  param->outputs[kDrcOutErrors].on = 1;
+  std::strcpy(param->outputs[kDrcOutErrors].path, plat::WindowsPath(dir + "scaled.drc").c_str());
+  int32_t warning = 0, outline = 0;
+  out.result = DrcRun_Execute(nullptr, param, &out.errors, &warning, &outline);
+  ENGENV_SetWorkStore(nullptr);
+  DrcState_Reset();
+  b->TearDown();
+  DrcRun_SetUi(nullptr);
+  return out;
+}
+
+std::string Report() {
+  std::ifstream in(tolva::test::TempDir() + "scaled.drc", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return plat::FromSjis(text.str());
+}
+
+// Eight times the standard board holds more findings than the error array:
+// the run stops at the limit, says so in its result and its report, and
+// reports the findings it holds rather than none.
+TEST(DrcScaledBoard, ARunStoppedByTheErrorLimitSaysSoAndReportsItsFindings) {
+  const RunResult r = CheckBoard(Scaled(8), 1024);
+  EXPECT_EQ(r.result, kDrcRunStoppedAtLimit);
+  const std::string report = Report();
+  EXPECT_NE(report.find("[エラー数オーバーによる処理中断］"), std::string::npos);
+  EXPECT_NE(report.find("[ＤＲＣエラー出力]"), std::string::npos);
+  // The report stops at the user's maximum of marks (two a finding).
+  EXPECT_EQ(r.errors, 50000);
+  EXPECT_NE(report.find("合計 50000("), std::string::npos);
+}
+
+}  // namespace
