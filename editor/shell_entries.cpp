@@ -25,7 +25,9 @@
 #include "editor/files/open_kind_dialog.h"
 #include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
+#include "editor/files/print_layout.h"
 #include "editor/info/chi_preview_dialog.h"
+#include "editor/info/chi_print_model.h"
 #include "editor/info/data_list_dialog.h"
 #include "editor/info/part_height_dialog.h"
 #include "editor/info/via_list_dialog.h"
@@ -120,6 +122,10 @@ constexpr ShellEntries Entries() {
   e.idfOutMain = IdfOutMain;
   e.groupLengthListOpen = GroupLengthListOpen;
   e.groupLengthListKeepPosition = GroupLengthListKeepPosition;
+  e.releasePrinters = [] {
+    PRINT_ReleasePrinter();
+    ChiPrint_Record().dc.reset();
+  };
   e.dxfOutMain = DxfOutMain;
   e.spInSelectSpwFile = SpIn_SelectSpwFile;
   e.tablePrintDialog = TablePrintDialog;

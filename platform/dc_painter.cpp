@@ -37,21 +37,42 @@ QColor ToQColor(ColorRef color) {
   return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-thread_local PainterDc::HeldLines PainterDc::spare_;
+namespace {
+
+// Set when this thread's spare is destroyed. A bool has no destructor, so a
+// context destroyed later (with the objects of static storage, after the
+// thread's own) can still read it.
+thread_local bool t_spareGone = false;
+
+}  // namespace
+
+struct PainterDc::Spare {
+  HeldLines held;
+  ~Spare() { t_spareGone = true; }
+};
+
+thread_local PainterDc::Spare PainterDc::spare_;
 
 PainterDc::PainterDc(QPainter* painter) {
-  std::swap(held_, spare_);
+  if (!t_spareGone) std::swap(held_, spare_.held);
   SetPainter(painter);
 }
 
 PainterDc::~PainterDc() {
   if (painter_ && painter_->isActive()) FlushLines();
+  if (t_spareGone) return;
   held_.lines.clear();
   held_.points.clear();
   held_.rects.clear();
+  const HeldLines& spare = spare_.held;
   if (held_.lines.capacity() + held_.points.capacity() + held_.rects.capacity() >
-      spare_.lines.capacity() + spare_.points.capacity() + spare_.rects.capacity())
-    std::swap(held_, spare_);
+      spare.lines.capacity() + spare.points.capacity() + spare.rects.capacity())
+    std::swap(held_, spare_.held);
+}
+
+void PainterDc::ReleasePainter() {
+  if (painter_ && painter_->isActive()) FlushLines();
+  painter_ = nullptr;
 }
 
 void PainterDc::SetPainter(QPainter* painter) {
@@ -728,7 +749,7 @@ ImageDc::ImageDc(int width, int height) : image_(width, height, QImage::Format_R
 }
 
 ImageDc::~ImageDc() {
-  FlushLines();
+  ReleasePainter();
   painter_.end();
 }
 

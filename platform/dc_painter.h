@@ -60,6 +60,10 @@ class PainterDc : public Dc {
  protected:
   PainterDc() = default;
   void SetPainter(QPainter* painter);
+  // Draws what is held back and lets go of the painter: a derived context
+  // calls it before the painter it owns goes (its members die before this
+  // base's destructor runs).
+  void ReleasePainter();
   // Draws the one-pixel segments still held back (see Painter()); the
   // painter must be active.
   void FlushLines();
@@ -131,8 +135,11 @@ class PainterDc : public Dc {
   } held_;
   // The held items' storage outlives a context: a view paints through a
   // new one each time, and when zoomed in, giving back the large blocks
-  // each time costs more than a good part of the drawing.
-  static thread_local HeldLines spare_;
+  // each time costs more than a good part of the drawing. A context that
+  // outlives its thread's spare (one held by an object of static storage)
+  // keeps its storage to itself.
+  struct Spare;
+  static thread_local Spare spare_;
   std::map<std::pair<int, int>, EllipseStamp> stamps_;  // by width and height
   // Small ArcTo strokes by box size, the current, start and end points
   // relative to the box and the direction: their pixels and end point.

@@ -35,10 +35,8 @@ PrinterDc::PrinterDc(const SystemPrinter& printer, int paperWidthMm, int paperHe
 }
 
 PrinterDc::~PrinterDc() {
-  if (impl_->open) {
-    FlushLines();
-    impl_->painter.end();
-  }
+  ReleasePainter();
+  if (impl_->open) impl_->painter.end();
 }
 
 void PrinterDc::SetPdfPath(const std::string& pdfPath) {

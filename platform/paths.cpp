@@ -36,15 +36,30 @@ std::string WithSlash(std::string p) {
   return p;
 }
 
+// The installed folders of data whose files are seeded too: the part
+// library the sample board's parts come from.
+constexpr const char* kSeededFolders[] = {"parts"};
+
+// Copies the files of 'from' that 'to' lacks.
+void CopyMissing(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(from, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    fs::path target = to / e.path().filename();
+    if (!fs::exists(target, ec)) fs::copy_file(e.path(), target, ec);
+  }
+}
+
 // Copies the installed data files that the program folder lacks.
 void Seed(const std::string& folder) {
   std::string res = ResourceFolder();
   std::error_code ec;
   if (res.empty() || !fs::is_directory(res, ec)) return;
-  for (const auto& e : fs::directory_iterator(res, ec)) {
-    if (!e.is_regular_file(ec)) continue;
-    fs::path target = fs::path(folder) / e.path().filename();
-    if (!fs::exists(target, ec)) fs::copy_file(e.path(), target, ec);
+  CopyMissing(res, folder);
+  for (const char* sub : kSeededFolders) {
+    if (!fs::is_directory(res + sub, ec)) continue;
+    fs::create_directories(fs::path(folder) / sub, ec);
+    CopyMissing(fs::path(res) / sub, fs::path(folder) / sub);
   }
 }
 

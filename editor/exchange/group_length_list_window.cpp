@@ -230,17 +230,19 @@ class GroupLengthListWindow : public QWidget {
     EnvironTable* env = Env(ctx);
     int32_t x = 0, y = 0, w = 0, h = 0;
     const bool usable = GroupListPlaceGet(env, &x, &y, &w, &h);
+    const bool placed = usable && w != 0;  // it was open on this design before
     if (usable && w == 0) {
       GroupListStoreSize(env, width(), 300);
       h = 300;
     }
     if (!usable || h <= 0) h = 300;
     int px = x, py = y;
-    // Nothing stored can be used: the view's top-left.
-    if (!usable) {
+    // Never placed: the view's top-left; a stored place is kept unless it
+    // lies off the screen or over the menu and bars.
+    if (!placed) {
       if (MAIN_ScreenOps()) MAIN_ScreenOps()->ViewScreenTopLeft(&px, &py);
     } else {
-      WindowPosOnScreen(&px, &py, width(), h);
+      ToolWindowPlace(&px, &py, width(), h);
     }
     resize(width(), h);
     move(px, py);

@@ -14,6 +14,12 @@ PrintSettings& PRINT_Settings() {
   return settings;
 }
 
+void PRINT_ReleasePrinter() {
+  PrintSettings& s = PRINT_Settings();
+  s.setup.printerDc = nullptr;
+  s.dc.reset();
+}
+
 void PrintSettingsDefaults(PrintSettings* s) {
   s->dc.reset();
   *s = PrintSettings{};

@@ -30,6 +30,9 @@ struct PrintSettings {
 
 // The one record of the run.
 PrintSettings& PRINT_Settings();
+// Drops the record's printer at the end of the run, before the application
+// goes: the record itself lives on to the end of the process.
+void PRINT_ReleasePrinter();
 // Clears the record to its defaults (range 0, scale mode 0, scale 1.0,
 // margins 5, monochrome, switches off); the printer is dropped.
 void PrintSettingsDefaults(PrintSettings* s);

@@ -79,6 +79,24 @@ void SetPlb(const std::string& folder, const std::string& file) {
   ENV_SetPLBpathfile(env, &pair);
 }
 
+bool FolderExists(const std::string& stored) {
+  std::error_code ec;
+  return !stored.empty() && std::filesystem::is_directory(plat::ResolveExisting(plat::NativePath(stored)), ec);
+}
+
+// A part library folder that is not there (the defaults of a new design, a
+// design made on another machine) gives way to the library shipped in the
+// program folder, so the table is looked for, named and chosen in a folder
+// that exists.
+void UseShippedLibraryIfMissing() {
+  EnvPathFile* pair = Plb();
+  const std::string folder(pair->folder, strnlen(pair->folder, sizeof pair->folder));
+  const std::string shipped = plat::ProgramFolderWindows() + "parts\\";
+  if (FolderExists(folder) || !FolderExists(shipped)) return;
+  const std::string file(pair->file, strnlen(pair->file, sizeof pair->file));
+  SetPlb(shipped, file.empty() ? "*.plb" : file);
+}
+
 std::string Format(const char* utf8Format, const std::string& sjisArg) {
   std::string text = utf8Format;
   text.replace(text.find("%s"), 2, plat::FromSjis(sjisArg));
@@ -143,6 +161,7 @@ PlbTable* PartTableModel::Empty() {
 }
 
 bool PartTableModel::Start() {
+  UseShippedLibraryIfMissing();
   if (Plb()->folder[0] != '\\') table_ = PlbFileRead(owner_, TablePath().c_str());
   const bool read = table_ != nullptr;
   if (table_) {

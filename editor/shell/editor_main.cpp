@@ -9,6 +9,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_window.h"
 #include "editor/shell/opening_model.h"
+#include "editor/shell/shell_entries.h"
 #include "editor/shell/startup.h"
 #include "platform/paths.h"
 #include "platform/qt_translations.h"
@@ -50,6 +51,8 @@ void EditorFinish(plat::Hwnd window) {
   TzmInfo_Delete();
   if (WPSHandle left = ENGENV_WorkStore()) WPS_Close(left);
   ENGENV_SetWorkStore(nullptr);
+  // The print records outlive the application; their printers must not.
+  if (kShellEntries.releasePrinters) kShellEntries.releasePrinters();
 }
 
 int EditorMain(const char* command_line) {

@@ -55,6 +55,9 @@ enum EditorStringId {
   EDS_ROUTE_PART_TO_FIGURE_WARNING = 709,
   EDS_ROUTE_OVERWRITE_QUESTION = 710,
   EDS_ROUTE_NO_WORK_FILE = 711,
+  EDS_HELP_CAPTION = 712,
+  EDS_HELP_NO_MANUAL = 713,        // "%s": where the manual is looked for
+  EDS_HELP_NO_VIEWER = 714,        // "%s": the manual
   // Dialog commands.
   EDS_DLGCMD_UPDATING = 720,
   EDS_DLGCMD_DEFVIA_INCOMPLETE = 722,
@@ -66,7 +69,7 @@ enum EditorStringId {
   EDS_START_NO_WORK_FILE = 730,
   EDS_START_CAPTION = 731,
   EDS_START_NEWER_DESIGN = 732,    // work-file date, design name and date
-  EDS_START_OTHER_RUNNING = 733,
+  EDS_START_OTHER_RUNNING = 733,   // the other's process id and the shared data folder
   EDS_START_CHECK_CAPTION = 734,
   EDS_START_SAME_DESIGN = 735,
   EDS_START_SAME_DESIGN_CAPTION = 736,

@@ -79,6 +79,9 @@ class MainScreenOps {
   // there with its size kept.
   virtual bool WindowFrame(plat::Hwnd, int*, int*, int*, int*) { return false; }
   virtual void MoveWindowTo(plat::Hwnd, int, int) {}
+  // The main window's frame on the screen from its top to the view's top
+  // (its title, menu and bars); false without a view.
+  virtual bool BarsBox(int*, int*, int*, int*) { return false; }
 };
 void MAIN_SetScreenOps(MainScreenOps* ops);
 MainScreenOps* MAIN_ScreenOps();

@@ -320,6 +320,16 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   void MoveWindowTo(plat::Hwnd w, int x, int y) override {
     if (w) W(w)->move(x, y);
   }
+  bool BarsBox(int* x, int* y, int* width, int* height) override {
+    if (!state_ || !state_->view) return false;
+    const QRect frame = frameGeometry();
+    const int viewTop = W(state_->view)->mapToGlobal(QPoint(0, 0)).y();
+    *x = frame.x();
+    *y = frame.y();
+    *width = frame.width();
+    *height = viewTop - frame.y();
+    return true;
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override {

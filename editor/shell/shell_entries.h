@@ -115,6 +115,8 @@ struct ShellEntries {
   // Keeps the open list's left and top in the environment table before the
   // toggle closes it.
   void (*groupLengthListKeepPosition)(plat::Hwnd list);
+  // Drops the printers the print records keep for the run (at its end).
+  void (*releasePrinters)();
 };
 
 extern ShellEntries kShellEntries;

@@ -136,6 +136,19 @@ int WindowPosOnScreen(int* x, int* y, int width, int height) {
   return 1;
 }
 
+int ToolWindowPlace(int* x, int* y, int width, int height) {
+  if (!g_screen_ops) return 0;
+  int bx = 0, by = 0, bw = 0, bh = 0;
+  const bool overBars = g_screen_ops->BarsBox(&bx, &by, &bw, &bh) && *x < bx + bw && bx < *x + width &&
+                        *y < by + bh && by < *y + height;
+  if (!overBars) return WindowPosOnScreen(x, y, width, height);
+  int tx = 0, ty = 0;
+  if (!g_screen_ops->ViewScreenTopLeft(&tx, &ty)) return 0;
+  *x = tx;
+  *y = ty;
+  return 1;
+}
+
 int WindowKeepOnScreen(plat::Hwnd w, bool to_third) {
   int x = 0, y = 0, width = 0, height = 0;
   if (!g_screen_ops || !g_screen_ops->WindowFrame(w, &x, &y, &width, &height)) return 0;

@@ -31,6 +31,10 @@ struct ScreenBox {
 // enough on the virtual screen; otherwise moves it to the view's top-left
 // and gives 1. Gives 0 without a view.
 int WindowPosOnScreen(int* x, int* y, int width, int height);
+// Where a tool window of width x height opens: at (x, y), where it was
+// last, while it lies on the screen clear of the main window's title, menu
+// and bars; otherwise at the view's top-left. 1 when it was moved.
+int ToolWindowPlace(int* x, int* y, int width, int height);
 // Moves window w, its size kept, when its frame lies off the screen by
 // WindowPosOnScreen's rule: to the drawing view's top-left, or to a third of
 // the virtual screen's width and height. 1 when it was moved.

@@ -85,7 +85,11 @@ class ShortcutPanelWindow : public QWidget {
     place(edit_, l.edit);
     for (int s = 0; s < kShortcutShownSlots; ++s) place(slots_[s], l.cells[s]);
     setFixedSize(l.windowWidth - 7, l.windowHeight - caption - 7);
-    if (st) move(st->commandPanelX, st->commandPanelY);
+    if (st) {
+      int x = st->commandPanelX, y = st->commandPanelY;
+      ToolWindowPlace(&x, &y, width(), height() + caption);
+      move(x, y);
+    }
     show();
   }
   void ShowSlots() {

@@ -6,6 +6,8 @@
 //     open command posted by the main window's creation reads it there.
 // (2) Other instances come from a platform service that tests replace; an
 //     instance's program folder is found as the instance itself finds it.
+//     One whose folder cannot be read is passed over: nothing shows that it
+//     shares anything with this one.
 #include "editor/shell/startup.h"
 
 #include <cstdio>
@@ -154,12 +156,19 @@ void START_SetOpeningRunner(OpeningRunner runner) { g_runner = runner; }
 
 int CheckOtherInstance(const char* file_name) {
   for (const EditorInstance& other : (g_lister ? g_lister : PlatformInstances)()) {
+    if (other.programFolder.empty()) continue;
+    // Without a name the question is whether another instance shares this
+    // one's program folder (and so its work file); one that runs on another
+    // folder is no obstacle. Each call looks again, so the design opens once
+    // the other has ended.
     if (!file_name) {
-      Box(EDT_LoadString(EDS_START_OTHER_RUNNING), EDS_START_CHECK_CAPTION, plat::MB_OK,
-          SHELL_Port().ViewWindow());
+      if (other.programFolder != ENV_GetBinPath()) continue;
+      char text[2048];
+      std::snprintf(text, sizeof text, EDT_LoadString(EDS_START_OTHER_RUNNING), other.pid,
+                    plat::DisplayPath(other.programFolder).c_str());
+      Box(text, EDS_START_CHECK_CAPTION, plat::MB_OK | plat::MB_ICONWARNING, SHELL_Port().ViewWindow());
       return -1;
     }
-    if (other.programFolder.empty()) continue;
     if (kShellEntries.iniGetQvMode && kShellEntries.iniGetQvMode(other.programFolder.c_str()) != 0) return -2;
     if (LastDesign(other.programFolder) == file_name &&
         Box(EDT_LoadString(EDS_START_SAME_DESIGN), EDS_START_SAME_DESIGN_CAPTION,

@@ -17,8 +17,9 @@ int IsTpwFileName(const char* path);
 void PathSplitFolderName(const char* path, EnvPathFile* rec);
 
 // Another running instance of the editor on the design file (Windows form;
-// null: any other instance): 1 proceed, 0 the user cancelled, -1 another
-// instance runs (only asked with null), -2 another instance runs from a
+// null: any other instance on this one's program folder): 1 proceed, 0 the
+// user cancelled, -1 another instance runs on this program folder (only asked
+// with null; the box says what to do), -2 another instance runs from a
 // folder whose "%qvmode:" is not 0. Runs on the UI thread.
 int CheckOtherInstance(const char* file_name);
 

@@ -2,7 +2,9 @@
 // command: exit, new design, design information, part list, print, window
 // map, help, pair level, the coordinate-input modes and assign zoom.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/base/view/view_state.h"
 #include "core/concurrent/member_client.h"
@@ -78,7 +80,20 @@ void NewDesign(plat::Hwnd window) {
   VIEW_Invalidate(nullptr, 1, 1);
 }
 
-void Help() { plat::OpenDocument(plat::NativePath(ROUTE_HelpPath(ENV_GetBinPath()))); }
+// The manual in the desktop's viewer; a box says why when it is not there or
+// nothing can show it.
+void Help() {
+  const std::string manual = plat::ResolveExisting(plat::NativePath(ROUTE_HelpPath(ENV_GetBinPath())));
+  std::error_code ec;
+  const int why = !std::filesystem::is_regular_file(manual, ec) ? EDS_HELP_NO_MANUAL
+                  : !plat::OpenDocument(manual)                  ? EDS_HELP_NO_VIEWER
+                                                                 : 0;
+  if (!why) return;
+  char text[2048];
+  std::snprintf(text, sizeof text, EDT_LoadString(why), manual.c_str());
+  SHELL_Port().MessageBox(SHELL_Port().MainWindow(), text, EDT_LoadString(EDS_HELP_CAPTION),
+                          plat::MB_OK | plat::MB_ICONINFORMATION);
+}
 
 void PairLevel() {
   if (DDMContext* dc = OpenDesign()) {

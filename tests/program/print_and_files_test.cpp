@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/files/print_layout.h"
 #include "editor/shell/startup.h"
 #include "platform/paths.h"
 #include "platform/printer_choice.h"
@@ -157,6 +158,32 @@ TEST_F(ProgramPrint, EachPrintWritesThePdfOfTheDesignOpenAtTheTime) {
   ASSERT_TRUE(print());
   EXPECT_TRUE(std::filesystem::exists(b + "second.pdf"));
   EXPECT_FALSE(std::filesystem::exists(a + "first.pdf")) << "the first design's PDF was written again";
+}
+
+// The print settings keep their printer for the run and live on to the end of
+// the process, after the application is gone: quitting after a print lets
+// go of the printer with the editor, and the next start prints afresh.
+TEST_F(ProgramPrint, QuittingAfterAPrintLetsGoOfThePrinter) {
+  PdfPrinter printer;
+  const std::string folder = Folder("pcb");
+  ASSERT_TRUE(SaveDesign(BuildBoard, folder + "board.tpw"));
+  auto printAndQuit = [&] {
+    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+    Editor editor;
+    ASSERT_TRUE(editor.Started());
+    ASSERT_TRUE(editor.OpenDesign(folder + "board.tpw"));
+    ASSERT_TRUE(OnPrintDialog(editor, [](QWidget* dialog) {
+      dialog->findChild<QPushButton*>("1")->click();
+      dialog->findChild<QPushButton*>("2")->click();
+    }));
+    ASSERT_TRUE(std::filesystem::exists(folder + "board.pdf"));
+    std::filesystem::remove(folder + "board.pdf");
+  };  // the editor ends as quitting ends it
+  printAndQuit();
+  EXPECT_EQ(PRINT_Settings().dc, nullptr) << "the printer outlives the editor";
+  EXPECT_EQ(PRINT_Settings().setup.printerDc, nullptr);
+  printAndQuit();
+  EXPECT_EQ(PRINT_Settings().dc, nullptr);
 }
 
 // The title names the design by the path the user knows, and the next open

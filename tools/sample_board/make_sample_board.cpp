@@ -9,11 +9,14 @@
 //
 //   make_sample_board <folder>
 //
-// writes "<folder>/sample.tpw"; the copy kept in res/ is this program's
-// output, seeded into the program folder at start.
+// writes "<folder>/sample.tpw" and the part library of its parts in
+// "<folder>/parts/"; the copies kept in res/ are this program's output,
+// seeded into the program folder at start.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,21 +117,19 @@ void Nets(DDMContext* ctx) {
   }
 }
 
-// A placed part as the program places one: its shape read from a part-file
-// image (pads in a row from the origin, a body box on the silk level), the
-// part made from the shape at its place, then each pin's reference joined to
-// its net.
-bool AddPart(DDMContext* ctx, const Part& p) {
+// The part-file image of a part of n pins: pads in a row from the origin,
+// a body box on the silk level.
+chi_test::ChiImage PartImage(int pins) {
   chi_test::ChiImage img;
-  img.pads.resize(size_t(p.pins));
-  for (int k = 0; k < p.pins; ++k) {
+  img.pads.resize(size_t(pins));
+  for (int k = 0; k < pins; ++k) {
     chi_test::Pad& pad = img.pads[size_t(k)];
     pad.x = k * kPitch;
     pad.viaNo = uint16_t(kPinRow);
     pad.pinNo = int16_t(k + 1);
     pad.name = std::to_string(k + 1);
   }
-  const int32_t x0 = -mm, y0 = -mm, x1 = (p.pins - 1) * kPitch + mm, y1 = mm;
+  const int32_t x0 = -mm, y0 = -mm, x1 = (pins - 1) * kPitch + mm, y1 = mm;
   const int32_t box[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
   for (int i = 0; i < 4; ++i) {
     chi_test::Line l = chi_test::Side(box[i][0], box[i][1], box[i + 1][0], box[i + 1][1]);
@@ -138,10 +139,19 @@ bool AddPart(DDMContext* ctx, const Part& p) {
   }
   img.body[0] = x0, img.body[1] = y0, img.body[2] = x1, img.body[3] = y1;
   // Heights for the IDF output: a chip, a connector, a small part.
-  img.height = p.pins == 6 ? 150000 : p.pins == 4 ? 800000 : 60000;
-  const std::string bytes = img.Build();
+  img.height = pins == 6 ? 150000 : pins == 4 ? 800000 : 60000;
+  return img;
+}
+
+std::string ShapeName(int pins) { return "SHP" + std::to_string(pins); }
+
+// A placed part as the program places one: its shape read from its part-file
+// image, the part made from the shape at its place, then each pin's reference
+// joined to its net.
+bool AddPart(DDMContext* ctx, const Part& p) {
+  const std::string bytes = PartImage(p.pins).Build();
   ChiFile file = ChiFileOnMemory(bytes.data(), bytes.size());
-  const std::string shapeName = std::string("SHP") + std::to_string(p.pins);
+  const std::string shapeName = ShapeName(p.pins);
   DataPH* shape = PDP_SameShapeUseCheck(shapeName.c_str(), nullptr);
   if (!shape && PartLoadChiShape(ctx, &file, nullptr, shapeName.c_str(), 1, nullptr, "sample") != 1) return false;
   shape = PDP_SameShapeUseCheck(shapeName.c_str(), nullptr);
@@ -240,6 +250,29 @@ bool AddText(DDMContext* ctx, const Text& t) {
   return PDT_InsertNewData(t.level, &rec, nullptr) != nullptr;
 }
 
+// The part library of the sample's parts, shipped with it: a part file of
+// each shape and the part table that lists them ("[part/symbol/comment]",
+// CR LF), in "<folder>/parts/".
+bool WritePartLibrary(const std::string& folder) {
+  const std::string parts = folder + "parts/";
+  std::error_code ec;
+  std::filesystem::create_directories(parts, ec);
+  std::string table;
+  std::vector<int> written;
+  for (const Part& p : kParts) {
+    if (std::find(written.begin(), written.end(), p.pins) != written.end()) continue;
+    written.push_back(p.pins);
+    const std::string name = ShapeName(p.pins), bytes = PartImage(p.pins).Build();
+    std::ofstream chi(parts + name + ".CHI", std::ios::binary);
+    chi.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!chi.flush()) return false;
+    table += "[" + name + "/" + name + "/" + std::to_string(p.pins) + " pins 2.54mm]\r\n";
+  }
+  std::ofstream plb(parts + "sample.plb", std::ios::binary);
+  plb << table;
+  return bool(plb.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,7 +314,7 @@ int main(int argc, char** argv) {
   DdmPathRecord path{};
   std::snprintf(path.folder, sizeof path.folder, "%s", plat::WindowsPath(folder).c_str());
   std::snprintf(path.file, sizeof path.file, "%s", kFileName);
-  const int saved = DDM_SaveTPW(nullptr, ctx, &path, 0, "make_sample_board", nullptr);
+  const int saved = DDM_SaveTPW(nullptr, ctx, &path, 0, "make_sample_board", nullptr) && WritePartLibrary(folder);
   DDM_Close(ctx);
   WPS_Close(store);
   return saved ? 0 : 1;

@@ -127,10 +127,31 @@ TEST_F(StartupTest, AnotherInstanceOnTheSameDesignAsks) {
   EXPECT_EQ(CheckOtherInstance("C:\\boards\\board.tpw"), 0);
   EXPECT_EQ(CheckOtherInstance("C:\\boards\\other.tpw"), 1) << "another design: no question";
   EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
+}
+
+// A design file may be opened while no other instance shares this one's
+// program folder (and so its work file): one on another folder is no
+// obstacle, one on this folder is named with what to do, and once it has
+// ended the next try goes through.
+TEST_F(StartupTest, OnlyAnInstanceOnThisProgramFolderKeepsADesignFromOpening) {
+  const std::string elsewhere = FreshFolder("elsewhere");
+  g_others = {{4242, plat::WindowsPath(elsewhere)}, {4343, ""}};
+  EXPECT_EQ(CheckOtherInstance(nullptr), 1) << "another folder, or one that cannot be read";
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+
+  g_others.push_back({4444, ENV_GetBinPath()});
   MsgBoxScript::Expect("別のTolvaが起動中です");
   EXPECT_EQ(CheckOtherInstance(nullptr), -1);
-  g_others.clear();
-  EXPECT_EQ(CheckOtherInstance(nullptr), 1);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  const std::string& text = MsgBoxScript::Shown()[0].text;
+  EXPECT_NE(text.find("4444"), std::string::npos) << text;
+  EXPECT_NE(text.find(plat::DisplayPath(ENV_GetBinPath())), std::string::npos) << text;
+  EXPECT_NE(text.find("終了してから"), std::string::npos) << "says what to do: " << text;
+
+  g_others.pop_back();
+  MsgBoxScript::Clear();
+  EXPECT_EQ(CheckOtherInstance(nullptr), 1) << "the other has ended";
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
 }
 
 const FuncTblRec kTable[] = {
