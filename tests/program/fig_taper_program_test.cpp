@@ -35,15 +35,11 @@ constexpr int kMenuViaTaper = 40381, kMenuTaperDelete = 40380;
 // live line; -1 without one.
 int32_t TaperHalfWidth() {
   DDMContext *ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx)
-    return -1;
+  if (!ctx) return -1;
   int32_t half = -1;
   by_flag::ForEachRecord<FigLineKind>([&](DataPH *, int16_t, QNFigRec &r) {
-    if (FigIsDeleted(r))
-      return true;
-    if (const FigTaperRec *t =
-            DDM_FigTaper_GetTaperData(ctx, &r, kFigTaperAtFirst))
-      half = t->halfLineWidth;
+    if (FigIsDeleted(r)) return true;
+    if (const FigTaperRec *t = DDM_FigTaper_GetTaperData(ctx, &r, kFigTaperAtFirst)) half = t->halfLineWidth;
     return true;
   });
   DDM_Close(ctx);
@@ -57,39 +53,30 @@ bool Tapered() { return TaperHalfWidth() >= 0; }
 bool LineOnAVia(DDMContext *ctx, bool withAperture) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx))
-    return false;
+  if (!redraw_board::PadTables(ctx)) return false;
   TszTblRec *apt = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 3);
-  if (!apt)
-    return false;
+  if (!apt) return false;
   apt->number = 3, apt->shape = 0, apt->outX = apt->outY = kMm / 5;
-  auto *row = reinterpret_cast<ZLinTbl *>(
-      static_cast<char *>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16 +
-      72);
+  auto *row = reinterpret_cast<ZLinTbl *>(static_cast<char *>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16 + 72);
   row->aptNo = withAperture ? 3 : 0;
   row->width = kMm / 5;
   QNFigRec via{};
   via.kind = kFigKindVia;
   via.tableNo = redraw_board::kViaRow;
-  if (!PDV_InsertNewData(&via, nullptr))
-    return false;
+  if (!PDV_InsertNewData(&via, nullptr)) return false;
   QNFigRec line{};
   PDL_MakeNewQNLine(kFigKindLine, &line, 1, -1, -1, -1, 0, 0, 10 * kMm, 0);
-  if (!PDL_InsertNewData(1, &line, nullptr))
-    return false;
+  if (!PDL_InsertNewData(1, &line, nullptr)) return false;
   // Levels 1 and 2 on copper layers 1 and 2, where the vias have their pads.
   DataPH *lt = DDM_Open_LevelTable(ctx);
   int32_t rows = 0;
   LevelRec *level = TLV_LevelRows(lt, &rows);
-  if (rows < 2)
-    return false;
+  if (rows < 2) return false;
   level[1].layer = 1, level[2].layer = 2;
-  for (int16_t k = 1; k <= 2; ++k)
-    TLV_SetViaLayerIdx(lt, k, k);
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
   TLV_SetActiveLevel(lt, 1);
   // Tapers 3 mm long, so that they show clearly beyond the pad.
-  if (!PDS_ModuleInit(ctx))
-    return false;
+  if (!PDS_ModuleInit(ctx)) return false;
   PdsTaperPut(DDM_Open_PDSCommon(ctx), PdsTaper{0, 3 * kMm, 0, 0, 0, 0, 0});
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{5 * kMm, 0});
   return true;
@@ -99,17 +86,16 @@ bool LineOnAVia(DDMContext *ctx, bool withAperture) {
 void TaperLineOnVia(Editor &editor) {
   ASSERT_TRUE(editor.MenuId(kMenuViaTaper));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(6 * kMm, 0)); // the line
+  editor.Click(editor.Pixel(6 * kMm, 0));  // the line
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(0, 0)); // the via
+  editor.Click(editor.Pixel(0, 0));  // the via
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(0, 0), true, true);
   ASSERT_TRUE(editor.WaitIdle());
 }
 
 TEST(ProgramFigureTapers, ATaperMadeOnAViaThenDeleted) {
-  ASSERT_TRUE(
-      MakeWorkFile([](DDMContext *ctx) { return LineOnAVia(ctx, true); }));
+  ASSERT_TRUE(MakeWorkFile([](DDMContext *ctx) { return LineOnAVia(ctx, true); }));
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
@@ -120,39 +106,31 @@ TEST(ProgramFigureTapers, ATaperMadeOnAViaThenDeleted) {
   TaperLineOnVia(editor);
   EXPECT_EQ(TaperHalfWidth(), kMm / 10);
   bool registered = false;
-  for (const TzmcReport &r : TZMC_TestTakeReports())
-    registered |= r.operation == kTzmcRegister;
+  for (const TzmcReport &r : TZMC_TestTakeReports()) registered |= r.operation == kTzmcRegister;
   EXPECT_TRUE(registered);
   editor.Settle();
   const QImage tapered = editor.ViewImage();
-  EXPECT_EQ(
-      DifferentPixelsBesides(tapered, editor.DrawnDesign(), editor.Pixel(0, 0)),
-      0);
-  EXPECT_GT(DifferentPixelsBesides(tapered, before, editor.Pixel(0, 0)), 0)
-      << "the taper is shown";
+  EXPECT_EQ(DifferentPixelsBesides(tapered, editor.DrawnDesign(), editor.Pixel(0, 0)), 0);
+  EXPECT_GT(DifferentPixelsBesides(tapered, before, editor.Pixel(0, 0)), 0) << "the taper is shown";
 
   ASSERT_TRUE(editor.MenuId(kMenuTaperDelete));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(
-      3 * kMm / 2,
-      0)); // on the taper, halfway from the via's centre to its tip
+  editor.Click(editor.Pixel(3 * kMm / 2,
+                            0));  // on the taper, halfway from the via's centre to its tip
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  editor.Click(editor.Pixel(3 * kMm / 2, 0)); // yes
+  editor.Click(editor.Pixel(3 * kMm / 2, 0));  // yes
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(3 * kMm / 2, 0), true, true);
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_FALSE(Tapered());
   editor.Settle();
-  EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(),
-                                   editor.Pixel(3 * kMm / 2, 0)),
-            0);
+  EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), editor.Pixel(3 * kMm / 2, 0)), 0);
 }
 
 // A row drawn by its own width gives the taper that width at the line, not
 // a point.
 TEST(ProgramFigureTapers, ARowWithoutAnApertureTapersFromItsOwnWidth) {
-  ASSERT_TRUE(
-      MakeWorkFile([](DDMContext *ctx) { return LineOnAVia(ctx, false); }));
+  ASSERT_TRUE(MakeWorkFile([](DDMContext *ctx) { return LineOnAVia(ctx, false); }));
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
@@ -160,4 +138,4 @@ TEST(ProgramFigureTapers, ARowWithoutAnApertureTapersFromItsOwnWidth) {
   EXPECT_EQ(TaperHalfWidth(), kMm / 10);
 }
 
-} // namespace
+}  // namespace
