@@ -132,6 +132,7 @@ bool PlanChamfer(FmtXY corner, QNFigRec* const recs[2], Chamfer* out) {
   Segment(*recs[1], seg2);
   FmtXY p[4];
   if (!ChamferCorner(corner.x, corner.y, PdlGetChamferLen(settings), seg1, seg2, p)) return false;
+  if (PdlStraightOn(corner, p[0], p[3])) return false;
   // The cut line is a new line too: it must reach the minimum as well.
   if (!LongEnough(p[0], p[1]) || !LongEnough(p[2], p[3]) || !LongEnough(p[1], p[2])) return false;
   out->shortened[0] = ShortenedLine(*recs[0], corner, p[1]);
@@ -323,6 +324,10 @@ bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC*, FmtXY cor
   for (int i = 0; i < 2; ++i) DeleteLine(pages[i], records[i]);
   Draw(at, stored);
   return true;
+}
+
+bool PdlStraightOn(FmtXY corner, FmtXY far1, FmtXY far2) {
+  return Distance(corner.x, corner.y, far1.x, far1.y, far2.x, far2.y) <= kGeoStraightCornerUnits;
 }
 
 int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* const pages[2],
