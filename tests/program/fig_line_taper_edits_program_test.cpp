@@ -1,6 +1,7 @@
-// A figure fillet in the running program at a corner whose line carries a
-// taper at its other end: the trimmed line takes the taper with it, and the
-// deleted line keeps no taper of the live one.
+// Edits of figure lines that carry a taper, in the running program: a fillet
+// at the corner of a line tapered at its other end (the trimmed line takes
+// the taper with it, the deleted line keeps none of the live one's), and a
+// chain delete whose tapers are let go once it can no longer be taken back.
 #include <gtest/gtest.h>
 
 #include "core/db/figures/fig_taper_ends.h"
@@ -9,6 +10,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/fig_taper_append.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
@@ -139,6 +141,27 @@ TEST(ProgramFigureFillet, TheTrimmedLineTakesTheTaperAtItsOtherEndAndGivesItBack
     EXPECT_EQ(l.rec.u.ends.x2, 10 * kMm);
     EXPECT_EQ(l.taper.ax, 10 * kMm);
   }
+}
+
+TEST(ProgramFigureChainDelete, AFinishedChainDeleteLetsItsTapersGo) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  const int32_t heldBefore = FigTaperHeldLines();
+  ASSERT_TRUE(editor.Menu("削除(チェイン)"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(5 * kMm, 0));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(10 * kMm, 5 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Click(editor.Pixel(10 * kMm, 5 * kMm));  // yes
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(FigTaperHeldLines(), heldBefore + 1) << "held while the delete can be taken back";
+  editor.Click(editor.Pixel(30 * kMm, 30 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(FigTaperHeldLines(), heldBefore);
+  for (const LineFromVia& l : LinesFromVia()) EXPECT_TRUE(l.deleted);
 }
 
 }  // namespace
