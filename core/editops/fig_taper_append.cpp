@@ -31,7 +31,8 @@ FigTaperRec* DDM_FigTaperMakeOne(DDMContext* ctx, plat::Hwnd, int32_t wholeLine,
                                  const FigTaperLineRef* ref, const QNFigRec* flash, int atFirst) {
   if (!ctx || !ref || !ref->line || !flash) return nullptr;
   QNFigRec& line = *ref->line;
-  const int32_t lineWidth = FigTaperOuterWidth(ctx, TLL_Get_AptNo(DDM_Open_LineLineTable(ctx), line.tableNo));
+  // A row without an aperture draws with its own width.
+  const int32_t lineWidth = TLL_Get_ZLinWidth(DDM_Open_LineLineTable(ctx), line.tableNo);
   const int32_t padWidth = FigTaperOuterWidth(ctx, flash->tableNo);
   if (lineWidth >= padWidth) return nullptr;
   const FmtXY first{line.u.ends.x1, line.u.ends.y1}, second{line.u.ends.x2, line.u.ends.y2};

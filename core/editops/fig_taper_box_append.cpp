@@ -29,7 +29,7 @@ bool LevelShown(int16_t level) {
 }
 
 int32_t LineWidth(DDMContext* ctx, const QNFigRec& r) {
-  return FigTaperOuterWidth(ctx, TLL_Get_AptNo(DDM_Open_LineLineTable(ctx), r.tableNo));
+  return TLL_Get_ZLinWidth(DDM_Open_LineLineTable(ctx), r.tableNo);
 }
 
 bool InBox(int32_t x, int32_t y, const FlashPadBox& b) { return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2; }

@@ -228,6 +228,16 @@ int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, QNFigRec* line, int remove) {
   return 1;
 }
 
+void DDM_Edit_CripFigTaperForget(DDMContext* ctx, const QNFigRec* line) {
+  std::pair<DAMPageNo, int32_t> at{};
+  if (!ctx || !line || !PlaceOf(ctx, line, &at)) return;
+  auto& table = HeldTable();
+  const auto it = table.find(at);
+  if (it == table.end() || it->second->elementNo != line->elementNo) return;
+  DAM_FollowPage(it->second.get(), nullptr, nullptr);
+  table.erase(it);
+}
+
 int DDM_LayerChangeTaper(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line, int16_t level) {
   int32_t n = 0;
   void* page = line ? drcLineTaperData(ctx, *line, &n) : nullptr;

@@ -35,6 +35,9 @@ QNT_API int PDL_MultiLineTaperDelete(DDMContext* ctx, plat::Hwnd view, QNFigRec*
 // new element numbers, each registered. 1; 0 when a store fails or the line
 // is in no figure page. Held tapers are forgotten when the line's page goes.
 QNT_API int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, QNFigRec* line, int remove);
+// The tapers held for the deleted line are dropped: its delete can no longer
+// be taken back.
+QNT_API void DDM_Edit_CripFigTaperForget(DDMContext* ctx, const QNFigRec* line);
 // Every taper of the line onto the level, each repainted. Returns 1.
 QNT_API int DDM_LayerChangeTaper(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line, int16_t level);
 // How many lines hold tapers taken off by a delete (for tests and checks).

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "core/base/geometry/distance.h"
@@ -8,6 +7,7 @@
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/part_move.h"
 #include "core/nets/part_move_internal.h"
+#include "core/nets/rats_pin_grid_internal.h"
 #include "core/nets/rats_remake.h"
 #include "core/nets/rats_store_internal.h"
 #include "core/nets/rats_walk_internal.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kCaption[] = "DDM_MoveSymbol_RatsOpti";
 constexpr uint32_t kRatsLevelType = 14;
-constexpr int32_t kPinReach = 100;  // a rats end this near a live pin lies on it
 constexpr int32_t kMarkListed = 0x1, kMarkToDelete = 0x2;
 
 RatsHitList* NewList() {
@@ -94,41 +93,11 @@ LevelChoice ChooseLevel(DDMContext* ctx, const NetGrpData* grp) {
   return c;
 }
 
-// The live pins of a net bucketed in cells wider than the reach, so that a
-// point is compared with the pins of its own and the eight next cells only.
-struct PinGrid {
-  static constexpr int32_t kCell = 128;
-  std::unordered_map<int64_t, std::vector<FmtXY>> cells;
-
-  static int64_t Key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
-  static int64_t CellOf(int32_t v) { return v >= 0 ? v / kCell : (int64_t{v} - kCell + 1) / kCell; }
-
-  PinGrid(DDMContext* ctx, RatsPinList* pins) {
-    for (int32_t i = 0; pins && i < pins->count; ++i) {
-      const RatsPinEntry& e = RatsPinEntries(pins)[i];
-      void* page = DAM_GetPage(ctx->dam, e.figPage);
-      if (const auto* rec = page ? reinterpret_cast<const QNFigRec*>(PinRecAt(ctx, page, e.figIndex)) : nullptr)
-        cells[Key(CellOf(rec->p.pos.x), CellOf(rec->p.pos.y))].push_back({rec->p.pos.x, rec->p.pos.y});
-    }
-  }
-  bool Near(int32_t x, int32_t y) const {
-    const int64_t cx = CellOf(x), cy = CellOf(y);
-    for (int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (int64_t j = cy - 1; j <= cy + 1; ++j) {
-        const auto it = cells.find(Key(i, j));
-        if (it == cells.end()) continue;
-        for (const FmtXY& p : it->second)
-          if (Distance_Pnt_to_Pnt(p.x, p.y, x, y) <= kPinReach) return true;
-      }
-    return false;
-  }
-};
-
 void Rebuild(DDMContext* ctx, plat::Hwnd window, int32_t netNo, const LevelChoice& c, RatsHitList** added,
              RatsHitList** deleted) {
   const NetGrpData* grp = NetGrpFind(ctx, netNo);
   RatsPinList* pins = grp ? DDM_SigRats_NetPinList(ctx, grp) : nullptr;
-  const PinGrid at(ctx, pins);
+  const RatsPinGrid at(ctx, pins);
   const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, grp);
   std::vector<RatsHit> listed;
   ForEachRatsRecord(ctx, grp, [&](Rats& r, DAMPageNo page, int32_t slot) {

@@ -26,6 +26,7 @@
 #include "core/nets/pin_lookup.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/pin_ref.h"
+#include "core/nets/rats_pin_grid_internal.h"
 #include "core/nets/rats_span.h"
 #include "core/nets/rats_store_internal.h"
 #include "core/nets/rats_trace_internal.h"
@@ -133,9 +134,11 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
   ClearMarks(ctx, grp);
   // 2. Grouping by trace.
   RatsTrace trace(ctx, grp, pins);
+  // The rats levels are followed, and the level the new rats go on even when
+  // it is not a rats level: else its rats are never seen and made again.
   std::vector<int32_t> ratsLevels;
   for (int32_t l = 1; l <= trace.UsedLevels() && l < kAptNoTblEntries; ++l)
-    if (DDM_Tlv_LevelTypeCheck(ctx, int16_t(l), kRatsLevelType)) ratsLevels.push_back(l);
+    if (DDM_Tlv_LevelTypeCheck(ctx, int16_t(l), kRatsLevelType) || l == level) ratsLevels.push_back(l);
   for (QNFigRec* pin : pins) {
     if (pin->status & kRatsPinVisited) continue;
     RatsLevelTable table = trace.PinPads(pin);
@@ -188,12 +191,36 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
   return 1;
 }
 
+namespace {
+
+// The net's live rats with both ends on its pins are deleted (reported and
+// drawn away); rats from a pin to a string or via end stay, and the rebuild
+// follows them.
+void DeletePinToPinRats(DDMContext* ctx, plat::Hwnd owner, const NetGrpData* grp, RatsPinList* pins) {
+  const RatsPinGrid at(ctx, pins);
+  for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
+    void* page = NetGrpDataPage(ctx, grp, i, kPageCodeRats);
+    for (int32_t r = 0, n = page ? SigPageCount(ctx, page) : 0; r < n; ++r) {
+      auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
+      if (!rats || rats->kind != kSigKindRats) break;
+      if ((rats->status & kSigStsDeleted) || !at.Near(rats->x1, rats->y1) || !at.Near(rats->x2, rats->y2)) continue;
+      rats->status |= kSigStsDeleted;
+      RatsReportDeleted(*rats);
+      RatsPaintTemp(owner, kPageCodeRats, *rats);
+    }
+  }
+}
+
+}  // namespace
+
 int DDM_SigRats_ReOpti(DDMContext* ctx, plat::Hwnd owner) {
   if (!ctx) return 1;
   for (int32_t g = 0; g < NetListCount(ctx); ++g) {
     const NetGrpData* grp = NetListGroup(ctx, g);
     if (!grp || grp->ratsLevel <= 0 || grp->ratsLineNo <= 0) continue;
     RatsPinList* pins = DDM_SigRats_NetPinList(ctx, grp);
+    if (!pins) continue;
+    DeletePinToPinRats(ctx, owner, grp, pins);
     auto* added = static_cast<RatsHitList*>(MemAlloc(owner, sizeof(RatsHitList), "DDM_SigRats_ReOpti"));
     DDM_SigRats_NetRemake(ctx, owner, grp, pins, grp->ratsLevel, grp->ratsLineNo, &added, 0);
     MemFree(owner, added, "DDM_SigRats_ReOpti");

@@ -50,6 +50,7 @@ QNT_API RatsPinList* DDM_SigRats_NetPinList(DDMContext* ctx, const NetGrpData* g
 // the node array cannot be had; 1 at once for one pin.
 QNT_API int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* grp, RatsPinList* pins,
                                   int16_t level, int32_t lineNo, RatsHitList** added, uint32_t carry);
-// DDM_SigRats_NetRemake for every net with a rats level and a rats line
-// number above 0, over all its live pins; 1.
+// For every net with a rats level and a rats line number above 0: its rats
+// between two pins are deleted and DDM_SigRats_NetRemake joins all its live
+// pins afresh; 1.
 QNT_API int DDM_SigRats_ReOpti(DDMContext* ctx, plat::Hwnd owner);

@@ -14,6 +14,7 @@
 #include "editor/figure/fig_chain.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
@@ -195,8 +196,29 @@ int32_t PdlPairSameLevel(DDMContext* ctx, int32_t count, PdlChainItem*& list, in
   DataPH* p1 = list[1].at.serial < 0 ? nullptr : dam_GetDataInPage(kKindFigLines, list[1].at.serial);
   if (!p0 || !p1 || LevelOf(p0) != LevelOf(p1)) return -1;
   const int16_t level = LevelOf(p0);
-  if (const int32_t n = PdlFindJoin(ctx, count, list, level, 1, viaCheck, pinCheck)) return n;
-  return PdlFindJoin(ctx, count, list, level, 0, viaCheck, pinCheck);
+  // Both ways are walked: on a closed outline both lead back to the first
+  // pick, and the run with fewer lines is the one meant.
+  PdlChainItem* other = nullptr;
+  for (int32_t i = 0; i < count; ++i) {
+    PdlChainItem* grown = PdlChainPut(other, i, list[i].at);
+    if (!grown) {
+      PdlChainFree(other);
+      break;
+    }
+    other = grown;
+    other[i].forward = list[i].forward, other[i].reversed = list[i].reversed;
+  }
+  const int32_t ahead = PdlFindJoin(ctx, count, list, level, 1, viaCheck, pinCheck);
+  const int32_t back = other ? PdlFindJoin(ctx, count, other, level, 0, viaCheck, pinCheck) : 0;
+  int32_t n = ahead;
+  if (back > 0 && (ahead <= 0 || back < ahead)) {
+    std::swap(list, other);
+    n = back;
+  } else if (ahead <= 0 && !other) {
+    n = PdlFindJoin(ctx, count, list, level, 0, viaCheck, pinCheck);
+  }
+  PdlChainFree(other);
+  return n;
 }
 
 int32_t PdlPairSameLevel2(DDMContext* ctx, int32_t count, PdlChainItem*& list) {

@@ -18,6 +18,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/file_exist.h"
 #include "core/editops/fig_taper_inuse.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "editor/figure/drc_err_file.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_command.h"
@@ -57,16 +58,19 @@ struct ChainRun {
     }
   }
 
-  // The deletion can no longer be taken back.
+  // The deletion can no longer be taken back: the tapers held for it go.
   void DropUndo() {
     if (!s.undo) return;
     s.undo = false;
+    for (int32_t i = 0; s.list && i < s.count; ++i)
+      if (const FigAt at = PdlFoundAt(s.list[i].at); at.rec && FigIsDeleted(*at.rec))
+        DDM_Edit_CripFigTaperForget(c.ctx, at.rec);
     Mark(0, 0);
   }
 
   int Quit() {
+    DropUndo();
     if (s.count > 0) Mark(0, 0);
-    s.undo = false;
     s.count = 0;
     PdlChainFree(s.list);
     FigEdgeLeadin(0);

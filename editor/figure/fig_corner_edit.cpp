@@ -44,7 +44,8 @@
 
 namespace {
 
-constexpr PdlCornerTaperSteps kLibrarySteps{DDM_PDL_CMoveTaper, DDM_LinCAdd_Taper, DDM_FigCDelTaper};
+constexpr PdlCornerTaperSteps kLibrarySteps{DDM_PDL_CMoveTaper, DDM_LinCAdd_Taper, DDM_FigCDelTaper,
+                                            DDM_PdlLinChamfer_Taper};
 PdlCornerTaperSteps g_steps = kLibrarySteps;
 
 constexpr uint32_t kCornerEditMark = kFigArcMode2or11;  // chamfer line, fillet arc
@@ -132,6 +133,7 @@ bool PlanChamfer(FmtXY corner, QNFigRec* const recs[2], Chamfer* out) {
   Segment(*recs[1], seg2);
   FmtXY p[4];
   if (!ChamferCorner(corner.x, corner.y, PdlGetChamferLen(settings), seg1, seg2, p)) return false;
+  if (PdlStraightOn(corner, p[0], p[3])) return false;
   // The cut line is a new line too: it must reach the minimum as well.
   if (!LongEnough(p[0], p[1]) || !LongEnough(p[2], p[3]) || !LongEnough(p[1], p[2])) return false;
   out->shortened[0] = ShortenedLine(*recs[0], corner, p[1]);
@@ -325,18 +327,35 @@ bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC*, FmtXY cor
   return true;
 }
 
+bool PdlStraightOn(FmtXY corner, FmtXY far1, FmtXY far2) {
+  return Distance(corner.x, corner.y, far1.x, far1.y, far2.x, far2.y) <= kGeoStraightCornerUnits;
+}
+
 int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* const pages[2],
                       QNFigRec* const records[2]) {
   Chamfer plan{};
   if (!pages || !PlanChamfer(corner, records, &plan)) return 0;
   const int16_t level = LevelOf(pages[0]);
   for (int i = 0; i < 2; ++i) DeleteLine(pages[i], records[i]);
-  for (int i = 0; i < 2; ++i) {
-    DataPH* at = nullptr;
-    QNFigRec* stored = PDL_InsertNewData(level, &plan.shortened[i], &at);
-    if (!stored) continue;
-    Draw(at, stored);
-    DDM_PdlLinChamfer_Taper(ctx, view, records[i], stored);
+  DataPH* at[2] = {};
+  QNFigRec* stored[2] = {};
+  int moved = 0;  // lines whose tapers followed
+  for (; moved < 2; ++moved) {
+    stored[moved] = PDL_InsertNewData(level, &plan.shortened[moved], &at[moved]);
+    if (!stored[moved]) break;
+    Draw(at[moved], stored[moved]);
+    if (!g_steps.chamfer(ctx, view, records[moved], stored[moved])) break;
+  }
+  if (moved < 2) {
+    // A line or its tapers could not be had: the tapers moved so far go back
+    // and the old lines come back in place of the new ones.
+    for (int i = 0; i < 2; ++i) {
+      if (!stored[i]) continue;
+      DDM_PdlLinChamfer_Taper(ctx, view, stored[i], records[i]);
+      DeleteLine(at[i], stored[i]);
+    }
+    for (int i = 0; i < 2; ++i) RestoreLine(pages[i], records[i]);
+    return 0;
   }
   InsertCut(level, plan.cut);
   return 1;
@@ -350,7 +369,12 @@ int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
     const auto& e = plan.shortened[i].u.ends;
     if (!DDM_PDL_CEdit_TaperUpdateCheck(ctx, records[i], e.x1, e.y1, e.x2, e.y2)) return 0;
   }
-  for (int i = 0; i < 2; ++i) DDM_PdlLinChamfer_Taper(ctx, view, records[i], &plan.shortened[i]);
+  for (int i = 0; i < 2; ++i) {
+    if (g_steps.chamfer(ctx, view, records[i], &plan.shortened[i])) continue;
+    // The tapers moved so far go back onto the lines, which stay as they were.
+    for (int k = 0; k <= i; ++k) DDM_PdlLinChamfer_Taper(ctx, view, &plan.shortened[k], records[k]);
+    return 0;
+  }
   InsertCut(LevelOf(pages[0]), plan.cut);
   for (int i = 0; i < 2; ++i) {
     QNFigRec* r = records[i];

@@ -43,10 +43,14 @@ bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, FmtXY 
 // each line): both lines shortened to the cut points, and
 // the cut line between them (the first line's values, corner-edit mark
 // 0x20000; it and the shortened lines each at least the minimum line length)
-// inserted on the first line's level. PdlChamferReplace deletes the
+// inserted on the first line's level; refused for lines that run on
+// straight through the corner. PdlChamferReplace deletes the
 // old lines and inserts shortened copies; PdlChamferInPlace rewrites the old
 // records (they keep their element numbers) after checking their tapers.
 // Every change is reported. 1; 0 refused with nothing changed.
+// Whether lines from the corner to far1 and to far2 run on straight through
+// it (within a few units): there is no corner to cut.
+bool PdlStraightOn(FmtXY corner, FmtXY far1, FmtXY far2);
 int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* const pages[2],
                       QNFigRec* const records[2]);
 int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* const pages[2],

@@ -16,6 +16,7 @@ struct PdlCornerTaperSteps {
                    FmtXY corner);
   int (*cornerDrop)(DDMContext* ctx, plat::Hwnd view, int ignored, QNFigRec* line1, QNFigRec* line2,
                     QNFigRec* joined, FmtXY p, FmtXY q, FmtXY corner);
+  int (*chamfer)(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec* shortened);
 };
 
 // The steps in use; a test sets a member and puts the library's back with

@@ -172,17 +172,23 @@ bool FilletCommit(FigCmd& c, CutState& s) {
   for (int i = 0; i < 3; ++i) {
     made[i].status &= ~(kFigDeleted | kFigInUse | kFigHeld);
     made[i].work = 0;
+    // The trimmed elements get tapers of their own, moved off the old ones
+    // below: a taper page is never shared by two records.
+    if (i < 2) made[i].taperPage = DAMPageNo{};
     DataPH* page = nullptr;
     QNFigRec* stored = PDL_InsertNewData(s.level, &made[i], &page);
     s.made[i] = stored ? FigFound(page, stored) : by_flag::Found{};
-    if (stored) PdlPaintLine(page, stored, s.level, 1);
+    if (!stored) continue;
+    PdlPaintLine(page, stored, s.level, 1);
+    if (i == 2) continue;
+    if (const FigAt old = PdlFoundAt(s.replaced[i]); old.rec) DDM_PdlLinChamfer_Taper(c.ctx, c.view, old.rec, stored);
   }
   return true;
 }
 
 // The last single fillet taken back: its records deleted, the old elements
 // back.
-void FilletBack(CutState& s) {
+void FilletBack(FigCmd& c, CutState& s) {
   for (const by_flag::Found& f : s.made) {
     const FigAt at = PdlFoundAt(f);
     if (!at.rec || FigIsDeleted(*at.rec)) continue;
@@ -190,10 +196,13 @@ void FilletBack(CutState& s) {
     PdlPaintLine(at.page, at.rec, LevelOf(at.page), 0);
     Report(kTzmcDelete, *at.rec, false);
   }
-  for (const by_flag::Found& f : s.replaced) {
-    const FigAt at = PdlFoundAt(f);
+  for (int i = 0; i < 2; ++i) {
+    const FigAt at = PdlFoundAt(s.replaced[i]);
     if (!at.rec) continue;
     at.rec->status &= ~(kFigDeleted | kFigInUse | kFigHeld);
+    // The tapers the fillet moved onto the trimmed element come back.
+    const FigAt made = PdlFoundAt(s.made[i]);
+    if (made.rec) DDM_PdlLinChamfer_Taper(c.ctx, c.view, made.rec, at.rec);
     PdlPaintLine(at.page, at.rec, LevelOf(at.page), 1);
     Report(kTzmcUpdate, *at.rec, true);
   }
@@ -252,7 +261,7 @@ int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
         kind == DIN_ANS_CLICK ? Confirmed(c, type) : Declined(c, type);
       } else if (step == kStepBack) {
         if (kind == DIN_ANS_CLICK && s.lastFillet) {
-          FilletBack(s);
+          FilletBack(c, s);
           FigRedrawNotice();
         }
         s.lastFillet = false;

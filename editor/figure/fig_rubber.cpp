@@ -27,6 +27,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_class.h"
+#include "editor/figure/fig_corner_edit.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_search.h"
 
@@ -285,7 +286,7 @@ RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc
   Segment(*recs[0], seg1);
   Segment(*recs[1], seg2);
   FmtXY p[4];
-  if (!ChamferCorner(x, y, d, seg1, seg2, p)) return nullptr;
+  if (!ChamferCorner(x, y, d, seg1, seg2, p) || PdlStraightOn({x, y}, p[0], p[3])) return nullptr;
   if (ShortOf(p[0], p[1]) || ShortOf(p[1], p[2]) || ShortOf(p[2], p[3])) return nullptr;
   if (!DDM_PDL_CEdit_TaperUpdateCheck(ctx, recs[0], p[0].x, p[0].y, p[1].x, p[1].y) ||
       !DDM_PDL_CEdit_TaperUpdateCheck(ctx, recs[1], p[3].x, p[3].y, p[2].x, p[2].y))

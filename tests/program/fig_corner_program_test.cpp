@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
-
 #include <vector>
 
 #include "core/concurrent/member_client_internal.h"
@@ -36,37 +35,61 @@ using namespace tolva::program;
 
 constexpr int32_t kMm = 100000;
 
-bool Ends(const QNFigRec& r, FmtXY a, FmtXY b) {
+bool Ends(const QNFigRec &r, FmtXY a, FmtXY b) {
   return r.u.ends.x1 == a.x && r.u.ends.y1 == a.y && r.u.ends.x2 == b.x && r.u.ends.y2 == b.y;
 }
 
-int Count(const std::vector<TzmcReport>& reports, int op) {
+int Count(const std::vector<TzmcReport> &reports, int op) {
   int n = 0;
-  for (const TzmcReport& r : reports) n += r.operation == op && r.dataCode == kPageCodeFigLinePage;
+  for (const TzmcReport &r : reports) n += r.operation == op && r.dataCode == kPageCodeFigLinePage;
   return n;
 }
 
+// Two figure lines from the origin to 10 mm and on to the far end, on the
+// thinnest line row, with a 1 mm chamfer length; the view on the corner.
+bool TwoLines(DDMContext *ctx, FmtXY far) {
+  WIN_SetLineDispMode(ctx, 1);
+  if (!redraw_board::PadTables(ctx) || !PDL_ModuleInit(ctx)) return false;
+  PdlSetChamferLen(PDL_Get_PdlClass(), 1 * kMm);
+  // The thinnest line row, so that a click on the short cut is on it alone.
+  void *rows = DDM_Open_LineLineTable(ctx);
+  int32_t thin = 1;
+  for (int32_t k = 1; rows && k <= TLL_Get_ZLinTbl_UseNum(rows); ++k)
+    if (TLL_Get_ZLinWidth(rows, k) > 0 && TLL_Get_ZLinWidth(rows, k) < TLL_Get_ZLinWidth(rows, thin)) thin = k;
+  for (auto [a, b] : {std::pair{FmtXY{0, 0}, FmtXY{10 * kMm, 0}}, std::pair{FmtXY{10 * kMm, 0}, far}}) {
+    QNFigRec r{};
+    PDL_MakeNewQNLine(kFigKindLine, &r, thin, -1, -1, -1, a.x, a.y, b.x, b.y);
+    DataPH *page = nullptr;
+    if (!PDL_InsertNewData(1, &r, &page)) return false;
+  }
+  TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{9 * kMm, 1 * kMm});
+  ENV_SetZoom(DDM_Open_EnvironTable(ctx), 10.0);
+  return true;
+}
+
+// Lines that run on straight through the corner but for a few units have no
+// corner to cut: the pick is not offered for confirmation, and the lines stay.
+TEST(ProgramFigureCorners, AStraightOnCornerIsNotChamfered) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext *ctx) { return TwoLines(ctx, {20 * kMm, 5}); }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.MenuId(40166));  // 面取り
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(9 * kMm + 90000, 0));
+  if (editor.WaitRequest(DIN_REQ_CLICK, 1000)) editor.Click(editor.Pixel(9 * kMm + 90000, 0));  // yes, if asked
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(9 * kMm, 0), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+  const std::vector<QNFigRec> lines = LiveLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(Ends(lines[0], {0, 0}, {10 * kMm, 0}) || Ends(lines[1], {0, 0}, {10 * kMm, 0}));
+  EXPECT_TRUE(Ends(lines[0], {10 * kMm, 0}, {20 * kMm, 5}) || Ends(lines[1], {10 * kMm, 0}, {20 * kMm, 5}));
+}
+
 TEST(ProgramFigureCorners, AChamferFromTheMenuAndItsRemovalGiveTheCornerBack) {
-  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
-    WIN_SetLineDispMode(ctx, 1);
-    if (!redraw_board::PadTables(ctx) || !PDL_ModuleInit(ctx)) return false;
-    PdlSetChamferLen(PDL_Get_PdlClass(), 1 * kMm);
-    // The thinnest line row, so that a click on the short cut is on it alone.
-    void* rows = DDM_Open_LineLineTable(ctx);
-    int32_t thin = 1;
-    for (int32_t k = 1; rows && k <= TLL_Get_ZLinTbl_UseNum(rows); ++k)
-      if (TLL_Get_ZLinWidth(rows, k) > 0 && TLL_Get_ZLinWidth(rows, k) < TLL_Get_ZLinWidth(rows, thin)) thin = k;
-    for (auto [a, b] : {std::pair{FmtXY{0, 0}, FmtXY{10 * kMm, 0}}, std::pair{FmtXY{10 * kMm, 0}, FmtXY{10 * kMm, 10 * kMm}}}) {
-      QNFigRec r{};
-      PDL_MakeNewQNLine(kFigKindLine, &r, thin, -1, -1, -1, a.x, a.y, b.x, b.y);
-      DataPH* page = nullptr;
-      if (!PDL_InsertNewData(1, &r, &page)) return false;
-    }
-    TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
-    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{9 * kMm, 1 * kMm});
-    ENV_SetZoom(DDM_Open_EnvironTable(ctx), 10.0);
-    return true;
-  }));
+  ASSERT_TRUE(MakeWorkFile([](DDMContext *ctx) { return TwoLines(ctx, {10 * kMm, 10 * kMm}); }));
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
@@ -85,7 +108,7 @@ TEST(ProgramFigureCorners, AChamferFromTheMenuAndItsRemovalGiveTheCornerBack) {
   std::vector<QNFigRec> lines = LiveLines();
   ASSERT_EQ(lines.size(), 3u);
   int cuts = 0;
-  for (const QNFigRec& r : lines) cuts += (r.status & kFigCornerCut) != 0;
+  for (const QNFigRec &r : lines) cuts += (r.status & kFigCornerCut) != 0;
   EXPECT_EQ(cuts, 1);
   EXPECT_EQ(Count(cut, kTzmcRegister), 3) << "two shortened lines and the cut";
   EXPECT_EQ(Count(cut, kTzmcDelete), 2) << "the old lines";
@@ -104,7 +127,7 @@ TEST(ProgramFigureCorners, AChamferFromTheMenuAndItsRemovalGiveTheCornerBack) {
   EXPECT_TRUE(Ends(lines[0], {0, 0}, {10 * kMm, 0}) || Ends(lines[1], {0, 0}, {10 * kMm, 0}));
   EXPECT_TRUE(Ends(lines[0], {10 * kMm, 0}, {10 * kMm, 10 * kMm}) ||
               Ends(lines[1], {10 * kMm, 0}, {10 * kMm, 10 * kMm}));
-  for (const QNFigRec& r : lines) EXPECT_EQ(r.status & (kFigCornerCut | kFigInUse | kFigHeld), 0u);
+  for (const QNFigRec &r : lines) EXPECT_EQ(r.status & (kFigCornerCut | kFigInUse | kFigHeld), 0u);
   EXPECT_EQ(Count(removed, kTzmcDelete), 1) << "the cut";
   EXPECT_EQ(Count(removed, kTzmcUpdate), 2) << "both lines extended";
 }

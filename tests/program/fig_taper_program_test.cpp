@@ -31,59 +31,59 @@ using namespace tolva::program;
 constexpr int32_t kMm = 100000;
 constexpr int kMenuViaTaper = 40381, kMenuTaperDelete = 40380;
 
-// Whether the design's one live line has a taper at its first point.
-bool Tapered() {
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return false;
-  bool tapered = false;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    if (!FigIsDeleted(r)) tapered = DDM_FigTaper_GetTaperData(ctx, &r, kFigTaperAtFirst) != nullptr;
+// The half line width of the taper at the first point of the design's one
+// live line; -1 without one.
+int32_t TaperHalfWidth() {
+  DDMContext *ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return -1;
+  int32_t half = -1;
+  by_flag::ForEachRecord<FigLineKind>([&](DataPH *, int16_t, QNFigRec &r) {
+    if (FigIsDeleted(r)) return true;
+    if (const FigTaperRec *t = DDM_FigTaper_GetTaperData(ctx, &r, kFigTaperAtFirst)) half = t->halfLineWidth;
     return true;
   });
   DDM_Close(ctx);
-  return tapered;
+  return half;
+}
+bool Tapered() { return TaperHalfWidth() >= 0; }
+
+// A via at the origin and a 10 mm line from it on line row 1, 0.2 mm wide
+// (narrower than the vias' 0.8 mm pads): through a round aperture, or by the
+// row's own width when withAperture is false.
+bool LineOnAVia(DDMContext *ctx, bool withAperture) {
+  WIN_SetLineDispMode(ctx, 1);
+  WIN_SetViaDispMode(ctx, 3);
+  if (!redraw_board::PadTables(ctx)) return false;
+  TszTblRec *apt = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 3);
+  if (!apt) return false;
+  apt->number = 3, apt->shape = 0, apt->outX = apt->outY = kMm / 5;
+  auto *row = reinterpret_cast<ZLinTbl *>(static_cast<char *>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16 + 72);
+  row->aptNo = withAperture ? 3 : 0;
+  row->width = kMm / 5;
+  QNFigRec via{};
+  via.kind = kFigKindVia;
+  via.tableNo = redraw_board::kViaRow;
+  if (!PDV_InsertNewData(&via, nullptr)) return false;
+  QNFigRec line{};
+  PDL_MakeNewQNLine(kFigKindLine, &line, 1, -1, -1, -1, 0, 0, 10 * kMm, 0);
+  if (!PDL_InsertNewData(1, &line, nullptr)) return false;
+  // Levels 1 and 2 on copper layers 1 and 2, where the vias have their pads.
+  DataPH *lt = DDM_Open_LevelTable(ctx);
+  int32_t rows = 0;
+  LevelRec *level = TLV_LevelRows(lt, &rows);
+  if (rows < 2) return false;
+  level[1].layer = 1, level[2].layer = 2;
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  TLV_SetActiveLevel(lt, 1);
+  // Tapers 3 mm long, so that they show clearly beyond the pad.
+  if (!PDS_ModuleInit(ctx)) return false;
+  PdsTaperPut(DDM_Open_PDSCommon(ctx), PdsTaper{0, 3 * kMm, 0, 0, 0, 0, 0});
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{5 * kMm, 0});
+  return true;
 }
 
-TEST(ProgramFigureTapers, ATaperMadeOnAViaThenDeleted) {
-  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
-    WIN_SetLineDispMode(ctx, 1);
-    WIN_SetViaDispMode(ctx, 3);
-    if (!redraw_board::PadTables(ctx)) return false;
-    // Line row 1: a round aperture of 0.2 mm, narrower than the vias' 0.8 mm pads.
-    TszTblRec* apt = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 3);
-    if (!apt) return false;
-    apt->number = 3, apt->shape = 0, apt->outX = apt->outY = kMm / 5;
-    auto* row = reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16 + 72);
-    row->aptNo = 3;
-    row->width = kMm / 5;
-    QNFigRec via{};
-    via.kind = kFigKindVia;
-    via.tableNo = redraw_board::kViaRow;
-    if (!PDV_InsertNewData(&via, nullptr)) return false;
-    QNFigRec line{};
-    PDL_MakeNewQNLine(kFigKindLine, &line, 1, -1, -1, -1, 0, 0, 10 * kMm, 0);
-    if (!PDL_InsertNewData(1, &line, nullptr)) return false;
-    // Levels 1 and 2 on copper layers 1 and 2, where the vias have their pads.
-    DataPH* lt = DDM_Open_LevelTable(ctx);
-    int32_t rows = 0;
-    LevelRec* level = TLV_LevelRows(lt, &rows);
-    if (rows < 2) return false;
-    level[1].layer = 1, level[2].layer = 2;
-    for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
-    TLV_SetActiveLevel(lt, 1);
-    // Tapers 3 mm long, so that they show clearly beyond the pad.
-    if (!PDS_ModuleInit(ctx)) return false;
-    PdsTaperPut(DDM_Open_PDSCommon(ctx), PdsTaper{0, 3 * kMm, 0, 0, 0, 0, 0});
-    ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{5 * kMm, 0});
-    return true;
-  }));
-  Editor editor;
-  ASSERT_TRUE(editor.Started());
-  editor.Settle();
-  TzmcReportRecorder recorder;
-  TZMC_TestTakeReports();
-  const QImage before = editor.ViewImage();
-
+// The taper command: the line, the via, then the finishing click.
+void TaperLineOnVia(Editor &editor) {
   ASSERT_TRUE(editor.MenuId(kMenuViaTaper));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(6 * kMm, 0));  // the line
@@ -92,9 +92,21 @@ TEST(ProgramFigureTapers, ATaperMadeOnAViaThenDeleted) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(0, 0), true, true);
   ASSERT_TRUE(editor.WaitIdle());
-  EXPECT_TRUE(Tapered());
+}
+
+TEST(ProgramFigureTapers, ATaperMadeOnAViaThenDeleted) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext *ctx) { return LineOnAVia(ctx, true); }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  const QImage before = editor.ViewImage();
+
+  TaperLineOnVia(editor);
+  EXPECT_EQ(TaperHalfWidth(), kMm / 10);
   bool registered = false;
-  for (const TzmcReport& r : TZMC_TestTakeReports()) registered |= r.operation == kTzmcRegister;
+  for (const TzmcReport &r : TZMC_TestTakeReports()) registered |= r.operation == kTzmcRegister;
   EXPECT_TRUE(registered);
   editor.Settle();
   const QImage tapered = editor.ViewImage();
@@ -103,7 +115,8 @@ TEST(ProgramFigureTapers, ATaperMadeOnAViaThenDeleted) {
 
   ASSERT_TRUE(editor.MenuId(kMenuTaperDelete));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(3 * kMm / 2, 0));  // on the taper, halfway from the via's centre to its tip
+  editor.Click(editor.Pixel(3 * kMm / 2,
+                            0));  // on the taper, halfway from the via's centre to its tip
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   editor.Click(editor.Pixel(3 * kMm / 2, 0));  // yes
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
@@ -112,6 +125,17 @@ TEST(ProgramFigureTapers, ATaperMadeOnAViaThenDeleted) {
   EXPECT_FALSE(Tapered());
   editor.Settle();
   EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), editor.Pixel(3 * kMm / 2, 0)), 0);
+}
+
+// A row drawn by its own width gives the taper that width at the line, not
+// a point.
+TEST(ProgramFigureTapers, ARowWithoutAnApertureTapersFromItsOwnWidth) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext *ctx) { return LineOnAVia(ctx, false); }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  TaperLineOnVia(editor);
+  EXPECT_EQ(TaperHalfWidth(), kMm / 10);
 }
 
 }  // namespace

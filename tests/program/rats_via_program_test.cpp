@@ -91,6 +91,7 @@ bool Board(DDMContext* ctx) {
 
 struct Design {
   std::set<Segment> rats;
+  int liveRats = 0;
   int vias = 0;
 };
 Design NetNow() {
@@ -102,6 +103,7 @@ Design NetNow() {
       Segment s{r.x1, r.y1, r.x2, r.y2};
       if (r.x2 < r.x1) s = {r.x2, r.y2, r.x1, r.y1};
       d.rats.insert(s);
+      ++d.liveRats;
     });
     for (int32_t i = 0; i < grp->count; ++i)
       if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia))
@@ -134,13 +136,18 @@ TEST(ProgramRatsVia, RatsAreRegeneratedAndAViaDeletedFromTheMenu) {
   EXPECT_EQ(d.vias, 0);
   EXPECT_EQ(d.rats, (std::set<Segment>{Seg(10, 20)}));
 
-  // The regeneration joins the pin left out to its nearest.
-  ASSERT_TRUE(editor.MenuId(40372));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  editor.Click(editor.Pixel(20 * kMm, 10 * kMm));
-  ASSERT_TRUE(editor.WaitIdle());
-  d = NetNow();
-  EXPECT_EQ(d.rats, (std::set<Segment>{Seg(10, 12), Seg(10, 20)}));
+  // The regeneration replaces the rats between pins by the shortest ones,
+  // the pin left out joined too; asked again it gives the same net, with no
+  // rats twice.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(editor.MenuId(40372));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+    editor.Click(editor.Pixel(20 * kMm, 10 * kMm));
+    ASSERT_TRUE(editor.WaitIdle());
+    d = NetNow();
+    EXPECT_EQ(d.rats, (std::set<Segment>{Seg(10, 12), Seg(12, 20)})) << "round " << round;
+    EXPECT_EQ(d.liveRats, 2) << "round " << round;
+  }
 }
 
 }  // namespace

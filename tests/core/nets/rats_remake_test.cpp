@@ -117,6 +117,34 @@ TEST_F(RatsRemake, ReOptiRebuildsNetsWithRatsSettings) {
   EXPECT_TRUE(RatsOf(6).empty());
 }
 
+// Rats as unordered segments, for comparing rebuilds that store in any order.
+std::set<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> Unordered(const Segs& segs) {
+  std::set<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> out;
+  for (const Seg& s : segs) {
+    auto a = std::make_pair(s.x1, s.y1), b = std::make_pair(s.x2, s.y2);
+    out.insert(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+  }
+  return out;
+}
+
+// The net's rats level is not one of the rats-typed levels: a regeneration
+// replaces the rats between pins by the shortest ones, keeps a rats from a
+// pin to a string end, and a second regeneration changes nothing.
+TEST_F(RatsRemake, ReOptiReplacesPinToPinRatsAndRepeatsToTheSameNet) {
+  AddPart({{1, 0, 0, 5, 0}, {1, 10000, 0, 5, 0}, {1, 100000, 0, 5, 0}, {1, 200000, 0, 5, 0}});
+  Net(5)->ratsLevel = 3;
+  Net(5)->ratsLineNo = 2;
+  AddRats(5, 3, 2, {0, 0}, {100000, 0});  // the long way round
+  AddRats(5, 3, 2, {100000, 0}, {10000, 0});
+  AddString(5, 1, 1, {{F, 200000, 0}, {L, 150000, 0}});
+  AddRats(5, 3, 2, {150000, 0}, {100000, 0});
+  const auto expected = Unordered({{0, 0, 10000, 0}, {10000, 0, 100000, 0}, {150000, 0, 100000, 0}});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(DDM_SigRats_ReOpti(ctx, view), 1);
+    EXPECT_EQ(Unordered(RatsOf(5)), expected) << "round " << round;
+  }
+}
+
 }  // namespace
 
 namespace {

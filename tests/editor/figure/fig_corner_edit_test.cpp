@@ -408,6 +408,32 @@ TEST_F(TwoLines, AChamferReplacesBothLinesAndReportsTheOldOnesDeleted) {
   for (size_t i = 2; i < 5; ++i) EXPECT_EQ(reps[i].operation, kTzmcRegister);
 }
 
+// The second line's taper step fails after the first line's tapers moved:
+// the chamfer edit leaves the two lines as they were, tapers and all, and
+// inserts no cut.
+struct ChamferTaperFails : TwoLines {
+  void Check(int (*edit)(DDMContext*, plat::Hwnd, FmtXY, DataPH* const[2], QNFigRec* const[2])) {
+    Fill();
+    AddTaper(first.rec, false);  // at the far end of the first line
+    static int calls;
+    calls = 0;
+    PdlCornerTaperStepsInUse().chamfer = [](DDMContext* c, plat::Hwnd v, QNFigRec* old, QNFigRec* shortened) {
+      return ++calls == 1 ? DDM_PdlLinChamfer_Taper(c, v, old, shortened) : 0;
+    };
+    EXPECT_EQ(edit(ctx, &window, corner, pages, recs), 0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(LiveEnds(), (std::vector<Ends>{Ends(0, 0, 1000000, 0), Ends(1000000, 0, 1000000, 1000000)}));
+    const std::vector<QNFigRec> live = Live();
+    ASSERT_EQ(live.size(), 2u);
+    const FigTaperRec* t = TaperOf(live[0]);
+    ASSERT_NE(t, nullptr) << "the first line has its taper back";
+    EXPECT_EQ(std::make_pair(t->ax, t->bx), std::make_pair(1000000, 0));
+  }
+};
+
+TEST_F(ChamferTaperFails, AReplacingChamferPutsTheOldLinesBack) { Check(PdlChamferReplace); }
+TEST_F(ChamferTaperFails, AnInPlaceChamferLeavesTheLinesAsTheyWere) { Check(PdlChamferInPlace); }
+
 TEST_F(TwoLines, AChamferInPlaceRewritesTheRecordsWhichKeepTheirNumbers) {
   Fill();
   first.rec->status |= 0x10;  // a command's mark stays
