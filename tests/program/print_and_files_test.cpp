@@ -172,6 +172,7 @@ TEST_F(ProgramPrint, QuittingAfterAPrintLetsGoOfThePrinter) {
     Editor editor;
     ASSERT_TRUE(editor.Started());
     ASSERT_TRUE(editor.OpenDesign(folder + "board.tpw"));
+    MsgBoxScript::Expect("PDFファイルに出力しました。\n" + folder + "board.pdf");
     ASSERT_TRUE(OnPrintDialog(editor, [](QWidget* dialog) {
       dialog->findChild<QPushButton*>("1")->click();
       dialog->findChild<QPushButton*>("2")->click();
