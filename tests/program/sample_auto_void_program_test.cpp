@@ -30,10 +30,12 @@ namespace {
 using tolva::program::SampleBoardEditor;
 namespace sb = sample_board;
 
+// The live planes of the copper levels (the board-area fill that the IDF
+// output reads lies on a level of its own).
 std::vector<DataPH*> LivePlanes() {
   std::vector<DataPH*> out;
   for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
-    if (!(p->status & kPlanePageDeleted)) out.push_back(p);
+    if (!(p->status & kPlanePageDeleted) && dam_Get_key_of_DataPH(p, 1) != sb::kBoardAreaLevel) out.push_back(p);
   return out;
 }
 
