@@ -325,7 +325,10 @@ int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcChec
     if (b.maxx + grow < box.minx || b.minx - grow > box.maxx || b.maxy + grow < box.miny || b.miny - grow > box.maxy)
       continue;  // too far to cross or touch
     DRCLA edge = work.prims[static_cast<size_t>(i)];
-    if (drcCheck_LinLin(&seg, &edge, pair) == 3) {
+    // Only centre lines that cross are a fault: near an arc the pair check
+    // also gives 3 for strokes that merely overlap, as every hatch stroke
+    // running beside a round void does.
+    if (drcCheck_LinLin(&seg, &edge, pair) == 3 && drcCentreLinesCross(seg, edge)) {
       pair->errorClass = 3;
       return -1;
     }

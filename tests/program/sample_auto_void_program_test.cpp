@@ -1,8 +1,8 @@
 // The automatic void on the sample design's ground plane (bottom level, an
 // island and a via inside) while the top level is active, with the void
 // panel as it comes: the dialog offers the plane's level as the output, the
-// result lies there, and the fill check that opens a run of the design rule
-// check finds nothing in it.
+// result lies there, and neither the fill check nor the hatch check that open
+// a run of the design rule check finds anything in it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -48,7 +48,7 @@ std::string Log(const char* name) {
 
 struct ProgramSampleAutoVoid : SampleBoardEditor {};
 
-TEST_F(ProgramSampleAutoVoid, TheVoidedGroundPlaneStaysOnItsLevelAndPassesTheFillCheck) {
+TEST_F(ProgramSampleAutoVoid, TheVoidedGroundPlaneStaysOnItsLevelAndPassesTheFillAndHatchChecks) {
   TLV_SetActiveLevel(TLV_Get_TlvClass(), 1);
   ASSERT_EQ(LivePlanes().size(), 1u);
   ASSERT_EQ(dam_Get_key_of_DataPH(LivePlanes()[0], 1), sb::kPlaneLevel);
@@ -81,6 +81,9 @@ TEST_F(ProgramSampleAutoVoid, TheVoidedGroundPlaneStaysOnItsLevelAndPassesTheFil
   ASSERT_NE(ctx, nullptr);
   int32_t findings = 0;
   EXPECT_EQ(DrcPlane_FillCheck(ctx, editor->View(), nullptr, &findings), 0) << Log(kDrcFillLogName);
+  // Hatch strokes run beside the round void round the via: overlapping its
+  // edge stroke is not a fault, only a centre line that crosses it.
+  EXPECT_EQ(DrcPlane_HatchCheck(ctx, editor->View(), nullptr, &findings), 0) << Log(kDrcHatchLogName);
   DDM_Close(ctx);
   editor->Click(editor->Pixel(0, 0), true, true);  // finish
   ASSERT_TRUE(editor->WaitIdle());

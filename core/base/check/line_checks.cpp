@@ -211,3 +211,15 @@ int drcCheck_LinLin(DRCLA* a, DRCLA* b, DrcCheckResult* r) {
   }
   return best;
 }
+
+bool drcCentreLinesCross(DRCLA a, DRCLA b) {
+  if (a.aperture > kDrcMaxApertureShape || b.aperture > kDrcMaxApertureShape) return false;
+  drcOrderLineEnds(&a);
+  drcOrderLineEnds(&b);
+  if (SameEnd(a.x1, a.y1, b) || SameEnd(a.x2, a.y2, b)) return false;
+  // With no width and no clearance only the centre lines can meet.
+  a.width = b.width = 0;
+  DrcCheckResult r{};
+  r.distance = INT32_MAX;
+  return BodyCode(a, b, drcEndPad(a, 0, 0), drcEndPad(b, 0, 0), &r) == kDrcCrossing;
+}

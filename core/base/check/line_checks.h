@@ -15,3 +15,7 @@ QNT_API int drcCheck_PadLin(const DrcPadShape& a, DRCLA* b, DrcCheckResult* r);
 // end of A, or of B, lies on the other's body), 6 (identical lines of one
 // line table) or 7 (shared end, or overlap at an end).
 QNT_API int drcCheck_LinLin(DRCLA* a, DRCLA* b, DrcCheckResult* r);
+// Whether the centre lines of A and B cross, widths left aside. Near an arc
+// drcCheck_LinLin also gives 3 when the two strokes merely overlap; this tells
+// the two apart. Lines that only share an end point do not cross.
+QNT_API bool drcCentreLinesCross(DRCLA a, DRCLA b);

@@ -281,6 +281,37 @@ TEST_F(PlaneVerify, ALogThatCannotBeWrittenEndsItsCheckWithOne) {
 
 // ---- The hatch segment test ------------------------------------------------------
 
+// Hatch strokes beside a round island overlap its edge's stroke without their
+// centre lines meeting it: only a segment that runs across the circle fails.
+TEST_F(PlaneVerify, AHatchSegmentFailsAcrossARoundIslandButNotBesideIt) {
+  const Contour circle{kPzbIslandHead, 600000, 500000, {{kPzbPoint, 0, 0}, {kPzbStartPoint, 0, 0}, {kPzbArcCcw, -100000, 0}}};
+  DataPH* fill = Fill(1, {Box(kPzbOutlineHead, 0, 0, 1000000, 1000000), circle});
+  auto* recs = static_cast<PzbRec*>(DAM_GetPageData(fill));
+  recs[fill->cnt - 1].pt.length = 100000;  // the island's radius
+  PlaneDrcWork work;
+  ASSERT_EQ(PlaneDrc_Convert(ctx, fill, 1, 1, 1, &work, nullptr), 0);
+  const int32_t w = rt_board::kLineWidth, top = 600000;  // the circle's top
+  struct Case {
+    const char* what;
+    int32_t y;
+    int result;
+  } cases[] = {
+      {"across the circle", 500000, -1},
+      {"strokes overlapping the edge's stroke", top + w / 2, 0},
+      {"clear of the edge's stroke", top + 2 * w, 0},
+  };
+  for (const Case& c : cases) {
+    DRCLA seg{};
+    seg.x1 = 100000, seg.y1 = c.y, seg.x2 = 900000, seg.y2 = c.y;
+    seg.dx = seg.x2 - seg.x1;
+    seg.width = w;
+    seg.lineTable = 1;
+    DrcCheckResult pair{};
+    EXPECT_EQ(DrcPlane_HatchLineCheck(seg, work, &pair), c.result) << c.what;
+  }
+}
+
+
 TEST_F(PlaneVerify, AHatchSegmentFailsWhenItCrossesAnEdgeOrEndsOutsideTheFill) {
   DataPH* fill = Fill(1, {Box(kPzbOutlineHead, 0, 0, 1000000, 1000000), Box(kPzbIslandHead, 400000, 400000, 600000, 600000)});
   PlaneDrcWork work;

@@ -153,4 +153,38 @@ TEST(LineLine, ArcsAgainstLinesAndArcs) {
   ExpectLinLin(cases, std::size(cases));
 }
 
+// The pair check gives 3 both when centre lines cross and, near an arc, when
+// only the strokes overlap; the centre-line test must split the two.
+TEST(LineLine, CentreLinesCrossOnlyWhereTheyMeet) {
+  const DRCLA upper = Arc(1000, 0, -1000, 0, 0, 0, 1000, 100);  // strokes 100 wide, reach 100 + C
+  struct Case {
+    const char* what;
+    DRCLA a, b;
+    int pairCode;  // drcCheck_LinLin with clearance 50
+    bool cross;
+  } cases[] = {
+      {"line across an arc", Line(-2000, 500, 2000, 500, 100), upper, 3, true},
+      {"arc across a line", upper, Line(-2000, 500, 2000, 500, 100), 3, true},
+      {"sloped line across an arc", Line(-2000, -1000, 2000, 1000, 100), upper, 3, true},
+      {"line grazing the arc's centre line", Line(-2000, 1000, 2000, 1000, 100), upper, 3, true},
+      {"strokes overlap, 80 clear", Line(-2000, 1080, 2000, 1080, 100), upper, 3, false},
+      {"sloped strokes overlap, 60 clear", Line(-500, 1999, 1999, -500, 100), upper, 3, false},
+      {"clear by more than the widths", Line(-2000, 1120, 2000, 1120, 100), upper, 1, false},
+      {"far from the arc", Line(-2000, 1300, 2000, 1300, 100), upper, 0, false},
+      {"beside the arc's range", Line(-2000, -1080, 2000, -1080, 100), upper, 0, false},
+      {"arcs crossing", upper, Arc(2000, 0, 0, 0, 1000, 0, 1000, 100), 3, true},
+      {"circles whose strokes overlap", Arc(1000, 0, 1000, 0, 0, 0, 1000, 100),
+       Arc(3060, 0, 3060, 0, 2060, 0, 1000, 100), 3, false},
+      {"straight lines crossing", Line(0, 0, 1000, 0, 100), Line(500, -500, 500, 500, 100), 3, true},
+      {"parallel straight lines", Line(0, 0, 1000, 0, 100), Line(0, 80, 1000, 80, 100), 7, false},
+      {"sharing an end with the arc", Line(1000, 0, 3000, 0, 100), upper, 7, false},
+  };
+  for (const auto& c : cases) {
+    DRCLA a = c.a, b = c.b;
+    DrcCheckResult r = Result(50);
+    EXPECT_EQ(drcCheck_LinLin(&a, &b, &r), c.pairCode) << c.what;
+    EXPECT_EQ(drcCentreLinesCross(c.a, c.b), c.cross) << c.what;
+  }
+}
+
 }  // namespace
