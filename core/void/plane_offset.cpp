@@ -17,7 +17,9 @@
 //     only when it is proved to lie half the line inside the plane
 //     (offset_check.h). Otherwise the offset by bands, exact by
 //     construction, is taken piece by piece under the same proof; a piece
-//     that fails it is not drawn.
+//     that fails it is not drawn. A faulty plane (contours crossing, an
+//     island outside the outline) has no inside to keep to: it is offset
+//     contour by contour, so that the plane check can go on to report it.
 #include "core/void/plane_offset.h"
 
 #include <cmath>
@@ -30,6 +32,7 @@
 #include "core/void/offset_bands.h"
 #include "core/void/offset_check.h"
 #include "core/void/plane_convert.h"
+#include "core/void/point_inside.h"
 #include "core/void/void_owner.h"
 
 namespace {
@@ -52,6 +55,21 @@ double OutlineArea(const Nuri* r) {
     twice += double(v.x) * w.y - double(w.x) * v.y;
   }
   return std::fabs(twice) / 2;
+}
+
+// Whether the plane is one the drawn outline is made for: contours that
+// cross nowhere, every island inside the outline. A faulty plane (which the
+// plane check reports) is offset contour by contour as it comes.
+bool Clean(const Nuri* r) {
+  if (NuriCrossesItself(r)) return false;
+  NuriPtr fresh(NuriDup(r));
+  if (!fresh) return false;
+  for (int32_t k = 0; k < fresh->count; ++k) HeiroUpdateBox((*fresh)[k]);
+  for (int32_t k = 1; k < fresh->count; ++k) {
+    const Heiro* hole = (*fresh)[k];
+    if (hole->count > 0 && HeiroPointInside((*hole)[0].x, (*hole)[0].y, (*fresh)[0]) < 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -101,7 +119,7 @@ DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
   if (!r) return nullptr;
   NuriMergeEdges(ctx, r.get());
   NurisPtr s;
-  if (inward) {
+  if (inward && Clean(r.get())) {
     NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), width / 2));
     int32_t largest = -1;
     for (int32_t i = 0; pieces && i < pieces->count; ++i)

@@ -174,7 +174,8 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   NurisShortEdgeRemove(owner, ctx, s.get(), w->lineWidth, ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx)),
                        vs->minPerimeter);
   if (!NurisIslandTouchRepair(owner, ctx, s.get(), w->lineWidth, 0)) return kVoidNotMade;
-  if (offsetFlag) {
+  // Without the grow back the pieces are kept as cut.
+  if (offsetFlag && VoidGrowsBack()) {
     s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth));
     if (!s) return kVoidCancelled;
   }

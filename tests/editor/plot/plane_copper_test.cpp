@@ -1,17 +1,19 @@
-// The planes of the medium model board as the Gerber output writes them: the
-// board built from its model, every plane voided by the void pass, the four
-// copper levels written as RS-274X files and read back. GEOS measures the
-// plane copper read back (the plane line's strokes, each round of the line's
-// width) against the model's own copper of other nets on the same layer
-// (pads, vias, tracks) and against other nets' planes: none may come nearer
-// than the model's object clearance. And the plane copper written is what
-// the plane outline offset gives for every stored plane: its outline and
-// its hatching, stroke for stroke.
+// The planes of the medium model board (another preset in a run by hand:
+// TOLVA_MODEL_PRESET=large) as the Gerber output writes them: the board built
+// from its model, every plane voided by the void pass, the copper levels
+// written as RS-274X files and read back. GEOS measures the plane copper read
+// back (the plane line's strokes, each round of the line's width) against
+// the model's own copper of other nets on the same layer (pads, vias,
+// tracks) and against other nets' planes: none may come nearer than the
+// model's object clearance. And the plane copper written is what the plane
+// outline offset gives for every stored plane: its outline and its
+// hatching, stroke for stroke.
 #include <gtest/gtest.h>
 #include <geos_c.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -58,10 +60,16 @@ struct PlaneCopper : ::testing::Test {
   GbOutParam p{};
   Geos geos;
 
+  // The medium board; TOLVA_MODEL_PRESET picks another for a run by hand.
+  static std::string Preset() {
+    const char* p = std::getenv("TOLVA_MODEL_PRESET");
+    return p && *p ? p : "medium";
+  }
+
   void SetUp() override {
-    d->storeBytes = 512u * 1048576u;
+    d->storeBytes = (Preset() == "large" ? 3072u : 512u) * 1048576u;
     d->SetUp();
-    model = model_board::ReadModel(model_board::JsonPath("medium"));
+    model = model_board::ReadModel(model_board::JsonPath(Preset()));
     board = model_board::Build(*d, model);
     ENGENV_SetWorkStore(d->store);
   }
