@@ -129,7 +129,7 @@ DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
     if (!s) return nullptr;
     (*pieces)[largest] = nullptr;
   } else {
-    Nuri* moved = NuriOffsetQuiet(ctx, r.release(), width / 2);
+    Nuri* moved = NuriOffsetQuiet(ctx, r.release(), (inward ? -width : width) / 2);
     if (!moved) return nullptr;
     s.reset(NurisAppend(nullptr, moved));
     if (!s) {

@@ -97,4 +97,17 @@ TEST_F(PlaneDrawn, TheLineAlongTheCopyStaysInThePlane) {
   }
 }
 
+// A faulty plane (an island outside its outline, which the plane check
+// reports) has no inside to keep to: its copy is still moved inward, contour
+// by contour, so that the check can go on.
+TEST_F(PlaneDrawn, AFaultyPlaneIsStillMovedInward) {
+  SetPlaneLineWidth(1, kLine);
+  DataPH* page =
+      Page({SquareFigure(kPzbOutlineHead, 0, 0, 100000), SquareFigure(kPzbIslandHead, 200000, 0, 10000)}, 1);
+  DataPH* copy = OFFSET(ctx, nullptr, page, 1);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->area[0], kLine / 2) << "the outline's left side";
+  MemFree(nullptr, copy, nullptr);
+}
+
 }  // namespace
