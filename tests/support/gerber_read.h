@@ -151,44 +151,44 @@ inline File Parse(const std::string& text) {
       continue;
     if (block.rfind("G36", 0) == 0 || block.rfind("G37", 0) == 0) throw std::runtime_error("regions are not read");
     try {
-    std::string v;
-    const bool hasX = Field(block, 'X', &v);
-    double nx = hasX ? Number(v, f.xInt, f.xDec, f.trailing) * f.unit : 0;
-    const bool hasY = Field(block, 'Y', &v);
-    double ny = hasY ? Number(v, f.yInt, f.yDec, f.trailing) * f.unit : 0;
-    double i = Field(block, 'I', &v) ? Number(v, f.xInt, f.xDec, f.trailing) * f.unit : 0;
-    double j = Field(block, 'J', &v) ? Number(v, f.yInt, f.yDec, f.trailing) * f.unit : 0;
-    if (f.incremental) nx += x, ny += y;
-    if (!hasX) nx = x;
-    if (!hasY) ny = y;
-    int op = 0;
-    if (Field(block, 'D', &v)) {
-      const int d = std::atoi(v.c_str());
-      if (d >= 10) {
-        dcode = d;
-        continue;
+      std::string v;
+      const bool hasX = Field(block, 'X', &v);
+      double nx = hasX ? Number(v, f.xInt, f.xDec, f.trailing) * f.unit : 0;
+      const bool hasY = Field(block, 'Y', &v);
+      double ny = hasY ? Number(v, f.yInt, f.yDec, f.trailing) * f.unit : 0;
+      double i = Field(block, 'I', &v) ? Number(v, f.xInt, f.xDec, f.trailing) * f.unit : 0;
+      double j = Field(block, 'J', &v) ? Number(v, f.yInt, f.yDec, f.trailing) * f.unit : 0;
+      if (f.incremental) nx += x, ny += y;
+      if (!hasX) nx = x;
+      if (!hasY) ny = y;
+      int op = 0;
+      if (Field(block, 'D', &v)) {
+        const int d = std::atoi(v.c_str());
+        if (d >= 10) {
+          dcode = d;
+          continue;
+        }
+        op = d;
+      } else if (hasX || hasY) {
+        op = 1;  // modal draw
       }
-      op = d;
-    } else if (hasX || hasY) {
-      op = 1;  // modal draw
-    }
-    if (op == 0) throw std::runtime_error("unread block '" + block + "'");
-    if (op == 1 || op == 3) {
-      auto it = file.apertures.find(dcode);
-      if (it == file.apertures.end() || it->second.shape == 0)
-        throw std::runtime_error("D" + std::to_string(dcode) + " is not a standard aperture");
-      Object o;
-      o.dcode = dcode;
-      o.flash = op == 3;
-      o.x1 = x, o.y1 = y, o.x2 = nx, o.y2 = ny;
-      if (op == 1 && mode != 1) {
-        o.arc = true;
-        o.clockwise = mode == 2;
-        o.cx = x + i, o.cy = y + j;
+      if (op == 0) throw std::runtime_error("unread block '" + block + "'");
+      if (op == 1 || op == 3) {
+        auto it = file.apertures.find(dcode);
+        if (it == file.apertures.end() || it->second.shape == 0)
+          throw std::runtime_error("D" + std::to_string(dcode) + " is not a standard aperture");
+        Object o;
+        o.dcode = dcode;
+        o.flash = op == 3;
+        o.x1 = x, o.y1 = y, o.x2 = nx, o.y2 = ny;
+        if (op == 1 && mode != 1) {
+          o.arc = true;
+          o.clockwise = mode == 2;
+          o.cx = x + i, o.cy = y + j;
+        }
+        file.objects.push_back(o);
       }
-      file.objects.push_back(o);
-    }
-    x = nx, y = ny;
+      x = nx, y = ny;
     } catch (const std::runtime_error& e) {
       throw std::runtime_error(std::string(e.what()) + " in '" + block + "'");
     }
