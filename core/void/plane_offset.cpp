@@ -9,14 +9,100 @@
 // (2) The copy reads like a plane page: head with code, level, key 3, count
 //     and area, one figure per contour, the outline's start record carrying
 //     the plane's line number, pin word and start value.
+// (3) The view's hatching, the design rule check, the Gerber output and the
+//     plot all draw a plane from the inward copy, so what the copy holds is
+//     copper on the board. The corner passes of the offset are quick but
+//     can leave contours crossing, islands grown past the outline, or a
+//     corner nearer the outline than half the line; their result is taken
+//     only when it is proved to lie half the line inside the plane
+//     (offset_check.h). Otherwise the offset by bands, exact by
+//     construction, is taken piece by piece under the same proof; a piece
+//     that fails it is not drawn. A faulty plane (contours crossing, an
+//     island outside the outline) has no inside to keep to: it is offset
+//     contour by contour, so that the plane check can go on to report it.
 #include "core/void/plane_offset.h"
+
+#include <cmath>
 
 #include "core/db/planes/plane_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/plane_line_table.h"
 #include "core/void/cleanup.h"
 #include "core/void/offset.h"
+#include "core/void/offset_bands.h"
+#include "core/void/offset_check.h"
 #include "core/void/plane_convert.h"
+#include "core/void/point_inside.h"
+#include "core/void/void_owner.h"
+
+namespace {
+
+// The rounding of offset points and crossings to whole units.
+constexpr int32_t kDrawnSlack = 2;
+
+bool Drawable(const Nuri* piece, const Nuri* r, int32_t half) {
+  return piece && piece->count > 0 && !NuriCrossesItself(piece) && NuriKeepsInside(piece, r, half, kDrawnSlack);
+}
+
+// The area of the region's outline, by its vertices.
+double OutlineArea(const Nuri* r) {
+  if (!r || r->count < 1) return 0;
+  const Heiro* h = (*r)[0];
+  double twice = 0;
+  for (int32_t i = 0; i < h->count; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+    twice += double(v.x) * w.y - double(w.x) * v.y;
+  }
+  return std::fabs(twice) / 2;
+}
+
+// Whether the plane is one the drawn outline is made for: contours that
+// cross nowhere, every island inside the outline. A faulty plane (which the
+// plane check reports) is offset contour by contour as it comes.
+bool Clean(const Nuri* r) {
+  if (NuriCrossesItself(r)) return false;
+  NuriPtr fresh(NuriDup(r));
+  if (!fresh) return false;
+  for (int32_t k = 0; k < fresh->count; ++k) HeiroUpdateBox((*fresh)[k]);
+  for (int32_t k = 1; k < fresh->count; ++k) {
+    const Heiro* hole = (*fresh)[k];
+    if (hole->count > 0 && HeiroPointInside((*hole)[0].x, (*hole)[0].y, (*fresh)[0]) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half) {
+  if (!r || r->count < 1) return NurisAppend(nullptr, nullptr);
+  if (half <= 0) return NurisAppendNuriDup(nullptr, r);
+  Nuri* dup = NuriDup(r);
+  if (!dup) return nullptr;
+  NuriPtr moved(NuriOffsetQuiet(ctx, dup, -half));
+  if (moved && Drawable(moved.get(), r, half)) {
+    Nuris* s = NurisAppend(nullptr, moved.get());
+    if (s) moved.release();
+    return s;
+  }
+  NurisPtr pieces(NuriOffsetByBands(ctx, r, -half));
+  if (!pieces) return nullptr;
+  NurisPtr kept(NurisAppend(nullptr, nullptr));
+  if (!kept) return nullptr;
+  for (int32_t i = 0; i < pieces->count; ++i) {
+    Nuri* piece = (*pieces)[i];
+    if (!Drawable(piece, r, half)) continue;
+    Nuris* grown = NurisAppend(kept.get(), piece);
+    if (!grown) {
+      kept.release();  // released by the failed append
+      return nullptr;
+    }
+    kept.release();
+    kept.reset(grown);
+    (*pieces)[i] = nullptr;
+  }
+  return kept.release();
+}
 
 DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
   if (!plane || FigPageRecordCount(plane, sizeof(PzbRec)) < 1) return nullptr;
@@ -29,18 +115,29 @@ DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
   int32_t startValue = recs[0].head.hatchAngle;
   int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), lineNo);
   if (width == 0) return nullptr;
-  int32_t d = (inward ? -width : width) / 2;
-  Nuri* r = PlanePageToNuriRegular(ctx, recs);
+  NuriPtr r(PlanePageToNuriRegular(ctx, recs));
   if (!r) return nullptr;
-  NuriMergeEdges(ctx, r);
-  if (!(r = NuriOffsetQuiet(ctx, r, d))) return nullptr;
-  Nuris* s = NurisAppend(nullptr, r);
-  if (!s) {
-    NuriFree(r);
-    return nullptr;
+  NuriMergeEdges(ctx, r.get());
+  NurisPtr s;
+  if (inward && Clean(r.get())) {
+    NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), width / 2));
+    int32_t largest = -1;
+    for (int32_t i = 0; pieces && i < pieces->count; ++i)
+      if ((*pieces)[i] && (largest < 0 || OutlineArea((*pieces)[i]) > OutlineArea((*pieces)[largest]))) largest = i;
+    if (largest < 0) return nullptr;
+    s.reset(NurisAppend(nullptr, (*pieces)[largest]));
+    if (!s) return nullptr;
+    (*pieces)[largest] = nullptr;
+  } else {
+    Nuri* moved = NuriOffsetQuiet(ctx, r.release(), (inward ? -width : width) / 2);
+    if (!moved) return nullptr;
+    s.reset(NurisAppend(nullptr, moved));
+    if (!s) {
+      NuriFree(moved);
+      return nullptr;
+    }
   }
-  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, startValue, s, 0);
-  NurisFree(s);
+  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, startValue, s.get(), 0);
   if (!list) return nullptr;
   DataPH* copy = (*list)[0].block;
   PlanePageListFree(list);

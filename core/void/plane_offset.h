@@ -7,10 +7,23 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/qnt_api.h"
+#include "core/void/heiro.h"
 #include "platform/msgbox.h"
 
 // A heap block laid out like a plane page (MemFree it), the plane's outline
 // and islands moved by half the plane-line width (inward when 'inward' is
 // set). Null when the width is 0, the outline vanishes or the offset fails.
-// The stored plane is never written and no box is shown.
+// Inward, the copy is the plane's drawn outline (PlaneDrawnPieces): a round
+// line of the plane line's width laid along it and the hatching inside it
+// stay within the stored plane; where the plane falls apart into several
+// drawn pieces, the copy is the largest. The stored plane is never written
+// and no box is shown.
 QNT_API DataPH* OFFSET(DDMContext* ctx, plat::Hwnd owner, DataPH* plane, int inward);
+
+// The pieces of a region the plane line can draw: the region shrunk by
+// 'half' (half the plane-line width) so that every point of the result lies
+// at least 'half' inside the region, whatever the outline's shape (narrow
+// necks, islands grown into the outline). An empty set when the region is
+// narrower than the line everywhere; null when memory ran out or the set
+// operations gave up. The region stays the caller's.
+Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half);

@@ -18,6 +18,7 @@
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
 #include "core/void/plane_convert.h"
+#include "core/void/plane_offset.h"
 #include "core/void/void_owner.h"
 #include "platform/window_enable.h"
 
@@ -102,6 +103,40 @@ Nuris* ShrunkSet(DDMContext* ctx, Nuri* r, const VoidWork* w) {
   return NurisOffsetUncrossed(ctx->owner, ctx, s, -w->halfWidth);
 }
 
+// The set as the plane line draws it: a region whose drawn outline is one
+// piece stays as it is; one narrower than the line everywhere is dropped
+// (every consumer would find nothing to draw and stop); one that falls apart
+// into several drawn pieces becomes those pieces grown back by the half
+// width, each drawn whole. Null when memory ran out or a growth failed.
+Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half) {
+  NurisPtr in(start);
+  NurisPtr out(NurisAppend(nullptr, nullptr));
+  if (!out) return nullptr;
+  const auto take = [&](Nuris* from, int32_t i) {
+    Nuris* grown = NurisAppend(out.release(), (*from)[i]);
+    if (!grown) return false;
+    out.reset(grown);
+    (*from)[i] = nullptr;
+    return true;
+  };
+  for (int32_t i = 0; i < in->count; ++i) {
+    const Nuri* r = (*in)[i];
+    if (!r || r->count == 0) continue;
+    NurisPtr pieces(PlaneDrawnPieces(ctx, r, half));
+    if (!pieces) return nullptr;
+    if (pieces->count == 1) {
+      if (!take(in.get(), i)) return nullptr;
+      continue;
+    }
+    if (pieces->count == 0) continue;
+    NurisPtr grown(NurisGrowRound(owner, ctx, pieces.release(), half));
+    if (!grown) return nullptr;
+    for (int32_t k = 0; k < grown->count; ++k)
+      if (!take(grown.get(), k)) return nullptr;
+  }
+  return out.release();
+}
+
 }  // namespace
 
 Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
@@ -139,6 +174,11 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   NurisShortEdgeRemove(owner, ctx, s.get(), w->lineWidth, ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx)),
                        vs->minPerimeter);
   if (!NurisIslandTouchRepair(owner, ctx, s.get(), w->lineWidth, 0)) return kVoidNotMade;
+  // Without the grow back the pieces are kept as cut.
+  if (offsetFlag && VoidGrowsBack()) {
+    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth));
+    if (!s) return kVoidCancelled;
+  }
   if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;
   // One page per region with contours, each taking an element number. The
   // numbers are taken before the database lock, the pages, their heads and

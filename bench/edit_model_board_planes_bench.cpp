@@ -1,0 +1,93 @@
+// The planes of a shared model board (TOLVA_MODEL_PRESET: small, medium or
+// large; medium when unset) from the void pass to the outputs: the board
+// built from its model (untimed), every plane voided, the design rule
+// check's conversion of every copper level's planes (the drawn outlines),
+// and the Gerber output of the copper levels. Each step's time is a counter
+// of the one iteration; the plane pieces stored are counted too.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "bench/bench_board.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "editor/drc/drc_conv_lines.h"
+#include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_state.h"
+#include "editor/plot/gb_aperture.h"
+#include "editor/plot/gb_param.h"
+#include "editor/plot/gb_run.h"
+#include "editor/shell/engine_env.h"
+#include "platform/paths.h"
+#include "tests/support/model_board.h"
+
+namespace {
+
+struct ModelDesign : model_board::VoidDesign {
+  void TestBody() override {}
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_ModelBoardPlanes(benchmark::State& st) {
+  const char* preset = std::getenv("TOLVA_MODEL_PRESET");
+  const std::string name = preset && *preset ? preset : "medium";
+  const std::string folder = plat::WindowsPath(bench::Folder());
+  for (auto _ : st) {
+    auto d = std::make_unique<ModelDesign>();
+    d->storeBytes = 2048u * 1048576u;
+    d->SetUp();
+    const model_board::Board b = model_board::Build(*d, model_board::ReadModel(model_board::JsonPath(name)));
+    ENGENV_SetWorkStore(d->store);
+    auto t = std::chrono::steady_clock::now();
+    for (int code : model_board::VoidPlanes(d->ctx, b))
+      if (code != kVoidDone) st.SkipWithError("a void failed");
+    st.counters["void_s"] = Seconds(t);
+    int pieces = 0;
+    for (int16_t level : b.levels)
+      for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
+           page = dam_PrevPage(page, kKindPlanes, 1, level))
+        pieces += (page->status & kPlanePageDeleted) ? 0 : 1;
+    st.counters["pieces"] = pieces;
+    t = std::chrono::steady_clock::now();
+    DrcConv_Run().figPlaneOffset = 1;
+    for (int16_t level : b.levels)
+      if (DrcPZbConv_DrcPln(d->ctx, level, 0) != 1) st.SkipWithError("the check's plane conversion stopped");
+    DrcState_Get().shapes.levelFills = DrcFillSet{};
+    st.counters["check_planes_s"] = Seconds(t);
+    GbOutParam p{};
+    std::snprintf(p.boardName, sizeof p.boardName, "model");
+    std::snprintf(p.summaryPath, sizeof p.summaryPath, "%smodel.gbs", folder.c_str());
+    GbSetDefaults(&p.cur, 1);
+    p.runProc = GbOutRun;
+    p.setCapacity = 1;
+    GbFileNamesInit(p.files, folder.c_str(), "model");
+    p.sets = GbSetsNew(&p.cur);
+    p.levelTbl = GbLevelTblNew(d->ctx);
+    p.viaTbl = GbViaTblNew(d->ctx);
+    p.apertureTbl = GbApertureTblNew(d->ctx);
+    for (int32_t i = 1; i <= p.apertureTbl->count; ++i) p.apertureTbl->rows[i].dcode = int16_t(9 + i);
+    p.sets->count = int32_t(b.levels.size());
+    p.sets->sets[0].fileFormat = 1;
+    p.sets->sets[0].recordLen = 0;
+    for (size_t i = 0; i < b.levels.size(); ++i) {
+      p.sets->sets[i] = p.sets->sets[0];
+      p.files[i].levels[0] = b.levels[i];
+      p.files[i].viaLevel = b.levels[i];
+    }
+    t = std::chrono::steady_clock::now();
+    if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the Gerber output stopped");
+    st.counters["gerber_s"] = Seconds(t);
+    GbParamFree(&p);
+    ENGENV_SetWorkStore(nullptr);
+    d->TearDown();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ModelBoardPlanes)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,0 +1,252 @@
+// The inside-at-a-distance test of two regions (see the header).
+//
+// NOTES ON THE DESIGN
+//
+// (1) The boundaries are compared edge against edge: the edges of the outer
+//     region are listed in the cells of a grid their box (grown by d) covers,
+//     and each edge of the inner region is measured against those its own
+//     box meets. Distances are exact for lines and arcs (the least distance
+//     between two such curves is at an end of one, at a crossing, or on the
+//     line through an arc's centre square to the other curve), in long
+//     double, so that products of coordinates up to 10^8 stay exact enough.
+// (2) Once the boundaries keep apart, each contour lies wholly on one side
+//     of the other region's boundary: one vertex tells where, by the
+//     engine's own inside test (the vertex is far from every edge, so the
+//     test's tolerances do not come in).
+#include "core/void/offset_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/void/point_inside.h"
+#include "core/void/void_owner.h"
+
+namespace {
+
+using Real = long double;
+constexpr Real kTwoPi = 6.283185307179586476925286766559L;
+
+// An edge: a line from a to b, or an arc counterclockwise from a to b about
+// c, sweeping 'sweep' radians from angle 'start' (2 pi for a whole circle).
+struct Edge {
+  Real ax, ay, bx, by;
+  bool arc;
+  Real cx, cy, r, start, sweep;
+  Real minx, miny, maxx, maxy;  // a box holding the edge
+};
+
+Real Angle(Real x, Real y) {
+  Real a = std::atan2(y, x);
+  return a < 0 ? a + kTwoPi : a;
+}
+
+bool InSweep(const Edge& e, Real angle) {
+  Real off = angle - e.start;
+  while (off < 0) off += kTwoPi;
+  while (off >= kTwoPi) off -= kTwoPi;
+  return off <= e.sweep + 1e-12L;
+}
+
+Edge MakeEdge(const Heiro* h, int32_t i) {
+  const HeiroVertex& v = (*h)[i];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+  Edge e{};
+  e.ax = v.x, e.ay = v.y, e.bx = w.x, e.by = w.y;
+  e.arc = (v.kind == kHeiroArcCcw || v.kind == kHeiroArcCw) && v.radius > 0;
+  if (!e.arc) {
+    e.minx = std::min(e.ax, e.bx), e.maxx = std::max(e.ax, e.bx);
+    e.miny = std::min(e.ay, e.by), e.maxy = std::max(e.ay, e.by);
+    return e;
+  }
+  e.cx = v.cx, e.cy = v.cy, e.r = v.radius;
+  // Clockwise arcs are the counterclockwise ones from their far end.
+  if (v.kind == kHeiroArcCw) std::swap(e.ax, e.bx), std::swap(e.ay, e.by);
+  e.start = Angle(e.ax - e.cx, e.ay - e.cy);
+  const Real end = Angle(e.bx - e.cx, e.by - e.cy);
+  e.sweep = end - e.start;
+  if (e.sweep < 0) e.sweep += kTwoPi;
+  if ((v.x == w.x && v.y == w.y) || e.sweep == 0) e.sweep = kTwoPi;
+  e.minx = e.cx - e.r, e.maxx = e.cx + e.r, e.miny = e.cy - e.r, e.maxy = e.cy + e.r;
+  // The ends may lie a rounding off the circle.
+  e.minx = std::min({e.minx, e.ax, e.bx}), e.maxx = std::max({e.maxx, e.ax, e.bx});
+  e.miny = std::min({e.miny, e.ay, e.by}), e.maxy = std::max({e.maxy, e.ay, e.by});
+  return e;
+}
+
+Real Dist(Real ax, Real ay, Real bx, Real by) { return std::hypot(ax - bx, ay - by); }
+
+Real PointLine(Real px, Real py, const Edge& s) {
+  const Real dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
+  if (len2 == 0) return Dist(px, py, s.ax, s.ay);
+  const Real t = std::clamp(((px - s.ax) * dx + (py - s.ay) * dy) / len2, Real(0), Real(1));
+  return Dist(px, py, s.ax + t * dx, s.ay + t * dy);
+}
+
+Real PointArc(Real px, Real py, const Edge& a) {
+  const Real rx = px - a.cx, ry = py - a.cy;
+  Real best = std::min(Dist(px, py, a.ax, a.ay), Dist(px, py, a.bx, a.by));
+  if ((rx != 0 || ry != 0) && InSweep(a, Angle(rx, ry))) best = std::min(best, std::fabs(std::hypot(rx, ry) - a.r));
+  return best;
+}
+
+Real Cross(Real ox, Real oy, Real ax, Real ay, Real bx, Real by) { return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox); }
+
+bool LinesCross(const Edge& s, const Edge& t) {
+  const Real d1 = Cross(s.ax, s.ay, s.bx, s.by, t.ax, t.ay), d2 = Cross(s.ax, s.ay, s.bx, s.by, t.bx, t.by);
+  const Real d3 = Cross(t.ax, t.ay, t.bx, t.by, s.ax, s.ay), d4 = Cross(t.ax, t.ay, t.bx, t.by, s.bx, s.by);
+  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
+}
+
+// A line against an arc: besides the ends, the points where the line's
+// square through the centre meets the circle, and any crossing.
+Real LineArc(const Edge& s, const Edge& a) {
+  Real best = std::min({PointArc(s.ax, s.ay, a), PointArc(s.bx, s.by, a), PointLine(a.ax, a.ay, s),
+                        PointLine(a.bx, a.by, s)});
+  const Real dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
+  if (len2 == 0) return best;
+  const Real len = std::sqrt(len2);
+  const Real t = ((a.cx - s.ax) * dx + (a.cy - s.ay) * dy) / len2;  // the centre's foot
+  const Real fx = s.ax + t * dx, fy = s.ay + t * dy;
+  const Real h = Dist(fx, fy, a.cx, a.cy);
+  if (t >= 0 && t <= 1 && h > 0 && InSweep(a, Angle(fx - a.cx, fy - a.cy))) best = std::min(best, std::fabs(h - a.r));
+  if (h < a.r) {
+    const Real run = std::sqrt(a.r * a.r - h * h) / len;
+    for (Real u : {t - run, t + run}) {
+      if (u < 0 || u > 1) continue;
+      const Real x = s.ax + u * dx, y = s.ay + u * dy;
+      if (InSweep(a, Angle(x - a.cx, y - a.cy))) return 0;
+    }
+  }
+  return best;
+}
+
+Real ArcArc(const Edge& a, const Edge& b) {
+  Real best = std::min({PointArc(a.ax, a.ay, b), PointArc(a.bx, a.by, b), PointArc(b.ax, b.ay, a),
+                        PointArc(b.bx, b.by, a)});
+  const Real dx = b.cx - a.cx, dy = b.cy - a.cy, dc = std::hypot(dx, dy);
+  if (dc == 0) return best;  // concentric: the ends above cover every overlap
+  const Real ux = dx / dc, uy = dy / dc;
+  // The points of each circle on the line of centres.
+  for (Real sa : {Real(1), Real(-1)}) {
+    const Real px = a.cx + sa * a.r * ux, py = a.cy + sa * a.r * uy;
+    if (!InSweep(a, Angle(px - a.cx, py - a.cy))) continue;
+    for (Real sb : {Real(1), Real(-1)}) {
+      const Real qx = b.cx + sb * b.r * ux, qy = b.cy + sb * b.r * uy;
+      if (InSweep(b, Angle(qx - b.cx, qy - b.cy))) best = std::min(best, Dist(px, py, qx, qy));
+    }
+  }
+  // Crossings of the circles.
+  if (dc <= a.r + b.r && dc >= std::fabs(a.r - b.r)) {
+    const Real along = (a.r * a.r - b.r * b.r + dc * dc) / (2 * dc);
+    const Real across = std::sqrt(std::max(Real(0), a.r * a.r - along * along));
+    for (Real sgn : {Real(1), Real(-1)}) {
+      const Real x = a.cx + along * ux - sgn * across * uy, y = a.cy + along * uy + sgn * across * ux;
+      if (InSweep(a, Angle(x - a.cx, y - a.cy)) && InSweep(b, Angle(x - b.cx, y - b.cy))) return 0;
+    }
+  }
+  return best;
+}
+
+Real EdgeDistance(const Edge& s, const Edge& t) {
+  if (!s.arc && !t.arc) {
+    if (LinesCross(s, t)) return 0;
+    return std::min({PointLine(s.ax, s.ay, t), PointLine(s.bx, s.by, t), PointLine(t.ax, t.ay, s),
+                     PointLine(t.bx, t.by, s)});
+  }
+  if (!s.arc) return LineArc(s, t);
+  if (!t.arc) return LineArc(t, s);
+  return ArcArc(s, t);
+}
+
+std::vector<Edge> EdgesOf(const Nuri* r) {
+  std::vector<Edge> out;
+  for (int32_t k = 0; k < r->count; ++k)
+    for (int32_t i = 0; i < (*r)[k]->count; ++i) out.push_back(MakeEdge((*r)[k], i));
+  return out;
+}
+
+// Whether every edge of 'inner' keeps at least 'least' from every edge of
+// 'outer'.
+bool EdgesKeepApart(const std::vector<Edge>& inner, const std::vector<Edge>& outer, Real least) {
+  if (inner.empty() || outer.empty()) return true;
+  Real minx = outer[0].minx, miny = outer[0].miny, maxx = outer[0].maxx, maxy = outer[0].maxy;
+  for (const Edge& e : outer) {
+    minx = std::min(minx, e.minx), miny = std::min(miny, e.miny);
+    maxx = std::max(maxx, e.maxx), maxy = std::max(maxy, e.maxy);
+  }
+  minx -= least, miny -= least, maxx += least, maxy += least;
+  // About four edges a cell, never cells narrower than the distance.
+  const Real area = std::max(Real(1), (maxx - minx) * (maxy - miny));
+  Real cell = std::max({least, std::sqrt(area * 4 / Real(outer.size())), Real(1)});
+  while ((maxx - minx) / cell * ((maxy - miny) / cell) > 4e6) cell *= 2;
+  const int64_t nx = int64_t((maxx - minx) / cell) + 1, ny = int64_t((maxy - miny) / cell) + 1;
+  const auto cx = [&](Real x) { return std::clamp<int64_t>(int64_t((x - minx) / cell), 0, nx - 1); };
+  const auto cy = [&](Real y) { return std::clamp<int64_t>(int64_t((y - miny) / cell), 0, ny - 1); };
+  std::vector<std::pair<int64_t, int32_t>> listed;
+  for (size_t i = 0; i < outer.size(); ++i) {
+    const Edge& e = outer[i];
+    for (int64_t y = cy(e.miny - least); y <= cy(e.maxy + least); ++y)
+      for (int64_t x = cx(e.minx - least); x <= cx(e.maxx + least); ++x) listed.push_back({y * nx + x, int32_t(i)});
+  }
+  std::sort(listed.begin(), listed.end());
+  std::vector<int32_t> seen(outer.size(), -1);
+  for (size_t k = 0; k < inner.size(); ++k) {
+    const Edge& e = inner[k];
+    if (e.maxx < minx || e.minx > maxx || e.maxy < miny || e.miny > maxy) continue;
+    for (int64_t y = cy(e.miny); y <= cy(e.maxy); ++y)
+      for (int64_t x = cx(e.minx); x <= cx(e.maxx); ++x) {
+        const int64_t c = y * nx + x;
+        auto it = std::lower_bound(listed.begin(), listed.end(), std::pair<int64_t, int32_t>{c, -1});
+        for (; it != listed.end() && it->first == c; ++it) {
+          if (seen[size_t(it->second)] == int32_t(k)) continue;
+          seen[size_t(it->second)] = int32_t(k);
+          const Edge& o = outer[size_t(it->second)];
+          if (o.minx - least > e.maxx || e.minx > o.maxx + least || o.miny - least > e.maxy ||
+              e.miny > o.maxy + least)
+            continue;
+          if (EdgeDistance(e, o) < least) return false;
+        }
+      }
+  }
+  return true;
+}
+
+// Copies with current derived data, for the inside test.
+NuriPtr Fresh(const Nuri* r) {
+  NuriPtr dup(NuriDup(r));
+  for (int32_t k = 0; dup && k < dup->count; ++k) HeiroUpdateBox((*dup)[k]);
+  return dup;
+}
+
+// Where the point lies against the region: 1 inside, 0 within the inside
+// test's 5 units of its boundary, -1 outside.
+int InRegion(const Nuri* r, int32_t x, int32_t y) {
+  if (r->count < 1) return -1;
+  int side = HeiroPointInside(x, y, (*r)[0]);
+  for (int32_t k = 1; side >= 0 && k < r->count; ++k) side = std::min(side, -HeiroPointInside(x, y, (*r)[k]));
+  return side;
+}
+
+}  // namespace
+
+bool NuriKeepsInside(const Nuri* inner, const Nuri* outer, int32_t d, int32_t slack) {
+  if (!inner || inner->count < 1) return true;
+  if (!outer || outer->count < 1) return false;
+  for (int32_t k = 0; k < inner->count; ++k)
+    if ((*inner)[k]->count < 1) return false;
+  if (!EdgesKeepApart(EdgesOf(inner), EdgesOf(outer), Real(d) - Real(slack))) return false;
+  NuriPtr in(Fresh(inner)), out(Fresh(outer));
+  if (!in || !out) return false;
+  for (int32_t k = 0; k < in->count; ++k) {
+    const HeiroVertex& v = (*(*in)[k])[0];
+    // Boundary answers come only from distances the inside test cannot
+    // tell apart (at most its 5 units), which the edge test has passed.
+    if (InRegion(out.get(), v.x, v.y) < 0) return false;
+  }
+  for (int32_t k = 0; k < out->count; ++k) {
+    const Heiro* h = (*out)[k];
+    if (h->count > 0 && InRegion(in.get(), (*h)[0].x, (*h)[0].y) > 0) return false;
+  }
+  return true;
+}
