@@ -1,6 +1,7 @@
-// The routed-result import on a 10 MB ".spw": 200,000 wires and 20,000 vias
-// on 1,000 nets, checked, read and registered into a fresh design (made
-// untimed for each run). Target: under 1 s.
+// The routed-result import, checked, read and registered into a fresh design
+// (made untimed for each run): a 10 MB ".spw" of 200,000 wires and 20,000
+// vias on 1,000 nets (target: under 1 s), and 300,000 wires in one net
+// (target: under 2 s).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -39,17 +40,28 @@ std::string BigSpw() {
   return d + ")\n";
 }
 
-void BM_SpwReadAndRegister(benchmark::State& st) {
+// 'wires' two-point wires, all in net N0.
+std::string OneNetSpw(int wires) {
+  std::string d = "(wiring\n (resolution MM 10000)\n# Net N0\n";
+  char line[200];
+  for (int w = 0; w < wires; ++w) {
+    const int x = (w % 1000) * 100, y = (w / 1000) * 100;
+    std::snprintf(line, sizeof line, "(wire (path L1 2000 %d %d %d %d)(net N0))\n", x, y, x + 90, y);
+    d += line;
+  }
+  return d + ")\n";
+}
+
+void ReadAndRegister(benchmark::State& st, const std::string& text, int nets) {
   bench::Folder();
   FNT_Initialize();
-  const std::string text = BigSpw();
   size_t segments = 0, vias = 0;
   for (auto _ : st) {
     st.PauseTiming();
     WPSHandle store = WPS_OpenInMemory(1024u * 1048576u);
     DDMContext* ctx = DDM_Open(store);
     DDM_Initialize(ctx, nullptr);
-    spin_test::SmallSpinDesign(ctx, kNets);
+    spin_test::SmallSpinDesign(ctx, nets);
     SpinRun run;
     SpinRunReset(&run);
     run.readProtected = 1;
@@ -72,6 +84,11 @@ void BM_SpwReadAndRegister(benchmark::State& st) {
   st.counters["segments"] = double(segments);
   st.counters["vias"] = double(vias);
 }
+
+void BM_SpwReadAndRegister(benchmark::State& st) { ReadAndRegister(st, BigSpw(), kNets); }
+void BM_SpwOneNet(benchmark::State& st) { ReadAndRegister(st, OneNetSpw(int(st.range(0))), 1); }
+
 BENCHMARK(BM_SpwReadAndRegister)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpwOneNet)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

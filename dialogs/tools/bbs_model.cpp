@@ -293,8 +293,15 @@ BbsImportResult BbsReadFile(void* block, std::string_view bytes, int base) {
           result.changed = true;
         } else if (field >= 6 && field <= 9) {
           if (buf.size() > kMaxNumberField) return fail();
-          int32_t* numbers[] = {&row.centreX, &row.centreY, &row.width, &row.height};
-          *numbers[field - 6] = Decimal(buf);
+          // The row's numbers are packed at two-byte alignment: each is
+          // stored by name, never through an int32_t pointer.
+          const int32_t v = Decimal(buf);
+          switch (field) {
+            case 6: row.centreX = v; break;
+            case 7: row.centreY = v; break;
+            case 8: row.width = v; break;
+            default: row.height = v; break;
+          }
           result.changed = true;
         } else if (field == 11) {
           if (buf.size() > kMaxViaField) return fail();

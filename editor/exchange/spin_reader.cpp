@@ -574,8 +574,23 @@ int SpIn_Read(DDMContext* ctx, plat::Hwnd, std::string_view text, SpinRun* run) 
     run->lineCount += SpinLines::Chunks(length, chunk);
     if (run->progress) run->progress(run->lineCount);
   };
-  while (lines.Next(&line)) {
+  // A text file never holds a NUL byte: one is a damaged file (a region
+  // zero-filled by a crash, a binary file by another name).
+  auto damaged = [&](std::string_view l) {
+    if (l.find('\0') == std::string_view::npos) return false;
+    ProblemAt(run, "ファイルが壊れているため読み込みを終了します(%d行目)\n");
+    return true;
+  };
+  for (;;) {
+    if (!lines.Next(&line)) {
+      // The data ends at its closing line: a file that stops before it was
+      // cut short, and what it holds is only part of the routing.
+      if (!run->segments.empty() || !run->vias.empty())
+        ProblemAt(run, "ファイルが途中で終わっているため読み込みを終了します(%d行目)\n");
+      break;
+    }
     counted(line.size(), kSpinFirstLineChars);
+    if (damaged(line)) break;
     if (line.empty() || line[0] == ')') break;
     if (line[0] == '#') {
       const SpinComment c = SpinParseComment(line, &name);
@@ -629,6 +644,7 @@ int SpIn_Read(DDMContext* ctx, plat::Hwnd, std::string_view text, SpinRun* run) 
         break;
       }
       counted(more.size(), kSpinNextLineChars);
+      if (damaged(more)) return 0;
       if (statement.size() + 1 + more.size() > kSpinStatementChars) {
         tooLong = true;
         break;

@@ -62,9 +62,11 @@ bool LinkOver(const std::string& from, const std::string& to, int step) {
   if (!plat::os::LinkBeside(from, to, &tmp)) return false;
   Step(step);
   const bool moved = plat::os::RenameOver(tmp, to);
+  const int err = errno;
   // A rename between two names of one file leaves both (a save stopped after
   // a link leaves two versions on one file): the link goes in any case.
   plat::os::Unlink(tmp);
+  errno = err;
   return moved;
 }
 
@@ -73,15 +75,16 @@ bool LinkOver(const std::string& from, const std::string& to, int step) {
 // link renamed over the older name, and last the new file is renamed over the
 // design file. Whenever the save stops, every name that held a version still
 // names a whole one, and the design's name the old design or the new one. A
-// version that cannot move stays where it is. The design file is the one the
-// folder holds, whatever the case of its name.
+// version that cannot move fails the save before the design file is touched,
+// so the design it would replace is never lost. The design file is the one
+// the folder holds, whatever the case of its name.
 bool Commit(void* user, const char* written, const char*) {
   const auto& g = *static_cast<const Generations*>(user);
   Step(kDesignSaveWritten);
   if (plat::os::IsRegularFile(g.design)) {
-    if (plat::os::IsRegularFile(g.first)) LinkOver(g.first, g.second, kDesignSaveSecondLinked);
+    if (plat::os::IsRegularFile(g.first) && !LinkOver(g.first, g.second, kDesignSaveSecondLinked)) return false;
     Step(kDesignSaveSecondMoved);
-    LinkOver(g.design, g.first, kDesignSaveFirstLinked);
+    if (!LinkOver(g.design, g.first, kDesignSaveFirstLinked)) return false;
     Step(kDesignSaveFirstMoved);
   }
   if (!plat::os::RenameOver(written, g.design)) return false;

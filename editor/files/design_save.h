@@ -12,7 +12,8 @@ struct EnvPathFile;
 // that succeeded are the older versions moved on (".TP$2" dropped, ".TP$1" to
 // ".TP$2", the design file to ".TP$1", each only when the design file exists)
 // and the new file renamed into place. No step leaves a version's name
-// without a whole file. Temporary files of earlier saves whose process is
+// without a whole file; a version that cannot move fails the save with the
+// design file as it was. Temporary files of earlier saves whose process is
 // gone are removed first. The design path then names the file, cut at its
 // extension. 1 on success; 0 with the design file as it was and the error
 // shown (caption) otherwise.

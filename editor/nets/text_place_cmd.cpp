@@ -1,5 +1,5 @@
 // The free-text commands one text at a time: place (strings typed and put
-// down, kept out of the design until the finish), move (a picked text follows
+// down, each into the design at its click), move (a picked text follows
 // the cursor, optionally onto the active level, taking the move panel's fixed
 // values), delete (with the last deletion taken back) and change (a new
 // string for a picked text).
@@ -16,12 +16,17 @@
 //     keeps its own element number.
 // (3) A copy is inserted before the old record is deleted, so a failed
 //     insertion leaves the text where it was instead of losing it.
-// (4) The place panel's changes go into the design's text class at the
+// (4) A placed text goes into the design at its click, as every other
+//     placement does, so a crash after it keeps it. Only the text following
+//     the cursor is pending; the operation back deletes the text placed
+//     last from the design (a deletion reported as the delete command's).
+// (5) The place panel's changes go into the design's text class at the
 //     string step too (not only while a text follows the cursor), so the
 //     next text typed takes the height and angle the panel shows.
 #include "editor/nets/text_place_cmd.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/base/font/font.h"
 #include "core/base/geometry/coordinates.h"
@@ -108,7 +113,8 @@ void TextString(const TextRec& t, char (&out)[kCodeBytes]) {
 
 struct PlaceState {
   int depth = 0;
-  ElemPickList* pending = nullptr;
+  ElemPickList* pending = nullptr;    // the text following the cursor
+  std::vector<ElemPickEntry> placed;  // in the design, for the operation back
   char entered[kStringBytes + 1] = {};
 };
 PlaceState g_place;
@@ -141,7 +147,8 @@ void ClassToPanel() {
 }
 
 void PlaceEnd(CmdRequests& r) {
-  g_place.pending = PdtTempCommit(g_place.pending);
+  g_place.pending = PdtTempCommit(g_place.pending);  // a text that could not go in at its click
+  g_place.placed.clear();
   r.End();
   PANEL_Hide();
 }
@@ -174,8 +181,40 @@ void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
                      PdtGetTextHeight(cls));
     }
   }
-  PdtDraw(LastPendingPage(), LastPending(), 0);
+  if (TextRec* t = LastPending()) {
+    TextRec copy = *t;
+    DataPH* page = nullptr;
+    if (TextRec* slot = PDT_InsertNewData(level, &copy, &page)) {
+      ElemPickEntry e{};
+      e.part = page;
+      e.pins = reinterpret_cast<DataPH*>(slot);
+      g_place.placed.push_back(e);
+      g_place.pending = PdtTempUndoLast(g_place.pending);
+      TextCmd_Flush();
+      PdtDraw(page, slot, 1);
+    } else {
+      PdtDraw(LastPendingPage(), LastPending(), 0);  // kept pending, inserted at the finish
+    }
+  }
   r.CloseTop();
+}
+
+bool PlaceHasLast() { return !g_place.placed.empty() || (g_place.pending && g_place.pending->count > 0); }
+
+// Takes the text placed last back: one still pending leaves no trace, one in
+// the design is deleted there.
+void PlaceUndoLast() {
+  if (g_place.pending && g_place.pending->count > 0) {
+    g_place.pending = PdtTempUndoLast(g_place.pending);
+  } else if (!g_place.placed.empty()) {
+    const ElemPickEntry e = g_place.placed.back();
+    g_place.placed.pop_back();
+    TextRec* t = PdtEntryRecord(e);
+    t->status |= kTextDeleted;
+    TextCmd_Report(kTzmcDelete, PdtEntryLevel(e), *t, 1, false);
+    PdtDraw(PdtEntryPage(e), t, 0);
+  }
+  TextCmd_Flush();
 }
 
 // The text following the cursor filled again with the class's new values.
@@ -215,7 +254,7 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         r.CloseTop();
       } else if (!back) {
         PlaceEnd(r);
-      } else if (g_place.pending && g_place.pending->count > 0) {
+      } else if (PlaceHasLast()) {
         r.Push(DIN_REQ_CLICK, kPromptBack, 2);
       } else {
         r.End();
@@ -225,8 +264,7 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     }
     case DIN_ANS_CLICK:
       if (step != 2) return 0;
-      g_place.pending = PdtTempUndoLast(g_place.pending);
-      TextCmd_Flush();
+      PlaceUndoLast();
       r.CloseTop();
       return 0;
     case DIN_ANS_RCLICK:

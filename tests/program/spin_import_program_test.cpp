@@ -88,6 +88,40 @@ TEST(ProgramSpectraIn, TheChosenFileIsReadAfterTheConfirmingClick) {
   EXPECT_NE(plat::FromSjis(sum).find(" 読み込みライン総数  ：     2\r\n"), std::string::npos);
 }
 
+// Files cut short or damaged by a crash: what was read is offered only
+// through the error question, and No leaves the design as it was.
+TEST(ProgramSpectraIn, ACutOrDamagedFileAsksBeforeRegistering) {
+  const std::string whole = "(wiring\r\n (resolution MM 10000)\r\n# Net N0\r\n(wire (path L1 2000 \r\n"
+                            "0  0 10000  0 10000 5000 )\r\n(net N0)\r\n)\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"cut after a wire", whole},
+      {"zero-filled tail", whole + std::string(512, '\0')},
+      {"zero-filled inside a statement", whole + "# Net N1\r\n(via VIA12 2000\r\n" + std::string(64, '\0') + "\r\n)\r\n"},
+  };
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    tolva::test::WriteFileBytes(tolva::test::TempDir() + "routed.spw", f.bytes);
+    MsgBoxScript::Clear();
+    MsgBoxScript::Expect("データを登録しますか", plat::IDNO);
+    MsgBoxScript::Expect("", plat::IDCANCEL);
+    tolva::test::FileDialogScript::Answer(plat::WindowsPath(tolva::test::TempDir() + "routed.spw"));
+    ASSERT_TRUE(editor.MenuId(40129));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+    editor.Click(editor.Pixel(0, 0));
+    ASSERT_TRUE(editor.WaitIdle());
+    ASSERT_FALSE(MsgBoxScript::Shown().empty());
+    EXPECT_NE(MsgBoxScript::Shown()[0].text.find("データを登録しますか"), std::string::npos);
+    EXPECT_EQ(Wiring(), std::make_pair(0, 0));
+  }
+}
+
 TEST(ProgramSpectraIn, ACancelledFileDialogStartsNothing) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;

@@ -1,6 +1,6 @@
 // The text commands in the running program: 文字配置 from the menu, a string
-// typed into the keyboard box and a click put the text into the design when
-// the box is closed; 文字移動 then carries it by two clicks. BOX文字移動 and
+// typed into the keyboard box and a click put the text into the design;
+// 文字移動 then carries it by two clicks. BOX文字移動 and
 // BOX文字削除 take the board's text by a box, move it, delete it and bring it
 // back; 文字の図形線化 turns it into figure lines. The view shows the design
 // as it is after each.
@@ -48,7 +48,7 @@ TEST(ProgramTextPlace, ATypedStringAndAClickPlaceATextThatTwoClicksThenMove) {
   ASSERT_TRUE(editor.MenuId(40090));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   const QPoint at = editor.Pixel(20 * kMm, 20 * kMm);
-  EXPECT_TRUE(TextsReading("TX1").empty()) << "not in the design before the finish";
+  EXPECT_TRUE(TextsReading("TX1").empty()) << "not in the design before its click";
   editor.Click(at);
   ASSERT_TRUE(editor.WaitIdle());
   quillet::ClearScript();

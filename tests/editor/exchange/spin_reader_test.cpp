@@ -208,7 +208,7 @@ TEST_F(SpinRead, HostileFilesNeverRegisterWithoutTheQuestion) {
   };
   const Case cases[] = {
       {"empty", "", "", false},
-      {"random", random, "", false},
+      {"random", random, "壊れて", true},
       {"no resolution", "(wiring\n# net A\n(wire (path L1 2000 0 0 5 0))\n)\n", "resolution 未設定", true},
       {"resolution 0", "(resolution MM 0)\n# net A\n(wire (path L1 2000 0 0 5 0))\n)\n", "resolution 未設定", true},
       {"resolution -5", "(resolution MM -5)\n# net A\n(wire (path L1 2000 0 0 5 0))\n)\n", "resolution 未設定", true},
@@ -222,6 +222,11 @@ TEST_F(SpinRead, HostileFilesNeverRegisterWithoutTheQuestion) {
       {"wire before net", std::string(kHead) + "(wire (path L1 2000 0 0 5 0))\n)\n", "ネットが指定されていない", true},
       {"CR only", "(wiring\r(resolution MM 10000)\r# net A\r(wire (path L1 2000 0 0 5 0))\r)\r", "", false},
       {"hash alone", std::string(kHead) + "#\n# net A\n(wire (path L1 2000 0 0 5 0))\n)\n", "", false},
+      {"cut after a wire", std::string(kHead) + "# net A\n(wire (path L1 2000 0 0 5 0))\n", "途中で終わって", true},
+      {"zero-filled tail", std::string(kHead) + "# net A\n(wire (path L1 2000 0 0 5 0))\n" + std::string(300, '\0'),
+       "壊れて", true},
+      {"NUL inside a statement", std::string(kHead) + "# net A\n(wire (path L1 2000 0 0 5 0))\n(wire (path L1\n" +
+       std::string(8, '\0') + "\n 2000 0 0 5 5))\n)\n", "壊れて", true},
       {"via name of 30", std::string(kHead) + "# net A\n(via VIA" + std::string(27, '1') + " 5 5)\n)\n", "長すぎる", true},
   };
   for (const Case& c : cases) {

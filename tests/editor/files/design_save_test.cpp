@@ -112,6 +112,28 @@ TEST_F(DesignSave, AFailedWriteKeepsEveryFileAndThePath) {
   EXPECT_STREQ(ENV_GetPCBfilename(env), "before");
 }
 
+// An older version's name taken by a folder: the version cannot move, the
+// save fails and shows it, and the design file stays the last saved one.
+TEST_F(DesignSave, AVersionThatCannotMoveFailsTheSaveAndKeepsTheDesign) {
+  for (const char* blocked : {"board.TP$1", "board.TP$2"}) {
+    SCOPED_TRACE(blocked);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(Save("board.tpw"), 1);
+    ASSERT_EQ(Save("board.tpw"), 1);
+    fs::remove(folder + blocked);
+    fs::create_directory(folder + blocked);
+    std::ofstream(folder + blocked + "/keep") << "x";
+    const std::string design = Read(folder + "board.tpw");
+    tolva::test::MsgBoxScript::Clear();
+    tolva::test::MsgBoxScript::AllowAll();
+    EXPECT_EQ(Save("board.tpw"), 0);
+    EXPECT_FALSE(tolva::test::MsgBoxScript::Shown().empty()) << "the failure is shown";
+    EXPECT_TRUE(Read(folder + "board.tpw") == design);
+    EXPECT_TRUE(fs::is_directory(folder + blocked));
+  }
+}
+
 int g_killAt = -1;
 constexpr int kKilled = 3;
 

@@ -1,5 +1,5 @@
 // The single-text commands through the command thread: placing strings
-// (kept out of the design until the finish, the operation back, the panel's
+// (each into the design at its click, the operation back, the panel's
 // height), moving a text (fixed panel values, onto the active level, taken
 // back), deleting with the last deletion taken back, and changing a string.
 #include "editor/nets/text_place_cmd.h"
@@ -39,15 +39,23 @@ struct TextPlaceCmd : tolva::test::TextCmdFixture {
   }
 };
 
-TEST_F(TextPlaceCmd, PlacedStringsEnterTheDesignOnlyAtTheFinishInTheirOrder) {
+// Each text is in the design from its click (a crash after it keeps it);
+// the operation back deletes the one placed last.
+TEST_F(TextPlaceCmd, EachTextEntersTheDesignAtItsClickAndBackDeletesTheLast) {
+  using Texts_ = std::vector<Live>;
   StartPlace();
+  Reports();
   Place("A", 10, 10);
+  EXPECT_EQ(Texts(), (Texts_{{1, 101, 10, 10, "A"}})) << "in the design before the finish";
+  EXPECT_EQ(Reports(), (Strs{"1:101", "3:flush"}));
   Place("B", 50, 10);
   // Back at the string step asks; yes takes the second text only.
   ui->Back();
   Wait(DIN_REQ_CLICK, kBackQ);
   ui->Click(true);
   Wait(DIN_REQ_STRING, kPlaceString);
+  EXPECT_EQ(Texts(), (Texts_{{1, 101, 10, 10, "A"}}));
+  EXPECT_EQ(Reports(), (Strs{"1:102", "3:flush", "2:102", "3:flush"}));
   // Asked again and declined: the first stays.
   ui->Back();
   Wait(DIN_REQ_CLICK, kBackQ);
@@ -58,14 +66,16 @@ TEST_F(TextPlaceCmd, PlacedStringsEnterTheDesignOnlyAtTheFinishInTheirOrder) {
   Wait(DIN_REQ_POINT, kPlaceAt);
   ui->Back();
   Wait(DIN_REQ_STRING, kPlaceString);
+  EXPECT_TRUE(Reports().empty());
   Place("B", 90, 10);
   Place("I", 130, 10);
-  EXPECT_TRUE(Texts().empty()) << "nothing in the design before the finish";
+  const Texts_ placed{{1, 101, 10, 10, "A"}, {1, 103, 90, 10, "B"}, {1, 104, 130, 10, "I"}};
+  EXPECT_EQ(Texts(), placed);
   Reports();
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
-  EXPECT_EQ(Texts(), (std::vector<Live>{{1, 101, 10, 10, "A"}, {1, 102, 90, 10, "B"}, {1, 103, 130, 10, "I"}}));
-  EXPECT_EQ(Reports(), (Strs{"1:101", "1:102", "1:103", "3:flush"}));
+  EXPECT_EQ(Texts(), placed);
+  EXPECT_TRUE(Reports().empty()) << "the finish has nothing left to insert";
 }
 
 TEST_F(TextPlaceCmd, BackWithNothingPlacedEndsAndTheFinishAtThePositionStepDropsThatString) {
