@@ -117,7 +117,8 @@ struct Receiver {
 // session's normal end, not a lost peer.
 void LinkEnded(TzcClientRec* c, bool wasJoined) {
   TZMC_ClearForeignHolds(c);
-  if (wasJoined) TzcPostBox(c, QNT_LoadString(kStrNoSocket), QNT_LoadString(kStrUpdateCaption));
+  if (wasJoined && c->linkLossTold.exchange(1) == 0)
+    TzcPostBox(c, QNT_LoadString(kStrNoSocket), QNT_LoadString(kStrUpdateCaption));
 }
 
 void SocketThread(TzcClientRec* c) {
@@ -233,6 +234,7 @@ bool TzcStartLink(TzcClientRec* c, int socket) {
     c->applyStop = false;
   }
   c->socket.store(socket);
+  c->linkLossTold.store(0);
   try {
     if (!c->applyThread.joinable()) c->applyThread = std::thread(ApplyThread, c);
     c->socketThread = std::thread(SocketThread, c);
