@@ -113,6 +113,7 @@ int Disjoin(TzmMemberSlot* slot, const char* name, const unsigned char* body) {
   TzmWriteLog(kTzmLogTag, "%s: Good by %s. Now %d person(s) joind.", name, slot->name, m->joinedCount);
   std::memset(slot->name, 0, sizeof slot->name);
   slot->memberType = 0;
+  slot->unjoinedSince = std::chrono::steady_clock::now();  // joining again has the usual time
   return 0;
 }
 

@@ -373,6 +373,50 @@ TEST_F(TzmManager, ASilentMemberDiesUnlessHealthIsOff) {
   EXPECT_FALSE(c->ClosedByManager(500));
 }
 
+// Bytes that never make a whole packet prove nothing: a connection fed one
+// byte at a time, faster than the manager's step, is closed once its join time
+// is out (not joined) or its idle time is (joined), while a joined member that
+// sends whole packets stays.
+TEST_F(TzmManager, TricklingBytesHoldNoSlot) {
+  TzmTimings t = Quick();
+  t.stepMs = 200;
+  t.idleSteps = 3;
+  t.joinWaitMs = 300;
+  Start("%tzm.port:0\r\n", t);
+  auto alive = Member("alpha", 1);
+  auto joined = Member("beta", 2);
+  auto stranger = Connect();
+  bool joined_closed = false, stranger_closed = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (!(joined_closed && stranger_closed) && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(alive->Send(kTzmHealth, Body16(alive->permit())));
+    if (!stranger_closed) {
+      stranger->SendRaw(Bytes{0});
+      stranger_closed = stranger->ClosedByManager(40);
+    }
+    if (!joined_closed) {
+      joined->SendRaw(Bytes{0});
+      joined_closed = joined->ClosedByManager(40);
+    }
+  }
+  EXPECT_TRUE(stranger_closed) << "never joined";
+  EXPECT_TRUE(joined_closed) << "no whole packet within the idle time";
+  EXPECT_TRUE(WaitForActive(*alive, 1));
+}
+
+// A connection that left the session gets the join time again, from its leaving.
+TEST_F(TzmManager, AConnectionThatLeftMustJoinAgainInTime) {
+  TzmTimings t = Quick();
+  t.joinWaitMs = 300;
+  Start("%tzm.port:0\r\n", t);
+  auto a = Member("alpha", 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(a->Send(kTzmHealth, Body16(a->permit())));
+  EXPECT_TRUE(a->Silent(100)) << "a joined member has no join time";
+  EXPECT_EQ(Ask16(*a, kTzmReqDisjoin, Body16(a->permit()), kTzmAnsJoin), 0);
+  EXPECT_TRUE(a->ClosedByManager(2000));
+}
+
 TEST_F(TzmManager, ANinthConnectionIsClosedAtOnce) {
   Start();
   std::vector<std::unique_ptr<Peer>> peers;
