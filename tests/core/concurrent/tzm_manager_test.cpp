@@ -211,6 +211,41 @@ TEST_F(TzmManager, ElementNumbersComeFromOneCounter) {
   EXPECT_EQ(TzmGet16(r.body.data()), kTzmErrNoPermit);
 }
 
+// The parent's design numbers the session: a child cannot restart the counter
+// under the others.
+TEST_F(TzmManager, OnlyTheParentRestartsTheElementNumbers) {
+  Start();
+  auto a = Member("alpha", 1);
+  auto b = Member("beta", 2);
+  Bytes init = Body16(b->permit());
+  TzmPut32(init.data() + 2, 0);
+  EXPECT_EQ(Ask16(*b, kTzmReqInitElNo, init, kTzmAnsInitElNo), kTzmErrNoPermit);
+  Packet r;
+  ASSERT_TRUE(a->Ask(kTzmReqElementNo, Body16(a->permit(), 10), kTzmAnsElementNo, &r));
+  ASSERT_TRUE(b->Ask(kTzmReqElementNo, Body16(b->permit(), 1), kTzmAnsElementNo, &r));
+  EXPECT_EQ(TzmGet32(r.body.data() + 2), 11) << "the child's numbers follow the parent's";
+  init = Body16(a->permit());
+  TzmPut32(init.data() + 2, 500);
+  EXPECT_EQ(Ask16(*a, kTzmReqInitElNo, init, kTzmAnsInitElNo), 0);
+  ASSERT_TRUE(b->Ask(kTzmReqElementNo, Body16(b->permit(), 1), kTzmAnsElementNo, &r));
+  EXPECT_EQ(TzmGet32(r.body.data() + 2), 501);
+}
+
+// A member's name is shown and compared as text: an empty one or one that
+// fills its field without an end is refused, and the connection may try again.
+TEST_F(TzmManager, AJoinNeedsANameThatEndsInItsField) {
+  Start();
+  auto p = Connect();
+  Bytes unterminated = tzmtest::JoinBody("", 1, kKey);
+  std::memset(unterminated.data(), 'x', kTzmNameBytes);
+  const struct {
+    const char* what;
+    Bytes body;
+  } cases[] = {{"empty", tzmtest::JoinBody("", 1, kKey)}, {"no end", unterminated}};
+  for (const auto& c : cases) EXPECT_EQ(Ask16(*p, kTzmReqJoin, c.body, kTzmAnsJoin), kTzmErrParam) << c.what;
+  EXPECT_EQ(p->Join(std::string(kTzmNameBytes - 1, 'y'), 1, kKey), 1) << "the longest name that ends in its field";
+}
+
 TEST_F(TzmManager, MemberListShowsEveryConnectionUnjoinedOnesEmpty) {
   Start();
   auto a = Member("alpha", 1);
