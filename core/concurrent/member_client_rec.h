@@ -50,6 +50,10 @@ struct TzcClientRec {
   std::atomic<int> socket{plat::kNoSocket};
   std::atomic<int16_t> permitNo{0};
   std::atomic<int> joined{0};
+  // 1 once the user was told the link is gone: until the next connection,
+  // each further change fails quietly, so local work goes on without a box
+  // per change.
+  std::atomic<int> linkLossTold{0};
   uint16_t port = 7130;
   int noHealth = 0;
   int logging = 0;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kThread = "TZMC_SocketThread";
 constexpr int kStepMs = 1000;
-constexpr int kHealthSteps = 30;
+constexpr auto kHealthEvery = std::chrono::seconds(30);
 constexpr int kStrQueueing = 2343, kStrProgramError = 2344, kStrNoSocket = 2340, kStrUpdateCaption = 2342;
 
 bool OnOwnThread(const TzcClientRec* c) {
@@ -117,7 +117,8 @@ struct Receiver {
 // session's normal end, not a lost peer.
 void LinkEnded(TzcClientRec* c, bool wasJoined) {
   TZMC_ClearForeignHolds(c);
-  if (wasJoined) TzcPostBox(c, QNT_LoadString(kStrNoSocket), QNT_LoadString(kStrUpdateCaption));
+  if (wasJoined && c->linkLossTold.exchange(1) == 0)
+    TzcPostBox(c, QNT_LoadString(kStrNoSocket), QNT_LoadString(kStrUpdateCaption));
 }
 
 void SocketThread(TzcClientRec* c) {
@@ -127,7 +128,7 @@ void SocketThread(TzcClientRec* c) {
   Receiver in;
   std::vector<unsigned char> out(kTzmMaxPacket);
   size_t pending = 0, sendPos = 0;
-  int idle = 0;
+  auto lastSent = std::chrono::steady_clock::now();
   bool stopped = false;
   for (;;) {
     plat::PollItem items[3];
@@ -146,13 +147,14 @@ void SocketThread(TzcClientRec* c) {
       stopped = true;
       break;
     }
-    if (ready == 0) {
-      if (!c->noHealth && ++idle > kHealthSteps) {
-        idle = 0;
-        TZMC_Health(c);
-      }
-      continue;
+    // The manager counts silence from the last whole packet it got, so the
+    // beat follows what was sent, not only quiet polls: a member that only
+    // receives keeps beating.
+    if (!c->noHealth && std::chrono::steady_clock::now() - lastSent > kHealthEvery) {
+      lastSent = std::chrono::steady_clock::now();
+      TZMC_Health(c);
     }
+    if (ready == 0) continue;
     bool broken = false;
     if (items[1].readable || items[1].closed) {
       int error = 0;
@@ -184,7 +186,7 @@ void SocketThread(TzcClientRec* c) {
       if (n > 0) {
         sendPos += static_cast<size_t>(n);
         pending -= static_cast<size_t>(n);
-        idle = 0;
+        lastSent = std::chrono::steady_clock::now();
       } else if (n != plat::kWouldBlock) {
         broken = true;
       }
@@ -233,6 +235,7 @@ bool TzcStartLink(TzcClientRec* c, int socket) {
     c->applyStop = false;
   }
   c->socket.store(socket);
+  c->linkLossTold.store(0);
   try {
     if (!c->applyThread.joinable()) c->applyThread = std::thread(ApplyThread, c);
     c->socketThread = std::thread(SocketThread, c);

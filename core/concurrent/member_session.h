@@ -4,22 +4,35 @@
 // client would answer.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
 
 struct TzcClientRec;
 
-// The product's key, which the design manager expects from every member that
-// joins. It identifies the product to the manager; it is no secret and
-// authenticates nothing.
+// The product's key. It identifies the product and is no secret: what a
+// member joins with is this key mixed with the design's secret, which the
+// parent's manager makes anew for each session and leaves in the program
+// folder, readable by the user only (TZM_DesignJoinKey).
 inline constexpr uint32_t kTzmProductKey = 0x544F4C56;
+
+// The key a member on this machine joins the current design with: the product
+// key mixed with the design's secret; the product key alone when there is no
+// secret to read (a manager that then listens refuses it).
+QNT_API uint32_t TZM_DesignJoinKey(uint32_t product_key);
+// The native path of the file that holds the design's secret.
+QNT_API std::string TZM_SecretPath();
 
 // Makes the process's design manager for window in the mode (0 alone: the
 // record only; 1 concurrent: it listens and serves): 1, or 0 when it could not
-// be made. A manager made before is released first.
+// be made. A manager made before is released first. A manager that listens
+// expects the key of a new design secret, which it writes for its members
+// (no manager when it cannot); one that finds the port taken leaves the
+// secret of the manager there as it is.
 QNT_API int TZM_Create(plat::Hwnd window, int mode, uint32_t product_key);
-// Ends the process's design manager, its threads and connections.
+// Ends the process's design manager, its threads and connections, and
+// removes the secret it wrote.
 QNT_API void TZM_Release();
 // Makes the process's member client for window in the mode (it becomes the
 // current client): the record, or null.

@@ -77,7 +77,8 @@ void Keep(TzmcReport r, int32_t payloadLength, const void* payload) {
 // Sends the report over the link (steps 2-7 of the update).
 int Send(TzcClientRec* client, const TzmcReport& r, int32_t payloadLength, const void* payload) {
   if (!TzcConnected(client)) {
-    TzcPostBox(client, QNT_LoadString(r.second ? kStrSendFail : kStrNoSocket), QNT_LoadString(kStrUpdateCaption));
+    if (client->linkLossTold.exchange(1) == 0)
+      TzcPostBox(client, QNT_LoadString(r.second ? kStrSendFail : kStrNoSocket), QNT_LoadString(kStrUpdateCaption));
     return kTzmErrParam;
   }
   if (!client->joined.load()) return kTzmErrParam;

@@ -5,6 +5,7 @@
 // and synchronisation messages between the joined members.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -23,7 +24,8 @@ struct TzmServerRec;
 // tests shorten them.
 struct TzmTimings {
   int stepMs = 1000;           // one wait of a thread
-  int idleSteps = 1200;        // a member silent for more steps is dropped
+  int idleSteps = 1200;        // a member sending no whole packet for this many steps is dropped
+  int joinWaitMs = 5000;       // a connection not joined by then is closed
   int putAttempts = kQuePutAttempts;  // of a put on a full send queue
   int tableWaitMs = 1000;      // for the table mutex
   int threadEndMs = 1000;      // for a thread to end when it is told to
@@ -49,7 +51,11 @@ struct TzmMemberSlot {
   unsigned char* recvPkt;
   long recvWanted;
   long recvPos;
-  int idleCount;
+  // The last whole packet, and since when the connection is not joined: a
+  // peer trickling bytes that never make a packet, or never joining, holds
+  // its slot only for a bounded time.
+  std::chrono::steady_clock::time_point lastPacketAt;
+  std::chrono::steady_clock::time_point unjoinedSince;
   int relayUsers;  // relays putting into this slot's queue right now
   int released;    // ended by the manager's release: no box
   TzmServerRec* server;

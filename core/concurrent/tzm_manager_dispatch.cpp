@@ -84,6 +84,9 @@ int Join(TzmMemberSlot* slot, const char* name, const unsigned char* body) {
   if (static_cast<uint32_t>(TzmGet32(body + 32)) != m->joinKey) return kTzmErrVersion;
   char wanted[kTzmNameBytes + 1] = {};
   std::memcpy(wanted, body, kTzmNameBytes);
+  // The name is shown and compared as text: it must be there and end inside
+  // its field.
+  if (wanted[0] == '\0' || std::memchr(body, '\0', kTzmNameBytes) == nullptr) return kTzmErrParam;
   bool refused = false, in_dialog = false;
   for (const TzmMemberSlot& other : m->slots) {
     if (&other == slot || !other.active) continue;
@@ -113,6 +116,7 @@ int Disjoin(TzmMemberSlot* slot, const char* name, const unsigned char* body) {
   TzmWriteLog(kTzmLogTag, "%s: Good by %s. Now %d person(s) joind.", name, slot->name, m->joinedCount);
   std::memset(slot->name, 0, sizeof slot->name);
   slot->memberType = 0;
+  slot->unjoinedSince = std::chrono::steady_clock::now();  // joining again has the usual time
   return 0;
 }
 
@@ -142,7 +146,9 @@ int ElementNumbers(TzmMemberSlot* slot, const unsigned char* body, int32_t* firs
 int InitElementNumbers(TzmMemberSlot* slot, const unsigned char* body) {
   TableLock t(slot->server);
   if (!t.held) return kTzmErrNoControl;
-  if (!PermitIsOwn(slot, body) || slot->memberType == 0) return kTzmErrNoPermit;
+  // The parent's design numbers the session: a child restarting the counter
+  // would hand out numbers the others already use.
+  if (!PermitIsOwn(slot, body) || slot->memberType != 1) return kTzmErrNoPermit;
   slot->server->elementNo = TzmGet32(body + 2);
   return 0;
 }

@@ -14,10 +14,28 @@
 namespace {
 
 constexpr int kGenerations = 7;
+constexpr long kDefaultLimit = 10L * 1024 * 1024;
 std::atomic<int> g_logging{0};
+std::atomic<long> g_limit{kDefaultLimit};
 std::mutex g_lock;
 
+// The current log becomes generation 1 and the oldest is dropped. Called
+// with g_lock held.
+void ShiftGenerations(const char* tag) {
+  std::remove(TzmLogPath(tag, kGenerations).c_str());
+  for (int gen = kGenerations - 1; gen >= 0; --gen)
+    std::rename(TzmLogPath(tag, gen).c_str(), TzmLogPath(tag, gen + 1).c_str());
+}
+
+long FileBytes(std::FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+  const long at = std::ftell(f);
+  return at < 0 ? 0 : at;
+}
+
 }  // namespace
+
+void TzmLogSetLimit(long bytes) { g_limit.store(bytes > 0 ? bytes : kDefaultLimit); }
 
 std::string TzmLogPath(const char* tag, int generation) {
   char name[32];
@@ -33,9 +51,7 @@ void TzmLogOpen(const char* tag, int logging) {
   if (!logging) return;
   {
     std::lock_guard<std::mutex> g(g_lock);
-    std::remove(TzmLogPath(tag, kGenerations).c_str());
-    for (int gen = kGenerations - 1; gen >= 0; --gen)
-      std::rename(TzmLogPath(tag, gen).c_str(), TzmLogPath(tag, gen + 1).c_str());
+    ShiftGenerations(tag);
   }
   TzmWriteLog(tag, "LOG@%s START ------------", plat::os::ComputerName().c_str());
 }
@@ -58,6 +74,15 @@ int TzmWriteLog(const char* tag, const char* format, ...) {
   std::lock_guard<std::mutex> g(g_lock);
   std::FILE* f = std::fopen(TzmLogPath(tag).c_str(), "ab");
   if (!f) return 0;
+  // A log left on for days would fill the disk: a full log starts the next
+  // generation, so the logs together stay within the generations' limit.
+  const long size = FileBytes(f);
+  if (size > 0 && size + at > g_limit.load()) {
+    std::fclose(f);
+    ShiftGenerations(tag);
+    f = std::fopen(TzmLogPath(tag).c_str(), "ab");
+    if (!f) return 0;
+  }
   const bool whole = std::fwrite(line, 1, static_cast<size_t>(at), f) == static_cast<size_t>(at);
   return std::fclose(f) == 0 && whole ? 1 : 0;
 }

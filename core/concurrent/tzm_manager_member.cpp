@@ -75,6 +75,24 @@ bool SendQueued(TzmMemberSlot* slot) {
   return true;
 }
 
+// Checked on every wake, not only on poll time-outs: bytes that never make a
+// whole packet wake the poll without proving the peer alive.
+bool StillWanted(TzmMemberSlot* slot) {
+  const TzmServerRec* m = slot->server;
+  const auto now = std::chrono::steady_clock::now();
+  if (slot->memberType == 0 && now - slot->unjoinedSince > std::chrono::milliseconds(m->timings.joinWaitMs)) {
+    TzmWriteLog(kTzmLogTag, "%s: Not joined in time. PermitNo[%d]", kServer, slot->permitNo);
+    return false;
+  }
+  const auto idle_limit = std::chrono::milliseconds(static_cast<int64_t>(m->timings.idleSteps) * m->timings.stepMs);
+  if (!m->noHealth && now - slot->lastPacketAt > idle_limit) {
+    TzmWriteLog(kTzmLogTag, "%s: Client[%s] DEATH. PermitNo[%d] Type[%d]", kServer, slot->name, slot->permitNo,
+                slot->memberType);
+    return false;
+  }
+  return true;
+}
+
 void RunSlot(TzmMemberSlot* slot) {
   TzmServerRec* m = slot->server;
   plat::PollItem items[3];
@@ -88,14 +106,8 @@ void RunSlot(TzmMemberSlot* slot) {
       TzmWriteLog(kTzmLogTag, "%s: FAIL WSAWaitForMultipleEvents() [%s]", kServer, slot->name);
       return;
     }
-    if (n == 0) {
-      if (!m->noHealth && ++slot->idleCount > m->timings.idleSteps) {
-        TzmWriteLog(kTzmLogTag, "%s: Client[%s] DEATH. PermitNo[%d] Type[%d]", kServer, slot->name, slot->permitNo,
-                    slot->memberType);
-        return;
-      }
-      continue;
-    }
+    if (!StillWanted(slot)) return;
+    if (n == 0) continue;
     if (items[0].readable && slot->stopEvent->Consume()) {
       TzmWriteLog(kTzmLogTag, "%s: Exit WSAWaitForMultipleEvents() [%s]", kServer, slot->name);
       return;
@@ -141,7 +153,7 @@ bool TzmPrepareSlot(TzmServerRec* m, int index, int socket) {
   slot.recvPkt = recv;
   slot.sendPkt = send;
   slot.sendPending = slot.sendPos = 0;
-  slot.idleCount = 0;
+  slot.lastPacketAt = slot.unjoinedSince = std::chrono::steady_clock::now();
   slot.relayUsers = 0;
   slot.released = 0;
   WantHeader(&slot);
@@ -228,7 +240,7 @@ void TzmReceived(TzmMemberSlot* slot, long got) {
   TzmPacketHeader copy;
   std::memcpy(&copy, header, sizeof copy);
   TzmDataReceived(slot, copy, slot->recvPkt + kTzmHeaderBytes, static_cast<size_t>(slot->recvPos) - kTzmHeaderBytes);
-  slot->idleCount = 0;
+  slot->lastPacketAt = std::chrono::steady_clock::now();
   WantHeader(slot);
 }
 

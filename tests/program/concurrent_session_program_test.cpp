@@ -115,7 +115,7 @@ TEST(ProgramConcurrentSession, AnEditReachesTheOtherMemberAsUpdates) {
   });
   TZMC_TestSetPort(other, TZM_GetBoundPort(TZM_GetManager()));
   ASSERT_EQ(TZMC_ConnectTo(other, "anyhost"), 0);
-  EXPECT_EQ(TZMC_ReqJoinAs(other, 2, kTzmProductKey, "member2"), 2);
+  EXPECT_EQ(TZMC_ReqJoinAs(other, 2, TZM_DesignJoinKey(kTzmProductKey), "member2"), 2);
   EXPECT_EQ(TZMC_ReqMemberList(mine, nullptr, 0), 2);
   EXPECT_EQ(TZMC_GetDlgLimitLevel(), 1) << "two members: whole-design dialogs are read-only";
 

@@ -239,10 +239,38 @@ TEST_F(MemberLink, WhenTheManagerGoesRequestsFailAtOnceAndTheBrokenLinkIsTold) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_EQ(cleared.load(), 1);
   EXPECT_FALSE(notices.Boxes().empty());
-  // Updates then say the link is broken.
+  // Updates fail; the box says the link is broken.
   EXPECT_EQ(TZMC_UpdateData(c, kTzmcDelete, 0x24010, 0, 0, 7, 0, 0, 0, 0, nullptr), -1);
   EXPECT_EQ(notices.Boxes().back(), "同期処理エラー 親子間通信を確認してください（socket)");
   TZMC_SetLinkLostHook(nullptr);
+}
+
+// With the manager gone the user is told once, not once per change: later
+// changes fail quietly while local work goes on. A new link that is lost is
+// told again.
+TEST_F(MemberLink, ALostManagerIsToldOnceNotOncePerChange) {
+  Notices notices;
+  TzcClientRec* c = Joined("pc1", 1, &notices);
+  auto lose_manager = [&](size_t boxes) {
+    TZM_Close(manager_);
+    manager_ = nullptr;
+    for (int i = 0; i < 300 && notices.Boxes().size() < boxes; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_EQ(TZMC_UpdateData(c, kTzmcDelete, 0x24010, 0, 0, i, 0, 0, 0, 0, nullptr), -1);
+      EXPECT_EQ(TZMC_UpdateData2(c, kTzmcDelete, 0x24010, 0, 0, i, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr), -1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(notices.Boxes().size(), boxes);
+  };
+  lose_manager(1);
+  EXPECT_EQ(notices.Boxes().front(), "同期処理エラー 親子間通信を確認してください（socket)");
+
+  SetUp();
+  TZMC_TestSetPort(c, port_);
+  ASSERT_EQ(TZMC_ConnectTo(c, "anyhost"), 0);
+  ASSERT_GT(TZMC_ReqJoinAs(c, 1, kKey, "pc1"), 0);
+  lose_manager(2);
 }
 
 // A member that has left the session and is still connected when the

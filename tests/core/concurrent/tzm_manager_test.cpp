@@ -211,6 +211,41 @@ TEST_F(TzmManager, ElementNumbersComeFromOneCounter) {
   EXPECT_EQ(TzmGet16(r.body.data()), kTzmErrNoPermit);
 }
 
+// The parent's design numbers the session: a child cannot restart the counter
+// under the others.
+TEST_F(TzmManager, OnlyTheParentRestartsTheElementNumbers) {
+  Start();
+  auto a = Member("alpha", 1);
+  auto b = Member("beta", 2);
+  Bytes init = Body16(b->permit());
+  TzmPut32(init.data() + 2, 0);
+  EXPECT_EQ(Ask16(*b, kTzmReqInitElNo, init, kTzmAnsInitElNo), kTzmErrNoPermit);
+  Packet r;
+  ASSERT_TRUE(a->Ask(kTzmReqElementNo, Body16(a->permit(), 10), kTzmAnsElementNo, &r));
+  ASSERT_TRUE(b->Ask(kTzmReqElementNo, Body16(b->permit(), 1), kTzmAnsElementNo, &r));
+  EXPECT_EQ(TzmGet32(r.body.data() + 2), 11) << "the child's numbers follow the parent's";
+  init = Body16(a->permit());
+  TzmPut32(init.data() + 2, 500);
+  EXPECT_EQ(Ask16(*a, kTzmReqInitElNo, init, kTzmAnsInitElNo), 0);
+  ASSERT_TRUE(b->Ask(kTzmReqElementNo, Body16(b->permit(), 1), kTzmAnsElementNo, &r));
+  EXPECT_EQ(TzmGet32(r.body.data() + 2), 501);
+}
+
+// A member's name is shown and compared as text: an empty one or one that
+// fills its field without an end is refused, and the connection may try again.
+TEST_F(TzmManager, AJoinNeedsANameThatEndsInItsField) {
+  Start();
+  auto p = Connect();
+  Bytes unterminated = tzmtest::JoinBody("", 1, kKey);
+  std::memset(unterminated.data(), 'x', kTzmNameBytes);
+  const struct {
+    const char* what;
+    Bytes body;
+  } cases[] = {{"empty", tzmtest::JoinBody("", 1, kKey)}, {"no end", unterminated}};
+  for (const auto& c : cases) EXPECT_EQ(Ask16(*p, kTzmReqJoin, c.body, kTzmAnsJoin), kTzmErrParam) << c.what;
+  EXPECT_EQ(p->Join(std::string(kTzmNameBytes - 1, 'y'), 1, kKey), 1) << "the longest name that ends in its field";
+}
+
 TEST_F(TzmManager, MemberListShowsEveryConnectionUnjoinedOnesEmpty) {
   Start();
   auto a = Member("alpha", 1);
@@ -371,6 +406,50 @@ TEST_F(TzmManager, ASilentMemberDiesUnlessHealthIsOff) {
   Start("%tzm.port:0\r\n%TZM.NoHealth:1\r\n", t);
   auto c = Connect();
   EXPECT_FALSE(c->ClosedByManager(500));
+}
+
+// Bytes that never make a whole packet prove nothing: a connection fed one
+// byte at a time, faster than the manager's step, is closed once its join time
+// is out (not joined) or its idle time is (joined), while a joined member that
+// sends whole packets stays.
+TEST_F(TzmManager, TricklingBytesHoldNoSlot) {
+  TzmTimings t = Quick();
+  t.stepMs = 200;
+  t.idleSteps = 3;
+  t.joinWaitMs = 300;
+  Start("%tzm.port:0\r\n", t);
+  auto alive = Member("alpha", 1);
+  auto joined = Member("beta", 2);
+  auto stranger = Connect();
+  bool joined_closed = false, stranger_closed = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (!(joined_closed && stranger_closed) && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(alive->Send(kTzmHealth, Body16(alive->permit())));
+    if (!stranger_closed) {
+      stranger->SendRaw(Bytes{0});
+      stranger_closed = stranger->ClosedByManager(40);
+    }
+    if (!joined_closed) {
+      joined->SendRaw(Bytes{0});
+      joined_closed = joined->ClosedByManager(40);
+    }
+  }
+  EXPECT_TRUE(stranger_closed) << "never joined";
+  EXPECT_TRUE(joined_closed) << "no whole packet within the idle time";
+  EXPECT_TRUE(WaitForActive(*alive, 1));
+}
+
+// A connection that left the session gets the join time again, from its leaving.
+TEST_F(TzmManager, AConnectionThatLeftMustJoinAgainInTime) {
+  TzmTimings t = Quick();
+  t.joinWaitMs = 300;
+  Start("%tzm.port:0\r\n", t);
+  auto a = Member("alpha", 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(a->Send(kTzmHealth, Body16(a->permit())));
+  EXPECT_TRUE(a->Silent(100)) << "a joined member has no join time";
+  EXPECT_EQ(Ask16(*a, kTzmReqDisjoin, Body16(a->permit()), kTzmAnsJoin), 0);
+  EXPECT_TRUE(a->ClosedByManager(2000));
 }
 
 TEST_F(TzmManager, ANinthConnectionIsClosedAtOnce) {
