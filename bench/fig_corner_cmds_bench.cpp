@@ -166,17 +166,23 @@ BENCHMARK(BM_StepRubbers)->Unit(benchmark::kMillisecond);
 void BM_CommitThreeLineMoveWithVia(benchmark::State& state) {
   CornerBoard& b = Board();
   const FmtXY c{40 * kMm, kAbove};
-  MakeCorner(b, c.x);
-  b.Line(c, {c.x + 5 * kMm, kAbove - 5 * kMm});
-  QNFigRec v = bench::PadOnGrid(kFigKindVia, 0);
-  v.p.pos.x = c.x, v.p.pos.y = c.y;
-  PDV_InsertNewData(&v, nullptr);
+  // Made once on the shared board, the corner's place kept across runs: a
+  // repeated run finds the same three lines and via, not a second set.
+  static const bool made = [&] {
+    MakeCorner(b, c.x);
+    b.Line(c, {c.x + 5 * kMm, kAbove - 5 * kMm});
+    QNFigRec v = bench::PadOnGrid(kFigKindVia, 0);
+    v.p.pos.x = c.x, v.p.pos.y = c.y;
+    PDV_InsertNewData(&v, nullptr);
+    return true;
+  }();
+  (void)made;
   DataPH* pages[256];
   QNFigRec* recs[256];
   FmtXY end{};
-  const int32_t n = PdlCollectThroughVia(b.ctx, {c.x - 1000, c.y}, 256, pages, recs, &end);
+  static FmtXY from = c, to{c.x + kMm, c.y + kMm};
+  const int32_t n = PdlCollectThroughVia(b.ctx, {from.x - 1000, from.y}, 256, pages, recs, &end);
   if (n != 4) state.SkipWithError("not three lines and the via");
-  FmtXY from = c, to{c.x + kMm, c.y + kMm};
   for (auto _ : state) {
     if (!PdlCornerMoveCommit(b.ctx, nullptr, from, n, pages, recs, to)) state.SkipWithError("refused");
     std::swap(from, to);

@@ -56,15 +56,32 @@ void BM_CornerMoveRubberStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CornerMoveRubberStep)->Unit(benchmark::kMicrosecond);
 
+// Strings the commits below have used on the shared board, counted across
+// runs so a repeated run takes fresh ones too: the adds from the first string
+// up, the deletes from the last one down.
+int g_added = 0, g_deleted = 0;
+
+// Takes the next fresh string for a commit; false when none is left.
+bool TakeFresh(int* counter) {
+  if (g_added + g_deleted >= route_bench::kStrings) return false;
+  ++*counter;
+  return true;
+}
+
 void BM_CornerAddCommit(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
   TzmcReportRecorder recorder;
-  int i = 0;
+  const int first = g_added;
   for (auto _ : state) {
     state.PauseTiming();
-    // Segment 1 of string i (a new string each time: the commit replaces
-    // it), the corner in the middle of it, as the routing buffer holds it.
-    const int32_t y = 10 * (i++ % route_bench::kStrings);
+    // Segment 1 of a fresh string (the commit replaces it), the corner in
+    // the middle of it, as the routing buffer holds it.
+    const int i = g_added;
+    if (!TakeFresh(&g_added)) {
+      state.SkipWithError("no fresh string left");
+      break;
+    }
+    const int32_t y = 10 * i;
     SelectObj* sel = route_bench::BoardStringPointSel(ctx, y, 1);
     const int32_t net = 1 + (y / 10) % route_bench::kNets;
     SigPlaceTmp* b = DDM_SigPlace_TmpStart(ctx);
@@ -83,24 +100,30 @@ void BM_CornerAddCommit(benchmark::State& state) {
     TZMC_TestTakeReports();
     state.ResumeTiming();
   }
-  // The first string has its corner now.
-  SelectObj* first = route_bench::BoardStringPointSel(ctx, 0, 0);
-  if (!first || DDM_GetSelectGrpDataNum(ctx, first, 0) != 1 || StringPoints(ctx, first) != 6)
+  // The run's first string has its corner now.
+  SelectObj* firstSel = route_bench::BoardStringPointSel(ctx, 10 * first, 0);
+  if (!firstSel || DDM_GetSelectGrpDataNum(ctx, firstSel, 0) != 1 || StringPoints(ctx, firstSel) != 6)
     state.SkipWithError("the commit made nothing");
-  DDM_SelectObjFree(ctx, first);
+  DDM_SelectObjFree(ctx, firstSel);
 }
-// A fixed count: each commit takes a string of its own, never one changed before.
+// A fixed count: each commit takes a string of its own, never one changed before
+// (two runs of each fit the board's strings).
 BENCHMARK(BM_CornerAddCommit)->Iterations(5000)->Unit(benchmark::kMillisecond);
 
 void BM_CornerDeleteCommit(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
   TzmcReportRecorder recorder;
-  int i = 0;
+  const int first = g_deleted;
   for (auto _ : state) {
     state.PauseTiming();
-    // Corner 2 of string i, counted from the other end of the board than the
-    // corner add's strings.
-    const int32_t y = 10 * (route_bench::kStrings - 1 - i++ % route_bench::kStrings);
+    // Corner 2 of a fresh string, counted from the other end of the board
+    // than the corner add's strings.
+    const int i = g_deleted;
+    if (!TakeFresh(&g_deleted)) {
+      state.SkipWithError("no fresh string left");
+      break;
+    }
+    const int32_t y = 10 * (route_bench::kStrings - 1 - i);
     SelectObj* sel = route_bench::BoardStringPointSel(ctx, y, 2);
     FmtXY a{}, b{};
     if (!sel || !DDM_SigCDel_GetEndPoints(ctx, sel, &a, &b)) {
@@ -114,10 +137,10 @@ void BM_CornerDeleteCommit(benchmark::State& state) {
     TZMC_TestTakeReports();
     state.ResumeTiming();
   }
-  // The last string has lost its corner.
-  SelectObj* last = route_bench::BoardStringPointSel(ctx, 10 * (route_bench::kStrings - 1), 0);
-  if (!last || StringPoints(ctx, last) != 4) state.SkipWithError("the commit made nothing");
-  DDM_SelectObjFree(ctx, last);
+  // The run's first string has lost its corner.
+  SelectObj* firstSel = route_bench::BoardStringPointSel(ctx, 10 * (route_bench::kStrings - 1 - first), 0);
+  if (!firstSel || StringPoints(ctx, firstSel) != 4) state.SkipWithError("the commit made nothing");
+  DDM_SelectObjFree(ctx, firstSel);
 }
 BENCHMARK(BM_CornerDeleteCommit)->Iterations(5000)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,7 @@
 
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
+#include "core/nets/net_page_hint_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/rats.h"
@@ -54,18 +55,25 @@ bool Full(DDMContext* ctx, void* page) { return SigPageCount(ctx, page) >= DAM_G
 
 // The existing page a fixed-size record goes into, grown when the rule says
 // so; null when none fits (or growth was refused: *refused is then set).
+// The walk for the first page of the code starts past the list entries known
+// to hold none (net_page_hint.cpp); the one for the first page with room
+// walks from the start, as a page it passed may be grown meanwhile.
 void* ChooseFixedPage(DDMContext* ctx, NetGrpData* grp, const FixedKind& k, Choice choice, bool* refused) {
   *refused = false;
   if (!grp) return nullptr;
-  for (int32_t i = 0; i < grp->count; ++i) {
+  const bool hinted = choice == Choice::FirstGrowing;
+  const int32_t from = hinted ? NetPageHintFrom(ctx, grp, k.pageCode) : 0;
+  for (int32_t i = from; i < grp->count; ++i) {
     void* page = NetGrpDataPage(ctx, grp, i, k.pageCode);
     if (!page) continue;
+    if (hinted) NetPageHintKeep(ctx, grp, k.pageCode, i);
     if (!Full(ctx, page)) return page;
     if (choice == Choice::FirstWithRoom) continue;
     page = k.grow(ctx, page);
     if (!page) *refused = true;
     return page;
   }
+  if (hinted) NetPageHintKeep(ctx, grp, k.pageCode, grp->count);
   return nullptr;
 }
 
@@ -121,18 +129,22 @@ void* FreeStringSlot(DDMContext* ctx, void* page, int32_t capacity) {
   return slot;
 }
 
-// The string page and slot among the net's pages; null when none fits.
+// The string page and slot among the net's pages; null when none fits. The
+// walk starts past the leading entries known to hold no string page with room
+// (net_page_hint.cpp) and keeps how far that run now reaches.
 void* FindStringSlot(DDMContext* ctx, NetGrpData* grp, int32_t capacity, void** pageOut) {
   if (!grp) return nullptr;
-  for (int32_t i = 0; i < grp->count; ++i) {
+  int32_t from = NetPageHintFrom(ctx, grp, kPageCodeSigString);
+  bool leading = true;
+  void* slot = nullptr;
+  for (int32_t i = from; i < grp->count && !slot; ++i) {
     void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString);
-    if (!page) continue;
-    if (void* slot = FreeStringSlot(ctx, page, capacity)) {
-      *pageOut = page;
-      return slot;
-    }
+    if (page && (slot = FreeStringSlot(ctx, page, capacity))) *pageOut = page;
+    leading = leading && !slot && (!page || Full(ctx, page));
+    if (leading) from = i + 1;
   }
-  return nullptr;
+  NetPageHintKeep(ctx, grp, kPageCodeSigString, from);
+  return slot;
 }
 
 // Copies the string into the slot, keeping the slot's length, kind and
