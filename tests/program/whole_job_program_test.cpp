@@ -19,9 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_string.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "dialogs/options/drc_options_model.h"
@@ -206,7 +210,8 @@ struct WholeJob : SampleBoardEditor {
     ASSERT_TRUE(editor->WaitIdle());
   }
 
-  void CheckClean() {
+  void CheckClean() { RunCheck(true); }
+  void RunCheck(bool clean) {
     const std::string report = Here() + "sample.drc";
     fs::remove(report);
     DLG_DrcSetTestHook(&RunAsShown);
@@ -223,7 +228,7 @@ struct WholeJob : SampleBoardEditor {
     for (const auto& box : MsgBoxScript::Shown()) boxes += box.text + "\n";
     ASSERT_NE(text.find("[ＤＲＣ開始]"), std::string::npos)
         << text << boxes << Log(kDrcHatchLogName) << Log(kDrcFillLogName);
-    EXPECT_NE(text.find("合計     0("), std::string::npos) << text;
+    EXPECT_EQ(text.find("合計     0(") != std::string::npos, clean) << text;
   }
 
   void WriteCopperGerber() {
@@ -333,6 +338,55 @@ TEST_F(WholeJob, TheTopCopperGoesOutAsDxfThatEzdxfAuditsClean) {
   // The audit's and the extent's complaints would be lines of their own.
   const std::multiset<std::string> got(read->front().begin(), read->front().end());
   EXPECT_EQ(got, expected);
+}
+
+// Live marks on the error level.
+int Marks() {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  int n = 0;
+  for (DataPH* page = dam_NextPage(nullptr, kKindFigLines, 1, board_tables::kErrorLevel); page;
+       page = dam_NextPage(page, kKindFigLines, 1, board_tables::kErrorLevel)) {
+    const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
+    for (int32_t i = 0; i < FigPageRecordCount(page, sizeof(QNFigRec)); ++i)
+      if (!FigIsDeleted(recs[i]) && (recs[i].status & 0x80000u)) ++n;
+  }
+  DDM_Close(ctx);
+  return n;
+}
+
+// A VCC trace planted across SIG1's top trace: the check run from its
+// dialog finds it, marks it on the error level, and the view draws the marks.
+TEST_F(WholeJob, APlantedCrossingIsFoundAndMarkedOnTheErrorLevel) {
+  {
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    ASSERT_NE(ctx, nullptr);
+    std::vector<char> rec(SigStringBytes(2));
+    auto* st = reinterpret_cast<SigStringData*>(rec.data());
+    st->length = static_cast<uint16_t>(rec.size());
+    st->kind = kSigKindString;
+    st->level = sb::kTopLevel;
+    st->lineNo = sb::kTraceRow;
+    st->physNet = -1;
+    st->capacity = st->used = 2;
+    const FmtXY pts[2] = {{24 * kMm, 37 * kMm}, {24 * kMm, 35 * kMm}};
+    for (int i = 0; i < 2; ++i) {
+      SigPoint* pt = SigStringPoint(rec.data(), i);
+      pt->kind = i == 0 ? kSigPointFirst : kSigPointLine;
+      pt->x = pts[i].x, pt->y = pts[i].y;
+    }
+    const bool added = DDM_RegistorSigLine(ctx, rec.data(), 2, "VCC", "") > 0;
+    DDM_Close(ctx);
+    ASSERT_TRUE(added);
+  }
+  editor->Settle();
+  ASSERT_EQ(Marks(), 0);
+  const QImage before = editor->ViewImage();
+  ASSERT_NO_FATAL_FAILURE(RunCheck(false));
+  editor->Settle();
+  EXPECT_GE(Marks(), 1);
+  const QImage marked = editor->ViewImage();
+  EXPECT_GT(tolva::program::DifferentPixels(before, marked), 20) << "the marks are drawn";
+  EXPECT_EQ(tolva::program::DifferentPixels(marked, editor->DrawnDesign()), 0);
 }
 
 }  // namespace
