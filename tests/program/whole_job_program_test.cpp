@@ -26,6 +26,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string.h"
+#include "core/nets/sig_via.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "dialogs/options/drc_options_model.h"
@@ -354,39 +355,79 @@ int Marks() {
   return n;
 }
 
-// A VCC trace planted across SIG1's top trace: the check run from its
-// dialog finds it, marks it on the error level, and the view draws the marks.
-TEST_F(WholeJob, APlantedCrossingIsFoundAndMarkedOnTheErrorLevel) {
-  {
-    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-    ASSERT_NE(ctx, nullptr);
+// Planted on the open sample: a trace of the net on a level from a to b, or
+// (a == b) a via of the net at a.
+struct Planted {
+  const char* what;
+  int32_t net;
+  int16_t level;
+  FmtXY a, b;
+};
+
+bool Plant(const Planted& f) {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return false;
+  bool added = false;
+  if (f.a.x == f.b.x && f.a.y == f.b.y) {
+    SigVia via{};
+    via.length = kSigViaBytes;
+    via.kind = kSigKindVia;
+    via.viaNo = board_tables::kViaRow;
+    via.physNet = -1;
+    via.x = f.a.x, via.y = f.a.y;
+    added = DDM_RegistorSigVia(ctx, &via, f.net, sb::NetName(f.net), "", nullptr) != nullptr;
+  } else {
     std::vector<char> rec(SigStringBytes(2));
     auto* st = reinterpret_cast<SigStringData*>(rec.data());
     st->length = static_cast<uint16_t>(rec.size());
     st->kind = kSigKindString;
-    st->level = sb::kTopLevel;
+    st->level = f.level;
     st->lineNo = sb::kTraceRow;
     st->physNet = -1;
     st->capacity = st->used = 2;
-    const FmtXY pts[2] = {{24 * kMm, 37 * kMm}, {24 * kMm, 35 * kMm}};
+    const FmtXY pts[2] = {f.a, f.b};
     for (int i = 0; i < 2; ++i) {
       SigPoint* pt = SigStringPoint(rec.data(), i);
       pt->kind = i == 0 ? kSigPointFirst : kSigPointLine;
       pt->x = pts[i].x, pt->y = pts[i].y;
     }
-    const bool added = DDM_RegistorSigLine(ctx, rec.data(), 2, "VCC", "") > 0;
-    DDM_Close(ctx);
-    ASSERT_TRUE(added);
+    added = DDM_RegistorSigLine(ctx, rec.data(), f.net, sb::NetName(f.net), "") > 0;
   }
-  editor->Settle();
-  ASSERT_EQ(Marks(), 0);
-  const QImage before = editor->ViewImage();
-  ASSERT_NO_FATAL_FAILURE(RunCheck(false));
-  editor->Settle();
-  EXPECT_GE(Marks(), 1);
-  const QImage marked = editor->ViewImage();
-  EXPECT_GT(tolva::program::DifferentPixels(before, marked), 20) << "the marks are drawn";
-  EXPECT_EQ(tolva::program::DifferentPixels(marked, editor->DrawnDesign()), 0);
+  DDM_Close(ctx);
+  return added;
+}
+
+// Trace edge 0.03 mm from R1.2's pad (0.8 mm radius); a via's land 0.05 mm
+// outside the ground plane's left edge.
+const int32_t kNearPad = 3302000 + 80000 + sb::kTraceWidth / 2 + 3000;
+const Planted kFaults[] = {
+    {"a VCC trace across SIG1's top trace", 2, sb::kTopLevel, {24 * kMm, 37 * kMm}, {24 * kMm, 35 * kMm}},
+    {"a GND trace beside R1.2's pad", 1, sb::kTopLevel, {42 * kMm, kNearPad}, {45 * kMm, kNearPad}},
+    {"a VCC via by the plane's edge",
+     2,
+     0,
+     {sb::kPlaneOutline.x0 - 50000, 12 * kMm},
+     {sb::kPlaneOutline.x0 - 50000, 12 * kMm}},
+};
+
+// Each fault planted alone: the check run from its dialog finds it, marks
+// it on the error level, and the view draws the marks.
+TEST_F(WholeJob, EachPlantedFaultIsFoundAndMarkedOnTheErrorLevel) {
+  for (const Planted& f : kFaults) {
+    SCOPED_TRACE(f.what);
+    editor.reset();
+    SetUp();  // the sample afresh
+    ASSERT_TRUE(Plant(f));
+    editor->Settle();
+    ASSERT_EQ(Marks(), 0);
+    const QImage before = editor->ViewImage();
+    ASSERT_NO_FATAL_FAILURE(RunCheck(false));
+    editor->Settle();
+    EXPECT_GE(Marks(), 1);
+    const QImage marked = editor->ViewImage();
+    EXPECT_GT(tolva::program::DifferentPixels(before, marked), 20) << "the marks are drawn";
+    EXPECT_EQ(tolva::program::DifferentPixels(marked, editor->DrawnDesign()), 0);
+  }
 }
 
 }  // namespace
