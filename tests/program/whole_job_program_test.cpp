@@ -246,11 +246,10 @@ struct WholeJob : SampleBoardEditor {
   }
 };
 
-// Off until the hatching of the voided plane passes the check's own hatch
-// verification: a hatch line that ends just short of the island's lower left
-// corner (y 9.025 mm, ending at x 39.888 mm) is logged as leaving the fill,
-// and the run stops before any clearance is checked.
-TEST_F(WholeJob, DISABLED_TheVoidedSampleChecksClean) {
+// The voided plane passes the check's own hatch verification too: a hatch
+// line whose stroke only overlaps the island's rounded edge (y 9.025 mm,
+// ending at x 39.888 mm) once stopped the run as leaving the fill.
+TEST_F(WholeJob, TheVoidedSampleChecksClean) {
   ASSERT_NO_FATAL_FAILURE(VoidThePlane());
   CheckClean();
 }
