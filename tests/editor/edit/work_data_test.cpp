@@ -92,7 +92,8 @@ TEST_F(WorkDataTest, DrawsEverySourceInOrderAndFreesWhatItTook) {
   DSP_ReleaseSC(window, sc);
 }
 
-TEST_F(WorkDataTest, TheStandInSourcesGiveNothing) {
+// The program's own sources, with no board work under way, have nothing to draw.
+TEST_F(WorkDataTest, TheProgramsSourcesDrawNothingWhenNoWorkIsUnderWay) {
   gWorkDataSources = saved;
   plat::RecordingDc dc;
   DisplaySC* sc = Context(&dc);
@@ -100,7 +101,13 @@ TEST_F(WorkDataTest, TheStandInSourcesGiveNothing) {
   EXPECT_EQ(DisplayWorkData(ctx, window, sc), 1);
   EXPECT_TRUE(PenColours(dc).empty());
   DSP_ReleaseSC(window, sc);
-  EXPECT_EQ(WorkMemFree(nullptr, MemAlloc(nullptr, 8, "test"), "caller"), 1);
+}
+
+TEST_F(WorkDataTest, TheWorkBlockFreeReleasesTheBlockAndReportsDone) {
+  const long live = MemTestLiveBlocks();
+  void* block = MemAlloc(nullptr, 8, "test");
+  EXPECT_EQ(WorkMemFree(nullptr, block, "caller"), 1);
+  EXPECT_EQ(MemTestLiveBlocks(), live);
 }
 
 }  // namespace
