@@ -53,6 +53,9 @@ PanelRecord* RecordOf(MainWndState* st, int32_t type) {
 // it reads as the panel's creation default.
 int32_t OrDefault(int32_t v, int32_t def) { return v ? v : def; }
 
+// By edit type from kEditCopyAll: the command holds its selection.
+std::atomic<bool> g_held[kEditDeleteKind - kEditCopyAll + 1];
+
 void Enable(plat::Hwnd panel, int id, bool on) {
   if (id && gSelPanelEnableControl) gSelPanelEnableControl(panel, id, on ? 1 : 0);
 }
@@ -121,7 +124,14 @@ void EditPanelShow(SelKindFilter& rec) {
   EditPanelEnable(rec, 1);
 }
 
+bool EditPanelHeld(int templateId) {
+  for (int32_t type = kEditCopyAll; type <= kEditDeleteKind; ++type)
+    if (EditPanelTemplate(type) == templateId) return g_held[type - kEditCopyAll].load();
+  return false;
+}
+
 void EditPanelEnable(SelKindFilter& rec, int on) {
+  if (rec.editType >= kEditCopyAll && rec.editType <= kEditDeleteKind) g_held[rec.editType - kEditCopyAll] = on == 0;
   const PanelControls* c = ControlsOf(rec.editType);
   if (!c) return;
   const plat::Hwnd w = rec.panelWindow;

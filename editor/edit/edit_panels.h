@@ -36,5 +36,9 @@ extern void (*gSelPanelEnableControl)(plat::Hwnd panel, int controlId, int on);
 void EditPanelShow(SelKindFilter& rec);
 // The type's panel controls on or off, keeping the panel's own rules.
 void EditPanelEnable(SelKindFilter& rec, int on);
+// Whether a running edit command holds its selection on the panel of this
+// template (its controls were turned off): the panel's own refresh then
+// leaves them off.
+bool EditPanelHeld(int templateId);
 // Controls on, the panel hidden, the selection released.
 void EditPanelClose(DDMContext* ctx, plat::Hwnd view, SelKindFilter& rec);

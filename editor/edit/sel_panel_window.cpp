@@ -76,7 +76,8 @@ void Changed() { DIN_Answer(DIN_ANS_PANEL, 0, nullptr); }
 class SelPanelProc : public PanelProc {
  public:
   SelPanelProc(int templateId, const SelIds& ids, PanelRecord* record)
-      : ids_(ids),
+      : templateId_(templateId),
+        ids_(ids),
         layout_(SelPanelLayoutOf(templateId)),
         model_(templateId, record, ENGENV_ConcurrentMode() == 1, Changed) {}
 
@@ -87,11 +88,12 @@ class SelPanelProc : public PanelProc {
 
   void Refresh(PanelControls& c) override {
     if (layout_->kinds >= 0) {
+      const bool held = EditPanelHeld(templateId_);  // a command's selection: its controls stay off
       for (int k = 0; k < kSelKinds; ++k) {
         c.SetCheck(ids_.kinds[k], model_.KindChecked(k));
-        c.Enable(ids_.kinds[k], model_.KindEnabled(k));
+        c.Enable(ids_.kinds[k], !held && model_.KindEnabled(k));
       }
-      c.Enable(ids_.modes[2], model_.ChainEnabled());
+      c.Enable(ids_.modes[2], !held && model_.ChainEnabled());
     }
     for (int m = 0; m < 4; ++m)
       if (ids_.modes[m]) c.SetCheck(ids_.modes[m], model_.Field(layout_->mode) == m + 1);
@@ -135,6 +137,7 @@ class SelPanelProc : public PanelProc {
     if (id == ids_.level) return model_.ClickLevel(c.Checked(id));
   }
 
+  int templateId_;
   SelIds ids_;
   const SelPanelLayout* layout_;
   SelPanelModel model_;

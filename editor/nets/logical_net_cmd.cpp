@@ -140,12 +140,9 @@ struct LogicalNet {
         TakeDown();
         return 0;
       case DIN_ANS_PANEL: {
-        void* data = DIN_GetAnswerData(req);
         if (DIN_GetAnswerValue(req) == kNetDispPick) {
-          const auto* net = static_cast<const int32_t*>(data);
+          const auto* net = static_cast<const int32_t*>(DIN_GetAnswerData(req));
           if (net && *net > 0) Show(*net);
-        } else if (DIN_GetAnswerValue(req) == kNetDispAutoScale) {
-          NetDispPanel_SetAutoScale(data ? 1 : 0);
         }
         return 0;
       }

@@ -59,8 +59,8 @@ class NetDispPanel : public PanelProc {
         DIN_Answer(DIN_ANS_PANEL, kNetDispContinue, nullptr);
         return;
       case kNetDispAutoScale: {
-        const bool on = c.Checked(kNetDispAutoScale);
-        DIN_Answer(DIN_ANS_PANEL, kNetDispAutoScale, reinterpret_cast<void*>(intptr_t{on ? 1 : 0}));
+        NetDispPanel_SetAutoScale(c.Checked(kNetDispAutoScale) ? 1 : 0);
+        DIN_Answer(DIN_ANS_PANEL, kNetDispAutoScale, nullptr);
         return;
       }
       default: return;

@@ -108,7 +108,7 @@ class PhysNetPanel : public PanelProc {
       net = PhysNetNumberOfName(ctx, list.selected, &ask);
       PhysNetShow(ctx, net, ask);
     });
-    DIN_Answer(DIN_ANS_PANEL, kPhysNetPick, reinterpret_cast<void*>(intptr_t{net}));
+    DIN_Answer(DIN_ANS_PANEL, kPhysNetPick, NetDispPanel_ChosenNet(net));
   }
 };
 
@@ -144,8 +144,10 @@ struct PhysNet {
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT: DIN_DropLastItem(req); return 0;
       case DIN_ANS_PANEL:
-        if (!FigModesWereOn())
-          s.shown = static_cast<int32_t>(reinterpret_cast<intptr_t>(DIN_GetAnswerData(req)));
+        if (!FigModesWereOn() && DIN_GetAnswerValue(req) == kPhysNetPick) {
+          const auto* net = static_cast<const int32_t*>(DIN_GetAnswerData(req));
+          if (net) s.shown = *net;
+        }
         return 0;
       case DIN_ANS_FINISH:
       case DIN_ANS_BACK:

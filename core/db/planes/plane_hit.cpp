@@ -2,9 +2,10 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) The box pre-tests use the caller's tolerances alone; the stroke's
-//     half width is added after them. A point box of no width (tx = ty = 0)
-//     therefore never meets anything.
+// (1) The box pre-tests grow the side's box by the stroke's half width as
+//     well as the tolerance, so a click anywhere on the drawn width passes
+//     them. A point box of no width (tx = ty = 0) still never meets
+//     anything.
 // (2) A corner is reported with the side that ends there when that side is
 //     tested first: the walk takes the sides in contour order.
 #include "core/db/planes/plane_hit.h"
@@ -55,9 +56,10 @@ int pZB_PointOnArc_Check(const int32_t* t, FmtXY point, FmtXY s, FmtXY e, FmtXY 
 
 int pZB_PointOnLine(FmtXY origin, const PzbRec* ra, const PzbRec* rb, FmtXY point, int32_t tx, int32_t ty) {
   FmtXY a = Abs(origin, ra), b = Abs(origin, rb);
-  LtrbRect side{std::min(a.x, b.x) - tx, std::max(a.y, b.y) + ty, std::max(a.x, b.x) + tx, std::min(a.y, b.y) - ty};
+  const int32_t h = HalfWidth(ra->pt.lineNo);
+  const int32_t gx = tx + h, gy = ty + h;
+  LtrbRect side{std::min(a.x, b.x) - gx, std::max(a.y, b.y) + gy, std::max(a.x, b.x) + gx, std::min(a.y, b.y) - gy};
   if (IsSeparateRect(PointBox(point, tx, ty), side)) return 0;
-  int32_t h = HalfWidth(ra->pt.lineNo);
   tx += h;
   if (Near(point, a, tx)) return 1;
   if (Near(point, b, tx)) return 2;
@@ -68,9 +70,11 @@ int pZB_PointOnArc(FmtXY origin, const PzbRec* rs, const PzbRec* rc, const PzbRe
                    int32_t ty) {
   FmtXY s = Abs(origin, rs), e = Abs(origin, re), c = Abs(origin, rc);
   int32_t r = rc->pt.length;
-  LtrbRect circle{c.x - r - ty, c.y + r + ty, c.x + r + ty, c.y - r - ty};
+  const int32_t h = HalfWidth(rs->pt.lineNo);
+  const int32_t g = ty + h;
+  LtrbRect circle{c.x - r - g, c.y + r + g, c.x + r + g, c.y - r - g};
   if (IsSeparateRect(PointBox(point, tx, ty), circle)) return 0;
-  tx += HalfWidth(rs->pt.lineNo);
+  tx += h;
   if (Near(point, s, tx)) return 1;
   if (Near(point, e, tx)) return 2;
   if (rc->pt.kind == kPzbArcCw) std::swap(s, e);

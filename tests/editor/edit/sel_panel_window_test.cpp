@@ -14,7 +14,15 @@ using tolva::test::PanelAnswer;
 using tolva::test::PanelHarness;
 
 struct SelPanelWindow : ::testing::Test {
-  void SetUp() override { ASSERT_EQ(DINinitialize(nullptr), 1); }
+  void SetUp() override {
+    ASSERT_EQ(DINinitialize(nullptr), 1);
+    // No command holds a selection here, whatever an earlier test's command left.
+    for (int32_t type = kEditCopyAll; type <= kEditDeleteKind; ++type) {
+      SelKindFilter rec{};
+      rec.editType = type;
+      EditPanelEnable(rec, 1);
+    }
+  }
   void TearDown() override {
     quillet::ClearScript();
     DINending();

@@ -206,3 +206,26 @@ TEST_F(ViaNetPanelTest, TheLogicalNetPanelsButtonChoosesTheNetOfThePlainViaPlace
 }
 
 }  // namespace
+
+namespace {
+
+// The plain via placement shows the logical-net panel: its auto-scale switch
+// takes effect there too, though that command has no use for its answer.
+TEST_F(ViaNetPanelTest, TheLogicalNetPanelsAutoScaleSwitchHoldsDuringThePlainViaPlacement) {
+  NetDispPanel_SetAutoScale(0);
+  ui->MenuRaw(40429);
+  Wait(DIN_REQ_POINT, kNetPrompt);
+  std::unique_ptr<PanelProc> netPanel = NetDispPanelProc();
+  for (const bool on : {true, false}) {
+    c.checks[kNetDispAutoScale] = on;
+    netPanel->Command(c, kNetDispAutoScale, kPanelClicked);
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DIN_IsWaitArmed(); }));
+    EXPECT_EQ(NetDispPanel_AutoScale(), on ? 1 : 0);
+    netPanel->Refresh(c);
+    EXPECT_EQ(c.checks[kNetDispAutoScale], on) << "the panel shows what holds";
+  }
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Ended();
+}
+
+}  // namespace

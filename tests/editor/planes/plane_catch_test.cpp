@@ -70,7 +70,7 @@ TEST_F(PlaneCatch, TheFillIsNoHitTheReachFollowsTheZoom) {
   DataPH* p = SquarePlane(0, 0, 10000);
   EXPECT_EQ(PzbCatch(ctx, 10000 - 25, 5000), p);
   EXPECT_EQ(PzbCatch(ctx, 10000 + 25, 5000), p);
-  EXPECT_EQ(PzbCatch(ctx, 10000 - 250, 5000), nullptr);
+  EXPECT_EQ(PzbCatch(ctx, 10000 - 250, 5000), p) << "inside the reach of the drawn width";
   EXPECT_EQ(PzbCatch(ctx, 10000 - 545, 5000), nullptr);
   EXPECT_EQ(PzbCatch(ctx, 5000, 5000), nullptr);
   port.State()->unitsPerPixel = port.State()->unitsPerPixelY = 100;  // zoomed out: a reach of 300

@@ -55,11 +55,14 @@ TEST_F(PlaneHit, PointsOnTheOutlineReportTheSideTestedFirst) {
       {{kSide, kSide}, 0, 3},
       {{50000, 8}, 0, 2},          // on the side between
       {{-8, -8}, 0, 2},            // 11 from the corner: the stroke's half width counts there
-      {{kSide + 5005, 50000}, -1, -1},  // the boxes take the tolerance alone
+      {{kSide + 5005, 50000}, 0, 3},   // on the stroke's drawn width, outside the side
+      {{50000, -5005}, 0, 2},          // the same below the first side
+      {{kSide + 5015, 50000}, -1, -1}, // past the stroke and the tolerance
       {{50000, 50000}, -1, -1},    // the interior
       {{50000, 5020}, -1, -1},     // just past the stroke and the tolerance
       {{25000, 20000}, 6, 8},      // the island's first side
-      {{20000, 25000}, 6, 11},     // its last side, ending at the closing record
+      {{20000, 25000}, 6, 8},      // the island is narrower than the stroke: its first side's end holds this
+      {{-8, 50000}, 0, 5},         // the outline's last side, ending at the closing record
       {{-20000, 0}, -1, -1},       // outside the area
   };
   for (const Case& c : cases) {
@@ -103,6 +106,9 @@ TEST_F(PlaneHit, AnArcIsHitOnlyOverItsRange) {
   int32_t rec = -1;
   EXPECT_EQ(Hit(h, {50000, 150000}, &rec), 0);
   EXPECT_EQ(rec, 4);
+  EXPECT_EQ(Hit(h, {50000, 155005}, &rec), 0) << "on the stroke's drawn width above the arc";
+  EXPECT_EQ(rec, 4);
+  EXPECT_EQ(Hit(h, {50000, 155015}, nullptr), -1);
   EXPECT_EQ(Hit(h, {50000, 50000}, nullptr), -1);  // the circle's lower half
   EXPECT_EQ(pZB_PointOnArc({0, 0}, &r[3], &r[4], &r[5], {0, kSide}, 10, 10), 1);
   EXPECT_EQ(pZB_PointOnArc({0, 0}, &r[3], &r[4], &r[5], {kSide, kSide}, 10, 10), 2);
