@@ -16,11 +16,9 @@
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_state.h"
-#include "editor/plot/gb_aperture.h"
-#include "editor/plot/gb_param.h"
-#include "editor/plot/gb_run.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
+#include "tests/support/gerber_request.h"
 #include "tests/support/model_board.h"
 
 namespace {
@@ -60,25 +58,7 @@ void BM_ModelBoardPlanes(benchmark::State& st) {
     DrcState_Get().shapes.levelFills = DrcFillSet{};
     st.counters["check_planes_s"] = Seconds(t);
     GbOutParam p{};
-    std::snprintf(p.boardName, sizeof p.boardName, "model");
-    std::snprintf(p.summaryPath, sizeof p.summaryPath, "%smodel.gbs", folder.c_str());
-    GbSetDefaults(&p.cur, 1);
-    p.runProc = GbOutRun;
-    p.setCapacity = 1;
-    GbFileNamesInit(p.files, folder.c_str(), "model");
-    p.sets = GbSetsNew(&p.cur);
-    p.levelTbl = GbLevelTblNew(d->ctx);
-    p.viaTbl = GbViaTblNew(d->ctx);
-    p.apertureTbl = GbApertureTblNew(d->ctx);
-    for (int32_t i = 1; i <= p.apertureTbl->count; ++i) p.apertureTbl->rows[i].dcode = int16_t(9 + i);
-    p.sets->count = int32_t(b.levels.size());
-    p.sets->sets[0].fileFormat = 1;
-    p.sets->sets[0].recordLen = 0;
-    for (size_t i = 0; i < b.levels.size(); ++i) {
-      p.sets->sets[i] = p.sets->sets[0];
-      p.files[i].levels[0] = b.levels[i];
-      p.files[i].viaLevel = b.levels[i];
-    }
+    gerber_request::Whole(d->ctx, folder, "model", b.levels, &p);
     t = std::chrono::steady_clock::now();
     if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the Gerber output stopped");
     st.counters["gerber_s"] = Seconds(t);

@@ -40,6 +40,7 @@
 #include "tests/editor/plot/gb_fixture.h"
 #include "tests/support/geos_oracle.h"
 #include "tests/support/gerber_read.h"
+#include "tests/support/gerber_request.h"
 #include "tests/support/model_board.h"
 
 namespace {
@@ -83,19 +84,7 @@ struct PlaneCopper : ::testing::Test {
   // Every copper level to a file of its own with its via level.
   void WriteGerber() {
     gb_test::FillRecord(p);
-    p.levelTbl = GbLevelTblNew(d->ctx);
-    p.viaTbl = GbViaTblNew(d->ctx);
-    MemFree(nullptr, p.apertureTbl, nullptr);
-    p.apertureTbl = GbApertureTblNew(d->ctx);
-    for (int32_t i = 1; i <= p.apertureTbl->count; ++i) p.apertureTbl->rows[i].dcode = int16_t(9 + i);
-    p.sets->count = int32_t(board.levels.size());
-    p.sets->sets[0].fileFormat = 1;
-    p.sets->sets[0].recordLen = 0;
-    for (size_t i = 0; i < board.levels.size(); ++i) {
-      p.sets->sets[i] = p.sets->sets[0];
-      p.files[i].levels[0] = board.levels[i];
-      p.files[i].viaLevel = board.levels[i];
-    }
+    gerber_request::PerLevel(d->ctx, board.levels, &p);
     ASSERT_EQ(GbOutRun(nullptr, &p), 1) << plat::FromSjis(gb_test::ReadFile(tolva::test::TempDir() + "B1.gbs"));
   }
   gerber_read::File Read(size_t file) {
