@@ -66,8 +66,9 @@ void DDM_ForRootList(DDMContext* ctx, const PCBInfData* root, int list, F&& f) {
 // walked only for level 0 or a shown level; with 'repair' a level number
 // above 1000 or negative is first rewritten to 0 in the page.
 void DDM_LevelWalkLevel(DDMContext* ctx, LevelPage* lp, bool ignore, bool repair, bool* walk);
-template <typename F>
-void DDM_ForLevelDataPages(DDMContext* ctx, const PCBInfData* root, bool ignore, bool repair, F&& f) {
+// The walk over the level pages whose level 'keep(level)' accepts.
+template <typename K, typename F>
+void DDM_ForLevelDataPagesOf(DDMContext* ctx, const PCBInfData* root, bool ignore, bool repair, K&& keep, F&& f) {
   DDM_ForRootList(ctx, root, 3, [&](DataPH* header) {
     if (header->pageSize < kDataPHBytes + sizeof(LevelPage)) return;
     auto* lp = static_cast<LevelPage*>(DAM_GetPageData(header));
@@ -75,8 +76,13 @@ void DDM_ForLevelDataPages(DDMContext* ctx, const PCBInfData* root, bool ignore,
     DDM_LevelWalkLevel(ctx, lp, ignore, repair, &walk);
     if (!walk) return;
     const int16_t level = lp->level;
+    if (!keep(level)) return;
     DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) { f(level, page); });
   });
+}
+template <typename F>
+void DDM_ForLevelDataPages(DDMContext* ctx, const PCBInfData* root, bool ignore, bool repair, F&& f) {
+  DDM_ForLevelDataPagesOf(ctx, root, ignore, repair, [](int16_t) { return true; }, f);
 }
 
 // The net walk: each data page of each net group, as f(net group, page).

@@ -1,9 +1,12 @@
 // The redraw of the design and its level and net walks.
 #include "core/display/redraw.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/concurrent/data_lock_check.h"
+#include "core/db/pages/drc_param.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/db_lock.h"
@@ -30,6 +33,22 @@ void Code(DrawState* ds, uint32_t code) { SetDrawField(ds, ds->dataCode, code); 
 void ViaModes(DDMContext* ctx, DrawState* ds, int viaMode) {
   ds->displayMode = viaMode;
   ds->thermalMode = WIN_GetThermalDispMode1(ctx);
+}
+
+// The levels that receive the check's error marks (none without its page).
+std::vector<int16_t> ErrorOutputLevels(const DRCParam* param) {
+  std::vector<int16_t> levels;
+  if (!param) return levels;
+  const auto add = [&](int16_t level) {
+    if (level > 0 && std::find(levels.begin(), levels.end(), level) == levels.end()) levels.push_back(level);
+  };
+  if (param->flags & kDrcCommonLevel) {
+    add(param->commonErrorLevel);
+  } else {
+    add(param->netCompareErrorLevel);
+    for (int32_t i = 0; i < param->entryCount && i < param->capacity; ++i) add(param->entries[i].errorLevel);
+  }
+  return levels;
 }
 
 }  // namespace
@@ -67,7 +86,12 @@ int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
   const bool ignore = ENV_GetDispLevelIgnoreMode(ctx) == 2;
   const int viaMode = WIN_GetViaDispMode(ctx);
   const bool lines = WIN_GetLineDispMode(ctx) != 0;
-  DDM_ForLevelDataPages(ctx, root, ignore, true, [&](int16_t level, DataPH* page) {
+  // The check's error marks go over the copper they mark: the levels that
+  // take them are walked last, and with the copy pen, since the merge pen of
+  // the other levels would lose a magenta mark in a white outline or a pink pad.
+  const std::vector<int16_t> marks = ErrorOutputLevels(DDM_Open_DRCParam(ctx));
+  const auto isMarks = [&](int16_t level) { return std::find(marks.begin(), marks.end(), level) != marks.end(); };
+  const auto draw = [&](int16_t level, DataPH* page) {
     const bool shown = DDM_IsLevelDisp(ctx, level) != 0;
     const uint32_t code = page->dataCode;
     void* data = DAM_GetPageData(page);
@@ -112,7 +136,13 @@ int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
         return;
       default: return;
     }
-  });
+  };
+  DDM_ForLevelDataPagesOf(ctx, root, ignore, true, [&](int16_t level) { return !isMarks(level); }, draw);
+  if (!marks.empty()) {
+    const int rop = sc->dc->SetROP2(plat::R2_COPYPEN);
+    DDM_ForLevelDataPagesOf(ctx, root, ignore, true, isMarks, draw);
+    sc->dc->SetROP2(rop);
+  }
   return 1;
 }
 

@@ -341,17 +341,28 @@ TEST_F(WholeJob, TheTopCopperGoesOutAsDxfThatEzdxfAuditsClean) {
 }
 
 // Live marks on the error level.
-int Marks() {
+std::vector<QNFigRec> MarkRecords() {
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  int n = 0;
+  std::vector<QNFigRec> marks;
   for (DataPH* page = dam_NextPage(nullptr, kKindFigLines, 1, board_tables::kErrorLevel); page;
        page = dam_NextPage(page, kKindFigLines, 1, board_tables::kErrorLevel)) {
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
     for (int32_t i = 0; i < FigPageRecordCount(page, sizeof(QNFigRec)); ++i)
-      if (!FigIsDeleted(recs[i]) && (recs[i].status & 0x80000u)) ++n;
+      if (!FigIsDeleted(recs[i]) && (recs[i].status & 0x80000u)) marks.push_back(recs[i]);
   }
   DDM_Close(ctx);
-  return n;
+  return marks;
+}
+int Marks() { return static_cast<int>(MarkRecords().size()); }
+
+// Whether the error level's magenta shows within a pixel of a point.
+bool MagentaAt(const QImage& image, QPoint at) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QPoint p = at + QPoint(dx, dy);
+      if (image.valid(p) && (image.pixel(p) & 0xFFFFFF) == 0xFF00FF) return true;
+    }
+  return false;
 }
 
 // Planted on the open sample: a trace of the net on a level from a to b, or
@@ -425,6 +436,14 @@ TEST_F(WholeJob, EachPlantedFaultIsFoundAndMarkedOnTheErrorLevel) {
     EXPECT_GE(Marks(), 1);
     const QImage marked = editor->ViewImage();
     EXPECT_GT(tolva::program::DifferentPixels(before, marked), 20) << "the marks are drawn";
+    // Each mark shows over the copper it marks (a ring on a pad, a line along
+    // a trace): the error level is drawn last.
+    for (const QNFigRec& m : MarkRecords()) {
+      const bool ring = m.kind != kFigKindLine;
+      const QPoint at = ring ? editor->Pixel(m.u.ends.x1, m.u.ends.y1)
+                             : editor->Pixel((m.u.ends.x1 + m.u.ends.x2) / 2, (m.u.ends.y1 + m.u.ends.y2) / 2);
+      EXPECT_TRUE(MagentaAt(marked, at)) << (ring ? "ring" : "line") << " at " << m.u.ends.x1 << "," << m.u.ends.y1;
+    }
     EXPECT_EQ(tolva::program::DifferentPixels(marked, editor->DrawnDesign()), 0);
   }
 }
