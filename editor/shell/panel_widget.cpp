@@ -26,7 +26,21 @@
 namespace tolva {
 namespace {
 
-bool IsReturn(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
+// A field opens its value box when the user puts the focus there: a click,
+// a command's own focus move, a shortcut, or a Tab key pressed in the panel.
+// Focus that comes back with the window, or that Qt passes along the chain
+// because the focused control went away or was disabled (also reported as
+// Tab), is not asked for.
+bool OpensBox(Qt::FocusReason r, bool tabPressed) {
+  switch (r) {
+    case Qt::MouseFocusReason:
+    case Qt::OtherFocusReason:
+    case Qt::ShortcutFocusReason: return true;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason: return tabPressed;
+    default: return false;
+  }
+}
 
 class PanelWidget : public zev::TemplateDialog, public PanelControls {
  public:
@@ -133,12 +147,18 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Focus coming back with the window (after a box closed) is not a click.
-    if (event->type() == QEvent::FocusIn && !IsReturn(static_cast<QFocusEvent*>(event)->reason()))
-      if (auto* e = qobject_cast<QLineEdit*>(watched)) {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab) tabPressed_ = true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+      const bool opens = OpensBox(static_cast<QFocusEvent*>(event)->reason(), tabPressed_);
+      tabPressed_ = false;
+      if (auto* e = qobject_cast<QLineEdit*>(watched); e && opens) {
         const int id = e->objectName().toInt();
         QTimer::singleShot(0, this, [this, id] { Command(id, kPanelFocused); });
       }
+    }
     return TemplateDialog::eventFilter(watched, event);
   }
   void showEvent(QShowEvent* event) override {
@@ -163,6 +183,7 @@ class PanelWidget : public zev::TemplateDialog, public PanelControls {
 
   std::unique_ptr<PanelProc> proc_;
   bool filling_ = false;
+  bool tabPressed_ = false;  // a Tab key went to a field since the last focus change
 };
 
 
