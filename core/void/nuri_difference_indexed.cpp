@@ -167,9 +167,18 @@ bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p, const Nuri* a, std::vector<
   const int32_t n = int32_t(p.front.size());
   auto hole = [&](int32_t m) { return p.front[size_t(n - 1 - m)]; };
   std::vector<HeiroPtr> copies(static_cast<size_t>(n));
+  // A hole is lent once: where the kernel gave back pieces that overlap, a
+  // hole clear inside two of them goes to the second as a copy (its record
+  // belongs to the first by then).
+  const auto lentAlready = [&](int32_t m) {
+    if (std::find(lent->begin(), lent->end(), hole(m)) != lent->end()) return true;
+    for (int32_t j = 0; j < m; ++j)
+      if (hole(j) == hole(m)) return true;
+    return false;
+  };
   for (int32_t m = 0; m < n; ++m) {
     const Heiro* h = (*a)[hole(m)];
-    if (lent && HasCopySlots(h)) continue;
+    if (lent && HasCopySlots(h) && !lentAlready(m)) continue;
     copies[size_t(m)].reset(HeiroDup(h));
     if (!copies[size_t(m)]) return false;
   }
