@@ -7,127 +7,25 @@
 // top copper then goes out as DXF from its dialog and ezdxf reads it back.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
-#include "core/db/planes/plane_record.h"
-#include "core/db/store/design_context.h"
-#include "core/db/store/page_lists.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_via.h"
-#include "core/tables/level_table.h"
-#include "core/tables/level_table_internal.h"
-#include "dialogs/options/drc_options_model.h"
 #include "dialogs/options/dxfout_dialog.h"
-#include "dialogs/options/options_dialogs.h"
 #include "dialogs/tables/column_list_widget.h"
-#include "editor/drc/drc_plane_verify.h"
-#include "editor/drc/drc_setting.h"
-#include "editor/shell/engine_env.h"
-#include "platform/os_file.h"
-#include "platform/paths.h"
-#include "platform/sjis.h"
-#include "tests/dialogs/dialog_controls.h"
 #include "tests/editor/exchange/dxf_out_fixture.h"
-#include "tests/program/sample_board_editor.h"
+#include "tests/program/whole_job_steps.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace sb = sample_board;
-using tolva::program::SampleBoardEditor;
-using tolva::test::MsgBoxScript;
-constexpr int32_t kMm = sb::kUnitsPerMm;
-
-std::string Read(const std::string& native) {
-  std::string s;
-  return plat::os::ReadWholeFile(native, &s) ? s : std::string();
-}
-
-std::string Log(const char* name) { return plat::FromSjis(Read(plat::NativePath(DrcPlane_LogPath(name)))); }
-
-// The live planes of the copper levels (the board-area fill lies on a level
-// of its own).
-std::vector<DataPH*> LivePlanes() {
-  std::vector<DataPH*> out;
-  for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
-    if (!(p->status & kPlanePageDeleted) && dam_Get_key_of_DataPH(p, 1) != sb::kBoardAreaLevel) out.push_back(p);
-  return out;
-}
-
-// The check's dialog as its run button: the settings it shows must pass.
-int RunAsShown(DDMContext* ctx) {
-  zev::DrcOptionsModel model(ctx, 0);
-  if (!model.Ready()) return 0;
-  model.Init();
-  return model.Run(nullptr);
-}
-int NoConfirm(plat::Hwnd, const DRCParam*) { return 0; }
-int NoList(plat::Hwnd) { return 1; }
-constexpr DrcSettingUi kScriptedCheck{&NoConfirm, &NoList};
-
-// RS-274X files of the top and the bottom copper, each with its vias.
-GbOutDialogAnswer TwoCopperFiles(GbOutParam* param) {
-  GbOutSetBlock* sets = param->sets;
-  sets->count = 2;
-  sets->sets[0].recordLen = 0;
-  sets->sets[0].fileFormat = 1;
-  sets->sets[1] = sets->sets[0];
-  const int16_t levels[2] = {sb::kTopLevel, sb::kBottomLevel};
-  for (int i = 0; i < 2; ++i) param->files[i].levels[0] = param->files[i].viaLevel = levels[i];
-  return {1, 0};
-}
-
-// gerbv's picture of a Gerber file: the board's extent from its lower left
-// corner at 10 pixels a millimetre, copper white on black. Empty when
-// gerbv is not installed; its complaints in *said.
-constexpr int kPxPerMm = 10;
-QImage GerbvPicture(const std::string& gerber, std::string* said) {
-  if (std::system("command -v gerbv >/dev/null 2>&1") != 0) return {};
-  const std::string png = gerber + ".png", err = gerber + ".gerbv.txt";
-  char window[64];
-  std::snprintf(window, sizeof window, "%.6fx%.6f", sb::kBoardW / (25.4 * kMm), sb::kBoardH / (25.4 * kMm));
-  fs::remove(png);
-  const std::string cmd = "gerbv -x png -D " + std::to_string(int(25.4 * kPxPerMm)) + " -O 0x0 -W " + window +
-                          " -B 0 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" + gerber + "' 2>'" + err +
-                          "' >/dev/null";
-  std::system(cmd.c_str());
-  *said = Read(err);
-  QImage image(QString::fromStdString(png));
-  if (image.isNull()) *said += "no picture written";
-  return image;
-}
-
-// Whether anything is lit within r pixels of the point.
-bool Lit(const QImage& image, QPoint at, int r) {
-  for (int y = at.y() - r; y <= at.y() + r; ++y)
-    for (int x = at.x() - r; x <= at.x() + r; ++x)
-      if (image.rect().contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) != 0) return true;
-  return false;
-}
-// The same, all of the pixels.
-bool AllLit(const QImage& image, QPoint at, int r) {
-  for (int y = at.y() - r; y <= at.y() + r; ++y)
-    for (int x = at.x() - r; x <= at.x() + r; ++x)
-      if (!image.rect().contains(x, y) || (image.pixel(x, y) & 0xFFFFFF) == 0) return false;
-  return true;
-}
-
-QPoint GerbvPixel(FmtXY p) {
-  return {int(p.x * int64_t(kPxPerMm) / kMm), int((sb::kBoardH - p.y) * int64_t(kPxPerMm) / kMm)};
-}
+using namespace whole_job;
 
 struct Place {
   const char* what;
@@ -159,92 +57,6 @@ std::vector<Place> PlacesOn(int16_t level) {
   out.push_back({"bare corner", {57 * kMm, 37 * kMm}, false});
   return out;
 }
-
-// The core's drawing of one level alone in the view, the other levels
-// hidden for the while.
-QImage DrawnLevel(tolva::program::Editor& editor, int16_t level) {
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  int32_t n = 0;
-  LevelRec* rows = TLV_LevelRows(DDM_Open_LevelTable(ctx), &n);
-  std::vector<uint16_t> kept;
-  for (int32_t k = 0; k < n; ++k) {
-    kept.push_back(rows[k].dispSts);
-    if (rows[k].number != level)
-      rows[k].dispSts |= kLevDispHidden;
-    else
-      rows[k].dispSts &= uint16_t(~kLevDispHidden);
-  }
-  DDM_Close(ctx);
-  const QImage image = editor.DrawnDesign();
-  ctx = DDM_Open(ENGENV_WorkStore());
-  rows = TLV_LevelRows(DDM_Open_LevelTable(ctx), &n);
-  for (int32_t k = 0; k < n && k < int32_t(kept.size()); ++k) rows[k].dispSts = kept[k];
-  DDM_Close(ctx);
-  return image;
-}
-
-struct WholeJob : SampleBoardEditor {
-  static std::string Here() { return plat::ProgramFolder(); }
-
-  // The automatic void from the menu on the plane's left side, the void
-  // panel run as it comes.
-  void VoidThePlane() {
-    ASSERT_TRUE(editor->MenuId(40238));
-    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-      QWidget* d = QApplication::activeModalWidget();
-      if (!d || d->objectName() != "307") return;
-      poll->stop();
-      poll->deleteLater();
-      d->findChild<QPushButton*>("1")->click();
-    });
-    poll->start(20);
-    const sb::PlaneBox& o = sb::kPlaneOutline;
-    editor->Click(editor->Pixel(o.x0, (o.y0 + o.y1) / 2));
-    ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
-      const auto live = LivePlanes();
-      return !live.empty() && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
-    }));
-    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-    editor->Click(editor->Pixel(0, 0), true, true);  // finish
-    ASSERT_TRUE(editor->WaitIdle());
-  }
-
-  void CheckClean() { RunCheck(true); }
-  void RunCheck(bool clean) {
-    const std::string report = Here() + "sample.drc";
-    fs::remove(report);
-    DLG_DrcSetTestHook(&RunAsShown);
-    DrcSetting_SetUi(&kScriptedCheck);
-    MsgBoxScript::Clear();
-    MsgBoxScript::AllowAll(plat::IDNO);  // no result list after the run
-    const bool started = editor->MenuId(40246);
-    const bool done = started && editor->WaitIdle(60000);
-    DLG_DrcSetTestHook(nullptr);
-    DrcSetting_SetUi(nullptr);
-    ASSERT_TRUE(done);
-    const std::string text = plat::FromSjis(Read(report));
-    std::string boxes;
-    for (const auto& box : MsgBoxScript::Shown()) boxes += box.text + "\n";
-    ASSERT_NE(text.find("[ＤＲＣ開始]"), std::string::npos)
-        << text << boxes << Log(kDrcHatchLogName) << Log(kDrcFillLogName);
-    EXPECT_EQ(text.find("合計     0(") != std::string::npos, clean) << text;
-  }
-
-  void WriteCopperGerber() {
-    MsgBoxScript::Clear();
-    MsgBoxScript::AllowAll();
-    DLG_GBOutSetTestHook(TwoCopperFiles);
-    ASSERT_TRUE(editor->MenuId(40233));
-    const bool ran = tolva::test::PumpEventsUntil([] { return DLG_GBOutLastRunResult() != -1; });
-    const bool idle = editor->WaitIdle();
-    const int result = DLG_GBOutLastRunResult();
-    DLG_GBOutSetTestHook(nullptr);
-    ASSERT_TRUE(ran && idle);
-    ASSERT_EQ(result, 1) << plat::FromSjis(Read(Here() + "sample.gbs"));
-  }
-};
 
 // The voided plane passes the check's own hatch verification too: a hatch
 // line whose stroke only overlaps the island's rounded edge (y 9.025 mm,

@@ -1,0 +1,305 @@
+// The steps of the whole job on the shipped sample, as a user takes them in
+// the running program: the remaining rats routed from the routing menu, the
+// ground plane voided automatically, the design rule check run from its
+// dialog, the copper written as Gerber from its menu; and the readers of
+// what comes out (gerbv's picture of a Gerber file, the core's drawing of
+// one level in the view).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/rats_walk_internal.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "dialogs/options/drc_options_model.h"
+#include "dialogs/options/options_dialogs.h"
+#include "editor/drc/drc_plane_verify.h"
+#include "editor/drc/drc_setting.h"
+#include "editor/shell/btn_bar.h"
+#include "editor/shell/engine_env.h"
+#include "platform/os_file.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/dialogs/dialog_controls.h"
+#include "tests/program/sample_board_editor.h"
+
+namespace whole_job {
+
+namespace fs = std::filesystem;
+namespace sb = sample_board;
+using tolva::test::MsgBoxScript;
+inline constexpr int32_t kMm = sb::kUnitsPerMm;
+
+inline std::string Read(const std::string& native) {
+  std::string s;
+  return plat::os::ReadWholeFile(native, &s) ? s : std::string();
+}
+
+inline std::string Log(const char* name) { return plat::FromSjis(Read(plat::NativePath(DrcPlane_LogPath(name)))); }
+
+// The live planes of the copper levels (the board-area fill lies on a level
+// of its own).
+inline std::vector<DataPH*> LivePlanes() {
+  std::vector<DataPH*> out;
+  for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
+    if (!(p->status & kPlanePageDeleted) && dam_Get_key_of_DataPH(p, 1) != sb::kBoardAreaLevel) out.push_back(p);
+  return out;
+}
+
+// Live rats lines of every net of the sample.
+inline int LiveRats() {
+  int n = 0;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return -1;
+  for (const sb::Net& net : sb::kNets)
+    if (NetGrpData* grp = NetGrpFind(ctx, net.number)) ForEachLiveRats(ctx, grp, [&](const Rats&) { ++n; });
+  DDM_Close(ctx);
+  return n;
+}
+
+// The check's dialog as its run button: the settings it shows must pass.
+inline int RunAsShown(DDMContext* ctx) {
+  zev::DrcOptionsModel model(ctx, 0);
+  if (!model.Ready()) return 0;
+  model.Init();
+  return model.Run(nullptr);
+}
+inline int NoConfirm(plat::Hwnd, const DRCParam*) { return 0; }
+inline int NoList(plat::Hwnd) { return 1; }
+inline constexpr DrcSettingUi kScriptedCheck{&NoConfirm, &NoList};
+
+// RS-274X files of the top and the bottom copper, each with its vias.
+inline GbOutDialogAnswer TwoCopperFiles(GbOutParam* param) {
+  GbOutSetBlock* sets = param->sets;
+  sets->count = 2;
+  sets->sets[0].recordLen = 0;
+  sets->sets[0].fileFormat = 1;
+  sets->sets[1] = sets->sets[0];
+  const int16_t levels[2] = {sb::kTopLevel, sb::kBottomLevel};
+  for (int i = 0; i < 2; ++i) param->files[i].levels[0] = param->files[i].viaLevel = levels[i];
+  return {1, 0};
+}
+
+// gerbv's picture of a Gerber file: the board's extent from its lower left
+// corner at 10 pixels a millimetre, copper white on black. Empty when
+// gerbv is not installed; its complaints in *said.
+inline constexpr int kPxPerMm = 10;
+inline QImage GerbvPicture(const std::string& gerber, std::string* said) {
+  if (std::system("command -v gerbv >/dev/null 2>&1") != 0) return {};
+  const std::string png = gerber + ".png", err = gerber + ".gerbv.txt";
+  char window[64];
+  std::snprintf(window, sizeof window, "%.6fx%.6f", sb::kBoardW / (25.4 * kMm), sb::kBoardH / (25.4 * kMm));
+  fs::remove(png);
+  const std::string cmd = "gerbv -x png -D " + std::to_string(int(25.4 * kPxPerMm)) + " -O 0x0 -W " + window +
+                          " -B 0 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" + gerber + "' 2>'" + err +
+                          "' >/dev/null";
+  std::system(cmd.c_str());
+  *said = Read(err);
+  QImage image(QString::fromStdString(png));
+  if (image.isNull()) *said += "no picture written";
+  return image;
+}
+
+// Whether anything is lit within r pixels of the point.
+inline bool Lit(const QImage& image, QPoint at, int r) {
+  for (int y = at.y() - r; y <= at.y() + r; ++y)
+    for (int x = at.x() - r; x <= at.x() + r; ++x)
+      if (image.rect().contains(x, y) && (image.pixel(x, y) & 0xFFFFFF) != 0) return true;
+  return false;
+}
+// The same, all of the pixels.
+inline bool AllLit(const QImage& image, QPoint at, int r) {
+  for (int y = at.y() - r; y <= at.y() + r; ++y)
+    for (int x = at.x() - r; x <= at.x() + r; ++x)
+      if (!image.rect().contains(x, y) || (image.pixel(x, y) & 0xFFFFFF) == 0) return false;
+  return true;
+}
+
+inline QPoint GerbvPixel(FmtXY p) {
+  return {int(p.x * int64_t(kPxPerMm) / kMm), int((sb::kBoardH - p.y) * int64_t(kPxPerMm) / kMm)};
+}
+
+// The core's drawing of one level alone in the view, the other levels
+// hidden for the while.
+inline QImage DrawnLevel(tolva::program::Editor& editor, int16_t level) {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  int32_t n = 0;
+  LevelRec* rows = TLV_LevelRows(DDM_Open_LevelTable(ctx), &n);
+  std::vector<uint16_t> kept;
+  for (int32_t k = 0; k < n; ++k) {
+    kept.push_back(rows[k].dispSts);
+    if (rows[k].number != level)
+      rows[k].dispSts |= kLevDispHidden;
+    else
+      rows[k].dispSts &= uint16_t(~kLevDispHidden);
+  }
+  DDM_Close(ctx);
+  const QImage image = editor.DrawnDesign();
+  ctx = DDM_Open(ENGENV_WorkStore());
+  rows = TLV_LevelRows(DDM_Open_LevelTable(ctx), &n);
+  for (int32_t k = 0; k < n && k < int32_t(kept.size()); ++k) rows[k].dispSts = kept[k];
+  DDM_Close(ctx);
+  return image;
+}
+
+// One route of the continuous routing: it starts on the first point's pin,
+// turns at the points between and ends by itself on the last point's
+// element of its net.
+struct Route {
+  const char* what;
+  std::vector<FmtXY> points;
+};
+inline FmtXY Mm(double x, double y) { return {int32_t(x * kMm + 0.5), int32_t(y * kMm + 0.5)}; }
+
+// The rats the sample leaves, routed so that no two nets come nearer than the
+// clearance: SIG3 and VCC on the top, GND on the bottom into the plane's via
+// (the top's VCC trace along y 29.21 mm leaves the ground pins no way down
+// on the top).
+inline const std::vector<Route>& TopRoutes() {
+  static const std::vector<Route> r = {
+      {"SIG3 U1.3 to J1.3", {Mm(12.7, 33.02), Mm(12.7, 7.62)}},
+      {"VCC U1.4 to R1.2", {Mm(15.24, 33.02), Mm(15.24, 29.21), Mm(43.18, 29.21), Mm(43.18, 33.02)}},
+      {"VCC J1.1 round to R1.2", {Mm(7.62, 7.62), Mm(7.62, 5.08), Mm(45.72, 5.08), Mm(45.72, 33.02), Mm(43.18, 33.02)}},
+      {"GND U1.5 to U1.6", {Mm(17.78, 33.02), Mm(20.32, 33.02)}},
+  };
+  return r;
+}
+inline const std::vector<Route>& BottomRoutes() {
+  static const std::vector<Route> r = {
+      {"GND U1.6 to the plane's via", {Mm(20.32, 33.02), Mm(27, 26.34), Mm(27, 18), Mm(35, 10)}},
+      {"GND J1.2 to the plane's via", {Mm(10.16, 7.62), Mm(10.16, 3), Mm(28, 3), Mm(35, 10)}},
+  };
+  return r;
+}
+
+struct WholeJob : tolva::program::SampleBoardEditor {
+  static std::string Here() { return plat::ProgramFolder(); }
+
+  // The level chosen in the button bar's level list, as a user makes it the
+  // active level.
+  void ChooseLevel(int16_t level) {
+    const std::vector<std::string>& rows = BTNBAR_ListRows(BTNBAR_LEVEL_LIST);
+    const std::string prefix = std::to_string(level) + " ";
+    int index = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].rfind(prefix, 0) == 0) index = int(i);
+    ASSERT_GE(index, 0) << "level " << level << " in the level list";
+    BTNBAR_Choose(BTNBAR_LEVEL_LIST, index);
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([level] { return TLV_GetActiveLevel(TLV_Get_TlvClass()) == level; }));
+  }
+
+  // 配線 → 連続配線 on the level: each route clicked point by point, the
+  // command finished after the last.
+  void RouteOn(int16_t level, const std::vector<Route>& routes) {
+    ASSERT_NO_FATAL_FAILURE(ChooseLevel(level));
+    ASSERT_TRUE(editor->Menu("連続配線"));
+    for (const Route& r : routes) {
+      SCOPED_TRACE(r.what);
+      for (size_t i = 0; i < r.points.size(); ++i) {
+        ASSERT_TRUE(editor->WaitRequest(i == 0 ? DIN_REQ_POINT : DIN_REQ_POINT_LOCK));
+        editor->Settle();
+        editor->Click(editor->Pixel(r.points[i].x, r.points[i].y));
+      }
+      // Ended on its net's element: the start pick is on top again.
+      ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    }
+    editor->Settle();
+    editor->Click(editor->Pixel(0, 0), true, true);  // finish: the last route is registered
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+
+  // 配線 → ﾗｯﾂ発生 on a pin of each routed net: the rats the routes joined go.
+  void RegenerateRats() {
+    for (const FmtXY pin : {Mm(12.7, 33.02), Mm(15.24, 33.02), Mm(17.78, 33.02)}) {
+      ASSERT_TRUE(editor->MenuId(40372));
+      ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK));
+      editor->Click(editor->Pixel(pin.x, pin.y));
+      ASSERT_TRUE(editor->WaitIdle());
+    }
+  }
+
+  void RouteTheRats() {
+    ASSERT_TRUE(editor->SetInputGrid(2000));  // 0.02 mm: the pins and the via lie on it
+    ASSERT_NO_FATAL_FAILURE(RouteOn(sb::kTopLevel, TopRoutes()));
+    ASSERT_NO_FATAL_FAILURE(RouteOn(sb::kBottomLevel, BottomRoutes()));
+    ASSERT_NO_FATAL_FAILURE(RegenerateRats());
+    editor->Settle();
+  }
+
+  // The automatic void from the menu on the plane's left side, the void
+  // panel run as it comes.
+  void VoidThePlane() {
+    ASSERT_TRUE(editor->MenuId(40238));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d || d->objectName() != "307") return;
+      poll->stop();
+      poll->deleteLater();
+      d->findChild<QPushButton*>("1")->click();
+    });
+    poll->start(20);
+    const sb::PlaneBox& o = sb::kPlaneOutline;
+    editor->Click(editor->Pixel(o.x0, (o.y0 + o.y1) / 2));
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
+      const auto live = LivePlanes();
+      return !live.empty() && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
+    }));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(0, 0), true, true);  // finish
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+
+  void CheckClean() { RunCheck(true); }
+  // チェック → DRC実行 through the check's dialog as shown; the report read.
+  void RunCheck(bool clean) {
+    const std::string report = Here() + "sample.drc";
+    fs::remove(report);
+    DLG_DrcSetTestHook(&RunAsShown);
+    DrcSetting_SetUi(&kScriptedCheck);
+    MsgBoxScript::Clear();
+    MsgBoxScript::AllowAll(plat::IDNO);  // no result list after the run
+    const bool started = editor->MenuId(40246);
+    const bool done = started && editor->WaitIdle(60000);
+    DLG_DrcSetTestHook(nullptr);
+    DrcSetting_SetUi(nullptr);
+    ASSERT_TRUE(done);
+    const std::string text = plat::FromSjis(Read(report));
+    std::string boxes;
+    for (const auto& box : MsgBoxScript::Shown()) boxes += box.text + "\n";
+    ASSERT_NE(text.find("[ＤＲＣ開始]"), std::string::npos)
+        << text << boxes << Log(kDrcHatchLogName) << Log(kDrcFillLogName);
+    EXPECT_EQ(text.find("合計     0(") != std::string::npos, clean) << text;
+  }
+
+  // ファイル出力 → ガーバー with the dialog answered by the hook.
+  void WriteGerber(GbOutDialogAnswer (*answer)(GbOutParam*)) {
+    MsgBoxScript::Clear();
+    MsgBoxScript::AllowAll();
+    DLG_GBOutSetTestHook(answer);
+    ASSERT_TRUE(editor->MenuId(40233));
+    const bool ran = tolva::test::PumpEventsUntil([] { return DLG_GBOutLastRunResult() != -1; });
+    const bool idle = editor->WaitIdle();
+    const int result = DLG_GBOutLastRunResult();
+    DLG_GBOutSetTestHook(nullptr);
+    ASSERT_TRUE(ran && idle);
+    ASSERT_EQ(result, 1) << plat::FromSjis(Read(Here() + "sample.gbs"));
+  }
+  void WriteCopperGerber() { WriteGerber(&TwoCopperFiles); }
+};
+
+}  // namespace whole_job
