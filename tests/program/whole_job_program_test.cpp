@@ -7,8 +7,9 @@
 // top copper then goes out as DXF from its dialog and ezdxf reads it back.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QListWidget>
 #include <QTest>
-#include <QTimer>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,45 +19,14 @@
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_via.h"
-#include "dialogs/options/dxfout_dialog.h"
-#include "dialogs/tables/column_list_widget.h"
-#include "tests/editor/exchange/dxf_out_fixture.h"
+#include "editor/drc/drc_result_dialog.h"
+#include "editor/drc/drc_result_model.h"
+#include "tests/program/whole_job_outputs.h"
 #include "tests/program/whole_job_steps.h"
 
 namespace {
 
 using namespace whole_job;
-
-struct Place {
-  const char* what;
-  FmtXY at;
-  bool copper;         // lit on the level
-  int drawnReach = 1;  // pixels: the view hatches a plane rather than fill it
-};
-
-FmtXY Mid(FmtXY a, FmtXY b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-
-// Places of the level where copper is and is not: the pins' pads and the
-// vias on both sides, the traces of the level halfway along each segment,
-// on the bottom the plane's body, its island and the spot between.
-std::vector<Place> PlacesOn(int16_t level) {
-  std::vector<Place> out;
-  for (const sb::Part& p : sb::kParts)
-    for (int k = 0; k < p.pins; ++k) out.push_back({p.name, sb::PinPosition(p, k), true});
-  for (const sb::Via& v : sb::kVias) out.push_back({"via", {v.x, v.y}, true});
-  for (const sb::Trace& t : sb::kTraces)
-    for (int i = 1; i < t.count; ++i)
-      if (t.level == level) out.push_back({"trace", Mid(t.points[i - 1], t.points[i]), true});
-  const bool plane = level == sb::kPlaneLevel;
-  const sb::PlaneBox& o = sb::kPlaneOutline;
-  const sb::PlaneBox& i = sb::kPlaneIsland;
-  out.push_back({"plane body", {(o.x0 + i.x0) / 2, (o.y0 + o.y1) / 2}, plane, 6});
-  out.push_back({"plane's right part", {(i.x1 + o.x1) / 2, o.y1 - 2 * kMm}, plane, 6});
-  out.push_back({"island", {(i.x0 + i.x1) / 2, (i.y0 + i.y1) / 2}, false});
-  out.push_back({"bare board", {25 * kMm, 28 * kMm}, false});
-  out.push_back({"bare corner", {57 * kMm, 37 * kMm}, false});
-  return out;
-}
 
 // The voided plane passes the check's own hatch verification too: a hatch
 // line whose stroke only overlaps the island's rounded edge (y 9.025 mm,
@@ -70,86 +40,16 @@ TEST_F(WholeJob, TheSampleChecksCleanAndItsVoidedCopperGerberShowsWhatTheEditorD
   ASSERT_NO_FATAL_FAILURE(CheckClean());
   ASSERT_NO_FATAL_FAILURE(VoidThePlane());
   ASSERT_NO_FATAL_FAILURE(WriteCopperGerber());
-  const struct {
-    const char* file;
-    int16_t level;
-  } copper[] = {{"sample.G01", sb::kTopLevel}, {"sample.G02", sb::kBottomLevel}};
-  for (const auto& c : copper) {
-    SCOPED_TRACE(c.file);
-    std::string said;
-    const QImage picture = GerbvPicture(Here() + c.file, &said);
-    if (picture.isNull() && said.empty()) GTEST_SKIP() << "gerbv is not installed (tools/setup.sh installs it)";
-    ASSERT_FALSE(picture.isNull()) << said;
-    EXPECT_EQ(said, "");
-    // gerbv rounds the window to whole pixels.
-    EXPECT_LE(std::abs(picture.width() - sb::kBoardW / kMm * kPxPerMm), 1);
-    EXPECT_LE(std::abs(picture.height() - sb::kBoardH / kMm * kPxPerMm), 1);
-    const QImage drawn = DrawnLevel(*editor, c.level);
-    for (const Place& p : PlacesOn(c.level)) {
-      const QPoint g = GerbvPixel(p.at), v = editor->Pixel(p.at.x, p.at.y);
-      if (p.copper) {
-        EXPECT_TRUE(AllLit(picture, g, 0)) << p.what << " in the Gerber at " << p.at.x << "," << p.at.y;
-        EXPECT_TRUE(Lit(drawn, v, p.drawnReach)) << p.what << " drawn at " << p.at.x << "," << p.at.y;
-      } else {
-        EXPECT_FALSE(Lit(picture, g, 2)) << p.what << " in the Gerber at " << p.at.x << "," << p.at.y;
-        EXPECT_FALSE(Lit(drawn, v, 2)) << p.what << " drawn at " << p.at.x << "," << p.at.y;
-      }
-    }
-  }
+  ExpectGerbvShowsWhatIsDrawn(*editor, Here() + "sample");
 }
 
 // DXF of the top copper from its dialog (the first level double-clicked into
 // row A): ezdxf audits it clean, the entities lie within its extent, and it
 // reads the top traces, the pads and the via lands where the sample has them.
 TEST_F(WholeJob, TheTopCopperGoesOutAsDxfThatEzdxfAuditsClean) {
-  MsgBoxScript::Clear();
-  MsgBoxScript::Expect(" DXF OUT Finished! ");
-  bool played = false;
-  QTimer player;
-  player.setInterval(20);
-  QObject::connect(&player, &QTimer::timeout, [&] {
-    auto* dlg = tolva::test::OpenDialogOf<zev::DxfOutDialog>();
-    if (!dlg || played) return;
-    player.stop();
-    played = true;
-    zev::ZevColumnList* levels = dlg->LevelList();
-    if (levels->count() > 0) {
-      QWidget* vp = levels->viewport();
-      const QPoint at = levels->visualItemRect(levels->item(0)).center();
-      QTest::mouseClick(vp, Qt::LeftButton, {}, at);
-      QTest::mouseDClick(vp, Qt::LeftButton, {}, at);
-    }
-    tolva::test::Click(dlg, zev::kDxfOutOk);
-    if (dlg->isVisible()) tolva::test::Click(dlg, zev::kDxfOutClose);
-  });
-  player.start();
-  ASSERT_TRUE(editor->MenuId(40425));
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return played && !MsgBoxScript::Shown().empty(); }, 20000));
-  ASSERT_TRUE(editor->WaitIdle());
-  const std::string dxf = Here() + "sample-A.dxf";
-  ASSERT_TRUE(fs::exists(dxf));
-  const auto read = dxf_out_test::EzdxfEntities({dxf});
+  const auto read = whole_job_outputs::WriteTopDxf(*editor, Here() + "sample");
   if (!read) GTEST_SKIP() << "ezdxf is not installed";
-  ASSERT_EQ(read->size(), 1u);
-  // The top traces segment by segment at their width, each pin's pad and
-  // each via's land at their centres.
-  auto mm = [](int32_t v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%f", v / double(kMm));
-    return std::string(b);
-  };
-  std::multiset<std::string> expected;
-  for (const sb::Trace& t : sb::kTraces)
-    for (int i = 1; i < t.count && t.level == sb::kTopLevel; ++i)
-      expected.insert("POLY " + mm(sb::kTraceWidth) + " " + mm(t.points[i - 1].x) + "," + mm(t.points[i - 1].y) + " " +
-                      mm(t.points[i].x) + "," + mm(t.points[i].y));
-  for (const sb::Part& p : sb::kParts)
-    for (int k = 0; k < p.pins; ++k)
-      expected.insert("CIRCLE " + mm(sb::PinPosition(p, k).x) + " " + mm(sb::PinPosition(p, k).y) + " 0.800000");
-  for (const sb::Via& v : sb::kVias) expected.insert("CIRCLE " + mm(v.x) + " " + mm(v.y) + " 0.450000");
-  // The audit's and the extent's complaints would be lines of their own.
-  const std::multiset<std::string> got(read->front().begin(), read->front().end());
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(std::multiset<std::string>(read->begin(), read->end()), TopCopperAsDxf());
 }
 
 // Live marks on the error level.
@@ -221,8 +121,48 @@ const Planted kFaults[] = {
      {sb::kPlaneOutline.x0 - 50000, 12 * kMm}},
 };
 
+// チェック → 結果表示: every finding with a place double-clicked in the
+// list (dialog 255) as a user does; the view's centre after each, with the
+// entry. The list is then closed.
+struct Jump {
+  DrcResultEntry entry;
+  FmtXY centre;
+};
+std::vector<Jump> JumpToEachFinding(tolva::program::Editor& editor) {
+  std::vector<Jump> jumps;
+  DrcResultModel model;
+  if (model.Open(DrcResult_ReportPath()) != DrcResultStatus::kOk) return jumps;
+  bool done = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (done || !d || d->objectName() != QString::number(kDrcResultTemplate)) return;
+    done = true;
+    auto* list = d->findChild<QListWidget*>(QString::number(kDrcResultList));
+    for (int row = 0; list && row < list->count(); ++row) {
+      const DrcResultEntry* e = model.EntryAtRow(row);
+      if (!e || e->kind != 1 || e->lineNo == 0) continue;
+      const QPoint at = list->visualItemRect(list->item(row)).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+      QCoreApplication::processEvents();
+      const QWidget* view = editor.View();
+      Jump j{*e, {}};
+      editor.Design(QPoint(view->width() / 2, view->height() / 2), &j.centre.x, &j.centre.y);
+      jumps.push_back(j);
+    }
+    d->findChild<QAbstractButton*>(QString::number(kDrcResultClose))->click();
+  });
+  poll.start(10);
+  EXPECT_TRUE(editor.MenuId(40247));
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return done; }));
+  EXPECT_TRUE(editor.WaitIdle());
+  return jumps;
+}
+
 // Each fault planted alone: the check run from its dialog finds it, marks
-// it on the error level, and the view draws the marks.
+// it on the error level, and the view draws the marks; the result list
+// takes the view to each finding, one of them the planted fault.
 TEST_F(WholeJob, EachPlantedFaultIsFoundAndMarkedOnTheErrorLevel) {
   for (const Planted& f : kFaults) {
     SCOPED_TRACE(f.what);
@@ -238,6 +178,20 @@ TEST_F(WholeJob, EachPlantedFaultIsFoundAndMarkedOnTheErrorLevel) {
     const QImage marked = editor->ViewImage();
     EXPECT_GT(tolva::program::DifferentPixels(before, marked), 20) << "the marks are drawn";
     EXPECT_EQ(tolva::program::DifferentPixels(marked, editor->DrawnDesign()), 0);
+    const std::vector<Jump> jumps = JumpToEachFinding(*editor);
+    ASSERT_FALSE(jumps.empty());
+    bool atTheFault = false;
+    for (const Jump& j : jumps) {
+      const int32_t* r = j.entry.place;
+      const FmtXY centre{(r[0] + r[2]) / 2, (r[1] + r[3]) / 2};
+      // Within the view's pixel (about 0.06 mm at this zoom) and the grid.
+      EXPECT_LE(std::abs(j.centre.x - centre.x), 10000) << j.entry.text;
+      EXPECT_LE(std::abs(j.centre.y - centre.y), 10000) << j.entry.text;
+      const FmtXY fault = Mid(f.a, f.b);
+      atTheFault |= std::min(r[0], r[2]) - kMm <= fault.x && fault.x <= std::max(r[0], r[2]) + kMm &&
+                    std::min(r[1], r[3]) - kMm <= fault.y && fault.y <= std::max(r[1], r[3]) + kMm;
+    }
+    EXPECT_TRUE(atTheFault) << "a finding at the planted fault";
   }
 }
 

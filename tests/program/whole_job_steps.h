@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@
 #include "core/db/store/page_lists.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/rats_walk_internal.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_strings.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "dialogs/options/drc_options_model.h"
@@ -68,6 +73,32 @@ inline int LiveRats() {
     if (NetGrpData* grp = NetGrpFind(ctx, net.number)) ForEachLiveRats(ctx, grp, [&](const Rats&) { ++n; });
   DDM_Close(ctx);
   return n;
+}
+
+// Every live trace segment of the sample's nets, with its level and line row.
+struct Segment {
+  int16_t level;
+  int32_t lineNo;
+  FmtXY a, b;
+};
+inline std::vector<Segment> LiveSegments() {
+  std::vector<Segment> out;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return out;
+  for (const sb::Net& net : sb::kNets)
+    if (NetGrpData* grp = NetGrpFind(ctx, net.number))
+      for (int32_t i = 0; i < grp->count; ++i)
+        if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+          for (int32_t k = 0; auto* st = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k) {
+            if (st->kind != kSigKindString || (st->status & kSigStsDeleted)) continue;
+            for (int32_t j = 1; j < st->used; ++j) {
+              const SigPoint* p0 = SigStringPoint(st, j - 1);
+              const SigPoint* p1 = SigStringPoint(st, j);
+              out.push_back({st->level, st->lineNo, {p0->x, p0->y}, {p1->x, p1->y}});
+            }
+          }
+  DDM_Close(ctx);
+  return out;
 }
 
 // The check's dialog as its run button: the settings it shows must pass.
@@ -153,6 +184,83 @@ inline QImage DrawnLevel(tolva::program::Editor& editor, int16_t level) {
   for (int32_t k = 0; k < n && k < int32_t(kept.size()); ++k) rows[k].dispSts = kept[k];
   DDM_Close(ctx);
   return image;
+}
+
+inline FmtXY Mid(FmtXY a, FmtXY b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+// gerbv's picture of each copper file against the core's drawing of its
+// level: the pads, the vias and the middle of every trace segment of the
+// level lit in both; the plane's body lit, its island and bare board dark.
+inline void ExpectGerbvShowsWhatIsDrawn(tolva::program::Editor& editor, const std::string& base) {
+  const struct {
+    const char* ext;
+    int16_t level;
+  } copper[] = {{".G01", sb::kTopLevel}, {".G02", sb::kBottomLevel}};
+  const std::vector<Segment> segments = LiveSegments();
+  for (const auto& c : copper) {
+    SCOPED_TRACE(c.ext);
+    std::string said;
+    const QImage picture = GerbvPicture(base + c.ext, &said);
+    if (picture.isNull() && said.empty()) GTEST_SKIP() << "gerbv is not installed (tools/setup.sh installs it)";
+    ASSERT_FALSE(picture.isNull()) << said;
+    EXPECT_EQ(said, "");
+    // gerbv rounds the window to whole pixels.
+    EXPECT_LE(std::abs(picture.width() - sb::kBoardW / kMm * kPxPerMm), 1);
+    EXPECT_LE(std::abs(picture.height() - sb::kBoardH / kMm * kPxPerMm), 1);
+    const QImage drawn = DrawnLevel(editor, c.level);
+    struct At {
+      std::string what;
+      FmtXY at;
+      bool copper;
+      int reach;
+    };
+    std::vector<At> places;
+    for (const sb::Part& p : sb::kParts)
+      for (int k = 0; k < p.pins; ++k) places.push_back({p.name, sb::PinPosition(p, k), true, 1});
+    for (const sb::Via& v : sb::kVias) places.push_back({"via", {v.x, v.y}, true, 1});
+    for (const Segment& s : segments)
+      if (s.level == c.level) places.push_back({"trace", Mid(s.a, s.b), true, 1});
+    const sb::PlaneBox& o = sb::kPlaneOutline;
+    const sb::PlaneBox& i = sb::kPlaneIsland;
+    const bool plane = c.level == sb::kPlaneLevel;
+    places.push_back({"plane body", {(o.x0 + i.x0) / 2, (o.y0 + o.y1) / 2 + 2 * kMm}, plane, 6});
+    places.push_back({"plane's right part", {(i.x1 + o.x1) / 2, o.y1 - 2 * kMm}, plane, 6});
+    places.push_back({"island", {(i.x0 + i.x1) / 2, (i.y0 + i.y1) / 2}, false, 2});
+    places.push_back({"bare board", {25 * kMm, 24 * kMm}, false, 2});
+    places.push_back({"bare corner", {57 * kMm, 37 * kMm}, false, 2});
+    for (const At& p : places) {
+      const QPoint g = GerbvPixel(p.at), v = editor.Pixel(p.at.x, p.at.y);
+      if (p.copper) {
+        EXPECT_TRUE(AllLit(picture, g, 0)) << p.what << " in the Gerber at " << p.at.x << "," << p.at.y;
+        EXPECT_TRUE(Lit(drawn, v, p.reach)) << p.what << " drawn at " << p.at.x << "," << p.at.y;
+      } else {
+        EXPECT_FALSE(Lit(picture, g, p.reach)) << p.what << " in the Gerber at " << p.at.x << "," << p.at.y;
+        EXPECT_FALSE(Lit(drawn, v, p.reach)) << p.what << " drawn at " << p.at.x << "," << p.at.y;
+      }
+    }
+  }
+}
+
+// What ezdxf reads from the DXF of the top copper (dxf_out_test::EntitiesOf):
+// each top trace segment at its width, each pin's pad and each via's land at
+// their centres; the audit's and the extent's complaints would be lines of
+// their own.
+inline std::multiset<std::string> TopCopperAsDxf() {
+  auto mm = [](int32_t v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%f", v / double(kMm));
+    return std::string(b);
+  };
+  std::multiset<std::string> expected;
+  for (const Segment& s : LiveSegments())
+    if (s.level == sb::kTopLevel)
+      expected.insert("POLY " + mm(board_tables::kLineWidths[s.lineNo - 1]) + " " + mm(s.a.x) + "," + mm(s.a.y) + " " +
+                      mm(s.b.x) + "," + mm(s.b.y));
+  for (const sb::Part& p : sb::kParts)
+    for (int k = 0; k < p.pins; ++k)
+      expected.insert("CIRCLE " + mm(sb::PinPosition(p, k).x) + " " + mm(sb::PinPosition(p, k).y) + " 0.800000");
+  for (const sb::Via& v : sb::kVias) expected.insert("CIRCLE " + mm(v.x) + " " + mm(v.y) + " 0.450000");
+  return expected;
 }
 
 // One route of the continuous routing: it starts on the first point's pin,
