@@ -295,6 +295,8 @@ inline const std::vector<Route>& BottomRoutes() {
 
 struct WholeJob : tolva::program::SampleBoardEditor {
   static std::string Here() { return plat::ProgramFolder(); }
+  // The open design's folder and name: where its files go.
+  std::string base = Here() + "sample";
 
   // The level chosen in the button bar's level list, as a user makes it the
   // active level.
@@ -347,9 +349,9 @@ struct WholeJob : tolva::program::SampleBoardEditor {
     editor->Settle();
   }
 
-  // The automatic void from the menu on the plane's left side, the void
-  // panel run as it comes.
-  void VoidThePlane() {
+  // The automatic void from the menu on the plane (by default the sample's,
+  // on its left side), the void panel run as it comes.
+  void VoidThePlane(FmtXY at = {sb::kPlaneOutline.x0, (sb::kPlaneOutline.y0 + sb::kPlaneOutline.y1) / 2}) {
     ASSERT_TRUE(editor->MenuId(40238));
     ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
     auto* poll = new QTimer;
@@ -361,8 +363,7 @@ struct WholeJob : tolva::program::SampleBoardEditor {
       d->findChild<QPushButton*>("1")->click();
     });
     poll->start(20);
-    const sb::PlaneBox& o = sb::kPlaneOutline;
-    editor->Click(editor->Pixel(o.x0, (o.y0 + o.y1) / 2));
+    editor->Click(editor->Pixel(at.x, at.y));
     ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
       const auto live = LivePlanes();
       return !live.empty() && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
@@ -372,12 +373,13 @@ struct WholeJob : tolva::program::SampleBoardEditor {
     ASSERT_TRUE(editor->WaitIdle());
   }
 
-  void CheckClean() { RunCheck(true); }
-  // チェック → DRC実行 through the check's dialog as shown; the report read.
-  void RunCheck(bool clean) {
-    const std::string report = Here() + "sample.drc";
+  void CheckClean(int (*options)(DDMContext*) = &RunAsShown) { RunCheck(true, options); }
+  // チェック → DRC実行 through the check's dialog (as shown, or as the hook
+  // plays it); the report read.
+  void RunCheck(bool clean, int (*options)(DDMContext*) = &RunAsShown) {
+    const std::string report = base + ".drc";
     fs::remove(report);
-    DLG_DrcSetTestHook(&RunAsShown);
+    DLG_DrcSetTestHook(options);
     DrcSetting_SetUi(&kScriptedCheck);
     MsgBoxScript::Clear();
     MsgBoxScript::AllowAll(plat::IDNO);  // no result list after the run
@@ -405,7 +407,7 @@ struct WholeJob : tolva::program::SampleBoardEditor {
     const int result = DLG_GBOutLastRunResult();
     DLG_GBOutSetTestHook(nullptr);
     ASSERT_TRUE(ran && idle);
-    ASSERT_EQ(result, 1) << plat::FromSjis(Read(Here() + "sample.gbs"));
+    ASSERT_EQ(result, 1) << plat::FromSjis(Read(base + ".gbs"));
   }
   void WriteCopperGerber() { WriteGerber(&TwoCopperFiles); }
 };

@@ -1,0 +1,206 @@
+// The whole job on a new design from the shipped template: two parts from a
+// part library placed on it and their nets given (as the net input leaves
+// them), then in the running program the rats routed from the routing menu,
+// a plane drawn on the bottom and voided, the check run from its dialog
+// (the error level chosen there, as its message asks) and the copper
+// written as Gerber, which gerbv renders as the editor draws it. No table is
+// edited on the way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/db/files/template_file.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_access.h"
+#include "core/nets/net_group.h"
+#include "core/nets/netlist_edit_pins.h"
+#include "core/nets/pin_ref.h"
+#include "core/nets/rats_remake.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sym_walk_internal.h"
+#include "tests/program/library_parts.h"
+#include "tests/program/whole_job_steps.h"
+
+namespace {
+
+using namespace whole_job;
+namespace bt = board_tables;
+
+// Two parts of two pads 2 mm apart, R1 at (10, 30) mm and R2 at (40, 30) mm:
+// pads 1 on SIG, pads 2 on GND.
+struct Pad {
+  const char* part;
+  int pin;
+  int32_t net;
+  FmtXY at;
+};
+const Pad kPads[] = {{"R1", 0, 2, Mm(10, 30)}, {"R1", 1, 1, Mm(12, 30)}, {"R2", 0, 2, Mm(40, 30)},
+                     {"R2", 1, 1, Mm(42, 30)}};
+const char* NetName(int32_t n) { return n == 1 ? "GND" : "SIG"; }
+
+bool OnTheTemplate(DDMContext* ctx) {
+  DdmPathRecord path{};
+  std::snprintf(path.folder, sizeof path.folder, "%s", plat::WindowsPath(plat::ProgramFolder()).c_str());
+  std::snprintf(path.file, sizeof path.file, "%s", plat::ToSjis("ｵﾙﾆｸｽPCB.tqp").c_str());
+  if (DDM_LoadTQP(nullptr, ctx, &path, "t") != 1) return false;
+  for (int32_t n : {1, 2}) {
+    NetGrpData* grp = DDM_NetGrpCreate(ctx, n, NetName(n), "", 4);
+    if (!grp) return false;
+    grp->ratsLevel = bt::kRatsLevel;
+    grp->ratsLineNo = bt::kThinRow;
+    grp->routeLineNo = bt::kTraceRow;
+    DDM_PCBInf_AddNetPage(ctx, grp);
+  }
+  EnvPathFile design{};
+  std::snprintf(design.folder, sizeof design.folder, "%s", plat::WindowsPath(tolva::test::TempDir()).c_str());
+  std::snprintf(design.file, sizeof design.file, "fresh");
+  ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &design);
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), Mm(30, 20));
+  return true;
+}
+
+// Each pad's pin joined to its net and the rats made, as the net input
+// leaves a design.
+bool JoinThePins() {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return false;
+  bool ok = true;
+  for (int32_t k = 0; ok && k < SymPartCount(ctx); ++k) {
+    const SymPlace* place = SymPartAt(ctx, k);
+    for (const Pad& p : kPads) {
+      if (std::strcmp(place->assignName, p.part) != 0) continue;
+      PinRef ref{};
+      DDM_MakeFmtPinRef(&ref, ctx, DAM_GetPageNo(ctx->dam, const_cast<SymPlace*>(place)), p.pin, -1);
+      ok = ok && DDM_RegistorPinRef(ctx, &ref, p.net, NetName(p.net), "") > 0 &&
+           DDM_EdtNetList_SetPinNet(ctx, &ref, DDM_GetNetGrpPageNo(ctx, p.net), p.net, nullptr);
+    }
+  }
+  ok = ok && DDM_SigRats_ReOpti(ctx, nullptr) == 1;
+  DDM_Close(ctx);
+  return ok;
+}
+
+int LiveRatsOfTheNets() {
+  int n = 0;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  for (int32_t net : {1, 2})
+    if (NetGrpData* grp = NetGrpFind(ctx, net)) ForEachLiveRats(ctx, grp, [&](const Rats&) { ++n; });
+  DDM_Close(ctx);
+  return n;
+}
+
+// The check's dialog: run as shown, which asks for the error level by name;
+// then the level chosen in its list and run again.
+std::string g_refusal;
+int ChooseTheErrorLevelWhenAsked(DDMContext* ctx) {
+  zev::DrcOptionsModel model(ctx, 0);
+  if (!model.Ready()) return 0;
+  model.Init();
+  if (model.Run(nullptr) != 0) return 0;
+  g_refusal = MsgBoxScript::Shown().empty() ? "" : MsgBoxScript::Shown().back().text;
+  const auto& offered = model.ErrorLevels();
+  const auto error = std::find_if(offered.begin(), offered.end(),
+                                  [](const auto& item) { return item.level == bt::kErrorLevel; });
+  if (error == offered.end()) return 0;
+  model.SelectLevel(zev::kDrcCommonCombo, int(error - offered.begin()));
+  return model.Run(nullptr);
+}
+
+struct NewDesignJob : WholeJob {
+  void SetUp() override {
+    ASSERT_TRUE(tolva::program::MakeWorkFile(OnTheTemplate));
+    editor = std::make_unique<tolva::program::Editor>();
+    ASSERT_TRUE(editor->Started());
+    editor->Settle();
+    base = tolva::test::TempDir() + "fresh";
+  }
+};
+
+TEST_F(NewDesignJob, PartsPlacedOnTheTemplateAreRoutedVoidedCheckedAndWrittenWithoutATableEdited) {
+  ASSERT_TRUE(tolva::program::WriteLibraryPart("PAIR", 2, bt::kPinRow));
+  ASSERT_NE(tolva::program::PlaceLibraryPart("PAIR", "R1", "RES", 10 * kMm, 30 * kMm), nullptr);
+  ASSERT_NE(tolva::program::PlaceLibraryPart("PAIR", "R2", "RES", 40 * kMm, 30 * kMm), nullptr);
+  ASSERT_TRUE(JoinThePins());
+  editor->Settle();
+  ASSERT_EQ(LiveRatsOfTheNets(), 2);
+
+  // Both nets routed on the top, round each other.
+  ASSERT_TRUE(editor->SetInputGrid(kMm));
+  ASSERT_NO_FATAL_FAILURE(RouteOn(bt::kTopLevel, {{"SIG", {Mm(10, 30), Mm(10, 25), Mm(40, 25), Mm(40, 30)}},
+                                                  {"GND", {Mm(12, 30), Mm(12, 35), Mm(42, 35), Mm(42, 30)}}}));
+  for (const FmtXY pin : {Mm(10, 30), Mm(12, 30)}) {
+    ASSERT_TRUE(editor->MenuId(40372));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK));
+    editor->Click(editor->Pixel(pin.x, pin.y));
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+  EXPECT_EQ(LiveRatsOfTheNets(), 0);
+
+  // A plane on the bottom under the parts and the SIG trace, drawn corner by
+  // corner.
+  ASSERT_NO_FATAL_FAILURE(ChooseLevel(bt::kBottomLevel));
+  MsgBoxScript::Clear();
+  MsgBoxScript::AllowAll(plat::IDYES);
+  ASSERT_TRUE(editor->Menu("塗り込み作成"));
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  for (const FmtXY p : {Mm(5, 20), Mm(45, 20), Mm(45, 32), Mm(5, 32)}) {
+    editor->Click(editor->Pixel(p.x, p.y));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT_BASE));
+  }
+  editor->Click(editor->Pixel(5 * kMm, 32 * kMm), true, true);  // the outline closes
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  editor->Click(editor->Pixel(5 * kMm, 32 * kMm), true, true);  // the plane is registered
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  editor->Click(editor->Pixel(5 * kMm, 32 * kMm), true, true);  // and the command ends
+  ASSERT_TRUE(editor->WaitIdle());
+  ASSERT_EQ(LivePlanes().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(VoidThePlane(Mm(5, 24)));
+
+  // The check: its first run names the error level it lacks, the level is
+  // chosen in the same dialog, and the board is clean.
+  g_refusal.clear();
+  ASSERT_NO_FATAL_FAILURE(CheckClean(&ChooseTheErrorLevelWhenAsked));
+  EXPECT_NE(g_refusal.find("出力レベル"), std::string::npos) << g_refusal;
+
+  // Gerber of the copper: gerbv draws the traces, the pads and the plane
+  // where the editor draws them, and the plane is cleared round the pads.
+  ASSERT_NO_FATAL_FAILURE(WriteCopperGerber());
+  const struct {
+    const char* ext;
+    int16_t level;
+  } copper[] = {{".G01", bt::kTopLevel}, {".G02", bt::kBottomLevel}};
+  for (const auto& c : copper) {
+    SCOPED_TRACE(c.ext);
+    std::string said;
+    const QImage picture = GerbvPicture(base + c.ext, &said);
+    if (picture.isNull() && said.empty()) GTEST_SKIP() << "gerbv is not installed (tools/setup.sh installs it)";
+    ASSERT_FALSE(picture.isNull()) << said;
+    EXPECT_EQ(said, "");
+    const QImage drawn = DrawnLevel(*editor, c.level);
+    const bool top = c.level == bt::kTopLevel;
+    // Copper on the top, on the bottom; the view hatches a plane, so a
+    // plane's place is looked for within 6 pixels.
+    const struct {
+      const char* what;
+      FmtXY at;
+      bool onTop, onBottom;
+      int reach;
+    } places[] = {{"pad", Mm(10, 30), true, true, 1},
+                  {"pad", Mm(42, 30), true, true, 1},
+                  {"SIG trace, plane below", Mm(25, 25), true, true, 6},
+                  {"GND trace", Mm(25, 35), true, false, 1},
+                  {"plane", Mm(25, 21), false, true, 6},
+                  {"bare board", Mm(25, 10), false, false, 0},
+                  {"plane's clearance between R1's pads", Mm(11, 30), false, false, 0}};
+    for (const auto& p : places) {
+      const bool copper = top ? p.onTop : p.onBottom;
+      const QPoint g = GerbvPixel(p.at), v = editor->Pixel(p.at.x, p.at.y);
+      EXPECT_EQ(AllLit(picture, g, 0), copper) << p.what << " in the Gerber";
+      EXPECT_EQ(Lit(drawn, v, copper ? p.reach : 0), copper) << p.what << " drawn";
+    }
+  }
+}
+
+}  // namespace
