@@ -251,8 +251,9 @@ inline bool OnDialog(const QString& title, const std::function<void(QWidget*)>& 
   return played;
 }
 
-// ファイル出力 → テスタデータ出力 with the board's edge as the outline level:
-// "<base>.tst".
+// ファイル出力 → テスタデータ出力 with the board's edge as the outline level
+// and coordinates in 0.01 mm (the options last for the program's run, so an
+// earlier run may have left 0.001 mm chosen): "<base>.tst".
 inline std::string WriteTesterData(tolva::program::Editor& editor, const std::string& base) {
   fs::remove(base + ".tst");
   MsgBoxScript::Clear();
@@ -260,6 +261,7 @@ inline std::string WriteTesterData(tolva::program::Editor& editor, const std::st
   EXPECT_TRUE(editor.MenuId(40385));
   EXPECT_TRUE(OnDialog("テスタデータ出力", [](QWidget* d) {
     d->findChild<QComboBox*>("1750")->setCurrentIndex(bt::kOutlineLevel - 1);
+    if (d->findChild<QAbstractButton*>("1755")->isChecked()) d->findChild<QAbstractButton*>("1754")->click();
     d->findChild<QPushButton*>("1")->click();
   }));
   EXPECT_TRUE(editor.WaitIdle());

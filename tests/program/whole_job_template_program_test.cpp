@@ -3,8 +3,8 @@
 // them), then in the running program the rats routed from the routing menu,
 // a plane drawn on the bottom and voided, the check run from its dialog
 // (the error level chosen there, as its message asks) and the copper
-// written as Gerber, which gerbv renders as the editor draws it. No table is
-// edited on the way.
+// written as Gerber, which gerbv renders as the editor draws it, then as a
+// plot and DXF that hp2xx and ezdxf read. No table is edited on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "core/nets/sig_register_internal.h"
 #include "core/nets/sym_walk_internal.h"
 #include "tests/program/library_parts.h"
+#include "tests/program/whole_job_outputs.h"
 #include "tests/program/whole_job_steps.h"
 
 namespace {
@@ -200,6 +201,22 @@ TEST_F(NewDesignJob, PartsPlacedOnTheTemplateAreRoutedVoidedCheckedAndWrittenWit
       EXPECT_EQ(AllLit(picture, g, 0), copper) << p.what << " in the Gerber";
       EXPECT_EQ(Lit(drawn, v, copper ? p.reach : 0), copper) << p.what << " drawn";
     }
+  }
+
+  // The plot and DXF of the top copper: hp2xx and ezdxf read them as written
+  // (the plot's reader checks hp2xx's log), with the four pads and the six
+  // trace segments.
+  const hp_test::Hpgl plot = whole_job_outputs::WritePlot(*editor, base);
+  EXPECT_GE(plot.strokes.size(), 6u);
+  if (const auto dxf = whole_job_outputs::WriteTopDxf(*editor, base)) {
+    int circles = 0, polylines = 0;
+    for (const std::string& e : *dxf) {
+      circles += e.rfind("CIRCLE ", 0) == 0;
+      polylines += e.rfind("POLY ", 0) == 0;
+      EXPECT_TRUE(e.rfind("CIRCLE ", 0) == 0 || e.rfind("POLY ", 0) == 0) << e;
+    }
+    EXPECT_EQ(circles, 4);
+    EXPECT_EQ(polylines, 6);
   }
 }
 
