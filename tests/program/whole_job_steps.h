@@ -238,6 +238,22 @@ inline void ExpectGerbvShowsWhatIsDrawn(tolva::program::Editor& editor, const st
         EXPECT_FALSE(Lit(drawn, v, p.reach)) << p.what << " drawn at " << p.at.x << "," << p.at.y;
       }
     }
+    // The whole board every 0.5 mm: where gerbv shows copper all round
+    // (0.2 mm), the editor draws the level within 6 of its pixels (it
+    // hatches planes); where gerbv shows bare board all round (0.3 mm), the
+    // editor draws nothing there.
+    std::vector<std::string> disagree;
+    int deep = 0;
+    for (int32_t y = kMm / 2; y < sb::kBoardH; y += kMm / 2)
+      for (int32_t x = kMm / 2; x < sb::kBoardW; x += kMm / 2) {
+        const QPoint g = GerbvPixel({x, y}), v = editor.Pixel(x, y);
+        const bool copper = AllLit(picture, g, 2), bare = !Lit(picture, g, 3);
+        deep += copper || bare;
+        if ((copper && !Lit(drawn, v, 6)) || (bare && Lit(drawn, v, 0)))
+          disagree.push_back((copper ? "copper " : "bare ") + std::to_string(x) + "," + std::to_string(y));
+      }
+    EXPECT_GT(deep, 8000);
+    EXPECT_EQ(disagree, std::vector<std::string>{});
   }
 }
 
