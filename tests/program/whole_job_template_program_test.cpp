@@ -110,6 +110,23 @@ int ChooseTheErrorLevelWhenAsked(DDMContext* ctx) {
 }
 
 struct NewDesignJob : WholeJob {
+  // 図形線 → 連続線配置 on the level: a closed rectangle of figure lines.
+  void DrawRectangle(int16_t level, FmtXY a, FmtXY b) {
+    ASSERT_NO_FATAL_FAILURE(ChooseLevel(level));
+    ASSERT_TRUE(editor->Menu("連続線配置"));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(a.x, a.y));
+    for (const FmtXY p : {FmtXY{b.x, a.y}, b, FmtXY{a.x, b.y}, a}) {
+      ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT_LOCK));
+      editor->Click(editor->Pixel(p.x, p.y));
+    }
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT_LOCK));
+    editor->Click(editor->Pixel(a.x, a.y), true, true);  // the chain is registered
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(a.x, a.y), true, true);  // and the command ends
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+
   void SetUp() override {
     ASSERT_TRUE(tolva::program::MakeWorkFile(OnTheTemplate));
     editor = std::make_unique<tolva::program::Editor>();
@@ -217,6 +234,28 @@ TEST_F(NewDesignJob, PartsPlacedOnTheTemplateAreRoutedVoidedCheckedAndWrittenWit
     }
     EXPECT_EQ(circles, 4);
     EXPECT_EQ(polylines, 6);
+  }
+
+  // The board's edge and the routing edge drawn as figure lines: the
+  // routing tool's design file (balanced; pcb-rnd takes it with the board's
+  // size) and tester data (the board's corners, then every pin).
+  ASSERT_NO_FATAL_FAILURE(DrawRectangle(bt::kOutlineLevel, Mm(0, 0), Mm(50, 40)));
+  ASSERT_NO_FATAL_FAILURE(DrawRectangle(bt::kRouteOutlineLevel, Mm(1, 1), Mm(49, 39)));
+  namespace out = whole_job_outputs;
+  ASSERT_NO_FATAL_FAILURE(out::ExportForTheRouter(*editor, 40250, Mm(25, 15)));
+  const std::string dsn = Read(base + ".DSN");
+  EXPECT_TRUE(out::Balanced(dsn));
+  if (out::HavePcbRnd()) {
+    const std::string stat = out::PcbRndStat(base + ".DSN");
+    EXPECT_EQ(out::BoardSize(stat), "width=50.0000 mm height=40.0000 mm ") << stat;
+    EXPECT_NE(stat.find("nets=2"), std::string::npos) << stat;
+  }
+  const std::string tst = out::WriteTesterData(*editor, base);
+  EXPECT_NE(tst.find("5000,   4000\r\n"), std::string::npos) << tst;
+  for (const Pad& p : kPads) {
+    char row[64];
+    std::snprintf(row, sizeof row, ",%-16s,%-7d,%7d,%7d\r\n", p.part, p.pin + 1, p.at.x / 1000, p.at.y / 1000);
+    EXPECT_NE(tst.find(row), std::string::npos) << row << "\n" << tst;
   }
 }
 
