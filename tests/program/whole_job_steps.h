@@ -39,6 +39,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/dialogs/dialog_controls.h"
+#include "tests/program/check_dialog_plays.h"
 #include "tests/program/sample_board_editor.h"
 
 namespace whole_job {
@@ -101,16 +102,7 @@ inline std::vector<Segment> LiveSegments() {
   return out;
 }
 
-// The check's dialog as its run button: the settings it shows must pass.
-inline int RunAsShown(DDMContext* ctx) {
-  zev::DrcOptionsModel model(ctx, 0);
-  if (!model.Ready()) return 0;
-  model.Init();
-  return model.Run(nullptr);
-}
-inline int NoConfirm(plat::Hwnd, const DRCParam*) { return 0; }
-inline int NoList(plat::Hwnd) { return 1; }
-inline constexpr DrcSettingUi kScriptedCheck{&NoConfirm, &NoList};
+using check_dialog::RunAsShown;
 
 // RS-274X files of the top and the bottom copper, each with its vias.
 inline GbOutDialogAnswer TwoCopperFiles(GbOutParam* param) {
@@ -395,14 +387,13 @@ struct WholeJob : tolva::program::SampleBoardEditor {
   void RunCheck(bool clean, int (*options)(DDMContext*) = &RunAsShown) {
     const std::string report = base + ".drc";
     fs::remove(report);
-    DLG_DrcSetTestHook(options);
-    DrcSetting_SetUi(&kScriptedCheck);
-    MsgBoxScript::Clear();
-    MsgBoxScript::AllowAll(plat::IDNO);  // no result list after the run
-    const bool started = editor->MenuId(40246);
-    const bool done = started && editor->WaitIdle(60000);
-    DLG_DrcSetTestHook(nullptr);
-    DrcSetting_SetUi(nullptr);
+    bool done = false;
+    {
+      check_dialog::Hooks hooks(options);
+      MsgBoxScript::Clear();
+      MsgBoxScript::AllowAll(plat::IDNO);  // no result list after the run
+      done = editor->MenuId(40246) && editor->WaitIdle(60000);
+    }
     ASSERT_TRUE(done);
     const std::string text = plat::FromSjis(Read(report));
     std::string boxes;

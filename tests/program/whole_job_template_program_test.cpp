@@ -7,7 +7,6 @@
 // plot and DXF that hp2xx and ezdxf read. No table is edited on the way.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "core/db/files/template_file.h"
 #include "core/db/pages/env_paths.h"
@@ -92,23 +91,6 @@ int LiveRatsOfTheNets() {
   return n;
 }
 
-// The check's dialog: run as shown, which asks for the error level by name;
-// then the level chosen in its list and run again.
-std::string g_refusal;
-int ChooseTheErrorLevelWhenAsked(DDMContext* ctx) {
-  zev::DrcOptionsModel model(ctx, 0);
-  if (!model.Ready()) return 0;
-  model.Init();
-  if (model.Run(nullptr) != 0) return 0;
-  g_refusal = MsgBoxScript::Shown().empty() ? "" : MsgBoxScript::Shown().back().text;
-  const auto& offered = model.ErrorLevels();
-  const auto error = std::find_if(offered.begin(), offered.end(),
-                                  [](const auto& item) { return item.level == bt::kErrorLevel; });
-  if (error == offered.end()) return 0;
-  model.SelectLevel(zev::kDrcCommonCombo, int(error - offered.begin()));
-  return model.Run(nullptr);
-}
-
 struct NewDesignJob : WholeJob {
   // 図形線 → 連続線配置 on the level: a closed rectangle of figure lines.
   void DrawRectangle(int16_t level, FmtXY a, FmtXY b) {
@@ -178,9 +160,9 @@ TEST_F(NewDesignJob, PartsPlacedOnTheTemplateAreRoutedVoidedCheckedAndWrittenWit
 
   // The check: its first run names the error level it lacks, the level is
   // chosen in the same dialog, and the board is clean.
-  g_refusal.clear();
-  ASSERT_NO_FATAL_FAILURE(CheckClean(&ChooseTheErrorLevelWhenAsked));
-  EXPECT_NE(g_refusal.find("出力レベル"), std::string::npos) << g_refusal;
+  check_dialog::Refusal().clear();
+  ASSERT_NO_FATAL_FAILURE(CheckClean(&check_dialog::ChooseTheErrorLevelWhenAsked));
+  EXPECT_NE(check_dialog::Refusal().find("出力レベル"), std::string::npos) << check_dialog::Refusal();
 
   // Gerber of the copper: gerbv draws the traces, the pads and the plane
   // where the editor draws them, and the plane is cleared round the pads.
