@@ -47,6 +47,7 @@
 #include "tests/editor/exchange/idf_reader.h"
 #include "tests/editor/plot/gb_fixture.h"
 #include "tests/editor/plot/hp_fixture.h"
+#include "tests/program/check_dialog_plays.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
@@ -176,28 +177,9 @@ TEST_F(ShippedSample, LevelsHaveTheirUsesAndTheTracesOfEachSideTheirColour) {
 
 // ---- The design rule check ----------------------------------------------------
 
-// The check's dialog as its "DRC実行" button: the settings it is shown with
-// must pass as they are.
-int RunAsShown(DDMContext* ctx) {
-  zev::DrcOptionsModel model(ctx, 0);
-  if (!model.Ready()) return 0;
-  model.Init();
-  return model.Run(nullptr);
-}
-int NoConfirm(plat::Hwnd, const DRCParam*) { return 0; }
-int NoList(plat::Hwnd) { return 1; }
-constexpr DrcSettingUi kScriptedCheck{&NoConfirm, &NoList};
-
-struct CheckHooks {
-  explicit CheckHooks(int (*options)(DDMContext*)) {
-    DLG_DrcSetTestHook(options);
-    DrcSetting_SetUi(&kScriptedCheck);
-  }
-  ~CheckHooks() {
-    DLG_DrcSetTestHook(nullptr);
-    DrcSetting_SetUi(nullptr);
-  }
-};
+using check_dialog::ChooseTheErrorLevelWhenAsked;
+using check_dialog::RunAsShown;
+using CheckHooks = check_dialog::Hooks;
 
 TEST_F(ShippedSample, TheCheckRunsOnTheSettingsAsShippedAndFindsNothing) {
   const std::string report = Here() + "sample.drc";
@@ -460,23 +442,6 @@ bool OnTheTemplate(DDMContext* ctx) {
   return true;
 }
 
-// The check's dialog: run as shown, which must ask for the error level by
-// name; then the level chosen in its list and run again.
-std::string g_refusal;
-int ChooseTheErrorLevelWhenAsked(DDMContext* ctx) {
-  zev::DrcOptionsModel model(ctx, 0);
-  if (!model.Ready()) return 0;
-  model.Init();
-  if (model.Run(nullptr) != 0) return 0;
-  g_refusal = MsgBoxScript::Shown().empty() ? "" : MsgBoxScript::Shown().back().text;
-  const auto& offered = model.ErrorLevels();
-  const auto error = std::find_if(offered.begin(), offered.end(),
-                                  [](const auto& item) { return item.level == board_tables::kErrorLevel; });
-  if (error == offered.end()) return 0;
-  model.SelectLevel(zev::kDrcCommonCombo, int(error - offered.begin()));
-  return model.Run(nullptr);
-}
-
 TEST(ShippedTemplate, ANewDesignHasTheLevelsAndGoesThroughTheCheckAndGerber) {
   ASSERT_TRUE(MakeWorkFile(OnTheTemplate));
   Editor editor;
@@ -495,7 +460,7 @@ TEST(ShippedTemplate, ANewDesignHasTheLevelsAndGoesThroughTheCheckAndGerber) {
     ASSERT_TRUE(editor.MenuId(40246));
     ASSERT_TRUE(editor.WaitIdle(60000));
   }
-  EXPECT_NE(g_refusal.find("出力レベル"), std::string::npos) << g_refusal;
+  EXPECT_NE(check_dialog::Refusal().find("出力レベル"), std::string::npos) << check_dialog::Refusal();
   const std::string report = plat::FromSjis(Read(tolva::test::TempDir() + "fresh.drc"));
   EXPECT_NE(report.find("合計     0("), std::string::npos) << report;
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gerber_read {
@@ -33,13 +34,15 @@ struct File {
   std::vector<Object> objects;
 };
 
-namespace detail {
-
+// How coordinates are written: an RS-274X file states it in %FS and %MO, an
+// RS-274D file leaves it to the settings it was written with.
 struct Format {
   bool trailing = false, incremental = false;
   int xInt = 3, xDec = 4, yInt = 3, yDec = 4;
   double unit = 100000;  // design units a file unit
 };
+
+namespace detail {
 
 inline double Number(const std::string& digits, int intDigits, int decDigits, bool trailing) {
   std::string s = digits;
@@ -104,10 +107,12 @@ inline void Extended(const std::string& cmd, Format* f, File* file) {
 
 }  // namespace detail
 
-inline File Parse(const std::string& text) {
+// A file read from the start with these apertures and this format (an
+// RS-274D file with its aperture list); its own statements change them.
+inline File ParseWith(const std::string& text, std::map<int, Aperture> apertures, Format f) {
   using namespace detail;
   File file;
-  Format f;
+  file.apertures = std::move(apertures);
   int dcode = 0, mode = 1;
   double x = 0, y = 0;
   size_t at = 0;
@@ -146,8 +151,9 @@ inline File Parse(const std::string& text) {
     if (block.rfind("G01", 0) == 0) mode = 1, block.erase(0, 3);
     if (block.rfind("G02", 0) == 0) mode = 2, block.erase(0, 3);
     if (block.rfind("G03", 0) == 0) mode = 3, block.erase(0, 3);
+    if (block == "G90" || block == "G91") f.incremental = block == "G91";
     if (block == "G75" || block == "G74" || block == "G90" || block == "G91" || block == "G70" || block == "G71" ||
-        block.empty())
+        block == "G17" || block.empty())
       continue;
     if (block.rfind("G36", 0) == 0 || block.rfind("G37", 0) == 0) throw std::runtime_error("regions are not read");
     try {
@@ -195,6 +201,8 @@ inline File Parse(const std::string& text) {
   }
   return file;
 }
+
+inline File Parse(const std::string& text) { return ParseWith(text, {}, Format{}); }
 
 // The points of a draw: its ends, and an arc as chords whose sagitta stays
 // within 'sag' units (a whole circle when its ends meet).

@@ -50,6 +50,12 @@ bool Levels(DDMContext* ctx) {
     std::snprintf(r.name, sizeof r.name, "%s", p.name);
     TLV_SetViaLayerIdx(t, p.number, p.viaLayer);
   }
+  // The copper levels are the routing levels from the start, in the order
+  // the routing panels list them, so that a route can begin without the
+  // panel's list chosen first.
+  uint32_t position = 0;
+  for (const LevelPlan& p : kLevels)
+    if (p.use == kUseRouting && p.layer > 0) TLV_SetLevStatus(t, p.number, kLevStatusListed | ++position);
   // A two-layer board: the layers the design information and the level
   // lists offer.
   TLV_Set_Layer_UseNum(t, kCopperLayers);
