@@ -14,6 +14,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/table_page_list.h"
 #include "editor/parts/part_marked.h"
 #include "tests/core/concurrent/apply/tzm_design_ops.h"
 
@@ -69,6 +70,23 @@ inline Dump Take(DDMContext* ctx) {
     d.lines.push_back("plane " + std::to_string(head.elementNo) + " " + std::to_string(n) + " " +
                       Hex(rec.data(), rec.size()));
   });
+  // The tables every member edits alike: sizes, lines, plane and text
+  // lines, rules.
+  TablePageList* list = DDM_Open_TablePageList(ctx);
+  for (int32_t i = 0, n = list ? DDM_TablePageList_Count(list) : 0; i < n; ++i) {
+    const DataPH* p = dAM_GetPage(ctx->dam, TablePageListEntries(list)[i]);
+    if (!p) continue;
+    const uint32_t code = p->dataCode & ~0xFu;
+    if (code != 0x2040 && code != 0x2080 && code != 0x2090 && code != 0x20A0 && code != 0x20B0) continue;
+    std::vector<unsigned char> data(reinterpret_cast<const unsigned char*>(p) + kDataPHBytes,
+                                    reinterpret_cast<const unsigned char*>(p) + p->pageSize);
+    // The line tables' active row is each designer's own choice.
+    if ((code == 0x2080 || code == 0x2090 || code == 0x20A0) && data.size() >= 16)
+      std::fill(data.begin() + 12, data.begin() + 16, 0);
+    char head[64];
+    std::snprintf(head, sizeof head, "table %05x cnt %d ", code, p->cnt);
+    d.lines.push_back(head + Hex(data.data(), data.size()));
+  }
   std::sort(d.lines.begin(), d.lines.end());
   return d;
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <QDialog>
+
 #include "core/base/grid/grid.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
@@ -22,11 +24,16 @@
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/dozar_file.h"
+#include "core/tables/level_table.h"
+#include "dialogs/tables/line_row_dialog.h"
+#include "dialogs/tables/line_table_dialog.h"
+#include "dialogs/tables/table_frame.h"
 #include "core/base/view/view_port.h"
 #include "editor/shell/concurrent_hooks.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
+#include "tests/dialogs/dialog_controls.h"
 #include "tests/program/concurrent_design_dump.h"
 #include "tests/program/concurrent_members.h"
 #include "tests/program/program_harness.h"
@@ -85,6 +92,104 @@ struct Member {
     return Finish();
   }
 
+  // SIG3 routed on from U1.3 straight to J1.3 (before J1 moves).
+  std::string Route() {
+    const FmtXY from = sb::PinPosition(sb::kParts[0], 2), to = sb::PinPosition(sb::kParts[2], 2);
+    // The level the route goes on, as the button bar's level list sets it.
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    DataPH* levels = DDM_Open_LevelTable(ctx);
+    TLV_SetLevStatus(levels, sb::kTopLevel, kLevStatusListed | 1);
+    TLV_SetActiveLevel(levels, sb::kTopLevel);
+    DDM_Close(ctx);
+    if (!editor->Menu("連続配線") || !editor->WaitRequest(DIN_REQ_POINT)) return "no routing";
+    editor->Click(editor->Pixel(from.x, from.y));
+    if (!editor->WaitRequest(DIN_REQ_POINT_LOCK)) return "the route did not start at U1.3";
+    editor->Settle();
+    editor->Click(editor->Pixel(to.x, to.y));  // the net's other pin: the route ends
+    if (!editor->WaitRequest(DIN_REQ_POINT)) return "the route did not end at J1.3";
+    editor->Settle();
+    return Finish();
+  }
+  // The automatic void of the ground plane, its panel run as it comes.
+  std::string VoidPlane() {
+    if (!editor->MenuId(40238) || !editor->WaitRequest(DIN_REQ_POINT)) return "no automatic void";
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d || d->objectName() != "307") return;
+      poll.stop();
+      d->findChild<QPushButton*>("1")->click();
+    });
+    poll.start(20);
+    const sb::PlaneBox& o = sb::kPlaneOutline;
+    editor->Click(editor->Pixel(o.x0, (o.y0 + o.y1) / 2));
+    const auto voided = [] {
+      for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
+        if (!(p->status & 0x6000u) && dam_Get_key_of_DataPH(p, 1) != sb::kBoardAreaLevel && p->cnt > 20) return true;
+      return false;
+    };
+    if (!tolva::test::PumpEventsUntil(voided, 30000)) return "the plane was not voided";
+    if (!editor->WaitRequest(DIN_REQ_POINT, 30000)) return "the void did not end";
+    return Finish();
+  }
+  // A plane drawn with the mouse in the free corner above the ground plane,
+  // a void drawn inside it; the questions about its plane line answered yes.
+  std::string PlaneWithVoid() {
+    tolva::test::MsgBoxScript::AllowAll(plat::IDYES);
+    const auto at = [&](int gx, int gy) { return editor->Pixel(gx * sb::kPitch, gy * sb::kPitch); };
+    if (!editor->Menu("塗り込み作成") || !editor->WaitRequest(DIN_REQ_POINT)) return "no plane create";
+    for (auto [x, y] : {std::pair{19, 10}, {22, 10}, {22, 13}, {19, 13}}) {
+      editor->Click(at(x, y));
+      if (!editor->WaitRequest(DIN_REQ_POINT_BASE)) return "a corner of the outline was not taken";
+    }
+    editor->Click(at(19, 13), true, true);  // the outline closes
+    if (!editor->WaitRequest(DIN_REQ_POINT)) return "the outline did not close";
+    for (auto [x, y] : {std::pair{20, 11}, {21, 11}, {21, 12}}) {
+      editor->Click(at(x, y));
+      if (!editor->WaitRequest(DIN_REQ_POINT_BASE)) return "a corner of the void was not taken";
+    }
+    editor->Click(at(21, 12), true, true);  // the void closes
+    if (!editor->WaitRequest(DIN_REQ_POINT)) return "the void did not close";
+    editor->Click(at(21, 12), true, true);  // the plane is registered
+    if (!editor->WaitRequest(DIN_REQ_POINT)) return "the plane was not registered";
+    return Finish();
+  }
+  // The line table's third row takes colour 8; a table shown read-only says
+  // so in its caption, which the answer carries.
+  std::string TableRow() {
+    bool played = false;
+    std::string caption;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = tolva::test::OpenDialogOf<zev::LineTableDialog>();
+      if (!dlg) return;
+      poll.stop();
+      played = true;
+      caption = dlg->windowTitle().toStdString();
+      QTimer::singleShot(0, [] {
+        if (auto* row = tolva::test::OpenDialogOf<zev::LineRowDialog>()) {
+          row->Model().SetColourItem(5);
+          tolva::test::Click(row, 1);
+        }
+      });
+      dlg->OpenRow(2);
+      tolva::test::Click(dlg, 1);
+    });
+    poll.start(5);
+    if (!editor->MenuId(40138)) return "no line table";
+    if (!tolva::test::PumpEventsUntil([&] { return played && !tolva::test::OpenDialogOf<zev::LineTableDialog>(); }))
+      return "the line table did not close";
+    if (!editor->WaitIdle()) return "the table command did not end";
+    return caption.find(zev::kLimitCaptionSuffix) == std::string::npos ? "ok" : "read-only: " + caption;
+  }
+  // The merge of another design file: concurrent design refuses it before
+  // anything is asked.
+  std::string Merge() {
+    if (!editor->Menu("ＴＰＷ合成")) return "no merge";
+    if (!editor->WaitIdle()) return "the merge started";
+    return tolva::test::MsgBoxScript::Shown().empty() ? "ok" : "refused";
+  }
+
   std::string DumpDesign(int n) {
     TZMC_TestWaitApplied(client);
     tolva::test::PumpEventsUntil([] { return false; }, 50);
@@ -100,6 +205,11 @@ struct Member {
   std::string Run(const std::string& command, int n) {
     if (command == "move") return MovePart();
     if (command == "delete") return DeletePart();
+    if (command == "route") return Route();
+    if (command == "void") return VoidPlane();
+    if (command == "plane") return PlaneWithVoid();
+    if (command == "table") return TableRow();
+    if (command == "merge") return Merge();
     if (command == "dump") return DumpDesign(n);
     return "unknown command " + command;
   }
@@ -161,9 +271,13 @@ TEST(ConcurrentMember, DISABLED_Run) {
       Write(AckFile(m.dir, m.name, n), "ok");
       break;
     }
-    const std::string result = m.Run(command, n);
+    tolva::test::MsgBoxScript::Clear();
+    tolva::test::MsgBoxScript::AllowAll();
+    std::string result = m.Run(command, n);
+    // What the user was told goes with a failure.
+    if (result != "ok")
+      for (const plat::MessageBoxCall& box : tolva::test::MsgBoxScript::Shown()) result += "\n  box: " + box.text;
     Write(AckFile(m.dir, m.name, n), result);
-    EXPECT_EQ(result, "ok") << command;
   }
   m.editor.reset();
 }

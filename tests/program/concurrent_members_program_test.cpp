@@ -134,16 +134,33 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
   std::map<std::string, std::string> before = members.EqualDumps(all);
   ASSERT_TRUE(AllEqual(before)) << "the members start on one design";
 
+  // Each edit reaches the others; commands that concurrent design leaves to
+  // a designer working alone are refused with their notice and change
+  // nothing.
   struct Round {
     const char* member;
     const char* command;
+    const char* refusal;  // the notice, when refused
   };
-  for (const Round& r : {Round{"m2", "move"}, Round{"m3", "delete"}}) {
+  const Round rounds[] = {
+      {"m1", "route", nullptr},
+      {"m2", "move", nullptr},
+      {"m3", "delete", nullptr},
+      {"m1", "plane", nullptr},
+      {"m2", "table", "操作制限中"},
+      {"m3", "void", "並行設計者が作業しているため実行できません"},
+      {"m1", "merge", "通常設計モードでのみ使用可能機能です"},
+  };
+  for (const Round& r : rounds) {
     SCOPED_TRACE(std::string(r.member) + " " + r.command);
-    ASSERT_EQ(members.Command(r.member, r.command), "ok");
+    const std::string ack = members.Command(r.member, r.command);
+    if (r.refusal)
+      EXPECT_NE(ack.find(r.refusal), std::string::npos) << ack;
+    else
+      ASSERT_EQ(ack, "ok");
     const std::map<std::string, std::string> after = members.EqualDumps(all);
     EXPECT_TRUE(AllEqual(after)) << "dumps in " << members.Dir();
-    EXPECT_NE(after.begin()->second, before.begin()->second) << "the command changed the design";
+    EXPECT_EQ(after.begin()->second != before.begin()->second, r.refusal == nullptr) << "what the command changed";
     before = after;
   }
   for (const char* name : {"m3", "m2", "m1"}) EXPECT_EQ(members.Quit(name), 0) << name;
