@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,7 +25,10 @@
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/store/design_context.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/store/dozar_file.h"
+#include "core/nets/sym_pages_internal.h"
+#include "core/nets/sym_place.h"
 #include "core/tables/level_table.h"
 #include "dialogs/tables/line_row_dialog.h"
 #include "dialogs/tables/line_table_dialog.h"
@@ -81,6 +86,63 @@ struct Member {
     if (!WaitStep(DIN_REQ_POINT, 0)) return "J1 was not set down";
     return Finish();
   }
+  // The part's placement point now, from the design.
+  bool PartAt(const char* assign, FmtXY* at) {
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    char name[32] = {};
+    std::snprintf(name, sizeof name, "%s", assign);
+    const SymPlace* p = DDM_GetSymFromName(ctx, name);
+    if (p) *at = FmtXY{p->originX, p->originY};
+    DDM_Close(ctx);
+    return p != nullptr;
+  }
+  // "move:NAME:DX:DY": the part taken by its first pad where it stands now
+  // and set down DX, DY grid pitches away.
+  std::string MoveBy(const std::string& args) {
+    char name[32] = {};
+    int dx = 0, dy = 0;
+    if (std::sscanf(args.c_str(), "%31[^:]:%d:%d", name, &dx, &dy) != 3) return "bad move " + args;
+    FmtXY at{};
+    if (!PartAt(name, &at)) return std::string("no part ") + name;
+    if (!editor->Menu("部品移動(シングル)") || !WaitStep(DIN_REQ_POINT, 0)) return "no part move";
+    editor->Click(editor->Pixel(at.x, at.y));
+    if (!WaitStep(DIN_REQ_POINT, 1)) return std::string(name) + " was not taken";
+    const QPoint to = editor->Pixel(at.x + dx * sb::kPitch, at.y + dy * sb::kPitch);
+    editor->MouseMove(to);
+    editor->Click(to);
+    if (!WaitStep(DIN_REQ_POINT, 0)) return std::string(name) + " was not set down";
+    return Finish();
+  }
+  // A route of VCC started on U1.4 and left waiting for its next corner.
+  std::string HoldRoute() {
+    const FmtXY from = sb::PinPosition(sb::kParts[0], 3);
+    if (!editor->Menu("連続配線") || !editor->WaitRequest(DIN_REQ_POINT)) return "no routing";
+    editor->Click(editor->Pixel(from.x, from.y));
+    return editor->WaitRequest(DIN_REQ_POINT_LOCK) ? "ok" : "the route did not start at U1.4";
+  }
+  // The held route given up: back steps until the command ends.
+  std::string CancelRoute() {
+    for (int i = 0; i < 5 && !editor->WaitIdle(300); ++i) editor->Click(editor->Pixel(0, 0), true);
+    return editor->WaitIdle() ? "ok" : "the route did not end";
+  }
+  // A part move that picks the part: "refused" when the pick takes nothing
+  // (the part's records are held by another designer) and the command is
+  // left, "taken" when it took the part.
+  std::string TryMove(const std::string& assign) {
+    FmtXY at{};
+    if (!PartAt(assign.c_str(), &at)) return "no part " + assign;
+    if (!editor->Menu("部品移動(シングル)") || !WaitStep(DIN_REQ_POINT, 0)) return "no part move";
+    editor->Click(editor->Pixel(at.x, at.y));
+    const bool taken = tolva::test::PumpEventsUntil([] {
+      DinRequest* r = DIN_TopRequest();
+      return r && r->step == 1;
+    }, 2000);
+    for (int i = 0; i < 5 && !editor->WaitIdle(300); ++i) editor->Click(editor->Pixel(0, 0), true);
+    if (!editor->WaitIdle()) return "the move did not end";
+    return taken ? "taken" : "refused";
+  }
+  // The boxes shown since the last command.
+  std::string Boxes() { return "boxes"; }
   // C1 (on no net) deleted, answered yes.
   std::string DeletePart() {
     const sb::Part& c1 = sb::kParts[3];
@@ -210,8 +272,42 @@ struct Member {
     if (command == "plane") return PlaneWithVoid();
     if (command == "table") return TableRow();
     if (command == "merge") return Merge();
+    if (command.rfind("move:", 0) == 0) return MoveBy(command.substr(5));
+    if (command == "holdroute") return HoldRoute();
+    if (command == "cancelroute") return CancelRoute();
+    if (command.rfind("try:", 0) == 0) return TryMove(command.substr(4));
+    if (command == "boxes") return Boxes();
     if (command == "dump") return DumpDesign(n);
     return "unknown command " + command;
+  }
+
+  // A member joining a running session: the others write their design as
+  // the snapshot and answer ready; it takes the parent's snapshot as its
+  // design (element numbers as they are) and ends the synchronisation.
+  std::string Synchronise() {
+    if (TZMC_SyncSTART(client) != 0) return "the synchronisation did not start";
+    TzcMemberEntry list[8];
+    const int n = TZMC_ReqMemberList(client, list, 8);
+    int others = -1;
+    for (int i = 0; i < std::min(n, 8); ++i) others += list[i].type != 0 ? 1 : 0;
+    if (!tolva::test::PumpEventsUntil([&] { return TZMC_SyncReadyCount(client) >= others; }, 30000))
+      return "ready answers " + std::to_string(TZMC_SyncReadyCount(client)) + " of " + std::to_string(others);
+    const fs::path written = fs::path(Read(dir / "m1.home")) / "_snapshot_.tpw";
+    const fs::path mine = fs::path(plat::ProgramFolder()) / "_snapshot_.tpw";
+    std::error_code ec;
+    fs::copy_file(written, mine, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "no snapshot: " + ec.message();
+    DdmPathRecord path{};
+    TPW_MakePathRecord(ENV_GetBinPath(), "_snapshot_.tpw", &path);
+    int32_t version = 0;
+    TZMC_ReqLock(client, 0);
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    const int loaded = DDM_LoadTPW(editor->MainWindow(), ctx, &path, 0, &version, "sync", nullptr, 1, 0);
+    DDM_Close(ctx);
+    TZMC_ReqUnlock(client);
+    TZMC_SyncFINISH(client);
+    VPT_Invalidate(VPT_DefaultWindow(), nullptr, true);
+    return loaded == 1 ? "ok" : "the snapshot did not load";
   }
 
   // Starts the editor on the sample board and joins the session.
@@ -227,7 +323,7 @@ struct Member {
     editor = std::make_unique<Editor>();
     SetConcurrentStart(false);
     if (!editor->Started()) return "the editor did not start";
-    if (!editor->OpenDesign(plat::ProgramFolder() + sb::kFileName)) return "the sample did not open";
+    if (role != "joiner" && !editor->OpenDesign(plat::ProgramFolder() + sb::kFileName)) return "the sample did not open";
     client = TZMC_GetClient();
     if (role == "parent") {
       if (TZMC_PermitNo(client) != 1) return "the parent did not join";
@@ -247,7 +343,8 @@ struct Member {
     TZMC_TestSetPort(client, port);
     if (TZMC_ConnectTo(client, "anyhost") != 0) return "no connection";
     const int permit = TZMC_ReqJoinAs(client, 2, key, name);
-    return permit > 0 ? "ok" : "join refused: " + std::to_string(permit);
+    if (permit <= 0) return "join refused: " + std::to_string(permit);
+    return role == "joiner" ? Synchronise() : "ok";
   }
 };
 
@@ -271,12 +368,13 @@ TEST(ConcurrentMember, DISABLED_Run) {
       Write(AckFile(m.dir, m.name, n), "ok");
       break;
     }
-    tolva::test::MsgBoxScript::Clear();
-    tolva::test::MsgBoxScript::AllowAll();
     std::string result = m.Run(command, n);
-    // What the user was told goes with a failure.
+    // What the user was told since the last command goes with any answer
+    // but "ok".
     if (result != "ok")
       for (const plat::MessageBoxCall& box : tolva::test::MsgBoxScript::Shown()) result += "\n  box: " + box.text;
+    tolva::test::MsgBoxScript::Clear();
+    tolva::test::MsgBoxScript::AllowAll();
     Write(AckFile(m.dir, m.name, n), result);
   }
   m.editor.reset();

@@ -118,6 +118,12 @@ class Members {
   std::map<std::string, int> statuses_;
 };
 
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 bool AllEqual(const std::map<std::string, std::string>& dumps) {
   if (dumps.empty()) return false;
   for (const auto& [name, d] : dumps)
@@ -150,6 +156,13 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
       {"m2", "table", "操作制限中"},
       {"m3", "void", "並行設計者が作業しているため実行できません"},
       {"m1", "merge", "通常設計モードでのみ使用可能機能です"},
+      // A net another designer works on: while m1's route of VCC waits, m2
+      // cannot take R1, whose pin is on VCC; once m1 gives its route up, m2
+      // moves R1.
+      {"m1", "holdroute", nullptr},
+      {"m2", "try:R1", "refused"},
+      {"m1", "cancelroute", nullptr},
+      {"m2", "move:R1:0:-2", nullptr},
   };
   for (const Round& r : rounds) {
     SCOPED_TRACE(std::string(r.member) + " " + r.command);
@@ -158,12 +171,50 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
       EXPECT_NE(ack.find(r.refusal), std::string::npos) << ack;
     else
       ASSERT_EQ(ack, "ok");
+    // Halfway through a command a member holds what the others see held.
+    const std::string command = r.command;
+    if (command == "holdroute" || command == "try:R1") continue;
     const std::map<std::string, std::string> after = members.EqualDumps(all);
     EXPECT_TRUE(AllEqual(after)) << "dumps in " << members.Dir();
-    EXPECT_EQ(after.begin()->second != before.begin()->second, r.refusal == nullptr) << "what the command changed";
+    if (command != "cancelroute") {
+      EXPECT_EQ(after.begin()->second != before.begin()->second, r.refusal == nullptr) << "what the command changed";
+    }
     before = after;
   }
   for (const char* name : {"m3", "m2", "m1"}) EXPECT_EQ(members.Quit(name), 0) << name;
+}
+
+// A member killed between its edits: the parent is told, the others go on
+// editing, and a member that joins then takes the design as it is now by the
+// synchronisation and edits it with them.
+TEST(ProgramConcurrentMembers, AKilledMemberLeavesTheOthersAndAJoinerTakesTheCurrentDesign) {
+  Members members;
+  ASSERT_EQ(members.Start("m1", "parent"), "ok");
+  ASSERT_EQ(members.Start("m2", "child"), "ok");
+  ASSERT_EQ(members.Start("m3", "child"), "ok");
+  ASSERT_EQ(members.Command("m3", "move:J1:2:2"), "ok");
+  ASSERT_TRUE(AllEqual(members.EqualDumps({"m1", "m2", "m3"})));
+  EXPECT_EQ(members.Kill("m3"), 128 + SIGKILL);
+  // The parent's user is told once that the child was lost.
+  std::string told;
+  Until(10000, [&] {
+    told += members.Command("m1", "boxes");
+    return told.find("子の接続が異常解除されました") != std::string::npos;
+  });
+  EXPECT_EQ(Count(told, "子の接続が異常解除されました"), 1) << told;
+  ASSERT_EQ(members.Command("m2", "move:U1:0:-1"), "ok");
+  const std::map<std::string, std::string> two = members.EqualDumps({"m1", "m2"});
+  ASSERT_TRUE(AllEqual(two)) << "dumps in " << members.Dir();
+
+  ASSERT_EQ(members.Start("m4", "joiner"), "ok");
+  const std::map<std::string, std::string> three = members.EqualDumps({"m1", "m2", "m4"});
+  EXPECT_TRUE(AllEqual(three)) << "dumps in " << members.Dir();
+  EXPECT_EQ(three.begin()->second, two.begin()->second);
+  ASSERT_EQ(members.Command("m4", "move:R1:1:0"), "ok");
+  const std::map<std::string, std::string> after = members.EqualDumps({"m1", "m2", "m4"});
+  EXPECT_TRUE(AllEqual(after)) << "dumps in " << members.Dir();
+  EXPECT_NE(after.begin()->second, three.begin()->second);
+  for (const char* name : {"m4", "m2", "m1"}) EXPECT_EQ(members.Quit(name), 0) << name;
 }
 
 }  // namespace
