@@ -37,6 +37,8 @@
 #include "editor/shell/concurrent_hooks.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
+#include "keyin/key_ids.h"
+#include "keyin/quillet_test_hook.h"
 #include "platform/paths.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/program/concurrent_design_dump.h"
@@ -140,6 +142,27 @@ struct Member {
     for (int i = 0; i < 5 && !editor->WaitIdle(300); ++i) editor->Click(editor->Pixel(0, 0), true);
     if (!editor->WaitIdle()) return "the move did not end";
     return taken ? "taken" : "refused";
+  }
+  // The figure line of the board's bottom edge deleted, answered yes.
+  std::string DeleteLine() {
+    const QPoint edge = editor->Pixel(sb::kBoardW / 2, 0);
+    if (!editor->Menu("単線削除") || !editor->WaitRequest(DIN_REQ_POINT)) return "no line delete";
+    editor->Click(edge);
+    if (!editor->WaitRequest(DIN_REQ_CLICK)) return "the edge was not taken";
+    editor->Click(edge);  // yes
+    if (!editor->WaitRequest(DIN_REQ_POINT)) return "the edge was not deleted";
+    return Finish();
+  }
+  // The text "TX1" typed and placed by a click in the free middle of the
+  // board; the next string box closed ends the command.
+  std::string PlaceText() {
+    quillet::ScriptAnswer({{"TX1"}});
+    quillet::ScriptAnswer({{}, quillet::kIdClose});
+    if (!editor->MenuId(40090) || !editor->WaitRequest(DIN_REQ_POINT)) return "no text place";
+    editor->Click(editor->Pixel(24 * kMm, 28 * kMm));
+    const bool idle = editor->WaitIdle();
+    quillet::ClearScript();
+    return idle ? "ok" : "the text command did not end";
   }
   // The boxes shown since the last command.
   std::string Boxes() { return "boxes"; }
@@ -274,6 +297,8 @@ struct Member {
     if (command == "merge") return Merge();
     if (command.rfind("move:", 0) == 0) return MoveBy(command.substr(5));
     if (command == "holdroute") return HoldRoute();
+    if (command == "delline") return DeleteLine();
+    if (command == "text") return PlaceText();
     if (command == "cancelroute") return CancelRoute();
     if (command.rfind("try:", 0) == 0) return TryMove(command.substr(4));
     if (command == "boxes") return Boxes();

@@ -152,6 +152,8 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
       {"m1", "route", nullptr},
       {"m2", "move", nullptr},
       {"m3", "delete", nullptr},
+      {"m2", "delline", nullptr},
+      {"m3", "text", nullptr},
       {"m1", "plane", nullptr},
       {"m2", "table", "操作制限中"},
       {"m3", "void", "並行設計者が作業しているため実行できません"},
