@@ -54,6 +54,9 @@ struct TzcClientRec {
   // each further change fails quietly, so local work goes on without a box
   // per change.
   std::atomic<int> linkLossTold{0};
+  // The synchronisation this member started: the ready answers received
+  // since its start, or the manager's refusal (negative).
+  std::atomic<int> syncReady{0};
   uint16_t port = 7130;
   int noHealth = 0;
   int logging = 0;

@@ -74,6 +74,19 @@ void Dispatch(TzcClientRec* c, const TzmPacketHeader& h, const unsigned char* bo
     case kTzmSyncStart:
       if (n >= 2) TzcPostNotice(c, kTzcMsgSyncStart, static_cast<uint16_t>(TzmGet16(body)));
       return;
+    case kTzmSyncReady:
+      // A member's ready carries 0 first; the manager's refusal its error.
+      if (n >= 2) {
+        const int16_t code = TzmGet16(body);
+        if (code == 0) {
+          int ready = c->syncReady.load();
+          while (ready >= 0 && !c->syncReady.compare_exchange_weak(ready, ready + 1)) {
+          }
+        } else {
+          c->syncReady.store(code);
+        }
+      }
+      return;
     case kTzmSyncFinish: TzcPostNotice(c, kTzcMsgSyncFinish, 0); return;
     default: return;
   }

@@ -52,7 +52,15 @@ int TZMC_ReqMemberList(TzcClientRec* client, TzcMemberEntry* entries, int capaci
 int GetTZCAPLOnOff() { return g_backup.load(); }
 void SetTZCAPLOnOff(int on) { g_backup.store(on ? 1 : 0); }
 
-int TZMC_SyncSTART(TzcClientRec* client) { return TzcSendPermitOnly(client, "TZMC_SyncSTART", kTzmSyncStart, 0); }
+int TZMC_SyncSTART(TzcClientRec* client) {
+  if (TzcTagged(client)) client->syncReady.store(0);
+  return TzcSendPermitOnly(client, "TZMC_SyncSTART", kTzmSyncStart, 0);
+}
+
+int TZMC_SyncReadyCount(TzcClientRec* client) {
+  if (!TzcTagged(client)) return kTzmErrParam;
+  return client->syncReady.load();
+}
 
 int TZMC_SyncREADY(TzcClientRec* client, uint16_t number) {
   if (TzcTagged(client) && client->mode != 1) {

@@ -28,6 +28,10 @@ QNT_API void SetTZCAPLOnOff(int on);
 QNT_API int TZMC_SyncSTART(TzcClientRec* client);
 QNT_API int TZMC_SyncREADY(TzcClientRec* client, uint16_t number);
 QNT_API int TZMC_SyncFINISH(TzcClientRec* client);
+// The starter's view of its synchronisation: how many members have answered
+// ready since its TZMC_SyncSTART, or the manager's refusal (-13 while another
+// synchronisation runs); -1 for no client.
+QNT_API int TZMC_SyncReadyCount(TzcClientRec* client);
 // The window told when the synchronisation has finished (null: none).
 QNT_API int TZMC_SetDialogWnd(TzcClientRec* client, plat::Hwnd dialog);
 QNT_API plat::Hwnd TZMC_DialogWnd(TzcClientRec* client);

@@ -10,12 +10,15 @@
 //     net, a fill they refuse, a length that desynchronises every receiver.
 //     While others have joined, such a report is refused with a box saying so
 //     and the call fails; it is never sent cut and never dropped unseen.
+//     The net lock is the exception: any net can be held, so a net outside
+//     16 bits rides whole in value 5 under a mark in the level field.
 //     A payload longer than a packet carries is refused whenever the client is
 //     linked (-12, the send-failure box), since the manager relays it to
 //     whoever joins.
 // (2) The update log is always written, whatever the logging switch says: it
 //     is the one trace of what a member sent when two copies disagree.
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +30,7 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/member_sync.h"
+#include "core/concurrent/net_lock_report.h"
 #include "core/concurrent/tzm_manager_log.h"
 #include "core/concurrent/tzm_packet.h"
 #include "core/db/store/page_store.h"
@@ -114,6 +118,11 @@ int Send(TzcClientRec* client, const TzmcReport& r, int32_t payloadLength, const
 
 int Report(TzcClientRec* client, TzmcReport r, int32_t payloadLength, const void* payload) {
   if (!TzcTagged(client)) return -1;
+  // A net lock names its net whole wherever the net lies (note 1).
+  if (r.dataCode == kTzcNetLockCode && (r.levelOrMode < INT16_MIN || r.levelOrMode > INT16_MAX)) {
+    r.moreValues[0] = r.levelOrMode;
+    r.levelOrMode = kTzcWideNetLevel;
+  }
   const std::string refused = Unsendable(r, payloadLength, payload);
   const bool linked = TZMC_Mode(client) == 1;
   // Only a report that cannot travel asks how many take part (a request).

@@ -20,10 +20,16 @@ int RunTableEditor(WpsHeader* wps, const TableEditorSteps& steps) {
     return 0;
   }
   TZMC_EnterDialog(1, steps.dialogId);
+  // The tables are read and written under the data lock: another member's
+  // update waits until the editor is closed instead of changing a table
+  // under it.
+  TzcClientRec* client = TZMC_GetClient();
+  TZMC_ReqLock(client, 0);
   const int modal = steps.run ? steps.run(ctx, level) : kModalCancel;
   TZMC_EnterDialog(0, steps.dialogId);
   const int result = modal == kModalOk ? 1 : 0;
   if (steps.finish) steps.finish(ctx, result);
+  TZMC_ReqUnlock(client);
   DDM_Close(ctx);
   return result;
 }

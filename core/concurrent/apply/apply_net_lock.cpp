@@ -1,7 +1,9 @@
 // The net lock (control code 0xF00D0): every pin, rat, signal string and
 // signal via of one net held (sub-mode 1) or released (0) at once; the level field
-// carries the net number, value 2 the sender's selected flag.
+// carries the net number (a net outside 16 bits: value 5, under a mark), value
+// 2 the sender's selected flag.
 #include "core/concurrent/apply/apply_internal.h"
+#include "core/concurrent/net_lock_report.h"
 #include "core/db/files/page_records_internal.h"
 #include "core/db/figures/figure_record.h"
 #include "core/nets/pin_lookup.h"
@@ -103,7 +105,7 @@ void ApplyNetLock(ApplyRun& run) {
   const ApplyMsg& m = run.m;
   if (m.subMode != 0 && m.subMode != 1) return;
   const bool lock = m.subMode == 1, sel = m.v[2] != 0;
-  const int32_t net = m.level;
+  const int32_t net = m.level == kTzcWideNetLevel ? m.v[5] : m.level;
   ForEachNetDataPage(
       run.ctx, [&](NetGrpData&, void* page, uint32_t code) {
         LockPage(run.ctx, page, code, net, lock, sel);

@@ -1,4 +1,5 @@
 #include "core/concurrent/member_client.h"
+#include "core/concurrent/net_lock_report.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,9 @@ TEST(MemberClient, AReportTheOthersCannotTakeWholeIsRefusedWithABox) {
       {"fill of 1446 updated", kTzmcUpdate, 0x44030, 0, 1446, 57968, "最大構成数を超える為、編集できません"},
       {"payload of a whole packet", kTzmcRegister, 0x24010, 1, -1, 65483, nullptr},
       {"payload past a packet", kTzmcRegister, 0x24010, 1, -1, 65484, "大きすぎる"},
+      // The net lock takes any net: one outside 16 bits goes whole in value 5.
+      {"net lock of net 70000", kTzmcUpdate, kTzcNetLockCode, 70000, -1, 0, nullptr},
+      {"net lock of net -40000", kTzmcUpdate, kTzcNetLockCode, -40000, -1, 0, nullptr},
   };
   TzmcReportRecorder recorder;
   for (int members : {1, 2}) {
@@ -128,8 +132,10 @@ TEST(MemberClient, AReportTheOthersCannotTakeWholeIsRefusedWithABox) {
       EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), refused ? 1u : 0u);
       const auto r = TZMC_TestTakeReports();
       ASSERT_EQ(r.size(), refused ? 0u : 1u);
+      const bool wide = c.dataCode == kTzcNetLockCode && (c.level < INT16_MIN || c.level > INT16_MAX);
       if (!refused) {
-        EXPECT_EQ(r[0].levelOrMode, c.level);
+        EXPECT_EQ(r[0].levelOrMode, wide ? kTzcWideNetLevel : c.level);
+        EXPECT_EQ(r[0].moreValues[0], wide ? c.level : 0);
       }
     }
   }

@@ -319,10 +319,33 @@ TEST_F(MemberLink, TheSynchronisationHandshakeReachesTheWindows) {
   EXPECT_EQ(static_cast<int>(number), TZMC_PermitNo(starter));
   // The other's synchronisation dialog registers itself and answers ready.
   TZMC_SetDialogWnd(other, reinterpret_cast<plat::Hwnd>(0x5678));
+  EXPECT_EQ(TZMC_SyncReadyCount(starter), 0);
   EXPECT_EQ(TZMC_SyncREADY(other, static_cast<uint16_t>(number)), 0);
+  // The starter counts the answer before it ends the synchronisation.
+  for (int i = 0; i < 300 && TZMC_SyncReadyCount(starter) != 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(TZMC_SyncReadyCount(starter), 1);
+  EXPECT_EQ(TZMC_SyncReadyCount(other), 0) << "a ready goes to its starter alone";
   ASSERT_EQ(TZMC_SyncFINISH(starter), 0);
   ASSERT_TRUE(otherSeen.Saw(kTzcMsgSyncFinish));
   EXPECT_FALSE(starterSeen.Saw(kTzcMsgSyncStart));
+}
+
+// A second synchronisation started while one runs is refused by the manager:
+// its starter's count turns to the refusal and no member is asked.
+TEST_F(MemberLink, ASynchronisationStartedWhileOneRunsIsRefusedToItsStarter) {
+  Notices firstSeen, secondSeen;
+  TzcClientRec* first = Joined("pc1", 1, &firstSeen);
+  TzcClientRec* second = Joined("pc2", 2, &secondSeen);
+  ASSERT_EQ(TZMC_SyncSTART(first), 0);
+  ASSERT_TRUE(secondSeen.Saw(kTzcMsgSyncStart));
+  ASSERT_EQ(TZMC_SyncSTART(second), 0);
+  for (int i = 0; i < 300 && TZMC_SyncReadyCount(second) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(TZMC_SyncReadyCount(second), -13);
+  EXPECT_FALSE(firstSeen.Saw(kTzcMsgSyncStart));
+  EXPECT_EQ(TZMC_SyncReadyCount(first), 0);
+  ASSERT_EQ(TZMC_SyncFINISH(first), 0);
 }
 
 // A third member lost (its connection cut without leaving) while the other

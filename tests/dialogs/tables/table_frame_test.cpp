@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_env.h"
@@ -73,6 +74,28 @@ TEST_F(TableFrameTest, AnnouncesTheRunAndConfirmsOnlyOk) {
     EXPECT_EQ(steps, (std::vector<std::string>{"prepare", "run 1", "finish " + std::to_string(c.result)}));
     EXPECT_TRUE(MsgBoxScript::Shown().empty());
   }
+}
+
+// The editor reads and writes its tables under the data lock: an update of
+// another member (its thread asking for the lock) waits until it is done.
+TEST_F(TableFrameTest, TheRunAndTheWriteHoldTheDataLock) {
+  TzcClientRec* client = TZMC_GetClient();
+  int appliedMeanwhile = -1;
+  TableEditorSteps s;
+  s.dialogId = 149;
+  s.run = [&](DDMContext*, int) {
+    EXPECT_TRUE(TZMC_HoldsLock(client));
+    std::thread other([&] {
+      appliedMeanwhile = TZMC_ReqLock2(client, 100, 0, 0) == 0;
+      if (appliedMeanwhile) TZMC_ReqUnlock2(client);
+    });
+    other.join();
+    return zev::kModalOk;
+  };
+  s.finish = [&](DDMContext*, int) { EXPECT_TRUE(TZMC_HoldsLock(client)); };
+  EXPECT_EQ(RunTableEditor(store_, s), 1);
+  EXPECT_EQ(appliedMeanwhile, 0);
+  EXPECT_FALSE(TZMC_HoldsLock(client)) << "let go at the end";
 }
 
 TEST_F(TableFrameTest, AFailingOpenShows2110AndAnnouncesNothing) {

@@ -1,4 +1,5 @@
 // Received updates of rats, signal vias, signal strings and the net lock.
+#include "core/concurrent/net_lock_report.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/pin_ref.h"
@@ -143,6 +144,25 @@ TEST_F(ApplySignals, NetLockOnANetInUseWarnsOnceUntilTheReset) {
   Apply(Update(3, 0xF00B0, 0, 0, {}));
   Apply(Update(3, 0xF00D0, 1, kNet, {1, 0}));
   EXPECT_EQ(TakeBoxes().size(), 1u) << "after the reset it is shown again";
+}
+
+// A net outside 16 bits is locked by its whole number in value 5; a net that
+// its cut number would name is left alone.
+TEST_F(ApplySignals, NetLockOfANetAbove32767NamesItWhole) {
+  constexpr int32_t kWide = 70000, kCut = int16_t(70000);
+  for (const auto& [net, elno] : {std::pair{kWide, 61}, std::pair{kCut, 62}}) {
+    Rats r{};
+    r.length = kRatsBytes;
+    r.kind = kSigKindRats;
+    r.elementNo = elno;
+    r.x2 = 50;
+    ASSERT_GT(DDM_RegistorRats(ctx, &r, net, net == kWide ? "W" : "C", ""), 0);
+  }
+  Apply(Update(3, kTzcNetLockCode, 1, kTzcWideNetLevel, {0, 1, 0, 0, kWide}));
+  EXPECT_EQ(FindRat(61)->status & 0x4001u, 0x4001u);
+  EXPECT_EQ(FindRat(62)->status & 0x4001u, 0u);
+  Apply(Update(3, kTzcNetLockCode, 0, kTzcWideNetLevel, {0, 1, 0, 0, kWide}));
+  EXPECT_EQ(FindRat(61)->status & 0x4001u, 0u);
 }
 
 // The net lock holds the pins its pin references name (of this net number
