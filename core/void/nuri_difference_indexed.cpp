@@ -19,8 +19,10 @@
 //     first, before any plain step touches that fragment.
 // (4) After a plain step a fragment holds holes the first index does not
 //     know (a cut united with holes); a further hole still goes in front
-//     when its box stays out of the union's reach of every hole the fragment
-//     holds, tested one by one, and it is clear inside the new outline.
+//     when every hole the fragment holds stays out of the union's reach of
+//     it or apart from it as in (5), and it is clear inside the new outline.
+//     The fragment's holes are found by place on a grid made after the
+//     plain step, so a cut costs no walk over every hole for every hole.
 // (5) Holes within that reach of each other whose edges all stay clear of
 //     each other and which lie each outside the other (contour_clearance.h)
 //     are united by the plain step into two regions again: for them the
@@ -42,6 +44,7 @@
 //     vertices (HeiroPlaceClear): the rows a book keeps for a hole of A are
 //     those rows made again (contour_clearance.cpp, note 5).
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -143,20 +146,88 @@ bool ClearInside(const ContourRows& rows, const Heiro* h) {
   return side == 1;
 }
 
+// A region's holes on a grid over their boxes, for finding the holes whose
+// boxes meet a box without walking them all. Made in one pass (a plain step
+// replaces the holes, so it is made again after one); a hole over too many
+// cells is kept apart and always tested.
+class HoleGrid {
+ public:
+  explicit HoleGrid(const Nuri* r) : r_(r) {
+    const int32_t n = r->count - 1;
+    if (n <= 0) return;
+    MinMaxRect all = (*r)[1]->box;
+    for (int32_t m = 2; m < r->count; ++m) all = Cover(all, (*r)[m]->box);
+    x0_ = all.minx, y0_ = all.miny;
+    // About one hole a cell.
+    const int64_t side = std::max<int64_t>(int64_t(std::sqrt(double(n))), 1);
+    cw_ = (int64_t{all.maxx} - all.minx) / side + 1;
+    ch_ = (int64_t{all.maxy} - all.miny) / side + 1;
+    cols_ = (int64_t{all.maxx} - all.minx) / cw_ + 1;
+    rows_ = (int64_t{all.maxy} - all.miny) / ch_ + 1;
+    // Counted first, then placed: every cell's holes in one array.
+    start_.assign(size_t(cols_ * rows_ + 1), 0);
+    for (int32_t m = 1; m < r->count; ++m)
+      if (!EachCell((*r)[m]->box, [&](size_t cell) { ++start_[cell + 1]; })) wide_.push_back(m);
+    for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+    holes_.resize(size_t(start_.back()));
+    std::vector<int32_t> next(start_.begin(), start_.end() - 1);
+    for (int32_t m = 1; m < r->count; ++m)
+      EachCell((*r)[m]->box, [&](size_t cell) { holes_[size_t(next[cell]++)] = m; });
+  }
+  // Whether fn holds for a hole whose box meets BOX.
+  template <typename Fn>
+  bool Any(const MinMaxRect& box, Fn fn) const {
+    const auto test = [&](int32_t m) { return BoxesMeet(box, (*r_)[m]->box) && fn((*r_)[m]); };
+    for (int32_t m : wide_)
+      if (test(m)) return true;
+    if (holes_.empty()) return false;
+    const int64_t c0 = std::max<int64_t>(Col(box.minx), 0), c1 = std::min(Col(box.maxx), cols_ - 1);
+    const int64_t r0 = std::max<int64_t>(Row(box.miny), 0), r1 = std::min(Row(box.maxy), rows_ - 1);
+    for (int64_t y = r0; y <= r1; ++y)
+      for (int64_t x = c0; x <= c1; ++x) {
+        const size_t cell = size_t(y * cols_ + x);
+        for (int32_t i = start_[cell]; i < start_[cell + 1]; ++i)
+          if (test(holes_[size_t(i)])) return true;
+      }
+    return false;
+  }
+
+ private:
+  static constexpr int64_t kMaxCells = 64;
+  // Below the grid's corner a column or row is negative: the queries clamp.
+  int64_t Col(int32_t x) const { return (int64_t{x} - x0_) / cw_; }
+  int64_t Row(int32_t y) const { return (int64_t{y} - y0_) / ch_; }
+  template <typename Fn>
+  bool EachCell(const MinMaxRect& b, Fn take) const {
+    const int64_t c0 = Col(b.minx), c1 = Col(b.maxx), r0 = Row(b.miny), r1 = Row(b.maxy);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) return false;
+    for (int64_t y = r0; y <= r1; ++y)
+      for (int64_t x = c0; x <= c1; ++x) take(size_t(y * cols_ + x));
+    return true;
+  }
+
+  const Nuri* r_;
+  int64_t x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, cols_ = 0, rows_ = 0;
+  std::vector<int32_t> start_, holes_, wide_;
+};
+
 struct Fragment {
   bool plainOnly = false;  // a plain step has made holes no index knows
   MinMaxRect reach;
   std::vector<int32_t> front;  // holes of A waiting to go in front, oldest first
   std::shared_ptr<ContourRows> rows;  // made when first asked for
+  // The fragment's holes by place: they change only in a plain step, which
+  // makes a new fragment record. Made when first asked for.
+  std::shared_ptr<HoleGrid> holes;
 };
 
-// Whether a hole of the region lies within the union's quick-test reach of
-// H (the plain step would then unite them).
-bool NearAHoleOf(const Nuri* r, const Heiro* h) {
-  const MinMaxRect reach = Grown(h->box, kUnionReach);
-  for (int32_t m = 1; m < r->count; ++m)
-    if (BoxesMeet(reach, (*r)[m]->box)) return true;
-  return false;
+// Whether a hole of region R (fragment P) lies within the union's
+// quick-test reach of H, unless the two stay apart (note 5): the plain step
+// would then unite them.
+bool NearAHoleOf(Fragment& p, const Nuri* r, const Heiro* h) {
+  if (!p.holes) p.holes = std::make_shared<HoleGrid>(r);
+  return p.holes->Any(Grown(h->box, kUnionReach),
+                      [&](const Heiro* hole) { return HeiroPlaceClear(hole, h) != ContourPlace::kApart; });
 }
 
 // Puts the waiting holes in front of the fragment's holes, newest first:
@@ -239,7 +310,7 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
         continue;
       }
       // After a plain step the fragment's holes are tested one by one.
-      bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf((*q)[k], h));
+      bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf(p, (*q)[k], h));
       if (apart && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
       if (apart && ClearInside(*p.rows, h)) {
         if (hi == holder && !p.plainOnly) {
@@ -260,8 +331,9 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
         fragments.erase(fragments.begin() + k);
         continue;
       }
-      fragments[size_t(k)] = Fragment{true, ReachOf((*q)[k]), {}, nullptr};
-      for (int32_t m = before; m < q->count; ++m) fragments.push_back(Fragment{true, ReachOf((*q)[m]), {}, nullptr});
+      fragments[size_t(k)] = Fragment{true, ReachOf((*q)[k]), {}, nullptr, nullptr};
+      for (int32_t m = before; m < q->count; ++m)
+        fragments.push_back(Fragment{true, ReachOf((*q)[m]), {}, nullptr, nullptr});
       ++k;
     }
   }
