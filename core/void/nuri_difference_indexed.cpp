@@ -40,7 +40,10 @@
 //     step may be lent: A's own records, not copies (the void passes keep
 //     their records so; the edge merge renews what it changes). The caller
 //     takes them over only when every cut of its set succeeded.
-// (8) How two contours lie is told with the rows of the one of more
+// (8) A region the book knows clean has its holes pairwise apart or out of
+//     reach already: only the holes the first cut made are tried against
+//     them, each against the holes of A in its reach.
+// (9) How two contours lie is told with the rows of the one of more
 //     vertices (HeiroPlaceClear): the rows a book keeps for a hole of A are
 //     those rows made again (contour_clearance.cpp, note 5).
 #include <algorithm>
@@ -74,45 +77,63 @@ MinMaxRect ReachOf(const Nuri* r) {
 // quick-test reach of another hole of A or of a hole the first cut made,
 // unless the two stay apart (note 5). *holder names the one hole of A that
 // holds the cut clear inside it (0 for none; note 6). BOOK, when given,
-// holds A at PLACE (note 8).
+// holds A at PLACE (notes 8 and 9).
 std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder, NurisBook* book, int32_t place) {
   struct Item {
     const Heiro* contour;
     int32_t hole;  // index in A, 0 for a hole of Q
   };
-  std::vector<Item> items;
-  for (int32_t k = 1; k < a->count; ++k) items.push_back({(*a)[k], k});
-  for (int32_t k = 0; k < q->count; ++k)
-    for (int32_t m = 1; m < (*q)[k]->count; ++m) items.push_back({(*(*q)[k])[m], 0});
-  std::sort(items.begin(), items.end(),
-            [](const Item& x, const Item& y) { return x.contour->box.minx < y.contour->box.minx; });
   // Only a cut lying inside the fill's outline comes back as a hole.
   const bool cutIsHole = q->count == 1 && (*q)[0]->count == 2;
   std::vector<int32_t> holders;
   std::vector<char> near(size_t(a->count), 0);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const MinMaxRect reach = Grown(items[i].contour->box, kUnionReach);
-    for (size_t j = i + 1; j < items.size() && items[j].contour->box.minx <= reach.maxx; ++j) {
-      if (!BoxesMeet(reach, items[j].contour->box)) continue;
-      const Item& x = items[i];
-      const Item& y = items[j];
-      // The rows of the one of more vertices, which the book keeps when it
-      // is a hole of A (note 8).
-      const bool xLarger = x.contour->count > y.contour->count;
-      const Item& large = xLarger ? x : y;
-      const ContourPlace how = !book || large.hole == 0 ? HeiroPlaceClear(x.contour, y.contour)
-                               : xLarger ? HeiroPlaceClear(book->HoleRows(place, x.contour), y.contour)
-                                         : HeiroPlaceClear(x.contour, book->HoleRows(place, y.contour));
-      if (how == ContourPlace::kApart) continue;
-      if (cutIsHole && x.hole == 0 && y.hole > 0 && how == ContourPlace::kFirstInside) {
-        holders.push_back(y.hole);
-        continue;
+  // Two holes within reach, X the one further left.
+  const auto pair = [&](const Item& x, const Item& y) {
+    // The rows of the one of more vertices, which the book keeps when it
+    // is a hole of A (note 9).
+    const bool xLarger = x.contour->count > y.contour->count;
+    const Item& large = xLarger ? x : y;
+    const ContourPlace how = !book || large.hole == 0 ? HeiroPlaceClear(x.contour, y.contour)
+                             : xLarger ? HeiroPlaceClear(book->HoleRows(place, x.contour), y.contour)
+                                       : HeiroPlaceClear(x.contour, book->HoleRows(place, y.contour));
+    if (how == ContourPlace::kApart) return;
+    if (cutIsHole && x.hole == 0 && y.hole > 0 && how == ContourPlace::kFirstInside) {
+      holders.push_back(y.hole);
+      return;
+    }
+    if (cutIsHole && y.hole == 0 && x.hole > 0 && how == ContourPlace::kSecondInside) {
+      holders.push_back(x.hole);
+      return;
+    }
+    near[size_t(x.hole)] = near[size_t(y.hole)] = 1;
+  };
+  std::vector<Item> cuts;
+  for (int32_t k = 0; k < q->count; ++k)
+    for (int32_t m = 1; m < (*q)[k]->count; ++m) cuts.push_back({(*(*q)[k])[m], 0});
+  if (book && (*book)[place].clean) {
+    // A's holes are known pairwise apart or out of reach: only the cut's
+    // holes can be near one (two of the cut's own mark nothing of A).
+    for (const Item& c : cuts) {
+      const MinMaxRect reach = Grown(c.contour->box, kUnionReach);
+      for (int32_t k = 1; k < a->count; ++k) {
+        if (!BoxesMeet(reach, (*a)[k]->box)) continue;
+        const Item h{(*a)[k], k};
+        if (h.contour->box.minx < c.contour->box.minx)
+          pair(h, c);
+        else
+          pair(c, h);
       }
-      if (cutIsHole && y.hole == 0 && x.hole > 0 && how == ContourPlace::kSecondInside) {
-        holders.push_back(x.hole);
-        continue;
-      }
-      near[size_t(x.hole)] = near[size_t(y.hole)] = 1;
+    }
+  } else {
+    std::vector<Item> items;
+    for (int32_t k = 1; k < a->count; ++k) items.push_back({(*a)[k], k});
+    items.insert(items.end(), cuts.begin(), cuts.end());
+    std::sort(items.begin(), items.end(),
+              [](const Item& x, const Item& y) { return x.contour->box.minx < y.contour->box.minx; });
+    for (size_t i = 0; i < items.size(); ++i) {
+      const MinMaxRect reach = Grown(items[i].contour->box, kUnionReach);
+      for (size_t j = i + 1; j < items.size() && items[j].contour->box.minx <= reach.maxx; ++j)
+        if (BoxesMeet(reach, items[j].contour->box)) pair(items[i], items[j]);
     }
   }
   *holder = holders.size() == 1 ? holders[0] : 0;
