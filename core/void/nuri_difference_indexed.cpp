@@ -46,6 +46,11 @@
 // (9) How two contours lie is told with the rows of the one of more
 //     vertices (HeiroPlaceClear): the rows a book keeps for a hole of A are
 //     those rows made again (contour_clearance.cpp, note 5).
+// (10) A cut changes the outline only about its own box. In a region the
+//      book knows clean, cut into one fragment without a plain step, a hole
+//      whose box stays out of that neighbourhood is as clear of the new
+//      outline's edges and as inside it as it was of A's: of the test in (2)
+//      only the first vertex is asked again.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -153,14 +158,20 @@ void DropContour(Nuri* r, const Heiro* h) {
   }
 }
 
+// Whether the outline's first vertex lies outside the hole's box (grown a
+// little), as the plain step asks.
+bool FirstVertexOutside(const Heiro* out, const Heiro* h) {
+  const MinMaxRect near = Grown(h->box, 5);
+  const HeiroVertex& v = (*out)[0];
+  return !(v.x >= near.minx && v.x <= near.maxx && v.y >= near.miny && v.y <= near.maxy);
+}
+
 // Whether the plain step would find the hole apart from the outline and
 // inside it.
 bool ClearInside(const ContourRows& rows, const Heiro* h) {
   const Heiro* out = rows.contour();
   if (rows.NearEdge(h->box)) return false;
-  const MinMaxRect near = Grown(h->box, 5);
-  const HeiroVertex& v = (*out)[0];
-  if (v.x >= near.minx && v.x <= near.maxx && v.y >= near.miny && v.y <= near.maxy) return false;
+  if (!FirstVertexOutside(out, h)) return false;
   FmtXY p{(*h)[0].x, (*h)[0].y};
   int side = rows.Side(p);
   if (side == 0) side = HeiroPointInside(p.x, p.y, out);
@@ -321,6 +332,9 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
   bool plainSteps = false;
   std::vector<Fragment> fragments(size_t(q->count));
   for (int32_t k = 0; k < q->count; ++k) fragments[size_t(k)].reach = ReachOf((*q)[k]);
+  // Note (10): where the outline changed.
+  const bool aClean = book && (*book)[place].clean;
+  const MinMaxRect changed = Grown(b->box, kUnionReach + 2 * kClearReach);
   for (int32_t hi = 1; hi < a->count; ++hi) {
     const Heiro* h = (*a)[hi];
     MinMaxRect reach = Grown(h->box, kUnionReach);
@@ -332,8 +346,9 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
       }
       // After a plain step the fragment's holes are tested one by one.
       bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf(p, (*q)[k], h));
-      if (apart && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
-      if (apart && ClearInside(*p.rows, h)) {
+      const bool far = apart && aClean && q->count == 1 && !p.plainOnly && !BoxesMeet(h->box, changed);
+      if (apart && !far && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
+      if (apart && (far ? FirstVertexOutside((*(*q)[k])[0], h) : ClearInside(*p.rows, h))) {
         if (hi == holder && !p.plainOnly) {
           DropContour((*q)[k], cutHole);
           cutHole = nullptr;
