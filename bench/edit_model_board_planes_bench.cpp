@@ -3,10 +3,12 @@
 // built from its model (untimed), every plane voided, the design rule
 // check's conversion of every copper level's planes (the drawn outlines),
 // and the Gerber output of the copper levels. Each step's time is a counter
-// of the one iteration; the plane pieces stored are counted too.
+// of the one iteration; the plane pieces stored are counted too, and their
+// bytes digested (printed to the error output).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -46,11 +48,19 @@ void BM_ModelBoardPlanes(benchmark::State& st) {
       if (code != kVoidDone) st.SkipWithError("a void failed");
     st.counters["void_s"] = Seconds(t);
     int pieces = 0;
+    unsigned long long digest = 1469598103934665603ull;
     for (int16_t level : b.levels)
       for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
            page = dam_PrevPage(page, kKindPlanes, 1, level))
-        pieces += (page->status & kPlanePageDeleted) ? 0 : 1;
+        if (!(page->status & kPlanePageDeleted)) {
+          ++pieces;
+          const unsigned char* bytes = static_cast<const unsigned char*>(DAM_GetPageData(page));
+          for (size_t k = 0; k < size_t(page->cnt) * sizeof(PzbRec); ++k) digest = (digest ^ bytes[k]) * 1099511628211ull;
+        }
     st.counters["pieces"] = pieces;
+    // The stored pieces' bytes as one number: a change that must keep the
+    // void's results is run before and after and the two compared.
+    std::fprintf(stderr, "stored pieces digest %016llx\n", digest);
     t = std::chrono::steady_clock::now();
     DrcConv_Run().figPlaneOffset = 1;
     for (int16_t level : b.levels)

@@ -19,8 +19,10 @@
 //     first, before any plain step touches that fragment.
 // (4) After a plain step a fragment holds holes the first index does not
 //     know (a cut united with holes); a further hole still goes in front
-//     when its box stays out of the union's reach of every hole the fragment
-//     holds, tested one by one, and it is clear inside the new outline.
+//     when every hole the fragment holds stays out of the union's reach of
+//     it or apart from it as in (5), and it is clear inside the new outline.
+//     The fragment's holes are found by place on a grid made after the
+//     plain step, so a cut costs no walk over every hole for every hole.
 // (5) Holes within that reach of each other whose edges all stay clear of
 //     each other and which lie each outside the other (contour_clearance.h)
 //     are united by the plain step into two regions again: for them the
@@ -38,10 +40,19 @@
 //     step may be lent: A's own records, not copies (the void passes keep
 //     their records so; the edge merge renews what it changes). The caller
 //     takes them over only when every cut of its set succeeded.
-// (8) How two contours lie is told with the rows of the one of more
+// (8) A region the book knows clean has its holes pairwise apart or out of
+//     reach already: only the holes the first cut made are tried against
+//     them, each against the holes of A in its reach.
+// (9) How two contours lie is told with the rows of the one of more
 //     vertices (HeiroPlaceClear): the rows a book keeps for a hole of A are
 //     those rows made again (contour_clearance.cpp, note 5).
+// (10) A cut changes the outline only about its own box. In a region the
+//      book knows clean, cut into one fragment without a plain step, a hole
+//      whose box stays out of that neighbourhood is as clear of the new
+//      outline's edges and as inside it as it was of A's: of the test in (2)
+//      only the first vertex is asked again.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -71,45 +82,63 @@ MinMaxRect ReachOf(const Nuri* r) {
 // quick-test reach of another hole of A or of a hole the first cut made,
 // unless the two stay apart (note 5). *holder names the one hole of A that
 // holds the cut clear inside it (0 for none; note 6). BOOK, when given,
-// holds A at PLACE (note 8).
+// holds A at PLACE (notes 8 and 9).
 std::vector<char> NearHoles(const Nuri* a, const Nuris* q, int32_t* holder, NurisBook* book, int32_t place) {
   struct Item {
     const Heiro* contour;
     int32_t hole;  // index in A, 0 for a hole of Q
   };
-  std::vector<Item> items;
-  for (int32_t k = 1; k < a->count; ++k) items.push_back({(*a)[k], k});
-  for (int32_t k = 0; k < q->count; ++k)
-    for (int32_t m = 1; m < (*q)[k]->count; ++m) items.push_back({(*(*q)[k])[m], 0});
-  std::sort(items.begin(), items.end(),
-            [](const Item& x, const Item& y) { return x.contour->box.minx < y.contour->box.minx; });
   // Only a cut lying inside the fill's outline comes back as a hole.
   const bool cutIsHole = q->count == 1 && (*q)[0]->count == 2;
   std::vector<int32_t> holders;
   std::vector<char> near(size_t(a->count), 0);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const MinMaxRect reach = Grown(items[i].contour->box, kUnionReach);
-    for (size_t j = i + 1; j < items.size() && items[j].contour->box.minx <= reach.maxx; ++j) {
-      if (!BoxesMeet(reach, items[j].contour->box)) continue;
-      const Item& x = items[i];
-      const Item& y = items[j];
-      // The rows of the one of more vertices, which the book keeps when it
-      // is a hole of A (note 8).
-      const bool xLarger = x.contour->count > y.contour->count;
-      const Item& large = xLarger ? x : y;
-      const ContourPlace how = !book || large.hole == 0 ? HeiroPlaceClear(x.contour, y.contour)
-                               : xLarger ? HeiroPlaceClear(book->HoleRows(place, x.contour), y.contour)
-                                         : HeiroPlaceClear(x.contour, book->HoleRows(place, y.contour));
-      if (how == ContourPlace::kApart) continue;
-      if (cutIsHole && x.hole == 0 && y.hole > 0 && how == ContourPlace::kFirstInside) {
-        holders.push_back(y.hole);
-        continue;
+  // Two holes within reach, X the one further left.
+  const auto pair = [&](const Item& x, const Item& y) {
+    // The rows of the one of more vertices, which the book keeps when it
+    // is a hole of A (note 9).
+    const bool xLarger = x.contour->count > y.contour->count;
+    const Item& large = xLarger ? x : y;
+    const ContourPlace how = !book || large.hole == 0 ? HeiroPlaceClear(x.contour, y.contour)
+                             : xLarger ? HeiroPlaceClear(book->HoleRows(place, x.contour), y.contour)
+                                       : HeiroPlaceClear(x.contour, book->HoleRows(place, y.contour));
+    if (how == ContourPlace::kApart) return;
+    if (cutIsHole && x.hole == 0 && y.hole > 0 && how == ContourPlace::kFirstInside) {
+      holders.push_back(y.hole);
+      return;
+    }
+    if (cutIsHole && y.hole == 0 && x.hole > 0 && how == ContourPlace::kSecondInside) {
+      holders.push_back(x.hole);
+      return;
+    }
+    near[size_t(x.hole)] = near[size_t(y.hole)] = 1;
+  };
+  std::vector<Item> cuts;
+  for (int32_t k = 0; k < q->count; ++k)
+    for (int32_t m = 1; m < (*q)[k]->count; ++m) cuts.push_back({(*(*q)[k])[m], 0});
+  if (book && (*book)[place].clean) {
+    // A's holes are known pairwise apart or out of reach: only the cut's
+    // holes can be near one (two of the cut's own mark nothing of A).
+    for (const Item& c : cuts) {
+      const MinMaxRect reach = Grown(c.contour->box, kUnionReach);
+      for (int32_t k = 1; k < a->count; ++k) {
+        if (!BoxesMeet(reach, (*a)[k]->box)) continue;
+        const Item h{(*a)[k], k};
+        if (h.contour->box.minx < c.contour->box.minx)
+          pair(h, c);
+        else
+          pair(c, h);
       }
-      if (cutIsHole && y.hole == 0 && x.hole > 0 && how == ContourPlace::kSecondInside) {
-        holders.push_back(x.hole);
-        continue;
-      }
-      near[size_t(x.hole)] = near[size_t(y.hole)] = 1;
+    }
+  } else {
+    std::vector<Item> items;
+    for (int32_t k = 1; k < a->count; ++k) items.push_back({(*a)[k], k});
+    items.insert(items.end(), cuts.begin(), cuts.end());
+    std::sort(items.begin(), items.end(),
+              [](const Item& x, const Item& y) { return x.contour->box.minx < y.contour->box.minx; });
+    for (size_t i = 0; i < items.size(); ++i) {
+      const MinMaxRect reach = Grown(items[i].contour->box, kUnionReach);
+      for (size_t j = i + 1; j < items.size() && items[j].contour->box.minx <= reach.maxx; ++j)
+        if (BoxesMeet(reach, items[j].contour->box)) pair(items[i], items[j]);
     }
   }
   *holder = holders.size() == 1 ? holders[0] : 0;
@@ -129,34 +158,108 @@ void DropContour(Nuri* r, const Heiro* h) {
   }
 }
 
+// Whether the outline's first vertex lies outside the hole's box (grown a
+// little), as the plain step asks.
+bool FirstVertexOutside(const Heiro* out, const Heiro* h) {
+  const MinMaxRect near = Grown(h->box, 5);
+  const HeiroVertex& v = (*out)[0];
+  return !(v.x >= near.minx && v.x <= near.maxx && v.y >= near.miny && v.y <= near.maxy);
+}
+
 // Whether the plain step would find the hole apart from the outline and
 // inside it.
 bool ClearInside(const ContourRows& rows, const Heiro* h) {
   const Heiro* out = rows.contour();
   if (rows.NearEdge(h->box)) return false;
-  const MinMaxRect near = Grown(h->box, 5);
-  const HeiroVertex& v = (*out)[0];
-  if (v.x >= near.minx && v.x <= near.maxx && v.y >= near.miny && v.y <= near.maxy) return false;
+  if (!FirstVertexOutside(out, h)) return false;
   FmtXY p{(*h)[0].x, (*h)[0].y};
   int side = rows.Side(p);
   if (side == 0) side = HeiroPointInside(p.x, p.y, out);
   return side == 1;
 }
 
+// A region's holes on a grid over their boxes, for finding the holes whose
+// boxes meet a box without walking them all. Made in one pass (a plain step
+// replaces the holes, so it is made again after one); a hole over too many
+// cells is kept apart and always tested.
+class HoleGrid {
+ public:
+  explicit HoleGrid(const Nuri* r) : r_(r) {
+    const int32_t n = r->count - 1;
+    if (n <= 0) return;
+    MinMaxRect all = (*r)[1]->box;
+    for (int32_t m = 2; m < r->count; ++m) all = Cover(all, (*r)[m]->box);
+    x0_ = all.minx, y0_ = all.miny;
+    // About one hole a cell.
+    const int64_t side = std::max<int64_t>(int64_t(std::sqrt(double(n))), 1);
+    cw_ = (int64_t{all.maxx} - all.minx) / side + 1;
+    ch_ = (int64_t{all.maxy} - all.miny) / side + 1;
+    cols_ = (int64_t{all.maxx} - all.minx) / cw_ + 1;
+    rows_ = (int64_t{all.maxy} - all.miny) / ch_ + 1;
+    // Counted first, then placed: every cell's holes in one array.
+    start_.assign(size_t(cols_ * rows_ + 1), 0);
+    for (int32_t m = 1; m < r->count; ++m)
+      if (!EachCell((*r)[m]->box, [&](size_t cell) { ++start_[cell + 1]; })) wide_.push_back(m);
+    for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+    holes_.resize(size_t(start_.back()));
+    std::vector<int32_t> next(start_.begin(), start_.end() - 1);
+    for (int32_t m = 1; m < r->count; ++m)
+      EachCell((*r)[m]->box, [&](size_t cell) { holes_[size_t(next[cell]++)] = m; });
+  }
+  // Whether fn holds for a hole whose box meets BOX.
+  template <typename Fn>
+  bool Any(const MinMaxRect& box, Fn fn) const {
+    const auto test = [&](int32_t m) { return BoxesMeet(box, (*r_)[m]->box) && fn((*r_)[m]); };
+    for (int32_t m : wide_)
+      if (test(m)) return true;
+    if (holes_.empty()) return false;
+    const int64_t c0 = std::max<int64_t>(Col(box.minx), 0), c1 = std::min(Col(box.maxx), cols_ - 1);
+    const int64_t r0 = std::max<int64_t>(Row(box.miny), 0), r1 = std::min(Row(box.maxy), rows_ - 1);
+    for (int64_t y = r0; y <= r1; ++y)
+      for (int64_t x = c0; x <= c1; ++x) {
+        const size_t cell = size_t(y * cols_ + x);
+        for (int32_t i = start_[cell]; i < start_[cell + 1]; ++i)
+          if (test(holes_[size_t(i)])) return true;
+      }
+    return false;
+  }
+
+ private:
+  static constexpr int64_t kMaxCells = 64;
+  // Below the grid's corner a column or row is negative: the queries clamp.
+  int64_t Col(int32_t x) const { return (int64_t{x} - x0_) / cw_; }
+  int64_t Row(int32_t y) const { return (int64_t{y} - y0_) / ch_; }
+  template <typename Fn>
+  bool EachCell(const MinMaxRect& b, Fn take) const {
+    const int64_t c0 = Col(b.minx), c1 = Col(b.maxx), r0 = Row(b.miny), r1 = Row(b.maxy);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells) return false;
+    for (int64_t y = r0; y <= r1; ++y)
+      for (int64_t x = c0; x <= c1; ++x) take(size_t(y * cols_ + x));
+    return true;
+  }
+
+  const Nuri* r_;
+  int64_t x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, cols_ = 0, rows_ = 0;
+  std::vector<int32_t> start_, holes_, wide_;
+};
+
 struct Fragment {
   bool plainOnly = false;  // a plain step has made holes no index knows
   MinMaxRect reach;
   std::vector<int32_t> front;  // holes of A waiting to go in front, oldest first
   std::shared_ptr<ContourRows> rows;  // made when first asked for
+  // The fragment's holes by place: they change only in a plain step, which
+  // makes a new fragment record. Made when first asked for.
+  std::shared_ptr<HoleGrid> holes;
 };
 
-// Whether a hole of the region lies within the union's quick-test reach of
-// H (the plain step would then unite them).
-bool NearAHoleOf(const Nuri* r, const Heiro* h) {
-  const MinMaxRect reach = Grown(h->box, kUnionReach);
-  for (int32_t m = 1; m < r->count; ++m)
-    if (BoxesMeet(reach, (*r)[m]->box)) return true;
-  return false;
+// Whether a hole of region R (fragment P) lies within the union's
+// quick-test reach of H, unless the two stay apart (note 5): the plain step
+// would then unite them.
+bool NearAHoleOf(Fragment& p, const Nuri* r, const Heiro* h) {
+  if (!p.holes) p.holes = std::make_shared<HoleGrid>(r);
+  return p.holes->Any(Grown(h->box, kUnionReach),
+                      [&](const Heiro* hole) { return HeiroPlaceClear(hole, h) != ContourPlace::kApart; });
 }
 
 // Puts the waiting holes in front of the fragment's holes, newest first:
@@ -238,6 +341,9 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
   bool plainSteps = false;
   std::vector<Fragment> fragments(size_t(q->count));
   for (int32_t k = 0; k < q->count; ++k) fragments[size_t(k)].reach = ReachOf((*q)[k]);
+  // Note (10): where the outline changed.
+  const bool aClean = book && (*book)[place].clean;
+  const MinMaxRect changed = Grown(b->box, kUnionReach + 2 * kClearReach);
   for (int32_t hi = 1; hi < a->count; ++hi) {
     const Heiro* h = (*a)[hi];
     MinMaxRect reach = Grown(h->box, kUnionReach);
@@ -248,9 +354,10 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
         continue;
       }
       // After a plain step the fragment's holes are tested one by one.
-      bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf((*q)[k], h));
-      if (apart && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
-      if (apart && ClearInside(*p.rows, h)) {
+      bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf(p, (*q)[k], h));
+      const bool far = apart && aClean && q->count == 1 && !p.plainOnly && !BoxesMeet(h->box, changed);
+      if (apart && !far && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
+      if (apart && (far ? FirstVertexOutside((*(*q)[k])[0], h) : ClearInside(*p.rows, h))) {
         if (hi == holder && !p.plainOnly) {
           DropContour((*q)[k], cutHole);
           cutHole = nullptr;
@@ -269,8 +376,9 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
         fragments.erase(fragments.begin() + k);
         continue;
       }
-      fragments[size_t(k)] = Fragment{true, ReachOf((*q)[k]), {}, nullptr};
-      for (int32_t m = before; m < q->count; ++m) fragments.push_back(Fragment{true, ReachOf((*q)[m]), {}, nullptr});
+      fragments[size_t(k)] = Fragment{true, ReachOf((*q)[k]), {}, nullptr, nullptr};
+      for (int32_t m = before; m < q->count; ++m)
+        fragments.push_back(Fragment{true, ReachOf((*q)[m]), {}, nullptr, nullptr});
       ++k;
     }
   }

@@ -78,7 +78,12 @@ void KeepShortArcs(const std::vector<DrcPolyEdge>& edges, DrcFillPiece* piece) {
     DRCLA& d = piece->prims[i];
     if (!(e.flags & kPolyEdgeArcBit) || d.kind == kDrclaArc) continue;
     d.kind = kDrclaArc;
-    d.flags |= kDrclaFlagArc;
+    // The arc's ends are the edge's, counterclockwise: a clockwise arc keeps
+    // its mark of ends exchanged, or the point-in-fill test counts its
+    // crossing the wrong way round.
+    static_assert(kPolyEdgeSwapped == kDrclaFlagEndsExchanged && kPolyEdgeHalfTurn == kDrclaFlagHalfTurnOrMore);
+    constexpr uint32_t kTurn = kDrclaFlagEndsExchanged | kDrclaFlagHalfTurnOrMore;
+    d.flags = (d.flags & ~kTurn) | kDrclaFlagArc | (uint32_t(e.flags) & kTurn);
     d.x1 = e.x1, d.y1 = e.y1, d.x2 = e.x2, d.y2 = e.y2;
     d.dx = e.dx, d.dy = e.dy;
     d.length = e.length;

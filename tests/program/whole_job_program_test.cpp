@@ -23,6 +23,22 @@
 #include "editor/drc/drc_result_model.h"
 #include "tests/program/whole_job_outputs.h"
 #include "tests/program/whole_job_steps.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "core/tables/display_mode.h"
+#include "dialogs/options/drc_options_model.h"
+#include "dialogs/options/dxfout_dialog.h"
+#include "dialogs/options/options_dialogs.h"
+#include "dialogs/tables/column_list_widget.h"
+#include "editor/drc/drc_plane_verify.h"
+#include "editor/drc/drc_setting.h"
+#include "editor/shell/engine_env.h"
+#include "platform/os_file.h"
+#include "platform/paths.h"
+#include "platform/sjis.h"
+#include "tests/dialogs/dialog_controls.h"
+#include "tests/editor/exchange/dxf_out_fixture.h"
+#include "tests/program/sample_board_editor.h"
 
 namespace {
 
@@ -41,6 +57,54 @@ TEST_F(WholeJob, TheSampleChecksCleanAndItsVoidedCopperGerberShowsWhatTheEditorD
   ASSERT_NO_FATAL_FAILURE(VoidThePlane());
   ASSERT_NO_FATAL_FAILURE(WriteCopperGerber());
   ExpectGerbvShowsWhatIsDrawn(*editor, Here() + "sample");
+}
+
+// The voided plane as the view fills it solid (the stored outline) and as
+// the Gerber draws it (the plane line along the outline's inward offset),
+// pixel for pixel over the plane's box at gerbv's 10 pixels a millimetre:
+// where gerbv's picture is lit, or dark, a pixel round, the view's picture
+// at that place is the same a pixel round. Pixels at the edge of copper in
+// either picture are left out: the two round the edge each their own way.
+TEST_F(WholeJob, TheViewsSolidFillAndTheGerberShowTheVoidedPlaneAlike) {
+  ASSERT_NO_FATAL_FAILURE(VoidThePlane());
+  ASSERT_NO_FATAL_FAILURE(WriteCopperGerber());
+  std::string said;
+  const QImage picture = GerbvPicture(Here() + "sample.G02", &said);
+  if (picture.isNull() && said.empty()) GTEST_SKIP() << "gerbv is not installed (tools/setup.sh installs it)";
+  ASSERT_FALSE(picture.isNull()) << said;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  const int mode = WIN_GetPlaneDispMode(ctx);
+  WIN_SetPlaneDispMode(ctx, 1);
+  DDM_Close(ctx);
+  const QImage drawn = DrawnLevel(*editor, sb::kPlaneLevel);
+  ctx = DDM_Open(ENGENV_WorkStore());
+  WIN_SetPlaneDispMode(ctx, mode);
+  DDM_Close(ctx);
+  // The view shows a millimetre over at least as many pixels as gerbv.
+  ASSERT_GE(editor->Pixel(10 * kMm, 0).x() - editor->Pixel(0, 0).x(), 10 * kPxPerMm);
+  const sb::PlaneBox& o = sb::kPlaneOutline;
+  const QPoint a = GerbvPixel({o.x0, o.y1}), b = GerbvPixel({o.x1, o.y0});
+  int compared = 0, lit = 0;
+  std::vector<std::string> differ;
+  for (int gy = a.y(); gy <= b.y(); ++gy)
+    for (int gx = a.x(); gx <= b.x(); ++gx) {
+      const QPoint g{gx, gy};
+      const bool copper = AllLit(picture, g, 1);
+      if (!copper && Lit(picture, g, 1)) continue;
+      // The pixel's centre in the design.
+      const FmtXY at{int32_t((gx + 0.5) * kMm / kPxPerMm), int32_t(sb::kBoardH - (gy + 0.5) * kMm / kPxPerMm)};
+      const QPoint v = editor->Pixel(at.x, at.y);
+      const bool shown = AllLit(drawn, v, 1);
+      if (!shown && Lit(drawn, v, 1)) continue;
+      ++compared;
+      lit += copper ? 1 : 0;
+      if (shown != copper && differ.size() < 10)
+        differ.push_back(std::string(copper ? "copper" : "bare") + " in the Gerber at " + std::to_string(at.x) + "," +
+                         std::to_string(at.y));
+    }
+  for (const std::string& d : differ) ADD_FAILURE() << d << " is not so in the view";
+  EXPECT_GT(lit, compared / 2);
+  EXPECT_GT(compared - lit, 100);
 }
 
 // DXF of the top copper from its dialog (the first level double-clicked into
